@@ -1,0 +1,43 @@
+# Shared rules of the project's libraries, tests and benchmarks.
+
+# Warnings apply to the project's own code only.
+# GCC 12 takes the destroying delete of interfaced objects for a mismatch with their operator new.
+set(ORQ_AVERTISSEMENTS -Wall -Wextra -Wno-unused-parameter -Wno-mismatched-new-delete)
+# Floating values carry grade payloads in their NaNs: never relax IEEE semantics.
+set(ORQ_OPTIONS_FLOTTANTS -fno-fast-math)
+
+# orq_bibliotheque(Nom DOSSIER dir DEPENDANCES libs... [PRIVEES libs...])
+# One static library per folder, from the sources found in it (not in sub-folders that are libraries of their own).
+function(orq_bibliotheque nom)
+  cmake_parse_arguments(ARG "" "DOSSIER" "DEPENDANCES;PRIVEES;EXCLURE" ${ARGN})
+  if(NOT ARG_DOSSIER)
+    set(ARG_DOSSIER ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DOSSIER}/*.cpp ${ARG_DOSSIER}/*.h)
+  add_library(${nom} STATIC ${sources})
+  target_include_directories(${nom} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${nom} PRIVATE ${ORQ_AVERTISSEMENTS} ${ORQ_OPTIONS_FLOTTANTS})
+  target_link_libraries(${nom} PUBLIC ${ARG_DEPENDANCES} PRIVATE ${ARG_PRIVEES})
+  set_target_properties(${nom} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# orq_tests(Nom DEPENDANCES libs...): one GoogleTest executable from the sources of the current folder.
+function(orq_tests nom)
+  cmake_parse_arguments(ARG "" "" "DEPENDANCES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${nom} ${sources})
+  target_compile_options(${nom} PRIVATE ${ORQ_AVERTISSEMENTS} ${ORQ_OPTIONS_FLOTTANTS})
+  target_link_libraries(${nom} PRIVATE ${ARG_DEPENDANCES} OrqSupportTests OrqPrincipalTests GTest::gtest GTest::gmock)
+  target_precompile_headers(${nom} REUSE_FROM OrqSupportTests)
+  gtest_discover_tests(${nom}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORQ_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# orq_bench(Nom SOURCES files... DEPENDANCES libs...)
+function(orq_bench nom)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDANCES" ${ARGN})
+  add_executable(${nom} ${ARG_SOURCES})
+  target_compile_options(${nom} PRIVATE ${ORQ_AVERTISSEMENTS} ${ORQ_OPTIONS_FLOTTANTS})
+  target_link_libraries(${nom} PRIVATE ${ARG_DEPENDANCES} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the console, its tests and its benchmarks need, only those missing.
+set -euo pipefail
+
+PAQUETS=(
+  build-essential cmake ninja-build ccache pkg-config git
+  qt6-base-dev qt6-qpa-plugins
+  libxml2-dev libxmlsec1-dev libssl-dev libicu-dev zlib1g-dev
+  libcurl4-openssl-dev libproxy-dev libasio-dev
+  libhunspell-dev hunspell-fr libqrencode-dev libsystemd-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev
+  fonts-liberation2 xvfb
+  python3 python3-icu openjdk-17-jdk-headless
+)
+
+manquants=()
+for p in "${PAQUETS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
+done
+[ ${#manquants[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installation : ${manquants[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${manquants[@]}"

@@ -1,0 +1,16 @@
+// The program block of the administration console.
+
+#include "Objets/ClasseFinalisable.h"
+
+#include <cstdio>
+
+namespace {
+constexpr char NomProgramme[] = "AdminServeurOrq";
+constexpr char VersionProgramme[] = ORQ_VERSION;
+}  // namespace
+
+int main(int /*argc*/, char** /*argv*/) {
+  TFinalisationProgramme finalisation;
+  std::printf("%s %s\n", NomProgramme, VersionProgramme);
+  return 0;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// TObjetInterfacable: the base of the objects reached through reference-counted interfaces.
+//
+// The choice made at construction says whether the object frees itself at its last release or is freed by an
+// owner. An optional container (COM aggregation) takes over its reference counting and, on request, its
+// interface queries. Destroying an object twice, or one that interface references still reach, is reported
+// to the fault handler as an internal error.
+//
+// A class that adds interfaces lists them with ORQ_INTERFACES, which builds its interface table:
+//
+//   class TService : public TObjetInterfacable, public IService {
+//     ORQ_INTERFACES(TService, TObjetInterfacable, IService)
+//    public:
+//     TService() : TObjetInterfacable(true) {}
+//     …
+//   };
+//   IPtr<IService> s = Creer<TService>();
+
+#include "Plateforme/Interface.h"
+#include "Plateforme/Objet.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <new>
+
+ORQ_TEXTE(ObjetInterfacable_RS_DoubleDestruction_S, "Erreur interne : double destruction d'un objet de classe %s.")
+ORQ_TEXTE(ObjetInterfacable_RS_ObjetReference_S,
+          "Erreur interne : tentative de destruction d'un objet de classe %s référencé comme interface.")
+
+struct IAvecConteneur : IInterface {
+  ORQ_INTERFACE(IAvecConteneur, IInterface, "{9F05F894-1D75-4419-9290-49726A62FAA8}")
+  // The container, with a reference taken, or none.
+  virtual IPtr<IInterface> GetConteneur() = 0;
+  // Moves the object's counted references from the old container to the new one.
+  virtual void SetConteneur(IInterface* conteneur, bool deleguerQueryInterface) = 0;
+};
+
+class TObjetInterfacable : public TObject, public IAvecConteneur {
+  ORQ_CLASSE(TObjetInterfacable, TObject)
+
+ public:
+  explicit TObjetInterfacable(bool libererAuDernierRelease);
+
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override;
+  int32_t _AddRef() override { return AddRefObjet(); }
+  int32_t _Release() override { return ReleaseObjet(); }
+
+  IPtr<IInterface> GetConteneur() override;
+  void SetConteneur(IInterface* conteneur, bool deleguerQueryInterface) override;
+
+  // Release by an owner: frees the object now when nothing references it, otherwise at its last release.
+  void Liberer();
+
+  int32_t RefCount() const { return FCompteur; }
+  bool LibererAuDernierRelease() const { return FLibererAuDernierRelease; }
+  // The object seen as IInterface (its first interface).
+  IInterface* CommeIInterface() { return static_cast<IAvecConteneur*>(this); }
+
+  // Destruction checks the two lifetime faults before and after the destructors run.
+  static void operator delete(TObjetInterfacable* objet, std::destroying_delete_t);
+  static void operator delete(void* p) { ::operator delete(p); }
+
+ protected:
+  static void* operator new(std::size_t taille) { return ::operator new(taille); }
+  template <class T, class... Arguments>
+  friend T* Creer(Arguments&&... arguments);
+
+ public:
+  ~TObjetInterfacable() override;
+
+ protected:
+  // The interfaces the object answers for itself, with a reference taken.
+  virtual bool ChercherInterface(const TGUID& iid, void** obj);
+  // The reference counting that the interface methods call; a subclass may change it.
+  virtual int32_t AddRefObjet();
+  virtual int32_t ReleaseObjet();
+
+  void AfterConstruction() override;
+  void BeforeDestruction() override;
+
+ private:
+  int32_t FCompteur = 0;
+  IInterface* FConteneur = nullptr;  // not counted
+  bool FDeleguerQueryInterface = false;
+  bool FLibererAuDernierRelease;
+  bool FConstruit = false;
+  bool FDestructionCommencee = false;
+};
+
+// The IInterface methods of a class that adds interfaces: one implementation serves every interface it lists.
+#define ORQ_RELAIS_IINTERFACE                                                                \
+ public:                                                                                     \
+  HRESULT QueryInterface(const TGUID& iid, void** obj) override {                            \
+    return TObjetInterfacable::QueryInterface(iid, obj);                                     \
+  }                                                                                          \
+  int32_t _AddRef() override { return this->AddRefObjet(); }                                 \
+  int32_t _Release() override { return this->ReleaseObjet(); }                               \
+                                                                                             \
+ private:
+
+// Declares the class (as ORQ_CLASSE) and the interfaces it adds to those of its base; put it first in the class.
+// Its own interfaces are searched before its base's.
+#define ORQ_INTERFACES(TNom, TBase, ...)                                                     \
+  ORQ_CLASSE(TNom, TBase)                                                                    \
+  ORQ_RELAIS_IINTERFACE                                                                      \
+ protected:                                                                                  \
+  bool ChercherInterface(const TGUID& iid, void** obj) override {                            \
+    return ChercherDansTable<TNom, __VA_ARGS__>(this, iid, obj) || TBase::ChercherInterface(iid, obj); \
+  }                                                                                          \
+                                                                                             \
+ private:

@@ -1,0 +1,41 @@
+#include "Objets/RefJsonObject.h"
+
+#include "Plateforme/Exceptions.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+TRefJsonObject::TRefJsonObject(QJsonObject* objet, bool possede)
+    : TObjetInterfacable(true), FObjet(objet ? objet : new QJsonObject), FPossede(objet ? possede : true) {}
+
+TRefJsonObject::~TRefJsonObject() {
+  if (FPossede) delete FObjet;
+}
+
+IPtr<IRefJsonObject> CreerRefJsonObject(QJsonObject* objet, bool possede) {
+  return IPtr<IRefJsonObject>(Creer<TRefJsonObject>(objet, possede));
+}
+
+IPtr<IRefJsonObject> RefJsonObjectDepuisOctets(const QByteArray& octets) {
+  if (octets.isEmpty()) return nullptr;
+  QJsonParseError erreur;
+  const QJsonDocument document = QJsonDocument::fromJson(octets, &erreur);
+  if (erreur.error == QJsonParseError::NoError) {
+    if (!document.isObject()) throw EInvalidCast();
+    return CreerRefJsonObject(new QJsonObject(document.object()), true);
+  }
+  // The document reader takes only objects and arrays at the top; a lone value is still JSON, of the wrong kind.
+  QJsonParseError erreurValeur;
+  QJsonDocument::fromJson('[' + octets + ']', &erreurValeur);
+  if (erreurValeur.error == QJsonParseError::NoError) throw EInvalidCast();
+  return CreerRefJsonObject(nullptr, true);
+}
+
+IPtr<IRefJsonObject> RefJsonObjectDepuisTexte(const QString& texte) {
+  return RefJsonObjectDepuisOctets(texte.toUtf8());
+}
+
+QByteArray RefJsonObjectEnOctets(const IPtr<IRefJsonObject>& objet) {
+  if (!objet) return {};
+  return QJsonDocument(*objet->GetObjetJson()).toJson(QJsonDocument::Compact);
+}

@@ -1,0 +1,86 @@
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <QHash>
+#include <QReadWriteLock>
+#include <atomic>
+
+namespace {
+
+struct Registre {
+  QReadWriteLock verrou;
+  QHash<QString, const TTexteUtilisateur*> parNom;
+  QHash<const TTexteUtilisateur*, QString> traductions;
+};
+
+// Spares the lock while no translation is set.
+std::atomic<bool> gTraduit{false};
+
+// Built on first use and never destroyed: texts are read until the very end of the process.
+Registre& LeRegistre() {
+  static Registre* r = new Registre;
+  return *r;
+}
+
+}  // namespace
+
+TTexteUtilisateur::TTexteUtilisateur(const char* nom, const char16_t* texte) : FNom(nom), FTexte(texte) {
+  TRegistreTextesUtilisateur::Recenser(this);
+}
+
+QString TTexteUtilisateur::Texte() const {
+  QString traduction;
+  if (TRegistreTextesUtilisateur::Traduction(this, traduction)) return traduction;
+  return QString::fromRawData(reinterpret_cast<const QChar*>(FTexte), static_cast<qsizetype>(std::char_traits<char16_t>::length(FTexte)));
+}
+
+void TRegistreTextesUtilisateur::Recenser(const TTexteUtilisateur* texte) {
+  Registre& r = LeRegistre();
+  QWriteLocker verrou(&r.verrou);
+  r.parNom.insert(QString::fromLatin1(texte->Nom()), texte);
+}
+
+const TTexteUtilisateur* TRegistreTextesUtilisateur::Chercher(QStringView nom) {
+  Registre& r = LeRegistre();
+  QReadLocker verrou(&r.verrou);
+  return r.parNom.value(nom.toString(), nullptr);
+}
+
+void TRegistreTextesUtilisateur::PourChaque(const std::function<void(const TTexteUtilisateur&)>& action) {
+  Registre& r = LeRegistre();
+  QList<const TTexteUtilisateur*> textes;
+  {
+    QReadLocker verrou(&r.verrou);
+    textes = r.parNom.values();
+  }
+  for (const TTexteUtilisateur* t : textes) action(*t);
+}
+
+bool TRegistreTextesUtilisateur::DefinirTraduction(QStringView nom, const QString& texte) {
+  Registre& r = LeRegistre();
+  QWriteLocker verrou(&r.verrou);
+  const TTexteUtilisateur* t = r.parNom.value(nom.toString(), nullptr);
+  if (!t) return false;
+  if (texte.isEmpty())
+    r.traductions.remove(t);
+  else
+    r.traductions.insert(t, texte);
+  gTraduit.store(!r.traductions.isEmpty(), std::memory_order_release);
+  return true;
+}
+
+void TRegistreTextesUtilisateur::EffacerTraductions() {
+  Registre& r = LeRegistre();
+  QWriteLocker verrou(&r.verrou);
+  r.traductions.clear();
+  gTraduit.store(false, std::memory_order_release);
+}
+
+bool TRegistreTextesUtilisateur::Traduction(const TTexteUtilisateur* texte, QString& traduction) {
+  Registre& r = LeRegistre();
+  if (!gTraduit.load(std::memory_order_acquire)) return false;
+  QReadLocker verrou(&r.verrou);
+  auto it = r.traductions.constFind(texte);
+  if (it == r.traductions.cend()) return false;
+  traduction = it.value();
+  return true;
+}

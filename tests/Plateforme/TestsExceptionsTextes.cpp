@@ -1,0 +1,59 @@
+#include "Plateforme/Exceptions.h"
+#include "Plateforme/Fautes.h"
+#include "Plateforme/TextesUtilisateur.h"
+#include "support/Fautes.h"
+#include "support/Impression.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+ORQ_TEXTE(TestsTextes_RS_Bonjour_S, "Bonjour %s !")
+
+namespace {
+
+ORQ_EXCEPTION(EExempleDerivee, EConvertError)
+
+TEST(Exceptions, GardentLeurClasseQuandOnLesRelance) {
+  const std::unique_ptr<Exception> copie(EExempleDerivee(QStringLiteral("échec")).Clone());
+  EXPECT_STREQ(copie->ClassName(), "EExempleDerivee");
+  try {
+    copie->Raise();
+  } catch (const EConvertError& e) {
+    EXPECT_STREQ(e.ClassName(), "EExempleDerivee");
+    EXPECT_EQ(e.Message(), QStringLiteral("échec"));
+    EXPECT_STREQ(e.what(), "échec");
+    return;
+  }
+  ADD_FAILURE() << "l'exception relancée n'a pas gardé sa classe";
+}
+
+TEST(Exceptions, PortentLesTextesDeLaBibliothequeDExecution) {
+  EXPECT_EQ(EAbort().Message(), QStringLiteral("Opération abandonnée"));
+  EXPECT_EQ(ERangeError().Message(), QStringLiteral("Erreur de vérification d'étendue"));
+  EXPECT_EQ(Exception(QStringLiteral("%s (%d)"), {"x", 3}).Message(), QStringLiteral("x (3)"));
+  try {
+    LeverDoublonsNonAutorises();
+  } catch (const EListError& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Doublons non autorisés"));
+  }
+}
+
+TEST(Fautes, VontAuGestionnaireInstalle) {
+  TEnregistreurFautes fautes;
+  SignalerFaute(Exception(QStringLiteral("perdu")));
+  EXPECT_EQ(fautes.Messages(), QStringList{QStringLiteral("perdu")});
+}
+
+TEST(TextesUtilisateur, SontRecensesParNomEtTraduisibles) {
+  const TTexteUtilisateur* texte = TRegistreTextesUtilisateur::Chercher(u"TestsTextes_RS_Bonjour_S");
+  ASSERT_EQ(texte, &TestsTextes_RS_Bonjour_S);
+  EXPECT_EQ(Format(TestsTextes_RS_Bonjour_S, {"Anne"}), QStringLiteral("Bonjour Anne !"));
+
+  EXPECT_TRUE(TRegistreTextesUtilisateur::DefinirTraduction(u"TestsTextes_RS_Bonjour_S", QStringLiteral("Hello %s!")));
+  EXPECT_EQ(Format(TestsTextes_RS_Bonjour_S, {"Anne"}), QStringLiteral("Hello Anne!"));
+  TRegistreTextesUtilisateur::EffacerTraductions();
+  EXPECT_EQ(QString(TestsTextes_RS_Bonjour_S), QStringLiteral("Bonjour %s !"));
+  EXPECT_FALSE(TRegistreTextesUtilisateur::DefinirTraduction(u"Inconnu_RS_X", QStringLiteral("x")));
+}
+
+}  // namespace
