@@ -1,0 +1,19 @@
+#pragma once
+// Exceptions built from the last error of a system call.
+
+#include "Plateforme/Exceptions.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+ORQ_TEXTE(ExceptionSysteme_RS_ErreurInterne_DSS, "Erreur interne (%2:s, 0x%0:.8x) : %1:s")
+
+// The calling thread's last system error code (errno).
+int DerniereErreurSysteme();
+// The system's text for an error code.
+QString TexteErreurSysteme(int code);
+
+// An exception (not raised) whose message is the text formatted with the calling thread's last error code (%0),
+// the system's text for it (%1) and the name of the failed call (%2). The caller raises it.
+EOSError ExceptionDerniereErreurRes(const TTexteUtilisateur& message, const QString& nom);
+EOSError ExceptionDerniereErreur(const QString& message, const QString& nom);
+// Same, for a known error code.
+EOSError ExceptionErreurSysteme(const QString& message, int code, const QString& nom);
