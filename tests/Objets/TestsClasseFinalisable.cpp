@@ -1,0 +1,106 @@
+#include "Objets/ClasseFinalisable.h"
+#include "Plateforme/Exceptions.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+#include <thread>
+
+namespace {
+
+QStringList& Journal() {
+  static QStringList journal;
+  return journal;
+}
+
+template <char Nom>
+class TFinalisable : public TClasseFinalisable {
+  ORQ_CLASSE_FINALISABLE(TFinalisable)
+ public:
+  static void Finaliser() { Journal().append(QString(QChar(Nom))); }
+};
+
+class TQuiEchoue : public TClasseFinalisable {
+  ORQ_CLASSE_FINALISABLE(TQuiEchoue)
+ public:
+  static void Finaliser() {
+    Journal().append(QStringLiteral("!"));
+    throw Exception(QStringLiteral("échec"));
+  }
+};
+
+// Registers itself again each time it runs, as a holder whose state is recreated by its own finaliser would.
+class TQuiSeReenregistre : public TClasseFinalisable {
+  ORQ_CLASSE_FINALISABLE(TQuiSeReenregistre)
+ public:
+  static inline int Executions = 0;
+  static void Finaliser() {
+    ++Executions;
+    Enregistrer(Classe(), cfFinalisationPrecoce);
+  }
+};
+
+class ClasseFinalisable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TClasseFinalisable::OublierTout();
+    Journal().clear();
+  }
+  void TearDown() override { TClasseFinalisable::OublierTout(); }
+};
+
+TEST_F(ClasseFinalisable, ExecuteChaqueListeDuPlusRecentAuPlusAncien) {
+  TClasseFinalisable::Enregistrer(TFinalisable<'A'>::Classe(), cfFinalisationPrecoce);
+  TClasseFinalisable::Enregistrer(TFinalisable<'B'>::Classe(), cfFinalisationPrecoce);
+  TClasseFinalisable::Enregistrer(TFinalisable<'C'>::Classe(), cfFinalisationPrecoce);
+  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+  EXPECT_EQ(Journal(), (QStringList{"C", "B", "A"}));
+  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+  EXPECT_EQ(Journal().size(), 3) << "a list is consumed as it runs";
+}
+
+TEST_F(ClasseFinalisable, LaFinTardiveExecuteLesTroisListesDansLOrdre) {
+  TClasseFinalisable::Enregistrer(TFinalisable<'T'>::Classe(), cfFinalisationTardive);
+  TClasseFinalisable::Enregistrer(TFinalisable<'H'>::Classe(), cfFinalisationThread);
+  TClasseFinalisable::Enregistrer(TFinalisable<'P'>::Classe(), cfFinalisationPrecoce);
+  TClasseFinalisable::FinaliserTout(cfFinalisationTardive);
+  EXPECT_EQ(Journal(), (QStringList{"P", "H", "T"}));
+}
+
+TEST_F(ClasseFinalisable, LaFinPrecoceLaisseLaListeTardive) {
+  TClasseFinalisable::Enregistrer(TFinalisable<'T'>::Classe(), cfFinalisationTardive);
+  TClasseFinalisable::Enregistrer(TFinalisable<'H'>::Classe(), cfFinalisationThread);
+  TClasseFinalisable::Enregistrer(TFinalisable<'P'>::Classe(), cfFinalisationPrecoce);
+  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+  EXPECT_EQ(Journal(), (QStringList{"P", "H"}));
+  EXPECT_EQ(TClasseFinalisable::NombreEnregistres(cfFinalisationTardive), 1);
+}
+
+TEST_F(ClasseFinalisable, UnFinaliseurQuiEchoueNEmpechePasLesAutres) {
+  TClasseFinalisable::Enregistrer(TFinalisable<'A'>::Classe(), cfFinalisationPrecoce);
+  TClasseFinalisable::Enregistrer(TQuiEchoue::Classe(), cfFinalisationPrecoce);
+  EXPECT_NO_THROW(TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce));
+  EXPECT_EQ(Journal(), (QStringList{"!", "A"}));
+}
+
+TEST_F(ClasseFinalisable, UnCycleDeReenregistrementsSArreteApresCentUnTours) {
+  TQuiSeReenregistre::Executions = 0;
+  TClasseFinalisable::Enregistrer(TQuiSeReenregistre::Classe(), cfFinalisationPrecoce);
+  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+  EXPECT_EQ(TQuiSeReenregistre::Executions, 101);
+  EXPECT_EQ(TClasseFinalisable::NombreEnregistres(cfFinalisationPrecoce), 1) << "the last registration stays unrun";
+}
+
+TEST_F(ClasseFinalisable, LaListeDUnThreadLuiEstPropre) {
+  int vusParLeThread = -1;
+  std::thread travailleur([&] {
+    TClasseFinalisable::Enregistrer(TFinalisable<'W'>::Classe(), cfFinalisationThread);
+    vusParLeThread = TClasseFinalisable::NombreEnregistres(cfFinalisationThread);
+    TClasseFinalisable::FinaliserTout(cfFinalisationThread);
+  });
+  travailleur.join();
+  EXPECT_EQ(vusParLeThread, 1);
+  EXPECT_EQ(TClasseFinalisable::NombreEnregistres(cfFinalisationThread), 0);
+  EXPECT_EQ(Journal(), QStringList{"W"});
+}
+
+}  // namespace
