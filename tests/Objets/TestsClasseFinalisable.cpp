@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QStringList>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -101,6 +102,18 @@ TEST_F(ClasseFinalisable, LaListeDUnThreadLuiEstPropre) {
   EXPECT_EQ(vusParLeThread, 1);
   EXPECT_EQ(TClasseFinalisable::NombreEnregistres(cfFinalisationThread), 0);
   EXPECT_EQ(Journal(), QStringList{"W"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Memory, RepondLesOctetsPrivesDuProcessus) {
+  const uint64_t avant = TMemory::ProcessMemory();
+  EXPECT_GT(avant, 0u);
+  std::vector<char> bloc(64 << 20, 1);
+  EXPECT_GT(TMemory::ProcessMemory(), avant + (32 << 20));
+  EXPECT_EQ(bloc[bloc.size() / 2], 1);
 }
 
 }  // namespace
