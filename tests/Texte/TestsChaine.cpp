@@ -6,6 +6,7 @@
 #include "Texte/Lignes.h"
 #include "Texte/NombresEtAdresses.h"
 #include "Texte/NomsDupliques.h"
+#include "OutilsTestsTexte.h"
 #include "support/Impression.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,7 @@
 
 namespace {
 
-QString S(const char16_t* texte) { return QString::fromUtf16(texte); }
-
-template <class Fonction>
-QString MessageDe(Fonction f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QStringLiteral("(pas d'exception)");
-}
+using namespace outils_tests_texte;
 
 TEST(Recherche, DernierePositionCaractereCompteDepuisLeDebutDonne) {
   struct Cas {

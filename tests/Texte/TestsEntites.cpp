@@ -2,6 +2,7 @@
 #include "Texte/EntiteHtml.h"
 #include "Texte/EntiteSgml.h"
 #include "Texte/FragmentSgml.h"
+#include "OutilsTestsTexte.h"
 #include "support/Impression.h"
 
 #include <QMap>
@@ -11,17 +12,7 @@
 
 namespace {
 
-QString S(const char16_t* texte) { return QString::fromUtf16(texte); }
-
-template <class Fonction>
-QString MessageDe(Fonction f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QStringLiteral("(pas d'exception)");
-}
+using namespace outils_tests_texte;
 
 // A table that lets the test add entities, as derived tables do.
 template <class TTable>
