@@ -138,6 +138,9 @@ QByteArray TEncoding::GetBytes(QStringView texte) const {
 QString TEncoding::GetString(QByteArrayView octets) const {
   switch (FGenre) {
     case Genre::Utf8: {
+      // The fast decoder marks every invalid sequence with U+FFFD; only a text holding one needs the strict check.
+      QString rapide = QString::fromUtf8(octets);
+      if (!rapide.contains(QChar::ReplacementCharacter)) return rapide;
       QStringDecoder decodeur(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
       QString texte = decodeur.decode(octets);
       if (decodeur.hasError()) throw EEncodingError(System_SysConst_SNoMappingForUnicodeCharacter);

@@ -66,13 +66,6 @@ QString ParPointDeCode(QStringView texte, Transformation transformer) {
   return sortie;
 }
 
-void AjouterPointDeCode(QString& sortie, char32_t c) {
-  if (QChar::requiresSurrogates(c))
-    sortie.append(QChar(QChar::highSurrogate(c))).append(QChar(QChar::lowSurrogate(c)));
-  else
-    sortie.append(QChar(char16_t(c)));
-}
-
 QString PlierZoneCompatibilite(QStringView texte) {
   const UNormalizer2* nfkc = NFKC();
   return ParPointDeCode(texte, [nfkc](char32_t c, QStringView unite, QString& sortie) {
@@ -119,24 +112,73 @@ QString DevelopperLigaturesSansControle(QStringView texte) {
   });
 }
 
-bool EstAscii(QStringView texte) {
-  for (QChar c : texte)
-    if (c.unicode() >= 0x80) return false;
-  return true;
+// Lower case of the invariant locale: the simple one-to-one mapping, so lengths never change.
+void MinusculesInvariantes(QString& texte) {
+  QChar* s = texte.data();
+  const qsizetype n = texte.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = s[i].unicode();
+    if (c < 0x80) {
+      if (c >= u'A' && c <= u'Z') s[i] = QChar(char16_t(c + 32));
+    } else if (QChar::isHighSurrogate(c) && i + 1 < n && s[i + 1].isLowSurrogate()) {
+      // Supplementary letters map among themselves.
+      const char32_t minuscule = char32_t(u_tolower(UChar32(QChar::surrogateToUcs4(c, s[i + 1].unicode()))));
+      s[i] = QChar(QChar::highSurrogate(minuscule));
+      s[++i] = QChar(QChar::lowSurrogate(minuscule));
+    } else {
+      s[i] = QChar(char16_t(u_tolower(UChar32(c))));
+    }
+  }
 }
 
-// Lower case of the invariant locale: the simple one-to-one mapping, so lengths never change.
-QString MinusculesInvariantes(QStringView texte) {
-  if (EstAscii(texte)) {
-    QString sortie(texte.size(), Qt::Uninitialized);
-    QChar* s = sortie.data();
-    for (QChar c : texte) *s++ = (c >= u'A' && c <= u'Z') ? QChar(char16_t(c.unicode() + 32)) : c;
-    return sortie;
-  }
-  return ParPointDeCode(texte, [](char32_t c, QStringView, QString& sortie) {
-    AjouterPointDeCode(sortie, char32_t(u_tolower(UChar32(c))));
-  });
+bool ContientITurc(QStringView texte) {
+  for (QChar c : texte)
+    if (c.unicode() == 0x0130 || c.unicode() == 0x0131) return true;
+  return false;
 }
+
+// Accent removal character by character, for the texts where it gives what decomposing, dropping the marks and
+// recomposing gives: below U+0370 each character has a fixed result (drawn from the normalisers themselves),
+// and above, characters that no normalisation touches stay.
+class TSuppressionAccentsRapide {
+ public:
+  static constexpr int32_t kSupprime = -1, kAutre = -2;
+
+  TSuppressionAccentsRapide() : FNfd(NFD()), FNfc(NFC()) {
+    for (char16_t c = 0; c < kLimite; ++c) {
+      QString resultat = Normaliser(FNfd, QStringView(&c, 1));
+      resultat.removeIf([](QChar m) { return m.unicode() >= 0x0300 && m.unicode() <= 0x036F; });
+      resultat = Normaliser(FNfc, resultat);
+      FTable[c] = resultat.isEmpty() ? kSupprime : resultat.size() == 1 ? int32_t(resultat[0].unicode()) : kAutre;
+    }
+  }
+
+  // False when a character needs the full normalisation.
+  bool Appliquer(QStringView texte, QString& sortie) const {
+    sortie.resize(texte.size());
+    QChar* s = sortie.data();
+    for (QChar q : texte) {
+      const char16_t c = q.unicode();
+      if (c < kLimite) {
+        const int32_t r = FTable[c];
+        if (r == kAutre) return false;
+        if (r != kSupprime) *s++ = QChar(char16_t(r));
+      } else if (!q.isSurrogate() && unorm2_isInert(FNfd, c) && unorm2_isInert(FNfc, c)) {
+        *s++ = q;
+      } else {
+        return false;
+      }
+    }
+    sortie.truncate(s - sortie.constData());
+    return true;
+  }
+
+ private:
+  static constexpr char16_t kLimite = 0x0370;
+  const UNormalizer2* FNfd;
+  const UNormalizer2* FNfc;
+  int32_t FTable[kLimite];
+};
 
 }  // namespace
 
@@ -275,6 +317,9 @@ QString SupprimerAccents(QStringView texte) {
       break;
     }
   if (!aDecomposer) return texte.toString();
+  static const TSuppressionAccentsRapide rapide;
+  QString resultat;
+  if (rapide.Appliquer(texte, resultat)) return resultat;
   QString decompose = PlierChaine(texte, MAP_COMPOSITE);
   decompose.removeIf([](QChar c) { return c.unicode() >= 0x0300 && c.unicode() <= 0x036F; });
   return PlierChaine(decompose, MAP_PRECOMPOSED);
@@ -294,9 +339,19 @@ QString NormaliserITurcs(QStringView texte) {
 }
 
 QString NormaliserChainePourRecherche(QStringView texte, TCompareOptions options, bool iTurcs) {
-  QString resultat = texte.toString();
-  if (iTurcs && options != 0) resultat = NormaliserITurcs(resultat);
-  if (options & EnsembleOption(coIgnoreNonSpace)) resultat = SupprimerAccents(resultat);
-  if (options & EnsembleOption(coIgnoreCase)) resultat = MinusculesInvariantes(resultat);
+  // One new string at most on the usual road: the big texts of a search stay cheap.
+  QString resultat;
+  QStringView courant = texte;
+  if (iTurcs && options != 0 && ContientITurc(courant)) {
+    resultat = NormaliserITurcs(courant);
+    courant = resultat;
+  }
+  if (options & EnsembleOption(coIgnoreNonSpace)) {
+    QString sansAccents = SupprimerAccents(courant);
+    resultat = std::move(sansAccents);
+    courant = resultat;
+  }
+  if (resultat.isNull()) resultat = texte.toString();
+  if (options & EnsembleOption(coIgnoreCase)) MinusculesInvariantes(resultat);
   return resultat;
 }

@@ -64,6 +64,11 @@ TEST(Encodages, RefusentLUtf8InvalideAvecLeTexteDeLaBibliotheque) {
   }
 }
 
+TEST(Encodages, LUtf8AccepteLeCaractereDeRemplacementEcritEnToutesLettres) {
+  EXPECT_EQ(TEncoding::UTF8()->GetString(Octets({0x61, 0xEF, 0xBF, 0xBD})), QString(u'a') + QChar::ReplacementCharacter);
+  EXPECT_THROW(TEncoding::UTF8()->GetString(Octets({0xEF, 0xBF, 0xBD, 0xFF})), EEncodingError);
+}
+
 TEST(Encodages, CreesParPageDeCodeAppartiennentAuDemandeur) {
   TEncoding* encodage = TEncoding::GetEncoding(1252);
   EXPECT_FALSE(TEncoding::IsStandardEncoding(encodage));

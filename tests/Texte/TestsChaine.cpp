@@ -128,8 +128,19 @@ TEST(Normalisation, SupprimerAccentsGardeLesLettresSansDecomposition) {
     const char16_t *Texte, *Attendu;
   };
   const Cas cas[] = {{u"Élève", u"Eleve"}, {u"ø ß æ œ", u"ø ß æ œ"}, {u"", u""}, {u"e\u0301te\u0300", u"ete"},
-                     {u"Ǖ ç Ñ", u"U c N"}, {u"Ωμέγα", u"Ωμεγα"},   {u"€ ’", u"€ ’"}};
+                     {u"Ǖ ç Ñ", u"U c N"}, {u"Ωμέγα", u"Ωμεγα"},   {u"€ ’", u"€ ’"}, {u"Việt Nam", u"Viet Nam"}};
   for (const Cas& c : cas) EXPECT_EQ(SupprimerAccents(S(c.Texte)), S(c.Attendu));
+}
+
+// The character-by-character road must give what decomposing, dropping the marks and recomposing gives.
+TEST(Normalisation, SupprimerAccentsRapideConcordeAvecLaNormalisationComplete) {
+  for (char16_t c = 0xC0; c < 0x3000; ++c) {
+    const QString texte = QString(QChar(c)) + u'a' + QChar(c) + QChar(0x0301);
+    QString attendu = PlierChaine(texte, MAP_COMPOSITE);
+    attendu.removeIf([](QChar m) { return m.unicode() >= 0x0300 && m.unicode() <= 0x036F; });
+    attendu = PlierChaine(attendu, MAP_PRECOMPOSED);
+    ASSERT_EQ(SupprimerAccents(texte), attendu) << "U+" << std::hex << int(c);
+  }
 }
 
 TEST(Normalisation, NormaliserChainePourRechercheSuitLesOptions) {
