@@ -4,7 +4,6 @@
 
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
-#include <unicode/utf16.h>
 
 #include <cerrno>
 
@@ -33,7 +32,7 @@ const UNormalizer2* NFKC() { return Normaliseur(&unorm2_getNFKCInstance); }
 
 QString Normaliser(const UNormalizer2* normaliseur, QStringView texte) {
   if (texte.isEmpty()) return QString();
-  // Three times the input holds every canonical decomposition; longer ones are asked again at their size.
+  // Three times the input holds the usual decompositions; a longer result is asked again at its size.
   QString sortie(texte.size() * 3, Qt::Uninitialized);
   for (;;) {
     UErrorCode statut = U_ZERO_ERROR;
