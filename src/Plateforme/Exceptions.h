@@ -70,6 +70,10 @@ ORQ_EXCEPTION(EArgumentOutOfRangeException, EArgumentException)
 ORQ_EXCEPTION(EStreamError, Exception)
 ORQ_EXCEPTION(EReadError, EStreamError)
 ORQ_EXCEPTION(EWriteError, EStreamError)
+ORQ_EXCEPTION(EFileStreamError, EStreamError)
+ORQ_EXCEPTION(EFOpenError, EFileStreamError)
+ORQ_EXCEPTION(EFCreateError, EFileStreamError)
+ORQ_EXCEPTION(EResNotFound, Exception)
 ORQ_EXCEPTION(EAssertionFailed, Exception)
 ORQ_EXCEPTION(ENotImplemented, Exception)
 
@@ -104,6 +108,11 @@ inline constexpr char16_t ErreurVerificationEtendue[] = u"Erreur de vérificatio
 inline constexpr char16_t TranstypageIncorrect[] = u"Transtypage de type incorrect";
 inline constexpr char16_t OperationAbandonnee[] = u"Opération abandonnée";
 inline constexpr char16_t IndexHorsLimites[] = u"Index de liste hors limites (%d)";
+inline constexpr char16_t ErreurLectureFlux[] = u"Erreur de lecture du flux";
+inline constexpr char16_t ErreurEcritureFlux[] = u"Erreur d'écriture du flux";
+inline constexpr char16_t OuvertureFichierImpossible[] = u"Impossible d'ouvrir le fichier \"%s\". %s";
+inline constexpr char16_t CreationFichierImpossible[] = u"Impossible de créer le fichier \"%s\". %s";
+inline constexpr char16_t RessourceIntrouvable[] = u"Ressource %s introuvable";
 }  // namespace RtlTextes
 
 // "Doublons non autorisés", the list error of a duplicate key.
