@@ -2,6 +2,7 @@
 #include "Plateforme/TickCount.h"
 #include "support/FuseauHoraire.h"
 #include "support/Impression.h"
+#include "support/MessageLeve.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -12,16 +13,6 @@ namespace {
 int64_t MsDepuis1601(int a, int mo, int j, int h, int mi, int s = 0, int ms = 0) {
   const int64_t jours = QDate(1601, 1, 1).daysTo(QDate(a, mo, j));
   return ((jours * 24 + h) * 60 + mi) * 60000 + s * 1000 + ms;
-}
-
-template <class E>
-QString MessageLeve(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  return QStringLiteral("<rien>");
 }
 
 TEST(CalendrierCivil, SuitLeCalendrierDeQtSurDesMillenaires) {
