@@ -18,12 +18,13 @@ namespace {
 constexpr int NombreNoms = 100000;
 
 std::vector<QString> NomsFrancais() {
-  static const char* const prenoms[] = {"Élodie", "Éric",    "Amélie",   "Jérôme", "Chloé",  "François", "Hélène",
-                                        "Noël",   "Zoé",     "Agnès",    "Loïc",   "Mathéo", "Cécile",   "Benoît",
-                                        "Maëlle", "Gaëtan",  "Clémence", "Jean",   "Léa",    "Raphaël"};
-  static const char* const noms[] = {"Lefèvre", "Lefebvre", "Dupont", "Côté",     "Martin",   "Bérénger", "Œillet",
-                                     "Müller",  "Garçon",   "Leroy",  "d'Aubigné", "Étienne",  "Moreau",   "Fabre",
-                                     "Girard",  "Sénéchal", "Roux",   "Lemaître", "Chevalier", "Gauthier", "Perrin"};
+  static const char* const prenoms[] = {"Élodie", "Éric",  "Amélie", "Jérôme",   "Chloé", "François", "Hélène",
+                                        "Noël",   "Zoé",   "Agnès",  "Loïc",     "Mathéo", "Cécile",  "Benoît",
+                                        "Maëlle", "Gaëtan", "Clémence", "Jean",  "Léa",    "Raphaël"};
+  static const char* const noms[] = {"Lefèvre", "Lefebvre", "Dupont",   "Côté",      "Martin",    "Bérénger",
+                                     "Œillet",  "Müller",   "Garçon",   "Leroy",     "d'Aubigné", "Étienne",
+                                     "Moreau",  "Fabre",    "Girard",   "Sénéchal",  "Roux",      "Lemaître",
+                                     "Chevalier", "Gauthier", "Perrin"};
   std::vector<QString> resultat;
   resultat.reserve(NombreNoms);
   uint32_t alea = 12345;

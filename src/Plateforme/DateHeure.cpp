@@ -77,7 +77,8 @@ bool TryEncodeTime(int heure, int minute, int seconde, int ms, TDateTime& result
 
 TDateTime EncodeDate(int annee, int mois, int jour) {
   TDateTime resultat;
-  if (!TryEncodeDate(annee, mois, jour, resultat)) throw EConvertError(QString::fromUtf16(RtlTextes::ArgumentCodageDate));
+  if (!TryEncodeDate(annee, mois, jour, resultat))
+    throw EConvertError(QString::fromUtf16(RtlTextes::ArgumentCodageDate));
   return resultat;
 }
 

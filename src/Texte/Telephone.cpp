@@ -35,7 +35,9 @@ void TypeTelephone::SetIndicatif(const QString& texte) { FIndicatif = ChiffresSe
 
 QString TypeTelephone::GetNumero() const { return ChiffresSeulement(FNumero); }
 
-void TypeTelephone::SetNumero(const QString& texte) { FNumero = ChiffresSeulement(texte).right(NombreMaxChiffresNumero); }
+void TypeTelephone::SetNumero(const QString& texte) {
+  FNumero = ChiffresSeulement(texte).right(NombreMaxChiffresNumero);
+}
 
 bool TypeTelephone::EstValide() const {
   const bool numeroNul = std::all_of(FNumero.begin(), FNumero.end(), [](QChar c) { return c == u'0'; });

@@ -161,7 +161,8 @@ TEST_F(HeureLocaleParis, LocaleVersUTC) {
 }
 
 TEST_F(HeureLocaleParis, HeureSauteeRefusee) {
-  EXPECT_EQ(MessageLeve<ELocalTimeInvalid>([] { DateTimeEnHeureSysteme(EncodeDateTime(2024, 3, 31, 2, 30, 0, 0), false); }),
+  const TDateTime sautee = EncodeDateTime(2024, 3, 31, 2, 30, 0, 0);
+  EXPECT_EQ(MessageLeve<ELocalTimeInvalid>([&] { DateTimeEnHeureSysteme(sautee, false); }),
             "L'heure locale « 31/03/2024 02:30:00 » n'existe pas (elle tombe dans l'heure sautée au passage à "
             "l'heure d'été).");
 }

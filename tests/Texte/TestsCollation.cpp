@@ -203,18 +203,17 @@ QStringList Trier(QStringList noms, IComparateurChaines* comparateur) {
 // Orders computed once with ICU's own French collation.
 TEST_F(Collation, OrdreDeNomsFrancais) {
   auto service = Service(true);
-  EXPECT_EQ(Trier(NomsFrancais, service->CreerComparateur(ForceCollationIdentique, "fr-FR").get()),
-            QStringList({"Aegir", "Ægir", "angstrom", "Ångström", "celik", "Çelik", "cote", "coté", "côte", "Côté",
-                         "D'Artagnan", "Dartagnan", "de la Tour", "Delatour", "eloise", "Éloïse", "ibanez", "Ibáñez",
-                         "L'Hôpital", "Lefebvre", "Lefevre", "Lefèvre", "lhopital", "Muller", "Müller", "nandu",
-                         "Ñandú", "Noel", "noël", "Noël", "oeuvre", "Œuvre", "Saint Exupery", "Saint-Exupéry", "zoe",
-                         "Zoé"}));
-  EXPECT_EQ(Trier(NomsFrancais, service->CreerComparateur(ForceCollationSecondaire, "fr-FR").get()),
-            QStringList({"Aegir", "Ægir", "angstrom", "Ångström", "celik", "Çelik", "cote", "coté", "côte", "Côté",
-                         "D'Artagnan", "Dartagnan", "de la Tour", "Delatour", "eloise", "Éloïse", "ibanez", "Ibáñez",
-                         "L'Hôpital", "Lefebvre", "Lefevre", "Lefèvre", "lhopital", "Muller", "Müller", "nandu",
-                         "Ñandú", "Noel", "Noël", "noël", "oeuvre", "Œuvre", "Saint Exupery", "Saint-Exupéry", "zoe",
-                         "Zoé"}));
+  const QStringList ordreIdentique = {
+      "Aegir",      "Ægir",      "angstrom",   "Ångström", "celik",     "Çelik",    "cote",   "coté",
+      "côte",       "Côté",      "D'Artagnan", "Dartagnan", "de la Tour", "Delatour", "eloise", "Éloïse",
+      "ibanez",     "Ibáñez",    "L'Hôpital",  "Lefebvre", "Lefevre",   "Lefèvre",  "lhopital", "Muller",
+      "Müller",     "nandu",     "Ñandú",      "Noel",     "noël",      "Noël",     "oeuvre", "Œuvre",
+      "Saint Exupery", "Saint-Exupéry", "zoe", "Zoé"};
+  EXPECT_EQ(Trier(NomsFrancais, service->CreerComparateur(ForceCollationIdentique, "fr-FR").get()), ordreIdentique);
+  // Case ignored: "Noël" and "noël" tie and keep the order they were given in.
+  QStringList ordreSecondaire = ordreIdentique;
+  ordreSecondaire.swapItemsAt(ordreSecondaire.indexOf("noël"), ordreSecondaire.indexOf("Noël"));
+  EXPECT_EQ(Trier(NomsFrancais, service->CreerComparateur(ForceCollationSecondaire, "fr-FR").get()), ordreSecondaire);
 }
 
 // python3-icu as an independent oracle: the sign of every pair at each strength. Pairs that ICU finds equal with

@@ -53,11 +53,11 @@ TEST_F(Liens, OuvreLesLiensWebEtDeCourrier) {
 
 // Files, programs and other schemes are never handed to the desktop.
 TEST_F(Liens, NOuvreRienDAutre) {
-  for (const char* lien : {"file:///bin/sh", "/usr/bin/xterm", "javascript:alert(1)", "JavaScript:alert(1)", "javascript:",
-                           "ftp://exemple.fr", "data:text/html,<script>x</script>", "smb://serveur/partage",
-                           "\\\\serveur\\partage", "C:\\Windows\\system32\\cmd.exe", "", "   ", "http://", "http:/usr/bin/xterm",
-                           "mailto:", "-oProxyCommand=x", "../../etc/passwd", "~/x", "bin/sh -c x",
-                           "https://exemple.fr/\x01x"}) {
+  for (const char* lien :
+       {"file:///bin/sh", "/usr/bin/xterm", "javascript:alert(1)", "JavaScript:alert(1)", "javascript:",
+        "ftp://exemple.fr", "data:text/html,<script>x</script>", "smb://serveur/partage", "\\\\serveur\\partage",
+        "C:\\Windows\\system32\\cmd.exe", "", "   ", "http://", "http:/usr/bin/xterm", "mailto:", "-oProxyCommand=x",
+        "../../etc/passwd", "~/x", "bin/sh -c x", "https://exemple.fr/\x01x"}) {
     OuvrirUrl(QString::fromUtf8(lien));
     EXPECT_EQ(LienOuvrable(QString::fromUtf8(lien)), QString()) << lien;
   }
