@@ -255,14 +255,14 @@ TComparateurChainesNatif::TComparateurChainesNatif(int force, const QString& nom
     : TObjetInterfacable(true),
       FLocale(nomLocale),
       FOptions(OptionsDeForce(force)),
-      FCollation(new TCollation{QCollator(LocaleNative(nomLocale))}) {
+      FCollation(std::make_unique<TCollation>(TCollation{QCollator(LocaleNative(nomLocale))})) {
   FCollation->Collateur.setCaseSensitivity(Qt::CaseSensitive);
   // The collator prepares itself at its first comparison: done here, later comparisons only read it and may
   // come from any thread.
   FCollation->Collateur.compare(u"a", u"b");
 }
 
-TComparateurChainesNatif::~TComparateurChainesNatif() { delete FCollation; }
+TComparateurChainesNatif::~TComparateurChainesNatif() = default;
 
 int TComparateurChainesNatif::Compare(const QString& a, const QString& b) {
   return ComparerTampons(QStringView(a).utf16(), static_cast<int>(a.size()), QStringView(b).utf16(),

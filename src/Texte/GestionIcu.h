@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 ORQ_TEXTE(I_GestionIcu_RS_LibIcuNonChargee,
           "La bibliothèque ICU (International Components for Unicode) n'est pas chargée.")
@@ -93,7 +94,7 @@ class TComparateurChainesNatif : public TObjetInterfacable, public IComparateurC
   struct TCollation;
   QString FLocale;
   uint32_t FOptions;
-  TCollation* FCollation;
+  std::unique_ptr<TCollation> FCollation;
 };
 
 // The collation service.
