@@ -110,16 +110,19 @@ TEST(ChaineISO8601, ChampsIncorrects) {
                   .startsWith("Erreur interne (SystemTimeToFileTime, "));
 }
 
+// The two clocks are read one after the other: a thread paused between the two readings shifts a conversion by
+// the pause, hence the margin.
 TEST(TickCount, SuitLHeureSystemeAuMomentDeLaConversion) {
+  constexpr double marge = 250;
   const int64_t avant = HeureSystemeMs();
   const int64_t converti = TickCountEnHeureSysteme(TickCountCourant());
   const int64_t apres = HeureSystemeMs();
-  EXPECT_GE(converti, avant - 1);
-  EXPECT_LE(converti, apres + 1);
+  EXPECT_GE(converti, avant - marge);
+  EXPECT_LE(converti, apres + marge);
   const int64_t tick = TickCountCourant();
-  EXPECT_NEAR(static_cast<double>(HeureSystemeEnTickCount(TickCountEnHeureSysteme(tick))), tick, 2);
-  EXPECT_NEAR(static_cast<double>(ChaineISO8601EnTickCount(TickCountEnChaineISO8601(tick))), tick, 2);
-  EXPECT_NEAR(static_cast<double>(DateTimeEnTickCount(TickCountEnDateTime(tick, true), true)), tick, 2);
+  EXPECT_NEAR(static_cast<double>(HeureSystemeEnTickCount(TickCountEnHeureSysteme(tick))), tick, marge);
+  EXPECT_NEAR(static_cast<double>(ChaineISO8601EnTickCount(TickCountEnChaineISO8601(tick))), tick, marge);
+  EXPECT_NEAR(static_cast<double>(DateTimeEnTickCount(TickCountEnDateTime(tick, true), true)), tick, marge);
   EXPECT_GE(TickCountCourant(), tick);
 }
 
