@@ -1,0 +1,157 @@
+#include "Plateforme/DateHeure.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Days from 1970-01-01 of 1899-12-30, the origin of TDateTime.
+constexpr int64_t Jours1899 = -25569;
+
+int64_t DivisionPlancher(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The day number of a TDateTime and its time of day in milliseconds, as the run-time library splits them: the
+// whole value rounded to the millisecond, the day truncated towards zero and the time taken without sign.
+void Decouper(TDateTime valeur, int64_t& jour, int64_t& msDuJour) {
+  const double total = std::nearbyint(valeur * MsParJour);
+  if (!std::isfinite(total) || std::fabs(total) >= 9.2e18) throw ERangeError();
+  const auto ms = static_cast<int64_t>(total);
+  jour = ms / MsParJour;
+  msDuJour = std::llabs(ms) % MsParJour;
+}
+
+TDateTime Composer(TDateTime date, TDateTime heure) { return date < 0 ? date - heure : date + heure; }
+
+int DecalageMs(const QTimeZone& zone, int64_t msUtc) {
+  return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(msUtc, Qt::UTC)) * 1000;
+}
+
+}  // namespace
+
+bool IsLeapYear(int annee) { return annee % 4 == 0 && (annee % 100 != 0 || annee % 400 == 0); }
+
+int DaysInAMonth(int annee, int mois) {
+  static constexpr int jours[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (mois < 1 || mois > 12) return 0;
+  return mois == 2 && IsLeapYear(annee) ? 29 : jours[mois - 1];
+}
+
+// Years are counted from March, so that the leap day ends the year, in eras of 400 years (146097 days).
+int64_t JoursDepuis1970(int annee, int mois, int jour) {
+  const int64_t a = static_cast<int64_t>(annee) - (mois <= 2);
+  const int64_t ere = DivisionPlancher(a, 400);
+  const int64_t anneeDeLEre = a - ere * 400;
+  const int64_t moisDepuisMars = (mois + 9) % 12;
+  const int64_t jourDeLAnnee = (153 * moisDepuisMars + 2) / 5 + jour - 1;
+  const int64_t jourDeLEre = anneeDeLEre * 365 + anneeDeLEre / 4 - anneeDeLEre / 100 + jourDeLAnnee;
+  return ere * 146097 + jourDeLEre - 719468;
+}
+
+void DateDepuis1970(int64_t jours, int& annee, int& mois, int& jour) {
+  const int64_t z = jours + 719468;
+  const int64_t ere = DivisionPlancher(z, 146097);
+  const int64_t jourDeLEre = z - ere * 146097;
+  const int64_t anneeDeLEre = (jourDeLEre - jourDeLEre / 1460 + jourDeLEre / 36524 - jourDeLEre / 146096) / 365;
+  const int64_t jourDeLAnnee = jourDeLEre - (365 * anneeDeLEre + anneeDeLEre / 4 - anneeDeLEre / 100);
+  const int64_t moisDepuisMars = (5 * jourDeLAnnee + 2) / 153;
+  jour = static_cast<int>(jourDeLAnnee - (153 * moisDepuisMars + 2) / 5 + 1);
+  mois = static_cast<int>(moisDepuisMars < 10 ? moisDepuisMars + 3 : moisDepuisMars - 9);
+  annee = static_cast<int>(anneeDeLEre + ere * 400 + (mois <= 2));
+}
+
+bool TryEncodeDate(int annee, int mois, int jour, TDateTime& resultat) {
+  if (annee < 1 || annee > 9999 || jour < 1 || jour > DaysInAMonth(annee, mois)) return false;
+  resultat = static_cast<double>(JoursDepuis1970(annee, mois, jour) - Jours1899);
+  return true;
+}
+
+bool TryEncodeTime(int heure, int minute, int seconde, int ms, TDateTime& resultat) {
+  if (heure < 0 || heure >= HeuresParJour || minute < 0 || minute >= 60 || seconde < 0 || seconde >= 60 || ms < 0 ||
+      ms >= 1000)
+    return false;
+  resultat = (((heure * 60 + minute) * 60 + seconde) * 1000 + ms) / static_cast<double>(MsParJour);
+  return true;
+}
+
+TDateTime EncodeDate(int annee, int mois, int jour) {
+  TDateTime resultat;
+  if (!TryEncodeDate(annee, mois, jour, resultat))
+    throw EConvertError(QString::fromUtf16(RtlTextes::ArgumentCodageDate));
+  return resultat;
+}
+
+TDateTime EncodeTime(int heure, int minute, int seconde, int ms) {
+  TDateTime resultat;
+  if (!TryEncodeTime(heure, minute, seconde, ms, resultat))
+    throw EConvertError(QString::fromUtf16(RtlTextes::ArgumentCodageHeure));
+  return resultat;
+}
+
+TDateTime EncodeDateTime(int annee, int mois, int jour, int heure, int minute, int seconde, int ms) {
+  return Composer(EncodeDate(annee, mois, jour), EncodeTime(heure, minute, seconde, ms));
+}
+
+void DecodeDate(TDateTime valeur, int& annee, int& mois, int& jour) {
+  int64_t j, ms;
+  Decouper(valeur, j, ms);
+  DateDepuis1970(j + Jours1899, annee, mois, jour);
+}
+
+void DecodeTime(TDateTime valeur, int& heure, int& minute, int& seconde, int& ms) {
+  int64_t j, t;
+  Decouper(valeur, j, t);
+  ms = static_cast<int>(t % 1000);
+  seconde = static_cast<int>(t / 1000 % 60);
+  minute = static_cast<int>(t / 60000 % 60);
+  heure = static_cast<int>(t / 3600000);
+}
+
+int DayOfWeek(TDateTime valeur) {
+  int64_t j, ms;
+  Decouper(valeur, j, ms);
+  // 1899-12-30 was a Saturday.
+  return static_cast<int>(((j + 6) % 7 + 7) % 7) + 1;
+}
+
+double DateTimeEnMsDepuis1970(TDateTime valeur) { return (valeur - UnixDateDelta) * MsParJour; }
+
+int64_t DateTimeEnMsDepuis1970Arrondi(TDateTime valeur) {
+  const double ms = std::nearbyint(DateTimeEnMsDepuis1970(valeur));
+  if (!std::isfinite(ms) || std::fabs(ms) >= 9.2e18) throw ERangeError();
+  return static_cast<int64_t>(ms);
+}
+
+TDateTime MsDepuis1970EnDateTime(int64_t ms) { return static_cast<double>(ms) / MsParJour + UnixDateDelta; }
+
+TDateTime DateTimeUTCEnLocale(TDateTime utc) {
+  const int decalage = DecalageMs(QTimeZone::systemTimeZone(), DateTimeEnMsDepuis1970Arrondi(utc));
+  return utc + static_cast<double>(decalage) / MsParJour;
+}
+
+TDateTime DateTimeLocaleEnUTC(TDateTime locale) {
+  const QTimeZone zone = QTimeZone::systemTimeZone();
+  const int64_t heureMurale = DateTimeEnMsDepuis1970Arrondi(locale);
+  // The offsets in force a day before and a day after frame every transition near that wall-clock time; an
+  // instant is a reading of it when the offset in force at that instant is the one that gave it.
+  const int decalages[] = {DecalageMs(zone, heureMurale - MsParJour), DecalageMs(zone, heureMurale + MsParJour)};
+  bool trouve = false;
+  int retenu = 0;
+  for (int decalage : decalages) {
+    const int64_t instant = heureMurale - decalage;
+    if (DecalageMs(zone, instant) != decalage) continue;
+    const bool heureEte = zone.isDaylightTime(QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC));
+    if (!trouve || !heureEte) retenu = decalage;
+    trouve = true;
+  }
+  if (!trouve) throw ELocalTimeInvalid(QString::fromUtf16(RtlTextes::HeureLocaleIncorrecte), {DateTimeEnTexte(locale)});
+  return locale - static_cast<double>(retenu) / MsParJour;
+}
+
+QString DateTimeEnTexte(TDateTime valeur) {
+  int a, mo, j, h, mi, s, ms;
+  DecodeDate(valeur, a, mo, j);
+  DecodeTime(valeur, h, mi, s, ms);
+  return Format(u"%.2d/%.2d/%.4d %.2d:%.2d:%.2d", {j, mo, a, h, mi, s});
+}

@@ -1,0 +1,41 @@
+#include "Texte/Liens.h"
+
+#include "Plateforme/CommandeShell.h"
+#include "Plateforme/Rognage.h"
+
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+bool ContientControle(const QString& texte) {
+  return std::any_of(texte.begin(), texte.end(),
+                     [](QChar c) { return c.unicode() < u' ' || c.category() == QChar::Other_Control; });
+}
+
+bool ContientEspace(const QString& texte) {
+  return std::any_of(texte.begin(), texte.end(), [](QChar c) { return c.isSpace(); });
+}
+
+}  // namespace
+
+QString LienOuvrable(const QString& lien) {
+  const QString texte = Trim(lien);
+  if (texte.isEmpty() || ContientControle(texte) || texte.contains(u'\\')) return {};
+  QUrl url(texte);
+  // Without a scheme only a host name may start the text, never a path.
+  if (url.scheme().isEmpty()) {
+    if (!texte[0].isLetterOrNumber() || ContientEspace(texte)) return {};
+    url = QUrl(QStringLiteral("http://") + texte);
+  }
+  if (!url.isValid()) return {};
+  const QString schema = url.scheme();
+  const bool web = (schema == u"http" || schema == u"https") && !url.host().isEmpty();
+  const bool courriel = schema == u"mailto" && !url.path().isEmpty();
+  return web || courriel ? url.toString(QUrl::FullyEncoded) : QString();
+}
+
+void OuvrirUrl(const QString& lien) {
+  const QString url = LienOuvrable(lien);
+  if (!url.isEmpty()) ExecuterCommandeShell(url);
+}
