@@ -72,6 +72,7 @@ ORQ_EXCEPTION(EReadError, EStreamError)
 ORQ_EXCEPTION(EWriteError, EStreamError)
 ORQ_EXCEPTION(EAssertionFailed, Exception)
 ORQ_EXCEPTION(ENotImplemented, Exception)
+ORQ_EXCEPTION(ENotSupportedException, Exception)
 
 class ERangeError : public Exception {
  public:
@@ -104,6 +105,7 @@ inline constexpr char16_t ErreurVerificationEtendue[] = u"Erreur de vérificatio
 inline constexpr char16_t TranstypageIncorrect[] = u"Transtypage de type incorrect";
 inline constexpr char16_t OperationAbandonnee[] = u"Opération abandonnée";
 inline constexpr char16_t IndexHorsLimites[] = u"Index de liste hors limites (%d)";
+inline constexpr char16_t ArgumentNonValide[] = u"Argument non valide";
 }  // namespace RtlTextes
 
 // "Doublons non autorisés", the list error of a duplicate key.
