@@ -172,16 +172,20 @@ public class Oracle {
   static long etat; static long compte;
   static int suivant() { etat = etat * 6364136223846793005L + 1442695040888963407L; return (int)(etat >>> 33); }
   public static void main(String[] args) {
-    boolean sansEgal = args[0].equals("1"); int n = Integer.parseInt(args[1]);
-    etat = Long.parseLong(args[2]); int plage = Integer.parseInt(args[3]);
-    Integer[] idx = new Integer[n]; int[] cle = new int[n];
-    for (int i = 0; i < n; i++) { idx[i] = i; cle[i] = Math.floorMod(suivant(), plage); }
-    Comparator<Integer> c = sansEgal ? (a, b) -> { compte++; return cle[a] < cle[b] ? -1 : 1; }
-                                     : (a, b) -> { compte++; return Integer.compare(cle[a], cle[b]); };
-    try { Arrays.sort(idx, c); } catch (IllegalArgumentException e) { System.out.println(compte + "\n" + e.getMessage()); return; }
-    StringBuilder sb = new StringBuilder(compte + "\n");
-    for (int i = 0; i < n; i++) sb.append(idx[i]).append(' ');
-    System.out.println(sb);
+    for (int k = 0; k + 3 < args.length; k += 4) {
+      boolean sansEgal = args[k].equals("1"); int n = Integer.parseInt(args[k + 1]);
+      etat = Long.parseLong(args[k + 2]); int plage = Integer.parseInt(args[k + 3]); compte = 0;
+      Integer[] idx = new Integer[n]; int[] cle = new int[n];
+      for (int i = 0; i < n; i++) { idx[i] = i; cle[i] = Math.floorMod(suivant(), plage); }
+      Comparator<Integer> c = sansEgal ? (a, b) -> { compte++; return cle[a] < cle[b] ? -1 : 1; }
+                                       : (a, b) -> { compte++; return Integer.compare(cle[a], cle[b]); };
+      try {
+        Arrays.sort(idx, c);
+        StringBuilder sb = new StringBuilder(compte + "\n");
+        for (int i = 0; i < n; i++) sb.append(idx[i]).append(' ');
+        System.out.println(sb);
+      } catch (IllegalArgumentException e) { System.out.println(compte + "\n" + e.getMessage()); }
+    }
   }
 })";
 
@@ -193,25 +197,34 @@ TEST(TimSort, OracleJava) {
   ASSERT_TRUE(source.open(QIODevice::WriteOnly));
   source.write(SourceOracle);
   source.close();
+  struct Cas {
+    bool sansEgal;
+    int32_t n, plage;
+  };
+  std::vector<Cas> cas;
   for (bool sansEgal : {false, true})
     for (int32_t n : {33, 257, 5000})
-      for (int32_t plage : {2, 10, 1000000}) {
-        QProcess p;
-        p.start(java, {source.fileName(), sansEgal ? QStringLiteral("1") : QStringLiteral("0"), QString::number(n),
-                       QStringLiteral("5"), QString::number(plage)});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        const QStringList lignes = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
-        ASSERT_EQ(lignes.size(), 2) << p.readAllStandardError().toStdString();
-        const Resultat r = Trier(n, 5, plage, sansEgal);
-        EXPECT_EQ(r.Comparaisons, lignes[0].toLongLong()) << n << " " << plage;
-        if (r.Erreur.isEmpty()) {
-          QStringList ordre;
-          for (int32_t i : r.Ordre) ordre.append(QString::number(i));
-          EXPECT_EQ(ordre.join(u' '), lignes[1].trimmed());
-        } else {
-          EXPECT_EQ(r.Erreur, lignes[1]);
-        }
-      }
+      for (int32_t plage : {2, 10, 1000000}) cas.push_back({sansEgal, n, plage});
+  QStringList arguments{source.fileName()};
+  for (const Cas& c : cas)
+    arguments << QString::number(c.sansEgal) << QString::number(c.n) << QStringLiteral("5") << QString::number(c.plage);
+  QProcess p;
+  p.start(java, arguments);
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QStringList lignes = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+  ASSERT_GE(lignes.size(), 2 * static_cast<qsizetype>(cas.size())) << p.readAllStandardError().toStdString();
+  for (size_t k = 0; k < cas.size(); ++k) {
+    const Cas& c = cas[k];
+    const Resultat r = Trier(c.n, 5, c.plage, c.sansEgal);
+    EXPECT_EQ(r.Comparaisons, lignes[2 * k].toLongLong()) << c.n << " " << c.plage;
+    if (r.Erreur.isEmpty()) {
+      QStringList ordre;
+      for (int32_t i : r.Ordre) ordre.append(QString::number(i));
+      EXPECT_EQ(ordre.join(u' '), lignes[2 * k + 1].trimmed());
+    } else {
+      EXPECT_EQ(r.Erreur, lignes[2 * k + 1]);
+    }
+  }
 }
 
 }  // namespace
