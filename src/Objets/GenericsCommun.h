@@ -161,3 +161,76 @@ class TIterateurValeurs {
   int32_t FCount;
   int32_t FPosition = 0;
 };
+
+// What a list and a set share: the count, the copy-on-write storage (its length is the capacity) and the
+// class-level comparer of the instantiation.
+template <class TConteneur, class T>
+class TValeursPartagees {
+ protected:
+  using TEtat = TEtatInstanciation<TConteneur, T>;
+
+ public:
+  using TIterateurFwd = TIterateurValeurs<T>;
+
+  // Class-level comparer of the instantiation, replaceable once.
+  static void DefinirComparateur(TComparateur<T> comparateur) { TEtat::Instance().Definir(std::move(comparateur)); }
+  static TComparateur<T> Comparateur() { return TEtat::Instance().ComparateurEnVigueur(); }
+  static int Comparer(const T& a, const T& b) { return TEtat::Instance().Comparer(a, b); }
+
+  int32_t Count() const { return FCount; }
+  int32_t Capacite() const { return static_cast<int32_t>(FElements.size()); }
+
+  void VerifierIntegrite() const {
+    if (FCount != 0 && FElements.isEmpty()) LeverInitialisationManquante();
+  }
+  void Verifier() const { VerifierIntegrite(); }
+
+  // A negative index counts from the end; with zeroVautCount, 0 stands for Count.
+  void NormaliserIndex(int32_t& index, bool zeroVautCount) const {
+    if (index < 0)
+      index += FCount;
+    else if (zeroVautCount && index == 0)
+      index = FCount;
+  }
+
+  // Gives the value a private copy of its storage when the storage is shared.
+  void RendreUnique() { FElements.detach(); }
+
+  void Reserver(int32_t capacite) {
+    if (capacite < 0) LeverArgumentNonValide();
+    if (capacite > Capacite()) FElements.resize(capacite);
+  }
+  void Compacter() {
+    if (Capacite() > FCount) Redimensionner(FCount);
+  }
+
+  TIterateurFwd GetEnumerator() const { return TIterateurFwd(FElements, FCount); }
+  TIterateurFwd IterateurFwd() const { return GetEnumerator(); }
+  TIterateurFwd begin() const { return GetEnumerator(); }
+  typename TIterateurFwd::Fin end() const { return {}; }
+
+ protected:
+  // Room for one more item in a private storage.
+  void PreparerAjout() {
+    if (Capacite() == FCount)
+      FElements.resize(CapaciteSuivante(FCount));
+    else
+      RendreUnique();
+  }
+
+  void Redimensionner(int32_t taille) {
+    FElements.resize(taille);
+    FElements.squeeze();
+  }
+
+  // The items, sharing the storage after trimming it to Count.
+  QList<T> StockagePartage() {
+    if (Capacite() != FCount) Redimensionner(FCount);
+    return FElements;
+  }
+  // A private copy of the items.
+  QList<T> CopieDesElements() const { return QList<T>(FElements.constData(), FElements.constData() + FCount); }
+
+  int32_t FCount = 0;
+  QList<T> FElements;
+};

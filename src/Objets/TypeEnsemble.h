@@ -13,37 +13,24 @@
 #include <utility>
 
 template <class T>
-class TypeEnsemble {
-  using TEtat = TEtatInstanciation<TypeEnsemble<T>, T>;
+class TypeEnsemble : public TValeursPartagees<TypeEnsemble<T>, T> {
+  using Base = TValeursPartagees<TypeEnsemble<T>, T>;
+  using typename Base::TEtat;
+  using Base::FCount;
+  using Base::FElements;
 
  public:
-  using TIterateurFwd = TIterateurValeurs<T>;
+  using Base::Capacite;
+  using Base::Comparer;
+  using Base::NormaliserIndex;
+  using Base::RendreUnique;
+  using Base::VerifierIntegrite;
 
   TypeEnsemble() = default;
   TypeEnsemble(std::initializer_list<T> valeurs) { Initialiser(valeurs); }
 
-  static void DefinirComparateur(TComparateur<T> comparateur) { TEtat::Instance().Definir(std::move(comparateur)); }
-  static TComparateur<T> Comparateur() { return TEtat::Instance().ComparateurEnVigueur(); }
-  static int Comparer(const T& a, const T& b) { return TEtat::Instance().Comparer(a, b); }
   // From this many values on, Initialiser sorts and removes duplicates instead of adding one by one.
   static constexpr int32_t SeuilTri() { return std::is_trivially_copyable_v<T> ? 60 : 3000; }
-
-  int32_t Count() const { return FCount; }
-  int32_t Capacite() const { return static_cast<int32_t>(FElements.size()); }
-
-  void VerifierIntegrite() const {
-    if (FCount != 0 && FElements.isEmpty()) LeverInitialisationManquante();
-  }
-  void Verifier() const { VerifierIntegrite(); }
-
-  void NormaliserIndex(int32_t& index, bool zeroVautCount) const {
-    if (index < 0)
-      index += FCount;
-    else if (zeroVautCount && index == 0)
-      index = FCount;
-  }
-
-  void RendreUnique() { FElements.detach(); }
 
   void Vider() { FCount = 0; }
 
@@ -78,10 +65,7 @@ class TypeEnsemble {
   void Inserer(int32_t index, const T& valeur) {
     if (index < 0 || index > FCount) LeverErreurEtendue();
     T copie = valeur;  // the value may live in the storage about to move
-    if (Capacite() == FCount)
-      FElements.resize(CapaciteSuivante(FCount));
-    else
-      RendreUnique();
+    this->PreparerAjout();
     T* d = FElements.data();
     std::move_backward(d + index, d + FCount, d + FCount + 1);
     d[index] = std::move(copie);
@@ -240,30 +224,14 @@ class TypeEnsemble {
   }
   friend bool operator==(const TypeEnsemble& a, const TypeEnsemble& b) { return a.Egal(b); }
 
-  void Reserver(int32_t capacite) {
-    if (capacite < 0) LeverArgumentNonValide();
-    if (capacite > Capacite()) FElements.resize(capacite);
-  }
-  void Compacter() {
-    if (Capacite() > FCount) Redimensionner(FCount);
-  }
-
   // The items, sharing the storage after trimming it to Count.
-  QList<T> GetElements() {
-    if (Capacite() != FCount) Redimensionner(FCount);
-    return FElements;
-  }
+  QList<T> GetElements() { return this->StockagePartage(); }
   QList<T> GetTableau() { return GetElements(); }
   // A private copy of the items.
   QList<T> EnTableau() const {
     VerifierIntegrite();
-    return QList<T>(FElements.constData(), FElements.constData() + FCount);
+    return this->CopieDesElements();
   }
-
-  TIterateurFwd GetEnumerator() const { return TIterateurFwd(FElements, FCount); }
-  TIterateurFwd IterateurFwd() const { return GetEnumerator(); }
-  TIterateurFwd begin() const { return GetEnumerator(); }
-  typename TIterateurFwd::Fin end() const { return {}; }
 
  private:
   template <class C>
@@ -307,11 +275,4 @@ class TypeEnsemble {
     return false;
   }
 
-  void Redimensionner(int32_t taille) {
-    FElements.resize(taille);
-    FElements.squeeze();
-  }
-
-  int32_t FCount = 0;
-  QList<T> FElements;
 };

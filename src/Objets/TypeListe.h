@@ -14,38 +14,23 @@
 #include <utility>
 
 template <class T>
-class TypeListe {
-  using TEtat = TEtatInstanciation<TypeListe<T>, T>;
+class TypeListe : public TValeursPartagees<TypeListe<T>, T> {
+  using Base = TValeursPartagees<TypeListe<T>, T>;
+  using typename Base::TEtat;
+  using Base::FCount;
+  using Base::FElements;
 
  public:
-  using TIterateurFwd = TIterateurValeurs<T>;
+  using Base::Capacite;
+  using Base::Comparer;
+  using Base::NormaliserIndex;
+  using Base::RendreUnique;
+  using Base::VerifierIntegrite;
 
   TypeListe() = default;
   TypeListe(std::initializer_list<T> valeurs) { AffecterTableau(valeurs.begin(), static_cast<int32_t>(valeurs.size())); }
 
-  // Class-level comparer of the instantiation, replaceable once.
-  static void DefinirComparateur(TComparateur<T> comparateur) { TEtat::Instance().Definir(std::move(comparateur)); }
-  static TComparateur<T> Comparateur() { return TEtat::Instance().ComparateurEnVigueur(); }
-  static int Comparer(const T& a, const T& b) { return TEtat::Instance().Comparer(a, b); }
-
-  int32_t Count() const { return FCount; }
   bool NonTrie() const { return FNonTrie; }
-  int32_t Capacite() const { return static_cast<int32_t>(FElements.size()); }
-
-  void VerifierIntegrite() const {
-    if (FCount != 0 && FElements.isEmpty()) LeverInitialisationManquante();
-  }
-  void Verifier() const { VerifierIntegrite(); }
-
-  void NormaliserIndex(int32_t& index, bool zeroVautCount) const {
-    if (index < 0)
-      index += FCount;
-    else if (zeroVautCount && index == 0)
-      index = FCount;
-  }
-
-  // Gives the list a private copy of its storage when the storage is shared.
-  void RendreUnique() { FElements.detach(); }
 
   void Vider() {
     FCount = 0;
@@ -231,35 +216,14 @@ class TypeListe {
     FNonTrie = true;
   }
 
-  void Reserver(int32_t capacite) {
-    if (capacite < 0) LeverArgumentNonValide();
-    if (capacite > Capacite()) FElements.resize(capacite);
-  }
-  void Compacter() {
-    if (Capacite() > FCount) Redimensionner(FCount);
-  }
-
   // The items, sharing the storage after trimming it to Count.
-  QList<T> GetTableau() {
-    if (Capacite() != FCount) Redimensionner(FCount);
-    return FElements;
-  }
+  QList<T> GetTableau() { return this->StockagePartage(); }
   // A private copy of the items.
-  QList<T> ToArray() const { return QList<T>(FElements.constData(), FElements.constData() + FCount); }
-
-  TIterateurFwd GetEnumerator() const { return TIterateurFwd(FElements, FCount); }
-  TIterateurFwd IterateurFwd() const { return GetEnumerator(); }
-  TIterateurFwd begin() const { return GetEnumerator(); }
-  typename TIterateurFwd::Fin end() const { return {}; }
+  QList<T> ToArray() const { return this->CopieDesElements(); }
 
  private:
-  // Room for one more item in a private storage.
-  void PreparerAjout() {
-    if (Capacite() == FCount)
-      FElements.resize(CapaciteSuivante(FCount));
-    else
-      RendreUnique();
-  }
+  using Base::PreparerAjout;
+  using Base::Redimensionner;
 
   void AjouterValeurs(const T* valeurs, int32_t n) {
     VerifierIntegrite();
@@ -277,11 +241,6 @@ class TypeListe {
     if (index < 0 || index >= FCount) LeverErreurEtendue();
   }
 
-  void Redimensionner(int32_t taille) {
-    FElements.resize(taille);
-    FElements.squeeze();
-  }
-
   // A private storage exactly Count long.
   void Privatiser() {
     if (Capacite() == FCount)
@@ -296,7 +255,5 @@ class TypeListe {
     std::sort(d, d + FCount, [&](const T& a, const T& b) { return cmp(a, b) < 0; });
   }
 
-  int32_t FCount = 0;
   bool FNonTrie = false;
-  QList<T> FElements;
 };
