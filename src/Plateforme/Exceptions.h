@@ -76,6 +76,7 @@ ORQ_EXCEPTION(EFCreateError, EFileStreamError)
 ORQ_EXCEPTION(EResNotFound, Exception)
 ORQ_EXCEPTION(EAssertionFailed, Exception)
 ORQ_EXCEPTION(ENotImplemented, Exception)
+ORQ_EXCEPTION(ENotSupportedException, Exception)
 
 class ERangeError : public Exception {
  public:
@@ -113,6 +114,7 @@ inline constexpr char16_t ErreurEcritureFlux[] = u"Erreur d'écriture du flux";
 inline constexpr char16_t OuvertureFichierImpossible[] = u"Impossible d'ouvrir le fichier \"%s\". %s";
 inline constexpr char16_t CreationFichierImpossible[] = u"Impossible de créer le fichier \"%s\". %s";
 inline constexpr char16_t RessourceIntrouvable[] = u"Ressource %s introuvable";
+inline constexpr char16_t ArgumentNonValide[] = u"Argument non valide";
 }  // namespace RtlTextes
 
 // "Doublons non autorisés", the list error of a duplicate key.

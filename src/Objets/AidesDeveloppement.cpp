@@ -1,0 +1,7 @@
+#include "Objets/AidesDeveloppement.h"
+
+#include <csignal>
+
+void ArretDebogueur() { std::raise(SIGTRAP); }
+
+void FinInvocationService() {}

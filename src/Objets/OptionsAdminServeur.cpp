@@ -1,0 +1,6 @@
+#include "Objets/OptionsAdminServeur.h"
+
+TypeOptionsAdminServeur& OptionsAdminServeur() {
+  static TypeOptionsAdminServeur options = OptionsAdminServeurParDefaut;
+  return options;
+}

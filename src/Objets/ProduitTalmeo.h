@@ -1,0 +1,36 @@
+#pragma once
+// The maker's products, stored as one byte. The values without a name here are kept for the products the console
+// never meets: they have no code.
+
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <QString>
+#include <cstdint>
+
+enum TypeProduitTalmeo : uint8_t {
+  ZKV_NONASSIGNE = 0,
+  ZKV_BRAVIK = 1,       // the product family
+  ZKV_ORQ = 2,          // the timetable product, the console's own
+  ZKV_MERLUNE = 3,      // the grades product
+  ZKV_HQ = 4,           // the planning product
+  ZKV_RESERVE5 = 5,
+  ZKV_RESERVE6 = 6,
+  ZKV_RESERVE7 = 7,
+  ZKV_OUTIL = 8,        // a tool
+  ZKV_RESERVE9 = 9,
+  ZKV_RESERVE10 = 10,
+  ZKV_MERLUNEPRIM = 11, // the primary-school edition of the grades product
+  ZKV_RESERVE12 = 12,
+  ZKV_RESERVE13 = 13,
+  ZKV_RESERVE14 = 14,
+  ZKV_RESERVE15 = 15,
+  ZKV_RESERVE16 = 16,
+  ZKV_RESERVE17 = 17
+};
+
+ORQ_TEXTE(Type_ProduitTalmeo_RS_LibelleMerlunePrim, "MERLUNE Primaire")
+
+// The product's code ("ORQ"…), used as product code and folder name; empty for no product or an unknown value.
+QString CodeProduitTalmeo(TypeProduitTalmeo produit);
+// The display name: an edition's own name, else the code.
+QString LibelleProduitTalmeo(TypeProduitTalmeo produit);

@@ -1,0 +1,173 @@
+#include "Objets/TypeEnsemble.h"
+#include "Plateforme/Guid.h"
+#include "support/Impression.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <vector>
+
+namespace {
+
+using EnsembleCardinaux = TypeEnsemble<uint32_t>;
+
+TEST(TypeEnsemble, IndexNegatifRameneUneSeuleFois) {
+  const EnsembleCardinaux e{5, 4, 3, 2, 1};
+  EXPECT_EQ(e.GetItem(-1), 5u);
+  EXPECT_EQ(e.GetItem(-5), 1u);
+  for (int32_t index : {-6, 5}) {
+    try {
+      (void)e.GetItem(index);
+      FAIL() << index;
+    } catch (const ERangeError& erreur) {
+      EXPECT_EQ(erreur.Message(), QStringLiteral("Erreur de vérification d'étendue"));
+    }
+  }
+}
+
+TEST(TypeEnsemble, AjouterGardeLOrdreStrictSansDoublon) {
+  EnsembleCardinaux e;
+  EXPECT_TRUE(e.Ajouter(5));
+  EXPECT_TRUE(e.Ajouter(9));
+  EXPECT_TRUE(e.Ajouter(1));
+  EXPECT_FALSE(e.Ajouter(5));
+  EXPECT_EQ(e.Count(), 3);
+  EXPECT_EQ(e.EnTableau(), (QList<uint32_t>{1, 5, 9}));
+  int32_t index = -1;
+  EXPECT_FALSE(e.Rechercher(6, index));
+  EXPECT_EQ(index, 2);
+  EXPECT_TRUE(e.Rechercher(9, index));
+  EXPECT_EQ(index, 2);
+  EXPECT_FALSE(e.Rechercher(1, index, 1));
+  EXPECT_EQ(index, 1);
+  EXPECT_TRUE(e.Retirer(5));
+  EXPECT_FALSE(e.Retirer(5));
+  EXPECT_FALSE(e.Contient(5));
+  EXPECT_EQ(e.Extraire(-1), 9u);
+  EXPECT_EQ(e.EnTableau(), (QList<uint32_t>{1}));
+  EXPECT_FALSE(EnsembleCardinaux().Contient(0));
+}
+
+// The same values are read below and above the threshold at which Initialiser sorts instead of inserting.
+template <class T>
+void VerifierInitialiser(const QList<T>& motif, const QList<T>& attendu) {
+  for (int32_t seuil : {TypeEnsemble<T>::SeuilTri() - 1, TypeEnsemble<T>::SeuilTri()}) {
+    QList<T> valeurs;
+    while (valeurs.size() < seuil) valeurs.append(motif[valeurs.size() % motif.size()]);
+    TypeEnsemble<T> e;
+    e.Ajouter(attendu.back());
+    e.Initialiser(valeurs);
+    EXPECT_EQ(e.EnTableau(), attendu) << seuil;
+    EXPECT_EQ(e.Capacite(), seuil);
+  }
+  EXPECT_EQ(TypeEnsemble<T>::Create(motif).EnTableau(), attendu);
+}
+
+TEST(TypeEnsemble, InitialiserTrieEtDedoublonneDesDeuxCotesDuSeuil) {
+  EXPECT_EQ(TypeEnsemble<uint32_t>::SeuilTri(), 60);
+  EXPECT_EQ(TypeEnsemble<QString>::SeuilTri(), 3000);
+  EXPECT_EQ(TypeEnsemble<TGUID>::SeuilTri(), 60);
+  VerifierInitialiser<uint32_t>({3, 1, 3, 2}, {1, 2, 3});
+  VerifierInitialiser<QString>({QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("2")},
+                               {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+}
+
+TEST(TypeEnsemble, UnionEtDifference) {
+  EnsembleCardinaux a{1, 3, 5, 7};
+  const EnsembleCardinaux b{2, 3, 4, 9};
+  const EnsembleCardinaux u = EnsembleCardinaux::Union(a, b);
+  EXPECT_EQ(u.EnTableau(), (QList<uint32_t>{1, 2, 3, 4, 5, 7, 9}));
+  EXPECT_EQ(u.Capacite(), 8);
+  EnsembleCardinaux d;
+  d.AssignerDifference(a, b);
+  EXPECT_EQ(d.EnTableau(), (QList<uint32_t>{1, 5, 7}));
+  EXPECT_EQ(a.AjouterEnsemble(b), 3);
+  EXPECT_EQ(a, u);
+  EXPECT_EQ(EnsembleCardinaux::RetirerEnsemble(a, b), 4);
+  EXPECT_EQ(a.EnTableau(), (QList<uint32_t>{1, 5, 7}));
+  EnsembleCardinaux::Inclure(a, {0, 7, 8});
+  EXPECT_EQ(a.EnTableau(), (QList<uint32_t>{0, 1, 5, 7, 8}));
+  EnsembleCardinaux::DifferenceEnsembles(a, {1, 8, 100});
+  EXPECT_EQ(a.EnTableau(), (QList<uint32_t>{0, 5, 7}));
+  EXPECT_EQ(EnsembleCardinaux::RetirerEnsemble(a, a), 3);
+  EXPECT_EQ(a.Count(), 0);
+  EXPECT_FALSE(a == b);
+}
+
+TEST(TypeEnsemble, CopieSurEcritureEtIterateur) {
+  EnsembleCardinaux a{1, 2, 3};
+  EnsembleCardinaux b = a;
+  auto it = a.GetEnumerator();
+  b.Ajouter(0);
+  a.Retirer(2);
+  EXPECT_EQ(b.EnTableau(), (QList<uint32_t>{0, 1, 2, 3}));
+  QList<uint32_t> vus;
+  while (it.MoveNext()) vus.append(it.GetCurrent());
+  EXPECT_EQ(vus, (QList<uint32_t>{1, 2, 3}));
+  QList<uint32_t> parBoucle;
+  for (uint32_t v : a) parBoucle.append(v);
+  EXPECT_EQ(parBoucle, (QList<uint32_t>{1, 3}));
+}
+
+TEST(TypeEnsemble, ChainesSelonLaLangueEtSensiblesALaCasse) {
+  TypeEnsemble<QString> e;
+  EXPECT_TRUE(e.Ajouter(QStringLiteral("mot")));
+  EXPECT_TRUE(e.Ajouter(QStringLiteral("Mot")));
+  EXPECT_FALSE(e.Ajouter(QStringLiteral("mot")));
+  EXPECT_EQ(e.Count(), 2);
+  EXPECT_THROW(TypeEnsemble<QString>::DefinirComparateur(TComparerObjetsParRefs<QString>::Default()),
+               ENotSupportedException);
+}
+
+TEST(TypeEnsemble, MauvaisArgumentsRefusesSansRienPerdre) {
+  EnsembleCardinaux e{1, 2};
+  EXPECT_THROW(e.Inserer(3, 9), ERangeError);
+  EXPECT_THROW(e.Inserer(-1, 9), ERangeError);
+  EXPECT_THROW(e.SupprimerIndex(2), ERangeError);
+  EXPECT_THROW(e.Reserver(-1), EArgumentException);
+  EXPECT_EQ(e.EnTableau(), (QList<uint32_t>{1, 2}));
+  e.Reserver(100);
+  EXPECT_EQ(e.Capacite(), 100);
+  e.Compacter();
+  EXPECT_EQ(e.Capacite(), 2);
+}
+
+// A key whose comparisons are counted, to show that merges cost linear time.
+struct Compte {
+  uint32_t Valeur;
+};
+int64_t gComparaisons = 0;
+
+TEST(TypeEnsemble, UnionEtDifferenceDUnMillionEnTempsLineaire) {
+  TypeEnsemble<Compte>::DefinirComparateur([](const Compte& a, const Compte& b) {
+    ++gComparaisons;
+    return (a.Valeur > b.Valeur) - (a.Valeur < b.Valeur);
+  });
+  constexpr int32_t n = 1000000;
+  std::mt19937 alea(7);
+  TypeEnsemble<Compte> a, b;
+  uint32_t va = 0, vb = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    a.Ajouter({va += 1 + alea() % 3});
+    b.Ajouter({vb += 1 + alea() % 3});
+  }
+  gComparaisons = 0;
+  const TypeEnsemble<Compte> u = TypeEnsemble<Compte>::Union(a, b);
+  EXPECT_LE(gComparaisons, 2 * n);
+  gComparaisons = 0;
+  TypeEnsemble<Compte> d;
+  d.AssignerDifference(a, b);
+  EXPECT_LE(gComparaisons, 4 * n);
+  EXPECT_EQ(u.Count(), b.Count() + d.Count());
+  std::vector<uint32_t> va2, vb2, attendu;
+  for (const Compte& c : a) va2.push_back(c.Valeur);
+  for (const Compte& c : b) vb2.push_back(c.Valeur);
+  std::set_difference(va2.begin(), va2.end(), vb2.begin(), vb2.end(), std::back_inserter(attendu));
+  std::vector<uint32_t> obtenu;
+  for (const Compte& c : d) obtenu.push_back(c.Valeur);
+  EXPECT_EQ(obtenu, attendu);
+}
+
+}  // namespace
