@@ -14,11 +14,18 @@ QString NomGenreType(TTypeKind genre) {
 }
 
 QString TTypeInfo::NomValeur(int64_t ordinal) const {
+  // An ordinal that is not an enumeration is named by its number, as the run-time library does.
+  if (Kind != tkEnumeration) return ordinal >= MinValue && ordinal <= MaxValue ? QString::number(ordinal) : QString();
   if (ordinal < MinValue || ordinal - MinValue >= static_cast<int64_t>(NomsValeurs.size())) return {};
   return NomsValeurs[static_cast<size_t>(ordinal - MinValue)];
 }
 
 int64_t TTypeInfo::ValeurNom(QStringView nom) const {
+  if (Kind != tkEnumeration) {
+    bool ok = false;
+    const int64_t valeur = nom.toLongLong(&ok);
+    return ok && valeur >= MinValue && valeur <= MaxValue ? valeur : -1;
+  }
   for (size_t i = 0; i < NomsValeurs.size(); ++i)
     if (QStringView(NomsValeurs[i]).compare(nom, Qt::CaseInsensitive) == 0) return MinValue + static_cast<int64_t>(i);
   return -1;

@@ -161,9 +161,9 @@ struct TTypeInfo {
   // Storage size of an ordinal: 1, 2 or 4.
   int TailleOrdinal() const { return OrdType <= otUByte ? 1 : OrdType <= otUWord ? 2 : 4; }
 
-  // The name of an enumeration's ordinal; empty outside the range.
+  // The name of an enumeration's ordinal (the number itself for other ordinals); empty outside the range.
   QString NomValeur(int64_t ordinal) const;
-  // The ordinal of a name (compared ignoring ASCII case, as the run-time library does), or -1.
+  // The ordinal of a name (compared ignoring case, as the run-time library does), or -1.
   int64_t ValeurNom(QStringView nom) const;
   // The field of that name (ignoring ASCII case), or none.
   const TChampInfo* Champ(QStringView nom) const;
