@@ -27,14 +27,14 @@ void TFSTout::Deserialiser(IInterface* instance, IFormatter* formateur) const {
 
 void TFSDonneesControle::Serialiser(IInterface* instance, IFormatter* formateur) const {
   if (const auto controle = Supports<IFSDonneesControle>(instance))
-    controle->Serialiser(formateur, this);
+    controle->SerialiserDonneesControle(formateur, this);
   else
     TFSTout::Serialiser(instance, formateur);
 }
 
 void TFSDonneesControle::Deserialiser(IInterface* instance, IFormatter* formateur) const {
   if (const auto controle = Supports<IFSDonneesControle>(instance))
-    controle->Deserialiser(formateur, this);
+    controle->DeserialiserDonneesControle(formateur, this);
   else
     TFSTout::Deserialiser(instance, formateur);
 }
