@@ -59,5 +59,16 @@ inline std::optional<QByteArray> OctetsPython(const QString& expression) {
   return QByteArray::fromHex(python.readAllStandardOutput());
 }
 
+// The message of the exception of class E that action raises; a text saying so when it raises none.
+template <class E = Exception, class F>
+QString MessageLeve(F&& action) {
+  try {
+    action();
+  } catch (const E& e) {
+    return e.Message();
+  }
+  return QStringLiteral("(aucune exception)");
+}
+
 #define SAUTER_SANS_PYTHON(resultat) \
   if (!(resultat)) GTEST_SKIP() << "python3 absent"

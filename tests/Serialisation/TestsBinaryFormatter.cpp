@@ -141,13 +141,7 @@ TEST(BinaryFormatter, LectureCourteLeveErreurDeLecture) {
   for (const auto& [octets, lire] : cas) {
     SCOPED_TRACE(octets);
     TFluxEssai flux(Hex(octets));
-    try {
-      lire(flux.Interface());
-      ADD_FAILURE() << "pas d'erreur";
-    } catch (const Exception& e) {
-      EXPECT_STREQ(e.ClassName(), "Exception");
-      EXPECT_EQ(e.Message(), "Erreur de lecture du flux");
-    }
+    EXPECT_EQ(MessageLeve([&] { lire(flux.Interface()); }), "Erreur de lecture du flux");
   }
 }
 
@@ -156,12 +150,7 @@ TEST(BinaryFormatter, EcritureRefuseeLeveErreurDEcriture) {
   QBuffer lectureSeule(&octets);
   lectureSeule.open(QIODevice::ReadOnly);
   const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &lectureSeule, false);
-  try {
-    formateur->EcrireInteger(1);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Erreur d'écriture dans le flux");
-  }
+  EXPECT_EQ(MessageLeve([&] { formateur->EcrireInteger(1); }), "Erreur d'écriture dans le flux");
 }
 
 // Forged lengths and counts: each is checked against what remains before anything is allocated.
@@ -189,12 +178,7 @@ TEST(BinaryFormatter, LongueursForgeesRefuseesAvantAllocation) {
   for (const auto& [octets, lire] : cas) {
     SCOPED_TRACE(octets);
     TFluxEssai flux(Hex(octets));
-    try {
-      lire(flux.Interface());
-      ADD_FAILURE() << "pas d'erreur";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), "Erreur de lecture du flux");
-    }
+    EXPECT_EQ(MessageLeve([&] { lire(flux.Interface()); }), "Erreur de lecture du flux");
   }
 }
 
@@ -269,24 +253,14 @@ class TFluxGeant : public QIODevice {
 TEST(BinaryFormatter, ElementsTropGrosRefusesAvecLaLimite) {
   TFluxEssai flux;
   TFluxGeant geant;
-  try {
-    flux->EcrireFlux(&geant);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Les éléments de plus de 4 Go ne sont pas gérés.");
-  }
+  EXPECT_EQ(MessageLeve([&] { flux->EcrireFlux(&geant); }), "Les éléments de plus de 4 Go ne sont pas gérés.");
   // A dynamic array of 2^31 items, as its description reports it.
   TTypeInfo tableauGeant = *TypeInfo<QList<int32_t>>();
   static const TOperationsTableauDynamique operations{[](const void*) -> int64_t { return int64_t(1) << 31; }, nullptr,
                                                       nullptr, nullptr};
   tableauGeant.Operations = &operations;
   const QList<int32_t> liste;
-  try {
-    flux->Write(&liste, {}, &tableauGeant);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Les éléments de plus de 2 Go ne sont pas gérés.");
-  }
+  EXPECT_EQ(MessageLeve([&] { flux->Write(&liste, {}, &tableauGeant); }), "Les éléments de plus de 2 Go ne sont pas gérés.");
   EXPECT_TRUE(flux.Octets.isEmpty());
 }
 
@@ -378,23 +352,13 @@ TEST(BinaryFormatterTypes, AllerRetourDeChaqueGenre) {
 TEST(BinaryFormatterTypes, EnumerationHorsEtendue) {
   TFluxEssai flux(Hex("07000000" "07000000"));
   TypeQuatre valeur = qDeux;
-  try {
-    flux->Read(&valeur, {}, TypeInfo<TypeQuatre>());
-    FAIL();
-  } catch (const ERangeError& e) {
-    EXPECT_EQ(e.Message(), "Erreur de lecture du flux");
-  }
+  EXPECT_EQ(MessageLeve<ERangeError>([&] { flux->Read(&valeur, {}, TypeInfo<TypeQuatre>()); }), "Erreur de lecture du flux");
   EXPECT_EQ(valeur, qDeux);
   flux->Read(&valeur, TypeOptionsValeur{ovTolerant}, TypeInfo<TypeQuatre>());
   EXPECT_EQ(valeur, qUn);
 
   const auto hors = static_cast<TypeQuatre>(5);
-  try {
-    flux->Write(&hors, {}, TypeInfo<TypeQuatre>());
-    FAIL();
-  } catch (const ERangeError& e) {
-    EXPECT_EQ(e.Message(), "Erreur d'écriture dans le flux");
-  }
+  EXPECT_EQ(MessageLeve<ERangeError>([&] { flux->Write(&hors, {}, TypeInfo<TypeQuatre>()); }), "Erreur d'écriture dans le flux");
   EXPECT_THROW(flux->Write(&hors, TypeOptionsValeur{ovParNom}, TypeInfo<TypeQuatre>()), ERangeError);
 }
 
@@ -444,29 +408,14 @@ ORQ_RECORD(TypeSimple, ORQ_CHAMP(A))
 TEST(BinaryFormatterTypes, GenresSansEcritureNommentLeFormateurEtLeGenre) {
   TFluxEssai flux;
   const TypeSimple simple{1};
-  try {
-    flux->Write(&simple, {}, TypeInfo<TypeSimple>());
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "TBinaryFormatter.Write () ne sait pas écrire une donnée de type tkRecord");
-  }
+  EXPECT_EQ(MessageLeve([&] { flux->Write(&simple, {}, TypeInfo<TypeSimple>()); }), "TBinaryFormatter.Write () ne sait pas écrire une donnée de type tkRecord");
   TypeSimple lu{};
-  try {
-    flux->Read(&lu, {}, TypeInfo<TypeSimple>());
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "TBinaryFormatter.Read () ne sait pas lire une donnée de type tkRecord");
-  }
+  EXPECT_EQ(MessageLeve([&] { flux->Read(&lu, {}, TypeInfo<TypeSimple>()); }), "TBinaryFormatter.Read () ne sait pas lire une donnée de type tkRecord");
 
   TTypeInfo sansElements = *TypeInfo<QList<int32_t>>();
   sansElements.TypeElements = nullptr;
   const QList<int32_t> liste{1};
-  try {
-    flux->Write(&liste, {}, &sansElements);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Les éléments d'un tableau de type TArray<Integer> n'ont pas d'informations de type à l'exécution");
-  }
+  EXPECT_EQ(MessageLeve([&] { flux->Write(&liste, {}, &sansElements); }), "Les éléments d'un tableau de type TArray<Integer> n'ont pas d'informations de type à l'exécution");
 }
 
 }  // namespace

@@ -219,12 +219,7 @@ TEST_F(ObjetSerialisable, ObjetPossedeParSonLecteur) {
 
 TEST_F(ObjetSerialisable, UnFluxNeFaitJamaisPrendreUnObjetPourUnAutre) {
   TFluxEssai flux(Texte("TNOEUD") + Texte("x") + Hex("01000000") + Texte("NIL"));
-  try {
-    LireObjetDe<TMessage>(flux.Interface(), TFSTout::Classe());
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "La classe TNoeud lue dans le flux ne descend pas de TMessage");
-  }
+  EXPECT_EQ(MessageLeve([&] { LireObjetDe<TMessage>(flux.Interface(), TFSTout::Classe()); }), "La classe TNoeud lue dans le flux ne descend pas de TMessage");
   flux.Relire();
   EXPECT_THROW(LireInterfaceDe<IFSDonneesControle>(flux.Interface(), TFSTout::Classe()), Exception);
 }
@@ -254,20 +249,10 @@ TEST_F(ObjetSerialisable, ErreursDeLectureNommentLeurCause) {
   };
   for (const auto& [octets, message] : cas) {
     TFluxEssai flux(octets);
-    try {
-      flux->LireInterface(TFSTout::Classe());
-      ADD_FAILURE() << message;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), message);
-    }
+    EXPECT_EQ(MessageLeve([&] { flux->LireInterface(TFSTout::Classe()); }), message);
   }
   TFluxEssai classe(Texte("IFSTout"));
-  try {
-    classe->LireClasse();
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Le type IFSTout n'est pas une classe");
-  }
+  EXPECT_EQ(MessageLeve([&] { classe->LireClasse(); }), "Le type IFSTout n'est pas une classe");
   TFluxEssai classeMessage(Texte("tmessage"));
   EXPECT_EQ(classeMessage->LireClasse(), TMessage::StaticClass());
 }
@@ -275,26 +260,11 @@ TEST_F(ObjetSerialisable, ErreursDeLectureNommentLeurCause) {
 TEST_F(ObjetSerialisable, ErreursDEcritureNommentLeurCause) {
   TFluxEssai flux;
   const IPtr<IAvecConteneur> sansMetaInfo(Creer<TContexteSerialisation>());
-  try {
-    flux->EcrireInterface(sansMetaInfo.get(), nullptr);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "L'interface ne supporte pas IAvecMetaInfoClasse");
-  }
+  EXPECT_EQ(MessageLeve([&] { flux->EcrireInterface(sansMetaInfo.get(), nullptr); }), "L'interface ne supporte pas IAvecMetaInfoClasse");
   TChoseSimple chose;
-  try {
-    flux->EcrireObjet(&chose, nullptr);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "La classe TChoseSimple n'implémente pas IInterface");
-  }
+  EXPECT_EQ(MessageLeve([&] { flux->EcrireObjet(&chose, nullptr); }), "La classe TChoseSimple n'implémente pas IInterface");
   const IPtr<IInterface> oublie(Creer<TNoeudOublie>(true)->CommeIInterface());
-  try {
-    flux->EcrireInterface(oublie.get(), nullptr);
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "La classe TNoeudOublie n'est pas déclarée sérialisable");
-  }
+  EXPECT_EQ(MessageLeve([&] { flux->EcrireInterface(oublie.get(), nullptr); }), "La classe TNoeudOublie n'est pas déclarée sérialisable");
 }
 
 TEST_F(ObjetSerialisable, DeclarationUniqueParClasseEtInstanciateurs) {
@@ -356,12 +326,7 @@ TEST_F(ObjetSerialisable, ReferencesDObjetEtDeClasseDecritesLuesPourCeQuElLesSon
   flux->Read(&lu, {}, TypeInfo<TMessage*>());
   EXPECT_EQ(lu, reference);
   flux.Relire();
-  try {
-    flux->Read(&noeud, {}, TypeInfo<TNoeud*>());
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "La classe TMessage lue dans le flux ne descend pas de TNoeud");
-  }
+  EXPECT_EQ(MessageLeve([&] { flux->Read(&noeud, {}, TypeInfo<TNoeud*>()); }), "La classe TMessage lue dans le flux ne descend pas de TNoeud");
   EXPECT_EQ(noeud, nullptr);
   flux.Relire();
   TClass classe = nullptr;
@@ -382,12 +347,7 @@ TEST(ContexteSerialisation, NomsExactsEtParent) {
   EXPECT_EQ(trouve, &chose);
   EXPECT_FALSE(enfant->TryGetObjet("session", trouve));
   EXPECT_EQ(trouve, nullptr);
-  try {
-    enfant->GetObjet("Inconnu");
-    FAIL();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Élément introuvable");
-  }
+  EXPECT_EQ(MessageLeve([&] { enfant->GetObjet("Inconnu"); }), "Élément introuvable");
   EXPECT_THROW(enfant->GetInterface("Inconnu"), Exception);
   enfant->SetObjet("Absent", nullptr);
 
