@@ -215,6 +215,14 @@ TEST_F(ObjetSerialisable, ObjetPossedeParSonLecteur) {
   EXPECT_FALSE(relu->LibererAuDernierRelease());
   EXPECT_EQ(relu->RefCount(), 0);
   EXPECT_EQ(flux->LireObjet(TFSTout::Classe()), nullptr);
+
+  // An object that frees itself at its last release reaches the caller alive, with one reference counted.
+  TFluxEssai noeud(Texte("TNOEUD") + Texte("n") + Hex("01000000") + Texte("NIL"));
+  auto* lu = dynamic_cast<TNoeud*>(noeud->LireObjet(TFSTout::Classe()));
+  ASSERT_NE(lu, nullptr);
+  EXPECT_EQ(lu->Nom, "n");
+  EXPECT_EQ(lu->RefCount(), 1);
+  IPtr<IInterface>::Adopter(lu->CommeIInterface());
 }
 
 TEST_F(ObjetSerialisable, UnFluxNeFaitJamaisPrendreUnObjetPourUnAutre) {
