@@ -1,0 +1,213 @@
+// The wire format's cost: a million mixed values and a large byte block written and read through the binary
+// formatter, beside msgpack-c++ packing and unpacking the same values, and memcpy of the same bytes as the
+// ceiling.
+
+#include "Serialisation/BinaryFormatter.h"
+
+#include <QBuffer>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <msgpack.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int NombreValeurs = 1000000;
+constexpr int TailleBloc = 64 * 1024 * 1024;
+
+// One value of five kinds in turn: Integer, Double, text, Boolean, Int64.
+struct TValeurs {
+  std::vector<QString> Textes;
+  std::vector<std::string> TextesUtf8;
+  TValeurs() {
+    for (int i = 0; i < 100; ++i) {
+      Textes.push_back(QStringLiteral("valeur n°%1").arg(i));
+      TextesUtf8.push_back(Textes.back().toStdString());
+    }
+  }
+};
+const TValeurs& Valeurs() {
+  static const TValeurs* v = new TValeurs;
+  return *v;
+}
+
+void EcrireMixtes(IFormatter* f) {
+  const TValeurs& v = Valeurs();
+  for (int i = 0; i < NombreValeurs; ++i) switch (i % 5) {
+      case 0: f->EcrireInteger(i); break;
+      case 1: f->EcrireDouble(i * 0.5); break;
+      case 2: f->EcrireChaine(v.Textes[i % 100]); break;
+      case 3: f->EcrireBooleen(i & 1); break;
+      default: f->EcrireInt64(int64_t(i) << 20); break;
+    }
+}
+
+QByteArray OctetsMixtes() {
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  const auto f = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+  EcrireMixtes(f->CommeIFormatter());
+  return octets;
+}
+
+void BM_BinaryFormatter_EcrireValeurs(benchmark::State& etat) {
+  const int64_t taille = OctetsMixtes().size();
+  for (auto _ : etat) {
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    const auto f = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    f->ReserverCapacite(taille);
+    EcrireMixtes(f->CommeIFormatter());
+    benchmark::DoNotOptimize(octets.data());
+  }
+  etat.SetBytesProcessed(etat.iterations() * taille);
+  etat.SetItemsProcessed(etat.iterations() * NombreValeurs);
+}
+BENCHMARK(BM_BinaryFormatter_EcrireValeurs)->Unit(benchmark::kMillisecond);
+
+void BM_BinaryFormatter_LireValeurs(benchmark::State& etat) {
+  QByteArray octets = OctetsMixtes();
+  for (auto _ : etat) {
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::ReadOnly);
+    const auto f = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    int64_t somme = 0;
+    for (int i = 0; i < NombreValeurs; ++i) switch (i % 5) {
+        case 0: somme += f->LireInteger(); break;
+        case 1: somme += static_cast<int64_t>(f->LireDouble()); break;
+        case 2: somme += f->LireChaine().size(); break;
+        case 3: somme += f->LireBooleen(); break;
+        default: somme += f->LireInt64(); break;
+      }
+    benchmark::DoNotOptimize(somme);
+  }
+  etat.SetBytesProcessed(etat.iterations() * octets.size());
+  etat.SetItemsProcessed(etat.iterations() * NombreValeurs);
+}
+BENCHMARK(BM_BinaryFormatter_LireValeurs)->Unit(benchmark::kMillisecond);
+
+void PackerMixtes(msgpack::packer<msgpack::sbuffer>& p) {
+  const TValeurs& v = Valeurs();
+  for (int i = 0; i < NombreValeurs; ++i) switch (i % 5) {
+      case 0: p.pack_int32(i); break;
+      case 1: p.pack_double(i * 0.5); break;
+      case 2: p.pack(v.TextesUtf8[i % 100]); break;
+      case 3: i & 1 ? p.pack_true() : p.pack_false(); break;
+      default: p.pack_int64(int64_t(i) << 20); break;
+    }
+}
+
+void BM_Msgpack_PackerValeurs(benchmark::State& etat) {
+  int64_t taille = 0;
+  for (auto _ : etat) {
+    msgpack::sbuffer tampon(16 * 1024 * 1024);
+    msgpack::packer<msgpack::sbuffer> p(tampon);
+    PackerMixtes(p);
+    taille = static_cast<int64_t>(tampon.size());
+    benchmark::DoNotOptimize(tampon.data());
+  }
+  etat.SetBytesProcessed(etat.iterations() * taille);
+  etat.SetItemsProcessed(etat.iterations() * NombreValeurs);
+}
+BENCHMARK(BM_Msgpack_PackerValeurs)->Unit(benchmark::kMillisecond);
+
+void BM_Msgpack_DepaqueterValeurs(benchmark::State& etat) {
+  msgpack::sbuffer tampon;
+  msgpack::packer<msgpack::sbuffer> p(tampon);
+  PackerMixtes(p);
+  for (auto _ : etat) {
+    std::size_t position = 0;
+    int64_t somme = 0;
+    for (int i = 0; i < NombreValeurs; ++i) {
+      const msgpack::object_handle h = msgpack::unpack(tampon.data(), tampon.size(), position);
+      switch (i % 5) {
+        case 0: somme += h.get().as<int32_t>(); break;
+        case 1: somme += static_cast<int64_t>(h.get().as<double>()); break;
+        case 2: somme += h.get().as<std::string>().size(); break;
+        case 3: somme += h.get().as<bool>(); break;
+        default: somme += h.get().as<int64_t>(); break;
+      }
+    }
+    benchmark::DoNotOptimize(somme);
+  }
+  etat.SetBytesProcessed(etat.iterations() * static_cast<int64_t>(tampon.size()));
+  etat.SetItemsProcessed(etat.iterations() * NombreValeurs);
+}
+BENCHMARK(BM_Msgpack_DepaqueterValeurs)->Unit(benchmark::kMillisecond);
+
+void BM_Memcpy_Valeurs(benchmark::State& etat) {
+  const QByteArray source = OctetsMixtes();
+  std::vector<char> destination(source.size());
+  for (auto _ : etat) {
+    std::memcpy(destination.data(), source.constData(), source.size());
+    benchmark::DoNotOptimize(destination.data());
+  }
+  etat.SetBytesProcessed(etat.iterations() * source.size());
+}
+BENCHMARK(BM_Memcpy_Valeurs)->Unit(benchmark::kMillisecond);
+
+const QByteArray& Bloc() {
+  static const QByteArray* bloc = new QByteArray(TailleBloc, 'x');
+  return *bloc;
+}
+
+void BM_BinaryFormatter_EcrireBloc(benchmark::State& etat) {
+  Bloc();
+  for (auto _ : etat) {
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    const auto f = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    f->ReserverCapacite(TailleBloc + 4);
+    f->EcrireOctets(Bloc());
+    benchmark::DoNotOptimize(octets.data());
+  }
+  etat.SetBytesProcessed(etat.iterations() * int64_t(TailleBloc));
+}
+BENCHMARK(BM_BinaryFormatter_EcrireBloc)->Unit(benchmark::kMillisecond);
+
+void BM_BinaryFormatter_LireBloc(benchmark::State& etat) {
+  QByteArray octets;
+  {
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false)->EcrireOctets(Bloc());
+  }
+  for (auto _ : etat) {
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::ReadOnly);
+    const auto f = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    benchmark::DoNotOptimize(f->LireOctets().size());
+  }
+  etat.SetBytesProcessed(etat.iterations() * int64_t(TailleBloc));
+}
+BENCHMARK(BM_BinaryFormatter_LireBloc)->Unit(benchmark::kMillisecond);
+
+void BM_Msgpack_PackerBloc(benchmark::State& etat) {
+  Bloc();
+  for (auto _ : etat) {
+    msgpack::sbuffer tampon(TailleBloc + 16);
+    msgpack::packer<msgpack::sbuffer> p(tampon);
+    p.pack_bin(TailleBloc);
+    p.pack_bin_body(Bloc().constData(), TailleBloc);
+    benchmark::DoNotOptimize(tampon.data());
+  }
+  etat.SetBytesProcessed(etat.iterations() * int64_t(TailleBloc));
+}
+BENCHMARK(BM_Msgpack_PackerBloc)->Unit(benchmark::kMillisecond);
+
+void BM_Memcpy_Bloc(benchmark::State& etat) {
+  Bloc();
+  std::vector<char> destination(TailleBloc);
+  for (auto _ : etat) {
+    std::memcpy(destination.data(), Bloc().constData(), TailleBloc);
+    benchmark::DoNotOptimize(destination.data());
+  }
+  etat.SetBytesProcessed(etat.iterations() * int64_t(TailleBloc));
+}
+BENCHMARK(BM_Memcpy_Bloc)->Unit(benchmark::kMillisecond);
+
+}  // namespace

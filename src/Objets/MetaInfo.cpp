@@ -1,0 +1,98 @@
+#include "Objets/MetaInfo.h"
+
+#include <QRecursiveMutex>
+#include <utility>
+
+TMetaInfo::TMetaInfo(const TGUID& guid, int32_t marqueur, const QString& nom)
+    : TObjetInterfacableExtensible(true), FGuid(guid), FMarqueur(marqueur), FNom(nom) {}
+
+IPtr<IMetaInfoClasse> TMetaInfo::GetMetaInfoClasse() { return TSingletonMetaInfo::GetMetaInfoClasse(ClassType()); }
+
+TMetaInfoClasse::TMetaInfoClasse(const QString& nomMajuscules, TClass classe, const IPtr<IMetaInfoClasse>& parent)
+    : TMetaInfo(TGUID::Vide(), 0, nomMajuscules), FClasse(classe), FParent(parent) {}
+
+// ---- TListeMetaInfo ----
+
+TListeMetaInfo::~TListeMetaInfo() {
+  FAssocGuidInterface.clear();
+  FAssocStringInterface.clear();
+}
+
+IPtr<IMetaInfo> TListeMetaInfo::GetMetaInfo(const TGUID& guid, const QString& nom, const QStringList& autresNoms) {
+  if (const auto it = FAssocGuidInterface.constFind(guid); it != FAssocGuidInterface.cend()) return it.value();
+  const IPtr<IMetaInfo> entree(static_cast<IMetaInfo*>(Creer<TMetaInfo>(guid, 1, nom)));
+  FAssocGuidInterface.insert(guid, entree);
+  FAssocStringInterface[Cle(nom)].append(entree);
+  for (const QString& autre : autresNoms) FAssocStringInterface[Cle(autre)].append(entree);
+  return entree;
+}
+
+IPtr<IMetaInfoClasse> TListeMetaInfo::GetMetaInfoClasse(TClass classe) {
+  if (!classe) return nullptr;
+  const QString cle = Cle(classe->ClassName());
+  for (const IPtr<IMetaInfo>& entree : FAssocStringInterface.value(cle))
+    if (const auto entreeClasse = Supports<IMetaInfoClasse>(entree); entreeClasse && entreeClasse->GetClasse() == classe)
+      return entreeClasse;
+  IPtr<IMetaInfoClasse> parent = GetMetaInfoClasse(classe->Parent);
+  const IPtr<IMetaInfoClasse> entree(static_cast<IMetaInfoClasse*>(Creer<TMetaInfoClasse>(cle, classe, parent)));
+  FAssocStringInterface[cle].append(IPtr<IMetaInfo>(entree));
+  return entree;
+}
+
+IPtr<IMetaInfo> TListeMetaInfo::GetMetaInfoParNom(const QString& nom) const {
+  const auto it = FAssocStringInterface.constFind(Cle(nom));
+  if (it == FAssocStringInterface.cend() || it.value().size() != 1) return nullptr;
+  return it.value().first();
+}
+
+// ---- TSingletonMetaInfo ----
+
+namespace {
+
+// Created together on first use and freed together by the early finalisation.
+TListeMetaInfo* gListe = nullptr;
+QRecursiveMutex* gVerrou = nullptr;
+
+}  // namespace
+
+TListeMetaInfo& TSingletonMetaInfo::Liste() {
+  if (!gListe) {
+    gListe = Creer<TListeMetaInfo>();
+    if (!gVerrou) gVerrou = new QRecursiveMutex;
+    Enregistrer(Classe(), cfFinalisationPrecoce);
+  }
+  return *gListe;
+}
+
+IPtr<IMetaInfo> TSingletonMetaInfo::GetMetaInfo(const TGUID& guid, const QString& nom, const QStringList& autresNoms) {
+  return Liste().GetMetaInfo(guid, nom, autresNoms);
+}
+
+IPtr<IMetaInfoClasse> TSingletonMetaInfo::GetMetaInfoClasse(TClass classe) { return Liste().GetMetaInfoClasse(classe); }
+
+IPtr<IMetaInfo> TSingletonMetaInfo::GetMetaInfoParNom(const QString& nom) { return Liste().GetMetaInfoParNom(nom); }
+
+void TSingletonMetaInfo::EntrerSectionCritique() {
+  Liste();
+  gVerrou->lock();
+}
+
+void TSingletonMetaInfo::SortirSectionCritique() {
+  if (gVerrou) gVerrou->unlock();
+}
+
+void TSingletonMetaInfo::Finaliser() {
+  delete std::exchange(gVerrou, nullptr);
+  delete std::exchange(gListe, nullptr);
+}
+
+// ---- TCustomInstanciateur ----
+
+IPtr<IInterface> TCustomInstanciateur::CreerInterface() {
+  TObject* instance = CreerInstance();
+  if (!instance) return nullptr;
+  if (auto* interfacable = dynamic_cast<TObjetInterfacable*>(instance)) return IPtr<IInterface>(interfacable->CommeIInterface());
+  // Without interfaces nobody could reach or free the instance.
+  delete instance;
+  return nullptr;
+}

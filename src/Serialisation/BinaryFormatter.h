@@ -1,0 +1,132 @@
+#pragma once
+// The binary formatter: the byte layout of every remote call and of the article-table streams. Little-endian
+// integers and floats of their natural width, texts and byte arrays as a signed 32-bit length and their bytes
+// (texts in the formatter's encoding, UTF-8 throughout the system), GUIDs as their 16 memory bytes. Sections
+// and object boundaries leave no trace, and nothing on the stream describes itself.
+//
+// Every length or count read is checked against the bytes that remain before anything is allocated, so that
+// a forged length raises the read error instead of a huge allocation.
+
+#include "Serialisation/Formateur.h"
+
+ORQ_TEXTE(BinaryFormatter_RS_ElementTropGros_D, "Les éléments de plus de %d Go ne sont pas gérés.")
+ORQ_TEXTE(BinaryFormatter_RS_TypeElementsInconnu_S,
+          "Les éléments d'un tableau de type %s n'ont pas d'informations de type à l'exécution")
+
+struct IBinaryFormatter : IFormatter {
+  ORQ_INTERFACE(IBinaryFormatter, IFormatter, "{8108BB82-8C3D-43F2-9B13-B5E18CE1B96A}")
+  // A whole stream, from its beginning whatever its position: its size (unsigned 32-bit), then its bytes.
+  virtual void EcrireFlux(QIODevice* source) = 0;
+  // Appends the bytes of a stream written by EcrireFlux to destination, at its position.
+  virtual void LireFlux(QIODevice* destination) = 0;
+  // Each consumes its marker and answers True when it is next on the stream; otherwise the position is left
+  // as it was (a short read included).
+  virtual bool TesterMarqueurOctets(const QByteArray& octets) = 0;
+  virtual bool TesterMarqueurChaine(const QString& chaine) = 0;
+  virtual bool TesterMarqueurEntier(int32_t valeur) = 0;
+};
+
+class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
+  ORQ_INTERFACES(TBinaryFormatter, TCustomFormateur, IBinaryFormatter)
+
+ public:
+  using TCustomFormateur::TCustomFormateur;
+  IBinaryFormatter* CommeIBinaryFormatter() { return this; }
+
+  // IFormatter is reached through IBinaryFormatter as well: one implementation serves both.
+  QIODevice* GetFlux() override { return TCustomFormateur::GetFlux(); }
+  TMethodesParametreesFormateur* GetMethodesParametrees() override { return TCustomFormateur::GetMethodesParametrees(); }
+  QStringConverter::Encoding GetEncodage() override { return TCustomFormateur::GetEncodage(); }
+  void SetEncodage(QStringConverter::Encoding encodage) override { TCustomFormateur::SetEncodage(encodage); }
+  IPtr<IContexteSerialisation> GetContexte() override { return TCustomFormateur::GetContexte(); }
+  void SetContexte(IContexteSerialisation* contexte) override { TCustomFormateur::SetContexte(contexte); }
+
+  void EcrireBooleen(bool valeur) override;
+  bool LireBooleen() override;
+  void EcrireShortInt(int8_t valeur) override { EcrireBrut(valeur); }
+  int8_t LireShortInt() override { return LireBrut<int8_t>(); }
+  void EcrireSmallInt(int16_t valeur) override { EcrireBrut(valeur); }
+  int16_t LireSmallInt() override { return LireBrut<int16_t>(); }
+  void EcrireLongInt(int32_t valeur) override { EcrireBrut(valeur); }
+  int32_t LireLongInt() override { return LireBrut<int32_t>(); }
+  void EcrireInt64(int64_t valeur) override { EcrireBrut(valeur); }
+  int64_t LireInt64() override { return LireBrut<int64_t>(); }
+  void EcrireInteger(int32_t valeur) override { EcrireBrut(valeur); }
+  int32_t LireInteger() override { return LireBrut<int32_t>(); }
+  void EcrireByte(uint8_t valeur) override { EcrireBrut(valeur); }
+  uint8_t LireByte() override { return LireBrut<uint8_t>(); }
+  void EcrireWord(uint16_t valeur) override { EcrireBrut(valeur); }
+  uint16_t LireWord() override { return LireBrut<uint16_t>(); }
+  void EcrireLongWord(uint32_t valeur) override { EcrireBrut(valeur); }
+  uint32_t LireLongWord() override { return LireBrut<uint32_t>(); }
+  void EcrireUInt64(uint64_t valeur) override { EcrireBrut(valeur); }
+  uint64_t LireUInt64() override { return LireBrut<uint64_t>(); }
+  void EcrireCardinal(uint32_t valeur) override { EcrireBrut(valeur); }
+  uint32_t LireCardinal() override { return LireBrut<uint32_t>(); }
+  void EcrireSingle(float valeur) override { EcrireBrut(valeur); }
+  float LireSingle() override { return LireBrut<float>(); }
+  void EcrireDouble(double valeur) override { EcrireBrut(valeur); }
+  double LireDouble() override { return LireBrut<double>(); }
+  // The universal-time flags mean nothing here: the value travels as it is.
+  void EcrireDateTime(TDateTime date, bool estUTC) override { EcrireBrut(date); }
+  TDateTime LireDateTime(bool retournerUTC) override { return LireBrut<double>(); }
+  void EcrireChar(char16_t valeur) override { EcrireBrut(valeur); }
+  char16_t LireChar() override { return LireBrut<char16_t>(); }
+  void EcrireChaine(const QString& valeur) override;
+  QString LireChaine() override;
+  void EcrireClasse(TClass classe) override { TCustomFormateur::EcrireClasse(classe); }
+  TClass LireClasse() override { return TCustomFormateur::LireClasse(); }
+  void EcrireGUID(const TGUID& valeur) override;
+  TGUID LireGUID() override;
+  void EcrireOctets(const QByteArray& valeur) override;
+  QByteArray LireOctets() override;
+  void EcrireTableauInteger(const QList<int32_t>& valeur) override;
+  QList<int32_t> LireTableauInteger() override;
+  void EcrireTableauCardinal(const QList<uint32_t>& valeur) override { TCustomFormateur::EcrireTableauCardinal(valeur); }
+  QList<uint32_t> LireTableauCardinal() override;
+  void EcrireTampon(const void* tampon, int32_t taille) override;
+  void LireTampon(void* tampon, int32_t taille) override;
+  void DebutSectionEcriture(const QString&) override {}
+  void DebutSectionLecture(const QString&) override {}
+  void FinSectionEcriture() override {}
+  void FinSectionLecture() override {}
+  void EcrireInterface(IInterface* instance, TypeClasseFormatSerialisation format) override {
+    TCustomFormateur::EcrireInterface(instance, format);
+  }
+  IPtr<IInterface> LireInterface(TypeClasseFormatSerialisation format) override {
+    return TCustomFormateur::LireInterface(format);
+  }
+  void EcrireObjet(TObject* objet, TypeClasseFormatSerialisation format) override {
+    TCustomFormateur::EcrireObjet(objet, format);
+  }
+  TObject* LireObjet(TypeClasseFormatSerialisation format) override { return TCustomFormateur::LireObjet(format); }
+  void ReserverCapacite(int64_t taille) override { TCustomFormateur::ReserverCapacite(taille); }
+
+  void EcrireFlux(QIODevice* source) override;
+  void LireFlux(QIODevice* destination) override;
+  bool TesterMarqueurOctets(const QByteArray& octets) override;
+  bool TesterMarqueurChaine(const QString& chaine) override;
+  bool TesterMarqueurEntier(int32_t valeur) override;
+
+  void Write(const void* valeur, TypeOptionsValeur options, PTypeInfo info) override;
+  void Read(void* valeur, TypeOptionsValeur options, PTypeInfo info) override;
+
+  static constexpr int64_t TailleMorceauFlux = 1048576;
+
+ private:
+  // Exactly n bytes, or the write error / the read error.
+  void EcrireOctetsBruts(const void* donnees, int64_t n);
+  void LireOctetsBruts(void* donnees, int64_t n);
+  template <class T>
+  void EcrireBrut(T valeur) {
+    EcrireOctetsBruts(&valeur, sizeof(T));
+  }
+  template <class T>
+  T LireBrut() {
+    T valeur;
+    LireOctetsBruts(&valeur, sizeof(T));
+    return valeur;
+  }
+  // A length below 2^31, or the "more than 2 Go" error.
+  static int32_t LongueurEcrite(int64_t n);
+};

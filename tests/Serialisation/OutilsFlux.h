@@ -1,0 +1,74 @@
+#pragma once
+// A binary formatter over a byte array, devices that behave as the tests need, and the python3 oracle.
+
+#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/FormatSerialisation.h"
+
+#include <QBuffer>
+#include <QProcess>
+#include <memory>
+#include <optional>
+
+// Writes into Octets; Relire() reads back from the start, Lire(octets) reads a crafted stream.
+struct TFluxEssai {
+  QByteArray Octets;
+  QBuffer Tampon{&Octets};
+  std::unique_ptr<TBinaryFormatter> Formateur;
+
+  TFluxEssai() {
+    Tampon.open(QIODevice::ReadWrite);
+    Formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &Tampon, false);
+  }
+  explicit TFluxEssai(const QByteArray& octets) : TFluxEssai() {
+    Octets = octets;
+    Tampon.seek(0);
+  }
+  TBinaryFormatter* operator->() { return Formateur.get(); }
+  IFormatter* Interface() { return Formateur->CommeIFormatter(); }
+  void Relire() { Tampon.seek(0); }
+  int64_t Position() const { return Tampon.pos(); }
+};
+
+// A device that cannot tell its size: bytes arrive as a socket would give them.
+class TFluxSequentiel : public QIODevice {
+ public:
+  explicit TFluxSequentiel(const QByteArray& octets) : FOctets(octets) { open(QIODevice::ReadOnly); }
+  bool isSequential() const override { return true; }
+  qint64 bytesAvailable() const override { return FOctets.size() - FLus + QIODevice::bytesAvailable(); }
+
+ protected:
+  qint64 readData(char* donnees, qint64 taille) override {
+    const qint64 n = std::min<qint64>(taille, FOctets.size() - FLus);
+    std::memcpy(donnees, FOctets.constData() + FLus, n);
+    FLus += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray FOctets;
+  qint64 FLus = 0;
+};
+
+// The bytes of a python3 expression (struct and uuid imported), or none when python3 is missing.
+inline std::optional<QByteArray> OctetsPython(const QString& expression) {
+  QProcess python;
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"), QStringLiteral("import struct, uuid, sys; sys.stdout.write((%1).hex())").arg(expression)});
+  if (!python.waitForStarted(5000) || !python.waitForFinished(20000) || python.exitCode() != 0) return std::nullopt;
+  return QByteArray::fromHex(python.readAllStandardOutput());
+}
+
+// The message of the exception of class E that action raises; a text saying so when it raises none.
+template <class E = Exception, class F>
+QString MessageLeve(F&& action) {
+  try {
+    action();
+  } catch (const E& e) {
+    return e.Message();
+  }
+  return QStringLiteral("(aucune exception)");
+}
+
+#define SAUTER_SANS_PYTHON(resultat) \
+  if (!(resultat)) GTEST_SKIP() << "python3 absent"
