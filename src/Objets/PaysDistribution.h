@@ -1,10 +1,17 @@
 #pragma once
 // The country for which the software is distributed, with the two-letter codes used in instance and folder names.
 
+#include "Plateforme/EnumSet.h"
+#include "Plateforme/TypeInfo.h"
+
 #include <QString>
 #include <cstdint>
 
 enum class TypePaysDistribution : uint8_t { FRANCE, ITALIE, BELGIQUE, SUISSE, PAYSBAS, ALLEMAGNE, ANGLETERRE, MAROC, CANADA, USA };
+ORQ_ENUM(TypePaysDistribution, FRANCE, ITALIE, BELGIQUE, SUISSE, PAYSBAS, ALLEMAGNE, ANGLETERRE, MAROC, CANADA, USA)
+
+using TypePaysDistributions = EnumSet<TypePaysDistribution>;
+ORQ_ENSEMBLE(TypePaysDistributions)
 
 // "FR", "IT"…; empty for a value outside the enumeration.
 QString CodePaysDistribution(TypePaysDistribution pays);

@@ -2,7 +2,9 @@
 // The maker's products, stored as one byte. The values without a name here are kept for the products the console
 // never meets: they have no code.
 
+#include "Plateforme/EnumSet.h"
 #include "Plateforme/TextesUtilisateur.h"
+#include "Plateforme/TypeInfo.h"
 
 #include <QString>
 #include <cstdint>
@@ -27,6 +29,10 @@ enum TypeProduitTalmeo : uint8_t {
   ZKV_RESERVE16 = 16,
   ZKV_RESERVE17 = 17
 };
+ORQ_ENUM(TypeProduitTalmeo, ZKV_NONASSIGNE, ZKV_BRAVIK, ZKV_ORQ, ZKV_MERLUNE, ZKV_HQ, ZKV_RESERVE5, ZKV_RESERVE6, ZKV_RESERVE7, ZKV_OUTIL, ZKV_RESERVE9, ZKV_RESERVE10, ZKV_MERLUNEPRIM, ZKV_RESERVE12, ZKV_RESERVE13, ZKV_RESERVE14, ZKV_RESERVE15, ZKV_RESERVE16, ZKV_RESERVE17)
+
+using TypeProduitsTalmeo = EnumSet<TypeProduitTalmeo>;
+ORQ_ENSEMBLE(TypeProduitsTalmeo)
 
 ORQ_TEXTE(Type_ProduitTalmeo_RS_LibelleMerlunePrim, "MERLUNE Primaire")
 

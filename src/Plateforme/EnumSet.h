@@ -12,6 +12,7 @@
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/TypeInfo.h"
 
+#include <QByteArray>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -81,6 +82,8 @@ class EnumSet {
   // The storage bytes, as they travel.
   const uint8_t* Octets() const { return FOctets.data(); }
   uint8_t* Octets() { return FOctets.data(); }
+  // The stored bytes, as they go on the wire.
+  QByteArray EnOctets() const { return QByteArray(reinterpret_cast<const char*>(FOctets.data()), Taille); }
 
   // The members in ascending order.
   class Iterateur {

@@ -1,11 +1,18 @@
 #pragma once
 // Telephone numbers: a country dialling code and a national number, digits only.
 
+#include "Plateforme/EnumSet.h"
+#include "Plateforme/TypeInfo.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 
 enum TypeGenreTelephone : uint8_t { TGTFixe, TGTMobile, TGTBureau, TGTFax };
+ORQ_ENUM(TypeGenreTelephone, TGTFixe, TGTMobile, TGTBureau, TGTFax)
+
+using TypeGenresTelephones = EnumSet<TypeGenreTelephone>;
+ORQ_ENSEMBLE(TypeGenresTelephones)
 
 struct TypeInfoTelephone {
   QString Numero;

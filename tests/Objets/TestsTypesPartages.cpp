@@ -24,6 +24,20 @@ TEST(TypesPartages, PaysDeDistribution) {
   EXPECT_TRUE(EstHorsFrance(TypePaysDistribution::BELGIQUE));
 }
 
+TEST(TypesPartages, EnsemblesDePaysEtDeProduitsOntLaDispositionDuFil) {
+  const TypePaysDistributions pays{TypePaysDistribution::FRANCE, TypePaysDistribution::USA};
+  EXPECT_EQ(sizeof(TypePaysDistributions), 2u);
+  EXPECT_EQ(pays.EnOctets(), QByteArray::fromHex("0102"));
+  EXPECT_EQ(TypeInfo<TypePaysDistributions>()->Nom, QStringLiteral("TypePaysDistributions"));
+
+  // Eighteen products take three bytes, rounded to four as sets are.
+  const TypeProduitsTalmeo produits{ZKV_ORQ, ZKV_RESERVE17};
+  EXPECT_EQ(sizeof(TypeProduitsTalmeo), 4u);
+  EXPECT_EQ(produits.EnOctets(), QByteArray::fromHex("04000200"));
+  EXPECT_TRUE(produits.Contient(ZKV_ORQ));
+  EXPECT_FALSE(produits.Contient(ZKV_MERLUNE));
+}
+
 TEST(TypesPartages, ProduitsEtRequetes) {
   EXPECT_EQ(CodeProduitTalmeo(ZKV_ORQ), QStringLiteral("ORQ"));
   EXPECT_EQ(CodeProduitTalmeo(ZKV_NONASSIGNE), QString());

@@ -51,4 +51,11 @@ TEST(Telephone, IndicatifsParDefaut) {
   EXPECT_EQ(QStringView(IndicatifsTelephoniquesParDefaut[30]), u"1");
 }
 
+TEST(Telephone, LesGenresFormentUnEnsembleDUnOctet) {
+  const TypeGenresTelephones genres{TGTMobile, TGTFax};
+  EXPECT_EQ(sizeof(TypeGenresTelephones), 1u);
+  EXPECT_EQ(genres.EnOctets(), QByteArray::fromHex("0A"));
+  EXPECT_EQ(TypeInfo<TypeGenreTelephone>()->NomValeur(TGTBureau), QStringLiteral("TGTBureau"));
+}
+
 }  // namespace
