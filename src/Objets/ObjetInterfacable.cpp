@@ -37,6 +37,13 @@ void AjouterZombie(const void* objet, TClass classe) {
   z.nonVide.store(true, std::memory_order_release);
 }
 
+// Stands in the kept memory of an object destroyed while referenced: a later delete of it, whatever the static
+// type it goes through, reaches a live vtable and is recognised as a second destruction.
+class TObjetDetruit final : public TObjetInterfacable {
+ public:
+  TObjetDetruit() : TObjetInterfacable(false) {}
+};
+
 // Set by the last destructor of an object that was still referenced: its memory must not be released.
 thread_local bool tlsConserverMemoire = false;
 // The class of the object being destroyed, for the messages of its last destructor (by then the object no
@@ -80,6 +87,7 @@ void TObjetInterfacable::operator delete(TObjetInterfacable* objet, std::destroy
   if (tlsConserverMemoire) {
     tlsConserverMemoire = false;
     AjouterZombie(objet, classe);
+    ::new (static_cast<void*>(objet)) TObjetDetruit;
     return;
   }
   ::operator delete(bloc);
