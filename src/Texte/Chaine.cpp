@@ -291,13 +291,14 @@ QStringList DecouperChaineAvecEchappement(QStringView texte, QChar separateur, Q
 }
 
 QString PlierChaine(QStringView texte, uint32_t drapeaux) {
+  // An empty text never reaches the platform call, so its flags are not judged either.
+  if (texte.isEmpty()) return QString();
   constexpr uint32_t connus = MAP_FOLDCZONE | MAP_PRECOMPOSED | MAP_COMPOSITE | MAP_FOLDDIGITS | MAP_EXPAND_LIGATURES;
   const bool compose = drapeaux & MAP_PRECOMPOSED, decompose = drapeaux & MAP_COMPOSITE;
   // The combinations that the platform call refuses.
   if (drapeaux == 0 || (drapeaux & ~connus) || (compose && decompose) ||
       ((drapeaux & MAP_EXPAND_LIGATURES) && (compose || decompose)))
     LeverErreurPliage();
-  if (texte.isEmpty()) return QString();
   QString resultat = texte.toString();
   if (drapeaux & MAP_FOLDCZONE) resultat = PlierZoneCompatibilite(resultat);
   if (drapeaux & MAP_FOLDDIGITS) resultat = PlierChiffres(resultat);

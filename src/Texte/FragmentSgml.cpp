@@ -103,7 +103,7 @@ QString DesechapperXml(const QString& texte, bool guillemets) {
   return resultat;
 }
 
-QString EncoderCaracteresHorsEncodage(const QString& texte, const TEntitesSgml& table, const TEncoding* encodage) {
+QString EncoderCaracteresHorsEncodage(const QString& texte, const TEncoding* encodage, const TEntitesSgml& table) {
   QString courant = texte;
   for (;;) {
     const QString allerRetour = ConvertirParEncodage(courant, encodage);

@@ -21,7 +21,7 @@ QString DecoderEntitesSgml(const QString& texte, const TEntitesSgml& table, bool
 QString EchapperXml(const QString& texte, bool guillemets);
 QString DesechapperXml(const QString& texte, bool guillemets);
 // Every character the encoding cannot hold becomes its entity: named when the table names it, numeric otherwise.
-QString EncoderCaracteresHorsEncodage(const QString& texte, const TEntitesSgml& table, const TEncoding* encodage);
+QString EncoderCaracteresHorsEncodage(const QString& texte, const TEncoding* encodage, const TEntitesSgml& table);
 // Every tag becomes a space; with compacter, double spaces are halved and the ends trimmed. Entities stay.
 QString TexteSansBalisesHtml(const QString& texte, bool compacter);
 

@@ -183,6 +183,8 @@ TEST(Normalisation, PlierChaineRefuseLesDrapeauxIncompatiblesCommeLePlateforme) 
     } catch (const EOSError& e) {
       EXPECT_TRUE(e.Message().startsWith(S(u"Erreur interne (FoldString, 0x00000016) : "))) << e.what();
     }
+    // An empty text gives an empty text without the platform call, whatever the flags.
+    EXPECT_EQ(PlierChaine(u"", drapeaux), QString()) << drapeaux;
   }
 }
 

@@ -134,8 +134,8 @@ TEST(EncoderCaracteresHorsEncodage, RemplaceParLEntiteNommeeOuNumerique) {
       {u"😀\xD83D", TEncoding::UTF8(), u"😀&#55357;"},
   };
   for (const Cas& c : cas)
-    EXPECT_EQ(EncoderCaracteresHorsEncodage(S(c.Texte), *GetEntitesHtml(), c.Encodage), S(c.Attendu));
-  EXPECT_EQ(EncoderCaracteresHorsEncodage(S(u"é"), TEntitesSgml(), TEncoding::ASCII()), S(u"&#233;"));
+    EXPECT_EQ(EncoderCaracteresHorsEncodage(S(c.Texte), c.Encodage, *GetEntitesHtml()), S(c.Attendu));
+  EXPECT_EQ(EncoderCaracteresHorsEncodage(S(u"é"), TEncoding::ASCII(), TEntitesSgml()), S(u"&#233;"));
 }
 
 TEST(TexteSansBalisesHtml, RemplaceLesBalisesParDesEspaces) {

@@ -83,6 +83,16 @@ TEST(FluxTexte, LUtf8InvalideEchoueSansTextePartiel) {
   EXPECT_TRUE(texte.isEmpty());
 }
 
+// The byte E9 alone, without a mark: 'é' in Windows-1252, not UTF-8.
+TEST_F(FichiersTexte, UnFichierSansMarqueEnUtf8InvalideEchoue) {
+  TFichierTexte fichier(Ecrire(QStringLiteral("e9.txt"), Octets({0xE9})), TModeFichierTexte::Lecture);
+  QString texte;
+  EXPECT_EQ(fichier.LireContenu(texte, TEncoding::ANSI()), 1);
+  EXPECT_EQ(texte, QStringLiteral("é"));
+  EXPECT_THROW(fichier.LireContenu(texte, TEncoding::UTF8()), EEncodingError);
+  EXPECT_TRUE(texte.isEmpty());
+}
+
 TEST(FluxTexte, LireContenuFluxEncodageDonneLEncodageUtilise) {
   TFluxMemoireTexte memoire;
   QString texte;
