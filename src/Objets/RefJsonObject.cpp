@@ -2,6 +2,7 @@
 
 #include "Plateforme/Exceptions.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -25,9 +26,11 @@ IPtr<IRefJsonObject> RefJsonObjectDepuisOctets(const QByteArray& octets) {
     return CreerRefJsonObject(new QJsonObject(document.object()), true);
   }
   // The document reader takes only objects and arrays at the top; a lone value is still JSON, of the wrong kind.
+  // Wrapped in brackets, the bytes are one value exactly when they make an array of one item (blanks make none,
+  // "1,2" two).
   QJsonParseError erreurValeur;
-  QJsonDocument::fromJson('[' + octets + ']', &erreurValeur);
-  if (erreurValeur.error == QJsonParseError::NoError) throw EInvalidCast();
+  const QJsonDocument valeur = QJsonDocument::fromJson('[' + octets + ']', &erreurValeur);
+  if (erreurValeur.error == QJsonParseError::NoError && valeur.array().size() == 1) throw EInvalidCast();
   return CreerRefJsonObject(nullptr, true);
 }
 

@@ -49,6 +49,24 @@ QString DecoderAscii(QByteArrayView octets) {
   return texte;
 }
 
+// The converter marks what a code page cannot hold with its own substitute (the control character 1A in the
+// single-byte code pages); the platform writes '?' instead, one per character.
+QByteArray EncoderPageDeCode(const QByteArray& nom, QStringView texte) {
+  QStringEncoder encodeur(nom.constData(), QStringConverter::Flag::Stateless);
+  QByteArray octets = encodeur.encode(texte);
+  if (!encodeur.hasError()) return octets;
+  // The converter's error flag does not reset: one converter per character, on this rare path only.
+  octets.clear();
+  for (qsizetype i = 0; i < texte.size();) {
+    const qsizetype n = texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate() ? 2 : 1;
+    QStringEncoder unCaractere(nom.constData(), QStringConverter::Flag::Stateless);
+    const QByteArray caractere = unCaractere.encode(texte.mid(i, n));
+    octets += unCaractere.hasError() ? QByteArray(1, kRemplacementAscii) : caractere;
+    i += n;
+  }
+  return octets;
+}
+
 QByteArray NomPageDeCode(int pageDeCode) {
   switch (pageDeCode) {
     case 28591: return "ISO-8859-1";
@@ -131,8 +149,7 @@ QByteArray TEncoding::GetBytes(QStringView texte) const {
     case Genre::Ascii: return EncoderAscii(texte);
     case Genre::PageDeCode: break;
   }
-  QStringEncoder encodeur(FNomPlateforme.constData(), QStringConverter::Flag::Stateless);
-  return encodeur.encode(texte);
+  return EncoderPageDeCode(FNomPlateforme, texte);
 }
 
 QString TEncoding::GetString(QByteArrayView octets) const {

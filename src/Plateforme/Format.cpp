@@ -536,6 +536,9 @@ QString FormatFloat(QStringView format, double valeur, const TFormatSettings& r)
   const bool sectionZero = sections.size() > 2 && !sections[2].isEmpty();
   const QStringView section = valeur < 0 && sectionNegative ? sections[1] : sections[0];
   bool negatif = false, nul = false;
+  // An empty positive section asks for the general format, zero keeping its own section.
+  if (section.isEmpty())
+    return valeur == 0 && sectionZero ? AppliquerSection(sections[2], 0.0, r, negatif, nul) : FloatToStr(valeur, r);
   QString texte = AppliquerSection(section, valeur, r, negatif, nul);
   if (nul && sectionZero) return AppliquerSection(sections[2], 0.0, r, negatif, nul);
   if (negatif && !(valeur < 0 && sectionNegative)) texte.prepend(u'-');

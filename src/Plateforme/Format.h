@@ -97,5 +97,6 @@ QString FloatToStr(double valeur, const TFormatSettings& reglages = FormatSettin
 // Delphi's FormatFloat: up to three sections "positive;negative;zero"; placeholders "0" (always written) and "#"
 // (written when significant); "." the decimal separator (written only before a decimal digit); "," anywhere before
 // it groups thousands; "E+", "E-", "e+", "e-" followed by "0"s the exponent; texts between quotes and any other
-// character as they stand. Halves round away from zero. An empty format gives FloatToStr.
+// character as they stand. Halves round away from zero. An empty format, or an empty positive section for the
+// value, gives FloatToStr.
 QString FormatFloat(QStringView format, double valeur, const TFormatSettings& reglages = FormatSettings());

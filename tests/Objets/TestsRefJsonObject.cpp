@@ -15,9 +15,11 @@ TEST(RefJsonObject, LitUnObjetDepuisDuTexte) {
 }
 
 TEST(RefJsonObject, UnTexteQuiNEstPasDuJsonDonneUnObjetVide) {
-  const IPtr<IRefJsonObject> r = RefJsonObjectDepuisTexte(QStringLiteral("{pas du json"));
-  ASSERT_TRUE(r);
-  EXPECT_TRUE(r->GetObjetJson()->isEmpty());
+  for (const char* texte : {"{pas du json", "   ", "\r\n", "1,2"}) {
+    const IPtr<IRefJsonObject> r = RefJsonObjectDepuisTexte(QString::fromUtf8(texte));
+    ASSERT_TRUE(r) << texte;
+    EXPECT_TRUE(r->GetObjetJson()->isEmpty()) << texte;
+  }
 }
 
 TEST(RefJsonObject, UneValeurQuiNEstPasUnObjetEstUnTranstypageIncorrect) {

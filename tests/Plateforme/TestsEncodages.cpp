@@ -95,6 +95,11 @@ TEST(ConvertirParEncodage, RemplaceCeQueLEncodageNePeutPasTenir) {
   EXPECT_EQ(ConvertirParEncodage(texte, TEncoding::UTF8()), texte);
   EXPECT_EQ(ConvertirParEncodage(texte, TEncoding::ANSI()), texte);
   EXPECT_NE(ConvertirParEncodage(QStringLiteral("ă"), TEncoding::ANSI()), QStringLiteral("ă"));
+  // What a code page cannot hold is written '?', one per character, never a control character.
+  EXPECT_EQ(ConvertirParEncodage(QStringLiteral("a\u4E2Db\U0001F600c"), TEncoding::ANSI()), QStringLiteral("a?b?c"));
+  TEncoding* japonais = TEncoding::GetEncoding(932);
+  EXPECT_EQ(japonais->GetBytes(QStringLiteral("a\u0103b")), QByteArray("a?b"));
+  LibererEncodage(japonais);
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ TEST(Exceptions, PortentLesTextesDeLaBibliothequeDExecution) {
   EXPECT_EQ(EAbort().Message(), QStringLiteral("Opération abandonnée"));
   EXPECT_EQ(ERangeError().Message(), QStringLiteral("Erreur de vérification d'étendue"));
   EXPECT_EQ(Exception(QStringLiteral("%s (%d)"), {"x", 3}).Message(), QStringLiteral("x (3)"));
+  // The stream errors read as the formatters write them.
+  EXPECT_EQ(QString::fromUtf16(RtlTextes::ErreurLectureFlux), QStringLiteral("Erreur de lecture du flux"));
+  EXPECT_EQ(QString::fromUtf16(RtlTextes::ErreurEcritureFlux), QStringLiteral("Erreur d'écriture dans le flux"));
   try {
     LeverDoublonsNonAutorises();
   } catch (const EListError& e) {

@@ -19,6 +19,8 @@ TEST(FormatFloat, MotifsDelphi) {
       {u"0.0#", 1.5, u"1,5"},          {u"0.0#", 1.0, u"1,0"},        {u"00", 123, u"123"},
       {u"0.00;(0.00)", -1.5, u"(1,50)"}, {u"0;-0;'zéro'", 0.2, u"zéro"}, {u"0.00 'pts'", 3, u"3,00 pts"},
       {u"0.00E+00", 12345, u"1,23E+04"}, {u"0.0e-0", 0.00123, u"1,2e-3"}, {u"", 1.5, u"1,5"},
+      {u";(0.00)", 12.5, u"12,5"},     {u";(0.00)", -12.5, u"(12,50)"}, {u";(0.00)", 0, u"0"},
+      {u";(0.00);'nul'", 0, u"nul"},
   };
   for (const Cas& c : cas)
     EXPECT_EQ(FormatFloat(QString::fromUtf16(c.format), c.valeur), QString::fromUtf16(c.attendu))
