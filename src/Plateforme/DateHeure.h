@@ -41,7 +41,7 @@ TDateTime EncodeDate(int annee, int mois, int jour);
 TDateTime EncodeTime(int heure, int minute, int seconde, int ms);
 TDateTime EncodeDateTime(int annee, int mois, int jour, int heure, int minute, int seconde, int ms);
 void DecodeDate(TDateTime valeur, int& annee, int& mois, int& jour);
-// The time of day rounded to the millisecond (a value that rounds to midnight of the next day gives 23:59:59.999).
+// The time of day rounded to the millisecond (a value that rounds up to the next midnight gives 00:00:00.000).
 void DecodeTime(TDateTime valeur, int& heure, int& minute, int& seconde, int& ms);
 // 1 for Sunday to 7 for Saturday.
 int DayOfWeek(TDateTime valeur);

@@ -106,7 +106,7 @@ class EOSError : public Exception {
 namespace RtlTextes {
 inline constexpr char16_t DoublonsNonAutorises[] = u"Doublons non autorisés";
 inline constexpr char16_t ErreurVerificationEtendue[] = u"Erreur de vérification d'étendue";
-inline constexpr char16_t TranstypageIncorrect[] = u"Transtypage de type incorrect";
+inline constexpr char16_t TranstypageIncorrect[] = u"Transtypage de classe incorrect";
 inline constexpr char16_t OperationAbandonnee[] = u"Opération abandonnée";
 inline constexpr char16_t IndexHorsLimites[] = u"Index de liste hors limites (%d)";
 inline constexpr char16_t ErreurLectureFlux[] = u"Erreur de lecture du flux";

@@ -28,7 +28,7 @@ TEST(RefJsonObject, UneValeurQuiNEstPasUnObjetEstUnTranstypageIncorrect) {
       RefJsonObjectDepuisTexte(QString::fromUtf8(texte));
       ADD_FAILURE() << texte;
     } catch (const EInvalidCast& e) {
-      EXPECT_EQ(e.Message(), QStringLiteral("Transtypage de type incorrect"));
+      EXPECT_EQ(e.Message(), QStringLiteral("Transtypage de classe incorrect"));
     }
   }
 }
