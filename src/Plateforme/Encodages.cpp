@@ -156,9 +156,13 @@ QString TEncoding::GetString(QByteArrayView octets) const {
   switch (FGenre) {
     case Genre::Utf8: {
       // The fast decoder marks every invalid sequence with U+FFFD; only a text holding one needs the strict check.
-      QString rapide = QString::fromUtf8(octets);
-      if (!rapide.contains(QChar::ReplacementCharacter)) return rapide;
-      QStringDecoder decodeur(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+      // It also drops a leading U+FEFF, which is a character of the text here (the stream's own mark is gone).
+      if (!octets.startsWith("\xEF\xBB\xBF")) {
+        QString rapide = QString::fromUtf8(octets);
+        if (!rapide.contains(QChar::ReplacementCharacter)) return rapide;
+      }
+      QStringDecoder decodeur(QStringConverter::Utf8,
+                              QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
       QString texte = decodeur.decode(octets);
       if (decodeur.hasError()) throw EEncodingError(System_SysConst_SNoMappingForUnicodeCharacter);
       return texte;

@@ -69,6 +69,13 @@ TEST(Encodages, LUtf8AccepteLeCaractereDeRemplacementEcritEnToutesLettres) {
   EXPECT_THROW(TEncoding::UTF8()->GetString(Octets({0xEF, 0xBF, 0xBD, 0xFF})), EEncodingError);
 }
 
+TEST(Encodages, LUtf8GardeUnU_FEFFEnTeteDuTexte) {
+  // A text that begins with U+FEFF, once its stream's mark is skipped, still begins with it.
+  const QString texte = QChar(0xFEFF) + QStringLiteral("abc");
+  EXPECT_EQ(TEncoding::UTF8()->GetString(texte.toUtf8()), texte);
+  EXPECT_THROW(TEncoding::UTF8()->GetString(Octets({0xEF, 0xBB, 0xBF, 0xE9})), EEncodingError);
+}
+
 TEST(Encodages, CreesParPageDeCodeAppartiennentAuDemandeur) {
   TEncoding* encodage = TEncoding::GetEncoding(1252);
   EXPECT_FALSE(TEncoding::IsStandardEncoding(encodage));
