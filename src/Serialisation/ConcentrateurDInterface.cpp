@@ -135,6 +135,8 @@ int32_t TConcentrateurDInterface::TraiterAppel(int32_t position, TCadreAppel& ap
 int64_t TConcentrateurDInterface::RelayerAppel(IInterface* implementation, int32_t position, TCadreAppel& appel) {
   const TLiaisonInterfaceLocale* liaison = FDescription ? FDescription->GetLiaisonLocale() : nullptr;
   if (!liaison) throw Exception(ConcentrateurDInterface_RS_InterfaceNonLocale_S, {ClassName()});
+  if (position < 3 || position >= FDescription->GetNombreMethodes())
+    throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {position, FDescription->GetNomService()});
   TInfoMethodeServiceInvocable* methode = FDescription->GetMethodes(position);
   liaison->Invoquer(implementation, position, appel.Adresses);
   int64_t resultat = 0;

@@ -61,13 +61,48 @@ void DecrireMethode(TInfoMethodeServiceInvocable* methode, const TInfoMethodeTyp
   methode->CalculerDisposition();
 }
 
-std::unique_ptr<TBinaryFormatter> FormateurSur(QBuffer& tampon, IContexteSerialisation* contexte) {
-  auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
-  formateur->SetContexte(contexte);
-  return formateur;
+}  // namespace
+
+// ---- TFormateurAppel ----
+
+struct TFormateurAppel::TEtat {
+  QBuffer Tampon;
+  std::unique_ptr<TBinaryFormatter> Formateur;
+};
+
+TFormateurAppel::TFormateurAppel() : FEtat(std::make_unique<TEtat>()) {
+  FEtat->Tampon.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+  FEtat->Formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FEtat->Tampon, false);
 }
 
-}  // namespace
+TFormateurAppel::~TFormateurAppel() = default;
+
+TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octetsALire, IContexteSerialisation* contexte)
+    : FSource(&source) {
+  if (FSource->FOccupe) {
+    FTemporaire = std::make_unique<TFormateurAppel>();
+    FSource = FTemporaire.get();
+  }
+  FSource->FOccupe = true;
+  TEtat& etat = *FSource->FEtat;
+  if (octetsALire)
+    etat.Tampon.buffer() = *octetsALire;
+  else
+    etat.Tampon.buffer().clear();
+  etat.Tampon.seek(0);
+  etat.Formateur->SetContexte(contexte);
+  FFormateur = etat.Formateur->CommeIFormatter();
+}
+
+TFormateurAppel::TUsage::~TUsage() {
+  TEtat& etat = *FSource->FEtat;
+  etat.Formateur->SetContexte(nullptr);
+  etat.Tampon.buffer().clear();
+  etat.Tampon.seek(0);
+  FSource->FOccupe = false;
+}
+
+QByteArray TFormateurAppel::TUsage::Octets() const { return FSource->FEtat->Tampon.data(); }
 
 void invocable_detail::LeverNumeroMethode(int32_t numero, const char* nomInterface) {
   throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {numero, QString::fromLatin1(nomInterface)});
@@ -132,16 +167,14 @@ int32_t TProxyServiceInvocable::TraiterAppel(int32_t position, TCadreAppel& appe
 
   QByteArray requete;
   {
-    QBuffer tampon(&requete);
-    tampon.open(QIODevice::WriteOnly);
-    appelMethode.EcrireRequete(FormateurSur(tampon, FContexte.get())->CommeIFormatter(), FFormat);
+    const TFormateurAppel::TUsage formateur(FFormateur, nullptr, FContexte.get());
+    appelMethode.EcrireRequete(formateur.Formateur(), FFormat);
+    requete = formateur.Octets();
   }
   const TReponseAppel reponse = FCanal(description->GetGuidService(), position, requete);
   if (!reponse.Exception.isEmpty()) LeverExceptionReponse(reponse.Exception, FContexte.get());
-  QBuffer tampon;
-  tampon.setData(reponse.Sortie);
-  tampon.open(QIODevice::ReadOnly);
-  appelMethode.LireReponse(FormateurSur(tampon, FContexte.get())->CommeIFormatter(), FFormat);
+  const TFormateurAppel::TUsage formateur(FFormateur, &reponse.Sortie, FContexte.get());
+  appelMethode.LireReponse(formateur.Formateur(), FFormat);
   return 0;
 }
 
@@ -158,7 +191,8 @@ IPtr<IInterface> CreerProxyDepuisDescription(IInfoServiceInvocable* recue, TCana
 
 TServiteurInvocable::TServiteurInvocable(IInterface* implementation, IInfoServiceInvocable* description,
                                          TypeClasseFormatSerialisation format)
-    : FDescription(description), FFormat(format ? format : TFSTout::Classe()) {
+    : FDescription(description), FFormat(format ? format : TFSTout::Classe()),
+      FFormateur(std::make_unique<TFormateurAppel>()) {
   void* pointeur = nullptr;
   if (!implementation || implementation->QueryInterface(description->GetGuidService(), &pointeur) != S_OK)
     throw EInvalidCast();
@@ -176,15 +210,13 @@ TReponseAppel TServiteurInvocable::Servir(int32_t numero, const QByteArray& requ
     const TInfoMethodeServiceInvocable* methode = FDescription->GetMethodes(numero);
     TAppelMethode appel(methode, nullptr);
     {
-      QBuffer tampon;
-      tampon.setData(requete);
-      tampon.open(QIODevice::ReadOnly);
-      appel.LireRequete(FormateurSur(tampon, contexte)->CommeIFormatter(), FFormat);
+      const TFormateurAppel::TUsage formateur(*FFormateur, &requete, contexte);
+      appel.LireRequete(formateur.Formateur(), FFormat);
     }
     FDescription->GetLiaisonLocale()->Invoquer(FImplementation.get(), numero, appel.Cadre());
-    QBuffer tampon(&reponse.Sortie);
-    tampon.open(QIODevice::WriteOnly);
-    appel.EcrireReponse(FormateurSur(tampon, contexte)->CommeIFormatter(), FFormat);
+    const TFormateurAppel::TUsage formateur(*FFormateur, nullptr, contexte);
+    appel.EcrireReponse(formateur.Formateur(), FFormat);
+    reponse.Sortie = formateur.Octets();
   } catch (const std::exception& e) {
     if (EstArretCommunication(e)) throw;
     reponse.Sortie.clear();

@@ -53,6 +53,37 @@ IPtr<IInfoServiceInvocable> CreerInfoServiceInvocable(PTypeInfo interface, const
 IPtr<IInfoServiceInvocable> ChercherDescriptionLocale(const TGUID& guid);
 void EnregistrerDescriptionLocale(IInfoServiceInvocable* description);
 
+// A binary formatter over a byte array of its own, kept from call to call so that a call does not build its
+// stream and formatter again; a call made while it is in use (a nested call) takes a fresh one.
+class TFormateurAppel {
+ public:
+  TFormateurAppel();
+  ~TFormateurAppel();
+  TFormateurAppel(const TFormateurAppel&) = delete;
+  TFormateurAppel& operator=(const TFormateurAppel&) = delete;
+
+  // Holds the formatter for one phase of a call: writing from empty, or reading bytes from their start.
+  class TUsage {
+   public:
+    TUsage(TFormateurAppel& source, const QByteArray* octetsALire, IContexteSerialisation* contexte);
+    ~TUsage();
+    IFormatter* operator->() const { return FFormateur; }
+    IFormatter* Formateur() const { return FFormateur; }
+    // The bytes written.
+    QByteArray Octets() const;
+
+   private:
+    TFormateurAppel* FSource;
+    std::unique_ptr<TFormateurAppel> FTemporaire;
+    IFormatter* FFormateur;
+  };
+
+ private:
+  struct TEtat;
+  std::unique_ptr<TEtat> FEtat;
+  bool FOccupe = false;
+};
+
 // The generic proxy of a remote service: every call of a method becomes a request on the channel.
 class TProxyServiceInvocable : public TConcentrateurDInterface, public IAvecInfoServiceInvocable {
   ORQ_INTERFACES(TProxyServiceInvocable, TConcentrateurDInterface, IAvecInfoServiceInvocable)
@@ -69,6 +100,7 @@ class TProxyServiceInvocable : public TConcentrateurDInterface, public IAvecInfo
   TCanalServiceInvocable FCanal;
   TypeClasseFormatSerialisation FFormat;
   IPtr<IContexteSerialisation> FContexte;
+  TFormateurAppel FFormateur;
 };
 
 // A proxy for a description received from a peer: it is compared with the local description of the same
@@ -93,6 +125,7 @@ class TServiteurInvocable {
   IPtr<IInterface> FImplementation;
   IPtr<IInfoServiceInvocable> FDescription;
   TypeClasseFormatSerialisation FFormat;
+  std::unique_ptr<TFormateurAppel> FFormateur;
 };
 
 namespace invocable_detail {
