@@ -111,15 +111,15 @@ PTypeInfo DecrireType(TTypeTag<QString>) {
 }
 
 PTypeInfo DecrireType(TTypeTag<QByteArray>) {
-  static const PTypeInfo info = typeinfo_detail::CreerTableauDynamique(
-      QStringLiteral("TBytes"), sizeof(QByteArray), &TypeInfo<uint8_t>, 1, typeinfo_detail::OperationsDe<QByteArray>());
+  static const PTypeInfo info = typeinfo_detail::AvecOperationsValeur<QByteArray>(typeinfo_detail::CreerTableauDynamique(
+      QStringLiteral("TBytes"), sizeof(QByteArray), &TypeInfo<uint8_t>, 1, typeinfo_detail::OperationsDe<QByteArray>()));
   return info;
 }
 
 PTypeInfo DecrireType(TTypeTag<TGUID>) {
   using TypeDecrit = TGUID;
-  static const PTypeInfo info = typeinfo_detail::CreerRecord(
-      "TGUID", sizeof(TGUID), alignof(TGUID), {ORQ_CHAMP(D1), ORQ_CHAMP(D2), ORQ_CHAMP(D3), ORQ_CHAMP(D4)});
+  static const PTypeInfo info = typeinfo_detail::AvecOperationsValeur<TGUID>(typeinfo_detail::CreerRecord(
+      "TGUID", sizeof(TGUID), alignof(TGUID), {ORQ_CHAMP(D1), ORQ_CHAMP(D2), ORQ_CHAMP(D3), ORQ_CHAMP(D4)}));
   return info;
 }
 

@@ -35,10 +35,13 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -97,6 +100,14 @@ struct TOperationsTableauDynamique {
   const void* (*ElementConst)(const void* tableau, int64_t indice);
 };
 
+// A value of the type in raw memory: created empty, destroyed, assigned. Readers that hold values of their own
+// (the containers of a remote call) create them through it.
+struct TOperationsValeur {
+  void (*Construire)(void* adresse);
+  void (*Detruire)(void* adresse);
+  void (*Copier)(const void* source, void* destination);
+};
+
 // Parameter flags of a method of an interface, as a service description reads them.
 enum TParamFlag : uint8_t { pfVar, pfConst, pfArray, pfAddress, pfReference, pfOut, pfResult };
 struct TInfoParametreType {
@@ -141,6 +152,8 @@ struct TTypeInfo {
   int32_t NombreElements = 0;
   TReferenceTypeInfo TypeIndex = nullptr;
   const TOperationsTableauDynamique* Operations = nullptr;
+  // Records and arrays: how to create, destroy and assign a value of the C++ type.
+  const TOperationsValeur* OperationsValeur = nullptr;
 
   std::vector<TChampInfo> Champs;
 
@@ -256,6 +269,31 @@ const TOperationsTableauDynamique* OperationsDe() {
   return &operations;
 }
 
+template <class T>
+const TOperationsValeur* OperationsValeurDe() {
+  if constexpr (std::is_array_v<T>) {
+    using E = std::remove_all_extents_t<T>;
+    constexpr std::size_t n = sizeof(T) / sizeof(E);
+    static const TOperationsValeur operations{
+        [](void* a) { std::uninitialized_value_construct_n(static_cast<E*>(a), n); },
+        [](void* a) { std::destroy_n(static_cast<E*>(a), n); },
+        [](const void* s, void* d) { std::copy_n(static_cast<const E*>(s), n, static_cast<E*>(d)); }};
+    return &operations;
+  } else {
+    static const TOperationsValeur operations{
+        [](void* a) { new (a) T(); }, [](void* a) { static_cast<T*>(a)->~T(); },
+        [](const void* s, void* d) { *static_cast<T*>(d) = *static_cast<const T*>(s); }};
+    return &operations;
+  }
+}
+
+// The description, given the value operations of T.
+template <class T>
+PTypeInfo AvecOperationsValeur(PTypeInfo info) {
+  const_cast<TTypeInfo*>(info)->OperationsValeur = OperationsValeurDe<T>();
+  return info;
+}
+
 PTypeInfo CreerTableauDynamique(const QString& nom, int32_t taille, TReferenceTypeInfo elements,
                                 int32_t tailleElement, const TOperationsTableauDynamique* operations);
 PTypeInfo CreerTableauStatique(const QString& nom, int32_t taille, int32_t alignement, TReferenceTypeInfo elements,
@@ -308,8 +346,8 @@ const TCustomAttribute* CreerAttribut(Arguments&&... arguments) {
   [[maybe_unused]] inline PTypeInfo DecrireType(TTypeTag<TNom>) {                                    \
     using TypeDecrit = TNom;                                                                         \
     static_assert(std::is_standard_layout_v<TypeDecrit>, #TNom " doit être un record simple");      \
-    static const PTypeInfo info =                                                                    \
-        typeinfo_detail::CreerRecord(#TNom, sizeof(TypeDecrit), alignof(TypeDecrit), {__VA_ARGS__}); \
+    static const PTypeInfo info = typeinfo_detail::AvecOperationsValeur<TypeDecrit>(                   \
+        typeinfo_detail::CreerRecord(#TNom, sizeof(TypeDecrit), alignof(TypeDecrit), {__VA_ARGS__})); \
     return info;                                                                                     \
   }
 
@@ -421,36 +459,38 @@ PTypeInfo DecrireType(TTypeTag<IPtr<I>>) {
 template <class T>
   requires AvecTypeInfo<T>
 PTypeInfo DecrireType(TTypeTag<QList<T>>) {
-  static const PTypeInfo info = typeinfo_detail::CreerTableauDynamique(
+  static const PTypeInfo info = typeinfo_detail::AvecOperationsValeur<QList<T>>(typeinfo_detail::CreerTableauDynamique(
       QStringLiteral("TArray<%1>").arg(TypeInfo<T>()->Nom), sizeof(QList<T>), &TypeInfo<T>, sizeof(T),
-      typeinfo_detail::OperationsDe<QList<T>>());
+      typeinfo_detail::OperationsDe<QList<T>>()));
   return info;
 }
 
 template <class T>
   requires(AvecTypeInfo<T> && !std::is_same_v<T, bool>)
 PTypeInfo DecrireType(TTypeTag<std::vector<T>>) {
-  static const PTypeInfo info = typeinfo_detail::CreerTableauDynamique(
-      QStringLiteral("TArray<%1>").arg(TypeInfo<T>()->Nom), sizeof(std::vector<T>), &TypeInfo<T>, sizeof(T),
-      typeinfo_detail::OperationsDe<std::vector<T>>());
+  static const PTypeInfo info = typeinfo_detail::AvecOperationsValeur<std::vector<T>>(
+      typeinfo_detail::CreerTableauDynamique(QStringLiteral("TArray<%1>").arg(TypeInfo<T>()->Nom),
+                                             sizeof(std::vector<T>), &TypeInfo<T>, sizeof(T),
+                                             typeinfo_detail::OperationsDe<std::vector<T>>()));
   return info;
 }
 
 template <class T, std::size_t N>
   requires AvecTypeInfo<T>
 PTypeInfo DecrireType(TTypeTag<std::array<T, N>>) {
-  static const PTypeInfo info = typeinfo_detail::CreerTableauStatique(
-      QStringLiteral("array[0..%1] of %2").arg(N - 1).arg(TypeInfo<T>()->Nom), sizeof(std::array<T, N>),
-      alignof(std::array<T, N>), &TypeInfo<T>, sizeof(T), N, nullptr);
+  static const PTypeInfo info = typeinfo_detail::AvecOperationsValeur<std::array<T, N>>(
+      typeinfo_detail::CreerTableauStatique(QStringLiteral("array[0..%1] of %2").arg(N - 1).arg(TypeInfo<T>()->Nom),
+                                            sizeof(std::array<T, N>), alignof(std::array<T, N>), &TypeInfo<T>,
+                                            sizeof(T), N, nullptr));
   return info;
 }
 
 template <class T, std::size_t N>
   requires AvecTypeInfo<T>
 PTypeInfo DecrireType(TTypeTag<T[N]>) {
-  static const PTypeInfo info = typeinfo_detail::CreerTableauStatique(
+  static const PTypeInfo info = typeinfo_detail::AvecOperationsValeur<T[N]>(typeinfo_detail::CreerTableauStatique(
       QStringLiteral("array[0..%1] of %2").arg(N - 1).arg(TypeInfo<T>()->Nom), sizeof(T[N]), alignof(T[N]),
-      &TypeInfo<T>, sizeof(T), N, nullptr);
+      &TypeInfo<T>, sizeof(T), N, nullptr));
   return info;
 }
 
@@ -462,8 +502,8 @@ PTypeInfo TypeInfoTableauIndexe() {
   constexpr TBornesOrdinal bornes = BornesOrdinal(TTypeTag<E>{});
   static_assert(bornes.Max - bornes.Min + 1 == static_cast<int64_t>(nombre),
                 "le tableau doit compter une case par valeur de son index");
-  static const PTypeInfo info = typeinfo_detail::CreerTableauStatique(
+  static const PTypeInfo info = typeinfo_detail::AvecOperationsValeur<Tableau>(typeinfo_detail::CreerTableauStatique(
       QStringLiteral("array[%1] of %2").arg(TypeInfo<E>()->Nom, TypeInfo<Element>()->Nom), sizeof(Tableau),
-      alignof(Tableau), &TypeInfo<Element>, sizeof(Element), nombre, &TypeInfo<E>);
+      alignof(Tableau), &TypeInfo<Element>, sizeof(Element), nombre, &TypeInfo<E>));
   return info;
 }

@@ -1,0 +1,142 @@
+#include "Serialisation/ExceptionSerialisable.h"
+
+#include "Serialisation/BinaryFormatter.h"
+
+#include <QBuffer>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <mutex>
+#include <typeinfo>
+
+TObject* TInstanciateurExceptionSerialisable::CreerInstance() {
+  EExceptionSerialisable* exception = FFabrique();
+  return static_cast<TObjetSerialisable*>(exception);
+}
+
+// ---- EExceptionSerialisable and its two classes ----
+
+IPtr<IMetaInfoClasse> EExceptionSerialisable::Declarer(TClass classe,
+                                                       TInstanciateurExceptionSerialisable::TFabrique fabrique) {
+  const TVerrouMetaInfo verrou;
+  IPtr<IMetaInfoClasse> metaInfo = TSingletonMetaInfo::GetMetaInfoClasse(classe);
+  if (!Supports<IInstanciateur>(metaInfo)) {
+    const IPtr<IInstanciateur> instanciateur(Creer<TInstanciateurExceptionSerialisable>(classe, fabrique));
+    metaInfo->AjouterExtension(IInstanciateur::IID, Supports<IAvecConteneur>(instanciateur).get());
+  }
+  return metaInfo;
+}
+
+void EExceptionSerialisable::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  formateur->EcrireChaine(Message());
+}
+
+void EExceptionSerialisable::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  SetMessage(formateur->LireChaine());
+}
+
+void EExceptionSerialisableAvecTitre::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  EExceptionSerialisable::Serialiser(formateur, format);
+  formateur->EcrireChaine(FTitre);
+}
+
+void EExceptionSerialisableAvecTitre::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  EExceptionSerialisable::Deserialiser(formateur, format);
+  FTitre = formateur->LireChaine();
+}
+
+void EExceptionRendueSerialisable::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  EExceptionSerialisable::Serialiser(formateur, format);
+  formateur->EcrireChaine(FNomClasseExceptionOrigine);
+}
+
+void EExceptionRendueSerialisable::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  EExceptionSerialisable::Deserialiser(formateur, format);
+  FNomClasseExceptionOrigine = formateur->LireChaine();
+}
+
+void DeclarerMetaInfoExceptionsSerialisables() {
+  static std::once_flag fait;
+  std::call_once(fait, [] {
+    EExceptionSerialisable::DeclarerMetaInfoClasse();
+    EExceptionSerialisableAvecTitre::DeclarerMetaInfoClasse();
+    EExceptionRendueSerialisable::DeclarerMetaInfoClasse();
+  });
+}
+
+// ---- The exception part of an answer ----
+
+namespace {
+
+// The class name of an exception of the system, or the demangled C++ name of any other.
+QString NomClasseException(const std::exception& exception) {
+  if (const auto* e = dynamic_cast<const Exception*>(&exception)) return QString::fromLatin1(e->ClassName());
+  int statut = 0;
+  char* nom = abi::__cxa_demangle(typeid(exception).name(), nullptr, nullptr, &statut);
+  const QString resultat = QString::fromLatin1(statut == 0 && nom ? nom : typeid(exception).name());
+  std::free(nom);
+  return resultat;
+}
+
+QString MessageException(const std::exception& exception) {
+  if (const auto* e = dynamic_cast<const Exception*>(&exception)) return e->Message();
+  return QString::fromUtf8(exception.what());
+}
+
+QByteArray EcrireObjetException(TObject* objet, IContexteSerialisation* contexte) {
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+  formateur->SetContexte(contexte);
+  formateur->EcrireObjet(objet, TFSTout::Classe());
+  return octets;
+}
+
+}  // namespace
+
+QByteArray EcrireExceptionReponse(const std::exception& exception, IContexteSerialisation* contexte) {
+  DeclarerMetaInfoExceptionsSerialisables();
+  if (const auto* serialisable = dynamic_cast<const EExceptionSerialisable*>(&exception))
+    return EcrireObjetException(const_cast<EExceptionSerialisable*>(serialisable), contexte);
+  EExceptionRendueSerialisable substitut(MessageException(exception), NomClasseException(exception));
+  return EcrireObjetException(&substitut, contexte);
+}
+
+QByteArray EcrireExceptionCourante(IContexteSerialisation* contexte) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return EcrireExceptionReponse(e, contexte);
+  } catch (...) {
+    return EcrireExceptionReponse(EExceptionRendueSerialisable(QString(), QStringLiteral("(inconnue)")), contexte);
+  }
+}
+
+std::unique_ptr<Exception> LireExceptionReponse(const QByteArray& octets, IContexteSerialisation* contexte) {
+  DeclarerMetaInfoExceptionsSerialisables();
+  QBuffer tampon;
+  tampon.setData(octets);
+  tampon.open(QIODevice::ReadOnly);
+  const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+  formateur->SetContexte(contexte);
+  TObject* objet = formateur->LireObjet(TFSTout::Classe());
+  if (auto* exception = dynamic_cast<Exception*>(objet)) return std::unique_ptr<Exception>(exception);
+  if (auto* interfacable = dynamic_cast<TObjetInterfacable*>(objet))
+    interfacable->Liberer();
+  else
+    delete objet;
+  throw EInvalidCast();
+}
+
+void LeverExceptionReponse(const QByteArray& octets, IContexteSerialisation* contexte) {
+  const std::unique_ptr<Exception> exception = LireExceptionReponse(octets, contexte);
+  exception->Raise();
+  std::terminate();  // Raise never returns; the compiler cannot see it through the virtual call
+}
+
+bool EstArretCommunication(const std::exception& exception) {
+  const auto* serialisable = dynamic_cast<const EExceptionSerialisable*>(&exception);
+  if (!serialisable) return false;
+  auto* objet = const_cast<EExceptionSerialisable*>(serialisable);
+  return Supports<IArretCommunicationNecessaire>(static_cast<IFSTout*>(objet)) != nullptr;
+}

@@ -1,0 +1,64 @@
+#include "Serialisation/Resultat.h"
+
+#include "Serialisation/InfoServiceInvocable.h"
+
+#include <mutex>
+
+void TResultat::AjouterSousResultat(const IPtr<IResultat>& sousResultat) {
+  if (sousResultat) FSousResultats.append(sousResultat);
+}
+
+EResultat* TResultat::CreerException() {
+  return Creer<EResultat>(IPtr<IResultat>(static_cast<IResultat*>(this)));
+}
+
+void TResultat::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  formateur->EcrireInteger(GetNombreSousResultats());
+  for (const IPtr<IResultat>& r : FSousResultats) formateur->EcrireInterface(r.get(), format);
+}
+
+void TResultat::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  const int32_t nombre = formateur->LireInteger();
+  VerifierNombreLuFlux(formateur, nombre, 4);
+  for (int32_t i = 0; i < nombre; ++i) AjouterSousResultat(Supports<IResultat>(formateur->LireInterface(format)));
+}
+
+void TErreur_::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  TResultat::Serialiser(formateur, format);
+  formateur->EcrireChaine(FMessage);
+}
+
+void TErreur_::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  TResultat::Deserialiser(formateur, format);
+  FMessage = formateur->LireChaine();
+}
+
+EResultat::EResultat(const IPtr<IResultat>& resultat) : FResultat(resultat) {
+  if (resultat) SetMessage(resultat->GetTexte());
+}
+
+void EResultat::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  EExceptionSerialisable::Serialiser(formateur, format);
+  formateur->EcrireInterface(FResultat.get(), format);
+}
+
+void EResultat::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  EExceptionSerialisable::Deserialiser(formateur, format);
+  FResultat = Supports<IResultat>(formateur->LireInterface(format));
+  if (FResultat) SetMessage(FResultat->GetTexte());
+}
+
+void DeclarerMetaInfoResultats() {
+  static std::once_flag fait;
+  std::call_once(fait, [] {
+    {
+      const TVerrouMetaInfo verrou;
+      TSingletonMetaInfo::GetMetaInfo(IResultat::IID, QStringLiteral("IResultat"));
+      TSingletonMetaInfo::GetMetaInfo(IErreur::IID, QStringLiteral("IErreur"));
+    }
+    TResultat::DeclarerMetaInfoClasse();
+    TErreur_::DeclarerMetaInfoClasse();
+    TErreur::DeclarerMetaInfoClasse();
+    EResultat::DeclarerMetaInfoClasse();
+  });
+}

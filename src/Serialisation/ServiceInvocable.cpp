@@ -1,0 +1,229 @@
+#include "Serialisation/ServiceInvocable.h"
+
+#include "Serialisation/BinaryFormatter.h"
+
+#include <QBuffer>
+#include <QHash>
+#include <QMutex>
+
+namespace {
+
+struct TDescriptionsLocales {
+  QMutex Verrou;
+  QHash<TGUID, IInfoServiceInvocable*> ParGuid;
+};
+
+// Descriptions of local interfaces are constant data of the whole process, as type descriptions are.
+TDescriptionsLocales& DescriptionsLocales() {
+  static TDescriptionsLocales* descriptions = new TDescriptionsLocales;
+  return *descriptions;
+}
+
+TypeModesParametre ModesDeclares(const TInfoParametreType& parametre) {
+  const PTypeInfo type = parametre.Type();
+  const auto drapeau = [&](TParamFlag f) { return (parametre.Flags & (1u << f)) != 0; };
+  TypeModesParametre modes;
+  if (drapeau(pfOut))
+    modes = {mpSortant, mpParReference};
+  else if (drapeau(pfVar))
+    modes = {mpEntrant, mpSortant, mpParReference};
+  else if (drapeau(pfConst) && !drapeau(pfArray) && type->Kind != tkFloat)
+    modes = {mpEntrant, mpParReference};
+  else
+    modes = {mpEntrant};
+  if (type->Kind == tkSet && !drapeau(pfArray)) modes += mpRegles32En64;
+  return modes;
+}
+
+IPtr<ISerialisateurParametre> SerialisateurParametre(const TInfoParametreType& parametre) {
+  if (!(parametre.Flags & (1u << pfArray))) return SerialisateurDeType(parametre.Type());
+  auto* tableau = Creer<TSerialisateurParametreTableauOuvert>();
+  IPtr<ISerialisateurParametre> resultat(tableau);
+  tableau->SetSerialisateurElements(SerialisateurDeType(parametre.Type()));
+  return resultat;
+}
+
+void DecrireMethode(TInfoMethodeServiceInvocable* methode, const TInfoMethodeType& type) {
+  methode->Nom = type.Nom;
+  methode->AvecValeurRetour = type.TypeResultat != nullptr;
+  if (methode->AvecValeurRetour) {
+    TInfoParametreServiceInvocable* resultat = methode->GetParametres(methode->AjouterParametres(1));
+    resultat->Nom = QStringLiteral("Result");
+    resultat->ModesAPriori = {mpSortant, mpParReference};
+    resultat->SetSerialisateur(SerialisateurDeType(type.TypeResultat()));
+  }
+  for (const TInfoParametreType& p : type.Parametres) {
+    TInfoParametreServiceInvocable* parametre = methode->GetParametres(methode->AjouterParametres(1));
+    parametre->Nom = p.Nom;
+    parametre->ModesAPriori = ModesDeclares(p);
+    parametre->SetSerialisateur(SerialisateurParametre(p));
+  }
+  methode->CalculerDisposition();
+}
+
+}  // namespace
+
+// ---- TFormateurAppel ----
+
+struct TFormateurAppel::TEtat {
+  QBuffer Tampon;
+  std::unique_ptr<TBinaryFormatter> Formateur;
+};
+
+TFormateurAppel::TFormateurAppel() : FEtat(std::make_unique<TEtat>()) {
+  FEtat->Tampon.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+  FEtat->Formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FEtat->Tampon, false);
+}
+
+TFormateurAppel::~TFormateurAppel() = default;
+
+TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octetsALire, IContexteSerialisation* contexte)
+    : FSource(&source) {
+  if (FSource->FOccupe) {
+    FTemporaire = std::make_unique<TFormateurAppel>();
+    FSource = FTemporaire.get();
+  }
+  FSource->FOccupe = true;
+  TEtat& etat = *FSource->FEtat;
+  if (octetsALire)
+    etat.Tampon.buffer() = *octetsALire;
+  else
+    etat.Tampon.buffer().clear();
+  etat.Tampon.seek(0);
+  etat.Formateur->SetContexte(contexte);
+  FFormateur = etat.Formateur->CommeIFormatter();
+}
+
+TFormateurAppel::TUsage::~TUsage() {
+  TEtat& etat = *FSource->FEtat;
+  etat.Formateur->SetContexte(nullptr);
+  etat.Tampon.buffer().clear();
+  etat.Tampon.seek(0);
+  FSource->FOccupe = false;
+}
+
+QByteArray TFormateurAppel::TUsage::Octets() const { return FSource->FEtat->Tampon.data(); }
+
+void invocable_detail::LeverNumeroMethode(int32_t numero, const char* nomInterface) {
+  throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {numero, QString::fromLatin1(nomInterface)});
+}
+
+IPtr<IInfoServiceInvocable> CreerInfoServiceInvocable(PTypeInfo interface, const TLiaisonInterfaceLocale* liaison,
+                                                      int32_t autorisationsSpeciales) {
+  DeclarerMetaInfoServicesInvocables();
+  auto* service = Creer<TInfoServiceInvocable>(autorisationsSpeciales);
+  IPtr<IInfoServiceInvocable> resultat(service);
+  service->GuidService = interface->Guid;
+  service->NomService = interface->Nom;
+  service->Liaison = liaison;
+
+  std::vector<PTypeInfo> lignee;
+  for (PTypeInfo i = interface; i && i->Guid != IInterface::IID; i = i->Parent()) lignee.insert(lignee.begin(), i);
+  int32_t nombre = 3;
+  for (PTypeInfo i : lignee) nombre += static_cast<int32_t>(i->Methodes.size());
+  service->DefinirNombreMethodes(nombre);
+  const char* const nomsIInterface[] = {"QueryInterface", "_AddRef", "_Release"};
+  for (int32_t i = 0; i < 3; ++i) {
+    service->GetMethodes(i)->Nom = QString::fromLatin1(nomsIInterface[i]);
+    service->GetMethodes(i)->CalculerDisposition();
+  }
+  int32_t numero = 3;
+  for (PTypeInfo i : lignee)
+    for (const TInfoMethodeType& m : i->Methodes) DecrireMethode(service->GetMethodes(numero++), m);
+  return resultat;
+}
+
+IPtr<IInfoServiceInvocable> ChercherDescriptionLocale(const TGUID& guid) {
+  TDescriptionsLocales& d = DescriptionsLocales();
+  const QMutexLocker verrou(&d.Verrou);
+  return IPtr<IInfoServiceInvocable>(d.ParGuid.value(guid, nullptr));
+}
+
+void EnregistrerDescriptionLocale(IInfoServiceInvocable* description) {
+  TDescriptionsLocales& d = DescriptionsLocales();
+  const QMutexLocker verrou(&d.Verrou);
+  if (!d.ParGuid.contains(description->GetGuidService())) {
+    description->_AddRef();
+    d.ParGuid.insert(description->GetGuidService(), description);
+  }
+}
+
+// ---- TProxyServiceInvocable ----
+
+TProxyServiceInvocable::TProxyServiceInvocable(IInfoServiceInvocable* description, TCanalServiceInvocable canal,
+                                               TypeClasseFormatSerialisation format, IContexteSerialisation* contexte)
+    : TConcentrateurDInterface(true), FCanal(std::move(canal)), FFormat(format ? format : TFSTout::Classe()),
+      FContexte(contexte) {
+  ConstruireTable(description);
+}
+
+int32_t TProxyServiceInvocable::TraiterAppel(int32_t position, TCadreAppel& appel) {
+  if (position < 3) return TConcentrateurDInterface::TraiterAppel(position, appel);
+  IInfoServiceInvocable* description = Description().get();
+  if (position >= description->GetNombreMethodes())
+    throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {position, description->GetNomService()});
+  const TInfoMethodeServiceInvocable* methode = description->GetMethodes(position);
+  TAppelMethode appelMethode(methode, appel.Adresses);
+
+  QByteArray requete;
+  {
+    const TFormateurAppel::TUsage formateur(FFormateur, nullptr, FContexte.get());
+    appelMethode.EcrireRequete(formateur.Formateur(), FFormat);
+    requete = formateur.Octets();
+  }
+  const TReponseAppel reponse = FCanal(description->GetGuidService(), position, requete);
+  if (!reponse.Exception.isEmpty()) LeverExceptionReponse(reponse.Exception, FContexte.get());
+  const TFormateurAppel::TUsage formateur(FFormateur, &reponse.Sortie, FContexte.get());
+  appelMethode.LireReponse(formateur.Formateur(), FFormat);
+  return 0;
+}
+
+IPtr<IInterface> CreerProxyDepuisDescription(IInfoServiceInvocable* recue, TCanalServiceInvocable canal,
+                                             TypeClasseFormatSerialisation format) {
+  const IPtr<IInfoServiceInvocable> locale = ChercherDescriptionLocale(recue->GetGuidService());
+  if (!locale) throw Exception(ConcentrateurDInterface_RS_InterfaceNonLocale_S, {recue->GetNomService()});
+  VerifierDescriptionRecue(locale.get(), recue);
+  auto* proxy = Creer<TProxyServiceInvocable>(locale.get(), std::move(canal), format);
+  return proxy->GetInterfaceConcentree();
+}
+
+// ---- TServiteurInvocable ----
+
+TServiteurInvocable::TServiteurInvocable(IInterface* implementation, IInfoServiceInvocable* description,
+                                         TypeClasseFormatSerialisation format)
+    : FDescription(description), FFormat(format ? format : TFSTout::Classe()),
+      FFormateur(std::make_unique<TFormateurAppel>()) {
+  void* pointeur = nullptr;
+  if (!implementation || implementation->QueryInterface(description->GetGuidService(), &pointeur) != S_OK)
+    throw EInvalidCast();
+  // The interface pointer starts with its IInterface part (interfaces derive singly).
+  FImplementation = IPtr<IInterface>::Adopter(static_cast<IInterface*>(pointeur));
+  if (!description->GetLiaisonLocale())
+    throw Exception(ConcentrateurDInterface_RS_InterfaceNonLocale_S, {description->GetNomService()});
+}
+
+TReponseAppel TServiteurInvocable::Servir(int32_t numero, const QByteArray& requete, IContexteSerialisation* contexte) {
+  TReponseAppel reponse;
+  try {
+    if (numero < 3 || numero >= FDescription->GetNombreMethodes())
+      throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {numero, FDescription->GetNomService()});
+    const TInfoMethodeServiceInvocable* methode = FDescription->GetMethodes(numero);
+    TAppelMethode appel(methode, nullptr);
+    {
+      const TFormateurAppel::TUsage formateur(*FFormateur, &requete, contexte);
+      appel.LireRequete(formateur.Formateur(), FFormat);
+    }
+    FDescription->GetLiaisonLocale()->Invoquer(FImplementation.get(), numero, appel.Cadre());
+    const TFormateurAppel::TUsage formateur(*FFormateur, nullptr, contexte);
+    appel.EcrireReponse(formateur.Formateur(), FFormat);
+    reponse.Sortie = formateur.Octets();
+  } catch (const std::exception& e) {
+    if (EstArretCommunication(e)) throw;
+    reponse.Sortie.clear();
+    reponse.Exception = EcrireExceptionReponse(e, contexte);
+  } catch (...) {
+    reponse.Sortie.clear();
+    reponse.Exception = EcrireExceptionCourante(contexte);
+  }
+  return reponse;
+}
