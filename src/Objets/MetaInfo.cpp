@@ -1,5 +1,6 @@
 #include "Objets/MetaInfo.h"
 
+#include <QMutexLocker>
 #include <QRecursiveMutex>
 #include <utility>
 
@@ -49,16 +50,21 @@ IPtr<IMetaInfo> TListeMetaInfo::GetMetaInfoParNom(const QString& nom) const {
 
 namespace {
 
-// Created together on first use and freed together by the early finalisation.
+// The registry is created on first use and freed by the early finalisation. Its lock lives as long as the
+// process: communication threads may enter it first, and one of them may still hold it at the finalisation.
 TListeMetaInfo* gListe = nullptr;
-QRecursiveMutex* gVerrou = nullptr;
+
+QRecursiveMutex& Verrou() {
+  static QRecursiveMutex* verrou = new QRecursiveMutex;
+  return *verrou;
+}
 
 }  // namespace
 
 TListeMetaInfo& TSingletonMetaInfo::Liste() {
+  QMutexLocker verrou(&Verrou());
   if (!gListe) {
     gListe = Creer<TListeMetaInfo>();
-    if (!gVerrou) gVerrou = new QRecursiveMutex;
     Enregistrer(Classe(), cfFinalisationPrecoce);
   }
   return *gListe;
@@ -73,16 +79,14 @@ IPtr<IMetaInfoClasse> TSingletonMetaInfo::GetMetaInfoClasse(TClass classe) { ret
 IPtr<IMetaInfo> TSingletonMetaInfo::GetMetaInfoParNom(const QString& nom) { return Liste().GetMetaInfoParNom(nom); }
 
 void TSingletonMetaInfo::EntrerSectionCritique() {
+  Verrou().lock();
   Liste();
-  gVerrou->lock();
 }
 
-void TSingletonMetaInfo::SortirSectionCritique() {
-  if (gVerrou) gVerrou->unlock();
-}
+void TSingletonMetaInfo::SortirSectionCritique() { Verrou().unlock(); }
 
 void TSingletonMetaInfo::Finaliser() {
-  delete std::exchange(gVerrou, nullptr);
+  QMutexLocker verrou(&Verrou());
   delete std::exchange(gListe, nullptr);
 }
 

@@ -2,6 +2,8 @@
 #include "support/Impression.h"
 
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,25 @@ class TInstanciateurVide : public TCustomInstanciateur {
   TInstanciateurVide() : TCustomInstanciateur(TObject::StaticClass()) {}
   TObject* CreerInstance() override { return nullptr; }
 };
+
+TEST(SingletonMetaInfo, LesThreadsDeCommunicationLePartagentSousSonVerrou) {
+  // The first use may come from any of them, and the finalisation may come while the lock is known.
+  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+  std::vector<std::thread> threads;
+  for (uint32_t t = 0; t < 4; ++t)
+    threads.emplace_back([t] {
+      for (uint32_t i = 0; i < 200; ++i) {
+        TVerrouMetaInfo verrou;
+        TGUID guid;
+        guid.D1 = 0x5EED0000u + t * 1000 + i;
+        TSingletonMetaInfo::GetMetaInfo(guid, QStringLiteral("TYPETHREAD%1_%2").arg(t).arg(i));
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  for (uint32_t t = 0; t < 4; ++t)
+    EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("typethread%1_199").arg(t)));
+  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
+}
 
 TEST(MetaInfo, InstanciateurSansInstanceNeDonneAucuneInterface) {
   const IPtr<IInstanciateur> instanciateur(Creer<TInstanciateurVide>());
