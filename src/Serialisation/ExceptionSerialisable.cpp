@@ -121,10 +121,7 @@ std::unique_ptr<Exception> LireExceptionReponse(const QByteArray& octets, IConte
   formateur->SetContexte(contexte);
   TObject* objet = formateur->LireObjet(TFSTout::Classe());
   if (auto* exception = dynamic_cast<Exception*>(objet)) return std::unique_ptr<Exception>(exception);
-  if (auto* interfacable = dynamic_cast<TObjetInterfacable*>(objet))
-    interfacable->Liberer();
-  else
-    delete objet;
+  LibererObjetLu(objet);
   throw EInvalidCast();
 }
 

@@ -255,6 +255,18 @@ IPtr<IInterface> TCustomFormateur::LireInterface(TypeClasseFormatSerialisation f
   return resultat;
 }
 
+void LibererObjetLu(TObject* objet) {
+  auto* interfacable = dynamic_cast<TObjetInterfacable*>(objet);
+  if (!interfacable) {
+    delete objet;
+    return;
+  }
+  if (interfacable->LibererAuDernierRelease() && interfacable->RefCount() > 0)
+    IPtr<IInterface>::Adopter(interfacable->CommeIInterface());  // dropped here: the last release frees it
+  else
+    interfacable->Liberer();
+}
+
 TObject* TCustomFormateur::LireObjet(TypeClasseFormatSerialisation format) {
   IPtr<IInterface> interfaceLue;
   TObject* instance = LireInstance(format, interfaceLue);

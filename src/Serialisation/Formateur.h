@@ -234,6 +234,10 @@ class TCustomFormateur : public TObjetInterfacable, public IFormatter {
 void DeclarerMetaInfoSerialisation();
 
 [[noreturn]] void LeverClasseInattendue(TClass lue, TClass attendue);
+
+// Frees an object that LireObjet gave and that the caller does not keep: an object that frees itself at its last
+// release drops the reference LireObjet handed over with it, any other is freed by its owner's release.
+void LibererObjetLu(TObject* objet);
 [[noreturn]] void LeverInterfaceInattendue(IInterface* lue, const char* nomInterface);
 
 // Set storage checks of the values described by their type: a bit outside the element type's range in the
@@ -243,10 +247,14 @@ void EffacerBitsHorsEtendue(uint8_t* octets, PTypeInfo elements);
 
 template <class T>
 std::unique_ptr<T> LireObjetDe(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  std::unique_ptr<TObject> objet(formateur->LireObjet(format));
+  TObject* objet = formateur->LireObjet(format);
   if (!objet) return nullptr;
-  if (!objet->InheritsFrom(T::StaticClass())) LeverClasseInattendue(objet->ClassType(), T::StaticClass());
-  return std::unique_ptr<T>(static_cast<T*>(objet.release()));
+  if (!objet->InheritsFrom(T::StaticClass())) {
+    const TClass lue = objet->ClassType();
+    LibererObjetLu(objet);
+    LeverClasseInattendue(lue, T::StaticClass());
+  }
+  return std::unique_ptr<T>(static_cast<T*>(objet));
 }
 
 template <class I>

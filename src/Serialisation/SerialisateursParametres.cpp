@@ -276,7 +276,7 @@ void TSerialisateurParametreObject::LireConteneur(TConteneurParametre* conteneur
   // A forged stream never hands the implementation an object of another class than the one it declared.
   if (lu && FClasse && !lu->InheritsFrom(FClasse)) {
     const TClass classeLue = lu->ClassType();
-    LibererObjet(lu);
+    LibererObjetLu(lu);
     LeverClasseInattendue(classeLue, FClasse);
   }
   objet = lu;
