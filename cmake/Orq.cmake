@@ -2,7 +2,7 @@
 
 # Warnings apply to the project's own code only.
 # GCC 12 takes the destroying delete of interfaced objects for a mismatch with their operator new.
-set(ORQ_AVERTISSEMENTS -Wall -Wextra -Wno-unused-parameter -Wno-mismatched-new-delete)
+set(ORQ_AVERTISSEMENTS -Wall -Wextra -Wno-mismatched-new-delete)
 # Floating values carry grade payloads in their NaNs: never relax IEEE semantics.
 set(ORQ_OPTIONS_FLOTTANTS -fno-fast-math)
 

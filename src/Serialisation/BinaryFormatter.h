@@ -68,8 +68,8 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   void EcrireDouble(double valeur) override { EcrireBrut(valeur); }
   double LireDouble() override { return LireBrut<double>(); }
   // The universal-time flags mean nothing here: the value travels as it is.
-  void EcrireDateTime(TDateTime date, bool estUTC) override { EcrireBrut(date); }
-  TDateTime LireDateTime(bool retournerUTC) override { return LireBrut<double>(); }
+  void EcrireDateTime(TDateTime date, bool /*estUTC*/) override { EcrireBrut(date); }
+  TDateTime LireDateTime(bool /*retournerUTC*/) override { return LireBrut<double>(); }
   void EcrireChar(char16_t valeur) override { EcrireBrut(valeur); }
   char16_t LireChar() override { return LireBrut<char16_t>(); }
   void EcrireChaine(const QString& valeur) override;

@@ -26,11 +26,11 @@ IPtr<IMetaInfoClasse> EExceptionSerialisable::Declarer(TClass classe,
   return metaInfo;
 }
 
-void EExceptionSerialisable::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+void EExceptionSerialisable::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
   formateur->EcrireChaine(Message());
 }
 
-void EExceptionSerialisable::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+void EExceptionSerialisable::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
   SetMessage(formateur->LireChaine());
 }
 

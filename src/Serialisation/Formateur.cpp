@@ -309,7 +309,7 @@ void EffacerBitsHorsEtendue(uint8_t* octets, PTypeInfo elements) {
 
 bool EnsembleHorsEtendue(const uint8_t* octets, PTypeInfo elements) { return BitsHorsEtendue(octets, elements); }
 
-void TCustomFormateur::Write(const void* valeur, TypeOptionsValeur options, PTypeInfo info) {
+void TCustomFormateur::Write(const void* valeur, TypeOptionsValeur /*options*/, PTypeInfo info) {
   switch (info->Kind) {
     case tkInteger: {
       const int64_t v = LireOrdinal(valeur, info);

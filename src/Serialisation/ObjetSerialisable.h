@@ -72,8 +72,8 @@ class TObjetSerialisable : public TObjetInterfacable, public IFSTout, public IAv
   explicit TObjetSerialisable(bool libererAuDernierRelease) : TObjetInterfacable(libererAuDernierRelease) {}
 
   // The base writes and reads nothing.
-  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override {}
-  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override {}
+  void Serialiser(IFormatter* /*formateur*/, TypeClasseFormatSerialisation /*format*/) override {}
+  void Deserialiser(IFormatter* /*formateur*/, TypeClasseFormatSerialisation /*format*/) override {}
 
   // Attaches to the class's entry the instanciators of its instances (under IInstanciateur and
   // IInstanciateurObjetSerialisable). A family that creates its instances otherwise declares its own.

@@ -116,30 +116,30 @@ int32_t TSerialisateurParametreRaw::AlignementStockageParDefaut() {
 
 void TSerialisateurParametreRaw::ConstruireParDefaut(void* adresse) { std::memset(adresse, 0, FTaille); }
 
-void TSerialisateurParametreRaw::CopierValeur(const void* source, void* destination, bool liberer) {
+void TSerialisateurParametreRaw::CopierValeur(const void* source, void* destination, bool /*liberer*/) {
   std::memmove(destination, source, FTaille);
 }
 
-void TSerialisateurParametreRaw::ViderValeur(void* adresse, bool liberer) { std::memset(adresse, 0, FTaille); }
+void TSerialisateurParametreRaw::ViderValeur(void* adresse, bool /*liberer*/) { std::memset(adresse, 0, FTaille); }
 
 void TSerialisateurParametreRaw::EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
-                                                 TypeClasseFormatSerialisation format, bool entreeSortie) {
+                                                 TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
   formateur->EcrireTampon(conteneur->AdresseValeur(), FTailleUtile);
 }
 
 void TSerialisateurParametreRaw::LireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
-                                               TypeClasseFormatSerialisation format, bool entreeSortie) {
+                                               TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
   auto* octets = static_cast<char*>(conteneur->AdresseValeur());
   formateur->LireTampon(octets, FTailleUtile);
   std::memset(octets + FTailleUtile, 0, FTaille - FTailleUtile);
 }
 
-void TSerialisateurParametreRaw::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+void TSerialisateurParametreRaw::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
   formateur->EcrireInteger(FTailleUtile);
   formateur->EcrireInteger(FAlignement);
 }
 
-void TSerialisateurParametreRaw::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+void TSerialisateurParametreRaw::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
   const int32_t tailleUtile = formateur->LireInteger();
   const int32_t alignement = formateur->LireInteger();
   VerifierValeurRecue("TailleUtile", tailleUtile, 0, TailleMaxValeurParametre);
@@ -149,11 +149,11 @@ void TSerialisateurParametreRaw::Deserialiser(IFormatter* formateur, TypeClasseF
   FAlignement = alignement;
 }
 
-void TSerialisateurParametreRaw::SerialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+void TSerialisateurParametreRaw::SerialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
   formateur->EcrireInteger(FTailleUtile);
 }
 
-void TSerialisateurParametreRaw::DeserialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+void TSerialisateurParametreRaw::DeserialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
   const int32_t tailleUtile = formateur->LireInteger();
   VerifierValeurRecue("TailleUtile", tailleUtile, 0, TailleMaxValeurParametre);
   FTailleUtile = tailleUtile;
@@ -166,19 +166,19 @@ void TSerialisateurParametreRaw::DeserialiserV1(IFormatter* formateur, TypeClass
 void TSerialisateurParametreString::ConstruireParDefaut(void* adresse) { new (adresse) QString(); }
 void TSerialisateurParametreString::DetruireParDefaut(void* adresse) { Texte(adresse).~QString(); }
 
-void TSerialisateurParametreString::CopierValeur(const void* source, void* destination, bool liberer) {
+void TSerialisateurParametreString::CopierValeur(const void* source, void* destination, bool /*liberer*/) {
   Texte(destination) = *static_cast<const QString*>(source);
 }
 
-void TSerialisateurParametreString::ViderValeur(void* adresse, bool liberer) { Texte(adresse).clear(); }
+void TSerialisateurParametreString::ViderValeur(void* adresse, bool /*liberer*/) { Texte(adresse).clear(); }
 
 void TSerialisateurParametreString::EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
-                                                    TypeClasseFormatSerialisation format, bool entreeSortie) {
+                                                    TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
   formateur->EcrireChaine(Texte(conteneur->AdresseValeur()));
 }
 
 void TSerialisateurParametreString::LireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
-                                                  TypeClasseFormatSerialisation format, bool entreeSortie) {
+                                                  TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
   Texte(conteneur->AdresseValeur()) = formateur->LireChaine();
 }
 
@@ -187,11 +187,11 @@ void TSerialisateurParametreString::LireConteneur(TConteneurParametre* conteneur
 void TSerialisateurParametreInterface::ConstruireParDefaut(void* adresse) { new (adresse) IPtr<IInterface>(); }
 void TSerialisateurParametreInterface::DetruireParDefaut(void* adresse) { Reference(adresse).~IPtr<IInterface>(); }
 
-void TSerialisateurParametreInterface::CopierValeur(const void* source, void* destination, bool liberer) {
+void TSerialisateurParametreInterface::CopierValeur(const void* source, void* destination, bool /*liberer*/) {
   Reference(destination) = *static_cast<const IPtr<IInterface>*>(source);
 }
 
-void TSerialisateurParametreInterface::ViderValeur(void* adresse, bool liberer) { Reference(adresse) = nullptr; }
+void TSerialisateurParametreInterface::ViderValeur(void* adresse, bool /*liberer*/) { Reference(adresse) = nullptr; }
 
 bool TSerialisateurParametreInterface::ValeurAbsente(const void* adresse) {
   return !*static_cast<const IPtr<IInterface>*>(adresse);
@@ -228,11 +228,11 @@ bool TSerialisateurParametreInterface::EstCompatible(ISerialisateurParametre* au
   return interfaceAutre && interfaceAutre->GetGuidInterface() == FGuid;
 }
 
-void TSerialisateurParametreInterface::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+void TSerialisateurParametreInterface::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
   formateur->EcrireGUID(FGuid);
 }
 
-void TSerialisateurParametreInterface::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+void TSerialisateurParametreInterface::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
   FGuid = formateur->LireGUID();
 }
 
@@ -388,12 +388,12 @@ void TSerialisateurParametreRecord::Deserialiser(IFormatter* formateur, TypeClas
   VerifierLue();
 }
 
-void TSerialisateurParametreRecord::SerialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+void TSerialisateurParametreRecord::SerialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
   formateur->EcrireInteger(FTaille);
   FInfoChamps.Ecrire(formateur, TFSSerialisationGeneriqueV1SousParametre::Classe());
 }
 
-void TSerialisateurParametreRecord::DeserialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+void TSerialisateurParametreRecord::DeserialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
   formateur->LireInteger();  // the size is recomputed from the fields
   Compacte = false;
   FInfoChamps.Lire(formateur, TFSSerialisationGeneriqueV1SousParametre::Classe());
@@ -480,11 +480,11 @@ void TSerialisateurParametreTableau::Deserialiser(IFormatter* formateur, TypeCla
   VerifierElementLu();
 }
 
-void TSerialisateurParametreTableau::SerialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+void TSerialisateurParametreTableau::SerialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
   TFSSerialisationGeneriqueV1SousParametre::Classe()->SerialiserObjet(SousParametreElements(), formateur);
 }
 
-void TSerialisateurParametreTableau::DeserialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+void TSerialisateurParametreTableau::DeserialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
   TFSSerialisationGeneriqueV1SousParametre::Classe()->DeserialiserObjet(SousParametreElements(), formateur);
   VerifierElementLu();
 }
@@ -503,7 +503,7 @@ const TOperationsTableauDynamique& TSerialisateurParametreTableauDynamique::Oper
 int32_t TSerialisateurParametreTableauDynamique::TailleStockageParDefaut() { return sizeof(void*); }
 int32_t TSerialisateurParametreTableauDynamique::AlignementStockageParDefaut() { return alignof(void*); }
 
-void TSerialisateurParametreTableauDynamique::ConstruireParDefaut(void* adresse) {
+void TSerialisateurParametreTableauDynamique::ConstruireParDefaut(void* /*adresse*/) {
   throw Exception(InfoServiceInvocable_RS_TypeSansStockageLocal_S, {ClassName()});
 }
 
@@ -520,7 +520,7 @@ void TSerialisateurParametreTableauDynamique::CopierValeur(const void* source, v
     SousParametreElements()->CopierValeur(o.ElementConst(source, i), o.Element(destination, i), liberer);
 }
 
-void TSerialisateurParametreTableauDynamique::ViderValeur(void* adresse, bool liberer) {
+void TSerialisateurParametreTableauDynamique::ViderValeur(void* adresse, bool /*liberer*/) {
   Operations().Redimensionner(adresse, 0);
 }
 
@@ -599,7 +599,7 @@ void TSerialisateurParametreTableauOuvert::LibererConteneur(TConteneurParametre*
   delete conteneur;
 }
 
-void TSerialisateurParametreTableauOuvert::CopierValeur(const void* source, void* destination, bool liberer) {
+void TSerialisateurParametreTableauOuvert::CopierValeur(const void* source, void* destination, bool /*liberer*/) {
   *static_cast<TypeTableauOuvert*>(destination) = *static_cast<const TypeTableauOuvert*>(source);
 }
 

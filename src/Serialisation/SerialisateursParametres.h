@@ -76,7 +76,7 @@ class TSerialisateurParametre : public TObjetSerialisable, public ISerialisateur
   int32_t GetNombreEmplacements() override { return 1; }
   void SansEffet() override {}
   bool EstCompatible(ISerialisateurParametre* autre) override;
-  bool ValeurAbsente(const void* adresse) override { return false; }
+  bool ValeurAbsente(const void* /*adresse*/) override { return false; }
 
   // The value operations of a local C++ type, which then rule the storage.
   void SetOperationsValeur(const TOperationsValeur* operations, int32_t tailleStockage, int32_t alignementStockage);
@@ -89,10 +89,10 @@ class TSerialisateurParametre : public TObjetSerialisable, public ISerialisateur
   virtual int32_t TailleStockageParDefaut() = 0;
   virtual int32_t AlignementStockageParDefaut() = 0;
   virtual void ConstruireParDefaut(void* adresse) = 0;
-  virtual void DetruireParDefaut(void* adresse) {}
+  virtual void DetruireParDefaut(void* /*adresse*/) {}
   // Records and arrays create their sub-containers here, over the value at the container's address.
-  virtual void CreerSousConteneurs(TConteneurParametre* conteneur) {}
-  virtual void LibererSousConteneurs(TConteneurParametre* conteneur) {}
+  virtual void CreerSousConteneurs(TConteneurParametre* /*conteneur*/) {}
+  virtual void LibererSousConteneurs(TConteneurParametre* /*conteneur*/) {}
   bool AOperationsValeur() const { return FOperations != nullptr; }
   const TOperationsValeur* OperationsValeur() const { return FOperations; }
 

@@ -39,11 +39,11 @@ class TFiche : public TObjetSerialisable, public IFiche {
   ORQ_SERIALISABLE(TFiche)
 
  public:
-  explicit TFiche(bool liberer = true) : TObjetSerialisable(true) {}
+  explicit TFiche(bool /*liberer*/ = true) : TObjetSerialisable(true) {}
   QString Titre() override { return FTitre; }
   void Renommer(const QString& titre) override { FTitre = titre; }
-  void Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) override { f->EcrireChaine(FTitre); }
-  void Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) override { FTitre = f->LireChaine(); }
+  void Serialiser(IFormatter* f, TypeClasseFormatSerialisation /*format*/) override { f->EcrireChaine(FTitre); }
+  void Deserialiser(IFormatter* f, TypeClasseFormatSerialisation /*format*/) override { FTitre = f->LireChaine(); }
 
  private:
   QString FTitre;
@@ -103,7 +103,7 @@ struct TLiaisonEssai {
       : Objet(Creer<TEssaiAppel>()), Serviteur(ServiteurDe<IEssaiDerive>(IPtr<IEssaiDerive>(Objet.get()))) {
     TFiche::DeclarerMetaInfoClasse();
     EEssaiSerialisable::DeclarerMetaInfoClasse();
-    Proxy = CreerProxy<IEssaiDerive>([this](const TGUID& guid, int32_t numero, const QByteArray& requete) {
+    Proxy = CreerProxy<IEssaiDerive>([this](const TGUID& /*guid*/, int32_t numero, const QByteArray& requete) {
       DerniereRequete = requete;
       DerniereReponse = Serviteur.Servir(numero, requete);
       return DerniereReponse;
