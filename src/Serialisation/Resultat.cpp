@@ -48,6 +48,25 @@ void EResultat::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisatio
   if (FResultat) SetMessage(FResultat->GetTexte());
 }
 
+void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResultat>& resultat, const QString& message) {
+  if (!sousResultat) return;
+  if (!resultat) resultat = IPtr<IResultat>(static_cast<TResultat*>(Creer<TErreur>(message)));
+  // Only a TResultat takes sub-results.
+  auto* collecte = dynamic_cast<TResultat*>(resultat.get());
+  if (!collecte) throw EInvalidCast();
+  collecte->AjouterSousResultat(sousResultat);
+}
+
+void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResultat>& resultat, QStringView format,
+                                std::initializer_list<TVarRec> arguments) {
+  if (sousResultat) AjouterSousResultatAErreur(sousResultat, resultat, Format(format, arguments));
+}
+
+void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResultat>& resultat,
+                                const TTexteUtilisateur& format, std::initializer_list<TVarRec> arguments) {
+  if (sousResultat) AjouterSousResultatAErreur(sousResultat, resultat, Format(format, arguments));
+}
+
 void DeclarerMetaInfoResultats() {
   static std::once_flag fait;
   std::call_once(fait, [] {

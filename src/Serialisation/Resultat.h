@@ -6,6 +6,9 @@
 #include "Serialisation/ExceptionSerialisable.h"
 #include "Serialisation/ObjetSerialisable.h"
 
+#include "Plateforme/Format.h"
+#include "Plateforme/TextesUtilisateur.h"
+
 #include <QList>
 #include <QString>
 
@@ -93,5 +96,13 @@ class EResultat : public EExceptionSerialisable {
  private:
   IPtr<IResultat> FResultat;
 };
+
+// Collects a sub-result under an error: nothing for none; otherwise the collected result, created as a TErreur
+// with the message when there is none yet, receives it.
+void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResultat>& resultat, const QString& message);
+void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResultat>& resultat, QStringView format,
+                                std::initializer_list<TVarRec> arguments);
+void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResultat>& resultat,
+                                const TTexteUtilisateur& format, std::initializer_list<TVarRec> arguments);
 
 void DeclarerMetaInfoResultats();

@@ -69,8 +69,10 @@ TConteneurParametre* TSerialisateurParametre::CreerConteneur(const QString& nom)
 }
 
 void TSerialisateurParametre::LibererConteneur(TConteneurParametre* conteneur, bool liberer) {
-  LibererSousConteneurs(conteneur);
+  // The value first: a record's sub-containers are views of its fields, and releasing them (without
+  // liberer) would drop an owned object before the record's own emptying could free it.
   ViderValeur(conteneur->AdresseValeur(), liberer);
+  LibererSousConteneurs(conteneur);
   if (conteneur->PossedeStockage()) DetruireStockage(conteneur->AdresseValeur());
   delete conteneur;
 }

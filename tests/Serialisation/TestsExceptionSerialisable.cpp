@@ -99,3 +99,21 @@ TEST(Resultat, EResultatPorteSonResultatAllerRetour) {
   ASSERT_EQ(relu->Resultat()->GetNombreSousResultats(), 1);
   EXPECT_EQ(relu->Resultat()->GetSousResultats()[0]->GetTexte(), "Base introuvable");
 }
+
+TEST(Resultat, AjouterSousResultatAErreurCreeLErreurAuPremierSousResultat) {
+  IPtr<IResultat> collecte;
+  AjouterSousResultatAErreur(nullptr, collecte, QStringLiteral("Échec"));
+  EXPECT_FALSE(collecte);
+
+  const IPtr<IResultat> premier(static_cast<TResultat*>(Creer<TErreur>(QStringLiteral("un"))));
+  const IPtr<IResultat> second(static_cast<TResultat*>(Creer<TErreur>(QStringLiteral("deux"))));
+  AjouterSousResultatAErreur(premier, collecte, u"Échec de %0:s (%1:d)", {QStringLiteral("la table"), 3});
+  ASSERT_TRUE(collecte);
+  EXPECT_TRUE(Supports<IErreur>(collecte));
+  EXPECT_EQ(collecte->GetTexte(), "Échec de la table (3)");
+  // The error exists: its message stays and the sub-result is appended.
+  AjouterSousResultatAErreur(second, collecte, QStringLiteral("autre"));
+  EXPECT_EQ(collecte->GetTexte(), "Échec de la table (3)");
+  ASSERT_EQ(collecte->GetNombreSousResultats(), 2);
+  EXPECT_EQ(collecte->GetSousResultats()[1]->GetTexte(), "deux");
+}

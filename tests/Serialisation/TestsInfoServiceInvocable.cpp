@@ -251,6 +251,36 @@ TEST(SerialisateursParametres, DispositionDesRecords) {
   EXPECT_EQ(compact->GetTaille(), 5);
 }
 
+namespace {
+// Tells when it is destroyed.
+class TTemoinLiberation : public TObject {
+  ORQ_CLASSE(TTemoinLiberation, TObject)
+
+ public:
+  explicit TTemoinLiberation(bool* libere) : FLibere(libere) {}
+  ~TTemoinLiberation() override { *FLibere = true; }
+
+ private:
+  bool* FLibere;
+};
+}  // namespace
+
+// The serving side releases its containers with their values: an object held by a record's field is freed
+// as an object parameter is, and only when asked.
+TEST(SerialisateursParametres, ObjetDUnChampDeRecordLibereAvecLeConteneur) {
+  for (const bool liberer : {true, false}) {
+    const IPtr<ISerialisateurParametre> s = Record({Raw(4), IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreObject>())});
+    const auto* r = static_cast<TSerialisateurParametreRecord*>(s.get());
+    TConteneurParametre* c = s->CreerConteneur(QStringLiteral("R"));
+    bool libere = false;
+    auto* objet = Creer<TTemoinLiberation>(&libere);
+    *reinterpret_cast<TObject**>(static_cast<char*>(c->AdresseValeur()) + r->OffsetStockage(1)) = objet;
+    s->LibererConteneur(c, liberer);
+    EXPECT_EQ(libere, liberer);
+    if (!liberer) delete objet;
+  }
+}
+
 TEST(SerialisateursParametres, InterfaceEntreeSortieNulleNEcritNiNeLitRien) {
   const IPtr<ISerialisateurParametre> s(Creer<TSerialisateurParametreInterface>(IFSTout::IID));
   TConteneurParametre* c = s->CreerConteneur(QStringLiteral("I"));
