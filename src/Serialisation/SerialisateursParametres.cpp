@@ -9,9 +9,12 @@ namespace {
 
 constexpr std::align_val_t AlignementBloc{16};
 
-void* AllouerBloc(int32_t taille) {
-  void* bloc = ::operator new(static_cast<std::size_t>(taille > 0 ? taille : 1), AlignementBloc);
-  std::memset(bloc, 0, static_cast<std::size_t>(taille > 0 ? taille : 1));
+// Sizes are counted in 64 bits: an element may take more room in memory than on the wire, so the count that
+// the stream justifies can still make a block beyond 32 bits.
+void* AllouerBloc(int64_t taille) {
+  const std::size_t octets = static_cast<std::size_t>(taille > 0 ? taille : 1);
+  void* bloc = ::operator new(octets, AlignementBloc);
+  std::memset(bloc, 0, octets);
   return bloc;
 }
 
@@ -635,7 +638,7 @@ void TSerialisateurParametreTableauOuvert::LireConteneur(TConteneurParametre* co
   ISerialisateurParametre* element = SousParametreElements()->Serialisateur().get();
   const int32_t pas = PasElement();
   if (nombre > 0) {
-    c->Elements = AllouerBloc(static_cast<int32_t>(nombre * pas));
+    c->Elements = AllouerBloc(nombre * pas);
     for (; c->NombreElements < nombre; ++c->NombreElements)
       element->ConstruireStockage(static_cast<char*>(c->Elements) + c->NombreElements * pas);
   }
