@@ -110,8 +110,9 @@ QByteArray TCustomFormateur::EncoderTexte(const QString& texte) const {
 }
 
 QString TCustomFormateur::DecoderTexte(const QByteArray& octets) const {
-  if (FEncodage == QStringConverter::Utf8) return QString::fromUtf8(octets);
-  QStringDecoder decodeur(FEncodage, QStringConverter::Flag::Stateless);
+  // A text that begins with U+FEFF keeps it: the decoders drop a leading one unless told it is a character.
+  if (FEncodage == QStringConverter::Utf8 && !octets.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(octets);
+  QStringDecoder decodeur(FEncodage, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
   return decodeur.decode(octets);
 }
 
