@@ -370,6 +370,39 @@ TEST(ContexteSerialisation, NomsExactsEtParent) {
   EXPECT_EQ(service->RefCount(), 1);
 }
 
+QStringList gOrdreLiberation;
+
+class TTemoinLiberation : public TObjetInterfacable {
+  ORQ_CLASSE(TTemoinLiberation, TObjetInterfacable)
+ public:
+  explicit TTemoinLiberation(QString nom) : TObjetInterfacable(true), FNom(std::move(nom)) {}
+  ~TTemoinLiberation() override { gOrdreLiberation.append(FNom); }
+
+ private:
+  QString FNom;
+};
+
+class TContexteTemoin : public TContexteSerialisation {
+  ORQ_CLASSE(TContexteTemoin, TContexteSerialisation)
+ public:
+  using TContexteSerialisation::TContexteSerialisation;
+  ~TContexteTemoin() override { gOrdreLiberation.append("parent"); }
+};
+
+TEST(ContexteSerialisation, RelacheSesInterfacesAvantSonParent) {
+  gOrdreLiberation.clear();
+  {
+    IPtr<IContexteSerialisation> enfant;
+    {
+      const IPtr<IContexteSerialisation> parent(Creer<TContexteTemoin>());
+      enfant = Creer<TContexteSerialisation>(parent.get());
+    }
+    const IPtr<IInterface> temoin(Creer<TTemoinLiberation>("interface")->CommeIInterface());
+    enfant->SetInterface("Service", temoin.get());
+  }
+  EXPECT_EQ(gOrdreLiberation, QStringList({"interface", "parent"}));
+}
+
 // ---- Basic types ----
 
 TEST(MethodesTypesDeBase, OctetSurQuatreOctetsEtValeursRelues) {
