@@ -239,12 +239,14 @@ TObject* TCustomFormateur::LireInstance(TypeClasseFormatSerialisation format, IP
     interfaceLue = interfacable->CommeIInterface();
     try {
       FormatOuTout(format)->Deserialiser(interfaceLue.get(), this);
+      FinSectionLecture();
     } catch (...) {
       // A half-read object is freed, now or at the last release of whoever took a reference meanwhile.
       interfacable->Liberer();
       interfaceLue = nullptr;
       throw;
     }
+    return instance;
   }
   FinSectionLecture();
   return instance;
