@@ -110,8 +110,9 @@ QByteArray TCustomFormateur::EncoderTexte(const QString& texte) const {
 }
 
 QString TCustomFormateur::DecoderTexte(const QByteArray& octets) const {
-  if (FEncodage == QStringConverter::Utf8) return QString::fromUtf8(octets);
-  QStringDecoder decodeur(FEncodage, QStringConverter::Flag::Stateless);
+  // A text that begins with U+FEFF keeps it: the decoders drop a leading one unless told it is a character.
+  if (FEncodage == QStringConverter::Utf8 && !octets.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(octets);
+  QStringDecoder decodeur(FEncodage, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
   return decodeur.decode(octets);
 }
 
@@ -238,12 +239,14 @@ TObject* TCustomFormateur::LireInstance(TypeClasseFormatSerialisation format, IP
     interfaceLue = interfacable->CommeIInterface();
     try {
       FormatOuTout(format)->Deserialiser(interfaceLue.get(), this);
+      FinSectionLecture();
     } catch (...) {
       // A half-read object is freed, now or at the last release of whoever took a reference meanwhile.
       interfacable->Liberer();
       interfaceLue = nullptr;
       throw;
     }
+    return instance;
   }
   FinSectionLecture();
   return instance;

@@ -23,6 +23,12 @@ void TObjetSerialisable::VerifierDeclaration(TClass classeObjet, TClass classeDe
 
 // ---- TContexteSerialisation ----
 
+TContexteSerialisation::~TContexteSerialisation() {
+  FObjets.clear();
+  FInterfaces.clear();
+  FParent = nullptr;
+}
+
 TObject* TContexteSerialisation::GetObjet(const QString& nom) {
   TObject* objet = nullptr;
   if (!TryGetObjet(nom, objet)) throw Exception(ObjetSerialisable_RS_ElementIntrouvable.Texte());

@@ -117,6 +117,8 @@ class TContexteSerialisation : public TObjetInterfacable, public IContexteSerial
  public:
   explicit TContexteSerialisation(IContexteSerialisation* parent = nullptr)
       : TObjetInterfacable(true), FParent(parent) {}
+  // The names go before the parent: what this context holds may still lean on its parent while it goes.
+  ~TContexteSerialisation() override;
 
   TObject* GetObjet(const QString& nom) override;
   void SetObjet(const QString& nom, TObject* objet) override;

@@ -282,6 +282,22 @@ TEST(BinaryFormatter, EncodageDuFormateurPourLesTextes) {
   EXPECT_EQ(flux->LireChaine(), "é");
 }
 
+// U+FEFF at the head of a text is one of its characters, not a mark to drop, whatever the encoding.
+TEST(BinaryFormatter, TexteCommencantParU_FEFFRelutEntier) {
+  const QString texte = QChar(0xFEFF) + QStringLiteral("abc");
+  for (const QStringConverter::Encoding encodage : {QStringConverter::Utf8, QStringConverter::Utf16LE}) {
+    SCOPED_TRACE(encodage);
+    TFluxEssai flux;
+    flux->SetEncodage(encodage);
+    flux->EcrireChaine(texte);
+    flux.Relire();
+    EXPECT_EQ(flux->LireChaine(), texte);
+  }
+  TFluxEssai flux;
+  flux->EcrireChaine(texte);
+  EXPECT_EQ(flux.Octets, Hex("06000000EFBBBF616263"));
+}
+
 // ---- Values described by their type ----
 
 TEST(BinaryFormatterTypes, OctetsDesValeursDecrites) {

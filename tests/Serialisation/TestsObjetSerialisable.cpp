@@ -241,6 +241,30 @@ TEST_F(ObjetSerialisable, ObjetAMoitieLuEstLibere) {
   }
 }
 
+// A formatter whose closing of an object's section fails, as a text formatter does on a malformed end.
+class TFormateurFinObjetRefusee : public TBinaryFormatter {
+  ORQ_CLASSE(TFormateurFinObjetRefusee, TBinaryFormatter)
+ public:
+  using TBinaryFormatter::TBinaryFormatter;
+  void DebutSectionLecture(const QString& nom) override { FSections.append(nom); }
+  void FinSectionLecture() override {
+    if (FSections.takeLast() == "Objet") throw Exception(QStringLiteral("fin d'objet illisible"));
+  }
+
+ private:
+  QStringList FSections;
+};
+
+TEST_F(ObjetSerialisable, ObjetLuPuisFinDeSectionRefuseeEstLibere) {
+  QByteArray octets = Texte("TMESSAGE") + Texte("abc");
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::ReadOnly);
+  const auto formateur = CreerUnique<TFormateurFinObjetRefusee>(QStringConverter::Utf8, &tampon, false);
+  EXPECT_EQ(MessageLeve([&] { formateur->LireObjet(TFSTout::Classe()); }), "fin d'objet illisible");
+  tampon.seek(0);
+  EXPECT_THROW(formateur->LireInterface(TFSTout::Classe()), Exception);
+}
+
 TEST_F(ObjetSerialisable, ErreursDeLectureNommentLeurCause) {
   TSingletonMetaInfo::GetMetaInfo(TGUID::Litteral("{3C8E1A52-6B7D-4F90-A1B2-C3D4E5F60718}"), "TPartagee");
   TFluxEssai partage;
@@ -368,6 +392,39 @@ TEST(ContexteSerialisation, NomsExactsEtParent) {
   EXPECT_EQ(enfant->GetInterface("Service"), temoin);
   enfant->SetInterface("Service", nullptr);
   EXPECT_EQ(service->RefCount(), 1);
+}
+
+QStringList gOrdreLiberation;
+
+class TTemoinLiberation : public TObjetInterfacable {
+  ORQ_CLASSE(TTemoinLiberation, TObjetInterfacable)
+ public:
+  explicit TTemoinLiberation(QString nom) : TObjetInterfacable(true), FNom(std::move(nom)) {}
+  ~TTemoinLiberation() override { gOrdreLiberation.append(FNom); }
+
+ private:
+  QString FNom;
+};
+
+class TContexteTemoin : public TContexteSerialisation {
+  ORQ_CLASSE(TContexteTemoin, TContexteSerialisation)
+ public:
+  using TContexteSerialisation::TContexteSerialisation;
+  ~TContexteTemoin() override { gOrdreLiberation.append("parent"); }
+};
+
+TEST(ContexteSerialisation, RelacheSesInterfacesAvantSonParent) {
+  gOrdreLiberation.clear();
+  {
+    IPtr<IContexteSerialisation> enfant;
+    {
+      const IPtr<IContexteSerialisation> parent(Creer<TContexteTemoin>());
+      enfant = Creer<TContexteSerialisation>(parent.get());
+    }
+    const IPtr<IInterface> temoin(Creer<TTemoinLiberation>("interface")->CommeIInterface());
+    enfant->SetInterface("Service", temoin.get());
+  }
+  EXPECT_EQ(gOrdreLiberation, QStringList({"interface", "parent"}));
 }
 
 // ---- Basic types ----
