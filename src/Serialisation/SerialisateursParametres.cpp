@@ -40,8 +40,7 @@ QString& Texte(void* adresse) { return *static_cast<QString*>(adresse); }
 
 // ---- TSerialisateurParametre ----
 
-TConteneurParametre* TSerialisateurParametre::CreerConteneurSur(const QString& nom, void* adresse) {
-  auto* conteneur = new TConteneurParametre(nom, adresse);
+TConteneurParametre* TSerialisateurParametre::AvecSousConteneurs(TConteneurParametre* conteneur) {
   try {
     CreerSousConteneurs(conteneur);
   } catch (...) {
@@ -49,6 +48,10 @@ TConteneurParametre* TSerialisateurParametre::CreerConteneurSur(const QString& n
     throw;
   }
   return conteneur;
+}
+
+TConteneurParametre* TSerialisateurParametre::CreerConteneurSur(const QString& nom, void* adresse) {
+  return AvecSousConteneurs(new TConteneurParametre(nom, adresse));
 }
 
 TConteneurParametre* TSerialisateurParametre::CreerConteneur(const QString& nom) {
@@ -563,14 +566,7 @@ class TSerialisateurParametreTableauOuvert::TConteneur : public TConteneurParame
 void TSerialisateurParametreTableauOuvert::ConstruireParDefaut(void* adresse) { new (adresse) TypeTableauOuvert(); }
 
 TConteneurParametre* TSerialisateurParametreTableauOuvert::CreerConteneurSur(const QString& nom, void* adresse) {
-  auto* conteneur = new TConteneur(nom, adresse);
-  try {
-    CreerSousConteneurs(conteneur);
-  } catch (...) {
-    delete conteneur;
-    throw;
-  }
-  return conteneur;
+  return AvecSousConteneurs(new TConteneur(nom, adresse));
 }
 
 TConteneurParametre* TSerialisateurParametreTableauOuvert::CreerConteneur(const QString& nom) {

@@ -93,6 +93,8 @@ class TSerialisateurParametre : public TObjetSerialisable, public ISerialisateur
   // Records and arrays create their sub-containers here, over the value at the container's address.
   virtual void CreerSousConteneurs(TConteneurParametre* /*conteneur*/) {}
   virtual void LibererSousConteneurs(TConteneurParametre* /*conteneur*/) {}
+  // Gives a new container its sub-containers; the container is freed when that fails.
+  TConteneurParametre* AvecSousConteneurs(TConteneurParametre* conteneur);
   bool AOperationsValeur() const { return FOperations != nullptr; }
   const TOperationsValeur* OperationsValeur() const { return FOperations; }
 
