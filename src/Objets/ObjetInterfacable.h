@@ -11,16 +11,17 @@
 //   class TService : public TObjetInterfacable, public IService {
 //     ORQ_INTERFACES(TService, TObjetInterfacable, IService)
 //    public:
-//     TService() : TObjetInterfacable(true) {}
+//     TService() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
 //     …
 //   };
-//   IPtr<IService> s = Creer<TService>();
+//   IPtr<TService> s = CreerInterface<TService>();
 
 #include "Plateforme/Interface.h"
 #include "Plateforme/Objet.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <new>
+#include <utility>
 
 ORQ_TEXTE(ObjetInterfacable_RS_DoubleDestruction_S, "Erreur interne : double destruction d'un objet de classe %s.")
 ORQ_TEXTE(ObjetInterfacable_RS_ObjetReference_S,
@@ -34,11 +35,16 @@ struct IAvecConteneur : IInterface {
   virtual void SetConteneur(IInterface* conteneur, bool deleguerQueryInterface) = 0;
 };
 
+// Who frees an interfaced object: the object itself at its last release, or an owner through Liberer.
+enum class TLiberation { AuDernierRelease, ParProprietaire };
+
 class TObjetInterfacable : public TObject, public IAvecConteneur {
   ORQ_CLASSE(TObjetInterfacable, TObject)
 
  public:
   explicit TObjetInterfacable(bool libererAuDernierRelease);
+  explicit TObjetInterfacable(TLiberation liberation)
+      : TObjetInterfacable(liberation == TLiberation::AuDernierRelease) {}
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   int32_t _AddRef() override { return AddRefObjet(); }
@@ -108,3 +114,10 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
   }                                                                                          \
                                                                                              \
  private:
+
+// Creates an object that frees itself at its last release and hands it over already counted, so that no fresh
+// object with a count of 0 travels as a raw pointer.
+template <class T, class... Arguments>
+IPtr<T> CreerInterface(Arguments&&... arguments) {
+  return IPtr<T>(Creer<T>(std::forward<Arguments>(arguments)...));
+}
