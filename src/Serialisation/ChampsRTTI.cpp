@@ -33,8 +33,6 @@ int32_t ComparerTextesSansAccents(const void* a, const void* b) {
 
 bool EstTexte(TTypeKind genre) { return genre == tkString || genre == tkLString || genre == tkWString || genre == tkUString; }
 
-QString TexteValeur(const void* adresse, PTypeInfo info);
-
 // Calls f with the address of each element of a dynamic or static array.
 template <class F>
 void PourChaqueElement(const void* adresse, PTypeInfo info, F&& f) {
@@ -49,12 +47,13 @@ void PourChaqueElement(const void* adresse, PTypeInfo info, F&& f) {
 
 QString TexteTableau(const void* adresse, PTypeInfo info) {
   QStringList textes;
-  PourChaqueElement(adresse, info, [&](const void* element) { textes << TexteValeur(element, info->Elements()); });
+  PourChaqueElement(adresse, info, [&](const void* element) { textes << TexteValeurTypee(element, info->Elements()); });
   return u'[' + textes.join(u',') + u']';
 }
 
-// The text of a value of a type: its own text form first, otherwise by kind.
-QString TexteValeur(const void* adresse, PTypeInfo info) {
+}  // namespace
+
+QString TexteValeurTypee(const void* adresse, PTypeInfo info) {
   if (!info) return {};
   if (const TClassStringReprDecl repr = StringReprParDefaut(info, info->Taille)) return repr->ToStringRepr(adresse);
   switch (info->Kind) {
@@ -104,6 +103,8 @@ QString TexteValeur(const void* adresse, PTypeInfo info) {
       return QStringLiteral("(%1)").arg(NomGenreType(info->Kind));
   }
 }
+
+namespace {
 
 QVariant ValeurTypee(const void* adresse, PTypeInfo info) {
   if (!info) return {};
@@ -163,7 +164,7 @@ QVariant TInfoChamp::GetValue(const void* record) const { return ValeurTypee(Adr
 QString TInfoChamp::StrContenuChamp(const void* record) const {
   try {
     if (FStringRepr) return FStringRepr->ToStringRepr(Adresse(record));
-    return TexteValeur(Adresse(record), FTypeInfo);
+    return TexteValeurTypee(Adresse(record), FTypeInfo);
   } catch (...) {
     return ChampsRTTI_RS_ContenuInvalide.Texte();
   }

@@ -124,6 +124,10 @@ class TInfosChamps : public TObject {
   std::vector<TInfoChamp*> FChamps;  // owned
 };
 
+// The text of a value: its type's text form, otherwise numbers, names of enumerations and sets, texts,
+// arrays as "[a,b]", a record without text form as "(its type's name)". May raise.
+QString TexteValeurTypee(const void* adresse, PTypeInfo info);
+
 // The field table of a record type; empty when the description is missing or not a record's.
 std::unique_ptr<TInfosChamps> CreerInfosChamps(PTypeInfo info, bool detailler);
 void RemplirInfosChamps(TInfosChamps* table, TInfoChamp* parent, PTypeInfo info, const QString& prefixe,
