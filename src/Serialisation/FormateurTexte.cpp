@@ -110,18 +110,11 @@ uint8_t TCustomFormateurTexte::LireByte() { return NonSigneDansLargeur<uint8_t>(
 uint16_t TCustomFormateurTexte::LireWord() { return NonSigneDansLargeur<uint16_t>(LireUInt64()); }
 uint32_t TCustomFormateurTexte::LireLongWord() { return NonSigneDansLargeur<uint32_t>(LireUInt64()); }
 
-QString TCustomFormateurTexte::DoubleEnTexte(double valeur) {
-  TFormatSettings reglages;
-  reglages.DecimalSeparator = u'.';
-  reglages.ThousandSeparator = QChar();
-  return FloatToStr(valeur, reglages);
-}
-
 void TCustomFormateurTexte::EcrireDouble(double valeur) { EcrireTexte(FloatToStr(valeur, FFormatSettings)); }
 
 double TCustomFormateurTexte::LireDouble() { return StrToFloat(LireTexte(), FFormatSettings); }
 
-QString TCustomFormateurTexte::DateTimeEnTexte(TDateTime date, bool estUTC) {
+QString TCustomFormateurTexte::DateTimeEnTexteISO8601(TDateTime date, bool estUTC) {
   if (std::fabs(date) <= 1e-12) return QStringLiteral("0");
   int annee, mois, jour, heure, minute, seconde, ms;
   DecodeDate(date, annee, mois, jour);
@@ -133,7 +126,7 @@ QString TCustomFormateurTexte::DateTimeEnTexte(TDateTime date, bool estUTC) {
   return texte + Format(u"%s%.2d:%.2d", {decalage > 0 ? u"+" : u"-", absolu / 60, absolu % 60});
 }
 
-void TCustomFormateurTexte::EcrireDateTime(TDateTime date, bool estUTC) { EcrireTexte(DateTimeEnTexte(date, estUTC)); }
+void TCustomFormateurTexte::EcrireDateTime(TDateTime date, bool estUTC) { EcrireTexte(DateTimeEnTexteISO8601(date, estUTC)); }
 
 TDateTime TCustomFormateurTexte::LireDateTime(bool retournerUTC) {
   const QString texte = LireTexte();

@@ -62,9 +62,7 @@ class TCustomFormateurTexte : public TCustomFormateur {
 
   // The text of a date: "0" for the day 0, otherwise ISO 8601 with milliseconds, "Z" for universal time or
   // the local offset at that date.
-  static QString DateTimeEnTexte(TDateTime date, bool estUTC);
-  // The text of a floating value: 15 significant digits, "." as decimal separator, "E" exponent.
-  static QString DoubleEnTexte(double valeur);
+  static QString DateTimeEnTexteISO8601(TDateTime date, bool estUTC);
   // Base64 in lines of 76 characters joined by CR LF.
   static QString OctetsEnBase64(const QByteArray& octets);
 
