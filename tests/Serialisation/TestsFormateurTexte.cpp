@@ -10,8 +10,8 @@ namespace {
 // Pieces read from a list, to test the readings of the base on its conversions.
 class TFormateurTexteListe : public TCustomFormateurTexte {
  public:
-  TFormateurTexteListe(QIODevice* flux, QStringList pieces)
-      : TCustomFormateurTexte(QStringConverter::Utf8, flux, false, QString()), FPieces(std::move(pieces)) {}
+  TFormateurTexteListe(QIODevice* flux, QStringList pieces, const QString& entete = QString())
+      : TCustomFormateurTexte(QStringConverter::Utf8, flux, false, entete), FPieces(std::move(pieces)) {}
   QString LireTexte() override { return FPieces.isEmpty() ? QString() : FPieces.takeFirst(); }
   void DebutSectionEcriture(const QString&) override {}
   void DebutSectionLecture(const QString&) override {}
@@ -37,9 +37,9 @@ struct TTexteEssai {
 struct TListeEssai {
   QBuffer Tampon;
   std::unique_ptr<TFormateurTexteListe> Formateur;
-  explicit TListeEssai(QStringList pieces) {
+  explicit TListeEssai(QStringList pieces, const QString& entete = QString()) {
     Tampon.open(QIODevice::ReadWrite);
-    Formateur = CreerUnique<TFormateurTexteListe>(&Tampon, std::move(pieces));
+    Formateur = CreerUnique<TFormateurTexteListe>(&Tampon, std::move(pieces), entete);
   }
   IFormatter* operator->() { return Formateur->CommeIFormatter(); }
 };
@@ -120,13 +120,14 @@ TEST(FormateurTexte, EnteteAuDebutDuFluxSeulementEtSectionsRefermees) {
   EXPECT_EQ(existant, QByteArray("xy\r\n"));
 }
 
-TEST(FormateurTexte, LaBaseNEcritRienPourUnTexteVide) {
-  TListeEssai essai({});
+TEST(FormateurTexte, LaBaseNEcritRienPourUnTexteVidePasMemeLEntete) {
+  TListeEssai essai({}, QStringLiteral("H:"));
   essai.Formateur->EcrireTexte(QString());
+  essai->EcrireChaine(QString());
   EXPECT_EQ(essai.Tampon.size(), 0);
-  TFormateurTexteListe avecEntete(&essai.Tampon, {});
-  essai.Formateur->EcrireChaine(QStringLiteral("abc"));
-  EXPECT_EQ(essai.Tampon.data(), QByteArray("abc"));
+  essai->EcrireChaine(QStringLiteral("abc"));
+  essai->EcrireInteger(-4);
+  EXPECT_EQ(essai.Tampon.data(), QByteArray("H:abc-4"));
 }
 
 TEST(FormateurTexte, OctetsEnBase64DeSoixanteSeizeColonnes) {
