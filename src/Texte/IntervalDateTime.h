@@ -3,6 +3,7 @@
 // of periods.
 
 #include "Plateforme/DateHeure.h"
+#include "Plateforme/TypeInfo.h"
 
 #include <QList>
 #include <initializer_list>
@@ -19,6 +20,8 @@ struct TypeIntervalDateTime {
   // The other interval lies within this one, bounds compared to the millisecond.
   bool Englobe(const TypeIntervalDateTime& autre) const;
 };
+
+ORQ_RECORD(TypeIntervalDateTime, ORQ_CHAMP_TYPE(DateDebut, &TypeInfoTDateTime), ORQ_CHAMP_TYPE(DateFin, &TypeInfoTDateTime))
 
 using TIntervalDatetimeDynArray = QList<TypeIntervalDateTime>;
 

@@ -29,6 +29,9 @@ struct TypeParametresGrilleNouvelleBase {
   uint32_t NbJoursOuvresParcycle = 0;
   int32_t SeuilFeriesAMasquer = 0;
 };
+ORQ_RECORD(TypeParametresGrilleNouvelleBase, ORQ_CHAMP(JoursOuvres), ORQ_CHAMP(PremierJourSemaine),
+           ORQ_CHAMP(PlacesParSequence), ORQ_CHAMP(SequencesParJour), ORQ_CHAMP(DureeSequence),
+           ORQ_CHAMP(GrillesOrqEnCycle), ORQ_CHAMP(NbJoursOuvresParcycle), ORQ_CHAMP(SeuilFeriesAMasquer))
 
 // The grid of a database as shown to the user.
 struct TypeInfoParametresGrille {
@@ -42,6 +45,10 @@ struct TypeInfoParametresGrille {
   int32_t SeuilFeriesAMasquer = 0;
   QString StrDureePasHoraire;
 };
+ORQ_RECORD(TypeInfoParametresGrille, ORQ_CHAMP(JoursOuvres), ORQ_CHAMP(PremierJourSemaine),
+           ORQ_CHAMP(PlacesParSequence), ORQ_CHAMP(SequencesParJour), ORQ_CHAMP(DureeSequence),
+           ORQ_CHAMP(GrillesOrqEnCycle), ORQ_CHAMP(NbJoursOuvresParCycle), ORQ_CHAMP(SeuilFeriesAMasquer),
+           ORQ_CHAMP(StrDureePasHoraire))
 
 // Sequences and places of the country, one-hour sequences, weeks from Monday, weekly grids; six working days
 // from Monday, or for the primary edition five without Wednesday.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -93,6 +94,29 @@ TEST(FormateurHeuresMinutes, Refuse) {
   EXPECT_EQ(EnMinutes(d), 425);
   EXPECT_EQ(Lire(unites, QStringLiteral("7hm"), d),
             Impossible("7hm") + " Unité inconnue \"hm\", les unités connues sont \"h\" et \"mn\".");
+}
+
+// Texts drawn from the characters the grammar knows: a reading either fails with an undefined duration, or
+// gives a duration whose text reads back to the same number of minutes.
+TEST(FormateurHeuresMinutes, TextesAleatoires) {
+  TFormateurDureeEnHeuresEtMinutes f(QStringLiteral("h"), QStringLiteral("mn"), QString(QChar(0x00A0)));
+  const QString alphabet = QStringLiteral("0123456789hHmMnN ()+-x") + QChar(0x00A0);
+  std::mt19937 alea(19);
+  for (int essai = 0; essai < 20000; ++essai) {
+    QString texte;
+    const int longueur = static_cast<int>(alea() % 12);
+    for (int i = 0; i < longueur; ++i) texte += alphabet[static_cast<qsizetype>(alea() % alphabet.size())];
+    TypeDuree d = 0;
+    const IPtr<IErreur> erreur = f.TryChaineEnDuree(texte, d);
+    if (erreur) {
+      ASSERT_TRUE(EstDureeIndefinie(d)) << texte.toStdString();
+      ASSERT_TRUE(erreur->GetTexte().startsWith(Impossible("").left(40))) << texte.toStdString();
+      continue;
+    }
+    TypeDuree relue = 0;
+    ASSERT_FALSE(f.TryChaineEnDuree(f.DureeEnChaine(d), relue)) << texte.toStdString();
+    ASSERT_EQ(EnMinutes(relue), EnMinutes(d)) << texte.toStdString();
+  }
 }
 
 TEST(FormateurHeuresMinutesSecondes, EcritEtLit) {

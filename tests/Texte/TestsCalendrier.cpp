@@ -108,6 +108,20 @@ TEST(ParametresNouvelleBase, FranceSecondaire) {
   EXPECT_EQ(p.JoursLibresDef.FValeur[TypeDemiJoursLibres::ApresMidi].Count(), 2);
 }
 
+TEST(ParametresNouvelleBase, DescriptionsDesRecords) {
+  const PTypeInfo grille = TypeInfo<TypeParametresGrilleNouvelleBase>();
+  ASSERT_EQ(grille->Kind, tkRecord);
+  ASSERT_EQ(grille->Champs.size(), 8u);
+  EXPECT_EQ(grille->Champs[0].Nom, "JoursOuvres");
+  EXPECT_EQ(grille->Champs[0].Type()->Kind, tkArray);
+  EXPECT_EQ(grille->Champs[5].Type()->Nom, "TypeModeGrillesOrq");
+  EXPECT_EQ(TypeInfo<TypeInfoParametresGrille>()->Champs.size(), 9u);
+  const PTypeInfo intervalle = TypeInfo<TypeIntervalDateTime>();
+  ASSERT_EQ(intervalle->Champs.size(), 2u);
+  EXPECT_EQ(intervalle->Champs[1].Nom, "DateFin");
+  EXPECT_EQ(intervalle->Champs[1].Offset, 8);
+}
+
 TEST(ParametresNouvelleBase, FrancePrimaire) {
   const auto grille = ParametresGrilleNouvelleBase(TypePaysDistribution::FRANCE, ZKV_MERLUNEPRIM);
   EXPECT_EQ(grille.SequencesParJour, 8u);
