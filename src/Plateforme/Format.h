@@ -67,6 +67,8 @@ struct TFormatSettings {
   QString TimePMString;
 
   static TFormatSettings Francais() { return {}; }
+  // The settings of the numbers that files and streams carry: "." as decimal separator, no thousands separator.
+  static const TFormatSettings& PointDecimal();
 };
 
 // The program-wide settings (Delphi's global FormatSettings).
