@@ -64,6 +64,13 @@ QString TFormateurXml::Entete() {
 
 void TFormateurXml::EcrireTexte(const QString& texte) {
   if (texte.isEmpty()) return;
+  // Two values in a row would make one text node that reads back as one value: an empty comment keeps them
+  // apart, and the reading, which walks elements and texts only, sees two texts.
+  EcrireBrut(FValeurPrecedente ? QStringLiteral("<!---->") + texte : texte);
+  FValeurPrecedente = true;
+}
+
+void TFormateurXml::EcrireBrut(const QString& texte) {
   const QByteArray octets = EncoderTexte(GetFlux()->pos() == 0 ? Entete() + texte : texte);
   if (GetFlux()->write(octets) != octets.size()) LeverErreurEcriture();
 }
@@ -91,13 +98,15 @@ QString TFormateurXml::LireTexte() {
 // ---- Sections ----
 
 void TFormateurXml::DebutSectionEcriture(const QString& nom) {
-  EcrireTexte(u'<' + nom + u'>');
+  EcrireBrut(u'<' + nom + u'>');
+  FValeurPrecedente = false;
   FBalisesOuvertes.append(nom);
 }
 
 void TFormateurXml::FinSectionEcriture() {
   if (FBalisesOuvertes.isEmpty()) throw Exception(FormateurXml_RS_ErreurBalancementXml.Texte());
-  EcrireTexte(QStringLiteral("</") + FBalisesOuvertes.takeLast() + u'>');
+  EcrireBrut(QStringLiteral("</") + FBalisesOuvertes.takeLast() + u'>');
+  FValeurPrecedente = false;
 }
 
 void TFormateurXml::DebutSectionLecture(const QString& nom) {

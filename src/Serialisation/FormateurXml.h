@@ -1,8 +1,8 @@
 #pragma once
 // The XML formatter: a text formatter whose sections are elements and whose values are the text inside them,
 // so that an object becomes an XML document and is read back from it. Every value is one piece of text
-// (numbers in decimal, "true" and "false", dates in ISO 8601, GUIDs braced, bytes in Base64), written with no
-// separator; texts are escaped. The stream starts with U+FEFF and the XML declaration.
+// (numbers in decimal, "true" and "false", dates in ISO 8601, GUIDs braced, bytes in Base64); texts are escaped.
+// Two values in a row are kept apart by an empty comment. The stream starts with U+FEFF and the XML declaration.
 //
 // Reading loads the whole stream as a document at the first read, then walks its elements and text nodes in
 // document order; white space between elements is not a value, so an indented document reads as a compact one.
@@ -83,12 +83,15 @@ class TFormateurXml : public TCustomFormateur {
  private:
   int64_t LireSigne(int64_t minimum, int64_t maximum);
   uint64_t LireNonSigne(uint64_t maximum);
+  // Markup or text, the header first on an empty stream.
+  void EcrireBrut(const QString& texte);
   // Loads the document at the first read from the start of the stream.
   void ChargerSiNecessaire();
 
   QString FRacine;
   QStringList FBalisesOuvertes;
   int32_t FPositionNoeud = 0;
+  bool FValeurPrecedente = false;
   std::unique_ptr<TDocumentXml> FDocument;
   QList<TNoeudXml> FNoeuds;
 };

@@ -137,6 +137,18 @@ TEST(FormateurXml, ValeursEcritesPuisRelues) {
   section("z"); EXPECT_EQ((*relu)->LireDateTime(false), 0);
 }
 
+TEST(FormateurXml, DeuxValeursDeSuiteSeRelisentSeparement) {
+  DeclarerMetaInfoResultats();
+  const IPtr<TErreur> erreur = CreerInterface<TErreur>(QStringLiteral("Base < fermée"));
+  TFluxXml flux;
+  flux->EcrireObjet(erreur.get(), TFSTout::Classe());
+  EXPECT_EQ(flux.Octets, EnteteOctets + "<Objet><NomMetaInfo>TERREUR</NomMetaInfo>0<!---->Base &lt; fermée</Objet>");
+  auto relu = flux.Relecture();
+  const IPtr<IResultat> lu = LireInterfaceDe<IResultat>((*relu)->CommeIFormatter(), TFSTout::Classe());
+  ASSERT_TRUE(lu);
+  EXPECT_EQ(lu->GetTexte(), "Base < fermée");
+}
+
 TEST(FormateurXml, LesErreursDeLecture) {
   EXPECT_EQ(MessageLeve<Exception>([] { TFluxXml("<a><b></a>")->LireChaine(); }), "XML mal formé");
   // A DOCTYPE is refused as any malformed document.
