@@ -17,7 +17,9 @@ QByteArray TChiffreur::Chiffrer(const QByteArray& donnees) {
   return ChiffrerTampon(donnees.constData(), TailleTampon(donnees));
 }
 
-bool TChiffreur::EssayerDechiffrer(const QByteArray& donnees, QByteArray& clair) {
+bool TChiffreur::EssayerDechiffrer(const QByteArray& source, QByteArray& clair) {
+  // A shared copy: the source may be the very variable that receives the result.
+  const QByteArray donnees = source;
   EffacerOctets(clair);
   if (donnees.size() > std::numeric_limits<int32_t>::max()) return false;
   return EssayerDechiffrerTampon(donnees.constData(), static_cast<int32_t>(donnees.size()), clair);

@@ -85,7 +85,9 @@ QByteArray OffusquerOctets(const QByteArray& clair) {
   return resultat;
 }
 
-bool EssayerDesoffusquerOctets(const QByteArray& offusque, QByteArray& clair) {
+bool EssayerDesoffusquerOctets(const QByteArray& source, QByteArray& clair) {
+  // A shared copy: the source may be the very variable that receives the result.
+  const QByteArray offusque = source;
   EffacerOctets(clair);
   const int l = static_cast<int>(offusque.size()) - 4;
   if (l <= 0 || l % 16 != 0) return false;

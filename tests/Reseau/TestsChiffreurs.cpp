@@ -111,6 +111,10 @@ TEST(ChiffreurAesCbc, DechiffrementsRefuses) {
   }
   // The cipher still works after failures.
   EXPECT_EQ(chiffreur->Dechiffrer(chiffre), message);
+  // Decrypting a variable into itself.
+  QByteArray meme = chiffre;
+  EXPECT_TRUE(chiffreur->EssayerDechiffrer(meme, meme));
+  EXPECT_EQ(meme, message);
 }
 
 TEST(ChiffreurAesCbc, CreationsRefusees) {

@@ -34,6 +34,9 @@ TEST(OffuscationMemoire, DeuxOffuscationsDifferentesDuMemeTexte) {
   EXPECT_EQ(DesoffusquerChaine(a), QStringLiteral("Martin"));
   EXPECT_EQ(DesoffusquerChaine(b), QStringLiteral("Martin"));
   EXPECT_EQ(ComparerOffusques(a, b, 0), 0);
+  QByteArray meme = a;
+  EXPECT_TRUE(EssayerDesoffusquerOctets(meme, meme));
+  EXPECT_EQ(meme, QByteArray("Martin"));
 }
 
 // The generator's constants are part of every stored text: this value was written by an earlier build.
