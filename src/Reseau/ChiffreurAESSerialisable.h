@@ -20,9 +20,9 @@ class TChiffreurAESSerialisable : public TObjetSerialisable, public IChiffreur {
   ORQ_SERIALISABLE(TChiffreurAESSerialisable)
 
  public:
-  // An empty object: no cipher until it is read.
-  explicit TChiffreurAESSerialisable(bool libererAuDernierRelease = true)
-      : TObjetSerialisable(libererAuDernierRelease) {}
+  // An empty object: no cipher until it is read. Reached through IChiffreur, it always frees itself at its last
+  // release, even when a formatter creates it.
+  explicit TChiffreurAESSerialisable(bool /*libererAuDernierRelease*/ = true) : TObjetSerialisable(true) {}
   ~TChiffreurAESSerialisable() override;
 
   // Writes the obfuscated key and vector as they are held.
