@@ -58,7 +58,11 @@ void AttendreDelai(const IPtr<IAttente>& attente, int64_t delaiMs, int64_t perio
 EAbort ExceptionArretApplication() { return EAbort(I_Attente_RS_ArretApplication.Texte()); }
 
 bool ArretApplicationDemande() { return ArretDemande.load(); }
-void DemanderArretApplication(bool arret) { ArretDemande.store(arret); }
+void DemanderArretApplication(bool arret) {
+  ArretDemande.store(arret);
+  // A main thread asleep in a wait checks its condition again, now told that the application stops.
+  if (arret) AppelerCrochetReveil();
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 

@@ -78,7 +78,7 @@ void AttendreDelai(const IPtr<IAttente>& attente, int64_t delaiMs, int64_t perio
 // The silent exception of a waiter whose wait ended because the application is stopping.
 EAbort ExceptionArretApplication();
 
-// The application's stop, as the waits see it: set when the program begins to stop.
+// The application's stop, as the waits see it: set when the program begins to stop, which wakes the main thread.
 bool ArretApplicationDemande();
 void DemanderArretApplication(bool arret);
 

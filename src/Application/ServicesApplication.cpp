@@ -94,3 +94,7 @@ void TServicesApplication::Finaliser() {
 
 bool BouclePrincipaleActive() { return Boucle(); }
 void DefinirBouclePrincipaleActive(bool active) { Boucle() = active; }
+
+bool TConditionAttenteBouclePrincipale::AttenteTerminee(bool, bool avantSommeil) {
+  return avantSommeil && !TServicesApplication::Invoquer(dsiBouclePrincApp);
+}

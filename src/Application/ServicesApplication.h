@@ -2,6 +2,7 @@
 // Application services: small units of work that the main thread runs on a trigger, at each turn of the main
 // loop or at idle time (the scheduled tasks, the watchers' results, the deferred treatments). Main thread only.
 
+#include "Application/Attente.h"
 #include "Objets/ClasseFinalisable.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Exceptions.h"
@@ -71,3 +72,13 @@ class TServicesApplication : public TClasseFinalisable {
 // Whether a main message loop runs (set by the windowed application layer).
 bool BouclePrincipaleActive();
 void DefinirBouclePrincipaleActive(bool active);
+
+// The end condition of the main loop: it never ends the loop; its check before sleeping runs the main-loop
+// services and answers true (do not sleep) while some of them have more to do.
+class TConditionAttenteBouclePrincipale : public TObjetInterfacable, public IConditionFinDAttente {
+  ORQ_INTERFACES(TConditionAttenteBouclePrincipale, TObjetInterfacable, IConditionFinDAttente)
+
+ public:
+  TConditionAttenteBouclePrincipale() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool AttenteTerminee(bool arretApplication, bool avantSommeil) override;
+};

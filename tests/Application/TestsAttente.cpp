@@ -241,6 +241,14 @@ TEST_F(AttenteQt, LesAppelsMisEnFileEtLesServicesInactifsTournentPendantLAttente
   EXPECT_TRUE(appele);
 }
 
+TEST_F(AttenteQt, LArretDemandeParUnThreadReveilleLAttenteSansPeriode) {
+  std::thread travailleur([] { DemanderArretApplication(true); });
+  // Only the stop ends it: a delay condition of a day.
+  FAttente->Attendre(CreerInterface<TConditionAttenteDelai>(86400000), 0);
+  travailleur.join();
+  EXPECT_TRUE(ArretApplicationDemande());
+}
+
 TEST_F(AttenteQt, LArretDeLApplicationEstDonneALaCondition) {
   DemanderArretApplication(true);
   bool arretVu = false;
