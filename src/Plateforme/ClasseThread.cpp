@@ -219,7 +219,17 @@ bool TThread::CheckSynchronize() {
     std::lock_guard verrou(file.Verrou);
     appels.swap(file.Appels);
   }
-  for (const auto& appel : appels) appel();
+  for (qsizetype i = 0; i < appels.size(); ++i) {
+    try {
+      appels[i]();
+    } catch (...) {
+      // The calls after the one that raised stay queued, ahead of those queued meanwhile.
+      TFileAppels& file = FileAppels();
+      std::lock_guard verrou(file.Verrou);
+      file.Appels = appels.mid(i + 1) + file.Appels;
+      throw;
+    }
+  }
   return !appels.isEmpty();
 }
 

@@ -62,7 +62,8 @@ class TThread : public TObject {
 
   // Queues a call for the main thread and wakes it through the wake hook; safe from any thread.
   static void Queue(std::function<void()> appel);
-  // Runs the queued calls (on the main thread); true when some ran.
+  // Runs the queued calls (on the main thread), in order; true when some ran. A call that raises lets its
+  // exception through and leaves the calls after it queued.
   static bool CheckSynchronize();
 
   // How long stopping a thread waits before abandoning it.

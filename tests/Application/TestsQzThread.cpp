@@ -254,3 +254,19 @@ TEST(QzThreadEtAttente, LesAppelsMisEnFileParPlusieursThreadsSontTousExecutesSur
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileAppelsThreadPrincipal, UnAppelQuiLeveLaisseLesSuivantsEnFile) {
+  QStringList journal;
+  TThread::Queue([&] { journal << "a"; });
+  TThread::Queue([] { throw Exception(QStringLiteral("échec")); });
+  TThread::Queue([&] { journal << "c"; });
+  EXPECT_THROW(TThread::CheckSynchronize(), Exception);
+  EXPECT_EQ(journal, QStringList{"a"});
+  EXPECT_TRUE(TThread::CheckSynchronize());
+  EXPECT_EQ(journal, (QStringList{"a", "c"}));
+  EXPECT_FALSE(TThread::CheckSynchronize());
+}
+
+}  // namespace
