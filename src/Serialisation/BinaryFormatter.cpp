@@ -60,12 +60,15 @@ QByteArray TBinaryFormatter::LireOctets() {
     if (n > 0) LireOctetsBruts(resultat.data(), n);
     return resultat;
   }
-  // A sequential device cannot tell what remains: the array grows only as the bytes arrive.
+  // A sequential device cannot tell what remains: the array grows only as the bytes arrive, by pieces that
+  // double up to 1 MiB.
+  int64_t piece = 4096;
   for (int64_t lus = 0; lus < n;) {
-    const int64_t morceau = std::min<int64_t>(n - lus, TailleMorceauFlux);
+    const int64_t morceau = std::min<int64_t>(n - lus, piece);
     resultat.resize(lus + morceau);
     LireOctetsBruts(resultat.data() + lus, morceau);
     lus += morceau;
+    piece = std::min(piece * 2, TailleMorceauFlux);
   }
   return resultat;
 }
@@ -75,29 +78,50 @@ void TBinaryFormatter::EcrireTableauInteger(const QList<int32_t>& valeur) {
   if (!valeur.isEmpty()) EcrireOctetsBruts(valeur.constData(), valeur.size() * 4);
 }
 
+namespace {
+
+// Items of 4 bytes read in pieces, so that a sequential device that cannot tell what follows never makes the
+// list grow ahead of the bytes that arrived.
+template <class T, class FLire>
+QList<T> LireTableau32(int32_t n, int64_t aReserver, FLire lireOctets) {
+  static_assert(sizeof(T) == 4);
+  QList<T> resultat;
+  if (aReserver >= n) {
+    resultat.resize(n);
+    if (n > 0) lireOctets(resultat.data(), int64_t(n) * 4);
+    return resultat;
+  }
+  constexpr int32_t Morceau = 16384;
+  for (int32_t lus = 0; lus < n;) {
+    const int32_t morceau = std::min(n - lus, Morceau);
+    resultat.resize(lus + morceau);
+    lireOctets(resultat.data() + lus, int64_t(morceau) * 4);
+    lus += morceau;
+  }
+  return resultat;
+}
+
+}  // namespace
+
 QList<int32_t> TBinaryFormatter::LireTableauInteger() {
   const int32_t n = LireBrut<int32_t>();
   VerifierNombreLu(n, 4);
-  if (OctetsRestants() < 0) return TCustomFormateur::LireTableauInteger();
-  QList<int32_t> resultat(n);
-  if (n > 0) LireOctetsBruts(resultat.data(), int64_t(n) * 4);
-  return resultat;
+  return LireTableau32<int32_t>(n, NombreAReserver(n), [this](void* d, int64_t t) { LireOctetsBruts(d, t); });
 }
 
 QList<uint32_t> TBinaryFormatter::LireTableauCardinal() {
   const int32_t n = LireBrut<int32_t>();
   VerifierNombreLu(n, 4);
-  QList<uint32_t> resultat;
-  resultat.reserve(n);
-  for (int32_t i = 0; i < n; ++i) resultat.append(LireBrut<uint32_t>());
-  return resultat;
+  return LireTableau32<uint32_t>(n, NombreAReserver(n), [this](void* d, int64_t t) { LireOctetsBruts(d, t); });
 }
 
 void TBinaryFormatter::EcrireTampon(const void* tampon, int32_t taille) {
+  if (taille < 0) LeverErreurEcriture();
   if (taille > 0) EcrireOctetsBruts(tampon, taille);
 }
 
 void TBinaryFormatter::LireTampon(void* tampon, int32_t taille) {
+  if (taille < 0) LeverErreurLecture();
   if (taille > 0) LireOctetsBruts(tampon, taille);
 }
 
@@ -222,9 +246,9 @@ void TBinaryFormatter::Read(void* valeur, TypeOptionsValeur options, PTypeInfo i
       const int32_t n = LireInteger();
       // Every item takes at least one byte on the stream.
       VerifierNombreLu(n, 1);
-      // On a sequential device nothing bounds n: the array grows as its items arrive.
-      const int32_t pas = OctetsRestants() >= 0 ? n : std::min<int32_t>(n, 65536);
-      info->Operations->Redimensionner(valeur, pas);
+      // On a sequential device nothing bounds n: the array grows as its items arrive, and takes its length
+      // once they all did.
+      info->Operations->Redimensionner(valeur, NombreAReserver(n));
       for (int32_t i = 0; i < n; ++i) {
         if (i == info->Operations->Longueur(valeur))
           info->Operations->Redimensionner(valeur, std::min<int64_t>(n, int64_t(i) * 2));

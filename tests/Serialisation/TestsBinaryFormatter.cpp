@@ -257,7 +257,7 @@ TEST(BinaryFormatter, ElementsTropGrosRefusesAvecLaLimite) {
   // A dynamic array of 2^31 items, as its description reports it.
   TTypeInfo tableauGeant = *TypeInfo<QList<int32_t>>();
   static const TOperationsTableauDynamique operations{[](const void*) -> int64_t { return int64_t(1) << 31; }, nullptr,
-                                                      nullptr, nullptr};
+                                                      nullptr, nullptr, nullptr};
   tableauGeant.Operations = &operations;
   const QList<int32_t> liste;
   EXPECT_EQ(MessageLeve([&] { flux->Write(&liste, {}, &tableauGeant); }), "Les éléments de plus de 2 Go ne sont pas gérés.");
