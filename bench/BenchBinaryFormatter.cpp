@@ -49,6 +49,7 @@ QByteArray OctetsMixtes() {
   tampon.open(QIODevice::WriteOnly);
   const auto f = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
   EcrireMixtes(f->CommeIFormatter());
+  f->Synchroniser();
   return octets;
 }
 
@@ -113,6 +114,60 @@ void BM_Msgpack_PackerValeurs(benchmark::State& etat) {
   etat.SetItemsProcessed(etat.iterations() * NombreValeurs);
 }
 BENCHMARK(BM_Msgpack_PackerValeurs)->Unit(benchmark::kMillisecond);
+
+// The same values with msgpack doing the formatter's text work: each UTF-16 text converted to UTF-8 first.
+void BM_Msgpack_PackerValeursUtf16(benchmark::State& etat) {
+  const TValeurs& v = Valeurs();
+  int64_t taille = 0;
+  for (auto _ : etat) {
+    msgpack::sbuffer tampon(16 * 1024 * 1024);
+    msgpack::packer<msgpack::sbuffer> p(tampon);
+    for (int i = 0; i < NombreValeurs; ++i) switch (i % 5) {
+        case 0: p.pack_int32(i); break;
+        case 1: p.pack_double(i * 0.5); break;
+        case 2: {
+          const QByteArray utf8 = v.Textes[i % 100].toUtf8();
+          p.pack_str(static_cast<uint32_t>(utf8.size()));
+          p.pack_str_body(utf8.constData(), static_cast<uint32_t>(utf8.size()));
+          break;
+        }
+        case 3: i & 1 ? p.pack_true() : p.pack_false(); break;
+        default: p.pack_int64(int64_t(i) << 20); break;
+      }
+    taille = static_cast<int64_t>(tampon.size());
+    benchmark::DoNotOptimize(tampon.data());
+  }
+  etat.SetBytesProcessed(etat.iterations() * taille);
+  etat.SetItemsProcessed(etat.iterations() * NombreValeurs);
+}
+BENCHMARK(BM_Msgpack_PackerValeursUtf16)->Unit(benchmark::kMillisecond);
+
+// Unpacking into one zone reused for every value, the texts read as QString as the formatter gives them.
+void BM_Msgpack_DepaqueterValeursZoneReutilisee(benchmark::State& etat) {
+  msgpack::sbuffer tampon;
+  msgpack::packer<msgpack::sbuffer> p(tampon);
+  PackerMixtes(p);
+  msgpack::zone zone;
+  for (auto _ : etat) {
+    std::size_t position = 0;
+    int64_t somme = 0;
+    for (int i = 0; i < NombreValeurs; ++i) {
+      const msgpack::object o = msgpack::unpack(zone, tampon.data(), tampon.size(), position);
+      switch (i % 5) {
+        case 0: somme += o.as<int32_t>(); break;
+        case 1: somme += static_cast<int64_t>(o.as<double>()); break;
+        case 2: somme += QString::fromUtf8(o.via.str.ptr, o.via.str.size).size(); break;
+        case 3: somme += o.as<bool>(); break;
+        default: somme += o.as<int64_t>(); break;
+      }
+      if (i % 1024 == 0) zone.clear();
+    }
+    benchmark::DoNotOptimize(somme);
+  }
+  etat.SetBytesProcessed(etat.iterations() * static_cast<int64_t>(tampon.size()));
+  etat.SetItemsProcessed(etat.iterations() * NombreValeurs);
+}
+BENCHMARK(BM_Msgpack_DepaqueterValeursZoneReutilisee)->Unit(benchmark::kMillisecond);
 
 void BM_Msgpack_DepaqueterValeurs(benchmark::State& etat) {
   msgpack::sbuffer tampon;

@@ -225,7 +225,7 @@ class TCustomFormateur : public TObjetInterfacable, public IFormatter {
 
  protected:
   // The bytes that remain to be read, or -1 when the stream cannot tell (a sequential device).
-  int64_t OctetsRestants() const;
+  virtual int64_t OctetsRestants() const;
   // Items of a count read from the stream that a reader may make room for at once: all of them when the
   // stream holds them, a few otherwise (a sequential device), the rest as their bytes arrive.
   int64_t NombreAReserver(int64_t nombre) const;

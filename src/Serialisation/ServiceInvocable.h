@@ -77,6 +77,7 @@ class TFormateurAppel {
     TFormateurAppel* FSource;
     std::unique_ptr<TFormateurAppel> FTemporaire;
     IFormatter* FFormateur;
+    bool FLecture = false;
   };
 
  private:

@@ -28,6 +28,7 @@ QByteArray Ecrit(const std::function<void(TBinaryFormatter*)>& ecrire) {
   tampon.open(QIODevice::WriteOnly);
   const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
   ecrire(formateur.get());
+  formateur->Synchroniser();
   return tampon.data();
 }
 
