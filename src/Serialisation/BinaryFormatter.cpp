@@ -291,10 +291,12 @@ void TBinaryFormatter::EcrireFlux(QIODevice* source) {
 void TBinaryFormatter::LireFlux(QIODevice* destination) {
   const uint32_t n = LireBrut<uint32_t>();
   VerifierNombreLu(n, 1);
-  QByteArray morceau(std::min<int64_t>(n, TailleMorceauFlux), Qt::Uninitialized);
+  // A sequential device backs no count: the pieces start small there.
+  const int64_t piece = OctetsRestants() >= 0 ? TailleMorceauFlux : 65536;
+  QByteArray morceau(std::min<int64_t>(n, piece), Qt::Uninitialized);
   int64_t copies = 0;
   while (copies < n) {
-    const int64_t lus = GetFlux()->read(morceau.data(), std::min<int64_t>(n - copies, TailleMorceauFlux));
+    const int64_t lus = GetFlux()->read(morceau.data(), std::min<int64_t>(n - copies, morceau.size()));
     if (lus <= 0) break;
     if (destination->write(morceau.constData(), lus) != lus) LeverErreurEcriture();
     copies += lus;
