@@ -5,7 +5,7 @@
 
 #include "Serialisation/InfoServiceInvocable.h"
 
-#include <vector>
+#include <QVarLengthArray>
 
 // The two sides of one call, on the binary formatter of the remote-call layer.
 class TAppelMethode {
@@ -33,8 +33,15 @@ class TAppelMethode {
 
   const TInfoMethodeServiceInvocable* FMethode;
   void* const* FCadre;
-  std::vector<TConteneurParametre*> FConteneurs;
-  std::vector<void*> FCadreConteneurs;
-  std::vector<bool> FEntreeSortieVide;
+  // One block for the values of every parameter, the offset of each in it, and how many are built.
+  void* FBloc = nullptr;
+  // Inline for the usual number of parameters: a call allocates no array of its own.
+  template <class T>
+  using TParParametre = QVarLengthArray<T, 8>;
+  TParParametre<int64_t> FDecalages;
+  int32_t FConstruits = 0;
+  TParParametre<TConteneurParametre*> FConteneurs;
+  TParParametre<void*> FCadreConteneurs;
+  TParParametre<bool> FEntreeSortieVide;
   bool FCoteServeur = false;
 };

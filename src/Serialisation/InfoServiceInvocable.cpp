@@ -239,7 +239,7 @@ void TInfoMethodeServiceInvocable::CalculerDisposition() {
   }
 }
 
-void TInfoMethodeServiceInvocable::AppliquerCouplages(const std::vector<TConteneurParametre*>& conteneurs) const {
+void TInfoMethodeServiceInvocable::AppliquerCouplages(std::span<TConteneurParametre* const> conteneurs) const {
   auto resoudre = [&](const QList<int32_t>& chemin) {
     if (chemin.isEmpty() || chemin[0] < 0 || chemin[0] >= static_cast<int32_t>(conteneurs.size()))
       throw Exception(InfoServiceInvocable_RS_CheminCouplageInvalide.Texte());

@@ -20,6 +20,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 ORQ_TEXTE(InfoServiceInvocable_RS_SerialisateursIncompatibles, "Les types sérialisateurs de paramètres sont incompatibles.")
@@ -191,7 +192,7 @@ class TInfoMethodeServiceInvocable : public TObjetInterfacable,
   bool ResultatDansRegistre() const;
   void CalculerDisposition();
   // Applies the couplings to the containers of one call (one per parameter); a path that leads nowhere raises.
-  void AppliquerCouplages(const std::vector<TConteneurParametre*>& conteneurs) const;
+  void AppliquerCouplages(std::span<TConteneurParametre* const> conteneurs) const;
 
   void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;

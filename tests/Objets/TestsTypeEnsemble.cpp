@@ -207,4 +207,7 @@ TEST_P(FusionEnsembles, UnionEtDifferenceCommeLesAlgorithmesStandard) {
 INSTANTIATE_TEST_SUITE_P(Tailles, FusionEnsembles,
                          ::testing::Values(CasFusion{0, 0}, CasFusion{0, 50}, CasFusion{50, 0}, CasFusion{300, 280},
                                            CasFusion{400, 50}, CasFusion{50, 400}, CasFusion{1000, 10},
-                                           CasFusion{10, 1000}, CasFusion{1, 1000}));
+                                           CasFusion{10, 1000}, CasFusion{1, 1000}),
+                         [](const ::testing::TestParamInfo<CasFusion>& cas) {
+                           return "A" + std::to_string(cas.param.TailleA) + "_B" + std::to_string(cas.param.TailleB);
+                         });
