@@ -3,6 +3,7 @@
 // ceiling.
 
 #include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/ObjetSerialisable.h"
 
 #include <QBuffer>
 #include <benchmark/benchmark.h>
@@ -49,6 +50,7 @@ QByteArray OctetsMixtes() {
   tampon.open(QIODevice::WriteOnly);
   const auto f = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
   EcrireMixtes(f->CommeIFormatter());
+  f->Synchroniser();
   return octets;
 }
 
@@ -113,6 +115,60 @@ void BM_Msgpack_PackerValeurs(benchmark::State& etat) {
   etat.SetItemsProcessed(etat.iterations() * NombreValeurs);
 }
 BENCHMARK(BM_Msgpack_PackerValeurs)->Unit(benchmark::kMillisecond);
+
+// The same values with msgpack doing the formatter's text work: each UTF-16 text converted to UTF-8 first.
+void BM_Msgpack_PackerValeursUtf16(benchmark::State& etat) {
+  const TValeurs& v = Valeurs();
+  int64_t taille = 0;
+  for (auto _ : etat) {
+    msgpack::sbuffer tampon(16 * 1024 * 1024);
+    msgpack::packer<msgpack::sbuffer> p(tampon);
+    for (int i = 0; i < NombreValeurs; ++i) switch (i % 5) {
+        case 0: p.pack_int32(i); break;
+        case 1: p.pack_double(i * 0.5); break;
+        case 2: {
+          const QByteArray utf8 = v.Textes[i % 100].toUtf8();
+          p.pack_str(static_cast<uint32_t>(utf8.size()));
+          p.pack_str_body(utf8.constData(), static_cast<uint32_t>(utf8.size()));
+          break;
+        }
+        case 3: i & 1 ? p.pack_true() : p.pack_false(); break;
+        default: p.pack_int64(int64_t(i) << 20); break;
+      }
+    taille = static_cast<int64_t>(tampon.size());
+    benchmark::DoNotOptimize(tampon.data());
+  }
+  etat.SetBytesProcessed(etat.iterations() * taille);
+  etat.SetItemsProcessed(etat.iterations() * NombreValeurs);
+}
+BENCHMARK(BM_Msgpack_PackerValeursUtf16)->Unit(benchmark::kMillisecond);
+
+// Unpacking into one zone reused for every value, the texts read as QString as the formatter gives them.
+void BM_Msgpack_DepaqueterValeursZoneReutilisee(benchmark::State& etat) {
+  msgpack::sbuffer tampon;
+  msgpack::packer<msgpack::sbuffer> p(tampon);
+  PackerMixtes(p);
+  msgpack::zone zone;
+  for (auto _ : etat) {
+    std::size_t position = 0;
+    int64_t somme = 0;
+    for (int i = 0; i < NombreValeurs; ++i) {
+      const msgpack::object o = msgpack::unpack(zone, tampon.data(), tampon.size(), position);
+      switch (i % 5) {
+        case 0: somme += o.as<int32_t>(); break;
+        case 1: somme += static_cast<int64_t>(o.as<double>()); break;
+        case 2: somme += QString::fromUtf8(o.via.str.ptr, o.via.str.size).size(); break;
+        case 3: somme += o.as<bool>(); break;
+        default: somme += o.as<int64_t>(); break;
+      }
+      if (i % 1024 == 0) zone.clear();
+    }
+    benchmark::DoNotOptimize(somme);
+  }
+  etat.SetBytesProcessed(etat.iterations() * static_cast<int64_t>(tampon.size()));
+  etat.SetItemsProcessed(etat.iterations() * NombreValeurs);
+}
+BENCHMARK(BM_Msgpack_DepaqueterValeursZoneReutilisee)->Unit(benchmark::kMillisecond);
 
 void BM_Msgpack_DepaqueterValeurs(benchmark::State& etat) {
   msgpack::sbuffer tampon;
@@ -209,5 +265,99 @@ void BM_Memcpy_Bloc(benchmark::State& etat) {
   etat.SetBytesProcessed(etat.iterations() * int64_t(TailleBloc));
 }
 BENCHMARK(BM_Memcpy_Bloc)->Unit(benchmark::kMillisecond);
+
+// ---- Values described by their type, integer arrays, object graphs ----
+
+enum TypeJourBanc : uint8_t { bLundi, bMardi, bMercredi, bJeudi, bVendredi, bSamedi, bDimanche };
+ORQ_ENUM(TypeJourBanc, bLundi, bMardi, bMercredi, bJeudi, bVendredi, bSamedi, bDimanche)
+
+// Dynamic arrays of texts and integers and sets, written through their type description and read back; the
+// values change from one iteration to the next.
+void BM_BinaryFormatter_TableauxEtEnsembles(benchmark::State& etat) {
+  std::vector<QList<QString>> textes(4);
+  std::vector<QList<int32_t>> entiers(4);
+  for (int v = 0; v < 4; ++v)
+    for (int i = 0; i < 1000; ++i) {
+      textes[v].append(QStringLiteral("élément %1").arg(i * (v + 1)));
+      entiers[v].append(i * (v + 3));
+    }
+  int n = 0;
+  for (auto _ : etat) {
+    const int v = n++ % 4;
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::ReadWrite);
+    const auto f = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    TMethodesParametreesFormateur* p = f->GetMethodesParametrees();
+    p->EcrireValeurTypee(textes[v]);
+    p->EcrireValeurTypee(entiers[v]);
+    for (int i = 0; i < 100; ++i) p->EcrireValeurTypee(EnumSet<TypeJourBanc>{static_cast<TypeJourBanc>((i + v) % 7), bDimanche});
+    f->GetFlux()->seek(0);
+    benchmark::DoNotOptimize(p->LireValeurTypee<QList<QString>>().size());
+    benchmark::DoNotOptimize(p->LireValeurTypee<QList<int32_t>>().size());
+    for (int i = 0; i < 100; ++i) benchmark::DoNotOptimize(p->LireValeurTypee<EnumSet<TypeJourBanc>>());
+  }
+  etat.SetItemsProcessed(etat.iterations() * 2100);
+}
+BENCHMARK(BM_BinaryFormatter_TableauxEtEnsembles)->Unit(benchmark::kMicrosecond);
+
+void BM_BinaryFormatter_LireTableauCardinal(benchmark::State& etat) {
+  QList<uint32_t> valeurs(1000000);
+  for (int i = 0; i < valeurs.size(); ++i) valeurs[i] = static_cast<uint32_t>(i) * 2654435761u;
+  QByteArray octets;
+  {
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false)->EcrireTableauCardinal(valeurs);
+  }
+  for (auto _ : etat) {
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::ReadOnly);
+    benchmark::DoNotOptimize(CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false)->LireTableauCardinal().size());
+  }
+  etat.SetBytesProcessed(etat.iterations() * octets.size());
+}
+BENCHMARK(BM_BinaryFormatter_LireTableauCardinal)->Unit(benchmark::kMillisecond);
+
+// A node with a text and a child: chains 200 deep, written and read as interfaces.
+class TNoeudBanc : public TObjetSerialisable {
+  ORQ_CLASSE(TNoeudBanc, TObjetSerialisable)
+  ORQ_SERIALISABLE(TNoeudBanc)
+
+ public:
+  explicit TNoeudBanc(bool libererAuDernierRelease = true) : TObjetSerialisable(libererAuDernierRelease) {}
+  void Serialiser(IFormatter* f, TypeClasseFormatSerialisation format) override {
+    f->EcrireChaine(Nom);
+    f->EcrireInterface(Enfant.get(), format);
+  }
+  void Deserialiser(IFormatter* f, TypeClasseFormatSerialisation format) override {
+    Nom = f->LireChaine();
+    Enfant = f->LireInterface(format);
+  }
+  QString Nom;
+  IPtr<IInterface> Enfant;
+};
+
+void BM_BinaryFormatter_GrapheProfond(benchmark::State& etat) {
+  TNoeudBanc::DeclarerMetaInfoClasse();
+  IPtr<IInterface> racine;
+  for (int i = 0; i < 200; ++i) {
+    auto noeud = CreerInterface<TNoeudBanc>();
+    noeud->Nom = QStringLiteral("noeud %1").arg(i);
+    noeud->Enfant = racine;
+    racine = IPtr<IInterface>(noeud->CommeIInterface());
+  }
+  for (auto _ : etat) {
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::ReadWrite);
+    const auto f = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    f->EcrireInterface(racine.get(), nullptr);
+    f->GetFlux()->seek(0);
+    benchmark::DoNotOptimize(f->LireInterface(nullptr).get());
+  }
+  etat.SetItemsProcessed(etat.iterations() * 200);
+}
+BENCHMARK(BM_BinaryFormatter_GrapheProfond)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

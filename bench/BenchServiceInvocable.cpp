@@ -58,4 +58,100 @@ void BM_AppelMsgpack(benchmark::State& etat) {
 }
 BENCHMARK(BM_AppelMsgpack)->Iterations(NombreAppels);
 
+// The same peer with its two buffers kept from call to call, as the call formatter keeps its own.
+void BM_AppelMsgpackTamponsReutilises(benchmark::State& etat) {
+  const IPtr<IBenchCalcul> calcul(Creer<TBenchCalcul>());
+  const QString libelle = QStringLiteral("libellé");
+  msgpack::sbuffer requete, reponse;
+  msgpack::zone zone;
+  int32_t i = 0;
+  for (auto _ : etat) {
+    requete.clear();
+    msgpack::pack(requete, std::make_tuple(++i, libelle.toStdString()));
+    std::size_t position = 0;
+    const msgpack::object recu = msgpack::unpack(zone, requete.data(), requete.size(), position);
+    const auto arguments = recu.as<std::tuple<int32_t, std::string>>();
+    const int32_t resultat = calcul->Ajouter(std::get<0>(arguments), QString::fromStdString(std::get<1>(arguments)));
+    reponse.clear();
+    msgpack::pack(reponse, resultat);
+    position = 0;
+    benchmark::DoNotOptimize(msgpack::unpack(zone, reponse.data(), reponse.size(), position).as<int32_t>());
+    zone.clear();
+  }
+}
+BENCHMARK(BM_AppelMsgpackTamponsReutilises)->Iterations(NombreAppels);
+
+// Calls of the other shapes: var and out parameters, an open array, an exception answer, a long text.
+ORQ_INTERFACE_INVOCABLE(IBenchFormes, IInterface, "{2B6E9D41-7C3A-4E85-9F12-8A0D5C3B6E97}",
+                        (void, Echanger, (QString&, Texte), (int32_t&, Compte, out)),
+                        (double, Somme, (TTableauOuvert<double>, Termes)),
+                        (void, Echouer, (int32_t, Code)),
+                        (int32_t, Longueur, (const QString&, Texte)))
+
+class TBenchFormes : public TObjetInterfacable, public IBenchFormes {
+  ORQ_INTERFACES(TBenchFormes, TObjetInterfacable, IBenchFormes)
+
+ public:
+  TBenchFormes() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void Echanger(QString& texte, int32_t& compte) override {
+    compte = static_cast<int32_t>(texte.size());
+    texte = texte.left(4);
+  }
+  double Somme(TTableauOuvert<double> termes) override {
+    double s = 0;
+    for (double t : termes) s += t;
+    return s;
+  }
+  void Echouer(int32_t code) override { throw EExceptionSerialisable(QStringLiteral("refus %1").arg(code)); }
+  int32_t Longueur(const QString& texte) override { return static_cast<int32_t>(texte.size()); }
+};
+
+struct TLiaisonFormes {
+  IPtr<IBenchFormes> Objet{CreerInterface<TBenchFormes>().get()};
+  TServiteurInvocable Serviteur = ServiteurDe<IBenchFormes>(Objet);
+  IPtr<IBenchFormes> Proxy = CreerProxy<IBenchFormes>(
+      [this](const TGUID&, int32_t numero, const QByteArray& requete) { return Serviteur.Servir(numero, requete); });
+};
+
+void BM_AppelVarEtOut(benchmark::State& etat) {
+  TLiaisonFormes liaison;
+  int32_t compte = 0;
+  for (auto _ : etat) {
+    QString texte = QStringLiteral("texte échangé");
+    liaison.Proxy->Echanger(texte, compte);
+    benchmark::DoNotOptimize(compte);
+  }
+}
+BENCHMARK(BM_AppelVarEtOut);
+
+void BM_AppelTableauOuvert(benchmark::State& etat) {
+  TLiaisonFormes liaison;
+  std::vector<double> termes(100);
+  for (int i = 0; i < 100; ++i) termes[i] = i * 0.5;
+  for (auto _ : etat) benchmark::DoNotOptimize(liaison.Proxy->Somme(termes));
+}
+BENCHMARK(BM_AppelTableauOuvert);
+
+void BM_AppelReponseException(benchmark::State& etat) {
+  TLiaisonFormes liaison;
+  EExceptionSerialisable::DeclarerMetaInfoClasse();
+  int32_t i = 0;
+  for (auto _ : etat) {
+    try {
+      liaison.Proxy->Echouer(++i);
+    } catch (const Exception& e) {
+      benchmark::DoNotOptimize(e.Message().size());
+    }
+  }
+}
+BENCHMARK(BM_AppelReponseException);
+
+void BM_AppelTexte100k(benchmark::State& etat) {
+  TLiaisonFormes liaison;
+  const QString texte(100000, QChar(u'é'));
+  for (auto _ : etat) benchmark::DoNotOptimize(liaison.Proxy->Longueur(texte));
+  etat.SetBytesProcessed(etat.iterations() * 200000);
+}
+BENCHMARK(BM_AppelTexte100k);
+
 }  // namespace

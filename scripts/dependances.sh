@@ -12,6 +12,7 @@ PAQUETS=(
   fonts-liberation2 xvfb
   python3 python3-icu openjdk-17-jdk-headless
   openssl
+  clang libclang-rt-14-dev
 )
 
 manquants=()

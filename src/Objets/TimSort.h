@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+#include <memory>
 #include <vector>
 
 template <class T>
@@ -39,7 +40,7 @@ class TTimSort {
       TriBinaire(a, lo, hi, lo + run, comparaison);
       return;
     }
-    TTimSort tri(a, longueur);
+    TTimSort tri(a, restants);
     const int32_t minRun = LongueurMinRun(restants);
     do {
       int32_t run = CompterRunEtRendreCroissant(a, lo, hi, comparaison);
@@ -75,15 +76,15 @@ class TTimSort {
   TTimSort(T* a, int32_t longueur)
       : FA(a), FLongueur(longueur),
         FTmpLen(longueur < 2 * INITIAL_TMP_STORAGE_LENGTH ? longueur / 2 : INITIAL_TMP_STORAGE_LENGTH) {
-    if constexpr (!PileUtilisable) FTas.resize(FTmpLen);
+    if constexpr (!PileUtilisable) FTas = std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(FTmpLen));
   }
 
   // The first temporary slots live in the sort's own frame when T allows it.
   static constexpr bool PileUtilisable = std::is_trivially_default_constructible_v<T>;
   T* Tmp() {
     if constexpr (PileUtilisable)
-      if (FTas.empty()) return FPile.data();
-    return FTas.data();
+      if (!FTas) return FPile.data();
+    return FTas.get();
   }
 
   static int32_t LongueurMinRun(int32_t n) {
@@ -429,20 +430,13 @@ class TTimSort {
     }
   }
 
-  // Temporary storage of at least `minimum` items: the next power of two, at most half the array.
+  // Temporary storage of at least `minimum` items. It is allocated once per sort, at the most any merge can ask
+  // (half the run being sorted), and left uninitialised: its pages are touched only as merges use them.
   T* AssurerCapacite(int32_t minimum) {
     if (FTmpLen < minimum) {
-      uint32_t taille = static_cast<uint32_t>(minimum);
-      taille |= taille >> 1;
-      taille |= taille >> 2;
-      taille |= taille >> 4;
-      taille |= taille >> 8;
-      taille |= taille >> 16;
-      ++taille;
-      const int32_t nouvelle = taille > 0x7FFFFFFFu ? minimum : std::min<int32_t>(static_cast<int32_t>(taille), FLongueur / 2);
-      FTas.clear();
-      FTas.resize(nouvelle);
-      FTmpLen = nouvelle;
+      const int32_t taille = std::max(minimum, FLongueur / 2);
+      FTas = std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(taille));
+      FTmpLen = taille;
     }
     return Tmp();
   }
@@ -452,6 +446,6 @@ class TTimSort {
   int32_t FMinGallop = MIN_GALLOP;
   int32_t FTmpLen;
   std::array<std::conditional_t<PileUtilisable, T, char>, PileUtilisable ? INITIAL_TMP_STORAGE_LENGTH : 1> FPile;
-  std::vector<T> FTas;
+  std::unique_ptr<T[]> FTas;
   std::vector<Run> FRuns;
 };

@@ -154,6 +154,28 @@ class TypeEnsemble : public TValeursPartagees<TypeEnsemble<T>, T> {
     const T* pb = b.FElements.constData();
     r.FCount = TEtat::Instance().AvecComparateur([&](const auto& cmp) -> int32_t {
       int32_t i = 0, j = 0, k = 0;
+      if (!TaillesVoisines(a.FCount, b.FCount)) {
+        // One set much smaller: each of its values is placed by galloping in the larger one, whose runs
+        // between them are copied whole.
+        const bool aPetit = a.FCount < b.FCount;
+        const T* petit = aPetit ? pa : pb;
+        const T* grand = aPetit ? pb : pa;
+        const int32_t nPetit = aPetit ? a.FCount : b.FCount, nGrand = aPetit ? b.FCount : a.FCount;
+        for (int32_t p = 0; p < nPetit; ++p) {
+          int32_t index;
+          const bool present = RechercherDepuis(cmp, grand, j, nGrand, petit[p], index);
+          while (j < index) sortie[k++] = grand[j++];
+          // An equal pair keeps A's value, as the merge does.
+          if (present) {
+            sortie[k++] = aPetit ? petit[p] : grand[j];
+            ++j;
+          } else {
+            sortie[k++] = petit[p];
+          }
+        }
+        while (j < nGrand) sortie[k++] = grand[j++];
+        return k;
+      }
       while (i < a.FCount && j < b.FCount) {
         const int c = cmp(pa[i], pb[j]);
         if (c < 0) {
@@ -192,6 +214,15 @@ class TypeEnsemble : public TValeursPartagees<TypeEnsemble<T>, T> {
     const int32_t nb = b.FCount;
     const int32_t k = TEtat::Instance().AvecComparateur([&](const auto& cmp) -> int32_t {
       int32_t debut = 0, k = 0;
+      if (TaillesVoisines(a.FCount, nb)) {
+        // Sizes alike: one linear merge.
+        for (int32_t i = 0; i < a.FCount; ++i) {
+          int c = 1;
+          while (debut < nb && (c = cmp(pb[debut], pa[i])) < 0) ++debut;
+          if (debut >= nb || c != 0) sortie[k++] = pa[i];
+        }
+        return k;
+      }
       for (int32_t i = 0; i < a.FCount; ++i) {
         // A is increasing: the search starts where the previous one ended, and gallops from there.
         int32_t index;
@@ -255,6 +286,9 @@ class TypeEnsemble : public TValeursPartagees<TypeEnsemble<T>, T> {
 
   // Rechercher from `debut`, probing debut, debut+1, debut+3, debut+7… before bisecting: the cost follows the
   // distance to the answer, which keeps a difference of two sets linear.
+  // Within a factor of 8 of each other: a linear merge beats galloping.
+  static bool TaillesVoisines(int64_t a, int64_t b) { return a <= 8 * b && b <= 8 * a; }
+
   template <class C>
   static bool RechercherDepuis(const C& cmp, const T* d, int32_t debut, int32_t count, const T& valeur,
                                int32_t& index) {

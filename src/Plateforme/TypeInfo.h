@@ -98,6 +98,8 @@ struct TOperationsTableauDynamique {
   void (*Redimensionner)(void* tableau, int64_t longueur);
   void* (*Element)(void* tableau, int64_t indice);
   const void* (*ElementConst)(const void* tableau, int64_t indice);
+  // True when another array shares the elements (an implicitly shared list copied elsewhere).
+  bool (*Partage)(const void* tableau);
 };
 
 // A value of the type in raw memory: created empty, destroyed, assigned. Readers that hold values of their own
@@ -265,7 +267,13 @@ const TOperationsTableauDynamique* OperationsDe() {
       [](const void* t) -> int64_t { return static_cast<int64_t>(static_cast<const Conteneur*>(t)->size()); },
       [](void* t, int64_t n) { static_cast<Conteneur*>(t)->resize(n); },
       [](void* t, int64_t i) -> void* { return static_cast<Conteneur*>(t)->data() + i; },
-      [](const void* t, int64_t i) -> const void* { return static_cast<const Conteneur*>(t)->data() + i; }};
+      [](const void* t, int64_t i) -> const void* { return static_cast<const Conteneur*>(t)->data() + i; },
+      [](const void* t) -> bool {
+        if constexpr (requires(const Conteneur& c) { c.isDetached(); })
+          return !static_cast<const Conteneur*>(t)->isDetached();
+        else
+          return false;
+      }};
   return &operations;
 }
 

@@ -9,6 +9,10 @@
 
 #include "Serialisation/Formateur.h"
 
+#include <QBuffer>
+#include <cstring>
+#include <memory>
+
 ORQ_TEXTE(BinaryFormatter_RS_ElementTropGros_D, "Les éléments de plus de %d Go ne sont pas gérés.")
 ORQ_TEXTE(BinaryFormatter_RS_TypeElementsInconnu_S,
           "Les éléments d'un tableau de type %s n'ont pas d'informations de type à l'exécution")
@@ -26,15 +30,28 @@ struct IBinaryFormatter : IFormatter {
   virtual bool TesterMarqueurEntier(int32_t valeur) = 0;
 };
 
+// Values are appended to a block of the formatter's own and reach the device once per flush: when the block is
+// full, at the end of the outermost section (an object written whole), when anyone asks for the device
+// (GetFlux), and when the formatter goes. A device that holds its bytes in memory (a QBuffer) is read through
+// a cursor over those bytes; any other is read through the device itself, which buffers by blocks.
 class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   ORQ_INTERFACES(TBinaryFormatter, TCustomFormateur, IBinaryFormatter)
 
  public:
-  using TCustomFormateur::TCustomFormateur;
+  TBinaryFormatter(QStringConverter::Encoding encodage, QIODevice* flux, bool libererFlux);
+  // The bytes still in the block are written; a device that refuses them then loses them.
+  ~TBinaryFormatter() override;
   IBinaryFormatter* CommeIBinaryFormatter() { return this; }
 
+  // Writes the block to the device and puts the device at the formatter's position: whoever takes the device
+  // finds it as though every value had been written or read straight on it.
+  void Synchroniser();
+
   // IFormatter is reached through IBinaryFormatter as well: one implementation serves both.
-  QIODevice* GetFlux() override { return TCustomFormateur::GetFlux(); }
+  QIODevice* GetFlux() override {
+    Synchroniser();
+    return TCustomFormateur::GetFlux();
+  }
   TMethodesParametreesFormateur* GetMethodesParametrees() override { return TCustomFormateur::GetMethodesParametrees(); }
   QStringConverter::Encoding GetEncodage() override { return TCustomFormateur::GetEncodage(); }
   void SetEncodage(QStringConverter::Encoding encodage) override { TCustomFormateur::SetEncodage(encodage); }
@@ -86,9 +103,11 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   QList<uint32_t> LireTableauCardinal() override;
   void EcrireTampon(const void* tampon, int32_t taille) override;
   void LireTampon(void* tampon, int32_t taille) override;
-  void DebutSectionEcriture(const QString&) override {}
+  void DebutSectionEcriture(const QString&) override { ++FSectionsOuvertes; }
   void DebutSectionLecture(const QString&) override {}
-  void FinSectionEcriture() override {}
+  void FinSectionEcriture() override {
+    if (FSectionsOuvertes > 0 && --FSectionsOuvertes == 0) Synchroniser();
+  }
   void FinSectionLecture() override {}
   void EcrireInterface(IInterface* instance, TypeClasseFormatSerialisation format) override {
     TCustomFormateur::EcrireInterface(instance, format);
@@ -112,13 +131,28 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   void Read(void* valeur, TypeOptionsValeur options, PTypeInfo info) override;
 
   static constexpr int64_t TailleMorceauFlux = 1048576;
+  static constexpr int64_t TailleBloc = 65536;
+
+ protected:
+  int64_t OctetsRestants() const override;
 
  private:
+  // The device's bytes when it holds them in memory and can be read; none otherwise.
+  const QByteArray* OctetsEnMemoire() const;
+  void ViderBloc();
+  // Room for n bytes at the end of the block (flushed first when they do not fit); n at most TailleBloc.
+  char* Reserver(int64_t n);
   // Exactly n bytes, or the write error / the read error.
   void EcrireOctetsBruts(const void* donnees, int64_t n);
   void LireOctetsBruts(void* donnees, int64_t n);
   template <class T>
   void EcrireBrut(T valeur) {
+    // The common case inline: the block is open and has room.
+    if (FUtilise > 0 && FPositionConnue < 0 && FUtilise + int64_t(sizeof(T)) <= TailleBloc) {
+      std::memcpy(FBloc.get() + FUtilise, &valeur, sizeof(T));
+      FUtilise += sizeof(T);
+      return;
+    }
     EcrireOctetsBruts(&valeur, sizeof(T));
   }
   template <class T>
@@ -129,4 +163,13 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   }
   // A length below 2^31, or the "more than 2 Go" error.
   static int32_t LongueurEcrite(int64_t n);
+
+  std::unique_ptr<char[]> FBloc;
+  int64_t FUtilise = 0;
+  int32_t FSectionsOuvertes = 0;
+  // The device when it is a QBuffer; the read cursor over its bytes, and the device position at which the
+  // cursor was last set (a device moved since by someone else is followed).
+  QBuffer* FMemoire = nullptr;
+  mutable int64_t FCurseur = 0;
+  mutable int64_t FPositionConnue = -1;
 };

@@ -89,6 +89,7 @@ QByteArray EcrireObjetException(TObject* objet, IContexteSerialisation* contexte
   const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
   formateur->SetContexte(contexte);
   formateur->EcrireObjet(objet, TFSTout::Classe());
+  formateur->Synchroniser();
   return octets;
 }
 

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -28,7 +29,34 @@ void LibererObjet(TObject* objet) {
 
 [[noreturn]] void LeverHorsLimites(const TTexteUtilisateur& texte) { throw ERangeError(texte.Texte()); }
 
+// A serialisable exception counts no reference: its life belongs to the exception handling.
+bool EstException(TObject* objet) { return dynamic_cast<Exception*>(objet) != nullptr; }
+
+// Items made room for at once when a sequential device cannot tell how many bytes follow.
+constexpr int64_t ReserveSequentielle = 64;
+
 }  // namespace
+
+TypeOptionsSerialisation& OptionsSerialisation() {
+  static TypeOptionsSerialisation options = OptionsSerialisationParDefaut;
+  return options;
+}
+
+// One level of objects being read; refused past the limit, before the reading goes deeper.
+class TNiveauObjetLu {
+ public:
+  explicit TNiveauObjetLu(TCustomFormateur& formateur) : FFormateur(formateur) {
+    const int32_t maximum = OptionsSerialisation().ProfondeurMaxObjets;
+    if (FFormateur.FProfondeurObjets >= maximum) throw Exception(CustomFormateur_RS_ProfondeurMaximale_D, {maximum});
+    ++FFormateur.FProfondeurObjets;
+  }
+  ~TNiveauObjetLu() { --FFormateur.FProfondeurObjets; }
+  TNiveauObjetLu(const TNiveauObjetLu&) = delete;
+  TNiveauObjetLu& operator=(const TNiveauObjetLu&) = delete;
+
+ private:
+  TCustomFormateur& FFormateur;
+};
 
 void LeverClasseInattendue(TClass lue, TClass attendue) {
   throw Exception(CustomFormateur_RS_ClasseInattendue_SS, {lue->ClassName(), attendue->ClassName()});
@@ -38,6 +66,15 @@ void LeverInterfaceInattendue(IInterface* lue, const char* nomInterface) {
   const auto avecMetaInfo = Supports<IAvecMetaInfoClasse>(lue);
   const QString nom = avecMetaInfo ? avecMetaInfo->GetMetaInfoClasse()->GetNom() : QStringLiteral("IInterface");
   throw Exception(CustomFormateur_RS_ClasseInattendue_SS, {nom, QString::fromLatin1(nomInterface)});
+}
+
+void LeverErreurLectureFlux() { throw EReadError(CustomFormateur_RS_ErreurLectureFlux.Texte()); }
+
+void VerifierNombreLuFlux(IFormatter* formateur, int64_t nombre, int64_t tailleMinimale) {
+  if (nombre < 0) LeverErreurLectureFlux();
+  QIODevice* flux = formateur->GetFlux();
+  const int64_t restants = flux->isSequential() ? -1 : flux->bytesAvailable();
+  if (restants >= 0 && tailleMinimale > 0 && nombre > restants / tailleMinimale) LeverErreurLectureFlux();
 }
 
 void DeclarerMetaInfoSerialisation() {
@@ -91,6 +128,10 @@ void TCustomFormateur::SetContexte(IContexteSerialisation* contexte) { FContexte
 
 int64_t TCustomFormateur::OctetsRestants() const {
   return FFlux->isSequential() ? -1 : FFlux->bytesAvailable();
+}
+
+int64_t TCustomFormateur::NombreAReserver(int64_t nombre) const {
+  return OctetsRestants() >= 0 ? nombre : std::min(nombre, ReserveSequentielle);
 }
 
 void TCustomFormateur::VerifierNombreLu(int64_t nombre, int64_t tailleMinimale) const {
@@ -171,7 +212,7 @@ QList<int32_t> TCustomFormateur::LireTableauInteger() {
   const int32_t n = LireInteger();
   VerifierNombreLu(n, 1);
   QList<int32_t> resultat;
-  resultat.reserve(n);
+  resultat.reserve(NombreAReserver(n));
   for (int32_t i = 0; i < n; ++i) resultat.append(LireInteger());
   return resultat;
 }
@@ -185,7 +226,7 @@ QList<uint32_t> TCustomFormateur::LireTableauCardinal() {
   const int32_t n = LireInteger();
   VerifierNombreLu(n, 1);
   QList<uint32_t> resultat;
-  resultat.reserve(n);
+  resultat.reserve(NombreAReserver(n));
   for (int32_t i = 0; i < n; ++i) resultat.append(LireCardinal());
   return resultat;
 }
@@ -220,6 +261,7 @@ void TCustomFormateur::EcrireObjet(TObject* objet, TypeClasseFormatSerialisation
 
 TObject* TCustomFormateur::LireInstance(TypeClasseFormatSerialisation format, IPtr<IInterface>& interfaceLue) {
   DebutSectionLecture(QStringLiteral("Objet"));
+  const TNiveauObjetLu niveau(*this);
   TObject* instance = nullptr;
   {
     const TVerrouMetaInfo verrou;
@@ -241,7 +283,9 @@ TObject* TCustomFormateur::LireInstance(TypeClasseFormatSerialisation format, IP
       FormatOuTout(format)->Deserialiser(interfaceLue.get(), this);
       FinSectionLecture();
     } catch (...) {
-      // A half-read object is freed, now or at the last release of whoever took a reference meanwhile.
+      // A half-read object is freed, now or at the last release of whoever took a reference meanwhile. An
+      // exception is freed at once whatever its references: the temporary one is given up first.
+      if (EstException(instance)) interfaceLue.Detacher();
       interfacable->Liberer();
       interfaceLue = nullptr;
       throw;
@@ -254,7 +298,18 @@ TObject* TCustomFormateur::LireInstance(TypeClasseFormatSerialisation format, IP
 
 IPtr<IInterface> TCustomFormateur::LireInterface(TypeClasseFormatSerialisation format) {
   IPtr<IInterface> resultat;
-  LireInstance(format, resultat);
+  TObject* instance = LireInstance(format, resultat);
+  if (!instance) return resultat;
+  auto* interfacable = static_cast<TObjetInterfacable*>(instance);
+  if (EstException(instance)) {
+    // Nothing would ever free it: an exception travels as an object (LireObjet), never as an interface.
+    const QString nom = instance->ClassName();
+    resultat.Detacher();
+    interfacable->Liberer();
+    throw Exception(CustomFormateur_RS_ExceptionCommeInterface_S, {nom});
+  }
+  // The object read belongs to its references from now on: it is freed at the last one.
+  interfacable->Liberer();
   return resultat;
 }
 

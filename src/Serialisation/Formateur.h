@@ -37,6 +37,22 @@ ORQ_TEXTE(CustomFormateur_RS_EcritureTypeNonPrisEnCharge_SS, "%s.Write () ne sai
 ORQ_TEXTE(CustomFormateur_RS_LectureTypeNonPrisEnCharge_SS, "%s.Read () ne sait pas lire une donnée de type %s")
 // A stream names a class other than the one the reader declared.
 ORQ_TEXTE(CustomFormateur_RS_ClasseInattendue_SS, "La classe %s lue dans le flux ne descend pas de %s")
+// Objects nested deeper than the limit would put the reader's stack at risk.
+ORQ_TEXTE(CustomFormateur_RS_ProfondeurMaximale_D,
+          "Le flux contient des objets imbriqués sur plus de %d niveaux : il est refusé.")
+// An exception's life belongs to the exception handling: no interface reference may hold it.
+ORQ_TEXTE(CustomFormateur_RS_ExceptionCommeInterface_S,
+          "L'exception %s lue dans le flux ne peut pas être tenue comme une interface.")
+
+// The limits of what a formatter accepts from a stream, one program-wide record read by every reader.
+struct TypeOptionsSerialisation {
+  // Objects read inside objects (an exception's result, a description's serialisers, a parameter's object).
+  int32_t ProfondeurMaxObjets = 256;
+};
+
+inline constexpr TypeOptionsSerialisation OptionsSerialisationParDefaut{};
+
+TypeOptionsSerialisation& OptionsSerialisation();
 
 // Named objects and interfaces that objects being read may reach (the session of a remote call…).
 struct IContexteSerialisation : IInterface {
@@ -209,7 +225,10 @@ class TCustomFormateur : public TObjetInterfacable, public IFormatter {
 
  protected:
   // The bytes that remain to be read, or -1 when the stream cannot tell (a sequential device).
-  int64_t OctetsRestants() const;
+  virtual int64_t OctetsRestants() const;
+  // Items of a count read from the stream that a reader may make room for at once: all of them when the
+  // stream holds them, a few otherwise (a sequential device), the rest as their bytes arrive.
+  int64_t NombreAReserver(int64_t nombre) const;
   // A count read from the stream, of items that take at least tailleMinimale bytes each: a negative count,
   // or one that the remaining bytes cannot hold, is a forged count and raises the read error.
   void VerifierNombreLu(int64_t nombre, int64_t tailleMinimale) const;
@@ -221,12 +240,15 @@ class TCustomFormateur : public TObjetInterfacable, public IFormatter {
  private:
   // The instance read and its interface; the registry's lock is held only around the lookup and creation.
   TObject* LireInstance(TypeClasseFormatSerialisation format, IPtr<IInterface>& interfaceLue);
+  friend class TNiveauObjetLu;
 
   std::unique_ptr<TMethodesParametreesCustomFormateur> FMethodesParametrees;
   bool FLibererFlux;
   QIODevice* FFlux;
   QStringConverter::Encoding FEncodage;
   IPtr<IContexteSerialisation> FContexte;
+  // Objects being read, one inside the other.
+  int32_t FProfondeurObjets = 0;
 };
 
 // Declares the meta-information of the unit's interfaces; the formatters call it on their first creation,
@@ -234,6 +256,11 @@ class TCustomFormateur : public TObjetInterfacable, public IFormatter {
 void DeclarerMetaInfoSerialisation();
 
 [[noreturn]] void LeverClasseInattendue(TClass lue, TClass attendue);
+
+// A count read from a stream, of items taking at least tailleMinimale bytes each: a negative count or one
+// that the rest of the stream cannot hold raises the read error.
+void VerifierNombreLuFlux(IFormatter* formateur, int64_t nombre, int64_t tailleMinimale);
+[[noreturn]] void LeverErreurLectureFlux();
 
 // Frees an object that LireObjet gave and that the caller does not keep: an object that frees itself at its last
 // release drops the reference LireObjet handed over with it, any other is freed by its owner's release.

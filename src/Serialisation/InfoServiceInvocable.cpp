@@ -1,6 +1,5 @@
 #include "Serialisation/InfoServiceInvocable.h"
 
-#include "Serialisation/SerialisateursParametres.h"
 
 #include <QIODevice>
 #include <mutex>
@@ -29,31 +28,9 @@ TypeModesParametre ModesDepuisOctet(uint8_t octet) {
   return modes;
 }
 
-void LeverErreurLectureFlux() { throw EReadError(CustomFormateur_RS_ErreurLectureFlux.Texte()); }
-
-void VerifierNombreLuFlux(IFormatter* formateur, int64_t nombre, int64_t tailleMinimale) {
-  if (nombre < 0) LeverErreurLectureFlux();
-  QIODevice* flux = formateur->GetFlux();
-  const int64_t restants = flux->isSequential() ? -1 : flux->bytesAvailable();
-  if (restants >= 0 && tailleMinimale > 0 && nombre > restants / tailleMinimale) LeverErreurLectureFlux();
-}
-
 void VerifierValeurRecue(const char* nom, int64_t valeur, int64_t minimum, int64_t maximum) {
   if (valeur < minimum || valeur > maximum)
     throw Exception(InfoServiceInvocable_RS_DescriptionInvalide_SD, {QString::fromLatin1(nom), valeur});
-}
-
-// ---- TConteneurParametre ----
-
-TConteneurParametre::~TConteneurParametre() {
-  FSousConteneurs.clear();
-  if (FBloc) ::operator delete(FBloc, std::align_val_t{16});
-}
-
-void TConteneurParametre::SetNombreSousConteneurs(int32_t nombre) { FSousConteneurs.resize(nombre); }
-
-void TConteneurParametre::SetSousConteneurs(int32_t indice, std::unique_ptr<TConteneurParametre> conteneur) {
-  FSousConteneurs[indice] = std::move(conteneur);
 }
 
 // ---- Shapes V1 ----
@@ -219,8 +196,9 @@ void TypeListeInfoParametresServiceInvocable::Lire(IFormatter* formateur, TypeCl
   Vider();
   const int32_t nombre = formateur->LireInteger();
   VerifierNombreLuFlux(formateur, nombre, TailleMinParametre);
-  Ajouter(nombre);
-  for (TInfoParametreServiceInvocable* p : FInfoParametres) format->DeserialiserObjet(p, formateur);
+  // One description at a time: a count that the stream does not back ends with the stream, not with a
+  // memory exhausted up front.
+  for (int32_t i = 0; i < nombre; ++i) format->DeserialiserObjet(Item(Ajouter(1)), formateur);
 }
 
 // ---- TInfoMethodeServiceInvocable ----
@@ -261,7 +239,7 @@ void TInfoMethodeServiceInvocable::CalculerDisposition() {
   }
 }
 
-void TInfoMethodeServiceInvocable::AppliquerCouplages(const std::vector<TConteneurParametre*>& conteneurs) const {
+void TInfoMethodeServiceInvocable::AppliquerCouplages(std::span<TConteneurParametre* const> conteneurs) const {
   auto resoudre = [&](const QList<int32_t>& chemin) {
     if (chemin.isEmpty() || chemin[0] < 0 || chemin[0] >= static_cast<int32_t>(conteneurs.size()))
       throw Exception(InfoServiceInvocable_RS_CheminCouplageInvalide.Texte());
@@ -377,12 +355,14 @@ void TInfoServiceInvocable::LireMethodes(IFormatter* formateur, TypeClasseFormat
   const int32_t nombre = formateur->LireInteger();
   VerifierNombreLuFlux(formateur, nombre, TailleMinMethode);
   DefinirNombreMethodes(0);
-  DefinirNombreMethodes(nombre);
-  for (TInfoMethodeServiceInvocable* m : FMethodes) format->DeserialiserObjet(m, formateur);
+  for (int32_t i = 0; i < nombre; ++i) {
+    DefinirNombreMethodes(i + 1);
+    format->DeserialiserObjet(FMethodes[i], formateur);
+  }
 }
 
 void TInfoServiceInvocable::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  DeclarerMetaInfoServicesInvocables();
+  DeclarerMetaInfoDescriptionsServices();
   GuidService = formateur->LireGUID();
   NomService = formateur->LireChaine();
   AutorisationsSpeciales = formateur->LireInteger();
@@ -397,7 +377,7 @@ void TInfoServiceInvocable::SerialiserV1(IFormatter* formateur, TypeClasseFormat
 }
 
 void TInfoServiceInvocable::DeserialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  DeclarerMetaInfoServicesInvocables();
+  DeclarerMetaInfoDescriptionsServices();
   GuidService = formateur->LireGUID();
   NomService = formateur->LireChaine();
   AutorisationsSpeciales = 256;
@@ -427,89 +407,13 @@ void VerifierDescriptionRecue(IInfoServiceInvocable* locale, IInfoServiceInvocab
   }
 }
 
-void DeclarerMetaInfoServicesInvocables() {
+void DeclarerMetaInfoDescriptionsServices() {
   static std::once_flag fait;
   std::call_once(fait, [] {
     const TVerrouMetaInfo verrou;
     TSingletonMetaInfo::GetMetaInfo(IFSSerialisationGeneriqueV1::IID, QStringLiteral("IFSSerialisationGeneriqueV1"));
     TSingletonMetaInfo::GetMetaInfo(IFSSerialisationGeneriqueV1SousParametre::IID,
                                     QStringLiteral("IFSSerialisationGeneriqueV1SousParametre"));
-    TSingletonMetaInfo::GetMetaInfo(ISerialisateurParametre::IID, QStringLiteral("ISerialisateurParametre"));
-    TSingletonMetaInfo::GetMetaInfo(ISerialisateurParametreInterface::IID,
-                                    QStringLiteral("ISerialisateurParametreInterface"));
     TSingletonMetaInfo::GetMetaInfo(IInfoServiceInvocable::IID, QStringLiteral("IInfoServiceInvocable"));
-    DeclarerSerialisateursParametres();
   });
-}
-
-// ---- TAppelMethode ----
-
-TAppelMethode::TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre)
-    : FMethode(methode), FCadre(cadre) {
-  const int32_t nombre = methode->GetNombreParametres();
-  FConteneurs.reserve(nombre);
-  try {
-    for (int32_t i = 0; i < nombre; ++i) FConteneurs.push_back(methode->GetParametres(i)->CreerConteneur());
-    methode->AppliquerCouplages(FConteneurs);
-  } catch (...) {
-    LibererConteneurs(false);
-    throw;
-  }
-}
-
-TAppelMethode::~TAppelMethode() { LibererConteneurs(FCoteServeur); }
-
-void TAppelMethode::LibererConteneurs(bool liberer) {
-  for (auto i = static_cast<int32_t>(FConteneurs.size()) - 1; i >= 0; --i)
-    FMethode->GetParametres(i)->LibererConteneur(FConteneurs[i], liberer);
-  FConteneurs.clear();
-}
-
-void TAppelMethode::EcrireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  const int32_t nombre = FMethode->GetNombreParametres();
-  for (int32_t i = 0; i < nombre; ++i) {
-    const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
-    if (p->Modes.Contient(mpEntrant))
-      p->CopierValeur(p->GetAdresseValeur(FCadre, i), FConteneurs[i]->AdresseValeur(), false);
-  }
-  for (int32_t i = 0; i < nombre; ++i) {
-    const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
-    if (p->Modes.Contient(mpEntrant)) p->EcrireConteneur(FConteneurs[i], formateur, format, false);
-  }
-}
-
-void TAppelMethode::LireReponse(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  for (int32_t i = FMethode->GetNombreParametres() - 1; i >= 0; --i) {
-    const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
-    if (!p->Modes.Contient(mpSortant)) continue;
-    p->LireConteneur(FConteneurs[i], formateur, format, p->EstEntreeSortie());
-    p->CopierValeur(FConteneurs[i]->AdresseValeur(), p->GetAdresseValeur(FCadre, i), false);
-  }
-}
-
-void TAppelMethode::LireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  FCoteServeur = true;
-  const int32_t nombre = FMethode->GetNombreParametres();
-  FCadreConteneurs.resize(nombre);
-  FEntreeSortieVide.assign(nombre, false);
-  for (int32_t i = 0; i < nombre; ++i) {
-    const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
-    if (p->Modes.Contient(mpEntrant)) p->LireConteneur(FConteneurs[i], formateur, format, false);
-    FCadreConteneurs[i] = FConteneurs[i]->AdresseValeur();
-    if (p->EstEntreeSortie()) FEntreeSortieVide[i] = p->Serialisateur()->ValeurAbsente(FCadreConteneurs[i]);
-  }
-}
-
-void TAppelMethode::EcrireReponse(IFormatter* formateur, TypeClasseFormatSerialisation format) {
-  const int32_t nombre = FMethode->GetNombreParametres();
-  // The caller reads an in-out value in place only when it holds one: the answer must agree with it.
-  for (int32_t i = 0; i < nombre; ++i) {
-    const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
-    if (p->EstEntreeSortie() && p->Serialisateur()->ValeurAbsente(FCadreConteneurs[i]) != FEntreeSortieVide[i])
-      throw Exception(InfoServiceInvocable_RS_EntreeSortieDesaccordee_S, {p->Nom});
-  }
-  for (int32_t i = nombre - 1; i >= 0; --i) {
-    const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
-    if (p->Modes.Contient(mpSortant)) p->EcrireConteneur(FConteneurs[i], formateur, format, p->EstEntreeSortie());
-  }
 }

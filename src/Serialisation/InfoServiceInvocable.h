@@ -6,13 +6,13 @@
 // machine frame is built from it. In this program a call frame is the array of the addresses of the values,
 // in parameter order (the result first for a function).
 //
-// The walks of a call fix the order of the values on the wire: a request holds the inputs in declaration
-// order, an answer the outputs from the last parameter to the first, the result of a function last.
+// The containers of a call's values are in ConteneurParametre.h, the walks of a call in AppelMethode.h.
 //
 // Descriptions of local interfaces are built from their type description (ServiceInvocable.h); a description
 // read from a stream is only ever compared with the local one (VerifierDescriptionRecue).
 
 #include "Serialisation/FormatPourTrace.h"
+#include "Serialisation/ConteneurParametre.h"
 #include "Serialisation/FormatSerialisation.h"
 #include "Serialisation/Formateur.h"
 #include "Plateforme/EnumSet.h"
@@ -21,6 +21,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 ORQ_TEXTE(InfoServiceInvocable_RS_SerialisateursIncompatibles, "Les types sérialisateurs de paramètres sont incompatibles.")
@@ -41,76 +42,6 @@ ORQ_ENUM(TypeModeParametre, mpEntrant, mpSortant, mpParReference, mpRegles32En64
 using TypeModesParametre = EnumSet<TypeModeParametre>;
 inline uint8_t OctetModes(TypeModesParametre modes) { return modes.Octets()[0]; }
 TypeModesParametre ModesDepuisOctet(uint8_t octet);
-
-// The value of one parameter during one call. Its storage is created and destroyed by the serialiser that
-// created it; the sub-containers (fields of a record; element and position of an array) are views into
-// that storage, owned by the container.
-class TConteneurParametre {
- public:
-  TConteneurParametre(const QString& nom, void* adresseValeur) : FNom(nom), FAdresseValeur(adresseValeur) {}
-  virtual ~TConteneurParametre();
-  TConteneurParametre(const TConteneurParametre&) = delete;
-  TConteneurParametre& operator=(const TConteneurParametre&) = delete;
-
-  const QString& Nom() const { return FNom; }
-  void* AdresseValeur() const { return FAdresseValeur; }
-  // Array serialisers point their element view at each element in turn.
-  void SetAdresseValeur(void* adresse) { FAdresseValeur = adresse; }
-
-  int32_t NombreSousConteneurs() const { return static_cast<int32_t>(FSousConteneurs.size()); }
-  void SetNombreSousConteneurs(int32_t nombre);
-  TConteneurParametre* SousConteneurs(int32_t indice) const { return FSousConteneurs[indice].get(); }
-  void SetSousConteneurs(int32_t indice, std::unique_ptr<TConteneurParametre> conteneur);
-  std::unique_ptr<TConteneurParametre> RetirerSousConteneur(int32_t indice) { return std::move(FSousConteneurs[indice]); }
-
-  int32_t NombreConteneursCouples() const { return static_cast<int32_t>(FConteneursCouples.size()); }
-  TConteneurParametre* ConteneursCouples(int32_t indice) const { return FConteneursCouples[indice]; }
-  void CouplerAvec(TConteneurParametre* conteneur) { FConteneursCouples.push_back(conteneur); }
-
-  // The storage block that the container owns (none for a view); freed with the container, whose value the
-  // serialiser has destroyed by then.
-  void AdopterBloc(void* bloc) { FBloc = bloc; }
-  bool PossedeStockage() const { return FBloc != nullptr; }
-
- private:
-  void* FBloc = nullptr;
-  QString FNom;
-  void* FAdresseValeur;
-  std::vector<std::unique_ptr<TConteneurParametre>> FSousConteneurs;
-  std::vector<TConteneurParametre*> FConteneursCouples;
-};
-
-struct ISerialisateurParametre : IInterface {
-  ORQ_INTERFACE(ISerialisateurParametre, IInterface, "{BAC53061-D6D5-4963-857D-48129418906F}")
-  // A container holding an empty value of the serialiser's type, with its sub-containers.
-  virtual TConteneurParametre* CreerConteneur(const QString& nom) = 0;
-  // A container over a value held elsewhere (a field of a record), with its sub-containers; releasing it
-  // empties the value but leaves its storage.
-  virtual TConteneurParametre* CreerConteneurSur(const QString& nom, void* adresse) = 0;
-  // Empties the value (releasing what it owns when liberer) and destroys the container.
-  virtual void LibererConteneur(TConteneurParametre* conteneur, bool liberer) = 0;
-  virtual void CopierValeur(const void* source, void* destination, bool liberer) = 0;
-  virtual void ViderValeur(void* adresse, bool liberer) = 0;
-  virtual void EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
-                               TypeClasseFormatSerialisation format, bool entreeSortie) = 0;
-  virtual void LireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
-                             TypeClasseFormatSerialisation format, bool entreeSortie) = 0;
-  // The size and alignment of the value in a frame or a record, as descriptions carry them.
-  virtual int32_t GetTaille() = 0;
-  virtual int32_t GetAlignement() = 0;
-  virtual bool EstGere() = 0;
-  virtual bool EstFlottant() = 0;
-  virtual int32_t GetNombreEmplacements() = 0;
-  virtual void SansEffet() = 0;
-  virtual bool EstCompatible(ISerialisateurParametre* autre) = 0;
-  // The value as this program holds it in memory: its size, and the creation and destruction of an empty one.
-  virtual int32_t GetTailleStockage() = 0;
-  virtual int32_t GetAlignementStockage() = 0;
-  virtual void ConstruireStockage(void* adresse) = 0;
-  virtual void DetruireStockage(void* adresse) = 0;
-  // An in-out reference that is none travels as nothing at all: both sides must agree on it.
-  virtual bool ValeurAbsente(const void* adresse) = 0;
-};
 
 // The V1 shapes: the older layout that some peers expect.
 struct IFSSerialisationGeneriqueV1 : IInterface {
@@ -266,7 +197,7 @@ class TInfoMethodeServiceInvocable : public TObjetInterfacable,
   bool ResultatDansRegistre() const;
   void CalculerDisposition();
   // Applies the couplings to the containers of one call (one per parameter); a path that leads nowhere raises.
-  void AppliquerCouplages(const std::vector<TConteneurParametre*>& conteneurs) const;
+  void AppliquerCouplages(std::span<TConteneurParametre* const> conteneurs) const;
 
   void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
@@ -352,46 +283,9 @@ class TInfoServiceInvocable : public TObjetInterfacable,
 // received security mask is never taken; the local description is the one used afterwards.
 void VerifierDescriptionRecue(IInfoServiceInvocable* locale, IInfoServiceInvocable* recue);
 
-// Declares the meta-information of the interfaces and serialiser classes; readers of descriptions call it.
-void DeclarerMetaInfoServicesInvocables();
+// Declares the meta-information of the description interfaces and their V1 shapes; the serialisers' unit
+// declares its own (DeclarerSerialisateursParametres), and DeclarerMetaInfoServicesInvocables both.
+void DeclarerMetaInfoDescriptionsServices();
 
-// A count read from a stream, of items taking at least tailleMinimale bytes each: a negative count or one
-// that the rest of the stream cannot hold raises the read error.
-void VerifierNombreLuFlux(IFormatter* formateur, int64_t nombre, int64_t tailleMinimale);
-[[noreturn]] void LeverErreurLectureFlux();
 // A size or count read from a received description outside [minimum, maximum] raises.
 void VerifierValeurRecue(const char* nom, int64_t valeur, int64_t minimum, int64_t maximum);
-
-// ---- Walks of a call ----
-
-// The two sides of one call, on the binary formatter of the remote-call layer.
-class TAppelMethode {
- public:
-  TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre);
-  ~TAppelMethode();
-  TAppelMethode(const TAppelMethode&) = delete;
-  TAppelMethode& operator=(const TAppelMethode&) = delete;
-
-  // Calling side: the inputs, copied from the caller's values, in declaration order.
-  void EcrireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format);
-  // Calling side: the outputs from the last parameter to the first, copied back to the caller's values.
-  void LireReponse(IFormatter* formateur, TypeClasseFormatSerialisation format);
-
-  // Serving side: the inputs in declaration order; the frame of the containers' values is then Cadre().
-  void LireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format);
-  void* const* Cadre() const { return FCadreConteneurs.data(); }
-  // Serving side: the outputs from the last to the first. An in-out parameter that the implementation emptied
-  // or filled while the caller's was the other way round is refused before anything is written.
-  void EcrireReponse(IFormatter* formateur, TypeClasseFormatSerialisation format);
-
- private:
-  // Serving side: the containers are released with their values (liberer True).
-  void LibererConteneurs(bool liberer);
-
-  const TInfoMethodeServiceInvocable* FMethode;
-  void* const* FCadre;
-  std::vector<TConteneurParametre*> FConteneurs;
-  std::vector<void*> FCadreConteneurs;
-  std::vector<bool> FEntreeSortieVide;
-  bool FCoteServeur = false;
-};

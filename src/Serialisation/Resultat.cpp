@@ -1,7 +1,5 @@
 #include "Serialisation/Resultat.h"
 
-#include "Serialisation/InfoServiceInvocable.h"
-
 #include <mutex>
 
 void TResultat::AjouterSousResultat(const IPtr<IResultat>& sousResultat) {

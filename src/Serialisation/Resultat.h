@@ -33,7 +33,8 @@ class TResultat : public TObjetSerialisable, public IResultat {
   ORQ_SERIALISABLE(TResultat)
 
  public:
-  explicit TResultat(bool = true) : TObjetSerialisable(true) {}
+  // A result read from a stream is created as LireObjet asks: owned by its reader, or by its references.
+  explicit TResultat(bool libererAuDernierRelease = true) : TObjetSerialisable(libererAuDernierRelease) {}
 
   // None is ignored.
   void AjouterSousResultat(const IPtr<IResultat>& sousResultat);
@@ -56,7 +57,7 @@ class TErreur_ : public TResultat, public IErreur {
   ORQ_SERIALISABLE(TErreur_)
 
  public:
-  explicit TErreur_(bool = true) {}
+  explicit TErreur_(bool libererAuDernierRelease = true) : TResultat(libererAuDernierRelease) {}
   explicit TErreur_(const QString& message) : FMessage(message) {}
 
   QString GetTexte() override { return FMessage; }
@@ -77,7 +78,7 @@ class TErreur : public TErreur_ {
   ORQ_SERIALISABLE(TErreur)
 
  public:
-  explicit TErreur(bool = true) {}
+  explicit TErreur(bool libererAuDernierRelease = true) : TErreur_(libererAuDernierRelease) {}
   explicit TErreur(const QString& message) : TErreur_(message) {}
 };
 

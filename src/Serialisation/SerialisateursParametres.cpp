@@ -140,6 +140,16 @@ void TSerialisateurParametreRaw::LireConteneur(TConteneurParametre* conteneur, I
   auto* octets = static_cast<char*>(conteneur->AdresseValeur());
   formateur->LireTampon(octets, FTailleUtile);
   std::memset(octets + FTailleUtile, 0, FTaille - FTailleUtile);
+  NormaliserLue(reinterpret_cast<uint8_t*>(octets));
+}
+
+void TSerialisateurParametreRaw::NormaliserLue(uint8_t* octets) const {
+  if (!FTypeLocal) return;
+  // Any byte but 0 is True, as the binary formatter reads a Boolean; a bool holding another byte is no value.
+  if (FTypeLocal == TypeInfo<bool>())
+    octets[0] = octets[0] != 0;
+  else if (FTypeLocal->Kind == tkSet && FTailleUtile >= TailleEnsemble(FTypeLocal, false))
+    EffacerBitsHorsEtendue(octets, TypeElementsEnsemble(FTypeLocal));
 }
 
 void TSerialisateurParametreRaw::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation /*format*/) {
@@ -445,9 +455,10 @@ void TSerialisateurParametreTableau::VerifierElementLu() {
 }
 
 void TSerialisateurParametreTableau::VerifierNombreAnnonce(IFormatter* formateur, int64_t nombre) {
-  QIODevice* flux = formateur->GetFlux();
-  const int64_t tailleFlux = flux->isSequential() ? flux->bytesAvailable() : flux->size();
-  if (nombre < 0 || nombre * std::max<int64_t>(TailleElement(), 1) > 4 * tailleFlux) LeverErreurLectureFlux();
+  // The bytes that remain, not the stream's whole size: a stream holding several arrays cannot justify each
+  // of them with its total length.
+  const int64_t restants = formateur->GetFlux()->bytesAvailable();
+  if (nombre < 0 || nombre * std::max<int64_t>(TailleElement(), 1) > 4 * restants) LeverErreurLectureFlux();
 }
 
 template <class FAdresse>
@@ -528,8 +539,13 @@ void TSerialisateurParametreTableauDynamique::CopierValeur(const void* source, v
     SousParametreElements()->CopierValeur(o.ElementConst(source, i), o.Element(destination, i), liberer);
 }
 
-void TSerialisateurParametreTableauDynamique::ViderValeur(void* adresse, bool /*liberer*/) {
-  Operations().Redimensionner(adresse, 0);
+void TSerialisateurParametreTableauDynamique::ViderValeur(void* adresse, bool liberer) {
+  const TOperationsTableauDynamique& o = Operations();
+  // The elements are released with the array only when nothing else shares them: an implementation that kept
+  // a copy of the list keeps what its elements own.
+  if (liberer && !o.Partage(adresse))
+    for (int64_t i = o.Longueur(adresse) - 1; i >= 0; --i) SousParametreElements()->ViderValeur(o.Element(adresse, i), true);
+  o.Redimensionner(adresse, 0);
 }
 
 void TSerialisateurParametreTableauDynamique::EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
@@ -731,10 +747,16 @@ IPtr<ISerialisateurParametre> SerialisateurDeType(PTypeInfo info) {
     case tkChar:
     case tkWChar:
     case tkEnumeration:
-    case tkInt64:
-      return IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreRaw>(info->Taille, -1));
-    case tkSet:
-      return IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreRaw>(info->Taille, 1));
+    case tkInt64: {
+      const auto raw = CreerInterface<TSerialisateurParametreRaw>(info->Taille, -1);
+      if (info == TypeInfo<bool>()) raw->SetTypeLocal(info);
+      return IPtr<ISerialisateurParametre>(raw.get());
+    }
+    case tkSet: {
+      const auto raw = CreerInterface<TSerialisateurParametreRaw>(info->Taille, 1);
+      raw->SetTypeLocal(info);
+      return IPtr<ISerialisateurParametre>(raw.get());
+    }
     case tkFloat:
       return IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreFlottant>(info->Taille, -1));
     case tkUString:
@@ -763,16 +785,30 @@ IPtr<ISerialisateurParametre> SerialisateurDeType(PTypeInfo info) {
   }
 }
 
+void DeclarerMetaInfoServicesInvocables() {
+  DeclarerMetaInfoDescriptionsServices();
+  DeclarerSerialisateursParametres();
+}
+
 void DeclarerSerialisateursParametres() {
-  TSerialisateurParametre::DeclarerMetaInfoClasse();
-  TSerialisateurParametreRaw::DeclarerMetaInfoClasse();
-  TSerialisateurParametreFlottant::DeclarerMetaInfoClasse();
-  TSerialisateurParametreString::DeclarerMetaInfoClasse();
-  TSerialisateurParametreInterface::DeclarerMetaInfoClasse();
-  TSerialisateurParametreObject::DeclarerMetaInfoClasse();
-  TSerialisateurParametreRecord::DeclarerMetaInfoClasse();
-  TSerialisateurParametreTableau::DeclarerMetaInfoClasse();
-  TSerialisateurParametreTableauDynamique::DeclarerMetaInfoClasse();
-  TSerialisateurParametreTableauOuvert::DeclarerMetaInfoClasse();
-  TSerialisateurParametreTableauTailleFixe::DeclarerMetaInfoClasse();
+  static std::once_flag fait;
+  std::call_once(fait, [] {
+    {
+      const TVerrouMetaInfo verrou;
+      TSingletonMetaInfo::GetMetaInfo(ISerialisateurParametre::IID, QStringLiteral("ISerialisateurParametre"));
+      TSingletonMetaInfo::GetMetaInfo(ISerialisateurParametreInterface::IID,
+                                      QStringLiteral("ISerialisateurParametreInterface"));
+    }
+    TSerialisateurParametre::DeclarerMetaInfoClasse();
+    TSerialisateurParametreRaw::DeclarerMetaInfoClasse();
+    TSerialisateurParametreFlottant::DeclarerMetaInfoClasse();
+    TSerialisateurParametreString::DeclarerMetaInfoClasse();
+    TSerialisateurParametreInterface::DeclarerMetaInfoClasse();
+    TSerialisateurParametreObject::DeclarerMetaInfoClasse();
+    TSerialisateurParametreRecord::DeclarerMetaInfoClasse();
+    TSerialisateurParametreTableau::DeclarerMetaInfoClasse();
+    TSerialisateurParametreTableauDynamique::DeclarerMetaInfoClasse();
+    TSerialisateurParametreTableauOuvert::DeclarerMetaInfoClasse();
+    TSerialisateurParametreTableauTailleFixe::DeclarerMetaInfoClasse();
+  });
 }

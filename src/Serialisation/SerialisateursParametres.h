@@ -117,6 +117,9 @@ class TSerialisateurParametreRaw : public TSerialisateurParametre, public IFSSer
   TSerialisateurParametreRaw(int32_t tailleUtile, int32_t alignement);
 
   int32_t TailleUtile() const { return FTailleUtile; }
+  // The local type of the values (a Boolean, a set): the bytes read are brought back into its values, so that
+  // a Boolean is 0 or 1 and a set holds no bit outside its enumeration. Not carried by the serialised forms.
+  void SetTypeLocal(PTypeInfo info) { FTypeLocal = info; }
   void CopierValeur(const void* source, void* destination, bool liberer) override;
   void ViderValeur(void* adresse, bool liberer) override;
   void EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur, TypeClasseFormatSerialisation format,
@@ -138,6 +141,8 @@ class TSerialisateurParametreRaw : public TSerialisateurParametre, public IFSSer
 
  private:
   static int32_t TailleArrondie(int32_t tailleUtile);
+  void NormaliserLue(uint8_t* octets) const;
+  PTypeInfo FTypeLocal = nullptr;
   int32_t FTailleUtile = 0;
   int32_t FTaille = 1;
   int32_t FAlignement = 1;
@@ -434,5 +439,8 @@ class TSerialisateurParametreTableauTailleFixe : public TSerialisateurParametreT
 // The serialiser of a value of a described type; a type that cannot travel raises.
 IPtr<ISerialisateurParametre> SerialisateurDeType(PTypeInfo info);
 
-// Declares the serialiser classes in the meta-information registry.
+// Declares the serialiser classes and their interfaces in the meta-information registry, once.
 void DeclarerSerialisateursParametres();
+// Everything a reader of service descriptions needs declared: the descriptions' interfaces and shapes, and the
+// serialisers.
+void DeclarerMetaInfoServicesInvocables();

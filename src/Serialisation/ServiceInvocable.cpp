@@ -65,14 +65,20 @@ void DecrireMethode(TInfoMethodeServiceInvocable* methode, const TInfoMethodeTyp
 
 // ---- TFormateurAppel ----
 
+// Two devices, each with its formatter: the one written keeps its capacity from call to call (it is
+// truncated, never freed); the one read wraps the bytes of the call.
 struct TFormateurAppel::TEtat {
-  QBuffer Tampon;
-  std::unique_ptr<TBinaryFormatter> Formateur;
+  QBuffer Ecriture;
+  QBuffer Lecture;
+  std::unique_ptr<TBinaryFormatter> Ecrivain;
+  std::unique_ptr<TBinaryFormatter> Lecteur;
 };
 
 TFormateurAppel::TFormateurAppel() : FEtat(std::make_unique<TEtat>()) {
-  FEtat->Tampon.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-  FEtat->Formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FEtat->Tampon, false);
+  FEtat->Ecriture.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+  FEtat->Lecture.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  FEtat->Ecrivain = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FEtat->Ecriture, false);
+  FEtat->Lecteur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FEtat->Lecture, false);
 }
 
 TFormateurAppel::~TFormateurAppel() = default;
@@ -85,24 +91,46 @@ TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octet
   }
   FSource->FOccupe = true;
   TEtat& etat = *FSource->FEtat;
-  if (octetsALire)
-    etat.Tampon.buffer() = *octetsALire;
-  else
-    etat.Tampon.buffer().clear();
-  etat.Tampon.seek(0);
-  etat.Formateur->SetContexte(contexte);
-  FFormateur = etat.Formateur->CommeIFormatter();
+  FLecture = octetsALire != nullptr;
+  TBinaryFormatter* formateur = FLecture ? etat.Lecteur.get() : etat.Ecrivain.get();
+  formateur->Synchroniser();
+  if (FLecture) {
+    etat.Lecture.buffer() = *octetsALire;
+    etat.Lecture.seek(0);
+  } else {
+    etat.Ecriture.buffer().truncate(0);
+    etat.Ecriture.seek(0);
+  }
+  formateur->SetContexte(contexte);
+  FFormateur = formateur->CommeIFormatter();
 }
 
 TFormateurAppel::TUsage::~TUsage() {
   TEtat& etat = *FSource->FEtat;
-  etat.Formateur->SetContexte(nullptr);
-  etat.Tampon.buffer().clear();
-  etat.Tampon.seek(0);
+  TBinaryFormatter* formateur = FLecture ? etat.Lecteur.get() : etat.Ecrivain.get();
+  try {
+    formateur->Synchroniser();
+  } catch (const Exception&) {
+    // What the call wrote is dropped with it.
+  }
+  formateur->SetContexte(nullptr);
+  if (FLecture) {
+    etat.Lecture.buffer() = QByteArray();
+    etat.Lecture.seek(0);
+  } else {
+    etat.Ecriture.buffer().truncate(0);
+    etat.Ecriture.seek(0);
+  }
   FSource->FOccupe = false;
 }
 
-QByteArray TFormateurAppel::TUsage::Octets() const { return FSource->FEtat->Tampon.data(); }
+QByteArray TFormateurAppel::TUsage::Octets() const {
+  TEtat& etat = *FSource->FEtat;
+  etat.Ecrivain->Synchroniser();
+  // A copy of its own: the device keeps its capacity for the next call.
+  const QByteArray& octets = etat.Ecriture.data();
+  return QByteArray(octets.constData(), octets.size());
+}
 
 void invocable_detail::LeverNumeroMethode(int32_t numero, const char* nomInterface) {
   throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {numero, QString::fromLatin1(nomInterface)});

@@ -25,6 +25,7 @@
 //   IPtr<ICalculatrice> proxy = CreerProxy<ICalculatrice>(canal);                    // calling side
 //   proxy->Ajouter(2, journal);   // canal(guid, numero, requete) carries the bytes and returns the answer
 
+#include "Serialisation/AppelMethode.h"
 #include "Serialisation/ConcentrateurDInterface.h"
 #include "Serialisation/ExceptionSerialisable.h"
 #include "Serialisation/InfoServiceInvocable.h"
@@ -76,6 +77,7 @@ class TFormateurAppel {
     TFormateurAppel* FSource;
     std::unique_ptr<TFormateurAppel> FTemporaire;
     IFormatter* FFormateur;
+    bool FLecture = false;
   };
 
  private:

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -14,75 +15,40 @@ std::atomic<QRegularExpression*>& ExpressionBalises() {
   return expression;
 }
 
-// Surrogate pairs joined, a lone surrogate kept as it is, a zero at the end.
-QList<char32_t> PointsDeCode(const QString& texte) {
-  QList<char32_t> points;
-  points.reserve(texte.size() + 1);
-  for (qsizetype i = 0; i < texte.size(); ++i) {
-    if (texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate()) {
-      points.append(QChar::surrogateToUcs4(texte[i], texte[i + 1]));
-      ++i;
-    } else {
-      points.append(texte[i].unicode());
-    }
-  }
-  points.append(0);
-  return points;
-}
-
-// Replaces each occurrence of the code point, read as PointsDeCode reads it (the half of a pair is no lone
-// surrogate).
-QString RemplacerPointDeCode(const QString& texte, char32_t point, const QString& remplacement) {
-  QString sortie;
-  sortie.reserve(texte.size());
-  for (qsizetype i = 0; i < texte.size(); ++i) {
-    const bool paire = texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate();
-    const char32_t c = paire ? QChar::surrogateToUcs4(texte[i], texte[i + 1]) : texte[i].unicode();
-    if (c == point)
-      sortie.append(remplacement);
-    else
-      sortie.append(QStringView(texte).mid(i, paire ? 2 : 1));
-    if (paire) ++i;
-  }
-  return sortie;
-}
-
 }  // namespace
 
 QString DecoderEntitesSgml(const QString& texte, const TEntitesSgml& table, bool auDessus127) {
-  // First the distinct names, each looked up once; then one replace-all pass per name.
-  QHash<QString, QString> caracteres;
-  QStringList ordre;
-  for (qsizetype debut = texte.indexOf(u'&'); debut >= 0; debut = texte.indexOf(u'&', debut)) {
+  // One pass: each reference is replaced where it stands, each distinct name looked up once. A reference
+  // never comes out of a replacement, so '&amp;lt;' stays the text '&lt;', as when '&amp;' is decoded last.
+  const qsizetype premiere = texte.indexOf(u'&');
+  if (premiere < 0) return texte;
+  QHash<QString, std::optional<QString>> caracteres;  // none: the reference stays as it is
+  QString resultat;
+  resultat.reserve(texte.size());
+  resultat.append(QStringView(texte).left(premiere));
+  bool decode = false;
+  for (qsizetype debut = premiere; debut >= 0;) {
     const qsizetype fin = texte.indexOf(u';', debut + 1);
     if (fin < 0) throw Exception(Format(FragmentSgml_RS_EntiteNonTerminee_S, {texte}));
     const QString nom = texte.mid(debut + 1, fin - debut - 1);
-    if (!caracteres.contains(nom)) {
+    auto it = caracteres.constFind(nom);
+    if (it == caracteres.cend()) {
       const IPtr<IEntiteSgml> entite = table.ChercherEntiteParNom(nom);
-      if (!auDessus127 || entite->GetCodeCaractere() > 127) {
-        caracteres.insert(nom, entite->GetCaractere());
-        ordre.append(nom);
-      }
+      std::optional<QString> caractere;
+      if (!auDessus127 || entite->GetCodeCaractere() > 127) caractere = entite->GetCaractere();
+      it = caracteres.insert(nom, caractere);
     }
-    debut = fin + 1;
+    if (it.value()) {
+      resultat.append(*it.value());
+      decode = true;
+    } else {
+      resultat.append(QStringView(texte).mid(debut, fin - debut + 1));
+    }
+    const qsizetype suivante = texte.indexOf(u'&', fin + 1);
+    resultat.append(QStringView(texte).mid(fin + 1, (suivante < 0 ? texte.size() : suivante) - fin - 1));
+    debut = suivante;
   }
-  QString resultat = texte;
-  if (ordre.isEmpty()) return resultat;
-  static const QString esperluette(u'&');
-  static const QString refEsperluette = QStringLiteral("&amp;");
-  bool esperluettes = false;
-  for (const QString& nom : ordre) {
-    if (caracteres[nom] == esperluette)
-      esperluettes = true;
-    else
-      resultat.replace(u'&' + nom + u';', caracteres[nom]);
-  }
-  if (esperluettes) {
-    for (const QString& nom : ordre)
-      if (caracteres[nom] == esperluette && nom != u"amp") resultat.replace(u'&' + nom + u';', refEsperluette);
-    resultat.replace(refEsperluette, esperluette);
-  }
-  return resultat;
+  return decode ? resultat : texte;
 }
 
 QString EchapperXml(const QString& texte, bool guillemets) {
@@ -104,20 +70,35 @@ QString DesechapperXml(const QString& texte, bool guillemets) {
 }
 
 QString EncoderCaracteresHorsEncodage(const QString& texte, const TEncoding* encodage, const TEntitesSgml& table) {
-  QString courant = texte;
-  for (;;) {
-    const QString allerRetour = ConvertirParEncodage(courant, encodage);
-    if (allerRetour == courant) return courant;
-    // The first code point where the round trip differs is one the encoding lost.
-    const QList<char32_t> avant = PointsDeCode(courant), apres = PointsDeCode(allerRetour);
-    const qsizetype n = std::min(avant.size(), apres.size());
-    qsizetype i = 0;
-    while (i < n && avant[i] == apres[i]) ++i;
-    // Past the end of the current text nothing could be replaced, and the loop would never end.
-    if (i == n || avant[i] == 0) throw Exception(FragmentSgml_RS_DifferenceNonTrouvee.Texte());
-    const char32_t perdu = avant[i];
-    courant = RemplacerPointDeCode(courant, perdu, table.ChercherEntiteParCaractere(perdu)->GetEntiteNommee());
+  if (ConvertirParEncodage(texte, encodage) == texte) return texte;
+  // One pass over the code points: each distinct one goes once through the encoding, and those it loses
+  // become their entity.
+  QHash<char32_t, std::optional<QString>> entites;  // none: the encoding holds the character
+  QString resultat;
+  resultat.reserve(texte.size());
+  bool remplace = false;
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const bool paire = texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate();
+    const QStringView caractere = QStringView(texte).mid(i, paire ? 2 : 1);
+    const char32_t point = paire ? QChar::surrogateToUcs4(texte[i], texte[i + 1]) : texte[i].unicode();
+    auto it = entites.constFind(point);
+    if (it == entites.cend()) {
+      const QString seul = caractere.toString();
+      std::optional<QString> entite;
+      if (ConvertirParEncodage(seul, encodage) != seul) entite = table.ChercherEntiteParCaractere(point)->GetEntiteNommee();
+      it = entites.insert(point, entite);
+    }
+    if (it.value()) {
+      resultat.append(*it.value());
+      remplace = true;
+    } else {
+      resultat.append(caractere);
+    }
+    if (paire) ++i;
   }
+  // The text as a whole changed, yet no character alone did: nothing could be replaced.
+  if (!remplace) throw Exception(FragmentSgml_RS_DifferenceNonTrouvee.Texte());
+  return resultat;
 }
 
 QString TexteSansBalisesHtml(const QString& texte, bool compacter) {

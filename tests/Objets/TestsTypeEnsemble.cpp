@@ -171,3 +171,43 @@ TEST(TypeEnsemble, UnionEtDifferenceDUnMillionEnTempsLineaire) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CasFusion {
+  int TailleA;
+  int TailleB;
+};
+
+class FusionEnsembles : public ::testing::TestWithParam<CasFusion> {};
+
+}  // namespace
+
+// Linear merge for sizes alike, galloping for sizes far apart: the same values as the standard algorithms.
+TEST_P(FusionEnsembles, UnionEtDifferenceCommeLesAlgorithmesStandard) {
+  std::mt19937 alea(GetParam().TailleA * 7919 + GetParam().TailleB);
+  std::uniform_int_distribution<uint32_t> valeurs(0, 3 * (GetParam().TailleA + GetParam().TailleB) + 1);
+  QList<uint32_t> a, b;
+  for (int i = 0; i < GetParam().TailleA; ++i) a.append(valeurs(alea));
+  for (int i = 0; i < GetParam().TailleB; ++i) b.append(valeurs(alea));
+  const EnsembleCardinaux ea = EnsembleCardinaux::Create(a), eb = EnsembleCardinaux::Create(b);
+  const QList<uint32_t> ta = ea.EnTableau(), tb = eb.EnTableau();
+  std::vector<uint32_t> attendu;
+  std::set_union(ta.begin(), ta.end(), tb.begin(), tb.end(), std::back_inserter(attendu));
+  const QList<uint32_t> unionObtenue = EnsembleCardinaux::Union(ea, eb).EnTableau();
+  EXPECT_EQ(std::vector<uint32_t>(unionObtenue.begin(), unionObtenue.end()), attendu);
+  attendu.clear();
+  std::set_difference(ta.begin(), ta.end(), tb.begin(), tb.end(), std::back_inserter(attendu));
+  EnsembleCardinaux difference;
+  difference.AssignerDifference(ea, eb);
+  const QList<uint32_t> differenceObtenue = difference.EnTableau();
+  EXPECT_EQ(std::vector<uint32_t>(differenceObtenue.begin(), differenceObtenue.end()), attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tailles, FusionEnsembles,
+                         ::testing::Values(CasFusion{0, 0}, CasFusion{0, 50}, CasFusion{50, 0}, CasFusion{300, 280},
+                                           CasFusion{400, 50}, CasFusion{50, 400}, CasFusion{1000, 10},
+                                           CasFusion{10, 1000}, CasFusion{1, 1000}),
+                         [](const ::testing::TestParamInfo<CasFusion>& cas) {
+                           return "A" + std::to_string(cas.param.TailleA) + "_B" + std::to_string(cas.param.TailleB);
+                         });

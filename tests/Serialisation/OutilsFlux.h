@@ -9,10 +9,12 @@
 #include <memory>
 #include <optional>
 
-// Writes into Octets; Relire() reads back from the start, Lire(octets) reads a crafted stream.
+// Writes into Octets(); Relire() reads back from the start, TFluxEssai(octets) reads a crafted stream. The
+// formatter keeps what it writes in a block of its own until the device is asked for: Octets() and Position()
+// ask for it, as any reader of the device would.
 struct TFluxEssai {
-  QByteArray Octets;
-  QBuffer Tampon{&Octets};
+  QByteArray FOctets;
+  QBuffer Tampon{&FOctets};
   std::unique_ptr<TBinaryFormatter> Formateur;
 
   TFluxEssai() {
@@ -20,13 +22,17 @@ struct TFluxEssai {
     Formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &Tampon, false);
   }
   explicit TFluxEssai(const QByteArray& octets) : TFluxEssai() {
-    Octets = octets;
+    FOctets = octets;
     Tampon.seek(0);
   }
   TBinaryFormatter* operator->() { return Formateur.get(); }
   IFormatter* Interface() { return Formateur->CommeIFormatter(); }
-  void Relire() { Tampon.seek(0); }
-  int64_t Position() const { return Tampon.pos(); }
+  const QByteArray& Octets() {
+    Formateur->Synchroniser();
+    return FOctets;
+  }
+  void Relire() { Formateur->GetFlux()->seek(0); }
+  int64_t Position() { return Formateur->GetFlux()->pos(); }
 };
 
 // A device that cannot tell its size: bytes arrive as a socket would give them.

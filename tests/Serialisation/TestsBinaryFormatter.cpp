@@ -58,7 +58,7 @@ TEST(BinaryFormatter, ChaqueValeurAExactementSesOctets) {
     SCOPED_TRACE(c.nom);
     TFluxEssai flux;
     c.ecrire(flux.Interface());
-    EXPECT_EQ(flux.Octets, Hex(c.attendu));
+    EXPECT_EQ(flux.Octets(), Hex(c.attendu));
   }
 }
 
@@ -78,7 +78,7 @@ TEST(BinaryFormatter, OctetsConformesAPython) {
   flux->EcrireUInt64(UINT64_MAX);
   flux->EcrireSingle(0.25f);
   flux->EcrireWord(65535);
-  EXPECT_EQ(flux.Octets, *attendu);
+  EXPECT_EQ(flux.Octets(), *attendu);
 }
 
 TEST(BinaryFormatter, ValeursRelues) {
@@ -121,7 +121,7 @@ TEST(BinaryFormatter, ValeursRelues) {
   EXPECT_EQ(flux->LireOctets(), Hex("00FF10"));
   EXPECT_EQ(flux->LireTableauInteger(), QList<int32_t>({3, -4}));
   EXPECT_EQ(flux->LireTableauCardinal(), QList<uint32_t>({4000000000u}));
-  EXPECT_EQ(flux.Position(), flux.Octets.size());
+  EXPECT_EQ(flux.Position(), flux.Octets().size());
 }
 
 TEST(BinaryFormatter, UnOctetAutreQueZeroSeLitVrai) {
@@ -225,7 +225,7 @@ TEST(BinaryFormatter, FluxEntiersCopiesDepuisLeurDebut) {
   QBuffer sourceVide(&vide);
   sourceVide.open(QIODevice::ReadOnly);
   flux->EcrireFlux(&sourceVide);
-  EXPECT_EQ(flux.Octets, Hex("0A000000") + contenu + Hex("00000000"));
+  EXPECT_EQ(flux.Octets(), Hex("0A000000") + contenu + Hex("00000000"));
 
   flux.Relire();
   QByteArray copie(">");
@@ -257,11 +257,11 @@ TEST(BinaryFormatter, ElementsTropGrosRefusesAvecLaLimite) {
   // A dynamic array of 2^31 items, as its description reports it.
   TTypeInfo tableauGeant = *TypeInfo<QList<int32_t>>();
   static const TOperationsTableauDynamique operations{[](const void*) -> int64_t { return int64_t(1) << 31; }, nullptr,
-                                                      nullptr, nullptr};
+                                                      nullptr, nullptr, nullptr};
   tableauGeant.Operations = &operations;
   const QList<int32_t> liste;
   EXPECT_EQ(MessageLeve([&] { flux->Write(&liste, {}, &tableauGeant); }), "Les éléments de plus de 2 Go ne sont pas gérés.");
-  EXPECT_TRUE(flux.Octets.isEmpty());
+  EXPECT_TRUE(flux.Octets().isEmpty());
 }
 
 TEST(BinaryFormatter, FormateurSansFluxEcritDansSaPropreMemoire) {
@@ -277,7 +277,7 @@ TEST(BinaryFormatter, EncodageDuFormateurPourLesTextes) {
   TFluxEssai flux;
   flux->SetEncodage(QStringConverter::Utf16LE);
   flux->EcrireChaine("é");
-  EXPECT_EQ(flux.Octets, Hex("02000000E900"));
+  EXPECT_EQ(flux.Octets(), Hex("02000000E900"));
   flux.Relire();
   EXPECT_EQ(flux->LireChaine(), "é");
 }
@@ -295,7 +295,7 @@ TEST(BinaryFormatter, TexteCommencantParU_FEFFRelutEntier) {
   }
   TFluxEssai flux;
   flux->EcrireChaine(texte);
-  EXPECT_EQ(flux.Octets, Hex("06000000EFBBBF616263"));
+  EXPECT_EQ(flux.Octets(), Hex("06000000EFBBBF616263"));
 }
 
 // ---- Values described by their type ----
@@ -312,7 +312,7 @@ TEST(BinaryFormatterTypes, OctetsDesValeursDecrites) {
   p->EcrireValeurTypee(EnumSet<TypeQuatre>{qDeux, qQuatre}, TypeOptionsValeur{ovParNom});
   p->EcrireValeurTypee(EnumSet<TypeQuatre>{}, TypeOptionsValeur{ovParNom});
   p->EcrireValeurTypee(EnumSet<TypeDizaine>{TypeDizaine::d10, TypeDizaine::d20});
-  EXPECT_EQ(flux.Octets, Hex("0A"
+  EXPECT_EQ(flux.Octets(), Hex("0A"
                              "020000000100000002000000"
                              "00000000"
                              "02000000"
@@ -329,7 +329,7 @@ T AllerRetour(const T& valeur, TypeOptionsValeur options) {
   flux->GetMethodesParametrees()->EcrireValeurTypee(valeur, options);
   flux.Relire();
   T relu = flux->GetMethodesParametrees()->LireValeurTypee<T>(options);
-  EXPECT_EQ(flux.Position(), flux.Octets.size());
+  EXPECT_EQ(flux.Position(), flux.Octets().size());
   return relu;
 }
 

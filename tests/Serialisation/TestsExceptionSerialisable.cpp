@@ -74,7 +74,7 @@ TEST(ExceptionSerialisable, ClasseNonDeclareeOuObjetQuiNEstPasUneException) {
   TFluxEssai flux;
   IPtr<IResultat> resultat(Creer<TResultat>());
   flux->EcrireInterface(resultat.get(), nullptr);
-  EXPECT_THROW(LireExceptionReponse(flux.Octets), EInvalidCast);
+  EXPECT_THROW(LireExceptionReponse(flux.Octets()), EInvalidCast);
 }
 
 TEST(Resultat, EResultatPorteSonResultatAllerRetour) {
@@ -92,7 +92,7 @@ TEST(Resultat, EResultatPorteSonResultatAllerRetour) {
   const IPtr<IResultat> garde(racine);
   TFluxEssai vide;
   vide->EcrireInterface(garde.get(), nullptr);
-  EXPECT_TRUE(vide.Octets.endsWith(QByteArray(4, '\0')));
+  EXPECT_TRUE(vide.Octets().endsWith(QByteArray(4, '\0')));
   racine->AjouterSousResultat(nullptr);
   racine->AjouterSousResultat(erreur);
   const auto relu = AllerRetour<EResultat>(EResultat(garde));

@@ -135,7 +135,7 @@ TEST(SerialisateursParametres, RawArrondiEtEcritSaTailleUtile) {
   EXPECT_EQ(QByteArray(reinterpret_cast<char*>(octets), 4), QByteArray("\x01\x02\x03\x00", 4));
   TFluxEssai sortie;
   trois->EcrireConteneur(c, sortie.Interface(), nullptr, false);
-  EXPECT_EQ(sortie.Octets, QByteArray("\x01\x02\x03", 3));
+  EXPECT_EQ(sortie.Octets(), QByteArray("\x01\x02\x03", 3));
   trois->LibererConteneur(c, true);
 }
 
@@ -147,7 +147,7 @@ TEST(SerialisateursParametres, TableauOuvertEcritTailleMoinsUnPuisElements) {
   s->CopierValeur(&tableau, c->AdresseValeur(), false);
   TFluxEssai flux;
   s->EcrireConteneur(c, flux.Interface(), nullptr, false);
-  EXPECT_EQ(flux.Octets, Entier(2) + Entier(7) + Entier(8) + Entier(9));
+  EXPECT_EQ(flux.Octets(), Entier(2) + Entier(7) + Entier(8) + Entier(9));
 
   flux.Relire();
   TConteneurParametre* lu = s->CreerConteneur(QStringLiteral("T"));
@@ -160,7 +160,7 @@ TEST(SerialisateursParametres, TableauOuvertEcritTailleMoinsUnPuisElements) {
   TypeTableauOuvert rien;
   s->CopierValeur(&rien, c->AdresseValeur(), false);
   s->EcrireConteneur(c, vide.Interface(), nullptr, false);
-  EXPECT_EQ(vide.Octets, Entier(-1));
+  EXPECT_EQ(vide.Octets(), Entier(-1));
   vide.Relire();
   s->LireConteneur(lu, vide.Interface(), nullptr, false);
   EXPECT_EQ(relu->PtrValeurs, nullptr);
@@ -193,7 +193,7 @@ TEST(SerialisateursParametres, TableauDynamiqueVideEcritZeroEtRelitVide) {
   TConteneurParametre* c = s->CreerConteneur(QStringLiteral("L"));
   TFluxEssai flux;
   s->EcrireConteneur(c, flux.Interface(), nullptr, false);
-  EXPECT_EQ(flux.Octets, Entier(0));
+  EXPECT_EQ(flux.Octets(), Entier(0));
   *static_cast<QList<QString>*>(c->AdresseValeur()) = {QStringLiteral("reste")};
   flux.Relire();
   s->LireConteneur(c, flux.Interface(), nullptr, false);
@@ -287,7 +287,7 @@ TEST(SerialisateursParametres, InterfaceEntreeSortieNulleNEcritNiNeLitRien) {
   TFluxEssai flux;
   s->EcrireConteneur(c, flux.Interface(), nullptr, true);
   s->LireConteneur(c, flux.Interface(), nullptr, true);
-  EXPECT_TRUE(flux.Octets.isEmpty());
+  EXPECT_TRUE(flux.Octets().isEmpty());
   EXPECT_EQ(flux.Position(), 0);
   s->LibererConteneur(c, true);
 }
@@ -300,12 +300,12 @@ IPtr<IInfoServiceInvocable> Relire(IInfoServiceInvocable* d, TypeClasseFormatSer
                                    QByteArray* octets = nullptr) {
   TFluxEssai flux;
   format->SerialiserObjet(static_cast<TInfoServiceInvocable*>(d), flux.Interface());
-  if (octets) *octets = flux.Octets;
+  if (octets) *octets = flux.Octets();
   flux.Relire();
   auto* lue = Creer<TInfoServiceInvocable>();
   IPtr<IInfoServiceInvocable> garde(lue);
   format->DeserialiserObjet(lue, flux.Interface());
-  EXPECT_EQ(flux.Position(), flux.Octets.size());
+  EXPECT_EQ(flux.Position(), flux.Octets().size());
   return garde;
 }
 
@@ -366,7 +366,7 @@ TEST(FormesDescription, RecordDansUneFormeV1EcritSesChampsSansReduireLOffset) {
                              "TSERIALISATEURPARAMETRERAW" + Entier(1) + QByteArray(2, '\0') + Entier(2) + "C2" +
                              Entier(4) + QByteArray(1, '\0') + Entier(26) + "TSERIALISATEURPARAMETRERAW" + Entier(4) +
                              QByteArray(2, '\0');
-  EXPECT_EQ(flux.Octets.toHex(), attendu.toHex());
+  EXPECT_EQ(flux.Octets().toHex(), attendu.toHex());
   flux.Relire();
   const auto relu = LireInterfaceDe<ISerialisateurParametre>(flux.Interface(), TFSSerialisationGeneriqueV1::Classe());
   EXPECT_EQ(relu->GetTaille(), 8);
@@ -464,10 +464,10 @@ TEST(AppelMethode, EntreeSortiePresenteDUnCoteEtAbsenteDeLAutreRefusee) {
     if (c.refuse) {
       EXPECT_EQ(MessageLeve([&] { serveur.EcrireReponse(reponse.Interface(), nullptr); }),
                 Format(InfoServiceInvocable_RS_EntreeSortieDesaccordee_S, {QStringLiteral("Note")}));
-      EXPECT_TRUE(reponse.Octets.isEmpty());
+      EXPECT_TRUE(reponse.Octets().isEmpty());
     } else {
       serveur.EcrireReponse(reponse.Interface(), nullptr);
-      EXPECT_EQ(reponse.Octets.size(), c.presenteChezLAppelant ? 4 : 0);
+      EXPECT_EQ(reponse.Octets().size(), c.presenteChezLAppelant ? 4 : 0);
     }
   }
 }

@@ -169,7 +169,7 @@ TEST_F(ObjetSerialisable, ObjetSimpleAExactementSesOctets) {
   Objet<TNoeud>(noeud)->Nom = "a";
   Objet<TNoeud>(noeud)->Valeur = 7;
   flux->EcrireInterface(noeud.get(), TFSTout::Classe());
-  EXPECT_EQ(flux.Octets, Texte("TNOEUD") + Texte("a") + Hex("07000000") + Texte("NIL"));
+  EXPECT_EQ(flux.Octets(), Texte("TNOEUD") + Texte("a") + Hex("07000000") + Texte("NIL"));
 }
 
 TEST_F(ObjetSerialisable, ArbreDObjetsFaitLAllerRetour) {
@@ -196,7 +196,7 @@ TEST_F(ObjetSerialisable, ArbreDObjetsFaitLAllerRetour) {
   EXPECT_EQ(feuille->Valeur, -3);
   EXPECT_EQ(feuille->Date, 45000.5);
   EXPECT_EQ(feuille->Enfant, nullptr);
-  EXPECT_EQ(flux.Position(), flux.Octets.size());
+  EXPECT_EQ(flux.Position(), flux.Octets().size());
 }
 
 TEST_F(ObjetSerialisable, ObjetPossedeParSonLecteur) {
@@ -207,7 +207,7 @@ TEST_F(ObjetSerialisable, ObjetPossedeParSonLecteur) {
     flux->EcrireObjet(message.get(), nullptr);
     flux->EcrireObjet(nullptr, nullptr);
   }
-  EXPECT_EQ(flux.Octets, Texte("TMESSAGE") + Texte("abc") + Texte("NIL"));
+  EXPECT_EQ(flux.Octets(), Texte("TMESSAGE") + Texte("abc") + Texte("NIL"));
   flux.Relire();
   const std::unique_ptr<TMessage> relu = LireObjetDe<TMessage>(flux.Interface(), TFSTout::Classe());
   ASSERT_NE(relu, nullptr);
@@ -272,7 +272,7 @@ TEST_F(ObjetSerialisable, ErreursDeLectureNommentLeurCause) {
     const IPtr<IInterface> p(Creer<TPartagee>(true)->CommeIInterface());
     partage->EcrireInterface(p.get(), nullptr);
   }
-  EXPECT_EQ(partage.Octets, Texte("TPARTAGEE"));
+  EXPECT_EQ(partage.Octets(), Texte("TPARTAGEE"));
 
   const std::pair<QByteArray, const char*> cas[] = {
       {Texte("TINCONNUE"), "Les méta-informations de nom \"TINCONNUE\" sont incomplètes ou manquantes."},
@@ -329,7 +329,7 @@ TEST_F(ObjetSerialisable, FormeSousUneFormePlusEtroite) {
     const IPtr<IInterface> muet(Creer<TMuet>()->CommeIInterface());
     flux->EcrireInterface(muet.get(), TFSTout::Classe());
   }
-  EXPECT_EQ(flux.Octets, Texte("TNOEUD") + Texte("") + Hex("00000000") + Texte("NIL") + Texte("TCONTROLE") +
+  EXPECT_EQ(flux.Octets(), Texte("TNOEUD") + Texte("") + Hex("00000000") + Texte("NIL") + Texte("TCONTROLE") +
                              Texte("contrôle") + Texte("TCONTROLE") + Texte("complet") + Texte("TMUET"));
   flux.Relire();
   const IPtr<IInterface> noeud = flux->LireInterface(TFSDonneesControle::Classe());
@@ -337,11 +337,11 @@ TEST_F(ObjetSerialisable, FormeSousUneFormePlusEtroite) {
   EXPECT_EQ(Objet<TControle>(flux->LireInterface(TFSDonneesControle::Classe()))->Lu, "contrôle:contrôle");
   EXPECT_EQ(Objet<TControle>(flux->LireInterface(TFSTout::Classe()))->Lu, "complet");
   EXPECT_NE(Objet<TMuet>(flux->LireInterface(TFSTout::Classe())), nullptr);
-  EXPECT_EQ(flux.Position(), flux.Octets.size());
+  EXPECT_EQ(flux.Position(), flux.Octets().size());
 
   TChoseSimple chose;
   TFSTout::Classe()->SerialiserObjet(&chose, flux.Interface());
-  EXPECT_EQ(flux.Position(), flux.Octets.size());
+  EXPECT_EQ(flux.Position(), flux.Octets().size());
 }
 
 TEST_F(ObjetSerialisable, ReferencesDObjetEtDeClasseDecritesLuesPourCeQuElLesSont) {
@@ -350,7 +350,7 @@ TEST_F(ObjetSerialisable, ReferencesDObjetEtDeClasseDecritesLuesPourCeQuElLesSon
   auto message = CreerUnique<TMessage>(false);
   TMessage* reference = message.get();
   flux->Write(&reference, {}, TypeInfo<TMessage*>());
-  EXPECT_EQ(flux.Octets, Texte("TMESSAGE"));
+  EXPECT_EQ(flux.Octets(), Texte("TMESSAGE"));
 
   // The stream names a class: an object variable never receives it, and a foreign class is refused.
   flux.Relire();
@@ -434,7 +434,7 @@ TEST(MethodesTypesDeBase, OctetSurQuatreOctetsEtValeursRelues) {
   TMethodesByte::Serialiser(200, flux.Interface(), TFSTout::Classe());
   TMethodesDateTime::Serialiser(45000.25, flux.Interface(), TFSTout::Classe());
   TMethodesBytes::Serialiser(Hex("01"), flux.Interface(), TFSTout::Classe());
-  EXPECT_EQ(flux.Octets.left(4), Hex("C8000000"));
+  EXPECT_EQ(flux.Octets().left(4), Hex("C8000000"));
   flux.Relire();
   EXPECT_EQ(TMethodesByte::Deserialiser(flux.Interface(), TFSTout::Classe()), 200);
   EXPECT_EQ(TMethodesDateTime::Deserialiser(flux.Interface(), TFSTout::Classe()), 45000.25);

@@ -138,6 +138,30 @@ TEST(EncoderCaracteresHorsEncodage, RemplaceParLEntiteNommeeOuNumerique) {
   EXPECT_EQ(EncoderCaracteresHorsEncodage(S(u"é"), TEncoding::ASCII(), TEntitesSgml()), S(u"&#233;"));
 }
 
+TEST(EncoderCaracteresHorsEncodage, MilliersDeCaracteresDistinctsEnUnePasse) {
+  // Each distinct character goes through the encoding once, in place, whatever its neighbours.
+  QString texte, attendu;
+  for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c) {
+    texte += QStringLiteral("a") + QString::fromUcs4(&c, 1);
+    attendu += QStringLiteral("a&#%1;").arg(c);
+  }
+  texte += QString::fromUcs4(U"\U0001F600") + QStringLiteral("\u00E9");
+  attendu += QStringLiteral("&#128512;&eacute;");
+  EXPECT_EQ(EncoderCaracteresHorsEncodage(texte, TEncoding::ASCII(), *GetEntitesHtml()), attendu);
+}
+
+TEST(DecoderEntitesSgml, BeaucoupDeNomsDistinctsEtEsperluettesDecodeesUneFois) {
+  // References to many distinct code points decode in one pass; an ampersand that a reference gives never
+  // starts another reference.
+  QString texte, attendu;
+  for (int i = 0; i < 3000; ++i) {
+    texte += QStringLiteral("&#%1;&amp;lt;&#38;gt;").arg(0x4E00 + i);
+    attendu += QChar(0x4E00 + i) + QStringLiteral("&lt;&gt;");
+  }
+  EXPECT_EQ(DecoderEntitesSgml(texte, *GetEntitesHtml(), false), attendu);
+  EXPECT_EQ(DecoderEntitesSgml(S(u"&lt;&eacute;&amp;&#233;"), *GetEntitesHtml(), true), S(u"&lt;é&amp;é"));
+}
+
 TEST(TexteSansBalisesHtml, RemplaceLesBalisesParDesEspaces) {
   struct Cas {
     const char16_t* Texte;

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The libFuzzer targets of tests/fuzz/: built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+# in a tree of their own, seeded with corpora that the project's writers produce, run with a memory limit of
+# 500 MB and a time limit of 2 s per input.
+#
+#   scripts/fuzz.sh                                  builds into build/fuzz, then runs every target
+#   scripts/fuzz.sh construire <tree>                builds the targets and writes the seed corpora
+#   scripts/fuzz.sh lancer <tree> <target> [seconds] runs one target (seconds: $ORQ_FUZZ_DUREE, else 30)
+#
+# Targets: formateur, formateur_sequentiel, exceptions, descriptions, serviteur, proxy, textes. Inputs found
+# worth keeping stay in <tree>/corpus/<target>; an input that fails is written as <tree>/corpus/crash-<target>-*.
+set -euo pipefail
+racine=$(cd "$(dirname "$0")/.." && pwd)
+cibles=(formateur formateur_sequentiel exceptions descriptions serviteur proxy textes)
+duree=${ORQ_FUZZ_DUREE:-30}
+taches=${ORQ_FUZZ_TACHES:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
+
+construire() {
+  local arbre=$1
+  local cxx
+  cxx=$(command -v clang++-14 || command -v clang++ || true)
+  if [ -z "$cxx" ]; then
+    echo "clang++ absent : les cibles de fuzz ne sont pas construites (scripts/dependances.sh l'installe)" >&2
+    exit 1
+  fi
+  cmake -S "$racine" -B "$arbre" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
+    -DORQ_FUZZ=ON -DORQ_TESTS=OFF -DORQ_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Wno-unknown-warning-option" \
+    >/dev/null
+  cmake --build "$arbre" --target orq_fuzz --parallel "$taches"
+  rm -rf "$arbre/graines"
+  "$arbre/tests/fuzz/GenererCorpus" "$arbre/graines"
+}
+
+lancer() {
+  local arbre=$1 cible=$2 secondes=${3:-$duree}
+  local journal="$arbre/journal-$cible.txt"
+  mkdir -p "$arbre/corpus/$cible" "$arbre/graines/$cible"
+  local statut=0
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+    "$arbre/tests/fuzz/fuzz_$cible" -max_total_time="$secondes" -rss_limit_mb=500 -timeout=2 -print_final_stats=1 \
+    -artifact_prefix="$arbre/corpus/crash-$cible-" "$arbre/corpus/$cible" "$arbre/graines/$cible" >"$journal" 2>&1 ||
+    statut=$?
+  if [ $statut -ne 0 ]; then
+    tail -n 80 "$journal"
+    return $statut
+  fi
+  echo "$cible : $(grep -m1 'stat::number_of_executed_units' "$journal" | awk '{print $2}') exécutions en $secondes s"
+}
+
+case "${1:-tout}" in
+  construire) construire "$2" ;;
+  lancer) lancer "$2" "$3" "${4:-$duree}" ;;
+  tout)
+    arbre="$racine/build/fuzz"
+    construire "$arbre"
+    for cible in "${cibles[@]}"; do lancer "$arbre" "$cible"; done
+    ;;
+  *)
+    echo "usage : $0 [construire <arbre> | lancer <arbre> <cible> [secondes]]" >&2
+    exit 2
+    ;;
+esac

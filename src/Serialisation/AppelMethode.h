@@ -1,0 +1,47 @@
+#pragma once
+// The walks of one call on the binary formatter of the remote-call layer. They fix the order of the values on
+// the wire: a request holds the inputs in declaration order, an answer the outputs from the last parameter to
+// the first, the result of a function last.
+
+#include "Serialisation/InfoServiceInvocable.h"
+
+#include <QVarLengthArray>
+
+// The two sides of one call, on the binary formatter of the remote-call layer.
+class TAppelMethode {
+ public:
+  TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre);
+  ~TAppelMethode();
+  TAppelMethode(const TAppelMethode&) = delete;
+  TAppelMethode& operator=(const TAppelMethode&) = delete;
+
+  // Calling side: the inputs, copied from the caller's values, in declaration order.
+  void EcrireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format);
+  // Calling side: the outputs from the last parameter to the first, copied back to the caller's values.
+  void LireReponse(IFormatter* formateur, TypeClasseFormatSerialisation format);
+
+  // Serving side: the inputs in declaration order; the frame of the containers' values is then Cadre().
+  void LireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format);
+  void* const* Cadre() const { return FCadreConteneurs.data(); }
+  // Serving side: the outputs from the last to the first. An in-out parameter that the implementation emptied
+  // or filled while the caller's was the other way round is refused before anything is written.
+  void EcrireReponse(IFormatter* formateur, TypeClasseFormatSerialisation format);
+
+ private:
+  // Serving side: the containers are released with their values (liberer True).
+  void LibererConteneurs(bool liberer);
+
+  const TInfoMethodeServiceInvocable* FMethode;
+  void* const* FCadre;
+  // One block for the values of every parameter, the offset of each in it, and how many are built.
+  void* FBloc = nullptr;
+  // Inline for the usual number of parameters: a call allocates no array of its own.
+  template <class T>
+  using TParParametre = QVarLengthArray<T, 8>;
+  TParParametre<int64_t> FDecalages;
+  int32_t FConstruits = 0;
+  TParParametre<TConteneurParametre*> FConteneurs;
+  TParParametre<void*> FCadreConteneurs;
+  TParParametre<bool> FEntreeSortieVide;
+  bool FCoteServeur = false;
+};

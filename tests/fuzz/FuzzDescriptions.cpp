@@ -1,0 +1,29 @@
+// A service description received from a peer, in the form the first byte chooses, compared with the local one
+// and written back.
+
+#include "OutilsFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
+  DeclarerPourFuzz();
+  TEntreeFuzz entree(donnees, taille);
+  const uint8_t choix = entree.Octet();
+  const TypeClasseFormatSerialisation formes[] = {TFSTout::Classe(), TFSSerialisationGeneriqueV1::Classe(),
+                                                  TFSSerialisationGeneriqueV1SousParametre::Classe()};
+  const TypeClasseFormatSerialisation forme = formes[choix % 3];
+  QBuffer flux;
+  flux.setData(entree.Reste());
+  flux.open(QIODevice::ReadOnly);
+  const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &flux, false);
+  const auto recue = CreerInterface<TInfoServiceInvocable>();
+  try {
+    forme->DeserialiserObjet(recue.get(), formateur->CommeIFormatter());
+    QBuffer copie;
+    copie.open(QIODevice::WriteOnly);
+    const auto ecrivain = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &copie, false);
+    forme->SerialiserObjet(recue.get(), ecrivain->CommeIFormatter());
+    if (choix & 0x80)
+      CreerProxyDepuisDescription(recue.get(), [](const TGUID&, int32_t, const QByteArray&) { return TReponseAppel{}; });
+  } catch (const Exception&) {
+  }
+  return 0;
+}

@@ -1,0 +1,175 @@
+// Writes the seed corpus of every fuzz target, one folder per target, with the project's own writers: the
+// streams, exceptions, descriptions, requests and answers that the readers meet when peers play fair.
+//
+//   GenererCorpus <folder>
+
+#include "OutilsFuzz.h"
+#include "Texte/EntiteHtml.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString gRacine;
+
+void Ecrire(const char* cible, int numero, const QByteArray& octets) {
+  QDir().mkpath(gRacine + QLatin1Char('/') + QLatin1String(cible));
+  QFile fichier(QStringLiteral("%1/%2/graine-%3").arg(gRacine, QLatin1String(cible)).arg(numero));
+  if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size())
+    std::fprintf(stderr, "écriture impossible : %s\n", qPrintable(fichier.fileName()));
+}
+
+// The bytes that a writer puts on a binary formatter.
+QByteArray Ecrit(const std::function<void(TBinaryFormatter*)>& ecrire) {
+  QBuffer tampon;
+  tampon.open(QIODevice::WriteOnly);
+  const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+  ecrire(formateur.get());
+  formateur->Synchroniser();
+  return tampon.data();
+}
+
+QByteArray Octet(uint8_t o) { return QByteArray(1, static_cast<char>(o)); }
+
+void GrainesFormateur() {
+  // Operations (see FuzzFormateur.cpp), then what they read.
+  const TypeFicheFuzz fiche{1, QStringLiteral("Noël"), 2.5, true};
+  IPtr<TObjetFuzz> objet = CreerInterface<TObjetFuzz>();
+  objet->Texte = QStringLiteral("parent");
+  auto enfant = CreerInterface<TObjetFuzz>();
+  enfant->Texte = QStringLiteral("enfant");
+  objet->Enfant = IPtr<IInterface>(enfant->CommeIInterface());
+  const QByteArray graines[] = {
+      Octet(5) + Octet(0) + Octet(1) + Octet(2) + Octet(3) + Octet(4) + Octet(5) +
+          Ecrit([](TBinaryFormatter* f) {
+            f->EcrireBooleen(true);
+            f->EcrireInteger(-2);
+            f->EcrireInt64(1ll << 40);
+            f->EcrireDouble(1.5);
+            f->EcrireChaine(QStringLiteral("abc é"));
+            f->EcrireGUID(IFormatter::IID);
+          }),
+      Octet(3) + Octet(6) + Octet(7) + Octet(8) + Octet(15) + Ecrit([](TBinaryFormatter* f) {
+        f->EcrireOctets(QByteArray("\x01\x02\x03", 3));
+        f->EcrireTableauInteger({1, 2, 3});
+        f->EcrireTableauCardinal({4, 5});
+        f->GetMethodesParametrees()->EcrireValeurTypee(QList<QString>{QStringLiteral("a"), QStringLiteral("bc")});
+      }),
+      Octet(1) + Octet(9) + Ecrit([&](TBinaryFormatter* f) { f->EcrireInterface(objet->CommeIInterface(), nullptr); }),
+      Octet(1) + Octet(10) + Ecrit([&](TBinaryFormatter* f) { f->EcrireInterface(objet->CommeIInterface(), nullptr); }),
+      Octet(4) + Octet(11) + Octet(12) + Octet(13) + Octet(14) + Ecrit([](TBinaryFormatter* f) {
+        f->EcrireClasse(TObjetFuzz::StaticClass());
+        QBuffer source;
+        source.setData("contenu");
+        source.open(QIODevice::ReadOnly);
+        f->EcrireFlux(&source);
+        f->EcrireInteger(0x41525469);
+        f->EcrireChaine(QStringLiteral("ArTi"));
+      }),
+      Octet(5) + Octet(16) + Octet(17) + Octet(18) + Octet(19) + Octet(20) + Ecrit([](TBinaryFormatter* f) {
+        TMethodesParametreesFormateur* p = f->GetMethodesParametrees();
+        p->EcrireValeurTypee(TypeJoursFuzz{jMardi, jVeille});
+        p->EcrireValeurTypee(TypeJoursFuzz{jLundi, jFerie}, TypeOptionsValeur{ovParNom});
+        p->EcrireValeurTypee(jJeudi);
+        p->EcrireValeurTypee(QList<QList<int32_t>>{{1}, {2, 3}});
+        p->EcrireValeurTypee(jDimanche, TypeOptionsValeur{ovParNom});
+      }),
+      Octet(2) + Octet(21) + Octet(22 + 24 * 3) + Ecrit([&](TBinaryFormatter* f) {
+        f->EcrireChar(u'é');
+        f->EcrireTampon(&fiche.Numero, 4);
+      }),
+  };
+  int n = 0;
+  for (const QByteArray& g : graines) {
+    Ecrire("formateur", n, g);
+    Ecrire("formateur_sequentiel", n++, g);
+  }
+}
+
+void GrainesExceptions() {
+  const auto erreur = CreerInterface<TErreur>(QStringLiteral("Base introuvable"));
+  auto resultat = CreerInterface<TResultat>();
+  resultat->AjouterSousResultat(IPtr<IResultat>(static_cast<TResultat*>(erreur.get())));
+  int n = 0;
+  Ecrire("exceptions", n++, EcrireExceptionReponse(EExceptionSerialisable(QStringLiteral("abc"))));
+  Ecrire("exceptions", n++, EcrireExceptionReponse(EExceptionSerialisableAvecTitre(QStringLiteral("m"), QStringLiteral("t"))));
+  Ecrire("exceptions", n++, EcrireExceptionReponse(EConvertError(QStringLiteral("conversion"))));
+  Ecrire("exceptions", n++, EcrireExceptionReponse(EResultat(IPtr<IResultat>(static_cast<TResultat*>(resultat.get())))));
+}
+
+void GrainesDescriptions() {
+  const IPtr<IInfoServiceInvocable> description = DescriptionLocale<IServiceFuzz>();
+  auto* service = dynamic_cast<TInfoServiceInvocable*>(description.get());
+  const TypeClasseFormatSerialisation formes[] = {TFSTout::Classe(), TFSSerialisationGeneriqueV1::Classe(),
+                                                  TFSSerialisationGeneriqueV1SousParametre::Classe()};
+  for (uint8_t i = 0; i < 3; ++i)
+    Ecrire("descriptions", i,
+           Octet(i | 0x80) + Ecrit([&](TBinaryFormatter* f) { formes[i]->SerialiserObjet(service, f->CommeIFormatter()); }));
+}
+
+// Calls every method once through a proxy whose channel serves them: the requests seed the dispatcher, the
+// answers the proxy.
+void GrainesAppels() {
+  const IPtr<IServiceFuzz> implementation(CreerInterface<TServiceFuzz>().get());
+  TServiteurInvocable serviteur = ServiteurDe<IServiceFuzz>(implementation);
+  int n = 0;
+  const IPtr<IServiceFuzz> proxy = CreerProxy<IServiceFuzz>([&](const TGUID&, int32_t numero, const QByteArray& requete) {
+    const TReponseAppel reponse = serviteur.Servir(numero, requete);
+    Ecrire("serviteur", n, Octet(static_cast<uint8_t>(numero)) + requete);
+    const bool exception = !reponse.Exception.isEmpty();
+    Ecrire("proxy", n++, Octet(static_cast<uint8_t>(numero)) + Octet(exception) + (exception ? reponse.Exception : reponse.Sortie));
+    return reponse;
+  });
+  const TypeFicheFuzz fiche{7, QStringLiteral("fiche"), 0.25, true};
+  auto objet = CreerInterface<TObjetFuzz>();
+  objet->Texte = QStringLiteral("objet");
+  proxy->Entiers(1, -2, 3, true);
+  double c = 4;
+  proxy->Flottants(1.5, 2.5f, c);
+  QString b = QStringLiteral("b"), sortie;
+  proxy->Textes(QStringLiteral("été"), b, sortie);
+  proxy->Ensembles(TypeJoursFuzz{jLundi, jVeille}, jMardi);
+  TypeFicheFuzz autre{8, QStringLiteral("autre"), 1, false};
+  proxy->Fiches(fiche, autre);
+  proxy->Listes({QStringLiteral("x"), QStringLiteral("y")}, {fiche, fiche});
+  proxy->Ouvert({fiche, autre}, {1, 2, 3});
+  IPtr<IFSTout> sortant(static_cast<IFSTout*>(objet.get()));
+  proxy->Interfaces(IPtr<IFSTout>(static_cast<IFSTout*>(objet.get())), sortant);
+  proxy->Objets(objet.get(), {objet.get()});
+  for (int32_t genre : {0, 1, 2}) {
+    try {
+      proxy->Echouer(genre);
+    } catch (const Exception&) {
+    }
+  }
+}
+
+void GrainesTextes() {
+  const QByteArray textes[] = {
+      Octet(0) + "a &lt; b &amp;&amp; c &eacute; &#233; &#xE9;", Octet(0x81) + "&lt;b&gt; &eacute; &#8364;",
+      Octet(2) + "<a href=\"x\">&</a>", Octet(0x83) + "<p>Bonjour <b>monde</b></p>  3 < 4",
+      Octet(4) + "Noël à 20 € ă 漢字", Octet(5) + "Noël à 20 € ă", Octet(6) + "0aFF", Octet(7) + "#x41",
+      Octet(8) + "\xEF\xBB\xBF" "texte", Octet(9) + QByteArray("\xFF\xFEt\0e\0x\0", 8)};
+  int n = 0;
+  for (const QByteArray& t : textes) Ecrire("textes", n++, t);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
+    return 2;
+  }
+  gRacine = QString::fromLocal8Bit(argv[1]);
+  DeclarerPourFuzz();
+  GrainesFormateur();
+  GrainesExceptions();
+  GrainesDescriptions();
+  GrainesAppels();
+  GrainesTextes();
+  return 0;
+}
