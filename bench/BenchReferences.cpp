@@ -15,12 +15,12 @@ struct IMesure : IInterface {
 class TMesure : public TObjetInterfacable, public IMesure {
   ORQ_INTERFACES(TMesure, TObjetInterfacable, IMesure)
  public:
-  TMesure() : TObjetInterfacable(true) {}
+  TMesure() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   int Valeur() override { return 1; }
 };
 
 void BM_CopieIPtr(benchmark::State& etat) {
-  const IPtr<IMesure> source(Creer<TMesure>());
+  const IPtr<IMesure> source(CreerInterface<TMesure>());
   for (auto _ : etat) {
     IPtr<IMesure> copie = source;
     benchmark::DoNotOptimize(copie);
@@ -38,7 +38,7 @@ void BM_CopieSharedPtr(benchmark::State& etat) {
 BENCHMARK(BM_CopieSharedPtr);
 
 void BM_QueryInterface(benchmark::State& etat) {
-  const IPtr<IMesure> source(Creer<TMesure>());
+  const IPtr<IMesure> source(CreerInterface<TMesure>());
   for (auto _ : etat) benchmark::DoNotOptimize(Supports<IAvecConteneur>(source));
 }
 BENCHMARK(BM_QueryInterface);

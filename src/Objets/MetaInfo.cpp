@@ -5,7 +5,7 @@
 #include <utility>
 
 TMetaInfo::TMetaInfo(const TGUID& guid, int32_t marqueur, const QString& nom)
-    : TObjetInterfacableExtensible(true), FGuid(guid), FMarqueur(marqueur), FNom(nom) {}
+    : TObjetInterfacableExtensible(TLiberation::AuDernierRelease), FGuid(guid), FMarqueur(marqueur), FNom(nom) {}
 
 IPtr<IMetaInfoClasse> TMetaInfo::GetMetaInfoClasse() { return TSingletonMetaInfo::GetMetaInfoClasse(ClassType()); }
 
@@ -21,7 +21,7 @@ TListeMetaInfo::~TListeMetaInfo() {
 
 IPtr<IMetaInfo> TListeMetaInfo::GetMetaInfo(const TGUID& guid, const QString& nom, const QStringList& autresNoms) {
   if (const auto it = FAssocGuidInterface.constFind(guid); it != FAssocGuidInterface.cend()) return it.value();
-  const IPtr<IMetaInfo> entree(static_cast<IMetaInfo*>(Creer<TMetaInfo>(guid, 1, nom)));
+  const IPtr<IMetaInfo> entree(CreerInterface<TMetaInfo>(guid, 1, nom));
   FAssocGuidInterface.insert(guid, entree);
   FAssocStringInterface[Cle(nom)].append(entree);
   for (const QString& autre : autresNoms) FAssocStringInterface[Cle(autre)].append(entree);
@@ -35,7 +35,7 @@ IPtr<IMetaInfoClasse> TListeMetaInfo::GetMetaInfoClasse(TClass classe) {
     if (const auto entreeClasse = Supports<IMetaInfoClasse>(entree); entreeClasse && entreeClasse->GetClasse() == classe)
       return entreeClasse;
   IPtr<IMetaInfoClasse> parent = GetMetaInfoClasse(classe->Parent);
-  const IPtr<IMetaInfoClasse> entree(static_cast<IMetaInfoClasse*>(Creer<TMetaInfoClasse>(cle, classe, parent)));
+  const IPtr<IMetaInfoClasse> entree(CreerInterface<TMetaInfoClasse>(cle, classe, parent));
   FAssocStringInterface[cle].append(IPtr<IMetaInfo>(entree));
   return entree;
 }

@@ -142,7 +142,7 @@ class TCustomInstanciateur : public TObjetInterfacable, public IInstanciateur {
   ORQ_INTERFACES(TCustomInstanciateur, TObjetInterfacable, IInstanciateur)
 
  public:
-  explicit TCustomInstanciateur(TClass classe) : TObjetInterfacable(true), FClasse(classe) {}
+  explicit TCustomInstanciateur(TClass classe) : TObjetInterfacable(TLiberation::AuDernierRelease), FClasse(classe) {}
 
   TClass Classe() const { return FClasse; }
   TObject* CreerInstance() override = 0;

@@ -41,7 +41,7 @@ void AjouterZombie(const void* objet, TClass classe) {
 // type it goes through, reaches a live vtable and is recognised as a second destruction.
 class TObjetDetruit final : public TObjetInterfacable {
  public:
-  TObjetDetruit() : TObjetInterfacable(false) {}
+  TObjetDetruit() : TObjetInterfacable(TLiberation::ParProprietaire) {}
 };
 
 // Set by the last destructor of an object that was still referenced: its memory must not be released.
@@ -56,8 +56,8 @@ void SignalerErreurInterne(const TTexteUtilisateur& texte, TClass classe) {
 
 }  // namespace
 
-TObjetInterfacable::TObjetInterfacable(bool libererAuDernierRelease)
-    : FLibererAuDernierRelease(libererAuDernierRelease) {}
+TObjetInterfacable::TObjetInterfacable(TLiberation liberation)
+    : FLibererAuDernierRelease(liberation == TLiberation::AuDernierRelease) {}
 
 TObjetInterfacable::~TObjetInterfacable() {
   FConteneur = nullptr;

@@ -42,9 +42,7 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
   ORQ_CLASSE(TObjetInterfacable, TObject)
 
  public:
-  explicit TObjetInterfacable(bool libererAuDernierRelease);
-  explicit TObjetInterfacable(TLiberation liberation)
-      : TObjetInterfacable(liberation == TLiberation::AuDernierRelease) {}
+  explicit TObjetInterfacable(TLiberation liberation);
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   int32_t _AddRef() override { return AddRefObjet(); }

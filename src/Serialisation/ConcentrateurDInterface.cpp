@@ -98,7 +98,7 @@ TConcentrateurDInterface::~TConcentrateurDInterface() {
 void TConcentrateurDInterface::ConstruireTable(IInfoServiceInvocable* description) {
   const TLiaisonInterfaceLocale* liaison = description->GetLiaisonLocale();
   if (!liaison) throw Exception(ConcentrateurDInterface_RS_InterfaceNonLocale_S, {description->GetNomService()});
-  FDescription = description;
+  FDescription = IPtr<IInfoServiceInvocable>(description);
   const int32_t nombre = description->GetNombreMethodes();
   FTable = TSingletonInjecteurCode::AllouerMemoire(nombre);
   for (int32_t i = 0; i < nombre; ++i)

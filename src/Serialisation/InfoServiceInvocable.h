@@ -153,7 +153,7 @@ class TInfoParametreServiceInvocable : public TObjetInterfacable,
                  IFSSerialisationGeneriqueV1SousParametre)
 
  public:
-  TInfoParametreServiceInvocable() : TObjetInterfacable(false) {}
+  TInfoParametreServiceInvocable() : TObjetInterfacable(TLiberation::ParProprietaire) {}
 
   QString Nom;
   int32_t Offset = 0;
@@ -244,7 +244,7 @@ class TInfoMethodeServiceInvocable : public TObjetInterfacable,
   ORQ_INTERFACES(TInfoMethodeServiceInvocable, TObjetInterfacable, IFSTout, IFSSerialisationGeneriqueV1)
 
  public:
-  TInfoMethodeServiceInvocable() : TObjetInterfacable(false) {}
+  TInfoMethodeServiceInvocable() : TObjetInterfacable(TLiberation::ParProprietaire) {}
 
   QString Nom;
   int32_t TaillePile = 0;

@@ -24,10 +24,9 @@ class TTemoin : public TObjetInterfacable, public ITemoinEtendu {
   ORQ_INTERFACES(TTemoin, TObjetInterfacable, ITemoinEtendu)
 
  public:
-  TTemoin(bool libererAuDernierRelease, bool* detruit = nullptr)
-      : TObjetInterfacable(libererAuDernierRelease), FDetruit(detruit) {}
+  TTemoin(TLiberation liberation, bool* detruit = nullptr) : TObjetInterfacable(liberation), FDetruit(detruit) {}
   // A constructor that hands the object out as an interface must not free it.
-  TTemoin(bool* detruit, int) : TObjetInterfacable(true), FDetruit(detruit) {
+  TTemoin(bool* detruit, int) : TObjetInterfacable(TLiberation::AuDernierRelease), FDetruit(detruit) {
     IPtr<ITemoin> passage(this);
   }
   int Valeur() override { return 7; }
@@ -44,11 +43,11 @@ class TTemoin : public TObjetInterfacable, public ITemoinEtendu {
 class TConteneur : public TObjetInterfacable, public IAutre {
   ORQ_INTERFACES(TConteneur, TObjetInterfacable, IAutre)
  public:
-  TConteneur() : TObjetInterfacable(false) {}
+  TConteneur() : TObjetInterfacable(TLiberation::ParProprietaire) {}
 };
 
 TEST(ObjetInterfacable, QueryInterfaceEchoueSansToucherLaSortie) {
-  IPtr<ITemoin> temoin(Creer<TTemoin>(true));
+  IPtr<ITemoin> temoin(CreerInterface<TTemoin>(TLiberation::AuDernierRelease));
   void* sortie = reinterpret_cast<void*>(0x1234);
   EXPECT_EQ(temoin->QueryInterface(IAutre::IID, &sortie), E_NOINTERFACE);
   EXPECT_EQ(E_NOINTERFACE, static_cast<int32_t>(0x80004002u));
@@ -58,7 +57,7 @@ TEST(ObjetInterfacable, QueryInterfaceEchoueSansToucherLaSortie) {
 }
 
 TEST(ObjetInterfacable, TrouveLesInterfacesParentesEtGardeUneIdentite) {
-  IPtr<ITemoin> temoin(Creer<TTemoin>(true));
+  IPtr<ITemoin> temoin(CreerInterface<TTemoin>(TLiberation::AuDernierRelease));
   EXPECT_TRUE(Supports<ITemoinEtendu>(temoin));
   EXPECT_TRUE(Supports<IAvecConteneur>(temoin));
   EXPECT_EQ(Supports<IInterface>(temoin), Supports<IInterface>(Supports<IAvecConteneur>(temoin)));
@@ -67,12 +66,12 @@ TEST(ObjetInterfacable, TrouveLesInterfacesParentesEtGardeUneIdentite) {
 TEST(ObjetInterfacable, VitSelonSesReferencesOuSonProprietaire) {
   bool detruit = false;
   {
-    IPtr<ITemoin> ref(Creer<TTemoin>(true, &detruit));
+    IPtr<ITemoin> ref(CreerInterface<TTemoin>(TLiberation::AuDernierRelease, &detruit));
   }
   EXPECT_TRUE(detruit);
 
   detruit = false;
-  TTemoin* possede = Creer<TTemoin>(false, &detruit);
+  TTemoin* possede = Creer<TTemoin>(TLiberation::ParProprietaire, &detruit);
   {
     IPtr<ITemoin> ref(possede);
   }
@@ -87,7 +86,7 @@ TEST(ObjetInterfacable, VitSelonSesReferencesOuSonProprietaire) {
 
 TEST(ObjetInterfacable, LibererAvecDesReferencesArmeLaLiberationAuDernierRelease) {
   bool detruit = false;
-  TTemoin* objet = Creer<TTemoin>(false, &detruit);
+  TTemoin* objet = Creer<TTemoin>(TLiberation::ParProprietaire, &detruit);
   IPtr<ITemoin> ref(objet);
   objet->Liberer();
   EXPECT_FALSE(detruit);
@@ -98,7 +97,7 @@ TEST(ObjetInterfacable, LibererAvecDesReferencesArmeLaLiberationAuDernierRelease
 TEST(ObjetInterfacable, SetConteneurDeplaceExactementLesReferencesComptees) {
   TConteneur* ancien = Creer<TConteneur>();
   TConteneur* nouveau = Creer<TConteneur>();
-  TTemoin* objet = Creer<TTemoin>(false);
+  TTemoin* objet = Creer<TTemoin>(TLiberation::ParProprietaire);
   IPtr<ITemoin> r1(objet), r2(objet);  // count 2
 
   objet->SetConteneur(ancien->CommeIInterface(), false);
@@ -133,7 +132,7 @@ TEST(ObjetInterfacable, SetConteneurDeplaceExactementLesReferencesComptees) {
 #pragma GCC diagnostic ignored "-Wuse-after-free"
 TEST(ObjetInterfacable, SignaleLaDestructionDUnObjetReferenceEtLaDoubleDestruction) {
   TEnregistreurFautes fautes;
-  TTemoin* objet = Creer<TTemoin>(false);
+  TTemoin* objet = Creer<TTemoin>(TLiberation::ParProprietaire);
   IPtr<ITemoin> ref(objet);
   delete objet;
   ASSERT_EQ(fautes.Messages().size(), 1);
@@ -148,7 +147,7 @@ TEST(ObjetInterfacable, SignaleLaDestructionDUnObjetReferenceEtLaDoubleDestructi
 
 TEST(ObjetInterfacable, LibererPendantLaDestructionNeFaitRien) {
   struct TSeLibere : TObjetInterfacable {
-    TSeLibere() : TObjetInterfacable(false) {}
+    TSeLibere() : TObjetInterfacable(TLiberation::ParProprietaire) {}
     ~TSeLibere() override { Liberer(); }
   };
   TEnregistreurFautes fautes;

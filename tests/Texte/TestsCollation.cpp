@@ -21,7 +21,7 @@ int Signe(int v) { return (v > 0) - (v < 0); }
 class Collation : public ::testing::Test {
  protected:
   IPtr<IGestionIcu> Service(bool icu, const char* locale = "fr-FR") {
-    FService = Creer<TGestionIcu>(icu, QString::fromUtf8(locale));
+    FService = CreerInterface<TGestionIcu>(icu, QString::fromUtf8(locale));
     return FService;
   }
   void TearDown() override {
@@ -163,7 +163,7 @@ TEST_F(Collation, LOptionDecideAuDemarrage) {
   EXPECT_TRUE(avant);
   OptionsLibrairies().ComparaisonsParIcu = false;
   {
-    IPtr<IGestionIcu> service = Creer<TGestionIcu>();
+    IPtr<IGestionIcu> service = CreerInterface<TGestionIcu>();
     EXPECT_FALSE(service->IcuChargee());
   }
   OptionsLibrairies().ComparaisonsParIcu = avant;
@@ -182,7 +182,7 @@ TEST_F(Collation, TamponIllisibleLeveUneErreur) {
   auto icu = Service(true)->CreerComparateur(ForceCollationSecondaire, "fr-FR");
   EXPECT_EQ(MessageLeve<Exception>([&] { icu->ComparerTampons(nullptr, 3, u"abc", 3); }),
             "Erreur dans le composant ICU (ucol_strcoll, code 1)");
-  IPtr<IComparateurChaines> natif = Creer<TComparateurChainesNatif>(ForceCollationSecondaire, "fr-FR");
+  IPtr<IComparateurChaines> natif = CreerInterface<TComparateurChainesNatif>(ForceCollationSecondaire, "fr-FR");
   EXPECT_TRUE(MessageLeve<EOSError>([&] { natif->ComparerTampons(u"abc", 3, nullptr, 2); })
                   .startsWith("Erreur interne (CompareStringEx, 0x00000016) : "));
 }
