@@ -190,7 +190,7 @@ class TypeEnsemble : public TValeursPartagees<TypeEnsemble<T>, T> {
     const T* pa = a.FElements.constData();
     const T* pb = b.FElements.constData();
     const int32_t nb = b.FCount;
-    const int32_t k = TEtat::Instance().AvecComparateur([&](const auto& cmp) -> int32_t {
+    const int32_t gardes = TEtat::Instance().AvecComparateur([&](const auto& cmp) -> int32_t {
       int32_t debut = 0, k = 0;
       for (int32_t i = 0; i < a.FCount; ++i) {
         // A is increasing: the search starts where the previous one ended, and gallops from there.
@@ -201,7 +201,7 @@ class TypeEnsemble : public TValeursPartagees<TypeEnsemble<T>, T> {
       return k;
     });
     FElements = std::move(resultat);
-    FCount = k;
+    FCount = gardes;
   }
   static int32_t RetirerEnsemble(TypeEnsemble& a, const TypeEnsemble& b) {
     const int32_t avant = a.FCount;

@@ -127,10 +127,7 @@ TEST(ObjetInterfacable, SetConteneurDeplaceExactementLesReferencesComptees) {
   nouveau->Liberer();
 }
 
-// The second destruction is the fault under test.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuse-after-free"
-TEST(ObjetInterfacable, SignaleLaDestructionDUnObjetReferenceEtLaDoubleDestruction) {
+TEST(ObjetInterfacable, SignaleLaDestructionDUnObjetReferenceEtGardeSaMemoire) {
   TEnregistreurFautes fautes;
   TTemoin* objet = Creer<TTemoin>(TLiberation::ParProprietaire);
   IPtr<ITemoin> ref(objet);
@@ -138,12 +135,77 @@ TEST(ObjetInterfacable, SignaleLaDestructionDUnObjetReferenceEtLaDoubleDestructi
   ASSERT_EQ(fautes.Messages().size(), 1);
   EXPECT_EQ(fautes.Messages()[0], QStringLiteral("Erreur interne : tentative de destruction d'un objet de classe "
                                                   "TTemoin référencé comme interface."));
-  delete objet;  // its memory was kept: the second destruction is recognised
-  ASSERT_EQ(fautes.Messages().size(), 2);
-  EXPECT_EQ(fautes.Messages()[1], QStringLiteral("Erreur interne : double destruction d'un objet de classe TTemoin."));
-  ref.Detacher();  // the reference points to a destroyed object: it is left as it is
+  // The memory is kept: the reference left reaches allocated memory (AddressSanitizer checks it), and is
+  // dropped without a release, since the object is gone.
+  EXPECT_NE(ref.Detacher(), nullptr);
+}
+
+// The second destruction, started by the destructor itself, is the fault under test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+TEST(ObjetInterfacable, UneDestructionRelanceeParUnDestructeurEstSignalee) {
+  struct TSeDetruit : TObjetInterfacable {
+    TSeDetruit() : TObjetInterfacable(TLiberation::ParProprietaire) {}
+    ~TSeDetruit() override { delete this; }
+  };
+  TEnregistreurFautes fautes;
+  Creer<TSeDetruit>()->Liberer();
+  ASSERT_EQ(fautes.Messages().size(), 1);
+  EXPECT_TRUE(fautes.Messages()[0].startsWith(QStringLiteral("Erreur interne : double destruction d'un objet de classe")));
 }
 #pragma GCC diagnostic pop
+
+TEST(ObjetInterfacable, UneReferenceDonneeEtRepriseParUnDestructeurNeRelancePasLaDestruction) {
+  static int destructions = 0;
+  struct TPrete : TObjetInterfacable {
+    TPrete() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+    ~TPrete() override {
+      ++destructions;
+      IPtr<IAvecConteneur> passage(this);  // count 0, 1, 0 while the object goes
+    }
+  };
+  TEnregistreurFautes fautes;
+  destructions = 0;
+  {
+    IPtr<TPrete> objet = CreerInterface<TPrete>();
+  }
+  EXPECT_EQ(destructions, 1);
+  EXPECT_TRUE(fautes.Messages().isEmpty());
+}
+
+TEST(ObjetInterfacable, UneExceptionApresLaConstructionLibereLObjet) {
+  static bool detruit = false;
+  struct TRefuse : TObjetInterfacable {
+    TRefuse() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+    ~TRefuse() override { detruit = true; }
+    void AfterConstruction() override {
+      TObjetInterfacable::AfterConstruction();
+      throw Exception(QStringLiteral("refusé"));
+    }
+  };
+  detruit = false;
+  EXPECT_THROW(CreerInterface<TRefuse>(), Exception);
+  EXPECT_TRUE(detruit);
+}
+
+TEST(ObjetInterfacable, UneCopieNeReprendNiLesReferencesNiLeConteneur) {
+  struct TCopiable : TObjetInterfacable {
+    TCopiable() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+    TCopiable(const TCopiable&) = default;
+    int Valeur = 0;
+  };
+  TConteneur* conteneur = Creer<TConteneur>();
+  const IPtr<TCopiable> original = CreerInterface<TCopiable>();
+  original->Valeur = 5;
+  original->SetConteneur(conteneur->CommeIInterface(), true);
+  const IPtr<TCopiable> copie = CreerInterface<TCopiable>(*original);
+  EXPECT_EQ(copie->Valeur, 5);
+  EXPECT_EQ(copie->RefCount(), 1);
+  EXPECT_EQ(copie->GetConteneur(), nullptr);
+  EXPECT_EQ(conteneur->RefCount(), 1) << "the copy's reference does not go to the original's container";
+  original->SetConteneur(nullptr, false);
+  conteneur->Liberer();
+}
 
 TEST(ObjetInterfacable, LibererPendantLaDestructionNeFaitRien) {
   struct TSeLibere : TObjetInterfacable {
@@ -151,7 +213,7 @@ TEST(ObjetInterfacable, LibererPendantLaDestructionNeFaitRien) {
     ~TSeLibere() override { Liberer(); }
   };
   TEnregistreurFautes fautes;
-  delete Creer<TSeLibere>();
+  Creer<TSeLibere>()->Liberer();  // nothing references it: destroyed at once
   EXPECT_TRUE(fautes.Messages().isEmpty());
 }
 
