@@ -1,7 +1,6 @@
 #include "Objets/MetaInfo.h"
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
+#include <mutex>
 #include <utility>
 
 TMetaInfo::TMetaInfo(const TGUID& guid, int32_t marqueur, const QString& nom)
@@ -54,15 +53,15 @@ namespace {
 // process: communication threads may enter it first, and one of them may still hold it at the finalisation.
 TListeMetaInfo* gListe = nullptr;
 
-QRecursiveMutex& Verrou() {
-  static QRecursiveMutex* verrou = new QRecursiveMutex;
+std::recursive_mutex& Verrou() {
+  static std::recursive_mutex* verrou = new std::recursive_mutex;
   return *verrou;
 }
 
 }  // namespace
 
 TListeMetaInfo& TSingletonMetaInfo::Liste() {
-  QMutexLocker verrou(&Verrou());
+  const std::lock_guard verrou(Verrou());
   if (!gListe) {
     gListe = Creer<TListeMetaInfo>();
     Enregistrer(Classe(), cfFinalisationPrecoce);
@@ -70,13 +69,21 @@ TListeMetaInfo& TSingletonMetaInfo::Liste() {
   return *gListe;
 }
 
+// Lookups take the lock: communication threads read the registry while the main thread declares entries.
 IPtr<IMetaInfo> TSingletonMetaInfo::GetMetaInfo(const TGUID& guid, const QString& nom, const QStringList& autresNoms) {
+  const std::lock_guard verrou(Verrou());
   return Liste().GetMetaInfo(guid, nom, autresNoms);
 }
 
-IPtr<IMetaInfoClasse> TSingletonMetaInfo::GetMetaInfoClasse(TClass classe) { return Liste().GetMetaInfoClasse(classe); }
+IPtr<IMetaInfoClasse> TSingletonMetaInfo::GetMetaInfoClasse(TClass classe) {
+  const std::lock_guard verrou(Verrou());
+  return Liste().GetMetaInfoClasse(classe);
+}
 
-IPtr<IMetaInfo> TSingletonMetaInfo::GetMetaInfoParNom(const QString& nom) { return Liste().GetMetaInfoParNom(nom); }
+IPtr<IMetaInfo> TSingletonMetaInfo::GetMetaInfoParNom(const QString& nom) {
+  const std::lock_guard verrou(Verrou());
+  return Liste().GetMetaInfoParNom(nom);
+}
 
 void TSingletonMetaInfo::EntrerSectionCritique() {
   Verrou().lock();
@@ -86,7 +93,7 @@ void TSingletonMetaInfo::EntrerSectionCritique() {
 void TSingletonMetaInfo::SortirSectionCritique() { Verrou().unlock(); }
 
 void TSingletonMetaInfo::Finaliser() {
-  QMutexLocker verrou(&Verrou());
+  const std::lock_guard verrou(Verrou());
   delete std::exchange(gListe, nullptr);
 }
 
