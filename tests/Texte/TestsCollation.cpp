@@ -1,3 +1,5 @@
+#include "Objets/TypeEnsemble.h"
+#include "Objets/TypeListe.h"
 #include "Plateforme/ComparaisonTextes.h"
 #include "Texte/GestionIcu.h"
 #include "Texte/OptionsLibrairies.h"
@@ -99,6 +101,20 @@ TEST_F(Collation, LIntercepteurSertToutesLesComparaisonsLocales) {
 }
 
 // In Swedish "ä" comes after "z"; the root collation puts it beside "a".
+TEST_F(Collation, LesEnsemblesEtListesDeChainesSuiventLOrdreLinguistique) {
+  const QList<QString> melange{QStringLiteral("é"), QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("a")};
+  const QList<QString> linguistique{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("é")};
+  auto service = Service(true);
+  TypeEnsemble<QString> ensemble;
+  for (const QString& s : melange) ensemble.Ajouter(s);
+  EXPECT_EQ(ensemble.EnTableau(), linguistique);
+  TypeListe<QString> liste;
+  for (const QString& s : melange) liste.Ajouter(s);
+  liste.Trier();
+  EXPECT_EQ(liste.ToArray(), linguistique);
+  EXPECT_EQ(liste.IndexOf(QStringLiteral("B")), 2);
+}
+
 TEST_F(Collation, IdentifiantInvariantEtLocaleRacine) {
   auto service = Service(true, "sv-SE");
   auto intercepteur = IntercepteurComparaisonsProcessus();
