@@ -44,7 +44,7 @@ const std::vector<QString>& Noms() {
 }
 
 void BM_TriParLePointDEntree(benchmark::State& etat) {
-  IPtr<IGestionIcu> service = Creer<TGestionIcu>(true, QStringLiteral("fr-FR"));
+  IPtr<IGestionIcu> service = CreerInterface<TGestionIcu>(true, QStringLiteral("fr-FR"));
   for (auto _ : etat) {
     std::vector<QString> noms = Noms();
     std::sort(noms.begin(), noms.end(), [](const QString& a, const QString& b) { return AnsiCompareStr(a, b) < 0; });

@@ -18,12 +18,12 @@ class TBenchCalcul : public TObjetInterfacable, public IBenchCalcul {
   ORQ_INTERFACES(TBenchCalcul, TObjetInterfacable, IBenchCalcul)
 
  public:
-  TBenchCalcul() : TObjetInterfacable(true) {}
+  TBenchCalcul() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   int32_t Ajouter(int32_t a, const QString& libelle) override { return a + static_cast<int32_t>(libelle.size()); }
 };
 
 void BM_AppelVirtuelDirect(benchmark::State& etat) {
-  const IPtr<IBenchCalcul> calcul(Creer<TBenchCalcul>());
+  const IPtr<IBenchCalcul> calcul(CreerInterface<TBenchCalcul>());
   const QString libelle = QStringLiteral("libellé");
   int32_t i = 0;
   for (auto _ : etat) benchmark::DoNotOptimize(calcul->Ajouter(++i, libelle));
@@ -31,7 +31,7 @@ void BM_AppelVirtuelDirect(benchmark::State& etat) {
 BENCHMARK(BM_AppelVirtuelDirect)->Iterations(NombreAppels);
 
 void BM_AppelProxyOctetsDispatcheur(benchmark::State& etat) {
-  const IPtr<IBenchCalcul> calcul(Creer<TBenchCalcul>());
+  const IPtr<IBenchCalcul> calcul(CreerInterface<TBenchCalcul>());
   TServiteurInvocable serviteur = ServiteurDe<IBenchCalcul>(calcul);
   const IPtr<IBenchCalcul> proxy = CreerProxy<IBenchCalcul>(
       [&](const TGUID&, int32_t numero, const QByteArray& requete) { return serviteur.Servir(numero, requete); });
@@ -42,7 +42,7 @@ void BM_AppelProxyOctetsDispatcheur(benchmark::State& etat) {
 BENCHMARK(BM_AppelProxyOctetsDispatcheur)->Iterations(NombreAppels);
 
 void BM_AppelMsgpack(benchmark::State& etat) {
-  const IPtr<IBenchCalcul> calcul(Creer<TBenchCalcul>());
+  const IPtr<IBenchCalcul> calcul(CreerInterface<TBenchCalcul>());
   const QString libelle = QStringLiteral("libellé");
   int32_t i = 0;
   for (auto _ : etat) {

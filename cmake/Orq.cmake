@@ -1,8 +1,7 @@
 # Shared rules of the project's libraries, tests and benchmarks.
 
 # Warnings apply to the project's own code only.
-# GCC 12 takes the destroying delete of interfaced objects for a mismatch with their operator new.
-set(ORQ_AVERTISSEMENTS -Wall -Wextra -Wno-mismatched-new-delete)
+set(ORQ_AVERTISSEMENTS -Wall -Wextra -Wshadow -Woverloaded-virtual)
 # Floating values carry grade payloads in their NaNs: never relax IEEE semantics.
 set(ORQ_OPTIONS_FLOTTANTS -fno-fast-math)
 
@@ -28,9 +27,10 @@ function(orq_bibliotheque nom)
   set_target_properties(${nom} PROPERTIES AUTOMOC OFF)
 endfunction()
 
-# orq_tests(Nom DEPENDANCES libs...): one GoogleTest executable from the sources of the current folder.
+# orq_tests(Nom DEPENDANCES libs... [LABELS labels...]): one GoogleTest executable from the sources of the
+# current folder; its tests carry the labels given (ctest -L selects them).
 function(orq_tests nom)
-  cmake_parse_arguments(ARG "" "" "DEPENDANCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDANCES;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -39,9 +39,11 @@ function(orq_tests nom)
   target_compile_options(${nom} PRIVATE ${ORQ_AVERTISSEMENTS} ${ORQ_OPTIONS_FLOTTANTS})
   target_link_libraries(${nom} PRIVATE ${ARG_DEPENDANCES} OrqSupportTests OrqPrincipalTests GTest::gtest GTest::gmock)
   target_precompile_headers(${nom} REUSE_FROM OrqSupportTests)
-  gtest_discover_tests(${nom}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORQ_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
-    DISCOVERY_TIMEOUT 60)
+  set(proprietes ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORQ_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+  if(ARG_LABELS)
+    list(APPEND proprietes LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${nom} PROPERTIES ${proprietes} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # orq_bench(Nom SOURCES files... [DEPENDANCES libs...]): one Google Benchmark program; it links every library

@@ -7,3 +7,5 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 cd "$racine/build"
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built).
+"$racine/scripts/tester-tsan.sh"

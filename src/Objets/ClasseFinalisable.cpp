@@ -5,6 +5,8 @@
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QFile>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 ORQ_TEXTE(ClasseFinalisable_RS_EchecFinalisation_SS, "Erreur interne : échec de la finalisation de %s : %s")
@@ -24,6 +26,19 @@ Liste& ListeFinalisationTardive() {
 }
 thread_local Liste ListeFinalisationThread;
 
+// Guards the two process-wide lists (threads register while the main thread finalises); the thread's own list
+// needs none. Lives as long as the process, like the lists.
+std::mutex& VerrouListes() {
+  static std::mutex* verrou = new std::mutex;
+  return *verrou;
+}
+
+// A lock on the process-wide lists, none for the thread's own.
+std::optional<std::unique_lock<std::mutex>> VerrouDe(const Liste& liste) {
+  if (&liste == &ListeFinalisationThread) return std::nullopt;
+  return std::unique_lock<std::mutex>(VerrouListes());
+}
+
 Liste& ListeDe(TypeGenreClasseFinalisable genre) {
   switch (genre) {
     case cfFinalisationPrecoce: return ListeFinalisationPrecoce();
@@ -32,12 +47,27 @@ Liste& ListeDe(TypeGenreClasseFinalisable genre) {
   }
 }
 
+// The entry taken from the end of the list and the size left, or none when the list is empty.
+bool Retirer(Liste& liste, TypeClasseFinalisable& classe, size_t& taille) {
+  const auto verrou = VerrouDe(liste);
+  if (liste.empty()) return false;
+  classe = liste.back();
+  liste.pop_back();
+  taille = liste.size();
+  return true;
+}
+
+size_t Taille(const Liste& liste) {
+  const auto verrou = VerrouDe(liste);
+  return liste.size();
+}
+
 void ExecuterListe(Liste& liste) {
   int tours = 0;
-  while (!liste.empty()) {
-    const TypeClasseFinalisable classe = liste.back();
-    liste.pop_back();
-    const size_t taille = liste.size();
+  TypeClasseFinalisable classe = nullptr;
+  size_t taille = 0;
+  // The finaliser runs without the lock: it may register again, or release objects whose finalisation does.
+  while (Retirer(liste, classe, taille)) {
     // A finaliser's failure must not keep the others from running; it goes to the fault handler.
     try {
       classe->Finaliser();
@@ -49,14 +79,16 @@ void ExecuterListe(Liste& liste) {
     } catch (...) {
       SignalerFaute(Exception(ClasseFinalisable_RS_EchecFinalisation_SS, {QString::fromLatin1(classe->Nom), QString()}));
     }
-    if (liste.size() > taille && ++tours > TClasseFinalisable::MaxToursReenregistrement) return;
+    if (Taille(liste) > taille && ++tours > TClasseFinalisable::MaxToursReenregistrement) return;
   }
 }
 
 }  // namespace
 
 void TClasseFinalisable::Enregistrer(TypeClasseFinalisable classe, TypeGenreClasseFinalisable genre) {
-  ListeDe(genre).push_back(classe);
+  Liste& liste = ListeDe(genre);
+  const auto verrou = VerrouDe(liste);
+  liste.push_back(classe);
 }
 
 void TClasseFinalisable::FinaliserTout(TypeGenreClasseFinalisable genre) {
@@ -66,13 +98,16 @@ void TClasseFinalisable::FinaliserTout(TypeGenreClasseFinalisable genre) {
 }
 
 void TClasseFinalisable::OublierTout() {
-  ListeFinalisationPrecoce().clear();
-  ListeFinalisationTardive().clear();
+  {
+    const std::lock_guard verrou(VerrouListes());
+    ListeFinalisationPrecoce().clear();
+    ListeFinalisationTardive().clear();
+  }
   ListeFinalisationThread.clear();
 }
 
 int TClasseFinalisable::NombreEnregistres(TypeGenreClasseFinalisable genre) {
-  return static_cast<int>(ListeDe(genre).size());
+  return static_cast<int>(Taille(ListeDe(genre)));
 }
 
 TFinalisationProgramme::~TFinalisationProgramme() {

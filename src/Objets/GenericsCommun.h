@@ -5,6 +5,7 @@
 
 #include "Plateforme/ComparaisonTextes.h"
 #include "Plateforme/Exceptions.h"
+#include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QList>
@@ -27,6 +28,10 @@ template <class T>
 struct EstQList : std::false_type {};
 template <class U>
 struct EstQList<QList<U>> : std::true_type {};
+template <class T>
+struct EstIPtr : std::false_type {};
+template <class I>
+struct EstIPtr<IPtr<I>> : std::true_type {};
 
 template <class T>
 constexpr int Signe(T a, T b) {
@@ -34,7 +39,7 @@ constexpr int Signe(T a, T b) {
 }
 }  // namespace GenericsDetail
 
-// The default comparer of an instantiation: object references by address, numbers and enumerations by value,
+// The default comparer of an instantiation: object and interface references by address, numbers and enumerations by value,
 // strings ordinally by UTF-16 code unit, arrays item by item, records by their own order when they declare one
 // and byte by byte when they are plain data.
 template <class T>
@@ -43,6 +48,8 @@ class TComparerObjetsParRefs {
   static int Comparer(const T& a, const T& b) {
     if constexpr (std::is_pointer_v<T>) {
       return GenericsDetail::Signe(reinterpret_cast<uintptr_t>(a), reinterpret_cast<uintptr_t>(b));
+    } else if constexpr (GenericsDetail::EstIPtr<T>::value) {
+      return GenericsDetail::Signe(reinterpret_cast<uintptr_t>(a.get()), reinterpret_cast<uintptr_t>(b.get()));
     } else if constexpr (std::is_enum_v<T>) {
       using S = std::underlying_type_t<T>;
       return GenericsDetail::Signe(static_cast<S>(a), static_cast<S>(b));

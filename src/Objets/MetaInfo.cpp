@@ -1,11 +1,10 @@
 #include "Objets/MetaInfo.h"
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
+#include <mutex>
 #include <utility>
 
 TMetaInfo::TMetaInfo(const TGUID& guid, int32_t marqueur, const QString& nom)
-    : TObjetInterfacableExtensible(true), FGuid(guid), FMarqueur(marqueur), FNom(nom) {}
+    : TObjetInterfacableExtensible(TLiberation::AuDernierRelease), FGuid(guid), FMarqueur(marqueur), FNom(nom) {}
 
 IPtr<IMetaInfoClasse> TMetaInfo::GetMetaInfoClasse() { return TSingletonMetaInfo::GetMetaInfoClasse(ClassType()); }
 
@@ -21,7 +20,7 @@ TListeMetaInfo::~TListeMetaInfo() {
 
 IPtr<IMetaInfo> TListeMetaInfo::GetMetaInfo(const TGUID& guid, const QString& nom, const QStringList& autresNoms) {
   if (const auto it = FAssocGuidInterface.constFind(guid); it != FAssocGuidInterface.cend()) return it.value();
-  const IPtr<IMetaInfo> entree(static_cast<IMetaInfo*>(Creer<TMetaInfo>(guid, 1, nom)));
+  const IPtr<IMetaInfo> entree(CreerInterface<TMetaInfo>(guid, 1, nom));
   FAssocGuidInterface.insert(guid, entree);
   FAssocStringInterface[Cle(nom)].append(entree);
   for (const QString& autre : autresNoms) FAssocStringInterface[Cle(autre)].append(entree);
@@ -35,7 +34,7 @@ IPtr<IMetaInfoClasse> TListeMetaInfo::GetMetaInfoClasse(TClass classe) {
     if (const auto entreeClasse = Supports<IMetaInfoClasse>(entree); entreeClasse && entreeClasse->GetClasse() == classe)
       return entreeClasse;
   IPtr<IMetaInfoClasse> parent = GetMetaInfoClasse(classe->Parent);
-  const IPtr<IMetaInfoClasse> entree(static_cast<IMetaInfoClasse*>(Creer<TMetaInfoClasse>(cle, classe, parent)));
+  const IPtr<IMetaInfoClasse> entree(CreerInterface<TMetaInfoClasse>(cle, classe, parent));
   FAssocStringInterface[cle].append(IPtr<IMetaInfo>(entree));
   return entree;
 }
@@ -54,15 +53,15 @@ namespace {
 // process: communication threads may enter it first, and one of them may still hold it at the finalisation.
 TListeMetaInfo* gListe = nullptr;
 
-QRecursiveMutex& Verrou() {
-  static QRecursiveMutex* verrou = new QRecursiveMutex;
+std::recursive_mutex& Verrou() {
+  static std::recursive_mutex* verrou = new std::recursive_mutex;
   return *verrou;
 }
 
 }  // namespace
 
 TListeMetaInfo& TSingletonMetaInfo::Liste() {
-  QMutexLocker verrou(&Verrou());
+  const std::lock_guard verrou(Verrou());
   if (!gListe) {
     gListe = Creer<TListeMetaInfo>();
     Enregistrer(Classe(), cfFinalisationPrecoce);
@@ -70,13 +69,21 @@ TListeMetaInfo& TSingletonMetaInfo::Liste() {
   return *gListe;
 }
 
+// Lookups take the lock: communication threads read the registry while the main thread declares entries.
 IPtr<IMetaInfo> TSingletonMetaInfo::GetMetaInfo(const TGUID& guid, const QString& nom, const QStringList& autresNoms) {
+  const std::lock_guard verrou(Verrou());
   return Liste().GetMetaInfo(guid, nom, autresNoms);
 }
 
-IPtr<IMetaInfoClasse> TSingletonMetaInfo::GetMetaInfoClasse(TClass classe) { return Liste().GetMetaInfoClasse(classe); }
+IPtr<IMetaInfoClasse> TSingletonMetaInfo::GetMetaInfoClasse(TClass classe) {
+  const std::lock_guard verrou(Verrou());
+  return Liste().GetMetaInfoClasse(classe);
+}
 
-IPtr<IMetaInfo> TSingletonMetaInfo::GetMetaInfoParNom(const QString& nom) { return Liste().GetMetaInfoParNom(nom); }
+IPtr<IMetaInfo> TSingletonMetaInfo::GetMetaInfoParNom(const QString& nom) {
+  const std::lock_guard verrou(Verrou());
+  return Liste().GetMetaInfoParNom(nom);
+}
 
 void TSingletonMetaInfo::EntrerSectionCritique() {
   Verrou().lock();
@@ -86,7 +93,7 @@ void TSingletonMetaInfo::EntrerSectionCritique() {
 void TSingletonMetaInfo::SortirSectionCritique() { Verrou().unlock(); }
 
 void TSingletonMetaInfo::Finaliser() {
-  QMutexLocker verrou(&Verrou());
+  const std::lock_guard verrou(Verrou());
   delete std::exchange(gListe, nullptr);
 }
 

@@ -4,8 +4,9 @@
 // entries are built from the class itself, named after it in upper case and linked to their parent's entry.
 // The factories of a type (instanciators) are attached to its entry as extensions under IInstanciateur.
 //
-// The registry's lookups take no lock; readers and writers of serialised data hold its critical section
-// (TSingletonMetaInfo::EntrerSectionCritique, or a TVerrouMetaInfo) around their lookups and creations.
+// Each lookup of the registry takes its lock; readers and writers of serialised data also hold its critical
+// section (TSingletonMetaInfo::EntrerSectionCritique, or a TVerrouMetaInfo) around a run of lookups and
+// creations that must see one state of the registry.
 
 #include "Objets/ClasseFinalisable.h"
 #include "Objets/ObjetInterfacableExtensible.h"
@@ -142,7 +143,7 @@ class TCustomInstanciateur : public TObjetInterfacable, public IInstanciateur {
   ORQ_INTERFACES(TCustomInstanciateur, TObjetInterfacable, IInstanciateur)
 
  public:
-  explicit TCustomInstanciateur(TClass classe) : TObjetInterfacable(true), FClasse(classe) {}
+  explicit TCustomInstanciateur(TClass classe) : TObjetInterfacable(TLiberation::AuDernierRelease), FClasse(classe) {}
 
   TClass Classe() const { return FClasse; }
   TObject* CreerInstance() override = 0;

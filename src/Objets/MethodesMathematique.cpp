@@ -21,7 +21,8 @@ int32_t TMethodesMathematique::DoubleEnEntier(double valeur, TRoundingMode mode)
   double arrondi;
   switch (mode) {
     case rmNearest:
-      arrondi = std::floor(valeur + 0.5);
+      // Half is added, then the value is rounded down as below, nudge included.
+      arrondi = std::floor(valeur + 0.5 + Ecart);
       break;
     case rmDown:
       arrondi = std::floor(valeur + Ecart);

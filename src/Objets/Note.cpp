@@ -31,7 +31,7 @@ TypeNote ValeurComparableNote(TypeNote note) {
 }
 
 TypeNote NoteFoisCoefficient(TypeNote note, TypeCoefficient coefficient) {
-  return EstNoteValide(note) ? note * coefficient : note;
+  return EstNoteValide(note) ? TypeNote(note * coefficient) : note;
 }
 
 bool NoteSuperieure(TypeNote a, TypeNote b, bool parDefaut) {

@@ -2,7 +2,8 @@
 // Grades, scales and bonuses (TypeNote): doubles whose non-numeric values (absent, dispensed, not graded…) are
 // quiet NaNs with payloads of their own, compared by their exact bits. Sorted lists and sets of TypeNote follow
 // the grade order: the non-numeric grades first, the zero-counting ones among the zeros, congratulations last.
-// Since TypeNote is a double, that order is the one of every list and set of doubles.
+// TypeNote is a type of its own that converts to and from double, so that the lists and sets of doubles and of
+// dates keep the usual order.
 
 #include "Objets/Coefficient.h"
 #include "Plateforme/TextesUtilisateur.h"
@@ -10,7 +11,13 @@
 #include <QString>
 #include <cstdint>
 
-using TypeNote = double;
+struct TypeNote {
+  double Valeur = 0;
+
+  constexpr TypeNote() = default;
+  constexpr TypeNote(double valeur) : Valeur(valeur) {}
+  constexpr operator double() const { return Valeur; }
+};
 
 inline constexpr TypeNote NoteNonRendu = BitsEnReel(0xFFF8000000000010ull);
 inline constexpr TypeNote NoteAbsent = BitsEnReel(0xFFF8000000000011ull);

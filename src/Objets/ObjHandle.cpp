@@ -11,4 +11,4 @@ void TObjHandle::SetHandle(THandle handle) {
   FHandle = handle;
 }
 
-IPtr<IHandle> CreerHandle(THandle handle) { return IPtr<IHandle>(Creer<TObjHandle>(handle)); }
+IPtr<IHandle> CreerHandle(THandle handle) { return IPtr<IHandle>(CreerInterface<TObjHandle>(handle)); }

@@ -19,7 +19,7 @@ struct IHandle : IInterface {
 class TObjHandle : public TObjetInterfacable, public IHandle {
   ORQ_INTERFACES(TObjHandle, TObjetInterfacable, IHandle)
  public:
-  explicit TObjHandle(THandle handle) : TObjetInterfacable(true), FHandle(handle) {}
+  explicit TObjHandle(THandle handle) : TObjetInterfacable(TLiberation::AuDernierRelease), FHandle(handle) {}
   ~TObjHandle() override;
 
   THandle GetHandle() override { return FHandle; }

@@ -3,46 +3,28 @@
 #include "Plateforme/Fautes.h"
 
 #include <QMutex>
-#include <atomic>
 #include <utility>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
-// Objects whose memory was kept because interface references still reached them when they were destroyed:
-// a second destruction of one of them is recognised instead of touching freed memory.
-struct Zombies {
+// The blocks of objects destroyed while interface references still reached them: kept, never reused, and
+// reachable, so that the references left point to memory that is still allocated.
+struct BlocsConserves {
   QMutex verrou;
-  std::unordered_map<const void*, TClass> objets;
-  std::atomic<bool> nonVide{false};
+  std::vector<void*> blocs;
 };
 
-Zombies& LesZombies() {
-  static Zombies* z = new Zombies;
-  return *z;
+BlocsConserves& LesBlocsConserves() {
+  static BlocsConserves* b = new BlocsConserves;
+  return *b;
 }
 
-TClass ClasseZombie(const void* objet) {
-  Zombies& z = LesZombies();
-  if (!z.nonVide.load(std::memory_order_acquire)) return nullptr;
-  QMutexLocker verrou(&z.verrou);
-  auto it = z.objets.find(objet);
-  return it == z.objets.end() ? nullptr : it->second;
+void ConserverBloc(void* bloc) {
+  BlocsConserves& b = LesBlocsConserves();
+  QMutexLocker verrou(&b.verrou);
+  b.blocs.push_back(bloc);
 }
-
-void AjouterZombie(const void* objet, TClass classe) {
-  Zombies& z = LesZombies();
-  QMutexLocker verrou(&z.verrou);
-  z.objets.emplace(objet, classe);
-  z.nonVide.store(true, std::memory_order_release);
-}
-
-// Stands in the kept memory of an object destroyed while referenced: a later delete of it, whatever the static
-// type it goes through, reaches a live vtable and is recognised as a second destruction.
-class TObjetDetruit final : public TObjetInterfacable {
- public:
-  TObjetDetruit() : TObjetInterfacable(false) {}
-};
 
 // Set by the last destructor of an object that was still referenced: its memory must not be released.
 thread_local bool tlsConserverMemoire = false;
@@ -56,12 +38,15 @@ void SignalerErreurInterne(const TTexteUtilisateur& texte, TClass classe) {
 
 }  // namespace
 
-TObjetInterfacable::TObjetInterfacable(bool libererAuDernierRelease)
-    : FLibererAuDernierRelease(libererAuDernierRelease) {}
+TObjetInterfacable::TObjetInterfacable(TLiberation liberation)
+    : FLibererAuDernierRelease(liberation == TLiberation::AuDernierRelease) {}
+
+TObjetInterfacable::TObjetInterfacable(const TObjetInterfacable& autre)
+    : TObject(autre), IAvecConteneur(), FLibererAuDernierRelease(autre.LibererAuDernierRelease()) {}
 
 TObjetInterfacable::~TObjetInterfacable() {
   FConteneur = nullptr;
-  if (FCompteur != 0) {
+  if (RefCount() != 0) {
     SignalerErreurInterne(ObjetInterfacable_RS_ObjetReference_S,
                           tlsClasseEnDestruction ? tlsClasseEnDestruction : ClassType());
     tlsConserverMemoire = true;
@@ -69,11 +54,8 @@ TObjetInterfacable::~TObjetInterfacable() {
 }
 
 void TObjetInterfacable::operator delete(TObjetInterfacable* objet, std::destroying_delete_t) {
-  if (TClass classe = ClasseZombie(objet)) {
-    SignalerErreurInterne(ObjetInterfacable_RS_DoubleDestruction_S, classe);
-    return;
-  }
-  if (objet->FDestructionCommencee) {
+  // The object is still alive here: this only recognises a destruction started again from its destructors.
+  if (objet->FDestructionCommencee.exchange(true, std::memory_order_acq_rel)) {
     SignalerErreurInterne(ObjetInterfacable_RS_DoubleDestruction_S, objet->ClassType());
     return;
   }
@@ -84,25 +66,19 @@ void TObjetInterfacable::operator delete(TObjetInterfacable* objet, std::destroy
   const TClass classeEnglobante = std::exchange(tlsClasseEnDestruction, classe);
   objet->~TObjetInterfacable();
   tlsClasseEnDestruction = classeEnglobante;
-  if (tlsConserverMemoire) {
-    tlsConserverMemoire = false;
-    AjouterZombie(objet, classe);
-    ::new (static_cast<void*>(objet)) TObjetDetruit;
+  if (std::exchange(tlsConserverMemoire, false)) {
+    ConserverBloc(bloc);
     return;
   }
   ::operator delete(bloc);
 }
 
 void TObjetInterfacable::AfterConstruction() {
-  FConstruit = true;
+  FConstruit.store(true, std::memory_order_release);
   TObject::AfterConstruction();
 }
 
-void TObjetInterfacable::BeforeDestruction() {
-  TObject::BeforeDestruction();
-  FDestructionCommencee = true;
-  FLibererAuDernierRelease = false;
-}
+void TObjetInterfacable::BeforeDestruction() { FLibererAuDernierRelease.store(false, std::memory_order_release); }
 
 HRESULT TObjetInterfacable::QueryInterface(const TGUID& iid, void** obj) {
   if (FDeleguerQueryInterface && FConteneur) return FConteneur->QueryInterface(iid, obj);
@@ -121,16 +97,17 @@ bool TObjetInterfacable::ChercherInterface(const TGUID& iid, void** obj) {
 }
 
 int32_t TObjetInterfacable::AddRefObjet() {
-  ++FCompteur;
+  const int32_t compteur = FCompteur.fetch_add(1, std::memory_order_relaxed) + 1;
   if (FConteneur) return FConteneur->_AddRef();
-  return FCompteur;
+  return compteur;
 }
 
 int32_t TObjetInterfacable::ReleaseObjet() {
-  --FCompteur;
+  const int32_t compteur = FCompteur.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (FConteneur) return FConteneur->_Release();
-  const int32_t compteur = FCompteur;
-  if (compteur == 0 && FLibererAuDernierRelease && FConstruit) delete this;
+  if (compteur == 0 && FLibererAuDernierRelease.load(std::memory_order_acquire) &&
+      FConstruit.load(std::memory_order_acquire))
+    delete this;
   return compteur;
 }
 
@@ -138,20 +115,21 @@ IPtr<IInterface> TObjetInterfacable::GetConteneur() { return IPtr<IInterface>(FC
 
 void TObjetInterfacable::SetConteneur(IInterface* conteneur, bool deleguerQueryInterface) {
   if (conteneur != FConteneur) {
+    const int32_t compteur = RefCount();
     if (conteneur)
-      for (int32_t i = 0; i < FCompteur; ++i) conteneur->_AddRef();
+      for (int32_t i = 0; i < compteur; ++i) conteneur->_AddRef();
     if (IInterface* ancien = FConteneur)
-      for (int32_t i = 0; i < FCompteur; ++i) ancien->_Release();
+      for (int32_t i = 0; i < compteur; ++i) ancien->_Release();
     FConteneur = conteneur;
   }
   FDeleguerQueryInterface = deleguerQueryInterface;
 }
 
 void TObjetInterfacable::Liberer() {
-  if (FDestructionCommencee) return;
-  if (FConstruit && !FConteneur && FCompteur == 0) {
+  if (FDestructionCommencee.load(std::memory_order_acquire)) return;
+  if (FConstruit.load(std::memory_order_acquire) && !FConteneur && RefCount() == 0) {
     delete this;
     return;
   }
-  FLibererAuDernierRelease = true;
+  FLibererAuDernierRelease.store(true, std::memory_order_release);
 }

@@ -3,8 +3,11 @@
 //
 // The choice made at construction says whether the object frees itself at its last release or is freed by an
 // owner. An optional container (COM aggregation) takes over its reference counting and, on request, its
-// interface queries. Destroying an object twice, or one that interface references still reach, is reported
-// to the fault handler as an internal error.
+// interface queries. The count is atomic: objects handed out process-wide are released from other threads.
+// Destroying an object that interface references still reach is reported to the fault handler as an internal
+// error and its memory is kept, so that those references do not reach freed memory; a destruction that starts
+// again while the object is being destroyed is reported too. Deleting an object twice is left to
+// AddressSanitizer: nothing here reads the memory of a freed object.
 //
 // A class that adds interfaces lists them with ORQ_INTERFACES, which builds its interface table:
 //
@@ -20,6 +23,7 @@
 #include "Plateforme/Objet.h"
 #include "Plateforme/TextesUtilisateur.h"
 
+#include <atomic>
 #include <new>
 #include <utility>
 
@@ -42,9 +46,11 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
   ORQ_CLASSE(TObjetInterfacable, TObject)
 
  public:
-  explicit TObjetInterfacable(bool libererAuDernierRelease);
-  explicit TObjetInterfacable(TLiberation liberation)
-      : TObjetInterfacable(liberation == TLiberation::AuDernierRelease) {}
+  explicit TObjetInterfacable(TLiberation liberation);
+  // A copy is a new object: it has no references, no container, and is not yet constructed.
+  TObjetInterfacable(const TObjetInterfacable& autre);
+  // Assignment copies the data of the classes above, never the count, the container or the flags.
+  TObjetInterfacable& operator=(const TObjetInterfacable&) { return *this; }
 
   HRESULT QueryInterface(const TGUID& iid, void** obj) override;
   int32_t _AddRef() override { return AddRefObjet(); }
@@ -56,8 +62,8 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
   // Release by an owner: frees the object now when nothing references it, otherwise at its last release.
   void Liberer();
 
-  int32_t RefCount() const { return FCompteur; }
-  bool LibererAuDernierRelease() const { return FLibererAuDernierRelease; }
+  int32_t RefCount() const { return FCompteur.load(std::memory_order_acquire); }
+  bool LibererAuDernierRelease() const { return FLibererAuDernierRelease.load(std::memory_order_acquire); }
   // The object seen as IInterface (its first interface).
   IInterface* CommeIInterface() { return static_cast<IAvecConteneur*>(this); }
 
@@ -81,15 +87,16 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
   virtual int32_t ReleaseObjet();
 
   void AfterConstruction() override;
-  void BeforeDestruction() override;
+  // Called by the destruction before the destructors run (the objects of this family only).
+  virtual void BeforeDestruction();
 
  private:
-  int32_t FCompteur = 0;
+  std::atomic<int32_t> FCompteur{0};
   IInterface* FConteneur = nullptr;  // not counted
   bool FDeleguerQueryInterface = false;
-  bool FLibererAuDernierRelease;
-  bool FConstruit = false;
-  bool FDestructionCommencee = false;
+  std::atomic<bool> FLibererAuDernierRelease;
+  std::atomic<bool> FConstruit{false};
+  std::atomic<bool> FDestructionCommencee{false};
 };
 
 // The IInterface methods of a class that adds interfaces: one implementation serves every interface it lists.

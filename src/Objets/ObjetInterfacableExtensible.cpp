@@ -1,7 +1,7 @@
 #include "Objets/ObjetInterfacableExtensible.h"
 
 TAccesseurInterfaceDeleguee::TAccesseurInterfaceDeleguee(IInterface* interfaceDeleguee, IAvecConteneur* extension)
-    : TObjetInterfacable(true), FInterfaceDeleguee(interfaceDeleguee), FExtension(extension) {}
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FInterfaceDeleguee(interfaceDeleguee), FExtension(extension) {}
 
 TAccesseurInterfaceDeleguee::~TAccesseurInterfaceDeleguee() {
   if (FExtension) {
@@ -24,7 +24,7 @@ bool TObjetInterfacableExtensible::AjouterExtension(const TGUID& guid, IAvecCont
     return false;
   extension->SetConteneur(CommeIInterface(), true);
   FExtensions->insert(guid, IPtr<IAccesseurInterfaceDeleguee>(
-                                Creer<TAccesseurInterfaceDeleguee>(interfaceDeleguee.get(), extension)));
+                                CreerInterface<TAccesseurInterfaceDeleguee>(interfaceDeleguee.get(), extension)));
   return true;
 }
 

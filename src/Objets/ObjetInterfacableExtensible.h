@@ -39,7 +39,7 @@ class TObjetInterfacableExtensible : public TObjetInterfacable, public IInterfac
   ORQ_RELAIS_IINTERFACE
 
  public:
-  explicit TObjetInterfacableExtensible(bool libererAuDernierRelease) : TObjetInterfacable(libererAuDernierRelease) {}
+  explicit TObjetInterfacableExtensible(TLiberation liberation) : TObjetInterfacable(liberation) {}
   bool AjouterExtension(const TGUID& guid, IAvecConteneur* extension) override;
 
  public:

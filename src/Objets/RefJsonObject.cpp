@@ -7,14 +7,14 @@
 #include <QJsonParseError>
 
 TRefJsonObject::TRefJsonObject(QJsonObject* objet, bool possede)
-    : TObjetInterfacable(true), FObjet(objet ? objet : new QJsonObject), FPossede(objet ? possede : true) {}
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FObjet(objet ? objet : new QJsonObject), FPossede(objet ? possede : true) {}
 
 TRefJsonObject::~TRefJsonObject() {
   if (FPossede) delete FObjet;
 }
 
 IPtr<IRefJsonObject> CreerRefJsonObject(QJsonObject* objet, bool possede) {
-  return IPtr<IRefJsonObject>(Creer<TRefJsonObject>(objet, possede));
+  return IPtr<IRefJsonObject>(CreerInterface<TRefJsonObject>(objet, possede));
 }
 
 IPtr<IRefJsonObject> RefJsonObjectDepuisOctets(const QByteArray& octets) {

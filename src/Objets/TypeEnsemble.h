@@ -212,7 +212,7 @@ class TypeEnsemble : public TValeursPartagees<TypeEnsemble<T>, T> {
     const T* pa = a.FElements.constData();
     const T* pb = b.FElements.constData();
     const int32_t nb = b.FCount;
-    const int32_t k = TEtat::Instance().AvecComparateur([&](const auto& cmp) -> int32_t {
+    const int32_t gardes = TEtat::Instance().AvecComparateur([&](const auto& cmp) -> int32_t {
       int32_t debut = 0, k = 0;
       if (TaillesVoisines(a.FCount, nb)) {
         // Sizes alike: one linear merge.
@@ -232,7 +232,7 @@ class TypeEnsemble : public TValeursPartagees<TypeEnsemble<T>, T> {
       return k;
     });
     FElements = std::move(resultat);
-    FCount = k;
+    FCount = gardes;
   }
   static int32_t RetirerEnsemble(TypeEnsemble& a, const TypeEnsemble& b) {
     const int32_t avant = a.FCount;

@@ -50,12 +50,13 @@ class IPtr {
  public:
   IPtr() = default;
   IPtr(std::nullptr_t) {}
-  IPtr(T* p) : FP(p) {
+  // Takes a reference of its own on p. Explicit, so that no raw pointer becomes a counted reference unseen.
+  explicit IPtr(T* p) : FP(p) {
     if (FP) FP->_AddRef();
   }
   template <class U>
     requires std::is_convertible_v<U*, T*>
-  IPtr(U* p) : IPtr(static_cast<T*>(p)) {}
+  explicit IPtr(U* p) : IPtr(static_cast<T*>(p)) {}
   IPtr(const IPtr& autre) : IPtr(autre.FP) {}
   IPtr(IPtr&& autre) noexcept : FP(std::exchange(autre.FP, nullptr)) {}
   template <class U>

@@ -38,9 +38,8 @@ class TObject {
   QString ClassName() const { return ClassType()->ClassName(); }
   bool InheritsFrom(TClass classe) const { return ClassType()->HeriteDe(classe); }
 
-  // Called by Creer once the constructors have finished, and by the destruction before the destructors.
+  // Called by Creer once the constructors have finished.
   virtual void AfterConstruction() {}
-  virtual void BeforeDestruction() {}
 
   static void operator delete(void* p) { ::operator delete(p); }
 
@@ -55,10 +54,19 @@ class TObject {
   friend T* Creer(Arguments&&... arguments);
 };
 
+// Frees an object whose after-construction step failed (through its virtual destructor).
+void LibererObjetInacheve(TObject* objet) noexcept;
+
+// An exception raised by the after-construction step frees the object, then goes on.
 template <class T, class... Arguments>
 T* Creer(Arguments&&... arguments) {
   T* objet = new T(std::forward<Arguments>(arguments)...);
-  static_cast<TObject*>(objet)->AfterConstruction();
+  try {
+    static_cast<TObject*>(objet)->AfterConstruction();
+  } catch (...) {
+    LibererObjetInacheve(objet);
+    throw;
+  }
   return objet;
 }
 

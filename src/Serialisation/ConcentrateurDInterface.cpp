@@ -7,8 +7,14 @@
 
 namespace {
 
+// The injector and its clock, guarded by the lock (which lives as long as the process).
 TInjecteurCode* gInjecteur = nullptr;
 THorlogeInjecteur gHorloge = nullptr;
+
+std::mutex& VerrouInjecteur() {
+  static std::mutex* verrou = new std::mutex;
+  return *verrou;
+}
 
 THorlogeInjecteur HorlogeEnVigueur() { return gHorloge ? gHorloge : &TickCountCourant; }
 
@@ -36,6 +42,7 @@ TInjecteurCode::~TInjecteurCode() {
 }
 
 TTableMethodes* TInjecteurCode::AllouerMemoire(int32_t nombreMethodes) {
+  const std::lock_guard verrou(FVerrou);
   TTableMethodes* prise = nullptr;
   for (auto it = FTablesARecycler.begin(); it != FTablesARecycler.end(); ++it)
     if (it->Table->Nombre() == nombreMethodes) {
@@ -48,8 +55,19 @@ TTableMethodes* TInjecteurCode::AllouerMemoire(int32_t nombreMethodes) {
 }
 
 void TInjecteurCode::LibererMemoire(TTableMethodes* table) {
+  const std::lock_guard verrou(FVerrou);
   LibererExpirees();
   FTablesARecycler.push_back({table, FHorloge() + DelaiRecyclage});
+}
+
+int32_t TInjecteurCode::NombreTablesRecyclees() const {
+  const std::lock_guard verrou(FVerrou);
+  return static_cast<int32_t>(FTablesARecycler.size());
+}
+
+void TInjecteurCode::SetHorloge(THorlogeInjecteur horloge) {
+  const std::lock_guard verrou(FVerrou);
+  FHorloge = horloge;
 }
 
 void TInjecteurCode::LibererExpirees() {
@@ -64,6 +82,7 @@ void TInjecteurCode::LibererExpirees() {
 // ---- TSingletonInjecteurCode ----
 
 TTableMethodes* TSingletonInjecteurCode::AllouerMemoire(int32_t nombreMethodes) {
+  const std::lock_guard verrou(VerrouInjecteur());
   if (!gInjecteur) {
     TClasseFinalisable::Enregistrer(Classe(), cfFinalisationPrecoce);
     gInjecteur = Creer<TInjecteurCode>(HorlogeEnVigueur());
@@ -72,17 +91,25 @@ TTableMethodes* TSingletonInjecteurCode::AllouerMemoire(int32_t nombreMethodes) 
 }
 
 void TSingletonInjecteurCode::LibererMemoire(TTableMethodes* table) {
+  const std::lock_guard verrou(VerrouInjecteur());
   if (gInjecteur)
     gInjecteur->LibererMemoire(table);
   else
     delete table;
 }
 
-void TSingletonInjecteurCode::Finaliser() { delete std::exchange(gInjecteur, nullptr); }
+void TSingletonInjecteurCode::Finaliser() {
+  const std::lock_guard verrou(VerrouInjecteur());
+  delete std::exchange(gInjecteur, nullptr);
+}
 
-TInjecteurCode* TSingletonInjecteurCode::Injecteur() { return gInjecteur; }
+TInjecteurCode* TSingletonInjecteurCode::Injecteur() {
+  const std::lock_guard verrou(VerrouInjecteur());
+  return gInjecteur;
+}
 
 void TSingletonInjecteurCode::DefinirHorloge(THorlogeInjecteur horloge) {
+  const std::lock_guard verrou(VerrouInjecteur());
   gHorloge = horloge;
   if (gInjecteur) gInjecteur->SetHorloge(HorlogeEnVigueur());
 }
@@ -98,7 +125,7 @@ TConcentrateurDInterface::~TConcentrateurDInterface() {
 void TConcentrateurDInterface::ConstruireTable(IInfoServiceInvocable* description) {
   const TLiaisonInterfaceLocale* liaison = description->GetLiaisonLocale();
   if (!liaison) throw Exception(ConcentrateurDInterface_RS_InterfaceNonLocale_S, {description->GetNomService()});
-  FDescription = description;
+  FDescription = IPtr<IInfoServiceInvocable>(description);
   const int32_t nombre = description->GetNombreMethodes();
   FTable = TSingletonInjecteurCode::AllouerMemoire(nombre);
   for (int32_t i = 0; i < nombre; ++i)

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 ORQ_TEXTE(ConcentrateurDInterface_RS_AccesVTableLiberee, "Tentative d'accès à du code dynamique libéré.")
@@ -75,8 +76,8 @@ class TInjecteurCode : public TObject {
   TTableMethodes* AllouerMemoire(int32_t nombreMethodes);
   // Frees the expired tables, then keeps this one for 10 minutes.
   void LibererMemoire(TTableMethodes* table);
-  int32_t NombreTablesRecyclees() const { return static_cast<int32_t>(FTablesARecycler.size()); }
-  void SetHorloge(THorlogeInjecteur horloge) { FHorloge = horloge; }
+  int32_t NombreTablesRecyclees() const;
+  void SetHorloge(THorlogeInjecteur horloge);
 
  private:
   struct TTableARecycler {
@@ -85,6 +86,8 @@ class TInjecteurCode : public TObject {
   };
   void LibererExpirees();
 
+  // Concentrators are created and destroyed on the communication threads as well as on the main thread.
+  mutable std::mutex FVerrou;
   THorlogeInjecteur FHorloge;
   std::vector<TTableARecycler> FTablesARecycler;
 };

@@ -20,7 +20,7 @@ IPtr<IMetaInfoClasse> EExceptionSerialisable::Declarer(TClass classe,
   const TVerrouMetaInfo verrou;
   IPtr<IMetaInfoClasse> metaInfo = TSingletonMetaInfo::GetMetaInfoClasse(classe);
   if (!Supports<IInstanciateur>(metaInfo)) {
-    const IPtr<IInstanciateur> instanciateur(Creer<TInstanciateurExceptionSerialisable>(classe, fabrique));
+    const IPtr<IInstanciateur> instanciateur(CreerInterface<TInstanciateurExceptionSerialisable>(classe, fabrique));
     metaInfo->AjouterExtension(IInstanciateur::IID, Supports<IAvecConteneur>(instanciateur).get());
   }
   return metaInfo;

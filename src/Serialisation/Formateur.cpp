@@ -103,7 +103,7 @@ void TMethodesParametreesCustomFormateur::LireValeur(void* valeur, TypeOptionsVa
 // ---- TCustomFormateur ----
 
 TCustomFormateur::TCustomFormateur(QStringConverter::Encoding encodage, QIODevice* flux, bool libererFlux)
-    : TObjetInterfacable(false),
+    : TObjetInterfacable(TLiberation::ParProprietaire),
       FMethodesParametrees(CreerUnique<TMethodesParametreesCustomFormateur>(this)),
       FLibererFlux(flux ? libererFlux : true),
       FFlux(flux),
@@ -124,7 +124,7 @@ TCustomFormateur::~TCustomFormateur() {
 
 IPtr<IContexteSerialisation> TCustomFormateur::GetContexte() { return FContexte; }
 
-void TCustomFormateur::SetContexte(IContexteSerialisation* contexte) { FContexte = contexte; }
+void TCustomFormateur::SetContexte(IContexteSerialisation* contexte) { FContexte = IPtr<IContexteSerialisation>(contexte); }
 
 int64_t TCustomFormateur::OctetsRestants() const {
   return FFlux->isSequential() ? -1 : FFlux->bytesAvailable();
@@ -278,7 +278,7 @@ TObject* TCustomFormateur::LireInstance(TypeClasseFormatSerialisation format, IP
       LibererObjet(instance);
       throw Exception(CustomFormateur_RS_ObjetsInterfacablesSeulement.Texte());
     }
-    interfaceLue = interfacable->CommeIInterface();
+    interfaceLue = IPtr<IInterface>(interfacable->CommeIInterface());
     try {
       FormatOuTout(format)->Deserialiser(interfaceLue.get(), this);
       FinSectionLecture();

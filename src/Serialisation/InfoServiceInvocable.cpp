@@ -308,7 +308,7 @@ void TInfoMethodeServiceInvocable::DeserialiserV1(IFormatter* formateur, TypeCla
 // ---- TInfoServiceInvocable ----
 
 TInfoServiceInvocable::TInfoServiceInvocable(int32_t autorisationsSpeciales)
-    : TObjetInterfacable(true), AutorisationsSpeciales(autorisationsSpeciales) {}
+    : TObjetInterfacable(TLiberation::AuDernierRelease), AutorisationsSpeciales(autorisationsSpeciales) {}
 
 TInfoServiceInvocable::~TInfoServiceInvocable() { DefinirNombreMethodes(0); }
 

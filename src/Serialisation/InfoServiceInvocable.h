@@ -86,7 +86,7 @@ class TInfoParametreServiceInvocable : public TObjetInterfacable,
                  IFSSerialisationGeneriqueV1SousParametre, IFSPourTrace)
 
  public:
-  TInfoParametreServiceInvocable() : TObjetInterfacable(false) {}
+  TInfoParametreServiceInvocable() : TObjetInterfacable(TLiberation::ParProprietaire) {}
 
   QString Nom;
   int32_t Offset = 0;
@@ -180,7 +180,7 @@ class TInfoMethodeServiceInvocable : public TObjetInterfacable,
   ORQ_INTERFACES(TInfoMethodeServiceInvocable, TObjetInterfacable, IFSTout, IFSSerialisationGeneriqueV1, IFSPourTrace)
 
  public:
-  TInfoMethodeServiceInvocable() : TObjetInterfacable(false) {}
+  TInfoMethodeServiceInvocable() : TObjetInterfacable(TLiberation::ParProprietaire) {}
 
   QString Nom;
   int32_t TaillePile = 0;

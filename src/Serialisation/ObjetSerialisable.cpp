@@ -9,7 +9,7 @@ void TObjetSerialisable::DeclarerInstanciateurs(const IPtr<IMetaInfo>& metaInfo,
   // An abstract class has no factory: a stream naming it finds no instanciator.
   if (!fabrique) return;
   for (const TGUID& guid : {IInstanciateur::IID, IInstanciateurObjetSerialisable::IID}) {
-    const IPtr<IInstanciateur> instanciateur(Creer<TInstanciateurObjetSerialisable>(classe, fabrique));
+    const IPtr<IInstanciateur> instanciateur(CreerInterface<TInstanciateurObjetSerialisable>(classe, fabrique));
     void* avecConteneur = nullptr;
     instanciateur->QueryInterface(IAvecConteneur::IID, &avecConteneur);
     const auto extension = IPtr<IAvecConteneur>::Adopter(static_cast<IAvecConteneur*>(avecConteneur));

@@ -69,7 +69,10 @@ class TObjetSerialisable : public TObjetInterfacable, public IFSTout, public IAv
   ORQ_SERIALISABLE(TObjetSerialisable)
 
  public:
-  explicit TObjetSerialisable(bool libererAuDernierRelease) : TObjetInterfacable(libererAuDernierRelease) {}
+  explicit TObjetSerialisable(TLiberation liberation) : TObjetInterfacable(liberation) {}
+  // The form the factories of serialisable classes pass on (see TFabriqueObjetSerialisable).
+  explicit TObjetSerialisable(bool libererAuDernierRelease)
+      : TObjetSerialisable(libererAuDernierRelease ? TLiberation::AuDernierRelease : TLiberation::ParProprietaire) {}
 
   // The base writes and reads nothing.
   void Serialiser(IFormatter* /*formateur*/, TypeClasseFormatSerialisation /*format*/) override {}
@@ -116,7 +119,7 @@ class TContexteSerialisation : public TObjetInterfacable, public IContexteSerial
 
  public:
   explicit TContexteSerialisation(IContexteSerialisation* parent = nullptr)
-      : TObjetInterfacable(true), FParent(parent) {}
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FParent(parent) {}
   // The names go before the parent: what this context holds may still lean on its parent while it goes.
   ~TContexteSerialisation() override;
 

@@ -48,7 +48,7 @@ void EResultat::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisatio
 
 void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResultat>& resultat, const QString& message) {
   if (!sousResultat) return;
-  if (!resultat) resultat = IPtr<IResultat>(static_cast<TResultat*>(Creer<TErreur>(message)));
+  if (!resultat) resultat = IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(message)));
   // Only a TResultat takes sub-results.
   auto* collecte = dynamic_cast<TResultat*>(resultat.get());
   if (!collecte) throw EInvalidCast();

@@ -426,7 +426,7 @@ TSerialisateurParametreTableau::TSerialisateurParametreTableau() {
   SousParametreElements()->PlusieursParametres = true;
   SousParametreIndices()->Nom = QStringLiteral("Elements.@Indice");
   SousParametreIndices()->PlusieursParametres = true;
-  SousParametreIndices()->SetSerialisateur(IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreRaw>(4, -1)));
+  SousParametreIndices()->SetSerialisateur(IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreRaw>(4, -1)));
 }
 
 void TSerialisateurParametreTableau::SetSerialisateurElements(const IPtr<ISerialisateurParametre>& serialisateur) {
@@ -712,7 +712,7 @@ void TSerialisateurParametreTableauTailleFixe::Deserialiser(IFormatter* formateu
 namespace {
 
 IPtr<ISerialisateurParametre> SerialisateurRecord(PTypeInfo info) {
-  auto* record = Creer<TSerialisateurParametreRecord>();
+  const IPtr<TSerialisateurParametreRecord> record = CreerInterface<TSerialisateurParametreRecord>();
   IPtr<ISerialisateurParametre> resultat(record);
   const int32_t nombre = static_cast<int32_t>(info->Champs.size());
   record->AjouterChamps(nombre);
@@ -758,23 +758,23 @@ IPtr<ISerialisateurParametre> SerialisateurDeType(PTypeInfo info) {
       return IPtr<ISerialisateurParametre>(raw.get());
     }
     case tkFloat:
-      return IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreFlottant>(info->Taille, -1));
+      return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreFlottant>(info->Taille, -1));
     case tkUString:
-      return IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreString>());
+      return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreString>());
     case tkInterface:
-      return IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreInterface>(info->Guid));
+      return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreInterface>(info->Guid));
     case tkClass:
-      return IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreObject>(info->Classe));
+      return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreObject>(info->Classe));
     case tkRecord:
       return SerialisateurRecord(info);
     case tkDynArray: {
-      auto* tableau = Creer<TSerialisateurParametreTableauDynamique>(info);
+      const IPtr<TSerialisateurParametreTableauDynamique> tableau = CreerInterface<TSerialisateurParametreTableauDynamique>(info);
       IPtr<ISerialisateurParametre> resultat(tableau);
       tableau->SetSerialisateurElements(SerialisateurDeType(info->Elements()));
       return resultat;
     }
     case tkArray: {
-      auto* tableau = Creer<TSerialisateurParametreTableauTailleFixe>(info->NombreElements);
+      const IPtr<TSerialisateurParametreTableauTailleFixe> tableau = CreerInterface<TSerialisateurParametreTableauTailleFixe>(info->NombreElements);
       IPtr<ISerialisateurParametre> resultat(tableau);
       tableau->SetSerialisateurElements(SerialisateurDeType(info->Elements()));
       if (info->OperationsValeur) tableau->SetOperationsValeur(info->OperationsValeur, info->Taille, info->Alignement);

@@ -37,7 +37,7 @@ TypeModesParametre ModesDeclares(const TInfoParametreType& parametre) {
 
 IPtr<ISerialisateurParametre> SerialisateurParametre(const TInfoParametreType& parametre) {
   if (!(parametre.Flags & (1u << pfArray))) return SerialisateurDeType(parametre.Type());
-  auto* tableau = Creer<TSerialisateurParametreTableauOuvert>();
+  const IPtr<TSerialisateurParametreTableauOuvert> tableau = CreerInterface<TSerialisateurParametreTableauOuvert>();
   IPtr<ISerialisateurParametre> resultat(tableau);
   tableau->SetSerialisateurElements(SerialisateurDeType(parametre.Type()));
   return resultat;
@@ -139,7 +139,7 @@ void invocable_detail::LeverNumeroMethode(int32_t numero, const char* nomInterfa
 IPtr<IInfoServiceInvocable> CreerInfoServiceInvocable(PTypeInfo interface, const TLiaisonInterfaceLocale* liaison,
                                                       int32_t autorisationsSpeciales) {
   DeclarerMetaInfoServicesInvocables();
-  auto* service = Creer<TInfoServiceInvocable>(autorisationsSpeciales);
+  const IPtr<TInfoServiceInvocable> service = CreerInterface<TInfoServiceInvocable>(autorisationsSpeciales);
   IPtr<IInfoServiceInvocable> resultat(service);
   service->GuidService = interface->Guid;
   service->NomService = interface->Nom;
@@ -180,7 +180,7 @@ void EnregistrerDescriptionLocale(IInfoServiceInvocable* description) {
 
 TProxyServiceInvocable::TProxyServiceInvocable(IInfoServiceInvocable* description, TCanalServiceInvocable canal,
                                                TypeClasseFormatSerialisation format, IContexteSerialisation* contexte)
-    : TConcentrateurDInterface(true), FCanal(std::move(canal)), FFormat(format ? format : TFSTout::Classe()),
+    : TConcentrateurDInterface(TLiberation::AuDernierRelease), FCanal(std::move(canal)), FFormat(format ? format : TFSTout::Classe()),
       FContexte(contexte) {
   ConstruireTable(description);
 }
@@ -211,7 +211,7 @@ IPtr<IInterface> CreerProxyDepuisDescription(IInfoServiceInvocable* recue, TCana
   const IPtr<IInfoServiceInvocable> locale = ChercherDescriptionLocale(recue->GetGuidService());
   if (!locale) throw Exception(ConcentrateurDInterface_RS_InterfaceNonLocale_S, {recue->GetNomService()});
   VerifierDescriptionRecue(locale.get(), recue);
-  auto* proxy = Creer<TProxyServiceInvocable>(locale.get(), std::move(canal), format);
+  const IPtr<TProxyServiceInvocable> proxy = CreerInterface<TProxyServiceInvocable>(locale.get(), std::move(canal), format);
   return proxy->GetInterfaceConcentree();
 }
 

@@ -313,7 +313,7 @@ IPtr<IInfoServiceInvocable> DescriptionLocale() {
 
 template <class I>
 IPtr<I> CreerProxy(TCanalServiceInvocable canal, TypeClasseFormatSerialisation format = nullptr) {
-  auto* proxy = Creer<TProxyServiceInvocable>(DescriptionLocale<I>().get(), std::move(canal), format);
+  const IPtr<TProxyServiceInvocable> proxy = CreerInterface<TProxyServiceInvocable>(DescriptionLocale<I>().get(), std::move(canal), format);
   return IPtr<I>(static_cast<I*>(proxy->GetInterfaceConcentree().get()));
 }
 

@@ -42,7 +42,7 @@ bool LireNumeroEntite(QStringView texte, uint32_t& valeur) {
 }  // namespace
 
 TEntiteSgml::TEntiteSgml(uint32_t codeCaractere, const QString& nom)
-    : TObjetInterfacable(true),
+    : TObjetInterfacable(TLiberation::AuDernierRelease),
       FCodeCaractere(codeCaractere),
       FCaractere(TexteCaractere(codeCaractere)),
       FEntiteNumerique(QStringLiteral("&#") + QString::number(codeCaractere) + u';') {
@@ -58,7 +58,7 @@ TEntitesSgml::TEntitesSgml() {
 
 void TEntitesSgml::AjouterEntite(uint32_t ACaractere, const QString& ANom) {
   if (FDictParCaractere.contains(ACaractere) || FDictParNom.contains(ANom)) LeverDoublonsNonAutorises();
-  const IPtr<IEntiteSgml> entite(Creer<TEntiteSgml>(ACaractere, ANom));
+  const IPtr<IEntiteSgml> entite(CreerInterface<TEntiteSgml>(ACaractere, ANom));
   FDictParCaractere.insert(ACaractere, entite);
   FDictParNom.insert(ANom, entite);
 }
@@ -66,7 +66,7 @@ void TEntitesSgml::AjouterEntite(uint32_t ACaractere, const QString& ANom) {
 IPtr<IEntiteSgml> TEntitesSgml::ChercherEntiteParCaractere(uint32_t ACaractere) const {
   const auto trouve = FDictParCaractere.constFind(ACaractere);
   if (trouve != FDictParCaractere.cend()) return *trouve;
-  return IPtr<IEntiteSgml>(Creer<TEntiteSgml>(ACaractere));
+  return IPtr<IEntiteSgml>(CreerInterface<TEntiteSgml>(ACaractere));
 }
 
 bool TEntitesSgml::TryChercherEntiteParNom(const QString& ANom, IPtr<IEntiteSgml>& AEntite) const {

@@ -81,6 +81,8 @@ int TFichierTexte::LireContenu(QString& contenu, TEncoding* parDefaut) {
 int TFichierTexte::EcrireContenu(const QString& contenu, TEncoding* encodage) {
   if (FMode != TModeFichierTexte::Creation) LeverErreurEcriture();
   QSaveFile fichier(FNomFichier);
+  // In a folder where no temporary file can be made, a writable file is written in place.
+  fichier.setDirectWriteFallback(true);
   errno = 0;
   if (!fichier.open(QIODevice::WriteOnly)) {
     const int code = errno;

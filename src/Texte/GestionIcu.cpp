@@ -63,10 +63,10 @@ class TComparateurChainesIcu : public TObjetInterfacable, public IComparateurCha
 
  public:
   TComparateurChainesIcu(int force, const QString& nomLocale)
-      : TObjetInterfacable(true), FCollationneur(OuvrirCollationneur(force, nomLocale)) {
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FCollationneur(OuvrirCollationneur(force, nomLocale)) {
     if (force != ForceCollationIdentique) {
       try {
-        FComparateurNatif = Creer<TComparateurChainesNatif>(force, nomLocale);
+        FComparateurNatif = CreerInterface<TComparateurChainesNatif>(force, nomLocale);
       } catch (...) {
         ucol_close(FCollationneur);
         throw;
@@ -104,9 +104,9 @@ class TComparateurChainesIcu : public TObjetInterfacable, public IComparateurCha
 class TJeuComparateursChaines {
  public:
   explicit TJeuComparateursChaines(const QString& nomLocale)
-      : FComparateurPrimaire(Creer<TComparateurChainesIcu>(ForceCollationPrimaire, nomLocale)),
-        FComparateurSecondaire(Creer<TComparateurChainesIcu>(ForceCollationSecondaire, nomLocale)),
-        FComparateurIdentique(Creer<TComparateurChainesIcu>(ForceCollationIdentique, nomLocale)) {}
+      : FComparateurPrimaire(CreerInterface<TComparateurChainesIcu>(ForceCollationPrimaire, nomLocale)),
+        FComparateurSecondaire(CreerInterface<TComparateurChainesIcu>(ForceCollationSecondaire, nomLocale)),
+        FComparateurIdentique(CreerInterface<TComparateurChainesIcu>(ForceCollationIdentique, nomLocale)) {}
 
   // Ignoring accents ignores case too; other flag bits do not count.
   IComparateurChaines* GetComparateur(uint32_t options) const {
@@ -127,7 +127,7 @@ class TIntercepteurCompareStringIcu : public TObjetInterfacable, public IInterce
 
  public:
   explicit TIntercepteurCompareStringIcu(const QString& nomLocaleUtilisateur)
-      : TObjetInterfacable(true),
+      : TObjetInterfacable(TLiberation::AuDernierRelease),
         FLocaleUtilisateur(nomLocaleUtilisateur),
         FJeuComparateursUtilisateur(nomLocaleUtilisateur),
         FJeuComparateursInvariant(QString()) {}
@@ -252,7 +252,7 @@ QString Replier(QStringView texte, uint32_t options) {
 }  // namespace
 
 TComparateurChainesNatif::TComparateurChainesNatif(int force, const QString& nomLocale)
-    : TObjetInterfacable(true),
+    : TObjetInterfacable(TLiberation::AuDernierRelease),
       FLocale(nomLocale),
       FOptions(OptionsDeForce(force)),
       FCollation(std::make_unique<TCollation>(TCollation{QCollator(LocaleNative(nomLocale))})) {
@@ -284,13 +284,13 @@ int TComparateurChainesNatif::ComparerTampons(const char16_t* a, int longueurA, 
 TGestionIcu::TGestionIcu() : TGestionIcu(OptionsLibrairies().ComparaisonsParIcu) {}
 
 TGestionIcu::TGestionIcu(bool comparaisonsParIcu, const QString& nomLocaleUtilisateur)
-    : TObjetInterfacable(true), FLocaleUtilisateur(nomLocaleUtilisateur) {
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FLocaleUtilisateur(nomLocaleUtilisateur) {
   if (!comparaisonsParIcu) return;
   UErrorCode statut = U_ZERO_ERROR;
   u_init(&statut);
   if (U_FAILURE(statut)) LeverErreurIcu(statut, "u_init");
   FIcuChargee = true;
-  FIntercepteur = Creer<TIntercepteurCompareStringIcu>(nomLocaleUtilisateur);
+  FIntercepteur = CreerInterface<TIntercepteurCompareStringIcu>(nomLocaleUtilisateur);
   DefinirIntercepteurComparaisonsProcessus(FIntercepteur);
 }
 
@@ -305,6 +305,6 @@ IPtr<IComparateurChaines> TGestionIcu::CreerComparateurLcid(int force, LCID idLo
 }
 
 IPtr<IComparateurChaines> TGestionIcu::CreerComparateur(int force, const QString& nomLocale) {
-  if (FIcuChargee) return IPtr<IComparateurChaines>(Creer<TComparateurChainesIcu>(force, nomLocale));
-  return IPtr<IComparateurChaines>(Creer<TComparateurChainesNatif>(force, nomLocale));
+  if (FIcuChargee) return IPtr<IComparateurChaines>(CreerInterface<TComparateurChainesIcu>(force, nomLocale));
+  return IPtr<IComparateurChaines>(CreerInterface<TComparateurChainesNatif>(force, nomLocale));
 }

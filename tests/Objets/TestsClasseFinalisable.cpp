@@ -1,5 +1,6 @@
 #include "Objets/ClasseFinalisable.h"
 #include "Plateforme/Exceptions.h"
+#include "support/Fautes.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>
@@ -76,11 +77,25 @@ TEST_F(ClasseFinalisable, LaFinPrecoceLaisseLaListeTardive) {
   EXPECT_EQ(TClasseFinalisable::NombreEnregistres(cfFinalisationTardive), 1);
 }
 
-TEST_F(ClasseFinalisable, UnFinaliseurQuiEchoueNEmpechePasLesAutres) {
+TEST_F(ClasseFinalisable, UnFinaliseurQuiEchoueNEmpechePasLesAutresEtSonEchecEstSignale) {
+  TEnregistreurFautes fautes;
   TClasseFinalisable::Enregistrer(TFinalisable<'A'>::Classe(), cfFinalisationPrecoce);
   TClasseFinalisable::Enregistrer(TQuiEchoue::Classe(), cfFinalisationPrecoce);
   EXPECT_NO_THROW(TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce));
   EXPECT_EQ(Journal(), (QStringList{"!", "A"}));
+  EXPECT_EQ(fautes.Messages(), QStringList{QStringLiteral("échec")});
+}
+
+TEST_F(ClasseFinalisable, DesThreadsEnregistrentPendantQueLaListeSExecute) {
+  std::vector<std::thread> fils;
+  for (int i = 0; i < 8; ++i)
+    fils.emplace_back([] {
+      for (int j = 0; j < 200; ++j) TClasseFinalisable::Enregistrer(TFinalisable<'X'>::Classe(), cfFinalisationTardive);
+    });
+  for (int j = 0; j < 50; ++j) TClasseFinalisable::FinaliserTout(cfFinalisationTardive);
+  for (std::thread& f : fils) f.join();
+  TClasseFinalisable::FinaliserTout(cfFinalisationTardive);
+  EXPECT_EQ(Journal().size(), 8 * 200);
 }
 
 TEST_F(ClasseFinalisable, UnCycleDeReenregistrementsSArreteApresCentUnTours) {

@@ -18,7 +18,7 @@ constexpr TGUID GuidInconnu = TGUID::Litteral("{31111111-2222-4333-8444-55555555
 class TService : public TObjetInterfacable, public IServiceA, public IServiceB {
   ORQ_INTERFACES(TService, TObjetInterfacable, IServiceA, IServiceB)
  public:
-  explicit TService(bool* detruit = nullptr) : TObjetInterfacable(true), FDetruit(detruit) {}
+  explicit TService(bool* detruit = nullptr) : TObjetInterfacable(TLiberation::AuDernierRelease), FDetruit(detruit) {}
   ~TService() override {
     if (FDetruit) *FDetruit = true;
   }
@@ -29,7 +29,7 @@ class TService : public TObjetInterfacable, public IServiceA, public IServiceB {
 
 TEST(DictionnaireExtensions, RefuseUnDoublonEtGardeLaPremiereInscription) {
   TDictionnaireExtensions dictionnaire;
-  const IPtr<IServiceA> premier(Creer<TService>()), second(Creer<TService>());
+  const IPtr<IServiceA> premier(CreerInterface<TService>()), second(CreerInterface<TService>());
   dictionnaire.AjouterExtension(IServiceA::IID, premier);
   try {
     dictionnaire.AjouterExtension(IServiceA::IID, second);
@@ -60,7 +60,7 @@ TEST(DictionnaireExtensions, UnServiceManquantEstUneErreurGraveSaufSiPermis) {
 
 TEST(DictionnaireExtensions, NeRendQuUneInterfaceDuGuidDemande) {
   TDictionnaireExtensions dictionnaire;
-  dictionnaire.AjouterExtension(GuidInconnu, IPtr<IServiceA>(Creer<TService>()));
+  dictionnaire.AjouterExtension(GuidInconnu, IPtr<IServiceA>(CreerInterface<TService>()));
   EXPECT_TRUE(dictionnaire.Connait(GuidInconnu));
   IPtr<IInterface> extension;
   EXPECT_FALSE(dictionnaire.TryGetNonType(GuidInconnu, extension));
@@ -89,13 +89,13 @@ TEST(DictionnaireExtensions, LiberationDuDictionnaireRelacheLesServices) {
   bool detruit = false;
   {
     TDictionnaireExtensions dictionnaire;
-    dictionnaire.AjouterExtension(IServiceA::IID, IPtr<IServiceA>(Creer<TService>(&detruit)));
+    dictionnaire.AjouterExtension(IServiceA::IID, IPtr<IServiceA>(CreerInterface<TService>(&detruit)));
   }
   EXPECT_TRUE(detruit);
 }
 
 TEST(SingletonDictionnaireExtensions, EstLieAuPremierThreadQuiLeDemande) {
-  TSingletonDictionnaireExtensions::AjouterExtension(IServiceA::IID, IPtr<IServiceA>(Creer<TService>()));
+  TSingletonDictionnaireExtensions::AjouterExtension(IServiceA::IID, IPtr<IServiceA>(CreerInterface<TService>()));
   EXPECT_TRUE(TSingletonDictionnaireExtensions::Connait(IServiceA::IID));
   EXPECT_TRUE(TSingletonDictionnaireExtensions::Get<IServiceA>());
 

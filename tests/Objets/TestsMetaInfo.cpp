@@ -108,7 +108,7 @@ TEST(SingletonMetaInfo, LesThreadsDeCommunicationLePartagentSousSonVerrou) {
 }
 
 TEST(MetaInfo, InstanciateurSansInstanceNeDonneAucuneInterface) {
-  const IPtr<IInstanciateur> instanciateur(Creer<TInstanciateurVide>());
+  const IPtr<IInstanciateur> instanciateur(CreerInterface<TInstanciateurVide>());
   EXPECT_EQ(instanciateur->CreerInterface(), nullptr);
 }
 

@@ -126,6 +126,8 @@ TEST(MethodesMathematique, DoubleEnEntierSatureEtArrondit) {
       {-2.2, rmDown, -3},           {2.0000000000000004, rmUp, 2},  {2.1, rmUp, 3},
       {-2.7, rmTruncate, -2},       {2.9999999999999996, rmTruncate, 3}, {-2147483647.4, rmNearest, -2147483647},
       {std::numeric_limits<double>::quiet_NaN(), rmNearest, 0},
+      // To nearest goes through the same nudge as rounding down: a half that lost its last bit still goes up.
+      {2.4999999999999996, rmNearest, 3}, {-2.5000000000000004, rmNearest, -2}, {2.49999, rmNearest, 2},
   };
   for (const Cas& c : cas) EXPECT_EQ(TMethodesMathematique::DoubleEnEntier(c.valeur, c.mode), c.attendu) << c.valeur;
 }

@@ -24,10 +24,9 @@ class TTemoin : public TObjetInterfacable, public ITemoinEtendu {
   ORQ_INTERFACES(TTemoin, TObjetInterfacable, ITemoinEtendu)
 
  public:
-  TTemoin(bool libererAuDernierRelease, bool* detruit = nullptr)
-      : TObjetInterfacable(libererAuDernierRelease), FDetruit(detruit) {}
+  TTemoin(TLiberation liberation, bool* detruit = nullptr) : TObjetInterfacable(liberation), FDetruit(detruit) {}
   // A constructor that hands the object out as an interface must not free it.
-  TTemoin(bool* detruit, int) : TObjetInterfacable(true), FDetruit(detruit) {
+  TTemoin(bool* detruit, int) : TObjetInterfacable(TLiberation::AuDernierRelease), FDetruit(detruit) {
     IPtr<ITemoin> passage(this);
   }
   int Valeur() override { return 7; }
@@ -44,11 +43,11 @@ class TTemoin : public TObjetInterfacable, public ITemoinEtendu {
 class TConteneur : public TObjetInterfacable, public IAutre {
   ORQ_INTERFACES(TConteneur, TObjetInterfacable, IAutre)
  public:
-  TConteneur() : TObjetInterfacable(false) {}
+  TConteneur() : TObjetInterfacable(TLiberation::ParProprietaire) {}
 };
 
 TEST(ObjetInterfacable, QueryInterfaceEchoueSansToucherLaSortie) {
-  IPtr<ITemoin> temoin(Creer<TTemoin>(true));
+  IPtr<ITemoin> temoin(CreerInterface<TTemoin>(TLiberation::AuDernierRelease));
   void* sortie = reinterpret_cast<void*>(0x1234);
   EXPECT_EQ(temoin->QueryInterface(IAutre::IID, &sortie), E_NOINTERFACE);
   EXPECT_EQ(E_NOINTERFACE, static_cast<int32_t>(0x80004002u));
@@ -58,7 +57,7 @@ TEST(ObjetInterfacable, QueryInterfaceEchoueSansToucherLaSortie) {
 }
 
 TEST(ObjetInterfacable, TrouveLesInterfacesParentesEtGardeUneIdentite) {
-  IPtr<ITemoin> temoin(Creer<TTemoin>(true));
+  IPtr<ITemoin> temoin(CreerInterface<TTemoin>(TLiberation::AuDernierRelease));
   EXPECT_TRUE(Supports<ITemoinEtendu>(temoin));
   EXPECT_TRUE(Supports<IAvecConteneur>(temoin));
   EXPECT_EQ(Supports<IInterface>(temoin), Supports<IInterface>(Supports<IAvecConteneur>(temoin)));
@@ -67,12 +66,12 @@ TEST(ObjetInterfacable, TrouveLesInterfacesParentesEtGardeUneIdentite) {
 TEST(ObjetInterfacable, VitSelonSesReferencesOuSonProprietaire) {
   bool detruit = false;
   {
-    IPtr<ITemoin> ref(Creer<TTemoin>(true, &detruit));
+    IPtr<ITemoin> ref(CreerInterface<TTemoin>(TLiberation::AuDernierRelease, &detruit));
   }
   EXPECT_TRUE(detruit);
 
   detruit = false;
-  TTemoin* possede = Creer<TTemoin>(false, &detruit);
+  TTemoin* possede = Creer<TTemoin>(TLiberation::ParProprietaire, &detruit);
   {
     IPtr<ITemoin> ref(possede);
   }
@@ -87,7 +86,7 @@ TEST(ObjetInterfacable, VitSelonSesReferencesOuSonProprietaire) {
 
 TEST(ObjetInterfacable, LibererAvecDesReferencesArmeLaLiberationAuDernierRelease) {
   bool detruit = false;
-  TTemoin* objet = Creer<TTemoin>(false, &detruit);
+  TTemoin* objet = Creer<TTemoin>(TLiberation::ParProprietaire, &detruit);
   IPtr<ITemoin> ref(objet);
   objet->Liberer();
   EXPECT_FALSE(detruit);
@@ -98,7 +97,7 @@ TEST(ObjetInterfacable, LibererAvecDesReferencesArmeLaLiberationAuDernierRelease
 TEST(ObjetInterfacable, SetConteneurDeplaceExactementLesReferencesComptees) {
   TConteneur* ancien = Creer<TConteneur>();
   TConteneur* nouveau = Creer<TConteneur>();
-  TTemoin* objet = Creer<TTemoin>(false);
+  TTemoin* objet = Creer<TTemoin>(TLiberation::ParProprietaire);
   IPtr<ITemoin> r1(objet), r2(objet);  // count 2
 
   objet->SetConteneur(ancien->CommeIInterface(), false);
@@ -128,31 +127,93 @@ TEST(ObjetInterfacable, SetConteneurDeplaceExactementLesReferencesComptees) {
   nouveau->Liberer();
 }
 
-// The second destruction is the fault under test.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuse-after-free"
-TEST(ObjetInterfacable, SignaleLaDestructionDUnObjetReferenceEtLaDoubleDestruction) {
+TEST(ObjetInterfacable, SignaleLaDestructionDUnObjetReferenceEtGardeSaMemoire) {
   TEnregistreurFautes fautes;
-  TTemoin* objet = Creer<TTemoin>(false);
+  TTemoin* objet = Creer<TTemoin>(TLiberation::ParProprietaire);
   IPtr<ITemoin> ref(objet);
   delete objet;
   ASSERT_EQ(fautes.Messages().size(), 1);
   EXPECT_EQ(fautes.Messages()[0], QStringLiteral("Erreur interne : tentative de destruction d'un objet de classe "
                                                   "TTemoin référencé comme interface."));
-  delete objet;  // its memory was kept: the second destruction is recognised
-  ASSERT_EQ(fautes.Messages().size(), 2);
-  EXPECT_EQ(fautes.Messages()[1], QStringLiteral("Erreur interne : double destruction d'un objet de classe TTemoin."));
-  ref.Detacher();  // the reference points to a destroyed object: it is left as it is
+  // The memory is kept: the reference left reaches allocated memory (AddressSanitizer checks it), and is
+  // dropped without a release, since the object is gone.
+  EXPECT_NE(ref.Detacher(), nullptr);
+}
+
+// The second destruction, started by the destructor itself, is the fault under test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+TEST(ObjetInterfacable, UneDestructionRelanceeParUnDestructeurEstSignalee) {
+  struct TSeDetruit : TObjetInterfacable {
+    TSeDetruit() : TObjetInterfacable(TLiberation::ParProprietaire) {}
+    ~TSeDetruit() override { delete this; }
+  };
+  TEnregistreurFautes fautes;
+  Creer<TSeDetruit>()->Liberer();
+  ASSERT_EQ(fautes.Messages().size(), 1);
+  EXPECT_TRUE(fautes.Messages()[0].startsWith(QStringLiteral("Erreur interne : double destruction d'un objet de classe")));
 }
 #pragma GCC diagnostic pop
 
+TEST(ObjetInterfacable, UneReferenceDonneeEtRepriseParUnDestructeurNeRelancePasLaDestruction) {
+  static int destructions = 0;
+  struct TPrete : TObjetInterfacable {
+    TPrete() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+    ~TPrete() override {
+      ++destructions;
+      IPtr<IAvecConteneur> passage(this);  // count 0, 1, 0 while the object goes
+    }
+  };
+  TEnregistreurFautes fautes;
+  destructions = 0;
+  {
+    IPtr<TPrete> objet = CreerInterface<TPrete>();
+  }
+  EXPECT_EQ(destructions, 1);
+  EXPECT_TRUE(fautes.Messages().isEmpty());
+}
+
+TEST(ObjetInterfacable, UneExceptionApresLaConstructionLibereLObjet) {
+  static bool detruit = false;
+  struct TRefuse : TObjetInterfacable {
+    TRefuse() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+    ~TRefuse() override { detruit = true; }
+    void AfterConstruction() override {
+      TObjetInterfacable::AfterConstruction();
+      throw Exception(QStringLiteral("refusé"));
+    }
+  };
+  detruit = false;
+  EXPECT_THROW(CreerInterface<TRefuse>(), Exception);
+  EXPECT_TRUE(detruit);
+}
+
+TEST(ObjetInterfacable, UneCopieNeReprendNiLesReferencesNiLeConteneur) {
+  struct TCopiable : TObjetInterfacable {
+    TCopiable() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+    TCopiable(const TCopiable&) = default;
+    int Valeur = 0;
+  };
+  TConteneur* conteneur = Creer<TConteneur>();
+  const IPtr<TCopiable> original = CreerInterface<TCopiable>();
+  original->Valeur = 5;
+  original->SetConteneur(conteneur->CommeIInterface(), true);
+  const IPtr<TCopiable> copie = CreerInterface<TCopiable>(*original);
+  EXPECT_EQ(copie->Valeur, 5);
+  EXPECT_EQ(copie->RefCount(), 1);
+  EXPECT_EQ(copie->GetConteneur(), nullptr);
+  EXPECT_EQ(conteneur->RefCount(), 1) << "the copy's reference does not go to the original's container";
+  original->SetConteneur(nullptr, false);
+  conteneur->Liberer();
+}
+
 TEST(ObjetInterfacable, LibererPendantLaDestructionNeFaitRien) {
   struct TSeLibere : TObjetInterfacable {
-    TSeLibere() : TObjetInterfacable(false) {}
+    TSeLibere() : TObjetInterfacable(TLiberation::ParProprietaire) {}
     ~TSeLibere() override { Liberer(); }
   };
   TEnregistreurFautes fautes;
-  delete Creer<TSeLibere>();
+  Creer<TSeLibere>()->Liberer();  // nothing references it: destroyed at once
   EXPECT_TRUE(fautes.Messages().isEmpty());
 }
 

@@ -18,13 +18,13 @@ struct IAbsente : IInterface {
 class THote : public TObjetInterfacableExtensible, public IHote {
   ORQ_INTERFACES(THote, TObjetInterfacableExtensible, IHote)
  public:
-  THote() : TObjetInterfacableExtensible(false) {}
+  THote() : TObjetInterfacableExtensible(TLiberation::ParProprietaire) {}
 };
 
 class TExtension : public TObjetInterfacable, public IExtension, public IHote {
   ORQ_INTERFACES(TExtension, TObjetInterfacable, IExtension, IHote)
  public:
-  explicit TExtension(bool* detruit) : TObjetInterfacable(true), FDetruit(detruit) {}
+  explicit TExtension(bool* detruit) : TObjetInterfacable(TLiberation::AuDernierRelease), FDetruit(detruit) {}
   ~TExtension() override { *FDetruit = true; }
 
  private:
@@ -41,7 +41,7 @@ class ObjetInterfacableExtensible : public ::testing::Test {
 };
 
 TEST_F(ObjetInterfacableExtensible, RefuseUneExtensionQuiNeLImplementePas) {
-  const IPtr<IAvecConteneur> extension(Creer<TExtension>(&FDetruite));
+  const IPtr<IAvecConteneur> extension(CreerInterface<TExtension>(&FDetruite));
   EXPECT_FALSE(FHote->AjouterExtension(IAbsente::IID, extension.get()));
   EXPECT_FALSE(extension->GetConteneur());
 }

@@ -1,4 +1,7 @@
+#include "Objets/ObjetInterfacable.h"
 #include "Objets/TypeEnsemble.h"
+#include "Objets/TypeListe.h"
+#include "Plateforme/DateHeure.h"
 #include "Plateforme/Guid.h"
 #include "support/Impression.h"
 
@@ -119,6 +122,38 @@ TEST(TypeEnsemble, ChainesSelonLaLangueEtSensiblesALaCasse) {
   EXPECT_EQ(e.Count(), 2);
   EXPECT_THROW(TypeEnsemble<QString>::DefinirComparateur(TComparerObjetsParRefs<QString>::Default()),
                ENotSupportedException);
+}
+
+TEST(TypeEnsemble, LesInterfacesSeComparentParIdentite) {
+  struct TInterlocuteur : TObjetInterfacable {
+    TInterlocuteur() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  };
+  QList<IPtr<IInterface>> objets;
+  for (int i = 0; i < 3; ++i) objets.append(IPtr<IInterface>(CreerInterface<TInterlocuteur>()->CommeIInterface()));
+  TypeEnsemble<IPtr<IInterface>> ensemble;
+  for (const IPtr<IInterface>& o : objets) EXPECT_TRUE(ensemble.Ajouter(o));
+  EXPECT_FALSE(ensemble.Ajouter(objets[1]));
+  EXPECT_EQ(ensemble.Count(), 3);
+  for (const IPtr<IInterface>& o : objets) EXPECT_TRUE(ensemble.Contient(o));
+  EXPECT_FALSE(ensemble.Contient(IPtr<IInterface>(CreerInterface<TInterlocuteur>()->CommeIInterface())));
+  EXPECT_TRUE(ensemble.Retirer(objets[0]));
+  EXPECT_FALSE(ensemble.Contient(objets[0]));
+
+  TypeListe<IPtr<IInterface>> liste;
+  for (const IPtr<IInterface>& o : objets) liste.Ajouter(o);
+  EXPECT_EQ(liste.IndexOf(objets[2]), 2);
+}
+
+TEST(TypeListe, LesDatesEtLesReelsGardentLOrdreUsuel) {
+  // The grade order is for the lists of grades only: 0.0 comes before 1.0 in a list of dates.
+  TypeListe<TDateTime> dates;
+  dates.Ajouter(1.0);
+  dates.Ajouter(0.0);
+  dates.Ajouter(-1.5);
+  dates.Trier();
+  EXPECT_EQ(dates.ToArray(), (QList<TDateTime>{-1.5, 0.0, 1.0}));
+  TypeEnsemble<double> reels{2.0, -0.0, 1.0};
+  EXPECT_EQ(reels.EnTableau().first(), 0.0);
 }
 
 TEST(TypeEnsemble, MauvaisArgumentsRefusesSansRienPerdre) {

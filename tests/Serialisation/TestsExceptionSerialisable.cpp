@@ -72,14 +72,14 @@ TEST(ExceptionSerialisable, ClasseNonDeclareeOuObjetQuiNEstPasUneException) {
 
   DeclarerMetaInfoResultats();
   TFluxEssai flux;
-  IPtr<IResultat> resultat(Creer<TResultat>());
+  IPtr<IResultat> resultat(CreerInterface<TResultat>());
   flux->EcrireInterface(resultat.get(), nullptr);
   EXPECT_THROW(LireExceptionReponse(flux.Octets()), EInvalidCast);
 }
 
 TEST(Resultat, EResultatPorteSonResultatAllerRetour) {
   DeclarerMetaInfoResultats();
-  const IPtr<IResultat> erreur(static_cast<TResultat*>(Creer<TErreur>(QStringLiteral("Base introuvable"))));
+  const IPtr<IResultat> erreur(IPtr<TResultat>(CreerInterface<TErreur>(QStringLiteral("Base introuvable"))));
   const std::unique_ptr<EResultat> e(erreur->CreerException());
   EXPECT_EQ(e->Message(), "Base introuvable");
   const auto lue = AllerRetour<EResultat>(*e);
@@ -88,7 +88,7 @@ TEST(Resultat, EResultatPorteSonResultatAllerRetour) {
   EXPECT_EQ(lue->Message(), "Base introuvable");
 
   // An empty result is the integer 0; sub-results are written after the count.
-  auto* racine = Creer<TResultat>();
+  const IPtr<TResultat> racine = CreerInterface<TResultat>();
   const IPtr<IResultat> garde(racine);
   TFluxEssai vide;
   vide->EcrireInterface(garde.get(), nullptr);
@@ -105,8 +105,8 @@ TEST(Resultat, AjouterSousResultatAErreurCreeLErreurAuPremierSousResultat) {
   AjouterSousResultatAErreur(nullptr, collecte, QStringLiteral("Échec"));
   EXPECT_FALSE(collecte);
 
-  const IPtr<IResultat> premier(static_cast<TResultat*>(Creer<TErreur>(QStringLiteral("un"))));
-  const IPtr<IResultat> second(static_cast<TResultat*>(Creer<TErreur>(QStringLiteral("deux"))));
+  const IPtr<IResultat> premier(IPtr<TResultat>(CreerInterface<TErreur>(QStringLiteral("un"))));
+  const IPtr<IResultat> second(IPtr<TResultat>(CreerInterface<TErreur>(QStringLiteral("deux"))));
   AjouterSousResultatAErreur(premier, collecte, u"Échec de %0:s (%1:d)", {QStringLiteral("la table"), 3});
   ASSERT_TRUE(collecte);
   EXPECT_TRUE(Supports<IErreur>(collecte));

@@ -16,18 +16,18 @@ const TModes Var{mpEntrant, mpSortant, mpParReference};
 const TModes Sortie{mpSortant, mpParReference};
 
 IPtr<ISerialisateurParametre> Raw(int32_t taille, int32_t alignement = -1) {
-  return IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreRaw>(taille, alignement));
+  return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreRaw>(taille, alignement));
 }
-IPtr<ISerialisateurParametre> Flottant() { return IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreFlottant>(8, -1)); }
-IPtr<ISerialisateurParametre> Texte() { return IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreString>()); }
+IPtr<ISerialisateurParametre> Flottant() { return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreFlottant>(8, -1)); }
+IPtr<ISerialisateurParametre> Texte() { return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreString>()); }
 IPtr<ISerialisateurParametre> TableauOuvert(const IPtr<ISerialisateurParametre>& elements) {
-  auto* t = Creer<TSerialisateurParametreTableauOuvert>();
+  const IPtr<TSerialisateurParametreTableauOuvert> t = CreerInterface<TSerialisateurParametreTableauOuvert>();
   IPtr<ISerialisateurParametre> r(t);
   t->SetSerialisateurElements(elements);
   return r;
 }
 IPtr<ISerialisateurParametre> Record(std::initializer_list<IPtr<ISerialisateurParametre>> champs, bool compacte = false) {
-  auto* r = Creer<TSerialisateurParametreRecord>();
+  const IPtr<TSerialisateurParametreRecord> r = CreerInterface<TSerialisateurParametreRecord>();
   IPtr<ISerialisateurParametre> resultat(r);
   r->Compacte = compacte;
   for (const auto& c : champs) {
@@ -207,11 +207,11 @@ TEST(SerialisateursParametres, ChangerPourUnSerialisateurIncompatibleEstRefuse) 
   EXPECT_EQ(MessageLeve([&] { p->SetSerialisateur(Raw(2)); }), "Les types sérialisateurs de paramètres sont incompatibles.");
   EXPECT_EQ(p->GetTaille(), 4);
   p->SetSerialisateur(Raw(4));
-  const IPtr<ISerialisateurParametre> a(Creer<TSerialisateurParametreInterface>(IFormatter::IID));
-  const IPtr<ISerialisateurParametre> b(Creer<TSerialisateurParametreInterface>(IFSTout::IID));
+  const IPtr<ISerialisateurParametre> a(CreerInterface<TSerialisateurParametreInterface>(IFormatter::IID));
+  const IPtr<ISerialisateurParametre> b(CreerInterface<TSerialisateurParametreInterface>(IFSTout::IID));
   EXPECT_FALSE(a->EstCompatible(b.get()));
   EXPECT_FALSE(a->EstCompatible(Raw(8).get()));
-  auto* tableau = Creer<TSerialisateurParametreTableauOuvert>();
+  const IPtr<TSerialisateurParametreTableauOuvert> tableau = CreerInterface<TSerialisateurParametreTableauOuvert>();
   const IPtr<ISerialisateurParametre> garde(tableau);
   tableau->SetSerialisateurElements(Raw(4));
   EXPECT_THROW(tableau->SetSerialisateurElements(Raw(2)), Exception);
@@ -269,7 +269,7 @@ class TTemoinLiberation : public TObject {
 // as an object parameter is, and only when asked.
 TEST(SerialisateursParametres, ObjetDUnChampDeRecordLibereAvecLeConteneur) {
   for (const bool liberer : {true, false}) {
-    const IPtr<ISerialisateurParametre> s = Record({Raw(4), IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreObject>())});
+    const IPtr<ISerialisateurParametre> s = Record({Raw(4), IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreObject>())});
     const auto* r = static_cast<TSerialisateurParametreRecord*>(s.get());
     TConteneurParametre* c = s->CreerConteneur(QStringLiteral("R"));
     bool libere = false;
@@ -282,7 +282,7 @@ TEST(SerialisateursParametres, ObjetDUnChampDeRecordLibereAvecLeConteneur) {
 }
 
 TEST(SerialisateursParametres, InterfaceEntreeSortieNulleNEcritNiNeLitRien) {
-  const IPtr<ISerialisateurParametre> s(Creer<TSerialisateurParametreInterface>(IFSTout::IID));
+  const IPtr<ISerialisateurParametre> s(CreerInterface<TSerialisateurParametreInterface>(IFSTout::IID));
   TConteneurParametre* c = s->CreerConteneur(QStringLiteral("I"));
   TFluxEssai flux;
   s->EcrireConteneur(c, flux.Interface(), nullptr, true);
@@ -302,9 +302,9 @@ IPtr<IInfoServiceInvocable> Relire(IInfoServiceInvocable* d, TypeClasseFormatSer
   format->SerialiserObjet(static_cast<TInfoServiceInvocable*>(d), flux.Interface());
   if (octets) *octets = flux.Octets();
   flux.Relire();
-  auto* lue = Creer<TInfoServiceInvocable>();
+  const IPtr<TInfoServiceInvocable> lue = CreerInterface<TInfoServiceInvocable>();
   IPtr<IInfoServiceInvocable> garde(lue);
-  format->DeserialiserObjet(lue, flux.Interface());
+  format->DeserialiserObjet(lue.get(), flux.Interface());
   EXPECT_EQ(flux.Position(), flux.Octets().size());
   return garde;
 }
@@ -381,7 +381,7 @@ TEST(FormesDescription, TaillesEtNombresForgesRefusesAvantUsage) {
   Relire(locale.get(), TFSTout::Classe(), &octets);
   auto lire = [](const QByteArray& o) {
     TFluxEssai flux(o);
-    IPtr<IInfoServiceInvocable> d(Creer<TInfoServiceInvocable>());
+    IPtr<IInfoServiceInvocable> d(CreerInterface<TInfoServiceInvocable>());
     TFSTout::Classe()->DeserialiserObjet(static_cast<TInfoServiceInvocable*>(d.get()), flux.Interface());
   };
   // The method count follows the GUID, the name and the mask.
@@ -438,7 +438,7 @@ class TNote : public TObjetSerialisable {
 
 TEST(AppelMethode, EntreeSortiePresenteDUnCoteEtAbsenteDeLAutreRefusee) {
   TNote::DeclarerMetaInfoClasse();
-  const IPtr<ISerialisateurParametre> s(Creer<TSerialisateurParametreInterface>(IFSTout::IID));
+  const IPtr<ISerialisateurParametre> s(CreerInterface<TSerialisateurParametreInterface>(IFSTout::IID));
   const auto m = Methode({{s, TModes{mpEntrant, mpSortant}, "Note"}});
   ASSERT_TRUE(m->GetParametres(0)->EstEntreeSortie());
 
@@ -449,7 +449,7 @@ TEST(AppelMethode, EntreeSortiePresenteDUnCoteEtAbsenteDeLAutreRefusee) {
   };
   for (const Cas& c : {Cas{true, true, false}, Cas{false, false, false}, Cas{true, false, true}, Cas{false, true, true}}) {
     IPtr<IInterface> note;
-    if (c.presenteChezLAppelant) note = Supports<IFSTout>(IPtr<IInterface>(Creer<TNote>()->CommeIInterface()));
+    if (c.presenteChezLAppelant) note = Supports<IFSTout>(IPtr<IInterface>(CreerInterface<TNote>()->CommeIInterface()));
     void* cadre[] = {&note};
     TFluxEssai requete;
     TAppelMethode(m.get(), cadre).EcrireRequete(requete.Interface(), nullptr);
@@ -458,7 +458,7 @@ TEST(AppelMethode, EntreeSortiePresenteDUnCoteEtAbsenteDeLAutreRefusee) {
     TAppelMethode serveur(m.get(), nullptr);
     serveur.LireRequete(requete.Interface(), nullptr);
     auto& valeur = *static_cast<IPtr<IInterface>*>(serveur.Cadre()[0]);
-    if (c.presenteApresLAppel && !valeur) valeur = Supports<IFSTout>(IPtr<IInterface>(Creer<TNote>()->CommeIInterface()));
+    if (c.presenteApresLAppel && !valeur) valeur = Supports<IFSTout>(IPtr<IInterface>(CreerInterface<TNote>()->CommeIInterface()));
     if (!c.presenteApresLAppel) valeur = nullptr;
     TFluxEssai reponse;
     if (c.refuse) {

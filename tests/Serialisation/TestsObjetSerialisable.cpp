@@ -113,7 +113,7 @@ class TMuet : public TObjetInterfacable, public IAvecMetaInfoClasse {
   ORQ_INTERFACES(TMuet, TObjetInterfacable, IAvecMetaInfoClasse)
 
  public:
-  TMuet() : TObjetInterfacable(true) {}
+  TMuet() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   IPtr<IMetaInfoClasse> GetMetaInfoClasse() override;
 };
 
@@ -127,7 +127,7 @@ class TInstanciateurMuet : public TCustomInstanciateur {
 IPtr<IMetaInfoClasse> TMuet::GetMetaInfoClasse() {
   const IPtr<IMetaInfoClasse> m = TSingletonMetaInfo::GetMetaInfoClasse(StaticClass());
   if (!Supports<IInstanciateur>(m)) {
-    const IPtr<IInstanciateur> i(Creer<TInstanciateurMuet>());
+    const IPtr<IInstanciateur> i(CreerInterface<TInstanciateurMuet>());
     m->AjouterExtension(IInstanciateur::IID, Supports<IAvecConteneur>(i).get());
   }
   return m;
@@ -165,7 +165,7 @@ class ObjetSerialisable : public ::testing::Test {
 
 TEST_F(ObjetSerialisable, ObjetSimpleAExactementSesOctets) {
   TFluxEssai flux;
-  const IPtr<IInterface> noeud(Creer<TNoeud>(true)->CommeIInterface());
+  const IPtr<IInterface> noeud(CreerInterface<TNoeud>(true)->CommeIInterface());
   Objet<TNoeud>(noeud)->Nom = "a";
   Objet<TNoeud>(noeud)->Valeur = 7;
   flux->EcrireInterface(noeud.get(), TFSTout::Classe());
@@ -175,13 +175,13 @@ TEST_F(ObjetSerialisable, ObjetSimpleAExactementSesOctets) {
 TEST_F(ObjetSerialisable, ArbreDObjetsFaitLAllerRetour) {
   TFluxEssai flux;
   {
-    const IPtr<IInterface> racine(Creer<TNoeud>(true)->CommeIInterface());
+    const IPtr<IInterface> racine(CreerInterface<TNoeud>(true)->CommeIInterface());
     auto* feuille = Creer<TNoeudDate>(true);
     feuille->Nom = "feuille";
     feuille->Valeur = -3;
     feuille->Date = 45000.5;
     Objet<TNoeud>(racine)->Nom = "racine";
-    Objet<TNoeud>(racine)->Enfant = feuille->CommeIInterface();
+    Objet<TNoeud>(racine)->Enfant = IPtr<IInterface>(feuille->CommeIInterface());
     flux->EcrireInterface(racine.get(), TFSTout::Classe());
   }
   EXPECT_EQ(gVivants, 0);
@@ -255,6 +255,10 @@ class TFormateurFinObjetRefusee : public TBinaryFormatter {
   QStringList FSections;
 };
 
+// GCC pairs the formatter's allocation, seen through the inlined Creer, with the destroying delete of
+// interfaced objects and takes them for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 TEST_F(ObjetSerialisable, ObjetLuPuisFinDeSectionRefuseeEstLibere) {
   QByteArray octets = Texte("TMESSAGE") + Texte("abc");
   QBuffer tampon(&octets);
@@ -264,12 +268,13 @@ TEST_F(ObjetSerialisable, ObjetLuPuisFinDeSectionRefuseeEstLibere) {
   tampon.seek(0);
   EXPECT_THROW(formateur->LireInterface(TFSTout::Classe()), Exception);
 }
+#pragma GCC diagnostic pop
 
 TEST_F(ObjetSerialisable, ErreursDeLectureNommentLeurCause) {
   TSingletonMetaInfo::GetMetaInfo(TGUID::Litteral("{3C8E1A52-6B7D-4F90-A1B2-C3D4E5F60718}"), "TPartagee");
   TFluxEssai partage;
   {
-    const IPtr<IInterface> p(Creer<TPartagee>(true)->CommeIInterface());
+    const IPtr<IInterface> p(CreerInterface<TPartagee>(true)->CommeIInterface());
     partage->EcrireInterface(p.get(), nullptr);
   }
   EXPECT_EQ(partage.Octets(), Texte("TPARTAGEE"));
@@ -291,11 +296,11 @@ TEST_F(ObjetSerialisable, ErreursDeLectureNommentLeurCause) {
 
 TEST_F(ObjetSerialisable, ErreursDEcritureNommentLeurCause) {
   TFluxEssai flux;
-  const IPtr<IAvecConteneur> sansMetaInfo(Creer<TContexteSerialisation>());
+  const IPtr<IAvecConteneur> sansMetaInfo(CreerInterface<TContexteSerialisation>());
   EXPECT_EQ(MessageLeve([&] { flux->EcrireInterface(sansMetaInfo.get(), nullptr); }), "L'interface ne supporte pas IAvecMetaInfoClasse");
   TChoseSimple chose;
   EXPECT_EQ(MessageLeve([&] { flux->EcrireObjet(&chose, nullptr); }), "La classe TChoseSimple n'implémente pas IInterface");
-  const IPtr<IInterface> oublie(Creer<TNoeudOublie>(true)->CommeIInterface());
+  const IPtr<IInterface> oublie(CreerInterface<TNoeudOublie>(true)->CommeIInterface());
   EXPECT_EQ(MessageLeve([&] { flux->EcrireInterface(oublie.get(), nullptr); }), "La classe TNoeudOublie n'est pas déclarée sérialisable");
 }
 
@@ -320,13 +325,13 @@ TEST_F(ObjetSerialisable, DeclarationUniqueParClasseEtInstanciateurs) {
 TEST_F(ObjetSerialisable, FormeSousUneFormePlusEtroite) {
   TFluxEssai flux;
   {
-    const IPtr<IInterface> noeud(Creer<TNoeud>(true)->CommeIInterface());
+    const IPtr<IInterface> noeud(CreerInterface<TNoeud>(true)->CommeIInterface());
     flux->EcrireInterface(noeud.get(), TFSDonneesControle::Classe());
     EXPECT_EQ(Objet<TNoeud>(noeud)->DernierFormat, TFSDonneesControle::Classe());
-    const IPtr<IInterface> controle(Creer<TControle>(true)->CommeIInterface());
+    const IPtr<IInterface> controle(CreerInterface<TControle>(true)->CommeIInterface());
     flux->EcrireInterface(controle.get(), TFSDonneesControle::Classe());
     flux->EcrireInterface(controle.get(), TFSTout::Classe());
-    const IPtr<IInterface> muet(Creer<TMuet>()->CommeIInterface());
+    const IPtr<IInterface> muet(CreerInterface<TMuet>()->CommeIInterface());
     flux->EcrireInterface(muet.get(), TFSTout::Classe());
   }
   EXPECT_EQ(flux.Octets(), Texte("TNOEUD") + Texte("") + Hex("00000000") + Texte("NIL") + Texte("TCONTROLE") +
@@ -370,8 +375,8 @@ TEST_F(ObjetSerialisable, ReferencesDObjetEtDeClasseDecritesLuesPourCeQuElLesSon
 }
 
 TEST(ContexteSerialisation, NomsExactsEtParent) {
-  const IPtr<IContexteSerialisation> parent(Creer<TContexteSerialisation>());
-  const IPtr<IContexteSerialisation> enfant(Creer<TContexteSerialisation>(parent.get()));
+  const IPtr<IContexteSerialisation> parent(CreerInterface<TContexteSerialisation>());
+  const IPtr<IContexteSerialisation> enfant(CreerInterface<TContexteSerialisation>(parent.get()));
   TChoseSimple chose;
   parent->SetObjet("Session", &chose);
   TObject* trouve = nullptr;
@@ -399,7 +404,7 @@ QStringList gOrdreLiberation;
 class TTemoinLiberation : public TObjetInterfacable {
   ORQ_CLASSE(TTemoinLiberation, TObjetInterfacable)
  public:
-  explicit TTemoinLiberation(QString nom) : TObjetInterfacable(true), FNom(std::move(nom)) {}
+  explicit TTemoinLiberation(QString nom) : TObjetInterfacable(TLiberation::AuDernierRelease), FNom(std::move(nom)) {}
   ~TTemoinLiberation() override { gOrdreLiberation.append(FNom); }
 
  private:
@@ -418,10 +423,10 @@ TEST(ContexteSerialisation, RelacheSesInterfacesAvantSonParent) {
   {
     IPtr<IContexteSerialisation> enfant;
     {
-      const IPtr<IContexteSerialisation> parent(Creer<TContexteTemoin>());
-      enfant = Creer<TContexteSerialisation>(parent.get());
+      const IPtr<IContexteSerialisation> parent(CreerInterface<TContexteTemoin>());
+      enfant = CreerInterface<TContexteSerialisation>(parent.get());
     }
-    const IPtr<IInterface> temoin(Creer<TTemoinLiberation>("interface")->CommeIInterface());
+    const IPtr<IInterface> temoin(CreerInterface<TTemoinLiberation>("interface")->CommeIInterface());
     enfant->SetInterface("Service", temoin.get());
   }
   EXPECT_EQ(gOrdreLiberation, QStringList({"interface", "parent"}));

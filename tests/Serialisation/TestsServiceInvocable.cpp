@@ -60,7 +60,7 @@ class TEssaiAppel : public TObjetInterfacable, public IEssaiDerive {
   ORQ_INTERFACES(TEssaiAppel, TObjetInterfacable, IEssaiDerive)
 
  public:
-  TEssaiAppel() : TObjetInterfacable(true) {}
+  TEssaiAppel() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   int32_t F(int32_t a, QString& s) override {
     RecuS = s;
     s = QStringLiteral("%1+%2").arg(s).arg(a);
@@ -76,7 +76,7 @@ class TEssaiAppel : public TObjetInterfacable, public IEssaiDerive {
   TypePoint Deplacer(const TypePoint& p, int32_t dx) override { return {p.X + dx, p.Y, p.Nom + QStringLiteral("'")}; }
   QList<QString> Inverser(const QList<QString>& textes) override { return {textes.rbegin(), textes.rend()}; }
   IPtr<IFiche> Copier(IPtr<IFiche> fiche) override {
-    IPtr<IFiche> copie(Creer<TFiche>());
+    IPtr<IFiche> copie(CreerInterface<TFiche>());
     copie->Renommer(fiche ? fiche->Titre() + QStringLiteral(" (copie)") : QStringLiteral("vide"));
     return copie;
   }
@@ -100,7 +100,7 @@ struct TLiaisonEssai {
   IPtr<IEssaiDerive> Proxy;
 
   TLiaisonEssai()
-      : Objet(Creer<TEssaiAppel>()), Serviteur(ServiteurDe<IEssaiDerive>(IPtr<IEssaiDerive>(Objet.get()))) {
+      : Objet(CreerInterface<TEssaiAppel>()), Serviteur(ServiteurDe<IEssaiDerive>(IPtr<IEssaiDerive>(Objet.get()))) {
     TFiche::DeclarerMetaInfoClasse();
     EEssaiSerialisable::DeclarerMetaInfoClasse();
     Proxy = CreerProxy<IEssaiDerive>([this](const TGUID& /*guid*/, int32_t numero, const QByteArray& requete) {
@@ -180,7 +180,7 @@ TEST(ServiceInvocable, TypesDeParametresTraversent) {
             (QList<QString>{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
   EXPECT_EQ(l.Proxy->Inverser({}), QList<QString>{});
 
-  IPtr<IFiche> fiche(Creer<TFiche>());
+  IPtr<IFiche> fiche(CreerInterface<TFiche>());
   fiche->Renommer(QStringLiteral("Plan"));
   const IPtr<IFiche> copie = l.Proxy->Copier(fiche);
   ASSERT_TRUE(copie);
@@ -241,10 +241,10 @@ TEST(ServiceInvocable, DescriptionRecueCompareeALaLocale) {
     TFluxEssai flux;
     format->SerialiserObjet(static_cast<TInfoServiceInvocable*>(locale.get()), flux.Interface());
     flux.Relire();
-    auto* recue = Creer<TInfoServiceInvocable>();
+    const IPtr<TInfoServiceInvocable> recue = CreerInterface<TInfoServiceInvocable>();
     IPtr<IInfoServiceInvocable> garde(recue);
-    format->DeserialiserObjet(recue, flux.Interface());
-    alterer(recue);
+    format->DeserialiserObjet(recue.get(), flux.Interface());
+    alterer(recue.get());
     return garde;
   };
   TLiaisonEssai l;
@@ -284,7 +284,7 @@ class TConcentrateurEssai : public TConcentrateurDInterface {
   ORQ_CLASSE(TConcentrateurEssai, TConcentrateurDInterface)
 
  public:
-  explicit TConcentrateurEssai(IInfoServiceInvocable* description) : TConcentrateurDInterface(true) {
+  explicit TConcentrateurEssai(IInfoServiceInvocable* description) : TConcentrateurDInterface(TLiberation::AuDernierRelease) {
     ConstruireTable(description);
   }
   int32_t TraiterAppel(int32_t position, TCadreAppel& appel) override {
@@ -365,7 +365,7 @@ TEST_F(FixtureConcentrateur, TableRecycleeAussitotEtLibereeApresDixMinutes) {
 TEST_F(FixtureConcentrateur, RelayerAppelRepeteLAppelSurUneImplementation) {
   auto* c = Creer<TConcentrateurEssai>(DescriptionLocale<IEssaiAppel>().get());
   const IPtr<IInterface> garde = c->GetInterfaceConcentree();
-  IPtr<TEssaiAppel> objet(Creer<TEssaiAppel>());
+  IPtr<TEssaiAppel> objet(CreerInterface<TEssaiAppel>());
   int32_t resultat = 0;
   int32_t a = 4;
   QString s = QStringLiteral("x");

@@ -215,9 +215,15 @@ TEST(Lignes, AjusterSautsDeLigneUnifieLesFinsDeLigne) {
   EXPECT_EQ(AjusterSautsDeLigneParDefaut(u"a\nb"), S(u"a\r\nb"));
 }
 
-TEST(Nombres, EntierAvecSeparateurMilliersGroupeParTrois) {
-  const QChar separateur = FormatSettings().ThousandSeparator;
-  EXPECT_EQ(separateur, QChar(0x00A0));
+// Changes the process-wide format settings; TearDown puts them back even when a check fails.
+class NombresReglagesModifies : public ::testing::Test {
+ protected:
+  void TearDown() override { FormatSettings() = FAnciens; }
+  const TFormatSettings FAnciens = FormatSettings();
+};
+
+TEST_F(NombresReglagesModifies, EntierAvecSeparateurMilliersGroupeParTrois) {
+  EXPECT_EQ(FormatSettings().ThousandSeparator, QChar(0x00A0));
   FormatSettings().ThousandSeparator = u' ';
   struct Cas {
     int64_t Valeur;
@@ -226,7 +232,6 @@ TEST(Nombres, EntierAvecSeparateurMilliersGroupeParTrois) {
   const Cas cas[] = {{1234567, u"1 234 567"}, {-1000, u"-1 000"}, {999, u"999"}, {0, u"0"}, {1000, u"1 000"},
                      {-100000, u"-100 000"},  {std::numeric_limits<int64_t>::min(), u"-9 223 372 036 854 775 808"}};
   for (const Cas& c : cas) EXPECT_EQ(EntierAvecSeparateurMilliers(c.Valeur), S(c.Attendu));
-  FormatSettings().ThousandSeparator = separateur;
 }
 
 void FonctionRepere() {}

@@ -1,3 +1,5 @@
+#include "Objets/TypeEnsemble.h"
+#include "Objets/TypeListe.h"
 #include "Plateforme/ComparaisonTextes.h"
 #include "Texte/GestionIcu.h"
 #include "Texte/OptionsLibrairies.h"
@@ -21,7 +23,7 @@ int Signe(int v) { return (v > 0) - (v < 0); }
 class Collation : public ::testing::Test {
  protected:
   IPtr<IGestionIcu> Service(bool icu, const char* locale = "fr-FR") {
-    FService = Creer<TGestionIcu>(icu, QString::fromUtf8(locale));
+    FService = CreerInterface<TGestionIcu>(icu, QString::fromUtf8(locale));
     return FService;
   }
   void TearDown() override {
@@ -99,6 +101,20 @@ TEST_F(Collation, LIntercepteurSertToutesLesComparaisonsLocales) {
 }
 
 // In Swedish "ä" comes after "z"; the root collation puts it beside "a".
+TEST_F(Collation, LesEnsemblesEtListesDeChainesSuiventLOrdreLinguistique) {
+  const QList<QString> melange{QStringLiteral("é"), QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("a")};
+  const QList<QString> linguistique{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("é")};
+  auto service = Service(true);
+  TypeEnsemble<QString> ensemble;
+  for (const QString& s : melange) ensemble.Ajouter(s);
+  EXPECT_EQ(ensemble.EnTableau(), linguistique);
+  TypeListe<QString> liste;
+  for (const QString& s : melange) liste.Ajouter(s);
+  liste.Trier();
+  EXPECT_EQ(liste.ToArray(), linguistique);
+  EXPECT_EQ(liste.IndexOf(QStringLiteral("B")), 2);
+}
+
 TEST_F(Collation, IdentifiantInvariantEtLocaleRacine) {
   auto service = Service(true, "sv-SE");
   auto intercepteur = IntercepteurComparaisonsProcessus();
@@ -163,7 +179,7 @@ TEST_F(Collation, LOptionDecideAuDemarrage) {
   EXPECT_TRUE(avant);
   PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& o) { o.ComparaisonsParIcu = false; });
   {
-    IPtr<IGestionIcu> service = Creer<TGestionIcu>();
+    IPtr<IGestionIcu> service = CreerInterface<TGestionIcu>();
     EXPECT_FALSE(service->IcuChargee());
   }
   PublicationOptionsLibrairies().Modifier([avant](TypeOptionsLibrairies& o) { o.ComparaisonsParIcu = avant; });
@@ -182,7 +198,7 @@ TEST_F(Collation, TamponIllisibleLeveUneErreur) {
   auto icu = Service(true)->CreerComparateur(ForceCollationSecondaire, "fr-FR");
   EXPECT_EQ(MessageLeve<Exception>([&] { icu->ComparerTampons(nullptr, 3, u"abc", 3); }),
             "Erreur dans le composant ICU (ucol_strcoll, code 1)");
-  IPtr<IComparateurChaines> natif = Creer<TComparateurChainesNatif>(ForceCollationSecondaire, "fr-FR");
+  IPtr<IComparateurChaines> natif = CreerInterface<TComparateurChainesNatif>(ForceCollationSecondaire, "fr-FR");
   EXPECT_TRUE(MessageLeve<EOSError>([&] { natif->ComparerTampons(u"abc", 3, nullptr, 2); })
                   .startsWith("Erreur interne (CompareStringEx, 0x00000016) : "));
 }

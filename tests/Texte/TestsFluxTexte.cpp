@@ -172,6 +172,28 @@ TEST_F(FichiersTexte, UneEcritureQuiEchoueLaisseLAncienFichierEntier) {
   EXPECT_EQ(QDir(FDossier.path()).entryList(QDir::Files), QStringList{QStringLiteral("precieux.txt")});
 }
 
+TEST_F(FichiersTexte, UnFichierModifiableDansUnDossierEnLectureSeuleEstEcritSurPlace) {
+  const QString dossier = Chemin(QStringLiteral("protege"));
+  ASSERT_TRUE(QDir().mkdir(dossier));
+  const QString nom = dossier + QStringLiteral("/reglages.txt");
+  {
+    QFile f(nom);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ancien");
+  }
+  QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const bool dossierProtege = !QFile(dossier + QStringLiteral("/essai")).open(QIODevice::WriteOnly);
+  if (dossierProtege) {
+    TFichierTexte fichier(nom, TModeFichierTexte::Creation);
+    EXPECT_NO_THROW(fichier.EcrireContenu(QStringLiteral("nouveau"), TEncoding::UTF8()));
+  }
+  QFile::setPermissions(dossier, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  if (!dossierProtege) GTEST_SKIP() << "les droits des dossiers ne s'appliquent pas à ce compte";
+  QFile f(nom);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("ï»¿nouveau"));
+}
+
 TEST_F(FichiersTexte, LesFichiersIntrouvablesOuImpossiblesACreerSontSignales) {
   const QString absent = Chemin(QStringLiteral("absent.txt"));
   try {

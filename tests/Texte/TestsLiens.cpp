@@ -41,6 +41,11 @@ TEST_F(Liens, OuvreLesLiensWebEtDeCourrier) {
       {"  http://exemple.fr  ", "http://exemple.fr"},
       {"HTTPS://Exemple.FR/", "https://exemple.fr/"},
       {"mailto:contact@exemple.fr", "mailto:contact@exemple.fr"},
+      // Only the address and the subject, cc and body fields: a field naming a local file is dropped.
+      {"mailto:a@b.fr?attach=/etc/passwd&subject=x", "mailto:a@b.fr?subject=x"},
+      {"mailto:a@b.fr?subject=Bonjour%20%C3%A0%20tous&cc=c@d.fr&body=Texte&attachment=C:/x.txt",
+       "mailto:a@b.fr?subject=Bonjour%20%C3%A0%20tous&cc=c@d.fr&body=Texte"},
+      {"mailto:a@b.fr?Attach=%2Fetc%2Fpasswd", "mailto:a@b.fr"},
       {"https://exemple.fr/mon fichier.pdf", "https://exemple.fr/mon%20fichier.pdf"},
       {"www.exemple.fr/page", "http://www.exemple.fr/page"},
   };
