@@ -12,6 +12,7 @@
 // Descriptions of local interfaces are built from their type description (ServiceInvocable.h); a description
 // read from a stream is only ever compared with the local one (VerifierDescriptionRecue).
 
+#include "Serialisation/FormatPourTrace.h"
 #include "Serialisation/FormatSerialisation.h"
 #include "Serialisation/Formateur.h"
 #include "Plateforme/EnumSet.h"
@@ -148,9 +149,10 @@ bool EstFormatV1(TypeClasseFormatSerialisation format);
 class TInfoParametreServiceInvocable : public TObjetInterfacable,
                                        public IFSTout,
                                        public IFSSerialisationGeneriqueV1,
-                                       public IFSSerialisationGeneriqueV1SousParametre {
+                                       public IFSSerialisationGeneriqueV1SousParametre,
+                                       public IFSPourTrace {
   ORQ_INTERFACES(TInfoParametreServiceInvocable, TObjetInterfacable, IFSTout, IFSSerialisationGeneriqueV1,
-                 IFSSerialisationGeneriqueV1SousParametre)
+                 IFSSerialisationGeneriqueV1SousParametre, IFSPourTrace)
 
  public:
   TInfoParametreServiceInvocable() : TObjetInterfacable(TLiberation::ParProprietaire) {}
@@ -199,6 +201,8 @@ class TInfoParametreServiceInvocable : public TObjetInterfacable,
   void DeserialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void SerialiserV1SousParametre(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void DeserialiserV1SousParametre(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+  // The trace form, each value in a named entry (TracesServiceInvocable.cpp).
+  void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
 
  private:
   void EcrireFinV1(IFormatter* formateur, TypeClasseFormatSerialisation format);
@@ -240,8 +244,9 @@ using TypeInfoCouplagesParametresServiceInvocable = std::vector<TypeInfoCouplage
 
 class TInfoMethodeServiceInvocable : public TObjetInterfacable,
                                      public IFSTout,
-                                     public IFSSerialisationGeneriqueV1 {
-  ORQ_INTERFACES(TInfoMethodeServiceInvocable, TObjetInterfacable, IFSTout, IFSSerialisationGeneriqueV1)
+                                     public IFSSerialisationGeneriqueV1,
+                                     public IFSPourTrace {
+  ORQ_INTERFACES(TInfoMethodeServiceInvocable, TObjetInterfacable, IFSTout, IFSSerialisationGeneriqueV1, IFSPourTrace)
 
  public:
   TInfoMethodeServiceInvocable() : TObjetInterfacable(TLiberation::ParProprietaire) {}
@@ -267,6 +272,8 @@ class TInfoMethodeServiceInvocable : public TObjetInterfacable,
   void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void SerialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void DeserialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+  // The trace form, each value in a named entry (TracesServiceInvocable.cpp).
+  void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
 };
 
 class TTableMethodes;
@@ -299,8 +306,10 @@ struct IAvecInfoServiceInvocable : IInterface {
 class TInfoServiceInvocable : public TObjetInterfacable,
                               public IFSTout,
                               public IFSSerialisationGeneriqueV1,
-                              public IInfoServiceInvocable {
-  ORQ_INTERFACES(TInfoServiceInvocable, TObjetInterfacable, IFSTout, IFSSerialisationGeneriqueV1, IInfoServiceInvocable)
+                              public IInfoServiceInvocable,
+                              public IFSPourTrace {
+  ORQ_INTERFACES(TInfoServiceInvocable, TObjetInterfacable, IFSTout, IFSSerialisationGeneriqueV1, IInfoServiceInvocable,
+                 IFSPourTrace)
 
  public:
   explicit TInfoServiceInvocable(int32_t autorisationsSpeciales = 0);
@@ -330,6 +339,8 @@ class TInfoServiceInvocable : public TObjetInterfacable,
   void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void SerialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void DeserialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+  // The trace form, each value in a named entry (TracesServiceInvocable.cpp).
+  void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
 
  private:
   void LireMethodes(IFormatter* formateur, TypeClasseFormatSerialisation format);

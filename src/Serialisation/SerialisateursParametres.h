@@ -60,8 +60,8 @@ struct ISerialisateurParametreInterface : IInterface {
 
 // The base: a serialisable object that answers ISerialisateurParametre. Containers own one block of storage
 // holding the value; records and arrays add views of their fields or element.
-class TSerialisateurParametre : public TObjetSerialisable, public ISerialisateurParametre {
-  ORQ_INTERFACES(TSerialisateurParametre, TObjetSerialisable, ISerialisateurParametre)
+class TSerialisateurParametre : public TObjetSerialisable, public ISerialisateurParametre, public IFSPourTrace {
+  ORQ_INTERFACES(TSerialisateurParametre, TObjetSerialisable, ISerialisateurParametre, IFSPourTrace)
   ORQ_SERIALISABLE(TSerialisateurParametre)
 
  public:
@@ -84,6 +84,8 @@ class TSerialisateurParametre : public TObjetSerialisable, public ISerialisateur
   int32_t GetAlignementStockage() override { return FOperations ? FAlignementStockage : AlignementStockageParDefaut(); }
   void ConstruireStockage(void* adresse) override;
   void DetruireStockage(void* adresse) override;
+  // The trace form: the class name, then what each kind of serialiser adds (TracesServiceInvocable.cpp).
+  void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
 
  protected:
   virtual int32_t TailleStockageParDefaut() = 0;

@@ -1,0 +1,11 @@
+#include "Serialisation/DescriptionsConteneurs.h"
+
+#include "Serialisation/ChampsRTTI.h"
+
+namespace conteneurs_detail {
+
+QString TexteElement(const void* element, PTypeInfo info) { return TexteValeurTypee(element, info); }
+
+void LeverNombreNegatif() { throw Exception(CustomFormateur_RS_ErreurLectureFlux.Texte()); }
+
+}  // namespace conteneurs_detail

@@ -1,0 +1,20 @@
+#include "Serialisation/FormatPourTrace.h"
+
+#include <mutex>
+
+void DeclarerMetaInfoPourTrace() {
+  static std::once_flag fait;
+  std::call_once(fait, [] {
+    const TVerrouMetaInfo verrou;
+    TSingletonMetaInfo::GetMetaInfo(IFSPourTrace::IID, QStringLiteral("IFSPourTrace"));
+  });
+}
+
+TFSPourTrace::TFSPourTrace() { DeclarerMetaInfoPourTrace(); }
+
+void TFSPourTrace::Serialiser(IInterface* instance, IFormatter* formateur) const {
+  if (const auto pourTrace = Supports<IFSPourTrace>(instance))
+    pourTrace->SerialiserPourTrace(formateur, this);
+  else
+    TFSTout::Serialiser(instance, formateur);
+}
