@@ -1,9 +1,13 @@
 #include "Objets/ClasseFinalisable.h"
 
 #include "Plateforme/Exceptions.h"
+#include "Plateforme/Fautes.h"
+#include "Plateforme/TextesUtilisateur.h"
 
 #include <QFile>
 #include <vector>
+
+ORQ_TEXTE(ClasseFinalisable_RS_EchecFinalisation_SS, "Erreur interne : échec de la finalisation de %s : %s")
 
 namespace {
 
@@ -34,10 +38,16 @@ void ExecuterListe(Liste& liste) {
     const TypeClasseFinalisable classe = liste.back();
     liste.pop_back();
     const size_t taille = liste.size();
+    // A finaliser's failure must not keep the others from running; it goes to the fault handler.
     try {
       classe->Finaliser();
+    } catch (const Exception& e) {
+      SignalerFaute(Exception(ClasseFinalisable_RS_EchecFinalisation_SS, {QString::fromLatin1(classe->Nom), e.Message()}));
+    } catch (const std::exception& e) {
+      SignalerFaute(Exception(ClasseFinalisable_RS_EchecFinalisation_SS,
+                              {QString::fromLatin1(classe->Nom), QString::fromLocal8Bit(e.what())}));
     } catch (...) {
-      // A finaliser's failure must not keep the others from running.
+      SignalerFaute(Exception(ClasseFinalisable_RS_EchecFinalisation_SS, {QString::fromLatin1(classe->Nom), QString()}));
     }
     if (liste.size() > taille && ++tours > TClasseFinalisable::MaxToursReenregistrement) return;
   }

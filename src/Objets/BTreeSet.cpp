@@ -1,0 +1,464 @@
+#include "Objets/BTreeSet.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t NbNoeudsPremierBloc = 16;
+
+int32_t TailleCles(int32_t degree) { return ((2 * degree * static_cast<int32_t>(sizeof(uint32_t))) + 7) & ~7; }
+
+// The new smallest value of a subtree goes to the separator of the first ancestor where the path from the node
+// turns right.
+void CopierMinimumVersLeHaut(Node* n, uint32_t value) {
+  while (n->pParent && n->pParent->children[0] == n) n = n->pParent;
+  if (Node* p = n->pParent) p->keys()[p->ChildIndex(n) - 1] = value;
+}
+
+}  // namespace
+
+// ---- LeafNodeRef
+
+uint32_t LeafNodeRef::Value() const { return IsValid() ? node->keys()[index] : 0; }
+
+bool LeafNodeRef::IsValid() const { return node && index >= 0 && index < node->keysCount; }
+
+bool LeafNodeRef::Next() {
+  if (index == -1 || !node) return false;
+  ++index;
+  if (index < node->keysCount) return true;
+  if (node->pRight) {
+    node = node->pRight;
+    index = 0;
+    return true;
+  }
+  index = -1;
+  return false;
+}
+
+void LeafNodeRef::NextRealRef() {
+  if (node && index == node->keysCount && node->pRight) {
+    node = node->pRight;
+    index = 0;
+  }
+}
+
+bool LeafNodeRef::AfterLastElemFromInnerNode() const { return node && node->pRight && index >= node->keysCount; }
+
+bool LeafNodeRef::IsMaxElem() const { return node && !node->pRight && index >= node->keysCount; }
+
+int32_t LeafNodeRef::GetOrder(int32_t ATreeSize) const {
+  const Node* p = node;
+  if (p->pLeft && !p->pRight) return ATreeSize - p->size + index + 1;
+  int32_t ordre = index + 1;
+  const Node* suivi = p->pParent;
+  for (const Node* n = p->pLeft; n; n = n->pLeft) {
+    if (n->pParent != suivi) {
+      // A whole subtree lies on the left: count it at once.
+      n = n->pParent;
+      suivi = n->pParent;
+    }
+    ordre += n->size;
+  }
+  return ordre;
+}
+
+// ---- TAllocNodes, TreeParams
+
+void* TAllocNodes::ZeroAlloc() {
+  void* e = Allouer();
+  std::memset(e, 0, static_cast<size_t>(TailleElement()));
+  return e;
+}
+
+Node* TreeParams::allocInner() {
+  auto* n = static_cast<Node*>(FAllocInner->ZeroAlloc());
+  n->children = reinterpret_cast<Node**>(reinterpret_cast<uint8_t*>(n->keys()) + TailleCles(degree()));
+  return n;
+}
+
+Node* TreeParams::allocLeaf() { return static_cast<Node*>(FAllocLeaf->ZeroAlloc()); }
+
+void TreeParams::releaseNode(Node* n) {
+  if (n->isLeaf()) {
+    releaseLeaf(n);
+    return;
+  }
+  if (n->keysCount >= 0)
+    for (int32_t i = 0; i <= n->keysCount; ++i) releaseNode(n->children[i]);
+  releaseInner(n);
+}
+
+// ---- Node
+
+void Node::InsertKey(uint32_t value, int32_t position) {
+  uint32_t* k = keys();
+  std::memmove(k + position + 1, k + position, sizeof(uint32_t) * static_cast<size_t>(keysCount - position));
+  k[position] = value;
+  ++keysCount;
+}
+
+uint32_t Node::removeKey(int32_t position) {
+  uint32_t* k = keys();
+  const uint32_t v = k[position];
+  std::memmove(k + position, k + position + 1, sizeof(uint32_t) * static_cast<size_t>(keysCount - position - 1));
+  --keysCount;
+  return v;
+}
+
+int32_t Node::ChildIndex(const Node* child) const {
+  for (int32_t i = 0; i <= keysCount; ++i)
+    if (children[i] == child) return i;
+  return -1;
+}
+
+void Node::SplitChild(TreeParams& params, int32_t index) {
+  Node* p = children[index];
+  Node* q = p->isLeaf() ? params.allocLeaf() : params.allocInner();
+  const int32_t d = params.degree();
+  q->pLeft = p;
+  q->pRight = p->pRight;
+  if (p->pRight) p->pRight->pLeft = q;
+  p->pRight = q;
+  q->pParent = this;
+  const uint32_t k = p->keys()[d];
+  if (p->isLeaf()) {
+    const int32_t n = p->keysCount - d;
+    std::memcpy(q->keys(), p->keys() + d, sizeof(uint32_t) * static_cast<size_t>(n));
+    q->keysCount = q->size = n;
+    p->keysCount = p->size = d;
+  } else {
+    const int32_t n = p->keysCount - d - 1;
+    std::memcpy(q->keys(), p->keys() + d + 1, sizeof(uint32_t) * static_cast<size_t>(n));
+    q->keysCount = n;
+    std::memcpy(q->children, p->children + d + 1, sizeof(Node*) * static_cast<size_t>(n + 1));
+    for (int32_t i = 0; i <= n; ++i) {
+      q->children[i]->pParent = q;
+      q->size += q->children[i]->size;
+    }
+    p->size -= q->size;
+    p->keysCount = d;
+  }
+  std::memmove(children + index + 2, children + index + 1, sizeof(Node*) * static_cast<size_t>(keysCount - index));
+  children[index + 1] = q;
+  InsertKey(k, index);
+}
+
+void Node::MergeChildren(TreeParams& params, int32_t index) {
+  Node* g = children[index];
+  Node* d = children[index + 1];
+  if (g->isLeaf()) {
+    std::memcpy(g->keys() + g->keysCount, d->keys(), sizeof(uint32_t) * static_cast<size_t>(d->keysCount));
+    g->keysCount += d->keysCount;
+  } else {
+    const int32_t ng = g->keysCount;
+    g->keys()[ng] = keys()[index];
+    std::memcpy(g->keys() + ng + 1, d->keys(), sizeof(uint32_t) * static_cast<size_t>(d->keysCount));
+    std::memcpy(g->children + ng + 1, d->children, sizeof(Node*) * static_cast<size_t>(d->keysCount + 1));
+    for (int32_t i = 0; i <= d->keysCount; ++i) d->children[i]->pParent = g;
+    g->keysCount = ng + 1 + d->keysCount;
+    d->keysCount = -1;
+  }
+  g->size += d->size;
+  g->pRight = d->pRight;
+  if (d->pRight) d->pRight->pLeft = g;
+  removeKey(index);
+  std::memmove(children + index + 1, children + index + 2, sizeof(Node*) * static_cast<size_t>(keysCount - index));
+  if (d->isLeaf())
+    params.releaseLeaf(d);
+  else
+    params.releaseInner(d);
+}
+
+Node* Node::LeftmostLeaf() {
+  Node* n = this;
+  while (!n->isLeaf()) n = n->children[0];
+  return n;
+}
+
+Node* Node::RightmostLeaf() {
+  Node* n = this;
+  while (!n->isLeaf()) n = n->children[n->keysCount];
+  return n;
+}
+
+QList<uint32_t> Node::GetItems() {
+  QList<uint32_t> r;
+  r.resize(size);
+  uint32_t* d = r.data();
+  int32_t reste = size;
+  for (Node* l = LeftmostLeaf(); l && reste > 0; l = l->pRight) {
+    const int32_t n = std::min(l->keysCount, reste);
+    std::memcpy(d, l->keys(), sizeof(uint32_t) * static_cast<size_t>(n));
+    d += n;
+    reste -= n;
+  }
+  return r;
+}
+
+uint32_t Node::GetMin() {
+  Node* l = LeftmostLeaf();
+  return l->keysCount > 0 ? l->keys()[0] : 0;
+}
+
+uint32_t Node::GetMax() {
+  Node* l = RightmostLeaf();
+  return l->keysCount > 0 ? l->keys()[l->keysCount - 1] : 0;
+}
+
+uint32_t Node::FindNThElement(int32_t N) {
+  if (N < 1 || N > size) return 0;
+  return FindNThRef(N).Value();
+}
+
+LeafNodeRef Node::FindNThRef(int32_t N) {
+  if (N > size) {
+    Node* l = RightmostLeaf();
+    return LeafNodeRef{l, N + l->size - size - 1, false};
+  }
+  if (N < 1) return LeafNodeRef{LeftmostLeaf(), -1, false};
+  int32_t reste = N - 1;
+  Node* n = this;
+  while (!n->isLeaf()) {
+    int32_t i = 0;
+    while (i < n->keysCount && reste >= n->children[i]->size) reste -= n->children[i++]->size;
+    n = n->children[i];
+  }
+  return LeafNodeRef{n, reste, true};
+}
+
+LeafNodeRef Node::FindNThRefForInsert(int32_t N, bool IsLast) {
+  if (!IsLast) return FindNThRef(N);
+  if (N - 1 < 1) return LeafNodeRef{LeftmostLeaf(), 0, false};
+  LeafNodeRef r = FindNThRef(N - 1);
+  ++r.index;
+  r.found = false;
+  return r;
+}
+
+LeafNodeRef Node::FindLastRefForInsert() {
+  Node* l = RightmostLeaf();
+  return LeafNodeRef{l, l->keysCount, false};
+}
+
+// ---- BTreeSet
+
+BTreeSet::BTreeSet(int32_t degree, NodeComparer comparer)
+    : FAllocInner(static_cast<int32_t>(sizeof(Node)) + TailleCles(std::max(degree, 2)) +
+                      (2 * std::max(degree, 2) + 1) * static_cast<int32_t>(sizeof(Node*)),
+                  NbNoeudsPremierBloc),
+      FAllocLeaf(static_cast<int32_t>(sizeof(Node)) + TailleCles(std::max(degree, 2)), NbNoeudsPremierBloc) {
+  degree = std::max(degree, 2);
+  FParams.FAllocInner = &FAllocInner;
+  FParams.FAllocLeaf = &FAllocLeaf;
+  FParams.innerSize = FAllocInner.TailleElement();
+  FParams.leafSize = FAllocLeaf.TailleElement();
+  FParams.minkeys = degree - 1;
+  FParams.maxkeys = 2 * degree - 1;
+  FParams.comparer = std::move(comparer);
+  root = FParams.allocLeaf();
+}
+
+BTreeSet::~BTreeSet() {
+  FParams.releaseNode(root);
+  delete FJournal;  // releases the trees its backups still hold, before the allocators go
+}
+
+LeafNodeRef BTreeSet::FindNodeRef(uint32_t value) {
+  if (!FParams.comparer)
+    return root->FindRef([value](uint32_t k) -> int32_t { return k < value ? -1 : (k > value ? 1 : 0); });
+  const NodeComparer& c = FParams.comparer;
+  return root->FindRef([&c, value](uint32_t k) { return c(k, value); });
+}
+
+bool BTreeSet::Contains(uint32_t value) { return FindNodeRef(value).found; }
+
+bool BTreeSet::Add(uint32_t value) {
+  const LeafNodeRef ref = FindNodeRef(value);
+  if (ref.found) return false;
+  NotifierChangement();
+  if (FJournal) FJournal->AddOp(opDel, ref.GetOrder(Count()), value);
+  InsererA(ref, value);
+  return true;
+}
+
+bool BTreeSet::Remove(uint32_t value) {
+  const LeafNodeRef ref = FindNodeRef(value);
+  if (!ref.found) return false;
+  NotifierChangement();
+  if (FJournal) FJournal->AddOp(opInsert, ref.GetOrder(Count()), value);
+  RetirerA(ref);
+  return true;
+}
+
+void BTreeSet::Clear() {
+  NotifierChangement();
+  Node* ancien = root;
+  root = FParams.allocLeaf();
+  if (!FJournal || FJournal->AddClearRestore(ancien, ancien->size)) FParams.releaseNode(ancien);
+}
+
+void BTreeSet::InsererA(LeafNodeRef ref, uint32_t value) {
+  Node* feuille = ref.node;
+  const int32_t position = ref.index;
+  feuille->InsertKey(value, position);
+  for (Node* n = feuille; n; n = n->pParent) ++n->size;
+  if (position == 0 && feuille->pParent) CopierMinimumVersLeHaut(feuille, value);
+  for (Node* n = feuille; n->keysCount > FParams.maxkeys;) {
+    Node* p = n->pParent;
+    if (!p) {
+      p = FParams.allocInner();
+      p->children[0] = n;
+      p->size = n->size;
+      n->pParent = p;
+      root = p;
+    }
+    p->SplitChild(FParams, p->ChildIndex(n));
+    n = p;
+  }
+}
+
+void BTreeSet::RetirerA(LeafNodeRef ref) {
+  Node* feuille = ref.node;
+  const int32_t position = ref.index;
+  feuille->removeKey(position);
+  for (Node* n = feuille; n; n = n->pParent) --n->size;
+  if (position == 0 && feuille->pParent) {
+    // The separator that held the removed value receives the next value of its subtree.
+    if (feuille->keysCount > 0)
+      CopierMinimumVersLeHaut(feuille, feuille->keys()[0]);
+    else if (feuille->pRight)
+      CopierMinimumVersLeHaut(feuille, feuille->pRight->keys()[0]);
+  }
+  Reequilibrer(feuille);
+  ReduireRacine();
+}
+
+void BTreeSet::Reequilibrer(Node* n) {
+  const int32_t minkeys = FParams.minkeys;
+  while (n->pParent && n->keysCount < minkeys) {
+    Node* p = n->pParent;
+    const int32_t i = p->ChildIndex(n);
+    Node* g = i > 0 ? p->children[i - 1] : nullptr;
+    Node* d = i < p->keysCount ? p->children[i + 1] : nullptr;
+    if (g && g->keysCount > minkeys) {
+      if (n->isLeaf()) {
+        const uint32_t k = g->removeKey(g->keysCount - 1);
+        --g->size;
+        n->InsertKey(k, 0);
+        ++n->size;
+        p->keys()[i - 1] = k;
+      } else {
+        Node* c = g->children[g->keysCount];
+        std::memmove(n->children + 1, n->children, sizeof(Node*) * static_cast<size_t>(n->keysCount + 1));
+        n->children[0] = c;
+        c->pParent = n;
+        n->size += c->size;
+        g->size -= c->size;
+        n->InsertKey(p->keys()[i - 1], 0);
+        p->keys()[i - 1] = g->removeKey(g->keysCount - 1);
+      }
+      return;
+    }
+    if (d && d->keysCount > minkeys) {
+      if (n->isLeaf()) {
+        const uint32_t k = d->removeKey(0);
+        --d->size;
+        n->keys()[n->keysCount++] = k;
+        ++n->size;
+        p->keys()[i] = d->keys()[0];
+      } else {
+        Node* c = d->children[0];
+        std::memmove(d->children, d->children + 1, sizeof(Node*) * static_cast<size_t>(d->keysCount));
+        n->children[n->keysCount + 1] = c;
+        c->pParent = n;
+        n->size += c->size;
+        d->size -= c->size;
+        n->keys()[n->keysCount++] = p->keys()[i];
+        p->keys()[i] = d->removeKey(0);
+      }
+      return;
+    }
+    if (g)
+      p->MergeChildren(FParams, i - 1);
+    else if (d)
+      p->MergeChildren(FParams, i);
+    n = p;
+  }
+}
+
+void BTreeSet::ReduireRacine() {
+  while (!root->isLeaf() && root->keysCount == 0) {
+    Node* ancienne = root;
+    root = ancienne->children[0];
+    root->pParent = nullptr;
+    ancienne->keysCount = -1;
+    FParams.releaseNode(ancienne);
+  }
+}
+
+void BTreeSet::InitTrans() {
+  if (!FJournal) {
+    FJournal = Creer<TJournalRollbackTree>(16);
+    FJournal->SetBackupMemFree([this](int32_t, void* data) { FParams.releaseNode(static_cast<Node*>(data)); });
+  }
+  FJournal->InitNewTrans();
+}
+
+void BTreeSet::Commit() {
+  TJournalRollbackTree* j = FJournal;
+  if (!j) return;
+  if (j->NbTrans() <= 1) {
+    FJournal = nullptr;
+    delete j;
+    return;
+  }
+  TTransaction* t = j->TransactionCourante();
+  if (TypeOpRollback* backup = t->FullBackup) {
+    if (t->Next->FullBackup) {
+      if (backup->ReleaseBackup(j->BackupMemFree())) j->BackupRelache();
+    } else {
+      t->Next->FullBackup = backup;
+    }
+    t->FullBackup = nullptr;
+  }
+  j->TerminerTrans();
+}
+
+void BTreeSet::Rollback() {
+  TJournalRollbackTree* j = FJournal;
+  if (!j) return;
+  NotifierChangement();
+  FJournal = nullptr;  // the undo steps record nothing
+  j->LibererOpsApresBackup();
+  TTransaction* t = j->TransactionCourante();
+  while (j->Op() && j->Op() != t->PrevOp) {
+    TypeOpRollback* op = j->Op();
+    j->SetOp(op->Next);
+    const TypeDonneesOp& d = *op->PData();
+    switch (op->Genre) {
+      case opDel: RetirerA(root->FindNThRef(d.Valeur1)); break;
+      case opInsert: InsererA(root->FindNThRef(d.Valeur1), static_cast<uint32_t>(d.Valeur2)); break;
+      case opRestore:
+        if (t->FullBackup == op) t->FullBackup = nullptr;
+        if (op->CountBackup() >= 0) {
+          FParams.releaseNode(root);
+          root = static_cast<Node*>(op->DataBackup());
+          op->PData()->Valeur1 = -1;
+          op->PData()->Valeur2 = 0;
+          j->BackupRelache();
+        }
+        break;
+      default: break;
+    }
+    j->ReleaseOp(op);
+  }
+  if (j->NbTrans() <= 1) {
+    delete j;
+  } else {
+    j->SetOp(t->PrevOp);
+    j->TerminerTrans();
+    FJournal = j;
+  }
+}

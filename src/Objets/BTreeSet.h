@@ -1,0 +1,191 @@
+#pragma once
+// BTreeSet: an ordered set of 32-bit unsigned values in a B+-tree. Every value lives in a leaf; an inner node
+// holds, as separators, copies of the smallest value of each of its right-hand subtrees; every node knows how
+// many values its subtree holds, and the nodes of each depth are chained to their neighbours. Besides
+// membership it answers order statistics (the N-th value, the position of a value, both 1-based) and gives
+// positional references for iteration. Changes can be made inside nested transactions and undone.
+//
+// The order comes from a comparer given at creation (the article tables order article numbers by the contents
+// of their articles); without one, values compare as unsigned integers. Nodes come from two block allocators.
+// Commit and Rollback without an open transaction do nothing.
+
+#include "Objets/AllocateurParBloc.h"
+#include "Objets/JournalRollback.h"
+
+#include <QList>
+#include <cstdint>
+#include <functional>
+
+// Negative when A sorts before B, 0 when equal, positive otherwise.
+using NodeComparer = std::function<int32_t(uint32_t A, uint32_t B)>;
+// The comparer's result of a key against the value searched.
+using NodeSearcher = std::function<int32_t(uint32_t AKey)>;
+
+struct Node;
+
+// A position in the tree: a leaf (or the node where a failed lookup stopped) and an index in it. The index may
+// equal keysCount (just after the leaf's last key); -1 means no position.
+struct LeafNodeRef {
+  Node* node = nullptr;
+  int32_t index = -1;
+  bool found = false;
+
+  // The key at index, 0 when index lies outside [0, keysCount).
+  uint32_t Value() const;
+  bool IsValid() const;
+  // Advances; at the end of the last leaf, index becomes -1 and the answer is False.
+  bool Next();
+  // From just after a leaf's last key, index 0 of the right neighbour.
+  void NextRealRef();
+  bool AfterLastElemFromInnerNode() const;
+  bool IsMaxElem() const;
+  // The 1-based position of the referenced value in a tree of ATreeSize values.
+  int32_t GetOrder(int32_t ATreeSize) const;
+};
+
+// Allocates and releases the nodes of one tree.
+class TAllocNodes : public TAllocateurParBloc {
+ public:
+  using TAllocateurParBloc::TAllocateurParBloc;
+  void* ZeroAlloc();
+};
+
+struct TreeParams;
+
+// One node; the keys follow the header inline, and in an inner node the child references follow the keys, in the
+// same element. Both areas have room for one more than a node may keep, so that it can be split afterwards.
+struct Node {
+  Node** children;  // none in a leaf
+  int32_t size;     // values in the subtree
+  int32_t keysCount;  // -1: the children were moved to another node and are not released with this one
+  Node* pParent;
+  Node* pLeft;
+  Node* pRight;
+
+  uint32_t* keys() { return reinterpret_cast<uint32_t*>(this + 1); }
+  const uint32_t* keys() const { return reinterpret_cast<const uint32_t*>(this + 1); }
+  bool isLeaf() const { return children == nullptr; }
+
+  // Binary search of this node's keys with a searcher (any callable returning the comparer's result of a key
+  // against the value searched): True and the index of the equal key, or False and the insertion index.
+  template <class S>
+  bool Search(S&& searcher, int32_t& index) const {
+    const uint32_t* k = keys();
+    int32_t bas = 0;
+    int32_t haut = keysCount - 1;
+    while (bas <= haut) {
+      const int32_t milieu = (bas + haut) >> 1;
+      const int32_t r = searcher(k[milieu]);
+      if (r < 0)
+        bas = milieu + 1;
+      else if (r > 0)
+        haut = milieu - 1;
+      else {
+        index = milieu;
+        return true;
+      }
+    }
+    index = bas;
+    return false;
+  }
+
+  // The leaf position where the value is, or where it would be inserted.
+  template <class S>
+  LeafNodeRef FindRef(S&& searcher) {
+    Node* n = this;
+    for (;;) {
+      int32_t index;
+      const bool trouve = n->Search(searcher, index);
+      if (n->isLeaf()) return LeafNodeRef{n, index, trouve};
+      if (trouve) {
+        // The separator is the smallest value of its right subtree.
+        n = n->children[index + 1];
+        while (!n->isLeaf()) n = n->children[0];
+        return LeafNodeRef{n, 0, true};
+      }
+      n = n->children[index];
+    }
+  }
+
+  void InsertKey(uint32_t value, int32_t position);
+  uint32_t removeKey(int32_t position);
+  void SplitChild(TreeParams& params, int32_t index);
+  void MergeChildren(TreeParams& params, int32_t index);
+  QList<uint32_t> GetItems();
+  uint32_t GetMin();
+  uint32_t GetMax();
+  uint32_t FindNThElement(int32_t N);
+  LeafNodeRef FindNThRef(int32_t N);
+  LeafNodeRef FindNThRefForInsert(int32_t N, bool IsLast);
+  LeafNodeRef FindLastRefForInsert();
+
+  Node* LeftmostLeaf();
+  Node* RightmostLeaf();
+  int32_t ChildIndex(const Node* child) const;
+};
+
+struct TreeParams {
+  TAllocNodes* FAllocInner = nullptr;
+  TAllocNodes* FAllocLeaf = nullptr;
+  int32_t innerSize = 0;
+  int32_t leafSize = 0;
+  int32_t minkeys = 0;
+  int32_t maxkeys = 0;
+  NodeComparer comparer;
+
+  int32_t degree() const { return minkeys + 1; }
+  Node* allocInner();
+  Node* allocLeaf();
+  void releaseInner(Node* n) { FAllocInner->Liberer(n); }
+  void releaseLeaf(Node* n) { FAllocLeaf->Liberer(n); }
+  // Releases a node with its subtree (not the children of a node whose keysCount is -1).
+  void releaseNode(Node* n);
+};
+
+class BTreeSet : public TObject {
+  ORQ_CLASSE(BTreeSet, TObject)
+ public:
+  // A degree below 2 is taken as 2. Without a comparer, values compare as unsigned integers.
+  explicit BTreeSet(int32_t degree, NodeComparer comparer = {});
+  ~BTreeSet() override;
+  BTreeSet(const BTreeSet&) = delete;
+  BTreeSet& operator=(const BTreeSet&) = delete;
+
+  int32_t Count() const { return root->size; }
+  bool Contains(uint32_t value);
+  bool Add(uint32_t value);
+  bool Remove(uint32_t value);
+  void Clear();
+  QList<uint32_t> GetItems() { return root->GetItems(); }
+  // The N-th smallest value (1-based); 0 when N is out of range.
+  uint32_t FindNThElement(int32_t N) { return root->FindNThElement(N); }
+  LeafNodeRef FindNodeRef(uint32_t value);
+  LeafNodeRef FindNThElementNodeRef(int32_t N) { return root->FindNThRef(N); }
+
+  void InitTrans();
+  void Commit();
+  void Rollback();
+  bool EnTransaction() const { return FJournal != nullptr; }
+  int32_t NbTransactions() const { return FJournal ? FJournal->NbTrans() : 0; }
+
+  Node* Root() const { return root; }
+  const TreeParams& Params() const { return FParams; }
+  // Nodes in use, leaves and inner nodes together.
+  int32_t NbNoeuds() const { return FAllocInner.Count() + FAllocLeaf.Count(); }
+
+ protected:
+  // Called before each insertion, removal, clearing and rollback.
+  virtual void NotifierChangement() {}
+
+ private:
+  void InsererA(LeafNodeRef ref, uint32_t value);
+  void RetirerA(LeafNodeRef ref);
+  void Reequilibrer(Node* n);
+  void ReduireRacine();
+
+  Node* root = nullptr;
+  TAllocNodes FAllocInner;
+  TAllocNodes FAllocLeaf;
+  TreeParams FParams;
+  TJournalRollbackTree* FJournal = nullptr;
+};

@@ -1,0 +1,120 @@
+#include "Objets/Progression.h"
+
+#include "Plateforme/TickCount.h"
+
+#include <limits>
+
+TProgressionFabriqueAsync::TProgressionFabriqueAsync(const IPtr<IFabriqueProgressionAsync>& AFabrique,
+                                                     TQzPatienceOptions AOptions, const QString& ACaption,
+                                                     THorlogeProgression AHorloge)
+    : TObjetInterfacable(TLiberation::AuDernierRelease),
+      FIdentifiant(TGUID::Nouveau()),
+      FFabrique(AFabrique),
+      FFabriqueLocale(Supports<IFabriqueProgressionAsyncLocale>(AFabrique)),
+      FHorloge(std::move(AHorloge)),
+      FOptions(AOptions) {
+  if (!FFabriqueLocale) FOptions -= QzPOAvecInterruption;
+  if (FFabrique) FFabrique->Instancier(FIdentifiant, FOptions, ACaption);
+}
+
+TProgressionFabriqueAsync::~TProgressionFabriqueAsync() {
+  if (FFabrique) FFabrique->Liberer(FIdentifiant);
+}
+
+int64_t TProgressionFabriqueAsync::Maintenant() const { return FHorloge ? FHorloge() : TickCountCourant(); }
+
+bool TProgressionFabriqueAsync::EstInterrompu() {
+  return FAffiche && FFabriqueLocale && FFabriqueLocale->Interruption(FIdentifiant);
+}
+
+void TProgressionFabriqueAsync::NettoyerInterruption() {
+  if (FFabriqueLocale) FFabriqueLocale->NettoyerInterruption(FIdentifiant);
+}
+
+void TProgressionFabriqueAsync::SetTitre(const QString& ATexte) {
+  if (FFabrique) FFabrique->SetChangeTitre(FIdentifiant, ATexte);
+}
+
+void TProgressionFabriqueAsync::SetTexteInfo(const QString& ATexte) {
+  if (FFabrique) FFabrique->SetTexteInfo(FIdentifiant, ATexte);
+}
+
+void TProgressionFabriqueAsync::SetValeur(int32_t AValeur) {
+  bool force = false;
+  if (!FOptions.Contient(QzPOInfinie)) {
+    if (AValeur >= FValeurMax) {
+      AValeur = FValeurMax;
+      force = true;
+    } else if (AValeur <= FValeurMin) {
+      AValeur = FValeurMin;
+      force = true;
+    }
+  }
+  FValeur = AValeur;
+  if (AValeur == FDerniereValeurEnvoyee) return;
+  const int64_t maintenant = Maintenant();
+  if (!force && maintenant < FProchaineMiseAJour) return;
+  FProchaineMiseAJour = maintenant + DelaiEntreValeursMs;
+  FDerniereValeurEnvoyee = AValeur;
+  if (FFabrique) FFabrique->SetValeur(FIdentifiant, AValeur);
+}
+
+int32_t TProgressionFabriqueAsync::GetValeurMin() { return FOptions.Contient(QzPOInfinie) ? 0 : FValeurMin; }
+
+int32_t TProgressionFabriqueAsync::GetValeurMax() {
+  return FOptions.Contient(QzPOInfinie) ? std::numeric_limits<int32_t>::max() : FValeurMax;
+}
+
+void TProgressionFabriqueAsync::SetValeurMin(int32_t AValeur) {
+  if (FOptions.Contient(QzPOInfinie) || AValeur == FValeurMin) return;
+  FValeurMin = AValeur;
+  if (FValeur < AValeur) FValeur = AValeur;
+  if (FFabrique) FFabrique->SetValeurMin(FIdentifiant, AValeur);
+}
+
+void TProgressionFabriqueAsync::SetValeurMax(int32_t AValeur) {
+  if (FOptions.Contient(QzPOInfinie) || AValeur == FValeurMax) return;
+  FValeurMax = AValeur;
+  if (FValeur > AValeur) FValeur = AValeur;
+  if (FFabrique) FFabrique->SetValeurMax(FIdentifiant, AValeur);
+}
+
+void TProgressionFabriqueAsync::Avancer(int32_t ADelta) {
+  SetValeur(FOptions.Contient(QzPODecroissant) ? FValeur - ADelta : FValeur + ADelta);
+}
+
+void TProgressionFabriqueAsync::SetOptions(TQzPatienceOptions AOptions) {
+  // Without a local factory the user cannot interrupt: the option is dropped, as at creation.
+  if (!FFabriqueLocale) AOptions -= QzPOAvecInterruption;
+  if (AOptions == FOptions) return;
+  FOptions = AOptions;
+  if (FFabrique) FFabrique->SetOptions(FIdentifiant, AOptions);
+}
+
+QRect TProgressionFabriqueAsync::GetScreenRect() {
+  return FFabriqueLocale ? FFabriqueLocale->GetScreenRect(FIdentifiant) : QRect();
+}
+
+void TProgressionFabriqueAsync::Afficher() {
+  if (FAffiche) return;
+  FAffiche = true;
+  if (FFabrique) FFabrique->Afficher(FIdentifiant);
+}
+
+void TProgressionFabriqueAsync::Masquer() {
+  if (!FAffiche) return;
+  FAffiche = false;
+  if (FFabrique) FFabrique->Masquer(FIdentifiant);
+}
+
+TFabriqueProgression::TFabriqueProgression(const IPtr<IFabriqueProgressionAsync>& AFabrique, THorlogeProgression AHorloge)
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FFabrique(AFabrique), FHorloge(std::move(AHorloge)) {}
+
+IPtr<IProgression> TFabriqueProgression::NouvelleProgression(TQzPatienceOptions AOptions, const QString& ACaption) {
+  return IPtr<IProgression>(CreerInterface<TProgressionFabriqueAsync>(FFabrique, AOptions, ACaption, FHorloge));
+}
+
+IPtr<IFabriqueProgression> CreerFabriqueProgression(const IPtr<IFabriqueProgressionAsync>& AFabrique,
+                                                    THorlogeProgression AHorloge) {
+  return IPtr<IFabriqueProgression>(CreerInterface<TFabriqueProgression>(AFabrique, std::move(AHorloge)));
+}
