@@ -120,3 +120,13 @@ double StrToFloat(QStringView texte, const TFormatSettings& reglages) {
     throw EConvertError(QString::fromUtf16(RtlTextes::FlottantIncorrect), {texte.toString()});
   return v;
 }
+
+int32_t StrToIntDef(QStringView texte, int32_t defaut) {
+  int32_t v;
+  return TryStrToInt(texte, v) ? v : defaut;
+}
+
+double StrToFloatDef(QStringView texte, double defaut, const TFormatSettings& reglages) {
+  double v;
+  return TryStrToFloat(texte, v, reglages) ? v : defaut;
+}

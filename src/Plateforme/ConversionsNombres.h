@@ -22,9 +22,13 @@ bool TryStrToInt(QStringView texte, int32_t& valeur);
 int64_t StrToInt64(QStringView texte);
 uint64_t StrToUInt64(QStringView texte);
 int32_t StrToInt(QStringView texte);
+// The default when the text is not an integer of 32 bits.
+int32_t StrToIntDef(QStringView texte, int32_t defaut);
 
 // A floating value written with the decimal separator of the settings, an optional exponent ("E" or "e"),
 // blanks allowed around it; no thousands separator.
 bool TryStrToFloat(QStringView texte, double& valeur, const TFormatSettings& reglages = FormatSettings());
 // Raises EConvertError "'…' n'est pas une valeur en virgule flottante correcte".
 double StrToFloat(QStringView texte, const TFormatSettings& reglages = FormatSettings());
+// The default when the text is not a floating value.
+double StrToFloatDef(QStringView texte, double defaut, const TFormatSettings& reglages = FormatSettings());

@@ -8,6 +8,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 
@@ -65,6 +66,22 @@ struct TFormatSettings {
   QString LongTimeFormat = QStringLiteral("hh:mm:ss");
   QString TimeAMString;
   QString TimePMString;
+  // Day names from Sunday (index 0) to Saturday; month names from January.
+  std::array<QString, 7> ShortDayNames = {QStringLiteral("dim."), QStringLiteral("lun."), QStringLiteral("mar."),
+                                          QStringLiteral("mer."), QStringLiteral("jeu."), QStringLiteral("ven."),
+                                          QStringLiteral("sam.")};
+  std::array<QString, 7> LongDayNames = {QStringLiteral("dimanche"), QStringLiteral("lundi"),
+                                         QStringLiteral("mardi"),    QStringLiteral("mercredi"),
+                                         QStringLiteral("jeudi"),    QStringLiteral("vendredi"),
+                                         QStringLiteral("samedi")};
+  std::array<QString, 12> ShortMonthNames = {
+      QStringLiteral("janv."), QStringLiteral("févr."), QStringLiteral("mars"), QStringLiteral("avr."),
+      QStringLiteral("mai"),   QStringLiteral("juin"),  QStringLiteral("juil."), QStringLiteral("août"),
+      QStringLiteral("sept."), QStringLiteral("oct."),  QStringLiteral("nov."), QStringLiteral("déc.")};
+  std::array<QString, 12> LongMonthNames = {
+      QStringLiteral("janvier"), QStringLiteral("février"),  QStringLiteral("mars"),     QStringLiteral("avril"),
+      QStringLiteral("mai"),     QStringLiteral("juin"),     QStringLiteral("juillet"),  QStringLiteral("août"),
+      QStringLiteral("septembre"), QStringLiteral("octobre"), QStringLiteral("novembre"), QStringLiteral("décembre")};
 
   static TFormatSettings Francais() { return {}; }
 };
