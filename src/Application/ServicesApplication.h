@@ -1,0 +1,84 @@
+#pragma once
+// Application services: small units of work that the main thread runs on a trigger, at each turn of the main
+// loop or at idle time (the scheduled tasks, the watchers' results, the deferred treatments). Main thread only.
+
+#include "Application/Attente.h"
+#include "Objets/ClasseFinalisable.h"
+#include "Objets/ObjetInterfacable.h"
+#include "Plateforme/Exceptions.h"
+#include "Plateforme/Interface.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <cstdint>
+
+ORQ_TEXTE(ServicesApplication_RS_DeclenchementArrete, "Les services de l'application sont arrêtés.")
+
+// When a service runs: at each turn of the main loop, or when the thread has nothing else to do.
+enum TypeDeclenchementServiceInterne : uint8_t { dsiBouclePrincApp, dsiIdle };
+enum TypePrioriteServiceInterne : uint8_t { psiEnPremier, psiIndifferent, psiEnDernier };
+
+struct IServiceTalmeo : IInterface {
+  ORQ_INTERFACE(IServiceTalmeo, IInterface, "{1ACAA371-6487-48A0-B0DA-3DC2CD2666FF}")
+  virtual bool GetActif() = 0;
+  virtual void SetActif(bool actif) = 0;
+  // Runs one step; true when the service has nothing more to do (the thread may sleep).
+  virtual bool Executer() = 0;
+  // False while a step of the same service is under way (a service that must not re-enter).
+  virtual bool Entrer() = 0;
+  virtual void Sortir() = 0;
+};
+
+// A service whose step never re-enters: a step that waits, and so runs the services again, skips this one.
+class TServiceTalmeoNonReentrant : public TObjetInterfacable, public IServiceTalmeo {
+  ORQ_INTERFACES(TServiceTalmeoNonReentrant, TObjetInterfacable, IServiceTalmeo)
+
+ public:
+  TServiceTalmeoNonReentrant() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+
+  bool GetActif() override { return FActif; }
+  void SetActif(bool actif) override { FActif = actif; }
+  bool Entrer() override {
+    if (FEntrees > 0) return false;
+    ++FEntrees;
+    return true;
+  }
+  void Sortir() override { --FEntrees; }
+
+ private:
+  bool FActif = false;
+  int FEntrees = 0;
+};
+
+class TServicesApplication : public TClasseFinalisable {
+  ORQ_CLASSE_FINALISABLE(TServicesApplication)
+
+ public:
+  // Moves the service to the list of that trigger and priority. While no main loop runs, the main-loop trigger
+  // is replaced by the idle one. Raises when the trigger has been stopped.
+  static void Ajouter(const IPtr<IServiceTalmeo>& service, TypeDeclenchementServiceInterne declenchement,
+                      TypePrioriteServiceInterne priorite, bool activer);
+  // Removes the service from every list; true when it was registered.
+  static bool Enlever(const IPtr<IServiceTalmeo>& service);
+  // Runs every active service of the trigger that may enter, first priority first; exceptions of the services are
+  // swallowed. True when every service reported done.
+  static bool Invoquer(TypeDeclenchementServiceInterne declenchement);
+  // Stops the trigger: its services are made inactive and its lists emptied; later additions raise.
+  static bool Arrete(TypeDeclenchementServiceInterne declenchement);
+  static void Arreter(TypeDeclenchementServiceInterne declenchement);
+  // Frees the lists and forgets the stopped triggers.
+  static void Finaliser();
+};
+
+// Whether a main message loop runs (set by the windowed application layer).
+bool BouclePrincipaleActive();
+void DefinirBouclePrincipaleActive(bool active);
+
+// The end condition of the main loop: it never ends the loop; its check before sleeping runs the main-loop
+// services and answers true (do not sleep) while some of them have more to do.
+class TConditionAttenteBouclePrincipale : public TObjetInterfacable, public IConditionFinDAttente {
+  ORQ_INTERFACES(TConditionAttenteBouclePrincipale, TObjetInterfacable, IConditionFinDAttente)
+
+ public:
+  TConditionAttenteBouclePrincipale() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool AttenteTerminee(bool arretApplication, bool avantSommeil) override;
+};

@@ -1,0 +1,223 @@
+#include "Application/QzThread.h"
+#include "support/HorlogeFactice.h"
+
+#include <gtest/gtest.h>
+#include <QStringList>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+ORQ_EXCEPTION(EEchecDemarrage, Exception)
+
+// A waker that counts its calls and remembers the sender.
+class TReveilEspion : public TObjetInterfacable, public IReveilThread {
+  ORQ_INTERFACES(TReveilEspion, TObjetInterfacable, IReveilThread)
+
+ public:
+  TReveilEspion() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void Reveiller(TObject* emetteur) override {
+    Emetteur = emetteur;
+    ++Reveils;
+  }
+  void ActiverReveilInactiviteLongue() override {}
+  void DesactiverReveilInactiviteLongue() override {}
+
+  std::atomic<TObject*> Emetteur{nullptr};
+  std::atomic<int> Reveils{0};
+};
+
+// A gate a thread waits at until the test opens it.
+class TPorte {
+ public:
+  void Ouvrir() {
+    {
+      std::lock_guard verrou(FVerrou);
+      FOuverte = true;
+    }
+    FSignal.notify_all();
+  }
+  void Attendre() {
+    std::unique_lock verrou(FVerrou);
+    FSignal.wait(verrou, [this] { return FOuverte; });
+  }
+
+ private:
+  std::mutex FVerrou;
+  std::condition_variable FSignal;
+  bool FOuverte = false;
+};
+
+enum class TComportement { Signaler, LeverAvant, FinirSansSignaler, LeverApres };
+
+class TThreadEssai : public TQzThread {
+ public:
+  TThreadEssai(const IPtr<IReveilThread>& reveil, TComportement comportement, TPorte* porte = nullptr)
+      : TQzThread(reveil, true), FComportement(comportement), FPorte(porte) {}
+  ~TThreadEssai() override { Arreter(); }
+
+  std::atomic<bool> TravailFait{false};
+
+ protected:
+  void Execute() override {
+    switch (FComportement) {
+      case TComportement::LeverAvant:
+        throw EEchecDemarrage(QStringLiteral("Ouverture du canal impossible."));
+      case TComportement::FinirSansSignaler:
+        return;
+      case TComportement::Signaler:
+      case TComportement::LeverApres:
+        SignalerFinInitialisation();
+        if (FPorte) FPorte->Attendre();
+        TravailFait = true;
+        if (FComportement == TComportement::LeverApres) throw EEchecDemarrage(QStringLiteral("Plus tard."));
+    }
+  }
+
+ private:
+  TComportement FComportement;
+  TPorte* FPorte;
+};
+
+class QzThread : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FCrochetPrecedent = DefinirCrochetReveil([this] { ++FReveilsHook; });
+  }
+  void TearDown() override { DefinirCrochetReveil(FCrochetPrecedent); }
+
+  IPtr<TReveilEspion> FReveil = CreerInterface<TReveilEspion>();
+  std::atomic<int> FReveilsHook{0};
+  TCrochetReveil FCrochetPrecedent;
+};
+
+TEST_F(QzThread, LeCreateurAttendLaFinDeLInitialisation) {
+  TPorte porte;
+  auto thread = CreerUnique<TThreadEssai>(IPtr<IReveilThread>(FReveil), TComportement::Signaler, &porte);
+  thread->Start();
+  thread->AttendreFinInitialisation();
+  EXPECT_FALSE(thread->TravailFait);
+  // Still running: no fatal exception to give yet.
+  EXPECT_EQ(thread->GetExceptionNonGeree(), nullptr);
+  EXPECT_EQ(thread->PrendreExceptionNonGeree(true), nullptr);
+  porte.Ouvrir();
+  thread->AttendreArret();
+  EXPECT_TRUE(thread->TravailFait);
+  EXPECT_TRUE(thread->Finished());
+}
+
+TEST_F(QzThread, UneErreurDInitialisationParvientAuCreateur) {
+  auto thread = CreerUnique<TThreadEssai>(IPtr<IReveilThread>(FReveil), TComportement::LeverAvant);
+  thread->Start();
+  try {
+    thread->AttendreFinInitialisation();
+    FAIL() << "rien n'a été levé";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.ClassName(), "EEchecDemarrage");
+    EXPECT_EQ(e.Message(), "Ouverture du canal impossible.");
+  }
+}
+
+TEST_F(QzThread, UnThreadFiniSansSignalerDonneAucunMessage) {
+  auto thread = CreerUnique<TThreadEssai>(IPtr<IReveilThread>(FReveil), TComportement::FinirSansSignaler);
+  thread->Start();
+  try {
+    thread->AttendreFinInitialisation();
+    FAIL() << "rien n'a été levé";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Aucun message");
+  }
+}
+
+TEST_F(QzThread, LaFinDuThreadReveilleSonReveilEtJamaisLeCrochet) {
+  auto thread = CreerUnique<TThreadEssai>(IPtr<IReveilThread>(FReveil), TComportement::Signaler);
+  thread->Start();
+  thread->WaitFor();
+  EXPECT_EQ(FReveil->Reveils, 1);
+  EXPECT_EQ(FReveil->Emetteur, thread.get());
+  EXPECT_EQ(FReveilsHook, 0);
+}
+
+TEST_F(QzThread, SansReveilLaFinDuThreadAppelleLeCrochet) {
+  auto thread = CreerUnique<TThreadEssai>(nullptr, TComportement::Signaler);
+  thread->Start();
+  thread->WaitFor();
+  EXPECT_EQ(FReveilsHook, 1);
+}
+
+TEST_F(QzThread, LExceptionFataleEstGardeeJusquAceQuOnLaPrenne) {
+  auto thread = CreerUnique<TThreadEssai>(IPtr<IReveilThread>(FReveil), TComportement::LeverApres);
+  thread->Start();
+  thread->WaitFor();
+  ASSERT_NE(thread->GetExceptionNonGeree(), nullptr);
+  EXPECT_EQ(thread->GetExceptionNonGeree()->Message(), "Plus tard.");
+  const std::unique_ptr<Exception> prise = thread->PrendreExceptionNonGeree(false);
+  ASSERT_NE(prise, nullptr);
+  EXPECT_STREQ(prise->ClassName(), "EEchecDemarrage");
+  EXPECT_EQ(thread->GetExceptionNonGeree(), nullptr);
+  // Taken over: asking again with creation gives "Aucun message".
+  EXPECT_EQ(thread->PrendreExceptionNonGeree(true)->Message(), "Aucun message");
+}
+
+TEST_F(QzThread, AttendreArretRelanceLExceptionFatale) {
+  auto thread = CreerUnique<TThreadEssai>(IPtr<IReveilThread>(FReveil), TComportement::LeverApres);
+  thread->Start();
+  EXPECT_THROW(thread->AttendreArret(), EEchecDemarrage);
+}
+
+// Ignores its stop signal until the test lets it go.
+class TThreadSourd : public TQzThread {
+ public:
+  struct TPortes {
+    TPorte Entree;
+    TPorte Sortie;
+  };
+  explicit TThreadSourd(const std::shared_ptr<TPortes>& portes) : TQzThread(nullptr, false), FPortes(portes) {}
+  ~TThreadSourd() override { Arreter(); }
+
+ protected:
+  void Execute() override {
+    // Its own reference: the object is gone once abandoned.
+    const std::shared_ptr<TPortes> portes = FPortes;
+    portes->Entree.Ouvrir();
+    portes->Sortie.Attendre();
+  }
+
+ private:
+  std::shared_ptr<TPortes> FPortes;
+};
+
+TEST_F(QzThread, UnThreadQuiNeSArretePasEstAbandonneAvecUneTrace) {
+  QStringList traces;
+  std::mutex verrouTraces;
+  const TSortieTraceThreads precedente = DefinirSortieTraceThreads([&](const QString& ligne) {
+    std::lock_guard verrou(verrouTraces);
+    traces.append(ligne);
+  });
+  // Shared with the abandoned thread, which still waits at them after the test's objects are gone.
+  const auto portes = std::make_shared<TThreadSourd::TPortes>();
+  {
+    THorlogeFactice horloge;
+    auto thread = CreerUnique<TThreadSourd>(portes);
+    thread->Start();
+    portes->Entree.Attendre();
+    thread->Terminate();
+    thread.reset();
+    EXPECT_EQ(horloge.Sommeils(), (QList<uint32_t>{TThread::DelaiMaxArret}));
+  }
+  portes->Sortie.Ouvrir();
+  DefinirSortieTraceThreads(precedente);
+  ASSERT_EQ(traces.size(), 1);
+  EXPECT_EQ(traces[0],
+            "Le thread TQzThread ne s'est pas arrêté dans les 30000 ms prévues : il est abandonné pour ne pas "
+            "bloquer la fin du programme.");
+}
+
+TEST_F(QzThread, UnThreadJamaisDemarreSeDetruitSansAttente) {
+  THorlogeFactice horloge;
+  { auto thread = CreerUnique<TThreadEssai>(nullptr, TComportement::Signaler); }
+  EXPECT_TRUE(horloge.Sommeils().isEmpty());
+}
+
+}  // namespace
