@@ -32,9 +32,6 @@ TEtatTampon& Tampon() {
   return *etat;
 }
 
-// Creates the buffer at start-up.
-const int32_t CreationAuDemarrage = TTamponEvaluationsDebogueur::TailleEvaluation(0);
-
 }  // namespace
 
 uint32_t TTamponEvaluationsDebogueur::AjouterEvaluation(const QString& AEvaluation) {

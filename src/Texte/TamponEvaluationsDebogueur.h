@@ -1,8 +1,9 @@
 #pragma once
 // The developers' evaluation buffer: long texts (a dump of an article table, for instance) kept under integer
 // identifiers for the whole run, so that code can hand out an identifier and a developer read the text back
-// from a debugger's expression evaluator. Usable from any thread; created at start-up, freed with the early
-// finalisation, after which every call raises.
+// from a debugger's expression evaluator. Usable from any thread; created by the first call (not at start-up,
+// so that a program that never uses it registers nothing), freed with the early finalisation, after which every
+// call raises.
 //
 //   const uint32_t id = TTamponEvaluationsDebogueur::AjouterEvaluation(texte);
 //   … TTamponEvaluationsDebogueur::GetEvaluation(id)

@@ -161,6 +161,12 @@ TEST(TransactionsXiModele, OperationsAleatoiresContreUnInstantaneParNiveau) {
   using Modele = std::map<uint32_t, TypePoste>;
   Modele courant;
   std::vector<Modele> niveaux;
+  std::vector<std::vector<uint32_t>> liberesParNiveau;
+  auto liberes = [&] {
+    std::vector<uint32_t> v;
+    for (int32_t i = 0; i < table.NumerosLiberes().Count(); ++i) v.push_back(table.NumerosLiberes()[i]);
+    return v;
+  };
   std::mt19937 alea(1234);
   auto tirer = [&](int n) { return static_cast<int>(alea() % static_cast<unsigned>(n)); };
 
@@ -189,18 +195,22 @@ TEST(TransactionsXiModele, OperationsAleatoiresContreUnInstantaneParNiveau) {
     ASSERT_EQ(indirects->GetNumeros(), attendu([](const TypePoste& p) { return !p.ConnexionDirecte; }, nom)) << etape;
   };
 
-  for (int etape = 0; etape < 3000; ++etape) {
+  for (int etape = 0; etape < 20000; ++etape) {
     const int op = tirer(10);
     if (op == 0 && niveaux.size() < 5) {
       table.DebutTransaction();
       niveaux.push_back(courant);
+      liberesParNiveau.push_back(liberes());
     } else if (op == 1 && !niveaux.empty()) {
       table.ValiderTransaction();
       niveaux.pop_back();
+      liberesParNiveau.pop_back();
     } else if (op == 2 && !niveaux.empty()) {
       table.AnnulerTransaction();
       courant = niveaux.back();
       niveaux.pop_back();
+      ASSERT_EQ(liberes(), liberesParNiveau.back()) << etape;
+      liberesParNiveau.pop_back();
       verifier(etape);
       if (::testing::Test::HasFatalFailure()) return;
     } else if (op <= 5) {
@@ -244,6 +254,8 @@ TEST(TransactionsXiModele, OperationsAleatoiresContreUnInstantaneParNiveau) {
     table.AnnulerTransaction();
     courant = niveaux.back();
     niveaux.pop_back();
+    ASSERT_EQ(liberes(), liberesParNiveau.back());
+    liberesParNiveau.pop_back();
     verifier(-1);
     if (::testing::Test::HasFatalFailure()) return;
   }
