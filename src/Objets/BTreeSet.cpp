@@ -292,6 +292,18 @@ bool BTreeSet::Remove(uint32_t value) {
   return true;
 }
 
+void BTreeSet::InsererALaPlace(LeafNodeRef ref, uint32_t value) {
+  NotifierChangement();
+  if (FJournal) FJournal->AddOp(opDel, ref.GetOrder(Count()), value);
+  InsererA(ref, value);
+}
+
+void BTreeSet::RetirerALaPlace(LeafNodeRef ref) {
+  NotifierChangement();
+  if (FJournal) FJournal->AddOp(opInsert, ref.GetOrder(Count()), ref.Value());
+  RetirerA(ref);
+}
+
 void BTreeSet::Clear() {
   NotifierChangement();
   Node* ancien = root;

@@ -162,6 +162,11 @@ class BTreeSet : public TObject {
   LeafNodeRef FindNodeRef(uint32_t value);
   LeafNodeRef FindNThElementNodeRef(int32_t N) { return root->FindNThRef(N); }
 
+  // Insertion and removal at a place the caller found (with its own searcher, or a remembered position); the
+  // caller keeps the order. Both are journalled like Add and Remove.
+  void InsererALaPlace(LeafNodeRef ref, uint32_t value);
+  void RetirerALaPlace(LeafNodeRef ref);
+
   void InitTrans();
   void Commit();
   void Rollback();

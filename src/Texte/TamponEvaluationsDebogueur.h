@@ -1,0 +1,31 @@
+#pragma once
+// The developers' evaluation buffer: long texts (a dump of an article table, for instance) kept under integer
+// identifiers for the whole run, so that code can hand out an identifier and a developer read the text back
+// from a debugger's expression evaluator. Usable from any thread; created by the first call (not at start-up,
+// so that a program that never uses it registers nothing), freed with the early finalisation, after which every
+// call raises.
+//
+//   const uint32_t id = TTamponEvaluationsDebogueur::AjouterEvaluation(texte);
+//   … TTamponEvaluationsDebogueur::GetEvaluation(id)
+
+#include "Objets/ClasseFinalisable.h"
+#include "Plateforme/Exceptions.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <QString>
+#include <cstdint>
+
+ORQ_TEXTE(TamponEvaluations_RS_DejaDetruit, "Le tampon d'évaluations a déjà été détruit.")
+ORQ_TEXTE(TamponEvaluations_RS_Introuvable, "Élément introuvable")
+
+class TTamponEvaluationsDebogueur : public TClasseFinalisable {
+  ORQ_CLASSE_FINALISABLE(TTamponEvaluationsDebogueur)
+ public:
+  // Stores a text and answers its identifier (1, 2, …); an empty text is not stored and answers 0.
+  static uint32_t AjouterEvaluation(const QString& AEvaluation);
+  // 0 answers an empty text; an identifier never given raises EListError.
+  static QString GetEvaluation(uint32_t AIndice);
+  // The length in UTF-16 units of the text written as a quoted literal (quotes doubled, two around it).
+  static int32_t TailleEvaluation(uint32_t AIndice);
+  static void Finaliser();
+};
