@@ -11,6 +11,7 @@ PAQUETS=(
   libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev libabsl-dev
   fonts-liberation2 xvfb
   python3 python3-icu openjdk-17-jdk-headless
+  openssl
 )
 
 manquants=()

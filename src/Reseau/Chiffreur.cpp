@@ -1,0 +1,52 @@
+#include "Reseau/Chiffreur.h"
+
+#include "Reseau/OffuscationMemoire.h"
+
+#include <limits>
+
+namespace {
+
+int32_t TailleTampon(const QByteArray& donnees) {
+  if (donnees.size() > std::numeric_limits<int32_t>::max()) throw EExceptionChiffrement();
+  return static_cast<int32_t>(donnees.size());
+}
+
+}  // namespace
+
+QByteArray TChiffreur::Chiffrer(const QByteArray& donnees) {
+  return ChiffrerTampon(donnees.constData(), TailleTampon(donnees));
+}
+
+bool TChiffreur::EssayerDechiffrer(const QByteArray& source, QByteArray& clair) {
+  // A shared copy: the source may be the very variable that receives the result.
+  const QByteArray donnees = source;
+  EffacerOctets(clair);
+  if (donnees.size() > std::numeric_limits<int32_t>::max()) return false;
+  return EssayerDechiffrerTampon(donnees.constData(), static_cast<int32_t>(donnees.size()), clair);
+}
+
+QByteArray TChiffreur::DechiffrerTampon(const void* donnees, int32_t taille) {
+  if (!SaitDechiffrer()) throw Exception(Chiffreur_RS_NeSaitPasDechiffrer.Texte());
+  QByteArray clair;
+  if (!EssayerDechiffrerTampon(donnees, taille, clair)) throw EExceptionChiffrement();
+  return clair;
+}
+
+QByteArray TChiffreur::Dechiffrer(const QByteArray& donnees) {
+  if (!SaitDechiffrer()) throw Exception(Chiffreur_RS_NeSaitPasDechiffrer.Texte());
+  QByteArray clair;
+  if (!EssayerDechiffrer(donnees, clair)) throw EExceptionChiffrement();
+  return clair;
+}
+
+bool TChiffreur::EstChiffrementDe(const QByteArray& clair, const QByteArray& chiffre) {
+  QByteArray dechiffre;
+  const bool egal = EssayerDechiffrer(chiffre, dechiffre) && dechiffre.size() == clair.size() && dechiffre == clair;
+  EffacerOctets(dechiffre);
+  return egal;
+}
+
+bool TChiffreur::VerifierChiffrementDe(const QByteArray& clair, const QByteArray& chiffre) {
+  if (!EstChiffrementDe(clair, chiffre)) throw EExceptionChiffrement();
+  return true;
+}

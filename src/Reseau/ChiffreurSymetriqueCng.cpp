@@ -1,0 +1,134 @@
+#include "Reseau/ChiffreurSymetriqueCng.h"
+
+#include "Reseau/OffuscationMemoire.h"
+#include "Plateforme/TickCount.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+const unsigned char* Octets(const QByteArray& a) { return reinterpret_cast<const unsigned char*>(a.constData()); }
+
+EVP_CIPHER_CTX* NouveauContexte(const EVP_CIPHER* algorithme, const QByteArray& cle, bool chiffrement,
+                                int tailleNonce) {
+  EVP_CIPHER_CTX* contexte = EVP_CIPHER_CTX_new();
+  if (!contexte) LeverErreurInterneCrypto("EVP_CIPHER_CTX_new");
+  const auto init = chiffrement ? &EVP_EncryptInit_ex2 : &EVP_DecryptInit_ex2;
+  bool reussi = init(contexte, algorithme, nullptr, nullptr, nullptr) == 1;
+  if (reussi && tailleNonce > 0)
+    reussi = EVP_CIPHER_CTX_ctrl(contexte, EVP_CTRL_AEAD_SET_IVLEN, tailleNonce, nullptr) == 1;
+  if (reussi) reussi = init(contexte, nullptr, Octets(cle), nullptr, nullptr) == 1;
+  if (!reussi) {
+    EVP_CIPHER_CTX_free(contexte);
+    LeverErreurInterneCrypto(chiffrement ? "EVP_EncryptInit_ex2" : "EVP_DecryptInit_ex2");
+  }
+  return contexte;
+}
+
+}  // namespace
+
+TChiffreurSymetriqueCng::TChiffreurSymetriqueCng(TypePseudoHandleCrypto algorithme, const QByteArray& cle,
+                                                 const QByteArray& iv, int32_t tailleBloc, int32_t tailleNonce,
+                                                 int32_t tailleTag)
+    : FTailleBloc(tailleBloc), FTailleNonce(tailleNonce), FTailleTag(tailleTag) {
+  if (tailleBloc < 0 || tailleNonce < 0 || tailleTag < 0) throw EExceptionChiffrement();
+  if (tailleBloc > 0) FIVInitial = QByteArray(tailleBloc, '\0');
+  if (!iv.isEmpty()) {
+    if (iv.size() != tailleBloc) throw EExceptionChiffrement();
+    FIVInitial = QByteArray(iv.constData(), iv.size());
+  }
+  const bool authentifie = algorithme == phChacha20Poly1305;
+  if (authentifie != ModeAuthentifie()) throw EExceptionChiffrement();
+  if (authentifie && (tailleBloc != 0 || tailleNonce < 8 || tailleNonce > 12 || tailleTag < 1 || tailleTag > 16))
+    throw EExceptionChiffrement();
+  if (EstAlgorithmeHachage(algorithme)) throw EExceptionChiffrement();
+  const auto* evp = static_cast<const EVP_CIPHER*>(SubstituerPseudoHandle(algorithme, static_cast<int>(cle.size())));
+  if (EVP_CIPHER_get_block_size(evp) != (tailleBloc > 0 ? tailleBloc : 1)) throw EExceptionChiffrement();
+  FContexteChiffrement = NouveauContexte(evp, cle, true, tailleNonce);
+  try {
+    FContexteDechiffrement = NouveauContexte(evp, cle, false, tailleNonce);
+  } catch (...) {
+    EVP_CIPHER_CTX_free(FContexteChiffrement);
+    FContexteChiffrement = nullptr;
+    throw;
+  }
+}
+
+TChiffreurSymetriqueCng::~TChiffreurSymetriqueCng() {
+  // Freeing a context wipes its key schedule.
+  EVP_CIPHER_CTX_free(FContexteChiffrement);
+  EVP_CIPHER_CTX_free(FContexteDechiffrement);
+}
+
+QByteArray TChiffreurSymetriqueCng::ChiffrerTampon(const void* donnees, int32_t taille) {
+  if (taille < 0 || (taille > 0 && !donnees)) throw EExceptionChiffrement();
+  // A zero-length input still gets a valid address.
+  static const unsigned char kVide = 0;
+  const auto* entree = taille > 0 ? static_cast<const unsigned char*>(donnees) : &kVide;
+  const int64_t b = FTailleBloc;
+  // PKCS#7 always adds 1 to b bytes.
+  const int64_t l = b > 0 ? b * (taille / b + 1) : taille;
+  if (FTailleNonce + l + FTailleTag > std::numeric_limits<int32_t>::max()) throw EExceptionChiffrement();
+  QByteArray resultat(static_cast<qsizetype>(FTailleNonce + l + FTailleTag), '\0');
+  auto* sortie = reinterpret_cast<unsigned char*>(resultat.data());
+
+  const unsigned char* iv = b > 0 ? Octets(FIVInitial) : nullptr;
+  if (ModeAuthentifie()) {
+    // The nonce: the current UTC time in milliseconds since 1601 (little endian), then random bytes.
+    const int64_t ms = HeureSystemeMs();
+    for (int i = 0; i < 8; ++i) sortie[i] = static_cast<unsigned char>((static_cast<uint64_t>(ms) >> (8 * i)) & 0xFF);
+    GenererOctetsAleatoires(sortie + 8, FTailleNonce - 8);
+    iv = sortie;
+  }
+  if (EVP_EncryptInit_ex2(FContexteChiffrement, nullptr, nullptr, iv, nullptr) != 1)
+    LeverEchecCrypto(QzBCryptExcept_RS_EchecChiffrement_DSS, "EVP_EncryptInit_ex2", TypeClasseEchecCrypto::Chiffrement);
+  int ecrits = 0;
+  if (EVP_EncryptUpdate(FContexteChiffrement, sortie + FTailleNonce, &ecrits, entree, taille) != 1)
+    LeverEchecCrypto(QzBCryptExcept_RS_EchecChiffrement_DSS, "EVP_EncryptUpdate", TypeClasseEchecCrypto::Chiffrement);
+  int fin = 0;
+  if (EVP_EncryptFinal_ex(FContexteChiffrement, sortie + FTailleNonce + ecrits, &fin) != 1)
+    LeverEchecCrypto(QzBCryptExcept_RS_EchecChiffrement_DSS, "EVP_EncryptFinal_ex", TypeClasseEchecCrypto::Chiffrement);
+  if (static_cast<int64_t>(ecrits) + fin != l) throw EExceptionChiffrement();
+  if (FTailleTag > 0 &&
+      EVP_CIPHER_CTX_ctrl(FContexteChiffrement, EVP_CTRL_AEAD_GET_TAG, FTailleTag, sortie + FTailleNonce + l) != 1)
+    LeverEchecCrypto(QzBCryptExcept_RS_EchecChiffrement_DSS, "EVP_CIPHER_CTX_ctrl", TypeClasseEchecCrypto::Chiffrement);
+  return resultat;
+}
+
+bool TChiffreurSymetriqueCng::EssayerDechiffrerTampon(const void* donnees, int32_t taille, QByteArray& clair) {
+  EffacerOctets(clair);
+  const int64_t l = static_cast<int64_t>(taille) - FTailleNonce - FTailleTag;
+  // Shorter than its nonce and tag: a truncated cipher text, refused like any other.
+  if (l < 0 || (taille > 0 && !donnees)) return false;
+  static const unsigned char kVide = 0;
+  const auto* entree = taille > 0 ? static_cast<const unsigned char*>(donnees) : &kVide;
+  const unsigned char* iv = FTailleBloc > 0 ? Octets(FIVInitial) : nullptr;
+  if (ModeAuthentifie()) iv = entree;
+
+  QByteArray travail(static_cast<qsizetype>(l + FTailleBloc), '\0');
+  auto* sortie = reinterpret_cast<unsigned char*>(travail.data());
+  int ecrits = 0;
+  int fin = 0;
+  bool reussi = EVP_DecryptInit_ex2(FContexteDechiffrement, nullptr, nullptr, iv, nullptr) == 1;
+  if (reussi && FTailleTag > 0) {
+    // The control call takes the tag by a non-constant pointer: hand it a copy.
+    unsigned char tag[16];
+    std::memcpy(tag, entree + FTailleNonce + l, static_cast<size_t>(FTailleTag));
+    reussi = EVP_CIPHER_CTX_ctrl(FContexteDechiffrement, EVP_CTRL_AEAD_SET_TAG, FTailleTag, tag) == 1;
+  }
+  if (reussi)
+    reussi = EVP_DecryptUpdate(FContexteDechiffrement, sortie, &ecrits, entree + FTailleNonce, static_cast<int>(l)) == 1;
+  if (reussi) reussi = EVP_DecryptFinal_ex(FContexteDechiffrement, sortie + ecrits, &fin) == 1;
+  if (!reussi) {
+    ERR_clear_error();
+    EffacerOctets(travail);
+    return false;
+  }
+  travail.truncate(ecrits + fin);
+  clair = std::move(travail);
+  return true;
+}

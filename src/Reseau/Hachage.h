@@ -1,0 +1,48 @@
+#pragma once
+// Message digests, named by their pseudo-handles (Reseau/FournisseursCrypto.h) and given as raw bytes; where a
+// text is needed, upper-case hexadecimal. On top of them, the digests built from credentials (the login digest
+// and the salted password digest with which the console proves its administrator's identity), the control
+// value of the requests to the OAuth2 relay service, and the Base64 text of HTTP Basic credentials.
+
+#include "Reseau/FournisseursCrypto.h"
+#include "Reseau/IdentifiantsOffusques.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+ORQ_TEXTE(Hachage_RS_MauvaiseTaille, "La valeur de hachage n'a pas la taille attendue")
+
+// 16, 20, 32 or 48 bytes.
+int TailleEmpreinte(TypePseudoHandleCrypto algorithme);
+QByteArray HacherOctets(TypePseudoHandleCrypto algorithme, const void* donnees, qsizetype taille);
+QByteArray Hacher(TypePseudoHandleCrypto algorithme, const QByteArray& donnees);
+// The digest of the text's UTF-8 bytes, without byte-order mark.
+QByteArray HacherChaine(TypePseudoHandleCrypto algorithme, const QString& texte);
+// The digest of the whole content of a stream, whatever its position, which is left where it was. A memory
+// stream (QBuffer) is hashed from its memory; any other is read in blocks of 16384 bytes, so that a file of any
+// size is hashed without loading it whole. A read failure raises "Erreur de lecture du flux".
+QByteArray HacherFlux(TypePseudoHandleCrypto algorithme, QIODevice* flux);
+QByteArray HacherSha256(const QByteArray& donnees);
+QByteArray HacherSha256Chaine(const QString& texte);
+QByteArray HacherMd5Chaine(const QString& texte);
+QByteArray HacherMd5Flux(QIODevice* flux);
+
+// Same length and same bytes; two empty arrays are the same.
+bool MemesOctets(const QByteArray& a, const QByteArray& b);
+// The text in the ANSI code page, in standard Base64 on one line.
+QString EncoderBase64Ansi(const QString& texte);
+
+// SHA-256 of "$" + login + "$", the login normalised ignoring case and accents (Turkish i replaced), not
+// trimmed.
+QByteArray EmpreinteLogin(const QString& login);
+// EmpreinteLogin of the login's clear text, obfuscated; the clear text and the clear digest are wiped.
+QByteArray EmpreinteLoginOffusquee(const TypeLoginOffusque& login);
+// The salted digest of a password: SHA-256 of the salt's clear text followed by the password's (normalised as
+// the login when normaliser), held as an obfuscated password of 64 upper-case hexadecimal characters.
+TypeMotDePasseOffusque EmpreinteMotDePasseSalee(const TypeMotDePasseOffusque& motDePasse,
+                                                const TypeMotDePasseOffusque& sel, bool normaliser);
+// The control value of a relay request: upper-case hexadecimal SHA-256 of premier + "|" + second + the relay
+// secret (a setting, Reseau/ValeursParDefaut.h).
+QString SignatureRequete(const QString& premier, const QString& second);

@@ -1,0 +1,73 @@
+#include "Reseau/ValeursParDefaut.h"
+
+#include "Reseau/OffuscationMemoire.h"
+#include "Plateforme/Exceptions.h"
+#include "Texte/Hexa.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+struct TValeurs {
+  QMutex Verrou;
+  QString SecretRelais = QString::fromUtf16(SecretRelaisParDefaut);
+  QString CleTransport = QString::fromUtf16(CleTransportParDefaut);
+};
+
+// Lives until the end of the process: read from any thread, never destroyed by a static destructor.
+TValeurs& Valeurs() {
+  static TValeurs* const valeurs = new TValeurs;
+  return *valeurs;
+}
+
+[[noreturn]] void LeverReglageIllisible(const char16_t* nom) {
+  throw Exception(ValeursParDefaut_RS_ReglageIllisible_S, {nom});
+}
+
+QByteArray LireCle(const QString& texte, const char16_t* nom) {
+  QByteArray offusquee;
+  QByteArray clair;
+  if (!HexaEnTBytes(texte, offusquee) || !EssayerDesoffusquerOctets(offusquee, clair)) LeverReglageIllisible(nom);
+  const qsizetype taille = clair.size();
+  EffacerOctets(clair);
+  if (taille != 16 && taille != 24 && taille != 32) LeverReglageIllisible(nom);
+  return offusquee;
+}
+
+}  // namespace
+
+TypeMotDePasseOffusque TReglagesProtocole::SecretRelais() {
+  TValeurs& v = Valeurs();
+  const QMutexLocker verrou(&v.Verrou);
+  return TypeMotDePasseOffusque::CreateHexa(v.SecretRelais);
+}
+
+QByteArray TReglagesProtocole::CleTransportOffusquee() {
+  TValeurs& v = Valeurs();
+  const QMutexLocker verrou(&v.Verrou);
+  return LireCle(v.CleTransport, ReglageCleTransport);
+}
+
+void TReglagesProtocole::DefinirSecretRelais(const QString& valeurStockee) {
+  const QString texte = valeurStockee.isEmpty() ? QString::fromUtf16(SecretRelaisParDefaut) : valeurStockee;
+  try {
+    const TypeMotDePasseOffusque lu = TypeMotDePasseOffusque::CreateHexa(texte);
+    QString clair;
+    if (!EssayerDesoffusquerChaine(lu.ValeurOffusquee, clair)) LeverReglageIllisible(ReglageSecretRelais);
+    EffacerTexte(clair);
+  } catch (const EConvertError&) {
+    LeverReglageIllisible(ReglageSecretRelais);
+  }
+  TValeurs& v = Valeurs();
+  const QMutexLocker verrou(&v.Verrou);
+  v.SecretRelais = texte;
+}
+
+void TReglagesProtocole::DefinirCleTransport(const QString& valeurStockee) {
+  const QString texte = valeurStockee.isEmpty() ? QString::fromUtf16(CleTransportParDefaut) : valeurStockee;
+  LireCle(texte, ReglageCleTransport);
+  TValeurs& v = Valeurs();
+  const QMutexLocker verrou(&v.Verrou);
+  v.CleTransport = texte;
+}

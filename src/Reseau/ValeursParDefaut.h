@@ -1,0 +1,38 @@
+#pragma once
+// Protocol values of our own choosing, each a setting whose default is given here. Secrets are written in their
+// obfuscated form only, never in clear: the relay secret as the stored text of an obfuscated password
+// (TypeMotDePasseOffusque::VersChaineStockage), the transport key as the hexadecimal text of its obfuscated bytes
+// (OffusquerOctets). The settings layer hands the values read from its settings to TReglagesProtocole at start-up;
+// until then, and whenever it hands an empty text, the defaults below are in force.
+
+#include "Objets/ClasseFinalisable.h"
+#include "Reseau/IdentifiantsOffusques.h"
+
+#include <QByteArray>
+#include <QString>
+
+ORQ_TEXTE(ValeursParDefaut_RS_ReglageIllisible_S, "Le réglage \"%s\" n'est pas une valeur chiffrée lisible.")
+
+// Setting names.
+inline constexpr char16_t ReglageSecretRelais[] = u"SecretRelais";
+inline constexpr char16_t ReglageCleTransport[] = u"CleTransport";
+
+// The secret appended to the requests to the OAuth2 relay service before they are hashed.
+inline constexpr char16_t SecretRelaisParDefaut[] =
+    u"AE3EAA9DBF81B424AADFAC68CED15EC023EF7CCCDB8A5AF0C29AA5FAEAAD190CCA15952D623DF09FE437162073A466383B41F48B00000000";
+// The key of the default transport cipher (AES-256-CBC, zero vector), used on a channel until the server gives
+// the session secret.
+inline constexpr char16_t CleTransportParDefaut[] =
+    u"59AD2C3D6E4E3502EF98D1CF8847933FC4FCA4E24D17F7D6E51F75AF12CF1B49080241E3C31B013F3251F5AA0359BBDEB9916EAD";
+
+class TReglagesProtocole : public TClasseNonInstanciable {
+ public:
+  static TypeMotDePasseOffusque SecretRelais();
+  // The obfuscated key bytes (de-obfuscate them for one use only).
+  static QByteArray CleTransportOffusquee();
+
+  // From the settings' texts. A text that does not read or de-obfuscate raises "Le réglage "%s" n'est pas une
+  // valeur chiffrée lisible." and leaves the value in force unchanged; an empty text restores the default.
+  static void DefinirSecretRelais(const QString& valeurStockee);
+  static void DefinirCleTransport(const QString& valeurStockee);
+};

@@ -1,0 +1,129 @@
+#include "OutilsReseau.h"
+#include "Reseau/Hachage.h"
+#include "Reseau/ValeursParDefaut.h"
+#include "Texte/Hexa.h"
+#include "support/MessageLeve.h"
+
+#include <QBuffer>
+#include <QTemporaryFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Known answers of RFC 1321 (MD5) and FIPS 180-4 (SHA-1, SHA-256, SHA-384).
+TEST(Hachage, ReponsesConnuesDesNormes) {
+  struct Cas {
+    TypePseudoHandleCrypto Algorithme;
+    const char* Message;
+    int Taille;
+    const char* Empreinte;
+  };
+  const Cas cas[] = {
+      {phMd5, "", 16, "d41d8cd98f00b204e9800998ecf8427e"},
+      {phMd5, "abc", 16, "900150983cd24fb0d6963f7d28e17f72"},
+      {phSha1, "abc", 20, "a9993e364706816aba3e25717850c26c9cd0d89d"},
+      {phSha256, "", 32, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {phSha256, "abc", 32, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {phSha256, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", 32,
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {phSha384, "abc", 48,
+       "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Message);
+    EXPECT_EQ(TailleEmpreinte(c.Algorithme), c.Taille);
+    EXPECT_EQ(Hacher(c.Algorithme, QByteArray(c.Message)), Hex(c.Empreinte));
+    EXPECT_EQ(HacherChaine(c.Algorithme, QString::fromLatin1(c.Message)), Hex(c.Empreinte));
+  }
+  EXPECT_EQ(HacherSha256(QByteArray()), Hex("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
+  EXPECT_EQ(HacherMd5Chaine(QString()), Hex("d41d8cd98f00b204e9800998ecf8427e"));
+  EXPECT_EQ(HacherChaine(phSha256, QStringLiteral("é")), Hacher(phSha256, Hex("c3a9")));
+}
+
+TEST(Hachage, FluxHacheEnEntierSansBougerSaPosition) {
+  QByteArray contenu;
+  for (int i = 0; i < 40000; ++i) contenu += static_cast<char>((i * 7) & 0xFF);
+  QTemporaryFile fichier;
+  ASSERT_TRUE(fichier.open());
+  fichier.write(contenu);
+  fichier.flush();
+  fichier.seek(12345);
+  EXPECT_EQ(HacherFlux(phSha384, &fichier), Hacher(phSha384, contenu));
+  EXPECT_EQ(fichier.pos(), 12345);
+  EXPECT_EQ(HacherMd5Flux(&fichier), Hacher(phMd5, contenu));
+
+  QBuffer memoire(&contenu);
+  memoire.open(QIODevice::ReadOnly);
+  memoire.seek(100);
+  EXPECT_EQ(HacherFlux(phSha256, &memoire), HacherSha256(contenu));
+  EXPECT_EQ(memoire.pos(), 100);
+
+  const auto oracle = ExecuterOpenssl({QStringLiteral("dgst"), QStringLiteral("-sha384"), QStringLiteral("-r"),
+                                       fichier.fileName()});
+  SAUTER_SANS_OPENSSL(oracle);
+  EXPECT_EQ(Hex(oracle->left(96).constData()), HacherFlux(phSha384, &fichier));
+}
+
+TEST(Hachage, EmpreinteLoginIgnoreCasseEtAccentsMaisPasLesBlancs) {
+  EXPECT_EQ(EmpreinteLogin(QStringLiteral("Dupont")), EmpreinteLogin(QStringLiteral("dupont")));
+  EXPECT_EQ(EmpreinteLogin(QStringLiteral("Hélène")), EmpreinteLogin(QStringLiteral("helene")));
+  EXPECT_NE(EmpreinteLogin(QStringLiteral("dupont ")), EmpreinteLogin(QStringLiteral("dupont")));
+  EXPECT_EQ(EmpreinteLogin(QStringLiteral("Dupont")), HacherSha256(QByteArray("$dupont$")));
+
+  const TypeLoginOffusque login = TypeLoginOffusque::Create(QStringLiteral("Hélène"));
+  const QByteArray offusquee = EmpreinteLoginOffusquee(login);
+  EXPECT_NE(offusquee, EmpreinteLogin(QStringLiteral("helene")));
+  EXPECT_EQ(DesoffusquerOctets(offusquee), EmpreinteLogin(QStringLiteral("helene")));
+  EXPECT_EQ(MessageLeve<Exception>([] { EmpreinteLoginOffusquee(TypeLoginOffusque()); }),
+            QStringLiteral("Erreur de déssoffuscation."));
+}
+
+TEST(Hachage, EmpreinteMotDePasseSaleeSelDAbord) {
+  const auto sel = TypeMotDePasseOffusque::Create(QStringLiteral("sel42"));
+  const auto majuscule = TypeMotDePasseOffusque::Create(QStringLiteral("Secret"));
+  const auto minuscule = TypeMotDePasseOffusque::Create(QStringLiteral("secret"));
+  const TypeMotDePasseOffusque exacte = EmpreinteMotDePasseSalee(majuscule, sel, false);
+  EXPECT_EQ(exacte.EnClair(), TBytesEnHexa(HacherSha256(QByteArray("sel42Secret")), true));
+  EXPECT_EQ(exacte.ModeComparaison, 0);
+  EXPECT_NE(EmpreinteMotDePasseSalee(minuscule, sel, false).EnClair(), exacte.EnClair());
+  EXPECT_EQ(EmpreinteMotDePasseSalee(minuscule, sel, true).EnClair(),
+            EmpreinteMotDePasseSalee(majuscule, sel, true).EnClair());
+}
+
+TEST(Hachage, Base64AnsiEtComparaisonDOctets) {
+  EXPECT_EQ(EncoderBase64Ansi(QStringLiteral("a:b")), QStringLiteral("YTpi"));
+  EXPECT_EQ(EncoderBase64Ansi(QStringLiteral("é")), QStringLiteral("6Q=="));  // one byte in the ANSI code page
+  EXPECT_EQ(EncoderBase64Ansi(QStringLiteral("utilisateur:mot de passe")),
+            QString::fromLatin1(QByteArray("utilisateur:mot de passe").toBase64()));
+  EXPECT_TRUE(MemesOctets(QByteArray(), QByteArray("")));
+  EXPECT_FALSE(MemesOctets(QByteArray("ab"), QByteArray("abc")));
+  EXPECT_FALSE(MemesOctets(QByteArray("abd"), QByteArray("abc")));
+}
+
+class SignatureRelais : public ::testing::Test {
+ protected:
+  void TearDown() override { TReglagesProtocole::DefinirSecretRelais(QString()); }
+};
+
+TEST_F(SignatureRelais, EmpreinteDesDeuxTextesEtDuSecretEnForce) {
+  const QString secret = TReglagesProtocole::SecretRelais().EnClair();
+  ASSERT_FALSE(secret.isEmpty());
+  EXPECT_EQ(SignatureRequete(QStringLiteral("a"), QStringLiteral("b")),
+            TBytesEnHexa(HacherSha256((QStringLiteral("a|b") + secret).toUtf8()), true));
+
+  TReglagesProtocole::DefinirSecretRelais(TypeMotDePasseOffusque::Create(QStringLiteral("autre")).VersChaineStockage());
+  EXPECT_EQ(SignatureRequete(QStringLiteral("a"), QStringLiteral("b")),
+            TBytesEnHexa(HacherSha256(QByteArray("a|bautre")), true));
+}
+
+TEST_F(SignatureRelais, UnReglageIllisibleEstRefuseEtLeSecretEnForceGarde) {
+  const QString avant = SignatureRequete(QStringLiteral("x"), QStringLiteral("y"));
+  for (const QString& illisible : {QStringLiteral("G1000000"), QStringLiteral("0011223301000000"), QStringLiteral("12")}) {
+    EXPECT_EQ(MessageLeve<Exception>([&] { TReglagesProtocole::DefinirSecretRelais(illisible); }),
+              QStringLiteral("Le réglage \"SecretRelais\" n'est pas une valeur chiffrée lisible."))
+        << illisible.toStdString();
+  }
+  EXPECT_EQ(SignatureRequete(QStringLiteral("x"), QStringLiteral("y")), avant);
+}
+
+}  // namespace
