@@ -407,23 +407,10 @@ void BTreeSet::InitTrans() {
 }
 
 void BTreeSet::Commit() {
-  TJournalRollbackTree* j = FJournal;
-  if (!j) return;
-  if (j->NbTrans() <= 1) {
+  if (FJournal && !FJournal->ValiderNiveau()) {
+    delete FJournal;
     FJournal = nullptr;
-    delete j;
-    return;
   }
-  TTransaction* t = j->TransactionCourante();
-  if (TypeOpRollback* backup = t->FullBackup) {
-    if (t->Next->FullBackup) {
-      if (backup->ReleaseBackup(j->BackupMemFree())) j->BackupRelache();
-    } else {
-      t->Next->FullBackup = backup;
-    }
-    t->FullBackup = nullptr;
-  }
-  j->TerminerTrans();
 }
 
 void BTreeSet::Rollback() {
@@ -431,34 +418,25 @@ void BTreeSet::Rollback() {
   if (!j) return;
   NotifierChangement();
   FJournal = nullptr;  // the undo steps record nothing
-  j->LibererOpsApresBackup();
-  TTransaction* t = j->TransactionCourante();
-  while (j->Op() && j->Op() != t->PrevOp) {
-    TypeOpRollback* op = j->Op();
-    j->SetOp(op->Next);
+  const bool niveauxRestants = j->AnnulerNiveau([this, j](TypeOpRollback* op) {
     const TypeDonneesOp& d = *op->PData();
     switch (op->Genre) {
       case opDel: RetirerA(root->FindNThRef(d.Valeur1)); break;
       case opInsert: InsererA(root->FindNThRef(d.Valeur1), static_cast<uint32_t>(d.Valeur2)); break;
-      case opRestore:
-        if (t->FullBackup == op) t->FullBackup = nullptr;
-        if (op->CountBackup() >= 0) {
+      case opRestore: {
+        int32_t count;
+        void* sauve;
+        if (j->ReprendreBackup(op, count, sauve)) {
           FParams.releaseNode(root);
-          root = static_cast<Node*>(op->DataBackup());
-          op->PData()->Valeur1 = -1;
-          op->PData()->Valeur2 = 0;
-          j->BackupRelache();
+          root = static_cast<Node*>(sauve);
         }
         break;
+      }
       default: break;
     }
-    j->ReleaseOp(op);
-  }
-  if (j->NbTrans() <= 1) {
-    delete j;
-  } else {
-    j->SetOp(t->PrevOp);
-    j->TerminerTrans();
+  });
+  if (niveauxRestants)
     FJournal = j;
-  }
+  else
+    delete j;
 }

@@ -97,56 +97,32 @@ class TCollection_Transactionnelle : public TObject {
   }
 
   void Valider() {
-    TJournalRollbackCollection* j = FJournal;
-    if (!j) return;
-    if (j->NbTrans() <= 1) {
+    if (FJournal && !FJournal->ValiderNiveau()) {
+      delete FJournal;
       FJournal = nullptr;
-      delete j;
-      return;
     }
-    TTransaction* t = j->TransactionCourante();
-    if (TypeOpRollback* backup = t->FullBackup) {
-      if (t->Next->FullBackup) {
-        if (backup->ReleaseBackup(TMemFree())) j->BackupRelache();
-      } else {
-        t->Next->FullBackup = backup;
-      }
-      t->FullBackup = nullptr;
-    }
-    j->TerminerTrans();
   }
 
   void Annuler() {
     TJournalRollbackCollection* j = FJournal;
     if (!j) return;
     FJournal = nullptr;  // the undo steps record nothing
-    j->LibererOpsApresBackup();
-    TTransaction* t = j->TransactionCourante();
-    while (j->Op() && j->Op() != t->PrevOp) {
-      TypeOpRollback* op = j->Op();
-      j->SetOp(op->Next);
-      if (op->Genre == opRestore) {
-        if (t->FullBackup == op) t->FullBackup = nullptr;
-        if (op->CountBackup() >= 0) {
-          std::free(FElements);
-          FElements = static_cast<T*>(op->DataBackup());
-          FCount = FCapacite = op->CountBackup();
-          op->PData()->Valeur1 = -1;
-          op->PData()->Valeur2 = 0;
-          j->BackupRelache();
-        }
-      } else {
+    const bool niveauxRestants = j->AnnulerNiveau([this, j](TypeOpRollback* op) {
+      if (op->Genre != opRestore) {
         AppliquerOp(op->Genre, *op->PData());
+        return;
       }
-      j->ReleaseOp(op);
-    }
-    if (j->NbTrans() <= 1) {
-      delete j;
-    } else {
-      j->SetOp(t->PrevOp);
-      j->TerminerTrans();
+      int32_t count;
+      void* data;
+      if (!j->ReprendreBackup(op, count, data)) return;
+      std::free(FElements);
+      FElements = static_cast<T*>(data);
+      FCount = FCapacite = count;
+    });
+    if (niveauxRestants)
       FJournal = j;
-    }
+    else
+      delete j;
   }
 
  protected:

@@ -74,6 +74,32 @@ void TJournalRollback::LibererOpsApresBackup() {
   }
 }
 
+bool TJournalRollback::ValiderNiveau() {
+  TTransaction* t = FTransactionCourante;
+  if (!t || FNbTrans <= 1) return false;
+  if (TypeOpRollback* backup = t->FullBackup) {
+    if (t->Next->FullBackup) {
+      if (backup->ReleaseBackup(FBackupMemFree)) --FNbBackups;
+    } else {
+      t->Next->FullBackup = backup;
+    }
+    t->FullBackup = nullptr;
+  }
+  TerminerTrans();
+  return true;
+}
+
+bool TJournalRollback::ReprendreBackup(TypeOpRollback* AOp, int32_t& ACount, void*& AData) {
+  if (FTransactionCourante && FTransactionCourante->FullBackup == AOp) FTransactionCourante->FullBackup = nullptr;
+  if (AOp->CountBackup() < 0) return false;
+  ACount = AOp->CountBackup();
+  AData = AOp->DataBackup();
+  AOp->PData()->Valeur1 = -1;
+  AOp->PData()->Valeur2 = 0;
+  --FNbBackups;
+  return true;
+}
+
 void TJournalRollbackCollection::AddRestore(int32_t& ACount, int32_t& ACapacity, void*& AData, int32_t AItemSize) {
   if (!FTransactionCourante) return;
   if (!FTransactionCourante->FullBackup) {

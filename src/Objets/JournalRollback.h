@@ -65,15 +65,38 @@ class TJournalRollback : public TAllocateurParBloc {
   // When the current level holds a full backup, gives back every record newer than it.
   void LibererOpsApresBackup();
 
+  // Commit of the current level. At the outermost level answers False: the caller frees the journal, which
+  // releases everything. Otherwise the level's full backup is released when the enclosing level has one, else
+  // handed to it; the level is closed and its records now belong to the enclosing level.
+  bool ValiderNiveau();
+  // Rollback of the current level: the records newer than the level's full backup are dropped, then every
+  // record of the level is handed to AAppliquer, newest first, and given back. At the outermost level answers
+  // False (the caller frees the journal); otherwise the level is closed.
+  template <class F>
+  bool AnnulerNiveau(F&& AAppliquer) {
+    LibererOpsApresBackup();
+    TTransaction* t = FTransactionCourante;
+    while (FOp && FOp != t->PrevOp) {
+      TypeOpRollback* op = FOp;
+      FOp = op->Next;
+      AAppliquer(op);
+      ReleaseOp(op);
+    }
+    if (FNbTrans <= 1) return false;
+    FOp = t->PrevOp;
+    TerminerTrans();
+    return true;
+  }
+  // Takes the saved data out of a full backup being undone: False when it was released already; the level
+  // loses its backup.
+  bool ReprendreBackup(TypeOpRollback* AOp, int32_t& ACount, void*& AData);
+
   int32_t NbBackups() const { return FNbBackups; }
   int32_t NbTrans() const { return FNbTrans; }
   TypeOpRollback* Op() const { return FOp; }
-  void SetOp(TypeOpRollback* AOp) { FOp = AOp; }
   TTransaction* TransactionCourante() const { return FTransactionCourante; }
   void SetBackupMemFree(TMemFree AMemFree) { FBackupMemFree = std::move(AMemFree); }
   const TMemFree& BackupMemFree() const { return FBackupMemFree; }
-  // Bookkeeping of the backups handed between levels by the structures.
-  void BackupRelache() { --FNbBackups; }
 
  protected:
   TypeOpRollback* NouvelOp(TypeGenreRollback AGenre);

@@ -4,7 +4,7 @@
 
 namespace {
 
-// Past this a number of hours or minutes is too large (the hours of 4000 years, in minutes, fit 32 bits).
+// Past this a number of hours or minutes is too large: hours × 60 + minutes would no longer fit 32 bits.
 constexpr int64_t LimiteNombre = 35204649;
 
 bool EstBlanc(QChar c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }

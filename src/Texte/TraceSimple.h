@@ -26,6 +26,8 @@ class TTraceSimple {
  public:
   TTraceSimple(const QString& aNomTrace, const QString& aNomFichier, bool aTraceDatee, int32_t aNbNiveaux,
                bool aTracesDeControle);
+  // Deactivates the trace (with its control line) and leaves the list. The control line goes to the base's
+  // file: a class that sends lines elsewhere calls Desactiver in its own destructor.
   virtual ~TTraceSimple();
   TTraceSimple(const TTraceSimple&) = delete;
   TTraceSimple& operator=(const TTraceSimple&) = delete;

@@ -1,4 +1,6 @@
 #include "Application/QzThread.h"
+#include "Application/ServicesApplication.h"
+#include "OutilsTestsApplication.h"
 #include "support/HorlogeFactice.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +8,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -218,6 +222,35 @@ TEST_F(QzThread, UnThreadJamaisDemarreSeDetruitSansAttente) {
   THorlogeFactice horloge;
   { auto thread = CreerUnique<TThreadEssai>(nullptr, TComportement::Signaler); }
   EXPECT_TRUE(horloge.Sommeils().isEmpty());
+}
+
+TEST(QzThreadEtAttente, LaFinDuThreadReveilleLAttenteBloquanteQuiLeSuit) {
+  const auto attente = CreerInterface<TAttenteBloquante>();
+  auto thread = CreerUnique<TThreadEssai>(IPtr<IReveilThread>(attente), TComportement::Signaler);
+  thread->Start();
+  // No period: only the thread's end wakes the wait.
+  attente->Attendre(Condition([&](bool, bool) { return thread->Finished(); }), 0);
+  EXPECT_TRUE(thread->TravailFait);
+}
+
+TEST(QzThreadEtAttente, LesAppelsMisEnFileParPlusieursThreadsSontTousExecutesSurLePrincipal) {
+  constexpr int NbThreads = 4;
+  constexpr int NbAppels = 50;
+  int executes = 0;
+  {
+    const auto attente = CreerInterface<TAttenteApplicationConsole>();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < NbThreads; ++t)
+      threads.emplace_back([&] {
+        for (int i = 0; i < NbAppels; ++i) TThread::Queue([&] { ++executes; });
+      });
+    attente->Attendre(Condition([&](bool, bool) { return executes == NbThreads * NbAppels; }), 0);
+    for (std::thread& t : threads) t.join();
+  }
+  EXPECT_EQ(executes, NbThreads * NbAppels);
+  // The wait's end stopped the idle trigger: the next tests start afresh.
+  EXPECT_TRUE(TServicesApplication::Arrete(dsiIdle));
+  TServicesApplication::Finaliser();
 }
 
 }  // namespace
