@@ -5,7 +5,7 @@ set -euo pipefail
 PAQUETS=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-qpa-plugins
-  libxml2-dev libxmlsec1-dev libssl-dev libicu-dev zlib1g-dev
+  libxml2-dev libxml2-utils libxmlsec1-dev libssl-dev libicu-dev zlib1g-dev
   libcurl4-openssl-dev libproxy-dev libasio-dev
   libhunspell-dev hunspell-fr libqrencode-dev libsystemd-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev libabsl-dev

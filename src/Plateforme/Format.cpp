@@ -544,3 +544,13 @@ QString FormatFloat(QStringView format, double valeur, const TFormatSettings& r)
   if (negatif && !(valeur < 0 && sectionNegative)) texte.prepend(u'-');
   return texte;
 }
+
+const TFormatSettings& TFormatSettings::PointDecimal() {
+  static const TFormatSettings reglages = [] {
+    TFormatSettings r;
+    r.DecimalSeparator = u'.';
+    r.ThousandSeparator = QChar();
+    return r;
+  }();
+  return reglages;
+}

@@ -84,6 +84,8 @@ struct TFormatSettings {
       QStringLiteral("septembre"), QStringLiteral("octobre"), QStringLiteral("novembre"), QStringLiteral("décembre")};
 
   static TFormatSettings Francais() { return {}; }
+  // The settings of the numbers that files and streams carry: "." as decimal separator, no thousands separator.
+  static const TFormatSettings& PointDecimal();
 };
 
 // The program-wide settings (Delphi's global FormatSettings).

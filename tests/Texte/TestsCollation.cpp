@@ -161,12 +161,12 @@ TEST_F(Collation, SansIcuLesComparateursSontNatifs) {
 TEST_F(Collation, LOptionDecideAuDemarrage) {
   const bool avant = OptionsLibrairies().ComparaisonsParIcu;
   EXPECT_TRUE(avant);
-  OptionsLibrairies().ComparaisonsParIcu = false;
+  PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& o) { o.ComparaisonsParIcu = false; });
   {
     IPtr<IGestionIcu> service = CreerInterface<TGestionIcu>();
     EXPECT_FALSE(service->IcuChargee());
   }
-  OptionsLibrairies().ComparaisonsParIcu = avant;
+  PublicationOptionsLibrairies().Modifier([avant](TypeOptionsLibrairies& o) { o.ComparaisonsParIcu = avant; });
 }
 
 TEST_F(Collation, ErreursIcu) {

@@ -54,11 +54,13 @@ class GestionnaireAssertion : public ::testing::Test {
     TGestionnaireAssertion::RetirerGestionnaireAssertion();
     TGestionnaireAssertion::DefinirBoites(nullptr);
     TGestionnaireAssertion::DefinirDebogueur(nullptr);
-    OptionsLibrairies() = FOptions;
+    PublicationOptionsLibrairies().Publier(FOptions);
   }
   static void Mode(TypeOptionAssert principal, TypeOptionAssert autre = cAssertStd) {
-    OptionsLibrairies().OptionAssertThreadPrincipal = principal;
-    OptionsLibrairies().OptionAssertAutreThread = autre;
+    PublicationOptionsLibrairies().Modifier([=](TypeOptionsLibrairies& o) {
+      o.assertions.OptionAssertThreadPrincipal = principal;
+      o.assertions.OptionAssertAutreThread = autre;
+    });
   }
   // The same assertion (one code address) each time.
   static void Echouer(const QString& message) { ORQ_ASSERT(false, message); }

@@ -1,0 +1,404 @@
+#include "Plateforme/DocumentXml.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <mutex>
+
+namespace {
+
+void InitialiserMoteur() {
+  static std::once_flag drapeau;
+  std::call_once(drapeau, [] { xmlInitParser(); });
+}
+
+xmlNodePtr N(void* p) { return static_cast<xmlNodePtr>(p); }
+xmlDocPtr D(void* p) { return static_cast<xmlDocPtr>(p); }
+
+QString EnQString(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
+
+// A string the engine allocated, freed at the end of the scope.
+QString TexteLibere(xmlChar* s) {
+  QString t = EnQString(s);
+  if (s) xmlFree(s);
+  return t;
+}
+
+const xmlChar* X(const QByteArray& octets) { return reinterpret_cast<const xmlChar*>(octets.constData()); }
+
+QString NomQualifie(const xmlChar* nom, xmlNsPtr ns) {
+  if (ns && ns->prefix) return EnQString(ns->prefix) + u':' + EnQString(nom);
+  return EnQString(nom);
+}
+
+// The parser meets a document type: parsing stops there, before any declaration of the DTD is read.
+struct TEtatLecture {
+  bool DtdRencontree = false;
+};
+
+void RefuserDtd(void* contexte, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(contexte);
+  static_cast<TEtatLecture*>(ctxt->_private)->DtdRencontree = true;
+  xmlStopParser(ctxt);
+}
+
+bool EstBlanc(const xmlChar* s) {
+  if (!s) return true;
+  for (; *s; ++s)
+    if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return false;
+  return true;
+}
+
+// Drops the text nodes made only of white space that stand beside other nodes (indentation).
+void RetirerBlancs(xmlNodePtr noeud) {
+  xmlNodePtr fils = noeud->children;
+  while (fils) {
+    xmlNodePtr suivant = fils->next;
+    if (fils->type == XML_TEXT_NODE) {
+      if ((fils->prev || fils->next) && EstBlanc(fils->content)) {
+        xmlUnlinkNode(fils);
+        xmlFreeNode(fils);
+      }
+    } else if (fils->type == XML_ELEMENT_NODE) {
+      RetirerBlancs(fils);
+    }
+    fils = suivant;
+  }
+}
+
+void IgnorerErreur(void*, xmlErrorPtr) {}
+
+// The attribute of that qualified name, or none.
+xmlAttrPtr ChercherAttribut(xmlNodePtr noeud, QStringView nom) {
+  if (!noeud || noeud->type != XML_ELEMENT_NODE) return nullptr;
+  for (xmlAttrPtr a = noeud->properties; a; a = a->next)
+    if (NomQualifie(a->name, a->ns) == nom) return a;
+  return nullptr;
+}
+
+void VerifierNom(const QByteArray& nom) {
+  if (nom.isEmpty() || xmlValidateQName(X(nom), 0) != 0)
+    throw EErreurXml(Format(DocumentXml_RS_NomInvalide_S, {QString::fromUtf8(nom)}));
+}
+
+}  // namespace
+
+// ---- TNoeudXml ----
+
+void* TNoeudXml::Verifie() const {
+  if (!FNoeud) throw EErreurXml(DocumentXml_RS_NoeudNul.Texte());
+  return FNoeud;
+}
+
+TypeNoeudXml TNoeudXml::Type() const {
+  if (!FNoeud) return TypeNoeudXml::Aucun;
+  switch (N(FNoeud)->type) {
+    case XML_ELEMENT_NODE: return TypeNoeudXml::Element;
+    case XML_ATTRIBUTE_NODE: return TypeNoeudXml::Attribut;
+    case XML_TEXT_NODE: return TypeNoeudXml::Texte;
+    case XML_CDATA_SECTION_NODE: return TypeNoeudXml::CData;
+    case XML_COMMENT_NODE: return TypeNoeudXml::Commentaire;
+    case XML_PI_NODE: return TypeNoeudXml::Instruction;
+    case XML_DOCUMENT_NODE: return TypeNoeudXml::Document;
+    default: return TypeNoeudXml::Autre;
+  }
+}
+
+QString TNoeudXml::Nom() const {
+  if (!FNoeud) return QString();
+  const xmlNodePtr n = N(FNoeud);
+  switch (n->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE: return NomQualifie(n->name, n->ns);
+    case XML_TEXT_NODE: return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE: return QStringLiteral("#comment");
+    case XML_DOCUMENT_NODE: return QStringLiteral("#document");
+    default: return EnQString(n->name);
+  }
+}
+
+QString TNoeudXml::NomLocal() const { return FNoeud ? EnQString(N(FNoeud)->name) : QString(); }
+
+QString TNoeudXml::UriEspaceNoms() const {
+  if (!FNoeud) return QString();
+  const xmlNodePtr n = N(FNoeud);
+  if ((n->type == XML_ELEMENT_NODE || n->type == XML_ATTRIBUTE_NODE) && n->ns) return EnQString(n->ns->href);
+  return QString();
+}
+
+QString TNoeudXml::Valeur() const {
+  if (!FNoeud) return QString();
+  switch (N(FNoeud)->type) {
+    case XML_ELEMENT_NODE:
+    case XML_DOCUMENT_NODE: return QString();
+    default: return TexteLibere(xmlNodeGetContent(N(FNoeud)));
+  }
+}
+
+void TNoeudXml::SetValeur(const QString& valeur) {
+  const xmlNodePtr n = N(Verifie());
+  const QByteArray v = valeur.toUtf8();
+  if (n->type == XML_ATTRIBUTE_NODE) {
+    xmlSetNsProp(n->parent, n->ns, n->name, X(v));
+  } else if (n->type == XML_ELEMENT_NODE) {
+    // The whole content becomes one text, taken literally.
+    xmlNodeSetContent(n, nullptr);
+    if (!valeur.isEmpty()) xmlAddChild(n, xmlNewDocText(n->doc, X(v)));
+  } else {
+    xmlNodeSetContent(n, nullptr);
+    xmlNodeAddContent(n, X(v));
+  }
+}
+
+QString TNoeudXml::Texte() const { return FNoeud ? TexteLibere(xmlNodeGetContent(N(FNoeud))) : QString(); }
+
+TNoeudXml TNoeudXml::Parent() const {
+  if (!FNoeud) return {};
+  const xmlNodePtr p = N(FNoeud)->parent;
+  return TNoeudXml(p);
+}
+
+TNoeudXml TNoeudXml::PremierFils() const { return FNoeud ? TNoeudXml(N(FNoeud)->children) : TNoeudXml(); }
+TNoeudXml TNoeudXml::DernierFils() const { return FNoeud ? TNoeudXml(N(FNoeud)->last) : TNoeudXml(); }
+TNoeudXml TNoeudXml::Suivant() const { return FNoeud ? TNoeudXml(N(FNoeud)->next) : TNoeudXml(); }
+TNoeudXml TNoeudXml::Precedent() const { return FNoeud ? TNoeudXml(N(FNoeud)->prev) : TNoeudXml(); }
+
+QList<TNoeudXml> TNoeudXml::Fils() const {
+  QList<TNoeudXml> fils;
+  if (FNoeud && N(FNoeud)->type != XML_ATTRIBUTE_NODE)
+    for (xmlNodePtr f = N(FNoeud)->children; f; f = f->next)
+      if (f->type != XML_DTD_NODE) fils.append(TNoeudXml(f));
+  return fils;
+}
+
+QList<TNoeudXml> TNoeudXml::ElementsFils(QStringView nom) const {
+  QList<TNoeudXml> fils;
+  for (const TNoeudXml& f : Fils())
+    if (f.EstElement() && (nom.isEmpty() || f.Nom() == nom)) fils.append(f);
+  return fils;
+}
+
+TNoeudXml TNoeudXml::PremierElementFils(QStringView nom) const {
+  for (const TNoeudXml& f : Fils())
+    if (f.EstElement() && (nom.isEmpty() || f.Nom() == nom)) return f;
+  return {};
+}
+
+TDocumentXml* TNoeudXml::Document() const {
+  if (!FNoeud || !N(FNoeud)->doc) return nullptr;
+  return static_cast<TDocumentXml*>(N(FNoeud)->doc->_private);
+}
+
+bool TNoeudXml::AAttribut(QStringView nom) const { return ChercherAttribut(N(FNoeud), nom) != nullptr; }
+
+QString TNoeudXml::Attribut(QStringView nom) const {
+  const xmlAttrPtr a = ChercherAttribut(N(FNoeud), nom);
+  return a ? TexteLibere(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a))) : QString();
+}
+
+void TNoeudXml::SetAttribut(QStringView nom, const QString& valeur) {
+  const xmlNodePtr n = N(Verifie());
+  const QByteArray v = valeur.toUtf8();
+  if (const xmlAttrPtr a = ChercherAttribut(n, nom)) {
+    xmlSetNsProp(n, a->ns, a->name, X(v));
+    return;
+  }
+  const QByteArray nomOctets = nom.toUtf8();
+  VerifierNom(nomOctets);
+  if (n->type != XML_ELEMENT_NODE) throw EErreurXml(DocumentXml_RS_NoeudNul.Texte());
+  xmlSetProp(n, X(nomOctets), X(v));
+}
+
+void TNoeudXml::SupprimerAttribut(QStringView nom) {
+  if (const xmlAttrPtr a = ChercherAttribut(N(FNoeud), nom)) xmlRemoveProp(a);
+}
+
+QList<QPair<QString, QString>> TNoeudXml::Attributs() const {
+  QList<QPair<QString, QString>> attributs;
+  if (FNoeud && N(FNoeud)->type == XML_ELEMENT_NODE)
+    for (xmlAttrPtr a = N(FNoeud)->properties; a; a = a->next)
+      attributs.append({NomQualifie(a->name, a->ns), TexteLibere(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)))});
+  return attributs;
+}
+
+TNoeudXml TNoeudXml::AjouterElement(QStringView nom) {
+  const xmlNodePtr n = N(Verifie());
+  const QByteArray nomOctets = nom.toUtf8();
+  VerifierNom(nomOctets);
+  if (n->type == XML_DOCUMENT_NODE) {
+    if (xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(n))) throw EErreurXml(DocumentXml_RS_RacineExistante.Texte());
+    xmlNodePtr e = xmlNewDocNode(reinterpret_cast<xmlDocPtr>(n), nullptr, X(nomOctets), nullptr);
+    xmlDocSetRootElement(reinterpret_cast<xmlDocPtr>(n), e);
+    return TNoeudXml(e);
+  }
+  xmlNodePtr e = xmlNewDocNode(n->doc, nullptr, X(nomOctets), nullptr);
+  return TNoeudXml(xmlAddChild(n, e));
+}
+
+TNoeudXml TNoeudXml::AjouterTexte(const QString& texte) {
+  const xmlNodePtr n = N(Verifie());
+  if (n->type != XML_ELEMENT_NODE) throw EErreurXml(DocumentXml_RS_NoeudNul.Texte());
+  const QByteArray v = texte.toUtf8();
+  // A text beside a text is merged into it: the node returned is the one that holds it.
+  return TNoeudXml(xmlAddChild(n, xmlNewDocText(n->doc, X(v))));
+}
+
+TNoeudXml TNoeudXml::AjouterCommentaire(const QString& texte) {
+  const xmlNodePtr n = N(Verifie());
+  const QByteArray v = texte.toUtf8();
+  return TNoeudXml(xmlAddChild(n, xmlNewDocComment(n->doc, X(v))));
+}
+
+void TNoeudXml::Supprimer() {
+  const xmlNodePtr n = N(Verifie());
+  if (n->type == XML_DOCUMENT_NODE) return;
+  if (n->type == XML_ATTRIBUTE_NODE) {
+    xmlRemoveProp(reinterpret_cast<xmlAttrPtr>(n));
+  } else {
+    xmlUnlinkNode(n);
+    xmlFreeNode(n);
+  }
+  FNoeud = nullptr;
+}
+
+QList<TNoeudXml> TNoeudXml::SelectionnerNoeuds(QStringView xpath) const {
+  const xmlNodePtr n = N(Verifie());
+  const xmlDocPtr doc = n->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(n) : n->doc;
+  std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> contexte(xmlXPathNewContext(doc),
+                                                                          xmlXPathFreeContext);
+  contexte->node = n;
+  contexte->error = IgnorerErreur;
+  if (const auto* document = static_cast<const TDocumentXml*>(doc->_private))
+    for (const auto& [prefixe, uri] : document->EspacesNomsSelection())
+      xmlXPathRegisterNs(contexte.get(), X(prefixe.toUtf8()), X(uri.toUtf8()));
+  const QByteArray expression = xpath.toUtf8();
+  std::unique_ptr<xmlXPathObject, void (*)(xmlXPathObjectPtr)> resultat(
+      xmlXPathEvalExpression(X(expression), contexte.get()), xmlXPathFreeObject);
+  if (!resultat || resultat->type != XPATH_NODESET)
+    throw EErreurXml(Format(DocumentXml_RS_XPathInvalide_S, {xpath.toString()}));
+  QList<TNoeudXml> noeuds;
+  if (const xmlNodeSetPtr ensemble = resultat->nodesetval)
+    for (int i = 0; i < ensemble->nodeNr; ++i)
+      if (ensemble->nodeTab[i]->type != XML_NAMESPACE_DECL) noeuds.append(TNoeudXml(ensemble->nodeTab[i]));
+  return noeuds;
+}
+
+TNoeudXml TNoeudXml::SelectionnerNoeud(QStringView xpath) const {
+  const QList<TNoeudXml> noeuds = SelectionnerNoeuds(xpath);
+  return noeuds.isEmpty() ? TNoeudXml() : noeuds.first();
+}
+
+// ---- TDocumentXml ----
+
+TDocumentXml::TDocumentXml() : TDocumentXml([] {
+  InitialiserMoteur();
+  return static_cast<void*>(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+}()) {}
+
+TDocumentXml::TDocumentXml(void* document) : FDocument(document) { D(FDocument)->_private = this; }
+
+TDocumentXml::~TDocumentXml() { xmlFreeDoc(D(FDocument)); }
+
+std::unique_ptr<TDocumentXml> TDocumentXml::Charger(const QByteArray& octets) {
+  InitialiserMoteur();
+  if (octets.size() > INT32_MAX) throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {0, QStringLiteral("> 2 Go")}));
+  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
+  if (!ctxt) throw std::bad_alloc();
+  TEtatLecture etat;
+  ctxt->_private = &etat;
+  ctxt->sax->internalSubset = RefuserDtd;
+  // No network, no DTD loaded, no entity replaced, no default attributes from a DTD, no XInclude.
+  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), octets.constData(), static_cast<int>(octets.size()), nullptr,
+                                    nullptr, options);
+  if (etat.DtdRencontree) {
+    if (doc) xmlFreeDoc(doc);
+    throw EErreurXml(DocumentXml_RS_DtdRefusee.Texte());
+  }
+  if (!doc || !ctxt->wellFormed) {
+    if (doc) xmlFreeDoc(doc);
+    const xmlErrorPtr erreur = xmlCtxtGetLastError(ctxt.get());
+    const QString raison = erreur && erreur->message ? QString::fromUtf8(erreur->message).trimmed() : QString();
+    throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {erreur ? erreur->line : 0, raison}));
+  }
+  if (doc->intSubset || doc->extSubset) {
+    xmlFreeDoc(doc);
+    throw EErreurXml(DocumentXml_RS_DtdRefusee.Texte());
+  }
+  RetirerBlancs(reinterpret_cast<xmlNodePtr>(doc));
+  return std::unique_ptr<TDocumentXml>(new TDocumentXml(doc));
+}
+
+std::unique_ptr<TDocumentXml> TDocumentXml::ChargerTexte(const QString& texte) {
+  // The text is handed over as UTF-8; a declaration naming another encoding must not mislead the parser.
+  QString sansDeclaration = texte;
+  static const QRegularExpression declaration(QStringLiteral("^\\x{FEFF}?<\\?xml[^>]*\\?>"));
+  sansDeclaration.remove(declaration);
+  return Charger(sansDeclaration.toUtf8());
+}
+
+std::unique_ptr<TDocumentXml> TDocumentXml::ChargerFichier(const QString& chemin) {
+  QFile fichier(chemin);
+  if (!fichier.open(QIODevice::ReadOnly))
+    throw EErreurXml(Format(DocumentXml_RS_LectureImpossible_SS, {chemin, fichier.errorString()}));
+  return Charger(fichier.readAll());
+}
+
+TNoeudXml TDocumentXml::Noeud() const { return TNoeudXml::DepuisInterne(FDocument); }
+
+TNoeudXml TDocumentXml::Racine() const { return TNoeudXml::DepuisInterne(xmlDocGetRootElement(D(FDocument))); }
+
+TNoeudXml TDocumentXml::CreerRacine(QStringView nom) {
+  const QByteArray nomOctets = nom.toUtf8();
+  VerifierNom(nomOctets);
+  xmlNodePtr racine = xmlNewDocNode(D(FDocument), nullptr, X(nomOctets), nullptr);
+  if (xmlNodePtr ancienne = xmlDocSetRootElement(D(FDocument), racine)) xmlFreeNode(ancienne);
+  return TNoeudXml::DepuisInterne(racine);
+}
+
+void TDocumentXml::SetEspacesNomsSelection(QStringView declarations) {
+  static const QRegularExpression declaration(
+      QStringLiteral("\\Gxmlns(?::([A-Za-z_][A-Za-z0-9_.\\-]*))?\\s*=\\s*(?:'([^']*)'|\"([^\"]*)\")\\s*"));
+  QList<QPair<QString, QString>> espaces;
+  const QString texte = declarations.trimmed().toString();
+  qsizetype position = 0;
+  while (position < texte.size()) {
+    const QRegularExpressionMatch m = declaration.match(texte, position);
+    if (!m.hasMatch()) throw EErreurXml(Format(DocumentXml_RS_EspacesNomsInvalides_S, {texte}));
+    // A default namespace means nothing to XPath 1.0: it is accepted and has no effect.
+    if (!m.captured(1).isEmpty())
+      espaces.append({m.captured(1), m.capturedStart(2) >= 0 ? m.captured(2) : m.captured(3)});
+    position = m.capturedEnd(0);
+  }
+  FEspacesNoms = espaces;
+}
+
+QByteArray TDocumentXml::Enregistrer(QStringView encodage, bool indenter) const {
+  const QByteArray nomEncodage = encodage.toLatin1();
+  xmlCharEncodingHandlerPtr gestionnaire = xmlFindCharEncodingHandler(nomEncodage.constData());
+  if (!gestionnaire) throw EErreurXml(Format(DocumentXml_RS_EncodageInconnu_S, {encodage.toString()}));
+  xmlCharEncCloseFunc(gestionnaire);
+  xmlChar* memoire = nullptr;
+  int taille = 0;
+  xmlDocDumpFormatMemoryEnc(D(FDocument), &memoire, &taille, nomEncodage.constData(), indenter ? 1 : 0);
+  QByteArray octets(reinterpret_cast<const char*>(memoire), taille);
+  if (memoire) xmlFree(memoire);
+  return octets;
+}
+
+QString TDocumentXml::EnTexte(bool indenter) const { return QString::fromUtf8(Enregistrer(u"UTF-8", indenter)); }
+
+void TDocumentXml::EnregistrerFichier(const QString& chemin, QStringView encodage, bool indenter) const {
+  const QByteArray octets = Enregistrer(encodage, indenter);
+  QSaveFile fichier(chemin);
+  if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size() || !fichier.commit())
+    throw EErreurXml(Format(DocumentXml_RS_EcritureImpossible_SS, {chemin, fichier.errorString()}));
+}

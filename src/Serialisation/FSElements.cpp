@@ -1,0 +1,24 @@
+#include "Serialisation/FSElements.h"
+
+#include <mutex>
+
+void TFSElements::Serialiser(IInterface* instance, IFormatter* formateur) const {
+  if (const auto elements = Supports<IFSElements>(instance))
+    elements->SerialiserElements(formateur, this);
+  else
+    TFSTout::Serialiser(instance, formateur);
+}
+
+void TFSElements::Deserialiser(IInterface* instance, IFormatter* formateur) const {
+  if (const auto elements = Supports<IFSElements>(instance))
+    elements->DeserialiserElements(formateur, this);
+  else
+    TFSTout::Deserialiser(instance, formateur);
+}
+
+void DeclarerMetaInfoFSElements() {
+  static std::once_flag fait;
+  std::call_once(fait, [] {
+    TSingletonMetaInfo::GetMetaInfo(IFSElements::IID, QString::fromLatin1(IFSElements::NomInterface));
+  });
+}

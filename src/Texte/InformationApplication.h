@@ -1,0 +1,52 @@
+#pragma once
+// The identity of the application (product, kind of application, distribution country) and the console's own.
+// The distribution country may be set per installation by a file named after the executable with the
+// extension ".distrib", holding a line "PAYSDISTRIBUTION=" followed by the country.
+
+#include "Objets/ObjetInterfacable.h"
+#include "Objets/PaysDistribution.h"
+#include "Objets/ProduitTalmeo.h"
+
+#include <QString>
+#include <cstdint>
+
+// The kind of application of the console that administers the data servers.
+inline constexpr int32_t GenreApplicationAdminServeurDonnees = 7;
+
+struct IInformationApplication : IInterface {
+  ORQ_INTERFACE(IInformationApplication, IInterface, "{2BC867BB-47AE-481A-8CCF-F75A48A73CC4}")
+  virtual TypeProduitTalmeo GetProduit() = 0;
+  virtual int32_t GetGenreApplication() = 0;
+  virtual TypePaysDistribution GetPaysDistribution() = 0;
+  // The folder of the executable, with a trailing "/".
+  virtual QString GetDossierExecutable() = 0;
+};
+
+class TInformationApplicationCommuneTalmeo : public TObjetInterfacable, public IInformationApplication {
+  ORQ_INTERFACES(TInformationApplicationCommuneTalmeo, TObjetInterfacable, IInformationApplication)
+
+ public:
+  // With lirePaysDistribution, the country comes from the ".distrib" file beside cheminExecutable when it names
+  // one; paysParDefaut otherwise. An empty path stands for the running executable.
+  TInformationApplicationCommuneTalmeo(TypeProduitTalmeo produit, int32_t genreApplication, bool lirePaysDistribution,
+                                       TypePaysDistribution paysParDefaut, int32_t reserve,
+                                       const QString& cheminExecutable = QString());
+
+  TypeProduitTalmeo GetProduit() override { return FProduit; }
+  int32_t GetGenreApplication() override { return FGenreApplication; }
+  TypePaysDistribution GetPaysDistribution() override { return FPaysDistribution; }
+  QString GetDossierExecutable() override { return FDossierExecutable; }
+
+  // The country named by a ".distrib" file, or none when the file is missing, unreadable or names no country.
+  static bool LirePaysDistribution(const QString& cheminFichier, TypePaysDistribution& pays);
+
+ private:
+  TypeProduitTalmeo FProduit;
+  int32_t FGenreApplication;
+  TypePaysDistribution FPaysDistribution;
+  QString FDossierExecutable;
+};
+
+// The console's identity: the timetable product, the administration console of the data server, the country of
+// its ".distrib" file (FRANCE without one).
+IPtr<IInformationApplication> InformationApplicationConsole(const QString& cheminExecutable = QString());

@@ -1,0 +1,3 @@
+#include "Texte/OptionsCommunProduitsFichiersInternet.h"
+
+ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsCommunProduitsFichiersInternet, OptionsCommunProduitsFichiersInternet)

@@ -1,0 +1,205 @@
+#include "Plateforme/DocumentXml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+QString MessageXml(const QByteArray& octets) {
+  try {
+    TDocumentXml::Charger(octets);
+  } catch (const EErreurXml& e) {
+    return e.Message();
+  }
+  return QStringLiteral("<rien>");
+}
+
+// A TCP listener on the loopback that counts the connections made to it.
+class TEcouteurLocal {
+ public:
+  TEcouteurLocal() {
+    FSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(FSocket, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+    ::listen(FSocket, 8);
+    socklen_t taille = sizeof adresse;
+    ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&adresse), &taille);
+    FPort = ntohs(adresse.sin_port);
+    ::fcntl(FSocket, F_SETFL, O_NONBLOCK);
+  }
+  ~TEcouteurLocal() { ::close(FSocket); }
+  int Port() const { return FPort; }
+  // True when a peer connected (accepted now, without waiting).
+  bool ConnexionRecue() {
+    const int client = ::accept(FSocket, nullptr, nullptr);
+    if (client < 0) return false;
+    ::close(client);
+    return true;
+  }
+
+ private:
+  int FSocket = -1;
+  int FPort = 0;
+};
+
+}  // namespace
+
+TEST(DocumentXml, LitNaviguEtDonneLesNomsDuDom) {
+  auto doc = TDocumentXml::Charger(
+      "<?xml version=\"1.0\"?><racine a=\"1\" b=\"x&amp;y\"><fils>texte</fils><!--note--><vide/></racine>");
+  const TNoeudXml racine = doc->Racine();
+  EXPECT_EQ(racine.Nom(), "racine");
+  EXPECT_EQ(racine.Attribut(u"b"), "x&y");
+  EXPECT_TRUE(racine.AAttribut(u"a"));
+  EXPECT_FALSE(racine.AAttribut(u"c"));
+  EXPECT_EQ(racine.Attribut(u"c"), "");
+  const QList<TNoeudXml> fils = racine.Fils();
+  ASSERT_EQ(fils.size(), 3);
+  EXPECT_EQ(fils[0].PremierFils().Nom(), "#text");
+  EXPECT_EQ(fils[0].PremierFils().Valeur(), "texte");
+  EXPECT_EQ(fils[1].Nom(), "#comment");
+  EXPECT_EQ(fils[1].Valeur(), "note");
+  EXPECT_EQ(fils[2].Parent(), racine);
+  EXPECT_EQ(doc->Noeud().Nom(), "#document");
+  EXPECT_EQ(racine.Document(), doc.get());
+}
+
+TEST(DocumentXml, LesBlancsEntreElementsDisparaissentMaisPasUnContenuBlanc) {
+  auto indente = TDocumentXml::Charger("<a>\n  <b>1</b>\n  <c>  </c>\n</a>\n");
+  auto compact = TDocumentXml::Charger("<a><b>1</b><c>  </c></a>");
+  EXPECT_EQ(indente->EnTexte(), compact->EnTexte());
+  EXPECT_EQ(indente->Racine().Fils().size(), 2);
+  EXPECT_EQ(indente->Racine().PremierElementFils(u"c").Texte(), "  ");
+}
+
+TEST(DocumentXml, UnDocumentMalFormeDonneLaLigneEtLaRaison) {
+  const QString message = MessageXml("<a>\n<b></a>");
+  EXPECT_TRUE(message.startsWith("Document XML mal formé (ligne 2) : ")) << message.toStdString();
+  EXPECT_TRUE(MessageXml("").startsWith("Document XML mal formé"));
+  EXPECT_TRUE(MessageXml("pas du xml").startsWith("Document XML mal formé"));
+}
+
+TEST(DocumentXml, SelectionXPathAvecLesEspacesDeNomsDeSelection) {
+  auto doc = TDocumentXml::Charger(
+      "<md:EntitiesDescriptor xmlns:md=\"urn:oasis:names:tc:SAML:2.0:metadata\">"
+      "<md:EntityDescriptor entityID=\"un\"/><md:EntityDescriptor entityID=\"deux\"/></md:EntitiesDescriptor>");
+  // Prefixes are those of the selection text, whatever the document calls them.
+  doc->SetEspacesNomsSelection(u"xmlns:m='urn:oasis:names:tc:SAML:2.0:metadata'  xmlns:x=\"urn:autre\"");
+  const QList<TNoeudXml> noeuds = doc->SelectionnerNoeuds(u"//m:EntityDescriptor");
+  ASSERT_EQ(noeuds.size(), 2);
+  EXPECT_EQ(noeuds[1].Attribut(u"entityID"), "deux");
+  EXPECT_EQ(noeuds[0].Nom(), "md:EntityDescriptor");
+  EXPECT_EQ(noeuds[0].NomLocal(), "EntityDescriptor");
+  EXPECT_EQ(noeuds[0].UriEspaceNoms(), "urn:oasis:names:tc:SAML:2.0:metadata");
+  EXPECT_EQ(doc->Racine().SelectionnerNoeud(u"m:EntityDescriptor[@entityID='un']"), noeuds[0]);
+  EXPECT_TRUE(doc->SelectionnerNoeud(u"//x:rien").EstNul());
+  // An unknown prefix, a broken expression and a value that is no node set are errors.
+  EXPECT_THROW(doc->SelectionnerNoeuds(u"//inconnu:a"), EErreurXml);
+  EXPECT_THROW(doc->SelectionnerNoeuds(u"//m:["), EErreurXml);
+  EXPECT_THROW(doc->SelectionnerNoeuds(u"count(//*)"), EErreurXml);
+  EXPECT_THROW(doc->SetEspacesNomsSelection(u"xmlns:a='x' n'importe quoi"), EErreurXml);
+  doc->SetEspacesNomsSelection(u"");
+  EXPECT_THROW(doc->SelectionnerNoeuds(u"//m:EntityDescriptor"), EErreurXml);
+}
+
+TEST(DocumentXml, ConstruitModifieEtEnregistreDansLEncodageChoisi) {
+  TDocumentXml doc;
+  TNoeudXml racine = doc.CreerRacine(u"Proprietes");
+  TNoeudXml fils = racine.AjouterElement(u"String");
+  fils.SetAttribut(u"nom", QStringLiteral("Été \"<&>\""));
+  fils.AjouterTexte(QStringLiteral("a < b & c"));
+  racine.AjouterElement(u"Vide").SetAttribut(u"x", "1");
+  racine.PremierElementFils(u"Vide").SupprimerAttribut(u"x");
+  EXPECT_EQ(doc.EnTexte(), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Proprietes><String nom=\"Été "
+                                          "&quot;&lt;&amp;&gt;&quot;\">a &lt; b &amp; c</String><Vide/></Proprietes>\n"));
+  const QByteArray latin1 = doc.Enregistrer(u"ISO-8859-1");
+  EXPECT_TRUE(latin1.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+  EXPECT_TRUE(latin1.contains("\xC9t\xE9"));
+  auto relu = TDocumentXml::Charger(latin1);
+  EXPECT_EQ(relu->Racine().PremierElementFils().Attribut(u"nom"), QStringLiteral("Été \"<&>\""));
+  EXPECT_EQ(relu->Racine().PremierElementFils().Texte(), "a < b & c");
+  EXPECT_THROW(doc.Enregistrer(u"PAS-UN-ENCODAGE"), EErreurXml);
+  EXPECT_THROW(racine.AjouterElement(u"1nom invalide"), EErreurXml);
+  EXPECT_THROW(TNoeudXml().AjouterElement(u"a"), EErreurXml);
+}
+
+TEST(DocumentXml, XmllintValideCeQuiEstEcrit) {
+  const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+  if (xmllint.isEmpty()) GTEST_SKIP() << "xmllint absent";
+  TDocumentXml doc;
+  TNoeudXml racine = doc.CreerRacine(u"racine");
+  racine.AjouterElement(u"a").AjouterTexte(QStringLiteral("<&>\"' €"));
+  racine.SetAttribut(u"b", QStringLiteral("\"'<&>\t\n"));
+  QTemporaryDir dossier;
+  for (const QString& encodage : {QStringLiteral("UTF-8"), QStringLiteral("UTF-16"), QStringLiteral("ISO-8859-15")}) {
+    const QString chemin = dossier.filePath(encodage + ".xml");
+    doc.EnregistrerFichier(chemin, encodage, true);
+    QProcess verification;
+    verification.start(xmllint, {QStringLiteral("--noout"), chemin});
+    ASSERT_TRUE(verification.waitForFinished(20000));
+    EXPECT_EQ(verification.exitCode(), 0) << verification.readAllStandardError().toStdString();
+    EXPECT_EQ(TDocumentXml::ChargerFichier(chemin)->Racine().Attribut(u"b"), QStringLiteral("\"'<&>\t\n"));
+  }
+}
+
+TEST(DocumentXml, UnFichierIllisibleDonneUneErreurClaire) {
+  EXPECT_THROW(TDocumentXml::ChargerFichier(QStringLiteral("/inexistant/dossier/f.xml")), EErreurXml);
+  EXPECT_THROW(TDocumentXml().EnregistrerFichier(QStringLiteral("/inexistant/dossier/f.xml")), EErreurXml);
+}
+
+// ---- What parsing refuses ----
+
+TEST(DocumentXmlSurete, UneEntiteExterneNeLitAucunFichier) {
+  QTemporaryDir dossier;
+  const QString secret = dossier.filePath(QStringLiteral("secret.txt"));
+  QFile f(secret);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("CONTENU-SECRET");
+  f.close();
+  const QByteArray xml = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY s SYSTEM \"file://" + secret.toUtf8() +
+                         "\">]><a>&s;</a>";
+  EXPECT_EQ(MessageXml(xml), DocumentXml_RS_DtdRefusee.Texte());
+}
+
+TEST(DocumentXmlSurete, LesEntitesImbriqueesNeSontPasDeveloppees) {
+  QByteArray xml = "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e0 \"xxxxxxxxxx\">";
+  for (int i = 1; i < 10; ++i) {
+    xml += "<!ENTITY e" + QByteArray::number(i) + " \"";
+    for (int j = 0; j < 10; ++j) xml += "&e" + QByteArray::number(i - 1) + ";";
+    xml += "\">";
+  }
+  xml += "]><a>&e9;</a>";
+  EXPECT_EQ(MessageXml(xml), DocumentXml_RS_DtdRefusee.Texte());
+}
+
+TEST(DocumentXmlSurete, AucuneDtdNiAucuneInclusionNeVaSurLeReseau) {
+  TEcouteurLocal ecouteur;
+  const QByteArray url = "http://127.0.0.1:" + QByteArray::number(ecouteur.Port()) + "/d.dtd";
+  EXPECT_EQ(MessageXml("<?xml version=\"1.0\"?><!DOCTYPE a SYSTEM \"" + url + "\"><a/>"),
+            DocumentXml_RS_DtdRefusee.Texte());
+  EXPECT_EQ(MessageXml("<!DOCTYPE a PUBLIC \"-//X//Y\" \"" + url + "\"><a/>"), DocumentXml_RS_DtdRefusee.Texte());
+  // XInclude is never processed: the element stays as it was written.
+  auto doc = TDocumentXml::Charger("<a xmlns:xi=\"http://www.w3.org/2001/XInclude\"><xi:include href=\"" + url +
+                                   "\" parse=\"text\"/></a>");
+  EXPECT_EQ(doc->Racine().PremierElementFils().Nom(), "xi:include");
+  EXPECT_FALSE(ecouteur.ConnexionRecue());
+}
+
+TEST(DocumentXmlSurete, UneImbricationDemesureeEstRefusee) {
+  QByteArray xml;
+  for (int i = 0; i < 100000; ++i) xml += "<a>";
+  EXPECT_TRUE(MessageXml(xml).startsWith("Document XML mal formé"));
+}

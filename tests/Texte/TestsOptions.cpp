@@ -1,0 +1,182 @@
+#include "Texte/InformationApplication.h"
+#include "Texte/OptionsBravik.h"
+#include "Texte/OptionsCommunProduits.h"
+#include "Texte/OptionsCommunProduitsFichiersInternet.h"
+#include "Texte/OptionsLibrairies.h"
+#include "Texte/OptionsServeurBravik.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+const TDescriptionOption* Chercher(const std::vector<TDescriptionOption>& options, const char* chemin) {
+  const auto it = std::find_if(options.begin(), options.end(),
+                               [&](const TDescriptionOption& o) { return o.Chemin == QLatin1String(chemin); });
+  return it == options.end() ? nullptr : &*it;
+}
+
+// Records what the options write to their journal, and restores the journal.
+class JournalOptions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FAncien = DefinirJournalOptions([this](const QString& m) { FMessages.append(m); });
+  }
+  void TearDown() override { DefinirJournalOptions(std::move(FAncien)); }
+  QStringList FMessages;
+
+ private:
+  TJournalOptions FAncien;
+};
+
+}  // namespace
+
+TEST(Options, ValeursParDefaut) {
+  EXPECT_EQ(OptionsLibrairies().xi.SeuilSuppressionMultiple, 20);
+  EXPECT_EQ(OptionsLibrairies().Interlocuteur.DelaiAttenteMax, 300000);
+  EXPECT_TRUE(OptionsLibrairies().ComparaisonsParIcu);
+  EXPECT_EQ(OptionsLibrairies().reseau.TaillePaquetsFlux, 1024u);
+  EXPECT_EQ(OptionsLibrairies().resultatbase.profondeurpileappels, -1);
+  EXPECT_EQ(OptionsLibrairies().assertions.OptionAssertAutreThread, cAssertStd);
+  EXPECT_EQ(OptionsCommunProduits().ApiEmargement, ont_Mini);
+  EXPECT_EQ(OptionsCommunProduits().ClientCASTest.nompartenaire, "ClientCASTest");
+  EXPECT_EQ(OptionsCommunProduits().Cloud.SimulerAccident, cAccidentCloudAucun);
+  EXPECT_EQ(OptionsCommunProduits().AideContextuelleDyn.PaysDistributionActifs,
+            (TypePaysDistributions{TypePaysDistribution::FRANCE, TypePaysDistribution::ITALIE,
+                                   TypePaysDistribution::BELGIQUE, TypePaysDistribution::SUISSE,
+                                   TypePaysDistribution::PAYSBAS, TypePaysDistribution::CANADA,
+                                   TypePaysDistribution::USA}));
+  EXPECT_EQ(OptionsCommunProduitsFichiersInternet().TelechargementRessources.RepertoireImagesServeurLocal, "images");
+  EXPECT_EQ(OptionsServeurBravik().WebApiServeur.port, 443u);
+  EXPECT_EQ(OptionsBravik().evaluateur.coeff_place_unique, 234);
+  EXPECT_EQ(OptionsBravik().NetSynchro.CheminSupp, "/netsync/api/flux");
+  EXPECT_EQ(OptionsBravik().evaluateur.avec_cache_parties_liees, (TypeModeCachePartiesLiees{cCacheListePartiesLiees, cCacheArbre}));
+  EXPECT_EQ(OptionsBravik().VerificateurSuperpositionCours, TAV_ActifEnVerificationManuelle);
+}
+
+TEST(Options, LesSecretsIntegresSontVidesParDefaut) {
+  EXPECT_TRUE(OptionsCommunProduits().VisioBigBlueButton.Cle.isEmpty());
+  EXPECT_TRUE(OptionsCommunProduits().AideContextuelleDyn.ApiKey.isEmpty());
+  EXPECT_TRUE(OptionsCommunProduits().SMS.NomServeurTest.isEmpty());
+  EXPECT_TRUE(OptionsCommunProduits().CourrierAssistance.emaildestinataire.isEmpty());
+}
+
+TEST(Options, NomsAffichesEtDescriptionsParChamp) {
+  EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsLibrairies>()), "Options Librairies");
+  EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsCommunProduits>()), "Options CommunProduits");
+  EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsCommunProduitsFichiersInternet>()), "Options CommunProduits Fichiers Internet");
+  EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsServeurBravik>()), "Options Serveur BRAVIK");
+  EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsBravik>()), "Options BRAVIK");
+
+  const auto librairies = ListerOptions(TypeInfo<TypeOptionsLibrairies>());
+  EXPECT_EQ(librairies.size(), 50u);
+  EXPECT_EQ(librairies.front().Chemin, "debug");
+  EXPECT_EQ(librairies.back().Chemin, "LimiteBlocsRangeurOnglets");
+  ASSERT_TRUE(Chercher(librairies, "ComparaisonsParIcu"));
+  EXPECT_EQ(Chercher(librairies, "ComparaisonsParIcu")->Description,
+            "Passe par la dll ICU pour les comparaisons de chaînes (valeur prise en compte au démarrage uniquement)");
+  ASSERT_TRUE(Chercher(librairies, "xi.IgnoreCheckCurrent"));
+  EXPECT_EQ(Chercher(librairies, "xi.IgnoreCheckCurrent")->Description, "ignore interdiction usage article \"courant\"");
+  EXPECT_EQ(ListerOptions(TypeInfo<TypeOptionsCommunProduits>()).size(), 146u);
+  EXPECT_EQ(ListerOptions(TypeInfo<TypeOptionsCommunProduitsFichiersInternet>()).size(), 23u);
+  EXPECT_EQ(ListerOptions(TypeInfo<TypeOptionsServeurBravik>()).size(), 8u);
+  EXPECT_EQ(ListerOptions(TypeInfo<TypeOptionsBravik>()).size(), 119u);
+  for (PTypeInfo info : {TypeInfo<TypeOptionsLibrairies>(), TypeInfo<TypeOptionsCommunProduits>(),
+                         TypeInfo<TypeOptionsCommunProduitsFichiersInternet>(), TypeInfo<TypeOptionsServeurBravik>(),
+                         TypeInfo<TypeOptionsBravik>()})
+    for (const TDescriptionOption& o : ListerOptions(info))
+      EXPECT_FALSE(o.Description.isEmpty()) << o.Chemin.toStdString();
+  // A field is found by its name inside its group.
+  const PTypeInfo xi = TypeInfo<TypeOptionsLibrairies>()->Champ(u"xi")->Type();
+  EXPECT_EQ(xi->Champ(u"SeuilSuppressionMultiple")->Type()->Nom, "Integer");
+}
+
+TEST_F(JournalOptions, LesOptionsSensiblesSontRefuseesHorsVersionDeDeveloppement) {
+  TypeOptionsCommunProduits options;
+  options.Impression.ExportMdPDebug = true;
+  options.AccueilENT_ChiffrerAttributPage = false;
+  options.Impression.TraceCadre = true;
+  const TypeOptionsCommunProduits defauts;
+  const QStringList remises =
+      AppliquerRestrictionsOptions(&options, &defauts, TypeInfo<TypeOptionsCommunProduits>(), false);
+  EXPECT_EQ(remises, (QStringList{"Impression.ExportMdPDebug", "AccueilENT_ChiffrerAttributPage"}));
+  EXPECT_FALSE(options.Impression.ExportMdPDebug);
+  EXPECT_TRUE(options.AccueilENT_ChiffrerAttributPage);
+  EXPECT_TRUE(options.Impression.TraceCadre);
+  ASSERT_EQ(FMessages.size(), 2);
+  EXPECT_EQ(FMessages[0],
+            "Option refusée hors version de développement (elle affaiblit la sécurité) : Impression.ExportMdPDebug");
+
+  // A developer build keeps them, and says so.
+  FMessages.clear();
+  options.Impression.ExportMdPDebug = true;
+  EXPECT_TRUE(AppliquerRestrictionsOptions(&options, &defauts, TypeInfo<TypeOptionsCommunProduits>(), true).isEmpty());
+  EXPECT_TRUE(options.Impression.ExportMdPDebug);
+  EXPECT_EQ(FMessages, QStringList{"Option de développement active, la sécurité est affaiblie : Impression.ExportMdPDebug"});
+}
+
+TEST_F(JournalOptions, UnePublicationAppliqueLesRestrictions) {
+  if (EstVersionDeveloppeur()) GTEST_SKIP() << "version de développement";
+  PublicationOptionsBravik().Modifier([](TypeOptionsBravik& o) {
+    o.InhiberChiffrementQCM = true;
+    o.LatenceImportAutomatique = 5;
+  });
+  EXPECT_FALSE(OptionsBravik().InhiberChiffrementQCM);
+  EXPECT_EQ(OptionsBravik().LatenceImportAutomatique, 5);
+  EXPECT_EQ(FMessages.size(), 1);
+  PublicationOptionsBravik().Reinitialiser();
+  EXPECT_EQ(OptionsBravik().LatenceImportAutomatique, 200);
+}
+
+TEST(Options, UnLecteurGardeUnInstantaneStablePendantLesPublications) {
+  const TypeOptionsServeurBravik& avant = OptionsServeurBravik();
+  std::atomic<bool> fin = false;
+  std::thread lecteur([&] {
+    while (!fin) {
+      const TypeOptionsServeurBravik& o = OptionsServeurBravik();
+      // Both fields of a snapshot come from the same publication.
+      EXPECT_EQ(o.TempsMaxFinGenerationBulletin - 720, static_cast<int32_t>(o.WebApiServeur.port) - 443);
+    }
+  });
+  for (int i = 1; i <= 200; ++i)
+    PublicationOptionsServeurBravik().Modifier([i](TypeOptionsServeurBravik& o) {
+      o.TempsMaxFinGenerationBulletin = 720 + i;
+      o.WebApiServeur.port = 443 + i;
+    });
+  fin = true;
+  lecteur.join();
+  EXPECT_EQ(avant.TempsMaxFinGenerationBulletin, 720);
+  PublicationOptionsServeurBravik().Reinitialiser();
+  EXPECT_EQ(OptionsServeurBravik().WebApiServeur.port, 443u);
+}
+
+// ---- The console's identity ----
+
+TEST(InformationApplication, SansFichierDistribLaFranceEtLeGenre7) {
+  QTemporaryDir dossier;
+  const IPtr<IInformationApplication> info = InformationApplicationConsole(dossier.filePath(QStringLiteral("AdminServeurOrq")));
+  EXPECT_EQ(info->GetPaysDistribution(), TypePaysDistribution::FRANCE);
+  EXPECT_EQ(info->GetGenreApplication(), 7);
+  EXPECT_EQ(info->GetProduit(), ZKV_ORQ);
+  EXPECT_EQ(info->GetDossierExecutable(), dossier.path() + u'/');
+}
+
+TEST(InformationApplication, LeFichierDistribDonneLePays) {
+  QTemporaryDir dossier;
+  const QString executable = dossier.filePath(QStringLiteral("AdminServeurOrq"));
+  auto ecrire = [&](const QByteArray& contenu) {
+    QFile f(executable + QStringLiteral(".distrib"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contenu);
+  };
+  ecrire("# installation\r\nPAYSDISTRIBUTION=ITALIE\r\n");
+  EXPECT_EQ(InformationApplicationConsole(executable)->GetPaysDistribution(), TypePaysDistribution::ITALIE);
+  for (const QByteArray& illisible : {QByteArray("PAYSDISTRIBUTION=ATLANTIDE"), QByteArray("rien"), QByteArray(),
+                                      QByteArray(100000, 'x')}) {
+    ecrire(illisible);
+    EXPECT_EQ(InformationApplicationConsole(executable)->GetPaysDistribution(), TypePaysDistribution::FRANCE);
+  }
+}
