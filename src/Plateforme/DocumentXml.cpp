@@ -257,6 +257,13 @@ TNoeudXml TNoeudXml::AjouterCommentaire(const QString& texte) {
   return TNoeudXml(xmlAddChild(n, xmlNewDocComment(n->doc, X(v))));
 }
 
+TNoeudXml TNoeudXml::AjouterCopie(TNoeudXml source) {
+  const xmlNodePtr n = N(Verifie());
+  const xmlNodePtr copie = xmlDocCopyNode(N(source.Verifie()), n->doc, 1);
+  if (!copie) throw EErreurXml(DocumentXml_RS_NoeudNul.Texte());
+  return TNoeudXml(xmlAddChild(n, copie));
+}
+
 void TNoeudXml::Supprimer() {
   const xmlNodePtr n = N(Verifie());
   if (n->type == XML_DOCUMENT_NODE) return;

@@ -87,6 +87,8 @@ class TNoeudXml {
   TNoeudXml AjouterElement(QStringView nom);
   TNoeudXml AjouterTexte(const QString& texte);
   TNoeudXml AjouterCommentaire(const QString& texte);
+  // Appends a deep copy of a node, which may belong to another document.
+  TNoeudXml AjouterCopie(TNoeudXml source);
   // Unlinks the node from its document and frees it; the handle becomes null.
   void Supprimer();
 

@@ -1,8 +1,50 @@
 #pragma once
 // Write locks on open files: a file held by one writer refuses a second one, while anyone may still read it.
+// And the machine-wide named locks that guard a shared file across processes: a lock file in the temporary folder
+// taken with flock, so that a lock dies with the process that held it.
 
 #include <QFile>
+#include <QString>
+#include <cstdint>
 
 // Takes the file's write lock without waiting; False when another holder has it. The lock goes with the file's
 // closing.
 bool VerrouillerFichierEnEcriture(QFile& fichier);
+
+// One named lock shared by every process of the machine (and by every holder of this process: each object is a
+// holder of its own). Acquerir polls on the clock in force, so that a time-out never hangs a test.
+class TVerrouNomme {
+ public:
+  // The name is made of letters, digits, "-" and "_"; the lock file is created on the first Acquerir.
+  explicit TVerrouNomme(const QString& nom);
+  ~TVerrouNomme();
+  TVerrouNomme(const TVerrouNomme&) = delete;
+  TVerrouNomme& operator=(const TVerrouNomme&) = delete;
+
+  // True once held; False when another holder kept it for delaiMs (0xFFFFFFFF: no limit).
+  bool Acquerir(uint32_t delaiMs);
+  void Liberer();
+  bool Tenu() const { return FTenu; }
+  QString Chemin() const { return FChemin; }
+
+  // The folder of the lock files (the temporary folder when empty); tests point it elsewhere.
+  static void DefinirDossier(const QString& dossier);
+  static QString Dossier();
+
+ private:
+  QString FChemin;
+  int FDescripteur = -1;
+  bool FTenu = false;
+};
+
+// Holds a named lock for a scope.
+class TVerrouNommeTenu {
+ public:
+  explicit TVerrouNommeTenu(TVerrouNomme& verrou) : FVerrou(verrou) {}
+  ~TVerrouNommeTenu() { FVerrou.Liberer(); }
+  TVerrouNommeTenu(const TVerrouNommeTenu&) = delete;
+  TVerrouNommeTenu& operator=(const TVerrouNommeTenu&) = delete;
+
+ private:
+  TVerrouNomme& FVerrou;
+};

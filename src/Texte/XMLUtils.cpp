@@ -1,16 +1,185 @@
 #include "Texte/XMLUtils.h"
 
+#include "Plateforme/ConversionsNombres.h"
+#include "Plateforme/Format.h"
+
+#include <QSaveFile>
+#include <cmath>
+
 namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
 
 TNoeudXml PremierTexte(TNoeudXml noeud) {
   for (TNoeudXml fils = noeud.PremierFils(); fils; fils = fils.Suivant())
-    if (fils.EstTexte()) return fils;
+    if (fils.Type() == TypeNoeudXml::Texte) return fils;
   return {};
+}
+
+bool TexteEnBool(const QString& texte, bool defaut) {
+  if (texte.isEmpty()) return defaut;
+  return texte.compare(u"true", Qt::CaseInsensitive) == 0 || texte == u"1";
+}
+
+int32_t TexteEnInt(const QString& texte, int32_t defaut) {
+  int32_t valeur = 0;
+  return !texte.isEmpty() && TryStrToInt(texte, valeur) ? valeur : defaut;
+}
+
+QString Trimmer(QStringView texte) {
+  qsizetype debut = 0, fin = texte.size();
+  while (debut < fin && texte[debut] <= u' ') ++debut;
+  while (fin > debut && texte[fin - 1] <= u' ') --fin;
+  return texte.mid(debut, fin - debut).toString();
 }
 
 }  // namespace
 
-TNoeudXml TXMLUtils::AjouterNoeudFils(TNoeudXml parent, QStringView nom) { return parent.AjouterElement(nom); }
+// ---- Documents and text ----
+
+std::unique_ptr<TDocumentXml> TXMLUtils::NouveauDocument() { return std::make_unique<TDocumentXml>(); }
+
+std::unique_ptr<TDocumentXml> TXMLUtils::NouveauDocumentAvecRacine(QStringView racine) {
+  auto document = NouveauDocument();
+  document->CreerRacine(racine);
+  return document;
+}
+
+QString TXMLUtils::DocumentEnChaine(const TDocumentXml& document, bool formater) {
+  QString texte = document.EnTexte(false);
+  if (formater) texte = FormaterXML(texte);
+  return CorrigerDeclaration(texte);
+}
+
+QByteArray TXMLUtils::OctetsFichier(const TDocumentXml& document) {
+  return QByteArray("\xEF\xBB\xBF", 3) + DocumentEnChaine(document, true).toUtf8();
+}
+
+void TXMLUtils::SauverDocument(const TDocumentXml& document, const QString& fichier) {
+  const QByteArray octets = OctetsFichier(document);
+  QSaveFile sortie(fichier);
+  if (!sortie.open(QIODevice::WriteOnly) || sortie.write(octets) != octets.size() || !sortie.commit())
+    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {fichier, sortie.errorString()}));
+}
+
+QString TXMLUtils::CorrigerDeclaration(const QString& texte) {
+  if (!texte.startsWith(u"<?"))
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + CRLF + texte;
+  const qsizetype finDecl = texte.indexOf(u"?>", 2);
+  if (finDecl < 0) return texte;
+  QString resultat = texte;
+  const QStringView declaration = QStringView(texte).left(finDecl);
+  const qsizetype encodage = declaration.indexOf(u"encoding=\"");
+  if (encodage >= 0) {
+    const qsizetype debutValeur = encodage + 10;
+    qsizetype finValeur = texte.indexOf(u'"', debutValeur);
+    if (finValeur < 0 || finValeur > finDecl) finValeur = finDecl;
+    if (QStringView(texte).mid(debutValeur, finValeur - debutValeur).compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+      resultat.replace(debutValeur, finValeur - debutValeur, QStringLiteral("UTF-8"));
+    return resultat;
+  }
+  const qsizetype version = declaration.indexOf(u"version=\"");
+  const qsizetype finVersion = version >= 0 ? declaration.indexOf(u'"', version + 9) : -1;
+  resultat.insert(finVersion >= 0 ? finVersion + 1 : finDecl, u" encoding=\"UTF-8\"");
+  return resultat;
+}
+
+QString TXMLUtils::FormaterXML(const QString& contenu) {
+  QString resultat;
+  resultat.reserve(contenu.size() + contenu.size() / 4);
+  QString indentation;
+  bool texteSeul = false;
+  qsizetype position = 0;
+  const qsizetype taille = contenu.size();
+  while (position <= taille) {
+    qsizetype debut = contenu.indexOf(u'<', position);
+    if (debut >= 0 && QStringView(contenu).mid(debut + 1, 2) == u"![") {
+      const qsizetype finCData = contenu.indexOf(u"]]>", debut);
+      if (finCData < 0) throw Exception(XMLUtils_RS_BaliseNonFermee.Texte());
+      debut = contenu.indexOf(u'<', finCData + 3);
+    }
+    resultat += Trimmer(QStringView(contenu).mid(position, (debut < 0 ? taille : debut) - position));
+    if (debut < 0) break;
+    qsizetype fin;
+    if (QStringView(contenu).mid(debut + 1, 2) == u"!-") {
+      fin = contenu.indexOf(u"->", debut + 2);
+      if (fin < 0) throw Exception(XMLUtils_RS_CommentaireNonFerme.Texte());
+      ++fin;
+    } else {
+      fin = contenu.indexOf(u'>', debut + 1);
+      if (fin < 0) throw Exception(XMLUtils_RS_BaliseNonFermee.Texte());
+    }
+    const QStringView balise = QStringView(contenu).mid(debut, fin - debut + 1);
+    const QChar avantDernier = balise.size() >= 2 ? balise[balise.size() - 2] : QChar();
+    if (balise.size() > 1 && balise[1] == u'/') {
+      if (indentation.isEmpty()) throw Exception(XMLUtils_RS_TropDeBalisesFermantes.Texte());
+      indentation.chop(1);
+      if (texteSeul)
+        texteSeul = false;
+      else
+        resultat += CRLF + indentation;
+    } else if (avantDernier == u'?' || avantDernier == u'-' || avantDernier == u'/') {
+      texteSeul = false;
+      if (!resultat.isEmpty()) resultat += CRLF + indentation;
+    } else {
+      if (!resultat.isEmpty()) resultat += CRLF + indentation;
+      indentation += u'\t';
+      texteSeul = true;
+    }
+    resultat += balise;
+    position = fin + 1;
+  }
+  return resultat;
+}
+
+// ---- Reading ----
+
+QString TXMLUtils::ValeurAttribut(TNoeudXml noeud, QStringView nom) {
+  return noeud ? noeud.Attribut(nom) : QString();
+}
+
+QString TXMLUtils::ValeurTexte(TNoeudXml noeud, QStringView xpath, const QString& defaut) {
+  if (noeud && !xpath.isEmpty()) noeud = noeud.SelectionnerNoeud(xpath);
+  if (!noeud) return defaut;
+  if (!noeud.EstElement()) return noeud.Valeur();
+  const TNoeudXml texte = PremierTexte(noeud);
+  return texte ? texte.Valeur() : defaut;
+}
+
+bool TXMLUtils::ValeurBool(TNoeudXml noeud, QStringView xpath, bool defaut) {
+  return TexteEnBool(ValeurTexte(noeud, xpath, QString()), defaut);
+}
+
+bool TXMLUtils::ValeurAttributBool(TNoeudXml noeud, QStringView nom, bool defaut) {
+  return TexteEnBool(ValeurAttribut(noeud, nom), defaut);
+}
+
+int32_t TXMLUtils::ValeurInt(TNoeudXml noeud, QStringView xpath, int32_t defaut) {
+  return TexteEnInt(ValeurTexte(noeud, xpath, QString()), defaut);
+}
+
+int32_t TXMLUtils::ValeurTexteInt(TNoeudXml noeud, int32_t defaut) { return ValeurInt(noeud, {}, defaut); }
+
+int32_t TXMLUtils::ValeurAttributInt(TNoeudXml noeud, QStringView nom, int32_t defaut) {
+  return TexteEnInt(ValeurAttribut(noeud, nom), defaut);
+}
+
+uint32_t TXMLUtils::ValeurCardinal(TNoeudXml noeud, QStringView xpath, uint32_t defaut) {
+  const QString texte = ValeurTexte(noeud, xpath, QString());
+  int64_t valeur = 0;
+  if (texte.isEmpty() || !TryStrToInt64(texte, valeur) || valeur < 0 || valeur > int64_t(UINT32_MAX)) return defaut;
+  return uint32_t(valeur);
+}
+
+uint32_t TXMLUtils::ValeurTexteCardinal(TNoeudXml noeud, uint32_t defaut) { return ValeurCardinal(noeud, {}, defaut); }
+
+int64_t TXMLUtils::ValeurInt64(TNoeudXml noeud, QStringView xpath, int64_t defaut) {
+  const QString texte = ValeurTexte(noeud, xpath, QString());
+  int64_t valeur = 0;
+  return !texte.isEmpty() && TryStrToInt64(texte, valeur) ? valeur : defaut;
+}
+
+// ---- Writing ----
 
 void TXMLUtils::AffecterAttribut(TNoeudXml noeud, QStringView nom, const QString& valeur) {
   if (valeur.isEmpty())
@@ -30,14 +199,70 @@ void TXMLUtils::AffecterTexte(TNoeudXml noeud, const QString& valeur) {
   }
 }
 
-QString TXMLUtils::ValeurAttribut(TNoeudXml noeud, QStringView nom) {
-  return noeud ? noeud.Attribut(nom) : QString();
+QString TXMLUtils::DateTimeXml(TDateTime valeur, bool heureLocale) {
+  int a, mo, j, h, mi, s, ms;
+  DecodeDate(valeur, a, mo, j);
+  DecodeTime(valeur, h, mi, s, ms);
+  QString texte = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", a, mo, j, h, mi, s, ms);
+  int decalage = 0;
+  if (heureLocale) {
+    try {
+      decalage = int(std::lround((valeur - DateTimeLocaleEnUTC(valeur)) * 1440.0));
+    } catch (const Exception&) {
+      decalage = 0;
+    }
+  }
+  if (decalage == 0) return texte + u'Z';
+  const int absolu = std::abs(decalage);
+  return texte + QString::asprintf("%c%02d:%02d", decalage < 0 ? '-' : '+', absolu / 60, absolu % 60);
 }
 
-QString TXMLUtils::ValeurTexte(TNoeudXml noeud, QStringView xpath, const QString& defaut) {
-  if (noeud && !xpath.isEmpty()) noeud = noeud.SelectionnerNoeud(xpath);
-  if (!noeud) return defaut;
-  if (!noeud.EstElement()) return noeud.Valeur();
-  const TNoeudXml texte = PremierTexte(noeud);
-  return texte ? texte.Valeur() : defaut;
+void TXMLUtils::AffecterDateTime(TNoeudXml noeud, TDateTime valeur, bool heureLocale) {
+  AffecterTexte(noeud, DateTimeXml(valeur, heureLocale));
+}
+
+TNoeudXml TXMLUtils::AjouterNoeudFils(TNoeudXml parent, QStringView nom) { return parent.AjouterElement(nom); }
+
+TNoeudXml TXMLUtils::AjouterNoeudTexte(TNoeudXml parent, QStringView nom, const QString& valeur) {
+  TNoeudXml noeud = AjouterNoeudFils(parent, nom);
+  if (!valeur.isEmpty()) AffecterTexte(noeud, valeur);
+  return noeud;
+}
+
+TNoeudXml TXMLUtils::AjouterNoeudDatetime(TNoeudXml parent, QStringView nom, TDateTime date, bool heureLocale) {
+  TNoeudXml noeud = AjouterNoeudFils(parent, nom);
+  if (date != 0) AffecterDateTime(noeud, date, heureLocale);
+  return noeud;
+}
+
+TNoeudXml TXMLUtils::AjouterNoeudCard(TNoeudXml parent, QStringView nom, uint32_t valeur) {
+  return AjouterNoeudTexte(parent, nom, QString::number(valeur));
+}
+
+TNoeudXml TXMLUtils::AjouterNoeudInt(TNoeudXml parent, QStringView nom, int32_t valeur) {
+  return AjouterNoeudTexte(parent, nom, QString::number(valeur));
+}
+
+TNoeudXml TXMLUtils::AjouterNoeudInt64(TNoeudXml parent, QStringView nom, int64_t valeur) {
+  return AjouterNoeudTexte(parent, nom, QString::number(valeur));
+}
+
+TNoeudXml TXMLUtils::AjouterNoeudBool(TNoeudXml parent, QStringView nom, bool valeur) {
+  return AjouterNoeudTexte(parent, nom, valeur ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void TXMLUtils::SupprimerNoeud(TNoeudXml noeud) { noeud.Supprimer(); }
+
+// ---- Plain routines ----
+
+TNoeudXml SelectionnerNoeud(TNoeudXml noeud, QStringView xpath) { return noeud.SelectionnerNoeud(xpath); }
+
+QList<TNoeudXml> SelectionnerNoeuds(TNoeudXml noeud, QStringView xpath) { return noeud.SelectionnerNoeuds(xpath); }
+
+bool NoeudExiste(TNoeudXml noeud, QStringView xpath) { return !noeud.SelectionnerNoeuds(xpath).isEmpty(); }
+
+bool ValeurBooleenXml(const QString& texte) {
+  if (texte == u"true" || texte == u"1") return true;
+  if (texte == u"false" || texte == u"0") return false;
+  throw EConvertError(Format(XMLUtils_RS_ValeurIncorrecteBooleenXml_S, {texte}));
 }

@@ -1,0 +1,234 @@
+#include "Application/AdminJournalEvenement.h"
+
+#include "Plateforme/ConversionsNombres.h"
+#include "Plateforme/Format.h"
+#include "Plateforme/Horloge.h"
+#include "Texte/XMLUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString ROOT = QStringLiteral("ROOT");
+const QString EVENTS = QStringLiteral("EVENTS");
+const QString EVENT = QStringLiteral("EVENT");
+const QString PRECEDENTS = QStringLiteral("JOURNAUXPRECEDENTS");
+const QString INDICEMAX = QStringLiteral("INDICEMAX");
+const QString JOURNAL = QStringLiteral("JOURNAL");
+
+QList<TNoeudXml> JournauxDe(TNoeudXml precedents) {
+  return precedents ? precedents.ElementsFils(JOURNAL) : QList<TNoeudXml>();
+}
+
+// The largest number after the first "_" of the names, their extension dropped (0 when none).
+int32_t IndiceMaxDesNoms(const QList<TNoeudXml>& journaux) {
+  int32_t maximum = 0;
+  for (const TNoeudXml& journal : journaux) {
+    QString nom = TXMLUtils::ValeurTexte(journal, {}, {});
+    const qsizetype point = nom.lastIndexOf(u'.');
+    if (point >= 0) nom.truncate(point);
+    const qsizetype souligne = nom.indexOf(u'_');
+    int32_t valeur = 0;
+    if (souligne >= 0 && TryStrToInt(QStringView(nom).mid(souligne + 1), valeur) && valeur > maximum) maximum = valeur;
+  }
+  return maximum;
+}
+
+}  // namespace
+
+TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const QString& dossier, const QString& premierMessage,
+                                                             const QString& sousDossier,
+                                                             const QString& modelePrecedents, const QString& nomFichier,
+                                                             int32_t evenementsParFichier, int32_t fichiersConserves,
+                                                             int64_t tailleMaximale)
+    : TObjetInterfacable(TLiberation::AuDernierRelease),
+      FModelePrecedents(modelePrecedents),
+      FEvenementsParFichier(evenementsParFichier),
+      FFichiersConserves(fichiersConserves),
+      FTailleMaximale(tailleMaximale),
+      FDossier(QDir(dossier).filePath(sousDossier)) {
+  FFichier = QDir(FDossier).filePath(nomFichier);
+  ChargerOuCreer();
+  if (SupprimerAnciens(FFichiersConserves)) Sauver();
+  if (!premierMessage.isEmpty()) AjouterEvenement({QStringLiteral("HIST")}, 0, premierMessage);
+}
+
+void TAdminServeurJournalEvenement::Sauver() {
+  if (!QDir().mkpath(FDossier)) throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {FFichier, QString()}));
+  const QByteArray octets = TXMLUtils::OctetsFichier(*FDocument);
+  TXMLUtils::SauverDocument(*FDocument, FFichier);
+  FTailleFichier = octets.size();
+}
+
+void TAdminServeurJournalEvenement::ChargerOuCreer() {
+  FDocument.reset();
+  FEvenements = {};
+  if (QFileInfo::exists(FFichier)) {
+    try {
+      auto document = TDocumentXml::ChargerFichier(FFichier);
+      const TNoeudXml racine = document->Racine();
+      const TNoeudXml evenements = racine && racine.Nom() == ROOT ? racine.PremierElementFils(EVENTS) : TNoeudXml();
+      if (evenements) {
+        const TNoeudXml precedents = racine.PremierElementFils(PRECEDENTS);
+        if (precedents && !precedents.AAttribut(INDICEMAX))
+          TXMLUtils::AffecterAttribut(precedents, INDICEMAX, QString::number(IndiceMaxDesNoms(JournauxDe(precedents))));
+        FDocument = std::move(document);
+        FEvenements = evenements;
+        FTailleFichier = QFileInfo(FFichier).size();
+        return;
+      }
+    } catch (const Exception&) {
+      // Not a journal: replaced below by a new one.
+    }
+  }
+  FDocument = TXMLUtils::NouveauDocumentAvecRacine(ROOT);
+  TXMLUtils::AffecterAttribut(TXMLUtils::AjouterNoeudFils(FDocument->Racine(), PRECEDENTS), INDICEMAX,
+                              QStringLiteral("0"));
+  FEvenements = TXMLUtils::AjouterNoeudFils(FDocument->Racine(), EVENTS);
+  Sauver();
+}
+
+QList<TNoeudXml> TAdminServeurJournalEvenement::Journaux() const {
+  return JournauxDe(FDocument ? FDocument->Racine().PremierElementFils(PRECEDENTS) : TNoeudXml());
+}
+
+void TAdminServeurJournalEvenement::AjouterEvenement(const QStringList& categories, int32_t statut,
+                                                     const QString& message) {
+  Ajouter(categories, statut, message, nullptr);
+}
+
+void TAdminServeurJournalEvenement::AjouterEvenementObjet(const QStringList& categories, int32_t statut,
+                                                          const IPtr<IEvenementJournal>& evenement) {
+  Ajouter(categories, statut, evenement ? evenement->GetMessage() : QString(), evenement.get());
+}
+
+void TAdminServeurJournalEvenement::Ajouter(const QStringList& categories, int32_t statut, QString message,
+                                            IEvenementJournal* objet) {
+  try {
+    if (!FDocument) ChargerOuCreer();
+    TNoeudXml evenement = TXMLUtils::AjouterNoeudFils(FEvenements, EVENT);
+    if (objet) TFSSerialisationXml::SerialiserDansXml(evenement, objet);
+    if (FDecorateur) {
+      FDecorateur->DecorerEvenement(evenement);
+      FDecorateur->DecorerMessage(message);
+    }
+    for (const QString& categorie : categories) TXMLUtils::AjouterNoeudTexte(evenement, u"CATEGORIE", categorie);
+    TXMLUtils::AjouterNoeudInt(evenement, u"STATUT", statut);
+    TXMLUtils::AjouterNoeudTexte(evenement, u"MESSAGE", message);
+    TXMLUtils::AjouterNoeudDatetime(evenement, u"DATE", Horloge().Maintenant(), true);
+    Basculer();
+    Sauver();
+  } catch (...) {
+    // The journal never fails the operation that reports to it.
+  }
+}
+
+void TAdminServeurJournalEvenement::Basculer() {
+  try {
+    const QList<TNoeudXml> evenements = FEvenements.ElementsFils(EVENT);
+    const int32_t nombre = int32_t(evenements.size());
+    const int32_t parFichier = FTailleFichier >= FTailleMaximale ? nombre / 2 : FEvenementsParFichier;
+    if (parFichier <= 0 || nombre < 2 * parFichier) return;
+    SupprimerAnciens(FFichiersConserves - 1);
+    TNoeudXml precedents = FDocument->Racine().PremierElementFils(PRECEDENTS);
+    if (!precedents) precedents = TXMLUtils::AjouterNoeudFils(FDocument->Racine(), PRECEDENTS);
+    int32_t indice = TXMLUtils::ValeurAttributInt(precedents, INDICEMAX, 0) + 1;
+    QString nom = Format(FModelePrecedents, {indice});
+    while (QFileInfo::exists(QDir(FDossier).filePath(nom)) && !QFile::remove(QDir(FDossier).filePath(nom)))
+      nom = Format(FModelePrecedents, {++indice});
+    auto ancien = TXMLUtils::NouveauDocumentAvecRacine(ROOT);
+    const TNoeudXml evenementsAnciens = TXMLUtils::AjouterNoeudFils(ancien->Racine(), EVENTS);
+    TNoeudXml cible = evenementsAnciens;
+    for (int32_t i = 0; i < parFichier; ++i) cible.AjouterCopie(evenements[i]);
+    TXMLUtils::SauverDocument(*ancien, QDir(FDossier).filePath(nom));
+    TXMLUtils::AffecterAttribut(precedents, INDICEMAX, QString::number(indice));
+    for (int32_t i = 0; i < parFichier; ++i) TXMLUtils::SupprimerNoeud(evenements[i]);
+    // The new name goes first: the list is kept newest first.
+    QStringList noms{nom};
+    for (TNoeudXml journal : JournauxDe(precedents)) {
+      noms.append(TXMLUtils::ValeurTexte(journal, {}, {}));
+      TXMLUtils::SupprimerNoeud(journal);
+    }
+    for (const QString& n : noms) TXMLUtils::AjouterNoeudTexte(precedents, JOURNAL, n);
+  } catch (...) {
+    // Tried again at the next event.
+  }
+}
+
+bool TAdminServeurJournalEvenement::SupprimerAnciens(int32_t conserves) {
+  const TNoeudXml precedents = FDocument->Racine().PremierElementFils(PRECEDENTS);
+  QList<TNoeudXml> journaux = JournauxDe(precedents);
+  bool supprime = false;
+  if (conserves <= 0 || journaux.size() < conserves) return false;
+  for (qsizetype i = journaux.size() - 1; i >= conserves - 1; --i) {
+    const QString chemin = QDir(FDossier).filePath(TXMLUtils::ValeurTexte(journaux[i], {}, {}));
+    if (QFileInfo::exists(chemin) && !QFile::remove(chemin)) break;
+    TXMLUtils::SupprimerNoeud(journaux[i]);
+    supprime = true;
+  }
+  return supprime;
+}
+
+bool TAdminServeurJournalEvenement::PageExiste(int32_t page) const {
+  if (page == 0) return true;
+  const QList<TNoeudXml> journaux = Journaux();
+  return page > 0 && page <= journaux.size() &&
+         QFileInfo::exists(QDir(FDossier).filePath(TXMLUtils::ValeurTexte(journaux[page - 1], {}, {})));
+}
+
+std::unique_ptr<TDocumentXml> TAdminServeurJournalEvenement::ConstruirePage(const QStringList& categories,
+                                                                            int32_t page) {
+  try {
+    if (!FDocument || !PageExiste(page)) return {};
+    std::unique_ptr<TDocumentXml> lu;
+    const TDocumentXml* source = FDocument.get();
+    if (page > 0) {
+      lu = TDocumentXml::ChargerFichier(QDir(FDossier).filePath(TXMLUtils::ValeurTexte(Journaux()[page - 1], {}, {})));
+      source = lu.get();
+    }
+    QStringList conditions;
+    for (QString categorie : categories) {
+      categorie.remove(u'/').remove(u'.').remove(u'"');
+      conditions.append(QStringLiteral(".=\"") + categorie + u'"');
+    }
+    const QString filtre = conditions.isEmpty() ? QString()
+                                                : Format(u"/%s[%s]/..", {QStringLiteral("CATEGORIE"), conditions.join(QStringLiteral(" or "))});
+    const QString chemin = Format(u"/%s/%s/%s%s", {ROOT, EVENTS, EVENT, filtre});
+    auto resultat = TXMLUtils::NouveauDocumentAvecRacine(ROOT);
+    const TNoeudXml racine = resultat->Racine();
+    TXMLUtils::AjouterNoeudBool(racine, u"JOURNALPRECEDENT", page > 0 && PageExiste(page - 1));
+    TXMLUtils::AjouterNoeudBool(racine, u"JOURNALSUIVANT", PageExiste(page + 1));
+    TNoeudXml evenements = TXMLUtils::AjouterNoeudFils(racine, EVENTS);
+    for (const TNoeudXml& evenement : source->SelectionnerNoeuds(chemin)) evenements.AjouterCopie(evenement);
+    return resultat;
+  } catch (...) {
+    return {};
+  }
+}
+
+TNoeudXml TAdminServeurJournalEvenement::GetPage(const QStringList& categories, int32_t page) {
+  FDocumentConsultation = ConstruirePage(categories, page);
+  return FDocumentConsultation ? FDocumentConsultation->Racine() : TNoeudXml();
+}
+
+QString TAdminServeurJournalEvenement::GetPageXml(const QStringList& categories, int32_t page) {
+  auto document = ConstruirePage(categories, page);
+  return document ? TXMLUtils::DocumentEnChaine(*document, false) : QString();
+}
+
+std::unique_ptr<TDocumentXml> TAdminServeurJournalEvenement::GetDocumentPage(const QStringList& categories,
+                                                                             int32_t page) {
+  auto document = ConstruirePage(categories, page);
+  return document ? std::move(document) : TXMLUtils::NouveauDocument();
+}
+
+QString TAdminServeurJournalEvenement::GetTexteFournisseur(const QStringList& textes) {
+  return FFournisseur ? FFournisseur->Texte(FFichier, textes) : QString();
+}
+
+std::unique_ptr<TDocumentXml> TAdminServeurJournalEvenement::GetDocumentFournisseur(const QStringList& textes) {
+  const QString texte = GetTexteFournisseur(textes);
+  return texte.isEmpty() ? TXMLUtils::NouveauDocument() : TDocumentXml::ChargerTexte(texte);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The operations journal: events of the running program kept as XML in a rotating set of files of the local
+// machine ("JournalOperations.xml", then "JournalOperations_1.xml", "_2"… for the older ones), and served back as
+// pages filtered by category in the form the event-log viewer reads (ROOT, JOURNALPRECEDENT, JOURNALSUIVANT,
+// EVENTS). The current file is rewritten after each event (through a temporary file renamed, so a crash never
+// leaves half a journal); 500 events a file, or fewer when the file passes 512000 bytes; 50 files at most.
+// Adding an event never fails its caller. Main thread only.
+
+#include "Objets/ObjetInterfacable.h"
+#include "Plateforme/DocumentXml.h"
+#include "Plateforme/Interface.h"
+#include "Serialisation/SerialisationXml.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+// An event object: its message, and its own content written into the event's element.
+struct IEvenementJournal : IFSSerialisableXml {
+  ORQ_INTERFACE(IEvenementJournal, IFSSerialisableXml, "{F31F45F0-DE67-4F49-BD61-6D4B84B04619}")
+  virtual QString GetMessage() = 0;
+};
+
+// Sees each new event before it is written: first its element, then its message, which it may change.
+struct IDecorateurJournalEvenement : IInterface {
+  ORQ_INTERFACE(IDecorateurJournalEvenement, IInterface, "{E9D2B2CB-2CC8-498C-AE21-376E633CA320}")
+  virtual void DecorerEvenement(TNoeudXml evenement) = 0;
+  virtual void DecorerMessage(QString& message) = 0;
+};
+
+struct IFournisseurTexteJournal : IInterface {
+  ORQ_INTERFACE(IFournisseurTexteJournal, IInterface, "{8EE3F86B-D26F-44EA-9246-54545CF4AE4A}")
+  virtual QString Texte(const QString& fichierCourant, const QStringList& textes) = 0;
+};
+
+struct IAdminJournalEvenement : IInterface {
+  ORQ_INTERFACE(IAdminJournalEvenement, IInterface, "{24A6FF4A-5EB8-4B68-8A9A-7972CABB2CAF}")
+  virtual void AjouterEvenement(const QStringList& categories, int32_t statut, const QString& message) = 0;
+  virtual void AjouterEvenementObjet(const QStringList& categories, int32_t statut,
+                                     const IPtr<IEvenementJournal>& evenement) = 0;
+  virtual void SetDecorateur(const IPtr<IDecorateurJournalEvenement>& decorateur) = 0;
+  virtual void SetFournisseurTexte(const IPtr<IFournisseurTexteJournal>& fournisseur) = 0;
+  virtual QString GetNomFichier() = 0;
+  // Empty when the page does not exist.
+  virtual QString GetPageXml(const QStringList& categories, int32_t page) = 0;
+  virtual QString GetTexteFournisseur(const QStringList& textes) = 0;
+  // The page's "ROOT" element (valid until the next consultation), none when the page does not exist.
+  virtual TNoeudXml GetPage(const QStringList& categories, int32_t page) = 0;
+  virtual QString MarquerTexte(const QString& texte) = 0;
+};
+
+struct ISourceJournalEvenements : IInterface {
+  ORQ_INTERFACE(ISourceJournalEvenements, IInterface, "{DFF49C21-9B87-4347-9238-F965F93028EA}")
+  // An empty document when the page does not exist.
+  virtual std::unique_ptr<TDocumentXml> GetDocumentPage(const QStringList& categories, int32_t page) = 0;
+  virtual std::unique_ptr<TDocumentXml> GetDocumentFournisseur(const QStringList& textes) = 0;
+};
+
+class TAdminServeurJournalEvenement : public TObjetInterfacable,
+                                      public IAdminJournalEvenement,
+                                      public ISourceJournalEvenements {
+  ORQ_INTERFACES(TAdminServeurJournalEvenement, TObjetInterfacable, IAdminJournalEvenement, ISourceJournalEvenements)
+
+ public:
+  // dossier: the folder that receives the sub-folder sousDossier ("JournalOperations"). A first message, when given,
+  // is added as an event of category "HIST", status 0. Errors while creating the first file reach the caller.
+  explicit TAdminServeurJournalEvenement(const QString& dossier, const QString& premierMessage = {},
+                                         const QString& sousDossier = QStringLiteral("JournalOperations"),
+                                         const QString& modelePrecedents = QStringLiteral("JournalOperations_%d.xml"),
+                                         const QString& nomFichier = QStringLiteral("JournalOperations.xml"),
+                                         int32_t evenementsParFichier = 500, int32_t fichiersConserves = 50,
+                                         int64_t tailleMaximale = 512000);
+
+  void AjouterEvenement(const QStringList& categories, int32_t statut, const QString& message) override;
+  void AjouterEvenementObjet(const QStringList& categories, int32_t statut,
+                             const IPtr<IEvenementJournal>& evenement) override;
+  void SetDecorateur(const IPtr<IDecorateurJournalEvenement>& decorateur) override { FDecorateur = decorateur; }
+  void SetFournisseurTexte(const IPtr<IFournisseurTexteJournal>& fournisseur) override { FFournisseur = fournisseur; }
+  QString GetNomFichier() override { return FFichier; }
+  QString GetPageXml(const QStringList& categories, int32_t page) override;
+  QString GetTexteFournisseur(const QStringList& textes) override;
+  TNoeudXml GetPage(const QStringList& categories, int32_t page) override;
+  QString MarquerTexte(const QString& texte) override { return QStringLiteral("<*") + texte + QStringLiteral("*>"); }
+
+  std::unique_ptr<TDocumentXml> GetDocumentPage(const QStringList& categories, int32_t page) override;
+  std::unique_ptr<TDocumentXml> GetDocumentFournisseur(const QStringList& textes) override;
+
+  QString Dossier() const { return FDossier; }
+
+ private:
+  void ChargerOuCreer();
+  void Sauver();
+  void Ajouter(const QStringList& categories, int32_t statut, QString message, IEvenementJournal* objet);
+  void Basculer();
+  bool SupprimerAnciens(int32_t conserves);
+  QList<TNoeudXml> Journaux() const;
+  bool PageExiste(int32_t page) const;
+  std::unique_ptr<TDocumentXml> ConstruirePage(const QStringList& categories, int32_t page);
+
+  QString FModelePrecedents;
+  int32_t FEvenementsParFichier;
+  int32_t FFichiersConserves;
+  int64_t FTailleMaximale;
+  std::unique_ptr<TDocumentXml> FDocument;
+  TNoeudXml FEvenements;
+  QString FFichier;
+  QString FDossier;
+  int64_t FTailleFichier = 0;
+  std::unique_ptr<TDocumentXml> FDocumentConsultation;
+  IPtr<IDecorateurJournalEvenement> FDecorateur;
+  IPtr<IFournisseurTexteJournal> FFournisseur;
+};

@@ -1,0 +1,136 @@
+#include "Application/AdminJournalEvenement.h"
+
+#include "Texte/XMLUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class JournalOperations : public ::testing::Test {
+ protected:
+  QString Dossier() { return FDossier.filePath(u"JournalOperations"_s); }
+  QString Fichier(const QString& nom) { return QDir(Dossier()).filePath(nom); }
+  static int Evenements(const QString& fichier) {
+    auto doc = TDocumentXml::ChargerFichier(fichier);
+    return int(doc->SelectionnerNoeuds(u"/ROOT/EVENTS/EVENT").size());
+  }
+  static QString Message(const QString& fichier, int rang) {
+    auto doc = TDocumentXml::ChargerFichier(fichier);
+    return TXMLUtils::ValeurTexte(doc->Racine(), Format(u"EVENTS/EVENT[%d]/MESSAGE", {rang}), {});
+  }
+  void EcrireCourant(const QByteArray& octets) {
+    QDir().mkpath(Dossier());
+    QFile f(Fichier(u"JournalOperations.xml"_s));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+  }
+  QTemporaryDir FDossier;
+};
+
+}  // namespace
+
+TEST_F(JournalOperations, LeMillemeEvenementBasculeLesCinqCentsPlusAnciens) {
+  auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
+  EXPECT_EQ(journal->GetNomFichier(), Fichier(u"JournalOperations.xml"_s));
+  for (int i = 1; i <= 999; ++i) journal->AjouterEvenement({u"TRACE"_s}, 0, QString::number(i));
+  EXPECT_FALSE(QFileInfo::exists(Fichier(u"JournalOperations_1.xml"_s)));
+  EXPECT_EQ(Evenements(journal->GetNomFichier()), 999);
+  journal->AjouterEvenement({u"TRACE"_s}, 2, u"1000"_s);
+  EXPECT_EQ(Evenements(Fichier(u"JournalOperations_1.xml"_s)), 500);
+  EXPECT_EQ(Message(Fichier(u"JournalOperations_1.xml"_s), 1), u"1"_s);
+  EXPECT_EQ(Evenements(journal->GetNomFichier()), 500);
+  EXPECT_EQ(Message(journal->GetNomFichier(), 1), u"501"_s);
+  auto doc = TDocumentXml::ChargerFichier(journal->GetNomFichier());
+  EXPECT_EQ(TXMLUtils::ValeurAttribut(doc->SelectionnerNoeud(u"/ROOT/JOURNAUXPRECEDENTS"), u"INDICEMAX"), u"1"_s);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(doc->Racine(), u"JOURNAUXPRECEDENTS/JOURNAL", {}), u"JournalOperations_1.xml"_s);
+  EXPECT_FALSE(TDocumentXml::ChargerFichier(Fichier(u"JournalOperations_1.xml"_s))
+                   ->SelectionnerNoeud(u"/ROOT/JOURNAUXPRECEDENTS"));
+}
+
+TEST_F(JournalOperations, FichierTropGrosBasculeLaMoitie) {
+  QByteArray octets = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT><JOURNAUXPRECEDENTS INDICEMAX=\"0\"/><EVENTS>";
+  const QByteArray long_(1980, 'x');
+  for (int i = 1; i <= 300; ++i)
+    octets += "<EVENT><CATEGORIE>A</CATEGORIE><STATUT>0</STATUT><MESSAGE>" + QByteArray::number(i) + long_ +
+              "</MESSAGE></EVENT>";
+  octets += "</EVENTS></ROOT>";
+  ASSERT_GE(octets.size(), 600000);
+  EcrireCourant(octets);
+  auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
+  journal->AjouterEvenement({u"A"_s}, 0, u"suivant"_s);
+  EXPECT_EQ(Evenements(Fichier(u"JournalOperations_1.xml"_s)), 150);
+  EXPECT_EQ(Evenements(journal->GetNomFichier()), 151);
+}
+
+TEST_F(JournalOperations, IndiceMaxManquantReconstruitDepuisLesNoms) {
+  EcrireCourant("<ROOT><JOURNAUXPRECEDENTS><JOURNAL>JournalOperations_7.xml</JOURNAL>"
+                "<JOURNAL>JournalOperations_12.xml</JOURNAL></JOURNAUXPRECEDENTS><EVENTS/></ROOT>");
+  auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
+  journal->AjouterEvenement({}, 0, u"m"_s);
+  auto doc = TDocumentXml::ChargerFichier(journal->GetNomFichier());
+  EXPECT_EQ(TXMLUtils::ValeurAttribut(doc->SelectionnerNoeud(u"/ROOT/JOURNAUXPRECEDENTS"), u"INDICEMAX"), u"12"_s);
+}
+
+TEST_F(JournalOperations, FichierIllisibleOuDAutreFormeRemplaceParUnJournalVide) {
+  for (const QByteArray& contenu : {QByteArray("<AUTRE><EVENTS/></AUTRE>"), QByteArray("<ROOT><EVENTS>"),
+                                    QByteArray("<ROOT/>")}) {
+    EcrireCourant(contenu);
+    auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
+    auto doc = TDocumentXml::ChargerFichier(journal->GetNomFichier());
+    EXPECT_TRUE(doc->SelectionnerNoeud(u"/ROOT/JOURNAUXPRECEDENTS[@INDICEMAX='0']")) << contenu.constData();
+    EXPECT_TRUE(doc->SelectionnerNoeud(u"/ROOT/EVENTS"));
+  }
+}
+
+TEST_F(JournalOperations, PagesFiltreesParCategorie) {
+  auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path(), QString(), u"JournalOperations"_s,
+                                                               u"JournalOperations_%d.xml"_s,
+                                                               u"JournalOperations.xml"_s, 2, 50, 512000);
+  for (int i = 1; i <= 8; ++i)
+    journal->AjouterEvenement({i % 2 ? u"IMPAIR"_s : u"PAIR"_s}, 0, QString::number(i));
+  // 2 a file: predecessors _1 (1,2), _2 (3,4), _3 (5,6); current 7, 8.
+  EXPECT_TRUE(QFileInfo::exists(Fichier(u"JournalOperations_3.xml"_s)));
+  TNoeudXml page = journal->GetPage({u"IM\"P/A.IR"_s}, 0);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(page, u"JOURNALPRECEDENT", {}), u"false"_s);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(page, u"JOURNALSUIVANT", {}), u"true"_s);
+  EXPECT_EQ(page.SelectionnerNoeuds(u"EVENTS/EVENT").size(), 1);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(page, u"EVENTS/EVENT/MESSAGE", {}), u"7"_s);
+  page = journal->GetPage({}, 1);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(page, u"EVENTS/EVENT/MESSAGE", {}), u"5"_s);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(page, u"JOURNALPRECEDENT", {}), u"true"_s);
+  page = journal->GetPage({}, 3);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(page, u"JOURNALSUIVANT", {}), u"false"_s);
+  EXPECT_FALSE(journal->GetPage({}, 4));
+  EXPECT_TRUE(journal->GetPageXml({}, 4).isEmpty());
+  EXPECT_FALSE(journal->GetDocumentPage({}, 4)->Racine());
+  EXPECT_TRUE(journal->GetPageXml({u"PAIR"_s}, 0).contains(u"<MESSAGE>8</MESSAGE>"_s));
+  // A missing predecessor file: its page is none.
+  QFile::remove(Fichier(u"JournalOperations_2.xml"_s));
+  EXPECT_FALSE(journal->GetPage({}, 2));
+  EXPECT_EQ(journal->MarquerTexte(u"x"_s), u"<*x*>"_s);
+}
+
+TEST_F(JournalOperations, LesPlusAnciensPredecesseursSontSupprimes) {
+  // 3 files kept, current included: at most 2 predecessors.
+  auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path(), QString(), u"JournalOperations"_s,
+                                                               u"JournalOperations_%d.xml"_s,
+                                                               u"JournalOperations.xml"_s, 1, 3, 512000);
+  for (int i = 1; i <= 5; ++i) journal->AjouterEvenement({}, 0, QString::number(i));
+  EXPECT_FALSE(QFileInfo::exists(Fichier(u"JournalOperations_1.xml"_s)));
+  EXPECT_FALSE(QFileInfo::exists(Fichier(u"JournalOperations_2.xml"_s)));
+  EXPECT_TRUE(QFileInfo::exists(Fichier(u"JournalOperations_3.xml"_s)));
+  EXPECT_TRUE(QFileInfo::exists(Fichier(u"JournalOperations_4.xml"_s)));
+  auto doc = TDocumentXml::ChargerFichier(journal->GetNomFichier());
+  const QList<TNoeudXml> journaux = doc->SelectionnerNoeuds(u"/ROOT/JOURNAUXPRECEDENTS/JOURNAL");
+  ASSERT_EQ(journaux.size(), 2);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(journaux[0], {}, {}), u"JournalOperations_4.xml"_s);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(journaux[1], {}, {}), u"JournalOperations_3.xml"_s);
+}

@@ -1,0 +1,245 @@
+#include "Application/ListePersistanceParametresApplicatif.h"
+#include "Application/PersistanceParametresApplicatif.h"
+
+#include "support/HorlogeFactice.h"
+#include "Texte/XMLUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray Lire(const QString& chemin) {
+  QFile f(chemin);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Ecrire(const QString& chemin, const QByteArray& octets) {
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(octets);
+}
+
+class TTraitementNote : public TObjetInterfacable, public ITraitementModifExternePersistanceApplicatif {
+  ORQ_INTERFACES(TTraitementNote, TObjetInterfacable, ITraitementModifExternePersistanceApplicatif)
+
+ public:
+  TTraitementNote() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void SurModificationExterne(const IPtr<IPersistanceParametresApplicatif>&, bool ecritureEnCours) override {
+    Appels.append(ecritureEnCours);
+  }
+  QList<bool> Appels;
+};
+
+class PersistanceParametres : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDossier.isValid());
+    QDir().mkpath(FDossier.filePath(u"verrous"_s));
+    TVerrouNomme::DefinirDossier(FDossier.filePath(u"verrous"_s));
+  }
+  void TearDown() override {
+    TVerrouNomme::DefinirDossier({});
+    TPersistanceParametresApplicatif::DefinirDelaiVerrouMs(30000);
+  }
+  QString Chemin(const QString& nom = u"config.xcfg"_s) { return FDossier.filePath(nom); }
+  IPtr<IPersistanceParametresApplicatifPartages> Store(const QString& chemin) {
+    return TPersistanceParametresApplicatif::Creer(chemin, {}, u"2026.0.2.1"_s);
+  }
+  QTemporaryDir FDossier;
+};
+
+}  // namespace
+
+TEST_F(PersistanceParametres, FichierAbsentDonneUneRacineVideSansRienEcrire) {
+  auto p = Store(Chemin(u"sous/config.xcfg"_s));
+  EXPECT_EQ(p->GetNodeRoot().Nom(), u"ROOT"_s);
+  EXPECT_FALSE(p->GetCorrompu());
+  EXPECT_TRUE(p->GetVersion().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(Chemin(u"sous/config.xcfg"_s)));
+  TNoeudXml n;
+  bool modele = true;
+  int32_t version = 42;
+  EXPECT_FALSE(p->AtteindreNoeud(u"A", n, modele, version));
+  EXPECT_EQ(version, 42);
+  EXPECT_FALSE(modele);
+}
+
+TEST_F(PersistanceParametres, FichierEcritEnUtf8AvecBomTabulationsEtCrLf) {
+  auto p = Store(Chemin(u"sous/config.xcfg"_s));
+  TNoeudXml section = p->AjouterNoeud(u"RechercheFichiers", 1, true);
+  TXMLUtils::AjouterNoeudTexte(section, u"HistoRepertoires", u"/srv/bases"_s);
+  EXPECT_TRUE(p->EcrireFichier());
+  const QByteArray octets = Lire(Chemin(u"sous/config.xcfg"_s));
+  EXPECT_EQ(octets, QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                               "<ROOT VERSION=\"2026.0.2.1\">\r\n"
+                               "\t<RechercheFichiers VERSION=\"1\">\r\n"
+                               "\t\t<HistoRepertoires>/srv/bases</HistoRepertoires>\r\n"
+                               "\t</RechercheFichiers>\r\n"
+                               "</ROOT>"));
+  auto relu = Store(Chemin(u"sous/config.xcfg"_s));
+  EXPECT_EQ(relu->GetVersion(), (QList<int32_t>{2026, 0, 2, 1}));
+  TNoeudXml n;
+  bool modele;
+  int32_t version = 0;
+  ASSERT_TRUE(relu->AtteindreNoeud(u"RechercheFichiers", n, modele, version));
+  EXPECT_EQ(version, 1);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(n, u"HistoRepertoires", {}), u"/srv/bases"_s);
+}
+
+TEST_F(PersistanceParametres, FichierIllisibleMisDeCoteAvecSonErreur) {
+  struct Cas { QByteArray contenu; const char* erreur; };
+  const Cas cas[] = {
+      {"<?xml version=\"1.0\"?><CONFIG/>", "root invalide"},
+      {"", "Erreur lecture fichier XML"},
+      {"<ROOT><A>", "Erreur lecture fichier XML"},
+  };
+  for (const Cas& c : cas) {
+    Ecrire(Chemin(), c.contenu);
+    auto p = Store(Chemin());
+    EXPECT_TRUE(p->GetCorrompu()) << c.erreur;
+    EXPECT_FALSE(QFileInfo::exists(Chemin()));
+    // Nothing is lost: the bad file is kept whole beside, with the reason.
+    EXPECT_EQ(Lire(Chemin(u"config.corrompu.xcfg"_s)), c.contenu);
+    const QByteArray texte = Lire(Chemin(u"config.corrompu.xcfg.txt"_s));
+    EXPECT_TRUE(texte.startsWith(QByteArray("\xEF\xBB\xBF") + c.erreur)) << texte.constData();
+    EXPECT_EQ(p->GetNodeRoot().Nom(), u"ROOT"_s);
+  }
+  auto p = Store(Chemin());
+  EXPECT_TRUE(p->GetCorrompu());
+  p->EffacerCorruption();
+  EXPECT_FALSE(p->GetCorrompu());
+  EXPECT_FALSE(QFileInfo::exists(Chemin(u"config.corrompu.xcfg"_s)));
+}
+
+TEST_F(PersistanceParametres, RacineEnMinusculesAcceptee) {
+  Ecrire(Chemin(), "<root VERSION=\"1.x\"><A VERSION=\"abc\"/><B VERSION=\"3\"><C/></B></root>");
+  auto p = Store(Chemin());
+  EXPECT_FALSE(p->GetCorrompu());
+  EXPECT_THROW(p->GetVersion(), EConvertError);
+  TNoeudXml n;
+  bool modele;
+  int32_t version = 0;
+  ASSERT_TRUE(p->AtteindreNoeud(u"A", n, modele, version));
+  EXPECT_EQ(version, 1);
+  EXPECT_EQ(p->AjouterNoeud(u"B", 0, false).Attribut(u"VERSION"), u"3"_s);
+  EXPECT_EQ(p->AjouterNoeud(u"B", 2, false).Attribut(u"VERSION"), u"2"_s);
+  TNoeudXml b = p->AjouterNoeud(u"B", 0, true);
+  EXPECT_TRUE(b.Fils().isEmpty());
+  EXPECT_FALSE(b.AAttribut(u"VERSION"));
+}
+
+TEST_F(PersistanceParametres, NomDuVerrouIndependantDeLaCasse) {
+  const QString a = TPersistanceParametresApplicatif::NomVerrou(u"/Données/Config.xcfg"_s);
+  EXPECT_EQ(a, TPersistanceParametresApplicatif::NomVerrou(u"/DONNÉES/config.XCFG"_s));
+  EXPECT_EQ(a.size(), 39);
+  EXPECT_TRUE(a.startsWith(u"Global\\"_s));
+  EXPECT_EQ(TPersistanceParametresApplicatif::NomFichierCorrompu(u"/a/config.xcfg"_s), u"/a/config.corrompu.xcfg"_s);
+}
+
+TEST_F(PersistanceParametres, DeuxiemeEcrivainRefuseEtPrevenu) {
+  auto premier = Store(Chemin());
+  auto second = Store(Chemin());
+  auto traitement = CreerInterface<TTraitementNote>();
+  second->SetTraitementModifExterne(IPtr<ITraitementModifExternePersistanceApplicatif>(traitement));
+  premier->AjouterNoeud(u"A", 1, true);
+  EXPECT_TRUE(premier->EcrireFichier());
+  second->AjouterNoeud(u"B", 1, true);
+  EXPECT_FALSE(second->EcrireFichier());
+  EXPECT_EQ(traitement->Appels, (QList<bool>{true}));
+  // The change is seen once: the next write goes through.
+  EXPECT_TRUE(second->EcrireFichier());
+  second->VerifierModifExterne();
+  EXPECT_EQ(traitement->Appels.size(), 1);
+  // Without a treatment the last writer wins.
+  EXPECT_TRUE(premier->EcrireFichier());
+  premier->LireFichier();
+  EXPECT_TRUE(premier->GetDocument().SelectionnerNoeud(u"/ROOT/A"));
+  second->VerifierModifExterne();
+  EXPECT_EQ(traitement->Appels, (QList<bool>{true, false}));
+}
+
+TEST_F(PersistanceParametres, VerrouTenuAilleursDonneUneErreurClaireSansRienDeplacer) {
+  THorlogeFactice horloge;
+  TPersistanceParametresApplicatif::DefinirDelaiVerrouMs(5000);
+  Ecrire(Chemin(), "<ROOT><A/></ROOT>");
+  auto p = Store(Chemin());
+  // Another holder (another process would do the same through its own open file).
+  TVerrouNomme autre(TPersistanceParametresApplicatif::NomVerrou(QFileInfo(Chemin()).absoluteFilePath()).mid(7));
+  ASSERT_TRUE(autre.Acquerir(0));
+  try {
+    p->EcrireFichier();
+    FAIL() << "pas d'erreur";
+  } catch (const EPersistanceParametres& e) {
+    EXPECT_TRUE(e.Message().contains(u"est utilisé par un autre programme depuis plus de 5 secondes"_s))
+        << e.Message().toStdString();
+  }
+  EXPECT_THROW(Store(Chemin()), EPersistanceParametres);
+  EXPECT_EQ(Lire(Chemin()), QByteArray("<ROOT><A/></ROOT>"));
+  EXPECT_FALSE(QFileInfo::exists(Chemin(u"config.corrompu.xcfg"_s)));
+  autre.Liberer();
+  EXPECT_TRUE(p->EcrireFichier());
+}
+
+TEST_F(PersistanceParametres, ReinitialiserGardeUneCopieDatee) {
+  THorlogeFactice horloge(1000, EncodeDateTime(2026, 3, 5, 14, 30, 0, 0));
+  Ecrire(Chemin(), "<ROOT><A/></ROOT>");
+  auto p = Store(Chemin());
+  p->ReInitialiserDocument(true);
+  EXPECT_EQ(Lire(Chemin(u"config_2026_03_05_14_30.xcfg"_s)), QByteArray("<ROOT><A/></ROOT>"));
+  EXPECT_FALSE(Lire(Chemin()).contains("<A"));
+}
+
+TEST_F(PersistanceParametres, ListeParNiveau) {
+  auto liste = CreerInterface<TListePersistanceParametresApplicatif>();
+  EXPECT_FALSE(liste->GetPersistance(NDS_AppliVersionnee));
+  IPtr<IPersistanceParametresApplicatif> config(
+      TPersistanceParametresApplicatif::Creer(Chemin(), {}, u"1"_s, NDS_AppliVersionnee));
+  liste->AjouterPersistance(config);
+  EXPECT_EQ(liste->GetPersistance(NDS_AppliVersionnee).get(), config.get());
+  IPtr<IPersistanceParametresApplicatif> autre(
+      TPersistanceParametresApplicatif::Creer(Chemin(u"autre.xcfg"_s), {}, u"1"_s, NDS_AppliVersionnee));
+  EXPECT_THROW(liste->AjouterPersistance(autre), EListError);
+  EXPECT_EQ(liste->GetPersistance(NDS_AppliVersionnee).get(), config.get());
+  EXPECT_FALSE(liste->GetPersistance(NDS_Application));
+}
+
+TEST_F(PersistanceParametres, SurveillanceSignaleUneEcritureDUnAutre) {
+  std::mutex verrou;
+  std::condition_variable cv;
+  int reveils = 0;
+  TCrochetReveil precedent = DefinirCrochetReveil([&] {
+    std::lock_guard v(verrou);
+    ++reveils;
+    cv.notify_all();
+  });
+  Ecrire(Chemin(), "<ROOT/>");
+  {
+    auto surveille = Store(Chemin());
+    auto traitement = CreerInterface<TTraitementNote>();
+    surveille->SetTraitementModifExterne(IPtr<ITraitementModifExternePersistanceApplicatif>(traitement));
+    surveille->SetAvecServiceTalmeoSurveillance(true);
+    EXPECT_TRUE(surveille->GetAvecServiceTalmeoSurveillance());
+    auto autre = Store(Chemin());
+    autre->AjouterNoeud(u"A", 1, true);
+    ASSERT_TRUE(autre->EcrireFichier());
+    {
+      std::unique_lock v(verrou);
+      ASSERT_TRUE(cv.wait_for(v, std::chrono::seconds(20), [&] { return reveils > 0; }));
+    }
+    TServicesApplication::Invoquer(dsiIdle);
+    EXPECT_EQ(traitement->Appels, (QList<bool>{false}));
+    surveille->SetAvecServiceTalmeoSurveillance(false);
+    EXPECT_FALSE(surveille->GetAvecServiceTalmeoSurveillance());
+  }
+  DefinirCrochetReveil(precedent);
+}

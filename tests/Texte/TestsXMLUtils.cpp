@@ -1,0 +1,129 @@
+#include "Texte/XMLUtils.h"
+
+#include "support/MessageLeve.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::unique_ptr<TDocumentXml> Doc(const char* texte) { return TDocumentXml::Charger(QByteArray(texte)); }
+
+QString MessageDe(const std::function<void()>& action) { return MessageLeve<Exception>(action); }
+
+}  // namespace
+
+TEST(XMLUtilsFormater, MetUneBaliseParLigneAvecUneTabulationParNiveau) {
+  EXPECT_EQ(TXMLUtils::FormaterXML(u"<a><b>t</b><c/></a>"_s), u"<a>\r\n\t<b>t</b>\r\n\t<c/>\r\n</a>"_s);
+  EXPECT_EQ(TXMLUtils::FormaterXML(u"<?xml version=\"1.0\"?>\n<a>\n  <b> x </b>\n</a>\n"_s),
+            u"<?xml version=\"1.0\"?>\r\n<a>\r\n\t<b>x</b>\r\n</a>"_s);
+  // A comment and a CDATA section stay where they are.
+  EXPECT_EQ(TXMLUtils::FormaterXML(u"<a><!--c--><b><![CDATA[<x>]]></b></a>"_s),
+            u"<a>\r\n\t<!--c-->\r\n\t<b><![CDATA[<x>]]></b>\r\n</a>"_s);
+}
+
+TEST(XMLUtilsFormater, CompteLesBalisesSansLesApparier) {
+  EXPECT_EQ(TXMLUtils::FormaterXML(u"<a></b>"_s), u"<a></b>"_s);
+  EXPECT_EQ(MessageDe([] { TXMLUtils::FormaterXML(u"<a></b></a>"_s); }), u"Trop de balises fermantes"_s);
+  EXPECT_EQ(MessageDe([] { TXMLUtils::FormaterXML(u"<a><!-- c </a>"_s); }), u"Commentaire non fermé"_s);
+  EXPECT_EQ(MessageDe([] { TXMLUtils::FormaterXML(u"<a><b"_s); }), u"Balise non fermée"_s);
+  EXPECT_EQ(MessageDe([] { TXMLUtils::FormaterXML(u"<a><![CDATA[x</a>"_s); }), u"Balise non fermée"_s);
+}
+
+TEST(XMLUtilsDocument, ForceLaDeclarationUtf8) {
+  EXPECT_EQ(TXMLUtils::CorrigerDeclaration(u"<a/>"_s), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a/>"_s);
+  EXPECT_EQ(TXMLUtils::CorrigerDeclaration(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"_s),
+            u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"_s);
+  EXPECT_EQ(TXMLUtils::CorrigerDeclaration(u"<?xml version=\"1.0\"?><a/>"_s),
+            u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>"_s);
+  auto doc = TXMLUtils::NouveauDocumentAvecRacine(u"ROOT");
+  TXMLUtils::AjouterNoeudInt(doc->Racine(), u"N", -3);
+  EXPECT_EQ(TXMLUtils::DocumentEnChaine(*doc, true),
+            u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT>\r\n\t<N>-3</N>\r\n</ROOT>"_s);
+}
+
+TEST(XMLUtilsDocument, SauveAvecLeBomEtRelitLeMemeArbre) {
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath(u"f.xml"_s);
+  auto doc = TXMLUtils::NouveauDocumentAvecRacine(u"ROOT");
+  TXMLUtils::AjouterNoeudTexte(doc->Racine(), u"T", u"é<&>"_s);
+  TXMLUtils::SauverDocument(*doc, chemin);
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray octets = f.readAll();
+  EXPECT_TRUE(octets.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT>\r\n\t<T>"));
+  EXPECT_EQ(TXMLUtils::ValeurTexte(TDocumentXml::Charger(octets)->Racine(), u"T", {}), u"é<&>"_s);
+  EXPECT_THROW(TXMLUtils::SauverDocument(*doc, dossier.filePath(u"absent/f.xml"_s)), EWriteError);
+}
+
+TEST(XMLUtilsLecture, TexteDUnNoeud) {
+  struct Cas { const char* xml; const char* xpath; const char* attendu; };
+  const Cas cas[] = {
+      {"<A/>", "", "def"},
+      {"<A><B>x</B></A>", "", "def"},
+      {"<A><![CDATA[x]]></A>", "", "def"},
+      {"<A>x<!--c-->y</A>", "", "x"},
+      {"<A><B>x</B></A>", "B", "x"},
+      {"<A><B>x</B></A>", "C", "def"},
+      {"<A b=\"\"/>", "@b", ""},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(TXMLUtils::ValeurTexte(Doc(c.xml)->Racine(), QString::fromUtf8(c.xpath), u"def"_s),
+              QString::fromUtf8(c.attendu)) << c.xml;
+  EXPECT_EQ(TXMLUtils::ValeurTexte(TNoeudXml(), u"B", u"def"_s), u"def"_s);
+}
+
+TEST(XMLUtilsLecture, ValeursTypeesAvecDefaut) {
+  auto doc = Doc("<A><T>TRUE</T><U>1</U><Y>yes</Y><Z>0</Z><M>-1</M><G>4294967296</G><H>4294967295</H>"
+                 "<I>-2147483648</I><J>2147483648</J><K>-9223372036854775808</K><X>x</X></A>");
+  const TNoeudXml a = doc->Racine();
+  EXPECT_TRUE(TXMLUtils::ValeurBool(a, u"T", false));
+  EXPECT_TRUE(TXMLUtils::ValeurBool(a, u"U", false));
+  EXPECT_FALSE(TXMLUtils::ValeurBool(a, u"Y", true));
+  EXPECT_FALSE(TXMLUtils::ValeurBool(a, u"Z", true));
+  EXPECT_FALSE(TXMLUtils::ValeurBool(a, u"M", true));
+  EXPECT_TRUE(TXMLUtils::ValeurBool(a, u"Absent", true));
+  EXPECT_EQ(TXMLUtils::ValeurCardinal(a, u"M", 7u), 7u);
+  EXPECT_EQ(TXMLUtils::ValeurCardinal(a, u"G", 7u), 7u);
+  EXPECT_EQ(TXMLUtils::ValeurCardinal(a, u"H", 7u), 4294967295u);
+  EXPECT_EQ(TXMLUtils::ValeurInt(a, u"I", 7), INT32_MIN);
+  EXPECT_EQ(TXMLUtils::ValeurInt(a, u"J", 7), 7);
+  EXPECT_EQ(TXMLUtils::ValeurInt(a, u"X", 7), 7);
+  EXPECT_EQ(TXMLUtils::ValeurInt64(a, u"K", 7), INT64_MIN);
+  EXPECT_EQ(TXMLUtils::ValeurInt(TNoeudXml(), u"I", 7), 7);
+}
+
+TEST(XMLUtilsLecture, BooleenXmlStrict) {
+  EXPECT_TRUE(ValeurBooleenXml(u"true"_s));
+  EXPECT_TRUE(ValeurBooleenXml(u"1"_s));
+  EXPECT_FALSE(ValeurBooleenXml(u"false"_s));
+  EXPECT_FALSE(ValeurBooleenXml(u"0"_s));
+  EXPECT_EQ(MessageDe([] { ValeurBooleenXml(u"True"_s); }),
+            u"True n'est pas une valeur correcte pour un type xsd:boolean."_s);
+  EXPECT_THROW(ValeurBooleenXml(QString()), EConvertError);
+}
+
+TEST(XMLUtilsEcriture, NoeudsTypesEtDates) {
+  auto doc = TXMLUtils::NouveauDocumentAvecRacine(u"R");
+  const TNoeudXml r = doc->Racine();
+  EXPECT_EQ(TXMLUtils::AjouterNoeudDatetime(r, u"D0", 0, false).Fils().size(), 0);
+  TXMLUtils::AjouterNoeudDatetime(r, u"D", EncodeDateTime(2026, 3, 5, 14, 7, 9, 120), false);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(r, u"D", {}), u"2026-03-05T14:07:09.120Z"_s);
+  TXMLUtils::AjouterNoeudBool(r, u"B", true);
+  TXMLUtils::AjouterNoeudCard(r, u"C", 4294967295u);
+  TXMLUtils::AjouterNoeudInt64(r, u"L", -5);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(r, u"B", {}), u"true"_s);
+  EXPECT_EQ(TXMLUtils::ValeurTexteCardinal(SelectionnerNoeud(r, u"C"), 0), 4294967295u);
+  EXPECT_EQ(TXMLUtils::ValeurInt64(r, u"L", 0), -5);
+  EXPECT_TRUE(NoeudExiste(r, u"L"));
+  TXMLUtils::SupprimerNoeud(SelectionnerNoeud(r, u"L"));
+  EXPECT_FALSE(NoeudExiste(r, u"L"));
+  EXPECT_EQ(TXMLUtils::AjouterNoeudTexte(r, u"V", {}).Fils().size(), 0);
+  TXMLUtils::AffecterAttribut(r, u"a", u"1"_s);
+  EXPECT_EQ(TXMLUtils::ValeurAttributInt(r, u"a", 0), 1);
+  TXMLUtils::AffecterAttribut(r, u"a", {});
+  EXPECT_FALSE(r.AAttribut(u"a"));
+}
