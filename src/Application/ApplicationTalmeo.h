@@ -10,27 +10,15 @@
 // Main thread only: the dictionary is bound to the thread that creates the object.
 
 #include "Application/Attente.h"
+#include "Application/ContexteExecution.h"
+#include "Application/DossierSpecial.h"
+#include "Application/InformationApplication.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/Objet.h"
 
 #include <QList>
 #include <QString>
-
-// The identity of the running application (its operations come with the application information).
-struct IInformationApplication : IInterface {
-  ORQ_INTERFACE(IInformationApplication, IInterface, "{BA438C2C-D1FB-4457-82B3-52BF1C57E4E1}")
-};
-
-// The execution context of the running application (its operations come with the context).
-struct IContexteExecution : IInterface {
-  ORQ_INTERFACE(IContexteExecution, IInterface, "{E6DCE300-4977-43EE-B67C-2FAC5A354AB8}")
-};
-
-// The folder overrides of the machine (registered by the base layer).
-struct ISurchargeRepertoiresWindows : IInterface {
-  ORQ_INTERFACE(ISurchargeRepertoiresWindows, IInterface, "{FF8041E9-5993-4B71-9F0B-0012AAB871B3}")
-};
 
 class TApplicationTalmeo : public TObject {
   ORQ_CLASSE(TApplicationTalmeo, TObject)

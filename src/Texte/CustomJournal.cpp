@@ -15,17 +15,6 @@
 
 #include <sys/file.h>
 
-QString CombinerChemin(const QString& ADossier, const QString& ANom, bool ADevelopper) {
-  QString r;
-  if (ADossier.isEmpty() || QDir::isAbsolutePath(ANom))
-    r = ANom;
-  else if (ADossier.endsWith(QLatin1Char('/')) || ADossier.endsWith(QLatin1Char('\\')))
-    r = ADossier + ANom;
-  else
-    r = ADossier + QLatin1Char('/') + ANom;
-  return ADevelopper ? QDir::cleanPath(QFileInfo(r).absoluteFilePath()) : r;
-}
-
 // ---- TFormateurTexteJournal
 
 TFormateurTexteJournal::TFormateurTexteJournal(const QString& ANomFichier, const QString& AEntete)

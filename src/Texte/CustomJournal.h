@@ -12,6 +12,7 @@
 // refused.
 
 #include "Objets/ObjetInterfacable.h"
+#include "Plateforme/Chemins.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/TextesUtilisateur.h"
@@ -25,10 +26,6 @@
 #include <memory>
 
 ORQ_TEXTE(CustomJournal_RS_PeriodeNonValide_S, "Période de journal non valide : « %s ».")
-
-// The folder joined to a name: the name alone when the folder is empty or the name is absolute; otherwise the
-// folder, a separator when it lacks one, and the name. With ADevelopper, the result is made an absolute path.
-QString CombinerChemin(const QString& ADossier, const QString& ANom, bool ADevelopper);
 
 // One file of a journal's folder.
 struct TypeInfosFichier {

@@ -1,4 +1,6 @@
 #include "Application/ApplicationTalmeo.h"
+#include "Application/ContexteExecution.h"
+#include "Application/ImplInformationApplication.h"
 #include "Application/RestrictionsApiWindows.h"
 #include "Objets/DictionnaireExtensions.h"
 
@@ -13,16 +15,18 @@ struct IServiceEssai : IInterface {
   ORQ_INTERFACE(IServiceEssai, IInterface, "{3E0F6B42-9A1D-4C57-8E26-71B0D4A9C315}")
 };
 
-class TServiceEssai : public TObjetInterfacable, public IServiceEssai, public IInformationApplication {
-  ORQ_INTERFACES(TServiceEssai, TObjetInterfacable, IServiceEssai, IInformationApplication)
+class TServiceEssai : public TInformationApplication, public IServiceEssai {
+  ORQ_INTERFACES(TServiceEssai, TInformationApplication, IServiceEssai)
  public:
-  TServiceEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  TServiceEssai()
+      : TInformationApplication(QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025},
+                                TypePlateforme::win64, TypePaysDistribution::FRANCE, sedAucune) {}
 };
 
-class TContexteEssai : public TObjetInterfacable, public IContexteExecution {
-  ORQ_INTERFACES(TContexteEssai, TObjetInterfacable, IContexteExecution)
+class TContexteEssai : public TContexteExecution {
+  ORQ_CLASSE(TContexteEssai, TContexteExecution)
  public:
-  TContexteEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  TContexteEssai() : TContexteExecution(GenreContexteServeurs, QStringLiteral("essai")) {}
 };
 
 enum Echec { Aucun = 0, EnInitialisation = 1, EnExecution = 2, EnTerminaison = 4, HorsException = 8 };

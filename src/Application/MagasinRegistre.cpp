@@ -1,0 +1,109 @@
+#include "Application/MagasinRegistre.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+struct TEtatMagasin {
+  QMutex Verrou;
+  QString Machine;
+  QString Utilisateur;
+};
+TEtatMagasin& Etat() {
+  static TEtatMagasin* etat = new TEtatMagasin;  // lives to the end of the process
+  return *etat;
+}
+
+// A hive larger than this is not one the program wrote: it reads as empty.
+constexpr qint64 TailleMaximaleRuche = 4 * 1024 * 1024;
+
+enum class TLecture { Absente, Lue, Illisible };
+
+TLecture LireRuche(const QString& AFichier, QJsonObject& ARuche) {
+  QFile f(AFichier);
+  if (!f.exists()) return TLecture::Absente;
+  if (!f.open(QIODevice::ReadOnly) || f.size() > TailleMaximaleRuche) return TLecture::Illisible;
+  QJsonParseError erreur;
+  const QJsonDocument document = QJsonDocument::fromJson(f.readAll(), &erreur);
+  if (erreur.error != QJsonParseError::NoError || !document.isObject()) return TLecture::Illisible;
+  ARuche = document.object();
+  return TLecture::Lue;
+}
+
+// The key's name as stored, found without regard to letter case; empty when missing.
+QString CleTrouvee(const QJsonObject& ARuche, const QString& ACle) {
+  for (auto it = ARuche.begin(); it != ARuche.end(); ++it)
+    if (it.key().compare(ACle, Qt::CaseInsensitive) == 0 && it.value().isObject()) return it.key();
+  return QString();
+}
+
+bool Modifier(TypeRucheRegistre ARuche, const QString& ACle, const QString* ANom, const QString* AValeur) {
+  const QString fichier = TMagasinRegistre::FichierRuche(ARuche);
+  QJsonObject ruche;
+  if (LireRuche(fichier, ruche) == TLecture::Illisible) return false;
+  QString cle = CleTrouvee(ruche, ACle);
+  if (cle.isEmpty()) cle = ACle;
+  QJsonObject valeurs = ruche.value(cle).toObject();
+  if (ANom) valeurs.insert(*ANom, *AValeur);
+  ruche.insert(cle, valeurs);
+  if (!QDir().mkpath(QFileInfo(fichier).absolutePath())) return false;
+  QSaveFile f(fichier);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write(QJsonDocument(ruche).toJson());
+  return f.commit();
+}
+}  // namespace
+
+QString TMagasinRegistre::RacineMachine() {
+  const QString racine = qEnvironmentVariable("ORQ_RACINE_MACHINE");
+  return QDir::isAbsolutePath(racine) ? QDir::cleanPath(racine) : QStringLiteral("/var/lib/talmeo");
+}
+
+QString TMagasinRegistre::FichierRuche(TypeRucheRegistre ARuche) {
+  auto& e = Etat();
+  QMutexLocker verrou(&e.Verrou);
+  if (ARuche == TypeRucheRegistre::Machine)
+    return e.Machine.isEmpty() ? RacineMachine() + QStringLiteral("/registre/machine.json") : e.Machine;
+  if (!e.Utilisateur.isEmpty()) return e.Utilisateur;
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/talmeo/registre.json");
+}
+
+void TMagasinRegistre::DefinirFichiers(const QString& AMachine, const QString& AUtilisateur) {
+  auto& e = Etat();
+  QMutexLocker verrou(&e.Verrou);
+  e.Machine = AMachine;
+  e.Utilisateur = AUtilisateur;
+}
+
+bool TMagasinRegistre::CleExiste(TypeRucheRegistre ARuche, const QString& ACle) {
+  QJsonObject ruche;
+  return LireRuche(FichierRuche(ARuche), ruche) == TLecture::Lue && !CleTrouvee(ruche, ACle).isEmpty();
+}
+
+bool TMagasinRegistre::LireValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom,
+                                  QString& AValeur) {
+  QJsonObject ruche;
+  if (LireRuche(FichierRuche(ARuche), ruche) != TLecture::Lue) return false;
+  const QString cle = CleTrouvee(ruche, ACle);
+  if (cle.isEmpty()) return false;
+  const QJsonValue valeur = ruche.value(cle).toObject().value(ANom);
+  if (!valeur.isString()) return false;
+  AValeur = valeur.toString();
+  return true;
+}
+
+bool TMagasinRegistre::CreerCle(TypeRucheRegistre ARuche, const QString& ACle) {
+  return Modifier(ARuche, ACle, nullptr, nullptr);
+}
+
+bool TMagasinRegistre::EcrireValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom,
+                                    const QString& AValeur) {
+  return Modifier(ARuche, ACle, &ANom, &AValeur);
+}

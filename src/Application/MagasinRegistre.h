@@ -1,0 +1,31 @@
+#pragma once
+// The file-backed store that stands for the registry: string values under keys, in two hives, the machine's and
+// the current user's. Each hive is one JSON file: the machine's under the machine root ("registre/machine.json"),
+// the user's under the user's XDG configuration folder ("talmeo/registre.json"). Key names compare without regard
+// to letter case, value names exactly. Writes replace the file whole (temporary file renamed).
+//
+// Like the registry calls it stands for, it reports failures by its answers and never raises: an unreadable or
+// malformed file reads as an empty hive, and is left as it is (a write to it then fails).
+
+#include <QString>
+#include <QStringList>
+
+enum class TypeRucheRegistre : uint8_t { Machine, Utilisateur };
+
+class TMagasinRegistre {
+ public:
+  // The machine root: ORQ_RACINE_MACHINE when set, else "/var/lib/talmeo". Also the root of the machine-wide data.
+  static QString RacineMachine();
+  // The file of a hive.
+  static QString FichierRuche(TypeRucheRegistre ARuche);
+  // Tests put the two files elsewhere; empty texts give the usual ones back.
+  static void DefinirFichiers(const QString& AMachine, const QString& AUtilisateur);
+
+  static bool CleExiste(TypeRucheRegistre ARuche, const QString& ACle);
+  // False when the key or the value is missing (AValeur unchanged).
+  static bool LireValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom, QString& AValeur);
+  // Creates the key when missing; false when the hive cannot be written.
+  static bool CreerCle(TypeRucheRegistre ARuche, const QString& ACle);
+  static bool EcrireValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom,
+                           const QString& AValeur);
+};

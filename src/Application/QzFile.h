@@ -1,0 +1,25 @@
+#pragma once
+// Sizes as text, write access to a folder, unique temporary files.
+
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <QString>
+#include <cstdint>
+
+ORQ_TEXTE(QzFile_RS_TailleOctet, "o.")
+ORQ_TEXTE(QzFile_RS_TailleKiloActet, "Ko")
+ORQ_TEXTE(QzFile_RS_TailleMegaOctet, "Mo")
+ORQ_TEXTE(QzFile_RS_TailleGigaOctet, "Go")
+ORQ_TEXTE(QzFile_RS_TailleTeraOctet, "To")
+ORQ_TEXTE(QzFile_RS_CreationFichierTemporaireImpossible, "Création fichier temporaire impossible")
+
+// 512 gives "512o.", 1536 "1,50Ko" (the decimal separator in force), 15728640 "15,0Mo": two decimals below 10,
+// one below 100, none above; units up to the tera-byte.
+QString TailleEnTexte(int64_t ATaille);
+// True when a new file can be created in the folder and then deleted; never raises.
+bool DossierAccessibleEnEcriture(const QString& ADossier);
+// A name that does not exist yet: in the folder (the system's temporary folder when empty), the prefix, "_", a new
+// GUID's text and the extension. Raises QzFile_RS_CreationFichierTemporaireImpossible after five taken names.
+QString NomFichierTemporaire(const QString& ADossier, const QString& APrefixe, const QString& AExtension);
+// The same name, created empty; answers it.
+QString CreerFichierTemporaire(const QString& ADossier, const QString& APrefixe, const QString& AExtension);
