@@ -13,6 +13,7 @@
 // root is not "ROOT" is moved aside under its ".corrompu" name with the error in a ".txt" beside it; a lock that
 // another process keeps too long, or a file that cannot be opened, raises a clear error and moves nothing.
 
+#include "Application/DossierSpecial.h"
 #include "Application/SurveillantModificationFichier.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/DocumentXml.h"
@@ -35,15 +36,6 @@ ORQ_TEXTE(PersistanceParametres_RS_DossierImpossible_S, "Impossible de créer le
 
 // A settings file that could not be reached (lock kept by another process, file that cannot be opened).
 ORQ_EXCEPTION(EPersistanceParametres, Exception)
-
-// The folder levels of the special folders; they key the application's list of settings files.
-enum TypeNiveauDossierSpecial : uint8_t {
-  NDS_Societe,
-  NDS_Produit,
-  NDS_Application,
-  NDS_ApplicationCommun,
-  NDS_AppliVersionnee
-};
 
 // An optional provider: told of each write, and giving a model whose sections stand for those the file lacks.
 struct IRecuperateurConfiguration : IInterface {
