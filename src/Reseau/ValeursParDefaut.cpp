@@ -71,3 +71,11 @@ void TReglagesProtocole::DefinirCleTransport(const QString& valeurStockee) {
   const QMutexLocker verrou(&v.Verrou);
   v.CleTransport = texte;
 }
+
+namespace {
+std::atomic<uint32_t> ConstanteDatagramme{ConstanteDatagrammeRechercheParDefaut};
+}
+
+uint32_t TReglagesProtocole::ConstanteDatagrammeRecherche() { return ConstanteDatagramme.load(); }
+
+void TReglagesProtocole::DefinirConstanteDatagrammeRecherche(uint32_t valeur) { ConstanteDatagramme.store(valeur); }

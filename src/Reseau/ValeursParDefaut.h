@@ -10,6 +10,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
+#include <cstdint>
 
 ORQ_TEXTE(ValeursParDefaut_RS_ReglageIllisible_S, "Le réglage \"%s\" n'est pas une valeur chiffrée lisible.")
 
@@ -25,8 +27,14 @@ inline constexpr char16_t SecretRelaisParDefaut[] =
 inline constexpr char16_t CleTransportParDefaut[] =
     u"59AD2C3D6E4E3502EF98D1CF8847933FC4FCA4E24D17F7D6E51F75AF12CF1B49080241E3C31B013F3251F5AA0359BBDEB9916EAD";
 
+// Combined by exclusive or with the CRC-32 of the payload of a datagram answering the UDP server search; servers
+// and consoles must agree on it.
+inline constexpr uint32_t ConstanteDatagrammeRechercheParDefaut = 0x6F72710Bu;
+
 class TReglagesProtocole : public TClasseNonInstanciable {
  public:
+  static uint32_t ConstanteDatagrammeRecherche();
+  static void DefinirConstanteDatagrammeRecherche(uint32_t valeur);
   static TypeMotDePasseOffusque SecretRelais();
   // The obfuscated key bytes (de-obfuscate them for one use only).
   static QByteArray CleTransportOffusquee();

@@ -1,0 +1,131 @@
+#include "Reseau/GestionMessagesInterProcessus.h"
+
+#include "Objets/MethodesMathematique.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QMutex>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+QMutex VerrouDossier;
+QString& DossierDefini() {
+  static QString* const dossier = new QString;
+  return *dossier;
+}
+
+bool AdresseRecepteur(const QString& chemin, sockaddr_un& adresse) {
+  const QByteArray octets = QFile::encodeName(chemin);
+  if (static_cast<size_t>(octets.size()) >= sizeof adresse.sun_path) return false;
+  std::memset(&adresse, 0, sizeof adresse);
+  adresse.sun_family = AF_UNIX;
+  std::memcpy(adresse.sun_path, octets.constData(), static_cast<size_t>(octets.size()));
+  return true;
+}
+
+constexpr int TailleMessage = 12;  // identifier (4), parameter (8), little-endian
+
+}  // namespace
+
+QString DossierRecepteursMessages() {
+  {
+    QMutexLocker verrou(&VerrouDossier);
+    if (!DossierDefini().isEmpty()) return DossierDefini();
+  }
+  QString racine = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (racine.isEmpty()) racine = QDir::tempPath() + QStringLiteral("/orq-") + QString::number(getuid());
+  return racine + QStringLiteral("/orq-messages");
+}
+
+void DefinirDossierRecepteursMessages(const QString& dossier) {
+  QMutexLocker verrou(&VerrouDossier);
+  DossierDefini() = dossier;
+}
+
+QString NomMessageInterProcessus(const QString& nom, TypeOperationInterProcessus operation) {
+  return QLocale().toLower(nom) + u'#' + TypeInfo<TypeOperationInterProcessus>()->NomValeur(operation);
+}
+
+uint32_t EnregistrerMessageInterProcessus(const QString& nom, TypeOperationInterProcessus operation) {
+  return 0xC000u + TMethodesMathematique::Crc32(NomMessageInterProcessus(nom, operation).toUtf8()) % 0x4000u;
+}
+
+uint32_t IdentifiantSessionCourante() { return qEnvironmentVariable("XDG_SESSION_ID").toUInt(); }
+
+int DiffuserMessageInterProcessus(uint32_t message, bool avecSession) {
+  char donnees[TailleMessage];
+  qToLittleEndian<uint32_t>(message, donnees);
+  qToLittleEndian<uint64_t>(avecSession ? IdentifiantSessionCourante() : 0, donnees + 4);
+  const QDir dossier(DossierRecepteursMessages());
+  const QString moi = QString::number(getpid());
+  const int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return 0;
+  int atteints = 0;
+  for (const QString& entree : dossier.entryList(QDir::System | QDir::Files)) {
+    if (entree == moi) continue;
+    sockaddr_un adresse;
+    if (!AdresseRecepteur(dossier.filePath(entree), adresse)) continue;
+    if (::sendto(s, donnees, sizeof donnees, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) ==
+        TailleMessage)
+      ++atteints;
+    else if (errno == ECONNREFUSED)
+      QFile::remove(dossier.filePath(entree));  // a receiver whose process has gone
+  }
+  ::close(s);
+  return atteints;
+}
+
+TRecepteurMessagesInterProcessus::TRecepteurMessagesInterProcessus(TAction action, QObject* parent)
+    : QObject(parent), FAction(std::move(action)) {
+  const QString dossier = DossierRecepteursMessages();
+  if (!QDir().mkpath(dossier)) return;
+  ::chmod(QFile::encodeName(dossier).constData(), 0700);
+  FChemin = dossier + u'/' + QString::number(getpid());
+  sockaddr_un adresse;
+  if (!AdresseRecepteur(FChemin, adresse)) return;
+  QFile::remove(FChemin);
+  const int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (s < 0) return;
+  if (::bind(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {
+    ::close(s);
+    return;
+  }
+  FSocket = s;
+  FNotificateur = new QSocketNotifier(s, QSocketNotifier::Read, this);
+  connect(FNotificateur, &QSocketNotifier::activated, this, [this] { LireMessages(); });
+}
+
+TRecepteurMessagesInterProcessus::~TRecepteurMessagesInterProcessus() {
+  if (FSocket >= 0) {
+    delete FNotificateur;
+    ::close(FSocket);
+    QFile::remove(FChemin);
+  }
+}
+
+void TRecepteurMessagesInterProcessus::LireMessages() {
+  if (FSocket < 0) return;
+  char donnees[64];
+  for (;;) {
+    const ssize_t n = ::recv(FSocket, donnees, sizeof donnees, MSG_DONTWAIT);
+    if (n < 0) return;
+    if (n != TailleMessage) continue;  // not one of ours
+    const uint32_t message = qFromLittleEndian<uint32_t>(donnees);
+    if (FAutorises.contains(message) && FAction) FAction(message, qFromLittleEndian<uint64_t>(donnees + 4));
+  }
+}
+
+void AutoriserMessages(TRecepteurMessagesInterProcessus* recepteur, const QList<uint32_t>& messages) {
+  for (uint32_t message : messages)
+    if (message != 0) recepteur->FAutorises.insert(message);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// A communication end point produces the channels of one communication: the server side of a local channel (one
+// new connection per channel), its client side, or one outgoing TCP connection. It never reads or writes: it
+// creates a channel, starts the operation that makes it usable on the completion port of the driving thread,
+// describes a channel as a one-line JSON text, and closes it.
+//
+// Local channels ("named pipes") are Unix stream sockets in the abstract namespace, named after the pipe name;
+// the server accepts a peer only when its rights let the peer's user in (SO_PEERCRED): the same user, or the
+// service group when the rights open the channel to everyone.
+
+#include "Application/DroitsWindows.h"
+#include "Objets/ObjetInterfacable.h"
+#include "Reseau/PortTerminaison.h"
+
+#include <QString>
+#include <cstdint>
+
+struct IPointDAttacheCanauxCommunication : IInterface {
+  ORQ_INTERFACE(IPointDAttacheCanauxCommunication, IInterface, "{6633BA11-4591-4C5F-B57F-59551E666192}")
+  virtual bool GetVerrouille() = 0;
+  virtual void SetVerrouille(bool verrouille) = 0;
+  virtual bool NecessiteAttente() = 0;
+  virtual int32_t Initialiser(uint64_t port) = 0;
+  virtual int32_t Finaliser() = 0;
+  // 0: the channel is ready now; 997: it will be when the packet of overlapped comes; other: failure.
+  virtual int32_t OuvrirCanal(uint64_t port, TOverlapped* overlapped, void* tampon, THandleCanal& canal) = 0;
+  virtual bool DecrireCanal(THandleCanal canal, QString& description) = 0;
+  virtual int32_t FermerCanal(THandleCanal canal) = 0;
+  virtual bool EstEnModeMessage() = 0;
+  virtual void CompleterMessageErreur(QString& message, int32_t code) = 0;
+  virtual bool EstErreurFatale(int32_t code) = 0;
+};
+
+inline constexpr uint32_t ModeOuverturePremiereInstance = 0x00080000;
+inline constexpr uint32_t ModeTubeMessage = 0x4;
+inline constexpr uint32_t ModeLectureMessage = 0x2;
+
+// The socket address of a pipe name: the abstract name "orq-tube:" followed by the name without its local
+// prefix "\\.\pipe\" (compared ignoring case). False when the name is too long for a socket address.
+bool AdresseSocketTube(const QString& nom, sockaddr_storage& adresse, socklen_t& longueur);
+
+class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
+  ORQ_INTERFACES(TPointDAttacheServeurTubesNommes, TObjetInterfacable, IPointDAttacheCanauxCommunication)
+ public:
+  // An SDDL text that does not read raises "Le descripteur de sécurité n'a pas pu être créé…"; an empty text
+  // lets only the same user in.
+  TPointDAttacheServeurTubesNommes(const QString& nom, uint32_t modeOuverture, uint32_t modeDonnees,
+                                   uint32_t nbInstancesMax, uint32_t tailleTamponSortie, uint32_t tailleTamponEntree,
+                                   uint32_t timeoutParDefaut, const QString& sddl);
+  ~TPointDAttacheServeurTubesNommes() override;
+
+  bool GetVerrouille() override { return FVerrouille; }
+  void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }
+  bool NecessiteAttente() override { return false; }
+  int32_t Initialiser(uint64_t) override { return 0; }
+  int32_t Finaliser() override;
+  int32_t OuvrirCanal(uint64_t port, TOverlapped* overlapped, void* tampon, THandleCanal& canal) override;
+  bool DecrireCanal(THandleCanal canal, QString& description) override;
+  int32_t FermerCanal(THandleCanal canal) override;
+  bool EstEnModeMessage() override { return (FModeDonnees & ModeTubeMessage) != 0; }
+  void CompleterMessageErreur(QString&, int32_t) override {}
+  bool EstErreurFatale(int32_t) override { return true; }
+
+  // Whether a peer of that user and group may use the channel.
+  bool PairAutorise(uid_t uid, gid_t gid);
+  uint32_t ModeOuverture() const { return FModeOuverture; }
+
+ private:
+  mode_t ModeAcces();
+
+  bool FVerrouille = false;
+  QString FNom;
+  uint32_t FModeOuverture;
+  uint32_t FModeDonnees;
+  uint32_t FNbInstancesMax;
+  uint32_t FTailleTamponSortie;
+  uint32_t FTailleTamponEntree;
+  uint32_t FTimeoutParDefaut;
+  IPtr<IDroitsWindows> FDroits;
+  IPtr<IDroitsWindows> FDroitsLocaux;  // FDroits without the entries of network logons
+  int FEcoute = -1;
+  TPortTerminaison* FPort = nullptr;
+};
+
+class TPointDAttacheClientTubeNomme : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
+  ORQ_INTERFACES(TPointDAttacheClientTubeNomme, TObjetInterfacable, IPointDAttacheCanauxCommunication)
+ public:
+  TPointDAttacheClientTubeNomme(const QString& nom, uint32_t accesDesire, uint32_t mode);
+
+  bool GetVerrouille() override { return FVerrouille; }
+  void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }
+  bool NecessiteAttente() override { return false; }
+  int32_t Initialiser(uint64_t) override {
+    FCanalOuvert = false;
+    return 0;
+  }
+  int32_t Finaliser() override { return 0; }
+  int32_t OuvrirCanal(uint64_t port, TOverlapped* overlapped, void* tampon, THandleCanal& canal) override;
+  bool DecrireCanal(THandleCanal canal, QString& description) override;
+  int32_t FermerCanal(THandleCanal canal) override;
+  bool EstEnModeMessage() override { return (FMode & ModeLectureMessage) != 0; }
+  void CompleterMessageErreur(QString&, int32_t) override {}
+  bool EstErreurFatale(int32_t) override { return true; }
+
+ private:
+  bool FVerrouille = false;
+  QString FNom;
+  uint32_t FAccesDesire;
+  uint32_t FMode;
+  bool FCanalOuvert = false;
+  TPortTerminaison* FPort = nullptr;
+};

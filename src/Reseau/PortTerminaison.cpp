@@ -1,0 +1,316 @@
+#include "Reseau/PortTerminaison.h"
+
+#include "Plateforme/Horloge.h"
+#include "Plateforme/TickCount.h"
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/posix/stream_descriptor.hpp>
+#include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/write.hpp>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <future>
+#include <thread>
+#include <unistd.h>
+#include <unordered_map>
+
+int32_t CodeDepuisErrno(int erreur) {
+  switch (erreur) {
+    case 0: return CodeSucces;
+    case EPIPE: return CodeTubeRompu;
+    case ECONNRESET: return CodeSocketReinitialisee;
+    case ECONNABORTED: return CodeSocketAbandonnee;
+    case ECONNREFUSED: return CodeSocketRefusee;
+    case ETIMEDOUT: return CodeDelaiSemaphore;
+    case ECANCELED: return CodeOperationAnnulee;
+    case EACCES:
+    case EPERM: return CodeAccesRefuse;
+    default: return 0x20000000 | erreur;
+  }
+}
+
+namespace {
+
+int32_t CodeDepuisAsio(const std::error_code& erreur) {
+  if (!erreur) return CodeSucces;
+  if (erreur == asio::error::eof) return CodeTubeRompu;
+  if (erreur == asio::error::operation_aborted) return CodeOperationAnnulee;
+  return CodeDepuisErrno(erreur.value());
+}
+
+// Puts the socket behind the value of canal, closing what was there.
+bool Remplacer(int nouveau, THandleCanal canal) {
+  const bool ok = dup3(nouveau, static_cast<int>(canal), O_CLOEXEC) >= 0;
+  const int erreur = errno;
+  ::close(nouveau);
+  errno = erreur;
+  return ok;
+}
+
+}  // namespace
+
+namespace {
+
+struct TAttenteClient {
+  THandleCanal Canal;
+  TOverlapped* Overlapped;
+  std::function<bool(int)> Accepter;
+};
+
+struct TEcouteClients {
+  explicit TEcouteClients(asio::io_context& io) : Descripteur(io) {}
+  asio::posix::stream_descriptor Descripteur;
+  std::deque<TAttenteClient> Clients;
+  bool EnAttente = false;
+};
+
+}  // namespace
+
+struct TPortTerminaison::TEtat {
+
+  asio::io_context Io;
+  asio::executor_work_guard<asio::io_context::executor_type> Travail{Io.get_executor()};
+  // Only touched on the I/O thread.
+  std::unordered_map<THandleCanal, std::shared_ptr<asio::posix::stream_descriptor>> Canaux;
+  std::unordered_map<THandleCanal, std::shared_ptr<TEcouteClients>> Ecoutes;
+  std::thread Fil;
+
+  std::shared_ptr<asio::posix::stream_descriptor> Descripteur(THandleCanal canal) {
+    auto& d = Canaux[canal];
+    if (!d) {
+      d = std::make_shared<asio::posix::stream_descriptor>(Io);
+      std::error_code ignore;
+      d->assign(static_cast<int>(canal), ignore);
+    }
+    return d;
+  }
+};
+
+TPortTerminaison::TPortTerminaison() : FEtat(std::make_unique<TEtat>()) {
+  FEtat->Fil = std::thread([this] { FEtat->Io.run(); });
+}
+
+TPortTerminaison::~TPortTerminaison() {
+  asio::post(FEtat->Io, [this] {
+    std::error_code ignore;
+    for (auto& [canal, descripteur] : FEtat->Canaux) descripteur->close(ignore);
+    for (auto& [canal, ecoute] : FEtat->Ecoutes) ecoute->Descripteur.close(ignore);
+    FEtat->Canaux.clear();
+    FEtat->Ecoutes.clear();
+    FEtat->Travail.reset();
+  });
+  FEtat->Fil.join();
+}
+
+void TPortTerminaison::Poster(TOverlapped* overlapped, int32_t code, uint32_t octets) {
+  {
+    std::lock_guard verrou(FVerrou);
+    FPaquets.push_back({overlapped, code, octets});
+  }
+  FSignal.notify_one();
+}
+
+bool TPortTerminaison::Attendre(uint32_t delaiMs, TOverlapped*& overlapped, int32_t& code, uint32_t& octets) {
+  std::unique_lock verrou(FVerrou);
+  if (FPaquets.empty() &&
+      (delaiMs == 0 || !Horloge().Attendre(FSignal, verrou, delaiMs, [this] { return !FPaquets.empty(); })))
+    return false;
+  const TPaquet paquet = FPaquets.front();
+  FPaquets.pop_front();
+  overlapped = paquet.Overlapped;
+  code = paquet.Code;
+  octets = paquet.Octets;
+  return true;
+}
+
+int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille) {
+  if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
+  asio::post(FEtat->Io, [this, canal, overlapped, tampon, taille] {
+    auto descripteur = FEtat->Descripteur(canal);
+    descripteur->async_read_some(asio::buffer(tampon, taille),
+                                 [this, descripteur, overlapped](const std::error_code& erreur, std::size_t n) {
+                                   Poster(overlapped, CodeDepuisAsio(erreur), static_cast<uint32_t>(n));
+                                 });
+  });
+  return CodeEnAttente;
+}
+
+int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille) {
+  if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
+  asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille] {
+    auto descripteur = FEtat->Descripteur(canal);
+    asio::async_write(*descripteur, asio::buffer(donnees, taille),
+                      [this, descripteur, overlapped](const std::error_code& erreur, std::size_t n) {
+                        Poster(overlapped, CodeDepuisAsio(erreur), static_cast<uint32_t>(n));
+                      });
+  });
+  return CodeEnAttente;
+}
+
+// One connection attempt over a list of addresses, on the I/O thread.
+struct TPortTerminaison::TConnexion : std::enable_shared_from_this<TConnexion> {
+  TConnexion(TPortTerminaison& port, THandleCanal canal, const QList<sockaddr_storage>& adresses, uint32_t delaiMs,
+             TOverlapped* overlapped)
+      : Port(port), Canal(canal), Adresses(adresses), DelaiMs(delaiMs), Overlapped(overlapped),
+        Minuterie(port.FEtat->Io) {}
+
+  TPortTerminaison& Port;
+  THandleCanal Canal;
+  QList<sockaddr_storage> Adresses;
+  uint32_t DelaiMs;
+  TOverlapped* Overlapped;
+  qsizetype Suivante = 0;
+  int32_t DernierCode = CodeSocketRefusee;
+  bool Expiree = false;
+  asio::steady_timer Minuterie;
+
+  // Tries the addresses from the next one on; posts the packet when one answers or none is left.
+  void Essayer() {
+    auto& canaux = Port.FEtat->Canaux;
+    for (;;) {
+      auto trouve = canaux.find(Canal);
+      if (Suivante > 0 && trouve == canaux.end()) return Port.Poster(Overlapped, CodeOperationAnnulee, 0);
+      if (Suivante >= Adresses.size()) return Port.Poster(Overlapped, DernierCode, 0);
+      const sockaddr_storage adresse = Adresses[Suivante++];
+      if (trouve != canaux.end()) {
+        trouve->second->release();
+        canaux.erase(trouve);
+      }
+      const int s = ::socket(adresse.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      const bool remplace = s >= 0 && Remplacer(s, Canal);
+      auto descripteur = Port.FEtat->Descripteur(Canal);
+      if (!remplace) {
+        DernierCode = CodeDepuisErrno(errno);
+        continue;
+      }
+      const socklen_t longueur = adresse.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+      if (::connect(static_cast<int>(Canal), reinterpret_cast<const sockaddr*>(&adresse), longueur) == 0)
+        return Port.Poster(Overlapped, CodeSucces, 0);
+      if (errno != EINPROGRESS) {
+        DernierCode = CodeDepuisErrno(errno);
+        continue;
+      }
+      Expiree = false;
+      Minuterie.expires_after(std::chrono::milliseconds(DelaiMs));
+      auto moi = shared_from_this();
+      Minuterie.async_wait([moi, descripteur](const std::error_code& erreur) {
+        if (erreur) return;
+        moi->Expiree = true;
+        std::error_code ignore;
+        descripteur->cancel(ignore);
+      });
+      descripteur->async_wait(asio::posix::stream_descriptor::wait_write,
+                              [moi, descripteur](const std::error_code& erreur) { moi->Fin(erreur); });
+      return;
+    }
+  }
+
+  void Fin(const std::error_code& erreur) {
+    Minuterie.cancel();
+    if (erreur && !Expiree) return Port.Poster(Overlapped, CodeDepuisAsio(erreur), 0);
+    int resultat = ETIMEDOUT;
+    socklen_t taille = sizeof resultat;
+    if (!Expiree && getsockopt(static_cast<int>(Canal), SOL_SOCKET, SO_ERROR, &resultat, &taille) != 0)
+      resultat = errno;
+    if (resultat == 0) return Port.Poster(Overlapped, CodeSucces, 0);
+    DernierCode = CodeDepuisErrno(resultat);
+    Essayer();
+  }
+};
+
+int32_t TPortTerminaison::Connecter(THandleCanal canal, const QList<sockaddr_storage>& adresses, uint32_t delaiMs,
+                                    TOverlapped* overlapped) {
+  if (canal == CanalInvalide || adresses.isEmpty()) return CodeDepuisErrno(EINVAL);
+  auto connexion = std::make_shared<TConnexion>(*this, canal, adresses, delaiMs, overlapped);
+  asio::post(FEtat->Io, [connexion] { connexion->Essayer(); });
+  return CodeEnAttente;
+}
+
+namespace {
+
+// Waits for the clients of a listening socket while some channels wait for one, on the I/O thread.
+void AttendreClients(TPortTerminaison& port, const std::shared_ptr<TEcouteClients>& e) {
+  if (e->EnAttente || e->Clients.empty()) return;
+  e->EnAttente = true;
+  e->Descripteur.async_wait(asio::posix::stream_descriptor::wait_read, [&port, e](const std::error_code& erreur) {
+    e->EnAttente = false;
+    if (erreur) {
+      for (const auto& client : e->Clients) port.Poster(client.Overlapped, CodeDepuisAsio(erreur), 0);
+      e->Clients.clear();
+      return;
+    }
+    while (!e->Clients.empty()) {
+      const int s = ::accept4(e->Descripteur.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+      if (s < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) break;
+        const auto client = e->Clients.front();
+        e->Clients.pop_front();
+        port.Poster(client.Overlapped, CodeDepuisErrno(errno), 0);
+        continue;
+      }
+      const auto client = e->Clients.front();
+      if (client.Accepter && !client.Accepter(s)) {
+        ::close(s);
+        continue;
+      }
+      e->Clients.pop_front();
+      const int32_t code = Remplacer(s, client.Canal) ? CodeSucces : CodeDepuisErrno(errno);
+      port.Poster(client.Overlapped, code, 0);
+    }
+    AttendreClients(port, e);
+  });
+}
+
+}  // namespace
+
+int32_t TPortTerminaison::Accepter(THandleCanal ecoute, THandleCanal canal, TOverlapped* overlapped,
+                                   std::function<bool(int)> accepter) {
+  if (ecoute == CanalInvalide || canal == CanalInvalide) return CodeDepuisErrno(EBADF);
+  asio::post(FEtat->Io, [this, ecoute, canal, overlapped, accepter = std::move(accepter)]() mutable {
+    auto& e = FEtat->Ecoutes[ecoute];
+    if (!e) {
+      e = std::make_shared<TEcouteClients>(FEtat->Io);
+      std::error_code ignore;
+      e->Descripteur.assign(static_cast<int>(ecoute), ignore);
+    }
+    e->Clients.push_back({canal, overlapped, std::move(accepter)});
+    AttendreClients(*this, e);
+  });
+  return CodeEnAttente;
+}
+
+int32_t TPortTerminaison::Fermer(THandleCanal canal) {
+  if (canal == CanalInvalide) return CodeSucces;
+  // Done on the I/O thread, which alone touches the channels' state; the caller waits for the result.
+  std::promise<int32_t> resultat;
+  asio::post(FEtat->Io, [this, canal, &resultat] { resultat.set_value(FermerSurFilES(canal)); });
+  return resultat.get_future().get();
+}
+
+int32_t TPortTerminaison::FermerSurFilES(THandleCanal canal) {
+  {
+    std::error_code ignore;
+    if (auto e = FEtat->Ecoutes.find(canal); e != FEtat->Ecoutes.end()) {
+      e->second->Descripteur.close(ignore);  // the clients waited for complete with 995
+      FEtat->Ecoutes.erase(e);
+      return CodeSucces;
+    }
+    for (auto& [ecoute, e] : FEtat->Ecoutes)
+      for (auto client = e->Clients.begin(); client != e->Clients.end(); ++client)
+        if (client->Canal == canal) {
+          Poster(client->Overlapped, CodeOperationAnnulee, 0);
+          e->Clients.erase(client);
+          break;
+        }
+    if (auto c = FEtat->Canaux.find(canal); c != FEtat->Canaux.end()) {
+      std::error_code erreur;
+      c->second->close(erreur);
+      FEtat->Canaux.erase(c);
+      return erreur ? CodeDepuisAsio(erreur) : CodeSucces;
+    }
+    return ::close(static_cast<int>(canal)) == 0 ? CodeSucces : CodeDepuisErrno(errno);
+  }
+}

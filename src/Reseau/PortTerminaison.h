@@ -1,0 +1,97 @@
+#pragma once
+// The completion port of one driving thread: a queue of completion packets (an operation block, a code and a
+// byte count) that the thread waits on, and the asynchronous I/O on the channels attached to it, run by an asio
+// context on the port's own I/O thread. That thread only performs the I/O and queues the packets; the packets are
+// handled on the driving thread (see TSequenceurOperationsOverlapped). Waits go through the clock in force.
+//
+// Codes are those of the system the protocol was born on, so that every side words them the same way: 0 success,
+// 997 pending, 995 cancelled, 109 channel closed by the peer, 258 time-out; other failures are mapped by
+// CodeDepuisErrno.
+
+#include <sys/socket.h>
+
+#include <QList>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace asio {
+class io_context;
+}
+
+using THandleCanal = uint64_t;
+inline constexpr THandleCanal CanalInvalide = ~THandleCanal{0};
+
+inline constexpr int32_t CodeSucces = 0;
+inline constexpr int32_t CodeTubeRompu = 109;          // the peer closed the channel
+inline constexpr int32_t CodeNomReseauSupprime = 64;
+inline constexpr int32_t CodeDelaiSemaphore = 121;     // a connection attempt timed out
+inline constexpr int32_t CodeDelaiDepasse = 258;       // a wait timed out
+inline constexpr int32_t CodeTubeConnecte = 535;
+inline constexpr int32_t CodeOperationAnnulee = 995;
+inline constexpr int32_t CodeEnAttente = 997;
+inline constexpr int32_t CodeConnexionAbandonnee = 1236;
+inline constexpr int32_t CodeAccesRefuse = 5;
+inline constexpr int32_t CodeSocketAcces = 10013;
+inline constexpr int32_t CodeSocketAbandonnee = 10053;
+inline constexpr int32_t CodeSocketReinitialisee = 10054;
+inline constexpr int32_t CodeSocketRefusee = 10061;
+
+// The code of an errno value: the usual ones mapped to their counterpart, the others 0x20000000 + errno.
+int32_t CodeDepuisErrno(int erreur);
+
+// The block whose address keys an operation everywhere.
+struct TOverlapped {
+  uint64_t Reserve[4] = {};
+};
+
+class TPortTerminaison {
+ public:
+  TPortTerminaison();
+  ~TPortTerminaison();
+  TPortTerminaison(const TPortTerminaison&) = delete;
+  TPortTerminaison& operator=(const TPortTerminaison&) = delete;
+
+  // The handle value that end points receive; PortDepuisHandle gives the port back.
+  uint64_t Handle() { return reinterpret_cast<uintptr_t>(this); }
+  static TPortTerminaison* PortDepuisHandle(uint64_t handle) { return reinterpret_cast<TPortTerminaison*>(handle); }
+
+  // Queues a packet; any thread.
+  void Poster(TOverlapped* overlapped, int32_t code, uint32_t octets);
+  // The next packet, waiting at most delaiMs (INFINITE: no limit) through the clock in force; false on time-out.
+  bool Attendre(uint32_t delaiMs, TOverlapped*& overlapped, int32_t& code, uint32_t& octets);
+
+  // Channel I/O. Each starts an operation whose packet comes on its block and answers 997, or answers another
+  // code when it could not start (then no packet comes).
+  int32_t Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille);
+  int32_t Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille);
+  // Connects the socket of the channel to the first address that answers within delaiMs, trying them in order;
+  // each later attempt replaces the socket behind the same channel value.
+  int32_t Connecter(THandleCanal canal, const QList<sockaddr_storage>& adresses, uint32_t delaiMs,
+                    TOverlapped* overlapped);
+  // Accepts the next connection on a listening socket into the channel (whose value it takes over); accepter,
+  // when given, is asked on the I/O thread whether the connected socket may stay (false closes it and accepts the
+  // next one).
+  int32_t Accepter(THandleCanal ecoute, THandleCanal canal, TOverlapped* overlapped,
+                   std::function<bool(int socket)> accepter);
+  // Closes a channel: its pending operations complete with 995. 0 or the code of the failed close.
+  int32_t Fermer(THandleCanal canal);
+
+ private:
+  int32_t FermerSurFilES(THandleCanal canal);
+  struct TConnexion;
+
+  struct TEtat;
+  std::unique_ptr<TEtat> FEtat;
+  std::mutex FVerrou;
+  std::condition_variable FSignal;
+  struct TPaquet {
+    TOverlapped* Overlapped;
+    int32_t Code;
+    uint32_t Octets;
+  };
+  std::deque<TPaquet> FPaquets;
+};

@@ -1,0 +1,143 @@
+#include "Reseau/SequenceurOperationsOverlapped.h"
+
+#include "support/HorlogeFactice.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+struct TJournal {
+  QStringList Evenements;
+  int Liberees = 0;
+};
+
+class TOperationTest : public TParamOperationOverlapped {
+ public:
+  TOperationTest(TJournal& journal, QString nom, int32_t codeDebut = CodeEnAttente,
+                 std::function<void(int32_t, uint32_t)> suite = {})
+      : FJournal(journal), FNom(std::move(nom)), FSuite(std::move(suite)) {
+    SetCodeDebut(codeDebut);
+  }
+  ~TOperationTest() override { ++FJournal.Liberees; }
+  void TraiterFinOperation(int32_t code, uint32_t nbOctets) override {
+    FJournal.Evenements.append(QStringLiteral("%1:%2:%3").arg(FNom).arg(code).arg(nbOctets));
+    if (FSuite) FSuite(code, nbOctets);
+  }
+
+ private:
+  TJournal& FJournal;
+  QString FNom;
+  std::function<void(int32_t, uint32_t)> FSuite;
+};
+
+class TSequenceurTest : public TSequenceurOperationsOverlapped {
+ public:
+  QList<TOverlapped*> Inconnus;
+
+ protected:
+  void TraiterSignalementInconnu(TOverlapped* overlapped, int32_t, uint32_t) override { Inconnus.append(overlapped); }
+};
+
+}  // namespace
+
+TEST(Sequenceur, SansOperationEnCoursLaBoucleRevientAussitot) {
+  THorlogeFactice horloge;
+  TJournal journal;
+  TSequenceurTest sequenceur;
+  sequenceur.SetParamCommandes(new TOperationTest(journal, QStringLiteral("cmd")));
+  sequenceur.SetAttenteMax(1000);
+  sequenceur.Boucler();
+  EXPECT_TRUE(journal.Evenements.isEmpty());
+  EXPECT_TRUE(horloge.Sommeils().isEmpty());
+  sequenceur.DetruireParamCommandes();
+  EXPECT_EQ(journal.Liberees, 1);
+}
+
+TEST(Sequenceur, UneOperationFinieASonDebutEstCompleteeAuTourSuivantApresLesPaquetsDejaLa) {
+  THorlogeFactice horloge;
+  TJournal journal;
+  TSequenceurTest sequenceur;
+  auto* enAttente = new TOperationTest(journal, QStringLiteral("lecture"));
+  sequenceur.AjouterParamOperation(enAttente);
+  sequenceur.SignalerPtrOverlapped(enAttente->PtrOverlapped());
+  sequenceur.AjouterParamOperation(new TOperationTest(journal, QStringLiteral("rompue"), CodeTubeRompu));
+  sequenceur.Boucler();
+  EXPECT_EQ(journal.Evenements, (QStringList{"lecture:0:0", "rompue:109:0"}));
+  EXPECT_EQ(journal.Liberees, 2);
+  EXPECT_TRUE(horloge.Sommeils().isEmpty());  // zero waits only
+}
+
+TEST(Sequenceur, LaCommandeVenueDUnAutreFilNeTerminePasLaBoucle) {
+  TJournal journal;
+  TSequenceurTest sequenceur;
+  auto* lecture = new TOperationTest(journal, QStringLiteral("lecture"));
+  sequenceur.SetParamCommandes(new TOperationTest(journal, QStringLiteral("cmd"), CodeEnAttente,
+                                                  [&](int32_t, uint32_t) { sequenceur.SignalerParamOperation(lecture); }));
+  sequenceur.AjouterParamOperation(lecture);
+  std::thread autre([&] { sequenceur.SignalerCommandes(); });
+  sequenceur.Boucler();
+  autre.join();
+  EXPECT_EQ(journal.Evenements, (QStringList{"cmd:0:0", "lecture:0:0"}));
+  sequenceur.DetruireParamCommandes();
+  EXPECT_EQ(journal.Liberees, 2);
+}
+
+TEST(Sequenceur, UnPaquetInconnuEstSignaleEtLaBoucleContinue) {
+  TJournal journal;
+  TSequenceurTest sequenceur;
+  TOverlapped etranger;
+  auto* lecture = new TOperationTest(journal, QStringLiteral("lecture"));
+  sequenceur.AjouterParamOperation(lecture);
+  sequenceur.SignalerPtrOverlapped(&etranger);
+  sequenceur.SignalerParamOperation(lecture);
+  sequenceur.Boucler();
+  EXPECT_EQ(sequenceur.Inconnus, QList<TOverlapped*>{&etranger});
+  EXPECT_EQ(journal.Evenements, QStringList{"lecture:0:0"});
+}
+
+TEST(Sequenceur, AttenteMaxReveilleLaCommandeAvecLeCode258) {
+  THorlogeFactice horloge;
+  TJournal journal;
+  TSequenceurTest sequenceur;
+  auto* lecture = new TOperationTest(journal, QStringLiteral("lecture"));
+  int reveils = 0;
+  sequenceur.SetParamCommandes(new TOperationTest(journal, QStringLiteral("cmd"), CodeEnAttente, [&](int32_t, uint32_t) {
+    if (++reveils == 3) sequenceur.SignalerParamOperation(lecture);
+  }));
+  sequenceur.SetAttenteMax(1000);
+  sequenceur.AjouterParamOperation(lecture);
+  sequenceur.Boucler();
+  EXPECT_EQ(journal.Evenements, (QStringList{"cmd:258:0", "cmd:258:0", "cmd:258:0", "lecture:0:0"}));
+  EXPECT_EQ(horloge.Sommeils(), (QList<uint32_t>{1000, 1000, 1000}));
+  sequenceur.DetruireParamCommandes();
+}
+
+TEST(Sequenceur, UneOperationAnnuleeEstLibereeSansSaFin) {
+  TJournal journal;
+  TSequenceurTest sequenceur;
+  auto* lecture = new TOperationTest(journal, QStringLiteral("lecture"));
+  lecture->SetOperationAnnulee(true);
+  sequenceur.AjouterParamOperation(lecture);
+  sequenceur.Port().Poster(lecture->PtrOverlapped(), CodeOperationAnnulee, 0);
+  sequenceur.Boucler();
+  EXPECT_TRUE(journal.Evenements.isEmpty());
+  EXPECT_EQ(journal.Liberees, 1);
+}
+
+TEST(Sequenceur, UneFinQuiLeveSortDeLaBoucleApresAvoirLibereLOperation) {
+  TJournal journal;
+  TSequenceurTest sequenceur;
+  auto* suivante = new TOperationTest(journal, QStringLiteral("suivante"));
+  sequenceur.AjouterParamOperation(new TOperationTest(journal, QStringLiteral("fautive"), CodeSucces,
+                                                      [](int32_t, uint32_t) { throw Exception(QStringLiteral("panne")); }));
+  sequenceur.AjouterParamOperation(suivante);
+  EXPECT_THROW(sequenceur.Boucler(), Exception);
+  EXPECT_EQ(journal.Liberees, 1);
+  EXPECT_EQ(sequenceur.NombreOperations(), 1);
+  EXPECT_THROW(sequenceur.AjouterParamOperation(suivante), EListError);
+  sequenceur.EnleverParamOperation(suivante);
+  delete suivante;
+}
