@@ -12,16 +12,21 @@ namespace {
 
 // A binary formatter over a byte array.
 struct TFlux {
-  QByteArray Octets;
-  QBuffer Tampon{&Octets};
+  QByteArray FOctets;
+  QBuffer Tampon{&FOctets};
   std::unique_ptr<TBinaryFormatter> Formateur;
 
-  explicit TFlux(const QByteArray& octets = {}) : Octets(octets) {
+  explicit TFlux(const QByteArray& octets = {}) : FOctets(octets) {
     Tampon.open(QIODevice::ReadWrite);
     Formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &Tampon, false);
   }
   IFormatter* operator->() { return Formateur->CommeIFormatter(); }
   IFormatter* Interface() { return Formateur->CommeIFormatter(); }
+  // The formatter keeps what it writes until the device is asked for.
+  const QByteArray& Octets() {
+    Formateur->Synchroniser();
+    return FOctets;
+  }
 };
 
 const QByteArray kCle = QByteArray::fromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
@@ -32,7 +37,7 @@ QByteArray Champs(const QByteArray& cleOffusquee, const QByteArray& ivOffusque) 
   TFlux flux;
   flux->EcrireOctets(cleOffusquee);
   flux->EcrireOctets(ivOffusque);
-  return flux.Octets;
+  return flux.Octets();
 }
 
 IPtr<TChiffreurAESSerialisable> Lire(const QByteArray& champs) {
@@ -54,7 +59,7 @@ TEST(ChiffreurAESSerialisable, LuPuisReecritALIdentique) {
 
   TFlux ecrit;
   premier->Serialiser(ecrit.Interface(), TFSTout::Classe());
-  EXPECT_EQ(ecrit.Octets, champs);
+  EXPECT_EQ(ecrit.Octets(), champs);
 }
 
 TEST(ChiffreurAESSerialisable, VecteurVideEgaleVecteurNul) {
@@ -106,7 +111,7 @@ TEST(ChiffreurAESSerialisable, NonLuIlLeDitAuLieuDePlanter) {
             QStringLiteral("Erreur interne : le chiffreur AES n'a pas été lu."));
   TFlux ecrit;
   objet->Serialiser(ecrit.Interface(), TFSTout::Classe());
-  EXPECT_EQ(ecrit.Octets, QByteArray(8, '\0'));  // two empty arrays
+  EXPECT_EQ(ecrit.Octets(), QByteArray(8, '\0'));  // two empty arrays
 }
 
 TEST(ChaineChiffree, ChangementDeChiffreur) {

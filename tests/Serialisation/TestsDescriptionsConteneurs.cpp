@@ -29,7 +29,7 @@ TEST(DescriptionsConteneurs, UnEnsembleDansUnRecordEstCompareEcritEtMontre) {
   ASSERT_TRUE(articles->Serialiseur());
   TFluxEssai flux;
   articles->Serialiseur()(mSerialise, articles->Adresse(&a), flux.Interface());
-  EXPECT_EQ(flux.Octets.toHex(), QByteArray("03000000" "01000000" "02000000" "03000000"));
+  EXPECT_EQ(flux.Octets().toHex(), QByteArray("03000000" "01000000" "02000000" "03000000"));
   flux.Relire();
   TypeSelection lu{};
   articles->Serialiseur()(mDeserialise, articles->Adresse(&lu), flux.Interface());
@@ -56,7 +56,7 @@ TEST(DescriptionsConteneurs, ListesAvecLeTexteDeLeursElements) {
   EXPECT_EQ(StringReprParDefaut(info, 0)->ToStringRepr(&domaines), QStringLiteral("[[1..2],[]]"));
   TFluxEssai flux;
   SerialiseurParDefaut(info, 0)(mSerialise, &domaines, flux.Interface());
-  EXPECT_EQ(flux.Octets.size(), 4 + 8 + 8);
+  EXPECT_EQ(flux.Octets().size(), 4 + 8 + 8);
   // An item type without serialiser gives its containers none.
   EXPECT_EQ(SerialiseurParDefaut(TypeInfo<TypeListe<int64_t>>(), 0), nullptr);
   EXPECT_TRUE(ComparateurParDefaut(TypeInfo<TypeListe<int64_t>>(), 0));

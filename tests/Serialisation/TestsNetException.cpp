@@ -37,8 +37,8 @@ TEST_F(NetException, LaCauseVoyageCommeUnEntierSigneDe32Bits) {
   EExceptionAbandonLecture e(TypeCauseAbandonLecture::ServiceWebRGPDInjoignable, QStringLiteral("m"));
   e.Serialiser(flux.Interface(), TFSTout::Classe());
   // Message (length 1, "m"), no result ("NIL"), then the cause on 4 bytes and the empty title.
-  EXPECT_TRUE(flux.Octets.startsWith(QByteArray("\x01\x00\x00\x00m", 5)));
-  EXPECT_TRUE(flux.Octets.endsWith(QByteArray("\x0C\x00\x00\x00\x00\x00\x00\x00", 8)));
+  EXPECT_TRUE(flux.Octets().startsWith(QByteArray("\x01\x00\x00\x00m", 5)));
+  EXPECT_TRUE(flux.Octets().endsWith(QByteArray("\x0C\x00\x00\x00\x00\x00\x00\x00", 8)));
 }
 
 struct CasCause {
@@ -123,7 +123,8 @@ TEST_F(NetException, UneCauseHorsDeLEnumerationEstRefuseeALaLecture) {
   TFluxEssai flux;
   EExceptionAbandonLecture e(TypeCauseAbandonLecture::ErreurInconnue);
   e.Serialiser(flux.Interface(), TFSTout::Classe());
-  flux.Octets[flux.Octets.size() - 8] = 14;
+  flux.Octets();
+  flux.FOctets[flux.FOctets.size() - 8] = 14;
   flux.Relire();
   EExceptionAbandonLecture lue;
   EXPECT_THROW(lue.Deserialiser(flux.Interface(), TFSTout::Classe()), Exception);

@@ -42,10 +42,10 @@ TEST_F(Parametres, FormeSerialiseeNomDrapeauValeur) {
   TFluxEssai flux;
   p->Serialiser(flux.Interface(), TFSTout::Classe());
   // "b", the flag on one byte, then the byte on 4 bytes.
-  EXPECT_EQ(flux.Octets, QByteArray("\x01\x00\x00\x00" "b" "\x00" "\xC8\x00\x00\x00", 10));
+  EXPECT_EQ(flux.Octets(), QByteArray("\x01\x00\x00\x00" "b" "\x00" "\xC8\x00\x00\x00", 10));
   TFluxEssai elements;
   TFSElements::Classe()->Serialiser(static_cast<IParametreByte*>(p.get()), elements.Interface());
-  EXPECT_EQ(elements.Octets, QByteArray("\xC8\x00\x00\x00", 4));
+  EXPECT_EQ(elements.Octets(), QByteArray("\xC8\x00\x00\x00", 4));
   elements.Relire();
   const IPtr<TParametreByte> relu = CreerInterface<TParametreByte>();
   TFSElements::Classe()->Deserialiser(static_cast<IParametreByte*>(relu.get()), elements.Interface());
@@ -58,7 +58,8 @@ TEST_F(Parametres, ChaqueMembreRelitSaValeur) {
     p->SetNom(QStringLiteral("n"));
     p->SetLibererValeur(true);
     p->SetValeur(v);
-    flux.Octets.clear();
+    flux.Octets();
+    flux.FOctets.clear();
     flux.Relire();
     const IPtr<ICustomParametre> lu =
         Parametres::Relire<ICustomParametre>(static_cast<ICustomParametre*>(static_cast<TCustomParametre*>(p.get())), flux);

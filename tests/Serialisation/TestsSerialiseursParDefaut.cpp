@@ -23,7 +23,7 @@ QByteArray Ecrire(T valeur) {
   EXPECT_TRUE(serialiseur);
   TFluxEssai flux;
   serialiseur(mSerialise, &valeur, flux.Interface());
-  return flux.Octets;
+  return flux.Octets();
 }
 
 template <class T>
@@ -47,7 +47,7 @@ TEST(SerialiseursParDefaut, TypesPrechargesEtGenres) {
   double date = 45000.5;
   TFluxEssai flux;
   SerialiseurParDefaut(TypeInfoTDateTime(), 8)(mSerialise, &date, flux.Interface());
-  EXPECT_EQ(flux.Octets.size(), 8);
+  EXPECT_EQ(flux.Octets().size(), 8);
 }
 
 TEST(SerialiseursParDefaut, PetitsEntiersSurQuatreOctetsLusDansLeurLargeur) {

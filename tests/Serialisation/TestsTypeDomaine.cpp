@@ -47,14 +47,14 @@ TEST(TypeDomaine, OrdreDesMotsDeFortsAFaibles) {
 TEST(TypeDomaine, SerialiseSurHuitOuTrenteDeuxOctets) {
   TFluxEssai court;
   Domaine({1, 2, 3}).Serialiser(court.Interface());
-  EXPECT_EQ(court.Octets.toHex(), QByteArray("0e00000000000000"));
+  EXPECT_EQ(court.Octets().toHex(), QByteArray("0e00000000000000"));
 
   TypeDomaine etendu = Domaine({1, 2, 3});
   etendu.SetEtendu(true);
   TFluxEssai long_;
   etendu.Serialiser(long_.Interface());
-  EXPECT_EQ(long_.Octets.size(), 32);
-  EXPECT_EQ(long_.Octets.left(8).toHex(), QByteArray("0f00000000000000"));
+  EXPECT_EQ(long_.Octets().size(), 32);
+  EXPECT_EQ(long_.Octets().left(8).toHex(), QByteArray("0f00000000000000"));
 
   TFluxEssai tres;
   Domaine({1, 208}).Serialiser(tres.Interface());
@@ -102,7 +102,7 @@ TEST(MethodesDomaine, ValeurVideSerialisationEtMetaInfo) {
   EXPECT_TRUE(d.EstVide());
   TFluxEssai flux;
   TMethodesDomaine_::Serialiser(Domaine({1, 70}), flux.Interface(), nullptr);
-  EXPECT_EQ(flux.Octets.size(), 32);
+  EXPECT_EQ(flux.Octets().size(), 32);
   flux.Relire();
   EXPECT_EQ(TMethodesDomaine_::Deserialiser(flux.Interface(), nullptr).ToString(), QStringLiteral("[1,70]"));
   const IPtr<IMetaInfo> metaInfo = TMethodesDomaine_::DeclarerMetaInfo();
