@@ -23,7 +23,10 @@ TEST(OffuscationMemoire, QuatreOctetsDEnTetePlusUnMultipleNonNulDeSeize) {
     const QByteArray offusque = OffusquerChaine(texte);
     EXPECT_EQ(offusque.size(), attendu) << longueur;
     EXPECT_EQ(DesoffusquerChaine(offusque), texte);
-    EXPECT_FALSE(offusque.contains(QByteArray(qMax(longueur, 1), 'a'))) << "texte visible en clair";
+    // A text of a few letters may meet its own bytes among the random ones by chance.
+    if (longueur >= 4) {
+      EXPECT_FALSE(offusque.contains(QByteArray(longueur, 'a'))) << "texte visible en clair";
+    }
   }
 }
 

@@ -1,0 +1,175 @@
+#pragma once
+// ICertificat and IMagasinCertificats: X.509 certificates with their keys, and certificate stores, so that the
+// rest of the system never handles the cryptographic library's certificate or key objects itself.
+//
+// A system store ("MY", "ROOT", "CA") is a folder of PEM files, one per certificate, named after its SHA-1
+// thumbprint in upper-case hexadecimal ("<empreinte>.pem"); a certificate's private key, when the store holds
+// it, lies beside it in "<empreinte>.key", readable by its owner only. The current user's stores are folders
+// of the user's configuration folder, the machine's are folders of a configurable root. A PKCS#12 file opens
+// as a store held in memory.
+//
+// Certificates and PKCS#12 data are outside input: what cannot be read raises a French message and changes
+// nothing. Private keys are never written to a journal or shown.
+
+#include "Objets/ObjetInterfacable.h"
+#include "Reseau/FournisseursCrypto.h"
+#include "Reseau/IdentifiantsOffusques.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+ORQ_TEXTE(Certificat_RS_ErreurEmpreinteSha1_DS,
+          "Erreur d'évaluation de l'empreinte numérique d'un certificat [0x%0:.8x] : %1:s")
+ORQ_TEXTE(Certificat_RS_CertificatHorsPeriodeValidite,
+          "Le certificat ne peut pas être utilisé hors de sa période de validité.")
+ORQ_TEXTE(Certificat_RS_EchecAjoutCertificat_DS,
+          "Échec de l'ajout d'un certificat dans un magasin de certificats [0x%0:.8x] : %1:s")
+ORQ_TEXTE(Certificat_RS_EchecSuppressionCertificat_DS,
+          "Échec de la suppression d'un certificat d'un magasin de certificats [0x%0:.8x] : %1:s")
+ORQ_TEXTE(Certificat_RS_EchecChargementCertificat_DS, "Impossible de charger le certificat [0x%0:.8x] : %1:s")
+ORQ_TEXTE(Certificat_RS_EchecAccesMagasinSysteme_SDS,
+          "Impossible d'ouvrir le magasin de certificats \"%0:s\" [0x%1:.8x] : %2:s")
+ORQ_TEXTE(Certificat_RS_EchecOuverturePfx_DS, "Impossible d'ouvrir le magasin de certificats [0x%0:.8x] : %1:s")
+ORQ_TEXTE(Certificat_RS_ClePubliqueInaccessible, "Impossible d'accéder à la clé publique du certificat.")
+ORQ_TEXTE(Certificat_RS_ClePriveeInaccessible, "Impossible d'accéder à la clé privée du certificat.")
+ORQ_TEXTE(Certificat_RS_AlgoHachageNonGere_D,
+          "L'algorithme de hachage 0x%.8x n'est pas géré par l'ancienne API cryptographque.")
+ORQ_TEXTE(Certificat_RS_FonctionnaliteNonImplementee, "Fonctionnalité non implémentée")
+ORQ_TEXTE(Certificat_RS_NomIncorrect_S, "Le nom distinctif \"%0:s\" est incorrect.")
+
+enum class TypeOptionStockageClesPriveesPfx : uint8_t { oscOrdinateur, oscUtilisateur, oscProcessus };
+
+// Key-access mode of every certificate: 0 prefer the modern key storage, 1 allow it, 2 the older one only. The
+// start-up key test sets 2 when the modern storage fails; this library holds every key the same way, so the
+// value only records the verdict.
+int ModeAccesCles();
+void DefinirModeAccesCles(int mode);
+
+// The key-usage set (16-bit): bit 0 encipher only, bits 1 and 2 CRL signing, bit 3 certificate signing, bit 4
+// key agreement, bit 5 data encipherment, bit 6 key encipherment, bit 7 non-repudiation, bit 8 digital
+// signature.
+using TypeUsagesCle = uint16_t;
+inline constexpr TypeUsagesCle ucChiffrementSeul = 0x0001;
+inline constexpr TypeUsagesCle ucSignatureCrl = 0x0006;
+inline constexpr TypeUsagesCle ucSignatureCertificat = 0x0008;
+inline constexpr TypeUsagesCle ucAccordCle = 0x0010;
+inline constexpr TypeUsagesCle ucChiffrementDonnees = 0x0020;
+inline constexpr TypeUsagesCle ucChiffrementCle = 0x0040;
+inline constexpr TypeUsagesCle ucNonRepudiation = 0x0080;
+inline constexpr TypeUsagesCle ucSignatureNumerique = 0x0100;
+
+// The extended-usage set: bit 0 client authentication, bit 1 server authentication, bit 2 smart-card logon.
+using TypeUsagesEtendus = uint8_t;
+inline constexpr TypeUsagesEtendus ueAuthentificationClient = 0x01;
+inline constexpr TypeUsagesEtendus ueAuthentificationServeur = 0x02;
+inline constexpr TypeUsagesEtendus ueConnexionCarteAPuce = 0x04;
+
+// The forms of a distinguished name: the simple name (the common name, else the first attribute), the names with
+// their object identifiers, the X.500 form ("CN=…, O=…, C=…", most specific first).
+inline constexpr uint32_t CERT_SIMPLE_NAME_STR = 1;
+inline constexpr uint32_t CERT_OID_NAME_STR = 2;
+inline constexpr uint32_t CERT_X500_NAME_STR = 3;
+
+// RSA padding of an encryption: PKCS#1 v1.5, or OAEP over the named digest ("SHA1", "SHA256"), without label.
+struct TypeBourrageRsa {
+  bool Oaep = false;
+  QString AlgorithmeHachage;
+};
+
+struct ICertificat : IInterface {
+  ORQ_INTERFACE(ICertificat, IInterface, "{4B874E05-3674-4486-A202-ED29CC1A5BA1}")
+  virtual QString NomEmetteur(uint32_t typeNom) = 0;
+  virtual QString NomSujet(uint32_t typeNom) = 0;
+  // From the certificate's extension only: empty without it.
+  virtual TypeUsagesEtendus UsagesEtendus() = 0;
+  virtual bool AClePrivee() = 0;
+  virtual TypeUsagesCle UsagesCle() = 0;
+  // Milliseconds since 1601-01-01 UTC.
+  virtual int64_t DebutValidite() = 0;
+  virtual int64_t FinValidite() = 0;
+  // MD5, SHA-1 or SHA-256 of the DER encoding; another algorithm raises "Fonctionnalité non implémentée".
+  virtual QByteArray Empreinte(TypePseudoHandleCrypto algorithme) = 0;
+  // The friendly name a PKCS#12 file gave; empty when none.
+  virtual QString NomConvivial() = 0;
+  virtual QStringList NomsDns() = 0;
+  virtual QByteArray IdentifiantCleSujet() = 0;
+  virtual QByteArray IdentifiantCleAutorite() = 0;
+  virtual QString UrlEmetteur() = 0;
+  // The library's certificate object (X509*). With detacher, this object forgets it and the caller owns it.
+  virtual void* Contexte(bool detacher) = 0;
+  // The DER encoding; empty without a context.
+  virtual QByteArray Encodage() = 0;
+  // RSA PKCS#1 v1.5 signature, big-endian, of the digest of donnees.
+  virtual QByteArray Signer(const QByteArray& donnees, TypePseudoHandleCrypto algorithme) = 0;
+  // Raises EExceptionChiffrement when the signature is not valid.
+  virtual void VerifierSignature(const QByteArray& donnees, const QByteArray& signature,
+                                 TypePseudoHandleCrypto algorithme) = 0;
+  virtual QByteArray ChiffrerAvecClePublique(const void* donnees, int32_t taille, const TypeBourrageRsa& bourrage) = 0;
+  // clair is emptied on failure.
+  virtual bool DechiffrerAvecClePrivee(const void* donnees, int32_t taille, const TypeBourrageRsa& bourrage,
+                                       QByteArray& clair) = 0;
+  // serial little-endian (as the servers' platform keeps serial numbers), trailing zero bytes optional; issuer
+  // in the X.500 form.
+  virtual bool CorrespondA(const QString& emetteur, const QByteArray& numeroSerie) = 0;
+  virtual IPtr<ICertificat> Dupliquer() = 0;
+  // DebutValidite <= instant < FinValidite.
+  virtual bool EstValideA(int64_t instant) = 0;
+  // True when valid now, else raises.
+  virtual bool VerifierValidite() = 0;
+  // Raises EExceptionChiffrement when there is no private key.
+  virtual void VerifierClePrivee() = 0;
+  // The library's private key (EVP_PKEY*), owned by the certificate; null when none.
+  virtual void* ClePrivee() = 0;
+};
+
+struct IMagasinCertificats : IInterface {
+  ORQ_INTERFACE(IMagasinCertificats, IInterface, "{EFB255D9-8E5D-4655-94E5-687C46936CA1}")
+  // The store's folder; empty for a store held in memory.
+  virtual QString Dossier() = 0;
+  // Every certificate of the store; files that hold no certificate are passed over.
+  virtual QList<IPtr<ICertificat>> Certificats() = 0;
+  // Stores the certificate (replacing the same one) with its private key when it has one; returns it as stored.
+  virtual IPtr<ICertificat> Ajouter(ICertificat* certificat) = 0;
+  // Removes the certificate, which gives up its context.
+  virtual void Supprimer(ICertificat* certificat) = 0;
+  // 16 bytes MD5, 20 SHA-1, 32 SHA-256; another length raises "La valeur de hachage n'a pas la taille attendue".
+  virtual IPtr<ICertificat> ChercherParEmpreinte(const QByteArray& empreinte) = 0;
+  // The first certificate whose subject contains texte, ignoring case.
+  virtual IPtr<ICertificat> ChercherParSujet(const QString& texte) = 0;
+  virtual IPtr<ICertificat> ChercherParEmetteurEtNumeroSerie(const QString& emetteur, const QByteArray& numeroSerie) = 0;
+};
+
+// A certificate on the library's X509* (and optional EVP_PKEY*), duplicated first when dupliquer, else owned.
+IPtr<ICertificat> CreerCertificat(void* contexte, bool dupliquer, void* clePrivee = nullptr);
+// DER bytes; anything else raises "Impossible de charger le certificat [0x…] : …".
+IPtr<ICertificat> ChargerCertificatDer(const QByteArray& donnees);
+// A PEM text holding one certificate; bad input raises as ChargerCertificatDer.
+IPtr<ICertificat> ChargerCertificatPem(const QByteArray& donnees);
+
+// The roots of the system stores: the current user's (default: the configuration folder's
+// "AdminServeurOrq/Certificats") and the machine's (default "/etc/AdminServeurOrq/Certificats"). An empty
+// text restores the default.
+void DefinirRacinesMagasinsCertificats(const QString& utilisateur, const QString& machine);
+QString RacineMagasinsCertificats(bool machine);
+// The system store nom of the machine or of the current user; its folder is made when missing. A name that is
+// not a plain folder name or a folder that cannot be made raises "Impossible d'ouvrir le magasin…".
+IPtr<IMagasinCertificats> OuvrirMagasinCertificats(const QString& nom, bool machine);
+// A store in memory on PKCS#12 data. The password's clear text is wiped after use; a wrong password or bad data
+// raises "Impossible d'ouvrir le magasin de certificats [0x…] : …".
+IPtr<IMagasinCertificats> OuvrirPfx(const QByteArray& donnees, const TypeMotDePasseOffusque& motDePasse,
+                                    TypeOptionStockageClesPriveesPfx option, bool cleExportable);
+// Null for an empty thumbprint, or when the found certificate lacks one of usages.
+IPtr<ICertificat> ChercherCertificatAvecUsages(const QString& nom, const QByteArray& empreinte, TypeUsagesCle usages,
+                                               bool machine);
+
+class THlpCertificat {
+ public:
+  // In the machine's "MY" store; null for an empty thumbprint.
+  static IPtr<ICertificat> CertificatParEmpreinte(const QByteArray& empreinte);
+  static QByteArray EmpreinteDeCertificat(ICertificat* certificat, TypePseudoHandleCrypto algorithme);
+  static QString ObjetDeCertificat(ICertificat* certificat);
+};

@@ -1,0 +1,337 @@
+#include "Reseau/ContexteSecuriteTLS.h"
+
+#include "Reseau/ExceptionChiffrement.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
+
+namespace {
+
+[[noreturn]] void LeverEtat(uint8_t etat) { throw Exception(ContexteSecuriteTLS_RS_EtatIncorrect_D, {static_cast<int>(etat)}); }
+
+[[noreturn]] void LeverTls(uint32_t code, const QString& texte) {
+  ERR_clear_error();
+  throw Exception(ContexteSecuriteTLS_RS_EchecTLS_DS, {static_cast<int>(code), texte});
+}
+
+}  // namespace
+
+QString TexteVerificationCertificat(long resultat) {
+  switch (resultat) {
+    case X509_V_ERR_CERT_HAS_EXPIRED: return ContexteSecuriteTLS_RS_CertificatExpire.Texte();
+    case X509_V_ERR_CERT_NOT_YET_VALID: return ContexteSecuriteTLS_RS_CertificatPasEncoreValide.Texte();
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN: return ContexteSecuriteTLS_RS_CertificatAutoSigne.Texte();
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE: return ContexteSecuriteTLS_RS_AutoriteInconnue.Texte();
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH: return ContexteSecuriteTLS_RS_NomServeurIncorrect.Texte();
+    default: return ContexteSecuriteTLS_RS_CertificatInvalide.Texte() + QStringLiteral(" (") +
+                    QString::fromUtf8(X509_verify_cert_error_string(resultat)) + u')';
+  }
+}
+
+namespace {
+
+// Every trusted root the client accepts: the system's and those of the user's and the machine's "ROOT" stores;
+// the "CA" stores give intermediates, which anchor nothing by themselves (no partial chains).
+void AjouterMagasinsApprouves(SSL_CTX* ctx) {
+  SSL_CTX_set_default_verify_paths(ctx);
+  X509_STORE* magasin = SSL_CTX_get_cert_store(ctx);
+  for (bool machine : {false, true})
+    for (const char* nom : {"ROOT", "CA"}) {
+      try {
+        const bool racines = qstrcmp(nom, "ROOT") == 0;
+        for (const auto& c : OuvrirMagasinCertificats(QString::fromLatin1(nom), machine)->Certificats()) {
+          auto* x = static_cast<X509*>(c->Contexte(false));
+          // A self-signed certificate anchors trust only from a "ROOT" store.
+          if (racines || (X509_get_extension_flags(x) & EXFLAG_SS) == 0) X509_STORE_add_cert(magasin, x);
+        }
+      } catch (const Exception&) {
+        // A store that cannot be opened holds nothing to trust.
+      }
+    }
+  ERR_clear_error();
+}
+
+class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentificationTLS {
+  ORQ_INTERFACES(TInfoIdentificationTLS, TObjetInterfacable, IInfoIdentificationTLS)
+
+ public:
+  TInfoIdentificationTLS(bool client, const QString& nomServeur, bool anciennes, const IPtr<ICertificat>& certificat)
+      : TObjetInterfacable(TLiberation::AuDernierRelease),
+        FClient(client),
+        FNomServeur(nomServeur),
+        FAnciennes(anciennes),
+        FCertificat(certificat) {
+    ERR_clear_error();
+    FCtx = SSL_CTX_new(client ? TLS_client_method() : TLS_server_method());
+    if (!FCtx) Lever();
+    if (anciennes) {
+      // The older versions sign with SHA-1: they need the lowest security level, and only on the caller's demand.
+      SSL_CTX_set_security_level(FCtx, 0);
+      SSL_CTX_set_min_proto_version(FCtx, TLS1_VERSION);
+    } else {
+      SSL_CTX_set_min_proto_version(FCtx, TLS1_2_VERSION);
+    }
+    if (certificat) {
+      if (SSL_CTX_use_certificate(FCtx, static_cast<X509*>(certificat->Contexte(false))) != 1) Lever();
+      if (certificat->AClePrivee()) {
+        if (SSL_CTX_use_PrivateKey(FCtx, static_cast<EVP_PKEY*>(certificat->ClePrivee())) != 1) Lever();
+      } else if (!client) {
+        certificat->VerifierClePrivee();
+      }
+    }
+    if (client) {
+      SSL_CTX_set_verify(FCtx, SSL_VERIFY_PEER, nullptr);
+      AjouterMagasinsApprouves(FCtx);
+    }
+  }
+  ~TInfoIdentificationTLS() override { SSL_CTX_free(FCtx); }
+
+  bool EstClient() override { return FClient; }
+  QString NomServeur() override { return FNomServeur; }
+  bool AccepteAnciennesVersions() override { return FAnciennes; }
+  void* ParametresTls() override { return FCtx; }
+
+ private:
+  [[noreturn]] void Lever() {
+    const unsigned long code = ERR_get_error();
+    const char* raison = ERR_reason_error_string(code);
+    SSL_CTX_free(FCtx);
+    FCtx = nullptr;
+    LeverTls(static_cast<uint32_t>(code), raison ? QString::fromUtf8(raison) : QString());
+  }
+
+  bool FClient;
+  QString FNomServeur;
+  bool FAnciennes;
+  IPtr<ICertificat> FCertificat;
+  SSL_CTX* FCtx = nullptr;
+};
+
+class TContexteSecuriteTLS : public TObjetInterfacable, public IContexteSecuriteTLS {
+  ORQ_INTERFACES(TContexteSecuriteTLS, TObjetInterfacable, IContexteSecuriteTLS)
+
+ public:
+  explicit TContexteSecuriteTLS(const IPtr<IInfoIdentificationTLS>& identification)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FIdentification(identification) {}
+  ~TContexteSecuriteTLS() override { Liberer(); }
+
+  uint8_t GetEtat() override { return FEtat; }
+
+  void Demarrer() override {
+    try {
+      if (FEtat != 0 && FEtat != 4) LeverEtat(FEtat);
+      ERR_clear_error();
+      FSsl = SSL_new(static_cast<SSL_CTX*>(FIdentification->ParametresTls()));
+      if (!FSsl) LeverErreurSsl(0);
+      FEntree = BIO_new(BIO_s_mem());
+      FSortieBio = BIO_new(BIO_s_mem());
+      BIO_set_mem_eof_return(FEntree, -1);
+      SSL_set_bio(FSsl, FEntree, FSortieBio);
+      FEtat = 1;
+      if (FIdentification->EstClient()) {
+        const QString nom = FIdentification->NomServeur();
+        const QByteArray nomAscii = nom.toUtf8();
+        // An address is checked against the certificate's addresses; a name is also sent to the server.
+        if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(FSsl), nomAscii.constData()) != 1) {
+          ERR_clear_error();
+          SSL_set_tlsext_host_name(FSsl, nomAscii.constData());
+          SSL_set1_host(FSsl, nomAscii.constData());
+        }
+        SSL_set_connect_state(FSsl);
+        Negocier();
+      } else {
+        SSL_set_accept_state(FSsl);
+      }
+    } catch (...) {
+      Abandonner();
+      throw;
+    }
+  }
+
+  void Fermer() override {
+    if (FEtat != 1 && FEtat != 2) return;
+    try {
+      if (FEtat != 2) LeverEtat(FEtat);
+      FEtat = 3;
+      SSL_shutdown(FSsl);
+      RecupererSortie();
+      FEtat = 4;
+      Liberer();
+    } catch (...) {
+      Abandonner();
+      throw;
+    }
+  }
+
+  void Abandonner() override {
+    FEtat = 5;
+    Liberer();
+    FAEnvoyer.clear();
+  }
+
+  void Chiffrer(const QByteArray& donnees) override {
+    try {
+      if (FEtat != 2) LeverEtat(FEtat);
+      for (qsizetype debut = 0; debut < donnees.size(); debut += 16384) {
+        const int n = static_cast<int>(std::min<qsizetype>(16384, donnees.size() - debut));
+        const int ecrits = SSL_write(FSsl, donnees.constData() + debut, n);
+        if (ecrits != n) LeverErreurSsl(ecrits);
+      }
+      RecupererSortie();
+    } catch (...) {
+      Abandonner();
+      throw;
+    }
+  }
+
+  QByteArray ExtraireDonneesDechiffrees() override { return std::exchange(FDechiffrees, QByteArray()); }
+
+  bool TraiterDonneesRecues(const QByteArray& donnees) override {
+    try {
+      if (!FSsl) {
+        if (donnees.isEmpty()) return true;
+        LeverEtat(FEtat);
+      }
+      if (!donnees.isEmpty() && BIO_write(FEntree, donnees.constData(), static_cast<int>(donnees.size())) != donnees.size())
+        LeverErreurSsl(0);
+      if (FEtat == 1) {
+        const size_t avant = BIO_ctrl_pending(FSortieBio) + static_cast<size_t>(FAEnvoyer.size());
+        const bool etabli = Negocier();
+        if (!etabli) return BIO_ctrl_pending(FSortieBio) + static_cast<size_t>(FAEnvoyer.size()) > avant;
+      }
+      return Lire();
+    } catch (...) {
+      Abandonner();
+      throw;
+    }
+  }
+
+  QByteArray ExtraireDonneesAEnvoyer() override { return std::exchange(FAEnvoyer, QByteArray()); }
+
+  QString DecrireConnexion(bool& ancien) override {
+    if (!FSsl) LeverTls(0x80090301u, QStringLiteral("aucun contexte de sécurité"));
+    QString texte;
+    ancien = false;
+    switch (SSL_version(FSsl)) {
+      case TLS1_VERSION: texte = QStringLiteral("TLS 1.0"); ancien = true; break;
+      case TLS1_1_VERSION: texte = QStringLiteral("TLS 1.1"); ancien = true; break;
+      case TLS1_2_VERSION: texte = QStringLiteral("TLS 1.2"); break;
+      case TLS1_3_VERSION: texte = QStringLiteral("TLS 1.3"); break;
+      default:
+        texte = QStringLiteral("0x%1").arg(static_cast<uint32_t>(SSL_version(FSsl)), 8, 16, QLatin1Char('0')).toUpper().replace(u'X', u'x');
+        ancien = true;
+    }
+    texte += QStringLiteral(", ");
+    const SSL_CIPHER* suite = SSL_get_current_cipher(FSsl);
+    if (!suite) return texte + ContexteSecuriteTLS_RS_SuiteChiffrementInaccessible.Texte();
+    return texte + QString::fromLatin1(SSL_CIPHER_standard_name(suite)).left(64) + QStringLiteral(" (0x") +
+           QStringLiteral("%1").arg(SSL_CIPHER_get_protocol_id(suite), 4, 16, QLatin1Char('0')).toUpper() + u')';
+  }
+
+ private:
+  // One handshake step; true when the handshake has completed.
+  bool Negocier() {
+    const int r = SSL_do_handshake(FSsl);
+    RecupererSortie();
+    if (r == 1) {
+      FEtat = 2;
+      return true;
+    }
+    if (SSL_get_error(FSsl, r) == SSL_ERROR_WANT_READ) return false;
+    LeverErreurSsl(r);
+  }
+
+  // Decrypts what the received records hold; false when a record is incomplete.
+  bool Lire() {
+    char tampon[16384];
+    for (;;) {
+      const int n = SSL_read(FSsl, tampon, sizeof tampon);
+      if (n > 0) {
+        FDechiffrees.append(tampon, n);
+        continue;
+      }
+      const int erreur = SSL_get_error(FSsl, n);
+      RecupererSortie();
+      if (erreur == SSL_ERROR_WANT_READ) return SSL_has_pending(FSsl) == 0;
+      if (erreur == SSL_ERROR_ZERO_RETURN) {
+        // The peer closed.
+        FEtat = 4;
+        Liberer();
+        return true;
+      }
+      LeverErreurSsl(n);
+    }
+  }
+
+  void RecupererSortie() {
+    char tampon[16384];
+    int n;
+    while ((n = BIO_read(FSortieBio, tampon, sizeof tampon)) > 0) FAEnvoyer.append(tampon, n);
+  }
+
+  [[noreturn]] void LeverErreurSsl(int resultat) {
+    const int erreur = FSsl ? SSL_get_error(FSsl, resultat) : SSL_ERROR_SSL;
+    const unsigned long code = ERR_peek_error();
+    if (FSsl && FIdentification->EstClient()) {
+      const long verification = SSL_get_verify_result(FSsl);
+      if (verification != X509_V_OK && ERR_GET_REASON(code) == SSL_R_CERTIFICATE_VERIFY_FAILED)
+        LeverTls(static_cast<uint32_t>(verification), TexteVerificationCertificat(verification));
+    }
+    switch (ERR_GET_REASON(code)) {
+      case SSL_R_UNSUPPORTED_PROTOCOL:
+      case SSL_R_TLSV1_ALERT_PROTOCOL_VERSION:
+      case SSL_R_NO_PROTOCOLS_AVAILABLE:
+      case SSL_R_WRONG_VERSION_NUMBER:
+        LeverTls(static_cast<uint32_t>(code), ContexteSecuriteTLS_RS_VersionRefusee.Texte());
+      default: break;
+    }
+    const char* raison = code ? ERR_reason_error_string(code) : nullptr;
+    LeverTls(static_cast<uint32_t>(code ? code : static_cast<unsigned long>(erreur)),
+             raison ? QString::fromUtf8(raison) : QString());
+  }
+
+  void Liberer() {
+    SSL_free(FSsl);  // frees both memory streams
+    FSsl = nullptr;
+    FEntree = nullptr;
+    FSortieBio = nullptr;
+  }
+
+  IPtr<IInfoIdentificationTLS> FIdentification;
+  uint8_t FEtat = 0;
+  SSL* FSsl = nullptr;
+  BIO* FEntree = nullptr;
+  BIO* FSortieBio = nullptr;
+  QByteArray FAEnvoyer;
+  QByteArray FDechiffrees;
+};
+
+}  // namespace
+
+IPtr<IInfoIdentificationTLS> CreerInfoIdentificationTLSClient(const QString& nomServeur, bool accepterAnciennesVersions,
+                                                              const IPtr<ICertificat>& certificat, uint32_t flagsContexte) {
+  (void)flagsContexte;
+  return IPtr<IInfoIdentificationTLS>(
+      CreerInterface<TInfoIdentificationTLS>(true, nomServeur, accepterAnciennesVersions, certificat));
+}
+
+IPtr<IInfoIdentificationTLS> CreerInfoIdentificationTLSServeur(const IPtr<ICertificat>& certificat,
+                                                               bool accepterAnciennesVersions, uint32_t flagsContexte) {
+  (void)flagsContexte;
+  return IPtr<IInfoIdentificationTLS>(
+      CreerInterface<TInfoIdentificationTLS>(false, QString(), accepterAnciennesVersions, certificat));
+}
+
+IPtr<IContexteSecuriteTLS> CreerContexteSecuriteTLS(const IPtr<IInfoIdentificationTLS>& identification) {
+  return IPtr<IContexteSecuriteTLS>(CreerInterface<TContexteSecuriteTLS>(identification));
+}

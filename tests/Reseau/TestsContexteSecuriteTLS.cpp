@@ -1,0 +1,133 @@
+#include "Reseau/ContexteSecuriteTLS.h"
+#include "Reseau/TestCertificatServeur.h"
+
+#include "GenerateurCertificats.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A client aimed at nomServeur and a server holding the shared server certificate, the test authority trusted
+// through the user's "ROOT" store.
+class ContexteSecuriteTLS : public AvecMagasinsTemporaires {
+ protected:
+  void SetUp() override {
+    AvecMagasinsTemporaires::SetUp();
+    OuvrirMagasinCertificats(QStringLiteral("ROOT"), false)->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
+  }
+  void Creer(const QString& nomServeur = QStringLiteral("serveur.test")) {
+    FServeur = CreerContexteSecuriteTLS(
+        CreerInfoIdentificationTLSServeur(CertificatAvecCle(JeuCommun().Serveur), false, FlagsContexteServeurTLS));
+    FClient = CreerContexteSecuriteTLS(
+        CreerInfoIdentificationTLSClient(nomServeur, false, IPtr<ICertificat>(), FlagsContexteClientTLS));
+  }
+  void Negocier() {
+    Creer();
+    FClient->Demarrer();
+    FServeur->Demarrer();
+    TransfererDonneesTls(FClient.get(), FServeur.get());
+    ASSERT_EQ(FClient->GetEtat(), 2);
+    ASSERT_EQ(FServeur->GetEtat(), 2);
+  }
+  IPtr<IContexteSecuriteTLS> FClient;
+  IPtr<IContexteSecuriteTLS> FServeur;
+};
+
+const QString MessageEtat1 = QStringLiteral(
+    "L'échange ne peut pas être sécurisé avec TLS car le contexte de sécurité SChannel n'est pas dans l'état "
+    "attendu (1).");
+
+}  // namespace
+
+TEST_F(ContexteSecuriteTLS, EchangeCompletEnMemoire) {
+  Negocier();
+  bool ancien = true;
+  EXPECT_TRUE(FClient->DecrireConnexion(ancien).startsWith(QStringLiteral("TLS 1.3, TLS_"))) << qPrintable(FClient->DecrireConnexion(ancien));
+  EXPECT_FALSE(ancien);
+  EXPECT_TRUE(FClient->DecrireConnexion(ancien).endsWith(u')'));
+
+  FClient->Chiffrer(QByteArray("Coucou serveur !"));
+  TransfererDonneesTls(FClient.get(), FServeur.get());
+  EXPECT_EQ(FServeur->ExtraireDonneesDechiffrees(), QByteArray("Coucou serveur !"));
+  EXPECT_TRUE(FServeur->ExtraireDonneesDechiffrees().isEmpty());
+
+  const QByteArray gros(40000, 'g');  // more than one record
+  FServeur->Chiffrer(gros);
+  const QByteArray enregistrements = FServeur->ExtraireDonneesAEnvoyer();
+  EXPECT_GT(enregistrements.size(), gros.size() + 3 * 5);
+  EXPECT_TRUE(FClient->TraiterDonneesRecues(enregistrements));
+  EXPECT_EQ(FClient->ExtraireDonneesDechiffrees(), gros);
+
+  FClient->Fermer();
+  EXPECT_EQ(FClient->GetEtat(), 4);
+  TransfererDonneesTls(FClient.get(), FServeur.get());
+  EXPECT_EQ(FServeur->GetEtat(), 4);
+  FServeur->Fermer();  // already closed: nothing happens
+  EXPECT_EQ(FServeur->GetEtat(), 4);
+}
+
+TEST_F(ContexteSecuriteTLS, VolDuServeurDecoupeRepondFauxJusquALaFin) {
+  Creer();
+  FClient->Demarrer();
+  FServeur->Demarrer();
+  EXPECT_TRUE(FServeur->TraiterDonneesRecues(FClient->ExtraireDonneesAEnvoyer()));
+  const QByteArray vol = FServeur->ExtraireDonneesAEnvoyer();
+  ASSERT_GT(vol.size(), 100);
+  EXPECT_FALSE(FClient->TraiterDonneesRecues(vol.left(3)));
+  EXPECT_FALSE(FClient->TraiterDonneesRecues(vol.mid(3, vol.size() / 2)));
+  EXPECT_EQ(FClient->GetEtat(), 1);
+  EXPECT_TRUE(FClient->ExtraireDonneesAEnvoyer().isEmpty());
+  EXPECT_TRUE(FClient->TraiterDonneesRecues(vol.mid(3 + vol.size() / 2)));
+  EXPECT_EQ(FClient->GetEtat(), 2);
+
+  // The client's last handshake message and its first data in one block: decrypted in the same call.
+  FClient->Chiffrer(QByteArray("tout de suite"));
+  EXPECT_TRUE(FServeur->TraiterDonneesRecues(FClient->ExtraireDonneesAEnvoyer()));
+  EXPECT_EQ(FServeur->GetEtat(), 2);
+  EXPECT_EQ(FServeur->ExtraireDonneesDechiffrees(), QByteArray("tout de suite"));
+}
+
+TEST_F(ContexteSecuriteTLS, EtatsRefusesEtFermetures) {
+  Creer();
+  FClient->Fermer();  // state 0: nothing
+  EXPECT_EQ(FClient->GetEtat(), 0);
+  EXPECT_TRUE(MessageDe([&] { FClient->Chiffrer("x"); }).endsWith(QStringLiteral("l'état attendu (0).")));
+  EXPECT_EQ(FClient->GetEtat(), 5);
+
+  Creer();
+  FClient->Demarrer();
+  EXPECT_EQ(MessageDe([&] { FClient->Fermer(); }), MessageEtat1);
+  EXPECT_EQ(FClient->GetEtat(), 5);
+  EXPECT_TRUE(FClient->ExtraireDonneesAEnvoyer().isEmpty());
+  EXPECT_TRUE(MessageDe([&] { FClient->Demarrer(); }).endsWith(QStringLiteral("(5).")));
+  bool ancien = false;
+  EXPECT_TRUE(MessageDe([&] { FClient->DecrireConnexion(ancien); })
+                  .startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS (0x")));
+}
+
+TEST_F(ContexteSecuriteTLS, CertificatDuServeurVerifie) {
+  struct Cas {
+    QString NomServeur;
+    bool AutoriteApprouvee;
+    QString Raison;
+  };
+  const Cas cas[] = {
+      {QStringLiteral("autre.test"), true, QStringLiteral("le nom du serveur ne correspond à aucun des noms du certificat")},
+      {QStringLiteral("127.0.0.1"), true, QStringLiteral("le nom du serveur ne correspond à aucun des noms du certificat")},
+      {QStringLiteral("serveur.test"), false,
+       QStringLiteral("le certificat du serveur a été émis par une autorité de certification qui n'est pas approuvée")},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(qPrintable(c.NomServeur));
+    IPtr<IMagasinCertificats> racines = OuvrirMagasinCertificats(QStringLiteral("ROOT"), false);
+    if (!c.AutoriteApprouvee)
+      for (const auto& r : racines->Certificats()) racines->Supprimer(r.get());
+    Creer(c.NomServeur);
+    FClient->Demarrer();
+    FServeur->Demarrer();
+    const QString message = MessageDe([&] { TransfererDonneesTls(FClient.get(), FServeur.get()); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS (0x"))) << qPrintable(message);
+    EXPECT_TRUE(message.endsWith(c.Raison + u')')) << qPrintable(message);
+    EXPECT_EQ(FClient->GetEtat(), 5);
+  }
+}
