@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMutex>
 #include <QThread>
 #include <stdexcept>
 
@@ -49,6 +50,14 @@ class TGestionEnregistreuse : public TObjetInterfacable, public IGestionMessageS
   int32_t FReponse;
   bool FIndicateur;
 };
+
+QMutex verrouTraces;
+QStringList traces;
+
+void EnregistrerTrace(QtMsgType, const QMessageLogContext& contexte, const QString& message) {
+  QMutexLocker verrou(&verrouTraces);
+  if (QByteArray(contexte.category) == "orq.messages") traces.append(message);
+}
 
 class MessageSimpleTest : public ::testing::Test {
  protected:
@@ -128,6 +137,8 @@ TEST_F(MessageSimpleTest, UnAppelDUnAutreThreadNeMontreRienEtNeToucheAuDictionna
   Enregistrer(IPtr<IGestionMessageSimple>(a.get()));
   int32_t alerte = -1, confirmation = -1;
   bool erreur = false;
+  traces.clear();
+  const QtMessageHandler precedent = qInstallMessageHandler(EnregistrerTrace);
   QThread* travailleur = QThread::create([&] {
     try {
       alerte = MessageAlerte("depuis un travailleur");
@@ -139,6 +150,10 @@ TEST_F(MessageSimpleTest, UnAppelDUnAutreThreadNeMontreRienEtNeToucheAuDictionna
   travailleur->start();
   ASSERT_TRUE(travailleur->wait(10000));
   delete travailleur;
+  qInstallMessageHandler(precedent);
+  ASSERT_EQ(traces.size(), 2);
+  EXPECT_TRUE(traces[0].contains("depuis un travailleur"));
+  EXPECT_TRUE(traces[0].contains("hors du thread principal"));
   EXPECT_FALSE(erreur);
   EXPECT_EQ(alerte, mrOk);
   EXPECT_EQ(confirmation, mrNo);
