@@ -86,6 +86,7 @@ class TypeListe : public TValeursPartagees<TypeListe<T>, T> {
 
   void SetItem(int32_t index, const T& valeur) {
     NormaliserIndex(index, false);
+    if (index < 0) index += FCount;
     RendreUnique();
     if (index < 0 || index >= FCount) LeverErreurEtendue();
     T* d = FElements.data();
@@ -236,6 +237,7 @@ class TypeListe : public TValeursPartagees<TypeListe<T>, T> {
 
   void IndexLecture(int32_t& index) const {
     NormaliserIndex(index, false);
+    if (index < 0) index += FCount;
     if (index < 0 || index >= FCount) LeverErreurEtendue();
   }
 
