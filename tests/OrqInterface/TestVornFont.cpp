@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CasGlyphe{0xF2D4, "C_icon_uniF2D4"}, CasGlyphe{0xF107, "C_icon_angle_down"},
                       CasGlyphe{0xE967, "C_icon_notdef"}, CasGlyphe{0xEA51, "C_icon_afficher_masquer"},
                       CasGlyphe{0xF00F, ""}, CasGlyphe{0xF012, ""}, CasGlyphe{0xEA53, ""}, CasGlyphe{0xE8FF, ""},
-                      CasGlyphe{0xF2D5, ""}, CasGlyphe{0, ""}));
+                      CasGlyphe{0xF2D5, ""}, CasGlyphe{0, ""}),
+    [](const ::testing::TestParamInfo<CasGlyphe>& info) {
+      return "U" + QString::number(info.param.Code, 16).toUpper().toStdString();
+    });
 
 TEST(CodesVornFont, LaDescriptionDonneLeCodeEtLeNom) {
   EXPECT_EQ(DescriptionCodeVornFont(0xF059), "#F059 C_icon_question_sign");
