@@ -5,14 +5,19 @@ set(ORQ_AVERTISSEMENTS -Wall -Wextra -Wshadow -Woverloaded-virtual)
 # Floating values carry grade payloads in their NaNs: never relax IEEE semantics.
 set(ORQ_OPTIONS_FLOTTANTS -fno-fast-math)
 
-# orq_bibliotheque(Nom DOSSIER dir DEPENDANCES libs... [PRIVEES libs...])
+# orq_bibliotheque(Nom [DOSSIER dir | DOSSIERS dirs...] DEPENDANCES libs... [PRIVEES libs...])
 # One static library per folder, from the sources found in it (not in sub-folders that are libraries of their own).
+# DOSSIERS gathers several folders into one library (the user-interface toolkit).
 function(orq_bibliotheque nom)
-  cmake_parse_arguments(ARG "" "DOSSIER" "DEPENDANCES;PRIVEES;EXCLURE" ${ARGN})
-  if(NOT ARG_DOSSIER)
+  cmake_parse_arguments(ARG "" "DOSSIER" "DOSSIERS;DEPENDANCES;PRIVEES;EXCLURE" ${ARGN})
+  if(NOT ARG_DOSSIER AND NOT ARG_DOSSIERS)
     set(ARG_DOSSIER ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DOSSIER}/*.cpp ${ARG_DOSSIER}/*.h)
+  set(sources)
+  foreach(dossier IN LISTS ARG_DOSSIER ARG_DOSSIERS)
+    file(GLOB sources_dossier CONFIGURE_DEPENDS ${dossier}/*.cpp ${dossier}/*.h)
+    list(APPEND sources ${sources_dossier})
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY ORQ_BIBLIOTHEQUES ${nom})
   if(NOT sources)
     # A library whose first sources are still to come.

@@ -1,0 +1,99 @@
+#pragma once
+// Small value types and geometry helpers shared by the drawing code of the controls. Alignment codes, passed as
+// bytes: horizontal 0 left, 1 right, 2 centre; vertical 0 top, 1 bottom, 2 centre.
+
+#include "Dessin/Couleur.h"
+
+#include <QString>
+#include <cstdint>
+
+class QImage;
+
+// A rectangle whose right and bottom edges lie outside it (width = Right - Left).
+struct TRect {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+
+  int32_t Width() const { return Right - Left; }
+  int32_t Height() const { return Bottom - Top; }
+  void SetWidth(int32_t largeur) { Right = Left + largeur; }
+  void SetHeight(int32_t hauteur) { Bottom = Top + hauteur; }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+inline constexpr uint8_t AlignGauche = 0, AlignDroite = 1, AlignCentreH = 2;
+inline constexpr uint8_t AlignHaut = 0, AlignBas = 1, AlignCentreV = 2;
+
+enum class TypeCharShape : uint8_t {
+  csInvalid,
+  csRect,
+  csFixedRect,
+  csRoundRect,
+  csLosange,
+  csCircle,
+  csTriangle,
+  csFicheT,
+  csPentagon,
+  csHexagon,
+  csOctogon
+};
+
+// Outline thickness.
+enum class TypePerimetre : uint8_t { pFin, pEpais, pSans };
+
+struct TCtrlColors {
+  TColor FFontColor = 0;
+  TColor FClientColor = 0;
+  TColor FBorderColor = 0;
+  TColor FBackgroundColor = 0;
+
+  static TCtrlColors CreateMulti(TColor AFontColor, TColor AClientColor, TColor ABorderColor, TColor ABkgClr) {
+    return {AFontColor, AClientColor, ABorderColor, ABkgClr};
+  }
+  static TCtrlColors CreateOne(TColor AColor, TColor ABkgClr) { return {AColor, AColor, AColor, ABkgClr}; }
+  friend bool operator==(const TCtrlColors&, const TCtrlColors&) = default;
+};
+
+// A coloured shape with a text (the shape pictures of list cells).
+struct TShapeInfos {
+  TypeCharShape FShape = TypeCharShape::csInvalid;
+  TypePerimetre FPerimetre = TypePerimetre::pFin;
+  QString FText;
+  QString FHint;
+  TCtrlColors Colors;
+
+  static TShapeInfos CreateFull(TypeCharShape AShape, const QString& AText, const TCtrlColors& ACtrlColors,
+                                const QString& AHint, TypePerimetre APerimetre) {
+    return {AShape, APerimetre, AText, AHint, ACtrlColors};
+  }
+  bool Initialized() const { return FShape != TypeCharShape::csInvalid; }
+  void Reset() { *this = TShapeInfos(); }
+};
+
+// Six drawing-state flags compared as a whole; their meaning belongs to the control that fills them.
+struct TypeEtatsDessin {
+  bool Etats[6] = {false, false, false, false, false, false};
+  friend bool operator==(const TypeEtatsDessin& a, const TypeEtatsDessin& b) {
+    for (int i = 0; i < 6; ++i)
+      if (a.Etats[i] != b.Etats[i]) return false;
+    return true;
+  }
+};
+
+// ARect with a box of ALargeur × AHauteur placed by the two codes; centring keeps equal margins, so an odd
+// difference gives a result one pixel wider than ALargeur. Any other code keeps ARect's edges on that axis.
+TRect RectAligne(int32_t ALargeur, int32_t AHauteur, const TRect& ARect, uint8_t AHAlign, uint8_t AVAlign);
+// The rectangle of the image fitted (shrunk, ratio kept) and aligned in the container. False, with an empty
+// rectangle at the container's left edge, for no image, an empty one, or a container under one pixel.
+bool CalculerRectImage(const TRect& AConteneur, const QImage* AImage, uint8_t AHAlign, uint8_t AVAlign, TRect& ARect);
+
+constexpr bool EstImpair(int32_t AValeur) { return (AValeur & 1) != 0; }
+constexpr bool EstPair(int32_t AValeur) { return (AValeur & 1) == 0; }
+constexpr int32_t RendreImpair(int32_t AValeur, bool AVersLeHaut) {
+  return EstImpair(AValeur) ? AValeur : AVersLeHaut ? AValeur + 1 : AValeur - 1;
+}
+constexpr int32_t RendrePair(int32_t AValeur, bool AVersLeHaut) {
+  return EstPair(AValeur) ? AValeur : AVersLeHaut ? AValeur + 1 : AValeur - 1;
+}
