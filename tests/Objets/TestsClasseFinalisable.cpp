@@ -83,7 +83,8 @@ TEST_F(ClasseFinalisable, UnFinaliseurQuiEchoueNEmpechePasLesAutresEtSonEchecEst
   TClasseFinalisable::Enregistrer(TQuiEchoue::Classe(), cfFinalisationPrecoce);
   EXPECT_NO_THROW(TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce));
   EXPECT_EQ(Journal(), (QStringList{"!", "A"}));
-  EXPECT_EQ(fautes.Messages(), QStringList{QStringLiteral("échec")});
+  EXPECT_EQ(fautes.Messages(),
+            QStringList{QStringLiteral("Erreur interne : échec de la finalisation de TQuiEchoue : échec")});
 }
 
 TEST_F(ClasseFinalisable, DesThreadsEnregistrentPendantQueLaListeSExecute) {
