@@ -19,6 +19,9 @@ for ligne in (racine / "src" / "CMakeLists.txt").read_text().splitlines():
     m = re.match(r"\s*add_subdirectory\(\s*([^\s)]+)", ligne)
     if m and m.group(1) not in AU_DESSUS:
         ordre.append(m.group(1))
+    # The toolkit is declared in place, as one library over its folders.
+    elif re.match(r"\s*orq_bibliotheque\(\s*OrqInterface\b", ligne):
+        ordre.extend(sorted(BOITE_A_OUTILS))
 
 rangs = {}
 for dossier in ordre:
