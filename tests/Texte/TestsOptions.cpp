@@ -1,4 +1,4 @@
-#include "Texte/InformationApplication.h"
+#include "Texte/IdentiteConsole.h"
 #include "Texte/OptionsBravik.h"
 #include "Texte/OptionsCommunProduits.h"
 #include "Texte/OptionsCommunProduitsFichiersInternet.h"
@@ -157,7 +157,7 @@ TEST(Options, UnLecteurGardeUnInstantaneStablePendantLesPublications) {
 
 TEST(InformationApplication, SansFichierDistribLaFranceEtLeGenre7) {
   QTemporaryDir dossier;
-  const IPtr<IInformationApplication> info = InformationApplicationConsole(dossier.filePath(QStringLiteral("AdminServeurOrq")));
+  const IPtr<IIdentiteConsole> info = IdentiteConsole(dossier.filePath(QStringLiteral("AdminServeurOrq")));
   EXPECT_EQ(info->GetPaysDistribution(), TypePaysDistribution::FRANCE);
   EXPECT_EQ(info->GetGenreApplication(), 7);
   EXPECT_EQ(info->GetProduit(), ZKV_ORQ);
@@ -173,10 +173,10 @@ TEST(InformationApplication, LeFichierDistribDonneLePays) {
     f.write(contenu);
   };
   ecrire("# installation\r\nPAYSDISTRIBUTION=ITALIE\r\n");
-  EXPECT_EQ(InformationApplicationConsole(executable)->GetPaysDistribution(), TypePaysDistribution::ITALIE);
+  EXPECT_EQ(IdentiteConsole(executable)->GetPaysDistribution(), TypePaysDistribution::ITALIE);
   for (const QByteArray& illisible : {QByteArray("PAYSDISTRIBUTION=ATLANTIDE"), QByteArray("rien"), QByteArray(),
                                       QByteArray(100000, 'x')}) {
     ecrire(illisible);
-    EXPECT_EQ(InformationApplicationConsole(executable)->GetPaysDistribution(), TypePaysDistribution::FRANCE);
+    EXPECT_EQ(IdentiteConsole(executable)->GetPaysDistribution(), TypePaysDistribution::FRANCE);
   }
 }

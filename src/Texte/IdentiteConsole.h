@@ -1,5 +1,6 @@
 #pragma once
-// The identity of the application (product, kind of application, distribution country) and the console's own.
+// The console's identity as the shared layers need it (product, kind of application, distribution country),
+// before the application layer and its full application information exist.
 // The distribution country may be set per installation by a file named after the executable with the
 // extension ".distrib", holding a line "PAYSDISTRIBUTION=" followed by the country.
 
@@ -13,8 +14,8 @@
 // The kind of application of the console that administers the data servers.
 inline constexpr int32_t GenreApplicationAdminServeurDonnees = 7;
 
-struct IInformationApplication : IInterface {
-  ORQ_INTERFACE(IInformationApplication, IInterface, "{2BC867BB-47AE-481A-8CCF-F75A48A73CC4}")
+struct IIdentiteConsole : IInterface {
+  ORQ_INTERFACE(IIdentiteConsole, IInterface, "{D84778FB-2FC0-4148-9DEC-5A5BB9C8EECF}")
   virtual TypeProduitTalmeo GetProduit() = 0;
   virtual int32_t GetGenreApplication() = 0;
   virtual TypePaysDistribution GetPaysDistribution() = 0;
@@ -22,13 +23,13 @@ struct IInformationApplication : IInterface {
   virtual QString GetDossierExecutable() = 0;
 };
 
-class TInformationApplicationCommuneTalmeo : public TObjetInterfacable, public IInformationApplication {
-  ORQ_INTERFACES(TInformationApplicationCommuneTalmeo, TObjetInterfacable, IInformationApplication)
+class TIdentiteConsole : public TObjetInterfacable, public IIdentiteConsole {
+  ORQ_INTERFACES(TIdentiteConsole, TObjetInterfacable, IIdentiteConsole)
 
  public:
   // With lirePaysDistribution, the country comes from the ".distrib" file beside cheminExecutable when it names
   // one; paysParDefaut otherwise. An empty path stands for the running executable.
-  TInformationApplicationCommuneTalmeo(TypeProduitTalmeo produit, int32_t genreApplication, bool lirePaysDistribution,
+  TIdentiteConsole(TypeProduitTalmeo produit, int32_t genreApplication, bool lirePaysDistribution,
                                        TypePaysDistribution paysParDefaut, int32_t reserve,
                                        const QString& cheminExecutable = QString());
 
@@ -49,4 +50,4 @@ class TInformationApplicationCommuneTalmeo : public TObjetInterfacable, public I
 
 // The console's identity: the timetable product, the administration console of the data server, the country of
 // its ".distrib" file (FRANCE without one).
-IPtr<IInformationApplication> InformationApplicationConsole(const QString& cheminExecutable = QString());
+IPtr<IIdentiteConsole> IdentiteConsole(const QString& cheminExecutable = QString());

@@ -1,4 +1,4 @@
-#include "Texte/InformationApplication.h"
+#include "Texte/IdentiteConsole.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,7 +11,7 @@ constexpr qint64 TailleMaxDistrib = 65536;
 
 }  // namespace
 
-TInformationApplicationCommuneTalmeo::TInformationApplicationCommuneTalmeo(TypeProduitTalmeo produit,
+TIdentiteConsole::TIdentiteConsole(TypeProduitTalmeo produit,
                                                                            int32_t genreApplication,
                                                                            bool lirePaysDistribution,
                                                                            TypePaysDistribution paysParDefaut,
@@ -31,7 +31,7 @@ TInformationApplicationCommuneTalmeo::TInformationApplicationCommuneTalmeo(TypeP
   }
 }
 
-bool TInformationApplicationCommuneTalmeo::LirePaysDistribution(const QString& cheminFichier,
+bool TIdentiteConsole::LirePaysDistribution(const QString& cheminFichier,
                                                                 TypePaysDistribution& pays) {
   QFile fichier(cheminFichier);
   if (!fichier.open(QIODevice::ReadOnly) || fichier.size() > TailleMaxDistrib) return false;
@@ -48,7 +48,7 @@ bool TInformationApplicationCommuneTalmeo::LirePaysDistribution(const QString& c
   return false;
 }
 
-IPtr<IInformationApplication> InformationApplicationConsole(const QString& cheminExecutable) {
-  return IPtr<IInformationApplication>(CreerInterface<TInformationApplicationCommuneTalmeo>(
+IPtr<IIdentiteConsole> IdentiteConsole(const QString& cheminExecutable) {
+  return IPtr<IIdentiteConsole>(CreerInterface<TIdentiteConsole>(
       ZKV_ORQ, GenreApplicationAdminServeurDonnees, true, TypePaysDistribution::FRANCE, 0, cheminExecutable));
 }
