@@ -19,6 +19,7 @@
 #include "Objets/CollectionTransactionnelle.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Serialisation/ChampsRTTI.h"
+#include "Texte/OptionsLibrairies.h"
 
 #include <QList>
 #include <QStringList>
@@ -31,7 +32,6 @@
 ORQ_TEXTE(Xi_RS_ArticleInexistant, "Article inexistant")
 
 // The options of the article tables (the record "xi" of the library options).
-enum TypeOptionDecalage : uint8_t { cDecalageAucun, cDecalageAleatoire, cDecalageFixe };
 
 struct TypeOptionsXi {
   // Tables numbered from their own base (11000, 12000, …) so that numbers of two tables never meet.
