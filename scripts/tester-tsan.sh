@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds into build-tsan/ with ThreadSanitizer the tests that share objects between threads (label
-# "concurrence") and the libraries they need, and runs them. Any report of ThreadSanitizer fails the run.
+# Builds into build-tsan/ with ThreadSanitizer the tests that share objects between threads (the
+# Concurrence suite) and the libraries they need, and runs them. Any report of ThreadSanitizer fails the run.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 "$racine/scripts/dependances.sh"
@@ -11,4 +11,4 @@ cmake --build build-tsan --parallel "$(nproc)" --target TestsConcurrence
 cd build-tsan
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -L concurrence
+ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -R '^Concurrence\.'
