@@ -89,6 +89,10 @@ bool TQzPartition::EstDisqueDistant(const QString& APartionName) {
 }
 
 uint32_t IdentifiantSessionCourante() {
+  bool numero = false;
+  const uint32_t connexion = qEnvironmentVariable("XDG_SESSION_ID").toUInt(&numero);
+  if (numero) return connexion;
+  // No login session known: the session leader's id, which is 0 when the leader lies outside our process namespace.
   const pid_t session = ::getsid(0);
   if (session < 0) throw ExceptionErreurSysteme(ExceptionSysteme_RS_ErreurInterne_DSS.Texte(), errno, QStringLiteral("getsid"));
   return static_cast<uint32_t>(session);

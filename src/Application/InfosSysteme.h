@@ -35,7 +35,8 @@ class TQzPartition {
   static bool EstDisqueDistant(const QString& APartionName);
 };
 
-// The session number of the process (its session leader's id); raises the internal system error naming "getsid".
+// The number of the login session of the process; without one, its session leader's id (0 when that leader is
+// outside the process's namespace). Raises the internal system error naming "getsid".
 uint32_t IdentifiantSessionCourante();
 
 // The 0-based position of the first copy of the pattern in the buffer; -1 when none (or the buffer is shorter).

@@ -1,5 +1,6 @@
 #include "Reseau/GestionMessagesInterProcessus.h"
 
+#include "Application/InfosSysteme.h"
 #include "Objets/MethodesMathematique.h"
 
 #include <QDir>
@@ -59,8 +60,6 @@ QString NomMessageInterProcessus(const QString& nom, TypeOperationInterProcessus
 uint32_t EnregistrerMessageInterProcessus(const QString& nom, TypeOperationInterProcessus operation) {
   return 0xC000u + TMethodesMathematique::Crc32(NomMessageInterProcessus(nom, operation).toUtf8()) % 0x4000u;
 }
-
-uint32_t IdentifiantSessionCourante() { return qEnvironmentVariable("XDG_SESSION_ID").toUInt(); }
 
 int DiffuserMessageInterProcessus(uint32_t message, bool avecSession) {
   char donnees[TailleMessage];

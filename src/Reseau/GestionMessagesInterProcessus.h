@@ -25,8 +25,6 @@ uint32_t EnregistrerMessageInterProcessus(const QString& nom, TypeOperationInter
 // Sends the message to every receiver of the user but this process's; the parameter is the login session's
 // number when avecSession, else 0. Answers the number of receivers reached.
 int DiffuserMessageInterProcessus(uint32_t message, bool avecSession);
-// The number of the login session of this process (0 when unknown).
-uint32_t IdentifiantSessionCourante();
 
 // A process's receiver of messages; only the messages allowed reach the action.
 class TRecepteurMessagesInterProcessus : public QObject {

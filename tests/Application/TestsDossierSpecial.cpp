@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -183,7 +184,14 @@ TEST(InfosSysteme, TextesEtRecherche) {
   EXPECT_TRUE(InfosOS().ProcesseurArchitecture.startsWith("PROCESSOR_") || InfosOS().ProcesseurArchitecture.size() == 8);
   EXPECT_FALSE(TQzPartition::EstDisqueDistant(""));
   EXPECT_FALSE(TQzPartition::EstDisqueDistant(QDir::currentPath()));
-  EXPECT_GT(IdentifiantSessionCourante(), 0u);
+  {
+    const QByteArray ancienne = qgetenv("XDG_SESSION_ID");
+    qputenv("XDG_SESSION_ID", "42");
+    EXPECT_EQ(IdentifiantSessionCourante(), 42u);
+    qunsetenv("XDG_SESSION_ID");
+    EXPECT_EQ(IdentifiantSessionCourante(), static_cast<uint32_t>(::getsid(0)));
+    if (!ancienne.isNull()) qputenv("XDG_SESSION_ID", ancienne);
+  }
 
   const uint8_t buffer[] = {1, 2, 3, 4, 2, 3};
   const uint8_t motif[] = {2, 3};
