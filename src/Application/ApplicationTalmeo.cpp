@@ -1,8 +1,11 @@
 #include "Application/ApplicationTalmeo.h"
 
+#include "Application/ListePersistanceParametresApplicatif.h"
 #include "Application/RestrictionsApiWindows.h"
 #include "Objets/ClasseFinalisable.h"
 #include "Plateforme/ClasseThread.h"
+#include "Plateforme/InitialisationDifferee.h"
+#include "Texte/GestionIcu.h"
 
 TApplicationTalmeo::TApplicationTalmeo(const IPtr<IInformationApplication>& informationApplication,
                                        const IPtr<IContexteExecution>& contexteExecution,
@@ -13,6 +16,8 @@ TApplicationTalmeo::TApplicationTalmeo(const IPtr<IInformationApplication>& info
     AjouterExtension(IInformationApplication::IID, IPtr<IInterface>(informationApplication));
     if (contexteExecution) AjouterExtension(IContexteExecution::IID, IPtr<IInterface>(contexteExecution));
   }
+  AjouterExtension(ISurchargeRepertoiresWindows::IID,
+                   IPtr<IInterface>(CreerInterface<TSurchargeRepertoireWindows>()->CommeIInterface()));
 }
 
 TApplicationTalmeo::~TApplicationTalmeo() {
@@ -76,6 +81,28 @@ void TApplicationTalmeo::AfficherAide(const QString&) {}
 
 QString TApplicationTalmeo::TitreAide(const QString&) { return {}; }
 
-void TApplicationTalmeo::Initialiser() { TThread::NameThreadForDebugging(QStringLiteral("Principal")); }
+void TApplicationTalmeo::Initialiser() {
+  const IPtr<IContexteExecution> contexte = GetContexteExecution(true);
+  const IPtr<IInformationApplication> information = GetInformationApplication(true);
+  const IPtr<ISurchargeRepertoiresWindows> surcharges = GetSurchargeRepertoiresWindows(false);
+  ExecuterInitialisationsDifferees();
+  TThread::NameThreadForDebugging(QStringLiteral("Thread principal"));
+  AjouterExtension(IGestionIcu::IID, IPtr<IInterface>(CreerInterface<TGestionIcu>()->CommeIInterface()));
+  AjouterExtension(IGestionGlobaleEvenements::IID,
+                   IPtr<IInterface>(CreerInterface<TGestionGlobaleEvenements>()->CommeIInterface()));
+  if (information && !GetDossierSpecial(true))
+    AjouterExtension(IDossierSpecial::IID, IPtr<IInterface>(CreerInterface<TDossierSpecial>(information, contexte,
+                                                                                            surcharges)
+                                                                ->CommeIInterface()));
+  AjouterExtension(IListePersistanceParametresApplicatif::IID,
+                   IPtr<IInterface>(CreerInterface<TListePersistanceParametresApplicatif>()->CommeIInterface()));
+}
 
-void TApplicationTalmeo::Terminer() {}
+void TApplicationTalmeo::Terminer() {
+  SupprimerExtension(IListePersistanceParametresApplicatif::IID);
+  SupprimerExtension(IDossierSpecial::IID);
+  if (const IPtr<IGestionGlobaleEvenements> evenements = GetGestionGlobaleEvenements(true))
+    evenements->GetGestionnaireInvocateurs().Invocateur<TNotifFermetureApplication>().Invoquer();
+  SupprimerExtension(IGestionGlobaleEvenements::IID);
+  SupprimerExtension(IGestionIcu::IID);
+}

@@ -8,10 +8,17 @@
 // Execute: Initialiser, then Executer unless Initialiser raised, then Terminer in every case. An Exception raised
 // by a step goes to that step's handler (class and message); any other exception leaves Execute after Terminer.
 // Main thread only: the dictionary is bound to the thread that creates the object.
+//
+// The base layer's own services: the folder overrides, registered at construction; at Initialiser, after the
+// deferred unit initialisations have run and the main thread has been named, the collation service, the global
+// events, the special folders (unless a layer above registered its own, and only with an application
+// information) and the list of settings files. Its Terminer removes the list and the special folders, sends the
+// closing notification to every subscriber, then removes the global events and the collation service.
 
 #include "Application/Attente.h"
 #include "Application/ContexteExecution.h"
 #include "Application/DossierSpecial.h"
+#include "Application/GestionGlobaleEvenements.h"
 #include "Application/InformationApplication.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Interface.h"
@@ -46,6 +53,23 @@ class TApplicationTalmeo : public TObject {
     return FDictionnaireExtensions->Get<I>(autoriserNil);
   }
   IPtr<IAttente> GetAttente(bool autoriserNil) const { return GetExtension<IAttente>(autoriserNil); }
+  IPtr<IContexteExecution> GetContexteExecution(bool autoriserNil) const {
+    return GetExtension<IContexteExecution>(autoriserNil);
+  }
+  IPtr<IDossierSpecial> GetDossierSpecial(bool autoriserNil) const { return GetExtension<IDossierSpecial>(autoriserNil); }
+  IPtr<IInformationApplication> GetInformationApplication(bool autoriserNil) const {
+    return GetExtension<IInformationApplication>(autoriserNil);
+  }
+  IPtr<ISurchargeRepertoiresWindows> GetSurchargeRepertoiresWindows(bool autoriserNil) const {
+    return GetExtension<ISurchargeRepertoiresWindows>(autoriserNil);
+  }
+  IPtr<IGestionGlobaleEvenements> GetGestionGlobaleEvenements(bool autoriserNil) const {
+    return GetExtension<IGestionGlobaleEvenements>(autoriserNil);
+  }
+
+  // The process's exit code, set by the layers' handlers; 0 unless one of them set it.
+  int CodeSortie() const { return FCodeSortie; }
+  void SetCodeSortie(int code) { FCodeSortie = code; }
 
   virtual void AfficherAide(const QString& identifiant);
   virtual QString TitreAide(const QString& identifiant);
@@ -63,4 +87,5 @@ class TApplicationTalmeo : public TObject {
 
  private:
   TDictionnaireExtensions* FDictionnaireExtensions;
+  int FCodeSortie = 0;
 };

@@ -1,0 +1,204 @@
+#include "Application/GestionInstancesApplication.h"
+#include "Application/ImplInformationApplication.h"
+#include "Application/InfosSysteme.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+IPtr<IInformationApplication> Information(const TypeVersion& version = {2025, 0, 1, 3},
+                                          TypePaysDistribution pays = TypePaysDistribution::FRANCE) {
+  return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
+      QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, version, TypePlateforme::win64, pays, sedAucune));
+}
+
+class GestionInstances : public ::testing::Test {
+ protected:
+  IPtr<TGestionInstancesApplication> Copie(const QString& suffixe = QStringLiteral("LOCAL"),
+                                           const TypeVersion& version = {2025, 0, 1, 3},
+                                           TypePaysDistribution pays = TypePaysDistribution::FRANCE) {
+    return CreerInterface<TGestionInstancesApplication>(Information(version, pays), false, 4, suffixe, FDossier.path());
+  }
+  QTemporaryDir FDossier;
+};
+
+struct CasNom {
+  TypeVersion Version;
+  bool Global;
+  int32_t Numeros;
+  const char* Suffixe;
+  const char* Attendu;
+};
+
+class GestionInstancesNom : public ::testing::TestWithParam<CasNom> {};
+
+TEST_P(GestionInstancesNom, LeNomSuitLIdentiteDeLApplication) {
+  EXPECT_EQ(TGestionInstancesApplication::NomInstanceDe(Information(GetParam().Version), GetParam().Global,
+                                                        GetParam().Numeros, QString::fromUtf8(GetParam().Suffixe)),
+            QString::fromUtf8(GetParam().Attendu));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, GestionInstancesNom,
+    ::testing::Values(CasNom{{2025, 0, 1, 3}, false, 4, "LOCAL", "Local\\Administration Serveur ORQ2025.0.1.3FRLOCAL"},
+                      CasNom{{2025}, false, 4, "DISTANT", "Local\\Administration Serveur ORQ2025.0.0.0FRDISTANT"},
+                      CasNom{{2025, 0, 1, 3}, true, 2, "", "Global\\Administration Serveur ORQ2025.0FR"}));
+
+TEST_F(GestionInstances, UneSecondeCopieEstRefuseeEtPrevientLaPremiere) {
+  const auto premiere = Copie();
+  QList<uint32_t> sessions;
+  premiere->SetSurMessageInstance([&sessions](uint32_t session) { sessions << session; });
+  QString message = QStringLiteral("x");
+  EXPECT_TRUE(premiere->VerifierInstanceUnique(1, message, true));
+  EXPECT_TRUE(message.isEmpty());
+
+  const auto seconde = Copie();
+  EXPECT_EQ(seconde->GetMessageInstance(), premiere->GetMessageInstance());
+  EXPECT_GE(seconde->GetMessageInstance(), 0xC000u);
+  EXPECT_FALSE(seconde->VerifierInstanceUnique(1, message, true));
+  EXPECT_EQ(message, "Cette application ne peut être lancée qu'une seule fois sur ce poste.");
+  EXPECT_EQ(premiere->TraiterMessages(), 1);
+  EXPECT_EQ(sessions, QList<uint32_t>{IdentifiantSessionCourante()});
+
+  // Without broadcasting nothing is posted.
+  EXPECT_FALSE(seconde->VerifierInstanceUnique(1, message, false));
+  EXPECT_EQ(premiere->TraiterMessages(), 0);
+}
+
+TEST_F(GestionInstances, AvecUnMaximumDeTroisLesCopiesPrennentNN2N3) {
+  std::vector<IPtr<TGestionInstancesApplication>> copies;
+  QString message;
+  for (int i = 0; i < 3; ++i) {
+    copies.push_back(Copie());
+    EXPECT_TRUE(copies.back()->VerifierInstanceUnique(3, message, true));
+  }
+  const QString n = copies.front()->GetNomInstance();
+  EXPECT_EQ(copies[0]->NomCopieTenue(), n);
+  EXPECT_EQ(copies[1]->NomCopieTenue(), n + "2");
+  EXPECT_EQ(copies[2]->NomCopieTenue(), n + "3");
+  const auto quatrieme = Copie();
+  EXPECT_FALSE(quatrieme->VerifierInstanceUnique(3, message, false));
+  EXPECT_EQ(message, "Cette application ne peut être lancée que 3 fois sur ce poste.");
+  EXPECT_TRUE(quatrieme->NomCopieTenue().isEmpty());
+  // A copy that ends frees its name for the next one.
+  copies[1] = nullptr;
+  EXPECT_TRUE(quatrieme->AcquerirInstance(3));
+  EXPECT_EQ(quatrieme->NomCopieTenue(), n + "2");
+}
+
+TEST_F(GestionInstances, LesIdentitesDifferentesNeSExcluentPas) {
+  const auto locale = Copie();
+  ASSERT_TRUE(locale->AcquerirInstance(1));
+  EXPECT_TRUE(Copie(QStringLiteral("DISTANT"))->AcquerirInstance(1));
+  EXPECT_TRUE(Copie(QStringLiteral("LOCAL"), {2025, 0, 1, 4})->AcquerirInstance(1));
+  EXPECT_TRUE(Copie(QStringLiteral("LOCAL"), {2025, 0, 1, 3}, TypePaysDistribution::BELGIQUE)->AcquerirInstance(1));
+  EXPECT_FALSE(Copie()->AcquerirInstance(1));
+  EXPECT_FALSE(Copie()->AcquerirInstance(0));
+}
+
+TEST_F(GestionInstances, AutreInstanceEnCoursNeGardeRien) {
+  const auto temoin = Copie();
+  EXPECT_FALSE(temoin->AutreInstanceEnCours(2));
+  const auto premiere = Copie();
+  ASSERT_TRUE(premiere->AcquerirInstance(1));
+  EXPECT_TRUE(temoin->AutreInstanceEnCours(2));
+  EXPECT_FALSE(premiere->AutreInstanceEnCours(1));
+  // The test kept nothing: the second name is still free.
+  EXPECT_TRUE(temoin->AcquerirInstance(2));
+  EXPECT_EQ(temoin->NomCopieTenue(), temoin->GetNomInstance() + "2");
+}
+
+TEST_F(GestionInstances, SansDossierAucuneCopieNePeutTourner) {
+  const auto copie = CreerInterface<TGestionInstancesApplication>(Information(), false, 4, QStringLiteral("LOCAL"),
+                                                                  FDossier.filePath(QStringLiteral("absent/sous")));
+  QString message;
+  EXPECT_FALSE(copie->VerifierInstanceUnique(1, message, true));
+  EXPECT_FALSE(message.isEmpty());
+}
+
+// Copies as processes of their own.
+class GestionInstancesProcessus : public GestionInstances {
+ protected:
+  std::unique_ptr<QProcess> Lancer(int nombreMax) {
+    auto processus = std::make_unique<QProcess>();
+    processus->start(QStringLiteral(ORQ_COPIE_INSTANCE), {FDossier.path(), QString::number(nombreMax)});
+    return processus;
+  }
+  static QByteArray Reponse(QProcess& processus) {
+    while (!processus.canReadLine())
+      if (!processus.waitForReadyRead(30000)) return {};
+    return processus.readLine().trimmed();
+  }
+  static void Finir(QProcess& processus) {
+    processus.closeWriteChannel();
+    processus.waitForFinished(30000);
+  }
+};
+
+TEST_F(GestionInstancesProcessus, DeDeuxCopiesLanceesEnsembleUneSeuleTourne) {
+  std::vector<std::unique_ptr<QProcess>> copies;
+  for (int i = 0; i < 4; ++i) copies.push_back(Lancer(1));
+  int tenues = 0;
+  for (auto& copie : copies) {
+    const QByteArray reponse = Reponse(*copie);
+    ASSERT_TRUE(reponse == "1" || reponse == "0") << reponse.constData();
+    tenues += reponse == "1";
+  }
+  EXPECT_EQ(tenues, 1);
+  EXPECT_FALSE(Copie()->AcquerirInstance(1));
+  for (auto& copie : copies) Finir(*copie);
+  EXPECT_TRUE(Copie()->AcquerirInstance(1));
+}
+
+TEST_F(GestionInstancesProcessus, LeVerrouDUneCopieTueeEstRepris) {
+  auto copie = Lancer(1);
+  ASSERT_EQ(Reponse(*copie), "1");
+  const auto ici = Copie();
+  EXPECT_FALSE(ici->AcquerirInstance(1));
+  copie->kill();
+  copie->waitForFinished(30000);
+  EXPECT_TRUE(ici->AcquerirInstance(1));
+  // Its socket was left behind: the new holder listens in its place.
+  const auto refusee = Copie();
+  QString message;
+  EXPECT_FALSE(refusee->VerifierInstanceUnique(1, message, true));
+  EXPECT_EQ(ici->TraiterMessages(), 1);
+}
+
+struct CasMessage {
+  QByteArray Octets;
+  bool Valide;
+  uint32_t Message;
+  uint32_t Session;
+};
+
+class GestionInstancesMessage : public ::testing::TestWithParam<CasMessage> {};
+
+TEST_P(GestionInstancesMessage, SeulUnMessageBienFormeEstLu) {
+  TypeMessageInstance message;
+  EXPECT_EQ(LireMessageInstance(GetParam().Octets, message), GetParam().Valide);
+  if (GetParam().Valide) {
+    EXPECT_EQ(message.Message, GetParam().Message);
+    EXPECT_EQ(message.Session, GetParam().Session);
+    EXPECT_EQ(EcrireMessageInstance(message), GetParam().Octets);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, GestionInstancesMessage,
+    ::testing::Values(CasMessage{"ORQ-INSTANCE 49152 7", true, 49152, 7},
+                      CasMessage{"ORQ-INSTANCE 4294967295 0", true, 0xFFFFFFFFu, 0},
+                      CasMessage{"ORQ-INSTANCE 4294967296 0", false, 0, 0},
+                      CasMessage{"ORQ-INSTANCE 1", false, 0, 0}, CasMessage{"ORQ-INSTANCE 1 2 3", false, 0, 0},
+                      CasMessage{"ORQ-INSTANCE -1 2", false, 0, 0}, CasMessage{"ORQ-INSTANCE 1  2", false, 0, 0},
+                      CasMessage{"ORQ-INSTANCE 1 2\n", false, 0, 0}, CasMessage{"AUTRE 1 2", false, 0, 0},
+                      CasMessage{"", false, 0, 0},
+                      CasMessage{"ORQ-INSTANCE 1 " + QByteArray(60, '0'), false, 0, 0}));
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "Application/Attente.h"
+#include "Application/ProcessusExterne.h"
+#include "Plateforme/ErreursSysteme.h"
+#include "support/HorlogeFactice.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+class ProcessusExterne : public ::testing::Test {
+ protected:
+  void TearDown() override { DemanderArretApplication(false); }
+};
+
+struct CasCode {
+  const char* Programme;
+  QStringList Parametres;
+  bool DansDossier;
+  uint32_t Code;
+};
+
+class ProcessusExterneCodes : public ::testing::TestWithParam<CasCode> {};
+
+// The arguments reach the program as they are: no shell splits or expands them.
+TEST_P(ProcessusExterneCodes, LeProgrammeRecoitSesArgumentsEtRendSonCode) {
+  QTemporaryDir dossier;
+  QFile marque(dossier.filePath(QStringLiteral("marque")));
+  ASSERT_TRUE(marque.open(QIODevice::WriteOnly));
+  marque.close();
+  uint32_t code = 99;
+  EXPECT_TRUE(LancerProcessusEtAttendre(QString::fromUtf8(GetParam().Programme), GetParam().Parametres,
+                                        GetParam().DansDossier ? dossier.path() : QString(), QStringLiteral("open"),
+                                        true, SW_HIDE, true, code, nullptr, 0));
+  EXPECT_EQ(code, GetParam().Code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ProcessusExterneCodes,
+    ::testing::Values(CasCode{"true", {}, false, 0}, CasCode{"false", {}, false, 1},
+                      CasCode{"test", {"a b;c", "=", "a b;c"}, false, 0},
+                      CasCode{"test", {"$(echo x)", "=", "x"}, false, 1},
+                      CasCode{"/usr/bin/test", {"-f", "marque"}, true, 0},
+                      CasCode{"test", {"-f", "marque"}, false, 1}));
+
+TEST_F(ProcessusExterne, LesParametresNePassentQueSiDemande) {
+  uint32_t code = 99;
+  // Without its arguments "test" answers 1.
+  EXPECT_TRUE(LancerProcessusEtAttendre(QStringLiteral("test"), {"x"}, {}, {}, false, SW_HIDE, true, code, nullptr, 0));
+  EXPECT_EQ(code, 1u);
+}
+
+class ProcessusExterneDelai : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ProcessusExterneDelai, UnProgrammeEncoreActifA5000msEstArreteAvecLeCode1460) {
+  THorlogeFactice horloge;
+  const int64_t debut = horloge.TickCount();
+  const IPtr<IAttente> attente = GetParam() ? IPtr<IAttente>(CreerInterface<TAttenteBloquante>()) : nullptr;
+  uint32_t code = 0;
+  EXPECT_FALSE(LancerProcessusEtAttendre(QStringLiteral("sleep"), {"600"}, {}, {}, true, SW_HIDE, true, code,
+                                         attente, 5000));
+  EXPECT_EQ(code, CodeDelaiDepasse);
+  EXPECT_GT(horloge.TickCount() - debut, 5000);
+  EXPECT_LE(horloge.TickCount() - debut, 6000);
+}
+
+INSTANTIATE_TEST_SUITE_P(AvecEtSansServiceDAttente, ProcessusExterneDelai, ::testing::Bool());
+
+TEST_F(ProcessusExterne, LaConditionArreteLeProgrammeEtRendSonResultat) {
+  THorlogeFactice horloge;
+  IPtr<IProcessusExterne> processus;
+  ASSERT_TRUE(LancerProcessus(QStringLiteral("sleep"), {"600"}, {}, {}, true, SW_HIDE, true, &processus));
+  const pid_t pid = processus->GetPid();
+  EXPECT_EQ(processus->GetCodeSortie(), CodeProcessusActif);
+  const auto condition = CreerInterface<TConditionAttenteFinProcessus>(processus, 5000);
+  CreerInterface<TAttenteBloquante>()->Attendre(IPtr<IConditionFinDAttente>(condition), 1000);
+  EXPECT_EQ(condition->GetResultat(), (uint64_t{1} << 32) | CodeDelaiDepasse);
+  EXPECT_EQ(processus->GetCodeSortie(), CodeDelaiDepasse);
+  // Killed and reaped: the process is gone.
+  EXPECT_EQ(::kill(pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(ProcessusExterne, ZeroAttendSansLimite) {
+  // The fake clock runs far beyond any limit while the program sleeps for real.
+  THorlogeFactice horloge;
+  uint32_t code = 99;
+  EXPECT_TRUE(LancerProcessusEtAttendre(QStringLiteral("sleep"), {"0.2"}, {}, {}, true, SW_HIDE, true, code, nullptr, 0));
+  EXPECT_EQ(code, 0u);
+}
+
+TEST_F(ProcessusExterne, LArretDeLApplicationInterromptLAttenteEtArreteLeProgramme) {
+  THorlogeFactice horloge;
+  IPtr<IProcessusExterne> processus;
+  DemanderArretApplication(true);
+  uint32_t code = 99;
+  try {
+    LancerProcessusEtAttendre(QStringLiteral("sleep"), {"600"}, {}, {}, true, SW_HIDE, true, code,
+                              IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), 0);
+    FAIL() << "rien n'a été levé";
+  } catch (const EAbort& e) {
+    EXPECT_EQ(e.Message(), "Arrêt de l'application en cours...");
+  }
+}
+
+TEST_F(ProcessusExterne, UnLancementImpossibleRepondFauxOuLeve) {
+  uint32_t code = 99;
+  EXPECT_FALSE(LancerProcessusEtAttendre(QStringLiteral("programme-inexistant-orq"), {}, {}, {}, true, SW_HIDE, false,
+                                         code, nullptr, 0));
+  EXPECT_FALSE(LancerProcessus(QStringLiteral("true"), {}, {}, QStringLiteral("print"), false, SW_HIDE, false));
+  try {
+    LancerProcessus(QStringLiteral("programme-inexistant-orq"), {}, {}, {}, false, SW_HIDE, true);
+    FAIL() << "rien n'a été levé";
+  } catch (const EOSError& e) {
+    EXPECT_EQ(e.Message(), "Impossible de lancer programme-inexistant-orq (2 - " + TexteErreurSysteme(ENOENT) + ").");
+  }
+}
+
+}  // namespace
