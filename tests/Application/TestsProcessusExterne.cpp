@@ -108,6 +108,40 @@ TEST_F(ProcessusExterne, LArretDeLApplicationInterromptLAttenteEtArreteLeProgram
   }
 }
 
+struct CasEchec {
+  const char* Fichier;
+  const char* Verbe;
+  int Erreur;
+};
+
+class ProcessusExterneEchecs : public ::testing::TestWithParam<CasEchec> {};
+
+// Nothing is launched: the file or the verb is refused first.
+TEST_P(ProcessusExterneEchecs, LeLancementLeveLErreurDuSysteme) {
+  const QString fichier = QString::fromUtf8(GetParam().Fichier);
+  EXPECT_FALSE(LancerProcessus(fichier, {}, {}, QString::fromUtf8(GetParam().Verbe), false, SW_SHOWNORMAL, false));
+  try {
+    LancerProcessus(fichier, {}, {}, QString::fromUtf8(GetParam().Verbe), false, SW_SHOWNORMAL, true);
+    FAIL() << "rien n'a été levé";
+  } catch (const EOSError& e) {
+    EXPECT_EQ(e.CodeErreur(), GetParam().Erreur);
+    EXPECT_EQ(e.Message(), Format(ProcessusExterne_RS_LancementImpossible_SDS,
+                                  {fichier, GetParam().Erreur, TexteErreurSysteme(GetParam().Erreur)}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, ProcessusExterneEchecs,
+                         ::testing::Values(CasEchec{"programme-inexistant-orq", "open", ENOENT},
+                                           CasEchec{"/chemin/inexistant/document.pdf", "", ENOENT},
+                                           CasEchec{"programme-inexistant-orq", "runas", ENOENT},
+                                           CasEchec{"/chemin/inexistant/", "explore", ENOTDIR},
+                                           CasEchec{"true", "print", EINVAL}, CasEchec{"", "open", ENOENT}));
+
+TEST_F(ProcessusExterne, LExplorateurSurUnDossierAbsentLeve) {
+  EXPECT_THROW(OuvrirExplorateurSur(QStringLiteral("/chemin/inexistant/")), EOSError);
+  EXPECT_THROW(OuvrirExplorateurSur(QStringLiteral("/chemin/inexistant/fichier.txt")), EOSError);
+}
+
 TEST_F(ProcessusExterne, UnLancementImpossibleRepondFauxOuLeve) {
   uint32_t code = 99;
   EXPECT_FALSE(LancerProcessusEtAttendre(QStringLiteral("programme-inexistant-orq"), {}, {}, {}, true, SW_HIDE, false,

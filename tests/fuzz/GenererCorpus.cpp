@@ -157,6 +157,12 @@ void GrainesTextes() {
   for (const QByteArray& t : textes) Ecrire("textes", n++, t);
 }
 
+// The message of a refused copy of the application, as the instance manager writes it.
+void GrainesInstances() {
+  Ecrire("instances", 0, QByteArrayLiteral("ORQ-INSTANCE 49152 7"));
+  Ecrire("instances", 1, QByteArrayLiteral("ORQ-INSTANCE 65535 4294967295"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,5 +177,6 @@ int main(int argc, char** argv) {
   GrainesDescriptions();
   GrainesAppels();
   GrainesTextes();
+  GrainesInstances();
   return 0;
 }
