@@ -65,7 +65,8 @@ bool LireMessageInstance(const QByteArray& octets, TypeMessageInstance& message)
   const QList<QByteArray> parties = octets.mid(static_cast<qsizetype>(std::strlen(EnteteMessage))).split(' ');
   if (parties.size() != 2) return false;
   for (const QByteArray& partie : parties) {
-    if (partie.isEmpty() || partie.size() > 10) return false;
+    // One writing per number: no sign, no leading zero.
+    if (partie.isEmpty() || partie.size() > 10 || (partie.size() > 1 && partie.front() == '0')) return false;
     for (const char c : partie)
       if (c < '0' || c > '9') return false;
   }

@@ -198,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasMessage{"ORQ-INSTANCE 1", false, 0, 0}, CasMessage{"ORQ-INSTANCE 1 2 3", false, 0, 0},
                       CasMessage{"ORQ-INSTANCE -1 2", false, 0, 0}, CasMessage{"ORQ-INSTANCE 1  2", false, 0, 0},
                       CasMessage{"ORQ-INSTANCE 1 2\n", false, 0, 0}, CasMessage{"AUTRE 1 2", false, 0, 0},
+                      CasMessage{"ORQ-INSTANCE 09152 7", false, 0, 0}, CasMessage{"ORQ-INSTANCE 0 0", true, 0, 0},
                       CasMessage{"", false, 0, 0},
                       CasMessage{"ORQ-INSTANCE 1 " + QByteArray(60, '0'), false, 0, 0}));
 
