@@ -8,6 +8,7 @@
 //   surSuppression.Desabonner(jeton);
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -32,11 +33,25 @@ class TInvocateurMultiple {
   }
   int32_t NbAbonnes() const { return static_cast<int32_t>(FAbonnes.size()); }
 
+  // A subscriber that raises stops the telling.
   template <class... TArgs>
   void Invoquer(TArgs&&... AArgs) {
     const auto abonnes = FAbonnes;
     for (const auto& [jeton, abonne] : abonnes)
       if (EstAbonne(jeton)) abonne(AArgs...);
+  }
+  // Every subscriber is told; the failure of one goes to ASurEchec and the others are still told.
+  template <class TSurEchec, class... TArgs>
+  void InvoquerChacun(const TSurEchec& ASurEchec, TArgs&&... AArgs) noexcept {
+    const auto abonnes = FAbonnes;
+    for (const auto& [jeton, abonne] : abonnes) {
+      if (!EstAbonne(jeton)) continue;
+      try {
+        abonne(AArgs...);
+      } catch (const std::exception& e) {
+        ASurEchec(e);
+      }
+    }
   }
 
  private:

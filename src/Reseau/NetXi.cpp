@@ -2,6 +2,8 @@
 
 #include "Serialisation/BinaryFormatter.h"
 
+#include "Plateforme/Fautes.h"
+
 #include <QtEndian>
 #include <mutex>
 #include <algorithm>
@@ -90,7 +92,17 @@ TCustomNetDonnee::TCustomNetDonnee(TObject* AOwner, const QString& ANom, const T
   if (auto* owner = dynamic_cast<TObjetInterfacable*>(AOwner)) FInfosNetBase = Supports<IInfosNetBase>(owner->CommeIInterface());
 }
 
-TCustomNetDonnee::~TCustomNetDonnee() { FSurSuppression.Invoquer(this); }
+TCustomNetDonnee::~TCustomNetDonnee() {
+  // A subscriber that fails stops neither the destruction nor the others: its failure goes to the fault handler.
+  FSurSuppression.InvoquerChacun(
+      [](const std::exception& AEchec) {
+        if (const auto* e = dynamic_cast<const Exception*>(&AEchec))
+          SignalerFaute(*e);
+        else
+          SignalerFaute(Exception(QString::fromLocal8Bit(AEchec.what())));
+      },
+      this);
+}
 
 void TCustomNetDonnee::SetEnvoiPartiel(bool AValeur) {
   if (AValeur == FEnvoiPartiel) return;

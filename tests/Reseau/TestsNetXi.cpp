@@ -3,6 +3,7 @@
 #include "Serialisation/BinaryFormatter.h"
 #include "Serialisation/FormatSerialisation.h"
 #include "Texte/OptionsLibrairies.h"
+#include "support/Fautes.h"
 #include "support/MessageLeve.h"
 
 #include <QBuffer>
@@ -252,6 +253,7 @@ TEST_F(NetXiTest, FluxForgesDonnentLeursErreursEtUneTableCoherente) {
        2,
        3},
       {"identifiant au-dessus du plus haut", TFluxForge(2, 1).Article(40, u"a"_s).Octets, u"", {}, 1, 40},
+      {"identifiant local", TFluxForge(2, 1).Article(0xFFFFFFF0u, u"l"_s).Octets, u"", {}, 1, 2},
       {"1500 articles non écrits", milleCinqCents.Octets, u"EExceptionDeserializationNetDonnee",
        {u"Fiches - Article non écrit"_s, u"500 autres articles en erreur"_s}, 0, 0},
   };
@@ -426,4 +428,17 @@ TEST_F(NetXiTest, RapportDeNumerosVoyageParIdentifiants) {
       EXPECT_EQ(lu->Numeros(), (QList<uint32_t>{3, 1}));
     }
   }
+}
+
+TEST_F(NetXiTest, AbonneQuiEchoueALaDestructionVaAuGestionnaireDeFautes) {
+  const TEnregistreurFautes fautes;
+  int32_t dits = 0;
+  {
+    TNetFiches flux(&FTable);
+    flux.SurSuppression().Abonner([](TCustomNetDonnee*) { throw Exception(u"abonné en échec"_s); });
+    flux.SurSuppression().Abonner([&](TCustomNetDonnee*) { ++dits; });
+  }
+  EXPECT_EQ(fautes.Messages(), QStringList{u"abonné en échec"_s});
+  EXPECT_EQ(dits, 1);
+  EXPECT_EQ(FTable.Persistance(), nullptr);
 }
