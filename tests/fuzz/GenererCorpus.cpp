@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <cstdio>
 #include <functional>
 
@@ -163,6 +164,37 @@ void GrainesInstances() {
   Ecrire("instances", 1, QByteArrayLiteral("ORQ-INSTANCE 65535 4294967295"));
 }
 
+// Table streams (see FuzzFluxXi.cpp): a choice byte, then the header and the entries.
+void GrainesFluxXi() {
+  const auto article = [](TBinaryFormatter* f, uint32_t ident, const QString& nom) {
+    f->EcrireCardinal(0x69547241u);
+    f->EcrireCardinal(ident);
+    f->EcrireChaine(nom);
+    f->EcrireInteger(static_cast<int32_t>(ident));
+  };
+  const auto entete = [](TBinaryFormatter* f, uint32_t identMax, uint32_t compte) {
+    const uint32_t valeurs[2] = {qToLittleEndian(identMax), qToLittleEndian(compte)};
+    f->EcrireTampon(valeurs, 8);
+  };
+  const QByteArray graines[] = {
+      Octet(0) + Ecrit([&](TBinaryFormatter* f) { entete(f, 0, 0); }),
+      Octet(0) + Ecrit([&](TBinaryFormatter* f) {
+        entete(f, 30, 3);
+        article(f, 10, QStringLiteral("dix"));
+        article(f, 20, QStringLiteral("erreur"));
+        article(f, 30, QStringLiteral("ignorer"));
+      }),
+      Octet(1) + Ecrit([&](TBinaryFormatter* f) {
+        entete(f, 9, 3);
+        f->EcrireCardinal(0x63456E41u);
+        article(f, 0, QStringLiteral("zéro"));
+        article(f, 9, QStringLiteral("neuf"));
+      }),
+  };
+  int n = 0;
+  for (const QByteArray& g : graines) Ecrire("flux_xi", n++, g);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,5 +210,6 @@ int main(int argc, char** argv) {
   GrainesAppels();
   GrainesTextes();
   GrainesInstances();
+  GrainesFluxXi();
   return 0;
 }
