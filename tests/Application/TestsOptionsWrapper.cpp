@@ -127,6 +127,9 @@ TEST_F(OptionsWrapper, UnFichierQuiNeConvientPasEstSupprimeEtLesDefautsRestent) 
       {"énuméré hors limites", "<Options><Proprietes nom=\"xi\"><Integer nom=\"decalagenumeros\" val=\"7\"/>"
                                "</Proprietes></Options>"},
       {"section remplacée par une valeur", "<Options><Boolean nom=\"xi\" val=\"0\"/></Options>"},
+      // The options before the faulty one are not taken either: the file is applied whole or not at all.
+      {"une bonne valeur puis une mauvaise",
+       "<Options><Boolean nom=\"debug\" val=\"-1\"/><Integer nom=\"ComparaisonsParIcu\" val=\"1\"/></Options>"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -136,6 +139,7 @@ TEST_F(OptionsWrapper, UnFichierQuiNeConvientPasEstSupprimeEtLesDefautsRestent) 
     EXPECT_FALSE(QFile::exists(Fichier("Options Librairies")));
     EXPECT_FALSE(OptionsLibrairies().debug);
     EXPECT_EQ(OptionsLibrairies().xi.decalagenumeros, cDecalageAucun);
+    EXPECT_TRUE(OptionsLibrairies().ComparaisonsParIcu);
     ASSERT_FALSE(FJournal.isEmpty());
     EXPECT_TRUE(FJournal.last().startsWith(QString::fromUtf8("Fichier d'options supprimé : ")));
   }
