@@ -46,7 +46,7 @@ struct TypeOptionsBravik_GestionSemaines {
   bool EmpecherElevesEnCommunCoursFreres = false;
 };
 ORQ_RECORD(TypeOptionsBravik_GestionSemaines,
-           ORQ_CHAMP(ModeVerrou, ORQ_ATTRIBUT(DeclOption, u"Mode verrou")),
+           ORQ_CHAMP(ModeVerrou, ORQ_ATTRIBUT(DeclOption, u"Politique des modifs annuelles sur les semaines verrouillées")),
            ORQ_CHAMP(EmpecherElevesEnCommunCoursFreres, ORQ_ATTRIBUT(DeclOption, u"Empecher eleves en commun cours freres")))
 
 struct TypeOptionsBravik_evaluateur {
@@ -71,21 +71,21 @@ struct TypeOptionsBravik_evaluateur {
 ORQ_RECORD(TypeOptionsBravik_evaluateur,
            ORQ_CHAMP(activer_surdiagnostics, ORQ_ATTRIBUT(DeclOption, u"Activer surdiagnostics")),
            ORQ_CHAMP(forcer_mode_automatique, ORQ_ATTRIBUT(DeclOption, u"Forcer mode automatique")),
-           ORQ_CHAMP(optimiser_cousins_peres_homogenes, ORQ_ATTRIBUT(DeclOption, u"Optimiser cousins peres homogenes")),
-           ORQ_CHAMP(max_agencements_pere_desancres, ORQ_ATTRIBUT(DeclOption, u"Max agencements pere desancres")),
-           ORQ_CHAMP(max_combinatoire_pere_desancres, ORQ_ATTRIBUT(DeclOption, u"Max combinatoire pere desancres")),
-           ORQ_CHAMP(max_fils_pere_desancres, ORQ_ATTRIBUT(DeclOption, u"Max fils pere desancres")),
-           ORQ_CHAMP(avec_cache_parties_liees, ORQ_ATTRIBUT(DeclOption, u"Avec cache parties liees")),
-           ORQ_CHAMP(strategie_cliques, ORQ_ATTRIBUT(DeclOption, u"Strategie cliques")),
+           ORQ_CHAMP(optimiser_cousins_peres_homogenes, ORQ_ATTRIBUT(DeclOption, u"Optimise la recherche des cousins pour cours pères homogènes")),
+           ORQ_CHAMP(max_agencements_pere_desancres, ORQ_ATTRIBUT(DeclOption, u"Limite pour les cours pères désancrés")),
+           ORQ_CHAMP(max_combinatoire_pere_desancres, ORQ_ATTRIBUT(DeclOption, u"Limite combinatoire pour recherche agencement")),
+           ORQ_CHAMP(max_fils_pere_desancres, ORQ_ATTRIBUT(DeclOption, u"Limite nb fils pour les cours pères désancrés (ORQ-8741)")),
+           ORQ_CHAMP(avec_cache_parties_liees, ORQ_ATTRIBUT(DeclOption, u"Active le cache pour les parties liées")),
+           ORQ_CHAMP(strategie_cliques, ORQ_ATTRIBUT(DeclOption, u"Gestion du pb classes-parties")),
            ORQ_CHAMP(duree_inutile, ORQ_ATTRIBUT(DeclOption, u"Duree inutile")),
-           ORQ_CHAMP(coeff_place_unique, ORQ_ATTRIBUT(DeclOption, u"Coeff place unique")),
-           ORQ_CHAMP(nouvel_evaluateur_GSA, ORQ_ATTRIBUT(DeclOption, u"Nouvel evaluateur gsa")),
-           ORQ_CHAMP(nouvel_evaluateur_pardefaut, ORQ_ATTRIBUT(DeclOption, u"Nouvel evaluateur pardefaut")),
+           ORQ_CHAMP(coeff_place_unique, ORQ_ATTRIBUT(DeclOption, u"Coefficient rectification place unique sur un jour")),
+           ORQ_CHAMP(nouvel_evaluateur_GSA, ORQ_ATTRIBUT(DeclOption, u"Activer le nouvel évaluateur aussi dans la Gestion par Semaine (si paramètre \"Avec nouvel évaluateur\" actif aussi)")),
+           ORQ_CHAMP(nouvel_evaluateur_pardefaut, ORQ_ATTRIBUT(DeclOption, u"Activer le nouvel évaluateur par défaut sur nouvelle base ou lecture des anciennes")),
            ORQ_CHAMP(new_maxima_dp_en_effectifs, ORQ_ATTRIBUT(DeclOption, u"New maxima dp en effectifs")),
-           ORQ_CHAMP(new_maxima_dp_multiplicateur_saisie, ORQ_ATTRIBUT(DeclOption, u"New maxima dp multiplicateur saisie")),
+           ORQ_CHAMP(new_maxima_dp_multiplicateur_saisie, ORQ_ATTRIBUT(DeclOption, u"Si maxima DP en effectifs, passe de classes à élèves (débug)")),
            ORQ_CHAMP(court_circuit_interdit, ORQ_ATTRIBUT(DeclOption, u"Court circuit interdit")),
            ORQ_CHAMP(conserver_violations_avec_nouvel_evaluateur, ORQ_ATTRIBUT(DeclOption, u"Conserver violations avec nouvel evaluateur")),
-           ORQ_CHAMP(toujours_definir_gestionnaire_anciennes_violations, ORQ_ATTRIBUT(DeclOption, u"Toujours definir gestionnaire anciennes violations")))
+           ORQ_CHAMP(toujours_definir_gestionnaire_anciennes_violations, ORQ_ATTRIBUT(DeclOption, u"temporaire tant qu'ancien évaluateur utilisé dans résol pàp et permutations")))
 
 struct TypeOptionsBravik_velrik {
   bool guiplus = false;
@@ -116,12 +116,12 @@ struct TypeOptionsBravik_date_effet {
   bool AutoriserModifAvantDebutAnnee = true;
 };
 ORQ_RECORD(TypeOptionsBravik_date_effet,
-           ORQ_CHAMP(AvecOubli, ORQ_ATTRIBUT(DeclOption, u"Avec oubli")),
+           ORQ_CHAMP(AvecOubli, ORQ_ATTRIBUT(DeclOption, u"Avec écrasement des historiques \"futurs\" existant déjà")),
            ORQ_CHAMP(AfficherBarreDateAction, ORQ_ATTRIBUT(DeclOption, u"Afficher barre date action")),
            ORQ_CHAMP(AfficherBarreDateAff, ORQ_ATTRIBUT(DeclOption, u"Afficher barre date aff")),
-           ORQ_CHAMP(SemainesPasseesAutorisees, ORQ_ATTRIBUT(DeclOption, u"Semaines passees autorisees")),
+           ORQ_CHAMP(SemainesPasseesAutorisees, ORQ_ATTRIBUT(DeclOption, u"Permettre de choisir des semaines dans le passé")),
            ORQ_CHAMP(AutoriserDansBasesAnneesPassees, ORQ_ATTRIBUT(DeclOption, u"Autoriser dans bases annees passees")),
-           ORQ_CHAMP(AutoriserModifAvantDebutAnnee, ORQ_ATTRIBUT(DeclOption, u"Autoriser modif avant debut annee")))
+           ORQ_CHAMP(AutoriserModifAvantDebutAnnee, ORQ_ATTRIBUT(DeclOption, u"Permettre de définir la date d'effet avant le début de l'année scolaire")))
 
 struct TypeOptionsBravik_defauts_personnalises {
   bool enlever_ecran_accueil_nouvelles_bases = false;
@@ -147,13 +147,13 @@ struct TypeOptionsBravik_CoursComplexes {
   bool afficher_multi_nondesignes = true;
 };
 ORQ_RECORD(TypeOptionsBravik_CoursComplexes,
-           ORQ_CHAMP(SimulerGenererGroupesDesOuvertureFiche, ORQ_ATTRIBUT(DeclOption, u"Simuler generer groupes des ouverture fiche")),
-           ORQ_CHAMP(LimiteNbPartiesCompletantPartition, ORQ_ATTRIBUT(DeclOption, u"Limite nb parties completant partition")),
-           ORQ_CHAMP(RestreindreModeStdPermutable, ORQ_ATTRIBUT(DeclOption, u"Restreindre mode std permutable")),
-           ORQ_CHAMP(AdapterUtilisationMatieresGeneriques, ORQ_ATTRIBUT(DeclOption, u"Adapter utilisation matieres generiques")),
+           ORQ_CHAMP(SimulerGenererGroupesDesOuvertureFiche, ORQ_ATTRIBUT(DeclOption, u"Montrer dès l'ouverture les noms de groupes qui seraient générés")),
+           ORQ_CHAMP(LimiteNbPartiesCompletantPartition, ORQ_ATTRIBUT(DeclOption, u"Ne pas réutiliser une partition s'il faut y créer plus de N nouvelles parties")),
+           ORQ_CHAMP(RestreindreModeStdPermutable, ORQ_ATTRIBUT(DeclOption, u"Restreindre la répartition StdPermutable au cas 3 profs 2 classes")),
+           ORQ_CHAMP(AdapterUtilisationMatieresGeneriques, ORQ_ATTRIBUT(DeclOption, u"Ignorer les matières générique pour répartir un cours n'en ayant pas")),
            ORQ_CHAMP(colorisation_speciale_pere_heterogenes, ORQ_ATTRIBUT(DeclOption, u"Colorisation speciale pere heterogenes")),
            ORQ_CHAMP(peres_non_frationnables_si_partiels, ORQ_ATTRIBUT(DeclOption, u"Peres non frationnables si partiels")),
-           ORQ_CHAMP(afficher_multi_nondesignes, ORQ_ATTRIBUT(DeclOption, u"Afficher multi nondesignes")))
+           ORQ_CHAMP(afficher_multi_nondesignes, ORQ_ATTRIBUT(DeclOption, u"Afficher tous les profs non designés des fils dans la fiche de précision cours complexe")))
 
 struct TypeOptionsBravik_NetSynchro {
   QString URL;
@@ -172,15 +172,15 @@ struct TypeOptionsBravik_NetSynchro {
 };
 ORQ_RECORD(TypeOptionsBravik_NetSynchro,
            ORQ_CHAMP(URL, ORQ_ATTRIBUT(DeclOption, u"Url")),
-           ORQ_CHAMP(CheminSupp, ORQ_ATTRIBUT(DeclOption, u"Chemin supp")),
-           ORQ_CHAMP(CheminExport, ORQ_ATTRIBUT(DeclOption, u"Chemin export")),
-           ORQ_CHAMP(CheminImport, ORQ_ATTRIBUT(DeclOption, u"Chemin import")),
-           ORQ_CHAMP(CheminTache, ORQ_ATTRIBUT(DeclOption, u"Chemin tache")),
-           ORQ_CHAMP(AvecCompression, ORQ_ATTRIBUT(DeclOption, u"Avec compression")),
+           ORQ_CHAMP(CheminSupp, ORQ_ATTRIBUT(DeclOption, u"Chemin supplémentaire du flux commun import et export")),
+           ORQ_CHAMP(CheminExport, ORQ_ATTRIBUT(DeclOption, u"Chemin supplémentaire spécifique à l'export")),
+           ORQ_CHAMP(CheminImport, ORQ_ATTRIBUT(DeclOption, u"Chemin supplémentaire spécifique à l'import")),
+           ORQ_CHAMP(CheminTache, ORQ_ATTRIBUT(DeclOption, u"Chemin supplémentaire spécifique à l'interrogation de l'etat d'une tâche")),
+           ORQ_CHAMP(AvecCompression, ORQ_ATTRIBUT(DeclOption, u"Activer la compression pour la récupération des données")),
            ORQ_CHAMP(IgnoreDateCertificat, ORQ_ATTRIBUT(DeclOptionSensible, u"Ignore date certificat")),
-           ORQ_CHAMP(SupportAuthentificationOAuth2, ORQ_ATTRIBUT(DeclOption, u"Support authentification oauth2")),
+           ORQ_CHAMP(SupportAuthentificationOAuth2, ORQ_ATTRIBUT(DeclOption, u"Activer support authentification OAuth2 (OMOGEN)")),
            ORQ_CHAMP(ServeurTestOAuth2, ORQ_ATTRIBUT(DeclOption, u"Serveur test oauth2")),
-           ORQ_CHAMP(ExportVieEtablissement, ORQ_ATTRIBUT(DeclOption, u"Export vie etablissement")),
+           ORQ_CHAMP(ExportVieEtablissement, ORQ_ATTRIBUT(DeclOption, u"Activer l'export vie établissement")),
            ORQ_CHAMP(UrlTestVieEtabActive, ORQ_ATTRIBUT(DeclOption, u"Url test vie etab active")),
            ORQ_CHAMP(UrlTestVieEtab, ORQ_ATTRIBUT(DeclOption, u"Url test vie etab")),
            ORQ_CHAMP(ExportVersFichierVieEtab, ORQ_ATTRIBUT(DeclOption, u"Export vers fichier vie etab")))
@@ -201,7 +201,7 @@ struct TypeOptionsBravik_affichageT {
   bool urgence_coursT = false;
 };
 ORQ_RECORD(TypeOptionsBravik_affichageT,
-           ORQ_CHAMP(AvecAffichageOccRessourceLiberable, ORQ_ATTRIBUT(DeclOption, u"Avec affichage occ ressource liberable")),
+           ORQ_CHAMP(AvecAffichageOccRessourceLiberable, ORQ_ATTRIBUT(DeclOption, u"Si True, en eval on affiche les occupations correspondant à des cours déplacables en orange")),
            ORQ_CHAMP(place_coursT, ORQ_ATTRIBUT(DeclOption, u"Place cours t")),
            ORQ_CHAMP(valeur_place_coursT, ORQ_ATTRIBUT(DeclOption, u"Valeur place cours t")),
            ORQ_CHAMP(violations_coursT, ORQ_ATTRIBUT(DeclOption, u"Violations cours t")),
@@ -219,15 +219,15 @@ struct TypeOptionsBravik_Occupations {
   bool AvecCalculPlaceLiberable = true;
 };
 ORQ_RECORD(TypeOptionsBravik_Occupations,
-           ORQ_CHAMP(AvecCalculPlaceLiberable, ORQ_ATTRIBUT(DeclOption, u"Avec calcul place liberable")))
+           ORQ_CHAMP(AvecCalculPlaceLiberable, ORQ_ATTRIBUT(DeclOption, u"Si True, on calcule si les occupations correspondent à des cours déplacables")))
 
 struct TypeOptionsBravik_ParamHoraires {
   bool GrilleSansHoraire = true;
   bool DemiPensionIndependante = true;
 };
 ORQ_RECORD(TypeOptionsBravik_ParamHoraires,
-           ORQ_CHAMP(GrilleSansHoraire, ORQ_ATTRIBUT(DeclOption, u"Grille sans horaire")),
-           ORQ_CHAMP(DemiPensionIndependante, ORQ_ATTRIBUT(DeclOption, u"Demi pension independante")))
+           ORQ_CHAMP(GrilleSansHoraire, ORQ_ATTRIBUT(DeclOption, u"N'affiche plus les libellés horaires pour définir mi-journée et récréations")),
+           ORQ_CHAMP(DemiPensionIndependante, ORQ_ATTRIBUT(DeclOption, u"Sort la demi-pension des étapes de paramtrage des horaires et en fait un onglet indépendant")))
 
 struct TypeOptionsBravik_MediaCentre {
   bool desactiverAffichage = false;
@@ -305,7 +305,7 @@ ORQ_RECORD(TypeOptionsBravik,
            ORQ_CHAMP(EnleveDJOuLEleveEstEnStageDansLeDecompteDesAbsences, ORQ_ATTRIBUT(DeclOption, u"Enleve djou leleve est en stage dans le decompte des absences")),
            ORQ_CHAMP(STSSconetCommun),
            ORQ_CHAMP(PasDAbsencesSurSemainesFeriees, ORQ_ATTRIBUT(DeclOption, u"Pas dabsences sur semaines feriees")),
-           ORQ_CHAMP(VerificateurSuperpositionCours, ORQ_ATTRIBUT(DeclOption, u"Verificateur superposition cours")),
+           ORQ_CHAMP(VerificateurSuperpositionCours, ORQ_ATTRIBUT(DeclOption, u"Vérification de la suprposition des cours")),
            ORQ_CHAMP(exportxmlversent),
            ORQ_CHAMP(GestionSemaines),
            ORQ_CHAMP(evaluateur),
@@ -317,48 +317,48 @@ ORQ_RECORD(TypeOptionsBravik,
            ORQ_CHAMP(NotifDebugImportAffichee, ORQ_ATTRIBUT(DeclOption, u"Notif debug import affichee")),
            ORQ_CHAMP(EnregistreTempsImports, ORQ_ATTRIBUT(DeclOption, u"Enregistre temps imports")),
            ORQ_CHAMP(ConversionGrilleBaseSource, ORQ_ATTRIBUT(DeclOption, u"Conversion grille base source")),
-           ORQ_CHAMP(CalculPeriodeParcoursAvecPresenceEleve, ORQ_ATTRIBUT(DeclOption, u"Calcul periode parcours avec presence eleve")),
+           ORQ_CHAMP(CalculPeriodeParcoursAvecPresenceEleve, ORQ_ATTRIBUT(DeclOption, u"Calcule les périodes pour les parcours éducatifs en étroit lien avec la présence des élèves dans leurs classes.")),
            ORQ_CHAMP(NetSynchro),
            ORQ_CHAMP(InhiberChiffrementQCM, ORQ_ATTRIBUT(DeclOptionSensible, u"Inhiber chiffrement qcm")),
            ORQ_CHAMP(TraceRattachementsCDTsAuto, ORQ_ATTRIBUT(DeclOption, u"Trace rattachements cdts auto")),
            ORQ_CHAMP(ForcerImportAUTOORQ, ORQ_ATTRIBUT(DeclOption, u"Forcer import autoorq")),
-           ORQ_CHAMP(UtiliseTFileLogger, ORQ_ATTRIBUT(DeclOption, u"Utilise tfile logger")),
-           ORQ_CHAMP(LatenceImportAutomatique, ORQ_ATTRIBUT(DeclOption, u"Latence import automatique")),
+           ORQ_CHAMP(UtiliseTFileLogger, ORQ_ATTRIBUT(DeclOption, u"Utiliser un file logger pour l'import depuis une autre base")),
+           ORQ_CHAMP(LatenceImportAutomatique, ORQ_ATTRIBUT(DeclOption, u"Latence import automatique ORQ (en secondes)")),
            ORQ_CHAMP(UtiliseFonctionDorvaneDomaineLien, ORQ_ATTRIBUT(DeclOption, u"Utilise fonction dorvane domaine lien")),
            ORQ_CHAMP(MiseEnServiceBase),
            ORQ_CHAMP(aff_numero_cours, ORQ_ATTRIBUT(DeclOption, u"Aff numero cours")),
-           ORQ_CHAMP(ActiverSynchroPersonnel, ORQ_ATTRIBUT(DeclOption, u"Activer synchro personnel")),
+           ORQ_CHAMP(ActiverSynchroPersonnel, ORQ_ATTRIBUT(DeclOption, u"Activer la synchro des personnels avec la Base Utilisateur (uniquement désactivable sur le monoposte)")),
            ORQ_CHAMP(ControleConcordanceProfCoFichierPAS, ORQ_ATTRIBUT(DeclOption, u"Controle concordance prof co fichier pas")),
            ORQ_CHAMP(AutoriserCreationNouvelEtablissement, ORQ_ATTRIBUT(DeclOption, u"Autoriser creation nouvel etablissement")),
            ORQ_CHAMP(CalculRaisonSansCoursNonAttendu, ORQ_ATTRIBUT(DeclOption, u"Calcul raison sans cours non attendu")),
-           ORQ_CHAMP(PourcentageMargeSupplXPlaceImpossible, ORQ_ATTRIBUT(DeclOption, u"Pourcentage marge suppl xplace impossible")),
-           ORQ_CHAMP(AvecMultiMarquesSurGrilleMonoCycleORQ, ORQ_ATTRIBUT(DeclOption, u"Avec multi marques sur grille mono cycle orq")),
-           ORQ_CHAMP(ActiverVisualisationBulletinLSU, ORQ_ATTRIBUT(DeclOption, u"Activer visualisation bulletin lsu")),
-           ORQ_CHAMP(ActiverAlgoPermanence, ORQ_ATTRIBUT(DeclOption, u"Activer algo permanence")),
+           ORQ_CHAMP(PourcentageMargeSupplXPlaceImpossible, ORQ_ATTRIBUT(DeclOption, u"Marge cx supplémentaire grille place impossible en pourcentage cellule 0 à 40%")),
+           ORQ_CHAMP(AvecMultiMarquesSurGrilleMonoCycleORQ, ORQ_ATTRIBUT(DeclOption, u"Multi sélection sur nouvelle grille mono cycle d'ORQ")),
+           ORQ_CHAMP(ActiverVisualisationBulletinLSU, ORQ_ATTRIBUT(DeclOption, u"Activation de la prévisualisation des bulletins LSU")),
+           ORQ_CHAMP(ActiverAlgoPermanence, ORQ_ATTRIBUT(DeclOption, u"Activation nouvelle algo pour les permanences annuelles")),
            ORQ_CHAMP(ActiverParamsObsoletesPermanences, ORQ_ATTRIBUT(DeclOption, u"Activer params obsoletes permanences")),
            ORQ_CHAMP(affichageT),
            ORQ_CHAMP(Grilles),
            ORQ_CHAMP(Occupations),
            ORQ_CHAMP(ExportInfoEleveEnClaire, ORQ_ATTRIBUT(DeclOptionSensible, u"Export info eleve en claire")),
-           ORQ_CHAMP(GrilleAccueilEditable, ORQ_ATTRIBUT(DeclOption, u"Grille accueil editable")),
-           ORQ_CHAMP(GestionEleveCoursParPartie, ORQ_ATTRIBUT(DeclOption, u"Gestion eleve cours par partie")),
+           ORQ_CHAMP(GrilleAccueilEditable, ORQ_ATTRIBUT(DeclOption, u"Grille de l'accueil éditable (ORQ seulement)")),
+           ORQ_CHAMP(GestionEleveCoursParPartie, ORQ_ATTRIBUT(DeclOption, u"Pour l'instant, on gère la présence d'élève dans les cours par l'intermédiaire des parties GAPEleve,mais à l'avenir, en cas de changement pour une gestion directe, on pourra passer cette option à faux pour avoir des Assert des endroits à corriger")),
            ORQ_CHAMP(AdresseServiceWebInfosHebergement, ORQ_ATTRIBUT(DeclOption, u"Adresse service web infos hebergement")),
            ORQ_CHAMP(AdresseServiceWebInfosHebergementOrq, ORQ_ATTRIBUT(DeclOption, u"Adresse service web infos hebergement orq")),
            ORQ_CHAMP(AvecGestionHQMSurPrimaire, ORQ_ATTRIBUT(DeclOption, u"Avec gestion hqmsur primaire")),
            ORQ_CHAMP(ActiverGenerationRecuperationFichierSondage, ORQ_ATTRIBUT(DeclOption, u"Activer generation recuperation fichier sondage")),
-           ORQ_CHAMP(RemplacePrecisionsCiblesImport, ORQ_ATTRIBUT(DeclOption, u"Remplace precisions cibles import")),
-           ORQ_CHAMP(ActiverTransfertDonneesElevesFormatMerlune, ORQ_ATTRIBUT(DeclOption, u"Activer transfert donnees eleves format merlune")),
+           ORQ_CHAMP(RemplacePrecisionsCiblesImport, ORQ_ATTRIBUT(DeclOption, u"Remplace les précisions d'accompagements de la base cible par celle de la base source.")),
+           ORQ_CHAMP(ActiverTransfertDonneesElevesFormatMerlune, ORQ_ATTRIBUT(DeclOption, u"Active la commande de transfert des données entre établissement au format Merlune")),
            ORQ_CHAMP(DecalerRencontres, ORQ_ATTRIBUT(DeclOption, u"Decaler rencontres")),
            ORQ_CHAMP(ActiverCollecteDepuisDocCasier, ORQ_ATTRIBUT(DeclOption, u"Activer collecte depuis doc casier")),
            ORQ_CHAMP(ExportsDCPEnseignants, ORQ_ATTRIBUT(DeclOption, u"Exports dcpenseignants")),
            ORQ_CHAMP(ActiverRemplacementMatiere, ORQ_ATTRIBUT(DeclOption, u"Activer remplacement matiere")),
            ORQ_CHAMP(ActiveCreationPedagogiqueDepuisPartagee, ORQ_ATTRIBUT(DeclOption, u"Active creation pedagogique depuis partagee")),
-           ORQ_CHAMP(ActiverGestionRDV, ORQ_ATTRIBUT(DeclOption, u"Activer gestion rdv")),
+           ORQ_CHAMP(ActiverGestionRDV, ORQ_ATTRIBUT(DeclOption, u"Active la Gestion des RDV")),
            ORQ_CHAMP(ParamHoraires),
            ORQ_CHAMP(UrlApiEsidoc, ORQ_ATTRIBUT(DeclOption, u"Url api esidoc")),
            ORQ_CHAMP(TempsActivationTraceLenteurReponseServeur, ORQ_ATTRIBUT(DeclOption, u"Temps activation trace lenteur reponse serveur")),
            ORQ_CHAMP(MediaCentre),
-           ORQ_CHAMP(LimiterElevePartieExclueAuxSeulesGAEV, ORQ_ATTRIBUT(DeclOption, u"Limiter eleve partie exclue aux seules gaev")),
+           ORQ_CHAMP(LimiterElevePartieExclueAuxSeulesGAEV, ORQ_ATTRIBUT(DeclOption, u"limiter l'impossibilité d'affecter un élève dans une partie aux seules parties GAEV")),
            ORQ_CHAMP(anciens_affichages_permanences, ORQ_ATTRIBUT(DeclOption, u"Anciens affichages permanences")),
            ORQ_CHAMP(TracePageAccueil, ORQ_ATTRIBUT(DeclOption, u"Trace page accueil")))
 

@@ -43,7 +43,7 @@ ORQ_RECORD(TypeOptionsLibrairies_xi,
            ORQ_CHAMP(verifindexes, ORQ_ATTRIBUT(DeclOption, u"vérification des indexes")),
            ORQ_CHAMP(IgnoreCheckCurrent, ORQ_ATTRIBUT(DeclOption, u"ignore interdiction usage article \"courant\"")),
            ORQ_CHAMP(autoriseZeroDansMasqueRecherche, ORQ_ATTRIBUT(DeclOption, u"autorise toujours la valeur zéro dans les champs de recherche")),
-           ORQ_CHAMP(SeuilSuppressionMultiple, ORQ_ATTRIBUT(DeclOption, u"Seuil au-delà duquel les éléments d'une liste transactionnelle sont supprimés en un seul lot")),
+           ORQ_CHAMP(SeuilSuppressionMultiple, ORQ_ATTRIBUT(DeclOption, u"seuil pour TListe_Transactionnelle.RemoveEnsemble pour suppression 1 à 1 ou en lots")),
            ORQ_CHAMP(autoriseErreurGenreDansMasqueRecherche, ORQ_ATTRIBUT(DeclOption, u"autorise une erreur de genre dans les champs de recherche")))
 
 struct TypeOptionsLibrairies_assertions {

@@ -3,7 +3,6 @@
 #include "Objets/CollectionFabriqueAdresse.h"
 #include "Objets/ErreurExportENT.h"
 #include "Objets/FactoryGUID.h"
-#include "Objets/OptionsAdminServeur.h"
 #include "Objets/PaysDistribution.h"
 #include "Objets/ProduitTalmeo.h"
 #include "Objets/StatutIcu.h"
@@ -72,9 +71,6 @@ TEST(TypesPartages, MessagesEtOptions) {
   EXPECT_EQ(MessageErreurExportENT(EEE_RNENonRenseigne, QStringLiteral("x")),
             QStringLiteral("Le code RNE de l'établissement n'est pas renseigné.\r\nx"));
   EXPECT_EQ(MessageErreurExportENT(static_cast<TypeErreurExportENT>(5), QString()), QString());
-  EXPECT_FALSE(OptionsAdminServeur().debug);
-  EXPECT_FALSE(OptionsAdminServeur().ForcerVisibiliteBarre);
-  EXPECT_EQ(QString(OptionsAdminServeur_RS_NomOptions), QStringLiteral("Options Admin Serveur"));
   EXPECT_EQ(QString(CodeLangueCourante_RS_SP_CodeLangueIetf), QStringLiteral("fr-FR"));
   EXPECT_EQ(QString(CodeLangueCourante_RS_SP_IdLangue), QStringLiteral("1036"));
 }

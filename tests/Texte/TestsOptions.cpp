@@ -1,4 +1,5 @@
 #include "Texte/IdentiteConsole.h"
+#include "Texte/OptionsAdminServeur.h"
 #include "Texte/OptionsBravik.h"
 #include "Texte/OptionsCommunProduits.h"
 #include "Texte/OptionsCommunProduitsFichiersInternet.h"
@@ -55,6 +56,8 @@ TEST(Options, ValeursParDefaut) {
   EXPECT_EQ(OptionsBravik().NetSynchro.CheminSupp, "/netsync/api/flux");
   EXPECT_EQ(OptionsBravik().evaluateur.avec_cache_parties_liees, (TypeModeCachePartiesLiees{cCacheListePartiesLiees, cCacheArbre}));
   EXPECT_EQ(OptionsBravik().VerificateurSuperpositionCours, TAV_ActifEnVerificationManuelle);
+  EXPECT_FALSE(OptionsAdminServeur().debug);
+  EXPECT_FALSE(OptionsAdminServeur().ForcerVisibiliteBarre);
 }
 
 TEST(Options, LesSecretsIntegresSontVidesParDefaut) {
@@ -70,6 +73,7 @@ TEST(Options, NomsAffichesEtDescriptionsParChamp) {
   EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsCommunProduitsFichiersInternet>()), "Options CommunProduits Fichiers Internet");
   EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsServeurBravik>()), "Options Serveur BRAVIK");
   EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsBravik>()), "Options BRAVIK");
+  EXPECT_EQ(NomOptions(TypeInfo<TypeOptionsAdminServeur>()), "Options Admin Serveur");
 
   const auto librairies = ListerOptions(TypeInfo<TypeOptionsLibrairies>());
   EXPECT_EQ(librairies.size(), 50u);

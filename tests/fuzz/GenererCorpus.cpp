@@ -4,7 +4,11 @@
 //   GenererCorpus <folder>
 
 #include "OutilsFuzz.h"
+#include "Application/OptionsWrappers.h"
+#include "Application/ServiceASOptionsDynamiquesServeur.h"
+#include "Application/TestOptionsParametrables.h"
 #include "Texte/EntiteHtml.h"
+#include "Texte/XMLUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,6 +199,24 @@ void GrainesFluxXi() {
   for (const QByteArray& g : graines) Ecrire("flux_xi", n++, g);
 }
 
+// Override files and a server's options text as the wrappers write them.
+void GrainesOptions() {
+  TOptionsWrapperLibrairies librairies;
+  TOptionsWrapperORQ orq;
+  TOptionsWrapperTest exemple(QStringLiteral("Test"));
+  int n = 0;
+  TOptionsWrapper* const wrappers[] = {&librairies, &orq, &exemple};
+  const uint8_t choix[] = {0, 2, 3};
+  for (int i = 0; i < 3; ++i) {
+    wrappers[i]->Initialiser();
+    const auto document = TXMLUtils::NouveauDocumentAvecRacine(u"Options");
+    wrappers[i]->EcrireXML(document->Racine());
+    Ecrire("options", n++, Octet(choix[i]) + TXMLUtils::OctetsFichier(*document));
+  }
+  Ecrire("options", n++, Octet(0) + "<Options><Boolean nom=\"debug\" val=\"-1\"/></Options>");
+  Ecrire("options", n++, Octet(4) + ConstruireFluxOptionsDynamiques({&librairies, &orq}, true).toUtf8());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,5 +233,6 @@ int main(int argc, char** argv) {
   GrainesTextes();
   GrainesInstances();
   GrainesFluxXi();
+  GrainesOptions();
   return 0;
 }

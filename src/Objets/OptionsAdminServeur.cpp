@@ -1,6 +1,0 @@
-#include "Objets/OptionsAdminServeur.h"
-
-TypeOptionsAdminServeur& OptionsAdminServeur() {
-  static TypeOptionsAdminServeur options = OptionsAdminServeurParDefaut;
-  return options;
-}

@@ -1,0 +1,79 @@
+#include "Application/MagasinRegistre.h"
+#include "Application/ObjRegistre.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Registre : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDossier.isValid());
+    TMagasinRegistre::DefinirFichiers(FDossier.filePath("machine.json"), FDossier.filePath("utilisateur.json"));
+  }
+  void TearDown() override { TMagasinRegistre::DefinirFichiers(QString(), QString()); }
+  QTemporaryDir FDossier;
+};
+
+}  // namespace
+
+TEST_F(Registre, EcrireEtRelireSousLUtilisateur) {
+  TRegistre r;
+  r.EcrireUserClef("Software\\Talmeo\\Fenetres\\Principale", "Position", QString::fromUtf8("10;20;été"));
+  EXPECT_FALSE(r.fWasError);
+  EXPECT_EQ(r.LireUserClef("Software\\Talmeo\\Fenetres\\Principale", "Position"), QString::fromUtf8("10;20;été"));
+  EXPECT_FALSE(r.fWasError);
+  // The parents of the key were created with it.
+  EXPECT_TRUE(TMagasinRegistre::CleExiste(TypeRucheRegistre::Utilisateur, "Software\\Talmeo"));
+  EXPECT_TRUE(TMagasinRegistre::CleExiste(TypeRucheRegistre::Utilisateur, "Software\\Talmeo\\Fenetres"));
+  // The user's values are not the machine's.
+  EXPECT_EQ(r.LireClef("Software\\Talmeo\\Fenetres\\Principale", "Position"), "");
+  EXPECT_TRUE(r.fWasError);
+}
+
+TEST_F(Registre, LesEchecsDonnentUnDrapeauEtUnMessage) {
+  ASSERT_TRUE(TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, "SOFTWARE\\Talmeo", "Espion", "oui"));
+  ASSERT_TRUE(TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, "SOFTWARE\\Talmeo", "Long",
+                                             QString(8192, 'x')));
+  ASSERT_TRUE(TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, "SOFTWARE\\Talmeo", "Nul",
+                                             QString("avant") + QChar(0) + "après"));
+  struct Cas {
+    const char* Cle;
+    const char* Nom;
+    const char* Valeur;
+    const char* Message;
+  };
+  const Cas cas[] = {
+      {"SOFTWARE\\Absente", "Espion", "", "OpenKey failed for path \"SOFTWARE\\Absente\""},
+      {"SOFTWARE\\Talmeo", "Absent", "", "Key \"Absent\" not found in path \"SOFTWARE\\Talmeo\""},
+      {"SOFTWARE\\Talmeo", "Long", "", "Key \"Long\" not found in path \"SOFTWARE\\Talmeo\""},
+      {"software\\talmeo", "Espion", "oui", nullptr},
+      {"SOFTWARE\\Talmeo", "Nul", "avant", nullptr},
+  };
+  TRegistre r;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    EXPECT_EQ(r.LireClef(c.Cle, c.Nom), c.Valeur);
+    EXPECT_EQ(r.fWasError, c.Message != nullptr);
+    if (c.Message) {
+      EXPECT_EQ(r.fErrorMessage, c.Message);
+    }
+  }
+  // A success after a failure keeps the last message.
+  EXPECT_EQ(r.fErrorMessage, "Key \"Long\" not found in path \"SOFTWARE\\Talmeo\"");
+}
+
+TEST_F(Registre, UneRucheIllisibleFaitEchouerLEcriture) {
+  QFile f(FDossier.filePath("utilisateur.json"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{ pas du json");
+  f.close();
+  TRegistre r;
+  r.EcrireUserClef("Software\\Talmeo", "Nom", "valeur");
+  EXPECT_TRUE(r.fWasError);
+  EXPECT_EQ(r.fErrorMessage, "CreateKey failed for path \"Software\\Talmeo\"");
+  EXPECT_EQ(r.LireUserClef("Software\\Talmeo", "Nom"), "");
+  EXPECT_EQ(r.fErrorMessage, "OpenKey failed for path \"Software\\Talmeo\"");
+}
