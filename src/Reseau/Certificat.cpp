@@ -1,8 +1,10 @@
 #include "Reseau/Certificat.h"
 
+#include "Application/DroitsWindows.h"
 #include "Reseau/ExceptionChiffrement.h"
 #include "Reseau/Hachage.h"
 #include "Reseau/OffuscationMemoire.h"
+#include "Reseau/SignatureXml.h"
 #include "Texte/Hexa.h"
 #include "Plateforme/TickCount.h"
 
@@ -27,6 +29,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
@@ -282,6 +285,41 @@ class TCertificat : public TObjetInterfacable, public ICertificat {
     OPENSSL_free(der);
     return resultat;
   }
+  QByteArray Propriete(uint32_t idPropriete) override {
+    switch (idPropriete) {
+      case CERT_SHA1_HASH_PROP_ID: return Empreinte(phSha1);
+      case CERT_MD5_HASH_PROP_ID: return Empreinte(phMd5);
+      case CERT_SHA256_HASH_PROP_ID: return Empreinte(phSha256);
+      case CERT_FRIENDLY_NAME_PROP_ID: {
+        const QString nom = NomConvivial();
+        if (nom.isEmpty()) return QByteArray();
+        QByteArray utf16;
+        for (const QChar c : nom) utf16.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+        return utf16.append(2, '\0');
+      }
+      case CERT_KEY_IDENTIFIER_PROP_ID: {
+        const QByteArray ski = IdentifiantCleSujet();
+        return ski.isEmpty() ? CondensatClePublique(EVP_sha1()) : ski;
+      }
+      case CERT_SUBJECT_PUBLIC_KEY_MD5_HASH_PROP_ID: return CondensatClePublique(EVP_md5());
+      default: return QByteArray();
+    }
+  }
+  void DefinirDroitsClePrivee(const QString& droits) override {
+    VerifierClePrivee();
+    const IPtr<IDroitsWindows> descripteur = CreerDroitsWindows(droits, false);
+    if (FFichierCle.isEmpty()) return;
+    // Owner's bits and the group's read bit only: a private key is never for everybody.
+    const mode_t mode = descripteur->GetAttributsSecurite()->Mode & (S_IRUSR | S_IWUSR | S_IRGRP);
+    if (::chmod(QFile::encodeName(FFichierCle).constData(), mode) != 0) {
+      const int erreur = errno;
+      throw Exception(Certificat_RS_EchecSetDroits_DS, {erreur, QString::fromLocal8Bit(std::strerror(erreur))});
+    }
+  }
+  void SignerXml(TNoeudXml signature, const QString& methodeSignature, const QString& canonisation) override {
+    VerifierClePrivee();
+    SignerSignatureXml(signature, methodeSignature, canonisation, X(), FCle);
+  }
   QByteArray Signer(const QByteArray& donnees, TypePseudoHandleCrypto algorithme) override {
     VerifierClePrivee();
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
@@ -361,7 +399,13 @@ class TCertificat : public TObjetInterfacable, public ICertificat {
   bool CorrespondA(const QString& emetteur, const QByteArray& numeroSerie) override {
     return MemeNumeroSerie(X(), numeroSerie) && MemeEmetteur(X(), emetteur, true);
   }
-  IPtr<ICertificat> Dupliquer() override { return CreerCertificat(X(), true, FCle); }
+  IPtr<ICertificat> Dupliquer() override {
+    X509_up_ref(X());
+    if (FCle) EVP_PKEY_up_ref(FCle);
+    auto copie = CreerInterface<TCertificat>(FX509, FCle);
+    copie->FFichierCle = FFichierCle;
+    return IPtr<ICertificat>(copie);
+  }
   bool EstValideA(int64_t instant) override { return DebutValidite() <= instant && instant < FinValidite(); }
   bool VerifierValidite() override {
     if (!EstValideA(HeureSystemeMs())) throw Exception(Certificat_RS_CertificatHorsPeriodeValidite.Texte());
@@ -385,6 +429,18 @@ class TCertificat : public TObjetInterfacable, public ICertificat {
     }
     return cle;
   }
+  QByteArray CondensatClePublique(const EVP_MD* md) {
+    const ASN1_BIT_STRING* bits = X509_get0_pubkey_bitstr(X());
+    QByteArray resultat(EVP_MAX_MD_SIZE, '\0');
+    unsigned int n = 0;
+    if (!bits || EVP_Digest(bits->data, static_cast<size_t>(bits->length), reinterpret_cast<unsigned char*>(resultat.data()),
+                            &n, md, nullptr) != 1) {
+      ERR_clear_error();
+      return QByteArray();
+    }
+    resultat.truncate(static_cast<qsizetype>(n));
+    return resultat;
+  }
   static bool Bourrer(EVP_PKEY_CTX* ctx, const TypeBourrageRsa& bourrage) {
     if (!bourrage.Oaep) return EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING) == 1;
     const QByteArray nom = bourrage.AlgorithmeHachage.toLatin1();
@@ -396,6 +452,12 @@ class TCertificat : public TObjetInterfacable, public ICertificat {
   X509* FX509;
   EVP_PKEY* FCle;
   bool FNomsDnsCalcules = false;
+
+ public:
+  // The file of the private key in a folder store; empty for a key held in memory only.
+  QString FFichierCle;
+
+ private:
   QStringList FNomsDns;
 };
 
@@ -422,18 +484,23 @@ class TMagasinCertificats : public TObjetInterfacable, public IMagasinCertificat
     }
     return resultat;
   }
-  IPtr<ICertificat> Ajouter(ICertificat* certificat) override {
+  IPtr<ICertificat> Ajouter(ICertificat* certificat, const QString& droitsClePrivee) override {
+    IPtr<ICertificat> stocke;
     if (FDossier.isEmpty()) {
       const QByteArray empreinte = certificat->Empreinte(phSha1);
       for (qsizetype i = 0; i < FMemoire.size(); ++i)
         if (FMemoire[i]->Empreinte(phSha1) == empreinte) FMemoire.removeAt(i--);
       FMemoire << certificat->Dupliquer();
-      return certificat->Dupliquer();
+      stocke = certificat->Dupliquer();
+    } else {
+      const QString base = QDir(FDossier).filePath(TBytesEnHexa(certificat->Empreinte(phSha1), true));
+      Ecrire(base + QStringLiteral(".pem"), Pem(certificat, false), false);
+      if (certificat->AClePrivee()) Ecrire(base + QStringLiteral(".key"), Pem(certificat, true), true);
+      stocke = LireFichier(base + QStringLiteral(".pem"));
+      if (!stocke) stocke = certificat->Dupliquer();
     }
-    const QString base = QDir(FDossier).filePath(TBytesEnHexa(certificat->Empreinte(phSha1), true));
-    Ecrire(base + QStringLiteral(".pem"), Pem(certificat, false), false);
-    if (certificat->AClePrivee()) Ecrire(base + QStringLiteral(".key"), Pem(certificat, true), true);
-    return certificat->Dupliquer();
+    if (!droitsClePrivee.isEmpty() && stocke->AClePrivee()) stocke->DefinirDroitsClePrivee(droitsClePrivee);
+    return stocke;
   }
   void Supprimer(ICertificat* certificat) override {
     const QByteArray empreinte = certificat->Empreinte(phSha1);
@@ -511,7 +578,9 @@ class TMagasinCertificats : public TObjetInterfacable, public IMagasinCertificat
       }
       ERR_clear_error();
     }
-    return CreerCertificat(x, false, cle);
+    auto certificat = CreerInterface<TCertificat>(x, cle);
+    if (cle) certificat->FFichierCle = cheminCle;
+    return IPtr<ICertificat>(certificat);
   }
   static QByteArray Pem(ICertificat* certificat, bool cle) {
     BioPtr bio(BIO_new(BIO_s_mem()));

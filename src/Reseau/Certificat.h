@@ -14,6 +14,7 @@
 #include "Objets/ObjetInterfacable.h"
 #include "Reseau/FournisseursCrypto.h"
 #include "Reseau/IdentifiantsOffusques.h"
+#include "Plateforme/DocumentXml.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QByteArray>
@@ -40,6 +41,10 @@ ORQ_TEXTE(Certificat_RS_AlgoHachageNonGere_D,
           "L'algorithme de hachage 0x%.8x n'est pas géré par l'ancienne API cryptographque.")
 ORQ_TEXTE(Certificat_RS_FonctionnaliteNonImplementee, "Fonctionnalité non implémentée")
 ORQ_TEXTE(Certificat_RS_NomIncorrect_S, "Le nom distinctif \"%0:s\" est incorrect.")
+ORQ_TEXTE(Certificat_RS_EchecSetDroits_DS,
+          "Impossible de modifier les droits du conteneur de la clé privée du certificat importé [0x%0:.8x] : %1:s")
+ORQ_TEXTE(Certificat_RS_EchecSignatureXml_S, "Impossible de signer le document XML : %0:s")
+ORQ_TEXTE(Certificat_RS_AlgorithmeXmlNonGere_S, "L'algorithme de signature XML \"%0:s\" n'est pas géré.")
 
 enum class TypeOptionStockageClesPriveesPfx : uint8_t { oscOrdinateur, oscUtilisateur, oscProcessus };
 
@@ -74,6 +79,24 @@ inline constexpr uint32_t CERT_SIMPLE_NAME_STR = 1;
 inline constexpr uint32_t CERT_OID_NAME_STR = 2;
 inline constexpr uint32_t CERT_X500_NAME_STR = 3;
 
+// The properties a certificate answers (Propriete), numbered as the servers' platform numbers them: its
+// thumbprints, its friendly name (UTF-16LE with its terminating null), its key identifier (the Subject Key
+// Identifier, else the SHA-1 of the public key) and the MD5 of its public key.
+inline constexpr uint32_t CERT_SHA1_HASH_PROP_ID = 3;
+inline constexpr uint32_t CERT_MD5_HASH_PROP_ID = 4;
+inline constexpr uint32_t CERT_FRIENDLY_NAME_PROP_ID = 11;
+inline constexpr uint32_t CERT_KEY_IDENTIFIER_PROP_ID = 20;
+inline constexpr uint32_t CERT_SUBJECT_PUBLIC_KEY_MD5_HASH_PROP_ID = 25;
+inline constexpr uint32_t CERT_SHA256_HASH_PROP_ID = 107;
+
+// The algorithms of an XML signature, named by their URIs.
+inline constexpr char XmlSignatureRsaSha1[] = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+inline constexpr char XmlSignatureRsaSha256[] = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256";
+inline constexpr char XmlSignatureRsaSha384[] = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha384";
+inline constexpr char XmlSignatureRsaSha512[] = "http://www.w3.org/2001/04/xmldsig-more#rsa-sha512";
+inline constexpr char XmlCanonisation[] = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+inline constexpr char XmlCanonisationExclusive[] = "http://www.w3.org/2001/10/xml-exc-c14n#";
+
 // RSA padding of an encryption: PKCS#1 v1.5, or OAEP over the named digest ("SHA1", "SHA256"), without label.
 struct TypeBourrageRsa {
   bool Oaep = false;
@@ -103,8 +126,21 @@ struct ICertificat : IInterface {
   virtual void* Contexte(bool detacher) = 0;
   // The DER encoding; empty without a context.
   virtual QByteArray Encodage() = 0;
+  // A property by its number (CERT_…_PROP_ID); empty when the certificate has none.
+  virtual QByteArray Propriete(uint32_t idPropriete) = 0;
+  // Applies the SDDL rights (Application/DroitsWindows.h) to the file of the private key, when a store keeps it
+  // in one; a key held in memory only has no file and nothing to change. A private key never becomes readable by
+  // everybody, nor executable: only the owner's bits and the group's read bit are kept. A bad SDDL text raises
+  // the rights' own message, a failed change "Impossible de modifier les droits du conteneur…".
+  virtual void DefinirDroitsClePrivee(const QString& droits) = 0;
   // RSA PKCS#1 v1.5 signature, big-endian, of the digest of donnees.
   virtual QByteArray Signer(const QByteArray& donnees, TypePseudoHandleCrypto algorithme) = 0;
+  // Signs an XML signature: signature is a <Signature> element of the XML-signature namespace whose <SignedInfo>
+  // holds its references (URI "" for the whole document, "#x" for the element whose attribute ID, Id or id is
+  // x), each with its transforms and <DigestMethod>. The canonicalisation and signature methods are set to the
+  // given ones, the certificate itself is written in <KeyInfo><X509Data>, then digests and signature value are
+  // computed with the private key. A failure raises "Impossible de signer le document XML : …".
+  virtual void SignerXml(TNoeudXml signature, const QString& methodeSignature, const QString& canonisation) = 0;
   // Raises EExceptionChiffrement when the signature is not valid.
   virtual void VerifierSignature(const QByteArray& donnees, const QByteArray& signature,
                                  TypePseudoHandleCrypto algorithme) = 0;
@@ -132,8 +168,9 @@ struct IMagasinCertificats : IInterface {
   virtual QString Dossier() = 0;
   // Every certificate of the store; files that hold no certificate are passed over.
   virtual QList<IPtr<ICertificat>> Certificats() = 0;
-  // Stores the certificate (replacing the same one) with its private key when it has one; returns it as stored.
-  virtual IPtr<ICertificat> Ajouter(ICertificat* certificat) = 0;
+  // Stores the certificate (replacing the same one) with its private key when it has one; returns it as stored,
+  // with droitsClePrivee applied to its key (DefinirDroitsClePrivee) when that text is not empty.
+  virtual IPtr<ICertificat> Ajouter(ICertificat* certificat, const QString& droitsClePrivee = QString()) = 0;
   // Removes the certificate, which gives up its context.
   virtual void Supprimer(ICertificat* certificat) = 0;
   // 16 bytes MD5, 20 SHA-1, 32 SHA-256; another length raises "La valeur de hachage n'a pas la taille attendue".

@@ -1,6 +1,7 @@
 #include "Reseau/ContexteSecuriteTLS.h"
 
 #include "Reseau/ExceptionChiffrement.h"
+#include "Plateforme/TickCount.h"
 
 #include <algorithm>
 #include <utility>
@@ -61,16 +62,91 @@ void AjouterMagasinsApprouves(SSL_CTX* ctx) {
   ERR_clear_error();
 }
 
+// The certificates that may have issued another: those of the "MY", "CA" and "ROOT" stores of the user and of
+// the machine.
+QList<IPtr<ICertificat>> AutoritesConnues() {
+  QList<IPtr<ICertificat>> autorites;
+  for (bool machine : {false, true})
+    for (const char* nom : {"MY", "CA", "ROOT"}) {
+      try {
+        autorites << OuvrirMagasinCertificats(QString::fromLatin1(nom), machine)->Certificats();
+      } catch (const Exception&) {
+        // A store that cannot be opened holds nothing.
+      }
+    }
+  return autorites;
+}
+
+bool NomParmi(const X509_NAME* nom, const STACK_OF(X509_NAME)* noms) {
+  for (int i = 0; i < sk_X509_NAME_num(noms); ++i)
+    if (X509_NAME_cmp(nom, sk_X509_NAME_value(noms, i)) == 0) return true;
+  return false;
+}
+
+// The first certificate of the user's "MY" store that can authenticate a client under one of the authorities.
+IPtr<ICertificat> ChercherCertificatClient(const STACK_OF(X509_NAME)* autorites) {
+  const QList<IPtr<ICertificat>> candidats = OuvrirMagasinCertificats(QStringLiteral("MY"), false)->Certificats();
+  const QList<IPtr<ICertificat>> emetteurs = AutoritesConnues();
+  const int64_t maintenant = HeureSystemeMs();
+  for (const IPtr<ICertificat>& c : candidats) {
+    if (!c->AClePrivee() || !c->EstValideA(maintenant)) continue;
+    auto* x = static_cast<X509*>(c->Contexte(false));
+    if (X509_check_purpose(x, X509_PURPOSE_SSL_CLIENT, 0) != 1) continue;
+    X509* courant = x;
+    for (int profondeur = 0; courant && profondeur < 16; ++profondeur) {
+      if (NomParmi(X509_get_issuer_name(courant), autorites)) {
+        ERR_clear_error();
+        return c;
+      }
+      if (X509_check_issued(courant, courant) == X509_V_OK) break;
+      X509* suivant = nullptr;
+      for (const IPtr<ICertificat>& e : emetteurs) {
+        auto* ex = static_cast<X509*>(e->Contexte(false));
+        if (ex != courant && X509_check_issued(ex, courant) == X509_V_OK) {
+          suivant = ex;
+          break;
+        }
+      }
+      courant = suivant;
+    }
+  }
+  ERR_clear_error();
+  return IPtr<ICertificat>();
+}
+
+// Asked by the library when a server wants a client certificate and none is set: the handshake stops (-1) until
+// the context has chosen, then gets the chosen certificate (1) or goes on without one (0).
+struct TChoixCertificatClient {
+  bool Fait = false;
+  IPtr<ICertificat> Certificat;
+};
+
+int FournirCertificatClient(SSL* ssl, X509** x509, EVP_PKEY** cle) {
+  auto* choix = static_cast<TChoixCertificatClient*>(SSL_get_app_data(ssl));
+  if (!choix) return 0;
+  if (!choix->Fait) return -1;
+  choix->Fait = false;
+  const IPtr<ICertificat> certificat = std::exchange(choix->Certificat, IPtr<ICertificat>());
+  if (!certificat || !certificat->AClePrivee()) return 0;
+  *x509 = static_cast<X509*>(certificat->Contexte(false));
+  *cle = static_cast<EVP_PKEY*>(certificat->ClePrivee());
+  X509_up_ref(*x509);
+  EVP_PKEY_up_ref(*cle);
+  return 1;
+}
+
 class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentificationTLS {
   ORQ_INTERFACES(TInfoIdentificationTLS, TObjetInterfacable, IInfoIdentificationTLS)
 
  public:
-  TInfoIdentificationTLS(bool client, const QString& nomServeur, bool anciennes, const IPtr<ICertificat>& certificat)
+  TInfoIdentificationTLS(bool client, const QString& nomServeur, bool anciennes, const IPtr<ICertificat>& certificat,
+                         uint32_t flags)
       : TObjetInterfacable(TLiberation::AuDernierRelease),
         FClient(client),
         FNomServeur(nomServeur),
         FAnciennes(anciennes),
-        FCertificat(certificat) {
+        FCertificat(certificat),
+        FFlags(flags) {
     ERR_clear_error();
     FCtx = SSL_CTX_new(client ? TLS_client_method() : TLS_server_method());
     if (!FCtx) Lever();
@@ -92,6 +168,7 @@ class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentifica
     if (client) {
       SSL_CTX_set_verify(FCtx, SSL_VERIFY_PEER, nullptr);
       AjouterMagasinsApprouves(FCtx);
+      SSL_CTX_set_client_cert_cb(FCtx, FournirCertificatClient);
     }
   }
   ~TInfoIdentificationTLS() override { SSL_CTX_free(FCtx); }
@@ -100,6 +177,24 @@ class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentifica
   QString NomServeur() override { return FNomServeur; }
   bool AccepteAnciennesVersions() override { return FAnciennes; }
   void* ParametresTls() override { return FCtx; }
+  IPtr<ICertificat> Certificat() override { return FCertificat; }
+  uint32_t FlagsContexte() override { return FFlags; }
+  IPtr<IInfoIdentificationTLS> NouvelleIdentification(void* contexte) override {
+    if (!FClient) throw Exception(ContexteSecuriteTLS_RS_CertificatClientServeur.Texte());
+    auto* ssl = static_cast<SSL*>(contexte);
+    if (FCertificat || (FFlags & FlagCertificatFourniSeulement)) {
+      QString autorite;
+      if (X509* pair = ssl ? SSL_get0_peer_certificate(ssl) : nullptr)
+        autorite = CreerCertificat(pair, true)->NomEmetteur(CERT_X500_NAME_STR);
+      throw Exception(ContexteSecuriteTLS_RS_CertificatClientIntrouvable.Texte() + u' ' + autorite);
+    }
+    const STACK_OF(X509_NAME)* autorites = ssl ? SSL_get0_peer_CA_list(ssl) : nullptr;
+    IPtr<ICertificat> trouve;
+    if (autorites && sk_X509_NAME_num(autorites) > 0) trouve = ChercherCertificatClient(autorites);
+    if (trouve) return IPtr<IInfoIdentificationTLS>(CreerInterface<TInfoIdentificationTLS>(true, FNomServeur, FAnciennes, trouve, FFlags));
+    return IPtr<IInfoIdentificationTLS>(CreerInterface<TInfoIdentificationTLS>(
+        true, FNomServeur, FAnciennes, IPtr<ICertificat>(), FFlags | FlagCertificatFourniSeulement));
+  }
 
  private:
   [[noreturn]] void Lever() {
@@ -114,6 +209,7 @@ class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentifica
   QString FNomServeur;
   bool FAnciennes;
   IPtr<ICertificat> FCertificat;
+  uint32_t FFlags;
   SSL_CTX* FCtx = nullptr;
 };
 
@@ -137,6 +233,8 @@ class TContexteSecuriteTLS : public TObjetInterfacable, public IContexteSecurite
       FSortieBio = BIO_new(BIO_s_mem());
       BIO_set_mem_eof_return(FEntree, -1);
       SSL_set_bio(FSsl, FEntree, FSortieBio);
+      FChoix = TChoixCertificatClient();
+      SSL_set_app_data(FSsl, &FChoix);
       FEtat = 1;
       if (FIdentification->EstClient()) {
         const QString nom = FIdentification->NomServeur();
@@ -247,7 +345,15 @@ class TContexteSecuriteTLS : public TObjetInterfacable, public IContexteSecurite
       FEtat = 2;
       return true;
     }
-    if (SSL_get_error(FSsl, r) == SSL_ERROR_WANT_READ) return false;
+    const int erreur = SSL_get_error(FSsl, r);
+    if (erreur == SSL_ERROR_WANT_READ) return false;
+    if (erreur == SSL_ERROR_WANT_X509_LOOKUP) {
+      // The server asks for a client certificate: the identification chooses, and the handshake goes on.
+      FIdentification = FIdentification->NouvelleIdentification(FSsl);
+      FChoix.Certificat = FIdentification->Certificat();
+      FChoix.Fait = true;
+      return Negocier();
+    }
     LeverErreurSsl(r);
   }
 
@@ -314,22 +420,21 @@ class TContexteSecuriteTLS : public TObjetInterfacable, public IContexteSecurite
   BIO* FSortieBio = nullptr;
   QByteArray FAEnvoyer;
   QByteArray FDechiffrees;
+  TChoixCertificatClient FChoix;
 };
 
 }  // namespace
 
 IPtr<IInfoIdentificationTLS> CreerInfoIdentificationTLSClient(const QString& nomServeur, bool accepterAnciennesVersions,
                                                               const IPtr<ICertificat>& certificat, uint32_t flagsContexte) {
-  (void)flagsContexte;
   return IPtr<IInfoIdentificationTLS>(
-      CreerInterface<TInfoIdentificationTLS>(true, nomServeur, accepterAnciennesVersions, certificat));
+      CreerInterface<TInfoIdentificationTLS>(true, nomServeur, accepterAnciennesVersions, certificat, flagsContexte));
 }
 
 IPtr<IInfoIdentificationTLS> CreerInfoIdentificationTLSServeur(const IPtr<ICertificat>& certificat,
                                                                bool accepterAnciennesVersions, uint32_t flagsContexte) {
-  (void)flagsContexte;
   return IPtr<IInfoIdentificationTLS>(
-      CreerInterface<TInfoIdentificationTLS>(false, QString(), accepterAnciennesVersions, certificat));
+      CreerInterface<TInfoIdentificationTLS>(false, QString(), accepterAnciennesVersions, certificat, flagsContexte));
 }
 
 IPtr<IContexteSecuriteTLS> CreerContexteSecuriteTLS(const IPtr<IInfoIdentificationTLS>& identification) {

@@ -46,6 +46,8 @@ ORQ_TEXTE(ContexteSecuriteTLS_RS_VersionRefusee,
 // Request flags of the callers (kept for the callers' sake; the library's defaults give the same guarantees).
 inline constexpr uint32_t FlagsContexteClientTLS = 0x801C;
 inline constexpr uint32_t FlagsContexteServeurTLS = 0x1001C;
+// A client flag: only the certificate given, if any; no search for another when the server asks for one.
+inline constexpr uint32_t FlagCertificatFourniSeulement = 0x80;
 
 struct IInfoIdentificationTLS : IInterface {
   ORQ_INTERFACE(IInfoIdentificationTLS, IInterface, "{881813CB-1752-49AD-9869-CC61351C9A28}")
@@ -55,6 +57,16 @@ struct IInfoIdentificationTLS : IInterface {
   virtual bool AccepteAnciennesVersions() = 0;
   // The library's shared TLS settings (SSL_CTX*), owned by the identification.
   virtual void* ParametresTls() = 0;
+  virtual IPtr<ICertificat> Certificat() = 0;
+  virtual uint32_t FlagsContexte() = 0;
+  // The identification that goes on with a handshake (the library's SSL*) in which the server asked for a client
+  // certificate. A client that already has one, or whose flags hold FlagCertificatFourniSeulement, raises
+  // "Impossible de trouver un certificat client…" with the authority of the server's certificate. Otherwise the
+  // current user's "MY" store is searched for a certificate with its private key, valid now, fit for client
+  // authentication and issued (directly or through the authorities of the "MY", "CA" and "ROOT" stores) under
+  // one of the authorities the server named; found, it goes on with that certificate, else without one and with
+  // FlagCertificatFourniSeulement. A server raises "On ne gère pas encore côté serveur…".
+  virtual IPtr<IInfoIdentificationTLS> NouvelleIdentification(void* contexte) = 0;
 };
 
 struct IContexteSecuriteTLS : IInterface {

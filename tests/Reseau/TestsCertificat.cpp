@@ -185,3 +185,52 @@ TEST_F(MagasinsCertificats, FichiersIllisiblesEtNomsIncorrects) {
         << qPrintable(nom);
   }
 }
+
+TEST(Certificat, ProprietesParNumero) {
+  const Jeu& j = JeuCommun();
+  IPtr<ICertificat> c = CertificatAvecCle(j.Serveur);
+  EXPECT_EQ(c->Propriete(CERT_SHA1_HASH_PROP_ID), c->Empreinte(phSha1));
+  EXPECT_EQ(c->Propriete(CERT_MD5_HASH_PROP_ID), c->Empreinte(phMd5));
+  EXPECT_EQ(c->Propriete(CERT_SHA256_HASH_PROP_ID), c->Empreinte(phSha256));
+  EXPECT_EQ(c->Propriete(CERT_KEY_IDENTIFIER_PROP_ID), c->IdentifiantCleSujet());
+  EXPECT_EQ(c->Propriete(CERT_SUBJECT_PUBLIC_KEY_MD5_HASH_PROP_ID).size(), 16);
+  // The friendly name the PKCS#12 data gave, in UTF-16LE with its terminating null.
+  const QString nom = QStringLiteral("Certificat de test");
+  EXPECT_EQ(c->Propriete(CERT_FRIENDLY_NAME_PROP_ID),
+            QByteArray(reinterpret_cast<const char*>(nom.utf16()), nom.size() * 2) + QByteArray(2, '\0'));
+  IPtr<ICertificat> sansNom = ChargerCertificatDer(j.Serveur.Der());
+  EXPECT_TRUE(sansNom->Propriete(CERT_FRIENDLY_NAME_PROP_ID).isEmpty());
+  EXPECT_TRUE(sansNom->Propriete(2).isEmpty()) << "propriété absente";
+  EXPECT_TRUE(sansNom->Propriete(0xFFFF).isEmpty());
+}
+
+TEST_F(MagasinsCertificats, DroitsDeLaClePriveeSurSonFichier) {
+  const Jeu& j = JeuCommun();
+  IPtr<IMagasinCertificats> my = OuvrirMagasinCertificats(QStringLiteral("MY"), true);
+  const struct {
+    const char* Sddl;
+    QFileDevice::Permissions Attendues;
+  } cas[] = {
+      {"D:(A;;GA;;;SY)(A;;GR;;;NS)", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup},
+      {"D:(A;;GA;;;OW)", QFileDevice::ReadOwner | QFileDevice::WriteOwner},
+      // Everybody's rights asked: a private key stays out of reach of the others.
+      {"D:NO_ACCESS_CONTROL", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup},
+  };
+  const QFileDevice::Permissions masque = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  for (const auto& c : cas) {
+    IPtr<ICertificat> stocke = my->Ajouter(CertificatAvecCle(j.Serveur).get(), QString::fromLatin1(c.Sddl));
+    const QString fichierCle = my->Dossier() + u'/' + TBytesEnHexa(stocke->Empreinte(phSha1), true) + QStringLiteral(".key");
+    EXPECT_EQ(QFile::permissions(fichierCle) & masque, c.Attendues) << c.Sddl;
+    // Read again from its store, the certificate knows its key's file.
+    my->ChercherParEmpreinte(stocke->Empreinte(phSha1))->DefinirDroitsClePrivee(QStringLiteral("D:(A;;GA;;;OW)"));
+    EXPECT_EQ(QFile::permissions(fichierCle) & masque, QFileDevice::ReadOwner | QFileDevice::WriteOwner) << c.Sddl;
+  }
+  IPtr<ICertificat> enMemoire = CertificatAvecCle(j.Serveur);
+  enMemoire->DefinirDroitsClePrivee(QStringLiteral("D:(A;;GA;;;OW)"));  // no file: nothing to change
+  EXPECT_TRUE(MessageDe([&] { enMemoire->DefinirDroitsClePrivee(QStringLiteral("pas du SDDL")); })
+                  .startsWith(QStringLiteral("Le descripteur de sécurité n'a pas pu être créé")));
+  EXPECT_TRUE(MessageDe([&] { ChargerCertificatDer(j.Serveur.Der())->DefinirDroitsClePrivee(QStringLiteral("D:")); })
+                  .startsWith(QStringLiteral("Impossible d'accéder à la clé privée du certificat.")));
+}

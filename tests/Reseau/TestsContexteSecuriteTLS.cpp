@@ -4,6 +4,7 @@
 #include "GenerateurCertificats.h"
 
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
 
 namespace {
 
@@ -130,4 +131,87 @@ TEST_F(ContexteSecuriteTLS, CertificatDuServeurVerifie) {
     EXPECT_TRUE(message.endsWith(c.Raison + u')')) << qPrintable(message);
     EXPECT_EQ(FClient->GetEtat(), 5);
   }
+}
+
+namespace {
+
+// The simple name of the certificate a client showed the server; the server accepts any.
+QString GCertificatClientPresente;
+int NoterCertificatClient(int, X509_STORE_CTX* ctx) {
+  if (X509_STORE_CTX_get_error_depth(ctx) == 0)
+    GCertificatClientPresente =
+        CreerCertificat(X509_STORE_CTX_get_current_cert(ctx), true)->NomSujet(CERT_SIMPLE_NAME_STR);
+  return 1;
+}
+
+const TypeCertificatTest& CertificatClient() {
+  static const TypeCertificatTest* c = [] {
+    TypeParametresCertificatTest p;
+    p.NomCommun = QStringLiteral("client.test");
+    p.UsagesCle = "digitalSignature";
+    p.UsagesEtendus = "clientAuth";
+    p.NomsDns = {};
+    return new TypeCertificatTest(CreerCertificatTest(p, &JeuCommun().Autorite));
+  }();
+  return *c;
+}
+
+}  // namespace
+
+TEST_F(ContexteSecuriteTLS, CertificatClientChercheDansMYSelonLesAutoritesDuServeur) {
+  const QString introuvable = QStringLiteral(
+      "Impossible de trouver un certificat client pour poursuivre l'échange TLS - Autorité de certification : "
+      "CN=Autorité de test, O=Orq Test");
+  const struct {
+    bool DansMY;
+    bool AutoriteNommee;
+    uint32_t FlagsEnPlus;
+    QString Presente;
+    QString Message;
+  } cas[] = {
+      {true, true, 0, QStringLiteral("client.test"), QString()},
+      {true, false, 0, QString(), QString()},   // another authority named: no certificate
+      {false, true, 0, QString(), QString()},   // none in "MY": the handshake goes on without
+      {true, true, FlagCertificatFourniSeulement, QString(), introuvable},
+  };
+  IPtr<IMagasinCertificats> my = OuvrirMagasinCertificats(QStringLiteral("MY"), false);
+  for (const auto& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.DansMY << c.AutoriteNommee << c.FlagsEnPlus);
+    for (const auto& m : my->Certificats()) my->Supprimer(m.get());
+    if (c.DansMY) my->Ajouter(CertificatAvecCle(CertificatClient()).get());
+    IPtr<IInfoIdentificationTLS> serveur =
+        CreerInfoIdentificationTLSServeur(CertificatAvecCle(JeuCommun().Serveur), false, FlagsContexteServeurTLS);
+    auto* ctx = static_cast<SSL_CTX*>(serveur->ParametresTls());
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, NoterCertificatClient);
+    SSL_CTX_add_client_CA(ctx, c.AutoriteNommee ? JeuCommun().Autorite.X509Cert : JeuCommun().Signature.X509Cert);
+    FServeur = CreerContexteSecuriteTLS(serveur);
+    FClient = CreerContexteSecuriteTLS(CreerInfoIdentificationTLSClient(
+        QStringLiteral("serveur.test"), false, IPtr<ICertificat>(), FlagsContexteClientTLS | c.FlagsEnPlus));
+    GCertificatClientPresente.clear();
+    FClient->Demarrer();
+    FServeur->Demarrer();
+    EXPECT_EQ(MessageDe([&] { TransfererDonneesTls(FClient.get(), FServeur.get()); }), c.Message);
+    if (!c.Message.isEmpty()) {
+      EXPECT_EQ(FClient->GetEtat(), 5);
+      continue;
+    }
+    ASSERT_EQ(FClient->GetEtat(), 2);
+    EXPECT_EQ(GCertificatClientPresente, c.Presente);
+    FClient->Chiffrer(QByteArray("Coucou serveur !"));
+    TransfererDonneesTls(FClient.get(), FServeur.get());
+    EXPECT_EQ(FServeur->ExtraireDonneesDechiffrees(), QByteArray("Coucou serveur !"));
+    if (!c.Presente.isEmpty()) continue;
+    // Gone on without a certificate, the client asked again for one raises.
+    FClient->Fermer();
+    TransfererDonneesTls(FClient.get(), FServeur.get());
+    FServeur = CreerContexteSecuriteTLS(serveur);
+    FClient->Demarrer();
+    FServeur->Demarrer();
+    EXPECT_EQ(MessageDe([&] { TransfererDonneesTls(FClient.get(), FServeur.get()); }), introuvable);
+  }
+  EXPECT_EQ(MessageDe([] {
+              CreerInfoIdentificationTLSServeur(CertificatAvecCle(JeuCommun().Serveur), false, FlagsContexteServeurTLS)
+                  ->NouvelleIdentification(nullptr);
+            }),
+            QStringLiteral("On ne gère pas encore côté serveur la présence d'un certificat client."));
 }

@@ -1,0 +1,158 @@
+#include "Reseau/SignatureXml.h"
+
+#include "Reseau/Certificat.h"
+
+#include <libxml/tree.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/openssl/evp.h>
+#include <xmlsec/openssl/x509.h>
+#include <xmlsec/errors.h>
+#include <xmlsec/keys.h>
+#include <xmlsec/list.h>
+#include <xmlsec/templates.h>
+#include <xmlsec/transforms.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
+
+#include <mutex>
+
+namespace {
+
+thread_local QString GDerniereErreur;
+
+void RetenirErreur(const char*, int, const char* fonction, const char* objet, const char* sujet, int raison,
+                   const char* message) {
+  (void)raison;
+  QString texte = QString::fromUtf8(message ? message : "");
+  if (sujet && *sujet) texte = QString::fromUtf8(sujet) + QStringLiteral(" : ") + texte;
+  if (texte.trimmed().isEmpty()) texte = QString::fromUtf8(objet && *objet ? objet : (fonction ? fonction : ""));
+  if (GDerniereErreur.isEmpty()) GDerniereErreur = texte;
+}
+
+// The engine and its cryptographic back end, once per process.
+bool Initialiser() {
+  static bool ok = [] {
+    if (xmlSecInit() < 0 || xmlSecCheckVersion() != 1) return false;
+    const bool pret = xmlSecCryptoAppInit(nullptr) >= 0 && xmlSecCryptoInit() >= 0;
+    // The engine's errors become the French message's reason instead of lines on the error output.
+    xmlSecErrorsSetCallback(RetenirErreur);
+    return pret;
+  }();
+  return ok;
+}
+
+[[noreturn]] void Lever(const QString& raison) {
+  ERR_clear_error();
+  throw Exception(Certificat_RS_EchecSignatureXml_S, {raison});
+}
+
+const xmlChar* Xml(const char* texte) { return reinterpret_cast<const xmlChar*>(texte); }
+
+xmlNodePtr Fils(xmlNodePtr parent, const xmlChar* nom) { return xmlSecFindChild(parent, nom, xmlSecDSigNs); }
+
+// The child nom of parent, made when missing: first, or right after apres when given.
+xmlNodePtr FilsOuNouveau(xmlNodePtr parent, const xmlChar* nom, xmlNodePtr apres, bool premier) {
+  if (xmlNodePtr n = Fils(parent, nom)) return n;
+  xmlNodePtr n = xmlNewDocNode(parent->doc, parent->ns, nom, nullptr);
+  if (apres) return xmlAddNextSibling(apres, n);
+  if (premier && parent->children) return xmlAddPrevSibling(parent->children, n);
+  return xmlAddChild(parent, n);
+}
+
+bool EstUnDe(const QString& texte, std::initializer_list<const char*> uris) {
+  for (const char* uri : uris)
+    if (texte == QLatin1String(uri)) return true;
+  return false;
+}
+
+}  // namespace
+
+void SignerSignatureXml(TNoeudXml signature, const QString& methodeSignature, const QString& canonisation,
+                        void* certificat, void* cle) {
+  static std::mutex verrou;
+  std::lock_guard garde(verrou);
+  GDerniereErreur.clear();
+  if (!Initialiser()) Lever(QStringLiteral("xmlsec"));
+  if (!EstUnDe(methodeSignature, {XmlSignatureRsaSha1, XmlSignatureRsaSha256, XmlSignatureRsaSha384, XmlSignatureRsaSha512}))
+    throw Exception(Certificat_RS_AlgorithmeXmlNonGere_S, {methodeSignature});
+  if (!EstUnDe(canonisation, {XmlCanonisation, XmlCanonisationExclusive, "http://www.w3.org/TR/2001/REC-xml-c14n-20010315#WithComments",
+                              "http://www.w3.org/2001/10/xml-exc-c14n#WithComments"}))
+    throw Exception(Certificat_RS_AlgorithmeXmlNonGere_S, {canonisation});
+
+  auto* noeud = static_cast<xmlNodePtr>(signature.Interne());
+  if (!noeud || noeud->type != XML_ELEMENT_NODE || !xmlSecCheckNodeName(noeud, xmlSecNodeSignature, xmlSecDSigNs))
+    Lever(QStringLiteral("l'élément <Signature> est attendu"));
+  xmlNodePtr infos = Fils(noeud, xmlSecNodeSignedInfo);
+  if (!infos || !Fils(infos, xmlSecNodeReference)) Lever(QStringLiteral("l'élément <SignedInfo> et ses références sont attendus"));
+
+  // The template completed: methods, a digest value in each reference, the signature value, the certificate.
+  const QByteArray c14n = canonisation.toUtf8();
+  const QByteArray methode = methodeSignature.toUtf8();
+  xmlNodePtr noeudC14n = FilsOuNouveau(infos, xmlSecNodeCanonicalizationMethod, nullptr, true);
+  xmlSetProp(noeudC14n, xmlSecAttrAlgorithm, Xml(c14n.constData()));
+  xmlNodePtr noeudMethode = FilsOuNouveau(infos, xmlSecNodeSignatureMethod, noeudC14n, false);
+  xmlSetProp(noeudMethode, xmlSecAttrAlgorithm, Xml(methode.constData()));
+  for (xmlNodePtr r = infos->children; r; r = r->next)
+    if (r->type == XML_ELEMENT_NODE && xmlSecCheckNodeName(r, xmlSecNodeReference, xmlSecDSigNs)) {
+      if (!Fils(r, xmlSecNodeDigestMethod)) Lever(QStringLiteral("une référence n'a pas de <DigestMethod>"));
+      FilsOuNouveau(r, xmlSecNodeDigestValue, nullptr, false);
+    }
+  xmlNodePtr valeur = FilsOuNouveau(noeud, xmlSecNodeSignatureValue, infos, false);
+  xmlNodePtr infosCle = FilsOuNouveau(noeud, xmlSecNodeKeyInfo, valeur, false);
+  xmlNodePtr donneesX509 = xmlSecFindChild(infosCle, xmlSecNodeX509Data, xmlSecDSigNs);
+  if (!donneesX509) donneesX509 = xmlSecTmplKeyInfoAddX509Data(infosCle);
+  if (!donneesX509 || (!xmlSecFindChild(donneesX509, xmlSecNodeX509Certificate, xmlSecDSigNs) &&
+                       !xmlSecTmplX509DataAddCertificate(donneesX509)))
+    Lever(GDerniereErreur);
+
+  // The elements a reference "#x" names.
+  static const xmlChar* identifiants[] = {Xml("ID"), Xml("Id"), Xml("id"), nullptr};
+  xmlSecAddIDs(noeud->doc, xmlDocGetRootElement(noeud->doc), identifiants);
+
+  auto* pkey = static_cast<EVP_PKEY*>(cle);
+  auto* x509 = static_cast<X509*>(certificat);
+  xmlSecKeyPtr cleXml = xmlSecKeyCreate();
+  EVP_PKEY_up_ref(pkey);
+  xmlSecKeyDataPtr donneesCle = xmlSecOpenSSLEvpKeyAdopt(pkey);
+  if (!donneesCle) EVP_PKEY_free(pkey);
+  bool ok = cleXml && donneesCle && xmlSecKeySetValue(cleXml, donneesCle) >= 0;
+  if (!ok && donneesCle) xmlSecKeyDataDestroy(donneesCle);
+  if (ok) {
+    xmlSecKeyDataPtr certificats = xmlSecKeyEnsureData(cleXml, xmlSecOpenSSLKeyDataX509Id);
+    X509_up_ref(x509);
+    ok = certificats && xmlSecOpenSSLKeyDataX509AdoptCert(certificats, x509) >= 0;
+    if (!ok) X509_free(x509);
+  }
+  if (!ok) {
+    if (cleXml) xmlSecKeyDestroy(cleXml);
+    Lever(GDerniereErreur);
+  }
+
+  xmlSecDSigCtxPtr contexte = xmlSecDSigCtxCreate(nullptr);
+  xmlSecPtrListPtr transforms = xmlSecPtrListCreate(xmlSecTransformIdListId);
+  if (!contexte || !transforms) {
+    if (contexte) xmlSecDSigCtxDestroy(contexte);
+    if (transforms) xmlSecPtrListDestroy(transforms);
+    xmlSecKeyDestroy(cleXml);
+    Lever(GDerniereErreur);
+  }
+  contexte->signKey = cleXml;  // the context frees it
+  contexte->enabledReferenceUris = static_cast<xmlSecTransformUriType>(xmlSecTransformUriTypeEmpty |
+                                                                       xmlSecTransformUriTypeSameDocument);
+  for (xmlSecTransformId id : {xmlSecTransformEnvelopedId, xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId,
+                               xmlSecTransformInclC14N11Id, xmlSecTransformExclC14NId, xmlSecTransformExclC14NWithCommentsId,
+                               xmlSecTransformSha1Id, xmlSecTransformSha256Id, xmlSecTransformSha384Id,
+                               xmlSecTransformSha512Id})
+    xmlSecPtrListAdd(transforms, const_cast<void*>(static_cast<const void*>(id)));
+  contexte->enabledReferenceTransforms = transforms;
+  ok = xmlSecDSigCtxSign(contexte, noeud) >= 0;
+  contexte->enabledReferenceTransforms = nullptr;
+  xmlSecDSigCtxDestroy(contexte);
+  xmlSecPtrListDestroy(transforms);
+  if (!ok) Lever(GDerniereErreur.isEmpty() ? QStringLiteral("xmlSecDSigCtxSign") : GDerniereErreur);
+  ERR_clear_error();
+}
