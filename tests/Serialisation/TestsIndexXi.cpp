@@ -71,7 +71,7 @@ TEST_F(IndexXiTest, UnArticleUniqueVaALaPlaceTrouveeEnVerifiantSaCle) {
   };
   // Enough articles for the tree to have inner nodes.
   for (int i = 0; i < 200; ++i) {
-    ASSERT_NE(FTable.Ajouter(Serveur(u"n%1"_s.arg((i * 37) % 200, 3, 10, u'0'))), 0u);
+    ASSERT_NE(FTable.Ajouter(Serveur(u'n' + QString::number((i * 37) % 200).rightJustified(3, u'0'))), 0u);
     ASSERT_EQ(temoin->FApres, temoin->FAvant) << "a second search placed article " << i + 1;
   }
   EXPECT_EQ(index->GetNumeros(), ordreAttendu());
