@@ -1,5 +1,6 @@
 // The program block of the administration console.
 
+#include "CommunProduits/Affichage/VornFontCodes.h"
 #include "Objets/ClasseFinalisable.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@ constexpr char VersionProgramme[] = ORQ_VERSION;
 
 int main(int /*argc*/, char** /*argv*/) {
   TFinalisationProgramme finalisation;
+  EnregistrerNomsGlyphesVornFont();
   std::printf("%s %s\n", NomProgramme, VersionProgramme);
   return 0;
 }

@@ -20,5 +20,14 @@ class TFSPourTrace : public TFSTout {
   void Deserialiser(IInterface* /*instance*/, IFormatter* /*formateur*/) const override {}
 };
 
+// A named entry of a trace form: a section of that name around what ecrire writes, so that a text formatter
+// shows the name over the indented value.
+template <class F>
+void EcrireEntreeTrace(IFormatter* formateur, QStringView nom, F&& ecrire) {
+  formateur->DebutSectionEcriture(nom.toString());
+  ecrire();
+  formateur->FinSectionEcriture();
+}
+
 // Declares the meta-information "IFSPourTrace"; the shape does it when first used.
 void DeclarerMetaInfoPourTrace();

@@ -68,7 +68,7 @@ int32_t TIndexComparaison_::ComparerNumeros(uint32_t A, uint32_t B) const {
 }
 
 void TIndexComparaison_::AvecVerification() {
-  if (OptionsXi().verifindexes) VerifierOrdre();
+  if (OptionsLibrairies().xi.verifindexes) VerifierOrdre();
 }
 
 void TIndexComparaison_::VerifierOrdre() {
@@ -125,8 +125,10 @@ LeafNodeRef TIndexComparaison_::PremierNonInferieur(const void* ACle, int32_t AN
   return ref;
 }
 
-bool TIndexComparaison_::UniqueEgalAutre(const void* ACle, uint32_t ANumero) {
+bool TIndexComparaison_::UniqueEgalAutre(const void* ACle, uint32_t ANumero, LeafNodeRef* APlace) {
   LeafNodeRef ref = PremierNonInferieur(ACle, 0);
+  // The first entry not below the key is where a unique entry of that key goes: before the non-unique ones.
+  if (APlace) *APlace = ref;
   for (; ref.IsValid(); ref.Next()) {
     const uint32_t n = ref.Value();
     const void* a = Article(n);
@@ -138,15 +140,28 @@ bool TIndexComparaison_::UniqueEgalAutre(const void* ACle, uint32_t ANumero) {
 
 bool TIndexComparaison_::PeutAjouter(uint32_t ANumero, const void* AContenu) {
   FNouveauMode = Mode(AContenu);
+  FPlaceNumero = 0;
   if (FNouveauMode != modeUnique) return true;
   PlacerEnAttente();
-  return !UniqueEgalAutre(AContenu, ANumero);
+  LeafNodeRef place;
+  if (UniqueEgalAutre(AContenu, ANumero, &place)) return false;
+  FPlace = place;
+  FPlaceNumero = ANumero;
+  FPlaceModifs = FArbre.FModifs;
+  return true;
 }
 
 void TIndexComparaison_::ApresAjout(uint32_t ANumero) {
   switch (FNouveauMode) {
     case modeUnique:
-      FArbre.Add(ANumero);
+      // The place found while checking the key still holds when it was found for this article and the tree
+      // has not changed since; otherwise the article is placed by search.
+      if (FPlaceNumero == ANumero && FPlaceModifs == FArbre.FModifs) {
+        FArbre.InsererALaPlace(FPlace, ANumero);
+      } else {
+        FArbre.Add(ANumero);
+      }
+      FPlaceNumero = 0;
       AvecVerification();
       break;
     case modeNonUnique: FEnAttente.Add(ANumero); break;
@@ -171,12 +186,22 @@ bool TIndexComparaison_::PeutModifier(uint32_t ANumero, const void* AAncien, con
     FAnciennePosition = ref.found ? ref.GetOrder(FArbre.Count()) : 0;
   }
   if (FNouveauMode != modeUnique) return true;
-  return !UniqueEgalAutre(ANouveau, ANumero);
+  LeafNodeRef place;
+  if (UniqueEgalAutre(ANouveau, ANumero, &place)) return false;
+  // The position of the new entry among the entries of now, the old entry of the article included.
+  FNouvellePosition = place.GetOrder(FArbre.Count());
+  FNouvellePositionModifs = FArbre.FModifs;
+  return true;
 }
 
 void TIndexComparaison_::ApresModification(uint32_t ANumero) {
   if (!FAFaire) return;
   FAFaire = false;
+  // The positions found by PeutModifier hold while nothing but this change touches the tree.
+  const bool intact = FNouvellePositionModifs == FArbre.FModifs;
+  FNouvellePositionModifs = -1;
+  int32_t nouvellePosition = PositionInvalide;
+  if (FNouveauMode == modeUnique && intact) nouvellePosition = FNouvellePosition;
   if (FEtatAncien == 1) {
     if (FNouveauMode == modeNonUnique) return;  // stays pending
     FEnAttente.Remove(ANumero);
@@ -186,11 +211,22 @@ void TIndexComparaison_::ApresModification(uint32_t ANumero) {
       // Another hook read this index meanwhile and the tree moved: find the number by walking.
       ref = FArbre.FindNThElementNodeRef(1);
       while (ref.IsValid() && ref.Value() != ANumero) ref.Next();
+      nouvellePosition = PositionInvalide;
     }
-    if (ref.IsValid()) FArbre.RetirerALaPlace(ref);
+    if (ref.IsValid()) {
+      FArbre.RetirerALaPlace(ref);
+      // The old entry lay before the new place: that place is one lower now.
+      if (nouvellePosition > FAnciennePosition) --nouvellePosition;
+    }
   }
   if (FNouveauMode == modeUnique) {
-    FArbre.Add(ANumero);
+    if (nouvellePosition != PositionInvalide) {
+      const int32_t count = FArbre.Count();
+      FArbre.InsererALaPlace(FArbre.Root()->FindNThRefForInsert(nouvellePosition, nouvellePosition == count + 1),
+                             ANumero);
+    } else {
+      FArbre.Add(ANumero);
+    }
     AvecVerification();
   } else if (FNouveauMode == modeNonUnique) {
     FEnAttente.Add(ANumero);

@@ -108,7 +108,9 @@ class TIndexComparaison_ : public TIndexXi {
   const void* Article(uint32_t ANumero) const { return FTable->ContenuArticle(FTable->GetArticle(ANumero, 2)); }
   void PlacerEnAttente();
   LeafNodeRef PremierNonInferieur(const void* ACle, int32_t ANiveau);
-  bool UniqueEgalAutre(const void* ACle, uint32_t ANumero);
+  // True when another article of the key is in the unique mode; APlace receives where a unique entry of the
+  // key goes.
+  bool UniqueEgalAutre(const void* ACle, uint32_t ANumero, LeafNodeRef* APlace = nullptr);
   void Initialiser();
   void AvecVerification();
 
@@ -122,6 +124,14 @@ class TIndexComparaison_ : public TIndexXi {
   uint32_t FCacheNumero = 0;
   int32_t FCachePosition = 0;
   int32_t FCacheModifs = -1;
+  // Where the unique article accepted by the last PeutAjouter goes, for that number and that tree.
+  LeafNodeRef FPlace;
+  uint32_t FPlaceNumero = 0;
+  int32_t FPlaceModifs = -1;
+  // The position of the entry of the article accepted by the last PeutModifier, and the tree it was found in.
+  static constexpr int32_t PositionInvalide = 0;
+  int32_t FNouvellePosition = PositionInvalide;
+  int32_t FNouvellePositionModifs = -1;
   BTreeSet FEnAttente;
 };
 

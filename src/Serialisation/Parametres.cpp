@@ -25,6 +25,12 @@ void TCustomParametre::Deserialiser(IFormatter* formateur, TypeClasseFormatSeria
   DeserialiserValeur(formateur, format);
 }
 
+void TCustomParametre::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  EcrireEntreeTrace(formateur, u"Nom", [&] { formateur->EcrireChaine(FNom); });
+  EcrireEntreeTrace(formateur, u"LibererValeur", [&] { formateur->EcrireBooleen(FLibererValeur); });
+  EcrireEntreeTrace(formateur, u"Valeur", [&] { SerialiserValeur(formateur, format); });
+}
+
 namespace {
 
 template <class I>
@@ -57,6 +63,7 @@ void DeclarerMetaInfoParametres() {
   static std::once_flag fait;
   std::call_once(fait, [] {
     DeclarerMetaInfoFSElements();
+    DeclarerMetaInfoPourTrace();
     TSingletonMetaInfo::GetMetaInfo(IAvecMetaInfoTypeDonnee::IID,
                                     QString::fromLatin1(IAvecMetaInfoTypeDonnee::NomInterface));
     TSingletonMetaInfo::GetMetaInfo(IAvecClasseParametre::IID, QString::fromLatin1(IAvecClasseParametre::NomInterface));
@@ -68,6 +75,7 @@ void DeclarerMetaInfoParametres() {
     TParametreBytes::DeclarerMetaInfoClasse();
     TParametreCardinal::DeclarerMetaInfoClasse();
     TParametreDateTime::DeclarerMetaInfoClasse();
+    TParametreDomaine::DeclarerMetaInfoClasse();
     TParametreDouble::DeclarerMetaInfoClasse();
     TParametreInt64::DeclarerMetaInfoClasse();
     TParametreInteger::DeclarerMetaInfoClasse();

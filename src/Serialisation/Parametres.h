@@ -4,7 +4,8 @@
 // entry to the methods class of its basic type.
 //
 // Serialised form: the name, the release flag, then the value as the basic type writes it. The elements shape
-// (IFSElements) writes the value alone.
+// (IFSElements) writes the value alone; the trace shape (IFSPourTrace) the entries "Nom", "LibererValeur" and
+// "Valeur".
 //
 // Declaring a member's class links, in the meta-information registry, the class's entry to the entry of its
 // value type (IAvecMetaInfoTypeDonnee) and back (IAvecClasseParametre), so that other code finds the typed
@@ -14,11 +15,13 @@
 // values of the basic types own nothing that a flag could hand over.
 
 #include "Serialisation/FSElements.h"
+#include "Serialisation/FormatPourTrace.h"
 #include "Serialisation/MethodesBooleen.h"
 #include "Serialisation/MethodesByte.h"
 #include "Serialisation/MethodesBytes.h"
 #include "Serialisation/MethodesCardinal.h"
 #include "Serialisation/MethodesDateTime.h"
+#include "Serialisation/MethodesDomaine.h"
 #include "Serialisation/MethodesDouble.h"
 #include "Serialisation/MethodesInt64.h"
 #include "Serialisation/MethodesInteger.h"
@@ -84,8 +87,8 @@ class TAvecClasseParametre : public TObjetInterfacable, public IAvecClasseParame
   IMetaInfoClasse* FMetaInfo;
 };
 
-class TCustomParametre : public TObjetSerialisable, public ICustomParametre, public IFSElements {
-  ORQ_INTERFACES(TCustomParametre, TObjetSerialisable, ICustomParametre, IFSElements)
+class TCustomParametre : public TObjetSerialisable, public ICustomParametre, public IFSElements, public IFSPourTrace {
+  ORQ_INTERFACES(TCustomParametre, TObjetSerialisable, ICustomParametre, IFSElements, IFSPourTrace)
   ORQ_SERIALISABLE(TCustomParametre)
 
  public:
@@ -109,6 +112,7 @@ class TCustomParametre : public TObjetSerialisable, public ICustomParametre, pub
   void DeserialiserElements(IFormatter* formateur, TypeClasseFormatSerialisation format) override {
     DeserialiserValeur(formateur, format);
   }
+  void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
 
   // The class's entry with its links to the value type's entry, and the entry of its interface.
   static IPtr<IMetaInfoClasse> DeclarerClasseParametre(TClass classe, const IPtr<IMetaInfoClasse>& metaInfo,
@@ -196,6 +200,7 @@ ORQ_PARAMETRE_TYPE(TParametreByte, IParametreByte, "{E4119604-CC4E-43F0-B233-941
 ORQ_PARAMETRE_TYPE(TParametreBytes, IParametreBytes, "{60F1DA2A-91F1-40FF-AB3C-C28EB53E8267}", TMethodesBytes)
 ORQ_PARAMETRE_TYPE(TParametreCardinal, IParametreCardinal, "{3876637E-0BD0-4A5F-89D1-E4C5525CB419}", TMethodesCardinal)
 ORQ_PARAMETRE_TYPE(TParametreDateTime, IParametreDateTime, "{4BE75FF8-C12C-42F6-83D8-71A45509477F}", TMethodesDateTime)
+ORQ_PARAMETRE_TYPE(TParametreDomaine, IParametreDomaine, "{742F9B42-144F-47D7-BAAB-1C2BE4046756}", TMethodesDomaine_)
 ORQ_PARAMETRE_TYPE(TParametreDouble, IParametreDouble, "{5D8B95CA-9F89-477D-84F2-416E4BBA9F0E}", TMethodesDouble)
 ORQ_PARAMETRE_TYPE(TParametreInt64, IParametreInt64, "{5B2A8738-BB69-4192-A5CF-2179D99F5F71}", TMethodesInt64)
 ORQ_PARAMETRE_TYPE(TParametreInteger, IParametreInteger, "{F90C7656-A512-40A2-928E-3ECD57D22DBF}", TMethodesInteger)

@@ -31,17 +31,8 @@
 
 ORQ_TEXTE(Xi_RS_ArticleInexistant, "Article inexistant")
 
-// The options of the article tables (the record "xi" of the library options).
-
-struct TypeOptionsXi {
-  // Tables numbered from their own base (11000, 12000, …) so that numbers of two tables never meet.
-  TypeOptionDecalage decalagenumeros = cDecalageAucun;
-  // Checks the order of the comparison indexes after each change (slow).
-  bool verifindexes = false;
-  // Developer messages: the missing-article error names the table's class.
-  bool debug = false;
-};
-TypeOptionsXi& OptionsXi();
+// The tables read the record "xi" of the library options (numbering shift, index checks) and the option
+// "debug" (the missing-article error names the table's class).
 
 // Last-result codes of a table.
 enum : int32_t {
@@ -127,6 +118,17 @@ struct IGetCustomXi : IInterface {
   virtual TCustomXi* GetCustomXi() = 0;
 };
 
+// The transaction protocol of a transactional object, under its GUID; no table answers it (a table's own
+// operations of the same names are reached through the table).
+struct IBaseTrans : IInterface {
+  ORQ_INTERFACE(IBaseTrans, IInterface, "{12C7EE41-6AF1-4B83-9EF8-69E560D0F7FF}")
+  virtual void DebutTransaction() = 0;
+  virtual void ValiderTransaction() = 0;
+  virtual void AnnulerTransaction() = 0;
+  virtual bool EnTransaction() = 0;
+  virtual int32_t NbNiveauxTransaction() = 0;
+};
+
 class EExceptionArticleInexistant : public Exception {
   ORQ_CORPS_EXCEPTION(EExceptionArticleInexistant)
  public:
@@ -198,6 +200,11 @@ class TCustomXi : public TObjetInterfacable {
   uint32_t Ajouter(const void* AArticle);
   virtual bool Modifier(uint32_t ANumero, const void* AArticle);
   virtual bool Supprimer(const std::vector<uint32_t>& ANumeros);
+  // What a table lets the layers above offer its users: every table answers True; a table class may say
+  // otherwise.
+  virtual bool AccepteAjouts() const { return true; }
+  virtual bool AccepteModifications() const { return true; }
+  virtual bool AccepteSuppressions() const { return true; }
   bool SupprimerArticle(uint32_t ANumero) { return Supprimer(std::vector<uint32_t>{ANumero}); }
   virtual void Vider();
 

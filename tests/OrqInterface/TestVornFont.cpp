@@ -2,10 +2,12 @@
 
 #include "CommunProduits/Affichage/TypeInfoChar.h"
 #include "CommunProduits/Affichage/VornFontCodes.h"
+#include "Texte/NomsGlyphes.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -149,6 +151,24 @@ TEST(TypeInfoChar, GlyphesPleinCadre) {
   EXPECT_TRUE(g.FFInitialized());
   EXPECT_TRUE(g.Detoure);
   EXPECT_EQ(g.FullFrameCharsString(), QString(QChar(0xF00C)));
+}
+
+// At start-up the program gives the developer aids this table as their glyph-name list.
+TEST(CodesVornFont, EnregistreesCommeNomsDesGlyphesDesAidesAuDeveloppement) {
+  const TSourceNomsGlyphes avant = DefinirSourceNomsGlyphes(nullptr);
+  EnregistrerNomsGlyphesVornFont();
+  const std::vector<TNomGlyphe> noms = CreerListeNomsGlyphes();
+  DefinirSourceNomsGlyphes(avant);
+  const QList<TypeGlypheVornFont> codes = CreerListeCodesVornFont();
+  ASSERT_EQ(noms.size(), 565u);
+  for (qsizetype i = 0; i < codes.size(); ++i) {
+    EXPECT_EQ(noms[static_cast<size_t>(i)].Nom, codes[i].Nom);
+    EXPECT_EQ(noms[static_cast<size_t>(i)].CodePoint, codes[i].Code);
+  }
+  const auto masquer = std::find_if(noms.begin(), noms.end(),
+                                    [](const TNomGlyphe& g) { return g.Nom == QStringLiteral("C_icon_afficher_masquer"); });
+  ASSERT_NE(masquer, noms.end());
+  EXPECT_EQ(masquer->CodePoint, 59985u);
 }
 
 }  // namespace

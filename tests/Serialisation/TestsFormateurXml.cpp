@@ -1,6 +1,7 @@
 #include "Serialisation/FormateurXml.h"
 #include "Serialisation/Resultat.h"
 #include "Serialisation/SerialisationXml.h"
+#include "Serialisation/TextesDebogage.h"
 
 #include "OutilsFlux.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -25,9 +27,77 @@ TypeServeur Serveur(const QString& nom, int32_t port = 0, bool direct = false, u
 
 class IndexXiTest : public ::testing::Test {
  protected:
-  void TearDown() override { OptionsXi() = TypeOptionsXi{}; }
+  void TearDown() override { PublicationOptionsLibrairies().Publier(FOptions); }
+  const TypeOptionsLibrairies FOptions = OptionsLibrairies();
   TXiServeurs FTable;
 };
+
+// Registered after an index: the comparisons counted once every hook accepted a change, and once the index
+// placed it.
+class TTemoinComparaisons : public THookXi {
+ public:
+  TTemoinComparaisons(TCustomXi* ATable, const int32_t* AComparaisons) : THookXi(ATable), FComparaisons(AComparaisons) {}
+  bool PeutAjouter(uint32_t, const void*) override { return Noter(); }
+  void ApresAjout(uint32_t) override { FApres = *FComparaisons; }
+  bool PeutModifier(uint32_t, const void*, const void*) override { return Noter(); }
+  void ApresModification(uint32_t) override { FApres = *FComparaisons; }
+  std::unique_ptr<TObject> DebutTransaction() override { return nullptr; }
+  void AnnulerTransaction(TObject*) override {}
+  void ValiderTransaction(TObject*) override {}
+  int32_t FAvant = -1;
+  int32_t FApres = -2;
+
+ private:
+  bool Noter() {
+    FAvant = *FComparaisons;
+    return true;
+  }
+  const int32_t* FComparaisons;
+};
+
+TEST_F(IndexXiTest, UnArticleUniqueVaALaPlaceTrouveeEnVerifiantSaCle) {
+  int32_t comparaisons = 0;
+  TIndexComparaison_* index = CreerIndex(&FTable, [&comparaisons](const void* a, const void* b, int32_t) {
+    ++comparaisons;
+    return static_cast<const TypeServeur*>(a)->Nom.compare(static_cast<const TypeServeur*>(b)->Nom);
+  }, true);
+  auto* temoin = Creer<TTemoinComparaisons>(&FTable, &comparaisons);
+  FTable.AjouterHook(temoin);
+  auto ordreAttendu = [&] {
+    std::vector<uint32_t> numeros = FTable.GetNumeros();
+    std::stable_sort(numeros.begin(), numeros.end(),
+                     [&](uint32_t a, uint32_t b) { return FTable.Article(a).Nom < FTable.Article(b).Nom; });
+    return numeros;
+  };
+  // Enough articles for the tree to have inner nodes.
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_NE(FTable.Ajouter(Serveur(u'n' + QString::number((i * 37) % 200).rightJustified(3, u'0'))), 0u);
+    ASSERT_EQ(temoin->FApres, temoin->FAvant) << "a second search placed article " << i + 1;
+  }
+  EXPECT_EQ(index->GetNumeros(), ordreAttendu());
+  const struct {
+    uint32_t Numero;
+    const char16_t* Nom;
+  } modifications[] = {{1, u"zz"}, {2, u"a"}, {3, u"n100x"}, {150, u"n000a"}, {150, u"zzz"}, {4, u"n003b"}, {5, u"b"}};
+  for (const auto& m : modifications) {
+    TypeServeur s = FTable.Article(m.Numero);
+    s.Nom = QString::fromUtf16(m.Nom);
+    ASSERT_TRUE(FTable.Modifier(m.Numero, s)) << m.Numero;
+    EXPECT_EQ(temoin->FApres, temoin->FAvant) << "a second search placed article " << m.Numero;
+    EXPECT_EQ(index->GetNumeros(), ordreAttendu()) << m.Numero;
+    index->VerifierOrdre();
+  }
+  // Inside a level, and rolled back.
+  const std::vector<uint32_t> avant = index->GetNumeros();
+  FTable.DebutTransaction();
+  TypeServeur s = FTable.Article(7);
+  s.Nom = u"0"_s;
+  ASSERT_TRUE(FTable.Modifier(7, s));
+  ASSERT_NE(FTable.Ajouter(Serveur(u"00"_s)), 0u);
+  EXPECT_EQ(index->NumeroA(1), 7u);
+  FTable.AnnulerTransaction();
+  EXPECT_EQ(index->GetNumeros(), avant);
+}
 
 TEST_F(IndexXiTest, UniqueRefuseUneSecondeCleEgale) {
   TIndexComparaison_* index = CreerIndexChamps(&FTable, {u"Nom"_s}, true);
@@ -173,7 +243,7 @@ TEST_F(IndexXiTest, VerificationDOrdreSignaleLesNumerosNonCroissants) {
     EXPECT_EQ(e.Message(), u"Erreur de tri (numéros articles sur tri non unique)"_s);
   }
   toutEgal = false;
-  OptionsXi().verifindexes = true;
+  PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& o) { o.xi.verifindexes = true; });
   EXPECT_EQ(FTable.Ajouter(Serveur(u"c"_s, 3)), 3u);
   EXPECT_EQ(index->GetNumeros(), (std::vector<uint32_t>{2, 3, 1}));
 }

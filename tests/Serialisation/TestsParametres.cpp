@@ -1,4 +1,5 @@
 #include "Serialisation/Parametres.h"
+#include "Serialisation/TextesDebogage.h"
 
 #include "OutilsFlux.h"
 
@@ -77,6 +78,9 @@ TEST_F(Parametres, ChaqueMembreRelitSaValeur) {
   aller(CreerInterface<TParametreInt64>(), INT64_MIN);
   aller(CreerInterface<TParametreInteger>(), -7);
   aller(CreerInterface<TParametreIntegerDynArray>(), QList<int32_t>{1, -2, 3});
+  // A domain with a cycle above 63 travels whole.
+  aller(CreerInterface<TParametreDomaine>(), TypeDomaine{}.Inclure(3).Inclure(150));
+  aller(CreerInterface<TParametreDomaine>(), TypeDomaine{}.Inclure(1).Inclure(63));
 }
 
 TEST_F(Parametres, AffecterCopieDUnMembreDuMemeTypeEtRefuseLesAutres) {
@@ -117,6 +121,11 @@ TEST_F(Parametres, LesEntreesDuRegistreSontLieesAuxTypesDeValeurs) {
   EXPECT_EQ(versClasse->GetMetaInfoClasseParametre()->GetClasse(), TParametreInteger::StaticClass());
 
   EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("IParametreString")));
+  EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("IParametreDomaine")));
+  const auto domaine = Supports<IAvecMetaInfoTypeDonnee>(TParametreDomaine::DeclarerMetaInfoClasse());
+  ASSERT_TRUE(domaine);
+  EXPECT_EQ(Supports<IAvecClasseParametre>(domaine->GetMetaInfoTypeDonnee())->GetMetaInfoClasseParametre()->GetClasse(),
+            TParametreDomaine::StaticClass());
   EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("IFSElements")));
   EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("IAvecClasseArray")));
 }
@@ -143,4 +152,26 @@ TEST_F(Parametres, UneLectureRateeLaisseLaValeurEtLeDrapeauLuNeDecideRien) {
   }
   EXPECT_EQ(copieLue, "donnees");
   EXPECT_EQ(partage, "donnees");
+}
+
+TEST_F(Parametres, LaTraceMontreNomDrapeauEtValeur) {
+  const IPtr<TParametreBooleen> p = CreerInterface<TParametreBooleen>();
+  p->SetNom(QStringLiteral("Actif"));
+  p->SetValeur(true);
+  EXPECT_EQ(InterfaceEnTexteIndente(static_cast<IParametreBooleen*>(p.get())),
+            "Objet\r\n"
+            "  NomMetaInfo\r\n"
+            "    TPARAMETREBOOLEEN\r\n"
+            "  Nom\r\n"
+            "    Actif\r\n"
+            "  LibererValeur\r\n"
+            "    false\r\n"
+            "  Valeur\r\n"
+            "    true\r\n");
+  const IPtr<TParametreDomaine> d = CreerInterface<TParametreDomaine>();
+  d->SetNom(QStringLiteral("Cycles"));
+  d->SetValeur(TypeDomaine{}.Inclure(2));
+  EXPECT_EQ(ObjetEnTexteXml(d.get()).remove(QChar(0xFEFF)),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Objet><NomMetaInfo>TPARAMETREDOMAINE</NomMetaInfo>"
+            "<Nom>Cycles</Nom><LibererValeur>false</LibererValeur><Valeur>4</Valeur></Objet>");
 }

@@ -44,8 +44,10 @@ class THookTest : public THookXi {
 
 class XiTest : public ::testing::Test {
  protected:
+  // The library options in force before the test, published again after it.
+  const TypeOptionsLibrairies FOptions = OptionsLibrairies();
   void TearDown() override {
-    OptionsXi() = TypeOptionsXi{};
+    PublicationOptionsLibrairies().Publier(FOptions);
     TCustomXi::ReinitialiserDecalage();
   }
   static void Remplir(TXiContacts& t, int n) {
@@ -167,7 +169,7 @@ TEST_F(XiTest, LireEtArticleInexistant) {
     EXPECT_EQ(e.Message(), u"Article inexistant"_s);
     EXPECT_EQ(e.Numero(), 3u);
   }
-  OptionsXi().debug = true;
+  PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& o) { o.debug = true; });
   try {
     t.GetArticle(3, 1);
     FAIL();
@@ -189,7 +191,7 @@ TEST_F(XiTest, ViderPuisAjouterRepartDeLaBase) {
 }
 
 TEST_F(XiTest, DecalageFixeDonneDesBasesDistinctes) {
-  OptionsXi().decalagenumeros = cDecalageFixe;
+  PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& o) { o.xi.decalagenumeros = cDecalageFixe; });
   TCustomXi::ReinitialiserDecalage();
   TXiContacts a;
   TXiContacts b;

@@ -1,4 +1,6 @@
+#include "Texte/ListeImagesDebogueur.h"
 #include "Texte/NomsGlyphes.h"
+#include "Texte/OptionsLibrairies.h"
 #include "Texte/TamponEvaluationsDebogueur.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,49 @@ TEST(NomsGlyphes, ListeStatique) {
   ASSERT_FALSE(liste.empty());
   EXPECT_EQ(liste.front().Nom, u"C_icon_afficher_masquer"_s);
   EXPECT_EQ(liste.front().CodePoint, 59985u);
+}
+
+// The inventory of drawn items, with the option that allows it set by each case; both restored after.
+class ListeImagesDebogueur : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    TDebuggerListeImage::Reset();
+    PublicationOptionsLibrairies().Publier(FOptions);
+  }
+  static void Espion(bool actif) {
+    PublicationOptionsLibrairies().Modifier([actif](TypeOptionsLibrairies& o) { o.EspionStructureTalmeo = actif; });
+  }
+  const TypeOptionsLibrairies FOptions = OptionsLibrairies();
+};
+
+TEST_F(ListeImagesDebogueur, RienSansLOptionPuisChaqueTexteUneFoisParGenre) {
+  Espion(false);
+  TDebuggerListeImage::TraceTexteBrut(u"Valider"_s);
+  EXPECT_TRUE(TDebuggerListeImage::Contenu(TDebuggerListeImage::dtTextBrut).isEmpty());
+
+  Espion(true);
+  for (const QString& texte : {u"Valider"_s, u"Annuler"_s, u"Valider"_s, QString(), QString(QChar(0))})
+    TDebuggerListeImage::TraceTexteBrut(texte);
+  TDebuggerListeImage::TraceVornFontChar(u"#F059 C_icon_question_sign"_s);
+  TDebuggerListeImage::TraceImgRessource(u"LOGO_PNG"_s);
+  EXPECT_EQ(TDebuggerListeImage::Contenu(TDebuggerListeImage::dtTextBrut), (QStringList{u"Annuler"_s, u"Valider"_s}));
+  EXPECT_EQ(TDebuggerListeImage::Contenu(TDebuggerListeImage::dtVornChar), QStringList{u"#F059 C_icon_question_sign"_s});
+  EXPECT_EQ(TDebuggerListeImage::Contenu(TDebuggerListeImage::dtPng), QStringList{u"LOGO_PNG"_s});
+
+  TDebuggerListeImage::Reset();
+  for (auto genre : {TDebuggerListeImage::dtVornChar, TDebuggerListeImage::dtPng, TDebuggerListeImage::dtTextBrut})
+    EXPECT_TRUE(TDebuggerListeImage::Contenu(genre).isEmpty());
+}
+
+TEST(NomsGlyphes, UneSourceEnregistreeRemplaceLaListeConnueJusquaSonRetrait) {
+  const TSourceNomsGlyphes avant = DefinirSourceNomsGlyphes(
+      [] { return std::vector<TNomGlyphe>{{u"C_icon_glass"_s, 0xF000}, {u"C_icon_music"_s, 0xF001}}; });
+  const std::vector<TNomGlyphe> liste = CreerListeNomsGlyphes();
+  DefinirSourceNomsGlyphes(avant);
+  ASSERT_EQ(liste.size(), 2u);
+  EXPECT_EQ(liste[1].Nom, u"C_icon_music"_s);
+  EXPECT_EQ(liste[1].CodePoint, 0xF001u);
+  EXPECT_EQ(CreerListeNomsGlyphes().front().Nom, u"C_icon_afficher_masquer"_s);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "Application/OptionsWrappers.h"
 #include "Application/ServiceASOptionsDynamiquesServeur.h"
 #include "Application/TestOptionsParametrables.h"
+#include "Serialisation/FormateurXml.h"
+#include "Serialisation/SauvegardeurXML.h"
 #include "Texte/EntiteHtml.h"
 #include "Texte/XMLUtils.h"
 
@@ -217,6 +219,71 @@ void GrainesOptions() {
   Ecrire("options", n++, Octet(4) + ConstruireFluxOptionsDynamiques({&librairies, &orq}, true).toUtf8());
 }
 
+// The documents that the XML formatter writes, behind the operations that read them back (see
+// FuzzFormateurXml.cpp).
+QByteArray EcritXml(const std::function<void(TFormateurXml*)>& ecrire) {
+  QBuffer tampon;
+  tampon.open(QIODevice::ReadWrite);
+  {
+    const auto formateur = CreerUnique<TFormateurXml>(&tampon, false);
+    ecrire(formateur.get());
+  }
+  return tampon.data();
+}
+
+void GrainesXml() {
+  IPtr<TObjetFuzz> objet = CreerInterface<TObjetFuzz>();
+  objet->Texte = QStringLiteral("parent < & >");
+  auto enfant = CreerInterface<TObjetFuzz>();
+  enfant->Texte = QStringLiteral("enfant");
+  objet->Enfant = IPtr<IInterface>(enfant->CommeIInterface());
+  const auto erreur = CreerInterface<TErreur>(QStringLiteral("Base < fermée"));
+  const QByteArray graines[] = {
+      Octet(1) + Octet(12) + EcritXml([&](TFormateurXml* f) { f->EcrireInterface(objet->CommeIInterface(), TFSTout::Classe()); }),
+      Octet(0) + Octet(11) + EcritXml([&](TFormateurXml* f) { f->EcrireObjet(erreur.get(), TFSTout::Classe()); }),
+      Octet(10) + Octet(0x3E) + Octet(0x2E) + Octet(0) + Octet(1) + Octet(2) + Octet(3) + Octet(4) + Octet(5) +
+          Octet(6) + Octet(7) + Octet(8) + Octet(9) + EcritXml([](TFormateurXml* f) {
+            f->DebutSectionEcriture(QStringLiteral("Valeurs"));
+            f->DebutSectionEcriture(QStringLiteral("a"));
+            f->EcrireBooleen(true);
+            f->EcrireInteger(-42);
+            f->EcrireInt64(1ll << 40);
+            f->EcrireUInt64(UINT64_MAX);
+            f->EcrireDouble(1e20);
+            f->EcrireChaine(QStringLiteral("\"x\" < 'y' & ]]>"));
+            f->EcrireGUID(IFormatter::IID);
+            f->EcrireOctets(QByteArray(100, '\x7F'));
+            f->EcrireDateTime(36526.5, true);
+            f->EcrireChar(u'<');
+            f->FinSectionEcriture();
+            f->FinSectionEcriture();
+          }),
+  };
+  int n = 0;
+  for (const QByteArray& g : graines) Ecrire("formateur_xml", n++, g);
+}
+
+void GrainesProprietesXml() {
+  using V = TProprietes::TypeValeurProp;
+  TProprietes props;
+  props.Ajouter(QStringLiteral("Titre"), V::DeString(QStringLiteral("a < b")));
+  props.Ajouter(QStringLiteral("Largeur"), V::DeInteger(12));
+  props.Ajouter(QStringLiteral("Grand"), V::DeInt64(-(1ll << 40)));
+  props.Ajouter(QStringLiteral("Positif"), V::DeCardinal(4000000000u));
+  props.Ajouter(QStringLiteral("Taux"), V::DeDouble(0.25));
+  props.Ajouter(QStringLiteral("Quand"), V::DeDateTime(45000.5));
+  props.Ajouter(QStringLiteral("Actif"), V::DeBoolean(true));
+  const uint8_t ensemble[2] = {0x05, 0x80};
+  props.AjouterSet(QStringLiteral("Ens"), ensemble, 2);
+  auto sous = std::make_unique<TProprietes>();
+  sous->Ajouter(QStringLiteral("Nom"), V::DeString(QStringLiteral("Noël")));
+  props.Ajouter(QStringLiteral("Sous"), V::DeProprietes(std::move(sous)));
+  TDocumentXml document;
+  TSauvegardeurXML::EcrireXML(props, document.CreerRacine(u"Proprietes"));
+  Ecrire("proprietes_xml", 0, document.Enregistrer());
+  Ecrire("proprietes_xml", 1, document.Enregistrer(u"UTF-8", true));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,5 +301,7 @@ int main(int argc, char** argv) {
   GrainesInstances();
   GrainesFluxXi();
   GrainesOptions();
+  GrainesXml();
+  GrainesProprietesXml();
   return 0;
 }

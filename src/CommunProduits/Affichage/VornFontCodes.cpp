@@ -1,6 +1,7 @@
 #include "CommunProduits/Affichage/VornFontCodes.h"
 
 #include "Plateforme/Format.h"
+#include "Texte/NomsGlyphes.h"
 
 #include <QHash>
 #include <initializer_list>
@@ -146,4 +147,14 @@ QString DescriptionCodeVornFont(TypeCodeChar ACode) {
   const QString code = Format(u"#%.4x", {static_cast<int32_t>(ACode)});
   const QString nom = NomCodeVornFont(ACode);
   return nom.isEmpty() ? code : code + u' ' + nom;
+}
+
+void EnregistrerNomsGlyphesVornFont() {
+  DefinirSourceNomsGlyphes([] {
+    const QList<TypeGlypheVornFont> codes = CreerListeCodesVornFont();
+    std::vector<TNomGlyphe> noms;
+    noms.reserve(static_cast<size_t>(codes.size()));
+    for (const TypeGlypheVornFont& g : codes) noms.push_back({g.Nom, static_cast<uint32_t>(g.Code)});
+    return noms;
+  });
 }

@@ -20,3 +20,7 @@ QList<TypeGlypheVornFont> CreerListeCodesVornFont();
 QString NomCodeVornFont(TypeCodeChar ACode);
 // "#F059 C_icon_question_sign", or the code alone when it has no name.
 QString DescriptionCodeVornFont(TypeCodeChar ACode);
+
+// Makes this table the glyph-name list of the developer aids (Texte/NomsGlyphes.h); the program calls it at
+// start-up.
+void EnregistrerNomsGlyphesVornFont();

@@ -1,0 +1,61 @@
+#include "Texte/ListeImagesDebogueur.h"
+
+#include "Objets/TypeEnsemble.h"
+#include "Texte/OptionsLibrairies.h"
+
+#include <QHash>
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct TEtatListeImage {
+  QHash<uint8_t, TypeEnsemble<QString>> Traces;
+  std::optional<std::vector<TNomGlyphe>> Noms;
+};
+
+TEtatListeImage*& Etat() {
+  static TEtatListeImage* etat = nullptr;
+  return etat;
+}
+
+TEtatListeImage& Inventaire() {
+  TEtatListeImage*& etat = Etat();
+  if (!etat) {
+    etat = new TEtatListeImage;
+    TClasseFinalisable::Enregistrer(TDebuggerListeImage::Classe(), cfFinalisationTardive);
+  }
+  return *etat;
+}
+
+}  // namespace
+
+void TDebuggerListeImage::Tracer(TDebugType AType, const QString& ATexte) {
+  if (!OptionsLibrairies().EspionStructureTalmeo) return;
+  if (ATexte.isEmpty() || (ATexte.size() == 1 && ATexte[0] == QChar(0))) return;
+  Inventaire().Traces[AType].Ajouter(ATexte);
+}
+
+void TDebuggerListeImage::Reset() {
+  if (Etat()) Etat()->Traces.clear();
+}
+
+QStringList TDebuggerListeImage::Contenu(TDebugType AType) {
+  QStringList textes;
+  if (!Etat()) return textes;
+  const auto it = Etat()->Traces.constFind(AType);
+  if (it == Etat()->Traces.cend()) return textes;
+  for (int32_t i = 0; i < it->Count(); ++i) textes.append((*it)[i]);
+  return textes;
+}
+
+const std::vector<TNomGlyphe>& TDebuggerListeImage::NomsGlyphes() {
+  TEtatListeImage& etat = Inventaire();
+  if (!etat.Noms) etat.Noms = CreerListeNomsGlyphes();
+  return *etat.Noms;
+}
+
+void TDebuggerListeImage::Finaliser() {
+  delete Etat();
+  Etat() = nullptr;
+}
