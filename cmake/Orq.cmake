@@ -44,11 +44,18 @@ function(orq_tests nom)
   target_compile_options(${nom} PRIVATE ${ORQ_AVERTISSEMENTS} ${ORQ_OPTIONS_FLOTTANTS})
   target_link_libraries(${nom} PRIVATE ${ARG_DEPENDANCES} OrqSupportTests OrqPrincipalTests GTest::gtest GTest::gmock)
   target_precompile_headers(${nom} REUSE_FROM OrqSupportTests)
-  set(proprietes ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORQ_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
-  if(ARG_LABELS)
-    list(APPEND proprietes LABELS "${ARG_LABELS}")
-  endif()
-  gtest_discover_tests(${nom} PROPERTIES ${proprietes} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60)
+  # The discovery's PROPERTIES splits list values (an environment of two variables, several labels) into separate
+  # arguments: the properties are set by a script that CTest reads after the discovered tests, whole.
+  set(environnement "QT_QPA_PLATFORM=offscreen;ORQ_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")
+  set(etiquettes "${ARG_LABELS}")
+  set(fichier ${CMAKE_CURRENT_BINARY_DIR}/${nom}_proprietes.cmake)
+  file(CONFIGURE OUTPUT ${fichier} @ONLY CONTENT [==[
+if(@nom@_TESTS)
+  set_tests_properties(${@nom@_TESTS} PROPERTIES ENVIRONMENT [=[@environnement@]=] LABELS [=[@etiquettes@]=])
+endif()
+]==])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${fichier})
 endfunction()
 
 # orq_bench(Nom SOURCES files... [DEPENDANCES libs...]): one Google Benchmark program; it links every library

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds into build-asan/ with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, and runs every test.
+# Builds into build-asan/ with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, and runs every CTest
+# test but the fuzz ones (they have their own sanitised build: scripts/fuzz.sh). ORQ_TACHES sets the parallelism.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 "$racine/scripts/dependances.sh"
 cd "$racine"
+taches=${ORQ_TACHES:-$(nproc)}
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORQ_BENCH=OFF -DORQ_TESTS_FUZZ=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" >/dev/null
-cmake --build build-asan --parallel "$(nproc)"
+cmake --build build-asan --parallel "$taches"
 cd build-asan
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+export ASAN_OPTIONS="detect_leaks=1 strict_string_checks=1 detect_stack_use_after_return=1 ${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 ${UBSAN_OPTIONS:-}"
+ctest --output-on-failure --parallel "$taches" --timeout 900 -E '^fuzz\.'

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds into build-tsan/ with ThreadSanitizer the tests that share objects between threads (the
 # Concurrence suite) and the libraries they need, and runs them. Any report of ThreadSanitizer fails the run.
+# ORQ_TACHES sets the parallelism.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 "$racine/scripts/dependances.sh"
 cd "$racine"
+taches=${ORQ_TACHES:-$(nproc)}
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORQ_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" >/dev/null
-cmake --build build-tsan --parallel "$(nproc)" --target TestsConcurrence
+cmake --build build-tsan --parallel "$taches" --target TestsConcurrence
 cd build-tsan
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -R '^Concurrence\.'
+ctest --output-on-failure --parallel "$taches" --timeout 900 -R '^Concurrence\.'

@@ -53,6 +53,10 @@ TObjetInterfacable::~TObjetInterfacable() {
   }
 }
 
+void* TObjetInterfacable::operator new(std::size_t taille) { return ::operator new(taille); }
+
+void TObjetInterfacable::operator delete(void* p) { ::operator delete(p); }
+
 void TObjetInterfacable::operator delete(TObjetInterfacable* objet, std::destroying_delete_t) {
   // The object is still alive here: this only recognises a destruction started again from its destructors.
   if (objet->FDestructionCommencee.exchange(true, std::memory_order_acq_rel)) {

@@ -69,10 +69,13 @@ class TObjetInterfacable : public TObject, public IAvecConteneur {
 
   // Destruction checks the two lifetime faults before and after the destructors run.
   static void operator delete(TObjetInterfacable* objet, std::destroying_delete_t);
-  static void operator delete(void* p) { ::operator delete(p); }
+  // Frees the memory of an object whose constructor failed.
+  static void operator delete(void* p);
 
  protected:
-  static void* operator new(std::size_t taille) { return ::operator new(taille); }
+  // Out of line, as the two deletes: the compiler then pairs the class's own allocation with the class's own
+  // release, instead of the global allocation it would see through an inlined body.
+  static void* operator new(std::size_t taille);
   template <class T, class... Arguments>
   friend T* Creer(Arguments&&... arguments);
 

@@ -85,10 +85,8 @@ class TypeListe : public TValeursPartagees<TypeListe<T>, T> {
   const T& operator[](int32_t index) const { return GetItem(index); }
 
   void SetItem(int32_t index, const T& valeur) {
-    NormaliserIndex(index, false);
-    if (index < 0) index += FCount;
+    IndexLecture(index);
     RendreUnique();
-    if (index < 0 || index >= FCount) LeverErreurEtendue();
     T* d = FElements.data();
     d[index] = valeur;
     if (!FNonTrie && ((index > 0 && Comparer(d[index], d[index - 1]) < 0) ||
@@ -235,9 +233,10 @@ class TypeListe : public TValeursPartagees<TypeListe<T>, T> {
     for (int32_t i = 0; i < n; ++i) Ajouter(valeurs[i]);
   }
 
+  // A negative index counts from the end once, as for the sets: an index below -Count is out of range, never
+  // brought back a second time onto an item it does not name.
   void IndexLecture(int32_t& index) const {
     NormaliserIndex(index, false);
-    if (index < 0) index += FCount;
     if (index < 0 || index >= FCount) LeverErreurEtendue();
   }
 

@@ -74,39 +74,47 @@ class TApplicationEssai : public TApplicationTalmeo {
 
 class ApplicationTalmeo : public ::testing::Test {
  protected:
-  void TearDown() override {
+  void TearDown() override { Nettoyer(); }
+  static void Nettoyer() {
     TSingletonDictionnaireExtensions::Finaliser();
     OublierRestrictionsApiWindows();
   }
   QStringList FJournal;
 };
 
-TEST_F(ApplicationTalmeo, LesTroisEtapesSEnchainent) {
-  TApplicationEssai application(Aucun, FJournal);
-  application.Execute();
-  EXPECT_EQ(FJournal, (QStringList{"Initialiser", "Executer", "Terminer"}));
-}
-
-TEST_F(ApplicationTalmeo, UneErreurDInitialisationSauteLExecutionMaisPasLaTerminaison) {
-  TApplicationEssai application(EnInitialisation, FJournal);
-  application.Execute();
-  EXPECT_EQ(FJournal, (QStringList{"Initialiser", "ErreurInitialisation EEchecEssai Initialisation impossible.",
-                                   "Terminer"}));
-  // Terminer removed what Initialiser registered.
-  EXPECT_FALSE(application.GetExtension<IServiceEssai>(true));
-}
-
-TEST_F(ApplicationTalmeo, LesErreursDExecutionPuisDeTerminaisonVontAChacuneASonGestionnaire) {
-  TApplicationEssai application(EnExecution | EnTerminaison, FJournal);
-  application.Execute();
-  EXPECT_EQ(FJournal, (QStringList{"Initialiser", "Executer", "ErreurExecution EEchecEssai Exécution impossible.",
-                                   "Terminer", "ErreurTerminaison EEchecEssai Terminaison impossible."}));
-}
-
-TEST_F(ApplicationTalmeo, UneExceptionEtrangereSortApresLaTerminaison) {
-  TApplicationEssai application(EnInitialisation | HorsException, FJournal);
-  EXPECT_THROW(application.Execute(), std::runtime_error);
-  EXPECT_EQ(FJournal, (QStringList{"Initialiser", "Terminer"}));
+TEST_F(ApplicationTalmeo, LesEtapesSEnchainentEtChaqueErreurVaASonGestionnaire) {
+  struct Cas {
+    const char* nom;
+    int echecs;
+    bool leveEtrangere;
+    QStringList journal;
+  };
+  const Cas cas[] = {
+      {"les trois étapes s'enchaînent", Aucun, false, {"Initialiser", "Executer", "Terminer"}},
+      {"une erreur d'initialisation saute l'exécution mais pas la terminaison", EnInitialisation, false,
+       {"Initialiser", "ErreurInitialisation EEchecEssai Initialisation impossible.", "Terminer"}},
+      {"les erreurs d'exécution puis de terminaison vont chacune à son gestionnaire", EnExecution | EnTerminaison,
+       false,
+       {"Initialiser", "Executer", "ErreurExecution EEchecEssai Exécution impossible.", "Terminer",
+        "ErreurTerminaison EEchecEssai Terminaison impossible."}},
+      {"une exception étrangère sort après la terminaison", EnInitialisation | HorsException, true,
+       {"Initialiser", "Terminer"}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    FJournal.clear();
+    {
+      TApplicationEssai application(c.echecs, FJournal);
+      if (c.leveEtrangere)
+        EXPECT_THROW(application.Execute(), std::runtime_error);
+      else
+        application.Execute();
+      EXPECT_EQ(FJournal, c.journal);
+      // Terminer removed what Initialiser registered.
+      EXPECT_FALSE(application.GetExtension<IServiceEssai>(true));
+    }
+    Nettoyer();
+  }
 }
 
 TEST_F(ApplicationTalmeo, LaConstructionEnregistreLInformationEtLeContexte) {

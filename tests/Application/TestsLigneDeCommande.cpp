@@ -31,18 +31,24 @@ TEST_F(LigneDeCommande, LeDoubleTiretTermineLesArgumentsComptes) {
   EXPECT_EQ(valeur, "inchangée");
 }
 
-TEST_F(LigneDeCommande, UneValeurQuiEstUneOptionNEnEstPasUne) {
-  Arguments({"-x", "-y"});
-  QString valeur;
-  EXPECT_FALSE(TLigneDeCommande::ValeurParam("x", valeur));
-  EXPECT_EQ(valeur, "-y");
-}
-
-TEST_F(LigneDeCommande, LeDernierCommutateurCompteADesValeurVide) {
-  Arguments({"a", "-x", "--", "v"});
-  QString valeur = "avant";
-  EXPECT_TRUE(TLigneDeCommande::ValeurParam("x", valeur));
-  EXPECT_EQ(valeur, "");
+TEST_F(LigneDeCommande, LaValeurDUnCommutateurEstLArgumentQuiLeSuit) {
+  struct Cas {
+    const char* nom;
+    QStringList arguments;
+    bool trouve;
+    const char* valeur;
+  };
+  const Cas cas[] = {
+      {"une valeur qui est une option n'en est pas une", {"-x", "-y"}, false, "-y"},
+      {"le dernier commutateur compté a une valeur vide", {"a", "-x", "--", "v"}, true, ""},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Arguments(c.arguments);
+    QString valeur = "avant";
+    EXPECT_EQ(TLigneDeCommande::ValeurParam("x", valeur), c.trouve);
+    EXPECT_EQ(valeur, c.valeur);
+  }
 }
 
 TEST_F(LigneDeCommande, LeNomSeCompareExactementApresUnTiretOuUneBarre) {

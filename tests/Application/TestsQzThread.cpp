@@ -111,43 +111,57 @@ TEST_F(QzThread, LeCreateurAttendLaFinDeLInitialisation) {
   EXPECT_TRUE(thread->Finished());
 }
 
-TEST_F(QzThread, UneErreurDInitialisationParvientAuCreateur) {
-  auto thread = CreerUnique<TThreadEssai>(IPtr<IReveilThread>(FReveil), TComportement::LeverAvant);
-  thread->Start();
-  try {
-    thread->AttendreFinInitialisation();
-    FAIL() << "rien n'a été levé";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.ClassName(), "EEchecDemarrage");
-    EXPECT_EQ(e.Message(), "Ouverture du canal impossible.");
+TEST_F(QzThread, UnThreadQuiNeSignalePasSonDemarrageLeveChezLeCreateur) {
+  struct Cas {
+    const char* nom;
+    TComportement comportement;
+    const char* classe;
+    const char* message;
+  };
+  const Cas cas[] = {
+      {"une erreur d'initialisation parvient au créateur", TComportement::LeverAvant, "EEchecDemarrage",
+       "Ouverture du canal impossible."},
+      {"un thread fini sans signaler donne « Aucun message »", TComportement::FinirSansSignaler, "Exception",
+       "Aucun message"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto thread = CreerUnique<TThreadEssai>(IPtr<IReveilThread>(FReveil), c.comportement);
+    thread->Start();
+    try {
+      thread->AttendreFinInitialisation();
+      ADD_FAILURE() << "rien n'a été levé";
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.ClassName(), c.classe);
+      EXPECT_EQ(e.Message(), c.message);
+    }
   }
 }
 
-TEST_F(QzThread, UnThreadFiniSansSignalerDonneAucunMessage) {
-  auto thread = CreerUnique<TThreadEssai>(IPtr<IReveilThread>(FReveil), TComportement::FinirSansSignaler);
-  thread->Start();
-  try {
-    thread->AttendreFinInitialisation();
-    FAIL() << "rien n'a été levé";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Aucun message");
+TEST_F(QzThread, LaFinDuThreadReveilleSonReveilSinonLeCrochet) {
+  struct Cas {
+    const char* nom;
+    bool avecReveil;
+    int reveils;
+    int crochets;
+  };
+  const Cas cas[] = {
+      {"la fin du thread réveille son réveil et jamais le crochet", true, 1, 0},
+      {"sans réveil la fin du thread appelle le crochet", false, 0, 1},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    FReveil->Reveils = 0;
+    FReveil->Emetteur = nullptr;
+    FReveilsHook = 0;
+    auto thread = CreerUnique<TThreadEssai>(c.avecReveil ? IPtr<IReveilThread>(FReveil) : IPtr<IReveilThread>(),
+                                            TComportement::Signaler);
+    thread->Start();
+    thread->WaitFor();
+    EXPECT_EQ(FReveil->Reveils, c.reveils);
+    EXPECT_EQ(FReveil->Emetteur.load(), c.avecReveil ? static_cast<TObject*>(thread.get()) : nullptr);
+    EXPECT_EQ(FReveilsHook, c.crochets);
   }
-}
-
-TEST_F(QzThread, LaFinDuThreadReveilleSonReveilEtJamaisLeCrochet) {
-  auto thread = CreerUnique<TThreadEssai>(IPtr<IReveilThread>(FReveil), TComportement::Signaler);
-  thread->Start();
-  thread->WaitFor();
-  EXPECT_EQ(FReveil->Reveils, 1);
-  EXPECT_EQ(FReveil->Emetteur, thread.get());
-  EXPECT_EQ(FReveilsHook, 0);
-}
-
-TEST_F(QzThread, SansReveilLaFinDuThreadAppelleLeCrochet) {
-  auto thread = CreerUnique<TThreadEssai>(nullptr, TComportement::Signaler);
-  thread->Start();
-  thread->WaitFor();
-  EXPECT_EQ(FReveilsHook, 1);
 }
 
 TEST_F(QzThread, LExceptionFataleEstGardeeJusquAceQuOnLaPrenne) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -47,23 +48,37 @@ class TachesPlanifiees : public ::testing::Test {
   THorlogeFactice FHorloge;
 };
 
-TEST_F(TachesPlanifiees, UneTacheEstDueUnPeuPlusDUnMillioniemeDeJourApresSaDate) {
-  const auto tache = Tache(30);
-  Tour();
-  EXPECT_EQ(tache->Executions, 0);
-  FHorloge.Avancer(86);
-  Tour();
-  EXPECT_EQ(tache->Executions, 0);
-  FHorloge.Avancer(1);
-  Tour();
-  EXPECT_EQ(tache->Executions, 1);
-  // Then every 30 s, at the first turn after each date.
-  FHorloge.Avancer(29900);
-  Tour();
-  EXPECT_EQ(tache->Executions, 1);
-  FHorloge.Avancer(200);
-  Tour();
-  EXPECT_EQ(tache->Executions, 2);
+TEST_F(TachesPlanifiees, UneTacheSExecuteAuPremierTourApresChaqueDate) {
+  struct Pas {
+    int64_t avanceMs;
+    int executions;
+  };
+  struct Cas {
+    const char* nom;
+    int debutSecondes;  // after now
+    std::vector<Pas> pas;
+  };
+  const Cas cas[] = {
+      // Due a little more than a millionth of a day after its date, then every 30 s.
+      {"une tâche est due un peu plus d'un millionième de jour après sa date", 0,
+       {{0, 0}, {86, 0}, {1, 1}, {29900, 1}, {200, 2}}},
+      {"rien ne s'exécute avant une date de début future", 3600, {{3599000, 0}, {1100, 1}}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    {
+      const auto tache = Tache(30);
+      tache->SetDateDebut(FHorloge.Maintenant() + c.debutSecondes * Seconde);
+      for (const Pas& p : c.pas) {
+        SCOPED_TRACE(p.avanceMs);
+        FHorloge.Avancer(p.avanceMs);
+        Tour();
+        EXPECT_EQ(tache->Executions, p.executions);
+      }
+    }
+    TSingletonTachesPlanifiees::Finaliser();
+    TServicesApplication::Finaliser();
+  }
 }
 
 TEST_F(TachesPlanifiees, ApresUnBlocageLesExecutionsManqueesNeSontPasRattrapees) {
@@ -103,17 +118,6 @@ TEST_F(TachesPlanifiees, ExecutionImmediate) {
   EXPECT_EQ(tache->GetDateDebut(), FHorloge.Maintenant());
   FHorloge.Avancer(100);
   Tour();
-  Tour();
-  EXPECT_EQ(tache->Executions, 1);
-}
-
-TEST_F(TachesPlanifiees, RienNeSExecuteAvantUneDateDeDebutFuture) {
-  const auto tache = Tache(30);
-  tache->SetDateDebut(FHorloge.Maintenant() + 3600 * Seconde);
-  FHorloge.Avancer(3599000);
-  Tour();
-  EXPECT_EQ(tache->Executions, 0);
-  FHorloge.Avancer(1100);
   Tour();
   EXPECT_EQ(tache->Executions, 1);
 }

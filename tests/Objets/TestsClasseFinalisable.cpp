@@ -60,21 +60,28 @@ TEST_F(ClasseFinalisable, ExecuteChaqueListeDuPlusRecentAuPlusAncien) {
   EXPECT_EQ(Journal().size(), 3) << "a list is consumed as it runs";
 }
 
-TEST_F(ClasseFinalisable, LaFinTardiveExecuteLesTroisListesDansLOrdre) {
-  TClasseFinalisable::Enregistrer(TFinalisable<'T'>::Classe(), cfFinalisationTardive);
-  TClasseFinalisable::Enregistrer(TFinalisable<'H'>::Classe(), cfFinalisationThread);
-  TClasseFinalisable::Enregistrer(TFinalisable<'P'>::Classe(), cfFinalisationPrecoce);
-  TClasseFinalisable::FinaliserTout(cfFinalisationTardive);
-  EXPECT_EQ(Journal(), (QStringList{"P", "H", "T"}));
-}
-
-TEST_F(ClasseFinalisable, LaFinPrecoceLaisseLaListeTardive) {
-  TClasseFinalisable::Enregistrer(TFinalisable<'T'>::Classe(), cfFinalisationTardive);
-  TClasseFinalisable::Enregistrer(TFinalisable<'H'>::Classe(), cfFinalisationThread);
-  TClasseFinalisable::Enregistrer(TFinalisable<'P'>::Classe(), cfFinalisationPrecoce);
-  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
-  EXPECT_EQ(Journal(), (QStringList{"P", "H"}));
-  EXPECT_EQ(TClasseFinalisable::NombreEnregistres(cfFinalisationTardive), 1);
+TEST_F(ClasseFinalisable, UneFinExecuteSaListeEtCellesDesNiveauxPlusPrecoces) {
+  struct Cas {
+    const char* nom;
+    TypeGenreClasseFinalisable niveau;
+    QStringList journal;
+    int tardivesRestantes;
+  };
+  const Cas cas[] = {
+      {"la fin tardive exécute les trois listes dans l'ordre", cfFinalisationTardive, {"P", "H", "T"}, 0},
+      {"la fin précoce laisse la liste tardive", cfFinalisationPrecoce, {"P", "H"}, 1},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TClasseFinalisable::OublierTout();
+    Journal().clear();
+    TClasseFinalisable::Enregistrer(TFinalisable<'T'>::Classe(), cfFinalisationTardive);
+    TClasseFinalisable::Enregistrer(TFinalisable<'H'>::Classe(), cfFinalisationThread);
+    TClasseFinalisable::Enregistrer(TFinalisable<'P'>::Classe(), cfFinalisationPrecoce);
+    TClasseFinalisable::FinaliserTout(c.niveau);
+    EXPECT_EQ(Journal(), c.journal);
+    EXPECT_EQ(TClasseFinalisable::NombreEnregistres(cfFinalisationTardive), c.tardivesRestantes);
+  }
 }
 
 TEST_F(ClasseFinalisable, UnFinaliseurQuiEchoueNEmpechePasLesAutresEtSonEchecEstSignale) {

@@ -22,16 +22,23 @@ void AttendreException(F&& f, const QString& message) {
 const QString ErreurEtendue = QStringLiteral("Erreur de vérification d'étendue");
 const QString ArgumentNonValide = QStringLiteral("Argument non valide");
 
-TEST(TypeListe, IndexNegatifsRamenesDeuxFoisPuisVerifies) {
-  const ListeEntiers l{10, 20, 30, 40, 50};
+TEST(TypeListe, IndexNegatifRameneUneSeuleFoisPuisVerifie) {
+  ListeEntiers l{10, 20, 30, 40, 50};
   struct Cas {
     int32_t index;
     int32_t attendu;
   };
-  for (const Cas& c : {Cas{0, 10}, Cas{4, 50}, Cas{-1, 50}, Cas{-5, 10}, Cas{-6, 50}, Cas{-10, 10}})
+  for (const Cas& c : {Cas{0, 10}, Cas{4, 50}, Cas{-1, 50}, Cas{-5, 10}})
     EXPECT_EQ(l.GetItem(c.index), c.attendu) << c.index;
-  for (int32_t index : {-11, 5, 6})
+  // Below -Count the index names no item: reading or writing it is refused, the list unchanged.
+  for (int32_t index : {-6, -10, -11, 5, 6}) {
+    SCOPED_TRACE(index);
     AttendreException<ERangeError>([&] { (void)l.GetItem(index); }, ErreurEtendue);
+    AttendreException<ERangeError>([&] { l.SetItem(index, 0); }, ErreurEtendue);
+  }
+  EXPECT_EQ(Contenu(l), (QList<int32_t>{10, 20, 30, 40, 50}));
+  l.SetItem(-5, 5);
+  EXPECT_EQ(l.GetItem(0), 5);
 }
 
 TEST(TypeListe, CapaciteCroitParHuitPuisMoitie) {

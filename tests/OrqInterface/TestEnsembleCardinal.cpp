@@ -64,7 +64,7 @@ TEST(ListeTableauxCardinal, LIndiceNegatifCompteDepuisLaFinEtLeBoutEstRefuse) {
   const TypeListeTableauxCardinal l = Liste({{1}, {2, 3}, {4}});
   EXPECT_EQ(l.GetItem(-1), Valeurs({4}));
   EXPECT_EQ(l.GetItem(0), Valeurs({1}));
-  for (int32_t index : {3, 4}) {
+  for (int32_t index : {3, 4, -4}) {
     try {
       l.GetItem(index);
       FAIL() << index;

@@ -64,16 +64,25 @@ TEST(Encodages, RefusentLUtf8InvalideAvecLeTexteDeLaBibliotheque) {
   }
 }
 
-TEST(Encodages, LUtf8AccepteLeCaractereDeRemplacementEcritEnToutesLettres) {
-  EXPECT_EQ(TEncoding::UTF8()->GetString(Octets({0x61, 0xEF, 0xBF, 0xBD})), QString(u'a') + QChar::ReplacementCharacter);
-  EXPECT_THROW(TEncoding::UTF8()->GetString(Octets({0xEF, 0xBF, 0xBD, 0xFF})), EEncodingError);
-}
-
-TEST(Encodages, LUtf8GardeUnU_FEFFEnTeteDuTexte) {
-  // A text that begins with U+FEFF, once its stream's mark is skipped, still begins with it.
-  const QString texte = QChar(0xFEFF) + QStringLiteral("abc");
-  EXPECT_EQ(TEncoding::UTF8()->GetString(texte.toUtf8()), texte);
-  EXPECT_THROW(TEncoding::UTF8()->GetString(Octets({0xEF, 0xBB, 0xBF, 0xE9})), EEncodingError);
+TEST(Encodages, LUtf8GardeLesCaracteresSpeciauxEcritsEnToutesLettres) {
+  struct Cas {
+    const char* nom;
+    QByteArray accepte;
+    QString texte;
+    QByteArray refuse;
+  };
+  const Cas cas[] = {
+      {"le caractère de remplacement écrit en toutes lettres", Octets({0x61, 0xEF, 0xBF, 0xBD}),
+       QString(u'a') + QChar::ReplacementCharacter, Octets({0xEF, 0xBF, 0xBD, 0xFF})},
+      // A text that begins with U+FEFF, once its stream's mark is skipped, still begins with it.
+      {"un U+FEFF en tête du texte", (QChar(0xFEFF) + QStringLiteral("abc")).toUtf8(),
+       QChar(0xFEFF) + QStringLiteral("abc"), Octets({0xEF, 0xBB, 0xBF, 0xE9})},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_EQ(TEncoding::UTF8()->GetString(c.accepte), c.texte);
+    EXPECT_THROW(TEncoding::UTF8()->GetString(c.refuse), EEncodingError);
+  }
 }
 
 TEST(Encodages, CreesParPageDeCodeAppartiennentAuDemandeur) {

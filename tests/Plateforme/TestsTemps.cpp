@@ -143,24 +143,35 @@ class HeureLocaleParis : public ::testing::Test {
 };
 
 TEST_F(HeureLocaleParis, UTCVersLocale) {
-  const auto locale = [](int64_t ms) { return DateTimeEnTexte(HeureSystemeEnDateTime(ms, false)); };
-  EXPECT_EQ(locale(MsDepuis1601(2024, 5, 12, 8, 30)), "12/05/2024 10:30:00");
-  EXPECT_EQ(locale(MsDepuis1601(2024, 1, 15, 8, 30)), "15/01/2024 09:30:00");
-  EXPECT_EQ(locale(MsDepuis1601(2024, 3, 31, 0, 59)), "31/03/2024 01:59:00");
-  EXPECT_EQ(locale(MsDepuis1601(2024, 3, 31, 1, 0)), "31/03/2024 03:00:00");
-  EXPECT_EQ(locale(MsDepuis1601(2024, 10, 27, 0, 30)), "27/10/2024 02:30:00");
-  EXPECT_EQ(locale(MsDepuis1601(2024, 10, 27, 1, 30)), "27/10/2024 02:30:00");
+  const struct {
+    int64_t utc;
+    const char* locale;
+  } cas[] = {
+      {MsDepuis1601(2024, 5, 12, 8, 30), "12/05/2024 10:30:00"},
+      {MsDepuis1601(2024, 1, 15, 8, 30), "15/01/2024 09:30:00"},
+      {MsDepuis1601(2024, 3, 31, 0, 59), "31/03/2024 01:59:00"},
+      {MsDepuis1601(2024, 3, 31, 1, 0), "31/03/2024 03:00:00"},
+      {MsDepuis1601(2024, 10, 27, 0, 30), "27/10/2024 02:30:00"},
+      {MsDepuis1601(2024, 10, 27, 1, 30), "27/10/2024 02:30:00"},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(DateTimeEnTexte(HeureSystemeEnDateTime(c.utc, false)), c.locale) << HeureSystemeEnChaineISO8601(c.utc).toStdString();
 }
 
 TEST_F(HeureLocaleParis, LocaleVersUTC) {
-  EXPECT_EQ(DateTimeEnHeureSysteme(EncodeDateTime(2024, 5, 12, 10, 30, 0, 0), false), MsDepuis1601(2024, 5, 12, 8, 30));
-  EXPECT_EQ(DateTimeEnHeureSysteme(EncodeDateTime(2024, 1, 15, 9, 30, 0, 0), false), MsDepuis1601(2024, 1, 15, 8, 30));
-  EXPECT_EQ(DateTimeEnHeureSysteme(EncodeDateTime(2024, 3, 31, 3, 0, 0, 0), false), MsDepuis1601(2024, 3, 31, 1, 0));
-  // 02:30 happens twice on 2024-10-27: the second time, in standard time, is taken.
-  EXPECT_EQ(DateTimeEnHeureSysteme(EncodeDateTime(2024, 10, 27, 2, 30, 0, 0), false),
-            MsDepuis1601(2024, 10, 27, 1, 30));
-  EXPECT_EQ(DateTimeEnHeureSysteme(EncodeDateTime(2024, 10, 27, 1, 30, 0, 0), false),
-            MsDepuis1601(2024, 10, 26, 23, 30));
+  const struct {
+    TDateTime locale;
+    int64_t utc;
+  } cas[] = {
+      {EncodeDateTime(2024, 5, 12, 10, 30, 0, 0), MsDepuis1601(2024, 5, 12, 8, 30)},
+      {EncodeDateTime(2024, 1, 15, 9, 30, 0, 0), MsDepuis1601(2024, 1, 15, 8, 30)},
+      {EncodeDateTime(2024, 3, 31, 3, 0, 0, 0), MsDepuis1601(2024, 3, 31, 1, 0)},
+      // 02:30 happens twice on 2024-10-27: the second time, in standard time, is taken.
+      {EncodeDateTime(2024, 10, 27, 2, 30, 0, 0), MsDepuis1601(2024, 10, 27, 1, 30)},
+      {EncodeDateTime(2024, 10, 27, 1, 30, 0, 0), MsDepuis1601(2024, 10, 26, 23, 30)},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(DateTimeEnHeureSysteme(c.locale, false), c.utc) << DateTimeEnTexte(c.locale).toStdString();
 }
 
 TEST_F(HeureLocaleParis, HeureSauteeRefusee) {

@@ -169,7 +169,8 @@ TEST_F(FluxHostiles, ChaineDObjetsSansFinRefuseeAvantDEpuiserLaPile) {
 
   // Serialisers inside serialisers of a received description.
   TFluxEssai parametre(ParametreImbrique(300));
-  const auto description = CreerInterface<TInfoParametreServiceInvocable>();
+  // A description belongs to its owner (the method's list): not to the references of an interface.
+  const auto description = CreerUnique<TInfoParametreServiceInvocable>();
   EXPECT_THROW(TFSTout::Classe()->DeserialiserObjet(description.get(), parametre.Interface()), Exception);
   TFluxEssai raisonnable(ParametreImbrique(20));
   TFSTout::Classe()->DeserialiserObjet(description.get(), raisonnable.Interface());

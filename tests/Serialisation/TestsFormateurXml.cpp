@@ -60,17 +60,32 @@ const QByteArray EnteteOctets = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UT
 
 }  // namespace
 
-TEST(FormateurXml, UnResultatEstEcritSurUneLigneApresLEntete) {
+TEST(FormateurXml, UnObjetEstEcritSurUneLigneApresLEntetePuisRelu) {
   DeclarerMetaInfoResultats();
-  TFluxXml flux;
-  const IPtr<TResultat> resultat = CreerInterface<TResultat>();
-  flux->EcrireObjet(resultat.get(), TFSTout::Classe());
-  EXPECT_EQ(flux.Octets, EnteteOctets + "<Objet><NomMetaInfo>TRESULTAT</NomMetaInfo>0</Objet>");
-
-  auto relu = flux.Relecture();
-  const IPtr<IResultat> lu = LireInterfaceDe<IResultat>((*relu)->CommeIFormatter(), TFSTout::Classe());
-  ASSERT_TRUE(lu);
-  EXPECT_EQ(lu->GetNombreSousResultats(), 0);
+  struct Cas {
+    const char* nom;
+    IPtr<TResultat> objet;
+    QByteArray ecrit;
+    QString texte;
+  };
+  const Cas cas[] = {
+      {"un résultat", CreerInterface<TResultat>(), "<Objet><NomMetaInfo>TRESULTAT</NomMetaInfo>0</Objet>", QString()},
+      // Two values in a row (the count, then the message) are kept apart and read back separately.
+      {"deux valeurs de suite", IPtr<TResultat>(CreerInterface<TErreur>(QStringLiteral("Base < fermée")).get()),
+       "<Objet><NomMetaInfo>TERREUR</NomMetaInfo>0<!---->Base &lt; fermée</Objet>",
+       QStringLiteral("Base < fermée")},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TFluxXml flux;
+    flux->EcrireObjet(c.objet.get(), TFSTout::Classe());
+    EXPECT_EQ(flux.Octets, EnteteOctets + c.ecrit);
+    auto relu = flux.Relecture();
+    const IPtr<IResultat> lu = LireInterfaceDe<IResultat>((*relu)->CommeIFormatter(), TFSTout::Classe());
+    ASSERT_TRUE(lu);
+    EXPECT_EQ(lu->GetNombreSousResultats(), 0);
+    EXPECT_EQ(lu->GetTexte(), c.texte);
+  }
 }
 
 TEST(FormateurXml, UnDocumentIndenteSeLitCommeLeCompact) {
@@ -136,18 +151,6 @@ TEST(FormateurXml, ValeursEcritesPuisRelues) {
   section("o"); EXPECT_EQ((*relu)->LireOctets(), octets);
   section("t"); EXPECT_DOUBLE_EQ((*relu)->LireDateTime(true), EncodeDateTime(2000, 1, 1, 12, 0, 0, 0));
   section("z"); EXPECT_EQ((*relu)->LireDateTime(false), 0);
-}
-
-TEST(FormateurXml, DeuxValeursDeSuiteSeRelisentSeparement) {
-  DeclarerMetaInfoResultats();
-  const IPtr<TErreur> erreur = CreerInterface<TErreur>(QStringLiteral("Base < fermée"));
-  TFluxXml flux;
-  flux->EcrireObjet(erreur.get(), TFSTout::Classe());
-  EXPECT_EQ(flux.Octets, EnteteOctets + "<Objet><NomMetaInfo>TERREUR</NomMetaInfo>0<!---->Base &lt; fermée</Objet>");
-  auto relu = flux.Relecture();
-  const IPtr<IResultat> lu = LireInterfaceDe<IResultat>((*relu)->CommeIFormatter(), TFSTout::Classe());
-  ASSERT_TRUE(lu);
-  EXPECT_EQ(lu->GetTexte(), "Base < fermée");
 }
 
 TEST(FormateurXml, LesErreursDeLecture) {

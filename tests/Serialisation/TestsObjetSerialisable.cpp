@@ -255,10 +255,6 @@ class TFormateurFinObjetRefusee : public TBinaryFormatter {
   QStringList FSections;
 };
 
-// GCC pairs the formatter's allocation, seen through the inlined Creer, with the destroying delete of
-// interfaced objects and takes them for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 TEST_F(ObjetSerialisable, ObjetLuPuisFinDeSectionRefuseeEstLibere) {
   QByteArray octets = Texte("TMESSAGE") + Texte("abc");
   QBuffer tampon(&octets);
@@ -268,7 +264,6 @@ TEST_F(ObjetSerialisable, ObjetLuPuisFinDeSectionRefuseeEstLibere) {
   tampon.seek(0);
   EXPECT_THROW(formateur->LireInterface(TFSTout::Classe()), Exception);
 }
-#pragma GCC diagnostic pop
 
 TEST_F(ObjetSerialisable, ErreursDeLectureNommentLeurCause) {
   TSingletonMetaInfo::GetMetaInfo(TGUID::Litteral("{3C8E1A52-6B7D-4F90-A1B2-C3D4E5F60718}"), "TPartagee");
