@@ -118,10 +118,17 @@ class TEtatInstanciation {
 
   TComparateur<T> ComparateurEnVigueur() const { return Comparateur ? Comparateur : TComparerObjetsParRefs<T>::Default(); }
 
- private:
+  // The default comparer as AvecComparateur hands it over: a container that receives it may compare with
+  // its own typed code.
   struct ComparaisonParDefaut {
     int operator()(const T& a, const T& b) const { return TComparerObjetsParRefs<T>::Comparer(a, b); }
   };
+  // True for the default comparer of numbers and enumerations, whose order is the one of operator<.
+  template <class C>
+  static constexpr bool OrdreNaturel =
+      std::is_same_v<std::remove_cvref_t<C>, ComparaisonParDefaut> && (std::is_arithmetic_v<T> || std::is_enum_v<T>);
+
+ private:
 
   // Strings of lists and sets follow the user's locale from the start: that replacement is the one allowed.
   TEtatInstanciation() {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -77,11 +78,19 @@ class TTimSort {
       : FA(a), FLongueur(longueur),
         FTmpLen(longueur < 2 * INITIAL_TMP_STORAGE_LENGTH ? longueur / 2 : INITIAL_TMP_STORAGE_LENGTH) {
     if constexpr (!PileUtilisable) FTas = std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(FTmpLen));
+    FRuns.reserve(64);
   }
+  ~TTimSort() {
+    if constexpr (TamponDuThreadUtilisable)
+      if (FEmprunte) TamponDuThread().Prete = false;
+  }
+  TTimSort(const TTimSort&) = delete;
+  TTimSort& operator=(const TTimSort&) = delete;
 
   // The first temporary slots live in the sort's own frame when T allows it.
   static constexpr bool PileUtilisable = std::is_trivially_default_constructible_v<T>;
   T* Tmp() {
+    if (FTmp) return FTmp;
     if constexpr (PileUtilisable)
       if (!FTas) return FPile.data();
     return FTas.get();
@@ -430,15 +439,52 @@ class TTimSort {
     }
   }
 
-  // Temporary storage of at least `minimum` items. It is allocated once per sort, at the most any merge can ask
-  // (half the run being sorted), and left uninitialised: its pages are touched only as merges use them.
+  // Temporary storage of at least `minimum` items, at the most any merge can ask (half the run being sorted).
+  // Plain items borrow the thread's scratch block, kept from sort to sort so that its pages are touched once;
+  // other items, a sort nested in a comparison and a block beyond TailleMaxTamponConserve get storage of
+  // their own for this sort, left uninitialised.
   T* AssurerCapacite(int32_t minimum) {
     if (FTmpLen < minimum) {
       const int32_t taille = std::max(minimum, FLongueur / 2);
+      if constexpr (TamponDuThreadUtilisable) {
+        TTamponThread& tampon = TamponDuThread();
+        const std::size_t octets = static_cast<std::size_t>(taille) * sizeof(T);
+        if (FEmprunte || (!tampon.Prete && octets <= TailleMaxTamponConserve)) {
+          if (tampon.Taille < octets) {
+            tampon.Octets.reset();
+            tampon.Octets = std::make_unique_for_overwrite<std::byte[]>(octets);
+            tampon.Taille = octets;
+          }
+          if (!FEmprunte) {
+            tampon.Prete = true;
+            FEmprunte = true;
+          }
+          FTmp = reinterpret_cast<T*>(tampon.Octets.get());
+          FTmpLen = taille;
+          return FTmp;
+        }
+      }
       FTas = std::make_unique_for_overwrite<T[]>(static_cast<std::size_t>(taille));
+      FTmp = nullptr;
       FTmpLen = taille;
     }
     return Tmp();
+  }
+
+  // The largest scratch block a thread keeps between sorts.
+  static constexpr std::size_t TailleMaxTamponConserve = std::size_t(64) << 20;
+  static constexpr bool TamponDuThreadUtilisable =
+      std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T> &&
+      std::is_trivially_destructible_v<T> && alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+  struct TTamponThread {
+    std::unique_ptr<std::byte[]> Octets;
+    std::size_t Taille = 0;
+    // Lent to a sort under way: a sort started from its comparison takes storage of its own.
+    bool Prete = false;
+  };
+  static TTamponThread& TamponDuThread() {
+    static thread_local TTamponThread tampon;
+    return tampon;
   }
 
   T* FA;
@@ -447,5 +493,8 @@ class TTimSort {
   int32_t FTmpLen;
   std::array<std::conditional_t<PileUtilisable, T, char>, PileUtilisable ? INITIAL_TMP_STORAGE_LENGTH : 1> FPile;
   std::unique_ptr<T[]> FTas;
+  // The thread's scratch block while this sort borrows it.
+  T* FTmp = nullptr;
+  bool FEmprunte = false;
   std::vector<Run> FRuns;
 };

@@ -154,6 +154,9 @@ class TypeEnsemble : public TValeursPartagees<TypeEnsemble<T>, T> {
     const T* pb = b.FElements.constData();
     r.FCount = TEtat::Instance().AvecComparateur([&](const auto& cmp) -> int32_t {
       int32_t i = 0, j = 0, k = 0;
+      if constexpr (TEtat::template OrdreNaturel<decltype(cmp)>) {
+        if (TaillesVoisines(a.FCount, b.FCount)) return UnionNaturelle(pa, a.FCount, pb, b.FCount, sortie);
+      }
       if (!TaillesVoisines(a.FCount, b.FCount)) {
         // One set much smaller: each of its values is placed by galloping in the larger one, whose runs
         // between them are copied whole.
@@ -214,6 +217,9 @@ class TypeEnsemble : public TValeursPartagees<TypeEnsemble<T>, T> {
     const int32_t nb = b.FCount;
     const int32_t gardes = TEtat::Instance().AvecComparateur([&](const auto& cmp) -> int32_t {
       int32_t debut = 0, k = 0;
+      if constexpr (TEtat::template OrdreNaturel<decltype(cmp)>) {
+        if (TaillesVoisines(a.FCount, nb)) return DifferenceNaturelle(pa, a.FCount, pb, nb, sortie);
+      }
       if (TaillesVoisines(a.FCount, nb)) {
         // Sizes alike: one linear merge.
         for (int32_t i = 0; i < a.FCount; ++i) {
@@ -282,6 +288,36 @@ class TypeEnsemble : public TValeursPartagees<TypeEnsemble<T>, T> {
     }
     index = bas;
     return false;
+  }
+
+  // The merges of numbers in their natural order, without a branch on the values: each step writes its
+  // candidate and moves the cursors by the outcome of the comparisons, so that data in no pattern costs no
+  // mispredicted jumps. Equal values keep A's.
+  static int32_t UnionNaturelle(const T* pa, int32_t na, const T* pb, int32_t nb, T* sortie) {
+    int32_t i = 0, j = 0, k = 0;
+    while (i < na && j < nb) {
+      const T x = pa[i], y = pb[j];
+      const bool avant = x < y, apres = y < x;
+      sortie[k++] = apres ? y : x;
+      i += !apres;
+      j += !avant;
+    }
+    while (i < na) sortie[k++] = pa[i++];
+    while (j < nb) sortie[k++] = pb[j++];
+    return k;
+  }
+  static int32_t DifferenceNaturelle(const T* pa, int32_t na, const T* pb, int32_t nb, T* sortie) {
+    int32_t i = 0, j = 0, k = 0;
+    while (i < na && j < nb) {
+      const T x = pa[i], y = pb[j];
+      const bool avant = x < y, apres = y < x;
+      sortie[k] = x;
+      k += avant;
+      i += !apres;
+      j += !avant;
+    }
+    while (i < na) sortie[k++] = pa[i++];
+    return k;
   }
 
   // Rechercher from `debut`, probing debut, debut+1, debut+3, debut+7… before bisecting: the cost follows the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -13,59 +15,156 @@ int64_t Aligner(int64_t valeur, int64_t alignement) {
 
 }  // namespace
 
+// The values of every parameter of a method in one block, each at the alignment its storage asks, and their
+// containers. Built once per method and kept between calls when every container is a plain view of its value
+// (no sub-container, no coupling): emptying the values then gives back the frame as it was built.
+class TCadreParametres {
+ public:
+  explicit TCadreParametres(const TInfoMethodeServiceInvocable* methode)
+      : FMethode(methode), FGeneration(methode->Cadres.Generation()) {
+    const int32_t nombre = methode->GetNombreParametres();
+    FSerialisateurs.resize(nombre);
+    FDecalages.resize(nombre);
+    FVivantes.assign(nombre, false);
+    int64_t taille = 0;
+    for (int32_t i = 0; i < nombre; ++i) {
+      ISerialisateurParametre* s = methode->GetParametres(i)->Serialisateur().get();
+      FSerialisateurs[i] = s;
+      taille = Aligner(taille, std::min<int64_t>(s->GetAlignementStockage(), AlignementCadre));
+      FDecalages[i] = taille;
+      taille += s->GetTailleStockage();
+    }
+    FBloc = ::operator new(static_cast<std::size_t>(std::max<int64_t>(taille, 1)), std::align_val_t{AlignementCadre});
+    FConteneurs.reserve(nombre);
+    try {
+      for (int32_t i = 0; i < nombre; ++i) {
+        void* valeur = Valeur(i);
+        FSerialisateurs[i]->ConstruireStockage(valeur);
+        FVivantes[i] = true;
+        FConteneurs.push_back(FSerialisateurs[i]->CreerConteneurSur(methode->GetParametres(i)->Nom, valeur));
+      }
+      methode->AppliquerCouplages(std::span<TConteneurParametre* const>(FConteneurs.data(), FConteneurs.size()));
+    } catch (...) {
+      Liberer(false);
+      throw;
+    }
+    FReutilisable = methode->InfoCouplages.empty();
+    for (const TConteneurParametre* c : FConteneurs)
+      if (typeid(*c) != typeid(TConteneurParametre) || c->NombreSousConteneurs() != 0 || c->NombreConteneursCouples() != 0)
+        FReutilisable = false;
+  }
+  ~TCadreParametres() { Liberer(false); }
+  TCadreParametres(const TCadreParametres&) = delete;
+  TCadreParametres& operator=(const TCadreParametres&) = delete;
+
+  const TInfoMethodeServiceInvocable* Methode() const { return FMethode; }
+  uint32_t Generation() const { return FGeneration; }
+  TConteneurParametre* const* Conteneurs() const { return FConteneurs.data(); }
+
+  // Empties the values (their objects freed with liberer) and frees the frame, or keeps it for a later call.
+  static void Rendre(TCadreParametres* cadre, bool liberer) {
+    if (cadre->FReutilisable && cadre->Vider(liberer) && cadre->FMethode->Cadres.Rendre(cadre)) return;
+    cadre->Liberer(liberer);
+    delete cadre;
+  }
+
+ private:
+  void* Valeur(int32_t i) const { return static_cast<char*>(FBloc) + FDecalages[i]; }
+
+  // Each value as a new frame holds it: emptied, then built again in its storage. False when a serialiser
+  // fails; the frame is then freed.
+  bool Vider(bool liberer) {
+    try {
+      for (auto i = static_cast<int32_t>(FConteneurs.size()) - 1; i >= 0; --i) {
+        FMethode->GetParametres(i)->ViderValeur(Valeur(i), liberer);
+        FVivantes[i] = false;
+        FSerialisateurs[i]->DetruireStockage(Valeur(i));
+        FSerialisateurs[i]->ConstruireStockage(Valeur(i));
+        FVivantes[i] = true;
+      }
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  void Liberer(bool liberer) {
+    for (auto i = static_cast<int32_t>(FConteneurs.size()) - 1; i >= 0; --i)
+      if (FVivantes[i])
+        FMethode->GetParametres(i)->LibererConteneur(FConteneurs[i], liberer);
+      else
+        delete FConteneurs[i];
+    FConteneurs.clear();
+    // The containers emptied the values; their storage goes with the block.
+    for (auto i = static_cast<int32_t>(FVivantes.size()) - 1; i >= 0; --i)
+      if (FVivantes[i]) FSerialisateurs[i]->DetruireStockage(Valeur(i));
+    FVivantes.clear();
+    ::operator delete(FBloc, std::align_val_t{AlignementCadre});
+    FBloc = nullptr;
+  }
+
+  const TInfoMethodeServiceInvocable* FMethode;
+  uint32_t FGeneration;
+  void* FBloc = nullptr;
+  std::vector<ISerialisateurParametre*> FSerialisateurs;
+  std::vector<int64_t> FDecalages;
+  std::vector<TConteneurParametre*> FConteneurs;
+  // The values whose storage is built.
+  std::vector<bool> FVivantes;
+  bool FReutilisable = false;
+};
+
+// ---- TReserveCadres ----
+
+TReserveCadres::~TReserveCadres() { Oublier(); }
+
+TCadreParametres* TReserveCadres::Prendre() {
+  for (std::atomic<TCadreParametres*>& place : FPlaces)
+    if (place.load(std::memory_order_relaxed))
+      if (TCadreParametres* cadre = place.exchange(nullptr, std::memory_order_acquire)) return cadre;
+  return nullptr;
+}
+
+bool TReserveCadres::Rendre(TCadreParametres* cadre) {
+  if (cadre->Generation() != Generation()) return false;
+  for (std::atomic<TCadreParametres*>& place : FPlaces) {
+    TCadreParametres* vide = nullptr;
+    if (place.compare_exchange_strong(vide, cadre, std::memory_order_release, std::memory_order_relaxed)) return true;
+  }
+  return false;
+}
+
+void TReserveCadres::Oublier() {
+  FGeneration.fetch_add(1, std::memory_order_acq_rel);
+  for (std::atomic<TCadreParametres*>& place : FPlaces) delete place.exchange(nullptr, std::memory_order_acquire);
+}
+
+// ---- TAppelMethode ----
+
 TAppelMethode::TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre)
     : FMethode(methode), FCadre(cadre) {
-  const int32_t nombre = methode->GetNombreParametres();
-  // The values of all the parameters lie in one block, each at the alignment its storage asks.
-  FDecalages.resize(nombre);
-  int64_t taille = 0;
-  for (int32_t i = 0; i < nombre; ++i) {
-    ISerialisateurParametre* s = methode->GetParametres(i)->Serialisateur().get();
-    taille = Aligner(taille, std::min<int64_t>(s->GetAlignementStockage(), AlignementCadre));
-    FDecalages[i] = taille;
-    taille += s->GetTailleStockage();
+  FValeurs = methode->Cadres.Prendre();
+  if (FValeurs && FValeurs->Generation() != methode->Cadres.Generation()) {
+    delete FValeurs;
+    FValeurs = nullptr;
   }
-  FBloc = ::operator new(static_cast<std::size_t>(std::max<int64_t>(taille, 1)), std::align_val_t{AlignementCadre});
-  FConteneurs.reserve(nombre);
-  try {
-    for (int32_t i = 0; i < nombre; ++i) {
-      const TInfoParametreServiceInvocable* p = methode->GetParametres(i);
-      void* valeur = static_cast<char*>(FBloc) + FDecalages[i];
-      p->Serialisateur()->ConstruireStockage(valeur);
-      ++FConstruits;
-      FConteneurs.push_back(p->Serialisateur()->CreerConteneurSur(p->Nom, valeur));
-    }
-    methode->AppliquerCouplages(std::span<TConteneurParametre* const>(FConteneurs.data(), FConteneurs.size()));
-  } catch (...) {
-    LibererConteneurs(false);
-    throw;
-  }
+  if (!FValeurs) FValeurs = new TCadreParametres(methode);
+  FConteneurs = FValeurs->Conteneurs();
 }
 
-TAppelMethode::~TAppelMethode() { LibererConteneurs(FCoteServeur); }
+TAppelMethode::~TAppelMethode() { TCadreParametres::Rendre(FValeurs, FCoteServeur); }
 
-void TAppelMethode::LibererConteneurs(bool liberer) {
-  for (auto i = static_cast<int32_t>(FConteneurs.size()) - 1; i >= 0; --i)
-    FMethode->GetParametres(i)->LibererConteneur(FConteneurs[i], liberer);
-  FConteneurs.clear();
-  // The containers emptied the values; their storage goes with the block.
-  for (int32_t i = FConstruits - 1; i >= 0; --i)
-    FMethode->GetParametres(i)->Serialisateur()->DetruireStockage(static_cast<char*>(FBloc) + FDecalages[i]);
-  FConstruits = 0;
-  ::operator delete(FBloc, std::align_val_t{AlignementCadre});
-  FBloc = nullptr;
-}
 
 void TAppelMethode::EcrireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   const int32_t nombre = FMethode->GetNombreParametres();
   for (int32_t i = 0; i < nombre; ++i) {
     const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
     if (p->Modes.Contient(mpEntrant))
-      p->CopierValeur(p->GetAdresseValeur(FCadre, i), FConteneurs[i]->AdresseValeur(), false);
+      p->CopierValeur(p->GetAdresseValeur(FCadre, i), Conteneur(i)->AdresseValeur(), false);
   }
   for (int32_t i = 0; i < nombre; ++i) {
     const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
-    if (p->Modes.Contient(mpEntrant)) p->EcrireConteneur(FConteneurs[i], formateur, format, false);
+    if (p->Modes.Contient(mpEntrant)) p->EcrireConteneur(Conteneur(i), formateur, format, false);
   }
 }
 
@@ -73,8 +172,8 @@ void TAppelMethode::LireReponse(IFormatter* formateur, TypeClasseFormatSerialisa
   for (int32_t i = FMethode->GetNombreParametres() - 1; i >= 0; --i) {
     const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
     if (!p->Modes.Contient(mpSortant)) continue;
-    p->LireConteneur(FConteneurs[i], formateur, format, p->EstEntreeSortie());
-    p->CopierValeur(FConteneurs[i]->AdresseValeur(), p->GetAdresseValeur(FCadre, i), false);
+    p->LireConteneur(Conteneur(i), formateur, format, p->EstEntreeSortie());
+    p->CopierValeur(Conteneur(i)->AdresseValeur(), p->GetAdresseValeur(FCadre, i), false);
   }
 }
 
@@ -86,8 +185,8 @@ void TAppelMethode::LireRequete(IFormatter* formateur, TypeClasseFormatSerialisa
   std::fill(FEntreeSortieVide.begin(), FEntreeSortieVide.end(), false);
   for (int32_t i = 0; i < nombre; ++i) {
     const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
-    if (p->Modes.Contient(mpEntrant)) p->LireConteneur(FConteneurs[i], formateur, format, false);
-    FCadreConteneurs[i] = FConteneurs[i]->AdresseValeur();
+    if (p->Modes.Contient(mpEntrant)) p->LireConteneur(Conteneur(i), formateur, format, false);
+    FCadreConteneurs[i] = Conteneur(i)->AdresseValeur();
     if (p->EstEntreeSortie()) FEntreeSortieVide[i] = p->Serialisateur()->ValeurAbsente(FCadreConteneurs[i]);
   }
 }
@@ -102,6 +201,6 @@ void TAppelMethode::EcrireReponse(IFormatter* formateur, TypeClasseFormatSeriali
   }
   for (int32_t i = nombre - 1; i >= 0; --i) {
     const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
-    if (p->Modes.Contient(mpSortant)) p->EcrireConteneur(FConteneurs[i], formateur, format, p->EstEntreeSortie());
+    if (p->Modes.Contient(mpSortant)) p->EcrireConteneur(Conteneur(i), formateur, format, p->EstEntreeSortie());
   }
 }

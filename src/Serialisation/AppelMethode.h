@@ -7,7 +7,9 @@
 
 #include <QVarLengthArray>
 
-// The two sides of one call, on the binary formatter of the remote-call layer.
+// The two sides of one call, on the binary formatter of the remote-call layer. The frame of the values (one
+// block and a container per parameter) is taken from those the method keeps between calls, and given back
+// emptied; only the first call of a method, or one nested in a call of the same method, builds one.
 class TAppelMethode {
  public:
   TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre);
@@ -28,19 +30,15 @@ class TAppelMethode {
   void EcrireReponse(IFormatter* formateur, TypeClasseFormatSerialisation format);
 
  private:
-  // Serving side: the containers are released with their values (liberer True).
-  void LibererConteneurs(bool liberer);
+  TConteneurParametre* Conteneur(int32_t i) const { return FConteneurs[i]; }
 
   const TInfoMethodeServiceInvocable* FMethode;
   void* const* FCadre;
-  // One block for the values of every parameter, the offset of each in it, and how many are built.
-  void* FBloc = nullptr;
+  TCadreParametres* FValeurs = nullptr;
+  TConteneurParametre* const* FConteneurs = nullptr;
   // Inline for the usual number of parameters: a call allocates no array of its own.
   template <class T>
   using TParParametre = QVarLengthArray<T, 8>;
-  TParParametre<int64_t> FDecalages;
-  int32_t FConstruits = 0;
-  TParParametre<TConteneurParametre*> FConteneurs;
   TParParametre<void*> FCadreConteneurs;
   TParParametre<bool> FEntreeSortieVide;
   bool FCoteServeur = false;

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 static_assert(std::endian::native == std::endian::little, "the wire layout is the memory layout of a little-endian host");
 static_assert(sizeof(TGUID) == 16);
 
@@ -39,6 +43,7 @@ TBinaryFormatter::~TBinaryFormatter() {
 }
 
 const QByteArray* TBinaryFormatter::OctetsEnMemoire() const {
+  if (FSurOctetsDonnes) return &FOctetsDonnes;
   if (!FMemoire || !FMemoire->isReadable()) return nullptr;
   const int64_t position = FMemoire->pos();
   if (position != FPositionConnue) {
@@ -49,6 +54,13 @@ const QByteArray* TBinaryFormatter::OctetsEnMemoire() const {
 }
 
 void TBinaryFormatter::Synchroniser() {
+  if (FSurOctetsDonnes) {
+    // The device takes the bytes, at the cursor.
+    FSurOctetsDonnes = false;
+    FMemoire->buffer() = std::exchange(FOctetsDonnes, QByteArray());
+    FMemoire->seek(FCurseur);
+    FPositionConnue = -1;
+  }
   if (FPositionConnue >= 0) {
     // The device follows the read cursor, unless someone moved it meanwhile.
     if (FMemoire->pos() == FPositionConnue && FCurseur != FPositionConnue) FMemoire->seek(FCurseur);
@@ -57,13 +69,28 @@ void TBinaryFormatter::Synchroniser() {
   if (FUtilise > 0) ViderBloc();
 }
 
+void TBinaryFormatter::DonnerOctetsALire(const QByteArray& octets) {
+  Synchroniser();
+  if (!FMemoire || !FMemoire->isReadable()) LeverErreurLecture();
+  FOctetsDonnes = octets;
+  FSurOctetsDonnes = true;
+  FCurseur = 0;
+}
+
+bool TBinaryFormatter::LacherOctetsALire() {
+  if (!FSurOctetsDonnes) return false;
+  FSurOctetsDonnes = false;
+  FOctetsDonnes = QByteArray();
+  return true;
+}
+
 void TBinaryFormatter::ViderBloc() {
   const int64_t n = std::exchange(FUtilise, 0);
   if (TCustomFormateur::GetFlux()->write(FBloc.get(), n) != n) LeverErreurEcriture();
 }
 
 char* TBinaryFormatter::Reserver(int64_t n) {
-  if (FPositionConnue >= 0) Synchroniser();
+  if (FPositionConnue >= 0 || FSurOctetsDonnes) Synchroniser();
   if (FUtilise + n > TailleBloc) ViderBloc();
   // A device that cannot be written refuses the value now, not at the next flush.
   if (FUtilise == 0 && !TCustomFormateur::GetFlux()->isWritable()) LeverErreurEcriture();
@@ -114,6 +141,18 @@ char* EncoderUtf8(QStringView texte, char* sortie) {
   const char16_t* c = texte.utf16();
   const char16_t* const fin = c + texte.size();
   while (c < fin) {
+#if defined(__SSE2__)
+    // Eight ASCII units at a time: packed to their bytes when none is above 0x7F.
+    while (fin - c >= 8) {
+      const __m128i unites = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(unites, _mm_set1_epi16(static_cast<short>(0xFF80))),
+                                            _mm_setzero_si128())) != 0xFFFF)
+        break;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(sortie), _mm_packus_epi16(unites, unites));
+      sortie += 8;
+      c += 8;
+    }
+#endif
     // Four ASCII units at a time.
     uint64_t quatre;
     while (fin - c >= 4 && (std::memcpy(&quatre, c, 8), (quatre & 0xFF80FF80FF80FF80ull) == 0)) {

@@ -47,6 +47,14 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // finds it as though every value had been written or read straight on it.
   void Synchroniser();
 
+  // Reads the bytes given from their start, as though the device (a QBuffer) held them: they reach the device
+  // only when someone asks for it (GetFlux, Synchroniser). For a reader that a caller hands one message after
+  // another.
+  void DonnerOctetsALire(const QByteArray& octets);
+  // Lets the bytes given to DonnerOctetsALire go; False when they had reached the device meanwhile (the
+  // device then holds them).
+  bool LacherOctetsALire();
+
   // IFormatter is reached through IBinaryFormatter as well: one implementation serves both.
   QIODevice* GetFlux() override {
     Synchroniser();
@@ -170,6 +178,9 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // The device when it is a QBuffer; the read cursor over its bytes, and the device position at which the
   // cursor was last set (a device moved since by someone else is followed).
   QBuffer* FMemoire = nullptr;
+  // The bytes given to DonnerOctetsALire while they have not reached the device; the cursor runs over them.
+  QByteArray FOctetsDonnes;
+  bool FSurOctetsDonnes = false;
   mutable int64_t FCurseur = 0;
   mutable int64_t FPositionConnue = -1;
 };

@@ -208,6 +208,7 @@ bool TInfoMethodeServiceInvocable::ResultatDansRegistre() const {
 }
 
 void TInfoMethodeServiceInvocable::CalculerDisposition() {
+  Cadres.Oublier();
   const int32_t nombre = GetNombreParametres();
   for (int32_t i = 0; i < nombre; ++i) GetParametres(i)->CalculerModes();
   OffsetInterface = OffsetInterfaceCadre;
@@ -268,6 +269,7 @@ void TInfoMethodeServiceInvocable::Serialiser(IFormatter* formateur, TypeClasseF
 }
 
 void TInfoMethodeServiceInvocable::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  Cadres.Oublier();  // before the parameters that the kept frames use go
   Nom = formateur->LireChaine();
   AvecValeurRetour = formateur->LireBooleen();
   AutorisationsSpeciales = formateur->LireInteger();
@@ -294,6 +296,7 @@ void TInfoMethodeServiceInvocable::SerialiserV1(IFormatter* formateur, TypeClass
 }
 
 void TInfoMethodeServiceInvocable::DeserialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) {
+  Cadres.Oublier();  // before the parameters that the kept frames use go
   Nom = formateur->LireChaine();
   formateur->LireInteger();  // TaillePile, ResultatDansRegistre and OffsetInterface are recomputed
   formateur->LireBooleen();

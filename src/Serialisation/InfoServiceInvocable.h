@@ -19,6 +19,7 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -101,7 +102,8 @@ class TInfoParametreServiceInvocable : public TObjetInterfacable,
 
   // The address of the value in a call frame (the address array of the call).
   void* GetAdresseValeur(void* const* cadre, int32_t position) const { return cadre[position]; }
-  bool EstEntreeSortie() const { return Modes == TypeModesParametre{mpEntrant, mpSortant}; }
+  // Compared on the set's byte: it is asked of every parameter of every call.
+  bool EstEntreeSortie() const { return OctetModes(Modes) == ((1u << mpEntrant) | (1u << mpSortant)); }
   TConteneurParametre* CreerConteneur() const { return FSerialisateur->CreerConteneur(Nom); }
   void CopierValeur(const void* source, void* destination, bool liberer) const;
   void ViderValeur(void* adresse, bool liberer) const;
@@ -173,6 +175,34 @@ struct TypeInfoCouplageParametresServiceInvocable {
 };
 using TypeInfoCouplagesParametresServiceInvocable = std::vector<TypeInfoCouplageParametresServiceInvocable>;
 
+class TCadreParametres;
+
+// The frames of a method's calls kept between calls (AppelMethode.cpp): each holds the parameters' values,
+// laid out once in one block, and their containers. A few are kept, so that the two sides of a call served in
+// the same process, or calls from several threads, each find one; a frame taken is the caller's alone.
+class TReserveCadres {
+ public:
+  TReserveCadres() = default;
+  ~TReserveCadres();
+  TReserveCadres(const TReserveCadres&) = delete;
+  TReserveCadres& operator=(const TReserveCadres&) = delete;
+
+  // A kept frame, or none.
+  TCadreParametres* Prendre();
+  // Keeps the frame for a later call; False (the frame is the caller's to free) when every place is taken or
+  // the parameters changed since the frame was built.
+  bool Rendre(TCadreParametres* cadre);
+  // Frees the kept frames: the parameters changed.
+  void Oublier();
+  uint32_t Generation() const { return FGeneration.load(std::memory_order_acquire); }
+
+  static constexpr int NombrePlaces = 4;
+
+ private:
+  std::atomic<TCadreParametres*> FPlaces[NombrePlaces] = {};
+  std::atomic<uint32_t> FGeneration{0};
+};
+
 class TInfoMethodeServiceInvocable : public TObjetInterfacable,
                                      public IFSTout,
                                      public IFSSerialisationGeneriqueV1,
@@ -193,7 +223,10 @@ class TInfoMethodeServiceInvocable : public TObjetInterfacable,
 
   int32_t GetNombreParametres() const { return Parametres.Nombre(); }
   TInfoParametreServiceInvocable* GetParametres(int32_t indice) const { return Parametres.Item(indice); }
-  int32_t AjouterParametres(int32_t nombre) { return Parametres.Ajouter(nombre); }
+  int32_t AjouterParametres(int32_t nombre) {
+    Cadres.Oublier();
+    return Parametres.Ajouter(nombre);
+  }
   bool ResultatDansRegistre() const;
   void CalculerDisposition();
   // Applies the couplings to the containers of one call (one per parameter); a path that leads nowhere raises.
@@ -205,6 +238,9 @@ class TInfoMethodeServiceInvocable : public TObjetInterfacable,
   void DeserialiserV1(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   // The trace form, each value in a named entry (TracesServiceInvocable.cpp).
   void SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
+
+  // After the parameters, so that the kept frames go before the serialisers they use.
+  mutable TReserveCadres Cadres;
 };
 
 class TTableMethodes;

@@ -66,7 +66,8 @@ void DecrireMethode(TInfoMethodeServiceInvocable* methode, const TInfoMethodeTyp
 // ---- TFormateurAppel ----
 
 // Two devices, each with its formatter: the one written keeps its capacity from call to call (it is
-// truncated, never freed); the one read wraps the bytes of the call.
+// truncated, never freed); the one read is given the bytes of the call, which reach its device only when
+// someone asks for the device.
 struct TFormateurAppel::TEtat {
   QBuffer Ecriture;
   QBuffer Lecture;
@@ -95,8 +96,7 @@ TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octet
   TBinaryFormatter* formateur = FLecture ? etat.Lecteur.get() : etat.Ecrivain.get();
   formateur->Synchroniser();
   if (FLecture) {
-    etat.Lecture.buffer() = *octetsALire;
-    etat.Lecture.seek(0);
+    formateur->DonnerOctetsALire(*octetsALire);
   } else {
     etat.Ecriture.buffer().truncate(0);
     etat.Ecriture.seek(0);
@@ -108,28 +108,29 @@ TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octet
 TFormateurAppel::TUsage::~TUsage() {
   TEtat& etat = *FSource->FEtat;
   TBinaryFormatter* formateur = FLecture ? etat.Lecteur.get() : etat.Ecrivain.get();
-  try {
-    formateur->Synchroniser();
-  } catch (const Exception&) {
-    // What the call wrote is dropped with it.
+  // The bytes read are let go; the device holds them only when someone asked for it during the call.
+  if (!FLecture || !formateur->LacherOctetsALire()) {
+    try {
+      formateur->Synchroniser();
+    } catch (const Exception&) {
+      // What the call wrote is dropped with it.
+    }
+    if (FLecture) {
+      etat.Lecture.buffer() = QByteArray();
+      etat.Lecture.seek(0);
+    }
   }
   formateur->SetContexte(nullptr);
-  if (FLecture) {
-    etat.Lecture.buffer() = QByteArray();
-    etat.Lecture.seek(0);
-  } else {
-    etat.Ecriture.buffer().truncate(0);
-    etat.Ecriture.seek(0);
-  }
+  // The bytes written stay until the next call truncates them: the answer handed out shares them meanwhile.
   FSource->FOccupe = false;
 }
 
 QByteArray TFormateurAppel::TUsage::Octets() const {
   TEtat& etat = *FSource->FEtat;
   etat.Ecrivain->Synchroniser();
-  // A copy of its own: the device keeps its capacity for the next call.
-  const QByteArray& octets = etat.Ecriture.data();
-  return QByteArray(octets.constData(), octets.size());
+  // Shared, not copied: once the receiver lets them go (before the next call, as a rule), the device's array
+  // is its own again and the next call writes into its capacity.
+  return etat.Ecriture.data();
 }
 
 void invocable_detail::LeverNumeroMethode(int32_t numero, const char* nomInterface) {
@@ -193,13 +194,16 @@ int32_t TProxyServiceInvocable::TraiterAppel(int32_t position, TCadreAppel& appe
   const TInfoMethodeServiceInvocable* methode = description->GetMethodes(position);
   TAppelMethode appelMethode(methode, appel.Adresses);
 
-  QByteArray requete;
+  TReponseAppel reponse;
   {
-    const TFormateurAppel::TUsage formateur(FFormateur, nullptr, FContexte.get());
-    appelMethode.EcrireRequete(formateur.Formateur(), FFormat);
-    requete = formateur.Octets();
+    QByteArray requete;
+    {
+      const TFormateurAppel::TUsage formateur(FFormateur, nullptr, FContexte.get());
+      appelMethode.EcrireRequete(formateur.Formateur(), FFormat);
+      requete = formateur.Octets();
+    }
+    reponse = FCanal(description->GetGuidService(), position, requete);
   }
-  const TReponseAppel reponse = FCanal(description->GetGuidService(), position, requete);
   if (!reponse.Exception.isEmpty()) LeverExceptionReponse(reponse.Exception, FContexte.get());
   const TFormateurAppel::TUsage formateur(FFormateur, &reponse.Sortie, FContexte.get());
   appelMethode.LireReponse(formateur.Formateur(), FFormat);

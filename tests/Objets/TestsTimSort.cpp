@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <numeric>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -124,6 +125,56 @@ TEST(TimSort, UneEntreeTrieeCouteNMoinsUnComparaisons) {
   EXPECT_GT(comparaisons, 39);
   EXPECT_EQ(avecEgaux[28], 28);
   EXPECT_EQ(avecEgaux[29], 29);
+}
+
+// Plain keys borrow the thread's scratch block: sorts of growing and shrinking sizes in turn, a sort started
+// from a comparison of another, a sort that fails half way and sorts on several threads at once all sort right.
+TEST(TimSort, TamponDuThreadPreteSansMelange) {
+  for (int32_t n : {100000, 300, 250000, 5000, 100000}) {
+    const Resultat r = Trier(n, 11 + n, 1000, false);
+    VerifierStable(r.Ordre, Cles(n, 11 + n, 1000));
+  }
+
+  // Each comparison of the outer sort sorts a copy of a small run, which needs a scratch block of its own.
+  const std::vector<int32_t> cles = Cles(4000, 5, 100);
+  std::vector<int32_t> ordre(cles.size());
+  std::iota(ordre.begin(), ordre.end(), 0);
+  int64_t imbriques = 0;
+  TTimSort<int32_t>::Sort(ordre, [&](int32_t a, int32_t b) {
+    if ((a + b) % 97 == 0) {
+      std::vector<int32_t> interne = Cles(3000, a + 1, 500);
+      TTimSort<int32_t>::Sort(interne, [](int32_t x, int32_t y) { return (x > y) - (x < y); });
+      imbriques += std::is_sorted(interne.begin(), interne.end()) ? 1 : -1000000;
+    }
+    return (cles[a] > cles[b]) - (cles[a] < cles[b]);
+  });
+  EXPECT_GT(imbriques, 0);
+  VerifierStable(ordre, cles);
+
+  // A comparison that raises half way through the merges: the block is given back all the same.
+  std::vector<int32_t> interrompu = Cles(100000, 3, 1000);
+  int64_t comparaisons = 0;
+  EXPECT_THROW(TTimSort<int32_t>::Sort(interrompu,
+                                       [&](int32_t x, int32_t y) {
+                                         if (++comparaisons == 1000000) throw Exception(QStringLiteral("arrêt"));
+                                         return (x > y) - (x < y);
+                                       }),
+               Exception);
+  const Resultat apres = Trier(100000, 4, 1000, false);
+  VerifierStable(apres.Ordre, Cles(100000, 4, 1000));
+
+  std::vector<std::thread> threads;
+  std::vector<int> justes(4, 0);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t, &justes] {
+      for (int tour = 0; tour < 3; ++tour) {
+        std::vector<int32_t> v = Cles(50000 + 1000 * t, 100 * t + tour, 1 << 30);
+        TTimSort<int32_t>::Sort(v, [](int32_t x, int32_t y) { return (x > y) - (x < y); });
+        justes[t] += std::is_sorted(v.begin(), v.end());
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(justes, std::vector<int>(4, 3));
 }
 
 TEST(TimSort, BornesRefuseesSansToucherAuTableau) {

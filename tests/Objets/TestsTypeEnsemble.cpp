@@ -242,7 +242,25 @@ TEST_P(FusionEnsembles, UnionEtDifferenceCommeLesAlgorithmesStandard) {
 INSTANTIATE_TEST_SUITE_P(Tailles, FusionEnsembles,
                          ::testing::Values(CasFusion{0, 0}, CasFusion{0, 50}, CasFusion{50, 0}, CasFusion{300, 280},
                                            CasFusion{400, 50}, CasFusion{50, 400}, CasFusion{1000, 10},
-                                           CasFusion{10, 1000}, CasFusion{1, 1000}),
+                                           CasFusion{10, 1000}, CasFusion{1, 1000}, CasFusion{5000, 4000},
+                                           CasFusion{2000, 2000}),
                          [](const ::testing::TestParamInfo<CasFusion>& cas) {
                            return "A" + std::to_string(cas.param.TailleA) + "_B" + std::to_string(cas.param.TailleB);
                          });
+
+// Numbers with negative values and reals merge in their usual order, through the typed merges as well.
+TEST(TypeEnsemble, UnionEtDifferenceDeNombresSignesEtReels) {
+  const TypeEnsemble<int32_t> a{-5, -1, 0, 3, 7, 9}, b{-7, -5, 0, 2, 9, 11};
+  EXPECT_EQ(TypeEnsemble<int32_t>::Union(a, b).EnTableau(), (QList<int32_t>{-7, -5, -1, 0, 2, 3, 7, 9, 11}));
+  TypeEnsemble<int32_t> d;
+  d.AssignerDifference(a, b);
+  EXPECT_EQ(d.EnTableau(), (QList<int32_t>{-1, 3, 7}));
+  d.AssignerDifference(b, a);
+  EXPECT_EQ(d.EnTableau(), (QList<int32_t>{-7, 2, 11}));
+
+  const TypeEnsemble<double> x{-2.5, 0.25, 1.5, 1e9}, y{-2.5, 1.0, 1e9};
+  EXPECT_EQ(TypeEnsemble<double>::Union(x, y).EnTableau(), (QList<double>{-2.5, 0.25, 1.0, 1.5, 1e9}));
+  TypeEnsemble<double> dx;
+  dx.AssignerDifference(x, y);
+  EXPECT_EQ(dx.EnTableau(), (QList<double>{0.25, 1.5}));
+}

@@ -272,6 +272,90 @@ TEST(ServiceInvocable, DescriptionRecueCompareeALaLocale) {
   EXPECT_EQ(appels, 1);
 }
 
+// ---- Frames kept between calls ----
+
+namespace {
+
+ORQ_INTERFACE_INVOCABLE(IEssaiCadres, IInterface, "{8E2D4B17-5A3C-4F09-9C61-D7B0A2E4F358}",
+                        (void, Donner, (int32_t, Mode), (QString&, Texte, out), (IPtr<IFiche>&, Fiche, out)),
+                        (int32_t, Imbriquer, (int32_t, Profondeur), (const QString&, Texte)))
+
+class TEssaiCadres : public TObjetInterfacable, public IEssaiCadres {
+  ORQ_INTERFACES(TEssaiCadres, TObjetInterfacable, IEssaiCadres)
+
+ public:
+  TEssaiCadres() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  // Mode 1 fills the outputs, mode 0 leaves them as they came.
+  void Donner(int32_t mode, QString& texte, IPtr<IFiche>& fiche) override {
+    VusVides.push_back(texte.isEmpty() && !fiche);
+    if (mode == 1) {
+      texte = QStringLiteral("rempli");
+      fiche = IPtr<IFiche>(CreerInterface<TFiche>());
+      fiche->Renommer(QStringLiteral("neuve"));
+    }
+  }
+  // Calls itself through the proxy down to depth 0, each level adding a letter.
+  int32_t Imbriquer(int32_t profondeur, const QString& texte) override {
+    if (profondeur == 0) return static_cast<int32_t>(texte.size());
+    return Proxy->Imbriquer(profondeur - 1, texte + u'x') + 100;
+  }
+
+  std::vector<bool> VusVides;
+  IEssaiCadres* Proxy = nullptr;
+};
+
+struct TLiaisonCadres {
+  IPtr<TEssaiCadres> Objet{CreerInterface<TEssaiCadres>()};
+  TServiteurInvocable Serviteur = ServiteurDe<IEssaiCadres>(IPtr<IEssaiCadres>(Objet.get()));
+  IPtr<IEssaiCadres> Proxy = CreerProxy<IEssaiCadres>(
+      [this](const TGUID&, int32_t numero, const QByteArray& requete) { return Serviteur.Servir(numero, requete); });
+  TLiaisonCadres() {
+    TFiche::DeclarerMetaInfoClasse();
+    Objet->Proxy = Proxy.get();
+  }
+};
+
+}  // namespace
+
+// A call finds its values empty whatever the call before left in the frame, on both sides; the caller's own
+// objects are not held once the call is over.
+TEST(ServiceInvocable, UnAppelNeVoitRienDuPrecedent) {
+  TLiaisonCadres l;
+  struct Cas {
+    int32_t Mode;
+    const char* Attendu;
+    bool FicheRendue;
+  };
+  for (const Cas& c : {Cas{1, "rempli", true}, Cas{0, "", false}, Cas{1, "rempli", true}, Cas{0, "", false}}) {
+    QString texte = QStringLiteral("de l'appelant");
+    IPtr<IFiche> fiche(CreerInterface<TFiche>());
+    l.Proxy->Donner(c.Mode, texte, fiche);
+    EXPECT_EQ(texte, QString::fromUtf8(c.Attendu)) << c.Mode;
+    EXPECT_EQ(bool(fiche), c.FicheRendue) << c.Mode;
+    if (fiche) EXPECT_EQ(fiche->Titre(), "neuve");
+  }
+  EXPECT_EQ(l.Objet->VusVides, std::vector<bool>(4, true));
+
+  IPtr<IFiche> fiche(CreerInterface<TFiche>());
+  fiche->Renommer(QStringLiteral("Plan"));
+  const auto references = [&] {
+    const int32_t n = fiche->_AddRef();
+    fiche->_Release();
+    return n - 1;
+  };
+  TLiaisonEssai essai;
+  const int32_t avant = references();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(essai.Proxy->Copier(fiche)->Titre(), "Plan (copie)");
+  EXPECT_EQ(references(), avant);
+}
+
+// A call made from inside a call of the same method takes a frame of its own, at any depth.
+TEST(ServiceInvocable, AppelsImbriquesDeLaMemeMethode) {
+  TLiaisonCadres l;
+  for (int32_t profondeur : {0, 1, 6, 2})
+    EXPECT_EQ(l.Proxy->Imbriquer(profondeur, QStringLiteral("é")), 100 * profondeur + 1 + profondeur) << profondeur;
+}
+
 // ---- Concentrator ----
 
 namespace {
