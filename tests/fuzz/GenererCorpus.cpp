@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <functional>
 
+// The seeds of the application layer's readers (GrainesApplication.cpp).
+void GrainesApplication(const QString& racine);
+
 namespace {
 
 QString gRacine;
@@ -171,5 +174,6 @@ int main(int argc, char** argv) {
   GrainesDescriptions();
   GrainesAppels();
   GrainesTextes();
+  GrainesApplication(gRacine);
   return 0;
 }
