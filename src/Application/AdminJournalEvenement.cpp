@@ -74,8 +74,11 @@ void TAdminServeurJournalEvenement::ChargerOuCreer() {
     try {
       auto document = TDocumentXml::ChargerFichier(FFichier);
       const TNoeudXml racine = document->Racine();
-      const TNoeudXml evenements = racine && racine.Nom() == ROOT ? racine.PremierElementFils(EVENTS) : TNoeudXml();
-      if (evenements) {
+      // A root or an "EVENTS" in a namespace is another element: the pages would not find the events written under it.
+      const TNoeudXml evenements = racine && racine.Nom() == ROOT && racine.UriEspaceNoms().isEmpty()
+                                       ? racine.PremierElementFils(EVENTS)
+                                       : TNoeudXml();
+      if (evenements && evenements.UriEspaceNoms().isEmpty()) {
         const TNoeudXml precedents = racine.PremierElementFils(PRECEDENTS);
         for (TNoeudXml journal : JournauxDe(precedents))
           if (!EstNomSimple(TXMLUtils::ValeurTexte(journal, {}, {}))) TXMLUtils::SupprimerNoeud(journal);

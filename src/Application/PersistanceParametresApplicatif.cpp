@@ -192,7 +192,10 @@ void TPersistanceParametresApplicatif::LireFichier() {
     MettreDeCote(PersistanceParametres_RS_ErreurLecture.Texte() + QStringLiteral(" : ") + e.Message());
     return;
   }
-  if (FDocument->Racine().Nom().toUpper() != u"ROOT") MettreDeCote(PersistanceParametres_RS_RootInvalide.Texte());
+  // A root in a namespace is another element: the sections written under it would not be found again.
+  const TNoeudXml racine = FDocument->Racine();
+  if (racine.Nom().toUpper() != u"ROOT" || !racine.UriEspaceNoms().isEmpty())
+    MettreDeCote(PersistanceParametres_RS_RootInvalide.Texte());
 }
 
 bool TPersistanceParametresApplicatif::EcrireFichier() {

@@ -82,7 +82,8 @@ TEST_F(JournalOperations, IndiceMaxManquantReconstruitDepuisLesNoms) {
 
 TEST_F(JournalOperations, FichierIllisibleOuDAutreFormeRemplaceParUnJournalVide) {
   for (const QByteArray& contenu : {QByteArray("<AUTRE><EVENTS/></AUTRE>"), QByteArray("<ROOT><EVENTS>"),
-                                    QByteArray("<ROOT/>")}) {
+                                    QByteArray("<ROOT/>"), QByteArray("<ROOT xmlns=\"urn:x\"><EVENTS/></ROOT>"),
+                                    QByteArray("<ROOT><EVENTS xmlns=\"urn:y\"/></ROOT>")}) {
     EcrireCourant(contenu);
     auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
     auto doc = TDocumentXml::ChargerFichier(journal->GetNomFichier());

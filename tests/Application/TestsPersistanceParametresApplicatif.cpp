@@ -105,6 +105,8 @@ TEST_F(PersistanceParametres, FichierIllisibleMisDeCoteAvecSonErreur) {
   struct Cas { QByteArray contenu; const char* erreur; };
   const Cas cas[] = {
       {"<?xml version=\"1.0\"?><CONFIG/>", "root invalide"},
+      // Sections written under a root in a namespace would be lost at the next reading.
+      {"<ROOT xmlns=\"urn:x\"><A/></ROOT>", "root invalide"},
       {"", "Erreur lecture fichier XML"},
       {"<ROOT><A>", "Erreur lecture fichier XML"},
   };

@@ -59,6 +59,9 @@ void Journal(uint8_t choix, const QByteArray& octets) {
       dossier, QString(), QStringLiteral("JournalOperations"), QStringLiteral("JournalOperations_%d.xml"),
       QStringLiteral("JournalOperations.xml"), 1 + (choix & 3), 1 + (choix >> 2 & 3), 4096);
   journal->AjouterEvenement({QStringLiteral("TRACE")}, 2, QStringLiteral("message"));
+  // The newest event is always on the first page.
+  if (!journal->GetPageXml({QStringLiteral("TRACE")}, 0).contains(QStringLiteral("<MESSAGE>message</MESSAGE>")))
+    std::abort();
   for (int32_t page = -1; page <= 3; ++page) journal->GetPageXml({QStringLiteral("TRACE"), QStringLiteral("x\"/.")}, page);
   // Nothing is ever written outside the journal's folder.
   const QStringList entrees = QDir(dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
