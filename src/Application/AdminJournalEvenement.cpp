@@ -1,5 +1,7 @@
 #include "Application/AdminJournalEvenement.h"
 
+#include "Application/QzPath.h"
+#include "Plateforme/Chemins.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
@@ -38,6 +40,9 @@ int32_t IndiceMaxDesNoms(const QList<TNoeudXml>& journaux) {
 
 }  // namespace
 
+TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const IPtr<IDossierSpecial>& dossierSpecial)
+    : TAdminServeurJournalEvenement(CombinerChemin(dossierSpecial->GetDossierDonnees(), QStringLiteral("Journaux"))) {}
+
 TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const QString& dossier, const QString& premierMessage,
                                                              const QString& sousDossier,
                                                              const QString& modelePrecedents, const QString& nomFichier,
@@ -69,9 +74,14 @@ void TAdminServeurJournalEvenement::ChargerOuCreer() {
     try {
       auto document = TDocumentXml::ChargerFichier(FFichier);
       const TNoeudXml racine = document->Racine();
-      const TNoeudXml evenements = racine && racine.Nom() == ROOT ? racine.PremierElementFils(EVENTS) : TNoeudXml();
-      if (evenements) {
+      // A root or an "EVENTS" in a namespace is another element: the pages would not find the events written under it.
+      const TNoeudXml evenements = racine && racine.Nom() == ROOT && racine.UriEspaceNoms().isEmpty()
+                                       ? racine.PremierElementFils(EVENTS)
+                                       : TNoeudXml();
+      if (evenements && evenements.UriEspaceNoms().isEmpty()) {
         const TNoeudXml precedents = racine.PremierElementFils(PRECEDENTS);
+        for (TNoeudXml journal : JournauxDe(precedents))
+          if (!EstNomSimple(TXMLUtils::ValeurTexte(journal, {}, {}))) TXMLUtils::SupprimerNoeud(journal);
         if (precedents && !precedents.AAttribut(INDICEMAX))
           TXMLUtils::AffecterAttribut(precedents, INDICEMAX, QString::number(IndiceMaxDesNoms(JournauxDe(precedents))));
         FDocument = std::move(document);
@@ -134,10 +144,14 @@ void TAdminServeurJournalEvenement::Basculer() {
     SupprimerAnciens(FFichiersConserves - 1);
     TNoeudXml precedents = FDocument->Racine().PremierElementFils(PRECEDENTS);
     if (!precedents) precedents = TXMLUtils::AjouterNoeudFils(FDocument->Racine(), PRECEDENTS);
-    int32_t indice = TXMLUtils::ValeurAttributInt(precedents, INDICEMAX, 0) + 1;
+    // The number read back may be anything: past the largest one, the numbering starts again from 1.
+    int32_t indice = TXMLUtils::ValeurAttributInt(precedents, INDICEMAX, 0);
+    indice = indice >= 0 && indice < INT32_MAX ? indice + 1 : 1;
     QString nom = Format(FModelePrecedents, {indice});
-    while (QFileInfo::exists(QDir(FDossier).filePath(nom)) && !QFile::remove(QDir(FDossier).filePath(nom)))
+    while (QFileInfo::exists(QDir(FDossier).filePath(nom)) && !QFile::remove(QDir(FDossier).filePath(nom))) {
+      if (indice == INT32_MAX) return;
       nom = Format(FModelePrecedents, {++indice});
+    }
     auto ancien = TXMLUtils::NouveauDocumentAvecRacine(ROOT);
     const TNoeudXml evenementsAnciens = TXMLUtils::AjouterNoeudFils(ancien->Racine(), EVENTS);
     TNoeudXml cible = evenementsAnciens;
@@ -163,19 +177,25 @@ bool TAdminServeurJournalEvenement::SupprimerAnciens(int32_t conserves) {
   bool supprime = false;
   if (conserves <= 0 || journaux.size() < conserves) return false;
   for (qsizetype i = journaux.size() - 1; i >= conserves - 1; --i) {
-    const QString chemin = QDir(FDossier).filePath(TXMLUtils::ValeurTexte(journaux[i], {}, {}));
-    if (QFileInfo::exists(chemin) && !QFile::remove(chemin)) break;
+    const QString chemin = CheminJournal(journaux[i]);
+    if (!chemin.isEmpty() && QFileInfo::exists(chemin) && !QFile::remove(chemin)) break;
     TXMLUtils::SupprimerNoeud(journaux[i]);
     supprime = true;
   }
   return supprime;
 }
 
+QString TAdminServeurJournalEvenement::CheminJournal(TNoeudXml journal) const {
+  const QString nom = TXMLUtils::ValeurTexte(journal, {}, {});
+  return EstNomSimple(nom) ? QDir(FDossier).filePath(nom) : QString();
+}
+
 bool TAdminServeurJournalEvenement::PageExiste(int32_t page) const {
   if (page == 0) return true;
   const QList<TNoeudXml> journaux = Journaux();
-  return page > 0 && page <= journaux.size() &&
-         QFileInfo::exists(QDir(FDossier).filePath(TXMLUtils::ValeurTexte(journaux[page - 1], {}, {})));
+  if (page < 0 || page > journaux.size()) return false;
+  const QString chemin = CheminJournal(journaux[page - 1]);
+  return !chemin.isEmpty() && QFileInfo(chemin).isFile();
 }
 
 std::unique_ptr<TDocumentXml> TAdminServeurJournalEvenement::ConstruirePage(const QStringList& categories,
@@ -185,7 +205,7 @@ std::unique_ptr<TDocumentXml> TAdminServeurJournalEvenement::ConstruirePage(cons
     std::unique_ptr<TDocumentXml> lu;
     const TDocumentXml* source = FDocument.get();
     if (page > 0) {
-      lu = TDocumentXml::ChargerFichier(QDir(FDossier).filePath(TXMLUtils::ValeurTexte(Journaux()[page - 1], {}, {})));
+      lu = TDocumentXml::ChargerFichier(CheminJournal(Journaux()[page - 1]));
       source = lu.get();
     }
     QStringList conditions;

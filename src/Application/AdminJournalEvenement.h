@@ -5,7 +5,11 @@
 // EVENTS). The current file is rewritten after each event (through a temporary file renamed, so a crash never
 // leaves half a journal); 500 events a file, or fewer when the file passes 512000 bytes; 50 files at most.
 // Adding an event never fails its caller. Main thread only.
+//
+// The names of the older files are read back from the current file: only simple file names of the journal's
+// folder count; any other entry (a path, "..") is dropped from the list without touching any file.
 
+#include "Application/DossierSpecial.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/Interface.h"
@@ -63,6 +67,8 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   ORQ_INTERFACES(TAdminServeurJournalEvenement, TObjetInterfacable, IAdminJournalEvenement, ISourceJournalEvenements)
 
  public:
+  // The application's journal: the folder "Journaux" of the application's data folder, no first message.
+  explicit TAdminServeurJournalEvenement(const IPtr<IDossierSpecial>& dossierSpecial);
   // dossier: the folder that receives the sub-folder sousDossier ("JournalOperations"). A first message, when given,
   // is added as an event of category "HIST", status 0. Errors while creating the first file reach the caller.
   explicit TAdminServeurJournalEvenement(const QString& dossier, const QString& premierMessage = {},
@@ -95,6 +101,8 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   void Basculer();
   bool SupprimerAnciens(int32_t conserves);
   QList<TNoeudXml> Journaux() const;
+  // The path of a listed older file; empty for an entry that is not a simple file name.
+  QString CheminJournal(TNoeudXml journal) const;
   bool PageExiste(int32_t page) const;
   std::unique_ptr<TDocumentXml> ConstruirePage(const QStringList& categories, int32_t page);
 

@@ -1,12 +1,13 @@
 #include "Application/PersistanceParametresApplicatif.h"
 
-#include "Plateforme/ConversionsNombres.h"
+#include "Application/LigneDeCommande.h"
+#include "Application/QzPath.h"
+#include "Plateforme/Chemins.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
 #include "Texte/XMLUtils.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -21,11 +22,6 @@
 namespace {
 
 std::atomic<uint32_t> GDelaiVerrouMs{30000};
-
-QString CheminExecutable() {
-  if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
-  return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-}
 
 QString AvecExtensionXcfg(const QString& chemin) {
   const QFileInfo info(chemin);
@@ -108,6 +104,39 @@ IPtr<IPersistanceParametresApplicatifPartages> TPersistanceParametresApplicatif:
   return CreerInterface<TPersistanceParametresApplicatif>(fichier, recuperateur, version, niveau);
 }
 
+IPtr<IPersistanceParametresApplicatifPartages> TPersistanceParametresApplicatif::CreateFichier(
+    const IPtr<IInformationApplication>& informationApplication, const QString& fichier,
+    const IPtr<IRecuperateurConfiguration>& recuperateur, TypeNiveauDossierSpecial niveau) {
+  return Creer(fichier, recuperateur, informationApplication->GetVersion().EnChaine(), niveau);
+}
+
+IPtr<IPersistanceParametresApplicatifPartages> TPersistanceParametresApplicatif::CreateConfig(
+    const IPtr<IInformationApplication>& informationApplication, const IPtr<IDossierSpecial>& dossierSpecial,
+    TypeNiveauDossierSpecial niveau, const QString& sousDossier, const IPtr<IRecuperateurConfiguration>& recuperateur) {
+  const QString dossier =
+      dossierSpecial->GetDossier(rdsDonneesCommunes, niveau, TypeOptionsDossierSpecial{odsCreer, odsParPays}, sousDossier);
+  return CreateFichier(informationApplication, CombinerChemin(dossier, QStringLiteral("config.xcfg"), true), recuperateur,
+                       niveau);
+}
+
+QString TPersistanceParametresApplicatif::NomFichierModule() {
+  QString nom = QFileInfo(CheminExecutable()).completeBaseName();
+  QString suffixe;
+  if (TLigneDeCommande::ValeurParam(QStringLiteral("ForcerSuffixeXFCGApp"), suffixe) && !suffixe.isEmpty())
+    nom += u'_' + suffixe;
+  nom += QStringLiteral(".xcfg");
+  // The suffix comes from the command line: it names a file of the data folder, nothing else.
+  if (!EstNomSimple(nom)) throw EPersistanceParametres(Format(PersistanceParametres_RS_SuffixeInvalide_S, {suffixe}));
+  return nom;
+}
+
+IPtr<IPersistanceParametresApplicatifPartages> TPersistanceParametresApplicatif::CreateModule(
+    const IPtr<IInformationApplication>& informationApplication, const IPtr<IDossierSpecial>& dossierSpecial,
+    const IPtr<IRecuperateurConfiguration>& recuperateur) {
+  const QString fichier = CombinerChemin(dossierSpecial->GetDossierDonnees(), NomFichierModule(), true);
+  return CreateFichier(informationApplication, fichier, recuperateur, NDS_Application);
+}
+
 void TPersistanceParametresApplicatif::Verrouiller() {
   const uint32_t delai = DelaiVerrouMs();
   if (!FVerrou->Acquerir(delai))
@@ -163,7 +192,10 @@ void TPersistanceParametresApplicatif::LireFichier() {
     MettreDeCote(PersistanceParametres_RS_ErreurLecture.Texte() + QStringLiteral(" : ") + e.Message());
     return;
   }
-  if (FDocument->Racine().Nom().toUpper() != u"ROOT") MettreDeCote(PersistanceParametres_RS_RootInvalide.Texte());
+  // A root in a namespace is another element: the sections written under it would not be found again.
+  const TNoeudXml racine = FDocument->Racine();
+  if (racine.Nom().toUpper() != u"ROOT" || !racine.UriEspaceNoms().isEmpty())
+    MettreDeCote(PersistanceParametres_RS_RootInvalide.Texte());
 }
 
 bool TPersistanceParametresApplicatif::EcrireFichier() {
@@ -194,11 +226,12 @@ void TPersistanceParametresApplicatif::VerifierModifExterne() {
     FTraitementModifExterne->SurModificationExterne(IPtr<IPersistanceParametresApplicatif>(this), false);
 }
 
-QList<int32_t> TPersistanceParametresApplicatif::GetVersion() {
-  QList<int32_t> version;
+TypeVersion TPersistanceParametresApplicatif::GetVersion() {
+  TypeVersion version;
   const QString texte = TXMLUtils::ValeurAttribut(GetNodeRoot(), u"VERSION");
   if (texte.isEmpty()) return version;
-  for (const QString& morceau : texte.split(u'.')) version.append(StrToInt(morceau));
+  for (const QStringView morceau : QStringView(texte).split(u'.'))
+    version.Numeros.append(TypeVersion::NumeroDepuisTexte(morceau));
   return version;
 }
 

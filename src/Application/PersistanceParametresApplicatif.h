@@ -14,7 +14,9 @@
 // another process keeps too long, or a file that cannot be opened, raises a clear error and moves nothing.
 
 #include "Application/DossierSpecial.h"
+#include "Application/InformationApplication.h"
 #include "Application/SurveillantModificationFichier.h"
+#include "Application/Version.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/Exceptions.h"
@@ -33,6 +35,8 @@ ORQ_TEXTE(PersistanceParametres_RS_Verrouille_SD,
           "Le fichier de paramètres \"%s\" est utilisé par un autre programme depuis plus de %d secondes.")
 ORQ_TEXTE(PersistanceParametres_RS_OuvertureImpossible_SS, "Impossible d'ouvrir le fichier de paramètres \"%s\" : %s")
 ORQ_TEXTE(PersistanceParametres_RS_DossierImpossible_S, "Impossible de créer le dossier \"%s\".")
+ORQ_TEXTE(PersistanceParametres_RS_SuffixeInvalide_S,
+          "Le suffixe du fichier de paramètres donné par -ForcerSuffixeXFCGApp n'est pas un nom de fichier : « %s ».")
 
 // A settings file that could not be reached (lock kept by another process, file that cannot be opened).
 ORQ_EXCEPTION(EPersistanceParametres, Exception)
@@ -49,7 +53,7 @@ struct IPersistanceParametresApplicatif : IInterface {
   ORQ_INTERFACE(IPersistanceParametresApplicatif, IInterface, "{35D8A1AE-589B-406F-8D03-3938F4911FAD}")
   virtual TDocumentXml& GetDocument() = 0;
   // The root's "VERSION" split at "."; empty when absent; raises EConvertError on a piece that is not a number.
-  virtual QList<int32_t> GetVersion() = 0;
+  virtual TypeVersion GetVersion() = 0;
   virtual bool GetCorrompu() = 0;
   // False when a treatment of external changes is set and the file changed since the last read or write.
   virtual bool EcrireFichier() = 0;
@@ -123,6 +127,23 @@ class TPersistanceParametresApplicatif : public TObjetInterfacable, public IPers
   static IPtr<IPersistanceParametresApplicatifPartages> Creer(
       const QString& fichier, const IPtr<IRecuperateurConfiguration>& recuperateur, const QString& version,
       TypeNiveauDossierSpecial niveau = NDS_Societe);
+  // As Creer, the version written being the application's, its numbers joined by ".".
+  static IPtr<IPersistanceParametresApplicatifPartages> CreateFichier(
+      const IPtr<IInformationApplication>& informationApplication, const QString& fichier,
+      const IPtr<IRecuperateurConfiguration>& recuperateur, TypeNiveauDossierSpecial niveau = NDS_Societe);
+  // "config.xcfg" in the common data folder of that level, by country, with the sub-folder (created when missing);
+  // the store is kept at that level.
+  static IPtr<IPersistanceParametresApplicatifPartages> CreateConfig(
+      const IPtr<IInformationApplication>& informationApplication, const IPtr<IDossierSpecial>& dossierSpecial,
+      TypeNiveauDossierSpecial niveau, const QString& sousDossier, const IPtr<IRecuperateurConfiguration>& recuperateur);
+  // The module's store: the executable's name without extension, "_" and the value of the switch
+  // "ForcerSuffixeXFCGApp" when it has one, then ".xcfg", in the application's data folder; kept at the level
+  // NDS_Application. A suffix that would not leave a simple file name raises PersistanceParametres_RS_SuffixeInvalide_S.
+  static IPtr<IPersistanceParametresApplicatifPartages> CreateModule(
+      const IPtr<IInformationApplication>& informationApplication, const IPtr<IDossierSpecial>& dossierSpecial,
+      const IPtr<IRecuperateurConfiguration>& recuperateur);
+  // The file name of the module's store (see CreateModule).
+  static QString NomFichierModule();
 
   // The lock's name: "Global\" and the MD5 of the lower-cased path in 32 upper-case hexadecimal digits.
   static QString NomVerrou(const QString& fichier);
@@ -135,7 +156,7 @@ class TPersistanceParametresApplicatif : public TObjetInterfacable, public IPers
   QString Fichier() const { return FFichier; }
 
   TDocumentXml& GetDocument() override { return *FDocument; }
-  QList<int32_t> GetVersion() override;
+  TypeVersion GetVersion() override;
   bool GetCorrompu() override { return FCorrompu; }
   bool EcrireFichier() override;
   void LireFichier() override;

@@ -1,9 +1,14 @@
 #include "Application/Version.h"
 
+#include "Plateforme/ConversionsNombres.h"
+#include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Exceptions.h"
+#include "Plateforme/Format.h"
 #include "Serialisation/Formateur.h"
 
+#include <QFile>
 #include <QMutex>
+#include <cerrno>
 #include <algorithm>
 #include <optional>
 
@@ -109,6 +114,28 @@ void TypeVersion::Deserialiser(IFormatter* AFormateur) {
   Numeros = numeros;
 }
 
+TNoeudXml TypeVersion::SerialiserDansXml(TNoeudXml ANoeud) const {
+  for (TNoeudXml ancien : ANoeud.ElementsFils(u"TypeVersion")) ancien.Supprimer();
+  TNoeudXml element = ANoeud.AjouterElement(u"TypeVersion");
+  for (const uint32_t n : Numeros) element.AjouterElement(u"Numero").AjouterTexte(QString::number(n));
+  return element;
+}
+
+void TypeVersion::DeserialiserDepuisXml(TNoeudXml ANoeud) {
+  QList<uint32_t> numeros;
+  if (const TNoeudXml element = ANoeud.PremierElementFils(u"TypeVersion"))
+    for (const TNoeudXml& texte : element.SelectionnerNoeuds(u"Numero/text()"))
+      numeros.append(NumeroDepuisTexte(texte.Valeur()));
+  Numeros = numeros;
+}
+
+uint32_t TypeVersion::NumeroDepuisTexte(QStringView ATexte) {
+  int64_t valeur = 0;
+  if (!TryStrToInt64(ATexte, valeur) || valeur < 0 || valeur > int64_t(UINT32_MAX))
+    throw EConvertError(Format(QString::fromUtf16(RtlTextes::EntierIncorrect), {ATexte.toString()}));
+  return uint32_t(valeur);
+}
+
 int32_t ComparerVersion(const void* AGauche, const void* ADroite) {
   return TypeVersion::Comparer(*static_cast<const TypeVersion*>(AGauche), *static_cast<const TypeVersion*>(ADroite));
 }
@@ -125,6 +152,48 @@ TypeVersion VersionPrincipale(const TypeVersion& AVersion) {
   TypeVersion v(AVersion, 2, true);
   v.Numeros[1] = v.Numeros.at(1) >> 8;
   return v;
+}
+
+QString FichierVersionDe(const QString& AFichier) { return AFichier + QStringLiteral(".version"); }
+
+bool LireInfosVersionFichier(const QString& AFichier, TypeInfosVersionFichier& AInfos) {
+  const auto echec = [&](int code) {
+    return Exception(Format(Version_RS_ErreurLectureVersion_SDS, {AFichier, TexteErreurSysteme(code), code}));
+  };
+  // One short line is expected: a longer file is not a version written for a file.
+  constexpr qint64 TailleMaximale = 256;
+  QFile fichier(FichierVersionDe(AFichier));
+  if (!fichier.open(QIODevice::ReadOnly)) throw echec(fichier.exists() ? EACCES : ENOENT);
+  const QByteArray octets = fichier.read(TailleMaximale + 1);
+  if (octets.size() > TailleMaximale) throw echec(EFBIG);
+  QString texte = QString::fromUtf8(octets);
+  if (texte.startsWith(QChar(0xFEFF))) texte.remove(0, 1);
+  texte = texte.trimmed();
+  // Digits and points only: 1 to 4 numbers of 16 bits.
+  bool correct = !texte.isEmpty() && !texte.startsWith(u'.') && !texte.endsWith(u'.') && !texte.contains(u"..");
+  for (const QChar c : texte) correct = correct && (c == u'.' || (c >= u'0' && c <= u'9'));
+  TypeVersion version;
+  correct = correct && TypeVersion::TryDepuisChaine(texte, version) && version.Numeros.size() <= 4;
+  for (const uint32_t n : version.Numeros) correct = correct && n <= 0xFFFF;
+  if (!correct) throw echec(EINVAL);
+  AInfos = TypeInfosVersionFichier();
+  AInfos.Signature = 0xFEEF04BD;
+  AInfos.VersionStructure = 0x00010000;
+  AInfos.VersionFichierHaut = version.GetNumeroOuZero(0) << 16 | version.GetNumeroOuZero(1);
+  AInfos.VersionFichierBas = version.GetNumeroOuZero(2) << 16 | version.GetNumeroOuZero(3);
+  AInfos.VersionProduitHaut = AInfos.VersionFichierHaut;
+  AInfos.VersionProduitBas = AInfos.VersionFichierBas;
+  AInfos.MasqueDrapeaux = 0x3F;
+  return true;
+}
+
+TypeVersion VersionFichier(const QString& AFichier) {
+  TypeInfosVersionFichier infos;
+  LireInfosVersionFichier(AFichier, infos);
+  TypeVersion version{infos.VersionFichierHaut >> 16, infos.VersionFichierHaut & 0xFFFF, infos.VersionFichierBas >> 16,
+                      infos.VersionFichierBas & 0xFFFF};
+  version.EnleverZerosALaFin();
+  return version;
 }
 
 namespace {

@@ -1,4 +1,8 @@
 #include "Application/AdminJournalEvenement.h"
+#include "Application/ImplInformationApplication.h"
+#include "Application/LigneDeCommande.h"
+#include "Application/MagasinRegistre.h"
+#include "Application/QzPath.h"
 
 #include "Texte/XMLUtils.h"
 
@@ -78,7 +82,8 @@ TEST_F(JournalOperations, IndiceMaxManquantReconstruitDepuisLesNoms) {
 
 TEST_F(JournalOperations, FichierIllisibleOuDAutreFormeRemplaceParUnJournalVide) {
   for (const QByteArray& contenu : {QByteArray("<AUTRE><EVENTS/></AUTRE>"), QByteArray("<ROOT><EVENTS>"),
-                                    QByteArray("<ROOT/>")}) {
+                                    QByteArray("<ROOT/>"), QByteArray("<ROOT xmlns=\"urn:x\"><EVENTS/></ROOT>"),
+                                    QByteArray("<ROOT><EVENTS xmlns=\"urn:y\"/></ROOT>")}) {
     EcrireCourant(contenu);
     auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
     auto doc = TDocumentXml::ChargerFichier(journal->GetNomFichier());
@@ -133,4 +138,59 @@ TEST_F(JournalOperations, LesPlusAnciensPredecesseursSontSupprimes) {
   ASSERT_EQ(journaux.size(), 2);
   EXPECT_EQ(TXMLUtils::ValeurTexte(journaux[0], {}, {}), u"JournalOperations_4.xml"_s);
   EXPECT_EQ(TXMLUtils::ValeurTexte(journaux[1], {}, {}), u"JournalOperations_3.xml"_s);
+}
+
+TEST_F(JournalOperations, EntreesQuiSortentDuDossierNiSupprimeesNiLues) {
+  // Files outside the journal's folder that hostile entries name.
+  QDir().mkpath(FDossier.filePath(u"ailleurs"_s));
+  const QString victime = FDossier.filePath(u"ailleurs/precieux.xml"_s);
+  QFile f(victime);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<ROOT><EVENTS><EVENT><MESSAGE>secret</MESSAGE></EVENT></EVENTS></ROOT>");
+  f.close();
+  EcrireCourant("<ROOT><JOURNAUXPRECEDENTS INDICEMAX=\"2147483647\"><JOURNAL>../ailleurs/precieux.xml</JOURNAL>"
+                "<JOURNAL>" + victime.toUtf8() + "</JOURNAL><JOURNAL>..</JOURNAL></JOURNAUXPRECEDENTS><EVENTS/></ROOT>");
+  // One file kept: the construction removes every listed predecessor.
+  auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path(), QString(), u"JournalOperations"_s,
+                                                               u"JournalOperations_%d.xml"_s,
+                                                               u"JournalOperations.xml"_s, 1, 1, 512000);
+  EXPECT_TRUE(QFileInfo::exists(victime));
+  EXPECT_FALSE(journal->GetPage({}, 1));
+  // The largest number read back: the numbering starts again from 1.
+  journal->AjouterEvenement({}, 0, u"1"_s);
+  journal->AjouterEvenement({}, 0, u"2"_s);
+  EXPECT_TRUE(QFileInfo::exists(victime));
+  EXPECT_TRUE(QFileInfo::exists(Fichier(u"JournalOperations_1.xml"_s)));
+  auto doc = TDocumentXml::ChargerFichier(journal->GetNomFichier());
+  const QList<TNoeudXml> journaux = doc->SelectionnerNoeuds(u"/ROOT/JOURNAUXPRECEDENTS/JOURNAL");
+  ASSERT_EQ(journaux.size(), 1);
+  EXPECT_EQ(TXMLUtils::ValeurTexte(journaux[0], {}, {}), u"JournalOperations_1.xml"_s);
+}
+
+TEST_F(JournalOperations, JournalDeLApplicationDansSonDossierDeDonnees) {
+  struct TRestauration {
+    ~TRestauration() {
+      TLigneDeCommande::OublierArguments();
+      DefinirCheminExecutable({});
+      TMagasinRegistre::DefinirFichiers({}, {});
+    }
+  } restauration;
+  TMagasinRegistre::DefinirFichiers(FDossier.filePath(u"registre/machine.json"_s),
+                                    FDossier.filePath(u"registre/user.json"_s));
+  ASSERT_TRUE(TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, CleSurchargesRepertoires(),
+                                             u"CSIDL_COMMON_APPDATA"_s, FDossier.filePath(u"D"_s)));
+  DefinirCheminExecutable(FDossier.filePath(u"bin/AdminServeurOrq"_s));
+  TLigneDeCommande::DefinirArguments({FDossier.filePath(u"bin/AdminServeurOrq"_s)});
+  const IPtr<IInformationApplication> info(CreerInterface<TInformationApplication>(
+      CodeProduitTalmeo(ZKV_ORQ), ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 0, 1},
+      TypePlateforme::win64, TypePaysDistribution::FRANCE, sedAucune));
+  const IPtr<IDossierSpecial> dossiers(
+      CreerInterface<TDossierSpecial>(info, IPtr<IContexteExecution>(), IPtr<ISurchargeRepertoiresWindows>()));
+  auto journal = CreerInterface<TAdminServeurJournalEvenement>(dossiers);
+  const QString attendu =
+      FDossier.filePath(u"D/Talmeo/ORQ/ADMINSERVEUR/VERSION 2025-0/FR/Journaux/JournalOperations/JournalOperations.xml"_s);
+  EXPECT_EQ(journal->GetNomFichier(), attendu);
+  EXPECT_TRUE(QFileInfo::exists(attendu));
+  // The console gives no first message.
+  EXPECT_EQ(Evenements(attendu), 0);
 }

@@ -1,5 +1,9 @@
+#include "Application/ImplInformationApplication.h"
+#include "Application/LigneDeCommande.h"
 #include "Application/ListePersistanceParametresApplicatif.h"
+#include "Application/MagasinRegistre.h"
 #include "Application/PersistanceParametresApplicatif.h"
+#include "Application/QzPath.h"
 
 #include "support/HorlogeFactice.h"
 #include "Texte/XMLUtils.h"
@@ -12,6 +16,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 using namespace Qt::StringLiterals;
@@ -64,7 +69,7 @@ TEST_F(PersistanceParametres, FichierAbsentDonneUneRacineVideSansRienEcrire) {
   auto p = Store(Chemin(u"sous/config.xcfg"_s));
   EXPECT_EQ(p->GetNodeRoot().Nom(), u"ROOT"_s);
   EXPECT_FALSE(p->GetCorrompu());
-  EXPECT_TRUE(p->GetVersion().isEmpty());
+  EXPECT_TRUE(p->GetVersion().EstVide());
   EXPECT_FALSE(QFileInfo::exists(Chemin(u"sous/config.xcfg"_s)));
   TNoeudXml n;
   bool modele = true;
@@ -87,7 +92,7 @@ TEST_F(PersistanceParametres, FichierEcritEnUtf8AvecBomTabulationsEtCrLf) {
                                "\t</RechercheFichiers>\r\n"
                                "</ROOT>"));
   auto relu = Store(Chemin(u"sous/config.xcfg"_s));
-  EXPECT_EQ(relu->GetVersion(), (QList<int32_t>{2026, 0, 2, 1}));
+  EXPECT_EQ(relu->GetVersion().EnChaine(), u"2026.0.2.1"_s);
   TNoeudXml n;
   bool modele;
   int32_t version = 0;
@@ -100,6 +105,8 @@ TEST_F(PersistanceParametres, FichierIllisibleMisDeCoteAvecSonErreur) {
   struct Cas { QByteArray contenu; const char* erreur; };
   const Cas cas[] = {
       {"<?xml version=\"1.0\"?><CONFIG/>", "root invalide"},
+      // Sections written under a root in a namespace would be lost at the next reading.
+      {"<ROOT xmlns=\"urn:x\"><A/></ROOT>", "root invalide"},
       {"", "Erreur lecture fichier XML"},
       {"<ROOT><A>", "Erreur lecture fichier XML"},
   };
@@ -242,4 +249,91 @@ TEST_F(PersistanceParametres, SurveillanceSignaleUneEcritureDUnAutre) {
     EXPECT_FALSE(surveille->GetAvecServiceTalmeoSurveillance());
   }
   DefinirCrochetReveil(precedent);
+}
+
+namespace {
+
+// The stores that the console builds from its identity and its special folders.
+class PersistanceParametresConsole : public PersistanceParametres {
+ protected:
+  void SetUp() override {
+    PersistanceParametres::SetUp();
+    TMagasinRegistre::DefinirFichiers(Chemin(u"registre/machine.json"_s), Chemin(u"registre/user.json"_s));
+    ASSERT_TRUE(TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Machine, CleSurchargesRepertoires(),
+                                               u"CSIDL_COMMON_APPDATA"_s, Chemin(u"D"_s)));
+    DefinirCheminExecutable(Chemin(u"bin/AdminServeurOrq"_s));
+    TLigneDeCommande::DefinirArguments({Chemin(u"bin/AdminServeurOrq"_s)});
+    FInfo = IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
+        CodeProduitTalmeo(ZKV_ORQ), ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 0, 1, 3},
+        TypePlateforme::win64, TypePaysDistribution::FRANCE, sedAucune));
+    FDossiers = IPtr<IDossierSpecial>(CreerInterface<TDossierSpecial>(FInfo, IPtr<IContexteExecution>(),
+                                                                      IPtr<ISurchargeRepertoiresWindows>()));
+  }
+  void TearDown() override {
+    TLigneDeCommande::OublierArguments();
+    DefinirCheminExecutable({});
+    TMagasinRegistre::DefinirFichiers({}, {});
+    PersistanceParametres::TearDown();
+  }
+  IPtr<IInformationApplication> FInfo;
+  IPtr<IDossierSpecial> FDossiers;
+};
+
+}  // namespace
+
+TEST_F(PersistanceParametresConsole, ConfigurationEtModuleDansLesDossiersDeLApplication) {
+  const QString application = Chemin(u"D/Talmeo/ORQ/ADMINSERVEUR/"_s);
+  const struct {
+    std::function<IPtr<IPersistanceParametresApplicatifPartages>()> creer;
+    QString fichier;
+    TypeNiveauDossierSpecial niveau;
+  } cas[] = {
+      {[&] { return TPersistanceParametresApplicatif::CreateConfig(FInfo, FDossiers, NDS_AppliVersionnee, {}, {}); },
+       application + u"VERSION 2025-0/FR/config.xcfg"_s, NDS_AppliVersionnee},
+      {[&] { return TPersistanceParametresApplicatif::CreateConfig(FInfo, FDossiers, NDS_Produit, u"Listes"_s, {}); },
+       Chemin(u"D/Talmeo/ORQ/FR/Listes/config.xcfg"_s), NDS_Produit},
+      {[&] { return TPersistanceParametresApplicatif::CreateModule(FInfo, FDossiers, {}); },
+       application + u"VERSION 2025-0/FR/AdminServeurOrq.xcfg"_s, NDS_Application},
+      {[&] { return TPersistanceParametresApplicatif::CreateFichier(FInfo, Chemin(u"a/b.xcfg"_s), {}); },
+       Chemin(u"a/b.xcfg"_s), NDS_Societe},
+  };
+  for (const auto& c : cas) {
+    const auto p = c.creer();
+    const auto* objet = dynamic_cast<TPersistanceParametresApplicatif*>(p.get());
+    ASSERT_TRUE(objet);
+    EXPECT_EQ(objet->Fichier(), c.fichier);
+    EXPECT_EQ(p->GetNiveauDossierSpecial(), c.niveau) << c.fichier.toStdString();
+    ASSERT_TRUE(p->EcrireFichier());
+    // The version written is the application's, all its numbers.
+    EXPECT_TRUE(Lire(c.fichier).contains("<ROOT VERSION=\"2025.0.1.3\"")) << c.fichier.toStdString();
+    EXPECT_EQ(TPersistanceParametresApplicatif::Creer(c.fichier, {}, u"1"_s)->GetVersion(), (TypeVersion{2025, 0, 1, 3}));
+  }
+}
+
+TEST_F(PersistanceParametresConsole, SuffixeDuModuleDonneParLaLigneDeCommande) {
+  const QString exe = Chemin(u"bin/AdminServeurOrq"_s);
+  const struct {
+    QStringList arguments;
+    const char* nom;  // null: refused
+  } cas[] = {{{u"-ForcerSuffixeXFCGApp"_s, u"essai"_s}, "AdminServeurOrq_essai.xcfg"},
+             {{u"-ForcerSuffixeXFCGApp"_s}, "AdminServeurOrq.xcfg"},
+             {{u"-ForcerSuffixeXFCGApp"_s, u"-autre"_s}, "AdminServeurOrq.xcfg"},
+             {{u"/ForcerSuffixeXFCGApp"_s, u"x..y"_s}, "AdminServeurOrq_x..y.xcfg"},
+             {{u"-ForcerSuffixeXFCGApp"_s, u"../../etc/passwd"_s}, nullptr},
+             {{u"-ForcerSuffixeXFCGApp"_s, u"a\\b"_s}, nullptr},
+             {{u"-ForcerSuffixeXFCGApp"_s, u"a\nb"_s}, nullptr}};
+  for (const auto& c : cas) {
+    TLigneDeCommande::DefinirArguments(QStringList{exe} + c.arguments);
+    if (c.nom) {
+      EXPECT_EQ(TPersistanceParametresApplicatif::NomFichierModule(), QString::fromUtf8(c.nom));
+      continue;
+    }
+    try {
+      TPersistanceParametresApplicatif::CreateModule(FInfo, FDossiers, {});
+      ADD_FAILURE() << c.arguments.last().toStdString();
+    } catch (const EPersistanceParametres& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8("Le suffixe du fichier de paramètres donné par -ForcerSuffixeXFCGApp "
+                                               "n'est pas un nom de fichier : « %1 ».").arg(c.arguments.last()));
+    }
+  }
 }

@@ -3,6 +3,8 @@
 #include "Serialisation/BinaryFormatter.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +130,90 @@ TEST(Version, FormeDuFormateur) {
     EXPECT_EQ(e.Message(), QString::fromUtf8("Nombre de numéros de version invalide : -1."));
   }
   EXPECT_EQ(v.EnChaine(), "1");  // nothing lost
+}
+
+TEST(Version, FormeXml) {
+  const auto doc = TDocumentXml::ChargerTexte(QStringLiteral("<Produit><TypeVersion><Numero>1</Numero></TypeVersion>"
+                                                             "<AdresseErreur>x</AdresseErreur></Produit>"));
+  const TNoeudXml produit = doc->Racine();
+  TypeVersion{2025, 0, 4294967295u}.SerialiserDansXml(produit);
+  const TNoeudXml element = V("2025.1").SerialiserDansXml(produit);
+  // Written twice under the same node: one element, the last one, after the others.
+  ASSERT_EQ(produit.ElementsFils(u"TypeVersion").size(), 1);
+  EXPECT_EQ(produit.DernierFils(), element);
+  EXPECT_EQ(element.ElementsFils().size(), 2);
+  EXPECT_EQ(element.ElementsFils(u"Numero").last().Texte(), "1");
+  TypeVersion lue{9};
+  lue.DeserialiserDepuisXml(produit);
+  EXPECT_EQ(lue.EnChaine(), "2025.1");
+  V("").SerialiserDansXml(produit);
+  lue.DeserialiserDepuisXml(produit);
+  EXPECT_TRUE(lue.EstVide());
+  lue = V("3");
+  lue.DeserialiserDepuisXml(produit.PremierElementFils(u"AdresseErreur"));  // no TypeVersion: empty
+  EXPECT_TRUE(lue.EstVide());
+}
+
+TEST(Version, FormeXmlNumerosInvalidesLeventSansRienPerdre) {
+  const struct {
+    const char* numero;
+    bool ok;
+  } cas[] = {{"4294967295", true}, {" 12", true}, {"4294967296", false}, {"-1", false}, {"1.5", false},
+             {"douze", false},     {"12 ", false}};
+  for (const auto& c : cas) {
+    const auto doc = TDocumentXml::ChargerTexte(QStringLiteral("<P><TypeVersion><Numero>7</Numero><Numero>%1</Numero>"
+                                                               "</TypeVersion></P>").arg(QString::fromUtf8(c.numero)));
+    TypeVersion v{1, 2};
+    if (c.ok) {
+      EXPECT_NO_THROW(v.DeserialiserDepuisXml(doc->Racine())) << c.numero;
+      EXPECT_EQ(v.Numeros.size(), 2) << c.numero;
+    } else {
+      EXPECT_THROW(v.DeserialiserDepuisXml(doc->Racine()), EConvertError) << c.numero;
+      EXPECT_EQ(v.EnChaine(), "1.2") << c.numero;
+    }
+  }
+}
+
+TEST(Version, VersionDUnFichierEcriteASonCote) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  const QString fichier = dossier.filePath(QStringLiteral("Serveur"));
+  const struct {
+    QByteArray contenu;  // empty: no version file
+    const char* version;  // null: raises
+  } cas[] = {{"7.0.2.0\n", "7.0.2"}, {"2025.0.1.3", "2025.0.1.3"}, {"\xEF\xBB\xBF 1 ", "1"},
+             {"0.0", ""},             {QByteArray(), nullptr},      {"1.2.3.4.5", nullptr},
+             {"65536", nullptr},      {"1..2", nullptr},            {"v1.2", nullptr},
+             {"1.2 beta", nullptr},   {QByteArray(300, '1'), nullptr}};
+  for (const auto& c : cas) {
+    QFile::remove(FichierVersionDe(fichier));
+    if (!c.contenu.isEmpty()) {
+      QFile f(FichierVersionDe(fichier));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.contenu);
+    }
+    if (c.version) {
+      EXPECT_EQ(VersionFichier(fichier).EnChaine(), QString::fromUtf8(c.version)) << c.contenu.constData();
+      continue;
+    }
+    try {
+      VersionFichier(fichier);
+      ADD_FAILURE() << c.contenu.constData();
+    } catch (const Exception& e) {
+      EXPECT_TRUE(e.Message().startsWith(
+          QString::fromUtf8("Impossible de lire les informations de version du fichier %1\r\n").arg(fichier)))
+          << e.Message().toStdString();
+    }
+  }
+  QFile f(FichierVersionDe(fichier));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("7.1.2.300");
+  f.close();
+  TypeInfosVersionFichier infos;
+  ASSERT_TRUE(LireInfosVersionFichier(fichier, infos));
+  EXPECT_EQ(infos.Signature, 0xFEEF04BDu);
+  EXPECT_EQ(infos.VersionFichierHaut, 0x00070001u);
+  EXPECT_EQ(infos.VersionFichierBas, 0x0002012Cu);
 }
 
 TEST(Version, VersionDuProgramme) {

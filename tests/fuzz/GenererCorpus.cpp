@@ -18,6 +18,9 @@
 #include <cstdio>
 #include <functional>
 
+// The seeds of the application layer's readers (GrainesApplication.cpp).
+void GrainesApplication(const QString& racine);
+
 namespace {
 
 QString gRacine;
@@ -303,5 +306,6 @@ int main(int argc, char** argv) {
   GrainesOptions();
   GrainesXml();
   GrainesProprietesXml();
+  GrainesApplication(gRacine);
   return 0;
 }
