@@ -332,7 +332,9 @@ TEST(ServiceInvocable, UnAppelNeVoitRienDuPrecedent) {
     l.Proxy->Donner(c.Mode, texte, fiche);
     EXPECT_EQ(texte, QString::fromUtf8(c.Attendu)) << c.Mode;
     EXPECT_EQ(bool(fiche), c.FicheRendue) << c.Mode;
-    if (fiche) EXPECT_EQ(fiche->Titre(), "neuve");
+    if (fiche) {
+      EXPECT_EQ(fiche->Titre(), "neuve");
+    }
   }
   EXPECT_EQ(l.Objet->VusVides, std::vector<bool>(4, true));
 

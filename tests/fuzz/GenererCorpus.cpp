@@ -287,6 +287,19 @@ void GrainesProprietesXml() {
   Ecrire("proprietes_xml", 1, document.Enregistrer(u"UTF-8", true));
 }
 
+// Addresses, ports, proxy lists, search datagrams, set texts and durations (see FuzzAdresses.cpp).
+void GrainesAdresses() {
+  const QByteArray graines[] = {Octet(0) + "192.168.1.20",      Octet(0) + "fe80::1:2",
+                                Octet(0) + "::ffff:10.0.0.1",   Octet(1) + "127.0.0.1:8080",
+                                Octet(0x81) + "[::1]:443",      Octet(2) + "49152",
+                                Octet(3) + "http=proxy:3128;https=proxy2:3129",
+                                Octet(4) + QByteArray("ORQ\0\1\0\0\0donnees", 15),
+                                Octet(5) + "[1, 4, 7]",         Octet(6) + "1h30",
+                                Octet(14) + "12,5",             Octet(30) + "08:45"};
+  int n = 0;
+  for (const QByteArray& g : graines) Ecrire("adresses", n++, g);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,6 +319,7 @@ int main(int argc, char** argv) {
   GrainesOptions();
   GrainesXml();
   GrainesProprietesXml();
+  GrainesAdresses();
   GrainesApplication(gRacine);
   return 0;
 }
