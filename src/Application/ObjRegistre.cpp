@@ -23,7 +23,8 @@ void TRegistre::EcrireUserClef(const QString& Path, const QString& Key, const QS
     fWasError = true;
     return;
   }
-  if (Key.size() > LongueurMax || Value.size() > LongueurMax ||
+  // A value longer than a read takes would be written but never found again: refuse it now instead.
+  if (Key.size() > LongueurMax || Value.size() * 2 > OctetsLusMax ||
       !TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Utilisateur, Path, Key, Value)) {
     fErrorMessage = Format(ObjRegistre_RS_SetValueFailed_SS, {Path, Key});
     fWasError = true;

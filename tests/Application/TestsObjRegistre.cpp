@@ -1,5 +1,6 @@
 #include "Application/MagasinRegistre.h"
 #include "Application/ObjRegistre.h"
+#include "Plateforme/Format.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,6 +32,19 @@ TEST_F(Registre, EcrireEtRelireSousLUtilisateur) {
   // The user's values are not the machine's.
   EXPECT_EQ(r.LireClef("Software\\Talmeo\\Fenetres\\Principale", "Position"), "");
   EXPECT_TRUE(r.fWasError);
+}
+
+TEST_F(Registre, UneValeurTropLonguePourEtreRelueEstRefuseeALEcriture) {
+  TRegistre r;
+  const QString cle = QStringLiteral("Software\\Talmeo\\Fenetres");
+  r.EcrireUserClef(cle, "Liste", QString(8191, 'x'));
+  ASSERT_FALSE(r.fWasError);
+  EXPECT_EQ(r.LireUserClef(cle, "Liste").size(), 8191);
+  r.EcrireUserClef(cle, "Liste", QString(8192, 'y'));
+  EXPECT_TRUE(r.fWasError);
+  EXPECT_EQ(r.fErrorMessage, Format(ObjRegistre_RS_SetValueFailed_SS, {cle, QStringLiteral("Liste")}));
+  // The value already there is kept.
+  EXPECT_EQ(r.LireUserClef(cle, "Liste"), QString(8191, 'x'));
 }
 
 TEST_F(Registre, LesEchecsDonnentUnDrapeauEtUnMessage) {
