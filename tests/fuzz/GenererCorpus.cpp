@@ -3,6 +3,9 @@
 //
 //   GenererCorpus <folder>
 
+#include "Reseau/Certificat.h"
+#include "Reseau/ChiffreurCertificat.h"
+#include "Reseau/IdentifiantsOffusques.h"
 #include "OutilsFuzz.h"
 #include "Application/OptionsWrappers.h"
 #include "Application/ServiceASOptionsDynamiquesServeur.h"
@@ -300,6 +303,22 @@ void GrainesAdresses() {
   for (const QByteArray& g : graines) Ecrire("adresses", n++, g);
 }
 
+// A certificate with its key as PKCS#12 under "secret", and the certificate alone in DER and in PEM
+// (see FuzzCertificats.cpp).
+void GrainesCertificats() {
+  const TypeMotDePasseOffusque motDePasse = TypeMotDePasseOffusque::Create(QStringLiteral("secret"));
+  const QByteArray pfx = GenererPfxChiffrement(QStringLiteral("graine"), motDePasse, 1024);
+  const QByteArray der =
+      OuvrirPfx(pfx, motDePasse, TypeOptionStockageClesPriveesPfx::oscProcessus, false)->Certificats().first()->Encodage();
+  QByteArray pem = "-----BEGIN CERTIFICATE-----\n";
+  const QByteArray base64 = der.toBase64();
+  for (qsizetype i = 0; i < base64.size(); i += 64) pem += base64.mid(i, 64) + '\n';
+  pem += "-----END CERTIFICATE-----\n";
+  Ecrire("certificats", 0, Octet(0) + der);
+  Ecrire("certificats", 1, Octet(1) + pem);
+  Ecrire("certificats", 2, Octet(2) + pfx);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,6 +339,7 @@ int main(int argc, char** argv) {
   GrainesXml();
   GrainesProprietesXml();
   GrainesAdresses();
+  GrainesCertificats();
   GrainesApplication(gRacine);
   return 0;
 }
