@@ -20,6 +20,7 @@
 #include <openssl/pkcs12.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
 
 #include <atomic>
@@ -735,4 +736,102 @@ QByteArray THlpCertificat::EmpreinteDeCertificat(ICertificat* certificat, TypePs
 
 QString THlpCertificat::ObjetDeCertificat(ICertificat* certificat) {
   return certificat ? certificat->NomSujet(CERT_SIMPLE_NAME_STR) : QString();
+}
+
+TypeDetailsCertificat DetailsCertificat(ICertificat* certificat) {
+  TypeDetailsCertificat details;
+  auto* x = static_cast<X509*>(certificat->Contexte(false));
+  if (!x) return details;
+  details.Version = static_cast<int>(X509_get_version(x)) + 1;
+  BIGNUM* bn = ASN1_INTEGER_to_BN(X509_get0_serialNumber(x), nullptr);
+  if (bn) {
+    details.NumeroSerie.resize(BN_num_bytes(bn));
+    BN_bn2bin(bn, reinterpret_cast<unsigned char*>(details.NumeroSerie.data()));
+    if (details.NumeroSerie.isEmpty()) details.NumeroSerie = QByteArray(1, '\0');
+    BN_free(bn);
+  }
+  details.AlgorithmeSignature = QString::fromLatin1(OBJ_nid2ln(X509_get_signature_nid(x)));
+  if (EVP_PKEY* cle = X509_get0_pubkey(x))
+    details.ClePublique = QStringLiteral("%1 (%2 bits)").arg(QString::fromLatin1(OBJ_nid2sn(EVP_PKEY_get_base_id(cle))))
+                              .arg(EVP_PKEY_get_bits(cle));
+  for (int i = 0; i < X509_get_ext_count(x); ++i) {
+    X509_EXTENSION* ext = X509_get_ext(x, i);
+    const ASN1_OBJECT* objet = X509_EXTENSION_get_object(ext);
+    TypeExtensionCertificat e;
+    char oid[128];
+    OBJ_obj2txt(oid, sizeof oid, objet, 1);
+    e.Oid = QString::fromLatin1(oid);
+    const int nid = OBJ_obj2nid(objet);
+    e.Nom = nid != NID_undef ? QString::fromLatin1(OBJ_nid2ln(nid)) : e.Oid;
+    e.Critique = X509_EXTENSION_get_critical(ext) != 0;
+    BioPtr bio(BIO_new(BIO_s_mem()));
+    if (X509V3_EXT_print(bio.get(), ext, 0, 0) != 1) {
+      const ASN1_OCTET_STRING* brut = X509_EXTENSION_get_data(ext);
+      e.Valeur = TBytesEnHexa(QByteArray(reinterpret_cast<const char*>(ASN1_STRING_get0_data(brut)),
+                                         ASN1_STRING_length(brut)), true);
+    } else {
+      char* texte = nullptr;
+      const long n = BIO_get_mem_data(bio.get(), &texte);
+      e.Valeur = QString::fromUtf8(texte, static_cast<qsizetype>(n)).trimmed();
+    }
+    details.Extensions << e;
+  }
+  ERR_clear_error();
+  return details;
+}
+
+TypeChaineCertificat ChaineCertificat(ICertificat* certificat, int64_t instant) {
+  TypeChaineCertificat resultat;
+  auto* x = static_cast<X509*>(certificat->Contexte(false));
+  if (!x) return resultat;
+  X509_STORE* approuves = X509_STORE_new();
+  X509_STORE_set_default_paths(approuves);
+  STACK_OF(X509)* intermediaires = sk_X509_new_null();
+  QList<IPtr<ICertificat>> gardes;  // keeps the certificates of the stores alive during the check
+  for (bool machine : {false, true})
+    for (const char* nom : {"ROOT", "CA", "MY"}) {
+      try {
+        for (const IPtr<ICertificat>& c : OuvrirMagasinCertificats(QString::fromLatin1(nom), machine)->Certificats()) {
+          auto* xc = static_cast<X509*>(c->Contexte(false));
+          gardes << c;
+          if (qstrcmp(nom, "ROOT") == 0) X509_STORE_add_cert(approuves, xc);
+          else sk_X509_push(intermediaires, xc);
+        }
+      } catch (const Exception&) {
+        // A store that cannot be opened gives nothing.
+      }
+    }
+  X509_STORE_CTX* ctx = X509_STORE_CTX_new();
+  long verdict = X509_V_ERR_UNSPECIFIED;
+  if (ctx && X509_STORE_CTX_init(ctx, approuves, x, intermediaires) == 1) {
+    X509_STORE_CTX_set_time(ctx, 0, static_cast<time_t>((instant - Ms1601A1970) / 1000));
+    verdict = X509_verify_cert(ctx) == 1 ? X509_V_OK : X509_STORE_CTX_get_error(ctx);
+    if (STACK_OF(X509)* chaine = X509_STORE_CTX_get1_chain(ctx)) {
+      for (int i = 0; i < sk_X509_num(chaine); ++i) resultat.Certificats << CreerCertificat(sk_X509_value(chaine, i), true);
+      sk_X509_pop_free(chaine, X509_free);
+    }
+  }
+  if (resultat.Certificats.isEmpty()) resultat.Certificats << certificat->Dupliquer();
+  X509_STORE_CTX_free(ctx);
+  sk_X509_free(intermediaires);
+  X509_STORE_free(approuves);
+  ERR_clear_error();
+  switch (verdict) {
+    case X509_V_OK: break;
+    case X509_V_ERR_CERT_HAS_EXPIRED: resultat.Erreur = Certificat_RS_ChaineExpiree.Texte(); break;
+    case X509_V_ERR_CERT_NOT_YET_VALID: resultat.Erreur = Certificat_RS_ChainePasEncoreValide.Texte(); break;
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN: resultat.Erreur = Certificat_RS_RacineNonApprouvee.Texte(); break;
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE: resultat.Erreur = Certificat_RS_EmetteurIntrouvable.Texte(); break;
+    default:
+      resultat.Erreur = Format(Certificat_RS_ChaineInvalide_S, {QString::fromUtf8(X509_verify_cert_error_string(verdict))});
+  }
+  return resultat;
+}
+
+bool EstAutoSigne(ICertificat* certificat) {
+  auto* x = static_cast<X509*>(certificat->Contexte(false));
+  return x && X509_NAME_cmp(X509_get_subject_name(x), X509_get_issuer_name(x)) == 0;
 }

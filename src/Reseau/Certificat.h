@@ -45,6 +45,14 @@ ORQ_TEXTE(Certificat_RS_EchecSetDroits_DS,
           "Impossible de modifier les droits du conteneur de la clé privée du certificat importé [0x%0:.8x] : %1:s")
 ORQ_TEXTE(Certificat_RS_EchecSignatureXml_S, "Impossible de signer le document XML : %0:s")
 ORQ_TEXTE(Certificat_RS_AlgorithmeXmlNonGere_S, "L'algorithme de signature XML \"%0:s\" n'est pas géré.")
+// The verdicts of a certificate's chain, as the certificate viewer shows them.
+ORQ_TEXTE(Certificat_RS_ChaineExpiree, "Un certificat de la chaîne a expiré.")
+ORQ_TEXTE(Certificat_RS_ChainePasEncoreValide, "Un certificat de la chaîne n'est pas encore valide.")
+ORQ_TEXTE(Certificat_RS_RacineNonApprouvee,
+          "Ce certificat racine n'est pas approuvé : il ne se trouve pas dans un magasin des autorités de "
+          "certification racines de confiance.")
+ORQ_TEXTE(Certificat_RS_EmetteurIntrouvable, "Impossible de trouver l'émetteur de ce certificat.")
+ORQ_TEXTE(Certificat_RS_ChaineInvalide_S, "La chaîne de ce certificat n'est pas valide (%0:s).")
 
 enum class TypeOptionStockageClesPriveesPfx : uint8_t { oscOrdinateur, oscUtilisateur, oscProcessus };
 
@@ -202,6 +210,34 @@ IPtr<IMagasinCertificats> OuvrirPfx(const QByteArray& donnees, const TypeMotDePa
 // Null for an empty thumbprint, or when the found certificate lacks one of usages.
 IPtr<ICertificat> ChercherCertificatAvecUsages(const QString& nom, const QByteArray& empreinte, TypeUsagesCle usages,
                                                bool machine);
+
+// What the certificate viewer shows beyond the interface.
+struct TypeExtensionCertificat {
+  QString Oid;     // "2.5.29.17"
+  QString Nom;     // the library's long name ("X509v3 Subject Alternative Name"); the OID when it has none
+  bool Critique = false;
+  QString Valeur;  // the library's text form of the value
+};
+struct TypeDetailsCertificat {
+  int Version = 0;                 // 1 to 3
+  QByteArray NumeroSerie;          // big-endian, as shown
+  QString AlgorithmeSignature;     // "sha256WithRSAEncryption"
+  QString ClePublique;             // "RSA (2048 bits)"
+  QList<TypeExtensionCertificat> Extensions;
+};
+TypeDetailsCertificat DetailsCertificat(ICertificat* certificat);
+
+// The chain of a certificate at an instant (milliseconds since 1601): from the certificate up to the last
+// issuer found, anchored in the system's trusted roots and the "ROOT" stores of the user and of the machine,
+// through the intermediates of the "CA" and "MY" stores. Erreur is empty when the chain holds, else the French
+// reason; nothing is added to any store.
+struct TypeChaineCertificat {
+  QList<IPtr<ICertificat>> Certificats;
+  QString Erreur;
+};
+TypeChaineCertificat ChaineCertificat(ICertificat* certificat, int64_t instant);
+// Whether the certificate names itself as its issuer (a root, or a self-signed certificate).
+bool EstAutoSigne(ICertificat* certificat);
 
 class THlpCertificat {
  public:
