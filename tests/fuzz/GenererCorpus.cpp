@@ -4,7 +4,10 @@
 //   GenererCorpus <folder>
 
 #include "Reseau/Certificat.h"
+#include "Reseau/ChiffreurAESSerialisable.h"
 #include "Reseau/ChiffreurCertificat.h"
+#include "Reseau/ContexteSecuriteTLS.h"
+#include "Reseau/OffuscationMemoire.h"
 #include "Reseau/IdentifiantsOffusques.h"
 #include "OutilsFuzz.h"
 #include "Application/OptionsWrappers.h"
@@ -16,10 +19,13 @@
 #include "Texte/XMLUtils.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QtEndian>
 #include <cstdio>
 #include <functional>
+
+#include <openssl/ssl.h>
 
 // The seeds of the application layer's readers (GrainesApplication.cpp).
 void GrainesApplication(const QString& racine);
@@ -319,6 +325,97 @@ void GrainesCertificats() {
   Ecrire("certificats", 2, Octet(2) + pfx);
 }
 
+
+// The flights of a handshake between a client and a server of our own, TLS 1.3 and TLS 1.2 at most: the server's
+// answer as the client target's input, the client's hello as the server target's (see FuzzContexteTLS.cpp). The
+// client trusts no root, so the handshake stops at its check of the server's certificate.
+void GrainesContexteTls() {
+  QTemporaryDir dossier;
+  DefinirRacinesMagasinsCertificats(dossier.filePath(QStringLiteral("utilisateur")),
+                                    dossier.filePath(QStringLiteral("machine")));
+  const TypeMotDePasseOffusque motDePasse = TypeMotDePasseOffusque::Create(QStringLiteral("graine"));
+  const IPtr<ICertificat> certificat =
+      OuvrirPfx(GenererPfxChiffrement(QStringLiteral("serveur.test"), motDePasse, 2048), motDePasse,
+                TypeOptionStockageClesPriveesPfx::oscProcessus, false)
+          ->Certificats()
+          .first();
+  const auto morceau = [](const QByteArray& octets) {
+    QByteArray m(2, '\0');
+    qToBigEndian<uint16_t>(static_cast<uint16_t>(octets.size()), m.data());
+    return m + octets;
+  };
+  int n = 0;
+  for (int tls12 = 0; tls12 < 2; ++tls12) {
+    const IPtr<IInfoIdentificationTLS> client = CreerInfoIdentificationTLSClient(
+        QStringLiteral("serveur.test"), false, IPtr<ICertificat>(), FlagsContexteClientTLS);
+    const IPtr<IInfoIdentificationTLS> serveur =
+        CreerInfoIdentificationTLSServeur(certificat, false, FlagsContexteServeurTLS);
+    if (tls12) SSL_CTX_set_max_proto_version(static_cast<SSL_CTX*>(client->ParametresTls()), TLS1_2_VERSION);
+    const IPtr<IContexteSecuriteTLS> c = CreerContexteSecuriteTLS(client);
+    const IPtr<IContexteSecuriteTLS> s = CreerContexteSecuriteTLS(serveur);
+    QByteArray hello, reponse;
+    try {
+      c->Demarrer();
+      s->Demarrer();
+      hello = c->ExtraireDonneesAEnvoyer();
+      s->TraiterDonneesRecues(hello);
+      reponse = s->ExtraireDonneesAEnvoyer();
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "poignée de main : %s\n", qPrintable(e.Message()));
+    }
+    const uint8_t version = static_cast<uint8_t>(tls12 << 1);
+    Ecrire("contexte_tls", n++, Octet(version | 1) + morceau(hello));
+    Ecrire("contexte_tls", n++, Octet(version | 1) + morceau(hello.left(hello.size() / 2)) + morceau(hello.mid(hello.size() / 2)));
+    Ecrire("contexte_tls", n++, Octet(version) + morceau(reponse));
+    Ecrire("contexte_tls", n++, Octet(version | 4) + morceau(reponse.left(5)) + morceau(reponse.mid(5)));
+  }
+  DefinirRacinesMagasinsCertificats(QString(), QString());
+}
+
+// The serialisable AES cipher as its own fields and by its class name, each followed by two values it encrypted
+// (see FuzzChiffreurAES.cpp).
+void GrainesChiffreurAes() {
+  const QByteArray cle = QByteArray::fromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+  const QByteArray iv = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+  const QByteArray champs = Ecrit([&](TBinaryFormatter* f) {
+    f->EcrireOctets(OffusquerOctets(cle));
+    f->EcrireOctets(OffusquerOctets(iv));
+  });
+  QBuffer tampon;
+  tampon.setData(champs);
+  tampon.open(QIODevice::ReadOnly);
+  const auto lecteur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+  const IPtr<TChiffreurAESSerialisable> objet = CreerInterface<TChiffreurAESSerialisable>();
+  objet->Deserialiser(lecteur->CommeIFormatter(), TFSTout::Classe());
+  const QByteArray valeurs = Ecrit([&](TBinaryFormatter* f) {
+    f->EcrireOctets(objet->Chiffrer(QByteArray("Une valeur chiffrée")));
+    f->EcrireOctets(objet->Chiffrer(QByteArray()));
+  });
+  const QByteArray parClasse =
+      Ecrit([&](TBinaryFormatter* f) { f->EcrireInterface(objet->CommeIInterface(), TFSTout::Classe()); });
+  Ecrire("chiffreur_aes", 0, Octet(2) + champs + valeurs);
+  Ecrire("chiffreur_aes", 1, Octet(3) + parClasse + valeurs);
+  Ecrire("chiffreur_aes", 2, Octet(0) + Ecrit([&](TBinaryFormatter* f) {
+                                 f->EcrireOctets(OffusquerOctets(cle.left(16)));
+                                 f->EcrireOctets(OffusquerOctets(QByteArray()));
+                               }));
+}
+
+// Datagrams of the messages between running copies: the allowed stop message with a session number, another
+// identifier, and a datagram of another size (see FuzzMessagesInterProcessus.cpp).
+void GrainesMessagesInterProcessus() {
+  const auto message = [](uint32_t identifiant, uint64_t parametre) {
+    QByteArray m(13, '\0');
+    m[0] = 12;
+    qToLittleEndian<uint32_t>(identifiant, m.data() + 1);
+    qToLittleEndian<uint64_t>(parametre, m.data() + 5);
+    return m;
+  };
+  Ecrire("messages_inter_processus", 0, message(0xC123, 0));
+  Ecrire("messages_inter_processus", 1, message(0xC123, 42) + message(0xC124, 7));
+  Ecrire("messages_inter_processus", 2, QByteArray("\x05" "ORQ\0\1", 6) + message(0xC123, 0xFFFFFFFFFFFFFFFFull));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -328,6 +425,7 @@ int main(int argc, char** argv) {
   }
   gRacine = QString::fromLocal8Bit(argv[1]);
   DeclarerPourFuzz();
+  DeclarerMetaInfoReseau();
   GrainesFormateur();
   GrainesExceptions();
   GrainesDescriptions();
@@ -340,6 +438,9 @@ int main(int argc, char** argv) {
   GrainesProprietesXml();
   GrainesAdresses();
   GrainesCertificats();
+  GrainesContexteTls();
+  GrainesChiffreurAes();
+  GrainesMessagesInterProcessus();
   GrainesApplication(gRacine);
   return 0;
 }
