@@ -32,17 +32,22 @@ function(orq_bibliotheque nom)
   set_target_properties(${nom} PROPERTIES AUTOMOC OFF)
 endfunction()
 
-# orq_tests(Nom DEPENDANCES libs... [LABELS labels...]): one GoogleTest executable from the sources of the
-# current folder; its tests carry the labels given (ctest -L selects them).
+# orq_tests(Nom DEPENDANCES libs... [LABELS labels...] [GRAPHIQUE]): one GoogleTest executable from the sources
+# of the current folder; its tests carry the labels given (ctest -L selects them). GRAPHIQUE runs them under a
+# graphic application (fonts, painters), offscreen.
 function(orq_tests nom)
-  cmake_parse_arguments(ARG "" "" "DEPENDANCES;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GRAPHIQUE" "" "DEPENDANCES;LABELS" ${ARGN})
+  set(principal OrqPrincipalTests)
+  if(ARG_GRAPHIQUE)
+    set(principal OrqPrincipalTestsGraphique)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${nom} ${sources})
   target_compile_options(${nom} PRIVATE ${ORQ_AVERTISSEMENTS} ${ORQ_OPTIONS_FLOTTANTS})
-  target_link_libraries(${nom} PRIVATE ${ARG_DEPENDANCES} OrqSupportTests OrqPrincipalTests GTest::gtest GTest::gmock)
+  target_link_libraries(${nom} PRIVATE ${ARG_DEPENDANCES} OrqSupportTests ${principal} GTest::gtest GTest::gmock)
   target_precompile_headers(${nom} REUSE_FROM OrqSupportTests)
   gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60)
   # The discovery's PROPERTIES splits list values (an environment of two variables, several labels) into separate
