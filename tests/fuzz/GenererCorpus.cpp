@@ -319,6 +319,15 @@ void GrainesCertificats() {
   Ecrire("certificats", 2, Octet(2) + pfx);
 }
 
+// CSS colours, marked rich texts and HTML fragments (see FuzzTextesRiches.cpp).
+void GrainesTextesRiches() {
+  const QByteArray graines[] = {Octet(0) + "rgb(20, 80, 210)", Octet(0) + "hsl(120, 100%, 25%)", Octet(0) + "#fff",
+                                Octet(0) + "LightGray",        Octet(4 + 1) + "<b>gras</b>",        Octet(1) + "[12]x",
+                                Octet(2) + "<p>A &amp; B</p>&nbsp;<br>", Octet(3) + "$00FF00"};
+  int n = 0;
+  for (const QByteArray& g : graines) Ecrire("textes_riches", n++, g);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -340,6 +349,7 @@ int main(int argc, char** argv) {
   GrainesProprietesXml();
   GrainesAdresses();
   GrainesCertificats();
+  GrainesTextesRiches();
   GrainesApplication(gRacine);
   return 0;
 }
