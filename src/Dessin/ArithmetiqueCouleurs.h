@@ -25,6 +25,11 @@ void DecomposerCouleur(TColor AColor, uint8_t& R, uint8_t& G, uint8_t& B, bool& 
 TColor CouleurAdoucie(TColor AColor);
 TColor AjusterLuminositeSaturation(bool AActif, TColor AColor, int32_t APourcentLuminosite,
                                    int32_t APourcentSaturation);
+// The names the drawing code calls these two by.
+inline TColor CouleurPastel(TColor ACouleur) { return CouleurAdoucie(ACouleur); }
+inline TColor ModulerCouleur(bool AActif, TColor ACouleur, int32_t APourcentLuminosite, int32_t APourcentSaturation) {
+  return AjusterLuminositeSaturation(AActif, ACouleur, APourcentLuminosite, APourcentSaturation);
+}
 double LuminanceRelative(TColor AColor);
 // 1.0 to 21.0, whatever the order of the two colours.
 double RapportContraste(TColor AColor1, TColor AColor2);

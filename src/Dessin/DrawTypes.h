@@ -23,6 +23,9 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// Horizontal alignment of a text or a picture in its box.
+enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+
 inline constexpr uint8_t AlignGauche = 0, AlignDroite = 1, AlignCentreH = 2;
 inline constexpr uint8_t AlignHaut = 0, AlignBas = 1, AlignCentreV = 2;
 

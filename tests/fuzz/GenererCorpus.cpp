@@ -416,6 +416,15 @@ void GrainesMessagesInterProcessus() {
   Ecrire("messages_inter_processus", 2, QByteArray("\x05" "ORQ\0\1", 6) + message(0xC123, 0xFFFFFFFFFFFFFFFFull));
 }
 
+// CSS colours, marked rich texts and HTML fragments (see FuzzTextesRiches.cpp).
+void GrainesTextesRiches() {
+  const QByteArray graines[] = {Octet(0) + "rgb(20, 80, 210)", Octet(0) + "hsl(120, 100%, 25%)", Octet(0) + "#fff",
+                                Octet(0) + "LightGray",        Octet(4 + 1) + "<b>gras</b>",        Octet(1) + "[12]x",
+                                Octet(2) + "<p>A &amp; B</p>&nbsp;<br>", Octet(3) + "$00FF00"};
+  int n = 0;
+  for (const QByteArray& g : graines) Ecrire("textes_riches", n++, g);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -441,6 +450,7 @@ int main(int argc, char** argv) {
   GrainesContexteTls();
   GrainesChiffreurAes();
   GrainesMessagesInterProcessus();
+  GrainesTextesRiches();
   GrainesApplication(gRacine);
   return 0;
 }

@@ -1,0 +1,423 @@
+#include "Dessin/Canevas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringView>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+int32_t MulDivArrondi(int64_t a, int64_t b, int64_t c) {
+  if (c == 0) return 0;
+  const int64_t p = a * b;
+  const int64_t q = (std::llabs(p) * 2 + std::llabs(c)) / (2 * std::llabs(c));
+  return static_cast<int32_t>((p < 0) != (c < 0) ? -q : q);
+}
+
+QRect VersQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+// The box a canvas shape operation covers, outline included: columns X1..X2-1, rows Y1..Y2-1.
+QRect BoiteForme(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  return QRect(std::min(X1, X2), std::min(Y1, Y2), std::abs(X2 - X1) - 1, std::abs(Y2 - Y1) - 1);
+}
+
+// "&x" becomes "x", "&&" becomes "&".
+QString SansPrefixes(const QString& texte) {
+  if (!texte.contains(u'&')) return texte;
+  QString resultat;
+  resultat.reserve(texte.size());
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    if (texte[i] == u'&' && i + 1 < texte.size()) ++i;
+    else if (texte[i] == u'&') continue;
+    resultat += texte[i];
+  }
+  return resultat;
+}
+
+// The lines of a paragraph broken at blanks so that each fits ALargeur when it can; a word wider than the
+// width stays alone on its line.
+void CouperMots(const QString& paragraphe, int32_t largeur, const QFontMetrics& fm, QStringList& lignes) {
+  if (fm.horizontalAdvance(paragraphe) <= largeur) {
+    lignes << paragraphe;
+    return;
+  }
+  QString ligne;
+  qsizetype i = 0;
+  const qsizetype n = paragraphe.size();
+  while (i < n) {
+    qsizetype fin = i;
+    while (fin < n && paragraphe[fin] != u' ') ++fin;
+    qsizetype suite = fin;
+    while (suite < n && paragraphe[suite] == u' ') ++suite;
+    const QString mot = paragraphe.mid(i, fin - i);
+    const QString essai = ligne.isEmpty() ? mot : ligne + u' ' + mot;
+    if (!ligne.isEmpty() && fm.horizontalAdvance(essai) > largeur) {
+      lignes << ligne;
+      ligne = mot;
+    } else {
+      ligne = essai;
+    }
+    i = suite;
+  }
+  lignes << ligne;
+}
+
+QString TexteCouleur(TColor c) { return TColorVersQColor(c).name().toUpper(); }
+
+// The line cut so that it ends with the ellipsis within the width, whether or not it fitted.
+QString TerminerParEllipse(QString ligne, int32_t largeur, const QFontMetrics& fm) {
+  const QString ellipse(QChar(0x2026));
+  while (!ligne.isEmpty() && fm.horizontalAdvance(ligne + ellipse) > largeur) {
+    ligne.chop(ligne.size() >= 2 && ligne[ligne.size() - 1].isLowSurrogate() ? 2 : 1);
+  }
+  return ligne + ellipse;
+}
+
+QString TexteRect(const TRect& r) { return QStringLiteral("%1,%2,%3,%4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Font
+
+int32_t TPoliceCanevas::Size() const { return -MulDivArrondi(Height, 72, PixelsPerInch); }
+
+void TPoliceCanevas::SetSize(int32_t ATaille) { Height = -MulDivArrondi(ATaille, PixelsPerInch, 72); }
+
+QFont TPoliceCanevas::VersQFont() const {
+  QFont f(Name);
+  f.setPixelSize(std::max(1, std::abs(Height)));
+  f.setBold(Style.Contient(TFontStyle::fsBold));
+  f.setItalic(Style.Contient(TFontStyle::fsItalic));
+  f.setUnderline(Style.Contient(TFontStyle::fsUnderline));
+  f.setStrikeOut(Style.Contient(TFontStyle::fsStrikeOut));
+  return f;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Measuring and the text flags
+
+const QFontMetrics& ICanvas::Metriques() const {
+  if (!FMetriques || !FPoliceMesuree || !(*FPoliceMesuree == Font)) {
+    FMetriques = std::make_unique<QFontMetrics>(Font.VersQFont());
+    FPoliceMesuree = Font;
+  }
+  return *FMetriques;
+}
+
+QSize ICanvas::TextExtent(const QString& AText) const {
+  const QFontMetrics& fm = Metriques();
+  return QSize(fm.horizontalAdvance(AText), fm.height());
+}
+
+int32_t ICanvas::TextWidth(const QString& AText) const { return Metriques().horizontalAdvance(AText); }
+
+int32_t ICanvas::TextHeight(const QString&) const { return Metriques().height(); }
+
+QPen ICanvas::StyloQt() const {
+  if (Pen.Style == TPenStyle::psClear) return QPen(Qt::NoPen);
+  QPen stylo(TColorVersQColor(Pen.Color), std::max(1, Pen.Width));
+  switch (Pen.Style) {
+    case TPenStyle::psDash: stylo.setStyle(Qt::DashLine); break;
+    case TPenStyle::psDot: stylo.setStyle(Qt::DotLine); break;
+    case TPenStyle::psDashDot: stylo.setStyle(Qt::DashDotLine); break;
+    case TPenStyle::psDashDotDot: stylo.setStyle(Qt::DashDotDotLine); break;
+    default: stylo.setStyle(Qt::SolidLine); break;
+  }
+  stylo.setJoinStyle(Qt::MiterJoin);
+  return stylo;
+}
+
+QBrush ICanvas::PinceauQt() const {
+  const QColor c = TColorVersQColor(Brush.Color);
+  switch (Brush.Style) {
+    case TBrushStyle::bsClear: return QBrush(Qt::NoBrush);
+    case TBrushStyle::bsHorizontal: return QBrush(c, Qt::HorPattern);
+    case TBrushStyle::bsVertical: return QBrush(c, Qt::VerPattern);
+    case TBrushStyle::bsFDiagonal: return QBrush(c, Qt::FDiagPattern);
+    case TBrushStyle::bsBDiagonal: return QBrush(c, Qt::BDiagPattern);
+    case TBrushStyle::bsCross: return QBrush(c, Qt::CrossPattern);
+    case TBrushStyle::bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
+    case TBrushStyle::bsSolid: break;
+  }
+  return c.isValid() ? QBrush(c) : QBrush(Qt::NoBrush);
+}
+
+int32_t ICanvas::DrawText(const QString& AText, TRect& ARect, uint32_t AFormat) {
+  const QFontMetrics& fm = Metriques();
+  const int32_t hauteurLigne = fm.height();
+  const QString texte = (AFormat & DT_NOPREFIX) ? AText : SansPrefixes(AText);
+  const int32_t largeur = ARect.Width();
+
+  QStringList lignes;
+  if (AFormat & DT_SINGLELINE) {
+    lignes << texte;
+  } else {
+    QString normalise = texte;
+    normalise.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    for (const QString& paragraphe : normalise.split(u'\n')) {
+      if (AFormat & DT_WORDBREAK)
+        CouperMots(paragraphe, largeur, fm, lignes);
+      else
+        lignes << paragraphe;
+    }
+  }
+
+  if (AFormat & DT_CALCRECT) {
+    int32_t plusLarge = 0;
+    for (const QString& ligne : lignes) plusLarge = std::max<int32_t>(plusLarge, fm.horizontalAdvance(ligne));
+    ARect.Right = ARect.Left + plusLarge;
+    ARect.Bottom = ARect.Top + hauteurLigne * static_cast<int32_t>(lignes.size());
+    return ARect.Height();
+  }
+
+  const bool ellipse = (AFormat & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) != 0;
+  const bool couper = !(AFormat & DT_NOCLIP);
+  int32_t y = ARect.Top;
+  if (AFormat & DT_SINGLELINE) {
+    if (AFormat & DT_VCENTER)
+      y = ARect.Top + (ARect.Height() - hauteurLigne) / 2;
+    else if (AFormat & DT_BOTTOM)
+      y = ARect.Bottom - hauteurLigne;
+  }
+  const int32_t hauteurTotale = hauteurLigne * static_cast<int32_t>(lignes.size());
+  for (qsizetype i = 0; i < lignes.size(); ++i, y += hauteurLigne) {
+    if (couper && y >= ARect.Bottom) break;
+    QString ligne = lignes[i];
+    // The last line that shows of a text that goes on below ends with the ellipsis.
+    const bool suiteCachee = couper && i + 1 < lignes.size() && y + 2 * hauteurLigne > ARect.Bottom;
+    if (ellipse && suiteCachee)
+      ligne = TerminerParEllipse(ligne, largeur, fm);
+    else if (ellipse && fm.horizontalAdvance(ligne) > largeur)
+      ligne = fm.elidedText(ligne, Qt::ElideRight, largeur);
+    const int32_t l = fm.horizontalAdvance(ligne);
+    int32_t x = ARect.Left;
+    if (AFormat & DT_CENTER)
+      x = ARect.Left + (largeur - l) / 2;
+    else if (AFormat & DT_RIGHT)
+      x = ARect.Right - l;
+    if (couper)
+      TextRect(ARect, x, y, ligne);
+    else
+      TextOut(x, y, ligne);
+  }
+  return hauteurTotale;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// QPainter
+
+TCanvasPeintre::TCanvasPeintre(QPainter& APeintre) : FPeintre(&APeintre) {}
+
+TCanvasPeintre::TCanvasPeintre(QImage& AImage)
+    : FPeintrePropre(std::make_unique<QPainter>(&AImage)), FPeintre(FPeintrePropre.get()) {}
+
+TCanvasPeintre::~TCanvasPeintre() = default;
+
+void TCanvasPeintre::AppliquerStyloPinceau() {
+  FPeintre->setPen(StyloQt());
+  FPeintre->setBrush(PinceauQt());
+}
+
+void TCanvasPeintre::FillRect(const TRect& ARect) {
+  if (Brush.Style == TBrushStyle::bsClear || ARect.Width() <= 0 || ARect.Height() <= 0) return;
+  FPeintre->fillRect(VersQRect(ARect), PinceauQt());
+}
+
+void TCanvasPeintre::FrameRect(const TRect& ARect) {
+  if (ARect.Width() <= 0 || ARect.Height() <= 0) return;
+  const QColor c = TColorVersQColor(Brush.Color);
+  const QRect r = VersQRect(ARect);
+  FPeintre->fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+  FPeintre->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
+  FPeintre->fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
+  FPeintre->fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
+}
+
+void TCanvasPeintre::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  AppliquerStyloPinceau();
+  FPeintre->drawRect(BoiteForme(X1, Y1, X2, Y2));
+}
+
+void TCanvasPeintre::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  AppliquerStyloPinceau();
+  FPeintre->drawEllipse(BoiteForme(X1, Y1, X2, Y2));
+}
+
+void TCanvasPeintre::RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3) {
+  AppliquerStyloPinceau();
+  FPeintre->drawRoundedRect(BoiteForme(X1, Y1, X2, Y2), X3 / 2.0, Y3 / 2.0);
+}
+
+void TCanvasPeintre::Polygon(const QList<QPoint>& APoints) {
+  AppliquerStyloPinceau();
+  FPeintre->drawPolygon(APoints.constData(), static_cast<int>(APoints.size()));
+}
+
+void TCanvasPeintre::Polyline(const QList<QPoint>& APoints) {
+  FPeintre->setPen(StyloQt());
+  FPeintre->drawPolyline(APoints.constData(), static_cast<int>(APoints.size()));
+}
+
+void TCanvasPeintre::LineTo(int32_t X, int32_t Y) {
+  const QPoint depart = PenPos;
+  PenPos = QPoint(X, Y);
+  const int32_t dx = X - depart.x(), dy = Y - depart.y();
+  const int32_t pas = std::max(std::abs(dx), std::abs(dy));
+  if (pas == 0) return;
+  FPeintre->setPen(StyloQt());
+  // The last pixel is not drawn.
+  const QPoint fin(depart.x() + MulDivArrondi(dx, pas - 1, pas), depart.y() + MulDivArrondi(dy, pas - 1, pas));
+  if (pas == 1)
+    FPeintre->drawPoint(depart);
+  else
+    FPeintre->drawLine(depart, fin);
+}
+
+void TCanvasPeintre::EcrireTexte(int32_t X, int32_t Y, const QString& AText) {
+  if (!FPoliceAppliquee || !(*FPoliceAppliquee == Font)) {
+    FPeintre->setFont(Font.VersQFont());
+    FPoliceAppliquee = Font;
+  }
+  const QFontMetrics& fm = Metriques();
+  if (Brush.Style != TBrushStyle::bsClear)
+    FPeintre->fillRect(QRect(X, Y, fm.horizontalAdvance(AText), fm.height()), TColorVersQColor(Brush.Color));
+  FPeintre->setPen(TColorVersQColor(Font.Color));
+  FPeintre->drawText(QPoint(X, Y + fm.ascent()), AText);
+  PenPos = QPoint(X + fm.horizontalAdvance(AText), Y);
+}
+
+void TCanvasPeintre::TextOut(int32_t X, int32_t Y, const QString& AText) { EcrireTexte(X, Y, AText); }
+
+void TCanvasPeintre::TextRect(const TRect& AClip, int32_t X, int32_t Y, const QString& AText) {
+  const bool avant = FPeintre->hasClipping();
+  const QRegion ancienne = avant ? FPeintre->clipRegion() : QRegion();
+  FPeintre->setClipRect(VersQRect(AClip), avant ? Qt::IntersectClip : Qt::ReplaceClip);
+  EcrireTexte(X, Y, AText);
+  if (avant)
+    FPeintre->setClipRegion(ancienne);
+  else
+    FPeintre->setClipping(false);
+}
+
+void TCanvasPeintre::MelangerRect(const TRect& ARect, TColor ACouleur, uint8_t AAlpha) {
+  if (ARect.Width() <= 0 || ARect.Height() <= 0) return;
+  QColor c = TColorVersQColor(ACouleur);
+  if (!c.isValid()) return;
+  c.setAlpha(AAlpha);
+  FPeintre->fillRect(VersQRect(ARect), c);
+}
+
+void TCanvasPeintre::DessinerChemin(const QPainterPath& AChemin, const QBrush& ABrosse, const QPen& AStylo) {
+  const bool lisse = FPeintre->testRenderHint(QPainter::Antialiasing);
+  FPeintre->setRenderHint(QPainter::Antialiasing, true);
+  FPeintre->setPen(AStylo);
+  FPeintre->setBrush(ABrosse);
+  FPeintre->drawPath(AChemin);
+  FPeintre->setRenderHint(QPainter::Antialiasing, lisse);
+}
+
+void TCanvasPeintre::Draw(int32_t X, int32_t Y, const QImage& AImage) { FPeintre->drawImage(QPoint(X, Y), AImage); }
+
+void TCanvasPeintre::StretchDraw(const TRect& ARect, const QImage& AImage) {
+  const bool lisse = FPeintre->testRenderHint(QPainter::SmoothPixmapTransform);
+  FPeintre->setRenderHint(QPainter::SmoothPixmapTransform, true);
+  FPeintre->drawImage(VersQRect(ARect), AImage);
+  FPeintre->setRenderHint(QPainter::SmoothPixmapTransform, lisse);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Capture
+
+void TCanvasCapture::Ajouter(TGenreTrace AGenre, const TRect& ARect, TColor ACouleur, const QString& ATexte,
+                             const QList<QPoint>& APoints) {
+  FTraces.push_back(TTraceCanevas{AGenre, ARect, ATexte, ACouleur, APoints});
+}
+
+void TCanvasCapture::FillRect(const TRect& ARect) {
+  if (Brush.Style == TBrushStyle::bsClear) return;
+  Ajouter(TGenreTrace::gtRemplissage, ARect, Brush.Color);
+}
+
+void TCanvasCapture::FrameRect(const TRect& ARect) { Ajouter(TGenreTrace::gtCadre, ARect, Brush.Color); }
+
+void TCanvasCapture::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  Ajouter(TGenreTrace::gtRectangle, TRect{X1, Y1, X2, Y2}, Brush.Style == TBrushStyle::bsClear ? clNone : Brush.Color);
+}
+
+void TCanvasCapture::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+  Ajouter(TGenreTrace::gtEllipse, TRect{X1, Y1, X2, Y2}, Brush.Style == TBrushStyle::bsClear ? clNone : Brush.Color);
+}
+
+void TCanvasCapture::RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t, int32_t) {
+  Ajouter(TGenreTrace::gtRectangleArrondi, TRect{X1, Y1, X2, Y2},
+          Brush.Style == TBrushStyle::bsClear ? clNone : Brush.Color);
+}
+
+namespace {
+TRect BoitePoints(const QList<QPoint>& points) {
+  if (points.isEmpty()) return {};
+  TRect r{points[0].x(), points[0].y(), points[0].x(), points[0].y()};
+  for (const QPoint& p : points) {
+    r.Left = std::min(r.Left, p.x());
+    r.Top = std::min(r.Top, p.y());
+    r.Right = std::max(r.Right, p.x());
+    r.Bottom = std::max(r.Bottom, p.y());
+  }
+  return r;
+}
+}  // namespace
+
+void TCanvasCapture::Polygon(const QList<QPoint>& APoints) {
+  Ajouter(TGenreTrace::gtPolygone, BoitePoints(APoints), Brush.Style == TBrushStyle::bsClear ? clNone : Brush.Color,
+          {}, APoints);
+}
+
+void TCanvasCapture::Polyline(const QList<QPoint>& APoints) {
+  Ajouter(TGenreTrace::gtPolyligne, BoitePoints(APoints), Pen.Color, {}, APoints);
+}
+
+void TCanvasCapture::LineTo(int32_t X, int32_t Y) {
+  Ajouter(TGenreTrace::gtLigne, TRect{PenPos.x(), PenPos.y(), X, Y}, Pen.Color, {}, {PenPos, QPoint(X, Y)});
+  PenPos = QPoint(X, Y);
+}
+
+void TCanvasCapture::TextOut(int32_t X, int32_t Y, const QString& AText) {
+  const QSize taille = TextExtent(AText);
+  Ajouter(TGenreTrace::gtTexte, TRect{X, Y, X + taille.width(), Y + taille.height()}, Font.Color, AText);
+  PenPos = QPoint(X + taille.width(), Y);
+}
+
+void TCanvasCapture::TextRect(const TRect&, int32_t X, int32_t Y, const QString& AText) { TextOut(X, Y, AText); }
+
+void TCanvasCapture::MelangerRect(const TRect& ARect, TColor ACouleur, uint8_t AAlpha) {
+  if (ARect.Width() <= 0 || ARect.Height() <= 0) return;
+  Ajouter(TGenreTrace::gtTransparent, ARect, ACouleur, QString::number(AAlpha));
+}
+
+void TCanvasCapture::DessinerChemin(const QPainterPath& AChemin, const QBrush& ABrosse, const QPen&) {
+  const QRect b = AChemin.boundingRect().toAlignedRect();
+  Ajouter(TGenreTrace::gtChemin, TRect{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()},
+          ABrosse.style() == Qt::NoBrush ? clNone : QColorVersTColor(ABrosse.color()));
+}
+
+void TCanvasCapture::Draw(int32_t X, int32_t Y, const QImage& AImage) {
+  Ajouter(TGenreTrace::gtImage, TRect{X, Y, X + AImage.width(), Y + AImage.height()}, clNone);
+}
+
+void TCanvasCapture::StretchDraw(const TRect& ARect, const QImage&) { Ajouter(TGenreTrace::gtImage, ARect, clNone); }
+
+QStringList TCanvasCapture::Lignes() const {
+  static const char* const noms[] = {"Texte",    "Remplissage", "Cadre",     "Rectangle",   "Ellipse", "RectangleArrondi",
+                                     "Polygone", "Polyligne",   "Ligne",     "Transparent", "Chemin",  "Image"};
+  QStringList lignes;
+  for (const TTraceCanevas& t : FTraces) {
+    QString ligne = QLatin1String(noms[static_cast<int>(t.Genre)]) + u' ' + TexteRect(t.Rect) + u' ' +
+                    (t.Couleur == clNone ? QStringLiteral("clNone") : TexteCouleur(t.Couleur));
+    if (!t.Texte.isEmpty()) ligne += u' ' + t.Texte;
+    lignes << ligne;
+  }
+  return lignes;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Shared by the drawing tests: a white image to paint on, pixel probes, and a fixture that fixes the screen's
+// resolution and the theme and gives them back.
+
+#include "Dessin/Couleur.h"
+#include "Dessin/EchelleEcran.h"
+#include "Texte/OptionsLibrairies.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+inline QImage ImageBlanche(int largeur, int hauteur) {
+  QImage image(largeur, hauteur, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+// The TColor of a pixel.
+inline TColor Pixel(const QImage& image, int x, int y) { return QColorVersTColor(image.pixelColor(x, y)); }
+
+class FixtureDessin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FSombre = OptionsLibrairies().GestionThemesVCL.ModeSombre;
+    DefinirPPIEcran(96);
+    Theme(false);
+  }
+  void TearDown() override {
+    DefinirPPIEcran(0);
+    Theme(FSombre);
+  }
+  static void Theme(bool sombre) {
+    PublicationOptionsLibrairies().Modifier([sombre](TypeOptionsLibrairies& o) { o.GestionThemesVCL.ModeSombre = sombre; });
+  }
+
+ private:
+  bool FSombre = false;
+};
