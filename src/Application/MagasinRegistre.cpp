@@ -43,6 +43,8 @@ QString CleTrouvee(const QJsonObject& ARuche, const QString& ACle) {
   return QString();
 }
 
+bool EcrireRuche(const QString& fichier, const QJsonObject& ruche);
+
 bool Modifier(TypeRucheRegistre ARuche, const QString& ACle, const QString* ANom, const QString* AValeur) {
   const QString fichier = TMagasinRegistre::FichierRuche(ARuche);
   QJsonObject ruche;
@@ -52,6 +54,26 @@ bool Modifier(TypeRucheRegistre ARuche, const QString& ACle, const QString* ANom
   QJsonObject valeurs = ruche.value(cle).toObject();
   if (ANom) valeurs.insert(*ANom, *AValeur);
   ruche.insert(cle, valeurs);
+  return EcrireRuche(fichier, ruche);
+}
+
+// Removes a value (ANom) or the whole key (none); the key goes when it is left without values.
+bool Supprimer(TypeRucheRegistre ARuche, const QString& ACle, const QString* ANom) {
+  const QString fichier = TMagasinRegistre::FichierRuche(ARuche);
+  QJsonObject ruche;
+  const TLecture lecture = LireRuche(fichier, ruche);
+  if (lecture == TLecture::Illisible) return false;
+  const QString cle = CleTrouvee(ruche, ACle);
+  if (lecture == TLecture::Absente || cle.isEmpty()) return true;
+  QJsonObject valeurs = ruche.value(cle).toObject();
+  if (ANom && !valeurs.contains(*ANom)) return true;
+  if (ANom) valeurs.remove(*ANom);
+  if (!ANom || valeurs.isEmpty()) ruche.remove(cle);
+  else ruche.insert(cle, valeurs);
+  return EcrireRuche(fichier, ruche);
+}
+
+bool EcrireRuche(const QString& fichier, const QJsonObject& ruche) {
   if (!QDir().mkpath(QFileInfo(fichier).absolutePath())) return false;
   QSaveFile f(fichier);
   if (!f.open(QIODevice::WriteOnly)) return false;
@@ -106,4 +128,19 @@ bool TMagasinRegistre::CreerCle(TypeRucheRegistre ARuche, const QString& ACle) {
 bool TMagasinRegistre::EcrireValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom,
                                     const QString& AValeur) {
   return Modifier(ARuche, ACle, &ANom, &AValeur);
+}
+
+QStringList TMagasinRegistre::NomsValeurs(TypeRucheRegistre ARuche, const QString& ACle) {
+  QJsonObject ruche;
+  if (LireRuche(FichierRuche(ARuche), ruche) != TLecture::Lue) return {};
+  const QString cle = CleTrouvee(ruche, ACle);
+  return cle.isEmpty() ? QStringList() : ruche.value(cle).toObject().keys();
+}
+
+bool TMagasinRegistre::SupprimerValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom) {
+  return Supprimer(ARuche, ACle, &ANom);
+}
+
+bool TMagasinRegistre::SupprimerCle(TypeRucheRegistre ARuche, const QString& ACle) {
+  return Supprimer(ARuche, ACle, nullptr);
 }

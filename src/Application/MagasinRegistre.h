@@ -28,4 +28,11 @@ class TMagasinRegistre {
   static bool CreerCle(TypeRucheRegistre ARuche, const QString& ACle);
   static bool EcrireValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom,
                            const QString& AValeur);
+  // The names of the key's values; none for a missing key.
+  static QStringList NomsValeurs(TypeRucheRegistre ARuche, const QString& ACle);
+  // Removes the value, and the key when it is left without values; a missing value or key is no failure. False
+  // when the hive cannot be written.
+  static bool SupprimerValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom);
+  // Removes the key with its values; a missing key is no failure.
+  static bool SupprimerCle(TypeRucheRegistre ARuche, const QString& ACle);
 };

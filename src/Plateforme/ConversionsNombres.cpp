@@ -130,3 +130,25 @@ double StrToFloatDef(QStringView texte, double defaut, const TFormatSettings& re
   double v;
   return TryStrToFloat(texte, v, reglages) ? v : defaut;
 }
+
+bool TryStrToBool(QStringView texte, bool& valeur) {
+  if (texte.compare(u"True", Qt::CaseInsensitive) == 0) {
+    valeur = true;
+    return true;
+  }
+  if (texte.compare(u"False", Qt::CaseInsensitive) == 0) {
+    valeur = false;
+    return true;
+  }
+  double nombre = 0;
+  if (!TryStrToFloat(texte, nombre)) return false;
+  valeur = nombre != 0;
+  return true;
+}
+
+bool StrToBool(QStringView texte) {
+  bool valeur = false;
+  if (!TryStrToBool(texte, valeur))
+    throw EConvertError(QString::fromUtf16(RtlTextes::BooleenIncorrect), {texte.toString()});
+  return valeur;
+}

@@ -13,6 +13,7 @@ namespace RtlTextes {
 inline constexpr char16_t EntierIncorrect[] = u"'%s' n'est pas une valeur entière correcte";
 inline constexpr char16_t FlottantIncorrect[] = u"'%s' n'est pas une valeur en virgule flottante correcte";
 inline constexpr char16_t DebordementEntier[] = u"Débordement d'entier";
+inline constexpr char16_t BooleenIncorrect[] = u"'%s' n'est pas une valeur booléenne correcte";
 }  // namespace RtlTextes
 
 bool TryStrToInt64(QStringView texte, int64_t& valeur);
@@ -32,3 +33,8 @@ bool TryStrToFloat(QStringView texte, double& valeur, const TFormatSettings& reg
 double StrToFloat(QStringView texte, const TFormatSettings& reglages = FormatSettings());
 // The default when the text is not a floating value.
 double StrToFloatDef(QStringView texte, double defaut, const TFormatSettings& reglages = FormatSettings());
+
+// "True" or "False" in any case, or a number (0 false, any other true), as the run-time library reads Booleans.
+bool TryStrToBool(QStringView texte, bool& valeur);
+// Raises EConvertError "'…' n'est pas une valeur booléenne correcte".
+bool StrToBool(QStringView texte);

@@ -25,6 +25,15 @@ struct TypeParametresConfCommunication {
   QByteArray AdresseGroupeMulticast;
   QString ErreurActivationUDP;
 };
+ORQ_RECORD(TypeParametresConfCommunication, ORQ_CHAMP(IPv6), ORQ_CHAMP(NomMachineAvecDomaine), ORQ_CHAMP(PortTCP),
+           ORQ_CHAMP(AdresseEcoute), ORQ_CHAMP(ErreurActivationTCP), ORQ_CHAMP(ActiverUDP), ORQ_CHAMP(PortUDP),
+           ORQ_CHAMP(AdresseGroupeMulticast), ORQ_CHAMP(ErreurActivationUDP))
+
+// The state of a server's communication: whether its TCP listener is active.
+struct TypeEtatActivationCommunication {
+  bool ActifTcp = false;
+};
+ORQ_RECORD(TypeEtatActivationCommunication, ORQ_CHAMP(ActifTcp))
 
 // A connected workstation as the address filters of a server see it.
 struct TypeIPPosteConnecte {

@@ -3,6 +3,8 @@
 //
 //   GenererCorpus <folder>
 
+#include "Application/ParamConfigAdminWindows.h"
+#include "Reseau/AdminConfigHttp.h"
 #include "Reseau/Certificat.h"
 #include "Reseau/ChiffreurAESSerialisable.h"
 #include "Reseau/ChiffreurCertificat.h"
@@ -425,6 +427,33 @@ void GrainesTextesRiches() {
   for (const QByteArray& g : graines) Ecrire("textes_riches", n++, g);
 }
 
+// A "CAW3" line as the console writes it, and the HTTP server store's text (see FuzzAdministration.cpp).
+void GrainesAdministration() {
+  TypeParamConfigAdminWindows p;
+  p.Affichages = {cawServeurHttp, cawServices};
+  p.DossierConfig = QStringLiteral("/var/lib/talmeo/Données");
+  p.UrlAReserver = QStringLiteral("https://+:443/orq/");
+  p.ServiceWindows.Action = GASW_CreationDemarrage;
+  p.ServiceWindows.Identifiant = QStringLiteral("ServeurORQ20251Service1A2B3C4D");
+  p.ServiceWindows.Executable = QStringLiteral("/opt/orq/ServeurOrq");
+  p.ServiceWindows.LigneDeCommande = QStringLiteral(" -Serveur \"Lycée\"");
+  p.ServiceWindows.Dependances = {QStringLiteral("A;B"), QStringLiteral("C\\")};
+  Ecrire("administration", 0, Octet(0) + p.EnChaine().toUtf8());
+  Ecrire("administration", 1, Octet(0) + TypeParamConfigAdminWindows().EnChaine().toUtf8());
+  TypeReservationUrl r;
+  r.PrefixeUrl = QStringLiteral("https://+:443/orq/");
+  r.Sddl = QStringLiteral("D:(A;;GX;;;BU)(D;;GW;;;WD)");
+  TypeLiaisonCertificat l;
+  l.MasqueReseau = ChaineVersAdresseSocket(AF_INET6, QStringLiteral("[::]:443"));
+  l.Hote = QStringLiteral("edt.exemple.fr");
+  l.EmpreinteCertificat = QByteArray::fromHex("AB12CD34AB12CD34AB12CD34AB12CD34AB12CD34");
+  TypeLiaisonCertificat l4;
+  l4.MasqueReseau = ChaineVersAdresseSocket(AF_INET, QStringLiteral("0.0.0.0:8443"));
+  Ecrire("administration", 2, Octet(1) + TAdminConfigHttp::TexteConfiguration({r}, {l, l4}));
+  Ecrire("administration", 3, Octet(2) + r.Sddl.toUtf8());
+  Ecrire("administration", 4, Octet(0x82) + QByteArray("D:NO_ACCESS_CONTROL"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -451,6 +480,7 @@ int main(int argc, char** argv) {
   GrainesChiffreurAes();
   GrainesMessagesInterProcessus();
   GrainesTextesRiches();
+  GrainesAdministration();
   GrainesApplication(gRacine);
   return 0;
 }

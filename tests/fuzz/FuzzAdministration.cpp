@@ -1,0 +1,50 @@
+// The readers of the administration of the machine: the "CAW3" line of the elevated mode and the HTTP server
+// configuration store's text, and the SDDL of a reservation put in words. The first byte chooses the reader; the
+// rest is the text (UTF-8) or the bytes.
+
+#include "Application/ParamConfigAdminWindows.h"
+#include "Plateforme/Exceptions.h"
+#include "Reseau/AdminConfigHttp.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void LigneCaw3(const QByteArray& octets) {
+  const TypeParamConfigAdminWindows p = TypeParamConfigAdminWindows::DepuisChaine(QString::fromUtf8(octets));
+  // What reads writes back to a line that reads the same, with no path a reading refuses.
+  if (TypeParamConfigAdminWindows::DepuisChaine(p.EnChaine()) != p) std::abort();
+  for (const QString* chemin : {&p.DossierConfig, &p.ServiceWindows.Executable})
+    if (!chemin->isEmpty() && !EstCheminAbsoluSansRemontee(*chemin)) std::abort();
+}
+
+void MagasinServeurHttp(const QByteArray& octets) {
+  QList<TypeReservationUrl> reservations;
+  QList<TypeLiaisonCertificat> liaisons;
+  TAdminConfigHttp::LireTexteConfiguration(octets, reservations, liaisons);
+  // What was read is written and read back to as many entries.
+  QList<TypeReservationUrl> relues;
+  QList<TypeLiaisonCertificat> reliees;
+  TAdminConfigHttp::LireTexteConfiguration(TAdminConfigHttp::TexteConfiguration(reservations, liaisons), relues, reliees);
+  if (relues.size() != reservations.size() || reliees.size() != liaisons.size()) std::abort();
+  TAdminConfigHttp::TrierListeReservationsUrl(reservations);
+  TAdminConfigHttp::DroitsEnClair(reservations, true);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
+  if (taille == 0) return 0;
+  const QByteArray octets(reinterpret_cast<const char*>(donnees) + 1, static_cast<qsizetype>(taille - 1));
+  try {
+    switch (donnees[0] % 3) {
+      case 0: LigneCaw3(octets); break;
+      case 1: MagasinServeurHttp(octets); break;
+      default: TAdminConfigHttp::SddlEnClair(QString::fromUtf8(octets), donnees[0] & 0x80); break;
+    }
+  } catch (const Exception&) {
+  }
+  return 0;
+}
