@@ -230,3 +230,32 @@ TEST(EntetesHttp, LectureDuBlocBrut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SessionClientsHttp, ProxyDesReglagesEtReconfiguration) {
+  TypeInfoCreationSessionClientsHttp info;
+  info.InfoProxy = {GenresConfigProxy::ProxyNomme, QStringLiteral("http=p:3128;https=q:3129"),
+                    QStringLiteral("<local>; *.interne.fr")};
+  TSessionClientsHttp session(info);
+  const IPtr<IAttente> attente = CreerInterface<TAttenteBloquante>();
+  struct Cas {
+    const char* serveur;
+    bool https;
+    const char* proxy;
+  };
+  const auto verifier = [&](const Cas& c) {
+    TClientHttp client(session, QString::fromUtf8(c.serveur), 80);
+    TRequeteHttp requete(client, attente, QStringLiteral("GET"), QStringLiteral("/"), c.https, false, QString());
+    EXPECT_EQ(requete.Proxy(), QString::fromUtf8(c.proxy)) << c.serveur << ' ' << c.https;
+  };
+  for (const Cas& c : {Cas{"serveur", false, ""}, Cas{"a.interne.fr", false, ""}, Cas{"x.fr", false, "p:3128"},
+                       Cas{"x.fr", true, "q:3129"}}) {
+    verifier(c);
+  }
+  session.Reconfigurer({GenresConfigProxy::SansProxy, QString(), QString()}, false);
+  verifier(Cas{"x.fr", false, ""});
+  EXPECT_EQ(session.InfoCreation().InfoProxy.GenreConfig, GenresConfigProxy::SansProxy);
+}
+
+}  // namespace
