@@ -111,7 +111,7 @@ uint32_t Construire(const TypeUrlDecomposee& champs, QString& url) {
     if (!champs.MotDePasse.isEmpty()) resultat += QLatin1Char(':') + champs.MotDePasse;
     resultat += QLatin1Char('@');
   }
-  if (champs.NomServeur.contains(QLatin1Char(':'))) {
+  if (champs.NomServeur.contains(QLatin1Char(':')) || champs.NomServeur.startsWith(QLatin1Char('['))) {
     resultat += QLatin1Char('[') + champs.NomServeur + QLatin1Char(']');
   } else {
     resultat += champs.NomServeur;

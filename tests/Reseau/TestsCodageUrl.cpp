@@ -84,6 +84,7 @@ TEST(UrlDecomposee, CraquageEtReconstruction) {
       {"https://h:443/?x", "https", true, "h", 443, "", "", "/", "?x", "https://h/?x"},
       {"http://[::1]:8080/p", "http", false, "::1", 8080, "", "", "/p", "", "http://[::1]:8080/p"},
       {"http://h#frag", "http", false, "h", 80, "", "", "", "#frag", "http://h#frag"},
+      {"http://[[]", "http", false, "[", 80, "", "", "", "", "http://[[]"},
   };
   for (const CasCraquage& c : cas) {
     SCOPED_TRACE(c.url);
