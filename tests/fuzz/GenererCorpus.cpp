@@ -311,6 +311,17 @@ void GrainesAdresses() {
   for (const QByteArray& g : graines) Ecrire("adresses", n++, g);
 }
 
+// Addresses, query strings, texts to encode and response headers (see FuzzHttp.cpp).
+void GrainesHttp() {
+  const QByteArray graines[] = {
+      Octet(0) + "https://u:p@serveur.fr:8443/a/b?q=1#f", Octet(0) + "ftp://h:21/x", Octet(0) + "http://[::1]:80/",
+      Octet(1) + "https://h/base/?x=1&y=2/rel?X=3&z", Octet(2) + "a b+c/\xC3\xA9 x:y~z%41",
+      Octet(3) + "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"x\"\r\n"
+                 "Proxy-Authenticate: NTLM\r\nContent-Type: text/html\r\nX-Plie: a\r\n b\r\n\r\n"};
+  int n = 0;
+  for (const QByteArray& g : graines) Ecrire("http", n++, g);
+}
+
 // A certificate with its key as PKCS#12 under "secret", and the certificate alone in DER and in PEM
 // (see FuzzCertificats.cpp).
 void GrainesCertificats() {
@@ -481,6 +492,7 @@ int main(int argc, char** argv) {
   GrainesMessagesInterProcessus();
   GrainesTextesRiches();
   GrainesAdministration();
+  GrainesHttp();
   GrainesApplication(gRacine);
   return 0;
 }
