@@ -43,6 +43,14 @@ QString CleTrouvee(const QJsonObject& ARuche, const QString& ACle) {
   return QString();
 }
 
+bool EcrireRuche(const QString& AFichier, const QJsonObject& ARuche) {
+  if (!QDir().mkpath(QFileInfo(AFichier).absolutePath())) return false;
+  QSaveFile f(AFichier);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write(QJsonDocument(ARuche).toJson());
+  return f.commit();
+}
+
 bool Modifier(TypeRucheRegistre ARuche, const QString& ACle, const QString* ANom, const QString* AValeur) {
   const QString fichier = TMagasinRegistre::FichierRuche(ARuche);
   QJsonObject ruche;
@@ -52,11 +60,7 @@ bool Modifier(TypeRucheRegistre ARuche, const QString& ACle, const QString* ANom
   QJsonObject valeurs = ruche.value(cle).toObject();
   if (ANom) valeurs.insert(*ANom, *AValeur);
   ruche.insert(cle, valeurs);
-  if (!QDir().mkpath(QFileInfo(fichier).absolutePath())) return false;
-  QSaveFile f(fichier);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(QJsonDocument(ruche).toJson());
-  return f.commit();
+  return EcrireRuche(fichier, ruche);
 }
 }  // namespace
 
@@ -106,4 +110,36 @@ bool TMagasinRegistre::CreerCle(TypeRucheRegistre ARuche, const QString& ACle) {
 bool TMagasinRegistre::EcrireValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom,
                                     const QString& AValeur) {
   return Modifier(ARuche, ACle, &ANom, &AValeur);
+}
+
+bool TMagasinRegistre::NomsValeurs(TypeRucheRegistre ARuche, const QString& ACle, QStringList& ANoms) {
+  QJsonObject ruche;
+  if (LireRuche(FichierRuche(ARuche), ruche) != TLecture::Lue) return false;
+  const QString cle = CleTrouvee(ruche, ACle);
+  if (cle.isEmpty()) return false;
+  ANoms = ruche.value(cle).toObject().keys();
+  return true;
+}
+
+bool TMagasinRegistre::SupprimerValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom) {
+  const QString fichier = FichierRuche(ARuche);
+  QJsonObject ruche;
+  if (LireRuche(fichier, ruche) != TLecture::Lue) return false;
+  const QString cle = CleTrouvee(ruche, ACle);
+  if (cle.isEmpty()) return false;
+  QJsonObject valeurs = ruche.value(cle).toObject();
+  if (!valeurs.contains(ANom)) return false;
+  valeurs.remove(ANom);
+  ruche.insert(cle, valeurs);
+  return EcrireRuche(fichier, ruche);
+}
+
+bool TMagasinRegistre::SupprimerCle(TypeRucheRegistre ARuche, const QString& ACle) {
+  const QString fichier = FichierRuche(ARuche);
+  QJsonObject ruche;
+  if (LireRuche(fichier, ruche) != TLecture::Lue) return false;
+  const QString cle = CleTrouvee(ruche, ACle);
+  if (cle.isEmpty()) return false;
+  ruche.remove(cle);
+  return EcrireRuche(fichier, ruche);
 }

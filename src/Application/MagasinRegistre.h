@@ -28,4 +28,9 @@ class TMagasinRegistre {
   static bool CreerCle(TypeRucheRegistre ARuche, const QString& ACle);
   static bool EcrireValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom,
                            const QString& AValeur);
+  // The names of the key's values; false when the key is missing or the hive cannot be read.
+  static bool NomsValeurs(TypeRucheRegistre ARuche, const QString& ACle, QStringList& ANoms);
+  // False when the value (or the key) is missing or the hive cannot be written.
+  static bool SupprimerValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom);
+  static bool SupprimerCle(TypeRucheRegistre ARuche, const QString& ACle);
 };
