@@ -93,6 +93,8 @@ bool TLigneDeCommande::ValeurParam(const QString& commutateur, QString& valeur) 
   return false;
 }
 
+QString TLigneDeCommande::LigneComplete() { return Arguments().join(QLatin1Char(' ')); }
+
 bool TLigneDeCommande::ParametreEstUneOption(const QString& param) {
   return !param.isEmpty() && (param[0] == u'/' || param[0] == u'-');
 }

@@ -24,6 +24,8 @@ class TLigneDeCommande : public TClasseNonInstanciable {
   // The argument after the first occurrence of the switch goes to valeur; true when that argument is not itself a
   // switch. An absent switch answers false and leaves valeur unchanged.
   static bool ValeurParam(const QString& commutateur, QString& valeur);
+  // The whole command line as one text, every argument (also those after "--") joined by spaces.
+  static QString LigneComplete();
   // True for a non-empty text that begins with "/" or "-".
   static bool ParametreEstUneOption(const QString& param);
 

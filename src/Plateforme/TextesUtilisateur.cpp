@@ -9,11 +9,13 @@ namespace {
 struct Registre {
   QReadWriteLock verrou;
   QHash<QString, const TTexteUtilisateur*> parNom;
+  QList<const TTexteUtilisateur*> tous;
   QHash<const TTexteUtilisateur*, QString> traductions;
 };
 
 // Spares the lock while no translation is set.
 std::atomic<bool> gTraduit{false};
+std::atomic<TRegistreTextesUtilisateur::TSourceTraductions> gSource{nullptr};
 
 // Built on first use and never destroyed: texts are read until the very end of the process.
 Registre& LeRegistre() {
@@ -30,6 +32,8 @@ TTexteUtilisateur::TTexteUtilisateur(const char* nom, const char16_t* texte) : F
 QString TTexteUtilisateur::Texte() const {
   QString traduction;
   if (TRegistreTextesUtilisateur::Traduction(this, traduction)) return traduction;
+  if (const auto source = gSource.load(std::memory_order_acquire); source && source(*this, traduction))
+    return traduction;
   return QString::fromRawData(reinterpret_cast<const QChar*>(FTexte), static_cast<qsizetype>(std::char_traits<char16_t>::length(FTexte)));
 }
 
@@ -37,6 +41,7 @@ void TRegistreTextesUtilisateur::Recenser(const TTexteUtilisateur* texte) {
   Registre& r = LeRegistre();
   QWriteLocker verrou(&r.verrou);
   r.parNom.insert(QString::fromLatin1(texte->Nom()), texte);
+  r.tous.append(texte);
 }
 
 const TTexteUtilisateur* TRegistreTextesUtilisateur::Chercher(QStringView nom) {
@@ -50,7 +55,7 @@ void TRegistreTextesUtilisateur::PourChaque(const std::function<void(const TText
   QList<const TTexteUtilisateur*> textes;
   {
     QReadLocker verrou(&r.verrou);
-    textes = r.parNom.values();
+    textes = r.tous;
   }
   for (const TTexteUtilisateur* t : textes) action(*t);
 }
@@ -83,4 +88,12 @@ bool TRegistreTextesUtilisateur::Traduction(const TTexteUtilisateur* texte, QStr
   if (it == r.traductions.cend()) return false;
   traduction = it.value();
   return true;
+}
+
+void TRegistreTextesUtilisateur::DefinirSourceTraductions(TSourceTraductions source) {
+  gSource.store(source, std::memory_order_release);
+}
+
+TRegistreTextesUtilisateur::TSourceTraductions TRegistreTextesUtilisateur::SourceTraductions() {
+  return gSource.load(std::memory_order_acquire);
 }

@@ -35,11 +35,19 @@ class TRegistreTextesUtilisateur {
  public:
   // The text of that name, or none.
   static const TTexteUtilisateur* Chercher(QStringView nom);
+  // Every text in the order of registration, also one whose name another text registered already.
   static void PourChaque(const std::function<void(const TTexteUtilisateur&)>& action);
-  // Replaces the text shown for a name (the translation dictionary); an empty text restores the original.
-  // Answers False for an unknown name.
+  // Replaces the text shown for a name, before any source of translations; an empty text restores the
+  // original. Answers False for an unknown name.
   static bool DefinirTraduction(QStringView nom, const QString& texte);
   static void EffacerTraductions();
+
+  // The source of translations consulted for every text without a replacement of its own: it answers True and
+  // the translation (possibly empty), or False to leave the French original. The translation dictionary is
+  // installed here when the program routes its texts through it; nullptr removes it.
+  using TSourceTraductions = bool (*)(const TTexteUtilisateur& texte, QString& traduction);
+  static void DefinirSourceTraductions(TSourceTraductions source);
+  static TSourceTraductions SourceTraductions();
 
  private:
   friend class TTexteUtilisateur;

@@ -215,6 +215,38 @@ QString NomLocaleDepuisLcid(LCID idLocale, const QString& nomLocaleUtilisateur) 
   throw ExceptionErreurSysteme(ExceptionSysteme_RS_ErreurInterne_DSS, EINVAL, QStringLiteral("LCIDToLocaleName"));
 }
 
+LCID LcidDepuisNomLocale(const QString& nomLocale) {
+  const QByteArray identifiant = IdentifiantIcu(nomLocale);
+  if (identifiant.isEmpty()) return 0;
+  return uloc_getLCID(identifiant.constData());
+}
+
+namespace {
+QByteArray IdentifiantIcuDeLcid(LCID idLocale) {
+  char identifiant[ULOC_FULLNAME_CAPACITY];
+  UErrorCode statut = U_ZERO_ERROR;
+  const int32_t n = uloc_getLocaleForLCID(idLocale, identifiant, sizeof identifiant, &statut);
+  if (U_FAILURE(statut) || n <= 0 || statut == U_STRING_NOT_TERMINATED_WARNING)
+    throw ExceptionErreurSysteme(ExceptionSysteme_RS_ErreurInterne_DSS, EINVAL, QStringLiteral("GetLocaleInfo"));
+  return QByteArray(identifiant, n);
+}
+
+using TFonctionNomIcu = int32_t (*)(const char*, const char*, UChar*, int32_t, UErrorCode*);
+
+QString NomNatif(LCID idLocale, TFonctionNomIcu fonction) {
+  const QByteArray identifiant = IdentifiantIcuDeLcid(idLocale);
+  UChar nom[256];
+  UErrorCode statut = U_ZERO_ERROR;
+  const int32_t n = fonction(identifiant.constData(), identifiant.constData(), nom, 256, &statut);
+  if (U_FAILURE(statut) || n <= 0 || n >= 256) return QString();
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(nom), n);
+}
+}  // namespace
+
+QString NomNatifLangue(LCID idLocale) { return NomNatif(idLocale, uloc_getDisplayLanguage); }
+
+QString NomNatifAffichageLocale(LCID idLocale) { return NomNatif(idLocale, uloc_getDisplayName); }
+
 // --- TComparateurChainesNatif ---
 
 struct TComparateurChainesNatif::TCollation {

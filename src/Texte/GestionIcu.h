@@ -73,6 +73,13 @@ QString NomLocaleUtilisateur();
 // The name of a locale identifier: empty for the invariant locale, the user's for the default identifiers.
 // Raises the system-call error "LCIDToLocaleName" for an identifier that names no locale.
 QString NomLocaleDepuisLcid(LCID idLocale, const QString& nomLocaleUtilisateur = NomLocaleUtilisateur());
+// The locale identifier of a BCP 47 name ("fr-FR" gives 1036, "fr" 12); 0 for a name that has none.
+LCID LcidDepuisNomLocale(const QString& nomLocale);
+// The name of a language in that language ("français"), and the name of its locale in its language with the
+// country when the identifier names one ("français (France)"). Raise the system-call error "GetLocaleInfo" for an
+// identifier that names no locale.
+QString NomNatifLangue(LCID idLocale);
+QString NomNatifAffichageLocale(LCID idLocale);
 
 // The platform's own collation, without ICU: comparison flags NORM_IGNORENONSPACE (accents and case ignored) and
 // NORM_IGNORECASE. A name that the platform does not know falls back to the invariant locale.

@@ -1,5 +1,6 @@
 // The seeds of the application layer's readers: files and texts as the program writes them.
 
+#include "Application/ModuleRessources.h"
 #include "Application/Version.h"
 #include "Serialisation/BinaryFormatter.h"
 #include "Texte/XMLUtils.h"
@@ -90,4 +91,13 @@ void GrainesApplication(const QString& racine) {
         Octet(2) + QByteArray("O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;;FR;;;AU)"),
         Octet(3) + QByteArray("/opt/orq/AdminServeurOrq\0-instance\0essai\0-env\0Staging\0--\0-x", 59)})
     Ecrire(racine, "application", n++, g);
+  n = 0;
+  const QByteArray base(
+      "<chaine numero=\"412\" cle=\"Unite_RS_A\">Hello &amp; bye\r\nnext</chaine>\r\n<chaine cle=\"Unite_RS_SP_B\"/>");
+  for (const QByteArray& g :
+       {Octet(0) + QByteArray("\xEF\xBB\xBF[Configuration]\r\nCheminMiseAJour=\r\n[Module_Fr]\r\nFichier=Console.lng\r\n"
+                              "Langues=12,1033\r\nLangueParDefaut=1036\r\n"),
+        Octet(1) + TModuleRessourcesCharge::Encoder({{"CHAINES", 12, base}, {"CHAINES", 1033, base}}),
+        Octet(2) + base, Octet(7) + base, Octet(3) + QByteArray::fromHex("020000000904" "0C04")})
+    Ecrire(racine, "langues", n++, g);
 }
