@@ -1,5 +1,7 @@
 // The seeds of the application layer's readers: files and texts as the program writes them.
 
+#include "Application/ErreursExtractionArchive.h"
+#include "Application/QzZipFile.h"
 #include "Application/Version.h"
 #include "Serialisation/BinaryFormatter.h"
 #include "Texte/XMLUtils.h"
@@ -66,6 +68,36 @@ QByteArray VersionFormateur() {
   return tampon.data();
 }
 
+// An archive of three entries (deflated, stored, a UTF-8 name), as the program writes it.
+QByteArray ArchiveZip(const QString& racine) {
+  const QString chemin = racine + QStringLiteral("/exemple.zip");
+  {
+    TQzZipFile zip;
+    zip.Open(chemin, TZipMode::zmWrite);
+    zip.AddDonnees(QByteArray(300, 'a') + "fin", QStringLiteral("dossier/texte.txt"));
+    zip.AddDonnees("brut", QStringLiteral("brut.bin"), TZipCompression::zcStored);
+    zip.AddDonnees("é", QStringLiteral("Été/Résumé.txt"));
+    zip.Close();
+  }
+  QFile fichier(chemin);
+  const QByteArray octets = fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+  fichier.remove();
+  return octets;
+}
+
+QByteArray ErreurVersion() {
+  DeclarerMetaInfoErreursExtractionArchive();
+  const IPtr<IResultat> erreur(IPtr<TResultat>(
+      CreerInterface<TErreurExtracteurVersionNonSupportee>(TypeVersion{2026, 1}, TypeVersion{2025, 3})));
+  QBuffer tampon;
+  tampon.open(QIODevice::WriteOnly);
+  {
+    const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    formateur->EcrireInterface(erreur.get(), nullptr);
+  }
+  return tampon.data();
+}
+
 }  // namespace
 
 void GrainesApplication(const QString& racine) {
@@ -90,4 +122,14 @@ void GrainesApplication(const QString& racine) {
         Octet(2) + QByteArray("O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;;FR;;;AU)"),
         Octet(3) + QByteArray("/opt/orq/AdminServeurOrq\0-instance\0essai\0-env\0Staging\0--\0-x", 59)})
     Ecrire(racine, "application", n++, g);
+  n = 0;
+  const QByteArray archive = ArchiveZip(racine);
+  QByteArray flux;
+  {
+    TQzZipFile zip;
+    zip.OpenDepuisOctets(archive);
+    flux = zip.RecupererFluxCompresse(0);
+  }
+  for (const QByteArray& g : {Octet(0) + archive, Octet(1) + flux, Octet(2) + ErreurVersion()})
+    Ecrire(racine, "zip", n++, g);
 }
