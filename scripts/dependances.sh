@@ -11,7 +11,8 @@ PAQUETS=(
   libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev libabsl-dev libsqlite3-dev
   fonts-liberation2 xvfb
   python3 python3-icu openjdk-17-jdk-headless
-  openssl xmlsec1
+  openssl xmlsec1 curl
+  squid apache2-utils
   clang libclang-rt-14-dev
 )
 

@@ -1,0 +1,64 @@
+#pragma once
+// Errors of the HTTP client. Every failure of the transfer library, of a URL crack or of a URL build raises
+// EExceptionWinhttp: "Échec de la requête http", then in parentheses the failed call and the error code as eight
+// hexadecimal digits, then on a new line the explanation of the code. Codes are the console's numbered HTTP
+// error codes (12001 and up); the transfer library's own codes are turned into them by one table
+// (CodeErreurHttpDepuisCurl) so that a message reads the same whatever layer saw the failure.
+
+#include "Plateforme/Exceptions.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <cstdint>
+
+ORQ_TEXTE(ExceptionWinhttp_RS_EchecWinhttp, "Échec de la requête http")
+ORQ_TEXTE(ExceptionWinhttp_RS_WinHttpInvalidHeader, "Entête HTTP invalide.")
+ORQ_TEXTE(ExceptionWinhttp_RS_WinHttpAutoProxyServiceError, "Auncun proxy n'a pu être localisé pour l'URL spécifiée.")
+ORQ_TEXTE(ExceptionWinhttp_RS_WinHttpClientCertNoPrivateKey,
+          "Le contexte pour le certificat SSL client ne dispose pas d'une clé privée associée.")
+ORQ_TEXTE(ExceptionWinhttp_RS_WinHttpClientCertNoAccessPrivateKey,
+          "L'application n'a pas les privilèges requis pour accéder à la clé privée associée au certificat client.")
+ORQ_TEXTE(ExceptionWinhttp_RS_AutreErreurWinHttp, "Erreur non précisée.")
+
+// The HTTP error codes the client raises with.
+namespace CodesErreurHttp {
+inline constexpr uint32_t Timeout = 12002;
+inline constexpr uint32_t ErreurInterne = 12004;
+inline constexpr uint32_t UrlInvalide = 12005;
+inline constexpr uint32_t SchemaNonReconnu = 12006;
+inline constexpr uint32_t NomNonResolu = 12007;
+inline constexpr uint32_t OperationAnnulee = 12017;
+inline constexpr uint32_t ConnexionImpossible = 12029;
+inline constexpr uint32_t ErreurConnexion = 12030;
+inline constexpr uint32_t RenvoyerRequete = 12032;
+inline constexpr uint32_t CertificatNomInvalide = 12038;
+inline constexpr uint32_t CertificatClientNecessaire = 12044;
+inline constexpr uint32_t AutoriteCertificationInvalide = 12045;
+inline constexpr uint32_t ReponseServeurInvalide = 12152;
+inline constexpr uint32_t EnteteInvalide = 12153;
+inline constexpr uint32_t EchecRedirection = 12156;
+inline constexpr uint32_t ErreurCanalSecurise = 12157;
+inline constexpr uint32_t EchecSecurite = 12175;
+inline constexpr uint32_t ErreurServiceAutoProxy = 12178;
+inline constexpr uint32_t CertificatClientSansCle = 12185;
+inline constexpr uint32_t CertificatClientCleInaccessible = 12186;
+inline constexpr uint32_t ReponseTropLongue = 12184;
+}  // namespace CodesErreurHttp
+
+class EExceptionWinhttp : public Exception {
+ public:
+  // complement names the failed call or carries a fuller description; code 0 when there is none.
+  EExceptionWinhttp(uint32_t code, const QString& complement);
+  ORQ_CORPS_EXCEPTION(EExceptionWinhttp)
+
+ public:
+  uint32_t Code() const { return FCode; }
+
+ private:
+  uint32_t FCode = 0;
+};
+
+// The explanation of an HTTP error code: the console's own text for the codes it knows, "Erreur non précisée."
+// for the others.
+QString ExplicationErreurHttp(uint32_t code);
+// The HTTP error code of a transfer library's result code (CURLcode); 12004 for one the table does not name.
+uint32_t CodeErreurHttpDepuisCurl(int codeCurl);

@@ -1,0 +1,232 @@
+#include "Reseau/ClientHttp.h"
+#include "Reseau/ExceptionWinhttp.h"
+#include "ServeurHttpEssai.h"
+#include "support/MessageLeve.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A session that counts its requests and may name a proxy.
+class TSessionEssai : public TSessionClientsHttp {
+ public:
+  TSessionEssai() : TSessionClientsHttp(Info()) {}
+  static TypeInfoCreationSessionClientsHttp Info() {
+    TypeInfoCreationSessionClientsHttp info;
+    info.UserAgent = QStringLiteral("AgentEssai/1.0");
+    info.InfoProxy.GenreConfig = GenresConfigProxy::SansProxy;
+    return info;
+  }
+  void DebutRequete() override { ++Debuts; }
+  void FinRequete() override { ++Fins; }
+  std::atomic<int> Debuts{0};
+  std::atomic<int> Fins{0};
+};
+
+class ClientHttp : public ::testing::Test {
+ protected:
+  void TearDown() override { TReglagesClientHttp::DefinirTailleMaxReponse(TailleMaxAvant); }
+
+  std::unique_ptr<TRequeteHttp> Requete(TServeurHttpEssai& serveur, const QString& methode, const QString& chemin) {
+    FClients.push_back(std::make_unique<TClientHttp>(FSession, QStringLiteral("127.0.0.1"), serveur.Port()));
+    return std::make_unique<TRequeteHttp>(*FClients.back(), FAttente, methode, chemin, false, false, QStringLiteral("HTTP/1.1"));
+  }
+
+  const int64_t TailleMaxAvant = TReglagesClientHttp::TailleMaxReponse();
+  TSessionEssai FSession;
+  IPtr<IAttente> FAttente{CreerInterface<TAttenteBloquante>()};
+  std::vector<std::unique_ptr<TClientHttp>> FClients;  // each outlives its requests
+};
+
+TEST_F(ClientHttp, StatutsEtCorpsDesReponses) {
+  struct Cas {
+    int statut;
+    const char* corps;
+  };
+  for (const Cas& c : {Cas{200, "bonjour"}, Cas{404, "introuvable"}, Cas{500, ""}}) {
+    TServeurHttpEssai serveur([&](const TRequeteRecueEssai&, TReponseEssai& r) {
+      r.Statut = c.statut;
+      r.Texte = "Texte du statut";
+      r.Corps = c.corps;
+      r.AjouterEntete("Content-Type", "text/plain; charset=utf-8");
+    });
+    auto requete = Requete(serveur, QStringLiteral("GET"), QStringLiteral("/page?x=1"));
+    requete->Executer({}, {}, true);
+    EXPECT_EQ(requete->StatutReponse(), QString::number(c.statut));
+    EXPECT_EQ(requete->StrStatutReponse(), QStringLiteral("Texte du statut"));
+    EXPECT_EQ(requete->VersionReponse(), QStringLiteral("HTTP/1.1"));
+    EXPECT_EQ(requete->Reponse(), QByteArray(c.corps));
+    EXPECT_EQ(requete->TypeMimeReponse(), QStringLiteral("text/plain; charset=utf-8"));
+    EXPECT_TRUE(requete->TousLesEntetesReponse().startsWith(QStringLiteral("HTTP/1.1 ")));
+    EXPECT_TRUE(requete->TousLesEntetesReponse().endsWith(QStringLiteral("\r\n\r\n")));
+    ASSERT_EQ(serveur.Requetes().size(), 1);
+    EXPECT_EQ(serveur.Requetes()[0].Chemin, QByteArray("/page?x=1"));
+    EXPECT_EQ(serveur.Requetes()[0].Entete("User-Agent"), QByteArray("AgentEssai/1.0"));
+  }
+}
+
+TEST_F(ClientHttp, CorpsEntierEtEntetesDeLAppelant) {
+  TServeurHttpEssai serveur([](const TRequeteRecueEssai&, TReponseEssai& r) { r.Corps = "reçu"; });
+  {
+    auto requete = Requete(serveur, QStringLiteral("POST"), QStringLiteral("/envoi"));
+    const QByteArray corps(5000, 'b');
+    requete->Executer(corps, QStringLiteral("X-Un: 1\r\nContent-Type: text/xml; charset=utf-8\r\nX-Vide:"), false);
+    EXPECT_EQ(requete->StatutReponse(), QStringLiteral("200"));
+  }
+  const TRequeteRecueEssai recue = serveur.Requetes().value(0);
+  EXPECT_EQ(recue.Methode, QByteArray("POST"));
+  EXPECT_EQ(recue.Corps, QByteArray(5000, 'b'));
+  EXPECT_EQ(recue.Entete("X-Un"), QByteArray("1"));
+  EXPECT_EQ(recue.Entete("Content-Type"), QByteArray("text/xml; charset=utf-8"));
+  EXPECT_FALSE(recue.Entete("X-Vide").isNull());
+  // Nothing the caller did not ask for.
+  EXPECT_TRUE(recue.Entete("Expect").isNull());
+  EXPECT_TRUE(recue.Entete("Accept").isNull());
+  EXPECT_EQ(FSession.Debuts.load(), 1);
+  EXPECT_EQ(FSession.Fins.load(), 1);
+}
+
+TEST_F(ClientHttp, SourceDeDonneesAppeleeAvecLeTotalEnvoye) {
+  TServeurHttpEssai serveur([](const TRequeteRecueEssai&, TReponseEssai&) {});
+  QList<uint64_t> appels;
+  QByteArray attendu;
+  {
+    auto requete = Requete(serveur, QStringLiteral("PUT"), QStringLiteral("/flux"));
+    requete->Executer({}, {}, false, 10000, [&](uint64_t envoye) {
+      appels.append(envoye);
+      const QByteArray bloc(3000, static_cast<char>('a' + appels.size()));
+      attendu += bloc;
+      return bloc;
+    });
+  }
+  EXPECT_EQ(appels, (QList<uint64_t>{0, 3000, 6000, 9000}));
+  const TRequeteRecueEssai recue = serveur.Requetes().value(0);
+  EXPECT_EQ(recue.Methode, QByteArray("PUT"));
+  EXPECT_EQ(recue.Corps, attendu.left(10000));
+}
+
+TEST_F(ClientHttp, SourceQuiNeDonneRienEstUneErreurClaire) {
+  TServeurHttpEssai serveur([](const TRequeteRecueEssai&, TReponseEssai&) {});
+  auto requete = Requete(serveur, QStringLiteral("POST"), QStringLiteral("/"));
+  EXPECT_EQ(MessageLeve<Exception>([&] {
+              requete->Executer({}, {}, false, 100, [](uint64_t envoye) { return envoye == 0 ? QByteArray(40, 'a') : QByteArray(); });
+            }),
+            QStringLiteral("La source du corps de la requête HTTP n'a rien donné après 40 octets sur 100."));
+}
+
+TEST_F(ClientHttp, InterrompreDepuisUnAutreThread) {
+  TRequeteHttp* enCours = nullptr;
+  TServeurHttpEssai serveur([&](const TRequeteRecueEssai&, TReponseEssai& r) {
+    r.SansReponse = true;
+    enCours->Interrompre();  // on the server's thread, while Executer waits
+  });
+  auto requete = Requete(serveur, QStringLiteral("GET"), QStringLiteral("/jamais"));
+  enCours = requete.get();
+  EXPECT_EQ(MessageLeve<EAbort>([&] { requete->Executer({}, {}, false); }),
+            QStringLiteral("La requête HTTP a été interrompue."));
+}
+
+TEST_F(ClientHttp, InterrompueAvantExecuter) {
+  TServeurHttpEssai serveur([](const TRequeteRecueEssai&, TReponseEssai& r) { r.SansReponse = true; });
+  auto requete = Requete(serveur, QStringLiteral("GET"), QStringLiteral("/"));
+  requete->Interrompre();
+  EXPECT_EQ(MessageLeve<EAbort>([&] { requete->Executer({}, {}, false); }),
+            QStringLiteral("La requête HTTP a été interrompue."));
+}
+
+TEST_F(ClientHttp, EntetesLusEnEntier) {
+  const QByteArray longue(600, 'v');
+  TServeurHttpEssai serveur([&](const TRequeteRecueEssai&, TReponseEssai& r) {
+    r.AjouterEntete("X-Longue", longue);
+    r.AjouterEntete("Location", "/ailleurs");
+    r.AjouterEntete("Set-Cookie", "a=1");
+    r.AjouterEntete("Set-Cookie", "b=2");
+    r.Statut = 201;
+  });
+  auto requete = Requete(serveur, QStringLiteral("GET"), QStringLiteral("/"));
+  requete->Executer({}, {}, false);
+  EXPECT_EQ(requete->GetEnteteHttpParNom(QStringLiteral("x-longue")), QString::fromLatin1(longue));
+  EXPECT_EQ(requete->Location(), QStringLiteral("/ailleurs"));
+  EXPECT_EQ(requete->SetCookie(), QStringLiteral("a=1"));
+  EXPECT_EQ(requete->GetEnteteHttpParNom(QStringLiteral("Absent")), QString());
+  EXPECT_EQ(requete->LastModified(), QString());
+}
+
+TEST_F(ClientHttp, CorpsPlafonneOuVerseAUnRecepteur) {
+  TServeurHttpEssai serveur([](const TRequeteRecueEssai&, TReponseEssai& r) { r.TailleCorpsGenere = 300000; });
+  TReglagesClientHttp::DefinirTailleMaxReponse(100000);
+  {
+    auto requete = Requete(serveur, QStringLiteral("GET"), QStringLiteral("/gros"));
+    try {
+      requete->Executer({}, {}, false);
+      ADD_FAILURE() << "aucune erreur";
+    } catch (const EExceptionWinhttp& e) {
+      EXPECT_EQ(e.Code(), CodesErreurHttp::ReponseTropLongue);
+      EXPECT_TRUE(e.Message().endsWith(QStringLiteral("La réponse dépasse la taille maximale autorisée."))) << e.Message().toStdString();
+    }
+  }
+  auto requete = Requete(serveur, QStringLiteral("GET"), QStringLiteral("/gros"));
+  int64_t recus = 0;
+  requete->SetRecepteurReponse([&](const char* donnees, int64_t taille) {
+    for (int64_t i = 0; i < taille; ++i) ASSERT_EQ(donnees[i], 'x');
+    recus += taille;
+  });
+  requete->Executer({}, {}, false);
+  EXPECT_EQ(recus, 300000);
+  EXPECT_TRUE(requete->Reponse().isEmpty());
+}
+
+TEST_F(ClientHttp, ConnexionRefuseeLeveUneErreurHttp) {
+  uint16_t port = 0;
+  { TServeurHttpEssai ferme([](const TRequeteRecueEssai&, TReponseEssai&) {}); port = ferme.Port(); }
+  TClientHttp client(FSession, QStringLiteral("127.0.0.1"), port);
+  TRequeteHttp requete(client, FAttente, QStringLiteral("GET"), QStringLiteral("/"), false, false, QStringLiteral("HTTP/1.1"));
+  try {
+    requete.Executer({}, {}, false);
+    ADD_FAILURE() << "aucune erreur";
+  } catch (const EExceptionWinhttp& e) {
+    EXPECT_EQ(e.Code(), CodesErreurHttp::ConnexionImpossible);
+    EXPECT_EQ(e.Message(), QStringLiteral("Échec de la requête http (API_SEND_REQUEST - 0x00002EFD)\r\n"
+                                          "Impossible d'établir une connexion avec le serveur."));
+  }
+}
+
+TEST_F(ClientHttp, AncienProxySquidSansHttp11) {
+  TServeurHttpEssai serveur([](const TRequeteRecueEssai&, TReponseEssai& r) {
+    r.Version = "HTTP/1.0";
+    r.Statut = 407;
+    r.Texte = "Proxy Authentication Required";
+    r.AjouterEntete("Server", "squid/3.0.STABLE8");
+    r.AjouterEntete("Proxy-Authenticate", "NTLM");
+    r.AjouterEntete("Via", "1.0 passerelle (squid/3.0.STABLE8)");
+  });
+  auto requete = Requete(serveur, QStringLiteral("GET"), QStringLiteral("/"));
+  const QString message = MessageLeve<Exception>([&] { requete->Executer({}, {}, true); });
+  EXPECT_TRUE(message.startsWith(QStringLiteral(
+      "L'authentification Windows a échoué car vous utilisez la version 3.0 de Squid qui ne gère pas HTTP version "
+      "1.1\r\nEntêtes HTTP :\r\nHTTP/1.0 407")))
+      << message.toStdString();
+  // Without the check, the 407 is an answer like another.
+  auto sansVerif = Requete(serveur, QStringLiteral("GET"), QStringLiteral("/"));
+  sansVerif->Executer({}, {}, false);
+  EXPECT_EQ(sansVerif->StatutReponse(), QStringLiteral("407"));
+}
+
+TEST(EntetesHttp, LectureDuBlocBrut) {
+  const QByteArray bloc =
+      "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Digest realm=\"x\"\r\n"
+      "proxy-authenticate: Basic realm=\"y\"\r\nProxy-Authenticate: Inconnu\r\nX-Plie: a\r\n b\r\n\r\n";
+  uint32_t schemas = 0;
+  uint32_t premier = 0;
+  SchemasAuthentificationProxy(bloc, schemas, premier);
+  EXPECT_EQ(schemas, SchemasAuthHttp::Basic | SchemasAuthHttp::Digest);
+  EXPECT_EQ(premier, SchemasAuthHttp::Digest);
+  EXPECT_EQ(ChercherEnteteHttp(bloc, QStringLiteral("X-Plie")), QStringLiteral("a b"));
+  SchemasAuthentificationProxy("HTTP/1.1 200 OK\r\n\r\n", schemas, premier);
+  EXPECT_EQ(schemas, 0u);
+  EXPECT_EQ(premier, 0u);
+}
+
+}  // namespace
