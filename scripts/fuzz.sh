@@ -9,12 +9,12 @@
 #
 # Targets: formateur, formateur_sequentiel, exceptions, descriptions, serviteur, proxy, textes, instances, flux_xi,
 # options, formateur_xml, proprietes_xml, xml_application, fichiers_application, application,
-# adresses, certificats. Inputs found
+# adresses, certificats, zip. Inputs found
 # worth keeping stay in <tree>/corpus/<target>; an input that fails is written as <tree>/corpus/crash-<target>-*.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cibles=(formateur formateur_sequentiel exceptions descriptions serviteur proxy textes instances flux_xi options formateur_xml
-        proprietes_xml xml_application fichiers_application application adresses certificats)
+        proprietes_xml xml_application fichiers_application application adresses certificats zip)
 duree=${ORQ_FUZZ_DUREE:-30}
 taches=${ORQ_FUZZ_TACHES:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 

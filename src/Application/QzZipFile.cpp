@@ -488,9 +488,12 @@ void TQzZipFile::Add(const QString& AFichier, const QString& ANomArchive, TZipCo
   QFile fichier(AFichier);
   if (!fichier.open(QIODevice::ReadOnly))
     throw EZipException(Format(QStringView(RtlTextes::OuvertureFichierImpossible), {AFichier, fichier.errorString()}));
-  const QByteArray donnees = fichier.readAll();
-  if (fichier.error() != QFileDevice::NoError) ErreurLecture();
-  AddDonnees(donnees, ANomArchive.isEmpty() ? QFileInfo(AFichier).fileName() : ANomArchive, ACompression);
+  fichier.close();
+  // libzip reads the file at closing, by blocks: a big file is never held in memory.
+  const QByteArray chemin = QFile::encodeName(AFichier);
+  zip_source_t* source = zip_source_file(F->Zip, chemin.constData(), 0, 0);
+  if (!source) ErreurLecture();
+  AjouterSource(source, ANomArchive.isEmpty() ? QFileInfo(AFichier).fileName() : ANomArchive, ACompression);
 }
 
 void TQzZipFile::AddDonnees(const QByteArray& ADonnees, const QString& ANomArchive, TZipCompression ACompression) {
@@ -501,6 +504,11 @@ void TQzZipFile::AddDonnees(const QByteArray& ADonnees, const QString& ANomArchi
   zip_source_t* source =
       zip_source_buffer(F->Zip, donnees.constData(), static_cast<zip_uint64_t>(donnees.size()), 0);
   if (!source) ErreurEcriture();
+  AjouterSource(source, ANomArchive, ACompression);
+}
+
+void TQzZipFile::AjouterSource(void* ASource, const QString& ANomArchive, TZipCompression ACompression) {
+  auto* source = static_cast<zip_source_t*>(ASource);
   const QByteArray nom = ANomArchive.toUtf8();
   const zip_flags_t encodage = FUTF8Support ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_GUESS;
   const zip_int64_t index = zip_file_add(F->Zip, nom.constData(), source, encodage | ZIP_FL_OVERWRITE);
@@ -550,13 +558,21 @@ QString TQzZipFile::Extract(int AIndex, const QString& ADossier, bool AAvecChemi
   const QString cible = QDir::cleanPath(dossier + u'/' + relatif);
   if (!SousDossier(cible, dossier)) throw EZipException(Format(QzZipFile_RS_CheminHorsDossier_S, {nom}));
   const bool estDossier = relatif.endsWith(u'/');
-  const QString dossierCible = estDossier ? cible : QFileInfo(cible).path();
-  if (!QDir().mkpath(dossierCible)) ErreurEcriture();
-  // A link already in the folder must not carry the entry elsewhere.
-  const QString reelDossier = QFileInfo(dossier).canonicalFilePath();
-  const QString reelCible = QFileInfo(dossierCible).canonicalFilePath();
-  if (reelDossier.isEmpty() || !SousDossier(reelCible, reelDossier))
-    throw EZipException(Format(QzZipFile_RS_CheminHorsDossier_S, {nom}));
+  // The sub-folders are made one by one: a link already in the folder must not carry the entry elsewhere.
+  if (!QDir().mkpath(dossier)) ErreurEcriture();
+  QStringList parties = relatif.split(u'/', Qt::SkipEmptyParts);
+  if (!estDossier) parties.removeLast();
+  QString courant = dossier;
+  for (const QString& partie : parties) {
+    courant += u'/' + partie;
+    const QFileInfo info(courant);
+    if (info.isSymLink()) throw EZipException(Format(QzZipFile_RS_CheminHorsDossier_S, {nom}));
+    if (!info.exists()) {
+      if (!QDir().mkdir(courant)) ErreurEcriture();
+    } else if (!info.isDir()) {
+      ErreurEcriture();
+    }
+  }
   if (estDossier) return cible;
   if (QFileInfo(cible).isSymLink()) throw EZipException(Format(QzZipFile_RS_CheminHorsDossier_S, {nom}));
 

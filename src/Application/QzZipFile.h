@@ -160,6 +160,8 @@ class TQzZipFile : public TObject {
   void VerifierIndex(int AIndex) const;
   void Enregistrer(int AIndex, const QString& ANom);
   void EnregistrerAjout(int64_t AIndex, const QString& ANom);
+  // A libzip source (zip_source_t) added under that name; the source is freed on failure.
+  void AjouterSource(void* ASource, const QString& ANomArchive, TZipCompression ACompression);
   void ChargerEntrees();
   void Reinitialiser();
 

@@ -344,6 +344,18 @@ TEST_F(ZipFile, ExtractionResteDansSonDossier) {
   ASSERT_TRUE(QFile::link(Chemin("ailleurs"), Chemin("lien/a")));
   EXPECT_THROW(zip.Extract(0, Chemin("lien")), EZipException);
   EXPECT_FALSE(QFile::exists(Chemin("ailleurs/bon.txt")));
+  ASSERT_TRUE(QFile::link(Chemin("ailleurs/cible.txt"), Chemin("sortie/a/lien.txt")));
+  TQzZipFile autreZip;
+  autreZip.Open(Chemin("lien.zip"), TZipMode::zmWrite);
+  autreZip.AddDonnees("x", "a/lien.txt");
+  autreZip.AddDonnees("x", "a/b/c/d.txt");
+  autreZip.Close();
+  autreZip.Open(Chemin("lien.zip"), TZipMode::zmRead);
+  EXPECT_THROW(autreZip.Extract(0, cible), EZipException);
+  EXPECT_FALSE(QFile::exists(Chemin("ailleurs/cible.txt")));
+  EXPECT_THROW(autreZip.Extract(1, Chemin("lien")), EZipException);
+  EXPECT_FALSE(QFileInfo::exists(Chemin("ailleurs/b"))) << "aucun dossier créé hors du dossier";
+  EXPECT_EQ(autreZip.Extract(1, cible), QDir::cleanPath(cible + "/a/b/c/d.txt"));
 }
 
 TEST_F(ZipFile, ArchivesCorrompuesLevantLErreurZip) {
@@ -374,6 +386,21 @@ TEST_F(ZipFile, ArchivesCorrompuesLevantLErreurZip) {
   ecriture.Close();
   EXPECT_EQ(MessageLeve<EZipException>([&] { zip.Open(Chemin("absente.zip"), TZipMode::zmRead); }).left(30),
             "Impossible d'ouvrir l'archive ");
+}
+
+TEST_F(ZipFile, AjouteUnFichierDuDisque) {
+  EcrireFichier(Chemin("donnees.txt"), Texte(2000));
+  TQzZipFile zip;
+  zip.Open(Chemin("fichiers.zip"), TZipMode::zmWrite);
+  zip.Add(Chemin("donnees.txt"));
+  zip.Add(Chemin("donnees.txt"), "copie/brute.txt", TZipCompression::zcStored);
+  EXPECT_TRUE(MessageLeve<EZipException>([&] { zip.Add(Chemin("absent.txt")); })
+                  .startsWith("Impossible d'ouvrir le fichier \"" + Chemin("absent.txt") + "\""));
+  zip.Close();
+  zip.Open(Chemin("fichiers.zip"), TZipMode::zmRead);
+  EXPECT_EQ(zip.FileNames(), QStringList({"donnees.txt", "copie/brute.txt"}));
+  EXPECT_EQ(zip.Read("donnees.txt"), Texte(2000));
+  EXPECT_EQ(zip.FileInfo(1).CompressedSize, static_cast<uint32_t>(Texte(2000).size()));
 }
 
 TEST_F(ZipFile, ArchiveNeuveVideEstValide) {
