@@ -99,6 +99,32 @@ void AppliquerZip64(TZipHeader& entete, bool avecPosition) {
   ErreurLecture();
 }
 
+// The fields of a central directory header after its signature (the exchange stream has no local header
+// offset), the name, extra field and comment, and the real sizes.
+TZipHeader LireChampsEntete(TLecteur& l, bool central) {
+  TZipHeader e;
+  e.MadeByVersion = l.Mot();
+  e.RequiredVersion = l.Mot();
+  e.Flag = l.Mot();
+  e.CompressionMethod = l.Mot();
+  e.ModifiedDateTime = l.Long();
+  e.CRC32 = l.Long();
+  e.CompressedSize = l.Long();
+  e.UncompressedSize = l.Long();
+  const uint16_t longueurNom = l.Mot();
+  const uint16_t longueurExtra = l.Mot();
+  const uint16_t longueurCommentaire = l.Mot();
+  e.DiskNumberStart = l.Mot();
+  e.InternalAttributes = l.Mot();
+  e.ExternalAttributes = l.Long();
+  if (central) e.LocalHeaderOffset = l.Long();
+  e.FileName = l.Octets(longueurNom);
+  e.ExtraField = l.Octets(longueurExtra);
+  e.FileComment = l.Octets(longueurCommentaire);
+  AppliquerZip64(e, central);
+  return e;
+}
+
 // The central directory of an archive, read on its own, each length checked against what the device holds.
 struct TRepertoireCentral {
   int64_t DebutDonnees = 0;  // where offset 0 of the archive's data lies in the device
@@ -166,26 +192,7 @@ TRepertoireCentral LireRepertoireCentral(QIODevice& flux) {
   repertoire.Entetes.reserve(static_cast<size_t>(nombre));
   for (uint64_t i = 0; i < nombre; ++i) {
     if (lr.Long() != SignatureEnteteCentrale) ErreurLecture();
-    TZipHeader e;
-    e.MadeByVersion = lr.Mot();
-    e.RequiredVersion = lr.Mot();
-    e.Flag = lr.Mot();
-    e.CompressionMethod = lr.Mot();
-    e.ModifiedDateTime = lr.Long();
-    e.CRC32 = lr.Long();
-    e.CompressedSize = lr.Long();
-    e.UncompressedSize = lr.Long();
-    const uint16_t longueurNom = lr.Mot();
-    const uint16_t longueurExtra = lr.Mot();
-    const uint16_t longueurCommentaire = lr.Mot();
-    e.DiskNumberStart = lr.Mot();
-    e.InternalAttributes = lr.Mot();
-    e.ExternalAttributes = lr.Long();
-    e.LocalHeaderOffset = lr.Long();
-    e.FileName = lr.Octets(longueurNom);
-    e.ExtraField = lr.Octets(longueurExtra);
-    e.FileComment = lr.Octets(longueurCommentaire);
-    AppliquerZip64(e, true);
+    TZipHeader e = LireChampsEntete(lr, true);
     repertoire.Entetes.push_back(std::move(e));
   }
   return repertoire;
@@ -672,25 +679,7 @@ QByteArray TQzZipFile::RecupererFluxCompresse(int AIndex) const {
 TZipHeader TQzZipFile::LireEnteteFluxCompresse(const QByteArray& AFlux, int64_t& AOffsetDonnees) {
   TLecteur l(AFlux);
   if (l.Long() != SignatureEnteteLocale) ErreurLecture();
-  TZipHeader e;
-  e.MadeByVersion = l.Mot();
-  e.RequiredVersion = l.Mot();
-  e.Flag = l.Mot();
-  e.CompressionMethod = l.Mot();
-  e.ModifiedDateTime = l.Long();
-  e.CRC32 = l.Long();
-  e.CompressedSize = l.Long();
-  e.UncompressedSize = l.Long();
-  const uint16_t longueurNom = l.Mot();
-  const uint16_t longueurExtra = l.Mot();
-  const uint16_t longueurCommentaire = l.Mot();
-  e.DiskNumberStart = l.Mot();
-  e.InternalAttributes = l.Mot();
-  e.ExternalAttributes = l.Long();
-  e.FileName = l.Octets(longueurNom);
-  e.ExtraField = l.Octets(longueurExtra);
-  e.FileComment = l.Octets(longueurCommentaire);
-  AppliquerZip64(e, false);
+  TZipHeader e = LireChampsEntete(l, false);
   AOffsetDonnees = l.Position();
   if (e.TailleCompressee > static_cast<uint64_t>(l.Reste())) ErreurLecture();
   return e;
