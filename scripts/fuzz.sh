@@ -15,7 +15,7 @@ set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cibles=(formateur formateur_sequentiel exceptions descriptions serviteur proxy textes instances flux_xi options formateur_xml
         proprietes_xml xml_application fichiers_application application adresses certificats contexte_tls chiffreur_aes
-        messages_inter_processus textes_riches administration http langues)
+        messages_inter_processus textes_riches administration http langues zip)
 duree=${ORQ_FUZZ_DUREE:-30}
 taches=${ORQ_FUZZ_TACHES:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 

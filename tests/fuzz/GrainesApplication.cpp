@@ -1,6 +1,8 @@
 // The seeds of the application layer's readers: files and texts as the program writes them.
 
 #include "Application/ModuleRessources.h"
+#include "Application/ErreursExtractionArchive.h"
+#include "Application/QzZipFile.h"
 #include "Application/Version.h"
 #include "Serialisation/BinaryFormatter.h"
 #include "Texte/XMLUtils.h"
@@ -67,6 +69,36 @@ QByteArray VersionFormateur() {
   return tampon.data();
 }
 
+// An archive of three entries (deflated, stored, a UTF-8 name), as the program writes it.
+QByteArray ArchiveZip(const QString& racine) {
+  const QString chemin = racine + QStringLiteral("/exemple.zip");
+  {
+    TQzZipFile zip;
+    zip.Open(chemin, TZipMode::zmWrite);
+    zip.AddDonnees(QByteArray(300, 'a') + "fin", QStringLiteral("dossier/texte.txt"));
+    zip.AddDonnees("brut", QStringLiteral("brut.bin"), TZipCompression::zcStored);
+    zip.AddDonnees("é", QStringLiteral("Été/Résumé.txt"));
+    zip.Close();
+  }
+  QFile fichier(chemin);
+  const QByteArray octets = fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+  fichier.remove();
+  return octets;
+}
+
+QByteArray ErreurVersion() {
+  DeclarerMetaInfoErreursExtractionArchive();
+  const IPtr<IResultat> erreur(IPtr<TResultat>(
+      CreerInterface<TErreurExtracteurVersionNonSupportee>(TypeVersion{2026, 1}, TypeVersion{2025, 3})));
+  QBuffer tampon;
+  tampon.open(QIODevice::WriteOnly);
+  {
+    const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    formateur->EcrireInterface(erreur.get(), nullptr);
+  }
+  return tampon.data();
+}
+
 }  // namespace
 
 void GrainesApplication(const QString& racine) {
@@ -100,4 +132,14 @@ void GrainesApplication(const QString& racine) {
         Octet(1) + TModuleRessourcesCharge::Encoder({{"CHAINES", 12, base}, {"CHAINES", 1033, base}}),
         Octet(2) + base, Octet(7) + base, Octet(3) + QByteArray::fromHex("020000000904" "0C04")})
     Ecrire(racine, "langues", n++, g);
+  n = 0;
+  const QByteArray archive = ArchiveZip(racine);
+  QByteArray flux;
+  {
+    TQzZipFile zip;
+    zip.OpenDepuisOctets(archive);
+    flux = zip.RecupererFluxCompresse(0);
+  }
+  for (const QByteArray& g : {Octet(0) + archive, Octet(1) + flux, Octet(2) + ErreurVersion()})
+    Ecrire(racine, "zip", n++, g);
 }

@@ -1,0 +1,31 @@
+#include "Reseau/EnvoiRequeteHttp.h"
+
+#include "Application/Attente.h"
+#include "Reseau/UrlDecomposee.h"
+
+TEnvoiRequeteHttp::TEnvoiRequeteHttp(const TypeInfoCreationSessionClientsHttp& AInfoSession)
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FInfoSession(AInfoSession) {}
+
+TypeReponseHttpRecue TEnvoiRequeteHttp::EnvoyerRequete(const TypeRequeteHttpSortante& ARequete) {
+  const IPtr<IAttente> attente(CreerInterface<TAttenteBloquante>());
+  TypeUrlDecomposee url;
+  url.Decomposer(ARequete.Url);
+  TSessionClientsHttp session(FInfoSession);
+  TClientHttp client(session, url.NomServeur, url.PortTcp);
+  TRequeteHttp requete(client, attente, ARequete.Methode, url.ParamUrl + url.ExtraInfo, url.Https, false,
+                       QStringLiteral("HTTP/1.1"));
+  requete.AffecterTimeOuts(ARequete.DelaiResolution, ARequete.DelaiConnexion, ARequete.DelaiEnvoi,
+                           ARequete.DelaiReception);
+  QString entetes = ARequete.Entetes;
+  if (!url.Identifiant.isEmpty()) {
+    if (!entetes.isEmpty()) entetes += QStringLiteral("\r\n");
+    entetes += url.AuthentificationBasique();
+  }
+  requete.Executer(ARequete.Corps, entetes, true);
+  TypeReponseHttpRecue reponse;
+  reponse.Statut = requete.StatutReponse();
+  reponse.StrStatut = requete.StrStatutReponse();
+  reponse.TypeMime = requete.TypeMimeReponse();
+  reponse.Corps = requete.Reponse();
+  return reponse;
+}
