@@ -8,9 +8,10 @@
 #   scripts/fuzz.sh lancer <tree> <target> [seconds] runs one target (seconds: $ORQ_FUZZ_DUREE, else 30)
 #
 # Targets: formateur, formateur_sequentiel, exceptions, descriptions, serviteur, proxy, textes, instances, flux_xi,
-# options, formateur_xml, proprietes_xml, xml_application, fichiers_application, application,
-# adresses, certificats, contexte_tls, chiffreur_aes, messages_inter_processus, textes_riches. Inputs found worth keeping stay
-# in <tree>/corpus/<target>; an input that fails is written as <tree>/corpus/crash-<target>-*.
+# options, formateur_xml, proprietes_xml, xml_application, fichiers_application, application, adresses, certificats,
+# contexte_tls, chiffreur_aes, messages_inter_processus, textes_riches, administration, http, langues, zip. Inputs
+# found worth keeping stay in <tree>/corpus/<target>; an input that fails is written as
+# <tree>/corpus/crash-<target>-*.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cibles=(formateur formateur_sequentiel exceptions descriptions serviteur proxy textes instances flux_xi options formateur_xml
