@@ -33,7 +33,11 @@ struct IBinaryFormatter : IFormatter {
 // Values are appended to a block of the formatter's own and reach the device once per flush: when the block is
 // full, at the end of the outermost section (an object written whole), when anyone asks for the device
 // (GetFlux), and when the formatter goes. A device that holds its bytes in memory (a QBuffer) is read through
-// a cursor over those bytes; any other is read through the device itself, which buffers by blocks.
+// a cursor over those bytes; any other is read by blocks into a second block of the formatter's own, one
+// device call per block, never per value. The bytes read beyond the last value go back to the device when
+// anyone asks for it and when the formatter goes: a random-access device (a file) is put back at the position
+// of the next value, a sequential one (a socket, a pipe) is only looked at (peek) and loses only the bytes
+// read. Whoever reads a sequential device itself meanwhile asks for it first (GetFlux, Synchroniser).
 class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   ORQ_INTERFACES(TBinaryFormatter, TCustomFormateur, IBinaryFormatter)
 
@@ -43,8 +47,8 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   ~TBinaryFormatter() override;
   IBinaryFormatter* CommeIBinaryFormatter() { return this; }
 
-  // Writes the block to the device and puts the device at the formatter's position: whoever takes the device
-  // finds it as though every value had been written or read straight on it.
+  // Writes the block to the device, hands back the bytes read ahead and puts the device at the formatter's
+  // position: whoever takes the device finds it as though every value had been written or read straight on it.
   void Synchroniser();
 
   // Reads the bytes given from their start, as though the device (a QBuffer) held them: they reach the device
@@ -148,6 +152,21 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // The device's bytes when it holds them in memory and can be read; none otherwise.
   const QByteArray* OctetsEnMemoire() const;
   void ViderBloc();
+  // The block read from a device that does not hold its bytes in memory: at least n bytes (n at most
+  // TailleBloc) after the cursor, False when the device has no more (a sequential device: has no more yet).
+  // A device moved by someone else since the last read is followed.
+  bool RemplirBlocLu(int64_t n);
+  // The bytes read ahead go back to the device (see the class); the block is empty after.
+  void RendreBlocLu();
+  // n bytes in a row at the read cursor, which moves past them: in the device's memory or in the block read;
+  // none when n does not fit in the block or a sequential device has not received them yet (the caller reads
+  // them otherwise). A short stream raises the read error.
+  const char* PrendreOctets(int64_t n);
+  // The next n bytes without taking them, when they are there; none otherwise (a short stream, or n larger
+  // than a block).
+  const char* RegarderOctets(int64_t n);
+  void AvancerLecture(int64_t n);
+  QByteArray LireOctetsDeLongueur(int32_t n);
   // Room for n bytes at the end of the block (flushed first when they do not fit); n at most TailleBloc.
   char* Reserver(int64_t n);
   // Exactly n bytes, or the write error / the read error.
@@ -178,9 +197,18 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // The device when it is a QBuffer; the read cursor over its bytes, and the device position at which the
   // cursor was last set (a device moved since by someone else is followed).
   QBuffer* FMemoire = nullptr;
+  QIODevice* FFluxLu = nullptr;
   // The bytes given to DonnerOctetsALire while they have not reached the device; the cursor runs over them.
   QByteArray FOctetsDonnes;
   bool FSurOctetsDonnes = false;
   mutable int64_t FCurseur = 0;
   mutable int64_t FPositionConnue = -1;
+  // Any other device: the block read, its cursor and end. Ahead: the device stands after the block (read);
+  // looked at: it stands at the block's start (peek), the bytes before the cursor still to be skipped.
+  enum class TLectureBloc : uint8_t { Aucune, EnAvance, Regardee };
+  TLectureBloc FModeLu = TLectureBloc::Aucune;
+  std::unique_ptr<char[]> FBlocLu;
+  int64_t FLu = 0;
+  int64_t FFinLu = 0;
+  int64_t FPositionApresBloc = -1;
 };
