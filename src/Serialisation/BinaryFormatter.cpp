@@ -32,6 +32,7 @@ int32_t TBinaryFormatter::LongueurEcrite(int64_t n) {
 TBinaryFormatter::TBinaryFormatter(QStringConverter::Encoding encodage, QIODevice* flux, bool libererFlux)
     : TCustomFormateur(encodage, flux, libererFlux),
       FBloc(new char[TailleBloc]),
+      FEcriture(FBloc.get()),
       FMemoire(qobject_cast<QBuffer*>(TCustomFormateur::GetFlux())),
       FFluxLu(TCustomFormateur::GetFlux()) {}
 
@@ -56,6 +57,14 @@ const QByteArray* TBinaryFormatter::OctetsEnMemoire() const {
 
 void TBinaryFormatter::Synchroniser() {
   if (FModeLu != TLectureBloc::Aucune) RendreBlocLu();
+  if (FSurOctetsEcrits) {
+    // The message goes to the device as the block would have.
+    FSurOctetsEcrits = false;
+    const int64_t n = std::exchange(FUtilise, 0);
+    FEcriture = FBloc.get();
+    FCapacite = TailleBloc;
+    if (n > 0 && TCustomFormateur::GetFlux()->write(FOctetsEcrits.constData(), n) != n) LeverErreurEcriture();
+  }
   if (FSurOctetsDonnes) {
     // The device takes the bytes, at the cursor.
     FSurOctetsDonnes = false;
@@ -86,6 +95,26 @@ bool TBinaryFormatter::LacherOctetsALire() {
   return true;
 }
 
+void TBinaryFormatter::EcrireDansOctets() {
+  Synchroniser();
+  // The array handed out with the last message is still held: this one starts its own.
+  if (!FOctetsEcrits.isDetached()) FOctetsEcrits = QByteArray();
+  FOctetsEcrits.resize(FCapaciteOctetsEcrits);
+  FSurOctetsEcrits = true;
+  FEcriture = FOctetsEcrits.data();
+  FCapacite = FCapaciteOctetsEcrits;
+  FUtilise = 0;
+}
+
+QByteArray TBinaryFormatter::PrendreOctetsEcrits() {
+  if (!FSurOctetsEcrits) return QByteArray();
+  FSurOctetsEcrits = false;
+  FOctetsEcrits.resize(std::exchange(FUtilise, 0));
+  FEcriture = FBloc.get();
+  FCapacite = TailleBloc;
+  return FOctetsEcrits;
+}
+
 void TBinaryFormatter::ViderBloc() {
   const int64_t n = std::exchange(FUtilise, 0);
   if (TCustomFormateur::GetFlux()->write(FBloc.get(), n) != n) LeverErreurEcriture();
@@ -93,17 +122,27 @@ void TBinaryFormatter::ViderBloc() {
 
 char* TBinaryFormatter::Reserver(int64_t n) {
   if (FPositionConnue >= 0 || FSurOctetsDonnes || FModeLu != TLectureBloc::Aucune) Synchroniser();
-  if (FUtilise + n > TailleBloc) ViderBloc();
-  // A device that cannot be written refuses the value now, not at the next flush.
-  if (FUtilise == 0 && !TCustomFormateur::GetFlux()->isWritable()) LeverErreurEcriture();
-  char* debut = FBloc.get() + FUtilise;
+  if (FSurOctetsEcrits) {
+    if (FUtilise + n > FCapacite) {
+      // The array doubles, keeping what it holds; the next message starts with the capacity reached.
+      FCapaciteOctetsEcrits = std::max(FCapacite * 2, FUtilise + n);
+      FOctetsEcrits.resize(FCapaciteOctetsEcrits);
+      FEcriture = FOctetsEcrits.data();
+      FCapacite = FCapaciteOctetsEcrits;
+    }
+  } else {
+    if (FUtilise + n > TailleBloc) ViderBloc();
+    // A device that cannot be written refuses the value now, not at the next flush.
+    if (FUtilise == 0 && !TCustomFormateur::GetFlux()->isWritable()) LeverErreurEcriture();
+  }
+  char* debut = FEcriture + FUtilise;
   FUtilise += n;
   return debut;
 }
 
 void TBinaryFormatter::EcrireOctetsBruts(const void* donnees, int64_t n) {
   if (n <= 0) return;
-  if (n <= TailleBloc / 2) {
+  if (n <= TailleBloc / 2 || FSurOctetsEcrits) {
     std::memcpy(Reserver(n), donnees, static_cast<std::size_t>(n));
     return;
   }
@@ -165,7 +204,7 @@ void TBinaryFormatter::RendreBlocLu() {
 }
 
 const char* TBinaryFormatter::PrendreOctets(int64_t n) {
-  if (FUtilise > 0) Synchroniser();
+  if (FUtilise > 0 || FSurOctetsEcrits) Synchroniser();
   if (const QByteArray* octets = OctetsEnMemoire()) {
     if (n > octets->size() - FCurseur) {
       FCurseur = octets->size();
@@ -189,7 +228,7 @@ const char* TBinaryFormatter::PrendreOctets(int64_t n) {
 }
 
 const char* TBinaryFormatter::RegarderOctets(int64_t n) {
-  if (FUtilise > 0) Synchroniser();
+  if (FUtilise > 0 || FSurOctetsEcrits) Synchroniser();
   if (const QByteArray* octets = OctetsEnMemoire())
     return n <= octets->size() - FCurseur ? octets->constData() + FCurseur : nullptr;
   if (n > TailleBloc || !RemplirBlocLu(n)) return nullptr;
@@ -298,7 +337,7 @@ char* EncoderUtf8(QStringView texte, char* sortie) {
 void TBinaryFormatter::EcrireChaine(const QString& valeur) {
   // At most 3 bytes per UTF-16 unit: a text that surely fits is encoded in place, its length put in front.
   const int64_t maximum = 4 + 3 * int64_t(valeur.size());
-  if (GetEncodage() != QStringConverter::Utf8 || maximum > TailleBloc / 2) {
+  if (GetEncodage() != QStringConverter::Utf8 || (maximum > TailleBloc / 2 && !FSurOctetsEcrits)) {
     EcrireOctets(EncoderTexte(valeur));
     return;
   }

@@ -59,6 +59,15 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // device then holds them).
   bool LacherOctetsALire();
 
+  // Starts a message written straight into a byte array of the formatter's own, whose capacity serves from one
+  // message to the next: no block copied, no device reached. Whoever asks for the device (GetFlux,
+  // Synchroniser) ends the message there: its bytes are written to the device at its position.
+  void EcrireDansOctets();
+  bool EcritDansOctets() const { return FSurOctetsEcrits; }
+  // Ends the message begun by EcrireDansOctets and hands out its bytes, shared rather than copied. The next
+  // message writes into the same capacity when they have been let go meanwhile, into a new array otherwise.
+  QByteArray PrendreOctetsEcrits();
+
   // IFormatter is reached through IBinaryFormatter as well: one implementation serves both.
   QIODevice* GetFlux() override {
     Synchroniser();
@@ -118,7 +127,7 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   void DebutSectionEcriture(const QString&) override { ++FSectionsOuvertes; }
   void DebutSectionLecture(const QString&) override {}
   void FinSectionEcriture() override {
-    if (FSectionsOuvertes > 0 && --FSectionsOuvertes == 0) Synchroniser();
+    if (FSectionsOuvertes > 0 && --FSectionsOuvertes == 0 && !FSurOctetsEcrits) Synchroniser();
   }
   void FinSectionLecture() override {}
   void EcrireInterface(IInterface* instance, TypeClasseFormatSerialisation format) override {
@@ -167,7 +176,8 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   const char* RegarderOctets(int64_t n);
   void AvancerLecture(int64_t n);
   QByteArray LireOctetsDeLongueur(int32_t n);
-  // Room for n bytes at the end of the block (flushed first when they do not fit); n at most TailleBloc.
+  // Room for n bytes at the end of the block (flushed first when they do not fit; n at most TailleBloc), or at
+  // the end of the array written (grown when they do not fit).
   char* Reserver(int64_t n);
   // Exactly n bytes, or the write error / the read error.
   void EcrireOctetsBruts(const void* donnees, int64_t n);
@@ -175,8 +185,8 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   template <class T>
   void EcrireBrut(T valeur) {
     // The common case inline: the block is open and has room.
-    if (FUtilise > 0 && FPositionConnue < 0 && FUtilise + int64_t(sizeof(T)) <= TailleBloc) {
-      std::memcpy(FBloc.get() + FUtilise, &valeur, sizeof(T));
+    if (FUtilise > 0 && FPositionConnue < 0 && FUtilise + int64_t(sizeof(T)) <= FCapacite) {
+      std::memcpy(FEcriture + FUtilise, &valeur, sizeof(T));
       FUtilise += sizeof(T);
       return;
     }
@@ -192,7 +202,13 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   static int32_t LongueurEcrite(int64_t n);
 
   std::unique_ptr<char[]> FBloc;
+  // Where values are written: the block, or the array of EcrireDansOctets; its size.
+  char* FEcriture;
+  int64_t FCapacite = TailleBloc;
   int64_t FUtilise = 0;
+  QByteArray FOctetsEcrits;
+  int64_t FCapaciteOctetsEcrits = 256;
+  bool FSurOctetsEcrits = false;
   int32_t FSectionsOuvertes = 0;
   // The device when it is a QBuffer; the read cursor over its bytes, and the device position at which the
   // cursor was last set (a device moved since by someone else is followed).
