@@ -32,7 +32,9 @@ int32_t TBinaryFormatter::LongueurEcrite(int64_t n) {
 TBinaryFormatter::TBinaryFormatter(QStringConverter::Encoding encodage, QIODevice* flux, bool libererFlux)
     : TCustomFormateur(encodage, flux, libererFlux),
       FBloc(new char[TailleBloc]),
-      FMemoire(qobject_cast<QBuffer*>(TCustomFormateur::GetFlux())) {}
+      FEcriture(FBloc.get()),
+      FMemoire(qobject_cast<QBuffer*>(TCustomFormateur::GetFlux())),
+      FFluxLu(TCustomFormateur::GetFlux()) {}
 
 TBinaryFormatter::~TBinaryFormatter() {
   try {
@@ -54,6 +56,15 @@ const QByteArray* TBinaryFormatter::OctetsEnMemoire() const {
 }
 
 void TBinaryFormatter::Synchroniser() {
+  if (FModeLu != TLectureBloc::Aucune) RendreBlocLu();
+  if (FSurOctetsEcrits) {
+    // The message goes to the device as the block would have.
+    FSurOctetsEcrits = false;
+    const int64_t n = std::exchange(FUtilise, 0);
+    FEcriture = FBloc.get();
+    FCapacite = TailleBloc;
+    if (n > 0 && TCustomFormateur::GetFlux()->write(FOctetsEcrits.constData(), n) != n) LeverErreurEcriture();
+  }
   if (FSurOctetsDonnes) {
     // The device takes the bytes, at the cursor.
     FSurOctetsDonnes = false;
@@ -84,24 +95,54 @@ bool TBinaryFormatter::LacherOctetsALire() {
   return true;
 }
 
+void TBinaryFormatter::EcrireDansOctets() {
+  Synchroniser();
+  // The array handed out with the last message is still held: this one starts its own.
+  if (!FOctetsEcrits.isDetached()) FOctetsEcrits = QByteArray();
+  FOctetsEcrits.resize(FCapaciteOctetsEcrits);
+  FSurOctetsEcrits = true;
+  FEcriture = FOctetsEcrits.data();
+  FCapacite = FCapaciteOctetsEcrits;
+  FUtilise = 0;
+}
+
+QByteArray TBinaryFormatter::PrendreOctetsEcrits() {
+  if (!FSurOctetsEcrits) return QByteArray();
+  FSurOctetsEcrits = false;
+  FOctetsEcrits.resize(std::exchange(FUtilise, 0));
+  FEcriture = FBloc.get();
+  FCapacite = TailleBloc;
+  return FOctetsEcrits;
+}
+
 void TBinaryFormatter::ViderBloc() {
   const int64_t n = std::exchange(FUtilise, 0);
   if (TCustomFormateur::GetFlux()->write(FBloc.get(), n) != n) LeverErreurEcriture();
 }
 
 char* TBinaryFormatter::Reserver(int64_t n) {
-  if (FPositionConnue >= 0 || FSurOctetsDonnes) Synchroniser();
-  if (FUtilise + n > TailleBloc) ViderBloc();
-  // A device that cannot be written refuses the value now, not at the next flush.
-  if (FUtilise == 0 && !TCustomFormateur::GetFlux()->isWritable()) LeverErreurEcriture();
-  char* debut = FBloc.get() + FUtilise;
+  if (FPositionConnue >= 0 || FSurOctetsDonnes || FModeLu != TLectureBloc::Aucune) Synchroniser();
+  if (FSurOctetsEcrits) {
+    if (FUtilise + n > FCapacite) {
+      // The array doubles, keeping what it holds; the next message starts with the capacity reached.
+      FCapaciteOctetsEcrits = std::max(FCapacite * 2, FUtilise + n);
+      FOctetsEcrits.resize(FCapaciteOctetsEcrits);
+      FEcriture = FOctetsEcrits.data();
+      FCapacite = FCapaciteOctetsEcrits;
+    }
+  } else {
+    if (FUtilise + n > TailleBloc) ViderBloc();
+    // A device that cannot be written refuses the value now, not at the next flush.
+    if (FUtilise == 0 && !TCustomFormateur::GetFlux()->isWritable()) LeverErreurEcriture();
+  }
+  char* debut = FEcriture + FUtilise;
   FUtilise += n;
   return debut;
 }
 
 void TBinaryFormatter::EcrireOctetsBruts(const void* donnees, int64_t n) {
   if (n <= 0) return;
-  if (n <= TailleBloc / 2) {
+  if (n <= TailleBloc / 2 || FSurOctetsEcrits) {
     std::memcpy(Reserver(n), donnees, static_cast<std::size_t>(n));
     return;
   }
@@ -110,24 +151,126 @@ void TBinaryFormatter::EcrireOctetsBruts(const void* donnees, int64_t n) {
   if (TCustomFormateur::GetFlux()->write(static_cast<const char*>(donnees), n) != n) LeverErreurEcriture();
 }
 
-void TBinaryFormatter::LireOctetsBruts(void* donnees, int64_t n) {
-  if (n <= 0) return;
-  if (FUtilise > 0) Synchroniser();
+bool TBinaryFormatter::RemplirBlocLu(int64_t n) {
+  if (FModeLu == TLectureBloc::EnAvance && FFluxLu->pos() != FPositionApresBloc) {
+    // Moved by someone else: the block no longer follows the device.
+    FModeLu = TLectureBloc::Aucune;
+  }
+  if (FModeLu == TLectureBloc::Aucune) {
+    if (!FBlocLu) FBlocLu.reset(new char[TailleBloc]);
+    FModeLu = FFluxLu->isSequential() ? TLectureBloc::Regardee : TLectureBloc::EnAvance;
+    FLu = 0;
+    FFinLu = 0;
+  }
+  if (FFinLu - FLu >= n) return true;
+  if (FModeLu == TLectureBloc::Regardee) {
+    // The bytes taken leave the device; what it holds next is looked at once, with what has arrived. A value
+    // that has not arrived whole is read exactly (LireOctetsBruts): looking again for every piece that
+    // arrives would copy the same bytes over and over.
+    if (FLu > 0) {
+      if (FFluxLu->skip(FLu) != FLu) return false;
+      FFinLu -= FLu;
+      FLu = 0;
+    }
+    FFinLu = std::max<int64_t>(FFinLu, FFluxLu->peek(FBlocLu.get(), TailleBloc));
+    return FFinLu >= n;
+  }
+  // The bytes not taken yet move to the front, the device fills the rest.
+  if (FLu > 0) {
+    std::memmove(FBlocLu.get(), FBlocLu.get() + FLu, static_cast<std::size_t>(FFinLu - FLu));
+    FFinLu -= FLu;
+    FLu = 0;
+  }
+  while (FFinLu < n) {
+    const int64_t lus = FFluxLu->read(FBlocLu.get() + FFinLu, TailleBloc - FFinLu);
+    if (lus <= 0) return false;
+    FFinLu += lus;
+    FPositionApresBloc = FFluxLu->pos();
+  }
+  return true;
+}
+
+void TBinaryFormatter::RendreBlocLu() {
+  const TLectureBloc mode = std::exchange(FModeLu, TLectureBloc::Aucune);
+  const int64_t lu = std::exchange(FLu, 0);
+  const int64_t fin = std::exchange(FFinLu, 0);
+  if (mode == TLectureBloc::EnAvance) {
+    // Back to the first byte not taken, unless someone moved the device meanwhile.
+    if (fin > lu && FFluxLu->pos() == FPositionApresBloc && !FFluxLu->seek(FPositionApresBloc - (fin - lu)))
+      LeverErreurLecture();
+  } else if (mode == TLectureBloc::Regardee) {
+    if (lu > 0 && FFluxLu->skip(lu) != lu) LeverErreurLecture();
+  }
+}
+
+const char* TBinaryFormatter::PrendreOctets(int64_t n) {
+  if (FUtilise > 0 || FSurOctetsEcrits) Synchroniser();
   if (const QByteArray* octets = OctetsEnMemoire()) {
     if (n > octets->size() - FCurseur) {
       FCurseur = octets->size();
       LeverErreurLecture();
     }
-    std::memcpy(donnees, octets->constData() + FCurseur, static_cast<std::size_t>(n));
+    const char* debut = octets->constData() + FCurseur;
     FCurseur += n;
+    return debut;
+  }
+  if (n > TailleBloc) return nullptr;
+  if (!RemplirBlocLu(n)) {
+    // A sequential device may still be receiving the value: the caller reads it exactly.
+    if (FModeLu == TLectureBloc::Regardee) return nullptr;
+    // A short stream: what it held is read.
+    FLu = FFinLu;
+    LeverErreurLecture();
+  }
+  const char* debut = FBlocLu.get() + FLu;
+  FLu += n;
+  return debut;
+}
+
+const char* TBinaryFormatter::RegarderOctets(int64_t n) {
+  if (FUtilise > 0 || FSurOctetsEcrits) Synchroniser();
+  if (const QByteArray* octets = OctetsEnMemoire())
+    return n <= octets->size() - FCurseur ? octets->constData() + FCurseur : nullptr;
+  if (n > TailleBloc || !RemplirBlocLu(n)) return nullptr;
+  return FBlocLu.get() + FLu;
+}
+
+void TBinaryFormatter::AvancerLecture(int64_t n) {
+  if (FModeLu != TLectureBloc::Aucune)
+    FLu += n;
+  else
+    FCurseur += n;
+}
+
+void TBinaryFormatter::LireOctetsBruts(void* donnees, int64_t n) {
+  if (n <= 0) return;
+  if (const char* octets = PrendreOctets(n)) {
+    std::memcpy(donnees, octets, static_cast<std::size_t>(n));
     return;
   }
-  if (TCustomFormateur::GetFlux()->read(static_cast<char*>(donnees), n) != n) LeverErreurLecture();
+  // More than a block, or more than a sequential device has received yet: what the block holds, then straight
+  // from the device, by as many reads as it takes and never beyond the value.
+  auto* sortie = static_cast<char*>(donnees);
+  RemplirBlocLu(0);
+  const int64_t tenus = FFinLu - FLu;
+  std::memcpy(sortie, FBlocLu.get() + FLu, static_cast<std::size_t>(tenus));
+  FLu = FFinLu;
+  RendreBlocLu();
+  sortie += tenus;
+  for (int64_t reste = n - tenus; reste > 0;) {
+    const int64_t lus = FFluxLu->read(sortie, reste);
+    if (lus <= 0) LeverErreurLecture();
+    sortie += lus;
+    reste -= lus;
+  }
 }
 
 int64_t TBinaryFormatter::OctetsRestants() const {
   if (const QByteArray* octets = OctetsEnMemoire()) return octets->size() - FCurseur;
-  return TCustomFormateur::OctetsRestants();
+  const int64_t restants = TCustomFormateur::OctetsRestants();
+  if (restants >= 0 && FModeLu == TLectureBloc::EnAvance && FFluxLu->pos() == FPositionApresBloc)
+    return restants + FFinLu - FLu;
+  return restants;
 }
 
 void TBinaryFormatter::EcrireBooleen(bool valeur) { EcrireBrut<uint8_t>(valeur ? 1 : 0); }
@@ -194,7 +337,7 @@ char* EncoderUtf8(QStringView texte, char* sortie) {
 void TBinaryFormatter::EcrireChaine(const QString& valeur) {
   // At most 3 bytes per UTF-16 unit: a text that surely fits is encoded in place, its length put in front.
   const int64_t maximum = 4 + 3 * int64_t(valeur.size());
-  if (GetEncodage() != QStringConverter::Utf8 || maximum > TailleBloc / 2) {
+  if (GetEncodage() != QStringConverter::Utf8 || (maximum > TailleBloc / 2 && !FSurOctetsEcrits)) {
     EcrireOctets(EncoderTexte(valeur));
     return;
   }
@@ -206,18 +349,13 @@ void TBinaryFormatter::EcrireChaine(const QString& valeur) {
 }
 
 QString TBinaryFormatter::LireChaine() {
-  if (FUtilise > 0) Synchroniser();
-  const QByteArray* octets = GetEncodage() == QStringConverter::Utf8 ? OctetsEnMemoire() : nullptr;
-  if (!octets) return DecoderTexte(LireOctets());
-  // Decoded straight from the device's bytes.
+  if (GetEncodage() != QStringConverter::Utf8) return DecoderTexte(LireOctets());
+  // Decoded straight from the device's bytes or from the block read.
   const int32_t n = LireBrut<int32_t>();
   VerifierNombreLu(n, 1);
-  const char* debut = octets->constData() + FCurseur;
-  if (n >= 3 && std::memcmp(debut, "\xEF\xBB\xBF", 3) == 0) {
-    FCurseur += n;
-    return DecoderTexte(QByteArray(debut, n));
-  }
-  FCurseur += n;
+  const char* debut = PrendreOctets(n);
+  if (!debut) return DecoderTexte(LireOctetsDeLongueur(n));
+  if (n >= 3 && std::memcmp(debut, "\xEF\xBB\xBF", 3) == 0) return DecoderTexte(QByteArray(debut, n));
   return QString::fromUtf8(debut, n);
 }
 
@@ -237,6 +375,12 @@ void TBinaryFormatter::EcrireOctets(const QByteArray& valeur) {
 QByteArray TBinaryFormatter::LireOctets() {
   const int32_t n = LireBrut<int32_t>();
   VerifierNombreLu(n, 1);
+  return LireOctetsDeLongueur(n);
+}
+
+QByteArray TBinaryFormatter::LireOctetsDeLongueur(int32_t n) {
+  if (n == 0) return QByteArray();
+  if (const char* octets = PrendreOctets(n)) return QByteArray(octets, n);
   QByteArray resultat;
   if (OctetsRestants() >= 0) {
     resultat.resize(n);
@@ -345,21 +489,31 @@ void TBinaryFormatter::LireFlux(QIODevice* destination) {
 
 bool TBinaryFormatter::TesterMarqueurOctets(const QByteArray& octets) {
   const int32_t longueur = LongueurEcrite(octets.size());
-  const QByteArray suivants = GetFlux()->peek(4 + int64_t(longueur));
-  if (suivants.size() != 4 + longueur) return false;
-  int32_t lue;
-  std::memcpy(&lue, suivants.constData(), 4);
-  if (lue != longueur || std::memcmp(suivants.constData() + 4, octets.constData(), longueur) != 0) return false;
-  GetFlux()->skip(4 + int64_t(longueur));
+  const int64_t taille = 4 + int64_t(longueur);
+  const char* suivants = RegarderOctets(taille);
+  if (!suivants) {
+    if (taille <= TailleBloc || OctetsEnMemoire()) return false;
+    // A marker longer than a block is looked at on the device itself.
+    const QByteArray vus = GetFlux()->peek(taille);
+    if (vus.size() != taille) return false;
+    suivants = vus.constData();
+    if (std::memcmp(suivants, &longueur, 4) != 0 || std::memcmp(suivants + 4, octets.constData(), longueur) != 0)
+      return false;
+    GetFlux()->skip(taille);
+    return true;
+  }
+  if (std::memcmp(suivants, &longueur, 4) != 0 || std::memcmp(suivants + 4, octets.constData(), longueur) != 0)
+    return false;
+  AvancerLecture(taille);
   return true;
 }
 
 bool TBinaryFormatter::TesterMarqueurChaine(const QString& chaine) { return TesterMarqueurOctets(EncoderTexte(chaine)); }
 
 bool TBinaryFormatter::TesterMarqueurEntier(int32_t valeur) {
-  const QByteArray suivants = GetFlux()->peek(4);
-  if (suivants.size() != 4 || std::memcmp(suivants.constData(), &valeur, 4) != 0) return false;
-  GetFlux()->skip(4);
+  const char* suivants = RegarderOctets(4);
+  if (!suivants || std::memcmp(suivants, &valeur, 4) != 0) return false;
+  AvancerLecture(4);
   return true;
 }
 

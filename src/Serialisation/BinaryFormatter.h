@@ -33,7 +33,11 @@ struct IBinaryFormatter : IFormatter {
 // Values are appended to a block of the formatter's own and reach the device once per flush: when the block is
 // full, at the end of the outermost section (an object written whole), when anyone asks for the device
 // (GetFlux), and when the formatter goes. A device that holds its bytes in memory (a QBuffer) is read through
-// a cursor over those bytes; any other is read through the device itself, which buffers by blocks.
+// a cursor over those bytes; any other is read by blocks into a second block of the formatter's own, one
+// device call per block, never per value. The bytes read beyond the last value go back to the device when
+// anyone asks for it and when the formatter goes: a random-access device (a file) is put back at the position
+// of the next value, a sequential one (a socket, a pipe) is only looked at (peek) and loses only the bytes
+// read. Whoever reads a sequential device itself meanwhile asks for it first (GetFlux, Synchroniser).
 class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   ORQ_INTERFACES(TBinaryFormatter, TCustomFormateur, IBinaryFormatter)
 
@@ -43,8 +47,8 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   ~TBinaryFormatter() override;
   IBinaryFormatter* CommeIBinaryFormatter() { return this; }
 
-  // Writes the block to the device and puts the device at the formatter's position: whoever takes the device
-  // finds it as though every value had been written or read straight on it.
+  // Writes the block to the device, hands back the bytes read ahead and puts the device at the formatter's
+  // position: whoever takes the device finds it as though every value had been written or read straight on it.
   void Synchroniser();
 
   // Reads the bytes given from their start, as though the device (a QBuffer) held them: they reach the device
@@ -54,6 +58,15 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // Lets the bytes given to DonnerOctetsALire go; False when they had reached the device meanwhile (the
   // device then holds them).
   bool LacherOctetsALire();
+
+  // Starts a message written straight into a byte array of the formatter's own, whose capacity serves from one
+  // message to the next: no block copied, no device reached. Whoever asks for the device (GetFlux,
+  // Synchroniser) ends the message there: its bytes are written to the device at its position.
+  void EcrireDansOctets();
+  bool EcritDansOctets() const { return FSurOctetsEcrits; }
+  // Ends the message begun by EcrireDansOctets and hands out its bytes, shared rather than copied. The next
+  // message writes into the same capacity when they have been let go meanwhile, into a new array otherwise.
+  QByteArray PrendreOctetsEcrits();
 
   // IFormatter is reached through IBinaryFormatter as well: one implementation serves both.
   QIODevice* GetFlux() override {
@@ -114,7 +127,7 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   void DebutSectionEcriture(const QString&) override { ++FSectionsOuvertes; }
   void DebutSectionLecture(const QString&) override {}
   void FinSectionEcriture() override {
-    if (FSectionsOuvertes > 0 && --FSectionsOuvertes == 0) Synchroniser();
+    if (FSectionsOuvertes > 0 && --FSectionsOuvertes == 0 && !FSurOctetsEcrits) Synchroniser();
   }
   void FinSectionLecture() override {}
   void EcrireInterface(IInterface* instance, TypeClasseFormatSerialisation format) override {
@@ -148,7 +161,23 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // The device's bytes when it holds them in memory and can be read; none otherwise.
   const QByteArray* OctetsEnMemoire() const;
   void ViderBloc();
-  // Room for n bytes at the end of the block (flushed first when they do not fit); n at most TailleBloc.
+  // The block read from a device that does not hold its bytes in memory: at least n bytes (n at most
+  // TailleBloc) after the cursor, False when the device has no more (a sequential device: has no more yet).
+  // A device moved by someone else since the last read is followed.
+  bool RemplirBlocLu(int64_t n);
+  // The bytes read ahead go back to the device (see the class); the block is empty after.
+  void RendreBlocLu();
+  // n bytes in a row at the read cursor, which moves past them: in the device's memory or in the block read;
+  // none when n does not fit in the block or a sequential device has not received them yet (the caller reads
+  // them otherwise). A short stream raises the read error.
+  const char* PrendreOctets(int64_t n);
+  // The next n bytes without taking them, when they are there; none otherwise (a short stream, or n larger
+  // than a block).
+  const char* RegarderOctets(int64_t n);
+  void AvancerLecture(int64_t n);
+  QByteArray LireOctetsDeLongueur(int32_t n);
+  // Room for n bytes at the end of the block (flushed first when they do not fit; n at most TailleBloc), or at
+  // the end of the array written (grown when they do not fit).
   char* Reserver(int64_t n);
   // Exactly n bytes, or the write error / the read error.
   void EcrireOctetsBruts(const void* donnees, int64_t n);
@@ -156,8 +185,8 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   template <class T>
   void EcrireBrut(T valeur) {
     // The common case inline: the block is open and has room.
-    if (FUtilise > 0 && FPositionConnue < 0 && FUtilise + int64_t(sizeof(T)) <= TailleBloc) {
-      std::memcpy(FBloc.get() + FUtilise, &valeur, sizeof(T));
+    if (FUtilise > 0 && FPositionConnue < 0 && FUtilise + int64_t(sizeof(T)) <= FCapacite) {
+      std::memcpy(FEcriture + FUtilise, &valeur, sizeof(T));
       FUtilise += sizeof(T);
       return;
     }
@@ -173,14 +202,29 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   static int32_t LongueurEcrite(int64_t n);
 
   std::unique_ptr<char[]> FBloc;
+  // Where values are written: the block, or the array of EcrireDansOctets; its size.
+  char* FEcriture;
+  int64_t FCapacite = TailleBloc;
   int64_t FUtilise = 0;
+  QByteArray FOctetsEcrits;
+  int64_t FCapaciteOctetsEcrits = 256;
+  bool FSurOctetsEcrits = false;
   int32_t FSectionsOuvertes = 0;
   // The device when it is a QBuffer; the read cursor over its bytes, and the device position at which the
   // cursor was last set (a device moved since by someone else is followed).
   QBuffer* FMemoire = nullptr;
+  QIODevice* FFluxLu = nullptr;
   // The bytes given to DonnerOctetsALire while they have not reached the device; the cursor runs over them.
   QByteArray FOctetsDonnes;
   bool FSurOctetsDonnes = false;
   mutable int64_t FCurseur = 0;
   mutable int64_t FPositionConnue = -1;
+  // Any other device: the block read, its cursor and end. Ahead: the device stands after the block (read);
+  // looked at: it stands at the block's start (peek), the bytes before the cursor still to be skipped.
+  enum class TLectureBloc : uint8_t { Aucune, EnAvance, Regardee };
+  TLectureBloc FModeLu = TLectureBloc::Aucune;
+  std::unique_ptr<char[]> FBlocLu;
+  int64_t FLu = 0;
+  int64_t FFinLu = 0;
+  int64_t FPositionApresBloc = -1;
 };

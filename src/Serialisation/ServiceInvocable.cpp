@@ -65,9 +65,9 @@ void DecrireMethode(TInfoMethodeServiceInvocable* methode, const TInfoMethodeTyp
 
 // ---- TFormateurAppel ----
 
-// Two devices, each with its formatter: the one written keeps its capacity from call to call (it is
-// truncated, never freed); the one read is given the bytes of the call, which reach its device only when
-// someone asks for the device.
+// Two devices, each with its formatter: the writer writes each call straight into its byte array, whose capacity
+// serves from call to call, and reaches its device only when someone asks for it; the one read is given the
+// bytes of the call, which reach its device only when someone asks for the device.
 struct TFormateurAppel::TEtat {
   QBuffer Ecriture;
   QBuffer Lecture;
@@ -98,8 +98,12 @@ TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octet
   if (FLecture) {
     formateur->DonnerOctetsALire(*octetsALire);
   } else {
-    etat.Ecriture.buffer().truncate(0);
-    etat.Ecriture.seek(0);
+    // The device holds bytes only when someone asked for it during the last call.
+    if (!etat.Ecriture.buffer().isEmpty()) {
+      etat.Ecriture.buffer().truncate(0);
+      etat.Ecriture.seek(0);
+    }
+    formateur->EcrireDansOctets();
   }
   formateur->SetContexte(contexte);
   FFormateur = formateur->CommeIFormatter();
@@ -127,9 +131,10 @@ TFormateurAppel::TUsage::~TUsage() {
 
 QByteArray TFormateurAppel::TUsage::Octets() const {
   TEtat& etat = *FSource->FEtat;
+  // Shared, not copied: once the receiver lets them go (before the next call, as a rule), the array is the
+  // formatter's own again and the next call writes into its capacity.
+  if (etat.Ecrivain->EcritDansOctets()) return etat.Ecrivain->PrendreOctetsEcrits();
   etat.Ecrivain->Synchroniser();
-  // Shared, not copied: once the receiver lets them go (before the next call, as a rule), the device's array
-  // is its own again and the next call writes into its capacity.
   return etat.Ecriture.data();
 }
 

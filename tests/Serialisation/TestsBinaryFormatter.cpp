@@ -434,4 +434,45 @@ TEST(BinaryFormatterTypes, GenresSansEcritureNommentLeFormateurEtLeGenre) {
   EXPECT_EQ(MessageLeve([&] { flux->Write(&liste, {}, &sansElements); }), "Les éléments d'un tableau de type TArray<Integer> n'ont pas d'informations de type à l'exécution");
 }
 
+
+// A message written straight into the formatter's array has the bytes the device would have received.
+TEST(BinaryFormatterOctetsEcrits, MemesOctetsQueParLeFlux) {
+  const auto ecrire = [](IFormatter* f) {
+    f->EcrireInteger(-2);
+    f->DebutSectionEcriture(QStringLiteral("objet"));
+    f->EcrireChaine(QStringLiteral("libellé"));
+    f->FinSectionEcriture();
+    f->EcrireOctets(QByteArray(100000, 'o'));
+    f->EcrireChaine(QString(100000, QChar(0x00E9)));
+    f->EcrireDouble(1.5);
+  };
+  TFluxEssai attendu;
+  ecrire(attendu.Interface());
+
+  TFluxEssai flux;
+  flux->EcrireDansOctets();
+  ecrire(flux.Interface());
+  ASSERT_TRUE(flux->EcritDansOctets());  // the end of a section does not end the message
+  const QByteArray premier = flux->PrendreOctetsEcrits();
+  EXPECT_EQ(premier, attendu.Octets());
+  EXPECT_TRUE(flux.Octets().isEmpty());  // the device was never reached
+
+  // The first message still held, the second goes to an array of its own.
+  flux->EcrireDansOctets();
+  flux->EcrireInteger(7);
+  EXPECT_EQ(flux->PrendreOctetsEcrits(), Hex("07000000"));
+  EXPECT_EQ(premier, attendu.Octets());
+}
+
+TEST(BinaryFormatterOctetsEcrits, QuiDemandeLeFluxYTrouveLeMessage) {
+  TFluxEssai flux;
+  flux->EcrireDansOctets();
+  flux->EcrireInteger(1);
+  EXPECT_EQ(flux->GetFlux()->size(), 4);
+  EXPECT_FALSE(flux->EcritDansOctets());
+  EXPECT_TRUE(flux->PrendreOctetsEcrits().isEmpty());
+  flux->EcrireInteger(2);
+  EXPECT_EQ(flux.Octets(), Hex("0100000002000000"));
+}
+
 }  // namespace

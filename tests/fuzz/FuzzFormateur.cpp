@@ -1,6 +1,6 @@
 // The binary formatter's reader: the input's first bytes choose a sequence of read operations, the rest is
-// the stream they read, held in memory (random access) or, built with ORQ_FUZZ_SEQUENTIEL, delivered by a
-// device that cannot tell its size.
+// the stream they read, held in memory or in a random-access device, or, built with ORQ_FUZZ_SEQUENTIEL,
+// delivered in pieces by a device that cannot tell its size.
 
 #include "OutilsFuzz.h"
 
@@ -53,13 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   uint8_t operations[16];
   for (int i = 0; i < nombre; ++i) operations[i] = entree.Octet();
 #ifdef ORQ_FUZZ_SEQUENTIEL
-  TFluxSequentielFuzz flux(entree.Reste());
+  // The pieces in which the bytes arrive follow the input's length, so that the seeds keep their layout.
+  TFluxSequentielFuzz flux(entree.Reste(), taille % 3 == 0 ? 4096 : 1 + qint64(taille % 29));
+  QIODevice& appareil = flux;
 #else
-  QBuffer flux;
-  flux.setData(entree.Reste());
-  flux.open(QIODevice::ReadOnly);
+  // Inputs of odd length are read as from a file (through the formatter's blocks), the others from memory.
+  QBuffer memoire;
+  memoire.setData(entree.Reste());
+  memoire.open(QIODevice::ReadOnly);
+  TFluxAleatoireFuzz fichier(memoire.data());
+  QIODevice& appareil = taille % 2 ? static_cast<QIODevice&>(fichier) : memoire;
 #endif
-  const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &flux, false);
+  const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &appareil, false);
   try {
     for (int i = 0; i < nombre; ++i) LireUneValeur(formateur.get(), operations[i]);
   } catch (const Exception&) {

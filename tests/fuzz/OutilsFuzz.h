@@ -32,12 +32,15 @@ class TEntreeFuzz {
 // A device that cannot tell its size, as a socket: bytes arrive in small pieces.
 class TFluxSequentielFuzz : public QIODevice {
  public:
-  explicit TFluxSequentielFuzz(const QByteArray& octets) : FOctets(octets) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+  // Each read gives at most `piece` bytes, as a socket gives what has arrived.
+  explicit TFluxSequentielFuzz(const QByteArray& octets, qint64 piece = 4096) : FOctets(octets), FPiece(piece) {
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
   bool isSequential() const override { return true; }
 
  protected:
   qint64 readData(char* donnees, qint64 taille) override {
-    const qint64 n = std::min<qint64>({taille, FOctets.size() - FLus, 4096});
+    const qint64 n = std::min<qint64>({taille, FOctets.size() - FLus, FPiece});
     if (donnees && n > 0) std::memcpy(donnees, FOctets.constData() + FLus, static_cast<std::size_t>(n));
     FLus += n;
     return n;
@@ -46,7 +49,27 @@ class TFluxSequentielFuzz : public QIODevice {
 
  private:
   QByteArray FOctets;
+  qint64 FPiece;
   qint64 FLus = 0;
+};
+
+// A random-access device that does not hold its bytes in memory for the reader, as a file does.
+class TFluxAleatoireFuzz : public QIODevice {
+ public:
+  explicit TFluxAleatoireFuzz(const QByteArray& octets) : FOctets(octets) { open(QIODevice::ReadOnly); }
+  qint64 size() const override { return FOctets.size(); }
+
+ protected:
+  qint64 readData(char* donnees, qint64 taille) override {
+    const qint64 n = std::min<qint64>(taille, FOctets.size() - pos());
+    if (n <= 0) return 0;
+    std::memcpy(donnees, FOctets.constData() + pos(), static_cast<std::size_t>(n));
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray FOctets;
 };
 
 // ---- The interface of the dispatcher and proxy targets ----
