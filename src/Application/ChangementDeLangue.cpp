@@ -4,6 +4,7 @@
 #include "Application/MagasinRegistre.h"
 #include "Application/QzPath.h"
 #include "Application/Version.h"
+#include "Plateforme/ComparaisonTextes.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Exceptions.h"
 #include "Texte/GestionIcu.h"
@@ -275,9 +276,9 @@ void TChangementDeLangue::ConstruireDefinitionsLangues(const TypeListeLangues& A
     d.Description = PremiereMajuscule(d.SeuleLangueDeCetteLangueNeutre ? NomNatifLangue(d.IdLangue)
                                                                         : NomNatifAffichageLocale(d.IdLangue));
   }
-  std::stable_sort(definitions.begin(), definitions.end(), [](const auto& a, const auto& b) {
-    return QString::localeAwareCompare(a.Description, b.Description) < 0;
-  });
+  // The locale's case-sensitive comparison of the platform (ICU when the option is on).
+  std::stable_sort(definitions.begin(), definitions.end(),
+                   [](const auto& a, const auto& b) { return AnsiCompareStr(a.Description, b.Description) < 0; });
   FDefinitionsLangues = definitions;
 }
 
