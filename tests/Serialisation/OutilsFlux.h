@@ -45,7 +45,8 @@ class TFluxSequentiel : public QIODevice {
  protected:
   qint64 readData(char* donnees, qint64 taille) override {
     const qint64 n = std::min<qint64>(taille, FOctets.size() - FLus);
-    std::memcpy(donnees, FOctets.constData() + FLus, n);
+    // Qt asks with no buffer to skip bytes, or with none and no size to poll the device.
+    if (donnees && n > 0) std::memcpy(donnees, FOctets.constData() + FLus, static_cast<std::size_t>(n));
     FLus += n;
     return n;
   }

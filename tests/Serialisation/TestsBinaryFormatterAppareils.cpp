@@ -28,7 +28,7 @@ class TFluxParMorceaux : public QIODevice {
   qint64 readData(char* donnees, qint64 taille) override {
     const qint64 limite = FLectures == 0 ? FPremier : FPiece;
     const qint64 n = std::min<qint64>({taille, FOctets.size() - FLus, limite});
-    if (n > 0) std::memcpy(donnees, FOctets.constData() + FLus, static_cast<std::size_t>(n));
+    if (donnees && n > 0) std::memcpy(donnees, FOctets.constData() + FLus, static_cast<std::size_t>(n));
     ++FLectures;
     FLus += n;
     return n;
@@ -54,7 +54,7 @@ class TFluxAleatoireCompte : public QIODevice {
   qint64 readData(char* donnees, qint64 taille) override {
     ++FLectures;
     const qint64 n = std::min<qint64>(taille, FOctets.size() - pos());
-    if (n > 0) std::memcpy(donnees, FOctets.constData() + pos(), static_cast<std::size_t>(n));
+    if (donnees && n > 0) std::memcpy(donnees, FOctets.constData() + pos(), static_cast<std::size_t>(n));
     return std::max<qint64>(n, 0);
   }
   qint64 writeData(const char*, qint64) override { return -1; }

@@ -63,7 +63,7 @@ class TFluxAleatoireFuzz : public QIODevice {
   qint64 readData(char* donnees, qint64 taille) override {
     const qint64 n = std::min<qint64>(taille, FOctets.size() - pos());
     if (n <= 0) return 0;
-    std::memcpy(donnees, FOctets.constData() + pos(), static_cast<std::size_t>(n));
+    if (donnees) std::memcpy(donnees, FOctets.constData() + pos(), static_cast<std::size_t>(n));
     return n;
   }
   qint64 writeData(const char*, qint64) override { return -1; }
