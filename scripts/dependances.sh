@@ -6,7 +6,7 @@ PAQUETS=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-qpa-plugins
   libxml2-dev libxml2-utils libxmlsec1-dev libssl-dev libicu-dev zlib1g-dev
-  libcurl4-openssl-dev libproxy-dev libasio-dev libzip-dev zip unzip
+  libcurl4-openssl-dev libproxy-dev libpacparser-dev libasio-dev libzip-dev zip unzip
   libhunspell-dev hunspell-fr libqrencode-dev libsystemd-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev libabsl-dev libsqlite3-dev
   fonts-liberation2 xvfb

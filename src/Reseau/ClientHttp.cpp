@@ -4,6 +4,7 @@
 #include "Reseau/ExceptionWinhttp.h"
 #include "Reseau/OffuscationMemoire.h"
 #include "Reseau/ProxiesHttp.h"
+#include "Reseau/ProxySysteme.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -46,16 +47,6 @@ std::atomic<int64_t> TailleMaxReponseEnVigueur{int64_t{256} * 1024 * 1024};
 void InitialiserCurl() {
   static std::once_flag fait;
   std::call_once(fait, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::mutex& VerrouProxyParDefaut() {
-  static auto* verrou = new std::mutex;
-  return *verrou;
-}
-
-TypeInfoProxyHttp& ProxyParDefaut() {
-  static auto* valeur = new TypeInfoProxyHttp{GenresConfigProxy::SansProxy, QString(), QString()};
-  return *valeur;
 }
 
 // The header lines of a raw block (the status line first), CR LF or LF separated, folded lines joined.
@@ -121,11 +112,15 @@ bool ServeurSansProxy(const QString& nomServeur, const QString& pasDeProxyPour) 
   return false;
 }
 
-QString ProxyDesReglages(const TypeInfoProxyHttp& reglages, const QString& nomServeur, bool https) {
+QString ProxyDesReglages(const TypeInfoProxyHttp& reglages, const QString& nomServeur, uint16_t port, bool https) {
   TypeInfoProxyHttp info = reglages;
-  if (info.GenreConfig == GenresConfigProxy::ParDefaut || info.GenreConfig == GenresConfigProxy::Automatique) {
-    info = TypeInfoProxyHttp::GetConfigProxyParDefaut();
+  if (info.GenreConfig == GenresConfigProxy::Automatique) {
+    // The system's automatic settings answer for the very address (an automatic configuration included).
+    QString hote = nomServeur.contains(QLatin1Char(':')) ? QLatin1Char('[') + nomServeur + QLatin1Char(']') : nomServeur;
+    return TProxySysteme::ProxyPour((https ? QStringLiteral("https://") : QStringLiteral("http://")) + hote +
+                                    QLatin1Char(':') + QString::number(port) + QLatin1Char('/'));
   }
+  if (info.GenreConfig == GenresConfigProxy::ParDefaut) info = TypeInfoProxyHttp::GetConfigProxyParDefaut();
   if (info.GenreConfig != GenresConfigProxy::ProxyNomme) return {};
   if (ServeurSansProxy(nomServeur, info.PasDeProxyPour)) return {};
   return ChercherProxyHttp(ChaineVersListeProxiesHttp(info.ServeurProxy),
@@ -150,16 +145,6 @@ const char* NomApi(int numero) {
 int64_t TReglagesClientHttp::TailleMaxReponse() { return TailleMaxReponseEnVigueur.load(); }
 
 void TReglagesClientHttp::DefinirTailleMaxReponse(int64_t octets) { TailleMaxReponseEnVigueur.store(octets); }
-
-TypeInfoProxyHttp TypeInfoProxyHttp::GetConfigProxyParDefaut() {
-  std::lock_guard verrou(VerrouProxyParDefaut());
-  return ProxyParDefaut();
-}
-
-void TypeInfoProxyHttp::SetConfigProxyParDefaut(const TypeInfoProxyHttp& infoProxy) {
-  std::lock_guard verrou(VerrouProxyParDefaut());
-  ProxyParDefaut() = infoProxy;
-}
 
 TypeInfoAuthHttp TypeInfoAuthHttp::Dupliquer() const {
   TypeInfoAuthHttp copie;
@@ -523,7 +508,7 @@ TRequeteHttp::TRequeteHttp(TClientHttp& client, const IPtr<IAttente>& attente, c
     // environment chooses one.
     QString proxy;
     if (!session.TryGetProxy(serveur, FClient.PortTcp(), https, FAttente, proxy)) {
-      proxy = ProxyDesReglages(info.InfoProxy, serveur, https);
+      proxy = ProxyDesReglages(info.InfoProxy, serveur, FClient.PortTcp(), https);
     }
     FProxy = proxy.trimmed();
     QString adresseProxy = FProxy;

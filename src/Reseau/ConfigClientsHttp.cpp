@@ -5,6 +5,7 @@
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Rognage.h"
 #include "Reseau/ProxiesHttp.h"
+#include "Reseau/ProxySysteme.h"
 #include "Texte/XMLUtils.h"
 
 #include <QRegularExpression>
@@ -12,15 +13,6 @@
 namespace {
 
 constexpr char16_t CleMotsDePasseProxies[] = u"ClientsHttp\\MotsDePasseProxies";
-
-QString CopieProfonde(const QString& texte) { return QString(texte.constData(), texte.size()); }
-
-QStringList CopieProfonde(const QStringList& liste) {
-  QStringList copie;
-  copie.reserve(liste.size());
-  for (const QString& texte : liste) copie.append(CopieProfonde(texte));
-  return copie;
-}
 
 // The texts of all the elements the path selects, in document order.
 QStringList TextesElements(TNoeudXml noeud, QStringView xpath) {
@@ -378,15 +370,7 @@ bool TypeConfigClientsHttp::EcrireXml(TNoeudXml racine) const {
 
 namespace {
 TypeInfoProxyHttp InfoProxyDepuis(const QString& proxyHttp, const QString& proxyHttps, const QStringList& exceptions) {
-  TypeInfoProxyHttp info;
-  if (proxyHttp.isEmpty() && proxyHttps.isEmpty()) {
-    info.GenreConfig = GenresConfigProxy::SansProxy;
-    return info;
-  }
-  info.GenreConfig = GenresConfigProxy::ProxyNomme;
-  info.ServeurProxy = ListeProxiesHttpVersChaine(ListeProxiesHttpDepuisHttpEtHttps(proxyHttp, proxyHttps));
-  info.PasDeProxyPour = exceptions.join(QLatin1Char(';'));
-  return info;
+  return InfoProxyHttpDepuis(proxyHttp, proxyHttps, exceptions.join(QLatin1Char(';')));
 }
 }  // namespace
 

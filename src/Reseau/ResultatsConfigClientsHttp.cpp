@@ -2,9 +2,6 @@
 
 #include "Plateforme/ComparaisonTextes.h"
 
-namespace {
-
-// A text holding its own characters, so that a copy handed to another thread shares nothing.
 QString CopieProfonde(const QString& texte) { return QString(texte.constData(), texte.size()); }
 
 QStringList CopieProfonde(const QStringList& liste) {
@@ -13,8 +10,6 @@ QStringList CopieProfonde(const QStringList& liste) {
   for (const QString& texte : liste) copie.append(CopieProfonde(texte));
   return copie;
 }
-
-}  // namespace
 
 TypeDemandeAuthProxy TypeDemandeAuthProxy::Dupliquer() const { return {CopieProfonde(Proxy), SchemaRetenu}; }
 

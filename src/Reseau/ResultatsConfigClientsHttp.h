@@ -12,6 +12,10 @@
 #include <QStringList>
 #include <cstdint>
 
+// A text (a list) holding its own characters, so that a copy handed to another thread shares nothing.
+QString CopieProfonde(const QString& texte);
+QStringList CopieProfonde(const QStringList& liste);
+
 // Which proxy configuration is in force; stored by name.
 enum TypeGenreConfigProxyClientsHttp : uint8_t {
   gcpConfigSysteme,  // the system's default proxy configuration

@@ -322,6 +322,25 @@ void GrainesHttp() {
   for (const QByteArray& g : graines) Ecrire("http", n++, g);
 }
 
+// The HTTP client configuration's section, a Firefox prefs.js and automatic-configuration answers (see
+// FuzzConfigClientsHttp.cpp).
+void GrainesConfigClientsHttp() {
+  const QByteArray graines[] = {
+      Octet(0) + "<ROOT VERSION=\"1\"><Version1><UtiliserVersionsTLSDuSysteme>true</UtiliserVersionsTLSDuSysteme>"
+                 "<GenreConfigProxy>gcpConfigTalmeo</GenreConfigProxy><ProxyHttpTalmeo>p:1</ProxyHttpTalmeo>"
+                 "<ExceptionsProxiesTalmeo><Exception>&lt;local&gt;</Exception></ExceptionsProxiesTalmeo>"
+                 "<ProxiesConnus><Proxy>p:1</Proxy><Proxy>Q:2</Proxy></ProxiesConnus><UrlTest><Url>https://a/</Url>"
+                 "</UrlTest><InfoAuthProxies><InfoAuthProxy Proxy=\"p:1\"><Schema>8</Schema><Identifiant>00</Identifiant>"
+                 "</InfoAuthProxy></InfoAuthProxies></Version1></ROOT>",
+      Octet(1) + "user_pref(\"network.proxy.autoconfig_url\", \"http://pac/p.pac\");\n"
+                 "user_pref(\"network.proxy.http\", \"h\");\nuser_pref(\"network.proxy.http_port\", 3128);\n"
+                 "user_pref(\"network.proxy.no_proxies_on\", \"localhost, .intra\");\n"
+                 "user_pref(\"network.proxy.ssl\", \"s\");\nuser_pref(\"network.proxy.ssl_port\", 3129);\n",
+      Octet(2) + "PROXY a:1; PROXY b:2; DIRECT", Octet(2) + "SOCKS5 s:1080; HTTPS c:443"};
+  int n = 0;
+  for (const QByteArray& g : graines) Ecrire("config_clients_http", n++, g);
+}
+
 // A certificate with its key as PKCS#12 under "secret", and the certificate alone in DER and in PEM
 // (see FuzzCertificats.cpp).
 void GrainesCertificats() {
@@ -493,6 +512,7 @@ int main(int argc, char** argv) {
   GrainesTextesRiches();
   GrainesAdministration();
   GrainesHttp();
+  GrainesConfigClientsHttp();
   GrainesApplication(gRacine);
   return 0;
 }

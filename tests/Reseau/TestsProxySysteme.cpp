@@ -1,0 +1,153 @@
+#include "Application/MagasinRegistre.h"
+#include "Reseau/ClientHttp.h"
+#include "Reseau/EvaluateurPac.h"
+#include "Reseau/ExceptionWinhttp.h"
+#include "Reseau/ProxySysteme.h"
+#include "support/MessageLeve.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The registry store in a folder of the test, and the system's answers given by the test.
+class ProxySysteme : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDossier.isValid());
+    TMagasinRegistre::DefinirFichiers(FDossier.filePath("machine.json"), FDossier.filePath("utilisateur.json"));
+    FSourceAvant = TProxySysteme::DefinirSource([this](const QString& url) {
+      FUrlsDemandees.append(url);
+      return url.startsWith(u"https"_s) ? FReponseHttps : FReponseHttp;
+    });
+  }
+  void TearDown() override {
+    TProxySysteme::DefinirSource(FSourceAvant);
+    TMagasinRegistre::DefinirFichiers({}, {});
+  }
+
+  QString ProxyDeLaRequete(uint32_t genre, const QString& serveur, uint16_t port, bool https) {
+    TypeInfoCreationSessionClientsHttp info;
+    info.InfoProxy.GenreConfig = genre;
+    TSessionClientsHttp session(info);
+    TClientHttp client(session, serveur, port);
+    TRequeteHttp requete(client, CreerInterface<TAttenteBloquante>(), u"GET"_s, u"/"_s, https, false, QString());
+    return requete.Proxy();
+  }
+
+  QTemporaryDir FDossier;
+  TProxySysteme::TSource FSourceAvant;
+  QStringList FReponseHttp{u"direct://"_s};
+  QStringList FReponseHttps{u"direct://"_s};
+  QStringList FUrlsDemandees;
+};
+
+TEST_F(ProxySysteme, ParDefautLesReglagesDuSystemeTantQueRienNEstEnregistre) {
+  EXPECT_EQ(TypeInfoProxyHttp::GetConfigProxyParDefaut().GenreConfig, GenresConfigProxy::SansProxy);
+  FReponseHttp = {u"socks://s:1080"_s, u"http://p:3128"_s};
+  const TypeInfoProxyHttp info = TypeInfoProxyHttp::GetConfigProxyParDefaut();
+  EXPECT_EQ(info.GenreConfig, GenresConfigProxy::ProxyNomme);
+  EXPECT_EQ(info.ServeurProxy, u"http=p:3128"_s);
+  EXPECT_EQ(ProxyDeLaRequete(GenresConfigProxy::ParDefaut, u"x.fr"_s, 80, false), u"p:3128"_s);
+  EXPECT_EQ(ProxyDeLaRequete(GenresConfigProxy::ParDefaut, u"x.fr"_s, 443, true), QString());
+}
+
+TEST_F(ProxySysteme, ReglageEnregistreDansLaRucheMachine) {
+  FReponseHttp = {u"http://systeme:1"_s};
+  TypeInfoProxyHttp::SetConfigProxyParDefaut({GenresConfigProxy::ProxyNomme, u"http=p:1;https=q:2"_s, u"<local>"_s});
+  EXPECT_EQ(TypeInfoProxyHttp::GetConfigProxyParDefaut(),
+            (TypeInfoProxyHttp{GenresConfigProxy::ProxyNomme, u"http=p:1;https=q:2"_s, u"<local>"_s}));
+  QFile f(FDossier.filePath("machine.json"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().contains("http=p:1;https=q:2"));
+  EXPECT_EQ(ProxyDeLaRequete(GenresConfigProxy::ParDefaut, u"x.fr"_s, 443, true), u"q:2"_s);
+  EXPECT_EQ(ProxyDeLaRequete(GenresConfigProxy::ParDefaut, u"intranet"_s, 80, false), QString());
+
+  // "No proxy" is a setting too: the system's answer no longer counts.
+  TypeInfoProxyHttp::SetConfigProxyParDefaut({GenresConfigProxy::SansProxy, u"ignore:1"_s, u"x"_s});
+  EXPECT_EQ(TypeInfoProxyHttp::GetConfigProxyParDefaut(),
+            (TypeInfoProxyHttp{GenresConfigProxy::SansProxy, QString(), QString()}));
+}
+
+TEST_F(ProxySysteme, RucheIllisibleLeveLErreurDeLAppel) {
+  // The hive's folder is a file: nothing can be written there.
+  QFile bloqueur(FDossier.filePath("bloqueur"));
+  ASSERT_TRUE(bloqueur.open(QIODevice::WriteOnly));
+  bloqueur.close();
+  TMagasinRegistre::DefinirFichiers(FDossier.filePath("bloqueur/machine.json"), FDossier.filePath("u.json"));
+  const QString message = MessageLeve<EExceptionWinhttp>(
+      [] { TypeInfoProxyHttp::SetConfigProxyParDefaut({GenresConfigProxy::ProxyNomme, u"p:1"_s, {}}); });
+  EXPECT_TRUE(message.contains(u"WinHttpSetDefaultProxyConfiguration"_s)) << message.toStdString();
+}
+
+TEST_F(ProxySysteme, ProxyAutomatiqueDemandeAuSystemePourLAdresse) {
+  FReponseHttp = {u"http://auto:8080"_s, u"direct://"_s};
+  EXPECT_EQ(ProxyDeLaRequete(GenresConfigProxy::Automatique, u"x.fr"_s, 8081, false), u"auto:8080"_s);
+  EXPECT_EQ(FUrlsDemandees.last(), u"http://x.fr:8081/"_s);
+  EXPECT_EQ(ProxyDeLaRequete(GenresConfigProxy::Automatique, u"::1"_s, 443, true), QString());
+  EXPECT_EQ(FUrlsDemandees.last(), u"https://[::1]:443/"_s);
+}
+
+struct CasReponsePac {
+  const char16_t* reponse;
+  bool reconnue;
+  const char16_t* proxies;
+};
+
+TEST(EvaluateurPac, LectureDesReponses) {
+  const CasReponsePac cas[] = {
+      {u"PROXY a:1; PROXY b:2", true, u"a:1;b:2"},
+      {u"DIRECT", true, u""},
+      {u"PROXY a:1; DIRECT; PROXY b:2", true, u"a:1"},
+      {u"  proxy   a:1 ;;SOCKS s:1; HTTPS c:3", true, u"a:1;c:3"},
+      {u"SOCKS5 s:1", true, u""},
+      {u"PROXY http://x/;PROXY a=b:1; PROXY", true, u""},
+      {u"", false, u""},
+      {u"n'importe quoi", false, u""},
+  };
+  for (const CasReponsePac& c : cas) {
+    QString proxies = u"x"_s;
+    EXPECT_EQ(TEvaluateurPac::LireReponse(QString::fromUtf16(c.reponse), proxies), c.reconnue)
+        << QString::fromUtf16(c.reponse).toStdString();
+    EXPECT_EQ(proxies, QString::fromUtf16(c.proxies)) << QString::fromUtf16(c.reponse).toStdString();
+  }
+}
+
+TEST(EvaluateurPac, ScriptEvalueDansSonProcessus) {
+  const TResultatPac deux = TEvaluateurPac::Evaluer(
+      "function FindProxyForURL(url, host) { return host == 'a.fr' ? 'PROXY p:1; PROXY q:2' : 'DIRECT'; }",
+      u"http://a.fr/x"_s);
+  EXPECT_TRUE(deux.Succes) << deux.Erreur.toStdString();
+  EXPECT_EQ(deux.Proxies, u"p:1;q:2"_s);
+  const TResultatPac direct = TEvaluateurPac::Evaluer(
+      "function FindProxyForURL(url, host) { return isPlainHostName(host) ? 'PROXY p:1' : 'DIRECT'; }",
+      u"http://b.fr/"_s);
+  EXPECT_TRUE(direct.Succes);
+  EXPECT_EQ(direct.Proxies, QString());
+
+  const TResultatPac leve =
+      TEvaluateurPac::Evaluer("function FindProxyForURL(url, host) { throw 'non'; }", u"http://a.fr/"_s);
+  EXPECT_FALSE(leve.Succes);
+  EXPECT_TRUE(leve.Erreur.startsWith(u"Le script de configuration automatique a échoué : "_s)) << leve.Erreur.toStdString();
+  const TResultatPac syntaxe = TEvaluateurPac::Evaluer("function (", u"http://a.fr/"_s);
+  EXPECT_FALSE(syntaxe.Succes);
+}
+
+TEST(EvaluateurPac, ScriptQuiBoucleArreteOuAnnule) {
+  const QByteArray boucle = "function FindProxyForURL(url, host) { for (;;) {} }";
+  const TResultatPac delai = TEvaluateurPac::Evaluer(boucle, u"http://a.fr/"_s, 1);
+  EXPECT_FALSE(delai.Succes);
+  EXPECT_EQ(delai.Erreur, u"Le script de configuration automatique n'a pas répondu dans les 1 ms permises."_s);
+
+  std::atomic<bool> annuler{true};
+  const TResultatPac annule = TEvaluateurPac::Evaluer(boucle, u"http://a.fr/"_s, 60000, &annuler);
+  EXPECT_FALSE(annule.Succes);
+  EXPECT_EQ(annule.Erreur, u"L'évaluation du script de configuration automatique a été annulée."_s);
+}
+
+}  // namespace

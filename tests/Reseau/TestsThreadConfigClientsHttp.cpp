@@ -1,0 +1,287 @@
+#include "Application/MagasinRegistre.h"
+#include "Reseau/EvaluateurPac.h"
+#include "Reseau/ProxySysteme.h"
+#include "Reseau/ThreadConfigClientsHttp.h"
+#include "Reseau/TraitementAutoProxy.h"
+#include "ServeurHttpEssai.h"
+#include "support/MessageLeve.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Ends a wait once a test's condition holds; checked every few milliseconds.
+class TConditionEssai : public TObjetInterfacable, public IConditionFinDAttente {
+  ORQ_INTERFACES(TConditionEssai, TObjetInterfacable, IConditionFinDAttente)
+
+ public:
+  explicit TConditionEssai(std::function<bool()> test)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FTest(std::move(test)) {}
+  bool AttenteTerminee(bool, bool) override { return FTest(); }
+
+ private:
+  std::function<bool()> FTest;
+};
+
+// The configuration thread over a folder of the test, with the system's proxy and the user's stores of the test.
+class ThreadConfigClientsHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDossier.isValid());
+    TMagasinRegistre::DefinirFichiers(FDossier.filePath("machine.json"), FDossier.filePath("utilisateur.json"));
+    FSourceAvant = TProxySysteme::DefinirSource([](const QString&) { return QStringList{u"direct://"_s}; });
+    TTraitementRechercheParamProxyNavigateurs::DefinirDossierProfilsFirefox(FDossier.filePath("firefox/"));
+    FDetecteurAvant = TReglagesDecouverteProxy::DefinirDetecteurWpad([this](uint32_t cible) {
+      return cible == 2 ? FUrlWpad : QString();
+    });
+  }
+  void TearDown() override {
+    FThread.reset();
+    TReglagesDecouverteProxy::DefinirDetecteurWpad(FDetecteurAvant);
+    TReglagesDecouverteProxy::DefinirDelaiEvaluation(TEvaluateurPac::DelaiParDefaut);
+    TTraitementRechercheParamProxyNavigateurs::DefinirDossierProfilsFirefox({});
+    TProxySysteme::DefinirSource(FSourceAvant);
+    TMagasinRegistre::DefinirFichiers({}, {});
+  }
+
+  void Demarrer() {
+    FThread = CreerUnique<TThreadConfigClientsHttp>(FDossier.path() + u"/config"_s, u"AgentEssai/1.0"_s);
+    FThread->Start();
+    FThread->AttendreFinInitialisation();
+  }
+  TypeConfigClientsHttp Copie() {
+    TypeConfigClientsHttp copie;
+    FThread->VerifierChangementConfig(copie, false);
+    return copie;
+  }
+  // Until the test holds, or the thread has ended (the test then fails on what it finds).
+  void Attendre(std::function<bool()> test) {
+    int essais = 0;
+    FAttente->Attendre(CreerInterface<TConditionEssai>([&] { return test() || FThread->Finished() || ++essais > 1000; }), 10);
+    ASSERT_FALSE(FThread->Finished());
+    ASSERT_LE(essais, 1000) << ContenuFichier().constData();
+  }
+  void AttendreTraitement(const IPtr<ITraitementConfigClientsHttp>& traitement) {
+    FThread->AjouterTraitement(traitement);
+    FAttente->Attendre(CreerInterface<TConditionFinDAttenteTraitementConfigClientsHttp>(FThread.get(), traitement), 0);
+  }
+  QByteArray ContenuFichier() {
+    QFile f(FThread->Fichier());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  QTemporaryDir FDossier;
+  TProxySysteme::TSource FSourceAvant;
+  TReglagesDecouverteProxy::TDetecteurWpad FDetecteurAvant;
+  QString FUrlWpad;
+  std::unique_ptr<TThreadConfigClientsHttp> FThread;
+  IPtr<TAttenteBloquante> FAttente{CreerInterface<TAttenteBloquante>()};
+};
+
+TEST_F(ThreadConfigClientsHttp, ChangementsContreLaCopieDeLAppelant) {
+  Demarrer();
+  TypeConfigClientsHttp c1 = Copie();
+  TypeConfigClientsHttp c2 = c1;
+  EXPECT_EQ(c1.UserAgent(), u"AgentEssai/1.0"_s);
+  EXPECT_TRUE(c1.TabExceptionsProxiesConnues().contains(u"<local>"_s));
+  EXPECT_EQ(c1.TabUrlTest().size(), 2);
+
+  EXPECT_TRUE(FThread->SetProxyHttpTalmeo(u"p:1"_s, c1));
+  EXPECT_EQ(c1.ProxyHttpTalmeo(), u"p:1"_s);
+  // The second copy is stale: refreshed, its change is not made.
+  EXPECT_TRUE(FThread->SetProxyHttpsTalmeo(u"q:2"_s, c2));
+  EXPECT_EQ(c2.ProxyHttpTalmeo(), u"p:1"_s);
+  EXPECT_TRUE(c2.ProxyHttpsTalmeo().isEmpty());
+  // The same value again changes nothing.
+  EXPECT_FALSE(FThread->SetProxyHttpTalmeo(u"p:1"_s, c2));
+  EXPECT_EQ(MessageLeve<Exception>([&] { FThread->AjouterProxyConnu(u"http://p:1"_s, c2); }),
+            u"Un nom de serveur ne doit pas contenir le caractère \"/\""_s);
+  EXPECT_EQ(MessageLeve<Exception>([&] { FThread->RenommerExceptionProxiesConnue(u"a"_s, u"a/b"_s, c2); }),
+            u"Un nom de serveur ne doit pas contenir le caractère \"/\""_s);
+
+  // Credentials stay in the thread's copy.
+  TypeInfoAuthHttp info;
+  info.Schema = SchemasAuthHttp::Basic;
+  info.Identifiant = TypeLoginOffusque::Create(u"u"_s);
+  info.MotDePasse = TypeMotDePasseOffusque::Create(u"secret"_s);
+  FThread->SetInfoAuthProxy(u"p:1"_s, info);
+  EXPECT_EQ(FThread->GetTabProxiesAvecInfoAuth(), QStringList{u"p:1"_s});
+  EXPECT_TRUE(FThread->VerifierChangementConfig(c2, false));
+  EXPECT_TRUE(c2.GetTabProxiesAvecInfoAuth().isEmpty());
+
+  // Stopping writes what is pending; the password is not in the shared file.
+  FThread->DemanderArret();
+  FThread->WaitFor();
+  const QByteArray fichier = ContenuFichier();
+  EXPECT_TRUE(fichier.contains("<ProxyHttpTalmeo>p:1</ProxyHttpTalmeo>")) << fichier.constData();
+  EXPECT_TRUE(fichier.contains("InfoAuthProxy Proxy=\"p:1\""));
+  EXPECT_FALSE(fichier.contains("MotDePasse"));
+}
+
+TEST_F(ThreadConfigClientsHttp, FichierModifieParUnAutreProcessusEstRelu) {
+  QDir().mkpath(FDossier.filePath("config"));
+  {
+    QFile f(FDossier.filePath("config/ConfigClientsHttp.xcfg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"1\"><Version1>"
+            "<ProxiesConnus><Proxy>a/b:1</Proxy><Proxy>ok:1</Proxy></ProxiesConnus></Version1></ROOT>");
+  }
+  Demarrer();
+  // A name with "/" found in the file is removed at load.
+  EXPECT_EQ(Copie().TabProxiesConnus(), QStringList{u"ok:1"_s});
+  // That removal is written back; another process edits the file afterwards.
+  Attendre([&] { return !ContenuFichier().contains("a/b:1"); });
+
+  QFile f(FThread->Fichier());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ROOT VERSION=\"1\"><Version1>"
+          "<GenreConfigProxy>gcpWpad</GenreConfigProxy></Version1></ROOT>");
+  f.close();
+  TypeConfigClientsHttp copie = Copie();
+  Attendre([&] {
+    FThread->VerifierChangementConfig(copie, false);
+    return copie.GenreConfigProxy() == gcpWpad;
+  });
+  EXPECT_EQ(copie.GenreConfigProxy(), gcpWpad);
+}
+
+TEST_F(ThreadConfigClientsHttp, ScriptDeConfigurationAutomatiqueADeuxProxies) {
+  TServeurHttpEssai serveur([](const TRequeteRecueEssai& requete, TReponseEssai& reponse) {
+    if (requete.Chemin == "/boucle.pac") {
+      reponse.Corps = "function FindProxyForURL(url, host) { for (;;) {} }";
+    } else if (requete.Chemin == "/p.pac") {
+      reponse.Corps = "function FindProxyForURL(url, host) { return 'PROXY p1:8080; PROXY p2:8081; DIRECT'; }";
+    } else {
+      reponse.Statut = 404;
+      reponse.Texte = "Not Found";
+    }
+  });
+  Demarrer();
+  const QString base = u"http://127.0.0.1:"_s + QString::number(serveur.Port());
+  const IPtr<TTraitementAutoProxy> t =
+      CreerInterface<TTraitementAutoProxy>(FAttente, FThread.get(), u"AgentEssai/1.0"_s, base + u"/p.pac"_s,
+                                           u"http://a.fr/"_s);
+  AttendreTraitement(IPtr<ITraitementConfigClientsHttp>(static_cast<ITraitementAutoProxy*>(t.get())));
+  EXPECT_TRUE(t->GetSucces()) << t->GetTraces().toStdString();
+  EXPECT_EQ(t->GetProxy(), u"p1:8080"_s);
+  EXPECT_TRUE(t->GetTraces().contains(u"Serveurs proxy obtenus : p1:8080;p2:8081\r\n"_s));
+  const TypeConfigClientsHttp copie = Copie();
+  EXPECT_TRUE(copie.TabProxiesConnus().contains(u"p1:8080"_s));
+  EXPECT_TRUE(copie.TabProxiesConnus().contains(u"p2:8081"_s));
+  // The script was fetched without credentials.
+  EXPECT_TRUE(serveur.Requetes().first().Entete("Authorization").isNull());
+
+  // A missing script: a failure told in the traces, no proxy.
+  const IPtr<TTraitementAutoProxy> absent = TTraitementAutoProxy::CreateCompUrl(
+      FAttente, FThread.get(), u"AgentEssai/1.0"_s, base + u"/absent.pac"_s, u"a.fr"_s, 443, true);
+  AttendreTraitement(IPtr<ITraitementConfigClientsHttp>(static_cast<ITraitementAutoProxy*>(absent.get())));
+  EXPECT_FALSE(absent->GetSucces());
+  EXPECT_TRUE(absent->GetProxy().isEmpty());
+  EXPECT_EQ(absent->GetUrl(), u"https://a.fr"_s);
+  EXPECT_TRUE(absent->GetTraces().contains(u"404"_s)) << absent->GetTraces().toStdString();
+
+  // A script that loops: stopping the thread cancels it.
+  const IPtr<TTraitementAutoProxy> boucle = CreerInterface<TTraitementAutoProxy>(
+      IPtr<IReveilThread>(), FThread.get(), u"AgentEssai/1.0"_s, base + u"/boucle.pac"_s, u"http://a.fr/"_s);
+  FThread->AjouterTraitement(IPtr<ITraitementConfigClientsHttp>(static_cast<ITraitementAutoProxy*>(boucle.get())));
+  FThread.reset();
+  EXPECT_TRUE(boucle->EstAcheve());
+  EXPECT_FALSE(boucle->GetSucces());
+  // Cancelled while its script was fetched or run.
+  EXPECT_TRUE(boucle->GetTraces().contains(u"annulée"_s) || boucle->GetTraces().contains(u"interrompue"_s))
+      << boucle->GetTraces().toStdString();
+}
+
+TEST_F(ThreadConfigClientsHttp, WpadEtReglagesDesNavigateurs) {
+  FUrlWpad = u"http://wpad.exemple.fr/wpad.dat"_s;
+  QDir().mkpath(FDossier.filePath("firefox/abc.default"));
+  QFile prefs(FDossier.filePath("firefox/abc.default/prefs.js"));
+  ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+  prefs.write("user_pref(\"network.proxy.autoconfig_url\", \"http://pac.fr/p.pac\");\n"
+              "user_pref(\"network.proxy.http\", \"ff\");\n"
+              "user_pref(\"network.proxy.no_proxies_on\", \"a.fr, b.fr\");\n"
+              "user_pref(\"network.proxy.ssl\", \"fs\");\nuser_pref(\"network.proxy.ssl_port\", 3129);\n");
+  prefs.close();
+  Demarrer();
+  AttendreTraitement(CreerInterface<TTraitementWpad>(FAttente, FThread.get(), 2));
+  EXPECT_EQ(Copie().UrlConfigProxies(), FUrlWpad);
+  FUrlWpad = u"http://wpad.autre.fr/wpad.dat"_s;
+  AttendreTraitement(CreerInterface<TTraitementWpad>(FAttente, FThread.get(), 2));
+  TypeConfigClientsHttp copie = Copie();
+  EXPECT_EQ(copie.UrlConfigProxies(), u"http://wpad.exemple.fr/wpad.dat"_s);
+  EXPECT_TRUE(copie.TabUrlConfigProxiesConnues().contains(FUrlWpad));
+
+  const IPtr<TTraitementRechercheParamProxyNavigateurs> navigateurs =
+      CreerInterface<TTraitementRechercheParamProxyNavigateurs>();
+  FThread->AjouterTraitement(navigateurs);
+  Attendre([&] { return navigateurs->EstAcheve(); });
+  copie = Copie();
+  EXPECT_TRUE(copie.TabUrlConfigProxiesConnues().contains(u"http://pac.fr/p.pac"_s));
+  EXPECT_TRUE(copie.TabProxiesConnus().contains(u"fs:3129"_s));
+  EXPECT_FALSE(copie.TabProxiesConnus().filter(u"ff"_s).size());  // an HTTP proxy without a port adds none
+  EXPECT_TRUE(copie.TabExceptionsProxiesConnues().contains(u"b.fr"_s));
+}
+
+struct CasPrefs {
+  const char* texte;
+  QStringList proxies;
+  QStringList exceptions;
+  QStringList urls;
+};
+
+TEST(PrefsFirefox, LectureDesClesDansLOrdre) {
+  const CasPrefs cas[] = {
+      {"user_pref(\"network.proxy.http\", \"h\");\nuser_pref(\"network.proxy.http_port\", 80);\n", {u"h:80"_s}, {}, {}},
+      // No port for HTTP: nothing, and the search goes on from the same place.
+      {"user_pref(\"network.proxy.http\", \"h\");\nuser_pref(\"network.proxy.ssl\", \"s\");\n"
+       "user_pref(\"network.proxy.ssl_port\", 443);\n",
+       {u"s:443"_s}, {}, {}},
+      {"user_pref(\"network.proxy.no_proxies_on\", \"a,, b ,c/d\");", {}, {u"a"_s, u"b"_s}, {}},
+      // Keys out of order are not found.
+      {"user_pref(\"network.proxy.ssl\", \"s\");\nuser_pref(\"network.proxy.ssl_port\", 1);\n"
+       "user_pref(\"network.proxy.autoconfig_url\", \"http://x/p\");\n",
+       {}, {}, {u"http://x/p"_s}},
+      {"user_pref(\"network.proxy.http\", \"h", {}, {}, {}},
+  };
+  for (const CasPrefs& c : cas) {
+    TypeConfigClientsHttp config;
+    TTraitementRechercheParamProxyNavigateurs::LirePrefsFirefox(QString::fromUtf8(c.texte), config);
+    EXPECT_EQ(config.TabProxiesConnus(), c.proxies) << c.texte;
+    EXPECT_EQ(config.TabExceptionsProxiesConnues(), c.exceptions) << c.texte;
+    EXPECT_EQ(config.TabUrlConfigProxiesConnues(), c.urls) << c.texte;
+  }
+}
+
+TEST(Wpad, AdressesEssayeesParDomaine) {
+  EXPECT_EQ(TReglagesDecouverteProxy::CandidatsWpad(u"Ecole.Exemple.fr"_s),
+            (QStringList{u"http://wpad.ecole.exemple.fr/wpad.dat"_s, u"http://wpad.exemple.fr/wpad.dat"_s}));
+  EXPECT_TRUE(TReglagesDecouverteProxy::CandidatsWpad(u"fr"_s).isEmpty());
+  EXPECT_TRUE(TReglagesDecouverteProxy::CandidatsWpad(QString()).isEmpty());
+}
+
+TEST_F(ThreadConfigClientsHttp, FinDuThreadRelanceSonExceptionDansLesAttentes) {
+  // The folder of the file is a file: the start-up fails, and the creator gets the error.
+  QFile bloqueur(FDossier.filePath("config"));
+  ASSERT_TRUE(bloqueur.open(QIODevice::WriteOnly));
+  bloqueur.close();
+  FThread = CreerUnique<TThreadConfigClientsHttp>(FDossier.path() + u"/config"_s, u"A"_s);
+  FThread->Start();
+  EXPECT_NE(MessageLeve<Exception>([&] { FThread->AttendreFinInitialisation(); }), u"<rien>"_s);
+
+  // A thread that ended without an exception: "Aucun message".
+  FThread = CreerUnique<TThreadConfigClientsHttp>(FDossier.path() + u"/autre"_s, u"A"_s);
+  FThread->Start();
+  FThread->AttendreFinInitialisation();
+  FThread->DemanderArret();
+  FThread->WaitFor();
+  const auto condition = CreerInterface<TConditionFinDAttenteTraitementConfigClientsHttp>(
+      FThread.get(), CreerInterface<TTraitementRechercheParamProxyNavigateurs>());
+  EXPECT_EQ(MessageLeve<Exception>([&] { condition->AttenteTerminee(false, false); }), u"Aucun message"_s);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The readers of the HTTP client configuration's outside bytes: the section of "ConfigClientsHttp.xcfg", a
+// Firefox prefs.js and the answer of an automatic-configuration script. The first byte chooses the reader; the
+// rest is the bytes. A configuration read must write back and read again into the same lists; a script's answer
+// gives proxies without separators or schemes of their own.
+
+#include "Application/MagasinRegistre.h"
+#include "Reseau/ConfigClientsHttp.h"
+#include "Reseau/EvaluateurPac.h"
+#include "Reseau/TraitementAutoProxy.h"
+#include "Texte/XMLUtils.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// The user's store of passwords in a folder of the run, never the user's own.
+void PreparerMagasin() {
+  static QTemporaryDir* dossier = [] {
+    auto* d = new QTemporaryDir;
+    TMagasinRegistre::DefinirFichiers(d->filePath("machine.json"), d->filePath("utilisateur.json"));
+    return d;
+  }();
+  (void)dossier;
+}
+
+void LireConfig(const QByteArray& octets) {
+  std::unique_ptr<TDocumentXml> document;
+  try {
+    document = TDocumentXml::Charger(octets);
+  } catch (const Exception&) {
+    return;
+  }
+  TypeConfigClientsHttp config;
+  try {
+    config.LireXml(document->Racine());
+  } catch (const Exception&) {
+    return;
+  }
+  auto ecrit = TXMLUtils::NouveauDocumentAvecRacine(u"ROOT");
+  config.EcrireXml(ecrit->Racine());
+  TypeConfigClientsHttp relue;
+  relue.LireXml(ecrit->Racine());
+  if (relue.TabProxiesConnus() != config.TabProxiesConnus() || relue.TabUrlTest() != config.TabUrlTest() ||
+      relue.GetTabProxiesAvecInfoAuth() != config.GetTabProxiesAvecInfoAuth() ||
+      relue.GenreConfigProxy() != config.GenreConfigProxy())
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
+  if (taille == 0) return 0;
+  PreparerMagasin();
+  const QByteArray octets(reinterpret_cast<const char*>(donnees) + 1, static_cast<qsizetype>(taille - 1));
+  switch (donnees[0] % 3) {
+    case 0: LireConfig(octets); break;
+    case 1: {
+      TypeConfigClientsHttp config;
+      TTraitementRechercheParamProxyNavigateurs::LirePrefsFirefox(QString::fromUtf8(octets), config);
+      for (const QString& proxy : config.TabProxiesConnus())
+        if (proxy.contains(QLatin1Char('/')) || proxy.trimmed() != proxy) std::abort();
+      break;
+    }
+    case 2: {
+      QString proxies;
+      TEvaluateurPac::LireReponse(QString::fromUtf8(octets), proxies);
+      for (const QString& p : proxies.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (p.contains(QLatin1Char('/')) || p.contains(QLatin1Char('=')) || p.contains(QLatin1Char(' '))) std::abort();
+      break;
+    }
+  }
+  return 0;
+}
