@@ -1,6 +1,8 @@
 // The program block of the administration console.
 
 #include "CommunProduits/Affichage/VornFontCodes.h"
+#include "Dessin/AliasPolices.h"
+#include "Dessin/EchelleEcran.h"
 #include "Objets/ClasseFinalisable.h"
 
 #include <cstdio>
@@ -11,6 +13,9 @@ constexpr char VersionProgramme[] = ORQ_VERSION;
 }  // namespace
 
 int main(int /*argc*/, char** /*argv*/) {
+  // Before any application object.
+  NeutraliserEchelleQt();
+  UtiliserAliasPolices(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/polices-orq.conf"));
   TFinalisationProgramme finalisation;
   EnregistrerNomsGlyphesVornFont();
   std::printf("%s %s\n", NomProgramme, VersionProgramme);

@@ -23,14 +23,19 @@ QRect BoiteForme(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   return QRect(std::min(X1, X2), std::min(Y1, Y2), std::abs(X2 - X1) - 1, std::abs(Y2 - Y1) - 1);
 }
 
-// "&x" becomes "x", "&&" becomes "&".
-QString SansPrefixes(const QString& texte) {
+// "&x" becomes "x", "&&" becomes "&"; APrefixes receives the positions, in the result, of the characters that
+// followed a single "&" (those the text underlines).
+QString SansPrefixes(const QString& texte, QList<qsizetype>* APrefixes = nullptr) {
   if (!texte.contains(u'&')) return texte;
   QString resultat;
   resultat.reserve(texte.size());
   for (qsizetype i = 0; i < texte.size(); ++i) {
-    if (texte[i] == u'&' && i + 1 < texte.size()) ++i;
-    else if (texte[i] == u'&') continue;
+    if (texte[i] == u'&' && i + 1 < texte.size()) {
+      ++i;
+      if (texte[i] != u'&' && APrefixes) APrefixes->append(resultat.size());
+    } else if (texte[i] == u'&') {
+      continue;
+    }
     resultat += texte[i];
   }
   return resultat;
@@ -148,7 +153,8 @@ QBrush ICanvas::PinceauQt() const {
 int32_t ICanvas::DrawText(const QString& AText, TRect& ARect, uint32_t AFormat) {
   const QFontMetrics& fm = Metriques();
   const int32_t hauteurLigne = fm.height();
-  const QString texte = (AFormat & DT_NOPREFIX) ? AText : SansPrefixes(AText);
+  QList<qsizetype> prefixes;
+  const QString texte = (AFormat & DT_NOPREFIX) ? AText : SansPrefixes(AText, &prefixes);
   const int32_t largeur = ARect.Width();
 
   QStringList lignes;
@@ -183,9 +189,17 @@ int32_t ICanvas::DrawText(const QString& AText, TRect& ARect, uint32_t AFormat) 
       y = ARect.Bottom - hauteurLigne;
   }
   const int32_t hauteurTotale = hauteurLigne * static_cast<int32_t>(lignes.size());
+  // Where each line starts in the text, to find its underlined characters; a line that word breaking rebuilt
+  // (blanks merged) is not found and shows none.
+  qsizetype curseur = 0;
   for (qsizetype i = 0; i < lignes.size(); ++i, y += hauteurLigne) {
     if (couper && y >= ARect.Bottom) break;
     QString ligne = lignes[i];
+    qsizetype debutLigne = -1;
+    if (!prefixes.isEmpty()) {
+      debutLigne = texte.indexOf(ligne, curseur);
+      if (debutLigne >= 0) curseur = debutLigne + ligne.size();
+    }
     // The last line that shows of a text that goes on below ends with the ellipsis.
     const bool suiteCachee = couper && i + 1 < lignes.size() && y + 2 * hauteurLigne > ARect.Bottom;
     if (ellipse && suiteCachee)
@@ -198,12 +212,36 @@ int32_t ICanvas::DrawText(const QString& AText, TRect& ARect, uint32_t AFormat) 
       x = ARect.Left + (largeur - l) / 2;
     else if (AFormat & DT_RIGHT)
       x = ARect.Right - l;
+    // The underline first, so that the text is the last thing drawn.
+    if (debutLigne >= 0) SoulignerPrefixes(ligne, lignes[i].size(), debutLigne, prefixes, x, y, couper ? &ARect : nullptr);
     if (couper)
       TextRect(ARect, x, y, ligne);
     else
       TextOut(x, y, ligne);
   }
   return hauteurTotale;
+}
+
+void ICanvas::SoulignerPrefixes(const QString& ALigne, qsizetype ALongueurEntiere, qsizetype ADebut,
+                                const QList<qsizetype>& APrefixes, int32_t X, int32_t Y, const TRect* AClip) {
+  const QFontMetrics& fm = Metriques();
+  // An ellipsis replaced the end of the line: only the characters still shown are underlined.
+  const qsizetype visibles = ALigne.size() < ALongueurEntiere ? ALigne.size() - 1 : ALigne.size();
+  const int32_t epaisseur = std::max(1, fm.lineWidth());
+  const int32_t haut = Y + fm.ascent() + std::max(1, fm.underlinePos()) - epaisseur / 2;
+  for (const qsizetype p : APrefixes) {
+    const qsizetype position = p - ADebut;
+    if (position < 0 || position >= visibles) continue;
+    const qsizetype longueur = ALigne[position].isHighSurrogate() && position + 1 < ALigne.size() ? 2 : 1;
+    const int32_t gauche = X + fm.horizontalAdvance(ALigne.left(position));
+    TRect trait{gauche, haut, gauche + fm.horizontalAdvance(ALigne.mid(position, longueur)), haut + epaisseur};
+    if (AClip) {
+      trait.Left = std::max(trait.Left, AClip->Left);
+      trait.Right = std::min(trait.Right, AClip->Right);
+      trait.Bottom = std::min(trait.Bottom, AClip->Bottom);
+    }
+    MelangerRect(trait, Font.Color, 255);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -355,20 +393,6 @@ void TCanvasCapture::RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, i
   Ajouter(TGenreTrace::gtRectangleArrondi, TRect{X1, Y1, X2, Y2},
           Brush.Style == TBrushStyle::bsClear ? clNone : Brush.Color);
 }
-
-namespace {
-TRect BoitePoints(const QList<QPoint>& points) {
-  if (points.isEmpty()) return {};
-  TRect r{points[0].x(), points[0].y(), points[0].x(), points[0].y()};
-  for (const QPoint& p : points) {
-    r.Left = std::min(r.Left, p.x());
-    r.Top = std::min(r.Top, p.y());
-    r.Right = std::max(r.Right, p.x());
-    r.Bottom = std::max(r.Bottom, p.y());
-  }
-  return r;
-}
-}  // namespace
 
 void TCanvasCapture::Polygon(const QList<QPoint>& APoints) {
   Ajouter(TGenreTrace::gtPolygone, BoitePoints(APoints), Brush.Style == TBrushStyle::bsClear ? clNone : Brush.Color,

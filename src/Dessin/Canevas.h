@@ -122,6 +122,7 @@ class ICanvas {
   const QFontMetrics& Metriques() const;
 
   // Draws (or with DT_CALCRECT measures into ARect) the text by the flags; answers the height of the text.
+  // Without DT_NOPREFIX, "&&" shows "&" and the character after a single "&" is underlined.
   int32_t DrawText(const QString& AText, TRect& ARect, uint32_t AFormat);
 
   // The Qt pen and brush of the current state (no pen for psClear, no brush for bsClear).
@@ -129,6 +130,10 @@ class ICanvas {
   QBrush PinceauQt() const;
 
  private:
+  // The underlines of the characters of ALigne (drawn at X, Y) that a "&" marked.
+  void SoulignerPrefixes(const QString& ALigne, qsizetype ALongueurEntiere, qsizetype ADebut,
+                         const QList<qsizetype>& APrefixes, int32_t X, int32_t Y, const TRect* AClip);
+
   mutable std::optional<TPoliceCanevas> FPoliceMesuree;
   mutable std::unique_ptr<QFontMetrics> FMetriques;
 };

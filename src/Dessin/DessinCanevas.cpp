@@ -19,17 +19,6 @@ class TGardeCrayonBrosse {
   TCrayonBrosse FSauvegarde;
 };
 
-TRect BoitePoints(const QList<QPoint>& points) {
-  TRect r{points[0].x(), points[0].y(), points[0].x(), points[0].y()};
-  for (const QPoint& p : points) {
-    r.Left = std::min(r.Left, p.x());
-    r.Top = std::min(r.Top, p.y());
-    r.Right = std::max(r.Right, p.x());
-    r.Bottom = std::max(r.Bottom, p.y());
-  }
-  return r;
-}
-
 // Draws the outer box of an aliased check box or radio button; answers the mark colour.
 TColor CadreCoche(ICanvas& c, int32_t x, int32_t y, int32_t taille, const TEtatDessinCoche& etat, TFigureCanevas figure) {
   const auto& gris = NuancesGris();

@@ -255,6 +255,77 @@ void RectangleDemiArrondiGP(ICanvas& ACanvas, const TRect& ARect, uint8_t ACote,
   ACanvas.DessinerChemin(chemin, BrosseSolide(ACanvas, AAlpha), Qt::NoPen);
 }
 
+TRect DessinerEtiquetteGP(ICanvas& ACanvas, const QPoint& APoint, int32_t ALargeurMax, const QString& AText,
+                          uint8_t ACote, TColor ACouleurFond, TColor ACouleurBord) {
+  int32_t h = static_cast<int32_t>(std::trunc(ACanvas.TextHeight(AText) * 1.2));
+  if (EstPair(h)) ++h;
+  const int32_t i = h - 1;
+  int32_t w = 2 * h + ACanvas.TextWidth(AText) - 2;
+  if (ALargeurMax > 0) w = std::min(w, ALargeurMax);
+  const int32_t haut = APoint.y() - h / 2;
+  const TRect etiquette = ACote == 1 ? TRect{APoint.x() - w, haut, APoint.x(), haut + h}
+                                     : TRect{APoint.x(), haut, APoint.x() + w, haut + h};
+  // The outline is one pixel wide: the shape lies in the tag's rectangle moved in by 1.
+  const QRectF r(etiquette.Left + 1, etiquette.Top + 1, etiquette.Width() - 2, etiquette.Height() - 2);
+  const double gauche = r.left(), dessus = r.top(), droite = r.left() + r.width(), dessous = r.top() + r.height();
+  QPainterPath chemin;
+  if (ACote == 1) {
+    const QRectF bout(gauche, dessus - 1, i, i);
+    chemin.arcMoveTo(bout, 90);
+    Arc(chemin, bout, -90, -180);
+    chemin.lineTo(droite - i / 2, dessous);
+    chemin.lineTo(droite, dessus + i / 2);
+    chemin.lineTo(droite - i / 2, dessus - 1);
+  } else {
+    chemin.moveTo(gauche + i / 2, dessus - 1);
+    chemin.lineTo(gauche, dessus + i / 2);
+    chemin.lineTo(gauche + i / 2, dessus + r.height());
+    Arc(chemin, QRectF(droite - i, dessus - 1, i, i), 90, -180);
+  }
+  chemin.closeSubpath();
+  ACanvas.DessinerChemin(chemin, QBrush(CouleurGP(ACouleurFond, 0)), QPen(CouleurGP(ACouleurBord, 0), 1));
+
+  TGardeCanevas garde(ACanvas);
+  ACanvas.Brush.Style = TBrushStyle::bsClear;
+  const TRect texte{etiquette.Left, etiquette.Top - 1, etiquette.Right, etiquette.Bottom - 1};
+  DessinerTexteAligne(ACanvas, texte, AText, AlignCentreH, OptionTexteUneLigne, clNone);
+  return etiquette;
+}
+
+void DessinerBoutonPiluleGP(ICanvas& ACanvas, const TRect& ARect, const QString& AText, const QImage* AImage,
+                            uint8_t APosition) {
+  if (APosition > 1) return;
+  const TPenStyle styloAvant = ACanvas.Pen.Style;
+  const TBrushStyle pinceauAvant = ACanvas.Brush.Style;
+  ACanvas.Pen.Style = TPenStyle::psClear;
+  ACanvas.Brush.Style = TBrushStyle::bsSolid;
+  PiluleGP(ACanvas, ARect, 0);
+
+  TRect texte{ARect.Left + ARect.Height() / 2, ARect.Top, ARect.Right - ARect.Height() / 2, ARect.Bottom};
+  const int32_t marge = ScaleDPI(2);
+  TRect image;
+  if (CalculerRectImage(TRect{texte.Left, texte.Top + marge, texte.Right, texte.Bottom - marge}, AImage,
+                        APosition == 0 ? AlignGauche : AlignDroite, AlignCentreV, image)) {
+    if (APosition == 0)
+      texte.Left = image.Right + ScaleDPI(3);
+    else
+      texte.Right = image.Left - ScaleDPI(3);
+    if (image.Width() == AImage->width() && image.Height() == AImage->height())
+      ACanvas.Draw(image.Left, image.Top, *AImage);
+    else
+      ACanvas.StretchDraw(image, *AImage);
+  }
+  ACanvas.Brush.Style = TBrushStyle::bsClear;
+  DessinerTexteAligne(ACanvas, texte, AText, AlignCentreH, OptionTexteUneLigne, clNone);
+
+  if (styloAvant != TPenStyle::psClear) {
+    ACanvas.Pen.Style = TPenStyle::psSolid;
+    PiluleGP(ACanvas, TRect{ARect.Left + 1, ARect.Top, ARect.Right - 1, ARect.Bottom}, 0);
+  }
+  ACanvas.Pen.Style = styloAvant;
+  ACanvas.Brush.Style = pinceauAvant;
+}
+
 TCouleursCoche CouleursCoche(const TEtatDessinCoche& AEtat) {
   const auto& gris = NuancesGris();
   TCouleursCoche c;

@@ -68,6 +68,17 @@ void RoundRectGP(ICanvas& ACanvas, const TRect& ARect, uint8_t AAlpha, int32_t A
 // Fill only; ACote 0 rounds the top corners, 1 the right ones, 2 the bottom ones, 3 the left ones.
 void RectangleDemiArrondiGP(ICanvas& ACanvas, const TRect& ARect, uint8_t ACote, int32_t ARayon, uint8_t AAlpha);
 
+// A tag with a pointed end and a rounded end, centred vertically on APoint, holding the text on one line: ACote 0
+// puts its pointed left end at APoint, 1 its pointed right end. At most ALargeurMax wide when that is above 0.
+// Answers the tag's rectangle.
+TRect DessinerEtiquetteGP(ICanvas& ACanvas, const QPoint& APoint, int32_t ALargeurMax, const QString& AText,
+                          uint8_t ACote, TColor ACouleurFond, TColor ACouleurBord);
+// A pill button filled with the brush, its caption centred on one line, an optional picture on the left
+// (APosition 0) or the right (1) of the text, outlined with the pen unless it is clear. APosition 2 draws
+// nothing. The pen and brush styles are given back.
+void DessinerBoutonPiluleGP(ICanvas& ACanvas, const TRect& ARect, const QString& AText, const QImage* AImage,
+                            uint8_t APosition);
+
 TCouleursCoche CouleursCoche(const TEtatDessinCoche& AEtat);
 void DessinerCocheGP(ICanvas& ACanvas, const TRect& ARect, TEtatDessinCoche AEtat);
 // Leaves the pen in the outline colour, at a tenth of the width.

@@ -1,7 +1,20 @@
 #include "Dessin/DrawTypes.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+
+TRect BoitePoints(const QList<QPoint>& APoints) {
+  if (APoints.isEmpty()) return {};
+  TRect r{APoints[0].x(), APoints[0].y(), APoints[0].x(), APoints[0].y()};
+  for (const QPoint& p : APoints) {
+    r.Left = std::min(r.Left, p.x());
+    r.Top = std::min(r.Top, p.y());
+    r.Right = std::max(r.Right, p.x());
+    r.Bottom = std::max(r.Bottom, p.y());
+  }
+  return r;
+}
 
 TRect RectAligne(int32_t ALargeur, int32_t AHauteur, const TRect& ARect, uint8_t AHAlign, uint8_t AVAlign) {
   TRect r = ARect;

@@ -4,6 +4,8 @@
 
 #include "Dessin/Couleur.h"
 
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 
@@ -84,6 +86,9 @@ struct TypeEtatsDessin {
     return true;
   }
 };
+
+// The smallest rectangle (L, T, R, B) whose edges reach every point, R and B included; empty for no point.
+TRect BoitePoints(const QList<QPoint>& APoints);
 
 // ARect with a box of ALargeur × AHauteur placed by the two codes; centring keeps equal margins, so an odd
 // difference gives a result one pixel wider than ALargeur. Any other code keeps ARect's edges on that axis.

@@ -146,6 +146,21 @@ std::vector<TJeuxCouleurs> JeuxCouleursPredefinis() {
   return jeux;
 }
 
+TJeuxCouleurs JeuCouleursPredefini(const QString& ANom) {
+  const std::vector<TJeuxCouleurs> jeux = JeuxCouleursPredefinis();
+  for (const TJeuxCouleurs& jeu : jeux)
+    if (jeu.Nom == ANom) return jeu;
+  return JeuCouleursNeutre();
+}
+
+TJeuxCouleurs JeuCouleursNeutre() {
+  for (const TJeuPredefini& j : Predefinis)
+    if (j.NomFixe && QStringView(j.NomFixe) == u"NEUTRE")
+      return TJeuxCouleurs{CouleurRGB(j.Claire), CouleurRGB(j.Moyen), CouleurRGB(j.Foncee), CouleurRGB(j.Sombre),
+                           QString::fromUtf16(j.NomFixe)};
+  return {};
+}
+
 QString CouleurVersTexte(TColor ACouleur) {
   for (const TNomCouleur& n : NomsCouleurs)
     if (n.Couleur == ACouleur) return QLatin1String(n.Nom);

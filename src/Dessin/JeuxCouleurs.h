@@ -77,6 +77,10 @@ uint8_t NiveauDepuisTaillePolice(int32_t ATaille, TypeFontName AGenrePolice);
 
 // The 17 predefined colour sets, a fresh copy.
 std::vector<TJeuxCouleurs> JeuxCouleursPredefinis();
+// The predefined set of that name (exact comparison), "NEUTRE" when none has it.
+TJeuxCouleurs JeuCouleursPredefini(const QString& ANom);
+// "NEUTRE", the set of a new skin and the answer outside the catalogues.
+TJeuxCouleurs JeuCouleursNeutre();
 // The standard text of a colour ("clBlack", else "$00BBGGRR").
 QString CouleurVersTexte(TColor ACouleur);
 // That text followed by the set and shade the colour belongs to ("$005F33B9 [JCFramboise] Fonce"); the text

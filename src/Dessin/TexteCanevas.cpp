@@ -3,6 +3,7 @@
 #include "Dessin/ArithmetiqueCouleurs.h"
 
 #include <QPainterPath>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace {
@@ -31,9 +32,17 @@ uint32_t FormatDrawText(uint8_t APlacement, uint8_t AOptions) {
 QString TronquerTexte(const QString& AText, uint8_t AOptions) {
   const qsizetype limite = (AOptions & OptionTexteUneLigne) ? LongueurMaxTexteUneLigne : LongueurMaxTexte;
   if (AText.size() <= limite) return AText;
+  // The cut goes back to the start of the character the limit falls in: never half of a pair of surrogates, nor
+  // a letter without its accents or a sequence of emoji cut in the middle.
+  // Whether the limit is a boundary depends on the characters around it only: a very long text is not scanned whole.
+  const QString voisinage = AText.left(limite + 64);
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, voisinage);
+  graphemes.setPosition(limite);
   qsizetype longueur = limite;
-  // The cut falls between the two halves of a character written as a pair: the whole pair goes.
-  if (AText[longueur - 1].isHighSurrogate() && AText[longueur].isLowSurrogate()) --longueur;
+  if (!graphemes.isAtBoundary()) {
+    const qsizetype precedent = graphemes.toPreviousBoundary();
+    longueur = precedent >= 0 ? precedent : 0;
+  }
   return AText.left(longueur);
 }
 
@@ -99,6 +108,11 @@ TRect DessinerTexteXY(ICanvas& ACanvas, int32_t X, int32_t Y, int32_t ALargeurMa
   if (ligne > 0 && ligne < dessin.Height()) dessin.SetHeight(dessin.Height() / ligne * ligne);
   DessinerTexteDetoure(ACanvas, dessin, texte, FormatDrawText(APlacement, AOptions), AOptions, ACouleurContour);
   return resultat;
+}
+
+TRect DessinerTexteXYLargeur(ICanvas& ACanvas, int32_t X, int32_t Y, int32_t ALargeurMax, const QString& AText,
+                             uint8_t APlacement, TFontStyles AStyle, uint8_t AOptions, TColor ACouleurContour) {
+  return DessinerTexteXY(ACanvas, X, Y, ALargeurMax, 0, AText, APlacement, AStyle, AOptions, ACouleurContour);
 }
 
 TRect DessinerTexteDansRect(ICanvas& ACanvas, const TRect& ARect, const QString& AText, uint8_t APlacement,
@@ -169,4 +183,82 @@ bool MesurerEncreTexte(ICanvas& ACanvas, const QString& AText, QSize& ASize, QPo
   }
   ASize = ACanvas.TextExtent(AText);
   return false;
+}
+
+QSize TailleLigne(const ICanvas& ACanvas) { return ACanvas.TextExtent(QStringLiteral("M")); }
+
+namespace {
+
+// A canvas that draws nothing, its font a copy of AFont given again at APPI.
+void PreparerPoliceSelonPPI(TCanvasCapture& ACanvas, const TPoliceCanevas& AFont, int32_t APPI) {
+  ACanvas.Font = AFont;
+  const int32_t taille = AFont.Size();
+  ACanvas.Font.PixelsPerInch = APPI > 0 ? APPI : 96;
+  ACanvas.Font.SetSize(taille);
+}
+
+}  // namespace
+
+QSize TailleTexteSelonPPI(const TPoliceCanevas* AFont, const QString& AText, int32_t APPI) {
+  if (!AFont) return QSize(0, 0);
+  TCanvasCapture brouillon;
+  PreparerPoliceSelonPPI(brouillon, *AFont, APPI);
+  return brouillon.TextExtent(AText);
+}
+
+QSize MesurerTexteSelonPPI(const TPoliceCanevas* AFont, const QString& AText, const TRect& ARect, uint32_t AFormat,
+                           int32_t APPI) {
+  if (!AFont) return QSize(0, 0);
+  TCanvasCapture brouillon;
+  PreparerPoliceSelonPPI(brouillon, *AFont, APPI);
+  TRect r = ARect;
+  brouillon.DrawText(AText, r, AFormat | DT_CALCRECT);
+  return QSize(r.Width(), r.Height());
+}
+
+void CentrerRectTexte(ICanvas& ACanvas, TRect& ARect, const QString& AText, uint32_t AFormat, int32_t AMarge) {
+  TRect texte = ARect;
+  ACanvas.DrawText(AText, texte, AFormat | DT_CALCRECT);
+  const int32_t disponible = ARect.Height() - 2 * AMarge;
+  if (texte.Height() > disponible) {
+    if (ARect.Height() < TailleLigne(ACanvas).height()) return;
+    const int32_t ligne = std::max(1, ACanvas.TextHeight(AText));
+    texte.Top = ARect.Top + AMarge;
+    texte.Bottom = texte.Top + std::max(0, disponible) / ligne * ligne;
+  } else {
+    const int32_t hauteur = texte.Height();
+    texte.Top = ARect.Top + (ARect.Height() - hauteur) / 2;
+    texte.Bottom = texte.Top + hauteur;
+  }
+  ARect.Top = texte.Top;
+  ARect.Bottom = texte.Bottom;
+}
+
+void EcrireTexteRect(ICanvas& ACanvas, const TRect& ARect, const QString& AText, uint32_t AFormat) {
+  if (AText.isEmpty()) return;
+  const TBrushStyle fond = ACanvas.Brush.Style;
+  ACanvas.Brush.Style = TBrushStyle::bsClear;
+  TRect r = ARect;
+  uint32_t format = AFormat;
+  if ((format & DT_CENTER) && r.Right - r.Left + 1 < ACanvas.TextWidth(AText) + 4) {
+    if (!(format & DT_WORDBREAK)) format &= ~DT_CENTER;
+    r.Left += 3;
+    r.Right -= 3;
+  }
+  if (!(format & DT_WORDBREAK)) format |= DT_SINGLELINE;
+  format |= DT_NOPREFIX;
+  if (format & DT_VCENTER) CentrerRectTexte(ACanvas, r, AText, format, 0);
+  ACanvas.DrawText(AText, r, format);
+  ACanvas.Brush.Style = fond;
+}
+
+void EcrireTexteDecale(ICanvas& ACanvas, const TRect& ARect, int32_t ADx, int32_t ADy, const QString& AText,
+                       uint32_t AFormat) {
+  EcrireTexteRect(ACanvas, TRect{ARect.Left + ADx, ARect.Top + ADy, ARect.Right - ADx, ARect.Bottom}, AText, AFormat);
+}
+
+void EffacerEtEcrireTexte(ICanvas& ACanvas, const TRect& ARect, const QString& AText, uint32_t AFormat, int32_t ADx,
+                          int32_t ADy) {
+  ACanvas.FillRect(ARect);
+  EcrireTexteDecale(ACanvas, ARect, ADx, ADy, AText, AFormat);
 }

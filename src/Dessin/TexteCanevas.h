@@ -34,6 +34,9 @@ TRect DessinerTexteDetoure(ICanvas& ACanvas, const TRect& ARect, const QString& 
 TRect DessinerTexteXY(ICanvas& ACanvas, int32_t X, int32_t Y, int32_t ALargeurMax, int32_t AHauteurMax,
                       const QString& AText, uint8_t APlacement, TFontStyles AStyle, uint8_t AOptions,
                       TColor ACouleurContour);
+// DessinerTexteXY without a height limit.
+TRect DessinerTexteXYLargeur(ICanvas& ACanvas, int32_t X, int32_t Y, int32_t ALargeurMax, const QString& AText,
+                             uint8_t APlacement, TFontStyles AStyle, uint8_t AOptions, TColor ACouleurContour);
 TRect DessinerTexteDansRect(ICanvas& ACanvas, const TRect& ARect, const QString& AText, uint8_t APlacement,
                             TFontStyles AStyle, uint8_t AOptions, TColor ACouleurContour);
 // The text in a rectangle: measured, aligned (left when it is wider than the rectangle), centred vertically.
@@ -49,6 +52,28 @@ void TextOutDetoure(ICanvas& ACanvas, int32_t X, int32_t Y, const QString& AText
 // The font height becomes ASize's height; when the text is wider than ASize's width the height shrinks (not
 // under 3) until it fits. ASize receives the final extent; true when the text fits.
 bool AjusterHauteurTexte(ICanvas& ACanvas, QSize& ASize, const QString& AText);
+// The extent of "M": its height is the line height of the text helpers.
+QSize TailleLigne(const ICanvas& ACanvas);
+// The extent of the text in a copy of AFont whose point size is given again at APPI pixels per inch; (0, 0) for
+// no font.
+QSize TailleTexteSelonPPI(const TPoliceCanevas* AFont, const QString& AText, int32_t APPI);
+// The same font: the size of ARect once the text is measured into it with AFormat.
+QSize MesurerTexteSelonPPI(const TPoliceCanevas* AFont, const QString& AText, const TRect& ARect, uint32_t AFormat,
+                           int32_t APPI);
+// ARect keeps its left and right and takes the top and bottom of the text measured in it: centred vertically, or,
+// when the text is higher than ARect less twice AMarge, AMarge below the top and cut to whole lines (unchanged
+// when ARect is lower than one line).
+void CentrerRectTexte(ICanvas& ACanvas, TRect& ARect, const QString& AText, uint32_t AFormat, int32_t AMarge);
+// The text on a clear background in ARect: one line unless AFormat breaks words, never a "&" prefix, centred
+// vertically with DT_VCENTER; a centred text too wide for ARect is drawn from the left (unless words break) in
+// ARect narrowed by 3 pixels on each side. Nothing for an empty text.
+void EcrireTexteRect(ICanvas& ACanvas, const TRect& ARect, const QString& AText, uint32_t AFormat);
+// EcrireTexteRect in (Left + ADx, Top + ADy, Right - ADx, Bottom).
+void EcrireTexteDecale(ICanvas& ACanvas, const TRect& ARect, int32_t ADx, int32_t ADy, const QString& AText,
+                       uint32_t AFormat);
+// ARect filled with the brush, then EcrireTexteDecale (the items of owner-drawn lists).
+void EffacerEtEcrireTexte(ICanvas& ACanvas, const TRect& ARect, const QString& AText, uint32_t AFormat, int32_t ADx,
+                          int32_t ADy);
 // The tight box of the glyphs' outlines: its size and its offset from the text's top-left corner. False, with
 // the text extent and (0, 0), when the text has no outline.
 bool MesurerEncreTexte(ICanvas& ACanvas, const QString& AText, QSize& ASize, QPoint& AOrigin);

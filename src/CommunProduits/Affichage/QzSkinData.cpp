@@ -1,0 +1,5 @@
+#include "CommunProduits/Affichage/QzSkinData.h"
+
+#include "Dessin/JeuxCouleurs.h"
+
+TQzSkinData::TQzSkinData() : FJeuCouleur(JeuCouleursNeutre()), FJeuCouleurJauge(JeuCouleursNeutre()) {}
