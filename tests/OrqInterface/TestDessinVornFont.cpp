@@ -237,6 +237,30 @@ TEST_F(DessinVornFont, PicturesAndTagsOfAGlyph) {
   EXPECT_EQ(qAlpha(bitmap.pixel(12, 12)), 255);
 }
 
+TEST_F(DessinVornFont, ShapeWithASignGetsASquareTextBox) {
+  TypeInfoChar info = TypeInfoChar::CreateFull(0xF023, TypeVornFontSuperposition::fsLock,
+                                               TVerticalAlignment::taAlignTop, TypeVornFontColor::fcNone,
+                                               TypeVornFontState::efsNormal);
+  TCanvasPolices canevas;
+  const TCtrlColors couleurs = TCtrlColors::CreateOne(CouleurRGB(0x0000FF), clWhite);
+  const TResultatForme mesure = DessinerFormeVornFont(canevas, TRect{0, 0, 60, 30}, info, TypeCharShape::csRect,
+                                                      couleurs, TypePerimetre::pFin, true, true);
+  EXPECT_EQ(mesure.RectTexte.Width(), mesure.RectTexte.Height());
+  EXPECT_TRUE(canevas.Textes.empty());
+  const TResultatForme dessin = DessinerFormeVornFont(canevas, TRect{0, 0, 60, 30}, info, TypeCharShape::csRect,
+                                                      couleurs, TypePerimetre::pFin, false, true);
+  EXPECT_EQ(dessin.RectTexte, mesure.RectTexte);
+  // The glyph, then its lock sign in red, drawn in the square.
+  std::vector<TCanvasPolices::TTexte> textes;
+  for (const auto& t : canevas.Textes)
+    if (!t.Texte.isEmpty()) textes.push_back(t);
+  ASSERT_EQ(textes.size(), 2u);
+  EXPECT_EQ(textes[0].Texte, QString(QChar(0xF023)));
+  EXPECT_GE(textes[0].X, dessin.RectTexte.Left);
+  EXPECT_EQ(textes[1].Couleur, CouleurRouge(false));
+  EXPECT_EQ(canevas.Font.Name, QStringLiteral("Arial"));
+}
+
 TEST_F(DessinVornFont, AjusterTexteVornFontGivesTheFontBack) {
   QImage image = ImageBlanche(4, 4);
   TCanvasPeintre canevas(image);

@@ -6,6 +6,10 @@
 #include "Dessin/ZoneDessin.h"
 #include "OutilsDessin.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
 namespace {
 
 class TZoneComptee : public TQzDrawingZone {
@@ -76,6 +80,28 @@ TEST_F(ZoneDessin, TaillerZoneClampsAndGrowingKeepsPixels) {
   EXPECT_EQ(petite.LargeurZone(), 6);
   petite.TaillerZone(3, 2);
   EXPECT_EQ(petite.Bitmap().size(), QSize(3, 2));
+}
+
+TEST_F(ZoneDessin, HintComesFromTheProvider) {
+  TQzDrawingZone zone;
+  zone.resize(40, 20);
+  zone.show();
+  QHelpEvent vide(QEvent::ToolTip, QPoint(3, 4), zone.mapToGlobal(QPoint(3, 4)));
+  QApplication::sendEvent(&zone, &vide);
+  EXPECT_FALSE(vide.isAccepted());
+  int32_t x = -1, y = -1;
+  zone.SetOnHintZone([&x, &y](TQzCustomDrawingZone*, int32_t AX, int32_t AY, QString& AHint) {
+    x = AX;
+    y = AY;
+    AHint = QStringLiteral("Cellule");
+  });
+  QHelpEvent demande(QEvent::ToolTip, QPoint(3, 4), zone.mapToGlobal(QPoint(3, 4)));
+  QApplication::sendEvent(&zone, &demande);
+  EXPECT_TRUE(demande.isAccepted());
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(y, 4);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Cellule"));
+  QToolTip::hideText();
 }
 
 TEST_F(ZoneDessin, VornFontImageDrawsItsSquare) {
