@@ -126,11 +126,15 @@ void PreparerPiece(ICanvas& ACanvas, TypeDrawInfo& APiece, int32_t W, int32_t H)
     float r = encre.height() > 0 ? static_cast<float>(H) / static_cast<float>(encre.height()) : 1.0f;
     if (encre.width() > encre.height() && encre.width() > 0)
       r = std::min(r, static_cast<float>(W) / static_cast<float>(encre.width()));
-    ACanvas.Font.Height = static_cast<int32_t>(std::trunc(static_cast<float>(ACanvas.Font.Height) * r));
+    // A tiny ink box in a large rectangle must not overflow the height.
+    ACanvas.Font.Height =
+        static_cast<int32_t>(std::clamp(std::trunc(static_cast<float>(ACanvas.Font.Height) * r), -32767.0f, 32767.0f));
     APiece.TexteWidth = ACanvas.TextWidth(APiece.Texte);
-    APiece.Size = QSize(APiece.TexteWidth, static_cast<int32_t>(std::trunc(static_cast<float>(encre.height()) * r)));
-    APiece.Origin = QPoint(static_cast<int32_t>(std::trunc(static_cast<float>(origine.x()) * r)),
-                           static_cast<int32_t>(std::trunc(static_cast<float>(origine.y()) * r)));
+    const auto echelle = [r](int32_t AValeur) {
+      return static_cast<int32_t>(std::clamp(std::trunc(static_cast<float>(AValeur) * r), -1e9f, 1e9f));
+    };
+    APiece.Size = QSize(APiece.TexteWidth, echelle(encre.height()));
+    APiece.Origin = QPoint(echelle(origine.x()), echelle(origine.y()));
     APiece.FontHeight = ACanvas.Font.Height;
   }
   APiece.FontName = ACanvas.Font.Name;

@@ -207,6 +207,7 @@ bool CalculerGraduations(const TSeries* ASeries, double& AMin, double& AMax, QLi
     }
   static constexpr double Diviseurs[4] = {1, 2, 4, 5};
   const double r = AMax - AMin;
+  if (!std::isfinite(r)) return false;
   double D = std::pow(10.0, std::nearbyint(std::log10(r)));
   double s = D;
   double n = std::floor(r / s) + 1;

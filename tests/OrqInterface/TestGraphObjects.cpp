@@ -111,6 +111,9 @@ TEST(CalculerGraduations, Scales) {
   QList<double> ticks{1};
   EXPECT_FALSE(CalculerGraduations(nullptr, mn, mx, ticks, 2, false));
   EXPECT_TRUE(ticks.isEmpty());
+  // A range beyond the doubles gives no scale rather than an endless search.
+  mn = -1e308, mx = 1e308;
+  EXPECT_FALSE(CalculerGraduations(nullptr, mn, mx, ticks, 2, false));
   // Fractional values allow fractional steps.
   TSeries series;
   series.Add(std::make_unique<TSerie>(true))->AjouterValeur(QStringLiteral("x"), 0.5);
