@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/VornFontCodes.h"
 #include "Dessin/AliasPolices.h"
 #include "Dessin/EchelleEcran.h"
+#include "Dessin/GestionCacheImages.h"
 #include "Objets/ClasseFinalisable.h"
 
 #include <cstdio>
@@ -18,6 +19,7 @@ int main(int /*argc*/, char** /*argv*/) {
   UtiliserAliasPolices(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/polices-orq.conf"));
   TFinalisationProgramme finalisation;
   EnregistrerNomsGlyphesVornFont();
+  EnregistrerGestionCacheImages();
   std::printf("%s %s\n", NomProgramme, VersionProgramme);
   return 0;
 }
