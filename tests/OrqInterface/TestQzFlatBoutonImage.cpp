@@ -266,3 +266,32 @@ TEST_F(QzFlatBoutonImage, SePeintDansChaqueEtatSansErreur) {
 }
 
 }  // namespace
+
+namespace {
+
+class TBoutonCapture : public TQzFlatBoutonImage {
+ public:
+  QStringList Capturer() {
+    TCanvasCapture canevas;
+    Dessiner(canevas);
+    return canevas.Lignes();
+  }
+};
+
+TEST(QzFlatBoutonImagePeinture, LAffichageEnfonceForcePeintLEtatEnfonce) {
+  QWidget parent;
+  auto* bouton = new TBoutonCapture;
+  bouton->setParent(&parent);
+  bouton->SetImageVornFont(0xF059, clNone);
+  const QStringList normal = bouton->Capturer();
+  bouton->ForcerAffichageEnfonce();
+  const QStringList force = bouton->Capturer();
+  bouton->LibererAffichageEnfonce();
+  bouton->GroupIndex = 1;
+  bouton->SetEnfonce(true);
+  const QStringList enfonce = bouton->Capturer();
+  EXPECT_NE(force, normal);
+  EXPECT_EQ(force, enfonce);
+}
+
+}  // namespace

@@ -181,3 +181,17 @@ TEST_F(QzLabelLien, UnClicOuvreSeulementLesLiensWebEtCourriel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QzLabelTaille, AjusterHauteurPourLargeurDonneLaHauteurDuTexteRenvoye) {
+  TQzLabel label;
+  label.setWordWrap(true);
+  label.SetCaption(QStringLiteral("Un texte assez long pour tenir sur plusieurs lignes dans un label étroit"));
+  const TRect r = label.AjusterHauteurPourLargeur(80, false);
+  EXPECT_EQ(r.Width(), 80);
+  EXPECT_GT(r.Height(), 2 * QFontMetrics(label.font()).height());
+  EXPECT_EQ(label.height(), r.Height());
+}
+
+}  // namespace
