@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/DessinGP.h"
+#include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"
@@ -685,17 +686,18 @@ void TQzFlatBoutonImage::Dessiner(ICanvas& ACanvas) {
       DessinerTroisPoints(ACanvas, p, ScaleSelonPPI(4, FPPI), couleurTexte);
     } else {
       const bool bas = etat == FBITI_Click || etat == FBITI_Down || etat == FBITI_DownMouseOn;
-      const TypeInfoChar& glyphe = InfoCharEnfonce.Initialized() && FEnfonce ? InfoCharEnfonce : InfoChar;
+      TypeInfoChar glyphe = InfoCharEnfonce.Initialized() && FEnfonce ? InfoCharEnfonce : InfoChar;
+      if (InfoCharEnfonce.Initialized() && FEnfonce &&
+          glyphe.InfoSuperposition.SuperposClr == TypeVornFontColor::fcNone)
+        glyphe.InfoSuperposition.SuperposClr = TypeVornFontColor::fcBaseColor;
+      glyphe.PictoState = !isEnabled() ? TypeVornFontState::efsDisabled
+                          : bas        ? TypeVornFontState::efsDown
+                                       : TypeVornFontState::efsNormal;
       TGardeCanevas garde(ACanvas);
-      ACanvas.Font.Name = QStringLiteral("Vorn-Font");
-      ACanvas.Font.Height = -std::max(3, p.Height());
       if (FTypeImage == TypeImageBouton::ibChaineVornFont) ACanvas.Font.Style.Inclure(TFontStyle::fsBold);
-      ACanvas.Font.Color = !isEnabled() ? clGrayText : bas && glyphe.FontColor == clNone ? couleurTexte
-                           : glyphe.FontColor != clNone                                  ? glyphe.FontColor
-                                                                                         : couleurTexte;
       ACanvas.Brush.Style = TBrushStyle::bsClear;
-      TRect boite = p;
-      ACanvas.DrawText(glyphe.CharsString(), boite, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      DessinerCaractereVornFont(ACanvas, p, glyphe, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,
+                                clNone);
     }
   }
 

@@ -6,6 +6,7 @@
 #include "Plateforme/Format.h"
 
 #include "Dessin/DessinCanevas.h"
+#include "Dessin/DessinVornFont.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"
 
@@ -185,11 +186,8 @@ void TQzPopupMenu::DessinerItem(ICanvas& ACanvas, const QAction* AItem, const TR
     {
       TGardeCanevas garde(ACanvas);
       ACanvas.Brush.Style = TBrushStyle::bsClear;
-      ACanvas.Font.Name = QStringLiteral("Vorn-Font");
-      ACanvas.Font.Height = -std::max(3, rectGlyphe.Height() - 2);
-      ACanvas.Font.Style = {};
-      if (item->FInfoChar.FontColor != clNone && !grise) ACanvas.Font.Color = item->FInfoChar.FontColor;
-      ACanvas.DrawText(item->FInfoChar.CharsString(), rectGlyphe, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      DessinerCaractereVornFont(ACanvas, rectGlyphe, item->FInfoChar, TAlignment::taCenter,
+                                TVerticalAlignment::taVerticalCenter, clNone);
     }
     ACanvas.Font.Style = item->FStyle;
   }
