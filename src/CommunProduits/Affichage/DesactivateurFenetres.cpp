@@ -1,0 +1,76 @@
+#include "CommunProduits/Affichage/DesactivateurFenetres.h"
+
+#include "Plateforme/Format.h"
+
+#include <QApplication>
+
+namespace {
+
+bool EstFormulaire(const QWidget* AFenetre) {
+  const Qt::WindowType genre = AFenetre->windowType();
+  return genre == Qt::Window || genre == Qt::Dialog;
+}
+
+}  // namespace
+
+TDesactivateurFenetres::~TDesactivateurFenetres() { Reactiver(); }
+
+void TDesactivateurFenetres::Desactiver() {
+  FFenetres.clear();
+  FIndiceActive = -1;
+  const QWidget* active = QApplication::activeWindow();
+  for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+    if (!EstFormulaire(fenetre) || !fenetre->isVisible() || !fenetre->isEnabled()) continue;
+    if (auto* requete = dynamic_cast<IRequeteFenetreDesactivable*>(fenetre); requete && requete->ResterActive())
+      continue;
+    if (fenetre == active) FIndiceActive = static_cast<int32_t>(FFenetres.size());
+    FFenetres.append(fenetre);
+  }
+  for (const QPointer<QWidget>& fenetre : FFenetres) fenetre->setEnabled(false);
+}
+
+void TDesactivateurFenetres::Reactiver() {
+  for (auto it = FFenetres.rbegin(); it != FFenetres.rend(); ++it)
+    if (*it) (*it)->setEnabled(true);
+  if (FIndiceActive != -1 && FFenetres[FIndiceActive]) FFenetres[FIndiceActive]->activateWindow();
+  FFenetres.clear();
+  FIndiceActive = -1;
+}
+
+IPtr<IDesactivateurFenetres> CreerDesactivateurFenetres() {
+  return IPtr<IDesactivateurFenetres>(CreerInterface<TDesactivateurFenetres>());
+}
+
+void DessinerContourConception(ICanvas& ACanvas, const QWidget* AControle, uint8_t AOptions, TAlignment AAlignement,
+                               TVerticalAlignment AAlignementVertical) {
+  if (!AControle) return;
+  TRect r{0, 0, AControle->width(), AControle->height()};
+  ACanvas.Pen.Color = clGrayText;
+  ACanvas.Pen.Style = TPenStyle::psDot;
+  ACanvas.Brush.Style = TBrushStyle::bsClear;
+  ACanvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+  ACanvas.Font.Color = clGrayText;
+  ACanvas.Font.Style = TFontStyles{TFontStyle::fsBold, TFontStyle::fsUnderline};
+  if ((AOptions & ContourSansTexteSiEnfants) && !AControle->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+    return;
+  r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+  QString texte;
+  if (AOptions & ContourNomEtClasse)
+    texte = Format(u"%s: %s", {AControle->objectName(), QString::fromLatin1(AControle->metaObject()->className())});
+  if (AOptions & ContourPositionEtTaille)
+    texte += Format(u", Left: %d, Top: %d, Width: %d, Height: %d",
+                    {AControle->x(), AControle->y(), AControle->width(), AControle->height()});
+  if (texte.isEmpty()) return;
+  if (AAlignementVertical != TVerticalAlignment::taAlignTop) {
+    TRect mesure = r;
+    ACanvas.DrawText(texte, mesure, DT_WORDBREAK | DT_LEFT | DT_TOP | DT_CALCRECT);
+    if (AAlignementVertical == TVerticalAlignment::taAlignBottom)
+      r.Top = r.Bottom - mesure.Height();
+    else
+      r.Top += (r.Height() - mesure.Height()) / 2;
+  }
+  const uint32_t horizontal = AAlignement == TAlignment::taRightJustify ? DT_RIGHT
+                              : AAlignement == TAlignment::taCenter     ? DT_CENTER
+                                                                        : DT_LEFT;
+  ACanvas.DrawText(texte, r, DT_WORDBREAK | horizontal);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The window disabler: while a wait form is shown, every other window of the application is made unusable,
+// and everything is put back when the wait is over. It remembers the windows it disabled through guarded
+// pointers, so a window closed meanwhile is skipped and never confused with a window created later.
+//
+// The outline drawn around skinned panels and title panels while their layout is being worked on is here too.
+
+#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "Dessin/Canevas.h"
+#include "Objets/ObjetInterfacable.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+struct IDesactivateurFenetres : IInterface {
+  ORQ_INTERFACE(IDesactivateurFenetres, IInterface, "{C33A8B64-364F-40F4-AC22-31E21A0477E6}")
+  // Disables every visible, enabled form, except those that ask to stay usable.
+  virtual void Desactiver() = 0;
+  // Enables again the forms still there, newest first, and activates the form that was active. A second call
+  // does nothing.
+  virtual void Reactiver() = 0;
+};
+
+// A form that answers True stays usable (the wait form).
+class IRequeteFenetreDesactivable {
+ public:
+  virtual bool ResterActive() = 0;
+
+ protected:
+  ~IRequeteFenetreDesactivable() = default;
+};
+
+class TDesactivateurFenetres : public TObjetInterfacable, public IDesactivateurFenetres {
+  ORQ_INTERFACES(TDesactivateurFenetres, TObjetInterfacable, IDesactivateurFenetres)
+
+ public:
+  TDesactivateurFenetres() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  // Runs Reactiver.
+  ~TDesactivateurFenetres() override;
+
+  void Desactiver() override;
+  void Reactiver() override;
+
+ private:
+  QList<QPointer<QWidget>> FFenetres;
+  int32_t FIndiceActive = -1;
+};
+
+IPtr<IDesactivateurFenetres> CreerDesactivateurFenetres();
+
+// Options of DessinerContourConception.
+inline constexpr uint8_t ContourNomEtClasse = 1, ContourPositionEtTaille = 2, ContourSansTexteSiEnfants = 4;
+
+// A dotted grey frame along the control's client rectangle and, by the options, its name and class, its
+// position and size, written inside it in bold underlined grey at the alignments given.
+void DessinerContourConception(ICanvas& ACanvas, const QWidget* AControle, uint8_t AOptions, TAlignment AAlignement,
+                               TVerticalAlignment AAlignementVertical);

@@ -1,0 +1,185 @@
+#include "CommunProduits/Affichage/QzLabel.h"
+
+#include "Dessin/JeuxCouleurs.h"
+#include "Texte/Liens.h"
+
+#include <QEnterEvent>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+
+TQzCustomLabel::TQzCustomLabel(QWidget* AOwner) : QLabel(AOwner) {
+  // An ampersand in a caption is drawn as such, and a caption is never read as markup.
+  setTextFormat(Qt::PlainText);
+  resize(20, height());
+  AppliquerStyle(false);
+}
+
+void TQzCustomLabel::SetCaption(const QString& ACaption) {
+  if (FHintAutomatique) FHint = ACaption;
+  setText(ACaption);
+}
+
+void TQzCustomLabel::SetHint(const QString& AHint) {
+  FHint = AHint;
+  FHintAutomatique = false;
+}
+
+void TQzCustomLabel::SetLblStyle(TypeLblStyle AStyle) {
+  FLblStyle = AStyle;
+  AppliquerStyle(false);
+}
+
+void TQzCustomLabel::SetPoliceCouleur(TColor ACouleur) {
+  FPolice.Color = ACouleur;
+  AppliquerPolice();
+}
+
+void TQzCustomLabel::SetColor(TColor ACouleur) {
+  FColor = ACouleur;
+  AppliquerPolice();
+}
+
+void TQzCustomLabel::SetTransparent(bool AValeur) {
+  FTransparent = AValeur;
+  AppliquerPolice();
+}
+
+void TQzCustomLabel::AppliquerPolice() {
+  const bool enCours = std::exchange(FApplicationStyleEnCours, true);
+  setFont(FPolice.VersQFont());
+  QPalette palette = this->palette();
+  const QColor texte = TColorVersQColor(FPolice.Color);
+  for (QPalette::ColorGroup groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(groupe, QPalette::WindowText, texte);
+    palette.setColor(groupe, QPalette::Window, TColorVersQColor(FColor));
+  }
+  setPalette(palette);
+  setAutoFillBackground(!FTransparent);
+  FApplicationStyleEnCours = enCours;
+  update();
+}
+
+void TQzCustomLabel::AppliquerStyle(bool ASurvol) {
+  if (FApplicationStyleEnCours) return;
+  FApplicationStyleEnCours = true;
+  struct TFin {
+    bool& Drapeau;
+    ~TFin() { Drapeau = false; }
+  } fin{FApplicationStyleEnCours};
+  const bool actif = isEnabled();
+  switch (FLblStyle) {
+    case TypeLblStyle::lDefault:
+      InitialiserPolice(&FPolice, {}, 8, CouleurTexte(actif));
+      break;
+    case TypeLblStyle::lHyperText: {
+      // A colour set by code stays.
+      if (FPolice.Color == clWindowText) FPolice.Color = CouleurLien();
+      TFontStyles styles = FPolice.Style;
+      if (ASurvol && actif)
+        styles.Inclure(TFontStyle::fsUnderline);
+      else
+        styles.Exclure(TFontStyle::fsUnderline);
+      InitialiserPolice(&FPolice, styles, FPolice.Size(), FPolice.Color);
+      setCursor(Qt::PointingHandCursor);
+      break;
+    }
+    case TypeLblStyle::lBaseConnaissance: {
+      TFontStyles styles = FPolice.Style;
+      styles.Inclure(TFontStyle::fsUnderline);
+      InitialiserPolice(&FPolice, styles, FPolice.Size(), CouleurLien());
+      if (ASurvol && actif) {
+        FTransparent = false;
+        FColor = CouleurFondTitre();
+      } else {
+        FTransparent = true;
+      }
+      setCursor(Qt::PointingHandCursor);
+      break;
+    }
+    case TypeLblStyle::LMainInformation:
+      InitialiserPolice(&FPolice, TFontStyles{TFontStyle::fsBold}, 8, CouleurTexte(actif));
+      break;
+    case TypeLblStyle::lDark:
+      InitialiserPolice(&FPolice, {}, 8, CouleurTexte(true));
+      FColor = CouleurFondTitre();
+      break;
+    case TypeLblStyle::lWarning:
+      InitialiserPolice(&FPolice, TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic}, 8, CouleurRouge(false));
+      break;
+  }
+  if (FLblStyle != TypeLblStyle::lBaseConnaissance) FTransparent = FLblStyle != TypeLblStyle::lDark;
+  AppliquerPolice();
+}
+
+QString TQzCustomLabel::HintAAfficher() const {
+  if (!FHintAutomatique || FHint != text()) return FHint;
+  int drapeaux = Qt::AlignLeft | Qt::AlignTop;
+  if (wordWrap()) drapeaux |= Qt::TextWordWrap;
+  const QFontMetrics metriques(font());
+  const QRect mesure = metriques.boundingRect(QRect(0, 0, width(), height()), drapeaux, text());
+  if (mesure.width() > width()) return FHint;
+  if (mesure.height() <= height()) return {};
+  // Several lines that do not fit are cut; one line taller than the label is not.
+  const int32_t hauteurLigne = metriques.boundingRect(QRect(0, 0, width(), height()), drapeaux, QStringLiteral("0")).height();
+  return mesure.height() > hauteurLigne ? FHint : QString();
+}
+
+bool TQzCustomLabel::event(QEvent* AEvenement) {
+  if (AEvenement->type() == QEvent::ToolTip) {
+    auto* aide = static_cast<QHelpEvent*>(AEvenement);
+    if (!FShowHint) {
+      AEvenement->ignore();
+      return true;
+    }
+    THintInfo info{HintAAfficher(), aide->globalPos(), this};
+    if (OnHint) OnHint(info);
+    if (info.HintStr.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(info.HintPos, info.HintStr, this);
+    return true;
+  }
+  return QLabel::event(AEvenement);
+}
+
+void TQzCustomLabel::changeEvent(QEvent* AEvenement) {
+  QLabel::changeEvent(AEvenement);
+  switch (AEvenement->type()) {
+    case QEvent::FontChange:
+      // A font change from outside gives the style back, without the hover look.
+      if (EstStyleLien()) AppliquerStyle(false);
+      break;
+    case QEvent::EnabledChange:
+      AppliquerStyle(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void TQzCustomLabel::enterEvent(QEnterEvent* AEvenement) {
+  QLabel::enterEvent(AEvenement);
+  if (EstStyleLien()) AppliquerStyle(true);
+}
+
+void TQzCustomLabel::leaveEvent(QEvent* AEvenement) {
+  QLabel::leaveEvent(AEvenement);
+  if (EstStyleLien()) AppliquerStyle(false);
+}
+
+void TQzCustomLabel::mouseReleaseEvent(QMouseEvent* AEvenement) {
+  QLabel::mouseReleaseEvent(AEvenement);
+  if (AEvenement->button() == Qt::LeftButton && EstStyleLien() && isEnabled() && rect().contains(AEvenement->pos()) &&
+      !Lien.isEmpty())
+    OuvrirUrl(Lien);
+}
+
+TRect TQzLabel::AjusterHauteurPourLargeur(int32_t ALargeur, bool) {
+  const int32_t largeur = ALargeur != 0 ? ALargeur : width();
+  const int32_t hauteur = wordWrap() ? heightForWidth(largeur) : sizeHint().height();
+  resize(largeur, hauteur > 0 ? hauteur : sizeHint().height());
+  return {0, 0, width(), height()};
+}

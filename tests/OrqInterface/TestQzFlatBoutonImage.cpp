@@ -1,0 +1,268 @@
+// The flat image button: its size, its groups, its auto-repeat (ticks delivered by the test), its picture
+// click and drop-down menu, its hints and its forced down display.
+
+#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "Dessin/EchelleEcran.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+class QzFlatBoutonImage : public ::testing::Test {
+ protected:
+  void TearDown() override { DefinirPPIEcran(0); }
+
+  static void Deplacer(QWidget& AControle, QPoint APoint) {
+    QMouseEvent mouvement(QEvent::MouseMove, APoint, AControle.mapToGlobal(APoint), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(&AControle, &mouvement);
+  }
+  // A press and a release at the point, after a move there.
+  static void Cliquer(QWidget& AControle, QPoint APoint) {
+    Deplacer(AControle, APoint);
+    QTest::mouseClick(&AControle, Qt::LeftButton, {}, APoint);
+  }
+};
+
+TEST_F(QzFlatBoutonImage, UnGlypheSansLibelleSeDimensionneSelonLesPPI) {
+  for (const auto& [ppi, cote] : {std::pair{96, 20}, {120, 25}, {192, 40}}) {
+    DefinirPPIEcran(ppi);
+    TQzFlatBoutonImage bouton;
+    bouton.resize(33, 17);
+    bouton.SetImageVornFont(0xF059, clNone);
+    EXPECT_EQ(bouton.size(), QSize(cote, cote)) << ppi;
+  }
+}
+
+TEST_F(QzFlatBoutonImage, UnLibelleEgalAuNomNeComptePasEtUnLibelleDessousEmpecheLAjustement) {
+  TQzFlatBoutonImage bouton;
+  bouton.setObjectName(QStringLiteral("BtnValider"));
+  bouton.SetImageVornFont(0xF059, clNone);
+  bouton.SetCaption(QStringLiteral("BtnValider"));
+  EXPECT_FALSE(bouton.AvecCaption());
+  EXPECT_EQ(bouton.size(), QSize(20, 20));
+
+  bouton.resize(50, 60);
+  bouton.SetCaption(QStringLiteral("Valider"));
+  EXPECT_FALSE(bouton.AutoSizePossible());
+  EXPECT_EQ(bouton.size(), QSize(50, 60));
+
+  // Beside the picture on one line, the caption widens the button.
+  bouton.SetCaptionLineCount(1);
+  bouton.SetCaptionLayout(TypeFlatTextLayout::ftlRight);
+  bouton.AjusterTaille();
+  EXPECT_EQ(bouton.height(), 20);
+  EXPECT_GT(bouton.width(), 40 + QFontMetrics(bouton.font()).horizontalAdvance(QStringLiteral("Valider")));
+}
+
+TEST_F(QzFlatBoutonImage, SansGroupeLeBoutonNeResteJamaisEnfonce) {
+  TQzFlatBoutonImage bouton;
+  bouton.SetEnfonce(true);
+  EXPECT_FALSE(bouton.EstEnfonce());
+  bouton.Click();
+  EXPECT_FALSE(bouton.EstEnfonce());
+}
+
+TEST_F(QzFlatBoutonImage, DansUnGroupeUnSeulBoutonEstEnfonceEtAllowAllUpVaATous) {
+  QWidget parent;
+  TQzFlatBoutonImage* boutons[3];
+  for (auto& b : boutons) {
+    b = new TQzFlatBoutonImage(&parent);
+    b->GroupIndex = 4;
+  }
+  auto* autreGroupe = new TQzFlatBoutonImage(&parent);
+  autreGroupe->GroupIndex = 5;
+  autreGroupe->SetEnfonce(true);
+
+  boutons[0]->SetEnfonce(true);
+  boutons[1]->Click();
+  EXPECT_FALSE(boutons[0]->EstEnfonce());
+  EXPECT_TRUE(boutons[1]->EstEnfonce());
+  EXPECT_TRUE(autreGroupe->EstEnfonce());
+  boutons[1]->Click();
+  EXPECT_TRUE(boutons[1]->EstEnfonce());
+
+  boutons[2]->SetAllowAllUp(true);
+  for (auto* b : boutons) EXPECT_TRUE(b->AllowAllUp());
+  EXPECT_FALSE(autreGroupe->AllowAllUp());
+  boutons[1]->Click();
+  EXPECT_FALSE(boutons[1]->EstEnfonce());
+
+  // Disabling a down toggle brings it up.
+  boutons[0]->SetEnfonce(true);
+  boutons[0]->setEnabled(false);
+  EXPECT_FALSE(boutons[0]->EstEnfonce());
+  EXPECT_EQ(boutons[0]->Etat(), FBITI_Disabled);
+}
+
+TEST_F(QzFlatBoutonImage, SetEnfonceSansEvenementNeCliquePasEtRendLEvenement) {
+  QWidget parent;
+  auto* bouton = new TQzFlatBoutonImage(&parent);
+  bouton->GroupIndex = 1;
+  int clics = 0;
+  bouton->OnClick = [&](QObject*) { ++clics; };
+  bouton->SetEnfonceSansEvenement(true);
+  EXPECT_TRUE(bouton->EstEnfonce());
+  EXPECT_EQ(clics, 0);
+  bouton->Click();
+  EXPECT_EQ(clics, 1);
+}
+
+TEST_F(QzFlatBoutonImage, LaRepetitionCliqueAuTroisiemeTopPuisAChaqueTop) {
+  QWidget fenetre;
+  auto* bouton = new TQzFlatBoutonImage(&fenetre);
+  bouton->SetImageVornFont(0xF059, clNone);
+  bouton->SetAutoRepeat(true);
+  fenetre.show();
+  int clics = 0;
+  bouton->OnClick = [&](QObject*) { ++clics; };
+
+  QTest::mousePress(bouton, Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_TRUE(bouton->MinuterieActive());
+  const int attendus[] = {0, 0, 1, 2, 3};  // after ticks at 150, 300, 450, 600, 750 ms
+  for (int attendu : attendus) {
+    bouton->TraiterMinuterie();
+    EXPECT_EQ(clics, attendu);
+    EXPECT_TRUE(bouton->MinuterieActive());
+  }
+  // The release over the button gives the ordinary click too, and stops the repetition.
+  QTest::mouseRelease(bouton, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(clics, 4);
+  EXPECT_FALSE(bouton->MinuterieActive());
+
+  // Leaving the button stops the repetition.
+  QTest::mousePress(bouton, Qt::LeftButton, {}, QPoint(5, 5));
+  Deplacer(*bouton, QPoint(60, 60));
+  bouton->TraiterMinuterie();
+  EXPECT_FALSE(bouton->MinuterieActive());
+  bouton->SetAutoRepeat(false);
+  QTest::mouseRelease(bouton, Qt::LeftButton, {}, QPoint(60, 60));
+  EXPECT_EQ(clics, 4);
+}
+
+TEST_F(QzFlatBoutonImage, AffichageEnfonceForceSansHintNiPremierClic) {
+  QWidget fenetre;
+  auto* bouton = new TQzFlatBoutonImage(&fenetre);
+  bouton->SetImageVornFont(0xF059, clNone);
+  bouton->HintNormal = QStringLiteral("Normal");
+  bouton->HintEnfonce = QStringLiteral("Enfoncé");
+  fenetre.show();
+  int clics = 0;
+  bouton->OnClick = [&](QObject*) { ++clics; };
+
+  EXPECT_EQ(bouton->HintAAfficher(), u"Normal");
+  IActionCmd* commande = bouton;
+  commande->ForcerAffichageEnfonce();
+  EXPECT_EQ(bouton->HintAAfficher(), u"");
+  QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(clics, 0);
+  // The keyboard's click is not a press.
+  QTest::keyClick(bouton, Qt::Key_Space);
+  EXPECT_EQ(clics, 1);
+  commande->LibererAffichageEnfonce();
+  QTest::mouseClick(bouton, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(clics, 2);
+
+  bouton->GroupIndex = 2;
+  bouton->SetEnfonce(true);
+  EXPECT_EQ(bouton->HintAAfficher(), u"Enfoncé");
+  bouton->HintEnfonce.clear();
+  EXPECT_EQ(bouton->HintAAfficher(), u"Normal");
+  bouton->HintNormal.clear();
+  commande->SetHint(QStringLiteral("Commande"));
+  EXPECT_EQ(bouton->HintAAfficher(), u"Commande");
+}
+
+class TMenuTeste : public TQzPopupMenu {
+ public:
+  QList<QPoint> Points;
+
+ protected:
+  void Afficher(const QPoint& APoint) override { Points << APoint; }
+};
+
+TEST_F(QzFlatBoutonImage, LeClicSurLImageOuvreLeMenuEtLeClicAilleursNon) {
+  QWidget fenetre;
+  auto* bouton = new TQzFlatBoutonImage(&fenetre);
+  TMenuTeste menu;
+  menu.AjouterItem(QStringLiteral("Un"), [](QObject*) {});
+  bouton->SetMenuDeroulant(&menu);
+  EXPECT_EQ(bouton->InfoChar.FCodeChar, 0xF107);
+  bouton->SetCaption(QStringLiteral("Choisir"));
+  bouton->SetCaptionLineCount(1);
+  bouton->SetCaptionLayout(TypeFlatTextLayout::ftlRight);
+  bouton->AjusterTaille();
+  fenetre.show();
+  QStringList ordre;
+  bouton->OnClick = [&](QObject*) { ordre << QStringLiteral("clic"); };
+  bouton->OnImageClick = [&](QObject*) { ordre << QStringLiteral("image"); };
+
+  const TRect image = bouton->RectImage();
+  ASSERT_LT(image.Right, bouton->width() - 2);
+  Cliquer(*bouton, QPoint(bouton->width() - 2, bouton->height() / 2));
+  EXPECT_EQ(ordre, QStringList{QStringLiteral("clic")});
+  EXPECT_TRUE(menu.Points.isEmpty());
+
+  ordre.clear();
+  Cliquer(*bouton, QPoint(image.Left + 1, image.Top + 1));
+  EXPECT_EQ(ordre, (QStringList{QStringLiteral("clic"), QStringLiteral("image")}));
+  ASSERT_EQ(menu.Points.size(), 1);
+  EXPECT_EQ(menu.Points[0], bouton->mapToGlobal(QPoint(0, bouton->height())));
+}
+
+TEST_F(QzFlatBoutonImage, LesSettersDImageEtDeCouleur) {
+  TQzFlatBoutonImage bouton;
+  bouton.SetImagePng(QStringLiteral("PngAjouter"));
+  bouton.SetImageVornFont(0xF059, clNone);
+  EXPECT_EQ(bouton.TypeImage(), TypeImageBouton::ibVornFont);
+  // The same name changes nothing but the glyphs, which go.
+  bouton.SetImagePng(QStringLiteral("PngAjouter"));
+  EXPECT_EQ(bouton.TypeImage(), TypeImageBouton::ibPng);
+  EXPECT_FALSE(bouton.InfoChar.Initialized());
+
+  bouton.SetFaceColor(clNone);
+  EXPECT_EQ(bouton.Color(), clNone);
+  bouton.SetFaceColor(CouleurRGB(0x123456));
+  EXPECT_EQ(bouton.FaceColor(), CouleurRGB(0x123456));
+  EXPECT_EQ(bouton.Color(), CouleurRGB(0x123456));
+}
+
+TEST_F(QzFlatBoutonImage, EntreeEtEspaceCliquentEtLaDestructionPrevient) {
+  int clics = 0, avantDestruction = 0;
+  {
+    QWidget fenetre;
+    auto* bouton = new TQzFlatBoutonImage(&fenetre);
+    bouton->OnClick = [&](QObject*) { ++clics; };
+    bouton->SetAvantDestruction([&](QObject* ASender) {
+      EXPECT_EQ(ASender, bouton);
+      ++avantDestruction;
+    });
+    QTest::keyClick(bouton, Qt::Key_Return);
+    QTest::keyClick(bouton, Qt::Key_Space);
+    QTest::keyClick(bouton, Qt::Key_A);
+  }
+  EXPECT_EQ(clics, 2);
+  EXPECT_EQ(avantDestruction, 1);
+}
+
+TEST_F(QzFlatBoutonImage, SePeintDansChaqueEtatSansErreur) {
+  TQzFlatBoutonImage bouton;
+  bouton.SetImageVornFont(0xF059, clNone);
+  for (auto style : {TQzFlatBoutonImage::TypeFaceStyle::fsRect, TQzFlatBoutonImage::TypeFaceStyle::fsRoundRect,
+                     TQzFlatBoutonImage::TypeFaceStyle::fsRounded}) {
+    bouton.SetFaceStyle(style);
+    bouton.SetFaceColor(CouleurRGB(0x2060C0));
+    const QImage image = bouton.grab().toImage();
+    EXPECT_EQ(image.size(), QSize(20, 20));
+  }
+  bouton.SetStyleParcourir();
+  EXPECT_FALSE(bouton.grab().isNull());
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// Labels: the styles and their hover look, the hint that shows a cut caption, and the links they open.
+
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "Dessin/JeuxCouleurs.h"
+#include "Plateforme/CommandeShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QEnterEvent>
+#include <QHelpEvent>
+#include <QTest>
+
+namespace {
+
+void Survoler(QWidget& AControle, bool ADedans) {
+  if (ADedans) {
+    QEnterEvent entree(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&AControle, &entree);
+  } else {
+    QEvent sortie(QEvent::Leave);
+    QApplication::sendEvent(&AControle, &sortie);
+  }
+}
+
+bool Souligne(const TQzLabel& ALabel) {
+  return ALabel.Police().Style.Contient(TFontStyle::fsUnderline) && ALabel.font().underline();
+}
+
+TEST(QzLabel, LesStylesDeLienSoulignentSelonLeSurvolEtLActivation) {
+  struct TCas {
+    TypeLblStyle Style;
+    bool Actif;
+    bool SouligneHors;
+    bool SouligneSurvol;
+  };
+  const TCas cas[] = {
+      {TypeLblStyle::lHyperText, true, false, true},
+      {TypeLblStyle::lHyperText, false, false, false},
+      {TypeLblStyle::lBaseConnaissance, true, true, true},
+      {TypeLblStyle::lBaseConnaissance, false, true, true},
+      {TypeLblStyle::lDefault, true, false, false},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(static_cast<int>(c.Style));
+    TQzLabel label;
+    label.SetLblStyle(c.Style);
+    label.setEnabled(c.Actif);
+    EXPECT_EQ(Souligne(label), c.SouligneHors);
+    Survoler(label, true);
+    EXPECT_EQ(Souligne(label), c.SouligneSurvol);
+    Survoler(label, false);
+    EXPECT_EQ(Souligne(label), c.SouligneHors);
+  }
+}
+
+TEST(QzLabel, LaBaseDeConnaissanceSAllumeAuSurvolEtLeSombreRedevientTransparent) {
+  TQzLabel label;
+  label.SetLblStyle(TypeLblStyle::lBaseConnaissance);
+  EXPECT_EQ(label.Police().Color, CouleurLien());
+  EXPECT_TRUE(label.Transparent());
+  Survoler(label, true);
+  EXPECT_FALSE(label.Transparent());
+  EXPECT_EQ(label.Color(), CouleurFondTitre());
+  EXPECT_TRUE(label.autoFillBackground());
+  Survoler(label, false);
+  EXPECT_TRUE(label.Transparent());
+
+  TQzLabel sombre;
+  sombre.SetLblStyle(TypeLblStyle::lDark);
+  EXPECT_FALSE(sombre.Transparent());
+  sombre.SetLblStyle(TypeLblStyle::lDefault);
+  EXPECT_TRUE(sombre.Transparent());
+  EXPECT_FALSE(sombre.autoFillBackground());
+  EXPECT_EQ(sombre.Color(), CouleurFondTitre());
+}
+
+TEST(QzLabel, LeStyleFixeLaPoliceEtLaCouleurEtUnLabelInactifEstGris) {
+  TQzLabel label;
+  label.SetLblStyle(TypeLblStyle::LMainInformation);
+  EXPECT_EQ(label.Police().Name, u"Arial");
+  EXPECT_EQ(label.Police().Size(), 8);
+  EXPECT_TRUE(label.font().bold());
+  EXPECT_EQ(label.Police().Color, CouleurTexte(true));
+  label.setEnabled(false);
+  EXPECT_EQ(label.Police().Color, CouleurTexte(false));
+  label.SetLblStyle(TypeLblStyle::lWarning);
+  EXPECT_TRUE(label.font().italic());
+  EXPECT_EQ(label.Police().Color, CouleurRouge(false));
+  // A colour set by code on a hypertext label stays.
+  TQzLabel lien;
+  lien.SetPoliceCouleur(CouleurRGB(0x008000));
+  lien.SetLblStyle(TypeLblStyle::lHyperText);
+  EXPECT_EQ(lien.Police().Color, CouleurRGB(0x008000));
+}
+
+TEST(QzLabel, LeHintAutomatiqueNeMontreQueLeLibelleCoupe) {
+  TQzLabel label;
+  label.SetCaption(QStringLiteral("Un libellé assez long"));
+  const int largeur = QFontMetrics(label.font()).horizontalAdvance(label.Caption());
+  const int hauteur = QFontMetrics(label.font()).height();
+  label.resize(largeur + 20, hauteur + 2);
+  EXPECT_EQ(label.HintAAfficher(), u"");
+  label.resize(largeur / 2, hauteur + 2);
+  EXPECT_EQ(label.HintAAfficher(), label.Caption());
+  // One line a pixel lower than its text is not cut.
+  label.resize(largeur + 20, hauteur - 1);
+  EXPECT_EQ(label.HintAAfficher(), u"");
+  // Three wrapped lines in two lines' height are.
+  label.setWordWrap(true);
+  label.resize(largeur / 2, 2 * hauteur);
+  EXPECT_EQ(label.HintAAfficher(), label.Caption());
+}
+
+TEST(QzLabel, UnHintExpliciteResteEtLEvenementLeVoitToujours) {
+  TQzLabel label;
+  label.SetCaption(QStringLiteral("Court"));
+  label.resize(400, 40);
+  label.SetHint(QStringLiteral("Court"));
+  EXPECT_FALSE(label.HintAutomatique());
+  EXPECT_EQ(label.HintAAfficher(), u"Court");
+  label.SetCaption(QStringLiteral("Autre"));
+  EXPECT_EQ(label.GetHint(), u"Court");
+
+  int appels = 0;
+  label.OnHint = [&](THintInfo& AMsg) {
+    ++appels;
+    EXPECT_EQ(AMsg.HintStr, u"Court");
+  };
+  QHelpEvent aide(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+  QApplication::sendEvent(&label, &aide);
+  EXPECT_EQ(appels, 0);  // no hint before ShowHint
+  label.SetShowHint(true);
+  QApplication::sendEvent(&label, &aide);
+  EXPECT_EQ(appels, 1);
+}
+
+class TShellEnregistreur : public TExecuteurShell {
+ public:
+  bool Executer(const QString& AElement, const QString&, const QString&, const QString&, bool) override {
+    Elements << AElement;
+    return true;
+  }
+  QStringList Elements;
+};
+
+class QzLabelLien : public ::testing::Test {
+ protected:
+  void SetUp() override { FPrecedent = DefinirExecuteurShell(&FShell); }
+  void TearDown() override { DefinirExecuteurShell(FPrecedent); }
+  TShellEnregistreur FShell;
+  TExecuteurShell* FPrecedent = nullptr;
+};
+
+TEST_F(QzLabelLien, UnClicOuvreSeulementLesLiensWebEtCourriel) {
+  struct TCas {
+    const char* Lien;
+    bool Ouvert;
+  };
+  const TCas cas[] = {{"https://exemple.fr/aide", true},
+                      {"mailto:support@exemple.fr", true},
+                      {"file:///etc/passwd", false},
+                      {"/usr/bin/xterm", false},
+                      {"javascript:alert(1)", false}};
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Lien);
+    FShell.Elements.clear();
+    TQzLabel label;
+    label.resize(80, 20);
+    label.SetLblStyle(TypeLblStyle::lBaseConnaissance);
+    label.Lien = QString::fromUtf8(c.Lien);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(FShell.Elements.size(), c.Ouvert ? 1 : 0);
+  }
+  // A plain label opens nothing.
+  FShell.Elements.clear();
+  TQzLabel simple;
+  simple.resize(80, 20);
+  simple.Lien = QStringLiteral("https://exemple.fr");
+  QTest::mouseClick(&simple, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(FShell.Elements.isEmpty());
+}
+
+}  // namespace

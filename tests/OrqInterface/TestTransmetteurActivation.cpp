@@ -1,0 +1,168 @@
+// The activation relay of skinned containers and the window disabler, on real widgets (offscreen).
+
+#include "CommunProduits/Affichage/DesactivateurFenetres.h"
+#include "CommunProduits/Affichage/QzTransmetteurActivation.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// A container with its relay, as the group boxes and skinned panels are built.
+class TConteneur : public QWidget, public ITransmetteurActivable {
+ public:
+  explicit TConteneur(QWidget* AParent = nullptr) : QWidget(AParent), Relais(new TQzTransmetteurActivation(this)) {
+    Relais->SetSurActivationB([this](QObject* ASender) { Expediteurs.append(ASender); });
+  }
+  TNotifyEvent GetSurActivation() const override { return Relais->GetSurActivationB(); }
+  void SetSurActivation(TNotifyEvent AEvent) override { Relais->SetSurActivationB(std::move(AEvent)); }
+  void MAJActivationDesDescandants(bool AActivation) override { Relais->MAJActivationDesDescandants(AActivation); }
+
+  TQzTransmetteurActivation* Relais;
+  QList<QObject*> Expediteurs;
+};
+
+TEST(TransmetteurActivation, DesactiverUnGroupeDesactiveToutEtLeReactiverPreviensUneFois) {
+  TConteneur groupe;
+  auto* saisie = new QLineEdit(&groupe);
+  auto* panneau = new TConteneur(&groupe);
+  auto* coche = new QCheckBox(panneau);
+
+  groupe.setEnabled(false);
+  EXPECT_FALSE(saisie->isEnabled());
+  EXPECT_FALSE(panneau->isEnabled());
+  EXPECT_FALSE(coche->isEnabled());
+  EXPECT_TRUE(groupe.Expediteurs.isEmpty());
+  EXPECT_TRUE(panneau->Expediteurs.isEmpty());
+
+  groupe.setEnabled(true);
+  EXPECT_TRUE(saisie->isEnabled());
+  EXPECT_TRUE(coche->isEnabled());
+  ASSERT_EQ(groupe.Expediteurs.size(), 1);
+  EXPECT_EQ(groupe.Expediteurs[0], &groupe);
+  // The nested panel becomes usable again through its own relay, once.
+  ASSERT_EQ(panneau->Expediteurs.size(), 1);
+  EXPECT_EQ(panneau->Expediteurs[0], panneau);
+}
+
+TEST(TransmetteurActivation, UnControleDesactiveExpresResteDesactiveQuandLeGroupeRevient) {
+  TConteneur groupe;
+  auto* droitManquant = new QLineEdit(&groupe);
+  auto* panneau = new TConteneur(&groupe);
+  auto* sousDroitManquant = new QCheckBox(panneau);
+  droitManquant->setEnabled(false);
+  sousDroitManquant->setEnabled(false);
+  panneau->setEnabled(false);
+
+  groupe.setEnabled(false);
+  groupe.setEnabled(true);
+  EXPECT_FALSE(droitManquant->isEnabled());
+  EXPECT_FALSE(panneau->isEnabled());
+  EXPECT_FALSE(sousDroitManquant->isEnabled());
+  EXPECT_TRUE(panneau->Expediteurs.isEmpty());
+
+  panneau->setEnabled(true);
+  EXPECT_FALSE(sousDroitManquant->isEnabled());
+  EXPECT_EQ(panneau->Expediteurs.size(), 1);
+}
+
+TEST(TransmetteurActivation, SansSuiviLeGroupeNePrevientPas) {
+  TConteneur groupe;
+  groupe.Relais->SetSuivi(false);
+  groupe.setEnabled(false);
+  groupe.setEnabled(true);
+  EXPECT_TRUE(groupe.Expediteurs.isEmpty());
+}
+
+class TFormeAttente : public QWidget, public IRequeteFenetreDesactivable {
+ public:
+  bool ResterActive() override { return true; }
+};
+
+class DesactivateurFenetres : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto& f : Formes) {
+      f = std::make_unique<QWidget>();
+      f->show();
+    }
+    Attente.show();
+    Formes[1]->activateWindow();
+    QApplication::setActiveWindow(Formes[1].get());
+  }
+  std::unique_ptr<QWidget> Formes[3];
+  TFormeAttente Attente;
+};
+
+TEST_F(DesactivateurFenetres, DesactiveLesFormesSaufLAttenteEtRendLaMainALaFormeActive) {
+  ASSERT_EQ(QApplication::activeWindow(), Formes[1].get());
+  IPtr<IDesactivateurFenetres> d = CreerDesactivateurFenetres();
+  d->Desactiver();
+  for (auto& f : Formes) EXPECT_FALSE(f->isEnabled());
+  EXPECT_TRUE(Attente.isEnabled());
+
+  QApplication::setActiveWindow(&Attente);
+  d->Reactiver();
+  for (auto& f : Formes) EXPECT_TRUE(f->isEnabled());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(Formes[1].get(), 1000));
+  d->Reactiver();
+  for (auto& f : Formes) EXPECT_TRUE(f->isEnabled());
+}
+
+TEST_F(DesactivateurFenetres, UneFormeFermeeOuDejaDesactiveeEstLaisseeEtLaLiberationReactive) {
+  Formes[0]->setEnabled(false);
+  IPtr<IDesactivateurFenetres> d = CreerDesactivateurFenetres();
+  d->Desactiver();
+  Formes[2].reset();
+  // A window made after the closing may take the freed memory: it must not be touched.
+  auto remplacante = std::make_unique<QWidget>();
+  remplacante->setEnabled(false);
+  d = nullptr;
+  EXPECT_FALSE(Formes[0]->isEnabled());
+  EXPECT_TRUE(Formes[1]->isEnabled());
+  EXPECT_FALSE(remplacante->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContourConception, CadrePointilleEtTexteSelonLesOptions) {
+  QWidget panneau;
+  panneau.setObjectName(QStringLiteral("PanneauTitre"));
+  panneau.setGeometry(3, 4, 300, 60);
+  struct TCas {
+    uint8_t Options;
+    bool AvecEnfant;
+    QString Texte;
+  };
+  const TCas cas[] = {
+      {ContourNomEtClasse, false, QStringLiteral("PanneauTitre: QWidget")},
+      {ContourNomEtClasse | ContourPositionEtTaille, false,
+       QStringLiteral("PanneauTitre: QWidget, Left: 3, Top: 4, Width: 300, Height: 60")},
+      {ContourNomEtClasse | ContourSansTexteSiEnfants, true, QString()},
+      {0, false, QString()},
+  };
+  for (const TCas& c : cas) {
+    std::unique_ptr<QWidget> enfant;
+    if (c.AvecEnfant) enfant = std::make_unique<QWidget>(&panneau);
+    TCanvasCapture canevas;
+    DessinerContourConception(canevas, &panneau, c.Options, TAlignment::taCenter,
+                              TVerticalAlignment::taVerticalCenter);
+    ASSERT_FALSE(canevas.Traces().empty());
+    EXPECT_EQ(canevas.Traces()[0].Genre, TGenreTrace::gtRectangle);
+    EXPECT_EQ(canevas.Traces()[0].Rect, (TRect{0, 0, 300, 60}));
+    EXPECT_EQ(canevas.Pen.Style, TPenStyle::psDot);
+    QString texte;
+    for (const TTraceCanevas& t : canevas.Traces())
+      if (t.Genre == TGenreTrace::gtTexte) texte += (texte.isEmpty() ? QString() : QStringLiteral(" ")) + t.Texte;
+    EXPECT_EQ(texte, c.Texte);
+  }
+}
+
+}  // namespace
