@@ -5,6 +5,8 @@
 
 #include "CommunProduits/Affichage/EcransBureau.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/QzToastForm.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "OutilsDessin.h"
 
 #include <QApplication>
@@ -22,7 +24,14 @@ class FixtureEcrans : public FixtureDessin {
     DefinirPositionCurseur(QPoint(500, 400));
     TMinuterieFenetre::DefinirManuelles(true);
   }
+  // The component services of the application, with the toast factory.
+  static void InstallerServicesToasts() {
+    const IPtr<TInstanciateursServicesComposants> services = CreerInterface<TInstanciateursServicesComposants>();
+    services->FabriqueToast = [] { return IPtr<IInstanciateurToast>(CreerInterface<TInstanciateurToast>()); };
+    TVariableInstanciateursServicesComposants::Set(IPtr<IInstanciateursServicesComposants>(services));
+  }
   void TearDown() override {
+    TVariableInstanciateursServicesComposants::Set(nullptr);
     TMinuterieFenetre::DefinirManuelles(false);
     ReinitialiserPositionCurseur();
     DefinirMoniteurs({});

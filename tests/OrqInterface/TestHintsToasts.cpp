@@ -115,7 +115,7 @@ class Toasts : public FixtureEcrans {};
 
 TEST_F(Toasts, CreerToastSansControleDonneNil) {
   const IPtr<IInstanciateurToast> instanciateur = CreerInterface<TInstanciateurToast>();
-  EXPECT_EQ(instanciateur->CreerToast(nullptr), nullptr);
+  EXPECT_FALSE(instanciateur->CreerToast(nullptr));
 }
 
 TEST_F(Toasts, LesGenresDonnentCouleurEtGlyphe) {
@@ -171,8 +171,8 @@ TEST_F(Toasts, ProprietaireEtClicEtPositionAucune) {
   controle->setGeometry(10, 10, 300, 200);
   fiche.show();
   const IPtr<IInstanciateurToast> instanciateur = CreerInterface<TInstanciateurToast>();
-  IToast* toast = instanciateur->CreerToast(controle);
-  auto* fenetre = dynamic_cast<TQzToastForm*>(toast);
+  const IPtr<IToast> toast = instanciateur->CreerToast(controle);
+  auto* fenetre = dynamic_cast<TQzToastForm*>(toast.get());
   ASSERT_NE(fenetre, nullptr);
   EXPECT_EQ(fenetre->parentWidget(), &fiche);
   EXPECT_EQ(fenetre->Controle(), controle);
@@ -192,7 +192,7 @@ TEST_F(Toasts, LaFicheMasqueSonToastTemporaireASonEcheance) {
   fiche.show();
   fiche.AfficherToast(TypeGenreToast::gtVert, QStringLiteral("Rien"), TypePositionToast::ptCentre);
   EXPECT_FALSE(fiche.ToastVisible());
-  fiche.DefinirInstanciateurToast(IPtr<IInstanciateurToast>(CreerInterface<TInstanciateurToast>()));
+  InstallerServicesToasts();
   fiche.AfficherToastTemporaire(TypeGenreToast::gtVert, QStringLiteral("Enregistré"), TypePositionToast::ptCentre,
                                 2500);
   EXPECT_TRUE(fiche.ToastVisible());

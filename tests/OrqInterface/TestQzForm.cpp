@@ -200,3 +200,46 @@ TEST_F(QzForm, RedimensionnableSansBordureGardeAucuneBordure) {
   EXPECT_TRUE(f->BoutonMaximiser());
 }
 }  // namespace
+
+#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
+#include "Objets/DictionnaireExtensions.h"
+
+namespace {
+class TFichesFactices : public TObjetInterfacable, public IMonsieurFiche {
+  ORQ_INTERFACES(TFichesFactices, TObjetInterfacable, IMonsieurFiche)
+
+ public:
+  TFichesFactices() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  int32_t AfficherFiche(const QString& AIdentifiant) override {
+    Montrees.append(AIdentifiant);
+    return 1;
+  }
+  QString TitreFiche(const QString&) override { return {}; }
+  QStringList Montrees;
+};
+
+class AideFiche : public FixtureEcrans {
+ protected:
+  void TearDown() override {
+    if (TSingletonDictionnaireExtensions::Connait(IMonsieurFiche::IID))
+      TSingletonDictionnaireExtensions::SupprimerExtension(IMonsieurFiche::IID);
+    FixtureEcrans::TearDown();
+  }
+};
+
+TEST_F(AideFiche, LeBoutonMontreLaFicheParLeServiceSinonAppelleLEvenement) {
+  TQzCustomForm fiche;
+  auto* bouton = new TQzFlatBoutonImage(&fiche);
+  QStringList appels;
+  fiche.OnBoutonAideTitreClick = [&](QWidget* s) { appels.append(s == bouton ? QStringLiteral("bouton") : QStringLiteral("autre")); };
+  fiche.SetFicheAide(QStringLiteral("MFicheParametrerLaGrille"), bouton);
+  bouton->GetOnClick()(bouton);
+  EXPECT_EQ(appels, QStringList{QStringLiteral("bouton")});
+
+  const IPtr<TFichesFactices> fiches = CreerInterface<TFichesFactices>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IMonsieurFiche::IID, IPtr<IInterface>(static_cast<IMonsieurFiche*>(fiches.get())));
+  bouton->GetOnClick()(bouton);
+  EXPECT_EQ(fiches->Montrees, QStringList{QStringLiteral("MFicheParametrerLaGrille")});
+  EXPECT_EQ(appels.size(), 1);
+}
+}  // namespace

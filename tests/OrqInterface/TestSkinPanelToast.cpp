@@ -17,7 +17,7 @@ TEST_F(ToastPanneau, DansUneZonePuisMasqueALEcheance) {
   EXPECT_FALSE(panneau->ToastVisible());
   EXPECT_FALSE(panneau->MinuterieToast().Active());
 
-  panneau->DefinirInstanciateurToast(IPtr<IInstanciateurToast>(CreerInterface<TInstanciateurToast>()));
+  InstallerServicesToasts();
   panneau->AfficherToastDansZone(TypeGenreToast::gtBleu, QStringLiteral("Cet affichage a été réactivé temporairement"),
                                  TRect{300, 200, 400, 260}, 5000);
   EXPECT_TRUE(panneau->ToastVisible());

@@ -2,11 +2,13 @@
 
 #include "CommunProduits/Affichage/EcransBureau.h"
 #include "CommunProduits/Affichage/PlacementFiche.h"
+#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
+#include "Objets/DictionnaireExtensions.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -582,13 +584,21 @@ void TQzCustomForm::DeplacerAvecSouris(Qt::MouseButton ABouton) {
 
 // --- Help sheet -----------------------------------------------------------------------------------------------
 
-void TQzCustomForm::SetFicheAide(const QString& AIdentifiant, QWidget* ABouton) {
+void TQzCustomForm::SetFicheAide(const QString& AIdentifiant, IQzFlatBoutonImage* ABouton) {
   FFicheAide = AIdentifiant;
-  if (auto* bouton = qobject_cast<QAbstractButton*>(ABouton))
-    QObject::connect(bouton, &QAbstractButton::clicked, this, [this, bouton] { BoutonAideClick(bouton); });
+  if (!ABouton) return;
+  QPointer<QWidget> bouton = dynamic_cast<QWidget*>(ABouton);
+  ABouton->SetOnClick([this, bouton](QObject*) { BoutonAideClick(bouton); });
+  ABouton->SetImageVornFont(0xF128, clNone);
 }
 
 void TQzCustomForm::BoutonAideClick(QWidget* ASender) {
+  if (!FFicheAide.isEmpty() && TSingletonDictionnaireExtensions::Connait(IMonsieurFiche::IID)) {
+    if (const IPtr<IMonsieurFiche> fiches = TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true)) {
+      fiches->AfficherFiche(FFicheAide);
+      return;
+    }
+  }
   if (OnBoutonAideTitreClick) OnBoutonAideTitreClick(ASender);
 }
 

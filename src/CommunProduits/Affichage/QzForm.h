@@ -25,6 +25,7 @@
 #include <optional>
 
 class QScrollBar;
+class IQzFlatBoutonImage;
 
 enum class TAjustementFiche : uint8_t { afPositionX, afPositionY, afLargeur, afHauteur };
 ORQ_ENUM(TAjustementFiche, afPositionX, afPositionY, afLargeur, afHauteur)
@@ -126,8 +127,9 @@ class TQzCustomForm : public QWidget, public IQzForm {
   // A press of the left button anywhere drags the form, as its title bar would.
   void DeplacerAvecSouris(Qt::MouseButton ABouton);
 
-  // The help sheet bound to the help button (shown by the information-sheet service when it is registered).
-  void SetFicheAide(const QString& AIdentifiant, QWidget* ABouton = nullptr);
+  // The help sheet bound to the help button, which gets the help glyph: the click shows the sheet through the
+  // information-sheet service when it is registered, else calls OnBoutonAideTitreClick.
+  void SetFicheAide(const QString& AIdentifiant, IQzFlatBoutonImage* ABouton = nullptr);
   const QString& FicheAide() const { return FFicheAide; }
   void BoutonAideClick(QWidget* ASender);
 
@@ -137,10 +139,6 @@ class TQzCustomForm : public QWidget, public IQzForm {
                                int32_t ADuree);
   void MasquerToast();
   bool ToastVisible() const;
-  // The factory the form asks for its toast, until the component services hand one out.
-  void DefinirInstanciateurToast(const IPtr<IInstanciateurToast>& AInstanciateur) {
-    FToast.DefinirInstanciateur(AInstanciateur);
-  }
 
   // The timers, for the tests' manual expiry.
   TMinuterieFenetre& MinuteriePostResize() { return FMinuteriePostResize; }

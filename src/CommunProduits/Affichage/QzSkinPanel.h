@@ -58,17 +58,13 @@ class TQzCustomSkinPanel : public QWidget {
   TFileDragLeave OnFileDragLeave;
   TFileCustomDrag OnFileCustomDrag;
 
-  // Toasts over the panel (none without a toast factory).
+  // Toasts over the panel (none without the component services).
   void AfficherToastDansZone(TypeGenreToast AGenre, const QString& ATexte, const TRect& AZone, int32_t ADuree);
   void AfficherToast(TypeGenreToast AGenre, const QString& ATexte, TypePositionToast APosition);
   void AfficherToastTemporaire(TypeGenreToast AGenre, const QString& ATexte, TypePositionToast APosition,
                                int32_t ADuree);
   void MasquerToast();
   bool ToastVisible() const;
-  // The factory the panel asks for its toast, until the component services hand one out.
-  void DefinirInstanciateurToast(const IPtr<IInstanciateurToast>& AInstanciateur) {
-    FToast.DefinirInstanciateur(AInstanciateur);
-  }
 
   // The drop target, as the drag events of the window call it: true (accepted) or false (refused); AEffet
   // receives the effect of the drop. APoint is in client coordinates.

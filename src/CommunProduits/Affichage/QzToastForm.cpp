@@ -107,7 +107,13 @@ void TQzToastForm::mousePressEvent(QMouseEvent* AEvenement) {
   TQzCustomForm::mousePressEvent(AEvenement);
 }
 
-IToast* TInstanciateurToast::CreerToast(QWidget* AControle) {
-  if (!AControle) return nullptr;
-  return new TQzToastForm(AControle);
+HRESULT TQzToastForm::QueryInterface(const TGUID& AIid, void** AObjet) {
+  if (AIid != IToast::IID && AIid != IInterface::IID) return E_NOINTERFACE;
+  *AObjet = static_cast<IToast*>(this);
+  return S_OK;
+}
+
+IPtr<IToast> TInstanciateurToast::CreerToast(QWidget* AControle) {
+  if (!AControle) return IPtr<IToast>();
+  return IPtr<IToast>(static_cast<IToast*>(new TQzToastForm(AControle)));
 }

@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/I_Toast.h"
 #include "CommunProduits/Affichage/QzForm.h"
 #include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/ObjetInterfacable.h"
 
 #include <QPointer>
@@ -22,6 +23,11 @@ class TQzToastForm : public TQzCustomForm, public IToast {
  public:
   // The toast of a control, owned by the control's form (the main form without control).
   explicit TQzToastForm(QWidget* AControle);
+
+  // A component's references: counting nothing, the form belongs to its owner.
+  HRESULT QueryInterface(const TGUID& AIid, void** AObjet) override;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
 
   void Afficher(TypeGenreToast AGenre, const QString& ATexte, TypePositionToast APosition) override;
   void Masquer() override { hide(); }
@@ -52,5 +58,5 @@ class TInstanciateurToast final : public TObjetInterfacable, public IInstanciate
 
  public:
   TInstanciateurToast() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  IToast* CreerToast(QWidget* AControle) override;
+  IPtr<IToast> CreerToast(QWidget* AControle) override;
 };

@@ -1,11 +1,14 @@
 #include "CommunProduits/Affichage/ToastHote.h"
 
 IToast* TToastHote::Toast() {
-  if (!FToastObjet && FInstanciateur && FHote) {
-    FToast = FInstanciateur->CreerToast(FHote);
-    FToastObjet = dynamic_cast<QObject*>(FToast);
-  }
-  return FToastObjet ? FToast : nullptr;
+  OublierToastDetruit();
+  if (!FToastObjet && FHote)
+    if (const IPtr<IInstanciateursServicesComposants> services = InstanciateursServicesComposants())
+      if (const IPtr<IInstanciateurToast> fabrique = services->InstanciateurToast()) {
+        FToast = fabrique->CreerToast(FHote);
+        FToastObjet = dynamic_cast<QObject*>(FToast.get());
+      }
+  return FToastObjet ? FToast.get() : nullptr;
 }
 
 void TToastHote::Afficher(TypeGenreToast AGenre, const QString& ATexte, TypePositionToast APosition) {

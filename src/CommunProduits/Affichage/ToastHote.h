@@ -1,9 +1,11 @@
 #pragma once
-// The toast of a form or a panel: asked of the toast factory on first use (no factory, no toast), shown over
-// its host, hidden by the host's timer 10 when it was shown for a time.
+// The toast of a form or a panel: asked on first use of the toast factory of the component services (none
+// while they are not set: no toast), shown over its host, hidden by the host's timer 10 when it was shown for a
+// time.
 
 #include "CommunProduits/Affichage/I_Toast.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,10 +13,11 @@
 class TToastHote {
  public:
   explicit TToastHote(QWidget* AHote) : FHote(AHote), FMinuterie(AHote) {}
+  // A toast its owner already destroyed is not released.
+  ~TToastHote() { OublierToastDetruit(); }
   TToastHote(const TToastHote&) = delete;
   TToastHote& operator=(const TToastHote&) = delete;
 
-  void DefinirInstanciateur(const IPtr<IInstanciateurToast>& AInstanciateur) { FInstanciateur = AInstanciateur; }
   // The toast, made on first use; nullptr without factory.
   IToast* Toast();
   void Afficher(TypeGenreToast AGenre, const QString& ATexte, TypePositionToast APosition);
@@ -27,9 +30,12 @@ class TToastHote {
   TMinuterieFenetre& Minuterie() { return FMinuterie; }
 
  private:
+  void OublierToastDetruit() {
+    if (!FToastObjet) (void)FToast.Detacher();
+  }
+
   QPointer<QWidget> FHote;
   TMinuterieFenetre FMinuterie;
-  IPtr<IInstanciateurToast> FInstanciateur;
-  IToast* FToast = nullptr;
+  IPtr<IToast> FToast;
   QPointer<QObject> FToastObjet;
 };
