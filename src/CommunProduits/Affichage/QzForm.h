@@ -1,0 +1,206 @@
+#pragma once
+// TQzCustomForm, the base of every form of the console. It settles what a plain window does not: where the
+// form is shown (on a point, next to a rectangle, centred on a reference form, at the mouse cursor), that it
+// always fits the work area of its monitor (shrinking to it and showing scroll bars whose ranges are its former
+// client size), a post-resize notification once a resize has settled (timer 1, 1 ms), a caption text drawn in
+// the client area, a one-pixel frame for forms without border, Escape to close a top-level form, a help sheet
+// bound to a help button, and a toast anchored on the form (timer 10).
+//
+// Lengths are the form's bounds (Left, Top, Width, Height) in screen coordinates, those of the area the form
+// draws (a frame the window system adds stays around it); the client size is the bounds less the visible
+// scroll bars.
+
+#include "CommunProduits/Affichage/I_QzForm.h"
+#include "CommunProduits/Affichage/I_Toast.h"
+#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/QzShowCaption.h"
+#include "CommunProduits/Affichage/ToastHote.h"
+#include "Dessin/Couleur.h"
+#include "Plateforme/EnumSet.h"
+
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QScrollBar;
+class IQzFlatBoutonImage;
+
+enum class TAjustementFiche : uint8_t { afPositionX, afPositionY, afLargeur, afHauteur };
+ORQ_ENUM(TAjustementFiche, afPositionX, afPositionY, afLargeur, afHauteur)
+using TypeAjustementsFiche = EnumSet<TAjustementFiche>;
+
+// A scroll bar of the form: shown when the client is smaller than its range.
+struct TEtatDefilementFiche {
+  bool Visible = false;
+  int32_t Range = 0;
+  int32_t Position = 0;
+};
+
+class TQzCustomForm : public QWidget, public IQzForm {
+ public:
+  // A form owned by AOwner (a form: it opens over it); without owner, over the main form when there is one.
+  explicit TQzCustomForm(QWidget* AOwner = nullptr);
+  ~TQzCustomForm() override;
+
+  // The application's main form, on which forms without owner open.
+  static QWidget* FichePrincipale();
+  static void DefinirFichePrincipale(QWidget* AFiche);
+
+  // IWindowForm
+  void SetPosition(TPosition AValeur) override;
+  TPosition GetPosition() const { return FPosition; }
+  void Free() override { delete this; }
+  void Release() override { deleteLater(); }
+  void Show() override { show(); }
+  void Hide() override { hide(); }
+  void SetOnClose(std::function<void()> AEvenement) override { FOnClose = std::move(AEvenement); }
+  void SetOnHide(std::function<void()> AEvenement) override { FOnHide = std::move(AEvenement); }
+  bool GetVisible() const override { return isVisible(); }
+  int32_t GetWidth() const override { return Largeur(); }
+  void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+
+  // IQzForm
+  void PlacerA(const QPoint& APoint) override;
+  void PlacerPresDe(const TRect& ARect) override;
+  void SetFermetureSansConfirmation(bool AValeur) override { FFermetureSansConfirmation = AValeur; }
+  bool GetFermetureSansConfirmation() const override { return FFermetureSansConfirmation; }
+  bool EstModale() const override;
+  void SetShowCaptionFormat(TypePCaptionFormat AValeur) override;
+  void SetShowCaption(const QString& AValeur) override;
+  void SetShowCaptionHAlign(TAlignment AValeur) override;
+  void SetShowCaptionVAlign(TVerticalAlignment AValeur) override;
+  void SetAvecCadre(bool AValeur) override;
+
+  // Bounds.
+  int32_t Left() const;
+  int32_t Top() const;
+  int32_t Largeur() const;
+  int32_t Hauteur() const;
+  TRect Bornes() const;
+  int32_t ClientWidth() const;
+  int32_t ClientHeight() const;
+  const TEtatDefilementFiche& HorzScrollBar() const { return FHorz; }
+  const TEtatDefilementFiche& VertScrollBar() const { return FVert; }
+  // The pixels per inch of the form's monitor.
+  int32_t CurrentPPI() const;
+
+  // Properties.
+  const QString& ShowCaption() const { return FShowCaption; }
+  TypePCaptionFormat ShowCaptionFormat() const { return FShowCaptionFormat; }
+  TAlignment ShowCaptionHAlign() const { return FShowCaptionHAlign; }
+  TVerticalAlignment ShowCaptionVAlign() const { return FShowCaptionVAlign; }
+  const TRect& RectCaption() const { return FRectCaption; }
+  bool Resizeable() const { return FResizeable; }
+  void SetResizeable(bool AValeur);
+  bool SansBordure() const { return FSansBordure; }
+  void SetSansBordure(bool AValeur);
+  bool Maximiser() const { return FMaximiser; }
+  void SetMaximiser(bool AValeur);
+  bool AvecCadre() const { return FAvecCadre; }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor AValeur);
+  const QMargins& Padding() const { return FPadding; }
+  void SetPadding(const QMargins& AValeur);
+  bool Place() const { return FPlace; }
+  std::optional<QPoint> PointDemande() const { return FPointDemande; }
+  QWidget* FicheReference() const { return FFicheReference; }
+  // The window's frame: a border the user may drag, a fixed border or none; the title bar's buttons.
+  bool BordureRedimensionnable() const;
+  bool BoutonMaximiser() const;
+
+  std::function<void()> OnPostResize;
+  std::function<void(QWidget* ASender)> OnBoutonAideTitreClick;
+
+  // Makes the form a control of AParent (it stops placing itself), or a window again without parent.
+  void SetParent(QWidget* AParent);
+
+  // Placement.
+  void CentrerSur(QWidget* AFiche);
+  void CentrerSurParentPopup() { CentrerSur(parentWidget()); }
+  void PlacerDansZone(int32_t X, int32_t Y);
+
+  // Shown or hidden with a 200 ms fade (at once when the window system cannot fade).
+  void MontrerEnFondu();
+  void MasquerEnFondu();
+  // A press of the left button anywhere drags the form, as its title bar would.
+  void DeplacerAvecSouris(Qt::MouseButton ABouton);
+
+  // The help sheet bound to the help button, which gets the help glyph: the click shows the sheet through the
+  // information-sheet service when it is registered, else calls OnBoutonAideTitreClick.
+  void SetFicheAide(const QString& AIdentifiant, IQzFlatBoutonImage* ABouton = nullptr);
+  const QString& FicheAide() const { return FFicheAide; }
+  void BoutonAideClick(QWidget* ASender);
+
+  // Toasts over the form (none without the component services).
+  void AfficherToast(TypeGenreToast AGenre, const QString& ATexte, TypePositionToast APosition);
+  void AfficherToastTemporaire(TypeGenreToast AGenre, const QString& ATexte, TypePositionToast APosition,
+                               int32_t ADuree);
+  void MasquerToast();
+  bool ToastVisible() const;
+
+  // The timers, for the tests' manual expiry.
+  TMinuterieFenetre& MinuteriePostResize() { return FMinuteriePostResize; }
+  TMinuterieFenetre& MinuterieToast() { return FToast.Minuterie(); }
+
+  void setVisible(bool AVisible) override;
+
+  // Virtual operations of the form.
+  virtual void ApresRedimensionnement();
+  virtual TypeAjustementsFiche AjusterAZoneTravail();
+  virtual void DemanderAjustement();
+  virtual void PreparerAffichage() {}
+  virtual void AppliquerPosition();
+  virtual bool FicheReferenceModale() const;
+  virtual void AutoriserDefilement(bool& AAutoriser);
+  // The answer to a close request (close-without-asking answers true before).
+  virtual bool CloseQuery() { return true; }
+
+ protected:
+  void resizeEvent(QResizeEvent* AEvenement) override;
+  void timerEvent(QTimerEvent* AEvenement) override;
+  void keyPressEvent(QKeyEvent* AEvenement) override;
+  void closeEvent(QCloseEvent* AEvenement) override;
+  void hideEvent(QHideEvent* AEvenement) override;
+  void paintEvent(QPaintEvent* AEvenement) override;
+  void wheelEvent(QWheelEvent* AEvenement) override;
+
+ private:
+  bool PlacerSiDemande(const std::optional<QPoint>& APoint);
+  void Contenir();
+  void AfficherBarre(bool AHorizontale, int32_t ARange);
+  void RetirerBarre(bool AHorizontale);
+  void MettreAJourBarres();
+  void PlacerBarres();
+  void Defiler(bool AHorizontale, int32_t APosition);
+  TRect ZoneTravailReference() const;
+
+  TPosition FPosition = TPosition::poDesigned;
+  TPosition FPositionAffichage = TPosition::poDesigned;
+  TypePCaptionFormat FShowCaptionFormat = TypePCaptionFormat::pcfDefault;
+  QString FShowCaption;
+  TAlignment FShowCaptionHAlign = TAlignment::taCenter;
+  TVerticalAlignment FShowCaptionVAlign = TVerticalAlignment::taVerticalCenter;
+  TRect FRectCaption;
+  bool FResizeable = false;
+  bool FSansBordure = false;
+  bool FMaximiser = false;
+  bool FAvecCadre = false;
+  bool FAffichagePrepare = false;
+  bool FPlace = false;
+  bool FPointExplicite = false;
+  bool FFermetureSansConfirmation = false;
+  bool FDefilementManuel = false;
+  std::optional<QPoint> FPointDemande;
+  QPointer<QWidget> FFicheReference;
+  TColor FColor;
+  QMargins FPadding;
+  QString FFicheAide;
+  TEtatDefilementFiche FHorz, FVert;
+  QScrollBar* FBarreH = nullptr;
+  QScrollBar* FBarreV = nullptr;
+  TMinuterieFenetre FMinuteriePostResize{this};
+  TToastHote FToast{this};
+  std::function<void()> FOnClose, FOnHide;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// TQzCustomFrame, the base of the reusable panels that screens embed: the panel background of the theme, a
+// caption text drawn in the client area, and a post-resize notification once a resize has settled (timer 1,
+// 1 ms; a frame resized while hidden gets it as soon as it is shown).
+
+#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/QzShowCaption.h"
+#include "Dessin/Canevas.h"
+
+#include <QWidget>
+#include <functional>
+
+class TQzCustomFrame : public QWidget {
+ public:
+  explicit TQzCustomFrame(QWidget* AParent = nullptr);
+
+  const QString& ShowCaption() const { return FShowCaption; }
+  void SetShowCaption(const QString& AValeur);
+  TypePCaptionFormat ShowCaptionFormat() const { return FShowCaptionFormat; }
+  void SetShowCaptionFormat(TypePCaptionFormat AValeur);
+  TAlignment ShowCaptionHAlign() const { return FShowCaptionHAlign; }
+  void SetShowCaptionHAlign(TAlignment AValeur);
+  TVerticalAlignment ShowCaptionVAlign() const { return FShowCaptionVAlign; }
+  void SetShowCaptionVAlign(TVerticalAlignment AValeur);
+  const TRect& RectCaption() const { return FRectCaption; }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor AValeur);
+  // The font of the frame; the caption takes it with pcfCustomized.
+  TPoliceCanevas Font;
+
+  std::function<void()> OnPostResize;
+  TMinuterieFenetre& MinuteriePostResize() { return FMinuteriePostResize; }
+
+  virtual void ApresRedimensionnement();
+  // Draws the caption; descendants add their own drawing.
+  virtual void Paint(ICanvas& ACanvas);
+
+ protected:
+  void paintEvent(QPaintEvent* AEvenement) override;
+  void resizeEvent(QResizeEvent* AEvenement) override;
+  void timerEvent(QTimerEvent* AEvenement) override;
+  void showEvent(QShowEvent* AEvenement) override;
+
+ private:
+  QString FShowCaption;
+  TypePCaptionFormat FShowCaptionFormat = TypePCaptionFormat::pcfDefault;
+  TAlignment FShowCaptionHAlign = TAlignment::taCenter;
+  TVerticalAlignment FShowCaptionVAlign = TVerticalAlignment::taVerticalCenter;
+  TRect FRectCaption;
+  TColor FColor;
+  TMinuterieFenetre FMinuteriePostResize{this};
+};

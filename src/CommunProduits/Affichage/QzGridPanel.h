@@ -1,0 +1,77 @@
+#pragma once
+// TQzCustomGridPanel: a panel that places its controls in the cells of a grid of columns and rows (each of an
+// absolute size, a share of what is left, or the size of its controls), and can frame every control's cells in
+// the frame colour of the theme. TQzCustomFlowPanel: a panel that lines its controls up from left to right,
+// going to the next line when the width is used.
+
+#include "Dessin/Couleur.h"
+#include "Dessin/DrawTypes.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+enum class TSizeStyle : uint8_t { ssAbsolute, ssPercent, ssAuto };
+
+struct TElementGrille {
+  TSizeStyle SizeStyle = TSizeStyle::ssPercent;
+  double Value = 50;
+};
+
+struct TElementControle {
+  QPointer<QWidget> Control;
+  int32_t Column = 0;
+  int32_t Row = 0;
+  int32_t ColumnSpan = 1;
+  int32_t RowSpan = 1;
+};
+
+class TQzCustomGridPanel : public QWidget {
+ public:
+  explicit TQzCustomGridPanel(QWidget* AParent = nullptr);
+
+  std::vector<TElementGrille> ColumnCollection;
+  std::vector<TElementGrille> RowCollection;
+  const std::vector<TElementControle>& ControlCollection() const { return FControles; }
+  // Puts a control (made a child of the panel) in a cell.
+  void AjouterControle(QWidget* AControle, int32_t AColonne, int32_t ALigne, int32_t AColSpan = 1,
+                       int32_t ARowSpan = 1);
+
+  bool DrawBorders() const { return FDrawBorders; }
+  void SetDrawBorders(bool AValeur);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor AValeur);
+
+  // Lays the controls out in their cells (after a change of the collections).
+  void Disposer();
+  // The rectangle of one cell; empty outside the grid.
+  TRect RectCellule(int32_t AColonne, int32_t ALigne) const;
+  // The frame of a control's cells: empty when its column or row has a size value of 0; spans clamped to the
+  // grid; moved one pixel left (up) off the first column (row) so that neighbouring frames share a line.
+  TRect RectBordure(size_t AIndex) const;
+
+ protected:
+  void paintEvent(QPaintEvent* AEvenement) override;
+  void resizeEvent(QResizeEvent* AEvenement) override;
+
+ private:
+  std::vector<int32_t> Tailles(const std::vector<TElementGrille>& AElements, int32_t ADisponible, bool AColonnes) const;
+  std::vector<int32_t> FLargeurs, FHauteurs;
+  std::vector<TElementControle> FControles;
+  bool FDrawBorders = false;
+  TColor FColor;
+};
+
+class TQzCustomFlowPanel : public QWidget {
+ public:
+  explicit TQzCustomFlowPanel(QWidget* AParent = nullptr);
+  // Lines the visible controls up, in the order they were added, from left to right and then down.
+  void Disposer();
+
+ protected:
+  void resizeEvent(QResizeEvent* AEvenement) override;
+  void childEvent(QChildEvent* AEvenement) override;
+};
+
+using TQzGridPanel = TQzCustomGridPanel;
+using TQzFlowPanel = TQzCustomFlowPanel;

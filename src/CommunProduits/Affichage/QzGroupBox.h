@@ -1,0 +1,47 @@
+#pragma once
+// TQzCustomGroupBox: a group box with the look of the console: the parent's colour, Arial 8 in the theme's text
+// colour, five pixels of padding, no caption band when it has no caption, and a way to size it to its content.
+// The controls inside it are laid out by its layout (a vertical box layout for controls stacked from the top).
+
+#include "CommunProduits/Affichage/QzUtilitairesAffichage.h"
+#include "Dessin/Canevas.h"
+#include "Dessin/DrawTypes.h"
+
+#include <QGroupBox>
+
+// How the group box is placed in its parent: freely (alNone), against a side, or filling the client.
+enum class TAlignementBoite : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+class TQzCustomGroupBox : public QGroupBox {
+ public:
+  explicit TQzCustomGroupBox(QWidget* AParent = nullptr);
+
+  TAlignementBoite Align() const { return FAlign; }
+  void SetAlign(TAlignementBoite AValeur) { FAlign = AValeur; }
+  const TPoliceCanevas& Font() const { return FFont; }
+  // The caption; the content area moves with it.
+  void SetCaption(const QString& ACaption);
+
+  // The area inside the frame and the padding, in client coordinates.
+  TRect RectContenu() const;
+  // RectContenu grown right and down by its left and top margins.
+  TRect RectContenuAvecMarges() const;
+  // Makes the content area AHauteur high (nothing for a box aligned left, right or to the client).
+  void SetHauteurContenu(int32_t AHauteur);
+  // SetHauteurContenu with the height the visible controls inside need.
+  void AjusterHauteurAuContenu();
+  // The height the visible controls inside need: the layout's, else down to the lowest control.
+  int32_t HauteurNecessaire() const;
+
+ protected:
+  void paintEvent(QPaintEvent* AEvenement) override;
+  void resizeEvent(QResizeEvent* AEvenement) override;
+
+ private:
+  void PlacerContenu();
+
+  TAlignementBoite FAlign = TAlignementBoite::alNone;
+  TPoliceCanevas FFont;
+};
+
+using TQzGroupBox = TQzCustomGroupBox;

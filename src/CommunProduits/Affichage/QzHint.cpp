@@ -1,0 +1,213 @@
+#include "CommunProduits/Affichage/QzHint.h"
+
+#include "CommunProduits/Affichage/EcransBureau.h"
+#include "CommunProduits/Affichage/QzUtilitairesAffichage.h"
+#include "CommunProduits/Affichage/PlacementFiche.h"
+#include "Dessin/DessinCanevas.h"
+#include "Dessin/EchelleEcran.h"
+#include "Dessin/HtmlUtils.h"
+#include "Dessin/JeuxCouleurs.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QToolTip>
+#include <limits>
+
+namespace {
+constexpr int32_t LargeurHintDefaut = 450;
+constexpr uint32_t FormatHint = DT_NOPREFIX | DT_WORDBREAK;
+}  // namespace
+
+TQzHintCommun::TQzHintCommun(QWidget* AParent) : QWidget(AParent, Qt::ToolTip | Qt::FramelessWindowHint) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TPoliceCanevas TQzHintCommun::PoliceHint() {
+  TPoliceCanevas police;
+  police.Name = QToolTip::font().family();
+  police.SetSize(8);
+  police.Color = CouleurTexte(true);
+  police.Style = TFontStyles();
+  return police;
+}
+
+void TQzHintCommun::Couper(const TRect& AZone) {
+  FCoupeADroite = FRectHint.Width() >= AZone.Width() * 3 / 4;
+  if (FCoupeADroite) FRectHint.SetWidth(AZone.Width() * 3 / 4);
+  FCoupeEnBas = FRectHint.Height() >= AZone.Height();
+  if (FCoupeEnBas) FRectHint.SetHeight(AZone.Height());
+}
+
+void TQzHintCommun::PreparerImage(const QString& ATexte, const TPoliceCanevas& APolice, int32_t AMargeH,
+                                  int32_t AMargeV) {
+  FImage = QImage(std::max(1, FRectHint.Width()), std::max(1, FRectHint.Height()), QImage::Format_RGB32);
+  TCanvasPeintre canevas(FImage);
+  canevas.Brush.Color = CouleurFond();
+  canevas.FillRect(TRect{0, 0, FImage.width(), FImage.height()});
+  canevas.Font = APolice;
+  canevas.Brush.Style = TBrushStyle::bsClear;
+  TRect r{AMargeH, AMargeV, FRectHint.Width() - AMargeH, FRectHint.Height() - AMargeV};
+  canevas.DrawText(ATexte, r, FormatHint);
+}
+
+TRect TQzHintCommun::CalcHintRect(int32_t AMaxWidth, const QString& AHint) {
+  const QWidget* active = QApplication::activeWindow();
+  if (!active) return TRect();
+  FPaddingH = ScaleDPI(3);
+  FPaddingV = ScaleDPI(1);
+  const TPoliceCanevas police = PoliceHint();
+  const TRect zone = MoniteurDuRect(TRectDe(active->frameGeometry())).ZoneTravail;
+  if (EstTexteHtml(AHint)) {
+    int32_t largeur = 0;
+    const QString html = ExtraireTexteHtml(AHint, largeur, LargeurHintDefaut);
+    const int32_t largeurMiseEnPage = ScaleDPI(largeur > 0 ? largeur : LargeurHintDefaut);
+    const bool meme = html == FHtml && largeurMiseEnPage == FLargeurMiseEnPage && !FImage.isNull();
+    // Until the HTML layout exists: the plain text, its line breaks kept.
+    static const QRegularExpression sautDeLigne(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    const QString texte = HtmlVersTexte(QString(html).replace(sautDeLigne, QStringLiteral("\n")));
+    if (!meme) {
+      FHtml = html;
+      FLargeurMiseEnPage = largeurMiseEnPage;
+      ++FNombreMisesEnPage;
+      QImage mesure(1, 1, QImage::Format_RGB32);
+      TCanvasPeintre canevas(mesure);
+      canevas.Font = police;
+      TRect r{FPaddingH, FPaddingH, largeurMiseEnPage - FPaddingH, FPaddingH};
+      canevas.DrawText(texte, r, FormatHint | DT_CALCRECT);
+      // A text on several lines fills the layout width; a text of one line keeps its own width.
+      const bool plusieursLignes = r.Height() > canevas.TextHeight(QStringLiteral("0"));
+      const int32_t l = plusieursLignes ? largeurMiseEnPage : std::min(largeurMiseEnPage, r.Width() + 2 * FPaddingH);
+      FRectHint = TRect{0, 0, l, r.Height() + 2 * FPaddingH};
+    }
+    Couper(zone);
+    if (!meme || FImage.size() != QSize(FRectHint.Width(), FRectHint.Height()))
+      PreparerImage(texte, police, FPaddingH, FPaddingH);
+  } else {
+    FHtml.clear();
+    const int32_t largeur = std::min(AMaxWidth, ScaleDPI(LargeurHintDefaut));
+    QImage mesure(1, 1, QImage::Format_RGB32);
+    TRect r{0, 0, largeur, 0};
+    {
+      TCanvasPeintre canevas(mesure);
+      canevas.Font = police;
+      canevas.DrawText(AHint, r, FormatHint | DT_CALCRECT);
+    }
+    FRectHint = TRect{0, 0, r.Width() + 2 * FPaddingH, r.Height() + 2 * FPaddingV};
+    Couper(zone);
+    PreparerImage(AHint, police, FPaddingH, FPaddingV);
+  }
+  if (FCoupeEnBas || FCoupeADroite) {
+    TCanvasPeintre canevas(FImage);
+    const int32_t l = FImage.width(), h = FImage.height();
+    canevas.Brush.Color = CouleurRGB(0xFF0000);
+    canevas.Brush.Style = TBrushStyle::bsSolid;
+    if (FCoupeEnBas) {
+      canevas.FillRect(TRect{50, h - 6, l - 50, h - 3});
+      DessinerFlecheAlignee(canevas, TRect{0, 0, l, h}, 20, FlecheBas, TAlignment::taCenter,
+                            TVerticalAlignment::taAlignBottom, clWhite, CouleurRGB(0xFF0000));
+    }
+    if (FCoupeADroite) {
+      canevas.Brush.Color = CouleurRGB(0xFF0000);
+      canevas.FillRect(TRect{l - 6, 50, l - 3, h - 50});
+      DessinerFlecheAlignee(canevas, TRect{0, 0, l, h}, 20, FlecheDroite, TAlignment::taRightJustify,
+                            TVerticalAlignment::taVerticalCenter, clWhite, CouleurRGB(0xFF0000));
+    }
+  }
+  return FRectHint;
+}
+
+void TQzHintCommun::ActivateHint(const TRect& ARect, const QString&) {
+  const QPoint curseur = PositionCurseur().value_or(QPoint(ARect.Left, ARect.Top));
+  // Where a tooltip goes by default: below the cursor.
+  const int32_t decalage = LargeurCurseur(MoniteurDuPoint(curseur).PPI) * 5 / 8;
+  const TRect plateforme{curseur.x(), curseur.y() + decalage, curseur.x() + ARect.Width(),
+                         curseur.y() + decalage + ARect.Height()};
+  bool modifie = false;
+  const TRect r = PlacerRectHint(plateforme, curseur, MoniteurDuPoint(curseur).ZoneTravail, modifie);
+  setGeometry(QRectDe(r));
+  show();
+  update();
+}
+
+void TQzHintCommun::paintEvent(QPaintEvent*) {
+  QPainter peintre(this);
+  TCanvasPeintre canevas(peintre);
+  canevas.Brush.Color = CouleurFond();
+  canevas.FillRect(TRect{0, 0, width(), height()});
+  if (!FImage.isNull()) {
+    if (FImage.width() < width() || FImage.height() < height())
+      canevas.Draw((width() - FImage.width()) / 2, (height() - FImage.height()) / 2, FImage);
+    else
+      canevas.Draw(0, 0, FImage);
+  }
+  canevas.Brush.Color = CouleurCadre();
+  canevas.FrameRect(TRect{0, 0, width(), height()});
+}
+
+THintManager::THintManager() {
+  if (QApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    application->installEventFilter(this);
+}
+
+THintManager::~THintManager() { delete FFenetre.data(); }
+
+bool THintManager::MontrerHint(QWidget* AWidget, const QString& AHint) {
+  if (AHint.isEmpty()) return false;
+  if (!FFenetre) FFenetre = new TQzHintCommun();
+  FWidget = AWidget;
+  const int32_t largeurMax = MoniteurDuRect(RectEcranControle(AWidget)).ZoneTravail.Width();
+  const TRect r = FFenetre->CalcHintRect(largeurMax, AHint);
+  if (r.Width() <= 0 || r.Height() <= 0) return false;
+  FFenetre->ActivateHint(r, AHint);
+  return true;
+}
+
+bool THintManager::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  auto* widget = qobject_cast<QWidget*>(AObjet);
+  if (widget && AEvenement->type() == QEvent::ToolTip && !widget->toolTip().isEmpty()) {
+    if (MontrerHint(widget, widget->toolTip())) return true;
+  } else if (widget && widget == FWidget && FFenetre &&
+             (AEvenement->type() == QEvent::Leave || AEvenement->type() == QEvent::MouseButtonPress ||
+              AEvenement->type() == QEvent::KeyPress || AEvenement->type() == QEvent::Hide)) {
+    FFenetre->hide();
+    FWidget = nullptr;
+  }
+  return QObject::eventFilter(AObjet, AEvenement);
+}
+
+QString ComposerHtml(const QString& AModele, const QStringList& AValeurs) {
+  QString resultat;
+  qsizetype suivant = 0;
+  for (qsizetype i = 0; i < AModele.size(); ++i) {
+    if (AModele[i] != u'%' || i + 1 >= AModele.size()) {
+      resultat += AModele[i];
+      continue;
+    }
+    if (AModele[i + 1] == u'%') {
+      resultat += u'%';
+      ++i;
+      continue;
+    }
+    qsizetype j = i + 1;
+    qsizetype index = -1;
+    while (j < AModele.size() && AModele[j].isDigit()) ++j;
+    if (j > i + 1 && j < AModele.size() && AModele[j] == u':') {
+      index = AModele.mid(i + 1, j - i - 1).toLongLong();
+      ++j;
+    } else {
+      j = i + 1;
+    }
+    if (j < AModele.size() && AModele[j] == u's') {
+      if (index < 0) index = suivant;
+      suivant = index + 1;
+      resultat += EchapperHtml(index < AValeurs.size() ? AValeurs[index] : QString());
+      i = j;
+    } else {
+      resultat += AModele[i];
+    }
+  }
+  return resultat;
+}

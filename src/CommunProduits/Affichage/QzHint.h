@@ -1,0 +1,78 @@
+#pragma once
+// The tooltips of the application: one hint window, TQzHintCommun, draws plain texts and rich texts (a text
+// that starts with the marker "<talmeohtml!>", optionally followed by a width in square brackets), keeps the
+// hint inside the work area, and marks a hint that had to be cut with a red bar and arrow. THintManager
+// installs it: the application's tooltip requests of widgets with a hint go to it.
+//
+// Until the HTML layout exists, a rich hint is laid out as its plain text at the width its marker gives.
+
+#include "Dessin/Canevas.h"
+#include "Dessin/DrawTypes.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class TQzHintCommun : public QWidget {
+ public:
+  explicit TQzHintCommun(QWidget* AParent = nullptr);
+
+  // The hint's size for a text, its picture prepared; empty without an active form. AMaxWidth limits a
+  // plain text (never beyond 450 pixels, scaled); a rich text takes the width of its marker (450 without).
+  TRect CalcHintRect(int32_t AMaxWidth, const QString& AHint);
+  // Shows the hint prepared for ARect next to the mouse cursor, kept inside the work area.
+  void ActivateHint(const TRect& ARect, const QString& AHint);
+
+  const QImage& Image() const { return FImage; }
+  const TRect& RectHint() const { return FRectHint; }
+  // The width the last rich text was laid out in; the number of layouts of rich texts so far.
+  int32_t LargeurMiseEnPage() const { return FLargeurMiseEnPage; }
+  int32_t NombreMisesEnPage() const { return FNombreMisesEnPage; }
+  bool CoupeEnBas() const { return FCoupeEnBas; }
+  bool CoupeADroite() const { return FCoupeADroite; }
+  // The font of hints: the hint font's face, 8 points, the theme's main text colour.
+  static TPoliceCanevas PoliceHint();
+
+ protected:
+  void paintEvent(QPaintEvent* AEvenement) override;
+
+ private:
+  void Couper(const TRect& AZone);
+  // The picture at the hint's size: the background, and the text inside the margins.
+  void PreparerImage(const QString& ATexte, const TPoliceCanevas& APolice, int32_t AMargeH, int32_t AMargeV);
+
+  QImage FImage;
+  TRect FRectHint;
+  QString FHtml;
+  int32_t FLargeurMiseEnPage = 0;
+  int32_t FNombreMisesEnPage = 0;
+  int32_t FPaddingH = 3;
+  int32_t FPaddingV = 1;
+  bool FCoupeEnBas = false;
+  bool FCoupeADroite = false;
+};
+
+// Routes the tooltip requests of the application's widgets that have a hint to one TQzHintCommun; a widget
+// without hint keeps the platform's behaviour. The hint stays until the mouse leaves its widget.
+class THintManager : public QObject {
+ public:
+  THintManager();
+  ~THintManager() override;
+  TQzHintCommun* FenetreHint() const { return FFenetre; }
+  // Shows AHint for AWidget (what a tooltip request does); false for an empty hint.
+  bool MontrerHint(QWidget* AWidget, const QString& AHint);
+
+ protected:
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
+
+ private:
+  QPointer<TQzHintCommun> FFenetre;
+  QPointer<QWidget> FWidget;
+};
+
+// An HTML text of the program's own template (with Format's "%s" or "%0:s" places) whose inserted values
+// are escaped, so that a name or a user's text never changes the markup.
+QString ComposerHtml(const QString& AModele, const QStringList& AValeurs);

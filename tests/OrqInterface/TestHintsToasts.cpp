@@ -1,0 +1,232 @@
+// Hints (size, width of rich texts, cut hints) and toasts (colours, glyphs, placement, ownership).
+
+#include "CommunProduits/Affichage/QzHint.h"
+#include "CommunProduits/Affichage/QzShowCaption.h"
+#include "CommunProduits/Affichage/QzToastForm.h"
+#include "Dessin/JeuxCouleurs.h"
+#include "OutilsFiches.h"
+
+#include <QTest>
+
+namespace {
+class Hints : public FixtureEcrans {
+ protected:
+  void SetUp() override {
+    FixtureEcrans::SetUp();
+    FFiche = std::make_unique<QWidget>();
+    FFiche->setGeometry(100, 100, 400, 300);
+    FFiche->show();
+    QApplication::setActiveWindow(FFiche.get());
+  }
+  void TearDown() override {
+    QApplication::setActiveWindow(nullptr);
+    FFiche.reset();
+    FixtureEcrans::TearDown();
+  }
+  std::unique_ptr<QWidget> FFiche;
+};
+
+TEST_F(Hints, UnMotSimpleEstSaTailleDeTextePlusSixSurDeux) {
+  TQzHintCommun hint;
+  const TRect r = hint.CalcHintRect(10000, QStringLiteral("Serveur"));
+  QImage image(1, 1, QImage::Format_RGB32);
+  TCanvasPeintre canevas(image);
+  canevas.Font = TQzHintCommun::PoliceHint();
+  const QSize texte = canevas.TextExtent(QStringLiteral("Serveur"));
+  EXPECT_EQ(r.Width(), texte.width() + 6);
+  EXPECT_EQ(r.Height(), texte.height() + 2);
+}
+
+TEST_F(Hints, UnTexteSimpleNePassePasQuatreCentCinquantePixels) {
+  TQzHintCommun hint;
+  QString long_;
+  for (int i = 0; i < 80; ++i) long_ += QStringLiteral("serveur ");
+  EXPECT_LE(hint.CalcHintRect(10000, long_).Width(), 450 + 6);
+  EXPECT_LE(hint.CalcHintRect(200, long_).Width(), 200 + 6);
+}
+
+TEST_F(Hints, LaLargeurDuMarqueurDonneLaMiseEnPage) {
+  QString texte;
+  for (int i = 0; i < 60; ++i) texte += QStringLiteral("horaire ");
+  struct Cas {
+    const char* Marqueur;
+    int32_t PPI, Largeur;
+  };
+  for (const Cas c : {Cas{"<talmeohtml!>[300]", 96, 300}, Cas{"<talmeohtml!>", 96, 450},
+                      Cas{"<talmeohtml!>[300]", 144, 450}, Cas{"<talmeohtml!>[0]", 96, 450}}) {
+    DefinirPPIEcran(c.PPI);
+    TQzHintCommun hint;
+    const TRect r = hint.CalcHintRect(100, QString::fromLatin1(c.Marqueur) + texte);
+    EXPECT_EQ(hint.LargeurMiseEnPage(), c.Largeur) << c.Marqueur << " " << c.PPI;
+    EXPECT_EQ(r.Width(), c.Largeur) << c.Marqueur << " " << c.PPI;
+  }
+}
+
+TEST_F(Hints, LeMemeHintRicheNEstPasRemisEnPage) {
+  TQzHintCommun hint;
+  const QString html = QStringLiteral("<talmeohtml!>[300]<b>Serveur</b> arrêté");
+  hint.CalcHintRect(100, html);
+  hint.CalcHintRect(100, html);
+  EXPECT_EQ(hint.NombreMisesEnPage(), 1);
+}
+
+TEST_F(Hints, UnHintPlusHautQueLaZoneEstCoupeAvecLaBarreRouge) {
+  QString texte = QStringLiteral("<talmeohtml!>[300]");
+  for (int i = 0; i < 200; ++i) texte += QStringLiteral("ligne<br>");
+  TQzHintCommun hint;
+  const TRect r = hint.CalcHintRect(100, texte);
+  EXPECT_EQ(r.Height(), MoniteurA().ZoneTravail.Height());
+  EXPECT_TRUE(hint.CoupeEnBas());
+  EXPECT_EQ(hint.Image().height(), r.Height());
+  EXPECT_EQ(Pixel(hint.Image(), 60, r.Height() - 5), CouleurRGB(0xFF0000));
+  // The arrow is drawn at the bottom centre, outlined in white.
+  bool blanc = false;
+  for (int y = r.Height() - 25; y < r.Height(); ++y)
+    for (int x = r.Width() / 2 - 12; x <= r.Width() / 2 + 12; ++x) blanc = blanc || Pixel(hint.Image(), x, y) == clWhite;
+  EXPECT_TRUE(blanc);
+}
+
+TEST_F(Hints, SansFicheActiveLeRectangleEstVide) {
+  QApplication::setActiveWindow(nullptr);
+  FFiche->hide();
+  TQzHintCommun hint;
+  if (QApplication::activeWindow()) GTEST_SKIP() << "une fenêtre reste active";
+  EXPECT_EQ(hint.CalcHintRect(100, QStringLiteral("Serveur")), TRect());
+}
+
+TEST_F(Hints, LeGestionnaireLaisseLesWidgetsSansHint) {
+  THintManager gestionnaire;
+  QWidget w;
+  EXPECT_FALSE(gestionnaire.MontrerHint(&w, QString()));
+  EXPECT_EQ(gestionnaire.FenetreHint(), nullptr);
+  EXPECT_TRUE(gestionnaire.MontrerHint(FFiche.get(), QStringLiteral("Serveur")));
+  ASSERT_NE(gestionnaire.FenetreHint(), nullptr);
+  EXPECT_TRUE(gestionnaire.FenetreHint()->isVisible());
+}
+
+TEST(ComposerHtml, LesValeursInsereesSontEchappees) {
+  EXPECT_EQ(ComposerHtml(QStringLiteral("<b>%s</b> : %s"), {QStringLiteral("<i>srv</i>"), QStringLiteral("a&b")}),
+            QStringLiteral("<b>&lt;i&gt;srv&lt;/i&gt;</b> : a&amp;b"));
+  EXPECT_EQ(ComposerHtml(QStringLiteral("%1:s-%0:s 100%%"), {QStringLiteral("x"), QStringLiteral("\"y\"")}),
+            QStringLiteral("&quot;y&quot;-x 100%"));
+}
+
+class Toasts : public FixtureEcrans {};
+
+TEST_F(Toasts, CreerToastSansControleDonneNil) {
+  const IPtr<IInstanciateurToast> instanciateur = CreerInterface<TInstanciateurToast>();
+  EXPECT_FALSE(instanciateur->CreerToast(nullptr));
+}
+
+TEST_F(Toasts, LesGenresDonnentCouleurEtGlyphe) {
+  struct Cas {
+    TypeGenreToast Genre;
+    uint32_t Couleur;
+    TypeCodeChar Glyphe;
+  };
+  for (const Cas c : {Cas{TypeGenreToast::gtVert, 0x005734, 0xF00C}, Cas{TypeGenreToast::gtBleu, 0x0059A8, 0xE931},
+                      Cas{TypeGenreToast::gtViolet, 0x9100B4, 0xF12A}, Cas{TypeGenreToast::gtRouge, 0xB50000, 0xF071}}) {
+    EXPECT_EQ(CouleurGenreToast(c.Genre), CouleurRGB(c.Couleur));
+    EXPECT_EQ(GlypheGenreToast(c.Genre), c.Glyphe);
+  }
+}
+
+TEST_F(Toasts, UnToastRougeEstPeintEnB50000AvecLeGlypheBlanc) {
+  TQzCustomForm fiche;
+  fiche.SetBounds(100, 100, 600, 400);
+  fiche.show();
+  TQzToastForm toast(&fiche);
+  toast.Afficher(TypeGenreToast::gtRouge, QStringLiteral("En cours de sélection"), TypePositionToast::ptCentre);
+  EXPECT_EQ(toast.Couleur(), CouleurRGB(0xB50000));
+  EXPECT_EQ(toast.InfoChar().FCodeChar, 0xF071u);
+  EXPECT_EQ(toast.InfoChar().FontColor, clWhite);
+  EXPECT_EQ(Pixel(toast.grab().toImage(), 3, 3), CouleurRGB(0xB50000));
+  EXPECT_EQ(toast.size(), QSize(240, 50));
+  const QPoint centre = fiche.mapToGlobal(QPoint(300, 200));
+  EXPECT_EQ(toast.Bornes(), (TRect{centre.x() - 120, centre.y() - 25, centre.x() + 120, centre.y() + 25}));
+}
+
+TEST_F(Toasts, EnBasADroiteAvecDesBarresDeDixSeptPixels) {
+  EXPECT_EQ(PositionToast(TRect{100, 100, 700, 500}, 240, 50, TypePositionToast::ptBasDroite, 17, 17),
+            QPoint(700 - 240 - 34, 500 - 50 - 34));
+  EXPECT_EQ(PositionToast(TRect{100, 100, 700, 500}, 240, 50, TypePositionToast::ptHautDroite, 17, 17),
+            QPoint(700 - 240 - 34, 100));
+  EXPECT_FALSE(PositionToast(TRect{100, 100, 700, 500}, 240, 50, TypePositionToast::ptAucune, 17, 17));
+
+  TQzCustomForm fiche;
+  fiche.SetBounds(100, 100, 700, 500);
+  fiche.show();
+  TQzToastForm toast(&fiche);
+  toast.Afficher(TypeGenreToast::gtBleu, QStringLiteral("Cet affichage a été réactivé temporairement"),
+                 TypePositionToast::ptBasDroite);
+  const QPoint basDroite = fiche.mapToGlobal(QPoint(fiche.width(), fiche.height()));
+  EXPECT_EQ(toast.Bornes().Right, basDroite.x() - 34);
+  EXPECT_EQ(toast.Bornes().Bottom, basDroite.y() - 34);
+}
+
+TEST_F(Toasts, ProprietaireEtClicEtPositionAucune) {
+  TQzCustomForm fiche;
+  fiche.SetBounds(100, 100, 700, 500);
+  auto* controle = new QWidget(&fiche);
+  controle->setGeometry(10, 10, 300, 200);
+  fiche.show();
+  const IPtr<IInstanciateurToast> instanciateur = CreerInterface<TInstanciateurToast>();
+  const IPtr<IToast> toast = instanciateur->CreerToast(controle);
+  auto* fenetre = dynamic_cast<TQzToastForm*>(toast.get());
+  ASSERT_NE(fenetre, nullptr);
+  EXPECT_EQ(fenetre->parentWidget(), &fiche);
+  EXPECT_EQ(fenetre->Controle(), controle);
+
+  toast->Placer(TRect{0, 0, 10, 10});
+  toast->Afficher(TypeGenreToast::gtVert, QStringLiteral("Enregistré"), TypePositionToast::ptAucune);
+  EXPECT_EQ(fenetre->Bornes().Left, 0);
+  EXPECT_EQ(fenetre->Bornes().Top, 0);
+  EXPECT_TRUE(toast->EstVisible());
+  QTest::mouseClick(fenetre, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+  EXPECT_FALSE(toast->EstVisible());
+}
+
+TEST_F(Toasts, LaFicheMasqueSonToastTemporaireASonEcheance) {
+  TQzCustomForm fiche;
+  fiche.SetBounds(100, 100, 700, 500);
+  fiche.show();
+  fiche.AfficherToast(TypeGenreToast::gtVert, QStringLiteral("Rien"), TypePositionToast::ptCentre);
+  EXPECT_FALSE(fiche.ToastVisible());
+  InstallerServicesToasts();
+  fiche.AfficherToastTemporaire(TypeGenreToast::gtVert, QStringLiteral("Enregistré"), TypePositionToast::ptCentre,
+                                2500);
+  EXPECT_TRUE(fiche.ToastVisible());
+  EXPECT_EQ(fiche.MinuterieToast().Delai(), 2500);
+  EXPECT_TRUE(fiche.MinuterieToast().Echoir());
+  EXPECT_FALSE(fiche.ToastVisible());
+}
+
+class Caption : public FixtureDessin {};
+
+TEST_F(Caption, TexteVideNeDessineRien) {
+  TCanvasCapture canevas;
+  TRect rect{1, 2, 3, 4};
+  DessinerShowCaption(canevas, clWhite, TRect{0, 0, 100, 20}, QString(), TAlignment::taCenter,
+                      TVerticalAlignment::taVerticalCenter, TypePCaptionFormat::pcfDefault, rect);
+  EXPECT_EQ(rect, TRect());
+  EXPECT_TRUE(canevas.Traces().empty());
+}
+
+TEST_F(Caption, AlignementEtFormatPersonnaliseGardeLaPolice) {
+  TCanvasCapture canevas;
+  canevas.Font.Name = QStringLiteral("Liberation Mono");
+  canevas.Font.SetSize(12);
+  const TPoliceCanevas police = canevas.Font;
+  TRect rect;
+  DessinerShowCaption(canevas, clWhite, TRect{0, 0, 300, 40}, QStringLiteral("Orq"), TAlignment::taLeftJustify,
+                      TVerticalAlignment::taAlignTop, TypePCaptionFormat::pcfCustomized, rect);
+  EXPECT_EQ(canevas.Font, police);
+  EXPECT_EQ(rect.Left, 2);
+  EXPECT_EQ(rect.Top, 0);
+  DessinerShowCaption(canevas, clWhite, TRect{0, 0, 300, 40}, QStringLiteral("Orq"), TAlignment::taRightJustify,
+                      TVerticalAlignment::taAlignBottom, TypePCaptionFormat::pcfMainInformation, rect);
+  EXPECT_EQ(rect.Right, 298);
+  EXPECT_EQ(rect.Bottom, 40);
+  EXPECT_TRUE(canevas.Font.Style.Contient(TFontStyle::fsBold));
+}
+}  // namespace

@@ -1,0 +1,164 @@
+// Skinned panels and frames: caption rules, resize settling, and the file drop target with its veil.
+
+#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "OutilsFiches.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+class QzSkinPanel : public FixtureEcrans {};
+
+TEST_F(QzSkinPanel, UneCaptionEgaleAuNomEstIgnoree) {
+  TQzSkinPanel panneau;
+  panneau.setObjectName(QStringLiteral("PanneauHaut"));
+  panneau.SetCaption(QStringLiteral("PanneauHaut"));
+  EXPECT_TRUE(panneau.Caption().isEmpty());
+  panneau.SetCaption(QStringLiteral("Serveurs"));
+  EXPECT_EQ(panneau.Caption(), QStringLiteral("Serveurs"));
+  panneau.setObjectName(QString());
+  panneau.SetCaption(QString());
+  EXPECT_TRUE(panneau.Caption().isEmpty());
+}
+
+TEST_F(QzSkinPanel, CaptionMasqueeLaisseUnRectangleVide) {
+  TQzSkinPanel panneau;
+  panneau.resize(200, 40);
+  panneau.SetCaption(QStringLiteral("Serveurs"));
+  panneau.grab();
+  EXPECT_EQ(panneau.RectCaption(), TRect());
+  panneau.SetShowCaption(true);
+  panneau.grab();
+  EXPECT_GT(panneau.RectCaption().Width(), 0);
+}
+
+TEST_F(QzSkinPanel, UnePoliceDonneeParLeCodePasseEnFormatPersonnalise) {
+  TQzSkinPanel panneau;
+  TPoliceCanevas police = panneau.Font();
+  police.SetSize(14);
+  panneau.SetFont(police);
+  EXPECT_EQ(panneau.CaptionFormat(), TypePCaptionFormat::pcfCustomized);
+}
+
+TEST_F(QzSkinPanel, DeuxRedimensionnementsDonnentUnPostResizeEtCacheALAffichage) {
+  TQzSkinPanel panneau;
+  int pre = 0, post = 0;
+  panneau.OnPreResize = [&] { ++pre; };
+  panneau.OnPostResize = [&] { ++post; };
+  panneau.show();
+  panneau.MinuteriePostResize().Echoir();
+  pre = post = 0;
+  panneau.resize(300, 60);
+  panneau.resize(310, 60);
+  panneau.MinuteriePostResize().Echoir();
+  EXPECT_EQ(pre, 2);
+  EXPECT_EQ(post, 1);
+
+  panneau.hide();
+  panneau.resize(320, 60);
+  EXPECT_EQ(post, 1);
+  panneau.show();
+  EXPECT_EQ(post, 2);
+}
+
+TEST_F(QzSkinPanel, UnCadreCacheRecoitSonPostResizeALAffichage) {
+  TQzCustomFrame cadre;
+  int post = 0;
+  cadre.OnPostResize = [&] { ++post; };
+  cadre.resize(200, 100);
+  cadre.show();
+  EXPECT_EQ(post, 1);
+  cadre.resize(210, 100);
+  cadre.resize(220, 100);
+  cadre.MinuteriePostResize().Echoir();
+  EXPECT_EQ(post, 2);
+}
+
+class DepotPanneau : public QzSkinPanel {
+ protected:
+  void SetUp() override {
+    QzSkinPanel::SetUp();
+    ASSERT_TRUE(FDossier.isValid());
+    FFichier = FDossier.filePath(QStringLiteral("horaires.orq"));
+    QFile f(FFichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    FPanneau.resize(100, 60);
+    FPanneau.OnFileDragEnter = [this](TQzCustomSkinPanel*, TShiftState, const QPoint&,
+                                      TQzCustomSkinPanel::TDragCursor&) {
+      ++FEvenements;
+      return FAccepter;
+    };
+    FPanneau.OnFileDragOver = FPanneau.OnFileDragEnter;
+    FPanneau.OnFileDrop = FPanneau.OnFileDragEnter;
+  }
+  QMimeData* Fichiers(const QStringList& chemins) {
+    auto* donnees = new QMimeData();
+    QList<QUrl> urls;
+    for (const QString& c : chemins) urls.append(QUrl::fromLocalFile(c));
+    donnees->setUrls(urls);
+    FDonnees.reset(donnees);
+    return donnees;
+  }
+  QTemporaryDir FDossier;
+  QString FFichier;
+  TQzSkinPanel FPanneau;
+  std::unique_ptr<QMimeData> FDonnees;
+  int FEvenements = 0;
+  bool FAccepter = true;
+};
+
+TEST_F(DepotPanneau, DesDonneesSansFichierSontRefuseesSansEvenement) {
+  QMimeData texte;
+  texte.setText(QStringLiteral("/etc/passwd"));
+  Qt::DropAction effet = Qt::IgnoreAction;
+  EXPECT_FALSE(FPanneau.DragEnter(&texte, Qt::NoModifier, Qt::LeftButton, QPoint(5, 5), effet));
+  EXPECT_FALSE(FPanneau.DragOver(Qt::NoModifier, Qt::LeftButton, QPoint(5, 5), effet));
+  EXPECT_FALSE(FPanneau.Drop(&texte, Qt::NoModifier, Qt::LeftButton, QPoint(5, 5), effet));
+  // A file that no longer exists counts as none.
+  EXPECT_FALSE(FPanneau.DragEnter(Fichiers({FDossier.filePath(QStringLiteral("absent"))}), Qt::NoModifier,
+                                  Qt::LeftButton, QPoint(5, 5), effet));
+  EXPECT_EQ(FEvenements, 0);
+  EXPECT_EQ(FPanneau.RectRetourDepot(), TRect());
+}
+
+TEST_F(DepotPanneau, UnNomDeFichierLongEstLuEntier) {
+  QString chemin = FDossier.path();
+  while (chemin.size() < 2300) chemin += u'/' + QString(120, u'd');
+  ASSERT_TRUE(QDir().mkpath(chemin));
+  chemin += QStringLiteral("/plan.orq");
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  Qt::DropAction effet = Qt::IgnoreAction;
+  EXPECT_TRUE(FPanneau.Drop(Fichiers({chemin, FFichier}), Qt::NoModifier, Qt::LeftButton, QPoint(5, 5), effet));
+  EXPECT_EQ(FPanneau.FichiersDeposes(), QStringList({chemin, FFichier}));
+  EXPECT_EQ(effet, Qt::CopyAction);
+}
+
+TEST_F(DepotPanneau, LeVoileEstVertAccepteEtRougeRefuseAAlpha80) {
+  struct Cas {
+    bool Accepter;
+    TColor Voile;
+  };
+  for (const Cas c : {Cas{true, CouleurRGB(0x008000)}, Cas{false, CouleurRGB(0xFF0000)}}) {
+    FAccepter = c.Accepter;
+    Qt::DropAction effet = Qt::IgnoreAction;
+    EXPECT_EQ(FPanneau.DragEnter(Fichiers({FFichier}), Qt::ShiftModifier, Qt::LeftButton, QPoint(5, 5), effet),
+              c.Accepter);
+    EXPECT_EQ(FPanneau.DragOver(Qt::NoModifier, Qt::LeftButton, QPoint(6, 6), effet), c.Accepter);
+    EXPECT_EQ(FPanneau.RectRetourDepot(), (TRect{0, 0, 100, 60}));
+    const QImage image = FPanneau.grab().toImage();
+    const QColor fond = TColorVersQColor(FPanneau.Color()), voile = TColorVersQColor(c.Voile);
+    auto melange = [](int f, int v) { return (f * (255 - 80) + v * 80) / 255; };
+    const QColor vu = image.pixelColor(50, 30);
+    EXPECT_NEAR(vu.red(), melange(fond.red(), voile.red()), 2);
+    EXPECT_NEAR(vu.green(), melange(fond.green(), voile.green()), 2);
+    EXPECT_NEAR(vu.blue(), melange(fond.blue(), voile.blue()), 2);
+    FPanneau.DragLeave();
+    EXPECT_EQ(FPanneau.RectRetourDepot(), TRect());
+  }
+}
+}  // namespace
