@@ -1,6 +1,7 @@
 // The program block of the administration console.
 
 #include "CommunProduits/Affichage/VornFontCodes.h"
+#include "Dessin/GestionCacheImages.h"
 #include "Objets/ClasseFinalisable.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@ constexpr char VersionProgramme[] = ORQ_VERSION;
 int main(int /*argc*/, char** /*argv*/) {
   TFinalisationProgramme finalisation;
   EnregistrerNomsGlyphesVornFont();
+  EnregistrerGestionCacheImages();
   std::printf("%s %s\n", NomProgramme, VersionProgramme);
   return 0;
 }

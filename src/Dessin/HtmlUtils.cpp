@@ -1,12 +1,15 @@
 #include "Dessin/HtmlUtils.h"
 
 #include "Dessin/ArithmetiqueCouleurs.h"
+#include "Dessin/ImagePng.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Exceptions.h"
 #include "Texte/EntiteHtml.h"
 #include "Texte/FragmentSgml.h"
 
+#include <QBuffer>
 #include <QColor>
+#include <QImage>
 #include <QHash>
 #include <algorithm>
 
@@ -268,6 +271,95 @@ QString HtmlImage(const QString& ASource, uint8_t AFormat, const TRect& AMarges,
   const QString titre = ATitre.isEmpty() ? QString() : QStringLiteral("title=\"%1\" ").arg(EchapperAttributHtml(ATitre));
   const QString prefixe = AFormat < std::size(PrefixesImages) ? QString::fromUtf16(PrefixesImages[AFormat]) : QString();
   return QStringLiteral("<img %1%2%3 src=\"%4%5\"/>").arg(id, titre, MargesVersCss(AMarges, true), prefixe, ASource);
+}
+
+QString HtmlImageDepuisGraphic(const QImage& AGraphic, uint8_t AFormat, const TRect& AMarges, const QString& ATitre,
+                               const QString& AId) {
+  static constexpr const char* Formats[] = {"PNG", "JPG", nullptr, nullptr, "BMP"};
+  if (AGraphic.isNull() || AGraphic.width() <= 0 || AGraphic.height() <= 0) return {};
+  if (AFormat >= std::size(Formats) || Formats[AFormat] == nullptr) return {};
+  QByteArray data;
+  QBuffer tampon(&data);
+  tampon.open(QIODevice::WriteOnly);
+  if (!AGraphic.save(&tampon, Formats[AFormat]) || data.isEmpty()) return {};
+  return HtmlImage(QString::fromLatin1(data.toBase64()), AFormat, AMarges, ATitre, AId);
+}
+
+QString HtmlImageDepuisGraphic(const TQzPngImage* AGraphic, uint8_t AFormat, const TRect& AMarges,
+                               const QString& ATitre, const QString& AId) {
+  if (AGraphic == nullptr || AGraphic->Empty()) return {};
+  if (AGraphic->FUpscaled && !AGraphic->FNomRessource.isEmpty()) {
+    try {
+      return HtmlImageDepuisGraphic(AGraphic->CloneNoDPI()->Image(), AFormat, AMarges, ATitre, AId);
+    } catch (const Exception&) {
+      // The resource is gone: the picture as it is.
+    }
+  }
+  return HtmlImageDepuisGraphic(AGraphic->Image(), AFormat, AMarges, ATitre, AId);
+}
+
+namespace {
+
+template <class E>
+QString NomValeurEnum(E AValeur) {
+  return TypeInfo<E>()->NomValeur(static_cast<int64_t>(AValeur));
+}
+
+QString AttributVornFont(const QString& ANom, const QString& AValeur) {
+  return QStringLiteral("%1=\"%2\" ").arg(ANom, AValeur);
+}
+
+}  // namespace
+
+QString StyleAttributsVornFont(const TypeInfoChar& AInfoChar, const QString& ATitre, int32_t ATaille,
+                               const QString& AStyleSupp) {
+  QString style;
+  if (ATaille != 0) style += QStringLiteral("font-size: %1pt;").arg(ATaille);
+  if (AInfoChar.FontColor != clNone) style += QStringLiteral("color: %1; ").arg(CouleurVersHtml(AInfoChar.FontColor));
+  const TypeInfoSuperposition& s = AInfoChar.InfoSuperposition;
+  if (s.SuperposVAlign == TVerticalAlignment::taAlignBottom)
+    style += QStringLiteral("vertical-align: bottom;");
+  else if (s.SuperposVAlign == TVerticalAlignment::taVerticalCenter)
+    style += QStringLiteral("vertical-align: center;");
+  if (AInfoChar.BkgColor != clNone)
+    style += QStringLiteral("background-color: %1;").arg(CouleurVersHtml(AInfoChar.BkgColor));
+
+  QString attributs;
+  if (!ATitre.isEmpty()) attributs += AttributVornFont(QStringLiteral("title"), EchapperAttributHtml(ATitre));
+  if (AInfoChar.DetourageForce) attributs += QStringLiteral("vorndtrfr ");
+  if (AInfoChar.DetourageColor != clNone)
+    attributs += AttributVornFont(QStringLiteral("vorndtrclr"), CouleurVersHtml(AInfoChar.DetourageColor));
+  if (AInfoChar.AvecRondBlancDessous) attributs += QStringLiteral("vornblcds ");
+  if (!s.SuperposText.isEmpty())
+    attributs += AttributVornFont(QStringLiteral("vornsuptxt"), s.SuperposText);
+  else if (s.Superposition != TypeVornFontSuperposition::fsNone)
+    attributs += AttributVornFont(QStringLiteral("vornsup"), NomValeurEnum(s.Superposition));
+  if (s.SuperposClr != TypeVornFontColor::fcNone)
+    attributs += AttributVornFont(QStringLiteral("vornsupclr"), NomValeurEnum(s.SuperposClr));
+  for (const TypeFullFrameSuperpositionInfoChar& ff : AInfoChar.FullFrameSuperpositionInfo) {
+    if (!ff.FFInitialized()) continue;
+    attributs += AttributVornFont(QStringLiteral("ffvorncode"), ff.FullFrameCharsString());
+    if (ff.Ratio != TypeVornFontRatio::rGrand)
+      attributs += AttributVornFont(QStringLiteral("ffvornratio"), NomValeurEnum(ff.Ratio));
+    if (ff.VornFontColor != TypeVornFontColor::fcNone)
+      attributs += AttributVornFont(QStringLiteral("ffvornclr"), NomValeurEnum(ff.VornFontColor));
+    if (ff.Detoure) attributs += QStringLiteral("ffvorndtr ");
+    break;
+  }
+  return QStringLiteral("%1vorncode=\"%2\" style=\"%3%4\"")
+      .arg(attributs, QString(QChar(AInfoChar.FCodeChar)), style, AStyleSupp);
+}
+
+QString HtmlVornFont(const TypeInfoChar& AInfoChar, const QString& ATitre, int32_t ATaille,
+                     const QString& AStyleSupp, const QString& AAttributsSupp) {
+  return QStringLiteral("<vornfont %1 %2/>").arg(StyleAttributsVornFont(AInfoChar, ATitre, ATaille, AStyleSupp),
+                                                  AAttributsSupp);
+}
+
+QString HtmlVornFontDepuisCode(TypeCodeChar ACode, TColor ACouleur, const QString& ATitre, int32_t ATaille,
+                               const QString& AStyleSupp) {
+  return HtmlVornFont(TypeInfoChar::CreateBasic(ACode, ACouleur, TypeVornFontState::efsNormal, TypeVornFontRatio::rNormal),
+                      ATitre, ATaille, AStyleSupp, QString());
 }
 
 bool EstTexteHtml(const QString& ATexte) { return ATexte.startsWith(QStringView(MarqueurTexteHtml)); }

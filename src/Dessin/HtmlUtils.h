@@ -6,6 +6,7 @@
 // The marker is "<talmeohtml!>" at the very start of a text (exact case), optionally followed by "[" width "]"
 // (a decimal number of pixels); the HTML follows.
 
+#include "CommunProduits/Affichage/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/DrawTypes.h"
@@ -72,6 +73,26 @@ QString HtmlSpanAttributs(const QString& ATexte, const TColorsArray& ACouleurs, 
 // An image tag of Base64 data in the format 0 png, 1 jpg, 2 gif, 3 tiff, 4 bmp, 5 wmf, 6 emf.
 QString HtmlImage(const QString& ASource, uint8_t AFormat, const TRect& AMarges, const QString& ATitre,
                   const QString& AId);
+
+class TQzPngImage;
+// The image tag of a picture saved in the format AFormat (0 png, 1 jpg, 4 bmp; the others give nothing) as
+// Base64 data; empty for no picture, an empty one, or one that cannot be saved. A PNG of the program that was
+// enlarged for the screen is saved at its stored size (reloaded from its resource).
+QString HtmlImageDepuisGraphic(const TQzPngImage* AGraphic, uint8_t AFormat, const TRect& AMarges,
+                               const QString& ATitre, const QString& AId);
+QString HtmlImageDepuisGraphic(const QImage& AGraphic, uint8_t AFormat, const TRect& AMarges, const QString& ATitre,
+                               const QString& AId);
+
+// The attributes and style of the icon-font tag of a glyph record: font size ATaille in points (0 for none),
+// the record's colours, outline, white disc, sign and full-frame glyph, then AStyleSupp in the style.
+QString StyleAttributsVornFont(const TypeInfoChar& AInfoChar, const QString& ATitre, int32_t ATaille,
+                               const QString& AStyleSupp);
+// The icon-font tag "<vornfont …/>" of a glyph record, AAttributsSupp after its attributes.
+QString HtmlVornFont(const TypeInfoChar& AInfoChar, const QString& ATitre, int32_t ATaille,
+                     const QString& AStyleSupp, const QString& AAttributsSupp);
+// The tag of a glyph code in a font colour (normal state and ratio).
+QString HtmlVornFontDepuisCode(TypeCodeChar ACode, TColor ACouleur, const QString& ATitre, int32_t ATaille,
+                               const QString& AStyleSupp);
 
 bool EstTexteHtml(const QString& ATexte);
 // The marker, the width part (0 included) and the HTML; empty for an empty HTML.

@@ -20,7 +20,9 @@
 #include "Texte/EntiteHtml.h"
 #include "Texte/XMLUtils.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QtEndian>
@@ -455,6 +457,27 @@ void GrainesHtml() {
   for (const QByteArray& g : graines) Ecrire("html", n++, g);
 }
 
+// Strips of every PNG colour type with the count and index byte (see FuzzImagesPng.cpp).
+void GrainesImagesPng() {
+  const auto png = [](const QImage& AImage) {
+    QByteArray data;
+    QBuffer tampon(&data);
+    tampon.open(QIODevice::WriteOnly);
+    AImage.save(&tampon, "PNG");
+    return data;
+  };
+  QImage rvba(60, 4, QImage::Format_ARGB32);
+  rvba.fill(qRgba(10, 20, 30, 128));
+  QImage palette(60, 4, QImage::Format_Indexed8);
+  palette.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+  palette.fill(1);
+  const QByteArray graines[] = {Octet(0x26) + png(rvba), Octet(0x56) + png(rvba.convertToFormat(QImage::Format_RGB32)),
+                                Octet(0x16) + png(palette), Octet(0x06) + png(rvba.convertToFormat(QImage::Format_Grayscale8)),
+                                Octet(0x01) + png(rvba), Octet(0x66) + png(rvba)};
+  int n = 0;
+  for (const QByteArray& g : graines) Ecrire("images_png", n++, g);
+}
+
 // A "CAW3" line as the console writes it, and the HTTP server store's text (see FuzzAdministration.cpp).
 void GrainesAdministration() {
   TypeParamConfigAdminWindows p;
@@ -509,6 +532,7 @@ int main(int argc, char** argv) {
   GrainesMessagesInterProcessus();
   GrainesTextesRiches();
   GrainesHtml();
+  GrainesImagesPng();
   GrainesAdministration();
   GrainesHttp();
   GrainesApplication(gRacine);

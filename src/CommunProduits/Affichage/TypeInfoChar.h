@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Affichage/VornFontCodes.h"
 #include "Dessin/Couleur.h"
+#include "Plateforme/TypeInfo.h"
 
 #include <QList>
 #include <QString>
@@ -41,6 +42,18 @@ enum class TypeVornFontSuperposition : uint8_t {
   fsSensInterdit, fsFicheTVide, fsFicheTPleine, fsMegaphone, fsJeuExterieur, fsBulleVide, fsDeploye, fsReploye,
   fsPartage, fsOeil, fsEnvoyer, fsFood
 };
+
+// The names of the values, as the rich texts write and read them ("fsLock", "fcRed", "rPetit").
+ORQ_ENUM(TypeVornFontRatio, rGrand, rNormal, rMoyen, rPetit)
+ORQ_ENUM(TypeVornFontColor, fcNone, fcRed, fcGreen, fcBlue, fcLightBlue, fcOrange, fcGrayed, fcWhite, fcBlack,
+         fcBaseColor)
+ORQ_ENUM(TypeVornFontSuperposition, fsNone, fsCheckNone, fsCheckPartial, fsCheckAll, fsDelete, fsLock, fsUnlock,
+         fsAsterisk, fsQuestion, fsQuestionRond, fsExclamation, fsExclamationRond, fsInformation, fsMail, fsPJ,
+         fsIndividu, fsNet, fsPastille, fsNePasDeranger, fsCircle, fsAjouter, fsLien, fsEtoile, fsRepeat, fsRefresh,
+         fsResizeV, fsResizeH, fsArrowLeft, fsArrowRight, fsArrowUp, fsArrowDown, fsConfig, fsVS, fsHeure, fsParam,
+         fsAbsent, fsEntreprise, fsReply, fsEditer, fsLoupe, fsEleve, fsSablier, fsAlternance, fsPourCent, fsListe,
+         fsCloche, fsLaurier, fsPremierSecours, fsSensInterdit, fsFicheTVide, fsFicheTPleine, fsMegaphone,
+         fsJeuExterieur, fsBulleVide, fsDeploye, fsReploye, fsPartage, fsOeil, fsEnvoyer, fsFood)
 
 // The superposed sign.
 struct TypeInfoSuperposition {
