@@ -1,9 +1,11 @@
 // The dialect of the rich texts: the value readers, the CSS declarations and the tag attributes as they apply
 // to the nodes.
 
+#include "Dessin/GestionCacheImages.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlImages.h"
 #include "Dessin/HtmlNoeuds.h"
+#include "Dessin/ImagePng.h"
 #include "Dessin/JeuxCouleurs.h"
 
 #include <QLoggingCategory>
@@ -596,7 +598,10 @@ void THtmlInLine::ApplyAttribute(const QString& APropertyName, TypeHtmlAttribute
     case haSrc:
       if (FInLineType == hiImg) LireImage(AValue);
       break;
-    case haResourceId: FResourceId = AValue; break;
+    case haResourceId:
+      FResourceId = AValue;
+      LireImageRessource(AValue);
+      break;
     case haVornCode: FVornCode = AValue.isEmpty() ? 0 : AValue[0].unicode(); break;
     case haFFVornCode: FFullFrmVornCode = AValue.isEmpty() ? 0 : AValue[0].unicode(); break;
     case haVornSup:
@@ -632,6 +637,27 @@ void THtmlInLine::LireImage(const QString& AValue) {
   QString erreur;
   FImage = DecoderImageDataUrl(url, erreur);
   if (FImage.isNull() && !erreur.isEmpty()) Tracer(this, QStringLiteral("src"), url, erreur);
+}
+
+void THtmlInLine::LireImageRessource(const QString& ANom) {
+  if (ANom.isEmpty()) return;
+  FPng = ImageDepuisCache(ANom);
+  if (!FPng) {
+    try {
+      FImage = ChargerJpegRessource(ANom);
+    } catch (const Exception&) {
+      try {
+        FImage = ChargerBitmapRessource(ANom);
+      } catch (const Exception&) {
+        // No picture of that name: the node draws none.
+      }
+    }
+    return;
+  }
+  if (FDocument && FDocument->DrawOptions().Contient(TypeDrawOption::doPrintMode)) {
+    FPng->InitTransparentBitmap(FImage, FDocument->AutoBackColor());
+    FPng = nullptr;
+  }
 }
 
 void THtmlBlock::ApplyAttribute(const QString& APropertyName, TypeHtmlAttribute AAttribute, const QString& AValue,

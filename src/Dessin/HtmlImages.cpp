@@ -1,5 +1,8 @@
 #include "Dessin/HtmlImages.h"
 
+#include "Dessin/Couleur.h"
+#include "Dessin/ImagePng.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
@@ -57,15 +60,8 @@ QImage DecoderImageDataUrl(const QString& AUrl, QString& AErreur) {
       AErreur = QStringLiteral("image illisible (%1)").arg(lecteur.errorString());
       return {};
     }
-    if (qstrcmp(p.Format, "bmp") == 0) {
-      image = image.convertToFormat(QImage::Format_ARGB32);
-      const QRgb transparente = image.pixel(0, image.height() - 1);
-      for (int y = 0; y < image.height(); ++y) {
-        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-          if (ligne[x] == transparente) ligne[x] = qRgba(0, 0, 0, 0);
-      }
-    }
+    if (qstrcmp(p.Format, "bmp") == 0)
+      RendreCouleurTransparente(image, QColorVersTColor(image.pixelColor(0, image.height() - 1)));
     return image;
   }
   return {};

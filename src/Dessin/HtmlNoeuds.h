@@ -29,6 +29,7 @@ ORQ_TEXTE(QzDrawHTML_RS_AjoutInterdit, "Ajout noeud interdit !")
 
 class THtmlDocument;
 class THtmlBlock;
+class TQzPngImage;
 class THtmlInLine;
 
 // The four sides of a border set alike: the width, colour and style of the left side everywhere.
@@ -311,8 +312,11 @@ class THtmlInLine : public THtmlContent {
   int32_t Cols() const { return FCols; }
   int32_t InputSize() const { return FInputSize; }
   std::vector<QString>& TextArray() { return FTextArray; }
-  // The picture decoded from the src attribute; null when there is none.
+  // The picture of the node that it owns: decoded from the src attribute, or the JPEG or bitmap resource of
+  // resourceid, or the print copy of its PNG; null when there is none.
   const QImage& Image() const { return FImage; }
+  // The PNG of resourceid, kept by the image cache; none when there is none.
+  const TQzPngImage* Png() const { return FPng; }
   TypeCodeChar VornCode() const { return FVornCode; }
   TypeVornFontSuperposition VornSuperPos() const { return FVornSuperPos; }
   TypeVornFontColor VornSupClr() const { return FVornSupClr; }
@@ -348,6 +352,7 @@ class THtmlInLine : public THtmlContent {
   friend class THtmlDocument;
   void AppliquerDefauts();
   void LireImage(const QString& AValue);
+  void LireImageRessource(const QString& ANom);
 
   QString FValue;
   mutable QString FMaxLValue;
@@ -359,6 +364,7 @@ class THtmlInLine : public THtmlContent {
   bool FDown = false, FChecked = false, FDisabled = false;
   QString FName;
   QImage FImage;
+  const TQzPngImage* FPng = nullptr;
   int32_t FRows = 0, FCols = 0;
   bool FReadOnly = false;
   int32_t FMaxLength = 1024;

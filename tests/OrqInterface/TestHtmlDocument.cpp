@@ -1,9 +1,12 @@
 // The HTML engine's node tree: the dialect's values and attributes, the parser, the table repair and the tree
 // invariants, the inline inputs and pictures.
 
+#include "Dessin/GestionCacheImages.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlImages.h"
+#include "Dessin/ImagePng.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "OutilsDessin.h"
 
 #include <gtest/gtest.h>
@@ -384,6 +387,7 @@ TEST_F(HtmlDocument, LesLiensOntUneSeuleCouleur) {
 class HtmlImages : public FixtureDessin {
  protected:
   void TearDown() override {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
     TReglagesImagesHtml::DefinirLongueurMaxBase64(0);
     FixtureDessin::TearDown();
   }
@@ -419,6 +423,41 @@ TEST_F(HtmlImages, LesUrlsDeDonneesSontBorneesEtExactes) {
   TReglagesImagesHtml::DefinirLongueurMaxBase64(png.size() - 30);
   doc = Preparer(QStringLiteral("<img src=\"%1\">").arg(png));
   EXPECT_TRUE(PremierInline(*doc, TypeHtmlInLine::hiImg)->Image().isNull());
+}
+
+TEST_F(HtmlImages, UneRessourceVientDuCacheSansCopieSaufPourLImpression) {
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionCacheImages::IID);
+  auto doc = Preparer(QStringLiteral("<img resourceid=\"TEST16\">"));
+  EXPECT_EQ(PremierInline(*doc, TypeHtmlInLine::hiImg)->Png(), nullptr) << "sans cache, pas de PNG";
+  EXPECT_TRUE(PremierInline(*doc, TypeHtmlInLine::hiImg)->Image().isNull());
+  EnregistrerGestionCacheImages();
+  doc = Preparer(QStringLiteral("<img resourceid=\"TEST16\">"));
+  const THtmlInLine* img = PremierInline(*doc, TypeHtmlInLine::hiImg);
+  EXPECT_EQ(img->ResourceId(), QStringLiteral("TEST16"));
+  EXPECT_EQ(img->Png(), ImageDepuisCache(QStringLiteral("TEST16")));
+  auto impression = std::make_unique<THtmlDocument>();
+  impression->SetDrawOptions({TypeDrawOption::doPrintMode});
+  impression->SetHTMLString(QStringLiteral("<img resourceid=\"TEST16\">"));
+  impression->PrepareDocument();
+  img = PremierInline(*impression, TypeHtmlInLine::hiImg);
+  EXPECT_EQ(img->Png(), nullptr);
+  EXPECT_EQ(img->Image().size(), ImageDepuisCache(QStringLiteral("TEST16"))->Image().size());
+}
+
+TEST_F(HtmlImages, UnBmpDevientTransparentSurSaCouleurDuCoinBasGauche) {
+  QImage bmp(3, 2, QImage::Format_RGB32);
+  bmp.fill(Qt::white);
+  bmp.setPixelColor(2, 0, Qt::blue);
+  QByteArray octets;
+  QBuffer tampon(&octets);
+  tampon.open(QIODevice::WriteOnly);
+  bmp.save(&tampon, "BMP");
+  QString erreur;
+  const QImage image =
+      DecoderImageDataUrl(QStringLiteral("data:image/bmp;base64,") + QString::fromLatin1(octets.toBase64()), erreur);
+  ASSERT_FALSE(image.isNull()) << erreur.toStdString();
+  EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(image.pixel(2, 0)), 255);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
