@@ -8,7 +8,7 @@ PAQUETS=(
   libxml2-dev libxml2-utils libxmlsec1-dev libssl-dev libicu-dev zlib1g-dev
   libcurl4-openssl-dev libproxy-dev libpacparser-dev libasio-dev libzip-dev zip unzip
   libhunspell-dev hunspell-fr libqrencode-dev libsystemd-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev libabsl-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev libabsl-dev libsqlite3-dev liblitehtml-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-font-awesome xvfb
   python3 python3-icu python3-fonttools openjdk-17-jdk-headless
   openssl xmlsec1 curl

@@ -459,6 +459,23 @@ void GrainesTextesRiches() {
   for (const QByteArray& g : graines) Ecrire("textes_riches", n++, g);
 }
 
+// Rich texts as servers and the console write them, and the cases the parser must repair (see FuzzHtml.cpp).
+void GrainesHtml() {
+  const QByteArray graines[] = {
+      "<div style=\"margin: 4px 8px 2px; color: red ;\">a<b>gras</b> &amp; A & B</div>",
+      "<!-- note --><DIV>x</DIV><!-- a > b --><i>c</i>",
+      "<table cellpadding=\"3\">perdu<tr><th>T</th><td rowspan=\"-3\">a</td>entre</tr></table>",
+      "<table><tr><td><table>niche<tr><td>x</td></tr></table></td></tr></table>",
+      "<input type=\"checkbox\" checked=\"\"><input type=\"CheckBox\" checked><textarea rows=\"3\">l1\r\nl2</textarea>",
+      "<select><option>un</option><option>deux</option></select><pre>a   b</pre>",
+      "<a href=\"#x\" class=\"over\">lien</a><span tobject=\"zz\" tag=\"$1F\" id=\"i\">t</span>",
+      "<vornfont vorncode=\"\xEE\xA4\x80\" vornsup=\"FSLOCK\" ffvornratio=\"rPetit\" vorndtrfr>",
+      "<img src=\"data:image/png;base64,iVBORw0KGgo=\"><p style=\"transform: rotate(450deg); line-height: 1,5\">r</p>",
+      "<ul type=\"square\"><li>a<li>b</ul><ol type=\"I\"><li>c</li></ol><h3>t</h3><fieldset><legend>l</legend></fieldset>"};
+  int n = 0;
+  for (const QByteArray& g : graines) Ecrire("html", n++, g);
+}
+
 // Strips of every PNG colour type with the count and index byte (see FuzzImagesPng.cpp).
 void GrainesImagesPng() {
   const auto png = [](const QImage& AImage) {
@@ -533,6 +550,7 @@ int main(int argc, char** argv) {
   GrainesChiffreurAes();
   GrainesMessagesInterProcessus();
   GrainesTextesRiches();
+  GrainesHtml();
   GrainesImagesPng();
   GrainesAdministration();
   GrainesHttp();
