@@ -12,6 +12,7 @@
 
 #include "Dessin/Canevas.h"
 #include "Dessin/Couleur.h"
+#include "Dessin/Draw6Etats.h"
 #include "Dessin/DrawTypes.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Interface.h"
@@ -96,8 +97,7 @@ class TQzPngImage {
   int8_t FTypeCouleur = PngTypeInconnu;
 };
 
-// The six states of a picture.
-enum class EnumFBITypeImage : uint8_t { FBITI_Normal, FBITI_Disabled, FBITI_Click, FBITI_Down, FBITI_MouseOn, FBITI_DownMouseOn };
+// The six states of a picture: EnumFBITypeImage (Dessin/Draw6Etats.h).
 inline constexpr int32_t NombreEtatsImage = 6;
 // One picture per state; entries may be absent.
 using TGraphicsEtats = std::array<std::unique_ptr<TQzPngImage>, NombreEtatsImage>;
