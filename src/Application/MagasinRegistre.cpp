@@ -77,6 +77,10 @@ bool EcrireRuche(const QString& fichier, const QJsonObject& ruche) {
   if (!QDir().mkpath(QFileInfo(fichier).absolutePath())) return false;
   QSaveFile f(fichier);
   if (!f.open(QIODevice::WriteOnly)) return false;
+  // The user's hive holds the user's own secrets (proxy passwords among them): readable by the user alone.
+  if (fichier == TMagasinRegistre::FichierRuche(TypeRucheRegistre::Utilisateur) &&
+      !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    return false;
   f.write(QJsonDocument(ruche).toJson());
   return f.commit();
 }
