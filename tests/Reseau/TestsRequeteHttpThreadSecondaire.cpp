@@ -1,6 +1,6 @@
 #include "Application/ServicesApplication.h"
 #include "Reseau/ServiceTalmeoRequeteHttpThreadSecondaire.h"
-#include "SessionsClientsHttpEssai.h"
+#include "ConfigClientsHttpEssai.h"
 #include "ServeurHttpEssai.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,9 @@ class RequeteHttpThreadSecondaire : public ::testing::Test {
     EXPECT_FALSE(service->GetActif());
     return service;
   }
-  static IPtr<ISessionsClientsHttp> Sessions() { return SessionsClientsHttpDirectesEssai(); }
+  static IPtr<ISessionsClientsHttp> Sessions() {
+    return IPtr<ISessionsClientsHttp>(CreerInterface<TSessionsClientsHttpEssai>());
+  }
 };
 
 TEST_F(RequeteHttpThreadSecondaire, UnStatutHors2xxDevientUneErreurPorteuseDuTexte) {
