@@ -78,12 +78,15 @@ class TDialogueChoix : public QDialog {
     Boutons = new QHBoxLayout;
     disposition->addLayout(Boutons);
     if (FEdition.Ajouter)
-      AjouterBouton(FEdition.LibelleAjouter.isEmpty() ? FicheConfigClientsHttp_RS_Ajouter.Texte() : FEdition.LibelleAjouter,
-                    QStringLiteral("btnAjouter"), [this] { Ajouter(); });
+      AjouterBouton(
+          FEdition.LibelleAjouter.isEmpty() ? FicheConfigClientsHttp_RS_Ajouter.Texte() : FEdition.LibelleAjouter,
+          QStringLiteral("btnAjouter"), [this] { Ajouter(); });
     if (FEdition.Renommer)
-      FBoutonRenommer = AjouterBouton(FicheConfigClientsHttp_RS_Renommer, QStringLiteral("btnRenommer"), [this] { Renommer(); });
+      FBoutonRenommer =
+          AjouterBouton(FicheConfigClientsHttp_RS_Renommer, QStringLiteral("btnRenommer"), [this] { Renommer(); });
     if (FEdition.Supprimer)
-      FBoutonSupprimer = AjouterBouton(FicheConfigClientsHttp_RS_Supprimer, QStringLiteral("btnSupprimer"), [this] { Supprimer(); });
+      FBoutonSupprimer =
+          AjouterBouton(FicheConfigClientsHttp_RS_Supprimer, QStringLiteral("btnSupprimer"), [this] { Supprimer(); });
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok->setObjectName(QStringLiteral("btnOkAnnuler"));
     connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -273,7 +276,8 @@ void TFicheConfigClientsHttp::Creer() {
   btnProxyHttpsTalmeo = CreerBouton(this, "btnProxyHttpsTalmeo", QStringLiteral("..."));
   edTabExceptionsProxiesTalmeo = CreerEdit(this, "edTabExceptionsProxiesTalmeo", aucunServeur, false);
   btnTabExceptionsProxiesTalmeo = CreerBouton(this, "btnTabExceptionsProxiesTalmeo", QStringLiteral("..."));
-  ligne(gpConfigTalmeo, 0, "lbProxyHttpTalmeo", FicheConfigClientsHttp_RS_ProxyHttp, edProxyHttpTalmeo, btnProxyHttpTalmeo);
+  ligne(gpConfigTalmeo, 0, "lbProxyHttpTalmeo", FicheConfigClientsHttp_RS_ProxyHttp, edProxyHttpTalmeo,
+        btnProxyHttpTalmeo);
   ligne(gpConfigTalmeo, 1, "lbProxyHttpsTalmeo", FicheConfigClientsHttp_RS_ProxyHttps, edProxyHttpsTalmeo,
         btnProxyHttpsTalmeo);
   ligne(gpConfigTalmeo, 2, "lbTabExceptionsProxiesTalmeo", accesDirect, edTabExceptionsProxiesTalmeo,
@@ -323,7 +327,8 @@ void TFicheConfigClientsHttp::Creer() {
   fpBoutons->addWidget(btnFermer);
   disposition->addLayout(fpBoutons);
 
-  connect(rbConfigSysteme, &QRadioButton::clicked, this, [this] { FConfigHttp->SetGenreConfigProxy(gcpConfigSysteme); });
+  connect(rbConfigSysteme, &QRadioButton::clicked, this,
+          [this] { FConfigHttp->SetGenreConfigProxy(gcpConfigSysteme); });
   connect(rbConfigTalmeo, &QRadioButton::clicked, this, [this] { FConfigHttp->SetGenreConfigProxy(gcpConfigTalmeo); });
   connect(rbUrlConfigProxies, &QRadioButton::clicked, this, [this] { FConfigHttp->SetGenreConfigProxy(gcpUrlConfig); });
   connect(rbWpad, &QRadioButton::clicked, this, [this] { FConfigHttp->SetGenreConfigProxy(gcpWpad); });
@@ -535,7 +540,8 @@ bool TFicheConfigClientsHttp::AfficherResultats(QWidget* parent, const QString& 
   auto* boutons = new QDialogButtonBox(QDialogButtonBox::Close, &dialogue);
   bool recherche = false;
   if (avecRecherche) {
-    auto* chercher = boutons->addButton(FicheConfigClientsHttp_RS_ChercherMeilleureConfig, QDialogButtonBox::ActionRole);
+    auto* chercher =
+        boutons->addButton(FicheConfigClientsHttp_RS_ChercherMeilleureConfig, QDialogButtonBox::ActionRole);
     chercher->setObjectName(QStringLiteral("btnChercherMeilleureConfig"));
     QObject::connect(chercher, &QPushButton::clicked, &dialogue, [&dialogue, &recherche] {
       recherche = true;

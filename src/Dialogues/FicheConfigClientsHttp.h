@@ -43,7 +43,8 @@ ORQ_TEXTE(FicheConfigClientsHttp_RS_Authentification,
 ORQ_TEXTE(FicheConfigClientsHttp_RS_AucunAuthentifiant, "Aucun authentifiant n'est enregistré pour l'instant")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_TitreColonne, "Serveurs proxy avec authentifiants")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_SecuriteHttps, "Sécurité des requêtes HTTPS")
-ORQ_TEXTE(FicheConfigClientsHttp_RS_VersionsTLSDuSysteme, "Autoriser les anciennes versions de TLS (moins sécurisées)")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_VersionsTLSDuSysteme,
+          "Autoriser les anciennes versions de TLS (moins sécurisées)")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_Fermer, "Fermer")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_Tester, "Tester la configuration")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_Supprimer, "Supprimer")

@@ -38,8 +38,8 @@ void TTestElemConfigClientsHttp::Executer() {
   }
 }
 
-bool TTestElemConfigClientsHttp::TryGetProxy(void* handleSession, const QString& nomServeur, uint16_t portTcp, bool https,
-                                             const IPtr<IAttente>& reveil, QString& proxy) {
+bool TTestElemConfigClientsHttp::TryGetProxy(void* handleSession, const QString& nomServeur, uint16_t portTcp,
+                                             bool https, const IPtr<IAttente>& reveil, QString& proxy) {
   QString urlAutoProxy;
   bool decide = FConfig.TryGetProxyEffectif(nomServeur, https, proxy, urlAutoProxy);
   if (!decide) {

@@ -4,11 +4,13 @@
 #include "Dialogues/DialogueTestAccesInternet.h"
 #include "Dialogues/FicheConfigClientsHttp.h"
 #include "Dialogues/MessageSimple.h"
+#include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/ConfigClientsHttpEssai.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -256,6 +258,48 @@ TEST_F(FicheConfigClientsHttp, DescriptionDUnePropositionPersonnalisee) {
             "<tr><td>Serveurs en accès direct :</td><td>a.fr, b.fr</td></tr></table>");
   EXPECT_EQ(TFicheConfigClientsHttp::DescriptionProposition({}),
             "<b>Utiliser les paramètres de proxy par défaut du système</b>");
+}
+
+TEST_F(FicheConfigClientsHttp, OuverteParLeServiceElleSuitLesChangementsALInactivite) {
+  int pendant = 0;
+  Repondre([&](QWidget* boite) {
+    const int avant = Service->NbVerifications;
+    TServicesApplication::Invoquer(dsiIdle);
+    pendant = Service->NbVerifications - avant;
+    static_cast<QDialog*>(boite)->accept();
+  });
+  AfficherConfigClientsHttpAvecVerification(IPtr<IConfigClientsHttp>(Service), nullptr, {}, false);
+  EXPECT_EQ(pendant, 1);
+  const int apres = Service->NbVerifications;
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_EQ(Service->NbVerifications, apres) << "le service d'inactivité est enlevé à la fermeture";
+}
+
+TEST_F(FicheConfigClientsHttp, LaDemandeDAuthentificationRemplitLesIdentifiants) {
+  for (const bool valider : {true, false}) {
+    QString message;
+    Repondre([&](QWidget* boite) {
+      message = boite->findChild<QLabel*>(QStringLiteral("lbMessage"))->text();
+      boite->findChild<QLineEdit*>(QStringLiteral("edIdentifiant"))->setText(QStringLiteral("élève"));
+      boite->findChild<QLineEdit*>(QStringLiteral("edMotDePasse"))->setText(QStringLiteral("sésame"));
+      if (valider)
+        static_cast<QDialog*>(boite)->accept();
+      else
+        static_cast<QDialog*>(boite)->reject();
+    });
+    TypeInfoAuthHttp infoAuth;
+    infoAuth.Schema = SchemasAuthHttp::Basic;
+    EXPECT_EQ(DemanderInfoAuthProxyUtilisateur(X, infoAuth), valider);
+    EXPECT_EQ(message, "Veuillez vous authentifier auprès du serveur proxy x.lycee.fr:3128");
+    if (valider) {
+      EXPECT_EQ(infoAuth.Identifiant.EnClair(), "élève");
+      EXPECT_EQ(infoAuth.MotDePasse.EnClair(), "sésame");
+    } else {
+      EXPECT_TRUE(infoAuth.Identifiant.ValeurOffusquee.isEmpty());
+      EXPECT_TRUE(infoAuth.MotDePasse.ValeurOffusquee.isEmpty());
+    }
+    EXPECT_EQ(infoAuth.Schema, SchemasAuthHttp::Basic);
+  }
 }
 
 // ---- The internet check ----
