@@ -17,6 +17,7 @@
 #include "Application/QzThread.h"
 #include "Application/SurveillantModificationFichier.h"
 #include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/TypesReseau.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,12 +25,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
-
-// A response header asked for by name, and its value once the request is done (empty when absent).
-struct TypeEnteteReponse {
-  QString Nom;
-  QString Valeur;
-};
 
 class TThreadRequeteHttp : public TQzThread {
   ORQ_CLASSE(TThreadRequeteHttp, TQzThread)
