@@ -1,0 +1,134 @@
+#pragma once
+// The dialog "Configuration HTTP": how the system's HTTP clients reach the internet (the system's proxy
+// settings, custom proxies with their direct-access servers, an automatic-configuration address, or WPAD
+// discovery), the old TLS versions, and the proxies whose credentials are stored. The dialog holds no
+// configuration of its own: every choice goes at once to the configuration service (IConfigClientsHttp), and the
+// dialog redraws itself from the service whenever the configuration changes. It tests the configuration in
+// force, single proxies and single configuration addresses, searches for a better configuration and applies
+// one of the proposals found.
+//
+// Built with plain Qt widgets; the controls keep their names as object names (rbConfigSysteme, edProxyHttpTalmeo,
+// btnTester…), which the tests look up.
+
+#include "Application/Attente.h"
+#include "Plateforme/TextesUtilisateur.h"
+#include "Reseau/ISessionsClientsHttp.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+ORQ_TEXTE(FicheConfigClientsHttp_RS_Titre, "Configuration HTTP")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_ChoixProxy, "Choix du serveur proxy")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_ConfigSysteme, "Utiliser les paramètres de proxy par défaut du système")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_ConfigTalmeo, "Utiliser des paramètres personnalisés")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_UrlConfigProxies,
+          "Utiliser une adresse de configuration automatique (peut être lent)")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_Wpad,
+          "Détecter automatiquement les paramètres (Protocole WPAD, peut être très lent)")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_ProxyHttp, "Pour les connexions HTTP :")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_ProxyHttps, "Pour les connexions HTTPS :")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_ServeursAccesDirect, "Serveurs en accès direct")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_CopierVersSysteme, "Copier ces paramètres vers ceux par défaut du système")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_Authentification,
+          "Serveurs proxy pour lesquels des authentifiants sont enregistrés")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_AucunAuthentifiant, "Aucun authentifiant n'est enregistré pour l'instant")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_TitreColonne, "Serveurs proxy avec authentifiants")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_SecuriteHttps, "Sécurité des requêtes HTTPS")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_VersionsTLSDuSysteme,
+          "Autoriser les anciennes versions de TLS (moins sécurisées)")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_Fermer, "Fermer")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_Tester, "Tester la configuration")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_Supprimer, "Supprimer")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_PasDeProxy, "(pas de serveur proxy)")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_AucunServeur, "(aucun serveur)")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_AdresseADefinir, "(adresse à définir)")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_Choix, "Choix")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_ProxiesConnus, "Serveurs proxy")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_UrlConfigConnues, "Adresses de configuration automatique")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_BoutonTester, "Tester")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_Ajouter, "Ajouter")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_Renommer, "Renommer")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_AjouterUrlTest, "Ajouter une adresse de test")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_UrlInvalide_S, "\"%s\" n'est pas une adresse bien formée.")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_TestProxy_S, "Test du serveur proxy %s")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_TestAccesDirect, "Test sans passer par un serveur proxy")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_TestUrlConfig_S, "Test de l'adresse de configuration automatique %s")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_TestConfigurationCourante, "Test de la configuration courante")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_ChercherMeilleureConfig, "Chercher une meilleure configuration")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_ModifSuggerees, "Modifications suggérées")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_AucuneSuggestion, "Aucune meilleure configuration n'a été trouvée.")
+
+class TFicheConfigClientsHttp : public QDialog {
+
+
+ public:
+  TFicheConfigClientsHttp(QWidget* owner, const IPtr<IConfigClientsHttp>& configHttp, const IPtr<IAttente>& attente,
+                          bool chercherMeilleureConfig);
+  ~TFicheConfigClientsHttp() override;
+
+  // Redraws every control from the service's current values.
+  void Redessiner();
+  // The "Choix" dialog of the custom proxy of one scheme.
+  void ChoisirProxy(bool https);
+  // The search for a better configuration and the choice of a proposal; afficherAucune: say when none was found.
+  void ChercherMeilleureConfig(bool afficherAucune);
+
+  // Results of tests in a "Choix" dialog; avecProxy: the column of the proxy used; avecRecherche: offer the
+  // search. True when the user asked for the search.
+  static bool AfficherResultats(QWidget* parent, const QString& titre,
+                                const TypeTabResultatsTestsConfigClientsHttp& resultats, bool avecProxy,
+                                bool avecRecherche);
+  // The proposals in the dialog "Modifications suggérées"; the one chosen is applied.
+  static void AfficherPropositions(QWidget* parent, const IPtr<IConfigClientsHttp>& configHttp,
+                                   const TypeTabPropositionsModifConfigClientsHttp& propositions);
+  // The HTML description of one proposal.
+  static QString DescriptionProposition(const TypePropositionModifConfigClientsHttp& proposition);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Creer();
+  void Tester(bool sansTest);
+  void ChoisirExceptions();
+  void ChoisirUrlConfig();
+  void SupprimerInfoAuth();
+
+  IPtr<IConfigClientsHttp> FConfigHttp;
+  IPtr<IAttente> FAttente;
+  IPtr<IAbonneChangementConfigClientsHttp> FAbonne;
+  bool FChercherMeilleureConfig;
+  bool FRechercheLancee = false;
+
+  QRadioButton* rbConfigSysteme = nullptr;
+  QLineEdit* edProxyHttpSysteme = nullptr;
+  QLineEdit* edProxyHttpsSysteme = nullptr;
+  QLineEdit* edTabExceptionsProxiesSysteme = nullptr;
+  QRadioButton* rbConfigTalmeo = nullptr;
+  QLineEdit* edProxyHttpTalmeo = nullptr;
+  QPushButton* btnProxyHttpTalmeo = nullptr;
+  QLineEdit* edProxyHttpsTalmeo = nullptr;
+  QPushButton* btnProxyHttpsTalmeo = nullptr;
+  QLineEdit* edTabExceptionsProxiesTalmeo = nullptr;
+  QPushButton* btnTabExceptionsProxiesTalmeo = nullptr;
+  QPushButton* btnCopierConfigTalmeoVersConfigSysteme = nullptr;
+  QRadioButton* rbUrlConfigProxies = nullptr;
+  QLineEdit* edUrlConfigProxies = nullptr;
+  QPushButton* btnUrlConfigProxies = nullptr;
+  QRadioButton* rbWpad = nullptr;
+  QListWidget* lstProxiesAvecInfoAuth = nullptr;
+  QLabel* lbAucunAuthentifiant = nullptr;
+  QPushButton* btnSupprimerInfoAuth = nullptr;
+  QCheckBox* cbAnciennesVersionsTLS = nullptr;
+  QPushButton* btnFermer = nullptr;
+  QPushButton* btnTester = nullptr;
+};

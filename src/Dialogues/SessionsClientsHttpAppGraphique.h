@@ -1,0 +1,39 @@
+#pragma once
+// What the graphic application adds to its HTTP client service: the "Configuration HTTP" dialog shown with the
+// idle-time check that brings the configuration thread's changes to the service's copy while it is open, and the
+// login dialog that asks the user for the credentials a proxy wants.
+
+#include "Application/ServicesApplication.h"
+#include "Reseau/ISessionsClientsHttp.h"
+
+class QWidget;
+
+ORQ_TEXTE(SessionsClientsHttp_RS_AuthentificationNecessaire, "Demande d'authentification")
+ORQ_TEXTE(SessionsClientsHttp_RS_AuthentificationNecessaire_S, "Veuillez vous authentifier auprès du serveur proxy %s")
+ORQ_TEXTE(SessionsClientsHttpAppGraphique_RS_Identifiant, "Identifiant :")
+ORQ_TEXTE(SessionsClientsHttpAppGraphique_RS_MotDePasse, "Mot de passe :")
+
+// At idle time: the service's copy of the configuration follows the configuration thread (the dialog then redraws
+// from the change notification). Stays registered until removed.
+class TServiceVerificationChangementConfig : public TServiceTalmeoNonReentrant {
+  ORQ_CLASSE(TServiceVerificationChangementConfig, TServiceTalmeoNonReentrant)
+
+ public:
+  explicit TServiceVerificationChangementConfig(const IPtr<IConfigClientsHttp>& config) : FConfig(config) {}
+  bool Executer() override {
+    FConfig->VerifierChangementConfig(false);
+    return true;
+  }
+
+ private:
+  IPtr<IConfigClientsHttp> FConfig;
+};
+
+// Shows the dialog modally over the service, the idle check registered meanwhile (removed also when a step
+// raises).
+void AfficherConfigClientsHttpAvecVerification(const IPtr<IConfigClientsHttp>& config, QWidget* parent,
+                                               const IPtr<IAttente>& attente, bool chercherMeilleureConfig);
+
+// The login dialog for a proxy; when the user validates, the login and password are set in infoAuth (held
+// obfuscated) and the answer is true. The scheme is the caller's.
+bool DemanderInfoAuthProxyUtilisateur(const QString& proxy, TypeInfoAuthHttp& infoAuth);

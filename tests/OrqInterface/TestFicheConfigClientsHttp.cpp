@@ -1,0 +1,375 @@
+// The "Configuration HTTP" dialog and the internet check, offscreen, over a sessions service of the tests whose
+// configuration is a record of its own; the boxes it opens are answered by a timer.
+
+#include "Dialogues/DialogueTestAccesInternet.h"
+#include "Dialogues/FicheConfigClientsHttp.h"
+#include "Dialogues/MessageSimple.h"
+#include "Dialogues/SessionsClientsHttpAppGraphique.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Reseau/ConfigClientsHttpEssai.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString X = QStringLiteral("x.lycee.fr:3128");
+
+struct TMessage {
+  QString Texte;
+  TypeGenreMessageSimple Genre;
+};
+
+class TGestionEnregistreuse : public TObjetInterfacable, public IGestionMessageSimple {
+  ORQ_INTERFACES(TGestionEnregistreuse, TObjetInterfacable, IGestionMessageSimple)
+
+ public:
+  TGestionEnregistreuse() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  int32_t MessageSimple(bool, const QString& message, const QString&, TypeGenreMessageSimple genre,
+                        TypeBoutonsMessageSimple, QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
+    Messages.append({message, genre});
+    return mrOk;
+  }
+  int32_t MessageSimpleAvecDelai(const QString&, const QString&, int32_t, TypeGenreMessageSimple,
+                                 TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
+    return mrOk;
+  }
+  bool GetIndicateur() override { return false; }
+  QList<TMessage> Messages;
+};
+
+// The sessions service of the graphic application, as the internet check sees it.
+class TSessionsGraphiquesEssai : public TSessionsClientsHttpEssai, public ISessionsClientsHttpAppGraphique {
+  ORQ_INTERFACES(TSessionsGraphiquesEssai, TSessionsClientsHttpEssai, ISessionsClientsHttpAppGraphique)
+
+ public:
+  void AfficherConfigClientsHttp(QWidget*, const IPtr<IAttente>&, bool chercher) override {
+    ++NbAffichages;
+    ChercherDemande = chercher;
+  }
+  int NbAffichages = 0;
+  bool ChercherDemande = false;
+};
+
+TypeResultatTestConfigClientsHttp Resultat(const QString& url, TypeEtatTestConfigClientsHttp etat) {
+  TypeResultatTestConfigClientsHttp r;
+  r.UrlTest = url;
+  r.Etat = etat;
+  return r;
+}
+
+class FicheConfigClientsHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Gestion = CreerInterface<TGestionEnregistreuse>();
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        IPtr<IPileGestionMessageSimple>(CreerInterface<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Gestion))));
+    Service = CreerInterface<TSessionsGraphiquesEssai>();
+  }
+  void TearDown() override {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+    FReponses.clear();
+  }
+
+  std::unique_ptr<TFicheConfigClientsHttp> Fiche(bool chercher = false) {
+    return std::make_unique<TFicheConfigClientsHttp>(nullptr, IPtr<IConfigClientsHttp>(Service),
+                                                     IPtr<IAttente>(), chercher);
+  }
+  template <class T>
+  static T* Controle(QWidget* parent, const char* nom) {
+    T* controle = parent->findChild<T*>(QString::fromLatin1(nom));
+    EXPECT_NE(controle, nullptr) << nom;
+    return controle;
+  }
+
+  // Each modal box that opens is given to the next answer, in turn (or rejected when none is left).
+  void Repondre(std::function<void(QWidget*)> reponse) {
+    FReponses.append(std::move(reponse));
+    if (!FSurveillance) Surveiller();
+  }
+  void Surveiller() {
+    FSurveillance = true;
+    QTimer::singleShot(10, &FContexte, [this] {
+      FSurveillance = false;
+      QWidget* modale = QApplication::activeModalWidget();
+      if (!modale || !modale->isVisible()) {
+        if (!FReponses.isEmpty()) Surveiller();
+        return;
+      }
+      ++NbBoites;
+      auto* dialogue = qobject_cast<QDialog*>(modale);
+      if (FReponses.isEmpty()) {
+        if (dialogue) dialogue->reject();
+        return;
+      }
+      FReponses.takeFirst()(modale);
+      if (!FReponses.isEmpty()) Surveiller();
+    });
+  }
+
+  IPtr<TGestionEnregistreuse> Gestion;
+  IPtr<TSessionsGraphiquesEssai> Service;
+  int NbBoites = 0;
+
+ private:
+  QList<std::function<void(QWidget*)>> FReponses;
+  bool FSurveillance = false;
+  QObject FContexte;  // its end cancels a pending look
+};
+
+TEST_F(FicheConfigClientsHttp, SeRedessineDepuisLeServiceEtLuiEnvoieChaqueChoix) {
+  Service->Config.SetProxyHttpSysteme(QStringLiteral("sys:80"));
+  Service->Config.SetProxyHttpTalmeo(X);
+  const auto fiche = Fiche();
+  EXPECT_EQ(Service->NbVerifications, 1);
+  EXPECT_EQ(Service->NbAbonnes(), 1);
+  EXPECT_TRUE(Controle<QRadioButton>(fiche.get(), "rbConfigSysteme")->isChecked());
+  EXPECT_EQ(Controle<QLineEdit>(fiche.get(), "edProxyHttpSysteme")->text(), "sys:80");
+  EXPECT_EQ(Controle<QLineEdit>(fiche.get(), "edProxyHttpTalmeo")->text(), X);
+  EXPECT_EQ(Controle<QLineEdit>(fiche.get(), "edProxyHttpsTalmeo")->placeholderText(), "(pas de serveur proxy)");
+  EXPECT_EQ(Controle<QLineEdit>(fiche.get(), "edUrlConfigProxies")->placeholderText(), "(adresse à définir)");
+  for (const char* bouton : {"btnProxyHttpTalmeo", "btnProxyHttpsTalmeo", "btnTabExceptionsProxiesTalmeo",
+                             "btnCopierConfigTalmeoVersConfigSysteme", "btnUrlConfigProxies"})
+    EXPECT_FALSE(Controle<QPushButton>(fiche.get(), bouton)->isEnabled()) << bouton;
+  // With the system's settings in force, the "..." of the custom rows open nothing, even by double-click.
+  QTest::mouseDClick(Controle<QLineEdit>(fiche.get(), "edProxyHttpTalmeo"), Qt::LeftButton);
+  EXPECT_EQ(NbBoites, 0);
+
+  Controle<QRadioButton>(fiche.get(), "rbConfigTalmeo")->click();
+  EXPECT_EQ(Service->Config.GenreConfigProxy(), gcpConfigTalmeo);
+  EXPECT_TRUE(Controle<QRadioButton>(fiche.get(), "rbConfigTalmeo")->isChecked());
+  EXPECT_TRUE(Controle<QPushButton>(fiche.get(), "btnProxyHttpTalmeo")->isEnabled());
+  EXPECT_FALSE(Controle<QPushButton>(fiche.get(), "btnUrlConfigProxies")->isEnabled());
+  Controle<QRadioButton>(fiche.get(), "rbWpad")->click();
+  EXPECT_EQ(Service->Config.GenreConfigProxy(), gcpWpad);
+  EXPECT_FALSE(Controle<QRadioButton>(fiche.get(), "rbConfigTalmeo")->isChecked());
+}
+
+TEST_F(FicheConfigClientsHttp, LaCaseDesAnciennesVersionsTLSSuitLeChoixDuSysteme) {
+  struct Cas {
+    bool DuSysteme;
+    bool Anciennes;
+    bool Active;
+    bool Cochee;
+  };
+  for (const Cas c : {Cas{true, true, false, false}, Cas{false, true, true, true}, Cas{false, false, true, false}}) {
+    Service->Config.SetUtiliserVersionsTLSDuSysteme(c.DuSysteme);
+    Service->Config.SetAnciennesVersionsTLS(c.Anciennes);
+    const auto fiche = Fiche();
+    auto* caseTLS = Controle<QCheckBox>(fiche.get(), "cbAnciennesVersionsTLS");
+    EXPECT_EQ(caseTLS->isEnabled(), c.Active);
+    EXPECT_EQ(caseTLS->isChecked(), c.Cochee);
+  }
+  const auto fiche = Fiche();
+  Controle<QCheckBox>(fiche.get(), "cbAnciennesVersionsTLS")->click();
+  EXPECT_TRUE(Service->Config.AnciennesVersionsTLS());
+}
+
+TEST_F(FicheConfigClientsHttp, LeChoixDuProxyOffreUneLigneVideEtProtegeLesProxiesDuSysteme) {
+  Service->Config.SetGenreConfigProxy(gcpConfigTalmeo);
+  Service->Config.SetProxyHttpSysteme(QStringLiteral("sys:80"));
+  Service->Config.SetProxyHttpTalmeo(X);
+  const auto fiche = Fiche();
+  QStringList lignes;
+  bool renommerActif = true, supprimerActif = true;
+  Repondre([&](QWidget* boite) {
+    auto* liste = boite->findChild<QListWidget*>(QStringLiteral("lstChoix"));
+    for (int i = 0; i < liste->count(); ++i) lignes.append(liste->item(i)->text());
+    liste->clearSelection();
+    liste->item(static_cast<int>(lignes.indexOf(QStringLiteral("sys:80"))))->setSelected(true);
+    renommerActif = boite->findChild<QPushButton*>(QStringLiteral("btnRenommer"))->isEnabled();
+    supprimerActif = boite->findChild<QPushButton*>(QStringLiteral("btnSupprimer"))->isEnabled();
+    liste->clearSelection();
+    liste->item(0)->setSelected(true);
+    static_cast<QDialog*>(boite)->accept();
+  });
+  fiche->ChoisirProxy(false);
+  EXPECT_EQ(lignes.value(0), "(pas de serveur proxy)");
+  EXPECT_TRUE(lignes.contains(X));
+  EXPECT_FALSE(renommerActif);
+  EXPECT_FALSE(supprimerActif);
+  EXPECT_EQ(Service->Config.ProxyHttpTalmeo(), "") << "la ligne vide vide le proxy";
+  EXPECT_EQ(Controle<QLineEdit>(fiche.get(), "edProxyHttpTalmeo")->text(), "");
+}
+
+TEST_F(FicheConfigClientsHttp, CtrlMajSurTesterVaDroitALaRecherche) {
+  const auto fiche = Fiche();
+  Repondre([](QWidget* boite) { static_cast<QDialog*>(boite)->reject(); });  // a results box, were one shown
+  QTest::mouseClick(Controle<QPushButton>(fiche.get(), "btnTester"), Qt::LeftButton,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+  // The application keeps the last modifiers seen: a plain click leaves none for the tests that follow.
+  QTest::mouseClick(Controle<QLineEdit>(fiche.get(), "edProxyHttpSysteme"), Qt::LeftButton);
+  EXPECT_EQ(Service->NbTests, 0);
+  EXPECT_EQ(Service->NbRecherches, 1);
+  ASSERT_EQ(Gestion->Messages.size(), 1);
+  EXPECT_EQ(Gestion->Messages[0].Texte, "Aucune meilleure configuration n'a été trouvée.");
+  EXPECT_EQ(Gestion->Messages[0].Genre, TypeGenreMessageSimple::gmsAlerte);
+}
+
+TEST_F(FicheConfigClientsHttp, UnEchecDuTestOffreLaRechercheEtLaPropositionChoisieEstAppliquee) {
+  Service->ResultatsTests = {{Resultat(QStringLiteral("https://a.fr/"), etcErreurComm)}};
+  TypePropositionModifConfigClientsHttp proposition;
+  proposition.GenreConfigProxy = gcpConfigTalmeo;
+  proposition.ProxyHttpTalmeo = X;
+  proposition.ProxyHttpsTalmeo = X;
+  Service->Propositions = {proposition, {}};
+  const auto fiche = Fiche();
+  Repondre([](QWidget* boite) { boite->findChild<QPushButton*>(QStringLiteral("btnChercherMeilleureConfig"))->click(); });
+  Repondre([](QWidget* boite) { static_cast<QDialog*>(boite)->accept(); });
+  Controle<QPushButton>(fiche.get(), "btnTester")->click();
+  EXPECT_EQ(Service->NbTests, 1);
+  EXPECT_EQ(Service->NbRecherches, 1);
+  ASSERT_EQ(Service->PropositionsAppliquees.size(), 1);
+  EXPECT_EQ(Service->PropositionsAppliquees[0], proposition);
+  EXPECT_EQ(Service->Config.GenreConfigProxy(), gcpConfigTalmeo);
+  EXPECT_TRUE(Controle<QRadioButton>(fiche.get(), "rbConfigTalmeo")->isChecked());
+}
+
+TEST_F(FicheConfigClientsHttp, OuverteAvecLaRechercheElleLaLanceUneFoisAffichee) {
+  const auto fiche = Fiche(true);
+  EXPECT_EQ(Service->NbRecherches, 0);
+  fiche->show();
+  for (int i = 0; i < 5 && Service->NbRecherches == 0; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(Service->NbRecherches, 1);
+  EXPECT_TRUE(Gestion->Messages.isEmpty()) << "sans message quand rien n'est trouvé";
+}
+
+TEST_F(FicheConfigClientsHttp, DescriptionDUnePropositionPersonnalisee) {
+  TypePropositionModifConfigClientsHttp proposition;
+  proposition.GenreConfigProxy = gcpConfigTalmeo;
+  proposition.ProxyHttpTalmeo = X;
+  proposition.TabExceptionsProxiesTalmeo = {QStringLiteral("a.fr"), QStringLiteral("b.fr")};
+  EXPECT_EQ(TFicheConfigClientsHttp::DescriptionProposition(proposition),
+            "<b>Utiliser des paramètres personnalisés</b><br/><table>"
+            "<tr><td>Pour les connexions HTTP :</td><td>x.lycee.fr:3128</td></tr>"
+            "<tr><td>Pour les connexions HTTPS :</td><td>(pas de serveur proxy)</td></tr>"
+            "<tr><td>Serveurs en accès direct :</td><td>a.fr, b.fr</td></tr></table>");
+  EXPECT_EQ(TFicheConfigClientsHttp::DescriptionProposition({}),
+            "<b>Utiliser les paramètres de proxy par défaut du système</b>");
+}
+
+TEST_F(FicheConfigClientsHttp, OuverteParLeServiceElleSuitLesChangementsALInactivite) {
+  int pendant = 0;
+  Repondre([&](QWidget* boite) {
+    const int avant = Service->NbVerifications;
+    TServicesApplication::Invoquer(dsiIdle);
+    pendant = Service->NbVerifications - avant;
+    static_cast<QDialog*>(boite)->accept();
+  });
+  AfficherConfigClientsHttpAvecVerification(IPtr<IConfigClientsHttp>(Service), nullptr, {}, false);
+  EXPECT_EQ(pendant, 1);
+  const int apres = Service->NbVerifications;
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_EQ(Service->NbVerifications, apres) << "le service d'inactivité est enlevé à la fermeture";
+}
+
+TEST_F(FicheConfigClientsHttp, LaDemandeDAuthentificationRemplitLesIdentifiants) {
+  for (const bool valider : {true, false}) {
+    QString message;
+    Repondre([&](QWidget* boite) {
+      message = boite->findChild<QLabel*>(QStringLiteral("lbMessage"))->text();
+      boite->findChild<QLineEdit*>(QStringLiteral("edIdentifiant"))->setText(QStringLiteral("élève"));
+      boite->findChild<QLineEdit*>(QStringLiteral("edMotDePasse"))->setText(QStringLiteral("sésame"));
+      if (valider)
+        static_cast<QDialog*>(boite)->accept();
+      else
+        static_cast<QDialog*>(boite)->reject();
+    });
+    TypeInfoAuthHttp infoAuth;
+    infoAuth.Schema = SchemasAuthHttp::Basic;
+    EXPECT_EQ(DemanderInfoAuthProxyUtilisateur(X, infoAuth), valider);
+    EXPECT_EQ(message, "Veuillez vous authentifier auprès du serveur proxy x.lycee.fr:3128");
+    if (valider) {
+      EXPECT_EQ(infoAuth.Identifiant.EnClair(), "élève");
+      EXPECT_EQ(infoAuth.MotDePasse.EnClair(), "sésame");
+    } else {
+      EXPECT_TRUE(infoAuth.Identifiant.ValeurOffusquee.isEmpty());
+      EXPECT_TRUE(infoAuth.MotDePasse.ValeurOffusquee.isEmpty());
+    }
+    EXPECT_EQ(infoAuth.Schema, SchemasAuthHttp::Basic);
+  }
+}
+
+// ---- The internet check ----
+
+using AccesInternet = FicheConfigClientsHttp;
+
+TEST_F(AccesInternet, UneAdresseHttpsAtteinteSuffit) {
+  for (const bool afficher : {false, true}) {
+    Gestion->Messages.clear();
+    Service->ResultatsTests = {{Resultat(QStringLiteral("HTTPS://a.fr/"), etcErreurServeur),
+                                Resultat(QStringLiteral("https://b.fr/"), etcErreurComm)}};
+    int appels = 0;
+    EXPECT_TRUE(VerifierAccesInternet(IPtr<ISessionsClientsHttp>(Service), {}, afficher, [&] { ++appels; }));
+    EXPECT_EQ(appels, 1);
+    EXPECT_EQ(NbBoites, 0);
+    ASSERT_EQ(Gestion->Messages.size(), afficher ? 1 : 0);
+    if (afficher) {
+      EXPECT_TRUE(Gestion->Messages[0].Texte.endsWith(QStringLiteral(" parvient à accéder à internet.")));
+      EXPECT_EQ(Gestion->Messages[0].Genre, TypeGenreMessageSimple::gmsAlerte);
+    }
+  }
+}
+
+TEST_F(AccesInternet, SansHttpsLaBoiteExpliqueEtSonLienOuvreLaConfiguration) {
+  const TypeTabResultatsTestsConfigClientsHttp httpSeul{Resultat(QStringLiteral("http://a.fr/"), etcSucces),
+                                                        Resultat(QStringLiteral("https://b.fr/"), etcErreurComm)};
+  const TypeTabResultatsTestsConfigClientsHttp toutBon{Resultat(QStringLiteral("https://b.fr/"), etcSucces)};
+  struct Cas {
+    const char* Nom;
+    bool Lien;
+    TypeTabResultatsTestsConfigClientsHttp Apres;
+    bool Attendu;
+  };
+  const Cas cas[] = {{"fermée sans le lien", false, toutBon, false},
+                     {"lien, puis un échec", true, httpSeul, false},
+                     {"lien, puis tout passe", true, toutBon, true}};
+  for (const Cas& c : cas) {
+    Service->ResultatsTests = {httpSeul, c.Apres};
+    Service->NbTests = 0;
+    Service->NbAffichages = 0;
+    QString html;
+    Repondre([&](QWidget* boite) {
+      auto* visionneuse = boite->findChild<QTextBrowser*>(QStringLiteral("Visionneuse"));
+      html = visionneuse->toPlainText();
+      EXPECT_EQ(visionneuse->size(), QSize(550, 400));
+      if (c.Lien)
+        emit visionneuse->anchorClicked(QUrl(QStringLiteral("ConfHtml")));
+      else
+        static_cast<QDialog*>(boite)->reject();
+    });
+    int appels = 0;
+    EXPECT_EQ(VerifierAccesInternet(IPtr<ISessionsClientsHttp>(Service), {}, true, [&] { ++appels; }), c.Attendu)
+        << c.Nom;
+    EXPECT_EQ(appels, c.Attendu ? 1 : 0) << c.Nom;
+    EXPECT_FALSE(html.isEmpty()) << c.Nom;
+    EXPECT_EQ(Service->NbAffichages, c.Lien ? 1 : 0) << c.Nom;
+    EXPECT_EQ(Service->ChercherDemande, c.Lien) << c.Nom;
+    EXPECT_EQ(Service->NbTests, c.Lien ? 2 : 1) << c.Nom;
+    EXPECT_TRUE(Gestion->Messages.isEmpty()) << c.Nom;
+  }
+}
+
+TEST_F(AccesInternet, UneErreurEstMontreeEtLaReponseEstNon) {
+  Service->ErreurTest = QStringLiteral("Le service HTTP est arrêté.");
+  int appels = 0;
+  EXPECT_FALSE(VerifierAccesInternet(IPtr<ISessionsClientsHttp>(Service), {}, true, [&] { ++appels; }));
+  EXPECT_EQ(appels, 0);
+  ASSERT_EQ(Gestion->Messages.size(), 1);
+  EXPECT_EQ(Gestion->Messages[0].Texte, "Le service HTTP est arrêté.");
+  EXPECT_EQ(Gestion->Messages[0].Genre, TypeGenreMessageSimple::gmsInformation);
+}
+
+}  // namespace
