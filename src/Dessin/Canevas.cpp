@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringView>
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -320,11 +322,29 @@ void TCanvasPeintre::EcrireTexte(int32_t X, int32_t Y, const QString& AText) {
     FPoliceAppliquee = Font;
   }
   const QFontMetrics& fm = Metriques();
+  const int32_t largeur = fm.horizontalAdvance(AText);
+  const QColor couleur = TColorVersQColor(Font.Color);
+  if (Font.Orientation == 0) {
+    if (Brush.Style != TBrushStyle::bsClear)
+      FPeintre->fillRect(QRect(X, Y, largeur, fm.height()), TColorVersQColor(Brush.Color));
+    FPeintre->setPen(couleur);
+    FPeintre->drawText(QPoint(X, Y + fm.ascent()), AText);
+    PenPos = QPoint(X + largeur, Y);
+    return;
+  }
+  // A turned font turns the text's cell about its top-left corner: the origin stays where it was asked.
+  const double angle = Font.Orientation / 10.0;
+  FPeintre->save();
+  FPeintre->translate(X, Y);
+  FPeintre->rotate(-angle);
   if (Brush.Style != TBrushStyle::bsClear)
-    FPeintre->fillRect(QRect(X, Y, fm.horizontalAdvance(AText), fm.height()), TColorVersQColor(Brush.Color));
-  FPeintre->setPen(TColorVersQColor(Font.Color));
-  FPeintre->drawText(QPoint(X, Y + fm.ascent()), AText);
-  PenPos = QPoint(X + fm.horizontalAdvance(AText), Y);
+    FPeintre->fillRect(QRect(0, 0, largeur, fm.height()), TColorVersQColor(Brush.Color));
+  FPeintre->setPen(couleur);
+  FPeintre->drawText(QPoint(0, fm.ascent()), AText);
+  FPeintre->restore();
+  const double radians = qDegreesToRadians(angle);
+  PenPos = QPoint(X + static_cast<int32_t>(std::lround(largeur * std::cos(radians))),
+                  Y - static_cast<int32_t>(std::lround(largeur * std::sin(radians))));
 }
 
 void TCanvasPeintre::TextOut(int32_t X, int32_t Y, const QString& AText) { EcrireTexte(X, Y, AText); }

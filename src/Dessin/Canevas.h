@@ -54,13 +54,15 @@ inline constexpr uint32_t DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT
                           DT_WORD_ELLIPSIS = 0x40000;
 
 // The canvas font: Height in pixels (negative: the character height, as a point size gives it; positive: the
-// cell height), its point size at PixelsPerInch, styles and colour.
+// cell height), its point size at PixelsPerInch, styles, colour, and the angle of its baseline in tenths of a
+// degree, counter-clockwise (900: the text goes up from its origin).
 struct TPoliceCanevas {
   QString Name = QStringLiteral("Arial");
   int32_t Height = -11;
   int32_t PixelsPerInch = 96;
   TFontStyles Style;
   TColor Color = clWindowText;
+  int32_t Orientation = 0;
 
   int32_t Size() const;
   void SetSize(int32_t ATaille);

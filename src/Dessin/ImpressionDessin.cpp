@@ -166,16 +166,33 @@ QString TDessinImp::CouperTexte(ICanvas& ACanvas, int32_t ALargeur, const QStrin
   return ATexteCoupure;
 }
 
+TPoliceCanevas TDessinImp::CreerPoliceInclinee(const TPoliceCanevas& AModele, int32_t AAngle) {
+  TPoliceCanevas police = AModele;
+  police.Orientation = AAngle;
+  return police;
+}
+
 void TDessinImp::EcrireTexte(ICanvas& ACanvas, const TRect& ARect, const QString& ATexte, uint8_t AAlignHoriz,
                              uint8_t AAlignVert, bool ACouperSiDepasse, const QString& ATexteCoupure) {
   const QString texte = ACouperSiDepasse ? CouperTexte(ACanvas, ARect.Width(), ATexte, ATexteCoupure) : ATexte;
   const QSize taille = ACanvas.TextExtent(texte);
-  const int32_t y = AAlignVert == 0   ? ARect.Top
-                    : AAlignVert == 1 ? ARect.Bottom - taille.height()
-                                      : (ARect.Top + ARect.Bottom - taille.height()) / 2;
-  const int32_t x = AAlignHoriz == 0   ? ARect.Left
-                    : AAlignHoriz == 1 ? ARect.Right - taille.width()
-                                       : (ARect.Left + ARect.Right - taille.width()) / 2;
+  int32_t x = 0, y = 0;
+  if (ACanvas.Font.Orientation == 900) {
+    // The origin is the bottom-left corner of the box the text covers: its height across, its length upwards.
+    y = AAlignVert == 0 ? ARect.Top + taille.width()
+        : AAlignVert == 1 ? ARect.Bottom
+                          : (ARect.Top + ARect.Bottom + taille.width()) / 2;
+    x = AAlignHoriz == 0 ? ARect.Left
+        : AAlignHoriz == 1 ? ARect.Right - taille.height()
+                           : (ARect.Left + ARect.Right - taille.height()) / 2;
+  } else {
+    y = AAlignVert == 0 ? ARect.Top
+        : AAlignVert == 1 ? ARect.Bottom - taille.height()
+                          : (ARect.Top + ARect.Bottom - taille.height()) / 2;
+    x = AAlignHoriz == 0 ? ARect.Left
+        : AAlignHoriz == 1 ? ARect.Right - taille.width()
+                           : (ARect.Left + ARect.Right - taille.width()) / 2;
+  }
   const TBrushStyle style = ACanvas.Brush.Style;
   ACanvas.Brush.Style = TBrushStyle::bsClear;
   ACanvas.TextOut(x, y, texte);

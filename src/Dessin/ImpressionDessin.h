@@ -96,10 +96,14 @@ class TDessinImp {
  public:
   // The font's resolution becomes APixelsPerInch, its point size kept; false when it had it already.
   static bool AdapterResolutionFont(int32_t APixelsPerInch, TPoliceCanevas& AFont);
+  // AModele turned by AAngle tenths of a degree, counter-clockwise; its size, resolution, styles and colour kept.
+  static TPoliceCanevas CreerPoliceInclinee(const TPoliceCanevas& AModele, int32_t AAngle);
   static void EncadrerRect(ICanvas& ACanvas, const TRect& ARect, TypeTraitsCellule ATraits);
   static void TracerTrait(ICanvas& ACanvas, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
   // The text, or its head followed by ATexteCoupure, as wide as ALargeur allows (the marker alone at worst).
   static QString CouperTexte(ICanvas& ACanvas, int32_t ALargeur, const QString& ATexte, const QString& ATexteCoupure);
+  // Alignments: 0 left/top, 1 right/bottom, 2 centre. A text turned a quarter turn (orientation 900) is placed
+  // by the box it covers, its length upwards.
   static void EcrireTexte(ICanvas& ACanvas, const TRect& ARect, const QString& ATexte, uint8_t AAlignHoriz,
                           uint8_t AAlignVert, bool ACouperSiDepasse, const QString& ATexteCoupure);
   // The largest font height (pixels) that fits the text on one line of ARect; 0 for an empty rectangle.

@@ -152,4 +152,49 @@ TEST_F(ImpressionDessin, CalculerTaillePoliceAndGreyPictures) {
   EXPECT_EQ(Pixel(page, 2, 2), CouleurRGB(0x969696));  // round(0.59 × 255) = 150
 }
 
+// The box of the non-white pixels of an image.
+QRect EncreDe(const QImage& image) {
+  QRect boite;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) != QColor(Qt::white)) boite |= QRect(x, y, 1, 1);
+  return boite;
+}
+
+// A quarter-turned font writes upwards, and each alignment keeps the turned text inside its rectangle.
+TEST_F(ImpressionDessin, QuarterTurnedTextStaysInItsRectangle) {
+  TPoliceCanevas modele;
+  modele.Height = -20;
+  modele.Style = TFontStyles{TFontStyle::fsBold};
+  modele.Color = CouleurRGB(0xFF0000);
+  const TPoliceCanevas tournee = TDessinImp::CreerPoliceInclinee(modele, 900);
+  EXPECT_EQ(tournee.Orientation, 900);
+  TPoliceCanevas attendue = modele;
+  attendue.Orientation = 900;
+  EXPECT_EQ(tournee, attendue);
+
+  const TRect zone{20, 20, 120, 220};
+  for (const uint8_t alignement : {0, 1, 2}) {
+    SCOPED_TRACE(alignement);
+    QImage image = ImageBlanche(140, 240);
+    {
+      TCanvasPeintre canevas(image);
+      canevas.Font = tournee;
+      TDessinImp::EcrireTexte(canevas, zone, QStringLiteral("MMMMM"), alignement, alignement, false, QString());
+    }
+    const QRect encre = EncreDe(image);
+    ASSERT_FALSE(encre.isEmpty());
+    EXPECT_GT(encre.height(), encre.width());  // the length runs upwards
+    EXPECT_TRUE(QRect(20, 20, 100, 200).contains(encre)) << encre.x() << "," << encre.y() << " " << encre.width()
+                                                        << "x" << encre.height();
+    if (alignement == 0) {
+      EXPECT_LT(encre.left(), 30);
+    } else if (alignement == 1) {
+      EXPECT_GT(encre.bottom(), 200);
+    } else {
+      EXPECT_NEAR(encre.center().y(), 120, 6);
+    }
+  }
+}
+
 }  // namespace
