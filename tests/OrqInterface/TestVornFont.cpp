@@ -39,6 +39,8 @@ struct CasGlyphe {
   TypeCodeChar Code;
   const char* Nom;
 };
+// Named by its code, so the test's name never carries the bytes of a pointer.
+void PrintTo(const CasGlyphe& ACas, std::ostream* AFlux) { *AFlux << "U+" << std::hex << static_cast<unsigned>(ACas.Code); }
 
 class RechercheGlyphe : public ::testing::TestWithParam<CasGlyphe> {};
 
@@ -51,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasGlyphe{0xE967, "C_icon_notdef"}, CasGlyphe{0xEA51, "C_icon_afficher_masquer"},
                       CasGlyphe{0xF00F, ""}, CasGlyphe{0xF012, ""}, CasGlyphe{0xEA53, ""}, CasGlyphe{0xE8FF, ""},
                       CasGlyphe{0xF2D5, ""}, CasGlyphe{0, ""}),
-    [](const ::testing::TestParamInfo<CasGlyphe>& info) {
-      return "U" + QString::number(info.param.Code, 16).toUpper().toStdString();
+    [](const ::testing::TestParamInfo<CasGlyphe>& cas) {
+      return "U" + QString::number(cas.param.Code, 16).toUpper().toStdString();
     });
 
 TEST(CodesVornFont, LaDescriptionDonneLeCodeEtLeNom) {
