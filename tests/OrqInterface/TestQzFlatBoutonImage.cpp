@@ -40,6 +40,39 @@ TEST_F(QzFlatBoutonImage, UnGlypheSansLibelleSeDimensionneSelonLesPPI) {
   }
 }
 
+// A PNG button takes the size of its state's picture and paints it; a missing picture shows the placeholder.
+TEST_F(QzFlatBoutonImage, UneImagePngDonneSaTailleEtSePeint) {
+  DefinirPPIEcran(96);
+  TQzPngImage source;
+  source.LoadFromResourceNameNoDPI(QStringLiteral("TEST16"));
+  TQzFlatBoutonImage bouton;
+  bouton.SetButtonStates(TypeButtonStates::bs1Etat);
+  bouton.SetImagePng(QStringLiteral("TEST16"));
+  ASSERT_EQ(bouton.size(), QSize(16, 16));
+  const QImage peint = bouton.grab().toImage();
+  // The picture blended over the face: where it is coloured, its dominant channel shows.
+  int verts = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const QColor s = source.Image().pixelColor(x, y), p = peint.pixelColor(x, y);
+      if (s.alpha() == 255) {
+        EXPECT_EQ(p.rgb(), s.rgb()) << x << "," << y;
+      }
+      if (s.alpha() >= 128 && s.green() > 200 && s.red() < 50) {
+        ++verts;
+        EXPECT_GT(p.green(), p.red() + 60) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(verts, 10);
+
+  TQzFlatBoutonImage absente;
+  absente.SetImagePng(QStringLiteral("ABSENTE"));
+  EXPECT_EQ(absente.size(), QSize(20, 20));
+  EXPECT_EQ(absente.ImageEtat(FBITI_Normal).Width(), 20);
+  EXPECT_EQ(absente.ImageEtat(FBITI_Disabled).Width(), 20);
+}
+
 TEST_F(QzFlatBoutonImage, UnLibelleEgalAuNomNeComptePasEtUnLibelleDessousEmpecheLAjustement) {
   TQzFlatBoutonImage bouton;
   bouton.setObjectName(QStringLiteral("BtnValider"));

@@ -93,7 +93,10 @@ void TQzFlatBoutonImage::SetCaptionLineCount(int32_t AValeur) {
   update();
 }
 void TQzFlatBoutonImage::SetButtonStates(TypeButtonStates AValeur) {
+  if (FButtonStates == AValeur) return;
   FButtonStates = AValeur;
+  FImagesEtats = {};
+  AjusterTaille();
   update();
 }
 void TQzFlatBoutonImage::SetVornFontRatio(TypeVornFontRatio AValeur) {
@@ -155,8 +158,33 @@ void TQzFlatBoutonImage::SetImagePng(const QString& ANomRessource) {
   FTypeImage = TypeImageBouton::ibPng;
   if (ANomRessource == FNomRessourcePng) return;
   FNomRessourcePng = ANomRessource;
+  FImagePng.reset();
+  FImagesEtats = {};
+  ChargerImagePng();
   AjusterTaille();
   CalculerEtat();
+  update();
+}
+
+void TQzFlatBoutonImage::ChargerImagePng() {
+  auto image = std::make_unique<TQzPngImage>();
+  try {
+    if (!FNomRessourcePng.isEmpty()) image->LoadFromResourceNameNoDPI(FNomRessourcePng);
+  } catch (const Exception&) {
+    // A missing or unreadable picture shows the placeholder, as an empty name does.
+    image = std::make_unique<TQzPngImage>();
+  }
+  if (image->Empty()) TGestionPngImage::GenericPngLoadFromRessError(image.get(), TaillePngManquant);
+  FImagePng = std::move(image);
+}
+
+const TQzPngImage& TQzFlatBoutonImage::ImageEtat(EnumFBITypeImage AEtat) {
+  if (!FImagePng) ChargerImagePng();
+  const int32_t nombre = FButtonStates == TypeButtonStates::bs6Etats ? NombreEtatsImage : 1;
+  // A one-picture strip gives the same picture to every state.
+  const EnumFBITypeImage etat = nombre == 1 ? FBITI_Normal : AEtat;
+  TGestionPngImage::AddOrUpdateState(FImagesEtats, FImagePng.get(), etat, nombre);
+  return *FImagesEtats[static_cast<size_t>(etat)];
 }
 
 void TQzFlatBoutonImage::SetImagesVornFont(TypeCodeChar ACode, TypeCodeChar ACodeEnfonce, TColor ACouleur,
@@ -534,8 +562,12 @@ TRect TQzFlatBoutonImage::RectImage() const {
   int32_t g = TailleGlyphe();
   const int32_t t = FCaptionLineCount * HauteurZero();
   const bool png = FTypeImage == TypeImageBouton::ibPng;
-  // The picture of a missing PNG is the placeholder.
-  const int32_t lPng = ScaleSelonPPI(TaillePngManquant, FPPI), hPng = lPng;
+  int32_t lPng = 0, hPng = 0;
+  if (png) {
+    const TQzPngImage& image = soi->ImageEtat(soi->EtatAffiche());
+    lPng = image.Width();
+    hPng = image.Height();
+  }
   TRect r;
   if (!AvecCaption()) {
     r = RectFace();
@@ -604,7 +636,9 @@ void TQzFlatBoutonImage::AjusterTaille() {
   const bool png = FTypeImage == TypeImageBouton::ibPng;
   int32_t a, h;
   if (png) {
-    a = h = ScaleSelonPPI(TaillePngManquant, FPPI);
+    const TQzPngImage& image = ImageEtat(EtatAffiche());
+    a = image.Width();
+    h = image.Height();
   } else {
     a = h = ScaleSelonPPI(20, FPPI);
     if (AvecCaption()) a *= 2;
@@ -633,7 +667,7 @@ void TQzFlatBoutonImage::paintEvent(QPaintEvent*) {
 void TQzFlatBoutonImage::Dessiner(ICanvas& ACanvas) {
   ACanvas.Font = FPolice;
   TRect r = RectFace();
-  const EnumFBITypeImage etat = FAffichageEnfonceForce ? FBITI_Down : FEtat;
+  const EnumFBITypeImage etat = EtatAffiche();
   const bool actif = etat == FBITI_Click || etat == FBITI_Down || etat == FBITI_MouseOn || etat == FBITI_DownMouseOn;
   const bool png = FTypeImage == TypeImageBouton::ibPng;
 
@@ -672,6 +706,16 @@ void TQzFlatBoutonImage::Dessiner(ICanvas& ACanvas) {
   const TRect p = RectImage();
   TColor couleurTexte = ACanvas.Font.Color;
   if (png) {
+    // With a picture click or a drop-down, the picture lights up only under the mouse.
+    const bool partieImage = static_cast<bool>(OnImageClick) || FMenuDeroulant;
+    const TQzPngImage& image = ImageEtat(partieImage && !FSurvolImage ? FBITI_Normal : etat);
+    int32_t x = p.Left;
+    if (FCaptionLayout == TypeFlatTextLayout::ftlBottom)
+      x = p.Left + (p.Width() - image.Width()) / 2;
+    else if (FCaptionLayout == TypeFlatTextLayout::ftlLeft)
+      x = p.Right - image.Width();
+    const int32_t y = p.Top + (p.Height() - image.Height()) / 2;
+    ACanvas.Draw(x, y, image.Image());
     if (!FNomRessourcePng.isEmpty()) TDebuggerListeImage::TraceImgRessource(FNomRessourcePng);
   } else {
     if (FTypeImage == TypeImageBouton::ibVornFont && InfoChar.FontColor != clNone) couleurTexte = InfoChar.FontColor;

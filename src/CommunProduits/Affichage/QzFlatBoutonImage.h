@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/Draw6Etats.h"
+#include "Dessin/ImagePng.h"
 
 #include <QBasicTimer>
 #include <QPointer>
@@ -108,6 +109,8 @@ class TQzFlatBoutonImage : public QWidget, public IQzFlatBoutonImage, public IAc
   EnumFBITypeImage Etat() const { return FEtat; }
   TypeImageBouton TypeImage() const { return FTypeImage; }
   QString NomRessourcePng() const { return FNomRessourcePng; }
+  // The picture of a state, cut from the strip (the placeholder when the resource is missing).
+  const TQzPngImage& ImageEtat(EnumFBITypeImage AEtat);
   TQzPopupMenu* MenuDeroulant() const;
   void SetMenuDeroulant(TQzPopupMenu* AMenu);
   // The pixels per inch the button is drawn for.
@@ -189,6 +192,9 @@ class TQzFlatBoutonImage : public QWidget, public IQzFlatBoutonImage, public IAc
 
  private:
   void CalculerEtat();
+  // The state painted: the down one while the down display is forced.
+  EnumFBITypeImage EtatAffiche() const { return FAffichageEnfonceForce ? FBITI_Down : FEtat; }
+  void ChargerImagePng();
   void NotifierGroupe();
   void RecevoirNotificationGroupe(TQzFlatBoutonImage* AExpediteur);
   void MargesLaterales(int32_t AMarge, int32_t& AGauche, int32_t& ADroite) const;
@@ -218,6 +224,9 @@ class TQzFlatBoutonImage : public QWidget, public IQzFlatBoutonImage, public IAc
   bool FIgnorerClic = false;
   EnumFBITypeImage FEtat = FBITI_Normal;
   QString FNomRessourcePng;
+  // The whole strip, and each state's picture cut from it when first painted or measured.
+  std::unique_ptr<TQzPngImage> FImagePng;
+  TGraphicsEtats FImagesEtats;
   bool FPresse = false;
   bool FEnfonce = false;
   bool FSurvol = false;
