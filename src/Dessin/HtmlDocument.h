@@ -114,7 +114,8 @@ class THtmlDocument : public THtmlBlock {
   // Page cuts found by the last multi-page measuring pass.
   std::vector<int32_t> SuggestedCuts() const { return FSuggestedCuts; }
   // The heights of the pages a multi-page painting pass cuts the document into, and the page height of a
-  // multi-page measuring pass.
+  // multi-page measuring pass. A measuring pass, or a pass without pages, starts the pages again and forgets the
+  // heights: a client measures (SuggestedCuts), then gives the heights and paints page after page.
   const std::vector<int32_t>& PagesHeights() const { return FPagesHeights; }
   void SetPagesHeights(const std::vector<int32_t>& AHauteurs) { FPagesHeights = AHauteurs; }
   void SetPageSize(int32_t AHauteur) { FPageSize = AHauteur; }
