@@ -213,6 +213,8 @@ bool THtmlDocument::DrawListItem(THtmlBlock* AHB, const TRect& ARect, QPoint& AP
       canevas.TextOut(m - taille.width(), t, numeroTexte);
     } else {
       if (THtmlContent* premier = PremierTextePlace(AHB)) ApplyNodeStyle(premier);
+      // Asked first: a line height may put the node's style (and its brush) on the canvas again.
+      const int32_t l = CurrentLineHeight();
       TColor couleur = AHB->ColorFont();
       if (couleur == clNone) couleur = NuancesGris()[8];
       canevas.Brush.Color = couleur;
@@ -222,7 +224,6 @@ bool THtmlDocument::DrawListItem(THtmlBlock* AHB, const TRect& ARect, QPoint& AP
       canevas.Pen.Style = TPenStyle::psSolid;
       TypeUlAttribute genre = liste ? liste->FUlAttribute : TypeUlAttribute::ulNone;
       if (genre == TypeUlAttribute::ulNone) genre = static_cast<TypeUlAttribute>(((FLiIndent - 1) % 5 + 5) % 5);
-      const int32_t l = CurrentLineHeight();
       const int32_t y0 = t + (l - s) / 2;
       const TRect marque(m - s, y0, m, y0 + s);
       switch (genre) {

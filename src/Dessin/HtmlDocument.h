@@ -118,7 +118,8 @@ class THtmlDocument : public THtmlBlock {
   // Page cuts found by the last multi-page measuring pass.
   std::vector<int32_t> SuggestedCuts() const { return FSuggestedCuts; }
   // The heights of the pages a multi-page painting pass cuts the document into, and the page height of a
-  // multi-page measuring pass.
+  // multi-page measuring pass. A measuring pass, or a pass without pages, starts the pages again and forgets the
+  // heights: a client measures (SuggestedCuts), then gives the heights and paints page after page.
   const std::vector<int32_t>& PagesHeights() const { return FPagesHeights; }
   void SetPagesHeights(const std::vector<int32_t>& AHauteurs) { FPagesHeights = AHauteurs; }
   void SetPageSize(int32_t AHauteur) { FPageSize = AHauteur; }
@@ -278,6 +279,24 @@ class THtmlDocument : public THtmlBlock {
   bool DrawTextArea(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
   bool DrawImage(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
   bool DrawVornFontGlyph(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  // What placing one word tells the text run: the line is full (the next word starts a new line), or the run
+  // stops there (a word cut at the edge of a box that does not wrap and hides its overflow).
+  struct TPlacementMot {
+    bool LignePleine = false;
+    bool Arret = false;
+  };
+  // The placing rule: a routine needing AWidth on a line that already holds something, and passing the area's
+  // right edge, takes a new line first; false when there is none.
+  bool PlaceOnLine(int32_t AWidth, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool LayoutWords(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool PlaceWord(THtmlInLine* AHI, const QString& AMot, const TRect& ARect, QPoint& APos, int32_t& AMaxX,
+                 THtmlBlock* AJustifie, TPlacementMot& APlacement);
+  bool DrawRotatedText(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  // The size of a text or button input holding AValue; sets the width of its picture.
+  QSize MeasureInput(THtmlInLine* AInput, const TRect& ARect, const QString& AValue);
+  void DrawInputText(THtmlInLine* AInput, const TRect& ARect, const QString& AText);
+  // Paints a text, chips or button input in ARect.
+  void PeindreSaisie(THtmlInLine* AHI, const TRect& ARect, const QString& AValeur, int32_t AStylo);
 
   // Steps of Draw.
   void UpdateFontRatio();

@@ -42,6 +42,7 @@ class THtmlDocument::TGardePasse {
   }
   ~TGardePasse() {
     FDoc.FGraphics = false;
+    FDoc.FBandePasse = TRect();
     FDoc.FDrawOptions = FOptionsAvant;
     FDoc.FCanvas = FCanvasAvant;
     --FDoc.FPassesEnCours;
@@ -200,10 +201,7 @@ void THtmlDocument::PrepareDrawing(QPoint& APos) {
   const bool multi = FDrawOptions.Contient(TypeDrawOption::doMultiPages);
   const bool mesure = FDrawOptions.Contient(TypeDrawOption::doCalcSize);
   if (!multi || mesure) {
-    // Measuring has no page heights of its own to keep; a pass without pages starts the pages again.
-    const std::vector<int32_t> hauteurs = FPagesHeights;
     ResetPages();
-    if (multi) FPagesHeights = hauteurs;
     if (mesure)
       FDestRect.Bottom = FDestRect.Top + HauteurMesureIllimitee;
     else
