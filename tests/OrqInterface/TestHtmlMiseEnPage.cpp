@@ -417,4 +417,19 @@ TEST_F(HtmlMiseEnPage, LeCadreDUnFieldsetPasseParLeMilieuDeSaLegende) {
   EXPECT_EQ(Pixel(image, l.Left + 1, y), CouleurFond());
 }
 
+TEST_F(HtmlMiseEnPage, UneTableMesureeAUneLargeurEstMesureeDeNouveauAvantDEtreDessineeAUneAutre) {
+  auto doc = Document(QStringLiteral("<table border=\"1\"><tr><td>un deux trois quatre cinq six sept</td>"
+                                     "<td>huit neuf dix onze douze treize</td></tr></table>"));
+  QImage image = ImageBlanche(400, 300);
+  TypeDrawErrors erreurs;
+  Dessiner(*doc, image, {}, TRect{0, 0, 400, 300}, erreurs);
+  const int32_t large = Bloc(*doc, TypeHtmlBlock::hbTable)->Rects()[0].Width();
+  Dessiner(*doc, image, {}, TRect{0, 0, 160, 300}, erreurs);
+  const TRect etroite = Bloc(*doc, TypeHtmlBlock::hbTable)->Rects()[0];
+  EXPECT_LT(etroite.Width(), large);
+  EXPECT_LE(etroite.Right, 160 - doc->DocMargin());
+  // The cells were placed again inside the narrower table.
+  for (int i = 0; i < 2; ++i) EXPECT_LE(Bloc(*doc, TypeHtmlBlock::hbTd, i)->Rects()[0].Right, etroite.Right);
+}
+
 }  // namespace
