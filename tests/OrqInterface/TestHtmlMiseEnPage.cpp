@@ -432,4 +432,23 @@ TEST_F(HtmlMiseEnPage, UneTableMesureeAUneLargeurEstMesureeDeNouveauAvantDEtreDe
   for (int i = 0; i < 2; ++i) EXPECT_LE(Bloc(*doc, TypeHtmlBlock::hbTd, i)->Rects()[0].Right, etroite.Right);
 }
 
+TEST_F(HtmlMiseEnPage, UnNoeudRedessineReprendSaPlace) {
+  auto doc = Document(QStringLiteral("<div>avant <b>MMM</b> apres</div>"), false);
+  QImage image = ImageBlanche(300, 100);
+  TCanvasPeintre canevas(image);
+  TypeDrawErrors erreurs;
+  doc->Draw(&canevas, TRect{0, 0, 300, 100}, {}, erreurs);
+  THtmlContent* gras = nullptr;
+  for (THtmlContent* n : doc->FlatChildNodes())
+    if (THtmlDocument::TestInLineType(n, {TypeHtmlInLine::hiB})) gras = n->Child(0);
+  ASSERT_TRUE(gras && !gras->Rects().empty());
+  const TRect r = gras->Rects()[0];
+  const QImage avant = image.copy();
+  image.fill(Qt::white);
+  doc->ReDrawNode(gras, &canevas);
+  EXPECT_EQ(image.copy(r.Left, r.Top, r.Width(), r.Height()), avant.copy(r.Left, r.Top, r.Width(), r.Height()));
+  EXPECT_EQ(Pixel(image, 2, 2), clWhite) << "rien d'autre n'est repeint";
+  EXPECT_EQ(doc->Canvas(), nullptr);
+}
+
 }  // namespace
