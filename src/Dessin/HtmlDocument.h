@@ -9,10 +9,14 @@
 #include "Dessin/HtmlNoeuds.h"
 #include "Dessin/TypeJeuCouleur.h"
 #include "Plateforme/EnumSet.h"
+#include "Texte/Chaine.h"
 
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
+#include <array>
 #include <functional>
+#include <optional>
 
 class TEntitesHtml;
 class TTableManager;
@@ -207,6 +211,33 @@ class THtmlDocument : public THtmlBlock {
 
   bool EjectTableNode(THtmlContent* AHC);
 
+  // Queries on the rectangles of the last layout; among overlapping nodes the one created last wins. A point is
+  // inside a rectangle when left <= x < right and top <= y < bottom.
+  // Inputs and selects first, then text areas, any inline, any block, the document itself; false (and none) when
+  // the point is outside the drawn area or the document is not ready.
+  bool HitTest(int32_t AX, int32_t AY, THtmlContent*& AHtmlContent) const;
+  // The last block of those kinds under the point; AHtmlBlock is written only when one is found.
+  bool HitTestBlock(int32_t AX, int32_t AY, TypeHtmlsBlock ABlockTypes, THtmlBlock*& AHtmlBlock) const;
+  // The last inline of those kinds whose zone (its rectangles or its descendants') holds the point; AHtmlInLine is
+  // written only when one is found.
+  bool HitTestInline(int32_t AX, int32_t AY, TypeHtmlsInLine AInlineTypes, THtmlInLine*& AHtmlInLine) const;
+  // Every node under the point, blocks and inlines apart, in flat-list order.
+  void GetContentsAt(const QPoint& APt, std::vector<THtmlBlock*>& ABlocks, std::vector<THtmlInLine*>& AInlines) const;
+  // The nearest link among AHC and its inline ancestors; none past the first block.
+  static THtmlContent* GetAHrefParent(THtmlContent* AHC);
+  // The texts of AHC's text runs, its own first, then its descendants' depth first.
+  static QString GetNodeText(const THtmlContent* AHC);
+  // The document's text: its text runs joined when it is ready (prepared first with AForceDecode), else its HTML
+  // with every tag a space and the entities decoded. AFiltrerIndentations folds each run of blanks into its last
+  // character and drops the leading run. Each combination of source and filter keeps its own cached answer.
+  QString ToPlainText(bool AForceDecode, bool AFiltrerIndentations);
+  // Prepares the document again (earlier marks go, what the user typed or checked in the inputs stays) and wraps
+  // every occurrence of each word in a highlight span; returns the new text nodes holding the matches.
+  std::vector<THtmlContent*> SearchWords(const QStringList& AWords, TypeSearchSensitives ASearchSensitives);
+  bool WordsSelected() const { return FWordsSelected; }
+  // Developer aid: the rectangles of the last painting, blocks and/or inlines.
+  void ShowDebugBorders(ICanvas* ACanvas, bool ABlocks, bool AInlines) const;
+
   // The layout's first-of-the-line flag.
   bool FFirstOfTheLine = false;
 
@@ -294,6 +325,10 @@ class THtmlDocument : public THtmlBlock {
   class TGardePasse;
   void RetirerDeLaListe(THtmlContent* ANoeud);
   void ReparerTables();
+  void OublierTextesBruts(bool AArbreSeulement);
+  // Inserts ANoeud into AParent's children just after AApres, and into the flat list just after ADansListe.
+  THtmlContent* InsererApres(THtmlContent* AParent, THtmlContent* AApres, THtmlContent* ADansListe,
+                             std::unique_ptr<THtmlContent> ANoeud);
 
   int32_t FDocMargin = -1;
   bool FLoaded = false;
@@ -301,7 +336,8 @@ class THtmlDocument : public THtmlBlock {
   TColor FOverrideFtClr = 0;
   bool FWordsSelected = false;
   QString FHTMLString;
-  QString FPlainText;
+  // Plain texts by source (0: the HTML, 1: the tree) and filter (0: as is, 1: indentations folded).
+  std::array<std::optional<QString>, 4> FTextesBruts;
   TypeLineSpacing FLineSpacing = TypeLineSpacing::lsTiny;
   int32_t FLineSpacingPx = 0;
   double FPrepareTime = 0;

@@ -355,4 +355,81 @@ TEST_F(HtmlMiseEnPage, LesPagesSontCoupeesParUnStatutEtNonParUneException) {
   EXPECT_EQ(Bloc(*doc, TypeHtmlBlock::hbDiv, 3)->Rects()[0].Top, doc->DocMargin());
 }
 
+TEST_F(HtmlMiseEnPage, DeuxParagraphesDeTexteSontSeparesParUneSeuleLigneBlanche) {
+  struct Cas {
+    TypeDrawOptions Options;
+    int Lignes;
+  };
+  const Cas cas[] = {{{}, 2}, {{TypeDrawOption::doCompactMode}, 1}};
+  for (const Cas& c : cas) {
+    auto doc = Document(QStringLiteral("<p>un</p><p>deux</p>"));
+    QImage image = ImageBlanche(200, 200);
+    Dessiner(*doc, image, c.Options);
+    const THtmlContent* un = Bloc(*doc, TypeHtmlBlock::hbP, 0)->Child(0);
+    const THtmlContent* deux = Bloc(*doc, TypeHtmlBlock::hbP, 1)->Child(0);
+    ASSERT_FALSE(un->Rects().empty());
+    ASSERT_FALSE(deux->Rects().empty());
+    EXPECT_EQ(deux->Rects()[0].Top - un->Rects()[0].Top, c.Lignes * HauteurLigne(*doc));
+  }
+}
+
+TEST_F(HtmlMiseEnPage, UnTexteFiniEnCoursDeLigneCompteLaHauteurDeCetteLigne) {
+  auto doc = Document(QStringLiteral("abc"));
+  QImage image = ImageBlanche(200, 100);
+  const TRect r = Dessiner(*doc, image, {TypeDrawOption::doCalcSize});
+  EXPECT_EQ(r.Height(), 2 * doc->DocMargin() + doc->CurrTxtSize().height());
+  EXPECT_GT(r.Width(), doc->DocMargin());
+}
+
+TEST_F(HtmlMiseEnPage, SansCouleursAutomatiquesUnTexteRougeResteRouge) {
+  Theme(true);
+  for (const bool automatiques : {false, true}) {
+    auto doc = Document(QStringLiteral("<div style=\"color:red;font-size:30px\"><b>MMMM</b></div>"), automatiques);
+    QImage image = ImageBlanche(200, 60);
+    Dessiner(*doc, image);
+    int rougesPurs = 0, rougesDuTheme = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        rougesPurs += Pixel(image, x, y) == RGB(255, 0, 0);
+        rougesDuTheme += Pixel(image, x, y) == CouleurRouge(false);
+      }
+    EXPECT_EQ(rougesPurs > 0, !automatiques);
+    EXPECT_EQ(rougesDuTheme > 0, automatiques);
+    EXPECT_EQ(Pixel(image, 199, 59), automatiques ? CouleurFond() : clWhite);
+  }
+}
+
+TEST_F(HtmlMiseEnPage, LeCadreDUnFieldsetPasseParLeMilieuDeSaLegende) {
+  auto doc = Document(QStringLiteral("<fieldset><legend>Titre</legend>contenu</fieldset>"));
+  QImage image = ImageBlanche(300, 200);
+  Dessiner(*doc, image);
+  const THtmlBlock* cadre = Bloc(*doc, TypeHtmlBlock::hbFieldSet);
+  const THtmlBlock* legende = Bloc(*doc, TypeHtmlBlock::hbLegend);
+  const TRect l = legende->Rects()[0];
+  ASSERT_GT(l.Height(), 0);
+  EXPECT_EQ(cadre->Rects()[1].Top, l.Bottom - l.Height() / 2);
+  // The content starts below the legend; the frame's top edge is open where the legend is.
+  const THtmlContent* contenu = cadre->Child(1);
+  ASSERT_FALSE(contenu->Rects().empty());
+  EXPECT_GE(contenu->Rects()[0].Top, l.Bottom);
+  const int y = l.Top + l.Height() / 2 - 1;
+  EXPECT_NE(Pixel(image, cadre->Rects()[1].Left + 2, y), CouleurFond());
+  EXPECT_EQ(Pixel(image, l.Left + 1, y), CouleurFond());
+}
+
+TEST_F(HtmlMiseEnPage, UneTableMesureeAUneLargeurEstMesureeDeNouveauAvantDEtreDessineeAUneAutre) {
+  auto doc = Document(QStringLiteral("<table border=\"1\"><tr><td>un deux trois quatre cinq six sept</td>"
+                                     "<td>huit neuf dix onze douze treize</td></tr></table>"));
+  QImage image = ImageBlanche(400, 300);
+  TypeDrawErrors erreurs;
+  Dessiner(*doc, image, {}, TRect{0, 0, 400, 300}, erreurs);
+  const int32_t large = Bloc(*doc, TypeHtmlBlock::hbTable)->Rects()[0].Width();
+  Dessiner(*doc, image, {}, TRect{0, 0, 160, 300}, erreurs);
+  const TRect etroite = Bloc(*doc, TypeHtmlBlock::hbTable)->Rects()[0];
+  EXPECT_LT(etroite.Width(), large);
+  EXPECT_LE(etroite.Right, 160 - doc->DocMargin());
+  // The cells were placed again inside the narrower table.
+  for (int i = 0; i < 2; ++i) EXPECT_LE(Bloc(*doc, TypeHtmlBlock::hbTd, i)->Rects()[0].Right, etroite.Right);
+}
+
 }  // namespace
