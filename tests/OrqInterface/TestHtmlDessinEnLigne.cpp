@@ -178,6 +178,22 @@ TEST_F(DessinEnLigne, JustificationRepartitLaPlaceSaufSurLaDerniereLigne) {
   EXPECT_EQ(justifie.back().Left, gauche.back().Left) << "la dernière ligne n'est pas étalée";
 }
 
+TEST_F(DessinEnLigne, LienDessineDansSaCouleur) {
+  Dessiner(QStringLiteral("<div>voir <a href=\"page.html\">ici</a></div>"));
+  const auto t = Textes();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[1]->URL(), QStringLiteral("page.html"));
+  const TRect r = t[1]->Rects().at(0);
+  int bleus = 0;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) {
+      const QColor c = FImage.pixelColor(x, y);
+      bleus += c.blue() > 150 && c.red() < 100;
+    }
+  EXPECT_GT(bleus, 0) << "la couleur des liens";
+  EXPECT_EQ(Encre(FImage, {r.Right + 2, r.Top, 300, r.Bottom}), 0);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Turned texts and glyphs
 
