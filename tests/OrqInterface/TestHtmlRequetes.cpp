@@ -1,8 +1,10 @@
 // The questions asked of an HTML document: hit tests on the rectangles of the last layout, the link around a
 // node, the texts of a node and of the document, and the marking of searched words.
 
+#include "Dessin/Canevas.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "OutilsDessin.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,32 @@ TEST_F(TestsDePosition, ContenusAuPointDansLOrdreDeLaListe) {
                                              PremierBloc(*doc, TypeHtmlBlock::hbTd)->CommeBloc()}));
   EXPECT_EQ(inlines, (std::vector<THtmlInLine*>{PremierInline(*doc, TypeHtmlInLine::hiA)->CommeInline(),
                                                 Texte(*doc, QStringLiteral("lien"))->CommeInline()}));
+}
+
+class TestsDePositionApresDessin : public FixtureDessin {};
+
+TEST_F(TestsDePositionApresDessin, LeLienDUneCelluleSeTrouveParLesRectanglesDeLaMiseEnPage) {
+  auto doc = Document(QStringLiteral("<table border=\"1\"><tr><td>avant <a href=\"u\">lien</a></td></tr></table>"),
+                      false);
+  QImage image = ImageBlanche(300, 100);
+  TCanvasPeintre canevas(image);
+  TypeDrawErrors erreurs;
+  const TRect utilise = doc->Draw(&canevas, TRect{0, 0, 300, 100}, {}, erreurs);
+  const THtmlContent* texte = Texte(*doc, QStringLiteral("lien"));
+  ASSERT_TRUE(texte);
+  ASSERT_FALSE(texte->Rects().empty());
+  const TRect r = texte->Rects().front();
+  const int32_t x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+  THtmlContent* trouve = nullptr;
+  ASSERT_TRUE(doc->HitTest(x, y, trouve));
+  EXPECT_EQ(trouve, texte);
+  EXPECT_EQ(THtmlDocument::GetAHrefParent(trouve), PremierInline(*doc, TypeHtmlInLine::hiA));
+  THtmlBlock* cellule = nullptr;
+  ASSERT_TRUE(doc->HitTestBlock(x, y, {TypeHtmlBlock::hbTd, TypeHtmlBlock::hbTh}, cellule));
+  EXPECT_EQ(cellule, PremierBloc(*doc, TypeHtmlBlock::hbTd));
+  ASSERT_TRUE(doc->HitTest(290, utilise.Bottom - 1, trouve));
+  EXPECT_EQ(trouve, doc.get()) << "dans la zone dessinée, hors des noeuds";
+  EXPECT_FALSE(doc->HitTest(290, utilise.Bottom + 5, trouve));
 }
 
 TEST(TestsDePositionSansDocument, UnDocumentNonPrepareNeTrouveRien) {
