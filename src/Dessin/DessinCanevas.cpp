@@ -221,3 +221,14 @@ TRect DrawTick(ICanvas& ACanvas, int32_t AX, int32_t AY, int32_t ATaille, TypeTi
   }
   return TRect{};
 }
+
+TRect DessinerImageAlignee(ICanvas& ACanvas, const TRect& ARect, const QImage& AImage, uint8_t AHAlign,
+                           uint8_t AVAlign) {
+  TRect r;
+  if (!CalculerRectImage(ARect, &AImage, AHAlign, AVAlign, r)) return {};
+  if (r.Width() == AImage.width() && r.Height() == AImage.height())
+    ACanvas.Draw(r.Left, r.Top, AImage);
+  else
+    ACanvas.StretchDraw(r, AImage);
+  return r;
+}

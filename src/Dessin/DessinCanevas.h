@@ -7,6 +7,7 @@
 #include "Dessin/Canevas.h"
 #include "Dessin/DessinGP.h"
 
+#include <QImage>
 #include <QSize>
 #include <array>
 
@@ -54,3 +55,8 @@ TRect DessinerFlecheEpaisse(ICanvas& ACanvas, int32_t AX, int32_t AY, int32_t AT
                             TColor ACouleurCrayon, TColor ACouleurBrosse);
 TRect DrawTick(ICanvas& ACanvas, int32_t AX, int32_t AY, int32_t ATaille, TypeTick AKind, TColor ACouleurCrayon,
                TColor ACouleurBrosse);
+// The image aligned in ARect (0 left/top, 1 right/bottom, 2 centre): at its own size when it fits, else shrunk
+// (ratio kept) into it. Answers the rectangle used; nothing is drawn, and the answer is empty, for no image or
+// an empty rectangle.
+TRect DessinerImageAlignee(ICanvas& ACanvas, const TRect& ARect, const QImage& AImage, uint8_t AHAlign,
+                           uint8_t AVAlign);

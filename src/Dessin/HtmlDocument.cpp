@@ -52,7 +52,7 @@ void THtmlDocument::Reset() {
   FWhiteSpace = TypeWhiteSpace::whsNormal;
   SetDefaultFont(QStringLiteral("Arial"), 8, {});
   FHTMLString.clear();
-  FPlainText.clear();
+  OublierTextesBruts(false);
   FColors[TypeFontColorStyle::fcsFont] = clWindowText;
   ViderNoeuds();
   FVClEnabled = true;
@@ -242,6 +242,7 @@ bool THtmlDocument::PrepareDocument() {
   FDrawingTime = 0;
   ViderNoeuds();
   FWordsSelected = false;
+  OublierTextesBruts(true);
   if (FHTMLString.isEmpty()) return false;
   if (OnBackgroundReady) SetColorBack(clNone);
   QElapsedTimer chrono;
@@ -371,7 +372,22 @@ void THtmlDocument::ReparerTables() {
       if (e) placer(liste, std::move(e));
     p->FChildNodes = std::move(liste);
   }
-  // The flat list, in one pass: each kept node preceded by what moved before it.
+  // The flat list, in one pass: each kept node preceded by what moved before it, a moved node followed by its
+  // descendants (in their former order), so that the list still follows the tree. A node's parent comes before it
+  // in the former list, so one pass finds the nearest moved node above each node.
+  std::unordered_map<const THtmlContent*, THtmlContent*> deplaceAuDessus;
+  std::unordered_map<const THtmlContent*, std::vector<THtmlContent*>> suites;
+  for (THtmlContent* n : FFlatChildNodes) {
+    if (jetes.count(n)) continue;
+    if (deplaces.count(n)) {
+      deplaceAuDessus[n] = n;
+      continue;
+    }
+    const auto p = deplaceAuDessus.find(n->FParent);
+    if (p == deplaceAuDessus.end()) continue;
+    deplaceAuDessus[n] = p->second;
+    suites[p->second].push_back(n);
+  }
   std::vector<THtmlContent*> plats;
   plats.reserve(FFlatChildNodes.size());
   std::function<void(THtmlContent*)> emettre = [&](THtmlContent* ANoeud) {
@@ -379,9 +395,12 @@ void THtmlDocument::ReparerTables() {
     if (it != avant.end())
       for (THtmlContent* m : it->second) emettre(m);
     plats.push_back(ANoeud);
+    const auto suite = suites.find(ANoeud);
+    if (suite != suites.end())
+      for (THtmlContent* d : suite->second) emettre(d);
   };
   for (THtmlContent* n : FFlatChildNodes)
-    if (!jetes.count(n) && !deplaces.count(n)) emettre(n);
+    if (!jetes.count(n) && !deplaceAuDessus.count(n)) emettre(n);
   FFlatChildNodes = std::move(plats);
   // Last, the discarded subtrees are freed, each parent's list compacted once.
   std::unordered_set<THtmlContent*> parentsJetes;
@@ -541,6 +560,7 @@ bool THtmlDocument::AppendDocument(const QString& AHTML) {
     temporaire.FFlatChildNodes.clear();
     FHTMLString += AHTML;
     FPrepareTime += temporaire.FPrepareTime;
+    OublierTextesBruts(false);
   }
   return resultat;
 }

@@ -9,15 +9,24 @@
 #include "Dessin/HtmlNoeuds.h"
 #include "Dessin/TypeJeuCouleur.h"
 #include "Plateforme/EnumSet.h"
+#include "Texte/Chaine.h"
 
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
+#include <array>
 #include <functional>
+#include <optional>
 
 class TEntitesHtml;
+class TTableManager;
 
 ORQ_TEXTE(QzDrawHTML_RS_CreationFichier_SS, "Impossible de créer le fichier \"%0:s\" : %1:s")
 ORQ_TEXTE(QzDrawHTML_RS_EcritureFichier_SS, "Erreur d'écriture du fichier \"%0:s\" : %1:s")
+ORQ_TEXTE(QzDrawHTML_RS_NullContent, "Null content !")
+ORQ_TEXTE(QzDrawHTML_RS_IndexPage, "Index page incorrect !")
+ORQ_TEXTE(QzDrawHTML_RS_PagesHeights,
+          "Il faut d'abord faire appel à GetPagesHeights avant d'utiliser le mode multi-pages")
 
 // Tags nested deeper than this are ignored by the parser (their texts stay, in the deepest container): the
 // styles of a node are completed from all its ancestors, so depth must stay bounded for any text received.
@@ -30,6 +39,11 @@ ORQ_ENUM(TypeDrawOption, doCalcSize, doForceFontSize, doCompactMode, doPrintMode
          doDoNotEraseBkg)
 using TypeDrawOptions = EnumSet<TypeDrawOption>;
 enum class TypeDrawError : uint8_t { deNotFinished };
+ORQ_ENUM(TypeDrawError, deNotFinished)
+using TypeDrawErrors = EnumSet<TypeDrawError>;
+// How the layout of the pass stands: everything placed so far fitted, a node did not fit in the area, or a
+// multi-page painting pass reached the cut of its page (the pass unwinds and the next page starts there).
+enum class TypeLayoutStatus : uint8_t { lyFits, lyOverflow, lyPageBreak };
 enum class TypeLineSpacing : uint8_t { lsTiny, lsNormal, lsLarge, lsMemo };
 
 class THtmlDocument : public THtmlBlock {
@@ -76,7 +90,7 @@ class THtmlDocument : public THtmlBlock {
   double PrepareTime() const { return FPrepareTime; }
   TypeDrawOptions DrawOptions() const { return FDrawOptions; }
   void SetDrawOptions(TypeDrawOptions AOptions) { FDrawOptions = AOptions; }
-  bool EnTrainDePeindre() const { return FCanvas && !FDrawOptions.Contient(TypeDrawOption::doCalcSize); }
+  bool EnTrainDePeindre() const { return IsDrawing(); }
 
   // The canvas of the drawing in progress (none outside one) and the pixels per inch sizes are read at.
   ICanvas* Canvas() const { return FCanvas; }
@@ -85,6 +99,82 @@ class THtmlDocument : public THtmlBlock {
   void SetPixelsPerInch(int32_t APpi) { FPixelsPerInch = APpi > 0 ? APpi : 96; }
   // The extent of a text in the canvas's current font (0 × 0 without canvas).
   virtual QSize TextExtentCanevas(const QString& ATexte) const;
+
+
+  // ---------------------------------------------------------------------------------------------------------
+  // Layout and drawing (HtmlMiseEnPage.cpp, HtmlDessinBlocs.cpp)
+
+  // Lays the tree out in ARect of ACanvas and, unless AOptions holds doCalcSize, paints it there; answers the
+  // rectangle used. AErrors gets deNotFinished when the preparation failed, a node did not fit or a multi-page
+  // pass stopped at its page cut (LayoutStatus tells which). The canvas's font, brush and pen are given back.
+  TRect Draw(ICanvas* ACanvas, const TRect& ARect, TypeDrawOptions AOptions, TypeDrawErrors& AErrors);
+  // Paints one node again on ACanvas where the last painting pass put it (hover effects); ACanvas is the canvas
+  // of that pass, still alive (the document keeps no canvas between passes).
+  void ReDrawNode(THtmlContent* AHC, ICanvas* ACanvas);
+
+  TypeLayoutStatus LayoutStatus() const { return FLayoutStatus; }
+  // Seconds spent by the last drawing.
+  double LastDrawingTime() const { return FDrawingTime; }
+  // Page cuts found by the last multi-page measuring pass.
+  std::vector<int32_t> SuggestedCuts() const { return FSuggestedCuts; }
+  // The heights of the pages a multi-page painting pass cuts the document into, and the page height of a
+  // multi-page measuring pass. A measuring pass, or a pass without pages, starts the pages again and forgets the
+  // heights: a client measures (SuggestedCuts), then gives the heights and paints page after page.
+  const std::vector<int32_t>& PagesHeights() const { return FPagesHeights; }
+  void SetPagesHeights(const std::vector<int32_t>& AHauteurs) { FPagesHeights = AHauteurs; }
+  void SetPageSize(int32_t AHauteur) { FPageSize = AHauteur; }
+  int32_t PageIndex() const { return FPageIndex; }
+  // The band of the canvas that a painting pass really paints (the visible part of a tall document): nodes
+  // wholly outside it are laid out but not painted. Empty (the default): all of ARect.
+  void SetVisibleBand(const TRect& ABande) { FBandeVisible = ABande; }
+  const TRect& VisibleBand() const { return FBandeVisible; }
+  // Whether a painting pass paints the rows ATop..ABottom-1 (they meet the visible band).
+  bool PaintsBand(int32_t ATop, int32_t ABottom) const;
+
+  // Layout operations, shared by the block routines, the inline routines and the table manager.
+  bool IsDrawing() const { return FCanvas && !FDrawOptions.Contient(TypeDrawOption::doCalcSize); }
+  bool DrawNode(THtmlContent* AContent, const TRect& ARect, QPoint& APos, int32_t& AMaxX, bool ANested);
+  bool DrawChildNodes(THtmlContent* ANode, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  void ApplyNodeStyle(THtmlContent* ANode);
+  // The font size (points, at zoom) the node is drawn with.
+  int32_t NodeFontSize(const THtmlContent* ANode) const;
+  bool NewLine(const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  int32_t CurrentLineHeight();
+  // True when the rows ATop..ABottom do not fit in ARect (and, in multi-page passes, registers page cuts).
+  bool CheckBottom(int32_t ATop, int32_t ABottom, const TRect& ARect);
+  void BreakPage(int32_t AY);
+  void ResetLineState();
+  void GrowLineForInput(int32_t ATop, int32_t ABottom);
+  static void MoveX(QPoint& APos, int32_t AX, int32_t& AMaxX);
+  static void GrowMaxRight(const TRect& AArea, const TRect& AChildArea, int32_t AChildMaxX, int32_t& AMaxX);
+  void MarkNotFullyVisible(THtmlContent* ANode);
+
+  // Block boxes and spacing.
+  bool EnsureLineStart(const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool EndBlockLine(THtmlBlock* AHB, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  void OpenBlockBox(THtmlBlock* AHB, const TRect& AArea, const QPoint& APos);
+  void CloseBlockBox(THtmlBlock* AHB, const TRect& AArea, const TRect& AContent, QPoint& APos, int32_t& AMaxX);
+  bool ParagraphBreak(THtmlBlock* AHB, bool AOpening, const TRect& AArea, QPoint& APos, int32_t& AMaxX);
+  // True when the block's content is first laid out without painting (its background comes first).
+  bool BeginBackgroundPass(THtmlBlock* AHB);
+  void EndBackgroundPass(THtmlBlock* AHB, const TRect& AContent, size_t AFirstChild);
+
+  // Colours and primitives of the pass.
+  void SetBrushColor(TColor AColor);
+  bool UseGdiPlus() const;
+  int32_t FieldSetPenWidth() const;
+  void Ellipse(const TRect& ARect, uint8_t AAlpha);
+  void Line(const QPoint& APt1, const QPoint& APt2);
+  void Rectangle(const TRect& ARect);
+  void RoundRectangle(const TRect& ARect, int32_t ARadius);
+
+  // Metrics of the pass, for the routines and the tests.
+  QSize CurrTxtSize() const { return FCurrTxtSize; }
+  int32_t DefaultCharHeight() const { return FDefaultCharHeight; }
+  int32_t LineSize() const { return FLineSize; }
+  int32_t LiLeftSpace() const { return FLiLeftSpace; }
+  const TRect& DestRect() const { return FDestRect; }
+  double CnvsFontRatio() const { return FCnvsFontRatio; }
 
   // Objects that tobject attributes may name.
   void EnregistrerObjet(int64_t AIdentifiant, QObject* AObjet);
@@ -121,6 +211,33 @@ class THtmlDocument : public THtmlBlock {
 
   bool EjectTableNode(THtmlContent* AHC);
 
+  // Queries on the rectangles of the last layout; among overlapping nodes the one created last wins. A point is
+  // inside a rectangle when left <= x < right and top <= y < bottom.
+  // Inputs and selects first, then text areas, any inline, any block, the document itself; false (and none) when
+  // the point is outside the drawn area or the document is not ready.
+  bool HitTest(int32_t AX, int32_t AY, THtmlContent*& AHtmlContent) const;
+  // The last block of those kinds under the point; AHtmlBlock is written only when one is found.
+  bool HitTestBlock(int32_t AX, int32_t AY, TypeHtmlsBlock ABlockTypes, THtmlBlock*& AHtmlBlock) const;
+  // The last inline of those kinds whose zone (its rectangles or its descendants') holds the point; AHtmlInLine is
+  // written only when one is found.
+  bool HitTestInline(int32_t AX, int32_t AY, TypeHtmlsInLine AInlineTypes, THtmlInLine*& AHtmlInLine) const;
+  // Every node under the point, blocks and inlines apart, in flat-list order.
+  void GetContentsAt(const QPoint& APt, std::vector<THtmlBlock*>& ABlocks, std::vector<THtmlInLine*>& AInlines) const;
+  // The nearest link among AHC and its inline ancestors; none past the first block.
+  static THtmlContent* GetAHrefParent(THtmlContent* AHC);
+  // The texts of AHC's text runs, its own first, then its descendants' depth first.
+  static QString GetNodeText(const THtmlContent* AHC);
+  // The document's text: its text runs joined when it is ready (prepared first with AForceDecode), else its HTML
+  // with every tag a space and the entities decoded. AFiltrerIndentations folds each run of blanks into its last
+  // character and drops the leading run. Each combination of source and filter keeps its own cached answer.
+  QString ToPlainText(bool AForceDecode, bool AFiltrerIndentations);
+  // Prepares the document again (earlier marks go, what the user typed or checked in the inputs stays) and wraps
+  // every occurrence of each word in a highlight span; returns the new text nodes holding the matches.
+  std::vector<THtmlContent*> SearchWords(const QStringList& AWords, TypeSearchSensitives ASearchSensitives);
+  bool WordsSelected() const { return FWordsSelected; }
+  // Developer aid: the rectangles of the last painting, blocks and/or inlines.
+  void ShowDebugBorders(ICanvas* ACanvas, bool ABlocks, bool AInlines) const;
+
   // The layout's first-of-the-line flag.
   bool FFirstOfTheLine = false;
 
@@ -128,6 +245,7 @@ class THtmlDocument : public THtmlBlock {
   friend class THtmlContent;
   friend class THtmlInLine;
   friend class THtmlBlock;
+  friend class TTableManager;
 
   void RemoveDeclarations();
   THtmlContent* OpenTag(QStringView ATagName);
@@ -137,8 +255,80 @@ class THtmlDocument : public THtmlBlock {
   THtmlContent* CurrentContainer() const;
   THtmlBlock* LastOpenBlock(TypeHtmlBlock ABlockType) const;
   THtmlInLine* LastOpenInline(TypeHtmlInLine AInLineType) const;
+
+  // The draw routine of each block kind (none for rows, cells, legends and the undrawn kinds).
+  static bool HasDrawRoutine(TypeHtmlBlock AType);
+  bool DrawBlockNode(THtmlBlock* AHB, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawDiv(THtmlBlock* AHB, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawHeading(THtmlBlock* AHB, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawList(THtmlBlock* AHB, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawListItem(THtmlBlock* AHB, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawBlockquote(THtmlBlock* AHB, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawFieldSet(THtmlBlock* AHB, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawCaption(THtmlBlock* AHB, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawTable(THtmlBlock* AHB, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+
+  // The inline routines (HtmlDessinEnLigne.cpp): DrawInlineNode calls the routine of the node's kind.
+  bool DrawInlineNode(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawInline(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawTextRun(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawBr(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawHr(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawInput(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawSelect(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawTextArea(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawImage(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool DrawVornFontGlyph(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  // What placing one word tells the text run: the line is full (the next word starts a new line), or the run
+  // stops there (a word cut at the edge of a box that does not wrap and hides its overflow).
+  struct TPlacementMot {
+    bool LignePleine = false;
+    bool Arret = false;
+  };
+  // The placing rule: a routine needing AWidth on a line that already holds something, and passing the area's
+  // right edge, takes a new line first; false when there is none.
+  bool PlaceOnLine(int32_t AWidth, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool LayoutWords(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  bool PlaceWord(THtmlInLine* AHI, const QString& AMot, const TRect& ARect, QPoint& APos, int32_t& AMaxX,
+                 THtmlBlock* AJustifie, TPlacementMot& APlacement);
+  bool DrawRotatedText(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  // The size of a text or button input holding AValue; sets the width of its picture.
+  QSize MeasureInput(THtmlInLine* AInput, const TRect& ARect, const QString& AValue);
+  void DrawInputText(THtmlInLine* AInput, const TRect& ARect, const QString& AText);
+  // Paints a text, chips or button input in ARect.
+  void PeindreSaisie(THtmlInLine* AHI, const TRect& ARect, const QString& AValeur, int32_t AStylo);
+
+  // Steps of Draw.
+  void UpdateFontRatio();
+  void DrawBackground(const TRect& ARect);
+  void PrepareDrawing(QPoint& APos);
+  void ResetPages();
+  void MesurerMetriques();
+  // Fills ARect with the brush, only within the visible band.
+  void FillBand(const TRect& ARect);
+
+  // What a measure made inside a painting pass changes and must give back before the same content is laid out
+  // again (line and list state).
+  struct TEtatLigne {
+    int32_t LineSize = 0, IncreaseTop = 0, IncreaseBottom = 0;
+    bool FirstOfTheLine = false, IgnoreSpace = false, TextHappened = false;
+    THtmlContent* CurrContent = nullptr;
+    THtmlInLine* CurrInline = nullptr;
+    THtmlBlock* LastBlock = nullptr;
+    THtmlBlock* CurrentUlOl = nullptr;
+    int32_t LiCounter = 0, LiLeftSpace = 0, LiIndent = 0;
+    bool OlSequence = false;
+    QSize CurrTxtSize;
+  };
+  TEtatLigne EtatLigne() const;
+  void RetablirEtatLigne(const TEtatLigne& AEtat);
+  class TGardePasse;
   void RetirerDeLaListe(THtmlContent* ANoeud);
   void ReparerTables();
+  void OublierTextesBruts(bool AArbreSeulement);
+  // Inserts ANoeud into AParent's children just after AApres, and into the flat list just after ADansListe.
+  THtmlContent* InsererApres(THtmlContent* AParent, THtmlContent* AApres, THtmlContent* ADansListe,
+                             std::unique_ptr<THtmlContent> ANoeud);
 
   int32_t FDocMargin = -1;
   bool FLoaded = false;
@@ -146,7 +336,8 @@ class THtmlDocument : public THtmlBlock {
   TColor FOverrideFtClr = 0;
   bool FWordsSelected = false;
   QString FHTMLString;
-  QString FPlainText;
+  // Plain texts by source (0: the HTML, 1: the tree) and filter (0: as is, 1: indentations folded).
+  std::array<std::optional<QString>, 4> FTextesBruts;
   TypeLineSpacing FLineSpacing = TypeLineSpacing::lsTiny;
   int32_t FLineSpacingPx = 0;
   double FPrepareTime = 0;
@@ -165,4 +356,39 @@ class THtmlDocument : public THtmlBlock {
   ICanvas* FCanvas = nullptr;
   int32_t FPixelsPerInch = 96;
   QHash<int64_t, QPointer<QObject>> FObjets;
+
+  // State of the pass in progress.
+  TRect FDestRect;
+  QSize FCurrTxtSize{0, 0};
+  int32_t FLineSize = 0;
+  int32_t FIncreaseLineInputTop = 0, FIncreaseLineInputBottom = 0;
+  bool FTextHappened = false;
+  bool FIgnoreSpace = false;
+  bool FSizeOverflow = false;
+  TypeLayoutStatus FLayoutStatus = TypeLayoutStatus::lyFits;
+  THtmlContent* FCurrContent = nullptr;
+  THtmlInLine* FCurrInline = nullptr;
+  THtmlBlock* FCurrentUlOl = nullptr;
+  THtmlBlock* FLastBlock = nullptr;
+  int32_t FLiCounter = 0, FLiLeftSpace = 0, FLiIndent = 0;
+  bool FOlSequence = false;
+  int32_t FDefaultCharHeight = 0;
+  double FCnvsFontRatio = 1.0;
+  int32_t FComponentSpace = 0, FButtonSpace = 0, FInputPadding = 0, FMinInputWidth = 0, FMinButtonWidth = 0;
+  bool FGraphics = false;
+  TypeDrawOptions FPassOptions;
+  int32_t FPassesEnCours = 0;
+  std::vector<TEtatLigne> FPilesFond;
+  TRect FBandeVisible;
+  TRect FBandePasse;
+  // Pages.
+  int32_t FCurrentCut = 0;
+  std::vector<int32_t> FSuggestedCuts;
+  bool FPageBreak = false;
+  int32_t FLastPageY = 0;
+  int32_t FPageIndex = 0;
+  int32_t FPageSize = 0;
+  int32_t FSumTopPages = 0;
+  std::vector<int32_t> FPagesHeights;
+  TypeDrawOptions FMPOptions;
 };

@@ -1,6 +1,7 @@
 #include "Dessin/HtmlNoeuds.h"
 
 #include "Dessin/HtmlDocument.h"
+#include "Dessin/HtmlTables.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Plateforme/Format.h"
 
@@ -391,15 +392,15 @@ void THtmlContent::DrawBorders() {
   const size_t g = Cote(TypeBorder::bLeft), h = Cote(TypeBorder::bTop), d = Cote(TypeBorder::bRight),
                b = Cote(TypeBorder::bBottom);
   for (const TRect& r : rects) {
-    if (SidesZero(FBorderPixels)) continue;
+    if (SidesZero(FBorderPixels) || !FDocument->PaintsBand(r.Top, r.Bottom)) continue;
     if (SidesEqual(FBorderPixels, FBorderColors, FBorderStyles)) {
       c.Pen.Color = FBorderColors[h];
       c.Pen.Style = FBorderStyles[h];
       c.Pen.Width = RealSize(FBorderPixels[h]);
       if (FBorderRadius != 0)
-        c.RoundRect(r.Left, r.Top, r.Right, r.Bottom, FBorderRadius, FBorderRadius);
+        FDocument->RoundRectangle(r, FBorderRadius);
       else
-        c.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+        FDocument->Rectangle(r);
     } else {
       const int32_t x1 = r.Left, y1 = r.Top, x2 = r.Right - 1, y2 = r.Bottom - 1;
       auto ligne = [&](size_t ACote, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
@@ -407,8 +408,7 @@ void THtmlContent::DrawBorders() {
         c.Pen.Color = FBorderColors[ACote];
         c.Pen.Style = FBorderStyles[ACote];
         c.Pen.Width = RealSize(FBorderPixels[ACote]);
-        c.MoveTo(ax, ay);
-        c.LineTo(bx, by);
+        FDocument->Line(QPoint(ax, ay), QPoint(bx, by));
       };
       ligne(g, x1, y1, x1, y2);
       ligne(h, x1, y1, x2, y1);
@@ -421,7 +421,7 @@ void THtmlContent::DrawBorders() {
     c.Pen.Color = FOutlineColors[0];
     c.Pen.Style = FOutlineStyles[0];
     c.Pen.Width = RealSize(FOutlinePixels[0]);
-    for (const TRect& r : rects) c.Rectangle(r.Left - e, r.Top - e, r.Right + e, r.Bottom + e);
+    for (const TRect& r : rects) FDocument->Rectangle(TRect{r.Left - e, r.Top - e, r.Right + e, r.Bottom + e});
   }
 }
 
@@ -754,6 +754,8 @@ QString THtmlInLine::DebugLine(bool AParentTree) const {
 
 THtmlBlock::THtmlBlock(TypeHtmlBlock AType) : FBlockType(AType) {}
 THtmlBlock::~THtmlBlock() = default;
+
+TypeTableLayout THtmlBlock::TableLayout() const { return FTM ? FTM->Layout : TypeTableLayout::tlFixed; }
 
 void THtmlBlock::AppliquerDefauts() {
   using enum TypeHtmlBlock;

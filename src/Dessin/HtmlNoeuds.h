@@ -31,6 +31,7 @@ class THtmlDocument;
 class THtmlBlock;
 class TQzPngImage;
 class THtmlInLine;
+class TTableManager;
 
 // The four sides of a border set alike: the width, colour and style of the left side everywhere.
 bool SidesEqual(const TBorderPixels& APixels, const TBorderColors& AColors, const TBorderStyles& AStyles);
@@ -215,6 +216,7 @@ class THtmlContent {
 
  protected:
   friend class THtmlDocument;
+  friend class TTableManager;
   friend class THtmlBlock;
   friend class THtmlInLine;
 
@@ -350,6 +352,7 @@ class THtmlInLine : public THtmlContent {
   friend class THtmlContent;
   friend class THtmlBlock;
   friend class THtmlDocument;
+  friend class TTableManager;
   void AppliquerDefauts();
   void LireImage(const QString& AValue);
   void LireImageRessource(const QString& ANom);
@@ -399,6 +402,10 @@ class THtmlBlock : public THtmlContent {
   int32_t RowSpan() const { return FRowSpan; }
   int32_t ColSpan() const { return FColSpan; }
   int32_t CellPadding() const { return FCellPadding; }
+  // The layout of the table's sizing manager; tlFixed without one.
+  TypeTableLayout TableLayout() const;
+  // The sizing manager of a table, made at its first layout.
+  TTableManager* TableManager() const { return FTM.get(); }
 
   THtmlBlock* AddBlockChild(TypeHtmlBlock ABlockType);
 
@@ -433,12 +440,14 @@ class THtmlBlock : public THtmlContent {
  protected:
   friend class THtmlContent;
   friend class THtmlDocument;
+  friend class TTableManager;
   void AppliquerDefauts();
 
   TypeHtmlBlock FBlockType;
   int32_t FRowSpan = 0;
   int32_t FColSpan = 0;
   int32_t FCellPadding = 1;
+  std::unique_ptr<TTableManager> FTM;
   std::unique_ptr<std::vector<TypeLineInfo>> FLinesInfo;
   int32_t FLinesIndex = 0;
   TRect FBkpLinesRect;

@@ -48,6 +48,9 @@ enum class TypeOverflowAttribute : uint8_t { oaVisible, oaHidden, oaInherit };
 enum class TypeTxtOverflowAttr : uint8_t { toaClip, toaEllipsis, toaInherit };
 enum class TypeWhiteSpace : uint8_t { whsNormal, whsNoWrap, whsInherit };
 enum class TypeParamUnit : uint8_t { puPt, puPx, puPerCent, puNotDefined };
+// How the last measuring of a table fitted its columns: shrunk to the room, widened to the table's own width,
+// or kept at their natural widths.
+enum class TypeTableLayout : uint8_t { tlCollapsed, tlExpanded, tlFixed };
 enum class TypeBorder : uint8_t { bTop, bRight, bBottom, bLeft };
 // The keywords of text-decoration.
 enum class TypeTextDeco : uint8_t { tdInherit, tdUnderline, tdLineThrough, tdNone };

@@ -557,8 +557,9 @@ TEST_F(HtmlDocument, LesNoeudsEgaresDesTablesSontReparesOuJetes) {
 TEST_F(HtmlDocument, PlusieursEgaresGardentLeurOrdreDevantLaTable) {
   auto doc = Preparer(QStringLiteral("<table><tr><td>c</td>a<b>x</b>b</tr>t<caption>k</caption></table>"
                                      "<table><tr>n<td><table>m<tr><td>z</td>y</tr></table></td></tr></table>"));
-  // Only the stray node moves in the flat list: the bold word stays where it was read.
-  EXPECT_EQ(Textes(*doc), QStringLiteral("a|b|c|x|k|n|m|y|z"));
+  // A stray node moves in the flat list with its descendants: the bold word follows its tag, before the table.
+  EXPECT_EQ(Textes(*doc), QStringLiteral("a|x|b|c|k|n|m|y|z"));
+  EXPECT_EQ(doc->ToPlainText(false, false), QStringLiteral("axbcknmyz"));
   ASSERT_EQ(doc->ChildCount(), 7u);
   EXPECT_TRUE(THtmlDocument::TestInLineType(doc->Child(1), {TypeHtmlInLine::hiB}));
   EXPECT_TRUE(THtmlDocument::TestBlockType(doc->Child(3), {TypeHtmlBlock::hbTable}));

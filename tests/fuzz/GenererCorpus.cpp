@@ -474,6 +474,12 @@ void GrainesHtml() {
       "<ul type=\"square\"><li>a<li>b</ul><ol type=\"I\"><li>c</li></ol><h3>t</h3><fieldset><legend>l</legend></fieldset>"};
   int n = 0;
   for (const QByteArray& g : graines) Ecrire("html", n++, g);
+  // The same texts laid out, the first byte choosing the options (see FuzzHtmlMiseEnPage.cpp).
+  n = 0;
+  for (const QByteArray& g : graines) {
+    Ecrire("html_mise_en_page", n, Octet(static_cast<uint8_t>(n * 7)) + g);
+    ++n;
+  }
 }
 
 // Strips of every PNG colour type with the count and index byte (see FuzzImagesPng.cpp).

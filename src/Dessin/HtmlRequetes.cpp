@@ -1,0 +1,400 @@
+// The questions a client asks a laid-out document (which node lies under a point, the link around a node, the
+// text of a node or of the whole document) and the marking of searched words with highlight spans.
+
+#include "Dessin/HtmlDocument.h"
+#include "Dessin/JeuxCouleurs.h"
+#include "Texte/EntiteHtml.h"
+#include "Texte/FragmentSgml.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+bool Contient(const TRect& ARect, int32_t AX, int32_t AY) {
+  return ARect.Left <= AX && AX < ARect.Right && ARect.Top <= AY && AY < ARect.Bottom;
+}
+
+bool UnRectangleContient(const std::vector<TRect>& ARects, int32_t AX, int32_t AY) {
+  return std::any_of(ARects.begin(), ARects.end(), [&](const TRect& r) { return Contient(r, AX, AY); });
+}
+
+bool EstTexte(const THtmlContent* AHC) { return THtmlDocument::TestInLineType(AHC, {TypeHtmlInLine::hiText}); }
+
+// Runs of these characters are what the filter of indentations folds.
+bool EstBlanc(QChar AC) {
+  const char16_t u = AC.unicode();
+  return u == u'\t' || u == u'\n' || u == u'\r' || u == u' ' || u == 0x00A0;
+}
+
+QString FiltrerIndentations(const QString& ATexte) {
+  if (std::all_of(ATexte.begin(), ATexte.end(), EstBlanc)) return ATexte;
+  QString resultat;
+  resultat.reserve(ATexte.size());
+  const qsizetype n = ATexte.size();
+  qsizetype i = 0;
+  while (i < n) {
+    if (!EstBlanc(ATexte[i])) {
+      resultat += ATexte[i++];
+      continue;
+    }
+    qsizetype j = i;
+    while (j < n && EstBlanc(ATexte[j])) ++j;
+    if (i > 0) resultat += ATexte[j - 1];
+    i = j;
+  }
+  return resultat;
+}
+
+// A text folded for the search, with, for each of its characters, the index of the character of the original
+// text it comes from (folding may drop combining marks or turn one letter into two).
+struct TexteReplie {
+  QString Texte;
+  std::vector<qsizetype> Origine;
+};
+
+class Replieur {
+ public:
+  explicit Replieur(TypeSearchSensitives ASensibilites)
+      : FCasse(!(ASensibilites & (1u << ssCaseSensitive))),
+        FAccents(!(ASensibilites & (1u << ssDiacriticsSensitive))) {}
+
+  QString Replier(const QString& ATexte) const { return Replier(ATexte, nullptr); }
+  TexteReplie ReplierAvecOrigines(const QString& ATexte) const {
+    TexteReplie r;
+    r.Texte = Replier(ATexte, &r.Origine);
+    return r;
+  }
+
+ private:
+  QString Replier(const QString& ATexte, std::vector<qsizetype>* AOrigines) const {
+    QString resultat;
+    resultat.reserve(ATexte.size());
+    if (AOrigines) AOrigines->reserve(static_cast<size_t>(ATexte.size()));
+    const qsizetype n = ATexte.size();
+    for (qsizetype i = 0; i < n;) {
+      const QChar c = ATexte[i];
+      const qsizetype longueur = c.isHighSurrogate() && i + 1 < n && ATexte[i + 1].isLowSurrogate() ? 2 : 1;
+      QString plie;
+      if (c.unicode() < 0x80) {
+        plie = FCasse ? c.toUpper() : c;
+      } else {
+        plie = ATexte.mid(i, longueur);
+        if (FCasse) plie = FLocale.toUpper(plie);
+        if (FAccents) plie = SupprimerAccents(plie);
+      }
+      resultat += plie;
+      if (AOrigines) AOrigines->insert(AOrigines->end(), static_cast<size_t>(plie.size()), i);
+      i += longueur;
+    }
+    return resultat;
+  }
+
+  bool FCasse, FAccents;
+  QLocale FLocale;
+};
+
+// What the user typed or checked in an input, a select or a text area.
+struct EtatSaisie {
+  TypeHtmlInLine Genre;
+  QString Valeur;
+  bool Coche = false, Enfonce = false, Modifie = false;
+};
+
+bool EstSaisie(const THtmlContent* AHC) {
+  using enum TypeHtmlInLine;
+  return THtmlDocument::TestInLineType(AHC, {hiInput, hiSelect, hiTextArea});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Hit tests
+
+bool THtmlDocument::HitTest(int32_t AX, int32_t AY, THtmlContent*& AHtmlContent) const {
+  AHtmlContent = nullptr;
+  if (!DocumentReady()) return false;
+  using enum TypeHtmlInLine;
+  const auto chercher = [&](auto APredicat) -> THtmlContent* {
+    for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it)
+      if (APredicat(*it)) return *it;
+    return nullptr;
+  };
+  AHtmlContent = chercher([&](const THtmlContent* n) {
+    return TestInLineType(n, {hiInput, hiSelect}) && UnRectangleContient(n->FRects, AX, AY);
+  });
+  if (!AHtmlContent)
+    AHtmlContent = chercher([&](const THtmlContent* n) {
+      return TestInLineType(n, {hiTextArea}) && !n->FRects.empty() && Contient(n->FRects.front(), AX, AY);
+    });
+  if (!AHtmlContent)
+    AHtmlContent = chercher(
+        [&](const THtmlContent* n) { return !n->EstBloc() && UnRectangleContient(n->FRects, AX, AY); });
+  if (!AHtmlContent)
+    AHtmlContent = chercher([&](const THtmlContent* n) {
+      return n->EstBloc() && !n->FRects.empty() && Contient(n->FRects.front(), AX, AY);
+    });
+  if (!AHtmlContent && !FRects.empty() && Contient(FRects.front(), AX, AY))
+    AHtmlContent = const_cast<THtmlDocument*>(this);
+  return AHtmlContent != nullptr;
+}
+
+bool THtmlDocument::HitTestBlock(int32_t AX, int32_t AY, TypeHtmlsBlock ABlockTypes, THtmlBlock*& AHtmlBlock) const {
+  if (!DocumentReady()) return false;
+  for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it)
+    if (TestBlockType(*it, ABlockTypes) && UnRectangleContient((*it)->FRects, AX, AY)) {
+      AHtmlBlock = (*it)->CommeBloc();
+      return true;
+    }
+  return false;
+}
+
+bool THtmlDocument::HitTestInline(int32_t AX, int32_t AY, TypeHtmlsInLine AInlineTypes,
+                                  THtmlInLine*& AHtmlInLine) const {
+  if (!DocumentReady()) return false;
+  for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it)
+    if (TestInLineType(*it, AInlineTypes) && Contient((*it)->ZoneRect(), AX, AY)) {
+      AHtmlInLine = (*it)->CommeInline();
+      return true;
+    }
+  return false;
+}
+
+void THtmlDocument::GetContentsAt(const QPoint& APt, std::vector<THtmlBlock*>& ABlocks,
+                                  std::vector<THtmlInLine*>& AInlines) const {
+  ABlocks.clear();
+  AInlines.clear();
+  for (THtmlContent* n : FFlatChildNodes) {
+    const bool dedans = n->FRects.empty() ? Contient(n->ZoneRect(), APt.x(), APt.y())
+                                          : UnRectangleContient(n->FRects, APt.x(), APt.y());
+    if (!dedans) continue;
+    if (n->EstBloc())
+      ABlocks.push_back(n->CommeBloc());
+    else
+      AInlines.push_back(n->CommeInline());
+  }
+}
+
+THtmlContent* THtmlDocument::GetAHrefParent(THtmlContent* AHC) {
+  for (THtmlContent* n = AHC; n && !n->EstBloc(); n = n->Parent())
+    if (TestInLineType(n, {TypeHtmlInLine::hiA})) return n;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Texts
+
+QString THtmlDocument::GetNodeText(const THtmlContent* AHC) {
+  QString texte;
+  if (!AHC) return texte;
+  std::vector<const THtmlContent*> pile{AHC};
+  while (!pile.empty()) {
+    const THtmlContent* n = pile.back();
+    pile.pop_back();
+    if (EstTexte(n)) texte += static_cast<const THtmlInLine*>(n)->FClearText;
+    for (auto it = n->ChildNodes().rbegin(); it != n->ChildNodes().rend(); ++it) pile.push_back(it->get());
+  }
+  return texte;
+}
+
+void THtmlDocument::OublierTextesBruts(bool AArbreSeulement) {
+  for (size_t i = 0; i < FTextesBruts.size(); ++i)
+    if (!AArbreSeulement || i >= 2) FTextesBruts[i].reset();
+}
+
+QString THtmlDocument::ToPlainText(bool AForceDecode, bool AFiltrerIndentations) {
+  if (AForceDecode && !DocumentReady()) PrepareDocument();
+  const bool arbre = DocumentReady();
+  std::optional<QString>& cache = FTextesBruts[(arbre ? 2 : 0) + (AFiltrerIndentations ? 1 : 0)];
+  if (cache) return *cache;
+  QString texte;
+  if (arbre) {
+    for (const THtmlContent* n : FFlatChildNodes)
+      if (EstTexte(n)) texte += static_cast<const THtmlInLine*>(n)->FClearText;
+  } else {
+    if (FHTMLString.isEmpty()) return {};
+    texte = TexteSansBalisesHtml(FHTMLString, false);
+    try {
+      texte = DecoderEntitesSgml(texte, *FEntitesHtml, false);
+    } catch (const Exception&) {
+      // A stray "&" or an unknown entity: the text keeps it as written, as the parser does.
+    }
+  }
+  if (AFiltrerIndentations) texte = FiltrerIndentations(texte);
+  cache = texte;
+  return texte;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Word search
+
+THtmlContent* THtmlDocument::InsererApres(THtmlContent* AParent, THtmlContent* AApres, THtmlContent* ADansListe,
+                                          std::unique_ptr<THtmlContent> ANoeud) {
+  THtmlContent* noeud = ANoeud.get();
+  noeud->FParent = AParent;
+  noeud->FParentBlock = nullptr;
+  noeud->FDocument = this;
+  noeud->FProfondeur = AParent == this ? 1 : AParent->FProfondeur + 1;
+  auto& enfants = AParent->FChildNodes;
+  auto position = std::find_if(enfants.begin(), enfants.end(), [&](const auto& e) { return e.get() == AApres; });
+  enfants.insert(position == enfants.end() ? position : position + 1, std::move(ANoeud));
+  auto dansListe = std::find(FFlatChildNodes.begin(), FFlatChildNodes.end(), ADansListe);
+  FFlatChildNodes.insert(dansListe == FFlatChildNodes.end() ? dansListe : dansListe + 1, noeud);
+  return noeud;
+}
+
+std::vector<THtmlContent*> THtmlDocument::SearchWords(const QStringList& AWords,
+                                                      TypeSearchSensitives ASearchSensitives) {
+  std::vector<THtmlContent*> trouves;
+  // What the user typed or checked survives the new preparation: the same text gives the same inputs, in order.
+  std::vector<EtatSaisie> saisies;
+  for (const THtmlContent* n : FFlatChildNodes) {
+    if (!EstSaisie(n)) continue;
+    const auto* i = static_cast<const THtmlInLine*>(n);
+    EtatSaisie e{i->FInLineType, {}, i->FChecked, i->FDown, i->FContentModified};
+    if (i->FInLineType == TypeHtmlInLine::hiInput)
+      e.Valeur = i->FValue;
+    else if (i->FInLineType == TypeHtmlInLine::hiSelect)
+      e.Valeur = i->FClearText;
+    else
+      e.Valeur = i->ClearText();
+    saisies.push_back(std::move(e));
+  }
+  PrepareDocument();
+  if (!saisies.empty()) {
+    std::vector<THtmlInLine*> nouvelles;
+    for (THtmlContent* n : FFlatChildNodes)
+      if (EstSaisie(n)) nouvelles.push_back(n->CommeInline());
+    if (nouvelles.size() == saisies.size())
+      for (size_t k = 0; k < saisies.size(); ++k) {
+        THtmlInLine* i = nouvelles[k];
+        const EtatSaisie& e = saisies[k];
+        if (i->FInLineType != e.Genre) continue;
+        switch (e.Genre) {
+          case TypeHtmlInLine::hiInput:
+            i->FValue = e.Valeur;
+            i->FMaxLValue.clear();
+            i->FChecked = e.Coche;
+            i->FDown = e.Enfonce;
+            break;
+          case TypeHtmlInLine::hiSelect: i->FClearText = e.Valeur; break;
+          default:
+            if (i->ClearText() != e.Valeur) i->SetClearText(e.Valeur);
+            break;
+        }
+        i->FContentModified = e.Modifie;
+      }
+  }
+  if (!DocumentReady()) return trouves;
+
+  const Replieur replieur(ASearchSensitives);
+  for (const QString& mot : AWords) {
+    const QString motReplie = replieur.Replier(mot);
+    if (motReplie.isEmpty()) continue;
+    for (qsizetype k = static_cast<qsizetype>(FFlatChildNodes.size()) - 1; k >= 0; --k) {
+      THtmlContent* x = FFlatChildNodes[static_cast<size_t>(k)];
+      // The text of a text area is what the user edits, not a text of the document.
+      if (!EstTexte(x) || !x->FParent || TestInLineType(x->FParent, {TypeHtmlInLine::hiTextArea})) continue;
+      auto* courant = static_cast<THtmlInLine*>(x);
+      while (courant && !courant->FClearText.isEmpty()) {
+        const QString s = courant->FClearText;
+        const TexteReplie f = replieur.ReplierAvecOrigines(s);
+        const qsizetype p = f.Texte.indexOf(motReplie);
+        if (p < 0) break;
+        const qsizetype debut = f.Origine[static_cast<size_t>(p)];
+        const qsizetype finRepliee = p + motReplie.size();
+        qsizetype fin = finRepliee < f.Texte.size() ? f.Origine[static_cast<size_t>(finRepliee)] : s.size();
+        fin = std::max(fin, debut + 1);
+        THtmlContent* parent = courant->FParent;
+
+        auto span = std::make_unique<THtmlInLine>(TypeHtmlInLine::hiSpan);
+        span->SetParent(parent);
+        span->FDocument = this;
+        span->AppliquerDefauts();
+        span->FInternalUse = true;
+        span->SetColorBack(CouleurFocus());
+        span->SetColorFont(CouleurTexteSelection());
+        span->SetColorFrame(clNone);
+        span->FState = TypeBlockState::closed;
+        THtmlContent* marque = InsererApres(parent, courant, courant, std::move(span));
+        auto texteMarque = std::make_unique<THtmlInLine>(TypeHtmlInLine::hiText);
+        texteMarque->SetParent(marque);
+        texteMarque->FDocument = this;
+        texteMarque->AppliquerDefauts();
+        texteMarque->FInternalUse = true;
+        texteMarque->FClearText = s.mid(debut, fin - debut);
+        THtmlContent* dedans = InsererApres(marque, nullptr, marque, std::move(texteMarque));
+        trouves.push_back(dedans);
+
+        const QString reste = s.mid(fin);
+        if (debut > 0) {
+          courant->FClearText = s.left(debut);
+          auto suite = std::make_unique<THtmlInLine>(TypeHtmlInLine::hiText);
+          suite->SetParent(parent);
+          suite->FDocument = this;
+          suite->AppliquerDefauts();
+          suite->FInternalUse = true;
+          suite->FClearText = reste;
+          courant = static_cast<THtmlInLine*>(InsererApres(parent, marque, dedans, std::move(suite)));
+        } else {
+          // The run itself takes the rest and moves after the span, in the tree and in the flat list.
+          courant->FClearText = reste;
+          auto& enfants = parent->FChildNodes;
+          const auto it =
+              std::find_if(enfants.begin(), enfants.end(), [&](const auto& e) { return e.get() == courant; });
+          std::unique_ptr<THtmlContent> detache = std::move(*it);
+          enfants.erase(it);
+          RetirerDeLaListe(courant);
+          InsererApres(parent, marque, dedans, std::move(detache));
+        }
+      }
+    }
+  }
+  FWordsSelected = !trouves.empty();
+  return trouves;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Debug frames
+
+void THtmlDocument::ShowDebugBorders(ICanvas* ACanvas, bool ABlocks, bool AInlines) const {
+  if (!ACanvas || !FLoaded || !(ABlocks || AInlines)) return;
+  ICanvas& c = *ACanvas;
+  TGardeCanevas garde(c);
+  c.Pen.Width = 1;
+  c.Brush.Style = TBrushStyle::bsClear;
+  const auto tracer = [&](const std::vector<TRect>& ARects) {
+    for (const TRect& r : ARects) c.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+  };
+  if (ABlocks)
+    for (const THtmlContent* n : FFlatChildNodes) {
+      if (!n->EstBloc()) continue;
+      const auto* b = static_cast<const THtmlBlock*>(n);
+      c.Pen.Style = TPenStyle::psSolid;
+      c.Pen.Width = 1;
+      if (b->FBlockType == TypeHtmlBlock::hbTable) {
+        c.Pen.Width = 2;
+        switch (b->TableLayout()) {
+          case TypeTableLayout::tlCollapsed: c.Pen.Color = CouleurRGB(0xFF0000); break;
+          case TypeTableLayout::tlExpanded: c.Pen.Color = CouleurRGB(0x0000FF); break;
+          case TypeTableLayout::tlFixed: c.Pen.Color = CouleurRGB(0x008000); break;
+        }
+      } else if (b->FBlockType == TypeHtmlBlock::hbTd || b->FBlockType == TypeHtmlBlock::hbTh) {
+        c.Pen.Color = CouleurRGB(0x000080);
+      } else {
+        c.Pen.Color = CouleurRGB(0x00FFFF);
+      }
+      tracer(b->FRects);
+      c.Pen.Width = 1;
+      c.Pen.Style = TPenStyle::psDot;
+      c.Pen.Color = CouleurRGB(0x00FF00);
+      tracer(b->FCalcRects);
+    }
+  c.Pen.Style = TPenStyle::psSolid;
+  c.Pen.Width = 1;
+  c.Pen.Color = CouleurRGB(0x00FF00);
+  if (AInlines)
+    for (const THtmlContent* n : FFlatChildNodes)
+      if (!n->EstBloc()) tracer(n->FRects);
+}

@@ -1,0 +1,55 @@
+// The layout and drawing of the rich texts that servers and users send: the first byte chooses the options and
+// the zoom, the rest (UTF-8) is the document. It is measured, then painted into a small image at the measured
+// height and at a fixed one. Whatever the input, the measure must not depend on the height of the rectangle,
+// and drawing must end with the canvas as it was found and no error but a layout that did not finish.
+
+#include "Dessin/Canevas.h"
+#include "Dessin/HtmlDocument.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <algorithm>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
+  static int argc = 1;
+  static char nom[] = "fuzz_html_mise_en_page";
+  static char* argv[] = {nom, nullptr};
+  static QGuiApplication* const application = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QGuiApplication(argc, argv);
+  }();
+  (void)application;
+  if (taille == 0) return 0;
+  const uint8_t choix = donnees[0];
+  const QString texte =
+      QString::fromUtf8(reinterpret_cast<const char*>(donnees + 1), static_cast<qsizetype>(taille - 1));
+  TypeDrawOptions options;
+  if (choix & 1) options.Inclure(TypeDrawOption::doCompactMode);
+  if (choix & 2) options.Inclure(TypeDrawOption::doPrintMode);
+  if (choix & 4) options.Inclure(TypeDrawOption::doForceFontSize);
+  if (choix & 8) options.Inclure(TypeDrawOption::doViewerMode);
+  THtmlDocument doc;
+  doc.SetCouleursAuto((choix & 16) == 0);
+  doc.SetHTMLString(texte);
+  doc.SetZoomFactor((choix & 32) ? 2.0 : 1.0);
+  QImage image(120, 80, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  TCanvasPeintre canevas(image);
+  const TPoliceCanevas police = canevas.Font;
+  const TStyloCanevas stylo = canevas.Pen;
+  const TPinceauCanevas pinceau = canevas.Brush;
+  TypeDrawErrors erreurs;
+  const TypeDrawOptions mesure = options + TypeDrawOptions{TypeDrawOption::doCalcSize};
+  const TRect r1 = doc.Draw(&canevas, TRect{0, 0, 120, 10}, mesure, erreurs);
+  const TRect r2 = doc.Draw(&canevas, TRect{0, 0, 120, 5000}, mesure, erreurs);
+  if (r1 != r2 || doc.DocumentLoaded()) std::abort();
+  doc.Draw(&canevas, TRect{0, 0, 120, std::min(r1.Bottom, 100000)}, options, erreurs);
+  doc.Draw(&canevas, TRect{0, 0, 120, 80}, options, erreurs);
+  if (!(canevas.Font == police) || !(canevas.Pen == stylo) || !(canevas.Brush == pinceau)) std::abort();
+  return 0;
+}
