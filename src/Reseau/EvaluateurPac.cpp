@@ -72,6 +72,20 @@ bool TEvaluateurPac::LireReponse(const QString& reponse, QString& proxies) {
   return reconnue;
 }
 
+// A helper built with AddressSanitizer reserves terabytes of address space for its shadow memory at start: a
+// bound on the address space would stop it before it reads the script. The other bounds hold in every build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SousAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SousAddressSanitizer = true;
+#else
+constexpr bool SousAddressSanitizer = false;
+#endif
+#else
+constexpr bool SousAddressSanitizer = false;
+#endif
+
 TResultatPac TEvaluateurPac::Evaluer(const QByteArray& script, const QString& url, uint32_t delaiMs,
                                      const std::atomic<bool>* annuler) {
   TResultatPac resultat;
@@ -84,8 +98,10 @@ TResultatPac TEvaluateurPac::Evaluer(const QByteArray& script, const QString& ur
   processus.setChildProcessModifier([secondes] {
     const rlimit cpu{secondes, secondes + 1};
     setrlimit(RLIMIT_CPU, &cpu);
-    const rlimit memoire{MemoireMax, MemoireMax};
-    setrlimit(RLIMIT_AS, &memoire);
+    if constexpr (!SousAddressSanitizer) {
+      const rlimit memoire{MemoireMax, MemoireMax};
+      setrlimit(RLIMIT_AS, &memoire);
+    }
     const rlimit fichiers{0, 0};
     setrlimit(RLIMIT_FSIZE, &fichiers);
   });

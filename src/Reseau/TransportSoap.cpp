@@ -4,13 +4,6 @@
 #include "Reseau/Certificat.h"
 #include "Reseau/ClientHttp.h"
 
-namespace {
-
-constexpr char16_t EnveloppeSoap11[] = u"http://schemas.xmlsoap.org/soap/envelope/";
-constexpr char16_t EnveloppeSoap12[] = u"http://www.w3.org/2003/05/soap-envelope";
-
-}  // namespace
-
 TTransportSoapWinHTTP::TTransportSoapWinHTTP(const QString& url, TSessionClientsHttp& session,
                                              const IPtr<IAttente>& attente, const QString& entetesSupplementaires,
                                              const IPtr<ICertificat>& certificat, bool desactiverCookies,
@@ -52,7 +45,7 @@ bool TTransportSoapWinHTTP::EstFauteSoap(const QByteArray& reponse, const QStrin
   try {
     const std::unique_ptr<TDocumentXml> document = TDocumentXml::Charger(reponse);
     document->SetEspacesNomsSelection(QStringLiteral("xmlns:soap=\"") +
-                                      QString::fromUtf16(soap12 ? EnveloppeSoap12 : EnveloppeSoap11) +
+                                      EspaceNomsEnveloppeSoap(soap12) +
                                       QLatin1Char('"'));
     return !document->SelectionnerNoeud(u"//soap:Fault").EstNul();
   } catch (const Exception&) {
@@ -78,4 +71,22 @@ QByteArray TTransportSoapWinHTTP::Executer(const QByteArray& requete) {
   QByteArray reponse = requeteHttp.Reponse();
   if (!reponse.isEmpty() && FPatcheur) reponse = FPatcheur->PatcherReponse(reponse);
   return reponse;
+}
+
+void TFabriqueInvocateursSoapWinHttp::Creer(const TGUID& iid, const QString& url, TSessionClientsHttp& session,
+                                            const IPtr<IAttente>& attente, const TypeTimeOutsSoap& timeOuts,
+                                            const QString& entetesSupplementaires,
+                                            TypeOptionsConversionSoap optionsConversion,
+                                            const IPtr<ICertificat>& certificat, bool desactiverCookies,
+                                            const IPtr<IPatcheurAppelSoap>& patcheur, IPtr<IInterface>& intf) {
+  intf = nullptr;
+  const TDeclarationSoap* declaration = ChercherInterfaceSoap(iid);
+  if (!declaration) throw EIntfCastError();
+  const IPtr<TTransportSoapWinHTTP> transport = CreerInterface<TTransportSoapWinHTTP>(
+      url, session, attente, entetesSupplementaires, certificat, desactiverCookies, patcheur, timeOuts);
+  const IPtr<TInvocateurSoap> invocateur =
+      CreerInterface<TInvocateurSoap>(*declaration, IPtr<ITransportSoap>(transport.get()), optionsConversion);
+  void* obtenue = nullptr;
+  if (invocateur->QueryInterface(iid, &obtenue) != S_OK) throw EIntfCastError();
+  intf = IPtr<IInterface>::Adopter(static_cast<IInterface*>(obtenue));
 }

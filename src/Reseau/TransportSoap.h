@@ -12,6 +12,7 @@
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/Exceptions.h"
+#include "Reseau/InvocateurSoap.h"
 #include "Reseau/UrlDecomposee.h"
 
 #include <QByteArray>
@@ -44,10 +45,6 @@ class EExceptionSoapWinhttp : public Exception {
   int32_t FCodeHttp = 0;
 };
 
-enum TypeOptionTransportSoap : uint8_t { otsSoap12 };
-ORQ_ENUM(TypeOptionTransportSoap, otsSoap12)
-using TypeOptionsTransportSoap = EnumSet<TypeOptionTransportSoap>;
-
 // In ms, as the HTTP request takes them.
 struct TypeTimeOutsSoap {
   int32_t Resolution = 0;
@@ -56,8 +53,8 @@ struct TypeTimeOutsSoap {
   int32_t Reception = 30000;
 };
 
-class TTransportSoapWinHTTP : public TObjetInterfacable {
-  ORQ_CLASSE(TTransportSoapWinHTTP, TObjetInterfacable)
+class TTransportSoapWinHTTP : public TObjetInterfacable, public ITransportSoap {
+  ORQ_INTERFACES(TTransportSoapWinHTTP, TObjetInterfacable, ITransportSoap)
 
  public:
   // Cracks the service address (raising EExceptionWinhttp "WinHttpCrackUrl" when it is not valid). The session
@@ -68,16 +65,17 @@ class TTransportSoapWinHTTP : public TObjetInterfacable {
                         const TypeTimeOutsSoap& timeOuts);
 
   // Before each call: the action address of the called method (patched when a patcher is set).
-  void AvantExecution(const QString& actionSoap);
+  void AvantExecution(const QString& actionSoap) override;
   // Sends one envelope and returns the response body.
-  QByteArray Executer(const QByteArray& requete);
+  QByteArray Executer(const QByteArray& requete) override;
   // The same for a text envelope, sent in UTF-8.
   QByteArray ExecuterTexte(const QString& message) { return Executer(message.toUtf8()); }
 
   QString FrontiereMime() const { return FFrontiereMime; }
   void SetFrontiereMime(const QString& frontiere) { FFrontiereMime = frontiere; }
   TypeOptionsTransportSoap Options() const { return FOptions; }
-  void SetOptions(const TypeOptionsTransportSoap& options) { FOptions = options; }
+  TypeOptionsTransportSoap GetOptions() override { return FOptions; }
+  void SetOptions(const TypeOptionsTransportSoap& options) override { FOptions = options; }
   const TypeUrlDecomposee& Url() const { return FUrl; }
 
   // The request headers of the call being prepared: "Content-Type: …", then for SOAP 1.1 the SOAPAction
@@ -98,4 +96,30 @@ class TTransportSoapWinHTTP : public TObjetInterfacable {
   bool FDesactiverCookies;
   IPtr<IPatcheurAppelSoap> FPatcheur;
   TypeTimeOutsSoap FTimeOuts;
+};
+
+// Builds SOAP invokers whose calls go through a TTransportSoapWinHTTP.
+class TFabriqueInvocateursSoapWinHttp {
+ public:
+  TFabriqueInvocateursSoapWinHttp() = delete;
+
+  // An invoker of the interface iid, declared with ORQ_INTERFACE_SOAP, for the service at url: the converter
+  // takes optionsConversion, the transport the other arguments (an invalid address raises
+  // EExceptionWinhttp "WinHttpCrackUrl"). An interface the invoker does not support raises EIntfCastError.
+  static void Creer(const TGUID& iid, const QString& url, TSessionClientsHttp& session, const IPtr<IAttente>& attente,
+                    const TypeTimeOutsSoap& timeOuts, const QString& entetesSupplementaires,
+                    TypeOptionsConversionSoap optionsConversion, const IPtr<ICertificat>& certificat,
+                    bool desactiverCookies, const IPtr<IPatcheurAppelSoap>& patcheur, IPtr<IInterface>& intf);
+
+  template <class I>
+  static IPtr<I> Creer(const QString& url, TSessionClientsHttp& session, const IPtr<IAttente>& attente,
+                       const TypeTimeOutsSoap& timeOuts = {}, const QString& entetesSupplementaires = {},
+                       TypeOptionsConversionSoap optionsConversion = {}, const IPtr<ICertificat>& certificat = {},
+                       bool desactiverCookies = false, const IPtr<IPatcheurAppelSoap>& patcheur = {}) {
+    EnregistrerInterfaceSoap(&DeclarationSoapDe(static_cast<I*>(nullptr)));
+    IPtr<IInterface> intf;
+    Creer(I::IID, url, session, attente, timeOuts, entetesSupplementaires, optionsConversion, certificat,
+          desactiverCookies, patcheur, intf);
+    return IPtr<I>(static_cast<I*>(intf.get()));
+  }
 };

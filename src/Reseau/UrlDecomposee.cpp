@@ -12,6 +12,32 @@ bool EstAlphaNumerique(QChar c) {
          (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
+int ValeurHexa(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The UTF-8 bytes of a part of the address, each "%" followed by two hexadecimal digits replaced by its byte; a
+// "%" that starts no escape stays as written.
+QByteArray DecoderPourcents(const QString& texte) {
+  const QByteArray octets = texte.toUtf8();
+  QByteArray resultat;
+  resultat.reserve(octets.size());
+  for (qsizetype i = 0; i < octets.size(); ++i) {
+    const int fort = octets[i] == '%' && i + 2 < octets.size() ? ValeurHexa(octets[i + 1]) : -1;
+    const int faible = fort >= 0 ? ValeurHexa(octets[i + 2]) : -1;
+    if (faible >= 0) {
+      resultat += static_cast<char>(fort * 16 + faible);
+      i += 2;
+    } else {
+      resultat += octets[i];
+    }
+  }
+  return resultat;
+}
+
 // The cracked parts, or the error code of a text that is no address.
 uint32_t Craquer(const QString& texte, TypeUrlDecomposee& url) {
   const qsizetype finSchema = texte.indexOf(QStringLiteral("://"));
@@ -150,6 +176,6 @@ QString TypeUrlDecomposee::GetUrlComplete() const {
 
 QString TypeUrlDecomposee::AuthentificationBasique() const {
   if (Identifiant.isEmpty()) return {};
-  const QByteArray paire = (Identifiant + QLatin1Char(':') + MotDePasse).toUtf8();
+  const QByteArray paire = DecoderPourcents(Identifiant) + ':' + DecoderPourcents(MotDePasse);
   return QStringLiteral("Authorization: Basic ") + QString::fromLatin1(paire.toBase64());
 }

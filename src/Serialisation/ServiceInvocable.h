@@ -11,8 +11,9 @@
 //     (void, Lire, (const QString&, Cle), (double&, Valeur, out)),   // const in; out parameter
 //     (double, Somme, (TTableauOuvert<double>, Termes)))             // open array ("array of Double")
 //
-// Each method is (result type, name, parameters…), each parameter (type, name) or (type, name, out). The mode
-// follows the C++ type: T or const T& travels in, T& in and out, "out" marks a T& that only comes back.
+// Each method is (result type, name, parameters…), each parameter (type, name) or (type, name, marks). The mode
+// follows the C++ type: T or const T& travels in, T& in and out, "out" marks a T& that only comes back. "date"
+// marks a TDateTime (a double in C++), so that readers that care (SOAP) know it for a date; "out, date" both.
 // Types with a comma need an alias. A derived interface names its invocable parent instead of IInterface
 // and its methods are numbered after the parent's.
 //
@@ -25,6 +26,7 @@
 //   IPtr<ICalculatrice> proxy = CreerProxy<ICalculatrice>(canal);                    // calling side
 //   proxy->Ajouter(2, journal);   // canal(guid, numero, requete) carries the bytes and returns the answer
 
+#include "Plateforme/DateHeure.h"
 #include "Serialisation/AppelMethode.h"
 #include "Serialisation/ConcentrateurDInterface.h"
 #include "Serialisation/ExceptionSerialisable.h"
@@ -134,11 +136,32 @@ namespace invocable_detail {
 
 [[noreturn]] void LeverNumeroMethode(int32_t numero, const char* nomInterface);
 
-// "" or "out" after a parameter's name; anything else does not compile.
-consteval bool EstMarqueSortie(const char* marque) {
-  if (marque[0] == '\0') return false;
-  if (marque[0] == 'o' && marque[1] == 'u' && marque[2] == 't' && marque[3] == '\0') return true;
-  throw "la seule marque d'un paramètre est out";
+// The marks after a parameter's name: none, "out", "date" or both ("out, date"); anything else does not compile.
+struct TMarquesParametre {
+  bool Sortie = false;
+  bool Date = false;
+};
+consteval TMarquesParametre LireMarques(const char* marques) {
+  TMarquesParametre resultat;
+  const auto mot = [](const char* p, const char* m) {
+    while (*m)
+      if (*p++ != *m++) return false;
+    return *p == '\0' || *p == ',' || *p == ' ';
+  };
+  for (const char* p = marques; *p;) {
+    if (*p == ',' || *p == ' ') {
+      ++p;
+    } else if (mot(p, "out")) {
+      resultat.Sortie = true;
+      p += 3;
+    } else if (mot(p, "date")) {
+      resultat.Date = true;
+      p += 4;
+    } else {
+      throw "les marques d'un paramètre sont out et date";
+    }
+  }
+  return resultat;
 }
 
 template <class T>
@@ -148,7 +171,8 @@ struct TraitsTableauOuvert<TTableauOuvert<E>> : std::true_type {
   using Element = E;
 };
 
-template <class T, bool Sortie>
+// A parameter marked "date" is a TDateTime and is described as one.
+template <class T, bool Sortie, bool Date = false>
 TInfoParametreType DecrireParametre(const char* nom) {
   using U = std::remove_cvref_t<T>;
   constexpr bool reference = std::is_lvalue_reference_v<T>;
@@ -160,12 +184,16 @@ TInfoParametreType DecrireParametre(const char* nom) {
     return {QString::fromLatin1(nom), &TypeInfo<typename TraitsTableauOuvert<U>::Element>,
             static_cast<uint8_t>((1 << pfArray) | (1 << pfConst))};
   } else {
+    static_assert(!Date || std::is_same_v<U, TDateTime>, "un paramètre date est un TDateTime");
     uint8_t flags = 0;
     if constexpr (reference && constante)
       flags = 1 << pfConst;
     else if constexpr (reference)
       flags = Sortie ? 1 << pfOut : 1 << pfVar;
-    return {QString::fromLatin1(nom), &TypeInfo<U>, flags};
+    if constexpr (Date)
+      return {QString::fromLatin1(nom), &TypeInfoTDateTime, flags};
+    else
+      return {QString::fromLatin1(nom), &TypeInfo<U>, flags};
   }
 }
 
@@ -350,8 +378,9 @@ TServiteurInvocable ServiteurDe(const IPtr<I>& implementation, TypeClasseFormatS
 
 #define ORQ_INV_P_DECLARATION(T, N, ...) T N
 #define ORQ_INV_P_NOM(T, N, ...) N
-#define ORQ_INV_P_DESCRIPTION(T, N, ...) \
-  invocable_detail::DecrireParametre<T, invocable_detail::EstMarqueSortie("" #__VA_ARGS__)>(#N)
+#define ORQ_INV_P_DESCRIPTION(T, N, ...)                                                \
+  invocable_detail::DecrireParametre<T, invocable_detail::LireMarques("" #__VA_ARGS__).Sortie, \
+                                     invocable_detail::LireMarques("" #__VA_ARGS__).Date>(#N)
 
 #define ORQ_INV_M_NUMERO(I, R, N, ...) Numero_##N,
 #define ORQ_INV_M_VIRTUELLE(I, R, N, ...) \

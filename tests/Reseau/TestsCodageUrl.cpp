@@ -130,6 +130,22 @@ TEST(UrlDecomposee, AuthentificationBasiqueEnUtf8) {
   EXPECT_EQ(url.AuthentificationBasique(), QStringLiteral("Authorization: Basic w6lsw6h2ZTptb3Tigqw="));
 }
 
+TEST(UrlDecomposee, AuthentificationBasiqueDecodeLesEchappements) {
+  struct Cas {
+    const char* url;
+    const char* entete;
+  };
+  for (const Cas& c : {Cas{"http://a%40b:p%3Aw@h/", "Authorization: Basic YUBiOnA6dw=="},
+                       // A "%" that starts no escape is sent as written.
+                       Cas{"http://a%40b:p%zz%4@h/", "Authorization: Basic YUBiOnAlenolNA=="},
+                       Cas{"http://%C3%A9:x%25@h/", "Authorization: Basic w6k6eCU="}}) {
+    const TypeUrlDecomposee url = TypeUrlDecomposee::Create(QString::fromUtf8(c.url));
+    EXPECT_EQ(url.AuthentificationBasique(), QString::fromUtf8(c.entete)) << c.url;
+    // The parts stay the text's own: the address builds back as written.
+    EXPECT_EQ(url.GetUrlComplete(), QString::fromUtf8(c.url));
+  }
+}
+
 TEST(ExceptionWinhttp, Messages) {
   EXPECT_EQ(EExceptionWinhttp(0, QString()).Message(), QStringLiteral("Échec de la requête http"));
   EXPECT_EQ(EExceptionWinhttp(0, QStringLiteral("détail")).Message(),

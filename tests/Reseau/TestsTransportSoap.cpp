@@ -2,6 +2,7 @@
 #include "Reseau/ExceptionWinhttp.h"
 #include "Reseau/Certificat.h"
 #include "Reseau/TransportSoap.h"
+#include "Plateforme/DocumentXml.h"
 #include "ServeurHttpEssai.h"
 #include "support/MessageLeve.h"
 
@@ -13,6 +14,11 @@ const QByteArray FauteSoap11 =
     "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
     "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>panne</faultstring></soap:Fault></soap:Body>"
     "</soap:Envelope>";
+
+ORQ_INTERFACE_INVOCABLE(IServiceSoapEssai, IInterface, "{C4A81E27-6F3D-4B95-8E02-D17B5A9C3F48}",
+                        (int32_t, Ajouter, (int32_t, A), (int32_t, B)),
+                        (void, Noter, (const QString&, Texte)))
+ORQ_INTERFACE_SOAP(IServiceSoapEssai, "urn:essai", (Ajouter, "Add"))
 
 class TPatcheurEssai : public TObjetInterfacable, public IPatcheurAppelSoap {
   ORQ_INTERFACES(TPatcheurEssai, TObjetInterfacable, IPatcheurAppelSoap)
@@ -123,6 +129,125 @@ TEST_F(TransportSoap, AdresseInvalideRefuseeALaCreation) {
                                                     TypeTimeOutsSoap{});
             }).left(42),
             QStringLiteral("Échec de la requête http (WinHttpCrackUrl "));
+}
+
+// The service of the factory's tests: Add answers the sum of the two values it reads from the envelope;
+// Noter answers what the test set.
+class FabriqueInvocateursSoap : public TransportSoap {
+ protected:
+  void SetUp() override {
+    FGestion = [](const TRequeteRecueEssai& requete, TReponseEssai& reponse) {
+      const std::unique_ptr<TDocumentXml> document = TDocumentXml::Charger(requete.Corps);
+      document->SetEspacesNomsSelection(u"xmlns:m='urn:essai'");
+      const TNoeudXml methode = document->SelectionnerNoeud(u"/*/*/m:Add");
+      if (methode.EstNul()) {
+        reponse.Statut = 400;
+        return;
+      }
+      const int somme = methode.PremierElementFils(u"A").Texte().toInt() + methode.PremierElementFils(u"B").Texte().toInt();
+      reponse.AjouterEntete("Content-Type", "text/xml; charset=utf-8");
+      reponse.Corps = "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                      "<soap:Body><m:AddResponse xmlns:m=\"urn:essai\"><return>" +
+                      QByteArray::number(somme) + "</return></m:AddResponse></soap:Body></soap:Envelope>";
+    };
+  }
+  void Repondre(const TRequeteRecueEssai& requete, TReponseEssai& reponse) {
+    if (FGestion) FGestion(requete, reponse);
+  }
+  IPtr<IServiceSoapEssai> Service(const IPtr<IPatcheurAppelSoap>& patcheur = {}) {
+    return TFabriqueInvocateursSoapWinHttp::Creer<IServiceSoapEssai>(
+        QStringLiteral("http://127.0.0.1:%1/soap").arg(FServeurSoap.Port()), FSession, FAttente, TypeTimeOutsSoap{},
+        QString(), TypeOptionsConversionSoap{}, IPtr<ICertificat>(), false, patcheur);
+  }
+
+  std::function<void(const TRequeteRecueEssai&, TReponseEssai&)> FGestion;
+  TServeurHttpEssai FServeurSoap{[this](const TRequeteRecueEssai& q, TReponseEssai& r) { Repondre(q, r); }};
+};
+
+TEST_F(FabriqueInvocateursSoap, AppelRenduParLeService) {
+  const IPtr<IServiceSoapEssai> service = Service();
+  EXPECT_EQ(service->Ajouter(2, 40), 42);
+  const TRequeteRecueEssai recue = FServeurSoap.Requetes().value(0);
+  EXPECT_EQ(recue.Chemin, QByteArray("/soap"));
+  EXPECT_EQ(recue.Entete("SOAPAction"), QByteArray("\"urn:essai#Add\""));
+  EXPECT_EQ(recue.Entete("Content-Type"), QByteArray("text/xml; charset=utf-8"));
+
+  // SOAP 1.2 through the transport the invoker tells.
+  void* p = nullptr;
+  ASSERT_EQ(service->QueryInterface(IInvocateurSoap::IID, &p), S_OK);
+  const auto invocateur = IPtr<IInvocateurSoap>::Adopter(static_cast<IInvocateurSoap*>(p));
+  invocateur->GetTransport()->SetOptions({otsSoap12});
+  FGestion = nullptr;  // an empty 200 answer: a procedure has nothing to read
+  service->Noter(QStringLiteral("é"));
+  const TRequeteRecueEssai recue12 = FServeurSoap.Requetes().value(1);
+  EXPECT_TRUE(recue12.Entete("SOAPAction").isNull());
+  EXPECT_EQ(recue12.Entete("Content-Type"), QByteArray("application/soap+xml; charset=utf-8;action=\"urn:essai#Noter\""));
+  EXPECT_TRUE(recue12.Corps.contains("http://www.w3.org/2003/05/soap-envelope"));
+}
+
+TEST_F(FabriqueInvocateursSoap, FauteEtErreurHttp) {
+  const IPtr<IServiceSoapEssai> service = Service();
+  FGestion = [](const TRequeteRecueEssai&, TReponseEssai& r) {
+    r.Statut = 500;
+    r.Texte = "Internal Server Error";
+    r.AjouterEntete("Content-Type", "text/xml; charset=utf-8");
+    r.Corps = FauteSoap11;
+  };
+  try {
+    service->Ajouter(1, 2);
+    ADD_FAILURE() << "aucune faute";
+  } catch (const EFauteSoap& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("panne"));
+    EXPECT_EQ(e.CodeFaute(), QStringLiteral("soap:Server"));
+  }
+  FGestion = [](const TRequeteRecueEssai&, TReponseEssai& r) {
+    r.Statut = 500;
+    r.AjouterEntete("Content-Type", "text/html");
+    r.Corps = "<html>Erreur interne</html>";
+  };
+  try {
+    service->Ajouter(1, 2);
+    ADD_FAILURE() << "aucune erreur";
+  } catch (const EExceptionSoapWinhttp& e) {
+    EXPECT_EQ(e.CodeHttp(), 500);
+    EXPECT_EQ(e.Message(), QStringLiteral("<html>Erreur interne</html>"));
+  }
+}
+
+TEST_F(FabriqueInvocateursSoap, PatcheurSurLesTroisTemps) {
+  class TPatcheurService : public TObjetInterfacable, public IPatcheurAppelSoap {
+    ORQ_INTERFACES(TPatcheurService, TObjetInterfacable, IPatcheurAppelSoap)
+
+   public:
+    TPatcheurService() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+    QByteArray PatcherRequete(const QByteArray& requete) override {
+      return QByteArray(requete).replace("<B xsi:type=\"xsd:int\">1</B>", "<B>100</B>");
+    }
+    QByteArray PatcherReponse(const QByteArray& reponse) override { return QByteArray(reponse).replace("101", "-1"); }
+    QString PatcherAction(const QString& action) override { return action + QStringLiteral("/v2"); }
+  };
+  const IPtr<IServiceSoapEssai> service = Service(IPtr<IPatcheurAppelSoap>(CreerInterface<TPatcheurService>().get()));
+  EXPECT_EQ(service->Ajouter(1, 1), -1);
+  EXPECT_EQ(FServeurSoap.Requetes().value(0).Entete("SOAPAction"), QByteArray("\"urn:essai#Add/v2\""));
+}
+
+TEST_F(FabriqueInvocateursSoap, InterfaceInconnueOuAdresseInvalide) {
+  IPtr<IInterface> intf;
+  const auto creer = [&](const TGUID& iid, const QString& url) {
+    TFabriqueInvocateursSoapWinHttp::Creer(iid, url, FSession, FAttente, TypeTimeOutsSoap{}, QString(),
+                                           TypeOptionsConversionSoap{}, IPtr<ICertificat>(), false,
+                                           IPtr<IPatcheurAppelSoap>(), intf);
+  };
+  const QString url = QStringLiteral("http://127.0.0.1:%1/soap").arg(FServeurSoap.Port());
+  EXPECT_EQ(MessageLeve<EIntfCastError>([&] { creer(IPatcheurAppelSoap::IID, url); }),
+            QStringLiteral("Interface non supportée"));
+  EXPECT_FALSE(intf);
+  EXPECT_EQ(MessageLeve<EExceptionWinhttp>([&] { creer(IServiceSoapEssai::IID, QStringLiteral("soap")); }).left(42),
+            QStringLiteral("Échec de la requête http (WinHttpCrackUrl "));
+  creer(IServiceSoapEssai::IID, url);
+  ASSERT_TRUE(intf);
+  EXPECT_EQ(static_cast<IServiceSoapEssai*>(intf.get())->Ajouter(3, 4), 7);
+  EXPECT_TRUE(FServeurSoap.Requetes().size() == 1);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The readers of the HTTP client: addresses cracked and built back, query-string parameters and joins, the
-// encoders, and the raw header block of a response (named headers, the schemes a proxy offers). The first byte
-// chooses the reader; the rest is the text (UTF-8) or the header bytes. An address that cracks must build back
-// into a text that cracks into the same parts; an encoder writes nothing outside printable ASCII.
+// encoders, the raw header block of a response (named headers, the schemes a proxy offers), and the answer of a
+// SOAP call. The first byte chooses the reader; the rest is the text (UTF-8) or the bytes read. An address that
+// cracks must build back into a text that cracks into the same parts; an encoder writes nothing outside printable
+// ASCII; a SOAP answer that raises leaves every output as it was.
 
 #include "Reseau/ClientHttp.h"
 #include "Reseau/CodageUrl.h"
+#include "Reseau/InvocateurSoap.h"
 #include "Reseau/UrlDecomposee.h"
 
 #include <cstddef>
@@ -28,13 +30,37 @@ void Encodee(const QString& encodee) {
   }
 }
 
+ORQ_INTERFACE_INVOCABLE(IFuzzSoap, IInterface, "{5D2B8E41-07C6-4A9F-93E1-B6F04C2A8D17}",
+                        (int32_t, Lire, (QString&, S), (bool&, B, out), (double&, D, out), (TDateTime&, T, out, date),
+                         (QByteArray&, O, out), (uint8_t&, U, out), (int64_t&, L, out)))
+ORQ_INTERFACE_SOAP(IFuzzSoap, "urn:fuzz")
+
+void ReponseSoap(const QByteArray& octets, bool soap12) {
+  static const TMethodeSoap methode(IFuzzSoap_DeclarationSoap_, 3, TypeInfo<IPtr<IFuzzSoap>>()->Methodes[0]);
+  int32_t resultat = 7;
+  QString s = QStringLiteral("s");
+  bool b = true;
+  double d = 1.5;
+  TDateTime t = 2;
+  QByteArray o = "o";
+  uint8_t u = 9;
+  int64_t l = -3;
+  void* cadre[] = {&resultat, &s, &b, &d, &t, &o, &u, &l};
+  try {
+    methode.LireReponse(octets, soap12, cadre);
+  } catch (const Exception&) {
+    if (resultat != 7 || s != QLatin1String("s") || !b || d != 1.5 || t != 2 || o != "o" || u != 9 || l != -3)
+      std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
   if (taille == 0) return 0;
   const QByteArray octets(reinterpret_cast<const char*>(donnees) + 1, static_cast<qsizetype>(taille - 1));
   const QString texte = QString::fromUtf8(octets);
-  switch (donnees[0] % 4) {
+  switch (donnees[0] % 5) {
     case 0: UrlRelue(texte); break;
     case 1: {
       const qsizetype milieu = texte.size() / 2;
@@ -45,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
     case 2:
       Encodee(EncoderValeurParametreUrl(texte));
       Encodee(EncoderFormulaireUrl(texte));
+      break;
+    case 4:
+      ReponseSoap(octets, (donnees[0] & 0x10) != 0);
       break;
     default: {
       uint32_t schemas = 0;

@@ -313,13 +313,21 @@ void GrainesAdresses() {
   for (const QByteArray& g : graines) Ecrire("adresses", n++, g);
 }
 
-// Addresses, query strings, texts to encode and response headers (see FuzzHttp.cpp).
+// Addresses, query strings, texts to encode, response headers and SOAP answers (see FuzzHttp.cpp).
 void GrainesHttp() {
   const QByteArray graines[] = {
       Octet(0) + "https://u:p@serveur.fr:8443/a/b?q=1#f", Octet(0) + "ftp://h:21/x", Octet(0) + "http://[::1]:80/",
       Octet(1) + "https://h/base/?x=1&y=2/rel?X=3&z", Octet(2) + "a b+c/\xC3\xA9 x:y~z%41",
       Octet(3) + "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"x\"\r\n"
-                 "Proxy-Authenticate: NTLM\r\nContent-Type: text/html\r\nX-Plie: a\r\n b\r\n\r\n"};
+                 "Proxy-Authenticate: NTLM\r\nContent-Type: text/html\r\nX-Plie: a\r\n b\r\n\r\n",
+      Octet(4) + "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                 "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><s:Body><n id=\"r\">5</n>"
+                 "<m:LireResponse xmlns:m=\"urn:fuzz\"><return href=\"#r\"/><S>x</S><B>true</B><D>-INF</D>"
+                 "<T>2026-01-02T03:04:05.5+01:00</T><O>AP8=</O><U>255</U><L xsi:nil=\"1\"/></m:LireResponse>"
+                 "</s:Body></s:Envelope>",
+      Octet(0x13) + "<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\"><s:Body><s:Fault><s:Code>"
+                    "<s:Value>s:Sender</s:Value></s:Code><s:Reason><s:Text>x</s:Text></s:Reason></s:Fault>"
+                    "</s:Body></s:Envelope>"};
   int n = 0;
   for (const QByteArray& g : graines) Ecrire("http", n++, g);
 }
