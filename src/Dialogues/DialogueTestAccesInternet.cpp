@@ -1,6 +1,7 @@
 #include "Dialogues/DialogueTestAccesInternet.h"
 
 #include "Application/InformationApplication.h"
+#include "Dialogues/FicheConfigClientsHttp.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
@@ -45,8 +46,12 @@ QWidget* FicheActiveOuRien() {
 bool VerifierAccesInternet(const IPtr<ISessionsClientsHttp>& sessions, const IPtr<IAttente>& attente,
                            bool afficherSucces, const std::function<void()>& siAcces) {
   bool acces = false;
+  const auto tester = [&] {
+    TFenetreProgressionConfigHttp progression(FicheActiveOuRien(), DialogueTestAccesInternet_RS_TitreConnexionInternet);
+    return sessions->TesterConfig(attente);
+  };
   try {
-    TypeTabResultatsTestsConfigClientsHttp resultats = sessions->TesterConfig(attente);
+    TypeTabResultatsTestsConfigClientsHttp resultats = tester();
     const auto information = TSingletonDictionnaireExtensions::Get<IInformationApplication>(true);
     const QString nomApplication = information ? information->GetNomApplication() : QCoreApplication::applicationName();
     if (AvecAccesHttpsTestConfigClientsHttp(resultats)) {
@@ -63,7 +68,7 @@ bool VerifierAccesInternet(const IPtr<ISessionsClientsHttp>& sessions, const IPt
       if (boite.LienClique()) {
         const auto graphique = Supports<ISessionsClientsHttpAppGraphique>(sessions);
         if (graphique) graphique->AfficherConfigClientsHttp(FicheActiveOuRien(), attente, true);
-        resultats = sessions->TesterConfig(attente);
+        resultats = tester();
         acces = !AvecEchecTestConfigClientsHttp(resultats);
       }
     }

@@ -1,13 +1,17 @@
 #include "Dialogues/FicheConfigClientsHttp.h"
 
+#include "Dessin/GestionCacheImages.h"
+#include "Dessin/ImagePng.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/ObjetInterfacable.h"
+#include "Plateforme/CommandeShell.h"
 #include "Plateforme/Format.h"
 #include "Reseau/UrlDecomposee.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,8 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
@@ -49,6 +55,25 @@ QString Joindre(const QStringList& valeurs) { return valeurs.join(QStringLiteral
 bool AdresseBienFormee(const QString& url) {
   TypeUrlDecomposee decomposee;
   return decomposee.TrySetUrlComplete(url);
+}
+
+// A well-formed address; otherwise the user is told and the answer is false.
+bool AdresseAcceptee(const QString& url) {
+  if (AdresseBienFormee(url)) return true;
+  MessageAlerte(Format(FicheConfigClientsHttp_RS_UrlInvalide_S, {url}));
+  return false;
+}
+
+// A value typed by the user (at most LongueurMaxSaisie characters, trimmed); false when cancelled, empty or
+// refused by valider.
+bool SaisirValeur(QWidget* parent, const QString& initiale, QString& valeur,
+                  const std::function<bool(const QString&)>& valider) {
+  bool ok = false;
+  valeur = QInputDialog::getText(parent, parent->windowTitle(), QString(), QLineEdit::Normal, initiale, &ok)
+               .left(LongueurMaxSaisie)
+               .trimmed();
+  if (!ok || valeur.isEmpty()) return false;
+  return !valider || valider(valeur);
 }
 
 // The editing a "Choix" list offers; an empty function leaves its button out.
@@ -144,12 +169,7 @@ class TDialogueChoix : public QDialog {
     if (FBoutonSupprimer) FBoutonSupprimer->setEnabled(editables);
   }
   bool Saisir(const QString& initiale, QString& valeur) {
-    bool ok = false;
-    valeur = QInputDialog::getText(this, windowTitle(), QString(), QLineEdit::Normal, initiale, &ok)
-                 .left(LongueurMaxSaisie)
-                 .trimmed();
-    if (!ok || valeur.isEmpty()) return false;
-    return !FEdition.Valider || FEdition.Valider(valeur);
+    return SaisirValeur(this, initiale, valeur, FEdition.Valider);
   }
   void Ajouter() {
     QString valeur;
@@ -219,6 +239,18 @@ void SurDoubleClic(QLineEdit* edit, std::function<void()> action) {
 }
 
 }  // namespace
+
+TFenetreProgressionConfigHttp::TFenetreProgressionConfigHttp(QWidget* parent, const QString& titre)
+    : FFenetre(new QProgressDialog(titre, QString(), 0, 0, parent)) {
+  FFenetre->setObjectName(QStringLiteral("Progression"));
+  FFenetre->setWindowTitle(titre);
+  FFenetre->setCancelButton(nullptr);
+  FFenetre->setWindowModality(Qt::NonModal);
+  FFenetre->setMinimumDuration(0);
+  FFenetre->show();
+}
+
+TFenetreProgressionConfigHttp::~TFenetreProgressionConfigHttp() { delete FFenetre.data(); }
 
 TFicheConfigClientsHttp::TFicheConfigClientsHttp(QWidget* owner, const IPtr<IConfigClientsHttp>& configHttp,
                                                  const IPtr<IAttente>& attente, bool chercherMeilleureConfig)
@@ -344,8 +376,7 @@ void TFicheConfigClientsHttp::Creer() {
   SurDoubleClic(edProxyHttpsTalmeo, choixHttps);
   SurDoubleClic(edTabExceptionsProxiesTalmeo, choixExceptions);
   SurDoubleClic(edUrlConfigProxies, choixUrl);
-  connect(btnCopierConfigTalmeoVersConfigSysteme, &QPushButton::clicked, this,
-          [this] { FConfigHttp->CopierConfigTalmeoVersConfigSysteme(); });
+  connect(btnCopierConfigTalmeoVersConfigSysteme, &QPushButton::clicked, this, [this] { CopierVersConfigSysteme(); });
   connect(btnSupprimerInfoAuth, &QPushButton::clicked, this, [this] { SupprimerInfoAuth(); });
   connect(cbAnciennesVersionsTLS, &QCheckBox::clicked, this,
           [this](bool coche) { FConfigHttp->SetAnciennesVersionsTLS(coche); });
@@ -432,10 +463,14 @@ void TFicheConfigClientsHttp::ChoisirProxy(bool https) {
     const QList<int> lignes = choix.LignesSelectionnees();
     if (lignes.size() != 1) return;
     const QString proxy = lignes[0] == 0 ? QString() : choix.Liste->item(lignes[0])->text();
-    const TypeTabResultatsTestsConfigClientsHttp resultats = config->TesterProxy(proxy, FAttente);
-    AfficherResultats(&choix, proxy.isEmpty() ? FicheConfigClientsHttp_RS_TestAccesDirect.Texte()
-                                              : Format(FicheConfigClientsHttp_RS_TestProxy_S, {proxy}),
-                      resultats, false, false);
+    const QString titre = proxy.isEmpty() ? FicheConfigClientsHttp_RS_TestAccesDirect.Texte()
+                                          : Format(FicheConfigClientsHttp_RS_TestProxy_S, {proxy});
+    TypeTabResultatsTestsConfigClientsHttp resultats;
+    {
+      TFenetreProgressionConfigHttp progression(&choix, titre);
+      resultats = config->TesterProxy(proxy, FAttente);
+    }
+    AfficherResultats(&choix, config, titre, resultats, false, false);
   });
   if (choix.exec() != QDialog::Accepted) return;
   const QList<int> lignes = choix.LignesSelectionnees();
@@ -466,20 +501,20 @@ void TFicheConfigClientsHttp::ChoisirUrlConfig() {
   edition.Ajouter = [config](const QString& v) { config->AjouterUrlConfigProxiesConnue(v); };
   edition.Renommer = [config](const QString& a, const QString& b) { config->RenommerUrlConfigProxiesConnue(a, b); };
   edition.Supprimer = [config](const QStringList& v) { config->SupprimerTabUrlConfigProxiesConnues(v); };
-  edition.Valider = [](const QString& v) {
-    if (AdresseBienFormee(v)) return true;
-    MessageAlerte(Format(FicheConfigClientsHttp_RS_UrlInvalide_S, {v}));
-    return false;
-  };
+  edition.Valider = AdresseAcceptee;
   TDialogueChoix choix(this, FicheConfigClientsHttp_RS_UrlConfigConnues,
                        [config] { return config->GetTabUrlConfigProxiesConnues(); }, false, edition);
   choix.Remplir({config->GetUrlConfigProxies()});
   choix.AjouterBouton(FicheConfigClientsHttp_RS_BoutonTester, QStringLiteral("btnTesterChoix"), [&choix, config, this] {
     const QStringList selection = choix.Selection();
     if (selection.size() != 1) return;
-    const TypeTabResultatsTestsConfigClientsHttp resultats = config->TesterUrlConfigProxies(selection[0], FAttente);
-    AfficherResultats(&choix, Format(FicheConfigClientsHttp_RS_TestUrlConfig_S, {selection[0]}), resultats, true,
-                      false);
+    const QString titre = Format(FicheConfigClientsHttp_RS_TestUrlConfig_S, {selection[0]});
+    TypeTabResultatsTestsConfigClientsHttp resultats;
+    {
+      TFenetreProgressionConfigHttp progression(&choix, titre);
+      resultats = config->TesterUrlConfigProxies(selection[0], FAttente);
+    }
+    AfficherResultats(&choix, config, titre, resultats, true, false);
   });
   if (choix.exec() != QDialog::Accepted) return;
   const QStringList selection = choix.Selection();
@@ -493,65 +528,211 @@ void TFicheConfigClientsHttp::SupprimerInfoAuth() {
   Redessiner();
 }
 
+void TFicheConfigClientsHttp::CopierVersConfigSysteme() {
+  // The machine's default proxy is written through the registry store; no rights are asked for.
+  try {
+    FConfigHttp->CopierConfigTalmeoVersConfigSysteme();
+  } catch (const Exception& e) {
+    MessageAlerte(Format(FicheConfigClientsHttp_RS_CopieImpossible_S, {e.Message()}));
+  }
+  Redessiner();
+}
+
 void TFicheConfigClientsHttp::Tester(bool sansTest) {
   if (!sansTest) {
-    const TypeTabResultatsTestsConfigClientsHttp resultats = FConfigHttp->TesterConfig(FAttente);
+    TypeTabResultatsTestsConfigClientsHttp resultats;
+    {
+      TFenetreProgressionConfigHttp progression(this, FicheConfigClientsHttp_RS_TestConfigurationCourante);
+      resultats = FConfigHttp->TesterConfig(FAttente);
+    }
     const bool echec = AvecEchecTestConfigClientsHttp(resultats);
-    const bool recherche =
-        AfficherResultats(this, FicheConfigClientsHttp_RS_TestConfigurationCourante, resultats, true, echec);
+    const bool recherche = AfficherResultats(this, FConfigHttp, FicheConfigClientsHttp_RS_TestConfigurationCourante,
+                                             resultats, true, echec);
     if (!echec || !recherche) return;
   }
   ChercherMeilleureConfig(true);
 }
 
 void TFicheConfigClientsHttp::ChercherMeilleureConfig(bool afficherAucune) {
-  const TypeTabPropositionsModifConfigClientsHttp propositions = FConfigHttp->RechercherAutresConfigs(FAttente);
+  TypeTabPropositionsModifConfigClientsHttp propositions;
+  {
+    TFenetreProgressionConfigHttp progression(this, FicheConfigClientsHttp_RS_RechercheEnCours);
+    propositions = FConfigHttp->RechercherAutresConfigs(FAttente);
+  }
   if (!propositions.isEmpty())
     AfficherPropositions(this, FConfigHttp, propositions);
   else if (afficherAucune)
     MessageAlerte(FicheConfigClientsHttp_RS_AucuneSuggestion);
 }
 
-bool TFicheConfigClientsHttp::AfficherResultats(QWidget* parent, const QString& titre,
+void TFicheConfigClientsHttp::OuvrirTracesAutoProxy(const QString& traces) {
+  const QString chemin = QDir(QDir::tempPath()).filePath(QString::fromUtf16(NomFichierTracesAutoProxy));
+  QSaveFile fichier(chemin);
+  if (!fichier.open(QIODevice::WriteOnly) || fichier.write(traces.toUtf8()) < 0 || !fichier.commit()) {
+    MessageAlerte(Format(FicheConfigClientsHttp_RS_TracesIllisibles_S, {QDir::toNativeSeparators(chemin)}));
+    return;
+  }
+  ExecuterCommandeShell(chemin, QStringLiteral("open"));
+}
+
+namespace {
+
+// The results dialog: one row per test address, the results in their columns; the test addresses are edited
+// here.
+class TDialogueResultats : public QDialog {
+ public:
+  TDialogueResultats(QWidget* parent, const IPtr<IConfigClientsHttp>& configHttp, const QString& titre,
+                     const TypeTabResultatsTestsConfigClientsHttp& resultats, bool avecProxy, bool avecRecherche)
+      : QDialog(parent), FConfigHttp(configHttp), FResultats(resultats), FAvecProxy(avecProxy) {
+    setObjectName(QStringLiteral("Choix"));
+    setWindowTitle(titre);
+    auto* disposition = new QVBoxLayout(this);
+    FTable = new QTableWidget(0, avecProxy ? 4 : 3, this);
+    FTable->setObjectName(QStringLiteral("lstResultats"));
+    QStringList titres{Type_ResultatTestConfigClientsHttp_RS_DescUrlTestConfigClientsHttp,
+                       Type_ResultatTestConfigClientsHttp_RS_DescEtatTestConfigClientsHttp,
+                       Type_ResultatTestConfigClientsHttp_RS_DescInfoComplTestConfigClientsHttp};
+    if (avecProxy) titres.append(Type_ResultatTestConfigClientsHttp_RS_DescProxyTestConfigClientsHttp);
+    FTable->setHorizontalHeaderLabels(titres);
+    FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    FTable->horizontalHeader()->setStretchLastSection(true);
+    disposition->addWidget(FTable);
+    connect(FTable, &QTableWidget::cellClicked, this, [this](int ligne) {
+      const Qt::KeyboardModifiers touches = QApplication::keyboardModifiers();
+      if (!touches.testFlag(Qt::ControlModifier) || !touches.testFlag(Qt::ShiftModifier)) return;
+      TypeResultatTestConfigClientsHttp resultat;
+      if (TryGetResultatTestConfigClientsHttp(FResultats, Adresse(ligne), resultat) &&
+          !resultat.TracesAutoProxy.isEmpty())
+        TFicheConfigClientsHttp::OuvrirTracesAutoProxy(resultat.TracesAutoProxy);
+    });
+    connect(FTable, &QTableWidget::itemSelectionChanged, this, [this] { MettreAJourBoutons(); });
+
+    auto* edition = new QHBoxLayout;
+    disposition->addLayout(edition);
+    const auto bouton = [this, edition](const QString& libelle, const char* nom, auto action) {
+      auto* b = new QPushButton(libelle, this);
+      b->setObjectName(QString::fromLatin1(nom));
+      b->setAutoDefault(false);
+      connect(b, &QPushButton::clicked, this, action);
+      edition->addWidget(b);
+      return b;
+    };
+    if (FConfigHttp) {
+      bouton(FicheConfigClientsHttp_RS_AjouterUrlTest, "btnAjouterUrlTest", [this] { Ajouter(); });
+      FBoutonRenommer = bouton(FicheConfigClientsHttp_RS_Renommer, "btnRenommerUrlTest", [this] { Renommer(); });
+      FBoutonSupprimer = bouton(FicheConfigClientsHttp_RS_Supprimer, "btnSupprimerUrlTest", [this] { Supprimer(); });
+    }
+    auto* boutons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    if (avecRecherche) {
+      auto* chercher =
+          boutons->addButton(FicheConfigClientsHttp_RS_ChercherMeilleureConfig, QDialogButtonBox::ActionRole);
+      chercher->setObjectName(QStringLiteral("btnChercherMeilleureConfig"));
+      connect(chercher, &QPushButton::clicked, this, [this] {
+        Recherche = true;
+        accept();
+      });
+    }
+    connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    disposition->addWidget(boutons);
+    Remplir({});
+  }
+
+  bool Recherche = false;
+
+ private:
+  QString Adresse(int ligne) const {
+    const QTableWidgetItem* element = FTable->item(ligne, 0);
+    return element ? element->text() : QString();
+  }
+  // The addresses of the results, then the service's others, without those deleted here.
+  void Remplir(const QString& selection) {
+    QStringList adresses;
+    const auto ajouter = [&adresses](const QString& url) {
+      if (!adresses.contains(url, Qt::CaseInsensitive)) adresses.append(url);
+    };
+    const QStringList connues = FConfigHttp ? FConfigHttp->GetTabUrlTest() : QStringList();
+    for (const TypeResultatTestConfigClientsHttp& r : FResultats)
+      if (!FSupprimees.contains(r.UrlTest, Qt::CaseInsensitive)) ajouter(r.UrlTest);
+    for (const QString& url : connues) ajouter(url);
+    const QStringList etats = GetTabStrEtatsTestsConfigClientsHttp();
+    FTable->setRowCount(static_cast<int>(adresses.size()));
+    for (int i = 0; i < adresses.size(); ++i) {
+      FTable->setItem(i, 0, new QTableWidgetItem(adresses[i]));
+      TypeResultatTestConfigClientsHttp r;
+      const bool teste = TryGetResultatTestConfigClientsHttp(FResultats, adresses[i], r);
+      auto* etat = new QTableWidgetItem(teste ? etats.value(static_cast<int>(r.Etat)) : QString());
+      if (teste) {
+        const QString image = QString::fromUtf16(ImagesEtatsTestsConfigClientsHttp[static_cast<int>(r.Etat)]);
+        etat->setData(Qt::UserRole, image);
+        if (const TQzPngImage* png = ImageDepuisCache(image)) etat->setIcon(QIcon(QPixmap::fromImage(png->Image())));
+      }
+      FTable->setItem(i, 1, etat);
+      FTable->setItem(i, 2, new QTableWidgetItem(teste ? r.InfoCompl : QString()));
+      if (FAvecProxy) FTable->setItem(i, 3, new QTableWidgetItem(teste ? r.Proxy : QString()));
+      if (!selection.isEmpty() && adresses[i].compare(selection, Qt::CaseInsensitive) == 0) FTable->selectRow(i);
+    }
+    MettreAJourBoutons();
+  }
+  int LigneSelectionnee() const {
+    const QList<QTableWidgetSelectionRange> plages = FTable->selectedRanges();
+    return plages.isEmpty() ? -1 : plages.first().topRow();
+  }
+  bool Modifiable(int ligne) const { return ligne >= 0 && FConfigHttp->PeutSupprimerUrlTest(Adresse(ligne)); }
+  void MettreAJourBoutons() {
+    if (!FConfigHttp) return;
+    const bool modifiable = Modifiable(LigneSelectionnee());
+    FBoutonRenommer->setEnabled(modifiable);
+    FBoutonSupprimer->setEnabled(modifiable);
+  }
+  bool Saisir(const QString& initiale, QString& valeur) {
+    return SaisirValeur(this, initiale, valeur, AdresseAcceptee);
+  }
+  void Ajouter() {
+    QString url;
+    if (!Saisir({}, url)) return;
+    FConfigHttp->AjouterUrlTest(url);
+    FSupprimees.removeAll(url);
+    Remplir(url);
+  }
+  void Renommer() {
+    const int ligne = LigneSelectionnee();
+    if (!Modifiable(ligne)) return;
+    const QString avant = Adresse(ligne);
+    QString apres;
+    if (!Saisir(avant, apres)) return;
+    FConfigHttp->RenommerUrlTest(avant, apres);
+    FSupprimees.append(avant);
+    Remplir(apres);
+  }
+  void Supprimer() {
+    const int ligne = LigneSelectionnee();
+    if (!Modifiable(ligne)) return;
+    const QString url = Adresse(ligne);
+    FConfigHttp->SupprimerTabUrlTest({url});
+    FSupprimees.append(url);
+    Remplir({});
+  }
+
+  IPtr<IConfigClientsHttp> FConfigHttp;
+  TypeTabResultatsTestsConfigClientsHttp FResultats;
+  bool FAvecProxy;
+  QTableWidget* FTable;
+  QPushButton* FBoutonRenommer = nullptr;
+  QPushButton* FBoutonSupprimer = nullptr;
+  QStringList FSupprimees;
+};
+
+}  // namespace
+
+bool TFicheConfigClientsHttp::AfficherResultats(QWidget* parent, const IPtr<IConfigClientsHttp>& configHttp,
+                                                const QString& titre,
                                                 const TypeTabResultatsTestsConfigClientsHttp& resultats,
                                                 bool avecProxy, bool avecRecherche) {
-  QDialog dialogue(parent);
-  dialogue.setObjectName(QStringLiteral("Choix"));
-  dialogue.setWindowTitle(titre);
-  auto* disposition = new QVBoxLayout(&dialogue);
-  auto* table = new QTableWidget(static_cast<int>(resultats.size()), avecProxy ? 4 : 3, &dialogue);
-  table->setObjectName(QStringLiteral("lstResultats"));
-  QStringList titres{Type_ResultatTestConfigClientsHttp_RS_DescUrlTestConfigClientsHttp,
-                     Type_ResultatTestConfigClientsHttp_RS_DescEtatTestConfigClientsHttp,
-                     Type_ResultatTestConfigClientsHttp_RS_DescInfoComplTestConfigClientsHttp};
-  if (avecProxy) titres.append(Type_ResultatTestConfigClientsHttp_RS_DescProxyTestConfigClientsHttp);
-  table->setHorizontalHeaderLabels(titres);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  const QStringList etats = GetTabStrEtatsTestsConfigClientsHttp();
-  for (int i = 0; i < resultats.size(); ++i) {
-    const TypeResultatTestConfigClientsHttp& r = resultats[i];
-    table->setItem(i, 0, new QTableWidgetItem(r.UrlTest));
-    table->setItem(i, 1, new QTableWidgetItem(etats.value(static_cast<int>(r.Etat))));
-    table->setItem(i, 2, new QTableWidgetItem(r.InfoCompl));
-    if (avecProxy) table->setItem(i, 3, new QTableWidgetItem(r.Proxy));
-  }
-  table->horizontalHeader()->setStretchLastSection(true);
-  disposition->addWidget(table);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Close, &dialogue);
-  bool recherche = false;
-  if (avecRecherche) {
-    auto* chercher =
-        boutons->addButton(FicheConfigClientsHttp_RS_ChercherMeilleureConfig, QDialogButtonBox::ActionRole);
-    chercher->setObjectName(QStringLiteral("btnChercherMeilleureConfig"));
-    QObject::connect(chercher, &QPushButton::clicked, &dialogue, [&dialogue, &recherche] {
-      recherche = true;
-      dialogue.accept();
-    });
-  }
-  QObject::connect(boutons, &QDialogButtonBox::rejected, &dialogue, &QDialog::reject);
-  disposition->addWidget(boutons);
+  TDialogueResultats dialogue(parent, configHttp, titre, resultats, avecProxy, avecRecherche);
   dialogue.exec();
-  return recherche;
+  return dialogue.Recherche;
 }
 
 QString TFicheConfigClientsHttp::DescriptionProposition(const TypePropositionModifConfigClientsHttp& proposition) {

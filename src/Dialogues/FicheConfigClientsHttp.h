@@ -66,6 +66,31 @@ ORQ_TEXTE(FicheConfigClientsHttp_RS_TestConfigurationCourante, "Test de la confi
 ORQ_TEXTE(FicheConfigClientsHttp_RS_ChercherMeilleureConfig, "Chercher une meilleure configuration")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_ModifSuggerees, "Modifications suggérées")
 ORQ_TEXTE(FicheConfigClientsHttp_RS_AucuneSuggestion, "Aucune meilleure configuration n'a été trouvée.")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_RechercheEnCours, "Recherche d'une meilleure configuration")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_CopieImpossible_S,
+          "Les paramètres par défaut du système n'ont pas pu être modifiés : %s")
+ORQ_TEXTE(FicheConfigClientsHttp_RS_TracesIllisibles_S, "Le fichier \"%s\" n'a pas pu être écrit.")
+
+// The file the automatic-configuration traces of a result are written to, in the user's temporary folder.
+inline constexpr char16_t NomFichierTracesAutoProxy[] = u"TracesAutoProxy.log";
+// The pictures of the test states, from the image cache, in the order of the states.
+inline constexpr const char16_t* ImagesEtatsTestsConfigClientsHttp[] = {u"CocheCroixRouge", u"VerrouJaune",
+                                                                         u"CocheGrise", u"CocheVerte"};
+
+class QProgressDialog;
+
+// A busy window, titled with what runs, shown while a test or a search is waited for (the wait keeps the events
+// flowing); closed when it goes.
+class TFenetreProgressionConfigHttp {
+ public:
+  TFenetreProgressionConfigHttp(QWidget* parent, const QString& titre);
+  ~TFenetreProgressionConfigHttp();
+  TFenetreProgressionConfigHttp(const TFenetreProgressionConfigHttp&) = delete;
+  TFenetreProgressionConfigHttp& operator=(const TFenetreProgressionConfigHttp&) = delete;
+
+ private:
+  QPointer<QProgressDialog> FFenetre;
+};
 
 class TFicheConfigClientsHttp : public QDialog {
 
@@ -82,11 +107,17 @@ class TFicheConfigClientsHttp : public QDialog {
   // The search for a better configuration and the choice of a proposal; afficherAucune: say when none was found.
   void ChercherMeilleureConfig(bool afficherAucune);
 
-  // Results of tests in a "Choix" dialog; avecProxy: the column of the proxy used; avecRecherche: offer the
-  // search. True when the user asked for the search.
-  static bool AfficherResultats(QWidget* parent, const QString& titre,
+  // Results of tests in a "Choix" dialog, one row per test address (those of the results, then the others of
+  // the service), where the user adds, renames and deletes test addresses; avecProxy: the column of the proxy
+  // used; avecRecherche: offer the search. A click with Ctrl and Shift on a row whose result carries
+  // automatic-configuration traces writes them to "TracesAutoProxy.log" in the temporary folder and opens it.
+  // True when the user asked for the search.
+  static bool AfficherResultats(QWidget* parent, const IPtr<IConfigClientsHttp>& configHttp, const QString& titre,
                                 const TypeTabResultatsTestsConfigClientsHttp& resultats, bool avecProxy,
                                 bool avecRecherche);
+  // Writes the traces to "TracesAutoProxy.log" in the temporary folder (replaced) and opens it; a failure is
+  // shown in French.
+  static void OuvrirTracesAutoProxy(const QString& traces);
   // The proposals in the dialog "Modifications suggérées"; the one chosen is applied.
   static void AfficherPropositions(QWidget* parent, const IPtr<IConfigClientsHttp>& configHttp,
                                    const TypeTabPropositionsModifConfigClientsHttp& propositions);
@@ -98,6 +129,7 @@ class TFicheConfigClientsHttp : public QDialog {
 
  private:
   void Creer();
+  void CopierVersConfigSysteme();
   void Tester(bool sansTest);
   void ChoisirExceptions();
   void ChoisirUrlConfig();

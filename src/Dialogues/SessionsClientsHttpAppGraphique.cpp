@@ -52,3 +52,24 @@ bool DemanderInfoAuthProxyUtilisateur(const QString& proxy, TypeInfoAuthHttp& in
   motDePasse->clear();
   return valide;
 }
+
+IPtr<TSessionsClientsHttpAppGraphique> TSessionsClientsHttpAppGraphique::Create(
+    IInformationApplication& informationApplication, IDossierSpecial& dossierSpecial, bool avecNomMachine) {
+  return CreerInterface<TSessionsClientsHttpAppGraphique>(
+      DossierConfig(dossierSpecial), ConstruireUserAgent(informationApplication, avecNomMachine));
+}
+
+bool TSessionsClientsHttpAppGraphique::DemanderInfoAuthProxy(const QString& proxy, TypeInfoAuthHttp& infoAuth) {
+  return DemanderInfoAuthProxyUtilisateur(proxy, infoAuth);
+}
+
+void TSessionsClientsHttpAppGraphique::AfficherConfigClientsHttp(QWidget* parent, const IPtr<IAttente>& attente,
+                                                                 bool chercherMeilleureConfig) {
+  LancerRecherchesParamProxy();
+  const IPtr<IConfigClientsHttp> config(static_cast<TSessionsClientsHttp*>(this));
+  AfficherConfigClientsHttpAvecVerification(config, parent, attente, chercherMeilleureConfig);
+}
+
+IPtr<TSessionsClientsHttp> TSessionsClientsHttpAppGraphique::CreerPourThread(TThreadConfigClientsHttp* threadConfig) {
+  return IPtr<TSessionsClientsHttp>(CreerInterface<TSessionsClientsHttpAppGraphique>(threadConfig));
+}

@@ -4,7 +4,9 @@
 // login dialog that asks the user for the credentials a proxy wants.
 
 #include "Application/ServicesApplication.h"
+#include "Dialogues/DialogueTestAccesInternet.h"
 #include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/SessionsClientsHttp.h"
 
 class QWidget;
 
@@ -37,3 +39,23 @@ void AfficherConfigClientsHttpAvecVerification(const IPtr<IConfigClientsHttp>& c
 // The login dialog for a proxy; when the user validates, the login and password are set in infoAuth (held
 // obfuscated) and the answer is true. The scheme is the caller's.
 bool DemanderInfoAuthProxyUtilisateur(const QString& proxy, TypeInfoAuthHttp& infoAuth);
+
+// The HTTP client service of the graphic application: the user is asked for the credentials a proxy wants, and
+// the configuration dialog is shown over the service.
+class TSessionsClientsHttpAppGraphique : public TSessionsClientsHttp, public ISessionsClientsHttpAppGraphique {
+  ORQ_INTERFACES(TSessionsClientsHttpAppGraphique, TSessionsClientsHttp, ISessionsClientsHttpAppGraphique)
+
+ public:
+  static IPtr<TSessionsClientsHttpAppGraphique> Create(IInformationApplication& informationApplication,
+                                                       IDossierSpecial& dossierSpecial, bool avecNomMachine);
+  using TSessionsClientsHttp::TSessionsClientsHttp;
+
+  // The login dialog (DemanderInfoAuthProxyUtilisateur).
+  bool DemanderInfoAuthProxy(const QString& proxy, TypeInfoAuthHttp& infoAuth) override;
+  // Starts the searches of proxy settings, then shows the "Configuration HTTP" dialog modally.
+  void AfficherConfigClientsHttp(QWidget* parent, const IPtr<IAttente>& attente,
+                                 bool chercherMeilleureConfig) override;
+
+ protected:
+  IPtr<TSessionsClientsHttp> CreerPourThread(TThreadConfigClientsHttp* threadConfig) override;
+};

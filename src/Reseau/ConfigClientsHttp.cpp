@@ -1,5 +1,7 @@
 #include "Reseau/ConfigClientsHttp.h"
 
+#include <mutex>
+
 #include "Application/MagasinRegistre.h"
 #include "Plateforme/ComparaisonTextes.h"
 #include "Plateforme/ConversionsNombres.h"
@@ -217,8 +219,31 @@ bool TypeConfigClientsHttp::UrlTestModifiable(const QString& url) const {
   return ChercherDansTab(Trim(url), FTabUrlTest, indice);
 }
 
+namespace {
+
+std::mutex VerrouUrlTestIntegree;
+QString& UrlTestIntegreeDefinie() {
+  static QString url;
+  return url;
+}
+
+}  // namespace
+
+QString TypeConfigClientsHttp::UrlTestIntegreeEnVigueur() {
+  std::lock_guard verrou(VerrouUrlTestIntegree);
+  const QString& url = UrlTestIntegreeDefinie();
+  return url.isEmpty() ? QString::fromUtf16(UrlTestIntegree) : QString(url.constData(), url.size());
+}
+
+QString TypeConfigClientsHttp::DefinirUrlTestIntegree(const QString& url) {
+  std::lock_guard verrou(VerrouUrlTestIntegree);
+  const QString avant = UrlTestIntegreeDefinie().isEmpty() ? QString::fromUtf16(UrlTestIntegree) : UrlTestIntegreeDefinie();
+  UrlTestIntegreeDefinie() = QString(url.constData(), url.size());
+  return avant;
+}
+
 QStringList TypeConfigClientsHttp::GetTabUrlTestPlusBuiltIn() const {
-  QStringList tab{QString::fromUtf16(UrlTestIntegree)};
+  QStringList tab{UrlTestIntegreeEnVigueur()};
   tab.append(CopieProfonde(FTabUrlTest));
   return tab;
 }

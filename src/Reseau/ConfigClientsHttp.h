@@ -96,6 +96,10 @@ class TypeConfigClientsHttp {
   void SupprimerUrlTest(const QString& url) { SupprimerDeTab(url, FTabUrlTest); }
   // The built-in test address, then the user's.
   QStringList GetTabUrlTestPlusBuiltIn() const;
+  // The built-in test address in force: UrlTestIntegree unless a test put one of its own (empty: the usual one
+  // back). Answers the one it replaces.
+  static QString UrlTestIntegreeEnVigueur();
+  static QString DefinirUrlTestIntegree(const QString& url);
 
   // ---- Proxy credentials ----
   // The credentials to offer a proxy. The scheme kept is premierSchema when it is Digest or Basic, else the first

@@ -34,18 +34,19 @@ ORQ_TEXTE(Type_ResultatTestConfigClientsHttp_RS_DescEtatTestConfigClientsHttp, "
 ORQ_TEXTE(Type_ResultatTestConfigClientsHttp_RS_DescInfoComplTestConfigClientsHttp, "Détail")
 ORQ_TEXTE(Type_ResultatTestConfigClientsHttp_RS_DescProxyTestConfigClientsHttp, "Serveur proxy utilisé")
 ORQ_TEXTE(Type_ResultatTestConfigClientsHttp_RS_AccesAInternet_S, "%s parvient à accéder à internet.")
+// The link "ConfHtml" of the advice opens the "Configuration HTTP" dialog.
 ORQ_TEXTE(Type_ResultatTestConfigClientsHttp_RS_AVerifier_S,
           "<p><b>%0:s ne parvient pas à accéder à internet.</b></p>"
           "<p>Vérifiez les points suivants :</p>"
           "<ul>"
-          "<li>le poste est bien relié au réseau et l'accès à internet fonctionne depuis un navigateur ;</li>"
-          "<li>la configuration du proxy choisie dans %0:s correspond à celle de votre réseau (proxy du "
-          "système, proxy personnalisé, script de configuration automatique ou détection automatique) ;</li>"
-          "<li>si le proxy demande une authentification, l'identifiant et le mot de passe saisis sont "
-          "corrects ;</li>"
-          "<li>le pare-feu du poste et celui du réseau autorisent le programme %1:s à établir des connexions "
-          "HTTP et HTTPS sortantes ;</li>"
-          "<li>aucun logiciel de sécurité n'intercepte les connexions HTTPS du programme %1:s.</li>"
+          "<li>la configuration HTTP de %0:s, par le menu <a href=\"ConfHtml\">Configuration &gt; "
+          "Configuration HTTP...</a> (proxy du système, proxy personnalisé, script de configuration automatique "
+          "ou détection automatique, identifiant et mot de passe du proxy) ;</li>"
+          "<li>les mises à jour de Windows, y compris celles des certificats racines ;</li>"
+          "<li>l'anti-virus, qui ne doit pas bloquer ni intercepter les connexions du programme %1:s ;</li>"
+          "<li>le pare-feu de l'ordinateur, qui doit autoriser le programme %1:s à se connecter aux ports 80 et "
+          "443 ;</li>"
+          "<li>le pare-feu du réseau, qui doit autoriser ces mêmes connexions.</li>"
           "</ul>"
           "<p>En cas de doute, transmettez ces informations à l'administrateur de votre réseau.</p>")
 ORQ_TEXTE(Type_ResultatTestConfigClientsHttp_RS_CodeHttp_SS, "Code HTTP %0:s (%1:s)")

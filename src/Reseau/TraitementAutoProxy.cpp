@@ -1,5 +1,7 @@
 #include "Reseau/TraitementAutoProxy.h"
 
+#include "Reseau/PoolTravauxConfigClientsHttp.h"
+
 #include "Reseau/ClientHttp.h"
 #include "Reseau/EvaluateurPac.h"
 #include "Reseau/ExceptionWinhttp.h"
@@ -198,6 +200,30 @@ TTraitementAutoProxy::TTraitementAutoProxy(const IPtr<IReveilThread>& reveil, TT
   FThread->Start();
 }
 
+TTraitementAutoProxy::TTraitementAutoProxy(const IPtr<IReveilThread>& reveil, TThreadConfigClientsHttp* threadConfig,
+                                           const QString& userAgent, const QString& urlConfig, const QString& url,
+                                           TSansDemarrer)
+    : TTraitementConfigClientsHttp(reveil),
+      FThread(CreerUnique<TThreadAutoProxy>(threadConfig, userAgent, urlConfig, url)),
+      FUrl(url) {}
+
+IPtr<TTraitementAutoProxy> TTraitementAutoProxy::CreerDansPool(TThreadConfigClientsHttp* threadConfig,
+                                                               const QString& userAgent, const QString& urlConfig,
+                                                               const QString& url,
+                                                               TPoolTravauxConfigClientsHttp& pool) {
+  IPtr<TTraitementAutoProxy> traitement =
+      CreerInterface<TTraitementAutoProxy>(IPtr<IReveilThread>(), threadConfig, userAgent, urlConfig, url, TSansDemarrer{});
+  pool.Ajouter([traitement](bool annule) {
+    if (annule) {
+      traitement->FAbandonne = true;
+      return;
+    }
+    traitement->FThread->Start();
+    traitement->FThread->WaitFor();
+  });
+  return traitement;
+}
+
 IPtr<TTraitementAutoProxy> TTraitementAutoProxy::CreateCompUrl(const IPtr<IReveilThread>& reveil,
                                                                TThreadConfigClientsHttp* threadConfig,
                                                                const QString& userAgent, const QString& urlConfig,
@@ -213,7 +239,11 @@ IPtr<TTraitementAutoProxy> TTraitementAutoProxy::CreateCompUrl(const IPtr<IRevei
 TTraitementAutoProxy::~TTraitementAutoProxy() { FThread->WaitFor(); }
 
 void TTraitementAutoProxy::Traiter(TypeConfigClientsHttp& config) {
-  if (EstAcheve() || !FThread->Finished()) return;
+  if (EstAcheve() || !(FAbandonne || FThread->Finished())) return;
+  if (FAbandonne) {
+    Achever();
+    return;
+  }
   FSucces = FThread->Succes();
   if (!FThread->Proxies().isEmpty()) {
     const QStringList parties = FThread->Proxies().split(QLatin1Char(';'));

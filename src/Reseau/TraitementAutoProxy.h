@@ -20,6 +20,7 @@
 
 class TSessionClientsHttp;
 class TRequeteHttp;
+class TPoolTravauxConfigClientsHttp;
 
 ORQ_TEXTE(TraitementAutoProxy_RS_AutoProxyUrl_S,
           "Appel au service AutoProxy en utilisant l'adresse de configuration automatique %s")
@@ -95,6 +96,14 @@ class TTraitementAutoProxy : public TTraitementConfigClientsHttp, public ITraite
  public:
   TTraitementAutoProxy(const IPtr<IReveilThread>& reveil, TThreadConfigClientsHttp* threadConfig,
                        const QString& userAgent, const QString& urlConfig, const QString& url);
+  // The same, its worker run as a job of the pool (the evaluations of a search share its bound). A job cancelled
+  // before it ran completes the treatment without a proxy.
+  static IPtr<TTraitementAutoProxy> CreerDansPool(TThreadConfigClientsHttp* threadConfig, const QString& userAgent,
+                                                  const QString& urlConfig, const QString& url,
+                                                  TPoolTravauxConfigClientsHttp& pool);
+  struct TSansDemarrer {};
+  TTraitementAutoProxy(const IPtr<IReveilThread>& reveil, TThreadConfigClientsHttp* threadConfig,
+                       const QString& userAgent, const QString& urlConfig, const QString& url, TSansDemarrer);
   // The address composed of the scheme, the server and the port (raises the address error when they make none).
   static IPtr<TTraitementAutoProxy> CreateCompUrl(const IPtr<IReveilThread>& reveil,
                                                   TThreadConfigClientsHttp* threadConfig, const QString& userAgent,
@@ -112,6 +121,7 @@ class TTraitementAutoProxy : public TTraitementConfigClientsHttp, public ITraite
 
  private:
   std::unique_ptr<TThreadAutoProxy> FThread;
+  std::atomic<bool> FAbandonne{false};
   QString FUrl;
   bool FSucces = false;
   QString FProxy;

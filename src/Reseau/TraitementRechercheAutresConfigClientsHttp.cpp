@@ -97,3 +97,55 @@ TypeTabPropositionsModifConfigClientsHttp CalculerPropositionsConfigClientsHttp(
   }
   return propositions;
 }
+
+TTraitementRechercheAutresConfigClientsHttp::TTraitementRechercheAutresConfigClientsHttp(
+    const IPtr<IReveilThread>& reveil, TThreadConfigClientsHttp* threadConfig, const TypeConfigClientsHttp& configInit,
+    int nbMaxTravailleurs)
+    : TTraitementConfigClientsHttp(reveil),
+      FPool(threadConfig, nbMaxTravailleurs),
+      FTraitementsAutoProxy(threadConfig, FPool),
+      FTraitementsTest(threadConfig, configInit, FPool) {}
+
+void TTraitementRechercheAutresConfigClientsHttp::Annuler() {
+  FPool.Annuler();
+  FTraitementsAutoProxy.Annuler();
+}
+
+void TTraitementRechercheAutresConfigClientsHttp::Traiter(TypeConfigClientsHttp& config) {
+  if (EstAcheve()) return;
+  QStringList urlsConfig = config.TabUrlConfigProxiesConnues();
+  urlsConfig.append(QString());  // WPAD
+  const QStringList urlsTest = config.GetTabUrlTestPlusBuiltIn();
+  const bool autoAcheves = FTraitementsAutoProxy.EffectuerTraitements(urlsConfig, urlsTest, config);
+  QStringList proxies{QString()};  // direct access, then the known proxies (with those just found)
+  proxies.append(config.TabProxiesConnus());
+  const bool testsAcheves = FTraitementsTest.EffectuerTraitements(proxies, urlsTest, config);
+  if (!autoAcheves || !testsAcheves) return;
+
+  TypeBilanRechercheConfigClientsHttp bilan;
+  bilan.Proxies = proxies;
+  bilan.UrlsTest = urlsTest;
+  for (const QString& proxy : proxies) {
+    const TypeTabResultatsTestsConfigClientsHttp resultats = FTraitementsTest.GetTabResultatsDeProxy(proxy);
+    QList<bool> atteint;
+    for (const QString& url : urlsTest) {
+      TypeResultatTestConfigClientsHttp resultat;
+      atteint.append(TryGetResultatTestConfigClientsHttp(resultats, url, resultat) &&
+                     (resultat.Etat == etcErreurServeur || resultat.Etat == etcSucces));
+    }
+    bilan.Atteint.append(atteint);
+  }
+  for (const QString& url : urlsTest) {
+    TypeUrlDecomposee decomposee;
+    bilan.ProxiesSysteme.append(decomposee.TrySetUrlComplete(url)
+                                    ? config.GetProxyEffectifConfigSysteme(decomposee.NomServeur, decomposee.Https)
+                                    : QString());
+  }
+  bilan.ProxyHttpSysteme = config.ProxyHttpSysteme();
+  bilan.ProxyHttpsSysteme = config.ProxyHttpsSysteme();
+  for (const QString& urlConfig : urlsConfig)
+    bilan.AutoProxies.append({urlConfig, FTraitementsAutoProxy.GetProxiesTrouves(urlConfig, urlsTest)});
+  FTabPropositions = CalculerPropositionsConfigClientsHttp(bilan);
+  FTabDemandesAuthProxy = FTraitementsTest.GetTabDemandesAuthProxy();
+  Achever();
+}

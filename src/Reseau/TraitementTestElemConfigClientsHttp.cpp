@@ -2,6 +2,8 @@
 
 #include "Application/Attente.h"
 #include "Plateforme/Format.h"
+#include "Reseau/PoolTravauxConfigClientsHttp.h"
+#include "Reseau/TraitementAutoProxy.h"
 #include "Reseau/UrlDecomposee.h"
 
 #include <memory>
@@ -60,4 +62,72 @@ bool TTestElemConfigClientsHttp::TryGetInfoAuthProxy(const QString& proxy, uint3
     FTabDemandesAuthProxy = {TypeDemandeAuthProxy::Create(proxy, schemaRetenu)};
   }
   return false;
+}
+
+namespace {
+
+// The test of a treatment: the credentials are the master copy's, an automatic configuration is evaluated by an
+// auto-proxy treatment of the configuration thread.
+class TTestElemThreadConfig : public TTestElemConfigClientsHttp {
+ public:
+  TTestElemThreadConfig(TThreadConfigClientsHttp* threadConfig, const TypeConfigClientsHttp& config,
+                        const QString& urlTest)
+      : TTestElemConfigClientsHttp(config, urlTest), FThreadConfig(threadConfig) {}
+
+ protected:
+  bool TryGetInfoAuthProxyStocke(const QString& proxy, uint32_t schemas, uint32_t premierSchema,
+                                 uint32_t& schemaRetenu, TypeInfoAuthHttp& infoAuth) override {
+    return FThreadConfig->TryGetInfoAuthProxy(proxy, schemas, premierSchema, schemaRetenu, infoAuth);
+  }
+  void EvaluerAutoProxy(void*, const QString& urlAutoProxy, const QString& nomServeur, uint16_t portTcp, bool https,
+                        const IPtr<IAttente>& reveil, QString& proxy, QString& traces) override {
+    const IPtr<TTraitementAutoProxy> traitement = TTraitementAutoProxy::CreateCompUrl(
+        IPtr<IReveilThread>(reveil.get()), FThreadConfig, FConfig.UserAgent(), urlAutoProxy, nomServeur, portTcp,
+        https);
+    const IPtr<ITraitementConfigClientsHttp> t(static_cast<ITraitementAutoProxy*>(traitement.get()));
+    FThreadConfig->AjouterTraitement(t);
+    reveil->Attendre(CreerInterface<TConditionFinDAttenteTraitementConfigClientsHttp>(FThreadConfig, t), 0);
+    proxy = traitement->GetProxy();
+    traces = traitement->GetTraces();
+  }
+
+ private:
+  TThreadConfigClientsHttp* FThreadConfig;
+};
+
+}  // namespace
+
+TTraitementTestElemConfigClientsHttp::TTraitementTestElemConfigClientsHttp(const IPtr<IReveilThread>& reveil,
+                                                                           TThreadConfigClientsHttp* threadConfig,
+                                                                           const TypeConfigClientsHttp& config,
+                                                                           const QString& urlTest)
+    : TTraitementConfigClientsHttp(reveil),
+      FTest(std::make_unique<TTestElemThreadConfig>(threadConfig, config, urlTest)),
+      FUrlTest(urlTest) {
+  FUrlTest.detach();
+}
+
+IPtr<TTraitementTestElemConfigClientsHttp> TTraitementTestElemConfigClientsHttp::CreerDansPool(
+    TThreadConfigClientsHttp* threadConfig, const TypeConfigClientsHttp& config, const QString& urlTest,
+    TPoolTravauxConfigClientsHttp& pool) {
+  IPtr<TTraitementTestElemConfigClientsHttp> traitement =
+      CreerInterface<TTraitementTestElemConfigClientsHttp>(IPtr<IReveilThread>(), threadConfig, config, urlTest);
+  pool.Ajouter([traitement](bool annule) {
+    if (!annule) traitement->FTest->Executer();
+    traitement->FFini = true;
+  });
+  return traitement;
+}
+
+TTraitementTestElemConfigClientsHttp::~TTraitementTestElemConfigClientsHttp() = default;
+
+void TTraitementTestElemConfigClientsHttp::Traiter(TypeConfigClientsHttp&) {
+  if (EstAcheve() || !FFini) return;
+  FResultat = FTest->Resultat().Dupliquer();
+  if (FResultat.UrlTest.isEmpty()) {  // cancelled before it ran
+    FResultat.UrlTest = FUrlTest;
+    FResultat.InfoCompl = TraitementTestElemConfigClientsHttp_RS_TestAnnule;
+  }
+  FTabDemandesAuthProxy = CopierTabDemandesAuthProxy(FTest->TabDemandesAuthProxy());
+  Achever();
 }

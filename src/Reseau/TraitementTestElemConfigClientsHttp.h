@@ -11,8 +11,13 @@
 #include "Reseau/ClientHttp.h"
 #include "Reseau/ConfigClientsHttp.h"
 #include "Reseau/ResultatsConfigClientsHttp.h"
+#include "Reseau/TraitementConfigClientsHttp.h"
 
 #include <QString>
+#include <atomic>
+#include <memory>
+
+class TPoolTravauxConfigClientsHttp;
 
 // The body of one elementary test. What it needs of the configuration thread (the stored credentials, the
 // evaluation of an automatic configuration) comes through the two abstract operations.
@@ -66,4 +71,47 @@ class TSessionClientsHttpTest : public TSessionClientsHttp {
 
  private:
   TTestElemConfigClientsHttp& FTest;
+};
+
+// The elementary test as a treatment of the configuration thread: the test runs as a job of the pool, its hooks
+// going to the configuration thread (the master copy's credentials, the auto-proxy treatments).
+struct ITraitementTestElemConfigClientsHttp : ITraitementConfigClientsHttp {
+  ORQ_INTERFACE(ITraitementTestElemConfigClientsHttp, ITraitementConfigClientsHttp,
+                "{1458CBCE-F65D-49B6-9606-67FCF6EA3CA2}")
+  virtual QString GetUrlTest() = 0;
+  virtual TypeResultatTestConfigClientsHttp GetResultat() = 0;
+  virtual TypeTabDemandesAuthProxy GetTabDemandesAuthProxy() = 0;
+};
+
+ORQ_TEXTE(TraitementTestElemConfigClientsHttp_RS_TestAnnule, "Test annulé")
+
+class TTraitementTestElemConfigClientsHttp : public TTraitementConfigClientsHttp,
+                                             public ITraitementTestElemConfigClientsHttp {
+  ORQ_INTERFACES(TTraitementTestElemConfigClientsHttp, TTraitementConfigClientsHttp,
+                 ITraitementTestElemConfigClientsHttp)
+
+ public:
+  TTraitementTestElemConfigClientsHttp(const IPtr<IReveilThread>& reveil, TThreadConfigClientsHttp* threadConfig,
+                                       const TypeConfigClientsHttp& config, const QString& urlTest);
+  // The test queued at once on the pool. A test cancelled before it ran completes with etcErreurComm and
+  // "Test annulé".
+  static IPtr<TTraitementTestElemConfigClientsHttp> CreerDansPool(TThreadConfigClientsHttp* threadConfig,
+                                                                  const TypeConfigClientsHttp& config,
+                                                                  const QString& urlTest,
+                                                                  TPoolTravauxConfigClientsHttp& pool);
+  ~TTraitementTestElemConfigClientsHttp() override;
+
+  void Traiter(TypeConfigClientsHttp& config) override;
+  bool EstAcheve() override { return TTraitementConfigClientsHttp::EstAcheve(); }
+  void Annuler() override {}
+  QString GetUrlTest() override { return FUrlTest; }
+  TypeResultatTestConfigClientsHttp GetResultat() override { return FResultat.Dupliquer(); }
+  TypeTabDemandesAuthProxy GetTabDemandesAuthProxy() override { return CopierTabDemandesAuthProxy(FTabDemandesAuthProxy); }
+
+ private:
+  std::unique_ptr<TTestElemConfigClientsHttp> FTest;
+  std::atomic<bool> FFini{false};
+  QString FUrlTest;
+  TypeResultatTestConfigClientsHttp FResultat;
+  TypeTabDemandesAuthProxy FTabDemandesAuthProxy;
 };

@@ -5,18 +5,27 @@
 #include "Dialogues/FicheConfigClientsHttp.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
+#include "Application/MagasinRegistre.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/CommandeShell.h"
 #include "Reseau/ConfigClientsHttpEssai.h"
+#include "Reseau/ProxySysteme.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -302,6 +311,191 @@ TEST_F(FicheConfigClientsHttp, LaDemandeDAuthentificationRemplitLesIdentifiants)
   }
 }
 
+// The windows that are shown and titled "Progression" at this moment.
+QStringList ProgressionsVisibles() {
+  QStringList titres;
+  for (QWidget* fenetre : QApplication::topLevelWidgets())
+    if (fenetre->isVisible() && fenetre->objectName() == QStringLiteral("Progression"))
+      titres.append(fenetre->windowTitle());
+  return titres;
+}
+
+TEST_F(FicheConfigClientsHttp, UneFenetreDeProgressionAccompagneTestsEtRecherche) {
+  QList<QStringList> vues;
+  Service->PendantTest = [&] { vues.append(ProgressionsVisibles()); };
+  Service->ResultatsTests = {{Resultat(QStringLiteral("https://a.fr/"), etcErreurComm)}};
+  const auto fiche = Fiche();
+  Repondre([](QWidget* boite) { boite->findChild<QPushButton*>(QStringLiteral("btnChercherMeilleureConfig"))->click(); });
+  Controle<QPushButton>(fiche.get(), "btnTester")->click();
+  EXPECT_EQ(vues, (QList<QStringList>{{QStringLiteral("Test de la configuration courante")},
+                                      {QStringLiteral("Recherche d'une meilleure configuration")}}));
+  EXPECT_TRUE(ProgressionsVisibles().isEmpty()) << "fermées après l'attente";
+  Service->PendantTest = {};
+}
+
+TEST_F(FicheConfigClientsHttp, LesResultatsMontrentLImageDeLEtatEtEditentLesAdressesDeTest) {
+  const QString integree = QString::fromUtf16(UrlTestIntegree);
+  Service->Config.AjouterUrlTest(QStringLiteral("http://u.fr/"));
+  const TypeTabResultatsTestsConfigClientsHttp resultats{
+      Resultat(integree, etcSucces), Resultat(QStringLiteral("http://u.fr/"), etcErreurComm),
+      Resultat(QStringLiteral("http://p.fr/"), etcAuthProxyNecessaire),
+      Resultat(QStringLiteral("http://s.fr/"), etcErreurServeur)};
+  QStringList images, lignesApres;
+  bool integreeModifiable = true;
+  const auto lignes = [](QWidget* boite) {
+    auto* table = boite->findChild<QTableWidget*>(QStringLiteral("lstResultats"));
+    QStringList adresses;
+    for (int i = 0; i < table->rowCount(); ++i) adresses.append(table->item(i, 0)->text());
+    return adresses;
+  };
+  const auto selectionner = [](QWidget* boite, const QString& url) {
+    auto* table = boite->findChild<QTableWidget*>(QStringLiteral("lstResultats"));
+    for (int i = 0; i < table->rowCount(); ++i)
+      if (table->item(i, 0)->text() == url) table->selectRow(i);
+  };
+  const auto cliquerPlusTard = [](QWidget* boite, const char* nom) {
+    QPushButton* bouton = boite->findChild<QPushButton*>(QString::fromLatin1(nom));
+    QTimer::singleShot(0, bouton, [bouton] { bouton->click(); });
+  };
+  const auto saisir = [](const QString& texte) {
+    return [texte](QWidget* boite) {
+      auto* saisie = qobject_cast<QInputDialog*>(boite);
+      ASSERT_NE(saisie, nullptr);
+      saisie->setTextValue(texte);
+      saisie->accept();
+    };
+  };
+  Repondre([&](QWidget* boite) {
+    auto* table = boite->findChild<QTableWidget*>(QStringLiteral("lstResultats"));
+    for (int i = 0; i < table->rowCount(); ++i) images.append(table->item(i, 1)->data(Qt::UserRole).toString());
+    selectionner(boite, integree);
+    integreeModifiable = boite->findChild<QPushButton*>(QStringLiteral("btnRenommerUrlTest"))->isEnabled() ||
+                         boite->findChild<QPushButton*>(QStringLiteral("btnSupprimerUrlTest"))->isEnabled();
+    selectionner(boite, QStringLiteral("http://u.fr/"));
+    cliquerPlusTard(boite, "btnRenommerUrlTest");
+  });
+  Repondre(saisir(QStringLiteral("  http://v.fr/  ")));
+  Repondre([&](QWidget* boite) {
+    EXPECT_TRUE(Service->Config.TabUrlTest().contains(QStringLiteral("http://v.fr/")));
+    selectionner(boite, QStringLiteral("http://v.fr/"));
+    boite->findChild<QPushButton*>(QStringLiteral("btnSupprimerUrlTest"))->click();
+    cliquerPlusTard(boite, "btnAjouterUrlTest");
+  });
+  Repondre(saisir(QStringLiteral("pas une adresse")));
+  Repondre([&](QWidget* boite) {
+    lignesApres = lignes(boite);
+    static_cast<QDialog*>(boite)->reject();
+  });
+  TFicheConfigClientsHttp::AfficherResultats(nullptr, IPtr<IConfigClientsHttp>(Service), QStringLiteral("Essai"),
+                                             resultats, true, false);
+  EXPECT_EQ(images, (QStringList{"CocheVerte", "CocheCroixRouge", "VerrouJaune", "CocheGrise"}));
+  EXPECT_FALSE(integreeModifiable) << "l'adresse intégrée ne se renomme ni ne se supprime";
+  EXPECT_TRUE(Service->Config.TabUrlTest().isEmpty());
+  EXPECT_EQ(lignesApres, (QStringList{integree, "http://p.fr/", "http://s.fr/"}));
+  ASSERT_EQ(Gestion->Messages.size(), 1);
+  EXPECT_EQ(Gestion->Messages[0].Texte, "\"pas une adresse\" n'est pas une adresse bien formée.");
+}
+
+// Records what would be opened instead of the desktop.
+class TExecuteurEnregistreur : public TExecuteurShell {
+ public:
+  bool Executer(const QString& element, const QString& verbe, const QString&, const QString&, bool) override {
+    Ouverts.append(element + QStringLiteral(" ") + verbe);
+    return true;
+  }
+  QStringList Ouverts;
+};
+
+TEST_F(FicheConfigClientsHttp, CtrlMajSurUnResultatOuvreSesTracesDeConfigurationAutomatique) {
+  QTemporaryDir temporaire;
+  const QByteArray tmpAvant = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temporaire.path().toUtf8());
+  TExecuteurEnregistreur executeur;
+  TExecuteurShell* avant = DefinirExecuteurShell(&executeur);
+  TypeResultatTestConfigClientsHttp avecTraces = Resultat(QStringLiteral("https://a.fr/"), etcSucces);
+  avecTraces.TracesAutoProxy = QStringLiteral("Appel au service AutoProxy en mode automatique\r\nÉchec\r\n");
+  const TypeTabResultatsTestsConfigClientsHttp resultats{avecTraces,
+                                                         Resultat(QStringLiteral("https://b.fr/"), etcSucces)};
+  struct Cas {
+    int Ligne;
+    Qt::KeyboardModifiers Touches;
+    bool Ouvert;
+  };
+  for (const Cas c : {Cas{0, Qt::ControlModifier | Qt::ShiftModifier, true}, Cas{0, Qt::ControlModifier, false},
+                      Cas{1, Qt::ControlModifier | Qt::ShiftModifier, false}}) {
+    executeur.Ouverts.clear();
+    QFile::remove(temporaire.filePath(QStringLiteral("TracesAutoProxy.log")));
+    Repondre([&](QWidget* boite) {
+      auto* table = boite->findChild<QTableWidget*>(QStringLiteral("lstResultats"));
+      const QRect cellule = table->visualItemRect(table->item(c.Ligne, 0));
+      QTest::mouseClick(table->viewport(), Qt::LeftButton, c.Touches, cellule.center());
+      QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(1, 1));  // no modifier left behind
+      static_cast<QDialog*>(boite)->reject();
+    });
+    TFicheConfigClientsHttp::AfficherResultats(nullptr, IPtr<IConfigClientsHttp>(Service), QStringLiteral("Essai"),
+                                               resultats, true, false);
+    const QString fichier = temporaire.filePath(QStringLiteral("TracesAutoProxy.log"));
+    if (c.Ouvert) {
+      EXPECT_EQ(executeur.Ouverts, QStringList{fichier + QStringLiteral(" open")});
+      QFile f(fichier);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(QString::fromUtf8(f.readAll()), avecTraces.TracesAutoProxy);
+    } else {
+      EXPECT_TRUE(executeur.Ouverts.isEmpty()) << c.Ligne;
+      EXPECT_FALSE(QFile::exists(fichier)) << c.Ligne;
+    }
+  }
+  DefinirExecuteurShell(avant);
+  if (tmpAvant.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", tmpAvant);
+}
+
+TEST_F(FicheConfigClientsHttp, LaCopieVersLeSystemeRefuseeLeDitSansRienChanger) {
+  Service->Config.SetGenreConfigProxy(gcpConfigTalmeo);
+  Service->ErreurCopie = QStringLiteral("Une erreur interne s'est produite.");
+  const auto fiche = Fiche();
+  Controle<QPushButton>(fiche.get(), "btnCopierConfigTalmeoVersConfigSysteme")->click();
+  ASSERT_EQ(Gestion->Messages.size(), 1);
+  EXPECT_EQ(Gestion->Messages[0].Texte,
+            "Les paramètres par défaut du système n'ont pas pu être modifiés : Une erreur interne s'est produite.");
+  EXPECT_EQ(Service->Config.GenreConfigProxy(), gcpConfigTalmeo);
+  EXPECT_TRUE(Controle<QRadioButton>(fiche.get(), "rbConfigTalmeo")->isChecked());
+
+  Service->ErreurCopie.clear();
+  Controle<QPushButton>(fiche.get(), "btnCopierConfigTalmeoVersConfigSysteme")->click();
+  EXPECT_EQ(Gestion->Messages.size(), 1);
+  EXPECT_TRUE(Controle<QRadioButton>(fiche.get(), "rbConfigSysteme")->isChecked());
+}
+
+TEST_F(FicheConfigClientsHttp, LeServiceGraphiqueDemandeLesIdentifiantsParLaBoiteDeConnexion) {
+  QTemporaryDir dossier;
+  TMagasinRegistre::DefinirFichiers(dossier.filePath("machine.json"), dossier.filePath("utilisateur.json"));
+  const TProxySysteme::TSource sourceAvant =
+      TProxySysteme::DefinirSource([](const QString&) { return QStringList{QStringLiteral("direct://")}; });
+  {
+    const IPtr<TSessionsClientsHttpAppGraphique> sessions = CreerInterface<TSessionsClientsHttpAppGraphique>(
+        dossier.filePath("Commun"), QStringLiteral("AgentEssai/1.0"));
+    Repondre([](QWidget* boite) {
+      boite->findChild<QLineEdit*>(QStringLiteral("edIdentifiant"))->setText(QStringLiteral("élève"));
+      boite->findChild<QLineEdit*>(QStringLiteral("edMotDePasse"))->setText(QStringLiteral("sésame"));
+      static_cast<QDialog*>(boite)->accept();
+    });
+    TypeInfoAuthHttp infoAuth;
+    EXPECT_TRUE(sessions->TryGetInfoAuthProxy(X, SchemasAuthHttp::Basic, SchemasAuthHttp::Basic, infoAuth));
+    EXPECT_EQ(infoAuth.Schema, SchemasAuthHttp::Basic);
+    EXPECT_EQ(infoAuth.Identifiant.EnClair(), "élève");
+    EXPECT_EQ(sessions->GetTabProxiesAvecInfoAuth(), QStringList{X});
+    // Another thread's instance asks the user in the same way.
+    const IPtr<ISessionsClientsHttp> autre = sessions->CreerSessionsPourThread();
+    EXPECT_TRUE(Supports<ISessionsClientsHttpAppGraphique>(autre));
+    EXPECT_TRUE(Supports<ISessionsClientsHttpAppGraphique>(IPtr<ISessionsClientsHttp>(sessions)));
+  }
+  TProxySysteme::DefinirSource(sourceAvant);
+  TMagasinRegistre::DefinirFichiers({}, {});
+}
+
 // ---- The internet check ----
 
 using AccesInternet = FicheConfigClientsHttp;
@@ -345,8 +539,14 @@ TEST_F(AccesInternet, SansHttpsLaBoiteExpliqueEtSonLienOuvreLaConfiguration) {
       auto* visionneuse = boite->findChild<QTextBrowser*>(QStringLiteral("Visionneuse"));
       html = visionneuse->toPlainText();
       EXPECT_EQ(visionneuse->size(), QSize(550, 400));
-      if (c.Lien)
-        emit visionneuse->anchorClicked(QUrl(QStringLiteral("ConfHtml")));
+      // The advice carries the link to the configuration dialog; the user follows it.
+      QStringList liens;
+      for (QTextBlock bloc = visionneuse->document()->begin(); bloc.isValid(); bloc = bloc.next())
+        for (auto it = bloc.begin(); !it.atEnd(); ++it)
+          if (it.fragment().charFormat().isAnchor()) liens.append(it.fragment().charFormat().anchorHref());
+      EXPECT_EQ(liens, QStringList{QStringLiteral("ConfHtml")}) << c.Nom;
+      if (c.Lien && !liens.isEmpty())
+        emit visionneuse->anchorClicked(QUrl(liens.first()));
       else
         static_cast<QDialog*>(boite)->reject();
     });

@@ -7,6 +7,7 @@
 #include "Reseau/ConfigClientsHttp.h"
 #include "Reseau/ISessionsClientsHttp.h"
 
+#include <functional>
 #include <memory>
 
 class TSessionsClientsHttpEssai : public TObjetInterfacable, public ISessionsClientsHttp {
@@ -27,6 +28,8 @@ class TSessionsClientsHttpEssai : public TObjetInterfacable, public ISessionsCli
   QList<TypePropositionModifConfigClientsHttp> PropositionsAppliquees;
   QStringList ProxiesTestes;
   QString ErreurTest;  // raised by the tests when set
+  QString ErreurCopie;  // raised by the copy to the system's settings when set
+  std::function<void()> PendantTest;  // called within each test and search
 
   // ISessionsClientsHttp
   TSessionClientsHttp& GetSessionSansAnciennesVersionsTLS() override { return Session(FSans, false); }
@@ -117,7 +120,10 @@ class TSessionsClientsHttpEssai : public TObjetInterfacable, public ISessionsCli
   void SupprimerInfoAuthDeProxies(const QStringList& t) override {
     for (const QString& p : t) ProxiesAvecInfoAuth.removeAll(p);
   }
-  bool CopierConfigTalmeoVersConfigSysteme() override { return false; }
+  bool CopierConfigTalmeoVersConfigSysteme() override {
+    if (!ErreurCopie.isEmpty()) throw Exception(ErreurCopie);
+    return Changer([&] { Config.SetGenreConfigProxy(gcpConfigSysteme); });
+  }
   TypeTabResultatsTestsConfigClientsHttp TesterProxy(const QString& p, const IPtr<IAttente>&) override {
     ProxiesTestes.append(p);
     return ResultatSuivant();
@@ -128,6 +134,7 @@ class TSessionsClientsHttpEssai : public TObjetInterfacable, public ISessionsCli
   TypeTabResultatsTestsConfigClientsHttp TesterConfig(const IPtr<IAttente>&) override { return ResultatSuivant(); }
   TypeTabPropositionsModifConfigClientsHttp RechercherAutresConfigs(const IPtr<IAttente>&) override {
     ++NbRecherches;
+    if (PendantTest) PendantTest();
     return Propositions;
   }
   bool AppliquerPropositionModifConfig(const TypePropositionModifConfigClientsHttp& p) override {
@@ -151,6 +158,7 @@ class TSessionsClientsHttpEssai : public TObjetInterfacable, public ISessionsCli
   }
   TypeTabResultatsTestsConfigClientsHttp ResultatSuivant() {
     ++NbTests;
+    if (PendantTest) PendantTest();
     if (!ErreurTest.isEmpty()) throw Exception(ErreurTest);
     if (ResultatsTests.isEmpty()) return {};
     return ResultatsTests.size() > 1 ? ResultatsTests.takeFirst() : ResultatsTests.first();

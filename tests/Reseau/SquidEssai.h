@@ -1,138 +1,25 @@
 #pragma once
 // squid on loopback for the tests that go through a real proxy asking for Basic authentication: started with its
 // own settings, password file, cache and logs in a temporary folder, on a free port. Absent when squid is not
-// installed (the tests then skip).
+// installed (the tests then skip). A suite derives its fixture from TestsAvecSquid: one squid for the suite.
 
-#include "ServeurHttpEssai.h"
-
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
+#include <cstdint>
 #include <string>
-#include <thread>
 
 namespace squid_essai {
 inline const QString Utilisateur = QStringLiteral("élève");
 inline const QString MotDePasse = QStringLiteral("sésame ouvre-toi");
 
-inline uint16_t PortLibre() {
-  uint16_t port = 0;
-  TServeurHttpEssai essai([](const TRequeteRecueEssai&, TReponseEssai&) {});
-  port = essai.Port();
-  return port;
-}
-
-inline bool Accepte(uint16_t port) {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in adresse{};
-  adresse.sin_family = AF_INET;
-  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  adresse.sin_port = htons(port);
-  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) == 0;
-  ::close(s);
-  return ok;
-}
-
 class TSquid {
  public:
-  // Empty when squid could not start; Erreur says why.
-  bool Demarrer() {
-    const QString squid = QStandardPaths::findExecutable(QStringLiteral("squid"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
-    const QString aide = QStringLiteral("/usr/lib/squid/basic_ncsa_auth");
-    const QString htpasswd = QStandardPaths::findExecutable(QStringLiteral("htpasswd"));
-    if (squid.isEmpty()) {
-      Absent = true;
-      return false;
-    }
-    if (!QFile::exists(aide) || htpasswd.isEmpty() || !FDossier.isValid()) {
-      Erreur = "basic_ncsa_auth ou htpasswd introuvable";
-      return false;
-    }
-    const QString dossier = FDossier.path();
-    const QString motsDePasse = dossier + QStringLiteral("/mots-de-passe");
-    if (QProcess::execute(htpasswd, {QStringLiteral("-b"), QStringLiteral("-c"), QStringLiteral("-m"), motsDePasse,
-                                     Utilisateur, MotDePasse}) != 0) {
-      Erreur = "htpasswd a échoué";
-      return false;
-    }
-    Port = PortLibre();
-    QString reglages = QStringLiteral(
-        "http_port 127.0.0.1:%1\n"
-        "pid_filename %2/squid.pid\n"
-        "cache_log %2/cache.log\n"
-        "access_log %2/access.log\n"
-        "coredump_dir %2\n"
-        "cache deny all\n"
-        "cache_mem 8 MB\n"
-        "visible_hostname essai.invalid\n"
-        "pinger_enable off\n"
-        "netdb_filename none\n"
-        "logfile_rotate 0\n"
-        "shutdown_lifetime 0 seconds\n"
-        "auth_param basic program %3 %4\n"
-        "auth_param basic realm Essai\n"
-        "auth_param basic children 2 startup=1\n"
-        "acl authentifies proxy_auth REQUIRED\n"
-        "http_access allow authentifies\n"
-        "http_access deny all\n")
-                           .arg(Port)
-                           .arg(dossier, aide, motsDePasse);
-    if (geteuid() == 0) {
-      // As root, squid gives up its rights for this user, which must reach the folder.
-      const passwd* compte = getpwnam("proxy");
-      if (compte == nullptr) compte = getpwnam("nobody");
-      if (compte != nullptr) {
-        reglages += QStringLiteral("cache_effective_user %1\n").arg(QString::fromLocal8Bit(compte->pw_name));
-        for (const QString& chemin : {dossier, motsDePasse}) {
-          if (chown(QFile::encodeName(chemin).constData(), compte->pw_uid, compte->pw_gid) != 0) {
-            Erreur = "chown a échoué";
-            return false;
-          }
-        }
-      }
-    }
-    QFile fichier(dossier + QStringLiteral("/squid.conf"));
-    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(reglages.toUtf8()) < 0) return false;
-    fichier.close();
-    FProcessus.setProcessChannelMode(QProcess::MergedChannels);
-    FProcessus.start(squid, {QStringLiteral("-N"), QStringLiteral("-f"), fichier.fileName()});
-    if (!FProcessus.waitForStarted(10000)) {
-      Erreur = "squid n'a pas démarré";
-      return false;
-    }
-    // Ready once it accepts connections (its start takes a moment).
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < limite) {
-      if (FProcessus.state() != QProcess::Running) break;
-      if (Accepte(Port)) return true;
-      FProcessus.waitForFinished(50);
-    }
-    QFile journal(dossier + QStringLiteral("/cache.log"));
-    journal.open(QIODevice::ReadOnly);
-    Erreur = "squid ne répond pas : " + FProcessus.readAll().toStdString() + journal.readAll().toStdString();
-    return false;
-  }
-
-  ~TSquid() {
-    if (FProcessus.state() != QProcess::NotRunning) {
-      FProcessus.terminate();
-      if (!FProcessus.waitForFinished(10000)) {
-        FProcessus.kill();
-        FProcessus.waitForFinished(5000);
-      }
-    }
-  }
+  // False when squid could not start; Absent when it is not installed, else Erreur says why.
+  bool Demarrer();
+  ~TSquid();
 
   bool Absent = false;
   std::string Erreur;
@@ -141,6 +28,17 @@ class TSquid {
  private:
   QTemporaryDir FDossier;
   QProcess FProcessus;
+};
+
+// One squid per test suite; each test skips when squid is not installed.
+class TestsAvecSquid : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+  static QString Proxy() { return QStringLiteral("127.0.0.1:%1").arg(Squid->Port); }
+
+  static TSquid* Squid;
 };
 
 }  // namespace squid_essai

@@ -5,24 +5,9 @@
 #include "ServeurHttpEssai.h"
 #include "SquidEssai.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <pwd.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -62,28 +47,14 @@ class TSessionProxy : public TSessionClientsHttp {
   QString FProxy;
 };
 
-class ClientHttpProxy : public ::testing::Test {
+class ClientHttpProxy : public TestsAvecSquid {
  protected:
-  static void SetUpTestSuite() {
-    Squid = new TSquid;
-    if (!Squid->Demarrer() && !Squid->Absent) FAIL() << Squid->Erreur;
-  }
-  static void TearDownTestSuite() {
-    delete Squid;
-    Squid = nullptr;
-  }
-  void SetUp() override {
-    if (Squid->Absent) GTEST_SKIP() << "squid n'est pas installé : essais au travers d'un proxy sautés";
-    ASSERT_NE(Squid->Port, 0) << Squid->Erreur;
-  }
-
   std::unique_ptr<TRequeteHttp> Requete(TSessionProxy& session, const QString& chemin) {
     FClients.push_back(std::make_unique<TClientHttp>(session, QStringLiteral("127.0.0.1"), FServeur.Port()));
     return std::make_unique<TRequeteHttp>(*FClients.back(), FAttente, QStringLiteral("GET"), chemin, false, false,
                                           QStringLiteral("HTTP/1.1"));
   }
 
-  static TSquid* Squid;
   TServeurHttpEssai FServeur{[](const TRequeteRecueEssai& q, TReponseEssai& r) {
     if (q.Chemin.endsWith("/absent")) {
       r.Statut = 404;
@@ -96,8 +67,6 @@ class ClientHttpProxy : public ::testing::Test {
   IPtr<IAttente> FAttente{CreerInterface<TAttenteBloquante>()};
   std::vector<std::unique_ptr<TClientHttp>> FClients;  // each outlives its requests
 };
-
-TSquid* ClientHttpProxy::Squid = nullptr;
 
 TEST_F(ClientHttpProxy, Un407AvecIdentifiantsConnusEstRenvoyeEtReussit) {
   TSessionProxy session(Squid->Port);

@@ -101,30 +101,15 @@ TEST(TestElemConfigClientsHttp, UneConfigurationAutomatiqueDonneLeProxyEtSesTrac
   EXPECT_EQ(test.Resultat().Proxy, "");
 }
 
-class TestElemConfigClientsHttpProxy : public ::testing::Test {
+class TestElemConfigClientsHttpProxy : public TestsAvecSquid {
  protected:
-  static void SetUpTestSuite() {
-    Squid = new TSquid;
-    if (!Squid->Demarrer() && !Squid->Absent) FAIL() << Squid->Erreur;
-  }
-  static void TearDownTestSuite() {
-    delete Squid;
-    Squid = nullptr;
-  }
-  void SetUp() override {
-    if (Squid->Absent) GTEST_SKIP() << "squid n'est pas installé : essais au travers d'un proxy sautés";
-    ASSERT_NE(Squid->Port, 0) << Squid->Erreur;
-  }
-  static QString Proxy() { return QStringLiteral("127.0.0.1:%1").arg(Squid->Port); }
   static TypeConfigClientsHttp ConfigProxy() {
     TypeConfigClientsHttp config = ConfigDirecte();
     config.SetProxyHttpTalmeo(Proxy());
     config.SetProxyHttpsTalmeo(Proxy());
     return config;
   }
-  static TSquid* Squid;
 };
-TSquid* TestElemConfigClientsHttpProxy::Squid = nullptr;
 
 TEST_F(TestElemConfigClientsHttpProxy, Un407SansAuthentifiantDemandeLAuthentificationApresUneRequete) {
   TServeurHttpEssai serveur([](const TRequeteRecueEssai&, TReponseEssai&) {});

@@ -1,12 +1,15 @@
 // The readers of the HTTP client configuration's outside bytes: the section of "ConfigClientsHttp.xcfg", a
 // Firefox prefs.js and the answer of an automatic-configuration script. The first byte chooses the reader; the
 // rest is the bytes. A configuration read must write back and read again into the same lists; a script's answer
-// gives proxies without separators or schemes of their own.
+// gives proxies without separators or schemes of their own. The proposals of a search are computed from a read
+// configuration's test addresses and proxies (a hand-edited file may hold addresses that do not decompose).
 
 #include "Application/MagasinRegistre.h"
 #include "Reseau/ConfigClientsHttp.h"
 #include "Reseau/EvaluateurPac.h"
 #include "Reseau/TraitementAutoProxy.h"
+#include "Reseau/TraitementRechercheAutresConfigClientsHttp.h"
+#include "Reseau/UrlDecomposee.h"
 #include "Texte/XMLUtils.h"
 
 #include <QDir>
@@ -25,6 +28,39 @@ void PreparerMagasin() {
     return d;
   }();
   (void)dossier;
+}
+
+// Every pair reached or not as the bytes say; every known configuration address finding the known proxies.
+void Proposer(const TypeConfigClientsHttp& config, const QByteArray& octets) {
+  TypeBilanRechercheConfigClientsHttp bilan;
+  bilan.Proxies = QStringList{QString()} + config.TabProxiesConnus();
+  bilan.UrlsTest = config.GetTabUrlTestPlusBuiltIn();
+  qsizetype bit = 0;
+  const auto suivant = [&] {
+    const bool b = !octets.isEmpty() && (octets[(bit / 8) % octets.size()] >> (bit % 8)) & 1;
+    ++bit;
+    return b;
+  };
+  for (qsizetype i = 0; i < bilan.Proxies.size() && i < 64; ++i) {
+    QList<bool> ligne;
+    for (qsizetype j = 0; j < bilan.UrlsTest.size() && j < 64; ++j) ligne.append(suivant());
+    bilan.Atteint.append(ligne);
+  }
+  for (const QString& url : bilan.UrlsTest) {
+    TypeUrlDecomposee decomposee;
+    bilan.ProxiesSysteme.append(decomposee.TrySetUrlComplete(url)
+                                    ? config.GetProxyEffectifConfigSysteme(decomposee.NomServeur, decomposee.Https)
+                                    : QString());
+  }
+  bilan.ProxyHttpSysteme = config.ProxyHttpSysteme();
+  bilan.ProxyHttpsSysteme = config.ProxyHttpsSysteme();
+  for (const QString& urlConfig : config.TabUrlConfigProxiesConnues() + QStringList{QString()}) {
+    QStringList trouves;
+    for (qsizetype j = 0; j < bilan.UrlsTest.size(); ++j) trouves.append(bilan.Proxies.value(j % bilan.Proxies.size()));
+    bilan.AutoProxies.append({urlConfig, trouves});
+  }
+  for (const TypePropositionModifConfigClientsHttp& proposition : CalculerPropositionsConfigClientsHttp(bilan))
+    if (proposition.GenreConfigProxy == gcpUrlConfig && proposition.UrlConfigProxies.isEmpty()) std::abort();
 }
 
 void LireConfig(const QByteArray& octets) {
@@ -48,6 +84,7 @@ void LireConfig(const QByteArray& octets) {
       relue.GetTabProxiesAvecInfoAuth() != config.GetTabProxiesAvecInfoAuth() ||
       relue.GenreConfigProxy() != config.GenreConfigProxy())
     std::abort();
+  Proposer(config, octets);
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#include "Reseau/TraitementTestConfigClientsHttp.h"
+
+void TTraitementTestConfigClientsHttp::Traiter(TypeConfigClientsHttp& config) {
+  if (EstAcheve() || !FTraitements.EffectuerTraitements(config, config.GetTabUrlTestPlusBuiltIn())) return;
+  FTabResultats = FTraitements.GetTabResultats();
+  FTabDemandesAuthProxy = FTraitements.GetTabDemandesAuthProxy();
+  Achever();
+}
