@@ -40,14 +40,29 @@ TEST_F(Curseurs, TableDesNomsEtOrdreDeChargement) {
   QWidget w;
   AppliquerCurseur(&w, crClic);
   EXPECT_EQ(w.cursor().shape(), Qt::PointingHandCursor);
-  AppliquerCurseur(&w, 24);  // no picture: the default cursor
-  EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+  AppliquerCurseur(&w, 12);  // no picture: its stand-in
+  EXPECT_EQ(w.cursor().shape(), Qt::ForbiddenCursor);
+}
+
+// Without pictures, each number shows the standard cursor nearest to its name.
+TEST_F(Curseurs, SansImageLeCurseurStandardLePlusProche) {
+  OublierCurseurs();
+  const std::pair<int32_t, Qt::CursorShape> cas[] = {
+      {crClic, Qt::PointingHandCursor}, {1, Qt::PointingHandCursor}, {30, Qt::PointingHandCursor},
+      {3, Qt::SizeVerCursor},           {5, Qt::SizeVerCursor},      {8, Qt::SizeHorCursor},
+      {13, Qt::CrossCursor},            {22, Qt::OpenHandCursor},    {38, Qt::ForbiddenCursor},
+      {32, Qt::DragMoveCursor},         {31, Qt::DragCopyCursor},    {33, Qt::BusyCursor},
+      {0, Qt::ArrowCursor},             {43, Qt::ArrowCursor}};
+  for (const auto& [numero, forme] : cas) {
+    EXPECT_EQ(CurseurNumero(numero).shape(), forme) << numero;
+    EXPECT_EQ(CurseurRemplacement(numero), forme) << numero;
+  }
 }
 
 TEST_F(Curseurs, ChargesALInitialisationApresLesPrecedentes) {
   // The cursors chained themselves when their unit loaded; the program has no picture of them.
   ExecuterInitialisationsDifferees();
-  EXPECT_EQ(CurseurNumero(crClic).shape(), Qt::ArrowCursor);
+  EXPECT_EQ(CurseurNumero(crClic).shape(), Qt::PointingHandCursor);
   bool dejaLance = false;
   AjouterInitialisationDifferee([&dejaLance] { dejaLance = true; });
   AjouterInitialisationDifferee([&dejaLance] {

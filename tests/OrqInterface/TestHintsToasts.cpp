@@ -140,7 +140,23 @@ TEST_F(Toasts, UnToastRougeEstPeintEnB50000AvecLeGlypheBlanc) {
   EXPECT_EQ(toast.Couleur(), CouleurRGB(0xB50000));
   EXPECT_EQ(toast.InfoChar().FCodeChar, 0xF071u);
   EXPECT_EQ(toast.InfoChar().FontColor, clWhite);
-  EXPECT_EQ(Pixel(toast.grab().toImage(), 3, 3), CouleurRGB(0xB50000));
+  const QImage image = toast.grab().toImage();
+  EXPECT_EQ(Pixel(image, 3, 3), CouleurRGB(0xB50000));
+  // The glyph, in white on the genre's colour, in its image on the left.
+  const TRect glyphe = toast.RectGlyphe();
+  EXPECT_EQ(toast.VornFontImage()->geometry(), QRectDe(glyphe));
+  EXPECT_EQ(Pixel(image, glyphe.Left, glyphe.Top), CouleurRGB(0xB50000));
+  int32_t blancs = 0, autres = 0;
+  for (int32_t y = glyphe.Top; y < glyphe.Bottom; ++y)
+    for (int32_t x = glyphe.Left; x < glyphe.Right; ++x) {
+      const TColor c = Pixel(image, x, y);
+      if (c == clWhite)
+        ++blancs;
+      else if (c != CouleurRGB(0xB50000))
+        ++autres;
+    }
+  EXPECT_GT(blancs, 20);
+  EXPECT_LT(autres, blancs);  // only the glyph's edges blend
   EXPECT_EQ(toast.size(), QSize(240, 50));
   const QPoint centre = fiche.mapToGlobal(QPoint(300, 200));
   EXPECT_EQ(toast.Bornes(), (TRect{centre.x() - 120, centre.y() - 25, centre.x() + 120, centre.y() + 25}));

@@ -1,13 +1,17 @@
 // Labels: the styles and their hover look, the hint that shows a cut caption, and the links they open.
 
+#include "CommunProduits/Affichage/QzCurseurs.h"
+#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "OutilsDessin.h"
 #include "Plateforme/CommandeShell.h"
 
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -192,6 +196,94 @@ TEST(QzLabelTaille, AjusterHauteurPourLargeurDonneLaHauteurDuTexteRenvoye) {
   EXPECT_EQ(r.Width(), 80);
   EXPECT_GT(r.Height(), 2 * QFontMetrics(label.font()).height());
   EXPECT_EQ(label.height(), r.Height());
+}
+
+}  // namespace
+
+namespace {
+
+QScreen* EcranDe(int ppi) {
+  for (QScreen* e : QGuiApplication::screens())
+    if (qRound(e->logicalDotsPerInch()) == ppi) return e;
+  return nullptr;
+}
+
+class QzLabelEchelle : public FixtureDessin {};
+
+// Moving to a screen of another resolution scales the font; an auto-sized label takes its text's new size, the
+// others keep theirs.
+TEST_F(QzLabelEchelle, UnChangementDEcranRedimensionneLeLabelAuto) {
+  ASSERT_NE(EcranDe(96), nullptr);
+  ASSERT_NE(EcranDe(192), nullptr);
+  QWidget fiche;
+  fiche.setScreen(EcranDe(96));
+  fiche.setGeometry(QRect(EcranDe(96)->geometry().topLeft() + QPoint(10, 10), QSize(400, 200)));
+  auto* automatique = new TQzLabel(&fiche);
+  auto* fixe = new TQzLabel(&fiche);
+  fixe->SetAutoSize(false);
+  for (TQzLabel* l : {automatique, fixe}) {
+    l->SetCaption(QStringLiteral("Serveurs en service"));
+    l->resize(l->sizeHint());
+  }
+  fiche.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fiche));
+  const QSize taille96 = automatique->size();
+  EXPECT_EQ(automatique->PPI(), 96);
+  EXPECT_EQ(automatique->font().pixelSize(), 11);
+
+  fiche.setScreen(EcranDe(192));
+  EXPECT_EQ(automatique->PPI(), 192);
+  EXPECT_EQ(automatique->font().pixelSize(), 21);  // 8 points at 192 ppi
+  EXPECT_EQ(automatique->size(), automatique->sizeHint());
+  EXPECT_GT(automatique->width(), taille96.width() * 3 / 2);
+  EXPECT_GT(automatique->height(), taille96.height() * 3 / 2);
+  EXPECT_EQ(fixe->font().pixelSize(), 21);
+  EXPECT_EQ(fixe->size(), taille96);
+
+  fiche.setScreen(EcranDe(96));
+  EXPECT_EQ(automatique->font().pixelSize(), 11);
+  EXPECT_EQ(automatique->size(), taille96);
+}
+
+TEST_F(QzLabelEchelle, UnChangementDEchelleSansChangementDeResolutionGardeLaTaille) {
+  TQzLabel label;
+  label.SetLblStyle(TypeLblStyle::lHyperText);
+  label.SetCaption(QStringLiteral("Aide"));
+  label.resize(30, 12);
+  label.ChangeScale(144, 96, false);
+  EXPECT_EQ(label.PPI(), 144);
+  EXPECT_EQ(label.font().pixelSize(), 16);
+  EXPECT_EQ(label.Police().Size(), 8);  // the link style keeps its point size
+  EXPECT_EQ(label.size(), QSize(30, 12));
+  label.ChangeScale(0, 96, true);  // nonsense: nothing
+  EXPECT_EQ(label.PPI(), 144);
+}
+
+class QzLabelCurseur : public ::testing::Test {
+ protected:
+  void TearDown() override { OublierCurseurs(); }
+};
+
+// The link styles and the flat buttons show the click cursor: its picture when the program has one, else the
+// pointing hand.
+TEST_F(QzLabelCurseur, LesLiensEtLesBoutonsMontrentLeCurseurDeClic) {
+  OublierCurseurs();
+  for (const TypeLblStyle style : {TypeLblStyle::lHyperText, TypeLblStyle::lBaseConnaissance}) {
+    TQzLabel label;
+    label.SetLblStyle(style);
+    EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
+  }
+  EXPECT_EQ(TQzFlatBoutonImage().cursor().shape(), Qt::PointingHandCursor);
+  ChargerCurseurs([](const QString& nom) -> std::optional<QCursor> {
+    if (nom == NomCurseur(crClic)) return QCursor(Qt::CrossCursor);
+    return std::nullopt;
+  });
+  TQzLabel lien;
+  lien.SetLblStyle(TypeLblStyle::lHyperText);
+  EXPECT_EQ(lien.cursor().shape(), Qt::CrossCursor);
+  EXPECT_EQ(TQzFlatBoutonImage().cursor().shape(), Qt::CrossCursor);
+  TQzLabel simple;
+  EXPECT_EQ(simple.cursor().shape(), Qt::ArrowCursor);
 }
 
 }  // namespace

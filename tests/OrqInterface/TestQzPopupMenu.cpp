@@ -3,7 +3,9 @@
 
 #include "CommunProduits/Affichage/MenuContextuel.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
+#include "OutilsDessin.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +246,41 @@ TEST(QzPopupMenu, DessinerItemColoreLeFondSelonLaSelectionEtDecaleLeTexteDeLaGou
     // The gutter is as wide as the item is high: 10 + 2 + 22 + 2.
     EXPECT_GE(libelle.Rect.Left, 36);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class GlypheVersBitmap : public FixtureDessin {};
+
+// The menu image of a glyph: the check mark's side at the application's resolution, opaque, the glyph on the
+// menu's background.
+TEST_F(GlypheVersBitmap, CarreOpaqueDuCoteDeLaCocheAvecLeGlypheSurLeFondDuMenu) {
+  const TypeInfoChar loupe =
+      TypeInfoChar::CreateBasic(0xF002, clNone, TypeVornFontState::efsNormal, TypeVornFontRatio::rNormal);
+  int32_t cote96 = 0;
+  for (const int32_t ppi : {96, 192}) {
+    DefinirPPIEcran(ppi);
+    const QImage image = TQzPopupMenu::GlypheVersBitmap(loupe);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), HauteurCocheMenu());
+    EXPECT_EQ(image.height(), image.width());
+    EXPECT_FALSE(image.hasAlphaChannel());
+    if (ppi == 96) cote96 = image.width();
+    int32_t encre = 0, fond = 0;
+    for (int32_t y = 0; y < image.height(); ++y)
+      for (int32_t x = 0; x < image.width(); ++x) {
+        const TColor c = Pixel(image, x, y);
+        fond += c == TQzPopupMenu::CouleurFondMenu;
+        encre += c != TQzPopupMenu::CouleurFondMenu && qGray(TColorVersQColor(c).rgb()) < 128;
+      }
+    // The glyph is dark ink on the menu's light background, which shows around it.
+    EXPECT_GT(encre, image.width()) << ppi;
+    EXPECT_GT(fond, image.width()) << ppi;
+  }
+  EXPECT_EQ(HauteurCocheMenu(), 2 * cote96);
+  EXPECT_TRUE(TQzPopupMenu::GlypheVersBitmap(TypeInfoChar::Empty()).isNull());
 }
 
 }  // namespace

@@ -17,14 +17,14 @@ class Separateurs : public FixtureEcrans {};
 
 TEST_F(Separateurs, UnSeparateurFaitHuitPixelsDEpaisseur) {
   struct Cas {
-    TAlignementSeparateur Align;
+    TAlign Align;
     QSize Attendue;
     Qt::CursorShape Curseur;
   };
-  for (const Cas c : {Cas{TAlignementSeparateur::alLeft, QSize(8, 200), Qt::SplitHCursor},
-                      Cas{TAlignementSeparateur::alRight, QSize(8, 200), Qt::SplitHCursor},
-                      Cas{TAlignementSeparateur::alTop, QSize(300, 8), Qt::SplitVCursor},
-                      Cas{TAlignementSeparateur::alBottom, QSize(300, 8), Qt::SplitVCursor}}) {
+  for (const Cas c : {Cas{TAlign::alLeft, QSize(8, 200), Qt::SplitHCursor},
+                      Cas{TAlign::alRight, QSize(8, 200), Qt::SplitHCursor},
+                      Cas{TAlign::alTop, QSize(300, 8), Qt::SplitVCursor},
+                      Cas{TAlign::alBottom, QSize(300, 8), Qt::SplitVCursor}}) {
     TQzSplitter s;
     s.resize(300, 200);
     s.SetAlign(c.Align);
@@ -36,7 +36,7 @@ TEST_F(Separateurs, UnSeparateurFaitHuitPixelsDEpaisseur) {
 TEST_F(Separateurs, LaPoigneDUnSeparateurVertical) {
   TQzSplitter s;
   s.resize(50, 40);
-  s.SetAlign(TAlignementSeparateur::alLeft);
+  s.SetAlign(TAlign::alLeft);
   const QImage image = s.grab().toImage();
   EXPECT_EQ(Pixel(image, 3, 20), CouleurCadre());
   EXPECT_EQ(Pixel(image, 4, 20), clWhite);
@@ -48,7 +48,7 @@ TEST_F(Separateurs, UnSeparateurGlisseRedimensionneSonControle) {
   gauche->resize(100, 200);
   auto* s = new TQzSplitter(&parent);
   s->SetControle(gauche);
-  s->SetAlign(TAlignementSeparateur::alLeft);
+  s->SetAlign(TAlign::alLeft);
   QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, QPoint(4, 10));
   QMouseEvent deplacement(QEvent::MouseMove, QPointF(34, 10), s->mapToGlobal(QPointF(34, 10)), Qt::NoButton,
                           Qt::LeftButton, Qt::NoModifier);
@@ -95,7 +95,7 @@ TEST_F(BoiteGroupe, AjusterAuContenuDeDeuxControlesDeVingtPixels) {
       w->setFixedHeight(20);
       disposition->addWidget(w);
     }
-    if (client) boite.SetAlign(TAlignementBoite::alClient);
+    if (client) boite.SetAlign(TAlign::alClient);
     boite.AjusterHauteurAuContenu();
     if (client)
       EXPECT_EQ(boite.height(), 300);

@@ -53,6 +53,52 @@ constexpr const char16_t* Noms[DernierCurseurNomme] = {
     u"CurseurSuppression",
 };
 
+// The stand-ins, in the order of the numbers.
+constexpr Qt::CursorShape Remplacements[DernierCurseurNomme] = {
+    Qt::PointingHandCursor,  // 1 double click
+    Qt::PointingHandCursor,  // 2 right click
+    Qt::SizeVerCursor,       // 3 arrow with a handle, down
+    Qt::SizeVerCursor,       // 4 up
+    Qt::SizeVerCursor,       // 5 both ways, vertically
+    Qt::SizeHorCursor,       // 6 right
+    Qt::SizeHorCursor,       // 7 left
+    Qt::SizeHorCursor,       // 8 both ways, horizontally
+    Qt::CrossCursor,         // 9 absence
+    Qt::CrossCursor,         // 10 lateness
+    Qt::CrossCursor,         // 11 exclusion
+    Qt::ForbiddenCursor,     // 12 no entry
+    Qt::CrossCursor,         // 13 to 20: the brushes
+    Qt::CrossCursor,
+    Qt::CrossCursor,
+    Qt::CrossCursor,
+    Qt::CrossCursor,
+    Qt::CrossCursor,
+    Qt::CrossCursor,
+    Qt::CrossCursor,
+    Qt::PointingHandCursor,  // 21 long click
+    Qt::OpenHandCursor,      // 22 open hand
+    Qt::CrossCursor,         // 23 creation of a lesson
+    Qt::CrossCursor,         // 24 infirmary
+    Qt::PointingHandCursor,  // 25 click
+    Qt::CrossCursor,         // 26 grey brush
+    Qt::WhatsThisCursor,     // 27 assistant
+    Qt::ForbiddenCursor,     // 28 closed period
+    Qt::CrossCursor,         // 29 white brush
+    Qt::PointingHandCursor,  // 30 Ctrl+click
+    Qt::DragCopyCursor,      // 31 include in
+    Qt::DragMoveCursor,      // 32 move here
+    Qt::BusyCursor,          // 33 computing
+    Qt::ForbiddenCursor,     // 34 closed homework
+    Qt::ArrowCursor,         // 35 pupil's silhouette
+    Qt::ForbiddenCursor,     // 36 locked roll call
+    Qt::SplitVCursor,        // 37 threshold
+    Qt::ForbiddenCursor,     // 38 impossible action
+    Qt::DragMoveCursor,      // 39 change of group
+    Qt::DragMoveCursor,      // 40 change of list
+    Qt::DragMoveCursor,      // 41 change of order
+    Qt::ArrowCursor,         // 42 deletion
+};
+
 // Never destroyed: cursors may not outlive the graphic application, which ends before the static objects.
 QHash<int32_t, QCursor>& Table() {
   static auto* table = new QHash<int32_t, QCursor>;
@@ -89,9 +135,14 @@ void ChargerCurseurs(const TChargeurCurseur& AChargeur) {
   }
 }
 
+Qt::CursorShape CurseurRemplacement(int32_t ANumero) {
+  if (ANumero < PremierCurseurNomme || ANumero > DernierCurseurNomme) return Qt::ArrowCursor;
+  return Remplacements[ANumero - 1];
+}
+
 QCursor CurseurNumero(int32_t ANumero) {
   const auto it = Table().constFind(ANumero);
-  return it != Table().cend() ? *it : QCursor(Qt::ArrowCursor);
+  return it != Table().cend() ? *it : QCursor(CurseurRemplacement(ANumero));
 }
 
 void AppliquerCurseur(QWidget* AControl, int32_t ANumero) {

@@ -1,7 +1,8 @@
 #pragma once
 // The named cursors of the library: numbers 1 to 42, each loaded by its name from the program's resources
 // (":/curseurs/<name>.png", hot spot in the middle) when the application initialises. A number whose picture is
-// missing has no cursor, and a widget asking for it gets the default cursor.
+// missing gets the standard cursor nearest to its name (a hand for the clicks, the sizing arrows for the arrows
+// with a handle, the forbidden sign for what cannot be done...), the arrow when none is near.
 
 #include <QCursor>
 #include <QString>
@@ -25,7 +26,9 @@ std::optional<QCursor> ChargerCurseurRessource(const QString& ANom);
 // 18 to 42; a name without picture leaves its number empty. Chained into the application's initialisation when
 // the unit loads, after the initialisations added before it.
 void ChargerCurseurs(const TChargeurCurseur& AChargeur = ChargerCurseurRessource);
-// The cursor of a number, the default (arrow) cursor when the table has none.
+// The standard cursor that stands in for a number without picture; the arrow outside 1..42.
+Qt::CursorShape CurseurRemplacement(int32_t ANumero);
+// The cursor of a number: its picture, else its stand-in.
 QCursor CurseurNumero(int32_t ANumero);
 // Sets the cursor of the number on the widget.
 void AppliquerCurseur(QWidget* AControl, int32_t ANumero);

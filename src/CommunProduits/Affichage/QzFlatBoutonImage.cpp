@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/QzFlatBoutonImage.h"
 
+#include "CommunProduits/Affichage/QzCurseurs.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/DessinGP.h"
@@ -38,7 +39,7 @@ TypeInfoChar GlypheBasique(TypeCodeChar ACode, TColor ACouleur) {
 TQzFlatBoutonImage::TQzFlatBoutonImage(QWidget* AOwner) : QWidget(AOwner), FPPI(PPIEcran()) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
-  setCursor(Qt::PointingHandCursor);
+  AppliquerCurseur(this, crClic);
   InitialiserPoliceDefaut(&FPolice);
   AppliquerPolice();
   resize(20, 20);

@@ -1,8 +1,11 @@
 #include "CommunProduits/Affichage/QzForm.h"
 
 #include "CommunProduits/Affichage/EcransBureau.h"
+#include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "CommunProduits/Affichage/OutilsDisposition.h"
 #include "CommunProduits/Affichage/PlacementFiche.h"
 #include "CommunProduits/Affichage/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
@@ -19,19 +22,6 @@
 #include <QWheelEvent>
 
 namespace {
-QPointer<QWidget>& FichePrincipaleRetenue() {
-  static QPointer<QWidget> fiche;
-  return fiche;
-}
-
-// The form the user works in, other than AExclue: the active window, else the main form.
-QWidget* FicheActiveAutre(const QWidget* AExclue) {
-  QWidget* active = QApplication::activeWindow();
-  if (active && active != AExclue && active->isVisible()) return active;
-  QWidget* principale = FichePrincipaleRetenue();
-  return principale && principale != AExclue ? principale : nullptr;
-}
-
 // The bounds of a form: its client geometry (the frame the window system adds, known only once the window is
 // shown, stays outside), in screen coordinates for a window.
 TRect BornesFenetre(const QWidget* AFiche) {
@@ -45,11 +35,9 @@ bool PositionCentrage(TPosition APosition) {
 }
 }  // namespace
 
-QWidget* TQzCustomForm::FichePrincipale() { return FichePrincipaleRetenue(); }
-void TQzCustomForm::DefinirFichePrincipale(QWidget* AFiche) { FichePrincipaleRetenue() = AFiche; }
 
 TQzCustomForm::TQzCustomForm(QWidget* AOwner)
-    : QWidget(AOwner ? AOwner : FichePrincipaleRetenue().data(), Qt::Window),
+    : QWidget(AOwner ? AOwner : FichePrincipale(), Qt::Window),
       FColor(CouleurFondPanneau()),
       FPadding(0, 0, 0, 0) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -231,8 +219,8 @@ void TQzCustomForm::PlacerDansZone(int32_t X, int32_t Y) {
   TRect zone;
   if (FFicheReference)
     zone = MoniteurDuRect(BornesFenetre(FFicheReference)).ZoneTravail;
-  else if (FichePrincipaleRetenue() && FichePrincipaleRetenue() != this)
-    zone = MoniteurDuRect(BornesFenetre(FichePrincipaleRetenue())).ZoneTravail;
+  else if (FichePrincipale() && FichePrincipale() != this)
+    zone = MoniteurDuRect(BornesFenetre(FichePrincipale())).ZoneTravail;
   else
     zone = MoniteurDuRect(Bornes()).ZoneTravail;
   const QPoint p = PositionDansZone(X, Y, Largeur(), Hauteur(), zone);
@@ -246,7 +234,7 @@ void TQzCustomForm::PlacerPresDe(const TRect& ARect) {
 
 void TQzCustomForm::CentrerSur(QWidget* AFiche) {
   if (!isWindow()) return;
-  QWidget* fiche = AFiche ? AFiche : FichePrincipaleRetenue().data();
+  QWidget* fiche = AFiche ? AFiche : FichePrincipale();
   if (fiche == this) fiche = nullptr;
   if (!fiche || !fiche->isVisible()) {
     const TRect zone = MoniteurDuRect(Bornes()).ZoneTravail;
@@ -288,7 +276,7 @@ void TQzCustomForm::AppliquerPosition() {
 
 TRect TQzCustomForm::ZoneTravailReference() const {
   if (isWindow() && parentWidget()) return MoniteurDuRect(BornesFenetre(parentWidget()->window())).ZoneTravail;
-  if (const QWidget* active = FicheActiveAutre(this)) return MoniteurDuRect(BornesFenetre(active)).ZoneTravail;
+  if (const QWidget* active = FicheActive(this)) return MoniteurDuRect(BornesFenetre(active)).ZoneTravail;
   return MoniteurDuRect(Bornes()).ZoneTravail;
 }
 
@@ -463,7 +451,7 @@ void TQzCustomForm::setVisible(bool AVisible) {
     } else {
       FPositionAffichage = TPosition::poDesigned;
     }
-    FFicheReference = FicheActiveAutre(this);
+    FFicheReference = FicheActive(this);
   }
   FFermetureSansConfirmation = false;
   if (fenetre && !FPlace) {
@@ -616,3 +604,19 @@ void TQzCustomForm::AfficherToastTemporaire(TypeGenreToast AGenre, const QString
 void TQzCustomForm::MasquerToast() { FToast.Masquer(); }
 
 bool TQzCustomForm::ToastVisible() const { return FToast.Visible(); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// The skinned form
+
+TQzSkinForm::TQzSkinForm(QWidget* AOwner, int32_t ASkin) : TQzCustomForm(AOwner) {
+  FQzSkinInformations.SetOnInitialiseSkinData([this](TQzSkinData* ASkinData) {
+    update();
+    if (OnPostInitSkinData) OnPostInitSkinData(ASkinData);
+  });
+  if (const IPtr<IGestionSkin> gestion = TSingletonDictionnaireExtensions::Get<IGestionSkin>(true))
+    FQzSkinInformations.SetQzSkinData(gestion->GetSkinData(ASkin));
+}
+
+TQzSkinForm::TQzSkinForm(QWidget* AOwner, const QString& ACaption, int32_t ASkin) : TQzSkinForm(AOwner, ASkin) {
+  setWindowTitle(ACaption);
+}

@@ -14,6 +14,7 @@
 #include "CommunProduits/Affichage/I_Toast.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/QzShowCaption.h"
+#include "CommunProduits/Affichage/QzSkinnable.h"
 #include "CommunProduits/Affichage/ToastHote.h"
 #include "Dessin/Couleur.h"
 #include "Plateforme/EnumSet.h"
@@ -40,13 +41,10 @@ struct TEtatDefilementFiche {
 
 class TQzCustomForm : public QWidget, public IQzForm {
  public:
-  // A form owned by AOwner (a form: it opens over it); without owner, over the main form when there is one.
+  // A form owned by AOwner (a form: it opens over it); without owner, over the main form when there is one
+  // (DefinirFichePrincipale).
   explicit TQzCustomForm(QWidget* AOwner = nullptr);
   ~TQzCustomForm() override;
-
-  // The application's main form, on which forms without owner open.
-  static QWidget* FichePrincipale();
-  static void DefinirFichePrincipale(QWidget* AFiche);
 
   // IWindowForm
   void SetPosition(TPosition AValeur) override;
@@ -203,4 +201,26 @@ class TQzCustomForm : public QWidget, public IQzForm {
   TMinuterieFenetre FMinuteriePostResize{this};
   TToastHote FToast{this};
   std::function<void()> FOnClose, FOnHide;
+};
+
+// The skinned form every dialog, wait form, selection form and page form derives from: at its creation it takes
+// the skin of its number from the skin manager (when one is registered) and hands it to every skinnable control
+// it holds; the controls placed in it afterwards take it from the form.
+class TQzSkinForm : public TQzCustomForm, public ISkinnable {
+  ORQ_DELEGUER_SKINNABLE(FQzSkinInformations)
+
+ public:
+  // Skin 1, the skin of the console's windows.
+  explicit TQzSkinForm(QWidget* AOwner = nullptr) : TQzSkinForm(AOwner, 1) {}
+  // A skin number outside the manager's skins raises the manager's error.
+  TQzSkinForm(QWidget* AOwner, int32_t ASkin);
+  // A form built by code with its caption.
+  TQzSkinForm(QWidget* AOwner, const QString& ACaption, int32_t ASkin);
+
+  TQzCustomSkinnable& QzSkinInformations() { return FQzSkinInformations; }
+  // Told each time the form receives a skin, with that skin.
+  TEventInitSkinData OnPostInitSkinData;
+
+ private:
+  TQzCustomSkinnable FQzSkinInformations{this};
 };

@@ -75,3 +75,37 @@ void TQzCustomFrame::showEvent(QShowEvent* AEvenement) {
     ApresRedimensionnement();
   }
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// The skinned frame
+
+TQzSkinFrame::TQzSkinFrame(QWidget* AParent) : TQzSkinFrame(AParent, nullptr) {}
+
+TQzSkinFrame::TQzSkinFrame(QWidget* AParent, TQzSkinData* ASkinData) : TQzCustomFrame(AParent) {
+  // Two frames of one kind on one form must not clash on their name.
+  setObjectName(QString());
+  FQzSkinInformations.SetOnInitialiseSkinData([this](TQzSkinData* ASkin) {
+    update();
+    if (OnPostInitSkinData) OnPostInitSkinData(ASkin);
+  });
+  if (ASkinData)
+    FQzSkinInformations.SetQzSkinData(ASkinData);
+  else
+    FQzSkinInformations.InitSiNecessaire();
+}
+
+bool TQzSkinFrame::event(QEvent* AEvenement) {
+  const bool resultat = TQzCustomFrame::event(AEvenement);
+  switch (AEvenement->type()) {
+    case QEvent::ParentChange:
+      FQzSkinInformations.InitSiNecessaire();
+      break;
+    case QEvent::Show:
+    case QEvent::Hide:
+      if (OnShowingChanged) OnShowingChanged();
+      break;
+    default:
+      break;
+  }
+  return resultat;
+}

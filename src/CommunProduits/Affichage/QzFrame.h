@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/QzShowCaption.h"
+#include "CommunProduits/Affichage/QzSkinnable.h"
 #include "Dessin/Canevas.h"
 
 #include <QWidget>
@@ -49,4 +50,28 @@ class TQzCustomFrame : public QWidget {
   TRect FRectCaption;
   TColor FColor;
   TMinuterieFenetre FMinuteriePostResize{this};
+};
+
+// The skinned frame the pages, tab contents, banners and editors derive from: a frame without skin takes the skin
+// of its nearest skinned ancestor when it is placed in one (at its creation with a parent, or later), and hands
+// the skins it receives to the skinnable controls it holds.
+class TQzSkinFrame : public TQzCustomFrame, public ISkinnable {
+  ORQ_DELEGUER_SKINNABLE(FQzSkinInformations)
+
+ public:
+  explicit TQzSkinFrame(QWidget* AParent = nullptr);
+  // A frame with its skin from the start, whatever its parent's.
+  TQzSkinFrame(QWidget* AParent, TQzSkinData* ASkinData);
+
+  TQzCustomSkinnable& QzSkinInformations() { return FQzSkinInformations; }
+  // Told each time the frame receives a skin, with that skin.
+  TEventInitSkinData OnPostInitSkinData;
+  // Told when the frame is shown or hidden.
+  std::function<void()> OnShowingChanged;
+
+ protected:
+  bool event(QEvent* AEvenement) override;
+
+ private:
+  TQzCustomSkinnable FQzSkinInformations{this};
 };

@@ -12,7 +12,8 @@ constexpr int32_t PaddingBoite = 5;
 constexpr int32_t BordBoite = 2;
 }  // namespace
 
-TQzCustomGroupBox::TQzCustomGroupBox(QWidget* AParent) : QGroupBox(AParent) {
+TQzCustomGroupBox::TQzCustomGroupBox(QWidget* AParent)
+    : QGroupBox(AParent), FTransmetteur(new TQzTransmetteurActivation(this)) {
   InitialiserPoliceDefaut(&FFont);
   setFont(FFont.VersQFont());
   PlacerContenu();
@@ -41,7 +42,7 @@ TRect TQzCustomGroupBox::RectContenuAvecMarges() const {
 }
 
 void TQzCustomGroupBox::SetHauteurContenu(int32_t AHauteur) {
-  if (FAlign == TAlignementBoite::alLeft || FAlign == TAlignementBoite::alRight || FAlign == TAlignementBoite::alClient)
+  if (const TAlign align = Align(); align == TAlign::alLeft || align == TAlign::alRight || align == TAlign::alClient)
     return;
   resize(width(), height() + AHauteur - RectContenu().Height());
 }

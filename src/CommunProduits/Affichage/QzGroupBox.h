@@ -2,22 +2,30 @@
 // TQzCustomGroupBox: a group box with the look of the console: the parent's colour, Arial 8 in the theme's text
 // colour, five pixels of padding, no caption band when it has no caption, and a way to size it to its content.
 // The controls inside it are laid out by its layout (a vertical box layout for controls stacked from the top).
+// Its activation relay tells SurActivation when the box becomes usable again, while GestionActivation is on (the
+// default); the controls inside follow the box's state in any case, each keeping its own flag.
 
+#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/QzTransmetteurActivation.h"
 #include "CommunProduits/Affichage/QzUtilitairesAffichage.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 
 #include <QGroupBox>
 
-// How the group box is placed in its parent: freely (alNone), against a side, or filling the client.
-enum class TAlignementBoite : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
-
-class TQzCustomGroupBox : public QGroupBox {
+class TQzCustomGroupBox : public QGroupBox, public ITransmetteurActivable {
  public:
   explicit TQzCustomGroupBox(QWidget* AParent = nullptr);
 
-  TAlignementBoite Align() const { return FAlign; }
-  void SetAlign(TAlignementBoite AValeur) { FAlign = AValeur; }
+  bool GestionActivation() const { return FTransmetteur->Suivi(); }
+  void SetGestionActivation(bool AValeur) { FTransmetteur->SetSuivi(AValeur); }
+  TNotifyEvent GetSurActivation() const override { return FTransmetteur->GetSurActivationB(); }
+  void SetSurActivation(TNotifyEvent AEvent) override { FTransmetteur->SetSurActivationB(std::move(AEvent)); }
+  void MAJActivationDesDescandants(bool AActivation) override { FTransmetteur->MAJActivationDesDescandants(AActivation); }
+
+  // How the box is placed in its parent (the alignment its container reads).
+  TAlign Align() const { return Alignement(this); }
+  void SetAlign(TAlign AValeur) { DefinirAlignement(this, AValeur); }
   const TPoliceCanevas& Font() const { return FFont; }
   // The caption; the content area moves with it.
   void SetCaption(const QString& ACaption);
@@ -40,7 +48,7 @@ class TQzCustomGroupBox : public QGroupBox {
  private:
   void PlacerContenu();
 
-  TAlignementBoite FAlign = TAlignementBoite::alNone;
+  TQzTransmetteurActivation* FTransmetteur;
   TPoliceCanevas FFont;
 };
 

@@ -1,5 +1,8 @@
 #include "CommunProduits/Affichage/QzLabel.h"
 
+#include "CommunProduits/Affichage/QzCurseurs.h"
+#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Texte/Liens.h"
 
@@ -10,7 +13,8 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
-TQzCustomLabel::TQzCustomLabel(QWidget* AOwner) : QLabel(AOwner) {
+TQzCustomLabel::TQzCustomLabel(QWidget* AOwner) : QLabel(AOwner), FPPI(AOwner ? PPIControle(AOwner) : PPIEcran()) {
+  FPolice.PixelsPerInch = FPPI;
   // An ampersand in a caption is drawn as such, and a caption is never read as markup.
   setTextFormat(Qt::PlainText);
   resize(20, height());
@@ -83,7 +87,7 @@ void TQzCustomLabel::AppliquerStyle(bool ASurvol) {
       else
         styles.Exclure(TFontStyle::fsUnderline);
       InitialiserPolice(&FPolice, styles, FPolice.Size(), FPolice.Color);
-      setCursor(Qt::PointingHandCursor);
+      AppliquerCurseur(this, crClic);
       break;
     }
     case TypeLblStyle::lBaseConnaissance: {
@@ -96,7 +100,7 @@ void TQzCustomLabel::AppliquerStyle(bool ASurvol) {
       } else {
         FTransparent = true;
       }
-      setCursor(Qt::PointingHandCursor);
+      AppliquerCurseur(this, crClic);
       break;
     }
     case TypeLblStyle::LMainInformation:
@@ -112,6 +116,26 @@ void TQzCustomLabel::AppliquerStyle(bool ASurvol) {
   }
   if (FLblStyle != TypeLblStyle::lBaseConnaissance) FTransparent = FLblStyle != TypeLblStyle::lDark;
   AppliquerPolice();
+}
+
+void TQzCustomLabel::ChangeScale(int32_t AMultiplicateur, int32_t ADiviseur, bool AChangementPPI) {
+  if (AMultiplicateur <= 0 || ADiviseur <= 0 || AMultiplicateur == ADiviseur) return;
+  // The point size stays; its height in pixels follows the new resolution.
+  const int32_t taille = FPolice.Size();
+  FPPI = static_cast<int32_t>(static_cast<int64_t>(FPPI) * AMultiplicateur / ADiviseur);
+  FPolice.PixelsPerInch = FPPI;
+  FPolice.SetSize(taille);
+  AppliquerStyle(false);
+  if (AChangementPPI && FAutoSize) AjusterTaille();
+}
+
+void TQzCustomLabel::AjusterTaille() {
+  if (wordWrap()) {
+    const int32_t hauteur = heightForWidth(width());
+    resize(width(), hauteur > 0 ? hauteur : sizeHint().height());
+  } else {
+    resize(sizeHint());
+  }
 }
 
 QString TQzCustomLabel::HintAAfficher() const {
@@ -142,6 +166,11 @@ bool TQzCustomLabel::event(QEvent* AEvenement) {
       QToolTip::showText(info.HintPos, info.HintStr, this);
     return true;
   }
+  if (AEvenement->type() == QEvent::ScreenChangeInternal) {
+    const bool resultat = QLabel::event(AEvenement);
+    if (const int32_t ppi = PPIControle(this); ppi > 0 && ppi != FPPI) ChangeScale(ppi, FPPI, true);
+    return resultat;
+  }
   return QLabel::event(AEvenement);
 }
 
@@ -155,6 +184,7 @@ void TQzCustomLabel::changeEvent(QEvent* AEvenement) {
     case QEvent::EnabledChange:
       AppliquerStyle(false);
       break;
+
     default:
       break;
   }

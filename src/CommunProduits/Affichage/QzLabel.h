@@ -3,8 +3,11 @@
 // six display styles that follow the light or the dark theme, and showing its caption as its hint when, and
 // only when, the caption does not fit.
 //
-// The two link styles look like links; a link label with a Lien opens it when clicked, through the link opener
-// (web and mail links only).
+// The two link styles look like links, with the click cursor; a link label with a Lien opens it when clicked,
+// through the link opener (web and mail links only).
+//
+// The font follows the resolution of the label's screen: moving to a screen of another resolution scales it, and
+// an auto-sized label takes the size of its text in the new scale.
 
 #include "CommunProduits/Affichage/InfoBulle.h"
 #include "Dessin/Canevas.h"
@@ -48,6 +51,15 @@ class TQzCustomLabel : public QLabel {
   // The link opened by a click on a link label; empty for none.
   QString Lien;
 
+  // Sized to its text when the scale changes (the caption itself never resizes the label).
+  bool AutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool AValeur) { FAutoSize = AValeur; }
+  // The resolution the font is made for.
+  int32_t PPI() const { return FPPI; }
+  // Scales the font by AMultiplicateur / ADiviseur; with AChangementPPI (the label moved to a screen of another
+  // resolution), an auto-sized label then takes the size of its text.
+  void ChangeScale(int32_t AMultiplicateur, int32_t ADiviseur, bool AChangementPPI);
+
   // Applies the style; ASurvol: the mouse is over the label.
   void AppliquerStyle(bool ASurvol);
   // The hint to show now: the stored hint, or, while it follows the caption, the caption only when it is cut.
@@ -62,6 +74,7 @@ class TQzCustomLabel : public QLabel {
 
  private:
   void AppliquerPolice();
+  void AjusterTaille();
 
   TypeLblStyle FLblStyle = TypeLblStyle::lDefault;
   bool FApplicationStyleEnCours = false;
@@ -71,6 +84,8 @@ class TQzCustomLabel : public QLabel {
   QString FHint;
   TPoliceCanevas FPolice;
   TColor FColor = clBtnFace;
+  bool FAutoSize = true;
+  int32_t FPPI = 96;
 };
 
 class TQzLabel : public TQzCustomLabel {

@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 
+#include "CommunProduits/Affichage/QzStyleElements.h"
 #include "CommunProduits/Affichage/VornFontCodes.h"
 #include "Dessin/HtmlUtils.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
@@ -257,6 +258,20 @@ void AjouterLignesHTML(const QList<QAction*>& AItems, int32_t AProfondeur, QStri
 }
 
 }  // namespace
+
+QImage TQzPopupMenu::GlypheVersBitmap(const TypeInfoChar& AInfoChar) {
+  if (!AInfoChar.Initialized()) return {};
+  const int32_t cote = HauteurCocheMenu();
+  QImage image(cote, cote, QImage::Format_RGB32);
+  image.fill(TColorVersQColor(CouleurFondMenu));
+  {
+    TCanvasPeintre canevas(image);
+    canevas.Brush.Color = CouleurFondMenu;
+    DessinerCaractereVornFont(canevas, TRect{0, 0, cote, cote}, AInfoChar, TAlignment::taCenter,
+                              TVerticalAlignment::taVerticalCenter, CouleurFondMenu);
+  }
+  return image;
+}
 
 QString TQzPopupMenu::MenuVersHTML(const QMenu* AMenu) {
   if (!AMenu || AMenu->actions().isEmpty()) return {};

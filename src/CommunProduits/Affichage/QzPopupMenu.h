@@ -13,6 +13,7 @@
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QPoint>
 #include <limits>
@@ -80,6 +81,9 @@ class TQzPopupMenu : public QMenu {
   static int32_t CompterItemsActifs(const QList<QAction*>& AItems, int32_t ADejaCompte = 0);
   // The rows of an HTML table of the menu's items and sub-items (debug reports); empty for an empty menu.
   static QString MenuVersHTML(const QMenu* AMenu);
+  // The glyph as a menu image: a square the side of a menu check mark at the application's resolution, the glyph
+  // centred on the menu's background, every pixel opaque. Empty for an undefined glyph.
+  static QImage GlypheVersBitmap(const TypeInfoChar& AInfoChar);
 
  protected:
   virtual void DoPopupClosed();

@@ -32,9 +32,26 @@ Qt::DropAction Effet(TQzCustomSkinPanel::TDragCursor ACurseur) {
 }
 }  // namespace
 
-TQzCustomSkinPanel::TQzCustomSkinPanel(QWidget* AParent) : QWidget(AParent), FColor(CouleurFondPanneau()) {
+TQzCustomSkinPanel::TQzCustomSkinPanel(QWidget* AParent)
+    : QWidget(AParent), FTransmetteur(new TQzTransmetteurActivation(this)), FColor(CouleurFondPanneau()) {
+  FTransmetteur->SetSuivi(false);
+  FQzSkinInformations.SetOnInitialiseSkinData([this](TQzSkinData* ASkinData) { DoPostInitSkinData(ASkinData); });
   InitialiserPoliceDefaut(&FFont);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // Created in a parent: placed at once.
+  if (AParent) FQzSkinInformations.InitSiNecessaire();
+}
+
+void TQzCustomSkinPanel::DoPostInitSkinData(TQzSkinData* ASkinData) {
+  update();
+  if (OnPostInitSkinData) OnPostInitSkinData(ASkinData);
+}
+
+void TQzCustomSkinPanel::InitSkinSiNecessaire() { FQzSkinInformations.InitSiNecessaire(); }
+
+bool TQzCustomSkinPanel::event(QEvent* AEvenement) {
+  if (AEvenement->type() == QEvent::ParentChange) InitSkinSiNecessaire();
+  return QWidget::event(AEvenement);
 }
 
 TQzCustomSkinPanel::~TQzCustomSkinPanel() {
@@ -80,6 +97,7 @@ void TQzCustomSkinPanel::SetFont(const TPoliceCanevas& AFont) {
 }
 
 void TQzCustomSkinPanel::paintEvent(QPaintEvent*) {
+  InitSkinSiNecessaire();
   QPainter peintre(this);
   TCanvasPeintre canevas(peintre);
   canevas.Font = FFont;

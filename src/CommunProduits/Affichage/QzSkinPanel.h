@@ -3,12 +3,15 @@
 // own drawn with a caption format, a pre-resize and a post-resize event (the second once the resize has
 // settled, timer 1, 1 ms), a toast anchored on itself (timer 10), and a file drop target whose events let a
 // screen accept files dragged from the file manager, with a veil over the panel as feedback (green accepted,
-// red refused). TQzSkinPanel adds the caption rule of the designer: a caption equal to the panel's name is
+// red refused). The panel follows the skin it is given or finds above it, and can tell when it becomes usable
+// again (its activation relay). TQzSkinPanel adds the caption rule of the designer: a caption equal to the panel's name is
 // ignored.
 
 #include "CommunProduits/Affichage/I_Toast.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/QzShowCaption.h"
+#include "CommunProduits/Affichage/QzSkinnable.h"
+#include "CommunProduits/Affichage/QzTransmetteurActivation.h"
 #include "CommunProduits/Affichage/ToastHote.h"
 #include "Dessin/Canevas.h"
 
@@ -23,7 +26,9 @@ enum class TShiftStateFlag : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, 
 ORQ_ENUM(TShiftStateFlag, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TShiftState = EnumSet<TShiftStateFlag>;
 
-class TQzCustomSkinPanel : public QWidget {
+class TQzCustomSkinPanel : public QWidget, public ISkinnable, public ITransmetteurActivable {
+  ORQ_DELEGUER_SKINNABLE(FQzSkinInformations)
+
  public:
   // The effect of a drop: copy, link or move.
   enum class TDragCursor : uint8_t { dcCopy, dcLink, dcMove };
@@ -50,6 +55,19 @@ class TQzCustomSkinPanel : public QWidget {
   // The font of the panel; setting it from code makes the caption draw with it (pcfCustomized).
   const TPoliceCanevas& Font() const { return FFont; }
   void SetFont(const TPoliceCanevas& AFont);
+
+  // The skin binding: a panel without skin takes its nearest skinned ancestor's when it is placed or painted.
+  TQzCustomSkinnable& QzSkinInformations() { return FQzSkinInformations; }
+  // Told each time the panel receives a skin, with that skin.
+  TEventInitSkinData OnPostInitSkinData;
+
+  // While on, the panel's activation relay tells SurActivation when the panel becomes usable again (off at
+  // creation); the controls inside follow the panel's state in any case, each keeping its own flag.
+  bool GestionActivation() const { return FTransmetteur->Suivi(); }
+  void SetGestionActivation(bool AValeur) { FTransmetteur->SetSuivi(AValeur); }
+  TNotifyEvent GetSurActivation() const override { return FTransmetteur->GetSurActivationB(); }
+  void SetSurActivation(TNotifyEvent AEvent) override { FTransmetteur->SetSurActivationB(std::move(AEvent)); }
+  void MAJActivationDesDescandants(bool AActivation) override { FTransmetteur->MAJActivationDesDescandants(AActivation); }
 
   std::function<void()> OnPreResize;
   std::function<void()> OnPostResize;
@@ -88,10 +106,13 @@ class TQzCustomSkinPanel : public QWidget {
   virtual bool DoFileDrop(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur);
   virtual bool DoFileDragOver(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur, bool& ARetour);
   virtual bool DoFileDragLeave();
+  virtual void DoPostInitSkinData(TQzSkinData* ASkinData);
+  virtual void InitSkinSiNecessaire();
   virtual void DoPreResize();
   virtual void DoPostResize();
   void SetCaptionTexte(const QString& AValeur);
 
+  bool event(QEvent* AEvenement) override;
   void paintEvent(QPaintEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
   void timerEvent(QTimerEvent* AEvenement) override;
@@ -104,6 +125,8 @@ class TQzCustomSkinPanel : public QWidget {
  private:
   void LireFichiers(const QMimeData* ADonnees);
 
+  TQzCustomSkinnable FQzSkinInformations{this};
+  TQzTransmetteurActivation* FTransmetteur;
   QString FCaption;
   TypePCaptionFormat FCaptionFormat = TypePCaptionFormat::pcfDefault;
   bool FShowCaption = false;

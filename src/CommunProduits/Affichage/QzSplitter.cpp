@@ -15,12 +15,13 @@ constexpr int32_t EpaisseurLigne = 2;
 
 TQzSplitter::TQzSplitter(QWidget* AParent) : QWidget(AParent) {
   setAttribute(Qt::WA_Hover);
-  SetAlign(TAlignementSeparateur::alLeft);
+  SetAlign(TAlign::alLeft);
 }
 
-void TQzSplitter::SetAlign(TAlignementSeparateur AValeur) {
+void TQzSplitter::SetAlign(TAlign AValeur) {
   FAlign = AValeur;
-  const bool vertical = AValeur == TAlignementSeparateur::alLeft || AValeur == TAlignementSeparateur::alRight;
+  DefinirAlignement(this, AValeur);
+  const bool vertical = AValeur == TAlign::alLeft || AValeur == TAlign::alRight;
   setCursor(vertical ? Qt::SplitHCursor : Qt::SplitVCursor);
   RequestAlign();
 }
@@ -28,7 +29,7 @@ void TQzSplitter::SetAlign(TAlignementSeparateur AValeur) {
 void TQzSplitter::RequestAlign() {
   const Qt::CursorShape forme = cursor().shape();
   if (forme != Qt::SplitHCursor && forme != Qt::SplitVCursor) return;
-  if (FAlign == TAlignementSeparateur::alTop || FAlign == TAlignementSeparateur::alBottom)
+  if (FAlign != TAlign::alLeft && FAlign != TAlign::alRight)
     resize(width(), EpaisseurSeparateur);
   else
     resize(EpaisseurSeparateur, height());
@@ -71,7 +72,7 @@ void TQzSplitter::mousePressEvent(QMouseEvent* AEvenement) {
   if (AEvenement->button() != Qt::LeftButton || !FControle) return QWidget::mousePressEvent(AEvenement);
   FGlisse = true;
   FOrigine = AEvenement->globalPosition().toPoint();
-  const bool horizontal = FAlign == TAlignementSeparateur::alLeft || FAlign == TAlignementSeparateur::alRight;
+  const bool horizontal = FAlign == TAlign::alLeft || FAlign == TAlign::alRight;
   FTailleOrigine = horizontal ? FControle->width() : FControle->height();
 }
 
@@ -80,10 +81,11 @@ void TQzSplitter::mouseMoveEvent(QMouseEvent* AEvenement) {
   const QPoint d = AEvenement->globalPosition().toPoint() - FOrigine;
   // The size follows the mouse at once, never below 0.
   switch (FAlign) {
-    case TAlignementSeparateur::alLeft: FControle->resize(std::max(0, FTailleOrigine + d.x()), FControle->height()); break;
-    case TAlignementSeparateur::alRight: FControle->resize(std::max(0, FTailleOrigine - d.x()), FControle->height()); break;
-    case TAlignementSeparateur::alTop: FControle->resize(FControle->width(), std::max(0, FTailleOrigine + d.y())); break;
-    case TAlignementSeparateur::alBottom: FControle->resize(FControle->width(), std::max(0, FTailleOrigine - d.y())); break;
+    case TAlign::alLeft: FControle->resize(std::max(0, FTailleOrigine + d.x()), FControle->height()); break;
+    case TAlign::alRight: FControle->resize(std::max(0, FTailleOrigine - d.x()), FControle->height()); break;
+    case TAlign::alTop: FControle->resize(FControle->width(), std::max(0, FTailleOrigine + d.y())); break;
+    case TAlign::alBottom: FControle->resize(FControle->width(), std::max(0, FTailleOrigine - d.y())); break;
+    default: FControle->resize(FControle->width(), std::max(0, FTailleOrigine + d.y())); break;
   }
 }
 

@@ -3,6 +3,7 @@
 // two-line grip (#4B4B4B under the mouse, else the frame colour of the theme) and 8 pixels thick.
 // TQzLineSep: a separator line two pixels thick, whatever size it is given.
 
+#include "CommunProduits/Affichage/OutilsDisposition.h"
 #include "Dessin/Couleur.h"
 
 #include <QFrame>
@@ -10,16 +11,15 @@
 #include <QWidget>
 #include <cstdint>
 
-// The side of its parent a splitter sits against, as the control it resizes.
-enum class TAlignementSeparateur : uint8_t { alTop, alBottom, alLeft, alRight };
-
 class TQzSplitter : public QWidget {
  public:
   explicit TQzSplitter(QWidget* AParent = nullptr);
 
-  TAlignementSeparateur Align() const { return FAlign; }
+  // The side of its parent the splitter sits against, as the control it resizes (left, right, top or bottom; any
+  // other alignment acts as top). The alignment is the widget's own, as its container reads it.
+  TAlign Align() const { return FAlign; }
   // The cursor follows the side (a vertical bar for left and right), then the thickness is set again.
-  void SetAlign(TAlignementSeparateur AValeur);
+  void SetAlign(TAlign AValeur);
   // The control the splitter resizes: the one on its left (or above it) for left (top) alignment.
   void SetControle(QWidget* AControle) { FControle = AControle; }
   QWidget* Controle() const { return FControle; }
@@ -37,7 +37,7 @@ class TQzSplitter : public QWidget {
   void mouseReleaseEvent(QMouseEvent* AEvenement) override;
 
  private:
-  TAlignementSeparateur FAlign = TAlignementSeparateur::alLeft;
+  TAlign FAlign = TAlign::alLeft;
   QPointer<QWidget> FControle;
   bool FSurvol = false;
   bool FGlisse = false;

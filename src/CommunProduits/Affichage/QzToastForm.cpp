@@ -1,6 +1,7 @@
 #include "CommunProduits/Affichage/QzToastForm.h"
 
 #include "CommunProduits/Affichage/EcransBureau.h"
+#include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"
 
@@ -28,7 +29,7 @@ constexpr QMargins PaddingToast(8, 5, 8, 5);
 constexpr int32_t LargeurGlyphe = 20, MargeGlypheV = 8, MargeGlypheDroite = 5;
 
 QWidget* ProprietaireToast(QWidget* AControle) {
-  if (!AControle) return TQzCustomForm::FichePrincipale();
+  if (!AControle) return FichePrincipale();
   return AControle->window();
 }
 }  // namespace
@@ -50,14 +51,18 @@ std::optional<QPoint> PositionToast(const TRect& AControle, int32_t AL, int32_t 
 }
 
 TQzToastForm::TQzToastForm(QWidget* AControle)
-    : TQzCustomForm(ProprietaireToast(AControle)),
-      FControle(AControle ? AControle : TQzCustomForm::FichePrincipale()) {
+    : TQzSkinForm(ProprietaireToast(AControle), 1),
+      FControle(AControle ? AControle : FichePrincipale()),
+      FVornFontImage(new TQzVornFontImage(this)) {
   SetSansBordure(true);
   SetMaximiser(false);
   SetPosition(TPosition::poDesigned);
   setMinimumSize(0, 0);
   SetPadding(PaddingToast);
   resize(LargeurToast, HauteurToast);
+  FVornFontImage->setGeometry(QRectDe(RectGlyphe()));
+  // A click on the glyph hides the toast as a click anywhere else.
+  FVornFontImage->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 TRect TQzToastForm::RectGlyphe() const {
@@ -67,10 +72,12 @@ TRect TQzToastForm::RectGlyphe() const {
 
 void TQzToastForm::Afficher(TypeGenreToast AGenre, const QString& ATexte, TypePositionToast APosition) {
   SetShowCaption(ATexte);
-  FInfoChar = TypeInfoChar::CreateBasic(GlypheGenreToast(AGenre), clWhite, TypeVornFontState::efsNormal,
-                                        TypeVornFontRatio::rNormal);
+  FVornFontImage->SetInfoChar(TypeInfoChar::CreateBasic(GlypheGenreToast(AGenre), clWhite,
+                                                         TypeVornFontState::efsNormal, TypeVornFontRatio::rNormal));
   FCouleur = CouleurGenreToast(AGenre);
   SetColor(clWhite);
+  FVornFontImage->SetCouleur(FCouleur);
+  FVornFontImage->setGeometry(QRectDe(RectGlyphe()));
   MontrerEnFondu();
   if (FControle) {
     const QPoint origine = FControle->mapToGlobal(QPoint(0, 0));

@@ -1,11 +1,12 @@
 #pragma once
-// TQzToastForm: the toast window, a borderless 240 × 50 form in the genre's colour with an icon-font glyph on
-// its left and one line of white text, placed over its control. A click hides it. TInstanciateurToast makes
+// TQzToastForm: the toast window, a borderless 240 × 50 skinned form in the genre's colour with an icon-font
+// glyph on its left (its glyph image control) and one line of white text, placed over its control. A click hides it. TInstanciateurToast makes
 // them.
 
 #include "CommunProduits/Affichage/I_Toast.h"
 #include "CommunProduits/Affichage/QzForm.h"
 #include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "Dessin/ImageVornFont.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/ObjetInterfacable.h"
 
@@ -19,7 +20,7 @@ TypeCodeChar GlypheGenreToast(TypeGenreToast AGenre);
 std::optional<QPoint> PositionToast(const TRect& AControle, int32_t AL, int32_t AH, TypePositionToast APosition,
                                     int32_t ABarreV, int32_t ABarreH);
 
-class TQzToastForm : public TQzCustomForm, public IToast {
+class TQzToastForm : public TQzSkinForm, public IToast {
  public:
   // The toast of a control, owned by the control's form (the main form without control).
   explicit TQzToastForm(QWidget* AControle);
@@ -38,8 +39,9 @@ class TQzToastForm : public TQzCustomForm, public IToast {
 
   QWidget* Controle() const { return FControle; }
   TColor Couleur() const { return FCouleur; }
-  const TypeInfoChar& InfoChar() const { return FInfoChar; }
-  // Where the glyph is drawn.
+  const TypeInfoChar& InfoChar() const { return FVornFontImage->InfoChar(); }
+  TQzVornFontImage* VornFontImage() const { return FVornFontImage; }
+  // Where the glyph image sits.
   TRect RectGlyphe() const;
 
  protected:
@@ -49,7 +51,7 @@ class TQzToastForm : public TQzCustomForm, public IToast {
  private:
   QPointer<QWidget> FControle;
   TColor FCouleur = 0;
-  TypeInfoChar FInfoChar;
+  TQzVornFontImage* FVornFontImage;
 };
 
 class TInstanciateurToast final : public TObjetInterfacable, public IInstanciateurToast {

@@ -1,0 +1,150 @@
+// Skinned forms, frames and panels with the skin manager registered: the skin of a form's number, its hand-down
+// to the frames and panels placed in it, a change of skin reaching all of them; group boxes and panels telling
+// when they become usable again.
+
+#include "CommunProduits/Affichage/ImplGestionSkin.h"
+#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/QzGroupBox.h"
+#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "Dessin/JeuxCouleurs.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "OutilsFiches.h"
+#include "Texte/OptionsLibrairies.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+
+// The skin manager registered as the graphic layer does at start-up; the style and palette it sets are given back.
+class FichesSkinnees : public FixtureEcrans {
+ protected:
+  void SetUp() override {
+    FixtureEcrans::SetUp();
+    FStyle = QApplication::style()->name();
+    FPalette = QApplication::palette();
+    Gestion = CreerInterface<TGestionSkin>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionSkin::IID, IPtr<IGestionSkin>(Gestion));
+  }
+  void TearDown() override {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
+    Gestion = nullptr;
+    QApplication::setStyle(QStyleFactory::create(FStyle));
+    QApplication::setPalette(FPalette);
+    qApp->setStyleSheet({});
+    FixtureEcrans::TearDown();
+  }
+
+  IPtr<TGestionSkin> Gestion;
+
+ private:
+  QString FStyle;
+  QPalette FPalette;
+};
+
+TEST_F(FichesSkinnees, UnChangementDeSkinAtteintLaFicheLeCadreEtLePanneau) {
+  TQzSkinForm fiche;
+  QList<TQzSkinData*> recusFiche, recusCadre, recusPanneau;
+  fiche.OnPostInitSkinData = [&recusFiche](TQzSkinData* s) { recusFiche << s; };
+  EXPECT_EQ(fiche.GetQzSkinData(), Gestion->GetSkinData(1));
+
+  // Placed in the form, the frame and the panel inside it take the form's skin.
+  auto* cadre = new TQzSkinFrame(&fiche);
+  cadre->OnPostInitSkinData = [&recusCadre](TQzSkinData* s) { recusCadre << s; };
+  auto* intermediaire = new QWidget(cadre);
+  auto* panneau = new TQzSkinPanel(intermediaire);
+  panneau->OnPostInitSkinData = [&recusPanneau](TQzSkinData* s) { recusPanneau << s; };
+  EXPECT_EQ(cadre->GetQzSkinData(), Gestion->GetSkinData(1));
+  EXPECT_EQ(panneau->GetQzSkinData(), Gestion->GetSkinData(1));
+
+  Gestion->AppliquerSkin(&fiche, 0);
+  for (const ISkinnable* s : std::initializer_list<const ISkinnable*>{&fiche, cadre, panneau})
+    EXPECT_EQ(s->GetQzSkinData(), Gestion->GetSkinData(0));
+  EXPECT_EQ(recusFiche, QList<TQzSkinData*>{Gestion->GetSkinData(0)});
+  EXPECT_EQ(recusCadre, QList<TQzSkinData*>{Gestion->GetSkinData(0)});
+  EXPECT_EQ(recusPanneau, QList<TQzSkinData*>{Gestion->GetSkinData(0)});
+
+  // A new colour set for the skin is the one every control of the form now reads.
+  TJeuxCouleurs jeu = JeuCouleursNeutre();
+  jeu.Nom = QStringLiteral("Essai");
+  Gestion->SetJeuCouleurNumero(0, jeu);
+  EXPECT_EQ(panneau->GetQzSkinData()->JeuCouleur().Nom, QStringLiteral("Essai"));
+  EXPECT_EQ(cadre->GetQzSkinData()->JeuCouleur().Nom, QStringLiteral("Essai"));
+}
+
+TEST_F(FichesSkinnees, LeNumeroDeSkinEtLesControlesPlacesApres) {
+  TQzSkinForm fiche(nullptr, QStringLiteral("Sauvegardes"), 0);
+  EXPECT_EQ(fiche.GetQzSkinData(), Gestion->GetSkinData(0));
+  EXPECT_EQ(fiche.windowTitle(), QStringLiteral("Sauvegardes"));
+  EXPECT_THROW(TQzSkinForm(nullptr, 7), EArgumentOutOfRangeException);
+
+  // Created without parent, then placed: the skin comes with the placing.
+  TQzSkinPanel panneau;
+  EXPECT_FALSE(panneau.IsInitialized());
+  panneau.setParent(&fiche);
+  EXPECT_EQ(panneau.GetQzSkinData(), Gestion->GetSkinData(0));
+  panneau.setParent(nullptr);
+
+  // A frame given its own skin keeps it in a form of another skin.
+  TQzSkinFrame cadre(&fiche, Gestion->GetSkinData(1));
+  EXPECT_EQ(cadre.GetQzSkinData(), Gestion->GetSkinData(1));
+  EXPECT_TRUE(cadre.objectName().isEmpty());
+}
+
+TEST_F(FichesSkinnees, SansGestionnaireLaFicheResteSansSkin) {
+  TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSkin::IID);
+  TQzSkinForm fiche;
+  EXPECT_FALSE(fiche.IsInitialized());
+  auto* panneau = new TQzSkinPanel(&fiche);
+  EXPECT_FALSE(panneau->IsInitialized());
+}
+
+// A group box tells once when it becomes usable again (while its management is on); a panel only when asked.
+TEST(ActivationConteneurs, LaBoiteEtLePanneauPreviennentQuandIlsRedeviennentUtilisables) {
+  struct TCas {
+    bool Boite;
+    bool Gestion;
+    int32_t Attendus;
+  };
+  for (const TCas c : {TCas{true, true, 1}, TCas{true, false, 0}, TCas{false, true, 1}, TCas{false, false, 0}}) {
+    QWidget parent;
+    std::unique_ptr<QWidget> conteneur;
+    if (c.Boite) {
+      auto* boite = new TQzGroupBox(&parent);
+      EXPECT_TRUE(boite->GestionActivation());  // on at creation
+      boite->SetGestionActivation(c.Gestion);
+      conteneur.reset(boite);
+    } else {
+      auto* panneau = new TQzSkinPanel(&parent);
+      EXPECT_FALSE(panneau->GestionActivation());  // off at creation
+      panneau->SetGestionActivation(c.Gestion);
+      conteneur.reset(panneau);
+    }
+    auto* relais = dynamic_cast<ITransmetteurActivable*>(conteneur.get());
+    ASSERT_NE(relais, nullptr);
+    QList<QObject*> expediteurs;
+    relais->SetSurActivation([&expediteurs](QObject* s) { expediteurs << s; });
+    auto* saisie = new QLineEdit(conteneur.get());
+    auto* droitManquant = new QCheckBox(conteneur.get());
+    droitManquant->setEnabled(false);
+
+    conteneur->setEnabled(false);
+    EXPECT_FALSE(saisie->isEnabled());
+    EXPECT_TRUE(expediteurs.isEmpty());
+    conteneur->setEnabled(true);
+    EXPECT_TRUE(saisie->isEnabled());
+    EXPECT_FALSE(droitManquant->isEnabled());  // disabled on purpose: stays so
+    ASSERT_EQ(expediteurs.size(), c.Attendus) << c.Boite << c.Gestion;
+    if (c.Attendus) {
+      EXPECT_EQ(expediteurs[0], conteneur.get());
+    }
+  }
+}
+
+}  // namespace
