@@ -10,14 +10,15 @@
 # Targets: formateur, formateur_sequentiel, exceptions, descriptions, serviteur, proxy, textes, instances, flux_xi,
 # options, formateur_xml, proprietes_xml, xml_application, fichiers_application, application, adresses, certificats,
 # contexte_tls, chiffreur_aes, messages_inter_processus, textes_riches, administration, http, langues, zip,
-# config_clients_http, images_png, html. Inputs
+# config_clients_http, images_png, html, html_mise_en_page. Inputs
 # found worth keeping stay in <tree>/corpus/<target>; an input that fails is written as
 # <tree>/corpus/crash-<target>-*.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 cibles=(formateur formateur_sequentiel exceptions descriptions serviteur proxy textes instances flux_xi options formateur_xml
         proprietes_xml xml_application fichiers_application application adresses certificats contexte_tls chiffreur_aes
-        messages_inter_processus textes_riches administration http langues zip config_clients_http images_png html)
+        messages_inter_processus textes_riches administration http langues zip config_clients_http images_png html
+        html_mise_en_page)
 duree=${ORQ_FUZZ_DUREE:-30}
 taches=${ORQ_FUZZ_TACHES:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 
