@@ -189,7 +189,7 @@ bool THtmlDocument::DrawListItem(THtmlBlock* AHB, const TRect& ARect, QPoint& AP
   TRect texte = c;
   texte.Left = m + s;
   APos = QPoint(texte.Left, texte.Top);
-  AHB->FRects.assign(1, TRect(m + s, c.Top, c.Right, c.Top + CurrentLineHeight()));
+  AHB->FRects.assign(1, TRect{m + s, c.Top, c.Right, c.Top + CurrentLineHeight()});
   AHB->ClearLinesInfo();
   bool resultat = DrawChildNodes(AHB, texte, APos, AMaxX);
   if (resultat) {
@@ -225,7 +225,7 @@ bool THtmlDocument::DrawListItem(THtmlBlock* AHB, const TRect& ARect, QPoint& AP
       TypeUlAttribute genre = liste ? liste->FUlAttribute : TypeUlAttribute::ulNone;
       if (genre == TypeUlAttribute::ulNone) genre = static_cast<TypeUlAttribute>(((FLiIndent - 1) % 5 + 5) % 5);
       const int32_t y0 = t + (l - s) / 2;
-      const TRect marque(m - s, y0, m, y0 + s);
+      const TRect marque{m - s, y0, m, y0 + s};
       switch (genre) {
         case TypeUlAttribute::Disc: Ellipse(marque, 0); break;
         case TypeUlAttribute::Square: canevas.Rectangle(marque.Left, marque.Top, marque.Right, marque.Bottom); break;
@@ -235,7 +235,7 @@ bool THtmlDocument::DrawListItem(THtmlBlock* AHB, const TRect& ARect, QPoint& AP
           break;
         case TypeUlAttribute::Dash:
           canevas.Brush.Color = clBlack;
-          canevas.FillRect(TRect(m - s, t + l / 2, m, t + l / 2 + 1));
+          canevas.FillRect(TRect{m - s, t + l / 2, m, t + l / 2 + 1});
           break;
         case TypeUlAttribute::Arrow:
           canevas.Pen.Width = 1;
@@ -258,8 +258,8 @@ bool THtmlDocument::DrawBlockquote(THtmlBlock* AHB, const TRect& ARect, QPoint& 
   APos.setX(ARect.Left + retrait);
   const QSize taille = AHB->CalcSize(ARect, true);
   // The quote never reaches below its area: its height is the area's unless it has one of its own.
-  const TRect q(APos.x(), APos.y(), ARect.Left + taille.width() - retrait,
-                std::min(APos.y() + taille.height(), ARect.Bottom));
+  const TRect q{APos.x(), APos.y(), ARect.Left + taille.width() - retrait,
+                std::min(APos.y() + taille.height(), ARect.Bottom)};
   int32_t maxLocal = APos.x();
   AHB->ClearLinesInfo();
   const bool fond = BeginBackgroundPass(AHB);
@@ -284,7 +284,7 @@ bool THtmlDocument::DrawFieldSet(THtmlBlock* AHB, const TRect& ARect, QPoint& AP
   TRect zoneLegende;
   int32_t y0 = APos.y();
   if (legende) {
-    zoneLegende = TRect(c.Left + FButtonSpace, AHB->FRects[0].Top, c.Right - FButtonSpace, ARect.Bottom);
+    zoneLegende = TRect{c.Left + FButtonSpace, AHB->FRects[0].Top, c.Right - FButtonSpace, ARect.Bottom};
     const TypeDrawOptions options = FDrawOptions;
     const TEtatLigne etat = EtatLigne();
     FDrawOptions.Inclure(TypeDrawOption::doCalcSize);
@@ -339,8 +339,8 @@ bool THtmlDocument::DrawFieldSet(THtmlBlock* AHB, const TRect& ARect, QPoint& AP
       ApplyNodeStyle(legende);
       DrawDiv(legende, zoneLegende, pen, maxLegende);
       legende->FRects.resize(std::max<size_t>(legende->FRects.size(), 1));
-      legende->FRects[0] = TRect(zoneLegende.Left + legende->MarginLeft(w), zoneLegende.Top,
-                                 maxLegende - legende->MarginRight(w), y0);
+      legende->FRects[0] = TRect{zoneLegende.Left + legende->MarginLeft(w), zoneLegende.Top,
+                                 maxLegende - legende->MarginRight(w), y0};
       RetablirEtatLigne(etat);
     }
     AHB->DrawFrame();
@@ -389,8 +389,8 @@ bool THtmlDocument::DrawTable(THtmlBlock* AHB, const TRect& ARect, QPoint& APos,
     resultat = gestionnaire.Draw(c, APos);
   }
   if (resultat) gestionnaire.AdvanceBelow(APos);
-  AHB->FRects.assign(1, TRect(c.Left, c.Top, c.Left + gestionnaire.WidthFinal, APos.y()));
-  AHB->FCalcRects.assign(1, TRect(c.Left, c.Top, c.Left + gestionnaire.WidthOrigine, APos.y()));
+  AHB->FRects.assign(1, TRect{c.Left, c.Top, c.Left + gestionnaire.WidthFinal, APos.y()});
+  AHB->FCalcRects.assign(1, TRect{c.Left, c.Top, c.Left + gestionnaire.WidthOrigine, APos.y()});
   APos.setX(ARect.Left);
   const int32_t largeur = !IsDrawing() && gestionnaire.Layout == TypeTableLayout::tlExpanded
                               ? gestionnaire.WidthOrigine

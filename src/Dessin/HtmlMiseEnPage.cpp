@@ -62,7 +62,7 @@ class THtmlDocument::TGardePasse {
 
 TRect THtmlDocument::Draw(ICanvas* ACanvas, const TRect& ARect, TypeDrawOptions AOptions, TypeDrawErrors& AErrors) {
   AErrors = {};
-  TRect resultat(ARect.Left, ARect.Top, ARect.Right, ARect.Top);
+  TRect resultat{ARect.Left, ARect.Top, ARect.Right, ARect.Top};
   if (!ACanvas) {
     AErrors.Inclure(TypeDrawError::deNotFinished);
     return resultat;
@@ -96,9 +96,9 @@ TRect THtmlDocument::Draw(ICanvas* ACanvas, const TRect& ARect, TypeDrawOptions 
   }
 
   const int32_t marge = DocMargin();
-  FDestRect = TRect(ARect.Left + marge, ARect.Top + marge, ARect.Right - marge, ARect.Bottom - marge);
+  FDestRect = TRect{ARect.Left + marge, ARect.Top + marge, ARect.Right - marge, ARect.Bottom - marge};
   FSuggestedCuts.clear();
-  FRects.assign(2, TRect(FDestRect.Left, FDestRect.Top, FDestRect.Left, FDestRect.Top));
+  FRects.assign(2, TRect{FDestRect.Left, FDestRect.Top, FDestRect.Left, FDestRect.Top});
   FGraphics = true;
   int32_t maxX = 0;
   ResetLineState();
@@ -128,8 +128,8 @@ TRect THtmlDocument::Draw(ICanvas* ACanvas, const TRect& ARect, TypeDrawOptions 
   }
   resultat.Right = marge + maxX;
   FRects.assign(2, TRect());
-  FRects[0] = TRect(FDestRect.Left, FDestRect.Top, FDestRect.Right, resultat.Bottom);
-  FRects[1] = TRect(FDestRect.Left, FDestRect.Top, resultat.Right, pen.y());
+  FRects[0] = TRect{FDestRect.Left, FDestRect.Top, FDestRect.Right, resultat.Bottom};
+  FRects[1] = TRect{FDestRect.Left, FDestRect.Top, resultat.Right, pen.y()};
   FDrawingTime = chrono.nsecsElapsed() / 1e9;
   FLoaded = !AOptions.Contient(TypeDrawOption::doCalcSize);
   return resultat;
@@ -550,9 +550,9 @@ bool THtmlDocument::EndBlockLine(THtmlBlock* AHB, const TRect& ARect, QPoint& AP
 void THtmlDocument::OpenBlockBox(THtmlBlock* AHB, const TRect& AArea, const QPoint& APos) {
   const int32_t w = AArea.Width();
   AHB->FRects.assign(2, TRect());
-  AHB->FRects[0] = TRect(AArea.Left, APos.y(), AArea.Right, APos.y());
-  AHB->FRects[1] = TRect(AArea.Left + AHB->MarginLeft(w), APos.y() + AHB->MarginTop(),
-                         AArea.Right - AHB->MarginRight(w), APos.y());
+  AHB->FRects[0] = TRect{AArea.Left, APos.y(), AArea.Right, APos.y()};
+  AHB->FRects[1] = TRect{AArea.Left + AHB->MarginLeft(w), APos.y() + AHB->MarginTop(),
+                         AArea.Right - AHB->MarginRight(w), APos.y()};
   if (FDrawOptions.Contient(TypeDrawOption::doCalcSize)) AHB->FCalcRects.assign(1, AHB->FRects[0]);
 }
 
@@ -580,7 +580,7 @@ void THtmlDocument::CloseBlockBox(THtmlBlock* AHB, const TRect& AArea, const TRe
   }
   r1.Right = AContent.Right + AHB->PaddingRight(w) + bw;
   const int32_t demi = bw / 2;
-  r1 = TRect(r1.Left + demi, r1.Top + demi, r1.Right - demi, r1.Bottom - demi);
+  r1 = TRect{r1.Left + demi, r1.Top + demi, r1.Right - demi, r1.Bottom - demi};
   APos = QPoint(AArea.Left, r0.Bottom);
   if (FDrawOptions.Contient(TypeDrawOption::doCalcSize)) AHB->FCalcRects.assign(1, r0);
 }
@@ -659,7 +659,7 @@ void THtmlDocument::ReDrawNode(THtmlContent* AHC, ICanvas* ACanvas) {
   const THtmlInLine* i = AHC->CommeInline();
   if (i && i->FInLineType == TypeHtmlInLine::hiInput && i->FInputAttribute == TypeInputAttribute::iaRadio) {
     const TRect r = AHC->FRects.front();
-    c.FillRect(TRect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1));
+    c.FillRect(TRect{r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
   } else {
     for (const TRect& r : AHC->FRects) c.FillRect(r);
   }

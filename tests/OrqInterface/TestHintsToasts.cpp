@@ -58,8 +58,22 @@ TEST_F(Hints, LaLargeurDuMarqueurDonneLaMiseEnPage) {
     TQzHintCommun hint;
     const TRect r = hint.CalcHintRect(100, QString::fromLatin1(c.Marqueur) + texte);
     EXPECT_EQ(hint.LargeurMiseEnPage(), c.Largeur) << c.Marqueur << " " << c.PPI;
-    EXPECT_EQ(r.Width(), c.Largeur) << c.Marqueur << " " << c.PPI;
+    // The hint takes the width its lines use: the words wrap within the layout width and fill most of it.
+    EXPECT_LE(r.Width(), c.Largeur) << c.Marqueur << " " << c.PPI;
+    EXPECT_GT(r.Width(), c.Largeur * 3 / 4) << c.Marqueur << " " << c.PPI;
   }
+}
+
+TEST_F(Hints, UnHintRicheEstDessineParLeMoteurHtml) {
+  TQzHintCommun hint;
+  const TRect r = hint.CalcHintRect(
+      100, QStringLiteral("<talmeohtml!>[200]<div style=\"background-color: #00FF00\">Serveur</div>arrêté"));
+  ASSERT_GT(r.Height(), 0);
+  // The block's background is painted: the markup is drawn, not shown as text.
+  int verts = 0;
+  for (int y = 0; y < hint.Image().height(); ++y)
+    for (int x = 0; x < hint.Image().width(); ++x) verts += Pixel(hint.Image(), x, y) == CouleurRGB(0x00FF00);
+  EXPECT_GT(verts, 100);
 }
 
 TEST_F(Hints, LeMemeHintRicheNEstPasRemisEnPage) {
@@ -72,7 +86,7 @@ TEST_F(Hints, LeMemeHintRicheNEstPasRemisEnPage) {
 
 TEST_F(Hints, UnHintPlusHautQueLaZoneEstCoupeAvecLaBarreRouge) {
   QString texte = QStringLiteral("<talmeohtml!>[300]");
-  for (int i = 0; i < 200; ++i) texte += QStringLiteral("ligne<br>");
+  for (int i = 0; i < 200; ++i) texte += QStringLiteral("une ligne assez longue pour le repère<br>");
   TQzHintCommun hint;
   const TRect r = hint.CalcHintRect(100, texte);
   EXPECT_EQ(r.Height(), MoniteurA().ZoneTravail.Height());

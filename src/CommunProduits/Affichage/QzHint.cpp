@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/PlacementFiche.h"
 #include "Dessin/DessinCanevas.h"
 #include "Dessin/EchelleEcran.h"
+#include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"
 
@@ -12,18 +13,21 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QToolTip>
 #include <limits>
 
 namespace {
 constexpr int32_t LargeurHintDefaut = 450;
 constexpr uint32_t FormatHint = DT_NOPREFIX | DT_WORDBREAK;
+// Rich hints take the document's font size whatever their tags say, without blank lines around paragraphs.
+const TypeDrawOptions OptionsHint{TypeDrawOption::doForceFontSize, TypeDrawOption::doCompactMode};
 }  // namespace
 
 TQzHintCommun::TQzHintCommun(QWidget* AParent) : QWidget(AParent, Qt::ToolTip | Qt::FramelessWindowHint) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
+
+TQzHintCommun::~TQzHintCommun() = default;
 
 TPoliceCanevas TQzHintCommun::PoliceHint() {
   TPoliceCanevas police;
@@ -53,6 +57,38 @@ void TQzHintCommun::PreparerImage(const QString& ATexte, const TPoliceCanevas& A
   canevas.DrawText(ATexte, r, FormatHint);
 }
 
+void TQzHintCommun::MettreEnPage(const QString& AHtml, const TPoliceCanevas& APolice, const TRect& AZone) {
+  if (!FDocument) {
+    FDocument = std::make_unique<THtmlDocument>();
+    FDocument->SetDocMargin(0);
+  }
+  FDocument->SetHTMLString(AHtml);
+  FDocument->SetColorBack(CouleurFond());
+  FDocument->SetDefaultFont(APolice.Name, APolice.Size(), APolice.Style);
+  FDocument->SetDocMargin(FPaddingH);
+  QImage mesure(1, 1, QImage::Format_RGB32);
+  TCanvasPeintre canevas(mesure);
+  canevas.Font = APolice;
+  TypeDrawErrors erreurs;
+  FRectHint = FDocument->Draw(&canevas, AZone, OptionsHint + TypeDrawOptions{TypeDrawOption::doCalcSize}, erreurs);
+}
+
+void TQzHintCommun::PeindreDocument() {
+  FImage = QImage(std::max(1, FRectHint.Width()), std::max(1, FRectHint.Height()), QImage::Format_RGB32);
+  {
+    TCanvasPeintre canevas(FImage);
+    canevas.Brush.Color = CouleurFond();
+    canevas.FillRect(TRect{0, 0, FImage.width(), FImage.height()});
+    TypeDrawErrors erreurs;
+    FDocument->Draw(&canevas, FRectHint, OptionsHint, erreurs);
+  }
+  // The space under the last line is dropped; a hint cut at the bottom keeps the work area's height.
+  if (!FCoupeEnBas && FDocument->LineSpacingPx() > 0 && FRectHint.Height() > FDocument->LineSpacingPx()) {
+    FRectHint.Bottom -= FDocument->LineSpacingPx();
+    FImage = FImage.copy(0, 0, FImage.width(), FRectHint.Height());
+  }
+}
+
 TRect TQzHintCommun::CalcHintRect(int32_t AMaxWidth, const QString& AHint) {
   const QWidget* active = QApplication::activeWindow();
   if (!active) return TRect();
@@ -64,27 +100,15 @@ TRect TQzHintCommun::CalcHintRect(int32_t AMaxWidth, const QString& AHint) {
     int32_t largeur = 0;
     const QString html = ExtraireTexteHtml(AHint, largeur, LargeurHintDefaut);
     const int32_t largeurMiseEnPage = ScaleDPI(largeur > 0 ? largeur : LargeurHintDefaut);
-    const bool meme = html == FHtml && largeurMiseEnPage == FLargeurMiseEnPage && !FImage.isNull();
-    // Until the HTML layout exists: the plain text, its line breaks kept.
-    static const QRegularExpression sautDeLigne(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
-    const QString texte = HtmlVersTexte(QString(html).replace(sautDeLigne, QStringLiteral("\n")));
+    const bool meme = FDocument && html == FHtml && largeurMiseEnPage == FLargeurMiseEnPage && !FImage.isNull();
     if (!meme) {
       FHtml = html;
       FLargeurMiseEnPage = largeurMiseEnPage;
       ++FNombreMisesEnPage;
-      QImage mesure(1, 1, QImage::Format_RGB32);
-      TCanvasPeintre canevas(mesure);
-      canevas.Font = police;
-      TRect r{FPaddingH, FPaddingH, largeurMiseEnPage - FPaddingH, FPaddingH};
-      canevas.DrawText(texte, r, FormatHint | DT_CALCRECT);
-      // A text on several lines fills the layout width; a text of one line keeps its own width.
-      const bool plusieursLignes = r.Height() > canevas.TextHeight(QStringLiteral("0"));
-      const int32_t l = plusieursLignes ? largeurMiseEnPage : std::min(largeurMiseEnPage, r.Width() + 2 * FPaddingH);
-      FRectHint = TRect{0, 0, l, r.Height() + 2 * FPaddingH};
+      MettreEnPage(html, police, TRect{0, 0, largeurMiseEnPage, zone.Height()});
     }
     Couper(zone);
-    if (!meme || FImage.size() != QSize(FRectHint.Width(), FRectHint.Height()))
-      PreparerImage(texte, police, FPaddingH, FPaddingH);
+    if (!meme || FImage.size() != QSize(FRectHint.Width(), FRectHint.Height())) PeindreDocument();
   } else {
     FHtml.clear();
     const int32_t largeur = std::min(AMaxWidth, ScaleDPI(LargeurHintDefaut));

@@ -4,7 +4,8 @@
 // hint inside the work area, and marks a hint that had to be cut with a red bar and arrow. THintManager
 // installs it: the application's tooltip requests of widgets with a hint go to it.
 //
-// Until the HTML layout exists, a rich hint is laid out as its plain text at the width its marker gives.
+// A rich hint stays laid out in its document and painted in its picture: the same hint shown again at the same
+// size is neither laid out nor painted again.
 
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
@@ -16,9 +17,12 @@
 #include <QWidget>
 #include <memory>
 
+class THtmlDocument;
+
 class TQzHintCommun : public QWidget {
  public:
   explicit TQzHintCommun(QWidget* AParent = nullptr);
+  ~TQzHintCommun() override;
 
   // The hint's size for a text, its picture prepared; empty without an active form. AMaxWidth limits a
   // plain text (never beyond 450 pixels, scaled); a rich text takes the width of its marker (450 without).
@@ -43,7 +47,12 @@ class TQzHintCommun : public QWidget {
   void Couper(const TRect& AZone);
   // The picture at the hint's size: the background, and the text inside the margins.
   void PreparerImage(const QString& ATexte, const TPoliceCanevas& APolice, int32_t AMargeH, int32_t AMargeV);
+  // Lays a rich text out in AZone (measure only): the hint's rectangle becomes the one the document used.
+  void MettreEnPage(const QString& AHtml, const TPoliceCanevas& APolice, const TRect& AZone);
+  // The picture at the hint's size with the document painted in it.
+  void PeindreDocument();
 
+  std::unique_ptr<THtmlDocument> FDocument;
   QImage FImage;
   TRect FRectHint;
   QString FHtml;
