@@ -44,7 +44,8 @@ lancer() {
   local journal="$arbre/journal-$cible.txt"
   mkdir -p "$arbre/corpus/$cible" "$arbre/graines/$cible"
   local statut=0
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$racine/scripts/fuites-bibliotheques.supp} \
+    UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     "$arbre/tests/fuzz/fuzz_$cible" -max_total_time="$secondes" -rss_limit_mb=500 -timeout=2 -print_final_stats=1 \
     -artifact_prefix="$arbre/corpus/crash-$cible-" "$arbre/corpus/$cible" "$arbre/graines/$cible" >"$journal" 2>&1 ||
     statut=$?

@@ -4,6 +4,6 @@
 # check is relaxed here, for this program only.
 # The desktop bus library keeps a buffer until exit, which LeakSanitizer reports.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
-export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$(dirname "$0")/fuites-xcb.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$(dirname "$0")/fuites-bibliotheques.supp"
 export QT_QPA_PLATFORM=xcb
 exec "$@"
