@@ -12,5 +12,6 @@ cmake --build build-asan --parallel "$taches"
 cd build-asan
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1 strict_string_checks=1 detect_stack_use_after_return=1 ${ASAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$racine/scripts/fuites-bibliotheques.supp ${LSAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1 ${UBSAN_OPTIONS:-}"
 ctest --output-on-failure --parallel "$taches" --timeout 900 -E '^fuzz\.'
