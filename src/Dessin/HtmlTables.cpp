@@ -585,19 +585,7 @@ bool TTableManager::Measure(const TRect& AArea, QPoint& APos) {
   const int32_t y0 = APos.y();
   bool resultat = true;
   for (r = 0; r < MaxRows; ++r) {
-    APos.setY(y0 + CacheTops[r]);
-    int32_t u = CacheRowHeights[r];
-    for (const TypeCellSizes& e : Cells[r]) u = std::max(u, e.FinalSize.height());
-    int32_t haut = APos.y();
-    bool continuer = true;
-    if (CheckPageBreak(AArea, haut, u, continuer)) {
-      resultat = false;
-      APos.setY(haut);
-      MarquerNonVisibles(r);
-      if (!continuer) break;
-    } else {
-      APos.ry() += u;
-    }
+    if (!PasserRangee(AArea, y0, r, APos, resultat)) break;
     for (int32_t c = 0; c < Taille(Cells[r]); ++c) {
       TypeCellSizes& e = Cells[r][c];
       if (!e.Block) continue;
@@ -613,6 +601,22 @@ bool TTableManager::Measure(const TRect& AArea, QPoint& APos) {
     if (!resultat) break;
   }
   return resultat;
+}
+
+bool TTableManager::PasserRangee(const TRect& AArea, int32_t AY0, int32_t ARow, QPoint& APos, bool& AResultat) {
+  APos.setY(AY0 + CacheTops[ARow]);
+  int32_t u = CacheRowHeights[ARow];
+  for (const TypeCellSizes& e : Cells[ARow]) u = std::max(u, e.FinalSize.height());
+  int32_t haut = APos.y();
+  bool continuer = true;
+  if (!CheckPageBreak(AArea, haut, u, continuer)) {
+    APos.ry() += u;
+    return true;
+  }
+  AResultat = false;
+  APos.setY(haut);
+  MarquerNonVisibles(ARow);
+  return continuer;
 }
 
 void TTableManager::TracerBordures(int32_t AX, int32_t AY0, int32_t AY1) {
@@ -666,19 +670,7 @@ bool TTableManager::Draw(const TRect& AArea, QPoint& APos) {
   const int32_t y0 = APos.y();
   bool resultat = true;
   for (int32_t r = 0; r < MaxRows; ++r) {
-    APos.setY(y0 + CacheTops[r]);
-    int32_t u = CacheRowHeights[r];
-    for (const TypeCellSizes& e : Cells[r]) u = std::max(u, e.FinalSize.height());
-    int32_t haut = APos.y();
-    bool continuer = true;
-    if (CheckPageBreak(AArea, haut, u, continuer)) {
-      resultat = false;
-      APos.setY(haut);
-      MarquerNonVisibles(r);
-      if (!continuer) break;
-    } else {
-      APos.ry() += u;
-    }
+    if (!PasserRangee(AArea, y0, r, APos, resultat)) break;
     for (const TypeCellSizes& e : Cells[r]) {
       THtmlBlock* cellule = e.Block;
       if (!cellule || cellule->FCalcRects.size() < 2) continue;

@@ -106,6 +106,9 @@ class TTableManager {
   THtmlBlock* PremiereLegende() const;
   // The cells of the rows from ADepuis on did not fit.
   void MarquerNonVisibles(int32_t ADepuis);
+  // Moves the pen past row ARow (tops relative to AY0), or to the page cut the row meets, which clears AResultat;
+  // false when the layout stops at that cut.
+  bool PasserRangee(const TRect& AArea, int32_t AY0, int32_t ARow, QPoint& APos, bool& AResultat);
   void PreparerCanevas();
   void TracerBordures(int32_t AX, int32_t AY0, int32_t AY1);
 };
