@@ -467,11 +467,12 @@ QSize TTableManager::CellSize(int32_t AMaxWidth, int32_t ARow, int32_t ACol, boo
   if (!e || !e->Block || AMaxWidth <= 0) return QSize(0, 0);
   THtmlBlock* cellule = e->Block;
   THtmlDocument* doc = Table->Document();
+  // The cell takes its padding from its table when its style is first applied: before it is read.
+  doc->ApplyNodeStyle(cellule);
   const int32_t h = cellule->PaddingLeft(0) + cellule->PaddingRight(0);
   const int32_t v = cellule->PaddingTop() + cellule->PaddingBottom();
   const int32_t w = cellule->RealSize(cellule->FWidth) + h;
   const int32_t hh = cellule->RealSize(cellule->FHeight) + v;
-  doc->ApplyNodeStyle(cellule);
   QSize resultat(0, 0);
   bool aligne = false, placeVerticalement = false;
   if (cellule->FWidth > 0 && cellule->FHeight > 0 && (cellule->ClipsOverflow() || AMaxWidth >= w)) {
@@ -532,15 +533,15 @@ bool TTableManager::Measure(const TRect& AArea, QPoint& APos) {
   const int32_t espace = Spacing();
   TableSize = QSize(AArea.Width() - MaxCols * espace, AArea.Height() - espace);
   WidthFinal = 0;
-  if (!doc || MaxRows == 0 || MaxCols == 0 || TableSize.width() <= 0 ||
-      TableSize.height() < doc->CurrTxtSize().height())
-    return false;
+  FVide = false;
+  if (doc && (MaxRows == 0 || MaxCols == 0)) return LaisserVide(APos);
+  if (!doc || TableSize.width() <= 0 || TableSize.height() < doc->CurrTxtSize().height()) return false;
   for (int32_t c = 0; c < MaxCols; ++c)
     for (int32_t r = 0; r < MaxRows; ++r)
       if (TypeCellSizes* e = Entree(r, c)) e->OrigSize = e->FinalSize = CellSize(TableSize.width(), r, c, false);
   Layout = TypeTableLayout::tlFixed;
   WidthOrigine = WidthFinal = ComputeColWidths(false);
-  if (WidthOrigine == 0) return false;
+  if (WidthOrigine == 0) return LaisserVide(APos);
   if (TableSize.width() < WidthOrigine)
     ShrinkColumns();
   else if (WidthOrigine < TableSize.width())
@@ -603,6 +604,20 @@ bool TTableManager::Measure(const TRect& AArea, QPoint& APos) {
   return resultat;
 }
 
+bool TTableManager::LaisserVide(QPoint& APos) {
+  // A table without rows, or whose cells are all empty and unpadded, takes no room; what follows it is laid out.
+  FVide = true;
+  WidthOrigine = WidthFinal = 0;
+  APos = QPoint(FLastContextArea.Left, FLastContextArea.Top);
+  for (TypeRow& ligne : Cells)
+    for (TypeCellSizes& e : ligne)
+      if (e.Block) {
+        e.Block->FRects.clear();
+        e.Block->FCalcRects.clear();
+      }
+  return true;
+}
+
 bool TTableManager::PasserRangee(const TRect& AArea, int32_t AY0, int32_t ARow, QPoint& APos, bool& AResultat) {
   APos.setY(AY0 + CacheTops[ARow]);
   int32_t u = CacheRowHeights[ARow];
@@ -658,8 +673,9 @@ void TTableManager::TracerBordures(int32_t AX, int32_t AY0, int32_t AY1) {
 
 bool TTableManager::Draw(const TRect& AArea, QPoint& APos) {
   THtmlDocument* doc = Table->Document();
-  if (!doc || WidthFinal < 1 || TableSize.height() < 1) return false;
   APos = QPoint(AArea.Left, AArea.Top);
+  if (FVide) return true;
+  if (!doc || WidthFinal < 1 || TableSize.height() < 1) return false;
   if (!RectVide(CaptionCalcRect))
     if (THtmlBlock* legende = PremiereLegende()) {
       int32_t maxX = CaptionCalcRect.Left;

@@ -41,7 +41,8 @@ class TTableManager {
   TTableManager& operator=(const TTableManager&) = delete;
 
   // Sizes and places every cell for the area (the content area of the table block); APos starts at the area's
-  // top-left and ends below the last row placed. False when nothing fitted or the table is empty.
+  // top-left and ends below the last row placed. False when nothing fitted; a table without rows or with nothing in
+  // its cells takes no room and is not an overflow.
   bool Measure(const TRect& AArea, QPoint& APos);
   // Draws the table placed by the last Measure.
   bool Draw(const TRect& AArea, QPoint& APos);
@@ -95,6 +96,8 @@ class TTableManager {
   std::vector<int32_t> CacheTops, CacheLefts;
 
  private:
+  bool FVide = false;  // the last Measure found nothing to show
+
   void InitCells();
   void Inserer(TypeRow& ARow, int32_t ACol, int32_t ACompte);
   void RetirerColonnesVides();
@@ -106,6 +109,8 @@ class TTableManager {
   THtmlBlock* PremiereLegende() const;
   // The cells of the rows from ADepuis on did not fit.
   void MarquerNonVisibles(int32_t ADepuis);
+  // The table has nothing to show: no room taken, no cell placed.
+  bool LaisserVide(QPoint& APos);
   // Moves the pen past row ARow (tops relative to AY0), or to the page cut the row meets, which clears AResultat;
   // false when the layout stops at that cut.
   bool PasserRangee(const TRect& AArea, int32_t AY0, int32_t ARow, QPoint& APos, bool& AResultat);

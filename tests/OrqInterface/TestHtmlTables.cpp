@@ -450,4 +450,32 @@ TEST_F(TableDessinee, UneTableTropBasseNeFinitPas) {
   EXPECT_FALSE(Table()->FullyVisible());
 }
 
+TEST_F(TableDessinee, LaMesureDUneCelluleSansMargeNeChangePasAuPassageSuivant) {
+  // The cell takes the table's cellpadding when its style is first applied; the first measure used to read the
+  // default padding before that, and every later one found a table of width 0 and nothing to lay out.
+  const QString html = QStringLiteral("<table cellpadding=\"0\"><tr><td style=\"width:30px\"></td></tr></table>");
+  const TRect premiere = Dessiner(html, 300, true);
+  TCanvasPeintre canevas(image);
+  for (const int32_t hauteur : {10, 5000}) {
+    TypeDrawErrors e;
+    EXPECT_EQ(doc->Draw(&canevas, TRect{0, 0, 300, hauteur}, {TypeDrawOption::doCalcSize}, e), premiere) << hauteur;
+  }
+  ASSERT_EQ(Cellules().size(), 1u);
+  EXPECT_EQ(Cellules()[0]->Rects()[0].Width(), 30) << "sans le cellpadding par défaut";
+}
+
+TEST_F(TableDessinee, UneTableSansRienAAfficherNArretePasLaMiseEnPage) {
+  for (const QString& table : {QStringLiteral("<table></table>"),
+                               QStringLiteral("<table cellpadding=\"0\"><tr><td></td><td></td></tr></table>")}) {
+    const QString html = table + QStringLiteral("<p>suite</p>");
+    const TRect mesure = Dessiner(html, 300, true);
+    EXPECT_FALSE(erreurs.Contient(TypeDrawError::deNotFinished)) << table.toStdString();
+    const TRect peint = Dessiner(html, 300);
+    EXPECT_FALSE(erreurs.Contient(TypeDrawError::deNotFinished)) << table.toStdString();
+    EXPECT_EQ(peint, mesure) << table.toStdString();
+    EXPECT_GT(peint.Height(), 20) << "le paragraphe qui suit la table est mis en page : " << table.toStdString();
+    for (THtmlBlock* cellule : Cellules()) EXPECT_TRUE(cellule->Rects().empty());
+  }
+}
+
 }  // namespace

@@ -488,6 +488,8 @@ void GrainesHtml() {
     Ecrire("html_mise_en_page", n, Octet(static_cast<uint8_t>(n * 7)) + g);
     ++n;
   }
+  // An empty cell that takes the table's zero padding: its measures used to differ from one pass to the next.
+  Ecrire("html_mise_en_page", n, Octet(0x0E) + QByteArray("<table cellpadding=\";\">oerdu<tr><th\0\0\0>T</th></tr></table>", 58));
 }
 
 // Strips of every PNG colour type with the count and index byte (see FuzzImagesPng.cpp).
