@@ -2,6 +2,7 @@
 // one QImage, beside QTextDocument (setHtml, layout at the cell's width, drawContents) on the same cells in the
 // same run; then the same screen painted again from documents kept per source text, as a list keeps them between
 // two paints. One frame at 60 Hz is 16.7 ms. The ratio to report is BM_EcranOrq over BM_EcranQTextDocument.
+// The advances of the words are kept per font by the canvas between two paints, as they are on screen.
 
 #include "Dessin/Canevas.h"
 #include "Dessin/HtmlDocument.h"

@@ -106,20 +106,54 @@ QFont TPoliceCanevas::VersQFont() const {
 // ---------------------------------------------------------------------------------------------------------------
 // Measuring and the text flags
 
-const QFontMetrics& ICanvas::Metriques() const {
-  if (!FMetriques || !FPoliceMesuree || !(*FPoliceMesuree == Font)) {
-    FMetriques = std::make_unique<QFontMetrics>(Font.VersQFont());
+TMesuresPolice::TMesuresPolice(const QFont& APolice) : FPolice(APolice), FMetriques(APolice) {}
+
+int32_t TMesuresPolice::Largeur(const QString& ATexte) {
+  // A bound on the texts kept: a long-lived thread that measures many different texts starts afresh.
+  constexpr qsizetype TextesGardes = 8192;
+  if (const auto it = FLargeurs.constFind(ATexte); it != FLargeurs.cend()) return *it;
+  if (FLargeurs.size() >= TextesGardes) FLargeurs.clear();
+  const int32_t largeur = FMetriques.horizontalAdvance(ATexte);
+  FLargeurs.insert(ATexte, largeur);
+  return largeur;
+}
+
+bool TMesuresPolice::MemesMesures(const TPoliceCanevas& A, const TPoliceCanevas& B) {
+  return A.Height == B.Height && A.Style == B.Style && A.Name == B.Name;
+}
+
+std::shared_ptr<TMesuresPolice> TMesuresPolice::De(const TPoliceCanevas& APolice) {
+  constexpr qsizetype PolicesGardees = 128;
+  thread_local QHash<QString, std::shared_ptr<TMesuresPolice>> polices;
+  const QString cle = APolice.Name + QChar(u'\x1F') + QString::number(APolice.Height) + QChar(u'\x1F') +
+                      QString::number(APolice.Style.Octets()[0]);
+  std::shared_ptr<TMesuresPolice>& mesures = polices[cle];
+  if (!mesures) {
+    if (polices.size() > PolicesGardees) {
+      polices.clear();
+      return polices[cle] = std::make_shared<TMesuresPolice>(APolice.VersQFont());
+    }
+    mesures = std::make_shared<TMesuresPolice>(APolice.VersQFont());
+  }
+  return mesures;
+}
+
+TMesuresPolice& ICanvas::Mesures() const {
+  if (!FMesures || !FPoliceMesuree || !TMesuresPolice::MemesMesures(*FPoliceMesuree, Font)) {
+    FMesures = TMesuresPolice::De(Font);
     FPoliceMesuree = Font;
   }
-  return *FMetriques;
+  return *FMesures;
 }
+
+const QFontMetrics& ICanvas::Metriques() const { return Mesures().Metriques(); }
 
 QSize ICanvas::TextExtent(const QString& AText) const {
-  const QFontMetrics& fm = Metriques();
-  return QSize(fm.horizontalAdvance(AText), fm.height());
+  TMesuresPolice& mesures = Mesures();
+  return QSize(mesures.Largeur(AText), mesures.Metriques().height());
 }
 
-int32_t ICanvas::TextWidth(const QString& AText) const { return Metriques().horizontalAdvance(AText); }
+int32_t ICanvas::TextWidth(const QString& AText) const { return Mesures().Largeur(AText); }
 
 int32_t ICanvas::TextHeight(const QString&) const { return Metriques().height(); }
 
@@ -175,7 +209,7 @@ int32_t ICanvas::DrawText(const QString& AText, TRect& ARect, uint32_t AFormat) 
 
   if (AFormat & DT_CALCRECT) {
     int32_t plusLarge = 0;
-    for (const QString& ligne : lignes) plusLarge = std::max<int32_t>(plusLarge, fm.horizontalAdvance(ligne));
+    for (const QString& ligne : lignes) plusLarge = std::max<int32_t>(plusLarge, TextWidth(ligne));
     ARect.Right = ARect.Left + plusLarge;
     ARect.Bottom = ARect.Top + hauteurLigne * static_cast<int32_t>(lignes.size());
     return ARect.Height();
@@ -206,9 +240,9 @@ int32_t ICanvas::DrawText(const QString& AText, TRect& ARect, uint32_t AFormat) 
     const bool suiteCachee = couper && i + 1 < lignes.size() && y + 2 * hauteurLigne > ARect.Bottom;
     if (ellipse && suiteCachee)
       ligne = TerminerParEllipse(ligne, largeur, fm);
-    else if (ellipse && fm.horizontalAdvance(ligne) > largeur)
+    else if (ellipse && TextWidth(ligne) > largeur)
       ligne = fm.elidedText(ligne, Qt::ElideRight, largeur);
-    const int32_t l = fm.horizontalAdvance(ligne);
+    const int32_t l = TextWidth(ligne);
     int32_t x = ARect.Left;
     if (AFormat & DT_CENTER)
       x = ARect.Left + (largeur - l) / 2;
@@ -317,12 +351,13 @@ void TCanvasPeintre::LineTo(int32_t X, int32_t Y) {
 }
 
 void TCanvasPeintre::EcrireTexte(int32_t X, int32_t Y, const QString& AText) {
-  if (!FPoliceAppliquee || !(*FPoliceAppliquee == Font)) {
-    FPeintre->setFont(Font.VersQFont());
+  TMesuresPolice& mesures = Mesures();
+  if (!FPoliceAppliquee || !TMesuresPolice::MemesMesures(*FPoliceAppliquee, Font)) {
+    FPeintre->setFont(mesures.Police());
     FPoliceAppliquee = Font;
   }
-  const QFontMetrics& fm = Metriques();
-  const int32_t largeur = fm.horizontalAdvance(AText);
+  const QFontMetrics& fm = mesures.Metriques();
+  const int32_t largeur = mesures.Largeur(AText);
   const QColor couleur = TColorVersQColor(Font.Color);
   if (Font.Orientation == 0) {
     if (Brush.Style != TBrushStyle::bsClear)

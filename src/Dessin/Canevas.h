@@ -25,6 +25,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QList>
 #include <QPen>
 #include <QPoint>
@@ -84,6 +85,28 @@ struct TPinceauCanevas {
   friend bool operator==(const TPinceauCanevas&, const TPinceauCanevas&) = default;
 };
 
+// The measures of one font (name, height and styles), shared by the canvases of a thread: its Qt font, its
+// metrics and the advance of every text it already measured. Measuring the same words again at each paint is
+// most of the cost of a screen of rich texts.
+class TMesuresPolice {
+ public:
+  explicit TMesuresPolice(const QFont& APolice);
+  const QFont& Police() const { return FPolice; }
+  const QFontMetrics& Metriques() const { return FMetriques; }
+  // The advance of the text, from the cache when it was already measured.
+  int32_t Largeur(const QString& ATexte);
+
+  // The measures of the font of APolice (its colour and angle aside) in this thread.
+  static std::shared_ptr<TMesuresPolice> De(const TPoliceCanevas& APolice);
+  // Name, height and styles: what the measures depend on.
+  static bool MemesMesures(const TPoliceCanevas& A, const TPoliceCanevas& B);
+
+ private:
+  QFont FPolice;
+  QFontMetrics FMetriques;
+  QHash<QString, int32_t> FLargeurs;
+};
+
 class ICanvas {
  public:
   TPoliceCanevas Font;
@@ -137,7 +160,11 @@ class ICanvas {
                          const QList<qsizetype>& APrefixes, int32_t X, int32_t Y, const TRect* AClip);
 
   mutable std::optional<TPoliceCanevas> FPoliceMesuree;
-  mutable std::unique_ptr<QFontMetrics> FMetriques;
+  mutable std::shared_ptr<TMesuresPolice> FMesures;
+
+ protected:
+  // The measures of the current font (kept while the font stays the same).
+  TMesuresPolice& Mesures() const;
 };
 
 // Keeps the font, pen and brush of a canvas and gives them back when it goes.

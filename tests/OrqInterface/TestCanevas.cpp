@@ -38,6 +38,32 @@ TEST(TPoliceCanevas, LaTailleEnPointsSuitLaResolution) {
   EXPECT_EQ(police.VersQFont().pixelSize(), 20);
 }
 
+TEST(TMesuresPolice, LesLargeursGardeesSuiventLaPoliceEtPasSaCouleur) {
+  TCanvasCapture canevas;
+  const QString texte = QStringLiteral("Mathématiques");
+  const auto largeurQt = [&] { return QFontMetrics(canevas.Font.VersQFont()).horizontalAdvance(texte); };
+  struct Cas {
+    const char* Nom;
+    void (*Changer)(TPoliceCanevas&);
+  };
+  const Cas cas[] = {{"de base", [](TPoliceCanevas&) {}},
+                     {"plus grande", [](TPoliceCanevas& p) { p.Height = -22; }},
+                     {"grasse", [](TPoliceCanevas& p) { p.Style = {TFontStyle::fsBold}; }},
+                     {"autre nom", [](TPoliceCanevas& p) { p.Name = QStringLiteral("Courier New"); }}};
+  for (const Cas& c : cas) {
+    canevas.Font = TPoliceCanevas{};
+    c.Changer(canevas.Font);
+    // Measured twice: the second answer comes from the cache and must still be the font's own.
+    EXPECT_EQ(canevas.TextWidth(texte), largeurQt()) << c.Nom;
+    EXPECT_EQ(canevas.TextExtent(texte).width(), largeurQt()) << c.Nom;
+  }
+  canevas.Font = TPoliceCanevas{};
+  const int32_t noir = canevas.TextWidth(texte);
+  canevas.Font.Color = CouleurRGB(0xFF0000);
+  EXPECT_EQ(canevas.TextWidth(texte), noir);
+  EXPECT_EQ(&TMesuresPolice::De(canevas.Font)->Metriques(), &canevas.Metriques()) << "une police, des mesures";
+}
+
 TEST(TCanvasCapture, EnregistreTextesEtRectanglesDansLOrdre) {
   TCanvasCapture canevas;
   canevas.Brush.Color = CouleurRGB(0xF8F8F8);
