@@ -145,12 +145,14 @@ void THtmlDocument::AttacherNoeud(THtmlContent* AParent, std::unique_ptr<THtmlCo
   noeud->FProfondeur = AParent == this ? 1 : AParent->FProfondeur + 1;
   AParent->FChildNodes.push_back(std::move(AEnfant));
   FFlatChildNodes.push_back(noeud);
+  OublierIndexSurvol();
   if (FAnalyseEnCours && noeud->FState == TypeBlockState::opened) FOuverts.push_back(noeud);
 }
 
 void THtmlDocument::RetirerDeLaListe(THtmlContent* ANoeud) {
   const auto it = std::find(FFlatChildNodes.begin(), FFlatChildNodes.end(), ANoeud);
   if (it != FFlatChildNodes.end()) FFlatChildNodes.erase(it);
+  OublierIndexSurvol();
 }
 
 void THtmlDocument::DeplacerNoeudAvant(THtmlContent* ANoeud, THtmlContent* AAvant) {
@@ -168,6 +170,7 @@ void THtmlDocument::DeplacerNoeudAvant(THtmlContent* ANoeud, THtmlContent* AAvan
   cible.insert(position, std::move(detache));
   const auto dansListe = std::find(FFlatChildNodes.begin(), FFlatChildNodes.end(), AAvant);
   FFlatChildNodes.insert(dansListe, ANoeud);
+  OublierIndexSurvol();
   ANoeud->FParent = nouveau;
   ANoeud->FParentBlock = nullptr;
 }
@@ -183,12 +186,14 @@ void THtmlDocument::SupprimerNoeud(THtmlContent* ANoeud) {
     for (const auto& e : n->FChildNodes) pile.push_back(e.get());
   }
   std::erase_if(FFlatChildNodes, [&](const THtmlContent* n) { return sousArbre.count(n) != 0; });
+  OublierIndexSurvol();
   std::erase_if(FOuverts, [&](const THtmlContent* n) { return sousArbre.count(n) != 0; });
   if (parent)
     std::erase_if(parent->FChildNodes, [&](const auto& e) { return e.get() == ANoeud; });
 }
 
 void THtmlDocument::ViderNoeuds() {
+  OublierIndexSurvol();
   FFlatChildNodes.clear();
   FOuverts.clear();
   FChildNodes.clear();
@@ -402,6 +407,7 @@ void THtmlDocument::ReparerTables() {
   for (THtmlContent* n : FFlatChildNodes)
     if (!jetes.count(n) && !deplaceAuDessus.count(n)) emettre(n);
   FFlatChildNodes = std::move(plats);
+  OublierIndexSurvol();
   // Last, the discarded subtrees are freed, each parent's list compacted once.
   std::unordered_set<THtmlContent*> parentsJetes;
   for (THtmlContent* r : racinesJetees)
@@ -558,6 +564,7 @@ bool THtmlDocument::AppendDocument(const QString& AHTML) {
       FFlatChildNodes.push_back(n);
     }
     temporaire.FFlatChildNodes.clear();
+    OublierIndexSurvol();
     FHTMLString += AHTML;
     FPrepareTime += temporaire.FPrepareTime;
     OublierTextesBruts(false);

@@ -223,6 +223,8 @@ class THtmlDocument : public THtmlBlock {
   bool HitTestInline(int32_t AX, int32_t AY, TypeHtmlsInLine AInlineTypes, THtmlInLine*& AHtmlInLine) const;
   // Every node under the point, blocks and inlines apart, in flat-list order.
   void GetContentsAt(const QPoint& APt, std::vector<THtmlBlock*>& ABlocks, std::vector<THtmlInLine*>& AInlines) const;
+  // The placement changed (a pass, a tree edit, rectangles set by hand): the hit tests index it again.
+  void OublierIndexSurvol() const { FIndexSurvol.reset(); }
   // The nearest link among AHC and its inline ancestors; none past the first block.
   static THtmlContent* GetAHrefParent(THtmlContent* AHC);
   // The texts of AHC's text runs, its own first, then its descendants' depth first.
@@ -246,6 +248,19 @@ class THtmlDocument : public THtmlBlock {
   friend class THtmlInLine;
   friend class THtmlBlock;
   friend class TTableManager;
+
+  // The hit tests' index of the last placement: the document's height cut in bands of rows, each listing, in
+  // flat-list order, the nodes whose zone (their rectangles, or their descendants' when they have none) crosses
+  // it. A pointer move looks at the nodes of one band instead of the whole document.
+  struct TIndexSurvol {
+    int32_t Haut = 0;
+    int32_t HauteurBande = 1;
+    std::vector<std::vector<uint32_t>> Bandes;
+    // The positions in the flat list of the nodes of the band of row AY; none outside the placement.
+    const std::vector<uint32_t>* Bande(int32_t AY) const;
+  };
+  const TIndexSurvol& IndexSurvol() const;
+  mutable std::unique_ptr<TIndexSurvol> FIndexSurvol;
 
   void RemoveDeclarations();
   THtmlContent* OpenTag(QStringView ATagName);

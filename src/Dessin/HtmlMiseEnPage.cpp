@@ -39,8 +39,10 @@ class THtmlDocument::TGardePasse {
       : FDoc(ADoc), FCanvasAvant(ADoc.FCanvas), FOptionsAvant(ADoc.FDrawOptions), FGarde(*ACanvas) {
     ADoc.FCanvas = ACanvas;
     ++ADoc.FPassesEnCours;
+    ADoc.OublierIndexSurvol();
   }
   ~TGardePasse() {
+    FDoc.OublierIndexSurvol();
     FDoc.FGraphics = false;
     FDoc.FBandePasse = TRect();
     FDoc.FDrawOptions = FOptionsAvant;

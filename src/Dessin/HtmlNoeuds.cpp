@@ -134,6 +134,11 @@ TColor THtmlContent::ColorFrame() const {
   return FDocument->MapColor(FSelected ? CouleurTexteSelection() : propre);
 }
 
+std::vector<TRect>& THtmlContent::RectsModifiables() {
+  if (FDocument) FDocument->OublierIndexSurvol();
+  return FRects;
+}
+
 TRect THtmlContent::ZoneRect() const {
   TRect r;
   std::vector<const THtmlContent*> pile{this};

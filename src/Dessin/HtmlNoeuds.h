@@ -156,7 +156,8 @@ class THtmlContent {
 
   // Rectangles of the last layout.
   const std::vector<TRect>& Rects() const { return FRects; }
-  std::vector<TRect>& RectsModifiables() { return FRects; }
+  // The rectangles to set by hand; the document's hit tests index them again.
+  std::vector<TRect>& RectsModifiables();
   const std::vector<TRect>& CalcRects() const { return FCalcRects; }
   TRect ZoneRect() const;
 

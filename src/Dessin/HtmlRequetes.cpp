@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -18,6 +19,24 @@ bool Contient(const TRect& ARect, int32_t AX, int32_t AY) {
 
 bool UnRectangleContient(const std::vector<TRect>& ARects, int32_t AX, int32_t AY) {
   return std::any_of(ARects.begin(), ARects.end(), [&](const TRect& r) { return Contient(r, AX, AY); });
+}
+
+bool RectVide(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
+TRect Union(const TRect& a, const TRect& b) {
+  if (RectVide(a)) return b;
+  if (RectVide(b)) return a;
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+
+// The last node of the band (in flat-list order) that APredicat accepts.
+template <typename P>
+THtmlContent* DernierDeLaBande(const std::vector<THtmlContent*>& APlats, const std::vector<uint32_t>* ABande,
+                               P APredicat) {
+  if (!ABande) return nullptr;
+  for (auto it = ABande->rbegin(); it != ABande->rend(); ++it)
+    if (APredicat(APlats[*it])) return APlats[*it];
+  return nullptr;
 }
 
 bool EstTexte(const THtmlContent* AHC) { return THtmlDocument::TestInLineType(AHC, {TypeHtmlInLine::hiText}); }
@@ -112,15 +131,77 @@ bool EstSaisie(const THtmlContent* AHC) {
 // ---------------------------------------------------------------------------------------------------------------
 // Hit tests
 
+const std::vector<uint32_t>* THtmlDocument::TIndexSurvol::Bande(int32_t AY) const {
+  const int64_t b = (static_cast<int64_t>(AY) - Haut) / HauteurBande;
+  if (AY < Haut || b >= static_cast<int64_t>(Bandes.size())) return nullptr;
+  return &Bandes[static_cast<size_t>(b)];
+}
+
+const THtmlDocument::TIndexSurvol& THtmlDocument::IndexSurvol() const {
+  if (FIndexSurvol) return *FIndexSurvol;
+  auto index = std::make_unique<TIndexSurvol>();
+  const size_t n = FFlatChildNodes.size();
+  std::unordered_map<const THtmlContent*, uint32_t> rangs;
+  rangs.reserve(n);
+  for (size_t i = 0; i < n; ++i) rangs.emplace(FFlatChildNodes[i], static_cast<uint32_t>(i));
+
+  // The zone of every node, children before their parent, without recursion (trees can be deep): its own
+  // rectangles when it has some, else those of its descendants.
+  std::vector<TRect> zones(n);
+  struct Cadre {
+    const THtmlContent* Noeud;
+    size_t Suivant;
+    TRect ZoneEnfants;
+  };
+  std::vector<Cadre> pile{{this, 0, TRect()}};
+  while (!pile.empty()) {
+    Cadre& c = pile.back();
+    if (c.Suivant < c.Noeud->FChildNodes.size()) {
+      const THtmlContent* enfant = c.Noeud->FChildNodes[c.Suivant++].get();
+      pile.push_back({enfant, 0, TRect()});
+      continue;
+    }
+    TRect zone = c.ZoneEnfants;
+    if (!c.Noeud->FRects.empty() && c.Noeud != this) {
+      zone = TRect();
+      for (const TRect& r : c.Noeud->FRects) zone = Union(zone, r);
+    }
+    const THtmlContent* noeud = c.Noeud;
+    pile.pop_back();
+    if (const auto it = rangs.find(noeud); it != rangs.end()) zones[it->second] = zone;
+    if (!pile.empty()) pile.back().ZoneEnfants = Union(pile.back().ZoneEnfants, zone);
+  }
+
+  int64_t haut = INT64_MAX, bas = INT64_MIN;
+  for (const TRect& z : zones)
+    if (!RectVide(z)) {
+      haut = std::min<int64_t>(haut, z.Top);
+      bas = std::max<int64_t>(bas, z.Bottom);
+    }
+  if (haut < bas) {
+    // Bands of 32 rows, fewer and taller on a very tall placement.
+    constexpr int64_t BandesMax = 1 << 18;
+    const int64_t hauteur = std::max<int64_t>(32, (bas - haut + BandesMax - 1) / BandesMax);
+    index->Haut = static_cast<int32_t>(haut);
+    index->HauteurBande = static_cast<int32_t>(hauteur);
+    index->Bandes.resize(static_cast<size_t>((bas - haut + hauteur - 1) / hauteur));
+    for (size_t i = 0; i < n; ++i) {
+      const TRect& z = zones[i];
+      if (RectVide(z)) continue;
+      const int64_t premiere = (z.Top - haut) / hauteur, derniere = (static_cast<int64_t>(z.Bottom) - 1 - haut) / hauteur;
+      for (int64_t b = premiere; b <= derniere; ++b) index->Bandes[static_cast<size_t>(b)].push_back(static_cast<uint32_t>(i));
+    }
+  }
+  FIndexSurvol = std::move(index);
+  return *FIndexSurvol;
+}
+
 bool THtmlDocument::HitTest(int32_t AX, int32_t AY, THtmlContent*& AHtmlContent) const {
   AHtmlContent = nullptr;
   if (!DocumentReady()) return false;
   using enum TypeHtmlInLine;
-  const auto chercher = [&](auto APredicat) -> THtmlContent* {
-    for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it)
-      if (APredicat(*it)) return *it;
-    return nullptr;
-  };
+  const std::vector<uint32_t>* bande = IndexSurvol().Bande(AY);
+  const auto chercher = [&](auto APredicat) { return DernierDeLaBande(FFlatChildNodes, bande, APredicat); };
   AHtmlContent = chercher([&](const THtmlContent* n) {
     return TestInLineType(n, {hiInput, hiSelect}) && UnRectangleContient(n->FRects, AX, AY);
   });
@@ -142,30 +223,32 @@ bool THtmlDocument::HitTest(int32_t AX, int32_t AY, THtmlContent*& AHtmlContent)
 
 bool THtmlDocument::HitTestBlock(int32_t AX, int32_t AY, TypeHtmlsBlock ABlockTypes, THtmlBlock*& AHtmlBlock) const {
   if (!DocumentReady()) return false;
-  for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it)
-    if (TestBlockType(*it, ABlockTypes) && UnRectangleContient((*it)->FRects, AX, AY)) {
-      AHtmlBlock = (*it)->CommeBloc();
-      return true;
-    }
-  return false;
+  THtmlContent* n = DernierDeLaBande(FFlatChildNodes, IndexSurvol().Bande(AY), [&](const THtmlContent* c) {
+    return TestBlockType(c, ABlockTypes) && UnRectangleContient(c->FRects, AX, AY);
+  });
+  if (n) AHtmlBlock = n->CommeBloc();
+  return n != nullptr;
 }
 
 bool THtmlDocument::HitTestInline(int32_t AX, int32_t AY, TypeHtmlsInLine AInlineTypes,
                                   THtmlInLine*& AHtmlInLine) const {
   if (!DocumentReady()) return false;
-  for (auto it = FFlatChildNodes.rbegin(); it != FFlatChildNodes.rend(); ++it)
-    if (TestInLineType(*it, AInlineTypes) && Contient((*it)->ZoneRect(), AX, AY)) {
-      AHtmlInLine = (*it)->CommeInline();
-      return true;
-    }
-  return false;
+  THtmlContent* n = DernierDeLaBande(FFlatChildNodes, IndexSurvol().Bande(AY), [&](const THtmlContent* c) {
+    return TestInLineType(c, AInlineTypes) && Contient(c->ZoneRect(), AX, AY);
+  });
+  if (n) AHtmlInLine = n->CommeInline();
+  return n != nullptr;
 }
 
 void THtmlDocument::GetContentsAt(const QPoint& APt, std::vector<THtmlBlock*>& ABlocks,
                                   std::vector<THtmlInLine*>& AInlines) const {
   ABlocks.clear();
   AInlines.clear();
-  for (THtmlContent* n : FFlatChildNodes) {
+  if (!DocumentReady()) return;
+  const std::vector<uint32_t>* bande = IndexSurvol().Bande(APt.y());
+  if (!bande) return;
+  for (const uint32_t rang : *bande) {
+    THtmlContent* n = FFlatChildNodes[rang];
     const bool dedans = n->FRects.empty() ? Contient(n->ZoneRect(), APt.x(), APt.y())
                                           : UnRectangleContient(n->FRects, APt.x(), APt.y());
     if (!dedans) continue;
@@ -241,6 +324,7 @@ THtmlContent* THtmlDocument::InsererApres(THtmlContent* AParent, THtmlContent* A
   enfants.insert(position == enfants.end() ? position : position + 1, std::move(ANoeud));
   auto dansListe = std::find(FFlatChildNodes.begin(), FFlatChildNodes.end(), ADansListe);
   FFlatChildNodes.insert(dansListe == FFlatChildNodes.end() ? dansListe : dansListe + 1, noeud);
+  OublierIndexSurvol();
   return noeud;
 }
 

@@ -223,6 +223,37 @@ TEST_F(TestsDePositionApresDessin, LeLienDUneCelluleSeTrouveParLesRectanglesDeLa
   EXPECT_FALSE(doc->HitTest(290, utilise.Bottom + 5, trouve));
 }
 
+TEST_F(TestsDePositionApresDessin, ChaqueMotDUnTresGrandDocumentSeTrouveApresChaqueMiseEnPage) {
+  // Hit tests look only at the nodes of the band of rows under the point: every word must still be found where
+  // the last layout put it, down to the bottom of a document taller than 65535 pixels, and after a layout at
+  // another width.
+  QString html;
+  for (int i = 0; i < 2500; ++i) html += QStringLiteral("<p>mot%1 <b>gras%1</b> et suite</p>").arg(i);
+  auto doc = Document(html, false);
+  QImage image = ImageBlanche(50, 50);
+  TCanvasPeintre canevas(image);
+  for (const int32_t largeur : {400, 90}) {
+    TypeDrawErrors erreurs;
+    const TRect utilise = doc->Draw(&canevas, TRect{0, 0, largeur, 1 << 24}, {}, erreurs);
+    ASSERT_FALSE(erreurs.Contient(TypeDrawError::deNotFinished));
+    EXPECT_GT(utilise.Height(), 65535);
+    for (const int i : {0, 1, 1234, 2499}) {
+      const THtmlContent* texte = Texte(*doc, QStringLiteral("gras%1").arg(i));
+      ASSERT_TRUE(texte && !texte->Rects().empty()) << i;
+      const TRect r = texte->Rects().back();
+      THtmlContent* trouve = nullptr;
+      ASSERT_TRUE(doc->HitTest((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2, trouve)) << largeur << " " << i;
+      EXPECT_EQ(trouve, texte) << largeur << " " << i;
+      THtmlBlock* paragraphe = nullptr;
+      ASSERT_TRUE(doc->HitTestBlock(r.Left, r.Top, {TypeHtmlBlock::hbP}, paragraphe));
+      EXPECT_EQ(paragraphe, texte->Parent()->Parent()) << largeur << " " << i;
+      THtmlInLine* gras = nullptr;
+      ASSERT_TRUE(doc->HitTestInline(r.Left, r.Top, {TypeHtmlInLine::hiB}, gras));
+      EXPECT_EQ(gras, texte->Parent()) << "l'inline sans rectangle se trouve par ceux de ses descendants";
+    }
+  }
+}
+
 TEST(TestsDePositionSansDocument, UnDocumentNonPrepareNeTrouveRien) {
   auto doc = Document(QStringLiteral("<p>x</p>"), false);
   THtmlContent* trouve = doc.get();

@@ -1,0 +1,127 @@
+// A rich document of about 1 MB (headings, paragraphs of styled words, bordered tables, lists) parsed, laid out
+// whole at 800 pixels and painted in its first 800 × 600 band, beside QTextDocument (setHtml, layout at the same
+// width, drawContents of the same band) in the same run; then the pointer moving over the laid-out document: 2000
+// hit tests spread over its whole height, beside the hit tests of QTextDocument's layout. The ratios to report are
+// BM_GrandDocumentOrq over BM_GrandDocumentQTextDocument, and BM_SurvolOrq over BM_SurvolQTextDocument.
+
+#include "Dessin/Canevas.h"
+#include "Dessin/HtmlDocument.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <vector>
+
+namespace {
+
+constexpr int Largeur = 800, HauteurEcran = 600, Survols = 2000;
+
+void ApplicationGraphique() {
+  static int argc = 1;
+  static char nom[] = "BenchHtmlGrandDocument";
+  static char* argv[] = {nom, nullptr};
+  if (!QCoreApplication::instance()) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(argc, argv);
+  }
+}
+
+const QString& Document() {
+  static const QString texte = [] {
+    QString t;
+    for (int i = 0; t.size() < 1024 * 1024; ++i)
+      t += QStringLiteral(
+               "<h3>Semaine %1</h3><p>Le cours de <b>mathématiques</b> de la classe <i>4e%2</i> a lieu en salle "
+               "<u>B%3</u> ; <span style=\"color:#DC001E\">Dupont</span> est absent, le groupe %2 rejoint la salle "
+               "<span style=\"background-color:#FFE0A0\">C%3</span> avec son professeur principal.</p>"
+               "<table border=\"1\"><tr><td>Lundi</td><td>8h30</td><td><b>Français</b></td></tr>"
+               "<tr><td>Mardi</td><td>10h15</td><td>Histoire &amp; géographie</td></tr></table>"
+               "<ul><li>Cahier de textes</li><li>Devoir n°%1 à rendre</li></ul>")
+               .arg(i)
+               .arg(i % 7)
+               .arg(i % 31);
+    return t;
+  }();
+  return texte;
+}
+
+// Points over the whole height of the document, as a pointer that moves down and across it.
+std::vector<QPoint> PointsSurvol(int AHauteur) {
+  std::vector<QPoint> points;
+  points.reserve(Survols);
+  for (int i = 0; i < Survols; ++i)
+    points.emplace_back((i * 37) % Largeur, static_cast<int>(static_cast<int64_t>(AHauteur) * i / Survols));
+  return points;
+}
+
+// Laid out whole (the measure), then painted in the first screen band only.
+TRect MettreEnPage(THtmlDocument& ADoc, QImage& AImage) {
+  TCanvasPeintre canevas(AImage);
+  TypeDrawErrors erreurs;
+  const TRect tout{0, 0, Largeur, 1 << 28};
+  const TRect mesure = ADoc.Draw(&canevas, tout, {TypeDrawOption::doCalcSize}, erreurs);
+  ADoc.SetVisibleBand(TRect{0, 0, Largeur, HauteurEcran});
+  ADoc.Draw(&canevas, tout, {}, erreurs);
+  return mesure;
+}
+
+void BM_GrandDocumentOrq(benchmark::State& AEtat) {
+  ApplicationGraphique();
+  QImage image(Largeur, HauteurEcran, QImage::Format_RGB32);
+  for (auto _ : AEtat) {
+    THtmlDocument doc;
+    doc.SetHTMLString(Document());
+    benchmark::DoNotOptimize(MettreEnPage(doc, image));
+  }
+}
+BENCHMARK(BM_GrandDocumentOrq)->Unit(benchmark::kMillisecond);
+
+void BM_GrandDocumentQTextDocument(benchmark::State& AEtat) {
+  ApplicationGraphique();
+  QImage image(Largeur, HauteurEcran, QImage::Format_RGB32);
+  for (auto _ : AEtat) {
+    QTextDocument doc;
+    doc.setHtml(Document());
+    doc.setTextWidth(Largeur);
+    benchmark::DoNotOptimize(doc.size());
+    QPainter peintre(&image);
+    doc.drawContents(&peintre, QRectF(0, 0, Largeur, HauteurEcran));
+  }
+}
+BENCHMARK(BM_GrandDocumentQTextDocument)->Unit(benchmark::kMillisecond);
+
+void BM_SurvolOrq(benchmark::State& AEtat) {
+  ApplicationGraphique();
+  QImage image(Largeur, HauteurEcran, QImage::Format_RGB32);
+  THtmlDocument doc;
+  doc.SetHTMLString(Document());
+  const std::vector<QPoint> points = PointsSurvol(MettreEnPage(doc, image).Height());
+  for (auto _ : AEtat)
+    for (const QPoint& p : points) {
+      THtmlContent* noeud = nullptr;
+      benchmark::DoNotOptimize(doc.HitTest(p.x(), p.y(), noeud));
+      benchmark::DoNotOptimize(noeud);
+    }
+  AEtat.SetItemsProcessed(AEtat.iterations() * Survols);
+}
+BENCHMARK(BM_SurvolOrq)->Unit(benchmark::kMillisecond);
+
+void BM_SurvolQTextDocument(benchmark::State& AEtat) {
+  ApplicationGraphique();
+  QTextDocument doc;
+  doc.setHtml(Document());
+  doc.setTextWidth(Largeur);
+  const std::vector<QPoint> points = PointsSurvol(static_cast<int>(doc.size().height()));
+  QAbstractTextDocumentLayout* disposition = doc.documentLayout();
+  for (auto _ : AEtat)
+    for (const QPoint& p : points) benchmark::DoNotOptimize(disposition->hitTest(p, Qt::FuzzyHit));
+  AEtat.SetItemsProcessed(AEtat.iterations() * Survols);
+}
+BENCHMARK(BM_SurvolQTextDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace
