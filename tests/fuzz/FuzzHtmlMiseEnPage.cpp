@@ -1,7 +1,8 @@
 // The layout and drawing of the rich texts that servers and users send: the first byte chooses the options and
 // the zoom, the rest (UTF-8) is the document. It is measured, then painted into a small image at the measured
 // height and at a fixed one. Whatever the input, the measure must not depend on the height of the rectangle,
-// and drawing must end with the canvas as it was found and no error but a layout that did not finish.
+// and drawing must end with the canvas as it was found and no error but a layout that did not finish; the hit
+// tests then index the placement.
 
 #include "Dessin/Canevas.h"
 #include "Dessin/HtmlDocument.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <vector>
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   if (r1 != r2 || doc.DocumentLoaded()) std::abort();
   doc.Draw(&canevas, TRect{0, 0, 120, std::min(r1.Bottom, 100000)}, options, erreurs);
   doc.Draw(&canevas, TRect{0, 0, 120, 80}, options, erreurs);
+  // The hit tests' index of that placement, at its edges and inside.
+  for (const int32_t y : {-1, 0, 40, 79, 80}) {
+    THtmlContent* noeud = nullptr;
+    doc.HitTest(60, y, noeud);
+    std::vector<THtmlBlock*> blocs;
+    std::vector<THtmlInLine*> inlines;
+    doc.GetContentsAt(QPoint(5, y), blocs, inlines);
+  }
   if (!(canevas.Font == police) || !(canevas.Pen == stylo) || !(canevas.Brush == pinceau)) std::abort();
   return 0;
 }
