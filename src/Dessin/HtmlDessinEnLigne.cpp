@@ -268,7 +268,8 @@ bool THtmlDocument::DrawRotatedText(THtmlInLine* AHI, const TRect& ARect, QPoint
   if (APos.x() + boite.Largeur > ARect.Right && APos.x() > ARect.Left && !NewLine(ARect, APos, AMaxX)) return false;
   FTextHappened = true;
   const TRect b{APos.x(), APos.y(), APos.x() + boite.Largeur, APos.y() + boite.Hauteur};
-  MoveX(APos, b.Left + etendue.height(), AMaxX);
+  // The pen moves past the turned box, whatever the angle (at 90° and 270° its width is the text's height).
+  MoveX(APos, b.Right, AMaxX);
   AMaxX = std::max(AMaxX, b.Right);
   FLineSize = std::max(FLineSize, boite.Hauteur);
   if (IsDrawing()) {

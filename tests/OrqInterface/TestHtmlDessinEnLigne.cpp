@@ -220,6 +220,17 @@ TEST_F(DessinEnLigne, AngleNegatifDessineDansSaBoite) {
   EXPECT_EQ(FImage, moins90);
 }
 
+TEST_F(DessinEnLigne, LeTexteQuiSuitUnTexteTournePartApresSaBoite) {
+  for (const int angle : {30, 90, 180, 225}) {
+    Dessiner(QStringLiteral("<div style=\"transform: rotate(%1deg)\">Penché<b>suite</b></div>").arg(angle));
+    const auto t = Textes();
+    ASSERT_EQ(t.size(), 2u) << angle;
+    const TRect tourne = t[0]->Rects().at(0), suite = t[1]->Rects().at(0);
+    EXPECT_GE(suite.Left, tourne.Right) << angle;
+    EXPECT_EQ(suite.Left, tourne.Right) << angle << " : les boîtes se suivent";
+  }
+}
+
 TEST_F(DessinEnLigne, GlypheDessineDansSonCarre) {
   ASSERT_GE(ChargerPoliceVornFont(), 0);
   Dessiner(QStringLiteral("<div style=\"color: #FF0000\">a<vornfont vorncode=\"\uF023\"></vornfont>b</div>"));
