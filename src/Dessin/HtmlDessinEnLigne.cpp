@@ -678,6 +678,8 @@ bool THtmlDocument::DrawSelect(THtmlInLine* AHI, const TRect& ARect, QPoint& APo
 bool THtmlDocument::DrawTextArea(THtmlInLine* AHI, const TRect& ARect, QPoint& APos, int32_t& AMaxX) {
   ICanvas& c = *FCanvas;
   const TGardeStylo stylo(c);
+  if (!AHI->FCouleursAuteur) AHI->FCouleursAuteur = AHI->Colors();
+  const TColor fondAuteur = (*AHI->FCouleursAuteur)[TypeFontColorStyle::fcsBkg];
   TColor fond;
   if (AHI->Disabled()) {
     c.Pen.Color = AutoFrameColor();
@@ -686,7 +688,7 @@ bool THtmlDocument::DrawTextArea(THtmlInLine* AHI, const TRect& ARect, QPoint& A
   } else {
     c.Pen.Color = AHI->Over ? CouleurFocus() : NuancesGris()[7];
     c.Font.Color = AutoInputTextColor();
-    fond = AHI->ColorBack() != clNone ? AHI->ColorBack() : AutoBackColor();
+    fond = fondAuteur != clNone ? fondAuteur : AutoBackColor();
   }
   SetBrushColor(fond);
   c.Brush.Style = TBrushStyle::bsSolid;
@@ -698,8 +700,10 @@ bool THtmlDocument::DrawTextArea(THtmlInLine* AHI, const TRect& ARect, QPoint& A
   if (IsDrawing() && PaintsBand(r.Top, r.Bottom)) Rectangle(r);
   AHI->FRects = {r};
   const TRect interieur = Gonfle(r, -RealDPISize(6), -RealDPISize(3));
+  // The text takes the colours of the area's state, this drawing's and not the first one's.
   AHI->SetColorBack(c.Brush.Color);
   AHI->SetColorFont(c.Font.Color);
+  for (const auto& enfant : AHI->ChildNodes()) enfant->SetColorFont(c.Font.Color);
   QPoint pen(interieur.Left, interieur.Top);
   int32_t maxLocal = interieur.Left;
   DrawChildNodes(AHI, interieur, pen, maxLocal);

@@ -22,6 +22,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 ORQ_TEXTE(QzDrawHTML_RS_PasDeDocument, "Impossible d'affecter un document !")
@@ -366,6 +367,8 @@ class THtmlInLine : public THtmlContent {
   TypeInputAttribute FInputAttribute = TypeInputAttribute::iaText;
   TypeUrlType FUrlType = TypeUrlType::utDefault;
   bool FDown = false, FChecked = false, FDisabled = false;
+  // A text area's own colours, kept at its first drawing: each drawing writes the colours of its state into it.
+  std::optional<TColorsArray> FCouleursAuteur;
   QString FName;
   QImage FImage;
   const TQzPngImage* FPng = nullptr;

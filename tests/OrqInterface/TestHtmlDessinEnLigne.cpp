@@ -303,6 +303,22 @@ TEST_F(DessinEnLigne, ZoneDeTexteDesactiveeSurFondF5F5F5) {
   EXPECT_GT(x->Rects()[0].Top, r.Top);
 }
 
+TEST_F(DessinEnLigne, UneZoneDeTexteReactiveeRetrouveSesCouleurs) {
+  const QString html = QStringLiteral("<div><textarea rows=\"2\" cols=\"6\">xxxxxx</textarea></div>");
+  Dessiner(html);
+  const QImage active = FImage;
+  const auto redessiner = [&](bool AActif) {
+    FDoc->SetVCLEnabled(AActif);
+    FImage.fill(Qt::white);
+    FDoc->Draw(FCanevas.get(), TRect{0, 0, 300, 200}, {}, FErreurs);
+  };
+  redessiner(false);
+  const TRect r = Premier(TypeHtmlInLine::hiTextArea)->Rects().at(0);
+  EXPECT_EQ(Pixel(FImage, r.Right - 4, r.Bottom - 4), CouleurRGB(0xF5F5F5));
+  redessiner(true);
+  EXPECT_EQ(FImage, active) << "le fond et le texte d'une zone active";
+}
+
 TEST_F(DessinEnLigne, ListeDeroulanteTexteEtBouton) {
   Dessiner(QStringLiteral("<div><select><option>court</option><option>nettement plus long</option></select></div>"));
   THtmlInLine* s = Premier(TypeHtmlInLine::hiSelect);
