@@ -142,6 +142,8 @@ class THtmlDocument : public THtmlBlock {
   int32_t CurrentLineHeight();
   // True when the rows ATop..ABottom do not fit in ARect (and, in multi-page passes, registers page cuts).
   bool CheckBottom(int32_t ATop, int32_t ABottom, const TRect& ARect);
+  // In a multi-page pass, whether what ends at ABas is still within the current page (always, without pages).
+  bool TientDansLaPage(int32_t ABas) const;
   void BreakPage(int32_t AY);
   void ResetLineState();
   void GrowLineForInput(int32_t ATop, int32_t ABottom);

@@ -449,7 +449,11 @@ bool THtmlDocument::NewLine(const TRect& ARect, QPoint& APos, int32_t& AMaxX) {
         p->StoreLineInfo(FCurrInline, ARect, APos);
     }
   }
-  if (CheckBottom(APos.y(), APos.y() + h, ARect)) return false;
+  // A line whose text fits in the page and whose spacing alone passes its end closes the page below it: cut at
+  // its top, it would be printed again at the top of the next page.
+  const int32_t texte = FLineSize + FIncreaseLineInputTop + FIncreaseLineInputBottom;
+  const int32_t coupe = TientDansLaPage(APos.y() + texte) ? APos.y() + h : APos.y();
+  if (CheckBottom(coupe, APos.y() + h, ARect)) return false;
   MoveX(APos, x, AMaxX);
   if (APos.y() + h > ARect.Bottom) return false;
   APos.ry() += h;
@@ -523,6 +527,18 @@ bool THtmlDocument::CheckBottom(int32_t ATop, int32_t ABottom, const TRect& ARec
   }
   FSizeOverflow = resultat;
   return resultat;
+}
+
+bool THtmlDocument::TientDansLaPage(int32_t ABas) const {
+  if (!FDrawOptions.Contient(TypeDrawOption::doMultiPages)) return true;
+  if (FPassOptions.Contient(TypeDrawOption::doCalcSize)) {
+    // The measure's pages start at the document's top, then at each cut it suggested (see CheckBottom).
+    if (FPageSize <= 0) return true;
+    return FSuggestedCuts.empty() ? ABas - FDestRect.Top <= FPageSize : ABas < FSuggestedCuts.back() + FPageSize;
+  }
+  if (FPageIndex < 0 || static_cast<size_t>(FPageIndex) >= FPagesHeights.size()) return true;
+  const int32_t page = FPagesHeights[static_cast<size_t>(FPageIndex)];
+  return page <= 0 || ABas - FDestRect.Top <= page;
 }
 
 void THtmlDocument::BreakPage(int32_t AY) {

@@ -355,6 +355,41 @@ TEST_F(HtmlMiseEnPage, LesPagesSontCoupeesParUnStatutEtNonParUneException) {
   EXPECT_EQ(Bloc(*doc, TypeHtmlBlock::hbDiv, 3)->Rects()[0].Top, doc->DocMargin());
 }
 
+TEST_F(HtmlMiseEnPage, UneLigneDontSeulLInterligneDepasseLaPageNEstImprimeeQuUneFois) {
+  QString html;
+  for (int i = 0; i < 12; ++i) html += QStringLiteral("ligne%1<br>").arg(i);
+  auto doc = Document(html);
+  QImage image = ImageBlanche(200, 400);
+  Dessiner(*doc, image);
+  const int32_t haut = doc->DocMargin(), texte = doc->CurrTxtSize().height(), pas = HauteurLigne(*doc);
+  ASSERT_GT(pas, texte) << "un interligne";
+  // First the fourth line's text ends exactly at the page's end and only its spacing passes it: the measure
+  // cuts below it. Then its text passes the end by 2 pixels: the line starts the next page.
+  struct Cas {
+    int32_t Page, Coupe;
+  };
+  for (const Cas c : {Cas{3 * pas + texte, haut + 4 * pas}, Cas{3 * pas + texte - 2, haut + 3 * pas}}) {
+    TypeDrawErrors mesure;
+    doc->SetPageSize(c.Page);
+    Dessiner(*doc, image, {TypeDrawOption::doCalcSize, TypeDrawOption::doMultiPages}, TRect{0, 0, 200, 1000}, mesure);
+    ASSERT_FALSE(doc->SuggestedCuts().empty());
+    EXPECT_EQ(doc->SuggestedCuts().front(), c.Coupe) << c.Page;
+    doc->SetPagesHeights(std::vector<int32_t>(8, c.Page));
+    QStringList vues;
+    for (int p = 0; p < 8 && vues.size() < 12; ++p) {
+      TCanvasCapture capture;
+      TypeDrawErrors erreurs;
+      doc->Draw(&capture, TRect{0, 0, 200, c.Page + 2 * haut}, {TypeDrawOption::doMultiPages}, erreurs);
+      for (const TTraceCanevas& t : capture.Traces())
+        if (t.Genre == TGenreTrace::gtTexte && t.Texte.startsWith(QStringLiteral("ligne"))) vues << t.Texte;
+    }
+    QStringList attendues;
+    for (int i = 0; i < 12; ++i) attendues << QStringLiteral("ligne%1").arg(i);
+    EXPECT_EQ(vues.join(u' ').toStdString(), attendues.join(u' ').toStdString())
+        << c.Page << " : chaque ligne sur une seule page, dans l'ordre";
+  }
+}
+
 TEST_F(HtmlMiseEnPage, DeuxParagraphesDeTexteSontSeparesParUneSeuleLigneBlanche) {
   struct Cas {
     TypeDrawOptions Options;
