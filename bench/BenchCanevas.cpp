@@ -1,6 +1,7 @@
 // Drawing 10,000 cell texts through the canvas (cut with an ellipsis and drawn with a halo, as a list cell is)
 // beside the floor: QPainter::drawText of the same strings elided with Qt::ElideRight, without halo.
 
+#include "ApplicationGraphique.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/TexteCanevas.h"
 
@@ -15,16 +16,6 @@ namespace {
 
 constexpr int NombreCellules = 10000;
 constexpr int LargeurCellule = 90, HauteurCellule = 18;
-
-void ApplicationGraphique() {
-  static int argc = 1;
-  static char nom[] = "BenchCanevas";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-  }
-}
 
 const QStringList& Textes() {
   static const QStringList textes = [] {

@@ -3,6 +3,7 @@
 // installed, litehtml (parse and style, no layout) on the same texts. The growing sizes of the large document show
 // that no step is quadratic in the number of nodes (the complexity line).
 
+#include "ApplicationGraphique.h"
 #include "Dessin/HtmlDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -15,16 +16,6 @@
 #endif
 
 namespace {
-
-void ApplicationGraphique() {
-  static int argc = 1;
-  static char nom[] = "BenchHtml";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-  }
-}
 
 const QStringList& Extraits() {
   static const QStringList extraits = [] {

@@ -4,6 +4,7 @@
 // two paints. One frame at 60 Hz is 16.7 ms. The ratio to report is BM_EcranOrq over BM_EcranQTextDocument.
 // The advances of the words are kept per font by the canvas between two paints, as they are on screen.
 
+#include "ApplicationGraphique.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/HtmlDocument.h"
 
@@ -20,16 +21,6 @@
 namespace {
 
 constexpr int Colonnes = 8, Lignes = 75, LargeurCellule = 150, HauteurCellule = 22;
-
-void ApplicationGraphique() {
-  static int argc = 1;
-  static char nom[] = "BenchHtmlEcran";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-  }
-}
 
 const QStringList& Cellules() {
   static const QStringList cellules = [] {

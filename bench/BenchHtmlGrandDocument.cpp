@@ -4,6 +4,7 @@
 // hit tests spread over its whole height, beside the hit tests of QTextDocument's layout. The ratios to report are
 // BM_GrandDocumentOrq over BM_GrandDocumentQTextDocument, and BM_SurvolOrq over BM_SurvolQTextDocument.
 
+#include "ApplicationGraphique.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/HtmlDocument.h"
 
@@ -20,16 +21,6 @@
 namespace {
 
 constexpr int Largeur = 800, HauteurEcran = 600, Survols = 2000;
-
-void ApplicationGraphique() {
-  static int argc = 1;
-  static char nom[] = "BenchHtmlGrandDocument";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(argc, argv);
-  }
-}
 
 const QString& Document() {
   static const QString texte = [] {

@@ -1,0 +1,16 @@
+#pragma once
+// The offscreen graphic application the drawing benchmarks paint with, made once, at the first call.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+inline void ApplicationGraphique() {
+  static int argc = 1;
+  static char nom[] = "bench";
+  static char* argv[] = {nom, nullptr};
+  if (!QCoreApplication::instance()) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(argc, argv);
+  }
+}
