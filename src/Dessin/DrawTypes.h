@@ -25,6 +25,17 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// A rectangle without a column or without a row.
+inline bool RectVide(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
+// The smallest rectangle holding both; an empty one adds nothing.
+inline TRect UnionRect(const TRect& a, const TRect& b) {
+  if (RectVide(a)) return b;
+  if (RectVide(b)) return a;
+  return {a.Left < b.Left ? a.Left : b.Left, a.Top < b.Top ? a.Top : b.Top, a.Right > b.Right ? a.Right : b.Right,
+          a.Bottom > b.Bottom ? a.Bottom : b.Bottom};
+}
+
 // Horizontal alignment of a text or a picture in its box.
 enum class TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 

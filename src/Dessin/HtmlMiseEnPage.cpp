@@ -27,9 +27,6 @@ int32_t TaillePointsDePixels(int32_t APixels, int32_t APpi) {
   return static_cast<int32_t>((static_cast<int64_t>(APixels) * 72 + APpi / 2) / APpi);
 }
 
-bool RectVide(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
-
-
 }  // namespace
 
 // Keeps what a pass changes on the document and gives it back, even when the pass leaves by an exception.

@@ -12,14 +12,6 @@ namespace {
 
 inline constexpr TColor cl3DDkShadow = CouleurSystemeIndex(21);
 
-bool RectVide(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
-
-TRect UnionRect(const TRect& a, const TRect& b) {
-  if (RectVide(a)) return b;
-  if (RectVide(b)) return a;
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
-}
-
 int32_t Tronquer(double AValeur) {
   if (!(AValeur > -2147483648.0)) return INT32_MIN;
   if (!(AValeur < 2147483647.0)) return INT32_MAX;

@@ -21,14 +21,6 @@ bool UnRectangleContient(const std::vector<TRect>& ARects, int32_t AX, int32_t A
   return std::any_of(ARects.begin(), ARects.end(), [&](const TRect& r) { return Contient(r, AX, AY); });
 }
 
-bool RectVide(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
-
-TRect Union(const TRect& a, const TRect& b) {
-  if (RectVide(a)) return b;
-  if (RectVide(b)) return a;
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
-}
-
 // The last node of the band (in flat-list order) that APredicat accepts.
 template <typename P>
 THtmlContent* DernierDeLaBande(const std::vector<THtmlContent*>& APlats, const std::vector<uint32_t>* ABande,
@@ -164,12 +156,12 @@ const THtmlDocument::TIndexSurvol& THtmlDocument::IndexSurvol() const {
     TRect zone = c.ZoneEnfants;
     if (!c.Noeud->FRects.empty() && c.Noeud != this) {
       zone = TRect();
-      for (const TRect& r : c.Noeud->FRects) zone = Union(zone, r);
+      for (const TRect& r : c.Noeud->FRects) zone = UnionRect(zone, r);
     }
     const THtmlContent* noeud = c.Noeud;
     pile.pop_back();
     if (const auto it = rangs.find(noeud); it != rangs.end()) zones[it->second] = zone;
-    if (!pile.empty()) pile.back().ZoneEnfants = Union(pile.back().ZoneEnfants, zone);
+    if (!pile.empty()) pile.back().ZoneEnfants = UnionRect(pile.back().ZoneEnfants, zone);
   }
 
   int64_t haut = INT64_MAX, bas = INT64_MIN;

@@ -415,8 +415,6 @@ class TRemiseLigne {
   THtmlDocument* FDoc;
 };
 
-bool RectVide(const TRect& ARect) { return ARect.Right <= ARect.Left || ARect.Bottom <= ARect.Top; }
-
 TRect Deplace(const TRect& ARect, int32_t ADx, int32_t ADy) {
   return TRect{ARect.Left + ADx, ARect.Top + ADy, ARect.Right + ADx, ARect.Bottom + ADy};
 }
