@@ -171,14 +171,6 @@ void PlacerHorizontalement(TRect& AZone, const QSize& ASize, TAlignment AHAlign,
   }
 }
 
-TRect Deplacer(const TRect& ARect, int32_t DX, int32_t DY) {
-  return TRect{ARect.Left + DX, ARect.Top + DY, ARect.Right + DX, ARect.Bottom + DY};
-}
-
-TRect Grossir(const TRect& ARect, int32_t DX, int32_t DY) {
-  return TRect{ARect.Left - DX, ARect.Top - DY, ARect.Right + DX, ARect.Bottom + DY};
-}
-
 struct TParametresGlyphe {
   QString Texte;
   TAlignment HAlign = TAlignment::taLeftJustify;
@@ -242,11 +234,11 @@ TRect DessinerGlyphe(ICanvas& ACanvas, const TRect& ARect, const TParametresGlyp
 
   ACanvas.Font.Name = principal.FontName;
   ACanvas.Font.Style = principal.FontStyles;
-  TRect zone = Deplacer(principal.ZoneRect, -principal.Origin.x(), -principal.Origin.y());
+  TRect zone = DecalerRect(principal.ZoneRect, -principal.Origin.x(), -principal.Origin.y());
   int32_t hauteur = principal.FontHeight;
   if (principal.Detoure) {
     hauteur -= 2;
-    zone = Deplacer(zone, 1, 1);
+    zone = DecalerRect(zone, 1, 1);
   }
   if (P.Fond != clNone) {
     ACanvas.Brush.Color = P.Fond;
@@ -291,12 +283,12 @@ TRect DessinerGlyphe(ICanvas& ACanvas, const TRect& ARect, const TParametresGlyp
     const TRect fond{signe.ZoneRect.Left, signe.ZoneRect.Top, signe.ZoneRect.Right,
                      signe.ZoneRect.Top + signe.Size.height()};
     switch (remplissage) {
-      case TypeVornFillMode::fmRect: ACanvas.FillRect(Grossir(fond, 1, 1)); break;
-      case TypeVornFillMode::fmWideRect: ACanvas.FillRect(Grossir(fond, 2, 1)); break;
+      case TypeVornFillMode::fmRect: ACanvas.FillRect(GrossirRect(fond, 1, 1)); break;
+      case TypeVornFillMode::fmWideRect: ACanvas.FillRect(GrossirRect(fond, 2, 1)); break;
       case TypeVornFillMode::fmEllipse: {
         const TRect ellipse{fond.Left, fond.Top, fond.Left + signe.Size.width(), fond.Top + signe.Size.height()};
         FillEllipseGP(ACanvas,
-                      Grossir(ellipse, static_cast<int32_t>(signe.Size.width() * 0.1),
+                      GrossirRect(ellipse, static_cast<int32_t>(signe.Size.width() * 0.1),
                               static_cast<int32_t>(signe.Size.height() * 0.1)),
                       0, HachureSolide);
         break;
@@ -311,7 +303,7 @@ TRect DessinerGlyphe(ICanvas& ACanvas, const TRect& ARect, const TParametresGlyp
       case TypeVornFillMode::fmDetoure: break;
     }
     ACanvas.Brush.Style = TBrushStyle::bsClear;
-    TRect texte = Deplacer(signe.ZoneRect, -signe.Origin.x(), -signe.Origin.y());
+    TRect texte = DecalerRect(signe.ZoneRect, -signe.Origin.x(), -signe.Origin.y());
     texte.Right = texte.Left + 2 * signe.ZoneRect.Width();
     texte.Bottom = texte.Top + 2 * signe.ZoneRect.Height();
     ACanvas.Font.Name = signe.FontName;
@@ -350,8 +342,8 @@ TRect DessinerGlyphe(ICanvas& ACanvas, const TRect& ARect, const TParametresGlyp
         ACanvas.Font.Name = NomVornFont();
         ACanvas.Font.Style = {};
       }
-      zoneFF = Deplacer(zoneFF, -origine.x(), -origine.y());
-      if (ff.Detoure) zoneFF = Deplacer(zoneFF, 1, 1);
+      zoneFF = DecalerRect(zoneFF, -origine.x(), -origine.y());
+      if (ff.Detoure) zoneFF = DecalerRect(zoneFF, 1, 1);
       ACanvas.Font.Height = h;
       const TColor contour = P.Fond != clNone             ? P.Fond
                              : P.CouleurSousSigne != clNone ? P.CouleurSousSigne

@@ -28,6 +28,16 @@ struct TRect {
 // A rectangle without a column or without a row.
 inline bool RectVide(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
 
+// The rectangle moved by (dx, dy).
+inline TRect DecalerRect(const TRect& r, int32_t dx, int32_t dy) {
+  return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+// The rectangle grown by dx on the left and the right and by dy at the top and the bottom (shrunk when negative).
+inline TRect GrossirRect(const TRect& r, int32_t dx, int32_t dy) {
+  return TRect{r.Left - dx, r.Top - dy, r.Right + dx, r.Bottom + dy};
+}
+
 // The smallest rectangle holding both; an empty one adds nothing.
 inline TRect UnionRect(const TRect& a, const TRect& b) {
   if (RectVide(a)) return b;

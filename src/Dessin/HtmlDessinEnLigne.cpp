@@ -34,22 +34,6 @@ QString SansBlancsDeTete(const QString& S) {
   return S.mid(i);
 }
 
-TRect Decale(TRect r, int32_t dx, int32_t dy) {
-  r.Left += dx;
-  r.Right += dx;
-  r.Top += dy;
-  r.Bottom += dy;
-  return r;
-}
-
-TRect Gonfle(TRect r, int32_t dx, int32_t dy) {
-  r.Left -= dx;
-  r.Right += dx;
-  r.Top -= dy;
-  r.Bottom += dy;
-  return r;
-}
-
 // The text-drawing flags of a text run: no prefix and no clipping; a run that wraps, or whose overflow is
 // hidden, breaks words with clipping (text-overflow clip) or ends with an ellipsis (text-overflow ellipsis).
 uint32_t FormatTexteEnLigne(const THtmlContent* N) {
@@ -196,10 +180,10 @@ bool THtmlDocument::PlaceWord(THtmlInLine* AHI, const QString& AMot, const TRect
   if (zone.Right < APos.x() + cx) MarkNotFullyVisible(AHI);
   if (ContientVisible(AMot)) FTextHappened = true;
   if (AHI->VAlign() == TypeVAlignment::vaAlignTop) {
-    zone = Decale(zone, 0, -(std::abs(hauteurLigne + c.Font.Height) / 2));
+    zone = DecalerRect(zone, 0, -(std::abs(hauteurLigne + c.Font.Height) / 2));
   } else if (AHI->VAlign() == TypeVAlignment::vaAlignBottom) {
     const int32_t f = std::abs(hauteurLigne + c.Font.Height);
-    zone = Decale(zone, 0, f);
+    zone = DecalerRect(zone, 0, f);
     FLineSize = std::max(cy, f + hauteurLigne);
   }
   if (c.Font.Name == QStringView(NomPoliceVornFont)) TDebuggerListeImage::TraceImgRessource(AMot);
@@ -210,7 +194,7 @@ bool THtmlDocument::PlaceWord(THtmlInLine* AHI, const QString& AMot, const TRect
       if (AHI->ShadowText() == TypeOnOffNot::SetOn) {
         const TColor couleur = c.Font.Color;
         c.Font.Color = AHI->ShadowColor();
-        TRect ombre = Decale(zone, AHI->RealDPISize(AHI->ShadowSize().width()),
+        TRect ombre = DecalerRect(zone, AHI->RealDPISize(AHI->ShadowSize().width()),
                              AHI->RealDPISize(AHI->ShadowSize().height()));
         c.DrawText(AMot, ombre, format);
         c.Font.Color = couleur;
@@ -431,7 +415,7 @@ QSize THtmlDocument::MeasureInput(THtmlInLine* AInput, const TRect& ARect, const
 void THtmlDocument::DrawInputText(THtmlInLine*, const TRect& ARect, const QString& AText) {
   if (AText.isEmpty()) return;
   ICanvas& c = *FCanvas;
-  TRect r = Decale(ARect, FComponentSpace, (ARect.Height() - FCurrTxtSize.height()) / 2);
+  TRect r = DecalerRect(ARect, FComponentSpace, (ARect.Height() - FCurrTxtSize.height()) / 2);
   const TBrushStyle style = c.Brush.Style;
   c.Brush.Style = TBrushStyle::bsClear;
   c.DrawText(AText, r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
@@ -514,7 +498,7 @@ bool THtmlDocument::DrawInput(THtmlInLine* AHI, const TRect& ARect, QPoint& APos
     auto calculer = [&] {
       const TRect brut{APos.x(), APos.y(), APos.x() + taille.width(),
                        APos.y() + taille.height() + AHI->PaddingTop() + AHI->PaddingBottom()};
-      r = Gonfle(Decale(brut, 0,
+      r = GrossirRect(DecalerRect(brut, 0,
                         (FIncreaseLineInputTop + FIncreaseLineInputBottom - AHI->PaddingTop() - AHI->PaddingBottom()) / 2),
                  p, p);
     };
@@ -528,7 +512,7 @@ bool THtmlDocument::DrawInput(THtmlInLine* AHI, const TRect& ARect, QPoint& APos
     if (IsDrawing() && PaintsBand(r.Top, r.Bottom)) PeindreSaisie(AHI, r, valeur, p);
   }
   MoveX(APos, r.Right, AMaxX);
-  AHI->FRects = {r, Gonfle(r, -FComponentSpace, -(FInputPadding + p))};
+  AHI->FRects = {r, GrossirRect(r, -FComponentSpace, -(FInputPadding + p))};
   const int32_t ecartDroit = FComponentSpace + AHI->MarginRight(w);
   if (!aLaLigne(APos.x() + ecartDroit)) return false;
   MoveX(APos, APos.x() + ecartDroit, AMaxX);
@@ -583,7 +567,7 @@ void THtmlDocument::PeindreSaisie(THtmlInLine* AHI, const TRect& ARect, const QS
       TRect image, texte;
       if (AValeur.isEmpty()) {
         const int32_t retrait = FInputPadding + (cadre ? 1 : 0);
-        image = Gonfle(ARect, -retrait, -retrait);
+        image = GrossirRect(ARect, -retrait, -retrait);
       } else if (AHI->HAlign() == TypeHAlignment::haRight) {
         image = TRect{ARect.Left, ARect.Top, ARect.Left + AHI->FInputGraphicWidth, ARect.Bottom};
         texte = TRect{image.Right + FComponentSpace, ARect.Top, ARect.Right, ARect.Bottom};
@@ -699,7 +683,7 @@ bool THtmlDocument::DrawTextArea(THtmlInLine* AHI, const TRect& ARect, QPoint& A
   const TRect r = AHI->CalcContentRect(ARect, APos);
   if (IsDrawing() && PaintsBand(r.Top, r.Bottom)) Rectangle(r);
   AHI->FRects = {r};
-  const TRect interieur = Gonfle(r, -RealDPISize(6), -RealDPISize(3));
+  const TRect interieur = GrossirRect(r, -RealDPISize(6), -RealDPISize(3));
   // The text takes the colours of the area's state, this drawing's and not the first one's.
   AHI->SetColorBack(c.Brush.Color);
   AHI->SetColorFont(c.Font.Color);

@@ -11,14 +11,6 @@ namespace {
 // The eight one-pixel offsets of a halo, in drawing order.
 constexpr int DecalagesHalo[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
-TRect Decaler(TRect r, int dx, int dy) {
-  r.Left += dx;
-  r.Right += dx;
-  r.Top += dy;
-  r.Bottom += dy;
-  return r;
-}
-
 }  // namespace
 
 uint32_t FormatDrawText(uint8_t APlacement, uint8_t AOptions) {
@@ -62,7 +54,7 @@ TRect DessinerTexteDetoure(ICanvas& ACanvas, const TRect& ARect, const QString& 
                            uint8_t AOptions, TColor ACouleurContour) {
   const QString texte = TronquerTexte(AText, AOptions);
   auto dessiner = [&](int dx, int dy) {
-    TRect r = Decaler(ARect, dx, dy);
+    TRect r = DecalerRect(ARect, dx, dy);
     if (AOptions & OptionTexteUneLigne) r.SetHeight(ACanvas.TextHeight(QStringLiteral("0")));
     ACanvas.DrawText(texte, r, AFormat);
     return r;
@@ -136,7 +128,7 @@ TRect DessinerTexteAligne(ICanvas& ACanvas, const TRect& ARect, const QString& A
   if (r.Height() > ARect.Height()) r.SetHeight(ARect.Height());
   const int32_t dy = (ARect.Height() - r.Height()) / 2;
   const int32_t dx = alignement == 1 ? ARect.Width() - r.Width() : alignement == 2 ? (ARect.Width() - r.Width()) / 2 : 0;
-  r = Decaler(r, dx, dy);
+  r = DecalerRect(r, dx, dy);
   return DessinerTexteDetoure(ACanvas, r, texte, format, AOptions, ACouleurContour);
 }
 
