@@ -19,6 +19,17 @@ int32_t Proportion(int32_t AValeur, int64_t ANumerateur, int64_t ADenominateur) 
   return static_cast<int32_t>(static_cast<int64_t>(AValeur) * ANumerateur / ADenominateur);
 }
 
+// Shares ATotal over ATailles[ADebut..AFin) in proportion to their sizes (which add up to ASomme); the last one
+// takes what truncation left.
+void Repartir(std::vector<int32_t>& ATailles, int32_t ADebut, int32_t AFin, int32_t ATotal, int64_t ASomme) {
+  int32_t reste = ATotal;
+  for (int32_t i = ADebut; i < AFin; ++i) {
+    const int32_t nouveau = i + 1 < AFin ? Proportion(ATailles[i], ATotal, ASomme) : reste;
+    reste -= nouveau;
+    ATailles[i] = nouveau;
+  }
+}
+
 }  // namespace
 
 TTableManager::TTableManager(THtmlBlock* ATable) : Table(ATable) { InitCells(); }
@@ -234,14 +245,11 @@ int32_t TTableManager::ComputeColWidths(bool AFinal) {
       }
       const int32_t a = w - (e.ColSpan - 1) * espace;
       if (a <= t) continue;
-      int32_t reste = a;
-      for (int32_t i = c; i < fin; ++i) {
-        const int32_t nouveau = i + 1 < fin ? Proportion(CacheColWidths[i], a, t) : reste;
-        reste -= nouveau;
-        CacheColWidths[i] = nouveau;
+      Repartir(CacheColWidths, c, fin, a, t);
+      for (int32_t i = c; i < fin; ++i)
         for (TypeRow& autre : Cells)
-          if (i < Taille(autre) && autre[i].Block && autre[i].ColSpan == 0) autre[i].FinalSize.setWidth(nouveau);
-      }
+          if (i < Taille(autre) && autre[i].Block && autre[i].ColSpan == 0)
+            autre[i].FinalSize.setWidth(CacheColWidths[i]);
       recommencer = true;
       break;
     }
@@ -377,14 +385,10 @@ void TTableManager::DistributeRowHeights() {
       if (s < e.FinalSize.height()) {
         const int32_t d = e.FinalSize.height() - (e.RowSpan - 1) * espace;
         if (d <= s) continue;
-        int32_t reste = d;
-        for (int32_t i = r; i < fin; ++i) {
-          const int32_t nouveau = i + 1 < fin ? Proportion(CacheRowHeights[i], d, s) : reste;
-          reste -= nouveau;
-          CacheRowHeights[i] = nouveau;
+        Repartir(CacheRowHeights, r, fin, d, s);
+        for (int32_t i = r; i < fin; ++i)
           for (TypeCellSizes& autre : Cells[i])
-            if (autre.Block && autre.RowSpan == 0) autre.FinalSize.setHeight(nouveau);
-        }
+            if (autre.Block && autre.RowSpan == 0) autre.FinalSize.setHeight(CacheRowHeights[i]);
         recommencer = true;
         break;
       }
@@ -414,14 +418,6 @@ class TRemiseLigne {
  private:
   THtmlDocument* FDoc;
 };
-
-TRect Deplace(const TRect& ARect, int32_t ADx, int32_t ADy) {
-  return TRect{ARect.Left + ADx, ARect.Top + ADy, ARect.Right + ADx, ARect.Bottom + ADy};
-}
-
-TRect Agrandi(const TRect& ARect, int32_t AMarge) {
-  return TRect{ARect.Left - AMarge, ARect.Top - AMarge, ARect.Right + AMarge, ARect.Bottom + AMarge};
-}
 
 }  // namespace
 
@@ -595,7 +591,7 @@ bool TTableManager::Measure(const TRect& AArea, QPoint& APos) {
                           boite.Right - cellule->PaddingRight(cx),
                           boite.Bottom - (resultat ? cellule->PaddingBottom() : 0)};
       cellule->FCalcRects = {boite, contenu};
-      cellule->FRects = {Deplace(boite, AArea.Left, y0), Deplace(contenu, AArea.Left, y0)};
+      cellule->FRects = {DecalerRect(boite, AArea.Left, y0), DecalerRect(contenu, AArea.Left, y0)};
     }
     if (!resultat) break;
   }
@@ -637,7 +633,7 @@ void TTableManager::TracerBordures(int32_t AX, int32_t AY0, int32_t AY1) {
   const int32_t espace = Spacing();
   const int32_t demi = std::max(1, espace / 2);
   if (Table->HasBorders()) {
-    TRect cadre = Agrandi(TRect{AX, AY0, AX + WidthFinal, AY1}, demi);
+    TRect cadre = GrossirRect(TRect{AX, AY0, AX + WidthFinal, AY1}, demi, demi);
     cadre.Right -= espace;
     Table->FDrawBorderRect = cadre;
     Table->DrawBorders();
@@ -650,7 +646,7 @@ void TTableManager::TracerBordures(int32_t AX, int32_t AY0, int32_t AY1) {
       for (const TypeRow& ligne : Cells)
         for (const TypeCellSizes& e : ligne) {
           if (!e.Block || e.Block->FRects.empty() || RectVide(e.Block->FRects.front())) continue;
-          const TRect r = Agrandi(e.Block->FRects.front(), demi);
+          const TRect r = GrossirRect(e.Block->FRects.front(), demi, demi);
           if (doc->PaintsBand(r.Top, r.Bottom)) doc->Rectangle(r);
         }
     }
@@ -688,8 +684,8 @@ bool TTableManager::Draw(const TRect& AArea, QPoint& APos) {
     for (const TypeCellSizes& e : Cells[r]) {
       THtmlBlock* cellule = e.Block;
       if (!cellule || cellule->FCalcRects.size() < 2) continue;
-      cellule->FRects = {Deplace(cellule->FCalcRects[0], AArea.Left, y0),
-                         Deplace(cellule->FCalcRects[1], AArea.Left, y0)};
+      cellule->FRects = {DecalerRect(cellule->FCalcRects[0], AArea.Left, y0),
+                         DecalerRect(cellule->FCalcRects[1], AArea.Left, y0)};
       const TRect contenu = cellule->FRects[1];
       if (contenu.Width() <= 0) continue;
       doc->ApplyNodeStyle(cellule);
