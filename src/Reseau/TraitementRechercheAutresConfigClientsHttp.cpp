@@ -2,6 +2,18 @@
 
 #include "Reseau/UrlDecomposee.h"
 
+void RemplirProxiesSystemeBilan(TypeBilanRechercheConfigClientsHttp& bilan, const TypeConfigClientsHttp& config) {
+  bilan.ProxiesSysteme.clear();
+  for (const QString& url : bilan.UrlsTest) {
+    TypeUrlDecomposee decomposee;
+    bilan.ProxiesSysteme.append(decomposee.TrySetUrlComplete(url)
+                                    ? config.GetProxyEffectifConfigSysteme(decomposee.NomServeur, decomposee.Https)
+                                    : QString());
+  }
+  bilan.ProxyHttpSysteme = config.ProxyHttpSysteme();
+  bilan.ProxyHttpsSysteme = config.ProxyHttpsSysteme();
+}
+
 // The proposals of a search, from what its evaluations and tests reached.
 TypeTabPropositionsModifConfigClientsHttp CalculerPropositionsConfigClientsHttp(
     const TypeBilanRechercheConfigClientsHttp& bilan) {
@@ -135,14 +147,7 @@ void TTraitementRechercheAutresConfigClientsHttp::Traiter(TypeConfigClientsHttp&
     }
     bilan.Atteint.append(atteint);
   }
-  for (const QString& url : urlsTest) {
-    TypeUrlDecomposee decomposee;
-    bilan.ProxiesSysteme.append(decomposee.TrySetUrlComplete(url)
-                                    ? config.GetProxyEffectifConfigSysteme(decomposee.NomServeur, decomposee.Https)
-                                    : QString());
-  }
-  bilan.ProxyHttpSysteme = config.ProxyHttpSysteme();
-  bilan.ProxyHttpsSysteme = config.ProxyHttpsSysteme();
+  RemplirProxiesSystemeBilan(bilan, config);
   for (const QString& urlConfig : urlsConfig)
     bilan.AutoProxies.append({urlConfig, FTraitementsAutoProxy.GetProxiesTrouves(urlConfig, urlsTest)});
   FTabPropositions = CalculerPropositionsConfigClientsHttp(bilan);

@@ -32,6 +32,10 @@ struct TypeBilanRechercheConfigClientsHttp {
   QList<TypeAutoProxy> AutoProxies;
 };
 
+// Fills the system's side of the summary: the proxy the system's settings give for each of its test addresses,
+// and the system's own proxies.
+void RemplirProxiesSystemeBilan(TypeBilanRechercheConfigClientsHttp& bilan, const TypeConfigClientsHttp& config);
+
 TypeTabPropositionsModifConfigClientsHttp CalculerPropositionsConfigClientsHttp(
     const TypeBilanRechercheConfigClientsHttp& bilan);
 

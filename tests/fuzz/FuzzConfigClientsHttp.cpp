@@ -46,14 +46,7 @@ void Proposer(const TypeConfigClientsHttp& config, const QByteArray& octets) {
     for (qsizetype j = 0; j < bilan.UrlsTest.size() && j < 64; ++j) ligne.append(suivant());
     bilan.Atteint.append(ligne);
   }
-  for (const QString& url : bilan.UrlsTest) {
-    TypeUrlDecomposee decomposee;
-    bilan.ProxiesSysteme.append(decomposee.TrySetUrlComplete(url)
-                                    ? config.GetProxyEffectifConfigSysteme(decomposee.NomServeur, decomposee.Https)
-                                    : QString());
-  }
-  bilan.ProxyHttpSysteme = config.ProxyHttpSysteme();
-  bilan.ProxyHttpsSysteme = config.ProxyHttpsSysteme();
+  RemplirProxiesSystemeBilan(bilan, config);
   for (const QString& urlConfig : config.TabUrlConfigProxiesConnues() + QStringList{QString()}) {
     QStringList trouves;
     for (qsizetype j = 0; j < bilan.UrlsTest.size(); ++j) trouves.append(bilan.Proxies.value(j % bilan.Proxies.size()));
