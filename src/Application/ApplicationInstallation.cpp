@@ -11,6 +11,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <grp.h>
 
 namespace {
 
@@ -27,7 +30,30 @@ void PurgerLangues(TypeRucheRegistre ruche) {
     if (!QFileInfo(nom).isFile()) TMagasinRegistre::SupprimerValeur(ruche, TApplicationInstallation::CleLangues(), nom);
 }
 
+QString& NomGroupeDefini() {
+  static auto* nom = new QString;
+  return *nom;
+}
+
+// The service group, created when missing by an administrator; raises when it should exist and does not.
+void PreparerGroupeService() {
+  const QByteArray nom = TApplicationInstallation::NomGroupeService().toLocal8Bit();
+  const group* groupe = getgrnam(nom.constData());
+  if (!groupe && EstAdministrateurWindows()) {
+    QProcess::execute(QStringLiteral("/usr/sbin/groupadd"), {QStringLiteral("--system"), QString::fromLocal8Bit(nom)});
+    groupe = getgrnam(nom.constData());
+    if (!groupe) throw Exception(QString::fromLocal8Bit(nom));
+  }
+  if (groupe) DefinirGroupeService(groupe->gr_gid);
+}
+
 }  // namespace
+
+QString TApplicationInstallation::NomGroupeService() {
+  return NomGroupeDefini().isEmpty() ? QStringLiteral("orq") : NomGroupeDefini();
+}
+
+void TApplicationInstallation::DefinirNomGroupeService(const QString& ANom) { NomGroupeDefini() = ANom; }
 
 TApplicationInstallation::TApplicationInstallation(const IPtr<IInformationApplication>& AInformationApplication)
     : TApplicationTalmeoConsole(AInformationApplication, nullptr, true), FCheminVersCetExe(CheminExecutable()) {}
@@ -83,6 +109,7 @@ void TApplicationInstallation::Installer(const IPtr<IDossierSpecial>& ADossierSp
   if (FTypeInstallation != GI_Serveur) {
     try {
       const QString dossier = ADossierSpecial->GetDossier(rdsDonneesCommunes, NDS_Societe, {}, QString());
+      PreparerGroupeService();
       if (!ForcerDossier(dossier)) throw Exception(dossier);
       if (const int code = DonnerControleTotalUtilisateurs(dossier, false))
         throw Exception(QStringLiteral("%s : %d"), {dossier, code});

@@ -52,6 +52,11 @@ class TApplicationInstallation : public TApplicationTalmeoConsole {
   static QString CleSourceJournal(const QString& ACheminExecutable, const QString& ALibelleNumeroVersion);
   // The language records: one value per executable under "Software\Talmeo\Locales".
   static QString CleLangues();
+  // The group that shares the data folder with the servers and the users of the console ("orq"): an installation
+  // as administrator creates it when missing and makes it the service group (DefinirGroupeService); otherwise the
+  // group stays the process's own. Another name may be set (none restores the usual one).
+  static QString NomGroupeService();
+  static void DefinirNomGroupeService(const QString& ANom);
 
   bool EstDesinstallation() const { return FDesinstallation; }
   TypeGenreInstallation TypeInstallation() const { return FTypeInstallation; }

@@ -118,34 +118,39 @@ void TModuleDeRessources::Tracer(const QString& ALigne) {
   if (FTraceur) FTraceur->TracerChaine(ALigne);
 }
 
-bool TModuleDeRessources::MettreAJour(const QString& ACheminMiseAJour) {
+bool TModuleDeRessources::MettreAJour(const QString& ACheminMiseAJour, bool AHttpAutorise) {
   const QString url = ACheminMiseAJour + QFileInfo(FNomFichier).fileName();
   Tracer(QStringLiteral("Mise à jour de ") + FNomFichier + QStringLiteral(" depuis ") + url);
+  if (!AHttpAutorise && !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+    const Exception refus(ChangementDeLangue_RS_MiseAJourNonChiffree_S, {ACheminMiseAJour});
+    Tracer(refus.Message());
+    throw refus;
+  }
   const IPtr<ITelechargementModuleRessources> telechargement = TelechargementModuleRessources();
   if (!telechargement) throw Exception(ChangementDeLangue_RS_SansTelechargement);
 
-  // The digest announced by the update folder: 32 hexadecimal digits, any case, blanks around them ignored.
+  // The digest announced by the update folder: 64 hexadecimal digits, any case, blanks around them ignored.
   QByteArray corps;
   QByteArray empreinteAnnoncee;
-  if (telechargement->Telecharger(url + QStringLiteral(".md5"), corps)) {
+  if (telechargement->Telecharger(url + QStringLiteral(".sha256"), corps)) {
     const QByteArray texte = corps.trimmed();
-    if (texte.size() == 32 && !QByteArray::fromHex(texte).isEmpty() && QByteArray::fromHex(texte).toHex() == texte.toLower())
-      empreinteAnnoncee = texte.toUpper();
+    if (texte.size() == 64 && QByteArray::fromHex(texte).toHex() == texte.toLower()) empreinteAnnoncee = texte.toUpper();
   }
   bool aJour = false;
   QFile local(FNomFichier);
   if (!empreinteAnnoncee.isEmpty() && local.open(QIODevice::ReadOnly)) {
-    QCryptographicHash md5(QCryptographicHash::Md5);
-    md5.addData(&local);
-    aJour = md5.result().toHex().toUpper() == empreinteAnnoncee;
+    QCryptographicHash empreinte(QCryptographicHash::Sha256);
+    empreinte.addData(&local);
+    aJour = empreinte.result().toHex().toUpper() == empreinteAnnoncee;
     local.close();
   }
-  Tracer(FNomFichier + (aJour ? QStringLiteral(" MD5 OK, pas de MAJ") : QStringLiteral(" MD5 invalide, mise à jour nécessaire")));
+  Tracer(FNomFichier + (aJour ? QStringLiteral(" SHA-256 OK, pas de MAJ")
+                              : QStringLiteral(" SHA-256 invalide, mise à jour nécessaire")));
 
   bool resultat = aJour;
   // Only a module whose digest is the one announced takes the local file's place, written whole or not at all.
   if (!aJour && !empreinteAnnoncee.isEmpty() && telechargement->Telecharger(url, corps) &&
-      QCryptographicHash::hash(corps, QCryptographicHash::Md5).toHex().toUpper() == empreinteAnnoncee) {
+      QCryptographicHash::hash(corps, QCryptographicHash::Sha256).toHex().toUpper() == empreinteAnnoncee) {
     QSaveFile fichier(FNomFichier);
     resultat = fichier.open(QIODevice::WriteOnly) && fichier.write(corps) == corps.size() && fichier.commit();
   }
@@ -190,8 +195,10 @@ TChangementDeLangue::TChangementDeLangue() {
 
   if (!MiseAJourDllDesactivee())
     for (const TypeSectionIni& section : sections)
-      if (section.Nom.compare(QLatin1String("Configuration"), Qt::CaseInsensitive) == 0)
+      if (section.Nom.compare(QLatin1String("Configuration"), Qt::CaseInsensitive) == 0) {
         FCheminMiseAJour = section.Valeur(QStringLiteral("CheminMiseAJour"));
+        FMiseAJourHttpAutorisee = section.Valeur(QStringLiteral("MiseAJourHttpAutorisee")).trimmed() == QLatin1String("1");
+      }
 
   const TypeSectionIni* choisie = nullptr;
   for (const TypeSectionIni& section : sections) {
@@ -229,7 +236,7 @@ bool TChangementDeLangue::ChargerModuleDeRessources(TCustomTraceur* ATraceur) {
   TModuleDeRessources module(FNomFichierDll, ATraceur);
   if (!FCheminMiseAJour.isEmpty()) {
     try {
-      module.MettreAJour(FCheminMiseAJour);
+      module.MettreAJour(FCheminMiseAJour, FMiseAJourHttpAutorisee);
     } catch (...) {
       // A failed update leaves the module as it was.
     }

@@ -8,6 +8,7 @@
 // The language file, beside the executable (the bin folder), named after it with the extension ".lng": an INI
 // file read as UTF-8.
 //   [Configuration]  CheminMiseAJour   base URL of the update folder; absent or empty: no update
+//                    MiseAJourHttpAutorisee  1: the update folder may be a plain HTTP address (refused otherwise)
 //   [Module_…]       Fichier           the module's file, relative to the bin folder (or absolute)
 //                    Langues           its languages, identifiers separated by ","
 //                    LangueParDefaut   the start-up language when neither the command line nor the registry gives one
@@ -17,9 +18,11 @@
 // full path under "\Software\Talmeo\Locales"; the machine hive's; "LangueParDefaut"; none (the system's languages
 // stay). The switch "MettreAJourDll" with the value "faux" (exact case) turns updates and the version check off.
 //
-// An update fetches M.md5 (the module's MD5 in hexadecimal) from the update folder: a local module with that
+// An update fetches M.sha256 (the module's SHA-256 in hexadecimal) from the update folder: a local module with that
 // digest is up to date; otherwise the module is fetched, and written in place of the local file only when its
-// digest is the one announced. A download that cannot be checked that way is refused: the old file stays.
+// digest is the one announced. A download that cannot be checked that way is refused: the old file stays. The
+// digest and the module come from the same server, so only an HTTPS folder vouches for them: a plain HTTP folder
+// is refused unless the language file allows it.
 
 #include "Application/ModuleRessources.h"
 #include "Application/PreferencesLinguistiques.h"
@@ -39,6 +42,8 @@ ORQ_TEXTE(ChangementDeLangue_RS_MauvaiseVersion_SS,
           "La dll de ressources n'est pas dans la bonne version (%s au lieu de %s).")
 ORQ_TEXTE(ChangementDeLangue_RS_SansTelechargement,
           "Aucun client HTTP n'est disponible pour mettre à jour le module de ressources.")
+ORQ_TEXTE(ChangementDeLangue_RS_MiseAJourNonChiffree_S,
+          "La mise à jour du module de ressources depuis %s est refusée : l'adresse doit commencer par https://.")
 ORQ_TEXTE(Fiche_ChoixLangue_RS_FichierRedemarrageNecessaire_S,
           "La langue \"%s\" sera prise en compte au prochain démarrage de l'application.")
 
@@ -80,8 +85,9 @@ class TModuleDeRessources {
   TModuleDeRessources(const TModuleDeRessources&) = delete;
   TModuleDeRessources& operator=(const TModuleDeRessources&) = delete;
 
-  // True when the local file is up to date or was replaced.
-  bool MettreAJour(const QString& ACheminMiseAJour);
+  // True when the local file is up to date or was replaced. A plain HTTP folder raises
+  // ChangementDeLangue_RS_MiseAJourNonChiffree_S unless AHttpAutorise.
+  bool MettreAJour(const QString& ACheminMiseAJour, bool AHttpAutorise = false);
   // The loaded module, loading the file when none is held; none when it cannot be loaded.
   const TModuleRessourcesCharge* Handle();
   // The same, the caller becoming the owner: the next call loads the file again.
@@ -111,6 +117,7 @@ class TChangementDeLangue {
 
   const QString& NomFichierDll() const { return FNomFichierDll; }
   const QString& CheminMiseAJour() const { return FCheminMiseAJour; }
+  bool MiseAJourHttpAutorisee() const { return FMiseAJourHttpAutorisee; }
   const TypeListeLangues& LanguesLng() const { return FLanguesLng; }
   uint16_t LangueDemarrage() const { return FLangueDemarrage; }
   const TypeDefinitionsLangues& DefinitionsLangues() const { return FDefinitionsLangues; }
@@ -118,6 +125,7 @@ class TChangementDeLangue {
  private:
   QString FNomFichierDll;
   QString FCheminMiseAJour;
+  bool FMiseAJourHttpAutorisee = false;
   TypeListeLangues FLanguesLng;
   uint16_t FLangueDemarrage = 0;
   TypeDefinitionsLangues FDefinitionsLangues;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -119,13 +120,22 @@ QString TGestionInstancesApplication::DossierInstances(bool global) {
     const QString dossier = QDir::tempPath() + QStringLiteral("/orq-instances");
     return DossierPartage(dossier) ? dossier : QString();
   }
+  return DossierPriveExecution(QStringLiteral("orq-instances"));
+}
+
+QString DossierPriveExecution(const QString& nom) {
   const QString execution = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  QString racine;
   if (!execution.isEmpty() && QDir::isAbsolutePath(execution) && DossierPrive(execution)) {
-    const QString dossier = execution + QStringLiteral("/orq-instances");
-    if (DossierPrive(dossier)) return dossier;
+    racine = execution;
+  } else {
+    racine = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (racine.isEmpty() || !QDir::isAbsolutePath(racine) || !QDir().mkpath(racine))
+      throw Exception(GestionInstancesApplication_RS_DossierNonPrive_S, {racine});
   }
-  const QString dossier = QDir::tempPath() + QStringLiteral("/orq-instances-") + QString::number(::geteuid());
-  return DossierPrive(dossier) ? dossier : QString();
+  const QString dossier = racine + QLatin1Char('/') + nom;
+  if (!DossierPrive(dossier)) throw Exception(GestionInstancesApplication_RS_DossierNonPrive_S, {dossier});
+  return dossier;
 }
 
 QString TGestionInstancesApplication::NomCopie(int32_t copie) const {

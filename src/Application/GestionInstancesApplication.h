@@ -24,10 +24,17 @@
 
 class QSocketNotifier;
 
+ORQ_TEXTE(GestionInstancesApplication_RS_DossierNonPrive_S,
+          "Le dossier %s ne peut pas être utilisé : il doit être un dossier de l'utilisateur, fermé à tous les autres.")
 ORQ_TEXTE(ImplGestionInstancesApplication_RS_MessageDeuxiemeLancement,
           "Cette application ne peut être lancée qu'une seule fois sur ce poste.")
 ORQ_TEXTE(ImplGestionInstancesApplication_RS_MessageNiemeLancement,
           "Cette application ne peut être lancée que %d fois sur ce poste.")
+
+// A folder of the user's own for run-time files: nom in the runtime folder, else in the user's cache folder (never
+// in a folder that everybody may write to), made with mode 0700. Raises
+// GestionInstancesApplication_RS_DossierNonPrive_S when it is not a folder of the user's that nobody else may enter.
+QString DossierPriveExecution(const QString& nom);
 
 struct IGestionInstancesApplication : IInterface {
   ORQ_INTERFACE(IGestionInstancesApplication, IInterface, "{F8D63F24-72CB-4558-9E87-E9A09D0FEA02}")
@@ -70,7 +77,8 @@ class TGestionInstancesApplication : public TObjetInterfacable, public IGestionI
                                int32_t nombreNumeros, const QString& suffixe);
   // The message number of a name (0xC000 to 0xFFFF, as the desktop's registered messages).
   static uint32_t MessageDe(const QString& nom);
-  // The default folders; empty when the user's folder cannot be made private.
+  // The default folders: the machine's shared one (empty when it cannot be used), or the user's private one
+  // (DossierPriveExecution, which raises when it is not the user's alone).
   static QString DossierInstances(bool global);
   // The name of copy i.
   QString NomCopie(int32_t copie) const;

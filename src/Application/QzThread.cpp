@@ -25,3 +25,8 @@ void TQzThread::ReveillerThreadPrincipal() {
   else
     TThread::ReveillerThreadPrincipal();
 }
+
+std::function<void()> TQzThread::ActionReveilFin() {
+  if (!FReveilThreadControle) return TThread::ActionReveilFin();
+  return [reveil = FReveilThreadControle, emetteur = this] { reveil->Reveiller(emetteur); };
+}

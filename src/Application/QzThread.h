@@ -35,6 +35,8 @@ class TQzThread : public TThread {
  protected:
   // Wakes the controlling waker (with the thread as sender) when there is one, else the main thread.
   void ReveillerThreadPrincipal() override;
+  // The same at the thread's end, through the thread's own reference to the waker.
+  std::function<void()> ActionReveilFin() override;
 
  private:
   IPtr<IReveilThread> FReveilThreadControle;

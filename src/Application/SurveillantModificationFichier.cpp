@@ -138,8 +138,9 @@ void TSurveillantModificationFichier::Demarrer() {
   FThread->Start();
   try {
     FThread->AttendreFinInitialisation();
-  } catch (const Exception&) {
-    // The thread has ended: its exception goes to the treatment at the next run.
+  } catch (const Exception& e) {
+    // The thread has ended, and the handshake took its exception: kept for the treatment at the next run.
+    FErreurDemarrage.reset(e.Clone());
   }
 }
 
@@ -147,7 +148,8 @@ bool TSurveillantModificationFichier::Executer() {
   if (!FTraitement) return true;
   if (FThread) {
     if (FThread->Finished()) {
-      if (const Exception* erreur = FThread->GetExceptionNonGeree()) {
+      const std::unique_ptr<Exception> erreurDemarrage = std::move(FErreurDemarrage);
+      if (const Exception* erreur = erreurDemarrage ? erreurDemarrage.get() : FThread->GetExceptionNonGeree()) {
         const IPtr<ITraitementSurModificationFichier> traitement = FTraitement;
         std::unique_ptr<TThreadNotificationsFichier> fini = std::move(FThread);
         FTickRedemarrage = 0;

@@ -105,6 +105,7 @@ class TSurveillantModificationFichier : public TObjetInterfacable, public IServi
   void Demarrer();
 
   std::unique_ptr<TThreadNotificationsFichier> FThread;
+  std::unique_ptr<Exception> FErreurDemarrage;  // what ended the thread before its watch was in place
   IPtr<ITraitementSurModificationFichier> FTraitement;
   QString FNomFichier;
   int64_t FTickRedemarrage = 0;

@@ -19,6 +19,7 @@ struct TThread::TEtat {
   bool Abandonne = false;     // the owner gave up waiting
   bool Demarrage = false;     // start-up signal
   uint32_t Id = 0;
+  std::function<void()> ReveilFin;  // the waking at the end, with its own references
   std::unique_ptr<Exception> Fatale;
 };
 
@@ -71,6 +72,7 @@ TThread::~TThread() { Arreter(); }
 
 void TThread::Start() {
   if (FThread.joinable()) return;
+  FEtat->ReveilFin = ActionReveilFin();
   FThread = std::thread([this, etat = FEtat] {
     {
       std::lock_guard verrou(etat->Verrou);
@@ -94,8 +96,10 @@ void TThread::Start() {
       abandonne = etat->Abandonne;
     }
     etat->Changement.notify_all();
-    // An abandoned thread's object is gone: only its shared state may still be touched.
-    if (!abandonne) ReveillerThreadPrincipal();
+    // An abandoned thread's object is gone: only its shared state may still be touched. The object may also go
+    // while the waking runs: the waking holds what it needs.
+    if (!abandonne && etat->ReveilFin) etat->ReveilFin();
+    etat->ReveilFin = nullptr;
     {
       std::lock_guard verrou(etat->Verrou);
       etat->Sorti = true;
@@ -157,6 +161,8 @@ void TThread::AttendreArret() {
 }
 
 void TThread::ReveillerThreadPrincipal() { AppelerCrochetReveil(); }
+
+std::function<void()> TThread::ActionReveilFin() { return [] { AppelerCrochetReveil(); }; }
 
 void TThread::Arreter() {
   if (!FThread.joinable()) return;

@@ -10,7 +10,9 @@
 //
 // A subclass stops its thread in its own destructor (Arreter) before its members go: the base destructor only
 // stops a thread that is still running as a last resort. Stopping waits at most DelaiMaxArret milliseconds: a
-// thread that ignores its stop signal is then abandoned, with a trace, rather than hanging the program's end.
+// thread that ignores its stop signal is then abandoned, with a trace, rather than hanging the program's end. An
+// abandoned thread outlives its object: what it calls once Execute is over (the waking at its end) is taken at
+// Start as a call that holds its own references (ActionReveilFin), never through the object.
 
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Objet.h"
@@ -71,8 +73,12 @@ class TThread : public TObject {
 
  protected:
   virtual void Execute() = 0;
-  // Called on the thread once it has finished, and by Queue: wakes the main thread.
+  // Called by the thread's own code and by Queue: wakes the main thread.
   virtual void ReveillerThreadPrincipal();
+  // The waking the thread does once it has finished, taken at Start. It may run after the object is gone (an
+  // abandoned thread), so it holds its own references and never reaches the object; the default calls the wake
+  // hook.
+  virtual std::function<void()> ActionReveilFin();
 
   // Terminate, then wait for the end at most DelaiMaxArret milliseconds; beyond that the thread is abandoned.
   void Arreter();

@@ -681,12 +681,12 @@ QString RacineMagasinsCertificats(bool machine) {
          QStringLiteral("/AdminServeurOrq/Certificats");
 }
 
-IPtr<IMagasinCertificats> OuvrirMagasinCertificats(const QString& nom, bool machine) {
+IPtr<IMagasinCertificats> OuvrirMagasinCertificats(const QString& nom, bool machine, bool lectureSeule) {
   // The name chooses a folder under the root: it may not climb out of it.
   if (nom.isEmpty() || nom.contains(u'/') || nom.contains(u'\\') || nom == u"." || nom == u"..")
     throw Exception(Certificat_RS_EchecAccesMagasinSysteme_SDS, {nom, EINVAL, QString::fromLocal8Bit(std::strerror(EINVAL))});
   const QString dossier = RacineMagasinsCertificats(machine) + u'/' + nom;
-  if (!QDir().mkpath(dossier))
+  if (!lectureSeule && !QDir().mkpath(dossier))
     throw Exception(Certificat_RS_EchecAccesMagasinSysteme_SDS, {nom, EACCES, QString::fromLocal8Bit(std::strerror(EACCES))});
   return IPtr<IMagasinCertificats>(CreerInterface<TMagasinCertificats>(dossier));
 }

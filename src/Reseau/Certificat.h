@@ -201,8 +201,9 @@ IPtr<ICertificat> ChargerCertificatPem(const QByteArray& donnees);
 void DefinirRacinesMagasinsCertificats(const QString& utilisateur, const QString& machine);
 QString RacineMagasinsCertificats(bool machine);
 // The system store nom of the machine or of the current user; its folder is made when missing. A name that is
-// not a plain folder name or a folder that cannot be made raises "Impossible d'ouvrir le magasin…".
-IPtr<IMagasinCertificats> OuvrirMagasinCertificats(const QString& nom, bool machine);
+// not a plain folder name or a folder that cannot be made raises "Impossible d'ouvrir le magasin…". A reader opens
+// it lectureSeule: nothing is made, and a missing folder is an empty store.
+IPtr<IMagasinCertificats> OuvrirMagasinCertificats(const QString& nom, bool machine, bool lectureSeule = false);
 // A store in memory on PKCS#12 data. The password's clear text is wiped after use; a wrong password or bad data
 // raises "Impossible d'ouvrir le magasin de certificats [0x…] : …".
 IPtr<IMagasinCertificats> OuvrirPfx(const QByteArray& donnees, const TypeMotDePasseOffusque& motDePasse,

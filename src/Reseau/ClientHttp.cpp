@@ -1,6 +1,7 @@
 #include "Reseau/ClientHttp.h"
 
 #include "Reseau/Certificat.h"
+#include "Reseau/ContexteSecuriteTLS.h"
 #include "Reseau/ExceptionWinhttp.h"
 #include "Reseau/OffuscationMemoire.h"
 #include "Reseau/ProxiesHttp.h"
@@ -442,6 +443,10 @@ void Option(CURL* easy, CURLoption option, T valeur, const char* nom) {
   }
 }
 
+CURLcode AjouterRacinesTls(CURL*, void* parametresTls, void*) {
+  return AjouterRacinesApprouvees(parametresTls) ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+}
+
 void OptionTexte(CURL* easy, CURLoption option, const QString& texte, const char* nom) {
   const QByteArray octets = texte.toUtf8();
   Option(easy, option, octets.constData(), nom);
@@ -485,6 +490,9 @@ TRequeteHttp::TRequeteHttp(TClientHttp& client, const IPtr<IAttente>& attente, c
     } else if (versionHttp == QLatin1String("HTTP/1.1")) {
       Option(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1), "HTTP_VERSION");
     }
+    // The server's certificate is judged as every client of the console judges it: the system's roots and those of
+    // the "ROOT" stores.
+    Option(e, CURLOPT_SSL_CTX_FUNCTION, &AjouterRacinesTls, "SSL_CTX_FUNCTION");
     if (!info.UtiliserVersionsTLSDuSysteme) {
       const long minimum = info.AnciennesVersionsTLS ? CURL_SSLVERSION_TLSv1_0 : CURL_SSLVERSION_TLSv1_2;
       const long maximum = info.SansSupportTls1_3 ? CURL_SSLVERSION_MAX_TLSv1_2 : CURL_SSLVERSION_MAX_TLSv1_3;
@@ -681,7 +689,8 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
   if (!t.Desactivees.Contient(fhdRedirects)) {
     Option(e, CURLOPT_FOLLOWLOCATION, 1L, "FOLLOWLOCATION");
     Option(e, CURLOPT_MAXREDIRS, NombreMaxRedirections, "MAXREDIRS");
-    Option(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https", "REDIR_PROTOCOLS");
+    // The default policy: a secure request never goes on in clear (a 307 or 308 would send its body again).
+    Option(e, CURLOPT_REDIR_PROTOCOLS_STR, t.Https ? "https" : "http,https", "REDIR_PROTOCOLS");
   }
   if (t.Desactivees.Contient(fhdKeepAlive)) {
     Option(e, CURLOPT_FORBID_REUSE, 1L, "FORBID_REUSE");
@@ -709,7 +718,10 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
       const CURLcode resultat = message->data.result;
       long codeConnect = 0;
       curl_easy_getinfo(e, CURLINFO_HTTP_CONNECTCODE, &codeConnect);
-      if (resultat != CURLE_OK && codeConnect != 407) {
+      // A redirection refused by the policy leaves the redirecting answer as the response.
+      const bool redirectionRefusee =
+          resultat == CURLE_UNSUPPORTED_PROTOCOL && t.Https && StatutReponse().startsWith(QLatin1Char('3'));
+      if (resultat != CURLE_OK && codeConnect != 407 && !redirectionRefusee) {
         if (t.ReponseTropLongue) {
           throw EExceptionWinhttp(CodesErreurHttp::ReponseTropLongue, QString::fromLatin1(NomApi(3)));
         }

@@ -39,27 +39,65 @@ QString TexteVerificationCertificat(long resultat) {
   }
 }
 
-namespace {
-
-// Every trusted root the client accepts: the system's and those of the user's and the machine's "ROOT" stores;
-// the "CA" stores give intermediates, which anchor nothing by themselves (no partial chains).
-void AjouterMagasinsApprouves(SSL_CTX* ctx) {
-  SSL_CTX_set_default_verify_paths(ctx);
+// The "CA" stores give intermediates, which anchor nothing by themselves (no partial chains).
+bool AjouterRacinesApprouvees(void* parametresTls) {
+  auto* ctx = static_cast<SSL_CTX*>(parametresTls);
+  if (SSL_CTX_set_default_verify_paths(ctx) != 1) return false;
   X509_STORE* magasin = SSL_CTX_get_cert_store(ctx);
+  if (!magasin) return false;
   for (bool machine : {false, true})
     for (const char* nom : {"ROOT", "CA"}) {
       try {
         const bool racines = qstrcmp(nom, "ROOT") == 0;
-        for (const auto& c : OuvrirMagasinCertificats(QString::fromLatin1(nom), machine)->Certificats()) {
+        for (const auto& c : OuvrirMagasinCertificats(QString::fromLatin1(nom), machine, true)->Certificats()) {
           auto* x = static_cast<X509*>(c->Contexte(false));
           // A self-signed certificate anchors trust only from a "ROOT" store.
-          if (racines || (X509_get_extension_flags(x) & EXFLAG_SS) == 0) X509_STORE_add_cert(magasin, x);
+          // A certificate already there (the same root in two stores) is refused and stays trusted.
+          if ((racines || (X509_get_extension_flags(x) & EXFLAG_SS) == 0) && X509_STORE_add_cert(magasin, x) != 1 &&
+              ERR_GET_REASON(ERR_peek_last_error()) != X509_R_CERT_ALREADY_IN_HASH_TABLE)
+            return false;
         }
       } catch (const Exception&) {
         // A store that cannot be opened holds nothing to trust.
       }
     }
   ERR_clear_error();
+  return true;
+}
+
+namespace {
+
+// SChannel's code of a server name that does not match.
+constexpr uint32_t CodeNomServeurIncorrect = 0x80090322u;
+
+// The library lets TLS 1.0 and 1.1 in only at its lowest security level, which also takes tiny keys and MD5 or
+// SHA-1 signed chains. This check keeps the level in force and lets through only what the old versions need: the
+// versions themselves and the digests of their handshake signatures (MD5+SHA-1, SHA-1). The chain's signatures and
+// every key are still judged at the level in force.
+using TRappelSecurite = int (*)(const SSL*, const SSL_CTX*, int, int, int, void*, void*);
+TRappelSecurite GRappelSecuriteDeLaBibliotheque = nullptr;
+
+int SecuriteAvecAnciennesVersions(const SSL* s, const SSL_CTX* ctx, int operation, int bits, int nid, void* autre,
+                                  void* ex) {
+  switch (operation & ~SSL_SECOP_PEER) {
+    case SSL_SECOP_VERSION:
+      if (nid == TLS1_VERSION || nid == TLS1_1_VERSION) return 1;
+      break;
+    case SSL_SECOP_SIGALG_SUPPORTED:
+    case SSL_SECOP_SIGALG_SHARED:
+    case SSL_SECOP_SIGALG_CHECK:
+    case SSL_SECOP_SIGALG_MASK:
+      if (nid == NID_md5_sha1 || nid == NID_sha1) return 1;
+      break;
+    default: break;
+  }
+  return GRappelSecuriteDeLaBibliotheque(s, ctx, operation, bits, nid, autre, ex);
+}
+
+void AccepterAnciennesVersions(SSL_CTX* ctx) {
+  static const TRappelSecurite parDefaut = [ctx] { return SSL_CTX_get_security_callback(ctx); }();
+  GRappelSecuriteDeLaBibliotheque = parDefaut;
+  SSL_CTX_set_security_callback(ctx, SecuriteAvecAnciennesVersions);
 }
 
 // The certificates that may have issued another: those of the "MY", "CA" and "ROOT" stores of the user and of
@@ -69,7 +107,7 @@ QList<IPtr<ICertificat>> AutoritesConnues() {
   for (bool machine : {false, true})
     for (const char* nom : {"MY", "CA", "ROOT"}) {
       try {
-        autorites << OuvrirMagasinCertificats(QString::fromLatin1(nom), machine)->Certificats();
+        autorites << OuvrirMagasinCertificats(QString::fromLatin1(nom), machine, true)->Certificats();
       } catch (const Exception&) {
         // A store that cannot be opened holds nothing.
       }
@@ -128,10 +166,15 @@ int FournirCertificatClient(SSL* ssl, X509** x509, EVP_PKEY** cle) {
   choix->Fait = false;
   const IPtr<ICertificat> certificat = std::exchange(choix->Certificat, IPtr<ICertificat>());
   if (!certificat || !certificat->AClePrivee()) return 0;
-  *x509 = static_cast<X509*>(certificat->Contexte(false));
-  *cle = static_cast<EVP_PKEY*>(certificat->ClePrivee());
-  X509_up_ref(*x509);
-  EVP_PKEY_up_ref(*cle);
+  auto* x = static_cast<X509*>(certificat->Contexte(false));
+  auto* c = static_cast<EVP_PKEY*>(certificat->ClePrivee());
+  if (X509_up_ref(x) != 1) return 0;
+  if (EVP_PKEY_up_ref(c) != 1) {
+    X509_free(x);
+    return 0;
+  }
+  *x509 = x;
+  *cle = c;
   return 1;
 }
 
@@ -147,16 +190,14 @@ class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentifica
         FAnciennes(anciennes),
         FCertificat(certificat),
         FFlags(flags) {
+    // Without a name, the library would take any certificate that chains to a trusted root.
+    if (client && nomServeur.trimmed().isEmpty())
+      LeverTls(CodeNomServeurIncorrect, ContexteSecuriteTLS_RS_NomServeurAbsent.Texte());
     ERR_clear_error();
     FCtx = SSL_CTX_new(client ? TLS_client_method() : TLS_server_method());
     if (!FCtx) Lever();
-    if (anciennes) {
-      // The older versions sign with SHA-1: they need the lowest security level, and only on the caller's demand.
-      SSL_CTX_set_security_level(FCtx, 0);
-      SSL_CTX_set_min_proto_version(FCtx, TLS1_VERSION);
-    } else {
-      SSL_CTX_set_min_proto_version(FCtx, TLS1_2_VERSION);
-    }
+    if (anciennes) AccepterAnciennesVersions(FCtx);
+    if (SSL_CTX_set_min_proto_version(FCtx, anciennes ? TLS1_VERSION : TLS1_2_VERSION) != 1) Lever();
     if (certificat) {
       if (SSL_CTX_use_certificate(FCtx, static_cast<X509*>(certificat->Contexte(false))) != 1) Lever();
       if (certificat->AClePrivee()) {
@@ -167,7 +208,7 @@ class TInfoIdentificationTLS : public TObjetInterfacable, public IInfoIdentifica
     }
     if (client) {
       SSL_CTX_set_verify(FCtx, SSL_VERIFY_PEER, nullptr);
-      AjouterMagasinsApprouves(FCtx);
+      if (!AjouterRacinesApprouvees(FCtx)) Lever();
       SSL_CTX_set_client_cert_cb(FCtx, FournirCertificatClient);
     }
   }
@@ -231,19 +272,27 @@ class TContexteSecuriteTLS : public TObjetInterfacable, public IContexteSecurite
       if (!FSsl) LeverErreurSsl(0);
       FEntree = BIO_new(BIO_s_mem());
       FSortieBio = BIO_new(BIO_s_mem());
+      if (!FEntree || !FSortieBio) {
+        BIO_free(FEntree);
+        BIO_free(FSortieBio);
+        FEntree = FSortieBio = nullptr;
+        LeverErreurSsl(0);
+      }
       BIO_set_mem_eof_return(FEntree, -1);
       SSL_set_bio(FSsl, FEntree, FSortieBio);
       FChoix = TChoixCertificatClient();
-      SSL_set_app_data(FSsl, &FChoix);
+      if (SSL_set_app_data(FSsl, &FChoix) != 1) LeverErreurSsl(0);
       FEtat = 1;
       if (FIdentification->EstClient()) {
         const QString nom = FIdentification->NomServeur();
         const QByteArray nomAscii = nom.toUtf8();
         // An address is checked against the certificate's addresses; a name is also sent to the server.
+        if (nomAscii.trimmed().isEmpty())
+          LeverTls(CodeNomServeurIncorrect, ContexteSecuriteTLS_RS_NomServeurAbsent.Texte());
         if (X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(FSsl), nomAscii.constData()) != 1) {
           ERR_clear_error();
-          SSL_set_tlsext_host_name(FSsl, nomAscii.constData());
-          SSL_set1_host(FSsl, nomAscii.constData());
+          if (SSL_set_tlsext_host_name(FSsl, nomAscii.constData()) != 1 || SSL_set1_host(FSsl, nomAscii.constData()) != 1)
+            LeverErreurSsl(0);
         }
         SSL_set_connect_state(FSsl);
         Negocier();
@@ -261,7 +310,8 @@ class TContexteSecuriteTLS : public TObjetInterfacable, public IContexteSecurite
     try {
       if (FEtat != 2) LeverEtat(FEtat);
       FEtat = 3;
-      SSL_shutdown(FSsl);
+      const int fermeture = SSL_shutdown(FSsl);
+      if (fermeture < 0) LeverErreurSsl(fermeture);
       RecupererSortie();
       FEtat = 4;
       Liberer();

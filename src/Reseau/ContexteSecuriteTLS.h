@@ -6,8 +6,9 @@
 //
 // A client always checks the server's certificate: its chain up to a root of the system's trusted roots or of
 // the "ROOT" stores (Reseau/Certificat.h), its dates, and the host name, which it also sends as the server name
-// indication. TLS 1.2 and 1.3 only, unless the caller opts in to the older versions; there is no automatic
-// downgrade.
+// indication; a client without a server name is refused. TLS 1.2 and 1.3 only, unless the caller opts in to the
+// older versions, which lowers the protocol floor and nothing else (key sizes and the digests of certificate chains
+// stay at the library's security level); there is no automatic downgrade.
 //
 // States: 0 created, 1 handshake in progress, 2 established, 3 shutdown in progress, 4 closed, 5 abandoned
 // after an error. Demarrer, Fermer, Chiffrer and TraiterDonneesRecues abandon the context before letting an
@@ -40,6 +41,8 @@ ORQ_TEXTE(ContexteSecuriteTLS_RS_AutoriteInconnue,
 ORQ_TEXTE(ContexteSecuriteTLS_RS_NomServeurIncorrect,
           "le nom du serveur ne correspond à aucun des noms du certificat")
 ORQ_TEXTE(ContexteSecuriteTLS_RS_CertificatInvalide, "le certificat du serveur n'est pas valide")
+ORQ_TEXTE(ContexteSecuriteTLS_RS_NomServeurAbsent,
+          "aucun nom de serveur n'est donné pour vérifier le certificat du serveur")
 ORQ_TEXTE(ContexteSecuriteTLS_RS_VersionRefusee,
           "le correspondant ne propose aucune version de TLS acceptée (TLS 1.2 ou plus récente)")
 
@@ -86,6 +89,10 @@ struct IContexteSecuriteTLS : IInterface {
   // "TLS 1.3, TLS_AES_256_GCM_SHA384 (0x1302)"; ancien tells whether the protocol is older than TLS 1.2.
   virtual QString DecrireConnexion(bool& ancien) = 0;
 };
+
+// Adds to the library's TLS settings (SSL_CTX*) the roots a client trusts: the system's and those of the user's and
+// the machine's "ROOT" stores, with the intermediates of their "CA" stores. False when the library fails.
+bool AjouterRacinesApprouvees(void* parametresTls);
 
 // The French reason of a certificate verification result of the library.
 QString TexteVerificationCertificat(long resultat);

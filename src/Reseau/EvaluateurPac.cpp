@@ -39,11 +39,12 @@ QString TEvaluateurPac::Programme() {
     QMutexLocker verrou(&Verrou());
     if (!ProgrammeDefini().isEmpty()) return ProgrammeDefini();
   }
-  if (QCoreApplication::instance()) {
-    const QString voisin = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(NomProgramme);
-    if (QFileInfo(voisin).isExecutable()) return voisin;
-  }
-  return QStringLiteral(ORQ_EVALUATEUR_PAC_CONSTRUIT);
+  // Beside the executable, else where the installation put it; never a path of the build, which may lie in a folder
+  // anybody can write to.
+  const QString installe = QStringLiteral(ORQ_DOSSIER_LIBEXEC "/") + QLatin1String(NomProgramme);
+  if (!QCoreApplication::instance()) return installe;
+  const QString voisin = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(NomProgramme);
+  return QFileInfo(voisin).isExecutable() || !QFileInfo(installe).isExecutable() ? voisin : installe;
 }
 
 bool TEvaluateurPac::LireReponse(const QString& reponse, QString& proxies) {
@@ -90,6 +91,8 @@ TResultatPac TEvaluateurPac::Evaluer(const QByteArray& script, const QString& ur
                                      const std::atomic<bool>* annuler) {
   TResultatPac resultat;
   const QString hote = QUrl(url).host();
+  QByteArray sortie;
+  QByteArray erreurs;
   QProcess processus;
   processus.setProgram(Programme());
   processus.setArguments({url, hote});
@@ -110,6 +113,20 @@ TResultatPac TEvaluateurPac::Evaluer(const QByteArray& script, const QString& ur
     resultat.Erreur = Format(EvaluateurPac_RS_Lancement_S, {processus.errorString()});
     return resultat;
   }
+  // Each output is taken as it comes, one pipe's worth at a time, and kept up to the cap: an answer beyond it stops
+  // the helper, and what it wrote first is the answer.
+  bool arrete = false;
+  const auto prendre = [&](QByteArray& tampon, const QByteArray& bloc) {
+    tampon.append(bloc.left(TailleMaxReponse - tampon.size()));
+    if (!bloc.isEmpty() && tampon.size() >= TailleMaxReponse && !arrete) {
+      arrete = true;
+      processus.kill();
+    }
+  };
+  QObject::connect(&processus, &QProcess::readyReadStandardOutput,
+                   [&] { prendre(sortie, processus.readAllStandardOutput()); });
+  QObject::connect(&processus, &QProcess::readyReadStandardError,
+                   [&] { prendre(erreurs, processus.readAllStandardError()); });
   processus.write(script);
   processus.closeWriteChannel();
   const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(delaiMs);
@@ -123,9 +140,11 @@ TResultatPac TEvaluateurPac::Evaluer(const QByteArray& script, const QString& ur
       return resultat;
     }
   }
-  const QByteArray sortie = processus.readAllStandardOutput().left(TailleMaxReponse);
-  if (processus.exitStatus() != QProcess::NormalExit || processus.exitCode() != 0) {
-    QString raison = QString::fromUtf8(processus.readAllStandardError().left(TailleMaxReponse)).trimmed();
+  prendre(sortie, processus.readAllStandardOutput());
+  prendre(erreurs, processus.readAllStandardError());
+  const bool reponseComplete = sortie.size() >= TailleMaxReponse;
+  if (!reponseComplete && (processus.exitStatus() != QProcess::NormalExit || processus.exitCode() != 0)) {
+    QString raison = QString::fromUtf8(erreurs).trimmed();
     if (raison.isEmpty()) raison = processus.exitStatus() == QProcess::NormalExit
                                        ? QString::number(processus.exitCode())
                                        : Format(EvaluateurPac_RS_Delai_D, {int(delaiMs)});

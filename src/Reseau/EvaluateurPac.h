@@ -35,7 +35,7 @@ class TEvaluateurPac {
   // Reads a FindProxyForURL answer ("PROXY a:1; DIRECT; HTTPS b:2"): the HTTP proxies in order, up to the first
   // DIRECT; entries of other kinds (SOCKS) are passed over. False for an answer that names no known kind.
   static bool LireReponse(const QString& reponse, QString& proxies);
-  // The evaluator program; empty restores the usual one (beside the executable, else the one built).
+  // The evaluator program; empty restores the usual one (beside the executable, else the installed one).
   static void DefinirProgramme(const QString& chemin);
   static QString Programme();
 };

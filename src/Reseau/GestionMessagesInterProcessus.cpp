@@ -1,5 +1,6 @@
 #include "Reseau/GestionMessagesInterProcessus.h"
 
+#include "Application/GestionInstancesApplication.h"
 #include "Application/InfosSysteme.h"
 #include "Objets/MethodesMathematique.h"
 
@@ -7,7 +8,6 @@
 #include <QLocale>
 #include <QMutex>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QtEndian>
 
 #include <cerrno>
@@ -43,9 +43,7 @@ QString DossierRecepteursMessages() {
     QMutexLocker verrou(&VerrouDossier);
     if (!DossierDefini().isEmpty()) return DossierDefini();
   }
-  QString racine = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (racine.isEmpty()) racine = QDir::tempPath() + QStringLiteral("/orq-") + QString::number(getuid());
-  return racine + QStringLiteral("/orq-messages");
+  return DossierPriveExecution(QStringLiteral("orq-messages"));
 }
 
 void DefinirDossierRecepteursMessages(const QString& dossier) {
@@ -88,7 +86,6 @@ TRecepteurMessagesInterProcessus::TRecepteurMessagesInterProcessus(TAction actio
     : QObject(parent), FAction(std::move(action)) {
   const QString dossier = DossierRecepteursMessages();
   if (!QDir().mkpath(dossier)) return;
-  ::chmod(QFile::encodeName(dossier).constData(), 0700);
   FChemin = dossier + u'/' + QString::number(getpid());
   sockaddr_un adresse;
   if (!AdresseRecepteur(FChemin, adresse)) return;

@@ -47,6 +47,7 @@ class TRecepteurMessagesInterProcessus : public QObject {
 
 // Lets the messages reach the receiver; zeros are skipped.
 void AutoriserMessages(TRecepteurMessagesInterProcessus* recepteur, const QList<uint32_t>& messages);
-// The folder of the receivers (the user's runtime folder); a test may set another, none restores the default.
+// The folder of the receivers (DossierPriveExecution, which raises when it is not the user's alone); a test may set
+// another, none restores the default.
 QString DossierRecepteursMessages();
 void DefinirDossierRecepteursMessages(const QString& dossier);

@@ -85,8 +85,10 @@ QString TexteUniteSystemd(const TypeDefinitionServiceSysteme& ADefinition) {
     for (qsizetype i = 0; i < delais.size(); ++i)
       t += (i == 0 ? QStringLiteral(" ") : QStringLiteral(", ")) + QString::number(delais[i]) + QStringLiteral(" ms");
     t += QStringLiteral(" ; compteur d'échecs remis à zéro après ") + QString::number(ADefinition.RemiseAZeroEchecsS) + QStringLiteral(" s.\n");
-    t += QStringLiteral("StartLimitIntervalSec=") + QString::number(ADefinition.RemiseAZeroEchecsS) + u'\n';
-    t += QStringLiteral("StartLimitBurst=") + QString::number(delais.size()) + u'\n';
+    // The last action repeats for ever: systemd must never give up on the service.
+    t += QStringLiteral("# systemd 252 applique un seul délai (RestartSec=, le premier) à chaque redémarrage ; la "
+                        "dernière action se répète : aucune limite de démarrages.\n");
+    t += QStringLiteral("StartLimitIntervalSec=0\n");
   }
   t += QStringLiteral("\n[Service]\n");
   t += QStringLiteral("Type=notify\nNotifyAccess=main\n");

@@ -10,8 +10,8 @@
 //   network-online.target);
 // - the dependencies are Requires= and After= of their units;
 // - the restart actions after a failure: Restart=on-failure with RestartSec= the first delay, each later delay
-//   that differs in a comment (systemd 252 has one delay for every restart); StartLimitBurst= the number of
-//   actions, counted over StartLimitIntervalSec= the reset period of the failure count;
+//   that differs in a comment (systemd 252 has one delay for every restart); the last action repeats, so the start
+//   limit is off (StartLimitIntervalSec=0) and a service that keeps failing is always restarted;
 // - no account is the system's (no User=); an account is User=, and no password is ever written.
 // The unit notifies its readiness (Type=notify): the service mode sends READY=1 and STOPPING=1.
 //

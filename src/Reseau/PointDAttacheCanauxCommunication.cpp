@@ -149,6 +149,12 @@ int32_t TPointDAttacheClientTubeNomme::OuvrirCanal(uint64_t port, TOverlapped*, 
   canal = static_cast<THandleCanal>(s);
   // A local connection is made at once or refused; a busy server is not waited for.
   if (::connect(s, reinterpret_cast<const sockaddr*>(&adresse), longueur) != 0) return CodeDepuisErrno(errno);
+  // Any local user may bind a free name first: nothing is sent before the server is known to be ours, by the
+  // server's own rule for a channel open to the service group.
+  ucred pair{};
+  socklen_t taille = sizeof pair;
+  if (getsockopt(s, SOL_SOCKET, SO_PEERCRED, &pair, &taille) != 0 || !PairAutoriseSelonMode(0660, pair.uid, pair.gid))
+    return CodeAccesRefuse;
   return 0;
 }
 

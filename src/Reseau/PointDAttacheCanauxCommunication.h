@@ -6,7 +6,8 @@
 //
 // Local channels ("named pipes") are Unix stream sockets in the abstract namespace, named after the pipe name;
 // the server accepts a peer only when its rights let the peer's user in (SO_PEERCRED): the same user, or the
-// service group when the rights open the channel to everyone.
+// service group when the rights open the channel to everyone. The client end checks its server the same way (the
+// same user or the service group) before it sends a byte, and refuses any other with the access error (5).
 
 #include "Application/DroitsWindows.h"
 #include "Objets/ObjetInterfacable.h"

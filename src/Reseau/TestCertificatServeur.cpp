@@ -29,7 +29,7 @@ long ConstruireChaine(ICertificat* certificat, const QList<IPtr<ICertificat>>& e
   STACK_OF(X509)* nonApprouves = sk_X509_new_null();
   for (const char* nom : {"ROOT", "CA"}) {
     const bool racines = qstrcmp(nom, "ROOT") == 0;
-    for (const auto& c : OuvrirMagasinCertificats(QString::fromLatin1(nom), true)->Certificats()) {
+    for (const auto& c : OuvrirMagasinCertificats(QString::fromLatin1(nom), true, true)->Certificats()) {
       auto* x = static_cast<X509*>(c->Contexte(false));
       if (racines || (X509_get_extension_flags(x) & EXFLAG_SS) == 0) X509_STORE_add_cert(magasin, x);
     }
@@ -66,9 +66,10 @@ void VerifierCertificatServeurTls(ICertificat* certificat, const TypeOptionsVeri
 
   PileX509 chaine;
   ConstruireChaine(certificat, options.Emetteurs, chaine);
-  IPtr<IMagasinCertificats> racines = OuvrirMagasinCertificats(QStringLiteral("ROOT"), true);
-  IPtr<IMagasinCertificats> intermediaires = OuvrirMagasinCertificats(QStringLiteral("CA"), true);
   const bool administrateur = options.EstAdministrateur ? options.EstAdministrateur() : EstAdministrateurWindows();
+  // Only an administrator adds to the machine's stores; anybody else reads them as they are, even missing.
+  IPtr<IMagasinCertificats> racines = OuvrirMagasinCertificats(QStringLiteral("ROOT"), true, !administrateur);
+  IPtr<IMagasinCertificats> intermediaires = OuvrirMagasinCertificats(QStringLiteral("CA"), true, !administrateur);
   for (int i = 1; chaine && i < sk_X509_num(chaine.get()); ++i) {
     IPtr<ICertificat> element = CreerCertificat(sk_X509_value(chaine.get(), i), true);
     const QByteArray empreinte = element->Empreinte(phSha1);

@@ -9,6 +9,12 @@ void TThreadTraitementConfigClientsHttp::ReveillerThreadPrincipal() {
   if (FThreadConfig) FThreadConfig->SignalerEvenement();
 }
 
+std::function<void()> TThreadTraitementConfigClientsHttp::ActionReveilFin() {
+  return [config = FThreadConfig] {
+    if (config) config->SignalerEvenement();
+  };
+}
+
 bool TConditionFinDAttenteTraitementConfigClientsHttp::AttenteTerminee(bool, bool) {
   if (FThreadConfig->Finished()) {
     std::unique_ptr<Exception> exception = FThreadConfig->PrendreExceptionNonGeree(true);

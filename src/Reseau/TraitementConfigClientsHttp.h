@@ -44,6 +44,7 @@ class TThreadTraitementConfigClientsHttp : public TThread {
 
  protected:
   void ReveillerThreadPrincipal() override;
+  std::function<void()> ActionReveilFin() override;
 
  private:
   TThreadConfigClientsHttp* FThreadConfig;

@@ -1,5 +1,6 @@
 #include "Application/ApplicationInstallation.h"
 
+#include "Application/DroitsWindows.h"
 #include "Application/GestionGlobaleEvenements.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
@@ -11,8 +12,13 @@
 #include "Plateforme/InitialisationDifferee.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -136,6 +142,28 @@ TEST_F(Installation, InstallationStandard) {
   EXPECT_FALSE(TMagasinRegistre::LireValeur(TypeRucheRegistre::Machine, TApplicationInstallation::CleLangues(),
                                             Executable(), valeur));
   EXPECT_EQ(etapes, QStringList{QStringLiteral("après désinstallation 0")});
+}
+
+TEST_F(Installation, EnAdministrateurLeGroupeDuServiceEstCreeEtPartageLeDossier) {
+  if (::geteuid() != 0) GTEST_SKIP() << "un groupe ne peut être créé qu'en administrateur";
+  const QString nom = QStringLiteral("orq-essai-%1").arg(::getpid());
+  TApplicationInstallation::DefinirNomGroupeService(nom);
+  const gid_t avant = GroupeService();
+  const int code = Lancer({QStringLiteral("install")});
+  const group* groupe = getgrnam(nom.toLatin1().constData());
+  const gid_t gid = groupe ? groupe->gr_gid : static_cast<gid_t>(-1);
+  const gid_t service = GroupeService();
+  DefinirGroupeService(static_cast<gid_t>(-1));
+  TApplicationInstallation::DefinirNomGroupeService(QString());
+  if (groupe) QProcess::execute(QStringLiteral("/usr/sbin/groupdel"), {nom});
+  EXPECT_EQ(code, 0);
+  ASSERT_NE(groupe, nullptr);
+  EXPECT_NE(gid, avant);
+  EXPECT_EQ(service, gid);
+  struct stat etat {};
+  ASSERT_EQ(::stat(QFile::encodeName(DossierSociete()).constData(), &etat), 0);
+  EXPECT_EQ(etat.st_gid, gid);
+  EXPECT_EQ(etat.st_mode & 02070, 02070u);
 }
 
 TEST_F(Installation, ServeurEtAdministration) {

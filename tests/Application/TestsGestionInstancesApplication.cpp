@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -120,6 +125,72 @@ TEST_F(GestionInstances, SansDossierAucuneCopieNePeutTourner) {
   QString message;
   EXPECT_FALSE(copie->VerifierInstanceUnique(1, message, true));
   EXPECT_FALSE(message.isEmpty());
+}
+
+namespace {
+
+// The user's runtime and cache folders pointed at a temporary folder for one test.
+class DossierPriveExecutionEssai : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDossier.isValid());
+    FExecution = qgetenv("XDG_RUNTIME_DIR");
+    FCache = qgetenv("XDG_CACHE_HOME");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(FDossier.filePath(QStringLiteral("cache"))));
+  }
+  void TearDown() override {
+    for (const auto& [nom, valeur] : {std::pair{"XDG_RUNTIME_DIR", FExecution}, std::pair{"XDG_CACHE_HOME", FCache}})
+      valeur.isNull() ? qunsetenv(nom) : qputenv(nom, valeur);
+  }
+  static mode_t Mode(const QString& dossier) {
+    struct stat etat {};
+    return ::lstat(QFile::encodeName(dossier).constData(), &etat) == 0 ? (etat.st_mode & 07777) : 0;
+  }
+  QTemporaryDir FDossier;
+  QByteArray FExecution;
+  QByteArray FCache;
+};
+
+}  // namespace
+
+TEST_F(DossierPriveExecutionEssai, SansDossierDExecutionLeDossierEstPriveDansLeCacheDeLUtilisateur) {
+  const QString attendu = FDossier.filePath(QStringLiteral("cache/orq-instances"));
+  EXPECT_EQ(TGestionInstancesApplication::DossierInstances(false), attendu);
+  EXPECT_EQ(Mode(attendu), 0700u);
+  EXPECT_EQ(TGestionInstancesApplication::DossierInstances(false), attendu);
+
+  // A runtime folder of the user's comes first.
+  const QString execution = FDossier.filePath(QStringLiteral("execution"));
+  ASSERT_EQ(::mkdir(QFile::encodeName(execution).constData(), 0700), 0);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(execution));
+  EXPECT_EQ(DossierPriveExecution(QStringLiteral("orq-messages")), execution + QStringLiteral("/orq-messages"));
+}
+
+TEST_F(DossierPriveExecutionEssai, UnDossierOuvertAuxAutresOuAUnAutreEstRefuse) {
+  const QString ouvert = FDossier.filePath(QStringLiteral("cache/ouvert"));
+  ASSERT_TRUE(QDir().mkpath(ouvert));
+  ASSERT_EQ(::chmod(QFile::encodeName(ouvert).constData(), 0777), 0);
+  const QString lien = FDossier.filePath(QStringLiteral("cache/lien"));
+  ASSERT_TRUE(QFile::link(FDossier.filePath(QStringLiteral("execution")), lien));
+  QStringList refuses = {QStringLiteral("ouvert"), QStringLiteral("lien")};
+  if (::geteuid() == 0) {
+    const QString autre = FDossier.filePath(QStringLiteral("cache/autre"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(autre).constData(), 0700), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(autre).constData(), 65534, 65534), 0);
+    refuses.append(QStringLiteral("autre"));
+  }
+  for (const QString& nom : refuses) {
+    SCOPED_TRACE(nom.toStdString());
+    try {
+      DossierPriveExecution(nom);
+      ADD_FAILURE() << "accepté";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Le dossier %1 ne peut pas être utilisé : il doit être un dossier de "
+                                            "l'utilisateur, fermé à tous les autres.")
+                                 .arg(FDossier.filePath(QStringLiteral("cache/")) + nom));
+    }
+  }
 }
 
 // Copies as processes of their own.

@@ -232,6 +232,70 @@ TEST_F(QzThread, UnThreadQuiNeSArretePasEstAbandonneAvecUneTrace) {
             "bloquer la fin du programme.");
 }
 
+namespace {
+
+// A waker whose waking waits at a gate, and that notes whether it was freed while it was waking.
+class TReveilLent : public TObjetInterfacable, public IReveilThread {
+  ORQ_INTERFACES(TReveilLent, TObjetInterfacable, IReveilThread)
+
+ public:
+  struct TEtat {
+    TPorte Entree;
+    TPorte Sortie;
+    TPorte Liberation;
+    std::atomic<bool> Libere{false};
+    std::atomic<bool> LibereEnReveillant{false};
+  };
+  explicit TReveilLent(const std::shared_ptr<TEtat>& etat) : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(etat) {}
+  ~TReveilLent() override {
+    FEtat->Libere = true;
+    FEtat->Liberation.Ouvrir();
+  }
+  void Reveiller(TObject*) override {
+    const std::shared_ptr<TEtat> etat = FEtat;  // the object may be gone when the gate opens
+    etat->Entree.Ouvrir();
+    etat->Sortie.Attendre();
+    if (etat->Libere) etat->LibereEnReveillant = true;
+  }
+  void ActiverReveilInactiviteLongue() override {}
+  void DesactiverReveilInactiviteLongue() override {}
+
+ private:
+  std::shared_ptr<TEtat> FEtat;
+};
+
+class TThreadVide : public TQzThread {
+ public:
+  explicit TThreadVide(const IPtr<IReveilThread>& reveil) : TQzThread(reveil, false) {}
+  ~TThreadVide() override { Arreter(); }
+
+ protected:
+  void Execute() override {}
+};
+
+}  // namespace
+
+TEST_F(QzThread, UnThreadAbandonnePendantSonReveilGardeSonReveil) {
+  const TSortieTraceThreads precedente = DefinirSortieTraceThreads([](const QString&) {});
+  const auto etat = std::make_shared<TReveilLent::TEtat>();
+  std::unique_ptr<TThreadVide> thread;
+  {
+    IPtr<IReveilThread> reveil(CreerInterface<TReveilLent>(etat));
+    thread = CreerUnique<TThreadVide>(reveil);
+  }
+  thread->Start();
+  etat->Entree.Attendre();  // the thread is in its waking, held at the gate
+  {
+    THorlogeFactice horloge;
+    thread.reset();  // its object goes: the thread is abandoned
+  }
+  EXPECT_FALSE(etat->Libere);
+  etat->Sortie.Ouvrir();
+  etat->Liberation.Attendre();  // the thread lets its waker go at its end
+  EXPECT_FALSE(etat->LibereEnReveillant);
+  DefinirSortieTraceThreads(precedente);
+}
+
 TEST_F(QzThread, UnThreadJamaisDemarreSeDetruitSansAttente) {
   THorlogeFactice horloge;
   { auto thread = CreerUnique<TThreadEssai>(nullptr, TComportement::Signaler); }

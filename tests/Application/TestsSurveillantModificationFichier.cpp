@@ -2,6 +2,7 @@
 
 #include "support/HorlogeFactice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -114,6 +115,36 @@ TEST_F(SurveillantFichier, FichierDisparuDonneUneErreurPuisUnRedemarrageApresSoi
   horloge.Avancer(1);
   surveillant->Executer();
   EXPECT_TRUE(surveillant->Surveille());
+}
+
+TEST_F(SurveillantFichier, UnDossierAbsentDonneUneErreurPuisLaSurveillanceReprendQuandIlApparait) {
+  THorlogeFactice horloge;
+  const QString dossier = FDossier.filePath(u"plus-tard"_s);
+  const QString fichier = dossier + u"/config.xcfg"_s;
+  auto traitement = CreerInterface<TTraitementNote>();
+  auto surveillant = CreerInterface<TSurveillantModificationFichier>(
+      fichier, IPtr<ITraitementSurModificationFichier>(traitement), FILE_NOTIFY_CHANGE_LAST_WRITE);
+  surveillant->Executer();
+  ASSERT_EQ(traitement->Erreurs.size(), 1);
+  EXPECT_TRUE(traitement->Erreurs[0].startsWith(fichier + u" : "_s));
+  EXPECT_FALSE(surveillant->Surveille());
+  surveillant->Executer();  // plans the restart
+  ASSERT_TRUE(QDir().mkpath(dossier));
+  horloge.Avancer(TSurveillantModificationFichier::DelaiRedemarrageMs);
+  surveillant->Executer();
+  ASSERT_TRUE(surveillant->Surveille());
+  surveillant->Executer();
+  EXPECT_EQ(traitement->Erreurs.size(), 1);
+
+  const int avant = Reveils();
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+  }
+  ASSERT_TRUE(AttendreReveil(avant));
+  surveillant->Executer();
+  EXPECT_EQ(traitement->Modifications, QStringList{fichier});
 }
 
 namespace {

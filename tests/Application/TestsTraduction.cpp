@@ -307,10 +307,11 @@ TEST_F(ChangementDeLangue, LaVersionDuModuleEstVerifieeSaufAvecMettreAJourDllFau
     EXPECT_EQ(ModuleRessourcesAttache() != nullptr, c.Charge);
   }
   // "FAUX" does not turn the updates off: the update folder is asked.
-  Ecrire("Console.lng", "[Configuration]\nCheminMiseAJour=http://127.0.0.1/maj/\n[Module_B]\nFichier=b.res\n");
+  Ecrire("Console.lng",
+         "[Configuration]\nCheminMiseAJour=http://127.0.0.1/maj/\nMiseAJourHttpAutorisee=1\n[Module_B]\nFichier=b.res\n");
   TLigneDeCommande::DefinirArguments({Bin() + "Console", "-MettreAJourDll", "FAUX"});
   TChangementDeLangue().ChargerModuleDeRessources(nullptr);
-  EXPECT_EQ(FTelechargement->Demandes, QStringList{"http://127.0.0.1/maj/b.res.md5"});
+  EXPECT_EQ(FTelechargement->Demandes, QStringList{"http://127.0.0.1/maj/b.res.sha256"});
   FTelechargement->Demandes.clear();
   TLigneDeCommande::DefinirArguments({Bin() + "Console", "-MettreAJourDll", "faux"});
   TChangementDeLangue().ChargerModuleDeRessources(nullptr);
@@ -321,7 +322,7 @@ TEST_F(ChangementDeLangue, LaMiseAJourNAccepteQueLeModuleAnnonce) {
   const QString url = "http://127.0.0.1/maj/b.res";
   const QByteArray ancien = EcrireModule("b.res", "2025.0.1.0");
   const QByteArray nouveau = TModuleRessourcesCharge::Encoder({{Chaines, 12, "<chaine cle=\"X\">Nouveau</chaine>"}});
-  const auto md5 = [](const QByteArray& o) { return QCryptographicHash::hash(o, QCryptographicHash::Md5).toHex(); };
+  const auto empreinte = [](const QByteArray& o) { return QCryptographicHash::hash(o, QCryptographicHash::Sha256).toHex(); };
   const auto local = [&] {
     QFile f(Bin() + "b.res");
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -329,30 +330,59 @@ TEST_F(ChangementDeLangue, LaMiseAJourNAccepteQueLeModuleAnnonce) {
   TModuleDeRessources module(Bin() + "b.res", nullptr);
 
   // Up to date: only the digest is asked.
-  FTelechargement->Fichiers = {{url + ".md5", md5(ancien).toUpper() + "\r\n"}, {url, nouveau}};
-  EXPECT_TRUE(module.MettreAJour("http://127.0.0.1/maj/"));
-  EXPECT_EQ(FTelechargement->Demandes, QStringList{url + ".md5"});
+  FTelechargement->Fichiers = {{url + ".sha256", empreinte(ancien).toUpper() + "\r\n"}, {url, nouveau}};
+  EXPECT_TRUE(module.MettreAJour("http://127.0.0.1/maj/", true));
+  EXPECT_EQ(FTelechargement->Demandes, QStringList{url + ".sha256"});
   EXPECT_EQ(local(), ancien);
 
   // A module that is not the one announced is refused; the old file stays.
-  FTelechargement->Fichiers = {{url + ".md5", md5(nouveau)}, {url, nouveau + "!"}};
-  EXPECT_FALSE(module.MettreAJour("http://127.0.0.1/maj/"));
+  FTelechargement->Fichiers = {{url + ".sha256", empreinte(nouveau)}, {url, nouveau + "!"}};
+  EXPECT_FALSE(module.MettreAJour("http://127.0.0.1/maj/", true));
   EXPECT_EQ(local(), ancien);
   // Without a digest, nothing can be checked: nothing is fetched.
   FTelechargement->Demandes.clear();
   FTelechargement->Fichiers = {{url, nouveau}};
-  EXPECT_FALSE(module.MettreAJour("http://127.0.0.1/maj/"));
-  EXPECT_EQ(FTelechargement->Demandes, QStringList{url + ".md5"});
+  EXPECT_FALSE(module.MettreAJour("http://127.0.0.1/maj/", true));
+  EXPECT_EQ(FTelechargement->Demandes, QStringList{url + ".sha256"});
   EXPECT_EQ(local(), ancien);
 
   // The announced module replaces the local one.
-  FTelechargement->Fichiers = {{url + ".md5", md5(nouveau)}, {url, nouveau}};
-  EXPECT_TRUE(module.MettreAJour("http://127.0.0.1/maj/"));
+  FTelechargement->Fichiers = {{url + ".sha256", empreinte(nouveau)}, {url, nouveau}};
+  EXPECT_TRUE(module.MettreAJour("http://127.0.0.1/maj/", true));
   EXPECT_EQ(local(), nouveau);
   // A missing local module is fetched.
   QFile::remove(Bin() + "b.res");
-  EXPECT_TRUE(module.MettreAJour("http://127.0.0.1/maj/"));
+  EXPECT_TRUE(module.MettreAJour("http://127.0.0.1/maj/", true));
   EXPECT_EQ(local(), nouveau);
+}
+
+TEST_F(ChangementDeLangue, UneMiseAJourEnClairEstRefuseeSaufSiLeFichierDesLanguesLAutorise) {
+  EcrireModule("b.res", "2025.0.1.0");
+  const QByteArray nouveau = TModuleRessourcesCharge::Encoder({{Chaines, 12, "<chaine cle=\"X\">Nouveau</chaine>"}});
+  const QByteArray empreinte = QCryptographicHash::hash(nouveau, QCryptographicHash::Sha256).toHex();
+  for (const char* dossier : {"http://127.0.0.1/maj/", "https://127.0.0.1/maj/"})
+    FTelechargement->Fichiers.insert(QString::fromLatin1(dossier) + "b.res.sha256", empreinte);
+  // An MD5 announcement is no longer taken.
+  FTelechargement->Fichiers.insert("https://127.0.0.1/maj/b.res.md5", QCryptographicHash::hash(nouveau, QCryptographicHash::Md5).toHex());
+  TModuleDeRessources module(Bin() + "b.res", nullptr);
+  EXPECT_EQ(MessageLeve<Exception>([&] { module.MettreAJour("http://127.0.0.1/maj/"); }),
+            "La mise à jour du module de ressources depuis http://127.0.0.1/maj/ est refusée : l'adresse doit "
+            "commencer par https://.");
+  EXPECT_TRUE(FTelechargement->Demandes.isEmpty());
+
+  // Through the language file: refused, then allowed by its setting.
+  for (const char* autorisation : {"", "MiseAJourHttpAutorisee=1\n"}) {
+    FTelechargement->Demandes.clear();
+    Ecrire("Console.lng", QByteArray("[Configuration]\nCheminMiseAJour=http://127.0.0.1/maj/\n") + autorisation +
+                              "[Module_B]\nFichier=b.res\n");
+    TChangementDeLangue().ChargerModuleDeRessources(nullptr);
+    EXPECT_EQ(FTelechargement->Demandes.isEmpty(), *autorisation == 0) << autorisation;
+  }
+  FTelechargement->Demandes.clear();
+  FTelechargement->Fichiers.insert("https://127.0.0.1/maj/b.res", nouveau);
+  EcrireModule("b.res", "2025.0.1.0");
+  EXPECT_TRUE(module.MettreAJour("https://127.0.0.1/maj/"));
+  EXPECT_EQ(FTelechargement->Demandes, (QStringList{"https://127.0.0.1/maj/b.res.sha256", "https://127.0.0.1/maj/b.res"}));
 }
 
 TEST_F(ChangementDeLangue, DefinitionsDesLanguesChoisissables) {

@@ -18,6 +18,7 @@ class TGestionnaireServicesFactice : public TObjetInterfacable, public IGestionn
     QString Unite;
     TypeStatutServiceSysteme Statut;
     QList<TypeStatutServiceSysteme> Suite;  // what the next queries answer, one each
+    QList<int64_t> Demarrages;              // when systemd started it, in seconds (Echouer)
   };
 
   TGestionnaireServicesFactice() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
@@ -75,6 +76,30 @@ class TGestionnaireServicesFactice : public TObjetInterfacable, public IGestionn
     service.Definition.LigneDeCommande = ALigne;
     service.Statut.Etat = AEtat;
     FServices.insert(ANom, service);
+  }
+  // What systemd does, as its unit file tells, when the service fails at instantS (seconds, increasing; the first
+  // start was at 0): the delay in seconds before it starts the service again, or -1 when it gives up (no
+  // Restart=on-failure, or more starts than StartLimitBurst= within StartLimitIntervalSec=, whose 0 means no limit).
+  int64_t Echouer(const QString& ANom, int64_t instantS) {
+    Service& service = FServices[ANom];
+    const auto valeur = [&](const QString& cle, int64_t parDefaut) -> int64_t {
+      for (const QString& ligne : service.Unite.split(u'\n'))
+        if (ligne.startsWith(cle + u'=')) return ligne.mid(cle.size() + 1).toLongLong();
+      return parDefaut;
+    };
+    if (!service.Unite.contains(QStringLiteral("\nRestart=on-failure\n"))) return -1;
+    const int64_t delai = valeur(QStringLiteral("RestartSec"), 0);
+    const int64_t intervalle = valeur(QStringLiteral("StartLimitIntervalSec"), 10);
+    const int64_t rafale = valeur(QStringLiteral("StartLimitBurst"), 5);
+    if (service.Demarrages.isEmpty()) service.Demarrages.append(0);
+    const int64_t prochain = instantS + delai;
+    if (intervalle > 0) {
+      int64_t recents = 0;
+      for (int64_t d : service.Demarrages) recents += d > prochain - intervalle ? 1 : 0;
+      if (recents + 1 > rafale) return -1;
+    }
+    service.Demarrages.append(prochain);
+    return delai;
   }
   Service& operator[](const QString& ANom) { return FServices[ANom]; }
   bool Contient(const QString& ANom) const { return FServices.contains(ANom); }

@@ -1,8 +1,10 @@
 #include "Reseau/ClientHttp.h"
 #include "Reseau/ExceptionWinhttp.h"
+#include "GenerateurCertificats.h"
 #include "ServeurHttpEssai.h"
 #include "support/MessageLeve.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -259,3 +261,90 @@ TEST(SessionClientsHttp, ProxyDesReglagesEtReconfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+// An HTTPS server of Python's standard library on 127.0.0.1, holding the test authority's server certificate:
+// "/ok" answers "bonjour", any other path redirects (307) to the address given.
+class ClientHttps : public AvecMagasinsTemporaires {
+ protected:
+  void TearDown() override {
+    if (FServeur.state() != QProcess::NotRunning) {
+      FServeur.kill();
+      FServeur.waitForFinished(5000);
+    }
+    AvecMagasinsTemporaires::TearDown();
+  }
+
+  // False when the server cannot start here.
+  bool Demarrer(const QByteArray& redirection) {
+    const TypeCertificatTest& c = JeuCommun().Serveur;
+    const QString cert = FDossier.filePath(QStringLiteral("s.pem"));
+    const QString cle = FDossier.filePath(QStringLiteral("s.key"));
+    if (!c.Ecrire(cert, c.Pem()) || !c.Ecrire(cle, c.PemCle())) return false;
+    static const char script[] = R"(
+import http.server, ssl, sys
+class Gestion(http.server.BaseHTTPRequestHandler):
+    def repondre(self):
+        self.rfile.read(int(self.headers.get('Content-Length') or 0))
+        if self.path == '/ok':
+            self.send_response(200)
+            self.send_header('Content-Length', '7')
+            self.end_headers()
+            self.wfile.write(b'bonjour')
+        else:
+            self.send_response(307)
+            self.send_header('Location', sys.argv[3])
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+    do_GET = do_POST = repondre
+    def log_message(self, *a):
+        pass
+serveur = http.server.HTTPServer(('127.0.0.1', 0), Gestion)
+contexte = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+contexte.load_cert_chain(sys.argv[1], sys.argv[2])
+serveur.socket = contexte.wrap_socket(serveur.socket, server_side=True)
+print(serveur.server_address[1], flush=True)
+serveur.serve_forever()
+)";
+    FServeur.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-c"), QString::fromLatin1(script), cert, cle, QString::fromLatin1(redirection)});
+    if (!FServeur.waitForStarted(5000) || !FServeur.waitForReadyRead(10000)) return false;
+    FPort = static_cast<uint16_t>(FServeur.readLine().trimmed().toUInt());
+    return FPort != 0;
+  }
+
+  std::unique_ptr<TRequeteHttp> Requete(const QString& methode, const QString& chemin) {
+    FClients.push_back(std::make_unique<TClientHttp>(FSession, QStringLiteral("localhost"), FPort));
+    return std::make_unique<TRequeteHttp>(*FClients.back(), FAttente, methode, chemin, true, false,
+                                          QStringLiteral("HTTP/1.1"));
+  }
+
+  QProcess FServeur;
+  uint16_t FPort = 0;
+  TSessionEssai FSession;
+  IPtr<IAttente> FAttente{CreerInterface<TAttenteBloquante>()};
+  std::vector<std::unique_ptr<TClientHttp>> FClients;  // each outlives its requests
+};
+
+}  // namespace
+
+TEST_F(ClientHttps, AutoriteApprouveeEtRedirectionVersHttpRefusee) {
+  TServeurHttpEssai clair([](const TRequeteRecueEssai&, TReponseEssai& r) { r.Corps = "en clair"; });
+  if (!Demarrer("http://127.0.0.1:" + QByteArray::number(clair.Port()) + "/cible"))
+    GTEST_SKIP() << "le serveur HTTPS de Python ne démarre pas ici";
+
+  // The test authority is not trusted yet.
+  EXPECT_THROW(Requete(QStringLiteral("GET"), QStringLiteral("/ok"))->Executer({}, {}, false), EExceptionWinhttp);
+  OuvrirMagasinCertificats(QStringLiteral("ROOT"), false)->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
+  auto ok = Requete(QStringLiteral("GET"), QStringLiteral("/ok"));
+  ok->Executer({}, {}, false);
+  EXPECT_EQ(ok->StatutReponse(), QStringLiteral("200"));
+  EXPECT_EQ(ok->Reponse(), QByteArray("bonjour"));
+
+  // A secure POST redirected to plain HTTP: the redirecting answer is the response, and no byte goes in clear.
+  auto redirigee = Requete(QStringLiteral("POST"), QStringLiteral("/envoi"));
+  redirigee->Executer(QByteArray("secret"), QStringLiteral("Content-Type: text/plain"), false);
+  EXPECT_EQ(redirigee->StatutReponse(), QStringLiteral("307"));
+  EXPECT_TRUE(clair.Requetes().isEmpty());
+}

@@ -16,11 +16,11 @@ class ContexteSecuriteTLS : public AvecMagasinsTemporaires {
     AvecMagasinsTemporaires::SetUp();
     OuvrirMagasinCertificats(QStringLiteral("ROOT"), false)->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
   }
-  void Creer(const QString& nomServeur = QStringLiteral("serveur.test")) {
+  void Creer(const QString& nomServeur = QStringLiteral("serveur.test"), bool anciennes = false) {
     FServeur = CreerContexteSecuriteTLS(
-        CreerInfoIdentificationTLSServeur(CertificatAvecCle(JeuCommun().Serveur), false, FlagsContexteServeurTLS));
+        CreerInfoIdentificationTLSServeur(CertificatAvecCle(JeuCommun().Serveur), anciennes, FlagsContexteServeurTLS));
     FClient = CreerContexteSecuriteTLS(
-        CreerInfoIdentificationTLSClient(nomServeur, false, IPtr<ICertificat>(), FlagsContexteClientTLS));
+        CreerInfoIdentificationTLSClient(nomServeur, anciennes, IPtr<ICertificat>(), FlagsContexteClientTLS));
   }
   void Negocier() {
     Creer();
@@ -129,6 +129,60 @@ TEST_F(ContexteSecuriteTLS, CertificatDuServeurVerifie) {
     const QString message = MessageDe([&] { TransfererDonneesTls(FClient.get(), FServeur.get()); });
     EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS (0x"))) << qPrintable(message);
     EXPECT_TRUE(message.endsWith(c.Raison + u')')) << qPrintable(message);
+    EXPECT_EQ(FClient->GetEtat(), 5);
+  }
+}
+
+TEST_F(ContexteSecuriteTLS, UnClientSansNomDeServeurEstRefuse) {
+  for (const QString& nom : {QString(), QStringLiteral("  ")}) {
+    const QString message = MessageDe([&] {
+      Creer(nom);
+      FClient->Demarrer();
+      FServeur->Demarrer();
+      TransfererDonneesTls(FClient.get(), FServeur.get());
+    });
+    EXPECT_EQ(message, QStringLiteral("Impossible de sécuriser l'échange avec TLS (0x80090322 - aucun nom de serveur "
+                                      "n'est donné pour vérifier le certificat du serveur)"));
+    EXPECT_FALSE(FClient && FClient->GetEtat() == 2);
+  }
+}
+
+TEST_F(ContexteSecuriteTLS, LesAnciennesVersionsNAbaissentQueLePlancherDesProtocoles) {
+  // A TLS 1.0 server: the exchange works once both sides accept the old versions.
+  Creer(QStringLiteral("serveur.test"), true);
+  IPtr<IInfoIdentificationTLS> ancien =
+      CreerInfoIdentificationTLSServeur(CertificatAvecCle(JeuCommun().Serveur), true, FlagsContexteServeurTLS);
+  ASSERT_EQ(SSL_CTX_set_max_proto_version(static_cast<SSL_CTX*>(ancien->ParametresTls()), TLS1_VERSION), 1);
+  FServeur = CreerContexteSecuriteTLS(ancien);
+  FClient->Demarrer();
+  FServeur->Demarrer();
+  TransfererDonneesTls(FClient.get(), FServeur.get());
+  ASSERT_EQ(FClient->GetEtat(), 2);
+  bool vieux = false;
+  EXPECT_TRUE(FClient->DecrireConnexion(vieux).startsWith(QStringLiteral("TLS 1.0, ")));
+  EXPECT_TRUE(vieux);
+
+  // A server whose key is too small for the library's security level is still refused.
+  static const TypeCertificatTest* faible = [] {
+    TypeParametresCertificatTest p;
+    p.Bits = 1024;
+    return new TypeCertificatTest(CreerCertificatTest(p, &JeuCommun().Autorite));
+  }();
+  IPtr<IInfoIdentificationTLS> serveurFaible = CreerInfoIdentificationTLSServeur(IPtr<ICertificat>(), true, 0);
+  auto* ctx = static_cast<SSL_CTX*>(serveurFaible->ParametresTls());
+  SSL_CTX_set_security_level(ctx, 0);
+  ASSERT_EQ(SSL_CTX_use_certificate(ctx, faible->X509Cert), 1);
+  ASSERT_EQ(SSL_CTX_use_PrivateKey(ctx, faible->Cle), 1);
+  for (int version : {TLS1_VERSION, TLS1_3_VERSION}) {
+    SCOPED_TRACE(version);
+    SSL_CTX_set_max_proto_version(ctx, version);
+    FServeur = CreerContexteSecuriteTLS(serveurFaible);
+    FClient = CreerContexteSecuriteTLS(
+        CreerInfoIdentificationTLSClient(QStringLiteral("serveur.test"), true, IPtr<ICertificat>(), FlagsContexteClientTLS));
+    FClient->Demarrer();
+    FServeur->Demarrer();
+    const QString message = MessageDe([&] { TransfererDonneesTls(FClient.get(), FServeur.get()); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Impossible de sécuriser l'échange avec TLS (0x"))) << qPrintable(message);
     EXPECT_EQ(FClient->GetEtat(), 5);
   }
 }

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <cstring>
+#include <grp.h>
 #include <netdb.h>
+#include <pwd.h>
 #include <functional>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -244,6 +247,59 @@ TEST(PointDAttacheTubes, DeuxProcessusEchangentParLeTube) {
   EXPECT_EQ(fils.Attendre(), 0);
   serveur->FermerCanal(canal);
   serveur->Finaliser();
+}
+
+namespace {
+
+// A user other than the test's, neither in its group nor in the service group: the usual unprivileged account, or
+// one made for the tests. False when the test cannot act as another user.
+bool AutreUtilisateur(uid_t& uid, gid_t& gid) {
+  if (geteuid() != 0) return false;
+  const passwd* compte = getpwnam("nobody");
+  if (compte == nullptr && std::system("useradd --system --no-create-home orq-essai >/dev/null 2>&1") == 0)
+    compte = getpwnam("orq-essai");
+  if (compte == nullptr || compte->pw_uid == getuid() || compte->pw_gid == GroupeService()) return false;
+  uid = compte->pw_uid;
+  gid = compte->pw_gid;
+  return true;
+}
+
+}  // namespace
+
+TEST(PointDAttacheTubes, LeClientRefuseUnServeurDUnAutreUtilisateurSansLuiEnvoyerUnOctet) {
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (!AutreUtilisateur(uid, gid)) GTEST_SKIP() << "aucun autre utilisateur ne peut être pris ici";
+  const QString nom = NomTubeUnique("usurpe");
+  sockaddr_storage adresse;
+  socklen_t longueur = 0;
+  ASSERT_TRUE(AdresseSocketTube(nom, adresse, longueur));
+  int pret[2];
+  ASSERT_EQ(pipe(pret), 0);
+  // The other user takes the name first, then counts what it receives.
+  TProcessusFils fils([&] {
+    alarm(20);
+    if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0) return 10;
+    const int ecoute = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::bind(ecoute, reinterpret_cast<const sockaddr*>(&adresse), longueur) != 0 || ::listen(ecoute, 1) != 0) return 11;
+    if (::write(pret[1], "p", 1) != 1) return 12;
+    const int s = ::accept(ecoute, nullptr, nullptr);
+    char tampon[16];
+    return s < 0 ? 13 : static_cast<int>(::read(s, tampon, sizeof tampon));
+  });
+  ASSERT_GT(fils.Pid, 0);
+  ::close(pret[1]);
+  fils.Demarrer();
+  char c;
+  ASSERT_EQ(::read(pret[0], &c, 1), 1);
+  ::close(pret[0]);
+
+  TSequenceurOperationsOverlapped sequenceur;
+  auto client = CreerInterface<TPointDAttacheClientTubeNomme>(nom, 0xC0000000u, 0u);
+  THandleCanal canal = CanalInvalide;
+  EXPECT_EQ(client->OuvrirCanal(sequenceur.PortTerminaison(), nullptr, nullptr, canal), CodeAccesRefuse);
+  client->FermerCanal(canal);
+  EXPECT_EQ(fils.Attendre(), 0);
 }
 
 TEST(AdressesSocket, TextesEtAccesseurs) {

@@ -5,6 +5,7 @@
 #include "Reseau/ProxySysteme.h"
 #include "support/MessageLeve.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +15,13 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The tests run far from the program's folder: the helper that evaluates proxy scripts is named for them.
+class TEvaluateurPacDuBuild : public ::testing::Environment {
+ public:
+  void SetUp() override { TEvaluateurPac::DefinirProgramme(QStringLiteral(ORQ_EVALUATEUR_PAC_ESSAI)); }
+};
+[[maybe_unused]] const auto* const GEvaluateurPacDuBuild = ::testing::AddGlobalTestEnvironment(new TEvaluateurPacDuBuild);
 
 // The registry store in a folder of the test, and the system's answers given by the test.
 class ProxySysteme : public ::testing::Test {
@@ -136,6 +144,48 @@ TEST(EvaluateurPac, ScriptEvalueDansSonProcessus) {
   EXPECT_TRUE(leve.Erreur.startsWith(u"Le script de configuration automatique a échoué : "_s)) << leve.Erreur.toStdString();
   const TResultatPac syntaxe = TEvaluateurPac::Evaluer("function (", u"http://a.fr/"_s);
   EXPECT_FALSE(syntaxe.Succes);
+}
+
+TEST(EvaluateurPac, LeProgrammeEstACoteDeLExecutableOuDansLeDossierInstalle) {
+  TEvaluateurPac::DefinirProgramme(QString());
+  const QString programme = TEvaluateurPac::Programme();
+  TEvaluateurPac::DefinirProgramme(QStringLiteral(ORQ_EVALUATEUR_PAC_ESSAI));
+  EXPECT_TRUE(programme == QCoreApplication::applicationDirPath() + u"/orq-evaluateur-pac"_s ||
+              programme.endsWith(u"/libexec/orq-evaluateur-pac"_s))
+      << programme.toStdString();
+}
+
+TEST(EvaluateurPac, UneSortieTropLongueArreteLEvaluateurAuPlafond) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  struct Cas {
+    const char* Corps;
+    bool Succes;
+    QString Erreur;
+  };
+  // Each helper writes far more than the cap, then would hang for longer than the test's delay.
+  const Cas cas[] = {
+      {"printf 'PROXY p:1; '; head -c 300000 /dev/zero | tr '\\0' ' '", true, QString()},
+      {"head -c 300000 /dev/zero | tr '\\0' x >&2", false, u"Le script de configuration automatique a échoué : "_s},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Corps);
+    const QString chemin = dossier.filePath(u"bavard.sh"_s);
+    QFile::remove(chemin);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("#!/bin/sh\n") + c.Corps + "\nexec sleep 60\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    TEvaluateurPac::DefinirProgramme(chemin);
+    const TResultatPac resultat = TEvaluateurPac::Evaluer("", u"http://a.fr/"_s, 30000);
+    TEvaluateurPac::DefinirProgramme(QStringLiteral(ORQ_EVALUATEUR_PAC_ESSAI));
+    EXPECT_EQ(resultat.Succes, c.Succes) << resultat.Erreur.toStdString();
+    if (c.Succes) EXPECT_EQ(resultat.Proxies, u"p:1"_s);
+    EXPECT_TRUE(resultat.Erreur.startsWith(c.Erreur)) << resultat.Erreur.toStdString();
+    EXPECT_FALSE(resultat.Erreur.contains(u"n'a pas répondu"_s));
+    EXPECT_LE(resultat.Erreur.size(), 64 * 1024 + 100);
+  }
 }
 
 TEST(EvaluateurPac, ScriptQuiBoucleArreteOuAnnule) {

@@ -81,8 +81,9 @@ TEST_F(ServicesSysteme, InstallationEtUniteSystemd) {
             "After=network-online.target\n"
             "# Actions après un échec : redémarrer après 60000 ms, 60000 ms, 900000 ms ; compteur d'échecs remis à "
             "zéro après 1800 s.\n"
-            "StartLimitIntervalSec=1800\n"
-            "StartLimitBurst=3\n"
+            "# systemd 252 applique un seul délai (RestartSec=, le premier) à chaque redémarrage ; la dernière action "
+            "se répète : aucune limite de démarrages.\n"
+            "StartLimitIntervalSec=0\n"
             "\n[Service]\n"
             "Type=notify\n"
             "NotifyAccess=main\n"
@@ -107,6 +108,25 @@ TEST_F(ServicesSysteme, InstallationEtUniteSystemd) {
   EXPECT_FALSE(TServiceControlManager::InstallerServiceNT(p->GetIdentifiant(), p->GetTitre(), QString(),
                                                           p->GetExecutable(), QString(), QString(), QString(), {},
                                                           true, true));
+}
+
+TEST_F(ServicesSysteme, UnServeurQuiEchoueSansCesseEstToujoursRedemarre) {
+  const auto p = CreerParametresServiceServeurOrq(Information2025_1(), nullptr, QString(), NomInstance1A2B3C4D,
+                                                  QStringLiteral("/opt/orq/ServeurOrq"), TypeLoginOffusque(),
+                                                  TypeMotDePasseOffusque());
+  ASSERT_TRUE(TServiceControlManager::InstallerServiceNT(p->GetIdentifiant(), p->GetTitre(), p->GetDescription(),
+                                                         p->GetExecutable(), p->GetParametresLigneDeCommande(),
+                                                         QString(), QString(), {}, true, false));
+  // Failing one second after each start, ten times within half an hour.
+  QList<int64_t> delais;
+  int64_t instant = 0;
+  for (int i = 0; i < 10; ++i) {
+    const int64_t delai = FGestionnaire->Echouer(p->GetIdentifiant(), instant + 1);
+    delais.append(delai);
+    if (delai < 0) break;
+    instant += 1 + delai;
+  }
+  EXPECT_EQ(delais, QList<int64_t>(10, 60));
 }
 
 TEST_F(ServicesSysteme, DependancesEtTextesRefuses) {

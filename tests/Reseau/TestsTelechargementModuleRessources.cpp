@@ -10,7 +10,8 @@
 
 namespace {
 
-// The update folder of the resource modules, served on loopback: "/maj/b.res" and "/maj/b.res.md5".
+// The update folder of the resource modules, served in clear on loopback (which the tests allow): "/maj/b.res" and
+// "/maj/b.res.sha256".
 class MiseAJourModuleRessourcesHttp : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,14 +31,16 @@ class MiseAJourModuleRessourcesHttp : public ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(octets);
   }
-  static QByteArray Md5(const QByteArray& octets) { return QCryptographicHash::hash(octets, QCryptographicHash::Md5).toHex(); }
+  static QByteArray Empreinte(const QByteArray& octets) {
+    return QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toHex();
+  }
 
   QByteArray FModule = TModuleRessourcesCharge::Encoder({{"CHAINES", 12, "<chaine cle=\"A\">Un</chaine>"}});
-  QByteArray FMd5Annonce = Md5(FModule);
+  QByteArray FEmpreinteAnnoncee = Empreinte(FModule);
   QTemporaryDir FDossier;
   TServeurHttpEssai FServeur{[this](const TRequeteRecueEssai& requete, TReponseEssai& reponse) {
-    if (requete.Chemin == "/maj/b.res.md5") {
-      reponse.Corps = FMd5Annonce;
+    if (requete.Chemin == "/maj/b.res.sha256") {
+      reponse.Corps = FEmpreinteAnnoncee;
     } else if (requete.Chemin == "/maj/b.res") {
       reponse.Corps = FModule;
     } else {
@@ -52,8 +55,8 @@ class MiseAJourModuleRessourcesHttp : public ::testing::Test {
 TEST_F(MiseAJourModuleRessourcesHttp, UneRequeteGETParFichierAvecSonAgent) {
   const IPtr<ITelechargementModuleRessources> telechargement = TelechargementModuleRessources();
   QByteArray corps;
-  ASSERT_TRUE(telechargement->Telecharger(Url() + "b.res.md5", corps));
-  EXPECT_EQ(corps, FMd5Annonce);
+  ASSERT_TRUE(telechargement->Telecharger(Url() + "b.res.sha256", corps));
+  EXPECT_EQ(corps, FEmpreinteAnnoncee);
   EXPECT_FALSE(telechargement->Telecharger(Url() + "absent.res", corps));
   ASSERT_TRUE(telechargement->Telecharger(QStringLiteral("http://anne:secret@127.0.0.1:%1/maj/b.res").arg(FServeur.Port()), corps));
   EXPECT_EQ(corps, FModule);
@@ -71,15 +74,15 @@ TEST_F(MiseAJourModuleRessourcesHttp, LeModuleNEstRemplaceQueParCeluiQuiEstAnnon
   TModuleDeRessources module(Local(), nullptr);
 
   // The digest announced is not the module's: the module served is refused and the old file stays.
-  FMd5Annonce = Md5(FModule + "autre");
-  EXPECT_FALSE(module.MettreAJour(Url()));
+  FEmpreinteAnnoncee = Empreinte(FModule + "autre");
+  EXPECT_FALSE(module.MettreAJour(Url(), true));
   EXPECT_EQ(LireLocal(), ancien);
 
-  FMd5Annonce = Md5(FModule).toUpper();
-  EXPECT_TRUE(module.MettreAJour(Url()));
+  FEmpreinteAnnoncee = Empreinte(FModule).toUpper();
+  EXPECT_TRUE(module.MettreAJour(Url(), true));
   EXPECT_EQ(LireLocal(), FModule);
   // Up to date now: only the digest is asked again.
   const qsizetype avant = FServeur.Requetes().size();
-  EXPECT_TRUE(module.MettreAJour(Url()));
+  EXPECT_TRUE(module.MettreAJour(Url(), true));
   EXPECT_EQ(FServeur.Requetes().size(), avant + 1);
 }

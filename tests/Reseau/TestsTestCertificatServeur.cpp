@@ -2,6 +2,7 @@
 
 #include "GenerateurCertificats.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -71,6 +72,21 @@ TEST_F(TestCertificatServeur, EmetteursManquantsEtRacineConfirmee) {
   EXPECT_EQ(FConfirmations, 1);
   EXPECT_EQ(Machine("ROOT")->Certificats().size(), 1);
   VerifierCertificatServeurTls(serveur.get(), Options(false, false));  // now complete
+}
+
+TEST_F(TestCertificatServeur, SansAdministrateurLesMagasinsDeLaMachineSontLusSansEtreCrees) {
+  const Jeu& j = JeuCommun();
+  // A machine root that nobody can make: a reader gets its verdict all the same.
+  DefinirRacinesMagasinsCertificats(FDossier.filePath(QStringLiteral("utilisateur")), QStringLiteral("/dev/null/Certificats"));
+  auto options = Options(false, false);
+  options.Emetteurs << ChargerCertificatDer(j.Autorite.Der());
+  EXPECT_EQ(MessageDe([&] { VerifierCertificatServeurTls(CertificatAvecCle(j.Serveur).get(), options); }),
+            MessageDe([] { throw Exception(TestCertificatServeur_RS_CertificatsIntermediairesAbsents.Texte()); }));
+  // Nothing was made under a readable machine root either.
+  const QString machine = FDossier.filePath(QStringLiteral("machine"));
+  DefinirRacinesMagasinsCertificats(FDossier.filePath(QStringLiteral("utilisateur")), machine);
+  MessageDe([&] { VerifierCertificatServeurTls(CertificatAvecCle(j.Serveur).get(), options); });
+  EXPECT_FALSE(QFileInfo::exists(machine));
 }
 
 TEST_F(TestCertificatServeur, IntermediaireAjouteSansQuestionEtAutoSigneRefuse) {
