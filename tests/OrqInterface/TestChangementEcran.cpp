@@ -17,12 +17,6 @@
 
 namespace {
 
-QScreen* EcranDe(int APPI) {
-  for (QScreen* e : QGuiApplication::screens())
-    if (qRound(e->logicalDotsPerInch()) == APPI) return e;
-  return nullptr;
-}
-
 class ChangementEcran : public FixtureDessin {};
 
 TEST_F(ChangementEcran, LesControlesDUneFicheSuiventSonEcranEtReviennent) {
