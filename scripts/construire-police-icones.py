@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Builds the console's icon font ("Vorn-Font", TrueType, private-use area) from openly licensed Debian icon fonts.
 
-Usage: construire-police-icones.py SOURCE_TTF TABLE_CPP SORTIE_TTF [LICENCES_SOURCE LICENCES_SORTIE]
+Usage: construire-police-icones.py SOURCE_TTF TABLE_CPP SORTIE_TTF LICENCES_SOURCE LICENCES_SORTIE
+                                  MATERIAL_TTF MATERIAL_LICENCE FORK_TTF FORK_LICENCE
 
 SOURCE_TTF: the icon font of the fonts-font-awesome package (its code points U+F000 to U+F2E0 are taken as they
 are). TABLE_CPP: the table of the known glyphs (VornFontCodes.cpp), read for the codes and names of the
-U+E900 range: each takes the source glyph of a similar meaning when the table below names one, else a drawn
-placeholder (a frame with a dot). The font also holds U+0000, U+0001, U+0020 and U+FFFD.
+U+E900 range: each takes the glyph of a similar meaning that the tables below name, from that font or from the
+icon fonts of fonts-material-design-icons-iconfont (MATERIAL_TTF) and fonts-fork-awesome (FORK_TTF). A name
+without one gets a drawn placeholder (a frame with a dot). The font also holds U+0000, U+0001, U+0020 and
+U+FFFD. The licences of the three fonts are written to LICENCES_SORTIE.
 """
 
 import re
@@ -14,6 +17,8 @@ import shutil
 import sys
 
 from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.boundsPen import BoundsPen
+from fontTools.pens.transformPen import TransformPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 
@@ -53,6 +58,90 @@ EQUIVALENTS = {
     "vs": 0xF0C0, "competence_absent": 0xF05C, "total_colonne": 0xF0DB, "pause": 0xF04C,
 }
 
+# The other pictograms of the U+E900 range, each drawn with an icon of the nearest meaning taken from the icon
+# font of fonts-material-design-icons-iconfont (by its ligature name) or of fonts-fork-awesome (by its glyph
+# name). Each has an outline of its own: "notdef" alone keeps the drawn frame.
+MATERIAL = {
+    "observation_attention_parents": "family_restroom", "encouragement": "thumb_up", "cantine_dessert": "icecream",
+    "cantine_fromage": "breakfast_dining", "casier_trait": "inventory_2", "double_check_vide": "remove_done",
+    "dernieres_evals": "grading", "infos_sondages": "ballot", "ical": "event", "doc_telech": "file_download",
+    "contenu_cours": "menu_book", "notes_etoile": "star_rate", "engagement": "military_tech",
+    "releve_notes": "receipt_long", "taf": "assignment", "clic": "touch_app", "contact_vs": "contact_phone",
+    "num_0": "exposure_zero", "num_1": "filter_1", "num_2": "filter_2", "num_3": "filter_3", "num_4": "filter_4",
+    "num_5": "filter_5", "num_6": "filter_6", "num_7": "filter_7", "num_8": "filter_8", "num_9": "filter_9",
+    "mesure_conservatoire": "gavel", "appariteur": "badge", "recap_cours": "list_alt", "cours_annule": "event_busy",
+    "punition": "report", "nouvel_evenement": "edit_calendar", "diffuser_sondage": "campaign",
+    "competence_dispense": "remove_circle_outline", "lsu": "auto_stories", "observation": "visibility",
+    "Defaut_de_carnet": "bookmark_remove", "recap_vs_programmation": "compare_arrows", "punition_exclusion": "block",
+    "tres_satisfait": "sentiment_very_satisfied", "insatisfait": "sentiment_dissatisfied",
+    "tres_insatisfait": "sentiment_very_dissatisfied", "competence_non_rendu": "assignment_late",
+    "delete_clavier_mobile": "backspace", "pour_classe": "class", "cantine_bio": "eco",
+    "cantine_assembler_place": "table_restaurant", "nouvelles_evals": "fiber_new", "mode_conseil_classe": "groups",
+    "reservation_salle": "meeting_room", "saisie_cahier_texte": "edit_note", "faire_appel": "how_to_reg",
+    "saisie_evaluation": "rate_review", "reservation_materiel": "devices_other", "total_ligne": "summarize",
+    "ordre_chronologique": "sort", "cumul_liste": "playlist_add", "salle_porte": "door_front",
+    "secretariat": "support_agent", "administrateur_hq": "admin_panel_settings",
+    "administrateur_base": "manage_accounts", "papillon_notif_cercle": "notifications_active",
+    "appel_non_fait": "person_off", "connexion_orq": "login", "connexion_merlune": "lan", "connexion_http": "http",
+    "appreciation_manquante": "comments_disabled", "filigrane_ard": "branding_watermark",
+    "filigrane_bulletins": "opacity", "deja_present": "person_pin", "alert_ppms_notif": "notification_important",
+    "logo_client_not": "hide_image", "transferer_discussion": "forward_to_inbox",
+    "systeme_conversation": "question_answer", "conversation_cours": "chat", "conversation_alerte": "announcement",
+    "conversation_contact_vie_sco": "contact_support", "saisie_cahier_texte_V2": "drive_file_rename_outline",
+    "Masquer_cours_annule": "visibility_off", "sondage_bibliotheque": "library_books", "affichage_widget": "widgets",
+    "Message_Alerte_Contenu_Inapproprie": "report_gmailerrorred", "discussion_terminee": "speaker_notes_off",
+    "sortir_reintegrer_conversation": "exit_to_app", "brouillon_discussion": "drafts",
+    "purger_messages": "delete_sweep", "archiver_discussion": "archive", "classer_discussion": "folder_open",
+    "discussion_cours": "chat_bubble", "cloud_merlune": "cloud", "eleve_detache": "person_remove",
+    "strategie_notif": "notifications", "strategie_code_pin": "pin", "devoir_rendre": "assignment_return",
+    "devoir_deposer": "upload_file", "retour_mobile": "arrow_back_ios", "qcm_associer": "add_link",
+    "dupliquer_question": "content_copy", "supprimer_question": "delete", "nouvelle_question": "live_help",
+    "nouveau_qcm": "playlist_add_check", "qcm": "quiz", "details_seance": "description",
+    "liste_etudiant": "format_list_bulleted", "DS": "history_edu", "justifier": "fact_check",
+    "discussion_repondu": "reply", "nouvelle_conversation": "add_comment", "cours_virtuel": "video_call",
+    "cours_virtuel_lien": "insert_link", "case_indetermine": "indeterminate_check_box",
+    "info_sondage_non_publier": "unpublished", "text": "text_fields", "qcm_Evl_Devoir_20": "grade",
+    "qcm_Evl_Devoir_10": "star_half", "retirer_bibliotheque": "playlist_remove", "supprimer_pj": "link_off",
+    "cloud_merlune_trait": "cloud_off", "systeme_correcteur": "spellcheck", "charge_travail": "hourglass_full",
+    "btn_cours_non_places": "pending_actions", "anciens_etudiants_pour_bandeau_titre": "school",
+    "afficher_modification_dispense_jour": "today", "post_it_rempli": "sticky_note_2",
+    "groupes_accompagnement_personnalise": "group_work", "exercice_numerique": "computer",
+    "graphe_ecart": "stacked_line_chart", "fiche_eleve": "contact_page", "absences_prevue": "event_note",
+    "attente_publication": "schedule_send", "accompagnant": "escalator_warning",
+    "afficher_cours_TD_plus_promo": "view_agenda", "afficher_cours_promo_plus_TD": "view_day",
+    "graphe_araigne": "pie_chart", "sous_discussion": "subdirectory_arrow_right", "dispense": "medical_services",
+    "convocation": "contact_mail", "valorisation": "emoji_events", "carnet_liaison": "import_contacts",
+    "desiderata": "favorite", "apprentissage_referentiel": "account_tree", "apprentissage_suivi": "trending_up",
+    "apprentissage_synthese": "assessment", "contour_check": "check_circle_outline", "sujet": "topic",
+    "afficher_cours_plus_promo_liee": "view_week", "liste_appel_non_fait": "rule",
+    "afficher_cours_groupe_promo_plus_TD": "view_module", "afficher_cours_TD_plus_TD": "view_quilt",
+    "maquette": "dashboard_customize", "resultat_evaluation": "leaderboard",
+    "recap_heure_decharge_motif": "more_time", "semaine_presence": "date_range", "afficher_occupation": "event_seat",
+    "debut_cours": "play_circle_outline", "volume_horaire": "timelapse", "trombi_enseignant": "recent_actors",
+    "planning_multisemaines": "calendar_view_month", "planning_general": "calendar_view_week",
+    "travail_donne_pour_cours": "assignment_ind", "affichage_pluri_annuel": "timeline",
+    "diagramme_frequentation": "bar_chart", "demi_journee": "brightness_medium", "service": "room_service",
+    "affichage_classe": "view_list", "externalise": "open_in_new", "suivi": "track_changes",
+    "bilan_domaine": "insights", "grille_domaine": "grid_on", "jeux_coefficients": "tune", "sigma": "functions",
+    "coordinateur_pole_activite": "supervisor_account", "modif_orq": "build", "trmd": "table_chart",
+    "co_enseignement": "people_alt", "gaev_mixte": "merge_type", "etat_de_debut_cours_ORQ": "start",
+    "trcd": "table_view", "allergene_moutarde": "spa", "allergene_lupin": "grass", "allergene_soja": "grain",
+    "allergene_celeri": "park", "allergene_mollusques": "waves", "allergene_sesame": "scatter_plot",
+    "allergene_sulfites": "wine_bar", "allergene_poissons": "phishing", "allergene_gluten": "bakery_dining",
+    "allergene_lait": "local_drink", "allergene_arachides": "nature", "allergene_fruits_coques": "emoji_nature",
+    "allergene_oeufs": "egg", "allergene_crustaces": "set_meal", "autre_service": "miscellaneous_services",
+    "etat_stage_termine": "task_alt", "etat_stage_Interrompu": "pause_circle", "etat_stage_en_cours": "autorenew",
+    "etat_stage_prevu": "schedule", "etat_non_place_echec": "cancel", "etat_place": "check_circle",
+    "etat_stage_prolonge": "update", "super_administrateur": "verified_user", "diode": "lightbulb",
+    "base_connaissance": "local_library", "file_pleine": "queue", "doc_certifie": "verified",
+    "stop_harcelement": "front_hand", "volontaire": "volunteer_activism",
+    "planning_multiressource": "calendar_view_day", "chaise_ergo": "chair",
+}
+FORK_AWESOME = {
+    "troisieme_sexe": "genderless", "email_participant": "email-bulk", "mission_pacte": "handshake-o",
+    "orientation": "map-signs", "sortie_pedagogique": "bus",
+}
+
 
 def lire_table(chemin):
     """The (code, name) pairs of the glyph table."""
@@ -88,14 +177,40 @@ def dessiner_cadre(upm, avance):
     return stylo.glyph()
 
 
+def ligatures(police):
+    """The glyph of each icon of a font that names its icons by ligatures: {name: glyph}."""
+    inverse = {nom: chr(code) for code, nom in police.getBestCmap().items()}
+    noms = {}
+    for lookup in police["GSUB"].table.LookupList.Lookup:
+        for sous_table in lookup.SubTable:
+            for premier, liste in getattr(sous_table, "ligatures", {}).items():
+                for ligature in liste:
+                    texte = inverse.get(premier, "") + "".join(inverse.get(c, "") for c in ligature.Component)
+                    noms[texte] = ligature.LigGlyph
+    return noms
+
+
+def contour(police, nom, echelle, decalage_y):
+    """A glyph of another font redrawn at our size: scaled, moved up or down, coordinates rounded."""
+    stylo = TTGlyphPen(None)
+    police.getGlyphSet()[nom].draw(TransformPen(stylo, (echelle, 0, 0, echelle, 0, decalage_y)))
+    glyphe = stylo.glyph()
+    glyphe.coordinates.toInt()
+    bornes = BoundsPen(None)
+    police.getGlyphSet()[nom].draw(TransformPen(bornes, (echelle, 0, 0, echelle, 0, decalage_y)))
+    return glyphe, round(bornes.bounds[0]) if bornes.bounds else 0
+
+
 def glyphe_vide():
     return TTGlyphPen(None).glyph()
 
 
 def main():
-    if len(sys.argv) not in (4, 6):
+    if len(sys.argv) != 10:
         sys.exit(__doc__)
     source = TTFont(sys.argv[1])
+    material = TTFont(sys.argv[6])
+    fork = TTFont(sys.argv[8])
     table = lire_table(sys.argv[2])
     sortie = sys.argv[3]
 
@@ -139,6 +254,19 @@ def main():
     for code in sorted(c for c in cmap_source if 0xF000 <= c <= 0xF2E0):
         cmap[code] = copier(code)
 
+    # Material icons fill their em square from the baseline; ours run from the descent to the ascent.
+    hauteur = source["hhea"].ascent - source["hhea"].descent
+    echelle_material = hauteur / material["head"].unitsPerEm
+    ligatures_material = ligatures(material)
+    glyphes_fork = set(fork.getGlyphOrder())
+
+    def redessiner(cle, police, nom, echelle, decalage_y, avance):
+        if cle not in glyphes:
+            glyphes[cle], gauche = contour(police, nom, echelle, decalage_y)
+            metriques[cle] = (avance, gauche)
+            ordre.append(cle)
+        return cle
+
     cadre = None
     for code, nom in table:
         if code in cmap:
@@ -146,6 +274,16 @@ def main():
         equivalent = EQUIVALENTS.get(nom)
         if equivalent is not None and equivalent in cmap_source:
             cmap[code] = copier(equivalent)
+            continue
+        if nom in MATERIAL and MATERIAL[nom] in ligatures_material:
+            cmap[code] = redessiner("material_" + MATERIAL[nom], material, ligatures_material[MATERIAL[nom]],
+                                    echelle_material, source["hhea"].descent, upm)
+            continue
+        if nom in FORK_AWESOME and FORK_AWESOME[nom] in glyphes_fork:
+            nom_fork = FORK_AWESOME[nom]
+            echelle = upm / fork["head"].unitsPerEm
+            cmap[code] = redessiner("fork_" + nom_fork, fork, nom_fork, echelle, 0,
+                                    round(fork["hmtx"][nom_fork][0] * echelle))
             continue
         if cadre is None:
             cadre = "cadre"
@@ -172,7 +310,7 @@ def main():
         "fullName": FAMILLE,
         "psName": FAMILLE + "-" + STYLE,
         "version": "Version 1.0",
-        "licenseDescription": "SIL Open Font License 1.1 (glyphs U+F000-U+F2E0); see LICENCES-POLICE-ICONES.txt",
+        "licenseDescription": "SIL Open Font License 1.1 and Apache License 2.0; see LICENCES-POLICE-ICONES.txt",
     })
     fb.setupOS2(sTypoAscender=ascent, sTypoDescender=descent, usWinAscent=ascent, usWinDescent=-descent,
                 fsType=0)
@@ -181,13 +319,17 @@ def main():
     fb.font["head"].fontRevision = 1.0
     fb.save(sortie)
 
-    if len(sys.argv) == 6:
-        with open(sys.argv[5], "w", encoding="utf-8") as f:
-            f.write("Police d'icônes " + FAMILLE + "\n\n")
-            f.write("Les glyphes U+F000 à U+F2E0 et les équivalents de la plage U+E900 viennent de la police du "
-                    "paquet Debian fonts-font-awesome ; sa licence suit.\n")
-            f.write("Les cadres de remplacement sont dessinés par le script de construction de la console.\n\n")
-            with open(sys.argv[4], encoding="utf-8") as licence:
+    with open(sys.argv[5], "w", encoding="utf-8") as f:
+        f.write("Police d'icônes " + FAMILLE + "\n\n")
+        f.write("Les glyphes U+F000 à U+F2E0 et une partie des pictogrammes de la plage U+E900 viennent de la "
+                "police du paquet Debian fonts-font-awesome ; les autres pictogrammes de la plage U+E900 viennent "
+                "des polices des paquets fonts-material-design-icons-iconfont (licence Apache 2.0) et "
+                "fonts-fork-awesome (licence SIL OFL 1.1). Leurs licences suivent.\n")
+        f.write("Le cadre de remplacement est dessiné par le script de construction de la console.\n")
+        for paquet, chemin in (("fonts-font-awesome", sys.argv[4]), ("fonts-material-design-icons-iconfont",
+                                                                      sys.argv[7]), ("fonts-fork-awesome", sys.argv[9])):
+            f.write("\n\n===== " + paquet + " =====\n\n")
+            with open(chemin, encoding="utf-8") as licence:
                 shutil.copyfileobj(licence, f)
 
 

@@ -17,12 +17,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(categorieHtml, "orq.html")
 
-int32_t Tronquer(double AValeur) {
-  if (!(AValeur > -2147483648.0)) return std::numeric_limits<int32_t>::min();
-  if (!(AValeur < 2147483647.0)) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::trunc(AValeur));
-}
-
 char16_t MinusculeAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
 // MulDiv: the product over the divisor, rounded half away from zero.
@@ -131,9 +125,9 @@ int32_t THtmlContent::ParseInteger(const QString& AValue, int32_t ABase) {
     ++i;
   }
   if (!chiffre) return 0;
-  valeur = std::min<int64_t>(valeur, std::numeric_limits<int32_t>::max());
-  const auto entier = static_cast<int32_t>(negatif ? -valeur : valeur);
-  if (i < n && AValue[i] == u'%') return MulDiv(entier, ABase, 100);
+  // Every number of the dialect is a size, a count or a percentage: bounded when read, so sums of them hold.
+  const int32_t entier = TReglagesLongueursHtml::Borner(static_cast<double>(negatif ? -valeur : valeur));
+  if (i < n && AValue[i] == u'%') return TReglagesLongueursHtml::Borner(MulDiv(entier, ABase, 100));
   return entier;
 }
 
@@ -147,15 +141,18 @@ double THtmlContent::ParseFloat(const QString& AValue) {
   t.replace(u',', u'.');
   bool ok = false;
   const double v = t.toDouble(&ok);
-  return ok && std::isfinite(v) ? v : 0;
+  if (!ok || !std::isfinite(v)) return 0;
+  return std::clamp<double>(v, -TReglagesLongueursHtml::LongueurMax(), TReglagesLongueursHtml::LongueurMax());
 }
 
 TypeParamUnit THtmlContent::ParseLength(const QString& AValue, int32_t& APixels, int32_t& APerCent,
                                         bool AUnitless) const {
   const TypeParamUnit unite = ParseUnit(AValue);
   switch (unite) {
-    case TypeParamUnit::puPt: APixels = Tronquer(ParseInteger(AValue, 100) * DPIRatio() * 96 / 72); break;
-    case TypeParamUnit::puPx: APixels = Tronquer(ParseInteger(AValue, 100) * DPIRatio()); break;
+    case TypeParamUnit::puPt:
+      APixels = TReglagesLongueursHtml::Borner(ParseInteger(AValue, 100) * DPIRatio() * 96 / 72);
+      break;
+    case TypeParamUnit::puPx: APixels = TReglagesLongueursHtml::Borner(ParseInteger(AValue, 100) * DPIRatio()); break;
     case TypeParamUnit::puPerCent: APerCent = ParseInteger(AValue, 100); break;
     case TypeParamUnit::puNotDefined:
       if (AUnitless) APixels = ParseInteger(AValue, 100);
@@ -319,7 +316,7 @@ bool THtmlContent::ApplyCssProperty(TypeCssProperty AProperty, const QString& AV
           FFtUnit = TypeParamUnit::puPt;
           break;
         case TypeParamUnit::puPx:
-          FftSize = Tronquer(ParseInteger(AValue, 100) * DPIRatio());
+          FftSize = TReglagesLongueursHtml::Borner(ParseInteger(AValue, 100) * DPIRatio());
           FFtUnit = TypeParamUnit::puPx;
           break;
         default: FFtUnit = TypeParamUnit::puNotDefined; break;
@@ -526,7 +523,7 @@ void THtmlContent::ApplyAttribute(const QString&, TypeHtmlAttribute AAttribute, 
     case haBorder: {
       const int32_t n = ParseAbsInteger(AValue);
       if (n > 0) {
-        const int32_t l = Tronquer(n * DPIRatio());
+        const int32_t l = TReglagesLongueursHtml::Borner(n * DPIRatio());
         FBorderPixels = {l, l, l, l};
         FBorderStyles = {TPenStyle::psSolid, TPenStyle::psSolid, TPenStyle::psSolid, TPenStyle::psSolid};
         const TColor c = CouleurCadre();

@@ -449,11 +449,12 @@ bool THtmlDocument::NewLine(const TRect& ARect, QPoint& APos, int32_t& AMaxX) {
   // A line whose text fits in the page and whose spacing alone passes its end closes the page below it: cut at
   // its top, it would be printed again at the top of the next page.
   const int32_t texte = FLineSize + FIncreaseLineInputTop + FIncreaseLineInputBottom;
-  const int32_t coupe = TientDansLaPage(APos.y() + texte) ? APos.y() + h : APos.y();
-  if (CheckBottom(coupe, APos.y() + h, ARect)) return false;
+  const int32_t bas = BornerCoordonneeHtml(int64_t{APos.y()} + h);
+  const int32_t coupe = TientDansLaPage(BornerCoordonneeHtml(int64_t{APos.y()} + texte)) ? bas : APos.y();
+  if (CheckBottom(coupe, bas, ARect)) return false;
   MoveX(APos, x, AMaxX);
-  if (APos.y() + h > ARect.Bottom) return false;
-  APos.ry() += h;
+  if (bas > ARect.Bottom) return false;
+  APos.setY(bas);
   ResetLineState();
   FIgnoreSpace = true;
   return true;
@@ -566,8 +567,9 @@ void THtmlDocument::OpenBlockBox(THtmlBlock* AHB, const TRect& AArea, const QPoi
   const int32_t w = AArea.Width();
   AHB->FRects.assign(2, TRect());
   AHB->FRects[0] = TRect{AArea.Left, APos.y(), AArea.Right, APos.y()};
-  AHB->FRects[1] = TRect{AArea.Left + AHB->MarginLeft(w), APos.y() + AHB->MarginTop(),
-                         AArea.Right - AHB->MarginRight(w), APos.y()};
+  AHB->FRects[1] = TRect{BornerCoordonneeHtml(int64_t{AArea.Left} + AHB->MarginLeft(w)),
+                         BornerCoordonneeHtml(int64_t{APos.y()} + AHB->MarginTop()),
+                         BornerCoordonneeHtml(int64_t{AArea.Right} - AHB->MarginRight(w)), APos.y()};
   if (FDrawOptions.Contient(TypeDrawOption::doCalcSize)) AHB->FCalcRects.assign(1, AHB->FRects[0]);
 }
 
@@ -588,12 +590,13 @@ void THtmlDocument::CloseBlockBox(THtmlBlock* AHB, const TRect& AArea, const TRe
     else if (AHB->FRelativeHCHeight)
       h = RealSize(static_cast<int32_t>(static_cast<int64_t>(AHB->FHeightPerCent) * AHB->FRelativeHCHeight->FHeight /
                                         100));
-    r0.Bottom = h > 0 && APos.y() - AContent.Top < h ? AContent.Top + h : APos.y();
+    r0.Bottom = h > 0 && int64_t{APos.y()} - AContent.Top < h ? BornerCoordonneeHtml(int64_t{AContent.Top} + h)
+                                                               : APos.y();
     if (FSizeOverflow && r0.Bottom == r0.Top) r0.Bottom = AContent.Bottom;
-    r1.Bottom = r0.Bottom + AHB->PaddingBottom() + bw;
-    r0.Bottom += AHB->LostBottom();
+    r1.Bottom = BornerCoordonneeHtml(int64_t{r0.Bottom} + AHB->PaddingBottom() + bw);
+    r0.Bottom = BornerCoordonneeHtml(int64_t{r0.Bottom} + AHB->PaddingBottom() + bw + AHB->MarginBottom());
   }
-  r1.Right = AContent.Right + AHB->PaddingRight(w) + bw;
+  r1.Right = BornerCoordonneeHtml(int64_t{AContent.Right} + AHB->PaddingRight(w) + bw);
   const int32_t demi = bw / 2;
   r1 = TRect{r1.Left + demi, r1.Top + demi, r1.Right - demi, r1.Bottom - demi};
   APos = QPoint(AArea.Left, r0.Bottom);

@@ -6,9 +6,18 @@
 #include "Plateforme/Format.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace {
+
+// The largest length a setting may allow: at the largest zoom, a few of them added to a bounded position still
+// fit in 32 bits.
+inline constexpr int32_t LongueurMaxPermise = 10000000;
+inline constexpr int64_t CoordonneeMaxHtml = std::numeric_limits<int32_t>::max() / 2;
+
+std::atomic<int32_t> LongueurMaxHtml{LongueurMaxHtmlParDefaut};
 
 inline constexpr TColor cl3DDkShadow = CouleurSystemeIndex(21);
 
@@ -19,6 +28,24 @@ int32_t Tronquer(double AValeur) {
 }
 
 }  // namespace
+
+int32_t TReglagesLongueursHtml::LongueurMax() { return LongueurMaxHtml.load(std::memory_order_relaxed); }
+
+void TReglagesLongueursHtml::DefinirLongueurMax(int32_t ALongueur) {
+  LongueurMaxHtml.store(ALongueur > 0 && ALongueur <= LongueurMaxPermise ? ALongueur : LongueurMaxHtmlParDefaut,
+                        std::memory_order_relaxed);
+}
+
+int32_t TReglagesLongueursHtml::Borner(double ALongueur) {
+  const double m = LongueurMax();
+  if (!(ALongueur > -m)) return -LongueurMax();  // NaN too
+  if (!(ALongueur < m)) return LongueurMax();
+  return static_cast<int32_t>(std::trunc(ALongueur));
+}
+
+int32_t BornerCoordonneeHtml(int64_t AValeur) {
+  return static_cast<int32_t>(std::clamp<int64_t>(AValeur, -CoordonneeMaxHtml, CoordonneeMaxHtml));
+}
 
 bool SidesEqual(const TBorderPixels& APixels, const TBorderColors& AColors, const TBorderStyles& AStyles) {
   const size_t g = Cote(TypeBorder::bLeft);
@@ -161,13 +188,15 @@ int32_t THtmlContent::RealDPISize(int32_t ASize) const {
 
 int32_t THtmlContent::PaddingLeft(int32_t ARefWidth) const {
   if (FPaddingPixels[Cote(TypeBorder::bLeft)] != 0) return RealSize(FPaddingPixels[Cote(TypeBorder::bLeft)]);
-  if (FPaddingPerCent.Left != 0) return Tronquer(FPaddingPerCent.Left * static_cast<double>(ARefWidth) / 100);
+  if (FPaddingPerCent.Left != 0)
+    return TReglagesLongueursHtml::Borner(FPaddingPerCent.Left * static_cast<double>(ARefWidth) / 100);
   return 0;
 }
 
 int32_t THtmlContent::PaddingRight(int32_t ARefWidth) const {
   if (FPaddingPixels[Cote(TypeBorder::bRight)] != 0) return RealSize(FPaddingPixels[Cote(TypeBorder::bRight)]);
-  if (FPaddingPerCent.Right != 0) return Tronquer(FPaddingPerCent.Right * static_cast<double>(ARefWidth) / 100);
+  if (FPaddingPerCent.Right != 0)
+    return TReglagesLongueursHtml::Borner(FPaddingPerCent.Right * static_cast<double>(ARefWidth) / 100);
   return 0;
 }
 
@@ -176,13 +205,15 @@ int32_t THtmlContent::PaddingBottom() const { return FPaddingPixels[Cote(TypeBor
 
 int32_t THtmlContent::MarginLeft(int32_t ARefWidth) const {
   if (FMarginPixels[Cote(TypeBorder::bLeft)] != 0) return RealSize(FMarginPixels[Cote(TypeBorder::bLeft)]);
-  if (FMarginPerCent.Left != 0) return Tronquer(FMarginPerCent.Left * static_cast<double>(ARefWidth) / 100);
+  if (FMarginPerCent.Left != 0)
+    return TReglagesLongueursHtml::Borner(FMarginPerCent.Left * static_cast<double>(ARefWidth) / 100);
   return 0;
 }
 
 int32_t THtmlContent::MarginRight(int32_t ARefWidth) const {
   if (FMarginPixels[Cote(TypeBorder::bRight)] != 0) return RealSize(FMarginPixels[Cote(TypeBorder::bRight)]);
-  if (FMarginPerCent.Right != 0) return Tronquer(FMarginPerCent.Right * static_cast<double>(ARefWidth) / 100);
+  if (FMarginPerCent.Right != 0)
+    return TReglagesLongueursHtml::Borner(FMarginPerCent.Right * static_cast<double>(ARefWidth) / 100);
   return 0;
 }
 
@@ -240,8 +271,10 @@ int32_t THtmlContent::LineHeight(int32_t AFontHeight, int32_t ASpacing) const {
   while (b && !b->EstBloc()) b = b->FParent;
   if (b) {
     if (b->FLineHeight != 0) return b->RealSize(b->FLineHeight);
-    if (b->FLineHPerCent != 0) return Tronquer(AFontHeight * static_cast<double>(b->FLineHPerCent) / 100);
-    if (b->FLineHFactor != 0) return Tronquer(b->FLineHFactor * (AFontHeight + ASpacing));
+    if (b->FLineHPerCent != 0)
+      return TReglagesLongueursHtml::Borner(AFontHeight * static_cast<double>(b->FLineHPerCent) / 100);
+    if (b->FLineHFactor != 0)
+      return TReglagesLongueursHtml::Borner(b->FLineHFactor * (static_cast<double>(AFontHeight) + ASpacing));
   }
   return AFontHeight + ASpacing;
 }

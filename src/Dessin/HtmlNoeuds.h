@@ -28,6 +28,24 @@
 ORQ_TEXTE(QzDrawHTML_RS_PasDeDocument, "Impossible d'affecter un document !")
 ORQ_TEXTE(QzDrawHTML_RS_AjoutInterdit, "Ajout noeud interdit !")
 
+// Setting name and default of the largest length a rich text may give (pixels, and percent for a percentage):
+// far above any screen or page, and small enough that the layout's sums of lengths and positions stay in range.
+inline constexpr char16_t ReglageLongueurMaxHtml[] = u"LongueurMaxHtml";
+inline constexpr int32_t LongueurMaxHtmlParDefaut = 100000;
+
+class TReglagesLongueursHtml {
+ public:
+  static int32_t LongueurMax();
+  // A value of 0 or less, or one too large to add safely, restores the default.
+  static void DefinirLongueurMax(int32_t ALongueur);
+  // A length brought into [-LongueurMax, LongueurMax].
+  static int32_t Borner(double ALongueur);
+};
+
+// A position of the layout: sums of positions and lengths are made in 64 bits and kept in a range where the
+// next sum cannot overflow either.
+int32_t BornerCoordonneeHtml(int64_t AValeur);
+
 class THtmlDocument;
 class THtmlBlock;
 class TQzPngImage;

@@ -1,12 +1,16 @@
 #include "Dessin/ImageVornFont.h"
 
+#include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/DessinVornFont.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 
 #include <QEvent>
 #include <algorithm>
 
-TQzVornFontImage::TQzVornFontImage(QWidget* AParent) : TQzCustomDrawingZone(AParent) {
+TQzVornFontImage::TQzVornFontImage(QWidget* AParent)
+    : TQzCustomDrawingZone(AParent), FPPI(AParent ? PPIControle(AParent) : PPIEcran()) {
+  SuivreChangementsEcran();
   FInfoChar = TypeInfoChar::CreateBasic(0xF188, clNone, TypeVornFontState::efsNormal, TypeVornFontRatio::rNormal);
 }
 
@@ -38,6 +42,11 @@ void TQzVornFontImage::ChangerEchelle(int32_t AM, int32_t AD) {
   if (FGlyphSize != 0 && AD != 0)
     FGlyphSize = static_cast<uint16_t>(std::clamp<int64_t>(static_cast<int64_t>(FGlyphSize) * AM / AD, 0, 65535));
   InvaliderZone();
+}
+
+void TQzVornFontImage::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) {
+  FPPI = ANouveau;
+  ChangerEchelle(ANouveau, AAncien);
 }
 
 TRect TQzVornFontImage::RectGlyphe() const {

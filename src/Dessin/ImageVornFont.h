@@ -4,12 +4,13 @@
 // VerticalAlignment, with an optional panel background and frame. A disabled control draws its glyph in the
 // disabled state.
 
+#include "CommunProduits/Affichage/ChangementEcran.h"
 #include "CommunProduits/Affichage/TypeInfoChar.h"
 #include "Dessin/ZoneDessin.h"
 
 #include <cstdint>
 
-class TQzVornFontImage : public TQzCustomDrawingZone {
+class TQzVornFontImage : public TQzCustomDrawingZone, public IChangementPPI {
  public:
   explicit TQzVornFontImage(QWidget* AParent = nullptr);
 
@@ -25,6 +26,9 @@ class TQzVornFontImage : public TQzCustomDrawingZone {
   void SetVerticalAlignment(TVerticalAlignment AValeur);
   // The screen's resolution changed from AD to AM pixels per inch: a set glyph size follows.
   void ChangerEchelle(int32_t AM, int32_t AD);
+  // IChangementPPI: the window's screen changed.
+  int32_t PPIActuel() const override { return FPPI; }
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
   // The square the glyph is drawn in.
   TRect RectGlyphe() const;
 
@@ -36,5 +40,6 @@ class TQzVornFontImage : public TQzCustomDrawingZone {
   TypeInfoChar FInfoChar;
   bool FEncadre = false;
   uint16_t FGlyphSize = 0;
+  int32_t FPPI = 96;
   TVerticalAlignment FVerticalAlignment = TVerticalAlignment::taVerticalCenter;
 };

@@ -1,12 +1,12 @@
 #include "Dessin/ZoneDessin.h"
 
+#include "CommunProduits/Affichage/QzHint.h"
 #include "Dessin/JeuxCouleurs.h"
 
 #include <QEnterEvent>
 #include <QHelpEvent>
 #include <QLayout>
 #include <QPainter>
-#include <QToolTip>
 #include <algorithm>
 
 namespace {
@@ -189,11 +189,11 @@ bool TQzCustomDrawingZone::event(QEvent* AEvent) {
   QString texte = toolTip();
   if (FOnHintZone) FOnHintZone(this, aide->pos().x(), aide->pos().y(), texte);
   if (texte.isEmpty()) {
-    QToolTip::hideText();
+    THintManager::Application().CacherHint(this);
     AEvent->ignore();
     return true;
   }
-  QToolTip::showText(aide->globalPos(), texte, this, QRect(), 5000);
+  THintManager::Application().MontrerHint(this, texte, aide->globalPos());
   return true;
 }
 

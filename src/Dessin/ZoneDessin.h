@@ -8,6 +8,7 @@
 // draw on the canvas they are given. Overlays that must not enter the back image are painted by the users after
 // the copy (the widget's paint event), over AfficherBitmap.
 
+#include "CommunProduits/Affichage/InfoBulle.h"
 #include "Dessin/Canevas.h"
 #include "Plateforme/EnumSet.h"
 
@@ -22,7 +23,7 @@ enum class TDrawContext : uint8_t { dcSelected, dcDrag, dcPrint, dcRollOver };
 ORQ_ENUM(TDrawContext, dcSelected, dcDrag, dcPrint, dcRollOver)
 using TDrawContexts = EnumSet<TDrawContext>;
 
-class TQzCustomDrawingZone : public QWidget {
+class TQzCustomDrawingZone : public QWidget, public IHintControle {
  public:
   // Asked for the hint at a point; may change the text.
   using TOnHintZone = std::function<void(TQzCustomDrawingZone* ASender, int32_t X, int32_t Y, QString& AHint)>;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 
 inline QImage ImageBlanche(int largeur, int hauteur) {
   QImage image(largeur, hauteur, QImage::Format_RGB32);
@@ -18,6 +20,13 @@ inline QImage ImageBlanche(int largeur, int hauteur) {
 
 // The TColor of a pixel.
 inline TColor Pixel(const QImage& image, int x, int y) { return QColorVersTColor(image.pixelColor(x, y)); }
+
+// The offscreen screen of a resolution (the test platform has them at 96, 120, 144 and 192 ppi); none otherwise.
+inline QScreen* EcranDe(int APPI) {
+  for (QScreen* e : QGuiApplication::screens())
+    if (qRound(e->logicalDotsPerInch()) == APPI) return e;
+  return nullptr;
+}
 
 class FixtureDessin : public ::testing::Test {
  protected:

@@ -5,8 +5,10 @@
 #include "CommunProduits/Affichage/ImplGestionSkin.h"
 #include "CommunProduits/Affichage/QzForm.h"
 #include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/QzGridPanel.h"
 #include "CommunProduits/Affichage/QzGroupBox.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "OutilsFiches.h"
@@ -103,6 +105,43 @@ TEST_F(FichesSkinnees, SansGestionnaireLaFicheResteSansSkin) {
   EXPECT_FALSE(fiche.IsInitialized());
   auto* panneau = new TQzSkinPanel(&fiche);
   EXPECT_FALSE(panneau->IsInitialized());
+}
+
+// A new skinned form and frame carry the library's defaults: the panel background, Arial 8 (11 pixels at 96 ppi)
+// and their style elements.
+TEST_F(FichesSkinnees, UneFicheEtUnCadreNeufsPortentLesValeursParDefaut) {
+  TQzSkinForm fiche;
+  auto* cadre = new TQzSkinFrame(&fiche);
+  for (const QWidget* w : std::initializer_list<const QWidget*>{&fiche, cadre}) {
+    EXPECT_EQ(w->font().family(), QStringLiteral("Arial")) << w->metaObject()->className();
+    EXPECT_EQ(w->font().pixelSize(), 11);
+    EXPECT_EQ(QColorVersTColor(w->palette().color(QPalette::Window)), CouleurFondPanneau());
+  }
+  EXPECT_EQ(fiche.Color(), CouleurFondPanneau());
+  EXPECT_EQ(cadre->Color(), CouleurFondPanneau());
+  EXPECT_EQ(cadre->Font.Size(), 8);
+  EXPECT_EQ(PPIFiche(&fiche), 96);
+  EXPECT_EQ(StyleElementsDe(cadre), (TStyleElements{TStyleElement::seClient, TStyleElement::seBorder}));
+  EXPECT_FALSE(StyleElementsDe(&fiche).Contient(TStyleElement::seClient));
+  EXPECT_FALSE(fiche.Resizeable());
+  EXPECT_EQ(fiche.GetPosition(), TPosition::poDesigned);
+}
+
+// The flow and grid panels follow the skin: placed in a skinned form they take its skin and hear of a change.
+TEST_F(FichesSkinnees, LesPanneauxDeFluxEtDeGrilleSuiventLeSkin) {
+  TQzSkinForm fiche;
+  auto* grille = new TQzGridPanel(&fiche);
+  TQzFlowPanel flux;
+  EXPECT_FALSE(flux.IsInitialized());
+  flux.setParent(&fiche);
+  for (const ISkinnable* s : std::initializer_list<const ISkinnable*>{grille, &flux})
+    EXPECT_EQ(s->GetQzSkinData(), Gestion->GetSkinData(1));
+  Gestion->AppliquerSkin(&fiche, 0);
+  for (const ISkinnable* s : std::initializer_list<const ISkinnable*>{grille, &flux})
+    EXPECT_EQ(s->GetQzSkinData(), Gestion->GetSkinData(0));
+  EXPECT_EQ(grille->Font().Size(), 8);
+  EXPECT_TRUE(StyleElementsDe(grille).EstVide());
+  flux.setParent(nullptr);
 }
 
 // A group box tells once when it becomes usable again (while its management is on); a panel only when asked.

@@ -1,12 +1,16 @@
 // Hints (size, width of rich texts, cut hints) and toasts (colours, glyphs, placement, ownership).
 
+#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/QzHint.h"
+#include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzShowCaption.h"
 #include "CommunProduits/Affichage/QzToastForm.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "OutilsFiches.h"
 
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 class Hints : public FixtureEcrans {
@@ -116,6 +120,47 @@ TEST_F(Hints, LeGestionnaireLaisseLesWidgetsSansHint) {
   EXPECT_TRUE(gestionnaire.MontrerHint(FFiche.get(), QStringLiteral("Serveur")));
   ASSERT_NE(gestionnaire.FenetreHint(), nullptr);
   EXPECT_TRUE(gestionnaire.FenetreHint()->isVisible());
+}
+
+// The dark pixels of a hint's picture: its text.
+int PixelsSombres(const QImage& AImage) {
+  int n = 0;
+  for (int y = 0; y < AImage.height(); ++y)
+    for (int x = 0; x < AImage.width(); ++x) n += qGray(AImage.pixel(x, y)) < 128;
+  return n;
+}
+
+// The controls that choose their hint hand it to the application's hint window, never to Qt's tooltip: a rich
+// hint is laid out (its bold run drawn bold), not shown as markup.
+TEST_F(Hints, LesControlesMontrentLeurHintRicheDansLaFenetreDesHints) {
+  const QString riche = QStringLiteral("<talmeohtml!>[300]<b>Démarrer</b> le serveur");
+  TQzHintCommun reference, simple;
+  reference.CalcHintRect(100, riche);
+  simple.CalcHintRect(100, QStringLiteral("<talmeohtml!>[300]Démarrer le serveur"));
+  ASSERT_GT(PixelsSombres(reference.Image()), PixelsSombres(simple.Image())) << "le gras est plus noir";
+
+  auto* bouton = new TQzFlatBoutonImage(FFiche.get());
+  bouton->SetImageVornFont(0xF059, clNone);
+  bouton->SetHint(riche);
+  auto* label = new TQzLabel(FFiche.get());
+  label->SetCaption(QStringLiteral("Serveur"));
+  label->SetHint(riche);
+  label->SetShowHint(true);
+  label->move(0, 40);
+  for (QWidget* controle : std::initializer_list<QWidget*>{bouton, label}) {
+    THintManager::Application().CacherHint();
+    QHelpEvent aide(QEvent::ToolTip, QPoint(2, 2), controle->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(controle, &aide);
+    TQzHintCommun* fenetre = THintManager::Application().FenetreHint();
+    ASSERT_NE(fenetre, nullptr) << controle->metaObject()->className();
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_EQ(fenetre->Image(), reference.Image());
+    EXPECT_FALSE(QToolTip::isVisible());
+    // Leaving the control hides it.
+    QEvent sortie(QEvent::Leave);
+    QApplication::sendEvent(controle, &sortie);
+    EXPECT_FALSE(fenetre->isVisible());
+  }
 }
 
 TEST(ComposerHtml, LesValeursInsereesSontEchappees) {

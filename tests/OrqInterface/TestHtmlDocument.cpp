@@ -129,7 +129,8 @@ TEST_F(HtmlDocument, LesLecteursDeValeurs) {
   EXPECT_EQ(THtmlContent::ParseInteger(QStringLiteral(" -7px"), 100), -7);
   EXPECT_EQ(THtmlContent::ParseInteger(QStringLiteral("x7"), 100), 0);
   EXPECT_EQ(THtmlContent::ParseInteger(QStringLiteral("50%"), 0), 0);
-  EXPECT_EQ(THtmlContent::ParseInteger(QStringLiteral("99999999999"), 100), 2147483647);
+  EXPECT_EQ(THtmlContent::ParseInteger(QStringLiteral("99999999999"), 100), TReglagesLongueursHtml::LongueurMax());
+  EXPECT_EQ(THtmlContent::ParseInteger(QStringLiteral("-99999999999"), 100), -TReglagesLongueursHtml::LongueurMax());
   EXPECT_EQ(THtmlContent::ParseAbsInteger(QStringLiteral("-3")), 3);
   EXPECT_DOUBLE_EQ(THtmlContent::ParseFloat(QStringLiteral("1,5")), 1.5);
   EXPECT_DOUBLE_EQ(THtmlContent::ParseFloat(QStringLiteral("abc")), 0);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -484,6 +485,51 @@ TEST_F(HtmlMiseEnPage, UnNoeudRedessineReprendSaPlace) {
   EXPECT_EQ(image.copy(r.Left, r.Top, r.Width(), r.Height()), avant.copy(r.Left, r.Top, r.Width(), r.Height()));
   EXPECT_EQ(Pixel(image, 2, 2), clWhite) << "rien d'autre n'est repeint";
   EXPECT_EQ(doc->Canvas(), nullptr);
+}
+
+
+// Lengths far beyond any page are bounded when read: the layout's sums then hold, and a measure grows with the
+// length instead of wrapping around to a few pixels.
+TEST_F(HtmlMiseEnPage, LesLongueursDemesureesSontBorneesALaLecture) {
+  struct Cas {
+    const char* Html;
+    int64_t HauteurMin;  // in multiples of the bound
+    int64_t HauteurMax;
+  };
+  // The bound holds on every side: the measure counts the top and bottom lengths at the bound.
+  const Cas cas[] = {
+      {"<div style=\"margin:9999999999px\">x</div>", 2, 3},
+      {"<div style=\"padding:9999999999px\">x</div>", 2, 3},
+      {"<div style=\"margin:-9999999999px\">x</div>", 0, 0},
+      {"<div style=\"margin-top:9999999999px;margin-bottom:99999999999999999999pt\">x</div>", 2, 3},
+      {"<div style=\"padding-top:9999999999px;line-height:1e300\">x</div>", 1, 3},
+      {"<div style=\"margin-top:-9999999999px\">x</div><p style=\"margin-bottom:9999999999%\">y</p>", 0, 3},
+  };
+  const int64_t borne = TReglagesLongueursHtml::LongueurMax();
+  for (const Cas& c : cas) {
+    auto doc = Document(QString::fromUtf8(c.Html));
+    QImage image = ImageBlanche(120, 80);
+    TypeDrawErrors erreurs;
+    const TRect r = Dessiner(*doc, image, {TypeDrawOption::doCalcSize}, TRect{0, 0, 120, 80}, erreurs);
+    EXPECT_GE(int64_t{r.Height()}, c.HauteurMin * borne) << c.Html;
+    EXPECT_LE(int64_t{r.Height()}, c.HauteurMax * borne + 100) << c.Html;
+    EXPECT_GE(r.Height(), 0) << c.Html;
+    Dessiner(*doc, image, {}, TRect{0, 0, 120, 80}, erreurs);  // painting it is as safe
+  }
+}
+
+TEST_F(HtmlMiseEnPage, LaBorneDesLongueursEstUnReglage) {
+  TReglagesLongueursHtml::DefinirLongueurMax(500);
+  auto doc = Document(QStringLiteral("<div style=\"margin-top:9999999999px\">x</div>"));
+  QImage image = ImageBlanche(120, 80);
+  TypeDrawErrors erreurs;
+  const TRect r = Dessiner(*doc, image, {TypeDrawOption::doCalcSize}, TRect{0, 0, 120, 80}, erreurs);
+  TReglagesLongueursHtml::DefinirLongueurMax(0);
+  EXPECT_GE(r.Height(), 500);
+  EXPECT_LT(r.Height(), 600);
+  EXPECT_EQ(TReglagesLongueursHtml::LongueurMax(), LongueurMaxHtmlParDefaut);
+  TReglagesLongueursHtml::DefinirLongueurMax(std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(TReglagesLongueursHtml::LongueurMax(), LongueurMaxHtmlParDefaut) << "trop grande pour des sommes sûres";
 }
 
 }  // namespace

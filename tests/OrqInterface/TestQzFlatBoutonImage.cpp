@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <map>
 #include <memory>
 
 namespace {
@@ -296,6 +298,63 @@ TEST_F(QzFlatBoutonImage, SePeintDansChaqueEtatSansErreur) {
   }
   bouton.SetStyleParcourir();
   EXPECT_FALSE(bouton.grab().isNull());
+}
+
+// Each of the six states, reached as the user reaches it, paints its own face: the pixel of the face beside the
+// glyph tells the states apart, and the glyph stays drawn on it.
+TEST_F(QzFlatBoutonImage, ChacunDesSixEtatsPeintSaFace) {
+  QWidget fenetre;
+  auto* bouton = new TQzFlatBoutonImage(&fenetre);
+  bouton->SetImageVornFont(0xF059, clNone);
+  bouton->GroupIndex = 3;
+  bouton->SetAllowAllUp(true);
+  fenetre.show();
+  const QPoint face(2, 10);
+  auto entrer = [&] {
+    QEnterEvent entree(QPointF(10, 10), QPointF(10, 10), QPointF(bouton->mapToGlobal(QPoint(10, 10))));
+    QApplication::sendEvent(bouton, &entree);
+    Deplacer(*bouton, QPoint(10, 10));
+  };
+  auto sortir = [&] {
+    QEvent sortie(QEvent::Leave);
+    QApplication::sendEvent(bouton, &sortie);
+  };
+  std::map<EnumFBITypeImage, QRgb> faces;
+  std::map<EnumFBITypeImage, QImage> images;
+  auto sonder = [&](EnumFBITypeImage AEtat) {
+    ASSERT_EQ(bouton->Etat(), AEtat);
+    const QImage image = bouton->grab().toImage();
+    images[AEtat] = image;
+    faces[AEtat] = image.pixel(face);
+    // The glyph: some pixel of the middle differs from the face.
+    bool glyphe = false;
+    for (int y = 5; y < 15; ++y)
+      for (int x = 5; x < 15; ++x) glyphe = glyphe || image.pixel(x, y) != faces[AEtat];
+    EXPECT_TRUE(glyphe) << int(AEtat);
+  };
+  sonder(FBITI_Normal);
+  entrer();
+  sonder(FBITI_MouseOn);
+  QMouseEvent appui(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(bouton->mapToGlobal(QPoint(10, 10))),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bouton, &appui);
+  sonder(FBITI_Click);
+  QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(bouton->mapToGlobal(QPoint(10, 10))),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(bouton, &relache);
+  ASSERT_TRUE(bouton->EstEnfonce());
+  sonder(FBITI_DownMouseOn);
+  sortir();
+  sonder(FBITI_Down);
+  bouton->SetEnfonce(false);
+  bouton->setEnabled(false);
+  sonder(FBITI_Disabled);
+
+  for (const auto& [etat, couleur] : faces)
+    if (etat != FBITI_Normal) EXPECT_NE(couleur, faces[FBITI_Normal]) << int(etat);
+  // Under the mouse, a down button still shows it is down (its glyph is drawn down).
+  EXPECT_NE(images[FBITI_MouseOn], images[FBITI_DownMouseOn]);
+  EXPECT_NE(images[FBITI_Down], images[FBITI_DownMouseOn]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "CommunProduits/Affichage/QzForm.h"
 #include "OutilsFiches.h"
 
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -76,6 +77,45 @@ TEST_F(QzForm, PlusGrandeQueLaZoneSeReduitAvecDesBarresDeSaTailleCliente) {
     large->hide();
     grande->hide();
   }
+}
+
+// The handler of a scroll bar hears of each move before the form scrolls and may choose the position.
+TEST_F(QzForm, LeGestionnaireDeDefilementChoisitLaPosition) {
+  const TRect wa = MoniteurA().ZoneTravail;
+  TQzCustomForm* fiche = Nouvelle(wa.Left, 0, 400, wa.Height() + 300);
+  auto* enfant = new QWidget(fiche);
+  enfant->move(5, 50);
+  fiche->PlacerA(QPoint(wa.Left, 0));
+  fiche->show();
+  ASSERT_TRUE(fiche->VertScrollBar().Visible);
+  QList<int32_t> codes;
+  fiche->OnDefilementVertical = [&](QObject* s, int32_t code, int32_t& position) {
+    EXPECT_EQ(s, fiche);
+    codes << code;
+    position = 30;
+  };
+  QScrollBar* barre = nullptr;
+  for (QScrollBar* b : fiche->findChildren<QScrollBar*>())
+    if (b->orientation() == Qt::Vertical) barre = b;
+  ASSERT_NE(barre, nullptr);
+  barre->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(codes, QList<int32_t>{QAbstractSlider::SliderPageStepAdd});
+  EXPECT_EQ(fiche->VertScrollBar().Position, 30);
+  EXPECT_EQ(enfant->y(), 20);
+  fiche->hide();
+}
+
+// Global components found by name: a form without parent, its name ignoring case.
+TEST_F(QzForm, UneFicheEstTrouveeParSonNomSansCasse) {
+  TQzCustomForm* fiche = Nouvelle(10, 10, 200, 200);
+  fiche->setObjectName(QStringLiteral("FicheSauvegardes"));
+  EXPECT_EQ(TrouverFicheParNom(QStringLiteral("fichesauvegardes")), fiche);
+  EXPECT_EQ(TrouverFicheParNom(QStringLiteral("FicheAutre")), nullptr);
+  EXPECT_EQ(TrouverFicheParNom(QString()), nullptr);
+  QWidget parent;
+  fiche->SetParent(&parent);
+  EXPECT_EQ(TrouverFicheParNom(QStringLiteral("FicheSauvegardes")), nullptr);
+  fiche->SetParent(nullptr);
 }
 
 TEST_F(QzForm, BarreRetireeQuandLaFicheRedevientAssezPetite) {

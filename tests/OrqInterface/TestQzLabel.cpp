@@ -202,12 +202,6 @@ TEST(QzLabelTaille, AjusterHauteurPourLargeurDonneLaHauteurDuTexteRenvoye) {
 
 namespace {
 
-QScreen* EcranDe(int ppi) {
-  for (QScreen* e : QGuiApplication::screens())
-    if (qRound(e->logicalDotsPerInch()) == ppi) return e;
-  return nullptr;
-}
-
 class QzLabelEchelle : public FixtureDessin {};
 
 // Moving to a screen of another resolution scales the font; an auto-sized label takes its text's new size, the

@@ -2,12 +2,14 @@
 
 #include "CommunProduits/Affichage/QzGridPanel.h"
 #include "CommunProduits/Affichage/QzGroupBox.h"
+#include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "CommunProduits/Affichage/QzSplitter.h"
 #include "CommunProduits/Affichage/QzUtilitairesAffichage.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "OutilsFiches.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
@@ -104,11 +106,52 @@ TEST_F(BoiteGroupe, AjusterAuContenuDeDeuxControlesDeVingtPixels) {
   }
 }
 
-TEST_F(BoiteGroupe, DesactiverLaBoiteDesactiveSesControles) {
+// The box's relay: a skinned panel nested in the box goes with it and passes the state to its own controls;
+// enabling the box again tells the box's owner and the panel's once each, and only while the box manages it.
+TEST_F(BoiteGroupe, LeRelaisPasseLEtatAuPanneauImbriqueEtPrevientUneFois) {
   TQzGroupBox boite;
-  auto* enfant = new QWidget(&boite);
+  auto* panneau = new TQzSkinPanel(&boite);
+  panneau->SetGestionActivation(true);
+  auto* saisie = new QLineEdit(panneau);
+  QList<QObject*> boiteActivee, panneauActive;
+  boite.SetSurActivation([&](QObject* s) { boiteActivee << s; });
+  panneau->SetSurActivation([&](QObject* s) { panneauActive << s; });
   boite.setEnabled(false);
-  EXPECT_FALSE(enfant->isEnabled());
+  EXPECT_FALSE(saisie->isEnabled());
+  EXPECT_TRUE(boiteActivee.isEmpty());
+  EXPECT_TRUE(panneauActive.isEmpty());
+  boite.setEnabled(true);
+  EXPECT_TRUE(saisie->isEnabled());
+  EXPECT_EQ(boiteActivee, QList<QObject*>{&boite});
+  EXPECT_EQ(panneauActive, QList<QObject*>{panneau});
+
+  boite.SetGestionActivation(false);
+  boite.setEnabled(false);
+  boite.setEnabled(true);
+  EXPECT_EQ(boiteActivee.size(), 1);
+  EXPECT_EQ(panneauActive.size(), 2) << "le panneau garde sa propre gestion";
+}
+
+// The box is a container of its own content area: the stacking and measuring helpers start below its caption
+// band and inside its padding.
+TEST_F(BoiteGroupe, LesAidesDeDispositionVoientLaBandeDeLegende) {
+  TQzGroupBox boite;
+  boite.SetCaption(QStringLiteral("Connexion"));
+  boite.resize(200, 150);
+  const TRect contenu = boite.RectContenu();
+  ASSERT_GT(contenu.Top, 7);
+  QList<QWidget*> controles;
+  for (int i = 0; i < 2; ++i) {
+    auto* w = new QWidget(&boite);
+    w->resize(50, 20);
+    DefinirAlignement(w, TAlign::alTop);
+    controles << w;
+  }
+  EXPECT_EQ(OrdonnerControlesAlignes(controles), contenu.Top + 40);
+  EXPECT_EQ(controles[0]->y(), contenu.Top);
+  EXPECT_EQ(TailleContenu(&boite, true).height(), 40);
+  boite.AjusterHauteurAuContenu();
+  EXPECT_EQ(boite.RectContenu().Height(), 40);
 }
 
 TEST_F(BoiteGroupe, UtilitairesDAffichage) {

@@ -1,5 +1,6 @@
 // The drawing zone: its back image drawn once and then copied, its sizing, and the icon-font image control.
 
+#include "CommunProduits/Affichage/QzHint.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/ImageVornFont.h"
 #include "Dessin/JeuxCouleurs.h"
@@ -95,13 +96,18 @@ TEST_F(ZoneDessin, HintComesFromTheProvider) {
     y = AY;
     AHint = QStringLiteral("Cellule");
   });
+  QApplication::setActiveWindow(&zone);
   QHelpEvent demande(QEvent::ToolTip, QPoint(3, 4), zone.mapToGlobal(QPoint(3, 4)));
   QApplication::sendEvent(&zone, &demande);
   EXPECT_TRUE(demande.isAccepted());
   EXPECT_EQ(x, 3);
   EXPECT_EQ(y, 4);
-  EXPECT_EQ(QToolTip::text(), QStringLiteral("Cellule"));
-  QToolTip::hideText();
+  // The application's hint window shows it, not Qt's tooltip.
+  EXPECT_FALSE(QToolTip::isVisible());
+  ASSERT_NE(THintManager::Application().FenetreHint(), nullptr);
+  EXPECT_TRUE(THintManager::Application().FenetreHint()->isVisible());
+  THintManager::Application().CacherHint();
+  QApplication::setActiveWindow(nullptr);
 }
 
 TEST_F(ZoneDessin, VornFontImageDrawsItsSquare) {

@@ -14,4 +14,11 @@ struct THintInfo {
   QWidget* HintControl = nullptr;
 };
 
+// A control that chooses its hint itself at each request (its hint handlers) and hands it to the hint manager
+// (QzHint): the manager leaves its tooltip requests to it.
+class IHintControle {
+ public:
+  virtual ~IHintControle() = default;
+};
+
 using TOnHint = std::function<void(THintInfo& AMsg)>;

@@ -159,9 +159,9 @@ QSize TailleContenu(QWidget* AControl, bool ARecursif) {
   if (bordDroit != 0 || bordBas != 0) {
     int32_t droiteLibre = bordDroit, basLibre = bordBas;
     if (const auto* atypique = dynamic_cast<const IClientRectAtypique*>(AControl)) {
-      const QRect contenu = atypique->RectContenu();
-      droiteLibre -= contenu.left();
-      basLibre -= contenu.top();
+      const TRect contenu = atypique->RectContenu();
+      droiteLibre -= contenu.Left;
+      basLibre -= contenu.Top;
     }
     largeur = std::max({largeur, largeurTravee, droiteLibre});
     hauteur = std::max({hauteur, hauteurTravee, basLibre});
@@ -192,11 +192,11 @@ int32_t OrdonnerControlesAlignes(const QList<QWidget*>& AControles) {
 
   int32_t position;
   if (const auto* atypique = dynamic_cast<const IClientRectAtypique*>(parent)) {
-    const QRect c = atypique->RectContenu();
-    position = align == TAlign::alTop      ? c.top()
-               : align == TAlign::alBottom ? c.top() + c.height()
-               : align == TAlign::alLeft   ? c.left()
-                                           : c.left() + c.width();
+    const TRect c = atypique->RectContenu();
+    position = align == TAlign::alTop      ? c.Top
+               : align == TAlign::alBottom ? c.Bottom
+               : align == TAlign::alLeft   ? c.Left
+                                           : c.Right;
   } else {
     const QMargins p = parent->contentsMargins();
     position = align == TAlign::alTop      ? p.top()

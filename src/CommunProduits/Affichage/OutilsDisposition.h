@@ -7,6 +7,8 @@
 // properties of the widget that the library's containers read; its container's padding is the container's
 // contents margins. Main thread only; nothing is kept.
 
+#include "Dessin/DrawTypes.h"
+
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
@@ -25,11 +27,12 @@ TAlign Alignement(const QWidget* AControl);
 void DefinirMarges(QWidget* AControl, const QMargins& AMarges, bool AAlignerAvecMarges = true);
 QMargins MargesAlignement(const QWidget* AControl);
 
-// A container whose content area is not its client area answers it, in client coordinates.
+// A container whose content area is not its client area (a caption band, a frame, padding) answers it, in
+// client coordinates.
 class IClientRectAtypique {
  public:
   virtual ~IClientRectAtypique() = default;
-  virtual QRect RectContenu() const = 0;
+  virtual TRect RectContenu() const = 0;
 };
 
 // Gives the focus to a visible, enabled widget of a visible window that accepts it; whether it now has it.

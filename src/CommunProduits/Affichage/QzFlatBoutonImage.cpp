@@ -1,7 +1,9 @@
 #include "CommunProduits/Affichage/QzFlatBoutonImage.h"
 
 #include "CommunProduits/Affichage/QzCurseurs.h"
+#include "CommunProduits/Affichage/QzHint.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/DessinGP.h"
 #include "Dessin/DessinVornFont.h"
@@ -18,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
-#include <QToolTip>
 #include <cmath>
 
 namespace {
@@ -36,7 +37,9 @@ TypeInfoChar GlypheBasique(TypeCodeChar ACode, TColor ACouleur) {
 
 }  // namespace
 
-TQzFlatBoutonImage::TQzFlatBoutonImage(QWidget* AOwner) : QWidget(AOwner), FPPI(PPIEcran()) {
+TQzFlatBoutonImage::TQzFlatBoutonImage(QWidget* AOwner)
+    : QWidget(AOwner), FPPI(AOwner ? PPIControle(AOwner) : PPIEcran()) {
+  SuivreChangementsEcran();
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   AppliquerCurseur(this, crClic);
@@ -483,9 +486,9 @@ bool TQzFlatBoutonImage::event(QEvent* AEvenement) {
       THintInfo info{HintAAfficher(), aide->globalPos(), this};
       if (OnHint) OnHint(info);
       if (info.HintStr.isEmpty())
-        QToolTip::hideText();
+        THintManager::Application().CacherHint(this);
       else
-        QToolTip::showText(info.HintPos, info.HintStr, this);
+        THintManager::Application().MontrerHint(this, info.HintStr, info.HintPos);
       return true;
     }
     default:

@@ -8,6 +8,7 @@
 // IActionCmd. The auto-repeat timer ticks every 150 ms: tests deliver its ticks themselves (TraiterMinuterie).
 
 #include "CommunProduits/Affichage/ActionCommande.h"
+#include "CommunProduits/Affichage/ChangementEcran.h"
 #include "CommunProduits/Affichage/InfoBulle.h"
 #include "CommunProduits/Affichage/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
@@ -53,7 +54,8 @@ class IQzFlatBoutonImage {
   ~IQzFlatBoutonImage() = default;
 };
 
-class TQzFlatBoutonImage : public QWidget, public IQzFlatBoutonImage, public IActionCmd {
+class TQzFlatBoutonImage : public QWidget, public IQzFlatBoutonImage, public IActionCmd, public IHintControle,
+                           public IChangementPPI {
  public:
   enum class TypeFaceStyle : uint8_t { fsRect, fsRoundRect, fsRounded };
 
@@ -117,6 +119,9 @@ class TQzFlatBoutonImage : public QWidget, public IQzFlatBoutonImage, public IAc
   int32_t PPI() const { return FPPI; }
   // Scales the button to a new resolution (a move to another screen).
   void ChangerPPI(int32_t APPI);
+  // IChangementPPI: the window's screen changed.
+  int32_t PPIActuel() const override { return FPPI; }
+  void ChangerPPIEcran(int32_t ANouveau, int32_t) override { ChangerPPI(ANouveau); }
 
   // IQzFlatBoutonImage.
   void SetImagePng(const QString& ANomRessource) override;

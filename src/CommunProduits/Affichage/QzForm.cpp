@@ -41,22 +41,51 @@ TQzCustomForm::TQzCustomForm(QWidget* AOwner)
       FColor(CouleurFondPanneau()),
       FPadding(0, 0, 0, 0) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFont(QFont(QStringLiteral("Arial")));
-  SetPosition(TPosition::poDesigned);
-  SetResizeable(false);
+  SuivreChangementsEcran();
+  TQzCustomForm::InitialiserParDefaut();
   const int32_t minimum = ScaleSelonPPI(100, CurrentPPI());
   setMinimumSize(minimum, minimum);
+  // The defaults are sizes at 96 ppi: a form created on another screen takes them at its resolution.
+  if (const int32_t ppi = PPIControle(this); ppi > 0 && ppi != PPIActuel()) ChangerPPIEcran(ppi, PPIActuel());
   FBarreH = new QScrollBar(Qt::Horizontal, this);
   FBarreV = new QScrollBar(Qt::Vertical, this);
   FBarreH->hide();
   FBarreV->hide();
   QObject::connect(FBarreH, &QScrollBar::valueChanged, this, [this](int v) { Defiler(true, v); });
   QObject::connect(FBarreV, &QScrollBar::valueChanged, this, [this](int v) { Defiler(false, v); });
+  QObject::connect(FBarreH, &QScrollBar::actionTriggered, this, [this](int a) { AvantDefilement(true, a); });
+  QObject::connect(FBarreV, &QScrollBar::actionTriggered, this, [this](int a) { AvantDefilement(false, a); });
 }
 
 TQzCustomForm::~TQzCustomForm() {
   FMinuteriePostResize.Arreter();
   FToast.Minuterie().Arreter();
+}
+
+void TQzCustomForm::InitialiserParDefaut() {
+  InitialiserFiche(this);
+  SetPosition(TPosition::poDesigned);
+  FFicheAide.clear();
+  SetResizeable(false);
+  FSansBordure = false;
+  FPointExplicite = false;
+}
+
+int32_t TQzCustomForm::PPIActuel() const { return PPIFiche(this); }
+
+void TQzCustomForm::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) {
+  if (ANouveau <= 0 || AAncien <= 0 || ANouveau == AAncien) return;
+  const auto echelle = [&](int32_t AValeur) {
+    return static_cast<int32_t>(static_cast<int64_t>(AValeur) * ANouveau / AAncien);
+  };
+  SetPPIFiche(this, ANouveau);
+  QFont police = font();
+  if (police.pixelSize() > 0) {
+    police.setPixelSize(std::max(1, echelle(police.pixelSize())));
+    setFont(police);
+  }
+  const int32_t minimum = ScaleSelonPPI(100, ANouveau);
+  setMinimumSize(minimum, minimum);
 }
 
 int32_t TQzCustomForm::CurrentPPI() const { return MoniteurDuRect(Bornes()).PPI; }
@@ -405,6 +434,16 @@ void TQzCustomForm::PlacerBarres() {
   }
 }
 
+void TQzCustomForm::AvantDefilement(bool AHorizontale, int AAction) {
+  const TEvenementDefilement& evenement = AHorizontale ? OnDefilementHorizontal : OnDefilementVertical;
+  if (!evenement) return;
+  QScrollBar* barre = AHorizontale ? FBarreH : FBarreV;
+  // The bar has its new position, not yet its value: what the handler writes back is where it goes.
+  int32_t position = barre->sliderPosition();
+  evenement(this, AAction, position);
+  barre->setSliderPosition(position);
+}
+
 void TQzCustomForm::Defiler(bool AHorizontale, int32_t APosition) {
   TEtatDefilementFiche& etat = AHorizontale ? FHorz : FVert;
   const int32_t delta = etat.Position - APosition;
@@ -607,6 +646,15 @@ bool TQzCustomForm::ToastVisible() const { return FToast.Visible(); }
 
 // ---------------------------------------------------------------------------------------------------------------
 // The skinned form
+
+TQzCustomForm* TrouverFicheParNom(const QString& ANom) {
+  if (ANom.isEmpty()) return nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* fiche = dynamic_cast<TQzCustomForm*>(w);
+        fiche && !fiche->parentWidget() && fiche->objectName().compare(ANom, Qt::CaseInsensitive) == 0)
+      return fiche;
+  return nullptr;
+}
 
 TQzSkinForm::TQzSkinForm(QWidget* AOwner, int32_t ASkin) : TQzCustomForm(AOwner) {
   FQzSkinInformations.SetOnInitialiseSkinData([this](TQzSkinData* ASkinData) {

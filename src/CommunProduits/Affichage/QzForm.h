@@ -10,6 +10,7 @@
 // draws (a frame the window system adds stays around it); the client size is the bounds less the visible
 // scroll bars.
 
+#include "CommunProduits/Affichage/ChangementEcran.h"
 #include "CommunProduits/Affichage/I_QzForm.h"
 #include "CommunProduits/Affichage/I_Toast.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
@@ -39,7 +40,7 @@ struct TEtatDefilementFiche {
   int32_t Position = 0;
 };
 
-class TQzCustomForm : public QWidget, public IQzForm {
+class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
  public:
   // A form owned by AOwner (a form: it opens over it); without owner, over the main form when there is one
   // (DefinirFichePrincipale).
@@ -110,6 +111,11 @@ class TQzCustomForm : public QWidget, public IQzForm {
 
   std::function<void()> OnPostResize;
   std::function<void(QWidget* ASender)> OnBoutonAideTitreClick;
+  // Told of a move of a scroll bar (the action of QAbstractSlider) before it scrolls, with the position it
+  // goes to; the handler may change the position.
+  using TEvenementDefilement = std::function<void(QObject* ASender, int32_t AScrollCode, int32_t& AScrollPos)>;
+  TEvenementDefilement OnDefilementHorizontal;
+  TEvenementDefilement OnDefilementVertical;
 
   // Makes the form a control of AParent (it stops placing itself), or a window again without parent.
   void SetParent(QWidget* AParent);
@@ -144,7 +150,14 @@ class TQzCustomForm : public QWidget, public IQzForm {
 
   void setVisible(bool AVisible) override;
 
+  // IChangementPPI: the form's screen changed; its font and minimum size follow (its bounds stay the placement's),
+  // the form's controls follow on their own.
+  int32_t PPIActuel() const override;
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
+
   // Virtual operations of the form.
+  // The defaults of every form (the constructor applies this class's; a form built again by code calls it).
+  virtual void InitialiserParDefaut();
   virtual void ApresRedimensionnement();
   virtual TypeAjustementsFiche AjusterAZoneTravail();
   virtual void DemanderAjustement();
@@ -172,6 +185,7 @@ class TQzCustomForm : public QWidget, public IQzForm {
   void MettreAJourBarres();
   void PlacerBarres();
   void Defiler(bool AHorizontale, int32_t APosition);
+  void AvantDefilement(bool AHorizontale, int AAction);
   TRect ZoneTravailReference() const;
 
   TPosition FPosition = TPosition::poDesigned;
@@ -202,6 +216,10 @@ class TQzCustomForm : public QWidget, public IQzForm {
   TToastHote FToast{this};
   std::function<void()> FOnClose, FOnHide;
 };
+
+// The first form without parent whose object name is ANom, ignoring case; none otherwise. What the program's
+// lookup of global components by name answers.
+TQzCustomForm* TrouverFicheParNom(const QString& ANom);
 
 // The skinned form every dialog, wait form, selection form and page form derives from: at its creation it takes
 // the skin of its number from the skin manager (when one is registered) and hands it to every skinnable control

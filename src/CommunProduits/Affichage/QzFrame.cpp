@@ -1,13 +1,39 @@
 #include "CommunProduits/Affichage/QzFrame.h"
 
+#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "Dessin/Couleur.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 
 #include <QPainter>
+#include <QPalette>
 #include <QResizeEvent>
 
 TQzCustomFrame::TQzCustomFrame(QWidget* AParent) : QWidget(AParent), FColor(CouleurFondPanneau()) {
+  SuivreChangementsEcran();
+  AppliquerStyleElements(this, TStyleElements{TStyleElement::seClient, TStyleElement::seBorder});
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, TColorVersQColor(FColor));
+  setPalette(palette);
+  Font.PixelsPerInch = AParent ? PPIControle(AParent) : PPIEcran();
   InitialiserPoliceDefaut(&Font);
+  setFont(Font.VersQFont());
   setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TQzCustomFrame::SetFont(const TPoliceCanevas& AFont) {
+  Font = AFont;
+  setFont(Font.VersQFont());
+  update();
+}
+
+void TQzCustomFrame::ChangerPPIEcran(int32_t ANouveau, int32_t) {
+  if (ANouveau <= 0) return;
+  TPoliceCanevas police = Font;
+  const int32_t taille = police.Size();
+  police.PixelsPerInch = ANouveau;
+  police.SetSize(taille);
+  SetFont(police);
 }
 
 void TQzCustomFrame::SetShowCaption(const QString& AValeur) {

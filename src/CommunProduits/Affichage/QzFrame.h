@@ -3,6 +3,7 @@
 // caption text drawn in the client area, and a post-resize notification once a resize has settled (timer 1,
 // 1 ms; a frame resized while hidden gets it as soon as it is shown).
 
+#include "CommunProduits/Affichage/ChangementEcran.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/QzShowCaption.h"
 #include "CommunProduits/Affichage/QzSkinnable.h"
@@ -11,7 +12,7 @@
 #include <QWidget>
 #include <functional>
 
-class TQzCustomFrame : public QWidget {
+class TQzCustomFrame : public QWidget, public IChangementPPI {
  public:
   explicit TQzCustomFrame(QWidget* AParent = nullptr);
 
@@ -26,8 +27,13 @@ class TQzCustomFrame : public QWidget {
   const TRect& RectCaption() const { return FRectCaption; }
   TColor Color() const { return FColor; }
   void SetColor(TColor AValeur);
-  // The font of the frame; the caption takes it with pcfCustomized.
+  // The font of the frame, the widget's font too; the caption takes it with pcfCustomized.
   TPoliceCanevas Font;
+  void SetFont(const TPoliceCanevas& AFont);
+
+  // IChangementPPI: the frame's screen changed; its font keeps its point size.
+  int32_t PPIActuel() const override { return Font.PixelsPerInch; }
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
 
   std::function<void()> OnPostResize;
   TMinuterieFenetre& MinuteriePostResize() { return FMinuteriePostResize; }

@@ -1,14 +1,42 @@
 #include "CommunProduits/Affichage/QzGridPanel.h"
 
+#include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/JeuxCouleurs.h"
 
 #include <QChildEvent>
 #include <QPainter>
 #include <cmath>
+#include <functional>
+
+namespace {
+
+// What the two panels share at their creation: no style element, their own font, the skin of their parent.
+template <class TPanneau>
+void InitialiserPanneau(TPanneau* APanneau, TQzCustomSkinnable& ASkinnable, TPoliceCanevas& AFont,
+                        std::function<void(TQzSkinData*)> ASurSkin) {
+  ASkinnable.SetOnInitialiseSkinData(std::move(ASurSkin));
+  AppliquerStyleElements(APanneau, TStyleElements{});
+  InitialiserPoliceDefaut(&AFont);
+  APanneau->setFont(AFont.VersQFont());
+  if (APanneau->parentWidget()) ASkinnable.InitSiNecessaire();
+}
+
+// A parent given later brings its skin; the first painting takes it at the latest.
+void SuivreParent(QEvent* AEvenement, TQzCustomSkinnable& ASkinnable) {
+  if (AEvenement->type() == QEvent::ParentChange || AEvenement->type() == QEvent::Paint) ASkinnable.InitSiNecessaire();
+}
+
+}  // namespace
 
 TQzCustomGridPanel::TQzCustomGridPanel(QWidget* AParent) : QWidget(AParent), FColor(CouleurFondPanneau()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  InitialiserPanneau(this, FQzSkinInformations, FFont, [this](TQzSkinData* ASkin) { SurInitialisationSkin(ASkin); });
+}
+
+bool TQzCustomGridPanel::event(QEvent* AEvenement) {
+  SuivreParent(AEvenement, FQzSkinInformations);
+  return QWidget::event(AEvenement);
 }
 
 void TQzCustomGridPanel::AjouterControle(QWidget* AControle, int32_t AColonne, int32_t ALigne, int32_t AColSpan,
@@ -109,7 +137,14 @@ void TQzCustomGridPanel::paintEvent(QPaintEvent*) {
     if (const TRect r = RectBordure(i); r.Width() > 0 && r.Height() > 0) canevas.FrameRect(r);
 }
 
-TQzCustomFlowPanel::TQzCustomFlowPanel(QWidget* AParent) : QWidget(AParent) {}
+TQzCustomFlowPanel::TQzCustomFlowPanel(QWidget* AParent) : QWidget(AParent) {
+  InitialiserPanneau(this, FQzSkinInformations, FFont, [this](TQzSkinData* ASkin) { SurInitialisationSkin(ASkin); });
+}
+
+bool TQzCustomFlowPanel::event(QEvent* AEvenement) {
+  SuivreParent(AEvenement, FQzSkinInformations);
+  return QWidget::event(AEvenement);
+}
 
 void TQzCustomFlowPanel::Disposer() {
   int32_t x = 0, y = 0, hauteurLigne = 0;

@@ -2,8 +2,11 @@
 // TQzCustomGridPanel: a panel that places its controls in the cells of a grid of columns and rows (each of an
 // absolute size, a share of what is left, or the size of its controls), and can frame every control's cells in
 // the frame colour of the theme. TQzCustomFlowPanel: a panel that lines its controls up from left to right,
-// going to the next line when the width is used.
+// going to the next line when the width is used. Both follow the skin: one placed in a skinned parent takes the
+// parent's skin, at the latest when it first paints.
 
+#include "CommunProduits/Affichage/QzSkinnable.h"
+#include "Dessin/Canevas.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/DrawTypes.h"
 
@@ -26,9 +29,14 @@ struct TElementControle {
   int32_t RowSpan = 1;
 };
 
-class TQzCustomGridPanel : public QWidget {
+class TQzCustomGridPanel : public QWidget, public ISkinnable {
+  ORQ_DELEGUER_SKINNABLE(FQzSkinInformations)
+
  public:
   explicit TQzCustomGridPanel(QWidget* AParent = nullptr);
+  TQzCustomSkinnable& QzSkinInformations() { return FQzSkinInformations; }
+  // The panel's font (Arial 8 in the theme's text colour), the widget's font too.
+  const TPoliceCanevas& Font() const { return FFont; }
 
   std::vector<TElementGrille> ColumnCollection;
   std::vector<TElementGrille> RowCollection;
@@ -53,8 +61,13 @@ class TQzCustomGridPanel : public QWidget {
  protected:
   void paintEvent(QPaintEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
+  bool event(QEvent* AEvenement) override;
+  // The panel received a skin; descendants react to it here.
+  virtual void SurInitialisationSkin(TQzSkinData*) {}
 
  private:
+  TQzCustomSkinnable FQzSkinInformations{this};
+  TPoliceCanevas FFont;
   std::vector<int32_t> Tailles(const std::vector<TElementGrille>& AElements, int32_t ADisponible, bool AColonnes) const;
   std::vector<int32_t> FLargeurs, FHauteurs;
   std::vector<TElementControle> FControles;
@@ -62,15 +75,25 @@ class TQzCustomGridPanel : public QWidget {
   TColor FColor;
 };
 
-class TQzCustomFlowPanel : public QWidget {
+class TQzCustomFlowPanel : public QWidget, public ISkinnable {
+  ORQ_DELEGUER_SKINNABLE(FQzSkinInformations)
+
  public:
   explicit TQzCustomFlowPanel(QWidget* AParent = nullptr);
+  TQzCustomSkinnable& QzSkinInformations() { return FQzSkinInformations; }
+  const TPoliceCanevas& Font() const { return FFont; }
   // Lines the visible controls up, in the order they were added, from left to right and then down.
   void Disposer();
 
  protected:
   void resizeEvent(QResizeEvent* AEvenement) override;
   void childEvent(QChildEvent* AEvenement) override;
+  bool event(QEvent* AEvenement) override;
+  virtual void SurInitialisationSkin(TQzSkinData*) {}
+
+ private:
+  TQzCustomSkinnable FQzSkinInformations{this};
+  TPoliceCanevas FFont;
 };
 
 using TQzGridPanel = TQzCustomGridPanel;

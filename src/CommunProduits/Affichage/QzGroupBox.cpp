@@ -49,12 +49,7 @@ void TQzCustomGroupBox::SetHauteurContenu(int32_t AHauteur) {
 
 int32_t TQzCustomGroupBox::HauteurNecessaire() const {
   if (layout()) return layout()->sizeHint().height();
-  const TRect contenu = RectContenu();
-  int32_t bas = contenu.Top;
-  for (const QObject* o : children())
-    if (const auto* w = qobject_cast<const QWidget*>(o); w && !w->isWindow() && !w->isHidden())
-      bas = std::max(bas, w->geometry().bottom() + 1);
-  return bas - contenu.Top;
+  return TailleContenu(const_cast<TQzCustomGroupBox*>(this), true).height();
 }
 
 void TQzCustomGroupBox::AjusterHauteurAuContenu() { SetHauteurContenu(HauteurNecessaire()); }

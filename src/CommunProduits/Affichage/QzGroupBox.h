@@ -13,7 +13,7 @@
 
 #include <QGroupBox>
 
-class TQzCustomGroupBox : public QGroupBox, public ITransmetteurActivable {
+class TQzCustomGroupBox : public QGroupBox, public ITransmetteurActivable, public IClientRectAtypique {
  public:
   explicit TQzCustomGroupBox(QWidget* AParent = nullptr);
 
@@ -30,15 +30,16 @@ class TQzCustomGroupBox : public QGroupBox, public ITransmetteurActivable {
   // The caption; the content area moves with it.
   void SetCaption(const QString& ACaption);
 
-  // The area inside the frame and the padding, in client coordinates.
-  TRect RectContenu() const;
+  // IClientRectAtypique: the area inside the frame, the caption band and the padding, in client coordinates.
+  TRect RectContenu() const override;
   // RectContenu grown right and down by its left and top margins.
   TRect RectContenuAvecMarges() const;
   // Makes the content area AHauteur high (nothing for a box aligned left, right or to the client).
   void SetHauteurContenu(int32_t AHauteur);
   // SetHauteurContenu with the height the visible controls inside need.
   void AjusterHauteurAuContenu();
-  // The height the visible controls inside need: the layout's, else down to the lowest control.
+  // The height the visible controls inside need: the layout's, else that of the controls by their alignments
+  // (TailleContenu, counted recursively).
   int32_t HauteurNecessaire() const;
 
  protected:

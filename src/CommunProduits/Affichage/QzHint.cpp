@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QToolTip>
 #include <limits>
 
@@ -31,7 +32,8 @@ TQzHintCommun::~TQzHintCommun() = default;
 
 TPoliceCanevas TQzHintCommun::PoliceHint() {
   TPoliceCanevas police;
-  police.Name = QToolTip::font().family();
+  // The face every text of the console uses (Arial, mapped to its free stand-in), not the platform's tooltip font.
+  police.Name = QStringLiteral("Arial");
   police.SetSize(8);
   police.Color = CouleurTexte(true);
   police.Style = TFontStyles();
@@ -143,8 +145,8 @@ TRect TQzHintCommun::CalcHintRect(int32_t AMaxWidth, const QString& AHint) {
   return FRectHint;
 }
 
-void TQzHintCommun::ActivateHint(const TRect& ARect, const QString&) {
-  const QPoint curseur = PositionCurseur().value_or(QPoint(ARect.Left, ARect.Top));
+void TQzHintCommun::ActivateHint(const TRect& ARect, const QString&, std::optional<QPoint> APoint) {
+  const QPoint curseur = APoint ? *APoint : PositionCurseur().value_or(QPoint(ARect.Left, ARect.Top));
   // Where a tooltip goes by default: below the cursor.
   const int32_t decalage = LargeurCurseur(MoniteurDuPoint(curseur).PPI) * 5 / 8;
   const TRect plateforme{curseur.x(), curseur.y() + decalage, curseur.x() + ARect.Width(),
@@ -172,26 +174,47 @@ void TQzHintCommun::paintEvent(QPaintEvent*) {
 }
 
 THintManager::THintManager() {
-  if (QApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+  if (QApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
     application->installEventFilter(this);
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, Qt::white);
+    QToolTip::setPalette(palette);
+  }
 }
 
 THintManager::~THintManager() { delete FFenetre.data(); }
 
-bool THintManager::MontrerHint(QWidget* AWidget, const QString& AHint) {
+THintManager& THintManager::Application() {
+  // A child of the application object: it goes with it, its hint window first.
+  static QPointer<THintManager> gestionnaire;
+  if (!gestionnaire) {
+    gestionnaire = new THintManager();
+    gestionnaire->setParent(QCoreApplication::instance());
+  }
+  return *gestionnaire;
+}
+
+bool THintManager::MontrerHint(QWidget* AWidget, const QString& AHint, std::optional<QPoint> APoint) {
   if (AHint.isEmpty()) return false;
   if (!FFenetre) FFenetre = new TQzHintCommun();
   FWidget = AWidget;
   const int32_t largeurMax = MoniteurDuRect(RectEcranControle(AWidget)).ZoneTravail.Width();
   const TRect r = FFenetre->CalcHintRect(largeurMax, AHint);
   if (r.Width() <= 0 || r.Height() <= 0) return false;
-  FFenetre->ActivateHint(r, AHint);
+  FFenetre->ActivateHint(r, AHint, APoint);
   return true;
+}
+
+void THintManager::CacherHint(QWidget* AWidget) {
+  if (!FFenetre || (AWidget && FWidget && AWidget != FWidget)) return;
+  FFenetre->hide();
+  FWidget = nullptr;
 }
 
 bool THintManager::eventFilter(QObject* AObjet, QEvent* AEvenement) {
   auto* widget = qobject_cast<QWidget*>(AObjet);
-  if (widget && AEvenement->type() == QEvent::ToolTip && !widget->toolTip().isEmpty()) {
+  if (widget && AEvenement->type() == QEvent::ToolTip && !widget->toolTip().isEmpty() &&
+      !dynamic_cast<IHintControle*>(widget)) {
     if (MontrerHint(widget, widget->toolTip())) return true;
   } else if (widget && widget == FWidget && FFenetre &&
              (AEvenement->type() == QEvent::Leave || AEvenement->type() == QEvent::MouseButtonPress ||

@@ -7,6 +7,7 @@
 // A rich hint stays laid out in its document and painted in its picture: the same hint shown again at the same
 // size is neither laid out nor painted again.
 
+#include "CommunProduits/Affichage/InfoBulle.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 
@@ -16,6 +17,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class THtmlDocument;
 
@@ -28,7 +30,7 @@ class TQzHintCommun : public QWidget {
   // plain text (never beyond 450 pixels, scaled); a rich text takes the width of its marker (450 without).
   TRect CalcHintRect(int32_t AMaxWidth, const QString& AHint);
   // Shows the hint prepared for ARect next to the mouse cursor, kept inside the work area.
-  void ActivateHint(const TRect& ARect, const QString& AHint);
+  void ActivateHint(const TRect& ARect, const QString& AHint, std::optional<QPoint> APoint = std::nullopt);
 
   const QImage& Image() const { return FImage; }
   const TRect& RectHint() const { return FRectHint; }
@@ -37,7 +39,7 @@ class TQzHintCommun : public QWidget {
   int32_t NombreMisesEnPage() const { return FNombreMisesEnPage; }
   bool CoupeEnBas() const { return FCoupeEnBas; }
   bool CoupeADroite() const { return FCoupeADroite; }
-  // The font of hints: the hint font's face, 8 points, the theme's main text colour.
+  // The font of hints: Arial, 8 points, the theme's main text colour.
   static TPoliceCanevas PoliceHint();
 
  protected:
@@ -65,14 +67,21 @@ class TQzHintCommun : public QWidget {
 };
 
 // Routes the tooltip requests of the application's widgets that have a hint to one TQzHintCommun; a widget
-// without hint keeps the platform's behaviour. The hint stays until the mouse leaves its widget.
+// without hint keeps the platform's behaviour. The hint stays until the mouse leaves its widget: no pause hides
+// it. Creating a manager makes the application's hint colour white.
 class THintManager : public QObject {
  public:
   THintManager();
   ~THintManager() override;
+  // The application's manager, created on first use and freed with the application object; the controls hand
+  // their hints to it.
+  static THintManager& Application();
   TQzHintCommun* FenetreHint() const { return FFenetre; }
-  // Shows AHint for AWidget (what a tooltip request does); false for an empty hint.
-  bool MontrerHint(QWidget* AWidget, const QString& AHint);
+  // Shows AHint for AWidget (what a tooltip request does) next to APoint, the mouse cursor by default; false
+  // for an empty hint.
+  bool MontrerHint(QWidget* AWidget, const QString& AHint, std::optional<QPoint> APoint = std::nullopt);
+  // Hides the hint shown for AWidget, or any hint shown without one.
+  void CacherHint(QWidget* AWidget = nullptr);
 
  protected:
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;

@@ -1,6 +1,7 @@
 #include "CommunProduits/Affichage/QzLabel.h"
 
 #include "CommunProduits/Affichage/QzCurseurs.h"
+#include "CommunProduits/Affichage/QzHint.h"
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
@@ -11,9 +12,9 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QToolTip>
 
 TQzCustomLabel::TQzCustomLabel(QWidget* AOwner) : QLabel(AOwner), FPPI(AOwner ? PPIControle(AOwner) : PPIEcran()) {
+  SuivreChangementsEcran();
   FPolice.PixelsPerInch = FPPI;
   // An ampersand in a caption is drawn as such, and a caption is never read as markup.
   setTextFormat(Qt::PlainText);
@@ -161,15 +162,10 @@ bool TQzCustomLabel::event(QEvent* AEvenement) {
     THintInfo info{HintAAfficher(), aide->globalPos(), this};
     if (OnHint) OnHint(info);
     if (info.HintStr.isEmpty())
-      QToolTip::hideText();
+      THintManager::Application().CacherHint(this);
     else
-      QToolTip::showText(info.HintPos, info.HintStr, this);
+      THintManager::Application().MontrerHint(this, info.HintStr, info.HintPos);
     return true;
-  }
-  if (AEvenement->type() == QEvent::ScreenChangeInternal) {
-    const bool resultat = QLabel::event(AEvenement);
-    if (const int32_t ppi = PPIControle(this); ppi > 0 && ppi != FPPI) ChangeScale(ppi, FPPI, true);
-    return resultat;
   }
   return QLabel::event(AEvenement);
 }

@@ -9,6 +9,7 @@
 // The font follows the resolution of the label's screen: moving to a screen of another resolution scales it, and
 // an auto-sized label takes the size of its text in the new scale.
 
+#include "CommunProduits/Affichage/ChangementEcran.h"
 #include "CommunProduits/Affichage/InfoBulle.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
@@ -17,7 +18,7 @@
 
 enum class TypeLblStyle : uint8_t { lDefault, lHyperText, lBaseConnaissance, LMainInformation, lDark, lWarning };
 
-class TQzCustomLabel : public QLabel {
+class TQzCustomLabel : public QLabel, public IHintControle, public IChangementPPI {
  public:
   explicit TQzCustomLabel(QWidget* AOwner = nullptr);
 
@@ -59,6 +60,9 @@ class TQzCustomLabel : public QLabel {
   // Scales the font by AMultiplicateur / ADiviseur; with AChangementPPI (the label moved to a screen of another
   // resolution), an auto-sized label then takes the size of its text.
   void ChangeScale(int32_t AMultiplicateur, int32_t ADiviseur, bool AChangementPPI);
+  // IChangementPPI: the window's screen changed.
+  int32_t PPIActuel() const override { return FPPI; }
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override { ChangeScale(ANouveau, AAncien, true); }
 
   // Applies the style; ASurvol: the mouse is over the label.
   void AppliquerStyle(bool ASurvol);

@@ -1,6 +1,8 @@
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 
+#include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/DessinCanevas.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 
 #include <QDragEnterEvent>
@@ -36,6 +38,8 @@ TQzCustomSkinPanel::TQzCustomSkinPanel(QWidget* AParent)
     : QWidget(AParent), FTransmetteur(new TQzTransmetteurActivation(this)), FColor(CouleurFondPanneau()) {
   FTransmetteur->SetSuivi(false);
   FQzSkinInformations.SetOnInitialiseSkinData([this](TQzSkinData* ASkinData) { DoPostInitSkinData(ASkinData); });
+  SuivreChangementsEcran();
+  FFont.PixelsPerInch = AParent ? PPIControle(AParent) : PPIEcran();
   InitialiserPoliceDefaut(&FFont);
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Created in a parent: placed at once.
@@ -93,6 +97,14 @@ void TQzCustomSkinPanel::SetColor(TColor AValeur) {
 void TQzCustomSkinPanel::SetFont(const TPoliceCanevas& AFont) {
   FCaptionFormat = TypePCaptionFormat::pcfCustomized;
   FFont = AFont;
+  update();
+}
+
+void TQzCustomSkinPanel::ChangerPPIEcran(int32_t ANouveau, int32_t) {
+  if (ANouveau <= 0) return;
+  const int32_t taille = FFont.Size();
+  FFont.PixelsPerInch = ANouveau;
+  FFont.SetSize(taille);
   update();
 }
 

@@ -7,6 +7,7 @@
 // again (its activation relay). TQzSkinPanel adds the caption rule of the designer: a caption equal to the panel's name is
 // ignored.
 
+#include "CommunProduits/Affichage/ChangementEcran.h"
 #include "CommunProduits/Affichage/I_Toast.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/QzShowCaption.h"
@@ -26,7 +27,7 @@ enum class TShiftStateFlag : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, 
 ORQ_ENUM(TShiftStateFlag, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TShiftState = EnumSet<TShiftStateFlag>;
 
-class TQzCustomSkinPanel : public QWidget, public ISkinnable, public ITransmetteurActivable {
+class TQzCustomSkinPanel : public QWidget, public ISkinnable, public ITransmetteurActivable, public IChangementPPI {
   ORQ_DELEGUER_SKINNABLE(FQzSkinInformations)
 
  public:
@@ -55,6 +56,10 @@ class TQzCustomSkinPanel : public QWidget, public ISkinnable, public ITransmette
   // The font of the panel; setting it from code makes the caption draw with it (pcfCustomized).
   const TPoliceCanevas& Font() const { return FFont; }
   void SetFont(const TPoliceCanevas& AFont);
+
+  // IChangementPPI: the panel's screen changed; its font keeps its point size.
+  int32_t PPIActuel() const override { return FFont.PixelsPerInch; }
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
 
   // The skin binding: a panel without skin takes its nearest skinned ancestor's when it is placed or painted.
   TQzCustomSkinnable& QzSkinInformations() { return FQzSkinInformations; }
