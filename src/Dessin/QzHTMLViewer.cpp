@@ -132,10 +132,12 @@ TQzCustomHTMLViewer::~TQzCustomHTMLViewer() {
   if (FTVDebugger)
     if (QWidget* fiche = FTVDebugger->GetFiche()) delete fiche;
   FTVDebugger = nullptr;
-  // The editors refer to nodes of the document: they go first.
-  delete FEdit;
-  delete FListBox;
-  delete FMemo;
+  // The editors refer to nodes of the document: they go first, unwatched.
+  for (QWidget* editeur : std::initializer_list<QWidget*>{FEdit, FListBox, FMemo}) {
+    if (!editeur) continue;
+    editeur->removeEventFilter(this);
+    delete editeur;
+  }
 }
 
 void TQzCustomHTMLViewer::CreerMenu() {
@@ -172,12 +174,28 @@ void TQzCustomHTMLViewer::CreerMenu() {
 // ---------------------------------------------------------------------------------------------------------------
 // Document and layout
 
+void TQzCustomHTMLViewer::OublierNoeuds() {
+  // The editor writes back into its node while that node still exists.
+  TerminerSaisie();
+  QuitterSaisie();
+  ViderSelection();
+  FPressedInput = nullptr;
+  FHoveredNode = FMouseOverNode = FMouseOutNode = nullptr;
+  FCadreDebug = nullptr;
+  FOverEffect = {};
+  FRectEffet = TRect();
+  FSearchHits.clear();
+  FSearchPos = -1;
+}
+
 bool TQzCustomHTMLViewer::SetHTMLString(const QString& AHtml) {
+  OublierNoeuds();
   FDocument->SetHTMLString(AHtml);
   return RendreDocument();
 }
 
 bool TQzCustomHTMLViewer::RendreDocument() {
+  OublierNoeuds();
   AfficherDebugger(false);
   FItems[imContoursBlocs]->setChecked(false);
   FItems[imContoursInlines]->setChecked(false);
@@ -196,6 +214,7 @@ bool TQzCustomHTMLViewer::RendreDocument() {
 }
 
 bool TQzCustomHTMLViewer::AjouterDocument(const QString& AHtml) {
+  OublierNoeuds();
   const bool resultat = FDocument->AppendDocument(AHtml);
   if (resultat) DemarrerTimer(tmAjout, 50);
   return resultat;

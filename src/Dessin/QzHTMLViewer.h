@@ -215,6 +215,8 @@ class TQzCustomHTMLViewer : public QAbstractScrollArea, public ICommandesDebug, 
  private:
   enum class TKindEvent : uint8_t { keClick, keOver, keOut };
 
+  // Closes the editor and forgets every node of the document before the document changes its tree.
+  void OublierNoeuds();
   void DemarrerTimer(TTimer ATimer, int32_t ADelai);
   void ArreterTimer(TTimer ATimer);
   void ZoneDraw(ICanvas& ACanvas);

@@ -562,3 +562,55 @@ TEST_F(HtmlViewer, SaveToFileWritesUtf8AndOpensThatFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new text while an input is edited: the editor writes back into the old node and closes first.
+TEST_F(HtmlViewer, NewTextClosesTheEditorFirst) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100, QStringLiteral("<input type=\"text\" id=\"t\" value=\"abc\">"));
+  THtmlInLine* t = Saisie(viewer, QStringLiteral("t"));
+  ASSERT_TRUE(t);
+  QString ecrit;
+  viewer.OnInlineChanged = [&](TQzCustomHTMLViewer*, THtmlInLine* AInline) { ecrit = AInline->Value(); };
+  Cliquer(viewer, t->ZoneRect());
+  ASSERT_EQ(viewer.EditeurOuvert(), viewer.Edit());
+  viewer.Edit()->setText(QStringLiteral("abd"));
+  viewer.SetHTMLString(QStringLiteral("autre texte"));
+  EXPECT_EQ(ecrit, u"abd");
+  EXPECT_EQ(viewer.EditeurOuvert(), nullptr);
+  EXPECT_FALSE(viewer.Edit()->isVisible());
+}
+
+TEST_F(HtmlViewer, MouseOverEffectAndOutEvents) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100,
+          QStringLiteral("<div style=\"background-color: #FFFFFF\"><span onmouseover=\"sur\" onmouseout=\"hors\">"
+                         "zone active</span> et le reste du texte</div>"));
+  THtmlContent* span = Noeud(viewer, [](THtmlContent* c) { return c->OnMouseOver() == u"sur"; });
+  ASSERT_TRUE(span);
+  QStringList vus;
+  viewer.NodeOnMouseOver = [&](TQzCustomHTMLViewer*, TShiftState, const QString& AProc, THtmlContent*,
+                               TypeNodeOverEffect& AEffet) {
+    vus << AProc;
+    AEffet.Inclure(TypeNodeOverEffectItem::noeSelection);
+  };
+  viewer.NodeOnMouseOut = [&](TQzCustomHTMLViewer*, TShiftState, const QString& AProc, THtmlContent*) {
+    vus << AProc;
+  };
+  const TRect zone = span->ZoneRect();
+  QTest::mouseMove(viewer.Zone(), Centre(zone));
+  EXPECT_EQ(vus, QStringList{QStringLiteral("sur")});
+  EXPECT_NE(viewer.IdTimer(TQzCustomHTMLViewer::tmSurvol), 0);
+  QImage ecran(viewer.Zone()->size(), QImage::Format_RGB32);
+  viewer.Zone()->render(&ecran);
+  // The effect blends the focus colour over the node's zone.
+  EXPECT_NE(ecran.pixelColor(zone.Left, zone.Top), QColor(Qt::white));
+  const std::vector<TRect> mots = Mots(viewer);
+  QTest::mouseMove(viewer.Zone(), Centre(mots.back()));
+  EXPECT_EQ(vus, (QStringList{QStringLiteral("sur"), QStringLiteral("hors")}));
+  viewer.Zone()->render(&ecran);
+  EXPECT_EQ(ecran.pixelColor(zone.Left, zone.Top), QColor(Qt::white));
+}
+
+}  // namespace
