@@ -4,6 +4,7 @@
 // "mises_en_page": layouts they caused, expected 0). Ratios to report: BM_PremierAffichageViewer over
 // BM_PremierAffichageTextBrowser, BM_PageViewer over BM_PageTextBrowser.
 
+#include "ApplicationGraphique.h"
 #include "DocumentHtmlGrand.h"
 #include "Dessin/QzHTMLViewer.h"
 
@@ -15,85 +16,69 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 
+#include <type_traits>
+
 namespace {
 
 constexpr int Largeur = 800, Hauteur = 600, Deplacements = 2000;
 
-void Application() {
-  static int argc = 1;
-  static char nom[] = "bench";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+void Application() { ApplicationGraphique<QApplication>(); }
+
+// The viewer (or the browser) shown with the document and painted once.
+template <class T>
+void Montrer(T& AControle, QImage& AImage) {
+  AControle.resize(Largeur, Hauteur);
+  AControle.show();
+  if constexpr (std::is_same_v<T, TQzHTMLViewer>) {
+    AControle.SetHTMLString(Document());
+    AControle.Zone()->render(&AImage);
+  } else {
+    AControle.setHtml(Document());
+    AControle.viewport()->render(&AImage);
   }
 }
 
-void BM_PremierAffichageViewer(benchmark::State& AEtat) {
+template <class T>
+void PremierAffichage(benchmark::State& AEtat) {
   Application();
+  QImage image(Largeur, Hauteur, QImage::Format_RGB32);
   for (auto _ : AEtat) {
-    TQzHTMLViewer viewer;
-    viewer.resize(Largeur, Hauteur);
-    viewer.show();
-    viewer.SetHTMLString(Document());
-    QImage image(Largeur, Hauteur, QImage::Format_RGB32);
-    viewer.Zone()->render(&image);
+    T controle;
+    Montrer(controle, image);
   }
 }
+void BM_PremierAffichageViewer(benchmark::State& AEtat) { PremierAffichage<TQzHTMLViewer>(AEtat); }
 BENCHMARK(BM_PremierAffichageViewer)->Unit(benchmark::kMillisecond);
-
-void BM_PremierAffichageTextBrowser(benchmark::State& AEtat) {
-  Application();
-  for (auto _ : AEtat) {
-    QTextBrowser navigateur;
-    navigateur.resize(Largeur, Hauteur);
-    navigateur.show();
-    navigateur.setHtml(Document());
-    QImage image(Largeur, Hauteur, QImage::Format_RGB32);
-    navigateur.viewport()->render(&image);
-  }
-}
+void BM_PremierAffichageTextBrowser(benchmark::State& AEtat) { PremierAffichage<QTextBrowser>(AEtat); }
 BENCHMARK(BM_PremierAffichageTextBrowser)->Unit(benchmark::kMillisecond);
 
-// One page step per iteration, from the top to the bottom and again.
-template <class Avancer>
-void Pages(benchmark::State& AEtat, QScrollBar* ABarre, Avancer AAvancer) {
+// One page step per iteration, from the top to the bottom and again, each followed by the paint of the new part.
+template <class T>
+void Pages(benchmark::State& AEtat) {
+  Application();
+  QImage image(Largeur, Hauteur, QImage::Format_RGB32);
+  T controle;
+  Montrer(controle, image);
+  QScrollBar* barre = controle.verticalScrollBar();
   for (auto _ : AEtat) {
-    if (ABarre->value() >= ABarre->maximum()) ABarre->setValue(0);
-    ABarre->setValue(ABarre->value() + ABarre->pageStep());
-    AAvancer();
+    if (barre->value() >= barre->maximum()) barre->setValue(0);
+    barre->setValue(barre->value() + barre->pageStep());
+    if constexpr (std::is_same_v<T, TQzHTMLViewer>)
+      controle.Zone()->render(&image);
+    else
+      controle.viewport()->render(&image);
   }
 }
-
-void BM_PageViewer(benchmark::State& AEtat) {
-  Application();
-  TQzHTMLViewer viewer;
-  viewer.resize(Largeur, Hauteur);
-  viewer.show();
-  viewer.SetHTMLString(Document());
-  QImage image(Largeur, Hauteur, QImage::Format_RGB32);
-  viewer.Zone()->render(&image);
-  Pages(AEtat, viewer.verticalScrollBar(), [&] { viewer.Zone()->render(&image); });
-}
+void BM_PageViewer(benchmark::State& AEtat) { Pages<TQzHTMLViewer>(AEtat); }
 BENCHMARK(BM_PageViewer)->Unit(benchmark::kMillisecond);
-
-void BM_PageTextBrowser(benchmark::State& AEtat) {
-  Application();
-  QTextBrowser navigateur;
-  navigateur.resize(Largeur, Hauteur);
-  navigateur.show();
-  navigateur.setHtml(Document());
-  QImage image(Largeur, Hauteur, QImage::Format_RGB32);
-  Pages(AEtat, navigateur.verticalScrollBar(), [&] { navigateur.viewport()->render(&image); });
-}
+void BM_PageTextBrowser(benchmark::State& AEtat) { Pages<QTextBrowser>(AEtat); }
 BENCHMARK(BM_PageTextBrowser)->Unit(benchmark::kMillisecond);
 
 void BM_DeplacementsViewer(benchmark::State& AEtat) {
   Application();
+  QImage image(Largeur, Hauteur, QImage::Format_RGB32);
   TQzHTMLViewer viewer;
-  viewer.resize(Largeur, Hauteur);
-  viewer.show();
-  viewer.SetHTMLString(Document());
+  Montrer(viewer, image);
   const int32_t avant = viewer.NombreMisesEnPage();
   for (auto _ : AEtat)
     for (int i = 0; i < Deplacements; ++i) {

@@ -8,6 +8,7 @@
 #include "OutilsDessin.h"
 #include "Plateforme/CommandeShell.h"
 #include "Plateforme/Format.h"
+#include "ShellEnregistreur.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,15 +19,6 @@
 #include <QTimerEvent>
 
 namespace {
-
-class TShellEnregistre : public TExecuteurShell {
- public:
-  bool Executer(const QString& AElement, const QString&, const QString&, const QString&, bool) override {
-    Elements << AElement;
-    return true;
-  }
-  QStringList Elements;
-};
 
 class HtmlViewer : public FixtureDessin {
  protected:
@@ -80,7 +72,7 @@ class HtmlViewer : public FixtureDessin {
     QTest::mouseClick(AViewer.Zone(), Qt::LeftButton, {}, Centre(r, AViewer.PositionDefilement()));
   }
 
-  TShellEnregistre FShell;
+  TShellEnregistreur FShell;
   TExecuteurShell* FPrecedent = nullptr;
 };
 
