@@ -606,3 +606,27 @@ TEST_F(HtmlViewer, MouseOverEffectAndOutEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HtmlViewer, F3GoesFromSearchHitToSearchHitAndWraps) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, Lignes(60));
+  ASSERT_TRUE(viewer.AscenseurVisible());
+  QTest::keyClick(&viewer, Qt::Key_F3);  // no hits: nothing
+  EXPECT_EQ(viewer.PositionDefilement(), 0);
+  std::vector<THtmlContent*> hits;
+  for (THtmlContent* c : viewer.Document()->FlatChildNodes())
+    if (auto* i = c->CommeInline(); i && (i->ClearText() == u"ligne 20" || i->ClearText() == u"ligne 40")) hits.push_back(c);
+  ASSERT_EQ(hits.size(), 2u);
+  viewer.SetSearchHits(hits);
+  QTest::keyClick(&viewer, Qt::Key_F3);
+  EXPECT_EQ(viewer.PositionDefilement(), hits[0]->Rects().front().Top);
+  QTest::keyClick(&viewer, Qt::Key_F3);
+  EXPECT_EQ(viewer.PositionDefilement(),
+            std::min(hits[1]->Rects().front().Top, viewer.verticalScrollBar()->maximum()));
+  QTest::keyClick(&viewer, Qt::Key_F3);
+  EXPECT_EQ(viewer.PositionDefilement(), hits[0]->Rects().front().Top);
+}
+
+}  // namespace
