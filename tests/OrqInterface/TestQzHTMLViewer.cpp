@@ -208,7 +208,9 @@ TEST_F(HtmlViewer, CtrlWheelZoomsByStepsWithinItsBounds) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(viewer.DoMouseWheel(Qt::ControlModifier, -120));
     vus.push_back(viewer.Document()->ZoomFactor());
-    if (i == 0) EXPECT_EQ(viewer.TexteZoom(), u"X 0,50");
+    if (i == 0) {
+      EXPECT_EQ(viewer.TexteZoom(), u"X 0,50");
+    }
   }
   EXPECT_EQ(vus, (std::vector<float>{0.5f, 0.25f, 0.25f}));
   int32_t postZoom = 0;
@@ -223,7 +225,9 @@ TEST_F(HtmlViewer, CtrlWheelZoomsByStepsWithinItsBounds) {
   for (int i = 0; i < 8; ++i) {
     viewer.DoMouseWheel(Qt::ControlModifier, 120);
     vus.push_back(viewer.Document()->ZoomFactor());
-    if (i == 0) EXPECT_EQ(viewer.TexteZoom(), u"X 2");
+    if (i == 0) {
+      EXPECT_EQ(viewer.TexteZoom(), u"X 2");
+    }
   }
   EXPECT_EQ(vus, (std::vector<float>{2, 3, 4, 5, 6, 7, 8, 8}));
   FormatSettings() = avant;
