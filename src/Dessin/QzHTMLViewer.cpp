@@ -181,7 +181,7 @@ void TQzCustomHTMLViewer::OublierNoeuds() {
   ViderSelection();
   FPressedInput = nullptr;
   FHoveredNode = FMouseOverNode = FMouseOutNode = nullptr;
-  FCadreDebug = nullptr;
+  FCadreDebug = FNoeudParents = nullptr;
   FOverEffect = {};
   FRectEffet = TRect();
   FSearchHits.clear();
@@ -351,6 +351,7 @@ TRect TQzCustomHTMLViewer::CalculerRectDocument(TRect& ARect, int32_t ALargeur,
 
 void TQzCustomHTMLViewer::ZoneDraw(ICanvas& ACanvas) {
   FDocument->SetVCLEnabled(isEnabled());
+  FNoeudParents = nullptr;
   auto* peintre = dynamic_cast<TCanvasPeintre*>(&ACanvas);
   if (!peintre || !FDocument->DocumentReady()) return;
   // Only the visible band of the document is painted, into the zone's picture of the visible part.
@@ -625,6 +626,7 @@ void TQzCustomHTMLViewer::PeindreSurcouches(QPainter& APeintre) {
   }
   if (FItems[imContoursBlocs]->isChecked() || FItems[imContoursInlines]->isChecked())
     FDocument->ShowDebugBorders(&canevas, FItems[imContoursBlocs]->isChecked(), FItems[imContoursInlines]->isChecked());
+  if (FNoeudParents) PeindreParents(canevas);
   if (FCadreDebug) {
     canevas.Pen.Width = 2;
     canevas.Pen.Color = FCadreDebug->EstBloc() ? CouleurRGB(0xFF0000) : CouleurRGB(0x00FF00);
@@ -1245,37 +1247,31 @@ THtmlContent* TQzCustomHTMLViewer::NoeudSousMenu() const {
 }
 
 void TQzCustomHTMLViewer::AfficherParents() {
-  THtmlContent* N = NoeudSousMenu();
-  if (!N) return;
-  // Drawn into the back image: it stays until the document is drawn again.
-  QImage image = FDrawingZone->Bitmap();
-  if (image.isNull()) return;
-  {
-    TCanvasPeintre canevas(image);
-    canevas.Peintre().translate(0, -PositionDefilement());
-    canevas.Brush.Color = CouleurRGB(0x800000);
-    canevas.Font.Color = clWhite;
-    std::vector<THtmlContent*> ancetres;
-    for (THtmlContent* a = N; a && a != FDocument.get(); a = a->Parent()) ancetres.push_back(a);
-    for (THtmlContent* a : ancetres) canevas.FrameRect(a->ZoneRect());
-    int32_t niveau = 0;
-    for (THtmlContent* a : ancetres) {
-      ++niveau;
-      const QString texte = a->Id().isEmpty() ? Format(u"%d", {niveau}) : Format(u"%d [%s]", {niveau, a->Id()});
-      const TRect R = a->ZoneRect();
-      const QSize t = canevas.TextExtent(texte);
-      switch ((niveau - 1) % 3) {
-        case 0: canevas.TextOut(R.Left, R.Top + (R.Height() - t.height()) / 2, texte); break;
-        case 1: canevas.TextOut(R.Left + (R.Width() - t.width()) / 2, R.Top, texte); break;
-        default: canevas.TextOut(R.Right - t.width(), R.Top + (R.Height() - t.height()) / 2, texte); break;
-      }
+  // An overlay that stays until the document is drawn again.
+  FNoeudParents = NoeudSousMenu();
+  if (FNoeudParents) FDrawingZone->update();
+}
+
+void TQzCustomHTMLViewer::PeindreParents(ICanvas& ACanvas) const {
+  TGardeCanevas garde(ACanvas);
+  ACanvas.Brush.Color = CouleurRGB(0x800000);
+  ACanvas.Brush.Style = TBrushStyle::bsSolid;
+  ACanvas.Font.Color = clWhite;
+  std::vector<const THtmlContent*> ancetres;
+  for (const THtmlContent* a = FNoeudParents; a && a != FDocument.get(); a = a->Parent()) ancetres.push_back(a);
+  for (const THtmlContent* a : ancetres) ACanvas.FrameRect(a->ZoneRect());
+  int32_t niveau = 0;
+  for (const THtmlContent* a : ancetres) {
+    ++niveau;
+    const QString texte = a->Id().isEmpty() ? Format(u"%d", {niveau}) : Format(u"%d [%s]", {niveau, a->Id()});
+    const TRect R = a->ZoneRect();
+    const QSize t = ACanvas.TextExtent(texte);
+    switch ((niveau - 1) % 3) {
+      case 0: ACanvas.TextOut(R.Left, R.Top + (R.Height() - t.height()) / 2, texte); break;
+      case 1: ACanvas.TextOut(R.Left + (R.Width() - t.width()) / 2, R.Top, texte); break;
+      default: ACanvas.TextOut(R.Right - t.width(), R.Top + (R.Height() - t.height()) / 2, texte); break;
     }
   }
-  // Shown over the back image as the zone's own picture until the next drawing.
-  QPainter peintre(&const_cast<QImage&>(FDrawingZone->Bitmap()));
-  peintre.drawImage(0, 0, image);
-  peintre.end();
-  FDrawingZone->AfficherBitmap();
 }
 
 void TQzCustomHTMLViewer::ExtraireTexte() {

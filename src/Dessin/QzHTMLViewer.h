@@ -245,6 +245,7 @@ class TQzCustomHTMLViewer : public QAbstractScrollArea, public ICommandesDebug, 
   void MajMenuDebug();
   void FermetureDebugger();
   void AfficherParents();
+  void PeindreParents(ICanvas& ACanvas) const;
   void ExtraireTexte();
   void CopierTexte(const QString& ATexte);
   THtmlContent* NoeudSousMenu() const;
@@ -275,6 +276,8 @@ class TQzCustomHTMLViewer : public QAbstractScrollArea, public ICommandesDebug, 
   TRect FRectEffet;
   TColor FCouleurEffet = clNone;
   THtmlContent* FCadreDebug = nullptr;
+  // The node whose ancestors are framed and numbered (menu "Afficher les parents").
+  THtmlContent* FNoeudParents = nullptr;
   int32_t FMaxWidth = 0, FMaxHeight = 0;
   bool FLaidOut = false;
   int32_t FHauteurDocument = 0;
