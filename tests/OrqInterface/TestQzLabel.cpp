@@ -6,6 +6,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "OutilsDessin.h"
 #include "Plateforme/CommandeShell.h"
+#include "ShellEnregistreur.h"
 
 #include <gtest/gtest.h>
 
@@ -137,15 +138,6 @@ TEST(QzLabel, UnHintExpliciteResteEtLEvenementLeVoitToujours) {
   QApplication::sendEvent(&label, &aide);
   EXPECT_EQ(appels, 1);
 }
-
-class TShellEnregistreur : public TExecuteurShell {
- public:
-  bool Executer(const QString& AElement, const QString&, const QString&, const QString&, bool) override {
-    Elements << AElement;
-    return true;
-  }
-  QStringList Elements;
-};
 
 class QzLabelLien : public ::testing::Test {
  protected:

@@ -2,10 +2,12 @@
 // the zoom, the rest (UTF-8) is the document. It is measured, then painted into a small image at the measured
 // height and at a fixed one. Whatever the input, the measure must not depend on the height of the rectangle,
 // and drawing must end with the canvas as it was found and no error but a layout that did not finish; the hit
-// tests then index the placement.
+// tests then index the placement. The text between two points taken from the last bytes is then selected (the
+// pieces must come sorted) and the document turned into plain text.
 
 #include "Dessin/Canevas.h"
 #include "Dessin/HtmlDocument.h"
+#include "Dessin/HtmlSelection.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -61,5 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
     doc.GetContentsAt(QPoint(5, y), blocs, inlines);
   }
   if (!(canevas.Font == police) || !(canevas.Pen == stylo) || !(canevas.Brush == pinceau)) std::abort();
+  const uint8_t* fin = donnees + taille - std::min<std::size_t>(taille, 4);
+  auto octet = [&](int i) -> int32_t { return taille > 4 ? fin[i] : 0; };
+  TListTxtInfo selection;
+  CalculerSelection(doc, QPoint(octet(0) % 120, octet(1) % 80), QPoint(octet(2) % 120, octet(3) % 80), 120,
+                    selection);
+  const bool trie = std::is_sorted(selection.begin(), selection.end(), [](const TRectTextInfo& a, const TRectTextInfo& b) {
+    return a.FTxtRect.Top != b.FTxtRect.Top ? a.FTxtRect.Top < b.FTxtRect.Top : a.FTxtRect.Left < b.FTxtRect.Left;
+  });
+  if (!trie) std::abort();
+  (void)TexteSelection(selection);
+  (void)TexteBrutDocument(doc);
   return 0;
 }

@@ -1,0 +1,636 @@
+// The HTML viewer: sizing and scrolling, timers, zoom, links and inputs, in-place editors, selection, plain text
+// and the popup menu.
+
+#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "Dessin/HtmlSelection.h"
+#include "Dessin/JeuxCouleurs.h"
+#include "Dessin/QzHTMLViewer.h"
+#include "OutilsDessin.h"
+#include "Plateforme/CommandeShell.h"
+#include "Plateforme/Format.h"
+#include "ShellEnregistreur.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimerEvent>
+
+namespace {
+
+class HtmlViewer : public FixtureDessin {
+ protected:
+  void SetUp() override {
+    FixtureDessin::SetUp();
+    FPrecedent = DefinirExecuteurShell(&FShell);
+  }
+  void TearDown() override {
+    DefinirExecuteurShell(FPrecedent);
+    Debug(false);
+    FixtureDessin::TearDown();
+  }
+  static void Debug(bool AValeur) {
+    PublicationOptionsLibrairies().Modifier([AValeur](TypeOptionsLibrairies& o) { o.debug = AValeur; });
+  }
+  // A shown viewer of that size holding the text.
+  static void Montrer(TQzHTMLViewer& AViewer, int32_t ALargeur, int32_t AHauteur, const QString& AHtml) {
+    AViewer.resize(ALargeur, AHauteur);
+    AViewer.show();
+    AViewer.SetHTMLString(AHtml);
+  }
+  // Expires a running timer of the viewer at once.
+  static void Expirer(TQzHTMLViewer& AViewer, TQzCustomHTMLViewer::TTimer ATimer) {
+    const int32_t id = AViewer.IdTimer(ATimer);
+    ASSERT_NE(id, 0);
+    QTimerEvent evenement(id);
+    QApplication::sendEvent(&AViewer, &evenement);
+  }
+  // The first node of the document whose test holds.
+  template <class F>
+  static THtmlContent* Noeud(TQzHTMLViewer& AViewer, F ATest) {
+    for (THtmlContent* c : AViewer.Document()->FlatChildNodes())
+      if (ATest(c)) return c;
+    return nullptr;
+  }
+  static THtmlInLine* Saisie(TQzHTMLViewer& AViewer, const QString& AId) {
+    return static_cast<THtmlInLine*>(Noeud(AViewer, [&](THtmlContent* c) { return c->Id() == AId; }));
+  }
+  // The rectangles of the words of the document, in order.
+  static std::vector<TRect> Mots(TQzHTMLViewer& AViewer) {
+    std::vector<TRect> mots;
+    for (THtmlContent* c : AViewer.Document()->FlatChildNodes())
+      if (!c->EstBloc() && static_cast<THtmlInLine*>(c)->InLineType() == TypeHtmlInLine::hiText)
+        for (const TRect& r : c->Rects()) mots.push_back(r);
+    return mots;
+  }
+  static QPoint Centre(const TRect& r, int32_t APos = 0) {
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2 - APos);
+  }
+  static void Cliquer(TQzHTMLViewer& AViewer, const TRect& r) {
+    QTest::mouseClick(AViewer.Zone(), Qt::LeftButton, {}, Centre(r, AViewer.PositionDefilement()));
+  }
+
+  TShellEnregistreur FShell;
+  TExecuteurShell* FPrecedent = nullptr;
+};
+
+QString Lignes(int32_t ANombre) {
+  QString html;
+  for (int32_t i = 0; i < ANombre; ++i) html += QStringLiteral("ligne %1<br>").arg(i);
+  return html;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Sizing and scrolling
+
+TEST_F(HtmlViewer, MaximumSizeFitsTheControlToTheText) {
+  TQzHTMLViewer viewer;
+  viewer.resize(200, 200);
+  viewer.show();
+  viewer.SetTailleMaximale(300, 100);
+  viewer.SetHTMLString(QStringLiteral("un texte court"));
+  TRect r;
+  viewer.CalculerRectDocument(r, 300, nullptr, true);
+  ASSERT_LT(r.Bottom, 100);
+  EXPECT_EQ(viewer.height(), r.Bottom);
+  EXPECT_EQ(viewer.width(), r.Right + viewer.LargeurAscenseur());
+  EXPECT_GT(viewer.LargeurAscenseur(), 0);
+  EXPECT_FALSE(viewer.AscenseurVisible());
+
+  viewer.SetHTMLString(Lignes(30));
+  EXPECT_EQ(viewer.height(), 100);
+  EXPECT_TRUE(viewer.AscenseurVisible());
+  EXPECT_EQ(viewer.PositionDefilement(), 0);
+  EXPECT_EQ(viewer.verticalScrollBar()->maximum(), viewer.HauteurDocument() - 100);
+}
+
+TEST_F(HtmlViewer, WithoutMaximumHeightTheControlKeepsItsHeight) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 200, 80, QStringLiteral("court"));
+  EXPECT_EQ(viewer.height(), 80);
+  EXPECT_FALSE(viewer.AscenseurVisible());
+  viewer.SetHTMLString(Lignes(30));
+  EXPECT_EQ(viewer.height(), 80);
+  EXPECT_TRUE(viewer.AscenseurVisible());
+}
+
+TEST_F(HtmlViewer, RemoveScrollShowsNoBarReservesNoWidthAndZoomsOnlyInDebug) {
+  TQzHTMLViewer viewer;
+  viewer.SetRemoveScroll(true);
+  Montrer(viewer, 200, 60, Lignes(30));
+  EXPECT_FALSE(viewer.AscenseurVisible());
+  EXPECT_EQ(viewer.LargeurAscenseur(), 0);
+  EXPECT_EQ(viewer.Zone()->width(), 200);
+  EXPECT_FALSE(viewer.DoMouseWheel(Qt::ControlModifier, -120));
+  EXPECT_EQ(viewer.Document()->ZoomFactor(), 1.0f);
+  Debug(true);
+  EXPECT_TRUE(viewer.DoMouseWheel(Qt::ControlModifier, -120));
+  EXPECT_EQ(viewer.Document()->ZoomFactor(), 0.5f);
+}
+
+// A document far taller than 65535 pixels scrolls to its end; the zone's picture stays the visible part.
+TEST_F(HtmlViewer, TallDocumentScrollsToItsEnd) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 200, Lignes(6000) + QStringLiteral("<span style=\"background-color: #FF0000\">FIN</span>"));
+  ASSERT_GT(viewer.HauteurDocument(), 65535);
+  const int32_t mises = viewer.NombreMisesEnPage();
+  viewer.SetPositionDefilement(viewer.verticalScrollBar()->maximum());
+  EXPECT_EQ(viewer.PositionDefilement(), viewer.HauteurDocument() - 200);
+  EXPECT_EQ(viewer.Zone()->height(), 200);
+  QImage ecran(viewer.Zone()->size(), QImage::Format_RGB32);
+  viewer.Zone()->render(&ecran);
+  EXPECT_EQ(viewer.Zone()->Bitmap().height(), 200);
+  THtmlContent* fin = Noeud(viewer, [](THtmlContent* c) {
+    auto* i = c->CommeInline();
+    return i && i->InLineType() == TypeHtmlInLine::hiText && i->ClearText() == u"FIN";
+  });
+  ASSERT_TRUE(fin);
+  ASSERT_FALSE(fin->Rects().empty());
+  const QPoint p = Centre(fin->Rects().front(), viewer.PositionDefilement());
+  EXPECT_EQ(Pixel(ecran, p.x(), p.y()) & 0xFFFFFF, CouleurRGB(0xFF0000) & 0xFFFFFF);
+  EXPECT_EQ(viewer.NombreMisesEnPage(), mises);  // scrolling lays nothing out again
+}
+
+TEST_F(HtmlViewer, KeysScrollByPageAndToTheEnds) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 200, 100, Lignes(40));
+  ASSERT_TRUE(viewer.AscenseurVisible());
+  QTest::keyClick(&viewer, Qt::Key_PageDown);
+  EXPECT_EQ(viewer.PositionDefilement(), 100);
+  QTest::keyClick(&viewer, Qt::Key_Down);
+  EXPECT_EQ(viewer.PositionDefilement(), 110);
+  QTest::keyClick(&viewer, Qt::Key_End);
+  EXPECT_EQ(viewer.PositionDefilement(), viewer.verticalScrollBar()->maximum());
+  QTest::keyClick(&viewer, Qt::Key_Home);
+  EXPECT_EQ(viewer.PositionDefilement(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Timers
+
+TEST_F(HtmlViewer, ResizesAreCoalescedIntoOneLayout) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 200, 100, Lignes(10));
+  const int32_t mises = viewer.NombreMisesEnPage();
+  for (int32_t l : {210, 220, 230, 240}) viewer.resize(l, 100);
+  EXPECT_EQ(viewer.NombreMisesEnPage(), mises);
+  Expirer(viewer, TQzCustomHTMLViewer::tmRedim);
+  EXPECT_EQ(viewer.NombreMisesEnPage(), mises + 1);
+  EXPECT_EQ(viewer.IdTimer(TQzCustomHTMLViewer::tmRedim), 0);
+  EXPECT_EQ(viewer.width(), 240);
+}
+
+TEST_F(HtmlViewer, TwoAppendsGiveOneRelayoutScrolledToTheEnd) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 200, 100, Lignes(10));
+  const int32_t mises = viewer.NombreMisesEnPage();
+  EXPECT_TRUE(viewer.AjouterDocument(Lignes(10)));
+  EXPECT_TRUE(viewer.AjouterDocument(Lignes(10)));
+  EXPECT_EQ(viewer.NombreMisesEnPage(), mises);
+  Expirer(viewer, TQzCustomHTMLViewer::tmAjout);
+  EXPECT_EQ(viewer.NombreMisesEnPage(), mises + 1);
+  ASSERT_TRUE(viewer.AscenseurVisible());
+  EXPECT_EQ(viewer.PositionDefilement(), viewer.verticalScrollBar()->maximum());
+  EXPECT_GT(viewer.PositionDefilement(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Zoom and wheel
+
+TEST_F(HtmlViewer, CtrlWheelZoomsByStepsWithinItsBounds) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 200, 100, QStringLiteral("texte"));
+  const TFormatSettings avant = FormatSettings();
+  FormatSettings() = TFormatSettings::Francais();
+  std::vector<float> vus;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(viewer.DoMouseWheel(Qt::ControlModifier, -120));
+    vus.push_back(viewer.Document()->ZoomFactor());
+    if (i == 0) {
+      EXPECT_EQ(viewer.TexteZoom(), u"X 0,50");
+    }
+  }
+  EXPECT_EQ(vus, (std::vector<float>{0.5f, 0.25f, 0.25f}));
+  int32_t postZoom = 0;
+  viewer.OnPostZoom = [&](TQzCustomHTMLViewer*) { ++postZoom; };
+  Expirer(viewer, TQzCustomHTMLViewer::tmZoom);
+  EXPECT_EQ(postZoom, 1);
+  EXPECT_TRUE(viewer.TexteZoom().isEmpty());
+
+  QTest::keyClick(&viewer, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(viewer.Document()->ZoomFactor(), 1.0f);
+  vus.clear();
+  for (int i = 0; i < 8; ++i) {
+    viewer.DoMouseWheel(Qt::ControlModifier, 120);
+    vus.push_back(viewer.Document()->ZoomFactor());
+    if (i == 0) {
+      EXPECT_EQ(viewer.TexteZoom(), u"X 2");
+    }
+  }
+  EXPECT_EQ(vus, (std::vector<float>{2, 3, 4, 5, 6, 7, 8, 8}));
+  FormatSettings() = avant;
+}
+
+TEST_F(HtmlViewer, WheelOnAFittingDocumentIsLeftToTheParent) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 200, 100, QStringLiteral("court"));
+  EXPECT_FALSE(viewer.DoMouseWheel({}, -120));
+  viewer.SetHTMLString(Lignes(40));
+  int32_t defilements = 0;
+  viewer.OnScroll = [&](TQzCustomHTMLViewer*) { ++defilements; };
+  EXPECT_TRUE(viewer.DoMouseWheel({}, -120));
+  EXPECT_GT(viewer.PositionDefilement(), 0);
+  EXPECT_EQ(defilements, 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Links and inputs
+
+TEST_F(HtmlViewer, RefusedBrowseOpensNothingAndFiresNoClick) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100,
+          QStringLiteral("<div onclick=\"clic\"><a href=\"https://exemple.fr/aide\">le lien</a></div>"));
+  THtmlContent* texte = Noeud(viewer, [](THtmlContent* c) { return !c->URL().isEmpty() && !c->Rects().empty(); });
+  ASSERT_TRUE(texte);
+  int32_t clics = 0, relaches = 0;
+  viewer.NodeOnMouseClick = [&](TQzCustomHTMLViewer*, TShiftState, const QString&, THtmlContent*) { ++clics; };
+  viewer.OnMouseUp = [&](TQzCustomHTMLViewer*, Qt::MouseButton, TShiftState, int32_t, int32_t) { ++relaches; };
+  viewer.OnBeforeBrowse = [](TQzCustomHTMLViewer*, THtmlContent*, bool& AExecute) { AExecute = false; };
+  Cliquer(viewer, texte->Rects().front());
+  EXPECT_TRUE(FShell.Elements.isEmpty());
+  EXPECT_EQ(clics, 0);
+  EXPECT_EQ(relaches, 0);
+  viewer.OnBeforeBrowse = nullptr;
+  Cliquer(viewer, texte->Rects().front());
+  EXPECT_EQ(FShell.Elements, QStringList{QStringLiteral("https://exemple.fr/aide")});
+}
+
+TEST_F(HtmlViewer, OnlyWebAndMailLinksOpen) {
+  const struct {
+    const char* Lien;
+    const char* Ouvert;
+  } cas[] = {{"www.exemple.fr/page", "http://www.exemple.fr/page"},
+             {"mailto:support@exemple.fr", "mailto:support@exemple.fr"},
+             {"file:///etc/passwd", nullptr},
+             {"/usr/bin/xterm", nullptr}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Lien);
+    FShell.Elements.clear();
+    TQzHTMLViewer viewer;
+    Montrer(viewer, 300, 100, QStringLiteral("<a href=\"%1\">le lien</a>").arg(QString::fromUtf8(c.Lien)));
+    THtmlContent* lien = Noeud(viewer, [](THtmlContent* n) { return !n->URL().isEmpty() && !n->Rects().empty(); });
+    ASSERT_TRUE(lien);
+    Cliquer(viewer, lien->Rects().front());
+    EXPECT_EQ(FShell.Elements, c.Ouvert ? QStringList{QString::fromUtf8(c.Ouvert)} : QStringList());
+  }
+}
+
+TEST_F(HtmlViewer, ButtonFiresOnlyWhenReleasedOnItself) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, QStringLiteral("<input type=\"button\" id=\"b\" value=\"Valider\"> et du texte plus loin"));
+  THtmlInLine* bouton = Saisie(viewer, QStringLiteral("b"));
+  ASSERT_TRUE(bouton && !bouton->Rects().empty());
+  int32_t clics = 0;
+  viewer.OnButtonClick = [&](TQzCustomHTMLViewer*, THtmlInLine*) { ++clics; };
+  const QPoint p = Centre(bouton->ZoneRect());
+  QTest::mousePress(viewer.Zone(), Qt::LeftButton, {}, p);
+  EXPECT_TRUE(bouton->Down());
+  QTest::mouseRelease(viewer.Zone(), Qt::LeftButton, {}, QPoint(bouton->ZoneRect().Right + 40, p.y()));
+  EXPECT_FALSE(bouton->Down());
+  EXPECT_EQ(clics, 0);
+  QTest::mouseClick(viewer.Zone(), Qt::LeftButton, {}, p);
+  EXPECT_EQ(clics, 1);
+}
+
+TEST_F(HtmlViewer, RadioClickUnchecksOnlyTheRadiosOfItsName) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100,
+          QStringLiteral("<input type=\"radio\" name=\"a\" id=\"r1\" checked>"
+                         "<input type=\"radio\" name=\"a\" id=\"r2\" checked>"
+                         "<input type=\"radio\" name=\"b\" id=\"r3\" checked>"
+                         "<input type=\"checkbox\" name=\"a\" id=\"c\" checked>"));
+  THtmlInLine* r1 = Saisie(viewer, QStringLiteral("r1"));
+  THtmlInLine* r2 = Saisie(viewer, QStringLiteral("r2"));
+  THtmlInLine* r3 = Saisie(viewer, QStringLiteral("r3"));
+  THtmlInLine* c = Saisie(viewer, QStringLiteral("c"));
+  ASSERT_TRUE(r1 && r2 && r3 && c);
+  ASSERT_TRUE(r1->Checked() && r2->Checked() && r3->Checked() && c->Checked());
+  int32_t changes = 0;
+  viewer.OnInlineChanged = [&](TQzCustomHTMLViewer*, THtmlInLine* AInline) { changes += AInline == r2; };
+  Cliquer(viewer, r2->ZoneRect());
+  EXPECT_FALSE(r1->Checked());
+  EXPECT_TRUE(r2->Checked());
+  EXPECT_TRUE(r3->Checked());
+  EXPECT_TRUE(c->Checked());
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(HtmlViewer, RefusedCheckKeepsTheBoxAndFallsThroughToOnclick) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, QStringLiteral("<div onclick=\"f\"><input type=\"checkbox\" id=\"c\"></div>"));
+  THtmlInLine* c = Saisie(viewer, QStringLiteral("c"));
+  ASSERT_TRUE(c);
+  int32_t clics = 0;
+  viewer.OnCanCheck = [](TQzCustomHTMLViewer*, THtmlInLine*, bool& AAccept, bool) { AAccept = false; };
+  viewer.NodeOnMouseClick = [&](TQzCustomHTMLViewer*, TShiftState, const QString& AProc, THtmlContent*) {
+    clics += AProc == u"f";
+  };
+  Cliquer(viewer, c->ZoneRect());
+  EXPECT_FALSE(c->Checked());
+  EXPECT_EQ(clics, 1);
+}
+
+TEST_F(HtmlViewer, TextInputConfirmedUnchangedIsWrittenBackWithoutAsking) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100, QStringLiteral("<input type=\"text\" id=\"t\" value=\"abc\"> suite"));
+  THtmlInLine* t = Saisie(viewer, QStringLiteral("t"));
+  ASSERT_TRUE(t);
+  int32_t demandes = 0, changes = 0;
+  viewer.OnCanEdit = [&](TQzCustomHTMLViewer*, THtmlInLine*, bool&, const QString&) { ++demandes; };
+  viewer.OnInlineChanged = [&](TQzCustomHTMLViewer*, THtmlInLine*) { ++changes; };
+  Cliquer(viewer, t->ZoneRect());
+  ASSERT_EQ(viewer.EditeurOuvert(), viewer.Edit());
+  EXPECT_EQ(viewer.Edit()->text(), u"abc");
+  const int32_t mises = viewer.NombreMisesEnPage();
+  QTest::keyClick(viewer.Edit(), Qt::Key_Return);
+  EXPECT_EQ(viewer.EditeurOuvert(), nullptr);
+  EXPECT_EQ(demandes, 0);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(t->Value(), u"abc");
+  EXPECT_EQ(viewer.NombreMisesEnPage(), mises);
+
+  // A longer text grows the input: the document is laid out again.
+  Cliquer(viewer, t->ZoneRect());
+  ASSERT_EQ(viewer.EditeurOuvert(), viewer.Edit());
+  viewer.Edit()->setText(QString(60, u'x'));
+  QTest::keyClick(viewer.Edit(), Qt::Key_Return);
+  EXPECT_EQ(demandes, 1);
+  EXPECT_EQ(t->Value(), QString(60, u'x'));
+  EXPECT_EQ(viewer.NombreMisesEnPage(), mises + 1);
+}
+
+TEST_F(HtmlViewer, RefusedEditLeavesTheValue) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100, QStringLiteral("<input type=\"text\" id=\"t\" value=\"abc\">"));
+  THtmlInLine* t = Saisie(viewer, QStringLiteral("t"));
+  ASSERT_TRUE(t);
+  viewer.OnCanEdit = [](TQzCustomHTMLViewer*, THtmlInLine*, bool& AAccept, const QString&) { AAccept = false; };
+  Cliquer(viewer, t->ZoneRect());
+  ASSERT_TRUE(viewer.Edit());
+  viewer.Edit()->setText(QStringLiteral("xyz"));
+  QTest::keyClick(viewer.Edit(), Qt::Key_Escape);
+  EXPECT_EQ(t->Value(), u"abc");
+  EXPECT_FALSE(viewer.Edit()->isVisible());
+}
+
+TEST_F(HtmlViewer, HintIsTheTitleOfTheLastNodeUnderThePoint) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, QStringLiteral("<div title=\"bloc\"><span title=\"mot\">un</span> deux</div>"));
+  THtmlContent* span = Noeud(viewer, [](THtmlContent* c) { return c->Title() == u"mot"; });
+  ASSERT_TRUE(span);
+  const QPoint p = Centre(span->ZoneRect());
+  EXPECT_EQ(viewer.HintZone(p.x(), p.y()), u"mot");
+  size_t vus = 0;
+  viewer.OnHint = [&](TQzCustomHTMLViewer*, const std::vector<THtmlContent*>& AHCs, QString& AHint) {
+    vus = AHCs.size();
+    AHint = QStringLiteral("autre");
+  };
+  EXPECT_EQ(viewer.HintZone(p.x(), p.y()), u"autre");
+  EXPECT_GE(vus, 2u);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Selection, copy, plain text
+
+TEST_F(HtmlViewer, DraggingSelectsWordsAndPaintsOneRunPerLine) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 200, QStringLiteral("<div style=\"background-color: #FFFFFF\">un deux trois quatre cinq<br>"
+                                           "six sept huit<br>neuf dix onze</div>"));
+  const std::vector<TRect> mots = Mots(viewer);
+  ASSERT_EQ(mots.size(), 11u);
+  QTest::mousePress(viewer.Zone(), Qt::LeftButton, {}, Centre(mots[1]));
+  QTest::mouseMove(viewer.Zone(), Centre(mots[3]));
+  ASSERT_EQ(viewer.Selection().size(), 3u);
+  EXPECT_EQ(viewer.GetTexteSelection().simplified(), u"deux trois quatre");
+  QTest::mouseRelease(viewer.Zone(), Qt::LeftButton, {}, Centre(mots[3]));
+  EXPECT_EQ(viewer.Selection().size(), 3u);
+
+  const std::vector<TRect> runs = viewer.RunsSelection();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].Left, mots[1].Left - 1);
+  EXPECT_EQ(runs[0].Top, mots[1].Top - 1);
+  EXPECT_EQ(runs[0].Right, mots[3].Right + 1);
+  EXPECT_EQ(runs[0].Bottom, mots[1].Bottom + 1);
+  QImage ecran(viewer.Zone()->size(), QImage::Format_RGB32);
+  viewer.Zone()->render(&ecran);
+  // #0175E4 at 48/255 over white; a blank column of the run (just left of the word) shows it.
+  const QColor attendu(0xFF + (0x01 - 0xFF) * 48 / 255, 0xFF + (0x75 - 0xFF) * 48 / 255,
+                       0xFF + (0xE4 - 0xFF) * 48 / 255);
+  const QColor vu = ecran.pixelColor(runs[0].Left, (runs[0].Top + runs[0].Bottom) / 2);
+  EXPECT_NEAR(vu.red(), attendu.red(), 2);
+  EXPECT_NEAR(vu.green(), attendu.green(), 2);
+  EXPECT_NEAR(vu.blue(), attendu.blue(), 2);
+  EXPECT_EQ(ecran.pixelColor(runs[0].Left - 2, (runs[0].Top + runs[0].Bottom) / 2), QColor(Qt::white));
+
+  // A click without moving empties it.
+  QTest::mouseClick(viewer.Zone(), Qt::LeftButton, {}, Centre(mots[8]));
+  EXPECT_TRUE(viewer.Selection().empty());
+}
+
+TEST_F(HtmlViewer, DraggingOverThreeLinesCopiesThreeLines) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 200, QStringLiteral("un deux trois<br>quatre cinq<br>six sept huit<br>neuf"));
+  const std::vector<TRect> mots = Mots(viewer);
+  ASSERT_EQ(mots.size(), 9u);
+  for (bool versLeHaut : {false, true}) {
+    SCOPED_TRACE(versLeHaut);
+    const QPoint a = Centre(mots[1]), b = Centre(mots[6]);
+    QTest::mousePress(viewer.Zone(), Qt::LeftButton, {}, versLeHaut ? b : a);
+    QTest::mouseMove(viewer.Zone(), versLeHaut ? a : b);
+    QTest::mouseRelease(viewer.Zone(), Qt::LeftButton, {}, versLeHaut ? a : b);
+    QTest::keyClick(&viewer, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lignes = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lignes.size(), 3);
+    EXPECT_EQ(lignes[0].simplified(), u"deux trois");
+    EXPECT_EQ(lignes[1].simplified(), u"quatre cinq");
+    EXPECT_EQ(lignes[2].simplified(), u"six sept");
+    EXPECT_EQ(viewer.RunsSelection().size(), 3u);
+  }
+}
+
+TEST_F(HtmlViewer, SelectAllOnlyOnAReadyDocument) {
+  TQzHTMLViewer viewer;
+  viewer.resize(300, 100);
+  viewer.show();
+  viewer.SelectionnerTout();
+  EXPECT_TRUE(viewer.Selection().empty());
+  viewer.SetHTMLString(QStringLiteral("un deux<br>trois"));
+  QTest::keyClick(&viewer, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(viewer.GetTexteSelection().simplified(), u"un deux trois");
+  EXPECT_EQ(viewer.GetTexteSelection().count(QStringLiteral("\r\n")), 1);
+}
+
+TEST(HtmlTexteBrut, BlocksListsAndTables) {
+  const QString cadreHaut = QStringLiteral("┌") + QString(49, QChar(0x2500)) + QStringLiteral("┐");
+  const QString cadreBas = QStringLiteral("└") + QString(49, QChar(0x2500)) + QStringLiteral("┘");
+  const struct {
+    const char* Html;
+    QString Attendu;
+  } cas[] = {
+      {"<p>a<br>b</p>", QStringLiteral(" a\r\n b")},
+      {"<ul><li>x</li></ul>", QStringLiteral("●  x")},
+      {"<table><tr><td>x</td><td>y</td></tr></table>",
+       cadreHaut + QStringLiteral("\r\n│  x│  y│ \r\n") + cadreBas + QStringLiteral("\r\n")},
+      {"<table><tr><td> </td></tr></table>", QString()},
+      {"<hr>", QString(51, QChar(0x2500)) + QStringLiteral("\r\n")},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Html);
+    THtmlDocument document;
+    document.SetHTMLString(QString::fromUtf8(c.Html));
+    EXPECT_EQ(TexteBrutDocument(document), c.Attendu);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Menu and debug commands
+
+TEST_F(HtmlViewer, MenuShowsTheDeveloperItemsOnlyInDebug) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, QStringLiteral("un deux"));
+  auto visibles = [&viewer] {
+    QStringList l;
+    for (QAction* a : viewer.Menu()->actions())
+      if (a->isVisible()) l << a->text();
+    return l;
+  };
+  viewer.PreparerMenu();
+  EXPECT_EQ(visibles(), (QStringList{QStringLiteral("-"), QStringLiteral("Copier la sélection")}));
+  EXPECT_FALSE(viewer.ItemMenu(TQzCustomHTMLViewer::imCopier)->isEnabled());
+  viewer.SelectionnerTout();
+  viewer.PreparerMenu();
+  EXPECT_TRUE(viewer.ItemMenu(TQzCustomHTMLViewer::imCopier)->isEnabled());
+  viewer.SetSelectText(false);
+  viewer.PreparerMenu();
+  EXPECT_EQ(visibles(), QStringList{QStringLiteral("-")});
+  Debug(true);
+  viewer.PreparerMenu();
+  EXPECT_EQ(visibles().size(), 11);
+}
+
+TEST_F(HtmlViewer, DebugCommandsClickTheMenuItemsAndSourceNeedsAFactory) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, QStringLiteral("un deux"));
+  std::unique_ptr<TDbgCommandList> commandes = viewer.GetCommandesDebug();
+  QStringList noms;
+  for (const TDbgCommand& c : commandes->Commandes()) noms << c.Nom;
+  EXPECT_EQ(noms, (QStringList{QStringLiteral("Afficher les contours des blocs"),
+                               QStringLiteral("Afficher les contours des inlines"),
+                               QStringLiteral("Afficher les parents"), QStringLiteral("Voir debugger"),
+                               QStringLiteral("Voir le source"), QStringLiteral("SaveToFile"),
+                               QStringLiteral("Extraire le texte"), QStringLiteral("Recharger"),
+                               QStringLiteral("Copier la sélection"), QStringLiteral("Transformer en texte brut")}));
+  commandes->Commandes()[0].Executer();
+  EXPECT_TRUE(viewer.ItemMenu(TQzCustomHTMLViewer::imContoursBlocs)->isChecked());
+  // Without registered factories the source and debugger commands do nothing.
+  commandes->Commandes()[4].Executer();
+  commandes->Commandes()[3].Executer();
+  EXPECT_FALSE(viewer.ItemMenu(TQzCustomHTMLViewer::imNavigationAuto)->isEnabled());
+  commandes->Commandes()[9].Executer();
+  EXPECT_EQ(QApplication::clipboard()->text(), u" un deux");
+}
+
+TEST_F(HtmlViewer, SaveToFileWritesUtf8AndOpensThatFile) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, QStringLiteral("<p>Déjà vu — ✓</p>"));
+  const QString chemin = viewer.EnregistrerDansFichier();
+  ASSERT_FALSE(chemin.isEmpty());
+  EXPECT_TRUE(QFileInfo(chemin).fileName().startsWith(u"Html "));
+  EXPECT_TRUE(chemin.endsWith(u".html"));
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(f.readAll()), u"<p>Déjà vu — ✓</p>");
+  f.close();
+  EXPECT_EQ(FShell.Elements, QStringList{chemin});
+  QFile::remove(chemin);
+}
+
+}  // namespace
+
+namespace {
+
+// A new text while an input is edited: the editor writes back into the old node and closes first.
+TEST_F(HtmlViewer, NewTextClosesTheEditorFirst) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100, QStringLiteral("<input type=\"text\" id=\"t\" value=\"abc\">"));
+  THtmlInLine* t = Saisie(viewer, QStringLiteral("t"));
+  ASSERT_TRUE(t);
+  QString ecrit;
+  viewer.OnInlineChanged = [&](TQzCustomHTMLViewer*, THtmlInLine* AInline) { ecrit = AInline->Value(); };
+  Cliquer(viewer, t->ZoneRect());
+  ASSERT_EQ(viewer.EditeurOuvert(), viewer.Edit());
+  viewer.Edit()->setText(QStringLiteral("abd"));
+  viewer.SetHTMLString(QStringLiteral("autre texte"));
+  EXPECT_EQ(ecrit, u"abd");
+  EXPECT_EQ(viewer.EditeurOuvert(), nullptr);
+  EXPECT_FALSE(viewer.Edit()->isVisible());
+}
+
+TEST_F(HtmlViewer, MouseOverEffectAndOutEvents) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100,
+          QStringLiteral("<div style=\"background-color: #FFFFFF\"><span onmouseover=\"sur\" onmouseout=\"hors\">"
+                         "zone active</span> et le reste du texte</div>"));
+  THtmlContent* span = Noeud(viewer, [](THtmlContent* c) { return c->OnMouseOver() == u"sur"; });
+  ASSERT_TRUE(span);
+  QStringList vus;
+  viewer.NodeOnMouseOver = [&](TQzCustomHTMLViewer*, TShiftState, const QString& AProc, THtmlContent*,
+                               TypeNodeOverEffect& AEffet) {
+    vus << AProc;
+    AEffet.Inclure(TypeNodeOverEffectItem::noeSelection);
+  };
+  viewer.NodeOnMouseOut = [&](TQzCustomHTMLViewer*, TShiftState, const QString& AProc, THtmlContent*) {
+    vus << AProc;
+  };
+  const TRect zone = span->ZoneRect();
+  QTest::mouseMove(viewer.Zone(), Centre(zone));
+  EXPECT_EQ(vus, QStringList{QStringLiteral("sur")});
+  EXPECT_NE(viewer.IdTimer(TQzCustomHTMLViewer::tmSurvol), 0);
+  QImage ecran(viewer.Zone()->size(), QImage::Format_RGB32);
+  viewer.Zone()->render(&ecran);
+  // The effect blends the focus colour over the node's zone.
+  EXPECT_NE(ecran.pixelColor(zone.Left, zone.Top), QColor(Qt::white));
+  const std::vector<TRect> mots = Mots(viewer);
+  QTest::mouseMove(viewer.Zone(), Centre(mots.back()));
+  EXPECT_EQ(vus, (QStringList{QStringLiteral("sur"), QStringLiteral("hors")}));
+  viewer.Zone()->render(&ecran);
+  EXPECT_EQ(ecran.pixelColor(zone.Left, zone.Top), QColor(Qt::white));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HtmlViewer, F3GoesFromSearchHitToSearchHitAndWraps) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 300, 100, Lignes(60));
+  ASSERT_TRUE(viewer.AscenseurVisible());
+  QTest::keyClick(&viewer, Qt::Key_F3);  // no hits: nothing
+  EXPECT_EQ(viewer.PositionDefilement(), 0);
+  std::vector<THtmlContent*> hits;
+  for (THtmlContent* c : viewer.Document()->FlatChildNodes())
+    if (auto* i = c->CommeInline(); i && (i->ClearText() == u"ligne 20" || i->ClearText() == u"ligne 40")) hits.push_back(c);
+  ASSERT_EQ(hits.size(), 2u);
+  viewer.SetSearchHits(hits);
+  QTest::keyClick(&viewer, Qt::Key_F3);
+  EXPECT_EQ(viewer.PositionDefilement(), hits[0]->Rects().front().Top);
+  QTest::keyClick(&viewer, Qt::Key_F3);
+  EXPECT_EQ(viewer.PositionDefilement(),
+            std::min(hits[1]->Rects().front().Top, viewer.verticalScrollBar()->maximum()));
+  QTest::keyClick(&viewer, Qt::Key_F3);
+  EXPECT_EQ(viewer.PositionDefilement(), hits[0]->Rects().front().Top);
+}
+
+}  // namespace
