@@ -31,7 +31,6 @@
 #include <QStyleHints>
 #include <QTextBlock>
 #include <QTimerEvent>
-#include <QToolTip>
 #include <QWheelEvent>
 #include <cmath>
 
