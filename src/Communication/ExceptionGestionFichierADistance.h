@@ -4,23 +4,13 @@
 
 #include "Serialisation/ExceptionSerialisable.h"
 
-#include <QString>
-
-class EExceptionGestionFichierADistance : public EExceptionSerialisable {
-  ORQ_EXCEPTION_SERIALISABLE(EExceptionGestionFichierADistance, EExceptionSerialisable)
+// Written as its base: the message, then the title.
+class EExceptionGestionFichierADistance : public EExceptionSerialisableAvecTitre {
+  ORQ_EXCEPTION_SERIALISABLE(EExceptionGestionFichierADistance, EExceptionSerialisableAvecTitre)
 
  public:
+  using EExceptionSerialisableAvecTitre::EExceptionSerialisableAvecTitre;
   EExceptionGestionFichierADistance() = default;
-  EExceptionGestionFichierADistance(const QString& message, const QString& titre)
-      : EExceptionSerialisable(message), FTitre(titre) {}
-
-  const QString& Titre() const { return FTitre; }
-  // The message, then the title.
-  void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
-  void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
-
- private:
-  QString FTitre;
 };
 
 // The server asks that the operation be made again under another file name; the title is that of the question
