@@ -51,6 +51,7 @@ class TErreurExtracteurArchiveNumeroHebergement : public TErreur {
 class TErreurExtracteurVersionNonSupportee : public TResultat, public IErreur {
   ORQ_INTERFACES(TErreurExtracteurVersionNonSupportee, TResultat, IErreur)
   ORQ_SERIALISABLE(TErreurExtracteurVersionNonSupportee)
+  ORQ_RESULTAT_ERREUR
 
  public:
   explicit TErreurExtracteurVersionNonSupportee(bool libererAuDernierRelease = true)
@@ -62,9 +63,6 @@ class TErreurExtracteurVersionNonSupportee : public TResultat, public IErreur {
   const TypeVersion& VersionHebergee() const { return FVersionHebergee; }
 
   QString GetTexte() override;
-  int32_t GetNombreSousResultats() override { return TResultat::GetNombreSousResultats(); }
-  QList<IPtr<IResultat>> GetSousResultats() override { return TResultat::GetSousResultats(); }
-  EResultat* CreerException() override { return TResultat::CreerException(); }
 
   void Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;
   void Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) override;

@@ -32,48 +32,63 @@ bool& Boucle() {
   return active;
 }
 
+// The main-loop trigger stands for the idle one while no main loop runs.
+TypeDeclenchementServiceInterne DeclenchementEffectif(TypeDeclenchementServiceInterne declenchement) {
+  return declenchement == dsiBouclePrincApp && !Boucle() ? dsiIdle : declenchement;
+}
+
 }  // namespace
 
-void TServicesApplication::Ajouter(const IPtr<IServiceTalmeo>& service, TypeDeclenchementServiceInterne declenchement,
+bool TServicesApplication::Ajouter(const IPtr<IServiceTalmeo>& service, TypeDeclenchementServiceInterne declenchement,
                                    TypePrioriteServiceInterne priorite, bool activer) {
-  if (!service) return;
-  if (declenchement == dsiBouclePrincApp && !BouclePrincipaleActive()) declenchement = dsiIdle;
+  if (!service) return false;
   TEtatServices& etat = Etat();
-  if (etat.Arretes[declenchement]) throw Exception(ServicesApplication_RS_DeclenchementArrete.Texte());
-  Enlever(service);
-  etat.Listes[declenchement][priorite].append(service);
+  if (etat.Arretes[declenchement]) throw Exception(ServicesApplication_RS_ArretApplicationEnCours.Texte());
+  const bool nouveau = !Enlever(service);
+  etat.Listes[DeclenchementEffectif(declenchement)][priorite].append(service);
   if (activer) service->SetActif(true);
+  return nouveau;
 }
 
 bool TServicesApplication::Enlever(const IPtr<IServiceTalmeo>& service) {
   TEtatServices* etat = EtatServices();
   if (!etat || !service) return false;
   bool trouve = false;
-  for (auto& listes : etat->Listes)
-    for (auto& liste : listes) trouve = liste.removeAll(service) > 0 || trouve;
+  for (auto& listes : etat->Listes) {
+    for (auto& liste : listes) {
+      if (liste.removeOne(service)) {
+        trouve = true;
+        break;
+      }
+    }
+  }
   return trouve;
 }
 
 bool TServicesApplication::Invoquer(TypeDeclenchementServiceInterne declenchement) {
-  TEtatServices* etat = EtatServices();
-  if (!etat) return true;
+  TEtatServices& etat = Etat();
   bool tousFinis = true;
-  for (int priorite = 0; priorite < NbPriorites; ++priorite) {
+  for (const QList<IPtr<IServiceTalmeo>>& liste : etat.Listes[DeclenchementEffectif(declenchement)]) {
     // A copy: a service may add or remove services while it runs.
-    const QList<IPtr<IServiceTalmeo>> services = etat->Listes[declenchement][priorite];
+    const QList<IPtr<IServiceTalmeo>> services = liste;
     for (const IPtr<IServiceTalmeo>& service : services) {
       if (!service->GetActif() || !service->Entrer()) continue;
       try {
-        if (!service->Executer()) tousFinis = false;
+        const bool fini = service->Executer();
+        service->Sortir();
+        tousFinis = tousFinis && fini;
       } catch (const Exception&) {
+        service->Sortir();
+      } catch (...) {
+        service->Sortir();
+        throw;
       }
-      service->Sortir();
     }
   }
   return tousFinis;
 }
 
-bool TServicesApplication::Arrete(TypeDeclenchementServiceInterne declenchement) {
+bool TServicesApplication::GetArretEnCours(TypeDeclenchementServiceInterne declenchement) {
   TEtatServices* etat = EtatServices();
   return etat && etat->Arretes[declenchement];
 }

@@ -11,14 +11,14 @@
 
 #include <cstdint>
 
-ORQ_TEXTE(ServicesApplication_RS_DeclenchementArrete, "Les services de l'application sont arrêtés.")
+ORQ_TEXTE(ServicesApplication_RS_ArretApplicationEnCours, "Arrêt de l'application en cours...")
 
 // When a service runs: at each turn of the main loop, or when the thread has nothing else to do.
 enum TypeDeclenchementServiceInterne : uint8_t { dsiBouclePrincApp, dsiIdle };
 enum TypePrioriteServiceInterne : uint8_t { psiEnPremier, psiIndifferent, psiEnDernier };
 
 struct IServiceTalmeo : IInterface {
-  ORQ_INTERFACE(IServiceTalmeo, IInterface, "{1ACAA371-6487-48A0-B0DA-3DC2CD2666FF}")
+  ORQ_INTERFACE(IServiceTalmeo, IInterface, "{1C4FC6CA-13B2-43DA-896D-A8534D13CB79}")
   virtual bool GetActif() = 0;
   virtual void SetActif(bool actif) = 0;
   // Runs one step; true when the service has nothing more to do (the thread may sleep).
@@ -53,18 +53,20 @@ class TServicesApplication : public TClasseFinalisable {
   ORQ_CLASSE_FINALISABLE(TServicesApplication)
 
  public:
-  // Moves the service to the list of that trigger and priority. While no main loop runs, the main-loop trigger
-  // is replaced by the idle one. Raises when the trigger has been stopped.
-  static void Ajouter(const IPtr<IServiceTalmeo>& service, TypeDeclenchementServiceInterne declenchement,
+  // Moves the service to the end of the list of that trigger and priority; true when it was registered nowhere
+  // before. Raises when the trigger given has been stopped; then, while no main loop runs, the main-loop trigger
+  // is replaced by the idle one.
+  static bool Ajouter(const IPtr<IServiceTalmeo>& service, TypeDeclenchementServiceInterne declenchement,
                       TypePrioriteServiceInterne priorite, bool activer);
-  // Removes the service from every list; true when it was registered.
+  // Removes the service once from each trigger's lists; true when it was registered.
   static bool Enlever(const IPtr<IServiceTalmeo>& service);
-  // Runs every active service of the trigger that may enter, first priority first; exceptions of the services are
-  // swallowed. True when every service reported done.
+  // Runs every active service of the trigger that may enter, first priority first (the main-loop trigger is the
+  // idle one while no main loop runs). A service's guard is released whatever its step raised; its Exception is
+  // swallowed, anything else goes to the caller. True when every service that ran reported done.
   static bool Invoquer(TypeDeclenchementServiceInterne declenchement);
-  // Stops the trigger: its services are made inactive and its lists emptied; later additions raise.
-  static bool Arrete(TypeDeclenchementServiceInterne declenchement);
+  // Stops the trigger as given: its services are made inactive and its lists emptied; later additions raise.
   static void Arreter(TypeDeclenchementServiceInterne declenchement);
+  static bool GetArretEnCours(TypeDeclenchementServiceInterne declenchement);
   // Frees the lists and forgets the stopped triggers.
   static void Finaliser();
 };

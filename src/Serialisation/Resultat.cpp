@@ -6,8 +6,23 @@ void TResultat::AjouterSousResultat(const IPtr<IResultat>& sousResultat) {
   if (sousResultat) FSousResultats.append(sousResultat);
 }
 
+void TResultat::AjouterA(const IPtr<IResultat>& parent) {
+  if (parent) parent->AjouterSousResultat(IPtr<IResultat>(static_cast<IResultat*>(this)));
+}
+
+QList<IPtr<IResultat>> TResultat::TousLesSousResultats() {
+  QList<IPtr<IResultat>> tous;
+  for (const IPtr<IResultat>& r : FSousResultats) {
+    tous.append(r);
+    tous.append(r->TousLesSousResultats());
+  }
+  return tous;
+}
+
 EResultat* TResultat::CreerException() {
-  return Creer<EResultat>(IPtr<IResultat>(static_cast<IResultat*>(this)));
+  const IPtr<IResultat> moi(static_cast<IResultat*>(this));
+  if (EstAnnulation()) return Creer<EResultatAnnulation>(moi);
+  return Creer<EResultat>(moi);
 }
 
 void TResultat::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
@@ -49,10 +64,7 @@ void EResultat::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisatio
 void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResultat>& resultat, const QString& message) {
   if (!sousResultat) return;
   if (!resultat) resultat = IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(message)));
-  // Only a TResultat takes sub-results.
-  auto* collecte = dynamic_cast<TResultat*>(resultat.get());
-  if (!collecte) throw EInvalidCast();
-  collecte->AjouterSousResultat(sousResultat);
+  resultat->AjouterSousResultat(sousResultat);
 }
 
 void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResultat>& resultat, QStringView format,
@@ -65,6 +77,13 @@ void AjouterSousResultatAErreur(const IPtr<IResultat>& sousResultat, IPtr<IResul
   if (sousResultat) AjouterSousResultatAErreur(sousResultat, resultat, Format(format, arguments));
 }
 
+QString ResultatEnTexte(const IPtr<IResultat>& resultat, const QString& separateur) {
+  if (!resultat) return QString();
+  QString texte = resultat->GetTexte();
+  for (const IPtr<IResultat>& r : resultat->TousLesSousResultats()) texte += separateur + r->GetTexte();
+  return texte;
+}
+
 void DeclarerMetaInfoResultats() {
   static std::once_flag fait;
   std::call_once(fait, [] {
@@ -72,10 +91,13 @@ void DeclarerMetaInfoResultats() {
       const TVerrouMetaInfo verrou;
       TSingletonMetaInfo::GetMetaInfo(IResultat::IID, QStringLiteral("IResultat"));
       TSingletonMetaInfo::GetMetaInfo(IErreur::IID, QStringLiteral("IErreur"));
+      TSingletonMetaInfo::GetMetaInfo(IExceptionAvecResultat::IID, QStringLiteral("IExceptionAvecResultat"));
     }
     TResultat::DeclarerMetaInfoClasse();
     TErreur_::DeclarerMetaInfoClasse();
     TErreur::DeclarerMetaInfoClasse();
+    TErreurAnnulation::DeclarerMetaInfoClasse();
     EResultat::DeclarerMetaInfoClasse();
+    EResultatAnnulation::DeclarerMetaInfoClasse();
   });
 }

@@ -161,7 +161,7 @@ TEST_F(AttenteConsole, LesServicesInactifsTournentAvantDeDormir) {
     EXPECT_EQ(service->Executions, 3);
   }
   // Its end stops the idle trigger.
-  EXPECT_TRUE(TServicesApplication::Arrete(dsiIdle));
+  EXPECT_TRUE(TServicesApplication::GetArretEnCours(dsiIdle));
   EXPECT_FALSE(service->GetActif());
 }
 

@@ -231,8 +231,8 @@ TEST_F(CouchesApplication, LaBouclePrincipaleTourneJusquATerminate) {
   EXPECT_FALSE(BouclePrincipaleActive());
   EXPECT_FALSE(application.GetAttente(true));
   // The triggers stopped with the loop.
-  EXPECT_TRUE(TServicesApplication::Arrete(dsiBouclePrincApp));
-  EXPECT_TRUE(TServicesApplication::Arrete(dsiIdle));
+  EXPECT_TRUE(TServicesApplication::GetArretEnCours(dsiBouclePrincApp));
+  EXPECT_TRUE(TServicesApplication::GetArretEnCours(dsiIdle));
 }
 
 struct CasAvant {

@@ -327,7 +327,7 @@ TEST(QzThreadEtAttente, LesAppelsMisEnFileParPlusieursThreadsSontTousExecutesSur
   }
   EXPECT_EQ(executes, NbThreads * NbAppels);
   // The wait's end stopped the idle trigger: the next tests start afresh.
-  EXPECT_TRUE(TServicesApplication::Arrete(dsiIdle));
+  EXPECT_TRUE(TServicesApplication::GetArretEnCours(dsiIdle));
   TServicesApplication::Finaliser();
 }
 

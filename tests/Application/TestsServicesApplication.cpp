@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QStringList>
+#include <stdexcept>
 
 namespace {
 
@@ -56,20 +57,36 @@ TEST_F(ServicesApplication, LesServicesTournentParPrioriteEtDisentSIlsOntFini) {
 TEST_F(ServicesApplication, SansBouclePrincipaleLesServicesDeLaBouclePassentALInactivite) {
   const auto service = Service("s");
   Ajouter(service, dsiBouclePrincApp, psiIndifferent);
+  // Without a main loop, invoking its trigger runs the idle lists.
   TServicesApplication::Invoquer(dsiBouclePrincApp);
-  EXPECT_TRUE(FJournal.isEmpty());
-  TServicesApplication::Invoquer(dsiIdle);
   EXPECT_EQ(FJournal, QStringList{"s"});
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_EQ(FJournal, (QStringList{"s", "s"}));
   DefinirBouclePrincipaleActive(true);
   Ajouter(service, dsiBouclePrincApp, psiIndifferent);
   TServicesApplication::Invoquer(dsiIdle);
-  EXPECT_EQ(FJournal, QStringList{"s"});
+  EXPECT_EQ(FJournal, (QStringList{"s", "s"}));
   // The main loop's condition runs them in its check before sleeping only.
   const auto condition = CreerInterface<TConditionAttenteBouclePrincipale>();
   EXPECT_FALSE(condition->AttenteTerminee(false, false));
-  EXPECT_EQ(FJournal, QStringList{"s"});
-  EXPECT_FALSE(condition->AttenteTerminee(false, true));
   EXPECT_EQ(FJournal, (QStringList{"s", "s"}));
+  EXPECT_FALSE(condition->AttenteTerminee(false, true));
+  EXPECT_EQ(FJournal, (QStringList{"s", "s", "s"}));
+}
+
+TEST_F(ServicesApplication, AjouterDeplaceLeServiceEtDitSIlEtaitNouveau) {
+  const auto service = Service("s", 100);
+  const auto autre = Service("autre", 100);
+  EXPECT_TRUE(TServicesApplication::Ajouter(IPtr<IServiceTalmeo>(service), dsiIdle, psiEnDernier, true));
+  EXPECT_TRUE(TServicesApplication::Ajouter(IPtr<IServiceTalmeo>(autre), dsiIdle, psiIndifferent, true));
+  EXPECT_FALSE(TServicesApplication::Ajouter(IPtr<IServiceTalmeo>(service), dsiIdle, psiEnPremier, true));
+  TServicesApplication::Invoquer(dsiIdle);
+  // One registration, under the new priority.
+  EXPECT_EQ(FJournal, (QStringList{"s", "autre"}));
+  EXPECT_TRUE(TServicesApplication::Enlever(IPtr<IServiceTalmeo>(service)));
+  EXPECT_FALSE(TServicesApplication::Enlever(IPtr<IServiceTalmeo>(service)));
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_EQ(FJournal, (QStringList{"s", "autre", "autre"}));
 }
 
 TEST_F(ServicesApplication, LaConditionDeLaBouclePrincipaleEmpecheDeDormirTantQuIlResteDuTravail) {
@@ -101,18 +118,42 @@ TEST_F(ServicesApplication, UnServiceNonReentrantNEstPasReexecutePendantSonEtape
   EXPECT_EQ(FJournal, QStringList{"s"});
 }
 
+TEST_F(ServicesApplication, UneErreurQuiNEstPasUneExceptionRemonteApresAvoirLibereLeService) {
+  class TServiceQuiCasse : public TServiceTalmeoNonReentrant {
+   public:
+    bool Executer() override { throw std::runtime_error("cassé"); }
+  };
+  const auto service = CreerInterface<TServiceQuiCasse>();
+  TServicesApplication::Ajouter(IPtr<IServiceTalmeo>(service), dsiIdle, psiIndifferent, true);
+  EXPECT_THROW(TServicesApplication::Invoquer(dsiIdle), std::runtime_error);
+  EXPECT_TRUE(service->Entrer());
+}
+
 TEST_F(ServicesApplication, UnDeclenchementArreteVideSesListesEtRefuseLesAjouts) {
   const auto service = Service("s");
   Ajouter(service, dsiIdle, psiIndifferent);
+  EXPECT_FALSE(TServicesApplication::GetArretEnCours(dsiIdle));
   TServicesApplication::Arreter(dsiIdle);
+  EXPECT_TRUE(TServicesApplication::GetArretEnCours(dsiIdle));
+  EXPECT_FALSE(TServicesApplication::GetArretEnCours(dsiBouclePrincApp));
   EXPECT_FALSE(service->GetActif());
   EXPECT_FALSE(TServicesApplication::Enlever(IPtr<IServiceTalmeo>(service)));
   EXPECT_EQ(MessageLeve<Exception>([&] { Ajouter(service, dsiIdle, psiIndifferent); }),
-            "Les services de l'application sont arrêtés.");
+            "Arrêt de l'application en cours...");
+  // The stop is checked for the trigger as given: without a main loop, a main-loop service still lands in the
+  // idle lists.
+  EXPECT_EQ(MessageLeve<Exception>([&] { Ajouter(service, dsiBouclePrincApp, psiIndifferent); }), "<rien>");
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_EQ(FJournal, QStringList{"s"});
   // Another trigger goes on.
   DefinirBouclePrincipaleActive(true);
   Ajouter(service, dsiBouclePrincApp, psiIndifferent);
   EXPECT_TRUE(TServicesApplication::Enlever(IPtr<IServiceTalmeo>(service)));
+  // Stopping the main-loop trigger refuses it also once it would stand for the idle one.
+  TServicesApplication::Arreter(dsiBouclePrincApp);
+  DefinirBouclePrincipaleActive(false);
+  EXPECT_EQ(MessageLeve<Exception>([&] { Ajouter(service, dsiBouclePrincApp, psiIndifferent); }),
+            "Arrêt de l'application en cours...");
 }
 
 }  // namespace

@@ -17,6 +17,23 @@ class EInconnueEssai : public EExceptionSerialisable {
   using EExceptionSerialisable::EExceptionSerialisable;
 };
 
+// A serialisable object that is no result, with no content of its own.
+class TObjetNonResultat : public TObjetSerialisable {
+  ORQ_CLASSE(TObjetNonResultat, TObjetSerialisable)
+  ORQ_SERIALISABLE(TObjetNonResultat)
+
+ public:
+  explicit TObjetNonResultat(bool libererAuDernierRelease = true) : TObjetSerialisable(libererAuDernierRelease) {}
+};
+
+IPtr<IResultat> Erreur(const QString& message) { return IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(message))); }
+
+QStringList Textes(const QList<IPtr<IResultat>>& resultats) {
+  QStringList textes;
+  for (const IPtr<IResultat>& r : resultats) textes << r->GetTexte();
+  return textes;
+}
+
 template <class E>
 std::unique_ptr<E> AllerRetour(const std::exception& e) {
   std::unique_ptr<Exception> lue = LireExceptionReponse(EcrireExceptionReponse(e));
@@ -116,4 +133,95 @@ TEST(Resultat, AjouterSousResultatAErreurCreeLErreurAuPremierSousResultat) {
   EXPECT_EQ(collecte->GetTexte(), "Échec de la table (3)");
   ASSERT_EQ(collecte->GetNombreSousResultats(), 2);
   EXPECT_EQ(collecte->GetSousResultats()[1]->GetTexte(), "deux");
+}
+
+TEST(Resultat, TousLesSousResultatsParcourentLArbreEnProfondeur) {
+  const IPtr<IResultat> racine(CreerInterface<TResultat>());
+  const IPtr<IResultat> a = Erreur(QStringLiteral("A"));
+  const IPtr<IResultat> b = Erreur(QStringLiteral("B"));
+  racine->AjouterSousResultat(a);
+  a->AjouterSousResultat(Erreur(QStringLiteral("A1")));
+  Erreur(QStringLiteral("A2"))->AjouterA(a);
+  b->AjouterA(racine);
+  // None is ignored both ways.
+  racine->AjouterSousResultat(nullptr);
+  b->AjouterA(nullptr);
+  EXPECT_EQ(Textes(racine->TousLesSousResultats()), (QStringList{"A", "A1", "A2", "B"}));
+  EXPECT_EQ(Textes(racine->GetSousResultats()), (QStringList{"A", "B"}));
+  EXPECT_EQ(racine->GetNombreSousResultats(), 2);
+  EXPECT_FALSE(racine->EstErreur());
+  EXPECT_TRUE(a->EstErreur());
+  EXPECT_FALSE(a->EstAnnulation());
+
+  const IPtr<IResultat> x = Erreur(QStringLiteral("X"));
+  x->AjouterSousResultat(Erreur(QStringLiteral("a")));
+  x->AjouterSousResultat(Erreur(QStringLiteral("b")));
+  EXPECT_EQ(ResultatEnTexte(x, QStringLiteral(", ")), "X, a, b");
+  EXPECT_EQ(ResultatEnTexte(racine, QStringLiteral("|")), "|A|A1|A2|B");
+  EXPECT_EQ(ResultatEnTexte(nullptr, QStringLiteral(", ")), "");
+}
+
+TEST(Resultat, CreerExceptionDistingueLAnnulation) {
+  DeclarerMetaInfoResultats();
+  const IPtr<IResultat> annulation(IPtr<TResultat>(CreerInterface<TErreurAnnulation>(QStringLiteral("Annulé"))));
+  const IPtr<IResultat> erreur = Erreur(QStringLiteral("Échec"));
+  EXPECT_TRUE(annulation->EstErreur());
+  EXPECT_TRUE(annulation->EstAnnulation());
+  const std::unique_ptr<EResultat> eAnnulation(annulation->CreerException());
+  const std::unique_ptr<EResultat> eErreur(erreur->CreerException());
+  EXPECT_STREQ(eAnnulation->ClassName(), "EResultatAnnulation");
+  EXPECT_STREQ(eErreur->ClassName(), "EResultat");
+  EXPECT_EQ(eAnnulation->Message(), "Annulé");
+  EXPECT_EQ(eErreur->Message(), "Échec");
+  EXPECT_TRUE(MemeReference(eAnnulation->GetResultat(), annulation));
+  // The carried result is reached through the exception's interface too.
+  const auto avecResultat = Supports<IExceptionAvecResultat>(static_cast<IFSTout*>(eErreur.get()));
+  ASSERT_TRUE(avecResultat);
+  EXPECT_TRUE(MemeReference(avecResultat->GetResultat(), erreur));
+
+  // A cancellation is written as an error under its own name, and comes back as a cancellation.
+  TFluxEssai flux;
+  flux->EcrireInterface(annulation.get(), nullptr);
+  TFluxEssai fluxErreur;
+  const IPtr<IResultat> memeTexte(IPtr<TResultat>(CreerInterface<TErreur>(QStringLiteral("Annulé"))));
+  fluxErreur->EcrireInterface(memeTexte.get(), nullptr);
+  QByteArray attendu = fluxErreur.Octets();
+  attendu.replace(QByteArray::fromHex("07000000") + "TERREUR", QByteArray::fromHex("11000000") + "TERREURANNULATION");
+  EXPECT_EQ(flux.Octets(), attendu);
+  const auto relue = AllerRetour<EResultatAnnulation>(*eAnnulation);
+  ASSERT_TRUE(relue->GetResultat());
+  EXPECT_TRUE(relue->GetResultat()->EstAnnulation());
+  EXPECT_EQ(relue->Message(), "Annulé");
+}
+
+TEST(Resultat, UneErreurSAjouteALErreurCollectee) {
+  IPtr<IResultat> collecte;
+  AjouterSousResultatAErreur(nullptr, collecte, u"Échec de %s", {QStringLiteral("rien")});
+  AjouterSousResultatAErreur(nullptr, collecte, ObjetSerialisable_RS_ClasseNonDeclaree_S, {QStringLiteral("rien")});
+  EXPECT_FALSE(collecte);
+
+  const IPtr<IErreur> un = Supports<IErreur>(Erreur(QStringLiteral("un")));
+  const IPtr<IErreur> deux = Supports<IErreur>(Erreur(QStringLiteral("deux")));
+  un->AjouterAErreur(collecte, QStringLiteral("Vérification"));
+  ASSERT_TRUE(collecte);
+  EXPECT_EQ(collecte->GetTexte(), "Vérification");
+  deux->AjouterAErreur(collecte, QStringLiteral("autre"));
+  EXPECT_EQ(ResultatEnTexte(collecte, QStringLiteral(" / ")), "Vérification / un / deux");
+}
+
+TEST(Resultat, UnObjetQuiNEstPasUnResultatLaisseLeMessageTransmis) {
+  DeclarerMetaInfoResultats();
+  TObjetNonResultat::DeclarerMetaInfoClasse();
+  const IPtr<IResultat> vide(CreerInterface<TResultat>());
+  EResultat e(vide);
+  e.SetMessage(QStringLiteral("Message transmis"));
+  QByteArray octets = EcrireExceptionReponse(e);
+  const QByteArray resultatVide = QByteArray::fromHex("09000000") + "TRESULTAT" + QByteArray::fromHex("00000000");
+  ASSERT_TRUE(octets.endsWith(resultatVide));
+  octets.replace(resultatVide, QByteArray::fromHex("11000000") + "TOBJETNONRESULTAT");
+  const std::unique_ptr<Exception> lue = LireExceptionReponse(octets);
+  const auto* resultat = dynamic_cast<const EResultat*>(lue.get());
+  ASSERT_TRUE(resultat) << lue->ClassName();
+  EXPECT_FALSE(resultat->Resultat());
+  EXPECT_EQ(resultat->Message(), "Message transmis");
 }

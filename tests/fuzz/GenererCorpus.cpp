@@ -4,6 +4,8 @@
 //   GenererCorpus <folder>
 
 #include "Application/ParamConfigAdminWindows.h"
+#include "Communication/ExceptionDeconnexionClient.h"
+#include "Communication/ExceptionGestionFichierADistance.h"
 #include "Reseau/AdminConfigHttp.h"
 #include "Reseau/Certificat.h"
 #include "Reseau/ChiffreurAESSerialisable.h"
@@ -121,6 +123,17 @@ void GrainesExceptions() {
   Ecrire("exceptions", n++, EcrireExceptionReponse(EExceptionSerialisableAvecTitre(QStringLiteral("m"), QStringLiteral("t"))));
   Ecrire("exceptions", n++, EcrireExceptionReponse(EConvertError(QStringLiteral("conversion"))));
   Ecrire("exceptions", n++, EcrireExceptionReponse(EResultat(IPtr<IResultat>(static_cast<TResultat*>(resultat.get())))));
+  const IPtr<IResultat> annulation(IPtr<TResultat>(CreerInterface<TErreurAnnulation>(QStringLiteral("Annulé"))));
+  annulation->AjouterSousResultat(IPtr<IResultat>(static_cast<TResultat*>(erreur.get())));
+  Ecrire("exceptions", n++, EcrireExceptionReponse(EResultatAnnulation(annulation)));
+  Ecrire("exceptions", n++, EcrireExceptionReponse(EResultat(annulation)));
+  Ecrire("exceptions", n++, EcrireExceptionReponse(EExceptionGestionFichierADistance(QStringLiteral("Accès refusé"),
+                                                                                     QStringLiteral("Sauvegarde"))));
+  Ecrire("exceptions", n++, EcrireExceptionReponse(EExceptionGFADDemandeEnregistrerSous(
+                                QStringLiteral("Le fichier existe."), QStringLiteral("Enregistrer sous"))));
+  Ecrire("exceptions", n++, EcrireExceptionReponse(EExceptionDeconnexionClient(
+                                QStringLiteral("Déconnecté"), TypeModeDeconnexionApplicatif::MDA_ArretFonctionServeur,
+                                QStringLiteral("Serveur"))));
 }
 
 void GrainesDescriptions() {
@@ -550,6 +563,8 @@ int main(int argc, char** argv) {
   gRacine = QString::fromLocal8Bit(argv[1]);
   DeclarerPourFuzz();
   DeclarerMetaInfoReseau();
+  DeclarerMetaInfoExceptionGestionFichierADistance();
+  DeclarerMetaInfoExceptionDeconnexionClient();
   GrainesFormateur();
   GrainesExceptions();
   GrainesDescriptions();
