@@ -33,6 +33,8 @@
 
 // The seeds of the application layer's readers (GrainesApplication.cpp).
 void GrainesApplication(const QString& racine);
+// The seeds of the readers of typed texts, stores, units and HTTP answers (GrainesLecteurs.cpp).
+void GrainesLecteurs(const QString& racine);
 
 namespace {
 
@@ -572,5 +574,6 @@ int main(int argc, char** argv) {
   GrainesHttp();
   GrainesConfigClientsHttp();
   GrainesApplication(gRacine);
+  GrainesLecteurs(gRacine);
   return 0;
 }
