@@ -184,9 +184,11 @@ TEST(InformationApplication, LeFichierDistribDonneLePays) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(contenu);
   };
-  ecrire("# installation\r\nPAYSDISTRIBUTION=ITALIE\r\n");
+  ecrire(" paysdistribution=italie\r\n");
   EXPECT_EQ(IdentiteConsole(executable)->GetPaysDistribution(), TypePaysDistribution::ITALIE);
+  // The same reader as the application information's: the whole trimmed text is the one line.
   for (const QByteArray& illisible : {QByteArray("PAYSDISTRIBUTION=ATLANTIDE"), QByteArray("rien"), QByteArray(),
+                                      QByteArray("# installation\r\nPAYSDISTRIBUTION=ITALIE\r\n"),
                                       QByteArray(100000, 'x')}) {
     ecrire(illisible);
     EXPECT_EQ(IdentiteConsole(executable)->GetPaysDistribution(), TypePaysDistribution::FRANCE);
