@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the console, its tests and its benchmarks need, only those missing.
+# Installs the Debian packages that the console, its tests and its benchmarks need, only those missing; among
+# them the programs the console starts while it runs: xdg-open (links, files, folders) and pkexec (the elevated
+# mode).
 set -euo pipefail
 
 PAQUETS=(
@@ -15,6 +17,7 @@ PAQUETS=(
   openssl xmlsec1 curl
   squid apache2-utils
   clang libclang-rt-14-dev
+  xdg-utils pkexec
 )
 
 manquants=()

@@ -1,5 +1,6 @@
 #include "Application/ApplicationInstallation.h"
 
+#include "Application/ChangementDeLangue.h"
 #include "Application/DroitsWindows.h"
 #include "Application/LigneDeCommande.h"
 #include "Application/MagasinRegistre.h"
@@ -19,17 +20,6 @@ namespace {
 
 QString NomSansExtension(const QString& chemin) { return QFileInfo(chemin).completeBaseName(); }
 
-void EcrireLangue(TypeRucheRegistre ruche, const QString& executable, uint16_t langue) {
-  if (TMagasinRegistre::CreerCle(ruche, TApplicationInstallation::CleLangues()))
-    TMagasinRegistre::EcrireValeur(ruche, TApplicationInstallation::CleLangues(), executable, QString::number(langue));
-}
-
-// Removes the values whose name is not the path of an existing file.
-void PurgerLangues(TypeRucheRegistre ruche) {
-  for (const QString& nom : TMagasinRegistre::NomsValeurs(ruche, TApplicationInstallation::CleLangues()))
-    if (!QFileInfo(nom).isFile()) TMagasinRegistre::SupprimerValeur(ruche, TApplicationInstallation::CleLangues(), nom);
-}
-
 QString& NomGroupeDefini() {
   static auto* nom = new QString;
   return *nom;
@@ -42,7 +32,8 @@ void PreparerGroupeService() {
   if (!groupe && EstAdministrateurWindows()) {
     QProcess::execute(QStringLiteral("/usr/sbin/groupadd"), {QStringLiteral("--system"), QString::fromLocal8Bit(nom)});
     groupe = getgrnam(nom.constData());
-    if (!groupe) throw Exception(QString::fromLocal8Bit(nom));
+    if (!groupe)
+      throw Exception(Format(ApplicationInstallation_RS_GroupeServiceNonCree.Texte(), {QString::fromLocal8Bit(nom)}));
   }
   if (groupe) DefinirGroupeService(groupe->gr_gid);
 }
@@ -134,8 +125,8 @@ void TApplicationInstallation::Installer(const IPtr<IDossierSpecial>& ADossierSp
   }
   // 3. The installation's language, in place of the user's.
   if (FLanguage != 0) {
-    EcrireLangue(TypeRucheRegistre::Machine, FCheminVersCetExe, FLanguage);
-    TMagasinRegistre::SupprimerValeur(TypeRucheRegistre::Utilisateur, CleLangues(), FCheminVersCetExe);
+    EcrireLangueRegistre(true, FCheminVersCetExe, FLanguage);
+    SupprimerLangueRegistre(false, FCheminVersCetExe);
   }
   // 4. The event-log source; a failure changes nothing.
   const QString cle = CleSourceJournal(FCheminVersCetExe, AInformation->GetLibelleNumeroVersion());
@@ -157,9 +148,9 @@ void TApplicationInstallation::Desinstaller(const IPtr<IDossierSpecial>& ADossie
       parefeu->SupprimerRegle(NomRegleParefeu(FCheminVersCetExe));
   } catch (const Exception&) {
   }
-  for (const TypeRucheRegistre ruche : {TypeRucheRegistre::Machine, TypeRucheRegistre::Utilisateur}) {
-    TMagasinRegistre::SupprimerValeur(ruche, CleLangues(), FCheminVersCetExe);
-    if (FTypeInstallation != GI_Serveur) PurgerLangues(ruche);
+  for (const bool machine : {true, false}) {
+    SupprimerLangueRegistre(machine, FCheminVersCetExe);
+    if (FTypeInstallation != GI_Serveur) PurgerLanguesRegistre(machine);
   }
   TMagasinRegistre::SupprimerCle(TypeRucheRegistre::Machine,
                                  CleSourceJournal(FCheminVersCetExe, AInformation->GetLibelleNumeroVersion()));

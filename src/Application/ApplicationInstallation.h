@@ -22,6 +22,7 @@
 #include <cstdint>
 
 ORQ_TEXTE(ApplicationInstallation_RS_OptionServiceNonSupportee, "Option --service non supportée")
+ORQ_TEXTE(ApplicationInstallation_RS_GroupeServiceNonCree, "Le groupe du service « %s » n'a pas pu être créé.")
 
 inline constexpr int CodeSortieInstallationParametres = 64;
 inline constexpr int CodeSortieInstallationEchec = 70;

@@ -277,29 +277,5 @@ QString TInformationApplicationCommuneTalmeo::FichierDistribution() {
 }
 
 bool TInformationApplicationCommuneTalmeo::LirePaysDistribution(const QString& AFichier, TypePaysDistribution& APays) {
-  // One short line is expected: anything much longer is not a distribution file.
-  constexpr qint64 TailleMaximale = 4096;
-  QFile f(AFichier);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray octets = f.read(TailleMaximale + 1);
-  if (octets.size() > TailleMaximale) return false;
-  const auto encodage = QStringConverter::encodingForData(octets).value_or(QStringConverter::Utf8);
-  QStringDecoder decodeur(encodage, QStringConverter::Flag::Stateless);
-  QString texte = decodeur.decode(octets);
-  if (decodeur.hasError()) return false;
-  if (texte.startsWith(QChar(0xFEFF))) texte.remove(0, 1);
-  // Spaces and control characters off both ends.
-  qsizetype debut = 0, fin = texte.size();
-  while (debut < fin && texte.at(debut).unicode() <= 0x20) ++debut;
-  while (fin > debut && texte.at(fin - 1).unicode() <= 0x20) --fin;
-  texte = texte.mid(debut, fin - debut).toUpper();
-  const QString prefixe = QStringLiteral("PAYSDISTRIBUTION=");
-  const auto& noms = TypeInfo<TypePaysDistribution>()->NomsValeurs;
-  for (size_t i = 0; i < noms.size(); ++i) {
-    if (texte == prefixe + noms[i]) {
-      APays = static_cast<TypePaysDistribution>(i);
-      return true;
-    }
-  }
-  return false;
+  return LireFichierPaysDistribution(AFichier, APays);
 }

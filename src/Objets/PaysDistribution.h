@@ -17,4 +17,8 @@ ORQ_ENSEMBLE(TypePaysDistributions)
 QString CodePaysDistribution(TypePaysDistribution pays);
 // The name of the country's flag image: "flag" and the code.
 QString NomRessourceDrapeau(TypePaysDistribution pays);
+// The country a ".distrib" file names: its whole text (UTF-8 unless a byte-order mark says otherwise), trimmed of
+// spaces and control characters and upper-cased, is exactly "PAYSDISTRIBUTION=" and an enumeration name. False
+// for anything else, a missing, unreadable or oversized file.
+bool LireFichierPaysDistribution(const QString& AFichier, TypePaysDistribution& APays);
 inline bool EstHorsFrance(TypePaysDistribution pays) { return pays != TypePaysDistribution::FRANCE; }

@@ -243,6 +243,20 @@ TNoeudXml TNoeudXml::AjouterElement(QStringView nom) {
   return TNoeudXml(xmlAddChild(n, e));
 }
 
+TNoeudXml TNoeudXml::AjouterElementNS(QStringView uri, QStringView nom) {
+  if (uri.isEmpty()) return AjouterElement(nom);
+  VerifierNom(nom.toUtf8());
+  const qsizetype deuxPoints = nom.indexOf(u':');
+  const QByteArray prefixe = deuxPoints < 0 ? QByteArray() : nom.left(deuxPoints).toUtf8();
+  const QByteArray href = uri.toUtf8();
+  const TNoeudXml element = AjouterElement(nom.mid(deuxPoints + 1));
+  const xmlNodePtr e = N(element.FNoeud);
+  xmlNsPtr ns = xmlSearchNs(e->doc, e, prefixe.isEmpty() ? nullptr : X(prefixe));
+  if (!ns || xmlStrcmp(ns->href, X(href)) != 0) ns = xmlNewNs(e, X(href), prefixe.isEmpty() ? nullptr : X(prefixe));
+  xmlSetNs(e, ns);
+  return element;
+}
+
 TNoeudXml TNoeudXml::AjouterTexte(const QString& texte) {
   const xmlNodePtr n = N(Verifie());
   if (n->type != XML_ELEMENT_NODE) throw EErreurXml(DocumentXml_RS_NoeudNul.Texte());

@@ -85,6 +85,9 @@ class TNoeudXml {
 
   // A new last child of this element or document.
   TNoeudXml AjouterElement(QStringView nom);
+  // The same in the namespace uri (none when empty): the prefix of the qualified name is declared on the new
+  // element unless it already means that namespace where the element stands.
+  TNoeudXml AjouterElementNS(QStringView uri, QStringView nom);
   TNoeudXml AjouterTexte(const QString& texte);
   TNoeudXml AjouterCommentaire(const QString& texte);
   // Appends a deep copy of a node, which may belong to another document.

@@ -4,13 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-// A ".distrib" file is a few lines: anything longer is not one.
-constexpr qint64 TailleMaxDistrib = 65536;
-
-}  // namespace
-
 TIdentiteConsole::TIdentiteConsole(TypeProduitTalmeo produit,
                                                                            int32_t genreApplication,
                                                                            bool lirePaysDistribution,
@@ -26,26 +19,9 @@ TIdentiteConsole::TIdentiteConsole(TypeProduitTalmeo produit,
   FDossierExecutable = info.absolutePath() + u'/';
   if (lirePaysDistribution && !executable.isEmpty()) {
     TypePaysDistribution pays;
-    if (LirePaysDistribution(FDossierExecutable + info.completeBaseName() + QStringLiteral(".distrib"), pays))
+    if (LireFichierPaysDistribution(FDossierExecutable + info.completeBaseName() + QStringLiteral(".distrib"), pays))
       FPaysDistribution = pays;
   }
-}
-
-bool TIdentiteConsole::LirePaysDistribution(const QString& cheminFichier,
-                                                                TypePaysDistribution& pays) {
-  QFile fichier(cheminFichier);
-  if (!fichier.open(QIODevice::ReadOnly) || fichier.size() > TailleMaxDistrib) return false;
-  const QString texte = QString::fromUtf8(fichier.read(TailleMaxDistrib));
-  static const QString cle = QStringLiteral("PAYSDISTRIBUTION=");
-  for (QStringView ligne : QStringView(texte).split(u'\n')) {
-    ligne = ligne.trimmed();
-    if (!ligne.startsWith(cle, Qt::CaseInsensitive)) continue;
-    const int64_t ordinal = TypeInfo<TypePaysDistribution>()->ValeurNom(ligne.mid(cle.size()).trimmed());
-    if (ordinal < 0) return false;
-    pays = static_cast<TypePaysDistribution>(ordinal);
-    return true;
-  }
-  return false;
 }
 
 IPtr<IIdentiteConsole> IdentiteConsole(const QString& cheminExecutable) {

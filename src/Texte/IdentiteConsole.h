@@ -38,9 +38,6 @@ class TIdentiteConsole : public TObjetInterfacable, public IIdentiteConsole {
   TypePaysDistribution GetPaysDistribution() override { return FPaysDistribution; }
   QString GetDossierExecutable() override { return FDossierExecutable; }
 
-  // The country named by a ".distrib" file, or none when the file is missing, unreadable or names no country.
-  static bool LirePaysDistribution(const QString& cheminFichier, TypePaysDistribution& pays);
-
  private:
   TypeProduitTalmeo FProduit;
   int32_t FGenreApplication;

@@ -1,5 +1,7 @@
 #pragma once
 // The options shared by the products of the family: test addresses, traces and feature switches.
+// The test addresses default to the paths of the maker's test services, without a host: an address is only used
+// once a developer completes it and switches it on.
 // Each field carries its description and the record its display name (Texte/DeclOption.h).
 
 #include "Texte/DeclOption.h"
@@ -42,7 +44,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_tracetacheauto,
 
 struct TypeOptionsCommunProduits_demandeexportsts {
   bool urltestactive = false;
-  QString urltest;
+  QString urltest = QStringLiteral("/soap.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_demandeexportsts,
            ORQ_CHAMP(urltestactive, ORQ_ATTRIBUT(DeclOption, u"activation url de test de demande d'export ORQ vers STS")),
@@ -50,7 +52,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_demandeexportsts,
 
 struct TypeOptionsCommunProduits_demandeexportent {
   bool urltestactive = false;
-  QString urltest;
+  QString urltest = QStringLiteral("/swqz/DemanderExportOrqVersENT.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_demandeexportent,
            ORQ_CHAMP(urltestactive, ORQ_ATTRIBUT(DeclOption, u"activation url de test de demande d'export ORQ vers les ENT")),
@@ -58,7 +60,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_demandeexportent,
 
 struct TypeOptionsCommunProduits_demandeAutorisationCommunication {
   bool urltestactive = false;
-  QString urltest;
+  QString urltest = QStringLiteral("/swqz/DemandeAutorisationCommunication.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_demandeAutorisationCommunication,
            ORQ_CHAMP(urltestactive, ORQ_ATTRIBUT(DeclOption, u"activation url de test de demande d'autorisation service generique")),
@@ -66,7 +68,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_demandeAutorisationCommunication,
 
 struct TypeOptionsCommunProduits_demandeactivationnotification {
   bool urltestactive = false;
-  QString urltest;
+  QString urltest = QStringLiteral("/swqz/DemandeActivationNotification.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_demandeactivationnotification,
            ORQ_CHAMP(urltestactive, ORQ_ATTRIBUT(DeclOption, u"activation url de test de demande d'activation de notifications générées par le logiciel")),
@@ -74,7 +76,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_demandeactivationnotification,
 
 struct TypeOptionsCommunProduits_infosdynserviceweb {
   bool urltestactive = false;
-  QString urltest;
+  QString urltest = QStringLiteral("/soapInfos.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_infosdynserviceweb,
            ORQ_CHAMP(urltestactive, ORQ_ATTRIBUT(DeclOption, u"activation url de test du service web des infos dynamiques")),
@@ -82,7 +84,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_infosdynserviceweb,
 
 struct TypeOptionsCommunProduits_EspaceClientTest {
   bool urlactive = false;
-  QString url;
+  QString url = QStringLiteral("/spr-connect.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_EspaceClientTest,
            ORQ_CHAMP(urlactive, ORQ_ATTRIBUT(DeclOption, u"activation url de test de l'espace client")),
@@ -90,7 +92,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_EspaceClientTest,
 
 struct TypeOptionsCommunProduits_DemandeRappelTelephoniqueTest {
   bool urlactive = false;
-  QString url;
+  QString url = QStringLiteral("/demanderappeltelephonique-connect.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_DemandeRappelTelephoniqueTest,
            ORQ_CHAMP(urlactive, ORQ_ATTRIBUT(DeclOption, u"activation url de test de demande de rappel téléphonique")),
@@ -98,7 +100,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_DemandeRappelTelephoniqueTest,
 
 struct TypeOptionsCommunProduits_DemandeAccesSecurisePageProfil {
   bool urlactive = false;
-  QString url;
+  QString url = QStringLiteral("/swqz/daspp-connect.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_DemandeAccesSecurisePageProfil,
            ORQ_CHAMP(urlactive, ORQ_ATTRIBUT(DeclOption, u"activation url de test de demande d'accès aux pages profils")),
@@ -106,7 +108,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_DemandeAccesSecurisePageProfil,
 
 struct TypeOptionsCommunProduits_PropositionAmeliorationTest {
   bool urlactive = false;
-  QString url;
+  QString url = QStringLiteral("/suggestionamelioration-connect.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_PropositionAmeliorationTest,
            ORQ_CHAMP(urlactive, ORQ_ATTRIBUT(DeclOption, u"activation url de test pour proposer une amélioration")),
@@ -114,7 +116,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_PropositionAmeliorationTest,
 
 struct TypeOptionsCommunProduits_RapportErreurTest {
   bool urlactive = false;
-  QString url;
+  QString url = QStringLiteral("/rapport-erreur.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_RapportErreurTest,
            ORQ_CHAMP(urlactive, ORQ_ATTRIBUT(DeclOption, u"activation url de test du rapport d'erreur")),
@@ -170,7 +172,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_TestsCharge,
 
 struct TypeOptionsCommunProduits_ApiMaileva {
   bool serveurAPIMailevaTest = false;
-  QString urltest;
+  QString urltest = QStringLiteral("/api");
   bool Archivage = false;
   bool AfficherFonctionnalite = true;
   bool EnvoyerAMaileva = true;
@@ -213,8 +215,8 @@ ORQ_RECORD(TypeOptionsCommunProduits_SignatureElec,
            ORQ_CHAMP(NbJourDateExpirationForcee, ORQ_ATTRIBUT(DeclOption, u"Nombre de jour date expiration uniquement pris en compte si ForcerDateExpiration")))
 
 struct TypeOptionsCommunProduits_SiteWebStatistiquesHeberges {
-  QString url;
-  QString urlServiceClientCAS;
+  QString url = QStringLiteral("/login.aspx");
+  QString urlServiceClientCAS = QStringLiteral("/");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_SiteWebStatistiquesHeberges,
            ORQ_CHAMP(url, ORQ_ATTRIBUT(DeclOption, u"url site statistiques")),
@@ -229,7 +231,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_KiosquesRessourcesNumeriques,
 struct TypeOptionsCommunProduits_Partenaires {
   bool debugWidget = false;
   bool forcerSansConfig = false;
-  QString repertoireFichiers;
+  QString repertoireFichiers = QStringLiteral("C:\\TestDonneesExternesPartenaires");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_Partenaires,
            ORQ_CHAMP(debugWidget, ORQ_ATTRIBUT(DeclOptionSensible, u"Debug WidgetPartenaires pour lire des fichiers de test non chiffrés")),
@@ -238,7 +240,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_Partenaires,
 
 struct TypeOptionsCommunProduits_CourrierAssistance {
   bool urltestactive = false;
-  QString urltest;
+  QString urltest = QStringLiteral("/assistance/v1/");
   QString emaildestinataire;
 };
 ORQ_RECORD(TypeOptionsCommunProduits_CourrierAssistance,
@@ -249,7 +251,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_CourrierAssistance,
 struct TypeOptionsCommunProduits_DemandeAccesETS {
   bool actif = true;
   bool urlactive = false;
-  QString url;
+  QString url = QStringLiteral("/swqz/ets-connect.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_DemandeAccesETS,
            ORQ_CHAMP(actif, ORQ_ATTRIBUT(DeclOption, u"Rend accessible l'acces à l'espace de téléchargement sécurisé")),
@@ -259,7 +261,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_DemandeAccesETS,
 struct TypeOptionsCommunProduits_DemandeAccesForum {
   bool actif = true;
   bool urlactive = false;
-  QString url;
+  QString url = QStringLiteral("/token/");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_DemandeAccesForum,
            ORQ_CHAMP(actif, ORQ_ATTRIBUT(DeclOption, u"Rend accessible l'acces au forum de discussions")),
@@ -274,7 +276,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_ServeurCAS,
 
 struct TypeOptionsCommunProduits_ClientCASTest {
   bool declarationactive = false;
-  QString urlservice;
+  QString urlservice = QStringLiteral("/clientcas/**");
   QString nompartenaire = QStringLiteral("ClientCASTest");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_ClientCASTest,
@@ -284,7 +286,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_ClientCASTest,
 
 struct TypeOptionsCommunProduits_GestionAppelAideEnLigne {
   bool urldevactive = false;
-  QString urldev;
+  QString urldev = QStringLiteral("/doc/index.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_GestionAppelAideEnLigne,
            ORQ_CHAMP(urldevactive, ORQ_ATTRIBUT(DeclOption, u"Url de dev active")),
@@ -293,7 +295,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_GestionAppelAideEnLigne,
 struct TypeOptionsCommunProduits_NotifAdressesServeursConstatees {
   bool active = true;
   bool urltestactive = false;
-  QString urltest;
+  QString urltest = QStringLiteral("/swqz/api/gestionadressesserveursproduits/v1/notifier/%0:s");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_NotifAdressesServeursConstatees,
            ORQ_CHAMP(active, ORQ_ATTRIBUT(DeclOption, u"Rend actif la notification vers Pelmo des adresses publiques constatées")),
@@ -303,7 +305,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_NotifAdressesServeursConstatees,
 struct TypeOptionsCommunProduits_RechercheAdressesServeurs {
   bool active = true;
   bool urltestactive = false;
-  QString urltest;
+  QString urltest = QStringLiteral("/swqz/api/gestionadressesserveursproduits/v1/listeetablissements");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_RechercheAdressesServeurs,
            ORQ_CHAMP(active, ORQ_ATTRIBUT(DeclOption, u"Rend actif la recherche des adresses publiques en fonction de critère de localisation")),
@@ -312,7 +314,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_RechercheAdressesServeurs,
 
 struct TypeOptionsCommunProduits_ApiNotifMail {
   bool urlunsubtestactive = false;
-  QString urlunsubtest;
+  QString urlunsubtest = QStringLiteral("/api/notification/v1/unsubscribe/");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_ApiNotifMail,
            ORQ_CHAMP(urlunsubtestactive, ORQ_ATTRIBUT(DeclOption, u"actionvation url unsubscribe de test")),
@@ -328,7 +330,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_NotifPushMobile,
 
 struct TypeOptionsCommunProduits_WebServiceRGPD {
   bool urltestactive = false;
-  QString urltest;
+  QString urltest = QStringLiteral("/WDI_Services/InterventionSAVClient.asmx");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_WebServiceRGPD,
            ORQ_CHAMP(urltestactive, ORQ_ATTRIBUT(DeclOption, u"activation url de test")),
@@ -398,7 +400,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_AideContextuelleDyn,
 
 struct TypeOptionsCommunProduits_VisioBigBlueButton {
   bool Active = false;
-  QString UrlAPI;
+  QString UrlAPI = QStringLiteral("/bigbluebutton/api");
   QString Cle;
   bool TraceBasNiveauActive = false;
 };
@@ -418,7 +420,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_ApiCPRO,
 
 struct TypeOptionsCommunProduits_ApiDemandeAutorisationAssitanceTest {
   bool Active = false;
-  QString UrlAPI;
+  QString UrlAPI = QStringLiteral("/swqz/InfosAssistanceProduit.php");
 };
 ORQ_RECORD(TypeOptionsCommunProduits_ApiDemandeAutorisationAssitanceTest,
            ORQ_CHAMP(Active, ORQ_ATTRIBUT(DeclOptionSensible, u"Mode test de l'interface d'autorisation d'assistance (tous les clients autorisés sauf un numéro de client de test)")),
@@ -427,7 +429,7 @@ ORQ_RECORD(TypeOptionsCommunProduits_ApiDemandeAutorisationAssitanceTest,
 struct TypeOptionsCommunProduits_FluxModelesConfigurationENT {
   bool DesactiverTelechargementAuto = false;
   bool UrlSimulationActive = false;
-  QString Url;
+  QString Url = QStringLiteral("/simulation");
   int32_t DecalageTacheAuto = 0;
 };
 ORQ_RECORD(TypeOptionsCommunProduits_FluxModelesConfigurationENT,

@@ -62,6 +62,12 @@ void TXMLUtils::SauverDocument(const TDocumentXml& document, const QString& fich
     throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {fichier, sortie.errorString()}));
 }
 
+void TXMLUtils::SauverDocument(const TDocumentXml& document, QIODevice& flux, bool formater) {
+  const QByteArray octets = DocumentEnChaine(document, formater).toUtf8();
+  if (flux.write(octets) != octets.size())
+    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {QString(), flux.errorString()}));
+}
+
 QString TXMLUtils::CorrigerDeclaration(const QString& texte) {
   if (!texte.startsWith(u"<?"))
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + CRLF + texte;
@@ -186,6 +192,10 @@ void TXMLUtils::AffecterAttribut(TNoeudXml noeud, QStringView nom, const QString
     noeud.SupprimerAttribut(nom);
   else
     noeud.SetAttribut(nom, valeur);
+}
+
+void TXMLUtils::AffecterAttributNS(TNoeudXml noeud, QStringView, QStringView nom, const QString& valeur) {
+  AffecterAttribut(noeud, nom, valeur);
 }
 
 void TXMLUtils::AffecterTexte(TNoeudXml noeud, const QString& valeur) {

@@ -13,6 +13,7 @@
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/TextesUtilisateur.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -36,7 +37,10 @@ class TXMLUtils {
   // The laid-out text, as UTF-8 after the byte-order mark, written through a temporary file renamed at the end
   // (a crash leaves the old file or the new one, never half of one); raises EWriteError on failure.
   static void SauverDocument(const TDocumentXml& document, const QString& fichier);
-  // The bytes that SauverDocument writes.
+  // DocumentEnChaine as UTF-8 without byte-order mark, at the device's current position; raises EWriteError when
+  // the device takes fewer bytes.
+  static void SauverDocument(const TDocumentXml& document, QIODevice& flux, bool formater);
+  // The bytes that SauverDocument writes to a file.
   static QByteArray OctetsFichier(const TDocumentXml& document);
   // The indented layout of an XML text: one tag a line, one tab per level, CR LF between lines, an element that
   // holds only text on one line. Tags are counted, not matched by name. Raises Exception with "Balise non fermée",
@@ -64,6 +68,9 @@ class TXMLUtils {
   // ---- Writing (the node must exist) ----
   // Sets the attribute, creating it when absent; an empty value removes it.
   static void AffecterAttribut(TNoeudXml noeud, QStringView nom, const QString& valeur);
+  // The namespace only serves nodes that hold attributes without being elements, which this DOM never gives: on an
+  // element the attribute is set or removed by its name, as AffecterAttribut does.
+  static void AffecterAttributNS(TNoeudXml noeud, QStringView espaceNoms, QStringView nom, const QString& valeur);
   // Replaces the text of the element's first text child, or appends one; an empty value removes that child.
   static void AffecterTexte(TNoeudXml noeud, const QString& valeur);
   // The XML Schema dateTime with milliseconds, then the local offset ("+01:00", "Z" when zero) when heureLocale,
@@ -73,6 +80,10 @@ class TXMLUtils {
   // A new element of that name, appended as the parent's last child.
   static TNoeudXml AjouterNoeudFils(TNoeudXml parent, QStringView nom);
   static TNoeudXml AjouterNoeudFils(TNoeudXml parent, TNoeudXml copie) { return parent.AjouterCopie(copie); }
+  // A new element of that qualified name in the namespace, its prefix declared where needed.
+  static TNoeudXml AjouterNoeudFilsNS(TNoeudXml parent, QStringView espaceNoms, QStringView nom) {
+    return parent.AjouterElementNS(espaceNoms, nom);
+  }
   // A new element with that text (none when the value is empty).
   static TNoeudXml AjouterNoeudTexte(TNoeudXml parent, QStringView nom, const QString& valeur);
   // An empty element when the date is 0.

@@ -45,6 +45,14 @@ TEST(Options, ValeursParDefaut) {
   EXPECT_EQ(OptionsCommunProduits().ApiEmargement, ont_Mini);
   EXPECT_EQ(OptionsCommunProduits().ClientCASTest.nompartenaire, "ClientCASTest");
   EXPECT_EQ(OptionsCommunProduits().Cloud.SimulerAccident, cAccidentCloudAucun);
+  // The test addresses are paths, completed by the developer who switches them on.
+  EXPECT_EQ(OptionsCommunProduits().demandeexportsts.urltest, "/soap.php");
+  EXPECT_EQ(OptionsCommunProduits().RapportErreurTest.url, "/rapport-erreur.php");
+  EXPECT_EQ(OptionsCommunProduits().CourrierAssistance.urltest, "/assistance/v1/");
+  EXPECT_EQ(OptionsCommunProduits().NotifAdressesServeursConstatees.urltest,
+            "/swqz/api/gestionadressesserveursproduits/v1/notifier/%0:s");
+  EXPECT_EQ(OptionsCommunProduits().SiteWebStatistiquesHeberges.urlServiceClientCAS, "/");
+  EXPECT_EQ(OptionsCommunProduits().Partenaires.repertoireFichiers, "C:\\TestDonneesExternesPartenaires");
   EXPECT_EQ(OptionsCommunProduits().AideContextuelleDyn.PaysDistributionActifs,
             (TypePaysDistributions{TypePaysDistribution::FRANCE, TypePaysDistribution::ITALIE,
                                    TypePaysDistribution::BELGIQUE, TypePaysDistribution::SUISSE,
@@ -176,9 +184,11 @@ TEST(InformationApplication, LeFichierDistribDonneLePays) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(contenu);
   };
-  ecrire("# installation\r\nPAYSDISTRIBUTION=ITALIE\r\n");
+  ecrire(" paysdistribution=italie\r\n");
   EXPECT_EQ(IdentiteConsole(executable)->GetPaysDistribution(), TypePaysDistribution::ITALIE);
+  // The same reader as the application information's: the whole trimmed text is the one line.
   for (const QByteArray& illisible : {QByteArray("PAYSDISTRIBUTION=ATLANTIDE"), QByteArray("rien"), QByteArray(),
+                                      QByteArray("# installation\r\nPAYSDISTRIBUTION=ITALIE\r\n"),
                                       QByteArray(100000, 'x')}) {
     ecrire(illisible);
     EXPECT_EQ(IdentiteConsole(executable)->GetPaysDistribution(), TypePaysDistribution::FRANCE);

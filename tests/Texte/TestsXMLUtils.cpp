@@ -2,6 +2,7 @@
 
 #include "support/MessageLeve.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -57,6 +58,22 @@ TEST(XMLUtilsDocument, SauveAvecLeBomEtRelitLeMemeArbre) {
   EXPECT_TRUE(octets.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT>\r\n\t<T>"));
   EXPECT_EQ(TXMLUtils::ValeurTexte(TDocumentXml::Charger(octets)->Racine(), u"T", {}), u"é<&>"_s);
   EXPECT_THROW(TXMLUtils::SauverDocument(*doc, dossier.filePath(u"absent/f.xml"_s)), EWriteError);
+}
+
+TEST(XMLUtilsDocument, SauveDansUnFluxSansBomALaPositionCourante) {
+  auto doc = TXMLUtils::NouveauDocumentAvecRacine(u"ROOT");
+  TXMLUtils::AjouterNoeudTexte(doc->Racine(), u"T", u"é"_s);
+  QByteArray octets = "avant";
+  QBuffer flux(&octets);
+  ASSERT_TRUE(flux.open(QIODevice::ReadWrite));
+  flux.seek(octets.size());
+  TXMLUtils::SauverDocument(*doc, flux, true);
+  EXPECT_EQ(octets, "avant" + TXMLUtils::DocumentEnChaine(*doc, true).toUtf8());
+  EXPECT_TRUE(octets.contains("<T>\xC3\xA9</T>"));
+  QByteArray lecture;
+  QBuffer fermeEnEcriture(&lecture);
+  ASSERT_TRUE(fermeEnEcriture.open(QIODevice::ReadOnly));
+  EXPECT_THROW(TXMLUtils::SauverDocument(*doc, fermeEnEcriture, false), EWriteError);
 }
 
 TEST(XMLUtilsLecture, TexteDUnNoeud) {
@@ -126,4 +143,24 @@ TEST(XMLUtilsEcriture, NoeudsTypesEtDates) {
   EXPECT_EQ(TXMLUtils::ValeurAttributInt(r, u"a", 0), 1);
   TXMLUtils::AffecterAttribut(r, u"a", {});
   EXPECT_FALSE(r.AAttribut(u"a"));
+}
+
+TEST(XMLUtilsEcriture, NoeudsEtAttributsDansUnEspaceDeNoms) {
+  auto doc = TXMLUtils::NouveauDocumentAvecRacine(u"R");
+  const TNoeudXml x = TXMLUtils::AjouterNoeudFilsNS(doc->Racine(), u"urn:a", u"p:x");
+  TXMLUtils::AjouterNoeudFilsNS(x, u"urn:a", u"p:y");
+  TXMLUtils::AjouterNoeudFilsNS(x, u"urn:b", u"p:z");
+  TXMLUtils::AjouterNoeudFilsNS(x, u"urn:c", u"d");
+  TXMLUtils::AjouterNoeudFilsNS(x, {}, u"sans");
+  TXMLUtils::AffecterAttributNS(x, u"urn:a", u"att", u"v"_s);
+  EXPECT_EQ(TXMLUtils::DocumentEnChaine(*doc, false),
+            u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R><p:x xmlns:p=\"urn:a\" att=\"v\"><p:y/><p:z xmlns:p=\"urn:b\"/>"
+            u"<d xmlns=\"urn:c\"/><sans/></p:x></R>\n"_s);
+  const auto relu = TDocumentXml::Charger(TXMLUtils::DocumentEnChaine(*doc, false).toUtf8());
+  const TNoeudXml y = relu->Racine().PremierElementFils().PremierElementFils();
+  EXPECT_EQ(y.NomLocal(), u"y"_s);
+  EXPECT_EQ(y.UriEspaceNoms(), u"urn:a"_s);
+  TXMLUtils::AffecterAttributNS(x, u"urn:a", u"att", {});
+  EXPECT_FALSE(x.AAttribut(u"att"));
+  EXPECT_THROW(TXMLUtils::AjouterNoeudFilsNS(x, u"urn:a", u"p:"), Exception);
 }

@@ -35,6 +35,8 @@
 
 // The seeds of the application layer's readers (GrainesApplication.cpp).
 void GrainesApplication(const QString& racine);
+// The seeds of the readers of typed texts, stores, units and HTTP answers (GrainesLecteurs.cpp).
+void GrainesLecteurs(const QString& racine);
 
 namespace {
 
@@ -587,5 +589,6 @@ int main(int argc, char** argv) {
   GrainesHttp();
   GrainesConfigClientsHttp();
   GrainesApplication(gRacine);
+  GrainesLecteurs(gRacine);
   return 0;
 }

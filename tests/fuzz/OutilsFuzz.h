@@ -1,7 +1,7 @@
 #pragma once
-// What the fuzz targets share: the input cut into a few choice bytes and a stream, a device that cannot tell
-// its size, the start-up declarations of the readers, and one invocable interface whose methods take every
-// kind of parameter, served by the dispatcher target and called by the proxy target.
+// What the fuzz targets share: the input cut into a few choice bytes and a stream, or into pieces, a device that
+// cannot tell its size, the start-up declarations of the readers, and one invocable interface whose methods take
+// every kind of parameter, served by the dispatcher target and called by the proxy target.
 
 #include "Serialisation/BinaryFormatter.h"
 #include "Serialisation/ExceptionSerialisable.h"
@@ -28,6 +28,21 @@ class TEntreeFuzz {
   std::size_t FTaille;
   std::size_t FPosition = 0;
 };
+
+// The input cut into the several files or answers a target needs, at each separator line; the seeds join their
+// pieces with it.
+inline constexpr char SeparateurMorceauxFuzz[] = "\n-8<-\n";
+inline QList<QByteArray> MorceauxFuzz(const QByteArray& octets) {
+  QList<QByteArray> morceaux;
+  qsizetype debut = 0;
+  for (qsizetype fin; (fin = octets.indexOf(SeparateurMorceauxFuzz, debut)) >= 0; debut = fin + qstrlen(SeparateurMorceauxFuzz))
+    morceaux.append(octets.mid(debut, fin - debut));
+  morceaux.append(octets.mid(debut));
+  return morceaux;
+}
+inline QByteArray JoindreMorceauxFuzz(const QList<QByteArray>& morceaux) {
+  return morceaux.isEmpty() ? QByteArray() : morceaux.join(SeparateurMorceauxFuzz);
+}
 
 // A device that cannot tell its size, as a socket: bytes arrive in small pieces.
 class TFluxSequentielFuzz : public QIODevice {
