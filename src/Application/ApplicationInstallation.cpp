@@ -9,6 +9,7 @@
 #include "Plateforme/Chemins.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Exceptions.h"
+#include "Plateforme/Format.h"
 
 #include <QFile>
 #include <QFileInfo>
