@@ -13,6 +13,7 @@
 #include <QSaveFile>
 
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -160,6 +161,7 @@ void TAdminServeurJournalEvenement::ChargerOuCreer() {
   FDocument.reset();
   FEvenements = {};
   FFinEvenements = -1;
+  FNombreEvenements = -1;
   if (QFileInfo::exists(FFichier)) {
     try {
       std::unique_ptr<TDocumentXml> document;
@@ -207,6 +209,8 @@ void TAdminServeurJournalEvenement::Ajouter(const QStringList& categories, int32
                                             IEvenementJournal* objet) {
   try {
     if (!FDocument) ChargerOuCreer();
+    // Counted again should the event be left half built.
+    const int32_t avant = std::exchange(FNombreEvenements, -1);
     TNoeudXml evenement = TXMLUtils::AjouterNoeudFils(FEvenements, EVENT);
     if (objet) TFSSerialisationXml::SerialiserDansXml(evenement, objet);
     if (FDecorateur) {
@@ -217,6 +221,8 @@ void TAdminServeurJournalEvenement::Ajouter(const QStringList& categories, int32
     TXMLUtils::AjouterNoeudInt(evenement, u"STATUT", statut);
     TXMLUtils::AjouterNoeudTexte(evenement, u"MESSAGE", message);
     TXMLUtils::AjouterNoeudDatetime(evenement, u"DATE", Horloge().Maintenant(), true);
+    // A decorator may add or remove events: they are counted again.
+    FNombreEvenements = avant >= 0 && !FDecorateur ? avant + 1 : -1;
     Basculer();
     if (!AjouterEnPlace()) Sauver();
   } catch (...) {
@@ -226,11 +232,13 @@ void TAdminServeurJournalEvenement::Ajouter(const QStringList& categories, int32
 
 void TAdminServeurJournalEvenement::Basculer() {
   try {
-    const QList<TNoeudXml> evenements = FEvenements.ElementsFils(EVENT);
-    const int32_t nombre = int32_t(evenements.size());
+    if (FNombreEvenements < 0) FNombreEvenements = int32_t(FEvenements.ElementsFils(EVENT).size());
+    const int32_t nombre = FNombreEvenements;
     const int32_t parFichier = FTailleFichier >= FTailleMaximale ? nombre / 2 : FEvenementsParFichier;
     if (parFichier <= 0 || nombre < 2 * parFichier) return;
     FFinEvenements = -1;
+    FNombreEvenements = -1;
+    const QList<TNoeudXml> evenements = FEvenements.ElementsFils(EVENT);
     SupprimerAnciens(FFichiersConserves - 1);
     TNoeudXml precedents = FDocument->Racine().PremierElementFils(PRECEDENTS);
     if (!precedents) precedents = TXMLUtils::AjouterNoeudFils(FDocument->Racine(), PRECEDENTS);

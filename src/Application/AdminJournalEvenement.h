@@ -128,6 +128,8 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   // Where the closing tags start in the file, when the file is the document's layout and its last event ends
   // there; -1 when the next save rewrites the whole file.
   int64_t FFinEvenements = -1;
+  // The "EVENT" elements of the document, -1 when they must be counted again.
+  int32_t FNombreEvenements = -1;
   std::unique_ptr<TDocumentXml> FDocumentConsultation;
   IPtr<IDecorateurJournalEvenement> FDecorateur;
   IPtr<IFournisseurTexteJournal> FFournisseur;
