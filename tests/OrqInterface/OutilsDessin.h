@@ -22,7 +22,7 @@ inline TColor Pixel(const QImage& image, int x, int y) { return QColorVersTColor
 class FixtureDessin : public ::testing::Test {
  protected:
   void SetUp() override {
-    FSombre = OptionsLibrairies().GestionThemesVCL.ModeSombre;
+    FSombre = OptionsLibrairies()->GestionThemesVCL.ModeSombre;
     DefinirPPIEcran(96);
     Theme(false);
   }
