@@ -6,6 +6,7 @@
 #include "Serialisation/ObjetSerialisable.h"
 
 #include <QBuffer>
+#include <QStringEncoder>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <msgpack.hpp>
@@ -116,10 +117,13 @@ void BM_Msgpack_PackerValeurs(benchmark::State& etat) {
 }
 BENCHMARK(BM_Msgpack_PackerValeurs)->Unit(benchmark::kMillisecond);
 
-// The same values with msgpack doing the formatter's text work: each UTF-16 text converted to UTF-8 first.
+// The same values with msgpack doing the formatter's text work: each UTF-16 text converted to UTF-8 first, into
+// one scratch buffer reused for every text (the same bytes as toUtf8, without an allocation per text).
 void BM_Msgpack_PackerValeursUtf16(benchmark::State& etat) {
   const TValeurs& v = Valeurs();
   int64_t taille = 0;
+  QStringEncoder encodeur(QStringConverter::Utf8);
+  QByteArray utf8;
   for (auto _ : etat) {
     msgpack::sbuffer tampon(16 * 1024 * 1024);
     msgpack::packer<msgpack::sbuffer> p(tampon);
@@ -127,9 +131,11 @@ void BM_Msgpack_PackerValeursUtf16(benchmark::State& etat) {
         case 0: p.pack_int32(i); break;
         case 1: p.pack_double(i * 0.5); break;
         case 2: {
-          const QByteArray utf8 = v.Textes[i % 100].toUtf8();
-          p.pack_str(static_cast<uint32_t>(utf8.size()));
-          p.pack_str_body(utf8.constData(), static_cast<uint32_t>(utf8.size()));
+          const QString& texte = v.Textes[i % 100];
+          if (utf8.size() < encodeur.requiredSpace(texte.size())) utf8.resize(encodeur.requiredSpace(texte.size()));
+          const auto n = static_cast<uint32_t>(encodeur.appendToBuffer(utf8.data(), texte) - utf8.data());
+          p.pack_str(n);
+          p.pack_str_body(utf8.constData(), n);
           break;
         }
         case 3: i & 1 ? p.pack_true() : p.pack_false(); break;

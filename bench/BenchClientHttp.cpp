@@ -1,6 +1,8 @@
 // Downloading 1 GiB from a local HTTP server: the console's HTTP client, streaming the body to a sink, beside
-// the curl command (curl -o /dev/null) in the same run. Counters: the peak resident memory of this process (the
-// client, with the server's threads) and of the curl process.
+// the curl command (curl -o /dev/null) in the same run; wall time, since the server's threads and the curl process
+// do part of the work. Counters: the peak resident memory of this process (the client, with the server's threads)
+// and of the curl process. The child's peak is read from its own status while it runs: the peak that the kernel
+// hands back when a child is reaped starts from the memory of the process it was spawned from (this one).
 
 #include "Application/Attente.h"
 #include "Reseau/ClientHttp.h"
@@ -9,9 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,9 +31,9 @@ TServeurHttpEssai& Serveur() {
   return serveur;
 }
 
-// The peak resident size of this process, in MiB.
-double PicMemoireProcessus() {
-  FILE* f = std::fopen("/proc/self/status", "r");
+// The peak resident size of a running process (this one by default), in MiB; 0 once it has ended.
+double PicMemoireProcessus(const char* status = "/proc/self/status") {
+  FILE* f = std::fopen(status, "r");
   if (f == nullptr) return 0;
   char ligne[256];
   double kio = 0;
@@ -59,6 +62,7 @@ void ClientHttpVersRecepteur(benchmark::State& state) {
 
 void CommandeCurl(benchmark::State& state) {
   const std::string url = "http://127.0.0.1:" + std::to_string(Serveur().Port()) + "/";
+  double pic = 0;
   for (auto _ : state) {
     const char* arguments[] = {"curl", "-s", "-o", "/dev/null", url.c_str(), nullptr};
     pid_t pid = 0;
@@ -66,14 +70,17 @@ void CommandeCurl(benchmark::State& state) {
       state.SkipWithError("curl introuvable");
       break;
     }
+    // Sampled every 5 ms until it ends: its peak only grows, and the last samples see it whole.
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
     int statut = 0;
-    waitpid(pid, &statut, 0);
+    while (waitpid(pid, &statut, WNOHANG) == 0) {
+      pic = std::max(pic, PicMemoireProcessus(status.c_str()));
+      usleep(5000);
+    }
     if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) state.SkipWithError("curl a échoué");
   }
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
   state.SetBytesProcessed(state.iterations() * TailleTelechargement);
-  state.counters["pic_memoire_Mio"] = static_cast<double>(usage.ru_maxrss) / 1024;
+  state.counters["pic_memoire_Mio"] = pic;
 }
 
 }  // namespace

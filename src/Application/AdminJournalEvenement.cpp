@@ -10,6 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -19,6 +23,8 @@ const QString EVENT = QStringLiteral("EVENT");
 const QString PRECEDENTS = QStringLiteral("JOURNAUXPRECEDENTS");
 const QString INDICEMAX = QStringLiteral("INDICEMAX");
 const QString JOURNAL = QStringLiteral("JOURNAL");
+// How the laid-out file ends when "EVENTS" is the root's last child and ends with an element.
+const QByteArray FERMETURE = QByteArrayLiteral("\r\n\t</EVENTS>\r\n</ROOT>");
 
 QList<TNoeudXml> JournauxDe(TNoeudXml precedents) {
   return precedents ? precedents.ElementsFils(JOURNAL) : QList<TNoeudXml>();
@@ -36,6 +42,22 @@ int32_t IndiceMaxDesNoms(const QList<TNoeudXml>& journaux) {
     if (souligne >= 0 && TryStrToInt(QStringView(nom).mid(souligne + 1), valeur) && valeur > maximum) maximum = valeur;
   }
   return maximum;
+}
+
+// The bytes an event takes in the laid-out file, two levels deep, from the line end before it; empty when its
+// markup holds a raw line end (a comment, a CDATA section), which the layout of a lone element could not tell
+// from its own.
+QByteArray OctetsEvenement(TNoeudXml evenement) {
+  auto seul = TXMLUtils::NouveauDocument();
+  seul->Noeud().AjouterCopie(evenement);
+  const QString texte = seul->EnTexte(false);
+  if (texte.contains(u'\r')) return {};
+  QString lignes = TXMLUtils::FormaterXML(texte);
+  // The declaration's line goes; every other line moves two levels in.
+  const qsizetype finDeclaration = lignes.indexOf(u"\r\n");
+  if (finDeclaration < 0) return {};
+  lignes.remove(0, finDeclaration);
+  return lignes.replace(QStringLiteral("\r\n"), QStringLiteral("\r\n\t\t")).toUtf8();
 }
 
 }  // namespace
@@ -61,31 +83,100 @@ TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const QString& doss
 }
 
 void TAdminServeurJournalEvenement::Sauver() {
+  FFinEvenements = -1;
   if (!QDir().mkpath(FDossier)) throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {FFichier, QString()}));
+  // Written as TXMLUtils::SauverDocument writes it, the bytes kept to find the closing tags.
   const QByteArray octets = TXMLUtils::OctetsFichier(*FDocument);
-  TXMLUtils::SauverDocument(*FDocument, FFichier);
+  QSaveFile sortie(FFichier);
+  if (!sortie.open(QIODevice::WriteOnly) || sortie.write(octets) != octets.size() || !sortie.commit())
+    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {FFichier, sortie.errorString()}));
   FTailleFichier = octets.size();
+  const TNoeudXml racine = FDocument->Racine();
+  const TNoeudXml dernier = FEvenements.DernierFils();
+  if (!racine.Suivant() && racine.DernierFils() == FEvenements && dernier && dernier.EstElement() &&
+      octets.endsWith(FERMETURE))
+    FFinEvenements = octets.size() - FERMETURE.size();
+}
+
+bool TAdminServeurJournalEvenement::AjouterEnPlace() {
+  // A decorator may have changed more than the new event.
+  if (FFinEvenements < 0 || FDecorateur) return false;
+  QByteArray evenement;
+  try {
+    evenement = OctetsEvenement(FEvenements.DernierFils());
+  } catch (const Exception&) {
+    return false;
+  }
+  if (evenement.isEmpty()) return false;
+  const QByteArray octets = evenement + FERMETURE;
+  QFile fichier(FFichier);
+  // A file changed behind the journal is rewritten whole.
+  if (!fichier.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) || fichier.size() != FTailleFichier) return false;
+  FFinEvenements = -1;
+  if (!fichier.seek(FTailleFichier - FERMETURE.size()) || fichier.write(octets) != octets.size() ||
+      !fichier.flush() || ::fdatasync(fichier.handle()) != 0)
+    return false;
+  FTailleFichier += octets.size() - FERMETURE.size();
+  FFinEvenements = FTailleFichier - FERMETURE.size();
+  return true;
+}
+
+bool TAdminServeurJournalEvenement::Adopter(std::unique_ptr<TDocumentXml>& document) {
+  const TNoeudXml racine = document->Racine();
+  // A root or an "EVENTS" in a namespace is another element: the pages would not find the events written under it.
+  const TNoeudXml evenements = racine && racine.Nom() == ROOT && racine.UriEspaceNoms().isEmpty()
+                                   ? racine.PremierElementFils(EVENTS)
+                                   : TNoeudXml();
+  if (!evenements || !evenements.UriEspaceNoms().isEmpty()) return false;
+  const TNoeudXml precedents = racine.PremierElementFils(PRECEDENTS);
+  for (TNoeudXml journal : JournauxDe(precedents))
+    if (!EstNomSimple(TXMLUtils::ValeurTexte(journal, {}, {}))) TXMLUtils::SupprimerNoeud(journal);
+  if (precedents && !precedents.AAttribut(INDICEMAX))
+    TXMLUtils::AffecterAttribut(precedents, INDICEMAX, QString::number(IndiceMaxDesNoms(JournauxDe(precedents))));
+  FDocument = std::move(document);
+  FEvenements = evenements;
+  return true;
+}
+
+std::unique_ptr<TDocumentXml> TAdminServeurJournalEvenement::Recuperer(const QString& fichier) {
+  QFile lecture(fichier);
+  if (!lecture.open(QIODevice::ReadOnly)) return {};
+  const QByteArray octets = lecture.readAll();
+  static const QByteArray finEvenement = QByteArrayLiteral("</EVENT>");
+  qsizetype fin = octets.size();
+  // Only the last event can be cut short; its own content may close an inner "EVENT", so a few ends are tried.
+  for (int essai = 0; essai < 8 && fin > 0; ++essai) {
+    fin = octets.lastIndexOf(finEvenement, fin - 1);
+    if (fin < 0) break;
+    try {
+      return TDocumentXml::Charger(octets.left(fin + finEvenement.size()) + FERMETURE);
+    } catch (const Exception&) {
+      // An end inside the cut event: the one before.
+    }
+  }
+  return {};
 }
 
 void TAdminServeurJournalEvenement::ChargerOuCreer() {
   FDocument.reset();
   FEvenements = {};
+  FFinEvenements = -1;
+  FNombreEvenements = -1;
   if (QFileInfo::exists(FFichier)) {
     try {
-      auto document = TDocumentXml::ChargerFichier(FFichier);
-      const TNoeudXml racine = document->Racine();
-      // A root or an "EVENTS" in a namespace is another element: the pages would not find the events written under it.
-      const TNoeudXml evenements = racine && racine.Nom() == ROOT && racine.UriEspaceNoms().isEmpty()
-                                       ? racine.PremierElementFils(EVENTS)
-                                       : TNoeudXml();
-      if (evenements && evenements.UriEspaceNoms().isEmpty()) {
-        const TNoeudXml precedents = racine.PremierElementFils(PRECEDENTS);
-        for (TNoeudXml journal : JournauxDe(precedents))
-          if (!EstNomSimple(TXMLUtils::ValeurTexte(journal, {}, {}))) TXMLUtils::SupprimerNoeud(journal);
-        if (precedents && !precedents.AAttribut(INDICEMAX))
-          TXMLUtils::AffecterAttribut(precedents, INDICEMAX, QString::number(IndiceMaxDesNoms(JournauxDe(precedents))));
-        FDocument = std::move(document);
-        FEvenements = evenements;
+      std::unique_ptr<TDocumentXml> document;
+      try {
+        document = TDocumentXml::ChargerFichier(FFichier);
+      } catch (const Exception&) {
+        // Cut short by a crash during an append: the events written whole are kept and the file is mended.
+        document = Recuperer(FFichier);
+        if (document && Adopter(document)) {
+          Sauver();
+          return;
+        }
+        document.reset();
+      }
+      if (document && Adopter(document)) {
         FTailleFichier = QFileInfo(FFichier).size();
         return;
       }
@@ -118,6 +209,8 @@ void TAdminServeurJournalEvenement::Ajouter(const QStringList& categories, int32
                                             IEvenementJournal* objet) {
   try {
     if (!FDocument) ChargerOuCreer();
+    // Counted again should the event be left half built.
+    const int32_t avant = std::exchange(FNombreEvenements, -1);
     TNoeudXml evenement = TXMLUtils::AjouterNoeudFils(FEvenements, EVENT);
     if (objet) TFSSerialisationXml::SerialiserDansXml(evenement, objet);
     if (FDecorateur) {
@@ -128,8 +221,10 @@ void TAdminServeurJournalEvenement::Ajouter(const QStringList& categories, int32
     TXMLUtils::AjouterNoeudInt(evenement, u"STATUT", statut);
     TXMLUtils::AjouterNoeudTexte(evenement, u"MESSAGE", message);
     TXMLUtils::AjouterNoeudDatetime(evenement, u"DATE", Horloge().Maintenant(), true);
+    // A decorator may add or remove events: they are counted again.
+    FNombreEvenements = avant >= 0 && !FDecorateur ? avant + 1 : -1;
     Basculer();
-    Sauver();
+    if (!AjouterEnPlace()) Sauver();
   } catch (...) {
     // The journal never fails the operation that reports to it.
   }
@@ -137,10 +232,13 @@ void TAdminServeurJournalEvenement::Ajouter(const QStringList& categories, int32
 
 void TAdminServeurJournalEvenement::Basculer() {
   try {
-    const QList<TNoeudXml> evenements = FEvenements.ElementsFils(EVENT);
-    const int32_t nombre = int32_t(evenements.size());
+    if (FNombreEvenements < 0) FNombreEvenements = int32_t(FEvenements.ElementsFils(EVENT).size());
+    const int32_t nombre = FNombreEvenements;
     const int32_t parFichier = FTailleFichier >= FTailleMaximale ? nombre / 2 : FEvenementsParFichier;
     if (parFichier <= 0 || nombre < 2 * parFichier) return;
+    FFinEvenements = -1;
+    FNombreEvenements = -1;
+    const QList<TNoeudXml> evenements = FEvenements.ElementsFils(EVENT);
     SupprimerAnciens(FFichiersConserves - 1);
     TNoeudXml precedents = FDocument->Racine().PremierElementFils(PRECEDENTS);
     if (!precedents) precedents = TXMLUtils::AjouterNoeudFils(FDocument->Racine(), PRECEDENTS);

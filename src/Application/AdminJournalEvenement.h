@@ -2,9 +2,14 @@
 // The operations journal: events of the running program kept as XML in a rotating set of files of the local
 // machine ("JournalOperations.xml", then "JournalOperations_1.xml", "_2"… for the older ones), and served back as
 // pages filtered by category in the form the event-log viewer reads (ROOT, JOURNALPRECEDENT, JOURNALSUIVANT,
-// EVENTS). The current file is rewritten after each event (through a temporary file renamed, so a crash never
-// leaves half a journal); 500 events a file, or fewer when the file passes 512000 bytes; 50 files at most.
-// Adding an event never fails its caller. Main thread only.
+// EVENTS). 500 events a file, or fewer when the file passes 512000 bytes; 50 files at most. Adding an event never
+// fails its caller. Main thread only.
+//
+// An event is written in place: its bytes go over the closing tags at the end of the file, the closing tags
+// after them, then the file is synced; the file's text stays what the whole document would be laid out as. A
+// roll-over, a first event after loading and anything but a plain append rewrite the whole file through a
+// temporary file renamed. An append cut short by a crash leaves the earlier events whole: reading a file that
+// does not parse keeps every event up to the last complete one.
 //
 // The names of the older files are read back from the current file: only simple file names of the journal's
 // folder count; any other entry (a path, "..") is dropped from the list without touching any file.
@@ -96,7 +101,12 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
 
  private:
   void ChargerOuCreer();
+  // The document of a cut file, up to its last complete event; none when there is none.
+  static std::unique_ptr<TDocumentXml> Recuperer(const QString& fichier);
+  bool Adopter(std::unique_ptr<TDocumentXml>& document);
   void Sauver();
+  // Writes the last event over the closing tags; false when the file must be rewritten whole instead.
+  bool AjouterEnPlace();
   void Ajouter(const QStringList& categories, int32_t statut, QString message, IEvenementJournal* objet);
   void Basculer();
   bool SupprimerAnciens(int32_t conserves);
@@ -115,6 +125,11 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   QString FFichier;
   QString FDossier;
   int64_t FTailleFichier = 0;
+  // Where the closing tags start in the file, when the file is the document's layout and its last event ends
+  // there; -1 when the next save rewrites the whole file.
+  int64_t FFinEvenements = -1;
+  // The "EVENT" elements of the document, -1 when they must be counted again.
+  int32_t FNombreEvenements = -1;
   std::unique_ptr<TDocumentXml> FDocumentConsultation;
   IPtr<IDecorateurJournalEvenement> FDecorateur;
   IPtr<IFournisseurTexteJournal> FFournisseur;

@@ -197,7 +197,7 @@ class TOptionsWrapperRTTI : public TOptionsWrapper {
   using TypeInfoOpt = TInfoOptionRTTI;
 
   void Declarer(bool lecture) override {
-    T travail = FPublication ? FPublication->Lire() : FPrive;
+    T travail = FPublication ? *FPublication->Lire() : FPrive;
     DeclarerOptionsRTTI(*this, FInfosOpt, &travail, &FDefaut, lecture);
     if (!lecture) return;
     // Only a reading that went through is taken: a value that does not fit leaves the record as it was.
@@ -207,8 +207,8 @@ class TOptionsWrapperRTTI : public TOptionsWrapper {
       FPrive = std::move(travail);
   }
 
-  // The record the wrapper reads and writes.
-  const T& Options() const { return FPublication ? FPublication->Lire() : FPrive; }
+  // A copy of the record the wrapper reads and writes.
+  T Options() const { return FPublication ? *FPublication->Lire() : FPrive; }
   const std::vector<TypeInfoOpt>& InfosOpt() const { return FInfosOpt; }
 
  protected:

@@ -82,7 +82,7 @@ QString TServiceRapportErreur::TexteDateMachine(TDateTime ADate) {
 }
 
 QString TServiceRapportErreur::AdresseEnvoi() {
-  const auto& options = OptionsCommunProduits().RapportErreurTest;
+  const auto& options = OptionsCommunProduits()->RapportErreurTest;
   return options.urlactive ? options.url : QString::fromUtf16(AdresseRapportErreurParDefaut);
 }
 
@@ -125,7 +125,7 @@ QByteArray TServiceRapportErreur::ConstruireRapport(TDateTime ADate, const QStri
   AjouterTexte(racine, u"Moniteurs", AMoniteurs);
   AjouterTexte(racine, u"TQui", ATQui);
   AjouterTexte(racine, u"ModeConnexion", AModeConnexion);
-  AjouterTexte(racine, u"Debug", TexteBooleen(OptionsCommunProduits().debug));
+  AjouterTexte(racine, u"Debug", TexteBooleen(OptionsCommunProduits()->debug));
   AjouterTexte(racine, u"DisqueDistant", TexteBooleen(ADisqueDistant));
   AjouterTexte(racine, u"Admin", TexteBooleen(AAdmin));
   return document.Enregistrer(u"UTF-8");

@@ -74,7 +74,7 @@ const char* const NomsCouleursSysteme[] = {
 
 const std::array<TColor, 9>& NuancesGris() { return Gris; }
 
-bool EstThemeSombre() { return OptionsLibrairies().GestionThemesVCL.ModeSombre; }
+bool EstThemeSombre() { return OptionsLibrairies()->GestionThemesVCL.ModeSombre; }
 
 TColor CouleurTexte(bool APrincipal) {
   if (EstThemeSombre()) return APrincipal ? CouleurRGB(0xFFFFFF) : CouleurRGB(0x808080);

@@ -493,7 +493,7 @@ void TQzCustomHTMLViewer::wheelEvent(QWheelEvent* AEvent) {
 
 bool TQzCustomHTMLViewer::DoMouseWheel(TShiftState AShift, int32_t AWheelDelta) {
   if (FEditor && FEditor->hasFocus()) return false;
-  if (AShift.testFlag(Qt::ControlModifier) && (OptionsLibrairies().debug || (FAutoScroll && !FRemoveScroll))) {
+  if (AShift.testFlag(Qt::ControlModifier) && (OptionsLibrairies()->debug || (FAutoScroll && !FRemoveScroll))) {
     const double z = FDocument->ZoomFactor();
     double nouveau;
     if (z <= 1)
@@ -1225,7 +1225,7 @@ void TQzCustomHTMLViewer::ResultatSuivant() {
 void TQzCustomHTMLViewer::CopierTexte(const QString& ATexte) { QGuiApplication::clipboard()->setText(ATexte); }
 
 void TQzCustomHTMLViewer::PreparerMenu() {
-  const bool debug = OptionsLibrairies().debug;
+  const bool debug = OptionsLibrairies()->debug;
   for (int32_t i = 0; i < imNombre; ++i) FItems[i]->setVisible(debug);
   FItems[imSeparateur]->setVisible(true);
   FItems[imCopier]->setVisible(FSelectText);

@@ -266,8 +266,7 @@ BTreeSet::~BTreeSet() {
 }
 
 LeafNodeRef BTreeSet::FindNodeRef(uint32_t value) {
-  if (!FParams.comparer)
-    return root->FindRef([value](uint32_t k) -> int32_t { return k < value ? -1 : (k > value ? 1 : 0); });
+  if (!FParams.comparer) return root->FindRefValue(value);
   const NodeComparer& c = FParams.comparer;
   return root->FindRef([&c, value](uint32_t k) { return c(k, value); });
 }

@@ -89,13 +89,40 @@ struct Node {
     return false;
   }
 
+  // The same for a value compared as an unsigned integer: a lower bound whose steps are conditional moves, not
+  // branches, so a search costs no mispredicted jump per key.
+  bool SearchValue(uint32_t value, int32_t& index) const {
+    const uint32_t* k = keys();
+    if (keysCount <= 0) {
+      index = 0;
+      return false;
+    }
+    const uint32_t* base = k;
+    int32_t n = keysCount;
+    while (n > 1) {
+      const int32_t moitie = n >> 1;
+      base = base[moitie] < value ? base + moitie : base;
+      n -= moitie;
+    }
+    index = static_cast<int32_t>(base - k) + (*base < value ? 1 : 0);
+    return index < keysCount && k[index] == value;
+  }
+
   // The leaf position where the value is, or where it would be inserted.
   template <class S>
   LeafNodeRef FindRef(S&& searcher) {
+    return Descendre([&searcher](const Node* n, int32_t& index) { return n->Search(searcher, index); });
+  }
+  LeafNodeRef FindRefValue(uint32_t value) {
+    return Descendre([value](const Node* n, int32_t& index) { return n->SearchValue(value, index); });
+  }
+
+  template <class C>
+  LeafNodeRef Descendre(C&& chercher) {
     Node* n = this;
     for (;;) {
       int32_t index;
-      const bool trouve = n->Search(searcher, index);
+      const bool trouve = chercher(n, index);
       if (n->isLeaf()) return LeafNodeRef{n, index, trouve};
       if (trouve) {
         // The separator is the smallest value of its right subtree.
@@ -104,6 +131,9 @@ struct Node {
         return LeafNodeRef{n, 0, true};
       }
       n = n->children[index];
+      // The child's header and first keys are asked for at once: the search then waits for one cache miss, not
+      // for one per line it reads.
+      for (int ligne = 0; ligne < 5; ++ligne) __builtin_prefetch(reinterpret_cast<const char*>(n) + 64 * ligne);
     }
   }
 

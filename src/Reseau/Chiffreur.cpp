@@ -18,11 +18,14 @@ QByteArray TChiffreur::Chiffrer(const QByteArray& donnees) {
 }
 
 bool TChiffreur::EssayerDechiffrer(const QByteArray& source, QByteArray& clair) {
-  // A shared copy: the source may be the very variable that receives the result.
-  const QByteArray donnees = source;
+  // The source may be the very variable that receives the result: it is then read from a shared copy.
+  if (&source == &clair) {
+    const QByteArray donnees = source;
+    return EssayerDechiffrer(donnees, clair);
+  }
   EffacerOctets(clair);
-  if (donnees.size() > std::numeric_limits<int32_t>::max()) return false;
-  return EssayerDechiffrerTampon(donnees.constData(), static_cast<int32_t>(donnees.size()), clair);
+  if (source.size() > std::numeric_limits<int32_t>::max()) return false;
+  return EssayerDechiffrerTampon(source.constData(), static_cast<int32_t>(source.size()), clair);
 }
 
 QByteArray TChiffreur::DechiffrerTampon(const void* donnees, int32_t taille) {

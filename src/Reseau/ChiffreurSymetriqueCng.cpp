@@ -73,7 +73,8 @@ QByteArray TChiffreurSymetriqueCng::ChiffrerTampon(const void* donnees, int32_t 
   // PKCS#7 always adds 1 to b bytes.
   const int64_t l = b > 0 ? b * (taille / b + 1) : taille;
   if (FTailleNonce + l + FTailleTag > std::numeric_limits<int32_t>::max()) throw EExceptionChiffrement();
-  QByteArray resultat(static_cast<qsizetype>(FTailleNonce + l + FTailleTag), '\0');
+  // Every byte is written below.
+  QByteArray resultat(static_cast<qsizetype>(FTailleNonce + l + FTailleTag), Qt::Uninitialized);
   auto* sortie = reinterpret_cast<unsigned char*>(resultat.data());
 
   const unsigned char* iv = b > 0 ? Octets(FIVInitial) : nullptr;
@@ -109,7 +110,8 @@ bool TChiffreurSymetriqueCng::EssayerDechiffrerTampon(const void* donnees, int32
   const unsigned char* iv = FTailleBloc > 0 ? Octets(FIVInitial) : nullptr;
   if (ModeAuthentifie()) iv = entree;
 
-  QByteArray travail(static_cast<qsizetype>(l + FTailleBloc), '\0');
+  // Only what the cipher writes is kept.
+  QByteArray travail(static_cast<qsizetype>(l + FTailleBloc), Qt::Uninitialized);
   auto* sortie = reinterpret_cast<unsigned char*>(travail.data());
   int ecrits = 0;
   int fin = 0;

@@ -36,7 +36,7 @@ TResultatBaseInfosIndex::TResultatBaseInfosIndex(const QString& message, TCustom
 
 QString TResultatBaseInfosIndex::GetTexte() {
   const QString texte = TResultatBaseOperationTable::GetTexte();
-  if (FInfosIndex.isEmpty() || !OptionsLibrairies().debug) return texte;
+  if (FInfosIndex.isEmpty() || !OptionsLibrairies()->debug) return texte;
   return texte + Format(u": %s (%s)", {FInfosIndex, FNomFlux.isEmpty() ? u"???"_s : FNomFlux});
 }
 

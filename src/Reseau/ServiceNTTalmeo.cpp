@@ -198,7 +198,7 @@ uint32_t TSingletonServiceNTTalmeo::Etat() {
 }
 
 void TSingletonServiceNTTalmeo::Finaliser() {
-  const int32_t ralentissement = OptionsLibrairies().TempsRalentissementArretServiceWindows;
+  const int32_t ralentissement = OptionsLibrairies()->TempsRalentissementArretServiceWindows;
   if (ralentissement > 0) Pause(static_cast<int64_t>(ralentissement) * 1000);
   std::lock_guard verrou(VerrouEtat);
   if (EtatService && EtatService->HServiceStatus) {

@@ -68,7 +68,7 @@ int32_t TIndexComparaison_::ComparerNumeros(uint32_t A, uint32_t B) const {
 }
 
 void TIndexComparaison_::AvecVerification() {
-  if (OptionsLibrairies().xi.verifindexes) VerifierOrdre();
+  if (OptionsLibrairies()->xi.verifindexes) VerifierOrdre();
 }
 
 void TIndexComparaison_::VerifierOrdre() {

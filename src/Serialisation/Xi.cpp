@@ -39,7 +39,7 @@ void TListeArticlesXi::AppliquerOp(TypeGenreRollback AGenre, const TypeDonneesOp
 
 static QString MessageArticleInexistant(const TCustomXi* ATable) {
   const QString texte = Xi_RS_ArticleInexistant;
-  if (OptionsLibrairies().debug && ATable) return ATable->ClassName() + u' ' + texte;
+  if (OptionsLibrairies()->debug && ATable) return ATable->ClassName() + u' ' + texte;
   return texte;
 }
 
@@ -58,7 +58,7 @@ static uint32_t& CompteurDecalage() {
 void TCustomXi::ReinitialiserDecalage() { CompteurDecalage() = 0; }
 
 static uint32_t NouvelleBase() {
-  const TypeOptionDecalage option = OptionsLibrairies().xi.decalagenumeros;
+  const TypeOptionDecalage option = OptionsLibrairies()->xi.decalagenumeros;
   if (option == cDecalageAucun) return 0;
   uint32_t& compteur = CompteurDecalage();
   if (compteur == 0 || compteur >= 0x40000000u) {

@@ -13,7 +13,7 @@ static QString MessageSuppressionReference(TXiClientServeur_* ATable, uint32_t A
                                            const std::vector<TReferencement*>& AReferencements,
                                            std::vector<TReferencement*>& AGardes) {
   QString message = XiClientServeur_RS_SuppressionArticleReference;
-  if (!OptionsLibrairies().debug) return message;
+  if (!OptionsLibrairies()->debug) return message;
   message += u" :"_s;
   bool premier = true;
   for (TReferencement* r : AReferencements) {
@@ -265,7 +265,7 @@ bool TXiClientServeur_::VerifierValeurs(const void* AArticle, const std::vector<
   if (!TCustomXi::VerifierValeurs(AArticle, AChamps, ANbChamps)) return false;
   const int32_t taille = static_cast<int32_t>(AChamps.size());
   const int32_t n = ANbChamps <= 0 || ANbChamps > taille ? taille : ANbChamps;
-  const auto& options = OptionsLibrairies().xi;
+  const auto& options = OptionsLibrairies()->xi;
   for (TReferencement* r : FReferencesSortantes) {
     const TInfoChamp* champ = r->Champ();
     if (!champ) continue;

@@ -4,8 +4,9 @@
 // name. Each field carries a DeclOption attribute (its one-line description), each record a DeclNomOptions
 // attribute (its display name). A group is a nested record.
 //
-// The program-wide instance is published, never written in place: a reader gets a snapshot that stays valid
-// and unchanged for the whole run, and a writer publishes a new snapshot as a whole. Options that weaken
+// The program-wide instance is published, never written in place: a reader gets a snapshot, which stays valid
+// and unchanged while the reader holds it, and a writer publishes a new snapshot as a whole. A snapshot is
+// counted: it is freed when the last reader lets it go, so publishing again and again does not grow the heap. Options that weaken
 // security or export secrets in clear (DeclOptionSensible) are only taken by a developer build: elsewhere they
 // are put back to their default when published, and each one that stays on is written to the journal.
 //
@@ -14,7 +15,8 @@
 //              ORQ_CHAMP(debug, ORQ_ATTRIBUT(DeclOption, u"active le mode de debug")))
 //   ORQ_OPTIONS_PROGRAMME(TypeOptionsExemple, OptionsExemple)   // in the header
 //   ORQ_OPTIONS_PROGRAMME_DEFINITION(TypeOptionsExemple, OptionsExemple)   // in one .cpp
-//   if (OptionsExemple().debug) …;
+//   if (OptionsExemple()->debug) …;
+//   const TInstantaneOptions<TypeOptionsExemple> o = OptionsExemple();   // o stays as read while it is held
 //   PublicationOptionsExemple().Modifier([](TypeOptionsExemple& o) { o.debug = true; });
 
 #include "Plateforme/TextesUtilisateur.h"
@@ -82,16 +84,28 @@ void JournaliserOption(const QString& message);
 // put back or left on is written to the journal. Answers the paths put back.
 QStringList AppliquerRestrictionsOptions(void* record, const void* defauts, PTypeInfo info, bool developpeur);
 
+// A reader's hold on one published snapshot of an option record.
+template <class T>
+class TInstantaneOptions {
+ public:
+  explicit TInstantaneOptions(std::shared_ptr<const T> valeurs) : FValeurs(std::move(valeurs)) {}
+  const T* operator->() const { return FValeurs.get(); }
+  const T& operator*() const { return *FValeurs; }
+
+ private:
+  std::shared_ptr<const T> FValeurs;
+};
+
 // The published instance of an option record.
 template <class T>
 class TOptionsPubliees {
  public:
-  TOptionsPubliees() { FCourant.store(Garder(T{}), std::memory_order_release); }
+  TOptionsPubliees() { FCourant.store(std::make_shared<const T>()); }
   TOptionsPubliees(const TOptionsPubliees&) = delete;
   TOptionsPubliees& operator=(const TOptionsPubliees&) = delete;
 
-  // The snapshot in force; it stays valid for the whole run.
-  const T& Lire() const { return *FCourant.load(std::memory_order_acquire); }
+  // The snapshot in force, unchanged while it is held.
+  TInstantaneOptions<T> Lire() const { return TInstantaneOptions<T>(FCourant.load()); }
   // Publishes a copy of valeurs, sensitive options restricted.
   void Publier(const T& valeurs) {
     const std::lock_guard verrou(FEcriture);
@@ -101,7 +115,7 @@ class TOptionsPubliees {
   template <class F>
   void Modifier(F&& modification) {
     const std::lock_guard verrou(FEcriture);
-    T copie = Lire();
+    T copie = *Lire();
     modification(copie);
     PublierVerrouille(copie);
   }
@@ -113,23 +127,18 @@ class TOptionsPubliees {
     T copie = valeurs;
     static const T defauts{};
     AppliquerRestrictionsOptions(&copie, &defauts, TypeInfo<T>(), EstVersionDeveloppeur());
-    FCourant.store(Garder(copie), std::memory_order_release);
-  }
-  // Earlier snapshots are kept: a reader may still hold one. Publications are rare (start-up, options dialog).
-  const T* Garder(const T& valeurs) {
-    FVersions.push_back(std::make_unique<const T>(valeurs));
-    return FVersions.back().get();
+    // The snapshot replaced lives on in the readers that hold it.
+    FCourant.store(std::make_shared<const T>(std::move(copie)));
   }
 
-  std::atomic<const T*> FCourant{nullptr};
+  std::atomic<std::shared_ptr<const T>> FCourant;
   std::mutex FEcriture;
-  std::vector<std::unique_ptr<const T>> FVersions;
 };
 
 // Declares the program-wide instance of a record: Nom() reads it, PublicationNom() publishes it.
 #define ORQ_OPTIONS_PROGRAMME(TType, Nom) \
   TOptionsPubliees<TType>& Publication##Nom(); \
-  inline const TType& Nom() { return Publication##Nom().Lire(); }
+  inline TInstantaneOptions<TType> Nom() { return Publication##Nom().Lire(); }
 
 // Never destroyed: code that runs at the very end of the process may still read the options.
 #define ORQ_OPTIONS_PROGRAMME_DEFINITION(TType, Nom) \

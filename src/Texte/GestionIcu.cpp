@@ -313,7 +313,7 @@ int TComparateurChainesNatif::ComparerTampons(const char16_t* a, int longueurA, 
 
 // --- TGestionIcu ---
 
-TGestionIcu::TGestionIcu() : TGestionIcu(OptionsLibrairies().ComparaisonsParIcu) {}
+TGestionIcu::TGestionIcu() : TGestionIcu(OptionsLibrairies()->ComparaisonsParIcu) {}
 
 TGestionIcu::TGestionIcu(bool comparaisonsParIcu, const QString& nomLocaleUtilisateur)
     : TObjetInterfacable(TLiberation::AuDernierRelease), FLocaleUtilisateur(nomLocaleUtilisateur) {

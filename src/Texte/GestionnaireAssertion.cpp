@@ -178,8 +178,8 @@ TypeChoixPointArret TGestionnaireAssertion::DemanderPointArret(const QString& AT
 void TGestionnaireAssertion::GestionnaireAssertion(const QString& AMessage, const QString& ANomFichier, int32_t ALigne,
                                                    const void* AAdresse) {
   TEtatAssertion& e = Etat();
-  const TypeOptionAssert mode = EstThreadPrincipal() ? OptionsLibrairies().assertions.OptionAssertThreadPrincipal
-                                                     : OptionsLibrairies().assertions.OptionAssertAutreThread;
+  const TypeOptionAssert mode = EstThreadPrincipal() ? OptionsLibrairies()->assertions.OptionAssertThreadPrincipal
+                                                     : OptionsLibrairies()->assertions.OptionAssertAutreThread;
   switch (mode) {
     case cAssertStd:
       (e.Precedent ? e.Precedent : &AssertionStandard)(AMessage, ANomFichier, ALigne, AAdresse);

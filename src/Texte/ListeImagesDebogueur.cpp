@@ -31,7 +31,7 @@ TEtatListeImage& Inventaire() {
 }  // namespace
 
 void TDebuggerListeImage::Tracer(TDebugType AType, const QString& ATexte) {
-  if (!OptionsLibrairies().EspionStructureTalmeo) return;
+  if (!OptionsLibrairies()->EspionStructureTalmeo) return;
   if (ATexte.isEmpty() || (ATexte.size() == 1 && ATexte[0] == QChar(0))) return;
   Inventaire().Traces[AType].Ajouter(ATexte);
 }

@@ -194,3 +194,57 @@ TEST_F(JournalOperations, JournalDeLApplicationDansSonDossierDeDonnees) {
   // The console gives no first message.
   EXPECT_EQ(Evenements(attendu), 0);
 }
+
+namespace {
+
+QByteArray Octets(const QString& fichier) {
+  QFile f(fichier);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST_F(JournalOperations, LeFichierResteLaMiseEnPageDuDocumentEntierAuFilDesAjouts) {
+  // 3 events a file: roll-overs, appends and a new start of the journal alternate.
+  auto ouvrir = [&] {
+    return CreerInterface<TAdminServeurJournalEvenement>(FDossier.path(), QString(), u"JournalOperations"_s,
+                                                         u"JournalOperations_%d.xml"_s, u"JournalOperations.xml"_s,
+                                                         3, 50, 512000);
+  };
+  auto journal = ouvrir();
+  const QStringList messages{u"Lycée « Jean-Moulin » : 12 s"_s, u"a < b && c > \"d\" 'e'"_s, u"ligne\r\nsuite\tfin"_s,
+                             u" espaces autour "_s, QString(), u"日本語 ✓ \U0001F600"_s};
+  for (int i = 0; i < 20; ++i) {
+    if (i == 9) journal = ouvrir();
+    journal->AjouterEvenement({u"TRACE"_s, u"É/tape"_s}, i % 3, messages[i % messages.size()]);
+    const QByteArray fichier = Octets(journal->GetNomFichier());
+    EXPECT_EQ(fichier, TXMLUtils::OctetsFichier(*TDocumentXml::Charger(fichier))) << i;
+  }
+  // Rolled over at the 6th, 9th… 18th event: the current file holds the 16th to the 20th.
+  EXPECT_EQ(Evenements(journal->GetNomFichier()), 5);
+  EXPECT_EQ(Message(journal->GetNomFichier(), 5), messages[19 % messages.size()]);
+  EXPECT_EQ(Evenements(Fichier(u"JournalOperations_5.xml"_s)), 3);
+}
+
+TEST_F(JournalOperations, UnAjoutCoupeAChaqueOctetLaisseLesEvenementsPrecedents) {
+  auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
+  for (int i = 1; i <= 3; ++i) journal->AjouterEvenement({u"TRACE"_s}, 0, QString::number(i));
+  const QByteArray avant = Octets(journal->GetNomFichier());
+  journal->AjouterEvenement({u"TRACE"_s, u"EVENT"_s}, 2, u"quatrième </EVENT> é"_s);
+  const QByteArray apres = Octets(journal->GetNomFichier());
+  const qsizetype debut = avant.size() - QByteArray("\r\n\t</EVENTS>\r\n</ROOT>").size();
+  ASSERT_EQ(apres.left(debut), avant.left(debut));
+  const qsizetype finQuatrieme = apres.lastIndexOf("</EVENT>") + 8;
+  journal = nullptr;
+  for (qsizetype coupe = debut; coupe < apres.size(); ++coupe) {
+    EcrireCourant(apres.left(coupe));
+    auto relu = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
+    const int attendus = coupe < finQuatrieme ? 3 : 4;
+    // The cut file is mended at once, then takes the next event.
+    ASSERT_EQ(Evenements(relu->GetNomFichier()), attendus) << coupe;
+    EXPECT_EQ(Message(relu->GetNomFichier(), 3), u"3"_s);
+    relu->AjouterEvenement({}, 0, u"suivant"_s);
+    EXPECT_EQ(Evenements(relu->GetNomFichier()), attendus + 1) << coupe;
+    EXPECT_EQ(Message(relu->GetNomFichier(), attendus + 1), u"suivant"_s);
+  }
+}

@@ -99,20 +99,20 @@ TEST_F(OptionsWrapper, UnFichierNActiveQueLOptionQuIlNomme) {
   Ecrire("Options Admin Serveur", DebugActif);
   EnregistrerClassesOptionsProgramme();
   LireFichiersOptionsAuDemarrage();
-  EXPECT_TRUE(OptionsLibrairies().debug);
-  EXPECT_TRUE(OptionsAdminServeur().debug);
-  EXPECT_FALSE(OptionsAdminServeur().ForcerVisibiliteBarre);
-  EXPECT_EQ(OptionsLibrairies().Interlocuteur.DelaiAttenteMax, 300000);
-  EXPECT_EQ(OptionsLibrairies().reseau.TaillePaquetsFlux, 1024u);
-  EXPECT_TRUE(OptionsLibrairies().ComparaisonsParIcu);
-  EXPECT_FALSE(OptionsTalmeo().debug);
-  EXPECT_EQ(OptionsTalmeo().repartitionsalles.max_depose_optimiseur, "4,3,2,1");
+  EXPECT_TRUE(OptionsLibrairies()->debug);
+  EXPECT_TRUE(OptionsAdminServeur()->debug);
+  EXPECT_FALSE(OptionsAdminServeur()->ForcerVisibiliteBarre);
+  EXPECT_EQ(OptionsLibrairies()->Interlocuteur.DelaiAttenteMax, 300000);
+  EXPECT_EQ(OptionsLibrairies()->reseau.TaillePaquetsFlux, 1024u);
+  EXPECT_TRUE(OptionsLibrairies()->ComparaisonsParIcu);
+  EXPECT_FALSE(OptionsTalmeo()->debug);
+  EXPECT_EQ(OptionsTalmeo()->repartitionsalles.max_depose_optimiseur, "4,3,2,1");
   EXPECT_TRUE(QFile::exists(Fichier("Options Librairies")));
   EXPECT_TRUE(FQuestions.isEmpty());
   // The classes are read once: the list is empty afterwards.
   PublicationOptionsLibrairies().Reinitialiser();
   LireFichiersOptionsAuDemarrage();
-  EXPECT_FALSE(OptionsLibrairies().debug);
+  EXPECT_FALSE(OptionsLibrairies()->debug);
 }
 
 TEST_F(OptionsWrapper, UnFichierQuiNeConvientPasEstSupprimeEtLesDefautsRestent) {
@@ -137,9 +137,9 @@ TEST_F(OptionsWrapper, UnFichierQuiNeConvientPasEstSupprimeEtLesDefautsRestent) 
     TOptionsWrapperLibrairies wrapper;
     EXPECT_FALSE(wrapper.LireFichierXML());
     EXPECT_FALSE(QFile::exists(Fichier("Options Librairies")));
-    EXPECT_FALSE(OptionsLibrairies().debug);
-    EXPECT_EQ(OptionsLibrairies().xi.decalagenumeros, cDecalageAucun);
-    EXPECT_TRUE(OptionsLibrairies().ComparaisonsParIcu);
+    EXPECT_FALSE(OptionsLibrairies()->debug);
+    EXPECT_EQ(OptionsLibrairies()->xi.decalagenumeros, cDecalageAucun);
+    EXPECT_TRUE(OptionsLibrairies()->ComparaisonsParIcu);
     ASSERT_FALSE(FJournal.isEmpty());
     EXPECT_TRUE(FJournal.last().startsWith(QString::fromUtf8("Fichier d'options supprimé : ")));
   }
@@ -167,7 +167,7 @@ TEST_F(OptionsWrapper, LesErreursDuLecteurRemontentEtLeFichierReste) {
       EXPECT_EQ(e.Message(), c.Message);
     }
     EXPECT_TRUE(QFile::exists(Fichier("Options Librairies")));
-    EXPECT_FALSE(OptionsLibrairies().debug);
+    EXPECT_FALSE(OptionsLibrairies()->debug);
   }
 }
 
@@ -184,12 +184,12 @@ TEST_F(OptionsWrapper, SansArgumentLeProgrammeDemandeAvantDeLire) {
                                "Voulez-vous lire le fichier xml (TOptionsWrapperLibrairies) d'options alors que le "
                                "logiciel a été compilé en mode release\r\net que le fichier xml ne contient pas "
                                "forcément les options de production ?"));
-  EXPECT_FALSE(OptionsLibrairies().debug);
-  EXPECT_FALSE(OptionsAdminServeur().debug);
+  EXPECT_FALSE(OptionsLibrairies()->debug);
+  EXPECT_FALSE(OptionsAdminServeur()->debug);
   EXPECT_TRUE(QFile::exists(Fichier("Options Librairies")));
   FReponse = true;
   EXPECT_TRUE(TOptionsWrapperAdminServeur().LireFichierXML());
-  EXPECT_TRUE(OptionsAdminServeur().debug);
+  EXPECT_TRUE(OptionsAdminServeur()->debug);
 }
 
 TEST_F(OptionsWrapper, UnFichierModifiableParUnAutreNEstPasLu) {
@@ -205,7 +205,7 @@ TEST_F(OptionsWrapper, UnFichierModifiableParUnAutreNEstPasLu) {
     Ecrire("Options Librairies", DebugActif, c.ModeFichier);
     ::chmod(QFile::encodeName(FDossier.path()).constData(), static_cast<mode_t>(c.ModeDossier));
     EXPECT_FALSE(TOptionsWrapperLibrairies().LireFichierXML());
-    EXPECT_FALSE(OptionsLibrairies().debug);
+    EXPECT_FALSE(OptionsLibrairies()->debug);
     EXPECT_TRUE(QFile::exists(Fichier("Options Librairies")));
     ASSERT_FALSE(FJournal.isEmpty());
     EXPECT_TRUE(FJournal.last().contains(QString::fromUtf8("peut être modifié par un autre utilisateur")));
@@ -213,7 +213,7 @@ TEST_F(OptionsWrapper, UnFichierModifiableParUnAutreNEstPasLu) {
   }
   Ecrire("Options Librairies", DebugActif, 0600);
   EXPECT_TRUE(TOptionsWrapperLibrairies().LireFichierXML());
-  EXPECT_TRUE(OptionsLibrairies().debug);
+  EXPECT_TRUE(OptionsLibrairies()->debug);
 }
 
 TEST_F(OptionsWrapper, UneOptionQuiAffaiblitLaSecuriteEstRefuseeHorsDeveloppement) {
@@ -221,8 +221,8 @@ TEST_F(OptionsWrapper, UneOptionQuiAffaiblitLaSecuriteEstRefuseeHorsDeveloppemen
          "<Options><Boolean nom=\"TolererInenxistenceJetonLogin\" val=\"-1\"/><Boolean nom=\"debug\" val=\"-1\"/>"
          "</Options>");
   EXPECT_TRUE(TOptionsWrapperLibrairies().LireFichierXML());
-  EXPECT_TRUE(OptionsLibrairies().debug);
-  EXPECT_EQ(OptionsLibrairies().TolererInenxistenceJetonLogin, EstVersionDeveloppeur());
+  EXPECT_TRUE(OptionsLibrairies()->debug);
+  EXPECT_EQ(OptionsLibrairies()->TolererInenxistenceJetonLogin, EstVersionDeveloppeur());
   ASSERT_FALSE(FJournal.isEmpty());
   EXPECT_TRUE(FJournal.last().endsWith("TolererInenxistenceJetonLogin"));
 }
@@ -241,12 +241,12 @@ TEST_F(OptionsWrapper, EcrireRelireEtSupprimerLeFichier) {
   EXPECT_TRUE(contenu.contains("<Proprietes nom=\"xi\">"));
   EXPECT_TRUE(contenu.contains("<Boolean nom=\"debugxi\" val=\"-1\"/>"));
   EXPECT_TRUE(contenu.contains("<Cardinal nom=\"TaillePaquetsFlux\" val=\"1024\"/>"));
-  EXPECT_FALSE(OptionsLibrairies().xi.debugxi);  // edits touch the bag only
+  EXPECT_FALSE(OptionsLibrairies()->xi.debugxi);  // edits touch the bag only
 
   TOptionsWrapperLibrairies lecteur;
   EXPECT_TRUE(lecteur.LireFichierXML());
-  EXPECT_TRUE(OptionsLibrairies().xi.debugxi);
-  EXPECT_EQ(OptionsLibrairies().Interlocuteur.DelaiAttenteMax, 300000);
+  EXPECT_TRUE(OptionsLibrairies()->xi.debugxi);
+  EXPECT_EQ(OptionsLibrairies()->Interlocuteur.DelaiAttenteMax, 300000);
   lecteur.SupprimerFichierXML();
   EXPECT_FALSE(QFile::exists(Fichier("Options Librairies")));
 }
@@ -381,7 +381,7 @@ TEST_F(OptionsWrapper, LaCopieConsoleDUnServeurPartDeZeroEtNeTouchepasLaConsole)
   EXPECT_EQ(ChargerFluxOptionsDynamiques(flux, wrappers), QStringList{"Options Librairies"});
   EXPECT_TRUE(librairies.Options().debug);
   EXPECT_EQ(librairies.Options().Interlocuteur.DelaiAttenteMax, 5000);
-  EXPECT_FALSE(OptionsLibrairies().debug);
+  EXPECT_FALSE(OptionsLibrairies()->debug);
 
   // Sent back: the console's wrappers only, in their order, each filled from its private record.
   const QString retour = ConstruireFluxOptionsDynamiques(wrappers, true);
@@ -445,7 +445,7 @@ TEST_F(OptionsWrapper, LEchangeAvecLeServeurPasseParLeServiceDistant) {
   EXPECT_EQ(serveur->Sauver, QStringList{"Options BRAVIK"});
   EXPECT_EQ(serveur->Supprimer, QStringList{"Options ORQ"});
   EXPECT_TRUE(bravik.Options().debug);
-  EXPECT_FALSE(OptionsBravik().debug);
+  EXPECT_FALSE(OptionsBravik()->debug);
   // The server's values came through: a default of the product, not the zero of a fresh copy.
   EXPECT_EQ(bravik.Options().evaluateur.coeff_place_unique, 234);
   EXPECT_EQ(orq.Options().repartitionsalles.max_depose_optimiseur, "");

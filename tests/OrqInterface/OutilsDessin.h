@@ -31,7 +31,7 @@ inline QScreen* EcranDe(int APPI) {
 class FixtureDessin : public ::testing::Test {
  protected:
   void SetUp() override {
-    FSombre = OptionsLibrairies().GestionThemesVCL.ModeSombre;
+    FSombre = OptionsLibrairies()->GestionThemesVCL.ModeSombre;
     DefinirPPIEcran(96);
     Theme(false);
   }

@@ -43,7 +43,7 @@ QStringList Noms(IGestionSkin& gestion, bool contrastes) {
 class GestionSkin : public ::testing::Test {
  protected:
   void SetUp() override {
-    FOptions = OptionsLibrairies().GestionThemesVCL;
+    FOptions = OptionsLibrairies()->GestionThemesVCL;
     FStyle = QApplication::style()->name();
     FPalette = QApplication::palette();
     Options([](TypeOptionsLibrairies_GestionThemesVCL&) {});

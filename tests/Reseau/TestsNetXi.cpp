@@ -116,7 +116,7 @@ class NetXiTest : public ::testing::Test {
   void TearDown() override {
     PublicationOptionsLibrairies().Modifier([this](TypeOptionsLibrairies& o) { o = FOptions; });
   }
-  const TypeOptionsLibrairies FOptions = OptionsLibrairies();
+  const TypeOptionsLibrairies FOptions = *OptionsLibrairies();
   TXiFiches FTable;
 };
 

@@ -28,7 +28,7 @@ TypeServeur Serveur(const QString& nom, int32_t port = 0, bool direct = false, u
 class IndexXiTest : public ::testing::Test {
  protected:
   void TearDown() override { PublicationOptionsLibrairies().Publier(FOptions); }
-  const TypeOptionsLibrairies FOptions = OptionsLibrairies();
+  const TypeOptionsLibrairies FOptions = *OptionsLibrairies();
   TXiServeurs FTable;
 };
 

@@ -45,7 +45,7 @@ class THookTest : public THookXi {
 class XiTest : public ::testing::Test {
  protected:
   // The library options in force before the test, published again after it.
-  const TypeOptionsLibrairies FOptions = OptionsLibrairies();
+  const TypeOptionsLibrairies FOptions = *OptionsLibrairies();
   void TearDown() override {
     PublicationOptionsLibrairies().Publier(FOptions);
     TCustomXi::ReinitialiserDecalage();

@@ -79,7 +79,7 @@ class XiClientServeurTest : public ::testing::Test {
   void TearDown() override {
     PublicationOptionsLibrairies().Modifier([this](TypeOptionsLibrairies& o) { o = FOptions; });
   }
-  const TypeOptionsLibrairies FOptions = OptionsLibrairies();
+  const TypeOptionsLibrairies FOptions = *OptionsLibrairies();
   uint32_t AjouterCours(uint32_t ident, uint32_t salle, uint32_t suivant = 0) {
     return FBase.Cours->Ajouter(TypeCours{ident, u"C%1"_s.arg(ident), salle, suivant});
   }

@@ -175,7 +175,7 @@ TEST_F(Collation, SansIcuLesComparateursSontNatifs) {
 }
 
 TEST_F(Collation, LOptionDecideAuDemarrage) {
-  const bool avant = OptionsLibrairies().ComparaisonsParIcu;
+  const bool avant = OptionsLibrairies()->ComparaisonsParIcu;
   EXPECT_TRUE(avant);
   PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& o) { o.ComparaisonsParIcu = false; });
   {

@@ -43,7 +43,7 @@ class TDebogueurFactice : public TObjetInterfacable, public IDebogueurProcessus 
 class GestionnaireAssertion : public ::testing::Test {
  protected:
   void SetUp() override {
-    FOptions = OptionsLibrairies();
+    FOptions = *OptionsLibrairies();
     FBoites = CreerInterface<TBoitesScriptees>();
     FDebogueur = CreerInterface<TDebogueurFactice>();
     TGestionnaireAssertion::DefinirBoites(IPtr<IBoitesMessagesAssertion>(FBoites));

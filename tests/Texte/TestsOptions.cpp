@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -36,43 +37,43 @@ class JournalOptions : public ::testing::Test {
 }  // namespace
 
 TEST(Options, ValeursParDefaut) {
-  EXPECT_EQ(OptionsLibrairies().xi.SeuilSuppressionMultiple, 20);
-  EXPECT_EQ(OptionsLibrairies().Interlocuteur.DelaiAttenteMax, 300000);
-  EXPECT_TRUE(OptionsLibrairies().ComparaisonsParIcu);
-  EXPECT_EQ(OptionsLibrairies().reseau.TaillePaquetsFlux, 1024u);
-  EXPECT_EQ(OptionsLibrairies().resultatbase.profondeurpileappels, -1);
-  EXPECT_EQ(OptionsLibrairies().assertions.OptionAssertAutreThread, cAssertStd);
-  EXPECT_EQ(OptionsCommunProduits().ApiEmargement, ont_Mini);
-  EXPECT_EQ(OptionsCommunProduits().ClientCASTest.nompartenaire, "ClientCASTest");
-  EXPECT_EQ(OptionsCommunProduits().Cloud.SimulerAccident, cAccidentCloudAucun);
+  EXPECT_EQ(OptionsLibrairies()->xi.SeuilSuppressionMultiple, 20);
+  EXPECT_EQ(OptionsLibrairies()->Interlocuteur.DelaiAttenteMax, 300000);
+  EXPECT_TRUE(OptionsLibrairies()->ComparaisonsParIcu);
+  EXPECT_EQ(OptionsLibrairies()->reseau.TaillePaquetsFlux, 1024u);
+  EXPECT_EQ(OptionsLibrairies()->resultatbase.profondeurpileappels, -1);
+  EXPECT_EQ(OptionsLibrairies()->assertions.OptionAssertAutreThread, cAssertStd);
+  EXPECT_EQ(OptionsCommunProduits()->ApiEmargement, ont_Mini);
+  EXPECT_EQ(OptionsCommunProduits()->ClientCASTest.nompartenaire, "ClientCASTest");
+  EXPECT_EQ(OptionsCommunProduits()->Cloud.SimulerAccident, cAccidentCloudAucun);
   // The test addresses are paths, completed by the developer who switches them on.
-  EXPECT_EQ(OptionsCommunProduits().demandeexportsts.urltest, "/soap.php");
-  EXPECT_EQ(OptionsCommunProduits().RapportErreurTest.url, "/rapport-erreur.php");
-  EXPECT_EQ(OptionsCommunProduits().CourrierAssistance.urltest, "/assistance/v1/");
-  EXPECT_EQ(OptionsCommunProduits().NotifAdressesServeursConstatees.urltest,
+  EXPECT_EQ(OptionsCommunProduits()->demandeexportsts.urltest, "/soap.php");
+  EXPECT_EQ(OptionsCommunProduits()->RapportErreurTest.url, "/rapport-erreur.php");
+  EXPECT_EQ(OptionsCommunProduits()->CourrierAssistance.urltest, "/assistance/v1/");
+  EXPECT_EQ(OptionsCommunProduits()->NotifAdressesServeursConstatees.urltest,
             "/swqz/api/gestionadressesserveursproduits/v1/notifier/%0:s");
-  EXPECT_EQ(OptionsCommunProduits().SiteWebStatistiquesHeberges.urlServiceClientCAS, "/");
-  EXPECT_EQ(OptionsCommunProduits().Partenaires.repertoireFichiers, "C:\\TestDonneesExternesPartenaires");
-  EXPECT_EQ(OptionsCommunProduits().AideContextuelleDyn.PaysDistributionActifs,
+  EXPECT_EQ(OptionsCommunProduits()->SiteWebStatistiquesHeberges.urlServiceClientCAS, "/");
+  EXPECT_EQ(OptionsCommunProduits()->Partenaires.repertoireFichiers, "C:\\TestDonneesExternesPartenaires");
+  EXPECT_EQ(OptionsCommunProduits()->AideContextuelleDyn.PaysDistributionActifs,
             (TypePaysDistributions{TypePaysDistribution::FRANCE, TypePaysDistribution::ITALIE,
                                    TypePaysDistribution::BELGIQUE, TypePaysDistribution::SUISSE,
                                    TypePaysDistribution::PAYSBAS, TypePaysDistribution::CANADA,
                                    TypePaysDistribution::USA}));
-  EXPECT_EQ(OptionsCommunProduitsFichiersInternet().TelechargementRessources.RepertoireImagesServeurLocal, "images");
-  EXPECT_EQ(OptionsServeurBravik().WebApiServeur.port, 443u);
-  EXPECT_EQ(OptionsBravik().evaluateur.coeff_place_unique, 234);
-  EXPECT_EQ(OptionsBravik().NetSynchro.CheminSupp, "/netsync/api/flux");
-  EXPECT_EQ(OptionsBravik().evaluateur.avec_cache_parties_liees, (TypeModeCachePartiesLiees{cCacheListePartiesLiees, cCacheArbre}));
-  EXPECT_EQ(OptionsBravik().VerificateurSuperpositionCours, TAV_ActifEnVerificationManuelle);
-  EXPECT_FALSE(OptionsAdminServeur().debug);
-  EXPECT_FALSE(OptionsAdminServeur().ForcerVisibiliteBarre);
+  EXPECT_EQ(OptionsCommunProduitsFichiersInternet()->TelechargementRessources.RepertoireImagesServeurLocal, "images");
+  EXPECT_EQ(OptionsServeurBravik()->WebApiServeur.port, 443u);
+  EXPECT_EQ(OptionsBravik()->evaluateur.coeff_place_unique, 234);
+  EXPECT_EQ(OptionsBravik()->NetSynchro.CheminSupp, "/netsync/api/flux");
+  EXPECT_EQ(OptionsBravik()->evaluateur.avec_cache_parties_liees, (TypeModeCachePartiesLiees{cCacheListePartiesLiees, cCacheArbre}));
+  EXPECT_EQ(OptionsBravik()->VerificateurSuperpositionCours, TAV_ActifEnVerificationManuelle);
+  EXPECT_FALSE(OptionsAdminServeur()->debug);
+  EXPECT_FALSE(OptionsAdminServeur()->ForcerVisibiliteBarre);
 }
 
 TEST(Options, LesSecretsIntegresSontVidesParDefaut) {
-  EXPECT_TRUE(OptionsCommunProduits().VisioBigBlueButton.Cle.isEmpty());
-  EXPECT_TRUE(OptionsCommunProduits().AideContextuelleDyn.ApiKey.isEmpty());
-  EXPECT_TRUE(OptionsCommunProduits().SMS.NomServeurTest.isEmpty());
-  EXPECT_TRUE(OptionsCommunProduits().CourrierAssistance.emaildestinataire.isEmpty());
+  EXPECT_TRUE(OptionsCommunProduits()->VisioBigBlueButton.Cle.isEmpty());
+  EXPECT_TRUE(OptionsCommunProduits()->AideContextuelleDyn.ApiKey.isEmpty());
+  EXPECT_TRUE(OptionsCommunProduits()->SMS.NomServeurTest.isEmpty());
+  EXPECT_TRUE(OptionsCommunProduits()->CourrierAssistance.emaildestinataire.isEmpty());
 }
 
 TEST(Options, NomsAffichesEtDescriptionsParChamp) {
@@ -136,21 +137,21 @@ TEST_F(JournalOptions, UnePublicationAppliqueLesRestrictions) {
     o.InhiberChiffrementQCM = true;
     o.LatenceImportAutomatique = 5;
   });
-  EXPECT_FALSE(OptionsBravik().InhiberChiffrementQCM);
-  EXPECT_EQ(OptionsBravik().LatenceImportAutomatique, 5);
+  EXPECT_FALSE(OptionsBravik()->InhiberChiffrementQCM);
+  EXPECT_EQ(OptionsBravik()->LatenceImportAutomatique, 5);
   EXPECT_EQ(FMessages.size(), 1);
   PublicationOptionsBravik().Reinitialiser();
-  EXPECT_EQ(OptionsBravik().LatenceImportAutomatique, 200);
+  EXPECT_EQ(OptionsBravik()->LatenceImportAutomatique, 200);
 }
 
 TEST(Options, UnLecteurGardeUnInstantaneStablePendantLesPublications) {
-  const TypeOptionsServeurBravik& avant = OptionsServeurBravik();
+  const TInstantaneOptions<TypeOptionsServeurBravik> avant = OptionsServeurBravik();
   std::atomic<bool> fin = false;
   std::thread lecteur([&] {
     while (!fin) {
-      const TypeOptionsServeurBravik& o = OptionsServeurBravik();
+      const TInstantaneOptions<TypeOptionsServeurBravik> o = OptionsServeurBravik();
       // Both fields of a snapshot come from the same publication.
-      EXPECT_EQ(o.TempsMaxFinGenerationBulletin - 720, static_cast<int32_t>(o.WebApiServeur.port) - 443);
+      EXPECT_EQ(o->TempsMaxFinGenerationBulletin - 720, static_cast<int32_t>(o->WebApiServeur.port) - 443);
     }
   });
   for (int i = 1; i <= 200; ++i)
@@ -160,9 +161,35 @@ TEST(Options, UnLecteurGardeUnInstantaneStablePendantLesPublications) {
     });
   fin = true;
   lecteur.join();
-  EXPECT_EQ(avant.TempsMaxFinGenerationBulletin, 720);
+  EXPECT_EQ(avant->TempsMaxFinGenerationBulletin, 720);
   PublicationOptionsServeurBravik().Reinitialiser();
-  EXPECT_EQ(OptionsServeurBravik().WebApiServeur.port, 443u);
+  EXPECT_EQ(OptionsServeurBravik()->WebApiServeur.port, 443u);
+}
+
+TEST(Options, LesInstantanesRemplacesSontLiberesQuandPlusPersonneNeLesTient) {
+  PublicationOptionsServeurBravik().Modifier([](TypeOptionsServeurBravik& o) {
+    o.SSOConsoleHebergementPrim.url = QStringLiteral("https://ancien.example/");
+    o.TempsMaxFinGenerationBulletin = 5;
+  });
+  const TInstantaneOptions<TypeOptionsServeurBravik> ancien = OptionsServeurBravik();
+  auto publier = [](int debut, int fin) {
+    for (int i = debut; i < fin; ++i)
+      PublicationOptionsServeurBravik().Modifier([i](TypeOptionsServeurBravik& o) {
+        // A text of its own in each snapshot: a snapshot kept is a kilobyte more on the heap.
+        o.SSOConsoleHebergementPrim.url = QString(500, QChar(u'a' + i % 26));
+        o.TempsMaxFinGenerationBulletin = i;
+      });
+  };
+  publier(0, 1000);
+  const size_t avant = mallinfo2().uordblks;
+  publier(1000, 100000);
+  const size_t apres = mallinfo2().uordblks;
+  EXPECT_LT(apres, avant + 256 * 1024) << avant << " -> " << apres;
+  EXPECT_EQ(OptionsServeurBravik()->TempsMaxFinGenerationBulletin, 99999);
+  EXPECT_EQ(ancien->SSOConsoleHebergementPrim.url, QStringLiteral("https://ancien.example/"));
+  EXPECT_EQ(ancien->TempsMaxFinGenerationBulletin, 5);
+  EXPECT_EQ(ancien->WebApiServeur.port, 443u);
+  PublicationOptionsServeurBravik().Reinitialiser();
 }
 
 // ---- The console's identity ----

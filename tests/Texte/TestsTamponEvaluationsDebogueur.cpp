@@ -61,7 +61,7 @@ class ListeImagesDebogueur : public ::testing::Test {
   static void Espion(bool actif) {
     PublicationOptionsLibrairies().Modifier([actif](TypeOptionsLibrairies& o) { o.EspionStructureTalmeo = actif; });
   }
-  const TypeOptionsLibrairies FOptions = OptionsLibrairies();
+  const TypeOptionsLibrairies FOptions = *OptionsLibrairies();
 };
 
 TEST_F(ListeImagesDebogueur, RienSansLOptionPuisChaqueTexteUneFoisParGenre) {

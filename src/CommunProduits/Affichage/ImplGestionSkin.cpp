@@ -59,7 +59,7 @@ bool TComparerJeuxCouleurs::operator()(const TJeuxCouleurs& A, const TJeuxCouleu
 
 TGestionSkin::TGestionSkin(TJeuCouleursFenetreChangeEvent* AInvocateurs)
     : TObjetInterfacable(TLiberation::AuDernierRelease), FInvocateurs(AInvocateurs) {
-  FStyleApplique = AppliquerThemeVisuel(OptionsLibrairies().GestionThemesVCL);
+  FStyleApplique = AppliquerThemeVisuel(OptionsLibrairies()->GestionThemesVCL);
 
   for (const QString& nom :
        {QzJeuxCouleurs_RS_Framboise.Texte(), QzJeuxCouleurs_RS_Fraise.Texte(), QzJeuxCouleurs_RS_Citrouille.Texte(),
