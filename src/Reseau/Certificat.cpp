@@ -153,9 +153,15 @@ bool MemeNumeroSerie(X509* x509, const QByteArray& numeroSerie) {
   return complete == propre;
 }
 
+// A name given by the caller: one that does not parse raises the name error.
+X509_NAME* AnalyserNomDonne(const QString& texte, bool inverse) {
+  X509_NAME* nom = AnalyserNom(texte, inverse);
+  if (!nom) throw Exception(Certificat_RS_NomIncorrect_S, {texte});
+  return nom;
+}
+
 bool MemeEmetteur(X509* x509, const QString& emetteur, bool inverse) {
-  X509_NAME* donne = AnalyserNom(emetteur, inverse);
-  if (!donne) return false;
+  X509_NAME* donne = AnalyserNomDonne(emetteur, inverse);
   X509_NAME* propre = AnalyserNom(TexteNom(X509_get_issuer_name(x509), CERT_X500_NAME_STR), true);
   const bool egaux = propre && X509_NAME_cmp(donne, propre) == 0;
   X509_NAME_free(donne);
@@ -405,6 +411,7 @@ class TCertificat : public TObjetInterfacable, public ICertificat {
     if (FCle) EVP_PKEY_up_ref(FCle);
     auto copie = CreerInterface<TCertificat>(FX509, FCle);
     copie->FFichierCle = FFichierCle;
+    copie->FCleProcessus = FCleProcessus;
     return IPtr<ICertificat>(copie);
   }
   bool EstValideA(int64_t instant) override { return DebutValidite() <= instant && instant < FinValidite(); }
@@ -457,6 +464,8 @@ class TCertificat : public TObjetInterfacable, public ICertificat {
  public:
   // The file of the private key in a folder store; empty for a key held in memory only.
   QString FFichierCle;
+  // A key opened to be kept in the process only: a store never writes it to a file.
+  bool FCleProcessus = false;
 
  private:
   QStringList FNomsDns;
@@ -496,8 +505,11 @@ class TMagasinCertificats : public TObjetInterfacable, public IMagasinCertificat
     } else {
       const QString base = QDir(FDossier).filePath(TBytesEnHexa(certificat->Empreinte(phSha1), true));
       Ecrire(base + QStringLiteral(".pem"), Pem(certificat, false), false);
-      if (certificat->AClePrivee()) Ecrire(base + QStringLiteral(".key"), Pem(certificat, true), true);
-      stocke = LireFichier(base + QStringLiteral(".pem"));
+      const auto* propre = dynamic_cast<TCertificat*>(certificat);
+      const bool cleProcessus = propre && propre->FCleProcessus && certificat->AClePrivee();
+      if (certificat->AClePrivee() && !cleProcessus) Ecrire(base + QStringLiteral(".key"), Pem(certificat, true), true);
+      // A key kept in the process stays with the copy handed back, as long as the process runs.
+      stocke = cleProcessus ? IPtr<ICertificat>() : LireFichier(base + QStringLiteral(".pem"));
       if (!stocke) stocke = certificat->Dupliquer();
     }
     if (!droitsClePrivee.isEmpty() && stocke->AClePrivee()) stocke->DefinirDroitsClePrivee(droitsClePrivee);
@@ -542,6 +554,7 @@ class TMagasinCertificats : public TObjetInterfacable, public IMagasinCertificat
     return IPtr<ICertificat>();
   }
   IPtr<ICertificat> ChercherParEmetteurEtNumeroSerie(const QString& emetteur, const QByteArray& numeroSerie) override {
+    X509_NAME_free(AnalyserNomDonne(emetteur, true));
     const QList<IPtr<ICertificat>> tous = Certificats();
     for (bool inverse : {true, false})
       for (const auto& c : tous) {
@@ -693,7 +706,7 @@ IPtr<IMagasinCertificats> OuvrirMagasinCertificats(const QString& nom, bool mach
 
 IPtr<IMagasinCertificats> OuvrirPfx(const QByteArray& donnees, const TypeMotDePasseOffusque& motDePasse,
                                     TypeOptionStockageClesPriveesPfx option, bool cleExportable) {
-  (void)option;
+  // The exportable flag governs exporting the key, which no operation of this system offers.
   (void)cleExportable;
   ERR_clear_error();
   const auto* p = reinterpret_cast<const unsigned char*>(donnees.constData());
@@ -710,8 +723,13 @@ IPtr<IMagasinCertificats> OuvrirPfx(const QByteArray& donnees, const TypeMotDePa
   PKCS12_free(p12);
   if (ok != 1) LeverAvecErreur(Certificat_RS_EchecOuverturePfx_DS);
   auto magasin = CreerInterface<TMagasinCertificats>(QString());
-  if (x) magasin->FMemoire << CreerCertificat(x, false, cle);
-  else EVP_PKEY_free(cle);
+  if (x) {
+    IPtr<ICertificat> certificat = CreerCertificat(x, false, cle);
+    dynamic_cast<TCertificat*>(certificat.get())->FCleProcessus = option == TypeOptionStockageClesPriveesPfx::oscProcessus;
+    magasin->FMemoire << certificat;
+  } else {
+    EVP_PKEY_free(cle);
+  }
   for (int i = 0; autres && i < sk_X509_num(autres); ++i) magasin->FMemoire << CreerCertificat(sk_X509_value(autres, i), false);
   sk_X509_free(autres);
   return IPtr<IMagasinCertificats>(magasin);

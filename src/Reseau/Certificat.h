@@ -157,7 +157,7 @@ struct ICertificat : IInterface {
   virtual bool DechiffrerAvecClePrivee(const void* donnees, int32_t taille, const TypeBourrageRsa& bourrage,
                                        QByteArray& clair) = 0;
   // serial little-endian (as the servers' platform keeps serial numbers), trailing zero bytes optional; issuer
-  // in the X.500 form.
+  // in the X.500 form. An issuer that does not parse raises Certificat_RS_NomIncorrect_S when the serial matches.
   virtual bool CorrespondA(const QString& emetteur, const QByteArray& numeroSerie) = 0;
   virtual IPtr<ICertificat> Dupliquer() = 0;
   // DebutValidite <= instant < FinValidite.
@@ -185,7 +185,19 @@ struct IMagasinCertificats : IInterface {
   virtual IPtr<ICertificat> ChercherParEmpreinte(const QByteArray& empreinte) = 0;
   // The first certificate whose subject contains texte, ignoring case.
   virtual IPtr<ICertificat> ChercherParSujet(const QString& texte) = 0;
+  // An issuer that does not parse raises Certificat_RS_NomIncorrect_S.
   virtual IPtr<ICertificat> ChercherParEmetteurEtNumeroSerie(const QString& emetteur, const QByteArray& numeroSerie) = 0;
+};
+
+// One key of a JSON Web Key set: whether the key can be used, its identifier, and the check of a signature made
+// with it (raising when it is not valid). The keys themselves come with the single sign-on support; the one built
+// on a certificate checks with its VerifierSignature.
+struct IJwk : IInterface {
+  ORQ_INTERFACE(IJwk, IInterface, "{A97A32D1-9F50-48D7-B4D4-912796624381}")
+  virtual bool EstValide() = 0;
+  virtual QString Identifiant() = 0;
+  virtual void VerifierSignature(const QByteArray& donnees, const QByteArray& signature,
+                                 TypePseudoHandleCrypto algorithme) = 0;
 };
 
 // A certificate on the library's X509* (and optional EVP_PKEY*), duplicated first when dupliquer, else owned.
@@ -205,7 +217,8 @@ QString RacineMagasinsCertificats(bool machine);
 // it lectureSeule: nothing is made, and a missing folder is an empty store.
 IPtr<IMagasinCertificats> OuvrirMagasinCertificats(const QString& nom, bool machine, bool lectureSeule = false);
 // A store in memory on PKCS#12 data. The password's clear text is wiped after use; a wrong password or bad data
-// raises "Impossible d'ouvrir le magasin de certificats [0x…] : …".
+// raises "Impossible d'ouvrir le magasin de certificats [0x…] : …". With oscProcessus the private key stays in the
+// process: a folder store the certificate is added to keeps the certificate and never writes the key.
 IPtr<IMagasinCertificats> OuvrirPfx(const QByteArray& donnees, const TypeMotDePasseOffusque& motDePasse,
                                     TypeOptionStockageClesPriveesPfx option, bool cleExportable);
 // Null for an empty thumbprint, or when the found certificate lacks one of usages.

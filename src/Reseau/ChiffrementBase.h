@@ -6,13 +6,21 @@
 #include "Objets/ObjetInterfacable.h"
 
 #include <QByteArray>
+#include <QString>
 
-// The table streams use its byte-array operations, with the sensitivity of the table's data.
+// The table streams use its byte-array operations, with the sensitivity of the table's data; the fields held
+// encrypted use its text operations, and a sensitive field the cipher of sensitive data.
 struct IChiffreurBase : IInterface {
   ORQ_INTERFACE(IChiffreurBase, IInterface, "{7A03F32B-2A39-4D84-8131-69D7181C6A79}")
   virtual QByteArray DechiffrerOctets(const QByteArray& AOctets, int32_t ADecalage,
                                       TypeSensibiliteDonnees ASensibilite) = 0;
   virtual QByteArray ChiffrerOctets(const QByteArray& AOctets, TypeSensibiliteDonnees ASensibilite) = 0;
+  virtual TypeChaineChiffree ChiffrerChaine(const QString& AValeur) = 0;
+  virtual QString DechiffrerChaine(const TypeChaineChiffree& AValeur) = 0;
+  virtual TypeChaineChiffreeSensible ChiffrerChaineSensible(const QString& AValeur) = 0;
+  virtual QString DechiffrerChaineSensible(const TypeChaineChiffreeSensible& AValeur) = 0;
+  // The cipher of data of that sensitivity; none when such data is kept in clear.
+  virtual IPtr<IChiffreur> ChiffreurSelonSensibilite(TypeSensibiliteDonnees ASensibilite) = 0;
 };
 
 struct INetEnvoiPartiel : IInterface {

@@ -3,6 +3,7 @@
 #include "Reseau/FournisseursCrypto.h"
 #include "Reseau/OffuscationMemoire.h"
 #include "Texte/Hexa.h"
+#include "Plateforme/InitialisationDifferee.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -74,6 +75,12 @@ QByteArray GenererPfxChiffrement(const QString& nomCommun, const TypeMotDePasseO
   OPENSSL_free(der);
   return resultat;
 }
+
+namespace {
+// The test runs once, as the application object initialises; its failure to build the test certificate reaches
+// the initialisation's error handling.
+const bool TestClesAuDemarrage = (AjouterInitialisationDifferee([] { TesterClesCertificats(); }), true);
+}  // namespace
 
 bool TesterClesCertificats() {
   QByteArray aleatoire(24, '\0');

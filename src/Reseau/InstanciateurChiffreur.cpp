@@ -4,6 +4,7 @@
 #include "Reseau/Hachage.h"
 #include "Reseau/OffuscationMemoire.h"
 #include "Reseau/ValeursParDefaut.h"
+#include "Plateforme/InitialisationDifferee.h"
 
 #include <atomic>
 
@@ -14,6 +15,9 @@ std::atomic<bool> gChiffrementDefaillant{false};
 // The start-up test's fixed values: any values serve.
 constexpr char kCleTest[] = "\x51\x7e\x02\xc9\x8d\x33\xa4\x6f\x10\xe5\xbb\x48\x97\x2c\xd0\x61";
 constexpr char kTexteTest[] = "Chiffrement d'essai 2024";
+
+// The test runs once, as the application object initialises.
+const bool TestAuDemarrage = (AjouterInitialisationDifferee([] { TesterChiffrementSymetrique(); }), true);
 
 }  // namespace
 

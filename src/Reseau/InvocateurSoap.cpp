@@ -240,11 +240,15 @@ TNoeudXml ElementFils(const TNoeudXml& parent, QStringView espaceNoms, QStringVi
     acteur = ElementFils(faute, ns, u"Role").Texte();
     detail = ElementFils(faute, ns, u"Detail").Texte();
   } else {
-    // The children of a SOAP 1.1 fault are unqualified.
-    code = faute.PremierElementFils(u"faultcode").Texte().trimmed();
-    texte = faute.PremierElementFils(u"faultstring").Texte();
-    acteur = faute.PremierElementFils(u"faultactor").Texte();
-    detail = faute.PremierElementFils(u"detail").Texte();
+    // The children of a SOAP 1.1 fault are unqualified, but some servers put them in the envelope's namespace.
+    const auto fils = [&](QStringView nomLocal) {
+      const TNoeudXml sans = ElementFils(faute, {}, nomLocal);
+      return sans ? sans : ElementFils(faute, ns, nomLocal);
+    };
+    code = fils(u"faultcode").Texte().trimmed();
+    texte = fils(u"faultstring").Texte();
+    acteur = fils(u"faultactor").Texte();
+    detail = fils(u"detail").Texte();
   }
   throw EFauteSoap(code, texte, acteur, detail);
 }

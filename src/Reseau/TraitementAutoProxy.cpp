@@ -53,6 +53,41 @@ QString DomaineDns() {
 // Automatic detection found no script (the code the HTTP client gives that case).
 constexpr uint32_t CodeDetectionEchouee = 12180;
 
+QStringList& DossiersBauxDefinis() {
+  static auto* dossiers = new QStringList;
+  return *dossiers;
+}
+
+// A lease file is a few kilobytes: anything far longer is not one.
+constexpr qint64 TailleMaxBail = 1024 * 1024;
+
+// The value of a dhclient option: a quoted text, or bytes in colon-separated hexadecimal.
+QByteArray ValeurOptionDhclient(QByteArray valeur) {
+  valeur = valeur.trimmed();
+  if (valeur.endsWith(';')) valeur.chop(1);
+  valeur = valeur.trimmed();
+  if (valeur.size() >= 2 && valeur.startsWith('"') && valeur.endsWith('"')) return valeur.mid(1, valeur.size() - 2);
+  QByteArray octets;
+  for (const QByteArray& hexa : valeur.split(':')) {
+    bool ok = false;
+    const uint octet = hexa.toUInt(&ok, 16);
+    if (!ok || hexa.isEmpty() || hexa.size() > 2) return {};
+    octets.append(static_cast<char>(octet));
+  }
+  return octets;
+}
+
+// Only a web address of printable characters is taken; the option often ends with a null byte.
+QString AdresseWpadAcceptee(QByteArray valeur) {
+  while (!valeur.isEmpty() && (valeur.endsWith('\0') || valeur.endsWith(' '))) valeur.chop(1);
+  for (const char c : valeur)
+    if (static_cast<uint8_t>(c) <= 0x20 || static_cast<uint8_t>(c) >= 0x7F) return {};
+  const QUrl url(QString::fromLatin1(valeur), QUrl::StrictMode);
+  const QString schema = url.scheme().toLower();
+  return url.isValid() && (schema == u"http" || schema == u"https") && !url.host().isEmpty() ? QString::fromLatin1(valeur)
+                                                                                              : QString();
+}
+
 }  // namespace
 
 // --- Settings ------------------------------------------------------------------------------------------------------
@@ -71,6 +106,41 @@ QStringList TReglagesDecouverteProxy::CandidatsWpad(const QString& domaine) {
   return candidats;
 }
 
+QStringList TReglagesDecouverteProxy::DossiersBauxDhcp() {
+  std::lock_guard verrou(VerrouReglages());
+  if (!DossiersBauxDefinis().isEmpty()) return DossiersBauxDefinis();
+  return {QStringLiteral("/run/NetworkManager/devices"), QStringLiteral("/var/lib/NetworkManager"),
+          QStringLiteral("/var/lib/dhcp"), QStringLiteral("/var/lib/dhclient")};
+}
+
+void TReglagesDecouverteProxy::DefinirDossiersBauxDhcp(const QStringList& dossiers) {
+  std::lock_guard verrou(VerrouReglages());
+  DossiersBauxDefinis() = dossiers;
+}
+
+QString TReglagesDecouverteProxy::UrlWpadBailDhcp(const QByteArray& contenu) {
+  QByteArray trouvee;
+  QByteArray section;
+  for (QByteArray ligne : contenu.split('\n')) {
+    ligne = ligne.trimmed();
+    if (ligne.startsWith('[') && ligne.endsWith(']')) {
+      section = ligne;
+    } else if (section == "[dhcp4]" && ligne.startsWith("wpad=")) {
+      trouvee = ligne.mid(5);
+    } else if (ligne.startsWith("lease ")) {
+      // A newer lease of a dhclient file: only its own options count.
+      trouvee.clear();
+    } else if (ligne.startsWith("option ")) {
+      const QByteArray reste = ligne.mid(7).trimmed();
+      const qsizetype blanc = reste.indexOf(' ');
+      const QByteArray nom = reste.left(blanc);
+      if (blanc > 0 && (nom == "wpad" || nom == "wpad-url" || nom == "unknown-252"))
+        trouvee = ValeurOptionDhclient(reste.mid(blanc + 1));
+    }
+  }
+  return AdresseWpadAcceptee(trouvee);
+}
+
 QString TReglagesDecouverteProxy::DetecterUrlWpad(uint32_t cible) {
   TDetecteurWpad detecteur;
   {
@@ -78,7 +148,19 @@ QString TReglagesDecouverteProxy::DetecterUrlWpad(uint32_t cible) {
     detecteur = DetecteurInstalle();
   }
   if (detecteur) return detecteur(cible);
-  // DHCP's announcement is not readable here; DNS: the first candidate whose name resolves.
+  // DHCP: option 252 of the newest lease that carries it, as NetworkManager or dhclient kept it.
+  if (cible & 1) {
+    QFileInfoList baux;
+    for (const QString& dossier : DossiersBauxDhcp())
+      baux += QDir(dossier).entryInfoList(QDir::Files | QDir::Readable, QDir::Time);
+    for (const QFileInfo& bail : baux) {
+      QFile fichier(bail.filePath());
+      if (bail.size() > TailleMaxBail || !fichier.open(QIODevice::ReadOnly)) continue;
+      const QString url = UrlWpadBailDhcp(fichier.read(TailleMaxBail));
+      if (!url.isEmpty()) return url;
+    }
+  }
+  // DNS: the first candidate whose name resolves.
   if (!(cible & 2)) return {};
   for (const QString& candidat : CandidatsWpad(DomaineDns())) {
     addrinfo* adresses = nullptr;

@@ -56,6 +56,15 @@ class TReglagesDecouverteProxy {
   static TDetecteurWpad DefinirDetecteurWpad(TDetecteurWpad detecteur);
   // The WPAD addresses tried for a DNS domain, from the longest: "http://wpad.a.b.c/wpad.dat", then b.c.
   static QStringList CandidatsWpad(const QString& domaine);
+  // The folders whose files are read for DHCP's WPAD announcement (option 252), newest file first:
+  // NetworkManager's device states and leases, then dhclient's leases. Tests give their own; an empty list gives
+  // the usual ones back.
+  static QStringList DossiersBauxDhcp();
+  static void DefinirDossiersBauxDhcp(const QStringList& dossiers);
+  // The WPAD address a lease file announces: "wpad=" in the [dhcp4] section of a NetworkManager device state,
+  // or the option "wpad", "wpad-url" or "unknown-252" (quoted text or hexadecimal bytes) of the last lease of a
+  // dhclient file. Empty when none, or when it is not an http or https address of printable characters.
+  static QString UrlWpadBailDhcp(const QByteArray& contenu);
 };
 
 class TThreadAutoProxy : public TThreadTraitementConfigClientsHttp {

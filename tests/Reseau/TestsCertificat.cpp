@@ -87,7 +87,11 @@ TEST(Certificat, CorrespondAuNumeroDeSerieSansZerosFinauxEtALEmetteur) {
   EXPECT_FALSE(c->CorrespondA(emetteur, Hex("348001")));
   EXPECT_FALSE(c->CorrespondA(emetteur, Hex("8034")));
   EXPECT_FALSE(c->CorrespondA(QStringLiteral("CN=Autre, O=Orq Test"), Hex("3480")));
-  EXPECT_FALSE(c->CorrespondA(QStringLiteral("n'importe quoi"), Hex("3480")));
+  // A name that does not parse is refused with its own error, not taken for another issuer.
+  for (const QString& malForme : {QStringLiteral("n'importe quoi"), QStringLiteral("CN=\"a, O=b"), QStringLiteral("=x")})
+    EXPECT_EQ(MessageDe([&] { c->CorrespondA(malForme, Hex("3480")); }),
+              QStringLiteral("Le nom distinctif \"%1\" est incorrect.").arg(malForme));
+  EXPECT_FALSE(c->CorrespondA(QStringLiteral("n'importe quoi"), Hex("3481")));
 }
 
 TEST(Certificat, SignatureEtChiffrementAvecLesCles) {
@@ -131,6 +135,20 @@ TEST(Certificat, PfxMauvaisMotDePasseOuDonneesIncorrectes) {
   }
 }
 
+TEST_F(MagasinsCertificats, UneCleGardeeDansLeProcessusNEstJamaisEcrite) {
+  IPtr<IMagasinCertificats> my = OuvrirMagasinCertificats(QStringLiteral("MY"), false);
+  const IPtr<ICertificat> importe =
+      OuvrirPfx(JeuCommun().Serveur.Pfx("x"), MotDePasse("x"), TypeOptionStockageClesPriveesPfx::oscProcessus, true)
+          ->Certificats()
+          .first();
+  const IPtr<ICertificat> stocke = my->Ajouter(importe.get());
+  // The copy handed back keeps its key for the process; the store holds the certificate alone.
+  EXPECT_TRUE(stocke->AClePrivee());
+  EXPECT_EQ(QDir(my->Dossier()).entryList(QDir::Files), QStringList{TBytesEnHexa(importe->Empreinte(phSha1), true) + ".pem"});
+  ASSERT_EQ(my->Certificats().size(), 1);
+  EXPECT_FALSE(my->Certificats().first()->AClePrivee());
+}
+
 TEST_F(MagasinsCertificats, AjouterChercherSupprimer) {
   const Jeu& j = JeuCommun();
   IPtr<IMagasinCertificats> my = OuvrirMagasinCertificats(QStringLiteral("MY"), false);
@@ -159,6 +177,8 @@ TEST_F(MagasinsCertificats, AjouterChercherSupprimer) {
   ASSERT_TRUE(parSerie);
   EXPECT_EQ(parSerie->NomSujet(CERT_SIMPLE_NAME_STR), QStringLiteral("serveur.test"));
   EXPECT_TRUE(relu->ChercherParEmetteurEtNumeroSerie(QStringLiteral("O=Orq Test, CN=Autorité de test"), Hex("3480")));
+  EXPECT_EQ(MessageDe([&] { relu->ChercherParEmetteurEtNumeroSerie(QStringLiteral("CN"), Hex("99")); }),
+            QStringLiteral("Le nom distinctif \"CN\" est incorrect."));
 
   EXPECT_FALSE(ChercherCertificatAvecUsages(QStringLiteral("MY"), QByteArray(), 0, false));
   EXPECT_TRUE(ChercherCertificatAvecUsages(QStringLiteral("MY"), stocke->Empreinte(phSha1), ucChiffrementCle, false));

@@ -173,6 +173,18 @@ TEST_F(InvocateurSoap, FautesSoap11Et12) {
     EXPECT_EQ(e.ActeurFaute(), QStringLiteral("urn:acteur"));
     EXPECT_EQ(e.Detail(), QStringLiteral("ligne 3"));
   }
+  // Children put in the envelope's namespace are read the same.
+  FTransport->Reponse = Enveloppe(
+      "<s:Fault><s:faultcode>s:Client</s:faultcode><s:faultstring>Refusé</s:faultstring>"
+      "<s:detail>d</s:detail><faultstring xmlns=\"urn:autre\">non</faultstring></s:Fault>");
+  try {
+    calcul->Ajouter(1, 0);
+    ADD_FAILURE() << "aucune faute";
+  } catch (const EFauteSoap& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Refusé"));
+    EXPECT_EQ(e.CodeFaute(), QStringLiteral("s:Client"));
+    EXPECT_EQ(e.Detail(), QStringLiteral("d"));
+  }
   FTransport->Options = {otsSoap12};
   FTransport->Reponse = Enveloppe(
       "<s:Fault><s:Code><s:Value>s:Receiver</s:Value></s:Code><s:Reason><s:Text xml:lang=\"fr\">Panne</s:Text>"

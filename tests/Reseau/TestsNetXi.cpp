@@ -98,6 +98,19 @@ class TChiffreurInverse : public TObjetInterfacable, public IChiffreurBase {
     for (auto it = o.rbegin(); it != o.rend(); ++it) r.append(static_cast<char>(*it ^ 0x5A));
     return r;
   }
+  TypeChaineChiffree ChiffrerChaine(const QString& v) override {
+    return TypeChaineChiffree::CreateValChiffree(ChiffrerOctets(v.toUtf8(), SD_Normale));
+  }
+  QString DechiffrerChaine(const TypeChaineChiffree& v) override {
+    return QString::fromUtf8(DechiffrerOctets(v.FValeurChiffree, 0, SD_Normale));
+  }
+  TypeChaineChiffreeSensible ChiffrerChaineSensible(const QString& v) override {
+    return TypeChaineChiffreeSensible::CreateValChiffree(ChiffrerOctets(v.toUtf8(), SD_Sensible));
+  }
+  QString DechiffrerChaineSensible(const TypeChaineChiffreeSensible& v) override {
+    return QString::fromUtf8(DechiffrerOctets(v.FValeurChiffree, 0, SD_Sensible));
+  }
+  IPtr<IChiffreur> ChiffreurSelonSensibilite(TypeSensibiliteDonnees) override { return {}; }
   TypeSensibiliteDonnees FSensibilite = SD_Normale;
 };
 

@@ -6,6 +6,7 @@
 #include "ServeurHttpEssai.h"
 #include "support/MessageLeve.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -262,6 +263,48 @@ TEST(Wpad, AdressesEssayeesParDomaine) {
             (QStringList{u"http://wpad.ecole.exemple.fr/wpad.dat"_s, u"http://wpad.exemple.fr/wpad.dat"_s}));
   EXPECT_TRUE(TReglagesDecouverteProxy::CandidatsWpad(u"fr"_s).isEmpty());
   EXPECT_TRUE(TReglagesDecouverteProxy::CandidatsWpad(QString()).isEmpty());
+}
+
+TEST(Wpad, AdresseAnnonceeParLesBauxDhcp) {
+  const struct {
+    const char* bail;
+    const char* url;
+  } cas[] = {
+      // NetworkManager's state of a device: the [dhcp4] section only.
+      {"[device]\nmanaged=true\n[dhcp4]\ndhcp_lease_time=3600\nwpad=http://wpad.ecole.fr/proxy.pac\n",
+       "http://wpad.ecole.fr/proxy.pac"},
+      {"[dhcp6]\nwpad=http://ailleurs/p.pac\n", ""},
+      // dhclient: the last lease counts, as text or as bytes ending with a null.
+      {"lease {\n  interface \"eth0\";\n  option unknown-252 \"http://ancien/wpad.dat\";\n}\n"
+       "lease {\n  interface \"eth0\";\n  option wpad \"https://w.ecole.fr/wpad.dat\";\n}\n",
+       "https://w.ecole.fr/wpad.dat"},
+      {"lease {\n  option unknown-252 68:74:74:70:3a:2f:2f:77:2f:70:2e:70:61:63:00;\n}\n", "http://w/p.pac"},
+      {"lease {\n  option wpad \"http://a/p.pac\";\n}\nlease {\n  option routers 10.0.0.1;\n}\n", ""},
+      // Only a web address of printable characters is taken.
+      {"lease {\n  option wpad \"file:///etc/passwd\";\n}\n", ""},
+      {"lease {\n  option wpad \"http://a b/p.pac\";\n}\n", ""},
+      {"lease {\n  option unknown-252 68:74:7g;\n}\n", ""},
+  };
+  for (const auto& c : cas) EXPECT_EQ(TReglagesDecouverteProxy::UrlWpadBailDhcp(c.bail), QString::fromLatin1(c.url)) << c.bail;
+
+  // Detection reads the newest lease that announces an address, and DNS is not asked for DHCP alone.
+  QTemporaryDir dossier;
+  const auto deposer = [&](const char* nom, const QByteArray& contenu, int age) {
+    QFile f(dossier.filePath(QString::fromLatin1(nom)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+    f.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
+  };
+  deposer("dhclient.eth0.leases", "lease {\n  option wpad \"http://vieux/wpad.dat\";\n}\n", 100);
+  deposer("dhclient.eth1.leases", "lease {\n  option wpad \"http://recent/wpad.dat\";\n}\n", 10);
+  deposer("sans-option", "lease {\n}\n", 0);
+  const auto avant = TReglagesDecouverteProxy::DefinirDetecteurWpad({});
+  TReglagesDecouverteProxy::DefinirDossiersBauxDhcp({dossier.path()});
+  EXPECT_EQ(TReglagesDecouverteProxy::DetecterUrlWpad(1), u"http://recent/wpad.dat"_s);
+  TReglagesDecouverteProxy::DefinirDossiersBauxDhcp({dossier.filePath(u"absent"_s)});
+  EXPECT_TRUE(TReglagesDecouverteProxy::DetecterUrlWpad(1).isEmpty());
+  TReglagesDecouverteProxy::DefinirDossiersBauxDhcp({});
+  TReglagesDecouverteProxy::DefinirDetecteurWpad(avant);
 }
 
 TEST_F(ThreadConfigClientsHttp, FinDuThreadRelanceSonExceptionDansLesAttentes) {

@@ -1,5 +1,6 @@
 // The readers of the HTTP client configuration's outside bytes: the section of "ConfigClientsHttp.xcfg", a
-// Firefox prefs.js and the answer of an automatic-configuration script. The first byte chooses the reader; the
+// Firefox prefs.js, the answer of an automatic-configuration script and a DHCP lease announcing a WPAD address.
+// The first byte chooses the reader; the
 // rest is the bytes. A configuration read must write back and read again into the same lists; a script's answer
 // gives proxies without separators or schemes of their own. The proposals of a search are computed from a read
 // configuration's test addresses and proxies (a hand-edited file may hold addresses that do not decompose).
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   if (taille == 0) return 0;
   PreparerMagasin();
   const QByteArray octets(reinterpret_cast<const char*>(donnees) + 1, static_cast<qsizetype>(taille - 1));
-  switch (donnees[0] % 3) {
+  switch (donnees[0] % 4) {
     case 0: LireConfig(octets); break;
     case 1: {
       TypeConfigClientsHttp config;
@@ -100,6 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
       TEvaluateurPac::LireReponse(QString::fromUtf8(octets), proxies);
       for (const QString& p : proxies.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (p.contains(QLatin1Char('/')) || p.contains(QLatin1Char('=')) || p.contains(QLatin1Char(' '))) std::abort();
+      break;
+    }
+    case 3: {
+      const QString url = TReglagesDecouverteProxy::UrlWpadBailDhcp(octets);
+      if (!url.isEmpty() && !url.startsWith(QLatin1String("http"), Qt::CaseInsensitive)) std::abort();
+      for (const QChar c : url)
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7F) std::abort();
       break;
     }
   }

@@ -361,7 +361,9 @@ void GrainesConfigClientsHttp() {
                  "user_pref(\"network.proxy.http\", \"h\");\nuser_pref(\"network.proxy.http_port\", 3128);\n"
                  "user_pref(\"network.proxy.no_proxies_on\", \"localhost, .intra\");\n"
                  "user_pref(\"network.proxy.ssl\", \"s\");\nuser_pref(\"network.proxy.ssl_port\", 3129);\n",
-      Octet(2) + "PROXY a:1; PROXY b:2; DIRECT", Octet(2) + "SOCKS5 s:1080; HTTPS c:443"};
+      Octet(2) + "PROXY a:1; PROXY b:2; DIRECT", Octet(2) + "SOCKS5 s:1080; HTTPS c:443",
+      Octet(3) + "[device]\nmanaged=true\n[dhcp4]\nwpad=http://wpad.ecole.fr/proxy.pac\n",
+      Octet(3) + "lease {\n  interface \"eth0\";\n  option unknown-252 68:74:74:70:3a:2f:2f:77:2f:70:00;\n}\n"};
   int n = 0;
   for (const QByteArray& g : graines) Ecrire("config_clients_http", n++, g);
 }
