@@ -18,7 +18,7 @@ TEtatServices*& EtatServices() {
   return etat;
 }
 
-TEtatServices& Etat() {
+TEtatServices& EtatCree() {
   TEtatServices*& etat = EtatServices();
   if (!etat) {
     etat = new TEtatServices;
@@ -38,7 +38,7 @@ void TServicesApplication::Ajouter(const IPtr<IServiceTalmeo>& service, TypeDecl
                                    TypePrioriteServiceInterne priorite, bool activer) {
   if (!service) return;
   if (declenchement == dsiBouclePrincApp && !BouclePrincipaleActive()) declenchement = dsiIdle;
-  TEtatServices& etat = Etat();
+  TEtatServices& etat = EtatCree();
   if (etat.Arretes[declenchement]) throw Exception(ServicesApplication_RS_DeclenchementArrete.Texte());
   Enlever(service);
   etat.Listes[declenchement][priorite].append(service);
@@ -79,7 +79,7 @@ bool TServicesApplication::Arrete(TypeDeclenchementServiceInterne declenchement)
 }
 
 void TServicesApplication::Arreter(TypeDeclenchementServiceInterne declenchement) {
-  TEtatServices& etat = Etat();
+  TEtatServices& etat = EtatCree();
   etat.Arretes[declenchement] = true;
   for (auto& liste : etat.Listes[declenchement]) {
     const QList<IPtr<IServiceTalmeo>> services = std::exchange(liste, {});
