@@ -5,11 +5,39 @@ set(ORQ_AVERTISSEMENTS -Wall -Wextra -Wshadow -Woverloaded-virtual)
 # Floating values carry grade payloads in their NaNs: never relax IEEE semantics.
 set(ORQ_OPTIONS_FLOTTANTS -fno-fast-math)
 
-# orq_bibliotheque(Nom [DOSSIER dir | DOSSIERS dirs...] DEPENDANCES libs... [PRIVEES libs...])
+# Build time. Each library compiles its sources in batches of ORQ_TAILLE_LOTS files (unity build), so the headers
+# they share are parsed once per batch, over a precompiled header of Qt and the library's most included headers.
+# Files of one batch share one translation unit: a name at file scope (in an anonymous namespace or static) must not
+# be declared by another file of the same library, nor may a file leave a macro defined. A file that cannot follow
+# this is compiled alone, marked in the CMakeLists.txt that declares its target (src/CMakeLists.txt for OrqInterface):
+#   set_source_files_properties(Fichier.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# -DORQ_LOTS=OFF compiles every file alone (to check that a file includes what it uses).
+option(ORQ_LOTS "Compiler les sources par lots" ON)
+set(ORQ_TAILLE_LOTS 8 CACHE STRING "Nombre de sources par lot")
+# Headers precompiled for every library; each library adds its own most included ones.
+set(ORQ_ENTETES_PRECOMPILES <QByteArray> <QHash> <QList> <QString> <QStringList> <QStringView>
+    <algorithm> <array> <atomic> <cstdint> <cstring> <functional> <memory> <mutex> <optional> <type_traits>
+    <utility> <vector>)
+
+# Linking the test programs weighs on every rebuild: mold, else lld, when installed.
+find_program(ORQ_MOLD NAMES mold ld.mold)
+find_program(ORQ_LLD NAMES ld.lld)
+if(ORQ_MOLD)
+  add_link_options(-fuse-ld=mold)
+elseif(ORQ_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+function(orq_lots cible)
+  set_target_properties(${cible} PROPERTIES UNITY_BUILD ${ORQ_LOTS} UNITY_BUILD_BATCH_SIZE ${ORQ_TAILLE_LOTS})
+endfunction()
+
+# orq_bibliotheque(Nom [DOSSIER dir | DOSSIERS dirs...] DEPENDANCES libs... [PRIVEES libs...] [ENTETES headers...])
 # One static library per folder, from the sources found in it (not in sub-folders that are libraries of their own).
-# DOSSIERS gathers several folders into one library (the user-interface toolkit).
+# DOSSIERS gathers several folders into one library (the user-interface toolkit). ENTETES: the headers most included
+# by its sources, precompiled with the common ones.
 function(orq_bibliotheque nom)
-  cmake_parse_arguments(ARG "" "DOSSIER" "DOSSIERS;DEPENDANCES;PRIVEES;EXCLURE" ${ARGN})
+  cmake_parse_arguments(ARG "" "DOSSIER" "DOSSIERS;DEPENDANCES;PRIVEES;EXCLURE;ENTETES" ${ARGN})
   if(NOT ARG_DOSSIER AND NOT ARG_DOSSIERS)
     set(ARG_DOSSIER ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -30,6 +58,10 @@ function(orq_bibliotheque nom)
   target_compile_options(${nom} PRIVATE ${ORQ_AVERTISSEMENTS} ${ORQ_OPTIONS_FLOTTANTS})
   target_link_libraries(${nom} PUBLIC ${ARG_DEPENDANCES} PRIVATE ${ARG_PRIVEES})
   set_target_properties(${nom} PROPERTIES AUTOMOC OFF)
+  # A project header is named from src/, as the sources include it.
+  list(TRANSFORM ARG_ENTETES REPLACE "^([^<].*)$" "\"\\1\"")
+  target_precompile_headers(${nom} PRIVATE ${ORQ_ENTETES_PRECOMPILES} ${ARG_ENTETES})
+  orq_lots(${nom})
 endfunction()
 
 # orq_tests(Nom DEPENDANCES libs... [LABELS labels...] [GRAPHIQUE]): one GoogleTest executable from the sources of

@@ -6,6 +6,9 @@
 #   scripts/fuzz.sh                                  builds into build/fuzz, then runs every target
 #   scripts/fuzz.sh construire <tree>                builds the targets and writes the seed corpora
 #   scripts/fuzz.sh lancer <tree> <target> [seconds] runs one target (seconds: $ORQ_FUZZ_DUREE, else 30)
+#   scripts/fuzz.sh court <tree> <target> <seconds>  the test command's short run: as lancer, but a target whose
+#                                                    program did not change since its last clean run there only
+#                                                    replays its seeds and the inputs kept
 #
 # Targets: formateur, formateur_sequentiel, exceptions, descriptions, serviteur, proxy, textes, instances, flux_xi,
 # options, formateur_xml, proprietes_xml, xml_application, fichiers_application, application, adresses, certificats,
@@ -48,7 +51,7 @@ lancer() {
   local statut=0
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$racine/scripts/fuites-bibliotheques.supp} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-    "$arbre/tests/fuzz/fuzz_$cible" -max_total_time="$secondes" -rss_limit_mb=500 -timeout=2 -print_final_stats=1 \
+    "$arbre/tests/fuzz/fuzz_$cible" -max_total_time="$secondes" ${ORQ_FUZZ_OPTIONS:-} -rss_limit_mb=500 -timeout=2 -print_final_stats=1 \
     -artifact_prefix="$arbre/corpus/crash-$cible-" "$arbre/corpus/$cible" "$arbre/graines/$cible" >"$journal" 2>&1 ||
     statut=$?
   if [ $statut -ne 0 ]; then
@@ -58,16 +61,34 @@ lancer() {
   echo "$cible : $(grep -m1 'stat::number_of_executed_units' "$journal" | awk '{print $2}') exécutions en $secondes s"
 }
 
+# The fingerprint of a target's program is kept after a clean short run: the same program again has nothing new to
+# show in a few seconds, its inputs are replayed once (-runs=0) to catch a change of the seeds.
+court() {
+  local arbre=$1 cible=$2 secondes=$3
+  local empreinte="$arbre/empreintes/$cible" actuelle
+  actuelle=$(sha256sum "$arbre/tests/fuzz/fuzz_$cible" | cut -d' ' -f1)
+  if [ -f "$empreinte" ] && [ "$(cat "$empreinte")" = "$actuelle" ]; then
+    ORQ_FUZZ_OPTIONS=-runs=0 lancer "$arbre" "$cible" 0
+    echo "$cible : programme inchangé, graines seules"
+    return
+  fi
+  rm -f "$empreinte"
+  lancer "$arbre" "$cible" "$secondes"
+  mkdir -p "$arbre/empreintes"
+  echo "$actuelle" >"$empreinte"
+}
+
 case "${1:-tout}" in
   construire) construire "$2" ;;
   lancer) lancer "$2" "$3" "${4:-$duree}" ;;
+  court) court "$2" "$3" "$4" ;;
   tout)
     arbre="$racine/build/fuzz"
     construire "$arbre"
     for cible in "${cibles[@]}"; do lancer "$arbre" "$cible"; done
     ;;
   *)
-    echo "usage : $0 [construire <arbre> | lancer <arbre> <cible> [secondes]]" >&2
+    echo "usage : $0 [construire <arbre> | lancer <arbre> <cible> [secondes] | court <arbre> <cible> <secondes>]" >&2
     exit 2
     ;;
 esac

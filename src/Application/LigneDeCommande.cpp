@@ -14,7 +14,7 @@ struct TEtatLigneDeCommande {
 };
 
 // Function-local and never destroyed: threads may read the command line until the very end of the process.
-TEtatLigneDeCommande& Etat() {
+TEtatLigneDeCommande& EtatLigneDeCommande() {
   static auto* etat = new TEtatLigneDeCommande;
   return *etat;
 }
@@ -39,7 +39,7 @@ QStringList ArgumentsProcessus() {
 }
 
 QStringList Arguments() {
-  TEtatLigneDeCommande& etat = Etat();
+  TEtatLigneDeCommande& etat = EtatLigneDeCommande();
   {
     std::lock_guard verrou(etat.Verrou);
     if (etat.Substitution) return etat.Arguments;
@@ -100,7 +100,7 @@ bool TLigneDeCommande::ParametreEstUneOption(const QString& param) {
 }
 
 void TLigneDeCommande::DefinirArguments(const QStringList& arguments) {
-  TEtatLigneDeCommande& etat = Etat();
+  TEtatLigneDeCommande& etat = EtatLigneDeCommande();
   {
     std::lock_guard verrou(etat.Verrou);
     etat.Substitution = true;
@@ -110,7 +110,7 @@ void TLigneDeCommande::DefinirArguments(const QStringList& arguments) {
 }
 
 void TLigneDeCommande::OublierArguments() {
-  TEtatLigneDeCommande& etat = Etat();
+  TEtatLigneDeCommande& etat = EtatLigneDeCommande();
   {
     std::lock_guard verrou(etat.Verrou);
     etat.Substitution = false;

@@ -15,7 +15,7 @@ struct TEtatMagasin {
   QString Machine;
   QString Utilisateur;
 };
-TEtatMagasin& Etat() {
+TEtatMagasin& EtatMagasin() {
   static TEtatMagasin* etat = new TEtatMagasin;  // lives to the end of the process
   return *etat;
 }
@@ -92,7 +92,7 @@ QString TMagasinRegistre::RacineMachine() {
 }
 
 QString TMagasinRegistre::FichierRuche(TypeRucheRegistre ARuche) {
-  auto& e = Etat();
+  auto& e = EtatMagasin();
   QMutexLocker verrou(&e.Verrou);
   if (ARuche == TypeRucheRegistre::Machine)
     return e.Machine.isEmpty() ? RacineMachine() + QStringLiteral("/registre/machine.json") : e.Machine;
@@ -102,7 +102,7 @@ QString TMagasinRegistre::FichierRuche(TypeRucheRegistre ARuche) {
 }
 
 void TMagasinRegistre::DefinirFichiers(const QString& AMachine, const QString& AUtilisateur) {
-  auto& e = Etat();
+  auto& e = EtatMagasin();
   QMutexLocker verrou(&e.Verrou);
   e.Machine = AMachine;
   e.Utilisateur = AUtilisateur;

@@ -17,7 +17,7 @@ struct TEtatModules {
   std::unique_ptr<TModuleRessourcesCharge> Attache;
   bool Cherche = false;
 };
-TEtatModules& Etat() {
+TEtatModules& EtatModules() {
   static auto* etat = new TEtatModules;  // texts are looked up until the end of the process
   return *etat;
 }
@@ -118,19 +118,19 @@ bool TModuleRessourcesCharge::TrouverRessource(const QByteArray& ANom, uint16_t 
 }
 
 const TModuleRessourcesCharge* ModuleRessourcesAttache() {
-  auto& e = Etat();
+  auto& e = EtatModules();
   QMutexLocker verrou(&e.Verrou);
   return e.Attache.get();
 }
 
 void AttacherModuleRessources(std::unique_ptr<TModuleRessourcesCharge> AModule) {
-  auto& e = Etat();
+  auto& e = EtatModules();
   QMutexLocker verrou(&e.Verrou);
   e.Attache = std::move(AModule);
 }
 
 const TModuleRessourcesCharge* ModuleRessourcesProgramme() {
-  auto& e = Etat();
+  auto& e = EtatModules();
   {
     QMutexLocker verrou(&e.Verrou);
     if (e.Cherche) return e.Attache.get();
@@ -140,7 +140,7 @@ const TModuleRessourcesCharge* ModuleRessourcesProgramme() {
 }
 
 void OublierModuleRessources() {
-  auto& e = Etat();
+  auto& e = EtatModules();
   QMutexLocker verrou(&e.Verrou);
   e.Attache.reset();
   e.Cherche = false;

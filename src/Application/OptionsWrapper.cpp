@@ -35,7 +35,7 @@ struct TEtatOptions {
   std::function<void()> Crochet;
 };
 
-TEtatOptions& Etat() {
+TEtatOptions& EtatOptions() {
   static auto* etat = new TEtatOptions;  // read until the very end of the process
   return *etat;
 }
@@ -407,19 +407,19 @@ void TOptionsWrapper::RemettreValeurParDefaut(int32_t indice) {
 // ---- Files ----
 
 void TOptionsWrapper::DefinirDossierFichiers(const QString& dossier) {
-  TEtatOptions& e = Etat();
+  TEtatOptions& e = EtatOptions();
   QMutexLocker verrou(&e.Verrou);
   e.Dossier = dossier;
 }
 
 TOptionsWrapper::TQuestionLecture TOptionsWrapper::DefinirQuestionLecture(TQuestionLecture question) {
-  TEtatOptions& e = Etat();
+  TEtatOptions& e = EtatOptions();
   QMutexLocker verrou(&e.Verrou);
   return std::exchange(e.Question, std::move(question));
 }
 
 QString TOptionsWrapper::GetNomFichierXML() const {
-  TEtatOptions& e = Etat();
+  TEtatOptions& e = EtatOptions();
   QMutexLocker verrou(&e.Verrou);
   QString dossier = e.Dossier;
   if (dossier.isEmpty()) {
@@ -459,7 +459,7 @@ bool TOptionsWrapper::LireFichierXML(const QString& fichier) {
   if (TLigneDeCommande::ParamCount() == 0) {
     TQuestionLecture question;
     {
-      TEtatOptions& e = Etat();
+      TEtatOptions& e = EtatOptions();
       QMutexLocker verrou(&e.Verrou);
       question = e.Question;
     }
@@ -530,13 +530,13 @@ void TOptionsWrapper::LireXML(TNoeudXml noeud) {
 // ---- Start-up ----
 
 void EnregistrerClasseOptions(TypeClasseOptionsWrapper classe) {
-  TEtatOptions& e = Etat();
+  TEtatOptions& e = EtatOptions();
   QMutexLocker verrou(&e.Verrou);
   e.Classes.push_back(classe);
 }
 
 std::function<void()> DefinirCrochetDemarrageOptions(std::function<void()> crochet) {
-  TEtatOptions& e = Etat();
+  TEtatOptions& e = EtatOptions();
   QMutexLocker verrou(&e.Verrou);
   return std::exchange(e.Crochet, std::move(crochet));
 }
@@ -545,7 +545,7 @@ void LireFichiersOptionsAuDemarrage() {
   std::function<void()> crochet;
   std::vector<TypeClasseOptionsWrapper> classes;
   {
-    TEtatOptions& e = Etat();
+    TEtatOptions& e = EtatOptions();
     QMutexLocker verrou(&e.Verrou);
     crochet = std::exchange(e.Crochet, nullptr);
     classes = std::exchange(e.Classes, {});

@@ -30,9 +30,9 @@ constexpr int TailleFinRepertoire = 22;
 [[noreturn]] void ErreurEcriture() { throw EZipException(QzZipFile_RS_ErreurEcriture); }
 
 // Little-endian reads inside a byte array, each checked against its end.
-class TLecteur {
+class TLecteurZip {
  public:
-  explicit TLecteur(const QByteArray& octets, int64_t position = 0) : FOctets(octets), FPosition(position) {}
+  explicit TLecteurZip(const QByteArray& octets, int64_t position = 0) : FOctets(octets), FPosition(position) {}
   int64_t Position() const { return FPosition; }
   int64_t Reste() const { return static_cast<int64_t>(FOctets.size()) - FPosition; }
   uint64_t Lire(int taille) {
@@ -80,7 +80,7 @@ void AppliquerZip64(TZipHeader& entete, bool avecPosition) {
   entete.TailleCompressee = entete.CompressedSize;
   entete.PositionEnteteLocale = entete.LocalHeaderOffset;
   if (!decompressee && !compressee && !position) return;
-  TLecteur lecteur(entete.ExtraField);
+  TLecteurZip lecteur(entete.ExtraField);
   while (lecteur.Reste() >= 4) {
     const uint16_t etiquette = lecteur.Mot();
     const uint16_t taille = lecteur.Mot();
@@ -90,7 +90,7 @@ void AppliquerZip64(TZipHeader& entete, bool avecPosition) {
       continue;
     }
     const QByteArray donnees = lecteur.Octets(taille);
-    TLecteur zip64(donnees);
+    TLecteurZip zip64(donnees);
     if (decompressee) entete.TailleDecompressee = zip64.Quad();
     if (compressee) entete.TailleCompressee = zip64.Quad();
     if (position) entete.PositionEnteteLocale = zip64.Quad();
@@ -101,7 +101,7 @@ void AppliquerZip64(TZipHeader& entete, bool avecPosition) {
 
 // The fields of a central directory header after its signature (the exchange stream has no local header
 // offset), the name, extra field and comment, and the real sizes.
-TZipHeader LireChampsEntete(TLecteur& l, bool central) {
+TZipHeader LireChampsEntete(TLecteurZip& l, bool central) {
   TZipHeader e;
   e.MadeByVersion = l.Mot();
   e.RequiredVersion = l.Mot();
@@ -139,14 +139,14 @@ TRepertoireCentral LireRepertoireCentral(QIODevice& flux) {
   const QByteArray fin = LireA(flux, debutFin, taille - debutFin);
   int64_t positionFin = -1;
   for (int64_t i = fin.size() - TailleFinRepertoire; i >= 0; --i) {
-    TLecteur l(fin, i);
+    TLecteurZip l(fin, i);
     if (l.Long() == SignatureFinRepertoire) {
       positionFin = i;
       break;
     }
   }
   if (positionFin < 0) ErreurLecture();
-  TLecteur l(fin, positionFin + 4);
+  TLecteurZip l(fin, positionFin + 4);
   l.Mot();  // disk
   l.Mot();  // disk of the central directory
   l.Mot();  // entries on this disk
@@ -157,7 +157,7 @@ TRepertoireCentral LireRepertoireCentral(QIODevice& flux) {
   if (nombre == 0xFFFF || tailleRepertoire == 0xFFFFFFFFu || positionRepertoire == 0xFFFFFFFFu) {
     const int64_t positionLocalisateur = finRepertoire - 20;
     const QByteArray localisateur = LireA(flux, positionLocalisateur, 20);
-    TLecteur ll(localisateur);
+    TLecteurZip ll(localisateur);
     if (ll.Long() == SignatureLocalisateurZip64) {
       ll.Long();
       const uint64_t positionFin64 = ll.Quad();
@@ -165,12 +165,12 @@ TRepertoireCentral LireRepertoireCentral(QIODevice& flux) {
       // The zip64 record is found where the locator says, or just before the locator when data comes first.
       int64_t position64 = static_cast<int64_t>(positionFin64);
       QByteArray fin64 = LireA(flux, position64, std::min<int64_t>(56, positionLocalisateur - position64));
-      if (fin64.size() < 56 || TLecteur(fin64).Long() != SignatureFinRepertoireZip64) {
+      if (fin64.size() < 56 || TLecteurZip(fin64).Long() != SignatureFinRepertoireZip64) {
         position64 = positionLocalisateur - 56;
         fin64 = LireA(flux, position64, 56);
-        if (TLecteur(fin64).Long() != SignatureFinRepertoireZip64) ErreurLecture();
+        if (TLecteurZip(fin64).Long() != SignatureFinRepertoireZip64) ErreurLecture();
       }
-      TLecteur l64(fin64, 24);
+      TLecteurZip l64(fin64, 24);
       l64.Quad();  // entries on this disk
       nombre = l64.Quad();
       tailleRepertoire = l64.Quad();
@@ -188,7 +188,7 @@ TRepertoireCentral LireRepertoireCentral(QIODevice& flux) {
   repertoire.DebutDonnees = debutRepertoire - static_cast<int64_t>(positionRepertoire);
   repertoire.FinDonnees = debutRepertoire;
   const QByteArray octets = LireA(flux, debutRepertoire, static_cast<int64_t>(tailleRepertoire));
-  TLecteur lr(octets);
+  TLecteurZip lr(octets);
   repertoire.Entetes.reserve(static_cast<size_t>(nombre));
   for (uint64_t i = 0; i < nombre; ++i) {
     if (lr.Long() != SignatureEnteteCentrale) ErreurLecture();
@@ -638,9 +638,9 @@ QByteArray TQzZipFile::RecupererFluxCompresse(int AIndex) const {
   const TZipHeader& e = entree.Entete;
   QIODevice& flux = *F->FluxBrut;
   const QByteArray local = LireA(flux, static_cast<int64_t>(e.PositionEnteteLocale), TailleEnteteLocale);
-  TLecteur l(local);
+  TLecteurZip l(local);
   if (l.Long() != SignatureEnteteLocale) ErreurLecture();
-  TLecteur longueurs(local, 26);
+  TLecteurZip longueurs(local, 26);
   const int64_t debut =
       static_cast<int64_t>(e.PositionEnteteLocale) + TailleEnteteLocale + longueurs.Mot() + longueurs.Mot();
   if (e.TailleCompressee > static_cast<uint64_t>(flux.size()) ||
@@ -677,7 +677,7 @@ QByteArray TQzZipFile::RecupererFluxCompresse(int AIndex) const {
 }
 
 TZipHeader TQzZipFile::LireEnteteFluxCompresse(const QByteArray& AFlux, int64_t& AOffsetDonnees) {
-  TLecteur l(AFlux);
+  TLecteurZip l(AFlux);
   if (l.Long() != SignatureEnteteLocale) ErreurLecture();
   TZipHeader e = LireChampsEntete(l, false);
   AOffsetDonnees = l.Position();
@@ -698,7 +698,7 @@ void TQzZipFile::AjouterFluxCompresse(const QString& ANomFichier, const QByteArr
   if (FUTF8Support) e.Flag |= 0x0800;
   if (!TesterExtraFields(e)) {
     QByteArray extra;
-    TLecteur l(e.ExtraField);
+    TLecteurZip l(e.ExtraField);
     while (l.Reste() >= 4) {
       const int64_t debut = l.Position();
       const uint16_t etiquette = l.Mot();
@@ -797,7 +797,7 @@ void TQzZipFile::AjouterFluxCompresse(const QString& ANomFichier, const QByteArr
   if (ok && !e.FileComment.isEmpty())
     ok = zip_file_set_comment(F->Zip, i, e.FileComment.constData(), static_cast<zip_uint16_t>(e.FileComment.size()),
                               0) == 0;
-  TLecteur l(e.ExtraField);
+  TLecteurZip l(e.ExtraField);
   while (ok && l.Reste() >= 4) {
     const uint16_t etiquette = l.Mot();
     const uint16_t taille = l.Mot();
@@ -841,7 +841,7 @@ bool TQzZipFile::TesterExtraFields(const TZipHeader& AHeader) {
   const QByteArray& extra = AHeader.ExtraField;
   int64_t position = 0;
   while (extra.size() - position >= 4) {
-    TLecteur l(extra, position);
+    TLecteurZip l(extra, position);
     const uint16_t etiquette = l.Mot();
     const uint16_t taille = l.Mot();
     if (l.Reste() < taille) return true;
@@ -850,7 +850,7 @@ bool TQzZipFile::TesterExtraFields(const TZipHeader& AHeader) {
     if (taille < 5) return false;
     const QByteArray donnees = l.Octets(taille);
     if (static_cast<uint8_t>(donnees[0]) != 1) return false;
-    const uint32_t somme = static_cast<uint32_t>(TLecteur(donnees, 1).Long());
+    const uint32_t somme = static_cast<uint32_t>(TLecteurZip(donnees, 1).Long());
     const QByteArray texte = donnees.mid(5);
     QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString nom = decodeur(texte);

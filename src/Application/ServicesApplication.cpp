@@ -18,7 +18,7 @@ TEtatServices*& EtatServices() {
   return etat;
 }
 
-TEtatServices& Etat() {
+TEtatServices& EtatCree() {
   TEtatServices*& etat = EtatServices();
   if (!etat) {
     etat = new TEtatServices;
@@ -42,7 +42,7 @@ TypeDeclenchementServiceInterne DeclenchementEffectif(TypeDeclenchementServiceIn
 bool TServicesApplication::Ajouter(const IPtr<IServiceTalmeo>& service, TypeDeclenchementServiceInterne declenchement,
                                    TypePrioriteServiceInterne priorite, bool activer) {
   if (!service) return false;
-  TEtatServices& etat = Etat();
+  TEtatServices& etat = EtatCree();
   if (etat.Arretes[declenchement]) throw Exception(ServicesApplication_RS_ArretApplicationEnCours.Texte());
   const bool nouveau = !Enlever(service);
   etat.Listes[DeclenchementEffectif(declenchement)][priorite].append(service);
@@ -66,7 +66,7 @@ bool TServicesApplication::Enlever(const IPtr<IServiceTalmeo>& service) {
 }
 
 bool TServicesApplication::Invoquer(TypeDeclenchementServiceInterne declenchement) {
-  TEtatServices& etat = Etat();
+  TEtatServices& etat = EtatCree();
   bool tousFinis = true;
   for (const QList<IPtr<IServiceTalmeo>>& liste : etat.Listes[DeclenchementEffectif(declenchement)]) {
     // A copy: a service may add or remove services while it runs.
@@ -94,7 +94,7 @@ bool TServicesApplication::GetArretEnCours(TypeDeclenchementServiceInterne decle
 }
 
 void TServicesApplication::Arreter(TypeDeclenchementServiceInterne declenchement) {
-  TEtatServices& etat = Etat();
+  TEtatServices& etat = EtatCree();
   etat.Arretes[declenchement] = true;
   for (auto& liste : etat.Listes[declenchement]) {
     const QList<IPtr<IServiceTalmeo>> services = std::exchange(liste, {});

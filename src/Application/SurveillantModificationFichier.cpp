@@ -58,10 +58,10 @@ uint32_t MasqueInotify(uint32_t flags) {
   return masque;
 }
 
-class TDescripteur {
+class TDescripteurSurveille {
  public:
-  explicit TDescripteur(int d) : FD(d) {}
-  ~TDescripteur() {
+  explicit TDescripteurSurveille(int d) : FD(d) {}
+  ~TDescripteurSurveille() {
     if (FD >= 0) ::close(FD);
   }
   int FD;
@@ -90,7 +90,7 @@ void TThreadNotificationsFichier::ArreterSurveillance() {
 
 void TThreadNotificationsFichier::Execute() {
   const QString dossier = QFileInfo(FNomFichier).absolutePath();
-  TDescripteur notifications(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+  TDescripteurSurveille notifications(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
   if (notifications.FD < 0 ||
       ::inotify_add_watch(notifications.FD, QFile::encodeName(dossier).constData(), MasqueInotify(FFlagNotifications)) < 0)
     throw ExceptionDerniereErreurRes(ExceptionSysteme_RS_ErreurInterne_DSS, QStringLiteral("inotify_add_watch"));

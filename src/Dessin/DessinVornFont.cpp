@@ -142,13 +142,13 @@ void PreparerPiece(ICanvas& ACanvas, TypeDrawInfo& APiece, int32_t W, int32_t H)
   TDebuggerListeImage::TraceVornFontChar(APiece.Texte);
 }
 
-int32_t Arrondi(double AValeur) { return static_cast<int32_t>(std::nearbyint(AValeur)); }
+int32_t ArrondiVorn(double AValeur) { return static_cast<int32_t>(std::nearbyint(AValeur)); }
 
 void PlacerVerticalement(TRect& AZone, const QSize& ASize, TVerticalAlignment AVAlign) {
   switch (AVAlign) {
     case TVerticalAlignment::taAlignTop: AZone.Bottom = AZone.Top + ASize.height(); break;
     case TVerticalAlignment::taAlignBottom: AZone.Top = AZone.Bottom - ASize.height(); break;
-    case TVerticalAlignment::taVerticalCenter: AZone.Top += Arrondi((AZone.Height() - ASize.height()) / 2.0); break;
+    case TVerticalAlignment::taVerticalCenter: AZone.Top += ArrondiVorn((AZone.Height() - ASize.height()) / 2.0); break;
   }
 }
 
@@ -156,7 +156,7 @@ void PlacerHorizontalement(TRect& AZone, const QSize& ASize, TAlignment AHAlign,
   switch (AHAlign) {
     case TAlignment::taLeftJustify: AZone.Right = AZone.Left + ASize.width(); break;
     case TAlignment::taCenter:
-      AZone.Left += Arrondi((AZone.Width() - ASize.width()) / 2.0);
+      AZone.Left += ArrondiVorn((AZone.Width() - ASize.width()) / 2.0);
       AZone.Right = AZone.Left + ASize.width();
       break;
     case TAlignment::taRightJustify:

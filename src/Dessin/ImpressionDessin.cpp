@@ -20,7 +20,7 @@ TConvertisseurUnitesImp::TSourceResolutionImprimante& SourceImprimante() {
 
 TConvertisseurUnitesImp* gConvertisseurCourant = nullptr;
 
-int32_t Arrondi(double AValeur) { return static_cast<int32_t>(std::nearbyint(AValeur)); }
+int32_t ArrondiImpression(double AValeur) { return static_cast<int32_t>(std::nearbyint(AValeur)); }
 
 [[noreturn]] void ResolutionIllisible(const QString& ARaison) {
   throw EImpressionResolution(Format(ImpressionDessin_RS_ResolutionImprimante, {ARaison}));
@@ -73,25 +73,25 @@ QSize TConvertisseurUnitesImp::GetResolution(const QPaintDevice& ADevice) {
 }
 
 int32_t TConvertisseurUnitesImp::InchesEnPixelsX(double AInches) const {
-  return Arrondi(AInches * FPixelsPerInchPrinter.width());
+  return ArrondiImpression(AInches * FPixelsPerInchPrinter.width());
 }
 int32_t TConvertisseurUnitesImp::InchesEnPixelsY(double AInches) const {
-  return Arrondi(AInches * FPixelsPerInchPrinter.height());
+  return ArrondiImpression(AInches * FPixelsPerInchPrinter.height());
 }
 int32_t TConvertisseurUnitesImp::CentimetresEnPixelsX(double ACms) const {
-  return Arrondi(ACms * FPixelsPerInchPrinter.width() * CmParInch);
+  return ArrondiImpression(ACms * FPixelsPerInchPrinter.width() * CmParInch);
 }
 int32_t TConvertisseurUnitesImp::CentimetresEnPixelsY(double ACms) const {
-  return Arrondi(ACms * FPixelsPerInchPrinter.height() * CmParInch);
+  return ArrondiImpression(ACms * FPixelsPerInchPrinter.height() * CmParInch);
 }
 int32_t TConvertisseurUnitesImp::Convert10eMillimetresEnPixelsX(double A10eMm) const {
-  return Arrondi(A10eMm / 100 * FPixelsPerInchPrinter.width() * CmParInch);
+  return ArrondiImpression(A10eMm / 100 * FPixelsPerInchPrinter.width() * CmParInch);
 }
 int32_t TConvertisseurUnitesImp::Convert10eMillimetresEnPixelsY(double A10eMm) const {
-  return Arrondi(A10eMm / 100 * FPixelsPerInchPrinter.height() * CmParInch);
+  return ArrondiImpression(A10eMm / 100 * FPixelsPerInchPrinter.height() * CmParInch);
 }
 int32_t TConvertisseurUnitesImp::PicasEnPixelsY(double APicas) const {
-  return Arrondi(APicas * 0.013888888888888888 * FPixelsPerInchPrinter.height());
+  return ArrondiImpression(APicas * 0.013888888888888888 * FPixelsPerInchPrinter.height());
 }
 double TConvertisseurUnitesImp::PixelsEn10eMillimetresX(int32_t APix) const {
   return APix * 254.0 / FPixelsPerInchPrinter.width();
@@ -100,10 +100,10 @@ double TConvertisseurUnitesImp::PixelsEn10eMillimetresY(int32_t APix) const {
   return APix * 254.0 / FPixelsPerInchPrinter.height();
 }
 int32_t TConvertisseurUnitesImp::MillimetresEnPixelsEcranX(double AMms) const {
-  return Arrondi(AMms * 0.1 * FPixelsPerInchScreen.width() * CmParInch);
+  return ArrondiImpression(AMms * 0.1 * FPixelsPerInchScreen.width() * CmParInch);
 }
 int32_t TConvertisseurUnitesImp::MillimetresEnPixelsEcranY(double AMms) const {
-  return Arrondi(AMms * 0.1 * FPixelsPerInchScreen.height() * CmParInch);
+  return ArrondiImpression(AMms * 0.1 * FPixelsPerInchScreen.height() * CmParInch);
 }
 double TConvertisseurUnitesImp::PixelsEcranXEnMillimetres(int32_t APix) const {
   return APix * 10 / CmParInch / FPixelsPerInchScreen.width();
@@ -112,11 +112,11 @@ double TConvertisseurUnitesImp::PixelsEcranYEnMillimetres(int32_t APix) const {
   return APix * 10 / CmParInch / FPixelsPerInchScreen.height();
 }
 int32_t TConvertisseurUnitesImp::PixelsEnPixelsEcranX(int32_t APix) const {
-  return Arrondi(static_cast<double>(static_cast<int64_t>(APix) * FPixelsPerInchScreen.width()) /
+  return ArrondiImpression(static_cast<double>(static_cast<int64_t>(APix) * FPixelsPerInchScreen.width()) /
                  FPixelsPerInchPrinter.width());
 }
 int32_t TConvertisseurUnitesImp::PixelsEnPixelsEcranY(int32_t APix) const {
-  return Arrondi(static_cast<double>(static_cast<int64_t>(APix) * FPixelsPerInchScreen.height()) /
+  return ArrondiImpression(static_cast<double>(static_cast<int64_t>(APix) * FPixelsPerInchScreen.height()) /
                  FPixelsPerInchPrinter.height());
 }
 
@@ -377,8 +377,8 @@ void TDessinImp::FixerPolice(TPoliceCanevas& APolice, const QString& ANomPolice,
 }
 
 TRect TDessinImp::ReduireRect(const TRect& ARect, double AT) {
-  const int32_t dy = Arrondi(ARect.Height() * (1 - AT) / 2);
-  const int32_t dx = Arrondi(ARect.Width() * (1 - AT) / 2);
+  const int32_t dy = ArrondiImpression(ARect.Height() * (1 - AT) / 2);
+  const int32_t dx = ArrondiImpression(ARect.Width() * (1 - AT) / 2);
   TRect r{ARect.Left + dx, ARect.Top + dy, ARect.Right - dx, ARect.Bottom - dy};
   r.Right = std::max(r.Right, r.Left);
   r.Bottom = std::max(r.Bottom, r.Top);
@@ -399,7 +399,7 @@ void TDessinImp::DessinerImageSurCanvas(ICanvas& ACanvas, const TRect& ARect, co
     for (int y = 0; y < travail.height(); ++y) {
       auto* ligne = reinterpret_cast<QRgb*>(travail.scanLine(y));
       for (int x = 0; x < travail.width(); ++x) {
-        const int g = Arrondi(0.3 * qRed(ligne[x]) + 0.59 * qGreen(ligne[x]) + 0.11 * qBlue(ligne[x]));
+        const int g = ArrondiImpression(0.3 * qRed(ligne[x]) + 0.59 * qGreen(ligne[x]) + 0.11 * qBlue(ligne[x]));
         ligne[x] = qRgb(g, g, g);
       }
     }

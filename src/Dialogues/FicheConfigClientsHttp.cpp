@@ -211,7 +211,7 @@ QLineEdit* CreerEdit(QWidget* parent, const char* nom, const QString& indication
   return edit;
 }
 
-QPushButton* CreerBouton(QWidget* parent, const char* nom, const QString& libelle) {
+QPushButton* CreerBoutonFiche(QWidget* parent, const char* nom, const QString& libelle) {
   auto* bouton = new QPushButton(libelle, parent);
   bouton->setObjectName(QString::fromLatin1(nom));
   bouton->setAutoDefault(false);
@@ -303,11 +303,11 @@ void TFicheConfigClientsHttp::Creer() {
   disposition->addWidget(rbConfigTalmeo);
   auto* gpConfigTalmeo = new QGridLayout;
   edProxyHttpTalmeo = CreerEdit(this, "edProxyHttpTalmeo", pasDeProxy, false);
-  btnProxyHttpTalmeo = CreerBouton(this, "btnProxyHttpTalmeo", QStringLiteral("..."));
+  btnProxyHttpTalmeo = CreerBoutonFiche(this, "btnProxyHttpTalmeo", QStringLiteral("..."));
   edProxyHttpsTalmeo = CreerEdit(this, "edProxyHttpsTalmeo", pasDeProxy, false);
-  btnProxyHttpsTalmeo = CreerBouton(this, "btnProxyHttpsTalmeo", QStringLiteral("..."));
+  btnProxyHttpsTalmeo = CreerBoutonFiche(this, "btnProxyHttpsTalmeo", QStringLiteral("..."));
   edTabExceptionsProxiesTalmeo = CreerEdit(this, "edTabExceptionsProxiesTalmeo", aucunServeur, false);
-  btnTabExceptionsProxiesTalmeo = CreerBouton(this, "btnTabExceptionsProxiesTalmeo", QStringLiteral("..."));
+  btnTabExceptionsProxiesTalmeo = CreerBoutonFiche(this, "btnTabExceptionsProxiesTalmeo", QStringLiteral("..."));
   ligne(gpConfigTalmeo, 0, "lbProxyHttpTalmeo", FicheConfigClientsHttp_RS_ProxyHttp, edProxyHttpTalmeo,
         btnProxyHttpTalmeo);
   ligne(gpConfigTalmeo, 1, "lbProxyHttpsTalmeo", FicheConfigClientsHttp_RS_ProxyHttps, edProxyHttpsTalmeo,
@@ -315,7 +315,7 @@ void TFicheConfigClientsHttp::Creer() {
   ligne(gpConfigTalmeo, 2, "lbTabExceptionsProxiesTalmeo", accesDirect, edTabExceptionsProxiesTalmeo,
         btnTabExceptionsProxiesTalmeo);
   btnCopierConfigTalmeoVersConfigSysteme =
-      CreerBouton(this, "btnCopierConfigTalmeoVersConfigSysteme", FicheConfigClientsHttp_RS_CopierVersSysteme);
+      CreerBoutonFiche(this, "btnCopierConfigTalmeoVersConfigSysteme", FicheConfigClientsHttp_RS_CopierVersSysteme);
   gpConfigTalmeo->addWidget(btnCopierConfigTalmeoVersConfigSysteme, 3, 1, 1, 2);
   disposition->addLayout(gpConfigTalmeo);
 
@@ -324,7 +324,7 @@ void TFicheConfigClientsHttp::Creer() {
   disposition->addWidget(rbUrlConfigProxies);
   auto* gpUrlConfigProxies = new QHBoxLayout;
   edUrlConfigProxies = CreerEdit(this, "edUrlConfigProxies", FicheConfigClientsHttp_RS_AdresseADefinir, false);
-  btnUrlConfigProxies = CreerBouton(this, "btnUrlConfigProxies", QStringLiteral("..."));
+  btnUrlConfigProxies = CreerBoutonFiche(this, "btnUrlConfigProxies", QStringLiteral("..."));
   gpUrlConfigProxies->addWidget(edUrlConfigProxies);
   gpUrlConfigProxies->addWidget(btnUrlConfigProxies);
   disposition->addLayout(gpUrlConfigProxies);
@@ -343,7 +343,7 @@ void TFicheConfigClientsHttp::Creer() {
   lbAucunAuthentifiant = new QLabel(FicheConfigClientsHttp_RS_AucunAuthentifiant, this);
   lbAucunAuthentifiant->setObjectName(QStringLiteral("lbAucunAuthentifiant"));
   disposition->addWidget(lbAucunAuthentifiant);
-  btnSupprimerInfoAuth = CreerBouton(this, "btnSupprimerInfoAuth", FicheConfigClientsHttp_RS_Supprimer);
+  btnSupprimerInfoAuth = CreerBoutonFiche(this, "btnSupprimerInfoAuth", FicheConfigClientsHttp_RS_Supprimer);
   disposition->addWidget(btnSupprimerInfoAuth, 0, Qt::AlignRight);
 
   titre("ptAnciennesVersionsTLS", FicheConfigClientsHttp_RS_SecuriteHttps);
@@ -353,8 +353,8 @@ void TFicheConfigClientsHttp::Creer() {
 
   auto* fpBoutons = new QHBoxLayout;
   fpBoutons->addStretch();
-  btnTester = CreerBouton(this, "btnTester", FicheConfigClientsHttp_RS_Tester);
-  btnFermer = CreerBouton(this, "btnFermer", FicheConfigClientsHttp_RS_Fermer);
+  btnTester = CreerBoutonFiche(this, "btnTester", FicheConfigClientsHttp_RS_Tester);
+  btnFermer = CreerBoutonFiche(this, "btnFermer", FicheConfigClientsHttp_RS_Fermer);
   fpBoutons->addWidget(btnTester);
   fpBoutons->addWidget(btnFermer);
   disposition->addLayout(fpBoutons);

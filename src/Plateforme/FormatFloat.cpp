@@ -10,7 +10,7 @@
 namespace {
 
 // The significant digits that tell every double apart.
-constexpr int PrecisionMaximaleDouble = 17;
+constexpr int ChiffresMaximauxDouble = 17;
 
 // What a section of a FormatFloat pattern asks for.
 struct TAnalyseSection {
@@ -118,7 +118,7 @@ QString AppliquerSection(QStringView s, double valeur, const TFormatSettings& r,
         break;
       }
   } else {
-    const TDecimalFlottant d = FloatToDecimal(valeur, PrecisionMaximaleDouble, a.ChiffresDecimaux);
+    const TDecimalFlottant d = FloatToDecimal(valeur, ChiffresMaximauxDouble, a.ChiffresDecimaux);
     negatif = d.Negatif;
     nul = d.Chiffres.isEmpty();
     for (int i = 0; i < d.Exposant; ++i) entier += i < d.Chiffres.size() ? QChar(d.Chiffres[i]) : QChar(u'0');

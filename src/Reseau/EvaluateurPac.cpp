@@ -12,7 +12,7 @@
 
 namespace {
 
-QMutex& Verrou() {
+QMutex& VerrouEvaluateur() {
   static auto* verrou = new QMutex;
   return *verrou;
 }
@@ -30,13 +30,13 @@ constexpr qint64 TailleMaxReponse = 64 * 1024;
 }  // namespace
 
 void TEvaluateurPac::DefinirProgramme(const QString& chemin) {
-  QMutexLocker verrou(&Verrou());
+  QMutexLocker verrou(&VerrouEvaluateur());
   ProgrammeDefini() = chemin;
 }
 
 QString TEvaluateurPac::Programme() {
   {
-    QMutexLocker verrou(&Verrou());
+    QMutexLocker verrou(&VerrouEvaluateur());
     if (!ProgrammeDefini().isEmpty()) return ProgrammeDefini();
   }
   // Beside the executable, else where the installation put it; never a path of the build, which may lie in a folder

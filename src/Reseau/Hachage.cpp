@@ -15,7 +15,7 @@ namespace {
 
 constexpr qint64 kTailleBlocFlux = 16384;
 
-const EVP_MD* Condensat(TypePseudoHandleCrypto algorithme) {
+const EVP_MD* CondensatDe(TypePseudoHandleCrypto algorithme) {
   if (!EstAlgorithmeHachage(algorithme)) throw Exception(Hachage_RS_MauvaiseTaille.Texte());
   return static_cast<const EVP_MD*>(SubstituerPseudoHandle(algorithme));
 }
@@ -25,7 +25,7 @@ struct TLibererContexteHachage {
 };
 using TContexteHachage = std::unique_ptr<EVP_MD_CTX, TLibererContexteHachage>;
 
-TContexteHachage NouveauContexte(const EVP_MD* md) {
+TContexteHachage NouveauContexteHachage(const EVP_MD* md) {
   TContexteHachage contexte(EVP_MD_CTX_new());
   if (!contexte) LeverEchecCrypto(QzBCryptExcept_RS_EchecHachage_DSS, "EVP_MD_CTX_new");
   if (EVP_DigestInit_ex2(contexte.get(), md, nullptr) != 1)
@@ -57,13 +57,13 @@ struct TPositionGardee {
 }  // namespace
 
 int TailleEmpreinte(TypePseudoHandleCrypto algorithme) {
-  const int taille = EVP_MD_get_size(Condensat(algorithme));
+  const int taille = EVP_MD_get_size(CondensatDe(algorithme));
   if (taille <= 0) throw Exception(Hachage_RS_MauvaiseTaille.Texte());
   return taille;
 }
 
 QByteArray HacherOctets(TypePseudoHandleCrypto algorithme, const void* donnees, qsizetype taille) {
-  const EVP_MD* md = Condensat(algorithme);
+  const EVP_MD* md = CondensatDe(algorithme);
   const int longueur = TailleEmpreinte(algorithme);
   QByteArray resultat(longueur, '\0');
   unsigned int ecrits = 0;
@@ -87,9 +87,9 @@ QByteArray HacherChaine(TypePseudoHandleCrypto algorithme, const QString& texte)
 
 QByteArray HacherFlux(TypePseudoHandleCrypto algorithme, QIODevice* flux) {
   if (auto* memoire = qobject_cast<QBuffer*>(flux)) return Hacher(algorithme, memoire->data());
-  const EVP_MD* md = Condensat(algorithme);
+  const EVP_MD* md = CondensatDe(algorithme);
   const int longueur = TailleEmpreinte(algorithme);
-  TContexteHachage contexte = NouveauContexte(md);
+  TContexteHachage contexte = NouveauContexteHachage(md);
   const TPositionGardee garde{flux, flux->pos()};
   if (!flux->seek(0)) throw EReadError(QString::fromUtf16(RtlTextes::ErreurLectureFlux));
   QByteArray bloc(kTailleBlocFlux, '\0');

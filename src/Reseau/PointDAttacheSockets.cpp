@@ -11,7 +11,7 @@
 
 namespace {
 
-bool ChiffresDecimaux(QStringView texte) {
+bool QueDesChiffres(QStringView texte) {
   if (texte.isEmpty()) return false;
   for (QChar c : texte)
     if (c < u'0' || c > u'9') return false;
@@ -19,7 +19,7 @@ bool ChiffresDecimaux(QStringView texte) {
 }
 
 bool LirePort(QStringView texte, uint16_t& port) {
-  if (!ChiffresDecimaux(texte) || texte.size() > 5) return false;
+  if (!QueDesChiffres(texte) || texte.size() > 5) return false;
   const uint valeur = texte.toUInt();
   if (valeur > 65535) return false;
   port = static_cast<uint16_t>(valeur);
@@ -55,7 +55,7 @@ bool EssayerChaineVersAdresseSocket(int famille, const QString& texte, sockaddr_
     const QStringList groupes = hote.split(u'.');
     if (groupes.size() != 4) return false;
     for (const QString& groupe : groupes)
-      if (!ChiffresDecimaux(groupe)) return false;
+      if (!QueDesChiffres(groupe)) return false;
     auto& v4 = reinterpret_cast<sockaddr_in&>(resultat);
     v4.sin_family = AF_INET;
     if (inet_pton(AF_INET, SansZerosDeTete(hote).toLatin1().constData(), &v4.sin_addr) != 1) return false;

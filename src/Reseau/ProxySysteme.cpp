@@ -12,7 +12,7 @@
 
 namespace {
 
-std::mutex& Verrou() {
+std::mutex& VerrouProxy() {
   static auto* verrou = new std::mutex;
   return *verrou;
 }
@@ -29,7 +29,7 @@ QStringList ProxiesLibproxy(const QString& url) {
   if (!fabrique) return proxies;
   char** reponse = nullptr;
   {
-    std::lock_guard verrou(Verrou());
+    std::lock_guard verrou(VerrouProxy());
     reponse = px_proxy_factory_get_proxies(fabrique, url.toUtf8().constData());
   }
   if (!reponse) return proxies;
@@ -47,7 +47,7 @@ constexpr char16_t NomPasDeProxyPour[] = u"PasDeProxyPour";
 QStringList TProxySysteme::ProxiesPour(const QString& url) {
   TSource source;
   {
-    std::lock_guard verrou(Verrou());
+    std::lock_guard verrou(VerrouProxy());
     source = SourceInstallee();
   }
   return source ? source(url) : ProxiesLibproxy(url);
@@ -83,7 +83,7 @@ TypeInfoProxyHttp InfoProxyHttpDepuis(const QString& proxyHttp, const QString& p
 }
 
 TProxySysteme::TSource TProxySysteme::DefinirSource(TSource source) {
-  std::lock_guard verrou(Verrou());
+  std::lock_guard verrou(VerrouProxy());
   std::swap(SourceInstallee(), source);
   return source;
 }

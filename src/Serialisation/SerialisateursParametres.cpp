@@ -25,7 +25,7 @@ int32_t Arrondir(int32_t valeur, int32_t multiple) {
 }
 
 // Frees an object whatever its family, through the deletion its own class defines.
-void LibererObjet(TObject* objet) {
+void LibererParametre(TObject* objet) {
   if (auto* interfacable = dynamic_cast<TObjetInterfacable*>(objet))
     interfacable->Liberer();
   else
@@ -34,7 +34,7 @@ void LibererObjet(TObject* objet) {
 
 TObject*& Objet(void* adresse) { return *static_cast<TObject**>(adresse); }
 IPtr<IInterface>& Reference(void* adresse) { return *static_cast<IPtr<IInterface>*>(adresse); }
-QString& Texte(void* adresse) { return *static_cast<QString*>(adresse); }
+QString& ChaineA(void* adresse) { return *static_cast<QString*>(adresse); }
 
 }  // namespace
 
@@ -182,22 +182,22 @@ void TSerialisateurParametreRaw::DeserialiserV1(IFormatter* formateur, TypeClass
 // ---- String ----
 
 void TSerialisateurParametreString::ConstruireParDefaut(void* adresse) { new (adresse) QString(); }
-void TSerialisateurParametreString::DetruireParDefaut(void* adresse) { Texte(adresse).~QString(); }
+void TSerialisateurParametreString::DetruireParDefaut(void* adresse) { ChaineA(adresse).~QString(); }
 
 void TSerialisateurParametreString::CopierValeur(const void* source, void* destination, bool /*liberer*/) {
-  Texte(destination) = *static_cast<const QString*>(source);
+  ChaineA(destination) = *static_cast<const QString*>(source);
 }
 
-void TSerialisateurParametreString::ViderValeur(void* adresse, bool /*liberer*/) { Texte(adresse).clear(); }
+void TSerialisateurParametreString::ViderValeur(void* adresse, bool /*liberer*/) { ChaineA(adresse).clear(); }
 
 void TSerialisateurParametreString::EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
                                                     TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
-  formateur->EcrireChaine(Texte(conteneur->AdresseValeur()));
+  formateur->EcrireChaine(ChaineA(conteneur->AdresseValeur()));
 }
 
 void TSerialisateurParametreString::LireConteneur(TConteneurParametre* conteneur, IFormatter* formateur,
                                                   TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
-  Texte(conteneur->AdresseValeur()) = formateur->LireChaine();
+  ChaineA(conteneur->AdresseValeur()) = formateur->LireChaine();
 }
 
 // ---- Interface ----
@@ -261,12 +261,12 @@ void TSerialisateurParametreObject::ConstruireParDefaut(void* adresse) { Objet(a
 void TSerialisateurParametreObject::CopierValeur(const void* source, void* destination, bool liberer) {
   TObject* nouveau = *static_cast<TObject* const*>(source);
   TObject*& ancien = Objet(destination);
-  if (ancien && ancien != nouveau && liberer) LibererObjet(ancien);
+  if (ancien && ancien != nouveau && liberer) LibererParametre(ancien);
   ancien = nouveau;
 }
 
 void TSerialisateurParametreObject::ViderValeur(void* adresse, bool liberer) {
-  if (TObject* objet = Objet(adresse); objet && liberer) LibererObjet(objet);
+  if (TObject* objet = Objet(adresse); objet && liberer) LibererParametre(objet);
   Objet(adresse) = nullptr;
 }
 

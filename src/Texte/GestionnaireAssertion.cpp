@@ -27,7 +27,7 @@ struct TEtatAssertion {
 };
 
 // Never destroyed: an assertion may fail during the last finalisations.
-TEtatAssertion& Etat() {
+TEtatAssertion& EtatAssertion() {
   static auto* etat = new TEtatAssertion;
   return *etat;
 }
@@ -57,13 +57,13 @@ class TDebogueurProcessus : public TObjetInterfacable, public IDebogueurProcessu
 };
 
 IBoitesMessagesAssertion* Boites() {
-  TEtatAssertion& e = Etat();
+  TEtatAssertion& e = EtatAssertion();
   if (!e.Boites) e.Boites = CreerBoitesMessagesAssertionQt();
   return e.Boites.get();
 }
 
 IDebogueurProcessus* Debogueur() {
-  TEtatAssertion& e = Etat();
+  TEtatAssertion& e = EtatAssertion();
   if (!e.Debogueur) e.Debogueur = IPtr<IDebogueurProcessus>(CreerInterface<TDebogueurProcessus>());
   return e.Debogueur.get();
 }
@@ -90,7 +90,7 @@ void AssertionEchouee(const QString& AMessage, const char* ANomFichier, int32_t 
 }
 
 void TGestionnaireAssertion::InstallerGestionnaireAssertion() {
-  TEtatAssertion& e = Etat();
+  TEtatAssertion& e = EtatAssertion();
   e.Ignorees.Vider();
   if (e.Installe) return;
   e.Precedent = AssertErrorProc();
@@ -99,7 +99,7 @@ void TGestionnaireAssertion::InstallerGestionnaireAssertion() {
 }
 
 void TGestionnaireAssertion::RetirerGestionnaireAssertion() {
-  TEtatAssertion& e = Etat();
+  TEtatAssertion& e = EtatAssertion();
   e.Ignorees.Vider();
   if (!e.Installe) return;
   if (AssertErrorProc() == &GestionnaireInstalle) AssertErrorProc() = e.Precedent ? e.Precedent : &AssertionStandard;
@@ -107,16 +107,16 @@ void TGestionnaireAssertion::RetirerGestionnaireAssertion() {
   e.Installe = false;
 }
 
-bool TGestionnaireAssertion::EstInstalle() { return Etat().Installe; }
+bool TGestionnaireAssertion::EstInstalle() { return EtatAssertion().Installe; }
 
-bool TGestionnaireAssertion::EstIgnoree(const void* AAdresse) { return Etat().Ignorees.Contient(Bas32(AAdresse)); }
+bool TGestionnaireAssertion::EstIgnoree(const void* AAdresse) { return EtatAssertion().Ignorees.Contient(Bas32(AAdresse)); }
 
-int32_t TGestionnaireAssertion::NiveauImbrication() { return Etat().Imbrication; }
+int32_t TGestionnaireAssertion::NiveauImbrication() { return EtatAssertion().Imbrication; }
 
-void TGestionnaireAssertion::DefinirBoites(IPtr<IBoitesMessagesAssertion> ABoites) { Etat().Boites = std::move(ABoites); }
+void TGestionnaireAssertion::DefinirBoites(IPtr<IBoitesMessagesAssertion> ABoites) { EtatAssertion().Boites = std::move(ABoites); }
 
 void TGestionnaireAssertion::DefinirDebogueur(IPtr<IDebogueurProcessus> ADebogueur) {
-  Etat().Debogueur = std::move(ADebogueur);
+  EtatAssertion().Debogueur = std::move(ADebogueur);
 }
 
 bool TGestionnaireAssertion::EstThreadPrincipal() {
@@ -145,7 +145,7 @@ int32_t TGestionnaireAssertion::MessageBoutonsNommes(const QString& ATitre, cons
 
 TypeChoixPointArret TGestionnaireAssertion::DemanderPointArret(const QString& ATitre, const QString& ATexte,
                                                                 const QString& AConfirmation) {
-  TEtatAssertion& e = Etat();
+  TEtatAssertion& e = EtatAssertion();
   ++e.Imbrication;
   struct Sortie {
     TEtatAssertion& e;
@@ -177,7 +177,7 @@ TypeChoixPointArret TGestionnaireAssertion::DemanderPointArret(const QString& AT
 
 void TGestionnaireAssertion::GestionnaireAssertion(const QString& AMessage, const QString& ANomFichier, int32_t ALigne,
                                                    const void* AAdresse) {
-  TEtatAssertion& e = Etat();
+  TEtatAssertion& e = EtatAssertion();
   const TypeOptionAssert mode = EstThreadPrincipal() ? OptionsLibrairies()->assertions.OptionAssertThreadPrincipal
                                                      : OptionsLibrairies()->assertions.OptionAssertAutreThread;
   switch (mode) {

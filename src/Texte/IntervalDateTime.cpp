@@ -17,7 +17,7 @@ int CompareDateTime(TDateTime a, TDateTime b) {
 }
 
 // Each array in decreasing order of its intervals (stable, so that equal intervals keep their places).
-TIntervalDatetimeDynArray Normaliser(const TIntervalDatetimeDynArray& intervalles) {
+TIntervalDatetimeDynArray NormaliserIntervalles(const TIntervalDatetimeDynArray& intervalles) {
   TIntervalDatetimeDynArray copie = intervalles;
   std::stable_sort(copie.begin(), copie.end(),
                    [](const TypeIntervalDateTime& a, const TypeIntervalDateTime& b) { return b.EstAvant(a); });
@@ -47,7 +47,7 @@ TIntervalDatetimeDynArray TableauIntervalles(std::initializer_list<TypeIntervalD
 
 int TCompareIntervalDateTimeDynArray::Compare(const TIntervalDatetimeDynArray& gauche,
                                               const TIntervalDatetimeDynArray& droite) const {
-  const TIntervalDatetimeDynArray g = Normaliser(gauche), d = Normaliser(droite);
+  const TIntervalDatetimeDynArray g = NormaliserIntervalles(gauche), d = NormaliserIntervalles(droite);
   if (g.isEmpty() || d.isEmpty()) return g.isEmpty() == d.isEmpty() ? 0 : (d.isEmpty() ? -1 : 1);
   const qsizetype n = std::min(g.size(), d.size());
   for (qsizetype i = 0; i < n; ++i) {

@@ -14,13 +14,13 @@ struct TEtatListeImage {
   std::optional<std::vector<TNomGlyphe>> Noms;
 };
 
-TEtatListeImage*& Etat() {
+TEtatListeImage*& EtatListeImage() {
   static TEtatListeImage* etat = nullptr;
   return etat;
 }
 
 TEtatListeImage& Inventaire() {
-  TEtatListeImage*& etat = Etat();
+  TEtatListeImage*& etat = EtatListeImage();
   if (!etat) {
     etat = new TEtatListeImage;
     TClasseFinalisable::Enregistrer(TDebuggerListeImage::Classe(), cfFinalisationTardive);
@@ -37,14 +37,14 @@ void TDebuggerListeImage::Tracer(TDebugType AType, const QString& ATexte) {
 }
 
 void TDebuggerListeImage::Reset() {
-  if (Etat()) Etat()->Traces.clear();
+  if (EtatListeImage()) EtatListeImage()->Traces.clear();
 }
 
 QStringList TDebuggerListeImage::Contenu(TDebugType AType) {
   QStringList textes;
-  if (!Etat()) return textes;
-  const auto it = Etat()->Traces.constFind(AType);
-  if (it == Etat()->Traces.cend()) return textes;
+  if (!EtatListeImage()) return textes;
+  const auto it = EtatListeImage()->Traces.constFind(AType);
+  if (it == EtatListeImage()->Traces.cend()) return textes;
   for (int32_t i = 0; i < it->Count(); ++i) textes.append((*it)[i]);
   return textes;
 }
@@ -56,6 +56,6 @@ const std::vector<TNomGlyphe>& TDebuggerListeImage::NomsGlyphes() {
 }
 
 void TDebuggerListeImage::Finaliser() {
-  delete Etat();
-  Etat() = nullptr;
+  delete EtatListeImage();
+  EtatListeImage() = nullptr;
 }

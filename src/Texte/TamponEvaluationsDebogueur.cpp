@@ -12,7 +12,7 @@ struct TEtatTampon {
 
 // The buffer, and the next identifier: 0 before creation, never reset, so that it also tells that the buffer
 // existed once it is gone.
-TEtatTampon*& Etat() {
+TEtatTampon*& EtatTampon() {
   static TEtatTampon* etat = nullptr;
   return etat;
 }
@@ -22,7 +22,7 @@ uint32_t& Prochain() {
 }
 
 TEtatTampon& Tampon() {
-  TEtatTampon*& etat = Etat();
+  TEtatTampon*& etat = EtatTampon();
   if (!etat) {
     if (Prochain() != 0) throw Exception(TamponEvaluations_RS_DejaDetruit);
     etat = new TEtatTampon;
@@ -60,6 +60,6 @@ int32_t TTamponEvaluationsDebogueur::TailleEvaluation(uint32_t AIndice) {
 }
 
 void TTamponEvaluationsDebogueur::Finaliser() {
-  delete Etat();
-  Etat() = nullptr;
+  delete EtatTampon();
+  EtatTampon() = nullptr;
 }

@@ -38,7 +38,7 @@ std::function<QDateTime()>& Horloge() {
   return horloge;
 }
 
-QDateTime MaintenantLocal() { return Horloge() ? Horloge()() : QDateTime::currentDateTime(); }
+QDateTime MaintenantTrace() { return Horloge() ? Horloge()() : QDateTime::currentDateTime(); }
 
 }  // namespace
 
@@ -119,7 +119,7 @@ void TTraceSimple::EcrireLigne(const QString& ATexte) {
     const QString espaces(FNiveauIndentation, QLatin1Char(' '));
     QString ligne;
     if (FTraceDatee)
-      ligne = MaintenantLocal().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss:zzz")) + QStringLiteral(" : ") + espaces +
+      ligne = MaintenantTrace().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss:zzz")) + QStringLiteral(" : ") + espaces +
               ATexte + QStringLiteral("\r\n");
     else
       ligne = espaces + ATexte + QStringLiteral("\r\n");

@@ -17,7 +17,7 @@
 
 namespace {
 
-IPtr<IInformationApplication> Information(const TypeVersion& version = {2025, 0, 1, 3},
+IPtr<IInformationApplication> InformationInstances(const TypeVersion& version = {2025, 0, 1, 3},
                                           TypePaysDistribution pays = TypePaysDistribution::FRANCE) {
   return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
       QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, version, TypePlateforme::win64, pays, sedAucune));
@@ -28,7 +28,7 @@ class GestionInstances : public ::testing::Test {
   IPtr<TGestionInstancesApplication> Copie(const QString& suffixe = QStringLiteral("LOCAL"),
                                            const TypeVersion& version = {2025, 0, 1, 3},
                                            TypePaysDistribution pays = TypePaysDistribution::FRANCE) {
-    return CreerInterface<TGestionInstancesApplication>(Information(version, pays), false, 4, suffixe, FDossier.path());
+    return CreerInterface<TGestionInstancesApplication>(InformationInstances(version, pays), false, 4, suffixe, FDossier.path());
   }
   QTemporaryDir FDossier;
 };
@@ -44,7 +44,7 @@ struct CasNom {
 class GestionInstancesNom : public ::testing::TestWithParam<CasNom> {};
 
 TEST_P(GestionInstancesNom, LeNomSuitLIdentiteDeLApplication) {
-  EXPECT_EQ(TGestionInstancesApplication::NomInstanceDe(Information(GetParam().Version), GetParam().Global,
+  EXPECT_EQ(TGestionInstancesApplication::NomInstanceDe(InformationInstances(GetParam().Version), GetParam().Global,
                                                         GetParam().Numeros, QString::fromUtf8(GetParam().Suffixe)),
             QString::fromUtf8(GetParam().Attendu));
 }
@@ -120,7 +120,7 @@ TEST_F(GestionInstances, AutreInstanceEnCoursNeGardeRien) {
 }
 
 TEST_F(GestionInstances, SansDossierAucuneCopieNePeutTourner) {
-  const auto copie = CreerInterface<TGestionInstancesApplication>(Information(), false, 4, QStringLiteral("LOCAL"),
+  const auto copie = CreerInterface<TGestionInstancesApplication>(InformationInstances(), false, 4, QStringLiteral("LOCAL"),
                                                                   FDossier.filePath(QStringLiteral("absent/sous")));
   QString message;
   EXPECT_FALSE(copie->VerifierInstanceUnique(1, message, true));

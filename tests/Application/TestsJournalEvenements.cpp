@@ -6,7 +6,7 @@
 
 namespace {
 
-IPtr<IInformationApplication> Information() {
+IPtr<IInformationApplication> InformationJournal() {
   return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
       QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 0, 1}, TypePlateforme::win64,
       TypePaysDistribution::FRANCE, sedAucune));
@@ -26,7 +26,7 @@ class JournalEvenements : public ::testing::TestWithParam<CasEvenement> {
 
 TEST_P(JournalEvenements, UnEvenementPorteSonTexteSonIdentifiantEtSonType) {
   const auto journal = CreerInterface<TJournalEvenementsWindows>(
-      Information(), IPtr<ISortieEvenementsSysteme>(FSortie), QStringLiteral("/opt/orq/AdminServeurOrq"));
+      InformationJournal(), IPtr<ISortieEvenementsSysteme>(FSortie), QStringLiteral("/opt/orq/AdminServeurOrq"));
   journal->Ecrire(QString::fromUtf8(GetParam().Categorie), QString::fromUtf8(GetParam().Priorite),
                   QStringLiteral("t1"), QStringLiteral("t2"));
   ASSERT_EQ(FSortie->Evenements.size(), 1);
@@ -53,7 +53,7 @@ TEST(JournalEvenementsSource, SansEvenementAucuneSourceNEstEnregistree) {
   const auto sortie = CreerInterface<TSortieEnregistreuse>();
   {
     const auto journal = CreerInterface<TJournalEvenementsWindows>(
-        Information(), IPtr<ISortieEvenementsSysteme>(sortie), QStringLiteral("AdminServeurOrq.exe"));
+        InformationJournal(), IPtr<ISortieEvenementsSysteme>(sortie), QStringLiteral("AdminServeurOrq.exe"));
     EXPECT_EQ(journal->NomSource(), "AdminServeurOrq 2025");
   }
   EXPECT_TRUE(sortie->Sources.isEmpty());
@@ -64,7 +64,7 @@ TEST(JournalEvenementsSource, UneSourceRefuseeNeFaitRienEcrireNiLever) {
   const auto sortie = CreerInterface<TSortieEnregistreuse>();
   sortie->Refuser = true;
   const auto journal = CreerInterface<TJournalEvenementsWindows>(
-      Information(), IPtr<ISortieEvenementsSysteme>(sortie), QStringLiteral("AdminServeurOrq"));
+      InformationJournal(), IPtr<ISortieEvenementsSysteme>(sortie), QStringLiteral("AdminServeurOrq"));
   journal->Ecrire(QStringLiteral("Application"), QStringLiteral("Anomalie"), QStringLiteral("a"), QStringLiteral("b"));
   EXPECT_EQ(sortie->Sources.size(), 1);
   EXPECT_TRUE(sortie->Evenements.isEmpty());

@@ -21,7 +21,7 @@ QByteArray LireFichier(const QString& chemin) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void EcrireFichier(const QString& chemin, const QByteArray& contenu) {
+void EcrireFichierZip(const QString& chemin, const QByteArray& contenu) {
   QFile f(chemin);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(contenu);
@@ -291,7 +291,7 @@ TEST_F(ZipFile, LitUneArchiveFaiteParZip) {
   const QString zipExe = QStandardPaths::findExecutable("zip");
   if (zipExe.isEmpty()) GTEST_SKIP() << "zip absent";
   QDir(FDossier.path()).mkpath("src/sous");
-  EcrireFichier(Chemin("src/sous/Fichier.TXT"), Texte(50));
+  EcrireFichierZip(Chemin("src/sous/Fichier.TXT"), Texte(50));
   QProcess p;
   p.setWorkingDirectory(Chemin("src"));
   p.start(zipExe, {"-r", "-q", Chemin("par-zip.zip"), "."});
@@ -389,7 +389,7 @@ TEST_F(ZipFile, ArchivesCorrompuesLevantLErreurZip) {
 }
 
 TEST_F(ZipFile, AjouteUnFichierDuDisque) {
-  EcrireFichier(Chemin("donnees.txt"), Texte(2000));
+  EcrireFichierZip(Chemin("donnees.txt"), Texte(2000));
   TQzZipFile zip;
   zip.Open(Chemin("fichiers.zip"), TZipMode::zmWrite);
   zip.Add(Chemin("donnees.txt"));

@@ -16,11 +16,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TTraitementNote : public TObjetInterfacable, public ITraitementSurModificationFichier {
-  ORQ_INTERFACES(TTraitementNote, TObjetInterfacable, ITraitementSurModificationFichier)
+class TTraitementNoteSurveillant : public TObjetInterfacable, public ITraitementSurModificationFichier {
+  ORQ_INTERFACES(TTraitementNoteSurveillant, TObjetInterfacable, ITraitementSurModificationFichier)
 
  public:
-  TTraitementNote() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  TTraitementNoteSurveillant() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   void SurModification(const QString& nom) override { Modifications.append(nom); }
   void SurErreur(const QString& nom, const Exception& e) override { Erreurs.append(nom + u" : "_s + e.Message()); }
   QStringList Modifications, Erreurs;
@@ -63,7 +63,7 @@ class SurveillantFichier : public ::testing::Test {
 
 TEST_F(SurveillantFichier, UneEcritureDonneUneModificationAuTourSuivant) {
   Ecrire("a");
-  auto traitement = CreerInterface<TTraitementNote>();
+  auto traitement = CreerInterface<TTraitementNoteSurveillant>();
   auto surveillant = CreerInterface<TSurveillantModificationFichier>(
       Fichier(), IPtr<ITraitementSurModificationFichier>(traitement), FILE_NOTIFY_CHANGE_LAST_WRITE);
   surveillant->Executer();
@@ -87,7 +87,7 @@ TEST_F(SurveillantFichier, UneEcritureDonneUneModificationAuTourSuivant) {
 TEST_F(SurveillantFichier, FichierDisparuDonneUneErreurPuisUnRedemarrageApresSoixanteSecondes) {
   THorlogeFactice horloge;
   Ecrire("a");
-  auto traitement = CreerInterface<TTraitementNote>();
+  auto traitement = CreerInterface<TTraitementNoteSurveillant>();
   auto surveillant = CreerInterface<TSurveillantModificationFichier>(
       Fichier(), IPtr<ITraitementSurModificationFichier>(traitement), FILE_NOTIFY_CHANGE_LAST_WRITE);
   ASSERT_TRUE(QFile::remove(Fichier()));

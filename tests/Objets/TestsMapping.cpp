@@ -6,7 +6,7 @@
 namespace {
 
 template <class M>
-QList<uint32_t> Cles(const M& m, bool parValeur, bool reverse) {
+QList<uint32_t> ClesMapping(const M& m, bool parValeur, bool reverse) {
   QList<uint32_t> cles;
   for (uint32_t c : m.Keys(parValeur, reverse)) cles.append(c);
   return cles;
@@ -18,13 +18,13 @@ TEST(Mapping, ClesTrieesDansLesDeuxSens) {
     m.SetValue(5, QStringLiteral("e"));
     m.SetValue(1, QStringLiteral("a"));
     m.SetValue(3, QStringLiteral("c"));
-    EXPECT_EQ(Cles(m, false, false), (QList<uint32_t>{1, 3, 5}));
-    EXPECT_EQ(Cles(m, false, true), (QList<uint32_t>{5, 3, 1}));
+    EXPECT_EQ(ClesMapping(m, false, false), (QList<uint32_t>{1, 3, 5}));
+    EXPECT_EQ(ClesMapping(m, false, true), (QList<uint32_t>{5, 3, 1}));
     EXPECT_EQ(m.Count(), 3);
   }
   TypeMappingCardinalString vide;
-  EXPECT_TRUE(Cles(vide, false, false).isEmpty());
-  EXPECT_TRUE(Cles(vide, false, true).isEmpty());
+  EXPECT_TRUE(ClesMapping(vide, false, false).isEmpty());
+  EXPECT_TRUE(ClesMapping(vide, false, true).isEmpty());
 }
 
 TEST(Mapping, OrdreParValeurSeulementAvecLIndexInverse) {
@@ -35,14 +35,14 @@ TEST(Mapping, OrdreParValeurSeulementAvecLIndexInverse) {
     m->SetValue(2, QStringLiteral("a"));
     m->SetValue(0xFFFFFFFFu, QStringLiteral("a"));
   }
-  EXPECT_EQ(Cles(avec, true, false), (QList<uint32_t>{2, 0xFFFFFFFFu, 1}));
-  EXPECT_EQ(Cles(sans, true, false), (QList<uint32_t>{1, 2, 0xFFFFFFFFu}));
+  EXPECT_EQ(ClesMapping(avec, true, false), (QList<uint32_t>{2, 0xFFFFFFFFu, 1}));
+  EXPECT_EQ(ClesMapping(sans, true, false), (QList<uint32_t>{1, 2, 0xFFFFFFFFu}));
 
   // A new value keeps the count and moves the key in the value order.
   avec.SetValue(1, QStringLiteral("0"));
   EXPECT_EQ(avec.Count(), 3);
-  EXPECT_EQ(Cles(avec, true, false), (QList<uint32_t>{1, 2, 0xFFFFFFFFu}));
-  EXPECT_EQ(Cles(avec, true, true), (QList<uint32_t>{0xFFFFFFFFu, 2, 1}));
+  EXPECT_EQ(ClesMapping(avec, true, false), (QList<uint32_t>{1, 2, 0xFFFFFFFFu}));
+  EXPECT_EQ(ClesMapping(avec, true, true), (QList<uint32_t>{0xFFFFFFFFu, 2, 1}));
   EXPECT_EQ(avec.GetValue(1), QStringLiteral("0"));
   EXPECT_EQ(avec.GetValue(7), QString());
   QStringList valeurs;
@@ -99,7 +99,7 @@ TEST(Mapping, EmplacementsReutilisesApresRetrait) {
   EXPECT_EQ(m.Count(), 25);
   EXPECT_EQ(m.GetValue(40), QStringLiteral("z"));
   EXPECT_EQ(m.GetValue(4), QString());
-  const QList<uint32_t> parValeur = Cles(m, true, false);
+  const QList<uint32_t> parValeur = ClesMapping(m, true, false);
   EXPECT_EQ(parValeur.front(), 41u);
   EXPECT_EQ(parValeur.back(), 40u);
   EXPECT_EQ(parValeur.size(), 25);
@@ -107,7 +107,7 @@ TEST(Mapping, EmplacementsReutilisesApresRetrait) {
   EXPECT_EQ(m.Count(), 0);
   EXPECT_FALSE(m.HasKey(40));
   m.SetValue(1, QStringLiteral("x"));
-  EXPECT_EQ(Cles(m, true, false), (QList<uint32_t>{1}));
+  EXPECT_EQ(ClesMapping(m, true, false), (QList<uint32_t>{1}));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct Generateur {
   }
 };
 
-std::vector<int32_t> Cles(int32_t n, uint64_t graine, int32_t plage) {
+std::vector<int32_t> ClesTri(int32_t n, uint64_t graine, int32_t plage) {
   Generateur g{graine};
   std::vector<int32_t> cles(n);
   for (int32_t& c : cles) c = ((g.Suivant() % plage) + plage) % plage;
@@ -41,7 +41,7 @@ struct Resultat {
 };
 
 Resultat Trier(int32_t n, uint64_t graine, int32_t plage, bool sansEgal) {
-  const std::vector<int32_t> cles = Cles(n, graine, plage);
+  const std::vector<int32_t> cles = ClesTri(n, graine, plage);
   Resultat r;
   r.Ordre.resize(n);
   std::iota(r.Ordre.begin(), r.Ordre.end(), 0);
@@ -68,7 +68,7 @@ void VerifierStable(const std::vector<int32_t>& ordre, const std::vector<int32_t
 TEST(TimSort, StableSurDesClesEgales) {
   for (int32_t n : {10, 31, 32, 65, 1000, 100000}) {
     const Resultat r = Trier(n, 7, 50, false);
-    VerifierStable(r.Ordre, Cles(n, 7, 50));
+    VerifierStable(r.Ordre, ClesTri(n, 7, 50));
   }
 }
 
@@ -132,17 +132,17 @@ TEST(TimSort, UneEntreeTrieeCouteNMoinsUnComparaisons) {
 TEST(TimSort, TamponDuThreadPreteSansMelange) {
   for (int32_t n : {100000, 300, 250000, 5000, 100000}) {
     const Resultat r = Trier(n, 11 + n, 1000, false);
-    VerifierStable(r.Ordre, Cles(n, 11 + n, 1000));
+    VerifierStable(r.Ordre, ClesTri(n, 11 + n, 1000));
   }
 
   // Each comparison of the outer sort sorts a copy of a small run, which needs a scratch block of its own.
-  const std::vector<int32_t> cles = Cles(4000, 5, 100);
+  const std::vector<int32_t> cles = ClesTri(4000, 5, 100);
   std::vector<int32_t> ordre(cles.size());
   std::iota(ordre.begin(), ordre.end(), 0);
   int64_t imbriques = 0;
   TTimSort<int32_t>::Sort(ordre, [&](int32_t a, int32_t b) {
     if ((a + b) % 97 == 0) {
-      std::vector<int32_t> interne = Cles(3000, a + 1, 500);
+      std::vector<int32_t> interne = ClesTri(3000, a + 1, 500);
       TTimSort<int32_t>::Sort(interne, [](int32_t x, int32_t y) { return (x > y) - (x < y); });
       imbriques += std::is_sorted(interne.begin(), interne.end()) ? 1 : -1000000;
     }
@@ -152,7 +152,7 @@ TEST(TimSort, TamponDuThreadPreteSansMelange) {
   VerifierStable(ordre, cles);
 
   // A comparison that raises half way through the merges: the block is given back all the same.
-  std::vector<int32_t> interrompu = Cles(100000, 3, 1000);
+  std::vector<int32_t> interrompu = ClesTri(100000, 3, 1000);
   int64_t comparaisons = 0;
   EXPECT_THROW(TTimSort<int32_t>::Sort(interrompu,
                                        [&](int32_t x, int32_t y) {
@@ -161,14 +161,14 @@ TEST(TimSort, TamponDuThreadPreteSansMelange) {
                                        }),
                Exception);
   const Resultat apres = Trier(100000, 4, 1000, false);
-  VerifierStable(apres.Ordre, Cles(100000, 4, 1000));
+  VerifierStable(apres.Ordre, ClesTri(100000, 4, 1000));
 
   std::vector<std::thread> threads;
   std::vector<int> justes(4, 0);
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([t, &justes] {
       for (int tour = 0; tour < 3; ++tour) {
-        std::vector<int32_t> v = Cles(50000 + 1000 * t, 100 * t + tour, 1 << 30);
+        std::vector<int32_t> v = ClesTri(50000 + 1000 * t, 100 * t + tour, 1 << 30);
         TTimSort<int32_t>::Sort(v, [](int32_t x, int32_t y) { return (x > y) - (x < y); });
         justes[t] += std::is_sorted(v.begin(), v.end());
       }

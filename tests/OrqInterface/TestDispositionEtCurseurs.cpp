@@ -80,7 +80,7 @@ QWidget* SuivantAuClavier(QWidget* w) {
   return w;
 }
 
-QWidget* Enfant(QWidget* parent, TAlign align, QSize taille, QMargins marges = {}) {
+QWidget* EnfantDisposition(QWidget* parent, TAlign align, QSize taille, QMargins marges = {}) {
   auto* w = new QLineEdit(parent);
   w->resize(taille);
   DefinirAlignement(w, align);
@@ -92,11 +92,11 @@ TEST(OrdonnerControlesAlignes, EmpileDansLOrdreDonne) {
   QWidget parent;
   parent.resize(300, 200);
   parent.setContentsMargins(5, 7, 5, 9);
-  QWidget* a = Enfant(&parent, TAlign::alTop, {100, 20});
-  QWidget* b = Enfant(&parent, TAlign::alTop, {100, 30}, {0, 2, 0, 3});
-  QWidget* cache = Enfant(&parent, TAlign::alTop, {100, 40});
+  QWidget* a = EnfantDisposition(&parent, TAlign::alTop, {100, 20});
+  QWidget* b = EnfantDisposition(&parent, TAlign::alTop, {100, 30}, {0, 2, 0, 3});
+  QWidget* cache = EnfantDisposition(&parent, TAlign::alTop, {100, 40});
   cache->hide();
-  QWidget* c = Enfant(&parent, TAlign::alTop, {100, 10});
+  QWidget* c = EnfantDisposition(&parent, TAlign::alTop, {100, 10});
   cache->move(0, 150);
   EXPECT_EQ(OrdonnerControlesAlignes({c, nullptr, b, cache, a}), 7 + 10 + 2 + 30 + 3 + 20);
   EXPECT_EQ(c->y(), 7);
@@ -107,8 +107,8 @@ TEST(OrdonnerControlesAlignes, EmpileDansLOrdreDonne) {
   EXPECT_EQ(SuivantAuClavier(c), b);
   EXPECT_EQ(SuivantAuClavier(b), a);
 
-  QWidget* d = Enfant(&parent, TAlign::alBottom, {50, 20});
-  QWidget* e = Enfant(&parent, TAlign::alBottom, {50, 15});
+  QWidget* d = EnfantDisposition(&parent, TAlign::alBottom, {50, 20});
+  QWidget* e = EnfantDisposition(&parent, TAlign::alBottom, {50, 15});
   EXPECT_EQ(OrdonnerControlesAlignes({d, e}), 200 - 9 - 35);
   EXPECT_EQ(d->y(), 171);
   EXPECT_EQ(e->y(), 156);
@@ -116,10 +116,10 @@ TEST(OrdonnerControlesAlignes, EmpileDansLOrdreDonne) {
 
 TEST(OrdonnerControlesAlignes, RefuseCeQuIlNePeutEmpiler) {
   QWidget p1, p2;
-  QWidget* a = Enfant(&p1, TAlign::alTop, {10, 10});
-  QWidget* b = Enfant(&p2, TAlign::alTop, {10, 10});
-  QWidget* client = Enfant(&p1, TAlign::alClient, {10, 10});
-  QWidget* gauche = Enfant(&p1, TAlign::alLeft, {10, 10});
+  QWidget* a = EnfantDisposition(&p1, TAlign::alTop, {10, 10});
+  QWidget* b = EnfantDisposition(&p2, TAlign::alTop, {10, 10});
+  QWidget* client = EnfantDisposition(&p1, TAlign::alClient, {10, 10});
+  QWidget* gauche = EnfantDisposition(&p1, TAlign::alLeft, {10, 10});
   a->move(3, 4);
   QWidget orphelin;
   EXPECT_EQ(OrdonnerControlesAlignes({a, b}), 0);
@@ -132,22 +132,22 @@ TEST(OrdonnerControlesAlignes, RefuseCeQuIlNePeutEmpiler) {
 
 TEST(TailleContenu, SommeDesBordsEtEnfantsLibres) {
   QWidget p;
-  Enfant(&p, TAlign::alTop, {120, 20});
-  Enfant(&p, TAlign::alBottom, {80, 10}, {1, 2, 3, 4});
-  Enfant(&p, TAlign::alClient, {60, 50});
+  EnfantDisposition(&p, TAlign::alTop, {120, 20});
+  EnfantDisposition(&p, TAlign::alBottom, {80, 10}, {1, 2, 3, 4});
+  EnfantDisposition(&p, TAlign::alClient, {60, 50});
   EXPECT_EQ(TailleContenu(&p, false), QSize(84, 20 + 50 + 16));
 
   QWidget q;
-  Enfant(&q, TAlign::alLeft, {30, 40});
-  Enfant(&q, TAlign::alTop, {100, 10});
-  Enfant(&q, TAlign::alClient, {50, 25});
+  EnfantDisposition(&q, TAlign::alLeft, {30, 40});
+  EnfantDisposition(&q, TAlign::alTop, {100, 10});
+  EnfantDisposition(&q, TAlign::alClient, {50, 25});
   // Edges in both directions: top + max(span height, client height) + bottom.
   EXPECT_EQ(TailleContenu(&q, false), QSize(100, 10 + 40));
 
   QWidget libres;
-  Enfant(&libres, TAlign::alNone, {30, 10})->move(50, 60);
-  Enfant(&libres, TAlign::alNone, {10, 10})->move(5, 100);
-  QWidget* cache = Enfant(&libres, TAlign::alNone, {500, 500});
+  EnfantDisposition(&libres, TAlign::alNone, {30, 10})->move(50, 60);
+  EnfantDisposition(&libres, TAlign::alNone, {10, 10})->move(5, 100);
+  QWidget* cache = EnfantDisposition(&libres, TAlign::alNone, {500, 500});
   cache->hide();
   EXPECT_EQ(TailleContenu(&libres, false), QSize(80, 110));
   libres.setContentsMargins(2, 3, 4, 5);
@@ -159,7 +159,7 @@ TEST(TailleContenu, RecursifMesureLesEnfantsQuiOntDesEnfants) {
   auto* panneau = new QWidget(&p);
   panneau->resize(10, 10);
   DefinirAlignement(panneau, TAlign::alTop);
-  Enfant(panneau, TAlign::alTop, {200, 30});
+  EnfantDisposition(panneau, TAlign::alTop, {200, 30});
   EXPECT_EQ(TailleContenu(&p, false), QSize(10, 10));
   EXPECT_EQ(TailleContenu(&p, true), QSize(200, 10));
 }

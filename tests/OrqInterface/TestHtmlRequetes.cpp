@@ -27,11 +27,11 @@ THtmlContent* Premier(const THtmlDocument& ADoc, const std::function<bool(THtmlC
   return nullptr;
 }
 
-THtmlContent* PremierBloc(const THtmlDocument& ADoc, TypeHtmlBlock AType) {
+THtmlContent* PremierBlocRequete(const THtmlDocument& ADoc, TypeHtmlBlock AType) {
   return Premier(ADoc, [&](THtmlContent* n) { return THtmlDocument::TestBlockType(n, {AType}); });
 }
 
-THtmlContent* PremierInline(const THtmlDocument& ADoc, TypeHtmlInLine AType) {
+THtmlContent* PremierInlineRequete(const THtmlDocument& ADoc, TypeHtmlInLine AType) {
   return Premier(ADoc, [&](THtmlContent* n) { return THtmlDocument::TestInLineType(n, {AType}); });
 }
 
@@ -107,15 +107,15 @@ TEST(TexteBrut, ChaqueJeuDeParametresGardeSaReponse) {
 
 TEST(TexteNoeud, JoindLesTextesDuNoeudEtDeSesDescendants) {
   auto doc = Document(QStringLiteral("<p>un<b>deux<i>trois</i></b>quatre</p><select><option>o</option></select>"));
-  EXPECT_EQ(THtmlDocument::GetNodeText(PremierBloc(*doc, TypeHtmlBlock::hbP)), QStringLiteral("undeuxtroisquatre"));
-  EXPECT_EQ(THtmlDocument::GetNodeText(PremierInline(*doc, TypeHtmlInLine::hiB)), QStringLiteral("deuxtrois"));
-  EXPECT_EQ(THtmlDocument::GetNodeText(PremierInline(*doc, TypeHtmlInLine::hiSelect)), QString());
+  EXPECT_EQ(THtmlDocument::GetNodeText(PremierBlocRequete(*doc, TypeHtmlBlock::hbP)), QStringLiteral("undeuxtroisquatre"));
+  EXPECT_EQ(THtmlDocument::GetNodeText(PremierInlineRequete(*doc, TypeHtmlInLine::hiB)), QStringLiteral("deuxtrois"));
+  EXPECT_EQ(THtmlDocument::GetNodeText(PremierInlineRequete(*doc, TypeHtmlInLine::hiSelect)), QString());
   EXPECT_EQ(THtmlDocument::GetNodeText(nullptr), QString());
 }
 
 TEST(LienParent, RemonteLesInlinesJusquAuPremierBloc) {
   auto doc = Document(QStringLiteral("<a href=\"u\"><b>lien</b></a><p>hors</p><a href=\"v\"><p>bloc</p></a>"));
-  const THtmlContent* lien = PremierInline(*doc, TypeHtmlInLine::hiA);
+  const THtmlContent* lien = PremierInlineRequete(*doc, TypeHtmlInLine::hiA);
   EXPECT_EQ(THtmlDocument::GetAHrefParent(Texte(*doc, QStringLiteral("lien"))), lien);
   EXPECT_EQ(THtmlDocument::GetAHrefParent(const_cast<THtmlContent*>(lien)), lien);
   EXPECT_EQ(THtmlDocument::GetAHrefParent(Texte(*doc, QStringLiteral("hors"))), nullptr);
@@ -131,13 +131,13 @@ class TestsDePosition : public ::testing::Test {
     doc = Document(QStringLiteral("<table><tr><td><a href=\"u\">lien</a></td></tr></table>"
                                   "<p>fond<input type=\"text\" value=\"v\"></p>"));
     Placer(doc.get(), {{0, 0, 200, 100}, {0, 0, 200, 90}});
-    Placer(PremierBloc(*doc, TypeHtmlBlock::hbTable), {{0, 0, 200, 50}, {0, 0, 200, 50}});
-    Placer(PremierBloc(*doc, TypeHtmlBlock::hbTr), {{0, 0, 200, 50}});
-    Placer(PremierBloc(*doc, TypeHtmlBlock::hbTd), {{10, 10, 100, 40}, {12, 12, 98, 38}});
+    Placer(PremierBlocRequete(*doc, TypeHtmlBlock::hbTable), {{0, 0, 200, 50}, {0, 0, 200, 50}});
+    Placer(PremierBlocRequete(*doc, TypeHtmlBlock::hbTr), {{0, 0, 200, 50}});
+    Placer(PremierBlocRequete(*doc, TypeHtmlBlock::hbTd), {{10, 10, 100, 40}, {12, 12, 98, 38}});
     Placer(Texte(*doc, QStringLiteral("lien")), {{20, 20, 60, 30}});
-    Placer(PremierBloc(*doc, TypeHtmlBlock::hbP), {{0, 50, 200, 80}, {0, 50, 200, 80}});
+    Placer(PremierBlocRequete(*doc, TypeHtmlBlock::hbP), {{0, 50, 200, 80}, {0, 50, 200, 80}});
     Placer(Texte(*doc, QStringLiteral("fond")), {{0, 55, 120, 70}});
-    Placer(PremierInline(*doc, TypeHtmlInLine::hiInput), {{100, 55, 180, 70}});
+    Placer(PremierInlineRequete(*doc, TypeHtmlInLine::hiInput), {{100, 55, 180, 70}});
   }
   std::unique_ptr<THtmlDocument> doc;
 };
@@ -146,13 +146,13 @@ TEST_F(TestsDePosition, LeTexteDUnLienDansUneCellule) {
   THtmlContent* trouve = nullptr;
   ASSERT_TRUE(doc->HitTest(25, 25, trouve));
   EXPECT_EQ(trouve, Texte(*doc, QStringLiteral("lien")));
-  EXPECT_EQ(THtmlDocument::GetAHrefParent(trouve), PremierInline(*doc, TypeHtmlInLine::hiA));
+  EXPECT_EQ(THtmlDocument::GetAHrefParent(trouve), PremierInlineRequete(*doc, TypeHtmlInLine::hiA));
   THtmlBlock* cellule = nullptr;
   ASSERT_TRUE(doc->HitTestBlock(25, 25, {TypeHtmlBlock::hbTd, TypeHtmlBlock::hbTh}, cellule));
-  EXPECT_EQ(cellule, PremierBloc(*doc, TypeHtmlBlock::hbTd));
+  EXPECT_EQ(cellule, PremierBlocRequete(*doc, TypeHtmlBlock::hbTd));
   THtmlInLine* lien = nullptr;
   ASSERT_TRUE(doc->HitTestInline(25, 25, {TypeHtmlInLine::hiA}, lien)) << "le lien par la zone de son texte";
-  EXPECT_EQ(lien, PremierInline(*doc, TypeHtmlInLine::hiA));
+  EXPECT_EQ(lien, PremierInlineRequete(*doc, TypeHtmlInLine::hiA));
 }
 
 TEST_F(TestsDePosition, LesBordsDroitEtBasSontDehors) {
@@ -160,13 +160,13 @@ TEST_F(TestsDePosition, LesBordsDroitEtBasSontDehors) {
   ASSERT_TRUE(doc->HitTest(59, 29, trouve));
   EXPECT_EQ(trouve, Texte(*doc, QStringLiteral("lien")));
   ASSERT_TRUE(doc->HitTest(60, 29, trouve));
-  EXPECT_EQ(trouve, PremierBloc(*doc, TypeHtmlBlock::hbTd));
+  EXPECT_EQ(trouve, PremierBlocRequete(*doc, TypeHtmlBlock::hbTd));
 }
 
 TEST_F(TestsDePosition, UneSaisiePasseAvantCeQuElleCouvre) {
   THtmlContent* trouve = nullptr;
   ASSERT_TRUE(doc->HitTest(110, 60, trouve));
-  EXPECT_EQ(trouve, PremierInline(*doc, TypeHtmlInLine::hiInput));
+  EXPECT_EQ(trouve, PremierInlineRequete(*doc, TypeHtmlInLine::hiInput));
 }
 
 TEST_F(TestsDePosition, HorsDesNoeudsLeDocumentPuisRien) {
@@ -181,19 +181,19 @@ TEST_F(TestsDePosition, SansResultatLesRecherchesTypeesLaissentLeurSortie) {
   THtmlBlock* bloc = doc.get();
   EXPECT_FALSE(doc->HitTestBlock(150, 95, {TypeHtmlBlock::hbTd}, bloc));
   EXPECT_EQ(bloc, doc.get());
-  THtmlInLine* inl = PremierInline(*doc, TypeHtmlInLine::hiInput)->CommeInline();
+  THtmlInLine* inl = PremierInlineRequete(*doc, TypeHtmlInLine::hiInput)->CommeInline();
   EXPECT_FALSE(doc->HitTestInline(150, 95, {TypeHtmlInLine::hiA}, inl));
-  EXPECT_EQ(inl, PremierInline(*doc, TypeHtmlInLine::hiInput));
+  EXPECT_EQ(inl, PremierInlineRequete(*doc, TypeHtmlInLine::hiInput));
 }
 
 TEST_F(TestsDePosition, ContenusAuPointDansLOrdreDeLaListe) {
   std::vector<THtmlBlock*> blocs{doc.get()};
   std::vector<THtmlInLine*> inlines;
   doc->GetContentsAt(QPoint(25, 25), blocs, inlines);
-  EXPECT_EQ(blocs, (std::vector<THtmlBlock*>{PremierBloc(*doc, TypeHtmlBlock::hbTable)->CommeBloc(),
-                                             PremierBloc(*doc, TypeHtmlBlock::hbTr)->CommeBloc(),
-                                             PremierBloc(*doc, TypeHtmlBlock::hbTd)->CommeBloc()}));
-  EXPECT_EQ(inlines, (std::vector<THtmlInLine*>{PremierInline(*doc, TypeHtmlInLine::hiA)->CommeInline(),
+  EXPECT_EQ(blocs, (std::vector<THtmlBlock*>{PremierBlocRequete(*doc, TypeHtmlBlock::hbTable)->CommeBloc(),
+                                             PremierBlocRequete(*doc, TypeHtmlBlock::hbTr)->CommeBloc(),
+                                             PremierBlocRequete(*doc, TypeHtmlBlock::hbTd)->CommeBloc()}));
+  EXPECT_EQ(inlines, (std::vector<THtmlInLine*>{PremierInlineRequete(*doc, TypeHtmlInLine::hiA)->CommeInline(),
                                                 Texte(*doc, QStringLiteral("lien"))->CommeInline()}));
 }
 
@@ -214,10 +214,10 @@ TEST_F(TestsDePositionApresDessin, LeLienDUneCelluleSeTrouveParLesRectanglesDeLa
   THtmlContent* trouve = nullptr;
   ASSERT_TRUE(doc->HitTest(x, y, trouve));
   EXPECT_EQ(trouve, texte);
-  EXPECT_EQ(THtmlDocument::GetAHrefParent(trouve), PremierInline(*doc, TypeHtmlInLine::hiA));
+  EXPECT_EQ(THtmlDocument::GetAHrefParent(trouve), PremierInlineRequete(*doc, TypeHtmlInLine::hiA));
   THtmlBlock* cellule = nullptr;
   ASSERT_TRUE(doc->HitTestBlock(x, y, {TypeHtmlBlock::hbTd, TypeHtmlBlock::hbTh}, cellule));
-  EXPECT_EQ(cellule, PremierBloc(*doc, TypeHtmlBlock::hbTd));
+  EXPECT_EQ(cellule, PremierBlocRequete(*doc, TypeHtmlBlock::hbTd));
   ASSERT_TRUE(doc->HitTest(290, utilise.Bottom - 1, trouve));
   EXPECT_EQ(trouve, doc.get()) << "dans la zone dessinée, hors des noeuds";
   EXPECT_FALSE(doc->HitTest(290, utilise.Bottom + 5, trouve));
@@ -277,7 +277,7 @@ TEST(RechercheMots, DeuxOccurrencesDansUnTexteLeCoupentEnCinqNoeuds) {
   auto doc = Document(QStringLiteral("<p>avant mot milieu mot après</p>"));
   const auto trouves = doc->SearchWords({QStringLiteral("mot")}, 0);
   EXPECT_EQ(TextesTrouves(trouves), (QStringList{QStringLiteral("mot"), QStringLiteral("mot")}));
-  const THtmlContent* p = PremierBloc(*doc, TypeHtmlBlock::hbP);
+  const THtmlContent* p = PremierBlocRequete(*doc, TypeHtmlBlock::hbP);
   ASSERT_EQ(p->ChildCount(), 5u);
   QStringList genres;
   for (const auto& e : p->ChildNodes()) genres << e->TypeToString() + u':' + THtmlDocument::GetNodeText(e.get());
@@ -347,7 +347,7 @@ TEST(RechercheMots, UneNouvelleRechercheEffaceLesMarquesPrecedentes) {
   doc->SearchWords({QStringLiteral("un")}, 0);
   const auto trouves = doc->SearchWords({QStringLiteral("deux")}, 0);
   EXPECT_EQ(TextesTrouves(trouves), QStringList{QStringLiteral("deux")});
-  const THtmlContent* p = PremierBloc(*doc, TypeHtmlBlock::hbP);
+  const THtmlContent* p = PremierBlocRequete(*doc, TypeHtmlBlock::hbP);
   ASSERT_EQ(p->ChildCount(), 3u);
   EXPECT_EQ(p->Child(0)->CommeInline()->ClearText(), QStringLiteral("un "));
   EXPECT_TRUE(doc->SearchWords({QStringLiteral("quatre")}, 0).empty());

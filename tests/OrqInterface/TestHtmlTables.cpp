@@ -42,7 +42,7 @@ std::vector<std::string> Grille(const TTableManager& AManager) {
 }
 
 // A row of cells with no content; the sizes are set by the test.
-QString Ligne(int ACellules, const QString& AAttributs = {}) {
+QString LigneTable(int ACellules, const QString& AAttributs = {}) {
   QString s = QStringLiteral("<tr>");
   for (int i = 0; i < ACellules; ++i) s += QStringLiteral("<td%1></td>").arg(AAttributs);
   return s + QStringLiteral("</tr>");
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });
 
 TEST(GrilleTableau, LaFusionDeTroisColonnesLaisseDeuxPlaceholders) {
-  const auto t = Analyser(QStringLiteral("<table><tr><td colspan=\"3\">a</td></tr>") + Ligne(3) +
+  const auto t = Analyser(QStringLiteral("<table><tr><td colspan=\"3\">a</td></tr>") + LigneTable(3) +
                           QStringLiteral("</table>"));
   ASSERT_TRUE(t.Manager);
   EXPECT_EQ(t.Manager->NombrePlaceholders(), 2);
@@ -166,7 +166,7 @@ TEST(PourcentagesColonnes, UnePetiteLargeurEnPixelsCedeAuPourcentage) {
 }
 
 TEST(LargeursColonnes, LaColonneLaPlusLargeDonneSaLargeurEtLesGauchesComptentLEspacement) {
-  auto t = Analyser(QStringLiteral("<table border=\"2\">") + Ligne(2) + Ligne(2) + QStringLiteral("</table>"));
+  auto t = Analyser(QStringLiteral("<table border=\"2\">") + LigneTable(2) + LigneTable(2) + QStringLiteral("</table>"));
   ASSERT_TRUE(t.Manager);
   auto& m = *t.Manager;
   FixerLargeursNaturelles(m, 0, {40, 10});
@@ -178,7 +178,7 @@ TEST(LargeursColonnes, LaColonneLaPlusLargeDonneSaLargeurEtLesGauchesComptentLEs
 }
 
 TEST(LargeursColonnes, UneCelluleFusionneeTropLargeElargitSesColonnes) {
-  auto t = Analyser(QStringLiteral("<table><tr><td colspan=\"2\">a</td></tr>") + Ligne(2) +
+  auto t = Analyser(QStringLiteral("<table><tr><td colspan=\"2\">a</td></tr>") + LigneTable(2) +
                     QStringLiteral("</table>"));
   ASSERT_TRUE(t.Manager);
   auto& m = *t.Manager;
@@ -192,7 +192,7 @@ TEST(LargeursColonnes, UneCelluleFusionneeTropLargeElargitSesColonnes) {
 }
 
 TEST(LargeursColonnes, UneCelluleFusionneeEtroitePrendLaLargeurDeSesColonnes) {
-  auto t = Analyser(QStringLiteral("<table><tr><td colspan=\"2\">a</td></tr>") + Ligne(2) +
+  auto t = Analyser(QStringLiteral("<table><tr><td colspan=\"2\">a</td></tr>") + LigneTable(2) +
                     QStringLiteral("</table>"));
   ASSERT_TRUE(t.Manager);
   auto& m = *t.Manager;
@@ -203,7 +203,7 @@ TEST(LargeursColonnes, UneCelluleFusionneeEtroitePrendLaLargeurDeSesColonnes) {
 }
 
 TEST(LargeursColonnes, UneTableSansTailleDonneZero) {
-  auto t = Analyser(QStringLiteral("<table>") + Ligne(2) + QStringLiteral("</table>"));
+  auto t = Analyser(QStringLiteral("<table>") + LigneTable(2) + QStringLiteral("</table>"));
   ASSERT_TRUE(t.Manager);
   EXPECT_EQ(t.Manager->ComputeColWidths(false), 0);
 }
@@ -218,7 +218,7 @@ class RetrecissementColonnes : public ::testing::TestWithParam<CasRetrecissement
 
 TEST_P(RetrecissementColonnes, LesColonnesLargesCedent) {
   const auto& cas = GetParam();
-  auto t = Analyser(QStringLiteral("<table>") + Ligne(static_cast<int>(cas.Naturelles.size())) +
+  auto t = Analyser(QStringLiteral("<table>") + LigneTable(static_cast<int>(cas.Naturelles.size())) +
                     QStringLiteral("</table>"));
   ASSERT_TRUE(t.Manager);
   auto& m = *t.Manager;
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, RetrecissementColonnes,
                                            CasRetrecissement{{50, 400, 200}, 350, {50, 200, 100}}));
 
 TEST(ElargissementColonnes, UneTableSansLargeurPropreGardeSesColonnes) {
-  auto t = Analyser(QStringLiteral("<table>") + Ligne(2) + QStringLiteral("</table>"));
+  auto t = Analyser(QStringLiteral("<table>") + LigneTable(2) + QStringLiteral("</table>"));
   ASSERT_TRUE(t.Manager);
   auto& m = *t.Manager;
   FixerLargeursNaturelles(m, 0, {50, 50});
@@ -295,7 +295,7 @@ TEST(HauteursLignes, UneCelluleSurDeuxLignesLesGranditEtPrendLeurSomme) {
 }
 
 TEST(HauteursLignes, UneLigneSansFusionPrendSaCelluleLaPlusHaute) {
-  auto t = Analyser(QStringLiteral("<table>") + Ligne(2) + QStringLiteral("</table>"));
+  auto t = Analyser(QStringLiteral("<table>") + LigneTable(2) + QStringLiteral("</table>"));
   ASSERT_TRUE(t.Manager);
   auto& m = *t.Manager;
   m.Entree(0, 0)->FinalSize.setHeight(12);

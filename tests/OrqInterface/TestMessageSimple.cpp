@@ -21,11 +21,11 @@ struct TAppel {
   int32_t Delai = -1;
 };
 
-class TGestionEnregistreuse : public TObjetInterfacable, public IGestionMessageSimple {
-  ORQ_INTERFACES(TGestionEnregistreuse, TObjetInterfacable, IGestionMessageSimple)
+class TGestionEnregistreuseMessages : public TObjetInterfacable, public IGestionMessageSimple {
+  ORQ_INTERFACES(TGestionEnregistreuseMessages, TObjetInterfacable, IGestionMessageSimple)
 
  public:
-  explicit TGestionEnregistreuse(int32_t AReponse, bool AIndicateur = true)
+  explicit TGestionEnregistreuseMessages(int32_t AReponse, bool AIndicateur = true)
       : TObjetInterfacable(TLiberation::AuDernierRelease), FReponse(AReponse), FIndicateur(AIndicateur) {}
 
   int32_t MessageSimple(bool, const QString& AMessage, const QString& ATitre, TypeGenreMessageSimple AGenre,
@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasReponse{TypeGenreMessageSimple::gmsFiche, {}, mrCancel}));
 
 TEST_F(MessageSimpleTest, LesAppelsVontAuGestionnaireDuSommet) {
-  IPtr<TGestionEnregistreuse> a = CreerInterface<TGestionEnregistreuse>(mrYes);
-  IPtr<TGestionEnregistreuse> b = CreerInterface<TGestionEnregistreuse>(mrNo, true);
+  IPtr<TGestionEnregistreuseMessages> a = CreerInterface<TGestionEnregistreuseMessages>(mrYes);
+  IPtr<TGestionEnregistreuseMessages> b = CreerInterface<TGestionEnregistreuseMessages>(mrNo, true);
   IPtr<TPileGestionMessageSimple> pile = Enregistrer(IPtr<IGestionMessageSimple>(a.get()));
 
   EXPECT_EQ(MessageConfirmation("Q1", "T1"), mrYes);
@@ -133,7 +133,7 @@ TEST_F(MessageSimpleTest, LesAppelsVontAuGestionnaireDuSommet) {
 }
 
 TEST_F(MessageSimpleTest, UnAppelDUnAutreThreadNeMontreRienEtNeToucheAuDictionnaire) {
-  IPtr<TGestionEnregistreuse> a = CreerInterface<TGestionEnregistreuse>(mrYes);
+  IPtr<TGestionEnregistreuseMessages> a = CreerInterface<TGestionEnregistreuseMessages>(mrYes);
   Enregistrer(IPtr<IGestionMessageSimple>(a.get()));
   int32_t alerte = -1, confirmation = -1;
   bool erreur = false;
@@ -161,7 +161,7 @@ TEST_F(MessageSimpleTest, UnAppelDUnAutreThreadNeMontreRienEtNeToucheAuDictionna
 }
 
 TEST_F(MessageSimpleTest, UneExceptionDuGestionnaireTraverseEtLaReferenceEstRendue) {
-  IPtr<TGestionEnregistreuse> a = CreerInterface<TGestionEnregistreuse>(mrYes);
+  IPtr<TGestionEnregistreuseMessages> a = CreerInterface<TGestionEnregistreuseMessages>(mrYes);
   a->FLever = true;
   IPtr<TPileGestionMessageSimple> pile = Enregistrer(IPtr<IGestionMessageSimple>(a.get()));
   const int32_t avant = pile->RefCount();
@@ -191,7 +191,7 @@ TEST(PileGestionMessageSimple, UnePileVideLeveUneErreurDePile) {
 }
 
 TEST(PileGestionMessageSimple, LaPileRendSesReferencesEnMourant) {
-  IPtr<TGestionEnregistreuse> a = CreerInterface<TGestionEnregistreuse>(mrYes);
+  IPtr<TGestionEnregistreuseMessages> a = CreerInterface<TGestionEnregistreuseMessages>(mrYes);
   const int32_t avant = a->RefCount();
   {
     IPtr<IPileGestionMessageSimple> pile(CreerInterface<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(a.get())));

@@ -15,7 +15,7 @@
 namespace {
 
 // Records instead of showing.
-class TMenuTeste : public TQzPopupMenu {
+class TMenuTestePopup : public TQzPopupMenu {
  public:
   int32_t Affichages = 0;
   int32_t Fermetures = 0;
@@ -37,7 +37,7 @@ void AjouterItems(TQzPopupMenu& AMenu, int32_t ANombre) {
 }
 
 TEST(QzPopupMenu, LaRechercheApparaitAuDelaDeQuinzeItemsActifsEtUneSeuleFois) {
-  TMenuTeste menu;
+  TMenuTestePopup menu;
   AjouterItems(menu, 15);
   // None of these counts: no click event, a separator, an invisible item.
   menu.AjouterItem(QStringLiteral("Titre"), nullptr);
@@ -74,7 +74,7 @@ TEST(QzPopupMenu, UnSousMenuCompteParSesItemsEtUnSousMenuCacheNeComptePas) {
 }
 
 TEST(QzPopupMenu, UnMenuVideNeMontreRienEtUneErreurFermeQuandMeme) {
-  TMenuTeste vide;
+  TMenuTestePopup vide;
   int32_t avant = 0;
   vide.OnInitBeforePopup = [&](QObject*) { ++avant; };
   vide.Popup(0, 0);
@@ -82,7 +82,7 @@ TEST(QzPopupMenu, UnMenuVideNeMontreRienEtUneErreurFermeQuandMeme) {
   EXPECT_EQ(vide.Affichages, 0);
   EXPECT_EQ(vide.Fermetures, 0);
 
-  TMenuTeste menu;
+  TMenuTestePopup menu;
   AjouterItems(menu, 1);
   menu.Lever = true;
   EXPECT_THROW(menu.Popup(0, 0), std::runtime_error);
@@ -105,7 +105,7 @@ class TRechercheEnregistreuse : public TObjetInterfacable, public IInstanciateur
 };
 
 TEST(QzPopupMenu, LItemDeRechercheOuvreLaRechercheDesInstanciateursQuandIlsExistent) {
-  TMenuTeste menu;
+  TMenuTestePopup menu;
   AjouterItems(menu, 16);
   menu.Popup(0, 0);
   menu.ItemRecherche()->trigger();  // without instanciators: nothing

@@ -35,7 +35,7 @@ QByteArray Ecrire(TNetXi& flux) {
   return octets;
 }
 
-void Lire(TNetXi& flux, const QByteArray& octets) {
+void LireXi(TNetXi& flux, const QByteArray& octets) {
   QByteArray copie = octets;
   QBuffer tampon(&copie);
   tampon.open(QIODevice::ReadOnly);
@@ -73,7 +73,7 @@ struct TIssueLecture {
 };
 TIssueLecture LireEnCollectant(TNetXi& flux, const QByteArray& octets) {
   try {
-    Lire(flux, octets);
+    LireXi(flux, octets);
   } catch (const EResultat& e) {
     return {QString::fromLatin1(e.ClassName()), Textes(e.Resultat())};
   } catch (const Exception& e) {
@@ -114,10 +114,10 @@ class TChiffreurInverse : public TObjetInterfacable, public IChiffreurBase {
   TypeSensibiliteDonnees FSensibilite = SD_Normale;
 };
 
-class TSessionEssai : public TObjetInterfacable, public ISessionDeTravail {
-  ORQ_INTERFACES(TSessionEssai, TObjetInterfacable, ISessionDeTravail)
+class TSessionEssaiXi : public TObjetInterfacable, public ISessionDeTravail {
+  ORQ_INTERFACES(TSessionEssaiXi, TObjetInterfacable, ISessionDeTravail)
  public:
-  TSessionEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  TSessionEssaiXi() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   void Ouvrir() override {}
   void Modification() override { ++FModifications; }
   void Fermer() override {}
@@ -152,7 +152,7 @@ TEST_F(NetXiTest, ArticlesEcritsParIdentifiantChacunApresArTiPuisRelus) {
 
   TXiFiches relue;
   TNetFiches lecteur(&relue);
-  Lire(lecteur, octets);
+  LireXi(lecteur, octets);
   EXPECT_EQ(relue.IdentMax(), 30u);
   ASSERT_EQ(relue.NbArticles(), 3);
   EXPECT_EQ(relue.Article(relue.NumeroDeIdent(20)).Nom, u"f20"_s);
@@ -284,7 +284,7 @@ TEST_F(NetXiTest, FluxForgesDonnentLeursErreursEtUneTableCoherente) {
   TXiFiches table;
   TNetFiches lecteur(&table);
   try {
-    Lire(lecteur, milleCinqCents.Octets);
+    LireXi(lecteur, milleCinqCents.Octets);
     FAIL() << "aucune erreur";
   } catch (const EExceptionDeserializationNetDonnee& e) {
     const auto chargement = e.Resultat()->GetSousResultats().at(0);
@@ -321,7 +321,7 @@ TEST_F(NetXiTest, ChiffrementDuCorps) {
   EXPECT_EQ(chiffreur->FSensibilite, SD_Sensible);
   TXiFiches relue;
   TNetFiches lecteur(&relue, infos);
-  Lire(lecteur, octets);
+  LireXi(lecteur, octets);
   EXPECT_EQ(relue.Article(relue.NumeroDeIdent(1)).Nom, u"secret"_s);
   // The plain reader meets a byte block where it expects a body.
   TXiFiches autre;
@@ -331,7 +331,7 @@ TEST_F(NetXiTest, ChiffrementDuCorps) {
 }
 
 TEST_F(NetXiTest, ChangementsParLeLienDePersistance) {
-  auto session = CreerInterface<TSessionEssai>();
+  auto session = CreerInterface<TSessionEssaiXi>();
   FTable.SetIdentMax(10);
   {
     TNetFiches flux(&FTable, {}, nullptr, IPtr<ISessionDeTravail>(session));

@@ -77,5 +77,9 @@ QString MessageLeve(F&& action) {
   return QStringLiteral("(aucune exception)");
 }
 
+// Bytes written as hexadecimal digits, and a 32-bit integer as the formatter writes it (little endian).
+inline QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
+inline QByteArray Entier(int32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); }
+
 #define SAUTER_SANS_PYTHON(resultat) \
   if (!(resultat)) GTEST_SKIP() << "python3 absent"

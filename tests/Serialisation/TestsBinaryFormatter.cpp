@@ -6,8 +6,6 @@
 
 namespace {
 
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
-
 enum TypeQuatre : uint8_t { qUn, qDeux, qTrois, qQuatre };
 ORQ_ENUM(TypeQuatre, qUn, qDeux, qTrois, qQuatre)
 

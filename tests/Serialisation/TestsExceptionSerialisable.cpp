@@ -35,7 +35,7 @@ QStringList Textes(const QList<IPtr<IResultat>>& resultats) {
 }
 
 template <class E>
-std::unique_ptr<E> AllerRetour(const std::exception& e) {
+std::unique_ptr<E> AllerRetourException(const std::exception& e) {
   std::unique_ptr<Exception> lue = LireExceptionReponse(EcrireExceptionReponse(e));
   auto* typee = dynamic_cast<E*>(lue.get());
   EXPECT_TRUE(typee) << lue->ClassName();
@@ -50,17 +50,17 @@ TEST(ExceptionSerialisable, OctetsDuNomPuisDuMessage) {
   EXPECT_EQ(octets, QByteArray::fromHex("16000000") + "EEXCEPTIONSERIALISABLE" + QByteArray::fromHex("03000000") + "abc");
   const QByteArray vide = EcrireExceptionReponse(EExceptionSerialisable());
   EXPECT_TRUE(vide.endsWith(QByteArray(4, '\0')));
-  EXPECT_EQ(AllerRetour<EExceptionSerialisable>(EExceptionSerialisable())->Message(), "");
+  EXPECT_EQ(AllerRetourException<EExceptionSerialisable>(EExceptionSerialisable())->Message(), "");
 }
 
 TEST(ExceptionSerialisable, RevientAvecSaClasseEtSesDonnees) {
-  const auto titre = AllerRetour<EExceptionSerialisableAvecTitre>(
+  const auto titre = AllerRetourException<EExceptionSerialisableAvecTitre>(
       EExceptionSerialisableAvecTitre(QStringLiteral("Base fermée"), QStringLiteral("Attention")));
   EXPECT_EQ(titre->Message(), "Base fermée");
   EXPECT_EQ(titre->Titre(), "Attention");
   EXPECT_STREQ(titre->ClassName(), "EExceptionSerialisableAvecTitre");
 
-  const auto rendue = AllerRetour<EExceptionRendueSerialisable>(ERangeError());
+  const auto rendue = AllerRetourException<EExceptionRendueSerialisable>(ERangeError());
   EXPECT_EQ(rendue->Message(), "Erreur de vérification d'étendue");
   EXPECT_EQ(rendue->NomClasseExceptionOrigine(), "ERangeError");
   // Raised again with its own class.
@@ -99,7 +99,7 @@ TEST(Resultat, EResultatPorteSonResultatAllerRetour) {
   const IPtr<IResultat> erreur(IPtr<TResultat>(CreerInterface<TErreur>(QStringLiteral("Base introuvable"))));
   const std::unique_ptr<EResultat> e(erreur->CreerException());
   EXPECT_EQ(e->Message(), "Base introuvable");
-  const auto lue = AllerRetour<EResultat>(*e);
+  const auto lue = AllerRetourException<EResultat>(*e);
   ASSERT_TRUE(lue->Resultat());
   EXPECT_TRUE(Supports<IErreur>(lue->Resultat()));
   EXPECT_EQ(lue->Message(), "Base introuvable");
@@ -112,7 +112,7 @@ TEST(Resultat, EResultatPorteSonResultatAllerRetour) {
   EXPECT_TRUE(vide.Octets().endsWith(QByteArray(4, '\0')));
   racine->AjouterSousResultat(nullptr);
   racine->AjouterSousResultat(erreur);
-  const auto relu = AllerRetour<EResultat>(EResultat(garde));
+  const auto relu = AllerRetourException<EResultat>(EResultat(garde));
   ASSERT_EQ(relu->Resultat()->GetNombreSousResultats(), 1);
   EXPECT_EQ(relu->Resultat()->GetSousResultats()[0]->GetTexte(), "Base introuvable");
 }

@@ -12,15 +12,15 @@
 
 namespace {
 
-int gVivants = 0;
+int gVivantsHostiles = 0;
 
 // An exception whose instances are counted.
 class EEssaiComptee : public EExceptionSerialisable {
   ORQ_EXCEPTION_SERIALISABLE(EEssaiComptee, EExceptionSerialisable)
 
  public:
-  EEssaiComptee() { ++gVivants; }
-  ~EEssaiComptee() override { --gVivants; }
+  EEssaiComptee() { ++gVivantsHostiles; }
+  ~EEssaiComptee() override { --gVivantsHostiles; }
 };
 
 // A serialisable object that takes the free-on-last-release choice of whoever creates it.
@@ -29,8 +29,8 @@ class TObjetCompte : public TObjetSerialisable {
   ORQ_SERIALISABLE(TObjetCompte)
 
  public:
-  explicit TObjetCompte(bool libererAuDernierRelease) : TObjetSerialisable(libererAuDernierRelease) { ++gVivants; }
-  ~TObjetCompte() override { --gVivants; }
+  explicit TObjetCompte(bool libererAuDernierRelease) : TObjetSerialisable(libererAuDernierRelease) { ++gVivantsHostiles; }
+  ~TObjetCompte() override { --gVivantsHostiles; }
 };
 
 enum TypeTrois : uint8_t { tUn, tDeux, tTrois };
@@ -63,9 +63,7 @@ class TEssaiHostile : public TObjetInterfacable, public IEssaiHostile {
   int32_t Objets(const QList<TObjetCompte*>& liste) override { return static_cast<int32_t>(liste.size()); }
 };
 
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
-QByteArray Entier(int32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); }
-QByteArray Texte(const QByteArray& utf8) { return Entier(static_cast<int32_t>(utf8.size())) + utf8; }
+QByteArray TexteHostile(const QByteArray& utf8) { return Entier(static_cast<int32_t>(utf8.size())) + utf8; }
 
 class FluxHostiles : public ::testing::Test {
  protected:
@@ -75,11 +73,11 @@ class FluxHostiles : public ::testing::Test {
     DeclarerMetaInfoServicesInvocables();
     EEssaiComptee::DeclarerMetaInfoClasse();
     TObjetCompte::DeclarerMetaInfoClasse();
-    gVivants = 0;
+    gVivantsHostiles = 0;
   }
   void TearDown() override {
     OptionsSerialisation() = OptionsSerialisationParDefaut;
-    EXPECT_EQ(gVivants, 0) << "objets perdus ou libérés deux fois";
+    EXPECT_EQ(gVivantsHostiles, 0) << "objets perdus ou libérés deux fois";
   }
 };
 
@@ -87,60 +85,60 @@ class FluxHostiles : public ::testing::Test {
 QByteArray ResultatsImbriques(int n) {
   QByteArray octets;
   octets.reserve(n * 17 + 4);
-  for (int i = 0; i < n; ++i) octets += Texte("TRESULTAT") + Entier(1);
-  return octets + Texte("NIL");
+  for (int i = 0; i < n; ++i) octets += TexteHostile("TRESULTAT") + Entier(1);
+  return octets + TexteHostile("NIL");
 }
 
 // A parameter description whose serialiser is an open array of open arrays, n deep, of texts.
 QByteArray ParametreImbrique(int n) {
   QByteArray debut, fin;
   for (int i = 0; i < n; ++i) {
-    debut += Texte("E") + Hex("01") + Texte("TSERIALISATEURPARAMETRETABLEAUOUVERT");
+    debut += TexteHostile("E") + Hex("01") + TexteHostile("TSERIALISATEURPARAMETRETABLEAUOUVERT");
     fin += Hex("0000");
   }
-  return debut + Texte("E") + Hex("01") + Texte("TSERIALISATEURPARAMETRESTRING") + Hex("0000") + fin;
+  return debut + TexteHostile("E") + Hex("01") + TexteHostile("TSERIALISATEURPARAMETRESTRING") + Hex("0000") + fin;
 }
 
 }  // namespace
 
 TEST_F(FluxHostiles, ExceptionTronqueeEstLibereeUneFois) {
   // The message announces 5 bytes that never come: the half-read exception is freed, and only once.
-  const QByteArray tronquee = Texte("EESSAICOMPTEE") + Hex("05000000") + "ab";
+  const QByteArray tronquee = TexteHostile("EESSAICOMPTEE") + Hex("05000000") + "ab";
   EXPECT_EQ(MessageLeve([&] { LireExceptionReponse(tronquee); }), "Erreur de lecture du flux");
-  EXPECT_EQ(gVivants, 0);
+  EXPECT_EQ(gVivantsHostiles, 0);
   TFluxEssai flux(tronquee);
   EXPECT_THROW(flux->LireInterface(TFSTout::Classe()), Exception);
-  EXPECT_EQ(gVivants, 0);
+  EXPECT_EQ(gVivantsHostiles, 0);
 }
 
 TEST_F(FluxHostiles, ExceptionLueCommeInterfaceEstRefuseeEtLiberee) {
-  TFluxEssai flux(Texte("EESSAICOMPTEE") + Texte("m"));
+  TFluxEssai flux(TexteHostile("EESSAICOMPTEE") + TexteHostile("m"));
   EXPECT_EQ(MessageLeve([&] { flux->LireInterface(TFSTout::Classe()); }),
             "L'exception EEssaiComptee lue dans le flux ne peut pas être tenue comme une interface.");
-  EXPECT_EQ(gVivants, 0);
+  EXPECT_EQ(gVivantsHostiles, 0);
 
   // As the result of an EResultat or a sub-result of a result.
-  for (const QByteArray& octets : {Texte("ERESULTAT") + Texte("m") + Texte("EESSAICOMPTEE") + Texte("x"),
-                                   Texte("TRESULTAT") + Entier(1) + Texte("EESSAICOMPTEE") + Texte("x")}) {
+  for (const QByteArray& octets : {TexteHostile("ERESULTAT") + TexteHostile("m") + TexteHostile("EESSAICOMPTEE") + TexteHostile("x"),
+                                   TexteHostile("TRESULTAT") + Entier(1) + TexteHostile("EESSAICOMPTEE") + TexteHostile("x")}) {
     TFluxEssai autre(octets);
     EXPECT_THROW(delete autre->LireObjet(TFSTout::Classe()), Exception);
-    EXPECT_EQ(gVivants, 0);
+    EXPECT_EQ(gVivantsHostiles, 0);
   }
 }
 
 TEST_F(FluxHostiles, ObjetLuCommeInterfaceEstLibereALaDerniereReference) {
   // The formatter creates it to be freed by an owner; read as an interface, its references own it.
-  TFluxEssai flux(Texte("TOBJETCOMPTE"));
+  TFluxEssai flux(TexteHostile("TOBJETCOMPTE"));
   {
     const IPtr<IInterface> lu = flux->LireInterface(TFSTout::Classe());
     ASSERT_TRUE(lu);
-    EXPECT_EQ(gVivants, 1);
+    EXPECT_EQ(gVivantsHostiles, 1);
   }
-  EXPECT_EQ(gVivants, 0);
+  EXPECT_EQ(gVivantsHostiles, 0);
   // A request naming that class for an interface parameter frees it with the call.
-  TFluxEssai resultat(Texte("TRESULTAT") + Entier(1) + Texte("TOBJETCOMPTE"));
+  TFluxEssai resultat(TexteHostile("TRESULTAT") + Entier(1) + TexteHostile("TOBJETCOMPTE"));
   resultat->LireInterface(TFSTout::Classe());
-  EXPECT_EQ(gVivants, 0);
+  EXPECT_EQ(gVivantsHostiles, 0);
 }
 
 TEST_F(FluxHostiles, ProfondeurDesObjetsLimitee) {
@@ -151,9 +149,9 @@ TEST_F(FluxHostiles, ProfondeurDesObjetsLimitee) {
   EXPECT_EQ(MessageLeve([&] { onze->LireInterface(TFSTout::Classe()); }),
             "Le flux contient des objets imbriqués sur plus de 10 niveaux : il est refusé.");
   // The limit counts the depth, not the objects: a long list of siblings is read.
-  TFluxEssai freres(Texte("TRESULTAT") + Entier(50) + [] {
+  TFluxEssai freres(TexteHostile("TRESULTAT") + Entier(50) + [] {
     QByteArray o;
-    for (int i = 0; i < 50; ++i) o += Texte("TRESULTAT") + Entier(0);
+    for (int i = 0; i < 50; ++i) o += TexteHostile("TRESULTAT") + Entier(0);
     return o;
   }());
   EXPECT_EQ(Supports<IResultat>(freres->LireInterface(TFSTout::Classe()))->GetNombreSousResultats(), 50);
@@ -164,7 +162,7 @@ TEST_F(FluxHostiles, ChaineDObjetsSansFinRefuseeAvantDEpuiserLaPile) {
   TFluxEssai resultats(ResultatsImbriques(50000));
   EXPECT_EQ(MessageLeve([&] { resultats->LireInterface(TFSTout::Classe()); }),
             "Le flux contient des objets imbriqués sur plus de 256 niveaux : il est refusé.");
-  const QByteArray exception = Texte("ERESULTAT") + Texte("m") + ResultatsImbriques(50000);
+  const QByteArray exception = TexteHostile("ERESULTAT") + TexteHostile("m") + ResultatsImbriques(50000);
   EXPECT_THROW(LireExceptionReponse(exception), Exception);
 
   // Serialisers inside serialisers of a received description.
@@ -212,8 +210,8 @@ TEST_F(FluxHostiles, NombresAnnoncesSurFluxSequentielSuiventLesOctetsRecus) {
         << cas;
   }
   // A service description announcing 2^31 - 1 methods, then 2^31 - 1 parameters.
-  const QByteArray service = QByteArray(16, '\0') + Texte("S") + Entier(0) + Entier(0x7FFFFFFF) + Texte("M") +
-                             Hex("00") + Entier(0) + Entier(0x7FFFFFFF) + Texte("P");
+  const QByteArray service = QByteArray(16, '\0') + TexteHostile("S") + Entier(0) + Entier(0x7FFFFFFF) + TexteHostile("M") +
+                             Hex("00") + Entier(0) + Entier(0x7FFFFFFF) + TexteHostile("P");
   TFluxSequentiel flux(service);
   const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &flux, false);
   const auto description = CreerInterface<TInfoServiceInvocable>();
@@ -232,7 +230,7 @@ TEST_F(FluxHostiles, TableauAnnonceAuDelaDesOctetsRestants) {
   // times over, the bytes that remain cannot.
   const auto implementation = CreerInterface<TEssaiHostile>();
   TServiteurInvocable serviteur = ServiteurDe<IEssaiHostile>(IPtr<IEssaiHostile>(implementation.get()));
-  const QByteArray requete = Texte(QByteArray(1000, 'a')) + Entier(1000) + Texte("b");
+  const QByteArray requete = TexteHostile(QByteArray(1000, 'a')) + Entier(1000) + TexteHostile("b");
   const TReponseAppel reponse = serviteur.Servir(IEssaiHostile::Numero_Longueur, requete);
   ASSERT_FALSE(reponse.Exception.isEmpty());
   EXPECT_EQ(LireExceptionReponse(reponse.Exception)->Message(), "Erreur de lecture du flux");
@@ -263,11 +261,11 @@ TEST_F(FluxHostiles, ObjetsDUnTableauLusParLeServiteurLiberesAvecLAppel) {
   const auto implementation = CreerInterface<TEssaiHostile>();
   TServiteurInvocable serviteur = ServiteurDe<IEssaiHostile>(IPtr<IEssaiHostile>(implementation.get()));
   const TReponseAppel reponse =
-      serviteur.Servir(IEssaiHostile::Numero_Objets, Entier(2) + Texte("TOBJETCOMPTE") + Texte("TOBJETCOMPTE"));
+      serviteur.Servir(IEssaiHostile::Numero_Objets, Entier(2) + TexteHostile("TOBJETCOMPTE") + TexteHostile("TOBJETCOMPTE"));
   ASSERT_TRUE(reponse.Exception.isEmpty());
   EXPECT_EQ(reponse.Sortie, Entier(2));
-  EXPECT_EQ(gVivants, 0);
+  EXPECT_EQ(gVivantsHostiles, 0);
   // A request that fails half-way frees the objects read so far.
-  serviteur.Servir(IEssaiHostile::Numero_Objets, Entier(3) + Texte("TOBJETCOMPTE") + Texte("TOBJETCOMPTE"));
-  EXPECT_EQ(gVivants, 0);
+  serviteur.Servir(IEssaiHostile::Numero_Objets, Entier(3) + TexteHostile("TOBJETCOMPTE") + TexteHostile("TOBJETCOMPTE"));
+  EXPECT_EQ(gVivantsHostiles, 0);
 }

@@ -23,7 +23,7 @@ QString Impossible(const char* chaine) {
 }
 
 // The text of the error of a reading, or "" when it succeeded; the duration read goes to duree.
-QString Lire(TCustomFormateurDuree& formateur, const QString& chaine, TypeDuree& duree) {
+QString LireDuree(TCustomFormateurDuree& formateur, const QString& chaine, TypeDuree& duree) {
   const IPtr<IErreur> erreur = formateur.TryChaineEnDuree(chaine, duree);
   return erreur ? erreur->GetTexte() : QString();
 }
@@ -50,13 +50,13 @@ TEST(FormateurHeuresMinutes, Lit) {
              {"0h00", 0},     {" 7h05", 425},  {"2147483647h", 2147483647LL * 60}};
   for (const auto& c : cas) {
     TypeDuree d = 0;
-    EXPECT_EQ(Lire(f, QString::fromUtf8(c.texte), d), "") << c.texte;
+    EXPECT_EQ(LireDuree(f, QString::fromUtf8(c.texte), d), "") << c.texte;
     EXPECT_EQ(EnMinutes(d), c.minutes) << c.texte;
   }
   // What it writes reads back.
   for (int64_t m : {0, 5, 59, 60, 425, 74045, -90, -1}) {
     TypeDuree d = 0;
-    EXPECT_EQ(Lire(f, f.DureeEnChaine(m * Minute), d), "") << m;
+    EXPECT_EQ(LireDuree(f, f.DureeEnChaine(m * Minute), d), "") << m;
     EXPECT_EQ(EnMinutes(d), m);
   }
 }
@@ -85,14 +85,14 @@ TEST(FormateurHeuresMinutes, Refuse) {
   for (const auto& c : cas) {
     TypeDuree d = 0;
     const QString attendu = *c.detail ? Impossible(c.texte) + u' ' + QString::fromUtf8(c.detail) : Impossible(c.texte);
-    EXPECT_EQ(Lire(f, QString::fromUtf8(c.texte), d), attendu) << c.texte;
+    EXPECT_EQ(LireDuree(f, QString::fromUtf8(c.texte), d), attendu) << c.texte;
     EXPECT_TRUE(EstDureeIndefinie(d)) << c.texte;
   }
   TFormateurDureeEnHeuresEtMinutes unites(QStringLiteral("h"), QStringLiteral("mn"), QString());
   TypeDuree d;
-  EXPECT_EQ(Lire(unites, QStringLiteral("7h05mn"), d), "");
+  EXPECT_EQ(LireDuree(unites, QStringLiteral("7h05mn"), d), "");
   EXPECT_EQ(EnMinutes(d), 425);
-  EXPECT_EQ(Lire(unites, QStringLiteral("7hm"), d),
+  EXPECT_EQ(LireDuree(unites, QStringLiteral("7hm"), d),
             Impossible("7hm") + " Unité inconnue \"hm\", les unités connues sont \"h\" et \"mn\".");
 }
 
@@ -127,18 +127,18 @@ TEST(FormateurHeuresMinutesSecondes, EcritEtLit) {
   EXPECT_EQ(f.DureeEnChaine(-septHeures), "- 7h 05mn 30s");
   EXPECT_EQ(f.DureeEnChaine(DureeIndefinie), "");
   TypeDuree d;
-  EXPECT_EQ(Lire(f, QStringLiteral("7h 05mn 30s"), d), "");
+  EXPECT_EQ(LireDuree(f, QStringLiteral("7h 05mn 30s"), d), "");
   EXPECT_EQ(DureeEnUnites(d, SecondesParJour), 25530);
-  EXPECT_EQ(Lire(f, QStringLiteral("30"), d), "");
+  EXPECT_EQ(LireDuree(f, QStringLiteral("30"), d), "");
   EXPECT_EQ(DureeEnUnites(d, SecondesParJour), 30);
-  EXPECT_EQ(Lire(f, QStringLiteral("-5mn"), d), "");
+  EXPECT_EQ(LireDuree(f, QStringLiteral("-5mn"), d), "");
   EXPECT_EQ(DureeEnUnites(d, SecondesParJour), -300);
-  EXPECT_EQ(Lire(f, QStringLiteral("75"), d), Impossible("75") + " Nombre de secondes incorrect \"75\".");
-  EXPECT_EQ(Lire(f, QStringLiteral("7mn 75"), d), Impossible("7mn 75") + " Nombre de secondes incorrect \"75\".");
-  EXPECT_EQ(Lire(f, QStringLiteral("1h 60mn"), d), Impossible("1h 60mn") + " Nombre de minutes incorrect \"60\".");
-  EXPECT_EQ(Lire(f, QStringLiteral("30s 5mn"), d), Impossible("30s 5mn"));
+  EXPECT_EQ(LireDuree(f, QStringLiteral("75"), d), Impossible("75") + " Nombre de secondes incorrect \"75\".");
+  EXPECT_EQ(LireDuree(f, QStringLiteral("7mn 75"), d), Impossible("7mn 75") + " Nombre de secondes incorrect \"75\".");
+  EXPECT_EQ(LireDuree(f, QStringLiteral("1h 60mn"), d), Impossible("1h 60mn") + " Nombre de minutes incorrect \"60\".");
+  EXPECT_EQ(LireDuree(f, QStringLiteral("30s 5mn"), d), Impossible("30s 5mn"));
   EXPECT_TRUE(EstDureeIndefinie(d));
-  EXPECT_EQ(Lire(f, QStringLiteral("7hs"), d),
+  EXPECT_EQ(LireDuree(f, QStringLiteral("7hs"), d),
             Impossible("7hs") + " Unité inconnue \"hs\", les unités connues sont \"h\", \"mn\" et \"s\".");
 }
 
@@ -150,9 +150,9 @@ TEST(FormateurDecimal, HeuresDecimalesEtCentiemes) {
   EXPECT_EQ(decimal.DureeEnChaine(1234 * Heure), "1 234,00");
   EXPECT_EQ(decimal.DureeEnChaine(DureeIndefinie), "");
   TypeDuree d;
-  EXPECT_EQ(Lire(decimal, QStringLiteral("1 234,50"), d), "");
+  EXPECT_EQ(LireDuree(decimal, QStringLiteral("1 234,50"), d), "");
   EXPECT_DOUBLE_EQ(d * 24, 1234.5);
-  EXPECT_EQ(Lire(decimal, QStringLiteral("7h"), d), Impossible("7h"));
+  EXPECT_EQ(LireDuree(decimal, QStringLiteral("7h"), d), Impossible("7h"));
   EXPECT_TRUE(EstDureeIndefinie(d));
 
   TFormateurDureeEnHeuresEtCentiemes centiemes{QString()};
@@ -160,12 +160,12 @@ TEST(FormateurDecimal, HeuresDecimalesEtCentiemes) {
   EXPECT_EQ(centiemes.DureeEnChaine(3 * Minute), "0,05");
   EXPECT_EQ(centiemes.DureeEnChaine(421 * Minute), "7,02");
   EXPECT_EQ(centiemes.DureeEnChaine(425 * Minute), "7,08");
-  EXPECT_EQ(Lire(centiemes, QStringLiteral("1,02"), d), "");
+  EXPECT_EQ(LireDuree(centiemes, QStringLiteral("1,02"), d), "");
   EXPECT_EQ(EnMinutes(d), 61);
-  EXPECT_EQ(Lire(centiemes, QStringLiteral("7,02"), d), "");
+  EXPECT_EQ(LireDuree(centiemes, QStringLiteral("7,02"), d), "");
   EXPECT_EQ(EnMinutes(d), 421);
   for (int64_t m = 0; m < 3000; ++m) {
-    ASSERT_EQ(Lire(centiemes, centiemes.DureeEnChaine(m * Minute), d), "");
+    ASSERT_EQ(LireDuree(centiemes, centiemes.DureeEnChaine(m * Minute), d), "");
     ASSERT_EQ(EnMinutes(d), m);
   }
 
@@ -185,21 +185,21 @@ TEST(FormateurSequences, EcritEtLit) {
   const QString deuxMille = sequences.DureeEnChaine(2000 * Heure);
   EXPECT_EQ(deuxMille, "2" + Nbsp + "000,00");
   TypeDuree d;
-  EXPECT_EQ(Lire(sequences, deuxMille, d), "");
+  EXPECT_EQ(LireDuree(sequences, deuxMille, d), "");
   EXPECT_EQ(EnMinutes(d), 120000);
-  EXPECT_EQ(Lire(sequences, QStringLiteral("2"), d), "");
+  EXPECT_EQ(LireDuree(sequences, QStringLiteral("2"), d), "");
   EXPECT_EQ(EnMinutes(d), 120);
   sequences.SetDureeSequence(55);
   // 82.5 minutes, rounded to the even minute.
-  EXPECT_EQ(Lire(sequences, QStringLiteral("1,5"), d), "");
+  EXPECT_EQ(LireDuree(sequences, QStringLiteral("1,5"), d), "");
   EXPECT_EQ(EnMinutes(d), 82);
-  EXPECT_EQ(Lire(sequences, QStringLiteral("deux"), d), Impossible("deux"));
+  EXPECT_EQ(LireDuree(sequences, QStringLiteral("deux"), d), Impossible("deux"));
   EXPECT_TRUE(EstDureeIndefinie(d));
 
   // A length of 0 writes nothing and reads nothing: no division by zero.
   TFormateurDureeEnSequences sansLongueur;
   EXPECT_EQ(sansLongueur.DureeEnChaine(Heure), "");
-  EXPECT_EQ(Lire(sansLongueur, QStringLiteral("2"), d), Impossible("2"));
+  EXPECT_EQ(LireDuree(sansLongueur, QStringLiteral("2"), d), Impossible("2"));
   EXPECT_TRUE(EstDureeIndefinie(d));
 
   TFormateurDureeEnPlaces places;
@@ -207,7 +207,7 @@ TEST(FormateurSequences, EcritEtLit) {
   places.SetDureePlace(30);
   places.SetNombrePlace(2);
   EXPECT_EQ(places.DureeEnChaine(90 * Minute), "1,50");
-  EXPECT_EQ(Lire(places, QStringLiteral("3"), d), "");
+  EXPECT_EQ(LireDuree(places, QStringLiteral("3"), d), "");
   EXPECT_EQ(EnMinutes(d), 180);
 }
 
@@ -226,16 +226,16 @@ TEST(FormateurDebogage, EcritEtRelit) {
   for (double v : {1.5, 0.0, -Minute, 12345.678, 2e8, std::numeric_limits<double>::infinity(),
                    -std::numeric_limits<double>::infinity()}) {
     TypeDuree d = 0;
-    EXPECT_EQ(Lire(f, f.DureeEnChaine(v), d), "") << v;
+    EXPECT_EQ(LireDuree(f, f.DureeEnChaine(v), d), "") << v;
     if (std::isinf(v))
       EXPECT_EQ(d, v);
     else
       EXPECT_NEAR(d, v, std::fabs(v) * 1e-14);
   }
   TypeDuree d = 0;
-  EXPECT_EQ(Lire(f, QStringLiteral("NAN"), d), "");
+  EXPECT_EQ(LireDuree(f, QStringLiteral("NAN"), d), "");
   EXPECT_TRUE(EstDureeIndefinie(d));
-  EXPECT_EQ(Lire(f, QStringLiteral("1,5 soit"), d), Impossible("1,5 soit"));
+  EXPECT_EQ(LireDuree(f, QStringLiteral("1,5 soit"), d), Impossible("1,5 soit"));
 }
 
 TEST(ErreurChaineEnDuree, EstUneErreurSerialisable) {

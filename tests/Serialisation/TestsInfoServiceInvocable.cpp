@@ -19,7 +19,7 @@ IPtr<ISerialisateurParametre> Raw(int32_t taille, int32_t alignement = -1) {
   return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreRaw>(taille, alignement));
 }
 IPtr<ISerialisateurParametre> Flottant() { return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreFlottant>(8, -1)); }
-IPtr<ISerialisateurParametre> Texte() { return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreString>()); }
+IPtr<ISerialisateurParametre> SerialisateurTexte() { return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreString>()); }
 IPtr<ISerialisateurParametre> TableauOuvert(const IPtr<ISerialisateurParametre>& elements) {
   const IPtr<TSerialisateurParametreTableauOuvert> t = CreerInterface<TSerialisateurParametreTableauOuvert>();
   IPtr<ISerialisateurParametre> r(t);
@@ -66,7 +66,6 @@ std::vector<int32_t> Offsets(const TInfoMethodeServiceInvocable& m) {
   return r;
 }
 
-QByteArray Entier(int32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); }
 
 }  // namespace
 
@@ -81,7 +80,7 @@ TEST(DispositionCadre, CasDeReference) {
   EXPECT_EQ(entier->GetParametres(0)->Modes, TModes{mpSortant});
   EXPECT_TRUE(entier->ResultatDansRegistre());
 
-  const auto texte = Methode({{Texte(), Sortie, "Result"}, {Raw(4), Valeur}});
+  const auto texte = Methode({{SerialisateurTexte(), Sortie, "Result"}, {Raw(4), Valeur}});
   EXPECT_EQ(Offsets(*texte), (std::vector<int32_t>{32, 40}));
   EXPECT_EQ(texte->GetParametres(0)->Modes, Sortie);
 
@@ -253,12 +252,12 @@ TEST(SerialisateursParametres, DispositionDesRecords) {
 
 namespace {
 // Tells when it is destroyed.
-class TTemoinLiberation : public TObject {
-  ORQ_CLASSE(TTemoinLiberation, TObject)
+class TTemoinLiberationInfo : public TObject {
+  ORQ_CLASSE(TTemoinLiberationInfo, TObject)
 
  public:
-  explicit TTemoinLiberation(bool* libere) : FLibere(libere) {}
-  ~TTemoinLiberation() override { *FLibere = true; }
+  explicit TTemoinLiberationInfo(bool* libere) : FLibere(libere) {}
+  ~TTemoinLiberationInfo() override { *FLibere = true; }
 
  private:
   bool* FLibere;
@@ -273,7 +272,7 @@ TEST(SerialisateursParametres, ObjetDUnChampDeRecordLibereAvecLeConteneur) {
     const auto* r = static_cast<TSerialisateurParametreRecord*>(s.get());
     TConteneurParametre* c = s->CreerConteneur(QStringLiteral("R"));
     bool libere = false;
-    auto* objet = Creer<TTemoinLiberation>(&libere);
+    auto* objet = Creer<TTemoinLiberationInfo>(&libere);
     *reinterpret_cast<TObject**>(static_cast<char*>(c->AdresseValeur()) + r->OffsetStockage(1)) = objet;
     s->LibererConteneur(c, liberer);
     EXPECT_EQ(libere, liberer);

@@ -17,7 +17,6 @@
 
 namespace {
 
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
 QByteArray Texte(const char* texte) {
   const QByteArray utf8(texte);
   const int32_t n = static_cast<int32_t>(utf8.size());

@@ -111,7 +111,6 @@ struct TLiaisonEssai {
   }
 };
 
-QByteArray Entier(int32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); }
 QByteArray Chaine(const QByteArray& utf8) { return Entier(static_cast<int32_t>(utf8.size())) + utf8; }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Trace forms of service descriptions and parameter serialisers, as a text formatter shows them.
+// TraceService forms of service descriptions and parameter serialisers, as a text formatter shows them.
 
 #include "Serialisation/FormateurTexte.h"
 #include "Serialisation/ServiceInvocable.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-QString Trace(IFSPourTrace* objet) {
+QString TraceService(IFSPourTrace* objet) {
   QBuffer tampon;
   tampon.open(QIODevice::ReadWrite);
   const auto formateur = CreerUnique<TFormateurTexte>(QStringConverter::Utf8, &tampon, false, QString(), QStringLiteral("  "));
@@ -18,12 +18,12 @@ QString Trace(IFSPourTrace* objet) {
 
 TEST(TracesServiceInvocable, SerialisateurBrutEtTableauFixe) {
   const IPtr<TSerialisateurParametreRaw> raw(Creer<TSerialisateurParametreRaw>(3, -1));
-  EXPECT_EQ(Trace(raw.get()), QStringLiteral("Classe\r\n  TSerialisateurParametreRaw\r\nTailleUtile\r\n  3\r\n"
+  EXPECT_EQ(TraceService(raw.get()), QStringLiteral("Classe\r\n  TSerialisateurParametreRaw\r\nTailleUtile\r\n  3\r\n"
                                              "Taille\r\n  4\r\nAlignement\r\n  3\r\n"));
   auto* fixe = Creer<TSerialisateurParametreTableauTailleFixe>(5);
   const IPtr<ISerialisateurParametre> garde(fixe);
   fixe->SetSerialisateurElements(IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreRaw>(2, -1)));
-  const QString texte = Trace(fixe);
+  const QString texte = TraceService(fixe);
   EXPECT_TRUE(texte.startsWith(QStringLiteral("Classe\r\n  TSerialisateurParametreTableauTailleFixe\r\n"
                                               "SousParametreElements\r\n  Classe\r\n    TInfoParametreServiceInvocable\r\n")))
       << texte.toStdString();
@@ -45,7 +45,7 @@ TEST(TracesServiceInvocable, MethodeEtServiceAvecLeursParametres) {
   p->SetSerialisateur(IPtr<ISerialisateurParametre>(Creer<TSerialisateurParametreRaw>(4, -1)));
   methode->CalculerDisposition();
   methode->InfoCouplages.push_back({{0}, {0, 1}});
-  const QString texte = Trace(service.get());
+  const QString texte = TraceService(service.get());
   EXPECT_TRUE(texte.startsWith(QStringLiteral("GuidService\r\n  {11111111-2222-3333-4444-555555555555}\r\n"
                                               "NomService\r\n  IEssai\r\nAutorisationsSpeciales\r\n  3\r\n"
                                               "Methodes\r\n  Methode\r\n    Classe\r\n      TInfoMethodeServiceInvocable\r\n"
