@@ -121,7 +121,7 @@ TEST_F(SurveillantFichier, UnDossierAbsentDonneUneErreurPuisLaSurveillanceRepren
   THorlogeFactice horloge;
   const QString dossier = FDossier.filePath(u"plus-tard"_s);
   const QString fichier = dossier + u"/config.xcfg"_s;
-  auto traitement = CreerInterface<TTraitementNote>();
+  auto traitement = CreerInterface<TTraitementNoteSurveillant>();
   auto surveillant = CreerInterface<TSurveillantModificationFichier>(
       fichier, IPtr<ITraitementSurModificationFichier>(traitement), FILE_NOTIFY_CHANGE_LAST_WRITE);
   surveillant->Executer();

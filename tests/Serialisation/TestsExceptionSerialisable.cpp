@@ -188,7 +188,7 @@ TEST(Resultat, CreerExceptionDistingueLAnnulation) {
   QByteArray attendu = fluxErreur.Octets();
   attendu.replace(QByteArray::fromHex("07000000") + "TERREUR", QByteArray::fromHex("11000000") + "TERREURANNULATION");
   EXPECT_EQ(flux.Octets(), attendu);
-  const auto relue = AllerRetour<EResultatAnnulation>(*eAnnulation);
+  const auto relue = AllerRetourException<EResultatAnnulation>(*eAnnulation);
   ASSERT_TRUE(relue->GetResultat());
   EXPECT_TRUE(relue->GetResultat()->EstAnnulation());
   EXPECT_EQ(relue->Message(), "Annulé");
