@@ -191,9 +191,10 @@ inline TypeMotDePasseOffusque MotDePasse(const char* texte) {
   return TypeMotDePasseOffusque::Create(QString::fromUtf8(texte));
 }
 
-// The certificate with its private key, through PKCS#12 as the console receives it.
+// The certificate with its private key, through PKCS#12 as the console receives it for a store: a key kept in
+// the process only would never reach the store's files.
 inline IPtr<ICertificat> CertificatAvecCle(const TypeCertificatTest& c) {
-  return OuvrirPfx(c.Pfx("x"), MotDePasse("x"), TypeOptionStockageClesPriveesPfx::oscProcessus, false)
+  return OuvrirPfx(c.Pfx("x"), MotDePasse("x"), TypeOptionStockageClesPriveesPfx::oscUtilisateur, false)
       ->Certificats()
       .first();
 }

@@ -293,6 +293,8 @@ TEST(Wpad, AdresseAnnonceeParLesBauxDhcp) {
     QFile f(dossier.filePath(QString::fromLatin1(nom)));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(contenu);
+    // Written out before the time is set, or the close would date the file now.
+    f.flush();
     f.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
   };
   deposer("dhclient.eth0.leases", "lease {\n  option wpad \"http://vieux/wpad.dat\";\n}\n", 100);
