@@ -18,9 +18,9 @@ from fontTools.ttLib import TTFont
 def sens_des_noms():
     """The meaning the building script gives each pictogram name: the glyph it takes it from."""
     chemin = os.path.join(os.path.dirname(os.path.abspath(__file__)), "construire-police-icones.py")
-    spec = importlib.util.spec_from_file_location("construire_police_icones", chemin)
-    script = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(script)
+    chargeur = importlib.util.spec_from_file_location("construire_police_icones", chemin)
+    script = importlib.util.module_from_spec(chargeur)
+    chargeur.loader.exec_module(script)
     sens = {nom: ("font-awesome", code) for nom, code in script.EQUIVALENTS.items()}
     sens.update({nom: ("material", icone) for nom, icone in script.MATERIAL.items()})
     sens.update({nom: ("fork-awesome", icone) for nom, icone in script.FORK_AWESOME.items()})
