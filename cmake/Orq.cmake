@@ -81,6 +81,7 @@ function(orq_tests nom)
   endif()
   target_link_libraries(${nom} PRIVATE ${ARG_DEPENDANCES} OrqSupportTests ${principal} GTest::gtest GTest::gmock)
   target_precompile_headers(${nom} REUSE_FROM OrqSupportTests)
+  orq_lots(${nom})
   gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60)
   # The discovery's PROPERTIES splits list values (an environment of two variables, several labels) into separate
   # arguments: the properties are set by a script that CTest reads after the discovered tests, whole.

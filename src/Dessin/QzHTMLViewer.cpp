@@ -55,15 +55,15 @@ class TZoneVisionneuse final : public TQzDrawingZone {
   }
   void mousePressEvent(QMouseEvent* AEvent) override {
     const QPoint p = Document(AEvent);
-    FViewer->SourisEnfoncee(AEvent->button(), AEvent->modifiers(), p.x(), p.y());
+    FViewer->SourisEnfoncee(AEvent->button(), EtatTouches(AEvent->modifiers(), AEvent->buttons()), p.x(), p.y());
   }
   void mouseMoveEvent(QMouseEvent* AEvent) override {
     const QPoint p = Document(AEvent);
-    FViewer->SourisDeplacee(AEvent->buttons(), AEvent->modifiers(), p.x(), p.y());
+    FViewer->SourisDeplacee(AEvent->buttons(), EtatTouches(AEvent->modifiers(), AEvent->buttons()), p.x(), p.y());
   }
   void mouseReleaseEvent(QMouseEvent* AEvent) override {
     const QPoint p = Document(AEvent);
-    FViewer->SourisRelachee(AEvent->button(), AEvent->modifiers(), p.x(), p.y());
+    FViewer->SourisRelachee(AEvent->button(), EtatTouches(AEvent->modifiers(), AEvent->buttons()), p.x(), p.y());
     if (AEvent->button() == Qt::LeftButton && rect().contains(AEvent->position().toPoint()) && FViewer->OnClick)
       FViewer->OnClick(FViewer);
   }
@@ -485,7 +485,7 @@ void TQzCustomHTMLViewer::NotifierDefilement() {
 // Zoom, wheel and keys
 
 void TQzCustomHTMLViewer::wheelEvent(QWheelEvent* AEvent) {
-  if (DoMouseWheel(AEvent->modifiers(), AEvent->angleDelta().y()))
+  if (DoMouseWheel(EtatTouches(AEvent->modifiers(), AEvent->buttons()), AEvent->angleDelta().y()))
     AEvent->accept();
   else
     AEvent->ignore();
@@ -493,7 +493,7 @@ void TQzCustomHTMLViewer::wheelEvent(QWheelEvent* AEvent) {
 
 bool TQzCustomHTMLViewer::DoMouseWheel(TShiftState AShift, int32_t AWheelDelta) {
   if (FEditor && FEditor->hasFocus()) return false;
-  if (AShift.testFlag(Qt::ControlModifier) && (OptionsLibrairies()->debug || (FAutoScroll && !FRemoveScroll))) {
+  if (AShift.Contient(TShiftStateFlag::ssCtrl) && (OptionsLibrairies()->debug || (FAutoScroll && !FRemoveScroll))) {
     const double z = FDocument->ZoomFactor();
     double nouveau;
     if (z <= 1)

@@ -13,6 +13,7 @@
 
 #include "CommunProduits/Affichage/ActionCommande.h"
 #include "CommunProduits/Affichage/CommandesDebug.h"
+#include "CommunProduits/Affichage/EtatTouches.h"
 #include "CommunProduits/Affichage/QzSkinnable.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlSelection.h"
@@ -41,9 +42,6 @@ enum class TypePrepareEdit : uint8_t { peEraseAll, peSelectAll, peSelectEnd };
 enum class TypeNodeOverEffectItem : uint8_t { noeSelection, noeSelectionSkin, noeCustom, noeEncadre };
 ORQ_ENUM(TypeNodeOverEffectItem, noeSelection, noeSelectionSkin, noeCustom, noeEncadre)
 using TypeNodeOverEffect = EnumSet<TypeNodeOverEffectItem>;
-
-// The shift state of a pointer event.
-using TShiftState = Qt::KeyboardModifiers;
 
 using TQzHTMLViewerNotifyEvent = std::function<void(TQzCustomHTMLViewer* ASender)>;
 using TQzHTMLViewerInlineEvent = std::function<void(TQzCustomHTMLViewer* ASender, THtmlInLine* AHtmlInline)>;

@@ -21,9 +21,9 @@
 
 namespace {
 
-ORQ_EXCEPTION(EEchecEssai, Exception)
+ORQ_EXCEPTION(EEchecCouche, Exception)
 
-enum Echec { Aucun = 0, EnInitialisation = 1, EnExecution = 2, EnTerminaison = 4 };
+enum EchecCouche { CoucheSansEchec = 0, CoucheEnInitialisation = 1, CoucheEnExecution = 2, CoucheEnTerminaison = 4 };
 
 IPtr<IInformationApplication> Information(const TypeVersion& version = {2025}) {
   return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
@@ -56,16 +56,16 @@ class TConsoleEssai : public TApplicationTalmeoConsole {
  protected:
   void Initialiser() override {
     TApplicationTalmeoConsole::Initialiser();
-    if (FEchecs & EnInitialisation) throw EEchecEssai(QStringLiteral("Initialisation impossible."));
+    if (FEchecs & CoucheEnInitialisation) throw EEchecCouche(QStringLiteral("Initialisation impossible."));
   }
   void Executer() override {
     FJournal << "Executer";
     if (PendantExecution) PendantExecution();
-    if (FEchecs & EnExecution) throw EEchecEssai(QStringLiteral("Exécution impossible."));
+    if (FEchecs & CoucheEnExecution) throw EEchecCouche(QStringLiteral("Exécution impossible."));
   }
   void Terminer() override {
     FJournal << "Terminer";
-    if (FEchecs & EnTerminaison) throw EEchecEssai(QStringLiteral("Terminaison impossible."));
+    if (FEchecs & CoucheEnTerminaison) throw EEchecCouche(QStringLiteral("Terminaison impossible."));
     TApplicationTalmeoConsole::Terminer();
   }
   void EcrireLigne(const QString& ligne) override { FJournal << ligne; }
@@ -93,13 +93,13 @@ TEST_P(CouchesApplicationConsole, ChaqueEchecEcritUneLigneEtFixeLeCodeDeSortie) 
 INSTANTIATE_TEST_SUITE_P(
     Cas, CouchesApplicationConsole,
     ::testing::Values(
-        CasConsole{Aucun, {"Executer", "Terminer"}, 0},
-        CasConsole{EnInitialisation,
-                   {"Échec à l'initialisation - [EEchecEssai] Initialisation impossible.", "Terminer"},
+        CasConsole{CoucheSansEchec, {"Executer", "Terminer"}, 0},
+        CasConsole{CoucheEnInitialisation,
+                   {"Échec à l'initialisation - [EEchecCouche] Initialisation impossible.", "Terminer"},
                    1},
-        CasConsole{EnExecution, {"Executer", "Échec - [EEchecEssai] Exécution impossible.", "Terminer"}, 2},
-        CasConsole{EnTerminaison,
-                   {"Executer", "Terminer", "Échec à la finalisation - [EEchecEssai] Terminaison impossible."},
+        CasConsole{CoucheEnExecution, {"Executer", "Échec - [EEchecCouche] Exécution impossible.", "Terminer"}, 2},
+        CasConsole{CoucheEnTerminaison,
+                   {"Executer", "Terminer", "Échec à la finalisation - [EEchecCouche] Terminaison impossible."},
                    3}));
 
 // ---- The base layer's services ---------------------------------------------------------------------------------
@@ -108,7 +108,7 @@ TEST_F(CouchesApplication, LaCoucheDeBaseEnregistreSesServicesPuisLesRetire) {
   QStringList ordre;
   AjouterInitialisationDifferee([&ordre] { ordre << "differee 1"; });
   AjouterInitialisationDifferee([&ordre] { ordre << "differee 2"; });
-  TConsoleEssai application(Aucun, FJournal, Information());
+  TConsoleEssai application(CoucheSansEchec, FJournal, Information());
   EXPECT_TRUE(application.GetSurchargeRepertoiresWindows(false));
   application.PendantExecution = [&] {
     EXPECT_TRUE(application.GetExtension<IGestionIcu>(false));
@@ -138,20 +138,20 @@ TEST_F(CouchesApplication, LaCoucheDeBaseEnregistreSesServicesPuisLesRetire) {
 }
 
 TEST_F(CouchesApplication, UnAbonneALaFermetureQuiLeveFaitEchouerLaTerminaison) {
-  TConsoleEssai application(Aucun, FJournal);
+  TConsoleEssai application(CoucheSansEchec, FJournal);
   application.PendantExecution = [&] {
     application.GetGestionGlobaleEvenements(false)
         ->GetGestionnaireInvocateurs()
         .Invocateur<TNotifFermetureApplication>()
-        .Abonner([] { throw EEchecEssai(QStringLiteral("Refus.")); });
+        .Abonner([] { throw EEchecCouche(QStringLiteral("Refus.")); });
   };
   application.Execute();
-  EXPECT_EQ(FJournal.last(), "Échec à la finalisation - [EEchecEssai] Refus.");
+  EXPECT_EQ(FJournal.last(), "Échec à la finalisation - [EEchecCouche] Refus.");
   EXPECT_EQ(application.CodeSortie(), 3);
 }
 
 TEST_F(CouchesApplication, SansInformationNiDossierSpecialNiEchec) {
-  TConsoleEssai application(Aucun, FJournal);
+  TConsoleEssai application(CoucheSansEchec, FJournal);
   application.PendantExecution = [&] { EXPECT_FALSE(application.GetDossierSpecial(true)); };
   application.Execute();
   EXPECT_EQ(application.CodeSortie(), 0);
@@ -168,7 +168,7 @@ TEST_F(CouchesApplication, UnDossierSpecialDejaEnregistreNEstPasRemplace) {
       TConsoleEssai::Initialiser();
     }
   };
-  TConsoleAvecDossier application(Aucun, FJournal, Information());
+  TConsoleAvecDossier application(CoucheSansEchec, FJournal, Information());
   application.PendantExecution = [&] {
     EXPECT_EQ(application.GetDossierSpecial(false).get(), static_cast<IDossierSpecial*>(application.Dossier.get()));
   };
@@ -188,7 +188,7 @@ class TFenetreeEssai : public TApplicationTalmeoVcl {
  protected:
   void Initialiser() override {
     TApplicationTalmeoVcl::Initialiser();
-    if (EchecInitialisation) throw EEchecEssai(QStringLiteral("Démarrage impossible."));
+    if (EchecInitialisation) throw EEchecCouche(QStringLiteral("Démarrage impossible."));
   }
   void AvantBouclePrincipale() override {
     FJournal << "Avant";
@@ -246,7 +246,7 @@ TEST_P(CouchesApplicationAvant, UnEchecAvantLaBoucleNEntrePasDansLaBoucleMaisFin
   TFenetreeEssai application(FJournal);
   application.Avant = [&] {
     if (GetParam().Silencieuse) throw EAbort();
-    throw EEchecEssai(QStringLiteral("Fenêtre impossible."));
+    throw EEchecCouche(QStringLiteral("Fenêtre impossible."));
   };
   application.Execute();
   EXPECT_EQ(FJournal, GetParam().Journal);

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString MessageLeve(const std::function<void()>& action) {
+QString MessageExceptionLevee(const std::function<void()>& action) {
   try {
     action();
   } catch (const Exception& e) {
@@ -41,7 +41,7 @@ TEST_F(ContexteExecution, SourcesDeLIdentifiant) {
   EXPECT_EQ(c->GetComplement(), "libre");
   EXPECT_EQ(CreerContexteExecution("autre", 0, "", true, false)->GetIdentifiant(), IdentifiantParDefaut());
   EXPECT_FALSE(CreerContexteExecution("autre", 0, "", false, true));
-  EXPECT_EQ(MessageLeve([] { CreerContexteExecution("autre", 0, "", false, false); }),
+  EXPECT_EQ(MessageExceptionLevee([] { CreerContexteExecution("autre", 0, "", false, false); }),
             QString::fromUtf8("ATTENTION !!! L'application a été lancée sans les paramètres d'éxécution !"));
   TLigneDeCommande::DefinirArguments({"/opt/orq/Serveur", "-id"});
   EXPECT_EQ(CreerContexteExecution("id", 0, "", true, false)->GetIdentifiant(), "");
@@ -121,7 +121,7 @@ TEST_F(DossierSpecial, SurchargesDuRegistre) {
   EXPECT_TRUE(liste->AjouterSurcharge("CSIDL_COMMON_APPDATA", FTmp.path() + "/F"));
   EXPECT_FALSE(liste->AjouterSurcharge("CSIDL_COMMON_APPDATA", FTmp.path() + "/G"));
   EXPECT_EQ(liste->GetValeurSurcharge("CSIDL_COMMON_APPDATA"), FTmp.path() + "/F");
-  EXPECT_EQ(MessageLeve([&] { liste->GetValeurSurcharge("csidl_common_appdata"); }),
+  EXPECT_EQ(MessageExceptionLevee([&] { liste->GetValeurSurcharge("csidl_common_appdata"); }),
             QString::fromUtf8("Surcharge de dossier inconnue : « csidl_common_appdata »."));
   const auto d = CreerInterface<TDossierSpecial>(Info({2025}), IPtr<IContexteExecution>(),
                                                  IPtr<ISurchargeRepertoiresWindows>(liste));
@@ -130,7 +130,7 @@ TEST_F(DossierSpecial, SurchargesDuRegistre) {
 
 TEST_F(DossierSpecial, SurchargeRelativeRefusee) {
   Surcharge("CSIDL_COMMON_APPDATA", "relatif/donnees");
-  EXPECT_EQ(MessageLeve([&] { Dossiers(); }),
+  EXPECT_EQ(MessageExceptionLevee([&] { Dossiers(); }),
             QString::fromUtf8("Surcharge de dossier invalide « CSIDL_COMMON_APPDATA » : « relatif/donnees » n'est "
                               "pas un chemin absolu."));
 }
@@ -141,7 +141,7 @@ TEST_F(DossierSpecial, InstanceEtContexte) {
             FTmp.path() + "/D/Talmeo/ORQ/FR/Sous/A2/");
   for (const char* mauvais : {"..", "../../etc", "a/b"}) {
     TLigneDeCommande::DefinirArguments({FTmp.path() + "/bin/AdminServeurOrq", "-instance", mauvais});
-    EXPECT_EQ(MessageLeve([&] { Dossiers()->GetDossier(rdsDonneesCommunes, NDS_Produit, {}, ""); }),
+    EXPECT_EQ(MessageExceptionLevee([&] { Dossiers()->GetDossier(rdsDonneesCommunes, NDS_Produit, {}, ""); }),
               QString::fromUtf8("Nom de dossier invalide pour instance : « ") + mauvais + QString::fromUtf8(" »."));
   }
   TLigneDeCommande::DefinirArguments({FTmp.path() + "/bin/AdminServeurOrq"});
@@ -152,7 +152,7 @@ TEST_F(DossierSpecial, InstanceEtContexte) {
   EXPECT_EQ(d->GetDossierContexte(IPtr<IContexteExecution>(CreerInterface<TContexteExecution>(2, "x"))),
             b + "FR/Installations/x/");
   EXPECT_EQ(d->GetDossierContexte(IPtr<IContexteExecution>(CreerInterface<TContexteExecution>(3, "x"))), b);
-  EXPECT_NE(MessageLeve([&] {
+  EXPECT_NE(MessageExceptionLevee([&] {
               d->GetDossierContexte(IPtr<IContexteExecution>(CreerInterface<TContexteExecution>(1, "../x")));
             }),
             "(rien)");
@@ -164,7 +164,7 @@ TEST_F(DossierSpecial, DossierDonneesDonne) {
   EXPECT_TRUE(d->SetDossierDonnees(FTmp.path() + "/choisi"));
   EXPECT_EQ(d->GetDossierDonnees(), FTmp.path() + "/choisi");
   EXPECT_TRUE(QFileInfo(FTmp.path() + "/choisi").isDir());
-  EXPECT_EQ(MessageLeve([&] { d->SetDossierDonnees(""); }), "Nom de dossier vide.");
+  EXPECT_EQ(MessageExceptionLevee([&] { d->SetDossierDonnees(""); }), "Nom de dossier vide.");
 }
 
 TEST_F(DossierSpecial, DossierDesApplicationsInternes) {

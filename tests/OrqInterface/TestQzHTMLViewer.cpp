@@ -123,10 +123,10 @@ TEST_F(HtmlViewer, RemoveScrollShowsNoBarReservesNoWidthAndZoomsOnlyInDebug) {
   EXPECT_FALSE(viewer.AscenseurVisible());
   EXPECT_EQ(viewer.LargeurAscenseur(), 0);
   EXPECT_EQ(viewer.Zone()->width(), 200);
-  EXPECT_FALSE(viewer.DoMouseWheel(Qt::ControlModifier, -120));
+  EXPECT_FALSE(viewer.DoMouseWheel(EtatTouches(Qt::ControlModifier), -120));
   EXPECT_EQ(viewer.Document()->ZoomFactor(), 1.0f);
   Debug(true);
-  EXPECT_TRUE(viewer.DoMouseWheel(Qt::ControlModifier, -120));
+  EXPECT_TRUE(viewer.DoMouseWheel(EtatTouches(Qt::ControlModifier), -120));
   EXPECT_EQ(viewer.Document()->ZoomFactor(), 0.5f);
 }
 
@@ -206,7 +206,7 @@ TEST_F(HtmlViewer, CtrlWheelZoomsByStepsWithinItsBounds) {
   FormatSettings() = TFormatSettings::Francais();
   std::vector<float> vus;
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(viewer.DoMouseWheel(Qt::ControlModifier, -120));
+    EXPECT_TRUE(viewer.DoMouseWheel(EtatTouches(Qt::ControlModifier), -120));
     vus.push_back(viewer.Document()->ZoomFactor());
     if (i == 0) {
       EXPECT_EQ(viewer.TexteZoom(), u"X 0,50");
@@ -223,7 +223,7 @@ TEST_F(HtmlViewer, CtrlWheelZoomsByStepsWithinItsBounds) {
   EXPECT_EQ(viewer.Document()->ZoomFactor(), 1.0f);
   vus.clear();
   for (int i = 0; i < 8; ++i) {
-    viewer.DoMouseWheel(Qt::ControlModifier, 120);
+    viewer.DoMouseWheel(EtatTouches(Qt::ControlModifier), 120);
     vus.push_back(viewer.Document()->ZoomFactor());
     if (i == 0) {
       EXPECT_EQ(viewer.TexteZoom(), u"X 2");

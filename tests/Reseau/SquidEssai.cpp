@@ -55,7 +55,7 @@ bool TSquid::Demarrer() {
   const QString dossier = FDossier.path();
   const QString motsDePasse = dossier + QStringLiteral("/mots-de-passe");
   if (QProcess::execute(htpasswd, {QStringLiteral("-b"), QStringLiteral("-c"), QStringLiteral("-m"), motsDePasse,
-                                   Utilisateur, MotDePasse}) != 0) {
+                                   Utilisateur, MotDePasseProxy}) != 0) {
     Erreur = "htpasswd a échoué";
     return false;
   }

@@ -13,7 +13,7 @@
 
 namespace squid_essai {
 inline const QString Utilisateur = QStringLiteral("élève");
-inline const QString MotDePasse = QStringLiteral("sésame ouvre-toi");
+inline const QString MotDePasseProxy = QStringLiteral("sésame ouvre-toi");
 
 class TSquid {
  public:

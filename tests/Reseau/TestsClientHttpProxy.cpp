@@ -30,7 +30,7 @@ class TSessionProxy : public TSessionClientsHttp {
     if (!ToujoursFaux && !infoAuth.Identifiant.EstVide()) return false;  // already offered: nothing new
     infoAuth.Schema = premierSchema;
     infoAuth.Identifiant = TypeLoginOffusque::Create(Utilisateur);
-    infoAuth.MotDePasse = TypeMotDePasseOffusque::Create(ToujoursFaux ? QStringLiteral("faux%1").arg(Appels.size()) : MotDePasse);
+    infoAuth.MotDePasse = TypeMotDePasseOffusque::Create(ToujoursFaux ? QStringLiteral("faux%1").arg(Appels.size()) : MotDePasseProxy);
     return true;
   }
 

@@ -33,7 +33,7 @@ class TSessionsEssai : public TSessionsClientsHttp {
     Questions.append(proxy);
     if (!Donner) return false;
     infoAuth.Identifiant = TypeLoginOffusque::Create(Utilisateur);
-    infoAuth.MotDePasse = TypeMotDePasseOffusque::Create(MotDePasse);
+    infoAuth.MotDePasse = TypeMotDePasseOffusque::Create(MotDePasseProxy);
     return true;
   }
 };

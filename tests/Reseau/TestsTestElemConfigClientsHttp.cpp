@@ -131,7 +131,7 @@ TEST_F(TestElemConfigClientsHttpProxy, AvecLesAuthentifiantsStockesLeTestPasse) 
   TypeInfoAuthHttp infoAuth;
   infoAuth.Schema = SchemasAuthHttp::Digest;  // stored for another scheme: the one chosen replaces it
   infoAuth.Identifiant = TypeLoginOffusque::Create(Utilisateur);
-  infoAuth.MotDePasse = TypeMotDePasseOffusque::Create(MotDePasse);
+  infoAuth.MotDePasse = TypeMotDePasseOffusque::Create(MotDePasseProxy);
   test.Maitre.SetInfoAuthProxy(Proxy(), infoAuth);
   test.Executer();
   EXPECT_EQ(test.Resultat().Etat, etcSucces) << test.Resultat().InfoCompl.toStdString();

@@ -231,6 +231,8 @@ TEST(EntitesHtml, ConcordeAvecLaTableDePython) {
 }
 
 TEST(EntitesHtml, LaTableDuProcessusEstLibereeParLaFinalisationPrecoce) {
+  // Tests run before this one in the same program may have left other tables registered.
+  TClasseFinalisable::FinaliserTout(cfFinalisationPrecoce);
   TEntitesHtml* premiere = GetEntitesHtml();
   EXPECT_EQ(GetEntitesHtml(), premiere);
   EXPECT_EQ(TClasseFinalisable::NombreEnregistres(cfFinalisationPrecoce), 1);

@@ -13,17 +13,6 @@
 #include <QUrl>
 
 namespace {
-TShiftState EtatTouches(Qt::KeyboardModifiers AModificateurs, Qt::MouseButtons ABoutons) {
-  TShiftState etat;
-  if (AModificateurs & Qt::ShiftModifier) etat.Inclure(TShiftStateFlag::ssShift);
-  if (AModificateurs & Qt::AltModifier) etat.Inclure(TShiftStateFlag::ssAlt);
-  if (AModificateurs & Qt::ControlModifier) etat.Inclure(TShiftStateFlag::ssCtrl);
-  if (ABoutons & Qt::LeftButton) etat.Inclure(TShiftStateFlag::ssLeft);
-  if (ABoutons & Qt::RightButton) etat.Inclure(TShiftStateFlag::ssRight);
-  if (ABoutons & Qt::MiddleButton) etat.Inclure(TShiftStateFlag::ssMiddle);
-  return etat;
-}
-
 Qt::DropAction Effet(TQzCustomSkinPanel::TDragCursor ACurseur) {
   switch (ACurseur) {
     case TQzCustomSkinPanel::TDragCursor::dcLink: return Qt::LinkAction;

@@ -8,6 +8,7 @@
 // ignored.
 
 #include "CommunProduits/Affichage/ChangementEcran.h"
+#include "CommunProduits/Affichage/EtatTouches.h"
 #include "CommunProduits/Affichage/I_Toast.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/QzShowCaption.h"
@@ -22,10 +23,6 @@
 #include <functional>
 
 class QMimeData;
-
-enum class TShiftStateFlag : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-ORQ_ENUM(TShiftStateFlag, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
-using TShiftState = EnumSet<TShiftStateFlag>;
 
 class TQzCustomSkinPanel : public QWidget, public ISkinnable, public ITransmetteurActivable, public IChangementPPI {
   ORQ_DELEGUER_SKINNABLE(FQzSkinInformations)
