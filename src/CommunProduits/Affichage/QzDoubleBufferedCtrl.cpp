@@ -9,6 +9,7 @@
 #include "Plateforme/Fautes.h"
 
 #include <QHelpEvent>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -62,6 +63,14 @@ void DessinerCheminPlain(ICanvas& ACanvas, const QPainterPath& AChemin, const QB
   peintre->setBrush(ABrosse);
   peintre->drawPath(AChemin);
   peintre->restore();
+}
+
+// Within the program's limit of picture memory (that of the picture reader): a larger back image is refused
+// rather than allocated and committed page by page.
+bool ImageAllouable(const QSize& ATaille) {
+  const int limiteMo = QImageReader::allocationLimit();
+  if (limiteMo <= 0) return true;
+  return static_cast<int64_t>(ATaille.width()) * ATaille.height() * 4 <= static_cast<int64_t>(limiteMo) * 1024 * 1024;
 }
 
 QRectF RectPlain(const TRect& ARect) { return QRectF(ARect.Left, ARect.Top, ARect.Width() - 1, ARect.Height() - 1); }
@@ -316,7 +325,8 @@ void TQzDoubleBufferedCtrl::RedessinerBuffer(int32_t ALargeur, int32_t AHauteur)
   const bool metafile = DessinSurMetafile();
   if (!metafile && FCanvasExterne == nullptr) {
     const QSize taille(std::max(ALargeur, 1), std::max(AHauteur, 1));
-    if (FBuffer.size() != taille) FBuffer = QImage(taille, QImage::Format_RGB32);
+    if (FBuffer.size() != taille)
+      FBuffer = ImageAllouable(taille) ? QImage(taille, QImage::Format_RGB32) : QImage();
     if (FBuffer.isNull()) {
       qCWarning(categorieDoubleBuffer).noquote()
           << QStringLiteral("Image de %1 × %2 impossible à allouer").arg(taille.width()).arg(taille.height());
