@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <chrono>
 
 namespace {
@@ -32,14 +35,29 @@ double DureeMoyenneNs(F&& AAppel, int AIterations) {
   return std::chrono::duration<double, std::nano>(fin - debut).count() / AIterations;
 }
 
-// The busy frame of the bar: no range, drawn by the style.
+// The busy frame of the bar (no range) drawn by its style into the picture.
+void DessinerBarreOccupee(QProgressBar& ABarre, QImage& AImage) {
+  QStyleOptionProgressBar option;
+  option.initFrom(&ABarre);
+  option.rect = QRect(0, 0, Cote, Cote);
+  option.minimum = 0;
+  option.maximum = 0;
+  option.progress = 0;
+  QPainter peintre(&AImage);
+  ABarre.style()->drawControl(QStyle::CE_ProgressBar, &option, &peintre, &ABarre);
+}
+
+QProgressBar& BarreOccupee() {
+  static QProgressBar barre;
+  barre.setRange(0, 0);
+  barre.resize(Cote, Cote);
+  return barre;
+}
+
 double DureeBarreOccupeeNs() {
   static double duree = [] {
-    QProgressBar barre;
-    barre.setRange(0, 0);
-    barre.resize(Cote, Cote);
     QImage image(Cote, Cote, QImage::Format_RGB32);
-    return DureeMoyenneNs([&] { barre.render(&image); }, IterationsPair);
+    return DureeMoyenneNs([&] { DessinerBarreOccupee(BarreOccupee(), image); }, IterationsPair);
   }();
   return duree;
 }
@@ -70,11 +88,8 @@ BENCHMARK(BM_EtapeAnimation)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 void BM_BarreOccupee(benchmark::State& AEtat) {
   Application();
-  QProgressBar barre;
-  barre.setRange(0, 0);
-  barre.resize(Cote, Cote);
   QImage image(Cote, Cote, QImage::Format_RGB32);
-  for (auto _ : AEtat) barre.render(&image);
+  for (auto _ : AEtat) DessinerBarreOccupee(BarreOccupee(), image);
 }
 BENCHMARK(BM_BarreOccupee)->Unit(benchmark::kMicrosecond);
 
