@@ -3,7 +3,7 @@
 
 #include "CommunProduits/Affichage/QzDoubleBufferedCtrl.h"
 #include "Dessin/DessinGP.h"
-#include "OutilsDessin.h"
+#include "OutilsMinuteries.h"
 #include "support/Fautes.h"
 
 #include <QPainter>
@@ -74,16 +74,8 @@ class ControleDessine : public IDrawControl {
   int32_t GetCurseurEn(int32_t, int32_t, int32_t ADefaut) override { return Enabled ? Curseur : ADefaut; }
 };
 
-class DoubleBuffer : public FixtureDessin {
+class DoubleBuffer : public FixtureMinuteriesManuelles {
  protected:
-  void SetUp() override {
-    FixtureDessin::SetUp();
-    TMinuterieFenetre::DefinirManuelles(true);
-  }
-  void TearDown() override {
-    TMinuterieFenetre::DefinirManuelles(false);
-    FixtureDessin::TearDown();
-  }
   // Shown and painted once: ready.
   static void Afficher(Controle& c) {
     c.SetCouleur(clWhite);

@@ -3,7 +3,7 @@
 
 #include "CommunProduits/Affichage/QzGaugeInfinie.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "OutilsDessin.h"
+#include "OutilsMinuteries.h"
 #include "support/HorlogeFactice.h"
 
 #include <QTest>
@@ -13,17 +13,7 @@ namespace {
 
 constexpr double Seconde = 1.0 / 86400.0;
 
-class Gauge : public FixtureDessin {
- protected:
-  void SetUp() override {
-    FixtureDessin::SetUp();
-    TMinuterieFenetre::DefinirManuelles(true);
-  }
-  void TearDown() override {
-    TMinuterieFenetre::DefinirManuelles(false);
-    FixtureDessin::TearDown();
-  }
-};
+class Gauge : public FixtureMinuteriesManuelles {};
 
 TEST_F(Gauge, SetPositionOrdonneLesBornesEtLimiteLaPosition) {
   TQzGaugeInfinie g;
