@@ -181,6 +181,22 @@ TEST_F(Gauge, LeSablierNeRepeintQuAuDelaDUnQuatreVingtDixiemeDeLaPlage) {
   EXPECT_EQ(s.Dessins, depart + 3);
 }
 
+// Half the range: the sectors fill the right half of the ring, anti-aliased or plain.
+TEST_F(Gauge, LeSablierRemplitSaCouronneSelonLaProgression) {
+  for (bool simple : {false, true}) {
+    SCOPED_TRACE(simple);
+    THorlogeFactice horloge;
+    THourglass s;
+    s.resize(120, 120);
+    s.SetSansGDIPlus(simple);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    s.SetProgression(horloge.Maintenant(), 0, 100, 50);
+    EXPECT_EQ(Pixel(s.Buffer(), 63, 12), CouleurRGB(0xC5C5C5));
+    EXPECT_EQ(Pixel(s.Buffer(), 57, 108), CouleurRGB(0xEDEDED));
+  }
+}
+
 // The remaining time counts from Min: (Max - position) × elapsed ÷ (position - Min).
 TEST_F(Gauge, LeTempsRestantDuSablierCompteDepuisLeMinimum) {
   THorlogeFactice horloge;
