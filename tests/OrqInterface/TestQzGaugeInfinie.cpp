@@ -143,7 +143,9 @@ TEST_F(Gauge, ChaqueAnimationDessineSesEtapesEtAvanceSesImages) {
     for (int y = 0; y < image.height() && !dessine; ++y)
       for (int x = 0; x < image.width() && !dessine; ++x) dessine = Pixel(image, x, y) != clWhite;
     EXPECT_TRUE(dessine);
-    if (!e.Images.empty()) EXPECT_EQ(e.IndexImage, 12 / TicksParImage(e.Type));
+    if (!e.Images.empty()) {
+      EXPECT_EQ(e.IndexImage, 12 / TicksParImage(e.Type));
+    }
   }
 }
 
