@@ -64,25 +64,32 @@ void BM_AppelMsgpack(benchmark::State& etat) {
 BENCHMARK(BM_AppelMsgpack)->Iterations(NombreAppels);
 
 // The same peer with its two buffers kept from call to call, as the call formatter keeps its own.
+struct TPairMsgpack {
+  msgpack::sbuffer Requete, Reponse;
+  msgpack::zone Zone;
+
+  int32_t Appeler(IBenchCalcul* calcul, int32_t a, const QString& libelle) {
+    Requete.clear();
+    msgpack::pack(Requete, std::make_tuple(a, libelle.toStdString()));
+    std::size_t position = 0;
+    const msgpack::object recu = msgpack::unpack(Zone, Requete.data(), Requete.size(), position);
+    const auto arguments = recu.as<std::tuple<int32_t, std::string>>();
+    const int32_t resultat = calcul->Ajouter(std::get<0>(arguments), QString::fromStdString(std::get<1>(arguments)));
+    Reponse.clear();
+    msgpack::pack(Reponse, resultat);
+    position = 0;
+    const int32_t relu = msgpack::unpack(Zone, Reponse.data(), Reponse.size(), position).as<int32_t>();
+    Zone.clear();
+    return relu;
+  }
+};
+
 void BM_AppelMsgpackTamponsReutilises(benchmark::State& etat) {
   const IPtr<IBenchCalcul> calcul(Creer<TBenchCalcul>());
   const QString libelle = QStringLiteral("libellé");
-  msgpack::sbuffer requete, reponse;
-  msgpack::zone zone;
+  TPairMsgpack pair;
   int32_t i = 0;
-  for (auto _ : etat) {
-    requete.clear();
-    msgpack::pack(requete, std::make_tuple(++i, libelle.toStdString()));
-    std::size_t position = 0;
-    const msgpack::object recu = msgpack::unpack(zone, requete.data(), requete.size(), position);
-    const auto arguments = recu.as<std::tuple<int32_t, std::string>>();
-    const int32_t resultat = calcul->Ajouter(std::get<0>(arguments), QString::fromStdString(std::get<1>(arguments)));
-    reponse.clear();
-    msgpack::pack(reponse, resultat);
-    position = 0;
-    benchmark::DoNotOptimize(msgpack::unpack(zone, reponse.data(), reponse.size(), position).as<int32_t>());
-    zone.clear();
-  }
+  for (auto _ : etat) benchmark::DoNotOptimize(pair.Appeler(calcul.get(), ++i, libelle));
 }
 BENCHMARK(BM_AppelMsgpackTamponsReutilises)->Iterations(NombreAppels);
 
@@ -173,27 +180,14 @@ void BM_RapportProxyGeneriqueMsgpack(benchmark::State& etat) {
   TConnexionBench connexion;
   const IPtr<IBenchCalcul> calcul(CreerInterface<TBenchCalcul>());
   const QString libelle = QStringLiteral("libellé");
-  msgpack::sbuffer requete, reponse;
-  msgpack::zone zone;
+  TPairMsgpack pair;
   constexpr int Lot = 1000;
   std::chrono::steady_clock::duration generique{}, peer{};
   for (auto _ : etat) {
     auto debut = std::chrono::steady_clock::now();
     for (int32_t i = 0; i < Lot; ++i) benchmark::DoNotOptimize(connexion.Proxy->Ajouter(i, libelle));
     auto milieu = std::chrono::steady_clock::now();
-    for (int32_t i = 0; i < Lot; ++i) {
-      requete.clear();
-      msgpack::pack(requete, std::make_tuple(i, libelle.toStdString()));
-      std::size_t position = 0;
-      const msgpack::object recu = msgpack::unpack(zone, requete.data(), requete.size(), position);
-      const auto arguments = recu.as<std::tuple<int32_t, std::string>>();
-      const int32_t resultat = calcul->Ajouter(std::get<0>(arguments), QString::fromStdString(std::get<1>(arguments)));
-      reponse.clear();
-      msgpack::pack(reponse, resultat);
-      position = 0;
-      benchmark::DoNotOptimize(msgpack::unpack(zone, reponse.data(), reponse.size(), position).as<int32_t>());
-      zone.clear();
-    }
+    for (int32_t i = 0; i < Lot; ++i) benchmark::DoNotOptimize(pair.Appeler(calcul.get(), i, libelle));
     generique += milieu - debut;
     peer += std::chrono::steady_clock::now() - milieu;
   }
