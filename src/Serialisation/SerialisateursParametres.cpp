@@ -709,6 +709,8 @@ void TSerialisateurParametreTableauTailleFixe::Deserialiser(IFormatter* formateu
 
 // ---- Choice of a serialiser ----
 
+ORQ_TEXTE(SerialisateursParametres_RS_TailleTableauFixe, "Erreur dans le calcul de la taille d'un tableau de taille fixe")
+
 namespace {
 
 // A variant record (two fields or more, all at offset 0) goes as its bytes, aligned as its widest field.
@@ -796,9 +798,14 @@ IPtr<ISerialisateurParametre> SerialisateurDeType(PTypeInfo info) {
       return resultat;
     }
     case tkArray: {
+      if (!info->Elements())
+        return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreRaw>(info->Taille, 1));
       const IPtr<TSerialisateurParametreTableauTailleFixe> tableau = CreerInterface<TSerialisateurParametreTableauTailleFixe>(info->NombreElements);
       IPtr<ISerialisateurParametre> resultat(tableau);
-      tableau->SetSerialisateurElements(SerialisateurDeType(info->Elements()));
+      const IPtr<ISerialisateurParametre> elements = SerialisateurDeType(info->Elements());
+      if (static_cast<int64_t>(elements->GetTailleStockage()) * info->NombreElements != info->Taille)
+        throw Exception(SerialisateursParametres_RS_TailleTableauFixe);
+      tableau->SetSerialisateurElements(elements);
       if (info->OperationsValeur) tableau->SetOperationsValeur(info->OperationsValeur, info->Taille, info->Alignement);
       return resultat;
     }

@@ -79,6 +79,19 @@ class TGestionEssai : public TObjetSerialisable, public IGestionDonneesAnnexes {
   int Lectures = 0;
 };
 
+class TJournalEssai : public TObjetInterfacable, public IJournalInvocationsServices {
+  ORQ_INTERFACES(TJournalEssai, TObjetInterfacable, IJournalInvocationsServices)
+
+ public:
+  TJournalEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void AppelServi(const QString& service, const QString& methode) override { Lignes << service + "." + methode; }
+  void TransactionCommencee(const TGUID&, int32_t indice) override { Lignes << QStringLiteral("transaction %1").arg(indice); }
+  void ExceptionAppel(const TGUID&, int32_t indice, int32_t, const QString& message) override {
+    Lignes << QStringLiteral("exception %1 %2").arg(indice).arg(message);
+  }
+  QStringList Lignes;
+};
+
 class TServiceEssai : public TServiceInvocable, public IEssaiProxy {
   ORQ_INTERFACES(TServiceEssai, TServiceInvocable, IEssaiProxy)
 
@@ -302,6 +315,8 @@ TEST(InvoquerService, TransactionDesDonneesAnnexes) {
   TDeuxCotes cotes;
   const auto gestion = CreerInterface<TGestionEssai>(7);
   cotes.Invocateur->Gestion = IPtr<IGestionDonneesAnnexes>(gestion.get());
+  const auto journal = CreerInterface<TJournalEssai>();
+  cotes.Serveur.SetJournalInvocations(journal.get());
   QString s;
   cotes.Distant()->F(1, s);
   EXPECT_EQ(Journal, (QStringList{"Commencer 7", "F", "Terminer 7 vrai"}));
@@ -309,6 +324,8 @@ TEST(InvoquerService, TransactionDesDonneesAnnexes) {
   Journal.clear();
   EXPECT_EQ(MessageLeve<Exception>([&] { cotes.Distant()->F(-1, s); }), QStringLiteral("négatif"));
   EXPECT_EQ(Journal, (QStringList{"Commencer 7", "F", "Terminer 7 faux"}));
+  EXPECT_EQ(journal->Lignes, (QStringList{"transaction 3", "IEssaiProxy.F", "transaction 3", "IEssaiProxy.F",
+                                          QStringLiteral("exception 3 négatif")}));
 
   // A transaction that cannot begin stops the call.
   Journal.clear();

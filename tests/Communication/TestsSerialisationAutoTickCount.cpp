@@ -4,6 +4,7 @@
 #include "Communication/SerialisateurParametreTickCountRel.h"
 #include "Communication/SerialisationAuto.h"
 #include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/FormateurTexte.h"
 #include "support/MessageLeve.h"
 
 #include <QBuffer>
@@ -69,7 +70,7 @@ TEST(InfoServiceInvocableAuto, MethodesModesEtSerialisateurs) {
   EXPECT_EQ(valeur->Serialisateur()->GetTaille(), 8);
 }
 
-TEST(InfoServiceInvocableAuto, EnregistrementsSelonLeurDisposition) {
+TEST(InfoServiceInvocableAuto, EnregistrementsEtTableauxSelonLeurDisposition) {
   // One field at offset 0: field by field.
   const TTypeInfo seul = Record("TypeSeul", 4, {{QStringLiteral("A"), &TypeInt32, 0}});
   EXPECT_NE(dynamic_cast<TSerialisateurParametreRecord*>(SerialisateurDeType(&seul).get()), nullptr);
@@ -95,6 +96,21 @@ TEST(InfoServiceInvocableAuto, EnregistrementsSelonLeurDisposition) {
       Record("TypeFaux", 8, {{QStringLiteral("A"), &TypeInt8, 0}, {QStringLiteral("B"), &TypeInt32, 2}});
   EXPECT_EQ(MessageLeve<Exception>([&] { SerialisateurDeType(&decalage); }),
             QStringLiteral("Le décalage du champ TypeFaux.B n'a pas la valeur attendue."));
+
+  TTypeInfo tableau;
+  tableau.Kind = tkArray;
+  tableau.Nom = QStringLiteral("TypeTableau");
+  tableau.TypeElements = &TypeInt32;
+  tableau.NombreElements = 3;
+  tableau.Taille = 12;
+  EXPECT_NE(dynamic_cast<TSerialisateurParametreTableauTailleFixe*>(SerialisateurDeType(&tableau).get()), nullptr);
+  tableau.Taille = 10;
+  EXPECT_EQ(MessageLeve<Exception>([&] { SerialisateurDeType(&tableau); }),
+            QStringLiteral("Erreur dans le calcul de la taille d'un tableau de taille fixe"));
+  tableau.TypeElements = nullptr;
+  const IPtr<ISerialisateurParametre> octets = SerialisateurDeType(&tableau);
+  EXPECT_EQ(typeid(*octets.get()), typeid(TSerialisateurParametreRaw));
+  EXPECT_EQ(octets->GetTaille(), 10);
 }
 
 TEST(SerialisateurParametreTickCountRel, ConversionsEntreDeuxHorloges) {
@@ -145,6 +161,14 @@ TEST(SerialisateurParametreTickCountRel, ContenuEcritEtRelu) {
   EXPECT_EQ(relu->Genre(), gctRelatifAMaintenant);
   EXPECT_EQ(relu->Precision(), 250);
   EXPECT_EQ(relu->GetTaille(), 8);
+
+  QBuffer trace;
+  trace.open(QIODevice::ReadWrite);
+  const auto texte = CreerUnique<TFormateurTexte>(QStringConverter::Utf8, &trace, false, QString(), QStringLiteral("  "));
+  s->SerialiserPourTrace(texte->CommeIFormatter(), TFSPourTrace::Classe());
+  EXPECT_TRUE(QString::fromUtf8(trace.data())
+                  .endsWith(QStringLiteral("Alignement\r\n  8\r\nGenre\r\n  gctRelatifAMaintenant\r\nPrecision\r\n  250\r\n")))
+      << trace.data().toStdString();
 
   // A peer announcing values of another size, or a negative precision, is refused.
   for (int position : {0, static_cast<int>(octets.size()) - 1}) {
