@@ -40,6 +40,14 @@ struct THorlogesEssai {
 PTypeInfo TypeInt32() { return TypeInfo<int32_t>(); }
 PTypeInfo TypeInt8() { return TypeInfo<int8_t>(); }
 
+TChampInfo Champ(const char* nom, TReferenceTypeInfo type, int32_t offset) {
+  TChampInfo champ;
+  champ.Nom = QString::fromLatin1(nom);
+  champ.TypeRef = type;
+  champ.Offset = offset;
+  return champ;
+}
+
 TTypeInfo Record(const char* nom, int32_t taille, std::vector<TChampInfo> champs) {
   TTypeInfo info;
   info.Kind = tkRecord;
@@ -72,28 +80,28 @@ TEST(InfoServiceInvocableAuto, MethodesModesEtSerialisateurs) {
 
 TEST(InfoServiceInvocableAuto, EnregistrementsEtTableauxSelonLeurDisposition) {
   // One field at offset 0: field by field.
-  const TTypeInfo seul = Record("TypeSeul", 4, {{QStringLiteral("A"), &TypeInt32, 0}});
+  const TTypeInfo seul = Record("TypeSeul", 4, {Champ("A", &TypeInt32, 0)});
   EXPECT_NE(dynamic_cast<TSerialisateurParametreRecord*>(SerialisateurDeType(&seul).get()), nullptr);
   // Two fields at offset 0: a variant record, as its bytes.
   const TTypeInfo variant =
-      Record("TypeVariant", 4, {{QStringLiteral("A"), &TypeInt32, 0}, {QStringLiteral("B"), &TypeInt8, 0}});
+      Record("TypeVariant", 4, {Champ("A", &TypeInt32, 0), Champ("B", &TypeInt8, 0)});
   const IPtr<ISerialisateurParametre> brut = SerialisateurDeType(&variant);
   EXPECT_EQ(typeid(*brut.get()), typeid(TSerialisateurParametreRaw));
   EXPECT_EQ(brut->GetTaille(), 4);
   EXPECT_EQ(brut->GetAlignement(), 4);
   // Packed: the natural layout does not fit, the packed one does.
   const TTypeInfo compact =
-      Record("TypeCompact", 5, {{QStringLiteral("A"), &TypeInt8, 0}, {QStringLiteral("B"), &TypeInt32, 1}});
+      Record("TypeCompact", 5, {Champ("A", &TypeInt8, 0), Champ("B", &TypeInt32, 1)});
   const auto* record = dynamic_cast<TSerialisateurParametreRecord*>(SerialisateurDeType(&compact).get());
   ASSERT_NE(record, nullptr);
   EXPECT_TRUE(record->Compacte);
 
   const TTypeInfo taille =
-      Record("TypeFaux", 12, {{QStringLiteral("A"), &TypeInt32, 0}, {QStringLiteral("B"), &TypeInt32, 4}});
+      Record("TypeFaux", 12, {Champ("A", &TypeInt32, 0), Champ("B", &TypeInt32, 4)});
   EXPECT_EQ(MessageLeve<Exception>([&] { SerialisateurDeType(&taille); }),
             QStringLiteral("La taille du type enregisrement TypeFaux n'a pas la valeur attendue."));
   const TTypeInfo decalage =
-      Record("TypeFaux", 8, {{QStringLiteral("A"), &TypeInt8, 0}, {QStringLiteral("B"), &TypeInt32, 2}});
+      Record("TypeFaux", 8, {Champ("A", &TypeInt8, 0), Champ("B", &TypeInt32, 2)});
   EXPECT_EQ(MessageLeve<Exception>([&] { SerialisateurDeType(&decalage); }),
             QStringLiteral("Le décalage du champ TypeFaux.B n'a pas la valeur attendue."));
 
