@@ -126,26 +126,24 @@ class TInvocateurBench : public TObjetInterfacable, public IInvocateurService {
 
  public:
   TInvocateurBench(TListeProxiesServicesInvocables* serveur, IGestionDonneesAnnexes* gestion)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(serveur), FGestion(gestion) {
-    FTampon.open(QIODevice::ReadWrite);
-    FFormateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FTampon, false);
-  }
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(serveur), FGestion(gestion) {}
   uint32_t GetTypeDeClient() override { return TousTypesDeClient; }
   uint32_t EstInvocateurNotification() override { return 0; }
   IPtr<IContexteSerialisation> ContexteSerialisation() override { return nullptr; }
   QByteArray Invoquer(const TGUID& service, int32_t indice, const QByteArray& parametres, int32_t options, bool) override {
-    FTampon.buffer().truncate(0);
-    FTampon.seek(0);
-    FGestion->EcrireDonneesAnnexes(FFormateur->CommeIFormatter(), options);
-    FFormateur->Synchroniser();
-    return FServeur->InvoquerService(service, indice, parametres, FTampon.buffer(), FGestion, nullptr, options);
+    QByteArray annexes;
+    {
+      const TFormateurAppel::TUsage formateur(FFormateur, nullptr, nullptr);
+      FGestion->EcrireDonneesAnnexes(formateur.Formateur(), options);
+      annexes = formateur.Octets();
+    }
+    return FServeur->InvoquerService(service, indice, parametres, annexes, FGestion, nullptr, options);
   }
 
  private:
   TListeProxiesServicesInvocables* FServeur;
   IGestionDonneesAnnexes* FGestion;
-  QBuffer FTampon;
-  std::unique_ptr<TBinaryFormatter> FFormateur;
+  TFormateurAppel FFormateur;
 };
 
 struct TConnexionBench {

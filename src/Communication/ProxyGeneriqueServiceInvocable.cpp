@@ -46,6 +46,8 @@ TProxyGeneriqueServiceInvocable::~TProxyGeneriqueServiceInvocable() {
 void TProxyGeneriqueServiceInvocable::DefinirDescription(IInfoServiceInvocable* description) {
   FConcentrateur->ConstruireTable(description);
   FDescription = IPtr<IInfoServiceInvocable>(description);
+  // An object served before the service was known is queried again.
+  if (FObjetServi) SetObjetServi(IPtr<IInterface>(FObjetServi).get());
 }
 
 IPtr<IInterface> TProxyGeneriqueServiceInvocable::InterfaceService() {
@@ -62,6 +64,15 @@ bool TProxyGeneriqueServiceInvocable::ChercherInterface(const TGUID& iid, void**
   return true;
 }
 
+void TProxyGeneriqueServiceInvocable::SetObjetServi(IInterface* objet) {
+  TProxyServiceInvocable::SetObjetServi(objet);
+  FCible = nullptr;
+  void* pointeur = nullptr;
+  // The interface pointer starts with its IInterface part (interfaces derive singly).
+  if (objet && objet->QueryInterface(FGuidService, &pointeur) == S_OK && pointeur)
+    FCible = IPtr<IInterface>::Adopter(static_cast<IInterface*>(pointeur));
+}
+
 bool TProxyGeneriqueServiceInvocable::AppelsSansAttentePossibles() {
   return !FDescription || FDescription->EstSansSortie(true);
 }
@@ -75,7 +86,8 @@ TInfoMethodeServiceInvocable* TProxyGeneriqueServiceInvocable::Methode(int32_t i
 
 void TProxyGeneriqueServiceInvocable::AppelerMethode(int32_t indiceMethode, TCadreAppel& cadre) {
   const TInfoMethodeServiceInvocable* methode = Methode(indiceMethode);
-  const IPtr<IInvocateurService> invocateur = FInvocateur;
+  // The invoker is set once when the connection is made; the proxy is held for the call.
+  IInvocateurService* invocateur = FInvocateur.get();
   if (!invocateur) throw Exception(ProxyGeneriqueServiceInvocable_RS_SansInvocateur_S, {FDescription->GetNomService()});
   const IPtr<IContexteSerialisation> contexte = invocateur->ContexteSerialisation();
   TAppelMethode appel(methode, cadre.Adresses);
@@ -99,11 +111,7 @@ QByteArray TProxyGeneriqueServiceInvocable::InvoquerMethode(int32_t indiceMethod
                                                             const QByteArray& parametres, int32_t options,
                                                             IJournalInvocationsServices* journal) {
   if (!FDescription) throw Exception(ProxyGeneriqueServiceInvocable_RS_SansDescription);
-  void* pointeur = nullptr;
-  if (!FObjetServi || FObjetServi->QueryInterface(FGuidService, &pointeur) != S_OK || !pointeur)
-    throw Exception(ProxyGeneriqueServiceInvocable_RS_ServiceNonFourni_S, {FDescription->GetNomService()});
-  // The interface pointer starts with its IInterface part (interfaces derive singly).
-  const IPtr<IInterface> cible = IPtr<IInterface>::Adopter(static_cast<IInterface*>(pointeur));
+  if (!FCible) throw Exception(ProxyGeneriqueServiceInvocable_RS_ServiceNonFourni_S, {FDescription->GetNomService()});
   TInfoMethodeServiceInvocable* methode = Methode(indiceMethode);
   const int32_t attendues = FAutorisationsSpeciales | methode->AutorisationsSpeciales;
   if ((options ^ attendues) & ~OptionsAppelVariables)
@@ -115,7 +123,7 @@ QByteArray TProxyGeneriqueServiceInvocable::InvoquerMethode(int32_t indiceMethod
     const TFormateurAppel::TUsage formateur(*FFormateur, &parametres, contexte);
     appel.LireRequete(formateur.Formateur(), FFormat);
   }
-  FDescription->GetLiaisonLocale()->Invoquer(cible.get(), indiceMethode, appel.Cadre());
+  FDescription->GetLiaisonLocale()->Invoquer(FCible.get(), indiceMethode, appel.Cadre());
   const TFormateurAppel::TUsage formateur(*FFormateur, nullptr, contexte);
   appel.EcrireReponse(formateur.Formateur(), FFormat);
   return formateur.Octets();

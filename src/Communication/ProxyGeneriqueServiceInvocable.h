@@ -60,6 +60,8 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
   ~TProxyGeneriqueServiceInvocable() override;
 
   IPtr<IInfoServiceInvocable> GetInfoServiceInvocable() override { return FDescription; }
+  // Keeps the object's service interface too, so that a served call does not query it again.
+  void SetObjetServi(IInterface* objet) override;
   TypeClasseFormatSerialisation FormatSerialisation() const { return FFormat; }
   // The service interface whose calls go through the invoker.
   IPtr<IInterface> InterfaceService();
@@ -87,6 +89,8 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
   IPtr<IInfoServiceInvocable> FDescription;
   // The description's special authorisations, or those of the description a read proxy received.
   int32_t FAutorisationsSpeciales = 0;
+  // The served object's service interface, none when it has none.
+  IPtr<IInterface> FCible;
   TConcentrateurServiceInvocable* FConcentrateur = nullptr;
   TypeClasseFormatSerialisation FFormat;
   std::unique_ptr<TFormateurAppel> FFormateur;

@@ -3,10 +3,9 @@
 #include "Communication/GestionDonneesAnnexesComposee.h"
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/SerialisateurParametreTickCountRel.h"
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/ServiceInvocable.h"
 #include "Serialisation/SerialisateursParametres.h"
 
-#include <QBuffer>
 #include <mutex>
 
 EProxyNonRecense_GraveNePasIgnorer::EProxyNonRecense_GraveNePasIgnorer(const TGUID& service)
@@ -65,7 +64,7 @@ QString MessageExceptionCourante() {
 
 }  // namespace
 
-TListeProxiesServicesInvocables::TListeProxiesServicesInvocables() {
+TListeProxiesServicesInvocables::TListeProxiesServicesInvocables() : FFormateurAnnexes(std::make_unique<TFormateurAppel>()) {
   // A list is made before anything is received on its connection: the classes a peer sends must be known by then.
   DeclarerMetaInfoServicesCommunication();
 }
@@ -131,12 +130,8 @@ QByteArray TListeProxiesServicesInvocables::InvoquerService(const TGUID& service
   const IPtr<IProxyServiceInvocable> proxy = GetProxy(service);
   IPtr<ITransactionBackendServices> transaction;
   if (gestionDonneesAnnexes && !(autorisations & AutorisationSansDonneesAnnexes)) {
-    QBuffer flux;
-    flux.setData(donneesAnnexes);
-    flux.open(QIODevice::ReadOnly);
-    const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &flux, false);
-    formateur->SetContexte(contexte);
-    transaction = gestionDonneesAnnexes->LireDonneesAnnexes(formateur->CommeIFormatter(), autorisations);
+    const TFormateurAppel::TUsage formateur(*FFormateurAnnexes, &donneesAnnexes, contexte);
+    transaction = gestionDonneesAnnexes->LireDonneesAnnexes(formateur.Formateur(), autorisations);
   }
   if (transaction) {
     transaction->Commencer(FJournalInvocations.get());

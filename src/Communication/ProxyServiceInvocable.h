@@ -19,6 +19,9 @@
 #include <QHash>
 #include <QList>
 #include <cstdint>
+#include <memory>
+
+class TFormateurAppel;
 
 ORQ_TEXTE(ProxyServiceInvocable_RS_ServiceNonRecense_S, "Service non recensé %s")
 ORQ_TEXTE(ProxyServiceInvocable_RS_InvocateurAbsent, "Un proxy de service invocable ne peut pas recevoir un invocateur vide.")
@@ -148,6 +151,8 @@ class TListeProxiesServicesInvocables : public TObject {
  private:
   QHash<TGUID, IPtr<IProxyServiceInvocable>> FProxies;
   IPtr<IJournalInvocationsServices> FJournalInvocations;
+  // The reader of the annex data, kept from call to call.
+  std::unique_ptr<TFormateurAppel> FFormateurAnnexes;
 };
 
 // The base of the console's own serving objects: after construction DeclarerProxies builds a proxy per
