@@ -22,6 +22,10 @@ ORQ_INTERFACE_INVOCABLE(IEssaiProxy, IInterface, "{BB4581A6-869D-4027-B31F-62656
 ORQ_INTERFACE_INVOCABLE(INotificationsEssai, IInterface, "{96074BF6-6EC9-459B-A8A6-604CD4AB16E2}",
                         (void, Signaler, (int32_t, N)))
 
+ORQ_INTERFACE_INVOCABLE(IAjustementEssai, IInterface, "{3F0D7B52-9A61-4C2E-8E47-B15A6C2D9F83}",
+                        (void, Signaler, (int32_t, N)),
+                        (void, Ajuster, (int32_t&, V)))
+
 QByteArray Entier(int32_t valeur) {
   QByteArray octets(4, '\0');
   for (int i = 0; i < 4; ++i) octets[i] = static_cast<char>((static_cast<uint32_t>(valeur) >> (8 * i)) & 0xFF);
@@ -246,6 +250,8 @@ TEST(ProxyGenerique, RequeteEtReponseDansLOrdreDuCadre) {
   const auto notifications =
       CreerInterface<TProxyGeneriqueServiceInvocable>(DescriptionLocale<INotificationsEssai>().get(), 512, true);
   EXPECT_TRUE(notifications->AppelsSansAttentePossibles());
+  EXPECT_FALSE(CreerInterface<TProxyGeneriqueServiceInvocable>(DescriptionLocale<IAjustementEssai>().get(), 512, true)
+                   ->AppelsSansAttentePossibles());
 }
 
 TEST(ProxyGenerique, OptionsDeSecuriteComparees) {
