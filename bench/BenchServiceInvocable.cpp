@@ -2,9 +2,14 @@
 // the request and answer bytes and the dispatcher in one process, beside a direct virtual call (the floor)
 // and the same values packed and unpacked with msgpack-c++ around the same virtual call.
 
+#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/SerialisationAuto.h"
+#include "Serialisation/BinaryFormatter.h"
 #include "Serialisation/ServiceInvocable.h"
 
+#include <QBuffer>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <msgpack.hpp>
 
 namespace {
@@ -59,27 +64,134 @@ void BM_AppelMsgpack(benchmark::State& etat) {
 BENCHMARK(BM_AppelMsgpack)->Iterations(NombreAppels);
 
 // The same peer with its two buffers kept from call to call, as the call formatter keeps its own.
+struct TPairMsgpack {
+  msgpack::sbuffer Requete, Reponse;
+  msgpack::zone Zone;
+
+  int32_t Appeler(IBenchCalcul* calcul, int32_t a, const QString& libelle) {
+    Requete.clear();
+    msgpack::pack(Requete, std::make_tuple(a, libelle.toStdString()));
+    std::size_t position = 0;
+    const msgpack::object recu = msgpack::unpack(Zone, Requete.data(), Requete.size(), position);
+    const auto arguments = recu.as<std::tuple<int32_t, std::string>>();
+    const int32_t resultat = calcul->Ajouter(std::get<0>(arguments), QString::fromStdString(std::get<1>(arguments)));
+    Reponse.clear();
+    msgpack::pack(Reponse, resultat);
+    position = 0;
+    const int32_t relu = msgpack::unpack(Zone, Reponse.data(), Reponse.size(), position).as<int32_t>();
+    Zone.clear();
+    return relu;
+  }
+};
+
 void BM_AppelMsgpackTamponsReutilises(benchmark::State& etat) {
   const IPtr<IBenchCalcul> calcul(Creer<TBenchCalcul>());
   const QString libelle = QStringLiteral("libellé");
-  msgpack::sbuffer requete, reponse;
-  msgpack::zone zone;
+  TPairMsgpack pair;
   int32_t i = 0;
-  for (auto _ : etat) {
-    requete.clear();
-    msgpack::pack(requete, std::make_tuple(++i, libelle.toStdString()));
-    std::size_t position = 0;
-    const msgpack::object recu = msgpack::unpack(zone, requete.data(), requete.size(), position);
-    const auto arguments = recu.as<std::tuple<int32_t, std::string>>();
-    const int32_t resultat = calcul->Ajouter(std::get<0>(arguments), QString::fromStdString(std::get<1>(arguments)));
-    reponse.clear();
-    msgpack::pack(reponse, resultat);
-    position = 0;
-    benchmark::DoNotOptimize(msgpack::unpack(zone, reponse.data(), reponse.size(), position).as<int32_t>());
-    zone.clear();
-  }
+  for (auto _ : etat) benchmark::DoNotOptimize(pair.Appeler(calcul.get(), ++i, libelle));
 }
 BENCHMARK(BM_AppelMsgpackTamponsReutilises)->Iterations(NombreAppels);
+
+// The connection's path: the generic proxy, an invoker that writes the annex data and hands the request to the
+// serving list's InvoquerService, which reads them into a transaction around the call.
+class TTransactionBench : public TObjetInterfacable, public ITransactionBackendServices {
+  ORQ_INTERFACES(TTransactionBench, TObjetInterfacable, ITransactionBackendServices)
+
+ public:
+  TTransactionBench() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void Commencer(IInterface*) override { ++Ouvertes; }
+  void Terminer(bool) override { --Ouvertes; }
+  int32_t Ouvertes = 0;
+};
+
+class TGestionBench : public TObjetSerialisable, public IGestionDonneesAnnexes {
+  ORQ_INTERFACES(TGestionBench, TObjetSerialisable, IGestionDonneesAnnexes)
+  ORQ_SERIALISABLE(TGestionBench)
+
+ public:
+  explicit TGestionBench(bool = true) : TObjetSerialisable(true) {}
+  void EcrireDonneesAnnexes(IFormatter* f, int32_t) override { f->EcrireInteger(1036); }
+  IPtr<ITransactionBackendServices> LireDonneesAnnexes(IFormatter* f, int32_t) override {
+    benchmark::DoNotOptimize(f->LireInteger());
+    return IPtr<ITransactionBackendServices>(FTransaction.get());
+  }
+
+ private:
+  IPtr<TTransactionBench> FTransaction = CreerInterface<TTransactionBench>();
+};
+
+class TInvocateurBench : public TObjetInterfacable, public IInvocateurService {
+  ORQ_INTERFACES(TInvocateurBench, TObjetInterfacable, IInvocateurService)
+
+ public:
+  TInvocateurBench(TListeProxiesServicesInvocables* serveur, IGestionDonneesAnnexes* gestion)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(serveur), FGestion(gestion) {}
+  uint32_t GetTypeDeClient() override { return TousTypesDeClient; }
+  uint32_t EstInvocateurNotification() override { return 0; }
+  IPtr<IContexteSerialisation> ContexteSerialisation() override { return nullptr; }
+  QByteArray Invoquer(const TGUID& service, int32_t indice, const QByteArray& parametres, int32_t options, bool) override {
+    QByteArray annexes;
+    {
+      const TFormateurAppel::TUsage formateur(FFormateur, nullptr, nullptr);
+      FGestion->EcrireDonneesAnnexes(formateur.Formateur(), options);
+      annexes = formateur.Octets();
+    }
+    return FServeur->InvoquerService(service, indice, parametres, annexes, FGestion, nullptr, options);
+  }
+
+ private:
+  TListeProxiesServicesInvocables* FServeur;
+  IGestionDonneesAnnexes* FGestion;
+  TFormateurAppel FFormateur;
+};
+
+struct TConnexionBench {
+  TListeProxiesServicesInvocables Serveur;
+  IPtr<TGestionBench> Gestion = CreerInterface<TGestionBench>();
+  IPtr<TInvocateurBench> Invocateur = CreerInterface<TInvocateurBench>(&Serveur, Gestion.get());
+  IPtr<IBenchCalcul> Proxy;
+
+  TConnexionBench() {
+    const IPtr<IInfoServiceInvocable> description(TInfoServiceInvocableAuto::De<IBenchCalcul>().get());
+    const auto servi = CreerInterface<TProxyGeneriqueServiceInvocable>(description.get(), TousTypesDeClient, false);
+    servi->SetObjetServi(CreerInterface<TBenchCalcul>()->CommeIInterface());
+    Serveur.AjouterProxy(servi.get());
+    const auto appelant = CreerInterface<TProxyGeneriqueServiceInvocable>(description.get(), TousTypesDeClient, false);
+    appelant->SetInvocateur(Invocateur.get());
+    const IPtr<IInterface> service = appelant->InterfaceService();
+    Proxy = IPtr<IBenchCalcul>(static_cast<IBenchCalcul*>(service.get()));
+  }
+};
+
+void BM_AppelProxyGeneriqueInvoquerService(benchmark::State& etat) {
+  TConnexionBench connexion;
+  const QString libelle = QStringLiteral("libellé");
+  int32_t i = 0;
+  for (auto _ : etat) benchmark::DoNotOptimize(connexion.Proxy->Ajouter(++i, libelle));
+}
+BENCHMARK(BM_AppelProxyGeneriqueInvoquerService)->Iterations(NombreAppels);
+
+// The same calls through the connection's path and through msgpack with reused buffers, timed in turn on the
+// same inputs; "rapport" is the first time over the second (the target is 2.5 at most).
+void BM_RapportProxyGeneriqueMsgpack(benchmark::State& etat) {
+  TConnexionBench connexion;
+  const IPtr<IBenchCalcul> calcul(CreerInterface<TBenchCalcul>());
+  const QString libelle = QStringLiteral("libellé");
+  TPairMsgpack pair;
+  constexpr int Lot = 1000;
+  std::chrono::steady_clock::duration generique{}, peer{};
+  for (auto _ : etat) {
+    auto debut = std::chrono::steady_clock::now();
+    for (int32_t i = 0; i < Lot; ++i) benchmark::DoNotOptimize(connexion.Proxy->Ajouter(i, libelle));
+    auto milieu = std::chrono::steady_clock::now();
+    for (int32_t i = 0; i < Lot; ++i) benchmark::DoNotOptimize(pair.Appeler(calcul.get(), i, libelle));
+    generique += milieu - debut;
+    peer += std::chrono::steady_clock::now() - milieu;
+  }
+  etat.counters["rapport"] = static_cast<double>(generique.count()) / static_cast<double>(std::max<int64_t>(peer.count(), 1));
+}
+BENCHMARK(BM_RapportProxyGeneriqueMsgpack)->Iterations(200);
 
 // Calls of the other shapes: var and out parameters, an open array, an exception answer, a long text.
 ORQ_INTERFACE_INVOCABLE(IBenchFormes, IInterface, "{2B6E9D41-7C3A-4E85-9F12-8A0D5C3B6E97}",

@@ -19,11 +19,11 @@ IPtr<ITransactionBackendServices> TGestionDonneesAnnexesPreferencesLinguistiques
   return IPtr<ITransactionBackendServices>(CreerInterface<TTransactionBackendServicesPreferencesLinguistiques>(langues));
 }
 
-void TTransactionBackendServicesPreferencesLinguistiques::DebutTransaction(IInterface* /*AJournalInvocation*/) {
+void TTransactionBackendServicesPreferencesLinguistiques::Commencer(IInterface* /*AJournalInvocation*/) {
   FLanguesSauvees = LanguesPrefereesFilSeules();
   DefinirLanguesPrefereesFil(FLanguesRecues);
 }
 
-void TTransactionBackendServicesPreferencesLinguistiques::FinTransaction(bool /*ASucces*/) {
+void TTransactionBackendServicesPreferencesLinguistiques::Terminer(bool /*ASucces*/) {
   DefinirLanguesPrefereesFil(FLanguesSauvees);
 }

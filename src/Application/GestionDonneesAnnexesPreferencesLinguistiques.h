@@ -34,9 +34,9 @@ class TTransactionBackendServicesPreferencesLinguistiques : public TObjetInterfa
       : TObjetInterfacable(TLiberation::AuDernierRelease), FLanguesRecues(ALanguesRecues) {}
 
   // Saves the thread's own list and puts the received one in its place.
-  void DebutTransaction(IInterface* AJournalInvocation) override;
+  void Commencer(IInterface* AJournalInvocation) override;
   // Puts the saved list back, whatever the outcome of the call.
-  void FinTransaction(bool ASucces) override;
+  void Terminer(bool ASucces) override;
 
   const TypeListeLangues& LanguesRecues() const { return FLanguesRecues; }
 

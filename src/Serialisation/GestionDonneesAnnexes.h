@@ -15,13 +15,15 @@ struct IFormatter;
 
 // Flag of the call options that marks a notification: a call without answer.
 inline constexpr int32_t AutorisationAppelNotification = 0x10;
+// Flag of the call options of a request that carries no annex data: the serving side reads none.
+inline constexpr int32_t AutorisationSansDonneesAnnexes = 0x8000;
 
 struct ITransactionBackendServices : IInterface {
   ORQ_INTERFACE(ITransactionBackendServices, IInterface, "{64581BE2-A6FB-4FC4-ADB0-9FC845844877}")
   // Before the service method runs; the invocation journal may be absent.
-  virtual void DebutTransaction(IInterface* AJournalInvocation) = 0;
+  virtual void Commencer(IInterface* AJournalInvocation) = 0;
   // After it, also when it raised (ASucces false).
-  virtual void FinTransaction(bool ASucces) = 0;
+  virtual void Terminer(bool ASucces) = 0;
 };
 
 struct IGestionDonneesAnnexes : IInterface {

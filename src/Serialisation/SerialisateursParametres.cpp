@@ -709,9 +709,20 @@ void TSerialisateurParametreTableauTailleFixe::Deserialiser(IFormatter* formateu
 
 // ---- Choice of a serialiser ----
 
+ORQ_TEXTE(SerialisateursParametres_RS_TailleTableauFixe, "Erreur dans le calcul de la taille d'un tableau de taille fixe")
+
 namespace {
 
+// A variant record (two fields or more, all at offset 0) goes as its bytes, aligned as its widest field.
+IPtr<ISerialisateurParametre> SerialisateurRecordVariant(PTypeInfo info) {
+  int32_t alignement = 1;
+  for (const TChampInfo& champ : info->Champs)
+    alignement = std::max(alignement, SerialisateurDeType(champ.Type())->GetAlignement());
+  return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreRaw>(info->Taille, alignement));
+}
+
 IPtr<ISerialisateurParametre> SerialisateurRecord(PTypeInfo info) {
+  if (info->Champs.size() >= 2 && info->Champs.back().Offset == 0) return SerialisateurRecordVariant(info);
   const IPtr<TSerialisateurParametreRecord> record = CreerInterface<TSerialisateurParametreRecord>();
   IPtr<ISerialisateurParametre> resultat(record);
   const int32_t nombre = static_cast<int32_t>(info->Champs.size());
@@ -723,16 +734,29 @@ IPtr<ISerialisateurParametre> SerialisateurRecord(PTypeInfo info) {
     record->GetChamps(i)->SetSerialisateur(SerialisateurDeType(champ.Type()));
     offsets.push_back(champ.Offset);
   }
+  // The layout of the fields' values as the serialisers hold them, natural then packed, must be the described
+  // one: otherwise the values would be copied from the wrong bytes.
+  const auto disposition = [&](bool compacte, std::vector<int32_t>& calcules) {
+    int32_t taille = 0;
+    int32_t alignement = 1;
+    calcules.clear();
+    for (int32_t i = 0; i < nombre; ++i) {
+      ISerialisateurParametre* s = record->GetChamps(i)->Serialisateur().get();
+      if (!compacte) taille = Arrondir(taille, s->GetAlignementStockage());
+      calcules.push_back(taille);
+      taille += s->GetTailleStockage();
+      alignement = std::max(alignement, s->GetAlignementStockage());
+    }
+    return compacte ? taille : Arrondir(taille, alignement);
+  };
+  std::vector<int32_t> calcules;
+  record->Compacte = disposition(false, calcules) != info->Taille;
+  if (record->Compacte && disposition(true, calcules) != info->Taille)
+    throw Exception(SerialisateursParametres_RS_TailleEnregistrement_S, {info->Nom});
+  for (int32_t i = 0; i < nombre; ++i)
+    if (calcules[i] != offsets[i])
+      throw Exception(SerialisateursParametres_RS_DecalageChamp_SS, {info->Nom, info->Champs[i].Nom});
   record->SetOffsetsStockage(std::move(offsets));
-  // The natural layout of the fields as this program lays them out: a different size means a packed record.
-  int32_t taille = 0;
-  int32_t alignement = 1;
-  for (int32_t i = 0; i < nombre; ++i) {
-    ISerialisateurParametre* s = record->GetChamps(i)->Serialisateur().get();
-    taille = Arrondir(taille, s->GetAlignementStockage()) + s->GetTailleStockage();
-    alignement = std::max(alignement, s->GetAlignementStockage());
-  }
-  record->Compacte = Arrondir(taille, alignement) != info->Taille;
   record->CalculerDispositionChamps();
   if (info->OperationsValeur) record->SetOperationsValeur(info->OperationsValeur, info->Taille, info->Alignement);
   return resultat;
@@ -774,9 +798,14 @@ IPtr<ISerialisateurParametre> SerialisateurDeType(PTypeInfo info) {
       return resultat;
     }
     case tkArray: {
+      if (!info->Elements())
+        return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreRaw>(info->Taille, 1));
       const IPtr<TSerialisateurParametreTableauTailleFixe> tableau = CreerInterface<TSerialisateurParametreTableauTailleFixe>(info->NombreElements);
       IPtr<ISerialisateurParametre> resultat(tableau);
-      tableau->SetSerialisateurElements(SerialisateurDeType(info->Elements()));
+      const IPtr<ISerialisateurParametre> elements = SerialisateurDeType(info->Elements());
+      if (static_cast<int64_t>(elements->GetTailleStockage()) * info->NombreElements != info->Taille)
+        throw Exception(SerialisateursParametres_RS_TailleTableauFixe);
+      tableau->SetSerialisateurElements(elements);
       if (info->OperationsValeur) tableau->SetOperationsValeur(info->OperationsValeur, info->Taille, info->Alignement);
       return resultat;
     }

@@ -21,6 +21,8 @@
 
 ORQ_TEXTE(SerialisateursParametres_RS_TypeNonPrisEnCharge_S,
           "Le type %s ne peut pas être un paramètre d'un service invocable.")
+ORQ_TEXTE(SerialisateursParametres_RS_TailleEnregistrement_S, "La taille du type enregisrement %s n'a pas la valeur attendue.")
+ORQ_TEXTE(SerialisateursParametres_RS_DecalageChamp_SS, "Le décalage du champ %s.%s n'a pas la valeur attendue.")
 
 // The largest value a received description may announce (a plain value, a record, a fixed-size array).
 inline constexpr int32_t TailleMaxValeurParametre = 1 << 20;

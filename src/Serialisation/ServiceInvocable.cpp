@@ -29,8 +29,11 @@ TypeModesParametre ModesDeclares(const TInfoParametreType& parametre) {
     modes = {mpEntrant, mpSortant, mpParReference};
   else if (drapeau(pfConst) && !drapeau(pfArray) && type->Kind != tkFloat)
     modes = {mpEntrant, mpParReference};
-  else
+  else if (parametre.Flags == (1u << pfAddress))
+    modes = {mpEntrant, mpSortant};
+  else if (parametre.Flags == 0 || drapeau(pfConst))
     modes = {mpEntrant};
+  // Any other combination (an open array by value) neither travels nor comes back.
   if (type->Kind == tkSet && !drapeau(pfArray)) modes += mpRegles32En64;
   return modes;
 }
@@ -144,9 +147,14 @@ void invocable_detail::LeverNumeroMethode(int32_t numero, const char* nomInterfa
 
 IPtr<IInfoServiceInvocable> CreerInfoServiceInvocable(PTypeInfo interface, const TLiaisonInterfaceLocale* liaison,
                                                       int32_t autorisationsSpeciales) {
-  DeclarerMetaInfoServicesInvocables();
   const IPtr<TInfoServiceInvocable> service = CreerInterface<TInfoServiceInvocable>(autorisationsSpeciales);
   IPtr<IInfoServiceInvocable> resultat(service);
+  DecrireServiceInvocable(service.get(), interface, liaison);
+  return resultat;
+}
+
+void DecrireServiceInvocable(TInfoServiceInvocable* service, PTypeInfo interface, const TLiaisonInterfaceLocale* liaison) {
+  DeclarerMetaInfoServicesInvocables();
   service->GuidService = interface->Guid;
   service->NomService = interface->Nom;
   service->Liaison = liaison;
@@ -164,7 +172,6 @@ IPtr<IInfoServiceInvocable> CreerInfoServiceInvocable(PTypeInfo interface, const
   int32_t numero = 3;
   for (PTypeInfo i : lignee)
     for (const TInfoMethodeType& m : i->Methodes) DecrireMethode(service->GetMethodes(numero++), m);
-  return resultat;
 }
 
 IPtr<IInfoServiceInvocable> ChercherDescriptionLocale(const TGUID& guid) {
@@ -182,16 +189,16 @@ void EnregistrerDescriptionLocale(IInfoServiceInvocable* description) {
   }
 }
 
-// ---- TProxyServiceInvocable ----
+// ---- TProxyCanalServiceInvocable ----
 
-TProxyServiceInvocable::TProxyServiceInvocable(IInfoServiceInvocable* description, TCanalServiceInvocable canal,
+TProxyCanalServiceInvocable::TProxyCanalServiceInvocable(IInfoServiceInvocable* description, TCanalServiceInvocable canal,
                                                TypeClasseFormatSerialisation format, IContexteSerialisation* contexte)
     : TConcentrateurDInterface(TLiberation::AuDernierRelease), FCanal(std::move(canal)), FFormat(format ? format : TFSTout::Classe()),
       FContexte(contexte) {
   ConstruireTable(description);
 }
 
-int32_t TProxyServiceInvocable::TraiterAppel(int32_t position, TCadreAppel& appel) {
+int32_t TProxyCanalServiceInvocable::TraiterAppel(int32_t position, TCadreAppel& appel) {
   if (position < 3) return TConcentrateurDInterface::TraiterAppel(position, appel);
   IInfoServiceInvocable* description = Description().get();
   if (position >= description->GetNombreMethodes())
@@ -220,7 +227,7 @@ IPtr<IInterface> CreerProxyDepuisDescription(IInfoServiceInvocable* recue, TCana
   const IPtr<IInfoServiceInvocable> locale = ChercherDescriptionLocale(recue->GetGuidService());
   if (!locale) throw Exception(ConcentrateurDInterface_RS_InterfaceNonLocale_S, {recue->GetNomService()});
   VerifierDescriptionRecue(locale.get(), recue);
-  const IPtr<TProxyServiceInvocable> proxy = CreerInterface<TProxyServiceInvocable>(locale.get(), std::move(canal), format);
+  const IPtr<TProxyCanalServiceInvocable> proxy = CreerInterface<TProxyCanalServiceInvocable>(locale.get(), std::move(canal), format);
   return proxy->GetInterfaceConcentree();
 }
 

@@ -52,6 +52,8 @@ using TCanalServiceInvocable =
 // methods of its ancestors, then its own, a function's result first under the name "Result".
 IPtr<IInfoServiceInvocable> CreerInfoServiceInvocable(PTypeInfo interface, const TLiaisonInterfaceLocale* liaison,
                                                       int32_t autorisationsSpeciales = 0);
+// Fills an empty description the same way.
+void DecrireServiceInvocable(TInfoServiceInvocable* service, PTypeInfo interface, const TLiaisonInterfaceLocale* liaison);
 // The description of a local interface declared with ORQ_INTERFACE_INVOCABLE, or none.
 IPtr<IInfoServiceInvocable> ChercherDescriptionLocale(const TGUID& guid);
 void EnregistrerDescriptionLocale(IInfoServiceInvocable* description);
@@ -89,12 +91,12 @@ class TFormateurAppel {
 };
 
 // The generic proxy of a remote service: every call of a method becomes a request on the channel.
-class TProxyServiceInvocable : public TConcentrateurDInterface, public IAvecInfoServiceInvocable {
-  ORQ_INTERFACES(TProxyServiceInvocable, TConcentrateurDInterface, IAvecInfoServiceInvocable)
+class TProxyCanalServiceInvocable : public TConcentrateurDInterface, public IAvecInfoServiceInvocable {
+  ORQ_INTERFACES(TProxyCanalServiceInvocable, TConcentrateurDInterface, IAvecInfoServiceInvocable)
 
  public:
   // The description must be local; a received one goes through CreerProxyDepuisDescription.
-  TProxyServiceInvocable(IInfoServiceInvocable* description, TCanalServiceInvocable canal,
+  TProxyCanalServiceInvocable(IInfoServiceInvocable* description, TCanalServiceInvocable canal,
                          TypeClasseFormatSerialisation format = nullptr, IContexteSerialisation* contexte = nullptr);
 
   IPtr<IInfoServiceInvocable> GetInfoServiceInvocable() override { return Description(); }
@@ -341,7 +343,7 @@ IPtr<IInfoServiceInvocable> DescriptionLocale() {
 
 template <class I>
 IPtr<I> CreerProxy(TCanalServiceInvocable canal, TypeClasseFormatSerialisation format = nullptr) {
-  const IPtr<TProxyServiceInvocable> proxy = CreerInterface<TProxyServiceInvocable>(DescriptionLocale<I>().get(), std::move(canal), format);
+  const IPtr<TProxyCanalServiceInvocable> proxy = CreerInterface<TProxyCanalServiceInvocable>(DescriptionLocale<I>().get(), std::move(canal), format);
   return IPtr<I>(static_cast<I*>(proxy->GetInterfaceConcentree().get()));
 }
 

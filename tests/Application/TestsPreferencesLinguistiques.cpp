@@ -119,10 +119,10 @@ TEST_F(PreferencesLinguistiques, UnAppelSeDerouleDansLesLanguesDeLAppelantPuisLe
   ASSERT_NE(transaction, nullptr);
   DefinirLanguesPrefereesFil({1031});
   for (const bool succes : {true, false}) {
-    transaction->DebutTransaction(nullptr);
+    transaction->Commencer(nullptr);
     EXPECT_EQ(LanguesPrefereesFil().first(), 1033);
     EXPECT_EQ(LanguesPrefereesFilSeules(), TypeListeLangues{1033});
-    transaction->FinTransaction(succes);
+    transaction->Terminer(succes);
     EXPECT_EQ(LanguesPrefereesFilSeules(), TypeListeLangues{1031});
   }
 }

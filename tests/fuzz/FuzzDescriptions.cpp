@@ -1,7 +1,8 @@
 // A service description received from a peer, in the form the first byte chooses, compared with the local one
-// and written back.
+// and written back; with the first byte's bit 0x40, a generic proxy (its GUID, AsynchronePossible, then its
+// description) read and written back.
 
-#include "OutilsFuzz.h"
+#include "OutilsFuzzCommunication.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
   DeclarerPourFuzz();
@@ -16,6 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &flux, false);
   const auto recue = CreerInterface<TInfoServiceInvocable>();
   try {
+    if (choix & 0x40) {
+      const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>();
+      proxy->Deserialiser(formateur->CommeIFormatter(), forme);
+      QBuffer copie;
+      copie.open(QIODevice::WriteOnly);
+      const auto ecrivain = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &copie, false);
+      proxy->Serialiser(ecrivain->CommeIFormatter(), forme);
+      return 0;
+    }
     forme->DeserialiserObjet(recue.get(), formateur->CommeIFormatter());
     QBuffer copie;
     copie.open(QIODevice::WriteOnly);

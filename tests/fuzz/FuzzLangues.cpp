@@ -91,8 +91,8 @@ void DonneesAnnexes(const QByteArray& octets) {
     const IPtr<ITransactionBackendServices> transaction = gestion->LireDonneesAnnexes(formateur->CommeIFormatter(), 0);
     if (!transaction) std::abort();
     DefinirLanguesPrefereesFil({1036});
-    transaction->DebutTransaction(nullptr);
-    transaction->FinTransaction(false);
+    transaction->Commencer(nullptr);
+    transaction->Terminer(false);
     if (LanguesPrefereesFilSeules() != TypeListeLangues{1036}) std::abort();
   } catch (const Exception&) {
   }

@@ -1,17 +1,30 @@
 // The proxy's answer reader: a call of the method the first byte names, answered with the input's bytes as
-// its outputs or, when the second byte's low bit is set, as its exception.
+// its outputs or, when the second byte's low bit is set, as its exception. With the second byte's next bit the
+// call goes through the generic proxy of a proxy list and its invoker, which answers the input's bytes.
 
-#include "OutilsFuzz.h"
+#include "OutilsFuzzCommunication.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
   DeclarerPourFuzz();
   TEntreeFuzz entree(donnees, taille);
   const uint8_t methode = entree.Octet();
-  const bool exception = entree.Octet() & 1;
+  const uint8_t mode = entree.Octet();
+  const bool exception = mode & 1;
   const QByteArray reponse = entree.Reste();
-  const IPtr<IServiceFuzz> proxy = CreerProxy<IServiceFuzz>([&](const TGUID&, int32_t, const QByteArray&) {
-    return exception ? TReponseAppel{{}, reponse} : TReponseAppel{reponse, {}};
-  });
+  IPtr<IServiceFuzz> proxy;
+  if (mode & 2) {
+    TListeProxiesServicesInvocables liste;
+    const auto generique = CreerInterface<TProxyGeneriqueServiceInvocable>(DescriptionLocale<IServiceFuzz>().get(),
+                                                                           TousTypesDeClient, false);
+    generique->SetInvocateur(CreerInterface<TInvocateurFuzz>(
+                                 [&](const TGUID&, int32_t, const QByteArray&, int32_t) { return reponse; }).get());
+    liste.AjouterProxy(generique.get());
+    proxy = liste.GetService<IServiceFuzz>();
+  } else {
+    proxy = CreerProxy<IServiceFuzz>([&](const TGUID&, int32_t, const QByteArray&) {
+      return exception ? TReponseAppel{{}, reponse} : TReponseAppel{reponse, {}};
+    });
+  }
   try {
     switch (methode % IServiceFuzz::NombreMethodesInvocables) {
       case 3: proxy->Entiers(1, 2, 3, true); break;

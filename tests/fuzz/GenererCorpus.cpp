@@ -13,7 +13,7 @@
 #include "Reseau/ContexteSecuriteTLS.h"
 #include "Reseau/OffuscationMemoire.h"
 #include "Reseau/IdentifiantsOffusques.h"
-#include "OutilsFuzz.h"
+#include "OutilsFuzzCommunication.h"
 #include "Application/OptionsWrappers.h"
 #include "Application/ServiceASOptionsDynamiquesServeur.h"
 #include "Application/TestOptionsParametrables.h"
@@ -146,6 +146,8 @@ void GrainesDescriptions() {
   for (uint8_t i = 0; i < 3; ++i)
     Ecrire("descriptions", i,
            Octet(i | 0x80) + Ecrit([&](TBinaryFormatter* f) { formes[i]->SerialiserObjet(service, f->CommeIFormatter()); }));
+  const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(description.get(), TousTypesDeClient, false);
+  Ecrire("descriptions", 3, Octet(0x40) + Ecrit([&](TBinaryFormatter* f) { proxy->Serialiser(f->CommeIFormatter(), TFSTout::Classe()); }));
 }
 
 // Calls every method once through a proxy whose channel serves them: the requests seed the dispatcher, the
@@ -157,8 +159,12 @@ void GrainesAppels() {
   const IPtr<IServiceFuzz> proxy = CreerProxy<IServiceFuzz>([&](const TGUID&, int32_t numero, const QByteArray& requete) {
     const TReponseAppel reponse = serviteur.Servir(numero, requete);
     Ecrire("serviteur", n, Octet(static_cast<uint8_t>(numero)) + requete);
+    Ecrire("serviteur", 100 + n, Octet(static_cast<uint8_t>(numero | 0x80)) + requete + SeparateurMorceauxFuzz +
+                                      Ecrit([](TBinaryFormatter* f) { f->EcrireInt64(5000); f->EcrireInt64(-20); }));
     const bool exception = !reponse.Exception.isEmpty();
-    Ecrire("proxy", n++, Octet(static_cast<uint8_t>(numero)) + Octet(exception) + (exception ? reponse.Exception : reponse.Sortie));
+    Ecrire("proxy", n, Octet(static_cast<uint8_t>(numero)) + Octet(exception) + (exception ? reponse.Exception : reponse.Sortie));
+    if (!exception) Ecrire("proxy", 100 + n, Octet(static_cast<uint8_t>(numero)) + Octet(2) + reponse.Sortie);
+    ++n;
     return reponse;
   });
   const TypeFicheFuzz fiche{7, QStringLiteral("fiche"), 0.25, true};
