@@ -6,11 +6,15 @@
 #include <QHash>
 #include <QMutex>
 
+#include <vector>
+
 namespace {
 
 struct TDescriptionsLocales {
   QMutex Verrou;
   QHash<TGUID, IInfoServiceInvocable*> ParGuid;
+  std::vector<TFabriqueDescriptionLocale> Fabriques;
+  std::size_t FabriquesConstruites = 0;
 };
 
 // Descriptions of local interfaces are constant data of the whole process, as type descriptions are.
@@ -176,8 +180,31 @@ void DecrireServiceInvocable(TInfoServiceInvocable* service, PTypeInfo interface
 
 IPtr<IInfoServiceInvocable> ChercherDescriptionLocale(const TGUID& guid) {
   TDescriptionsLocales& d = DescriptionsLocales();
+  std::vector<TFabriqueDescriptionLocale> aConstruire;
+  {
+    const QMutexLocker verrou(&d.Verrou);
+    if (IInfoServiceInvocable* trouvee = d.ParGuid.value(guid, nullptr)) return IPtr<IInfoServiceInvocable>(trouvee);
+    aConstruire.assign(d.Fabriques.begin() + static_cast<std::ptrdiff_t>(d.FabriquesConstruites), d.Fabriques.end());
+    d.FabriquesConstruites = d.Fabriques.size();
+  }
+  if (aConstruire.empty()) return {};
+  // Each maker records its description itself (outside the lock it takes). One that cannot be described is left
+  // out here: its own use raises why.
+  for (TFabriqueDescriptionLocale fabrique : aConstruire) {
+    try {
+      fabrique();
+    } catch (const std::exception&) {
+    }
+  }
   const QMutexLocker verrou(&d.Verrou);
   return IPtr<IInfoServiceInvocable>(d.ParGuid.value(guid, nullptr));
+}
+
+bool RecenserInterfaceInvocable(TFabriqueDescriptionLocale fabrique) {
+  TDescriptionsLocales& d = DescriptionsLocales();
+  const QMutexLocker verrou(&d.Verrou);
+  d.Fabriques.push_back(fabrique);
+  return true;
 }
 
 void EnregistrerDescriptionLocale(IInfoServiceInvocable* description) {

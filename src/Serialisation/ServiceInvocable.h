@@ -57,6 +57,11 @@ void DecrireServiceInvocable(TInfoServiceInvocable* service, PTypeInfo interface
 // The description of a local interface declared with ORQ_INTERFACE_INVOCABLE, or none.
 IPtr<IInfoServiceInvocable> ChercherDescriptionLocale(const TGUID& guid);
 void EnregistrerDescriptionLocale(IInfoServiceInvocable* description);
+// Every interface declared with ORQ_INTERFACE_INVOCABLE is known from the program's start, so that a proxy of it
+// received before any local use finds its description: its maker is listed at load time, and the descriptions
+// are built when a lookup first misses.
+using TFabriqueDescriptionLocale = IPtr<IInfoServiceInvocable> (*)();
+bool RecenserInterfaceInvocable(TFabriqueDescriptionLocale fabrique);
 
 // A binary formatter over a byte array of its own, kept from call to call so that a call does not build its
 // stream and formatter again; a call made while it is in use (a nested call) takes a fresh one.
@@ -430,4 +435,5 @@ TServiteurInvocable ServiteurDe(const IPtr<I>& implementation, TypeClasseFormatS
       default:                                                                                                \
         invocable_detail::InvoquerParent<IParent>(implementation, numero, cadre);                             \
     }                                                                                                         \
-  }
+  }                                                                                                           \
+  inline const bool IName##_RecenseeInvocable = RecenserInterfaceInvocable(&DescriptionLocale<IName>);

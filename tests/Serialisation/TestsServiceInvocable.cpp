@@ -271,6 +271,18 @@ TEST(ServiceInvocable, DescriptionRecueCompareeALaLocale) {
   EXPECT_EQ(appels, 1);
 }
 
+// Declared here and used nowhere else: only its received description can make it known.
+ORQ_INTERFACE_INVOCABLE(IEssaiJamaisAppelee, IInterface, "{5D1A7C3E-2B48-4E96-A0F7-1C93B6E2D845}",
+                        (int32_t, Doubler, (int32_t, A)))
+
+TEST(ServiceInvocable, UneInterfaceDeclareeEstConnueAvantTouteUtilisationLocale) {
+  const IPtr<IInfoServiceInvocable> description = ChercherDescriptionLocale(IEssaiJamaisAppelee::IID);
+  ASSERT_TRUE(description);
+  EXPECT_EQ(description->GetNomService(), QStringLiteral("IEssaiJamaisAppelee"));
+  EXPECT_EQ(description->GetNombreMethodes(), 4);
+  EXPECT_FALSE(ChercherDescriptionLocale(TGUID::DepuisChaine(QStringLiteral("{00000000-0000-0000-0000-0000000000AB}"))));
+}
+
 // ---- Frames kept between calls ----
 
 namespace {
