@@ -207,8 +207,9 @@ void TSequenceurCommunication::LancerLecture(THandleCanal canal, QByteArray donn
 
 bool TSequenceurCommunication::ExtraireMessages(THandleCanal canal, const QByteArray& donnees, qsizetype& debut,
                                                 qsizetype fin, uint32_t& tailleLecture) {
-  const int32_t tailleMax = FTaillesMax.value(canal, TReglagesProtocole::TailleMaxMessageAvantSession());
   for (;;) {
+    // Read again each time: a message may have opened the session and raised the cap.
+    const int32_t tailleMax = FTaillesMax.value(canal, TReglagesProtocole::TailleMaxMessageAvantSession());
     const TResultatExtraction r =
         ExtraireMessage(QByteArrayView(donnees.constData() + debut, fin - debut), tailleLecture, tailleMax);
     switch (r.Resultat) {

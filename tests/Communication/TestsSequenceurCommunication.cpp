@@ -4,6 +4,7 @@
 #include "Communication/TramesCommunication.h"
 
 #include "Plateforme/Exceptions.h"
+#include "Reseau/ValeursParDefaut.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -179,6 +180,34 @@ TEST_F(FixtureSequenceur, UnEnteteAuDelaDuPlafondFermeLeCanalSansRienAllouer) {
   EcrireTout(Point->Pair, EnteteFlux(1 << 30) + "x");
   sequenceur->Boucler();
   EXPECT_EQ(Abonne->Evenements.mid(2), QStringList({"erreur 2 En-tête de message incorrect.", "fermeture"}));
+}
+
+TEST_F(FixtureSequenceur, LePlafondDuCanalSeLeveUneFoisLaSessionOuverte) {
+  TReglagesProtocole::DefinirTaillesMaxMessages(1000, 5000);
+  auto sequenceur = Creer();
+  Abonne->SurReception = [&](uint64_t canal, QByteArray& donnees) {
+    if (donnees == "session") sequenceur->DemanderTailleMaxMessages(canal, 1 << 30);  // held to the cap after
+  };
+  sequenceur->Initialiser();
+  EcrireTout(Point->Pair, Encapsule("session") + Encapsule(QByteArray(5000, 'a')) + Encapsule(QByteArray(5001, 'b')));
+  sequenceur->Boucler();
+  TReglagesProtocole::DefinirTaillesMaxMessages(0, 0);
+  ASSERT_EQ(Abonne->Recus.size(), 2);
+  EXPECT_EQ(Abonne->Recus[1].size(), 5000);
+  EXPECT_EQ(Abonne->Evenements.mid(4), QStringList({"erreur 2 En-tête de message incorrect.", "fermeture"}));
+}
+
+TEST_F(FixtureSequenceur, UneFinDOperationInconnueDevientUneTrace) {
+  auto sequenceur = Creer();
+  TOverlapped inconnu;
+  Abonne->SurOuverture = [&](uint64_t) { sequenceur->SignalerPtrOverlapped(&inconnu); };
+  Abonne->SurReception = [&](uint64_t, QByteArray&) { sequenceur->DemanderArret(true); };
+  sequenceur->Initialiser();
+  EcrireTout(Point->Pair, Encapsule("stop"));
+  sequenceur->Boucler();
+  EXPECT_TRUE(Abonne->Evenements.contains(
+      "trace {\"Event\":\"Com_Erreur\",\"Message\":\"Signalement inattendu de fin d'opération overlapped\"}"))
+      << Abonne->Evenements.join('\n').toStdString();
 }
 
 TEST_F(FixtureSequenceur, EnvoisAvecEtSansNumeroDEchange) {
