@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -43,14 +44,26 @@ int32_t TailleEnInt32(qsizetype taille) {
   return static_cast<int32_t>(taille);
 }
 
-QByteArray Compresser(QByteArrayView clair) {
-  uLongf taille = compressBound(static_cast<uLong>(clair.size()));
-  QByteArray compresse(static_cast<qsizetype>(taille), Qt::Uninitialized);
-  if (compress2(reinterpret_cast<Bytef*>(compresse.data()), &taille,
-                reinterpret_cast<const Bytef*>(clair.data()), static_cast<uLong>(clair.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK)
-    LeverFormatIncorrect();
-  compresse.truncate(static_cast<qsizetype>(taille));
+// Deflates the pieces as one zlib stream, without joining them first.
+QByteArray Compresser(std::initializer_list<QByteArrayView> morceaux) {
+  z_stream flux{};
+  if (deflateInit(&flux, Z_DEFAULT_COMPRESSION) != Z_OK) LeverFormatIncorrect();
+  uLong total = 0;
+  for (const QByteArrayView morceau : morceaux) total += static_cast<uLong>(morceau.size());
+  QByteArray compresse(static_cast<qsizetype>(deflateBound(&flux, total)), Qt::Uninitialized);
+  flux.next_out = reinterpret_cast<Bytef*>(compresse.data());
+  flux.avail_out = static_cast<uInt>(compresse.size());
+  int resultat = Z_OK;
+  const QByteArrayView* dernier = morceaux.end() - 1;
+  for (const QByteArrayView* morceau = morceaux.begin(); morceau != morceaux.end(); ++morceau) {
+    flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(morceau->data()));
+    flux.avail_in = static_cast<uInt>(morceau->size());
+    resultat = deflate(&flux, morceau == dernier ? Z_FINISH : Z_NO_FLUSH);
+  }
+  const qsizetype produits = compresse.size() - static_cast<qsizetype>(flux.avail_out);
+  deflateEnd(&flux);
+  if (resultat != Z_STREAM_END) LeverFormatIncorrect();
+  compresse.truncate(produits);
   return compresse;
 }
 
@@ -211,11 +224,16 @@ int32_t TCodeurTrames::TailleMax() const {
   return AvecCleSession() ? TReglagesProtocole::TailleMaxMessage() : TReglagesProtocole::TailleMaxMessageAvantSession();
 }
 
-QByteArray TCodeurTrames::CoderPartie(QByteArrayView clair, int32_t flags) {
+IChiffreur* TCodeurTrames::Chiffreur(int32_t flags) {
   IChiffreur* chiffreur = (flags & FlagCleTransport) ? FChiffreurTransport.get() : FChiffreurSession.get();
   if (!chiffreur) throw Exception(IntermediaireServiceCommunication_RS_CleNonDefinie.Texte());
+  return chiffreur;
+}
+
+QByteArray TCodeurTrames::CoderPartie(QByteArrayView clair, int32_t flags) {
+  IChiffreur* chiffreur = Chiffreur(flags);
   if (flags & FlagCompresse) {
-    const QByteArray compresse = Compresser(clair);
+    const QByteArray compresse = Compresser({clair});
     return chiffreur->ChiffrerTampon(compresse.constData(), TailleEnInt32(compresse.size()));
   }
   return chiffreur->ChiffrerTampon(clair.data(), TailleEnInt32(clair.size()));
@@ -233,15 +251,24 @@ QByteArray TCodeurTrames::DecoderPartie(const char* debut, qsizetype longueur, i
 }
 
 QByteArray TCodeurTrames::CoderMessage(const TypeParamEchangeARenvoyer& message) {
-  QByteArray clair(TailleTeteCorps + message.Donnees.size(), Qt::Uninitialized);
-  char* p = clair.data();
-  EcrireInt32(p, message.Autorisations);
-  EcrireGuid(p + 4, message.IdSource);
-  EcrireGuid(p + 20, message.IdCible);
-  EcrireInt32(p + 36, message.IdEchange);
-  EcrireInt32(p + 40, TailleEnInt32(message.Donnees.size()));
-  std::memcpy(p + TailleTeteCorps, message.Donnees.constData(), static_cast<size_t>(message.Donnees.size()));
-  QByteArray partie = CoderPartie(clair, message.Autorisations);
+  char tete[TailleTeteCorps];
+  EcrireInt32(tete, message.Autorisations);
+  EcrireGuid(tete + 4, message.IdSource);
+  EcrireGuid(tete + 20, message.IdCible);
+  EcrireInt32(tete + 36, message.IdEchange);
+  EcrireInt32(tete + 40, TailleEnInt32(message.Donnees.size()));
+  QByteArray partie;
+  if (message.Autorisations & FlagCompresse) {
+    // The head and the payload deflate as one stream, never copied into one plain body first.
+    IChiffreur* chiffreur = Chiffreur(message.Autorisations);
+    const QByteArray compresse = Compresser({QByteArrayView(tete, TailleTeteCorps), message.Donnees});
+    partie = chiffreur->ChiffrerTampon(compresse.constData(), TailleEnInt32(compresse.size()));
+  } else {
+    QByteArray clair(TailleTeteCorps + message.Donnees.size(), Qt::Uninitialized);
+    std::memcpy(clair.data(), tete, TailleTeteCorps);
+    std::memcpy(clair.data() + TailleTeteCorps, message.Donnees.constData(), static_cast<size_t>(message.Donnees.size()));
+    partie = CoderPartie(clair, message.Autorisations);
+  }
   char flags[4];
   EcrireInt32(flags, message.Autorisations);
   partie.prepend(flags, 4);
@@ -260,7 +287,7 @@ void TCodeurTrames::LireTrame(QByteArrayView trame, const TTransmettre& transmet
   for (const QByteArrayView partie : parties) {
     if (partie.size() <= 4) LeverFormatIncorrect();
     const int32_t flags = LireInt32(partie.data());
-    const QByteArray clair = DecoderPartie(partie.data() + 4, partie.size() - 4, flags);
+    QByteArray clair = DecoderPartie(partie.data() + 4, partie.size() - 4, flags);
     if (clair.size() < TailleTeteCorps || LireInt32(clair.constData()) != flags ||
         LireInt32(clair.constData() + 40) != clair.size() - TailleTeteCorps)
       LeverFormatIncorrect();
@@ -269,7 +296,8 @@ void TCodeurTrames::LireTrame(QByteArrayView trame, const TTransmettre& transmet
     message.IdSource = TGUID::DepuisOctets(clair.constData() + 4);
     message.IdCible = TGUID::DepuisOctets(clair.constData() + 20);
     message.IdEchange = LireInt32(clair.constData() + 36);
-    message.Donnees = clair.sliced(TailleTeteCorps);
+    message.Donnees = std::move(clair);
+    message.Donnees.remove(0, TailleTeteCorps);  // moves the start forward, copies nothing
     transmettre(message);
   }
 }
@@ -340,7 +368,8 @@ void TCodeurTrames::LireTrameAncienne(QByteArrayView trame, const TTransmettre& 
   } else {
     if (donnees.size() < 16) LeverFormatIncorrect();
     message.IdCible = FIdLocal;
-    message.Donnees = donnees.sliced(16);
+    message.Donnees = std::move(donnees);
+    message.Donnees.remove(0, 16);
   }
   transmettre(message);
 }

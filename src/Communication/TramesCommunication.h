@@ -137,6 +137,8 @@ class TCodeurTrames {
   const TGUID& DernierDemandeur() const { return FDernierDemandeur; }
 
  private:
+  // The cipher the flags choose; raises when it is the session's and none is set.
+  IChiffreur* Chiffreur(int32_t flags);
   QByteArray EcrireMessageAncien(const TypeParamEchangeARenvoyer& message, const TTransmettre& transmettre);
   void LireTrameAncienne(QByteArrayView trame, const TTransmettre& transmettre);
 
