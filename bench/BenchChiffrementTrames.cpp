@@ -8,6 +8,7 @@
 #include "Reseau/Hachage.h"
 #include "Reseau/InstanciateurChiffreur.h"
 
+#include <QHash>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <openssl/evp.h>
@@ -189,7 +190,12 @@ BENCHMARK(BM_Trames_Coder)->Arg(1 << 10)->Arg(1 << 20)->Arg(64 << 20)->Unit(benc
 void BM_Trames_Decoder(benchmark::State& etat) {
   TCodeurTrames codeur;
   codeur.DefinirSecretSession(kSecret);
-  const QByteArray trame = AssemblerParties(VersionProtocoleTrames, {codeur.CoderMessage(MessageBanc(etat.range(0)))});
+  // Coded once per size: the benchmark library runs this function several times.
+  static QHash<int64_t, QByteArray> trames;
+  if (!trames.contains(etat.range(0)))
+    trames.insert(etat.range(0),
+                  AssemblerParties(VersionProtocoleTrames, {codeur.CoderMessage(MessageBanc(etat.range(0)))}));
+  const QByteArray trame = trames.value(etat.range(0));
   TMesurePic pic;
   for (auto _ : etat) {
     pic.Debut();
@@ -238,7 +244,11 @@ void LimiteZlibEvp(benchmark::State& etat, bool coder) {
       EVP_CipherUpdate(contexte, z, &n, c, tailleChiffre);
       EVP_CipherFinal_ex(contexte, z + n, &fin);
       uLongf t = static_cast<uLongf>(clair.size());
-      uncompress(reinterpret_cast<Bytef*>(clair.data()), &t, z, static_cast<uLong>(n + fin));
+      if (uncompress(reinterpret_cast<Bytef*>(clair.data()), &t, z, static_cast<uLong>(n + fin)) != Z_OK ||
+          t != static_cast<uLongf>(charge.size())) {
+        etat.SkipWithError("décompression incomplète");
+        break;
+      }
     }
     benchmark::DoNotOptimize(fin);
   }

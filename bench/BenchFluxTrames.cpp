@@ -18,6 +18,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -95,13 +96,17 @@ class TAbonneBanc : public TObjetInterfacable, public IAbonneCommunication {
     else if (Envoyes < kNombreMessages)
       Envoyer(canal);
   }
-  void TraiterErreur(uint64_t, const QString&, TypeGraviteErreurCommunication) override { Erreur = true; }
+  void TraiterErreur(uint64_t, const QString& message, TypeGraviteErreurCommunication) override {
+    Erreur = true;
+    Message = message;
+  }
   void TraiterTrace(const QString&) override {}
 
   TSequenceurCommunication* Sequenceur = nullptr;
   int64_t Recus = 0;
   int64_t Envoyes = 0;
   bool Erreur = false;
+  QString Message;
 
  private:
   void Envoyer(uint64_t canal) {
@@ -132,7 +137,12 @@ double ParLeSequenceur(bool local) {
     sequenceur.Finaliser();
   }
   const double duree = Secondes(debut);
-  return abonne->Erreur || abonne->Recus != kNombreMessages ? -1 : duree;
+  if (abonne->Erreur || abonne->Recus != kNombreMessages) {
+    std::fprintf(stderr, "%lld messages revenus sur %lld : %s\n", static_cast<long long>(abonne->Recus),
+                 static_cast<long long>(kNombreMessages), qPrintable(abonne->Message));
+    return -1;
+  }
+  return duree;
 }
 
 // The same exchange written directly on asio: each message with its header written as one buffer, each answer
@@ -173,8 +183,8 @@ double ParAsio(bool local) {
   if (local) {
     asio::local::stream_protocol::socket socket(io);
     asio::local::stream_protocol::endpoint point;
-    point.resize(echo.FLongueur);
     std::memcpy(point.data(), &echo.FAdresse, echo.FLongueur);
+    point.resize(echo.FLongueur);
     socket.connect(point);
     EchangerBrut(socket, io);
   } else {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -45,9 +47,8 @@ int32_t TailleEnInt32(qsizetype taille) {
 }
 
 // Deflates the pieces as one zlib stream, without joining them first.
-QByteArray Compresser(std::initializer_list<QByteArrayView> morceaux) {
-  z_stream flux{};
-  if (deflateInit(&flux, Z_DEFAULT_COMPRESSION) != Z_OK) LeverFormatIncorrect();
+QByteArray Compresser(z_stream& flux, std::initializer_list<QByteArrayView> morceaux) {
+  deflateReset(&flux);
   uLong total = 0;
   for (const QByteArrayView morceau : morceaux) total += static_cast<uLong>(morceau.size());
   QByteArray compresse(static_cast<qsizetype>(deflateBound(&flux, total)), Qt::Uninitialized);
@@ -61,16 +62,14 @@ QByteArray Compresser(std::initializer_list<QByteArrayView> morceaux) {
     resultat = deflate(&flux, morceau == dernier ? Z_FINISH : Z_NO_FLUSH);
   }
   const qsizetype produits = compresse.size() - static_cast<qsizetype>(flux.avail_out);
-  deflateEnd(&flux);
   if (resultat != Z_STREAM_END) LeverFormatIncorrect();
   compresse.truncate(produits);
   return compresse;
 }
 
 // Inflates a zlib stream, refusing one that is cut short or that would grow beyond tailleMax bytes.
-QByteArray Decompresser(const QByteArray& compresse, int32_t tailleMax) {
-  z_stream flux{};
-  if (inflateInit(&flux) != Z_OK) LeverFormatIncorrect();
+QByteArray Decompresser(z_stream& flux, const QByteArray& compresse, int32_t tailleMax) {
+  inflateReset(&flux);
   flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresse.constData()));
   flux.avail_in = static_cast<uInt>(compresse.size());
   // Room for a typical ratio first; grows by doubling, never past the cap.
@@ -96,7 +95,6 @@ QByteArray Decompresser(const QByteArray& compresse, int32_t tailleMax) {
     capacite = qMin<qsizetype>(tailleMax, 2 * capacite);
     clair.resize(capacite);
   }
-  inflateEnd(&flux);
   if (resultat != Z_STREAM_END) LeverFormatIncorrect();
   clair.truncate(produits);
   clair.squeeze();
@@ -121,6 +119,24 @@ QByteArray AnnonceAncienne(const TGUID& idPair) {
 }
 
 }  // namespace
+
+// One deflate and one inflate state per coder, reset for each part: making them anew costs more than a small
+// part's whole coding.
+struct TCodeurTrames::TFluxZlib {
+  TFluxZlib() {
+    if (deflateInit(&Deflation, Z_DEFAULT_COMPRESSION) != Z_OK) throw std::bad_alloc();
+    if (inflateInit(&Inflation) != Z_OK) {
+      deflateEnd(&Deflation);
+      throw std::bad_alloc();
+    }
+  }
+  ~TFluxZlib() {
+    deflateEnd(&Deflation);
+    inflateEnd(&Inflation);
+  }
+  z_stream Deflation{};
+  z_stream Inflation{};
+};
 
 void LeverFormatIncorrect() { throw Exception(IntermediaireServiceCommunication_RS_FormatIncorrect.Texte()); }
 
@@ -214,7 +230,10 @@ TCodeurTrames::TCodeurTrames(int32_t version, const TGUID& idPairAncien, const T
     : FVersion(version),
       FIdPairAncien(idPairAncien),
       FIdLocal(idLocal),
-      FChiffreurTransport(CreerChiffreurTransportParDefaut()) {}
+      FChiffreurTransport(CreerChiffreurTransportParDefaut()),
+      FZlib(std::make_unique<TFluxZlib>()) {}
+
+TCodeurTrames::~TCodeurTrames() = default;
 
 void TCodeurTrames::DefinirSecretSession(const QByteArray& secret) {
   FChiffreurSession = secret.isEmpty() ? IPtr<IChiffreur>() : CreerChiffreurAesDepuisSecret(secret);
@@ -233,7 +252,7 @@ IChiffreur* TCodeurTrames::Chiffreur(int32_t flags) {
 QByteArray TCodeurTrames::CoderPartie(QByteArrayView clair, int32_t flags) {
   IChiffreur* chiffreur = Chiffreur(flags);
   if (flags & FlagCompresse) {
-    const QByteArray compresse = Compresser({clair});
+    const QByteArray compresse = Compresser(FZlib->Deflation, {clair});
     return chiffreur->ChiffrerTampon(compresse.constData(), TailleEnInt32(compresse.size()));
   }
   return chiffreur->ChiffrerTampon(clair.data(), TailleEnInt32(clair.size()));
@@ -246,7 +265,7 @@ QByteArray TCodeurTrames::DecoderPartie(const char* debut, qsizetype longueur, i
     throw Exception(IntermediaireServiceCommunication_RS_CleNonDefinie.Texte());
   }
   QByteArray clair = chiffreur->DechiffrerTampon(debut, TailleEnInt32(longueur));
-  if (flags & FlagCompresse) return Decompresser(clair, TailleMax());
+  if (flags & FlagCompresse) return Decompresser(FZlib->Inflation, clair, TailleMax());
   return clair;
 }
 
@@ -261,7 +280,7 @@ QByteArray TCodeurTrames::CoderMessage(const TypeParamEchangeARenvoyer& message)
   if (message.Autorisations & FlagCompresse) {
     // The head and the payload deflate as one stream, never copied into one plain body first.
     IChiffreur* chiffreur = Chiffreur(message.Autorisations);
-    const QByteArray compresse = Compresser({QByteArrayView(tete, TailleTeteCorps), message.Donnees});
+    const QByteArray compresse = Compresser(FZlib->Deflation, {QByteArrayView(tete, TailleTeteCorps), message.Donnees});
     partie = chiffreur->ChiffrerTampon(compresse.constData(), TailleEnInt32(compresse.size()));
   } else {
     QByteArray clair(TailleTeteCorps + message.Donnees.size(), Qt::Uninitialized);

@@ -26,6 +26,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 ORQ_TEXTE(IntermediaireServiceCommunication_RS_FormatIncorrect, "Les données reçues ont un format incorrect")
 ORQ_TEXTE(IntermediaireServiceCommunication_RS_CleNonDefinie, "Clé de chiffrement non définie.")
@@ -110,6 +111,9 @@ class TCodeurTrames {
   // idLocal. The built-in cipher is made here.
   explicit TCodeurTrames(int32_t version = VersionProtocoleTrames, const TGUID& idPairAncien = TGUID::Vide(),
                          const TGUID& idLocal = TGUID::Vide());
+  ~TCodeurTrames();
+  TCodeurTrames(const TCodeurTrames&) = delete;
+  TCodeurTrames& operator=(const TCodeurTrames&) = delete;
 
   int32_t Version() const { return FVersion; }
   // An empty secret removes the session cipher.
@@ -148,4 +152,6 @@ class TCodeurTrames {
   TGUID FDernierDemandeur;
   IPtr<IChiffreur> FChiffreurSession;
   IPtr<IChiffreur> FChiffreurTransport;
+  struct TFluxZlib;
+  std::unique_ptr<TFluxZlib> FZlib;
 };

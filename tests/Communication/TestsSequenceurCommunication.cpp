@@ -226,6 +226,29 @@ TEST_F(FixtureSequenceur, EnvoisAvecEtSansNumeroDEchange) {
   EXPECT_EQ(LireTout(Point->Pair), Encapsule("zéro") + Encapsule("sept") + Encapsule("moins un"));
 }
 
+// Larger than what the socket holds, each write goes out in pieces: the writes of a channel must not mix them.
+TEST_F(FixtureSequenceur, DesEcrituresLonguesSimultaneesNeSeMelangentPas) {
+  auto sequenceur = Creer();
+  QList<QByteArray> messages;
+  for (char c = 'a'; c < 'a' + 6; ++c) messages << QByteArray(1 << 20, c);
+  int envois = 0;
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    for (int i = 0; i < messages.size(); ++i) sequenceur->DemanderEnvoiDonnees(canal, messages[i], i + 1);
+  };
+  Abonne->SurEnvoi = [&](uint64_t, int32_t) {
+    if (++envois == messages.size()) sequenceur->DemanderArret(false);
+  };
+  sequenceur->Initialiser();
+  QByteArray recu;
+  std::thread pair([&] { recu = LireTout(Point->Pair); });
+  sequenceur->Boucler();
+  pair.join();
+  QByteArray attendu;
+  for (const QByteArray& m : messages) attendu += Encapsule(m);
+  EXPECT_TRUE(recu == attendu) << recu.size();
+  EXPECT_EQ(envois, messages.size());
+}
+
 TEST_F(FixtureSequenceur, ArretSansForcerAttendLaFinDeLEcriture) {
   auto sequenceur = Creer();
   Abonne->SurOuverture = [&](uint64_t canal) {
