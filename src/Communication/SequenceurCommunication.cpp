@@ -140,20 +140,21 @@ void TSequenceurCommunication::Initialiser() {
 }
 
 void TSequenceurCommunication::Finaliser() {
-  try {
-    for (qsizetype i = FCanaux.size() - 1; i >= 0; --i)
-      if (i < FCanaux.size()) FermerCanal(FCanaux.at(i), true);
-  } catch (...) {
+  // The end point is finalised and the deactivation reported even when closing a channel raised.
+  const auto finir = [this] {
     const int32_t code = FPointDAttache->Finaliser();
     if (code != CodeSucces)
       Signaler(CanalInvalide, MessageCode(SequenceurCommunication_RS_FinIncorrecte_DS, code), gecPonctuelle, false);
     FAbonne->TraiterDesactivation();
+  };
+  try {
+    for (qsizetype i = FCanaux.size() - 1; i >= 0; --i)
+      if (i < FCanaux.size()) FermerCanal(FCanaux.at(i), true);
+  } catch (...) {
+    finir();
     throw;
   }
-  const int32_t code = FPointDAttache->Finaliser();
-  if (code != CodeSucces)
-    Signaler(CanalInvalide, MessageCode(SequenceurCommunication_RS_FinIncorrecte_DS, code), gecPonctuelle, false);
-  FAbonne->TraiterDesactivation();
+  finir();
 }
 
 void TSequenceurCommunication::LancerOuverture() {
