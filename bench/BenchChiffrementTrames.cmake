@@ -1,3 +1,4 @@
-# The limit: the cryptographic library's cipher context called directly.
+# The limit: the cryptographic library's cipher context and zlib called directly.
 find_package(OpenSSL 3 REQUIRED)
-target_link_libraries(${nom} PRIVATE OpenSSL::Crypto)
+find_package(ZLIB REQUIRED)
+target_link_libraries(${nom} PRIVATE OpenSSL::Crypto ZLIB::ZLIB)

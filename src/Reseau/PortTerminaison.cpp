@@ -76,6 +76,15 @@ struct TPortTerminaison::TEtat {
   // Only touched on the I/O thread.
   std::unordered_map<THandleCanal, std::shared_ptr<asio::posix::stream_descriptor>> Canaux;
   std::unordered_map<THandleCanal, std::shared_ptr<TEcouteClients>> Ecoutes;
+  struct TEcriture {
+    TOverlapped* Overlapped;
+    const void* Donnees;
+    uint32_t Taille;
+  };
+  // The writes of each channel, the first one under way.
+  std::unordered_map<asio::posix::stream_descriptor*, std::deque<TEcriture>> Ecritures;
+
+  void EcrireSuivante(TPortTerminaison& port, const std::shared_ptr<asio::posix::stream_descriptor>& descripteur);
   std::thread Fil;
 
   std::shared_ptr<asio::posix::stream_descriptor> Descripteur(THandleCanal canal) {
@@ -100,6 +109,7 @@ TPortTerminaison::~TPortTerminaison() {
     for (auto& [canal, ecoute] : FEtat->Ecoutes) ecoute->Descripteur.close(ignore);
     FEtat->Canaux.clear();
     FEtat->Ecoutes.clear();
+    FEtat->Ecritures.clear();
     FEtat->Travail.reset();
   });
   FEtat->Fil.join();
@@ -142,12 +152,29 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
   asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille] {
     auto descripteur = FEtat->Descripteur(canal);
-    asio::async_write(*descripteur, asio::buffer(donnees, taille),
-                      [this, descripteur, overlapped](const std::error_code& erreur, std::size_t n) {
-                        Poster(overlapped, CodeDepuisAsio(erreur), static_cast<uint32_t>(n));
-                      });
+    // A write goes out in several pieces when the peer reads slowly: the writes of a channel go one after the
+    // other, so that two of them never mix their pieces on the stream.
+    auto& file = FEtat->Ecritures[descripteur.get()];
+    file.push_back({overlapped, donnees, taille});
+    if (file.size() == 1) FEtat->EcrireSuivante(*this, descripteur);
   });
   return CodeEnAttente;
+}
+
+void TPortTerminaison::TEtat::EcrireSuivante(TPortTerminaison& port,
+                                             const std::shared_ptr<asio::posix::stream_descriptor>& descripteur) {
+  const TEcriture ecriture = Ecritures[descripteur.get()].front();
+  asio::async_write(*descripteur, asio::buffer(ecriture.Donnees, ecriture.Taille),
+                    [this, &port, descripteur, ecriture](const std::error_code& erreur, std::size_t n) {
+                      port.Poster(ecriture.Overlapped, CodeDepuisAsio(erreur), static_cast<uint32_t>(n));
+                      const auto file = Ecritures.find(descripteur.get());
+                      if (file == Ecritures.end()) return;  // closed meanwhile
+                      file->second.pop_front();
+                      if (file->second.empty())
+                        Ecritures.erase(file);
+                      else
+                        EcrireSuivante(port, descripteur);
+                    });
 }
 
 // One connection attempt over a list of addresses, on the I/O thread.
@@ -306,6 +333,11 @@ int32_t TPortTerminaison::FermerSurFilES(THandleCanal canal) {
           break;
         }
     if (auto c = FEtat->Canaux.find(canal); c != FEtat->Canaux.end()) {
+      // The writes still queued behind the one under way end as cancelled, as that one will.
+      if (auto file = FEtat->Ecritures.find(c->second.get()); file != FEtat->Ecritures.end()) {
+        for (std::size_t i = 1; i < file->second.size(); ++i) Poster(file->second[i].Overlapped, CodeOperationAnnulee, 0);
+        FEtat->Ecritures.erase(file);
+      }
       std::error_code erreur;
       c->second->close(erreur);
       FEtat->Canaux.erase(c);

@@ -79,3 +79,26 @@ std::atomic<uint32_t> ConstanteDatagramme{ConstanteDatagrammeRechercheParDefaut}
 uint32_t TReglagesProtocole::ConstanteDatagrammeRecherche() { return ConstanteDatagramme.load(); }
 
 void TReglagesProtocole::DefinirConstanteDatagrammeRecherche(uint32_t valeur) { ConstanteDatagramme.store(valeur); }
+
+namespace {
+std::atomic<int32_t> MultiplicateurFlux{MultiplicateurLongueurFluxParDefaut};
+std::atomic<int32_t> TailleMaxAvantSession{TailleMaxMessageAvantSessionParDefaut};
+std::atomic<int32_t> TailleMaxApresSession{TailleMaxMessageParDefaut};
+}  // namespace
+
+int32_t TReglagesProtocole::MultiplicateurLongueurFlux() { return MultiplicateurFlux.load(); }
+
+void TReglagesProtocole::DefinirMultiplicateurLongueurFlux(int32_t valeur) {
+  MultiplicateurFlux.store(valeur > 0 ? valeur : MultiplicateurLongueurFluxParDefaut);
+}
+
+int32_t TReglagesProtocole::TailleMaxMessageAvantSession() { return TailleMaxAvantSession.load(); }
+
+int32_t TReglagesProtocole::TailleMaxMessage() { return TailleMaxApresSession.load(); }
+
+void TReglagesProtocole::DefinirTaillesMaxMessages(int32_t avantSession, int32_t apresSession) {
+  const int32_t apres = apresSession > 0 ? apresSession : TailleMaxMessageParDefaut;
+  const int32_t avant = avantSession > 0 ? avantSession : TailleMaxMessageAvantSessionParDefaut;
+  TailleMaxApresSession.store(apres);
+  TailleMaxAvantSession.store(qMin(avant, apres));
+}

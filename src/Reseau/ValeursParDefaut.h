@@ -18,6 +18,9 @@ ORQ_TEXTE(ValeursParDefaut_RS_ReglageIllisible_S, "Le réglage \"%s\" n'est pas 
 // Setting names.
 inline constexpr char16_t ReglageSecretRelais[] = u"SecretRelais";
 inline constexpr char16_t ReglageCleTransport[] = u"CleTransport";
+inline constexpr char16_t ReglageMultiplicateurLongueurFlux[] = u"MultiplicateurLongueurFlux";
+inline constexpr char16_t ReglageTailleMaxMessageAvantSession[] = u"TailleMaxMessageAvantSession";
+inline constexpr char16_t ReglageTailleMaxMessage[] = u"TailleMaxMessage";
 
 // The secret appended to the requests to the OAuth2 relay service before they are hashed.
 inline constexpr char16_t SecretRelaisParDefaut[] =
@@ -31,10 +34,25 @@ inline constexpr char16_t CleTransportParDefaut[] =
 // and consoles must agree on it.
 inline constexpr uint32_t ConstanteDatagrammeRechercheParDefaut = 0x6F72710Bu;
 
+// The stream header of a message carries its length multiplied by this guard (a positive 31-bit value), so that
+// a peer of another protocol is told apart by a length that does not divide; both ends must agree on it.
+inline constexpr int32_t MultiplicateurLongueurFluxParDefaut = 0x2D7A1B53;
+// The longest message or decoded frame part accepted from a peer: before the session key is known (so an
+// unauthenticated peer cannot make us allocate more), and after it. Neither goes above 2^31 - 1.
+inline constexpr int32_t TailleMaxMessageAvantSessionParDefaut = 64 * 1024 * 1024;
+inline constexpr int32_t TailleMaxMessageParDefaut = 1024 * 1024 * 1024;
+
 class TReglagesProtocole : public TClasseNonInstanciable {
  public:
   static uint32_t ConstanteDatagrammeRecherche();
   static void DefinirConstanteDatagrammeRecherche(uint32_t valeur);
+  static int32_t MultiplicateurLongueurFlux();
+  // A value below 1 restores the default.
+  static void DefinirMultiplicateurLongueurFlux(int32_t valeur);
+  static int32_t TailleMaxMessageAvantSession();
+  static int32_t TailleMaxMessage();
+  // A value below 1 restores the default; the cap before the session never exceeds the one after it.
+  static void DefinirTaillesMaxMessages(int32_t avantSession, int32_t apresSession);
   static TypeMotDePasseOffusque SecretRelais();
   // The obfuscated key bytes (de-obfuscate them for one use only).
   static QByteArray CleTransportOffusquee();

@@ -6,6 +6,7 @@
 #include "Application/ParamConfigAdminWindows.h"
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/TramesCommunication.h"
 #include "Reseau/AdminConfigHttp.h"
 #include "Reseau/Certificat.h"
 #include "Reseau/ChiffreurAESSerialisable.h"
@@ -466,6 +467,43 @@ void GrainesChiffreurAes() {
                                }));
 }
 
+// Streams of framed messages (see FuzzTrames.cpp): version 17 frames under the built-in and the session key,
+// compressed or not, an empty frame, and a legacy request and response; each under both pieces and key choices.
+void GrainesTrames() {
+  const auto message = [](int32_t flags, const QByteArray& donnees) {
+    TypeParamEchangeARenvoyer m;
+    m.IdSource = TGUID::Litteral("{11111111-2222-3333-4444-555555555555}");
+    m.IdCible = TGUID::Litteral("{A0A1A2A3-B0B1-C0C1-D0D1-E0E1E2E3E4E5}");
+    m.IdEchange = 7;
+    m.Autorisations = flags;
+    m.Donnees = donnees;
+    return m;
+  };
+  const auto flux = [](const QList<QByteArray>& messages) {
+    QByteArray octets;
+    for (QByteArray m : messages) {
+      EncapsulerMessage(m);
+      octets += m;
+    }
+    return octets;
+  };
+  TCodeurTrames codeur;
+  codeur.DefinirSecretSession("secret de session du fuzz");
+  const QByteArray v17 = flux({AssemblerParties(17, {codeur.CoderMessage(message(0x521, "annonce")),
+                                                     codeur.CoderMessage(message(0x4, "requête"))}),
+                               AssemblerParties(17, {}),
+                               AssemblerParties(17, {codeur.CoderMessage(message(0x418, QByteArray(300, 'n')))})});
+  TCodeurTrames ancien(VersionProtocoleAncienne);
+  const auto rien = [](TypeParamEchangeARenvoyer&) {};
+  const QByteArray v3 = flux({ancien.EcrireMessage(message(0x104, "requête"), rien),
+                              ancien.EcrireMessage(message(0x508, QByteArray("\x02\x01\0\0\0reste", 10)), rien)});
+  Ecrire("trames", 0, Octet(0x01) + v17);
+  Ecrire("trames", 1, Octet(0x00) + v17);
+  Ecrire("trames", 2, Octet(0x09) + v17);
+  Ecrire("trames", 3, Octet(0x02) + v3);
+  Ecrire("trames", 4, Octet(0x13) + v3);
+}
+
 // Datagrams of the messages between running copies: the allowed stop message with a session number, another
 // identifier, and a datagram of another size (see FuzzMessagesInterProcessus.cpp).
 void GrainesMessagesInterProcessus() {
@@ -596,6 +634,7 @@ int main(int argc, char** argv) {
   GrainesAdministration();
   GrainesHttp();
   GrainesConfigClientsHttp();
+  GrainesTrames();
   GrainesApplication(gRacine);
   GrainesLecteurs(gRacine);
   return 0;

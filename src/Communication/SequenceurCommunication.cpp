@@ -1,0 +1,322 @@
+#include "Communication/SequenceurCommunication.h"
+
+#include "Communication/TramesCommunication.h"
+#include "Plateforme/ErreursSysteme.h"
+#include "Plateforme/Exceptions.h"
+#include "Reseau/ValeursParDefaut.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr char16_t TraceSignalementInattendu[] =
+    u"{\"Event\":\"Com_Erreur\",\"Message\":\"Signalement inattendu de fin d'opération overlapped\"}";
+
+// The system's wording of a code of the end points (CodeDepuisErrno read backwards).
+QString TexteCode(int32_t code) {
+  switch (code) {
+    case CodeTubeRompu: return TexteErreurSysteme(EPIPE);
+    case CodeSocketReinitialisee: return TexteErreurSysteme(ECONNRESET);
+    case CodeSocketAbandonnee: return TexteErreurSysteme(ECONNABORTED);
+    case CodeSocketRefusee: return TexteErreurSysteme(ECONNREFUSED);
+    case CodeDelaiSemaphore: return TexteErreurSysteme(ETIMEDOUT);
+    case CodeOperationAnnulee: return TexteErreurSysteme(ECANCELED);
+    case CodeAccesRefuse: return TexteErreurSysteme(EACCES);
+    case CodeHandleInvalide: return TexteErreurSysteme(EBADF);
+    default: return TexteErreurSysteme((code & 0x20000000) ? code & ~0x20000000 : code);
+  }
+}
+
+}  // namespace
+
+// --- Pending operations ---
+
+TParamCommunication::TParamCommunication(TSequenceurCommunication* sequenceur, THandleCanal canal)
+    : FSequenceur(sequenceur), FCanal(canal) {
+  FSequenceur->FEnCours.append(this);
+}
+
+TParamCommunication::~TParamCommunication() { FSequenceur->FEnCours.removeOne(this); }
+
+class TParamOuvertureCanal : public TParamCommunication {
+ public:
+  explicit TParamOuvertureCanal(TSequenceurCommunication* sequenceur)
+      : TParamCommunication(sequenceur, CanalInvalide), FTampon(TailleLectureFlux, '\0') {}
+  void TraiterFinOperation(int32_t code, uint32_t) override {
+    FSequenceur->FEnCours.removeOne(this);
+    FSequenceur->TraiterFinOuverture(this, code);
+  }
+  void* Tampon() { return FTampon.data(); }
+
+ private:
+  QByteArray FTampon;
+};
+
+// Reads into the buffer after the bytes received earlier; [FDebut, FFin) are the bytes not yet consumed.
+class TParamReadFile : public TParamCommunication {
+ public:
+  TParamReadFile(TSequenceurCommunication* sequenceur, THandleCanal canal, QByteArray donnees, qsizetype debut,
+                 qsizetype fin, uint32_t tailleLecture)
+      : TParamCommunication(sequenceur, canal),
+        FDonnees(std::move(donnees)),
+        FDebut(debut),
+        FFin(fin),
+        FTailleLecture(tailleLecture) {}
+  void TraiterFinOperation(int32_t code, uint32_t nbOctets) override {
+    FSequenceur->FEnCours.removeOne(this);
+    FSequenceur->TraiterFinLecture(this, code, nbOctets);
+  }
+
+  QByteArray FDonnees;
+  qsizetype FDebut;
+  qsizetype FFin;
+  uint32_t FTailleLecture;
+};
+
+class TParamWriteFile : public TParamCommunication {
+ public:
+  TParamWriteFile(TSequenceurCommunication* sequenceur, THandleCanal canal, QByteArray donnees, int32_t idEchange)
+      : TParamCommunication(sequenceur, canal), FDonnees(std::move(donnees)), FIdEchange(idEchange) {}
+  void TraiterFinOperation(int32_t code, uint32_t) override {
+    FSequenceur->FEnCours.removeOne(this);
+    FSequenceur->TraiterFinEcriture(FCanal, FIdEchange, code);
+  }
+  bool EmpecheFermetureCanal() const override { return true; }
+  const char* GetPtrDonnees() const { return FDonnees.constData(); }
+  uint32_t GetTailleDonnees() const { return static_cast<uint32_t>(FDonnees.size()); }
+
+ private:
+  QByteArray FDonnees;
+  int32_t FIdEchange;
+};
+
+// --- Sequencer ---
+
+TSequenceurCommunication::TSequenceurCommunication(const IPtr<IPointDAttacheCanauxCommunication>& pointDAttache,
+                                                   const IPtr<IAbonneCommunication>& abonne,
+                                                   bool encapsulerMessagesEnModeFlux)
+    : FAbonne(abonne),
+      FPointDAttache(pointDAttache),
+      FEncapsulerMessages(encapsulerMessagesEnModeFlux && !pointDAttache->EstEnModeMessage()) {
+  if (FPointDAttache->GetVerrouille()) throw Exception(SequenceurCommunication_RS_PlusieursThreads.Texte());
+  FPointDAttache->SetVerrouille(true);
+  FVerrouPris = true;
+}
+
+TSequenceurCommunication::~TSequenceurCommunication() {
+  // Left without Finaliser: the channels are closed quietly, which ends their I/O before their buffers go.
+  for (const THandleCanal canal : std::as_const(FCanaux)) FPointDAttache->FermerCanal(canal);
+  while (!FEnCours.isEmpty()) {
+    TParamCommunication* param = FEnCours.takeLast();
+    EnleverParamOperation(param);
+    delete param;
+  }
+  if (FVerrouPris) FPointDAttache->SetVerrouille(false);
+}
+
+QString TSequenceurCommunication::MessageCode(const TTexteUtilisateur& texte, int32_t code) {
+  QString message = Format(texte.Texte(), {code, TexteCode(code)});
+  FPointDAttache->CompleterMessageErreur(message, code);
+  return message;
+}
+
+void TSequenceurCommunication::Signaler(THandleCanal canal, const QString& message,
+                                        TypeGraviteErreurCommunication gravite, bool fermer) {
+  if (!message.isEmpty()) FAbonne->TraiterErreur(canal, message, gravite);
+  if (fermer && canal != CanalInvalide) FermerCanal(canal, true);
+}
+
+void TSequenceurCommunication::Initialiser() {
+  const int32_t code = FPointDAttache->Initialiser(PortTerminaison());
+  if (code != CodeSucces) {
+    Signaler(CanalInvalide, MessageCode(SequenceurCommunication_RS_CommunicationImpossible_DS, code), gecPonctuelle,
+             false);
+    return;
+  }
+  LancerOuverture();
+  LancerOuverture();
+  FAbonne->TraiterActivation();
+}
+
+void TSequenceurCommunication::Finaliser() {
+  // The end point is finalised and the deactivation reported even when closing a channel raised.
+  const auto finir = [this] {
+    const int32_t code = FPointDAttache->Finaliser();
+    if (code != CodeSucces)
+      Signaler(CanalInvalide, MessageCode(SequenceurCommunication_RS_FinIncorrecte_DS, code), gecPonctuelle, false);
+    FAbonne->TraiterDesactivation();
+  };
+  try {
+    for (qsizetype i = FCanaux.size() - 1; i >= 0; --i)
+      if (i < FCanaux.size()) FermerCanal(FCanaux.at(i), true);
+  } catch (...) {
+    finir();
+    throw;
+  }
+  finir();
+}
+
+void TSequenceurCommunication::LancerOuverture() {
+  auto* param = new TParamOuvertureCanal(this);
+  AjouterParamOperation(param);
+  THandleCanal canal = CanalInvalide;
+  param->SetCodeDebut(FPointDAttache->OuvrirCanal(PortTerminaison(), param->PtrOverlapped(), param->Tampon(), canal));
+  if (canal != CanalInvalide) {
+    // Known at once, so that a forced close cancels the opening still pending.
+    param->FCanal = canal;
+    FCanaux.append(canal);
+  }
+}
+
+void TSequenceurCommunication::TraiterFinOuverture(TParamCommunication* param, int32_t code) {
+  const THandleCanal canal = param->Canal();
+  if (code != CodeSucces) {
+    Signaler(canal, MessageCode(SequenceurCommunication_RS_ErreurConnexion_DS, code), gecPonctuelle, true);
+    return;
+  }
+  if (canal == CanalInvalide) return;
+  LancerOuverture();
+  QString description;
+  if (FPointDAttache->DecrireCanal(canal, description)) {
+    FAbonne->TraiterOuvertureCanal(canal, description);
+    if (FCanaux.contains(canal)) LancerLecture(canal, QByteArray(), 0, 0, TailleLectureFlux);
+  } else {
+    FCanaux.removeOne(canal);
+    FTaillesMax.remove(canal);
+    FPointDAttache->FermerCanal(canal);
+  }
+}
+
+void TSequenceurCommunication::LancerLecture(THandleCanal canal, QByteArray donnees, qsizetype debut, qsizetype fin,
+                                             uint32_t tailleLecture) {
+  // Only the bytes after the last message move; a buffer grown for a large message shrinks back once it is out.
+  const qsizetype restants = fin - debut;
+  const qsizetype utile = restants + static_cast<qsizetype>(tailleLecture);
+  if (donnees.size() > 2 * utile && donnees.size() > 4 * static_cast<qsizetype>(TailleLectureFlux)) {
+    QByteArray petit(utile, Qt::Uninitialized);
+    std::memcpy(petit.data(), donnees.constData() + debut, static_cast<size_t>(restants));
+    donnees = std::move(petit);
+  } else {
+    if (debut > 0 && restants > 0) std::memmove(donnees.data(), donnees.constData() + debut, static_cast<size_t>(restants));
+    if (donnees.size() < utile) donnees.resize(utile);
+  }
+  auto* param = new TParamReadFile(this, canal, std::move(donnees), 0, restants, tailleLecture);
+  AjouterParamOperation(param);
+  param->SetCodeDebut(Port().Lire(canal, param->PtrOverlapped(), param->FDonnees.data() + restants, tailleLecture));
+}
+
+bool TSequenceurCommunication::ExtraireMessages(THandleCanal canal, const QByteArray& donnees, qsizetype& debut,
+                                                qsizetype fin, uint32_t& tailleLecture) {
+  for (;;) {
+    // Read again each time: a message may have opened the session and raised the cap.
+    const int32_t tailleMax = FTaillesMax.value(canal, TReglagesProtocole::TailleMaxMessageAvantSession());
+    const TResultatExtraction r =
+        ExtraireMessage(QByteArrayView(donnees.constData() + debut, fin - debut), tailleLecture, tailleMax);
+    switch (r.Resultat) {
+      case TypeExtractionMessage::Attente: return true;
+      case TypeExtractionMessage::Rejet: Signaler(canal, r.Erreur, r.Gravite, true); return false;
+      case TypeExtractionMessage::Message: break;
+    }
+    QByteArray message(donnees.constData() + debut + r.Debut, r.Longueur);
+    debut += r.Debut + r.Longueur;
+    FAbonne->TraiterReceptionDonnees(canal, message);
+    if (!FCanaux.contains(canal)) return false;
+  }
+}
+
+void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* param, int32_t code, uint32_t nbOctets) {
+  const THandleCanal canal = param->Canal();
+  if ((code == CodeSucces && nbOctets == 0) || code == CodeTubeRompu || code == CodeTubeNonConnecte) {
+    FermerCanal(canal, true);
+    return;
+  }
+  if (code != CodeSucces && code != CodePlusDeDonnees) {
+    Signaler(canal, MessageCode(SequenceurCommunication_RS_ErreurLecture_DS, code),
+             FPointDAttache->EstErreurFatale(code) ? gecFatale : gecPonctuelle, true);
+    return;
+  }
+  if (nbOctets > param->FTailleLecture) {
+    Signaler(canal, SequenceurCommunication_RS_NombreOctetsIncorrect.Texte(), gecFatale, true);
+    return;
+  }
+  QByteArray donnees = std::move(param->FDonnees);
+  qsizetype debut = param->FDebut;
+  qsizetype fin = param->FFin + nbOctets;
+  uint32_t tailleLecture = param->FTailleLecture;
+  if (code == CodeSucces) {
+    if (FEncapsulerMessages) {
+      if (!ExtraireMessages(canal, donnees, debut, fin, tailleLecture)) return;
+    } else {
+      // What the subscriber leaves in the array is kept for the next read.
+      QByteArray recus(donnees.constData() + debut, fin - debut);
+      FAbonne->TraiterReceptionDonnees(canal, recus);
+      donnees = std::move(recus);
+      debut = 0;
+      fin = donnees.size();
+    }
+  }
+  if (FCanaux.contains(canal)) LancerLecture(canal, std::move(donnees), debut, fin, tailleLecture);
+}
+
+void TSequenceurCommunication::DemanderEnvoiDonnees(THandleCanal canal, const QByteArray& donnees, int32_t idEchange) {
+  if (!FCanaux.contains(canal)) {
+    Signaler(canal, SequenceurCommunication_RS_CanalFerme.Texte(), gecPonctuelle, false);
+    return;
+  }
+  QByteArray tampon;
+  if (FEncapsulerMessages) {
+    tampon.reserve(TailleEnteteFlux + donnees.size());
+    tampon.append(EnteteFlux(donnees.size()));
+  }
+  tampon.append(donnees.constData(), donnees.size());  // a private copy even without a header
+  auto* param = new TParamWriteFile(this, canal, std::move(tampon), idEchange);
+  AjouterParamOperation(param);
+  param->SetCodeDebut(Port().Ecrire(canal, param->PtrOverlapped(), param->GetPtrDonnees(), param->GetTailleDonnees()));
+}
+
+void TSequenceurCommunication::TraiterFinEcriture(THandleCanal canal, int32_t idEchange, int32_t code) {
+  if (code != CodeSucces) {
+    Signaler(canal, MessageCode(SequenceurCommunication_RS_ErreurEcriture_DS, code),
+             FPointDAttache->EstErreurFatale(code) ? gecFatale : gecPonctuelle, code != CodeHandleInvalide);
+    return;
+  }
+  if (idEchange != 0) FAbonne->TraiterEnvoiDonnees(canal, idEchange);
+}
+
+void TSequenceurCommunication::DemanderFermetureCanal(THandleCanal canal, const QString& raison,
+                                                      TypeGraviteErreurCommunication gravite) {
+  Signaler(canal, raison, gravite, true);
+}
+
+void TSequenceurCommunication::DemanderArret(bool forcerFermeture) {
+  const QList<THandleCanal> canaux = FCanaux;
+  for (qsizetype i = canaux.size() - 1; i >= 0; --i)
+    if (FCanaux.contains(canaux.at(i))) FermerCanal(canaux.at(i), forcerFermeture);
+}
+
+void TSequenceurCommunication::DemanderTailleMaxMessages(THandleCanal canal, int32_t tailleMax) {
+  if (FCanaux.contains(canal)) FTaillesMax.insert(canal, qBound(1, tailleMax, TReglagesProtocole::TailleMaxMessage()));
+}
+
+void TSequenceurCommunication::FermerCanal(THandleCanal canal, bool forcee) {
+  if (!forcee)
+    for (const TParamCommunication* param : std::as_const(FEnCours))
+      if (param->Canal() == canal && !param->OperationAnnulee() && param->EmpecheFermetureCanal()) return;
+  if (!FCanaux.removeOne(canal)) {
+    Signaler(canal, SequenceurCommunication_RS_CanalFerme.Texte(), gecPonctuelle, false);
+    return;
+  }
+  FTaillesMax.remove(canal);
+  FAbonne->TraiterFermetureCanal(canal);
+  // Closing the channel at its end point ends its pending I/O (each completes with 995); their handlers never run.
+  for (TParamCommunication* param : std::as_const(FEnCours))
+    if (param->Canal() == canal) param->SetOperationAnnulee(true);
+  const int32_t code = FPointDAttache->FermerCanal(canal);
+  if (code != CodeSucces)
+    Signaler(canal, MessageCode(SequenceurCommunication_RS_ErreurDeconnexion_DS, code), gecPonctuelle, false);
+}
+
+void TSequenceurCommunication::TraiterSignalementInconnu(TOverlapped*, int32_t, uint32_t) {
+  FAbonne->TraiterTrace(QString::fromUtf16(TraceSignalementInattendu));
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The communication sequencer drives every channel of one end point on one thread: it keeps two channel
+// openings pending, reads each open channel continuously, writes what it is asked to, cuts the byte stream into
+// messages behind their stream headers (unless the end point keeps message boundaries), and reports every event
+// to one subscriber. Nothing here is thread-safe: other threads queue their requests as actions
+// (PileActionsSequenceurCommunication.h), which the owning thread runs between two completions.
+//
+// The bytes received on a channel stay in one buffer with a consumed offset, carried from one read to the next:
+// a read appends to it, a message is taken out of it, and only the few bytes after a message move to its start.
+
+#include "Communication/AbonneCommunication.h"
+#include "Reseau/PointDAttacheCanauxCommunication.h"
+#include "Reseau/SequenceurOperationsOverlapped.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+ORQ_TEXTE(SequenceurCommunication_RS_PlusieursThreads,
+          "Impossible d'accéder aux mêmes canaux de communication depuis plusieurs threads.")
+ORQ_TEXTE(SequenceurCommunication_RS_CommunicationImpossible_DS, "Communication impossible (0x%0:.8x) : %1:s")
+ORQ_TEXTE(SequenceurCommunication_RS_FinIncorrecte_DS,
+          "La communication ne s'est pas terminée correctement (0x%0:.8x) : %1:s")
+ORQ_TEXTE(SequenceurCommunication_RS_ErreurConnexion_DS, "Erreur de connexion (0x%0:.8x) : %1:s")
+ORQ_TEXTE(SequenceurCommunication_RS_NombreOctetsIncorrect, "Le nombre d'octets reçus n'est pas correct.")
+ORQ_TEXTE(SequenceurCommunication_RS_ErreurLecture_DS, "Erreur de lecture (ReadFile, 0x%0:.8x) : %1:s")
+ORQ_TEXTE(SequenceurCommunication_RS_CanalFerme, "Impossible d'accéder à un canal de communication fermé.")
+ORQ_TEXTE(SequenceurCommunication_RS_ErreurEcriture_DS, "Erreur d'écriture (WriteFile, 0x%0:.8x) : %1:s")
+ORQ_TEXTE(SequenceurCommunication_RS_ErreurDeconnexion_DS, "Erreur de déconnexion (0x%0:.8x) : %1:s")
+
+inline constexpr int32_t CodeHandleInvalide = 6;
+inline constexpr int32_t CodeTubeNonConnecte = 233;
+inline constexpr int32_t CodePlusDeDonnees = 234;  // the pipe message is longer than the buffer
+
+class TSequenceurCommunication;
+
+// A pending operation on one channel (CanalInvalide while not known).
+class TParamCommunication : public TParamOperationOverlapped {
+ public:
+  TParamCommunication(TSequenceurCommunication* sequenceur, THandleCanal canal);
+  ~TParamCommunication() override;
+  THandleCanal Canal() const { return FCanal; }
+  // True when a close that is not forced must wait for this operation.
+  virtual bool EmpecheFermetureCanal() const { return false; }
+
+ protected:
+  friend class TSequenceurCommunication;
+  TSequenceurCommunication* FSequenceur;
+  THandleCanal FCanal;
+};
+
+class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
+ public:
+  // Locks the end point; raises when another sequencer holds it. Messages are framed on a stream end point when
+  // encapsulerMessagesEnModeFlux is set.
+  TSequenceurCommunication(const IPtr<IPointDAttacheCanauxCommunication>& pointDAttache,
+                           const IPtr<IAbonneCommunication>& abonne, bool encapsulerMessagesEnModeFlux);
+  ~TSequenceurCommunication() override;
+
+  // Attaches the end point, starts two openings and reports the activation (or the failure, and nothing else).
+  void Initialiser();
+  // Closes every channel with force, then finalises the end point and reports the deactivation.
+  void Finaliser();
+
+  void DemanderEnvoiDonnees(THandleCanal canal, const QByteArray& donnees, int32_t idEchange);
+  // Reports the reason when there is one, and closes the channel with force.
+  void DemanderFermetureCanal(THandleCanal canal, const QString& raison, TypeGraviteErreurCommunication gravite);
+  // Closes every known channel, the last first.
+  void DemanderArret(bool forcerFermeture);
+  // The longest message accepted from the channel: the cap before the session key until the channel's session
+  // is open, then at most the cap after it.
+  void DemanderTailleMaxMessages(THandleCanal canal, int32_t tailleMax);
+
+  const QList<THandleCanal>& Canaux() const { return FCanaux; }
+  bool EncapsulerMessages() const { return FEncapsulerMessages; }
+
+ protected:
+  void TraiterSignalementInconnu(TOverlapped* overlapped, int32_t code, uint32_t nbOctets) override;
+
+ private:
+  friend class TParamCommunication;
+  friend class TParamOuvertureCanal;
+  friend class TParamReadFile;
+  friend class TParamWriteFile;
+
+  void LancerOuverture();
+  void TraiterFinOuverture(TParamCommunication* param, int32_t code);
+  void LancerLecture(THandleCanal canal, QByteArray donnees, qsizetype debut, qsizetype fin, uint32_t tailleLecture);
+  void TraiterFinLecture(class TParamReadFile* param, int32_t code, uint32_t nbOctets);
+  void TraiterFinEcriture(THandleCanal canal, int32_t idEchange, int32_t code);
+  // Cuts the messages out of the received bytes [debut, fin) and delivers them; false when the channel closed.
+  bool ExtraireMessages(THandleCanal canal, const QByteArray& donnees, qsizetype& debut, qsizetype fin,
+                        uint32_t& tailleLecture);
+  void FermerCanal(THandleCanal canal, bool forcee);
+  void Signaler(THandleCanal canal, const QString& message, TypeGraviteErreurCommunication gravite, bool fermer);
+  // The text for a code: the format with the code and the system's wording, completed by the end point.
+  QString MessageCode(const TTexteUtilisateur& texte, int32_t code);
+
+  IPtr<IAbonneCommunication> FAbonne;
+  IPtr<IPointDAttacheCanauxCommunication> FPointDAttache;
+  bool FEncapsulerMessages;
+  bool FVerrouPris = false;
+  QList<THandleCanal> FCanaux;
+  QHash<THandleCanal, int32_t> FTaillesMax;
+  QList<TParamCommunication*> FEnCours;  // the operations registered and not yet completed
+};

@@ -1,0 +1,447 @@
+#include "Communication/PileActionsAbonneCommunication.h"
+#include "Communication/PileActionsSequenceurCommunication.h"
+#include "Communication/SequenceurCommunication.h"
+#include "Communication/TramesCommunication.h"
+
+#include "Plateforme/Exceptions.h"
+#include "Reseau/ValeursParDefaut.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// An end point whose one channel is a socket pair: the test holds the other end as the peer.
+class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
+  ORQ_INTERFACES(TPointDAttacheFactice, TObjetInterfacable, IPointDAttacheCanauxCommunication)
+ public:
+  TPointDAttacheFactice() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  ~TPointDAttacheFactice() override {
+    if (Pair >= 0) ::close(Pair);
+  }
+
+  bool GetVerrouille() override { return FVerrouille; }
+  void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }
+  bool NecessiteAttente() override { return false; }
+  int32_t Initialiser(uint64_t port) override {
+    FPort = TPortTerminaison::PortDepuisHandle(port);
+    return CodeInitialiser;
+  }
+  int32_t Finaliser() override { return CodeFinaliser; }
+  int32_t OuvrirCanal(uint64_t, TOverlapped*, void*, THandleCanal& canal) override {
+    if (FOuvert) return 0;
+    FOuvert = true;
+    int paire[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0) return CodeDepuisErrno(errno);
+    Pair = paire[1];
+    canal = static_cast<THandleCanal>(paire[0]);
+    return 0;
+  }
+  bool DecrireCanal(THandleCanal, QString& description) override {
+    description = QStringLiteral("{\"type\":\"factice\"}");
+    return true;
+  }
+  int32_t FermerCanal(THandleCanal canal) override {
+    ++Fermetures;
+    return FPort->Fermer(canal);
+  }
+  bool EstEnModeMessage() override { return false; }
+  void CompleterMessageErreur(QString&, int32_t) override {}
+  bool EstErreurFatale(int32_t) override { return true; }
+
+  int32_t CodeInitialiser = 0;
+  int32_t CodeFinaliser = 0;
+  int Pair = -1;
+  int Fermetures = 0;
+
+ private:
+  bool FVerrouille = false;
+  bool FOuvert = false;
+  TPortTerminaison* FPort = nullptr;
+};
+
+// Writes down every event as a line, and lets the test act on some.
+class TAbonneEssai : public TObjetInterfacable, public IAbonneCommunication {
+  ORQ_INTERFACES(TAbonneEssai, TObjetInterfacable, IAbonneCommunication)
+ public:
+  TAbonneEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void TraiterActivation() override { Evenements << "activation"; }
+  void TraiterDesactivation() override { Evenements << "désactivation"; }
+  void TraiterOuvertureCanal(uint64_t canal, const QString& nom) override {
+    Canal = canal;
+    Evenements << "ouverture " + nom;
+    if (SurOuverture) SurOuverture(canal);
+  }
+  void TraiterFermetureCanal(uint64_t) override { Evenements << "fermeture"; }
+  void TraiterEnvoiDonnees(uint64_t canal, int32_t idEchange) override {
+    Evenements << QStringLiteral("envoi %1").arg(idEchange);
+    if (SurEnvoi) SurEnvoi(canal, idEchange);
+  }
+  void TraiterReceptionDonnees(uint64_t canal, QByteArray& donnees) override {
+    Recus << donnees;
+    Evenements << QStringLiteral("réception %1").arg(donnees.size());
+    if (SurReception) SurReception(canal, donnees);
+  }
+  void TraiterErreur(uint64_t, const QString& message, TypeGraviteErreurCommunication gravite) override {
+    Evenements << QStringLiteral("erreur %1 %2").arg(gravite).arg(message);
+  }
+  void TraiterTrace(const QString& trace) override { Evenements << "trace " + trace; }
+
+  QStringList Evenements;
+  QList<QByteArray> Recus;
+  uint64_t Canal = CanalInvalide;
+  std::function<void(uint64_t)> SurOuverture;
+  std::function<void(uint64_t, int32_t)> SurEnvoi;
+  std::function<void(uint64_t, QByteArray&)> SurReception;
+};
+
+void EcrireTout(int s, const QByteArray& octets) {
+  qsizetype ecrits = 0;
+  while (ecrits < octets.size()) {
+    const ssize_t n = ::write(s, octets.constData() + ecrits, static_cast<size_t>(octets.size() - ecrits));
+    if (n <= 0) return;
+    ecrits += n;
+  }
+}
+
+QByteArray LireTout(int s) {
+  QByteArray tout;
+  char tampon[4096];
+  ssize_t n;
+  while ((n = ::read(s, tampon, sizeof tampon)) > 0) tout.append(tampon, n);
+  return tout;
+}
+
+QByteArray Encapsule(QByteArray message) {
+  EncapsulerMessage(message);
+  return message;
+}
+
+struct FixtureSequenceur : ::testing::Test {
+  IPtr<TPointDAttacheFactice> Point = CreerInterface<TPointDAttacheFactice>();
+  IPtr<TAbonneEssai> Abonne = CreerInterface<TAbonneEssai>();
+
+  std::unique_ptr<TSequenceurCommunication> Creer(bool encapsuler = true) {
+    return std::make_unique<TSequenceurCommunication>(Point, Abonne, encapsuler);
+  }
+};
+
+TEST_F(FixtureSequenceur, LePairFermeApresDeuxMessagesDUneLecture) {
+  auto sequenceur = Creer();
+  sequenceur->Initialiser();
+  ASSERT_GE(Point->Pair, 0);
+  const QByteArray grand(100000, 'g');
+  // Two messages in one write, an empty one and a large one cut into pieces, then the end of the stream.
+  EcrireTout(Point->Pair, Encapsule("un") + Encapsule(QByteArray()) + Encapsule("trois"));
+  std::thread pair([&] {
+    const QByteArray flux = Encapsule(grand);
+    for (qsizetype i = 0; i < flux.size(); i += 7000) {
+      EcrireTout(Point->Pair, flux.mid(i, 7000));
+      std::this_thread::yield();
+    }
+    ::shutdown(Point->Pair, SHUT_WR);
+  });
+  sequenceur->Boucler();
+  pair.join();
+  ASSERT_EQ(Abonne->Recus.size(), 4);
+  EXPECT_EQ(Abonne->Recus[0], "un");
+  EXPECT_TRUE(Abonne->Recus[1].isEmpty());
+  EXPECT_EQ(Abonne->Recus[2], "trois");
+  EXPECT_EQ(Abonne->Recus[3], grand);
+  EXPECT_EQ(Abonne->Evenements.count("fermeture"), 1);
+  EXPECT_TRUE(Abonne->Evenements.filter("erreur").isEmpty()) << Abonne->Evenements.join('\n').toStdString();
+  EXPECT_TRUE(sequenceur->Canaux().isEmpty());
+  sequenceur->Finaliser();
+  EXPECT_EQ(Abonne->Evenements.first(), "activation");
+  EXPECT_EQ(Abonne->Evenements.at(1), "ouverture {\"type\":\"factice\"}");
+  EXPECT_EQ(Abonne->Evenements.last(), "désactivation");
+}
+
+TEST_F(FixtureSequenceur, UnPairDUnAutreProtocoleEstRefuseEtLeCanalFerme) {
+  auto sequenceur = Creer();
+  sequenceur->Initialiser();
+  EcrireTout(Point->Pair, "GET / HTTP/1.1\r\nHost: orq\r\n\r\n");
+  sequenceur->Boucler();
+  EXPECT_EQ(Abonne->Evenements.mid(2), QStringList({"erreur 2 Tentative de connexion à une application inconnue "
+                                                    "(474554202f20485454502f312e310d0a).",
+                                                    "fermeture"}));
+  EXPECT_TRUE(Abonne->Recus.isEmpty());
+}
+
+TEST_F(FixtureSequenceur, UnEnteteAuDelaDuPlafondFermeLeCanalSansRienAllouer) {
+  auto sequenceur = Creer();
+  sequenceur->Initialiser();
+  // A peer announcing 1 GiB before the session: refused on the header alone.
+  EcrireTout(Point->Pair, EnteteFlux(1 << 30) + "x");
+  sequenceur->Boucler();
+  EXPECT_EQ(Abonne->Evenements.mid(2), QStringList({"erreur 2 En-tête de message incorrect.", "fermeture"}));
+}
+
+TEST_F(FixtureSequenceur, LePlafondDuCanalSeLeveUneFoisLaSessionOuverte) {
+  TReglagesProtocole::DefinirTaillesMaxMessages(1000, 5000);
+  auto sequenceur = Creer();
+  Abonne->SurReception = [&](uint64_t canal, QByteArray& donnees) {
+    if (donnees == "session") sequenceur->DemanderTailleMaxMessages(canal, 1 << 30);  // held to the cap after
+  };
+  sequenceur->Initialiser();
+  EcrireTout(Point->Pair, Encapsule("session") + Encapsule(QByteArray(5000, 'a')) + Encapsule(QByteArray(5001, 'b')));
+  sequenceur->Boucler();
+  TReglagesProtocole::DefinirTaillesMaxMessages(0, 0);
+  ASSERT_EQ(Abonne->Recus.size(), 2);
+  EXPECT_EQ(Abonne->Recus[1].size(), 5000);
+  EXPECT_EQ(Abonne->Evenements.mid(4), QStringList({"erreur 2 En-tête de message incorrect.", "fermeture"}));
+}
+
+TEST_F(FixtureSequenceur, UneFinDOperationInconnueDevientUneTrace) {
+  auto sequenceur = Creer();
+  TOverlapped inconnu;
+  Abonne->SurOuverture = [&](uint64_t) { sequenceur->SignalerPtrOverlapped(&inconnu); };
+  Abonne->SurReception = [&](uint64_t, QByteArray&) { sequenceur->DemanderArret(true); };
+  sequenceur->Initialiser();
+  EcrireTout(Point->Pair, Encapsule("stop"));
+  sequenceur->Boucler();
+  EXPECT_TRUE(Abonne->Evenements.contains(
+      "trace {\"Event\":\"Com_Erreur\",\"Message\":\"Signalement inattendu de fin d'opération overlapped\"}"))
+      << Abonne->Evenements.join('\n').toStdString();
+}
+
+TEST_F(FixtureSequenceur, EnvoisAvecEtSansNumeroDEchange) {
+  auto sequenceur = Creer();
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    sequenceur->DemanderEnvoiDonnees(canal, "zéro", 0);
+    sequenceur->DemanderEnvoiDonnees(canal, "sept", 7);
+    sequenceur->DemanderEnvoiDonnees(canal, "moins un", -1);
+  };
+  Abonne->SurEnvoi = [&](uint64_t, int32_t id) {
+    if (id == -1) sequenceur->DemanderArret(true);
+  };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  EXPECT_EQ(Abonne->Evenements.mid(2), QStringList({"envoi 7", "envoi -1", "fermeture"}));
+  EXPECT_EQ(LireTout(Point->Pair), Encapsule("zéro") + Encapsule("sept") + Encapsule("moins un"));
+}
+
+// Larger than what the socket holds, each write goes out in pieces: the writes of a channel must not mix them.
+TEST_F(FixtureSequenceur, DesEcrituresLonguesSimultaneesNeSeMelangentPas) {
+  auto sequenceur = Creer();
+  QList<QByteArray> messages;
+  for (char c = 'a'; c < 'a' + 6; ++c) messages << QByteArray(1 << 20, c);
+  int envois = 0;
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    for (int i = 0; i < messages.size(); ++i) sequenceur->DemanderEnvoiDonnees(canal, messages[i], i + 1);
+  };
+  Abonne->SurEnvoi = [&](uint64_t, int32_t) {
+    if (++envois == messages.size()) sequenceur->DemanderArret(false);
+  };
+  sequenceur->Initialiser();
+  QByteArray recu;
+  std::thread pair([&] { recu = LireTout(Point->Pair); });
+  sequenceur->Boucler();
+  pair.join();
+  QByteArray attendu;
+  for (const QByteArray& m : messages) attendu += Encapsule(m);
+  EXPECT_TRUE(recu == attendu) << recu.size();
+  EXPECT_EQ(envois, messages.size());
+}
+
+TEST_F(FixtureSequenceur, ArretSansForcerAttendLaFinDeLEcriture) {
+  auto sequenceur = Creer();
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    sequenceur->DemanderEnvoiDonnees(canal, "en cours", 5);
+    sequenceur->DemanderArret(false);
+    EXPECT_EQ(sequenceur->Canaux().size(), 1);
+  };
+  Abonne->SurEnvoi = [&](uint64_t, int32_t) {
+    sequenceur->DemanderArret(false);  // nothing pending any more: closes
+  };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  EXPECT_EQ(Abonne->Evenements.mid(2), QStringList({"envoi 5", "fermeture"}));
+}
+
+TEST_F(FixtureSequenceur, ArretForceAnnuleLEcritureEtFermerDeuxFoisSignaleUneFois) {
+  auto sequenceur = Creer();
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    sequenceur->DemanderEnvoiDonnees(canal, "annulé", 5);
+    sequenceur->DemanderArret(true);
+    sequenceur->DemanderFermetureCanal(canal, QString(), gecPonctuelle);
+    sequenceur->DemanderEnvoiDonnees(canal, "trop tard", 6);
+  };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  EXPECT_EQ(Abonne->Evenements.mid(2),
+            QStringList({"fermeture", "erreur 0 Impossible d'accéder à un canal de communication fermé.",
+                         "erreur 0 Impossible d'accéder à un canal de communication fermé."}));
+  EXPECT_EQ(Point->Fermetures, 1);
+}
+
+TEST_F(FixtureSequenceur, UneRaisonDeFermetureEstSignaleeAvantLaFermeture) {
+  auto sequenceur = Creer();
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    sequenceur->DemanderFermetureCanal(canal, "assez", gecIncompatibilite);
+  };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  EXPECT_EQ(Abonne->Evenements.mid(2), QStringList({"erreur 2 assez", "fermeture"}));
+}
+
+TEST_F(FixtureSequenceur, UnSecondSequenceurSurLeMemePointEstRefuse) {
+  auto premier = Creer();
+  try {
+    Creer();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Impossible d'accéder aux mêmes canaux de communication depuis plusieurs threads.");
+  }
+  EXPECT_TRUE(Point->GetVerrouille());
+  premier.reset();
+  EXPECT_FALSE(Point->GetVerrouille());
+}
+
+TEST_F(FixtureSequenceur, EchecDInitialisationSansActivation) {
+  Point->CodeInitialiser = CodeAccesRefuse;
+  Point->CodeFinaliser = CodeAccesRefuse;
+  auto sequenceur = Creer();
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  sequenceur->Finaliser();
+  ASSERT_EQ(Abonne->Evenements.size(), 3);
+  EXPECT_TRUE(Abonne->Evenements[0].startsWith("erreur 0 Communication impossible (0x00000005) : "));
+  EXPECT_TRUE(Abonne->Evenements[1].startsWith("erreur 0 La communication ne s'est pas terminée correctement (0x00000005) : "));
+  EXPECT_EQ(Abonne->Evenements[2], "désactivation");
+}
+
+TEST_F(FixtureSequenceur, SansEncapsulationCeQueLAbonneLaisseResteAuxDonnees) {
+  auto sequenceur = Creer(false);
+  EXPECT_FALSE(sequenceur->EncapsulerMessages());
+  QByteArray tout;
+  Abonne->SurReception = [&](uint64_t, QByteArray& donnees) {
+    // Consumes whole lines only.
+    const qsizetype fin = donnees.lastIndexOf('\n');
+    tout += donnees.left(fin + 1);
+    donnees.remove(0, fin + 1);
+    if (tout.endsWith("fin\n")) sequenceur->DemanderArret(true);
+  };
+  sequenceur->Initialiser();
+  std::thread pair([&] {
+    for (const char* morceau : {"ligne 1\nlig", "ne 2\n", "fi", "n\n"}) {
+      EcrireTout(Point->Pair, morceau);
+      std::this_thread::yield();
+    }
+  });
+  sequenceur->Boucler();
+  pair.join();
+  EXPECT_EQ(tout, "ligne 1\nligne 2\nfin\n");
+}
+
+// The actions queued by the proxies, run the way the two threads run them.
+class TPileEssai : public TObjetInterfacable,
+                   public IAvecPileActionsSequenceurCommunication,
+                   public IAvecPileActionsAbonneCommunication {
+  ORQ_INTERFACES(TPileEssai, TObjetInterfacable, IAvecPileActionsSequenceurCommunication,
+                 IAvecPileActionsAbonneCommunication)
+ public:
+  TPileEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  ~TPileEssai() override {
+    Demandes.Vider(true);
+    Evenements.Vider(true);
+  }
+  void EmpilerAction(TActionSequenceurCommunication* action) override { Demandes.Empiler(action); }
+  void EmpilerAction(TActionAbonneCommunication* action) override { Evenements.Empiler(action); }
+
+  TPileObjetsEmpilables Demandes;
+  TPileObjetsEmpilables Evenements;
+};
+
+void ExecuterDemandes(TPileEssai& pile, TSequenceurCommunication& sequenceur) {
+  TObjetEmpilable* objet = nullptr;
+  while (pile.Demandes.TryDepiler(objet)) {
+    std::unique_ptr<TActionSequenceurCommunication> action(static_cast<TActionSequenceurCommunication*>(objet));
+    action->Executer(sequenceur);
+  }
+}
+
+TEST_F(FixtureSequenceur, LesDemandesEnFilePassentDansLOrdreEtCopientLeursOctets) {
+  IPtr<TPileEssai> pile = CreerInterface<TPileEssai>();
+  TProxySequenceurCommunication proxy(IPtr<IAvecPileActionsSequenceurCommunication>(pile.get()));
+  auto sequenceur = Creer();
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    QByteArray octets("original");
+    QString raison("fin demandée");
+    proxy.DemanderEnvoiDonnees(canal, octets, 0);
+    proxy.DemanderFermetureCanal(canal, raison, gecPonctuelle);
+    octets[0] = 'X';
+    raison[0] = 'X';
+    ExecuterDemandes(*pile, *sequenceur);
+  };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  // The send was started, then the close cancelled it.
+  EXPECT_EQ(Abonne->Evenements.mid(2), QStringList({"erreur 0 fin demandée", "fermeture"}));
+  const QByteArray recu = LireTout(Point->Pair);
+  EXPECT_TRUE(recu.isEmpty() || recu == Encapsule("original")) << recu.constData();
+}
+
+TEST(PilesActionsCommunication, DemandesAnnuleesAvantLeurExecution) {
+  IPtr<TPileEssai> pile = CreerInterface<TPileEssai>();
+  TProxySequenceurCommunication proxy(IPtr<IAvecPileActionsSequenceurCommunication>(pile.get()));
+  QByteArray octets("abc");
+  proxy.DemanderEnvoiDonnees(3, octets, 12);
+  proxy.DemanderEnvoiDonnees(4, octets, 0);
+  proxy.DemanderFermetureCanal(3, "raison", gecFatale);
+  proxy.DemanderArret(true);
+  octets[0] = 'z';
+  IPtr<TAbonneEssai> abonne = CreerInterface<TAbonneEssai>();
+  int nombre = 0;
+  TObjetEmpilable* objet = nullptr;
+  while (pile->Demandes.TryDepiler(objet)) {
+    std::unique_ptr<TActionSequenceurCommunication> action(static_cast<TActionSequenceurCommunication*>(objet));
+    if (auto* envoi = dynamic_cast<TActionDemanderEnvoiDonnees*>(action.get())) EXPECT_EQ(envoi->FDonnees, "abc");
+    action->Annuler(abonne.get());
+    ++nombre;
+  }
+  EXPECT_EQ(nombre, 4);
+  EXPECT_EQ(abonne->Evenements, QStringList({"erreur 0 La communication a dû être interrompue."}));
+}
+
+TEST(PilesActionsCommunication, EvenementsRejouesDansLOrdreAvecLeursCopies) {
+  IPtr<TPileEssai> pile = CreerInterface<TPileEssai>();
+  IPtr<IAbonneCommunication> proxy =
+      CreerProxyAbonneCommunication(IPtr<IAvecPileActionsAbonneCommunication>(pile.get()));
+  QString nom = QStringLiteral("canal");
+  QString message = QStringLiteral("erreur");
+  QByteArray donnees("octets reçus");
+  proxy->TraiterActivation();
+  proxy->TraiterOuvertureCanal(8, nom);
+  proxy->TraiterReceptionDonnees(8, donnees);
+  EXPECT_TRUE(donnees.isEmpty());
+  donnees = "encore";
+  proxy->TraiterReceptionDonnees(8, donnees);
+  EXPECT_TRUE(donnees.isEmpty());
+  proxy->TraiterErreur(8, message, gecFatale);
+  proxy->TraiterEnvoiDonnees(8, 3);
+  proxy->TraiterTrace(message);
+  proxy->TraiterFermetureCanal(8);
+  proxy->TraiterDesactivation();
+  // The strings are the actions' own: they share nothing with the ones given.
+  auto* ouverture = static_cast<TActionTraiterOuvertureCanal*>(pile->Evenements.Premier()->Suivant());
+  EXPECT_NE(ouverture->FNomCanal.constData(), nom.constData());
+  nom[0] = 'X';
+  message.clear();
+  IPtr<TAbonneEssai> abonne = CreerInterface<TAbonneEssai>();
+  TObjetEmpilable* objet = nullptr;
+  while (pile->Evenements.TryDepiler(objet)) {
+    std::unique_ptr<TActionAbonneCommunication> action(static_cast<TActionAbonneCommunication*>(objet));
+    action->Executer(abonne.get());
+  }
+  EXPECT_EQ(abonne->Evenements,
+            QStringList({"activation", "ouverture canal", "réception 13", "réception 6", "erreur 1 erreur",
+                         "envoi 3", "trace erreur", "fermeture", "désactivation"}));
+}
+
+}  // namespace
