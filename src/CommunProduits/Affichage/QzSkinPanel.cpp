@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QUrl>
 
-namespace {
 TShiftState EtatTouches(Qt::KeyboardModifiers AModificateurs, Qt::MouseButtons ABoutons) {
   TShiftState etat;
   if (AModificateurs & Qt::ShiftModifier) etat.Inclure(TShiftStateFlag::ssShift);
@@ -24,6 +23,7 @@ TShiftState EtatTouches(Qt::KeyboardModifiers AModificateurs, Qt::MouseButtons A
   return etat;
 }
 
+namespace {
 Qt::DropAction Effet(TQzCustomSkinPanel::TDragCursor ACurseur) {
   switch (ACurseur) {
     case TQzCustomSkinPanel::TDragCursor::dcLink: return Qt::LinkAction;

@@ -26,6 +26,8 @@ class QMimeData;
 enum class TShiftStateFlag : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 ORQ_ENUM(TShiftStateFlag, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TShiftState = EnumSet<TShiftStateFlag>;
+// The shift state of the keys and buttons of an input event.
+TShiftState EtatTouches(Qt::KeyboardModifiers AModificateurs, Qt::MouseButtons ABoutons);
 
 class TQzCustomSkinPanel : public QWidget, public ISkinnable, public ITransmetteurActivable, public IChangementPPI {
   ORQ_DELEGUER_SKINNABLE(FQzSkinInformations)
