@@ -62,6 +62,21 @@ class QzRadioCheck : public FixtureDessin {
       }
     return QPoint(-1, -1);
   }
+  // The control shown with that HTML caption and painted once, the mouse moved over its link; the point of the
+  // link, (-1, -1) when none.
+  static QPoint SurvolerLien(TQzBoutonCocheHtml& ACase, const QString& AHtml) {
+    ACase.SetHTMLCaption(true);
+    ACase.SetCaption(AHtml);
+    ACase.window()->show();
+    (void)ACase.grab();
+    const QPoint p = PointDuLien(ACase);
+    if (p.x() >= 0) Souris(ACase, QEvent::MouseMove, p);
+    return p;
+  }
+  static void Cliquer(QWidget& AWidget, QPoint APression, QPoint ARelachement) {
+    Souris(AWidget, QEvent::MouseButtonPress, APression);
+    Souris(AWidget, QEvent::MouseButtonRelease, ARelachement);
+  }
   void SetUp() override {
     FixtureDessin::SetUp();
     FPrecedent = DefinirExecuteurShell(&FShell);
@@ -209,16 +224,10 @@ TEST_F(QzRadioCheck, CocherUnRadioNeDecocheQueCeuxDuMemeParentEtDuMemeGroupe) {
 TEST_F(QzRadioCheck, UnClicSurUnLienLOuvreSansChangerLaCase) {
   auto fiche = Fiche(96);
   auto* c = new TQzCheckBox(fiche.get());
-  c->SetHTMLCaption(true);
-  c->SetCaption(QStringLiteral("Voir <a href=\"https://exemple.fr/aide\">l'aide en ligne</a>"));
-  fiche->show();
-  (void)c->grab();
-  const QPoint p = PointDuLien(*c);
+  const QPoint p = SurvolerLien(*c, QStringLiteral("Voir <a href=\"https://exemple.fr/aide\">l'aide en ligne</a>"));
   ASSERT_GE(p.x(), 0);
-  Souris(*c, QEvent::MouseMove, p);
   ASSERT_NE(c->Lien(), nullptr);
-  Souris(*c, QEvent::MouseButtonPress, p);
-  Souris(*c, QEvent::MouseButtonRelease, p);
+  Cliquer(*c, p, p);
   EXPECT_EQ(FShell.Elements, QStringList{QStringLiteral("https://exemple.fr/aide")});
   EXPECT_FALSE(c->Checked());
 
@@ -227,8 +236,7 @@ TEST_F(QzRadioCheck, UnClicSurUnLienLOuvreSansChangerLaCase) {
     AExecute = false;
     ACheck = true;
   };
-  Souris(*c, QEvent::MouseButtonPress, p);
-  Souris(*c, QEvent::MouseButtonRelease, p);
+  Cliquer(*c, p, p);
   EXPECT_EQ(FShell.Elements.size(), 1);
   EXPECT_TRUE(c->Checked());
 }
@@ -236,15 +244,9 @@ TEST_F(QzRadioCheck, UnClicSurUnLienLOuvreSansChangerLaCase) {
 TEST_F(QzRadioCheck, UnLienNeSOuvreQuePourLeWebEtLeCourrielSansAutreEssai) {
   auto fiche = Fiche(96);
   auto* c = new TQzCheckBox(fiche.get());
-  c->SetHTMLCaption(true);
-  c->SetCaption(QStringLiteral("<a href=\"file:///etc/passwd\">Fichier local</a>"));
-  fiche->show();
-  (void)c->grab();
-  const QPoint p = PointDuLien(*c);
+  const QPoint p = SurvolerLien(*c, QStringLiteral("<a href=\"file:///etc/passwd\">Fichier local</a>"));
   ASSERT_GE(p.x(), 0);
-  Souris(*c, QEvent::MouseMove, p);
-  Souris(*c, QEvent::MouseButtonPress, p);
-  Souris(*c, QEvent::MouseButtonRelease, p);
+  Cliquer(*c, p, p);
   EXPECT_TRUE(FShell.Elements.isEmpty());
   EXPECT_FALSE(c->Checked());
 }
@@ -252,13 +254,8 @@ TEST_F(QzRadioCheck, UnLienNeSOuvreQuePourLeWebEtLeCourrielSansAutreEssai) {
 TEST_F(QzRadioCheck, UnLibelleReluOublieLeLienSousLaSouris) {
   auto fiche = Fiche(96);
   auto* c = new TQzCheckBox(fiche.get());
-  c->SetHTMLCaption(true);
-  c->SetCaption(QStringLiteral("<a href=\"https://exemple.fr/\">Un lien assez long</a>"));
-  fiche->show();
-  (void)c->grab();
-  const QPoint p = PointDuLien(*c);
+  const QPoint p = SurvolerLien(*c, QStringLiteral("<a href=\"https://exemple.fr/\">Un lien assez long</a>"));
   ASSERT_GE(p.x(), 0);
-  Souris(*c, QEvent::MouseMove, p);
   ASSERT_NE(c->Lien(), nullptr);
   Souris(*c, QEvent::MouseButtonPress, p);
   c->SetCaption(QStringLiteral("Un texte sans lien du tout"));
@@ -268,12 +265,9 @@ TEST_F(QzRadioCheck, UnLibelleReluOublieLeLienSousLaSouris) {
   EXPECT_TRUE(c->Checked());
 
   // A press and a release far apart open nothing.
-  c->SetCaption(QStringLiteral("<a href=\"https://exemple.fr/\">Un lien assez long pour glisser dessus</a>"));
-  (void)c->grab();
-  const QPoint q = PointDuLien(*c);
-  Souris(*c, QEvent::MouseMove, q);
-  Souris(*c, QEvent::MouseButtonPress, q);
-  Souris(*c, QEvent::MouseButtonRelease, q + QPoint(QGuiApplication::styleHints()->mouseDoubleClickDistance() + 3, 0));
+  const QPoint q = SurvolerLien(*c, QStringLiteral("<a href=\"https://exemple.fr/\">Un lien assez long pour glisser dessus</a>"));
+  ASSERT_NE(c->Lien(), nullptr);
+  Cliquer(*c, q, q + QPoint(QGuiApplication::styleHints()->mouseDoubleClickDistance() + 3, 0));
   EXPECT_TRUE(FShell.Elements.isEmpty());
 }
 
