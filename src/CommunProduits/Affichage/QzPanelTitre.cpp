@@ -696,9 +696,7 @@ void TQzCustomPanelTitre::paintEvent(QPaintEvent* AEvenement) {
   TCanvasPeintre canevas(peintre);
   if (CaptionAffiche() && !RectVide(FRectCaption)) {
     TGardeCanevas garde(canevas);
-    canevas.Font = PoliceCaption();
-    canevas.Font.PixelsPerInch = PPIControle(this);
-    canevas.Font.SetSize(Font().Size());
+    canevas.Font = PoliceSelonPPI(PoliceCaption(), PPIControle(this));
     canevas.Brush.Color = Color();
     DessinerTexteAligne(canevas, FRectCaption, FCaption, AlignGauche, 1, clNone);
   }

@@ -6,6 +6,7 @@
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dessin/TexteCanevas.h"
 #include "Plateforme/Format.h"
 #include "Texte/Liens.h"
 
@@ -193,9 +194,7 @@ void TQzBoutonCocheHtml::CalculerEtDessiner(ICanvas* ACanvas, bool ARedimensionn
     hauteur = TargetHeight() != 0 ? TargetHeight() : std::max(height(), parent->height() - y() - padding.bottom());
   (void)marges;
 
-  TPoliceCanevas police = FPolice;
-  police.PixelsPerInch = ppi;
-  police.SetSize(FPolice.Size());
+  const TPoliceCanevas police = PoliceSelonPPI(FPolice, ppi);
 
   TRect mise{0, 0, largeur, hauteur};
   if (!FWordWrap) {

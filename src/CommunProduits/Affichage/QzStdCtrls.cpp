@@ -14,14 +14,6 @@
 
 namespace {
 constexpr TColor clInactiveCaptionText = CouleurSystemeIndex(19);
-
-// The font at the widget's resolution, its point size kept.
-QFont PoliceA(const TPoliceCanevas& APolice, int32_t APPI) {
-  TPoliceCanevas copie = APolice;
-  copie.PixelsPerInch = APPI;
-  copie.SetSize(APolice.Size());
-  return copie.VersQFont();
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -36,7 +28,7 @@ TQzButton::TQzButton(QWidget* AOwner) : QPushButton(AOwner) {
 
 void TQzButton::AppliquerPolice() {
   FPPIPolice = PPIControle(this);
-  setFont(PoliceA(FPolice, FPPIPolice));
+  setFont(PoliceSelonPPI(FPolice, FPPIPolice).VersQFont());
 }
 
 void TQzButton::SetCaption(const QString& ACaption) {
@@ -274,9 +266,7 @@ void TQzPanelEdit::SetAlignment(TAlignment AValeur) {
 
 TRect TQzPanelEdit::RectangleEdition(int32_t) {
   TCanvasCapture canevas;
-  canevas.Font = FPolice;
-  canevas.Font.PixelsPerInch = PPIControle(this);
-  canevas.Font.SetSize(FPolice.Size());
+  canevas.Font = PoliceSelonPPI(FPolice, PPIControle(this));
   const int32_t h = canevas.TextHeight(QStringLiteral("0"));
   const int32_t haut = (height() - h) / 2;
   return TRect{3, haut, width() - 3, haut + h};
@@ -293,9 +283,7 @@ void TQzPanelEdit::Dessiner(ICanvas& ACanvas) {
   if (!FCaption.isEmpty()) {
     TGardeCanevas garde(ACanvas);
     ACanvas.Brush.Style = TBrushStyle::bsClear;
-    ACanvas.Font = FPolice;
-    ACanvas.Font.PixelsPerInch = PPIControle(this);
-    ACanvas.Font.SetSize(FPolice.Size());
+    ACanvas.Font = PoliceSelonPPI(FPolice, PPIControle(this));
     ACanvas.Font.Color = isEnabled() ? FPolice.Color : clInactiveCaptionText;
     r = GrossirRect(r, -2, -1);
     uint32_t format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
@@ -336,7 +324,7 @@ TQzListView::TQzListView(QWidget* AOwner) : QTreeWidget(AOwner) {
   AppliquerStyleElements(this, {TStyleElement::seClient, TStyleElement::seBorder});
   TPoliceCanevas police;
   InitialiserPoliceDefaut(&police);
-  setFont(PoliceA(police, PPIControle(this)));
+  setFont(PoliceSelonPPI(police, PPIControle(this)).VersQFont());
   setRootIsDecorated(false);
   resize(100, 60);
 }
@@ -345,5 +333,5 @@ TQzTrackBar::TQzTrackBar(QWidget* AOwner) : QSlider(Qt::Horizontal, AOwner) {
   InitialiserChampSaisie(this, {TStyleElement::seClient, TStyleElement::seBorder});
   TPoliceCanevas police;
   InitialiserPoliceDefaut(&police);
-  setFont(PoliceA(police, PPIControle(this)));
+  setFont(PoliceSelonPPI(police, PPIControle(this)).VersQFont());
 }
