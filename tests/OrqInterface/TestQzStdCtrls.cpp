@@ -54,6 +54,19 @@ TEST_F(QzStdCtrls, LeBoutonPrendLaTailleDeSonLibelleSelonLaResolution) {
   }
 }
 
+TEST_F(QzStdCtrls, LeBoutonSuitLaResolutionDeSonEcran) {
+  auto fiche = Fiche(96);
+  auto* bouton = new TQzButton(fiche.get());
+  bouton->SetCaption(QStringLiteral("OK"));
+  fiche->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(fiche.get()));
+  fiche->setScreen(EcranDe(144));
+  EXPECT_EQ(bouton->size(), QSize(103, 33));
+  EXPECT_EQ(bouton->font().pixelSize(), 16);
+  fiche->setScreen(EcranDe(96));
+  EXPECT_EQ(bouton->size(), QSize(69, 22));
+}
+
 TEST_F(QzStdCtrls, UnBoutonAligneADroiteGardeSonBordDroitEtPousseSonGroupe) {
   auto fiche = Fiche(96);
   std::vector<TQzButton*> boutons;
