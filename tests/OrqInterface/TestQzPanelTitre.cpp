@@ -158,7 +158,8 @@ TEST_F(QzPanelTitre, LeGroupeDroitCommenceADroiteEtLOrdreDeTabulationVaDeGaucheA
   EXPECT_EQ(p->AjouterControle(centre, 2, 5), 0);
   EXPECT_EQ(p->AjouterControle(d2, 0, 5), -1);
   EXPECT_EQ(p->AjouterControle(nullptr, 0, 5), -1);
-  EXPECT_EQ(p->AjouterControle(Champ(10), 3, 5), -1);
+  const std::unique_ptr<QLineEdit> horsGroupe(Champ(10));
+  EXPECT_EQ(p->AjouterControle(horsGroupe.get(), 3, 5), -1);
   p->ForcerDisposition();
   EXPECT_EQ(d1->x() + d1->width(), 700 - 5);
   EXPECT_LT(d2->x(), d1->x());
