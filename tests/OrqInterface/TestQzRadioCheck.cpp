@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyleHints>
+#include <QTest>
 
 namespace {
 
@@ -194,6 +195,19 @@ TEST_F(QzRadioCheck, SansEvenementNAppellePasOnClickQuiResteAssigne) {
   ASSERT_TRUE(r->OnClick);
   c->SetChecked(false);
   EXPECT_EQ(clics, 1);
+}
+
+TEST_F(QzRadioCheck, LaBarreDEspaceBasculeLaCaseCommeUnClic) {
+  auto fiche = Fiche(96);
+  auto* c = new TQzCheckBox(fiche.get());
+  c->SetCaption(QStringLiteral("&Option"));
+  int clics = 0;
+  c->OnClick = [&clics](QObject*) { ++clics; };
+  QTest::keyClick(c, Qt::Key_Space);
+  EXPECT_TRUE(c->Checked());
+  QTest::keyClick(c, Qt::Key_Space);
+  EXPECT_FALSE(c->Checked());
+  EXPECT_EQ(clics, 2);
 }
 
 TEST_F(QzRadioCheck, CocherUnRadioNeDecocheQueCeuxDuMemeParentEtDuMemeGroupe) {
