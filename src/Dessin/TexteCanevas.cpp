@@ -183,13 +183,17 @@ namespace {
 
 // A canvas that draws nothing, its font a copy of AFont given again at APPI.
 void PreparerPoliceSelonPPI(TCanvasCapture& ACanvas, const TPoliceCanevas& AFont, int32_t APPI) {
-  ACanvas.Font = AFont;
-  const int32_t taille = AFont.Size();
-  ACanvas.Font.PixelsPerInch = APPI > 0 ? APPI : 96;
-  ACanvas.Font.SetSize(taille);
+  ACanvas.Font = PoliceSelonPPI(AFont, APPI);
 }
 
 }  // namespace
+
+TPoliceCanevas PoliceSelonPPI(const TPoliceCanevas& AFont, int32_t APPI) {
+  TPoliceCanevas police = AFont;
+  police.PixelsPerInch = APPI > 0 ? APPI : 96;
+  police.SetSize(AFont.Size());
+  return police;
+}
 
 QSize TailleTexteSelonPPI(const TPoliceCanevas* AFont, const QString& AText, int32_t APPI) {
   if (!AFont) return QSize(0, 0);

@@ -54,6 +54,8 @@ void TextOutDetoure(ICanvas& ACanvas, int32_t X, int32_t Y, const QString& AText
 bool AjusterHauteurTexte(ICanvas& ACanvas, QSize& ASize, const QString& AText);
 // The extent of "M": its height is the line height of the text helpers.
 QSize TailleLigne(const ICanvas& ACanvas);
+// A copy of AFont whose point size is given again at APPI pixels per inch (96 for none).
+TPoliceCanevas PoliceSelonPPI(const TPoliceCanevas& AFont, int32_t APPI);
 // The extent of the text in a copy of AFont whose point size is given again at APPI pixels per inch; (0, 0) for
 // no font.
 QSize TailleTexteSelonPPI(const TPoliceCanevas* AFont, const QString& AText, int32_t APPI);

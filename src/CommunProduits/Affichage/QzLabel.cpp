@@ -25,6 +25,9 @@ TQzCustomLabel::TQzCustomLabel(QWidget* AOwner) : QLabel(AOwner), FPPI(AOwner ? 
 void TQzCustomLabel::SetCaption(const QString& ACaption) {
   if (FHintAutomatique) FHint = ACaption;
   setText(ACaption);
+  // An auto-sized label takes the size of its new text (a title panel docking it reads its natural width);
+  // a fixed-width label keeps its width and shows its cut caption as its hint.
+  if (FAutoSize) AjusterTaille();
 }
 
 void TQzCustomLabel::SetHint(const QString& AHint) {

@@ -52,7 +52,7 @@ class TQzCustomLabel : public QLabel, public IHintControle, public IChangementPP
   // The link opened by a click on a link label; empty for none.
   QString Lien;
 
-  // Sized to its text when the scale changes (the caption itself never resizes the label).
+  // Sized to its text when its caption or the scale changes.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool AValeur) { FAutoSize = AValeur; }
   // The resolution the font is made for.
