@@ -40,6 +40,11 @@ class THoteDrawControls : public QWidget, public IHoteDrawControl {
     FControles.emplace_back(c);
     return c;
   }
+  // A control on this host's canvases that the host does not own (the end control of a strip).
+  template <class T>
+  std::unique_ptr<T> CreerLibre() {
+    return std::unique_ptr<T>(Creer<T>(this, FCanvas.get(), FCanvasAlt.get(), false, TCursor{crClic}));
+  }
   void Retirer(TDrawControl* AControle) {
     std::erase_if(FControles, [AControle](const TDrawControlPossede& c) { return c.get() == AControle; });
   }
@@ -159,18 +164,19 @@ class THoteDrawControls : public QWidget, public IHoteDrawControl {
   int ExceptionsClic = 0;
 
  private:
-  // The topmost visible control under the point (enabled ones only unless AInactifs); the point may be moved
-  // into the control (a strip keeps a drag inside itself).
+  // The topmost visible control under the point (enabled ones only unless AInactifs), the captured one first.
   TDrawControl* ControleEn(QPoint& APoint, bool AInactifs) {
+    // The captured control may keep the point inside itself (a strip's drag).
+    if (TDrawControl* c = FCapture.get()) {
+      int x = APoint.x(), y = APoint.y();
+      if (c->GetVisible() && c->AccepteSouris(x, y)) {
+        APoint = QPoint(x, y);
+        return c;
+      }
+    }
     for (auto it = FControles.rbegin(); it != FControles.rend(); ++it) {
       TDrawControl* c = it->get();
-      if (!c->GetVisible() || (!AInactifs && !c->GetEnabled())) continue;
-      int x = APoint.x(), y = APoint.y();
-      const bool capture = c == FCapture.get();
-      if (!capture && !c->ContientPoint(APoint)) continue;
-      if (!c->AccepteSouris(x, y)) continue;
-      APoint = QPoint(x, y);
-      return c;
+      if (c->GetVisible() && (AInactifs || c->GetEnabled()) && c->ContientPoint(APoint)) return c;
     }
     return nullptr;
   }

@@ -90,6 +90,15 @@ TEST_F(DrawControlsSaisie, UnInterrupteurTropEtroitNeMontreQueLePremierTexte) {
   EXPECT_EQ(seul->RectInterrupteur().Width(), 2 * seul->GetHauteur());
   hote.Cliquer(QPoint(152, 3));
   EXPECT_TRUE(seul->Checked);
+
+  // The hint: a cut text under the point, unless a hint is set.
+  bascule->SetLargeur(10);
+  bascule->Redessiner();
+  const TRect t1 = bascule->RectTexte1();
+  ASSERT_LT(t1.Width(), hote.Canvas()->TextWidth(QStringLiteral("Non")));
+  EXPECT_EQ(hote.HintEn(QPoint(t1.Left + 1, t1.Top + 1)), QStringLiteral("Non"));
+  seul->SetHint(QStringLiteral("Présent"));
+  EXPECT_EQ(hote.HintEn(QPoint(152, 3)), QStringLiteral("Présent"));
 }
 
 TEST_F(DrawControlsSaisie, LaBoiteDeValeurMontreLeTexteDuGenre) {

@@ -148,6 +148,62 @@ TEST_F(DrawZones, UneBandeALargeurFixeTropEtroiteFinitParLaFlecheRouge) {
   EXPECT_TRUE(rouge);
 }
 
+// The hint of a zone: its own, else its caption when cut, with its share of the total.
+TEST_F(DrawZones, LAideDUneZoneDonneSaPartDuTotal) {
+  THoteDrawControls hote(200, 40);
+  auto* bande = Bande(hote, 2, 40, TDrawZoneRects::DispositionProportionnelle);
+  bande->Zones[1].FValue = 3;
+  bande->Zones[0].FCaption = QStringLiteral("Mathématiques");
+  THoteDrawControls::Placer(bande, QPoint(0, 5));
+  EXPECT_EQ(hote.HintEn(QPoint(2, 8)), QStringLiteral("Mathématiques\r\n 25 (1/4)"));
+  bande->Zones[0].FHint = QStringLiteral("Cours");
+  EXPECT_EQ(hote.HintEn(QPoint(2, 8)), QStringLiteral("Cours"));
+  EXPECT_EQ(hote.HintEn(QPoint(30, 8)), QString());
+}
+
+// The end control sits after the zones; a click there is its own.
+TEST_F(DrawZones, LeControleDeFinEstPlaceApresLesZonesEtRecoitLeClic) {
+  THoteDrawControls hote(200, 40);
+  auto* bande = Bande(hote, 4, 100, TDrawZoneRects::DispositionEgale);
+  auto fin = hote.CreerLibre<TDrawImage>();
+  fin->DefinirPicto(0xF141, 10, 0);
+  fin->SetHint(QStringLiteral("Suite"));
+  int clics = 0;
+  fin->OnClick = [&](TDrawControl*) { ++clics; };
+  TDrawImage* controleFin = fin.get();
+  bande->ControleFin = std::move(fin);
+  int clicsZones = 0;
+  bande->OnZoneClic = [&](TDrawZoneRects*, int32_t) { ++clicsZones; };
+  THoteDrawControls::Placer(bande, QPoint(0, 5));
+  const TRect R = bande->Zones[0].FRect;
+  const int H = R.Height(), zone = (100 - 2 * H - 1) / 4;
+  EXPECT_EQ(R.Width(), zone);
+  EXPECT_EQ(bande->Zones[3].FRect.Right, 4 * zone);
+  EXPECT_EQ(controleFin->GetBoundsRect(), (TRect{4 * zone + 1, R.Top, 4 * zone + 1 + H, R.Top + H}));
+  const QPoint p(4 * zone + 3, R.Top + 2);
+  EXPECT_EQ(hote.HintEn(p), QStringLiteral("Suite"));
+  hote.Cliquer(p);
+  EXPECT_EQ(clics, 1);
+  EXPECT_EQ(clicsZones, 0);
+  EXPECT_FALSE(bande->Enfonce());
+}
+
+// Calendar: with one colour, a selected day takes its colour and the others grey; holidays the inactive colour.
+TEST_F(DrawZones, LeCalendrierColoreSelonLaSelection) {
+  THoteDrawControls hote(200, 40);
+  auto* bande = Bande(hote, 3, 90, TDrawZoneRects::DispositionCalendrier);
+  bande->CouleurPaire = bande->CouleurImpaire = CouleurRGB(0x336699);
+  bande->CouleurInactive = CouleurRGB(0xAAAAAA);
+  bande->Zones[0].FStates.Inclure(ZS::zsSelected);
+  bande->Zones[2].FStates.Inclure(ZS::zsFerie);
+  THoteDrawControls::Placer(bande, QPoint(0, 5));
+  const QImage ecran = hote.Ecran();
+  const auto coin = [&](int i) { return Pixel(ecran, bande->Zones[i].FRect.Left + 1, bande->Zones[i].FRect.Top + 1); };
+  EXPECT_EQ(coin(0), CouleurRGB(0x3080C0));
+  EXPECT_EQ(coin(1), NuancesGris()[7]);
+  EXPECT_EQ(coin(2), CouleurRGB(0xAAAAAA));
+}
+
 TEST_F(DrawZones, FormaterNombreZone) {
   EXPECT_EQ(TDrawZoneRects::FormaterNombreZone(25, 1), QStringLiteral("25"));
   EXPECT_EQ(TDrawZoneRects::FormaterNombreZone(33.3333, 1), QStringLiteral("33,3"));
@@ -222,6 +278,11 @@ TEST_F(DrawZones, LesCouleursDesBoutonsBasEtLeCompteur) {
   bool x3 = false;
   for (const TTraceCanevas& t : capture.Traces()) x3 |= t.Genre == TGenreTrace::gtTexte && t.Texte == QStringLiteral("x3");
   EXPECT_TRUE(x3);
+  const TRect r = compte->Boutons[0].FRect;
+  compte->Boutons[0].FDrawTextRect = TRect{r.Left, r.Top, r.Left + 2, r.Bottom};
+  EXPECT_EQ(compte->GetHintEn(r.Left + 1, r.Top + 1), QStringLiteral("Absences x3"));
+  compte->Boutons[0].FEnabled = false;
+  EXPECT_EQ(compte->GetHintEn(r.Left + 1, r.Top + 1), QString());
 }
 
 }  // namespace

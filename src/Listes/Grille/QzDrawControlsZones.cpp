@@ -128,7 +128,7 @@ QString TDrawZoneRects::GetHintEn(int32_t AX, int32_t AY) {
   if (c && c->TextWidth(z.FCaption) > z.FRect.Width()) texte = z.FCaption;
   if (FTotal > 0) {
     if (!texte.isEmpty()) texte += QStringLiteral("\r\n");
-    texte += Format(u" %s (%s/%s)", {FormaterNombreZone(z.FValue * 100 / FTotal, 3) + u'%',
+    texte += Format(u" %s (%s/%s)", {FormaterNombreZone(z.FValue * 100 / FTotal, 3),
                                       FormaterNombreZone(z.FValue, 3), FormaterNombreZone(FTotal, 3)});
   }
   return texte;
@@ -211,20 +211,19 @@ void TDrawZoneRects::Dessiner() {
     case DispositionEgale:
     case DispositionCalendrier: {
       if (n == 0) break;
-      int32_t largeurZone = std::max(2, W / n), place = W;
+      int32_t largeurZone = std::max(2, W / n);
       if (ControleFin) {
         coteFin = R.Height();
         largeurZone = std::max(2, (W - 2 * coteFin - 1) / n);
-        place = W - 2 * coteFin - 1;
         placerFin = true;
         positionFin = QPoint(R.Left + n * largeurZone + 1, R.Top);
       }
       for (int32_t i = 0; i < n; ++i)
         Zones[i].FRect = TRect{R.Left + i * largeurZone, R.Top, R.Left + (i + 1) * largeurZone, R.Bottom};
       limite = Zones.back().FRect.Right;
-      if (DispositionZones == DispositionEgale) {
+      if (DispositionZones == DispositionEgale && !ControleFin) {
         // The pixels left over go to the last zones, one each, so that the strip ends flush with its right edge.
-        const int32_t k = std::max(0, R.Left + place - limite) % n;
+        const int32_t k = std::max(0, R.Right - limite) % n;
         for (int32_t j = 1; j <= k; ++j) {
           TRect& r = Zones[n - j].FRect;
           r = DecalerRect(r, k - j, 0);
