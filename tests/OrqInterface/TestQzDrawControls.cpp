@@ -29,6 +29,14 @@ class TBoutonCompte : public TDrawButton {
   }
 };
 
+// A button that records where its menu opens.
+class TBoutonMenu : public TDrawButton {
+ public:
+  using TDrawButton::TDrawButton;
+  QList<QPoint> Menus;
+  void AfficherMenu(int32_t AX, int32_t AY) override { Menus << QPoint(AX, AY); }
+};
+
 using DrawControls = FixtureDessin;
 
 TEST_F(DrawControls, DefinirTaillePictoDonneUnControleEtUneImageCarres) {
@@ -202,6 +210,35 @@ TEST_F(DrawControls, LAppuiDeLaCommandeMontreLeBoutonEnfonce) {
   commande->SetAvantDestruction([&](QObject*) { detruit = true; });
   hote.Retirer(bouton);
   EXPECT_TRUE(detruit);
+}
+
+// The six-state strip shows the picture of the state: the first one at rest, the fifth under the mouse.
+TEST_F(DrawControls, LeBoutonPngMontreLImageDeSonEtat) {
+  THoteDrawControls hote(120, 40);
+  auto* bouton = hote.Ajouter<TDrawButton>();
+  bouton->ChargerPng(QStringLiteral("BANDE6ETATS"));
+  THoteDrawControls::Placer(bouton, QPoint(10, 5));
+  const TRect r = bouton->GetBoundsRect();
+  const QPoint centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  EXPECT_EQ(Pixel(hote.Ecran(), centre.x(), centre.y()), RGB(200, 0, 0));
+  hote.Deplacer(centre);
+  EXPECT_EQ(Pixel(hote.Ecran(), centre.x(), centre.y()), RGB(0, 200, 200));
+}
+
+// The host's origin moves the rectangle the command interface gives; a menu opens under the button.
+TEST_F(DrawControls, LeRectangleHoteEtLeMenu) {
+  THoteDrawControls hote(120, 40);
+  auto* bouton = hote.Ajouter<TBoutonMenu>();
+  bouton->SetCaption(QStringLiteral("Plus"));
+  THoteDrawControls::Placer(bouton, QPoint(10, 5));
+  bouton->SetOffset(QPoint(100, 200));
+  const TRect r = bouton->GetBoundsRect();
+  EXPECT_EQ(bouton->RectEcran(), DecalerRect(r, 100, 200));
+  EXPECT_EQ(bouton->PointSousControle(), QPoint(110, 205 + r.Height()));
+  int menu = 0;
+  bouton->Menu = &menu;
+  hote.Cliquer(QPoint(12, 8));
+  EXPECT_EQ(bouton->Menus, QList<QPoint>{QPoint(110, 205 + r.Height())});
 }
 
 TEST_F(DrawControls, LaPoigneFaibleDevientNulleQuandLeControleEstRetire) {

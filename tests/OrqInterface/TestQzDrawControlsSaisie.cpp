@@ -123,6 +123,12 @@ TEST_F(DrawControlsSaisie, LaBoiteDeValeurMontreLeTexteDuGenre) {
   EXPECT_EQ(edit->TexteAffiche(), QStringLiteral("7"));
   edit->GenreValeur = 1;
   EXPECT_EQ(edit->TexteAffiche(), QStringLiteral("7,9"));
+  edit->GenreValeur = 6;
+  edit->Valeur = 45000;
+  EXPECT_EQ(edit->TexteAffiche(), QStringLiteral("15/03/2023"));
+  edit->GenreValeur = 4;
+  edit->Valeur = 0.5;
+  EXPECT_EQ(edit->TexteAffiche(), QStringLiteral("12:00"));
   EXPECT_EQ(edit->GetCurseur(), crIBeam);
 }
 
@@ -181,6 +187,26 @@ TEST_F(DrawControlsCombo, UnChoixDansLaListeChangeLIndex) {
   EXPECT_EQ(combo->ItemIndex, 1);
   EXPECT_EQ(change, 1);
   EXPECT_EQ(combo->Texte(), QStringLiteral("Mardi"));
+}
+
+// The creator may move the list and paint the items itself, in the box and in the list.
+TEST_F(DrawControlsCombo, LeCreateurPlaceLaListeEtPeintLesLignes) {
+  THoteDrawControls hote(300, 40);
+  auto* combo = Combo(hote);
+  combo->ItemIndex = 1;
+  QList<std::pair<bool, int>> dessins;
+  combo->OnDrawItem = [&](TDrawCombobox*, bool ADansListe, ICanvas*, int32_t AIndex, const TRect&) {
+    dessins << std::pair{ADansListe, int(AIndex)};
+  };
+  combo->OnPositionListe = [](TDrawCombobox*, QPoint& APosition) { APosition += QPoint(0, 30); };
+  THoteDrawControls::Placer(combo, QPoint(10, 5));
+  ASSERT_FALSE(dessins.isEmpty());
+  EXPECT_EQ(dessins.back(), std::pair(false, 1));
+  hote.Cliquer(QPoint(15, 8));
+  EXPECT_EQ(FListe.PositionOuverture, QPoint(10, 35));
+  ASSERT_TRUE(FListe.GetOnDrawItem());
+  FListe.GetOnDrawItem()(&FListe, 0, TRect{0, 0, 50, 14}, TOwnerDrawState());
+  EXPECT_EQ(dessins.back(), std::pair(true, 0));
 }
 
 TEST_F(DrawControlsCombo, UnAppuiSurLaComboOuverteLaFermeSansLaRouvrir) {

@@ -80,6 +80,16 @@ TEST_F(DrawZones, UnGlissementSelectionneUnePlage) {
   ASSERT_FALSE(rapports.empty());
   EXPECT_EQ(rapports.back(), std::make_tuple(2, 3, true));
   EXPECT_EQ(clic, 2);
+
+  // Back onto the pressed zone: neither the range nor the selection change.
+  hote.Enfoncer(centre(4));
+  hote.Deplacer(centre(6), Qt::LeftButton);
+  const size_t nombre = rapports.size();
+  hote.Deplacer(centre(4), Qt::LeftButton);
+  hote.Relacher(centre(4));
+  EXPECT_EQ(rapports.size(), nombre);
+  EXPECT_EQ(rapports.back(), std::make_tuple(4, 6, true));
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(bande->Zones[i].FStates.Contient(ZS::zsSelected), i >= 4) << i;
 }
 
 // Toggle mode: a press that deselects reports the zone deselected; a drag from it deselects the range.
