@@ -92,6 +92,24 @@ TEST_F(DrawZones, UnGlissementSelectionneUnePlage) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(bande->Zones[i].FStates.Contient(ZS::zsSelected), i >= 4) << i;
 }
 
+// Zones added by the creator during a drag end it, rather than mixing the two lists.
+TEST_F(DrawZones, DesZonesChangeesPendantUnGlissementLArretent) {
+  THoteDrawControls hote(200, 40);
+  auto* bande = Bande(hote, 4, 100, TDrawZoneRects::DispositionEgale);
+  bande->ModeSelection = TDrawZoneRects::SelectionPlage;
+  int rapports = 0;
+  bande->OnSelection = [&](TDrawZoneRects*, int32_t, int32_t, bool) { ++rapports; };
+  THoteDrawControls::Placer(bande, QPoint(0, 5));
+  const QPoint p0(5, 10), p2(bande->Zones[2].FRect.Left + 3, 10);
+  hote.Deplacer(p0);
+  hote.Enfoncer(p0);
+  bande->Zones.push_back(bande->Zones[0]);
+  hote.Deplacer(p2, Qt::LeftButton);
+  hote.Relacher(p2);
+  EXPECT_EQ(rapports, 1);
+  EXPECT_FALSE(bande->Zones[2].FStates.Contient(ZS::zsSelected));
+}
+
 // Toggle mode: a press that deselects reports the zone deselected; a drag from it deselects the range.
 TEST_F(DrawZones, LaBasculeRapporteLEtatNouveauDeLaZone) {
   THoteDrawControls hote(200, 40);

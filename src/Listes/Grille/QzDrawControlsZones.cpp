@@ -396,7 +396,10 @@ void TDrawZoneRects::SourisDeplacee(TEtatsSouris AShift, int32_t AX, int32_t AY)
   }
   const int32_t zone = ZoneEn(AX, AY);
   if (zone == FZoneSurvolee) return;
-  const bool glisse = AShift.Contient(TEtatSouris::ssLeft) && FZoneEnfoncee >= 0 && zone >= 0 && zone != FZoneEnfoncee &&
+  // A drag needs the zones it started on: a list changed meanwhile by its creator ends it.
+  const bool memesZones = ModeSelection == SelectionUnique || FZonesAvantGlisse.size() == Zones.size();
+  const bool glisse = AShift.Contient(TEtatSouris::ssLeft) && FZoneEnfoncee >= 0 && zone >= 0 &&
+                      zone != FZoneEnfoncee && FZoneEnfoncee < static_cast<int32_t>(Zones.size()) && memesZones &&
                       ModeSelection != SelectionAucune && FEnabled;
   if (glisse) {
     FZoneSurvolee = zone;
@@ -640,7 +643,7 @@ void TDrawGroupButtons::SourisEnfoncee(TEtatsSouris AShift, int32_t AX, int32_t 
   bool accepte = true;
   if (OnBoutonClic) OnBoutonClic(this, i, accepte);
   if (!accepte) {
-    for (int32_t j = 0; j < NbBoutons(); ++j) Boutons[j].FChecked = avant[j];
+    for (size_t j = 0; j < std::min(avant.size(), Boutons.size()); ++j) Boutons[j].FChecked = avant[j];
     Redessiner();
   }
 }
