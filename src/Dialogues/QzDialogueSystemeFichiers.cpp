@@ -354,7 +354,8 @@ IPtr<IGUIChoixRepertoire> TInstanciateurChoixSystemeFichiersLocal::CreerChoixRep
 
 void EnregistrerInstanciateurChoixSystemeFichiersLocal() {
   if (TSingletonDictionnaireExtensions::Connait(IInstanciateurChoixSystemeFichiersLocal::IID)) return;
-  TSingletonDictionnaireExtensions::AjouterExtension(
-      IInstanciateurChoixSystemeFichiersLocal::IID,
-      IPtr<IInterface>(IPtr<IInstanciateurChoixSystemeFichiersLocal>(CreerInterface<TInstanciateurChoixSystemeFichiersLocal>())));
+  const IPtr<IInstanciateurChoixSystemeFichiersLocal> instanciateur(
+      CreerInterface<TInstanciateurChoixSystemeFichiersLocal>());
+  TSingletonDictionnaireExtensions::AjouterExtension(IInstanciateurChoixSystemeFichiersLocal::IID,
+                                                     IPtr<IInterface>(instanciateur));
 }

@@ -7,7 +7,9 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "ShellEnregistreur.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -54,12 +56,14 @@ void RepondreDialogueFichiers(TVuDialogue& AVu, const QString& ACheminTape,
            dialogue->filter()};
     if (APendant) APendant();
     if (!ACheminTape.isEmpty() && nom) {
-      nom->clear();
-      // The user goes to the folder, then types the name.
+      // The user goes to the folder, then enters the name.
       const QFileInfo tape(ACheminTape);
       dialogue->setDirectory(tape.absolutePath());
-      QTest::keyClicks(nom, tape.fileName());
-      static_cast<QDialog*>(dialogue)->accept();  // as the OK button does
+      nom->setText(tape.fileName());
+      if (auto* boutons = dialogue->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+        for (QAbstractButton* bouton : boutons->buttons())
+          if (boutons->buttonRole(bouton) == QDialogButtonBox::AcceptRole && bouton->isEnabled())
+            QTest::mouseClick(bouton, Qt::LeftButton);
     }
     if (dialogue->isVisible()) dialogue->reject();
   });
@@ -170,6 +174,22 @@ TEST_F(QzDialogueSystemeFichiers, ChoisirFichierPartDuDossierDuCheminSinonDuDoss
   EXPECT_EQ(vu.Dossier, b);
   EXPECT_EQ(vu.Nom, QStringLiteral("autre.orq"));
   EXPECT_EQ(chemin, existant);
+}
+
+TEST_F(QzDialogueSystemeFichiers, ChoisirFichiersPartDuDossierDuPremierEtRendTousLesChoisis) {
+  const QString a = Ecrire(Chemin(QStringLiteral("b/a.orq")), "a");
+  const QString b = Ecrire(Chemin(QStringLiteral("b/b.orq")), "b");
+  QStringList fichiers{Chemin(QStringLiteral("b/")), Chemin(QStringLiteral("autre/c.orq"))};
+  TVuDialogue vu;
+  RepondreDialogueFichiers(vu, QString());
+  EXPECT_FALSE(TQzDialogueFichiers::ChoisirFichiers(fichiers, {}, {}, FTemporaire.path(), {}, {}, {}, nullptr));
+  EXPECT_EQ(vu.Dossier, Chemin(QStringLiteral("b")));
+  EXPECT_EQ(vu.Mode, QFileDialog::ExistingFiles);
+  EXPECT_EQ(fichiers.size(), 2);
+
+  RepondreDialogueFichiers(vu, Chemin(QStringLiteral("b/\"a.orq\" \"b.orq\"")));
+  EXPECT_TRUE(TQzDialogueFichiers::ChoisirFichiers(fichiers, {}, {}, FTemporaire.path(), {}, {}, {}, nullptr));
+  EXPECT_EQ(fichiers, (QStringList{a, b}));
 }
 
 TEST_F(QzDialogueSystemeFichiers, LesOptionsDOuvertureDonnentLesModesEtOptionsDuDialogue) {
