@@ -287,7 +287,7 @@ bool TGUIChoixFichierLocal::ChoisirFichier(QString& AChemin, bool, const QString
 bool TGUIChoixFichierLocal::TesterAcces(const QString& AChemin, bool AVerifierDroitEcrire) {
   if (AChemin.isEmpty()) return false;
   const QFileInfo fichier(AChemin);
-  if (!AVerifierDroitEcrire) return fichier.exists();
+  if (!AVerifierDroitEcrire) return fichier.exists() && !fichier.isDir();
   // Read-only is the file's mode, as for the administrator who may still write it.
   if (fichier.exists() && !(fichier.permissions() & QFileDevice::WriteOwner)) return false;
   return DossierAccessibleEnEcriture(fichier.absolutePath());

@@ -377,6 +377,7 @@ TEST_F(QzDialogueSystemeFichiers, TesterAccesDuChoixDeFichierLocal) {
       {present, true, true},           {lectureSeule, true, false},
       {lectureSeule, false, true},     {absent, true, true},
       {QStringLiteral("/proc/absent.txt"), true, false},
+      {FTemporaire.path(), false, false},  // a folder is no file
   };
   const IPtr<IGUIChoixFichier> choix(CreerInterface<TGUIChoixFichierLocal>(TOpenOptions{}));
   for (const Cas& c : cas)
