@@ -7,9 +7,11 @@
 // (*.orq)|*.orq|Archives (*.arch)|*.arch". A group title gathers the definitions that carry it under one more pair,
 // placed before the first of them.
 
+#include "Plateforme/EnumSet.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -72,3 +74,77 @@ QString CheminInitialChoixBase(const QString& AExtension, const QString& APrefix
 // The same, from the given Documents folder.
 QString CheminInitialChoixBase(const QString& AExtension, const QString& APrefixe, bool AVideSiNonTrouve,
                                const QString& ADossierDocuments);
+
+// The options of the dialogs that open or save a file, in their historical order (the set's bits).
+enum TOpenOption : uint8_t {
+  ofReadOnly,
+  ofOverwritePrompt,
+  ofHideReadOnly,
+  ofNoChangeDir,
+  ofShowHelp,
+  ofNoValidate,
+  ofAllowMultiSelect,
+  ofExtensionDifferent,
+  ofPathMustExist,
+  ofFileMustExist,
+  ofCreatePrompt,
+  ofShareAware,
+  ofNoReadOnlyReturn,
+  ofNoTestFileCreate,
+  ofNoNetworkButton,
+  ofNoLongNames,
+  ofOldStyleDialog,
+  ofNoDereferenceLinks,
+  ofEnableIncludeNotify,
+  ofEnableSizing,
+  ofDontAddToRecent,
+  ofForceShowHidden
+};
+ORQ_ENUM(TOpenOption, ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate,
+         ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware,
+         ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, ofOldStyleDialog,
+         ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent, ofForceShowHidden)
+using TOpenOptions = EnumSet<TOpenOption>;
+
+// Choosing files and folders, on this machine or on the machine of a server: a screen asks through these without
+// caring which. The paths are those of the machine the chooser works on.
+struct IGUIChoixFichier : IInterface {
+  ORQ_INTERFACE(IGUIChoixFichier, IInterface, "{C58937EB-4F8B-400F-88D7-1285A3A1241B}")
+  // True when a file was chosen, AChemin then holding it. Empty title and button label leave the dialog's own.
+  virtual bool ChoisirFichier(QString& AChemin, bool AConvertirEnUNC, const QString& ATitre,
+                              const QString& ALabelBouton, const QString& ARepertoireInitial,
+                              const QString& AExtension, const TypeDefinitionsFiltre& AFiltres,
+                              bool AFichiersCaches) = 0;
+  // Without AVerifierDroitEcrire: whether the file exists; with it, whether it can be written.
+  virtual bool TesterAcces(const QString& AChemin, bool AVerifierDroitEcrire) = 0;
+  virtual bool RecupererContenu(const QString& AChemin, QByteArray& AContenu) = 0;
+  virtual bool ChoisirFichierPourSauvegarde(QString& AChemin, bool AConvertirEnUNC, const QString& ATitre,
+                                            const QString& ALabelBouton, const QString& ARepertoireInitial,
+                                            const QString& AExtension, const TypeDefinitionsFiltre& AFiltres) = 0;
+  virtual bool EnregistrerContenu(const QString& AChemin, const QByteArray& AContenu) = 0;
+};
+
+struct IGUIChoixRepertoire : IInterface {
+  ORQ_INTERFACE(IGUIChoixRepertoire, IInterface, "{2FFB6BE1-86E4-446E-A651-282CC3381B07}")
+  // True when a folder was chosen, AChemin then holding it with a trailing delimiter.
+  virtual bool ChoisirRepertoire(QString& AChemin, bool AConvertirEnUNC, const QString& ATitre,
+                                 const QString& ALabelBouton) = 0;
+  virtual bool TesterAcces(const QString& AChemin, bool AVerifierDroitEcrire) = 0;
+  // Shows the folder of the path in the file manager.
+  virtual void Explorer(const QString& AChemin) = 0;
+};
+
+// Offered by the choosers that browse a server's disk only.
+struct IGUISystemeFichiersADistance : IInterface {
+  ORQ_INTERFACE(IGUISystemeFichiersADistance, IInterface, "{9A5A8F59-2A24-4A18-94CA-6F50F1058065}")
+  // The target passed on to the server's file-system service.
+  virtual void DefinirCible(const QString& ACible) = 0;
+};
+
+// Makes the choosers of this machine, for the libraries below the dialogs (registered in the service registry
+// by the dialogs' library).
+struct IInstanciateurChoixSystemeFichiersLocal : IInterface {
+  ORQ_INTERFACE(IInstanciateurChoixSystemeFichiersLocal, IInterface, "{18BFB0AF-0152-4142-BDD3-8F9C66FC201E}")
+  virtual IPtr<IGUIChoixFichier> CreerChoixFichierLocal(TOpenOptions AOptions) = 0;
+  virtual IPtr<IGUIChoixRepertoire> CreerChoixRepertoireLocal(bool AActualiseCurrentDir) = 0;
+};
