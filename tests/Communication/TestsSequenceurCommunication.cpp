@@ -66,10 +66,10 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
 };
 
 // Writes down every event as a line, and lets the test act on some.
-class TAbonneEssai : public TObjetInterfacable, public IAbonneCommunication {
-  ORQ_INTERFACES(TAbonneEssai, TObjetInterfacable, IAbonneCommunication)
+class TAbonneSequenceurEssai : public TObjetInterfacable, public IAbonneCommunication {
+  ORQ_INTERFACES(TAbonneSequenceurEssai, TObjetInterfacable, IAbonneCommunication)
  public:
-  TAbonneEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  TAbonneSequenceurEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   void TraiterActivation() override { Evenements << "activation"; }
   void TraiterDesactivation() override { Evenements << "désactivation"; }
   void TraiterOuvertureCanal(uint64_t canal, const QString& nom) override {
@@ -124,7 +124,7 @@ QByteArray Encapsule(QByteArray message) {
 
 struct FixtureSequenceur : ::testing::Test {
   IPtr<TPointDAttacheFactice> Point = CreerInterface<TPointDAttacheFactice>();
-  IPtr<TAbonneEssai> Abonne = CreerInterface<TAbonneEssai>();
+  IPtr<TAbonneSequenceurEssai> Abonne = CreerInterface<TAbonneSequenceurEssai>();
 
   std::unique_ptr<TSequenceurCommunication> Creer(bool encapsuler = true) {
     return std::make_unique<TSequenceurCommunication>(Point, Abonne, encapsuler);
@@ -396,7 +396,7 @@ TEST(PilesActionsCommunication, DemandesAnnuleesAvantLeurExecution) {
   proxy.DemanderFermetureCanal(3, "raison", gecFatale);
   proxy.DemanderArret(true);
   octets[0] = 'z';
-  IPtr<TAbonneEssai> abonne = CreerInterface<TAbonneEssai>();
+  IPtr<TAbonneSequenceurEssai> abonne = CreerInterface<TAbonneSequenceurEssai>();
   int nombre = 0;
   TObjetEmpilable* objet = nullptr;
   while (pile->Demandes.TryDepiler(objet)) {
@@ -433,7 +433,7 @@ TEST(PilesActionsCommunication, EvenementsRejouesDansLOrdreAvecLeursCopies) {
   EXPECT_NE(ouverture->FNomCanal.constData(), nom.constData());
   nom[0] = 'X';
   message.clear();
-  IPtr<TAbonneEssai> abonne = CreerInterface<TAbonneEssai>();
+  IPtr<TAbonneSequenceurEssai> abonne = CreerInterface<TAbonneSequenceurEssai>();
   TObjetEmpilable* objet = nullptr;
   while (pile->Evenements.TryDepiler(objet)) {
     std::unique_ptr<TActionAbonneCommunication> action(static_cast<TActionAbonneCommunication*>(objet));
