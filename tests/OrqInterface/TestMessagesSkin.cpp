@@ -146,6 +146,16 @@ TEST_F(MessagesSkin, LesGenresOntLeurTitreLeurCouleurLeurIconeEtLeurFile) {
   ASSERT_NE(fiche.Entete()->Glyphe(), nullptr);
 }
 
+TEST_F(MessagesSkin, LaBoitePeintSonCadreDeLaCouleurDeSonTitre) {
+  TQzConfirmation boite(nullptr, {QzBOK}, Etiquette());
+  ASSERT_EQ(boite.EpaisseurBordure(), 3);
+  const QImage image = boite.grab().toImage();
+  for (const QPoint& p : {QPoint(0, image.height() / 2), QPoint(image.width() - 1, image.height() / 2),
+                          QPoint(image.width() / 2, image.height() - 1)})
+    EXPECT_EQ(image.pixelColor(p), QColor(0xE5, 0x55, 0x55)) << p.x() << "," << p.y();
+  EXPECT_NE(image.pixelColor(image.width() / 2, image.height() - 10), QColor(0xE5, 0x55, 0x55));
+}
+
 TEST_F(MessagesSkin, LesInformationsEnAttenteSuiventLaConfirmationDansLOrdreEtSeLiberent) {
   EnregistrerGestion();
   TQzConfirmation confirmation(nullptr, {QzBYes, QzBNo}, Etiquette());
@@ -179,6 +189,29 @@ TEST_F(MessagesSkin, LesInformationsEnAttenteSuiventLaConfirmationDansLOrdreEtSe
   EXPECT_FALSE(pile->AMessagesEnAttente());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (const auto& boite : enAttente) EXPECT_TRUE(boite.isNull());
+}
+
+TEST_F(MessagesSkin, UneInformationAttendueRevientApresLaBoiteVisibleEtElleMeme) {
+  TQzConfirmation confirmation(nullptr, {QzBOK}, Etiquette());
+  QStringList journal;
+  QTimer fermeur;
+  QObject::connect(&fermeur, &QTimer::timeout, [&] {
+    const QList<TQzCustomMessage*> visibles = MessagesVisibles();
+    if (visibles.isEmpty()) return;
+    journal << visibles.last()->Entete()->Caption().section(' ', 0, 0);
+    visibles.last()->PresserBouton(visibles.last()->Bouton(QzBOK) ? QzBOK : QzBFermer);
+  });
+  // The confirmation is shown through the queue; the information waits for it, then is shown itself.
+  auto* information = new TQzInformation(nullptr, Etiquette());
+  QTimer::singleShot(0, [&] {
+    fermeur.start(0);
+    information->Afficher(true);
+    journal << QStringLiteral("retour");
+  });
+  GetPileMessagesEnAttente()->AfficherEnModal(&confirmation);
+  fermeur.stop();
+  delete information;
+  EXPECT_EQ(journal, (QStringList{"Confirmation", "Information", "retour"}));
 }
 
 TEST_F(MessagesSkin, LeGestionnaireTraduitLesBoutonsRepondSansAfficherEtAjusteLaLargeur) {
@@ -290,6 +323,7 @@ TEST_F(MessagesSkin, UnLongTexteNeDepassePasLaHauteurMaximale) {
   EXPECT_FALSE(frame->CheckBoxBas()->isHidden());
   EXPECT_LE(frame->ZoneTexte()->height(),
             450 - m.top() - m.bottom() - pleine(frame->PanelCheckBox()) - pleine(frame->CheckBoxBas()));
+  EXPECT_GT(frame->ZoneTexte()->height(), 100);
   EXPECT_LE(frame->height(), 450);
   EXPECT_GE(boite.Contenu()->width(), 450);
 }
