@@ -38,16 +38,19 @@ void ConfigurerBoiteTexte(TBoite* ABoite, const QString& AMessage, const QString
   texte->SetTexteMessage(AMessage);
 }
 
-int32_t AfficherEtRepondre(TQzCustomBoiteDeDialogue* ABoite, bool ALiberer) {
+// Shows the box, then runs AApres (also when an exception goes through) before the box is released.
+int32_t AfficherEtRepondre(TQzCustomBoiteDeDialogue* ABoite, bool ALiberer, const std::function<void()>& AApres = {}) {
   QPointer<TQzCustomBoiteDeDialogue> boite(ABoite);
   int32_t reponse = mrNone;
   try {
     boite->Afficher(ALiberer);
     if (boite) reponse = TQzCustomBoiteDeDialogue::ModalResultDuBouton(boite->BoutonPresse());
   } catch (...) {
+    if (AApres) AApres();
     LibererBoite(boite, ALiberer);
     throw;
   }
+  if (AApres) AApres();
   LibererBoite(boite, ALiberer);
   return reponse;
 }
@@ -106,19 +109,7 @@ int32_t TGestionMessageSimpleSkin::MessageSimple(bool AAfficher, const QString& 
       controle->setParent(parent);
       DefinirAlignement(controle, alignement);
     };
-    QPointer<TQzCustomBoiteDeDialogue> garde(boite);
-    int32_t reponse = mrNone;
-    try {
-      boite->Afficher(ALiberer);
-      if (garde) reponse = TQzCustomBoiteDeDialogue::ModalResultDuBouton(garde->BoutonPresse());
-    } catch (...) {
-      rendre();
-      LibererBoite(garde, ALiberer);
-      throw;
-    }
-    rendre();
-    LibererBoite(garde, ALiberer);
-    return reponse;
+    return AfficherEtRepondre(boite, ALiberer, rendre);
   }
 
   TQzCustomBoiteDeDialogue* boite;

@@ -26,10 +26,6 @@ constexpr TypeCodeChar GlypheInformation = 0xF05A;
 constexpr TypeCodeChar GlypheConfirmation = 0xF06A;
 constexpr TypeCodeChar GlypheFiche = 0xF059;
 
-TypeInfoChar GlypheEntete(TypeCodeChar ACode) {
-  return TypeInfoChar::CreateBasic(ACode, RGB(0xFF, 0xFF, 0xFF), TypeVornFontState::efsNormal,
-                                   TypeVornFontRatio::rGrand);
-}
 
 IPtr<IMonsieurFiche> ServiceFiches() {
   IPtr<IInterface> service;
@@ -109,6 +105,13 @@ void TQzCustomMessage::ActualiserAide() {
   const bool aide = !FicheAide().isEmpty() && fiches;
   FEntete->SetBouton(TypeBoutonTitre::btAide, aide);
   FEntete->SetHintBouton(TypeBoutonTitre::btAide, aide ? fiches->TitreFiche(FicheAide()) : QString());
+}
+
+void TQzCustomMessage::AppliquerGenre(TColor ACouleur, bool AMiseEnAttente, TypeCodeChar AGlyphe) {
+  SetCouleurEntete(ACouleur);
+  FMiseEnAttente = AMiseEnAttente;
+  SetIconeEntete(TypeInfoChar::CreateBasic(AGlyphe, RGB(0xFF, 0xFF, 0xFF), TypeVornFontState::efsNormal,
+                                           TypeVornFontRatio::rGrand));
 }
 
 void TQzCustomMessage::SetIconeEntete(const TypeInfoChar& AGlyphe) { FEntete->SetGlyphe(AGlyphe); }
@@ -193,11 +196,7 @@ TQzInformation::TQzInformation(QWidget* AOwner, QWidget* AContenu, TQzBDBoutons 
   TerminerConstructionMessage();
 }
 
-void TQzInformation::ConfigurerGenre() {
-  SetCouleurEntete(CouleurEnteteInformation);
-  FMiseEnAttente = true;
-  SetIconeEntete(GlypheEntete(GlypheInformation));
-}
+void TQzInformation::ConfigurerGenre() { AppliquerGenre(CouleurEnteteInformation, true, GlypheInformation); }
 
 TQzConfirmation::TQzConfirmation(QWidget* AOwner, TQzBDBoutons ABoutons, QWidget* AContenu)
     : TQzCustomMessage(AOwner, ABoutons,
@@ -206,22 +205,14 @@ TQzConfirmation::TQzConfirmation(QWidget* AOwner, TQzBDBoutons ABoutons, QWidget
   TerminerConstructionMessage();
 }
 
-void TQzConfirmation::ConfigurerGenre() {
-  SetCouleurEntete(CouleurEnteteConfirmation);
-  FMiseEnAttente = false;
-  SetIconeEntete(GlypheEntete(GlypheConfirmation));
-}
+void TQzConfirmation::ConfigurerGenre() { AppliquerGenre(CouleurEnteteConfirmation, false, GlypheConfirmation); }
 
 TQzMrFiche::TQzMrFiche(QWidget* AOwner, const QString& ATitre, QWidget* AContenu)
     : TQzCustomMessage(AOwner, {QzBFermer}, ATitre, AContenu) {
   TerminerConstructionMessage();
 }
 
-void TQzMrFiche::ConfigurerGenre() {
-  SetCouleurEntete(CouleurEnteteFiche);
-  FMiseEnAttente = false;
-  SetIconeEntete(GlypheEntete(GlypheFiche));
-}
+void TQzMrFiche::ConfigurerGenre() { AppliquerGenre(CouleurEnteteFiche, false, GlypheFiche); }
 
 TPileMessagesEnAttente::TPileMessagesEnAttente() = default;
 

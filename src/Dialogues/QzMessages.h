@@ -53,6 +53,8 @@ class TQzCustomMessage : public TQzCustomBoiteDeDialogue, public IGestionEmpilab
   // The kind's colour, icon and queueing.
   virtual void ConfigurerGenre() { FMiseEnAttente = false; }
   virtual void DonnerFocusBoutonParDefaut();
+  // The title bar's colour, the queueing and the white icon of a kind.
+  void AppliquerGenre(TColor ACouleur, bool AMiseEnAttente, TypeCodeChar AGlyphe);
   void DisposerEntete() override;
   void showEvent(QShowEvent* AEvenement) override;
   void paintEvent(QPaintEvent* AEvenement) override;

@@ -233,6 +233,26 @@ TEST_F(MessagesSkin, LeGestionnaireTraduitLesBoutonsRepondSansAfficherEtAjusteLa
   EXPECT_EQ(TGestion::LargeurAjustee("court", titre), QFontMetrics(police.VersQFont()).horizontalAdvance(titre) + 30);
 }
 
+TEST_F(MessagesSkin, UnControleMontreRetrouveSonParentEtSonAlignement) {
+  QWidget parent;
+  QLabel* controle = Etiquette();
+  controle->setParent(&parent);
+  DefinirAlignement(controle, TAlign::alClient);
+  TGestionMessageSimpleSkin gestion(true);
+  QString titre;
+  QTimer::singleShot(0, [&] {
+    for (TQzCustomMessage* boite : MessagesVisibles()) {
+      titre = boite->Entete()->Caption();
+      EXPECT_EQ(controle->parentWidget(), boite);
+      boite->PresserBouton(QzBFermer);
+    }
+  });
+  EXPECT_EQ(gestion.MessageSimple(true, "", "Fiche", gmsFiche, {bmsOK}, controle, false, true, 0, {}), mrOk);
+  EXPECT_EQ(titre, "Fiche");
+  EXPECT_EQ(controle->parentWidget(), &parent);
+  EXPECT_EQ(Alignement(controle), TAlign::alClient);
+}
+
 TEST_F(MessagesSkin, LeModeDeuxMetUneConfirmationEnFile) {
   TGestionMessageSimpleSkin gestion(true);
   TPileMessagesEnAttente* pile = GetPileMessagesEnAttente();
