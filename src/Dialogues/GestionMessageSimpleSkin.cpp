@@ -4,6 +4,7 @@
 #include "Dessin/Canevas.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
+#include "Objets/DictionnaireExtensions.h"
 
 #include <QFontMetrics>
 #include <QPointer>
@@ -143,4 +144,15 @@ int32_t TGestionMessageSimpleSkin::MessageSimpleAvecDelai(const QString& AMessag
     if (ADelai != 0) dynamic_cast<IDelai*>(boite)->SetDelai(ADelai);
   });
   return AfficherEtRepondre(boite, ALiberer);
+}
+
+void EnregistrerGestionMessageSimpleSkin() {
+  const IPtr<TPileGestionMessageSimple> pile = CreerInterface<TPileGestionMessageSimple>(
+      IPtr<IGestionMessageSimple>(CreerInterface<TGestionMessageSimpleSkin>(true)));
+  TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID,
+                                                     IPtr<IPileGestionMessageSimple>(pile.get()));
+}
+
+void RetirerGestionMessageSimpleSkin() {
+  TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
 }

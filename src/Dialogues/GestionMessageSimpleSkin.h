@@ -30,3 +30,8 @@ class TGestionMessageSimpleSkin : public TObjetInterfacable, public IGestionMess
  private:
   bool FIndicateur;
 };
+
+// Registers a message stack whose first manager is a TGestionMessageSimpleSkin (indicator on), as the graphical
+// start-up does; the removal forgets the stack.
+void EnregistrerGestionMessageSimpleSkin();
+void RetirerGestionMessageSimpleSkin();

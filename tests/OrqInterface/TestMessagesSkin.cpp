@@ -8,7 +8,6 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
-#include "Objets/DictionnaireExtensions.h"
 #include "OutilsFiches.h"
 
 #include <gtest/gtest.h>
@@ -47,15 +46,12 @@ QList<TQzCustomMessage*> MessagesVisibles() {
 class MessagesSkin : public FixtureEcrans {
  protected:
   void TearDown() override {
-    if (FEnregistre) TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+    if (FEnregistre) RetirerGestionMessageSimpleSkin();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FixtureEcrans::TearDown();
   }
   void EnregistrerGestion() {
-    IPtr<TPileGestionMessageSimple> pile =
-        CreerInterface<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(CreerInterface<TGestionMessageSimpleSkin>(true)));
-    TSingletonDictionnaireExtensions::AjouterExtension(IPileGestionMessageSimple::IID,
-                                                       IPtr<IPileGestionMessageSimple>(pile.get()));
+    EnregistrerGestionMessageSimpleSkin();
     FEnregistre = true;
   }
   bool FEnregistre = false;
