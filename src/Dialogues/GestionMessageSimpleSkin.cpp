@@ -104,13 +104,20 @@ int32_t TGestionMessageSimpleSkin::MessageSimple(bool AAfficher, const QString& 
       case gmsFiche: boite = new TQzMrFiche(proprietaire, ATitre, AControle); break;
       default: boite = new TQzBoiteDeDialogueGenerale(proprietaire, boutons, ATitre, AControle); break;
     }
-    // The control goes back to its place before the box that held it is freed, whatever happened.
-    const auto rendre = [&] {
+    // The control goes back to its place before the box that held it is freed, whatever happened; a box left
+    // to the queue still has to show it, so it goes back when that box closes.
+    const std::function<void()> rendre = [controle, parent, alignement] {
       if (!controle) return;
       controle->setParent(parent);
       DefinirAlignement(controle, alignement);
     };
-    return AfficherEtRepondre(boite, ALiberer, rendre);
+    const QPointer<TQzCustomBoiteDeDialogue> garde(boite);
+    return AfficherEtRepondre(boite, ALiberer, [garde, rendre] {
+      if (garde && garde->testAttribute(Qt::WA_DeleteOnClose) && !garde->isVisible())
+        garde->SetOnClose(rendre);
+      else
+        rendre();
+    });
   }
 
   TQzCustomBoiteDeDialogue* boite;

@@ -249,6 +249,30 @@ TEST_F(MessagesSkin, UnControleMontreRetrouveSonParentEtSonAlignement) {
   EXPECT_EQ(Alignement(controle), TAlign::alClient);
 }
 
+TEST_F(MessagesSkin, UnControleDUneInformationEnFileNeRevientQuALaFermeture) {
+  QWidget parent;
+  QLabel* controle = Etiquette();
+  controle->setParent(&parent);
+  TGestionMessageSimpleSkin gestion(true);
+  EXPECT_EQ(gestion.MessageSimple(true, "", "", gmsInformation, {bmsOK}, controle, false, false, 0, {}), mrNone);
+  QWidget* tenu = controle->parentWidget();
+  EXPECT_NE(tenu, &parent);
+  QWidget* pendantAffichage = nullptr;
+  QTimer fermeur;
+  QObject::connect(&fermeur, &QTimer::timeout, [&] {
+    for (TQzCustomMessage* boite : MessagesVisibles()) {
+      pendantAffichage = controle->parentWidget();
+      boite->PresserBouton(QzBFermer);
+    }
+  });
+  fermeur.start(0);
+  GetPileMessagesEnAttente()->Executer();
+  fermeur.stop();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(pendantAffichage, tenu);
+  EXPECT_EQ(controle->parentWidget(), &parent);
+}
+
 TEST_F(MessagesSkin, LeModeDeuxMetUneConfirmationEnFile) {
   TGestionMessageSimpleSkin gestion(true);
   TPileMessagesEnAttente* pile = GetPileMessagesEnAttente();
