@@ -1,0 +1,21 @@
+// The rich-text area of the check-box frame, kept in its own unit: the viewer's header and the skinned panels'
+// header declare the same shift-state name and cannot meet in one translation unit.
+
+#include "Dessin/QzHTMLViewer.h"
+#include "Dialogues/QzMessagesNCheckBox.h"
+
+QWidget* CreerZoneTexteNCheckBox(QWidget* AParent) {
+  auto* viewer = new TQzHTMLViewer(AParent);
+  viewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewer->SetCursorEdit(Qt::PointingHandCursor);
+  return viewer;
+}
+
+void ChargerZoneTexteNCheckBox(QWidget* AZone, const QString& AHtml, int32_t AHauteurMax) {
+  auto* viewer = static_cast<TQzHTMLViewer*>(AZone);
+  viewer->SetTailleMaximale(viewer->width(), AHauteurMax);
+  viewer->SetHTMLString(AHtml);
+  viewer->SetTailleMaximale(0, 0);
+}
+
+TQzHTMLViewer* TFrameNCheckBox::HTMLViewer() const { return static_cast<TQzHTMLViewer*>(FHTMLViewer); }
