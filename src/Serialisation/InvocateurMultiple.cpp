@@ -1,6 +1,20 @@
 #include "Serialisation/InvocateurMultiple.h"
 
+#include "Plateforme/Fautes.h"
+
 #include <algorithm>
+
+void TInvocationMultiple::SignalerExceptionAbandonnee() noexcept {
+  try {
+    throw;
+  } catch (const EAbort&) {
+  } catch (const Exception& e) {
+    SignalerFaute(e);
+  } catch (const std::exception& e) {
+    SignalerFaute(Exception(QString::fromLocal8Bit(e.what())));
+  } catch (...) {
+  }
+}
 
 TPileInvocationsMultiples::~TPileInvocationsMultiples() { Traiter(); }
 

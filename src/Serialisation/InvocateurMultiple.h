@@ -74,7 +74,8 @@ class TInvocationMultiple : public TObjetEmpilable {
   ORQ_CLASSE(TInvocationMultiple, TObjetEmpilable)
 
  public:
-  // Runs the call unless its notification already failed; an exception is kept for the caller (captured) or dropped.
+  // Runs the call unless its notification already failed; an exception is kept for the caller (captured), or,
+  // as it cannot reach the caller, handed to the fault handler.
   virtual void Traiter() = 0;
 
  protected:
@@ -85,11 +86,17 @@ class TInvocationMultiple : public TObjetEmpilable {
     try {
       appel();
     } catch (...) {
-      if (FException) *FException = std::current_exception();
+      if (FException)
+        *FException = std::current_exception();
+      else
+        SignalerExceptionAbandonnee();
     }
   }
 
  private:
+  // Within the catch: the current exception, except a silent abort.
+  static void SignalerExceptionAbandonnee() noexcept;
+
   std::exception_ptr* FException;
 };
 
