@@ -8,16 +8,24 @@ IPtr<IInvocateurMultipleInterface> TGestionnaireInvocateursMultiplesCS::Invocate
   return InvocateurDescription(description.get());
 }
 
+namespace {
+
+// The proxy's generated call interface, queried with its service GUID.
+IPtr<IInterface> InterfaceAppel(IProxyServiceInvocable* AProxy) {
+  IInterface* appel = nullptr;
+  if (AProxy->QueryInterface(AProxy->GetGuidService(), reinterpret_cast<void**>(&appel)) != S_OK) return nullptr;
+  return IPtr<IInterface>::Adopter(appel);
+}
+
+}  // namespace
+
 void TGestionnaireInvocateursMultiplesCS::Associer(IProxyServiceInvocable* AProxy, TypeAssocProxyInvocateurMultiple AAssoc) {
   const IPtr<IInvocateurMultipleInterface> invocateur = InvocateurDuProxy(AProxy);
   if (!invocateur) return;
   if (AAssoc == apiProxyDelencheInvocateur) {
     AProxy->SetObjetServi(invocateur->DiffuseurInterface().get());
-  } else {
-    IInterface* appel = nullptr;
-    if (AProxy->QueryInterface(AProxy->GetGuidService(), reinterpret_cast<void**>(&appel)) != S_OK) return;
-    const IPtr<IInterface> garde = IPtr<IInterface>::Adopter(appel);
-    invocateur->AjouterAbonne(garde.get(), false);
+  } else if (const IPtr<IInterface> appel = InterfaceAppel(AProxy)) {
+    invocateur->AjouterAbonne(appel.get(), false);
   }
 }
 
@@ -28,10 +36,7 @@ void TGestionnaireInvocateursMultiplesCS::Dissocier(IProxyServiceInvocable* APro
   }
   const IPtr<IInvocateurMultipleInterface> invocateur = InvocateurDuProxy(AProxy);
   if (!invocateur) return;
-  IInterface* appel = nullptr;
-  if (AProxy->QueryInterface(AProxy->GetGuidService(), reinterpret_cast<void**>(&appel)) != S_OK) return;
-  const IPtr<IInterface> garde = IPtr<IInterface>::Adopter(appel);
-  invocateur->RetirerAbonne(garde.get());
+  if (const IPtr<IInterface> appel = InterfaceAppel(AProxy)) invocateur->RetirerAbonne(appel.get());
 }
 
 void TGestionnaireInvocateursMultiplesCS::AjouterProxy(IProxyServiceInvocable* AProxy, TypeAssocProxyInvocateurMultiple AAssoc) {
