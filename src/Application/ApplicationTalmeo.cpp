@@ -102,7 +102,7 @@ void TApplicationTalmeo::Terminer() {
   SupprimerExtension(IListePersistanceParametresApplicatif::IID);
   SupprimerExtension(IDossierSpecial::IID);
   if (const IPtr<IGestionGlobaleEvenements> evenements = GetGestionGlobaleEvenements(true))
-    evenements->GetGestionnaireInvocateurs().Invocateur<TNotifFermetureApplication>().Invoquer();
+    evenements->GetGestionnaireInvocateurs().Invocateur<TNotifFermetureApplication>()->Diffuseur()();
   SupprimerExtension(IGestionGlobaleEvenements::IID);
   SupprimerExtension(IGestionIcu::IID);
 }

@@ -3,12 +3,13 @@
 // to the subscribers of TNotifFermetureApplication as it terminates. A subscriber's exception stops the call and
 // leaves the termination (geiAbandonner).
 
-#include "Application/InvocateursMultiples.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Interface.h"
+#include "Serialisation/InvocateurMultiple.h"
 
 // The notification that the application is closing (no arguments).
-struct TNotifFermetureApplication {};
+struct TMarqueFermetureApplication;
+using TNotifFermetureApplication = TPtrMethode<void(), TMarqueFermetureApplication>;
 
 struct IGestionGlobaleEvenements : IInterface {
   ORQ_INTERFACE(IGestionGlobaleEvenements, IInterface, "{0D7C3A58-6E21-4B9F-8C14-5A93E2F7B061}")

@@ -93,15 +93,12 @@ TCustomNetDonnee::TCustomNetDonnee(TObject* AOwner, const QString& ANom, const T
 }
 
 TCustomNetDonnee::~TCustomNetDonnee() {
-  // A subscriber that fails stops neither the destruction nor the others: its failure goes to the fault handler.
-  FSurSuppression.InvoquerChacun(
-      [](const std::exception& AEchec) {
-        if (const auto* e = dynamic_cast<const Exception*>(&AEchec))
-          SignalerFaute(*e);
-        else
-          SignalerFaute(Exception(QString::fromLocal8Bit(AEchec.what())));
-      },
-      this);
+  if (FSurSuppression) FSurSuppression->Diffuseur()(this);
+}
+
+IInvocateurMultiple<TCustomNetDonnee::TOnDeleteCustomNetDonnee>& TCustomNetDonnee::SurSuppression() {
+  if (!FSurSuppression) FSurSuppression = CreerInvocateurMultiple<TOnDeleteCustomNetDonnee>(geiPoursuivre);
+  return *FSurSuppression;
 }
 
 void TCustomNetDonnee::SetEnvoiPartiel(bool AValeur) {

@@ -18,9 +18,9 @@
 #include "Reseau/NetResultat.h"
 
 #include "Application/Version.h"
-#include "Objets/InvocateurMultiple.h"
 #include "Objets/TypeEnsemble.h"
 #include "Serialisation/BaseXi.h"
+#include "Serialisation/InvocateurMultiple.h"
 #include "Serialisation/NetException.h"
 #include "Serialisation/ObjetSerialisable.h"
 #include "Serialisation/RapportVerification.h"
@@ -140,7 +140,7 @@ class TActionPostLectureArticle : public TObject {
 class TCustomNetDonnee : public TObjetSerialisable, public INetEnvoiPartiel {
   ORQ_INTERFACES(TCustomNetDonnee, TObjetSerialisable, INetEnvoiPartiel)
  public:
-  using TOnDeleteCustomNetDonnee = void(TCustomNetDonnee*);
+  using TOnDeleteCustomNetDonnee = TPtrMethode<void(TCustomNetDonnee*)>;
 
   // The owner's IInfosNetBase, when it has one, is kept. Freed by its owner.
   TCustomNetDonnee(TObject* AOwner, const QString& ANom, const TypeVersion& AVersion);
@@ -171,10 +171,12 @@ class TCustomNetDonnee : public TObjetSerialisable, public INetEnvoiPartiel {
   IInfosNetBase* InfosNetBase() const { return FInfosNetBase.get(); }
   const TypeVersion& Version() const { return FVersion; }
   void SetVersion(const QList<uint32_t>& ANumeros) { FVersion = TypeVersion(ANumeros); }
-  TInvocateurMultiple<TOnDeleteCustomNetDonnee>& SurSuppression() { return FSurSuppression; }
+  // Told of the destruction; a subscriber that fails stops neither the destruction nor the others (its failure
+  // goes to the fault handler).
+  IInvocateurMultiple<TOnDeleteCustomNetDonnee>& SurSuppression();
 
  protected:
-  TInvocateurMultiple<TOnDeleteCustomNetDonnee> FSurSuppression;
+  IPtr<IInvocateurMultiple<TOnDeleteCustomNetDonnee>> FSurSuppression;  // made on first use
   bool FEnvoiPartiel = false;
   QString FNom;
   TObject* FOwner;

@@ -110,6 +110,12 @@ TEST_F(CouchesApplication, LaCoucheDeBaseEnregistreSesServicesPuisLesRetire) {
   AjouterInitialisationDifferee([&ordre] { ordre << "differee 2"; });
   TConsoleEssai application(CoucheSansEchec, FJournal, Information());
   EXPECT_TRUE(application.GetSurchargeRepertoiresWindows(false));
+  auto surFermeture = [&] {
+    // Called once, while the global events are still there and the special folders already gone.
+    ordre << "fermeture";
+    EXPECT_TRUE(application.GetGestionGlobaleEvenements(true));
+    EXPECT_FALSE(application.GetDossierSpecial(true));
+  };
   application.PendantExecution = [&] {
     EXPECT_TRUE(application.GetExtension<IGestionIcu>(false));
     EXPECT_TRUE(application.GetGestionGlobaleEvenements(false));
@@ -119,12 +125,7 @@ TEST_F(CouchesApplication, LaCoucheDeBaseEnregistreSesServicesPuisLesRetire) {
     application.GetGestionGlobaleEvenements(false)
         ->GetGestionnaireInvocateurs()
         .Invocateur<TNotifFermetureApplication>()
-        .Abonner([&] {
-          // Called once, while the global events are still there and the special folders already gone.
-          ordre << "fermeture";
-          EXPECT_TRUE(application.GetGestionGlobaleEvenements(true));
-          EXPECT_FALSE(application.GetDossierSpecial(true));
-        });
+        ->AjouterAbonne(TNotifFermetureApplication::De(surFermeture));
   };
   application.Execute();
   EXPECT_EQ(ordre, (QStringList{"differee 1", "differee 2", "fermeture"}));
@@ -139,11 +140,12 @@ TEST_F(CouchesApplication, LaCoucheDeBaseEnregistreSesServicesPuisLesRetire) {
 
 TEST_F(CouchesApplication, UnAbonneALaFermetureQuiLeveFaitEchouerLaTerminaison) {
   TConsoleEssai application(CoucheSansEchec, FJournal);
+  auto refus = [] { throw EEchecCouche(QStringLiteral("Refus.")); };
   application.PendantExecution = [&] {
     application.GetGestionGlobaleEvenements(false)
         ->GetGestionnaireInvocateurs()
         .Invocateur<TNotifFermetureApplication>()
-        .Abonner([] { throw EEchecCouche(QStringLiteral("Refus.")); });
+        ->AjouterAbonne(TNotifFermetureApplication::De(refus));
   };
   application.Execute();
   EXPECT_EQ(FJournal.last(), "Échec à la finalisation - [EEchecCouche] Refus.");

@@ -144,19 +144,19 @@ TEST_F(GestionSkin, LeTriSuitLaCollationDeLUtilisateur) {
 }
 
 TEST_F(GestionSkin, LeChangementDuJeuFenetreNeToucheQueLeSkin1) {
-  TJeuCouleursFenetreChangeEvent invocateur;
+  const auto invocateur = CreerInvocateurMultiple<TJeuCouleursFenetreChangeEvent>(geiAbandonner);
   {
-    auto gestion = CreerInterface<TGestionSkin>(&invocateur);
-    EXPECT_EQ(invocateur.NbAbonnes(), 1);
+    auto gestion = CreerInterface<TGestionSkin>(invocateur.get());
+    EXPECT_EQ(invocateur->NombreAbonnes(), 1);
     TJeuxCouleurs prune;
     ASSERT_TRUE(gestion->ChercherJeuCouleurs(QStringLiteral("Prune"), prune));
-    invocateur.Invoquer(prune);
+    invocateur->Diffuseur()(prune);
     EXPECT_EQ(gestion->GetJeuCouleurSkin(1).Nom, QStringLiteral("Prune"));
     EXPECT_EQ(gestion->GetJeuCouleurSkin(0).Nom, QStringLiteral("Citrouille"));
     EXPECT_EQ(gestion->GetJeuCouleurNumero(1).Nom, QStringLiteral("NEUTRE"));
   }
-  EXPECT_EQ(invocateur.NbAbonnes(), 0);
-  invocateur.Invoquer(JeuCouleursNeutre());  // no manager left to reach
+  EXPECT_EQ(invocateur->NombreAbonnes(), 0);
+  invocateur->Diffuseur()(JeuCouleursNeutre());  // no manager left to reach
 }
 
 TEST_F(GestionSkin, LaJaugeAtteintLesSkinsDejaDonnes) {

@@ -367,11 +367,14 @@ TEST_F(NetXiTest, ChangementsParLeLienDePersistance) {
     EXPECT_EQ(session->FModifications, 4);
 
     int32_t supprimes = 0;
-    flux.SurSuppression().Abonner([&](TCustomNetDonnee* d) { supprimes += d == &flux; });
-    flux.SurSuppression().Abonner([&](TCustomNetDonnee*) { ++supprimes; });
-    EXPECT_EQ(flux.SurSuppression().NbAbonnes(), 2);
-    flux.SurSuppression().Invoquer(nullptr);
+    auto premier = [&](TCustomNetDonnee* d) { supprimes += d == &flux; };
+    auto second = [&](TCustomNetDonnee*) { ++supprimes; };
+    flux.SurSuppression().AjouterAbonne(TCustomNetDonnee::TOnDeleteCustomNetDonnee::De(premier));
+    flux.SurSuppression().AjouterAbonne(TCustomNetDonnee::TOnDeleteCustomNetDonnee::De(second));
+    EXPECT_EQ(flux.SurSuppression().NombreAbonnes(), 2);
+    flux.SurSuppression().Diffuseur()(nullptr);
     EXPECT_EQ(supprimes, 1);
+    flux.SurSuppression().ViderAbonnes();  // the two die before flux
   }
   EXPECT_EQ(FTable.Persistance(), nullptr);
 }
@@ -447,9 +450,11 @@ TEST_F(NetXiTest, AbonneQuiEchoueALaDestructionVaAuGestionnaireDeFautes) {
   const TEnregistreurFautes fautes;
   int32_t dits = 0;
   {
+    auto enEchec = [](TCustomNetDonnee*) { throw Exception(u"abonné en échec"_s); };
+    auto dit = [&](TCustomNetDonnee*) { ++dits; };
     TNetFiches flux(&FTable);
-    flux.SurSuppression().Abonner([](TCustomNetDonnee*) { throw Exception(u"abonné en échec"_s); });
-    flux.SurSuppression().Abonner([&](TCustomNetDonnee*) { ++dits; });
+    flux.SurSuppression().AjouterAbonne(TCustomNetDonnee::TOnDeleteCustomNetDonnee::De(enEchec));
+    flux.SurSuppression().AjouterAbonne(TCustomNetDonnee::TOnDeleteCustomNetDonnee::De(dit));
   }
   EXPECT_EQ(fautes.Messages(), QStringList{u"abonné en échec"_s});
   EXPECT_EQ(dits, 1);

@@ -5,8 +5,8 @@
 
 #include "CommunProduits/Affichage/QzProgressionTypes.h"
 #include "Dessin/TypeJeuCouleur.h"
-#include "Objets/InvocateurMultiple.h"
 #include "Plateforme/Interface.h"
+#include "Serialisation/InvocateurMultiple.h"
 
 #include <QString>
 #include <cstdint>
@@ -15,7 +15,7 @@ class QObject;
 class TQzSkinData;
 
 // The notification of a new window colour set chosen by the user: its invoker tells every subscriber the set.
-using TJeuCouleursFenetreChangeEvent = TInvocateurMultiple<void(const TJeuxCouleurs&)>;
+using TJeuCouleursFenetreChangeEvent = TPtrMethode<void(const TJeuxCouleurs&)>;
 
 struct IGestionSkin : IInterface {
   ORQ_INTERFACE(IGestionSkin, IInterface, "{963E875E-9014-4F46-8E76-BC030FBE1F9A}")

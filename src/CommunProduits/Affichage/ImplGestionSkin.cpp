@@ -57,7 +57,7 @@ bool TComparerJeuxCouleurs::operator()(const TJeuxCouleurs& A, const TJeuxCouleu
   return AnsiCompareStr(A.Nom, B.Nom) < 0;
 }
 
-TGestionSkin::TGestionSkin(TJeuCouleursFenetreChangeEvent* AInvocateurs)
+TGestionSkin::TGestionSkin(IInvocateurMultiple<TJeuCouleursFenetreChangeEvent>* AInvocateurs)
     : TObjetInterfacable(TLiberation::AuDernierRelease), FInvocateurs(AInvocateurs) {
   FStyleApplique = AppliquerThemeVisuel(OptionsLibrairies()->GestionThemesVCL);
 
@@ -81,12 +81,12 @@ TGestionSkin::TGestionSkin(TJeuCouleursFenetreChangeEvent* AInvocateurs)
   SetJeuCouleurNumero(1, JeuCouleursNeutre());
 
   if (FInvocateurs)
-    FJetonAbonnement =
-        FInvocateurs->Abonner([this](const TJeuxCouleurs& AJeu) { SurJeuCouleursFenetreChange(AJeu); });
+    FInvocateurs->AjouterAbonne(TJeuCouleursFenetreChangeEvent::DeMethode<&TGestionSkin::SurJeuCouleursFenetreChange>(this));
 }
 
 TGestionSkin::~TGestionSkin() {
-  if (FInvocateurs) FInvocateurs->Desabonner(FJetonAbonnement);
+  if (FInvocateurs)
+    FInvocateurs->RetirerAbonne(TJeuCouleursFenetreChangeEvent::DeMethode<&TGestionSkin::SurJeuCouleursFenetreChange>(this));
 }
 
 void TGestionSkin::SurJeuCouleursFenetreChange(const TJeuxCouleurs& AJeu) {

@@ -22,7 +22,7 @@ class TGestionSkin : public TObjetInterfacable, public IGestionSkin {
 
  public:
   // The invoker, when given, must outlive the manager.
-  explicit TGestionSkin(TJeuCouleursFenetreChangeEvent* AInvocateurs = nullptr);
+  explicit TGestionSkin(IInvocateurMultiple<TJeuCouleursFenetreChangeEvent>* AInvocateurs = nullptr);
   ~TGestionSkin() override;
 
   TQzSkinData* GetSkinData(int32_t ANumero) override;
@@ -55,8 +55,7 @@ class TGestionSkin : public TObjetInterfacable, public IGestionSkin {
   QList<TJeuxCouleurs> FJeuxCouleurs;
   QList<TJeuxCouleurs> FJeuxCouleursContrastes;
   QHash<int32_t, TJeuxCouleurs> FJeuxParNumero;
-  TJeuCouleursFenetreChangeEvent* FInvocateurs;
-  int32_t FJetonAbonnement = 0;
+  IPtr<IInvocateurMultiple<TJeuCouleursFenetreChangeEvent>> FInvocateurs;
   TProgressionAnimation FAnimationJauge = TProgressionAnimation::atComboPapillon;
   QString FStyleApplique;
 };
