@@ -60,15 +60,15 @@ MasqueAnalyse Analyser(const QString& masque) {
     } else if (c == u'<' || c == u'>') {
       casse = c == u'<' ? Casse::Minuscules : Casse::Majuscules;
     } else if (c == u'\\' && i + 1 < format.size()) {
-      resultat.Elements.push_back({false, format[++i], casse});
+      resultat.Elements.push_back({false, format[++i], casse, QChar()});
     } else if (EstCaracterePosition(c)) {
       resultat.Elements.push_back({true, QChar(), casse, c});
     } else if (c == u':') {
-      resultat.Elements.push_back({false, FormatSettings().TimeSeparator, casse});
+      resultat.Elements.push_back({false, FormatSettings().TimeSeparator, casse, QChar()});
     } else if (c == u'/') {
-      resultat.Elements.push_back({false, FormatSettings().DateSeparator, casse});
+      resultat.Elements.push_back({false, FormatSettings().DateSeparator, casse, QChar()});
     } else {
-      resultat.Elements.push_back({false, c == u'_' ? QChar(u' ') : c, casse});
+      resultat.Elements.push_back({false, c == u'_' ? QChar(u' ') : c, casse, QChar()});
     }
   }
   return resultat;
@@ -168,6 +168,7 @@ void TEditeurMasque::EffacerApres(int32_t ACurseur) {
 }
 
 void TEditeurMasque::Coller(const QString& ATexte, int32_t& ACurseur) {
+  ACurseur = std::clamp<int32_t>(ACurseur, 0, static_cast<int32_t>(FElements.size()));
   for (const QChar c : ATexte) {
     const int32_t i = PositionSuivante(ACurseur);
     if (i >= static_cast<int32_t>(FElements.size())) return;
