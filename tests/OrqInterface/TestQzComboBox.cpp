@@ -82,6 +82,12 @@ TEST_F(QzComboBox, TexteParDefautEtSelectionDUnTexte) {
   FCombo->addItem(QStringLiteral("deux"));
   FCombo->setCurrentIndex(-1);
   EXPECT_TRUE(FCombo->AfficherTexteParDefaut());
+  // Not while the list is open.
+  FFiche->show();
+  FCombo->showPopup();
+  EXPECT_FALSE(FCombo->AfficherTexteParDefaut());
+  FCombo->hidePopup();
+  EXPECT_TRUE(FCombo->AfficherTexteParDefaut());
   EXPECT_EQ(FCombo->SelectionnerTexte(QStringLiteral("deux")), 1);
   EXPECT_FALSE(FCombo->AfficherTexteParDefaut());
   EXPECT_EQ(FCombo->SelectionnerTexte(QStringLiteral("trois")), -1);

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -566,6 +568,17 @@ void TQzNumTelephoneEdit::CollerTexte(const QString& ATexte) {
   if (r.CaractereInterdit) erreurs += TInputError::ieBadChar;
   if (r.LongueurMax) erreurs += TInputError::ieLimitLength;
   SignalerErreurs(erreurs);
+}
+
+// The menu's paste goes through the same filter as the paste key.
+void TQzNumTelephoneEdit::contextMenuEvent(QContextMenuEvent* AEvenement) {
+  std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  for (QAction* action : menu->actions()) {
+    if (action->objectName() != u"edit-paste") continue;
+    action->disconnect();
+    connect(action, &QAction::triggered, this, [this] { CollerTexte(QApplication::clipboard()->text()); });
+  }
+  menu->exec(AEvenement->globalPos());
 }
 
 void TQzNumTelephoneEdit::keyPressEvent(QKeyEvent* AEvenement) {

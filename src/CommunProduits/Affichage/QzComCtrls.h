@@ -202,6 +202,7 @@ class TQzNumTelephoneEdit : public TQzCustomEdit {
   virtual QString MessageLongueurMax() const;
   void SignalerErreurs(TInputErrors AErreurs) override;
   void keyPressEvent(QKeyEvent* AEvenement) override;
+  void contextMenuEvent(QContextMenuEvent* AEvenement) override;
 
  private:
   void Disposer();
