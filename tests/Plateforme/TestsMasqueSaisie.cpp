@@ -35,3 +35,69 @@ TEST(FormatMaskText, DonneLeTexteAttendu) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys: a character is typed, "<" is Backspace, ">" is Delete.
+TEST(TEditeurMasque, SaisieTouchesEtValeur) {
+  const struct {
+    const char* masque;
+    const char* touches;
+    const char* texte;
+    int32_t curseur;
+    const char* valeur;
+    bool complet;
+  } cas[] = {
+      {"!99 99 99 99 99 99;0;–", "0123", "01 23 –– –– –– ––", 6, "0123", true},
+      {"!99 99 99 99 99 99;0;–", "0123456789012x", "01 23 45 67 89 01", 17, "012345678901", true},
+      {"!99 99 99 99 99 99;0;–", "01a23<<", "01 –– –– –– –– ––", 3, "01", true},
+      {"!90\\/90\\/0000;1;0", "12052024", "12/05/2024", 10, "12/05/2024", true},
+      {"!90\\/90\\/0000;1;0", "12", "12/00/0000", 3, "12/  /", false},
+      {"!90\\/90\\/0000;1;0", "1x2/", "12/00/0000", 3, "12/  /", false},
+      {"!90\\/90\\/0000;0;0", "12052024", "12/05/2024", 10, "12052024", true},
+      {"!aaaaaa;1;0", "ab-c1", "abc100", 4, "abc1", true},
+      {"!aaaaaa;1;0", "abc<", "ab0000", 2, "ab", true},
+      {">LL-00;0;_", "ab12", "AB-12", 5, "AB12", true},
+      {">LL-00;0;_", "a1", "A_-__", 1, "A", false},
+  };
+  for (const auto& c : cas) {
+    TEditeurMasque editeur(QString::fromUtf8(c.masque));
+    int32_t curseur = 0;
+    for (const char* t = c.touches; *t; ++t) {
+      if (*t == '<')
+        editeur.EffacerAvant(curseur);
+      else if (*t == '>')
+        editeur.EffacerApres(curseur);
+      else
+        editeur.Saisir(QChar::fromLatin1(*t), curseur);
+    }
+    const auto trace = testing::Message() << c.masque << " / " << c.touches;
+    EXPECT_EQ(editeur.Texte(), QString::fromUtf8(c.texte)) << trace;
+    EXPECT_EQ(curseur, c.curseur) << trace;
+    EXPECT_EQ(editeur.Valeur(), QString::fromUtf8(c.valeur)) << trace;
+    EXPECT_EQ(editeur.EstComplet(), c.complet) << trace;
+  }
+}
+
+TEST(TEditeurMasque, ValeurRelueEtCollage) {
+  TEditeurMasque date(QStringLiteral("!90\\/90\\/0000;1;0"));
+  date.SetValeur(QStringLiteral("01/02/2003"));
+  EXPECT_EQ(date.Texte(), "01/02/2003");
+  EXPECT_EQ(date.Valeur(), "01/02/2003");
+  EXPECT_TRUE(date.EstComplet());
+
+  TEditeurMasque numero(QString::fromUtf8("!99 99 99 99 99 99;0;–"));
+  numero.SetValeur(QStringLiteral("0123456789"));
+  EXPECT_EQ(numero.Texte(), QString::fromUtf8("–– 01 23 45 67 89"));
+  EXPECT_EQ(numero.Valeur(), "0123456789");
+
+  // The literals of a pasted text are passed over where the mask shows them; other characters refused.
+  TEditeurMasque colle(QStringLiteral("!90\\/90\\/0000;0;_"));
+  int32_t curseur = 0;
+  colle.Coller(QStringLiteral("31/1x2/1999"), curseur);
+  EXPECT_EQ(colle.Texte(), "31/12/1999");
+  EXPECT_EQ(colle.Valeur(), "31121999");
+  EXPECT_EQ(curseur, 10);
+}
+
+}  // namespace

@@ -1,13 +1,16 @@
 // The readers of what a user types or pastes: a web or mail link before it goes to the desktop, a telephone
-// number and its dialling code, e-mail addresses and their lists, and a value shown through an edit mask. The
-// first byte chooses the reader; the rest is the text (UTF-8). A link handed on is always http, https or mailto
-// and carries no control character nor space; a number keeps digits only; a mask leaves no character out.
+// number and its dialling code, e-mail addresses and their lists, a value shown through an edit mask, and the
+// editing of a masked field and of a telephone field driven by keys. The first byte chooses the reader; the rest
+// is the text (UTF-8). A link handed on is always http, https or mailto and carries no control character nor
+// space; a number keeps digits only; a mask leaves no character out; an edited text keeps its caret inside it,
+// a telephone field its digits within the limit, and a second layout changes nothing.
 
 #include "Plateforme/MasqueSaisie.h"
 #include "Plateforme/Rognage.h"
 #include "Texte/Liens.h"
 #include "Texte/NomEtAdresseEMail.h"
 #include "Texte/OutilsAdresseMail.h"
+#include "Texte/SaisieTelephone.h"
 #include "Texte/Telephone.h"
 
 #include <QUrl>
@@ -67,17 +70,84 @@ void Masque(const QString& texte) {
     if (c.toUpper() == c && c.toLower() == c && !affiche.contains(c)) std::abort();
 }
 
+// Keys after the "|": U+0001 moves the caret to the next character's code, U+0008 is Backspace, U+007F Delete,
+// U+0002 pastes the rest of the text; anything else is typed.
+template <typename Action>
+void Touches(const QString& ATouches, Action&& AAction) {
+  for (qsizetype i = 0; i < ATouches.size(); ++i) {
+    const char16_t c = ATouches[i].unicode();
+    if (c == 1 && i + 1 < ATouches.size()) {
+      AAction(c, ATouches.mid(++i, 1));
+    } else if (c == 2) {
+      AAction(c, ATouches.mid(i + 1));
+      return;
+    } else {
+      AAction(c, QString());
+    }
+  }
+}
+
+void EditionMasque(const QString& texte) {
+  const qsizetype milieu = texte.indexOf(u'|');
+  TEditeurMasque editeur(texte.left(qMax<qsizetype>(milieu, 0)));
+  const qsizetype longueur = editeur.Texte().size();
+  int32_t curseur = 0;
+  Touches(texte.mid(milieu + 1), [&](char16_t c, const QString& reste) {
+    if (c == 1)
+      curseur = reste.isEmpty() ? 0 : static_cast<int32_t>(reste[0].unicode() % (longueur + 2)) - 1;
+    else if (c == 2)
+      editeur.Coller(reste, curseur);
+    else if (c == 8)
+      editeur.EffacerAvant(curseur);
+    else if (c == 0x7F)
+      editeur.EffacerApres(curseur);
+    else
+      editeur.Saisir(QChar(c), curseur);
+    if (editeur.Texte().size() != longueur) std::abort();
+    if (c != 1 && (curseur < -1 || curseur > longueur)) std::abort();
+  });
+  editeur.SetValeur(editeur.Valeur());
+  if (editeur.Texte().size() != longueur) std::abort();
+}
+
+void EditionTelephone(const QString& texte) {
+  const QString modele = QStringLiteral("99 99 99 99 99 99");
+  QString numero;
+  int32_t curseur = 0;
+  Touches(texte, [&](char16_t c, const QString& reste) {
+    if (c == 1) {
+      curseur = reste.isEmpty() ? 0 : static_cast<int32_t>(reste[0].unicode() % (numero.size() + 1));
+      return;
+    }
+    const int32_t debut = curseur / 2;
+    const int32_t longueur = (c % 3 == 0) ? curseur - debut : 0;
+    if (c == 2)
+      CollerTelephone(numero, curseur, debut, longueur, reste, modele, 12);
+    else if (c == 8 || c == 0x7F)
+      EffacerTelephone(numero, curseur, debut, longueur, c == 8, reste.size() % 2, modele, 12);
+    else
+      SaisirTelephone(numero, curseur, curseur, 0, QChar(c), modele, 12);
+    if (curseur < 0 || curseur > numero.size()) std::abort();
+    if (NombreChiffres(numero, static_cast<int32_t>(numero.size())) > 12) std::abort();
+    for (const QChar n : numero)
+      if (n != u' ' && (n < u'0' || n > u'9')) std::abort();
+    if (DisposerTelephone(numero, modele, 12) != numero) std::abort();
+  });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
   if (taille == 0) return 0;
   const QString texte =
       QString::fromUtf8(reinterpret_cast<const char*>(donnees) + 1, static_cast<qsizetype>(taille - 1));
-  switch (donnees[0] % 4) {
+  switch (donnees[0] % 6) {
     case 0: Lien(texte); break;
     case 1: Telephone(texte); break;
     case 2: Adresses(texte); break;
-    default: Masque(texte); break;
+    case 3: Masque(texte); break;
+    case 4: EditionMasque(texte); break;
+    default: EditionTelephone(texte); break;
   }
   return 0;
 }

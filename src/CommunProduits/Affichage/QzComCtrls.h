@@ -1,0 +1,231 @@
+#pragma once
+// The single-line input fields of the console: the text field (fixed height, bold font, cue text, blue focus
+// frame, an inner button the text never runs under, a tip beside the field for refused input, triple-click
+// selection, an Enter key that can answer a modal result, a label look), the masked field, the password field
+// with its eye, and the telephone-number and dialling-code fields.
+
+#include "CommunProduits/Affichage/ActionCommande.h"
+#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/QzInfoTypeWindow.h"
+#include "Dessin/DrawTypes.h"
+#include "Plateforme/EnumSet.h"
+#include "Plateforme/MasqueSaisie.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+ORQ_TEXTE(QzComCtrls_RS_ReadOnly, "Ce champ ne peut pas être modifié")
+ORQ_TEXTE(QzComCtrls_RS_MaxLengthClip,
+          "Le nombre de caractères étant limité, seuls les %d premiers ont été pris en compte")
+ORQ_TEXTE(QzComCtrls_RS_TelCaractereInterdit, "Caractère non autorisé pour la saisie d'un numéro de téléphone")
+ORQ_TEXTE(QzComCtrls_RS_TelLongueurMax,
+          "Nombre maximal de chiffres saisissables est de %d pour un numéro de téléphone")
+ORQ_TEXTE(QzComCtrls_RS_IndiceCaractereInterdit, "Caractère non autorisé pour la saisie d'un indice téléphonique")
+ORQ_TEXTE(QzComCtrls_RS_IndiceLongueurMax,
+          "Nombre maximal de chiffres saisissables est de %d pour un indice téléphonique")
+
+enum class TInputError : uint8_t { ieBadChar, ieBadRange, ieDoublePrecision, ieLimitLength };
+ORQ_ENUM(TInputError, ieBadChar, ieBadRange, ieDoublePrecision, ieLimitLength)
+using TInputErrors = EnumSet<TInputError>;
+
+using TModalResultProc = std::function<void(QObject* ASender, int32_t& AModalResult)>;
+using TValidateEvent = std::function<void(QObject* ASender, bool& AValid, QString& AErrorMsg)>;
+
+// The height of every field: 20 pixels at 96 ppi, at the control's resolution.
+int32_t HauteurStandard(const QWidget* AControl);
+// The check of a control that lost the focus: a value refused by AOnValidate calls AGarder with the reason
+// from the event loop, to take the focus back and show it.
+void ValiderALaSortie(QObject* AControle, const TValidateEvent& AOnValidate,
+                      const std::function<void(const QString&)>& AGarder);
+
+class TQzCustomEdit : public QLineEdit {
+ public:
+  // How long a tip stays, and the period of the tracking of the tip and of a press on the inner button.
+  static constexpr int32_t DureeMaxInfoBulleMs = 5000;
+  static constexpr int32_t PeriodeSuiviMs = 100;
+
+  explicit TQzCustomEdit(QWidget* AOwner = nullptr);
+  ~TQzCustomEdit() override;
+
+  TModalResultProc OnModalResult;
+  TNotifyEvent OnButtonDown;
+  TNotifyEvent OnButtonUp;
+  TNotifyEvent OnFocusLost;
+  TNotifyEvent OnExit;
+  // Called each time the field loses the focus; an answer Valid false keeps the focus and shows AErrorMsg.
+  TValidateEvent OnValidate;
+
+  bool BordureToujours = false;
+  bool BordureEpaisseSiFocus = false;
+  TColor CouleurBordure;
+
+  bool ReadOnly() const { return isReadOnly(); }
+  void SetReadOnly(bool AValeur);
+  const QString& TexteInvite() const { return FTexteInvite; }
+  void SetTexteInvite(const QString& AValeur);
+  bool FocaliserSiPossible();
+  // Once: read-only, the panel's background and no frame.
+  void AfficherCommeLibelle();
+
+  // The inner button: icon-font characters in a colour (clNone: the text colour), or an image.
+  void SetBoutonTexte(const QString& ATexte, TColor ACouleur);
+  void SetBoutonImage(const QImage& AImage);
+  void SupprimerBouton();
+  bool EstBoutonPresent() const;
+  const QString& TexteBouton() const { return FTexteBouton; }
+  // The button's zone, in the field's coordinates; empty without a button.
+  QRect RectBouton() const;
+
+  // The tip beside the field (only while it has the focus); an empty text closes it.
+  virtual void AfficherInfoBulle(const QString& ATexte);
+  TInfoTipWindow* InfoBulle() const { return FInfoBulle; }
+  TMinuterieFenetre& MinuterieSuivi() { return FMinuterie; }
+  bool Actif() const { return FActif; }
+
+ protected:
+  virtual void SignalerErreurs(TInputErrors) {}
+  virtual void BoutonEnfonce();
+  virtual void BoutonRelache();
+  virtual bool BoutonVisible() const { return true; }
+  // The frame's width when focused (the masked field's is always 2).
+  virtual int32_t EpaisseurFocus() const;
+  void DemarrerSuivi(int32_t AQuoi);
+  void ArreterSuivi(int32_t AQuoi);
+  void AppliquerCouleurFond();
+
+  void paintEvent(QPaintEvent* AEvenement) override;
+  void keyPressEvent(QKeyEvent* AEvenement) override;
+  void mousePressEvent(QMouseEvent* AEvenement) override;
+  void mouseReleaseEvent(QMouseEvent* AEvenement) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvenement) override;
+  void focusInEvent(QFocusEvent* AEvenement) override;
+  void focusOutEvent(QFocusEvent* AEvenement) override;
+  void timerEvent(QTimerEvent* AEvenement) override;
+  void changeEvent(QEvent* AEvenement) override;
+  void resizeEvent(QResizeEvent* AEvenement) override;
+
+  // The messages of a key the field handled: the read-only and paste-limit messages.
+  QString MessagesTouche(const QKeyEvent& AEvenement) const;
+
+ private:
+  QSize TailleZoneBouton() const;
+  void AjusterMarges();
+
+  QString FTexteInvite;
+  QString FTexteBouton;
+  TColor FCouleurBouton;
+  QImage FImageBouton;
+  QPointer<TInfoTipWindow> FInfoBulle;
+  TMinuterieFenetre FMinuterie{this};
+  int32_t FDureeSuivi = 0;
+  QPoint FDecalageInfoBulle;
+  QPoint FPointAppui;
+  bool FSuiviInfoBulle = false;
+  bool FSuiviAppui = false;
+  int64_t FDernierDoubleClic = 0;
+  bool FAfficheCommeLibelle = false;
+  bool FActif = false;
+};
+
+class TQzEdit : public TQzCustomEdit {
+ public:
+  using TQzCustomEdit::TQzCustomEdit;
+};
+
+// The masked field: the text is edited position by position through TEditeurMasque.
+class TQzEditMask : public TQzCustomEdit {
+ public:
+  explicit TQzEditMask(QWidget* AOwner = nullptr);
+
+  const QString& EditMask() const { return FMasque; }
+  void SetEditMask(const QString& AMasque);
+  // The value, with or without the literals as the mask says.
+  QString Valeur() const;
+  void SetValeur(const QString& AValeur);
+  const TEditeurMasque* Editeur() const { return FEditeur.get(); }
+
+ protected:
+  int32_t EpaisseurFocus() const override { return 2; }
+  void keyPressEvent(QKeyEvent* AEvenement) override;
+
+ private:
+  void Afficher(int32_t ACurseur);
+
+  QString FMasque;
+  std::unique_ptr<TEditeurMasque> FEditeur;
+};
+
+class TQzEditPassword : public TQzEdit {
+ public:
+  explicit TQzEditPassword(QWidget* AOwner = nullptr);
+
+  // 0: an eye that shows the text while held; 1: a button that empties the field.
+  uint8_t ModeBouton() const { return FModeBouton; }
+  void SetModeBouton(uint8_t AMode);
+  QChar CaractereMasque() const { return FCaractereMasque; }
+  void SetCaractereMasque(QChar ACaractere);
+  // The text shows while the field is active; no eye then.
+  bool RevelerSiActif = false;
+  void Reveler();
+  void Masquer();
+  bool EstMasque() const { return echoMode() != QLineEdit::Normal; }
+  bool BoutonVisible() const override;
+
+ protected:
+  void BoutonEnfonce() override;
+  void BoutonRelache() override;
+  void focusInEvent(QFocusEvent* AEvenement) override;
+  void focusOutEvent(QFocusEvent* AEvenement) override;
+
+ private:
+  QChar FCaractereMasque = u'*';
+  uint8_t FModeBouton = 0;
+};
+
+// A national telephone number: digits only, laid out from the right in the template of the mask.
+class TQzNumTelephoneEdit : public TQzCustomEdit {
+ public:
+  explicit TQzNumTelephoneEdit(QWidget* AOwner = nullptr);
+
+  void SetMasque(const QString& AMasque);
+  int32_t NbChiffresMax() const { return FNbChiffresMax; }
+  // Sets the text by code; it is laid out at once.
+  void SetTexte(const QString& ATexte);
+  // Pastes a text as the paste key does: its digits only, within the limit; the clipboard is left alone.
+  void CollerTexte(const QString& ATexte);
+
+ protected:
+  virtual QString MessageCaractereInterdit() const;
+  virtual QString MessageLongueurMax() const;
+  void SignalerErreurs(TInputErrors AErreurs) override;
+  void keyPressEvent(QKeyEvent* AEvenement) override;
+  void contextMenuEvent(QContextMenuEvent* AEvenement) override;
+
+ private:
+  void Disposer();
+
+  bool FEnCours = false;
+  QString FModele;
+  QString FMasque;
+  int32_t FNbChiffresMax = 12;
+};
+
+// The dialling code: up to three digits after a "+" drawn at the field's left.
+class TQzIndiceTelephoniqueEdit : public TQzNumTelephoneEdit {
+ public:
+  explicit TQzIndiceTelephoniqueEdit(QWidget* AOwner = nullptr);
+  int32_t LargeurPrefixe() const { return FLargeurPrefixe; }
+
+ protected:
+  QString MessageCaractereInterdit() const override;
+  QString MessageLongueurMax() const override;
+  void paintEvent(QPaintEvent* AEvenement) override;
+  void changeEvent(QEvent* AEvenement) override;
+
+ private:
+  void MesurerPrefixe();
+  int32_t FLargeurPrefixe = 0;
+};

@@ -1,0 +1,225 @@
+#include "CommunProduits/Affichage/QzComboBox.h"
+
+#include "CommunProduits/Affichage/EcransBureau.h"
+#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "Dessin/Couleur.h"
+#include "Dessin/DessinCanevas.h"
+#include "Dessin/EchelleEcran.h"
+#include "Dessin/JeuxCouleurs.h"
+#include "Dessin/TexteCanevas.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStylePainter>
+#include <QToolTip>
+#include <QWheelEvent>
+
+namespace {
+
+class TDelegueComboBox : public QStyledItemDelegate {
+ public:
+  explicit TDelegueComboBox(TQzComboBox* ACombo) : QStyledItemDelegate(ACombo), FCombo(ACombo) {}
+  void paint(QPainter* APeintre, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+    TCanvasPeintre canevas(*APeintre);
+    TOwnerDrawState etat;
+    if (AOption.state & QStyle::State_Selected) etat += TOwnerDrawStateItem::odSelected;
+    FCombo->DessinerElement(canevas, AIndex.row(), TRectDe(AOption.rect), etat);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+    return QSize(QStyledItemDelegate::sizeHint(AOption, AIndex).width(), FCombo->HauteurElement());
+  }
+
+ private:
+  TQzComboBox* FCombo;
+};
+
+}  // namespace
+
+TQzComboBox::TQzComboBox(QWidget* AOwner) : QComboBox(AOwner) {
+  InitialiserChampSaisie(this, TStyleElements{TStyleElement::seFont, TStyleElement::seClient, TStyleElement::seBorder});
+  setEditable(false);
+  TPoliceCanevas police;
+  InitialiserPoliceGras(&police, clWindowText);
+  police.PixelsPerInch = PPIControle(this);
+  setFont(police.VersQFont());
+  setFixedHeight(HauteurStandard(this));
+  setMaxVisibleItems(30);
+  setItemDelegate(new TDelegueComboBox(this));
+  // An item added or removed: the list's width is computed again; emptying the list keeps it.
+  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { FLargeurListeARecalculer = true; });
+  connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] {
+    if (count() > 0) FLargeurListeARecalculer = true;
+  });
+  connect(this, &QComboBox::currentIndexChanged, this, [this] { update(); });
+}
+
+TQzComboBox::~TQzComboBox() { delete FInfoBulle.data(); }
+
+void TQzComboBox::SetDefaultText(const QString& AValeur) {
+  FDefaultText = AValeur;
+  update();
+}
+
+int32_t TQzComboBox::SelectionnerTexte(const QString& ATexte) {
+  const int32_t indice = findText(ATexte, Qt::MatchExactly);
+  if (indice >= 0) setCurrentIndex(indice);
+  return indice;
+}
+
+bool TQzComboBox::FocaliserSiPossible() {
+  EssayerDonnerFocus(this);
+  return hasFocus();
+}
+
+int32_t TQzComboBox::HauteurElement() const { return QFontMetrics(font()).height() + 2; }
+
+int32_t TQzComboBox::CalculerLargeurListe() {
+  QImage brouillon(1, 1, QImage::Format_ARGB32_Premultiplied);
+  TCanvasPeintre canevas(brouillon);
+  const QFontMetrics mesures(font());
+  const QWidget* reference = window();
+  const TMoniteur moniteur = MoniteurDuRect(TRectDe(reference->frameGeometry()));
+  const int32_t limite = moniteur.Bornes.Width() * 2 / 3;
+  int32_t largeur = 0;
+  if (count() == 0) {
+    largeur = mesures.horizontalAdvance(currentText());
+  } else {
+    for (int32_t i = 0; i < count(); ++i) {
+      int32_t l = 0;
+      if (OnCalcItemWidth) {
+        l = OnCalcItemWidth(this, canevas, i);
+      } else {
+        l = mesures.horizontalAdvance(itemText(i)) + (ElementMarque >= 0 ? HauteurElement() / 2 : 0);
+        if (l > limite) {
+          largeur = limite;
+          break;
+        }
+      }
+      largeur = std::max(largeur, l);
+    }
+  }
+  return largeur + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 10;
+}
+
+void TQzComboBox::showPopup() {
+  if (FLargeurListeARecalculer) {
+    FLargeurListeARecalculer = false;
+    view()->setMinimumWidth(std::max(CalculerLargeurListe(), width()));
+  }
+  FListeOuverte = true;
+  QComboBox::showPopup();
+}
+
+void TQzComboBox::hidePopup() {
+  QComboBox::hidePopup();
+  FListeOuverte = false;
+  update();
+}
+
+bool TQzComboBox::AfficherTexteParDefaut() const {
+  return currentIndex() == -1 && !FListeOuverte && !isEditable() && !FDefaultText.isEmpty();
+}
+
+void TQzComboBox::DessinerElement(ICanvas& ACanvas, int32_t AIndex, const TRect& ARect, TOwnerDrawState AState) {
+  FRectDernierElement = ARect;
+  FRectDernierElement.Left += AState.Contient(TOwnerDrawStateItem::odComboBoxEdit) ? 1 : 2;
+  if (count() == 0) AIndex = -1;
+  const bool selectionne = AState.Contient(TOwnerDrawStateItem::odSelected);
+  ACanvas.Font.Name = font().family();
+  ACanvas.Font.Style = TFontStyles{TFontStyle::fsBold};
+  ACanvas.Font.PixelsPerInch = PPIControle(this);
+  if (AIndex >= 0 && AIndex == ElementMarque) {
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    ACanvas.Brush.Color = selectionne ? clHighlight : clGrayText;
+    ACanvas.Font.Color = selectionne ? clHighlightText : clWhite;
+    ACanvas.FillRect(ARect);
+    TRect r = ARect;
+    r.Left += 2;
+    r.Right += 2;
+    const TRect fleche = DessinerFlecheAlignee(ACanvas, r, HauteurElement() / 2, FlecheDroite,
+                                               TAlignment::taLeftJustify, TVerticalAlignment::taVerticalCenter,
+                                               clBlack, clWhite);
+    TRect texte = ARect;
+    texte.Left = fleche.Right + HauteurElement() / 3;
+    ACanvas.Brush.Style = TBrushStyle::bsClear;
+    DessinerTexteAligne(ACanvas, texte, itemText(AIndex), 0, 0, clNone);
+    return;
+  }
+  const bool ferme = AState.Contient(TOwnerDrawStateItem::odComboBoxEdit);
+  const TQzDrawItem& evenement =
+      AIndex == currentIndex() && ferme && OnClosedBoxDrawItem ? OnClosedBoxDrawItem : OnComboBoxDrawItem;
+  ACanvas.Brush.Style = TBrushStyle::bsSolid;
+  ACanvas.Brush.Color = selectionne ? clHighlight : CouleurFondSaisie(!isEnabled());
+  ACanvas.Font.Color = selectionne ? clHighlightText : CouleurTexte(true);
+  ACanvas.FillRect(ARect);
+  if (evenement) {
+    evenement(this, ACanvas, AIndex, ARect.Width(), ARect.Height(), ARect, AState);
+    return;
+  }
+  if (AIndex < 0) return;
+  TRect texte = ARect;
+  texte.Left += 2;
+  ACanvas.Brush.Style = TBrushStyle::bsClear;
+  DessinerTexteAligne(ACanvas, texte, itemText(AIndex), 0, 0, clNone);
+}
+
+void TQzComboBox::paintEvent(QPaintEvent*) {
+  QStylePainter peintre(this);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  option.currentText.clear();
+  peintre.drawComplexControl(QStyle::CC_ComboBox, option);
+  const QRect zone = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  TCanvasPeintre canevas(peintre);
+  if (AfficherTexteParDefaut()) {
+    TPoliceCanevas police;
+    InitialiserPolice(&police, TFontStyles{TFontStyle::fsItalic}, 8, CouleurTexte(false));
+    police.PixelsPerInch = PPIControle(this);
+    canevas.Font = police;
+    canevas.Brush.Style = TBrushStyle::bsSolid;
+    canevas.Brush.Color = CouleurFondSaisie(!isEnabled());
+    canevas.FillRect(TRectDe(zone));
+    canevas.Brush.Style = TBrushStyle::bsClear;
+    DessinerTexteAligne(canevas, TRectDe(zone), FDefaultText, 0, 0, clNone);
+    return;
+  }
+  DessinerElement(canevas, currentIndex(), TRectDe(zone), TOwnerDrawState{TOwnerDrawStateItem::odComboBoxEdit});
+}
+
+void TQzComboBox::wheelEvent(QWheelEvent* AEvenement) {
+  if (IgnorerMolette) {
+    AEvenement->ignore();
+    return;
+  }
+  QComboBox::wheelEvent(AEvenement);
+}
+
+void TQzComboBox::focusOutEvent(QFocusEvent* AEvenement) {
+  QComboBox::focusOutEvent(AEvenement);
+  if (OnExit) OnExit(this);
+  // A refused choice keeps the control, the reason shown beside it.
+  ValiderALaSortie(this, OnValidate, [this](const QString& AErreur) {
+    if (!FocaliserSiPossible() || AErreur.trimmed().isEmpty()) return;
+    if (!FInfoBulle) FInfoBulle = new TInfoTipWindow(this);
+    const QPoint origine = mapToGlobal(QPoint(width(), 0));
+    FInfoBulle->DisplayHint(AErreur, MoniteurDuPoint(origine).Bornes, origine);
+  });
+}
+
+bool TQzComboBox::event(QEvent* AEvenement) {
+  // The hint of a cut text: the full text first.
+  if (AEvenement->type() == QEvent::ToolTip) {
+    const QString texte = AfficherTexteParDefaut() ? FDefaultText : currentText();
+    if (QFontMetrics(font()).horizontalAdvance(texte) > FRectDernierElement.Width()) {
+      const QString bulle = toolTip().isEmpty() ? texte : texte + QStringLiteral("\r\n") + toolTip();
+      QToolTip::showText(static_cast<QHelpEvent*>(AEvenement)->globalPos(), bulle, this);
+      return true;
+    }
+  }
+  return QComboBox::event(AEvenement);
+}

@@ -1,0 +1,220 @@
+// The input fields: the tip of refused input and its time limit, the Enter key and its modal result, the triple
+// click, the focus frame, the refused value that keeps the focus, the masked field, the password eye and the
+// telephone fields.
+
+#include "CommunProduits/Affichage/EcransBureau.h"
+#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "Dessin/Couleur.h"
+#include "Dessin/EchelleEcran.h"
+#include "Dialogues/MessageSimple.h"
+#include "OutilsDessin.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTest>
+
+namespace {
+
+class QzComCtrls : public FixtureDessin {
+ protected:
+  void SetUp() override {
+    FixtureDessin::SetUp();
+    TMinuterieFenetre::DefinirManuelles(true);
+    FFiche = std::make_unique<QWidget>();
+    FFiche->setGeometry(QRect(EcranDe(96)->geometry().topLeft() + QPoint(10, 10), QSize(400, 200)));
+  }
+  void TearDown() override {
+    QApplication::setActiveWindow(nullptr);
+    FFiche.reset();
+    TMinuterieFenetre::DefinirManuelles(false);
+    FixtureDessin::TearDown();
+  }
+  // The field shown in the active form, with the focus.
+  template <typename T>
+  T* Champ() {
+    auto* champ = new T(FFiche.get());
+    champ->setGeometry(10, 10, 150, champ->height());
+    champ->show();
+    FFiche->show();
+    QApplication::setActiveWindow(FFiche.get());
+    champ->setFocus();
+    QApplication::processEvents();
+    return champ;
+  }
+  static QString TexteBulle(const TQzCustomEdit* AChamp) {
+    return AChamp->InfoBulle() ? AChamp->InfoBulle()->Texte() : QString();
+  }
+  static void Cliquer(QWidget* AWidget, QEvent::Type AType, QPoint APoint) {
+    QMouseEvent e(AType, APoint, AWidget->mapToGlobal(APoint), Qt::LeftButton,
+                  AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(AWidget, &e);
+  }
+  std::unique_ptr<QWidget> FFiche;
+};
+
+TEST_F(QzComCtrls, UnChampEnLectureSeuleExpliqueLesTouchesImprimablesEtLaBulleSeFermeApresCinqSecondes) {
+  auto* champ = Champ<TQzEdit>();
+  EXPECT_EQ(champ->height(), ScaleSelonPPI(20, 96));
+  champ->SetReadOnly(true);
+  for (auto [touche, modificateurs] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier},
+                                       {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_C, Qt::ControlModifier}}) {
+    QTest::keyClick(champ, touche, modificateurs);
+    EXPECT_EQ(TexteBulle(champ), QString()) << touche;
+  }
+  QTest::keyClick(champ, Qt::Key_A);
+  EXPECT_EQ(TexteBulle(champ), "Ce champ ne peut pas être modifié");
+  // 49 ticks of 100 ms keep it, the 50th closes it.
+  for (int i = 0; i < 49; ++i) ASSERT_TRUE(champ->MinuterieSuivi().Echoir());
+  EXPECT_NE(champ->InfoBulle(), nullptr);
+  ASSERT_TRUE(champ->MinuterieSuivi().Echoir());
+  EXPECT_EQ(champ->InfoBulle(), nullptr);
+  EXPECT_FALSE(champ->MinuterieSuivi().Active());
+}
+
+TEST_F(QzComCtrls, CollerAuDelaDeLaLimiteLeDit) {
+  auto* champ = Champ<TQzEdit>();
+  champ->setMaxLength(10);
+  QApplication::clipboard()->setText(QString(30, u'x'));
+  QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(champ->text(), QString(10, u'x'));
+  EXPECT_EQ(TexteBulle(champ), "Le nombre de caractères étant limité, seuls les 10 premiers ont été pris en compte");
+}
+
+TEST_F(QzComCtrls, EntreeSelonLeResultatModalEtTripleClic) {
+  auto* champ = Champ<TQzEdit>();
+  int32_t reponse = mrNone;
+  int sorties = 0;
+  champ->OnModalResult = [&reponse](QObject*, int32_t& AResultat) { AResultat = reponse; };
+  champ->OnExit = [&sorties](QObject*) { ++sorties; };
+  QTest::keyClick(champ, Qt::Key_Return);
+  EXPECT_EQ(sorties, 0);
+  reponse = mrOk;
+  QTest::keyClick(champ, Qt::Key_Return);
+  EXPECT_EQ(sorties, 1);
+  EXPECT_TRUE(champ->hasFocus());
+
+  champ->setText(QStringLiteral("un deux trois"));
+  const QPoint p(20, champ->height() / 2);
+  Cliquer(champ, QEvent::MouseButtonPress, p);
+  Cliquer(champ, QEvent::MouseButtonRelease, p);
+  Cliquer(champ, QEvent::MouseButtonDblClick, p);
+  Cliquer(champ, QEvent::MouseButtonRelease, p);
+  EXPECT_NE(champ->selectedText(), champ->text());
+  Cliquer(champ, QEvent::MouseButtonPress, p);
+  EXPECT_EQ(champ->selectedText(), champ->text());
+}
+
+TEST_F(QzComCtrls, LeCadreDeFocusEstBleuDUnPixelEtDeDeuxPourLeChampMasque) {
+  auto* champ = Champ<TQzEdit>();
+  const TColor bleu = 0xE47501;  // #0175E4
+  QImage image = champ->grab().toImage();
+  EXPECT_EQ(Pixel(image, 20, 0), bleu);
+  EXPECT_NE(Pixel(image, 20, 1), bleu);
+  auto* masque = new TQzEditMask(FFiche.get());
+  masque->setGeometry(10, 50, 150, masque->height());
+  masque->show();
+  masque->setFocus();
+  QApplication::processEvents();
+  image = masque->grab().toImage();
+  EXPECT_EQ(Pixel(image, 20, 0), bleu);
+  EXPECT_EQ(Pixel(image, 20, 1), bleu);
+}
+
+TEST_F(QzComCtrls, UneValeurRefuseeGardeLeFocusEtMontreLaRaison) {
+  auto* champ = Champ<TQzEdit>();
+  auto* autre = new TQzEdit(FFiche.get());
+  autre->setGeometry(10, 50, 150, autre->height());
+  autre->show();
+  champ->OnValidate = [](QObject*, bool& AValide, QString& AErreur) {
+    AValide = false;
+    AErreur = QStringLiteral("Valeur incorrecte");
+  };
+  autre->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(champ->hasFocus());
+  EXPECT_EQ(TexteBulle(champ), "Valeur incorrecte");
+}
+
+TEST_F(QzComCtrls, LeChampMasqueSauteLesLitterauxEtRendSaValeur) {
+  auto* champ = Champ<TQzEditMask>();
+  champ->SetEditMask(QStringLiteral("!90\\/90\\/0000;0;_"));
+  EXPECT_EQ(champ->text(), "__/__/____");
+  QTest::keyClicks(champ, QStringLiteral("1205"));
+  EXPECT_EQ(champ->text(), "12/05/____");
+  EXPECT_EQ(champ->cursorPosition(), 6);
+  QTest::keyClicks(champ, QStringLiteral("2024"));
+  EXPECT_EQ(champ->Valeur(), "12052024");
+  QTest::keyClick(champ, Qt::Key_Backspace);
+  EXPECT_EQ(champ->text(), "12/05/202_");
+}
+
+TEST_F(QzComCtrls, LOeilDuMotDePasse) {
+  auto* champ = Champ<TQzEditPassword>();
+  EXPECT_FALSE(champ->BoutonVisible());
+  QTest::keyClick(champ, Qt::Key_S);
+  EXPECT_TRUE(champ->BoutonVisible());
+  EXPECT_EQ(champ->TexteBouton(), QString(QChar(0xF06E)));
+  QTest::keyClicks(champ, QStringLiteral("ecret"));
+  champ->setCursorPosition(2);
+  const QPoint oeil = champ->RectBouton().center();
+  DefinirPositionCurseur(champ->mapToGlobal(oeil));
+  Cliquer(champ, QEvent::MouseButtonPress, oeil);
+  EXPECT_FALSE(champ->EstMasque());
+  // The mouse leaves the press point: masked again, the caret at the end.
+  DefinirPositionCurseur(champ->mapToGlobal(oeil) + QPoint(40, 0));
+  ASSERT_TRUE(champ->MinuterieSuivi().Echoir());
+  EXPECT_TRUE(champ->EstMasque());
+  EXPECT_EQ(champ->cursorPosition(), 6);
+  Cliquer(champ, QEvent::MouseButtonRelease, oeil);
+  // The clear button empties the field.
+  champ->SetModeBouton(1);
+  EXPECT_EQ(champ->TexteBouton(), QString(QChar(0xF00D)));
+  DefinirPositionCurseur(champ->mapToGlobal(oeil));
+  Cliquer(champ, QEvent::MouseButtonPress, oeil);
+  Cliquer(champ, QEvent::MouseButtonRelease, oeil);
+  EXPECT_EQ(champ->text(), QString());
+  DefinirPositionCurseur(std::nullopt);
+  champ->clearFocus();
+  EXPECT_FALSE(champ->BoutonVisible());
+  champ->SetCaractereMasque(u'#');
+  EXPECT_EQ(champ->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, champ), u'#');
+}
+
+TEST_F(QzComCtrls, LeNumeroDeTelephoneSeDisposeEtExpliqueLesRefus) {
+  auto* champ = Champ<TQzNumTelephoneEdit>();
+  QTest::keyClicks(champ, QStringLiteral("0123456789"));
+  EXPECT_EQ(champ->text(), "01 23 45 67 89");
+  EXPECT_EQ(champ->cursorPosition(), champ->text().size());
+  QTest::keyClick(champ, Qt::Key_A);
+  EXPECT_EQ(TexteBulle(champ), "Caractère non autorisé pour la saisie d'un numéro de téléphone");
+  QTest::keyClick(champ, Qt::Key_Space);
+  EXPECT_EQ(champ->InfoBulle(), nullptr);
+  QTest::keyClicks(champ, QStringLiteral("012"));
+  EXPECT_EQ(TexteBulle(champ), "Nombre maximal de chiffres saisissables est de 12 pour un numéro de téléphone");
+  champ->setText(QStringLiteral("01 23"));
+  champ->end(false);
+  QTest::keyClick(champ, Qt::Key_Backspace);
+  EXPECT_EQ(champ->text(), "0 12");
+  champ->setText(QStringLiteral("01 23"));
+  champ->end(false);
+  QTest::keyClick(champ, Qt::Key_Backspace, Qt::ControlModifier);
+  EXPECT_EQ(champ->text(), "01");
+  // A paste is filtered in the field; the clipboard keeps its text.
+  champ->clear();
+  QApplication::clipboard()->setText(QStringLiteral("+33 (0)1 23"));
+  QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(champ->text(), "33 01 23");
+  EXPECT_EQ(QApplication::clipboard()->text(), "+33 (0)1 23");
+
+  auto* indice = Champ<TQzIndiceTelephoniqueEdit>();
+  QTest::keyClicks(indice, QStringLiteral("3312"));
+  EXPECT_EQ(indice->text(), "331");
+  EXPECT_EQ(TexteBulle(indice), "Nombre maximal de chiffres saisissables est de 3 pour un indice téléphonique");
+  EXPECT_EQ(indice->LargeurPrefixe(), 2 * indice->fontMetrics().horizontalAdvance(u'+'));
+}
+
+}  // namespace
