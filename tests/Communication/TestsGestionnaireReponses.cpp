@@ -10,11 +10,11 @@
 namespace {
 
 // Writes what it receives in a journal shared by the subscribers of a test.
-class TAbonneEssai : public TObjetInterfacable, public IAbonneReponseServiceInvocable {
-  ORQ_INTERFACES(TAbonneEssai, TObjetInterfacable, IAbonneReponseServiceInvocable)
+class TAbonneReponsesEssai : public TObjetInterfacable, public IAbonneReponseServiceInvocable {
+  ORQ_INTERFACES(TAbonneReponsesEssai, TObjetInterfacable, IAbonneReponseServiceInvocable)
 
  public:
-  TAbonneEssai(QStringList& journal, QString nom)
+  TAbonneReponsesEssai(QStringList& journal, QString nom)
       : TObjetInterfacable(TLiberation::AuDernierRelease), FJournal(journal), FNom(std::move(nom)) {}
 
   void RecevoirDonnees(int32_t indicePartie, IContexteSerialisation* contexte, const QByteArray& donnees,
@@ -57,8 +57,8 @@ class ETemoin : public Exception {
 
 class GestionnaireReponses : public ::testing::Test {
  protected:
-  IPtr<TAbonneEssai> Abonne(const QString& nom) { return CreerInterface<TAbonneEssai>(FJournal, nom); }
-  int32_t Abonner(const IPtr<TAbonneEssai>& abonne) {
+  IPtr<TAbonneReponsesEssai> Abonne(const QString& nom) { return CreerInterface<TAbonneReponsesEssai>(FJournal, nom); }
+  int32_t Abonner(const IPtr<TAbonneReponsesEssai>& abonne) {
     return FGestionnaire->Abonner(IPtr<IAbonneReponseServiceInvocable>(abonne));
   }
   QStringList FJournal;

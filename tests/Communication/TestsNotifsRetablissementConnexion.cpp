@@ -10,11 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TAbonneEssai : public TAbonneGestionRetablissementConnexion {
-  ORQ_CLASSE(TAbonneEssai, TAbonneGestionRetablissementConnexion)
+class TAbonneRetablissementEssai : public TAbonneGestionRetablissementConnexion {
+  ORQ_CLASSE(TAbonneRetablissementEssai, TAbonneGestionRetablissementConnexion)
 
  public:
-  TAbonneEssai(const IPtr<IInvocateurMultiple<IAbonneGestionRetablissementConnexion_>>& invocateur, QString nom,
+  TAbonneRetablissementEssai(const IPtr<IInvocateurMultiple<IAbonneGestionRetablissementConnexion_>>& invocateur, QString nom,
                QStringList& journal)
       : TAbonneGestionRetablissementConnexion(invocateur), FNom(std::move(nom)), FJournal(journal) {}
   void SurEntreeModeRetablissementConnexion(const IPtr<IInfosRetablissementConnexion>&, int32_t secondes) override {
@@ -46,9 +46,9 @@ TEST(NotifsRetablissementConnexion, IdentifiantsEtRaisons) {
 TEST(NotifsRetablissementConnexion, DeuxAbonnesPuisUnDesabonne) {
   QStringList journal;
   const auto invocateur = CreerInvocateurMultiple<IAbonneGestionRetablissementConnexion_>(geiPoursuivre);
-  const IPtr<IAbonneGestionRetablissementConnexion> seul = CreerInterface<TAbonneEssai>(nullptr, u"seul"_s, journal);
-  const IPtr<IAbonneGestionRetablissementConnexion> a = CreerInterface<TAbonneEssai>(invocateur, u"a"_s, journal);
-  const IPtr<IAbonneGestionRetablissementConnexion> b = CreerInterface<TAbonneEssai>(invocateur, u"b"_s, journal);
+  const IPtr<IAbonneGestionRetablissementConnexion> seul = CreerInterface<TAbonneRetablissementEssai>(nullptr, u"seul"_s, journal);
+  const IPtr<IAbonneGestionRetablissementConnexion> a = CreerInterface<TAbonneRetablissementEssai>(invocateur, u"a"_s, journal);
+  const IPtr<IAbonneGestionRetablissementConnexion> b = CreerInterface<TAbonneRetablissementEssai>(invocateur, u"b"_s, journal);
   seul->Desabonner();  // no multicast: nothing
   EXPECT_EQ(invocateur->NombreAbonnes(), 2);
   const auto diffuseur = invocateur->Diffuseur<IAbonneGestionRetablissementConnexion_>();
