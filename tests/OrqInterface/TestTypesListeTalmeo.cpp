@@ -2,6 +2,7 @@
 
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
+#include "Objets/ObjetInterfacable.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,33 @@ TEST(TypesListeTalmeo, ConstructeursGardentLesBorduresEtNiveaux) {
   EXPECT_EQ(limites.GetLimite(TypeCadranMatrix::cmVertNormal, TypeLimite::lFin), -1);
   limites.SetLimites(TypeCadranMatrix::cmVertNormal, 2, 9);
   EXPECT_EQ(limites.GetLimite(TypeCadranMatrix::cmVertNormal, TypeLimite::lFin), 9);
+}
+
+class TParametresNotesEssai : public TObjetInterfacable, public IParametresNotes {
+  ORQ_INTERFACES(TParametresNotesEssai, TObjetInterfacable, IParametresNotes)
+
+ public:
+  TParametresNotesEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  int32_t GetNbDecimalesASaisir() override { return 2; }
+  TypeNote GetBaremeGeneral() override { return 20; }
+  bool GetAvecFelicitations() override { return true; }
+};
+
+TEST(TypesListeTalmeo, NotesLisentLesParametres) {
+  IPtr<IParametresNotes> parametres(CreerInterface<TParametresNotesEssai>());
+  TypeInfosCell c;
+  c.CreateNoteBareme(parametres.get(), 5, 10);
+  EXPECT_EQ(c.FNbDecimalesASaisir, 2);
+  EXPECT_DOUBLE_EQ(c.FBaremeGeneral, 20);
+  EXPECT_TRUE(c.FAvecFelicitations);
+  EXPECT_DOUBLE_EQ(c.GetStatDouble(), 10);  // 5 on 10 is 10 on 20
+  c.CreateCoefficient(parametres.get(), 2, true);
+  EXPECT_EQ(c.FNbDecimalesASaisir, 2);
+  EXPECT_DOUBLE_EQ(c.FBaremeGeneral, 0);  // a coefficient reads only the decimals
+  c.CreateBonus(nullptr, 1.5);
+  EXPECT_EQ(c.FNbDecimalesASaisir, 0);
+  EXPECT_DOUBLE_EQ(c.GetStatDouble(), 1.5);
+  EXPECT_TRUE(EstNoteValide(NoteSurBareme(NoteAbsent, 10, 20)) == false);
 }
 
 class ColonneEssai : public TAbstractInfoColonneBase {
