@@ -70,6 +70,12 @@ TEST(TypesListeTalmeo, ZeroEtCochesEtTelephone) {
   EXPECT_EQ(Texte(c), "1 234 567,5");
   c.CreateNombre(2.5, 0, TypeAffichageZero::azDefaut, false);
   EXPECT_EQ(Texte(c), "2");
+  c.CreateNombre(3.5, 0, TypeAffichageZero::azDefaut, false);
+  EXPECT_EQ(Texte(c), "4");
+  // Typed digits beyond 64 bits.
+  TypeInfosCell grand = Depuis("9991990555555555555555555555599919");
+  EXPECT_EQ(grand.FDrawCell, D::dwNombre);
+  EXPECT_FALSE(Texte(grand).isEmpty());
   c.CreateDuree(0.5 / 86400000.0, nullptr, TypeAffichageZero::azTiret);
   EXPECT_EQ(Texte(c), "-");
   c.CreateCoche(TypeCocheSelec::csCocheVerteAvecCadre, false);

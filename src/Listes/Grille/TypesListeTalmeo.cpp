@@ -494,7 +494,12 @@ QString TypeInfosCell::PartiePrincipale(TypeInfoCellExport AType, const TFormatS
         reglages.ThousandSeparator = QChar();
         return FloatToStrF(FValue, TFloatFormat::ffFixed, 10, FDigit, reglages);
       }
-      return QString::number(static_cast<int64_t>(std::nearbyint(FValue)));
+      {
+        // Halves go to the even neighbour; beyond 64 bits the rounded value is written in full.
+        const double arrondi = std::nearbyint(FValue);
+        if (std::fabs(arrondi) < 9.2e18) return QString::number(static_cast<int64_t>(arrondi));
+        return FloatToStrF(arrondi, TFloatFormat::ffFixed, 18, 0, AReglages);
+      }
     }
     case TypeDrawCell::dwCurrency: {
       TFormatSettings reglages = AReglages;
