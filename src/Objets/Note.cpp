@@ -107,3 +107,10 @@ bool InstallerComparateurNotes() {
   }();
   return installe;
 }
+
+TypeNote NoteSurBareme(TypeNote note, TypeNote bareme, TypeNote baremeGeneral) {
+  if (!EstNoteValide(note) || !EstNoteValide(bareme) || !EstNoteValide(baremeGeneral) || bareme.Valeur <= 0 ||
+      baremeGeneral.Valeur <= 0)
+    return note;
+  return TypeNote(note.Valeur * baremeGeneral.Valeur / bareme.Valeur);
+}

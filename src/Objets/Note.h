@@ -6,6 +6,7 @@
 // dates keep the usual order.
 
 #include "Objets/Coefficient.h"
+#include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QString>
@@ -66,6 +67,18 @@ class TUtilitaireNoteString {
   static QString CoefficientToStr(TypeCoefficient coefficient, bool avecZero, int32_t nbDecimalesASaisir);
   static QString BaremeToStr(TypeNote bareme, bool avecDecimale, int32_t nbDecimalesASaisir);
   static QString BonusToStr(TypeNote bonus, int32_t nbDecimalesASaisir, TypeNote baremeGeneral, bool avecFelicitations);
+};
+
+// A grade on its own scale brought to the general scale; a grade that is not a number, or a scale or general
+// scale that is not a positive number, stays as it is.
+TypeNote NoteSurBareme(TypeNote note, TypeNote bareme, TypeNote baremeGeneral);
+
+// The three grading settings that list cells read.
+struct IParametresNotes : IInterface {
+  ORQ_INTERFACE(IParametresNotes, IInterface, "{D5F0DD85-17DE-4F9F-BBEA-BBB3330816C1}")
+  virtual int32_t GetNbDecimalesASaisir() = 0;
+  virtual TypeNote GetBaremeGeneral() = 0;
+  virtual bool GetAvecFelicitations() = 0;
 };
 
 // Installs the grade order as the comparer of the lists and sets of TypeNote, once per program.

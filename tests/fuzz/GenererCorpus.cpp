@@ -553,6 +553,17 @@ void GrainesHtml() {
   Ecrire("html_mise_en_page", n, Octet(0x0E) + QByteArray("<table cellpadding=\";\">oerdu<tr><th\0\0\0>T</th></tr></table>", 58));
 }
 
+// Typed cell texts, the first byte choosing the delimiter (see FuzzCellulesListe.cpp).
+void GrainesCellulesListe() {
+  const QByteArray graines[] = {"12,5 kg", "3/4 kg", "7h30", "12%", "-12,5", "12/05/2024", "08:30",
+                                "Salle B12\x1F" "a\tb\x1F\x1F\"x\"", "\x1F", "ligne\r\nsuivante\x1F" "=1+1"};
+  int n = 0;
+  for (const QByteArray& g : graines) {
+    Ecrire("cellules_liste", n, Octet(static_cast<uint8_t>(n & 1)) + g);
+    ++n;
+  }
+}
+
 // Strips of every PNG colour type with the count and index byte (see FuzzImagesPng.cpp).
 void GrainesImagesPng() {
   const auto png = [](const QImage& AImage) {
@@ -631,6 +642,7 @@ int main(int argc, char** argv) {
   GrainesTextesRiches();
   GrainesHtml();
   GrainesImagesPng();
+  GrainesCellulesListe();
   GrainesAdministration();
   GrainesHttp();
   GrainesConfigClientsHttp();

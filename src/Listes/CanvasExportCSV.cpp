@@ -1,0 +1,162 @@
+#include "Listes/CanvasExportCSV.h"
+
+#include "Dessin/HtmlUtils.h"
+#include "Plateforme/Rognage.h"
+
+namespace {
+
+bool RectsSeCoupent(const TRect& A, const TRect& B) {
+  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+QString ItemCSV(const QString& AItem, QChar ADelimiteur) {
+  bool guillemets = false;
+  for (QChar c : AItem)
+    if (c.unicode() < 32 || c == u'"' || c == ADelimiteur) {
+      guillemets = true;
+      break;
+    }
+  if (!guillemets) return AItem;
+  QString texte = AItem;
+  texte.replace(u'"', QStringLiteral("\"\""));
+  return u'"' + texte + u'"';
+}
+
+QString JoindreItems(const QStringList& AItems, QChar ADelimiteur) {
+  if (AItems.size() == 1 && AItems.front().isEmpty()) return QStringLiteral("\"\"");
+  QString ligne;
+  for (qsizetype i = 0; i < AItems.size(); ++i) {
+    if (i > 0) ligne += ADelimiteur;
+    ligne += ItemCSV(AItems[i], ADelimiteur);
+  }
+  return ligne;
+}
+
+}  // namespace
+
+TCanvasExportCSV::TCanvasExportCSV(const ICanvas& AReference, int32_t ACellPadding, int32_t APicPadding,
+                                   TModeExport AMode)
+    : FFont(AReference.Font), FCellPadding(ACellPadding), FPicPadding(APicPadding), FModeExport(AMode) {
+  ViderInfos();
+}
+
+void TCanvasExportCSV::ViderInfos() {
+  FTextes.clear();
+  FGraphic = QImage();
+  FRect = TRect();
+  Font = FFont;
+  FMinOffset = 0;
+}
+
+void TCanvasExportCSV::PrepareNextCellExportCSV(const TRect& ARect) {
+  ViderInfos();
+  FCellRect = ARect;
+}
+
+QSize TCanvasExportCSV::MesurerTexte(const QString& ATexte) const {
+  // Always the recording font, whatever the painting code set since.
+  TCanvasExportCSV& moi = const_cast<TCanvasExportCSV&>(*this);
+  const TPoliceCanevas police = moi.Font;
+  moi.Font = FFont;
+  const QSize taille = ICanvas::TextExtent(ATexte);
+  moi.Font = police;
+  return taille;
+}
+
+QSize TCanvasExportCSV::AjouterTexte(int32_t X, int32_t Y, const QString& ATexte) {
+  QString t = Trim(ATexte);
+  if (t.isEmpty()) return {0, 0};
+  auto mesurer = [&] {
+    const QSize taille = MesurerTexte(t);
+    if (taille.width() > 0) UpdateRect(TRect{X, Y, X + taille.width(), Y + taille.height()});
+  };
+  switch (FModeExport) {
+    case TModeExport::meCSV:
+      FTextes = FTextes.isEmpty() ? t : Trim(FTextes) + u' ' + t;
+      break;
+    case TModeExport::meCalcSize:
+      mesurer();
+      break;
+    case TModeExport::meCalcInfoCell:
+      if (FEncodeHtml) t = TexteVersHtml(t);
+      else mesurer();
+      FTextes = FTextes.isEmpty() ? t : FTextes + u' ' + t;
+      break;
+    case TModeExport::meInfosCell:
+      break;
+  }
+  return {0, 0};
+}
+
+void TCanvasExportCSV::AjouterHtml(const QString& AHtml) {
+  if (FModeExport != TModeExport::meCalcInfoCell) return;
+  FInfoCell.CreateHtmlStd(AHtml);
+  if (!FEncodeHtml) {
+    FEncodeHtml = true;
+    FTextes = TexteVersHtml(FTextes);
+  }
+  FTextes = FTextes + u' ' + AHtml;
+}
+
+void TCanvasExportCSV::UpdateRect(const TRect& ARect) {
+  if (RectVide(FRect)) {
+    FRect = ARect;
+    FMinOffset = ARect.Left;
+    return;
+  }
+  if (RectsSeCoupent(ARect, FRect)) {
+    const int32_t ecart = MesurerTexte(QStringLiteral("0")).height();
+    const int32_t recouvrement =
+        std::min(ARect.Bottom, FRect.Bottom) - std::max(ARect.Top, FRect.Top);
+    FRect.Right += ARect.Width() + ecart;
+    FRect.Bottom += ARect.Height() - recouvrement;
+  } else {
+    FRect = UnionRect(FRect, ARect);
+  }
+  FMinOffset = std::min(FMinOffset, ARect.Left);
+}
+
+QString TCanvasExportCSV::GetTexte() const {
+  if (FModeExport == TModeExport::meCalcInfoCell && FEncodeHtml) return MarquerTexteHtml(FTextes, FRect.Width());
+  return FTextes;
+}
+
+void TCanvasExportCSV::AjouterImage(const QImage& AImage) {
+  const QString nom = AImage.text(QString::fromUtf16(CleImageNomRessource));
+  if (nom.isEmpty()) return;
+  FInfoCell.AddElementsToCell({TElementInfo::CreatePng(nom, {}, TVerticalAlignment::taVerticalCenter)},
+                              FTextes.isEmpty() ? TAlignment::taLeftJustify : TAlignment::taRightJustify);
+}
+
+void TCanvasExportCSV::Draw(int32_t X, int32_t Y, const QImage& AImage) {
+  FGraphic = AImage;
+  if (AImage.isNull() || (FModeExport != TModeExport::meCalcSize && FModeExport != TModeExport::meCalcInfoCell))
+    return;
+  UpdateRect(TRect{X, Y, X + AImage.width() + FPicPadding, Y + AImage.height()});
+  AjouterImage(AImage);
+}
+
+void TCanvasExportCSV::StretchDraw(const TRect& ARect, const QImage& AImage) {
+  FGraphic = AImage;
+  if (AImage.isNull() || (FModeExport != TModeExport::meCalcSize && FModeExport != TModeExport::meCalcInfoCell))
+    return;
+  AjouterImage(AImage);
+  UpdateRect(ARect);
+}
+
+QString LigneExportCSV(const QStringList& AItems, QChar ADelimiteur, const QStringList& AFixesDroite,
+                       bool ALigneTitre) {
+  QString ligne = AItems.isEmpty() ? QString() : JoindreItems(AItems, ADelimiteur);
+  if (!AFixesDroite.isEmpty()) {
+    if (ALigneTitre) {
+      ligne += u'\t';
+      for (qsizetype i = 0; i < AFixesDroite.size(); ++i) {
+        if (i > 0) ligne += ADelimiteur;
+        ligne += ItemCSV(AFixesDroite[i], ADelimiteur);
+      }
+    } else {
+      for (const QString& texte : AFixesDroite) ligne += u'\t' + ItemCSV(texte, ADelimiteur);
+    }
+  }
+  return ligne + QStringLiteral("\r\n");
+}
