@@ -75,8 +75,10 @@ TEST_F(EchelleEcran, SansFichePrincipaleLEcranPrincipal) {
 }
 
 TEST_F(EchelleEcran, ScaleSelonPoliceSansPoliceA96) {
+  // The scale font lives for the whole program: an earlier test at a higher resolution may have made it.
+  const bool creeeAvant = PoliceEchelleCreee();
   EXPECT_EQ(ScaleSelonPolice(14), 14);
-  EXPECT_FALSE(PoliceEchelleCreee());  // nothing made at 96 ppi
+  EXPECT_EQ(PoliceEchelleCreee(), creeeAvant);  // nothing made at 96 ppi
   DefinirPPIEcran(192);
   TPoliceCanevas arial;
   InitialiserPoliceDefaut(&arial);
