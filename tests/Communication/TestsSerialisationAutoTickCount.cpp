@@ -92,7 +92,8 @@ TEST(InfoServiceInvocableAuto, EnregistrementsEtTableauxSelonLeurDisposition) {
   // Packed: the natural layout does not fit, the packed one does.
   const TTypeInfo compact =
       Record("TypeCompact", 5, {Champ("A", &TypeInt8, 0), Champ("B", &TypeInt32, 1)});
-  const auto* record = dynamic_cast<TSerialisateurParametreRecord*>(SerialisateurDeType(&compact).get());
+  const IPtr<ISerialisateurParametre> serialisateurCompact = SerialisateurDeType(&compact);
+  const auto* record = dynamic_cast<TSerialisateurParametreRecord*>(serialisateurCompact.get());
   ASSERT_NE(record, nullptr);
   EXPECT_TRUE(record->Compacte);
 
