@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
+#include <memory>
 #include <QStyle>
 #include <QTest>
 
@@ -106,6 +107,29 @@ TEST_F(QzComCtrls, EntreeSelonLeResultatModalEtTripleClic) {
   EXPECT_NE(champ->selectedText(), champ->text());
   Cliquer(champ, QEvent::MouseButtonPress, p);
   EXPECT_EQ(champ->selectedText(), champ->text());
+}
+
+TEST_F(QzComCtrls, SeulLePassageAUnAutreControleEstUneSortie) {
+  auto* champ = Champ<TQzEdit>();
+  auto* autre = new TQzEdit(FFiche.get());
+  autre->setGeometry(10, 50, 150, autre->height());
+  autre->show();
+  // Shared with the handlers: they may outlive this test's frame.
+  const auto sorties = std::make_shared<int>(0);
+  champ->OnExit = [sorties](QObject*) { ++*sorties; };
+  champ->OnValidate = [sorties](QObject*, bool&, QString&) { *sorties += 100; };
+  for (const Qt::FocusReason raison : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+    QFocusEvent perte(QEvent::FocusOut, raison);
+    QApplication::sendEvent(champ, &perte);
+  }
+  EXPECT_EQ(*sorties, 0);
+  autre->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(*sorties, 101);
+  champ->setFocus(Qt::TabFocusReason);
+  FFiche->hide();
+  QApplication::processEvents();
+  EXPECT_EQ(*sorties, 101);
 }
 
 TEST_F(QzComCtrls, LeCadreDeFocusEstBleuDUnPixelEtDeDeuxPourLeChampMasque) {

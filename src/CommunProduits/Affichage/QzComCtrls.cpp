@@ -75,6 +75,12 @@ class TStyleCaractereMasque : public QProxyStyle {
 
 int32_t HauteurStandard(const QWidget* AControl) { return ScaleSelonPPI(20, PPIControle(AControl)); }
 
+bool EstSortieDuControle(const QFocusEvent& AEvenement, const QWidget* AControle) {
+  const Qt::FocusReason raison = AEvenement.reason();
+  if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason) return false;
+  return AControle->window()->isVisible();
+}
+
 void ValiderALaSortie(QObject* AControle, const TValidateEvent& AOnValidate,
                       const std::function<void(const QString&)>& AGarder) {
   if (!AOnValidate) return;
@@ -313,6 +319,7 @@ void TQzCustomEdit::focusOutEvent(QFocusEvent* AEvenement) {
   FActif = false;
   ArreterSuivi(QuoiAppui);
   if (OnFocusLost) OnFocusLost(this);
+  if (!EstSortieDuControle(*AEvenement, this)) return;
   if (OnExit) OnExit(this);
   ValiderALaSortie(this, OnValidate, [this](const QString& AErreur) {
     if (FocaliserSiPossible()) AfficherInfoBulle(AErreur);

@@ -40,6 +40,10 @@ int32_t HauteurStandard(const QWidget* AControl);
 // from the event loop, to take the focus back and show it.
 void ValiderALaSortie(QObject* AControle, const TValidateEvent& AOnValidate,
                       const std::function<void(const QString&)>& AGarder);
+// Whether a focus loss is the control's exit: the focus goes to another control of a window that stays shown.
+// Switching to another window, opening a menu, hiding or destroying the window is no exit: its handlers may
+// already be gone.
+bool EstSortieDuControle(const QFocusEvent& AEvenement, const QWidget* AControle);
 
 class TQzCustomEdit : public QLineEdit {
  public:

@@ -201,6 +201,7 @@ void TQzComboBox::wheelEvent(QWheelEvent* AEvenement) {
 
 void TQzComboBox::focusOutEvent(QFocusEvent* AEvenement) {
   QComboBox::focusOutEvent(AEvenement);
+  if (!EstSortieDuControle(*AEvenement, this)) return;
   if (OnExit) OnExit(this);
   // A refused choice keeps the control, the reason shown beside it.
   ValiderALaSortie(this, OnValidate, [this](const QString& AErreur) {
