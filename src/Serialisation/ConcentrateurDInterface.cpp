@@ -159,13 +159,17 @@ int32_t TConcentrateurDInterface::TraiterAppel(int32_t position, TCadreAppel& ap
   }
 }
 
-int64_t TConcentrateurDInterface::RelayerAppel(IInterface* implementation, int32_t position, TCadreAppel& appel) {
+const TLiaisonInterfaceLocale& TConcentrateurDInterface::LiaisonDeRelais(int32_t position) const {
   const TLiaisonInterfaceLocale* liaison = FDescription ? FDescription->GetLiaisonLocale() : nullptr;
   if (!liaison) throw Exception(ConcentrateurDInterface_RS_InterfaceNonLocale_S, {ClassName()});
   if (position < 3 || position >= FDescription->GetNombreMethodes())
     throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {position, FDescription->GetNomService()});
+  return *liaison;
+}
+
+int64_t TConcentrateurDInterface::RelayerAppel(IInterface* implementation, int32_t position, TCadreAppel& appel) {
+  LiaisonDeRelais(position).Invoquer(implementation, position, appel.Adresses);
   TInfoMethodeServiceInvocable* methode = FDescription->GetMethodes(position);
-  liaison->Invoquer(implementation, position, appel.Adresses);
   int64_t resultat = 0;
   if (methode->ResultatDansRegistre())
     std::memcpy(&resultat, appel.Adresses[0], static_cast<std::size_t>(methode->GetParametres(0)->GetTaille()));

@@ -127,6 +127,9 @@ class TConcentrateurDInterface : public TObjetInterfacable {
   // Repeats a captured call on method position of another implementation of the described interface; the
   // result of a function returned in a register comes back as an integer.
   int64_t RelayerAppel(IInterface* implementation, int32_t position, TCadreAppel& appel);
+  // What RelayerAppel calls, checked once for a call repeated on many implementations: liaison.Invoquer(
+  // implementation, position, appel.Adresses) then relays it, the result left in the frame.
+  const TLiaisonInterfaceLocale& LiaisonDeRelais(int32_t position) const;
 
  protected:
   bool ChercherInterface(const TGUID& iid, void** obj) override;

@@ -18,6 +18,11 @@ void TInvocationMultiple::SignalerExceptionAbandonnee() noexcept {
 
 TPileInvocationsMultiples::~TPileInvocationsMultiples() { Traiter(); }
 
+void TPileInvocationsMultiples::Empiler(TInvocationMultiple* invocation) {
+  if (TLotDirect* lot = std::exchange(FLotDirect, nullptr)) lot->Reporter(*this);
+  TPileObjetsEmpilables::Empiler(invocation);
+}
+
 void TPileInvocationsMultiples::Traiter() {
   TObjetEmpilable* objet = nullptr;
   while (TryDepiler(objet)) {
@@ -78,7 +83,7 @@ TObjInvocateurMultipleInterface::TObjInvocateurMultipleInterface(IInfoServiceInv
 
 TObjInvocateurMultipleInterface::~TObjInvocateurMultipleInterface() {
   if (FPileDetenue) delete FPile;
-  FAbonnes.clear();
+  FAbonnes.Vider();
   FConcentrateur->Liberer();
 }
 
@@ -90,10 +95,7 @@ bool TObjInvocateurMultipleInterface::AjouterAbonne(IInterface* abonne, bool enP
   IInterface* commeService = nullptr;
   if (abonne->QueryInterface(FDescription->GetGuidService(), reinterpret_cast<void**>(&commeService)) != S_OK)
     return false;
-  const IPtr<IInterface> garde = IPtr<IInterface>::Adopter(commeService);
-  if (std::ranges::find(FAbonnes, garde) != FAbonnes.end()) return false;
-  FAbonnes.insert(enPremier ? FAbonnes.begin() : FAbonnes.end(), garde);
-  return true;
+  return FAbonnes.Ajouter(IPtr<IInterface>::Adopter(commeService), enPremier);
 }
 
 bool TObjInvocateurMultipleInterface::RetirerAbonne(IInterface* abonne) {
@@ -101,21 +103,23 @@ bool TObjInvocateurMultipleInterface::RetirerAbonne(IInterface* abonne) {
   IInterface* commeService = nullptr;
   if (abonne->QueryInterface(FDescription->GetGuidService(), reinterpret_cast<void**>(&commeService)) != S_OK)
     return false;
-  const IPtr<IInterface> garde = IPtr<IInterface>::Adopter(commeService);
-  const auto it = std::ranges::find(FAbonnes, garde);
-  if (it == FAbonnes.end()) return false;
-  FAbonnes.erase(it);
-  return true;
+  return FAbonnes.Retirer(IPtr<IInterface>::Adopter(commeService));
 }
 
 void TObjInvocateurMultipleInterface::Diffuser(int32_t position, TCadreAppel& appel) {
   if (FSuspensions > 0) return;
   std::exception_ptr exception;
   std::exception_ptr* capture = FGestionException == geiAbandonner ? &exception : nullptr;
-  // Everything is queued before any subscriber runs, so the list cannot change meanwhile.
-  for (const IPtr<IInterface>& abonne : FAbonnes)
-    FPile->Empiler(new TInvocationMultipleInterface(FConcentrateur, abonne, position, &appel, capture));
-  FPile->Traiter();
+  const auto abonnes = FAbonnes.Instantane();
+  const TLiaisonInterfaceLocale& liaison = FConcentrateur->LiaisonDeRelais(position);
+  FPile->Diffuser(
+      abonnes->size(), capture,
+      [&liaison, &abonnes, position, &appel](std::size_t i) {
+        liaison.Invoquer((*abonnes)[i].get(), position, appel.Adresses);
+      },
+      [this, &abonnes, position, &appel, capture](std::size_t i) {
+        return new TInvocationMultipleInterface(FConcentrateur, (*abonnes)[i], position, &appel, capture);
+      });
   if (exception) std::rethrow_exception(exception);
 }
 

@@ -22,6 +22,8 @@
 #include "Serialisation/ServiceInvocable.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <map>
@@ -78,19 +80,25 @@ class TInvocationMultiple : public TObjetEmpilable {
   // as it cannot reach the caller, handed to the fault handler.
   virtual void Traiter() = 0;
 
+  // The same, for a call made without being queued.
+  template <class F>
+  static void Executer(std::exception_ptr* exception, F&& appel) {
+    if (exception && *exception) return;
+    try {
+      appel();
+    } catch (...) {
+      if (exception)
+        *exception = std::current_exception();
+      else
+        SignalerExceptionAbandonnee();
+    }
+  }
+
  protected:
   explicit TInvocationMultiple(std::exception_ptr* exception) : FException(exception) {}
   template <class F>
   void Executer(F&& appel) {
-    if (FException && *FException) return;
-    try {
-      appel();
-    } catch (...) {
-      if (FException)
-        *FException = std::current_exception();
-      else
-        SignalerExceptionAbandonnee();
-    }
+    Executer(FException, std::forward<F>(appel));
   }
 
  private:
@@ -109,6 +117,92 @@ class TPileInvocationsMultiples : public TPileObjetsEmpilables {
   ~TPileInvocationsMultiples() override;
   // Takes the invocations from the front, runs and frees each, until the queue is empty.
   void Traiter();
+  // Appends at the tail, after what a notification delivered directly has not yet delivered.
+  void Empiler(TInvocationMultiple* invocation);
+
+  // One notification to `nombre` subscribers: appeler(i) calls the i-th, invocation(i) makes its queued call.
+  // While nothing is queued the calls are made at once, without queuing; a call queued meanwhile (a subscriber
+  // that notifies) first queues the calls not yet made, so the order is the queue's all the same.
+  template <class FAppeler, class FInvocation>
+  void Diffuser(std::size_t nombre, std::exception_ptr* exception, FAppeler&& appeler, FInvocation&& invocation);
+
+ private:
+  // A notification being delivered at once: what is left of it goes to the queue when another call is queued.
+  class TLotDirect {
+   public:
+    virtual void Reporter(TPileInvocationsMultiples& pile) = 0;
+
+   protected:
+    ~TLotDirect() = default;
+  };
+  template <class FInvocation>
+  class TLotDirectDe;
+
+  TLotDirect* FLotDirect = nullptr;
+};
+
+template <class FInvocation>
+class TPileInvocationsMultiples::TLotDirectDe final : public TLotDirect {
+ public:
+  TLotDirectDe(std::size_t nombre, FInvocation& invocation) : FNombre(nombre), FFabrique(invocation) {}
+  void Reporter(TPileInvocationsMultiples& pile) override {
+    for (; Suivant < FNombre; ++Suivant) pile.TPileObjetsEmpilables::Empiler(FFabrique(Suivant));
+  }
+  std::size_t Suivant = 0;
+
+ private:
+  std::size_t FNombre;
+  FInvocation& FFabrique;
+};
+
+template <class FAppeler, class FInvocation>
+void TPileInvocationsMultiples::Diffuser(std::size_t nombre, std::exception_ptr* exception, FAppeler&& appeler,
+                                         FInvocation&& invocation) {
+  if (EstVide() && !FLotDirect) {
+    TLotDirectDe<std::remove_reference_t<FInvocation>> lot(nombre, invocation);
+    FLotDirect = &lot;
+    while (FLotDirect == &lot && lot.Suivant < nombre) {
+      const std::size_t i = lot.Suivant++;
+      TInvocationMultiple::Executer(exception, [&appeler, i] { appeler(i); });
+    }
+    if (FLotDirect == &lot) FLotDirect = nullptr;
+  } else {
+    for (std::size_t i = 0; i < nombre; ++i) Empiler(invocation(i));
+  }
+  Traiter();
+}
+
+// A subscriber list copied on write: a notification goes through the list as it was when it began, whatever
+// its subscribers add or remove meanwhile.
+template <class T>
+class TListeAbonnes {
+ public:
+  using TListe = std::vector<T>;
+  std::shared_ptr<const TListe> Instantane() const { return FListe; }
+  int32_t Nombre() const { return static_cast<int32_t>(FListe->size()); }
+  bool Ajouter(const T& abonne, bool enPremier) {
+    if (std::find(FListe->begin(), FListe->end(), abonne) != FListe->end()) return false;
+    TListe& liste = Modifiable();
+    liste.insert(enPremier ? liste.begin() : liste.end(), abonne);
+    return true;
+  }
+  bool Retirer(const T& abonne) {
+    const auto position = std::find(FListe->begin(), FListe->end(), abonne) - FListe->begin();
+    if (position == static_cast<std::ptrdiff_t>(FListe->size())) return false;
+    TListe& liste = Modifiable();
+    liste.erase(liste.begin() + position);
+    return true;
+  }
+  void Vider() {
+    if (!FListe->empty()) Modifiable().clear();
+  }
+
+ private:
+  TListe& Modifiable() {
+    if (FListe.use_count() > 1) FListe = std::make_shared<TListe>(*FListe);
+    return *FListe;
+  }
+  std::shared_ptr<TListe> FListe = std::make_shared<TListe>();
 };
 
 // What every invoker answers, whatever its subscribers.
@@ -221,10 +315,10 @@ class TObjInvocateurMultipleInterface : public TObjetInterfacable,
   ~TObjInvocateurMultipleInterface() override;
 
   IPtr<IInterface> DiffuseurInterface() override;
-  int32_t NombreAbonnes() override { return static_cast<int32_t>(FAbonnes.size()); }
+  int32_t NombreAbonnes() override { return FAbonnes.Nombre(); }
   bool AjouterAbonne(IInterface* abonne, bool enPremier = false) override;
   bool RetirerAbonne(IInterface* abonne) override;
-  void ViderAbonnes() override { FAbonnes.clear(); }
+  void ViderAbonnes() override { FAbonnes.Vider(); }
   void Suspendre() override { ++FSuspensions; }
   void Reprendre() override { --FSuspensions; }
   IPtr<IInfoServiceInvocable> Description() override { return FDescription; }
@@ -238,7 +332,7 @@ class TObjInvocateurMultipleInterface : public TObjetInterfacable,
   TypeGestionExceptionInvocationMultiple FGestionException;
   TPileInvocationsMultiples* FPile;
   bool FPileDetenue;
-  std::vector<IPtr<IInterface>> FAbonnes;  // each as the described interface
+  TListeAbonnes<IPtr<IInterface>> FAbonnes;  // each as the described interface
   TConcentrateurInvocateurMultiple* FConcentrateur;
   int32_t FSuspensions = 0;
 };
@@ -268,23 +362,12 @@ class TObjInvocateurMultiplePtrMethode<TPtrMethode<void(A...), M>> : public TObj
               static_cast<TObjInvocateurMultiplePtrMethode*>(objet)->Diffuser(std::forward<A>(arguments)...);
             }};
   }
-  int32_t NombreAbonnes() override { return static_cast<int32_t>(FAbonnes.size()); }
+  int32_t NombreAbonnes() override { return FAbonnes.Nombre(); }
   bool AjouterAbonne(const E& abonne, bool enPremier = false) override {
-    if (!abonne) return false;
-    for (const E& a : FAbonnes)
-      if (a == abonne) return false;
-    FAbonnes.insert(enPremier ? FAbonnes.begin() : FAbonnes.end(), abonne);
-    return true;
+    return abonne && FAbonnes.Ajouter(abonne, enPremier);
   }
-  bool RetirerAbonne(const E& abonne) override {
-    for (auto it = FAbonnes.begin(); it != FAbonnes.end(); ++it)
-      if (*it == abonne) {
-        FAbonnes.erase(it);
-        return true;
-      }
-    return false;
-  }
-  void ViderAbonnes() override { FAbonnes.clear(); }
+  bool RetirerAbonne(const E& abonne) override { return FAbonnes.Retirer(abonne); }
+  void ViderAbonnes() override { FAbonnes.Vider(); }
   void Suspendre() override { ++FSuspensions; }
   void Reprendre() override { --FSuspensions; }
 
@@ -310,15 +393,20 @@ class TObjInvocateurMultiplePtrMethode<TPtrMethode<void(A...), M>> : public TObj
     std::exception_ptr exception;
     std::exception_ptr* capture = FGestionException == geiAbandonner ? &exception : nullptr;
     std::tuple<A&...> cadre(arguments...);
-    for (const E& abonne : FAbonnes) FPile->Empiler(new TInvocation(abonne, &cadre, capture));
-    FPile->Traiter();
+    const auto abonnes = FAbonnes.Instantane();
+    FPile->Diffuser(
+        abonnes->size(), capture,
+        [&abonnes, &cadre](std::size_t i) {
+          std::apply([&](A&... a) { (*abonnes)[i](std::remove_cvref_t<A>(a)...); }, cadre);
+        },
+        [&abonnes, &cadre, capture](std::size_t i) { return new TInvocation((*abonnes)[i], &cadre, capture); });
     if (exception) std::rethrow_exception(exception);
   }
 
   TypeGestionExceptionInvocationMultiple FGestionException;
   TPileInvocationsMultiples* FPile;
   bool FPileDetenue;
-  std::vector<E> FAbonnes;
+  TListeAbonnes<E> FAbonnes;
   int32_t FSuspensions = 0;
 };
 

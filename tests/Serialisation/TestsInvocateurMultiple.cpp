@@ -102,6 +102,33 @@ TEST(InvocateurMultiple, AbonneRetireEnCoursRecoitCeQuiEstDejaEnFile) {
   EXPECT_EQ(journal, QStringList({u"A1"_s, u"B1"_s, u"A2"_s}));
 }
 
+TEST(InvocateurMultiple, LEchecDUneNotificationInterrompueRevientASonEmetteur) {
+  QStringList journal;
+  TPileInvocationsMultiples pile;
+  const auto a = CreerInterface<TAbonneEssai>(u"A"_s, &journal);
+  const auto b = CreerInterface<TAbonneEssai>(u"B"_s, &journal);
+  const auto c = CreerInterface<TAbonneEssai>(u"C"_s, &journal);
+  const auto premier = CreerInvocateurMultiple<IAbonneEssai>(geiAbandonner, &pile);
+  const auto second = CreerInvocateurMultiple<IAbonneEssai>(geiAbandonner, &pile);
+  premier->AjouterAbonne(a.get());
+  premier->AjouterAbonne(b.get());
+  second->AjouterAbonne(c.get());
+  bool echecDansLImbrique = false;
+  a->SurNoter = [&](int32_t) {
+    try {
+      second->Diffuseur<IAbonneEssai>()->Noter(2);
+    } catch (const Exception&) {
+      echecDansLImbrique = true;
+    }
+  };
+  b->SurNoter = [](int32_t) { throw Exception(u"B a échoué"_s); };
+  // b's call, left over when a notified, runs within that notification yet fails the first one.
+  EXPECT_THROW(premier->Diffuseur<IAbonneEssai>()->Noter(1), Exception);
+  EXPECT_FALSE(echecDansLImbrique);
+  EXPECT_EQ(journal, QStringList({u"A1"_s, u"B1"_s, u"C2"_s}));
+  EXPECT_TRUE(pile.EstVide());
+}
+
 struct CasException {
   TypeGestionExceptionInvocationMultiple Gestion;
   QStringList Attendu;
