@@ -101,6 +101,39 @@ QByteArray Decompresser(z_stream& flux, const QByteArray& compresse, int32_t tai
   return clair;
 }
 
+// No zlib stream inflates to more than about 1032 times its size: a head that announces more is forged.
+constexpr qsizetype RatioMaxZlib = 1032;
+
+// A version-17 body announces its payload length in its head: the head is inflated first, then the payload
+// straight into a buffer of its announced size, bounded by the cap and by what the stream can hold. A stream
+// that does not end exactly there is refused, as the length check would refuse it.
+QByteArray DecompresserCorps(z_stream& flux, const QByteArray& compresse, int32_t tailleMax) {
+  inflateReset(&flux);
+  flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresse.constData()));
+  flux.avail_in = static_cast<uInt>(compresse.size());
+  char tete[TailleTeteCorps];
+  flux.next_out = reinterpret_cast<Bytef*>(tete);
+  flux.avail_out = TailleTeteCorps;
+  int resultat = inflate(&flux, Z_NO_FLUSH);
+  if (flux.avail_out != 0 || (resultat != Z_OK && resultat != Z_STREAM_END)) LeverFormatIncorrect();
+  const qsizetype longueur = LireInt32(tete + 40);
+  if (longueur < 0 || longueur > tailleMax - TailleTeteCorps || longueur > RatioMaxZlib * compresse.size())
+    LeverFormatIncorrect();
+  QByteArray clair(TailleTeteCorps + longueur, Qt::Uninitialized);
+  std::memcpy(clair.data(), tete, TailleTeteCorps);
+  if (resultat != Z_STREAM_END) {
+    flux.next_out = reinterpret_cast<Bytef*>(clair.data() + TailleTeteCorps);
+    flux.avail_out = static_cast<uInt>(longueur);
+    resultat = inflate(&flux, Z_FINISH);
+  }
+  if (resultat != Z_STREAM_END || flux.avail_out != 0) LeverFormatIncorrect();
+  return clair;
+}
+
+// Below this compressed size a body inflates in one call into a buffer of a typical ratio, which spares the
+// inflater its window.
+constexpr qsizetype SeuilDecompressionDimensionnee = 16384;
+
 // The announcement a legacy peer never sends: itself as the only interlocutor behind the channel.
 QByteArray AnnonceAncienne(const TGUID& idPair) {
   QByteArray annonce;
@@ -269,6 +302,18 @@ QByteArray TCodeurTrames::DecoderPartie(const char* debut, qsizetype longueur, i
   return clair;
 }
 
+QByteArray TCodeurTrames::DecoderCorps(const char* debut, qsizetype longueur, int32_t flags) {
+  if (!(flags & FlagCompresse)) return DecoderPartie(debut, longueur, flags);
+  IChiffreur* chiffreur = (flags & FlagCleTransport) ? FChiffreurTransport.get() : FChiffreurSession.get();
+  if (!chiffreur) {
+    if (flags & FlagNotification) return {};
+    throw Exception(IntermediaireServiceCommunication_RS_CleNonDefinie.Texte());
+  }
+  const QByteArray compresse = chiffreur->DechiffrerTampon(debut, TailleEnInt32(longueur));
+  if (compresse.size() < SeuilDecompressionDimensionnee) return Decompresser(FZlib->Inflation, compresse, TailleMax());
+  return DecompresserCorps(FZlib->Inflation, compresse, TailleMax());
+}
+
 QByteArray TCodeurTrames::CoderMessage(const TypeParamEchangeARenvoyer& message) {
   char tete[TailleTeteCorps];
   EcrireInt32(tete, message.Autorisations);
@@ -306,7 +351,7 @@ void TCodeurTrames::LireTrame(QByteArrayView trame, const TTransmettre& transmet
   for (const QByteArrayView partie : parties) {
     if (partie.size() <= 4) LeverFormatIncorrect();
     const int32_t flags = LireInt32(partie.data());
-    QByteArray clair = DecoderPartie(partie.data() + 4, partie.size() - 4, flags);
+    QByteArray clair = DecoderCorps(partie.data() + 4, partie.size() - 4, flags);
     if (clair.size() < TailleTeteCorps || LireInt32(clair.constData()) != flags ||
         LireInt32(clair.constData() + 40) != clair.size() - TailleTeteCorps)
       LeverFormatIncorrect();

@@ -127,6 +127,8 @@ class TCodeurTrames {
   // The cipher chosen by 0x100, then decompression under 0x400. Without a session key, a notification decodes to
   // nothing.
   QByteArray DecoderPartie(const char* debut, qsizetype longueur, int32_t flags);
+  // The same for a version-17 body, whose head gives the size to inflate.
+  QByteArray DecoderCorps(const char* debut, qsizetype longueur, int32_t flags);
 
   // Version 17: the part of one message (flags and coded body).
   QByteArray CoderMessage(const TypeParamEchangeARenvoyer& message);

@@ -9,6 +9,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <zlib.h>
 
 namespace {
@@ -290,6 +292,30 @@ TEST(Trames, UneBombeDeCompressionSArreteAuPlafond) {
   EXPECT_EQ(Erreur([&] { codeur.LireTrame(AssemblerParties(17, {coupe}), recus.Transmettre()); }), kFormatIncorrect);
   TReglagesProtocole::DefinirTaillesMaxMessages(0, 0);
   EXPECT_EQ(TReglagesProtocole::TailleMaxMessageAvantSession(), TailleMaxMessageAvantSessionParDefaut);
+}
+
+TEST(Trames, UnGrandCorpsCompresseSeLitALaLongueurAnnonceeExactement) {
+  TCodeurTrames codeur;
+  // Bytes that hardly compress: the coded body is well above the size inflated in one call.
+  QByteArray charge(40000, Qt::Uninitialized);
+  uint32_t x = 7;
+  for (char& c : charge) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  const int32_t flags = FlagCleTransport | FlagCompresse;
+  const auto corps = [&](int32_t annoncee) {
+    const QByteArray clair = Int32(flags) + kSource.EnOctets() + kCible.EnOctets() + Int32(1) + Int32(annoncee) + charge;
+    return Int32(flags) + codeur.CoderPartie(clair, flags);
+  };
+  TRecus recus;
+  codeur.LireTrame(AssemblerParties(17, {corps(charge.size())}), recus.Transmettre());
+  ASSERT_EQ(recus.Messages.size(), 1);
+  EXPECT_EQ(recus.Messages[0].Donnees, charge);
+  for (const int32_t annoncee : {static_cast<int32_t>(charge.size()) + 1, static_cast<int32_t>(charge.size()) - 1, -1,
+                                 std::numeric_limits<int32_t>::max()}) {
+    EXPECT_EQ(Erreur([&] { codeur.LireTrame(AssemblerParties(17, {corps(annoncee)}), recus.Transmettre()); }),
+              kFormatIncorrect)
+        << annoncee;
+  }
+  EXPECT_EQ(recus.Messages.size(), 1);
 }
 
 TEST(Trames, UnOraclePythonEcritLesMemesOctetsEtLitLesNotres) {
