@@ -119,6 +119,7 @@ bool TFrameDeSaisieDiverse::Initialiser(uint8_t AGenre, const TypeValeurSaisie& 
     FControleSaisie = ComboSaisie;
   };
   auto editNumerique = [this](const QString& ATexte, const QString& AMotif) {
+    delete EditNumerique->validator();
     EditNumerique->setValidator(new QRegularExpressionValidator(QRegularExpression(AMotif), EditNumerique));
     EditNumerique->setText(ATexte);
     EditNumerique->show();
