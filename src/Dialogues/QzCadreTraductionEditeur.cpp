@@ -106,6 +106,8 @@ TQzTraductionEditeur::~TQzTraductionEditeur() {
   delete FViewer.data();
 }
 
+TQzHTMLViewer* TQzTraductionEditeur::Viewer() const { return FViewer; }
+
 void TQzTraductionEditeur::ChargerFiche(const QString& ANomRessource) {
   FNomRessource = ANomRessource;
   QByteArray octets;

@@ -60,7 +60,7 @@ class TQzTraductionEditeur : public TQzCustomSkinPanel {
 
   uint8_t Genre() const { return FGenre; }
   const QString& NomRessource() const { return FNomRessource; }
-  TQzHTMLViewer* Viewer() const { return FViewer; }
+  TQzHTMLViewer* Viewer() const;
   TQzCustomBoiteDeDialogue* Boite() const { return FBoite; }
   // The body's rectangle as laid out, its height cut to the maximum.
   const TRect& RectDocument() const { return FRectDocument; }
