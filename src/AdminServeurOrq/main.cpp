@@ -4,6 +4,7 @@
 #include "Dessin/AliasPolices.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/GestionCacheImages.h"
+#include "Dialogues/ImplMonsieurFiche.h"
 #include "Objets/ClasseFinalisable.h"
 
 #include <cstdio>
@@ -20,6 +21,7 @@ int main(int /*argc*/, char** /*argv*/) {
   TFinalisationProgramme finalisation;
   EnregistrerNomsGlyphesVornFont();
   EnregistrerGestionCacheImages();
+  EnregistrerMonsieurFiche();
   std::printf("%s %s\n", NomProgramme, VersionProgramme);
   return 0;
 }

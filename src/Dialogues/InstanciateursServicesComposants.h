@@ -49,8 +49,11 @@ struct IMonsieurFiche : IInterface {
   ORQ_INTERFACE(IMonsieurFiche, IInterface, "{DA2A1438-2E27-402D-9781-EA0A61FE00FE}")
   // The dialog's result; 0 for an empty identifier or when showing fails.
   virtual int32_t AfficherFiche(const QString& AIdentifiant) = 0;
-  // The sheet's title; empty when the sheet is empty.
-  virtual QString TitreFiche(const QString& AIdentifiant) = 0;
+  // The sheet's title; empty when the sheet is empty or missing.
+  virtual QString GetTitreFiche(const QString& AIdentifiant) = 0;
+  // The same two operations under the names of help buttons.
+  virtual int32_t AfficherAide(const QString& AIdentifiant) { return AfficherFiche(AIdentifiant); }
+  virtual QString GetTitreAide(const QString& AIdentifiant) { return GetTitreFiche(AIdentifiant); }
 };
 
 // The instanciators of the application: each kind made by the function the graphic layer gives (none when it

@@ -104,7 +104,7 @@ void TQzCustomMessage::ActualiserAide() {
   const auto fiches = ServiceFiches();
   const bool aide = !FicheAide().isEmpty() && fiches;
   FEntete->SetBouton(TypeBoutonTitre::btAide, aide);
-  FEntete->SetHintBouton(TypeBoutonTitre::btAide, aide ? fiches->TitreFiche(FicheAide()) : QString());
+  FEntete->SetHintBouton(TypeBoutonTitre::btAide, aide ? fiches->GetTitreFiche(FicheAide()) : QString());
 }
 
 void TQzCustomMessage::AppliquerGenre(TColor ACouleur, bool AMiseEnAttente, TypeCodeChar AGlyphe) {

@@ -254,7 +254,7 @@ class TFichesFactices : public TObjetInterfacable, public IMonsieurFiche {
     Montrees.append(AIdentifiant);
     return 1;
   }
-  QString TitreFiche(const QString&) override { return {}; }
+  QString GetTitreFiche(const QString&) override { return {}; }
   QStringList Montrees;
 };
 

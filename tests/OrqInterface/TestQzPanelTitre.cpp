@@ -26,7 +26,7 @@ class TFichesTitre : public TObjetInterfacable, public IMonsieurFiche {
     Montrees.append(AIdentifiant);
     return 1;
   }
-  QString TitreFiche(const QString& AIdentifiant) override { return QStringLiteral("Fiche ") + AIdentifiant; }
+  QString GetTitreFiche(const QString& AIdentifiant) override { return QStringLiteral("Fiche ") + AIdentifiant; }
   QStringList Montrees;
 };
 

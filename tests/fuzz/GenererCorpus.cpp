@@ -564,6 +564,19 @@ void GrainesCellulesListe() {
   }
 }
 
+// Information sheets, the first byte also giving the size of a set read from the rest (see
+// FuzzFichesInformation.cpp).
+void GrainesFichesInformation() {
+  const QByteArray graines[] = {
+      R"({"html":{"_T":23,"V":"<p>x</p>"},"titre":"T","type":2})",
+      "\x04[1..3,7,250]",
+      R"({"titre":"T\r\nU","type":258,"width":400,"boutons":{"_T":18,"V":"66"}})",
+      R"({"type":3,"boutons":{"_T":18,"V":4294967295},"html":{"_T":279,"V":"<b>"}})",
+      "\xEF\xBB\xBF{\"titre\":\"\\u00e9\",\"a\":{\"b\":[1,2.5e3,true,null]}}"};
+  int n = 0;
+  for (const QByteArray& g : graines) Ecrire("fiches_information", n++, g);
+}
+
 // Strips of every PNG colour type with the count and index byte (see FuzzImagesPng.cpp).
 void GrainesImagesPng() {
   const auto png = [](const QImage& AImage) {
@@ -643,6 +656,7 @@ int main(int argc, char** argv) {
   GrainesHtml();
   GrainesImagesPng();
   GrainesCellulesListe();
+  GrainesFichesInformation();
   GrainesAdministration();
   GrainesHttp();
   GrainesConfigClientsHttp();

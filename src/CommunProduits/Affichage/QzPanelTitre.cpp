@@ -338,7 +338,7 @@ void TQzCustomPanelTitre::SetIdentifiantAide(const QString& AValeur) {
   const IPtr<IMonsieurFiche> fiches = TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true);
   if (!fiches) return;
   SetBouton(TypeBoutonTitre::btAide, true);
-  SetHintBouton(TypeBoutonTitre::btAide, fiches->TitreFiche(AValeur));
+  SetHintBouton(TypeBoutonTitre::btAide, fiches->GetTitreFiche(AValeur));
 }
 
 TQzBoutonTitre* TQzCustomPanelTitre::AjouterBouton(int32_t AIndex, const QString& AIdentifiant) {
