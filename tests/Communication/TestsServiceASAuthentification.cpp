@@ -4,18 +4,12 @@
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/ServiceASAuthentification.h"
 #include "Communication/ServiceASGestionUtilisateurs.h"
+#include "MethodesInvocables.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class I>
-QStringList MethodesAuthentification(const IPtr<IInfoServiceInvocable>& d = DescriptionLocale<I>()) {
-  QStringList noms;
-  for (int32_t i = 3; i < d->GetNombreMethodes(); ++i) noms << d->GetMethodes(i)->Nom;
-  return noms;
-}
 
 TEST(ServiceASAuthentification, GuidsEtNumerosDesOperations) {
   EXPECT_EQ(IServiceASAuthentification::IID, TGUID::Litteral("{35143BFD-4BAD-4E23-8AD2-11427289EE97}"));
@@ -25,14 +19,14 @@ TEST(ServiceASAuthentification, GuidsEtNumerosDesOperations) {
       QStringLiteral("AuthentificationNecessaire"), QStringLiteral("InitialiserLogin"),
       QStringLiteral("IdentifierUtilisateur"), QStringLiteral("AuthentifierUtilisateur"), QStringLiteral("SeLoguer"),
       QStringLiteral("GetModeDeverrouillageSpecialHebergement"), QStringLiteral("BaseUtilisateursPrete")};
-  EXPECT_EQ(MethodesAuthentification<IServiceASAuthentification>(), authentification);
-  EXPECT_EQ(MethodesAuthentification<IServiceASAuthentification>(DescriptionServiceASAuthentification()),
+  EXPECT_EQ(NomsMethodesInvocables<IServiceASAuthentification>(), authentification);
+  EXPECT_EQ(NomsMethodesInvocables<IServiceASAuthentification>(DescriptionServiceASAuthentification()),
             authentification);
   // Position n of the contract travels as n + 3, as for every invocable interface.
   EXPECT_EQ(IServiceASAuthentification::Numero_AuthentificationNecessaire, 3);
   EXPECT_EQ(IServiceASAuthentification::Numero_BaseUtilisateursPrete, 9);
-  EXPECT_EQ(MethodesAuthentification<IServiceASAuthentificationAsync>(), QStringList{QStringLiteral("SeDeloguer")});
-  EXPECT_EQ(MethodesAuthentification<IServiceASGestionUtilisateurs>(),
+  EXPECT_EQ(NomsMethodesInvocables<IServiceASAuthentificationAsync>(), QStringList{QStringLiteral("SeDeloguer")});
+  EXPECT_EQ(NomsMethodesInvocables<IServiceASGestionUtilisateurs>(),
             (QStringList{QStringLiteral("RecupererOptionsGenerationMotDePasse"),
                          QStringLiteral("CreerPremierSuperAdministrateur")}));
   EXPECT_EQ(IServiceASGestionUtilisateurs::Numero_CreerPremierSuperAdministrateur, 4);

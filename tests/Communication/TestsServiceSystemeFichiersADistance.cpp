@@ -3,18 +3,11 @@
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/ServiceAppInfosClients.h"
 #include "Communication/ServiceSystemeFichiersADistance.h"
+#include "MethodesInvocables.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class I>
-QStringList MethodesFichiers() {
-  const IPtr<IInfoServiceInvocable> d = DescriptionLocale<I>();
-  QStringList noms;
-  for (int32_t i = 3; i < d->GetNombreMethodes(); ++i) noms << d->GetMethodes(i)->Nom;
-  return noms;
-}
 
 TEST(ServiceSystemeFichiersADistance, GuidsEtOrdreDesOperations) {
   EXPECT_EQ(IServiceSystemeFichiersADistance::IID, TGUID::Litteral("{A3D3C499-56E2-42F8-83B7-6D1A35AA2205}"));
@@ -22,14 +15,14 @@ TEST(ServiceSystemeFichiersADistance, GuidsEtOrdreDesOperations) {
             TGUID::Litteral("{DA1A6ECD-9B07-43CF-8BB3-A675001098E1}"));
   EXPECT_EQ(INotifInfosClients::IID, TGUID::Litteral("{92081C60-C2B5-49D0-905F-819B45ED7DA6}"));
   EXPECT_EQ(ICallbackStatutOperation::IID, TGUID::Litteral("{C438C2A5-8DCD-4178-A0A9-3812DA9AC11D}"));
-  const QStringList service = MethodesFichiers<IServiceSystemeFichiersADistance>();
+  const QStringList service = NomsMethodesInvocables<IServiceSystemeFichiersADistance>();
   EXPECT_EQ(service,
             (QStringList{"EnregistrementCible", "GetInfosServeur", "GetPartageMemorises", "TestAccesChemin",
                          "GetRepertoiresFils", "GetRepertoiresEtFichiers", "CreerDossier", "RenommerDossier",
                          "EditerPartage", "RecupererContenuFichier", "EnregistrerContenuFichier"}));
   EXPECT_EQ(IServiceSystemeFichiersADistance::Numero_EnregistrerContenuFichier, 13);
   // The worker: operations 2 to 11, without the target.
-  EXPECT_EQ(MethodesFichiers<ICallbackWorkerServiceSystemeFichiersADistance>(), service.mid(1));
+  EXPECT_EQ(NomsMethodesInvocables<ICallbackWorkerServiceSystemeFichiersADistance>(), service.mid(1));
   const IPtr<IInfoServiceInvocable> worker = DescriptionLocale<ICallbackWorkerServiceSystemeFichiersADistance>();
   const IPtr<IInfoServiceInvocable> complet = DescriptionLocale<IServiceSystemeFichiersADistance>();
   for (int32_t i = 3; i < worker->GetNombreMethodes(); ++i) {
@@ -48,7 +41,7 @@ TEST(ServiceSystemeFichiersADistance, GuidsEtOrdreDesOperations) {
     ASSERT_EQ(d->GetNombreMethodes(), 4) << d->GetNomService().toStdString();
     EXPECT_EQ(d->GetMethodes(3)->Nom, "Invoke");
   }
-  EXPECT_EQ(MethodesFichiers<INotifInfosClients>(), QStringList{"DemandeInfosClients"});
+  EXPECT_EQ(NomsMethodesInvocables<INotifInfosClients>(), QStringList{"DemandeInfosClients"});
 }
 
 class TSystemeFichiersEssai : public TObjetInterfacable, public IServiceSystemeFichiersADistance {
