@@ -143,7 +143,8 @@ class TDelegationAvecTexteAS : public TDelegationAuthentificationAS {
   ORQ_CLASSE(TDelegationAvecTexteAS, TDelegationAuthentificationAS)
 
  public:
-  explicit TDelegationAvecTexteAS(bool libererAuDernierRelease) : TDelegationAuthentificationAS(libererAuDernierRelease) {}
+  explicit TDelegationAvecTexteAS(bool libererAuDernierRelease)
+      : TDelegationAuthentificationAS(libererAuDernierRelease) {}
   TDelegationAvecTexteAS(const TypeContenuDelegationAS& AContenu, const QString& ATexteProtocole)
       : TDelegationAuthentificationAS(AContenu), FTexteProtocole(ATexteProtocole) {}
 
