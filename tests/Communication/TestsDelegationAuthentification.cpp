@@ -68,19 +68,19 @@ QByteArray ContenuAttendu(int32_t protocole, bool avecEntree) {
          ChaineDelegation(QStringLiteral("Académie")) + '\x01' + '\x01' + EspacesDelegation({3}) + '\x01';
 }
 
-QByteArray ContenuDe(TObjetSerialisable* objet) {
+QByteArray ContenuEcritDelegation(TObjetSerialisable* objet) {
   TFluxDelegation flux;
   objet->Serialiser(flux.Interface(), nullptr);
   return flux.Octets();
 }
 
-QByteArray ObjetEcrit(IInterface* objet) {
+QByteArray ObjetEcritDelegation(IInterface* objet) {
   TFluxDelegation flux;
   flux.Interface()->EcrireInterface(objet, TFSTout::Classe());
   return flux.Octets();
 }
 
-IPtr<IDelegationAuthentificationAS> ObjetLu(const QByteArray& octets) {
+IPtr<IDelegationAuthentificationAS> ObjetLuDelegation(const QByteArray& octets) {
   TFluxDelegation flux(octets);
   return LireInterfaceDe<IDelegationAuthentificationAS>(flux.Interface(), TFSTout::Classe());
 }
@@ -124,12 +124,12 @@ TEST(DelegationAuthentification, OctetsDeChaqueClasseEtRelecture) {
       const int32_t protocole = c.Objet->GetProtocole();
       QByteArray attendu = ContenuAttendu(protocole, avecEntree);
       if (c.AvecTexte) attendu += ChaineDelegation(c.Texte);
-      const QByteArray contenu = ContenuDe(c.Objet.get());
+      const QByteArray contenu = ContenuEcritDelegation(c.Objet.get());
       EXPECT_EQ(contenu.toHex(), attendu.toHex());
-      const QByteArray ecrit = ObjetEcrit(c.Objet->CommeIInterface());
+      const QByteArray ecrit = ObjetEcritDelegation(c.Objet->CommeIInterface());
       EXPECT_EQ(ecrit, ChaineDelegation(QString::fromLatin1(c.NomClasse)) + attendu);
 
-      const IPtr<IDelegationAuthentificationAS> lu = ObjetLu(ecrit);
+      const IPtr<IDelegationAuthentificationAS> lu = ObjetLuDelegation(ecrit);
       ASSERT_TRUE(lu);
       void* extension = nullptr;
       ASSERT_EQ(lu->QueryInterface(c.Interface, &extension), S_OK);
@@ -163,10 +163,10 @@ TEST(DelegationAuthentification, EnregistrementsForgesRefuses) {
   const QString erreurLecture = QStringLiteral("Erreur de lecture du flux");
   const QByteArray eduConnect = ContenuAttendu(daEduConnect, true);
   // The EduConnect content read as a CAS record: the protocol text is missing.
-  EXPECT_EQ(MessageLeve<Exception>([&] { ObjetLu(ChaineDelegation(QStringLiteral("TDELEGATIONCASAS")) + eduConnect); }),
+  EXPECT_EQ(MessageLeve<Exception>([&] { ObjetLuDelegation(ChaineDelegation(QStringLiteral("TDELEGATIONCASAS")) + eduConnect); }),
             erreurLecture);
   // As itself it reads.
-  EXPECT_TRUE(ObjetLu(ChaineDelegation(QStringLiteral("TDELEGATIONEDUCONNECTAS")) + eduConnect));
+  EXPECT_TRUE(ObjetLuDelegation(ChaineDelegation(QStringLiteral("TDELEGATIONEDUCONNECTAS")) + eduConnect));
 
   const QByteArray nom = ChaineDelegation(QStringLiteral("TDELEGATIONOIDCAS"));
   QByteArray protocoleHorsEnumeration = eduConnect;
@@ -179,8 +179,8 @@ TEST(DelegationAuthentification, EnregistrementsForgesRefuses) {
   nombreNegatif += EntierDelegation(-1);
   for (const QByteArray& octets : {protocoleHorsEnumeration, modeHorsEnumeration, nombreNegatif, nombreTropGrand,
                                    eduConnect.left(eduConnect.size() - 1)})
-    EXPECT_NE(MessageLeve<Exception>([&] { ObjetLu(nom + octets); }), "<rien>") << octets.toHex().constData();
-  EXPECT_EQ(MessageLeve<Exception>([&] { ObjetLu(nom + nombreTropGrand); }), erreurLecture);
+    EXPECT_NE(MessageLeve<Exception>([&] { ObjetLuDelegation(nom + octets); }), "<rien>") << octets.toHex().constData();
+  EXPECT_EQ(MessageLeve<Exception>([&] { ObjetLuDelegation(nom + nombreTropGrand); }), erreurLecture);
 }
 
 }  // namespace

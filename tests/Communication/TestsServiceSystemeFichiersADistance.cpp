@@ -93,7 +93,7 @@ class TSystemeFichiersEssai : public TObjetInterfacable, public IServiceSystemeF
 };
 
 template <class I>
-IPtr<I> ProxyEnBoucle(const IPtr<I>& objet, QList<int32_t>* numeros = nullptr) {
+IPtr<I> ProxyFichiersEnBoucle(const IPtr<I>& objet, QList<int32_t>* numeros = nullptr) {
   auto serviteur = std::make_shared<TServiteurInvocable>(ServiteurDe<I>(objet));
   return CreerProxy<I>([serviteur, numeros](const TGUID& guid, int32_t numero, const QByteArray& requete) {
     EXPECT_EQ(guid, I::IID);
@@ -106,7 +106,7 @@ TEST(ServiceSystemeFichiersADistance, LesAppelsArriventAvecLeursArguments) {
   const IPtr<TSystemeFichiersEssai> objet = CreerInterface<TSystemeFichiersEssai>();
   QList<int32_t> numeros;
   const IPtr<IServiceSystemeFichiersADistance> proxy =
-      ProxyEnBoucle(IPtr<IServiceSystemeFichiersADistance>(objet.get()), &numeros);
+      ProxyFichiersEnBoucle(IPtr<IServiceSystemeFichiersADistance>(objet.get()), &numeros);
   proxy->GetRepertoiresEtFichiers(QStringLiteral("poste"), QStringLiteral("D:\\Sauvegardes"),
                                   {QStringLiteral("*.orq"), QStringLiteral("*.zip")}, true, nullptr, nullptr);
   proxy->RenommerDossier(QStringLiteral("poste"), QStringLiteral("D:\\"), QStringLiteral("Ancien"),
@@ -123,7 +123,7 @@ TEST(ServiceSystemeFichiersADistance, LesAppelsArriventAvecLeursArguments) {
 TEST(ServiceSystemeFichiersADistance, UnCallbackTraverseCommeProxyDeSonInterface) {
   const IPtr<TSystemeFichiersEssai> objet = CreerInterface<TSystemeFichiersEssai>();
   const IPtr<IServiceSystemeFichiersADistance> proxy =
-      ProxyEnBoucle(IPtr<IServiceSystemeFichiersADistance>(objet.get()));
+      ProxyFichiersEnBoucle(IPtr<IServiceSystemeFichiersADistance>(objet.get()));
   const auto rappel =
       CreerInterface<TProxyGeneriqueServiceInvocable>(DescriptionLocale<ICallbackAccesChemin>().get(), 64, false);
   const auto attente =
@@ -162,12 +162,12 @@ TEST(ServiceSystemeFichiersADistance, LesResultatsDesCallbacksTraversent) {
   infos.NomMachineServeur = QStringLiteral("srv-1");
   infos.DisquesLocaux = {{QStringLiteral("C:"), QStringLiteral("C:\\")}, {QStringLiteral("D:"), QStringLiteral("D:\\")}};
   infos.PartagesMemorises = {{QStringLiteral("Sauvegardes"), QStringLiteral("\\\\nas\\sauvegardes")}};
-  ProxyEnBoucle(IPtr<ICallbackInfoServeur>(objet.get()))->Invoke(infos);
+  ProxyFichiersEnBoucle(IPtr<ICallbackInfoServeur>(objet.get()))->Invoke(infos);
   EXPECT_EQ(objet->Infos, infos);
 
   const TFichierOuRepertoireDynArray liste{{true, QStringLiteral("base.orq"), int64_t(5) << 32, 46000.5},
                                            {false, QStringLiteral("Archives"), 0, 45000.25}};
-  ProxyEnBoucle(IPtr<ICallbackListeRepertoiresEtFichiers>(objet.get()))->Invoke(liste);
+  ProxyFichiersEnBoucle(IPtr<ICallbackListeRepertoiresEtFichiers>(objet.get()))->Invoke(liste);
   EXPECT_EQ(objet->Liste, liste);
 }
 
