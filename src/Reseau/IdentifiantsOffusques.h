@@ -4,11 +4,14 @@
 // console keeps is one of them; the clear text is made on demand for one operation (EnClair) and the caller
 // wipes it (EffacerTexte). A record wipes the bytes it alone holds when it is overwritten or destroyed.
 //
+// In a remote call a value travels as it is held: the obfuscated bytes, then the options (16 bits).
+//
 // Stored text (settings files, serialised objects): the upper-case hexadecimal of the obfuscated bytes, then the
 // stored options as eight hexadecimal digits of a 32-bit little-endian value (bit 0 ignore case, bit 1 ignore
 // accents). A login set from text ends "01000000", a password "00000000". The clear value is never stored.
 
 #include "Reseau/OffuscationMemoire.h"
+#include "Plateforme/TypeInfo.h"
 #include "Texte/Chaine.h"
 
 #include <QByteArray>
@@ -93,3 +96,6 @@ struct TypeMotDePasseOffusque : TypeValeurOffusquee<TypeMotDePasseOffusque> {
   // The password exactly as typed (blanks count), compared exactly.
   void AffecterEnClair(const QString& valeur);
 };
+
+ORQ_RECORD(TypeLoginOffusque, ORQ_CHAMP(ValeurOffusquee), ORQ_CHAMP(ModeComparaison))
+ORQ_RECORD(TypeMotDePasseOffusque, ORQ_CHAMP(ValeurOffusquee), ORQ_CHAMP(ModeComparaison))

@@ -3,6 +3,7 @@
 // search, the kinds of address lists of the client/server security with their block lists, the forbidden pairs
 // of application kinds, and the service through which the console reads and changes a server's TCP security.
 
+#include "Objets/GenreProcess.h"
 #include "Reseau/AdresseIp.h"
 #include "Reseau/TypesReseau.h"
 
@@ -50,6 +51,41 @@ struct TypeBlocsIpBlacklistage {
 // Forbidden pairs of application kinds, one bit each.
 struct TypeParametreInterdictionApplication {
   uint32_t FValeur = 0;
+
+  // A kind's place in the table: the four kinds with bans of their own, the administration consoles, and every
+  // other kind (in practice the server) at 0.
+  static constexpr int PositionGenre(TypeGenreProcess AGenre) {
+    switch (AGenre) {
+      case GP_ServeurHttp: return 1;
+      case GP_Relais: return 2;
+      case GP_ServiceWeb: return 3;
+      case GP_ClientEchangeData: return 4;
+      case GP_AdminClientControleur: return 5;
+      default: return 0;
+    }
+  }
+  // [kind connected to][connecting kind]; 0 where the pair has no bit.
+  static constexpr uint32_t TableBits[6][6] = {
+      {0, 0x001, 0x002, 0x004, 0x080, 0x008},
+      {0, 0, 0, 0, 0, 0x010},
+      {0, 0, 0, 0, 0, 0x020},
+      {0, 0, 0, 0, 0, 0x040},
+      {0, 0, 0, 0, 0, 0x100},
+      {0, 0, 0, 0, 0, 0},
+  };
+  static constexpr uint32_t BitPaire(TypeGenreProcess AGenreSource, TypeGenreProcess AGenreCible) {
+    return TableBits[PositionGenre(AGenreCible)][PositionGenre(AGenreSource)];
+  }
+  // False for a pair without a bit.
+  bool EstInterdit(TypeGenreProcess AGenreSource, TypeGenreProcess AGenreCible) const {
+    return (FValeur & BitPaire(AGenreSource, AGenreCible)) != 0;
+  }
+  // A pair without a bit changes nothing.
+  void SetInterdit(TypeGenreProcess AGenreSource, TypeGenreProcess AGenreCible, bool AInterdit) {
+    const uint32_t bit = BitPaire(AGenreSource, AGenreCible);
+    FValeur = AInterdit ? FValeur | bit : FValeur & ~bit;
+  }
+
   // Bits outside 0..31 are never set.
   bool Interdit(int32_t ABit) const { return ABit >= 0 && ABit < 32 && (FValeur >> ABit) & 1u; }
   void Interdire(int32_t ABit) {

@@ -38,6 +38,8 @@
 void GrainesApplication(const QString& racine);
 // The seeds of the readers of typed texts, stores, units and HTTP answers (GrainesLecteurs.cpp).
 void GrainesLecteurs(const QString& racine);
+// The seeds of the console's remote contracts (GrainesContrats.cpp).
+void GrainesContrats(const QString& racine);
 
 namespace {
 
@@ -663,5 +665,6 @@ int main(int argc, char** argv) {
   GrainesTrames();
   GrainesApplication(gRacine);
   GrainesLecteurs(gRacine);
+  GrainesContrats(gRacine);
   return 0;
 }

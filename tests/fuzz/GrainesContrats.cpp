@@ -1,0 +1,85 @@
+// The seeds of the target of the console's remote contracts: authentication answers, the delegation records of
+// each protocol, and the requests of the remote file-system service and of its callbacks as a proxy makes them.
+
+#include "OutilsFuzz.h"
+#include "OutilsFuzzContrats.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+void EcrireGraineContrats(const QString& racine, int numero, const QByteArray& octets) {
+  QDir().mkpath(racine + QStringLiteral("/contrats"));
+  QFile fichier(QStringLiteral("%1/contrats/graine-%2").arg(racine).arg(numero));
+  if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octets) != octets.size())
+    std::fprintf(stderr, "écriture impossible : %s\n", qPrintable(fichier.fileName()));
+}
+
+QByteArray OctetContrats(int o) { return QByteArray(1, static_cast<char>(o)); }
+
+// The requests a proxy of I sends, each behind its choice bytes.
+template <class I>
+IPtr<I> ProxyGrainesContrats(const QString& racine, int& numero, const QByteArray& prefixe, bool avecOperation) {
+  return CreerProxy<I>([=, &numero](const TGUID&, int32_t methode, const QByteArray& requete) {
+    const QByteArray choix = avecOperation ? prefixe + OctetContrats(methode - 3) : prefixe;
+    EcrireGraineContrats(racine, numero++, choix + requete);
+    return TReponseAppel{};
+  });
+}
+
+}  // namespace
+
+void GrainesContrats(const QString& racine) {
+  DeclarerContratsPourFuzz();
+  int n = 0;
+  EcrireGraineContrats(racine, n++, OctetContrats(0) + QByteArray("\x2A\0\0\0\x01secret", 11));
+  EcrireGraineContrats(racine, n++, OctetContrats(0) + QByteArray("\x2A\0\0\0", 4));
+
+  TypeContenuDelegationAS contenu;
+  contenu.Affectations = {daCAS, {ML_ModeEnseignant}, {1, 200}};
+  contenu.PremierIndicateur = true;
+  contenu.Parametres << TypeParametresASDelegation{TGUID::Nouveau(), QStringLiteral("Académie"), true,
+                                                   {ML_VieScolaire}, {3}, false};
+  const QString texte = QStringLiteral("https://idp.exemple/");
+  for (const IPtr<TDelegationAuthentificationAS>& objet :
+       {IPtr<TDelegationAuthentificationAS>(CreerInterface<TDelegationCASAS>(contenu, texte)),
+        IPtr<TDelegationAuthentificationAS>(CreerInterface<TDelegationWsFedAS>(contenu, texte)),
+        IPtr<TDelegationAuthentificationAS>(CreerInterface<TDelegationSamlAS>(contenu, QString())),
+        IPtr<TDelegationAuthentificationAS>(CreerInterface<TDelegationEduConnectAS>(contenu)),
+        IPtr<TDelegationAuthentificationAS>(CreerInterface<TDelegationOidcAS>(TypeContenuDelegationAS{}))})
+    EcrireGraineContrats(racine, n++, OctetContrats(1) + ObjetEcritContrats(objet->CommeIInterface()));
+
+  const TDisqueOuPartageDynArray disques{{QStringLiteral("C:"), QStringLiteral("C:\\")}};
+  ProxyGrainesContrats<ICallbackAccesChemin>(racine, n, OctetContrats(2) + OctetContrats(0), false)->Invoke(true);
+  ProxyGrainesContrats<ICallbackContenuFichier>(racine, n, OctetContrats(2) + OctetContrats(1), false)
+      ->Invoke(QByteArray("contenu"));
+  ProxyGrainesContrats<ICallbackListeRepertoiresEtFichiers>(racine, n, OctetContrats(2) + OctetContrats(2), false)
+      ->Invoke({{true, QStringLiteral("base.orq"), 1 << 20, 45000.5}, {false, QStringLiteral("Archives"), 0, 0}});
+  ProxyGrainesContrats<ICallbackListeRepertoire>(racine, n, OctetContrats(2) + OctetContrats(3), false)
+      ->Invoke({QStringLiteral("Données"), QStringLiteral("Sauvegardes")});
+  ProxyGrainesContrats<ICallbackPartageMemorises>(racine, n, OctetContrats(2) + OctetContrats(4), false)->Invoke(disques);
+  ProxyGrainesContrats<ICallbackInfoServeur>(racine, n, OctetContrats(2) + OctetContrats(5), false)
+      ->Invoke(TypeInfosServeur{QStringLiteral("orq"), QStringLiteral("ECOLE"), QStringLiteral("srv"), disques, disques});
+
+  // Callbacks travel as the generic proxies of their interfaces.
+  const auto proxyDe = [](const IPtr<IInfoServiceInvocable>& description) {
+    return CreerInterface<TProxyGeneriqueServiceInvocable>(description.get(), TousTypesDeClient, false);
+  };
+  const auto attente = proxyDe(DescriptionLocale<ICallbackStatutOperation>());
+  const auto acces = proxyDe(DescriptionLocale<ICallbackAccesChemin>());
+  const auto liste = proxyDe(DescriptionLocale<ICallbackListeRepertoiresEtFichiers>());
+  const auto worker = proxyDe(DescriptionLocale<ICallbackWorkerServiceSystemeFichiersADistance>());
+  const PCallbackStatutOperation statut = Supports<ICallbackStatutOperation>(attente->InterfaceService());
+  const QString cible = QStringLiteral("poste");
+  const IPtr<IServiceSystemeFichiersADistance> service =
+      ProxyGrainesContrats<IServiceSystemeFichiersADistance>(racine, n, OctetContrats(3), true);
+  service->EnregistrementCible(cible, Supports<ICallbackWorkerServiceSystemeFichiersADistance>(worker->InterfaceService()));
+  service->TestAccesChemin(cible, QStringLiteral("C:\\Orq"), false, true,
+                           Supports<ICallbackAccesChemin>(acces->InterfaceService()), statut);
+  service->GetRepertoiresEtFichiers(cible, QStringLiteral("D:\\"), {QStringLiteral("*.orq")}, true,
+                                    Supports<ICallbackListeRepertoiresEtFichiers>(liste->InterfaceService()), statut);
+  service->RenommerDossier(cible, QStringLiteral("D:\\"), QStringLiteral("a"), QStringLiteral("b"), nullptr);
+  service->EnregistrerContenuFichier(cible, QStringLiteral("D:\\a.txt"), QByteArray("\0\1", 2), statut);
+}
