@@ -20,13 +20,13 @@ TQuiAdminServeur* AdministrateurNonInterne(ISessionUtilisateur* ASession) {
 bool TInstanciateurQuiAdministratifAS::Accepte(TypeGenreSession AGenre, const TGUID& /*AIdSession*/,
                                                const IPtr<IInterface>& /*AContexte*/, uint8_t ACategorie,
                                                uint32_t AIdentUtilisateur) {
-  return GenreClientAdministrable(AGenre) && ACategorie == 0 && AIdentUtilisateur != IdentUtilisateurPremiereConnexion &&
-         AIdentUtilisateur != IdentUtilisateurReserve;
+  return GenreClientAdministrable(AGenre) && ACategorie == 0 &&
+         AIdentUtilisateur != IdentUtilisateurPremiereConnexion && AIdentUtilisateur != IdentUtilisateurReserve;
 }
 
-TQui* TInstanciateurQuiAdministratifAS::Creer(TypeGenreSession /*AGenre*/, const TGUID& /*AIdSession*/,
-                                              const IPtr<IInterface>& /*AContexte*/, uint8_t /*ACategorie*/,
-                                              uint32_t AIdentUtilisateur, uint32_t /*AValeurCreateur*/) {
+TQui* TInstanciateurQuiAdminServeur::Creer(TypeGenreSession /*AGenre*/, const TGUID& /*AIdSession*/,
+                                           const IPtr<IInterface>& /*AContexte*/, uint8_t /*ACategorie*/,
+                                           uint32_t AIdentUtilisateur, uint32_t /*AValeurCreateur*/) {
   return ::Creer<TQuiAdminServeur>(AIdentUtilisateur);
 }
 
@@ -38,21 +38,14 @@ bool TRemplisseurSessionAdministratifAS::Concerne(ISessionUtilisateur* ASession)
 }
 
 void TRemplisseurSessionAdministratifAS::Remplir(ISessionUtilisateur* ASession) {
-  ASession->AjouterExtension(IDroitAdministrationServeur::IID,
-                             IPtr<IDroitAdministrationServeur>(CreerInterface<TDroitAdministrationServeurSuperAdministrateur>()));
+  const IPtr<IDroitAdministrationServeur> droit(CreerInterface<TDroitAdministrationServeurSuperAdministrateur>());
+  ASession->AjouterExtension(IDroitAdministrationServeur::IID, droit);
 }
 
 bool TInstanciateurQuiAdminServeurPremiereConnexion::Accepte(TypeGenreSession AGenre, const TGUID& /*AIdSession*/,
                                                              const IPtr<IInterface>& /*AContexte*/, uint8_t ACategorie,
                                                              uint32_t AIdentUtilisateur) {
   return GenreClientAdministrable(AGenre) && ACategorie == 0 && AIdentUtilisateur == IdentUtilisateurPremiereConnexion;
-}
-
-TQui* TInstanciateurQuiAdminServeurPremiereConnexion::Creer(TypeGenreSession /*AGenre*/, const TGUID& /*AIdSession*/,
-                                                            const IPtr<IInterface>& /*AContexte*/,
-                                                            uint8_t /*ACategorie*/, uint32_t AIdentUtilisateur,
-                                                            uint32_t /*AValeurCreateur*/) {
-  return ::Creer<TQuiAdminServeur>(AIdentUtilisateur);
 }
 
 bool TRemplisseurSessionAdminServeurPremiereConnexion::Concerne(ISessionUtilisateur* ASession) {

@@ -11,15 +11,22 @@
 inline constexpr uint32_t IdentUtilisateurPremiereConnexion = 0xFFFFFFFFu;
 inline constexpr uint32_t IdentUtilisateurReserve = 0xFFFFFFFEu;
 
-class TInstanciateurQuiAdministratifAS : public TObjetInterfacable, public IInstanciateurQui {
-  ORQ_INTERFACES(TInstanciateurQuiAdministratifAS, TObjetInterfacable, IInstanciateurQui)
+// Both factories make a server administrator with the identifier of the profile; they differ in what they accept.
+class TInstanciateurQuiAdminServeur : public TObjetInterfacable, public IInstanciateurQui {
+  ORQ_INTERFACES(TInstanciateurQuiAdminServeur, TObjetInterfacable, IInstanciateurQui)
 
  public:
-  TInstanciateurQuiAdministratifAS() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  bool Accepte(TypeGenreSession AGenre, const TGUID& AIdSession, const IPtr<IInterface>& AContexte,
-               uint8_t ACategorie, uint32_t AIdentUtilisateur) override;
+  TInstanciateurQuiAdminServeur() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   TQui* Creer(TypeGenreSession AGenre, const TGUID& AIdSession, const IPtr<IInterface>& AContexte,
               uint8_t ACategorie, uint32_t AIdentUtilisateur, uint32_t AValeurCreateur) override;
+};
+
+class TInstanciateurQuiAdministratifAS : public TInstanciateurQuiAdminServeur {
+  ORQ_CLASSE(TInstanciateurQuiAdministratifAS, TInstanciateurQuiAdminServeur)
+
+ public:
+  bool Accepte(TypeGenreSession AGenre, const TGUID& AIdSession, const IPtr<IInterface>& AContexte,
+               uint8_t ACategorie, uint32_t AIdentUtilisateur) override;
 };
 
 class TRemplisseurSessionAdministratifAS : public TObjetInterfacable, public IRemplisseurSessionUtilisateur {
@@ -32,15 +39,12 @@ class TRemplisseurSessionAdministratifAS : public TObjetInterfacable, public IRe
   void Remplir(ISessionUtilisateur* ASession) override;
 };
 
-class TInstanciateurQuiAdminServeurPremiereConnexion : public TObjetInterfacable, public IInstanciateurQui {
-  ORQ_INTERFACES(TInstanciateurQuiAdminServeurPremiereConnexion, TObjetInterfacable, IInstanciateurQui)
+class TInstanciateurQuiAdminServeurPremiereConnexion : public TInstanciateurQuiAdminServeur {
+  ORQ_CLASSE(TInstanciateurQuiAdminServeurPremiereConnexion, TInstanciateurQuiAdminServeur)
 
  public:
-  TInstanciateurQuiAdminServeurPremiereConnexion() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   bool Accepte(TypeGenreSession AGenre, const TGUID& AIdSession, const IPtr<IInterface>& AContexte,
                uint8_t ACategorie, uint32_t AIdentUtilisateur) override;
-  TQui* Creer(TypeGenreSession AGenre, const TGUID& AIdSession, const IPtr<IInterface>& AContexte,
-              uint8_t ACategorie, uint32_t AIdentUtilisateur, uint32_t AValeurCreateur) override;
 };
 
 class TRemplisseurSessionAdminServeurPremiereConnexion : public TObjetInterfacable,

@@ -96,7 +96,8 @@ void TTraceurSessionsUtilisateurs::TracerInvalidation(const TGUID& AIdSession) {
 void TTraceurSessionsUtilisateurs::TracerRevalidation(ISessionUtilisateur* ASession, bool AJetonChange) {
   if (!EstActif()) return;
   Tracer(TraceurSessionsUtilisateurs_RS_Revalidation,
-         {ASession->GetIdSession().EnChaine(), AJetonChange ? TraceurSessionsUtilisateurs_RS_Nouveau.Texte() : QString(),
+         {ASession->GetIdSession().EnChaine(),
+          AJetonChange ? TraceurSessionsUtilisateurs_RS_Nouveau.Texte() : QString(),
           EmpreinteJeton(ASession->GetJetonReconnexion()),
           AJetonChange ? QString() : TraceurSessionsUtilisateurs_RS_Inchange.Texte()});
 }

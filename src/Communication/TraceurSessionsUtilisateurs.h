@@ -48,7 +48,9 @@ class TTraceurSessionsUtilisateurs : public TJournalHttpPeriodiqueSimple, public
   explicit TTraceurSessionsUtilisateurs(const QString& ADossierBase);
 
   // Switches the journal after the common product options.
-  void AppliquerOptions(const TypeOptionsCommunProduits& AOptions) { DefinirActif(AOptions.TracesSessionsUtilisateurs); }
+  void AppliquerOptions(const TypeOptionsCommunProduits& AOptions) {
+    DefinirActif(AOptions.TracesSessionsUtilisateurs);
+  }
   // Also writes the line of a change of current session (none by default).
   void SetTracerChangementSessionCourante(bool ATracer) { FTracerChangementSessionCourante = ATracer; }
 

@@ -222,8 +222,8 @@ TEST(SessionUtilisateur, InformationsDeSessionSelonLeGenre) {
   IPtr<IInterface> informations;
   EXPECT_EQ(MessageLeve<Exception>([&] { session->GetInformationsSession(guid, informations); }),
             u"Extension non recensée {99B1762A-5A9B-4344-A220-A40164787372}"_s);
-  session->AjouterExtension(IInformationsSessionClientHttp::IID,
-                            IPtr<IInformationsSessionClientHttp>(CreerInterface<TInformationsSessionClientHttp>(u"Espace"_s)));
+  const IPtr<IInformationsSessionClientHttp> record(CreerInterface<TInformationsSessionClientHttp>(u"Espace"_s));
+  session->AjouterExtension(IInformationsSessionClientHttp::IID, record);
   ASSERT_TRUE(session->GetInformationsSession(guid, informations));
   EXPECT_EQ(guid, IInformationsSessionClientHttp::IID);
   EXPECT_EQ(Supports<IInformationsSessionClientHttp>(informations.get())->GetNomEspace(), u"Espace"_s);
@@ -375,7 +375,8 @@ TEST_F(JournalSessions, ReprendreUneSessionGeleeLaRemplitDeNouveau) {
   const QStringList textes = Textes(u"2024-03-05"_s);
   EXPECT_TRUE(textes.contains(u"La session "_s + id + u" est à nouveau valide. Le token de reconnexion est "_s +
                               TTraceurSessionsUtilisateurs::EmpreinteJeton(JetonTest) + u" (inchangé)"_s));
-  EXPECT_TRUE(textes.contains(u"La session "_s + id + u" est à nouveau valide. Le nouveau token de reconnexion est "_s +
+  EXPECT_TRUE(textes.contains(u"La session "_s + id +
+                              u" est à nouveau valide. Le nouveau token de reconnexion est "_s +
                               TTraceurSessionsUtilisateurs::EmpreinteJeton(autreJeton)));
   EXPECT_TRUE(textes.contains(u"Remplissage de la session "_s + id + u" (utilisateur : Admin)"_s));
   // The token takes the session up again: it never reaches the journal in clear.
@@ -463,8 +464,10 @@ TEST_F(JournalSessions, LignesDeCreationEtDeRemplissageAvalentLeursErreurs) {
   EXPECT_FALSE(textes.filter(u"Création"_s).size());
   EXPECT_TRUE(textes.contains(u"Remplissage de la session "_s + id + u" (reste 1 remplisseurs à appeler)"_s));
   EXPECT_TRUE(textes.contains(u"La session "_s + id + u" est affectée à la session locale"_s));
-  EXPECT_TRUE(textes.contains(u"Changement de session courante : null - > "_s + id + u" (niveau impersonnalisation = 1)"_s));
-  EXPECT_TRUE(textes.contains(u"Changement de session courante : Session invalide - > null (niveau impersonnalisation = 0)"_s));
+  EXPECT_TRUE(
+      textes.contains(u"Changement de session courante : null - > "_s + id + u" (niveau impersonnalisation = 1)"_s));
+  EXPECT_TRUE(textes.contains(
+      u"Changement de session courante : Session invalide - > null (niveau impersonnalisation = 0)"_s));
   EXPECT_TRUE(textes.contains(u"Session invalide : "_s + id));
 }
 
@@ -545,7 +548,9 @@ TEST(ColonnesUtilisateurConnecte, TitresLargeursEtNoms) {
     EXPECT_EQ(TColonneUtilisateurConnecte::TitreLong(c.Colonne), QString::fromUtf16(c.TitreLong)) << nom.toStdString();
     EXPECT_EQ(TColonneUtilisateurConnecte::Largeur(c.Colonne), c.Largeur) << nom.toStdString();
     EXPECT_EQ(TColonneUtilisateurConnecte::VersChaine(c.Colonne), nom);
-    if (!nom.isEmpty()) EXPECT_EQ(TColonneUtilisateurConnecte::DepuisChaine(nom), c.Colonne);
+    if (!nom.isEmpty()) {
+      EXPECT_EQ(TColonneUtilisateurConnecte::DepuisChaine(nom), c.Colonne);
+    }
   }
   EXPECT_EQ(TColonneUtilisateurConnecte::DepuisChaine(u"TCUC_Inconnue"_s), TCUC_Poste);
   EXPECT_EQ(TColonneUtilisateurConnecte::DepuisChaine(QString()), TCUC_Poste);
