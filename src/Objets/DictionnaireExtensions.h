@@ -44,6 +44,9 @@ class TDictionnaireExtensions : public TObject {
     return IPtr<I>::Adopter(static_cast<I*>(GetNonType(I::IID, autoriserNil).Detacher()));
   }
 
+ protected:
+  const QHash<TGUID, IPtr<IInterface>>& Enregistrees() const { return FExtensions; }
+
  private:
   QHash<TGUID, IPtr<IInterface>> FExtensions;
 };
