@@ -298,7 +298,7 @@ void TXiTableAffListe_::RecalculerVisibilite() {
                                 : CreerCalculChampBool(this, FChampVisible->NomChamp(), predicat);
   }
   try {
-    FMajVisibilite->MettreAJour();
+    if (!ReecrireVisibilite()) FMajVisibilite->MettreAJour();
   } catch (...) {
     FSelectionDeployee = false;
     throw;
@@ -329,6 +329,10 @@ int32_t TXiTableAffListe_::ComparerSelonTris(const void* AArticle1, const void* 
 void TXiTableAffListe_::RecalculerTri() {
   IChampTri* tri = GetAvecArborescence() && FTriParente ? FTriParente.get() : FTriPlat.get();
   if (!tri) return;
+  if (tri == FTriPlat.get() && ReecrireRangs()) {
+    RestaurerSelection(TypeModeRestauration::mrGarder);
+    return;
+  }
   // One notification for every rank rewritten, not one per row.
   FHook->DebutRegroupement();
   try {
@@ -339,6 +343,79 @@ void TXiTableAffListe_::RecalculerTri() {
   }
   FHook->FinRegroupement();
   RestaurerSelection(TypeModeRestauration::mrGarder);
+}
+
+// ---- Computed fields rewritten in bulk
+
+void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros) {
+  for (THookXi* hook : Hooks()) {
+    auto* index = dynamic_cast<TIndexComparaison_*>(hook);
+    if (!index) continue;
+    // An index over a comparer of its own may read any field.
+    bool lit = index->Champs().empty();
+    for (const TInfoChamp* champ : index->Champs()) lit = lit || champ->Offset() == AChamp->Offset();
+    const TFiltreChampBool* filtre = index->FiltreChampBool();
+    if (!lit && !(filtre && filtre->Offset() == AChamp->Offset())) continue;
+    index->Vider();
+    for (uint32_t n : ANumeros)
+      if (index->PeutAjouter(n, Contenu(n))) index->ApresAjout(n);
+  }
+}
+
+bool TXiTableAffListe_::ReecrireRangs() {
+  // Inside a transaction every change must be journaled: the updater writes through Modifier.
+  if (EnTransaction()) return false;
+  if (NbArticles() <= 1) return true;
+  std::vector<uint32_t> numeros = GetNumeros();
+  std::vector<std::pair<const void*, uint32_t>> ordre;
+  ordre.reserve(numeros.size());
+  for (uint32_t n : numeros) ordre.emplace_back(Contenu(n), n);
+  // Numbers in increasing order: a stable sort leaves ties to the smaller number.
+  std::stable_sort(ordre.begin(), ordre.end(), [this](const auto& a, const auto& b) {
+    return Comparer(a.first, b.first) < 0;
+  });
+  std::vector<uint32_t> changes;
+  for (size_t i = 0; i < ordre.size(); ++i) {
+    void* contenu = const_cast<void*>(ordre[i].first);
+    const auto rang = static_cast<uint32_t>(i + 1);
+    if (LireCardinal(contenu, FChampValeurTri) == rang) continue;
+    EcrireCardinal(contenu, FChampValeurTri, rang);
+    changes.push_back(ordre[i].second);
+  }
+  if (changes.empty()) return true;
+  ReconstruireIndexes(FChampValeurTri, numeros);
+  FHook->NotifierModifications(changes);
+  return true;
+}
+
+bool TXiTableAffListe_::ReecrireVisibilite() {
+  if (EnTransaction()) return false;
+  const std::vector<uint32_t> numeros = GetNumeros();
+  if (numeros.empty()) return true;
+  // Each article after its parent, each once, whatever the parents form.
+  std::vector<uint8_t> vus(numeros.back() - Base() + 1, 0);
+  auto indice = [this](uint32_t n) { return static_cast<size_t>(n - Base()); };
+  std::vector<uint32_t> chemin;
+  std::vector<uint32_t> changes;
+  for (uint32_t n : numeros) {
+    chemin.clear();
+    for (uint32_t a = n; a > Base() && indice(a) < vus.size() && !vus[indice(a)] && Existe(a);
+         a = FChampPere ? FChampPere->GetCardinal(Contenu(a)) : 0) {
+      vus[indice(a)] = 1;
+      chemin.push_back(a);
+    }
+    for (auto it = chemin.rbegin(); it != chemin.rend(); ++it) {
+      const bool valeur = EstLigneAffichable(*it);
+      void* contenu = const_cast<void*>(Contenu(*it));
+      if (LireBooleen(contenu, FChampVisible) == valeur) continue;
+      FChampVisible->SetBoolean(contenu, valeur);
+      changes.push_back(*it);
+    }
+  }
+  if (changes.empty()) return true;
+  ReconstruireIndexes(FChampVisible, numeros);
+  FHook->NotifierModifications(changes);
+  return true;
 }
 
 // ---- Expanding and collapsing

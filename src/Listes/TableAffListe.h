@@ -149,6 +149,7 @@ class THookXiModification : public THookXi {
 
   // Called by the table once it is empty.
   void ApresVidage() { Notifier({}, cModifVidage); }
+  void NotifierModifications(const std::vector<uint32_t>& ANumeros) { Notifier(ANumeros, cModifModification); }
   // Between the two, modifications are gathered and told once, in the order they happened.
   void DebutRegroupement();
   void FinRegroupement();
@@ -258,6 +259,11 @@ class TXiTableAffListe_ : public TCustomXi {
   void AjouterDescendants(uint32_t ANumeroPere, bool AFilsDirects, std::vector<uint32_t>& AResultat,
                           std::vector<uint32_t>& AChemin);
   TIndexComparaison_* GetIndexReferences();
+  // The computed fields rewritten in place, outside any transaction: the indexes that read the field are
+  // rebuilt once and the grid told once.
+  bool ReecrireRangs();
+  bool ReecrireVisibilite();
+  void ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros);
 
   IPtr<IInterfaceurListe> FInterfaceur;
   TInterfaceurListe* FInterfaceurObjet = nullptr;

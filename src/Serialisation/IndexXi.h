@@ -35,6 +35,7 @@ class TFiltreChampBool : public TObject {
   TypeModeIndexation Filtrer(const void* AContenu) const {
     return static_cast<const uint8_t*>(AContenu)[FOffset] != 0 ? FModeVrai : FModeFaux;
   }
+  int32_t Offset() const { return FOffset; }
 
  private:
   int32_t FOffset;
@@ -100,6 +101,8 @@ class TIndexComparaison_ : public TIndexXi {
 
   const std::vector<TInfoChamp*>& Champs() const { return FChamps; }
   TypeModeIndexation Mode(const void* AContenu) const { return FMode.FFonction(AContenu); }
+  // The boolean field filter of the index, when it has one.
+  const TFiltreChampBool* FiltreChampBool() const { return dynamic_cast<const TFiltreChampBool*>(FMode.FObjet.get()); }
   // Checks the order of the main tree; raises the sort errors.
   void VerifierOrdre();
 

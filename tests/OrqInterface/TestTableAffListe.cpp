@@ -182,6 +182,44 @@ TEST(TableAffListe, OrdreDesColonnesDeTriEtDeLaTable) {
   EXPECT_EQ(table.Affichage(), (std::vector<uint32_t>{n2, n4, n1, n3}));
 }
 
+TEST(TableAffListe, RecalculsEnBlocOuDansUneTransaction) {
+  TTableAffTest table{QString()};
+  const uint32_t a = table.Ajout(u"a"_s, 1);
+  const uint32_t b = table.Ajout(u"b"_s, 2);
+  const uint32_t c = table.Ajout(u"c"_s, 3);
+  table.RecalculerVisibilite();
+  table.RecalculerTri();
+  IPtr<IInterfaceurListe> interfaceur = table.Interfaceur();
+  TIndexComparaison_* parRang = table.CreerIndex(false, {u"!Rang"_s}, QString());
+  // Inside a transaction the rewrite is journaled: a rollback gives the ranks back.
+  table.OrdrePropre = true;
+  table.DebutTransaction();
+  table.RecalculerTri();
+  EXPECT_EQ(table.Affichage(), (std::vector<uint32_t>{c, b, a}));
+  table.AnnulerTransaction();
+  EXPECT_EQ(table.Affichage(), (std::vector<uint32_t>{a, b, c}));
+  EXPECT_EQ(table.Article(c).Rang, 3u);
+  // Outside, every index that reads the rank or the visibility follows the rewrite in place.
+  table.RecalculerTri();
+  EXPECT_EQ(table.Affichage(), (std::vector<uint32_t>{c, b, a}));
+  EXPECT_EQ(parRang->GetNumeros(), (std::vector<uint32_t>{a, b, c}));
+  EXPECT_NO_THROW(parRang->VerifierOrdre());
+  EXPECT_NO_THROW(table.GetIndexAffichage()->VerifierOrdre());
+  table.OrdrePropre = false;
+  TTableAffTest arbre;
+  const uint32_t r = arbre.Ajout(u"r"_s, 1);
+  const uint32_t f = arbre.Ajout(u"f"_s, 2, r);
+  arbre.RecalculerVisibilite();
+  TIndexComparaison_* visibles = arbre.CreerIndex(false, {u"Nom"_s}, u"Visible"_s);
+  TypeEtatDeploiement etat = 0;
+  std::vector<uint32_t> lignes;
+  arbre.Journal.clear();
+  EXPECT_TRUE(arbre.DeployerNumero(r, false, etat, lignes));
+  EXPECT_EQ(visibles->GetNumeros(), (std::vector<uint32_t>{r}));
+  ASSERT_EQ(arbre.Journal.size(), 2u) << "the row itself, then every row whose visibility changed";
+  EXPECT_EQ(arbre.Journal[1], (TNotification{{f}, cModifModification}));
+}
+
 TEST(TableAffListe, NotificationsDesChangements) {
   TTableAffTest table;
   const uint32_t a = table.Ajout(u"a"_s, 1);
