@@ -216,6 +216,7 @@ void TXiTableAffListe_::DefinirChampsStructure(const QString& APere, const QStri
                                  FChampVisible ? FChampVisible->NomChamp() : QString())
                     : CreerIndexChamps(this, cle, false, FChampVisible ? FChampVisible->NomChamp() : QString());
   SetIndexAffichage(affichage);
+  FIndexAffichageRangs = cle.isEmpty() ? nullptr : affichage;
   FTriPlat = nullptr;
   FTriParente = nullptr;
   // The updaters write the rank as a 32-bit integer: a sort field of another type is only read.
@@ -314,8 +315,8 @@ int32_t TXiTableAffListe_::GetSensTri(int32_t ANiveau) const {
 }
 
 int32_t TXiTableAffListe_::ComparerSelonTris(const void* AArticle1, const void* AArticle2) {
-  const TypeColonnesTri colonnes = FInterfaceur->GetColonnesTri();
-  const TypeSensTris sens = FInterfaceur->GetSensTris();
+  const TypeColonnesTri& colonnes = FInterfaceurObjet->ColonnesTri();
+  const TypeSensTris& sens = FInterfaceurObjet->SensTris();
   for (size_t niveau = 0; niveau < 2; ++niveau) {
     int32_t resultat = 0;
     if (colonnes[niveau] != -1 && ComparerColonne(AArticle1, AArticle2, colonnes[niveau], resultat))
@@ -347,10 +348,15 @@ void TXiTableAffListe_::RecalculerTri() {
 
 // ---- Computed fields rewritten in bulk
 
-void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros) {
+void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
+                                            const std::vector<uint32_t>* AOrdre) {
   for (THookXi* hook : Hooks()) {
     auto* index = dynamic_cast<TIndexComparaison_*>(hook);
     if (!index) continue;
+    if (AOrdre && index == FIndexAffichageRangs && GetIndexAffichage() == index) {
+      index->Recharger(*AOrdre);
+      continue;
+    }
     // An index over a comparer of its own may read any field.
     bool lit = index->Champs().empty();
     for (const TInfoChamp* champ : index->Champs()) lit = lit || champ->Offset() == AChamp->Offset();
@@ -366,24 +372,22 @@ bool TXiTableAffListe_::ReecrireRangs() {
   // Inside a transaction every change must be journaled: the updater writes through Modifier.
   if (EnTransaction()) return false;
   if (NbArticles() <= 1) return true;
-  std::vector<uint32_t> numeros = GetNumeros();
-  std::vector<std::pair<const void*, uint32_t>> ordre;
-  ordre.reserve(numeros.size());
-  for (uint32_t n : numeros) ordre.emplace_back(Contenu(n), n);
-  // Numbers in increasing order: a stable sort leaves ties to the smaller number.
-  std::stable_sort(ordre.begin(), ordre.end(), [this](const auto& a, const auto& b) {
-    return Comparer(a.first, b.first) < 0;
-  });
+  const std::vector<uint32_t> numeros = GetNumeros();
+  std::vector<uint32_t> enOrdre = numeros;
+  OrdonnerNumeros(enOrdre);
+  // The ranks are written in number order, the order of the articles in memory.
+  std::vector<uint32_t> rangs(numeros.back() - Base(), 0);
+  for (size_t i = 0; i < enOrdre.size(); ++i) rangs[enOrdre[i] - Base() - 1] = static_cast<uint32_t>(i + 1);
   std::vector<uint32_t> changes;
-  for (size_t i = 0; i < ordre.size(); ++i) {
-    void* contenu = const_cast<void*>(ordre[i].first);
-    const auto rang = static_cast<uint32_t>(i + 1);
+  for (uint32_t n : numeros) {
+    void* contenu = const_cast<void*>(Contenu(n));
+    const uint32_t rang = rangs[n - Base() - 1];
     if (LireCardinal(contenu, FChampValeurTri) == rang) continue;
     EcrireCardinal(contenu, FChampValeurTri, rang);
-    changes.push_back(ordre[i].second);
+    changes.push_back(n);
   }
   if (changes.empty()) return true;
-  ReconstruireIndexes(FChampValeurTri, numeros);
+  ReconstruireIndexes(FChampValeurTri, numeros, &enOrdre);
   FHook->NotifierModifications(changes);
   return true;
 }
@@ -399,10 +403,12 @@ bool TXiTableAffListe_::ReecrireVisibilite() {
   std::vector<uint32_t> changes;
   for (uint32_t n : numeros) {
     chemin.clear();
-    for (uint32_t a = n; a > Base() && indice(a) < vus.size() && !vus[indice(a)] && Existe(a);
-         a = FChampPere ? FChampPere->GetCardinal(Contenu(a)) : 0) {
+    for (uint32_t a = n; a > Base() && indice(a) < vus.size() && !vus[indice(a)];) {
+      const void* contenu = Contenu(a);
+      if (!contenu) break;
       vus[indice(a)] = 1;
       chemin.push_back(a);
+      a = FChampPere ? FChampPere->GetCardinal(contenu) : 0;
     }
     for (auto it = chemin.rbegin(); it != chemin.rend(); ++it) {
       const bool valeur = EstLigneAffichable(*it);
@@ -416,6 +422,15 @@ bool TXiTableAffListe_::ReecrireVisibilite() {
   ReconstruireIndexes(FChampVisible, numeros);
   FHook->NotifierModifications(changes);
   return true;
+}
+
+void TXiTableAffListe_::OrdonnerNumeros(std::vector<uint32_t>& ANumeros) {
+  std::vector<std::pair<const void*, uint32_t>> ordre;
+  ordre.reserve(ANumeros.size());
+  for (uint32_t n : ANumeros) ordre.emplace_back(Contenu(n), n);
+  std::stable_sort(ordre.begin(), ordre.end(),
+                   [this](const auto& a, const auto& b) { return Comparer(a.first, b.first) < 0; });
+  for (size_t i = 0; i < ordre.size(); ++i) ANumeros[i] = ordre[i].second;
 }
 
 // ---- Expanding and collapsing

@@ -72,6 +72,8 @@ class TInterfaceurListe : public TObjetInterfacable, public IGetCustomXi, public
   TCustomXi* GetCustomXi() override { return FTable; }
 
   // IInterfaceurListe
+  const TypeSensTris& SensTris() const { return FSensTris; }
+  const TypeColonnesTri& ColonnesTri() const { return FColonnesTri; }
   TypeSensTris GetSensTris() override { return FSensTris; }
   void SetSensTris(const TypeSensTris& ASens) override { FSensTris = ASens; }
   TypeColonnesTri GetColonnesTri() override { return FColonnesTri; }
@@ -203,6 +205,8 @@ class TXiTableAffListe_ : public TCustomXi {
   virtual void SetAvecArborescence(bool AValeur);
   virtual bool ToutEstDeploye();
   virtual void LignesApresDeploiement(TypeEtatDeploiement& AEtat, std::vector<uint32_t>& ALignes);
+  // Orders the given numbers (in increasing order) by Comparer, ties keeping their order.
+  virtual void OrdonnerNumeros(std::vector<uint32_t>& ANumeros);
   // Sort-value updaters over the named fields.
   virtual IPtr<IChampTri> CreerChampTri(const QString& ANomChamp, TComparateurContenu_ AComparaison);
   virtual IPtr<IChampTri> CreerChampTriAvecParente(const QString& ANomChampTri, const QString& ANomChampPere,
@@ -263,7 +267,9 @@ class TXiTableAffListe_ : public TCustomXi {
   // rebuilt once and the grid told once.
   bool ReecrireRangs();
   bool ReecrireVisibilite();
-  void ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros);
+  // AOrdre: the numbers in the order of the display index built by DefinirChampsStructure, when known.
+  void ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
+                           const std::vector<uint32_t>* AOrdre = nullptr);
 
   IPtr<IInterfaceurListe> FInterfaceur;
   TInterfaceurListe* FInterfaceurObjet = nullptr;
@@ -279,6 +285,7 @@ class TXiTableAffListe_ : public TCustomXi {
   IPtr<IChampTri> FTriPlat;
   IPtr<IChampTri> FTriParente;
   std::array<void*, 3> FTemporaires{};
+  TIndexComparaison_* FIndexAffichageRangs = nullptr;  // the display index by rank, while it is the table's
   TIndexComparaison_* FIndexParPere = nullptr;
   TIndexComparaison_* FIndexReferences = nullptr;
   bool FSelectionDeployee = false;
@@ -353,6 +360,16 @@ class TXiTableAffListe : public TXiTableAffListe_, public ITableAff<T> {
   }
   virtual void ApresDeploiementType(uint32_t, const T&, bool) {}
   virtual bool PasseFiltreType(const T&) { return true; }
+
+  // Sorts copies of the rows, side by side in memory, rather than numbers that point all over the table.
+  void OrdonnerNumeros(std::vector<uint32_t>& ANumeros) override {
+    std::vector<std::pair<T, uint32_t>> lignes;
+    lignes.reserve(ANumeros.size());
+    for (uint32_t n : ANumeros) lignes.emplace_back(*static_cast<const T*>(Contenu(n)), n);
+    std::stable_sort(lignes.begin(), lignes.end(),
+                     [this](const auto& a, const auto& b) { return Comparer(&a.first, &b.first) < 0; });
+    for (size_t i = 0; i < lignes.size(); ++i) ANumeros[i] = lignes[i].second;
+  }
 
   // The untyped operations go to the typed ones.
   void GetArticleParDefaut(void* AArticle) override { ArticleParDefaut(*static_cast<T*>(AArticle)); }
