@@ -191,9 +191,9 @@ TXiTableAffListe_::~TXiTableAffListe_() {
     if (t) LibererArticleTemporaire(std::exchange(t, nullptr), true);
 }
 
-static TInfoChamp* ChampDeType(TInfosChamps* AChamps, const QString& ANom, PTypeInfo AType) {
+TInfoChamp* TXiTableAffListe_::ChampNomme(TCustomXi* ATable, const QString& ANom, PTypeInfo AType) {
   if (ANom.isEmpty()) return nullptr;
-  TInfoChamp* champ = TInfosChamps::GetInfoChamp(AChamps, ANom);
+  TInfoChamp* champ = TInfosChamps::GetInfoChamp(ATable->InfosChamps(), ANom);
   return champ && (!AType || champ->GetTypeInfo() == AType) ? champ : nullptr;
 }
 
@@ -201,13 +201,12 @@ void TXiTableAffListe_::DefinirChampsStructure(const QString& APere, const QStri
                                                const QString& ADeployable, const QString& ADeploye,
                                                const QString& AValeurTri, const QString& AVisible) {
   FInterfaceurObjet->SetNomClasseTable(ClassName());
-  TInfosChamps* champs = InfosChamps();
-  FChampPere = ChampDeType(champs, APere, TypeInfo<uint32_t>());
-  FChampEstUnCumul = ChampDeType(champs, AEstUnCumul, TypeInfo<bool>());
-  FChampDeployable = ChampDeType(champs, ADeployable, TypeInfo<bool>());
-  FChampDeploye = ChampDeType(champs, ADeploye, TypeInfo<bool>());
-  FChampValeurTri = ChampDeType(champs, AValeurTri, nullptr);
-  FChampVisible = ChampDeType(champs, AVisible, TypeInfo<bool>());
+  FChampPere = ChampNomme(this, APere, TypeInfo<uint32_t>());
+  FChampEstUnCumul = ChampNomme(this, AEstUnCumul, TypeInfo<bool>());
+  FChampDeployable = ChampNomme(this, ADeployable, TypeInfo<bool>());
+  FChampDeploye = ChampNomme(this, ADeploye, TypeInfo<bool>());
+  FChampValeurTri = ChampNomme(this, AValeurTri, nullptr);
+  FChampVisible = ChampNomme(this, AVisible, TypeInfo<bool>());
   FInterfaceur->SetAvecArborescence(!APere.isEmpty());
   QStringList cle;
   if (FChampValeurTri) cle << FChampValeurTri->NomChamp();
@@ -368,9 +367,17 @@ void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std:
   }
 }
 
-bool TXiTableAffListe_::ReecrireRangs() {
-  // Inside a transaction every change must be journaled: the updater writes through Modifier.
+bool TXiTableAffListe_::ReecritureEnPlacePossible() const {
+  // Inside a transaction every change must be journaled, and a hook of another kind must see every change:
+  // the updaters then write through Modifier.
   if (EnTransaction()) return false;
+  for (THookXi* hook : Hooks())
+    if (hook != FHook && !dynamic_cast<TIndexComparaison_*>(hook)) return false;
+  return true;
+}
+
+bool TXiTableAffListe_::ReecrireRangs() {
+  if (!ReecritureEnPlacePossible()) return false;
   if (NbArticles() <= 1) return true;
   const std::vector<uint32_t> numeros = GetNumeros();
   std::vector<uint32_t> enOrdre = numeros;
@@ -393,7 +400,7 @@ bool TXiTableAffListe_::ReecrireRangs() {
 }
 
 bool TXiTableAffListe_::ReecrireVisibilite() {
-  if (EnTransaction()) return false;
+  if (!ReecritureEnPlacePossible()) return false;
   const std::vector<uint32_t> numeros = GetNumeros();
   if (numeros.empty()) return true;
   // Each article after its parent, each once, whatever the parents form.

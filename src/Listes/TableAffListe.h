@@ -240,6 +240,8 @@ class TXiTableAffListe_ : public TCustomXi {
   uint32_t ArticleDeReference(const QList<uint32_t>& AReference);
   bool AvecSelectionParReference() const { return !FChampsRef.empty(); }
 
+  // The field of the table of that name, and of that type when one is given; none for an empty name.
+  static TInfoChamp* ChampNomme(TCustomXi* ATable, const QString& ANom, PTypeInfo AType);
   // The bound structure fields (none when absent).
   TInfoChamp* ChampPere() const { return FChampPere; }
   TInfoChamp* ChampDeployable() const { return FChampDeployable; }
@@ -263,8 +265,9 @@ class TXiTableAffListe_ : public TCustomXi {
   void AjouterDescendants(uint32_t ANumeroPere, bool AFilsDirects, std::vector<uint32_t>& AResultat,
                           std::vector<uint32_t>& AChemin);
   TIndexComparaison_* GetIndexReferences();
-  // The computed fields rewritten in place, outside any transaction: the indexes that read the field are
-  // rebuilt once and the grid told once.
+  // The computed fields rewritten in place, outside any transaction and when the table's only hooks are its
+  // indexes: the indexes that read the field are rebuilt once and the grid told once.
+  bool ReecritureEnPlacePossible() const;
   bool ReecrireRangs();
   bool ReecrireVisibilite();
   // AOrdre: the numbers in the order of the display index built by DefinirChampsStructure, when known.

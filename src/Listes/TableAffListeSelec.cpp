@@ -57,27 +57,21 @@ void TXiTableAffListeSelec_::Vider() {
 
 // ---- Owner
 
-static TInfoChamp* ChampSelec(TCustomXi* ATable, const QString& ANom, PTypeInfo AType) {
-  if (ANom.isEmpty()) return nullptr;
-  TInfoChamp* champ = TInfosChamps::GetInfoChamp(ATable->InfosChamps(), ANom);
-  return champ && (!AType || champ->GetTypeInfo() == AType) ? champ : nullptr;
-}
-
 bool TTableAff_::ChampsExistent(TCustomXi* ATable, const QStringList& ANoms) {
   if (ANoms.isEmpty()) return false;
   for (const QString& nom : ANoms)
-    if (!ChampSelec(ATable, nom, nullptr)) return false;
+    if (!TXiTableAffListe_::ChampNomme(ATable, nom, nullptr)) return false;
   return true;
 }
 
 void TTableAff_::Initialiser(const QString& AChampDeploye, const QString& AChampVisible, const QString& AChampPere,
                              const QStringList& AChampsRef) {
   TXiTableAffListeSelec_* table = FXi;
-  FChampDeploiement = ChampSelec(table, AChampDeploye, TypeInfo<bool>());
-  FChampVisible = ChampSelec(table, AChampVisible, TypeInfo<bool>());
-  FChampParent = ChampSelec(table, AChampPere, TypeInfo<uint32_t>());
+  FChampDeploiement = TXiTableAffListe_::ChampNomme(table, AChampDeploye, TypeInfo<bool>());
+  FChampVisible = TXiTableAffListe_::ChampNomme(table, AChampVisible, TypeInfo<bool>());
+  FChampParent = TXiTableAffListe_::ChampNomme(table, AChampPere, TypeInfo<uint32_t>());
   // A reference number only when a single field makes the reference.
-  FChampRef = AChampsRef.size() == 1 ? ChampSelec(table, AChampsRef[0], nullptr) : nullptr;
+  FChampRef = AChampsRef.size() == 1 ? TXiTableAffListe_::ChampNomme(table, AChampsRef[0], nullptr) : nullptr;
 }
 
 TypeInfoCumul TTableAff_::CalculerInfoCumul(TXiTableAffListeSelec_* ATable, TypeInfoCumul& AInfos, uint32_t ANumero,

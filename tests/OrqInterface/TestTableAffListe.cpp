@@ -205,7 +205,22 @@ TEST(TableAffListe, RecalculsEnBlocOuDansUneTransaction) {
   EXPECT_EQ(parRang->GetNumeros(), (std::vector<uint32_t>{a, b, c}));
   EXPECT_NO_THROW(parRang->VerifierOrdre());
   EXPECT_NO_THROW(table.GetIndexAffichage()->VerifierOrdre());
+  // A hook of another kind sees each rewritten rank.
+  class THookTemoin : public THookXi {
+   public:
+    using THookXi::THookXi;
+    void ApresModification(uint32_t) override { ++Modifications; }
+    std::unique_ptr<TObject> DebutTransaction() override { return nullptr; }
+    void AnnulerTransaction(TObject*) override {}
+    void ValiderTransaction(TObject*) override {}
+    int Modifications = 0;
+  };
+  auto* temoin = Creer<THookTemoin>(&table);
+  table.AjouterHook(temoin);
   table.OrdrePropre = false;
+  table.RecalculerTri();
+  EXPECT_EQ(temoin->Modifications, 2) << "a and c trade places";
+  EXPECT_EQ(table.Affichage(), (std::vector<uint32_t>{a, b, c}));
   TTableAffTest arbre;
   const uint32_t r = arbre.Ajout(u"r"_s, 1);
   const uint32_t f = arbre.Ajout(u"f"_s, 2, r);
