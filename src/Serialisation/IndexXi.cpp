@@ -238,6 +238,15 @@ void TIndexComparaison_::AvantSuppression(const std::vector<uint32_t>& ANumeros)
     if (!FEnAttente.Remove(n)) FArbre.Remove(n);
 }
 
+void TIndexComparaison_::Recharger(const std::vector<uint32_t>& ANumerosEnOrdre) {
+  FEnAttente.Clear();
+  FArbre.Clear();
+  for (uint32_t n : ANumerosEnOrdre)
+    if (FMode.FToutIndexe || Mode(Article(n)) != modeNonIndexe)
+      FArbre.InsererALaPlace(FArbre.FindNThElementNodeRef(FArbre.Count() + 1), n);
+  AvecVerification();
+}
+
 void TIndexComparaison_::Vider() {
   FEnAttente.Clear();
   FArbre.Clear();

@@ -35,6 +35,7 @@ class TFiltreChampBool : public TObject {
   TypeModeIndexation Filtrer(const void* AContenu) const {
     return static_cast<const uint8_t*>(AContenu)[FOffset] != 0 ? FModeVrai : FModeFaux;
   }
+  int32_t Offset() const { return FOffset; }
 
  private:
   int32_t FOffset;
@@ -100,6 +101,11 @@ class TIndexComparaison_ : public TIndexXi {
 
   const std::vector<TInfoChamp*>& Champs() const { return FChamps; }
   TypeModeIndexation Mode(const void* AContenu) const { return FMode.FFonction(AContenu); }
+  // Replaces the entries by those of the given numbers that the index keeps, which the caller gives in the
+  // index's order; checked when the library options ask for index checks.
+  void Recharger(const std::vector<uint32_t>& ANumerosEnOrdre);
+  // The boolean field filter of the index, when it has one.
+  const TFiltreChampBool* FiltreChampBool() const { return dynamic_cast<const TFiltreChampBool*>(FMode.FObjet.get()); }
   // Checks the order of the main tree; raises the sort errors.
   void VerifierOrdre();
 

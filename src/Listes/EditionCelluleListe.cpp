@@ -1,0 +1,44 @@
+#include "Listes/EditionCelluleListe.h"
+
+namespace {
+
+constexpr uint16_t ToucheTab = 9;
+constexpr uint16_t ToucheRetour = 13;
+constexpr uint16_t ToucheDroite = 39;
+
+TEditeurTexteCellule& EditeurTexteCellule() {
+  static TEditeurTexteCellule editeur;
+  return editeur;
+}
+
+}  // namespace
+
+void DefinirEditeurTexteCellule(TEditeurTexteCellule AEditeur) { EditeurTexteCellule() = std::move(AEditeur); }
+
+bool FiltreToucheLigneCreation(uint16_t AKey, TShiftState AShift, bool, bool ACurseurAFin,
+                               TypeToucheDeValidation& AToucheFinale) {
+  const bool valide = (AKey == ToucheRetour && !AShift.Contient(TShiftStateFlag::ssShift)) || AKey == ToucheTab ||
+                      (AKey == ToucheDroite && (AShift.Contient(TShiftStateFlag::ssCtrl) || ACurseurAFin));
+  if (valide) AToucheFinale = TypeToucheDeValidation::tvRetour;
+  return valide;
+}
+
+bool EditerCelluleListe(IHoteEditionCellule* AListe, int32_t ALongueurMax, bool AAutoSelect, bool AVideAnnule,
+                        TFiltreTouchesCellule AFiltreTouches, TypeToucheDeValidation& AToucheFinale, QString& ATexte,
+                        const IPtr<IInterface>& AFiltreCaracteres) {
+  AToucheFinale = TypeToucheDeValidation::tvAucune;
+  const TEditeurTexteCellule& editeur = EditeurTexteCellule();
+  if (!AListe || !editeur) return false;
+  // In the creation row an unchanged text still creates the row.
+  const bool creation = AListe->EditionLigneCreation();
+  TDemandeEditionTexte demande;
+  demande.Controle = AListe->ControleHote();
+  demande.Rect = AListe->RectEdition();
+  demande.LongueurMax = ALongueurMax;
+  demande.AutoSelect = AAutoSelect;
+  demande.VideAnnule = AVideAnnule;
+  demande.FiltreTouches = creation ? &FiltreToucheLigneCreation : AFiltreTouches;
+  demande.FiltreCaracteres = AFiltreCaracteres;
+  demande.TexteInchangeAnnule = !creation;
+  return editeur(demande, AToucheFinale, ATexte);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The statistics window of a list ("Graphique") and the factory the list panel asks for it. The window is
+// reached only through IFicheStats: releasing the last reference closes and frees it.
+
+#include "CommunProduits/Affichage/QzForm.h"
+#include "Listes/I_GenerationStatistiquesListe.h"
+#include "Objets/ObjetInterfacable.h"
+
+#include <QPointer>
+
+ORQ_TEXTE(FormSkinListeStats_RS_Graphique, "Graphique")
+
+class TFormSkinListeStats : public TQzSkinForm {
+ public:
+  // ASource: what the window asks for the statistics data; kept for the window's life.
+  TFormSkinListeStats(QWidget* AOwner, IPtr<IInterface> ASource);
+  const IPtr<IInterface>& Source() const { return FSource; }
+  // IFicheStats, through the window's interface.
+  IPtr<IFicheStats> FicheStats();
+
+ private:
+  IPtr<IInterface> FSource;
+};
+
+class TInstanciateurStatistiquesListe : public TObjetInterfacable, public IInstanciateurStatistiquesListe {
+  ORQ_INTERFACES(TInstanciateurStatistiquesListe, TObjetInterfacable, IInstanciateurStatistiquesListe)
+ public:
+  TInstanciateurStatistiquesListe() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  // Owned by the form that holds AControle, or by the main form when AControle is on none.
+  IPtr<IFicheStats> CreerFicheStats(QWidget* AControle, IPtr<IInterface> ASource) override;
+};

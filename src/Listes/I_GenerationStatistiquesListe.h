@@ -1,0 +1,22 @@
+#pragma once
+// The statistics window of a list and its factory, as the list panel sees them.
+
+#include "Plateforme/Interface.h"
+
+class QWidget;
+
+struct IFicheStats : IInterface {
+  ORQ_INTERFACE(IFicheStats, IInterface, "{D9B48DDB-5A05-4AEC-B21E-E0C05AB43D6F}")
+  // Rebuilds the window from the statistics object.
+  virtual void Actualiser() = 0;
+  virtual void Vider() = 0;
+  // The user is selecting cells.
+  virtual void SignalerSelection() = 0;
+  virtual bool AvecDonnees() = 0;
+};
+
+struct IInstanciateurStatistiquesListe : IInterface {
+  ORQ_INTERFACE(IInstanciateurStatistiquesListe, IInterface, "{372E50A6-B275-4D43-A2F3-AE7CBA8C337E}")
+  // The window for the list control AControle over the statistics source ASource; not shown.
+  virtual IPtr<IFicheStats> CreerFicheStats(QWidget* AControle, IPtr<IInterface> ASource) = 0;
+};

@@ -1,0 +1,635 @@
+#include "Listes/TableAffListe.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+// ---- Selection by reference
+
+void TSelectionManagerLigneRef::DefinirSelectionReferences(const std::vector<int32_t>& ALignes) {
+  FReferences.Vider();
+  for (int32_t ligne : ALignes) AjouterSelectionReference(ligne);
+}
+
+void TSelectionManagerLigneRef::AjouterSelectionReference(int32_t ALigne) {
+  const QList<uint32_t> reference = FTable->ReferenceArticle(FTable->NumeroArticleLigne(ALigne));
+  if (!reference.isEmpty()) FReferences.Ajouter(reference);
+}
+
+void TSelectionManagerLigneRef::RetirerSelectionReference(int32_t ALigne) {
+  const QList<uint32_t> reference = FTable->ReferenceArticle(FTable->NumeroArticleLigne(ALigne));
+  if (reference.isEmpty()) return;
+  const int32_t i = FReferences.IndexOf(reference);
+  if (i >= 0) FReferences.Extraire(i);
+}
+
+// ---- Interfacer
+
+TInterfaceurListe::TInterfaceurListe(TCustomXi* ATable)
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FTable(ATable) {}
+
+void TInterfaceurListe::Lier(TRelais ARelais, const QString& ANomClasse, TSelectionManagerLigneRef* ASelection) {
+  FRelais = std::move(ARelais);
+  FNomClasseTable = ANomClasse;
+  FSelection = ASelection;
+}
+
+void TInterfaceurListe::Detacher() {
+  FTable = nullptr;
+  FRelais = TRelais{};
+  FSelection = nullptr;
+  FIndexAffichage = nullptr;
+}
+
+void TInterfaceurListe::SetColonnesTri(const TypeColonnesTri& AColonnes) {
+  FColonnesTri = AColonnes;
+  if (FRelais.RecalculerTri) FRelais.RecalculerTri();
+}
+
+bool TInterfaceurListe::GetInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfos) {
+  return FRelais.GetInfosCumul && FRelais.GetInfosCumul(ANumero, AInfos);
+}
+
+bool TInterfaceurListe::DeployerNumero(uint32_t ANumero, bool AValeur, TypeEtatDeploiement& AEtat,
+                                       std::vector<uint32_t>& ALignes) {
+  ALignes.clear();
+  return FRelais.DeployerNumero && FRelais.DeployerNumero(ANumero, AValeur, AEtat, ALignes);
+}
+
+bool TInterfaceurListe::DeployerNumeros(const std::vector<uint32_t>& ANumeros, bool AValeur,
+                                        TypeEtatDeploiement& AEtat, std::vector<uint32_t>& ALignes) {
+  ALignes.clear();
+  return FRelais.DeployerNumeros && FRelais.DeployerNumeros(ANumeros, AValeur, AEtat, ALignes);
+}
+
+bool TInterfaceurListe::ToutDeployer(bool AValeur, TypeEtatDeploiement& AEtat, std::vector<uint32_t>& ALignes) {
+  ALignes.clear();
+  return FRelais.ToutDeployer && FRelais.ToutDeployer(AValeur, AEtat, ALignes);
+}
+
+bool TInterfaceurListe::ToutEstDeploye() { return FRelais.ToutEstDeploye && FRelais.ToutEstDeploye(); }
+
+std::vector<uint32_t> TInterfaceurListe::GetListeFils(uint32_t ANumeroPere, bool AFilsDirects, bool ATrier) {
+  if (!FRelais.GetListeFils) return {};
+  return FRelais.GetListeFils(ANumeroPere, AFilsDirects, ATrier);
+}
+
+uint32_t TInterfaceurListe::GetNumeroParent(uint32_t ANumero) {
+  return FRelais.GetNumeroParent ? FRelais.GetNumeroParent(ANumero) : 0;
+}
+
+bool TInterfaceurListe::AFils(uint32_t ANumero) { return FRelais.AFils && FRelais.AFils(ANumero); }
+
+void TInterfaceurListe::DefinirSelectionReferences(const std::vector<int32_t>& ALignes) {
+  if (FSelection) FSelection->DefinirSelectionReferences(ALignes);
+}
+
+void TInterfaceurListe::AjouterSelectionReference(int32_t ALigne) {
+  if (FSelection) FSelection->AjouterSelectionReference(ALigne);
+}
+
+void TInterfaceurListe::RetirerSelectionReference(int32_t ALigne) {
+  if (FSelection) FSelection->RetirerSelectionReference(ALigne);
+}
+
+void TInterfaceurListe::RestaurerSelection() {
+  if (FRelais.RestaurerSelection) FRelais.RestaurerSelection();
+}
+
+bool TInterfaceurListe::AvecSelectionParReference() {
+  return FRelais.AvecSelectionParReference && FRelais.AvecSelectionParReference();
+}
+
+// ---- Change hook
+
+THookXiModification::THookXiModification(TCustomXi* ATable, IPtr<IInterfaceurListe> AInterfaceur,
+                                         TAvantSuppression AAvantSuppression)
+    : THookXi(ATable), FInterfaceur(std::move(AInterfaceur)), FAvantSuppression(std::move(AAvantSuppression)) {}
+
+void THookXiModification::ApresModification(uint32_t ANumero) {
+  if (FRegroupement)
+    FModifies.push_back(ANumero);
+  else
+    Notifier({ANumero}, cModifModification);
+}
+
+void THookXiModification::AvantSuppression(const std::vector<uint32_t>& ANumeros) {
+  if (FAvantSuppression) FAvantSuppression(ANumeros);
+}
+
+void THookXiModification::Vider() {
+  if (FAvantSuppression) FAvantSuppression(FTable->GetNumeros());
+}
+
+void THookXiModification::DebutRegroupement() {
+  FRegroupement = true;
+  FModifies.clear();
+}
+
+void THookXiModification::FinRegroupement() {
+  FRegroupement = false;
+  std::vector<uint32_t> modifies = std::move(FModifies);
+  FModifies.clear();
+  if (!modifies.empty()) Notifier(modifies, cModifModification);
+}
+
+void THookXiModification::Notifier(const std::vector<uint32_t>& ANumeros, uint8_t AGenre) {
+  if (!FInterfaceur) return;
+  // The grid may change its handler at any time: read it at each change.
+  if (const TSurModificationListe evenement = FInterfaceur->GetSurModification()) evenement(ANumeros, AGenre);
+}
+
+// ---- Display table
+
+TXiTableAffListe_::TXiTableAffListe_(TClasseArticleXi AClasseArticle) : TCustomXi(AClasseArticle) {
+  IPtr<TInterfaceurListe> interfaceur = CreerInterface<TInterfaceurListe>(this);
+  FInterfaceurObjet = interfaceur.get();
+  FSelection = CreerUnique<TSelectionManagerLigneRef>(this);
+  TInterfaceurListe::TRelais relais;
+  relais.GetInfosCumul = [this](uint32_t n, TypeInfoCumul& i) { return GetInfosCumul(n, i); };
+  relais.DeployerNumero = [this](uint32_t n, bool v, TypeEtatDeploiement& e, std::vector<uint32_t>& l) {
+    return DeployerNumero(n, v, e, l);
+  };
+  relais.DeployerNumeros = [this](const std::vector<uint32_t>& n, bool v, TypeEtatDeploiement& e,
+                                  std::vector<uint32_t>& l) { return DeployerNumeros(n, v, e, l); };
+  relais.ToutDeployer = [this](bool v, TypeEtatDeploiement& e, std::vector<uint32_t>& l) {
+    return ToutDeployer(v, e, l);
+  };
+  relais.ToutEstDeploye = [this] { return ToutEstDeploye(); };
+  relais.GetListeFils = [this](uint32_t n, bool d, bool t) { return GetListeFils(n, d, t); };
+  relais.GetNumeroParent = [this](uint32_t n) { return GetNumeroParent(n); };
+  relais.AFils = [this](uint32_t n) { return AFils(n); };
+  relais.RecalculerTri = [this] { RecalculerTri(); };
+  relais.RestaurerSelection = [this] { RestaurerSelection(TypeModeRestauration::mrAbandonner); };
+  relais.AvecSelectionParReference = [this] { return AvecSelectionParReference(); };
+  interfaceur->Lier(std::move(relais), ClassName(), FSelection.get());
+  interfaceur->SetSurColonnesAffichees([this](const QStringList& noms) { SurColonnesAffichees(noms); });
+  FInterfaceur = interfaceur;
+  FHook = Creer<THookXiModification>(this, FInterfaceur,
+                                     [this](const std::vector<uint32_t>& n) { AvantSuppression(n); });
+  AjouterHook(FHook);
+  if (Description().FTailleArticle > 0)
+    for (void*& t : FTemporaires) t = AllouerArticleTemporaire(true);
+}
+
+TXiTableAffListe_::~TXiTableAffListe_() {
+  if (const TSurDestructionListe evenement = FInterfaceur->GetSurDestruction()) evenement(this);
+  RetirerHook(FHook);
+  FHook->Oublier();
+  FHook->Liberer();
+  FHook = nullptr;
+  AvantSuppression(GetNumeros());
+  FInterfaceur->SetSurColonnesAffichees(nullptr);
+  // The grid may still hold the interfacer: it must no longer reach this table.
+  FInterfaceurObjet->Detacher();
+  FInterfaceurObjet = nullptr;
+  FInterfaceur = nullptr;
+  FSelection.reset();
+  FMajVisibilite = nullptr;
+  FTriPlat = nullptr;
+  FTriParente = nullptr;
+  for (void*& t : FTemporaires)
+    if (t) LibererArticleTemporaire(std::exchange(t, nullptr), true);
+}
+
+TInfoChamp* TXiTableAffListe_::ChampNomme(TCustomXi* ATable, const QString& ANom, PTypeInfo AType) {
+  if (ANom.isEmpty()) return nullptr;
+  TInfoChamp* champ = TInfosChamps::GetInfoChamp(ATable->InfosChamps(), ANom);
+  return champ && (!AType || champ->GetTypeInfo() == AType) ? champ : nullptr;
+}
+
+void TXiTableAffListe_::DefinirChampsStructure(const QString& APere, const QString& AEstUnCumul,
+                                               const QString& ADeployable, const QString& ADeploye,
+                                               const QString& AValeurTri, const QString& AVisible) {
+  FInterfaceurObjet->SetNomClasseTable(ClassName());
+  FChampPere = ChampNomme(this, APere, TypeInfo<uint32_t>());
+  FChampEstUnCumul = ChampNomme(this, AEstUnCumul, TypeInfo<bool>());
+  FChampDeployable = ChampNomme(this, ADeployable, TypeInfo<bool>());
+  FChampDeploye = ChampNomme(this, ADeploye, TypeInfo<bool>());
+  FChampValeurTri = ChampNomme(this, AValeurTri, nullptr);
+  FChampVisible = ChampNomme(this, AVisible, TypeInfo<bool>());
+  FInterfaceur->SetAvecArborescence(!APere.isEmpty());
+  QStringList cle;
+  if (FChampValeurTri) cle << FChampValeurTri->NomChamp();
+  TIndexComparaison_* affichage =
+      cle.isEmpty() ? CreerIndex(this, [](const void*, const void*, int32_t) { return 0; }, false,
+                                 FChampVisible ? FChampVisible->NomChamp() : QString())
+                    : CreerIndexChamps(this, cle, false, FChampVisible ? FChampVisible->NomChamp() : QString());
+  SetIndexAffichage(affichage);
+  FIndexAffichageRangs = cle.isEmpty() ? nullptr : affichage;
+  FTriPlat = nullptr;
+  FTriParente = nullptr;
+  // The updaters write the rank as a 32-bit integer: a sort field of another type is only read.
+  if (!FChampValeurTri ||
+      (FChampValeurTri->GetTypeInfo() != TypeInfo<uint32_t>() && FChampValeurTri->GetTypeInfo() != TypeInfo<int32_t>()))
+    return;
+  auto comparaison = [this](const void* a, const void* b, int32_t) { return Comparer(a, b); };
+  FTriPlat = CreerChampTri(FChampValeurTri->NomChamp(), comparaison);
+  if (FChampPere) FTriParente = CreerChampTriAvecParente(FChampValeurTri->NomChamp(), FChampPere->NomChamp(), comparaison);
+}
+
+IPtr<IChampTri> TXiTableAffListe_::CreerChampTri(const QString& ANomChamp, TComparateurContenu_ AComparaison) {
+  return ::CreerChampTri(this, ANomChamp, std::move(AComparaison));
+}
+
+IPtr<IChampTri> TXiTableAffListe_::CreerChampTriAvecParente(const QString& ANomChampTri, const QString& ANomChampPere,
+                                                            TComparateurContenu_ AComparaison) {
+  return ::CreerChampTriAvecParente(this, ANomChampTri, ANomChampPere, std::move(AComparaison));
+}
+
+void TXiTableAffListe_::SurColonnesAffichees(const QStringList&) {}
+void TXiTableAffListe_::AvantSuppression(const std::vector<uint32_t>&) {}
+void TXiTableAffListe_::ApresDeploiement(uint32_t, const void*, bool) {}
+
+void TXiTableAffListe_::LignesApresDeploiement(TypeEtatDeploiement&, std::vector<uint32_t>& ALignes) {
+  ALignes.clear();
+}
+
+bool TXiTableAffListe_::GetAvecArborescence() { return FInterfaceur->GetAvecArborescence(); }
+
+void TXiTableAffListe_::SetAvecArborescence(bool AValeur) {
+  FInterfaceur->SetAvecArborescence(AValeur);
+  if (FMajVisibilite) RecalculerVisibilite();
+  if (AvecChampTri()) RecalculerTri();
+}
+
+// ---- Visibility
+
+bool TXiTableAffListe_::EstLigneAffichable(uint32_t ANumero) {
+  if (!FChampVisible) return true;
+  const bool arborescence = GetAvecArborescence();
+  if (arborescence && !FSelectionDeployee) {
+    // Set first: expanding the ancestors rewrites articles, which must not come back here.
+    FSelectionDeployee = true;
+    DeployerAncetresSelection();
+  }
+  const void* article = Contenu(ANumero);
+  if (!article || !PasseFiltre(article)) return false;
+  const uint32_t pere = FChampPere ? FChampPere->GetCardinal(article) : 0;
+  if (pere == 0 || !arborescence) return true;
+  const void* parent = Contenu(pere);
+  return parent && LireBooleen(parent, FChampDeploye) && LireBooleen(parent, FChampVisible);
+}
+
+void TXiTableAffListe_::DeployerAncetresSelection() {
+  std::vector<uint32_t> ancetres;
+  std::unordered_set<uint32_t> vus;
+  for (int32_t i = 0; i < FSelection->References().Count(); ++i) {
+    const uint32_t numero = ArticleDeReference(FSelection->References()[i]);
+    const void* article = numero ? Contenu(numero) : nullptr;
+    if (!article || !PasseFiltre(article)) continue;
+    for (uint32_t a = GetNumeroParent(numero); a != 0 && vus.insert(a).second; a = GetNumeroParent(a))
+      ancetres.push_back(a);
+  }
+  if (!FChampDeploye || ancetres.empty()) return;
+  // Parents in the order of the index by parent, so that the handlers see them as the list would.
+  for (uint32_t a : GetIndexParPere()->FiltrerEtTrierNumeros(ancetres, true))
+    if (ChangerDeploiement(a, true)) {
+      Lire(a, FTemporaires[1]);
+      ApresDeploiement(a, FTemporaires[1], true);
+    }
+}
+
+void TXiTableAffListe_::RecalculerVisibilite() {
+  if (!FChampVisible) return;
+  if (!FMajVisibilite) {
+    auto predicat = [this](uint32_t n, const void*) { return EstLigneAffichable(n); };
+    FMajVisibilite = FChampPere ? CreerCalculChampBoolAvecParente(this, FChampVisible->NomChamp(),
+                                                                  FChampPere->NomChamp(), predicat)
+                                : CreerCalculChampBool(this, FChampVisible->NomChamp(), predicat);
+  }
+  try {
+    if (!ReecrireVisibilite()) FMajVisibilite->MettreAJour();
+  } catch (...) {
+    FSelectionDeployee = false;
+    throw;
+  }
+  FSelectionDeployee = false;
+}
+
+// ---- Sort order
+
+int32_t TXiTableAffListe_::GetSensTri(int32_t ANiveau) const {
+  if (ANiveau < 1 || ANiveau > 2) return 1;
+  return FInterfaceur->GetSensTris()[static_cast<size_t>(ANiveau - 1)];
+}
+
+int32_t TXiTableAffListe_::ComparerSelonTris(const void* AArticle1, const void* AArticle2) {
+  const TypeColonnesTri& colonnes = FInterfaceurObjet->ColonnesTri();
+  const TypeSensTris& sens = FInterfaceurObjet->SensTris();
+  for (size_t niveau = 0; niveau < 2; ++niveau) {
+    int32_t resultat = 0;
+    if (colonnes[niveau] != -1 && ComparerColonne(AArticle1, AArticle2, colonnes[niveau], resultat))
+      return resultat * sens[niveau];
+  }
+  int32_t resultat = 0;
+  ComparerColonne(AArticle1, AArticle2, -2, resultat);
+  return resultat;
+}
+
+void TXiTableAffListe_::RecalculerTri() {
+  IChampTri* tri = GetAvecArborescence() && FTriParente ? FTriParente.get() : FTriPlat.get();
+  if (!tri) return;
+  if (tri == FTriPlat.get() && ReecrireRangs()) {
+    RestaurerSelection(TypeModeRestauration::mrGarder);
+    return;
+  }
+  // One notification for every rank rewritten, not one per row.
+  FHook->DebutRegroupement();
+  try {
+    tri->Recalculer();
+  } catch (...) {
+    FHook->FinRegroupement();
+    throw;
+  }
+  FHook->FinRegroupement();
+  RestaurerSelection(TypeModeRestauration::mrGarder);
+}
+
+// ---- Computed fields rewritten in bulk
+
+void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
+                                            const std::vector<uint32_t>* AOrdre) {
+  for (THookXi* hook : Hooks()) {
+    auto* index = dynamic_cast<TIndexComparaison_*>(hook);
+    if (!index) continue;
+    if (AOrdre && index == FIndexAffichageRangs && GetIndexAffichage() == index) {
+      index->Recharger(*AOrdre);
+      continue;
+    }
+    // An index over a comparer of its own may read any field.
+    bool lit = index->Champs().empty();
+    for (const TInfoChamp* champ : index->Champs()) lit = lit || champ->Offset() == AChamp->Offset();
+    const TFiltreChampBool* filtre = index->FiltreChampBool();
+    if (!lit && !(filtre && filtre->Offset() == AChamp->Offset())) continue;
+    index->Vider();
+    for (uint32_t n : ANumeros)
+      if (index->PeutAjouter(n, Contenu(n))) index->ApresAjout(n);
+  }
+}
+
+bool TXiTableAffListe_::ReecritureEnPlacePossible() const {
+  // Inside a transaction every change must be journaled, and a hook of another kind must see every change:
+  // the updaters then write through Modifier.
+  if (EnTransaction()) return false;
+  for (THookXi* hook : Hooks())
+    if (hook != FHook && !dynamic_cast<TIndexComparaison_*>(hook)) return false;
+  return true;
+}
+
+bool TXiTableAffListe_::ReecrireRangs() {
+  if (!ReecritureEnPlacePossible()) return false;
+  if (NbArticles() <= 1) return true;
+  const std::vector<uint32_t> numeros = GetNumeros();
+  std::vector<uint32_t> enOrdre = numeros;
+  OrdonnerNumeros(enOrdre);
+  // The ranks are written in number order, the order of the articles in memory.
+  std::vector<uint32_t> rangs(numeros.back() - Base(), 0);
+  for (size_t i = 0; i < enOrdre.size(); ++i) rangs[enOrdre[i] - Base() - 1] = static_cast<uint32_t>(i + 1);
+  std::vector<uint32_t> changes;
+  for (uint32_t n : numeros) {
+    void* contenu = const_cast<void*>(Contenu(n));
+    const uint32_t rang = rangs[n - Base() - 1];
+    if (LireCardinal(contenu, FChampValeurTri) == rang) continue;
+    EcrireCardinal(contenu, FChampValeurTri, rang);
+    changes.push_back(n);
+  }
+  if (changes.empty()) return true;
+  ReconstruireIndexes(FChampValeurTri, numeros, &enOrdre);
+  FHook->NotifierModifications(changes);
+  return true;
+}
+
+bool TXiTableAffListe_::ReecrireVisibilite() {
+  if (!ReecritureEnPlacePossible()) return false;
+  const std::vector<uint32_t> numeros = GetNumeros();
+  if (numeros.empty()) return true;
+  // Each article after its parent, each once, whatever the parents form.
+  std::vector<uint8_t> vus(numeros.back() - Base() + 1, 0);
+  auto indice = [this](uint32_t n) { return static_cast<size_t>(n - Base()); };
+  std::vector<uint32_t> chemin;
+  std::vector<uint32_t> changes;
+  for (uint32_t n : numeros) {
+    chemin.clear();
+    for (uint32_t a = n; a > Base() && indice(a) < vus.size() && !vus[indice(a)];) {
+      const void* contenu = Contenu(a);
+      if (!contenu) break;
+      vus[indice(a)] = 1;
+      chemin.push_back(a);
+      a = FChampPere ? FChampPere->GetCardinal(contenu) : 0;
+    }
+    for (auto it = chemin.rbegin(); it != chemin.rend(); ++it) {
+      const bool valeur = EstLigneAffichable(*it);
+      void* contenu = const_cast<void*>(Contenu(*it));
+      if (LireBooleen(contenu, FChampVisible) == valeur) continue;
+      FChampVisible->SetBoolean(contenu, valeur);
+      changes.push_back(*it);
+    }
+  }
+  if (changes.empty()) return true;
+  ReconstruireIndexes(FChampVisible, numeros);
+  FHook->NotifierModifications(changes);
+  return true;
+}
+
+void TXiTableAffListe_::OrdonnerNumeros(std::vector<uint32_t>& ANumeros) {
+  std::vector<std::pair<const void*, uint32_t>> ordre;
+  ordre.reserve(ANumeros.size());
+  for (uint32_t n : ANumeros) ordre.emplace_back(Contenu(n), n);
+  std::stable_sort(ordre.begin(), ordre.end(),
+                   [this](const auto& a, const auto& b) { return Comparer(a.first, b.first) < 0; });
+  for (size_t i = 0; i < ordre.size(); ++i) ANumeros[i] = ordre[i].second;
+}
+
+// ---- Expanding and collapsing
+
+bool TXiTableAffListe_::EstDeployable(uint32_t ANumero, const void* AArticle) {
+  if (FChampDeployable) return LireBooleen(AArticle, FChampDeployable);
+  if (FEstTableSelection) return false;
+  TypeInfoCumul infos;
+  return GetInfosCumul(ANumero, infos) && infos.FLevel != infos.FLevelMax;
+}
+
+bool TXiTableAffListe_::ChangerDeploiement(uint32_t ANumero, bool AValeur) {
+  const void* article = Contenu(ANumero);
+  if (!article || !FChampDeploye || !EstDeployable(ANumero, article) ||
+      LireBooleen(article, FChampDeploye) == AValeur)
+    return false;
+  Lire(ANumero, FTemporaires[0]);
+  FChampDeploye->SetBoolean(FTemporaires[0], AValeur);
+  return Modifier(ANumero, FTemporaires[0]);
+}
+
+void TXiTableAffListe_::RecalculerApresDeploiement(TypeEtatDeploiement& AEtat, std::vector<uint32_t>& ALignes) {
+  // The remembered selection is not expanded again by a user's collapse.
+  FSelectionDeployee = true;
+  RecalculerVisibilite();
+  FSelectionDeployee = false;
+  LignesApresDeploiement(AEtat, ALignes);
+}
+
+bool TXiTableAffListe_::DeployerNumero(uint32_t ANumero, bool AValeur, TypeEtatDeploiement& AEtat,
+                                       std::vector<uint32_t>& ALignes) {
+  ALignes.clear();
+  if (!FChampDeploye || !Existe(ANumero)) return false;
+  const bool change = ChangerDeploiement(ANumero, AValeur);
+  if (change) RecalculerApresDeploiement(AEtat, ALignes);
+  if (Lire(ANumero, FTemporaires[1])) ApresDeploiement(ANumero, FTemporaires[1], AValeur);
+  return change;
+}
+
+bool TXiTableAffListe_::DeployerNumeros(const std::vector<uint32_t>& ANumeros, bool AValeur,
+                                        TypeEtatDeploiement& AEtat, std::vector<uint32_t>& ALignes) {
+  ALignes.clear();
+  if (!FChampDeploye) return false;
+  bool change = false;
+  for (uint32_t n : ANumeros)
+    if (ChangerDeploiement(n, AValeur)) {
+      change = true;
+      if (Lire(n, FTemporaires[1])) ApresDeploiement(n, FTemporaires[1], AValeur);
+    }
+  if (change) RecalculerApresDeploiement(AEtat, ALignes);
+  return change;
+}
+
+bool TXiTableAffListe_::ToutDeployer(bool AValeur, TypeEtatDeploiement& AEtat, std::vector<uint32_t>& ALignes) {
+  return DeployerNumeros(GetNumeros(), AValeur, AEtat, ALignes);
+}
+
+bool TXiTableAffListe_::ToutEstDeploye() {
+  if (!FChampDeploye) return false;
+  for (uint32_t n : GetNumeros()) {
+    const void* article = Contenu(n);
+    if (article && EstDeployable(n, article) && !LireBooleen(article, FChampDeploye)) return false;
+  }
+  return NbArticles() > 0;
+}
+
+// ---- Children
+
+TIndexComparaison_* TXiTableAffListe_::GetIndexParPere() {
+  if (!FIndexParPere && FChampPere) FIndexParPere = CreerIndexChamps(this, {FChampPere->NomChamp()}, false);
+  return FIndexParPere;
+}
+
+void TXiTableAffListe_::AjouterDescendants(uint32_t ANumeroPere, bool AFilsDirects, std::vector<uint32_t>& AResultat,
+                                           std::vector<uint32_t>& AChemin) {
+  FChampPere->SetCardinal(FTemporaires[2], ANumeroPere);
+  for (uint32_t fils : GetIndexParPere()->ChercherTous(FTemporaires[2], 1)) {
+    AResultat.push_back(fils);
+    // Parents that loop stop the descent at the first article met twice on the way down.
+    if (AFilsDirects || std::find(AChemin.begin(), AChemin.end(), fils) != AChemin.end()) continue;
+    AChemin.push_back(fils);
+    AjouterDescendants(fils, false, AResultat, AChemin);
+    AChemin.pop_back();
+  }
+}
+
+std::vector<uint32_t> TXiTableAffListe_::GetListeFils(uint32_t ANumeroPere, bool AFilsDirects, bool ATrier) {
+  if (!FChampPere) return {};
+  std::vector<uint32_t> resultat;
+  std::vector<uint32_t> chemin{ANumeroPere};
+  AjouterDescendants(ANumeroPere, AFilsDirects, resultat, chemin);
+  if (ATrier && GetIndexAffichage()) resultat = GetIndexAffichage()->FiltrerEtTrierNumeros(resultat, true);
+  return resultat;
+}
+
+bool TXiTableAffListe_::AFils(uint32_t ANumero) { return NombreFils(ANumero) > 0; }
+
+int32_t TXiTableAffListe_::NombreFils(uint32_t ANumero) {
+  if (!FChampPere) return 0;
+  FChampPere->SetCardinal(FTemporaires[2], ANumero);
+  return GetIndexParPere()->NbEgaux(FTemporaires[2], 1);
+}
+
+uint32_t TXiTableAffListe_::GetNumeroParent(uint32_t ANumero) {
+  const void* article = FChampPere ? Contenu(ANumero) : nullptr;
+  return article ? FChampPere->GetCardinal(article) : 0;
+}
+
+// ---- Group rows
+
+bool TXiTableAffListe_::GetInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfos) {
+  if (!FChampEstUnCumul || !GetAvecArborescence()) return false;
+  const void* article = Contenu(ANumero);
+  if (!article || !LireBooleen(article, FChampEstUnCumul)) return false;
+  Lire(ANumero, FTemporaires[1]);
+  RemplirInfosCumul(AInfos, ANumero, FTemporaires[1]);
+  return true;
+}
+
+// ---- Rows of the display
+
+uint32_t TXiTableAffListe_::NumeroArticleLigne(int32_t ALigne) {
+  TIndexComparaison_* index = GetIndexAffichage();
+  if (!index || ALigne < 1 || ALigne > index->NbElements()) return 0;
+  return index->NumeroA(ALigne);
+}
+
+int32_t TXiTableAffListe_::LigneArticle(uint32_t ANumero) {
+  TIndexComparaison_* index = GetIndexAffichage();
+  return index && ANumero != 0 ? std::max(index->PositionDe(ANumero), 0) : 0;
+}
+
+int32_t TXiTableAffListe_::NombreLignesAffichees() {
+  TIndexComparaison_* index = GetIndexAffichage();
+  return index ? index->NbElements() : 0;
+}
+
+// ---- Changes
+
+bool TXiTableAffListe_::Supprimer(const std::vector<uint32_t>& ANumeros) {
+  const bool resultat = TCustomXi::Supprimer(ANumeros);
+  RestaurerSelection(TypeModeRestauration::mrAbandonner);
+  return resultat;
+}
+
+void TXiTableAffListe_::Vider() {
+  TCustomXi::Vider();
+  FHook->ApresVidage();
+}
+
+// ---- Selection by reference
+
+QList<uint32_t> TXiTableAffListe_::ReferenceArticle(uint32_t ANumero) const {
+  QList<uint32_t> reference;
+  const void* article = ANumero ? Contenu(ANumero) : nullptr;
+  if (!article) return reference;
+  for (const TInfoChamp* champ : FChampsRef) reference.append(champ->GetCardinal(article));
+  return reference;
+}
+
+TIndexComparaison_* TXiTableAffListe_::GetIndexReferences() {
+  if (!FIndexReferences) {
+    QStringList cle;
+    for (const TInfoChamp* champ : FChampsRef) cle << champ->NomChamp();
+    if (FChampValeurTri) cle << FChampValeurTri->NomChamp();
+    FIndexReferences = CreerIndexChamps(this, cle, false);
+  }
+  return FIndexReferences;
+}
+
+uint32_t TXiTableAffListe_::ArticleDeReference(const QList<uint32_t>& AReference) {
+  if (FChampsRef.empty() || AReference.size() > static_cast<qsizetype>(FChampsRef.size())) return 0;
+  InitialiserArticle(FTemporaires[2]);
+  for (qsizetype i = 0; i < AReference.size(); ++i)
+    FChampsRef[static_cast<size_t>(i)]->SetCardinal(FTemporaires[2], AReference[i]);
+  return GetIndexReferences()->Chercher(FTemporaires[2], static_cast<int32_t>(AReference.size()));
+}
+
+void TXiTableAffListe_::RestaurerSelection(TypeModeRestauration AMode) {
+  if (FChampsRef.empty() || !FInterfaceur) return;
+  const IPtr<ISelectionManagerListe> selection = FInterfaceur->GetSelectionManager();
+  if (!selection) return;
+  TypeListeTableauxCardinal& references = FSelection->References();
+  std::vector<int32_t> lignes;
+  for (int32_t i = references.Count(); i-- > 0;) {
+    const int32_t ligne = LigneArticle(ArticleDeReference(references[i]));
+    if (ligne > 0)
+      lignes.push_back(ligne);
+    else if (AMode == TypeModeRestauration::mrAbandonner)
+      references.Extraire(i);
+  }
+  std::sort(lignes.begin(), lignes.end());
+  lignes.erase(std::unique(lignes.begin(), lignes.end()), lignes.end());
+  selection->DefinirLignes(lignes);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The small values shared by the selection lists of the dialogs: a cell's coordinates, the validation and
+// edition states, the looks of a cell, the buttons of a cell, check states, the options of a list, and the
+// group-row options of one row.
+
+#include "CommunProduits/Affichage/ActionCommande.h"
+#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "Listes/Grille/TypesListeTalmeo.h"
+#include "Plateforme/EnumSet.h"
+#include "Plateforme/Interface.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+class TQzPopupMenu;
+
+struct TypeCoordListeSelec {
+  int32_t Colonne = 0;
+  int32_t Rang = 0;
+  static TypeCoordListeSelec Create(int32_t AColonne, int32_t ARang) { return {AColonne, ARang}; }
+  friend bool operator==(const TypeCoordListeSelec&, const TypeCoordListeSelec&) = default;
+};
+
+// A title-row number.
+using TypeLigneTitre = int32_t;
+
+enum class TypeEtatValidation : uint8_t { cValidationDebut, cValidationEnAttente, cValidationAbort, cValidationOk };
+enum class TypeModeEditionSelec : uint8_t { cEditSelecCellule, cEditSelecLigne, cEditSelecNouveau };
+enum class TypeAffichageCellule : uint8_t { caa_Standard, caa_Shade, caa_Total, caa_Deactivated, caa_Cumul,
+                                            caa_Couleur };
+enum class TypeGenreBoutonCellule : uint8_t { GB_Action, GB_Parametre, GB_Popup, GB_Autre };
+
+struct TypeBoutonCellule {
+  QString Nom;
+  QString Image5Etats;
+  TypeGenreBoutonCellule GenreBouton = TypeGenreBoutonCellule::GB_Action;
+  TypeInfoChar InfoChar;
+  TypeCodeChar VornFont = 0;
+  TQzPopupMenu* PopupMenu = nullptr;  // not owned
+  bool Btn3Pts = false;
+  QString Hint;
+  TNotifyEvent OnClick;
+  TPicTextPosition Pos = TPicTextPosition::ptpLeftPicCenterTxt;
+};
+
+enum class TypeEtatCoche : uint8_t { cEtatDecoche, cEtatCoche, cEtatMixte, cEtatPseudoCoche, cEtatPseudoMixte };
+ORQ_ENUM(TypeEtatCoche, cEtatDecoche, cEtatCoche, cEtatMixte, cEtatPseudoCoche, cEtatPseudoMixte)
+using TypeEtatsCoche = EnumSet<TypeEtatCoche>;
+
+enum class TypeOptionListeSelec : uint8_t {
+  cSelecAvecMultiSelection, cSelecAvecCheck, cSelecAvecLigneNouveau, cSelecCentrer, cSelecSansSeparateurColonne,
+  cSelecSansParseur, cSelecEditableDoubleClic, cSelecEditableCrayon, cSelecEditionPure, cSelecSupprPoubelle,
+  cSelecSupprAvecInfoFantome, cSelecSupprSansInfoFantome, cSelecDropAvecInfoFantome, cSelecSansColorierSelection,
+  cSelecSelectionCellule, cSelecToujoursValidable, cSelecSelectionVideNonValidable, cSelecItererCreation,
+  cSansAjusterLargeurAuto, cSelecLectureSeule, cSelecSansScrollBars, cSelecAvecBoutonsFleches,
+  cSelecSansBoutonRecherche, cSelecAvecColonnesManuelles, cSelecAdapterHauteurLignes, cSelecSansCocheGenerale,
+  cSelecAvecDocumentHtml, cSelecParseurSurColonneDeTri
+};
+ORQ_ENUM(TypeOptionListeSelec, cSelecAvecMultiSelection, cSelecAvecCheck, cSelecAvecLigneNouveau, cSelecCentrer,
+         cSelecSansSeparateurColonne, cSelecSansParseur, cSelecEditableDoubleClic, cSelecEditableCrayon,
+         cSelecEditionPure, cSelecSupprPoubelle, cSelecSupprAvecInfoFantome, cSelecSupprSansInfoFantome,
+         cSelecDropAvecInfoFantome, cSelecSansColorierSelection, cSelecSelectionCellule, cSelecToujoursValidable,
+         cSelecSelectionVideNonValidable, cSelecItererCreation, cSansAjusterLargeurAuto, cSelecLectureSeule,
+         cSelecSansScrollBars, cSelecAvecBoutonsFleches, cSelecSansBoutonRecherche, cSelecAvecColonnesManuelles,
+         cSelecAdapterHauteurLignes, cSelecSansCocheGenerale, cSelecAvecDocumentHtml, cSelecParseurSurColonneDeTri)
+using TypeOptionsListeSelec = EnumSet<TypeOptionListeSelec>;
+
+// The group-row options of one row of a selection list.
+struct TypeOptionsAffichageCumul {
+  bool FEstSelectionnable = false;
+  bool FEstUnCumul = false;
+  TypeDessinCumul FGenreCumul = TypeDessinCumul::dcLigne;
+  bool FEstDeploye = false;
+  int32_t FNiveau = 0;
+  int32_t FNiveauMax = 0;
+  int32_t FCustomIndentNegatif = 0;
+  bool FAvecCouleurs = false;
+  int32_t FCustomColIndex = 0;
+  bool FPropagerCoche = false;
+  bool FEstCheckCumul = false;
+  QList<TypeBoutonCumul> FBoutonsCumul;
+
+  void Initialiser() {
+    *this = TypeOptionsAffichageCumul{};
+    FAvecCouleurs = true;
+    FCustomColIndex = -1;
+  }
+  void InitCumulLigne(bool AEstDeploye, bool APersonnaliser, int32_t ANiveau, int32_t ANiveauMax) {
+    Initialiser();
+    FEstUnCumul = true;
+    FGenreCumul = APersonnaliser ? TypeDessinCumul::dcLigneCustom : TypeDessinCumul::dcLigne;
+    FNiveau = ANiveau;
+    FNiveauMax = ANiveauMax;
+    FEstDeploye = AEstDeploye;
+    FPropagerCoche = true;
+    FEstCheckCumul = true;
+  }
+};
+
+class TTableAff_;
+
+// A selection list as its dialog sees it.
+struct IListeSelec : IInterface {
+  ORQ_INTERFACE(IListeSelec, IInterface, "{B3956FC4-6E94-41CB-AEAC-12AEC2F420EA}")
+  virtual TypeOptionsListeSelec GetOptions() = 0;
+  virtual void SetOptions(const TypeOptionsListeSelec& AOptions) = 0;
+  virtual TTableAff_* GetTableAff() = 0;
+  virtual TypeCoordListeSelec GetCelluleCourante() = 0;
+  virtual void SetCelluleCourante(const TypeCoordListeSelec& ACoord) = 0;
+  virtual TypeModeEditionSelec GetModeEdition() = 0;
+  virtual TypeEtatValidation GetEtatValidation() = 0;
+  virtual bool EstValidable() = 0;
+  virtual std::vector<uint32_t> GetSelection() = 0;
+  virtual void SetSelection(const std::vector<uint32_t>& ANumeros) = 0;
+  virtual void Actualiser() = 0;
+};
+
+// What holds a selection list: told of its validation and asked for its titles.
+struct IContainerListeSelec : IInterface {
+  ORQ_INTERFACE(IContainerListeSelec, IInterface, "{2A5C2E56-5A7A-4A8D-9EF5-3946E80FCB84}")
+  virtual IPtr<IListeSelec> GetListeSelec() = 0;
+  virtual void SurValidation(TypeEtatValidation AEtat) = 0;
+  virtual QString GetTitreLigne(TypeLigneTitre ALigne) = 0;
+  virtual bool AccepterEdition(const TypeCoordListeSelec& ACoord, TypeModeEditionSelec AMode) = 0;
+  virtual void SurChangementSelection() = 0;
+};

@@ -1,0 +1,89 @@
+#include "Listes/EditionCelluleListe.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace TestEditionCelluleListeNs {
+
+constexpr uint16_t VkTab = 9, VkRetour = 13, VkEchap = 27, VkGauche = 37, VkDroite = 39;
+
+class THoteEditionTest : public IHoteEditionCellule {
+ public:
+  TRect RectEdition() const override { return TRect{10, 20, 110, 40}; }
+  bool EditionLigneCreation() const override { return Creation; }
+  QWidget* ControleHote() const override { return const_cast<QWidget*>(&Widget); }
+  bool Creation = false;
+  QWidget Widget;
+};
+
+// Stands in for the text editor: remembers the request; the edit ends by a click elsewhere, the text unchanged,
+// as the editor's unchanged-text rule decides.
+class EditionCelluleListeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DefinirEditeurTexteCellule([this](const TDemandeEditionTexte& d, TypeToucheDeValidation& t, QString&) {
+      Demande = d;
+      ++Appels;
+      t = TypeToucheDeValidation::tvAucune;
+      return !d.TexteInchangeAnnule;
+    });
+  }
+  void TearDown() override { DefinirEditeurTexteCellule(nullptr); }
+  TDemandeEditionTexte Demande;
+  int Appels = 0;
+};
+
+bool FiltreAppelant(uint16_t, TShiftState, bool, bool, TypeToucheDeValidation&) { return false; }
+
+TEST(EditionCelluleListe, FiltreDeLaLigneDeCreation) {
+  const TShiftState aucun;
+  const TShiftState shift{TShiftStateFlag::ssShift};
+  const TShiftState ctrl{TShiftStateFlag::ssCtrl};
+  const struct {
+    uint16_t Touche;
+    TShiftState Etat;
+    bool AFin;
+    bool Valide;
+  } cas[] = {
+      {VkRetour, aucun, false, true},  {VkRetour, shift, true, false}, {VkTab, aucun, false, true},
+      {VkTab, shift, false, true},     {VkDroite, ctrl, false, true},  {VkDroite, aucun, true, true},
+      {VkDroite, aucun, false, false}, {VkGauche, ctrl, false, false}, {VkEchap, aucun, true, false},
+  };
+  for (const auto& c : cas) {
+    TypeToucheDeValidation touche = TypeToucheDeValidation::tvFin;
+    EXPECT_EQ(FiltreToucheLigneCreation(c.Touche, c.Etat, false, c.AFin, touche), c.Valide) << c.Touche;
+    EXPECT_EQ(touche, c.Valide ? TypeToucheDeValidation::tvRetour : TypeToucheDeValidation::tvFin) << c.Touche;
+  }
+}
+
+TEST_F(EditionCelluleListeTest, TexteInchangeHorsEtDansLaLigneDeCreation) {
+  THoteEditionTest hote;
+  TypeToucheDeValidation touche = TypeToucheDeValidation::tvFin;
+  QString texte = u"abc"_s;
+  EXPECT_FALSE(EditerCelluleListe(&hote, 255, true, true, &FiltreAppelant, touche, texte));
+  EXPECT_EQ(Demande.FiltreTouches, &FiltreAppelant);
+  EXPECT_EQ(Demande.Controle, &hote.Widget);
+  EXPECT_EQ(Demande.Rect, hote.RectEdition());
+  EXPECT_EQ(Demande.LongueurMax, 255);
+  EXPECT_TRUE(Demande.AutoSelect && Demande.VideAnnule);
+  EXPECT_EQ(touche, TypeToucheDeValidation::tvAucune);
+
+  hote.Creation = true;
+  EXPECT_TRUE(EditerCelluleListe(&hote, 255, false, false, &FiltreAppelant, touche, texte));
+  EXPECT_EQ(Demande.FiltreTouches, &FiltreToucheLigneCreation);
+  EXPECT_FALSE(Demande.TexteInchangeAnnule);
+  EXPECT_EQ(Appels, 2);
+}
+
+TEST(EditionCelluleListe, SansEditeurRienNEstEdite) {
+  THoteEditionTest hote;
+  TypeToucheDeValidation touche = TypeToucheDeValidation::tvFin;
+  QString texte = u"abc"_s;
+  EXPECT_FALSE(EditerCelluleListe(&hote, 10, false, false, nullptr, touche, texte));
+  EXPECT_EQ(texte, u"abc"_s);
+  EXPECT_EQ(touche, TypeToucheDeValidation::tvAucune);
+}
+
+}  // namespace TestEditionCelluleListeNs
