@@ -129,6 +129,39 @@ TEST_F(QzNumericEdit, LesFlechesEtLesPagesFontMonterLaValeur) {
   EXPECT_EQ(montees, 5);
 }
 
+// Moving with the arrows selects the character after the caret, so that a digit typed replaces it; in an hours
+// field End and Home select the last and the first character.
+TEST_F(QzNumericEdit, LesFlechesHorizontalesPreparentLaSurfrappe) {
+  TQzNumericEdit* champ = ChampNum(TypeValueType::vtTime);
+  champ->SetValue(12.30);
+  champ->setCursorPosition(0);
+  QTest::keyClick(champ, Qt::Key_Right);
+  EXPECT_EQ(champ->selectedText(), QStringLiteral("2"));
+  QTest::keyClick(champ, Qt::Key_5);
+  EXPECT_EQ(champ->text(), QStringLiteral("15:30"));
+  QTest::keyClick(champ, Qt::Key_Left);
+  EXPECT_EQ(champ->selectedText(), QStringLiteral("5"));
+  QTest::keyClick(champ, Qt::Key_End);
+  EXPECT_EQ(champ->selectedText(), QStringLiteral("0"));
+  QTest::keyClick(champ, Qt::Key_Home);
+  EXPECT_EQ(champ->selectedText(), QStringLiteral("1"));
+}
+
+TEST_F(QzNumericEdit, LUniteSAfficheADroiteEtLaLargeurSuitLeModele) {
+  TQzNumericEdit* champ = ChampNum(TypeValueType::vtInteger);
+  champ->SetMaxValue(999);
+  champ->SetAutoSize(true);
+  const int32_t sansUnite = champ->width();
+  champ->SetUnitText(QStringLiteral("min"));
+  EXPECT_TRUE(champ->EstBoutonPresent());
+  EXPECT_TRUE(champ->alignment() & Qt::AlignRight);
+  EXPECT_GT(champ->width(), sansUnite);
+  EXPECT_EQ(champ->height(), 20);
+  champ->SetUnitText(QString());
+  EXPECT_FALSE(champ->EstBoutonPresent());
+  EXPECT_EQ(champ->width(), sansUnite);
+}
+
 TEST_F(QzNumericEdit, LesBornesRefusentLeSigneEtRamenentLaValeur) {
   TQzNumericEdit* champ = ChampNum(TypeValueType::vtInteger);
   champ->SetMaxValue(100);

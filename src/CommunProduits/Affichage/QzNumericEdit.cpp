@@ -64,6 +64,12 @@ void TQzNumericEdit::AppliquerValeur(double AValeur) {
   if (OnChange) OnChange(this);
 }
 
+// A rule of the value changed: the value is applied again and the width follows.
+void TQzNumericEdit::Reappliquer() {
+  AppliquerValeur(FModele.Valeur());
+  AjusterTaille();
+}
+
 void TQzNumericEdit::Reecrire() { setText(FModele.FormaterValeur(FModele.Valeur())); }
 
 void TQzNumericEdit::SetValueSansEvenement(double AValeur) {
@@ -77,14 +83,12 @@ void TQzNumericEdit::SetValueSansEvenement(double AValeur) {
 
 void TQzNumericEdit::SetMinValue(double AValeur) {
   FModele.SetMinValue(AValeur);
-  AppliquerValeur(FModele.Valeur());
-  AjusterTaille();
+  Reappliquer();
 }
 
 void TQzNumericEdit::SetMaxValue(double AValeur) {
   FModele.SetMaxValue(AValeur);
-  AppliquerValeur(FModele.Valeur());
-  AjusterTaille();
+  Reappliquer();
 }
 
 void TQzNumericEdit::SetHours(int32_t AHeures) {
@@ -105,14 +109,12 @@ void TQzNumericEdit::SetCustomSeparator(QChar ASeparateur) {
 
 void TQzNumericEdit::SetValueType(TypeValueType AType) {
   FModele.SetValueType(AType);
-  AppliquerValeur(FModele.Valeur());
-  AjusterTaille();
+  Reappliquer();
 }
 
 void TQzNumericEdit::SetDecimal(int32_t ADecimal) {
   FModele.SetDecimal(ADecimal);
-  AppliquerValeur(FModele.Valeur());
-  AjusterTaille();
+  Reappliquer();
 }
 
 void TQzNumericEdit::SetShowDigits(bool AValeur) {

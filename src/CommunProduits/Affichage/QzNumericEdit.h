@@ -71,6 +71,7 @@ class TQzNumericEdit : public TQzCustomEdit {
   void Change();
   // The text shown again from the value, normalised as any change is.
   void Reecrire();
+  void Reappliquer();
   void DessinerUnite();
   bool Pas(double& AValeur, double& APas) const;
   void ToucheParDefaut(QKeyEvent* AEvenement);
