@@ -171,4 +171,23 @@ TEST_F(QzListBox, LaLigneSousLaSourisEstEncadreeEtUnClicLAccepte) {
   EXPECT_EQ(FJournal, (QStringList{QStringLiteral("hide"), QStringLiteral("accept 3"), QStringLiteral("hide")}));
 }
 
+// The owner's drawing of the lines, on the canvas the list hands it.
+TEST_F(QzListBox, LeProprietaireDessineLesLignes) {
+  std::vector<int32_t> dessinees;
+  FLien->SetOnDrawItem([&](TAbstractAutoCloseListBox* ASender, int32_t AIndex, const TRect& ARect, TOwnerDrawState) {
+    EXPECT_EQ(ASender, FLien.get());
+    dessinees.push_back(AIndex);
+    ICanvas* canevas = ASender->GetCanvas();
+    canevas->Brush.Color = AIndex == 1 ? CouleurRGB(0x00FF00) : CouleurRGB(0x0000FF);
+    canevas->FillRect(ARect);
+  });
+  OuvrirListe(3);
+  const QImage image = Liste()->viewport()->grab().toImage();
+  const QRect ligne = Liste()->visualRect(Liste()->model()->index(1, 0));
+  EXPECT_EQ(Pixel(image, ligne.center().x(), ligne.center().y()), CouleurRGB(0x00FF00));
+  EXPECT_FALSE(dessinees.empty());
+  ASSERT_NE(FLien->GetCanvas(), nullptr) << "a canvas to measure with outside the drawing";
+  EXPECT_EQ(FLien->GetCanvas()->Font.Name, FLien->GetFont().Name);
+}
+
 }  // namespace

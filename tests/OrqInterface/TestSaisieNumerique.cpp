@@ -77,6 +77,23 @@ TEST(SaisieNumerique, UnZeroRemisDevantLaVirguleGardeLeCurseurApresLaSaisie) {
   EXPECT_DOUBLE_EQ(m.Valeur(), 0.35);
 }
 
+// Texts that a second rewriting would change: a decimal without decimals, a lone sign, an hours field without
+// its two minute digits.
+TEST(SaisieNumerique, UnTexteRecritNeChangePlus) {
+  TModeleNumerique entier = ModeleSaisieNum(TypeValueType::vtFloat);
+  entier.SetDecimal(0);
+  TSaisieNormalisee n = entier.Normaliser(QStringLiteral("12,5"), 4);
+  EXPECT_EQ(n.Texte, QStringLiteral("12"));
+  EXPECT_EQ(n.Erreurs, TInputErrors{TInputError::ieDoublePrecision});
+  n = entier.Normaliser(QStringLiteral("-,5"), 3);
+  EXPECT_EQ(n.Texte, QString());
+  EXPECT_TRUE(std::isnan(entier.Valeur()));
+  TModeleNumerique heures = ModeleSaisieNum(TypeValueType::vtHours);
+  heures.SetDecimal(0);
+  EXPECT_EQ(heures.Decimal(), 2);
+  EXPECT_EQ(heures.Normaliser(QStringLiteral("-"), 1).Texte, QStringLiteral("0:00"));
+}
+
 TEST(SaisieNumerique, LesMessagesDesErreurs) {
   TModeleNumerique decimal = ModeleSaisieNum(TypeValueType::vtFloat, 0, 99);
   EXPECT_EQ(decimal.MessageErreurs({TInputError::ieDoublePrecision}),
@@ -131,6 +148,12 @@ TEST(SaisieNumerique, LesValeursAppliqueesRespectentLesBornes) {
   EXPECT_EQ(m.AppliquerValeur(-5, erreurs), QStringLiteral("0"));
   EXPECT_EQ(m.AppliquerValeur(250, erreurs), QStringLiteral("100"));
   EXPECT_EQ(m.AppliquerValeur(42.9, erreurs), QStringLiteral("42"));
+  // A minimum alone: MaxValue 0 below it bounds nothing.
+  TModeleNumerique minimum = ModeleSaisieNum(TypeValueType::vtInteger, 5, 0);
+  EXPECT_EQ(minimum.AppliquerValeur(2, erreurs), QStringLiteral("5"));
+  EXPECT_EQ(minimum.AppliquerValeur(70, erreurs), QStringLiteral("70"));
+  EXPECT_EQ(minimum.Value(), 70);
+  EXPECT_TRUE(minimum.Normaliser(QStringLiteral("70"), 2).Erreurs.EstVide());
   TModeleNumerique libre = ModeleSaisieNum(TypeValueType::vtInteger);
   EXPECT_EQ(libre.AppliquerValeur(-1e15, erreurs), QStringLiteral("-9999999999"));
   TModeleNumerique decimal = ModeleSaisieNum(TypeValueType::vtFloat);

@@ -59,7 +59,8 @@ void TModeleNumerique::SetValueType(TypeValueType AType) {
   CalculerNbChiffres();
 }
 
-void TModeleNumerique::SetDecimal(int32_t ADecimal) { FDecimal = std::clamp(ADecimal, 0, 15); }
+// Minutes are always two decimals.
+void TModeleNumerique::SetDecimal(int32_t ADecimal) { FDecimal = EstHoraire() ? 2 : std::clamp(ADecimal, 0, 15); }
 
 bool TModeleNumerique::SetCustomSeparator(QChar ASeparateur) {
   // A sign or a digit as separator would make the text unreadable.
@@ -88,16 +89,14 @@ bool TModeleNumerique::EstSeparateur(QChar c) const {
 }
 
 double TModeleNumerique::Value() const {
-  if (std::isnan(FValeur)) return EstHoraire() ? 0 : FMin;
-  if (SansBornes()) return FValeur;
-  if (FValeur < FMin) return FMin;
-  if (FValeur > FMax) return FMax;
-  return FValeur;
+  const double valeur = std::isnan(FValeur) ? (EstHoraire() ? 0 : FMin) : FValeur;
+  if (SansBornes()) return valeur;
+  return std::clamp(valeur, FMin, Plafond());
 }
 
 int32_t TModeleNumerique::Hours() const {
   if (!EstHoraire() || std::isnan(FValeur)) return 0;
-  return static_cast<int32_t>(std::trunc(FValeur));
+  return static_cast<int32_t>(std::clamp(std::trunc(FValeur), -2147483648.0, 2147483647.0));
 }
 
 int32_t TModeleNumerique::Minutes() const {
@@ -116,10 +115,11 @@ QString TModeleNumerique::TexteSansValeur() const {
 
 QString TModeleNumerique::FormaterValeur(double AValeur) const {
   if (std::isnan(AValeur)) return TexteSansValeur();
+  AValeur = std::clamp(AValeur, -LimiteValeur, LimiteValeur);
   if (FType == TypeValueType::vtInteger) return PartieEntiere(AValeur);
   const QChar sep = Separateur();
   if (FType == TypeValueType::vtTime) {
-    const auto heures = static_cast<int32_t>(std::trunc(AValeur));
+    const auto heures = static_cast<long long>(std::trunc(AValeur));  // within ±LimiteValeur
     const auto minutes = static_cast<int32_t>(std::lround(Frac(AValeur) * 100));
     return Format(u"%.2d%s%.2d", {heures, QString(sep), minutes});
   }
@@ -157,7 +157,7 @@ QString TModeleNumerique::AppliquerValeur(double AValeur, TInputErrors& AErreurs
     if (FMax != 0 && std::trunc(c) >= FMax) c = std::trunc(FMax) + Frac(c);
   } else if (!SansBornes()) {
     if (FMin != 0 && c < FMin) c = FMin;
-    if (FMax != 0) {
+    if (FMax > FMin) {
       if (FMin == 0 && c < 0) c = 0;
       if (c > FMax) c = FMax;
     }
@@ -239,6 +239,13 @@ TSaisieNormalisee TModeleNumerique::Normaliser(const QString& ATexte, int32_t AC
       }
     }
     s = t;
+    if (p > 0 && FDecimal == 0 && !EstHoraire()) {
+      // No decimal allowed: the separator goes with what follows it.
+      s.truncate(p - 1);
+      c = std::min(c, p - 1);
+      p = 0;
+      e += TInputError::ieDoublePrecision;
+    }
     if (p > 0) {
       if (p == 1) {
         // The caret stays after what was typed.
@@ -308,9 +315,20 @@ TSaisieNormalisee TModeleNumerique::Normaliser(const QString& ATexte, int32_t AC
       }
     }
   }
+  if (s == u"-") {
+    s.clear();
+    e += TInputError::ieBadRange;
+  }
+  if (s.isEmpty()) {
+    // Nothing left (a lone sign): the kind's text of no value, as for an emptied field.
+    FValeur = SansValeur;
+    r.Texte = TexteSansValeur();
+    r.Erreurs = e;
+    return r;
+  }
   double v = 0;
   const bool lu = EssayerLireValeur(s, v);
-  if (!e.Contient(TInputError::ieBadRange) && !SansBornes() && lu && (v < FMin || (FMax != 0 && v > FMax)))
+  if (!e.Contient(TInputError::ieBadRange) && !SansBornes() && lu && (v < FMin || v > Plafond()))
     e += TInputError::ieBadRange;
   FValeur = lu ? v : SansValeur;
   r.Texte = s;
@@ -377,16 +395,15 @@ TToucheNumerique TModeleNumerique::Touche(const QString& ATexte, int32_t ADebutS
 }
 
 void TModeleNumerique::CalculerNbChiffres() {
-  if (SansBornes()) {
-    FNbChiffresEntiers = 10;
-    return;
-  }
-  // Counted from the bounds alone: the limit must not depend on the order they were set in.
-  FNbChiffresEntiers = FMin != 0 ? NbChiffresPartieEntiere(FMin) : 0;
-  if (FType == TypeValueType::vtTime)
+  // Counted from the bounds alone, so that the limit does not depend on the order they were set in; without an
+  // upper bound, as many digits as the largest value has.
+  if (FType == TypeValueType::vtTime && !SansBornes())
     FNbChiffresEntiers = 2;
-  else if (FMax != 0)
-    FNbChiffresEntiers = std::max(FNbChiffresEntiers, NbChiffresPartieEntiere(FMax));
+  else if (SansBornes() || FMax <= FMin)
+    FNbChiffresEntiers = NbChiffresPartieEntiere(LimiteValeur);
+  else
+    FNbChiffresEntiers = std::max(FMin != 0 ? NbChiffresPartieEntiere(FMin) : 0,
+                                  FMax != 0 ? NbChiffresPartieEntiere(FMax) : 0);
 }
 
 double TModeleNumerique::Pas(const QString& ATexte, int32_t ACurseur) const {
@@ -416,7 +433,7 @@ double TModeleNumerique::Descendre(double AValeur, double APas) const {
 
 double TModeleNumerique::Borner(double AValeur) const {
   if (SansBornes()) return std::clamp(AValeur, -LimiteValeur, LimiteValeur);
-  return std::clamp(AValeur, FMin, std::max(FMin, FMax));
+  return std::clamp(AValeur, FMin, Plafond());
 }
 
 QString TModeleNumerique::MessageCaracteres() const {

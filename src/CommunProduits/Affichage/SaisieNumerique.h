@@ -87,6 +87,8 @@ class TModeleNumerique {
   int32_t NbChiffresEntiers() const { return FNbChiffresEntiers; }
 
   bool SansBornes() const { return FMin == 0 && FMax == 0; }
+  // MaxValue when it bounds anything (above MinValue), else the largest value.
+  double Plafond() const { return FMax > FMin ? FMax : LimiteValeur; }
   bool NegatifAutorise() const { return SansBornes() || FMin < 0; }
   QChar Separateur() const;
   bool EstSeparateur(QChar c) const;
