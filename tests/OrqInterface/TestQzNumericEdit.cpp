@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Affichage/QzNumericEdit.h"
 #include "Dessin/Couleur.h"
+#include "OutilsChamps.h"
 #include "OutilsDessin.h"
 
 #include <gtest/gtest.h>
@@ -36,18 +37,10 @@ class QzNumericEdit : public FixtureDessin {
   // A field shown in the active form, with the focus; its refused input is recorded.
   TQzNumericEdit* ChampNum(TypeValueType AType) {
     auto* champ = new TQzNumericEdit(FFiche.get());
-    champ->setGeometry(10, 10, 150, champ->height());
     champ->SetValueType(AType);
     champ->OnInputErrors = [this](TQzNumericEdit*, TInputErrors AErreurs, QString&) { FErreurs += AErreurs; };
-    champ->show();
-    FFiche->show();
-    QApplication::setActiveWindow(FFiche.get());
-    champ->setFocus();
-    QApplication::processEvents();
+    MontrerChampActif(FFiche.get(), champ);
     return champ;
-  }
-  static QString BulleNum(const TQzCustomEdit* AChamp) {
-    return AChamp->InfoBulle() ? AChamp->InfoBulle()->Texte() : QString();
   }
   static void Retaper(TQzNumericEdit* AChamp, const QString& ATexte) {
     AChamp->selectAll();
@@ -78,7 +71,7 @@ TEST_F(QzNumericEdit, UnDecimalADeuxChiffresEntiersSeTapeAvecLaVirgule) {
 
   Retaper(champ, QStringLiteral("12,345"));
   EXPECT_EQ(champ->text(), QStringLiteral("12,34"));
-  EXPECT_EQ(BulleNum(champ), QStringLiteral("La partie fractionnaire est limitée à 2 chiffres"));
+  EXPECT_EQ(TexteInfoBulle(champ), QStringLiteral("La partie fractionnaire est limitée à 2 chiffres"));
   QTest::keyClick(champ, Qt::Key_Backspace);
   EXPECT_EQ(champ->text(), QStringLiteral("12,3"));
   EXPECT_EQ(champ->InfoBulle(), nullptr) << "a change without error closes the tip";
@@ -89,7 +82,7 @@ TEST_F(QzNumericEdit, LesHeuresEtLHeureDuJour) {
   EXPECT_EQ(heures->text(), QStringLiteral("0:00"));
   Retaper(heures, QStringLiteral("1,75"));
   EXPECT_EQ(heures->text(), QStringLiteral("1:75"));
-  EXPECT_EQ(BulleNum(heures), QStringLiteral("Le nombre de minutes est limité à 59"));
+  EXPECT_EQ(TexteInfoBulle(heures), QStringLiteral("Le nombre de minutes est limité à 59"));
   heures->SetValue(1.75);
   EXPECT_EQ(heures->text(), QStringLiteral("1:59"));
   EXPECT_DOUBLE_EQ(heures->Value(), 1.59);
@@ -168,9 +161,9 @@ TEST_F(QzNumericEdit, LesBornesRefusentLeSigneEtRamenentLaValeur) {
   champ->setText(QStringLiteral("12"));
   QTest::keyClick(champ, Qt::Key_Minus);
   EXPECT_EQ(champ->text(), QStringLiteral("12"));
-  EXPECT_EQ(BulleNum(champ), QStringLiteral("Les valeurs saisies doivent être comprises entre 0 et 100"));
+  EXPECT_EQ(TexteInfoBulle(champ), QStringLiteral("Les valeurs saisies doivent être comprises entre 0 et 100"));
   QTest::keyClick(champ, Qt::Key_A);
-  EXPECT_EQ(BulleNum(champ), QStringLiteral("Seuls les chiffres sont autorisés"));
+  EXPECT_EQ(TexteInfoBulle(champ), QStringLiteral("Seuls les chiffres sont autorisés"));
   champ->SetValue(-5);
   EXPECT_EQ(champ->text(), QStringLiteral("0"));
   EXPECT_EQ(champ->Value(), 0);
@@ -180,7 +173,7 @@ TEST_F(QzNumericEdit, LesBornesRefusentLeSigneEtRamenentLaValeur) {
   TQzNumericEdit* libre = ChampNum(TypeValueType::vtInteger);
   libre->setText(QStringLiteral("7"));
   QTest::keyClick(libre, Qt::Key_A);
-  EXPECT_EQ(BulleNum(libre), QStringLiteral("Seuls les chiffres et le signe - sont autorisés"));
+  EXPECT_EQ(TexteInfoBulle(libre), QStringLiteral("Seuls les chiffres et le signe - sont autorisés"));
   QTest::keyClick(libre, Qt::Key_Minus);
   EXPECT_EQ(libre->text(), QStringLiteral("-7"));
   // Leaving the field reads its text back.
