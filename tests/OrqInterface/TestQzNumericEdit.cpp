@@ -248,4 +248,19 @@ TEST_F(QzNumericEdit, LeSpinEstSombreEtSesBoutonsFontDesPas) {
   EXPECT_EQ(spin.Edit()->text(), QStringLiteral("1,2"));
 }
 
+// Escape, Enter and Tab in the inner field reach the spin control's hook first.
+class TSpinToucheNum : public TQzSpinEdit {
+ public:
+  void ToucheValidation(int AKey) override { Touches.push_back(AKey); }
+  std::vector<int> Touches;
+};
+
+TEST_F(QzNumericEdit, LesTouchesDeValidationPassentParLeSpin) {
+  TSpinToucheNum spin;
+  QTest::keyClick(spin.Edit(), Qt::Key_Escape);
+  QTest::keyClick(spin.Edit(), Qt::Key_Return);
+  QTest::keyClick(spin.Edit(), Qt::Key_5);
+  EXPECT_EQ(spin.Touches, (std::vector<int>{Qt::Key_Escape, Qt::Key_Return}));
+}
+
 }  // namespace
