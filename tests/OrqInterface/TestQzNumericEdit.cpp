@@ -257,6 +257,16 @@ class TSpinToucheNum : public TQzSpinEdit {
 
 TEST_F(QzNumericEdit, LesTouchesDeValidationPassentParLeSpin) {
   TSpinToucheNum spin;
+  int32_t entrees = 0;
+  spin.OnEditEnter = [&](QObject* ASender) {
+    EXPECT_EQ(ASender, spin.Edit());
+    ++entrees;
+  };
+  spin.show();
+  QApplication::setActiveWindow(&spin);
+  spin.setFocus();
+  EXPECT_TRUE(spin.Edit()->hasFocus());
+  EXPECT_EQ(entrees, 1);
   QTest::keyClick(spin.Edit(), Qt::Key_Escape);
   QTest::keyClick(spin.Edit(), Qt::Key_Return);
   QTest::keyClick(spin.Edit(), Qt::Key_5);

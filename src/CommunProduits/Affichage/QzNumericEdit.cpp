@@ -318,6 +318,7 @@ TQzSpinEdit::TQzSpinEdit(QWidget* AOwner) : QWidget(AOwner) {
   FEdit->OnValidate = [this](QObject* ASender, bool& AValide, QString& AErreur) {
     if (OnEditValidate) OnEditValidate(ASender, AValide, AErreur);
   };
+  FEdit->installEventFilter(this);
   setFocusProxy(FEdit);
   const auto creerBouton = [this](TypeCodeChar ACode) {
     auto* bouton = new TFlatHelper(this);
@@ -363,6 +364,11 @@ void TQzSpinEdit::CliquerBouton(QObject* ASender) {
   if (std::fabs(FEdit->Value() - (v + pas)) >= tolerance) return;
   const TNotifyEvent& evenement = haut ? OnUpButtonClick : OnDownButtonClick;
   if (evenement) evenement(ASender);
+}
+
+bool TQzSpinEdit::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  if (AObjet == FEdit && AEvenement->type() == QEvent::FocusIn && OnEditEnter) OnEditEnter(FEdit);
+  return QWidget::eventFilter(AObjet, AEvenement);
 }
 
 bool TQzSpinEdit::FocaliserSiPossible() { return EssayerDonnerFocus(FEdit); }

@@ -117,6 +117,7 @@ class TQzSpinEdit : public QWidget {
   TNotifyEvent OnUpButtonClick;
   TNotifyEvent OnDownButtonClick;
   TNotifyEvent OnChange;
+  TNotifyEvent OnEditEnter;
   TNotifyEvent OnEditExit;
   TValidateEvent OnEditValidate;
 
@@ -128,6 +129,7 @@ class TQzSpinEdit : public QWidget {
   bool FocaliserSiPossible();
 
  protected:
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
   void paintEvent(QPaintEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
 
