@@ -7,6 +7,7 @@
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/MessageSimple.h"
+#include "OutilsChamps.h"
 #include "OutilsDessin.h"
 
 #include <gtest/gtest.h>
@@ -38,17 +39,10 @@ class QzComCtrls : public FixtureDessin {
   template <typename T>
   T* Champ() {
     auto* champ = new T(FFiche.get());
-    champ->setGeometry(10, 10, 150, champ->height());
-    champ->show();
-    FFiche->show();
-    QApplication::setActiveWindow(FFiche.get());
-    champ->setFocus();
-    QApplication::processEvents();
+    MontrerChampActif(FFiche.get(), champ);
     return champ;
   }
-  static QString TexteBulle(const TQzCustomEdit* AChamp) {
-    return AChamp->InfoBulle() ? AChamp->InfoBulle()->Texte() : QString();
-  }
+  static QString TexteBulle(const TQzCustomEdit* AChamp) { return TexteInfoBulle(AChamp); }
   static void Cliquer(QWidget* AWidget, QEvent::Type AType, QPoint APoint) {
     QMouseEvent e(AType, APoint, AWidget->mapToGlobal(APoint), Qt::LeftButton,
                   AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);

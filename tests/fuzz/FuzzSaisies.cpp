@@ -1,10 +1,12 @@
 // The readers of what a user types or pastes: a web or mail link before it goes to the desktop, a telephone
 // number and its dialling code, e-mail addresses and their lists, a value shown through an edit mask, and the
-// editing of a masked field and of a telephone field driven by keys. The first byte chooses the reader; the rest
-// is the text (UTF-8). A link handed on is always http, https or mailto and carries no control character nor
-// space; a number keeps digits only; a mask leaves no character out; an edited text keeps its caret inside it,
-// a telephone field its digits within the limit, and a second layout changes nothing.
+// editing of a masked field, of a telephone field and of a number field driven by keys. The first byte chooses
+// the reader; the rest is the text (UTF-8). A link handed on is always http, https or mailto and carries no
+// control character nor space; a number keeps digits only; a mask leaves no character out; an edited text keeps
+// its caret inside it, a telephone field its digits within the limit, and a second layout changes nothing; a
+// number field's value is none or within its bounds and is what its text reads.
 
+#include "CommunProduits/Affichage/SaisieNumerique.h"
 #include "Plateforme/MasqueSaisie.h"
 #include "Plateforme/Rognage.h"
 #include "Texte/Liens.h"
@@ -14,9 +16,11 @@
 #include "Texte/Telephone.h"
 
 #include <QUrl>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -135,19 +139,106 @@ void EditionTelephone(const QString& texte) {
   });
 }
 
+// The value answered is within the bounds, and the value kept is none or what the text reads.
+void VerifierNumerique(const TModeleNumerique& AModele, const QString& ATexte, int32_t ACurseur) {
+  if (ACurseur < 0 || ACurseur > ATexte.size()) std::abort();
+  const double valeur = AModele.Value();
+  if (std::isnan(valeur)) std::abort();
+  if (!AModele.SansBornes() && (valeur < AModele.MinValue() || valeur > AModele.Plafond()))
+    std::abort();
+  if (std::isnan(AModele.Valeur())) return;
+  double lu = 0;
+  if (!AModele.EssayerLireValeur(ATexte, lu) || lu != AModele.Valeur()) std::abort();
+}
+
+// The first character sets the kind, the decimals and the bounds, the second the caret; the rest is typed, a
+// U+0001 followed by a character moving the caret, a U+0002 applying a value made of the next four characters
+// and U+0003 to U+0006 stepping the value as the Up, Down, Page Up and Page Down keys do.
+void EditionNumerique(const QString& texte) {
+  if (texte.size() < 2) return;
+  const char16_t reglage = texte[0].unicode();
+  TModeleNumerique modele(TSeparateursLocale{});
+  modele.SetValueType(static_cast<TypeValueType>(reglage % 4));
+  modele.SetDecimal((reglage / 4) % 16);
+  static constexpr double Bornes[][2] = {{0, 0}, {0, 100}, {-50, 50}, {0, 99.5}, {-1e12, 1e12}, {5, 0}};
+  const auto& bornes = Bornes[(reglage / 64) % 6];
+  modele.SetMinValue(bornes[0]);
+  if (modele.ValueType() != TypeValueType::vtTime) modele.SetMaxValue(bornes[1]);
+  QString t;
+  int32_t c = 0;
+  const auto normaliser = [&] {
+    const TSaisieNormalisee n = modele.Normaliser(t, c);
+    t = n.Texte;
+    c = n.Curseur;
+    if (n.LongueurSelection < 0 || c + n.LongueurSelection > t.size()) std::abort();
+    VerifierNumerique(modele, t, c);
+    // A rewritten text is rewritten no further.
+    TModeleNumerique copie = modele;
+    if (copie.Normaliser(t, c).Texte != t) std::abort();
+  };
+  const auto appliquer = [&](double x) {
+    TInputErrors erreurs;
+    t = modele.AppliquerValeur(x, erreurs);
+    c = std::min<int32_t>(c, static_cast<int32_t>(t.size()));
+    VerifierNumerique(modele, t, c);
+  };
+  c = texte[1].unicode() % 8;
+  for (qsizetype i = 2; i < texte.size(); ++i) {
+    const char16_t code = texte[i].unicode();
+    if (code == 1 && i + 1 < texte.size()) {
+      c = static_cast<int32_t>(texte[++i].unicode() % (t.size() + 1));
+      continue;
+    }
+    if (code == 2 && i + 4 < texte.size()) {
+      uint64_t bits = 0;
+      for (int k = 1; k <= 4; ++k) bits = (bits << 16) | texte[i + k].unicode();
+      i += 4;
+      double x = 0;
+      std::memcpy(&x, &bits, sizeof x);
+      appliquer(x);
+      continue;
+    }
+    if (code >= 3 && code <= 6) {
+      double v = 0;
+      if (!modele.EssayerLireValeur(t, v)) continue;
+      const double pas = (code >= 5 ? 10 : 1) * modele.Pas(t, c);
+      appliquer(modele.Borner(code % 2 == 1 ? modele.Monter(v, pas) : modele.Descendre(v, pas)));
+      continue;
+    }
+    const TToucheNumerique r = modele.Touche(t, c, c, QChar(code));
+    switch (r.Effet) {
+      case TToucheNumerique::Action::Laisser:
+        if (code == 8) {
+          if (c > 0) t.remove(--c, 1);
+        } else if (QChar(code).isPrint()) {
+          t.insert(c++, QChar(code));
+        }
+        break;
+      case TToucheNumerique::Action::Remplacer: t.insert(c++, r.Caractere); break;
+      case TToucheNumerique::Action::Consommer:
+        if (r.TexteModifie) t = r.Texte;
+        if (r.Curseur >= 0) c = std::min<int32_t>(r.Curseur, static_cast<int32_t>(t.size()));
+        if (!r.TexteModifie) continue;
+        break;
+    }
+    normaliser();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
   if (taille == 0) return 0;
   const QString texte =
       QString::fromUtf8(reinterpret_cast<const char*>(donnees) + 1, static_cast<qsizetype>(taille - 1));
-  switch (donnees[0] % 6) {
+  switch (donnees[0] % 7) {
     case 0: Lien(texte); break;
     case 1: Telephone(texte); break;
     case 2: Adresses(texte); break;
     case 3: Masque(texte); break;
     case 4: EditionMasque(texte); break;
-    default: EditionTelephone(texte); break;
+    case 5: EditionTelephone(texte); break;
+    default: EditionNumerique(texte); break;
   }
   return 0;
 }

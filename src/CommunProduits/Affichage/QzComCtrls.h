@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/ActionCommande.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/QzInfoTypeWindow.h"
+#include "CommunProduits/Affichage/SaisieNumerique.h"
 #include "Dessin/DrawTypes.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/MasqueSaisie.h"
@@ -26,10 +27,6 @@ ORQ_TEXTE(QzComCtrls_RS_TelLongueurMax,
 ORQ_TEXTE(QzComCtrls_RS_IndiceCaractereInterdit, "Caractère non autorisé pour la saisie d'un indice téléphonique")
 ORQ_TEXTE(QzComCtrls_RS_IndiceLongueurMax,
           "Nombre maximal de chiffres saisissables est de %d pour un indice téléphonique")
-
-enum class TInputError : uint8_t { ieBadChar, ieBadRange, ieDoublePrecision, ieLimitLength };
-ORQ_ENUM(TInputError, ieBadChar, ieBadRange, ieDoublePrecision, ieLimitLength)
-using TInputErrors = EnumSet<TInputError>;
 
 using TModalResultProc = std::function<void(QObject* ASender, int32_t& AModalResult)>;
 using TValidateEvent = std::function<void(QObject* ASender, bool& AValid, QString& AErrorMsg)>;
