@@ -175,7 +175,7 @@ TEST_F(ChampsSaisieEntier, UneSuggestionEstPriseApresLEvenementQuiLaChoisit) {
   QApplication::processEvents();
   // A tool window above its owner's, that never takes the activation.
   EXPECT_TRUE(liste->isWindow());
-  EXPECT_EQ(liste->parentWidget(), FFiche.get());
+  EXPECT_EQ(liste->parentWidget(), FHote);
   EXPECT_TRUE(liste->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
   EXPECT_TRUE(liste->testAttribute(Qt::WA_ShowWithoutActivating));
   liste->setCurrentRow(1);
@@ -188,6 +188,10 @@ TEST_F(ChampsSaisieEntier, UneSuggestionEstPriseApresLEvenementQuiLaChoisit) {
   EXPECT_EQ(liste->Prises.size(), 1);
   QApplication::processEvents();
   EXPECT_EQ(liste->Prises.last(), QStringLiteral("alpha"));
+  // The owner's window going away takes the list with it.
+  FFiche->hide();
+  EXPECT_FALSE(liste->isVisible());
+  liste->AfficherSansActiver();
   liste->MasquerSiVisible();
   EXPECT_FALSE(liste->isVisible());
   delete liste;

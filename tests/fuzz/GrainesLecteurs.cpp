@@ -86,7 +86,10 @@ void GrainesLecteurs(const QString& racine) {
           Octet(1) + "+33|01 23 45 67 89", Octet(1) + "594|0 694 12 34 56 78 90", Octet(2) + "a.b@c.fr; \"Nom\" <d@e.f.g>;",
           Octet(3) + "!99 99 99 99 99;0;_|0123456789", Octet(3) + ">LL<ll\\-00:00/9;0| AbCdé123", Octet(3) + "(999) 000;1;_|12",
           Octet(4) + "!90\\/90\\/0000;1;0|12\x01\x05" "2024\b\x7f", Octet(4) + "!aaaaaa;1;0|ab-c\x02xy z",
-          Octet(5) + "0123456789\b\x01\x03\x7f", Octet(5) + "01\x02+33 (0)1 23 45 67 89 99"});
+          Octet(5) + "0123456789\b\x01\x03\x7f", Octet(5) + "01\x02+33 (0)1 23 45 67 89 99",
+          Octet(6) + QByteArray("\x01\x00", 2) + "123456\x03" "0\b-7\x02" "99999999999",
+          Octet(6) + "\x02\x05" "5-\x01\x01-00\x03" "1000\x7f", Octet(6) + "\x03\x01" "2147483648\x01\x02" "a",
+          Octet(6) + "\x08\x04" "7\x02" "abc"});
   Ecrire(racine, "serialisation_xml",
          {"<Objet metainfo=\"TNOEUDFUZZ\"><Nom>racine</Nom><Enfant metainfo=\"TNOEUDFUZZ\"><Nom>é</Nom>"
           "<Enfant metainfo=\"TNOEUDFUZZ\"><Nom/></Enfant></Enfant><Enfant/><Enfant metainfo=\"TOBJETFUZZ\"/></Objet>",

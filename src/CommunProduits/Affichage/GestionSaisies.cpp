@@ -128,7 +128,7 @@ void TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(IControleDynamiqu
     etat.Controle = AControle;
     etat.Widget = AControle->GetHandleSaisie();
     etat.Etat = esInit;
-    if (!etat.Filtre) {
+    if (!etat.Filtre && QCoreApplication::instance()) {
       etat.Filtre = new TFiltreSourisSaisie;
       QCoreApplication::instance()->installEventFilter(etat.Filtre);
     }

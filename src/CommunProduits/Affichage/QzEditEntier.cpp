@@ -184,12 +184,15 @@ bool EditerEntierDansRect(QWidget* AControle, const TRect& ARect, bool ANegatif,
 // ---------------------------------------------------------------------------------------------------------------
 // TSuggestListBox
 
-TSuggestListBox::TSuggestListBox(QWidget* AOwner) : QListWidget(AOwner ? AOwner->window() : nullptr) {
+TSuggestListBox::TSuggestListBox(QWidget* AOwner) : QListWidget(AOwner) {
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFrameStyle(QFrame::Box | QFrame::Plain);
-  // A menu or a dialog taking the mouse, or the owner's window going away, closes the list.
-  if (parentWidget()) parentWidget()->installEventFilter(this);
+  // The owner's window losing the activation or going away closes the list.
+  if (AOwner) {
+    FFenetreProprietaire = AOwner->window();
+    FFenetreProprietaire->installEventFilter(this);
+  }
 }
 
 void TSuggestListBox::MasquerSiVisible() {
@@ -213,7 +216,8 @@ void TSuggestListBox::mouseDoubleClickEvent(QMouseEvent* AEvenement) {
 }
 
 bool TSuggestListBox::eventFilter(QObject* AObjet, QEvent* AEvenement) {
-  if (AObjet == parentWidget() && (AEvenement->type() == QEvent::WindowDeactivate || AEvenement->type() == QEvent::Hide))
+  if (AObjet == FFenetreProprietaire &&
+      (AEvenement->type() == QEvent::WindowDeactivate || AEvenement->type() == QEvent::Hide))
     MasquerSiVisible();
   return QListWidget::eventFilter(AObjet, AEvenement);
 }

@@ -89,4 +89,6 @@ class TSuggestListBox : public QListWidget {
 
  private:
   void PlanifierValidation();
+
+  QPointer<QWidget> FFenetreProprietaire;
 };
