@@ -258,5 +258,34 @@ TEST_F(ChampsSaisieTexte, UneExceptionDUnGestionnaireTermineLaSaisieEnErreurEtSA
   EXPECT_EQ(FBoites->Boites[0].Genre, TypeGenreMessageSimple::gmsAlerte);
 }
 
+// A host that places its editors one pixel inside the cell, in a 12-point font.
+class THoteSaisieCustom : public QWidget, public ISaisieCustomEdition {
+ public:
+  using QWidget::QWidget;
+  TRect RectangleSaisie(const TRect& ARect) override { return TRect{ARect.Left + 1, ARect.Top + 1, ARect.Right - 1, ARect.Bottom - 1}; }
+  int32_t TaillePoliceSaisie() override { return 12; }
+};
+
+TEST_F(ChampsSaisieTexte, UnHotePeutDonnerLaPlaceEtLaTailleDePoliceDeSesEditeurs) {
+  auto* hote = new THoteSaisieCustom(FFiche.get());
+  hote->setGeometry(10, 40, 200, 30);
+  hote->show();
+  QString texte = QStringLiteral("abc");
+  Planifier({[](QLineEdit* e) {
+    EXPECT_EQ(e->geometry(), QRect(3, 3, 146, 18));
+    EXPECT_EQ(e->font().pixelSize(), 16);
+    EXPECT_FALSE(e->font().bold());
+    // A font given later keeps no style and the host's size.
+    QFont grasse = e->font();
+    grasse.setBold(true);
+    grasse.setPixelSize(30);
+    e->setFont(grasse);
+    EXPECT_FALSE(e->font().bold());
+    EXPECT_EQ(e->font().pixelSize(), 16);
+    QTest::keyClick(e, Qt::Key_Return);
+  }});
+  EXPECT_TRUE(EditerTexteDansRect(hote, Cellule(), 0, false, false, nullptr, FTouche, texte));
+}
+
 }  // namespace
 }  // namespace saisie_en_place

@@ -9,11 +9,23 @@ void PreparerEditeurEnPlace(QLineEdit* AEditeur) {
   AEditeur->setFrame(false);
   TPoliceCanevas police;
   InitialiserPoliceDefaut(&police);
-  InitialiserPolice(&police, {}, TaillePoliceSaisieControle(AEditeur->parent(), police.Size()), police.Color);
-  police.PixelsPerInch = PPIControle(AEditeur);
-  AEditeur->setFont(police.VersQFont());
+  AppliquerPoliceEditeurEnPlace(AEditeur, police.Size());
   AEditeur->setMinimumHeight(0);
   AEditeur->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+void AppliquerPoliceEditeurEnPlace(QLineEdit* AEditeur, int32_t ATaille) {
+  TPoliceCanevas police;
+  InitialiserPoliceDefaut(&police);
+  InitialiserPolice(&police, {}, TaillePoliceSaisieControle(AEditeur->parent(), ATaille), police.Color);
+  police.PixelsPerInch = PPIControle(AEditeur);
+  AEditeur->setFont(police.VersQFont());
+}
+
+void ReappliquerPoliceEditeurEnPlace(QLineEdit* AEditeur) {
+  const int32_t ppi = PPIControle(AEditeur);
+  const int32_t pixels = AEditeur->font().pixelSize();
+  AppliquerPoliceEditeurEnPlace(AEditeur, pixels > 0 ? (pixels * 72 + ppi / 2) / ppi : AEditeur->font().pointSize());
 }
 
 void ValiderSiSortieVersControle(const QFocusEvent& AEvenement) {

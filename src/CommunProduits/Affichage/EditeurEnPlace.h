@@ -11,6 +11,10 @@
 
 // Hidden, no frame, the default font at the size the host asks for its editors.
 void PreparerEditeurEnPlace(QLineEdit* AEditeur);
+// The default font without style, at the size the host asks for, else at ATaille (points).
+void AppliquerPoliceEditeurEnPlace(QLineEdit* AEditeur, int32_t ATaille);
+// The same at the size of the editor's current font.
+void ReappliquerPoliceEditeurEnPlace(QLineEdit* AEditeur);
 // A loss of the focus to another control of the form (not to another window nor to a pop-up) validates a
 // running edit.
 void ValiderSiSortieVersControle(const QFocusEvent& AEvenement);
@@ -74,4 +78,15 @@ class TEditeurEnPlace : public TBase, public IControleDynamiqueSaisie {
   }
   // The height is the cell's, not the one of a standard field.
   void resizeEvent(QResizeEvent* AEvenement) override { QLineEdit::resizeEvent(AEvenement); }
+  // A font given later keeps only its size: never a style, and the host's size when it sets one.
+  void changeEvent(QEvent* AEvenement) override {
+    TBase::changeEvent(AEvenement);
+    if (AEvenement->type() != QEvent::FontChange || FPoliceEnCours) return;
+    FPoliceEnCours = true;
+    ReappliquerPoliceEditeurEnPlace(this);
+    FPoliceEnCours = false;
+  }
+
+ private:
+  bool FPoliceEnCours = false;
 };
