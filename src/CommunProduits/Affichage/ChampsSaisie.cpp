@@ -4,6 +4,8 @@
 #include "CommunProduits/Affichage/I_ControleFacadeEdition.h"
 #include "CommunProduits/Affichage/OutilsDisposition.h"
 
+#include <algorithm>
+
 TChampsSaisieSimple::TChampsSaisieSimple(QWidget* AOwner) : TEditeurEnPlace<TQzEdit>(AOwner) {
   connect(this, &QLineEdit::textChanged, this, [this] { ExecuterDansSaisie([this] { FiltrerTexte(); }); });
 }

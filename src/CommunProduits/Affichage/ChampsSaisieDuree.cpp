@@ -7,11 +7,14 @@
 #include "Plateforme/Format.h"
 #include "Texte/Times.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 bool EstIndefinieBits(TypeDuree ADuree) { return ReelEnBits(ADuree) == ReelEnBits(DureeIndefinie); }
 
-int32_t EnMinutes(TypeDuree ADuree) {
+int32_t MinutesDuree(TypeDuree ADuree) {
   return static_cast<int32_t>(std::clamp<int64_t>(DureeEnUnites(ADuree, MinutesParJour), INT32_MIN, INT32_MAX));
 }
 
@@ -44,9 +47,9 @@ QString TChampsSaisieDuree::TexteDuree(TypeDuree ADuree) const {
   if (FOptions.Contient(SD_EnSequence) && DureeEnUnites(FDureeSequence, MinutesParJour) != 0)
     return Format(u"%.2f", {ADuree / FDureeSequence});
   if (FOptions.Contient(SD_EnCentieme))
-    return TCustomTime::HeureEnChaine(TCustomTime::MinuteToCentihour(EnMinutes(ADuree)), true, true);
+    return TCustomTime::HeureEnChaine(TCustomTime::MinuteToCentihour(MinutesDuree(ADuree)), true, true);
   if (FHeure) return TCustomTime::FormatHeure(ADuree);
-  return TCustomTime::MinuteToString(EnMinutes(ADuree), false);
+  return TCustomTime::MinuteToString(MinutesDuree(ADuree), false);
 }
 
 TSaisieHoraire::TypeErreurSaisieHoraire TChampsSaisieDuree::ValiderTexte(TypeDuree& ADuree) const {
@@ -57,8 +60,8 @@ TSaisieHoraire::TypeErreurSaisieHoraire TChampsSaisieDuree::ValiderTexte(TypeDur
 QString TChampsSaisieDuree::TexteBorne(TypeDuree ABorne) const {
   if (FOptions.Contient(SD_EnSequence)) return Format(u"%n", {ABorne / FDureeSequence});
   if (FOptions.Contient(SD_EnCentieme))
-    return TCustomTime::CentihourToString(TCustomTime::MinuteToCentihour(EnMinutes(ABorne)), false);
-  return TCustomTime::MinuteToString(EnMinutes(ABorne), false);
+    return TCustomTime::CentihourToString(TCustomTime::MinuteToCentihour(MinutesDuree(ABorne)), false);
+  return TCustomTime::MinuteToString(MinutesDuree(ABorne), false);
 }
 
 QString TChampsSaisieDuree::MessageErreur(TSaisieHoraire::TypeErreurSaisieHoraire AErreur) const {

@@ -8,9 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <algorithm>
 #include <exception>
-
-using enum TypeToucheDeValidation;
 
 namespace {
 
@@ -29,7 +28,7 @@ struct TEtatGestionSaisies {
   QPointer<QEventLoop> Boucle;
 };
 
-TEtatGestionSaisies& EtatGestion() {
+TEtatGestionSaisies& EtatGestionSaisies() {
   static TEtatGestionSaisies* etat = [] {
     TClasseFinalisable::Enregistrer(TSingletonGestionSaisies::Classe(), cfFinalisationPrecoce);
     return new TEtatGestionSaisies;
@@ -37,7 +36,7 @@ TEtatGestionSaisies& EtatGestion() {
   return *etat;
 }
 
-TSignalSonore& SignalEnForce() {
+TSignalSonore& SignalSonoreEnForce() {
   static auto* signal = new TSignalSonore;
   return *signal;
 }
@@ -66,7 +65,7 @@ bool TFiltreSourisSaisie::eventFilter(QObject* AObjet, QEvent* AEvenement) {
   return true;
 }
 
-bool EstFiche(const QWidget* AWidget) { return AWidget->isWindow() || dynamic_cast<const IWindowForm*>(AWidget); }
+bool EstFicheHote(const QWidget* AWidget) { return AWidget->isWindow() || dynamic_cast<const IWindowForm*>(AWidget); }
 
 constexpr char ProprieteApercuTouches[] = "KeyPreview";
 
@@ -96,16 +95,16 @@ void TSingletonGestionSaisies::Finaliser() {
   AffecterControleDynamiqueSaisie(nullptr);
 }
 
-TEtatSaisie TSingletonGestionSaisies::EtatSaisie() { return EtatGestion().Etat; }
+TEtatSaisie TSingletonGestionSaisies::EtatSaisie() { return EtatGestionSaisies().Etat; }
 
 void TSingletonGestionSaisies::SetEtatSaisie(TEtatSaisie AEtat) {
-  TEtatGestionSaisies& etat = EtatGestion();
+  TEtatGestionSaisies& etat = EtatGestionSaisies();
   etat.Etat = AEtat;
   if (AEtat != esInit && etat.Boucle) etat.Boucle->quit();
 }
 
 bool TSingletonGestionSaisies::TestEnSaisie() {
-  const TEtatGestionSaisies& etat = EtatGestion();
+  const TEtatGestionSaisies& etat = EtatGestionSaisies();
   return etat.Widget && etat.Controle && etat.Controle->EstVisible();
 }
 
@@ -118,12 +117,12 @@ bool TSingletonGestionSaisies::SortirSiEnSaisie(bool AAbandonner) {
 }
 
 IControleDynamiqueSaisie* TSingletonGestionSaisies::ControleDynamiqueSaisie() {
-  TEtatGestionSaisies& etat = EtatGestion();
+  TEtatGestionSaisies& etat = EtatGestionSaisies();
   return etat.Widget ? etat.Controle : nullptr;
 }
 
 void TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(IControleDynamiqueSaisie* AControle) {
-  TEtatGestionSaisies& etat = EtatGestion();
+  TEtatGestionSaisies& etat = EtatGestionSaisies();
   if (AControle) {
     etat.Controle = AControle;
     etat.Widget = AControle->GetHandleSaisie();
@@ -141,7 +140,7 @@ void TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(IControleDynamiqu
 }
 
 void TSingletonGestionSaisies::AttendreFinSaisie(QWidget* AEditeur) {
-  TEtatGestionSaisies& etat = EtatGestion();
+  TEtatGestionSaisies& etat = EtatGestionSaisies();
   const QPointer<QWidget> editeur(AEditeur);
   QEventLoop boucle;
   const QPointer<QEventLoop> precedente = etat.Boucle;
@@ -151,7 +150,7 @@ void TSingletonGestionSaisies::AttendreFinSaisie(QWidget* AEditeur) {
 }
 
 void DesinscrireSiEnregistre(IControleDynamiqueSaisie* AControle) {
-  TEtatGestionSaisies& etat = EtatGestion();
+  TEtatGestionSaisies& etat = EtatGestionSaisies();
   if (etat.Controle != AControle) return;
   // Freed while its edit runs (its host went away): the edit is cancelled.
   if (etat.Etat == esInit) TSingletonGestionSaisies::SetEtatSaisie(esAnnulation);
@@ -184,6 +183,7 @@ int32_t TaillePoliceSaisieControle(QObject* AComposant, int32_t ADefaut) {
 
 bool EstToucheDeValidation(std::initializer_list<uint16_t> ATouches, uint16_t AKey, TShiftState AShift,
                            bool ACaretAuDebut, bool ACaretALaFin, TypeToucheDeValidation& ATouche) {
+  using enum TypeToucheDeValidation;
   if (std::find(ATouches.begin(), ATouches.end(), AKey) == ATouches.end()) return false;
   const bool shift = AShift.Contient(TShiftStateFlag::ssShift);
   const bool ctrl = AShift.Contient(TShiftStateFlag::ssCtrl);
@@ -261,13 +261,13 @@ void ExecuterDansSaisie(const std::function<void()>& AAction) {
 }
 
 TSignalSonore DefinirSignalSonore(TSignalSonore ASignal) {
-  TSignalSonore precedent = std::move(SignalEnForce());
-  SignalEnForce() = std::move(ASignal);
+  TSignalSonore precedent = std::move(SignalSonoreEnForce());
+  SignalSonoreEnForce() = std::move(ASignal);
   return precedent;
 }
 
 void SignalSonore() {
-  if (const TSignalSonore& signal = SignalEnForce())
+  if (const TSignalSonore& signal = SignalSonoreEnForce())
     signal();
   else
     QApplication::beep();
@@ -275,7 +275,7 @@ void SignalSonore() {
 
 TGardeApercuTouches::TGardeApercuTouches(QWidget* AControle) {
   QWidget* fiche = AControle;
-  while (fiche && !EstFiche(fiche)) fiche = fiche->parentWidget();
+  while (fiche && !EstFicheHote(fiche)) fiche = fiche->parentWidget();
   if (!fiche) return;
   FFiche = fiche;
   FApercu = fiche->property(ProprieteApercuTouches);

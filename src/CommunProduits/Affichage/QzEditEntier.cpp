@@ -7,8 +7,6 @@
 #include <QFrame>
 #include <QMetaObject>
 
-using enum TypeToucheDeValidation;
-
 // ---------------------------------------------------------------------------------------------------------------
 // TQzEditEntier
 
@@ -109,7 +107,7 @@ bool EditerEntierOuVideDansRect(QWidget* AControle, const TRect& ARect, bool ANe
                                 bool AAutoSelect, bool AObligatoire, TypeFonctionToucheValidation AFiltreTouches,
                                 TypeToucheDeValidation& AToucheValidation, int32_t& AValeur, bool& AVide,
                                 bool AVideAutorise, bool AIndefini, const QString& AMessage, bool AAnnulerSiInchange) {
-  AToucheValidation = tvAucune;
+  AToucheValidation = TypeToucheDeValidation::tvAucune;
   if (!AControle || TSingletonGestionSaisies::ControleDynamiqueSaisie()) return false;
   TGardeApercuTouches apercu(AControle);
   auto* champ = new TChampsSaisieEntier(AControle);
