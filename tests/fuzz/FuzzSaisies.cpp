@@ -1,10 +1,12 @@
 // The readers of what a user types or pastes: a web or mail link before it goes to the desktop, a telephone
 // number and its dialling code, e-mail addresses and their lists, a value shown through an edit mask, and the
-// editing of a masked field, of a telephone field and of a number field driven by keys. The first byte chooses
-// the reader; the rest is the text (UTF-8). A link handed on is always http, https or mailto and carries no
-// control character nor space; a number keeps digits only; a mask leaves no character out; an edited text keeps
-// its caret inside it, a telephone field its digits within the limit, and a second layout changes nothing; a
-// number field's value is none or within its bounds and is what its text reads.
+// editing of a masked field, of a telephone field, of a number field and of a whole-number field driven by keys.
+// The first byte chooses the reader; the rest is the text (UTF-8). A link handed on is always http, https or
+// mailto and carries no control character nor space; a number keeps digits only; a mask leaves no character out;
+// an edited text keeps its caret inside it, a telephone field its digits within the limit, and a second layout
+// changes nothing; a number field's value is none or within its bounds and is what its text reads; a whole-number
+// field shows nothing but an empty text, its marker or a 32-bit number as long as its bounds allow (a lone "-"
+// while it is typed), and the number it shows is its value.
 
 #include "CommunProduits/Affichage/SaisieNumerique.h"
 #include "Plateforme/MasqueSaisie.h"
@@ -12,10 +14,12 @@
 #include "Texte/Liens.h"
 #include "Texte/NomEtAdresseEMail.h"
 #include "Texte/OutilsAdresseMail.h"
+#include "Texte/SaisieEntier.h"
 #include "Texte/SaisieTelephone.h"
 #include "Texte/Telephone.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -225,20 +229,87 @@ void EditionNumerique(const QString& texte) {
   }
 }
 
+// The bounds come from the first character, the sign and the empty text from the second; U+0003 selects all.
+void EditionEntier(const QString& texte) {
+  static constexpr int32_t bornes[][2] = {{0, 0}, {1, 65535}, {-50, 100}, {-2147483647 - 1, 2147483647},
+                                          {-9, -1}, {10, 20}, {-100, 5}, {0, 9}};
+  if (texte.size() < 2) return;
+  TReglesSaisieEntier regles;
+  const auto& b = bornes[texte[0].unicode() % 8];
+  regles.SetBornes(texte[1].unicode() & 1, b[0], b[1]);
+  regles.VideAutorise = texte[1].unicode() & 2;
+  int32_t valeur = regles.AvecBornes() ? b[0] : 0;
+  QString champ = (texte[1].unicode() & 4) ? regles.TexteIndefini : QString::number(valeur);
+  int32_t curseur = static_cast<int32_t>(champ.size());
+  int32_t selection = 0;
+  const auto verifier = [&](bool AFinal) {
+    if (champ.isEmpty() || regles.EstIndefini(champ) || (!AFinal && champ == u"-")) return;
+    const std::optional<int32_t> nombre = TReglesSaisieEntier::Valeur(champ);
+    if (!nombre || *nombre != valeur || !regles.LongueurValide(champ)) std::abort();
+  };
+  const auto changer = [&](QString ANouveau) {
+    champ = std::move(ANouveau);
+    if (const std::optional<QString> correction = regles.Corriger(champ, valeur)) champ = *correction;
+    curseur = std::min<int32_t>(curseur, static_cast<int32_t>(champ.size()));
+    selection = 0;
+  };
+  Touches(texte.mid(2), [&](char16_t c, const QString& reste) {
+    const int32_t longueur = static_cast<int32_t>(champ.size());
+    if (c == 1) {
+      const int32_t code = reste.isEmpty() ? 0 : reste[0].unicode();
+      curseur = code % (longueur + 1);
+      selection = (code / (longueur + 1)) % (longueur - curseur + 1);
+    } else if (c == 3) {
+      curseur = 0;
+      selection = longueur;
+    } else if (c == 2) {
+      QString nouveau = champ;
+      nouveau.remove(curseur, selection);
+      nouveau.insert(curseur, reste);
+      curseur += static_cast<int32_t>(reste.size());
+      changer(nouveau);
+    } else if (c == 8 || c == 0x7F) {
+      QString nouveau = champ;
+      if (selection > 0)
+        nouveau.remove(curseur, selection);
+      else if (c == 8 && curseur > 0)
+        nouveau.remove(--curseur, 1);
+      else if (c == 0x7F && curseur < longueur)
+        nouveau.remove(curseur, 1);
+      changer(nouveau);
+    } else if (regles.FrappeAcceptee(QChar(c), champ, curseur, selection)) {
+      if (regles.EstIndefini(champ)) {
+        curseur = 0;
+        selection = longueur;
+      }
+      const QString nouveau = TReglesSaisieEntier::TexteApresFrappe(champ, QChar(c), curseur, selection);
+      ++curseur;
+      changer(nouveau);
+      // An accepted keystroke is never corrected away.
+      if (champ != nouveau) std::abort();
+    }
+    verifier(false);
+  });
+  // Leaving the field writes its value out.
+  if (!regles.EstIndefini(champ)) champ = QString::number(valeur);
+  verifier(true);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
   if (taille == 0) return 0;
   const QString texte =
       QString::fromUtf8(reinterpret_cast<const char*>(donnees) + 1, static_cast<qsizetype>(taille - 1));
-  switch (donnees[0] % 7) {
+  switch (donnees[0] % 8) {
     case 0: Lien(texte); break;
     case 1: Telephone(texte); break;
     case 2: Adresses(texte); break;
     case 3: Masque(texte); break;
     case 4: EditionMasque(texte); break;
     case 5: EditionTelephone(texte); break;
-    default: EditionNumerique(texte); break;
+    case 6: EditionNumerique(texte); break;
+    default: EditionEntier(texte); break;
   }
   return 0;
 }

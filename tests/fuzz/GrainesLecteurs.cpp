@@ -88,7 +88,10 @@ void GrainesLecteurs(const QString& racine) {
           Octet(4) + "!90\\/90\\/0000;1;0|12\x01\x05" "2024\b\x7f", Octet(4) + "!aaaaaa;1;0|ab-c\x02xy z",
           Octet(5) + "0123456789\b\x01\x03\x7f", Octet(5) + "01\x02+33 (0)1 23 45 67 89 99",
           Octet(6) + "I0125,5\x01\x01" "3\x03\x05\b-", Octet(6) + "F01,75\x03\x04\x06", Octet(6) + "G02359\x01\x02\x03\x06",
-          Octet(6) + "\xC4\x80" "0-12a.5\x02@@@@\x04"});
+          Octet(6) + "\xC4\x80" "0-12a.5\x02@@@@\x04",
+          Octet(7) + QByteArray("\x01\x00", 2) + "123456\x03" "0\b-7\x02" "99999999999",
+          Octet(7) + "\x02\x05" "5-\x01\x01-00\x03" "1000\x7f", Octet(7) + "\x03\x01" "2147483648\x01\x02" "a",
+          Octet(7) + "\x08\x04" "7\x02" "abc"});
   Ecrire(racine, "serialisation_xml",
          {"<Objet metainfo=\"TNOEUDFUZZ\"><Nom>racine</Nom><Enfant metainfo=\"TNOEUDFUZZ\"><Nom>é</Nom>"
           "<Enfant metainfo=\"TNOEUDFUZZ\"><Nom/></Enfant></Enfant><Enfant/><Enfant metainfo=\"TOBJETFUZZ\"/></Objet>",

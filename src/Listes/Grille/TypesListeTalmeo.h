@@ -4,6 +4,7 @@
 // its option and state sets and event signatures, and the text of a cell for display, statistics, search
 // and export. Plain values: nothing here owns a window, a picture or a thread.
 
+#include "CommunProduits/Affichage/ToucheValidation.h"
 #include "CommunProduits/Affichage/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
@@ -88,9 +89,6 @@ ORQ_ENUM(TypeOptionCumul, ocSelectionnable, ocEditable, ocDeployable, ocDraggabl
 using TypeOptionsCumul = EnumSet<TypeOptionCumul>;
 enum class TypeCelluleCumul : uint8_t { ccNonDefinie, ccPremiereCelluleDeNiveau, ccRepetition };
 enum class TypeGestionFlecheSansFils : uint8_t { gfssInvisible, gfssGrisee, gfssACalculer };
-enum class TypeToucheDeValidation : uint8_t { tvAucune, tvRetour, tvTabulationAvant, tvTabulationArriere,
-                                              tvFlecheHaut, tvFlecheBas, tvDebut, tvFin, tvPageHaut, tvPageBas,
-                                              tvFlecheGauche, tvFlecheDroite };
 
 // Run when a link cell is activated.
 using TLinkProc = std::function<void()>;
