@@ -1,19 +1,31 @@
 #include "Listes/EditionCelluleListe.h"
 
+#include "CommunProduits/Affichage/ChampsSaisie.h"
+
 namespace {
 
 constexpr uint16_t ToucheTab = 9;
 constexpr uint16_t ToucheRetour = 13;
 constexpr uint16_t ToucheDroite = 39;
 
+// The in-place text editor of the controls, unless another was registered.
+bool EditerTexteCelluleDansRect(const TDemandeEditionTexte& ADemande, TypeToucheDeValidation& AToucheFinale,
+                                QString& ATexte) {
+  return EditerTexteDansRect(ADemande.Controle, ADemande.Rect, ADemande.LongueurMax, ADemande.AutoSelect,
+                             ADemande.VideAnnule, ADemande.FiltreTouches ? ADemande.FiltreTouches : &FiltreToucheRetour,
+                             AToucheFinale, ATexte, {}, ADemande.TexteInchangeAnnule);
+}
+
 TEditeurTexteCellule& EditeurTexteCellule() {
-  static TEditeurTexteCellule editeur;
+  static TEditeurTexteCellule editeur = &EditerTexteCelluleDansRect;
   return editeur;
 }
 
 }  // namespace
 
-void DefinirEditeurTexteCellule(TEditeurTexteCellule AEditeur) { EditeurTexteCellule() = std::move(AEditeur); }
+void DefinirEditeurTexteCellule(TEditeurTexteCellule AEditeur) {
+  EditeurTexteCellule() = AEditeur ? std::move(AEditeur) : TEditeurTexteCellule(&EditerTexteCelluleDansRect);
+}
 
 bool FiltreToucheLigneCreation(uint16_t AKey, TShiftState AShift, bool, bool ACurseurAFin,
                                TypeToucheDeValidation& AToucheFinale) {

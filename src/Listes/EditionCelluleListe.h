@@ -1,7 +1,7 @@
 #pragma once
 // The in-place text edit of a list cell, used by the columns' edit procedures. The grid takes part through a
 // small host interface (its edit rectangle, whether it is editing its creation row, its widget); the text
-// editor itself is the one registered with DefinirEditeurTexteCellule.
+// editor itself is the controls' in-place editor, EditerTexteDansRect.
 
 #include "CommunProduits/Affichage/EtatTouches.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
@@ -46,7 +46,7 @@ struct TDemandeEditionTexte {
 using TEditeurTexteCellule =
     std::function<bool(const TDemandeEditionTexte& ADemande, TypeToucheDeValidation& AToucheFinale, QString& ATexte)>;
 
-// The editor the program registers at start; until then, or given an empty function, nothing is edited.
+// Replaces the in-place text editor of the controls (tests fake it); an empty function puts it back.
 void DefinirEditeurTexteCellule(TEditeurTexteCellule AEditeur);
 
 // The creation row's filter: Return without Shift, Tab with or without Shift, Ctrl+Right, and Right at the end

@@ -1,5 +1,8 @@
 #include "Listes/EditionCelluleListe.h"
 
+#include "OutilsSaisieEnPlace.h"
+
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -77,13 +80,41 @@ TEST_F(EditionCelluleListeTest, TexteInchangeHorsEtDansLaLigneDeCreation) {
   EXPECT_EQ(Appels, 2);
 }
 
-TEST(EditionCelluleListe, SansEditeurRienNEstEdite) {
-  THoteEditionTest hote;
+TEST(EditionCelluleListe, SansHoteRienNEstEdite) {
   TypeToucheDeValidation touche = TypeToucheDeValidation::tvFin;
   QString texte = u"abc"_s;
-  EXPECT_FALSE(EditerCelluleListe(&hote, 10, false, false, nullptr, touche, texte));
+  EXPECT_FALSE(EditerCelluleListe(nullptr, 10, false, false, nullptr, touche, texte));
   EXPECT_EQ(texte, u"abc"_s);
   EXPECT_EQ(touche, TypeToucheDeValidation::tvAucune);
+}
+
+// Without a stand-in, a cell is edited by the controls' own in-place editor over the host's rectangle.
+class EditionCelluleListeReelle : public saisie_en_place::FixtureSaisieEnPlace {};
+
+TEST_F(EditionCelluleListeReelle, LEditeurEnPlaceDesControlesEditeLaCellule) {
+  class THote : public IHoteEditionCellule {
+   public:
+    explicit THote(QWidget* AWidget) : FWidget(AWidget) {}
+    TRect RectEdition() const override { return TRect{2, 2, 150, 22}; }
+    bool EditionLigneCreation() const override { return true; }
+    QWidget* ControleHote() const override { return FWidget; }
+
+   private:
+    QWidget* FWidget;
+  } hote(FHote);
+  QRect place;
+  Planifier({[&](QLineEdit* e) {
+    place = e->geometry();
+    e->setText(u"nouveau"_s);
+    QTest::keyClick(e, Qt::Key_Tab);
+  }});
+  TypeToucheDeValidation touche = TypeToucheDeValidation::tvAucune;
+  QString texte = u"ancien"_s;
+  EXPECT_TRUE(EditerCelluleListe(&hote, 20, true, false, nullptr, touche, texte));
+  EXPECT_EQ(texte, u"nouveau"_s);
+  // The creation row's filter took Tab as validation.
+  EXPECT_EQ(touche, TypeToucheDeValidation::tvRetour);
+  EXPECT_EQ(place.topLeft(), QPoint(2, 2));
 }
 
 }  // namespace TestEditionCelluleListeNs
