@@ -3,6 +3,7 @@
 // bytes: horizontal 0 left, 1 right, 2 centre; vertical 0 top, 1 bottom, 2 centre.
 
 #include "Dessin/Couleur.h"
+#include "Plateforme/EnumSet.h"
 
 #include <QList>
 #include <QPoint>
@@ -24,6 +25,11 @@ struct TRect {
   void SetHeight(int32_t hauteur) { Bottom = Top + hauteur; }
   friend bool operator==(const TRect&, const TRect&) = default;
 };
+
+// The state of an item drawn by its owner (a line of a list, an element of a combo box, its closed box).
+enum class TOwnerDrawStateFlag : uint8_t { odSelected, odGrayed, odDisabled, odChecked, odFocused, odComboBoxEdit };
+ORQ_ENUM(TOwnerDrawStateFlag, odSelected, odGrayed, odDisabled, odChecked, odFocused, odComboBoxEdit)
+using TOwnerDrawState = EnumSet<TOwnerDrawStateFlag>;
 
 // A rectangle without a column or without a row.
 inline bool RectVide(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }

@@ -60,7 +60,7 @@ TEST_F(QzComboBox, LElementMarqueSeDessineSurGrisEtIgnoreLesEvenements) {
   QImage image = ImageBlanche(120, 18);
   {
     TCanvasPeintre canevas(image);
-    FCombo->DessinerElement(canevas, 2, TRect{0, 0, 120, 18}, TOwnerDrawState{TOwnerDrawStateItem::odComboBoxEdit});
+    FCombo->DessinerElement(canevas, 2, TRect{0, 0, 120, 18}, TOwnerDrawState{TOwnerDrawStateFlag::odComboBoxEdit});
   }
   EXPECT_EQ(appels, 0);
   EXPECT_EQ(Pixel(image, 110, 1), QColorVersTColor(TColorVersQColor(clGrayText)));

@@ -27,7 +27,7 @@ class TDelegueComboBox : public QStyledItemDelegate {
   void paint(QPainter* APeintre, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
     TCanvasPeintre canevas(*APeintre);
     TOwnerDrawState etat;
-    if (AOption.state & QStyle::State_Selected) etat += TOwnerDrawStateItem::odSelected;
+    if (AOption.state & QStyle::State_Selected) etat += TOwnerDrawStateFlag::odSelected;
     FCombo->DessinerElement(canevas, AIndex.row(), TRectDe(AOption.rect), etat);
   }
   QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
@@ -127,9 +127,9 @@ bool TQzComboBox::AfficherTexteParDefaut() const {
 
 void TQzComboBox::DessinerElement(ICanvas& ACanvas, int32_t AIndex, const TRect& ARect, TOwnerDrawState AState) {
   FRectDernierElement = ARect;
-  FRectDernierElement.Left += AState.Contient(TOwnerDrawStateItem::odComboBoxEdit) ? 1 : 2;
+  FRectDernierElement.Left += AState.Contient(TOwnerDrawStateFlag::odComboBoxEdit) ? 1 : 2;
   if (count() == 0) AIndex = -1;
-  const bool selectionne = AState.Contient(TOwnerDrawStateItem::odSelected);
+  const bool selectionne = AState.Contient(TOwnerDrawStateFlag::odSelected);
   ACanvas.Font.Name = font().family();
   ACanvas.Font.Style = TFontStyles{TFontStyle::fsBold};
   ACanvas.Font.PixelsPerInch = PPIControle(this);
@@ -150,7 +150,7 @@ void TQzComboBox::DessinerElement(ICanvas& ACanvas, int32_t AIndex, const TRect&
     DessinerTexteAligne(ACanvas, texte, itemText(AIndex), 0, 0, clNone);
     return;
   }
-  const bool ferme = AState.Contient(TOwnerDrawStateItem::odComboBoxEdit);
+  const bool ferme = AState.Contient(TOwnerDrawStateFlag::odComboBoxEdit);
   const TQzDrawItem& evenement =
       AIndex == currentIndex() && ferme && OnClosedBoxDrawItem ? OnClosedBoxDrawItem : OnComboBoxDrawItem;
   ACanvas.Brush.Style = TBrushStyle::bsSolid;
@@ -188,7 +188,7 @@ void TQzComboBox::paintEvent(QPaintEvent*) {
     DessinerTexteAligne(canevas, TRectDe(zone), FDefaultText, 0, 0, clNone);
     return;
   }
-  DessinerElement(canevas, currentIndex(), TRectDe(zone), TOwnerDrawState{TOwnerDrawStateItem::odComboBoxEdit});
+  DessinerElement(canevas, currentIndex(), TRectDe(zone), TOwnerDrawState{TOwnerDrawStateFlag::odComboBoxEdit});
 }
 
 void TQzComboBox::wheelEvent(QWheelEvent* AEvenement) {

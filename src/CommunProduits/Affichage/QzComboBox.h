@@ -5,16 +5,12 @@
 
 #include "CommunProduits/Affichage/QzComCtrls.h"
 #include "Dessin/Canevas.h"
-#include "Plateforme/EnumSet.h"
+#include "Dessin/DrawTypes.h"
 
 #include <QComboBox>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <functional>
-
-enum class TOwnerDrawStateItem : uint8_t { odSelected, odComboBoxEdit };
-ORQ_ENUM(TOwnerDrawStateItem, odSelected, odComboBoxEdit)
-using TOwnerDrawState = EnumSet<TOwnerDrawStateItem>;
 
 using TQzDrawItem = std::function<void(QWidget* AControl, ICanvas& ACnvs, int32_t AIndex, int32_t AItemWidth,
                                        int32_t AItemHeight, const TRect& ATxtRect, TOwnerDrawState AState)>;

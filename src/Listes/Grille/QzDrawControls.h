@@ -49,10 +49,6 @@ enum class TEtatSouris : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMi
 ORQ_ENUM(TEtatSouris, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TEtatsSouris = EnumSet<TEtatSouris>;
 
-// The state of a line of an owner-drawn list.
-enum class TOwnerDrawStateFlag : uint8_t { odSelected, odGrayed, odDisabled, odChecked, odFocused };
-ORQ_ENUM(TOwnerDrawStateFlag, odSelected, odGrayed, odDisabled, odChecked, odFocused)
-using TOwnerDrawState = EnumSet<TOwnerDrawStateFlag>;
 
 class TDrawControl;
 class TDrawCombobox;
