@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QStringList>
 
 struct IRefJsonObject : IInterface {
   ORQ_INTERFACE(IRefJsonObject, IInterface, "{0C9D8977-009F-4F92-AF69-8208908A81A4}")
@@ -19,6 +20,10 @@ class TRefJsonObject : public TObjetInterfacable, public IRefJsonObject {
   // With none, holds a new empty object of its own; otherwise holds objet, freeing it at the end if possede.
   TRefJsonObject(QJsonObject* objet, bool possede);
   QJsonObject* GetObjetJson() override { return FObjet; }
+  // The members of these names are written last, in this order, after the others (which a JSON object keeps
+  // in the order of their names): an identity's last members are read in a fixed order.
+  void DefinirClesEnFin(const QStringList& cles) { FClesEnFin = cles; }
+  const QStringList& ClesEnFin() const { return FClesEnFin; }
 
  public:
   ~TRefJsonObject() override;
@@ -26,6 +31,7 @@ class TRefJsonObject : public TObjetInterfacable, public IRefJsonObject {
  private:
   QJsonObject* FObjet;
   bool FPossede;
+  QStringList FClesEnFin;
 };
 
 IPtr<IRefJsonObject> CreerRefJsonObject(QJsonObject* objet, bool possede);
