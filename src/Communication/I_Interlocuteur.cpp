@@ -2,6 +2,8 @@
 
 #include "Serialisation/Formateur.h"
 
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <mutex>
 
 TypeInfoInterlocuteurConnecte::TypeInfoInterlocuteurConnecte(const TGUID& AIdentifiant, const IPtr<IInterlocuteur>& ACible,
@@ -38,7 +40,13 @@ IPtr<IRefJsonObject> LireIdentite(IFormatter* AFormateur, int32_t tailleMaxIdent
   if (n == 0) return nullptr;
   QByteArray octets(n, Qt::Uninitialized);
   AFormateur->LireTampon(octets.data(), n);
-  return RefJsonObjectDepuisOctets(octets);
+  IPtr<IRefJsonObject> identite = RefJsonObjectDepuisOctets(octets);
+  // An identity passes on as it was announced.
+  QJsonParseError erreur;
+  QJsonDocument::fromJson(octets, &erreur);
+  if (erreur.error == QJsonParseError::NoError)
+    if (auto* texte = dynamic_cast<TRefJsonObject*>(identite.get())) texte->ConserverTexte(octets);
+  return identite;
 }
 
 void EcrireEtape(IFormatter* AFormateur, const TypeInfoEtapeItineraire& AEtape) {

@@ -13,6 +13,15 @@ TRefJsonObject::~TRefJsonObject() {
   if (FPossede) delete FObjet;
 }
 
+void TRefJsonObject::ConserverTexte(const QByteArray& texte) {
+  FTexteConserve = texte;
+  FObjetConserve = *FObjet;
+}
+
+QByteArray TRefJsonObject::TexteConserve() const {
+  return !FTexteConserve.isEmpty() && *FObjet == FObjetConserve ? FTexteConserve : QByteArray();
+}
+
 IPtr<IRefJsonObject> CreerRefJsonObject(QJsonObject* objet, bool possede) {
   return IPtr<IRefJsonObject>(CreerInterface<TRefJsonObject>(objet, possede));
 }
@@ -41,6 +50,8 @@ IPtr<IRefJsonObject> RefJsonObjectDepuisTexte(const QString& texte) {
 QByteArray RefJsonObjectEnOctets(const IPtr<IRefJsonObject>& objet) {
   if (!objet) return {};
   const auto* ordonne = dynamic_cast<const TRefJsonObject*>(objet.get());
+  if (ordonne)
+    if (QByteArray texte = ordonne->TexteConserve(); !texte.isEmpty()) return texte;
   if (!ordonne || ordonne->ClesEnFin().isEmpty())
     return QJsonDocument(*objet->GetObjetJson()).toJson(QJsonDocument::Compact);
   QJsonObject debut = *objet->GetObjetJson();

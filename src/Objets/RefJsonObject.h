@@ -24,6 +24,11 @@ class TRefJsonObject : public TObjetInterfacable, public IRefJsonObject {
   // in the order of their names): an identity's last members are read in a fixed order.
   void DefinirClesEnFin(const QStringList& cles) { FClesEnFin = cles; }
   const QStringList& ClesEnFin() const { return FClesEnFin; }
+  // The text the object was read from, written back as it is while the object is unchanged: a text that
+  // passes through keeps its member order.
+  void ConserverTexte(const QByteArray& texte);
+  // The kept text, or none when there is none or the object changed since.
+  QByteArray TexteConserve() const;
 
  public:
   ~TRefJsonObject() override;
@@ -32,6 +37,8 @@ class TRefJsonObject : public TObjetInterfacable, public IRefJsonObject {
   QJsonObject* FObjet;
   bool FPossede;
   QStringList FClesEnFin;
+  QByteArray FTexteConserve;
+  QJsonObject FObjetConserve;
 };
 
 IPtr<IRefJsonObject> CreerRefJsonObject(QJsonObject* objet, bool possede);
