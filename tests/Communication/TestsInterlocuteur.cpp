@@ -4,6 +4,7 @@
 
 #include "Communication/GestionnaireInterlocuteurs.h"
 #include "Communication/I_GestionDeconnexions.h"
+#include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/Interlocuteur.h"
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/SerialisationAuto.h"
@@ -123,11 +124,13 @@ class TSautEssai : public TObjetInterfacable, public IIntermediaire {
   void Transmettre(IIntermediaire*, const TGUID& source, const TGUID& cible, int32_t echange, int32_t flags,
                    const QByteArray& donnees) override {
     Messages.append({source, cible, echange, flags, donnees});
+    if (Lever) throw Exception(QStringLiteral("canal coupé"));
     if (Destination) Destination->Transmettre(Jumeau, source, cible, echange, flags, donnees);
   }
   IPtr<IInterlocuteur> Destination;
   TSautEssai* Jumeau = nullptr;
   QList<TMessageEssai> Messages;
+  bool Lever = false;
 
  private:
   IPtr<IRefJsonObject> FIdentite;
@@ -667,6 +670,179 @@ TEST(RoutageInterlocuteur, IsolationEtConflit) {
   EXPECT_EQ(std::tuple(h1->Messages[0].Source, h1->Messages[0].Cible, h1->Messages[0].Flags, h1->Messages[0].Donnees),
             std::tuple(x->GetIdentifiant(), distant, 0x4100, QByteArray()));
   x->Liberer();
+}
+
+// Refuses every exchange, as a manager that is interrupting does.
+class TAttenteMaxRefusEssai : public TObjetInterfacable, public IGestionAttenteMaxInterlocuteur {
+  ORQ_INTERFACES(TAttenteMaxRefusEssai, TObjetInterfacable, IGestionAttenteMaxInterlocuteur)
+
+ public:
+  TAttenteMaxRefusEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void DebutEchange(IInterlocuteur*, const TGUID&, const TGUID&, int32_t numero, int32_t) override {
+    Lignes << QStringLiteral("début %1").arg(numero);
+    if (Refuser) throw Exception(QStringLiteral("Interruption en cours."));
+  }
+  void FinEchange(IInterlocuteur*, int32_t numero) override { Lignes << QStringLiteral("fin %1").arg(numero); }
+  QStringList Lignes;
+  bool Refuser = true;
+};
+
+// An interlocutor for which a hop's side holds three images.
+struct TImagesAilleurs {
+  IPtr<TInterlocuteur> X = Nouvel(1);
+  IPtr<TSautEssai> Saut = CreerInterface<TSautEssai>(QStringLiteral("h"));
+  QList<TGUID> Images{TGUID::Nouveau(), TGUID::Nouveau(), TGUID::Nouveau()};
+  TImagesAilleurs() {
+    QList<TypeInfoInterlocuteurConnectePortable> entrees;
+    for (const TGUID& image : Images) entrees.append(Entree(image, X->GetIdOrigine(), 1));
+    Annoncer(X, Saut.get(), TGUID::Nouveau(), entrees);
+    Saut->Messages.clear();
+  }
+  ~TImagesAilleurs() { X->Liberer(); }
+  QList<TMessageEssai> Requetes() const {
+    QList<TMessageEssai> requetes;
+    for (const TMessageEssai& m : Saut->Messages)
+      if (m.Flags & FlagsMessage::Requete) requetes.append(m);
+    return requetes;
+  }
+};
+
+TEST(InvocateurInterlocuteur, AppelSynchroneParUnProxyDImage) {
+  TPaireDistante paire;
+  const auto fabrique = CreerInterface<TFabriqueInvocateursInterlocuteurs>(128, IPtr<IAttente>(CreerInterface<TAttenteBloquante>()),
+                                                                          nullptr);
+  const IPtr<IInvocateurService> invocateur = fabrique->CreerInvocateur(paire.A.get(), paire.B->GetIdentifiant(), 0, 0);
+  EXPECT_EQ(invocateur->GetTypeDeClient(), 128u);
+  EXPECT_EQ(invocateur->EstInvocateurNotification(), 0u);
+  EXPECT_EQ(InterlocuteurDuContexte(invocateur->ContexteSerialisation().get()).get(), static_cast<IInterlocuteur*>(paire.A.get()));
+  const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
+      TInfoServiceInvocableAuto::De<IServiceInterlocuteurEssai>(0).get(), TousTypesDeClient, false);
+  proxy->SetInvocateur(invocateur.get());
+  TListeProxiesServicesInvocables liste;
+  liste.AjouterProxy(proxy.get());
+  const IPtr<IServiceInterlocuteurEssai> distant = liste.GetService<IServiceInterlocuteurEssai>();
+  EXPECT_EQ(distant->Doubler(21), 42);
+  EXPECT_EQ(MessageLeve<Exception>([&] { distant->Echouer(QStringLiteral("refusé là-bas")); }),
+            QStringLiteral("refusé là-bas"));
+  EXPECT_TRUE(paire.A->GetGestionnaireReponses()->EstVide());
+
+  // Without waiting: exchange 0 and no bytes back.
+  paire.SautA->Messages.clear();
+  EXPECT_EQ(invocateur->Invoquer(IServiceInterlocuteurEssai::IID, 3, Entier(4), 0, true), QByteArray());
+  ASSERT_EQ(paire.SautA->Messages.size(), 1);
+  EXPECT_EQ(paire.SautA->Messages[0].Echange, 0);
+
+  // The maximum-wait manager refuses before anything leaves, and is told the end in every case.
+  const auto attenteMax = CreerInterface<TAttenteMaxRefusEssai>();
+  const auto surveillee = CreerInterface<TFabriqueInvocateursInterlocuteurs>(
+      128, IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), IPtr<IGestionAttenteMaxInterlocuteur>(attenteMax));
+  const IPtr<IInvocateurService> refuse = surveillee->CreerInvocateur(paire.A.get(), paire.B->GetIdentifiant(), 0, 0);
+  paire.SautA->Messages.clear();
+  Journal.clear();
+  EXPECT_EQ(MessageLeve<Exception>([&] { refuse->Invoquer(IServiceInterlocuteurEssai::IID, 3, Entier(4), 0, false); }),
+            QStringLiteral("Interruption en cours."));
+  EXPECT_TRUE(paire.SautA->Messages.isEmpty());
+  EXPECT_TRUE(Journal.isEmpty());
+  EXPECT_TRUE(paire.A->GetGestionnaireReponses()->EstVide());
+  attenteMax->Refuser = false;
+  EXPECT_EQ(refuse->Invoquer(IServiceInterlocuteurEssai::IID, 3, Entier(4), 0, false), Entier(8));
+  EXPECT_EQ(attenteMax->Lignes.mid(2), (QStringList{QStringLiteral("début 4"), QStringLiteral("fin 4")}));
+}
+
+TEST(InvocateurInterlocuteur, AttenteSynchroneEtArretDeLApplication) {
+  const IPtr<IAttente> attente(CreerInterface<TAttenteBloquante>());
+  const struct {
+    bool Interruptible;
+    bool Reponse;
+    bool Terminee;
+    QString Resultat;
+  } cas[] = {
+      {true, false, true, QStringLiteral("EAbort L'attente a été interrompue avant d'obtenir une réponse.")},
+      {false, false, false, QString()},
+      {true, true, true, QStringLiteral("ok")},
+  };
+  for (const auto& c : cas) {
+    const auto attenteAppel = CreerInterface<TAbonneReponseServiceInvocableSynchrone>(c.Interruptible);
+    if (c.Reponse) {
+      attenteAppel->RecevoirDonnees(-1, nullptr, QByteArray("ok"), 0);
+      attenteAppel->FinAbonnement(false, QString());
+    }
+    EXPECT_EQ(attenteAppel->AttenteTerminee(true, false), c.Terminee);
+    if (!c.Terminee) continue;
+    QString resultat;
+    try {
+      resultat = QString::fromUtf8(attenteAppel->Attendre(attente, 0));
+    } catch (const EAbort& e) {
+      resultat = QStringLiteral("EAbort ") + e.Message();
+    }
+    EXPECT_EQ(resultat, c.Resultat);
+  }
+  // Closing ends the wait with its message.
+  const auto fermee = CreerInterface<TAbonneReponseServiceInvocableSynchrone>(true);
+  fermee->FinAbonnement(true, QStringLiteral("Le canal de communication a été fermé."));
+  EXPECT_EQ(MessageLeve<Exception>([&] { fermee->Attendre(attente, 0); }), QStringLiteral("Le canal de communication a été fermé."));
+}
+
+TEST(InvocateurInterlocuteur, NotificationsAuxImages) {
+  {
+    const IPtr<TInterlocuteur> seul = Nouvel();
+    EXPECT_EQ(CreerInvocateurNotification(seul.get(), 32)->Invoquer(IServiceInterlocuteurEssai::IID, 3, Entier(1), 0, true),
+              QByteArray());
+    seul->Liberer();
+  }
+  TImagesAilleurs cas;
+  const IPtr<IInvocateurService> notification = CreerInvocateurNotification(cas.X.get(), 32);
+  EXPECT_EQ(notification->EstInvocateurNotification(), 1u);
+  notification->Invoquer(IServiceInterlocuteurEssai::IID, 3, Entier(1), 0, true);
+  const QList<TMessageEssai> requetes = cas.Requetes();
+  ASSERT_EQ(requetes.size(), 3);
+  QList<TGUID> cibles;
+  for (const TMessageEssai& m : requetes) {
+    EXPECT_EQ(m.Echange, 0);
+    EXPECT_EQ(m.Flags, 0x1014);
+    cibles.append(m.Cible);
+  }
+  std::sort(cibles.begin(), cibles.end());
+  QList<TGUID> images = cas.Images;
+  std::sort(images.begin(), images.end());
+  EXPECT_EQ(cibles, images);
+
+  // Restricted to the exclusive target, which is reset afterwards, also when the sending failed.
+  for (const bool lever : {false, true}) {
+    cas.Saut->Messages.clear();
+    cas.Saut->Lever = lever;
+    cas.X->SetIdCibleExclusive(cas.Images[1]);
+    notification->Invoquer(IServiceInterlocuteurEssai::IID, 3, Entier(1), FlagsMessage::CibleExclusive, true);
+    ASSERT_EQ(cas.Requetes().size(), 1);
+    EXPECT_EQ(cas.Requetes()[0].Cible, cas.Images[1]);
+    EXPECT_TRUE(cas.X->GetIdCibleExclusive().EstVide());
+  }
+}
+
+TEST(InvocateurInterlocuteur, CallbacksEtLeurRetrait) {
+  TImagesAilleurs cas;
+  const auto fabrique = CreerInterface<TFabriqueInvocateursInterlocuteurs>(512, nullptr, nullptr);
+  {
+    IPtr<IInvocateurService> callback = fabrique->CreerInvocateur(cas.X.get(), cas.Images[0], 7, 0x100);
+    EXPECT_EQ(callback->Invoquer(IServiceInterlocuteurEssai::IID, 3, Entier(2), 0, false), QByteArray());
+    callback = nullptr;  // the called side releases it: the callback is withdrawn
+  }
+  const QList<TMessageEssai> requetes = cas.Requetes();
+  ASSERT_EQ(requetes.size(), 2);
+  EXPECT_EQ(std::tuple(requetes[0].Cible, requetes[0].Echange, requetes[0].Flags),
+            std::tuple(cas.Images[0], 7, 0x81104));
+  EXPECT_EQ(requetes[0].Donnees, Requete(IServiceInterlocuteurEssai::IID, 3, Entier(2)));
+  EXPECT_EQ(requetes[1].Donnees, Requete(TGUID{}, -1, {}));
+
+  // Once the target's image is gone, nothing is sent, not even the withdrawal.
+  IPtr<IInvocateurService> orphelin = fabrique->CreerInvocateur(cas.X.get(), cas.Images[2], 9, 0);
+  Annoncer(cas.X, cas.Saut.get(), TGUID::Nouveau(), {Entree(cas.Images[2], cas.X->GetIdOrigine())}, FlagsMessage::EnvoiRetrait);
+  EXPECT_FALSE(cas.X->GetIdentifiantsImages().contains(cas.Images[2]));
+  cas.Saut->Messages.clear();
+  orphelin->Invoquer(IServiceInterlocuteurEssai::IID, 3, Entier(2), 0, false);
+  orphelin = nullptr;
+  EXPECT_TRUE(cas.Requetes().isEmpty());
+  EXPECT_EQ(cas.X->GetAbonnes()->NombreAbonnes(), 0);
 }
 
 TEST(GestionnaireInterlocuteurs, PublicationParRoleEtLiberation) {
