@@ -3,6 +3,7 @@
 // messages, serving, blocking, an image's proxies, and the routes, images and route messages.
 
 #include "Communication/GestionnaireInterlocuteurs.h"
+#include "Communication/GestionAttenteMaxInterlocuteur.h"
 #include "Communication/I_GestionDeconnexions.h"
 #include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/Interlocuteur.h"
@@ -843,6 +844,78 @@ TEST(InvocateurInterlocuteur, CallbacksEtLeurRetrait) {
   orphelin = nullptr;
   EXPECT_TRUE(cas.Requetes().isEmpty());
   EXPECT_EQ(cas.X->GetAbonnes()->NombreAbonnes(), 0);
+}
+
+// Two calls of A to B waiting for their answers, watched by a manager.
+struct TAttentesSurveillees {
+  TPaireLocale Paire;
+  IPtr<TAbonneReponseEssai> Premier = CreerInterface<TAbonneReponseEssai>();
+  IPtr<TAbonneReponseEssai> Second = CreerInterface<TAbonneReponseEssai>();
+  int32_t N1 = Paire.A->GetGestionnaireReponses()->Abonner(IPtr<IAbonneReponseServiceInvocable>(Premier));
+  int32_t N2 = Paire.A->GetGestionnaireReponses()->Abonner(IPtr<IAbonneReponseServiceInvocable>(Second));
+  void Debut(TGestionAttenteMaxInterlocuteur& g, int32_t n) {
+    g.DebutEchange(Paire.A.get(), Paire.A->GetIdentifiant(), Paire.B->GetIdentifiant(), n, 0);
+  }
+};
+
+TEST(GestionAttenteMaxInterlocuteur, SurveillanceEtInterruption) {
+  TAttentesSurveillees cas;
+  const auto gestion = CreerInterface<TTimeoutInterlocuteur>(0);
+  cas.Debut(*gestion, cas.N1);
+  cas.Debut(*gestion, cas.N2);
+  EXPECT_TRUE(gestion->SurveillanceActive());
+  gestion->FinEchange(cas.Paire.A.get(), 77);
+  gestion->FinEchange(cas.Paire.B.get(), cas.N1);
+  EXPECT_EQ(gestion->NombreEchanges(), 2);
+  gestion->FinEchange(cas.Paire.A.get(), cas.N1);
+  EXPECT_TRUE(gestion->SurveillanceActive());
+  gestion->FinEchange(cas.Paire.A.get(), cas.N2);
+  EXPECT_FALSE(gestion->SurveillanceActive());
+
+  // Each pending exchange is interrupted once, its waiting call getting the message as an exception.
+  cas.Debut(*gestion, cas.N1);
+  cas.Debut(*gestion, cas.N2);
+  gestion->InterrompreEchanges(QStringLiteral("assez"));
+  gestion->InterrompreEchanges(QStringLiteral("encore"));
+  const QStringList interrompu{QStringLiteral("exception EInterruptionAttenteReponse assez")};
+  EXPECT_EQ(cas.Premier->Lignes, interrompu);
+  EXPECT_EQ(cas.Second->Lignes, interrompu);
+  EXPECT_EQ(MessageLeve<Exception>([&] { cas.Debut(*gestion, 99); }), QStringLiteral("Interruption en cours."));
+  EXPECT_EQ(gestion->NombreEchanges(), 2);
+  gestion->FinEchange(cas.Paire.A.get(), cas.N1);
+  gestion->FinEchange(cas.Paire.A.get(), cas.N2);
+  EXPECT_NO_THROW(cas.Debut(*gestion, 99));
+  gestion->FinEchange(cas.Paire.A.get(), 99);
+}
+
+TEST(GestionAttenteMaxInterlocuteur, UneEcheanceParPeriodeOccupee) {
+  THorlogeFactice horloge;
+  TAttentesSurveillees cas;
+  const auto gestion = CreerInterface<TTimeoutInterlocuteur>(5000);
+  cas.Debut(*gestion, cas.N1);
+  horloge.Avancer(4000);
+  cas.Debut(*gestion, cas.N2);
+  horloge.Avancer(1000);
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_TRUE(cas.Premier->Lignes.isEmpty());
+  horloge.Avancer(1);
+  TServicesApplication::Invoquer(dsiIdle);
+  const QStringList depasse{QStringLiteral("exception EInterruptionAttenteReponse La durée d'exécution maximale est dépassée.")};
+  EXPECT_EQ(cas.Premier->Lignes, depasse);
+  EXPECT_EQ(cas.Second->Lignes, depasse);
+  gestion->FinEchange(cas.Paire.A.get(), cas.N1);
+  gestion->FinEchange(cas.Paire.A.get(), cas.N2);
+  EXPECT_FALSE(gestion->SurveillanceActive());
+
+  // No limit: never interrupted.
+  const auto sansLimite = CreerInterface<TTimeoutInterlocuteur>(0);
+  const auto attente = CreerInterface<TAbonneReponseEssai>();
+  const int32_t n = cas.Paire.A->GetGestionnaireReponses()->Abonner(IPtr<IAbonneReponseServiceInvocable>(attente));
+  cas.Debut(*sansLimite, n);
+  horloge.Avancer(int64_t{1} << 40);
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_TRUE(attente->Lignes.isEmpty());
+  sansLimite->FinEchange(cas.Paire.A.get(), n);
 }
 
 TEST(GestionnaireInterlocuteurs, PublicationParRoleEtLiberation) {
