@@ -207,8 +207,9 @@ void TInterlocuteur::Activer(bool AActif) {
   if (FEstImage) FEtatProxies = 0;
   FContexte = nullptr;
   RetirerConnectes(GetInfosConnectes(nullptr, false), nullptr);
-  FJoignables.Vider();
-  FJoignablesNotifies.Vider();
+  // New sets: emptying one keeps its items' references in its storage.
+  FJoignables = {};
+  FJoignablesNotifies = {};
   FRoutage.clear();
   if (!FGestionnaireReponses->EstVide())
     FGestionnaireReponses->TerminerAbonnement(0, true, I_Interlocuteur_RS_CanalFerme.Texte());

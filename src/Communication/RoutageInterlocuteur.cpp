@@ -244,8 +244,9 @@ TypeInfoItineraire TInterlocuteur::GetItineraire(const TGUID& AId) {
 // The derived sets and their notification
 
 void TInterlocuteur::RecalculerEnsembles() {
-  FJoignables.Vider();
-  FIdentifiantsImages.Vider();
+  // New sets: emptying one keeps its items' references in its storage.
+  FJoignables = {};
+  FIdentifiantsImages = {};
   for (auto it = FRoutage.cbegin(); it != FRoutage.cend(); ++it) {
     if (it->Cible)
       FJoignables.Ajouter(it->Cible);

@@ -74,7 +74,7 @@ TObjInvocateurMultipleInterface::TObjInvocateurMultipleInterface(IInfoServiceInv
       FGestionException(gestion),
       FPile(pile ? pile : new TPileInvocationsMultiples),
       FPileDetenue(!pile || pileDetenue),
-      FConcentrateur(new TConcentrateurInvocateurMultiple(this, description)) {}
+      FConcentrateur(Creer<TConcentrateurInvocateurMultiple>(this, description)) {}
 
 TObjInvocateurMultipleInterface::~TObjInvocateurMultipleInterface() {
   if (FPileDetenue) delete FPile;
