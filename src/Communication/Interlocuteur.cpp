@@ -1,5 +1,6 @@
 #include "Communication/Interlocuteur.h"
 
+#include "Communication/ServiceGestionProxies.h"
 #include "Plateforme/Horloge.h"
 #include "Serialisation/BinaryFormatter.h"
 #include "Serialisation/FormatSerialisation.h"
@@ -198,8 +199,12 @@ void TInterlocuteur::Activer(bool AActif) {
     TypeInfoRoutageInterlocuteur route;
     route.IdIsolation = FIdIsolation;
     FRoutage.insert(FIdentifiant, route);
-    if (!FEstImage)
-      if (const TPublicationServicesPropres publication = GPublicationServicesPropres.load()) publication(*this);
+    if (!FEstImage) {
+      if (const TPublicationServicesPropres publication = GPublicationServicesPropres.load())
+        publication(*this);
+      else
+        PublierServicesInterlocuteur(this, this, FClasseFiltre);
+    }
     return;
   }
   FGestionnaireCS->ViderListeProxies();
@@ -529,6 +534,8 @@ void TInterlocuteur::PreparerProxies(TGestionnaireInvocateursMultiplesCS* AGesti
     IPtr<IGestionDonneesAnnexes> gestion;
     if (const TChargeurProxiesDistants chargeur = GChargeurProxiesDistants.load())
       chargeur(*FListeProxies, invocateur.get(), FGestionnaireCS.get(), FClasseFiltre, gestion);
+    else if (invocateur)
+      ChargerProxiesDistants(*FListeProxies, invocateur.get(), FGestionnaireCS.get(), FClasseFiltre, gestion);
     FGestionDonneesAnnexes = gestion;
     if (FEtatProxies != 0) {
       FEtatProxies = 2;

@@ -214,13 +214,12 @@ class TInterlocuteur : public TObjetInterfacable, public IInterlocuteur, public 
   // Announces this interlocutor's routes to a new neighbour hop (a channel that just opened).
   void AnnoncerA(IIntermediaire* H);
 
-  // Loads the proxies of the interlocutor an image stands for; the remote-call services of the proxy list
-  // install it (none: PreparerProxies leaves the lists empty).
+  // Replace, for tests, the loading of the proxies of the interlocutor an image stands for and the publication of
+  // an interlocutor's own services (none: ChargerProxiesDistants and PublierServicesInterlocuteur).
   using TChargeurProxiesDistants = void (*)(TListeProxiesServicesInvocables& AListe, IInvocateurService* AInvocateur,
                                             TGestionnaireInvocateursMultiplesCS* AGestionnaireCS,
                                             TypeClasseFormatSerialisation AFormat,
                                             IPtr<IGestionDonneesAnnexes>& AGestion);
-  // Publishes an interlocutor's own services (proxy management, application constraints) when it is activated.
   using TPublicationServicesPropres = void (*)(TInterlocuteur& AInterlocuteur);
   static void DefinirServicesDistants(TChargeurProxiesDistants AChargeur, TPublicationServicesPropres APublication);
   TypeClasseFormatSerialisation FormatSerialisation() const { return FClasseFiltre; }

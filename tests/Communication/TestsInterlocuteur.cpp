@@ -8,6 +8,7 @@
 #include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/Interlocuteur.h"
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/ServiceGestionProxies.h"
 #include "Communication/SerialisationAuto.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Serialisation/BinaryFormatter.h"
@@ -916,6 +917,89 @@ TEST(GestionAttenteMaxInterlocuteur, UneEcheanceParPeriodeOccupee) {
   TServicesApplication::Invoquer(dsiIdle);
   EXPECT_TRUE(attente->Lignes.isEmpty());
   sansLimite->FinEchange(cas.Paire.A.get(), n);
+}
+
+class TConnecteurEssai : public TObjetInterfacable, public IConnecteurInterlocuteur {
+  ORQ_INTERFACES(TConnecteurEssai, TObjetInterfacable, IConnecteurInterlocuteur)
+
+ public:
+  TConnecteurEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool GetActif() override { return true; }
+  void ChangerActivation(bool) override {}
+  IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() override { return Fabrique; }
+  IPtr<IFabriqueInvocateursInterlocuteurs> Fabrique = IPtr<IFabriqueInvocateursInterlocuteurs>(
+      CreerInterface<TFabriqueInvocateursInterlocuteurs>(1024, IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), nullptr));
+};
+
+TEST(ServiceGestionProxies, ServicesPropresDUnInterlocuteur) {
+  const IPtr<TInterlocuteur> x = Nouvel();
+  TListeProxiesServicesInvocables* liste = x->GetListeProxies();
+  EXPECT_TRUE(liste->TableauProxies(0).isEmpty());
+  const TypeTableauProxies pour1024 = liste->TableauProxies(1024);
+  ASSERT_EQ(pour1024.size(), 1);
+  EXPECT_EQ(pour1024[0]->GetGuidService(), IServiceVerificationContraintesApplicatives::IID);
+  EXPECT_EQ(liste->GetProxy(IServiceGestionProxies::IID)->TypesDeClient(), 0x80000000u);
+  const auto description = [&](const TGUID& guid) {
+    return Supports<IAvecInfoServiceInvocable>(liste->GetProxy(guid))->GetInfoServiceInvocable();
+  };
+  EXPECT_EQ(IServiceGestionProxies::IID.EnChaine(), QStringLiteral("{0EC02013-FAA4-4916-BCD2-556B43D6F34E}"));
+  EXPECT_EQ(IServiceVerificationContraintesApplicatives::IID.EnChaine(), QStringLiteral("{2B4A0BFE-B59B-4C21-BDD7-CF45DED5021E}"));
+  EXPECT_EQ(description(IServiceGestionProxies::IID)->GetAutorisationsSpeciales(), 0x8100);
+  EXPECT_EQ(description(IServiceVerificationContraintesApplicatives::IID)
+                ->ChercherMethode(QStringLiteral("VerifierContraintesApplicatives"))
+                ->AutorisationsSpeciales,
+            0x100);
+
+  TypeTableauProxies services;
+  TypeTableauProxies notifications;
+  IPtr<IGestionDonneesAnnexes> gestion;
+  const IPtr<IServiceGestionProxies> service = liste->GetService<IServiceGestionProxies>();
+  service->RecupererProxies(0, services, gestion, notifications);
+  EXPECT_TRUE(services.isEmpty());
+  EXPECT_TRUE(notifications.isEmpty());
+  EXPECT_FALSE(gestion);
+  service->RecupererProxies(1024, services, gestion, notifications);
+  EXPECT_EQ(services.size(), 1);
+  x->Liberer();
+}
+
+TEST(ServiceGestionProxies, UneImageChargeLesProxiesDeLAutreCote) {
+  Journal.clear();
+  const auto connecteur = CreerInterface<TConnecteurEssai>();
+  const IPtr<TInterlocuteur> a =
+      CreerInterface<TInterlocuteur>(1, connecteur->CommeIInterface(), nullptr, false, nullptr, nullptr, false, nullptr, nullptr);
+  const IPtr<TInterlocuteur> b = Nouvel(2);
+  const auto service = CreerInterface<TServiceInterlocuteurEssai>(b.get());
+  const auto abonne = CreerInterface<TAbonneInterlocuteurEssai>();
+  b->GetAbonnes()->AjouterAbonne(abonne.get());
+  const auto sautA = CreerInterface<TSautEssai>(QStringLiteral("A"));
+  const auto sautB = CreerInterface<TSautEssai>(QStringLiteral("B"));
+  sautA->Destination = I(b);
+  sautA->Jumeau = sautB.get();
+  sautB->Destination = I(a);
+  sautB->Jumeau = sautA.get();
+  a->AnnoncerA(sautA.get());
+  b->AnnoncerA(sautB.get());
+  ASSERT_EQ(a->GetInterlocuteursJoignables().size(), 1);
+  const IPtr<IInterlocuteur> image = a->GetInterlocuteursJoignables()[0];
+  EXPECT_FALSE(image->GetConnecteur());
+  image->PreparerProxies(nullptr);
+  EXPECT_TRUE(image->ProxiesPrets());
+  EXPECT_EQ(image->GetListeProxies()->GetService<IServiceInterlocuteurEssai>()->Doubler(21), 42);
+  // B's subscribers were asked about the image that called.
+  EXPECT_EQ(abonne->Lignes.filter(QStringLiteral("contraintes")), QStringList{"contraintes " + image->GetIdentifiant().EnChaine()});
+
+  // A refusal of the other side's subscribers fails the loading, and the image keeps no proxy.
+  image->LibererProxies(nullptr);
+  abonne->Refus = QStringLiteral("pas vous");
+  EXPECT_EQ(MessageLeve<Exception>([&] { image->PreparerProxies(nullptr); }), QStringLiteral("pas vous"));
+  EXPECT_FALSE(image->ProxiesPrets());
+  EXPECT_FALSE(image->GetListeProxies()->ProxyRecense(IServiceInterlocuteurEssai::IID));
+
+  sautA->Destination = nullptr;
+  sautB->Destination = nullptr;
+  a->Liberer();
+  b->Liberer();
 }
 
 TEST(GestionnaireInterlocuteurs, PublicationParRoleEtLiberation) {
