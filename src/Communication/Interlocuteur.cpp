@@ -402,36 +402,37 @@ void TInterlocuteur::InterrompreAttente(const TGUID& AIdSource, const TGUID& AId
 
 void TInterlocuteur::TransmettreTunnel(const TGUID& AIdSource, const TGUID& AIdCible, const TGUID& AIdPorteur,
                                        const QByteArray& ADonnees) {
-  if (FRoutage.isEmpty()) throw Exception(I_Interlocuteur_RS_CanalFerme.Texte());
-  const IPtr<IInterlocuteur> garde = Moi();
-  try {
-    const TypeInfoRoutageInterlocuteur* route = Route(AIdCible);
-    if (!route) LeverRoutage(Interlocuteur_RS_RoutageImpossibleVers_S, AIdCible, true);
-    const IPtr<IIntermediaire> suivant = route->Intermediaire;
-    if (!suivant) return;
-    if (const IPtr<IInterlocuteur> local = Supports<IInterlocuteur>(suivant))
-      local->TransmettreTunnel(AIdSource, AIdCible, AIdPorteur, ADonnees);
-    else if (AIdPorteur == FIdentifiant) {
-      if (const IPtr<IIntermediaireCommunication> canal = Supports<IIntermediaireCommunication>(suivant))
-        canal->DefinirSecretChiffrement(ADonnees);
-    } else
-      suivant->Transmettre(this, AIdSource, AIdCible, 0, FlagsMessage::DonneesTunnel, OctetsTunnel(AIdPorteur, ADonnees));
-  } catch (...) {
-  }
+  Tunnel(AIdSource, AIdCible, AIdPorteur, &ADonnees);
 }
 
 void TInterlocuteur::FermerTunnel(const TGUID& AIdSource, const TGUID& AIdCible, const TGUID& AIdPorteur) {
+  Tunnel(AIdSource, AIdCible, AIdPorteur, nullptr);
+}
+
+void TInterlocuteur::Tunnel(const TGUID& AIdSource, const TGUID& AIdCible, const TGUID& AIdPorteur, const QByteArray* ADonnees) {
   if (FRoutage.isEmpty()) throw Exception(I_Interlocuteur_RS_CanalFerme.Texte());
   const IPtr<IInterlocuteur> garde = Moi();
+  // A tunnel message that cannot be routed is dropped.
   try {
     const TypeInfoRoutageInterlocuteur* route = Route(AIdCible);
     if (!route) LeverRoutage(Interlocuteur_RS_RoutageImpossibleVers_S, AIdCible, true);
     const IPtr<IIntermediaire> suivant = route->Intermediaire;
     if (!suivant) return;
-    if (const IPtr<IInterlocuteur> local = Supports<IInterlocuteur>(suivant))
-      local->FermerTunnel(AIdSource, AIdCible, AIdPorteur);
-    else if (AIdPorteur == FIdentifiant) {
-      if (const IPtr<IIntermediaireCommunication> canal = Supports<IIntermediaireCommunication>(suivant)) canal->FermerCanal();
+    if (const IPtr<IInterlocuteur> local = Supports<IInterlocuteur>(suivant)) {
+      if (ADonnees)
+        local->TransmettreTunnel(AIdSource, AIdCible, AIdPorteur, *ADonnees);
+      else
+        local->FermerTunnel(AIdSource, AIdCible, AIdPorteur);
+    } else if (AIdPorteur == FIdentifiant) {
+      // The channel this interlocutor uses toward the target is the one addressed.
+      if (const IPtr<IIntermediaireCommunication> canal = Supports<IIntermediaireCommunication>(suivant)) {
+        if (ADonnees)
+          canal->DefinirSecretChiffrement(*ADonnees);
+        else
+          canal->FermerCanal();
+      }
+    } else if (ADonnees) {
+      suivant->Transmettre(this, AIdSource, AIdCible, 0, FlagsMessage::DonneesTunnel, OctetsTunnel(AIdPorteur, *ADonnees));
     } else {
       QByteArray octets;
       AjouterGuid(octets, AIdPorteur);

@@ -240,6 +240,8 @@ class TInterlocuteur : public TObjetInterfacable, public IInterlocuteur, public 
                      int32_t AIndiceMethode, const QByteArray& AParametres, const QByteArray& ADonneesAnnexes,
                      bool AAvecReponse);
   void InvoquerNotification(const TypeNotificationCSEnAttente& ANotification);
+  // Tunnel data (ADonnees) or, without data, the tunnel's close.
+  void Tunnel(const TGUID& AIdSource, const TGUID& AIdCible, const TGUID& AIdPorteur, const QByteArray* ADonnees);
   void PurgerBlocages();
 
   // Routing (RoutageInterlocuteur.cpp).

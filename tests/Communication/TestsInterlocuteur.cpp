@@ -228,7 +228,7 @@ TypeInfoInterlocuteurConnectePortable Entree(const TGUID& id, const TGUID& origi
 }
 
 // An announcement of the entries, declared by declarant, handed to X by the hop.
-void Annoncer(const IPtr<TInterlocuteur>& x, TSautEssai* saut, const TGUID& declarant,
+void Annoncer(const IPtr<TInterlocuteur>& x, IIntermediaire* saut, const TGUID& declarant,
               const QList<TypeInfoInterlocuteurConnectePortable>& entrees, int32_t flags = FlagsMessage::EnvoiAnnonce) {
   TypeInfoInterlocuteursConnectesPortableEtDeclarant corps;
   corps.IdInterlocuteurDeclarant = declarant;
@@ -1000,6 +1000,46 @@ TEST(ServiceGestionProxies, UneImageChargeLesProxiesDeLAutreCote) {
   sautB->Destination = nullptr;
   a->Liberer();
   b->Liberer();
+}
+
+// A channel: what it is asked, in order.
+class TCanalEssai : public TObjetInterfacable, public IIntermediaireCommunication {
+  ORQ_INTERFACES(TCanalEssai, TObjetInterfacable, IIntermediaireCommunication)
+
+ public:
+  TCanalEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  IPtr<IRefJsonObject> GetInfoProtection() override { return nullptr; }
+  void Transmettre(IIntermediaire*, const TGUID&, const TGUID&, int32_t, int32_t flags, const QByteArray& donnees) override {
+    Lignes << QStringLiteral("message %1 %2").arg(flags, 0, 16).arg(QString::fromLatin1(donnees.toHex()));
+  }
+  void DefinirSecretChiffrement(const QByteArray& secret) override { Lignes << "secret " + QString::fromLatin1(secret); }
+  void FermerCanal() override { Lignes << QStringLiteral("fermer"); }
+  QStringList Lignes;
+};
+
+TEST(Interlocuteur, MessagesDeTunnel) {
+  TPaireLocale paire;
+  const auto canal = CreerInterface<TCanalEssai>();
+  const TGUID cible = TGUID::Nouveau();
+  Annoncer(paire.B, canal.get(), TGUID::Nouveau(), {Entree(cible, cible, 1)});
+  canal->Lignes.clear();
+  const auto saut = CreerInterface<TSautEssai>(QStringLiteral("h"));
+  const TGUID source = TGUID::Nouveau();
+  const TGUID b = paire.B->GetIdentifiant();
+  // Through A to B, whose channel toward the target carries it: B holds the channel, so the channel is addressed.
+  paire.A->Transmettre(saut.get(), source, cible, 0, FlagsMessage::DonneesTunnel, Guid(b) + Entier(3) + "cle");
+  paire.A->Transmettre(saut.get(), source, cible, 0, FlagsMessage::FermetureTunnel, Guid(b));
+  // Another holder: the message goes on along the route.
+  const TGUID autre = TGUID::Nouveau();
+  paire.A->TransmettreTunnel(source, cible, autre, QByteArray("s"));
+  paire.A->FermerTunnel(source, cible, autre);
+  // No route: dropped.
+  paire.A->FermerTunnel(source, TGUID::Nouveau(), b);
+  EXPECT_EQ(canal->Lignes, (QStringList{QStringLiteral("secret cle"),
+                                        QStringLiteral("fermer"),
+                                        QStringLiteral("message 200000 ") + QString::fromLatin1((Guid(autre) + Entier(1) + "s").toHex()),
+                                        QStringLiteral("message 400000 ") + QString::fromLatin1(Guid(autre).toHex())}));
+  EXPECT_TRUE(saut->Messages.isEmpty());
 }
 
 TEST(GestionnaireInterlocuteurs, PublicationParRoleEtLiberation) {
