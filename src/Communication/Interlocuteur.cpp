@@ -245,6 +245,7 @@ void TInterlocuteur::Transmettre(IIntermediaire* ASource, const TGUID& AIdSource
     try {
       TraiterRequete(AIdSource, AIdCible, AIdEchange, flags, service, indice, ADonnees.mid(28, l1), ADonnees.mid(28 + l1, l2));
     } catch (const ERoutageImpossible& e) {
+      if (!ASource) throw;
       // The source has no route: the answer goes straight back on the hop the request came by.
       ASource->Transmettre(this, AIdCible, AIdSource, AIdEchange, (AFlags & ~Requete) | Reponse,
                            OctetsReponse(1, EcrireException(e)));

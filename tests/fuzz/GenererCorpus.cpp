@@ -6,6 +6,8 @@
 #include "Application/ParamConfigAdminWindows.h"
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/Interlocuteur.h"
+#include "Communication/ServiceGestionProxies.h"
 #include "Communication/TramesCommunication.h"
 #include "Reseau/AdminConfigHttp.h"
 #include "Reseau/Certificat.h"
@@ -149,6 +151,16 @@ void GrainesDescriptions() {
            Octet(i | 0x80) + Ecrit([&](TBinaryFormatter* f) { formes[i]->SerialiserObjet(service, f->CommeIFormatter()); }));
   const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(description.get(), TousTypesDeClient, false);
   Ecrire("descriptions", 3, Octet(0x40) + Ecrit([&](TBinaryFormatter* f) { proxy->Serialiser(f->CommeIFormatter(), TFSTout::Classe()); }));
+  // The proxy-management service's answer to client kind 1024, from an interlocutor that also serves IServiceFuzz.
+  const auto interlocuteur = CreerInterface<TInterlocuteur>(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr);
+  const auto servi = CreerInterface<TProxyGeneriqueServiceInvocable>(description.get(), 1024, false);
+  servi->SetObjetServi(CreerInterface<TServiceFuzz>()->CommeIInterface());
+  interlocuteur->GetListeProxies()->AjouterProxy(servi.get());
+  const QByteArray reponse = interlocuteur->GetListeProxies()->InvoquerService(
+      IServiceGestionProxies::IID, 3, Ecrit([](TBinaryFormatter* f) { f->EcrireLongWord(1024); }), {}, nullptr,
+      interlocuteur->GetContexteSerialisation().get(), AutorisationsServiceGestionProxies);
+  Ecrire("descriptions", 4, Octet(0x20) + reponse);
+  interlocuteur->Liberer();
 }
 
 // Calls every method once through a proxy whose channel serves them: the requests seed the dispatcher, the
