@@ -13,6 +13,15 @@ TRefJsonObject::~TRefJsonObject() {
   if (FPossede) delete FObjet;
 }
 
+void TRefJsonObject::ConserverTexte(const QByteArray& texte) {
+  FTexteConserve = texte;
+  FObjetConserve = *FObjet;
+}
+
+QByteArray TRefJsonObject::TexteConserve() const {
+  return !FTexteConserve.isEmpty() && *FObjet == FObjetConserve ? FTexteConserve : QByteArray();
+}
+
 IPtr<IRefJsonObject> CreerRefJsonObject(QJsonObject* objet, bool possede) {
   return IPtr<IRefJsonObject>(CreerInterface<TRefJsonObject>(objet, possede));
 }
@@ -40,5 +49,23 @@ IPtr<IRefJsonObject> RefJsonObjectDepuisTexte(const QString& texte) {
 
 QByteArray RefJsonObjectEnOctets(const IPtr<IRefJsonObject>& objet) {
   if (!objet) return {};
-  return QJsonDocument(*objet->GetObjetJson()).toJson(QJsonDocument::Compact);
+  const auto* ordonne = dynamic_cast<const TRefJsonObject*>(objet.get());
+  if (ordonne)
+    if (QByteArray texte = ordonne->TexteConserve(); !texte.isEmpty()) return texte;
+  if (!ordonne || ordonne->ClesEnFin().isEmpty())
+    return QJsonDocument(*objet->GetObjetJson()).toJson(QJsonDocument::Compact);
+  QJsonObject debut = *objet->GetObjetJson();
+  QByteArray fin;
+  for (const QString& cle : ordonne->ClesEnFin()) {
+    const auto it = debut.constFind(cle);
+    if (it == debut.constEnd()) continue;
+    // The member as the writer gives it: the one-member object's text without its braces.
+    const QByteArray membre = QJsonDocument(QJsonObject{{cle, it.value()}}).toJson(QJsonDocument::Compact);
+    fin += ',' + membre.mid(1, membre.size() - 2);
+    debut.remove(cle);
+  }
+  QByteArray texte = QJsonDocument(debut).toJson(QJsonDocument::Compact);
+  texte.chop(1);
+  if (texte.size() == 1) fin.remove(0, 1);  // "{": no member before
+  return texte + fin + '}';
 }

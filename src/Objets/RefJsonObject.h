@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QStringList>
 
 struct IRefJsonObject : IInterface {
   ORQ_INTERFACE(IRefJsonObject, IInterface, "{0C9D8977-009F-4F92-AF69-8208908A81A4}")
@@ -19,6 +20,15 @@ class TRefJsonObject : public TObjetInterfacable, public IRefJsonObject {
   // With none, holds a new empty object of its own; otherwise holds objet, freeing it at the end if possede.
   TRefJsonObject(QJsonObject* objet, bool possede);
   QJsonObject* GetObjetJson() override { return FObjet; }
+  // The members of these names are written last, in this order, after the others (which a JSON object keeps
+  // in the order of their names): an identity's last members are read in a fixed order.
+  void DefinirClesEnFin(const QStringList& cles) { FClesEnFin = cles; }
+  const QStringList& ClesEnFin() const { return FClesEnFin; }
+  // The text the object was read from, written back as it is while the object is unchanged: a text that
+  // passes through keeps its member order.
+  void ConserverTexte(const QByteArray& texte);
+  // The kept text, or none when there is none or the object changed since.
+  QByteArray TexteConserve() const;
 
  public:
   ~TRefJsonObject() override;
@@ -26,6 +36,9 @@ class TRefJsonObject : public TObjetInterfacable, public IRefJsonObject {
  private:
   QJsonObject* FObjet;
   bool FPossede;
+  QStringList FClesEnFin;
+  QByteArray FTexteConserve;
+  QJsonObject FObjetConserve;
 };
 
 IPtr<IRefJsonObject> CreerRefJsonObject(QJsonObject* objet, bool possede);

@@ -6,6 +6,8 @@
 #include "Application/ParamConfigAdminWindows.h"
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/Interlocuteur.h"
+#include "Communication/ServiceGestionProxies.h"
 #include "Communication/TramesCommunication.h"
 #include "Reseau/AdminConfigHttp.h"
 #include "Reseau/Certificat.h"
@@ -151,6 +153,16 @@ void GrainesDescriptions() {
            Octet(i | 0x80) + Ecrit([&](TBinaryFormatter* f) { formes[i]->SerialiserObjet(service, f->CommeIFormatter()); }));
   const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(description.get(), TousTypesDeClient, false);
   Ecrire("descriptions", 3, Octet(0x40) + Ecrit([&](TBinaryFormatter* f) { proxy->Serialiser(f->CommeIFormatter(), TFSTout::Classe()); }));
+  // The proxy-management service's answer to client kind 1024, from an interlocutor that also serves IServiceFuzz.
+  const auto interlocuteur = CreerInterface<TInterlocuteur>(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr);
+  const auto servi = CreerInterface<TProxyGeneriqueServiceInvocable>(description.get(), 1024, false);
+  servi->SetObjetServi(CreerInterface<TServiceFuzz>()->CommeIInterface());
+  interlocuteur->GetListeProxies()->AjouterProxy(servi.get());
+  const QByteArray reponse = interlocuteur->GetListeProxies()->InvoquerService(
+      IServiceGestionProxies::IID, 3, Ecrit([](TBinaryFormatter* f) { f->EcrireLongWord(1024); }), {}, nullptr,
+      interlocuteur->GetContexteSerialisation().get(), AutorisationsServiceGestionProxies);
+  Ecrire("descriptions", 4, Octet(0x20) + reponse);
+  interlocuteur->Liberer();
 }
 
 // Calls every method once through a proxy whose channel serves them: the requests seed the dispatcher, the
@@ -469,6 +481,34 @@ void GrainesChiffreurAes() {
                                }));
 }
 
+// Messages handed to an interlocutor (see FuzzInterlocuteur.cpp): records of kind bits, further flags, source and
+// target choices, exchange, 16-bit length and data.
+void GrainesInterlocuteur() {
+  const auto enregistrement = [](uint8_t genres, uint8_t autres, uint8_t ids, uint8_t echange, const QByteArray& octets) {
+    return Octet(genres) + Octet(autres) + Octet(ids) + Octet(echange) + Octet(static_cast<uint8_t>(octets.size() & 0xFF)) +
+           Octet(static_cast<uint8_t>(octets.size() >> 8)) + octets;
+  };
+  const auto entier = [](int32_t v) { return Ecrit([&](TBinaryFormatter* f) { f->EcrireLongInt(v); }); };
+  const TGUID service = IServiceFuzz::IID;
+  const QByteArray guid(reinterpret_cast<const char*>(&service), 16);
+  // Echouer (method 12) with genre 1, then Entiers (method 3), from the remote interlocutor to the interlocutor.
+  const QByteArray echouer = guid + entier(12) + entier(4) + entier(0) + entier(1);
+  const QByteArray entiers = guid + entier(3) + entier(14) + entier(0) + entier(7) +
+                             Ecrit([](TBinaryFormatter* f) { f->EcrireInt64(5); }) + Octet(2) + Octet(1);
+  Ecrire("interlocuteur", 0, enregistrement(0x08, 0x02, 0x01, 3, echouer) + enregistrement(0x08, 0, 0x01, 4, entiers));
+  // A response, tunnel data and close, a probe, a notification.
+  Ecrire("interlocuteur", 1, enregistrement(0x10, 0, 0x10, 1, Octet(0) + entier(2) + "ok") +
+                                 enregistrement(0x20, 0, 0x21, 0, guid + entier(1) + "s") +
+                                 enregistrement(0x40, 0, 0x21, 0, guid) + enregistrement(0x04, 0, 0x31, 0, QByteArray()) +
+                                 enregistrement(0x88, 0, 0x01, 0, echouer));
+  // A withdrawal of the remote interlocutor, then an announcement of it again with one step.
+  const TGUID distant = TGUID::Litteral("{11111111-2222-3333-4444-555555555555}");
+  const QByteArray d(reinterpret_cast<const char*>(&distant), 16);
+  const QByteArray corps = entier(2) + d + entier(1) + d + d + d + QByteArray(16, '\0') + entier(2) + entier(0) +
+                           QByteArray(16, '\0') + entier(1) + entier(0) + Octet(1) + d;
+  Ecrire("interlocuteur", 2, enregistrement(0x02, 0, 0x31, 0, corps) + enregistrement(0x01, 0, 0x31, 0, corps));
+}
+
 // Streams of framed messages (see FuzzTrames.cpp): version 17 frames under the built-in and the session key,
 // compressed or not, an empty frame, and a legacy request and response; each under both pieces and key choices.
 void GrainesTrames() {
@@ -663,6 +703,7 @@ int main(int argc, char** argv) {
   GrainesHttp();
   GrainesConfigClientsHttp();
   GrainesTrames();
+  GrainesInterlocuteur();
   GrainesApplication(gRacine);
   GrainesLecteurs(gRacine);
   GrainesContrats(gRacine);
