@@ -6,6 +6,7 @@
 #include "Application/LigneDeCommande.h"
 #include "Application/RestrictionsApiWindows.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "Console/ApplicationImportCertificat.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/MessageSimple.h"
@@ -295,6 +296,42 @@ TEST_F(ApplicationConsole, LaListeProvisoireSuitLesServeurs) {
   serveurs->Remplacer({{"Serveur 1", "Arrêté"}, {"Serveur 2", "Démarré"}});
   forme.ServiceAffichage()->Executer();
   EXPECT_EQ(forme.Lignes(), (QStringList{"Serveur 1 : Arrêté", "Serveur 2 : Démarré"}));
+}
+
+}  // namespace essai_console
+
+namespace essai_console {
+
+class TImportCertificatEssai : public TApplicationImportCertificat {
+  ORQ_CLASSE(TImportCertificatEssai, TApplicationImportCertificat)
+
+ public:
+  TImportCertificatEssai(bool administrateur, int& imports)
+      : TApplicationImportCertificat(InformationConsoleEssai()), FAdministrateur(administrateur), FImports(imports) {}
+
+ protected:
+  bool EstAdministrateur() override { return FAdministrateur; }
+  void ImporterCertificats() override { ++FImports; }
+
+ private:
+  bool FAdministrateur;
+  int& FImports;
+};
+
+TEST_F(ApplicationConsole, LImportDeCertificatsRefuseHorsAdministrateurAvecUnCodeNonNul) {
+  for (const bool administrateur : {false, true}) {
+    int imports = 0;
+    int code = -1;
+    {
+      TImportCertificatEssai application(administrateur, imports);
+      application.Execute();
+      code = application.CodeSortie();
+    }
+    EXPECT_EQ(code, administrateur ? 0 : 1);
+    EXPECT_EQ(imports, administrateur ? 1 : 0);
+    TServicesApplication::Finaliser();
+    DefinirBouclePrincipaleActive(false);
+  }
 }
 
 }  // namespace essai_console
