@@ -131,7 +131,8 @@ bool TGestionTraitementDiffere::ExecuterMenu(const QString& nomItem, QObject* se
 bool TGestionTraitementDiffere::Ajouter(const IPtr<ITraitementDiffere>& traitement, bool bouclePrincipale) {
   if (FArrete || !traitement) return false;
   File(bouclePrincipale).append(traitement);
-  FTimer->start();
+  // Started once: starting it again would only re-register it with the event loop.
+  if (!FTimer->isActive()) FTimer->start();
   return true;
 }
 
@@ -178,10 +179,13 @@ void TGestionTraitementDiffere::Retirer(QList<IPtr<ITraitementDiffere>>& file,
 
 void TGestionTraitementDiffere::MettreAJourTimer() {
   if (!FTimer) return;
-  if (ContientTraitements())
-    FTimer->start();
-  else
-    FTimer->stop();
+  const bool actif = ContientTraitements();
+  if (actif != FTimer->isActive()) {
+    if (actif)
+      FTimer->start();
+    else
+      FTimer->stop();
+  }
 }
 
 bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
@@ -193,9 +197,11 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
   if (file.isEmpty()) return true;
   const bool terminaison = FTerminaison && FTerminaison();
   IPtr<ITraitementDiffere> choisi;
-  // The queue may change while the treatments are asked; what is given up goes at once.
+  // The queue may change while the treatments are asked: the walk goes over a shared copy, read only (copied for
+  // real only when something is given up, which goes at once).
   auto copie = file;
-  for (auto& traitement : copie) {
+  for (qsizetype i = 0; i < copie.size(); ++i) {
+    const IPtr<ITraitementDiffere>& traitement = std::as_const(copie)[i];
     uint8_t reponse;
     try {
       reponse = traitement->PeutEtreExecute(terminaison);
@@ -210,7 +216,7 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
     }
     if (reponse == tdAbandonner) {
       Retirer(file, traitement);
-      traitement = nullptr;
+      copie[i] = nullptr;
     }
   }
   copie.clear();

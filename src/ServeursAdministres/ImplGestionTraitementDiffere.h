@@ -7,6 +7,7 @@
 #include "Application/ServicesApplication.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 
+#include <QAction>
 #include <QHash>
 #include <QList>
 #include <QPointer>
