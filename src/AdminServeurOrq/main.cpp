@@ -1,27 +1,61 @@
 // The program block of the administration console.
 
+#include "AdminServeurOrq/FabriqueApplication.h"
+#include "Application/LigneDeCommande.h"
+#include "Application/OptionsWrapper.h"
+#include "Application/OptionsWrappers.h"
 #include "CommunProduits/Affichage/VornFontCodes.h"
+#include "Console/ApplicationCommuneGraphique.h"
 #include "Dessin/AliasPolices.h"
 #include "Dessin/EchelleEcran.h"
-#include "Dessin/GestionCacheImages.h"
-#include "Dialogues/ImplMonsieurFiche.h"
 #include "Objets/ClasseFinalisable.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
+#include <exception>
 
 namespace {
-constexpr char NomProgramme[] = "AdminServeurOrq";
-constexpr char VersionProgramme[] = ORQ_VERSION;
+// An exception that escapes an event handler is written out; the loop goes on.
+class TApplicationQt : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* destinataire, QEvent* evenement) override {
+    try {
+      return QApplication::notify(destinataire, evenement);
+    } catch (const Exception& e) {
+      std::fprintf(stderr, "%s : %s\n", e.ClassName(), qUtf8Printable(e.Message()));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+    } catch (...) {
+      std::fprintf(stderr, "Exception inconnue\n");
+    }
+    return false;
+  }
+};
 }  // namespace
 
-int main(int /*argc*/, char** /*argv*/) {
+int main(int argc, char** argv) {
   // Before any application object.
   NeutraliserEchelleQt();
   UtiliserAliasPolices(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/polices-orq.conf"));
   TFinalisationProgramme finalisation;
+  TApplicationQt qt(argc, argv);
   EnregistrerNomsGlyphesVornFont();
-  EnregistrerGestionCacheImages();
-  EnregistrerMonsieurFiche();
-  std::printf("%s %s\n", NomProgramme, VersionProgramme);
-  return 0;
+  EnregistrerClassesOptionsProgramme();
+  LireFichiersOptionsAuDemarrage();
+  int code = 0;
+  {
+    QString message;
+    std::unique_ptr<TApplicationTalmeo> application = CreerApplication(message);
+    if (!application) {
+      std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+      return 1;
+    }
+    if (auto* graphique = dynamic_cast<TApplicationCommuneGraphique*>(application.get()))
+      graphique->SetMessagesGraphiques(true);
+    application->Execute();
+    code = application->CodeSortie();
+  }
+  return code;
 }

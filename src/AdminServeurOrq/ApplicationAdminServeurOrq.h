@@ -1,0 +1,19 @@
+#pragma once
+// The application object the program creates for the console: the console's own, plus the duration tool and one
+// colour set for every skin.
+
+#include "Console/ApplicationAdminServeur.h"
+
+class TApplicationAdminServeurOrq : public TApplicationAdminServeur {
+  ORQ_CLASSE(TApplicationAdminServeurOrq, TApplicationAdminServeur)
+
+ public:
+  using TApplicationAdminServeur::TApplicationAdminServeur;
+
+ protected:
+  void Initialiser() override;
+  void Terminer() override;
+
+ private:
+  bool FOutilDureeEnregistre = false;
+};

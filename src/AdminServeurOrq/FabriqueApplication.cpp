@@ -1,0 +1,45 @@
+#include "AdminServeurOrq/FabriqueApplication.h"
+
+#include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
+#include "Application/ApplicationInstallation.h"
+#include "Application/ImplInformationApplication.h"
+#include "Application/LigneDeCommande.h"
+#include "Console/ApplicationImportCertificat.h"
+#include "Plateforme/Format.h"
+
+TypeModeApplication ModeApplication() {
+  const QString premier = TLigneDeCommande::ParamStr(1);
+  if (premier == QLatin1String("CONFIG_ADMIN_WINDOWS")) return maConfigAdminWindows;
+  if (premier == QLatin1String("IMPORT_CERTIFICAT")) return maImportCertificat;
+  if (TLigneDeCommande::ParametrePresent(QStringLiteral("maj"))) return maMiseAJour;
+  if (premier == QLatin1String("FERMETUREAPPSOEURS")) return maFermetureApplicationsSoeurs;
+  if (TApplicationInstallation::GereCePremierParametre(premier)) return maInstallation;
+  return maConsole;
+}
+
+QList<uint16_t> PortsInterditsConsole() { return {49300, 49400, 49500, 49600}; }
+
+IPtr<IInformationApplication> CreerInformationApplicationConsole() {
+  return IPtr<IInformationApplication>(CreerInterface<TInformationApplicationCommuneTalmeo>(
+      ZKV_ORQ, GAT_AdminServeurDonnees, true, TypePaysDistribution::FRANCE, sedAucune));
+}
+
+std::unique_ptr<TApplicationTalmeo> CreerApplication(QString& message) {
+  const TypeModeApplication mode = ModeApplication();
+  const auto information = CreerInformationApplicationConsole();
+  switch (mode) {
+    case maImportCertificat:
+      return CreerUnique<TApplicationImportCertificat>(information);
+    case maInstallation:
+      return CreerUnique<TApplicationInstallation>(information);
+    case maConsole:
+      return CreerUnique<TApplicationAdminServeurOrq>(information, nullptr, PortsInterditsConsole());
+    case maConfigAdminWindows:
+    case maMiseAJour:
+    case maFermetureApplicationsSoeurs:
+      break;
+  }
+  static const char* const noms[] = {"CONFIG_ADMIN_WINDOWS", "IMPORT_CERTIFICAT", "maj", "FERMETUREAPPSOEURS"};
+  message = Format(FabriqueApplication_RS_ModeIndisponible_S, {QString::fromLatin1(noms[mode])});
+  return nullptr;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The choice of the application object from the command line, tested in this order: "CONFIG_ADMIN_WINDOWS" as
+// first word (exact case), "IMPORT_CERTIFICAT" as first word, the switch "maj" anywhere unless the first word is one
+// of those two, "FERMETUREAPPSOEURS" as first word, "install" or "uninstall" in any case as first word (the
+// installation), otherwise the console with the ports no server may use.
+
+#include "Application/ApplicationTalmeo.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+enum TypeModeApplication : uint8_t {
+  maConfigAdminWindows,
+  maImportCertificat,
+  maMiseAJour,
+  maFermetureApplicationsSoeurs,
+  maInstallation,
+  maConsole
+};
+
+ORQ_TEXTE(FabriqueApplication_RS_ModeIndisponible_S, "Le mode %s n'est pas disponible dans cette version.")
+
+// The mode of the arguments read by TLigneDeCommande.
+TypeModeApplication ModeApplication();
+// TCP ports no server may use, in order.
+QList<uint16_t> PortsInterditsConsole();
+IPtr<IInformationApplication> CreerInformationApplicationConsole();
+// The application object of the mode; none for a mode this program cannot run yet (the reason in message).
+std::unique_ptr<TApplicationTalmeo> CreerApplication(QString& message);

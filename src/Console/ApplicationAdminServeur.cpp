@@ -1,0 +1,129 @@
+#include "Console/ApplicationAdminServeur.h"
+
+#include "Application/GestionInstancesApplication.h"
+#include "Application/LigneDeCommande.h"
+#include "Communication/ExceptionDeconnexionClient.h"
+#include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/ProxyServiceInvocable.h"
+#include "Console/FormePrincipaleAdminServeur.h"
+#include "Dialogues/ImplMonsieurFiche.h"
+#include "Dialogues/SessionsClientsHttpAppGraphique.h"
+#include "Plateforme/Format.h"
+#include "Reseau/ISessionsClientsHttp.h"
+#include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+
+#include <QApplication>
+
+TypeInfosAdministrationADistance LireInfosAdministrationADistance() {
+  TypeInfosAdministrationADistance infos;
+  QString adresse;
+  QString port;
+  if (!TLigneDeCommande::ParametrePresent(QStringLiteral("AdminDistance")) ||
+      !TLigneDeCommande::ValeurParam(QStringLiteral("AdresseServeur"), adresse) ||
+      !TLigneDeCommande::ValeurParam(QStringLiteral("PortServeur"), port))
+    return infos;
+  bool ok = false;
+  const uint32_t numero = port.trimmed().toUInt(&ok, 10);
+  // A number out of range is refused, not cut to its low bits.
+  if (!ok || numero < 1 || numero > 65535) throw Exception(Format(ApplicationAdminServeur_RS_PortInvalide_S, {port}));
+  infos.Active_MonoServeur = true;
+  infos.AdresseServeur = adresse;
+  infos.PortServeur = static_cast<uint16_t>(numero);
+  return infos;
+}
+
+TApplicationAdminServeur::TApplicationAdminServeur(const IPtr<IInformationApplication>& informationApplication,
+                                                   const IPtr<IContexteExecution>& contexteExecution,
+                                                   const QList<uint16_t>& portsInterdits)
+    : TApplicationCommuneGraphique(informationApplication, contexteExecution, false),
+      FPortInterdits(portsInterdits) {}
+
+TApplicationAdminServeur::~TApplicationAdminServeur() { delete FFormePrincipale; }
+
+void TApplicationAdminServeur::Initialiser() {
+  TApplicationCommuneGraphique::Initialiser();
+  const auto enregistrer = [this](const TGUID& guid, const IPtr<IInterface>& service, const QString& nom) {
+    AjouterExtension(guid, service);
+    FEnregistres << guid;
+    EtapeInitialisation(nom);
+  };
+  enregistrer(IGestionTraitementDiffere::IID,
+              IPtr<IInterface>(CreerInterface<TGestionTraitementDiffere>([this] { return TerminaisonDemandee(); })
+                                   ->CommeIInterface()),
+              QStringLiteral("IGestionTraitementDiffere"));
+  const auto information = GetInformationApplication(true);
+  const auto dossierSpecial = GetDossierSpecial(true);
+  if (information && dossierSpecial)
+    enregistrer(ISessionsClientsHttp::IID,
+                IPtr<IInterface>(TSessionsClientsHttpAppGraphique::Create(*information, *dossierSpecial, false)
+                                     ->CommeIInterface()),
+                QStringLiteral("ISessionsClientsHttp"));
+  FInfosADistance = LireInfosAdministrationADistance();
+  FADistance = FInfosADistance.Active_MonoServeur;
+  EtapeInitialisation(QStringLiteral("AdministrationADistance"));
+  enregistrer(IMonsieurFiche::IID, IPtr<IInterface>(CreerInterface<TMonsieurFiche>()->CommeIInterface()),
+              QStringLiteral("IMonsieurFiche"));
+  if (information)
+    enregistrer(IGestionInstancesApplication::IID,
+                IPtr<IInterface>(CreerInterface<TGestionInstancesApplication>(
+                                     information, false, 4,
+                                     FADistance ? QStringLiteral("DISTANT") : QStringLiteral("LOCAL"))
+                                     ->CommeIInterface()),
+                QStringLiteral("IGestionInstancesApplication"));
+  enregistrer(IServeursAffiches::IID, IPtr<IInterface>(CreerServeursAffiches()), QStringLiteral("IServeursAffiches"));
+  DeclarerMetaInfoExceptionDeconnexionClient();
+  DeclarerMetaInfoExceptionGestionFichierADistance();
+  DeclarerMetaInfoServicesCommunication();
+  EtapeInitialisation(QStringLiteral("DeclarerMetaInfo"));
+}
+
+void TApplicationAdminServeur::Terminer() {
+  while (!FEnregistres.isEmpty()) {
+    const TGUID guid = FEnregistres.takeLast();
+    if (guid == IGestionTraitementDiffere::IID)
+      if (const auto gestion = GetExtension<IGestionTraitementDiffere>(true)) gestion->Arreter();
+    SupprimerExtension(guid);
+  }
+  TApplicationCommuneGraphique::Terminer();
+}
+
+IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
+  QList<TypeServeurAffiche> serveurs;
+  if (FInfosADistance.Active_MonoServeur)
+    serveurs << TypeServeurAffiche{FInfosADistance.AdresseServeur + QLatin1Char(':') +
+                                       QString::number(FInfosADistance.PortServeur),
+                                   ServeursAffiches_RS_NonConnecte};
+  return IPtr<IServeursAffiches>(CreerInterface<TServeursAffichesFixes>(serveurs));
+}
+
+bool TApplicationAdminServeur::InstanceUnique() {
+  const auto instances = GetExtension<IGestionInstancesApplication>(true);
+  if (!instances) return true;
+  QString message;
+  return instances->VerifierInstanceUnique(1, message, true);
+}
+
+void TApplicationAdminServeur::AvantBouclePrincipale() {
+  TApplicationCommuneGraphique::AvantBouclePrincipale();
+  // A second copy stops silently; the first one has been told to come to the front.
+  if (!InstanceUnique()) throw EAbort(QString());
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  const auto information = GetInformationApplication(true);
+  FFormePrincipale = new TFormePrincipaleAdminServeur(GetExtension<IServeursAffiches>(true),
+                                                      information ? information->GetNomApplication() : QString());
+  FFormePrincipale->SetSurArretDemande([this] { Terminate(); });
+  TServicesApplication::Ajouter(FFormePrincipale->ServiceAffichage(), dsiIdle, psiIndifferent, true);
+  if (auto* instances = dynamic_cast<TGestionInstancesApplication*>(GetExtension<IGestionInstancesApplication>(true).get()))
+    instances->SetSurMessageInstance([this](uint32_t session) {
+      if (FFormePrincipale) FFormePrincipale->TraiterMessage(FFormePrincipale->MessageInstance(), session);
+    });
+  FFormePrincipale->show();
+}
+
+void TApplicationAdminServeur::ApresBouclePrincipale() {
+  if (auto* instances = dynamic_cast<TGestionInstancesApplication*>(GetExtension<IGestionInstancesApplication>(true).get()))
+    instances->SetSurMessageInstance({});
+  delete FFormePrincipale;
+  FFormePrincipale = nullptr;
+  TApplicationCommuneGraphique::ApresBouclePrincipale();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The application object of the administration console, over the graphic layer. Its Initialiser adds, in this
+// order: the deferred-treatment manager, the HTTP client sessions (which start the HTTP-configuration thread),
+// the reading of the remote-server switches, the information-sheet service when a layer gives one, the instance
+// manager, the list the window shows of the servers, and the type descriptions of what crosses the wire with the
+// servers. Terminer removes them in the reverse order, only what exists. Before the main loop a second copy of the
+// same session and mode stops without a window (the running one comes to the front); otherwise the main window
+// opens.
+//
+// The switches "-AdminDistance", "-AdresseServeur <address>" and "-PortServeur <port>" make the console administer
+// one remote server, only when all three are given with both values; a port outside 1-65535 ends the start.
+
+#include "Console/ApplicationCommuneGraphique.h"
+#include "ServeursAdministres/ServeursAffiches.h"
+
+#include <cstdint>
+
+class TFormePrincipaleAdminServeur;
+
+ORQ_TEXTE(ApplicationAdminServeur_RS_PortInvalide_S, "%s n'est pas un numéro de port valide.")
+ORQ_TEXTE(ImplGestionServeursAdministres_RS_ConfirmationSuppression, "Confirmez-vous la suppression de ce serveur ?")
+ORQ_TEXTE(ImplGestionServeursAdministres_RS_ConfirmationSuppressionServiceWindows,
+          "Confirmez-vous la suppression de ce serveur ainsi que le service windows associé ?")
+
+struct TypeInfosAdministrationADistance {
+  bool Active_MonoServeur = false;
+  QString AdresseServeur;
+  uint16_t PortServeur = 0;
+};
+
+// The switches of the command line (TLigneDeCommande); raises ApplicationAdminServeur_RS_PortInvalide_S for a port
+// that is not a number from 1 to 65535.
+TypeInfosAdministrationADistance LireInfosAdministrationADistance();
+
+class TApplicationAdminServeur : public TApplicationCommuneGraphique {
+  ORQ_CLASSE(TApplicationAdminServeur, TApplicationCommuneGraphique)
+
+ public:
+  TApplicationAdminServeur(const IPtr<IInformationApplication>& informationApplication,
+                           const IPtr<IContexteExecution>& contexteExecution, const QList<uint16_t>& portsInterdits);
+  ~TApplicationAdminServeur() override;
+
+  const QList<uint16_t>& PortsInterdits() const { return FPortInterdits; }
+  bool ADistance() const { return FADistance; }
+  const TypeInfosAdministrationADistance& InfosADistance() const { return FInfosADistance; }
+  TFormePrincipaleAdminServeur* FormePrincipale() const { return FFormePrincipale; }
+
+ protected:
+  void Initialiser() override;
+  void Terminer() override;
+  void AvantBouclePrincipale() override;
+  void ApresBouclePrincipale() override;
+  // The servers the window lists: the remote server of the command line, not connected, or none.
+  virtual IPtr<IServeursAffiches> CreerServeursAffiches();
+  // False when another copy of the session and mode runs (told to come to the front).
+  virtual bool InstanceUnique();
+
+ private:
+  QList<uint16_t> FPortInterdits;
+  bool FADistance = false;
+  TypeInfosAdministrationADistance FInfosADistance;
+  TFormePrincipaleAdminServeur* FFormePrincipale = nullptr;
+  QList<TGUID> FEnregistres;
+};

@@ -1,0 +1,89 @@
+#include "Console/ApplicationCommuneGraphique.h"
+
+#include "Application/DroitsWindows.h"
+#include "CommunProduits/Affichage/ImplGestionSkin.h"
+#include "CommunProduits/Affichage/QzHint.h"
+#include "Dessin/DessinVornFont.h"
+#include "Dessin/GestionCacheImages.h"
+#include "Dialogues/GestionMessageSimpleSkin.h"
+#include "Dialogues/QzDialogueSystemeFichiers.h"
+#include "Plateforme/Format.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+
+TApplicationCommuneGraphique::~TApplicationCommuneGraphique() = default;
+
+void TApplicationCommuneGraphique::Initialiser() {
+  // The font stays loaded until the process ends; without it the pictograms fall back, the console still starts.
+  FVornFontHandle = ChargerPoliceVornFont();
+  EtapeInitialisation(QStringLiteral("VornFont"));
+  EnregistrerGestionMessageSimpleSkin();
+  FMessagesEnregistres = true;
+  EtapeInitialisation(QStringLiteral("IPileGestionMessageSimple"));
+  EnregistrerInstanciateurChoixSystemeFichiersLocal();
+  EtapeInitialisation(QStringLiteral("InstanciateurChoixSystemeFichiers"));
+  TApplicationCommuneTalmeo::Initialiser();
+  AjouterExtension(IGestionSkin::IID, IPtr<IInterface>(CreerInterface<TGestionSkin>()->CommeIInterface()));
+  FSkinEnregistre = true;
+  EtapeInitialisation(QStringLiteral("IGestionSkin"));
+  if (!TSingletonDictionnaireExtensions::Connait(IGestionCacheImages::IID)) {
+    EnregistrerGestionCacheImages();
+    FCacheEnregistre = true;
+  }
+  EtapeInitialisation(QStringLiteral("IGestionCacheImages"));
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) FHintMgr = std::make_unique<THintManager>();
+  EtapeInitialisation(QStringLiteral("THintManager"));
+  VerifierDossierDonnees();
+}
+
+void TApplicationCommuneGraphique::VerifierDossierDonnees() {
+  const auto dossierSpecial = GetDossierSpecial(true);
+  if (!dossierSpecial) return;
+  const QString dossier = dossierSpecial->GetDossierDonnees();
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  // The owner and the service group only: never every user of the machine.
+  DonnerControleTotalUtilisateurs(dossier, false);
+  if (DossierEnEcriture(dossier)) return;
+  if (ConfirmerCorrectionDroits(Format(ApplicationCommuneGraphique_RS_ElevationNecessaire_S, {dossier}))) {
+    TypeParamConfigAdminWindows parametres;
+    parametres.Titre = ApplicationCommuneGraphique_RS_ModificationDroits;
+    parametres.DossierConfig = dossier;
+    LancerConfigAdminWindows(parametres);
+  }
+  if (!DossierEnEcriture(dossier)) throw Exception(ApplicationCommuneGraphique_RS_DroitsInsuffisants);
+}
+
+void TApplicationCommuneGraphique::Terminer() {
+  if (FSkinEnregistre) {
+    FSkinEnregistre = false;
+    SupprimerExtension(IGestionSkin::IID);
+  }
+  if (FCacheEnregistre) {
+    FCacheEnregistre = false;
+    SupprimerExtension(IGestionCacheImages::IID);
+  }
+  FHintMgr.reset();
+  TApplicationCommuneTalmeo::Terminer();
+  if (FMessagesEnregistres) {
+    FMessagesEnregistres = false;
+    RetirerGestionMessageSimpleSkin();
+  }
+}
+
+bool TApplicationCommuneGraphique::ConfirmerCorrectionDroits(const QString& message) {
+  if (!FMessagesGraphiques || !qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  return QMessageBox::question(nullptr, QString(), QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))) ==
+         QMessageBox::Yes;
+}
+
+void TApplicationCommuneGraphique::AfficherInformation(const QString& message) {
+  TApplicationCommuneTalmeo::AfficherInformation(message);
+  if (FMessagesGraphiques && qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QMessageBox::information(nullptr, QString(), message);
+}
+
+void TApplicationCommuneGraphique::AfficherAlerte(const QString& message) { AfficherInformation(message); }

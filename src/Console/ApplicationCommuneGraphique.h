@@ -1,0 +1,57 @@
+#pragma once
+// The graphic layer of the maker's programs with windows, over TApplicationCommuneTalmeo. Its Initialiser loads
+// the icon font, registers the skinned simple messages and the local file-system chooser, then (after the common
+// layer) the skin manager, the image cache and the hint manager, and checks that the data folder is writable:
+// its rights are first set to the owner and the service group; when it stays read-only the user is asked whether
+// to have them mended by the administration mode, and "Droits insuffisants" ends the start when that fails too.
+// Its Terminer removes all of it in the reverse order, and only what exists.
+
+#include "Application/ApplicationCommuneTalmeo.h"
+#include "Application/ParamConfigAdminWindows.h"
+#include "Application/QzFile.h"
+
+#include <memory>
+
+class THintManager;
+
+ORQ_TEXTE(ApplicationCommuneGraphique_RS_ElevationNecessaire_S,
+          "Vous devez avoir les droits en écriture sur le dossier \"%s\" pour continuer.\r\n"
+          "Voulez-vous corriger les droits sur ce dossier en tant qu'administrateur Windows ?")
+ORQ_TEXTE(ApplicationCommuneGraphique_RS_ModificationDroits, "Attribution des droits")
+ORQ_TEXTE(ApplicationCommuneGraphique_RS_DroitsInsuffisants, "Droits insuffisants")
+
+class TApplicationCommuneGraphique : public TApplicationCommuneTalmeo {
+  ORQ_CLASSE(TApplicationCommuneGraphique, TApplicationCommuneTalmeo)
+
+ public:
+  using TApplicationCommuneTalmeo::TApplicationCommuneTalmeo;
+  ~TApplicationCommuneGraphique() override;
+
+  int32_t VornFontHandle() const { return FVornFontHandle; }
+  // The failures shown in a box besides the error output (the program; tests keep the output only).
+  void SetMessagesGraphiques(bool graphiques) { FMessagesGraphiques = graphiques; }
+
+ protected:
+  void Initialiser() override;
+  void Terminer() override;
+
+  // Each service registered, by name, in its order (tests record them).
+  virtual void EtapeInitialisation(const QString&) {}
+  // The question of the read-only data folder; true to mend its rights.
+  virtual bool ConfirmerCorrectionDroits(const QString& message);
+  // Runs the administration mode with those parameters; false when it could not run (none here).
+  virtual bool LancerConfigAdminWindows(const TypeParamConfigAdminWindows&) { return false; }
+  virtual bool DossierEnEcriture(const QString& dossier) { return DossierAccessibleEnEcriture(dossier); }
+  void AfficherInformation(const QString& message) override;
+  void AfficherAlerte(const QString& message) override;
+
+ private:
+  void VerifierDossierDonnees();
+
+  int32_t FVornFontHandle = -1;
+  std::unique_ptr<THintManager> FHintMgr;
+  bool FSkinEnregistre = false;
+  bool FCacheEnregistre = false;
+  bool FMessagesEnregistres = false;
+  bool FMessagesGraphiques = false;
+};

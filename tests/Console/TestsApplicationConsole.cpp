@@ -1,0 +1,338 @@
+#include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
+#include "AdminServeurOrq/FabriqueApplication.h"
+#include "Application/GestionInstancesApplication.h"
+#include "Application/ImplInformationApplication.h"
+#include "Application/InfosSysteme.h"
+#include "Application/LigneDeCommande.h"
+#include "Application/RestrictionsApiWindows.h"
+#include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "Console/ApplicationImportCertificat.h"
+#include "Console/FormePrincipaleAdminServeur.h"
+#include "Dessin/GestionCacheImages.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
+#include "Dialogues/MessageSimple.h"
+#include "Plateforme/InitialisationDifferee.h"
+#include "Reseau/ISessionsClientsHttp.h"
+#include "Serialisation/OutilDuree.h"
+#include "ServeursAdministres/I_GestionTraitementDiffere.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace essai_console {
+
+QStringList Arguments(const QStringList& suite) { return QStringList{"/opt/orq/AdminServeurOrq"} + suite; }
+
+// ---- Modes and switches ----------------------------------------------------------------------------------------
+
+struct CasMode {
+  QStringList Arguments;
+  TypeModeApplication Mode;
+};
+
+class ModesConsole : public ::testing::TestWithParam<CasMode> {
+ protected:
+  void TearDown() override { TLigneDeCommande::OublierArguments(); }
+};
+
+TEST_P(ModesConsole, LePremierMotEtLesCommutateursChoisissentLeMode) {
+  TLigneDeCommande::DefinirArguments(Arguments(GetParam().Arguments));
+  EXPECT_EQ(ModeApplication(), GetParam().Mode) << GetParam().Arguments.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ModesConsole,
+    ::testing::Values(CasMode{{"CONFIG_ADMIN_WINDOWS"}, maConfigAdminWindows},
+                      CasMode{{"config_admin_windows"}, maConsole},
+                      CasMode{{"CONFIG_ADMIN_WINDOWS", "-maj"}, maConfigAdminWindows},
+                      CasMode{{"IMPORT_CERTIFICAT", "/maj"}, maImportCertificat},
+                      CasMode{{"FERMETUREAPPSOEURS", "/maj"}, maMiseAJour},
+                      CasMode{{"-maj"}, maMiseAJour}, CasMode{{"x", "y", "/maj"}, maMiseAJour},
+                      CasMode{{"-MAJ"}, maConsole}, CasMode{{"FERMETUREAPPSOEURS"}, maFermetureApplicationsSoeurs},
+                      CasMode{{"Install"}, maInstallation}, CasMode{{"UNINSTALL"}, maInstallation},
+                      CasMode{{}, maConsole}, CasMode{{"-AdminDistance"}, maConsole}));
+
+TEST(FabriqueConsole, PortsInterditsDansLOrdre) {
+  EXPECT_EQ(PortsInterditsConsole(), (QList<uint16_t>{49300, 49400, 49500, 49600}));
+}
+
+struct CasDistance {
+  QStringList Arguments;
+  bool Active;
+  uint16_t Port;
+  const char* Erreur;
+};
+
+class DistanceConsole : public ::testing::TestWithParam<CasDistance> {
+ protected:
+  void TearDown() override { TLigneDeCommande::OublierArguments(); }
+};
+
+TEST_P(DistanceConsole, LesTroisCommutateursEnsembleOuRien) {
+  TLigneDeCommande::DefinirArguments(Arguments(GetParam().Arguments));
+  if (GetParam().Erreur) {
+    try {
+      LireInfosAdministrationADistance();
+      FAIL() << "aucune erreur";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QString::fromUtf8(GetParam().Erreur));
+    }
+    return;
+  }
+  const auto infos = LireInfosAdministrationADistance();
+  EXPECT_EQ(infos.Active_MonoServeur, GetParam().Active);
+  EXPECT_EQ(infos.PortServeur, GetParam().Port);
+  if (infos.Active_MonoServeur) EXPECT_EQ(infos.AdresseServeur, QStringLiteral("127.0.0.1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, DistanceConsole,
+    ::testing::Values(
+        CasDistance{{"-AdminDistance", "-AdresseServeur", "127.0.0.1", "-PortServeur", "49700"}, true, 49700, nullptr},
+        CasDistance{{"/PortServeur", "1", "/AdresseServeur", "127.0.0.1", "/AdminDistance"}, true, 1, nullptr},
+        CasDistance{{"-AdminDistance"}, false, 0, nullptr},
+        CasDistance{{"-AdminDistance", "-AdresseServeur", "127.0.0.1"}, false, 0, nullptr},
+        CasDistance{{"-AdresseServeur", "127.0.0.1", "-PortServeur", "49700"}, false, 0, nullptr},
+        CasDistance{{"-AdminDistance", "-AdresseServeur", "-x", "-PortServeur", "49700"}, false, 0, nullptr},
+        CasDistance{{"-AdminDistance", "-AdresseServeur", "h", "-PortServeur", "/5"}, false, 0, nullptr},
+        CasDistance{{"-AdminDistance", "-AdresseServeur", "h", "-PortServeur", "70000"}, false, 0,
+                    "70000 n'est pas un numéro de port valide."},
+        CasDistance{{"-AdminDistance", "-AdresseServeur", "h", "-PortServeur", "0"}, false, 0,
+                    "0 n'est pas un numéro de port valide."},
+        CasDistance{{"-AdminDistance", "-AdresseServeur", "h", "-PortServeur", "douze"}, false, 0,
+                    "douze n'est pas un numéro de port valide."}));
+
+// ---- The application object -----------------------------------------------------------------------------------
+
+IPtr<IInformationApplication> InformationConsoleEssai() {
+  return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
+      QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 0, 1, 3}, TypePlateforme::win64,
+      TypePaysDistribution::FRANCE, sedAucune));
+}
+
+// Records the services in their order, checks the registry before the main loop and stops there.
+class TConsoleEnregistreuse : public TApplicationAdminServeurOrq {
+  ORQ_CLASSE(TConsoleEnregistreuse, TApplicationAdminServeurOrq)
+
+ public:
+  TConsoleEnregistreuse(QStringList& journal, std::function<void()> avantBoucle)
+      : TApplicationAdminServeurOrq(InformationConsoleEssai(), nullptr, PortsInterditsConsole()),
+        FJournal(journal), FAvantBoucle(std::move(avantBoucle)) {}
+  bool DossierEnEcritureRepond = true;
+
+ protected:
+  void EtapeInitialisation(const QString& nom) override { FJournal << nom; }
+  void AvantBouclePrincipale() override {
+    FAvantBoucle();
+    throw EAbort(QString());
+  }
+  void AfficherInformation(const QString& message) override { FJournal << "Information " + message; }
+  bool DossierEnEcriture(const QString& dossier) override {
+    return DossierEnEcritureRepond && TApplicationAdminServeurOrq::DossierEnEcriture(dossier);
+  }
+  bool ConfirmerCorrectionDroits(const QString& message) override {
+    FJournal << "Question " + message;
+    return true;
+  }
+  bool LancerConfigAdminWindows(const TypeParamConfigAdminWindows& parametres) override {
+    FJournal << "Administration " + parametres.Titre;
+    return true;
+  }
+
+ private:
+  QStringList& FJournal;
+  std::function<void()> FAvantBoucle;
+};
+
+class ApplicationConsole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FMaison.isValid());
+    for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+      FAnciennes.append({variable, qgetenv(variable)});
+    qputenv("HOME", FMaison.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (FMaison.path() + "/data").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (FMaison.path() + "/config").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (FMaison.path() + "/cache").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", FMaison.path().toLocal8Bit());
+    TLigneDeCommande::DefinirArguments(Arguments({}));
+  }
+  void TearDown() override {
+    TLigneDeCommande::OublierArguments();
+    TSingletonDictionnaireExtensions::Finaliser();
+    OublierRestrictionsApiWindows();
+    TServicesApplication::Finaliser();
+    DefinirBouclePrincipaleActive(false);
+    OublierInitialisationsDifferees();
+    for (const auto& [variable, valeur] : FAnciennes) qputenv(variable, valeur);
+  }
+  static QList<TGUID> Services() {
+    return {IPileGestionMessageSimple::IID, IGestionSkin::IID,          IGestionCacheImages::IID,
+            IGestionTraitementDiffere::IID, ISessionsClientsHttp::IID, IGestionInstancesApplication::IID,
+            IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID};
+  }
+  QTemporaryDir FMaison;
+  QList<QPair<const char*, QByteArray>> FAnciennes;
+  QStringList FJournal;
+};
+
+TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
+  QList<bool> presents;
+  QString suffixe;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      for (const TGUID& guid : Services()) presents << TSingletonDictionnaireExtensions::Connait(guid);
+      suffixe = TSingletonDictionnaireExtensions::Get<IGestionInstancesApplication>()->GetNomInstance().right(7);
+    });
+    application.Execute();
+    EXPECT_EQ(application.CodeSortie(), 0);
+    for (const TGUID& guid : Services()) EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(guid));
+  }
+  EXPECT_EQ(presents, QList<bool>(Services().size(), true));
+  EXPECT_EQ(suffixe, QStringLiteral("FRLOCAL"));
+  EXPECT_EQ(FJournal, (QStringList{"VornFont", "IPileGestionMessageSimple", "InstanciateurChoixSystemeFichiers",
+                                   "IGestionSkin", "IGestionCacheImages", "THintManager",
+                                   "IGestionTraitementDiffere", "ISessionsClientsHttp", "AdministrationADistance",
+                                   "IMonsieurFiche", "IGestionInstancesApplication", "IServeursAffiches", "DeclarerMetaInfo",
+                                   "IOutilDuree"}));
+}
+
+TEST_F(ApplicationConsole, UneConsoleADistanceChangeDeNomDInstance) {
+  TLigneDeCommande::DefinirArguments(
+      Arguments({"-AdminDistance", "-AdresseServeur", "127.0.0.1", "-PortServeur", "49700"}));
+  QString nom;
+  QList<TypeServeurAffiche> serveurs;
+  TConsoleEnregistreuse application(FJournal, [&] {
+    nom = TSingletonDictionnaireExtensions::Get<IGestionInstancesApplication>()->GetNomInstance();
+    serveurs = TSingletonDictionnaireExtensions::Get<IServeursAffiches>()->Serveurs();
+  });
+  application.Execute();
+  EXPECT_TRUE(nom.endsWith(QStringLiteral("FRDISTANT"))) << nom.toStdString();
+  EXPECT_EQ(serveurs, (QList<TypeServeurAffiche>{{"127.0.0.1:49700", "Non connecté"}}));
+}
+
+TEST_F(ApplicationConsole, UnEchecDInitialisationNeLaisseRienEtNeLevePasEnTerminant) {
+  TLigneDeCommande::DefinirArguments(Arguments({"-AdminDistance", "-AdresseServeur", "h", "-PortServeur", "70000"}));
+  bool bouclee = false;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] { bouclee = true; });
+    EXPECT_NO_THROW(application.Execute());
+  }
+  EXPECT_FALSE(bouclee);
+  EXPECT_EQ(FJournal.last(), QStringLiteral("Information 70000 n'est pas un numéro de port valide."));
+  for (const TGUID& guid : Services()) EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(guid));
+}
+
+TEST_F(ApplicationConsole, UnDossierDeDonneesEnLectureSeuleArreteLeDemarrage) {
+  bool bouclee = false;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] { bouclee = true; });
+    application.DossierEnEcritureRepond = false;
+    application.Execute();
+  }
+  EXPECT_FALSE(bouclee);
+  ASSERT_GE(FJournal.size(), 3);
+  EXPECT_TRUE(FJournal.at(FJournal.size() - 3).startsWith(QStringLiteral("Question Vous devez avoir les droits en écriture sur le dossier \"")));
+  EXPECT_TRUE(FJournal.at(FJournal.size() - 3).endsWith(QStringLiteral("\" pour continuer.\r\nVoulez-vous corriger les droits sur ce dossier en tant qu'administrateur Windows ?")));
+  EXPECT_EQ(FJournal.at(FJournal.size() - 2), QStringLiteral("Administration Attribution des droits"));
+  EXPECT_EQ(FJournal.last(), QStringLiteral("Information Droits insuffisants"));
+  for (const TGUID& guid : Services()) EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(guid));
+}
+
+// ---- The main window's base -----------------------------------------------------------------------------------
+
+class TGestionInstancesFactice : public TObjetInterfacable, public IGestionInstancesApplication {
+  ORQ_INTERFACES(TGestionInstancesFactice, TObjetInterfacable, IGestionInstancesApplication)
+
+ public:
+  TGestionInstancesFactice() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  QString GetNomInstance() override { return QStringLiteral("essai"); }
+  uint32_t GetMessageInstance() override { return 0xC123; }
+  bool AcquerirInstance(int32_t) override { return true; }
+  bool VerifierInstanceUnique(int32_t, QString&, bool) override { return true; }
+  bool AutreInstanceEnCours(int32_t) override { return false; }
+};
+
+class TFenetreComptee : public TQzFenetrePrincipaleCommune {
+ public:
+  explicit TFenetreComptee(std::function<int64_t()> horloge) : TQzFenetrePrincipaleCommune(nullptr, std::move(horloge)) {}
+  int MisesAJour = 0;
+  int PremierPlan = 0;
+
+ protected:
+  void MettreAJourAffichages() override { ++MisesAJour; }
+  void RamenerAuPremierPlan() override { ++PremierPlan; }
+};
+
+TEST_F(ApplicationConsole, LaFenetreRafraichitAuPlusToutesLes500msEtIgnoreLesAutresSessions) {
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IGestionInstancesApplication::IID, IPtr<IInterface>(CreerInterface<TGestionInstancesFactice>()->CommeIInterface()));
+  int64_t maintenant = 1000;
+  TFenetreComptee fenetre([&] { return maintenant; });
+  fenetre.ServiceAffichage()->Executer();
+  maintenant = 1499;
+  fenetre.ServiceAffichage()->Executer();
+  EXPECT_EQ(fenetre.MisesAJour, 1);
+  maintenant = 1500;
+  fenetre.ServiceAffichage()->Executer();
+  EXPECT_EQ(fenetre.MisesAJour, 2);
+
+  fenetre.TraiterMessage(0xC123, IdentifiantSessionCourante() + 1);
+  EXPECT_EQ(fenetre.PremierPlan, 0);
+  fenetre.TraiterMessage(0xC123, IdentifiantSessionCourante());
+  EXPECT_EQ(fenetre.PremierPlan, 1);
+  int arrets = 0;
+  fenetre.SetSurArretDemande([&] { ++arrets; });
+  fenetre.TraiterMessage(fenetre.MessageArretDemande(), 0);
+  EXPECT_EQ(arrets, 1);
+}
+
+TEST_F(ApplicationConsole, LaListeProvisoireSuitLesServeurs) {
+  const auto serveurs = CreerInterface<TServeursAffichesFixes>();
+  int64_t maintenant = 1;
+  TFormePrincipaleAdminServeur forme(IPtr<IServeursAffiches>(serveurs), QStringLiteral("Console"), nullptr,
+                                     [&] { return maintenant; });
+  EXPECT_TRUE(forme.Lignes().isEmpty());
+  serveurs->Remplacer({{"Serveur 1", "Arrêté"}, {"Serveur 2", "Démarré"}});
+  forme.ServiceAffichage()->Executer();
+  EXPECT_EQ(forme.Lignes(), (QStringList{"Serveur 1 : Arrêté", "Serveur 2 : Démarré"}));
+}
+
+}  // namespace essai_console
+
+namespace essai_console {
+
+class TImportCertificatEssai : public TApplicationImportCertificat {
+  ORQ_CLASSE(TImportCertificatEssai, TApplicationImportCertificat)
+
+ public:
+  TImportCertificatEssai(bool administrateur, int& imports)
+      : TApplicationImportCertificat(InformationConsoleEssai()), FAdministrateur(administrateur), FImports(imports) {}
+
+ protected:
+  bool EstAdministrateur() override { return FAdministrateur; }
+  void ImporterCertificats() override { ++FImports; }
+
+ private:
+  bool FAdministrateur;
+  int& FImports;
+};
+
+TEST_F(ApplicationConsole, LImportDeCertificatsRefuseHorsAdministrateurAvecUnCodeNonNul) {
+  for (const bool administrateur : {false, true}) {
+    int imports = 0;
+    int code = -1;
+    {
+      TImportCertificatEssai application(administrateur, imports);
+      application.Execute();
+      code = application.CodeSortie();
+    }
+    EXPECT_EQ(code, administrateur ? 0 : 1);
+    EXPECT_EQ(imports, administrateur ? 1 : 0);
+    TServicesApplication::Finaliser();
+    DefinirBouclePrincipaleActive(false);
+  }
+}
+
+}  // namespace essai_console
