@@ -5,8 +5,7 @@
 #include "CommunProduits/Affichage/I_SpellTalmeo.h"
 #include "CommunProduits/Affichage/QzMSTalmeoSpellChecker.h"
 #include "CommunProduits/Affichage/QzWineTalmeoSpellChecker.h"
-#include "Dialogues/MessageSimple.h"
-#include "Objets/DictionnaireExtensions.h"
+#include "OrqInterface/AlertesEnregistrees.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/LanguesInterface.h"
 
@@ -142,37 +141,7 @@ TEST(SpellTalmeo, AvisLangueNonSupporteeEchappeLaLangue) {
                            "langue sur le système pour régler le problème."));
 }
 
-class TAlertesEnregistrees : public TObjetInterfacable, public IGestionMessageSimple {
-  ORQ_INTERFACES(TAlertesEnregistrees, TObjetInterfacable, IGestionMessageSimple)
- public:
-  TAlertesEnregistrees() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  int32_t MessageSimple(bool, const QString& AMessage, const QString&, TypeGenreMessageSimple, TypeBoutonsMessageSimple,
-                        QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Messages.append(AMessage);
-    return mrOk;
-  }
-  int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString&, int32_t, TypeGenreMessageSimple,
-                                 TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Messages.append(AMessage);
-    return mrOk;
-  }
-  bool GetIndicateur() override { return false; }
-  QStringList Messages;
-};
-
-// Records the alerts while it lives.
-class TEnregistrementAlertes {
- public:
-  TEnregistrementAlertes() : Alertes(CreerInterface<TAlertesEnregistrees>()) {
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IPileGestionMessageSimple::IID,
-        IPtr<IPileGestionMessageSimple>(CreerInterface<TPileGestionMessageSimple>(
-                                            IPtr<IGestionMessageSimple>(Alertes.get()))
-                                            .get()));
-  }
-  ~TEnregistrementAlertes() { TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID); }
-  IPtr<TAlertesEnregistrees> Alertes;
-};
+using alertes_enregistrees::TEnregistrementAlertes;
 
 TEST(CorrecteurInerte, RefuseDeSActiverEtRendLaLangue) {
   TEnregistrementAlertes enregistrement;

@@ -4,8 +4,7 @@
 #include "CommunProduits/Affichage/QzComboBox.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dialogues/FicheEditCustomDicts.h"
-#include "Dialogues/MessageSimple.h"
-#include "Objets/DictionnaireExtensions.h"
+#include "OrqInterface/AlertesEnregistrees.h"
 
 #include <gtest/gtest.h>
 
@@ -45,38 +44,10 @@ class TCorrecteurAvecDicos : public TObjetInterfacable, public ITalmeoSpellCheck
   QString Courante;
 };
 
-class TAlertesEditeur : public TObjetInterfacable, public IGestionMessageSimple {
-  ORQ_INTERFACES(TAlertesEditeur, TObjetInterfacable, IGestionMessageSimple)
- public:
-  TAlertesEditeur() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  int32_t MessageSimple(bool, const QString& AMessage, const QString&, TypeGenreMessageSimple, TypeBoutonsMessageSimple,
-                        QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Messages.append(AMessage);
-    return mrOk;
-  }
-  int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString&, int32_t, TypeGenreMessageSimple,
-                                 TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Messages.append(AMessage);
-    return mrOk;
-  }
-  bool GetIndicateur() override { return false; }
-  QStringList Messages;
-};
-
 class FicheEditCustomDictsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Alertes = CreerInterface<TAlertesEditeur>();
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IPileGestionMessageSimple::IID,
-        IPtr<IPileGestionMessageSimple>(
-            CreerInterface<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Alertes.get())).get()));
-    Correcteur = CreerInterface<TCorrecteurAvecDicos>();
-  }
-  void TearDown() override {
-    TSpellTalmeo::SetNil();
-    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
-  }
+  void SetUp() override { Correcteur = CreerInterface<TCorrecteurAvecDicos>(); }
+  void TearDown() override { TSpellTalmeo::SetNil(); }
   TFileDicObj* Ajouter(const QString& ATag, const QByteArray& AOctets, bool ADefaut = false, bool AFichier = true) {
     auto dico = new TFileDicObj;
     dico->DictLangName = ATag;
@@ -107,7 +78,8 @@ class FicheEditCustomDictsTest : public ::testing::Test {
       return true;
     };
   }
-  IPtr<TAlertesEditeur> Alertes;
+  alertes_enregistrees::TEnregistrementAlertes FEnregistrement;
+  IPtr<alertes_enregistrees::TAlertesEnregistrees>& Alertes = FEnregistrement.Alertes;
   IPtr<TCorrecteurAvecDicos> Correcteur;
   QTemporaryDir FDossier;
 };
