@@ -23,7 +23,7 @@ cibles=(formateur formateur_sequentiel exceptions descriptions serviteur proxy t
         proprietes_xml xml_application fichiers_application application adresses certificats contexte_tls chiffreur_aes
         messages_inter_processus textes_riches administration http langues zip config_clients_http images_png html
         html_mise_en_page saisies serialisation_xml surcharges_dossiers services_systeme magasins_certificats
-        config_thread_http client_http trames cellules_liste)
+        config_thread_http client_http trames cellules_liste dictionnaires)
 duree=${ORQ_FUZZ_DUREE:-30}
 taches=${ORQ_FUZZ_TACHES:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 
