@@ -9,7 +9,7 @@ PAQUETS=(
   qt6-base-dev qt6-qpa-plugins
   libxml2-dev libxml2-utils libxmlsec1-dev libssl-dev libicu-dev zlib1g-dev
   libcurl4-openssl-dev libproxy-dev libpacparser-dev libasio-dev libzip-dev zip unzip
-  libhunspell-dev hunspell-fr libqrencode-dev libsystemd-dev
+  libhunspell-dev hunspell hunspell-fr libqrencode-dev libsystemd-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev libabsl-dev libsqlite3-dev liblitehtml-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-font-awesome fonts-material-design-icons-iconfont
   fonts-fork-awesome xvfb xdotool

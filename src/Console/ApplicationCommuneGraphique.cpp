@@ -1,7 +1,9 @@
 #include "Console/ApplicationCommuneGraphique.h"
 
 #include "Application/DroitsWindows.h"
+#include "CommunProduits/Affichage/I_SpellTalmeo.h"
 #include "CommunProduits/Affichage/ImplGestionSkin.h"
+#include "CommunProduits/Affichage/QzMSTalmeoSpellChecker.h"
 #include "CommunProduits/Affichage/QzHint.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/GestionCacheImages.h"
@@ -36,6 +38,10 @@ void TApplicationCommuneGraphique::Initialiser() {
   EtapeInitialisation(QStringLiteral("IGestionCacheImages"));
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) FHintMgr = std::make_unique<THintManager>();
   EtapeInitialisation(QStringLiteral("THintManager"));
+  // Without a system dictionary the inert checker stands in.
+  VerifierDisponibiliteCorrecteur();
+  EnregistrerCorrecteurOrthographique();
+  EtapeInitialisation(QStringLiteral("TSpellTalmeo"));
   VerifierDossierDonnees();
 }
 
@@ -67,6 +73,7 @@ void TApplicationCommuneGraphique::Terminer() {
     SupprimerExtension(IGestionCacheImages::IID);
   }
   FHintMgr.reset();
+  TSpellTalmeo::SetNil();
   TApplicationCommuneTalmeo::Terminer();
   if (FMessagesEnregistres) {
     FMessagesEnregistres = false;

@@ -192,7 +192,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   EXPECT_EQ(presents, QList<bool>(Services().size(), true));
   EXPECT_EQ(suffixe, QStringLiteral("FRLOCAL"));
   EXPECT_EQ(FJournal, (QStringList{"VornFont", "IPileGestionMessageSimple", "InstanciateurChoixSystemeFichiers",
-                                   "IGestionSkin", "IGestionCacheImages", "THintManager",
+                                   "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo",
                                    "IGestionTraitementDiffere", "ISessionsClientsHttp", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication", "IServeursAffiches", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
