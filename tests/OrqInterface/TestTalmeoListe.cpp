@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
@@ -35,6 +37,8 @@ class TProprietaireEnregistreur : public TProprietaireTalmeoListe {
   std::vector<int32_t> LargeursColonnesFixesDroite() override { return Droite; }
   std::vector<int32_t> HauteursLignesFixesBas() override { return Bas; }
   bool AvecGroupesColonnes() override { return Groupes; }
+  void MouseEnter() override { Journal.push_back(u"enter"_s); }
+  void MouseLeave() override { Journal.push_back(u"leave"_s); }
 
   bool AccepteCreation = true, AccepteSuppression = true, EchecModification = false, Recherche = false;
   bool Groupes = false;
@@ -444,6 +448,73 @@ TEST_F(TalmeoListe, MenuContextuelEtBulles) {
   bulle();
   EXPECT_EQ(Grille->DernierHint(), u"bulle 10"_s);
   EXPECT_EQ(Grille->DelaiReaffichageHint(), 400);
+}
+
+class TGrilleAjustee : public TTalmeoListe {
+ public:
+  using TTalmeoListe::TTalmeoListe;
+  void AjusterLargeurColonne() override { ++Ajustements; }
+  int32_t Ajustements = 0;
+};
+
+TEST_F(TalmeoListe, MessagesDeLaFenetre) {
+  // The arrows stay with the grid: no shortcut takes them.
+  for (int touche : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+    QKeyEvent ev(QEvent::ShortcutOverride, touche, Qt::NoModifier);
+    ev.ignore();
+    QApplication::sendEvent(Grille.get(), &ev);
+    EXPECT_TRUE(ev.isAccepted()) << touche;
+  }
+  EXPECT_EQ(Grille->focusPolicy(), Qt::StrongFocus);
+
+  // The split cursors over the sizing zones.
+  Grille->SetOptions(Grille->Options() + TListOptions{TListOption::goColSizing, TListOption::goRowSizing});
+  Grille->SetDefaultRowHeight(20);
+  Grille->resize(340, 200);
+  Grille->MettreAJourDrawInfo();
+  auto survol = [&](int AX, int AY) {
+    QMouseEvent ev(QEvent::MouseMove, QPointF(AX, AY), Grille->mapToGlobal(QPointF(AX, AY)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Grille.get(), &ev);
+    return Grille->cursor().shape();
+  };
+  EXPECT_EQ(survol(130, 10), Qt::SplitHCursor);
+  EXPECT_EQ(survol(20, 51), Qt::SplitVCursor);
+  EXPECT_EQ(survol(100, 100), Qt::ArrowCursor);
+
+  Proprietaire.Journal.clear();
+  QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(Grille.get(), &entree);
+  QEvent sortie(QEvent::Leave);
+  QApplication::sendEvent(Grille.get(), &sortie);
+  EXPECT_EQ(Proprietaire.Journal, (QStringList{u"enter"_s, u"leave"_s}));
+
+  // The column fit runs later, from the event loop.
+  TGrilleAjustee grille(&Proprietaire);
+  grille.PosterMessage(TTalmeoListe::MSG_AJUSTER_COLONNE);
+  EXPECT_EQ(grille.Ajustements, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(grille.Ajustements, 1);
+}
+
+TEST_F(TalmeoListe, SaisieCustomEditionEtCouleurs) {
+  Grille->SetDefaultRowHeight(20);
+  Grille->resize(340, 200);
+  IPtr<ISaisieCustomEdition> saisie = Grille->SaisieCustomEdition();
+  ASSERT_TRUE(saisie);
+  EXPECT_EQ(saisie->RectEdition(TRect{131, 74, 150, 90}), (TRect{130, 73, 194, 93}));
+  const int32_t taille = saisie->TaillePoliceEdition();
+  Grille->ZoomerDe(2);
+  EXPECT_EQ(saisie->TaillePoliceEdition(), taille + 2);
+  EXPECT_TRUE(Supports<ISelectionManagerListe>(saisie));
+
+  TJeuxCouleurs jeu = JeuCouleursPredefini(u"Bleu"_s);
+  Grille->AppliquerJeuCouleurs(jeu);
+  EXPECT_EQ(Grille->CouleurContraste(), jeu.CouleurFoncee);
+  EXPECT_EQ(Grille->CouleurSelonEtatCellule({TGridDrawStateFlag::gdFixed}), CouleurRGB(0xE2E2E2));
+  EXPECT_EQ(Grille->CouleurSelonEtatCellule({TGridDrawStateFlag::gdAlternate1}), CouleurRGB(0xF8F8F8));
+  EXPECT_EQ(Grille->CouleurSelonEtatCellule({TGridDrawStateFlag::gdNotEditable}), CouleurRGB(0xEDEDED));
+  EXPECT_EQ(Grille->CouleurSelonEtatCellule({TGridDrawStateFlag::gdDeactivate}), CouleurRGB(0x949494));
 }
 
 }  // namespace TestTalmeoListeNs

@@ -90,8 +90,12 @@ TTalmeoListe::TTalmeoListe(TProprietaireTalmeoListe* AListe, QWidget* AParent)
   FOrqOptions = TOrqOptions{TOrqOption::AvecMultiSelec};
   FOptions = TListOptions{TListOption::goFixedVertLine, TListOption::goFixedHorzLine, TListOption::goVertLine,
                           TListOption::goHorzLine, TListOption::goThumbTracking};
+  FCouleurFond = CouleurFondPanneau();
+  FCouleurLignes = FCouleurLignesFixes = CouleurCadre();
+  AppliquerJeuCouleurs(JeuCouleursNeutre());
   resize(FColCount * FDefaultColWidth, std::max(1, FRowCount * FDefaultRowHeight));
   ReinitialiserTopLeft();
+  SuivreEcran();
 }
 
 TTalmeoListe::~TTalmeoListe() {
@@ -1014,7 +1018,32 @@ void TTalmeoListe::VerifierPPI(int32_t APPI) {
   ChangeScale(APPI, ancien, true);
 }
 
+// ---- Colours
+
+void TTalmeoListe::AppliquerJeuCouleurs(const TJeuxCouleurs& AJeu) {
+  FJeuCouleurs = AJeu;
+  // Not editable alternate 1 and 2, fixed, plain; alternate 1 and 2, fixed, plain; deactivated.
+  static constexpr uint32_t cClair[9] = {0xE2E2E2, 0xEDEDED, 0xE2E2E2, 0xEDEDED, 0xF8F8F8,
+                                         0xFFFFFF, 0xE2E2E2, 0xFFFFFF, 0x949494};
+  static constexpr uint32_t cSombre[9] = {0x4B4B4B, 0x6B6E77, 0x4B4B4B, 0x6B6E77, 0x9C9C9C,
+                                          0x000000, 0x4B4B4B, 0x000000, 0xC5C5C5};
+  const uint32_t* valeurs = EstThemeSombre() ? cSombre : cClair;
+  for (size_t i = 0; i < FCouleursEtats.size(); ++i) FCouleursEtats[i] = CouleurRGB(valeurs[i]);
+  Invalider();
+}
+
+TColor TTalmeoListe::CouleurContraste() const {
+  return EstThemeSombre() ? FJeuCouleurs.CouleurClaire : FJeuCouleurs.CouleurFoncee;
+}
+
 // ---- Window messages
+
+void TTalmeoListe::SuivreEcran() {
+  QObject::disconnect(FConnexionEcran);
+  if (QScreen* ecran = screen())
+    FConnexionEcran = QObject::connect(ecran, &QScreen::logicalDotsPerInchChanged, this,
+                                       [this](qreal APPI) { VerifierPPI(qRound(APPI)); });
+}
 
 void TTalmeoListe::PosterMessage(int32_t AMessage) {
   if (AMessage == MSG_AJUSTER_COLONNE)
@@ -1034,6 +1063,7 @@ bool TTalmeoListe::event(QEvent* AEvent) {
     }
     case QEvent::ToolTip: return TraiterHint(static_cast<QHelpEvent*>(AEvent));
     case QEvent::ScreenChangeInternal:
+      SuivreEcran();
       if (screen()) VerifierPPI(qRound(screen()->logicalDotsPerInchY()));
       break;
     default: break;

@@ -7,6 +7,8 @@
 // Column widths and row heights are extent arrays: element 0 is the count, elements 1..count the sizes of
 // columns (rows) 0..count - 1; an empty array means every entry has the default size.
 
+#include "Dessin/JeuxCouleurs.h"
+#include "Dessin/TypeJeuCouleur.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/I_InterfaceurListe.h"
@@ -258,6 +260,16 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   void VerifierPPI(int32_t APPI);
   int32_t PPI() const { return FPPI; }
 
+  // Colours: a copy of the list's colour set and the cell backgrounds by draw state of the current theme.
+  void AppliquerJeuCouleurs(const TJeuxCouleurs& AJeu);
+  const TJeuxCouleurs& JeuCouleurs() const { return FJeuCouleurs; }
+  const TCouleursEtatsCellule& CouleursEtats() const { return FCouleursEtats; }
+  TColor CouleurSelonEtatCellule(TGridDrawState AEtats) const { return CouleurSelonEtat(AEtats, FCouleursEtats); }
+  // The edit frame, hover frames and sort arrows: the set's dark colour, its light one in the dark theme.
+  TColor CouleurContraste() const;
+  TColor CouleurFond() const { return FCouleurFond; }
+  TColor CouleurLignes() const { return FCouleurLignes; }
+
   // Window messages.
   void PosterMessage(int32_t AMessage);
   void AjouterSourceHint(TSourceHintListe ASource) { FSourcesHint.push_back(std::move(ASource)); }
@@ -300,6 +312,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   class TRelais;
   bool LigneSelectionnee(int32_t ARow) const;
   bool TraiterHint(QHelpEvent* AEvent);
+  // Follows the resolution of the screen the widget is on.
+  void SuivreEcran();
 
   TProprietaireTalmeoListe* FListe;
   IPtr<IInterfaceurListe> FInterfaceur;
@@ -334,4 +348,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   QString FDernierHint;
   QPointer<TQzPopupMenu> FPopupMenu;
   QPoint FDernierPointMenu{-1, -1};
+  TJeuxCouleurs FJeuCouleurs;
+  TCouleursEtatsCellule FCouleursEtats{};
+  TColor FCouleurFond = 0, FCouleurLignes = 0, FCouleurLignesFixes = 0;
+  QMetaObject::Connection FConnexionEcran;
 };
