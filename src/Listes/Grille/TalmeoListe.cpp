@@ -307,12 +307,7 @@ void TTalmeoListe::SetColWidths(int32_t AIndex, int32_t ALargeur) {
   if (AIndex < 0 || AIndex >= FColCount) throw EInvalidListOperation(TalmeoListe_RS_IndiceHorsLimites);
   if (FColWidths.empty()) MettreAJourExtents(FColWidths, FColCount, FDefaultColWidth);
   FColWidths[AIndex + 1] = std::max(ALargeur, FDefaultMinColWidth);
-  if (FMiseAJour) {
-    FChangementsDifferes |= cdLargeurs;
-  } else {
-    SynchroniserLargeursColonnes();
-    Invalider();
-  }
+  LargeursModifiees();
 }
 
 int32_t TTalmeoListe::GetHauteurLigneBrute(int32_t AIndex) const {
@@ -346,34 +341,37 @@ void TTalmeoListe::SetRowHeights(int32_t AIndex, int32_t AHauteur) {
   if (FRowHeights.empty()) MettreAJourExtents(FRowHeights, FRowCount, FDefaultRowHeight);
   // A negative height would break every sum of heights: it hides the row, as 0 does.
   FRowHeights[AIndex + 1] = std::max(AHauteur, 0);
+  HauteursModifiees();
+}
+
+void TTalmeoListe::LargeursModifiees() {
+  if (FMiseAJour) {
+    FChangementsDifferes |= cdLargeurs;
+    return;
+  }
+  SynchroniserLargeursColonnes();
+  Invalider();
+}
+
+void TTalmeoListe::HauteursModifiees() {
   if (FMiseAJour) {
     FChangementsDifferes |= cdHauteurs;
-  } else {
-    HauteursLignesChangees();
-    Invalider();
+    return;
   }
+  HauteursLignesChangees();
+  Invalider();
 }
 
 void TTalmeoListe::SetDefaultColWidth(int32_t AValeur) {
   FColWidths.clear();
   FDefaultColWidth = std::max(AValeur, FDefaultMinColWidth);
-  if (FMiseAJour) {
-    FChangementsDifferes |= cdLargeurs;
-  } else {
-    SynchroniserLargeursColonnes();
-    Invalider();
-  }
+  LargeursModifiees();
 }
 
 void TTalmeoListe::SetDefaultRowHeight(int32_t AValeur) {
   FRowHeights.clear();
   FDefaultRowHeight = AValeur;
-  if (FMiseAJour) {
-    FChangementsDifferes |= cdHauteurs;
-  } else {
-    HauteursLignesChangees();
-    Invalider();
-  }
+  HauteursModifiees();
 }
 
 void TTalmeoListe::SetDefaultMinColWidth(int32_t AValeur) {

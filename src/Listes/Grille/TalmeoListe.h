@@ -311,6 +311,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
  private:
   class TRelais;
   bool LigneSelectionnee(int32_t ARow) const;
+  // Inside the update bracket the change waits for its end; outside it applies now.
+  void LargeursModifiees();
+  void HauteursModifiees();
   bool TraiterHint(QHelpEvent* AEvent);
   // Follows the resolution of the screen the widget is on.
   void SuivreEcran();
