@@ -450,6 +450,33 @@ TEST_F(TalmeoListe, MenuContextuelEtBulles) {
   EXPECT_EQ(Grille->DelaiReaffichageHint(), 400);
 }
 
+// Ten million rows: every walk starts at the top-left row, so the geometry and the wheel answer at once.
+TEST_F(TalmeoListe, GrilleVirtuelle) {
+  Grille->SetRowCount(10'000'000);
+  Grille->SetDefaultRowHeight(20);
+  Grille->resize(340, 31 + 5 * 21);
+  auto molette = [&](int32_t ADelta) {
+    QWheelEvent ev(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, ADelta), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Grille.get(), &ev);
+  };
+  molette(-120);
+  EXPECT_EQ(Grille->TopRow(), 2);
+  molette(120);
+  molette(120);
+  EXPECT_EQ(Grille->TopRow(), 1);
+
+  Grille->RendreVisible({1, 9'999'999});
+  EXPECT_EQ(Grille->TopRow(), 9'999'995);
+  molette(-120);
+  EXPECT_EQ(Grille->TopRow(), 9'999'995);
+  TListOrqDrawInfo info;
+  Grille->CalcDrawInfo(info);
+  EXPECT_EQ(info.GetIndexRow(TypePartieLigne::plTopFixedCenter, TypeVisible::vComplete), 9'999'999);
+  EXPECT_EQ(Grille->CalcCoordFromPoint(70, 31 + 4 * 21 + 3, info), (TListCoord{1, 9'999'999}));
+  EXPECT_EQ(Grille->CellRectInfo(1, 9'999'999, info, true), (TRect{65, 115, 129, 135}));
+}
+
 class TGrilleAjustee : public TTalmeoListe {
  public:
   using TTalmeoListe::TTalmeoListe;
