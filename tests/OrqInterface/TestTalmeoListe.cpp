@@ -37,11 +37,15 @@ class TProprietaireEnregistreur : public TProprietaireTalmeoListe {
   std::vector<int32_t> LargeursColonnesFixesDroite() override { return Droite; }
   std::vector<int32_t> HauteursLignesFixesBas() override { return Bas; }
   bool AvecGroupesColonnes() override { return Groupes; }
+  void RowCountChanged() override {
+    if (EchecNombreLignes) throw std::runtime_error("échec");
+  }
+  void MettreAJourRecherche(bool AMeme) override { Journal.push_back(AMeme ? u"meme"_s : u"autre"_s); }
   void MouseEnter() override { Journal.push_back(u"enter"_s); }
   void MouseLeave() override { Journal.push_back(u"leave"_s); }
 
   bool AccepteCreation = true, AccepteSuppression = true, EchecModification = false, Recherche = false;
-  bool Groupes = false;
+  bool Groupes = false, EchecNombreLignes = false;
   int32_t Modifications = 0, Rafraichissements = 0, FermeturesRecherche = 0;
   std::pair<bool, bool> BoutonsZoom{true, true};
   std::vector<int32_t> Droite, Bas;
@@ -253,6 +257,8 @@ TEST(TalmeoListeExtents, ModifierExtents) {
     }
   }
   EXPECT_EQ(e.size(), 6u);
+  TTalmeoListe::MettreAJourExtents(e, 3, 0);
+  EXPECT_EQ(e, (TExtents{3, 7, 7, 9}));
   TTalmeoListe::MettreAJourExtents(e, 0, 0);
   EXPECT_TRUE(e.empty());
 }
@@ -475,6 +481,23 @@ TEST_F(TalmeoListe, GrilleVirtuelle) {
   EXPECT_EQ(info.GetIndexRow(TypePartieLigne::plTopFixedCenter, TypeVisible::vComplete), 9'999'999);
   EXPECT_EQ(Grille->CalcCoordFromPoint(70, 31 + 4 * 21 + 3, info), (TListCoord{1, 9'999'999}));
   EXPECT_EQ(Grille->CellRectInfo(1, 9'999'999, info, true), (TRect{65, 115, 129, 135}));
+}
+
+TEST_F(TalmeoListe, EchecDuChangementDeTaille) {
+  Grille->SetRowHeights(2, 40);
+  Grille->SetColWidths(1, 80);
+  Proprietaire.Journal.clear();
+  Proprietaire.EchecNombreLignes = true;
+  EXPECT_THROW(Grille->ChangerTaille(8, 9, true), std::runtime_error);
+  EXPECT_EQ(Grille->ColCount(), 5);
+  EXPECT_EQ(Grille->RowCount(), 5);
+  EXPECT_EQ(Grille->Hauteurs(), (TExtents{5, 0, 0, 40, 0, 0}));
+  EXPECT_EQ(Grille->Largeurs(), (TExtents{5, 64, 80, 64, 64, 64}));
+  EXPECT_EQ(Proprietaire.Journal, QStringList{u"autre"_s});
+  Proprietaire.EchecNombreLignes = false;
+  Grille->ChangerTaille(8, 5, true);
+  EXPECT_EQ(Grille->Largeurs(), (TExtents{8, 64, 80, 64, 64, 64, 64, 64, 64}));
+  EXPECT_EQ(Proprietaire.Journal.last(), u"meme"_s);
 }
 
 class TGrilleAjustee : public TTalmeoListe {

@@ -865,7 +865,8 @@ void TTalmeoListe::ModifierExtents(TExtents& AExtents, int32_t AIndex, int32_t A
     return;
   }
   AExtents.resize(static_cast<size_t>(nouveau) + 1);
-  std::fill(AExtents.begin() + 1 + AIndex, AExtents.end(), ADefault);
+  // A removal from the end leaves no entry at AIndex or above.
+  if (AIndex < nouveau) std::fill(AExtents.begin() + 1 + AIndex, AExtents.end(), ADefault);
   AExtents[0] = static_cast<int32_t>(nouveau);
 }
 
@@ -883,6 +884,8 @@ void TTalmeoListe::DeplacerExtent(TExtents& AExtents, int32_t AFrom, int32_t ATo
 }
 
 void TTalmeoListe::ChangerTaille(int32_t ANewColCount, int32_t ANewRowCount, bool) {
+  if (FListe->EnStatistiques()) FListe->RafraichirStatistiques();
+  if (!FInterfaceur) FListe->MettreAJourRecherche(ANewRowCount == FRowCount);
   const int32_t ancienCol = FColCount, ancienRow = FRowCount;
   try {
     FColCount = ANewColCount;

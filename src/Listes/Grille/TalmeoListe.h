@@ -76,6 +76,8 @@ class TProprietaireTalmeoListe {
   virtual bool RechercheActive() { return false; }
   virtual bool RechercheAffichee() { return false; }
   virtual void FermerRecherche(bool) {}
+  // The grid's counts change without a display table: the search box follows.
+  virtual void MettreAJourRecherche(bool /*AMemeNombreLignes*/) {}
   // A data row hidden by the search results.
   virtual bool LigneMasqueeParRecherche(int32_t) { return false; }
 
@@ -88,6 +90,7 @@ class TProprietaireTalmeoListe {
   virtual std::vector<int32_t> LargeursColonnesFixesDroite() { return {}; }
   virtual std::vector<int32_t> HauteursLignesFixesBas() { return {}; }
   virtual bool EnStatistiques() { return false; }
+  virtual void RafraichirStatistiques() {}
   virtual int32_t NombreTris() { return 0; }
   virtual bool AvecGroupesColonnes() { return false; }
   // The panel lets the title rows take the standard title height.
