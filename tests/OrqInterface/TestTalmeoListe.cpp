@@ -186,6 +186,13 @@ TEST_F(TalmeoListe, TaillePageEtCellules) {
   EXPECT_EQ(Grille->CellRectInfo(2, 3, info, true), TRect{});
   EXPECT_EQ(Grille->BoxRectInfo(2, 3, 3, 3, info, true).Left, 65);
 
+  // The fixed column, columns 3 to 6 and the first one past them, each with its line.
+  EXPECT_EQ(Grille->LargeurColonnesVisibles(info), 65 + 5 * 65);
+  int32_t col = 0, lig = 0;
+  Grille->CelluleSousSouris(70, 74, col, lig);
+  EXPECT_EQ((TListCoord{col, lig}), (TListCoord{3, 3}));
+  EXPECT_EQ(Grille->LargeurPremiereColonne(), 0);
+
   Grille->resize(60, 20);
   Grille->CalcDrawInfo(info);
   EXPECT_EQ(Grille->TaillePage(info), (TListCoord{1, 1}));

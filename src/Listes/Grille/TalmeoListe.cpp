@@ -726,6 +726,42 @@ TListCoord TTalmeoListe::MouseCoord(int32_t AX, int32_t AY) const {
   return CalcCoordFromPoint(AX, AY, info);
 }
 
+void TTalmeoListe::CelluleSousSouris(int32_t AX, int32_t AY, int32_t& ACol, int32_t& ARow) const {
+  const TListCoord cellule = MouseCoord(AX, AY);
+  ACol = cellule.X;
+  ARow = cellule.Y;
+}
+
+TRect TTalmeoListe::CellRectEcran(int32_t ACol, int32_t ARow, bool AVisibleOnly) const {
+  TRect r = CellRect(ACol, ARow, AVisibleOnly);
+  const QPoint origine = mapToGlobal(QPoint(0, 0));
+  r.Left += origine.x();
+  r.Right += origine.x();
+  r.Top += origine.y();
+  r.Bottom += origine.y();
+  return r;
+}
+
+int32_t TTalmeoListe::LargeurColonnesVisibles(const TListOrqDrawInfo& AInfo) const {
+  const int32_t fin = std::min(AInfo.GetIndexCol(TypePartieColonne::pcLeftCenter, TypeVisible::vComplete) + 1,
+                               FColCount - 1);
+  int32_t largeur = AInfo.FixedBoundaryX;
+  for (int32_t c = FTopLeft.X; c <= fin; ++c) largeur += GetColWidths(c) + AInfo.EffectiveHorzLineWidth;
+  return largeur;
+}
+
+int32_t TTalmeoListe::LargeurPremiereColonne() const {
+  if (FColCount <= 0 || !FListe->PremiereColonneHorsCadre()) return 0;
+  if (FFixedCols == 0 && FTopLeft.X > 0) return 0;
+  return GetColWidths(0) + FListLineWidth;
+}
+
+void TTalmeoListe::FocusCellule(int32_t ACol, int32_t ARow) {
+  if (ACol < 0 || ACol >= FColCount || ARow < 0 || ARow >= FRowCount) return;
+  FCurrent = {ACol, ARow};
+  Cliquer();
+}
+
 TypeCadran TTalmeoListe::CadranDuPoint(const QPoint& APoint) const {
   const bool dansX = APoint.x() <= FDrawInfo.ListBoundaryX;
   const bool dansY = APoint.y() <= FDrawInfo.ListBoundaryY;

@@ -95,6 +95,8 @@ class TProprietaireTalmeoListe {
   virtual bool AvecGroupesColonnes() { return false; }
   // The panel lets the title rows take the standard title height.
   virtual bool HauteursTitresPermises() { return true; }
+  // The first column is kept outside the panel's frame.
+  virtual bool PremiereColonneHorsCadre() { return false; }
 };
 
 // How a cell hint is looked for: a source answers the hint at a client point, or an empty text.
@@ -139,6 +141,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   virtual void DoModification();
   virtual void DoSuppression();
   virtual bool AccepteTouche(int AKey, Qt::KeyboardModifiers AShift);
+  // The click handling of the mouse; its Part gives it its body.
+  virtual void Cliquer() {}
   // Fits the width of the column being sized; the column operations give it its body.
   virtual void AjusterLargeurColonne() {}
 
@@ -229,6 +233,13 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TRect CellRectInfo(int32_t ACol, int32_t ARow, const TListOrqDrawInfo& AInfo, bool AVisibleOnly) const;
   TListCoord CalcCoordFromPoint(int32_t AX, int32_t AY, const TListOrqDrawInfo& AInfo) const;
   TListCoord MouseCoord(int32_t AX, int32_t AY) const;
+  void CelluleSousSouris(int32_t AX, int32_t AY, int32_t& ACol, int32_t& ARow) const;
+  // CellRect in global coordinates.
+  TRect CellRectEcran(int32_t ACol, int32_t ARow, bool AVisibleOnly = true) const;
+  int32_t LargeurColonnesVisibles(const TListOrqDrawInfo& AInfo) const;
+  int32_t LargeurPremiereColonne() const;
+  // Makes the cell current (when it is in the grid) and runs the click handling.
+  void FocusCellule(int32_t ACol, int32_t ARow);
   TypeCadran CadranDuPoint(const QPoint& APoint) const;
   TListCoord TaillePage(const TListOrqDrawInfo& AInfo) const;
   TListCoord CalcMaxTopLeft(const TListCoord& ACell, const TListOrqDrawInfo& AInfo) const;
