@@ -82,6 +82,7 @@ class TAbstractInfoColonneBase : public TObject {
   void ParametrerVornFontTitre(const TypeInfoChar& AVornFontTitre, TPicTextPosition APosition);
   // The saved settings gave the width: a later default width in characters no longer resizes the column.
   void SetLargeurLuePersistance() { FLargeurLuePersistance = true; }
+  bool LargeurLuePersistance() const { return FLargeurLuePersistance; }
   // The lowest and highest grouping levels of the gathered statistics cells from ADepuis on.
   bool GetNiveauxStat(int32_t ADepuis, int32_t& AMin, int32_t& AMax) const;
 

@@ -1,0 +1,372 @@
+#pragma once
+// TTalmeoListe: the owner-drawn grid of every list panel. It keeps its own geometry (column widths, row heights,
+// fixed title rows and left columns, scroll position), paints from a back image and asks its owner panel and the
+// bound display table for everything else. The grid is virtual: every geometry walk starts at the top-left cell
+// and stops at the client's edge, so its cost follows the visible rows, never the row count.
+//
+// Column widths and row heights are extent arrays: element 0 is the count, elements 1..count the sizes of
+// columns (rows) 0..count - 1; an empty array means every entry has the default size.
+
+#include "Dessin/JeuxCouleurs.h"
+#include "Dessin/TypeJeuCouleur.h"
+#include "Listes/Grille/TypesListeTalmeo.h"
+#include "Listes/EditionCelluleListe.h"
+#include "Listes/I_InterfaceurListe.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+class TAbstractInfoColonneBase;
+class QHelpEvent;
+class TQzPopupMenu;
+class TTalmeoListe;
+
+ORQ_TEXTE(TalmeoListe_RS_IndexHorsLimites, "Index de grille hors limites")
+ORQ_TEXTE(TalmeoListe_RS_TropSupprimees, "Trop de lignes ou colonnes supprimées")
+ORQ_TEXTE(TalmeoListe_RS_GrilleTropGrande, "Grille trop grande pour l'opération")
+ORQ_TEXTE(TalmeoListe_RS_IndiceHorsLimites, "Indice de grille hors limites")
+
+// The edit controls placed over a cell ask the grid where to stand and at which font size.
+struct ISaisieCustomEdition : IInterface {
+  ORQ_INTERFACE(ISaisieCustomEdition, IInterface, "{41E52FF7-B0B9-4F26-8C85-4F2ED0BA151D}")
+  // The rectangle of the edit control for an edit over ARect (client coordinates of the grid).
+  virtual TRect RectEdition(const TRect& ARect) = 0;
+  virtual int32_t TaillePoliceEdition() = 0;
+};
+
+// The panel that owns a grid: its relays and the requests that guard editing. Every request allows the action
+// unless the panel answers otherwise; every relay does nothing unless the panel overrides it.
+class TProprietaireTalmeoListe {
+ public:
+  virtual ~TProprietaireTalmeoListe() = default;
+
+  // Requests.
+  virtual bool SurRequeteCreation(const TListCoord&) { return true; }
+  virtual bool SurRequeteModification(const TListCoord&) { return true; }
+  virtual bool SurRequeteSuppression(const TListCoord&) { return true; }
+  virtual bool SurRequeteDeplacement(const TListCoord&) { return true; }
+  virtual bool SurRequeteSelection(const TListCoord&) { return true; }
+  virtual void SurAutoriserChangerTailleColonne(int32_t, bool&) {}
+  // Owner events that may change the data.
+  virtual void SurCreation() {}
+  virtual void SurModification() {}
+  virtual void SurSuppression() {}
+
+  // Notifications.
+  virtual void PreTopLeftChanged(const TListCoord&, const TListCoord&) {}
+  // Updates the scroll bars, then raises OnTopLeftChanged.
+  virtual void TopLeftChanged() {}
+  virtual void RowCountChanging() {}
+  virtual void RowCountChanged() {}
+  virtual void RowHeightsChanged() {}
+  virtual void InterfaceurChange() {}
+  virtual void AfficherBoutonDebug(bool) {}
+  // Refreshes what depends on the data (its statistics).
+  virtual void RafraichirDonnees() {}
+  virtual void Agencer() {}
+  virtual void MouseEnter() {}
+  virtual void MouseLeave() {}
+
+  // Search box.
+  virtual bool RechercheActive() { return false; }
+  virtual bool RechercheAffichee() { return false; }
+  virtual void FermerRecherche(bool) {}
+  // The grid's counts change without a display table: the search box follows.
+  virtual void MettreAJourRecherche(bool /*AMemeNombreLignes*/) {}
+  // A data row hidden by the search results.
+  virtual bool LigneMasqueeParRecherche(int32_t) { return false; }
+
+  // Zoom and scrolling.
+  virtual bool ZoomDisponible() { return true; }
+  virtual void ActiverBoutonsZoom(bool /*AMoins*/, bool /*APlus*/) {}
+  virtual bool DefilementPermis() { return true; }
+
+  // Layout the panel owns: its fixed right columns and fixed bottom rows, in its order.
+  virtual std::vector<int32_t> LargeursColonnesFixesDroite() { return {}; }
+  virtual std::vector<int32_t> HauteursLignesFixesBas() { return {}; }
+  virtual bool EnStatistiques() { return false; }
+  virtual void RafraichirStatistiques() {}
+  virtual int32_t NombreTris() { return 0; }
+  virtual bool AvecGroupesColonnes() { return false; }
+  // The panel lets the title rows take the standard title height.
+  virtual bool HauteursTitresPermises() { return true; }
+  // The first column is kept outside the panel's frame.
+  virtual bool PremiereColonneHorsCadre() { return false; }
+};
+
+// How a cell hint is looked for: a source answers the hint at a client point, or an empty text.
+using TSourceHintListe = std::function<QString(const QPoint& APoint)>;
+
+using TExtents = std::vector<int32_t>;
+
+class TTalmeoListe : public QWidget, public IHoteEditionCellule {
+ public:
+  enum : uint8_t { erNormal = 0, erRowSizing = 1, erColSizing = 2, erRowMoving = 3, erColMoving = 4,
+                   erSelecting = 5 };
+  enum : uint8_t { cdLargeurs = 1, cdHauteurs = 2, cdColonnes = 4 };
+  // The private message that fits the width of the column being sized.
+  static constexpr int32_t MSG_AJUSTER_COLONNE = 0x2400;
+  static constexpr int32_t cZoomMin = 1, cZoomMax = 6;
+  static constexpr int32_t cTailleMaxExtents = 134217725;
+
+  explicit TTalmeoListe(TProprietaireTalmeoListe* AListe, QWidget* AParent = nullptr);
+  ~TTalmeoListe() override;
+
+  TProprietaireTalmeoListe* Liste() const { return FListe; }
+
+  // Binding to the display table.
+  void SetInterfaceur(IPtr<IInterfaceurListe> AInterfaceur);
+  IPtr<IInterfaceurListe> Interfaceur() const { return FInterfaceur; }
+  IPtr<ISelectionManagerListe> SelectionManager() const;
+  IPtr<ISaisieCustomEdition> SaisieCustomEdition() const;
+
+  // Owner requests.
+  bool PeutCreer(const TListCoord& ACell);
+  bool PeutModifier(const TListCoord& ACell);
+  bool PeutSupprimer(const TListCoord& ACell);
+  bool PeutDeplacer(const TListCoord& ACell);
+  bool EstLigneCreation(const TRect& ARect) const;
+  bool PeutSelectionner(const TListCoord& ACell, bool AVerifierColonne);
+  void SupprimerSelection();
+
+  // Virtual operations.
+  virtual void ZoomerDe(int32_t ADelta);
+  virtual bool EstEditable() const;
+  virtual void DoCreation();
+  virtual void DoModification();
+  virtual void DoSuppression();
+  virtual bool AccepteTouche(int AKey, Qt::KeyboardModifiers AShift);
+  // The click handling of the mouse; its Part gives it its body.
+  virtual void Cliquer() {}
+  // Fits the width of the column being sized; the column operations give it its body.
+  virtual void AjusterLargeurColonne() {}
+
+  // Properties.
+  int32_t ColCount() const { return FColCount; }
+  int32_t RowCount() const { return FRowCount; }
+  int32_t FixedCols() const { return FFixedCols; }
+  int32_t FixedRows() const { return FFixedRows; }
+  int32_t DefaultColWidth() const { return FDefaultColWidth; }
+  int32_t DefaultRowHeight() const { return FDefaultRowHeight; }
+  int32_t DefaultMinColWidth() const { return FDefaultMinColWidth; }
+  int32_t ListLineWidth() const { return FListLineWidth; }
+  TListOptions Options() const { return FOptions; }
+  TOrqOptions OrqOptions() const { return FOrqOptions; }
+  TListCoord Current() const { return FCurrent; }
+  TListCoord TopLeft() const { return FTopLeft; }
+  int32_t LeftCol() const { return FTopLeft.X; }
+  int32_t TopRow() const { return FTopLeft.Y; }
+  int32_t Zoom() const { return FZoom; }
+  double FacteurZoom() const { return FFacteurZoom; }
+  int32_t HauteurTitre() const { return FHauteurTitre; }
+  int32_t HauteurTitreGroupe() const { return FHauteurTitreGroupe; }
+  int32_t EcartRupture() const { return FEcartRupture; }
+  bool DessinSuspendu() const { return FDessinSuspendu; }
+  bool MiseAJourEnCours() const { return FMiseAJour; }
+  uint8_t NiveauTaille() const { return FNiveauTaille; }
+  const TExtents& Largeurs() const { return FColWidths; }
+  const TExtents& Hauteurs() const { return FRowHeights; }
+  const QImage& Bitmap() const { return FBitmap; }
+
+  // The cell edit's host.
+  TRect RectEdition() const override { return FRectEdition; }
+  bool EditionLigneCreation() const override { return FEditionCreation; }
+  QWidget* ControleHote() const override { return const_cast<TTalmeoListe*>(this); }
+  void DefinirEdition(const TRect& ARect, bool ALigneCreation) {
+    FRectEdition = ARect;
+    FEditionCreation = ALigneCreation;
+  }
+
+  void SetColCount(int32_t AValeur);
+  void SetRowCount(int32_t AValeur);
+  void SetFixedCols(int32_t AValeur);
+  void SetFixedRows(int32_t AValeur);
+  void SetGridLineWidth(int32_t AValeur);
+  void SetLeftCol(int32_t AValeur);
+  void SetTopRow(int32_t AValeur);
+  void SetOptions(TListOptions AValeur);
+  void SetOrqOptions(TOrqOptions AValeur);
+  void SetNiveauTaille(uint8_t AValeur);
+  void SetZoomAutorise(bool AValeur) { FZoomAutorise = AValeur; }
+  int32_t GetColWidths(int32_t AIndex) const;
+  void SetColWidths(int32_t AIndex, int32_t ALargeur);
+  int32_t GetHauteurLigneBrute(int32_t AIndex) const;
+  int32_t GetRowHeights(int32_t AIndex) const;
+  void SetRowHeights(int32_t AIndex, int32_t AHauteur);
+  void SetDefaultColWidth(int32_t AValeur);
+  void SetDefaultRowHeight(int32_t AValeur);
+  void SetDefaultMinColWidth(int32_t AValeur);
+
+  // Update bracket, not nested: a second opening is ignored, the first closing runs the pending works.
+  void DebutMiseAJour();
+  void FinMiseAJour();
+  void BeginUpdate() { DebutMiseAJour(); }
+  void EndUpdate() { FinMiseAJour(); }
+
+  // Row metrics of the user's size level.
+  int32_t HauteurLigneBase() const;
+  int32_t HauteurLigneTitreBase() const { return std::min(22, HauteurLigneBase()); }
+  int32_t HauteurPictoLigne() const;
+  int32_t MargePicto(int32_t AGenre) const;
+  int32_t TaillePicto(int32_t AGenre) const { return HauteurPictoLigne() - 2 * MargePicto(AGenre); }
+  TRect RectPicto(const TRect& ACellRect, int32_t AGenre) const;
+  bool HauteursTitresStandard() const;
+  // The cell offset to the next cell to edit after an edit ended by AKey.
+  void OffsetCelluleSuivante(TypeToucheDeValidation AKey, TListCoord& AOffset) const;
+
+  // Geometry.
+  // True when the fixed columns are cut by the control's edge.
+  bool CalcFixedInfo(TListOrqDrawInfo& AInfo, int32_t AWidth) const;
+  void CalcDrawInfoXY(TListOrqDrawInfo& AInfo, int32_t AWidth, int32_t AHeight, int32_t AMode) const;
+  void CalcDrawInfo(TListOrqDrawInfo& AInfo) const { CalcDrawInfoXY(AInfo, width(), height(), 2); }
+  int32_t LinePosX(int32_t ACol, const TListOrqDrawInfo& AInfo, bool AVisibleOnly) const;
+  int32_t LinePosY(int32_t ARow, const TListOrqDrawInfo& AInfo, bool AVisibleOnly) const;
+  TRect BoxRectInfo(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom, const TListOrqDrawInfo& AInfo,
+                    bool AVisibleOnly) const;
+  TRect BoxRect(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom, bool AVisibleOnly) const;
+  TRect CellRect(int32_t ACol, int32_t ARow, bool AVisibleOnly = true) const;
+  TRect CellRectInfo(int32_t ACol, int32_t ARow, const TListOrqDrawInfo& AInfo, bool AVisibleOnly) const;
+  TListCoord CalcCoordFromPoint(int32_t AX, int32_t AY, const TListOrqDrawInfo& AInfo) const;
+  TListCoord MouseCoord(int32_t AX, int32_t AY) const;
+  void CelluleSousSouris(int32_t AX, int32_t AY, int32_t& ACol, int32_t& ARow) const;
+  // CellRect in global coordinates.
+  TRect CellRectEcran(int32_t ACol, int32_t ARow, bool AVisibleOnly = true) const;
+  int32_t LargeurColonnesVisibles(const TListOrqDrawInfo& AInfo) const;
+  int32_t LargeurPremiereColonne() const;
+  // Makes the cell current (when it is in the grid) and runs the click handling.
+  void FocusCellule(int32_t ACol, int32_t ARow);
+  TypeCadran CadranDuPoint(const QPoint& APoint) const;
+  TListCoord TaillePage(const TListOrqDrawInfo& AInfo) const;
+  TListCoord CalcMaxTopLeft(const TListCoord& ACell, const TListOrqDrawInfo& AInfo) const;
+  void RendreVisible(TListCoord ACell);
+  static void Restreindre(TListCoord& ACell, int32_t AMinCol, int32_t AMinRow, int32_t AMaxCol, int32_t AMaxRow);
+  void CalcSizingState(int32_t AX, int32_t AY, uint8_t& AState, int32_t& AIndex, int32_t& APos);
+  // The draw information of the last computation (the panel's layout or the last paint).
+  const TListOrqDrawInfo& DrawInfo() const { return FDrawInfo; }
+  void MettreAJourDrawInfo() { CalcDrawInfo(FDrawInfo); }
+
+  // Extent arrays.
+  static void ModifierExtents(TExtents& AExtents, int32_t AIndex, int32_t AAmount, int32_t ADefault);
+  static void MettreAJourExtents(TExtents& AExtents, int32_t ANewCount, int32_t ADefault);
+  static void DeplacerExtent(TExtents& AExtents, int32_t AFrom, int32_t ATo);
+  void ChangerTaille(int32_t ANewColCount, int32_t ANewRowCount, bool AGarderSelection);
+
+  // Zoom.
+  int32_t TaillePoliceCellule() const;
+  void MesurerCaractere();
+  void CalculerFacteursZoom();
+  void ReinitialiserZoom(bool ARepeindre);
+  bool ZoomPossible() const;
+
+  // Current cell, scrolling, invalidation, scaling.
+  void SetCurrent(int32_t ACol, int32_t ARow);
+  void MoveTopLeft(int32_t ALeft, int32_t ATop);
+  void TopLeftMoved(const TListCoord& AOld);
+  // Repaints, grid and children, unless an update bracket is open.
+  void Invalider();
+  void ChangeScale(int32_t AM, int32_t AD, bool AIsDpiChange);
+  // Compares the widget's screen resolution with the last one known; a change rescales the grid.
+  void VerifierPPI(int32_t APPI);
+  int32_t PPI() const { return FPPI; }
+
+  // Colours: a copy of the list's colour set and the cell backgrounds by draw state of the current theme.
+  void AppliquerJeuCouleurs(const TJeuxCouleurs& AJeu);
+  const TJeuxCouleurs& JeuCouleurs() const { return FJeuCouleurs; }
+  const TCouleursEtatsCellule& CouleursEtats() const { return FCouleursEtats; }
+  TColor CouleurSelonEtatCellule(TGridDrawState AEtats) const { return CouleurSelonEtat(AEtats, FCouleursEtats); }
+  // The edit frame, hover frames and sort arrows: the set's dark colour, its light one in the dark theme.
+  TColor CouleurContraste() const;
+  TColor CouleurFond() const { return FCouleurFond; }
+  TColor CouleurLignes() const { return FCouleurLignes; }
+
+  // Window messages.
+  void PosterMessage(int32_t AMessage);
+  void AjouterSourceHint(TSourceHintListe ASource) { FSourcesHint.push_back(std::move(ASource)); }
+  int32_t DelaiReaffichageHint() const { return FDelaiReaffichageHint; }
+  QString DernierHint() const { return FDernierHint; }
+  void SetPopupMenu(TQzPopupMenu* AMenu) { FPopupMenu = AMenu; }
+  // The context menu at a client point, (-1, -1) for the menu key; False when no menu shows.
+  bool MenuContextuel(QPoint APoint);
+  QPoint DernierPointMenu() const { return FDernierPointMenu; }
+
+  // Selection kept by the grid (data rows numbered from 1 after the fixed rows, and single cells).
+  std::vector<int32_t> FLignesSelectionnees;
+  std::vector<TListCoord> FCellulesSelectionnees;
+  // Displayed columns, in grid order (not owned).
+  std::vector<TAbstractInfoColonneBase*> FColonnesAffichees;
+  // Painted passes, for the tests of invalidation.
+  int32_t NombrePeintures() const { return FNombrePeintures; }
+  int32_t NombreSynchronisationsLargeurs() const { return FNombreSynchronisationsLargeurs; }
+
+ protected:
+  bool event(QEvent* AEvent) override;
+  void paintEvent(QPaintEvent* AEvent) override;
+  void wheelEvent(QWheelEvent* AEvent) override;
+  void mouseMoveEvent(QMouseEvent* AEvent) override;
+  void focusInEvent(QFocusEvent* AEvent) override;
+  void focusOutEvent(QFocusEvent* AEvent) override;
+  void enterEvent(QEnterEvent* AEvent) override;
+  void leaveEvent(QEvent* AEvent) override;
+  void contextMenuEvent(QContextMenuEvent* AEvent) override;
+
+  // The width copy-back to the columns; the column operations give it its body.
+  virtual void SynchroniserLargeursColonnes() { ++FNombreSynchronisationsLargeurs; }
+  virtual void AppliquerColonnes() {}
+  void TopLeftChanging(const TListCoord& AOld, const TListCoord& ANew);
+  void TopLeftChanged();
+  void ReinitialiserTopLeft();
+  void HauteursLignesChangees();
+
+ private:
+  class TRelais;
+  bool LigneSelectionnee(int32_t ARow) const;
+  // Inside the update bracket the change waits for its end; outside it applies now.
+  void LargeursModifiees();
+  void HauteursModifiees();
+  bool TraiterHint(QHelpEvent* AEvent);
+  // Follows the resolution of the screen the widget is on.
+  void SuivreEcran();
+
+  TProprietaireTalmeoListe* FListe;
+  IPtr<IInterfaceurListe> FInterfaceur;
+  TRelais* FRelais;  // owned
+  int32_t FColCount = 5, FRowCount = 5, FFixedCols = 1, FFixedRows = 1;
+  int32_t FDefaultColWidth = 64, FDefaultRowHeight = 0, FDefaultMinColWidth = 5, FListLineWidth = 1;
+  TExtents FColWidths, FRowHeights;
+  TListCoord FCurrent{0, 0}, FTopLeft{0, 0};
+  TListOptions FOptions;
+  TOrqOptions FOrqOptions;
+  bool FMiseAJour = false;
+  uint8_t FChangementsDifferes = 0;
+  bool FDessinSuspendu = false;
+  bool FCadreActif = false;
+  TRect FRectEdition;
+  bool FEditionCreation = false;
+  int32_t FZoom = 1;
+  double FFacteurZoom = 1.0, FFacteurZoomSurface = 1.0;
+  int32_t FSeuilHauteur = 0;
+  bool FZoomAutorise = true;
+  QSize FTailleCaractere;
+  int32_t FHauteurTitre = 0, FHauteurTitreGroupe = 0, FEcartRupture = 5;
+  uint8_t FNiveauTaille = 0;
+  uint8_t FEtatGrille = erNormal;
+  int32_t FPPI = 96;
+  TListOrqDrawInfo FDrawInfo;
+  QImage FBitmap;
+  int32_t FNombrePeintures = 0;
+  int32_t FNombreSynchronisationsLargeurs = 0;
+  std::vector<TSourceHintListe> FSourcesHint;
+  int32_t FDelaiReaffichageHint = 0;
+  QString FDernierHint;
+  QPointer<TQzPopupMenu> FPopupMenu;
+  QPoint FDernierPointMenu{-1, -1};
+  TJeuxCouleurs FJeuCouleurs;
+  TCouleursEtatsCellule FCouleursEtats{};
+  TColor FCouleurFond = 0, FCouleurLignes = 0, FCouleurLignesFixes = 0;
+  QMetaObject::Connection FConnexionEcran;
+};
