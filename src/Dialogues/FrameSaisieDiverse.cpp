@@ -69,7 +69,7 @@ bool LireEnsembleSaisi(const QString& ATexte, int32_t ATaille, TypeEnsembleSaisi
 TFrameDeSaisieDiverse::TFrameDeSaisieDiverse(QWidget* AParent) : TQzSkinFrame(AParent) {
   setProperty(ProprieteTailleAutonome, true);
   PanelScrollBox = new TQzSkinPanel(this);
-  ScrollBoxSaisie = new QScrollArea(PanelScrollBox);
+  ScrollBoxSaisie = new TQzScrollBox(PanelScrollBox);
   ScrollBoxSaisie->setFrameShape(QFrame::NoFrame);
   ScrollBoxSaisie->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ScrollBoxSaisie->setWidgetResizable(false);

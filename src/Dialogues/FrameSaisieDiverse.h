@@ -15,6 +15,7 @@
 // type's range, so a value read never wraps.
 
 #include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/QzPageControl.h"
 #include "Objets/TypeListe.h"
 #include "Plateforme/DateHeure.h"
 #include "Serialisation/Proprietes.h"
@@ -25,7 +26,6 @@
 #include <variant>
 
 class QDateTimeEdit;
-class QScrollArea;
 class TQzCheckBox;
 class TQzComboBox;
 class TQzEdit;
@@ -56,7 +56,7 @@ class TFrameDeSaisieDiverse : public TQzSkinFrame {
   bool LireValeur(TypeValeurSaisie& AValeur) const;
 
   TQzSkinPanel* PanelScrollBox = nullptr;
-  QScrollArea* ScrollBoxSaisie = nullptr;
+  TQzScrollBox* ScrollBoxSaisie = nullptr;
   TQzComboBox* ComboSaisie = nullptr;
   TQzEdit* EditChaine = nullptr;
   TQzEdit* EditNumerique = nullptr;
