@@ -56,10 +56,16 @@ TEST_F(QzComCtrls, UnChampEnLectureSeuleExpliqueLesTouchesImprimablesEtLaBulleSe
   EXPECT_EQ(champ->height(), ScaleSelonPPI(20, 96));
   champ->SetReadOnly(true);
   for (auto [touche, modificateurs] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier},
-                                       {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_C, Qt::ControlModifier}}) {
+                                       {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_C, Qt::ControlModifier},
+                                       {Qt::Key_A, Qt::AltModifier}}) {
     QTest::keyClick(champ, touche, modificateurs);
     EXPECT_EQ(TexteBulle(champ), QString()) << touche;
   }
+  // A capital is a character typed like any other.
+  QTest::keyClick(champ, Qt::Key_A, Qt::ShiftModifier);
+  EXPECT_EQ(TexteBulle(champ), "Ce champ ne peut pas être modifié");
+  for (int i = 0; i < 50; ++i) champ->MinuterieSuivi().Echoir();
+  ASSERT_EQ(champ->InfoBulle(), nullptr);
   QTest::keyClick(champ, Qt::Key_A);
   EXPECT_EQ(TexteBulle(champ), "Ce champ ne peut pas être modifié");
   // 49 ticks of 100 ms keep it, the 50th closes it.

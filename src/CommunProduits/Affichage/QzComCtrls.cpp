@@ -29,8 +29,9 @@ namespace {
 constexpr int32_t QuoiInfoBulle = 0;
 constexpr int32_t QuoiAppui = 1;
 
-bool ModificateurPresse(const QKeyEvent& AEvenement) {
-  return AEvenement.modifiers().testAnyFlags(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+// A shortcut rather than a character: Shift only makes capitals, which a read-only field still explains.
+bool RaccourciPresse(const QKeyEvent& AEvenement) {
+  return AEvenement.modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier);
 }
 
 bool EstToucheDeValidation(const QKeyEvent& AEvenement) {
@@ -239,7 +240,7 @@ void TQzCustomEdit::paintEvent(QPaintEvent* AEvenement) {
 QString TQzCustomEdit::MessagesTouche(const QKeyEvent& AEvenement) const {
   QStringList messages;
   if (isReadOnly()) {
-    if (!ModificateurPresse(AEvenement) && !EstToucheDeValidation(AEvenement) && EstCaractereImprimable(AEvenement))
+    if (!RaccourciPresse(AEvenement) && !EstToucheDeValidation(AEvenement) && EstCaractereImprimable(AEvenement))
       messages << QzComCtrls_RS_ReadOnly.Texte();
   } else if (AEvenement.matches(QKeySequence::Paste) && maxLength() > 0 && maxLength() < 32767) {
     const QString colle = QApplication::clipboard()->text();
