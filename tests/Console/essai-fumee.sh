@@ -5,6 +5,11 @@
 console=$1
 arret=$2
 shift 2
+# The system's X keyboard library trips AddressSanitizer's strict string checks as the platform starts (see
+# scripts/lancer-xcb.sh); the desktop bus library's buffer kept until exit is a known leak.
+racine=$(cd "$(dirname "$0")/../.." && pwd)
+export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
 "$console" "$@" &
 pid=$!
 if ! timeout 20 xdotool search --sync --pid "$pid" >/dev/null; then

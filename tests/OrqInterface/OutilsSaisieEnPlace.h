@@ -87,7 +87,9 @@ class FixtureSaisieEnPlace : public FixtureDessin {
     auto etapes = std::make_shared<std::vector<TEtape>>(std::move(AEtapes));
     auto suivante = std::make_shared<std::function<void(size_t)>>();
     const int plan = ++FPlan;
-    *suivante = [this, etapes, suivante, plan](size_t i) {
+    // The step holds itself weakly: the pending timer call holds it, so nothing is left once the plan ends.
+    const std::weak_ptr<std::function<void(size_t)>> elleMeme = suivante;
+    *suivante = [this, etapes, elleMeme, plan](size_t i) {
       QLineEdit* editeur = EditeurCourant();
       if (plan != FPlan || !editeur || TSingletonGestionSaisies::EtatSaisie() != esInit) return;
       if (i == etapes->size()) {
@@ -96,7 +98,7 @@ class FixtureSaisieEnPlace : public FixtureDessin {
         return;
       }
       (*etapes)[i](editeur);
-      QTimer::singleShot(0, FFiche.get(), [suivante, i] { (*suivante)(i + 1); });
+      QTimer::singleShot(0, FFiche.get(), [fort = elleMeme.lock(), i] { (*fort)(i + 1); });
     };
     QTimer::singleShot(0, FFiche.get(), [suivante] { (*suivante)(0); });
   }
