@@ -250,8 +250,9 @@ TEST_F(CorrecteurHunspellTest, MotsInconnusEtSuggestionsCommeLaCommandeHunspell)
     EXPECT_EQ(correcteur->Suggerer(e.Word, suggestions), !attendues.isEmpty());
     // Hunspell's slower suggestion passes stop on a clock, so how many come depends on the machine's load; the
     // best one does not.
-    if (!attendues.isEmpty() && !suggestions.isEmpty())
+    if (!attendues.isEmpty() && !suggestions.isEmpty()) {
       EXPECT_EQ(suggestions.first(), attendues.first()) << e.Word.toStdString();
+    }
   }
 }
 
