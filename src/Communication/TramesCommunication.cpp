@@ -291,12 +291,16 @@ QByteArray TCodeurTrames::CoderPartie(QByteArrayView clair, int32_t flags) {
   return chiffreur->ChiffrerTampon(clair.data(), TailleEnInt32(clair.size()));
 }
 
-QByteArray TCodeurTrames::DecoderPartie(const char* debut, qsizetype longueur, int32_t flags) {
+IChiffreur* TCodeurTrames::ChiffreurLecture(int32_t flags) {
   IChiffreur* chiffreur = (flags & FlagCleTransport) ? FChiffreurTransport.get() : FChiffreurSession.get();
-  if (!chiffreur) {
-    if (flags & FlagNotification) return {};
+  if (!chiffreur && !(flags & FlagNotification))
     throw Exception(IntermediaireServiceCommunication_RS_CleNonDefinie.Texte());
-  }
+  return chiffreur;
+}
+
+QByteArray TCodeurTrames::DecoderPartie(const char* debut, qsizetype longueur, int32_t flags) {
+  IChiffreur* chiffreur = ChiffreurLecture(flags);
+  if (!chiffreur) return {};
   QByteArray clair = chiffreur->DechiffrerTampon(debut, TailleEnInt32(longueur));
   if (flags & FlagCompresse) return Decompresser(FZlib->Inflation, clair, TailleMax());
   return clair;
@@ -304,11 +308,8 @@ QByteArray TCodeurTrames::DecoderPartie(const char* debut, qsizetype longueur, i
 
 QByteArray TCodeurTrames::DecoderCorps(const char* debut, qsizetype longueur, int32_t flags) {
   if (!(flags & FlagCompresse)) return DecoderPartie(debut, longueur, flags);
-  IChiffreur* chiffreur = (flags & FlagCleTransport) ? FChiffreurTransport.get() : FChiffreurSession.get();
-  if (!chiffreur) {
-    if (flags & FlagNotification) return {};
-    throw Exception(IntermediaireServiceCommunication_RS_CleNonDefinie.Texte());
-  }
+  IChiffreur* chiffreur = ChiffreurLecture(flags);
+  if (!chiffreur) return {};
   const QByteArray compresse = chiffreur->DechiffrerTampon(debut, TailleEnInt32(longueur));
   if (compresse.size() < SeuilDecompressionDimensionnee) return Decompresser(FZlib->Inflation, compresse, TailleMax());
   return DecompresserCorps(FZlib->Inflation, compresse, TailleMax());

@@ -145,6 +145,9 @@ class TCodeurTrames {
  private:
   // The cipher the flags choose; raises when it is the session's and none is set.
   IChiffreur* Chiffreur(int32_t flags);
+  // The cipher that reads a part of these flags; none for a notification without its key, which decodes to
+  // nothing; a missing key raises otherwise.
+  IChiffreur* ChiffreurLecture(int32_t flags);
   QByteArray EcrireMessageAncien(const TypeParamEchangeARenvoyer& message, const TTransmettre& transmettre);
   void LireTrameAncienne(QByteArrayView trame, const TTransmettre& transmettre);
 
