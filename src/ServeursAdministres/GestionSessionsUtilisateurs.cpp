@@ -342,29 +342,29 @@ void TGestionSessionsUtilisateurs::RevenirSessionApplicative() {
   FermerSession(precedente, false);
 }
 
-void TGestionSessionsUtilisateurs::FermerSession(const IPtr<ISessionUtilisateur>& ASessionAFermer, bool ADefinitif) {
+void TGestionSessionsUtilisateurs::FermerSession(const IPtr<ISessionUtilisateur>& ASession, bool ADefinitif) {
   // A reference of its own: the caller's may be the field cleared below.
-  const IPtr<ISessionUtilisateur> ASession = ASessionAFermer;
-  if (!ASession) return;
-  if (ASession == FAccesseurSessionCourante->GetSessionCourante()) {
-    FSessionAFermer = ASession;
+  const IPtr<ISessionUtilisateur> session = ASession;
+  if (!session) return;
+  if (session == FAccesseurSessionCourante->GetSessionCourante()) {
+    FSessionAFermer = session;
     return;
   }
-  if (ASession == FSessionAFermer) FSessionAFermer = nullptr;
-  if (const auto diffuseur = Diffuseur()) diffuseur->FermetureSession(ASession);
-  const TGUID id = ASession->GetIdSession();
-  if (ASession->GetGenreSession() == ClientExecutable && id == FIdSessionLocale) FIdSessionLocale = TGUID();
-  // Only the registered session goes from the map: a copy or a derived one shares the null identifier.
-  if (FSessionsOuvertes.value(id) == ASession) FSessionsOuvertes.remove(id);
-  const TGUID jeton = ASession->GetJetonReconnexion();
-  ASession->Fermer();
+  if (session == FSessionAFermer) FSessionAFermer = nullptr;
+  if (const auto diffuseur = Diffuseur()) diffuseur->FermetureSession(session);
+  const TGUID id = session->GetIdSession();
+  if (session->GetGenreSession() == ClientExecutable && id == FIdSessionLocale) FIdSessionLocale = TGUID();
+  // Only the registered session leaves the map: a copy or a derived one shares the application's null identifier.
+  if (FSessionsOuvertes.value(id) == session) FSessionsOuvertes.remove(id);
+  const TGUID jeton = session->GetJetonReconnexion();
+  session->Fermer();
   if (ADefinitif || FDelaiConservationGelees == 0) {
     if (FTraceur) FTraceur->TracerDesenregistrement(id, NombreSessionsOuvertes(), NombreSessionsGelees());
     return;
   }
   const QByteArray cle = CleSessionGelee(jeton);
   if (FSessionsGelees.contains(cle)) LeverDoublonsNonAutorises();
-  FSessionsGelees.insert(cle, ASession);
+  FSessionsGelees.insert(cle, session);
   if (FTraceur) FTraceur->TracerGel(id, NombreSessionsOuvertes(), NombreSessionsGelees());
 }
 

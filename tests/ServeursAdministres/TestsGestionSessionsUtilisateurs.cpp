@@ -481,8 +481,15 @@ TEST(GestionSessionsUtilisateurs, DuplicationTransfertEtFinalisation) {
   ASSERT_TRUE(copie->GetInformationsSession(guid, informations));
   EXPECT_EQ(Supports<IInformationsSessionClientExecutable>(informations)->GetNomPoste(), QStringLiteral("poste-12"));
   EXPECT_EQ(essai.Gestion->GetSession(IdA).get(), client.get());
-  // The copy shares the null identifier with the application's session, which stays registered.
+  // The copy shares the null identifier with the application's session, which stays registered, also when the
+  // copy, made current, is closed on the way back to the application.
   EXPECT_TRUE(essai.Gestion->ExisteSession(TGUID(), false));
+  essai.Gestion->SetSessionCourante(copie, -1);
+  essai.Gestion->RevenirSessionApplicative();
+  EXPECT_FALSE(copie->EstOuverte());
+  EXPECT_TRUE(essai.Gestion->ExisteSession(TGUID(), false));
+  EXPECT_EQ(essai.Courante()->GetGenreSession(), Applicative);
+  essai.Gestion->SetSessionCourante(client, 0);
 
   const TGUID image = Guid(0x1F);
   essai.Gestion->TransfererSession(Guid(0x55), Guid(0x1B), &image, IdA);  // not its interlocutor: nothing
