@@ -17,6 +17,7 @@
 #include "Reseau/OffuscationMemoire.h"
 #include "Reseau/IdentifiantsOffusques.h"
 #include "OutilsFuzzCommunication.h"
+#include "OutilsFuzzSessions.h"
 #include "Application/OptionsWrappers.h"
 #include "Application/ServiceASOptionsDynamiquesServeur.h"
 #include "Application/TestOptionsParametrables.h"
@@ -176,6 +177,13 @@ void GrainesAppels() {
     Ecrire("serviteur", n, Octet(static_cast<uint8_t>(numero)) + requete);
     Ecrire("serviteur", 100 + n, Octet(static_cast<uint8_t>(numero | 0x80)) + requete + SeparateurMorceauxFuzz +
                                       Ecrit([](TBinaryFormatter* f) { f->EcrireInt64(5000); f->EcrireInt64(-20); }));
+    // The session annex data: the known session, an unknown one, the null identifier, a notification.
+    const QByteArray sessions[] = {IdSessionConnueFuzz.EnOctets(), TGUID::Nouveau().EnOctets(), TGUID().EnOctets()};
+    for (int i = 0; i < 3; ++i)
+      Ecrire("serviteur", 200 + 4 * n + i,
+             Octet(static_cast<uint8_t>(numero | 0xC0)) + requete + SeparateurMorceauxFuzz + sessions[i]);
+    Ecrire("serviteur", 200 + 4 * n + 3, Octet(static_cast<uint8_t>(numero | 0xC0)) + requete + SeparateurMorceauxFuzz +
+                                              SeparateurMorceauxFuzz + QByteArray("\x10\0\0\0", 4));
     const bool exception = !reponse.Exception.isEmpty();
     Ecrire("proxy", n, Octet(static_cast<uint8_t>(numero)) + Octet(exception) + (exception ? reponse.Exception : reponse.Sortie));
     if (!exception) Ecrire("proxy", 100 + n, Octet(static_cast<uint8_t>(numero)) + Octet(2) + reponse.Sortie);
