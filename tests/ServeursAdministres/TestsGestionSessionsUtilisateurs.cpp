@@ -40,6 +40,30 @@ class TActionEssai : public TObjetInterfacable, public IActionSurSession {
   QStringList* FJournal;
 };
 
+// The texts of the session journal's lines in that base folder, without their time stamp.
+QStringList TextesJournal(const QTemporaryDir& ADossier) {
+  QStringList textes;
+  const QDir dossier(ADossier.filePath(QStringLiteral("Journaux/SessionsUtilisateurs")));
+  for (const QFileInfo& fichier : dossier.entryInfoList(QDir::Files, QDir::Name)) {
+    QFile f(fichier.filePath());
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    for (const QString& ligne : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+      textes << ligne.mid(ligne.indexOf(QStringLiteral(" : ")) + 3);
+  }
+  return textes;
+}
+
+// The session journal of the manager's tests: switched on, and no longer the sessions' when the test ends.
+struct TJournalEssai {
+  QTemporaryDir Dossier;
+  ~TJournalEssai() { TSessionUtilisateur::DefinirTraceur(nullptr); }
+  void Activer(TGestionSessionsUtilisateurs* AGestion) {
+    TypeOptionsCommunProduits options;
+    options.TracesSessionsUtilisateurs = true;
+    dynamic_cast<TTraceurSessionsUtilisateurs*>(AGestion->Traceur().get())->AppliquerOptions(options);
+  }
+};
+
 // The manager's tasks run at each turn of the main loop, on the fake clock.
 class GestionSessionsHorloge : public ::testing::Test {
  protected:
@@ -172,16 +196,9 @@ TEST(GestionSessionsUtilisateurs, SessionApplicativeEtEvenements) {
 }
 
 TEST(GestionSessionsUtilisateurs, DelaiNulSansGel) {
-  QTemporaryDir dossier;
-  struct TSansTraceur {
-    ~TSansTraceur() { TSessionUtilisateur::DefinirTraceur(nullptr); }
-  } sansTraceur;
-  TGestionEssai essai(0, false, dossier.path());
-  auto* traceur = dynamic_cast<TTraceurSessionsUtilisateurs*>(essai.Gestion->Traceur().get());
-  ASSERT_NE(traceur, nullptr);
-  TypeOptionsCommunProduits options;
-  options.TracesSessionsUtilisateurs = true;
-  traceur->AppliquerOptions(options);
+  TJournalEssai journal;
+  TGestionEssai essai(0, false, journal.Dossier.path());
+  journal.Activer(essai.Gestion.get());
   EXPECT_FALSE(essai.Gestion->AvecTachePurge());
 
   essai.Client(IdA, JetonA);
@@ -189,17 +206,33 @@ TEST(GestionSessionsUtilisateurs, DelaiNulSansGel) {
   EXPECT_FALSE(essai.Gestion->ExisteSession(IdA, true));
   EXPECT_EQ(essai.Gestion->NombreSessionsGelees(), 0);
   EXPECT_EQ(essai.Gestion->DegelerSession(JetonA, Guid(0x1A), nullptr, JetonA, {}).get(), nullptr);
+  EXPECT_TRUE(TextesJournal(journal.Dossier)
+                  .contains(QStringLiteral("La session {000000A1-0000-0000-0000-000000000001} n'est plus enregistrée "
+                                           "(nb sessions ouvertes : 0; nb sessions gelées : 0)")));
+}
 
-  QStringList lignes;
-  for (const QFileInfo& fichier : QDir(dossier.filePath(QStringLiteral("Journaux/SessionsUtilisateurs"))).entryInfoList(QDir::Files)) {
-    QFile f(fichier.filePath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    lignes << QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+TEST_F(GestionSessionsHorloge, JournalDuGelDuDegelEtDeLaPurge) {
+  TJournalEssai journal;
+  {
+    TGestionEssai essai(60000, false, journal.Dossier.path());
+    journal.Activer(essai.Gestion.get());
+    const IPtr<ISessionUtilisateur> session = essai.Client(IdA, JetonA);
+    essai.Gestion->FermerSessionsInterlocuteur(Guid(0x1A), nullptr, {}, false);
+    essai.Gestion->DegelerSession(JetonA, Guid(0x1A), nullptr, JetonA, {});
+    essai.Gestion->FermerSessionsInterlocuteur(Guid(0x1A), nullptr, {}, false);
+    FHorloge.Avancer(60000);
+    essai.Gestion->PurgerSessionsGelees(true);
   }
-  EXPECT_EQ(lignes.filter(QStringLiteral(
-                " : La session {000000A1-0000-0000-0000-000000000001} n'est plus enregistrée (nb sessions ouvertes : "
-                "0; nb sessions gelées : 0)")).size(), 1)
-      << lignes.join('\n').toStdString();
+  const QString a = QStringLiteral("{000000A1-0000-0000-0000-000000000001}");
+  QStringList gestion;
+  for (const QString& texte : TextesJournal(journal.Dossier))
+    if (texte.contains(QStringLiteral("(nb sessions"))) gestion << texte;
+  EXPECT_EQ(gestion, (QStringList{"Nouvelle session mémorisée : " + a + " (nb sessions ouvertes : 1; nb sessions gelées : 0)",
+                                  "La session " + a + " est gelée (nb sessions ouvertes : 0; nb sessions gelées : 1)",
+                                  "La session " + a + " est dégelée (nb sessions ouvertes : 1; nb sessions gelées : 0)",
+                                  "La session " + a + " est gelée (nb sessions ouvertes : 0; nb sessions gelées : 1)",
+                                  QStringLiteral("Purge vieilles sessions gelées (nb sessions ouvertes : 0; nb sessions "
+                                                 "gelées : 0)")}));
 }
 
 TEST_F(GestionSessionsHorloge, GelDegelEtPurgeApresLeDelai) {
