@@ -2,6 +2,7 @@
 #include "Application/PreferencesLinguistiques.h"
 #include "Application/RestrictionsApiWindows.h"
 #include "Serialisation/BinaryFormatter.h"
+#include "support/DonneesAnnexes.h"
 #include "support/MessageLeve.h"
 
 #include <QBuffer>
@@ -30,24 +31,6 @@ class PreferencesLinguistiques : public ::testing::Test {
   }
   TypeRestrictionsApiWindows FRestrictions;
 };
-
-QByteArray EcrirePreferences(IGestionDonneesAnnexes* gestion, int32_t autorisations) {
-  QByteArray octets;
-  QBuffer tampon(&octets);
-  tampon.open(QIODevice::WriteOnly);
-  {
-    const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
-    gestion->EcrireDonneesAnnexes(formateur->CommeIFormatter(), autorisations);
-  }
-  return octets;
-}
-
-IPtr<ITransactionBackendServices> LirePreferences(IGestionDonneesAnnexes* gestion, QByteArray octets, int32_t autorisations) {
-  QBuffer tampon(&octets);
-  tampon.open(QIODevice::ReadOnly);
-  const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
-  return gestion->LireDonneesAnnexes(formateur->CommeIFormatter(), autorisations);
-}
 
 }  // namespace
 
@@ -106,16 +89,16 @@ TEST_F(PreferencesLinguistiques, LesDonneesAnnexesPortentLesLanguesDuFilAppelant
   const auto gestion = CreerInterface<TGestionDonneesAnnexesPreferencesLinguistiques>();
   DefinirLanguesInterfaceEnvironnement({}, {});
   DefinirLanguesPrefereesProcessus({2057, 9});
-  EXPECT_EQ(EcrirePreferences(gestion.get(), 0).toHex(), QByteArray("02000000" "0908" "0900"));
+  EXPECT_EQ(EcrireDonneesAnnexesEssai(gestion.get(), 0).toHex(), QByteArray("02000000" "0908" "0900"));
   // A notification carries nothing and reads back as no transaction.
-  EXPECT_TRUE(EcrirePreferences(gestion.get(), AutorisationAppelNotification | 1).isEmpty());
-  EXPECT_EQ(LirePreferences(gestion.get(), QByteArray(), AutorisationAppelNotification), nullptr);
+  EXPECT_TRUE(EcrireDonneesAnnexesEssai(gestion.get(), AutorisationAppelNotification | 1).isEmpty());
+  EXPECT_EQ(LireDonneesAnnexesEssai(gestion.get(), QByteArray(), AutorisationAppelNotification), nullptr);
 }
 
 TEST_F(PreferencesLinguistiques, UnAppelSeDerouleDansLesLanguesDeLAppelantPuisLeFilRetrouveLesSiennes) {
   const auto gestion = CreerInterface<TGestionDonneesAnnexesPreferencesLinguistiques>();
   const IPtr<ITransactionBackendServices> transaction =
-      LirePreferences(gestion.get(), QByteArray::fromHex("01000000" "0904"), 0);
+      LireDonneesAnnexesEssai(gestion.get(), QByteArray::fromHex("01000000" "0904"), 0);
   ASSERT_NE(transaction, nullptr);
   DefinirLanguesPrefereesFil({1031});
   for (const bool succes : {true, false}) {
@@ -129,12 +112,12 @@ TEST_F(PreferencesLinguistiques, UnAppelSeDerouleDansLesLanguesDeLAppelantPuisLe
 
 TEST_F(PreferencesLinguistiques, DesDonneesAnnexesForgeesSontRefusees) {
   const auto gestion = CreerInterface<TGestionDonneesAnnexesPreferencesLinguistiques>();
-  EXPECT_EQ(MessageLeve<Exception>([&] { LirePreferences(gestion.get(), QByteArray::fromHex("FFFFFFFF"), 0); }),
+  EXPECT_EQ(MessageLeve<Exception>([&] { LireDonneesAnnexesEssai(gestion.get(), QByteArray::fromHex("FFFFFFFF"), 0); }),
             QStringLiteral("Données annexes invalides : -1 langues préférées annoncées."));
   // A count far beyond the data ends at the end of the data.
-  EXPECT_EQ(MessageLeve<Exception>([&] { LirePreferences(gestion.get(), QByteArray::fromHex("FFFFFF7F0904"), 0); }),
+  EXPECT_EQ(MessageLeve<Exception>([&] { LireDonneesAnnexesEssai(gestion.get(), QByteArray::fromHex("FFFFFF7F0904"), 0); }),
             QStringLiteral("Erreur de lecture du flux"));
-  EXPECT_EQ(MessageLeve<Exception>([&] { LirePreferences(gestion.get(), QByteArray::fromHex("0100"), 0); }),
+  EXPECT_EQ(MessageLeve<Exception>([&] { LireDonneesAnnexesEssai(gestion.get(), QByteArray::fromHex("0100"), 0); }),
             QStringLiteral("Erreur de lecture du flux"));
 }
 

@@ -12,6 +12,7 @@
 #include "ServeursAdministres/I_MessagesServeur.h"
 #include "SessionsEssai.h"
 #include "Texte/CustomJournal.h"
+#include "support/DonneesAnnexes.h"
 #include "support/MessageLeve.h"
 
 #include <QBuffer>
@@ -27,24 +28,6 @@ ORQ_INTERFACE_INVOCABLE(IServiceSessionEssai, IInterface, "{C4E2A9B1-6D37-4F05-8
 
 const QString NonAuthentifie = QStringLiteral("L'accès est interdit aux utilisateurs non authentifiés.");
 const TGUID IdClient = Guid(0xC1);
-
-QByteArray Ecrire(IGestionDonneesAnnexes* AGestion, int32_t AOptions) {
-  QByteArray octets;
-  QBuffer tampon(&octets);
-  tampon.open(QIODevice::WriteOnly);
-  {
-    const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
-    AGestion->EcrireDonneesAnnexes(formateur->CommeIFormatter(), AOptions);
-  }
-  return octets;
-}
-
-IPtr<ITransactionBackendServices> Lire(IGestionDonneesAnnexes* AGestion, QByteArray AOctets, int32_t AOptions) {
-  QBuffer tampon(&AOctets);
-  tampon.open(QIODevice::ReadOnly);
-  const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
-  return AGestion->LireDonneesAnnexes(formateur->CommeIFormatter(), AOptions);
-}
 
 IPtr<IGestionDonneesAnnexes> AnnexesDe(const TGestionEssai& AEssai) {
   return IPtr<IGestionDonneesAnnexes>(CreerInterface<TGestionDonneesAnnexesSession>(
@@ -94,7 +77,7 @@ class TInvocateurBoucleSession : public TObjetInterfacable, public IInvocateurSe
   IPtr<IContexteSerialisation> ContexteSerialisation() override { return nullptr; }
   QByteArray Invoquer(const TGUID& AService, int32_t AIndice, const QByteArray& AParametres, int32_t AOptions,
                       bool) override {
-    Annexes = Ecrire(FEcriture.get(), AOptions);
+    Annexes = EcrireDonneesAnnexesEssai(FEcriture.get(), AOptions);
     return FServeur->InvoquerService(AService, AIndice, AParametres, Annexes, FLecture.get(), nullptr, AOptions);
   }
   QByteArray Annexes;
@@ -204,28 +187,28 @@ TEST(GestionDonneesAnnexesSession, OptionsSansSession) {
   for (const int32_t option : {0x10, 0x100, 0x800000, 0x810110}) {
     SCOPED_TRACE(option);
     // Nothing written even without a current session, and nothing read, no transaction.
-    EXPECT_TRUE(Ecrire(annexes.get(), option).isEmpty());
-    EXPECT_EQ(Lire(annexes.get(), {}, option).get(), nullptr);
+    EXPECT_TRUE(EcrireDonneesAnnexesEssai(annexes.get(), option).isEmpty());
+    EXPECT_EQ(LireDonneesAnnexesEssai(annexes.get(), {}, option).get(), nullptr);
   }
-  EXPECT_EQ(MessageLeve<Exception>([&] { Ecrire(annexes.get(), 0x20000); }), NonAuthentifie);
+  EXPECT_EQ(MessageLeve<Exception>([&] { EcrireDonneesAnnexesEssai(annexes.get(), 0x20000); }), NonAuthentifie);
 }
 
 TEST(GestionDonneesAnnexesSession, LectureDUnIdentifiant) {
   TGestionEssai essai;
   essai.Client(IdClient, Guid(0x71));
   const IPtr<IGestionDonneesAnnexes> annexes = AnnexesDe(essai);
-  EXPECT_EQ(MessageLeve<Exception>([&] { Lire(annexes.get(), TGUID().EnOctets(), 0); }), NonAuthentifie);
+  EXPECT_EQ(MessageLeve<Exception>([&] { LireDonneesAnnexesEssai(annexes.get(), TGUID().EnOctets(), 0); }), NonAuthentifie);
   // Cut short: the formatter's read error.
-  EXPECT_ANY_THROW(Lire(annexes.get(), IdClient.EnOctets().left(9), 0));
+  EXPECT_ANY_THROW(LireDonneesAnnexesEssai(annexes.get(), IdClient.EnOctets().left(9), 0));
 
   // An unknown identifier is refused when the transaction begins, and the current session does not move.
-  const IPtr<ITransactionBackendServices> inconnue = Lire(annexes.get(), Guid(0xEE).EnOctets(), 0);
+  const IPtr<ITransactionBackendServices> inconnue = LireDonneesAnnexesEssai(annexes.get(), Guid(0xEE).EnOctets(), 0);
   ASSERT_NE(inconnue.get(), nullptr);
   EXPECT_EQ(MessageLeve<Exception>([&] { inconnue->Commencer(nullptr); }),
             QStringLiteral("Erreur. Session utilisateur {000000EE-0000-0000-0000-000000000001} invalide"));
   EXPECT_EQ(essai.Courante().get(), nullptr);
 
-  const IPtr<ITransactionBackendServices> connue = Lire(annexes.get(), IdClient.EnOctets(), 0);
+  const IPtr<ITransactionBackendServices> connue = LireDonneesAnnexesEssai(annexes.get(), IdClient.EnOctets(), 0);
   connue->Commencer(nullptr);
   EXPECT_EQ(essai.Gestion->GetIdSessionCourante(), IdClient);
   connue->Terminer(false);
@@ -262,18 +245,18 @@ TEST(GestionDonneesAnnexesSession, VoyageCommeSaClasseEtTrouveSesSessionsDansLeC
   auto* recu = dynamic_cast<TGestionDonneesAnnexesSession*>(Supports<IGestionDonneesAnnexes>(lu).get());
   ASSERT_NE(recu, nullptr);
   EXPECT_EQ(recu->GestionSessions().get(), static_cast<IGestionSessionsUtilisateurs*>(console.Gestion.get()));
-  EXPECT_EQ(Ecrire(recu, 0), IdClient.EnOctets());
+  EXPECT_EQ(EcrireDonneesAnnexesEssai(recu, 0), IdClient.EnOctets());
 
   // Without the name in the context it has no manager, and on writing takes the one of the registry.
   const IPtr<IInterface> sansContexte = relire(nullptr);
   auto* orphelin = dynamic_cast<TGestionDonneesAnnexesSession*>(Supports<IGestionDonneesAnnexes>(sansContexte).get());
   ASSERT_NE(orphelin, nullptr);
   EXPECT_EQ(orphelin->GestionSessions().get(), nullptr);
-  EXPECT_EQ(MessageLeve<Exception>([&] { Ecrire(orphelin, 0); }),
+  EXPECT_EQ(MessageLeve<Exception>([&] { EcrireDonneesAnnexesEssai(orphelin, 0); }),
             QStringLiteral("Extension non recensée {59D87A08-083F-4770-AC2B-2CB3ED9982C1}"));
   TSingletonDictionnaireExtensions::AjouterExtension(IGestionSessionsUtilisateurs::IID,
                                                      IPtr<IInterface>(IPtr<IGestionSessionsUtilisateurs>(console.Gestion.get())));
-  EXPECT_EQ(Ecrire(orphelin, 0), IdClient.EnOctets());
+  EXPECT_EQ(EcrireDonneesAnnexesEssai(orphelin, 0), IdClient.EnOctets());
   TSingletonDictionnaireExtensions::SupprimerExtension(IGestionSessionsUtilisateurs::IID);
 }
 
