@@ -10,6 +10,7 @@
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Plateforme/Format.h"
 #include "Reseau/ISessionsClientsHttp.h"
+#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ void TApplicationAdminServeur::Initialiser() {
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();
   DeclarerMetaInfoServicesCommunication();
+  DeclarerMetaInfoGestionDonneesAnnexesSession();
   EtapeInitialisation(QStringLiteral("DeclarerMetaInfo"));
 }
 

@@ -11,6 +11,7 @@
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/MessageSimple.h"
+#include "Objets/MetaInfo.h"
 #include "Plateforme/InitialisationDifferee.h"
 #include "Reseau/ISessionsClientsHttp.h"
 #include "Serialisation/OutilDuree.h"
@@ -196,6 +197,13 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "IGestionTraitementDiffere", "ISessionsClientsHttp", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication", "IServeursAffiches", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
+}
+
+TEST_F(ApplicationConsole, LesDonneesAnnexesDeSessionSontRecevables) {
+  TConsoleEnregistreuse application(FJournal, [] {});
+  application.Execute();
+  const IPtr<IMetaInfo> metaInfo = TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("TGestionDonneesAnnexesSession"));
+  EXPECT_TRUE(Supports<IInstanciateur>(metaInfo));
 }
 
 TEST_F(ApplicationConsole, UneConsoleADistanceChangeDeNomDInstance) {
