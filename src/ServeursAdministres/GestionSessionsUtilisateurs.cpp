@@ -11,7 +11,7 @@
 
 #include <climits>
 
-namespace gestion_sessions_detail {
+namespace {
 
 // The internal option of the application's own session and of derived sessions.
 constexpr uint8_t OptionsSessionInterne = 1u << OptionSessionInterne;
@@ -30,9 +30,8 @@ bool EstSessionApplicative(const IPtr<ISessionUtilisateur>& ASession) {
   }
 }
 
-}  // namespace gestion_sessions_detail
+}  // namespace
 
-using namespace gestion_sessions_detail;
 
 QByteArray EmpreinteJetonReconnexion(const TGUID& AJeton) { return HacherSha256Chaine(AJeton.EnChaine()); }
 

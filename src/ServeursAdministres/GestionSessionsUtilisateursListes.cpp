@@ -8,7 +8,7 @@
 #include <QMap>
 #include <utility>
 
-namespace listes_sessions_detail {
+namespace {
 
 // The application kinds that the connected-users list shows: client, data server, relay, HTTP server, web service
 // and data-exchange client.
@@ -47,9 +47,8 @@ TypeAffichageSession LigneDeSession(const IPtr<ISessionUtilisateur>& ASession) {
   return ligne;
 }
 
-}  // namespace listes_sessions_detail
+}  // namespace
 
-using namespace listes_sessions_detail;
 
 QList<IPtr<ISessionUtilisateur>> TGestionSessionsUtilisateurs::SessionsClientsComptees() const {
   QList<IPtr<ISessionUtilisateur>> sessions;
