@@ -1,6 +1,7 @@
 // The display tree: identifiers, counters, Update, the next display, activation with its queries and events.
 
 #include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
+#include "Dessin/EchelleEcran.h"
 #include "Texte/OptionsLibrairies.h"
 
 #include <gtest/gtest.h>
@@ -261,10 +262,24 @@ TEST(GroupesDeTravail, LesOngletsPrennentLesCouleursDeLeurGroupe) {
   EXPECT_EQ(groupes.GroupeDeTravailCourant(), groupe);
 }
 
-TEST(GroupesDeTravail, UnAffichageSansImageNiGlypheNaPasDImage) {
+TEST(GroupesDeTravail, LImageDUnePageEstLePremierEtatDeSaBandeALEchelle) {
   TCollectionAffichage collection;
   auto* page = Creer<TAffichage>(&collection, QStringLiteral("Page"));
   EXPECT_EQ(page->Image(), nullptr);
+  auto* glyphe = Creer<TAffichage>(&collection, QStringLiteral("Glyphe"));
+  glyphe->Glyphe = TypeInfoChar::CreateBasic(0xE001, clBlack, TypeVornFontState::efsNormal, TypeVornFontRatio::rNormal);
+  ASSERT_NE(glyphe->Image(), nullptr);
+  EXPECT_FALSE(glyphe->Image()->isNull());
+
+  DefinirPPIEcran(144);
+  auto* bande = Creer<TAffichage>(&collection, QStringLiteral("Bande"));
+  bande->NomImagePng = QStringLiteral("BANDE6ETATS");  // 96 x 16, the normal state red
+  const QImage* image = bande->Image();
+  DefinirPPIEcran(0);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->size(), QSize(24, 24));
+  EXPECT_EQ(image->pixelColor(12, 12), QColor(200, 0, 0));
+  EXPECT_EQ(bande->Image(), image) << "construite une fois";
 }
 
 }  // namespace

@@ -82,6 +82,15 @@ TEST_F(QzControleCollectionAffichage, QuatreOngletsTropLargesPrennentLeurLibelle
   EXPECT_EQ(controle.LargeurOnglets(), 240);
 }
 
+TEST_F(QzControleCollectionAffichage, LaPoliceDesOngletsSuitLEcran) {
+  ControleSansGroupes controle;
+  StripDe(controle, 2);
+  EXPECT_EQ(controle.Onglets()[0]->font().pixelSize(), 13);
+  controle.ChangerPPIEcran(144, 96);
+  EXPECT_EQ(controle.Onglets()[0]->font().pixelSize(), 20);
+  EXPECT_EQ(controle.Onglets()[0]->font().family(), QStringLiteral("Tahoma"));
+}
+
 TEST_F(QzControleCollectionAffichage, SixOngletsRetrecissentSaufLeCourant) {
   ControleSansGroupes controle;
   StripDe(controle, 6);

@@ -52,6 +52,11 @@ TEST_F(TuningEcranPrincipaux2022, LaCouleurSombreDeLaBarreGagneTousLesMorceaux) 
   EXPECT_EQ(bandeau.Color(), sombre);
   EXPECT_EQ(titre.Color(), sombre);
   EXPECT_EQ(bouton.FaceColor(), sombre);
+  barre.AjouterBouton(QStringLiteral("Fichier"));
+  barre.resize(200, 24);
+  const QImage image = barre.grab().toImage();
+  EXPECT_EQ(image.pixelColor(0, 0), TColorVersQColor(sombre));
+  EXPECT_EQ(image.pixelColor(199, 23), TColorVersQColor(sombre));
 }
 
 TEST_F(TuningEcranPrincipaux2022, LeTexteDuMenuGriseQuandLaFenetreNEstPlusActive) {

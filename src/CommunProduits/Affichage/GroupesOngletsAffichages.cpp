@@ -14,6 +14,11 @@ namespace {
 
 constexpr TColor CouleurFonceeAffichageDefaut = CouleurRGB(0x0175E4);
 
+// A shade of the work group's colour set, or the default without a work group.
+TColor CouleurJeuGroupeAffichage(const TGroupeDeTravail* AGroupe, TColor TJeuxCouleurs::*AChamp, TColor ADefaut) {
+  return AGroupe ? AGroupe->JeuxCouleurs().*AChamp : ADefaut;
+}
+
 bool MemeIdentifiantAffichage(const QString& A, const QString& B) { return A.toUpper() == B.toUpper(); }
 
 // The first other display of the collection that is active and shown.
@@ -228,23 +233,16 @@ TGroupeDeTravail* TOnglet::GroupeDeTravail() const {
 }
 
 TColor TOnglet::CouleurOngletCourant() const {
-  const TGroupeDeTravail* g = GroupeDeTravail();
-  return g ? g->JeuxCouleurs().CouleurFoncee : clBlack;
+  return CouleurJeuGroupeAffichage(GroupeDeTravail(), &TJeuxCouleurs::CouleurFoncee, clBlack);
 }
-
 TColor TOnglet::CouleurClaire() const {
-  const TGroupeDeTravail* g = GroupeDeTravail();
-  return g ? g->JeuxCouleurs().CouleurClaire : clBtnFace;
+  return CouleurJeuGroupeAffichage(GroupeDeTravail(), &TJeuxCouleurs::CouleurClaire, clBtnFace);
 }
-
 TColor TOnglet::CouleurFoncee() const {
-  const TGroupeDeTravail* g = GroupeDeTravail();
-  return g ? g->JeuxCouleurs().CouleurFoncee : CouleurFonceeAffichageDefaut;
+  return CouleurJeuGroupeAffichage(GroupeDeTravail(), &TJeuxCouleurs::CouleurFoncee, CouleurFonceeAffichageDefaut);
 }
-
 TColor TOnglet::CouleurClaireSecondaire() const {
-  const TGroupeDeTravail* g = GroupeDeTravail();
-  return g ? g->JeuxCouleurs().CouleurClaire : CouleurFonceeAffichageDefaut;
+  return CouleurJeuGroupeAffichage(GroupeDeTravail(), &TJeuxCouleurs::CouleurClaire, CouleurFonceeAffichageDefaut);
 }
 
 TGroupeDeTravail* TAffichage::GroupeDeTravail() const {

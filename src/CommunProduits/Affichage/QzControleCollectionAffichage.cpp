@@ -168,9 +168,13 @@ TGraphicTab::TGraphicTab(TQzControleCollectionAffichage* AOwner, TObjetAffichage
   else
     resize(AOwner->width(), height());
   FPolice.Name = QStringLiteral("Tahoma");
-  FPolice.PixelsPerInch = PPIControle(AOwner);
-  FPolice.SetSize(10);
   FPolice.Color = clBlack;
+  ChangerPPI(PPIControle(AOwner));
+}
+
+void TGraphicTab::ChangerPPI(int32_t APPI) {
+  FPolice.PixelsPerInch = APPI;
+  FPolice.SetSize(10);
   setFont(FPolice.VersQFont());
 }
 
@@ -733,6 +737,12 @@ void TQzControleCollectionAffichage::LibererMenu(QMenu* AMenu) {
     if (AMenu) AMenu->deleteLater();
   } catch (...) {
   }
+}
+
+void TQzControleCollectionAffichage::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) {
+  TQzCustomSkinPanel::ChangerPPIEcran(ANouveau, AAncien);
+  for (TGraphicTab* onglet : FOnglets) onglet->ChangerPPI(ANouveau);
+  Disposer();
 }
 
 void TQzControleCollectionAffichage::paintEvent(QPaintEvent*) {

@@ -87,7 +87,7 @@ class TGraphicTab : public QWidget {
   friend class TUTabTimer;
   void QuitterOnglet();
   void MenuItemClick(TObjetAffichage* AObjet);
-  QFont PoliceMesure(bool AGras) const;
+  void ChangerPPI(int32_t APPI);
 
   TObjetAffichage* FObjetAffichage;
   TQzControleCollectionAffichage* FControle;
@@ -207,6 +207,8 @@ class TQzControleCollectionAffichage : public TQzCustomSkinPanel, public IContro
 
   // A menu handed over once closed; freed later.
   void LibererMenu(QMenu* AMenu);
+  // The tabs' font follows the strip to its new screen.
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
 
  protected:
   virtual void VarianteLibelleChangee() {}
