@@ -5,6 +5,7 @@
 #include "OutilsFiches.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -367,6 +368,42 @@ TEST_F(QzControleCollectionAffichage, LaCocheDuModeParametrageBasculeEnfantsEtPa
   // Shown while customising, gone once the settings apply.
   controle.SetModeParametrage(TypeTreeMode::tmApplySettings);
   EXPECT_EQ(controle.OngletDe(arbre.A), nullptr);
+}
+
+TEST_F(QzControleCollectionAffichage, DecocherUnOngletNeDecocheLeGroupeQuAvecSonDernierFrere) {
+  ArbreAdresses arbre;
+  ControleSansGroupes controle;
+  controle.resize(400, 30);
+  controle.SetCollection(arbre.A->SousCollection());
+  controle.SetModeParametrage(TypeTreeMode::tmChangeSettings);
+  TGraphicTab* x = controle.OngletParID("x");
+  TGraphicTab* y = controle.OngletParID("Y");
+  ASSERT_TRUE(x && y);
+  x->BasculerCoche();
+  EXPECT_FALSE(x->ObjetAffichage()->Checked);
+  EXPECT_TRUE(arbre.A->Checked) << "Y reste coché";
+  y->BasculerCoche();
+  EXPECT_FALSE(arbre.A->Checked);
+  x->BasculerCoche();
+  EXPECT_TRUE(arbre.A->Checked);
+}
+
+TEST_F(QzControleCollectionAffichage, LeMenuContextuelDUnOngletTexteOuvreSesSousAffichages) {
+  ArbreAdresses arbre;
+  TQzControleCollectionAffichage controle;
+  controle.resize(400, 30);
+  controle.SetCollection(&arbre.Groupes);
+  controle.show();
+  TGraphicTab* onglet = controle.OngletDe(arbre.A);
+  QContextMenuEvent dedans(QContextMenuEvent::Mouse, QPoint(3, 3), onglet->mapToGlobal(QPoint(3, 3)));
+  QApplication::sendEvent(onglet, &dedans);
+  EXPECT_TRUE(dedans.isAccepted());
+  ASSERT_NE(MenuOuvert(), nullptr);
+  EXPECT_EQ(MenuOuvert()->actions().size(), 2);
+  MenuOuvert()->close();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(onglet->findChildren<QMenu*>().isEmpty()) << "menu libéré après fermeture";
 }
 
 }  // namespace
