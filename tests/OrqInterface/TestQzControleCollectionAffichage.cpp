@@ -160,7 +160,9 @@ TEST_F(QzControleCollectionAffichage, UnClicActiveLAffichageEtPrevientLaFiche) {
   EXPECT_EQ(FCollection.ObjetAffichageCourant()->ID, QStringLiteral("2"));
 
   // A refusing form keeps the current display.
-  controle.OnQueryPageActivate = [](TQzControleCollectionAffichage*, TObjetAffichage*, bool& AActiver) { AActiver = false; };
+  controle.OnQueryPageActivate = [](TQzControleCollectionAffichage*, TObjetAffichage*, bool& AActiver) {
+    AActiver = false;
+  };
   QTest::mouseClick(controle.Onglets()[0], Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(FCollection.ObjetAffichageCourant()->ID, QStringLiteral("2"));
 }
@@ -223,7 +225,8 @@ struct ArbreAdresses {
       g->Libelle = g->ID;
       auto* onglets = Creer<TOnglets>(g);
       g->SetSousCollection(onglets);
-      for (const char* id : {"X", "Y"}) Creer<TOnglet>(onglets, QString::fromLatin1(id))->Libelle = QStringLiteral("Onglet");
+      for (const char* id : {"X", "Y"})
+        Creer<TOnglet>(onglets, QString::fromLatin1(id))->Libelle = QStringLiteral("Onglet");
       onglets->SetObjetAffichageCourant(onglets->GetItemFromIndex(0));
     }
     B->Onglets()->SetObjetAffichageCourant(B->Onglets()->GetItemFromID("Y"));
@@ -317,7 +320,8 @@ TEST_F(QzControleCollectionAffichage, UnSurvolDePlusDe1s5OuvreLeMenuDesSousAffic
 
 TEST_F(QzControleCollectionAffichage, UnOngletGlypheNOuvreJamaisDeMenu) {
   ArbreAdresses arbre;
-  arbre.A->Glyphe = TypeInfoChar::CreateBasic(0xE001, clBlack, TypeVornFontState::efsNormal, TypeVornFontRatio::rNormal);
+  arbre.A->Glyphe =
+      TypeInfoChar::CreateBasic(0xE001, clBlack, TypeVornFontState::efsNormal, TypeVornFontRatio::rNormal);
   TQzControleCollectionAffichage controle;
   controle.resize(400, 30);
   controle.SetCollection(&arbre.Groupes);

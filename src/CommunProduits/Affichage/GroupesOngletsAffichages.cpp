@@ -110,7 +110,8 @@ void TCollectionAffichage::Update(TObject* AContexte, TypeChangementsUpdateColle
         force = true;
       }
     }
-    if (o->Libelle != libelle || o->LibelleCourt != libelleCourt || o->Hint != hint) AChangements.Inclure(CUCA_Libelles);
+    if (o->Libelle != libelle || o->LibelleCourt != libelleCourt || o->Hint != hint)
+      AChangements.Inclure(CUCA_Libelles);
     TCollectionAffichage* sous = o->SousCollection();
     if (sous && etat.DroitAcces && etat.Actif && sous->Nombre() > 0) {
       TypeChangementsUpdateCollectionAffichage changementsSous;
@@ -229,7 +230,7 @@ TOnglets* TGroupeDeTravail::Onglets() const { return ConvertirObjetAffichage<TOn
 TGroupeDeTravail* TOnglet::GroupeDeTravail() const {
   TObject* owner = Collection() ? Collection()->Owner() : nullptr;
   return owner && owner->InheritsFrom(TGroupeDeTravail::StaticClass()) ? static_cast<TGroupeDeTravail*>(owner)
-                                                                        : nullptr;
+                                                                       : nullptr;
 }
 
 TColor TOnglet::CouleurOngletCourant() const {

@@ -78,7 +78,9 @@ class TCollectionAffichage : public TObject {
   // Appends the display and gives it this collection and its dictionaries; -1 when an identifier equal to its
   // own (case aside) is already present: the display then stays the caller's.
   int32_t Ajouter(TObjetAffichage* AObjetAffichage);
-  int32_t IndexOf(const TObjetAffichage* AObjetAffichage) const { return static_cast<int32_t>(FList.indexOf(AObjetAffichage)); }
+  int32_t IndexOf(const TObjetAffichage* AObjetAffichage) const {
+    return static_cast<int32_t>(FList.indexOf(AObjetAffichage));
+  }
   int32_t Nombre() const { return static_cast<int32_t>(FList.size()); }
   const QList<TObjetAffichage*>& Elements() const { return FList; }
   // None out of range.
@@ -114,8 +116,8 @@ class TObjetAffichage : public TObjetInterfacable {
   ORQ_CLASSE(TObjetAffichage, TObjetInterfacable)
 
  public:
-  using TEvenementUpdate = std::function<void(TObject* AContexte, TObjetAffichage* AObjetAffichage,
-                                              TypeEtatObjetAffichage& AEtat)>;
+  using TEvenementUpdate =
+      std::function<void(TObject* AContexte, TObjetAffichage* AObjetAffichage, TypeEtatObjetAffichage& AEtat)>;
   using TEvenementActivation =
       std::function<void(TObjetAffichage* AObjetAffichage, bool AFromUserInterface, bool ACible)>;
   using TEvenementQueryActivation =

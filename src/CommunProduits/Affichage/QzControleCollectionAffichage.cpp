@@ -74,14 +74,13 @@ void ConstruireMenuAffichages(TGraphicTab* AOnglet, QMenu* AMenu, TCollectionAff
 TUTabTimer::TUTabTimer(QObject* AParent) : QObject(AParent) {}
 
 TUTabTimer::TEnvironnement& TUTabTimer::Environnement() {
-  static TEnvironnement environnement{
-      [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-      },
-      [] { return QCursor::pos(); },
-      [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }};
+  static TEnvironnement environnement{[] {
+                                        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now().time_since_epoch())
+                                            .count();
+                                      },
+                                      [] { return QCursor::pos(); },
+                                      [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }};
   return environnement;
 }
 
@@ -137,7 +136,8 @@ void TUTabTimer::SurvolTimer() {
     TQzControleCollectionAffichage* controle = onglet->Controle();
     QWidget* sous = QApplication::widgetAt(curseur);
     const auto dansControle = [curseur](const QWidget* AControle) {
-      return AControle && AControle->isVisible() && QRect(AControle->mapToGlobal(QPoint(0, 0)), AControle->size()).contains(curseur);
+      return AControle && AControle->isVisible() &&
+             QRect(AControle->mapToGlobal(QPoint(0, 0)), AControle->size()).contains(curseur);
     };
     const bool surMenu = sous && qobject_cast<QMenu*>(sous->window());
     if (!surMenu && dansControle(controle) && (!sous || sous->window() == controle->window())) {
@@ -240,7 +240,8 @@ void TGraphicTab::BasculerCoche() {
     parent->SetChecked(o->Checked);
     if (!o->Checked) {
       const auto& freres = parent->SousCollection()->Elements();
-      if (std::any_of(freres.begin(), freres.end(), [](const TObjetAffichage* f) { return f && f->DroitAcces && f->Checked; }))
+      if (std::any_of(freres.begin(), freres.end(),
+                      [](const TObjetAffichage* f) { return f && f->DroitAcces && f->Checked; }))
         parent->SetChecked(true);
     }
   }
@@ -284,8 +285,9 @@ void TGraphicTab::Peindre(ICanvas& ACanvas) {
     TypeInfoChar glyphe = FObjetAffichage->Glyphe;
     glyphe.FontColor = ACanvas.Font.Color;
     const int32_t cote = width() * 3 / 5;
-    DessinerCaractereVornFont(ACanvas, RectAligne(cote, cote, TRect{0, 0, width(), height()}, AlignCentreH, AlignCentreV), glyphe,
-                              TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, clNone);
+    DessinerCaractereVornFont(ACanvas,
+                              RectAligne(cote, cote, TRect{0, 0, width(), height()}, AlignCentreH, AlignCentreV),
+                              glyphe, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, clNone);
   } else {
     DessinerTexte(ACanvas);
   }
@@ -298,7 +300,9 @@ void TGraphicTab::PeindreFond(ICanvas& ACanvas, TColor ACouleur) {
   ACanvas.FillRect(TRect{0, 0, width(), height()});
 }
 
-void TGraphicTab::PeindreFondCourant(ICanvas& ACanvas) { PeindreFond(ACanvas, FObjetAffichage->CouleurOngletCourant()); }
+void TGraphicTab::PeindreFondCourant(ICanvas& ACanvas) {
+  PeindreFond(ACanvas, FObjetAffichage->CouleurOngletCourant());
+}
 
 void TGraphicTab::PeindreFondSurvol(ICanvas& ACanvas) {
   // A display that is no work group has no colour set: it is hovered in the settings grey rather than
@@ -582,7 +586,8 @@ void TQzControleCollectionAffichage::DisposerHorizontal(int32_t APlace) {
     const int32_t denominateur = FLargeurOnglets - largeurCourant;
     const double facteur = denominateur < 1 ? 1.0 : double(APlace - largeurCourant) / denominateur;
     for (qsizetype i = 0; i < FOnglets.size(); ++i)
-      if (!FOnglets[i]->EstCourant()) largeurs[i] = std::max(0, static_cast<int32_t>(std::trunc(largeurs[i] * facteur)));
+      if (!FOnglets[i]->EstCourant())
+        largeurs[i] = std::max(0, static_cast<int32_t>(std::trunc(largeurs[i] * facteur)));
   }
   FLargeurOnglets += FLargeurReservee;
   int32_t haut = 0, hauteur = height();

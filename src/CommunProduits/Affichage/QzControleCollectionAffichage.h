@@ -111,7 +111,7 @@ class TUTabTimer : public QObject {
 
   // What the timer reads of the world; tests replace it.
   struct TEnvironnement {
-    std::function<int64_t()> Horloge;       // milliseconds
+    std::function<int64_t()> Horloge;         // milliseconds
     std::function<QPoint()> PositionCurseur;  // screen coordinates
     std::function<bool()> ApplicationActive;
   };
