@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
 #include "Dessin/EchelleEcran.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "Texte/OptionsLibrairies.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,22 @@ TEST(GroupesDeTravail, LesOngletsPrennentLesCouleursDeLeurGroupe) {
   EXPECT_THROW(onglets->OngletCourant(), EInvalidCast);
   groupes.SetGroupeDeTravailCourant(groupe);
   EXPECT_EQ(groupes.GroupeDeTravailCourant(), groupe);
+
+  auto* autre = Creer<TGroupeDeTravail>(&groupes, QStringLiteral("Autre"));
+  EXPECT_EQ(autre->Onglets(), nullptr);
+  SousCollectionDe(autre);  // no tabs collection
+  EXPECT_THROW(autre->Onglets(), EInvalidCast);
+}
+
+TEST(GroupesDeTravail, LaHauteurDePoliceChoisitLeNiveauDeTaille) {
+  TGroupesDeTravail groupes;
+  const uint8_t avant = NiveauTaillePolice();
+  groupes.SetHauteurPolice(TaillePolice(2, TypeFontName::fontDefault));
+  EXPECT_EQ(NiveauTaillePolice(), 2);
+  groupes.SetHauteurPolice(999);
+  EXPECT_EQ(NiveauTaillePolice(), 0);
+  EXPECT_EQ(groupes.HauteurPolice(), 999);
+  SetNiveauTaillePolice(avant);
 }
 
 TEST(GroupesDeTravail, LImageDUnePageEstLePremierEtatDeSaBandeALEchelle) {
