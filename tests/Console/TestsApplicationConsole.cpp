@@ -6,8 +6,11 @@
 #include "Application/LigneDeCommande.h"
 #include "Application/RestrictionsApiWindows.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "CommunProduits/Affichage/QzControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/ApplicationImportCertificat.h"
 #include "Console/FormePrincipaleAdminServeur.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/MessageSimple.h"
@@ -19,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 
 namespace essai_console {
@@ -305,6 +310,24 @@ TEST_F(ApplicationConsole, LaListeProvisoireSuitLesServeurs) {
   serveurs->Remplacer({{"Serveur 1", "Arrêté"}, {"Serveur 2", "Démarré"}});
   forme.ServiceAffichage()->Executer();
   EXPECT_EQ(forme.Lignes(), (QStringList{"Serveur 1 : Arrêté", "Serveur 2 : Démarré"}));
+}
+
+TEST_F(ApplicationConsole, LaBarreSombreDuHautSuitLActivationDeLaFenetre) {
+  TFormePrincipaleAdminServeur forme(IPtr<IServeursAffiches>(), QStringLiteral("Console"));
+  ASSERT_NE(forme.BarreOutils(), nullptr);
+  const TColor sombre = JeuCouleursNeutre().CouleurSombre;
+  EXPECT_EQ(forme.BarreOutils()->CouleurFond, sombre);
+  EXPECT_EQ(forme.PanneauOutils()->Color(), sombre);
+  QEvent activation(QEvent::ActivationChange);
+  QApplication::sendEvent(&forme, &activation);  // never shown: inactive
+  EXPECT_EQ(forme.BarreOutils()->CouleurTexte, CouleurRGB(0xC5C5C5));
+
+  // The navigation strip shows the pages an entity gives it.
+  TCollectionAffichage pages;
+  Creer<TGroupeDeTravail>(&pages, QStringLiteral("BASE"))->Libelle = QStringLiteral("Base");
+  forme.ControleAffichage()->SetCollection(&pages);
+  EXPECT_EQ(pages.ObjetAffichageCourant()->ID, QStringLiteral("BASE"));
+  forme.ControleAffichage()->SetCollection(nullptr);
 }
 
 }  // namespace essai_console

@@ -151,7 +151,7 @@ TEST(AliasPolices, LesFacesDesTextesOntLeurEquivalentLibre) {
   const struct {
     const char* Demandee;
     const char* Obtenue;
-  } cas[] = {{"Arial", "Liberation Sans"}, {"Calibri", "Carlito"}, {"Courier New", "Liberation Mono"}};
+  } cas[] = {{"Arial", "Liberation Sans"}, {"Calibri", "Carlito"}, {"Courier New", "Liberation Mono"}, {"Tahoma", "DejaVu Sans"}};
   for (const auto& c : cas)
     EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(c.Demandee))).family(), QString::fromLatin1(c.Obtenue)) << c.Demandee;
   EXPECT_FALSE(UtiliserAliasPolices(QStringLiteral("/nulle/part.conf")));

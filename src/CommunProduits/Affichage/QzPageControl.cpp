@@ -184,6 +184,11 @@ QToolButton* TQzToolBar::AjouterBouton(const QString& ACaption) {
   return bouton;
 }
 
+void TQzToolBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), palette().color(QPalette::Window));
+}
+
 TQzToolBar::TCouleursCellule TQzToolBar::CouleursCellule(bool ASurvole, bool AEnfonce, bool AActif) const {
   if (AEnfonce) return {JeuCouleurs.CouleurClaire, JeuCouleurs.CouleurFoncee};
   if (ASurvole) return {CouleurTexte, JeuCouleurs.CouleurFoncee};

@@ -80,4 +80,8 @@ class TQzToolBar : public QToolBar {
     TColor Fond;
   };
   TCouleursCellule CouleursCellule(bool ASurvole, bool AEnfonce, bool AActif) const;
+
+ protected:
+  // The whole bar in its colour: the style's panel would paint its own between and around the buttons.
+  void paintEvent(QPaintEvent* AEvenement) override;
 };
