@@ -256,16 +256,22 @@ void TXiTableAffListe_::SetAvecArborescence(bool AValeur) {
 
 bool TXiTableAffListe_::EstLigneAffichable(uint32_t ANumero) {
   if (!FChampVisible) return true;
-  const bool arborescence = GetAvecArborescence();
+  const bool arborescence = FPasseVisibilite ? FPasseVisibilite->Arborescence : GetAvecArborescence();
   if (arborescence && !FSelectionDeployee) {
     // Set first: expanding the ancestors rewrites articles, which must not come back here.
     FSelectionDeployee = true;
     DeployerAncetresSelection();
   }
-  const void* article = Contenu(ANumero);
+  const size_t indice = ANumero - Base();
+  const bool enPasse = FPasseVisibilite && indice < FPasseVisibilite->Contenus.size();
+  const void* article = enPasse ? FPasseVisibilite->Contenus[indice] : Contenu(ANumero);
   if (!article || !PasseFiltre(article)) return false;
   const uint32_t pere = FChampPere ? FChampPere->GetCardinal(article) : 0;
   if (pere == 0 || !arborescence) return true;
+  const size_t indicePere = pere - Base();
+  if (enPasse && pere > Base() && indicePere < FPasseVisibilite->Etat.size() &&
+      FPasseVisibilite->Etat[indicePere] >= TPasseVisibilite::FilsCaches)
+    return FPasseVisibilite->Etat[indicePere] == TPasseVisibilite::FilsMontres;
   const void* parent = Contenu(pere);
   return parent && LireBooleen(parent, FChampDeploye) && LireBooleen(parent, FChampVisible);
 }
@@ -348,7 +354,7 @@ void TXiTableAffListe_::RecalculerTri() {
 // ---- Computed fields rewritten in bulk
 
 void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
-                                            const std::vector<uint32_t>* AOrdre) {
+                                            const std::vector<uint32_t>* AOrdre, const std::vector<uint32_t>* AVrais) {
   for (THookXi* hook : Hooks()) {
     auto* index = dynamic_cast<TIndexComparaison_*>(hook);
     if (!index) continue;
@@ -360,9 +366,13 @@ void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std:
     bool lit = index->Champs().empty();
     for (const TInfoChamp* champ : index->Champs()) lit = lit || champ->Offset() == AChamp->Offset();
     const TFiltreChampBool* filtre = index->FiltreChampBool();
-    if (!lit && !(filtre && filtre->Offset() == AChamp->Offset())) continue;
+    const bool filtreSurChamp = filtre && filtre->Offset() == AChamp->Offset();
+    if (!lit && !filtreSurChamp) continue;
     index->Vider();
-    for (uint32_t n : ANumeros)
+    // An index filtered on the field holds none of the articles where the filter leaves it out.
+    const std::vector<uint32_t>& candidats =
+        !lit && filtreSurChamp && AVrais && filtre->Mode(false) == modeNonIndexe ? *AVrais : ANumeros;
+    for (uint32_t n : candidats)
       if (index->PeutAjouter(n, Contenu(n))) index->ApresAjout(n);
   }
 }
@@ -401,33 +411,69 @@ bool TXiTableAffListe_::ReecrireRangs() {
 
 bool TXiTableAffListe_::ReecrireVisibilite() {
   if (!ReecritureEnPlacePossible()) return false;
-  const std::vector<uint32_t> numeros = GetNumeros();
-  if (numeros.empty()) return true;
-  // Each article after its parent, each once, whatever the parents form.
-  std::vector<uint8_t> vus(numeros.back() - Base() + 1, 0);
-  auto indice = [this](uint32_t n) { return static_cast<size_t>(n - Base()); };
-  std::vector<uint32_t> chemin;
-  std::vector<uint32_t> changes;
-  for (uint32_t n : numeros) {
-    chemin.clear();
-    for (uint32_t a = n; a > Base() && indice(a) < vus.size() && !vus[indice(a)];) {
-      const void* contenu = Contenu(a);
-      if (!contenu) break;
-      vus[indice(a)] = 1;
-      chemin.push_back(a);
-      a = FChampPere ? FChampPere->GetCardinal(contenu) : 0;
-    }
-    for (auto it = chemin.rbegin(); it != chemin.rend(); ++it) {
-      const bool valeur = EstLigneAffichable(*it);
-      void* contenu = const_cast<void*>(Contenu(*it));
-      if (LireBooleen(contenu, FChampVisible) == valeur) continue;
-      FChampVisible->SetBoolean(contenu, valeur);
-      changes.push_back(*it);
-    }
+  TPasseVisibilite& passe = FPasse;
+  passe.Arborescence = GetAvecArborescence();
+  if (passe.Arborescence && !FSelectionDeployee) {
+    // Before the contents are taken: expanding the selection's ancestors rewrites articles.
+    FSelectionDeployee = true;
+    DeployerAncetresSelection();
   }
-  if (changes.empty()) return true;
-  ReconstruireIndexes(FChampVisible, numeros);
+  // Each article after its parent, each once, whatever the parents form; every article read once.
+  ListerContenus(passe.Numeros, passe.Contenus);
+  if (passe.Numeros.empty()) return true;
+  const size_t taille = passe.Contenus.size();
+  passe.Etat.assign(taille, TPasseVisibilite::Inconnu);
+  passe.Changes.clear();
+  passe.Visibles.clear();
+  auto indice = [this](uint32_t n) { return static_cast<size_t>(n - Base()); };
+  FPasseVisibilite = &passe;
+  try {
+    auto traiter = [&](uint32_t a) {
+      const bool valeur = EstLigneAffichable(a);
+      void* contenu = const_cast<void*>(passe.Contenus[indice(a)]);
+      passe.Etat[indice(a)] = valeur && LireBooleen(contenu, FChampDeploye) ? TPasseVisibilite::FilsMontres
+                                                                           : TPasseVisibilite::FilsCaches;
+      if (valeur) passe.Visibles.push_back(a);
+      if (LireBooleen(contenu, FChampVisible) == valeur) return;
+      FChampVisible->SetBoolean(contenu, valeur);
+      passe.Changes.push_back(a);
+    };
+    // A parent still to meet: one that exists and is neither done nor on the path being climbed.
+    auto aRencontrer = [&](uint32_t a) {
+      return a > Base() && indice(a) < taille && passe.Etat[indice(a)] == TPasseVisibilite::Inconnu &&
+             passe.Contenus[indice(a)];
+    };
+    auto pereDe = [&](uint32_t a) { return FChampPere ? FChampPere->GetCardinal(passe.Contenus[indice(a)]) : 0; };
+    for (uint32_t n : passe.Numeros) {
+      if (passe.Etat[indice(n)] != TPasseVisibilite::Inconnu) continue;
+      if (!aRencontrer(pereDe(n))) {
+        traiter(n);
+        continue;
+      }
+      passe.Chemin.clear();
+      for (uint32_t a = n; aRencontrer(a); a = pereDe(a)) {
+        passe.Etat[indice(a)] = TPasseVisibilite::EnChemin;
+        passe.Chemin.push_back(a);
+      }
+      for (auto it = passe.Chemin.rbegin(); it != passe.Chemin.rend(); ++it) traiter(*it);
+    }
+  } catch (...) {
+    FPasseVisibilite = nullptr;
+    throw;
+  }
+  FPasseVisibilite = nullptr;
+  if (passe.Changes.empty()) return true;
+  // Every article was met (each starts its own path), so the shown ones are exactly those now true.
+  std::sort(passe.Visibles.begin(), passe.Visibles.end());
+  ReconstruireIndexes(FChampVisible, passe.Numeros, nullptr, &passe.Visibles);
+  // The notification may come back here: it holds the list while the pass keeps a vector of its own.
+  std::vector<uint32_t> changes;
+  changes.swap(passe.Changes);
   FHook->NotifierModifications(changes);
+  if (passe.Changes.capacity() < changes.capacity()) {
+    changes.clear();
+    passe.Changes.swap(changes);
+  }
   return true;
 }
 

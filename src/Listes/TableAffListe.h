@@ -271,8 +271,26 @@ class TXiTableAffListe_ : public TCustomXi {
   bool ReecrireRangs();
   bool ReecrireVisibilite();
   // AOrdre: the numbers in the order of the display index built by DefinirChampsStructure, when known.
+  // AVrais: the numbers whose boolean field AChamp is now true, when known: an index filtered on that field then
+  // visits only the numbers it can hold.
   void ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
-                           const std::vector<uint32_t>* AOrdre = nullptr);
+                           const std::vector<uint32_t>* AOrdre = nullptr,
+                           const std::vector<uint32_t>* AVrais = nullptr);
+  // While the visibility is rewritten in one pass: each article's content, and whether its children can show
+  // (it is shown and expanded), by number less the base; the default rule reads them instead of the parent.
+  // The vectors are kept from one pass to the next: a fresh large block costs its page faults on every collapse.
+  struct TPasseVisibilite {
+    enum : uint8_t { Inconnu, EnChemin, FilsCaches, FilsMontres };
+    std::vector<uint32_t> Numeros;
+    std::vector<const void*> Contenus;
+    std::vector<uint8_t> Etat;
+    std::vector<uint32_t> Chemin;
+    std::vector<uint32_t> Changes;
+    std::vector<uint32_t> Visibles;
+    bool Arborescence = false;
+  };
+  TPasseVisibilite FPasse;
+  TPasseVisibilite* FPasseVisibilite = nullptr;
 
   IPtr<IInterfaceurListe> FInterfaceur;
   TInterfaceurListe* FInterfaceurObjet = nullptr;

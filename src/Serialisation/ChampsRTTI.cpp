@@ -155,6 +155,8 @@ TInfoChamp::TInfoChamp(TInfoChamp* parent, const QString& nom, int32_t offset, i
       FSize(taille),
       FTypeInfo(info),
       FTypeKind(info ? info->Kind : tkUnknown),
+      FEstBooleen(info && info == TypeInfo<bool>()),
+      FEstCardinal(info && info == TypeInfo<uint32_t>()),
       FComparateur(ComparateurParDefaut(info, taille)),
       FSerialiseur(SerialiseurParDefaut(info, taille)),
       FStringRepr(StringReprParDefaut(info, taille)) {}
@@ -174,25 +176,6 @@ bool TInfoChamp::CheckValue(const void* record) const {
   if (FTypeKind != tkEnumeration) return true;
   const int64_t ordinal = LireOrdinal(Adresse(record), FTypeInfo);
   return ordinal >= FTypeInfo->MinValue && ordinal <= FTypeInfo->MaxValue;
-}
-
-bool TInfoChamp::GetBoolean(const void* record) const {
-  return FTypeInfo == TypeInfo<bool>() && *static_cast<const uint8_t*>(Adresse(record)) != 0;
-}
-
-void TInfoChamp::SetBoolean(void* record, bool valeur) const {
-  if (FTypeInfo == TypeInfo<bool>()) *static_cast<uint8_t*>(Adresse(record)) = valeur ? 1 : 0;
-}
-
-uint32_t TInfoChamp::GetCardinal(const void* record) const {
-  if (FTypeInfo != TypeInfo<uint32_t>()) return 0;
-  uint32_t v;
-  std::memcpy(&v, Adresse(record), sizeof v);
-  return v;
-}
-
-void TInfoChamp::SetCardinal(void* record, uint32_t valeur) const {
-  if (FTypeInfo == TypeInfo<uint32_t>()) std::memcpy(Adresse(record), &valeur, sizeof valeur);
 }
 
 bool TInfoChamp::Parent_Has_Repr() const {

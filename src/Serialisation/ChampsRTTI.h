@@ -14,6 +14,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -65,11 +66,23 @@ class TInfoChamp : public TObject {
   QString StrContenuChamp(const void* record) const;
   // An enumeration field must hold one of its values; other kinds pass.
   bool CheckValue(const void* record) const;
-  // Only for a field of that very type: otherwise False or 0, and nothing is written.
-  bool GetBoolean(const void* record) const;
-  void SetBoolean(void* record, bool valeur) const;
-  uint32_t GetCardinal(const void* record) const;
-  void SetCardinal(void* record, uint32_t valeur) const;
+  // Only for a field of that very type: otherwise False or 0, and nothing is written. Inline: the list passes
+  // read them for every row.
+  bool GetBoolean(const void* record) const {
+    return FEstBooleen && *static_cast<const uint8_t*>(Adresse(record)) != 0;
+  }
+  void SetBoolean(void* record, bool valeur) const {
+    if (FEstBooleen) *static_cast<uint8_t*>(Adresse(record)) = valeur ? 1 : 0;
+  }
+  uint32_t GetCardinal(const void* record) const {
+    if (!FEstCardinal) return 0;
+    uint32_t v;
+    std::memcpy(&v, Adresse(record), sizeof v);
+    return v;
+  }
+  void SetCardinal(void* record, uint32_t valeur) const {
+    if (FEstCardinal) std::memcpy(Adresse(record), &valeur, sizeof valeur);
+  }
   // True when an enclosing field has a text form.
   bool Parent_Has_Repr() const;
   // "Nom @0 : tkUString".
@@ -84,6 +97,8 @@ class TInfoChamp : public TObject {
   int32_t FSize;
   PTypeInfo FTypeInfo;
   TTypeKind FTypeKind;
+  bool FEstBooleen;
+  bool FEstCardinal;
   IPtr<IComparateurNonType> FComparateur;
   TSerialiseur_ FSerialiseur = nullptr;
   TClassStringReprDecl FStringRepr = nullptr;

@@ -36,6 +36,7 @@ class TFiltreChampBool : public TObject {
     return static_cast<const uint8_t*>(AContenu)[FOffset] != 0 ? FModeVrai : FModeFaux;
   }
   int32_t Offset() const { return FOffset; }
+  TypeModeIndexation Mode(bool AValeur) const { return AValeur ? FModeVrai : FModeFaux; }
 
  private:
   int32_t FOffset;

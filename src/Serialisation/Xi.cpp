@@ -144,6 +144,18 @@ std::vector<uint32_t> TCustomXi::GetNumeros() const {
   return numeros;
 }
 
+void TCustomXi::ListerContenus(std::vector<uint32_t>& ANumeros, std::vector<const void*>& AContenus) const {
+  const int32_t nbCases = std::min(FNbArticles + FLiberes.Count(), FListe.Count());
+  ANumeros.clear();
+  ANumeros.reserve(static_cast<size_t>(FNbArticles));
+  AContenus.assign(static_cast<size_t>(nbCases) + 1, nullptr);
+  for (int32_t i = 0; i < nbCases; ++i)
+    if (TArticleXi_* a = FListe[i]) {
+      ANumeros.push_back(FBase + static_cast<uint32_t>(i) + 1);
+      AContenus[static_cast<size_t>(i) + 1] = ContenuArticle(a);
+    }
+}
+
 uint32_t TCustomXi::NumeroDe(const void* AContenu) const {
   const auto* article = reinterpret_cast<const TArticleXi_*>(static_cast<const uint8_t*>(AContenu) -
                                                              FDescription.FOffsetDonnees);

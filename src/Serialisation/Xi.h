@@ -220,6 +220,9 @@ class TCustomXi : public TObjetInterfacable {
   static int32_t NbArticles(const TCustomXi* ATable) { return ATable ? ATable->FNbArticles : 0; }
   int32_t NbArticles() const { return FNbArticles; }
   std::vector<uint32_t> GetNumeros() const;
+  // The numbers in order, and every content by number less the base (null where no article): one walk for the
+  // passes that read the whole table.
+  void ListerContenus(std::vector<uint32_t>& ANumeros, std::vector<const void*>& AContenus) const;
   // The number of an article from its record (a record stored in this table).
   uint32_t NumeroDe(const void* AContenu) const;
   // The record of an article, or none.

@@ -235,6 +235,50 @@ TEST(TableAffListe, RecalculsEnBlocOuDansUneTransaction) {
   EXPECT_EQ(arbre.Journal[1], (TNotification{{f}, cModifModification}));
 }
 
+// The one-pass rewrite of the visibility: a child met before its parent, parents that loop, a rule of a
+// subclass, and indexes filtered on the field either way.
+TEST(TableAffListe, LaVisibiliteReecriteEnUnePasseSuitLaRegleEtLesIndexFiltres) {
+  class TTableMasquante : public TTableAffTest {
+   public:
+    bool EstLigneAffichable(uint32_t ANumero) override {
+      return ANumero != Masque && TTableAffTest::EstLigneAffichable(ANumero);
+    }
+    uint32_t Masque = 0;
+  };
+  TTableMasquante table;
+  const uint32_t enfant = table.Ajout(u"enfant"_s, 1);  // its parent comes later
+  const uint32_t pere = table.Ajout(u"pere"_s, 2);
+  const uint32_t boucle1 = table.Ajout(u"boucle1"_s, 3);
+  const uint32_t boucle2 = table.Ajout(u"boucle2"_s, 4, boucle1);
+  const uint32_t petitEnfant = table.Ajout(u"petit"_s, 5, enfant);
+  for (auto [n, p] : {std::pair{enfant, pere}, std::pair{boucle1, boucle2}}) {
+    TypeLigneAff l = table.Article(n);
+    l.Pere = p;
+    table.Modifier(n, l);
+  }
+  table.RecalculerVisibilite();
+  table.RecalculerTri();
+  TIndexComparaison_* caches = table.CreerIndex(false, {u"Nom"_s}, u"!Visible"_s);
+  EXPECT_EQ(table.Affichage(), (std::vector<uint32_t>{pere, enfant, petitEnfant}))
+      << "a loop has no root: its rows stay hidden";
+  EXPECT_EQ(caches->GetNumeros(), (std::vector<uint32_t>{boucle1, boucle2}));
+
+  TypeEtatDeploiement etat = 0;
+  std::vector<uint32_t> lignes;
+  EXPECT_TRUE(table.DeployerNumero(pere, false, etat, lignes));
+  EXPECT_EQ(table.Affichage(), (std::vector<uint32_t>{pere}));
+  EXPECT_EQ(caches->GetNumeros(), (std::vector<uint32_t>{boucle1, boucle2, enfant, petitEnfant}));
+  table.Masque = enfant;
+  EXPECT_TRUE(table.DeployerNumero(pere, true, etat, lignes));
+  EXPECT_EQ(table.Affichage(), (std::vector<uint32_t>{pere})) << "the subclass's rule hides the child and so its own";
+  table.Masque = 0;
+  table.RecalculerVisibilite();
+  EXPECT_EQ(table.Affichage(), (std::vector<uint32_t>{pere, enfant, petitEnfant}));
+  EXPECT_EQ(caches->GetNumeros(), (std::vector<uint32_t>{boucle1, boucle2}));
+  EXPECT_NO_THROW(table.GetIndexAffichage()->VerifierOrdre());
+  EXPECT_NO_THROW(caches->VerifierOrdre());
+}
+
 TEST(TableAffListe, NotificationsDesChangements) {
   TTableAffTest table;
   const uint32_t a = table.Ajout(u"a"_s, 1);
