@@ -340,9 +340,9 @@ void TQzCustomMonthCalendar::DessinerGrille(ICanvas& ACanvas) {
   ConstruireHtml();
   TypeDrawErrors erreurs;
   FDocument->Draw(&ACanvas, TRect{0, 0, FZone->width(), FZone->height()}, {}, erreurs);
-  // A rule under the day names.
+  // A rule under the day names: at the bottom of the first cell, which is a day name.
   for (THtmlContent* noeud : FDocument->FlatChildNodes()) {
-    if (!THtmlDocument::TestBlockType(noeud, TypeHtmlsBlock{TypeHtmlBlock::hbTr}) || noeud->Rects().empty()) continue;
+    if (!THtmlDocument::TestBlockType(noeud, TypeHtmlsBlock{TypeHtmlBlock::hbTd}) || noeud->Rects().empty()) continue;
     const int32_t bas = noeud->Rects().front().Bottom;
     ACanvas.MoveTo(0, bas);
     ACanvas.LineTo(width(), bas);
@@ -428,6 +428,14 @@ void TQzPopupMonthCalendar::keyPressEvent(QKeyEvent* AEvenement) {
 }
 
 void TQzPopupMonthCalendar::contextMenuEvent(QContextMenuEvent* AEvenement) { AEvenement->accept(); }
+
+void TQzPopupMonthCalendar::paintEvent(QPaintEvent* AEvenement) {
+  TQzMonthCalendar::paintEvent(AEvenement);
+  // The thin border of a drop-down window.
+  QPainter peintre(this);
+  peintre.setPen(TColorVersQColor(NuancesGris()[7]));
+  peintre.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 QPoint PositionCalendrier(const QPoint& AOrigine, const QSize& AEdit, const QSize& ACalendrier, const TRect& AZone) {
   const int32_t x =

@@ -180,6 +180,7 @@ class TQzPopupMonthCalendar : public TQzMonthCalendar {
   bool event(QEvent* AEvenement) override;
   void keyPressEvent(QKeyEvent* AEvenement) override;
   void contextMenuEvent(QContextMenuEvent* AEvenement) override;
+  void paintEvent(QPaintEvent* AEvenement) override;
 
  private:
   bool FActive = false;
