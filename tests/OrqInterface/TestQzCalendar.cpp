@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/EcransBureau.h"
 #include "CommunProduits/Affichage/QzCalendar.h"
 #include "Dialogues/FrameSaisieDiverse.h"
+#include "Objets/ObjetInterfacable.h"
 #include "OutilsChamps.h"
 #include "OutilsMinuteries.h"
 #include "support/HorlogeFactice.h"
@@ -275,6 +276,41 @@ TEST_F(MoisCalendrier, IGestionCalendrierSeTrouveParSonIdentifiant) {
   EXPECT_EQ(IPersonnalisationCalendrier::IID.EnChaine(), QStringLiteral("{1FA92DA2-BDFF-4448-9CE2-A1A3DE819E3C}"));
 }
 
+// Forbids Sundays through the calendar it is attached to, marks the 10th of the shown month and frames every day.
+class TPersonnalisationEssai : public TObjetInterfacable, public IPersonnalisationCalendrier {
+  ORQ_INTERFACES(TPersonnalisationEssai, TObjetInterfacable, IPersonnalisationCalendrier)
+ public:
+  TPersonnalisationEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void AttacherCalendrier(IGestionCalendrier* AGestion) override {
+    AGestion->InterdireJour(static_cast<uint8_t>(TbsDaysOfWeek::Sun));
+  }
+  void RemplirDatesMarquees(TDateTime ADebut, TDateTime AFin, TypeDatesMarquees& ADates,
+                            const TypeStyleDateMarquees& AStyleDefaut) override {
+    Bornes = {ADebut, AFin};
+    TypeStyleDateMarquees style = AStyleDefaut;
+    style.StyleJour = TFontStyles{TFontStyle::fsBold};
+    ADates.insert(JourEntier(PremierDuMois(ADebut + 7) + 9), style);
+  }
+  void LireOptions(double&, bool& AEncadrerJours, bool&) override { AEncadrerJours = true; }
+  QPair<TDateTime, TDateTime> Bornes;
+};
+
+TEST_F(MoisCalendrier, UnePersonnalisationInterditMarqueEtEncadreParSesInterfaces) {
+  TQzMonthCalendar calendrier(FFiche.get());
+  calendrier.SetTodayDefault(false);
+  IPtr<TPersonnalisationEssai> essai = CreerInterface<TPersonnalisationEssai>();
+  calendrier.SetPersonnalisationCalendrier(IPtr<IPersonnalisationCalendrier>(essai.get()));
+  calendrier.SetDate(Jour(2024, 4, 3));
+  EXPECT_TRUE(calendrier.JoursInterdits().Contient(TbsDaysOfWeek::Sun));
+  EXPECT_EQ(essai->Bornes.first, Jour(2024, 3, 25));
+  EXPECT_EQ(essai->Bornes.second, Jour(2024, 5, 5));
+  const QString html = calendrier.ConstruireHtml();
+  const QString marque = CelluleDe(html, Jour(2024, 4, 10));
+  EXPECT_TRUE(marque.contains(QStringLiteral("border=\"1\""))) << marque.toStdString();
+  EXPECT_TRUE(marque.contains(QStringLiteral("font-weight:bold"))) << marque.toStdString();
+  EXPECT_TRUE(CelluleDe(html, Jour(2024, 4, 11)).contains(QStringLiteral("border: 1px #E2E2E2 solid;")));
+}
+
 using EditDateCalendrier = FixtureCalendrier;
 
 TEST_F(EditDateCalendrier, LeMasqueLeFormatEtLeTexteVideSuiventLOrdreFrancais) {
@@ -394,6 +430,20 @@ TEST_F(EditDateCalendrier, UneToucheEtrangereOuEchapFermeLeCalendrierSansSaDate)
   champ->Calendrier()->SetDate(Jour(2024, 2, 2));
   QTest::keyClick(champ->Calendrier()->ListeMois(), Qt::Key_Return);
   EXPECT_EQ(champ->Date(), Jour(2024, 2, 2));
+}
+
+TEST_F(EditDateCalendrier, LeCalendrierDesactiveSeFermeSansSaDate) {
+  TQzEditDateCalendar* champ = ChampDate();
+  champ->SetDate(Jour(2024, 2, 15));
+  champ->OuvrirCalendrier();
+  TQzPopupMonthCalendar* calendrier = champ->Calendrier();
+  calendrier->SetDate(Jour(2024, 2, 1));
+  QEvent activation(QEvent::WindowActivate), desactivation(QEvent::WindowDeactivate);
+  QApplication::sendEvent(calendrier, &activation);
+  EXPECT_TRUE(champ->CalendrierOuvert());
+  QApplication::sendEvent(calendrier, &desactivation);
+  EXPECT_FALSE(champ->CalendrierOuvert());
+  EXPECT_EQ(champ->Date(), Jour(2024, 2, 15));
 }
 
 TEST_F(EditDateCalendrier, LaSaisieDiverseDUneDateGardeSonHeure) {
