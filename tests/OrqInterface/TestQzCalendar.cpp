@@ -103,8 +103,9 @@ TEST_F(GrilleCalendrier, LEnteteCommenceParLePremierJourChoisi) {
   TypeParametresGrille p = Grille(Jour(2024, 4, 10));
   p.PremierJour = TbsDaysOfWeek::Sun;
   const QString html = ConstruireHtmlGrille(p, QLocale());
-  EXPECT_TRUE(html.startsWith(QStringLiteral("<table style=\"width: 100%; text-align: center;\"><tr>"
-                                             "<td style=\"color: black;\">dim.</td><td style=\"color: black;\">lun.</td>")))
+  EXPECT_TRUE(html.startsWith(
+      QStringLiteral("<table style=\"width: 100%; text-align: center;\"><tr>"
+                     "<td style=\"color: black;\">dim.</td><td style=\"color: black;\">lun.</td>")))
       << html.left(200).toStdString();
   // April 2024 starts on a Monday: in a Sunday-first grid it is the second cell.
   EXPECT_EQ(IdsCellules(html).indexOf(45383), 1);
@@ -180,7 +181,9 @@ TEST(LectureDates, LesTroisOrdresEtLesTextesQuiNeSontPasDesDates) {
     TDateTime date = -1;
     EXPECT_EQ(LireDateSelonFormat(QString::fromLatin1(c.Texte), QString::fromLatin1(c.Format), u'/', date, 2025), c.Lu)
         << c.Texte;
-    if (c.Lu) EXPECT_EQ(date, c.Attendu) << c.Texte;
+    if (c.Lu) {
+      EXPECT_EQ(date, c.Attendu) << c.Texte;
+    }
   }
 }
 
@@ -387,7 +390,8 @@ TEST_F(EditDateCalendrier, DateMinApresLaDateLaDeplaceSansEvenementEtLaSortieRet
 
 TEST_F(EditDateCalendrier, LeCalendrierDescenduPresDuBasSOuvreAuDessusEtRendSaDate) {
   const QRect ecran = EcranDe(96)->geometry();
-  DefinirMoniteurs({TMoniteur{TRectDe(ecran), TRect{ecran.left(), ecran.top(), ecran.right() + 1, ecran.top() + 300}, 96}});
+  const TRect zone{ecran.left(), ecran.top(), ecran.right() + 1, ecran.top() + 300};
+  DefinirMoniteurs({TMoniteur{TRectDe(ecran), zone, 96}});
   TQzEditDateCalendar* champ = ChampDate();
   champ->SetDate(Jour(2024, 2, 15));
   champ->move(10, 250);

@@ -438,8 +438,9 @@ void TQzPopupMonthCalendar::paintEvent(QPaintEvent* AEvenement) {
 }
 
 QPoint PositionCalendrier(const QPoint& AOrigine, const QSize& AEdit, const QSize& ACalendrier, const TRect& AZone) {
-  const int32_t x =
-      AOrigine.x() + ACalendrier.width() > AZone.Right ? AOrigine.x() + AEdit.width() - ACalendrier.width() : AOrigine.x();
+  const int32_t x = AOrigine.x() + ACalendrier.width() > AZone.Right
+                        ? AOrigine.x() + AEdit.width() - ACalendrier.width()
+                        : AOrigine.x();
   const int32_t y = AOrigine.y() + AEdit.height() + ACalendrier.height() > AZone.Bottom
                         ? AOrigine.y() - ACalendrier.height()
                         : AOrigine.y() + AEdit.height();

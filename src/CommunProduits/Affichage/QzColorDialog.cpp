@@ -40,6 +40,9 @@ void ColorerLibelle(QLabel* ALibelle, TColor AFond) {
 uint8_t CanalRougeCouleur(TColor ACouleur) { return static_cast<uint8_t>(ACouleur & 0xFF); }
 uint8_t CanalVertCouleur(TColor ACouleur) { return static_cast<uint8_t>((ACouleur >> 8) & 0xFF); }
 uint8_t CanalBleuCouleur(TColor ACouleur) { return static_cast<uint8_t>((ACouleur >> 16) & 0xFF); }
+QRgb PixelCouleurChoix(TColor ACouleur) {
+  return qRgb(CanalRougeCouleur(ACouleur), CanalVertCouleur(ACouleur), CanalBleuCouleur(ACouleur));
+}
 
 }  // namespace
 
@@ -251,9 +254,8 @@ void TQzPickColorDialog::ConstruireMire() {
   for (int32_t j = 0; j < TailleMire; ++j) {
     auto* ligne = reinterpret_cast<QRgb*>(FBitmapMire.scanLine(j));
     for (int32_t i = 0; i < TailleMire; ++i) {
-      const TColor c = ConvertirTSLVersRGB(
-          {static_cast<uint16_t>(i), 120, static_cast<uint16_t>(TailleMire - j)});
-      ligne[i] = qRgb(CanalRougeCouleur(c), CanalVertCouleur(c), CanalBleuCouleur(c));
+      ligne[i] = PixelCouleurChoix(
+          ConvertirTSLVersRGB({static_cast<uint16_t>(i), 120, static_cast<uint16_t>(TailleMire - j)}));
     }
   }
 }
@@ -274,7 +276,7 @@ void TQzPickColorDialog::DessinerLuminance() {
   for (int32_t i = 0; i < TailleMire; ++i) {
     const TColor c = ConvertirTSLVersRGB({FTSL.Teinte, static_cast<uint16_t>(TailleMire - i), FTSL.Saturation});
     auto* ligne = reinterpret_cast<QRgb*>(FBitmapLuminance.scanLine(i));
-    for (int32_t x = 0; x < FBitmapLuminance.width(); ++x) ligne[x] = qRgb(CanalRougeCouleur(c), CanalVertCouleur(c), CanalBleuCouleur(c));
+    std::fill(ligne, ligne + FBitmapLuminance.width(), PixelCouleurChoix(c));
   }
   TCanvasPeintre canevas(FBitmapLuminance);
   canevas.Pen.Color = NuancesGris()[5];
@@ -284,8 +286,8 @@ void TQzPickColorDialog::DessinerLuminance() {
 
 void TQzPickColorDialog::DessinerFlecheLuminance(ICanvas& ACanvas) {
   const int32_t s = ScaleDPI(11);
-  const int32_t y = std::clamp(static_cast<int32_t>((TailleMire - FTSL.Luminosite) * PanelDegradeL->height() / TailleMire),
-                               0, std::max(0, PanelArrow->height() - s - 2));
+  const int32_t y = std::clamp((TailleMire - FTSL.Luminosite) * PanelDegradeL->height() / TailleMire, 0,
+                               std::max(0, PanelArrow->height() - s - 2));
   DessinerFleche(ACanvas, 0, y, s, FlecheGauche, clBlack, clBlack);
 }
 
@@ -416,7 +418,8 @@ void TQzPickColorDialog::ChoisirDansImage(TImageChoixCouleur* AImage, int32_t X,
 
 void TQzPickColorDialog::ChoisirLuminance(int32_t Y) {
   const int32_t y = std::clamp(Y, 0, std::max(0, PanelArrow->height() - ScaleDPI(11) - 1));
-  FTSL.Luminosite = static_cast<uint16_t>(std::clamp(TailleMire - TailleMire * y / PanelDegradeL->height(), 0, TailleMire));
+  FTSL.Luminosite =
+      static_cast<uint16_t>(std::clamp(TailleMire - TailleMire * y / PanelDegradeL->height(), 0, TailleMire));
   SetNouvelleCouleur(ConvertirTSLVersRGB(FTSL));
   MettreAJourChamps(PartiesTSL | PartiesRVB);
   PanelArrow->update();
@@ -441,7 +444,8 @@ bool TQzPickColorDialog::eventFilter(QObject* AObjet, QEvent* AEvenement) {
 }
 
 void TQzPickColorDialog::EdHSLChange() {
-  FTSL = {static_cast<uint16_t>(EdH->Value()), static_cast<uint16_t>(EdL->Value()), static_cast<uint16_t>(EdS->Value())};
+  FTSL = {static_cast<uint16_t>(EdH->Value()), static_cast<uint16_t>(EdL->Value()),
+          static_cast<uint16_t>(EdS->Value())};
   SetNouvelleCouleur(ConvertirTSLVersRGB(FTSL));
   MettreAJourChamps(PartiesRVB);
   Redessiner();
@@ -462,11 +466,7 @@ void TQzPickColorDialog::EdHexColorChange() {
   if (!valeur) return;
   const int curseur = EdHexColor->cursorPosition();
   SetNouvelleCouleur(*valeur);
-  FTSL = ConvertirRGBVersTSL(*valeur);
-  EdR->SetValueSansEvenement(CanalRougeCouleur(*valeur));
-  EdG->SetValueSansEvenement(CanalVertCouleur(*valeur));
-  EdB->SetValueSansEvenement(CanalBleuCouleur(*valeur));
-  MettreAJourChamps(PartiesTSL);
+  ChoisirCouleurDesChamps(*valeur);
   Redessiner();
   EdHexColor->setCursorPosition(curseur);
 }
