@@ -1,6 +1,7 @@
 #include "Dialogues/FrameSaisieDiverse.h"
 
 #include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/QzCalendar.h"
 #include "CommunProduits/Affichage/QzComCtrls.h"
 #include "CommunProduits/Affichage/QzComboBox.h"
 #include "CommunProduits/Affichage/QzFlatBoutonImage.h"
@@ -14,12 +15,12 @@
 #include "Plateforme/Format.h"
 #include "Serialisation/EncodageSetOf.h"
 
-#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -31,14 +32,6 @@ constexpr int32_t MargeSaisieDiverse = 6;
 constexpr int32_t TailleEnsembleMax = 32;
 
 enum GenreSaisie : uint8_t { gsEntier, gsCardinal, gsInt64, gsReel, gsChaine, gsEnsemble, gsDate };
-
-// The date edit shows the value in the display format of the settings; a TDateTime counts days since 1899-12-30.
-const QDateTime OrigineDates(QDate(1899, 12, 30), QTime(0, 0));
-
-QDateTime VersQDateTime(TDateTime AValeur) {
-  return OrigineDates.addMSecs(static_cast<qint64>(std::llround(AValeur * 86400000.0)));
-}
-TDateTime DepuisQDateTime(const QDateTime& AValeur) { return OrigineDates.msecsTo(AValeur) / 86400000.0; }
 
 TypeSetOfByte VersSetOfByte(const TypeEnsembleSaisi& AEnsemble, int32_t ATaille) {
   TypeSetOfByte ensemble;
@@ -79,8 +72,9 @@ TFrameDeSaisieDiverse::TFrameDeSaisieDiverse(QWidget* AParent) : TQzSkinFrame(AP
   ComboSaisie = new TQzComboBox(contenu);
   EditChaine = new TQzEdit(contenu);
   EditNumerique = new TQzEdit(contenu);
-  EditDate = new QDateTimeEdit(contenu);
-  EditDate->setCalendarPopup(true);
+  EditDate = new TQzEditDateCalendar(contenu);
+  // Any date the value may hold: no upper bound of its own.
+  EditDate->SetDateMax(EncodeDate(9999, 12, 31));
   for (QWidget* controle : QList<QWidget*>{ComboSaisie, EditChaine, EditNumerique, EditDate}) {
     DefinirAlignement(controle, TAlign::alTop);
     const int32_t m = ScaleDPI(MargeSaisieDiverse);
@@ -181,10 +175,14 @@ bool TFrameDeSaisieDiverse::Initialiser(uint8_t AGenre, const TypeValeurSaisie& 
       }
       break;
     }
-    case gsDate:
-      EditDate->setDateTime(VersQDateTime(std::get<TypeDateSaisie>(AValeur).Valeur));
+    case gsDate: {
+      const TDateTime valeur = std::get<TypeDateSaisie>(AValeur).Valeur;
+      FHeureDate = valeur - std::trunc(valeur);
+      EditDate->SetDateSansEvenement(std::trunc(valeur));
       EditDate->show();
+      FControleSaisie = EditDate;
       break;
+    }
   }
   const int32_t hauteur = Disposer();
   resize(width(), std::min(HauteurMaxSaisieDiverse, hauteur));
@@ -280,7 +278,11 @@ bool TFrameDeSaisieDiverse::LireValeur(TypeValeurSaisie& AValeur) const {
       AValeur = ensemble;
       return true;
     }
-    case gsDate: AValeur = TypeDateSaisie{DepuisQDateTime(EditDate->dateTime())}; return true;
+    case gsDate: {
+      const TDateTime jour = std::trunc(EditDate->Date());
+      AValeur = TypeDateSaisie{jour == 0 && FHeureDate == 0 ? 0 : jour + FHeureDate};
+      return true;
+    }
     default: return false;
   }
 }

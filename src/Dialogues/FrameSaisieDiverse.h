@@ -25,10 +25,10 @@
 #include <array>
 #include <variant>
 
-class QDateTimeEdit;
 class TQzCheckBox;
 class TQzComboBox;
 class TQzEdit;
+class TQzEditDateCalendar;
 class TQzFlatBoutonImage;
 class TQzSkinPanel;
 
@@ -60,7 +60,7 @@ class TFrameDeSaisieDiverse : public TQzSkinFrame {
   TQzComboBox* ComboSaisie = nullptr;
   TQzEdit* EditChaine = nullptr;
   TQzEdit* EditNumerique = nullptr;
-  QDateTimeEdit* EditDate = nullptr;
+  TQzEditDateCalendar* EditDate = nullptr;
 
   QWidget* ControleSaisie() const { return FControleSaisie; }
   const QList<TQzCheckBox*>& CasesACocher() const { return FCasesACocher; }
@@ -80,6 +80,8 @@ class TFrameDeSaisieDiverse : public TQzSkinFrame {
   TypeListe<QString> FChoix;
   int32_t FDecalage = 0;
   int32_t FTailleEnsemble = 0;
+  // The time of day of the date given, kept: the date edit holds whole days.
+  TDateTime FHeureDate = 0;
   QPointer<QWidget> FControleSaisie;
   QList<TQzCheckBox*> FCasesACocher;
 };

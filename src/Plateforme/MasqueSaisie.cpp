@@ -205,6 +205,13 @@ QString TEditeurMasque::Valeur() const {
   return valeur.mid(debut, fin - debut);
 }
 
+QString TEditeurMasque::TexteBlancsEnEspaces() const {
+  QString texte = FTexte;
+  for (size_t i = 0; i < FElements.size(); ++i)
+    if (!FElements[i].Genre.isNull() && !FRempli[i]) texte[static_cast<qsizetype>(i)] = u' ';
+  return texte;
+}
+
 void TEditeurMasque::SetValeur(const QString& valeur) {
   for (size_t i = 0; i < FElements.size(); ++i)
     FTexte[static_cast<qsizetype>(i)] = FElements[i].Genre.isNull() ? FElements[i].Litteral : FBlanc;

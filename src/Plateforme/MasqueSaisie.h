@@ -34,6 +34,8 @@ class TEditeurMasque {
   // both ends; empty when no position is filled. A blank character that a position accepts is still a blank.
   QString Valeur() const;
   void SetValeur(const QString& valeur);
+  // The text with its literals, the positions left blank as spaces, untrimmed: each character stays in place.
+  QString TexteBlancsEnEspaces() const;
   // Every required position holds a character.
   bool EstComplet() const;
   // The first position at or after ACurseur, or the text's length when none.

@@ -100,4 +100,16 @@ TEST(TEditeurMasque, ValeurRelueEtCollage) {
   EXPECT_EQ(curseur, 10);
 }
 
+TEST(TEditeurMasque, TexteAvecLesPositionsVidesEnEspacesALeurPlace) {
+  // The blank "0" of a date mask is no digit typed: only typed positions stay, each in its column.
+  TEditeurMasque date(QStringLiteral("!90\\/90\\/0000;1;0"));
+  EXPECT_EQ(date.TexteBlancsEnEspaces(), "  /  /    ");
+  int32_t curseur = 3;
+  date.Saisir(u'0', curseur);
+  date.Saisir(u'8', curseur);
+  EXPECT_EQ(date.Texte(), "00/08/0000");
+  EXPECT_EQ(date.TexteBlancsEnEspaces(), "  /08/    ");
+  EXPECT_EQ(date.Valeur(), "/08/");
+}
+
 }  // namespace

@@ -6,9 +6,14 @@
 // an edited text keeps its caret inside it, a telephone field its digits within the limit, and a second layout
 // changes nothing; a number field's value is none or within its bounds and is what its text reads; a whole-number
 // field shows nothing but an empty text, its marker or a 32-bit number as long as its bounds allow (a lone "-"
-// while it is typed), and the number it shows is its value.
+// while it is typed), and the number it shows is its value. A date typed in a date field, in any of the three
+// orders, is a real date that reads back the same once written out; custom-colour lines fill at most sixteen
+// slots, never with white nor twice the same colour, and write back sixteen lines that load the same slots.
 
+#include "CommunProduits/Affichage/ModeleCalendrier.h"
+#include "CommunProduits/Affichage/ModeleChoixCouleur.h"
 #include "CommunProduits/Affichage/SaisieNumerique.h"
+#include "Plateforme/FormatDateHeure.h"
 #include "Plateforme/MasqueSaisie.h"
 #include "Plateforme/Rognage.h"
 #include "Texte/Liens.h"
@@ -295,13 +300,52 @@ void EditionEntier(const QString& texte) {
   verifier(true);
 }
 
+// The first character picks the order of the date pattern and the separator, the rest is the text typed.
+void DateTapee(const QString& texte) {
+  if (texte.isEmpty()) return;
+  static const QString formats[] = {QStringLiteral("dd/mm/yyyy"), QStringLiteral("mm/dd/yyyy"),
+                                    QStringLiteral("yyyy/mm/dd")};
+  const char16_t reglage = texte[0].unicode();
+  const QString& format = formats[reglage % 3];
+  TFormatSettings reglages;
+  reglages.DateSeparator = (reglage / 3) % 2 ? u'.' : u'/';
+  TDateTime date = 0;
+  if (!LireDateSelonFormat(texte.mid(1), format, reglages.DateSeparator, date, 2025)) return;
+  int a, m, j;
+  DecodeDate(date, a, m, j);
+  TDateTime verifiee = 0;
+  if (!TryEncodeDate(a, m, j, verifiee) || verifiee != date) std::abort();
+  TDateTime relue = 0;
+  const QString ecrite = FormatDateTime(format, date, reglages);
+  if (!LireDateSelonFormat(ecrite, format, reglages.DateSeparator, relue, 2025) || relue != date)
+    std::abort();
+}
+
+void CouleursPersonnalisees(const QString& texte) {
+  const QStringList lignes = texte.split(u'\n');
+  const TypeCouleursPersonnalisees couleurs = ChargerCouleursPersonnalisees(lignes);
+  bool libre = false;
+  for (size_t i = 0; i < couleurs.size(); ++i) {
+    if (couleurs[i] == clWhite) {
+      libre = true;
+      continue;
+    }
+    // Slots fill in order, each colour once.
+    if (libre || std::find(couleurs.begin(), couleurs.begin() + i, couleurs[i]) != couleurs.begin() + i) std::abort();
+  }
+  const QStringList ecrites = LignesCouleursPersonnalisees(couleurs);
+  if (ecrites.size() != NombreCouleursPersonnalisees || ChargerCouleursPersonnalisees(ecrites) != couleurs)
+    std::abort();
+  for (const QString& ligne : lignes) LireHexaCouleur(ligne);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
   if (taille == 0) return 0;
   const QString texte =
       QString::fromUtf8(reinterpret_cast<const char*>(donnees) + 1, static_cast<qsizetype>(taille - 1));
-  switch (donnees[0] % 8) {
+  switch (donnees[0] % 10) {
     case 0: Lien(texte); break;
     case 1: Telephone(texte); break;
     case 2: Adresses(texte); break;
@@ -309,7 +353,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
     case 4: EditionMasque(texte); break;
     case 5: EditionTelephone(texte); break;
     case 6: EditionNumerique(texte); break;
-    default: EditionEntier(texte); break;
+    case 7: EditionEntier(texte); break;
+    case 8: DateTapee(texte); break;
+    default: CouleursPersonnalisees(texte); break;
   }
   return 0;
 }

@@ -91,7 +91,11 @@ void GrainesLecteurs(const QString& racine) {
           Octet(6) + "\xC4\x80" "0-12a.5\x02@@@@\x04",
           Octet(7) + QByteArray("\x01\x00", 2) + "123456\x03" "0\b-7\x02" "99999999999",
           Octet(7) + "\x02\x05" "5-\x01\x01-00\x03" "1000\x7f", Octet(7) + "\x03\x01" "2147483648\x01\x02" "a",
-          Octet(7) + "\x08\x04" "7\x02" "abc"});
+          Octet(7) + "\x08\x04" "7\x02" "abc", Octet(8) + "\x06" "15/08/2024", Octet(8) + "\x01" "02/29/24",
+          Octet(8) + "\x05" "2024.2.30", Octet(8) + "\x06" " 1/ 8/    ",
+          Octet(9) + "ColorA=0000ff\nColorB=0000ff\nColorC=ffffff\nColorD=zz\nColorE\n=12",
+          Octet(9) + "ColorA=1\nColorB=2\nColorC=3\nColorD=4\nColorE=5\nColorF=6\nColorG=7\nColorH=8\nColorI=9\n"
+                     "ColorJ=a\nColorK=b\nColorL=c\nColorM=d\nColorN=e\nColorO=f\nColorP=10\nColorQ=11"});
   Ecrire(racine, "serialisation_xml",
          {"<Objet metainfo=\"TNOEUDFUZZ\"><Nom>racine</Nom><Enfant metainfo=\"TNOEUDFUZZ\"><Nom>é</Nom>"
           "<Enfant metainfo=\"TNOEUDFUZZ\"><Nom/></Enfant></Enfant><Enfant/><Enfant metainfo=\"TOBJETFUZZ\"/></Objet>",
