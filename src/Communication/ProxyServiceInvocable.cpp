@@ -1,5 +1,6 @@
 #include "Communication/ProxyServiceInvocable.h"
 
+#include "Communication/FabriqueProgression.h"
 #include "Communication/GestionDonneesAnnexesComposee.h"
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/SerialisateurParametreTickCountRel.h"
@@ -174,6 +175,8 @@ void DeclarerMetaInfoServicesCommunication() {
     TProxyServiceInvocable::DeclarerMetaInfoClasse();
     TProxyGeneriqueServiceInvocable::DeclarerMetaInfoClasse();
     TGestionDonneesAnnexesComposee::DeclarerMetaInfoClasse();
+    TSerialisateurParametreCallback::DeclarerMetaInfoClasse();
     TSerialisateurParametreTickCountRel::DeclarerMetaInfoClasse();
+    TSerialisateurFabriqueProgression::DeclarerMetaInfoClasse();
   });
 }
