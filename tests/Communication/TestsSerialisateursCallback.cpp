@@ -395,6 +395,17 @@ TEST(SerialisateurParametreCallback, ChoisiParLaMarqueDeLInterface) {
   EXPECT_FALSE(Comme(DescriptionLocale<IAbonneInterlocuteur>()->GetMethodes(3)->GetParametres(0)->Serialisateur()));
 }
 
+TEST(SerialisateurParametreCallback, ClassesDeclareesPourLesReponsesDeChargement) {
+  DeclarerMetaInfoServicesCommunication();
+  for (const char* nom : {"TProxyGeneriqueServiceInvocable", "TSerialisateurParametreFlottant", "TSerialisateurParametreInterface",
+                          "TSerialisateurParametreCallback", "TSerialisateurParametreObject", "TSerialisateurParametreRaw",
+                          "TSerialisateurParametreRecord", "TSerialisateurParametreString",
+                          "TSerialisateurParametreTableauDynamique", "TSerialisateurParametreTableauOuvert",
+                          "TSerialisateurParametreTableauTailleFixe", "TSerialisateurParametreTickCountRel",
+                          "TSerialisateurFabriqueProgression"})
+    EXPECT_TRUE(TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(nom))) << nom;
+}
+
 TEST(SerialisateurParametreCallback, NumerosEtContexte) {
   const IPtr<ISerialisateurParametre> s = SerialisateurDuParametre("Appeler", 2);
   const IPtr<TInterlocuteur> x = InterlocuteurAvecConnecteur(1, 32);
