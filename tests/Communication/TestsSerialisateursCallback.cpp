@@ -225,6 +225,29 @@ TEST(SerialisateurParametreCallback, DeuxCallbacksGardesJusquALeurFin) {
   EXPECT_FALSE(deux.RappelsEnregistres());
 }
 
+// Annex data that cannot be written.
+class TAnnexesRateesEssai : public TObjetInterfacable, public IGestionDonneesAnnexes {
+  ORQ_INTERFACES(TAnnexesRateesEssai, TObjetInterfacable, IGestionDonneesAnnexes)
+
+ public:
+  TAnnexesRateesEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void EcrireDonneesAnnexes(IFormatter*, int32_t) override { throw Exception(QStringLiteral("session expirée")); }
+  IPtr<ITransactionBackendServices> LireDonneesAnnexes(IFormatter*, int32_t) override { return nullptr; }
+};
+
+TEST(SerialisateurParametreCallback, UnAppelQuiNePartPasTermineSesCallbacks) {
+  TDeuxProcessus deux;
+  deux.Image->SetGestionDonneesAnnexes(CreerInterface<TAnnexesRateesEssai>().get());
+  const auto premier = CreerInterface<TRappelEssai>(QStringLiteral("1 "));
+  const auto second = CreerInterface<TRappelEssai>(QStringLiteral("2 "));
+  EXPECT_EQ(MessageLeve<Exception>([&] { deux.Distant<IServiceCallbacksEssai>()->Garder(Rappel(premier), Rappel(second)); }),
+            QStringLiteral("session expirée"));
+  EXPECT_FALSE(deux.Service->Premier);
+  EXPECT_EQ(premier->Lignes, QStringList{QStringLiteral("1 fin session expirée")});
+  EXPECT_EQ(second->Lignes, QStringList{QStringLiteral("2 fin session expirée")});
+  EXPECT_FALSE(deux.RappelsEnregistres());
+}
+
 TEST(SerialisateurFabriqueProgression, LaFabriqueTraverseSousSaFormeAsynchrone) {
   TDeuxProcessus deux;
   const auto fenetres = CreerInterface<TFabriqueAsyncEssai>();
@@ -489,6 +512,28 @@ TEST(SerialisateurParametreCallback, DescriptionEcriteEtRelue) {
               QStringLiteral("Élément introuvable"))
         << methode;
   }
+  // A callback of an interface this program does not declare, or whose description is not that of the
+  // parameter's interface, is refused.
+  const auto inconnue = CreerInterface<TInfoServiceInvocable>();
+  inconnue->GuidService = TGUID::Nouveau();
+  inconnue->NomService = QStringLiteral("ICallbackInconnu");
+  const struct {
+    TGUID Interface;
+    IPtr<IInfoServiceInvocable> Description;
+    QString Message;
+  } refus[] = {
+      {inconnue->GuidService, IPtr<IInfoServiceInvocable>(inconnue),
+       QStringLiteral("L'interface ICallbackInconnu n'est pas déclarée dans ce programme : aucun objet ne peut la représenter.")},
+      {IServiceCallbacksEssai::IID, DescriptionLocale<ICallbackEssai>(),
+       QStringLiteral("La description reçue du service ICallbackEssai ne correspond pas à sa description locale (GuidInterface).")},
+  };
+  for (const auto& r : refus) {
+    TFluxEssai ecriture(nullptr);
+    ecriture.F()->EcrireInterface(CreerInterface<TSerialisateurParametreCallback>(r.Interface, r.Description)->CommeIInterface(), nullptr);
+    TFluxEssai lecture(x->GetContexteSerialisation().get(), ecriture.Octets());
+    EXPECT_EQ(MessageLeve<Exception>([&] { LireInterfaceDe<ISerialisateurParametre>(lecture.F(), nullptr); }), r.Message);
+  }
+
   // The trace names the description called back.
   const auto trace = Supports<IFSPourTrace>(SerialisateurDuParametre("Appeler", 2));
   QBuffer tampon;
