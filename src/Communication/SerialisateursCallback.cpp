@@ -21,6 +21,16 @@ IPtr<IInterlocuteur> InterlocuteurCallback(IContexteSerialisation* AContexte) {
   return interlocuteur;
 }
 
+void AbandonnerCallbacksPublies(IContexteSerialisation* AContexte, const std::exception& AException) {
+  TObject* objet = nullptr;
+  if (!AContexte || !AContexte->TryGetObjet(NomInterlocuteurContexte, objet)) return;
+  auto* interlocuteur = dynamic_cast<IInterlocuteur*>(objet);
+  if (!interlocuteur) return;
+  const auto* exception = dynamic_cast<const Exception*>(&AException);
+  interlocuteur->GetGestionnaireReponses()->AbandonnerAbonnementsRecents(exception ? exception->Message()
+                                                                                    : QString::fromUtf8(AException.what()));
+}
+
 // ---- TSerialisateurParametreCallback ----
 
 TSerialisateurParametreCallback::TSerialisateurParametreCallback(const TGUID& AGuidInterface,

@@ -100,6 +100,9 @@ class TAbonneReponseCallback : public TObjetInterfacable, public IAbonneReponseS
 
 // The interlocutor of a context; "Élément introuvable" without one.
 IPtr<IInterlocuteur> InterlocuteurCallback(IContexteSerialisation* AContexte);
+// A request whose writing failed never leaves: the callbacks that its parameters published end with the failure's
+// message. Nothing without an interlocutor in the context.
+void AbandonnerCallbacksPublies(IContexteSerialisation* AContexte, const std::exception& AException);
 
 // ---- The callback mark ----
 

@@ -24,10 +24,21 @@ namespace callback_essai {
 ORQ_INTERFACE_CALLBACK(ICallbackEssai, IInterface, "{3F0C7A52-9E14-4B6D-8A27-51D9C0E4B7A3}",
                        (void, Signaler, (const QString&, Texte)))
 
+// An object that cannot be written.
+class TObjetRateEssai : public TObjetSerialisable {
+  ORQ_CLASSE(TObjetRateEssai, TObjetSerialisable)
+  ORQ_SERIALISABLE(TObjetRateEssai)
+
+ public:
+  explicit TObjetRateEssai(bool libererAuDernierRelease = false) : TObjetSerialisable(libererAuDernierRelease) {}
+  void Serialiser(IFormatter*, TypeClasseFormatSerialisation) override { throw Exception(QStringLiteral("illisible")); }
+};
+
 ORQ_INTERFACE_INVOCABLE(IServiceCallbacksEssai, IInterface, "{A7D2E915-64B3-4C08-9F1E-2B5C83D07A46}",
                         (QString, Appeler, (const QString&, Texte), (const IPtr<ICallbackEssai>&, Rappel)),
                         (void, Garder, (const IPtr<ICallbackEssai>&, Premier), (const IPtr<ICallbackEssai>&, Second)),
-                        (void, Progresser, (const IPtr<IFabriqueProgression>&, Fabrique)))
+                        (void, Progresser, (const IPtr<IFabriqueProgression>&, Fabrique)),
+                        (void, Envoyer, (const IPtr<ICallbackEssai>&, Rappel), (TObjetRateEssai*, Objet)))
 
 // The called side: calls back during the call, or keeps the callbacks for later.
 class TServiceCallbacksEssai : public TServiceInvocable, public IServiceCallbacksEssai {
@@ -51,6 +62,7 @@ class TServiceCallbacksEssai : public TServiceInvocable, public IServiceCallback
     progression->Afficher();
     progression->SetTitre(QStringLiteral("Étape 2"));
   }
+  void Envoyer(const IPtr<ICallbackEssai>&, TObjetRateEssai*) override {}
   IPtr<ICallbackEssai> Premier;
   IPtr<ICallbackEssai> Second;
   IPtr<IFabriqueProgression> Fabrique;
@@ -245,6 +257,15 @@ TEST(SerialisateurParametreCallback, UnAppelQuiNePartPasTermineSesCallbacks) {
   EXPECT_FALSE(deux.Service->Premier);
   EXPECT_EQ(premier->Lignes, QStringList{QStringLiteral("1 fin session expirée")});
   EXPECT_EQ(second->Lignes, QStringList{QStringLiteral("2 fin session expirée")});
+  EXPECT_FALSE(deux.RappelsEnregistres());
+
+  // A parameter written after the callback fails: the request never leaves, and the callback ends too.
+  TObjetRateEssai::DeclarerMetaInfoClasse();
+  TObjetRateEssai objet;
+  const auto troisieme = CreerInterface<TRappelEssai>(QStringLiteral("3 "));
+  EXPECT_EQ(MessageLeve<Exception>([&] { deux.Distant<IServiceCallbacksEssai>()->Envoyer(Rappel(troisieme), &objet); }),
+            QStringLiteral("illisible"));
+  EXPECT_EQ(troisieme->Lignes, QStringList{QStringLiteral("3 fin illisible")});
   EXPECT_FALSE(deux.RappelsEnregistres());
 }
 
