@@ -388,6 +388,34 @@ TEST(ServiceSystemeFichiersADistance, LeWorkerDuServeurRappelleLaConsole) {
   EXPECT_FALSE(deux.RappelsEnregistres());
 }
 
+// A worker that the console registers itself: the server calls it back with callbacks of its own, which lead back
+// to the console's callbacks.
+TEST(ServiceSystemeFichiersADistance, UnWorkerEnregistreParLaConsoleRecoitDesCallbacks) {
+  TDeuxProcessus deux;
+  const auto serveur = CreerInterface<TSystemeFichiersServeurEssai>();
+  const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
+      TInfoServiceInvocableAuto::De<IServiceSystemeFichiersADistance>(0).get(), TousTypesDeClient, false);
+  proxy->SetObjetServi(serveur->CommeIInterface());
+  deux.B->GetListeProxies()->AjouterProxy(proxy.get());
+  deux.Image->LibererProxies(nullptr);
+  deux.Image->PreparerProxies(nullptr);
+  const IPtr<IServiceSystemeFichiersADistance> distant = deux.Distant<IServiceSystemeFichiersADistance>();
+
+  distant->EnregistrementCible(QStringLiteral("console"),
+                               PCallbackWorkerServiceSystemeFichiersADistance(CreerInterface<TWorkerEssai>()));
+  ASSERT_TRUE(serveur->Workers.value(QStringLiteral("console")));
+  const auto infos = CreerInterface<TInfosRecuesEssai>();
+  const IPtr<ICallbackStatutOperationResult> statut = CreerCallbackAvecAttente();
+  distant->GetInfosServeur(QStringLiteral("console"), IPtr<ICallbackInfoServeur>(infos),
+                           PCallbackStatutOperation(static_cast<ICallbackStatutOperation*>(statut.get())));
+  ASSERT_EQ(infos->Infos.size(), 1);
+  EXPECT_EQ(infos->Infos[0].NomMachineServeur, QStringLiteral("srv-1"));
+  EXPECT_TRUE(statut->EstUnSucces());
+  serveur->Workers.clear();
+  EXPECT_FALSE(deux.RappelsEnregistres());
+  EXPECT_TRUE(deux.B->GetGestionnaireReponses()->EstVide());
+}
+
 // ---- The serialisers alone ----
 
 // A formatter over its own bytes, with a context.
