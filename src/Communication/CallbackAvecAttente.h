@@ -5,10 +5,10 @@
 // two seconds. Signals arrive on the main thread while Attendre pumps the messages there: no lock.
 
 #include "Application/Attente.h"
+#include "Communication/SerialisateursCallback.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Objets/Progression.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Serialisation/ServiceInvocable.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,10 +16,10 @@
 ORQ_TEXTE(CallbackAvecAttente_RS_InterrompuParUtilisateur, "Interrompu par l'utilisateur")
 ORQ_TEXTE(CallbackAvecAttente_RS_DelaiAttenteDepasse, "Délai d'attente dépassé")
 
-ORQ_INTERFACE_INVOCABLE(ICallbackStatutOperation, IInterface, "{C438C2A5-8DCD-4178-A0A9-3812DA9AC11D}",
-                        (void, SignalerSucces),
-                        (void, SignalerEchec, (const QString&, AErreur)),
-                        (void, SignalerCodeEchec, (uint32_t, ACode), (const QString&, AErreur)))
+ORQ_INTERFACE_CALLBACK(ICallbackStatutOperation, IInterface, "{C438C2A5-8DCD-4178-A0A9-3812DA9AC11D}",
+                       (void, SignalerSucces),
+                       (void, SignalerEchec, (const QString&, AErreur)),
+                       (void, SignalerCodeEchec, (uint32_t, ACode), (const QString&, AErreur)))
 
 struct ICallbackStatutOperationResult : ICallbackStatutOperation {
   ORQ_INTERFACE(ICallbackStatutOperationResult, ICallbackStatutOperation, "{12E140B1-F832-48E4-B7B7-680E1874052A}")

@@ -1,5 +1,7 @@
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 
+#include "Communication/SerialisateursCallback.h"
+
 #include "Serialisation/AppelMethode.h"
 #include "Serialisation/ServiceInvocable.h"
 
@@ -96,7 +98,12 @@ void TProxyGeneriqueServiceInvocable::AppelerMethode(int32_t indiceMethode, TCad
     QByteArray requete;
     {
       const TFormateurAppel::TUsage formateur(*FFormateur, nullptr, contexte.get());
-      appel.EcrireRequete(formateur.Formateur(), FFormat);
+      try {
+        appel.EcrireRequete(formateur.Formateur(), FFormat);
+      } catch (const std::exception& e) {
+        AbandonnerCallbacksPublies(contexte.get(), e);
+        throw;
+      }
       requete = formateur.Octets();
     }
     const int32_t options = FAutorisationsSpeciales | methode->AutorisationsSpeciales;

@@ -1,5 +1,6 @@
 #include "Communication/ProxyServiceInvocable.h"
 
+#include "Communication/FabriqueProgression.h"
 #include "Communication/GestionDonneesAnnexesComposee.h"
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/SerialisateurParametreTickCountRel.h"
@@ -172,8 +173,20 @@ void DeclarerMetaInfoServicesCommunication() {
   std::call_once(fait, [] {
     DeclarerMetaInfoServicesInvocables();
     TProxyServiceInvocable::DeclarerMetaInfoClasse();
-    TProxyGeneriqueServiceInvocable::DeclarerMetaInfoClasse();
     TGestionDonneesAnnexesComposee::DeclarerMetaInfoClasse();
+    // What the answers of the proxy-management service may hold, in the order the peers declare them.
+    TProxyGeneriqueServiceInvocable::DeclarerMetaInfoClasse();
+    TSerialisateurParametreFlottant::DeclarerMetaInfoClasse();
+    TSerialisateurParametreInterface::DeclarerMetaInfoClasse();
+    TSerialisateurParametreCallback::DeclarerMetaInfoClasse();
+    TSerialisateurParametreObject::DeclarerMetaInfoClasse();
+    TSerialisateurParametreRaw::DeclarerMetaInfoClasse();
+    TSerialisateurParametreRecord::DeclarerMetaInfoClasse();
+    TSerialisateurParametreString::DeclarerMetaInfoClasse();
+    TSerialisateurParametreTableauDynamique::DeclarerMetaInfoClasse();
+    TSerialisateurParametreTableauOuvert::DeclarerMetaInfoClasse();
+    TSerialisateurParametreTableauTailleFixe::DeclarerMetaInfoClasse();
     TSerialisateurParametreTickCountRel::DeclarerMetaInfoClasse();
+    TSerialisateurFabriqueProgression::DeclarerMetaInfoClasse();
   });
 }

@@ -5,11 +5,12 @@
 // come back through the callbacks the calls carry, and each operation reports its outcome on the status
 // callback it is given (ACallbackAttente, or ACallback for the operations without a result).
 //
-// The six result callbacks have one operation, Invoke; their GUIDs are this program's own.
+// The six result callbacks have one operation, Invoke; their GUIDs are this program's own. The callbacks and
+// the worker are callback interfaces: the called side calls them back on the caller's side.
 
 #include "Communication/CallbackAvecAttente.h"
 #include "Plateforme/DateHeure.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Communication/SerialisateursCallback.h"
 
 #include <QByteArray>
 #include <QList>
@@ -47,23 +48,23 @@ struct TypeInfosServeur {
 ORQ_RECORD(TypeInfosServeur, ORQ_CHAMP(NomUtilisateur), ORQ_CHAMP(NomDomaine), ORQ_CHAMP(NomMachineServeur),
            ORQ_CHAMP(DisquesLocaux), ORQ_CHAMP(PartagesMemorises))
 
-ORQ_INTERFACE_INVOCABLE(ICallbackAccesChemin, IInterface, "{A201A627-DDB3-419F-9D27-B022AE80A024}",
-                        (void, Invoke, (bool, AEstAccessible)))
-ORQ_INTERFACE_INVOCABLE(ICallbackContenuFichier, IInterface, "{DC34B384-ABB8-4ADA-BADE-2FC30E029B7D}",
-                        (void, Invoke, (const QByteArray&, AContenu)))
-ORQ_INTERFACE_INVOCABLE(ICallbackListeRepertoiresEtFichiers, IInterface, "{1C39762F-A7A6-4DA2-BBB9-E5C392423D10}",
-                        (void, Invoke, (const TFichierOuRepertoireDynArray&, AListFichierOuRepertoires)))
-ORQ_INTERFACE_INVOCABLE(ICallbackListeRepertoire, IInterface, "{BBFF9D10-BDBF-4F30-B945-2BFBE4DA2077}",
-                        (void, Invoke, (const QStringList&, AListRepertoires)))
-ORQ_INTERFACE_INVOCABLE(ICallbackPartageMemorises, IInterface, "{58F31884-4738-4CAA-ABD1-5872DCF58A05}",
-                        (void, Invoke, (const TDisqueOuPartageDynArray&, APartagesMemorises)))
-ORQ_INTERFACE_INVOCABLE(ICallbackInfoServeur, IInterface, "{49FC828C-335D-4CF2-85FE-C0DFD7016C5D}",
-                        (void, Invoke, (const TypeInfosServeur&, AInfos)))
+ORQ_INTERFACE_CALLBACK(ICallbackAccesChemin, IInterface, "{A201A627-DDB3-419F-9D27-B022AE80A024}",
+                       (void, Invoke, (bool, AEstAccessible)))
+ORQ_INTERFACE_CALLBACK(ICallbackContenuFichier, IInterface, "{DC34B384-ABB8-4ADA-BADE-2FC30E029B7D}",
+                       (void, Invoke, (const QByteArray&, AContenu)))
+ORQ_INTERFACE_CALLBACK(ICallbackListeRepertoiresEtFichiers, IInterface, "{1C39762F-A7A6-4DA2-BBB9-E5C392423D10}",
+                       (void, Invoke, (const TFichierOuRepertoireDynArray&, AListFichierOuRepertoires)))
+ORQ_INTERFACE_CALLBACK(ICallbackListeRepertoire, IInterface, "{BBFF9D10-BDBF-4F30-B945-2BFBE4DA2077}",
+                       (void, Invoke, (const QStringList&, AListRepertoires)))
+ORQ_INTERFACE_CALLBACK(ICallbackPartageMemorises, IInterface, "{58F31884-4738-4CAA-ABD1-5872DCF58A05}",
+                       (void, Invoke, (const TDisqueOuPartageDynArray&, APartagesMemorises)))
+ORQ_INTERFACE_CALLBACK(ICallbackInfoServeur, IInterface, "{49FC828C-335D-4CF2-85FE-C0DFD7016C5D}",
+                       (void, Invoke, (const TypeInfosServeur&, AInfos)))
 
 using PCallbackStatutOperation = IPtr<ICallbackStatutOperation>;
 
 // What a worker registers: the operations of the service, for its own target.
-ORQ_INTERFACE_INVOCABLE(
+ORQ_INTERFACE_CALLBACK(
     ICallbackWorkerServiceSystemeFichiersADistance, IInterface, "{DA1A6ECD-9B07-43CF-8BB3-A675001098E1}",
     (void, GetInfosServeur, (const IPtr<ICallbackInfoServeur>&, ACallback),
      (const PCallbackStatutOperation&, ACallbackAttente)),

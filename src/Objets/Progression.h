@@ -1,22 +1,14 @@
 #pragma once
-// Progress indicators over a progress-window factory. Long operations report their progress through an
-// IProgression; the windows that show them belong to the dialogs layer and are driven through
-// IFabriqueProgressionAsync, which addresses each indicator's window by a GUID and may live on another thread or
-// in another process. TFabriqueProgression turns the factory into indicators; TProgressionFabriqueAsync keeps the
-// calls few: the value is sent at most every 250 ms, except when it reaches a bound.
-//
-// The tick count is read through a clock given to the factory, so that the throttling is tested without
-// waiting.
+// Progress indicators. Long operations report their progress through an IProgression; the indicators over a
+// progress-window factory, which may live in another process, are in Communication/FabriqueProgression.h.
 
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/EnumSet.h"
-#include "Plateforme/Guid.h"
 #include "Plateforme/TypeInfo.h"
 
 #include <QRect>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 enum TQzPatienceOption : uint8_t {
   QzPOAvecInterruption,  // the user may interrupt
@@ -31,30 +23,6 @@ enum TQzPatienceOption : uint8_t {
 ORQ_ENUM(TQzPatienceOption, QzPOAvecInterruption, QzPOInfinie, QzPODecroissant, QzPOInfoSecondaire,
          QzPOPourcentageProgression, QzPOChiffreProgression, QzPOAfficherRestant, QzPOForcerProcessMessage)
 using TQzPatienceOptions = EnumSet<TQzPatienceOption>;
-
-// The progress-window factory of the dialogs layer. An identifier it does not know is ignored; nothing is
-// reported to the caller.
-struct IFabriqueProgressionAsync : IInterface {
-  ORQ_INTERFACE(IFabriqueProgressionAsync, IInterface, "{894EF628-A664-48B0-9B11-8D16CFE8ECC8}")
-  virtual void Instancier(const TGUID& AIdentifiant, TQzPatienceOptions AOptions, const QString& ACaption) = 0;
-  virtual void Liberer(const TGUID& AIdentifiant) = 0;
-  virtual void Afficher(const TGUID& AIdentifiant) = 0;
-  virtual void Masquer(const TGUID& AIdentifiant) = 0;
-  virtual void SetChangeTitre(const TGUID& AIdentifiant, const QString& ATexte) = 0;
-  virtual void SetTexteInfo(const TGUID& AIdentifiant, const QString& ATexte) = 0;
-  virtual void SetValeur(const TGUID& AIdentifiant, int32_t AValeur) = 0;
-  virtual void SetValeurMin(const TGUID& AIdentifiant, int32_t AValeurMin) = 0;
-  virtual void SetValeurMax(const TGUID& AIdentifiant, int32_t AValeurMax) = 0;
-  virtual void SetOptions(const TGUID& AIdentifiant, TQzPatienceOptions AOptions) = 0;
-};
-
-// Offered by a factory whose windows live in the same process.
-struct IFabriqueProgressionAsyncLocale : IFabriqueProgressionAsync {
-  ORQ_INTERFACE(IFabriqueProgressionAsyncLocale, IFabriqueProgressionAsync, "{A16925AC-5AF5-4EB9-A1DC-C386ED34862B}")
-  virtual bool Interruption(const TGUID& AIdentifiant) = 0;
-  virtual void NettoyerInterruption(const TGUID& AIdentifiant) = 0;
-  virtual QRect GetScreenRect(const TGUID& AIdentifiant) = 0;
-};
 
 struct IProgression : IInterface {
   ORQ_INTERFACE(IProgression, IInterface, "{6690DAC9-3298-4B0B-85A8-3BD4688EC613}")
@@ -77,75 +45,3 @@ struct IProgression : IInterface {
   virtual void Afficher() = 0;
   virtual void Masquer() = 0;
 };
-
-struct IFabriqueProgression : IInterface {
-  ORQ_INTERFACE(IFabriqueProgression, IInterface, "{33FEF2AC-6559-4444-9872-F302E9D9EC63}")
-  virtual IPtr<IFabriqueProgressionAsync> GetFabriqueAsync() = 0;
-  virtual IPtr<IProgression> NouvelleProgression(TQzPatienceOptions AOptions, const QString& ACaption) = 0;
-};
-
-// The tick count in milliseconds.
-using THorlogeProgression = std::function<int64_t()>;
-
-class TProgressionFabriqueAsync : public TObjetInterfacable, public IProgression {
-  ORQ_INTERFACES(TProgressionFabriqueAsync, TObjetInterfacable, IProgression)
- public:
-  // Value updates closer than this are not sent, except at a bound.
-  static constexpr int64_t DelaiEntreValeursMs = 250;
-
-  TProgressionFabriqueAsync(const IPtr<IFabriqueProgressionAsync>& AFabrique, TQzPatienceOptions AOptions,
-                            const QString& ACaption, THorlogeProgression AHorloge = {});
-  ~TProgressionFabriqueAsync() override;
-
-  bool EstInterrompu() override;
-  void NettoyerInterruption() override;
-  void SetTitre(const QString& ATexte) override;
-  void SetTexteInfo(const QString& ATexte) override;
-  int32_t GetValeur() override { return FValeur; }
-  void SetValeur(int32_t AValeur) override;
-  int32_t GetValeurMin() override;
-  void SetValeurMin(int32_t AValeur) override;
-  int32_t GetValeurMax() override;
-  void SetValeurMax(int32_t AValeur) override;
-  void Avancer(int32_t ADelta) override;
-  TQzPatienceOptions GetOptions() override { return FOptions; }
-  void SetOptions(TQzPatienceOptions AOptions) override;
-  bool EstAffiche() override { return FAffiche; }
-  QRect GetScreenRect() override;
-  void Afficher() override;
-  void Masquer() override;
-
-  const TGUID& Identifiant() const { return FIdentifiant; }
-
- private:
-  int64_t Maintenant() const;
-
-  TGUID FIdentifiant;
-  IPtr<IFabriqueProgressionAsync> FFabrique;
-  IPtr<IFabriqueProgressionAsyncLocale> FFabriqueLocale;
-  THorlogeProgression FHorloge;
-  int64_t FProchaineMiseAJour = 0;
-  int32_t FValeur = 0;
-  int32_t FDerniereValeurEnvoyee = 0;
-  int32_t FValeurMin = 0;
-  int32_t FValeurMax = 100;
-  TQzPatienceOptions FOptions;
-  bool FAffiche = false;
-};
-
-class TFabriqueProgression : public TObjetInterfacable, public IFabriqueProgression {
-  ORQ_INTERFACES(TFabriqueProgression, TObjetInterfacable, IFabriqueProgression)
- public:
-  TFabriqueProgression(const IPtr<IFabriqueProgressionAsync>& AFabrique, THorlogeProgression AHorloge = {});
-
-  IPtr<IFabriqueProgressionAsync> GetFabriqueAsync() override { return FFabrique; }
-  IPtr<IProgression> NouvelleProgression(TQzPatienceOptions AOptions, const QString& ACaption) override;
-
- private:
-  IPtr<IFabriqueProgressionAsync> FFabrique;
-  THorlogeProgression FHorloge;
-};
-
-// A new TFabriqueProgression over the factory; the clock defaults to the tick count of the machine.
-IPtr<IFabriqueProgression> CreerFabriqueProgression(const IPtr<IFabriqueProgressionAsync>& AFabrique,
-                                                    THorlogeProgression AHorloge = {});

@@ -1,6 +1,10 @@
 #include "Serialisation/SerialisateursParametres.h"
 
+#include "Serialisation/SerialisateursRecenses.h"
+
+#include <QHash>
 #include <QIODevice>
+#include <QMutex>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -709,6 +713,35 @@ void TSerialisateurParametreTableauTailleFixe::Deserialiser(IFormatter* formateu
 
 // ---- Choice of a serialiser ----
 
+namespace {
+
+struct TSerialisateursRecenses {
+  QMutex Verrou;
+  QHash<TGUID, TFabriqueSerialisateurInterface> ParInterface;
+};
+
+// Filled while the program starts, from the declarations of the marked interfaces: constant data of the process.
+TSerialisateursRecenses& SerialisateursRecenses() {
+  static TSerialisateursRecenses* recenses = new TSerialisateursRecenses;
+  return *recenses;
+}
+
+}  // namespace
+
+bool RecenserSerialisateurInterface(const TGUID& guidInterface, TFabriqueSerialisateurInterface fabrique) {
+  TSerialisateursRecenses& r = SerialisateursRecenses();
+  const QMutexLocker verrou(&r.Verrou);
+  if (r.ParInterface.contains(guidInterface)) return false;
+  r.ParInterface.insert(guidInterface, fabrique);
+  return true;
+}
+
+TFabriqueSerialisateurInterface SerialisateurInterfaceRecense(const TGUID& guidInterface) {
+  TSerialisateursRecenses& r = SerialisateursRecenses();
+  const QMutexLocker verrou(&r.Verrou);
+  return r.ParInterface.value(guidInterface, nullptr);
+}
+
 ORQ_TEXTE(SerialisateursParametres_RS_TailleTableauFixe, "Erreur dans le calcul de la taille d'un tableau de taille fixe")
 
 namespace {
@@ -786,6 +819,7 @@ IPtr<ISerialisateurParametre> SerialisateurDeType(PTypeInfo info) {
     case tkUString:
       return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreString>());
     case tkInterface:
+      if (const TFabriqueSerialisateurInterface fabrique = SerialisateurInterfaceRecense(info->Guid)) return fabrique(info);
       return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreInterface>(info->Guid));
     case tkClass:
       return IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurParametreObject>(info->Classe));

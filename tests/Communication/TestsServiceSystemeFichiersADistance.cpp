@@ -4,6 +4,7 @@
 #include "Communication/ServiceAppInfosClients.h"
 #include "Communication/ServiceSystemeFichiersADistance.h"
 #include "MethodesInvocables.h"
+#include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>
 
@@ -118,29 +119,6 @@ TEST(ServiceSystemeFichiersADistance, LesAppelsArriventAvecLeursArguments) {
   EXPECT_EQ(numeros, (QList<int32_t>{8, 10, 13}));
 }
 
-// A callback object crosses as the generic proxy of its interface: the served side gets an object that answers the
-// callback's interface and that describes it.
-TEST(ServiceSystemeFichiersADistance, UnCallbackTraverseCommeProxyDeSonInterface) {
-  const IPtr<TSystemeFichiersEssai> objet = CreerInterface<TSystemeFichiersEssai>();
-  const IPtr<IServiceSystemeFichiersADistance> proxy =
-      ProxyFichiersEnBoucle(IPtr<IServiceSystemeFichiersADistance>(objet.get()));
-  const auto rappel =
-      CreerInterface<TProxyGeneriqueServiceInvocable>(DescriptionLocale<ICallbackAccesChemin>().get(), 64, false);
-  const auto attente =
-      CreerInterface<TProxyGeneriqueServiceInvocable>(DescriptionLocale<ICallbackStatutOperation>().get(), 64, false);
-  proxy->TestAccesChemin(QStringLiteral("poste"), QStringLiteral("C:\\Orq"), false, true,
-                         Supports<ICallbackAccesChemin>(rappel->InterfaceService()),
-                         Supports<ICallbackStatutOperation>(attente->InterfaceService()));
-  EXPECT_EQ(objet->Appels, QStringList{"TestAccesChemin poste C:\\Orq 0 1"});
-  ASSERT_TRUE(objet->Acces);
-  ASSERT_TRUE(objet->Attente);
-  const IPtr<IAvecInfoServiceInvocable> decrit = Supports<IAvecInfoServiceInvocable>(objet->Acces);
-  ASSERT_TRUE(decrit);
-  EXPECT_EQ(decrit->GetInfoServiceInvocable()->GetGuidService(), ICallbackAccesChemin::IID);
-  EXPECT_EQ(Supports<IAvecInfoServiceInvocable>(objet->Attente)->GetInfoServiceInvocable()->GetGuidService(),
-            ICallbackStatutOperation::IID);
-}
-
 class TInfoServeurEssai : public TObjetInterfacable,
                           public ICallbackInfoServeur,
                           public ICallbackListeRepertoiresEtFichiers {
@@ -153,6 +131,20 @@ class TInfoServeurEssai : public TObjetInterfacable,
   TypeInfosServeur Infos;
   TFichierOuRepertoireDynArray Liste;
 };
+
+// A callback crosses only between interlocutors, which call it back (TestsSerialisateursCallback.cpp): a call made
+// outside any interlocutor refuses it before anything reaches the other side.
+TEST(ServiceSystemeFichiersADistance, UnCallbackSansInterlocuteurEstRefuse) {
+  const IPtr<TSystemeFichiersEssai> objet = CreerInterface<TSystemeFichiersEssai>();
+  const IPtr<IServiceSystemeFichiersADistance> proxy =
+      ProxyFichiersEnBoucle(IPtr<IServiceSystemeFichiersADistance>(objet.get()));
+  const IPtr<TInfoServeurEssai> rappel = CreerInterface<TInfoServeurEssai>();
+  EXPECT_EQ(MessageLeve<Exception>([&] {
+              proxy->GetInfosServeur(QStringLiteral("poste"), IPtr<ICallbackInfoServeur>(rappel), nullptr);
+            }),
+            QStringLiteral("Élément introuvable"));
+  EXPECT_TRUE(objet->Appels.isEmpty());
+}
 
 TEST(ServiceSystemeFichiersADistance, LesResultatsDesCallbacksTraversent) {
   const IPtr<TInfoServeurEssai> objet = CreerInterface<TInfoServeurEssai>();

@@ -1,8 +1,10 @@
 // The readers of the console's remote contracts: the decoding of the authentication answer (first byte 0), a
 // delegation record read by the class name the stream gives, written and read again (1), a request of a
 // result callback of the remote file system (2, the next byte choosing the callback), a request of the remote
-// file-system service, callbacks included (3, the next byte choosing the operation).
+// file-system service, callbacks included (3, the next byte choosing the operation; the callbacks read call back
+// through an interlocutor that has no route to their sender, and their calls are dropped).
 
+#include "Communication/Interlocuteur.h"
 #include "OutilsFuzz.h"
 #include "OutilsFuzzContrats.h"
 
@@ -19,9 +21,10 @@ IPtr<IDelegationAuthentificationAS> LuFuzzContrats(const QByteArray& octets) {
 }
 
 template <class I>
-void ServirFuzzContrats(const IPtr<I>& implementation, int32_t numero, const QByteArray& requete) {
+void ServirFuzzContrats(const IPtr<I>& implementation, int32_t numero, const QByteArray& requete,
+                        IContexteSerialisation* contexte = nullptr) {
   TServiteurInvocable serviteur = ServiteurDe<I>(implementation);
-  const TReponseAppel reponse = serviteur.Servir(numero, requete);
+  const TReponseAppel reponse = serviteur.Servir(numero, requete, contexte);
   if (!reponse.Exception.isEmpty()) LireExceptionReponse(reponse.Exception);
 }
 
@@ -59,8 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
       }
     } else {
       const int32_t numero = 3 + entree.Octet() % (IServiceSystemeFichiersADistance::NombreMethodesInvocables - 3);
+      const auto interlocuteur =
+          CreerInterface<TInterlocuteur>(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr);
+      struct TFinFuzzContrats {
+        TInterlocuteur* I;
+        ~TFinFuzzContrats() { I->Liberer(); }
+      } fin{interlocuteur.get()};
       ServirFuzzContrats(IPtr<IServiceSystemeFichiersADistance>(CreerInterface<TSystemeFichiersFuzz>().get()), numero,
-                         entree.Reste());
+                         entree.Reste(), interlocuteur->GetContexteSerialisation().get());
     }
   } catch (const Exception&) {
   }

@@ -6,6 +6,8 @@
 #include "Application/ParamConfigAdminWindows.h"
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/FabriqueProgression.h"
+#include "Communication/ServiceSystemeFichiersADistance.h"
 #include "Communication/Interlocuteur.h"
 #include "Communication/ServiceGestionProxies.h"
 #include "Communication/TramesCommunication.h"
@@ -164,6 +166,15 @@ void GrainesDescriptions() {
       interlocuteur->GetContexteSerialisation().get(), AutorisationsServiceGestionProxies);
   Ecrire("descriptions", 4, Octet(0x20) + reponse);
   interlocuteur->Liberer();
+  // Callback serialisers, each followed by a callback number: a status callback and the progress factory.
+  const IPtr<ISerialisateurParametre> callbacks[] = {
+      DescriptionLocale<IServiceSystemeFichiersADistance>()->ChercherMethode(QStringLiteral("CreerDossier"))->GetParametres(3)->Serialisateur(),
+      IPtr<ISerialisateurParametre>(CreerInterface<TSerialisateurFabriqueProgression>(DescriptionLocale<IFabriqueProgressionAsync>()))};
+  for (int32_t i = 0; i < 2; ++i)
+    Ecrire("descriptions", 5 + i, Octet(0x12) + Ecrit([&](TBinaryFormatter* f) {
+                                    f->EcrireInterface(callbacks[i].get(), TFSTout::Classe());
+                                    f->EcrireInteger(5 + i);
+                                  }));
 }
 
 // Calls every method once through a proxy whose channel serves them: the requests seed the dispatcher, the

@@ -1,6 +1,7 @@
 // The seeds of the target of the console's remote contracts: authentication answers, the delegation records of
 // each protocol, and the requests of the remote file-system service and of its callbacks as a proxy makes them.
 
+#include "Communication/Interlocuteur.h"
 #include "OutilsFuzz.h"
 #include "OutilsFuzzContrats.h"
 
@@ -20,13 +21,19 @@ void EcrireGraineContrats(const QString& racine, int numero, const QByteArray& o
 QByteArray OctetContrats(int o) { return QByteArray(1, static_cast<char>(o)); }
 
 // The requests a proxy of I sends, each behind its choice bytes.
+// With a context, the one of the interlocutor that publishes the callbacks the requests carry.
 template <class I>
-IPtr<I> ProxyGrainesContrats(const QString& racine, int& numero, const QByteArray& prefixe, bool avecOperation) {
-  return CreerProxy<I>([=, &numero](const TGUID&, int32_t methode, const QByteArray& requete) {
-    const QByteArray choix = avecOperation ? prefixe + OctetContrats(methode - 3) : prefixe;
-    EcrireGraineContrats(racine, numero++, choix + requete);
-    return TReponseAppel{};
-  });
+IPtr<I> ProxyGrainesContrats(const QString& racine, int& numero, const QByteArray& prefixe, bool avecOperation,
+                             IContexteSerialisation* contexte = nullptr) {
+  const auto proxy = CreerInterface<TProxyCanalServiceInvocable>(
+      DescriptionLocale<I>().get(),
+      [=, &numero](const TGUID&, int32_t methode, const QByteArray& requete) {
+        const QByteArray choix = avecOperation ? prefixe + OctetContrats(methode - 3) : prefixe;
+        EcrireGraineContrats(racine, numero++, choix + requete);
+        return TReponseAppel{};
+      },
+      nullptr, contexte);
+  return IPtr<I>(static_cast<I*>(proxy->GetInterfaceConcentree().get()));
 }
 
 }  // namespace
@@ -63,7 +70,8 @@ void GrainesContrats(const QString& racine) {
   ProxyGrainesContrats<ICallbackInfoServeur>(racine, n, OctetContrats(2) + OctetContrats(5), false)
       ->Invoke(TypeInfosServeur{QStringLiteral("orq"), QStringLiteral("ECOLE"), QStringLiteral("srv"), disques, disques});
 
-  // Callbacks travel as the generic proxies of their interfaces.
+  // Callbacks travel as the numbers under which an interlocutor publishes them.
+  const auto interlocuteur = CreerInterface<TInterlocuteur>(1, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr);
   const auto proxyDe = [](const IPtr<IInfoServiceInvocable>& description) {
     return CreerInterface<TProxyGeneriqueServiceInvocable>(description.get(), TousTypesDeClient, false);
   };
@@ -74,7 +82,8 @@ void GrainesContrats(const QString& racine) {
   const PCallbackStatutOperation statut = Supports<ICallbackStatutOperation>(attente->InterfaceService());
   const QString cible = QStringLiteral("poste");
   const IPtr<IServiceSystemeFichiersADistance> service =
-      ProxyGrainesContrats<IServiceSystemeFichiersADistance>(racine, n, OctetContrats(3), true);
+      ProxyGrainesContrats<IServiceSystemeFichiersADistance>(racine, n, OctetContrats(3), true,
+                                                             interlocuteur->GetContexteSerialisation().get());
   service->EnregistrementCible(cible, Supports<ICallbackWorkerServiceSystemeFichiersADistance>(worker->InterfaceService()));
   service->TestAccesChemin(cible, QStringLiteral("C:\\Orq"), false, true,
                            Supports<ICallbackAccesChemin>(acces->InterfaceService()), statut);
@@ -82,4 +91,5 @@ void GrainesContrats(const QString& racine) {
                                     Supports<ICallbackListeRepertoiresEtFichiers>(liste->InterfaceService()), statut);
   service->RenommerDossier(cible, QStringLiteral("D:\\"), QStringLiteral("a"), QStringLiteral("b"), nullptr);
   service->EnregistrerContenuFichier(cible, QStringLiteral("D:\\a.txt"), QByteArray("\0\1", 2), statut);
+  interlocuteur->Liberer();
 }

@@ -54,7 +54,7 @@ class TCallbacksFuzz : public TObjetInterfacable,
   uint64_t Total = 0;
 };
 
-// Calls back every callback it is given: a callback read from a request has no way back, and says so.
+// Calls back every callback it is given: a callback read from a request without a way back drops its calls.
 class TSystemeFichiersFuzz : public TObjetInterfacable, public IServiceSystemeFichiersADistance {
   ORQ_INTERFACES(TSystemeFichiersFuzz, TObjetInterfacable, IServiceSystemeFichiersADistance)
 

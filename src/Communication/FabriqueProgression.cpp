@@ -1,4 +1,4 @@
-#include "Objets/Progression.h"
+#include "Communication/FabriqueProgression.h"
 
 #include "Plateforme/TickCount.h"
 
@@ -117,4 +117,31 @@ IPtr<IProgression> TFabriqueProgression::NouvelleProgression(TQzPatienceOptions 
 IPtr<IFabriqueProgression> CreerFabriqueProgression(const IPtr<IFabriqueProgressionAsync>& AFabrique,
                                                     THorlogeProgression AHorloge) {
   return IPtr<IFabriqueProgression>(CreerInterface<TFabriqueProgression>(AFabrique, std::move(AHorloge)));
+}
+
+// ---- Crossing as a callback ----
+
+IPtr<IInterface> TConvertisseurFabriqueProgression::VersAsynchrone(IInterface* AInterface) {
+  const IPtr<IFabriqueProgression> fabrique = Supports<IFabriqueProgression>(AInterface);
+  if (!fabrique) throw EInvalidCast();
+  return IPtr<IInterface>(static_cast<IInterface*>(fabrique->GetFabriqueAsync().get()));
+}
+
+IPtr<IInterface> TConvertisseurFabriqueProgression::DepuisAsynchrone(IInterface* AInterface) {
+  const IPtr<IFabriqueProgression> fabrique = CreerFabriqueProgression(Supports<IFabriqueProgressionAsync>(AInterface));
+  return IPtr<IInterface>(static_cast<IInterface*>(fabrique.get()));
+}
+
+TSerialisateurFabriqueProgression::TSerialisateurFabriqueProgression(const IPtr<IInfoServiceInvocable>& ADescription)
+    : TSerialisateurParametreCallback(IFabriqueProgression::IID, ADescription) {
+  PreparerConvertisseur();
+}
+
+IPtr<IConvertisseurInterfaceAsync> TSerialisateurFabriqueProgression::GetConvertisseur() {
+  return IPtr<IConvertisseurInterfaceAsync>(CreerInterface<TConvertisseurFabriqueProgression>());
+}
+
+IPtr<ISerialisateurParametre> TSerialisateurFabriqueProgression::CreerPourParametre(PTypeInfo) {
+  return IPtr<ISerialisateurParametre>(
+      CreerInterface<TSerialisateurFabriqueProgression>(DescriptionLocale<IFabriqueProgressionAsync>()));
 }

@@ -1,4 +1,4 @@
-#include "Objets/Progression.h"
+#include "Communication/FabriqueProgression.h"
 
 #include <gtest/gtest.h>
 
