@@ -65,12 +65,12 @@ class TTalmeoListe::TRelais : public TObjetInterfacable, public ISelectionManage
   }
   std::vector<int32_t> GetLignes() override { return FGrille->FLignesSelectionnees; }
 
-  TRect RectEdition(const TRect& ARect) override {
+  TRect RectangleSaisie(const TRect& ARect) override {
     const TListCoord cellule =
         FGrille->MouseCoord((ARect.Left + ARect.Right) / 2, (ARect.Top + ARect.Bottom) / 2);
     return FGrille->CellRect(cellule.X, cellule.Y, true);
   }
-  int32_t TaillePoliceEdition() override { return FGrille->TaillePoliceCellule(); }
+  int32_t TaillePoliceSaisie() override { return FGrille->TaillePoliceCellule(); }
 
  private:
   TTalmeoListe* FGrille;

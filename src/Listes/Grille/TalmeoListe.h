@@ -7,6 +7,7 @@
 // Column widths and row heights are extent arrays: element 0 is the count, elements 1..count the sizes of
 // columns (rows) 0..count - 1; an empty array means every entry has the default size.
 
+#include "CommunProduits/Affichage/I_SaisieCustomEdition.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TypeJeuCouleur.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
@@ -30,14 +31,6 @@ ORQ_TEXTE(TalmeoListe_RS_IndexHorsLimites, "Index de grille hors limites")
 ORQ_TEXTE(TalmeoListe_RS_TropSupprimees, "Trop de lignes ou colonnes supprimées")
 ORQ_TEXTE(TalmeoListe_RS_GrilleTropGrande, "Grille trop grande pour l'opération")
 ORQ_TEXTE(TalmeoListe_RS_IndiceHorsLimites, "Indice de grille hors limites")
-
-// The edit controls placed over a cell ask the grid where to stand and at which font size.
-struct ISaisieCustomEdition : IInterface {
-  ORQ_INTERFACE(ISaisieCustomEdition, IInterface, "{41E52FF7-B0B9-4F26-8C85-4F2ED0BA151D}")
-  // The rectangle of the edit control for an edit over ARect (client coordinates of the grid).
-  virtual TRect RectEdition(const TRect& ARect) = 0;
-  virtual int32_t TaillePoliceEdition() = 0;
-};
 
 // The panel that owns a grid: its relays and the requests that guard editing. Every request allows the action
 // unless the panel answers otherwise; every relay does nothing unless the panel overrides it.
