@@ -1,6 +1,6 @@
 #include "Communication/InterlocuteurServiceCommunication.h"
 
-#include "Plateforme/TickCount.h"
+#include "Plateforme/Horloge.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -157,7 +157,7 @@ TIntermediaireServiceCommunication::~TIntermediaireServiceCommunication() {
 }
 
 void TIntermediaireServiceCommunication::NoterActivite() {
-  if (FDerniereActivite != 0) FDerniereActivite = TickCountCourant();
+  if (FDerniereActivite != 0) FDerniereActivite = Horloge().TickCount();
 }
 
 void TIntermediaireServiceCommunication::Envoyer(QByteArray& ATrame, int32_t AIdEchange) {
@@ -270,7 +270,7 @@ void TIntermediaireServiceCommunication::ExecuterDemandesDifferees(TypeOptionExe
 
 void TIntermediaireServiceCommunication::VerifierInactivite() {
   if (!Attache()) return;
-  const int64_t maintenant = TickCountCourant();
+  const int64_t maintenant = Horloge().TickCount();
   if (FDerniereActivite == 0) {
     FDerniereActivite = maintenant;
     return;

@@ -102,7 +102,8 @@ class TInterlocuteurServiceCommunication : public TInterlocuteur {
   void Liberer() override;
 
   const IPtr<IConnecteurServiceCommunication>& ConnecteurCommunication() const { return FConnecteurCommunication; }
-  int32_t NombreIntermediairesEnAttente() const { return static_cast<int32_t>(FEnAttente->size()); }
+  // The intermediaries of the channels that have received nothing yet.
+  const TListeIntermediairesEnAttente& IntermediairesEnAttente() const { return *FEnAttente; }
 
   // The events, through the delegate.
   void TraiterActivation();

@@ -1,7 +1,7 @@
 #include "Communication/ServiceCommunication.h"
 
 #include "Plateforme/Exceptions.h"
-#include "Plateforme/TickCount.h"
+#include "Plateforme/Horloge.h"
 
 #include <QScopeGuard>
 
@@ -198,7 +198,7 @@ bool TConditionAttenteActivationServiceCommunication::AttenteTerminee(bool AArre
   if (AArretApplication && FActivation) {
     Noter(I_Attente_RS_ArretApplication.Texte());
     FTerminee = true;
-  } else if (FEcheance != EcheanceAucune && TickCountCourant() > FEcheance) {
+  } else if (FEcheance != EcheanceAucune && Horloge().TickCount() > FEcheance) {
     Noter(ServiceCommunication_RS_DelaiOuvertureDepasse.Texte());
     FTerminee = true;
   }
@@ -207,7 +207,7 @@ bool TConditionAttenteActivationServiceCommunication::AttenteTerminee(bool AArre
 
 void TConditionAttenteActivationServiceCommunication::FixerDelai(int64_t ADelaiMs) {
   FTerminee = false;
-  FEcheance = ADelaiMs == 0 ? EcheanceAucune : TickCountCourant() + ADelaiMs;
+  FEcheance = ADelaiMs == 0 ? EcheanceAucune : Horloge().TickCount() + ADelaiMs;
 }
 
 void TConditionAttenteActivationServiceCommunication::LeverSiEchec() {

@@ -110,6 +110,7 @@ class TServiceCommunication : public TObjetInterfacable, public IServiceCommunic
   IAbonneCommunication* DelegueAbonne() const { return FDelegueAbonne.get(); }
   const IPtr<IAvecPileActionsAbonneCommunication>& DelegueAvecPileActions() const { return FDelegueAvecPileActions; }
   const IPtr<IAttente>& Attente() const { return FAttente; }
+  void SetDernierIdEchange(int32_t AIdEchange) { FDernierIdEchange = AIdEchange; }
   // The subscribers' face of the multicast; none while the connector gave no invoker.
   IPtr<IAbonneCommunication> Abonnes();
 
