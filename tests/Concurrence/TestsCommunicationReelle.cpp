@@ -163,7 +163,8 @@ TEST(Concurrence, AppelsDistantsSurTubeLocalEtSurTcp) {
       // Calls go under the session key: none yet, none leaves; then both ends key their channel with one secret.
       EXPECT_EQ(MessageLeve<Exception>([&] { distant->Doubler(1); }), QStringLiteral("Clé de chiffrement non définie."));
       const IPtr<IInterlocuteur> imageServeur = InterlocuteurDeRole(client.I(), RoleServeurEssai);
-      const IPtr<IInterlocuteur> imageClient = InterlocuteurDeRole(serveur.I(), RoleClientEssai);
+      IPtr<IInterlocuteur> imageClient;
+      AttendreQue(attente, [&] { return bool(imageClient = InterlocuteurDeRole(serveur.I(), RoleClientEssai)); });
       ASSERT_TRUE(imageServeur && imageClient);
       ExigerSecretChiffrement(imageServeur, QByteArray("secret partagé"));
       ExigerSecretChiffrement(imageClient, QByteArray("secret partagé"));
