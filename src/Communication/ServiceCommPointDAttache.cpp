@@ -14,12 +14,14 @@ TServiceCommPointDAttache::TServiceCommPointDAttache(const IPtr<IPointDAttacheCa
 TServiceCommPointDAttache::~TServiceCommPointDAttache() {
   // The connector stops the service before it lets it go; a thread still there gets no event delivered any more:
   // it is only closed and awaited, like the other threads, at most DelaiMaxFinThread.
+  OublierLienThread();
   if (FThread) {
     FThread->ProxySequenceur().DemanderArret(true);
-    if (FThread->AttendreFin(DelaiMaxFinThread))
+    if (FThread->AttendreFin(DelaiMaxFinThread)) {
       FThread.reset();
-    else
+    } else {
       (void)FThread.release();  // abandoned: its members must outlive it
+    }
   }
   FPileInterne.Vider(true);
   FPileExterne.Vider(true);
@@ -82,6 +84,8 @@ void TServiceCommPointDAttache::TraiterDesactivation() {
     // The thread has reported its end; it only has to return. One that does not is abandoned, not awaited
     // forever: the main thread must stay responsive.
     if (!thread->AttendreFin(DelaiMaxFinThread)) {
+      OublierLienThread();
+      NouveauLienThread();
       (void)thread.release();
       TServiceCommunication::TraiterErreur(
           CanalInvalide, Format(ServiceCommPointDAttache_RS_ThreadAbandonne_D.Texte(), {int32_t(DelaiMaxFinThread)}),

@@ -41,12 +41,18 @@ class TDelegueAvecPileActionsService : public TObjetInterfacable, public IAvecPi
   ORQ_INTERFACES(TDelegueAvecPileActionsService, TObjetInterfacable, IAvecPileActionsAbonneCommunication)
 
  public:
-  explicit TDelegueAvecPileActionsService(TServiceCommunication* AService)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FService(AService) {}
-  void EmpilerAction(TActionAbonneCommunication* AAction) override { FService->EmpilerAction(AAction); }
+  explicit TDelegueAvecPileActionsService(std::shared_ptr<TServiceCommunication::TLienThread> ALien)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FLien(std::move(ALien)) {}
+  void EmpilerAction(TActionAbonneCommunication* AAction) override {
+    std::lock_guard verrou(FLien->Verrou);
+    if (FLien->Service)
+      FLien->Service->EmpilerAction(AAction);
+    else
+      delete AAction;
+  }
 
  private:
-  TServiceCommunication* FService;
+  std::shared_ptr<TServiceCommunication::TLienThread> FLien;
 };
 
 constexpr int64_t EcheanceAucune = std::numeric_limits<int64_t>::max();
@@ -59,10 +65,22 @@ TServiceCommunication::TServiceCommunication(const IPtr<IAttente>& AAttente, boo
     : TObjetInterfacable(TLiberation::AuDernierRelease),
       FAttente(AAttente),
       FReveilSurInactiviteLongue(AReveilSurInactiviteLongue),
-      FDelegueAbonne(CreerInterface<TDelegueAbonneServiceCommunication>(this)),
-      FDelegueAvecPileActions(CreerInterface<TDelegueAvecPileActionsService>(this)) {}
+      FDelegueAbonne(CreerInterface<TDelegueAbonneServiceCommunication>(this)) {
+  NouveauLienThread();
+}
 
-TServiceCommunication::~TServiceCommunication() = default;
+TServiceCommunication::~TServiceCommunication() { OublierLienThread(); }
+
+void TServiceCommunication::NouveauLienThread() {
+  FLienThread = std::make_shared<TLienThread>();
+  FLienThread->Service = this;
+  FDelegueAvecPileActions = CreerInterface<TDelegueAvecPileActionsService>(FLienThread);
+}
+
+void TServiceCommunication::OublierLienThread() {
+  std::lock_guard verrou(FLienThread->Verrou);
+  FLienThread->Service = nullptr;
+}
 
 IPtr<IAbonneCommunication> TServiceCommunication::Abonnes() {
   if (!FInvocateurAbonnes) return nullptr;

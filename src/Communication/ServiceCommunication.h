@@ -17,6 +17,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 ORQ_TEXTE(ServiceCommunication_RS_EchecOuverture, "Échec de l'ouverture du canal de communication.")
 ORQ_TEXTE(ServiceCommunication_RS_DelaiOuvertureDepasse,
@@ -103,6 +105,13 @@ class TServiceCommunication : public TObjetInterfacable, public IServiceCommunic
   // Where the transport queues its events for the main thread; any thread.
   virtual void EmpilerAction(TActionAbonneCommunication* AAction) = 0;
 
+  // What a thread's events reach the service through: cut when the service goes or gives up a thread, so that
+  // a thread left running never reaches a freed service.
+  struct TLienThread {
+    std::mutex Verrou;
+    TServiceCommunication* Service = nullptr;
+  };
+
  protected:
   virtual void TraiterActions() = 0;
   virtual bool TravailEnAttente() { return FDemandesDifferees[0] || FDemandesDifferees[1]; }
@@ -111,6 +120,9 @@ class TServiceCommunication : public TObjetInterfacable, public IServiceCommunic
   const IPtr<IAvecPileActionsAbonneCommunication>& DelegueAvecPileActions() const { return FDelegueAvecPileActions; }
   const IPtr<IAttente>& Attente() const { return FAttente; }
   void SetDernierIdEchange(int32_t AIdEchange) { FDernierIdEchange = AIdEchange; }
+  // Cuts the link of the current thread (its later events are dropped); a new thread needs a new link.
+  void OublierLienThread();
+  void NouveauLienThread();
   // The subscribers' face of the multicast; none while the connector gave no invoker.
   IPtr<IAbonneCommunication> Abonnes();
 
@@ -128,6 +140,7 @@ class TServiceCommunication : public TObjetInterfacable, public IServiceCommunic
   bool FDemandesDifferees[2] = {false, false};
   IPtr<IAbonneCommunication> FDelegueAbonne;
   IPtr<IAvecPileActionsAbonneCommunication> FDelegueAvecPileActions;
+  std::shared_ptr<TLienThread> FLienThread;
 };
 
 // The end of a synchronous activation or deactivation, as a subscriber of the service's events.

@@ -1,8 +1,9 @@
 // The communication service with its real thread, and remote calls between interlocutors over real sockets on
-// 127.0.0.1 and local channels: in this process (two services, two communication threads) and with a peer
-// program started by the test.
+// 127.0.0.1 and local channels, in this process (two services, two communication threads). The calls to another
+// process are in the Communication suite: ThreadSanitizer does not follow a process that forks while its threads
+// run.
 
-#include "CommunicationEssai.h"
+#include "Communication/CommunicationEssai.h"
 
 #include "Application/ServicesApplication.h"
 #include "Communication/InvocateurInterlocuteur.h"
@@ -11,7 +12,6 @@
 #include "support/MessageLeve.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -80,42 +80,6 @@ class TPointDAttacheEnPanne : public TObjetInterfacable, public IPointDAttacheCa
   TPortTerminaison* FPort = nullptr;
 };
 
-QString NomTubeEssai() {
-  static std::atomic<int> numero{0};
-  return QStringLiteral("\\\\.\\pipe\\OrqEssai\\%1-%2").arg(::getpid()).arg(++numero);
-}
-
-// One end of a connection: its connector, its interlocutor and the wait the calls use.
-struct TBout {
-  IPtr<IAttente> Attente;
-  IPtr<IConnecteurServiceCommunication> Connecteur;
-  IPtr<TInterlocuteurServiceCommunication> X;
-  TBout(const IPtr<IAttente>& attente, const IPtr<IConnecteurServiceCommunication>& connecteur, int32_t roles)
-      : Attente(attente), Connecteur(connecteur), X(CreerInterlocuteurEssai(roles, connecteur)) {}
-  ~TBout() {
-    if (X) X->Liberer();
-  }
-  IPtr<IInterlocuteur> I() const { return IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(X.get())); }
-};
-
-// The service reached through X's route to the interlocutor of that role, once the routes are known.
-IPtr<IServiceCalculEssai> ServiceDistant(TBout& client, int32_t role, TListeProxiesServicesInvocables& liste) {
-  IPtr<IInterlocuteur> serveur;
-  AttendreQue(client.Attente, [&] { return bool(serveur = InterlocuteurDeRole(client.I(), role)); });
-  const auto fabrique = CreerInterface<TFabriqueInvocateursInterlocuteurs>(128, client.Attente, nullptr);
-  const IPtr<IInvocateurService> invocateur = fabrique->CreerInvocateur(serveur.get(), serveur->GetIdOrigine(), 0, 0);
-  const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
-      TInfoServiceInvocableAuto::De<IServiceCalculEssai>(0).get(), TousTypesDeClient, false);
-  proxy->SetInvocateur(invocateur.get());
-  liste.AjouterProxy(proxy.get());
-  return liste.GetService<IServiceCalculEssai>();
-}
-
-// The idle trigger that the wait stops when it goes is forgotten at the end of each test.
-struct TFinServices {
-  ~TFinServices() { TServicesApplication::Finaliser(); }
-};
-
 TEST(Concurrence, UnThreadDeCommunicationMortDUneExceptionLeSignale) {
   TFinServices fin;
   const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
@@ -180,66 +144,6 @@ TEST(Concurrence, AppelsDistantsSurTubeLocalEtSurTcp) {
     }
     EXPECT_FALSE(cServeur->GetActif());
     EXPECT_FALSE(cClient->GetActif());
-  }
-}
-
-// The peer program, started on a TCP end point or a local channel; the first line it prints says it is ready.
-struct TPairEssai {
-  QProcess Processus;
-  QString Annonce;
-  explicit TPairEssai(const QStringList& arguments) {
-    Processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    Processus.start(QStringLiteral(ORQ_PAIR_COMMUNICATION), arguments);
-    Annonce = LireLigne();
-  }
-  ~TPairEssai() {
-    Processus.kill();
-    Processus.waitForFinished(30000);
-  }
-  QString LireLigne() {
-    while (!Processus.canReadLine())
-      if (!Processus.waitForReadyRead(30000)) return QString();
-    return QString::fromUtf8(Processus.readLine()).trimmed();
-  }
-};
-
-TEST(Concurrence, AppelsDistantsVersUnAutreProcessus) {
-  TFinServices fin;
-  const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
-  const QByteArray secret("secret de session");
-  for (const bool tcp : {false, true}) {
-    SCOPED_TRACE(tcp ? "tcp" : "tube");
-    const QString nom = NomTubeEssai();
-    TPairEssai pair(tcp ? QStringList{QStringLiteral("tcp"), QString::fromUtf8(secret)}
-                        : QStringList{QStringLiteral("tube"), nom, QString::fromUtf8(secret)});
-    IPtr<IConnecteurServiceCommunication> connecteur;
-    if (tcp) {
-      ASSERT_TRUE(pair.Annonce.startsWith(QStringLiteral("port "))) << pair.Annonce.toStdString();
-      const auto socket = CreerInterface<TConnecteurClientSocket>(
-          attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:") + pair.Annonce.mid(5)), nullptr, 17);
-      connecteur = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
-    } else {
-      ASSERT_EQ(pair.Annonce, QStringLiteral("pret"));
-      connecteur = CreerInterface<TConnecteurClientTubeNomme>(attente, nom, nullptr, 17, AccesClientTube, 0);
-    }
-    TBout client(attente, connecteur, RoleClientEssai);
-    client.Connecteur->ChangerActivation(true);
-    TListeProxiesServicesInvocables liste;
-    const IPtr<IServiceCalculEssai> distant = ServiceDistant(client, RoleServeurEssai, liste);
-    ExigerSecretChiffrement(InterlocuteurDeRole(client.I(), RoleServeurEssai), secret);
-    ASSERT_EQ(pair.LireLigne(), QStringLiteral("chiffre"));
-    EXPECT_EQ(distant->Doubler(21), 42);
-    const QByteArray gros(100000, 'q');
-    EXPECT_EQ(distant->Renvoyer(gros), gros);
-    // The peer dies in the middle of a call: the caller is told the channel closed.
-    const qint64 pid = pair.Processus.processId();
-    std::thread tueur([pid] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      ::kill(static_cast<pid_t>(pid), SIGKILL);
-    });
-    EXPECT_EQ(MessageLeve<Exception>([&] { distant->Bloquer(); }), QStringLiteral("Le canal de communication a été fermé."));
-    tueur.join();
-    liste.Vider();
   }
 }
 

@@ -3,7 +3,7 @@
 // active, keys the channel of each client that reaches it with the secret given last on its command line, prints
 // "chiffre" after each, and serves until it is killed.
 
-#include "../CommunicationEssai.h"
+#include "Communication/CommunicationEssai.h"
 
 #include "Application/ServicesApplication.h"
 #include "Communication/UtilitaireInterlocuteursDistants.h"

@@ -3,7 +3,9 @@
 // TCP server end point on 127.0.0.1 (the console has none: it only connects), a connector over any end point and
 // a wait on a predicate.
 
+#include "Application/ServicesApplication.h"
 #include "Communication/ConnecteursPointsDAttache.h"
+#include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/InterlocuteurServiceCommunication.h"
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/ProxyServiceInvocable.h"
@@ -12,6 +14,7 @@
 #include "Plateforme/Format.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -136,5 +139,41 @@ inline IPtr<TInterlocuteurServiceCommunication> CreerInterlocuteurEssai(int32_t 
                                                                         const IPtr<IConnecteurServiceCommunication>& c) {
   return CreerInterface<TInterlocuteurServiceCommunication>(roles, c, nullptr, false, nullptr, nullptr);
 }
+
+inline QString NomTubeEssai() {
+  static std::atomic<int> numero{0};
+  return QStringLiteral("\\\\.\\pipe\\OrqEssai\\%1-%2").arg(::getpid()).arg(++numero);
+}
+
+// One end of a connection: its connector, its interlocutor and the wait the calls use.
+struct TBout {
+  IPtr<IAttente> Attente;
+  IPtr<IConnecteurServiceCommunication> Connecteur;
+  IPtr<TInterlocuteurServiceCommunication> X;
+  TBout(const IPtr<IAttente>& attente, const IPtr<IConnecteurServiceCommunication>& connecteur, int32_t roles)
+      : Attente(attente), Connecteur(connecteur), X(CreerInterlocuteurEssai(roles, connecteur)) {}
+  ~TBout() {
+    if (X) X->Liberer();
+  }
+  IPtr<IInterlocuteur> I() const { return IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(X.get())); }
+};
+
+// The service reached through X's route to the interlocutor of that role, once the routes are known.
+inline IPtr<IServiceCalculEssai> ServiceDistant(TBout& client, int32_t role, TListeProxiesServicesInvocables& liste) {
+  IPtr<IInterlocuteur> serveur;
+  AttendreQue(client.Attente, [&] { return bool(serveur = InterlocuteurDeRole(client.I(), role)); });
+  const auto fabrique = CreerInterface<TFabriqueInvocateursInterlocuteurs>(128, client.Attente, nullptr);
+  const IPtr<IInvocateurService> invocateur = fabrique->CreerInvocateur(serveur.get(), serveur->GetIdOrigine(), 0, 0);
+  const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
+      TInfoServiceInvocableAuto::De<IServiceCalculEssai>(0).get(), TousTypesDeClient, false);
+  proxy->SetInvocateur(invocateur.get());
+  liste.AjouterProxy(proxy.get());
+  return liste.GetService<IServiceCalculEssai>();
+}
+
+// The idle trigger that the wait stops when it goes is forgotten at the end of each test.
+struct TFinServices {
+  ~TFinServices() { TServicesApplication::Finaliser(); }
+};
 
 }  // namespace communication_essai
