@@ -21,6 +21,7 @@ struct IConnecteurServiceCommunication : IConnecteurInterlocuteur {
                                       TypeGraviteErreurCommunication AGravite) = 0;
   // Stops the attached service, waits until it has nothing left to process, and lets it go.
   virtual void Detacher() = 0;
+  virtual void DemanderTailleMaxMessages(uint64_t ACanal, int32_t ATailleMax) = 0;
 };
 
 class TConnecteurServiceCommunication : public TObjetInterfacable, public IConnecteurServiceCommunication {
@@ -56,6 +57,9 @@ class TConnecteurServiceCommunication : public TObjetInterfacable, public IConne
     if (FService) FService->DemanderFermetureCanal(ACanal, ARaison, AGravite);
   }
   void Detacher() override { SetService(nullptr); }
+  void DemanderTailleMaxMessages(uint64_t ACanal, int32_t ATailleMax) override {
+    if (FService) FService->DemanderTailleMaxMessages(ACanal, ATailleMax);
+  }
 
   const IPtr<IServiceCommunication>& Service() const { return FService; }
 

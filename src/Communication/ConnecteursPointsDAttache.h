@@ -62,6 +62,9 @@ class TConnecteurClientSocket : public TConnecteurServiceCommunication, public I
     TConnecteurServiceCommunication::DemanderFermetureCanal(ACanal, ARaison, AGravite);
   }
   void Detacher() override { TConnecteurServiceCommunication::Detacher(); }
+  void DemanderTailleMaxMessages(uint64_t ACanal, int32_t ATailleMax) override {
+    TConnecteurServiceCommunication::DemanderTailleMaxMessages(ACanal, ATailleMax);
+  }
 
  private:
   sockaddr_storage FAdresse{};

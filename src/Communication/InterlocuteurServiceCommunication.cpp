@@ -205,6 +205,8 @@ void TIntermediaireServiceCommunication::Transmettre(IIntermediaire*, const TGUI
 
 void TIntermediaireServiceCommunication::DefinirSecretChiffrement(const QByteArray& ASecret) {
   FCodeur.DefinirSecretSession(ASecret);
+  // A peer that holds the session key may send the larger messages; one without it, only the small ones.
+  if (Attache()) FConnecteur->DemanderTailleMaxMessages(FCanal, FCodeur.TailleMax());
 }
 
 void TIntermediaireServiceCommunication::FermerCanal() {

@@ -49,6 +49,10 @@ void TServiceCommPointDAttache::DemanderFermetureCanal(uint64_t ACanal, const QS
   if (FThread) FThread->ProxySequenceur().DemanderFermetureCanal(ACanal, ARaison, AGravite);
 }
 
+void TServiceCommPointDAttache::DemanderTailleMaxMessages(uint64_t ACanal, int32_t ATailleMax) {
+  if (FThread) FThread->ProxySequenceur().DemanderTailleMaxMessages(ACanal, ATailleMax);
+}
+
 void TServiceCommPointDAttache::EmpilerAction(TActionAbonneCommunication* AAction) {
   bool etaitVide;
   {

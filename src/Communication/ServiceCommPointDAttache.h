@@ -30,6 +30,7 @@ class TServiceCommPointDAttache : public TServiceCommunication {
   void DemanderEnvoiDonnees(uint64_t ACanal, QByteArray& ADonnees, int32_t AIdEchange) override;
   void DemanderFermetureCanal(uint64_t ACanal, const QString& ARaison,
                               TypeGraviteErreurCommunication AGravite) override;
+  void DemanderTailleMaxMessages(uint64_t ACanal, int32_t ATailleMax) override;
   void TraiterDesactivation() override;
   void EmpilerAction(TActionAbonneCommunication* AAction) override;
 

@@ -50,6 +50,8 @@ struct IServiceCommunication : IServiceTalmeo {
                                       TypeGraviteErreurCommunication AGravite) = 0;
   // 1 to 2147483647, then 1 again.
   virtual int32_t NouvelIdEchange() = 0;
+  // The longest message the channel accepts from now on (larger once the channel's session key is set).
+  virtual void DemanderTailleMaxMessages(uint64_t ACanal, int32_t ATailleMax) = 0;
 };
 
 class TServiceCommunication : public TObjetInterfacable, public IServiceCommunication {

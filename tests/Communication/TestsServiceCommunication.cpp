@@ -8,6 +8,7 @@
 #include "Communication/UtilitaireInterlocuteursDistants.h"
 #include "Plateforme/ClasseThread.h"
 #include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/ValeursParDefaut.h"
 #include "support/HorlogeFactice.h"
 #include "support/MessageLeve.h"
 
@@ -40,6 +41,9 @@ class TServiceEssai : public TServiceCommunication {
   }
   void DemanderFermetureCanal(uint64_t canal, const QString& raison, TypeGraviteErreurCommunication gravite) override {
     Journal << QStringLiteral("fermer %1 %2 %3").arg(canal).arg(gravite).arg(raison);
+  }
+  void DemanderTailleMaxMessages(uint64_t canal, int32_t taille) override {
+    Journal << QStringLiteral("taille %1 %2").arg(canal).arg(taille);
   }
   void EmpilerAction(TActionAbonneCommunication* action) override { delete action; }
   void AvancerIdEchange(int32_t dernier) { SetDernierIdEchange(dernier); }
@@ -470,6 +474,29 @@ TEST(IntermediaireServiceCommunication, PartiesGroupeesPuisUnePartieNormale) {
   // Nothing left for the processing step.
   banc.Service->Executer();
   EXPECT_EQ(banc.Service->Envois.size(), 1);
+}
+
+TEST(IntermediaireServiceCommunication, LeSecretChiffreLeCanalEtEnLeveLePlafond) {
+  TBancIntermediaire banc;
+  const auto h = banc.Ouvrir();
+  ASSERT_TRUE(h);
+  const TGUID s = TGUID::Nouveau();
+  const TGUID c = TGUID::Nouveau();
+  EXPECT_EQ(MessageLeve<Exception>([&] { h->Transmettre(nullptr, s, c, 2, FlagRequete, QByteArray("x")); }),
+            QStringLiteral("Clé de chiffrement non définie."));
+  h->DefinirSecretChiffrement(QByteArray("secret"));
+  EXPECT_TRUE(h->AvecCleSession());
+  EXPECT_EQ(banc.Service->Journal.last(),
+            QStringLiteral("taille 7 %1").arg(TReglagesProtocole::TailleMaxMessage()));
+  h->Transmettre(nullptr, s, c, 2, FlagRequete, QByteArray("x"));
+  banc.Pair.DefinirSecretSession(QByteArray("secret"));
+  ASSERT_EQ(banc.Service->Envois.size(), 1);
+  EXPECT_EQ(banc.Lire(banc.Service->Envois[0].Donnees).value(0).Donnees, QByteArray("x"));
+  // No secret: back to the built-in key only, and to the small messages.
+  h->DefinirSecretChiffrement(QByteArray());
+  EXPECT_FALSE(h->AvecCleSession());
+  EXPECT_EQ(banc.Service->Journal.last(),
+            QStringLiteral("taille 7 %1").arg(TReglagesProtocole::TailleMaxMessageAvantSession()));
 }
 
 TEST(IntermediaireServiceCommunication, RenvoiALExpediteurEtFermetureNegociee) {

@@ -103,13 +103,14 @@ TEST(Concurrence, AppelsDistantsSurTubeLocalEtSurTcp) {
     SCOPED_TRACE(tcp ? "tcp" : "tube");
     IPtr<IConnecteurServiceCommunication> cServeur;
     IPtr<IConnecteurServiceCommunication> cClient;
+    IPtr<TConnecteurClientSocket> socket;
     if (tcp) {
       const auto point = CreerInterface<TPointDAttacheServeurSocketEssai>();
       cServeur = CreerInterface<TConnecteurPointDAttacheEssai>(
           attente, IPtr<IPointDAttacheCanauxCommunication>(point.get()), nullptr);
       const sockaddr_storage adresse =
           ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(point->PortEcoute()));
-      const auto socket = CreerInterface<TConnecteurClientSocket>(attente, adresse, nullptr, 17);
+      socket = CreerInterface<TConnecteurClientSocket>(attente, adresse, nullptr, 17);
       cClient = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
     } else {
       const QString nom = NomTubeEssai();
@@ -135,7 +136,14 @@ TEST(Concurrence, AppelsDistantsSurTubeLocalEtSurTcp) {
       EXPECT_EQ(distant->Doubler(21), 42);
       const QByteArray gros(300000, 'z');  // several reads, and compressed
       EXPECT_EQ(distant->Renvoyer(gros), gros);
-
+      if (socket) {
+        // A new address on a connected connector: the old connection is stopped before the new service comes.
+        const IPtr<IServiceCommunication> ancien = socket->Service();
+        socket->SetAdresse(socket->GetAdresse());
+        EXPECT_FALSE(ancien->GetActif());
+        EXPECT_NE(socket->Service().get(), ancien.get());
+        EXPECT_FALSE(socket->Service()->EstActif());
+      }
       liste.Vider();
       client.X->Liberer();
       client.X = nullptr;
