@@ -15,7 +15,10 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace service_communication_essai {
 
@@ -265,6 +268,65 @@ TEST(ServiceCommunication, DeuxEvenementsUnSeulReveilDansLOrdre) {
   EXPECT_EQ(attente->Reveils, 2);
   service->Executer();
   service->SetInvocateurAbonnes(nullptr);
+}
+
+// An end point whose start waits for the test: its thread cannot end while the test holds it.
+class TPointDAttacheRetenu : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
+  ORQ_INTERFACES(TPointDAttacheRetenu, TObjetInterfacable, IPointDAttacheCanauxCommunication)
+
+ public:
+  TPointDAttacheRetenu() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool GetVerrouille() override { return FVerrouille; }
+  void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }
+  bool NecessiteAttente() override { return false; }
+  int32_t Initialiser(uint64_t) override {
+    Demarre.store(true);
+    while (!Libere.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return CodeAccesRefuse;
+  }
+  int32_t Finaliser() override {
+    Fini.store(true);
+    return 0;
+  }
+  int32_t OuvrirCanal(uint64_t, TOverlapped*, void*, THandleCanal&) override { return CodeAccesRefuse; }
+  bool DecrireCanal(THandleCanal, QString&) override { return false; }
+  int32_t FermerCanal(THandleCanal) override { return 0; }
+  bool EstEnModeMessage() override { return false; }
+  void CompleterMessageErreur(QString&, int32_t) override {}
+  bool EstErreurFatale(int32_t) override { return true; }
+
+  std::atomic<bool> Demarre{false};
+  std::atomic<bool> Libere{false};
+  std::atomic<bool> Fini{false};
+
+ private:
+  bool FVerrouille = false;
+};
+
+TEST(ServiceCommunication, UnThreadQuiNeSArretePasEstAbandonneApresTrenteSecondes) {
+  const auto point = CreerInterface<TPointDAttacheRetenu>();
+  const auto abonne = CreerInterface<TAbonneEssai>();
+  {
+    const auto service = CreerInterface<TServiceCommPointDAttache>(IPtr<IPointDAttacheCanauxCommunication>(point.get()),
+                                                                   IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), true);
+    TPileInvocationsMultiples pile;
+    service->SetInvocateurAbonnes(CreerInvocateurMultiple<IAbonneCommunication>(geiPoursuivre, &pile));
+    service->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+    static_cast<IServiceCommunication*>(service.get())->Demarrer();
+    while (!point->Demarre.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+      THorlogeFactice horloge;
+      service->TraiterDesactivation();
+      EXPECT_EQ(horloge.Sommeils(), QList<uint32_t>{30000u});
+    }
+    service->SetInvocateurAbonnes(nullptr);
+  }
+  EXPECT_EQ(abonne->Lignes, (QStringList{"erreur -1 0 Le thread de communication ne s'est pas arrêté dans les 30000 ms "
+                                         "prévues : il est abandonné.",
+                                         "désactivation"}));
+  // The thread left running ends on its own later, without reaching the service that has gone.
+  point->Libere.store(true);
+  while (!point->Fini.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TEST_F(FixtureServices, ConnecteurEtRemplacementDuService) {
