@@ -329,6 +329,36 @@ TEST(ServiceCommunication, UnThreadQuiNeSArretePasEstAbandonneApresTrenteSeconde
   while (!point->Fini.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+TEST(ServiceCommunication, UnEnvoiEncoreEnFileQuandLeThreadFinitEstSignaleAnnule) {
+  const auto point = CreerInterface<TPointDAttacheRetenu>();
+  const auto abonne = CreerInterface<TAbonneEssai>();
+  const auto service = CreerInterface<TServiceCommPointDAttache>(IPtr<IPointDAttacheCanauxCommunication>(point.get()),
+                                                                 IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), true);
+  TPileInvocationsMultiples pile;
+  service->SetInvocateurAbonnes(CreerInvocateurMultiple<IAbonneCommunication>(geiPoursuivre, &pile));
+  service->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  IServiceCommunication* s = service.get();
+  s->Demarrer();
+  while (!point->Demarre.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Queued while the thread cannot run them; the end point then fails and the thread ends without them.
+  QByteArray avecReponse("a");
+  QByteArray sansReponse("b");
+  s->DemanderEnvoiDonnees(5, avecReponse, 3);
+  s->DemanderEnvoiDonnees(5, sansReponse, 0);
+  point->Libere.store(true);
+  while (!abonne->Lignes.contains(QStringLiteral("désactivation"))) {
+    service->Executer();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  service->Executer();
+  ASSERT_EQ(abonne->Lignes.size(), 3);
+  EXPECT_TRUE(abonne->Lignes[0].startsWith(QStringLiteral("erreur -1 0 Communication impossible (0x00000005)")));
+  EXPECT_EQ(abonne->Lignes[1], QStringLiteral("désactivation"));
+  EXPECT_EQ(abonne->Lignes[2], QStringLiteral("erreur 5 0 La communication a dû être interrompue."));
+  EXPECT_FALSE(s->EstActif());
+  service->SetInvocateurAbonnes(nullptr);
+}
+
 TEST_F(FixtureServices, ConnecteurEtRemplacementDuService) {
   // Without a service everything is a no-op.
   {
