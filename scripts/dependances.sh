@@ -18,6 +18,7 @@ PAQUETS=(
   squid apache2-utils
   clang libclang-rt-14-dev
   xdg-utils pkexec
+  libgrpc++-dev
 )
 
 manquants=()
