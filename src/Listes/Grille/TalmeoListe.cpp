@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Dessin/EchelleEcran.h"
+#include "Dessin/HtmlDocument.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Objets/ObjetInterfacable.h"
@@ -99,6 +100,7 @@ TTalmeoListe::TTalmeoListe(TProprietaireTalmeoListe* AListe, QWidget* AParent)
 }
 
 TTalmeoListe::~TTalmeoListe() {
+  ViderDocumentsHtmlPeints();
   SetInterfaceur(nullptr);
   FRelais->Liberer();
 }
@@ -1131,6 +1133,8 @@ void TTalmeoListe::paintEvent(QPaintEvent*) {
   if (FBitmap.size() != size()) FBitmap = QImage(size(), QImage::Format_RGB32);
   FBitmap.fill(palette().color(QPalette::Base));
   CalcDrawInfo(FDrawInfo);
+  FZonesHint.clear();
+  ViderDocumentsHtmlPeints();
   QPainter peintre(this);
   peintre.drawImage(0, 0, FBitmap);
 }

@@ -18,10 +18,16 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <QHash>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TAbstractInfoColonneBase;
+class TCanvasExportCSV;
+class THtmlContent;
+class THtmlDocument;
 class QHelpEvent;
 class TQzPopupMenu;
 class TTalmeoListe;
@@ -97,6 +103,22 @@ class TProprietaireTalmeoListe {
   virtual bool HauteursTitresPermises() { return true; }
   // The first column is kept outside the panel's frame.
   virtual bool PremiereColonneHorsCadre() { return false; }
+};
+
+// A hint zone registered while painting: a glyph's or a shape's hint over the rectangle it was drawn in.
+struct TypeDrawHint {
+  bool FPicto = false;
+  QString FTexte;
+  TRect FRect;
+};
+
+// What a picture procedure placed: the text and picture rectangles, whether text and picture together did not
+// fit (for a title: whether the full title did not fit) and, for a title, whether even the title used does not.
+struct TypeZonesCellule {
+  TRect RectTexte;
+  TRect RectImage;
+  bool TropEtroit = false;
+  bool TitreTropLarge = false;
 };
 
 // How a cell hint is looked for: a source answers the hint at a client point, or an empty text.
@@ -284,6 +306,137 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TColor CouleurFond() const { return FCouleurFond; }
   TColor CouleurLignes() const { return FCouleurLignes; }
 
+  // ---- Painting procedures: each paints one kind of cell into ARect of the current canvas and answers the
+  // rectangle it used. On the capture canvas they record what they would paint instead.
+
+  // Sizes designed at 96 dpi, at the screen's resolution and the grid's zoom (rounded half to even).
+  int32_t EchelleGrille(int32_t AValeur) const;
+  int32_t EchelleZoom(int32_t AValeur) const;
+  int32_t MargeCellule() const { return EchelleGrille(4); }
+  int32_t EspaceElements() const { return EchelleGrille(2); }
+  int32_t Echelle3() const { return EchelleGrille(3); }
+  // The parity state of a grid row: the first data row is gdAlternate1.
+  TListOrqDrawState AjouterAlternance(int32_t ARow, TListOrqDrawState AEtats) const;
+
+  // The canvas painted on: the capture canvas while cells are measured or exported, else the print canvas,
+  // else the back image's canvas of the paint in progress.
+  ICanvas* GetCanvasDessin() const;
+  bool CanvasSansHandle() const { return FCanvasCapture != nullptr; }
+  TCanvasExportCSV* CanvasCapture() const { return FCanvasCapture; }
+  void SetCanvasCapture(TCanvasExportCSV* ACanvas) { FCanvasCapture = ACanvas; }
+  void SetCanvasImpression(ICanvas* ACanvas) { FCanvasImpression = ACanvas; }
+  void SetCanvasBitmap(ICanvas* ACanvas) { FCanvasBitmap = ACanvas; }
+  bool EnImpression() const { return FCanvasImpression != nullptr; }
+
+  // The words of the panel's search, highlighted in the cells.
+  void SetMotsRecherche(const QStringList& AMots) { FMotsRecherche = AMots; }
+  const QStringList& MotsRecherche() const { return FMotsRecherche; }
+
+  // The trace of the painting procedures: the outermost procedure of each call, while it is on.
+  void SetTracePeinture(bool AActive) { FTraceActive = AActive; }
+  const QStringList& TracePeinture() const { return FTracePeinture; }
+  void ViderTracePeinture() { FTracePeinture.clear(); }
+
+  // Hint zones of the pictures painted since the start of the paint.
+  const std::vector<TypeDrawHint>& ZonesHint() const { return FZonesHint; }
+  void ViderZonesHint() { FZonesHint.clear(); }
+  void AjouterZoneHint(const QString& ATexte, const TRect& ARect, bool APicto);
+  void AjouterZoneHintPicto(const TypeInfoChar& AInfoChar, const TRect& ARect);
+  void AjouterZoneHintForme(const TShapeInfos& AShape, const TRect& ARect);
+
+  // Colours of the cells.
+  TColor CouleurSelection() const;
+  TColor CouleurFondCellule(TListOrqDrawState AEtats) const;
+  TColor CouleurTexteCellule(TListOrqDrawState AEtats, TColor ACouleur) const;
+  TColor CouleurFondTitre() const;
+  TColor CouleurTexteTitre() const;
+  // The data font and the title font of the grid, at its zoom.
+  void AppliquerPoliceCellule(ICanvas& ACanvas) const;
+  void AppliquerPoliceTitre(ICanvas& ACanvas) const;
+
+  TRect DessinerTexteCellule(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats,
+                             int32_t ADecalage, TAlignment AHAlign, TVerticalAlignment AVAlign,
+                             TFontStyles AStylePolice, uint8_t AOptions);
+  TRect FillStdCell(const TRect& ARect, TListOrqDrawState AEtats);
+  TRect DrawStdCell(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats,
+                    TAlignment AHAlign = TAlignment::taLeftJustify, TFontStyles AStylePolice = {},
+                    TColor ACouleurPolice = clNone, TBrushStyle AStyleBrosse = TBrushStyle::bsSolid,
+                    TVerticalAlignment AVAlign = TVerticalAlignment::taVerticalCenter, int32_t AMarge = -1);
+  TRect DrawFixedCell(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, TAlignment AHAlign,
+                      TFontStyles AStylePolice, TColor ACouleurPolice, TBrushStyle AStyleBrosse,
+                      TVerticalAlignment AVAlign);
+  TRect DessinerCelluleSaisie(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats,
+                              TColor ACouleurLigne, TAlignment AHAlign, TColor ACouleurPolice,
+                              TFontStyles AStylePolice);
+  TRect DrawShadeCell(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, TAlignment AHAlign,
+                      TFontStyles AStylePolice, int32_t AMarge = -1);
+  TypeZonesCellule DrawPicShadeCell(const TRect& ARect, const QImage* AGraphic, TAlignment APicHAlign,
+                                    TVerticalAlignment APicVAlign, TListOrqDrawState AEtats, const QString& ATexte,
+                                    TAlignment ATxtHAlign, TFontStyles AStylePolice, int32_t AMarge = -1);
+  TRect DrawDeactivatedCell(const TRect& ARect);
+  // The check picture of a state, the small one with APetit; none for no check or a picture that is missing.
+  static const QImage* ImageCoche(TypeCocheSelec ACoche, bool APetit);
+  TRect DrawStdCoche(const TRect& ARect, TypeCocheSelec ACoche, bool APetit);
+  TRect DrawStdCocheTitle(const TRect& ARect, TypeCocheSelec ACoche);
+  TypeZonesCellule DrawPicCell(const TRect& ARect, const QImage* AGraphic, TListOrqDrawState AEtats,
+                               TAlignment APicHAlign, TVerticalAlignment APicVAlign, const QString& ATexte,
+                               TAlignment ATxtHAlign, TFontStyles AStylePolice, TColor ACouleurPolice,
+                               TBrushStyle AStyleBrosse);
+  TypeZonesCellule DrawVornFontCell(const TRect& ARect, const TypeInfoChar& AInfoChar, TListOrqDrawState AEtats,
+                                    TAlignment APicHAlign, TVerticalAlignment APicVAlign, const QString& ATexte,
+                                    TAlignment ATxtHAlign, TFontStyles AStylePolice, TColor ACouleurPolice,
+                                    TBrushStyle AStyleBrosse);
+  TypeZonesCellule DrawShapeCell(const TRect& ARect, const TShapeInfos& AShape, TListOrqDrawState AEtats,
+                                 TAlignment APicHAlign, TVerticalAlignment APicVAlign, const QString& ATexte,
+                                 TAlignment ATxtHAlign, TFontStyles AStylePolice, TColor ACouleurPolice,
+                                 TBrushStyle AStyleBrosse);
+  TRect DrawVornFontType(const TRect& ARect, const TypeInfoChar& AInfoChar, TListOrqDrawState AEtats,
+                         TAlignment AHAlign, TVerticalAlignment AVAlign, TColor ACouleurFond = clNone);
+  TRect DrawShapeText(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, TypeCharShape AForme,
+                      const TCtrlColors& ACouleurs, TypePerimetre APerimetre, TAlignment AHAlign,
+                      TVerticalAlignment AVAlign);
+  TRect DrawShapeVornFont(const TRect& ARect, const TypeInfoChar& AInfoChar, const TShapeInfos& AShape,
+                          TListOrqDrawState AEtats, TAlignment AHAlign, TVerticalAlignment AVAlign);
+  // On the capture canvas, records ATexte at ARect's left + ADecalage and answers True with ARes its box.
+  bool EcrireTexteCapture(const TRect& ARect, TRect& ARes, int32_t ADecalage, const QString& ATexte,
+                          TFontStyles AStylePolice, TColor ACouleurPolice, TColor ACouleurFond);
+
+  // Title cells.
+  TRect DrawTitleExt(const TRect& ARect, const QString& ATexte, TColor ACouleurCadre, TAlignment AHAlign,
+                     TVerticalAlignment AVAlign, bool APersonnalise, TColor ACouleurPolice, TColor ACouleurFond,
+                     TFontStyles AStylePolice);
+  TRect DrawTitle(const TRect& ARect, const QString& ATexte, const QString& ATexteCourt, bool APersonnalise = false,
+                  TColor ACouleurCadre = clNone, TColor ACouleurPolice = clNone, TColor ACouleurFond = clNone,
+                  TFontStyles AStylePolice = {});
+  TypeZonesCellule DrawPicTitle(const TRect& ARect, const QImage* AImage, TPicTextPosition APosition,
+                                const QString& ATexte, const QString& ATexteCourt);
+  TypeZonesCellule DrawVornFontTitle(const TRect& ARect, const TypeInfoChar& AInfoChar, TPicTextPosition APosition,
+                                     const QString& ATexte, const QString& ATexteCourt);
+  TypeZonesCellule DrawShapeTitle(const TRect& ARect, const TShapeInfos& AShape, TPicTextPosition APosition,
+                                  const QString& ATexte, const QString& ATexteCourt);
+  // Measuring widths for the column sizing (the capture canvas in its size mode).
+  bool MesureTailles() const;
+
+  // HTML cells.
+  TRect DrawStdHTML(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, bool AFondTransparent);
+  TRect DrawStdHTMLCache(const TRect& ARect, THtmlDocument* ADoc, TListOrqDrawState AEtats,
+                         THtmlContent* ANoeudSelectionne, bool AFondTransparent);
+  // AMode 0 the shared document, 1 a document of the cell's owner, 2 the search words of a text.
+  TRect PeindreHtmlCellule(const TRect& ARect, THtmlDocument* ADoc, TListOrqDrawState AEtats,
+                           THtmlContent* ANoeudSelectionne, int32_t AMode, bool AFondTransparent);
+  THtmlDocument* DefinirHtmlPartage(const QString& ATexte);
+  THtmlDocument* HtmlPartage() const { return FHtmlPartage.get(); }
+  void PreparerDocumentHtml(THtmlDocument* ADoc);
+  bool HauteurTexteHtml(int32_t ALargeur, const QString& AHtml, int32_t& AHauteur);
+  int32_t HauteurHtml(int32_t ALargeur, const QString& AHtml);
+  int32_t HauteurTexte(int32_t ALargeur, const QString& ATexte, TFontStyles AStylePolice);
+  int32_t HauteurAvecMarges(int32_t AHauteur) const;
+  // The documents of the cells' owners painted since the start of the paint.
+  const std::vector<THtmlDocument*>& DocumentsHtmlPeints() const { return FDocumentsHtmlPeints; }
+  void ViderDocumentsHtmlPeints();
+  // Layouts of the shared document done so far (a cached cell is painted again without one).
+  int32_t NombreMisesEnPageHtml() const { return FNombreMisesEnPageHtml; }
+
   // Window messages.
   void PosterMessage(int32_t AMessage);
   void AjouterSourceHint(TSourceHintListe ASource) { FSourcesHint.push_back(std::move(ASource)); }
@@ -369,4 +522,45 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TCouleursEtatsCellule FCouleursEtats{};
   TColor FCouleurFond = 0, FCouleurLignes = 0, FCouleurLignesFixes = 0;
   QMetaObject::Connection FConnexionEcran;
+
+  // Painting procedures.
+  friend class TTracePeintureListe;
+  TypeZonesCellule DessinerImageEtTexte(const TRect& ARect, const QImage* AImage, const TypeInfoChar* AInfoChar,
+                                        const TShapeInfos* AShape, TListOrqDrawState AEtats, TAlignment APicHAlign,
+                                        TVerticalAlignment APicVAlign, const QString& ATexte,
+                                        TAlignment ATxtHAlign, TFontStyles AStylePolice, TColor ACouleurPolice,
+                                        TBrushStyle AStyleBrosse);
+  TypeZonesCellule DessinerImageEtTitre(const TRect& ARect, const QImage* AImage, const TypeInfoChar* AInfoChar,
+                                        const TShapeInfos* AShape, TPicTextPosition APosition,
+                                        const QString& ATexte, const QString& ATexteCourt);
+  TRect DessinerPictoTitre(const TRect& ARect, const QImage* AImage, const TypeInfoChar* AInfoChar,
+                           const TShapeInfos* AShape, uint8_t AHAlign, int32_t ALargeur);
+  TRect SurlignerMotsRecherche(const TRect& ARect, int32_t AY, int32_t AHauteurLigne, const QString& ATexte,
+                               TListOrqDrawState AEtats, TAlignment AHAlign, TFontStyles AStylePolice,
+                               uint8_t AOptions, bool& ATraite);
+  bool PeindreHtmlDepuisCache(const TRect& ARect, THtmlDocument* ADoc, TListOrqDrawState AEtats,
+                              bool AFondTransparent, TRect& AResultat);
+  TCanvasExportCSV* FCanvasCapture = nullptr;
+  ICanvas* FCanvasImpression = nullptr;
+  ICanvas* FCanvasBitmap = nullptr;
+  QStringList FMotsRecherche;
+  bool FTraceActive = false;
+  int32_t FProfondeurTrace = 0;
+  QStringList FTracePeinture;
+  std::vector<TypeDrawHint> FZonesHint;
+  std::unique_ptr<THtmlDocument> FHtmlPartage;
+  std::vector<THtmlDocument*> FDocumentsHtmlPeints;
+  // The destruction handlers the painted documents had before the grid listed them, given back when unlisted.
+  std::vector<std::function<void(THtmlDocument*)>> FAnciensOnDestroy;
+  // The background a document's node shown alone as selected had before.
+  QHash<THtmlDocument*, TColor> FFondsNoeudsGardes;
+  void RetirerDocumentHtmlPeint(THtmlDocument* ADoc);
+  // The canvas of the paint in progress, else a canvas of the grid's own for measures.
+  ICanvas& CanvasCourantOuMesure();
+  QImage FImageMesure;
+  std::unique_ptr<ICanvas> FCanvasMesure;
+  int32_t FNombreMisesEnPageHtml = 0;
+  // Pictures of the HTML texts painted lately, by text, size, font, colours and state.
+  QHash<QString, QImage> FCacheHtml;
+  std::vector<QString> FOrdreCacheHtml;
 };
