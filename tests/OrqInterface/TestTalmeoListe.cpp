@@ -557,7 +557,7 @@ TEST_F(TalmeoListe, MessagesDeLaFenetre) {
 TEST_F(TalmeoListe, SaisieCustomEditionEtCouleurs) {
   Grille->SetDefaultRowHeight(20);
   Grille->resize(340, 200);
-  IPtr<ISaisieCustomEdition> saisie = Grille->SaisieCustomEdition();
+  IPtr<ISaisieCustomEditionGrille> saisie = Grille->SaisieCustomEdition();
   ASSERT_TRUE(saisie);
   EXPECT_EQ(saisie->RectEdition(TRect{131, 74, 150, 90}), (TRect{130, 73, 194, 93}));
   const int32_t taille = saisie->TaillePoliceEdition();

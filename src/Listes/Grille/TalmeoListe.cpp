@@ -55,8 +55,8 @@ class TFinDessinSuspendu {
 }  // namespace
 
 // The grid's interfaces handed to the display table; owned by the grid.
-class TTalmeoListe::TRelais : public TObjetInterfacable, public ISelectionManagerListe, public ISaisieCustomEdition {
-  ORQ_INTERFACES(TTalmeoListe::TRelais, TObjetInterfacable, ISelectionManagerListe, ISaisieCustomEdition)
+class TTalmeoListe::TRelais : public TObjetInterfacable, public ISelectionManagerListe, public ISaisieCustomEditionGrille {
+  ORQ_INTERFACES(TTalmeoListe::TRelais, TObjetInterfacable, ISelectionManagerListe, ISaisieCustomEditionGrille)
  public:
   explicit TRelais(TTalmeoListe* AGrille) : TObjetInterfacable(TLiberation::ParProprietaire), FGrille(AGrille) {}
 
@@ -109,8 +109,8 @@ IPtr<ISelectionManagerListe> TTalmeoListe::SelectionManager() const {
   return IPtr<ISelectionManagerListe>(static_cast<ISelectionManagerListe*>(FRelais));
 }
 
-IPtr<ISaisieCustomEdition> TTalmeoListe::SaisieCustomEdition() const {
-  return IPtr<ISaisieCustomEdition>(static_cast<ISaisieCustomEdition*>(FRelais));
+IPtr<ISaisieCustomEditionGrille> TTalmeoListe::SaisieCustomEdition() const {
+  return IPtr<ISaisieCustomEditionGrille>(static_cast<ISaisieCustomEditionGrille*>(FRelais));
 }
 
 // ---- Binding
@@ -1014,6 +1014,8 @@ void TTalmeoListe::TopLeftMoved(const TListCoord& AOld) {
 
 void TTalmeoListe::Invalider() {
   if (FMiseAJour) return;
+  PreparerMatrice();
+  FImageValide = false;
   update();
   for (QWidget* enfant : findChildren<QWidget*>()) enfant->update();
 }
@@ -1127,18 +1129,6 @@ bool TTalmeoListe::TraiterHint(QHelpEvent* AEvent) {
   return true;
 }
 
-void TTalmeoListe::paintEvent(QPaintEvent*) {
-  if (FDessinSuspendu) return;
-  ++FNombrePeintures;
-  if (FBitmap.size() != size()) FBitmap = QImage(size(), QImage::Format_RGB32);
-  FBitmap.fill(palette().color(QPalette::Base));
-  CalcDrawInfo(FDrawInfo);
-  FZonesHint.clear();
-  ViderDocumentsHtmlPeints();
-  QPainter peintre(this);
-  peintre.drawImage(0, 0, FBitmap);
-}
-
 void TTalmeoListe::wheelEvent(QWheelEvent* AEvent) {
   const int32_t delta = AEvent->angleDelta().y();
   if (FCadreActif || delta == 0) {
@@ -1214,6 +1204,8 @@ bool TTalmeoListe::LigneSelectionnee(int32_t ARow) const {
   return ARow >= FFixedRows &&
          std::find(FLignesSelectionnees.begin(), FLignesSelectionnees.end(), numero) != FLignesSelectionnees.end();
 }
+
+void TTalmeoListe::SetPopupMenu(TQzPopupMenu* AMenu) { FPopupMenu = AMenu; }
 
 bool TTalmeoListe::MenuContextuel(QPoint APoint) {
   if (!FPopupMenu) return false;

@@ -9,9 +9,11 @@
 
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TypeJeuCouleur.h"
+#include "Listes/Grille/MetaInfosCellule.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/I_InterfaceurListe.h"
+#include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QImage>
@@ -36,10 +38,13 @@ ORQ_TEXTE(TalmeoListe_RS_IndexHorsLimites, "Index de grille hors limites")
 ORQ_TEXTE(TalmeoListe_RS_TropSupprimees, "Trop de lignes ou colonnes supprimées")
 ORQ_TEXTE(TalmeoListe_RS_GrilleTropGrande, "Grille trop grande pour l'opération")
 ORQ_TEXTE(TalmeoListe_RS_IndiceHorsLimites, "Indice de grille hors limites")
+ORQ_TEXTE(QzSkinListe_RS_ErrorLong, "Erreur")
+ORQ_TEXTE(QzSkinListe_RS_ErrorShort, "X")
 
-// The edit controls placed over a cell ask the grid where to stand and at which font size.
-struct ISaisieCustomEdition : IInterface {
-  ORQ_INTERFACE(ISaisieCustomEdition, IInterface, "{41E52FF7-B0B9-4F26-8C85-4F2ED0BA151D}")
+// The edit controls placed over a cell ask the grid where to stand and at which font size (named apart from the
+// edit fields' own host interface, which a plain widget implements).
+struct ISaisieCustomEditionGrille : IInterface {
+  ORQ_INTERFACE(ISaisieCustomEditionGrille, IInterface, "{41E52FF7-B0B9-4F26-8C85-4F2ED0BA151D}")
   // The rectangle of the edit control for an edit over ARect (client coordinates of the grid).
   virtual TRect RectEdition(const TRect& ARect) = 0;
   virtual int32_t TaillePoliceEdition() = 0;
@@ -103,6 +108,13 @@ class TProprietaireTalmeoListe {
   virtual bool HauteursTitresPermises() { return true; }
   // The first column is kept outside the panel's frame.
   virtual bool PremiereColonneHorsCadre() { return false; }
+  // The column (grid index) and direction (+1, -1) of a sort level 1..NombreTris; -1 for no column.
+  virtual int32_t ColonneTri(int32_t /*ANiveau*/) { return -1; }
+  virtual int32_t SensTri(int32_t /*ANiveau*/) { return 1; }
+  // Relayed after each painted cell (the panel's OnDrawCell).
+  virtual void SurDessinerCellule(int32_t /*ACol*/, int32_t /*ARow*/, const TRect& /*ARect*/, TListOrqDrawState) {}
+  // The panel does not want the creation row drawn by the grid.
+  virtual bool SansLigneCreation() { return false; }
 };
 
 // A hint zone registered while painting: a glyph's or a shape's hint over the rectangle it was drawn in.
@@ -145,7 +157,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   void SetInterfaceur(IPtr<IInterfaceurListe> AInterfaceur);
   IPtr<IInterfaceurListe> Interfaceur() const { return FInterfaceur; }
   IPtr<ISelectionManagerListe> SelectionManager() const;
-  IPtr<ISaisieCustomEdition> SaisieCustomEdition() const;
+  IPtr<ISaisieCustomEditionGrille> SaisieCustomEdition() const;
 
   // Owner requests.
   bool PeutCreer(const TListCoord& ACell);
@@ -437,12 +449,94 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   // Layouts of the shared document done so far (a cached cell is painted again without one).
   int32_t NombreMisesEnPageHtml() const { return FNombreMisesEnPageHtml; }
 
+  // ---- Paint pass and paint structure
+
+  // Painting stages: 0 before painting, 1 once the back image is filled, 2 after; ADefaut False skips.
+  using TSurEtapePeinture = std::function<void(TTalmeoListe* ASender, int32_t AEtape, bool& ADefaut)>;
+  TSurEtapePeinture OnPaintStage;
+  // The layout step: the draw information and the matrix of the visible range for the client's size.
+  void PreparerMatrice();
+  const TypeStructPaint& StructPaint() const { return FStructPaint; }
+  // Paints the whole grid into the back image.
+  void DessinerListe();
+  bool DessinEnCours() const { return FDessinEnCours; }
+  int32_t ColonneMatrice(int32_t ACol) const;
+  int32_t LigneMatrice(int32_t ARow) const;
+  TListCoord CoordMatrice(const TListCoord& ACell) const;
+  bool ColonneDansMatrice(const TListOrqDrawInfo& AInfo, int32_t ACol) const;
+  // 1 line outside, 0 column outside, 2 inside; MetaInfosMatrice answers 3 for a cell not filled.
+  int32_t EtatMatrice(const TListCoord& ACoord) const;
+  int32_t MetaInfosMatrice(const TListCoord& ACoord, TMetaInfosCell*& AMeta);
+  // The cached cell of a grid cell; a cell covered by a span answers the spanning cell.
+  TMetaInfosCell* MetaInfosCellule(const TListCoord& ACell);
+  TMetaInfosCell* MetaInfosCelluleAuPoint(const QPoint& APoint, TypeCadran ACadran);
+  int32_t LigneAuY(int32_t AY, const TListOrqDrawInfo& AInfo) const;
+  // The borders of each displayed column once its neighbours are taken into account.
+  std::vector<TypeCellBorders> ConsignesBordures() const;
+  // The rectangles of the sub-cells of a split cell.
+  void DisposerSousCellules(const TRect& ARect, TypeInfosCell& AInfosCell);
+
+  // Creation row.
+  void SetLibellesCreation(const QString& ALong, const QString& ACourt) {
+    FLibelleCreation = ALong;
+    FLibelleCreationCourt = ACourt;
+  }
+  int32_t DebutTexteCreation() const { return 0; }
+  TRect RectLigneCreation(const TListOrqDrawInfo& AInfo);
+  int32_t HauteurTitresHorsCreation(const TListOrqDrawInfo& AInfo) const;
+  // The caption the creation row shows in its width (the long one, else the short one).
+  QString LibelleCreationAffiche() const { return FLibelleCreationAffiche; }
+
+  // Painting one cell.
+  void PeindreCelluleMeta(const TListOrqDrawInfo& AInfo, TMetaInfosCell& AMeta);
+  void PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState AEtats, bool ASurCumul);
+  void PeindreCelluleErreur(const TRect& ARect, const QString& AMessage);
+  QString DerniereErreurPeinture() const { return FDerniereErreurPeinture; }
+
+  // Cell descriptions asked outside painting.
+  virtual bool ArticleDeLigne(int32_t ARow, uint32_t& AArticle) const;
+  virtual bool InfosCumulArticle(uint32_t AArticle, TypeInfoCumul& ACumul);
+  TAbstractInfoColonneBase* ColonneEn(int32_t ACol) const;
+  bool InfosCelluleColonne(int32_t ACol, int32_t ARow, const TRect& ARect, TypeInfosCell& AInfos);
+  bool CumulLigne(int32_t ARow, TypeInfoCumul& ACumul);
+  bool InfosCellule(int32_t ACol, int32_t ARow, TypeInfoCumul& ACumul, TypeInfosCell& AInfos,
+                    uint32_t AArticle = 0);
+  bool CompleterCumul(int32_t ACol, TypeInfoCumul& ACumul, TypeInfosCell& AInfos);
+  // The description of a cell for statistics, search and export.
+  TypeInfosCell InfosCelluleCapturee(const TListCoord& ACell, TypeInfoCellExport AGenre);
+  TListOrqDrawState EtatsCellule(const TypeInfosCell& AInfos, TOrqDrawState AAlterne) const;
+  int32_t LargeurElementsCellule(const TypeInfosCell& AInfos);
+  int32_t ColSpanCellule(const TListCoord& ACell);
+  bool FusionContenant(const TListCoord& ACell, TypeFusion& ASpan, bool ADepuisDebutZone);
+  TListCoord DebutFusion(const TListCoord& ACell);
+  bool ResoudreFusionSurvol(bool AIgnorer, TListCoord& ACell, TRect& ARect);
+  void SetFusionCellules(bool AValeur) { FFusionCellules = AValeur; }
+  bool FusionCellules() const { return FFusionCellules; }
+  // Column descriptions asked so far (GetInfosCell), for the tests of the paint.
+  int32_t NombreDescriptions() const { return FNombreDescriptions; }
+
+  // Overlays painted over the back image.
+  void DefinirZonesAnimees(const std::vector<TRect>& AZones);
+  const std::vector<TRect>& ZonesAnimees() const { return FMarqueurs; }
+  bool AnimationActive() const { return FMinuterieAnimation.Active(); }
+  int32_t PasMarqueur() const { return FPasMarqueur; }
+  TMinuterieFenetre& MinuterieAnimation() { return FMinuterieAnimation; }
+  // The sizing marker: a column (erColSizing) or row (erRowSizing) being sized to APos; erNormal for none.
+  void DefinirRedimensionnement(uint8_t AEtat, int32_t AIndex, int32_t APos);
+  // The column being moved to the column ACible; -1 for none.
+  void DefinirDeplacementColonne(int32_t AColonne, int32_t ACible);
+  // The cell frame of an in-place edit; an empty rectangle for none.
+  void DefinirCadreCellule(const TRect& ARect) {
+    FRectCadre = ARect;
+    update();
+  }
+
   // Window messages.
   void PosterMessage(int32_t AMessage);
   void AjouterSourceHint(TSourceHintListe ASource) { FSourcesHint.push_back(std::move(ASource)); }
   int32_t DelaiReaffichageHint() const { return FDelaiReaffichageHint; }
   QString DernierHint() const { return FDernierHint; }
-  void SetPopupMenu(TQzPopupMenu* AMenu) { FPopupMenu = AMenu; }
+  void SetPopupMenu(TQzPopupMenu* AMenu);
   // The context menu at a client point, (-1, -1) for the menu key; False when no menu shows.
   bool MenuContextuel(QPoint APoint);
   QPoint DernierPointMenu() const { return FDernierPointMenu; }
@@ -459,6 +553,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
  protected:
   bool event(QEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+  void timerEvent(QTimerEvent* AEvent) override;
   void wheelEvent(QWheelEvent* AEvent) override;
   void mouseMoveEvent(QMouseEvent* AEvent) override;
   void focusInEvent(QFocusEvent* AEvent) override;
@@ -555,6 +651,46 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   // The background a document's node shown alone as selected had before.
   QHash<THtmlDocument*, TColor> FFondsNoeudsGardes;
   void RetirerDocumentHtmlPeint(THtmlDocument* ADoc);
+  // Paint pass.
+  friend class TFinDessinListe;
+  void ConstruireMatrice();
+  void RemplirQuadrant(int32_t ALigneDebut, int32_t ALigneFin, int32_t AColDebut, int32_t AColFin, int32_t AX,
+                       int32_t AY, int32_t ADecalageCol, bool AFixe);
+  void RemplirCellule(TMetaInfosCell& ACell, uint32_t AArticle, const TypeInfoCumul* ACumulLigne, int32_t ACol,
+                      int32_t ARow);
+  void PasseBordures(int32_t ALigneDebut, int32_t ALigneFin, int32_t AColDebut, int32_t AColFin, bool ASelection);
+  void DessinerMatrice();
+  void DessinerCelluleMatrice(TMetaInfosCell& ACell);
+  void DessinerTraitsCellule(TMetaInfosCell& ACell);
+  void DessinerLigneCreation(const TListOrqDrawInfo& AInfo);
+  void DessinerFinListe(const TListOrqDrawInfo& AInfo);
+  void DessinerFlecheTri(const TRect& ARect, int32_t ANiveau, int32_t ASens);
+  void DessinerSurcouches(QPainter& APeintre);
+  void AnimerZones(ICanvas& ACanvas);
+  void PeindreCelluleStandard(TMetaInfosCell& AMeta, const TRect& ARect);
+  void PeindreColonne(TMetaInfosCell& AMeta, const TRect& ARect);
+  void PeindreTitreColonne(TAbstractInfoColonneBase* AColonne, int32_t ACol, int32_t ARow, TRect ARect,
+                           TListOrqDrawState AEtats);
+  void PeindreElements(const QList<TElementInfo>& AElements, TRect& ARect, uint8_t ACote, bool AAvecMarge,
+                       TListOrqDrawState AEtats, int32_t APart);
+  bool LigneCelluleSelectionnee(int32_t ACol, int32_t ARow) const;
+  TypeStructPaint FStructPaint;
+  bool FImageValide = false;
+  bool FDescriptionEnCours = false;
+  bool FDessinEnCours = false;
+  int32_t FDessinsImbriques = 0;
+  bool FFusionCellules = false;
+  int32_t FNombreDescriptions = 0;
+  QString FDerniereErreurPeinture;
+  QString FLibelleCreation, FLibelleCreationCourt, FLibelleCreationAffiche;
+  std::vector<TRect> FMarqueurs;
+  TMinuterieFenetre FMinuterieAnimation{this};
+  int32_t FPasMarqueur = 0, FLongueurTiret = 4;
+  uint8_t FEtatRedim = erNormal;
+  int32_t FIndexRedim = -1, FPosRedim = 0;
+  int32_t FColonneDeplacee = -1, FCibleDeplacement = -1;
+  TRect FRectCadre;
+  TMetaInfosCell FMetaCapture;
   // The canvas of the paint in progress, else a canvas of the grid's own for measures.
   ICanvas& CanvasCourantOuMesure();
   QImage FImageMesure;
@@ -563,4 +699,19 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   // Pictures of the HTML texts painted lately, by text, size, font, colours and state.
   QHash<QString, QImage> FCacheHtml;
   std::vector<QString> FOrdreCacheHtml;
+};
+
+// Records the outermost painting procedure of a call in the grid's trace, and counts the nesting.
+class TTracePeintureListe {
+ public:
+  TTracePeintureListe(TTalmeoListe& AGrille, const char* ANom) : FGrille(AGrille) {
+    if (FGrille.FTraceActive && FGrille.FProfondeurTrace == 0) FGrille.FTracePeinture.append(QLatin1String(ANom));
+    ++FGrille.FProfondeurTrace;
+  }
+  ~TTracePeintureListe() { --FGrille.FProfondeurTrace; }
+  TTracePeintureListe(const TTracePeintureListe&) = delete;
+  TTracePeintureListe& operator=(const TTracePeintureListe&) = delete;
+
+ private:
+  TTalmeoListe& FGrille;
 };

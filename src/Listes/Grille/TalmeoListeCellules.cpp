@@ -96,21 +96,6 @@ bool FormeEtiree(TypeCharShape AForme) {
 
 }  // namespace
 
-// Records the outermost painting procedure of a call in the grid's trace, and counts the nesting.
-class TTracePeintureListe {
- public:
-  TTracePeintureListe(TTalmeoListe& AGrille, const char* ANom) : FGrille(AGrille) {
-    if (FGrille.FTraceActive && FGrille.FProfondeurTrace == 0) FGrille.FTracePeinture.append(QLatin1String(ANom));
-    ++FGrille.FProfondeurTrace;
-  }
-  ~TTracePeintureListe() { --FGrille.FProfondeurTrace; }
-  TTracePeintureListe(const TTracePeintureListe&) = delete;
-  TTracePeintureListe& operator=(const TTracePeintureListe&) = delete;
-
- private:
-  TTalmeoListe& FGrille;
-};
-
 // ---- Sizes, canvas, hints
 
 int32_t TTalmeoListe::EchelleGrille(int32_t AValeur) const {
@@ -222,14 +207,13 @@ TRect TTalmeoListe::DessinerTexteCellule(const TRect& ARect, const QString& ATex
   }
 
   const bool multiLigne = r.Height() >= 2 * h;
-  TRect mesure = r;
-  const int32_t hauteurMesuree =
-      canvas.DrawText(ATexte, mesure, DT_WORDBREAK | DT_NOPREFIX | DT_WORD_ELLIPSIS | DT_CALCRECT);
-  int32_t hauteurTexte = hauteurMesuree;
-  if (!multiLigne)
-    hauteurTexte = h;
-  else if (hauteurMesuree > r.Height())
-    hauteurTexte = r.Height() - r.Height() % h;
+  // One line high: the text is one line whatever it holds, nothing to measure.
+  int32_t hauteurTexte = h;
+  if (multiLigne) {
+    TRect mesure = r;
+    hauteurTexte = canvas.DrawText(ATexte, mesure, DT_WORDBREAK | DT_NOPREFIX | DT_WORD_ELLIPSIS | DT_CALCRECT);
+    if (hauteurTexte > r.Height()) hauteurTexte = r.Height() - r.Height() % h;
+  }
 
   int32_t y = r.Top;
   if (AVAlign == TVerticalAlignment::taAlignBottom)
@@ -281,21 +265,23 @@ TRect TTalmeoListe::SurlignerMotsRecherche(const TRect& ARect, int32_t AY, int32
     x = ARect.Left + (ARect.Width() - largeur) / 2;
   const bool brosseClaire = canvas.Brush.Style == TBrushStyle::bsClear;
   const TColor fond = brosseClaire ? CouleurFondCellule(AEtats) : canvas.Brush.Color;
-  if (!brosseClaire) {
-    for (qsizetype i = 0; i < ATexte.size();) {
-      const qsizetype longueur = ATexte[i].isHighSurrogate() && i + 1 < ATexte.size() ? 2 : 1;
-      const int32_t gauche = x + metriques.horizontalAdvance(ATexte.left(i));
-      const int32_t droite = x + metriques.horizontalAdvance(ATexte.left(i + longueur));
-      canvas.Brush.Color = DansOccurrenceCellule(occurrences, i) ? cCouleurSurlignageRecherche : fond;
+  // Over a clear brush the cell is already filled: only the matched characters are.
+  canvas.Brush.Style = TBrushStyle::bsSolid;
+  for (qsizetype i = 0; i < ATexte.size();) {
+    const qsizetype longueur = ATexte[i].isHighSurrogate() && i + 1 < ATexte.size() ? 2 : 1;
+    const int32_t gauche = x + metriques.horizontalAdvance(ATexte.left(i));
+    const int32_t droite = x + metriques.horizontalAdvance(ATexte.left(i + longueur));
+    const bool trouve = DansOccurrenceCellule(occurrences, i);
+    if (trouve || !brosseClaire) {
+      canvas.Brush.Color = trouve ? cCouleurSurlignageRecherche : fond;
       canvas.FillRect(TRect{std::max(gauche, ARect.Left), AY, std::min(droite, ARect.Right), AY + AHauteurLigne});
-      if (droite >= ARect.Right) break;
-      i += longueur;
     }
+    if (droite >= ARect.Right) break;
+    i += longueur;
   }
-  const TBrushStyle style = canvas.Brush.Style;
   canvas.Brush.Style = TBrushStyle::bsClear;
   canvas.TextRect(TRect{ARect.Left, AY, ARect.Right, AY + AHauteurLigne}, x, AY, ATexte);
-  canvas.Brush.Style = style;
+  if (!brosseClaire) canvas.Brush.Style = TBrushStyle::bsSolid;
   canvas.Brush.Color = fond;
   return TRect{std::max(x, ARect.Left), AY, std::min(x + largeur, ARect.Right), AY + AHauteurLigne};
 }
