@@ -413,12 +413,14 @@ TEST_F(TalmeoListeCellules, DocumentsPeintsTenusFaiblement) {
 
 TEST_F(TalmeoListeCellules, TexteHtmlInchangeNEstPasRemisEnPage) {
   const TRect cellule{0, 0, 120, 30};
+  // Painted directly the first time, kept as a picture the second.
+  Grille->DrawStdHTML(cellule, u"<b>un</b> deux"_s, {gdAlternate1}, false);
   Grille->DrawStdHTML(cellule, u"<b>un</b> deux"_s, {gdAlternate1}, false);
   const int32_t apres = Grille->NombreMisesEnPageHtml();
   Grille->DrawStdHTML(TRect{0, 40, 120, 70}, u"<b>un</b> deux"_s, {gdAlternate1}, false);
   EXPECT_EQ(Grille->NombreMisesEnPageHtml(), apres);
   Grille->DrawStdHTML(TRect{0, 80, 120, 110}, u"<b>un</b> deux"_s, {gdAlternate2}, false);
-  EXPECT_EQ(Grille->NombreMisesEnPageHtml(), apres + 1);
+  EXPECT_EQ(Grille->NombreMisesEnPageHtml(), apres + 1);  // another state is another picture
   const QImage& image = Fin();
   EXPECT_EQ(image.copy(0, 0, 120, 30), image.copy(0, 40, 120, 30));
   EXPECT_EQ(Pixel(image, 2, 2), CouleurRGB(0xF8F8F8));

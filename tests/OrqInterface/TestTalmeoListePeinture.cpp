@@ -413,6 +413,17 @@ TEST_F(TalmeoListePeinture, UneColonneQuiEchoueMontreLErreurEtLaPeintureContinue
   EXPECT_GT(Compter(image, Meta(1, 2).FCellRect, CouleurRGB(0xDC001E)), 10);
   EXPECT_EQ(Compter(image, Meta(1, 3).FCellRect, CouleurRGB(0xDC001E)), 0);
   EXPECT_GT(Colonnes[1]->Dessins, 2);
+  // A column that fails to describe a cell: that cell shows the error, the others are painted.
+  Colonnes[2]->Decrire = [](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) -> bool {
+    if (AArticle == 3) throw std::runtime_error("description impossible");
+    AInfos.CreateStd(u"ok"_s, TAlignment::taLeftJustify, {});
+    return true;
+  };
+  const QImage& suite = Peindre();
+  EXPECT_EQ(Grille->DerniereErreurPeinture(), u"description impossible"_s);
+  EXPECT_GT(Compter(suite, Meta(2, 3).FCellRect, CouleurRGB(0xDC001E)), 10);
+  EXPECT_EQ(Compter(suite, Meta(2, 4).FCellRect, CouleurRGB(0xDC001E)), 0);
+  EXPECT_FALSE(Grille->DessinEnCours());
   // A paint that skips its cells at stage 1 still clears the running flag.
   Grille->OnPaintStage = [](TTalmeoListe*, int32_t AEtape, bool& ADefaut) { ADefaut = AEtape != 1; };
   Peindre();

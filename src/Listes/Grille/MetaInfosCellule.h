@@ -40,6 +40,8 @@ class TMetaInfosCell {
   TypeCadran FCadran = TypeCadran::cCentral;
   TColor FBrushColor = 0, FFontColor = 0;
   TypeCellBorders FBordures = BordersParDefaut;
+  // The failure of the column asked for the description; the cell then shows the error look.
+  QString FErreur;
 };
 
 // One line of the matrix: its cells, the grouping description of its row and the row it shows.

@@ -21,6 +21,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -698,8 +699,12 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   int32_t FNombreMisesEnPageHtml = 0;
   // Pictures of the HTML texts painted lately, by text, size, font, colours and state.
   QHash<QString, QImage> FCacheHtml;
+  QSet<QString> FVusHtml;
   std::vector<QString> FOrdreCacheHtml;
 };
+
+// The message of a failure raised while the grid paints or describes a cell.
+QString MessageErreurListe(const std::exception& AErreur);
 
 // Records the outermost painting procedure of a call in the grid's trace, and counts the nesting.
 class TTracePeintureListe {

@@ -9,6 +9,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/TableAffListe.h"
+#include "Plateforme/Exceptions.h"
 
 // Clears a flag at the end of a scope, also when the scope raises.
 class TDescriptionEnCoursListe {
@@ -21,6 +22,11 @@ class TDescriptionEnCoursListe {
  private:
   bool& FFlag;
 };
+
+QString MessageErreurListe(const std::exception& AErreur) {
+  if (const auto* e = dynamic_cast<const Exception*>(&AErreur)) return e->Message();
+  return QString::fromLocal8Bit(AErreur.what());
+}
 
 bool TTalmeoListe::ArticleDeLigne(int32_t ARow, uint32_t& AArticle) const {
   AArticle = 0;

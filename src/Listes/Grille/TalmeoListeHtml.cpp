@@ -189,6 +189,12 @@ bool TTalmeoListe::PeindreHtmlDepuisCache(const TRect& ARect, THtmlDocument* ADo
                           .arg(ADoc->HTMLString());
   auto trouve = FCacheHtml.constFind(cle);
   if (trouve == FCacheHtml.constEnd()) {
+    // A text seen once is painted directly: scrolling over new rows pays no picture for them.
+    if (!FVusHtml.contains(cle)) {
+      if (FVusHtml.size() >= 4 * static_cast<qsizetype>(cTailleCacheHtmlGrille)) FVusHtml.clear();
+      FVusHtml.insert(cle);
+      return false;
+    }
     QImage image(ARect.Width(), ARect.Height(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {

@@ -21,6 +21,7 @@ void TMetaInfosCell::Invalider() {
   FPropagateToJ = -1;
   FLeftCol = FRightCol = -1;
   FBordures = BordersParDefaut;
+  FErreur.clear();
 }
 
 void TypeStructPaint::AgrandirMatrice(int32_t ANbLignes, int32_t ANbColonnes) {
@@ -256,7 +257,14 @@ void TTalmeoListe::RemplirCellule(TMetaInfosCell& ACell, uint32_t AArticle, cons
   ACell.FInfosCell.DefaultInfoCell(ACell.FCellRect, QPoint(ACol, ARow));
   ACell.FInfosCell.Borders = ACell.FBordures;
   ++FNombreDescriptions;
-  ACell.FResultatGetInfosCell = ACell.FInfoCol->GetInfosCell(AArticle, ACell.FState, ACell.FInfosCell);
+  try {
+    ACell.FResultatGetInfosCell = ACell.FInfoCol->GetInfosCell(AArticle, ACell.FState, ACell.FInfosCell);
+  } catch (const std::exception& e) {
+    // The cell shows the failure; the other cells are described and painted.
+    ACell.FErreur = MessageErreurListe(e);
+    ACell.FInfosCell.DefaultInfoCell(ACell.FCellRect, QPoint(ACol, ARow));
+    ACell.FResultatGetInfosCell = false;
+  }
   if (ACell.FResultatGetInfosCell) {
     ACell.FState += EtatsCellule(ACell.FInfosCell, ACell.FAlternance);
     ACell.FInfosCell.DefaultsProps(ACell.FCellRect, QPoint(ACol, ARow));

@@ -38,10 +38,8 @@ QString NomPoliceCellule(uint8_t AFontName) {
 QString MessageExceptionCellule(const std::exception_ptr& AErreur) {
   try {
     std::rethrow_exception(AErreur);
-  } catch (const Exception& e) {
-    return e.Message();
   } catch (const std::exception& e) {
-    return QString::fromLocal8Bit(e.what());
+    return MessageErreurListe(e);
   } catch (...) {
     return QStringLiteral("?");
   }
@@ -240,7 +238,9 @@ void TTalmeoListe::PeindreCelluleMeta(const TListOrqDrawInfo& AInfo, TMetaInfosC
   const int32_t col = AMeta.FPositionCell.X, row = AMeta.FPositionCell.Y;
   ICanvas& canvas = *GetCanvasDessin();
   try {
-    if (!AMeta.FInfoCol) {
+    if (!AMeta.FErreur.isEmpty()) {
+      PeindreCelluleErreur(AMeta.FCellRect, AMeta.FErreur);
+    } else if (!AMeta.FInfoCol) {
       // Nothing to paint: the background stays.
     } else if (row == FFixedRows - 1 && FOrqOptions.Contient(TOrqOption::AvecCreation)) {
       AppliquerPoliceCellule(canvas);
@@ -539,7 +539,13 @@ void TTalmeoListe::paintEvent(QPaintEvent* AEvent) {
     bool defaut = true;
     if (OnPaintStage) OnPaintStage(this, 0, defaut);
     if (defaut) {
-      DessinerListe();
+      // Nothing leaves a paint event: a failure of the pass is logged and the image shows what was painted.
+      try {
+        DessinerListe();
+      } catch (...) {
+        FDerniereErreurPeinture = MessageExceptionCellule(std::current_exception());
+        qWarning("Liste : la peinture a échoué : %s", qUtf8Printable(FDerniereErreurPeinture));
+      }
       bool ignore = true;
       if (OnPaintStage) OnPaintStage(this, 2, ignore);
     }
