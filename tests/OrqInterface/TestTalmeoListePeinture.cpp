@@ -460,6 +460,23 @@ TEST_F(TalmeoListePeinture, MarqueursClignotants) {
   TMinuterieFenetre::DefinirManuelles(false);
 }
 
+TEST_F(TalmeoListePeinture, SurcouchesSansRepeindreLesCellules) {
+  Grille->show();
+  QApplication::processEvents();
+  const int32_t descriptions = Grille->NombreDescriptions();
+  const TColor contraste = Grille->CouleurContraste();
+  Grille->DefinirRedimensionnement(TTalmeoListe::erRowSizing, 3, 80);
+  QImage image = Grille->grab().toImage();
+  EXPECT_EQ(Pixel(image, 20, 80), contraste);
+  Grille->DefinirRedimensionnement(TTalmeoListe::erNormal, -1, 0);
+  Grille->DefinirCadreCellule(TRect{100, 40, 150, 60});
+  image = Grille->grab().toImage();
+  EXPECT_NE(Pixel(image, 20, 80), contraste);
+  EXPECT_EQ(Pixel(image, 100, 50), contraste);
+  EXPECT_EQ(Grille->NombreDescriptions(), descriptions);
+  EXPECT_EQ(Grille->Bitmap().pixelColor(100, 50) == TColorVersQColor(contraste), false);
+}
+
 TEST_F(TalmeoListePeinture, ApercuDUneGrille) {
   // A grid painted as a user sees it, kept as a picture for a look at it.
   TListOptions options = Grille->Options();
