@@ -36,7 +36,10 @@ class TGrillePeinture : public TTalmeoListe {
     AArticle = ARow >= FixedRows() && ARow < RowCount() ? static_cast<uint32_t>(ARow - FixedRows() + 1) : 0;
     return AArticle != 0;
   }
-  bool InfosCumulArticle(uint32_t, TypeInfoCumul&) override { return false; }
+  bool InfosCumulArticle(uint32_t AArticle, TypeInfoCumul& ACumul) override {
+    return Cumul && Cumul(AArticle, ACumul);
+  }
+  std::function<bool(uint32_t, TypeInfoCumul&)> Cumul;
 };
 
 class TColonnePeinture : public TAbstractInfoColonneBase {
@@ -148,6 +151,42 @@ TEST_F(TalmeoListePeinture, LaMatriceSeReduitSansLibererSesLignes) {
   Grille->Invalider();
   EXPECT_EQ(s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmVertNormal, TypeLimite::lDebut), -1);
   EXPECT_EQ(s.FNbRowsVisible, 1);
+}
+
+TEST_F(TalmeoListePeinture, LignesDeGroupes) {
+  // Article 2 heads a group (level 1 of 2), article 3 is a leaf of it.
+  Grille->Cumul = [](uint32_t AArticle, TypeInfoCumul& ACumul) {
+    if (AArticle != 2 && AArticle != 3) return false;
+    ACumul.CreateLevel(true, AArticle == 2 ? 1 : 2, 2, TypeDessinCumul::dcLigne);
+    ACumul.Initialized = true;
+    return true;
+  };
+  for (auto& c : Colonnes) c->SetEditable(true);
+  Peindre();
+  const TMetaInfosCell& groupe = Meta(2, 2);
+  EXPECT_TRUE(groupe.FInfosCumul.Initialized);
+  EXPECT_FALSE(groupe.FResultatGetInfosCell);  // a row above the leaves does not ask its columns
+  EXPECT_TRUE(groupe.FState.Contient(gdNotEditable));
+  EXPECT_EQ(groupe.FAlternance, gdAlternate1);
+  const TMetaInfosCell& feuille = Meta(2, 3);
+  EXPECT_TRUE(feuille.FResultatGetInfosCell);
+  EXPECT_FALSE(feuille.FState.Contient(gdNotEditable));
+  TypeInfoCumul cumul;
+  EXPECT_TRUE(Grille->CumulLigne(2, cumul));
+  EXPECT_EQ(cumul.NumeroArticle, 2u);
+  EXPECT_FALSE(Grille->CumulLigne(4, cumul));
+}
+
+TEST_F(TalmeoListePeinture, RetourAuDebutVisible) {
+  Grille->SetTopRow(35);
+  Grille->AjusterDebutVisible(Grille->StructPaint().FDrawInfo);
+  const int32_t haut = Grille->TopRow();
+  EXPECT_LT(haut, 35);
+  EXPECT_EQ(Grille->CalcMaxTopLeft(TListCoord{4, 40}, Grille->StructPaint().FDrawInfo).Y, haut);
+  // Never forward.
+  Grille->SetTopRow(2);
+  Grille->AjusterDebutVisible(Grille->StructPaint().FDrawInfo);
+  EXPECT_EQ(Grille->TopRow(), 2);
 }
 
 TEST_F(TalmeoListePeinture, RecherchesDansLaMatrice) {

@@ -472,6 +472,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TMetaInfosCell* MetaInfosCellule(const TListCoord& ACell);
   TMetaInfosCell* MetaInfosCelluleAuPoint(const QPoint& APoint, TypeCadran ACadran);
   int32_t LigneAuY(int32_t AY, const TListOrqDrawInfo& AInfo) const;
+  // Scrolls back (never forward) until the last column and row touch the right and bottom edges.
+  void AjusterDebutVisible(const TListOrqDrawInfo& AInfo);
   // The borders of each displayed column once its neighbours are taken into account.
   std::vector<TypeCellBorders> ConsignesBordures() const;
   // The rectangles of the sub-cells of a split cell.

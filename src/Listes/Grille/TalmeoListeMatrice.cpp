@@ -254,21 +254,65 @@ void TTalmeoListe::RemplirCellule(TMetaInfosCell& ACell, uint32_t AArticle, cons
       ACell.FInfosCell.Invalider();
     }
   }
-  ACell.FInfosCell.DefaultInfoCell(ACell.FCellRect, QPoint(ACol, ARow));
-  ACell.FInfosCell.Borders = ACell.FBordures;
-  ++FNombreDescriptions;
-  try {
-    ACell.FResultatGetInfosCell = ACell.FInfoCol->GetInfosCell(AArticle, ACell.FState, ACell.FInfosCell);
-  } catch (const std::exception& e) {
-    // The cell shows the failure; the other cells are described and painted.
-    ACell.FErreur = MessageErreurListe(e);
+  const auto demander = [&] {
     ACell.FInfosCell.DefaultInfoCell(ACell.FCellRect, QPoint(ACol, ARow));
-    ACell.FResultatGetInfosCell = false;
+    ACell.FInfosCell.Borders = ACell.FBordures;
+    ++FNombreDescriptions;
+    try {
+      ACell.FResultatGetInfosCell = ACell.FInfoCol->GetInfosCell(AArticle, ACell.FState, ACell.FInfosCell);
+    } catch (const std::exception& e) {
+      // The cell shows the failure; the other cells are described and painted.
+      ACell.FErreur = MessageErreurListe(e);
+      ACell.FInfosCell.DefaultInfoCell(ACell.FCellRect, QPoint(ACol, ARow));
+      ACell.FResultatGetInfosCell = false;
+    }
+    if (ACell.FResultatGetInfosCell) {
+      ACell.FState += EtatsCellule(ACell.FInfosCell, ACell.FAlternance);
+      ACell.FInfosCell.DefaultsProps(ACell.FCellRect, QPoint(ACol, ARow));
+    }
+  };
+  const TypeInfoCumul& cumul = ACell.FInfosCumul;
+  if (!cumul.Initialized) {
+    demander();
+    return;
   }
-  if (ACell.FResultatGetInfosCell) {
-    ACell.FState += EtatsCellule(ACell.FInfosCell, ACell.FAlternance);
-    ACell.FInfosCell.DefaultsProps(ACell.FCellRect, QPoint(ACol, ARow));
+  // A grouping row: editable by its options above the leaves, by its description at the deepest level.
+  const bool feuille = cumul.FLevel >= cumul.FLevelMax;
+  if (!feuille) ACell.FAlternance = TOrqDrawState::gdAlternate1;
+  const bool editable = feuille ? !ACell.FInfosCell.NonEditable
+                                : cumul.OptionsCumul.Contient(TypeOptionCumul::ocEditable);
+  if (editable)
+    ACell.FState.Exclure(TOrqDrawState::gdNotEditable);
+  else
+    ACell.FState.Inclure(TOrqDrawState::gdNotEditable);
+  ACell.FState.Exclure(TOrqDrawState::gdFixed);
+  switch (cumul.DessinCumul) {
+    case TypeDessinCumul::dcLigne:
+    case TypeDessinCumul::dcLigneCustom:
+    case TypeDessinCumul::dcTitre:
+      if (feuille && !ACell.FInfosCell.Initialized()) demander();
+      break;
+    case TypeDessinCumul::dcCellule:
+    case TypeDessinCumul::dcCustom:
+      if (!feuille || cumul.FCelluleCumul == TypeCelluleCumul::ccRepetition) break;
+      if (cumul.CustomLastLevelOrRepetitionIndent <= 0) {
+        const TListOrqDrawState etats = ACell.FState;
+        ACell.FInfosCell.Invalider();
+        ACell.FState = etats;
+        demander();
+      } else {
+        ACell.FState += EtatsCellule(ACell.FInfosCell, ACell.FAlternance);
+        if (!ACell.FInfosCell.Initialized()) demander();
+      }
+      break;
   }
+}
+
+void TTalmeoListe::AjusterDebutVisible(const TListOrqDrawInfo& AInfo) {
+  const TListCoord m = CalcMaxTopLeft(TListCoord{FColCount - 1, FRowCount - 1}, AInfo);
+  const int32_t gauche = m.X < FTopLeft.X && m.X >= FFixedCols ? m.X : FTopLeft.X;
+  const int32_t haut = m.Y < FTopLeft.Y && m.Y >= FFixedRows ? m.Y : FTopLeft.Y;
+  MoveTopLeft(gauche, haut);
 }
 
 void TTalmeoListe::PasseBordures(int32_t ALigneDebut, int32_t ALigneFin, int32_t AColDebut, int32_t AColFin,
