@@ -23,6 +23,13 @@ class TProprietairePeinture : public TProprietaireTalmeoListe {
     if (!Redimensionnable) AAccepte = false;
   }
   bool SansLigneCreation() override { return SansCreation; }
+  std::vector<int32_t> LargeursColonnesFixesDroite() override { return Droite; }
+  std::vector<int32_t> HauteursLignesFixesBas() override { return Bas; }
+  TAbstractInfoColonneBase* ColonneFixeDroite(int32_t AIndex) override {
+    return AIndex < static_cast<int32_t>(ColonnesDroite.size()) ? ColonnesDroite[static_cast<size_t>(AIndex)] : nullptr;
+  }
+  std::vector<int32_t> Droite, Bas;
+  std::vector<TAbstractInfoColonneBase*> ColonnesDroite;
   void SurDessinerCellule(int32_t, int32_t, const TRect&, TListOrqDrawState) override { ++CellulesDessinees; }
   int32_t Tris = 0, ColonneTriee = -1, CellulesDessinees = 0;
   bool Redimensionnable = true, SansCreation = false;
@@ -62,6 +69,14 @@ class TColonnePeinture : public TAbstractInfoColonneBase {
   TTalmeoListe* Grille = nullptr;
   std::function<bool(uint32_t, TListOrqDrawState&, TypeInfosCell&)> Decrire;
   std::function<void(int32_t, int32_t, TRect&, TListOrqDrawState)> Dessiner;
+  bool GetFixedInfosCell(uint32_t AArticle, TypeFixedCellKind AGenre, int32_t ALigne, TListOrqDrawState&,
+                         TypeInfosCell& AInfos) override {
+    Fixes.push_back({static_cast<int32_t>(AGenre), ALigne});
+    AInfos.CreateStd(QStringLiteral("F%1").arg(AArticle), TAlignment::taLeftJustify, {});
+    AInfos.SetCustomBkgColor(CouleurRGB(0x00C0FF));
+    return true;
+  }
+  std::vector<std::pair<int32_t, int32_t>> Fixes;
   int32_t Questions = 0, Dessins = 0, Titres = 0;
 };
 
@@ -175,6 +190,40 @@ TEST_F(TalmeoListePeinture, LignesDeGroupes) {
   EXPECT_TRUE(Grille->CumulLigne(2, cumul));
   EXPECT_EQ(cumul.NumeroArticle, 2u);
   EXPECT_FALSE(Grille->CumulLigne(4, cumul));
+}
+
+TEST_F(TalmeoListePeinture, ColonnesFixesADroiteEtLignesFixesEnBas) {
+  auto droite = CreerUnique<TColonnePeinture>();
+  droite->Grille = Grille.get();
+  droite->TitreLong = u"Total"_s;
+  Proprietaire.Droite = {50};
+  Proprietaire.Bas = {20};
+  Proprietaire.ColonnesDroite = {droite.get()};
+  const QImage& image = Peindre();
+  const auto& s = Grille->StructPaint();
+  using enum TypeCadranMatrix;
+  ASSERT_GE(s.FCadranMatrice.GetLimite(cmRightFixed, TypeLimite::lDebut), 0);
+  ASSERT_GE(s.FCadranMatrice.GetLimite(cmBottomFixed, TypeLimite::lDebut), 0);
+  const int32_t colDroite = s.FCadranMatrice.GetLimite(cmRightFixed, TypeLimite::lDebut);
+  const int32_t ligneBas = s.FCadranMatrice.GetLimite(cmBottomFixed, TypeLimite::lDebut);
+  // A data row's cell of the right column, described by its column as a fixed right cell.
+  const TMetaInfosCell& aDroite = s.Cellule(2, colDroite);
+  EXPECT_EQ(aDroite.FCadran, TypeCadran::cRight);
+  EXPECT_EQ(aDroite.FCellRect.Left, s.FDrawInfo.ListBoundaryX);
+  EXPECT_EQ(aDroite.FCellRect.Right, s.FDrawInfo.ListBoundaryX + 50);
+  EXPECT_EQ(Pixel(image, aDroite.FCellRect.Left + 2, aDroite.FCellRect.Top + 2), CouleurRGB(0x00C0FF));
+  EXPECT_EQ(droite->Titres, 1);
+  // The bottom row under the other columns, and the corner.
+  const TMetaInfosCell& enBas = s.Cellule(ligneBas, 1);
+  EXPECT_EQ(enBas.FCadran, TypeCadran::cBottom);
+  EXPECT_EQ(enBas.FCellRect.Bottom, 200);
+  EXPECT_EQ(s.Cellule(ligneBas, colDroite).FCadran, TypeCadran::cFooter);
+  EXPECT_EQ(Grille->MetaInfosCelluleAuPoint(QPoint(enBas.FCellRect.Left + 3, 195), TypeCadran::cBottom), &enBas);
+  const auto& fixes = droite->Fixes;
+  EXPECT_NE(std::find(fixes.begin(), fixes.end(), std::pair<int32_t, int32_t>{2, 2}), fixes.end());
+  EXPECT_NE(std::find(fixes.begin(), fixes.end(), std::pair<int32_t, int32_t>{3, Grille->RowCount()}), fixes.end());
+  EXPECT_NE(std::find(Colonnes[1]->Fixes.begin(), Colonnes[1]->Fixes.end(), std::pair<int32_t, int32_t>{1, 0}),
+            Colonnes[1]->Fixes.end());
 }
 
 TEST_F(TalmeoListePeinture, RetourAuDebutVisible) {
@@ -538,6 +587,12 @@ TEST_F(TalmeoListePeinture, ApercuDUneGrille) {
     return true;
   };
   for (auto& c : Colonnes) c->SetEditable(true);
+  auto total = CreerUnique<TColonnePeinture>();
+  total->Grille = Grille.get();
+  total->TitreLong = u"Total"_s;
+  Proprietaire.Droite = {50};
+  Proprietaire.Bas = {20};
+  Proprietaire.ColonnesDroite = {total.get()};
   const QImage& image = Peindre();
   const QString chemin = qEnvironmentVariable("ORQ_APERCU_GRILLE");
   if (!chemin.isEmpty()) image.save(chemin);

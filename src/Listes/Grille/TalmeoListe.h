@@ -114,6 +114,8 @@ class TProprietaireTalmeoListe {
   virtual int32_t SensTri(int32_t /*ANiveau*/) { return 1; }
   // Relayed after each painted cell (the panel's OnDrawCell).
   virtual void SurDessinerCellule(int32_t /*ACol*/, int32_t /*ARow*/, const TRect& /*ARect*/, TListOrqDrawState) {}
+  // The column descriptions of the fixed right columns, in the order of LargeursColonnesFixesDroite.
+  virtual TAbstractInfoColonneBase* ColonneFixeDroite(int32_t /*AIndex*/) { return nullptr; }
   // The panel does not want the creation row drawn by the grid.
   virtual bool SansLigneCreation() { return false; }
 };
@@ -661,6 +663,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
                        int32_t AY, int32_t ADecalageCol, bool AFixe);
   void RemplirCellule(TMetaInfosCell& ACell, uint32_t AArticle, const TypeInfoCumul* ACumulLigne, int32_t ACol,
                       int32_t ARow);
+  enum class TQuadrantFixe : uint8_t { qfDroite, qfBas, qfCoin };
+  void RemplirQuadrantFixe(TQuadrantFixe AGenre, int32_t ALigneDebut, int32_t ALigneFin, int32_t AColDebut,
+                           int32_t AColFin, int32_t AX, int32_t AY);
   void PasseBordures(int32_t ALigneDebut, int32_t ALigneFin, int32_t AColDebut, int32_t AColFin, bool ASelection);
   void DessinerMatrice();
   void DessinerCelluleMatrice(TMetaInfosCell& ACell);

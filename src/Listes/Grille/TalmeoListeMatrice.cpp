@@ -52,7 +52,11 @@ void TTalmeoListe::PreparerMatrice() {
     nbColonnes = FFixedCols + derniereCentre - FTopLeft.X + 1;
     s.FCadranMatrice.SetLimites(TypeCadranMatrix::cmHorzNormal, FFixedCols, ColonneMatrice(derniereCentre));
   }
-  s.FNBColsVisible = std::clamp(nbColonnes, 0, FColCount);
+  const int32_t droite = info.GetIndexCol(TypePartieColonne::pcRight, TypeVisible::vPartielle) + 1;
+  if (droite > 0) s.FCadranMatrice.SetLimites(TypeCadranMatrix::cmRightFixed, nbColonnes, nbColonnes + droite - 1);
+  s.FNBColsVisible =
+      std::clamp(nbColonnes + droite, 0,
+                 static_cast<int32_t>(FListe->LargeursColonnesFixesDroite().size()) + FColCount);
 
   s.FListYToRow.clear();
   const int32_t titres = std::min(FFixedRows, FRowCount);
@@ -66,6 +70,12 @@ void TTalmeoListe::PreparerMatrice() {
     if (static_cast<int32_t>(s.FListYToRow.size()) > debut)
       s.FCadranMatrice.SetLimites(TypeCadranMatrix::cmVertNormal, debut,
                                   static_cast<int32_t>(s.FListYToRow.size()) - 1);
+  }
+  const int32_t bas = info.GetIndexRow(TypePartieLigne::plBottomFixed, TypeVisible::vPartielle) + 1;
+  if (bas > 0) {
+    const auto debut = static_cast<int32_t>(s.FListYToRow.size());
+    for (int32_t k = 0; k < bas; ++k) s.FListYToRow.push_back(FRowCount + k);
+    s.FCadranMatrice.SetLimites(TypeCadranMatrix::cmBottomFixed, debut, debut + bas - 1);
   }
   s.FNbRowsVisible = static_cast<int32_t>(s.FListYToRow.size());
   s.AgrandirMatrice(s.FNbRowsVisible, s.FNBColsVisible);
@@ -132,6 +142,18 @@ void TTalmeoListe::ConstruireMatrice() {
   blocs(cmTopFixed, cmHorzNormal, info.FixedBoundaryX, 0, decalage, true);
   blocs(cmVertNormal, cmLeftFixed, 0, info.FixedBoundaryY, 0, true);
   blocs(cmVertNormal, cmHorzNormal, info.FixedBoundaryX, info.FixedBoundaryY, decalage, false);
+  // The panel's fixed right columns and fixed bottom rows.
+  const auto fixes = [&](TQuadrantFixe AGenre, TypeCadranMatrix ALignes, TypeCadranMatrix AColonnesDebut,
+                         TypeCadranMatrix AColonnesFin, int32_t AX, int32_t AY) {
+    const int32_t colDebut = AColonnesDebut == cmLeftFixed ? 0 : q.GetLimite(AColonnesDebut, lDebut);
+    const int32_t colFin = std::max(q.GetLimite(AColonnesFin, lFin), q.GetLimite(AColonnesDebut, lFin));
+    if (q.GetLimite(ALignes, lDebut) < 0 || colDebut < 0 || colFin < colDebut) return;
+    RemplirQuadrantFixe(AGenre, q.GetLimite(ALignes, lDebut), q.GetLimite(ALignes, lFin), colDebut, colFin, AX, AY);
+  };
+  fixes(TQuadrantFixe::qfDroite, cmTopFixed, cmRightFixed, cmRightFixed, info.ListBoundaryX, 0);
+  fixes(TQuadrantFixe::qfDroite, cmVertNormal, cmRightFixed, cmRightFixed, info.ListBoundaryX, info.FixedBoundaryY);
+  fixes(TQuadrantFixe::qfBas, cmBottomFixed, cmLeftFixed, cmHorzNormal, 0, info.ListBoundaryY);
+  fixes(TQuadrantFixe::qfCoin, cmBottomFixed, cmRightFixed, cmRightFixed, info.ListBoundaryX, info.ListBoundaryY);
 
   // Title rows take the title colours; the creation row its own colour.
   const bool creation = FOrqOptions.Contient(TOrqOption::AvecCreation);
@@ -238,6 +260,80 @@ void TTalmeoListe::RemplirQuadrant(int32_t ALigneDebut, int32_t ALigneFin, int32
       }
       x = rect.Right + lv;
       j = derniere + 1;
+    }
+    y += hauteur + lh;
+  }
+}
+
+void TTalmeoListe::RemplirQuadrantFixe(TQuadrantFixe AGenre, int32_t ALigneDebut, int32_t ALigneFin,
+                                       int32_t AColDebut, int32_t AColFin, int32_t AX, int32_t AY) {
+  TypeStructPaint& s = FStructPaint;
+  const int32_t lv = s.FDrawInfo.EffectiveHorzLineWidth, lh = s.FDrawInfo.EffectiveVertLineWidth;
+  const std::vector<int32_t> largeursDroite = FListe->LargeursColonnesFixesDroite();
+  const std::vector<int32_t> hauteursBas = FListe->HauteursLignesFixesBas();
+  const int32_t premiereDroite = s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lDebut);
+  const int32_t decalage = FTopLeft.X - FFixedCols;
+  const TListOrqDrawState etatFixe{TOrqDrawState::gdFixed, TOrqDrawState::gdNotEditable};
+  int32_t y = AY;
+  TOrqDrawState alternance = TOrqDrawState::gdAlternate2;
+  for (int32_t i = ALigneDebut; i <= ALigneFin; ++i) {
+    const int32_t row = s.FMatricesInfosCells[static_cast<size_t>(i)]->Row;
+    const int32_t indexBas = row - FRowCount;
+    const int32_t hauteur = indexBas >= 0 ? hauteursBas[static_cast<size_t>(indexBas)] : GetRowHeights(row);
+    alternance = alternance == TOrqDrawState::gdAlternate1 ? TOrqDrawState::gdAlternate2 : TOrqDrawState::gdAlternate1;
+    uint32_t article = 0;
+    const bool avecArticle = indexBas < 0 && row >= FFixedRows && ArticleDeLigne(row, article);
+    int32_t x = AX;
+    for (int32_t j = AColDebut; j <= AColFin; ++j) {
+      TMetaInfosCell& cell = s.Cellule(i, j);
+      const bool adroite = AGenre != TQuadrantFixe::qfBas;
+      const int32_t k = j - premiereDroite;
+      const int32_t col = adroite ? k : j + (j >= FFixedCols ? decalage : 0);
+      const int32_t largeur = adroite ? largeursDroite[static_cast<size_t>(k)] : GetColWidths(col);
+      cell.FInitialized = true;
+      cell.FAlternance = alternance;
+      cell.FInfoCol = adroite ? FListe->ColonneFixeDroite(k) : ColonneEn(col);
+      cell.FCadran = AGenre == TQuadrantFixe::qfDroite ? TypeCadran::cRight
+                     : AGenre == TQuadrantFixe::qfBas  ? TypeCadran::cBottom
+                                                       : TypeCadran::cFooter;
+      cell.FState = etatFixe;
+      if (AGenre == TQuadrantFixe::qfBas && col >= FFixedCols)
+        cell.FState = cell.FInfoCol && !cell.FInfoCol->GetEditable() ? TListOrqDrawState{TOrqDrawState::gdNotEditable}
+                                                                   : TListOrqDrawState{};
+      cell.AssignPosCellRect(col, row, TRect{x, y, x + largeur, y + hauteur});
+      cell.FLeftCol = cell.FRightCol = col;
+      cell.FNumeroArticle = article;
+      const bool titre = row < FFixedRows;
+      if (cell.FInfoCol && !titre && (avecArticle || indexBas >= 0)) {
+        cell.FInfosCell.DefaultInfoCell(cell.FCellRect, QPoint(col, row));
+        const TypeFixedCellKind genre = AGenre == TQuadrantFixe::qfDroite ? TypeFixedCellKind::fckFixedRightCol
+                                        : AGenre == TQuadrantFixe::qfBas  ? TypeFixedCellKind::fckFixedBottomRow
+                                                                          : TypeFixedCellKind::fckFooter;
+        const int32_t ligne = AGenre == TQuadrantFixe::qfBas ? indexBas : row;
+        ++FNombreDescriptions;
+        try {
+          cell.FResultatGetInfosCell =
+              cell.FInfoCol->GetFixedInfosCell(article, genre, ligne, cell.FState, cell.FInfosCell);
+        } catch (const std::exception& e) {
+          cell.FErreur = MessageErreurListe(e);
+          cell.FResultatGetInfosCell = false;
+        }
+        if (cell.FResultatGetInfosCell) {
+          cell.FState += EtatsCellule(cell.FInfosCell, alternance);
+          cell.FInfosCell.DefaultsProps(cell.FCellRect, QPoint(col, row));
+        }
+      }
+      cell.FBrushColor = CouleurFondCellule(cell.FState);
+      cell.FFontColor = CouleurTexteCellule(cell.FState, clNone);
+      if (lv > 0 && FOptions.Contient(TListOption::goFixedVertLine)) {
+        cell.FWidthVert = lv;
+        cell.FColorVert = FCouleurLignesFixes;
+      }
+      if (lh > 0 && FOptions.Contient(TListOption::goFixedHorzLine)) {
+        cell.FWidthHorz = lh;
+        cell.FColorHorz = FCouleurLignesFixes;
+      }
+      x += largeur + lv;
     }
     y += hauteur + lh;
   }

@@ -91,6 +91,12 @@ void TTalmeoListe::DessinerListe() {
     canvas.Brush.Color = FCouleurFond;
     canvas.FillRect(TRect{0, info.CoinFixeDroitY + info.EffectiveVertLineWidth, info.ListWidth, info.ListHeight});
   }
+  canvas.Brush.Style = TBrushStyle::bsSolid;
+  canvas.Brush.Color = FCouleurLignes;
+  if (info.GetIndexRow(TypePartieLigne::plBottomFixed, TypeVisible::vPartielle) >= 0)
+    canvas.FillRect(TRect{0, info.ListBoundaryY - 1, info.ListWidth, info.ListBoundaryY});
+  if (info.GetIndexCol(TypePartieColonne::pcRight, TypeVisible::vPartielle) >= 0)
+    canvas.FillRect(TRect{info.ListBoundaryX - 1, info.FixedBoundaryY, info.ListBoundaryX, info.CoinFixeDroitY});
   if (FOrqOptions.Contient(TOrqOption::AvecCreation) && FFixedRows >= 1) {
     FStructPaint.FRectClickCreation = RectLigneCreation(info);
     if (!FListe->SansLigneCreation()) DessinerLigneCreation(info);
