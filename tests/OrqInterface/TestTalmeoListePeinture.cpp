@@ -226,6 +226,21 @@ TEST_F(TalmeoListePeinture, ColonnesFixesADroiteEtLignesFixesEnBas) {
             Colonnes[1]->Fixes.end());
 }
 
+TEST_F(TalmeoListePeinture, PeinturesImbriqueesEtProceduresHorsPeinture) {
+  // A column asking for a paint while the grid paints: counted, the running pass goes on.
+  Colonnes[1]->Decrire = [](uint32_t, TListOrqDrawState&, TypeInfosCell&) { return false; };
+  Colonnes[1]->Dessiner = [&](int32_t, int32_t, TRect& ARect, TListOrqDrawState AEtats) {
+    Grille->DessinerListe();
+    Grille->DrawStdCell(ARect, u"dessinée"_s, AEtats);
+  };
+  const QImage& image = Peindre();
+  EXPECT_FALSE(Grille->DessinEnCours());
+  EXPECT_TRUE(Grille->DerniereErreurPeinture().isEmpty());
+  EXPECT_NE(Pixel(image, Meta(1, 2).FCellRect.Left + 1, Meta(1, 2).FCellRect.Top + 1), CouleurRGB(0xDC001E));
+  // Outside a paint the procedures paint on the grid's own measuring canvas.
+  EXPECT_FALSE(RectVide(Grille->DrawStdCell(TRect{0, 0, 80, 20}, u"hors peinture"_s, {})));
+}
+
 TEST_F(TalmeoListePeinture, RetourAuDebutVisible) {
   Grille->SetTopRow(35);
   Grille->AjusterDebutVisible(Grille->StructPaint().FDrawInfo);

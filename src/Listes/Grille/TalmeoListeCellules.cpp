@@ -184,7 +184,7 @@ void TTalmeoListe::AppliquerPoliceCellule(ICanvas& ACanvas) const {
 TRect TTalmeoListe::DessinerTexteCellule(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats,
                                          int32_t ADecalage, TAlignment AHAlign, TVerticalAlignment AVAlign,
                                          TFontStyles AStylePolice, uint8_t AOptions) {
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   canvas.Font.Style = AStylePolice;
   if (Trim(ATexte).isEmpty()) return TRect{};
   const bool surlignage = !FMotsRecherche.isEmpty() && !EnImpression();
@@ -252,7 +252,7 @@ TRect TTalmeoListe::DessinerTexteCellule(const TRect& ARect, const QString& ATex
 TRect TTalmeoListe::SurlignerMotsRecherche(const TRect& ARect, int32_t AY, int32_t AHauteurLigne,
                                            const QString& ATexte, TListOrqDrawState AEtats, TAlignment AHAlign,
                                            TFontStyles, uint8_t, bool& ATraite) {
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   const auto occurrences = OccurrencesMotsCellule(ATexte, FMotsRecherche);
   ATraite = !occurrences.empty();
   if (!ATraite) return TRect{};
@@ -290,7 +290,7 @@ TRect TTalmeoListe::SurlignerMotsRecherche(const TRect& ARect, int32_t AY, int32
 
 TRect TTalmeoListe::FillStdCell(const TRect& ARect, TListOrqDrawState AEtats) {
   const TTracePeintureListe trace(*this, "FillStdCell");
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   const TBrushStyle style = canvas.Brush.Style;
   canvas.Brush.Style = TBrushStyle::bsSolid;
   canvas.Brush.Color = CouleurFondCellule(AEtats);
@@ -310,7 +310,7 @@ TRect TTalmeoListe::DrawStdCell(const TRect& ARect, const QString& ATexte, TList
   if (EcrireTexteCapture(ARect, resultat, decalage, ATexte, AStylePolice, ACouleurPolice,
                          CouleurFondCellule(AEtats - TListOrqDrawState{TOrqDrawState::gdSelected})))
     return resultat;
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   if (AStyleBrosse == TBrushStyle::bsClear) {
     canvas.Brush.Style = TBrushStyle::bsClear;
   } else {
@@ -332,7 +332,7 @@ TRect TTalmeoListe::DrawFixedCell(const TRect& ARect, const QString& ATexte, TLi
   if (EcrireTexteCapture(ARect, resultat, MargeCellule(), ATexte, AStylePolice, ACouleurPolice,
                          CouleurFondCellule(nonEditable - TListOrqDrawState{TOrqDrawState::gdSelected})))
     return resultat;
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   const bool brosseClaire = AStyleBrosse == TBrushStyle::bsClear;
   if (!brosseClaire) {
     canvas.Brush.Style = AStyleBrosse;
@@ -354,7 +354,7 @@ TRect TTalmeoListe::DessinerCelluleSaisie(const TRect& ARect, const QString& ATe
   TRect resultat;
   if (EcrireTexteCapture(ARect, resultat, MargeCellule(), ATexte, AStylePolice, ACouleurPolice, ACouleurLigne))
     return resultat;
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   canvas.Brush.Style = TBrushStyle::bsSolid;
   if (AEtats.Contient(TOrqDrawState::gdSelected)) {
     canvas.Brush.Color = CouleurSelection();
@@ -377,7 +377,7 @@ TRect TTalmeoListe::DessinerCelluleSaisie(const TRect& ARect, const QString& ATe
 TRect TTalmeoListe::DrawShadeCell(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats,
                                   TAlignment AHAlign, TFontStyles AStylePolice, int32_t AMarge) {
   const TTracePeintureListe trace(*this, "DrawShadeCell");
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   const int32_t decalage = AMarge == -1 ? MargeCellule() : EchelleGrille(AMarge);
   const bool sombre = EstThemeSombre();
   if (!CanvasSansHandle()) {
@@ -409,14 +409,14 @@ TypeZonesCellule TTalmeoListe::DrawPicShadeCell(const TRect& ARect, const QImage
     return TypeZonesCellule{rect, {}, false, false};
   }
   DrawShadeCell(ARect, QString(), AEtats, ATxtHAlign, AStylePolice, AMarge);
-  const TColor couleurOmbre = GetCanvasDessin()->Font.Color;
+  const TColor couleurOmbre = CanvasCourantOuMesure().Font.Color;
   return DrawPicCell(ARect, AGraphic, {}, APicHAlign, APicVAlign, ATexte, ATxtHAlign, AStylePolice, couleurOmbre,
                      TBrushStyle::bsClear);
 }
 
 TRect TTalmeoListe::DrawDeactivatedCell(const TRect& ARect) {
   const TTracePeintureListe trace(*this, "DrawDeactivatedCell");
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   canvas.Brush.Style = TBrushStyle::bsSolid;
   canvas.Brush.Color = FCouleursEtats[8];
   canvas.FillRect(ARect);
@@ -451,7 +451,7 @@ const QImage* TTalmeoListe::ImageCoche(TypeCocheSelec ACoche, bool APetit) {
 
 TRect TTalmeoListe::DrawStdCoche(const TRect& ARect, TypeCocheSelec ACoche, bool APetit) {
   const TTracePeintureListe trace(*this, "DrawStdCoche");
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   if (FListe->PremiereColonneHorsCadre() && ARect.Left < GetColWidths(0) && !CanvasSansHandle()) {
     canvas.Brush.Style = TBrushStyle::bsSolid;
     canvas.Brush.Color = CouleurFondPanneau();
@@ -514,7 +514,7 @@ TypeZonesCellule TTalmeoListe::DessinerImageEtTexte(const TRect& ARect, const QI
                                   TVerticalAlignment::taVerticalCenter, -1);
     return zones;
   }
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   const bool capture = CanvasSansHandle();
   if (AStyleBrosse != TBrushStyle::bsClear && !capture) FillStdCell(ARect, AEtats);
   canvas.Font.Style = AStylePolice;
@@ -652,7 +652,7 @@ TRect TTalmeoListe::DrawVornFontType(const TRect& ARect, const TypeInfoChar& AIn
       glyphe.DetourageColor = cCouleurDetourageClair;
     }
   }
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   const TBrushStyle style = canvas.Brush.Style;
   const TColor couleurBrosse = canvas.Brush.Color;
   canvas.Brush.Color = fond;
@@ -675,7 +675,7 @@ TRect TTalmeoListe::DrawShapeText(const TRect& ARect, const QString& ATexte, TLi
                                   TAlignment AHAlign, TVerticalAlignment AVAlign) {
   const TTracePeintureListe trace(*this, "DrawShapeText");
   if (CanvasSansHandle()) return TRect{ARect.Left, ARect.Top, ARect.Left, ARect.Bottom};
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   const int32_t hauteur = HauteurPictoLigne() - 2 * EchelleGrille(1);
   int32_t largeur = hauteur;
   if (FormeEtiree(AForme) && ATexte.size() > 1)
@@ -694,7 +694,7 @@ TRect TTalmeoListe::DrawShapeVornFont(const TRect& ARect, const TypeInfoChar& AI
                                       TListOrqDrawState, TAlignment AHAlign, TVerticalAlignment AVAlign) {
   const TTracePeintureListe trace(*this, "DrawShapeVornFont");
   if (CanvasSansHandle()) return TRect{ARect.Left, ARect.Top, ARect.Left, ARect.Bottom};
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   const int32_t hauteur = HauteurPictoLigne() - 2 * EchelleGrille(1);
   const int32_t largeur = hauteur * std::max<int32_t>(1, static_cast<int32_t>(AInfoChar.CharsString().size()));
   TRect boite = RectAligne(largeur, hauteur, ARect, CodeH(AHAlign), CodeV(AVAlign));

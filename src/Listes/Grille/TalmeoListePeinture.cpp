@@ -50,10 +50,7 @@ QString MessageExceptionCellule(const std::exception_ptr& AErreur) {
 // Ends a paint pass on every exit: the paint-running flags are cleared and the brush given back.
 class TFinDessinListe {
  public:
-  explicit TFinDessinListe(TTalmeoListe& AGrille) : FGrille(AGrille) {
-    if (FGrille.FDessinEnCours) ++FGrille.FDessinsImbriques;
-    FGrille.FDessinEnCours = true;
-  }
+  explicit TFinDessinListe(TTalmeoListe& AGrille) : FGrille(AGrille) { FGrille.FDessinEnCours = true; }
   ~TFinDessinListe() {
     FGrille.FDessinEnCours = false;
     FGrille.FDessinsImbriques = 0;
@@ -70,6 +67,11 @@ class TFinDessinListe {
 
 void TTalmeoListe::DessinerListe() {
   if (FDessinSuspendu) return;
+  // A paint asked for by a cell of the running one is only counted: the running pass paints on.
+  if (FDessinEnCours) {
+    ++FDessinsImbriques;
+    return;
+  }
   const TFinDessinListe fin(*this);
   const TListOrqDrawInfo& info = FStructPaint.FDrawInfo;
   FZonesHint.clear();
@@ -242,7 +244,7 @@ void TTalmeoListe::PeindreCelluleMeta(const TListOrqDrawInfo& AInfo, TMetaInfosC
   }
   const TListOrqDrawState etats = AMeta.FState;
   const int32_t col = AMeta.FPositionCell.X, row = AMeta.FPositionCell.Y;
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   try {
     if (!AMeta.FErreur.isEmpty()) {
       PeindreCelluleErreur(AMeta.FCellRect, AMeta.FErreur);
@@ -329,7 +331,7 @@ void TTalmeoListe::PeindreCelluleStandard(TMetaInfosCell& AMeta, const TRect& AR
 void TTalmeoListe::PeindreCelluleErreur(const TRect& ARect, const QString& AMessage) {
   FDerniereErreurPeinture = AMessage;
   qWarning("Liste : une colonne a échoué en peignant sa cellule : %s", qUtf8Printable(AMessage));
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   const TGardeCanevas garde(canvas);
   canvas.Pen.Color = cCouleurErreurCellule;
   canvas.Brush.Style = TBrushStyle::bsSolid;
@@ -356,7 +358,7 @@ void TTalmeoListe::PeindreCelluleErreur(const TRect& ARect, const QString& AMess
 void TTalmeoListe::PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState AEtats, bool ASurCumul) {
   TypeInfosCell& d = AInfosCell;
   TRect r = d.FCellRect;
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   if (d.FDrawCell == TypeDrawCell::dwSplittedCell) {
     if (d.FSplittedCells.isEmpty()) return;
     DisposerSousCellules(r, d);
@@ -493,7 +495,7 @@ void TTalmeoListe::PeindreElements(const QList<TElementInfo>& AElements, TRect& 
       case TElementInfoKind::pkPng: {
         const TQzPngImage* png = ImageDepuisCache(e.FText);
         if (png && !CanvasSansHandle())
-          rect = DessinerImageAlignee(*GetCanvasDessin(), ARect, png->Image(), ACote, static_cast<uint8_t>(e.FVAlign));
+          rect = DessinerImageAlignee(CanvasCourantOuMesure(), ARect, png->Image(), ACote, static_cast<uint8_t>(e.FVAlign));
         break;
       }
       case TElementInfoKind::pkDrawCtrl: {

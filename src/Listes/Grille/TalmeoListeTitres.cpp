@@ -41,7 +41,7 @@ TRect TTalmeoListe::DrawTitleExt(const TRect& ARect, const QString& ATexte, TCol
                                  TAlignment AHAlign, TVerticalAlignment AVAlign, bool APersonnalise,
                                  TColor ACouleurPolice, TColor ACouleurFond, TFontStyles AStylePolice) {
   const TTracePeintureListe trace(*this, "DrawTitleExt");
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   AppliquerPoliceTitre(canvas);
   TRect resultat;
   if (EcrireTexteCapture(ARect, resultat, MargeCellule(), ATexte, TFontStyles{TFontStyle::fsBold},
@@ -87,7 +87,7 @@ TRect TTalmeoListe::DrawTitle(const TRect& ARect, const QString& ATexte, const Q
   const TTracePeintureListe trace(*this, "DrawTitle");
   QString texte = ATexte;
   if (!ATexteCourt.isEmpty()) {
-    ICanvas& canvas = *GetCanvasDessin();
+    ICanvas& canvas = CanvasCourantOuMesure();
     AppliquerPoliceTitre(canvas);
     const TRect mesure = DessinerTexteSimple(canvas, ARect.Left, ARect.Top, 0, ATexte, 0,
                                              TFontStyles{TFontStyle::fsBold}, OptionTexteUneLigne);
@@ -129,7 +129,7 @@ TypeZonesCellule TTalmeoListe::DrawShapeTitle(const TRect& ARect, const TShapeIn
 
 TRect TTalmeoListe::DessinerPictoTitre(const TRect& ARect, const QImage* AImage, const TypeInfoChar* AInfoChar,
                                        const TShapeInfos* AShape, uint8_t AHAlign, int32_t ALargeur) {
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   if (AImage) {
     if (CanvasSansHandle()) {
       const TRect rect = RectAligne(ALargeur, AImage->height(), ARect, AHAlign, AlignCentreV);
@@ -165,7 +165,7 @@ TypeZonesCellule TTalmeoListe::DessinerImageEtTitre(const TRect& ARect, const QI
     zones.RectTexte = DrawTitle(ARect, ATexte, ATexteCourt);
     return zones;
   }
-  ICanvas& canvas = *GetCanvasDessin();
+  ICanvas& canvas = CanvasCourantOuMesure();
   const TRect r = ARect;
   const int32_t g = Echelle3();
   TTexteTitrePicto titre{ATexte.isEmpty() ? ATexteCourt : ATexte};
