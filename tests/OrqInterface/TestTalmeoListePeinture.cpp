@@ -31,6 +31,11 @@ class TProprietairePeinture : public TProprietaireTalmeoListe {
   std::vector<int32_t> Droite, Bas;
   std::vector<TAbstractInfoColonneBase*> ColonnesDroite;
   void SurDessinerCellule(int32_t, int32_t, const TRect&, TListOrqDrawState) override { ++CellulesDessinees; }
+  void SurSauverPointeurs() override { Pointeurs.append(u"sauver"_s); }
+  void SurAccederAuPremier(const TListCoord& ACellule) override { Pointeurs.append(u"premier %1"_s.arg(ACellule.Y)); }
+  void SurAvancer(const TListCoord& ACellule) override { Pointeurs.append(u"avancer %1"_s.arg(ACellule.Y)); }
+  void SurRestaurerPointeurs() override { Pointeurs.append(u"restaurer"_s); }
+  QStringList Pointeurs;
   int32_t Tris = 0, ColonneTriee = -1, CellulesDessinees = 0;
   bool Redimensionnable = true, SansCreation = false;
 };
@@ -142,6 +147,14 @@ TEST_F(TalmeoListePeinture, UneDescriptionParCelluleVisibleEtParPeinture) {
   EXPECT_EQ(Grille->NombreDescriptions() - avant,
             (Grille->StructPaint().FNbRowsVisible - Grille->FixedRows()) * Grille->StructPaint().FNBColsVisible);
   EXPECT_EQ(Meta(1, 30).FNumeroArticle, 30u);
+}
+
+TEST_F(TalmeoListePeinture, CurseurDuPanneauPendantLaPeinture) {
+  Grille->SetRowCount(4);
+  Peindre();
+  EXPECT_EQ(Proprietaire.Pointeurs,
+            (QStringList{u"sauver"_s, u"premier 1"_s, u"avancer 2"_s, u"avancer 3"_s, u"restaurer"_s}));
+  EXPECT_GT(Proprietaire.CellulesDessinees, 0);
 }
 
 TEST_F(TalmeoListePeinture, LaMatriceSeReduitSansLibererSesLignes) {

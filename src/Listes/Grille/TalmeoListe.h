@@ -114,6 +114,12 @@ class TProprietaireTalmeoListe {
   virtual int32_t SensTri(int32_t /*ANiveau*/) { return 1; }
   // Relayed after each painted cell (the panel's OnDrawCell).
   virtual void SurDessinerCellule(int32_t /*ACol*/, int32_t /*ARow*/, const TRect& /*ARect*/, TListOrqDrawState) {}
+  // The panel's data cursor while the grid paints: saved, placed on the first painted data row, moved to each
+  // following one, given back.
+  virtual void SurSauverPointeurs() {}
+  virtual void SurAccederAuPremier(const TListCoord& /*ACellule*/) {}
+  virtual void SurAvancer(const TListCoord& /*ACellule*/) {}
+  virtual void SurRestaurerPointeurs() {}
   // The column descriptions of the fixed right columns, in the order of LargeursColonnesFixesDroite.
   virtual TAbstractInfoColonneBase* ColonneFixeDroite(int32_t /*AIndex*/) { return nullptr; }
   // The panel does not want the creation row drawn by the grid.

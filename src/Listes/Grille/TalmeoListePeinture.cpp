@@ -200,11 +200,42 @@ void TTalmeoListe::DessinerLigneCreation(const TListOrqDrawInfo& AInfo) {
   canvas.Font.Style = {};
 }
 
+// Gives the panel's data cursor back at the end of the cells, also when a cell raises.
+class TPointeursListe {
+ public:
+  explicit TPointeursListe(TProprietaireTalmeoListe& AListe) : FListe(AListe) {}
+  ~TPointeursListe() {
+    if (FSauves) FListe.SurRestaurerPointeurs();
+  }
+  TPointeursListe(const TPointeursListe&) = delete;
+  TPointeursListe& operator=(const TPointeursListe&) = delete;
+  void Placer(const TListCoord& ACellule) {
+    if (!FSauves) {
+      FSauves = true;
+      FListe.SurSauverPointeurs();
+      FListe.SurAccederAuPremier(ACellule);
+    } else {
+      FListe.SurAvancer(ACellule);
+    }
+  }
+
+ private:
+  TProprietaireTalmeoListe& FListe;
+  bool FSauves = false;
+};
+
 void TTalmeoListe::DessinerMatrice() {
   ICanvas& canvas = *FCanvasBitmap;
   AppliquerPoliceCellule(canvas);
-  for (int32_t i = 0; i < FStructPaint.FNbRowsVisible; ++i)
+  const TypeDelimiteurCadranMatrix& q = FStructPaint.FCadranMatrice;
+  const int32_t premiereDonnee = q.GetLimite(TypeCadranMatrix::cmVertNormal, TypeLimite::lDebut);
+  const int32_t derniereDonnee = q.GetLimite(TypeCadranMatrix::cmVertNormal, TypeLimite::lFin);
+  TPointeursListe pointeurs(*FListe);
+  for (int32_t i = 0; i < FStructPaint.FNbRowsVisible; ++i) {
+    if (premiereDonnee >= 0 && i >= premiereDonnee && i <= derniereDonnee && FStructPaint.FNBColsVisible > 0)
+      pointeurs.Placer(TListCoord{0, FStructPaint.FMatricesInfosCells[static_cast<size_t>(i)]->Row});
     for (int32_t j = 0; j < FStructPaint.FNBColsVisible; ++j) DessinerCelluleMatrice(FStructPaint.Cellule(i, j));
+  }
 }
 
 void TTalmeoListe::DessinerCelluleMatrice(TMetaInfosCell& ACell) {
