@@ -300,6 +300,24 @@ TEST_F(TalmeoListePeinture, CellulesFusionnees) {
             TypeDrawCell::dwTexte);
 }
 
+TEST_F(TalmeoListePeinture, RectanglesDEdition) {
+  Grille->SetFusionCellules(true);
+  Colonnes[1]->Decrire = [](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+    AInfos.CreateStd(u"large"_s, TAlignment::taLeftJustify, {});
+    if (AArticle == 2) AInfos.ColSpan = 2;
+    return true;
+  };
+  Peindre();
+  const TRect span = Meta(1, 2).FCellRect;
+  EXPECT_EQ(Grille->RectEditionCellule(2, 2, 0), span);
+  EXPECT_EQ(Grille->RectEditionCellule(1, 2, 2), GrossirRect(span, -2, -2));
+  EXPECT_EQ(Grille->RectEditionCellule(3, 4, 0), Grille->CellRect(3, 4, true));
+  EXPECT_FALSE(Grille->RectEditionCalcule());
+  EXPECT_EQ(Grille->RectEditionCelluleAuPoint(TRect{span.Left + 70, span.Top, span.Left + 72, span.Top + 2}), span);
+  EXPECT_TRUE(Grille->RectEditionCalcule());
+  EXPECT_EQ(Grille->RectEditionCelluleAuPoint(TRect{-50, -50, -40, -40}), (TRect{-50, -50, -40, -40}));
+}
+
 TEST_F(TalmeoListePeinture, PorteeDesFusions) {
   Colonnes[1]->Decrire = [](uint32_t, TListOrqDrawState&, TypeInfosCell& AInfos) {
     AInfos.CreateStd(u"x"_s, TAlignment::taLeftJustify, {});

@@ -480,6 +480,11 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TMetaInfosCell* MetaInfosCellule(const TListCoord& ACell);
   TMetaInfosCell* MetaInfosCelluleAuPoint(const QPoint& APoint, TypeCadran ACadran);
   int32_t LigneAuY(int32_t AY, const TListOrqDrawInfo& AInfo) const;
+  // The content rectangle of a cell for the in-place editor: its span, else its rectangle, shrunk by AMarge.
+  TRect RectEditionCellule(int32_t ACol, int32_t ARow, int32_t AMarge);
+  // The same for the cell under the centre of ARect; ARect itself when no cell is there.
+  TRect RectEditionCelluleAuPoint(const TRect& ARect);
+  bool RectEditionCalcule() const { return FRectEditionCalcule; }
   // Scrolls back (never forward) until the last column and row touch the right and bottom edges.
   void AjusterDebutVisible(const TListOrqDrawInfo& AInfo);
   // The borders of each displayed column once its neighbours are taken into account.
@@ -690,6 +695,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   bool LigneCelluleSelectionnee(int32_t ACol, int32_t ARow) const;
   TypeStructPaint FStructPaint;
   bool FImageValide = false;
+  bool FRectEditionCalcule = false;
   bool FDescriptionEnCours = false;
   bool FDessinEnCours = false;
   int32_t FDessinsImbriques = 0;

@@ -404,6 +404,23 @@ void TTalmeoListe::RemplirCellule(TMetaInfosCell& ACell, uint32_t AArticle, cons
   }
 }
 
+TRect TTalmeoListe::RectEditionCellule(int32_t ACol, int32_t ARow, int32_t AMarge) {
+  TListCoord cellule{ACol, ARow};
+  TRect rect;
+  const TMetaInfosCell* meta = MetaInfosCellule(cellule);
+  if (FFusionCellules && meta && meta->FLeftCol >= 0 && meta->FLeftCol <= ACol && meta->FRightCol >= ACol)
+    rect = meta->FCellRect;
+  if (RectVide(rect)) rect = CellRect(ACol, ARow, true);
+  return GrossirRect(rect, -AMarge, -AMarge);
+}
+
+TRect TTalmeoListe::RectEditionCelluleAuPoint(const TRect& ARect) {
+  const TListCoord cellule = MouseCoord((ARect.Left + ARect.Right) / 2, (ARect.Top + ARect.Bottom) / 2);
+  if (cellule.X < 0 || cellule.Y < 0) return ARect;
+  FRectEditionCalcule = true;
+  return RectEditionCellule(cellule.X, cellule.Y, 0);
+}
+
 void TTalmeoListe::AjusterDebutVisible(const TListOrqDrawInfo& AInfo) {
   const TListCoord m = CalcMaxTopLeft(TListCoord{FColCount - 1, FRowCount - 1}, AInfo);
   const int32_t gauche = m.X < FTopLeft.X && m.X >= FFixedCols ? m.X : FTopLeft.X;
