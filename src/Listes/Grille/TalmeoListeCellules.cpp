@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 
@@ -443,7 +444,11 @@ const QImage* TTalmeoListe::ImageCoche(TypeCocheSelec ACoche, bool APetit) {
     case TypeCocheSelec::csCocheVideInactiveAvecCadre: nom = QStringLiteral("cocheInactiveAvecCadre"); break;
   }
   if (APetit) nom += QStringLiteral("Petit");
-  const QString ressource = NomImageSansCasse(nom);
+  // The resource names found, by check state and size: the lookup ignoring case is done once.
+  static QHash<QString, QString> ressources;
+  auto trouvee = ressources.constFind(nom);
+  if (trouvee == ressources.constEnd()) trouvee = ressources.insert(nom, NomImageSansCasse(nom));
+  const QString& ressource = *trouvee;
   if (ressource.isEmpty()) return nullptr;
   const TQzPngImage* image = ImageDepuisCache(ressource);
   return image && !image->Image().isNull() ? &image->Image() : nullptr;
