@@ -9,6 +9,7 @@
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"
 #include "Dialogues/QzDialogueSystemeFichiers.h"
+#include "Dialogues/QzMerePatience.h"
 #include "Plateforme/Format.h"
 
 #include <QApplication>
@@ -42,6 +43,12 @@ void TApplicationCommuneGraphique::Initialiser() {
   VerifierDisponibiliteCorrecteur();
   EnregistrerCorrecteurOrthographique();
   EtapeInitialisation(QStringLiteral("TSpellTalmeo"));
+  // The remote calls' wait shows its forms only where there are windows.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    EnregistrerServicesPatience();
+    FPatienceEnregistree = true;
+  }
+  EtapeInitialisation(QStringLiteral("IServicesPatienceInterlocuteur"));
   VerifierDossierDonnees();
 }
 
@@ -64,6 +71,10 @@ void TApplicationCommuneGraphique::VerifierDossierDonnees() {
 }
 
 void TApplicationCommuneGraphique::Terminer() {
+  if (FPatienceEnregistree) {
+    FPatienceEnregistree = false;
+    RetirerServicesPatience();
+  }
   if (FSkinEnregistre) {
     FSkinEnregistre = false;
     SupprimerExtension(IGestionSkin::IID);
