@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int32_t Illimite = 2147483647;
+constexpr int32_t IllimitePatience = 2147483647;
 
 QList<TQzMerePatience*> FichesPatience() {
   QList<TQzMerePatience*> fiches;
@@ -40,7 +40,7 @@ TQzMerePatience* SeuleFichePatience() {
   return fiches.size() == 1 ? fiches.first() : nullptr;
 }
 
-QColor CouleurTexte(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::WindowText); }
+QColor CouleurTexteLabelPatience(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::WindowText); }
 
 class MerePatience : public FixtureEcrans {
  protected:
@@ -75,14 +75,14 @@ TEST_F(MerePatience, UneProgressionInfinieMontreLesTextesParDefautSansBouton) {
   EXPECT_TRUE(fiche->BoutonInterrompre()->isHidden());
   EXPECT_EQ(fiche->Jauge()->ProgressCaptions(), TProgressCaptions{});
   EXPECT_EQ(p->GetValeurMin(), 0);
-  EXPECT_EQ(p->GetValeurMax(), Illimite);
+  EXPECT_EQ(p->GetValeurMax(), IllimitePatience);
   EXPECT_EQ(fiche->size(), QSize(280, 280));
   EXPECT_TRUE(fiche->windowFlags() & Qt::FramelessWindowHint);
 
   // Grey texts on white inside a one-pixel frame of the same grey.
   const QColor gris(0x4B, 0x4B, 0x4B);
-  EXPECT_EQ(CouleurTexte(fiche->LabelTitre()), gris);
-  EXPECT_EQ(CouleurTexte(fiche->LabelPatientez()), gris);
+  EXPECT_EQ(CouleurTexteLabelPatience(fiche->LabelTitre()), gris);
+  EXPECT_EQ(CouleurTexteLabelPatience(fiche->LabelPatientez()), gris);
   fiche->Jauge()->EtapeAnimation();
   const QImage image = fiche->grab().toImage();
   image.save(QStringLiteral("/tmp/MerePatience.png"));
