@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/QzHint.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/GestionCacheImages.h"
+#include "Dialogues/FermetureFenetres.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"
 #include "Dialogues/QzDialogueSystemeFichiers.h"
 #include "Dialogues/QzMerePatience.h"
@@ -49,6 +50,11 @@ void TApplicationCommuneGraphique::Initialiser() {
     FPatienceEnregistree = true;
   }
   EtapeInitialisation(QStringLiteral("IServicesPatienceInterlocuteur"));
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    InstallerReponsesFenetresSecondaires();
+    FReponsesFenetresInstallees = true;
+  }
+  EtapeInitialisation(QStringLiteral("FermetureFenetresSecondaires"));
   VerifierDossierDonnees();
 }
 
@@ -71,6 +77,10 @@ void TApplicationCommuneGraphique::VerifierDossierDonnees() {
 }
 
 void TApplicationCommuneGraphique::Terminer() {
+  if (FReponsesFenetresInstallees) {
+    FReponsesFenetresInstallees = false;
+    RetirerReponsesFenetresSecondaires();
+  }
   if (FPatienceEnregistree) {
     FPatienceEnregistree = false;
     RetirerServicesPatience();

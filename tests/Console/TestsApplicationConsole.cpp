@@ -195,7 +195,8 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   EXPECT_EQ(suffixe, QStringLiteral("FRLOCAL"));
   EXPECT_EQ(FJournal, (QStringList{"VornFont", "IPileGestionMessageSimple", "InstanciateurChoixSystemeFichiers",
                                    "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo",
-                                   "IServicesPatienceInterlocuteur", "IGestionTraitementDiffere", "ISessionsClientsHttp", "AdministrationADistance",
+                                   "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires",
+                                   "IGestionTraitementDiffere", "ISessionsClientsHttp", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication", "IServeursAffiches", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
