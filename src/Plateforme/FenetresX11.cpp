@@ -105,5 +105,8 @@ bool DemanderFermetureX11(TFenetreX11 AFenetre) {
   message.data.data32[0] = AtomeX11(connexion.get(), "WM_DELETE_WINDOW");
   message.data.data32[1] = XCB_CURRENT_TIME;
   xcb_send_event(connexion.get(), 0, AFenetre, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-  return xcb_flush(connexion.get()) > 0;
+  // A round trip: the server has handled the request before this connection closes, which could drop it.
+  const TReponseXcb<xcb_get_input_focus_reply_t> focus(
+      xcb_get_input_focus_reply(connexion.get(), xcb_get_input_focus(connexion.get()), nullptr));
+  return focus != nullptr;
 }

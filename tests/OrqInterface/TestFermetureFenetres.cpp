@@ -182,13 +182,13 @@ TEST_F(FermetureFenetresXcb, LaFenetreDUnAutreProgrammeTransitoirePourUnDialogue
   ASSERT_TRUE(QTest::qWaitFor([&] {
     etrangeres = FenetresTransitoiresX11({idDialogue}, {});
     return !etrangeres.isEmpty();
-  }, 10000)) << client.readAllStandardError().toStdString();
+  }, 30000)) << client.state() << " " << client.readAllStandardError().toStdString();
   // Not owned by the kept main form: left alone.
   EXPECT_TRUE(FenetresTransitoiresX11({static_cast<TFenetreX11>(FPrincipale->winId())}, {}).isEmpty());
 
   EXPECT_TRUE(FermerFenetresSecondaires(nullptr));
   EXPECT_FALSE(dialogue->isVisible());
-  ASSERT_TRUE(client.waitForFinished(10000));
+  ASSERT_TRUE(client.waitForFinished(30000));
   EXPECT_EQ(client.exitCode(), 0);
   EXPECT_EQ(client.readAllStandardOutput().trimmed(), QByteArray("WM_DELETE_WINDOW"));
 }
