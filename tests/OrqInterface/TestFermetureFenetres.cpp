@@ -53,7 +53,7 @@ class TBoiteComptee : public TFermeturesComptees<TQzCustomBoiteDeDialogue> {
 class TSaisieEnCoursEssai : public IControleDynamiqueSaisie {
  public:
   explicit TSaisieEnCoursEssai(QWidget* AEditeur) : FEditeur(AEditeur) {}
-  bool EstVisible() const override { return true; }
+  bool EstVisible() const override { return FEditeur->isVisible(); }
   QWidget* GetHandleSaisie() override { return FEditeur; }
   bool EstVide() const override { return false; }
 
@@ -93,6 +93,19 @@ TEST_F(FermetureFenetres, SeuleLaFichePrincipaleRienAFermer) {
   EXPECT_TRUE(SortirSaisieEtFermerFenetres(nullptr));
   EXPECT_NE(TSingletonGestionSaisies::EtatSaisie(), TEtatSaisie::esInit);
   EXPECT_TRUE(FPrincipale->isVisible());
+}
+
+TEST_F(FermetureFenetres, LesFenetresSeFermentAvantQueLaSaisieNeSoitQuittee) {
+  // The edit runs in a secondary form: once the form is closed, no edit is left to abandon.
+  auto* fiche = new TQzCustomForm(FPrincipale);
+  auto* editeur = new QLineEdit(fiche);
+  fiche->show();
+  TSaisieEnCoursEssai saisie(editeur);
+  TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(&saisie);
+  ASSERT_TRUE(TSingletonGestionSaisies::EstEnSaisie());
+  EXPECT_TRUE(SortirSaisieEtFermerFenetres(nullptr));
+  EXPECT_FALSE(fiche->isVisible());
+  EXPECT_EQ(TSingletonGestionSaisies::EtatSaisie(), TEtatSaisie::esInit);
 }
 
 TEST_F(FermetureFenetres, LesFichesSeFermentSaufLaGardeeEtLaPrincipale) {
