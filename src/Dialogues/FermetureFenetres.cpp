@@ -6,7 +6,7 @@
 #include "CommunProduits/Affichage/QzHint.h"
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dialogues/QzBoiteDeDialogue.h"
-#include "Listes/Grille/QzDrawControls.h"
+#include "CommunProduits/Affichage/QzListBox.h"
 #include "Plateforme/FenetresX11.h"
 
 #include <QApplication>
@@ -99,7 +99,8 @@ bool ListeDeroulanteComboOuverte() {
   for (QWidget* fenetre : QApplication::topLevelWidgets()) {
     if (!fenetre->isVisible()) continue;
     if (qobject_cast<QComboBox*>(fenetre->parentWidget())) return true;
-    if (const auto* liste = dynamic_cast<TAbstractAutoCloseListBox*>(fenetre); liste && liste->DroppedDown()) return true;
+    // The drawn list of the grids' combo boxes shows exactly while it is dropped down.
+    if (dynamic_cast<TAutoCloseListBox*>(fenetre)) return true;
   }
   return false;
 }

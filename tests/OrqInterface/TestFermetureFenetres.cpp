@@ -4,6 +4,7 @@
 #include "Application/FenetresSecondaires.h"
 #include "CommunProduits/Affichage/GestionSaisies.h"
 #include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/QzListBox.h"
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dialogues/FermetureFenetres.h"
 #include "Dialogues/QzBoiteDeDialogue.h"
@@ -162,6 +163,15 @@ TEST_F(FermetureFenetres, MenusEtListesDeroulees) {
   EXPECT_FALSE(ListeDeroulanteOuverte());
   RetirerReponsesFenetresSecondaires();
   EXPECT_FALSE(SortirSaisieEtFermerFenetresSecondaires(nullptr));
+
+  // The drawn list of the grids' combo boxes.
+  TAutoCloseListBoxAbstractLinker liste(FPrincipale);
+  liste.SetComboRect(TRect{10, 10, 60, 30});
+  liste.DropDown(QPoint(10, 10), {QStringLiteral("a"), QStringLiteral("b")}, 50, 20, 0);
+  ASSERT_TRUE(liste.DroppedDown());
+  EXPECT_TRUE(ListeDeroulanteComboOuverte());
+  liste.Hide();
+  EXPECT_FALSE(ListeDeroulanteComboOuverte());
 
   QMenu menu(FPrincipale);
   menu.addAction(QStringLiteral("Action"));
