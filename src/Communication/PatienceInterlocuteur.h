@@ -8,7 +8,7 @@
 // without windows) the wait shows nothing. Main thread only.
 
 #include "Communication/GestionAttenteMaxInterlocuteur.h"
-#include "Objets/Progression.h"
+#include "Communication/FabriqueProgression.h"
 
 ORQ_TEXTE(PatienceInterlocuteur_RS_AppelInterrompu, "Appel interrompu sur demande de l'utilisateur")
 

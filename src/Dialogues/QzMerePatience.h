@@ -10,7 +10,7 @@
 
 #include "CommunProduits/Affichage/DesactivateurFenetres.h"
 #include "CommunProduits/Affichage/QzForm.h"
-#include "Objets/Progression.h"
+#include "Communication/FabriqueProgression.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QHash>
