@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/QzHint.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/GestionCacheImages.h"
+#include "Dialogues/FicheCP_SpellRichEdit.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"
 #include "Dialogues/QzDialogueSystemeFichiers.h"
 #include "Plateforme/Format.h"
@@ -42,6 +43,7 @@ void TApplicationCommuneGraphique::Initialiser() {
   VerifierDisponibiliteCorrecteur();
   EnregistrerCorrecteurOrthographique();
   EtapeInitialisation(QStringLiteral("TSpellTalmeo"));
+  EnregistrerInstanciateurDialogueRichEdit();
   VerifierDossierDonnees();
 }
 
