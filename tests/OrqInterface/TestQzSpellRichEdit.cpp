@@ -13,7 +13,7 @@
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/SaisirMemo.h"
-#include "Objets/DictionnaireExtensions.h"
+#include "OrqInterface/AlertesEnregistrees.h"
 #include "OutilsMinuteries.h"
 #include "Plateforme/LanguesInterface.h"
 
@@ -58,26 +58,6 @@ class TCorrecteurCompte : public TObjetInterfacable, public ITalmeoSpellChecker 
   int32_t Verifications = 0;
 };
 
-// Answers the message boxes in turn (No once the list is spent) and keeps their texts.
-class TReponsesMessages : public TObjetInterfacable, public IGestionMessageSimple {
-  ORQ_INTERFACES(TReponsesMessages, TObjetInterfacable, IGestionMessageSimple)
- public:
-  TReponsesMessages() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  int32_t MessageSimple(bool, const QString& AMessage, const QString&, TypeGenreMessageSimple, TypeBoutonsMessageSimple,
-                        QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Messages.append(AMessage);
-    return Reponses.isEmpty() ? mrNo : Reponses.takeFirst();
-  }
-  int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString&, int32_t, TypeGenreMessageSimple,
-                                 TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Messages.append(AMessage);
-    return mrOk;
-  }
-  bool GetIndicateur() override { return false; }
-  QStringList Messages;
-  QList<int32_t> Reponses;
-};
-
 class SpellRichEdit : public FixtureMinuteriesManuelles {
  protected:
   void SetUp() override {
@@ -95,18 +75,15 @@ class SpellRichEdit : public FixtureMinuteriesManuelles {
         CreerInterface<TMSTalmeoSpellChecker>(FDossier.filePath(QStringLiteral("Spelling")), QStringList{hunspell});
     Correcteur = CreerInterface<TCorrecteurCompte>(reel);
     TSpellTalmeo::Init(IPtr<ITalmeoSpellChecker>(Correcteur.get()));
-    Messages = CreerInterface<TReponsesMessages>();
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IPileGestionMessageSimple::IID,
-        IPtr<IPileGestionMessageSimple>(
-            CreerInterface<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages.get())).get()));
+    FEnregistrement = std::make_unique<alertes_enregistrees::TEnregistrementAlertes>();
+    Messages = FEnregistrement->Alertes;
     FFiche = std::make_unique<QWidget>();
     FFiche->setGeometry(QRect(QPoint(10, 10), QSize(500, 300)));
   }
   void TearDown() override {
     QApplication::setActiveWindow(nullptr);
     FFiche.reset();
-    if (Messages) TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+    FEnregistrement.reset();
     TVariableInstanciateursServicesComposants::Set(nullptr);
     TSpellTalmeo::SetNil();
     OublierLanguesInterface();
@@ -141,7 +118,8 @@ class SpellRichEdit : public FixtureMinuteriesManuelles {
   }
   QTemporaryDir FDossier;
   IPtr<TCorrecteurCompte> Correcteur;
-  IPtr<TReponsesMessages> Messages;
+  std::unique_ptr<alertes_enregistrees::TEnregistrementAlertes> FEnregistrement;
+  IPtr<alertes_enregistrees::TAlertesEnregistrees> Messages;
   std::unique_ptr<QWidget> FFiche;
 };
 
@@ -371,6 +349,7 @@ TEST_F(SpellRichEdit, MarquesMenusEtErreurSuivante) {
 TEST_F(SpellRichEdit, BoutonDuCorrecteurDesactiveProposeDeLeReactiver) {
   TQzSpellRichEdit* champ = Champ();
   Correcteur->Etat = 0;
+  Messages->Reponses = {mrNo};
   ASSERT_FALSE(champ->RectBouton().isEmpty());
   QTest::mouseClick(champ, Qt::LeftButton, Qt::NoModifier, champ->RectBouton().center());
   EXPECT_EQ(Messages->Messages, QStringList{"Le correcteur orthographique a été désactivé.<br />"
@@ -379,6 +358,36 @@ TEST_F(SpellRichEdit, BoutonDuCorrecteurDesactiveProposeDeLeReactiver) {
   // Switched off, no check is scheduled.
   QTest::keyClicks(champ->Edit(), QStringLiteral("x"));
   EXPECT_FALSE(champ->MinuterieOrthographe().Active());
+}
+
+TEST_F(SpellRichEdit, LesDictionnairesPassentDuBoutonAuMenuContextuel) {
+  TQzSpellRichEdit* champ = Champ();
+  champ->ReconstruireMenuOptions();
+  const auto libelles = [](const QMenu* AMenu) {
+    QStringList items;
+    for (const QAction* a : AMenu->actions()) items.append(a->text());
+    return items;
+  };
+  EXPECT_EQ(libelles(champ->MenuOptions()),
+            (QStringList{"Dictionnaires personnalisés", "Ajout/Suppression de Langues", "Dictionnaire actif"}));
+  const QMenu* actif = champ->MenuOptions()->actions().value(2)->menu();
+  ASSERT_NE(actif, nullptr);
+  ASSERT_EQ(actif->actions().size(), 1);
+  EXPECT_TRUE(actif->actions()[0]->text().startsWith("français (France)"));
+  EXPECT_TRUE(actif->actions()[0]->isChecked());
+  // The languages item rescans the dictionaries and checks at once.
+  Correcteur->Verifications = 0;
+  champ->MenuOptions()->actions()[1]->trigger();
+  EXPECT_EQ(Correcteur->Verifications, 1);
+  // Without the counter band the same items sit under "Paramètres des dictionnaires".
+  champ->SetShowCharCount(false);
+  ASSERT_TRUE(champ->PreparerMenuContextuel(PointDuCaractere(champ, 0), false));
+  EXPECT_TRUE(ItemsVisibles(champ).contains("Paramètres des dictionnaires"));
+  EXPECT_TRUE(champ->MenuOptions()->actions().isEmpty());
+  for (const QAction* a : champ->MenuContextuel()->actions())
+    if (a->text() == "Paramètres des dictionnaires")
+      EXPECT_EQ(libelles(a->menu()),
+                (QStringList{"Dictionnaires personnalisés", "Ajout/Suppression de Langues", "Dictionnaire actif"}));
 }
 
 // --- Dialog ---
@@ -446,6 +455,7 @@ TEST_F(SpellRichEditDialogue, UnMotEnDoublonSeSupprimeParDoubleClic) {
 
 TEST_F(SpellRichEditDialogue, UnTexteTropLongDemandeConfirmationAvantDEtreTronque) {
   QString corrige;
+  Messages->Reponses = {mrNo};
   EXPECT_TRUE(Executer(QStringLiteral("le chat noir"), 10, true, corrige, [&](TFormSpellRichEdit* f) {
     ASSERT_TRUE(QTest::qWaitFor([f] { return f->isVisible(); }));
     f->BtnFermer->click();

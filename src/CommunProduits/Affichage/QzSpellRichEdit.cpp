@@ -179,6 +179,7 @@ TQzSpellRichEdit::TQzSpellRichEdit(QWidget* AParent) : QWidget(AParent) {
     IPtr<ITalmeoSpellChecker> correcteur;
     if (FMotMenu.isEmpty() || !TSpellTalmeo::TryGet(correcteur)) return;
     correcteur->AjouterMot(FMotMenu);
+    OublierVerifications();
     ProgrammerVerification();
   });
   FItemEffacerDuplique = permanent(QzSpellRichEdit_RS_EffacerMotDuplique.Texte(),
@@ -472,8 +473,8 @@ void TQzSpellRichEdit::Change() {
   FDernierTexte = texte;
   if (!FChangementHauteur && FAutoSize) FMinuterieHauteur.Demarrer(DelaiHauteurMs);
   FEtatModification = 1;
-  ChercherLiens();
   ProgrammerVerification();
+  ChercherLiens();
   CalculerCompteur();
   update();
 }
@@ -785,6 +786,7 @@ void TQzSpellRichEdit::ClicBoutonCorrecteur() {
     if (MessageConfirmation(question, QzSpellRichEdit_RS_Correcteur.Texte(),
                             TypeOptionsMessageSimple{TypeOptionMessageSimple::omsHTML}) == mrYes) {
       correcteur->SetEtatActivation(1);
+      OublierVerifications();
       ProgrammerVerification();
     }
   }
@@ -857,15 +859,38 @@ void TQzSpellRichEdit::ProgrammerVerification() {
   if (PeutVerifier()) FMinuterieOrthographe.Demarrer(DelaiVerificationMs);
 }
 
+// Each paragraph is checked once for its text: a keystroke checks again only the paragraph it changed. A word
+// repeated across a paragraph end is not reported.
 bool TQzSpellRichEdit::VerifierOrthographe() {
   IPtr<ITalmeoSpellChecker> correcteur;
   if (!TSpellTalmeo::TryGet(correcteur) || !isEnabled() || FEdit->isReadOnly()) return false;
   QList<TSpellingErrorRec> erreurs;
-  if (!correcteur->Verifier(AjusterSautsDeLigne(FEdit->toPlainText(), tlbsCRLF), erreurs)) return false;
+  for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid(); bloc = bloc.next()) {
+    const QString texte = bloc.text();
+    auto connu = FVerificationsParagraphes.constFind(texte);
+    if (connu == FVerificationsParagraphes.cend()) {
+      QList<TSpellingErrorRec> paragraphe;
+      if (!correcteur->Verifier(texte, paragraphe)) return false;
+      connu = FVerificationsParagraphes.insert(texte, paragraphe);
+    }
+    for (TSpellingErrorRec erreur : *connu) {
+      erreur.Start += static_cast<uint32_t>(bloc.position());
+      erreurs.append(erreur);
+    }
+  }
+  // Only the paragraphs of the text stay known.
+  if (FVerificationsParagraphes.size() > 2 * FEdit->document()->blockCount() + 64) {
+    QHash<QString, QList<TSpellingErrorRec>> actuels;
+    for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid(); bloc = bloc.next())
+      actuels.insert(bloc.text(), FVerificationsParagraphes.value(bloc.text()));
+    FVerificationsParagraphes = std::move(actuels);
+  }
   FErreurs = erreurs;
   AppliquerMarques();
   return true;
 }
+
+void TQzSpellRichEdit::OublierVerifications() { FVerificationsParagraphes.clear(); }
 
 void TQzSpellRichEdit::AppliquerMarques() {
   FMarques.clear();
@@ -893,20 +918,31 @@ void TQzSpellRichEdit::AppliquerMarques() {
   FEdit->setExtraSelections(FMarques);
 }
 
+// Paragraph by paragraph, each paragraph's text searched once.
 void TQzSpellRichEdit::ChercherLiens() {
   static const QRegularExpression lien(QStringLiteral(R"((?:https?://|mailto:|www\.)[^\s<>"]+)"),
                                        QRegularExpression::CaseInsensitiveOption);
   FLiens.clear();
-  const QString texte = FEdit->toPlainText();
-  for (auto it = lien.globalMatch(texte); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    int32_t fin = static_cast<int32_t>(m.capturedEnd());
-    // A sentence's final punctuation is not part of the link.
-    while (fin > m.capturedStart() && QStringLiteral(".,;:!?)").contains(texte[fin - 1])) --fin;
-    if (!LienOuvrable(texte.mid(m.capturedStart(), fin - m.capturedStart())).isEmpty())
-      FLiens.append({static_cast<int32_t>(m.capturedStart()), fin});
+  for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid(); bloc = bloc.next()) {
+    const QString texte = bloc.text();
+    auto connu = FLiensParagraphes.constFind(texte);
+    if (connu == FLiensParagraphes.cend()) {
+      QList<std::pair<int32_t, int32_t>> liens;
+      for (auto it = lien.globalMatch(texte); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        int32_t fin = static_cast<int32_t>(m.capturedEnd());
+        // A sentence's final punctuation is not part of the link.
+        while (fin > m.capturedStart() && QStringLiteral(".,;:!?)").contains(texte[fin - 1])) --fin;
+        if (!LienOuvrable(texte.mid(m.capturedStart(), fin - m.capturedStart())).isEmpty())
+          liens.append({static_cast<int32_t>(m.capturedStart()), fin});
+      }
+      if (FLiensParagraphes.size() > 2 * FEdit->document()->blockCount() + 64) FLiensParagraphes.clear();
+      connu = FLiensParagraphes.insert(texte, liens);
+    }
+    for (const auto& [debut, fin] : *connu) FLiens.append({debut + bloc.position(), fin + bloc.position()});
   }
-  AppliquerMarques();
+  // With a check pending, the marks are shown after it.
+  if (!FMinuterieOrthographe.Active()) AppliquerMarques();
 }
 
 bool TQzSpellRichEdit::OuvrirLienEn(int32_t APosition) {
@@ -919,6 +955,8 @@ bool TQzSpellRichEdit::OuvrirLienEn(int32_t APosition) {
 }
 
 bool TQzSpellRichEdit::ErreurSuivante(TSpellingErrorRec& AErreur) {
+  // The dialog ignores and adds words between two steps.
+  OublierVerifications();
   if (!VerifierOrthographe() || FErreurs.isEmpty()) return false;
   const int32_t p = SelStart();
   if (p > 0) {
@@ -976,6 +1014,7 @@ void TQzSpellRichEdit::EditerDictionnairesPersonnalises() {
   QPointer<TFormEditCustomDicts> fiche = new TFormEditCustomDicts(FicheActive(nullptr));
   fiche->ShowModal();
   delete fiche.data();
+  OublierVerifications();
   ProgrammerVerification();
 }
 
@@ -983,6 +1022,7 @@ void TQzSpellRichEdit::OuvrirParametresLangues() {
   // No settings page to open here: the dictionaries installed meanwhile are found by a rescan.
   IPtr<ITalmeoSpellChecker> correcteur;
   if (TSpellTalmeo::TryGet(correcteur)) correcteur->Actualiser(1);
+  OublierVerifications();
   VerifierOrthographe();
 }
 
@@ -1172,6 +1212,7 @@ void TQzSpellRichEdit::ReconstruireMenuOptions() {
         return;
       }
       if (choisi) choisi->setChecked(true);
+      OublierVerifications();
       ProgrammerVerification();
     };
   }

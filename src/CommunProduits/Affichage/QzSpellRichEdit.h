@@ -24,6 +24,7 @@
 #include "Listes/Grille/QzDrawControls.h"
 #include "Plateforme/TextesUtilisateur.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -152,6 +153,8 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
 
   // --- Spelling ---
   bool VerifierOrthographe();
+  // The next check asks the checker again for every paragraph (after a dictionary changed).
+  void OublierVerifications();
   void ProgrammerVerification();
   bool ErreurSuivante(TSpellingErrorRec& AErreur);
   QStringList SuggestionsSelection(int32_t& AAction);
@@ -273,8 +276,11 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   QPoint FPositionInfoBulle;
 
   QList<TSpellingErrorRec> FErreurs;
+  // Paragraph text to its errors, positions within the paragraph.
+  QHash<QString, QList<TSpellingErrorRec>> FVerificationsParagraphes;
   QList<QTextEdit::ExtraSelection> FMarques;
   QList<std::pair<int32_t, int32_t>> FLiens;
+  QHash<QString, QList<std::pair<int32_t, int32_t>>> FLiensParagraphes;
   QString FMotMenu;
   int32_t FDebutMot = -1;
   int32_t FFinMot = -1;
