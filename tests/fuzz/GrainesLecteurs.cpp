@@ -91,7 +91,9 @@ void GrainesLecteurs(const QString& racine) {
           Octet(6) + "\xC4\x80" "0-12a.5\x02@@@@\x04",
           Octet(7) + QByteArray("\x01\x00", 2) + "123456\x03" "0\b-7\x02" "99999999999",
           Octet(7) + "\x02\x05" "5-\x01\x01-00\x03" "1000\x7f", Octet(7) + "\x03\x01" "2147483648\x01\x02" "a",
-          Octet(7) + "\x08\x04" "7\x02" "abc"});
+          Octet(7) + "\x08\x04" "7\x02" "abc",
+          Octet(8) + "\x0A" "abcdefghij\x01\x0D\x02XYZ", Octet(8) + "\x05" "ab\x02\xF0\x9F\x98\x80\xF0\x9F\x98\x80\r\n",
+          Octet(8) + "\x00" "a\x02l1\r\nl2\rl3"});
   Ecrire(racine, "serialisation_xml",
          {"<Objet metainfo=\"TNOEUDFUZZ\"><Nom>racine</Nom><Enfant metainfo=\"TNOEUDFUZZ\"><Nom>é</Nom>"
           "<Enfant metainfo=\"TNOEUDFUZZ\"><Nom/></Enfant></Enfant><Enfant/><Enfant metainfo=\"TOBJETFUZZ\"/></Objet>",
