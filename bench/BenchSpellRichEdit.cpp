@@ -6,6 +6,7 @@
 #include "ApplicationGraphique.h"
 #include "CommunProduits/Affichage/QzMSTalmeoSpellChecker.h"
 #include "CommunProduits/Affichage/QzSpellRichEdit.h"
+#include "TexteFrancais.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -16,19 +17,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QString TexteFrancais100KoChamp() {
-  static const char* const phrases[] = {
-      "Le serveur d'emploi du temps démarre chaque matin avant l'arrivée des professeurs. ",
-      "L'administrateur vérifie que la sauvegarde s'est bien déroulée et que les sessions sont fermées.\r\n",
-      "Peut-être faudra-t-il redémarer le servuer si la mémoire manque ; les utilisateurs recevront un mesage. ",
-      "Les emplois du temps des classes sont publiés sur l'espace numérique de travail chaque semainne.\r\n",
-      "Quelqu'un a modifié la configuraton du réseau hier soir, et personne n'a noté l'heure exacte. ",
-      "Les salles de sciences restent réservées aux groupes de travaux pratiques le jeudi après-midi.\r\n"};
-  QString texte;
-  for (size_t i = 0; texte.toUtf8().size() < 100 * 1024; ++i) texte += QString::fromUtf8(phrases[i % std::size(phrases)]);
-  return texte;
-}
 
 // The peer: every word of a changed paragraph asked of the checker, unknown ones waved in red.
 class TSurligneurOrthographe : public QSyntaxHighlighter {
@@ -66,7 +54,7 @@ void BM_FrappeAuMilieuContreSurligneur(benchmark::State& etat) {
     return;
   }
   TSpellTalmeo::Init(correcteur);
-  const QString texte = TexteFrancais100KoChamp();
+  const QString texte = TexteFrancais100Ko();
   TQzSpellRichEdit champ;
   champ.resize(600, 400);
   champ.SetTexte(texte);

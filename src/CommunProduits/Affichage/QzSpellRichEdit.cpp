@@ -220,6 +220,11 @@ TQzSpellRichEdit::TQzSpellRichEdit(QWidget* AParent) : QWidget(AParent) {
 }
 
 TQzSpellRichEdit::~TQzSpellRichEdit() {
+  // The view goes first, so that nothing it sends on its way reaches a half-destroyed field.
+  QObject::disconnect(FEdit, nullptr, this, nullptr);
+  FEdit->removeEventFilter(this);
+  delete FEdit;
+  FEdit = nullptr;
   delete FInfoBulle.data();
   TDrawControlPossede bouton(FBouton);
   FBouton = nullptr;
