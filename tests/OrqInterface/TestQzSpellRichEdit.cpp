@@ -524,6 +524,19 @@ TEST_F(SpellRichEditDialogue, Captures) {
   const QImage image = champ->grab().toImage();
   ASSERT_FALSE(image.isNull());
   if (!dossier.isEmpty()) image.save(dossier + QStringLiteral("/champ.png"));
+  // Empty, with its placeholder, a caption band and the line-break hint.
+  auto* vide = new TQzSpellRichEdit(FFiche.get());
+  vide->setGeometry(10, 120, 360, 90);
+  vide->SetCaption(QStringLiteral("Commentaire"));
+  vide->SetShowCaption(true);
+  vide->SetWantReturns(false);
+  vide->SetTexteIndicatif(QStringLiteral("Saisissez un commentaire"));
+  vide->show();
+  const QImage imageVide = vide->grab().toImage();
+  // The caption band is painted in the panels' colour, the text area in the input colour.
+  EXPECT_EQ(Pixel(imageVide, 300, 3), CouleurFondPanneau());
+  EXPECT_EQ(Pixel(imageVide, 300, vide->RectTexte().top() + 20), CouleurFondSaisie(false));
+  if (!dossier.isEmpty()) imageVide.save(dossier + QStringLiteral("/vide.png"));
   QString corrige;
   Executer(QStringLiteral("Voici le mesage du jardinier."), 0, true, corrige, [&](TFormSpellRichEdit* f) {
     ASSERT_TRUE(QTest::qWaitFor([f] { return f->ListboxSuggestions->count() > 0; }));
