@@ -210,6 +210,8 @@ TQzSpellRichEdit::TQzSpellRichEdit(QWidget* AParent) : QWidget(AParent) {
 
   QObject::connect(FEdit, &QPlainTextEdit::textChanged, this, [this] { Change(); });
   QObject::connect(FEdit, &QPlainTextEdit::cursorPositionChanged, this, [this] { update(); });
+  QObject::connect(FEdit->document(), &QTextDocument::contentsChange, this,
+                   [this](int APosition, int, int AAjoutes) { ParagraphesChanges(APosition, AAjoutes); });
   FEdit->installEventFilter(this);
 
   IPtr<ITalmeoSpellChecker> correcteur;
@@ -341,6 +343,7 @@ QString TQzSpellRichEdit::GetTexte() const {
 
 void TQzSpellRichEdit::SetTexte(const QString& ATexte) {
   const QString texte = SautsDeParagrapheLF(FAutoTrim ? Trim(ATexte) : ATexte);
+  if (texte == FEdit->toPlainText()) return;
   const bool parCode = FTexteParCode;
   FTexteParCode = true;
   FEdit->setPlainText(texte);
@@ -472,10 +475,10 @@ void TQzSpellRichEdit::AppliquerLimite() {
 void TQzSpellRichEdit::Change() {
   if (FOnChangeSuspendu == 0 && OnChange) OnChange(this);
   AppliquerLimite();
-  const QString texte = FEdit->toPlainText();
-  if (texte == FDernierTexte) return;
-  if (texte.isEmpty() != FDernierTexte.isEmpty()) FEdit->viewport()->update();
-  FDernierTexte = texte;
+  // The view reports content changes only (SetTexte leaves an equal text alone).
+  const bool vide = FEdit->document()->isEmpty();
+  if (vide != FVide) FEdit->viewport()->update();
+  FVide = vide;
   if (!FChangementHauteur && FAutoSize) FMinuterieHauteur.Demarrer(DelaiHauteurMs);
   FEtatModification = 1;
   ProgrammerVerification();
@@ -498,8 +501,7 @@ void TQzSpellRichEdit::CalculerCompteur() {
   const int32_t compte = NombreCaracteres();
   const int32_t limite = FMaxLength > 0 ? FMaxLength : FLongueurLimite;
   FCompteur = TCountCharInfo{compte, QString(), TypeMemoFontColor::mfcGrayed};
-  QImage brouillon(1, 1, QImage::Format_RGB32);
-  TCanvasPeintre mesure(brouillon);
+  TCanvasCapture mesure;
   mesure.Font = PoliceBandes();
   FLargeurCompteur = 0;
   if (limite <= 0) {
@@ -864,94 +866,159 @@ void TQzSpellRichEdit::ProgrammerVerification() {
   if (PeutVerifier()) FMinuterieOrthographe.Demarrer(DelaiVerificationMs);
 }
 
-// Each paragraph is checked once for its text: a keystroke checks again only the paragraph it changed. A word
-// repeated across a paragraph end is not reported.
-bool TQzSpellRichEdit::VerifierOrthographe() {
-  IPtr<ITalmeoSpellChecker> correcteur;
-  if (!TSpellTalmeo::TryGet(correcteur) || !isEnabled() || FEdit->isReadOnly()) return false;
-  QList<TSpellingErrorRec> erreurs;
-  for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid(); bloc = bloc.next()) {
-    const QString texte = bloc.text();
-    auto connu = FVerificationsParagraphes.constFind(texte);
-    if (connu == FVerificationsParagraphes.cend()) {
-      QList<TSpellingErrorRec> paragraphe;
-      if (!correcteur->Verifier(texte, paragraphe)) return false;
-      connu = FVerificationsParagraphes.insert(texte, paragraphe);
-    }
-    for (TSpellingErrorRec erreur : *connu) {
-      erreur.Start += static_cast<uint32_t>(bloc.position());
-      erreurs.append(erreur);
-    }
-  }
-  // Only the paragraphs of the text stay known.
-  if (FVerificationsParagraphes.size() > 2 * FEdit->document()->blockCount() + 64) {
-    QHash<QString, QList<TSpellingErrorRec>> actuels;
-    for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid(); bloc = bloc.next())
-      actuels.insert(bloc.text(), FVerificationsParagraphes.value(bloc.text()));
-    FVerificationsParagraphes = std::move(actuels);
-  }
-  FErreurs = erreurs;
-  AppliquerMarques();
-  return true;
+// What a paragraph's last check and link search found, positions within the paragraph, with their marks. A
+// change of the paragraph makes it stale; the marks of the others follow the text by themselves.
+class TQzSpellRichEdit::TParagrapheVerifie : public QTextBlockUserData {
+ public:
+  bool LiensAJour = false;
+  bool ErreursAJour = false;
+  uint32_t Generation = 0;
+  QList<TSpellingErrorRec> Erreurs;
+  QList<std::pair<int32_t, int32_t>> Liens;
+  QList<QTextEdit::ExtraSelection> MarquesErreurs;
+  QList<QTextEdit::ExtraSelection> MarquesLiens;
+};
+
+namespace {
+
+QTextEdit::ExtraSelection MarqueRichEdit(const QTextBlock& ABloc, int32_t ADebut, int32_t AFin) {
+  QTextEdit::ExtraSelection marque;
+  marque.cursor = QTextCursor(ABloc);
+  const int32_t longueur = ABloc.length() - 1;
+  marque.cursor.setPosition(ABloc.position() + std::clamp(ADebut, 0, longueur));
+  marque.cursor.setPosition(ABloc.position() + std::clamp(AFin, 0, longueur), QTextCursor::KeepAnchor);
+  return marque;
 }
 
-void TQzSpellRichEdit::OublierVerifications() { FVerificationsParagraphes.clear(); }
+}  // namespace
 
-void TQzSpellRichEdit::AppliquerMarques() {
-  FMarques.clear();
-  for (const TSpellingErrorRec& erreur : std::as_const(FErreurs)) {
+void TQzSpellRichEdit::ParagraphesChanges(int32_t APosition, int32_t AAjoutes) {
+  QTextDocument* document = FEdit->document();
+  const QTextBlock fin = document->findBlock(APosition + AAjoutes);
+  for (QTextBlock bloc = document->findBlock(APosition); bloc.isValid(); bloc = bloc.next()) {
+    if (auto* donnees = static_cast<TParagrapheVerifie*>(bloc.userData())) {
+      donnees->LiensAJour = false;
+      donnees->ErreursAJour = false;
+    }
+    if (bloc == fin) break;
+  }
+}
+
+void TQzSpellRichEdit::MettreAJourParagraphe(QTextBlock ABloc, ITalmeoSpellChecker* ACorrecteur,
+                                            bool& AEchec) {
+  static const QRegularExpression lien(QStringLiteral(R"((?:https?://|mailto:|www\.)[^\s<>"]+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  auto* donnees = static_cast<TParagrapheVerifie*>(ABloc.userData());
+  if (!donnees) {
+    donnees = new TParagrapheVerifie;
+    ABloc.setUserData(donnees);
+  }
+  const bool verifier = ACorrecteur && (!donnees->ErreursAJour || donnees->Generation != FGeneration);
+  if (donnees->LiensAJour && !verifier) return;
+  const QString texte = ABloc.text();
+  if (!donnees->LiensAJour) {
+    donnees->Liens.clear();
+    donnees->MarquesLiens.clear();
+    for (auto it = lien.globalMatch(texte); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      int32_t fin = static_cast<int32_t>(m.capturedEnd());
+      // A sentence's final punctuation is not part of the link.
+      while (fin > m.capturedStart() && QStringLiteral(".,;:!?)").contains(texte[fin - 1])) --fin;
+      if (LienOuvrable(texte.mid(m.capturedStart(), fin - m.capturedStart())).isEmpty()) continue;
+      donnees->Liens.append({static_cast<int32_t>(m.capturedStart()), fin});
+      QTextEdit::ExtraSelection marque = MarqueRichEdit(ABloc, static_cast<int32_t>(m.capturedStart()), fin);
+      marque.format.setFontUnderline(true);
+      marque.format.setForeground(TColorVersQColor(CouleurBleue(false)));
+      donnees->MarquesLiens.append(marque);
+    }
+    donnees->LiensAJour = true;
+  }
+  if (!verifier) return;
+  QList<TSpellingErrorRec> erreurs;
+  if (!ACorrecteur->Verifier(texte, erreurs)) {
+    AEchec = true;
+    return;
+  }
+  donnees->Erreurs = erreurs;
+  donnees->MarquesErreurs.clear();
+  for (const TSpellingErrorRec& erreur : std::as_const(erreurs)) {
     if (erreur.CorrectiveAction == CORRECTIVE_ACTION_NONE) continue;
-    QTextEdit::ExtraSelection marque;
-    marque.cursor = QTextCursor(FEdit->document());
-    marque.cursor.setPosition(std::min<int32_t>(erreur.Start, NombreCaracteres()));
-    marque.cursor.setPosition(std::min<int32_t>(erreur.Start + erreur.Length, NombreCaracteres()),
-                              QTextCursor::KeepAnchor);
+    QTextEdit::ExtraSelection marque = MarqueRichEdit(ABloc, static_cast<int32_t>(erreur.Start),
+                                                      static_cast<int32_t>(erreur.Start + erreur.Length));
     const bool doublon = erreur.CorrectiveAction == CORRECTIVE_ACTION_DELETE;
     marque.format.setUnderlineStyle(doublon ? QTextCharFormat::DotLine : QTextCharFormat::WaveUnderline);
     marque.format.setUnderlineColor(doublon ? QColor(Qt::magenta) : QColor(Qt::red));
-    FMarques.append(marque);
+    donnees->MarquesErreurs.append(marque);
   }
-  for (const auto& [debut, fin] : std::as_const(FLiens)) {
-    QTextEdit::ExtraSelection marque;
-    marque.cursor = QTextCursor(FEdit->document());
-    marque.cursor.setPosition(debut);
-    marque.cursor.setPosition(fin, QTextCursor::KeepAnchor);
-    marque.format.setFontUnderline(true);
-    marque.format.setForeground(TColorVersQColor(CouleurBleue(false)));
-    FMarques.append(marque);
-  }
-  FEdit->setExtraSelections(FMarques);
+  donnees->ErreursAJour = true;
+  donnees->Generation = FGeneration;
 }
 
-// Paragraph by paragraph, each paragraph's text searched once.
-void TQzSpellRichEdit::ChercherLiens() {
-  static const QRegularExpression lien(QStringLiteral(R"((?:https?://|mailto:|www\.)[^\s<>"]+)"),
-                                       QRegularExpression::CaseInsensitiveOption);
+// Each paragraph is checked once for its text: a keystroke checks again only the paragraph it changed. A word
+// repeated across a paragraph end is not reported.
+bool TQzSpellRichEdit::Parcourir(ITalmeoSpellChecker* ACorrecteur) {
+  bool echec = false;
+  for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid() && !echec; bloc = bloc.next())
+    MettreAJourParagraphe(bloc, ACorrecteur, echec);
+  if (echec) return false;
+  QList<QTextEdit::ExtraSelection> liens;
+  FMarques.clear();
+  for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid(); bloc = bloc.next()) {
+    const auto* donnees = static_cast<const TParagrapheVerifie*>(bloc.userData());
+    if (donnees->ErreursAJour) FMarques.append(donnees->MarquesErreurs);
+    liens.append(donnees->MarquesLiens);
+  }
+  // The lists in text positions are gathered when asked for.
+  FListesPerimees = true;
+  FMarques.append(liens);
+  FEdit->setExtraSelections(FMarques);
+  return true;
+}
+
+bool TQzSpellRichEdit::VerifierOrthographe() {
+  IPtr<ITalmeoSpellChecker> correcteur;
+  if (!TSpellTalmeo::TryGet(correcteur) || !isEnabled() || FEdit->isReadOnly()) return false;
+  return Parcourir(correcteur.get());
+}
+
+void TQzSpellRichEdit::OublierVerifications() { ++FGeneration; }
+
+void TQzSpellRichEdit::RassemblerListes() const {
+  if (!FListesPerimees) return;
+  FErreurs.clear();
   FLiens.clear();
   for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid(); bloc = bloc.next()) {
-    const QString texte = bloc.text();
-    auto connu = FLiensParagraphes.constFind(texte);
-    if (connu == FLiensParagraphes.cend()) {
-      QList<std::pair<int32_t, int32_t>> liens;
-      for (auto it = lien.globalMatch(texte); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        int32_t fin = static_cast<int32_t>(m.capturedEnd());
-        // A sentence's final punctuation is not part of the link.
-        while (fin > m.capturedStart() && QStringLiteral(".,;:!?)").contains(texte[fin - 1])) --fin;
-        if (!LienOuvrable(texte.mid(m.capturedStart(), fin - m.capturedStart())).isEmpty())
-          liens.append({static_cast<int32_t>(m.capturedStart()), fin});
+    const auto* donnees = static_cast<const TParagrapheVerifie*>(bloc.userData());
+    if (!donnees) continue;
+    const int32_t position = bloc.position();
+    if (donnees->ErreursAJour) {
+      for (TSpellingErrorRec erreur : donnees->Erreurs) {
+        erreur.Start += static_cast<uint32_t>(position);
+        FErreurs.append(erreur);
       }
-      if (FLiensParagraphes.size() > 2 * FEdit->document()->blockCount() + 64) FLiensParagraphes.clear();
-      connu = FLiensParagraphes.insert(texte, liens);
     }
-    for (const auto& [debut, fin] : *connu) FLiens.append({debut + bloc.position(), fin + bloc.position()});
+    for (const auto& [debut, fin] : donnees->Liens) FLiens.append({debut + position, fin + position});
   }
-  // With a check pending, the marks are shown after it.
-  if (!FMinuterieOrthographe.Active()) AppliquerMarques();
+  FListesPerimees = false;
+}
+
+const QList<TSpellingErrorRec>& TQzSpellRichEdit::Erreurs() const {
+  RassemblerListes();
+  return FErreurs;
+}
+
+const QList<std::pair<int32_t, int32_t>>& TQzSpellRichEdit::Liens() const {
+  RassemblerListes();
+  return FLiens;
+}
+
+// The links at once when no check is pending; with one, after it.
+void TQzSpellRichEdit::ChercherLiens() {
+  if (!FMinuterieOrthographe.Active()) Parcourir(nullptr);
 }
 
 bool TQzSpellRichEdit::OuvrirLienEn(int32_t APosition) {
-  for (const auto& [debut, fin] : std::as_const(FLiens)) {
+  for (const auto& [debut, fin] : Liens()) {
     if (APosition < debut || APosition >= fin) continue;
     OuvrirUrl(FEdit->toPlainText().mid(debut, fin - debut));
     return true;
@@ -962,17 +1029,17 @@ bool TQzSpellRichEdit::OuvrirLienEn(int32_t APosition) {
 bool TQzSpellRichEdit::ErreurSuivante(TSpellingErrorRec& AErreur) {
   // The dialog ignores and adds words between two steps.
   OublierVerifications();
-  if (!VerifierOrthographe() || FErreurs.isEmpty()) return false;
+  if (!VerifierOrthographe() || Erreurs().isEmpty()) return false;
   const int32_t p = SelStart();
   if (p > 0) {
-    for (const TSpellingErrorRec& erreur : std::as_const(FErreurs)) {
+    for (const TSpellingErrorRec& erreur : Erreurs()) {
       if (static_cast<int32_t>(erreur.Start) >= p) {
         AErreur = erreur;
         return true;
       }
     }
   }
-  AErreur = FErreurs.first();
+  AErreur = Erreurs().first();
   return true;
 }
 
@@ -982,7 +1049,7 @@ QStringList TQzSpellRichEdit::SuggestionsSelection(int32_t& AAction) {
   const QString t = Trim(SelText());
   const int32_t debut = SelStart();
   QStringList suggestions;
-  for (const TSpellingErrorRec& erreur : std::as_const(FErreurs)) {
+  for (const TSpellingErrorRec& erreur : Erreurs()) {
     if (static_cast<int32_t>(erreur.Start) != debut || erreur.Length != static_cast<uint32_t>(t.size())) continue;
     AAction = erreur.CorrectiveAction;
     suggestions.clear();
@@ -1140,7 +1207,7 @@ void TQzSpellRichEdit::ChercherMotSousCurseur() {
 }
 
 void TQzSpellRichEdit::PreparerItemsOrthographe() {
-  for (const TSpellingErrorRec& erreur : std::as_const(FErreurs)) {
+  for (const TSpellingErrorRec& erreur : Erreurs()) {
     if (static_cast<int32_t>(erreur.Start) != FDebutMot ||
         static_cast<int32_t>(erreur.Length) != FFinMot - FDebutMot)
       continue;

@@ -24,7 +24,6 @@
 #include "Listes/Grille/QzDrawControls.h"
 #include "Plateforme/TextesUtilisateur.h"
 
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -34,6 +33,7 @@
 #include <memory>
 
 class QPlainTextEdit;
+class QTextBlock;
 class TQzPopupMenu;
 class TMenuItem;
 class TCanvasPeintre;
@@ -163,11 +163,11 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   void OuvrirParametresLangues();
   bool AfficherCorrecteurAvance(const TRect& ARect, uint8_t AAlignHoriz, uint8_t AAlignVert,
                                 TProcValidationCorrection AOnValidation);
-  const QList<TSpellingErrorRec>& Erreurs() const { return FErreurs; }
+  const QList<TSpellingErrorRec>& Erreurs() const;
   // The marks on screen: spelling errors, then links.
   const QList<QTextEdit::ExtraSelection>& Marques() const { return FMarques; }
   // The links found in the text: [start, end) positions.
-  const QList<std::pair<int32_t, int32_t>>& Liens() const { return FLiens; }
+  const QList<std::pair<int32_t, int32_t>>& Liens() const;
 
   // --- Menus and spell button ---
   TQzPopupMenu* MenuContextuel() const { return FMenuContextuel; }
@@ -223,8 +223,13 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   void Disposer();
   TPoliceCanevas PoliceBandes() const;
   void FinEdition();
-  void AppliquerMarques();
   void ChercherLiens();
+  class TParagrapheVerifie;
+  void ParagraphesChanges(int32_t APosition, int32_t AAjoutes);
+  void MettreAJourParagraphe(QTextBlock ABloc, ITalmeoSpellChecker* ACorrecteur, bool& AEchec);
+  // Brings the stale paragraphs up to date (their spelling too with a checker) and shows the marks; false when
+  // the checker could not check.
+  bool Parcourir(ITalmeoSpellChecker* ACorrecteur);
   bool OuvrirLienEn(int32_t APosition);
   void MettreAJourBouton();
   void AppliquerCouleurFond();
@@ -261,7 +266,7 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   int32_t FLargeurSautDeLigne = 0;
   QString FTexteIndicatif;
   int32_t FEtatModification = 0;  // 0 unchanged, 1 changed, 2 end of edit told
-  QString FDernierTexte;
+  bool FVide = true;
   bool FRemplacement = false;
   int32_t FHauteurLigne = 0;
   bool FChangementHauteur = false;
@@ -275,12 +280,13 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   int32_t FAgeInfoBulle = 0;
   QPoint FPositionInfoBulle;
 
-  QList<TSpellingErrorRec> FErreurs;
-  // Paragraph text to its errors, positions within the paragraph.
-  QHash<QString, QList<TSpellingErrorRec>> FVerificationsParagraphes;
+  void RassemblerListes() const;
+  mutable QList<TSpellingErrorRec> FErreurs;
+  mutable bool FListesPerimees = false;
+  // Bumped when the dictionaries change: every paragraph is checked again.
+  uint32_t FGeneration = 0;
   QList<QTextEdit::ExtraSelection> FMarques;
-  QList<std::pair<int32_t, int32_t>> FLiens;
-  QHash<QString, QList<std::pair<int32_t, int32_t>>> FLiensParagraphes;
+  mutable QList<std::pair<int32_t, int32_t>> FLiens;
   QString FMotMenu;
   int32_t FDebutMot = -1;
   int32_t FFinMot = -1;
