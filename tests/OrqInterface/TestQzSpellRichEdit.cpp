@@ -290,6 +290,30 @@ TEST_F(SpellRichEdit, CinqFrappesRapidesUneSeuleVerification) {
   EXPECT_FALSE(champ->MinuterieOrthographe().Active());
 }
 
+TEST_F(SpellRichEdit, UneFrappeNeFaitVerifierQueSonParagraphe) {
+  TQzSpellRichEdit* champ = Champ(400);
+  champ->SetTexte(QStringLiteral("Un mesage\r\nle chat dort\r\nbonjuor www.exemple.fr"));
+  ASSERT_TRUE(champ->VerifierOrthographe());
+  Correcteur->Verifications = 0;
+  champ->SetSelection(0, 0);
+  QTest::keyClicks(champ->Edit(), QStringLiteral("Oh "));
+  ASSERT_TRUE(champ->VerifierOrthographe());
+  EXPECT_EQ(Correcteur->Verifications, 1);
+  QStringList fautes;
+  for (const TSpellingErrorRec& e : champ->Erreurs()) fautes.append(champ->Edit()->toPlainText().mid(e.Start, e.Length));
+  EXPECT_EQ(fautes, (QStringList{"mesage", "bonjuor"}));
+  QStringList marques;
+  for (const QTextEdit::ExtraSelection& m : champ->Marques()) marques.append(m.cursor.selectedText());
+  EXPECT_EQ(marques, (QStringList{"mesage", "bonjuor", "www.exemple.fr"}));
+  ASSERT_EQ(champ->Liens().size(), 1);
+  EXPECT_EQ(champ->Liens()[0].first, 34);
+  // A new dictionary word: every paragraph is asked again.
+  champ->OublierVerifications();
+  Correcteur->Verifications = 0;
+  ASSERT_TRUE(champ->VerifierOrthographe());
+  EXPECT_EQ(Correcteur->Verifications, 3);
+}
+
 TEST_F(SpellRichEdit, MarquesMenusEtErreurSuivante) {
   TQzSpellRichEdit* champ = Champ(400);
   QTest::keyClicks(champ->Edit(), QStringLiteral("Voici le le chat bonjuor a"));
