@@ -8,8 +8,11 @@
 // Spelling goes through the application's checker (TSpellTalmeo): 500 ms after the last change the text is
 // checked and its errors marked (a red wave, a dotted magenta line under a repeated word). The marks are extra
 // selections of the view, never formats of the document: they neither enter the undo history nor move the
-// selection. The context menu offers suggestions, adding to the dictionary and the spelling dialog; the spell
-// button opens the dictionaries menu. Without a registered checker the field is a plain one.
+// selection. Each paragraph keeps what its last check found; a change makes only the paragraphs it touched
+// stale, so that a keystroke in a long text asks the checker for one paragraph (a word repeated across a
+// paragraph end is therefore not reported). The context menu offers suggestions, adding to the dictionary and the
+// spelling dialog; the spell button opens the dictionaries menu. Without a registered checker the field is a
+// plain one.
 //
 // Timers: 100 the pending check, 101 the automatic height (50 ms), 102 the tip's watch (100-ms tick).
 // Texts cross the interface with CR LF breaks; a paragraph end counts as one character.
