@@ -8,6 +8,7 @@
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/FermetureFenetres.h"
+#include "Dialogues/FicheCP_SpellRichEdit.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"
 #include "Dialogues/QzDialogueSystemeFichiers.h"
 #include "Dialogues/QzMerePatience.h"
@@ -44,6 +45,7 @@ void TApplicationCommuneGraphique::Initialiser() {
   VerifierDisponibiliteCorrecteur();
   EnregistrerCorrecteurOrthographique();
   EtapeInitialisation(QStringLiteral("TSpellTalmeo"));
+  EnregistrerInstanciateurDialogueRichEdit();
   // The remote calls' wait shows its forms only where there are windows.
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     EnregistrerServicesPatience();
