@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/QzSpellRichEdit.h"
 #include "CommunProduits/Affichage/QzListBox.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/FicheCP_SpellRichEdit.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/MessageSimple.h"
