@@ -320,16 +320,9 @@ int32_t TXiTableAffListe_::GetSensTri(int32_t ANiveau) const {
 }
 
 int32_t TXiTableAffListe_::ComparerSelonTris(const void* AArticle1, const void* AArticle2) {
-  const TypeColonnesTri& colonnes = FInterfaceurObjet->ColonnesTri();
-  const TypeSensTris& sens = FInterfaceurObjet->SensTris();
-  for (size_t niveau = 0; niveau < 2; ++niveau) {
-    int32_t resultat = 0;
-    if (colonnes[niveau] != -1 && ComparerColonne(AArticle1, AArticle2, colonnes[niveau], resultat))
-      return resultat * sens[niveau];
-  }
-  int32_t resultat = 0;
-  ComparerColonne(AArticle1, AArticle2, -2, resultat);
-  return resultat;
+  return ComparerSelonColonnes([&](int32_t ACol, int32_t& AResultat) {
+    return ComparerColonne(AArticle1, AArticle2, ACol, AResultat);
+  });
 }
 
 void TXiTableAffListe_::RecalculerTri() {

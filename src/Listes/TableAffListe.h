@@ -234,6 +234,20 @@ class TXiTableAffListe_ : public TCustomXi {
   int32_t GetSensTri(int32_t ANiveau) const;
   // The default Comparer: the sort columns of the interfacer, level 1 then 2, then the table's own order.
   int32_t ComparerSelonTris(const void* AArticle1, const void* AArticle2);
+  // The order of the sort columns, level by level with their directions, then the table's own (column -2);
+  // AComparerColonne(ACol, AResultat) answers whether it compared that column.
+  template <class TComparerColonne>
+  int32_t ComparerSelonColonnes(TComparerColonne&& AComparerColonne) const {
+    const TypeColonnesTri& colonnes = FInterfaceurObjet->ColonnesTri();
+    const TypeSensTris& sens = FInterfaceurObjet->SensTris();
+    for (size_t niveau = 0; niveau < 2; ++niveau) {
+      int32_t resultat = 0;
+      if (colonnes[niveau] != -1 && AComparerColonne(colonnes[niveau], resultat)) return resultat * sens[niveau];
+    }
+    int32_t resultat = 0;
+    AComparerColonne(-2, resultat);
+    return resultat;
+  }
 
   // The reference of an article (the values of its reference fields), and the article of a reference.
   QList<uint32_t> ReferenceArticle(uint32_t ANumero) const;
@@ -370,7 +384,13 @@ class TXiTableAffListe : public TXiTableAffListe_, public ITableAff<T> {
 
   // Typed operations.
   virtual void ArticleParDefaut(T& AArticle) { AArticle = T{}; }
-  virtual int32_t ComparerType(const T& A1, const T& A2) { return ComparerSelonTris(&A1, &A2); }
+  virtual int32_t ComparerType(const T& A1, const T& A2) { return ComparerSelonTrisType(A1, A2); }
+  // ComparerSelonTris on typed rows: the rows' column comparer is called straight, as a sort calls it a million
+  // times.
+  int32_t ComparerSelonTrisType(const T& A1, const T& A2) {
+    return ComparerSelonColonnes(
+        [&](int32_t ACol, int32_t& AResultat) { return ComparerColonneType(A1, A2, ACol, AResultat); });
+  }
   virtual void RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t, const T&) { AInfos = TypeInfoCumul{}; }
   virtual bool ComparerColonneType(const T&, const T&, int32_t, int32_t& AResultat) {
     AResultat = 0;
@@ -388,20 +408,21 @@ class TXiTableAffListe : public TXiTableAffListe_, public ITableAff<T> {
     lignes.reserve(ANumeros.size());
     for (uint32_t n : ANumeros) lignes.emplace_back(*static_cast<const T*>(Contenu(n)), n);
     std::stable_sort(lignes.begin(), lignes.end(),
-                     [this](const auto& a, const auto& b) { return Comparer(&a.first, &b.first) < 0; });
+                     [this](const auto& a, const auto& b) { return ComparerType(a.first, b.first) < 0; });
     for (size_t i = 0; i < lignes.size(); ++i) ANumeros[i] = lignes[i].second;
   }
 
   // The untyped operations go to the typed ones.
   void GetArticleParDefaut(void* AArticle) override { ArticleParDefaut(*static_cast<T*>(AArticle)); }
   bool PasseFiltre(const void* AArticle) override { return PasseFiltreType(*static_cast<const T*>(AArticle)); }
-  int32_t Comparer(const void* A1, const void* A2) override {
+  // Final: the typed forms are the ones to override, which lets a sort call them straight.
+  int32_t Comparer(const void* A1, const void* A2) final {
     return ComparerType(*static_cast<const T*>(A1), *static_cast<const T*>(A2));
   }
   void RemplirInfosCumul(TypeInfoCumul& AInfos, uint32_t ANumero, const void* AArticle) override {
     RemplirInfosCumulType(AInfos, ANumero, *static_cast<const T*>(AArticle));
   }
-  bool ComparerColonne(const void* A1, const void* A2, int32_t ACol, int32_t& AResultat) override {
+  bool ComparerColonne(const void* A1, const void* A2, int32_t ACol, int32_t& AResultat) final {
     return ComparerColonneType(*static_cast<const T*>(A1), *static_cast<const T*>(A2), ACol, AResultat);
   }
   bool EstDeployable(uint32_t ANumero, const void* AArticle) override {
