@@ -16,10 +16,10 @@
 #include "Serialisation/EncodageSetOf.h"
 
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 #include <cmath>
 #include <limits>
 
@@ -39,14 +39,17 @@ TypeSetOfByte VersSetOfByte(const TypeEnsembleSaisi& AEnsemble, int32_t ATaille)
   return ensemble;
 }
 
-// A whole number typed in the edit, bounded to [AMin, AMax]; an empty text is 0.
-int64_t EntierBorne(const QString& ATexte, int64_t AMin, int64_t AMax) {
-  int64_t valeur = 0;
-  if (!ATexte.trimmed().isEmpty() && !TryStrToInt64(ATexte.trimmed(), valeur)) {
-    // Only digits get in: what is too long for 64 bits goes to the nearer bound.
-    valeur = ATexte.trimmed().startsWith(u'-') ? AMin : AMax;
+// The number field's own bound: ten whole digits.
+constexpr double LimiteChampNumerique = 9999999999.0;
+
+// The decimals that write the value exactly, or -1 when the number field cannot hold it.
+int32_t DecimalesExactes(double AValeur) {
+  if (!std::isfinite(AValeur) || std::fabs(AValeur) > LimiteChampNumerique) return -1;
+  for (int32_t decimales = 0; decimales <= 15; ++decimales) {
+    const double puissance = std::pow(10.0, decimales);
+    if (std::round(AValeur * puissance) / puissance == AValeur) return decimales;
   }
-  return std::clamp(valeur, AMin, AMax);
+  return -1;
 }
 
 }  // namespace
@@ -71,7 +74,7 @@ TFrameDeSaisieDiverse::TFrameDeSaisieDiverse(QWidget* AParent) : TQzSkinFrame(AP
 
   ComboSaisie = new TQzComboBox(contenu);
   EditChaine = new TQzEdit(contenu);
-  EditNumerique = new TQzEdit(contenu);
+  EditNumerique = new TQzNumericEdit(contenu);
   EditDate = new TQzEditDateCalendar(contenu);
   // Any date the value may hold: no upper bound of its own.
   EditDate->SetDateMax(EncodeDate(9999, 12, 31));
@@ -112,10 +115,12 @@ bool TFrameDeSaisieDiverse::Initialiser(uint8_t AGenre, const TypeValeurSaisie& 
     ComboSaisie->show();
     FControleSaisie = ComboSaisie;
   };
-  auto editNumerique = [this](const QString& ATexte, const QString& AMotif) {
-    delete EditNumerique->validator();
-    EditNumerique->setValidator(new QRegularExpressionValidator(QRegularExpression(AMotif), EditNumerique));
-    EditNumerique->setText(ATexte);
+  auto editNumerique = [this](TypeValueType AType, double AMin, double AMax, int32_t ADecimales, double AValeur) {
+    EditNumerique->SetValueType(AType);
+    EditNumerique->SetMinValue(AMin);
+    EditNumerique->SetMaxValue(AMax);
+    EditNumerique->SetDecimal(ADecimales);
+    EditNumerique->SetValueSansEvenement(AValeur);
     EditNumerique->show();
     FControleSaisie = EditNumerique;
   };
@@ -131,7 +136,8 @@ bool TFrameDeSaisieDiverse::Initialiser(uint8_t AGenre, const TypeValeurSaisie& 
       if (avecChoix)
         remplirCombo(static_cast<int32_t>(std::clamp<int64_t>(int64_t{valeur} - FDecalage, -1, FChoix.Count())));
       else
-        editNumerique(QString::number(valeur), QStringLiteral("-?[0-9]{0,10}"));
+        editNumerique(TypeValueType::vtInteger, std::numeric_limits<int32_t>::min(),
+                      std::numeric_limits<int32_t>::max(), 0, valeur);
       break;
     }
     case gsCardinal: {
@@ -139,14 +145,20 @@ bool TFrameDeSaisieDiverse::Initialiser(uint8_t AGenre, const TypeValeurSaisie& 
       if (avecChoix)
         remplirCombo(valeur < static_cast<uint32_t>(FChoix.Count()) ? static_cast<int32_t>(valeur) : -1);
       else
-        editNumerique(QString::number(valeur), QStringLiteral("[0-9]{0,10}"));
+        editNumerique(TypeValueType::vtInteger, 0, std::numeric_limits<uint32_t>::max(), 0, valeur);
       break;
     }
     case gsInt64: editChaine(QString::number(std::get<int64_t>(AValeur))); break;
     case gsReel: {
-      const QString separateur(FormatSettings().DecimalSeparator);
-      editNumerique(FloatToStr(std::get<double>(AValeur)),
-                    QStringLiteral("-?[0-9]*(%1[0-9]*)?([eE][-+]?[0-9]*)?").arg(QRegularExpression::escape(separateur)));
+      const double valeur = std::get<double>(AValeur);
+      const int32_t decimales = DecimalesExactes(valeur);
+      // The number field holds ten whole digits and fifteen decimals: a value beyond is edited as its text,
+      // never rounded unseen.
+      if (decimales < 0)
+        editChaine(FloatToStrF(valeur, TFloatFormat::ffGeneral, 17, 0));
+      else
+        editNumerique(TypeValueType::vtFloat, -LimiteChampNumerique, LimiteChampNumerique, std::max(decimales, 2),
+                      valeur);
       break;
     }
     case gsChaine: editChaine(std::get<QString>(AValeur)); break;
@@ -234,8 +246,9 @@ bool TFrameDeSaisieDiverse::LireValeur(TypeValeurSaisie& AValeur) const {
           return false;
         AValeur = static_cast<int32_t>(valeur);
       } else {
-        AValeur = static_cast<int32_t>(EntierBorne(EditNumerique->text(), std::numeric_limits<int32_t>::min(),
-                                                   std::numeric_limits<int32_t>::max()));
+        AValeur = static_cast<int32_t>(std::clamp(std::trunc(EditNumerique->Value()),
+                                                  double{std::numeric_limits<int32_t>::min()},
+                                                  double{std::numeric_limits<int32_t>::max()}));
       }
       return true;
     }
@@ -244,7 +257,8 @@ bool TFrameDeSaisieDiverse::LireValeur(TypeValeurSaisie& AValeur) const {
         if (ComboSaisie->currentIndex() < 0) return false;
         AValeur = static_cast<uint32_t>(ComboSaisie->currentIndex());
       } else {
-        AValeur = static_cast<uint32_t>(EntierBorne(EditNumerique->text(), 0, std::numeric_limits<uint32_t>::max()));
+        AValeur = static_cast<uint32_t>(
+            std::clamp(std::trunc(EditNumerique->Value()), 0.0, double{std::numeric_limits<uint32_t>::max()}));
       }
       return true;
     case gsInt64: {
@@ -254,10 +268,14 @@ bool TFrameDeSaisieDiverse::LireValeur(TypeValeurSaisie& AValeur) const {
       return true;
     }
     case gsReel: {
+      if (FControleSaisie == EditNumerique) {
+        AValeur = EditNumerique->Value();
+        return true;
+      }
       double valeur = 0;
-      if (EditNumerique->text().trimmed().isEmpty())
+      if (EditChaine->text().trimmed().isEmpty())
         valeur = 0;
-      else if (!TryStrToFloat(EditNumerique->text(), valeur))
+      else if (!TryStrToFloat(EditChaine->text(), valeur))
         return false;
       AValeur = valeur;
       return true;

@@ -15,6 +15,7 @@
 // type's range, so a value read never wraps.
 
 #include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/QzNumericEdit.h"
 #include "CommunProduits/Affichage/QzPageControl.h"
 #include "Objets/TypeListe.h"
 #include "Plateforme/DateHeure.h"
@@ -59,7 +60,7 @@ class TFrameDeSaisieDiverse : public TQzSkinFrame {
   TQzScrollBox* ScrollBoxSaisie = nullptr;
   TQzComboBox* ComboSaisie = nullptr;
   TQzEdit* EditChaine = nullptr;
-  TQzEdit* EditNumerique = nullptr;
+  TQzNumericEdit* EditNumerique = nullptr;
   TQzEditDateCalendar* EditDate = nullptr;
 
   QWidget* ControleSaisie() const { return FControleSaisie; }

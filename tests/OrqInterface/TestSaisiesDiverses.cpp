@@ -110,19 +110,40 @@ TEST_F(SaisiesDiverses, LesEntiersSontBornesASonTypeSansJamaisBoucler) {
     TypeValeurSaisie Attendu;
   };
   const Cas cas[] = {{int32_t{0}, 0, "9999999999", std::numeric_limits<int32_t>::max()},
-                     {int32_t{0}, 0, "-9999999999", std::numeric_limits<int32_t>::min()},
-                     {int32_t{7}, 0, "", int32_t{0}},
                      {uint32_t{0}, 1, "9999999999", std::numeric_limits<uint32_t>::max()},
                      {uint32_t{0}, 1, "4294967295", uint32_t{4294967295u}},
+                     {uint32_t{5}, 1, "-3", uint32_t{3}},
                      {0.0, 3, "12,5", 12.5}};
   for (const Cas& c : cas) {
     TypeValeurSaisie valeur = c.Depart;
     EXPECT_TRUE(SaisirValeurAvec(valeur, c.Genre, {}, 0, 0, [&](TFrameDeSaisieDiverse* f, TQzCustomBoiteDeDialogue* b) {
       EXPECT_EQ(f->ControleSaisie(), f->EditNumerique);
-      f->EditNumerique->setText(QString::fromLatin1(c.Texte));
+      f->EditNumerique->setFocus();
+      f->EditNumerique->selectAll();
+      QTest::keyClick(f->EditNumerique, Qt::Key_Delete);
+      QTest::keyClicks(f->EditNumerique, QString::fromLatin1(c.Texte));
       b->PresserBouton(QzBOK);
     })) << c.Texte;
     EXPECT_EQ(valeur, c.Attendu) << c.Texte;
+  }
+  TypeValeurSaisie valeur = int32_t{1};
+  EXPECT_TRUE(SaisirValeurAvec(valeur, 0, {}, 0, 0, [](TFrameDeSaisieDiverse* f, TQzCustomBoiteDeDialogue* b) {
+    f->EditNumerique->SetValue(-1e12);
+    b->PresserBouton(QzBOK);
+  }));
+  EXPECT_EQ(valeur, TypeValeurSaisie(std::numeric_limits<int32_t>::min()));
+}
+
+// A real is shown with every decimal it has; one the number field cannot hold exactly is edited as its text.
+TEST_F(SaisiesDiverses, UnReelGardeToutesSesDecimales) {
+  for (const double depart : {0.125, 1234567.654321, 1.0 / 3.0, 3.5e12}) {
+    TypeValeurSaisie valeur = depart;
+    EXPECT_TRUE(SaisirValeurAvec(valeur, 3, {}, 0, 0, [&](TFrameDeSaisieDiverse* f, TQzCustomBoiteDeDialogue* b) {
+      const bool exact = depart == 0.125 || depart == 1234567.654321;
+      EXPECT_EQ(f->ControleSaisie(), exact ? static_cast<QWidget*>(f->EditNumerique) : f->EditChaine) << depart;
+      b->PresserBouton(QzBOK);
+    }));
+    EXPECT_EQ(valeur, TypeValeurSaisie(depart)) << depart;
   }
 }
 
