@@ -1,0 +1,510 @@
+#include "Listes/QzSkinListe.h"
+
+#include "CommunProduits/Affichage/QzGaugeInfinie.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "Dessin/Couleur.h"
+#include "Dessin/JeuxCouleurs.h"
+#include "Listes/AscenseursListe.h"
+#include "Listes/CellulesListe.h"
+#include "Listes/DefilementListe.h"
+#include "Listes/Grille/TypeInfoColonne.h"
+#include "HoteDrawControls.h"
+#include "support/HorlogeFactice.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace TestQzSkinListeNs {
+
+class QzSkinListe : public ::testing::Test {
+ protected:
+  QzSkinListe() {
+    FListe.resize(400, 250);
+    FListe.show();
+  }
+  TTalmeoListe* Grille() { return FListe.Grille(); }
+  TQzSkinListeBoutonImage* Bouton(TypeBoutonInterne ABouton) { return FListe.AscenseurV()->BoutonInterneExistant(ABouton); }
+  // Data rows from 1, as the selection keeps them.
+  void SelectionnerLignes(std::vector<int32_t> ALignes) {
+    Grille()->FLignesSelectionnees = std::move(ALignes);
+    FListe.DoSelection();
+  }
+  void SelectionnerCellules(std::vector<TListCoord> ACellules) {
+    TListOptions options = Grille()->Options();
+    options.Inclure(TListOption::goCellSelect);
+    Grille()->SetOptions(options);
+    Grille()->FCellulesSelectionnees = std::move(ACellules);
+    FListe.DoSelection();
+  }
+
+  TQzSkinListe FListe;
+};
+
+TEST_F(QzSkinListe, UneNouvelleListeAUneGrilleDeCinqSurCinqEtLeSeulBoutonExport) {
+  EXPECT_EQ(FListe.ColCount(), 5);
+  EXPECT_EQ(FListe.RowCount(), 5);
+  EXPECT_EQ(FListe.FixedRows(), 1);
+  EXPECT_EQ(FListe.FixedCols(), 1);
+  EXPECT_EQ(FListe.ScrollBars(), TScrollStyle::ssBoth);
+  EXPECT_FALSE(FListe.AscenseurV()->isHidden());
+  EXPECT_FALSE(FListe.AscenseurH()->isHidden());
+  for (int32_t b = 0; b < NombreBoutonsInternes; ++b) {
+    const auto bouton = static_cast<TypeBoutonInterne>(b);
+    EXPECT_EQ(FListe.AvecBouton(bouton), bouton == TypeBoutonInterne::bExport) << NomBoutonInterne(bouton).toStdString();
+  }
+  EXPECT_EQ(Bouton(TypeBoutonInterne::bExport)->objectName(), u"_bExport"_s);
+  EXPECT_EQ(Grille()->objectName(), u"Liste"_s);
+  EXPECT_EQ(Grille()->pos(), QPoint(1, 1));
+  EXPECT_EQ(FListe.AscenseurH()->geometry().bottom(), FListe.height() - 1);
+  EXPECT_EQ(FListe.NiveauCourant(), 0);
+}
+
+TEST_F(QzSkinListe, ChaqueStyleDeBarresSeRelitEtSansBarreLaGrilleOccupeLeCadre) {
+  for (TScrollStyle style : {TScrollStyle::ssNone, TScrollStyle::ssHorizontal, TScrollStyle::ssVertical,
+                             TScrollStyle::ssBoth}) {
+    FListe.SetScrollBars(style);
+    EXPECT_EQ(FListe.ScrollBars(), style);
+  }
+  FListe.SetScrollBars(TScrollStyle::ssNone);
+  EXPECT_TRUE(FListe.AscenseurV()->isHidden());
+  EXPECT_TRUE(FListe.AscenseurH()->isHidden());
+  EXPECT_EQ(Grille()->geometry(), QRect(1, 1, FListe.width() - 2, FListe.height() - 2));
+}
+
+TEST_F(QzSkinListe, LesNiveauxSontConstruitsDuPremierAuDernierDepuisLeHaut) {
+  FListe.SetNombreNiveaux(10);
+  FListe.SetNombreNiveaux(-1);
+  EXPECT_EQ(FListe.NombreNiveaux(), 0);
+  FListe.SetNombreNiveaux(3);
+  EXPECT_EQ(FListe.NiveauCourant(), 1);
+  int32_t y = -1;
+  for (int32_t niveau = 1; niveau <= 3; ++niveau) {
+    auto* bouton = FListe.AscenseurV()->findChild<TQzSkinListeBoutonImage*>(u"_%1Cumul"_s.arg(niveau));
+    ASSERT_NE(bouton, nullptr) << niveau;
+    EXPECT_GT(bouton->y(), y);
+    y = bouton->y();
+    EXPECT_EQ(bouton->InfoChar.FVornString, QString(QChar(0xE95D)) + QString::number(niveau));
+    EXPECT_FALSE(bouton->isHidden());
+  }
+  EXPECT_EQ(FListe.AscenseurV()->findChild<TQzSkinListeBoutonImage*>(u"_1Cumul"_s)->Hint(),
+            u"Réduire / Déployer le 1er niveau"_s);
+  FListe.AscenseurV()->findChild<TQzSkinListeBoutonImage*>(u"_2Cumul"_s)->Click();
+  EXPECT_EQ(FListe.NiveauCourant(), 2);
+  FListe.SetNiveauCourant(0);
+  EXPECT_EQ(FListe.NiveauCourant(), 2) << "refusé sans le bouton sans cumul";
+  FListe.SetNiveauCourant(4);
+  EXPECT_EQ(FListe.NiveauCourant(), 2);
+  FListe.SetAvecBoutonSansCumul(true);
+  EXPECT_TRUE(FListe.AvecBoutonSansCumul());
+  FListe.SetNiveauCourant(0);
+  EXPECT_EQ(FListe.NiveauCourant(), 0);
+  FListe.SetNombreNiveaux(0);
+  EXPECT_FALSE(FListe.AvecBoutonSansCumul());
+  EXPECT_EQ(FListe.NiveauCourant(), 0);
+  EXPECT_EQ(FListe.AscenseurV()->findChild<TQzSkinListeBoutonImage*>(u"_1Cumul"_s), nullptr);
+}
+
+TEST_F(QzSkinListe, LeMasquageGlobalGardeLExportCache) {
+  FListe.SetAvecBouton(TypeBoutonInterne::bExport, false);
+  TQzCustomSkinListe::GMasquerBoutonsExport = true;
+  FListe.SetAvecBouton(TypeBoutonInterne::bExport, true);
+  FListe.SetAvecBouton(TypeBoutonInterne::bImport, true);
+  TQzCustomSkinListe::GMasquerBoutonsExport = false;
+  EXPECT_FALSE(FListe.AvecBouton(TypeBoutonInterne::bExport));
+  EXPECT_FALSE(FListe.AvecBouton(TypeBoutonInterne::bImport));
+  FListe.SetAvecBouton(TypeBoutonInterne::bExport, true);
+  EXPECT_TRUE(FListe.AvecBouton(TypeBoutonInterne::bExport));
+}
+
+TEST_F(QzSkinListe, LeLibelleDeSelectionSuitLaSelection) {
+  FListe.SetRowCount(6);
+  FListe.MettreAJourLibelles();
+  TQzLabel* selection = FListe.LibelleSelection()->Label();
+  EXPECT_EQ(selection->objectName(), u"Selection"_s);
+  EXPECT_EQ(selection->Color(), CouleurRGB(0x808080));
+  EXPECT_EQ(selection->Police().Color, clBlack);
+  EXPECT_EQ(FListe.LibelleExtraction()->Caption(), u"5"_s);
+
+  SelectionnerLignes({2});
+  EXPECT_TRUE(selection->Color() == CouleurFocus() || selection->Color() == CouleurRGB(0x6B6E77));
+  EXPECT_EQ(selection->Police().Color, clHighlightText);
+  EXPECT_EQ(FListe.LibelleSelection()->Caption(), u"1"_s);
+
+  SelectionnerCellules({{1, 2}, {2, 2}, {3, 2}});
+  EXPECT_EQ(FListe.LibelleSelection()->Caption(), u"3"_s);
+  SelectionnerCellules({{1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}});
+  EXPECT_EQ(FListe.LibelleSelection()->Caption(), u"2x3"_s);
+
+  FListe.LibelleSelection()->SetCustomColor(CouleurRGB(0x0000FF));
+  EXPECT_EQ(selection->Color(), CouleurRGB(0x0000FF));
+}
+
+TEST_F(QzSkinListe, LaMiseAJourNeSImbriquePasEtUnAppelEgareNeFermeRien) {
+  EXPECT_TRUE(FListe.BeginUpdate());
+  EXPECT_FALSE(FListe.BeginUpdate());
+  EXPECT_TRUE(Grille()->MiseAJourEnCours());
+  FListe.SetFixedCols(2);  // laid out once, at the end
+  FListe.EndUpdate();
+  EXPECT_FALSE(FListe.MiseAJourEnCours());
+  EXPECT_FALSE(Grille()->MiseAJourEnCours());
+  {
+    TQzCustomSkinListe::TGardeMiseAJour externe(&FListe);
+    {
+      TQzCustomSkinListe::TGardeMiseAJour interne(&FListe);
+      EXPECT_FALSE(interne.Ouvert());
+    }
+    EXPECT_TRUE(FListe.MiseAJourEnCours()) << "la garde interne n'a pas fermé la parenthèse externe";
+  }
+  EXPECT_FALSE(FListe.MiseAJourEnCours());
+#ifdef NDEBUG
+  // The grid's own bracket, opened by someone else, survives a stray call.
+  Grille()->DebutMiseAJour();
+  FListe.EndUpdate();
+  EXPECT_TRUE(Grille()->MiseAJourEnCours());
+  Grille()->FinMiseAJour();
+#else
+  EXPECT_DEATH(FListe.EndUpdate(), "EndUpdate");
+#endif
+}
+
+TEST_F(QzSkinListe, LesFlechesSuiventLaLigneSelectionnee) {
+  FListe.SetRowCount(6);  // 5 data rows under one title row
+  FListe.SetAvecBoutonsFleches(true);
+  struct Cas {
+    std::vector<int32_t> Lignes;
+    bool Haut, Bas;
+  };
+  for (const Cas& cas : {Cas{{1}, false, true}, Cas{{5}, true, false}, Cas{{3}, true, true}, Cas{{2, 3}, false, false}}) {
+    SelectionnerLignes(cas.Lignes);
+    EXPECT_EQ(Bouton(TypeBoutonInterne::bFlecheHaut)->isEnabled(), cas.Haut) << cas.Lignes.front();
+    EXPECT_EQ(Bouton(TypeBoutonInterne::bFlecheBas)->isEnabled(), cas.Bas) << cas.Lignes.front();
+  }
+  EXPECT_EQ(Bouton(TypeBoutonInterne::bFlecheHaut)->Hint(), u"Intervertir cet élément avec le précédent"_s);
+  intptr_t tag = 0;
+  FListe.OnBoutonFlecheClick = [&tag](QObject*, intptr_t ATag) { tag = ATag; };
+  Bouton(TypeBoutonInterne::bFlecheBas)->setEnabled(true);
+  Bouton(TypeBoutonInterne::bFlecheBas)->Click();
+  EXPECT_EQ(tag, 1);
+  // The event decides when it is assigned.
+  FListe.SurUpdateEtatBoutonsFleches = [](QObject*, bool& ABas, bool& AHaut) { ABas = AHaut = true; };
+  SelectionnerLignes({2, 3});
+  EXPECT_TRUE(Bouton(TypeBoutonInterne::bFlecheHaut)->isEnabled());
+}
+
+TEST_F(QzSkinListe, LeMenuDExportOffreLesDeuxCopiesEtSuitLaSelection) {
+  TQzPopupMenu* menu = Bouton(TypeBoutonInterne::bExport)->MenuDeroulant();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 2);
+  TMenuItem* copier = FListe.AscenseurV()->ElementCopier();
+  TMenuItem* selection = FListe.AscenseurV()->ElementCopierSelection();
+  EXPECT_EQ(copier->text(), u"Copier dans le presse-papier (format CSV)"_s);
+  EXPECT_EQ(copier->shortcut(), QKeySequence(u"Ctrl+Shift+C"_s));
+  EXPECT_EQ(selection->text(), u"Copier la sélection dans le presse-papier (format CSV)"_s);
+  EXPECT_EQ(selection->shortcut(), QKeySequence(u"Ctrl+C"_s));
+  EXPECT_EQ(Bouton(TypeBoutonInterne::bExport)->Hint(), u"Copier dans le presse-papier (format CSV)"_s);
+
+  FListe.AscenseurV()->PreparerMenuExport();
+  EXPECT_FALSE(selection->isEnabled());
+  SelectionnerLignes({1});
+  FListe.AscenseurV()->PreparerMenuExport();
+  EXPECT_TRUE(selection->isEnabled());
+
+  int32_t niveauCopie = -2;
+  bool selectionSeule = false;
+  FListe.CopierLignes = [&niveauCopie](int32_t ANiveau) { niveauCopie = ANiveau; };
+  FListe.CopierListe = [&selectionSeule](bool ASeule) { selectionSeule = ASeule; };
+  copier->trigger();
+  selection->trigger();
+  EXPECT_EQ(niveauCopie, -1);
+  EXPECT_TRUE(selectionSeule);
+
+  int32_t clics = 0;
+  FListe.OnBoutonCSVClick = [&clics](QObject*) { ++clics; };
+  FListe.ReconstruireMenuExport();
+  FListe.AscenseurV()->PreparerMenuExport();
+  EXPECT_EQ(menu->actions().size(), 2);
+  FListe.AscenseurV()->ElementCopier()->trigger();
+  EXPECT_EQ(clics, 1);
+}
+
+TEST_F(QzSkinListe, LesBoutonsDeZoomPartentAvecLaBarreVerticale) {
+  TQzFlatBoutonImage* plus = FListe.AscenseurH()->BoutonZoomPlus();
+  TQzFlatBoutonImage* moins = FListe.AscenseurH()->BoutonZoomMoins();
+  EXPECT_EQ(plus->objectName(), u"ZoomPlus"_s);
+  EXPECT_EQ(plus->InfoChar.FCodeChar, TypeCodeChar{0xF00E});
+  EXPECT_EQ(moins->InfoChar.FCodeChar, TypeCodeChar{0xF010});
+  EXPECT_FALSE(plus->isHidden());
+  EXPECT_FALSE(moins->isHidden());
+  FListe.SetScrollBars(TScrollStyle::ssHorizontal);
+  EXPECT_TRUE(plus->isHidden());
+  EXPECT_TRUE(moins->isHidden());
+  // The scroll bar keeps ending at the bar's right edge.
+  const QRect scroll = FListe.AscenseurH()->ScrollBar()->geometry();
+  EXPECT_GE(scroll.left(), FListe.AscenseurH()->FGaucheMinimaleScroll);
+}
+
+// ---- Scrolling by whole rows
+
+// Heights of 11 rows: one title row of 30, then rows of 20 with rows 3 and 4 hidden; line width 1.
+TSommesTailles SommesDeTest(std::vector<int32_t> AHauteurs) {
+  TSommesTailles sommes;
+  sommes.Construire(static_cast<int32_t>(AHauteurs.size()), 1,
+                    [&AHauteurs](int32_t AIndex) { return AHauteurs[static_cast<size_t>(AIndex)]; });
+  return sommes;
+}
+
+TEST(DefilementListe, LesSommesSautentLesLignesMasquees) {
+  const TSommesTailles sommes = SommesDeTest({30, 20, 20, 0, 0, 20});
+  EXPECT_EQ(sommes.Somme(1), 31);
+  EXPECT_EQ(sommes.Somme(3), 73);
+  EXPECT_EQ(sommes.Somme(5), 73);
+  EXPECT_EQ(sommes.Somme(6), 94);
+  EXPECT_EQ(TailleTotaleAxe(sommes, 1), 62);
+  EXPECT_EQ(PositionAxe(sommes, 1, 5), 42);
+}
+
+struct CasDefilement {
+  const char* Nom;
+  TScrollCode Code;
+  int32_t Premier, PositionDemandee;
+  std::optional<int32_t> PremierAttendu;
+  int32_t PositionAttendue;
+};
+
+TEST(DefilementListe, ChaqueCodeDeplaceParLignesEntieres) {
+  // Title 30, then twenty rows of 20 with rows 3 and 4 hidden: 18 shown rows of extent 21.
+  std::vector<int32_t> hauteurs(21, 20);
+  hauteurs[0] = 30;
+  hauteurs[3] = hauteurs[4] = 0;
+  const TSommesTailles sommes = SommesDeTest(hauteurs);
+  TAxeDefilement axe;
+  axe.Sommes = &sommes;
+  axe.Fixes = 1;
+  axe.Etendue = 31 + 3 * 21;  // three rows fit
+  axe.Maximum = TailleTotaleAxe(sommes, 1);
+  ASSERT_EQ(axe.Maximum, 377);
+  axe.Page = 63;
+  const CasDefilement cas[] = {
+      {"ligne bas depuis le haut", TScrollCode::scLineDown, 1, 0, 2, 21},
+      {"ligne bas saute les masquées", TScrollCode::scLineDown, 3, 42, 6, 63},
+      {"ligne haut saute les masquées", TScrollCode::scLineUp, 5, 42, 2, 21},
+      {"ligne haut au premier", TScrollCode::scLineUp, 1, 0, 1, 0},
+      {"page bas", TScrollCode::scPageDown, 1, 0, 6, 84},
+      {"page bas près de la fin", TScrollCode::scPageDown, 15, 273, 18, 315},
+      {"page haut près du haut", TScrollCode::scPageUp, 2, 21, 1, 0},
+      {"page haut", TScrollCode::scPageUp, 10, 147, 7, 84},
+      {"curseur dans la ligne 5", TScrollCode::scTrack, 1, 50, 5, 42},
+      {"curseur au début", TScrollCode::scTrack, 6, 3, 1, 0},
+      {"curseur à la fin", TScrollCode::scTrack, 1, 350, 18, 315},
+      {"haut", TScrollCode::scTop, 6, 63, 1, 0},
+      {"bas", TScrollCode::scBottom, 1, 0, 18, 315},
+      {"fin de défilement", TScrollCode::scEndScroll, 6, 63, std::nullopt, 63},
+  };
+  for (const CasDefilement& c : cas) {
+    axe.Premier = c.Premier;
+    int32_t position = c.PositionDemandee;
+    const TResultatDefilement resultat = GererDefilementAxe(c.Code, position, axe);
+    EXPECT_EQ(resultat.Premier, c.PremierAttendu) << c.Nom;
+    EXPECT_EQ(position, c.PositionAttendue) << c.Nom;
+  }
+}
+
+TEST(DefilementListe, QuandToutTientLesDescentesVontAuBas) {
+  const TSommesTailles sommes = SommesDeTest({30, 20, 20, 20});
+  TAxeDefilement axe;
+  axe.Sommes = &sommes;
+  axe.Fixes = 1;
+  axe.Premier = 1;
+  axe.Etendue = 200;
+  axe.Maximum = TailleTotaleAxe(sommes, 1);
+  axe.Page = axe.Maximum;
+  for (TScrollCode code : {TScrollCode::scLineDown, TScrollCode::scPageDown, TScrollCode::scTrack}) {
+    int32_t position = 10;
+    const TResultatDefilement resultat = GererDefilementAxe(code, position, axe);
+    EXPECT_EQ(resultat.Premier, 1) << static_cast<int>(code);
+    EXPECT_EQ(position, axe.Maximum + 1 - axe.Page) << static_cast<int>(code);
+  }
+}
+
+TEST_F(QzSkinListe, LaBarreVerticaleDefileSansReparcourirLesLignes) {
+  FListe.SetRowCount(2001);
+  Grille()->SetRowHeights(3, 0);
+  Grille()->SetRowHeights(4, 0);
+  TQzAscenseurVListe* barre = FListe.AscenseurV();
+  barre->AjusterPlage(Grille()->DrawInfo());
+  const int32_t constructions = FListe.NombreConstructionsSommes();
+  int32_t position = 0;
+  std::vector<int32_t> premieres;
+  for (int32_t i = 0; i < 4; ++i) {
+    barre->SurDefilement(TScrollCode::scLineDown, position);
+    premieres.push_back(Grille()->TopRow());
+  }
+  // From the hidden row 3 the next shown row, 5, scrolls out at once.
+  EXPECT_EQ(premieres, (std::vector<int32_t>{2, 3, 6, 7}));
+  std::vector<int32_t> remontees;
+  for (int32_t i = 0; i < 3; ++i) {
+    barre->SurDefilement(TScrollCode::scLineUp, position);
+    remontees.push_back(Grille()->TopRow());
+  }
+  EXPECT_EQ(remontees, (std::vector<int32_t>{6, 5, 2})) << "the hidden rows are skipped";
+  EXPECT_EQ(position, Grille()->GetRowHeights(1) + 1);
+  barre->SurDefilement(TScrollCode::scBottom, position);
+  EXPECT_GT(Grille()->TopRow(), 1900);
+  EXPECT_EQ(FListe.NombreConstructionsSommes(), constructions) << "no walk over all rows per scroll step";
+  Grille()->SetRowHeights(10, 0);
+  barre->SurDefilement(TScrollCode::scTop, position);
+  EXPECT_EQ(FListe.NombreConstructionsSommes(), constructions + 1) << "a height change rebuilds the sums once";
+}
+
+// ---- Sort cursors
+
+class CurseursTri : public QzSkinListe {
+ protected:
+  CurseursTri() {
+    for (int32_t n = 1; n <= 4; ++n) {
+      TAbstractInfoColonneBase& colonne = FColonnes[static_cast<size_t>(n - 1)];
+      colonne.Numero = n;
+      colonne.Nom = u"C%1"_s.arg(n);
+      FListe.FColonnesOrdonnees.push_back(&colonne);
+    }
+    Afficher({1, 2, 3, 4});
+    FListe.SetNombreTris(2);
+    FListe.CurseurTri(2)->SetNumeroColonne(3);
+  }
+  ~CurseursTri() override { Grille()->FColonnesAffichees.clear(); }
+  void Afficher(std::vector<int32_t> ANumeros) {
+    Grille()->FColonnesAffichees.clear();
+    for (int32_t n : ANumeros) Grille()->FColonnesAffichees.push_back(&FColonnes[static_cast<size_t>(n - 1)]);
+  }
+  std::array<TAbstractInfoColonneBase, 4> FColonnes;
+};
+
+TEST_F(CurseursTri, LeCurseurSurLaColonneDeLAutreVaAGaucheSinonADroite) {
+  TCurseurTri* premier = FListe.CurseurTri(1);
+  premier->SetNumeroColonne(3);
+  EXPECT_EQ(premier->NumeroColonne(), 2);
+  EXPECT_EQ(premier->NomColonne(), u"C2"_s);
+  FListe.CurseurTri(2)->SetNumeroColonne(1);
+  Afficher({1, 3, 4});
+  premier->SetNumeroColonne(1);  // its left neighbour hidden, nothing left: the right side
+  EXPECT_EQ(premier->NumeroColonne(), 3);
+}
+
+TEST_F(CurseursTri, UnNumeroHorsDesColonnesNeChangeRien) {
+  TCurseurTri* premier = FListe.CurseurTri(1);
+  premier->SetNumeroColonne(4);
+  for (int32_t numero : {0, -1, 5}) {
+    premier->SetNumeroColonne(numero);
+    EXPECT_EQ(premier->NumeroColonne(), 4) << numero;
+  }
+  premier->SetNomColonne(u"inconnue"_s);
+  EXPECT_EQ(premier->NumeroColonne(), 4);
+}
+
+TEST_F(CurseursTri, UnRefusDeLEvenementSauteLaColonne) {
+  QStringList demandes;
+  FListe.SurAutoriserTri = [&demandes](QObject*, int32_t, int32_t, const QString& ANom, bool& AAccepte) {
+    demandes << ANom;
+    AAccepte = ANom != u"C2"_s;
+  };
+  int32_t tris = 0;
+  FListe.TrierSelonCurseur = [&tris](int32_t) { ++tris; };
+  FListe.CurseurTri(1)->SetNumeroColonne(3);
+  EXPECT_EQ(FListe.CurseurTri(1)->NumeroColonne(), 1);
+  EXPECT_EQ(demandes, (QStringList{u"C2"_s, u"C1"_s}));
+  EXPECT_EQ(tris, 1);
+}
+
+// ---- Hourglass
+
+TEST_F(QzSkinListe, LeSablierParaitApresUneDemiSeconde) {
+  THorlogeFactice horloge;
+  FListe.DebutOperationLongue();
+  horloge.Avancer(400);
+  FListe.AfficherSablier(1, 100, 10);
+  EXPECT_EQ(FListe.Sablier(), nullptr);
+  horloge.Avancer(200);
+  FListe.AfficherSablier(1, 100, 20);
+  ASSERT_NE(FListe.Sablier(), nullptr);
+  EXPECT_FALSE(FListe.Sablier()->isHidden());
+  const QRect sablier = FListe.Sablier()->geometry();
+  EXPECT_EQ(sablier.width(), sablier.height());
+  EXPECT_LE(std::abs(sablier.center().x() - Grille()->geometry().center().x()), 1);
+  FListe.MasquerSablier();
+  EXPECT_TRUE(FListe.Sablier()->isHidden());
+}
+
+// ---- In-cell controls and the statistics feed
+
+TEST(ControlesCellule, UnControleJamaisPlaceResteInvisibleEtSansMenuConsoleRienNeSOuvre) {
+  THoteDrawControls hote(200, 100);
+  auto* bouton = hote.Ajouter<TCellButton>();
+  auto* image = hote.Ajouter<TCellImage>();
+  auto* coche = hote.Ajouter<TCellCheckbox>();
+  EXPECT_FALSE(bouton->GetVisible());
+  EXPECT_FALSE(image->GetVisible());
+  EXPECT_FALSE(coche->GetVisible());
+  EXPECT_NE(dynamic_cast<IAccepterLookTitre*>(image), nullptr);
+  bouton->AfficherMenu(10, 10);
+  QMenu menuOrdinaire;
+  bouton->SetMenuCellule(&menuOrdinaire);
+  bouton->AfficherMenu(10, 10);
+  EXPECT_FALSE(menuOrdinaire.isVisible());
+}
+
+TEST_F(QzSkinListe, LesNomsDeNiveauxGardentNeufEntrees) {
+  TGenStatsObjectListe stats(Grille());
+  FListe.SetNombreNiveaux(3);
+  const QStringList defaut = stats.GetNomsNiveaux();
+  ASSERT_EQ(defaut.size(), 9);
+  EXPECT_EQ(defaut.front(), u"Niveau 1"_s);
+  EXPECT_EQ(defaut.back(), u"Niveau 9"_s);
+  // Level 3 sits in slot 0: its entry is 3 - 0 - 1.
+  FListe.AscenseurV()->BoutonNiveau(0)->SetCaption(u"Classes"_s);
+  // A tag past the level count would name the entry before the first: it is left alone.
+  FListe.AscenseurV()->BoutonNiveau(1)->Tag = 7;
+  FListe.AscenseurV()->BoutonNiveau(1)->SetCaption(u"Égaré"_s);
+  const QStringList noms = stats.GetNomsNiveaux();
+  ASSERT_EQ(noms.size(), 9);
+  EXPECT_EQ(noms[2], u"Classes"_s);
+  EXPECT_FALSE(noms.contains(u"Égaré"_s));
+}
+
+TEST_F(QzSkinListe, MettreEnEvidenceSansColonneEffaceTout) {
+  TAbstractInfoColonneBase a, b;
+  a.Highlighted = b.Highlighted = true;
+  Grille()->FColonnesAffichees = {&a, &b};
+  TGenStatsObjectListe stats(Grille());
+  stats.MettreEnEvidence(nullptr, nullptr);
+  EXPECT_FALSE(a.Highlighted);
+  EXPECT_FALSE(b.Highlighted);
+  stats.MettreEnEvidence(&b, &a);
+  EXPECT_TRUE(a.Highlighted);
+  EXPECT_TRUE(b.Selected);
+  EXPECT_FALSE(a.Selected);
+  Grille()->FColonnesAffichees.clear();
+}
+
+TEST_F(QzSkinListe, CaptureDUnePetiteListe) {
+  FListe.SetRowCount(8);
+  FListe.SetAvecBoutonsFleches(true);
+  FListe.SetAvecBouton(TypeBoutonInterne::bRecherche, true);
+  FListe.SetNombreNiveaux(2);
+  SelectionnerLignes({2});
+  QApplication::processEvents();
+  const QImage image = FListe.grab().toImage();
+  const QString chemin = QDir::temp().filePath(u"h88-liste.png"_s);
+  EXPECT_TRUE(image.save(chemin));
+  image.copy(0, image.height() - 30, 130, 30).scaled(520, 120).save(QDir::temp().filePath(u"h88-bas.png"_s));
+
+  // The frame's top-left pixel is the grid's line colour.
+  EXPECT_EQ(image.pixelColor(0, 0), TColorVersQColor(Grille()->CouleurLignes()));
+}
+
+}  // namespace TestQzSkinListeNs
