@@ -260,7 +260,8 @@ void TQzAscenseurHListe::MettreAJourVisibilite() {
   const bool zoom = ZoomPermis();
   FBoutonZoomPlus->setVisible(zoom);
   FBoutonZoomMoins->setVisible(zoom);
-  const bool visible = !FScrollBar->isHidden() || !FLabelExtraction->isHidden() || !FLabelSelection->isHidden();
+  const bool visible = FListe->StyleAvecBarre(false) &&
+                       (!FScrollBar->isHidden() || !FLabelExtraction->isHidden() || !FLabelSelection->isHidden());
   PlacerControles();
   if (visible != !isHidden()) {
     setVisible(visible);
@@ -514,10 +515,11 @@ void TQzAscenseurVListe::MettreAJourVisibilite() {
     return;
   }
   bool visible = false;
-  for (QObject* objet : children()) {
-    auto* enfant = qobject_cast<QWidget*>(objet);
-    if (enfant && !enfant->isHidden()) visible = true;
-  }
+  if (FListe->StyleAvecBarre(true))
+    for (QObject* objet : children()) {
+      auto* enfant = qobject_cast<QWidget*>(objet);
+      if (enfant && !enfant->isHidden()) visible = true;
+    }
   PlacerControles();
   if (visible != !isHidden()) {
     setVisible(visible);

@@ -128,24 +128,21 @@ void TQzCustomSkinListe::SetColCount(int32_t AValeur) {
   FAscenseurH->AjusterPlage(FGrille->DrawInfo());
 }
 
-TScrollStyle TQzCustomSkinListe::ScrollBars() const {
-  const bool v = !FAscenseurV->ScrollBar()->isHidden();
-  const bool h = !FAscenseurH->ScrollBar()->isHidden();
-  if (v && h) return TScrollStyle::ssBoth;
-  if (v) return TScrollStyle::ssVertical;
-  return h ? TScrollStyle::ssHorizontal : TScrollStyle::ssNone;
+bool TQzCustomSkinListe::StyleAvecBarre(bool AVerticale) const {
+  return FScrollStyle == TScrollStyle::ssBoth ||
+         FScrollStyle == (AVerticale ? TScrollStyle::ssVertical : TScrollStyle::ssHorizontal);
 }
 
 void TQzCustomSkinListe::SetScrollBars(TScrollStyle AValeur) {
-  const bool v = AValeur == TScrollStyle::ssVertical || AValeur == TScrollStyle::ssBoth;
-  const bool h = AValeur == TScrollStyle::ssHorizontal || AValeur == TScrollStyle::ssBoth;
-  FAscenseurV->ScrollBar()->setVisible(v);
-  FAscenseurH->ScrollBar()->setVisible(h);
-  // The style rules the bars themselves: without it a bar is hidden with its buttons and labels.
-  FAscenseurV->setVisible(v);
-  FAscenseurH->setVisible(h);
-  FAscenseurV->PlacerControles();
-  FAscenseurH->PlacerControles();
+  FScrollStyle = AValeur;
+  FAscenseurV->ScrollBar()->setVisible(StyleAvecBarre(true));
+  FAscenseurH->ScrollBar()->setVisible(StyleAvecBarre(false));
+  // The style rules the bars themselves: without it a bar stays hidden with its buttons and labels, whatever
+  // they show later, so that a list without bars keeps its whole frame for the grid.
+  FAscenseurV->setVisible(StyleAvecBarre(true));
+  FAscenseurH->setVisible(StyleAvecBarre(false));
+  FAscenseurV->MettreAJourVisibilite();
+  FAscenseurH->MettreAJourVisibilite();
   Realigner();
 }
 

@@ -107,7 +107,9 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   void SetDefaultColWidth(int32_t AValeur) { FGrille->SetDefaultColWidth(AValeur); }
 
   // Properties kept by the panel.
-  TScrollStyle ScrollBars() const;
+  TScrollStyle ScrollBars() const { return FScrollStyle; }
+  // Whether the style lets the vertical (horizontal) bar show.
+  bool StyleAvecBarre(bool AVerticale) const;
   void SetScrollBars(TScrollStyle AValeur);
   int32_t NombreNiveaux() const { return FNombreNiveaux; }
   void SetNombreNiveaux(int32_t AValeur);
@@ -260,6 +262,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   int32_t FLargeurAscenseurV = 0, FHauteurAscenseurH = 0;
   bool FVerrou = true, FRealignementEnAttente = false, FAscenseursEnAttente = false;
   bool FCadre = true, FHauteursTitresAutoDesactivees = false, FDestruction = false;
+  TScrollStyle FScrollStyle = TScrollStyle::ssBoth;
   int32_t FNombreTris = 0, FNombreNiveaux = 0, FNiveauCourant = 0, FValeurUtilisateur = 0;
   IPtr<IInterface> FGestionExportCSVMultiListes;
   TSommesTailles FSommesHauteurs;

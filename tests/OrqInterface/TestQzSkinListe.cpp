@@ -75,6 +75,69 @@ TEST_F(QzSkinListe, ChaqueStyleDeBarresSeRelitEtSansBarreLaGrilleOccupeLeCadre) 
   EXPECT_TRUE(FListe.AscenseurV()->isHidden());
   EXPECT_TRUE(FListe.AscenseurH()->isHidden());
   EXPECT_EQ(Grille()->geometry(), QRect(1, 1, FListe.width() - 2, FListe.height() - 2));
+  // A button or a caption shown later does not bring a bar back.
+  FListe.SetAvecBouton(TypeBoutonInterne::bCle, true);
+  FListe.LibelleSelection()->SetVisible(true);
+  EXPECT_TRUE(FListe.AscenseurV()->isHidden());
+  EXPECT_TRUE(FListe.AscenseurH()->isHidden());
+}
+
+TEST_F(QzSkinListe, SansScrollNiLibellesLaBarreHorizontaleSeCache) {
+  FListe.SetScrollBars(TScrollStyle::ssVertical);
+  EXPECT_FALSE(FListe.AscenseurV()->isHidden());
+  FListe.SetScrollBars(TScrollStyle::ssBoth);
+  FListe.LibelleSelection()->SetCaption(u"une légende longue"_s);
+  EXPECT_GT(FListe.LibelleSelection()->Label()->width(), 30) << "the bar lays out at once";
+  FListe.AscenseurH()->ScrollBar()->hide();
+  FListe.LibelleSelection()->SetVisible(false);
+  EXPECT_FALSE(FListe.AscenseurH()->isHidden());
+  FListe.LibelleExtraction()->SetVisible(false);
+  EXPECT_TRUE(FListe.AscenseurH()->isHidden());
+  EXPECT_EQ(Grille()->height(), FListe.height() - 2);
+}
+
+TEST_F(QzSkinListe, UneRechercheDesactiveLesBoutonsPuisLesRend) {
+  FListe.SetAvecBouton(TypeBoutonInterne::bCle, true);
+  FListe.SetAvecBouton(TypeBoutonInterne::bPoubelle, true);
+  FListe.SetAvecBouton(TypeBoutonInterne::bDeploiement, true);
+  FListe.SetNombreNiveaux(2);
+  Bouton(TypeBoutonInterne::bDeploiement)->SetEnfonceSansEvenement(true);
+  TQzSkinListeBoutonImage* ajoute = FListe.AjouterBoutonAscenseur(true, -1);
+  FListe.AscenseurV()->SauverEtDesactiverBoutons();
+  EXPECT_FALSE(Bouton(TypeBoutonInterne::bCle)->isEnabled());
+  EXPECT_FALSE(ajoute->isEnabled());
+  EXPECT_FALSE(FListe.AscenseurV()->BoutonNiveau(0)->isEnabled());
+  EXPECT_TRUE(Bouton(TypeBoutonInterne::bPoubelle)->isEnabled()) << "the delete button is left alone";
+  EXPECT_TRUE(Bouton(TypeBoutonInterne::bExport)->isEnabled());
+  Bouton(TypeBoutonInterne::bDeploiement)->SetEnfonceSansEvenement(false);
+  FListe.AscenseurV()->RestaurerBoutons();
+  EXPECT_TRUE(Bouton(TypeBoutonInterne::bCle)->isEnabled());
+  EXPECT_TRUE(ajoute->isEnabled());
+  EXPECT_TRUE(Bouton(TypeBoutonInterne::bDeploiement)->EstEnfonce());
+}
+
+TEST_F(QzSkinListe, LesBoutonsDeCommandeAppellentLeurEvenementOuLActionParDefaut) {
+  int32_t cle = 0;
+  int32_t colonnes = 0;
+  FListe.PersonnaliserColonnes = [&colonnes] { ++colonnes; };
+  FListe.SetAvecBouton(TypeBoutonInterne::bCle, true);
+  Bouton(TypeBoutonInterne::bCle)->Click();
+  EXPECT_EQ(colonnes, 1) << "without the event the column chooser opens";
+  FListe.OnBoutonCleClick = [&cle](QObject*) { ++cle; };
+  Bouton(TypeBoutonInterne::bCle)->Click();
+  EXPECT_EQ(cle, 1);
+  EXPECT_EQ(colonnes, 1);
+  EXPECT_EQ(Bouton(TypeBoutonInterne::bCle)->Hint(), u"Personnaliser les colonnes de la liste"_s);
+  FListe.SetAvecBouton(TypeBoutonInterne::bCumulEnListe, true);
+  TQzSkinListeBoutonImage* familles = Bouton(TypeBoutonInterne::bCumulEnListe);
+  EXPECT_EQ(familles->objectName(), u"_bCumulEnListe"_s);
+  EXPECT_EQ(familles->GroupIndex, 8);
+  EXPECT_EQ(familles->HintNormal, u"Ordonner par rubrique de famille"_s);
+  EXPECT_EQ(familles->HintEnfonce, u"Présenter en liste simple"_s);
+  familles->Click();
+  EXPECT_TRUE(familles->EstEnfonce());
+  familles->Click();
+  EXPECT_FALSE(familles->EstEnfonce()) << "a toggle button comes back up alone";
 }
 
 TEST_F(QzSkinListe, LesNiveauxSontConstruitsDuPremierAuDernierDepuisLeHaut) {
