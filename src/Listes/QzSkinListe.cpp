@@ -369,6 +369,46 @@ int32_t TQzCustomSkinListe::HauteurPourNombreLignes(int32_t ANombre) const {
          (FAscenseurH->isHidden() ? 1 : FHauteurAscenseurH);
 }
 
+int32_t TQzCustomSkinListe::HauteurHorsLignes() const {
+  TListOrqDrawInfo info;
+  FGrille->CalcFixedInfo(info, FGrille->width());
+  return 1 + (FGrille->RowCount() - 1) * info.EffectiveVertLineWidth +
+         (FAscenseurH->isHidden() ? 1 : FHauteurAscenseurH);
+}
+
+int32_t TQzCustomSkinListe::HauteurMinimale() const {
+  const int32_t minimale = FAscenseurV->HauteurMinimale() + (FAscenseurH->isHidden() ? 0 : FHauteurAscenseurH);
+  int32_t somme = HauteurHorsLignes();
+  for (int32_t i = 0; i < FGrille->RowCount(); ++i) {
+    somme += FGrille->GetRowHeights(i);
+    if (somme > minimale) return minimale;
+  }
+  return std::max(somme, minimale);
+}
+
+int32_t TQzCustomSkinListe::HauteurTotale() const {
+  int32_t somme = HauteurHorsLignes();
+  for (int32_t i = 0; i < FGrille->RowCount(); ++i) somme += FGrille->GetRowHeights(i);
+  return std::max(somme, HauteurMinimale());
+}
+
+int32_t TQzCustomSkinListe::LargeurHorsColonnes() const {
+  TListOrqDrawInfo info;
+  FGrille->CalcFixedInfo(info, FGrille->width());
+  return 1 + (FGrille->ColCount() - 1) * info.EffectiveHorzLineWidth +
+         (FAscenseurV->isHidden() ? 1 : FLargeurAscenseurV);
+}
+
+int32_t TQzCustomSkinListe::LargeurTotaleColonnes() const {
+  int32_t somme = LargeurHorsColonnes();
+  for (int32_t c = 0; c < FGrille->ColCount(); ++c) somme += FGrille->GetColWidths(c);
+  return somme;
+}
+
+int32_t TQzCustomSkinListe::LargeurDisponiblePourColonne(int32_t AIndice) const {
+  return width() - (LargeurTotaleColonnes() - FGrille->GetColWidths(AIndice));
+}
+
 void TQzCustomSkinListe::paintEvent(QPaintEvent* AEvenement) {
   TQzCustomSkinPanel::paintEvent(AEvenement);
   if (!FCadre || !FGrille) return;
@@ -579,11 +619,13 @@ void TQzCustomSkinListe::PreTopLeftChanged(const TListCoord& AAncien, const TLis
 }
 
 void TQzCustomSkinListe::TopLeftChanged() {
+  if (!FAscenseurH) return;  // the grid speaks while the panel builds it
   Realigner();
   if (OnTopLeftChanged) OnTopLeftChanged(this);
 }
 
 void TQzCustomSkinListe::RowCountChanged() {
+  if (!FAscenseurH) return;  // the grid speaks while the panel builds it
   FSommesHauteursValides = false;
   MettreAJourBoutons();
   if (!FVerrou) {
@@ -596,17 +638,20 @@ void TQzCustomSkinListe::RowCountChanged() {
 }
 
 void TQzCustomSkinListe::RowHeightsChanged() {
+  if (!FAscenseurH) return;  // the grid speaks while the panel builds it
   FSommesHauteursValides = false;
   Realigner();
   if (OnRowHeightsChanged) OnRowHeightsChanged(this);
 }
 
 void TQzCustomSkinListe::Agencer() {
+  if (!FAscenseurH) return;  // the grid speaks while the panel builds it
   FSommesHauteursValides = false;
   Realigner();
 }
 
 void TQzCustomSkinListe::ActiverBoutonsZoom(bool AMoins, bool APlus) {
+  if (!FAscenseurH) return;  // the grid speaks while the panel builds it
   FAscenseurH->BoutonZoomMoins()->setEnabled(AMoins);
   FAscenseurH->BoutonZoomPlus()->setEnabled(APlus);
 }

@@ -192,6 +192,13 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   bool AscenseurVerticalVisible() const;
   static constexpr int32_t LargeurCadre() { return 1; }
   int32_t HauteurPourNombreLignes(int32_t ANombre) const;
+  // Sizes screens use to size or place a list.
+  int32_t HauteurHorsLignes() const;
+  int32_t HauteurMinimale() const;
+  int32_t HauteurTotale() const;
+  int32_t LargeurHorsColonnes() const;
+  int32_t LargeurTotaleColonnes() const;
+  int32_t LargeurDisponiblePourColonne(int32_t AIndice) const;
 
   // The running sums of the row heights the vertical bar reads; rebuilt after heights, counts or filters change.
   const TSommesTailles& SommesHauteurs();

@@ -4,6 +4,7 @@
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Dessin/Couleur.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/AscenseursListe.h"
 #include "Listes/CellulesListe.h"
@@ -63,6 +64,32 @@ TEST_F(QzSkinListe, UneNouvelleListeAUneGrilleDeCinqSurCinqEtLeSeulBoutonExport)
   EXPECT_EQ(Grille()->pos(), QPoint(1, 1));
   EXPECT_EQ(FListe.AscenseurH()->geometry().bottom(), FListe.height() - 1);
   EXPECT_EQ(FListe.NiveauCourant(), 0);
+}
+
+TEST_F(QzSkinListe, LaTailleDeLigneEtLesMesuresDeLaListe) {
+  EXPECT_EQ(Grille()->NiveauTaille(), 1);
+  EXPECT_EQ(FListe.DefaultRowHeight(), ScaleSelonPPI(22, Grille()->PPI()));
+  FListe.DefinirTailleLignes(2);
+  EXPECT_EQ(FListe.DefaultRowHeight(), ScaleSelonPPI(26, Grille()->PPI()));
+  FListe.DefinirTailleLignes(0);
+  const int32_t h = FListe.DefaultRowHeight();
+  EXPECT_EQ(FListe.HauteurPourNombreLignes(3), 2 * Grille()->ListLineWidth() + 3 * h + 1 + FListe.HauteurAscenseurHorizontal());
+  EXPECT_EQ(FListe.LargeurTotaleColonnes(), FListe.LargeurHorsColonnes() + 5 * FListe.DefaultColWidth());
+  EXPECT_EQ(FListe.LargeurDisponiblePourColonne(2), FListe.width() - FListe.LargeurTotaleColonnes() + FListe.DefaultColWidth());
+  EXPECT_GE(FListe.HauteurTotale(), FListe.HauteurMinimale());
+  EXPECT_EQ(FListe.LargeurAscenseurVertical(), MetriqueAscenseur(96) + 2);
+}
+
+TEST(MetriqueAscenseur, LaMetriqueSeRemplacePourLesNouvellesListes) {
+  const TMetriqueAscenseur ancienne = DefinirMetriqueAscenseur([](int32_t) { return 30; });
+  {
+    TQzSkinListe liste;
+    EXPECT_EQ(liste.LargeurAscenseurVertical(), 32);
+    EXPECT_EQ(liste.AscenseurH()->height(), 32);
+  }
+  DefinirMetriqueAscenseur(ancienne);
+  EXPECT_EQ(MetriqueAscenseur(96), 17);
+  EXPECT_EQ(MetriqueAscenseur(192), 34);
 }
 
 TEST_F(QzSkinListe, ChaqueStyleDeBarresSeRelitEtSansBarreLaGrilleOccupeLeCadre) {
