@@ -334,7 +334,11 @@ void TQzAscenseurVListe::CliquerBouton(TypeBoutonInterne AType) {
       else
         FGrille->SupprimerSelection();
       break;
-    case TypeBoutonInterne::bDeploiement: appeler(liste->OnBoutonDeploiementClick); break;
+    case TypeBoutonInterne::bDeploiement:
+      if (liste->ToutDeployerLignes)
+        liste->ToutDeployerLignes(BoutonInterneExistant(AType)->EstEnfonce());
+      appeler(liste->OnBoutonDeploiementClick);
+      break;
     case TypeBoutonInterne::bVisuTableAff:
       if (liste->AfficherVisuTableAff) liste->AfficherVisuTableAff();
       break;
@@ -388,7 +392,10 @@ void TQzAscenseurVListe::AfficherBoutonSansCumul(bool AVisible) {
 
 void TQzAscenseurVListe::CliquerNiveau(int32_t ATag) {
   FListe->SetNiveauCourant(ATag == 9 ? 0 : FListe->NombreNiveaux() - ATag);
-  if (FListe->OnBoutonNiveauClick) FListe->OnBoutonNiveauClick(FListe);
+  if (FListe->OnBoutonNiveauClick)
+    FListe->OnBoutonNiveauClick(FListe);
+  else if (FListe->DeployerNiveau)
+    FListe->DeployerNiveau(FListe->NiveauCourant());
 }
 
 void TQzAscenseurVListe::SauverEtDesactiverBoutons() {

@@ -224,6 +224,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   std::function<void(int32_t ANiveau)> CopierLignes;
   std::function<void(bool ASelectionSeule)> CopierListe;
   std::function<void(int32_t ANumeroTri)> TrierSelonCurseur;
+  std::function<void(int32_t ANiveau)> DeployerNiveau;
+  std::function<void(bool ADeployer)> ToutDeployerLignes;
   std::function<void()> OuvrirRecherche, PersonnaliserColonnes, AfficherVisuTableAff, BasculerModeTableur;
 
   // TProprietaireTalmeoListe

@@ -184,8 +184,11 @@ TEST_F(QzSkinListe, LesNiveauxSontConstruitsDuPremierAuDernierDepuisLeHaut) {
   }
   EXPECT_EQ(FListe.AscenseurV()->findChild<TQzSkinListeBoutonImage*>(u"_1Cumul"_s)->Hint(),
             u"Réduire / Déployer le 1er niveau"_s);
+  int32_t niveauDeploye = -1;
+  FListe.DeployerNiveau = [&niveauDeploye](int32_t ANiveau) { niveauDeploye = ANiveau; };
   FListe.AscenseurV()->findChild<TQzSkinListeBoutonImage*>(u"_2Cumul"_s)->Click();
   EXPECT_EQ(FListe.NiveauCourant(), 2);
+  EXPECT_EQ(niveauDeploye, 2) << "without the event the grid shows the groups down to the level";
   FListe.SetNiveauCourant(0);
   EXPECT_EQ(FListe.NiveauCourant(), 2) << "refusé sans le bouton sans cumul";
   FListe.SetNiveauCourant(4);
@@ -531,6 +534,51 @@ TEST_F(QzSkinListe, LeSablierParaitApresUneDemiSeconde) {
 }
 
 // ---- In-cell controls and the statistics feed
+
+// A console menu that records where it would open instead of running its loop.
+class TMenuEnregistreur : public TQzPopupMenu {
+ public:
+  QPoint Ouvert{-1, -1};
+
+ protected:
+  void Afficher(const QPoint& APoint) override { Ouvert = APoint; }
+};
+
+TEST(ControlesCellule, UnBoutonOuvreSonMenuDeConsole) {
+  THoteDrawControls hote(200, 100);
+  auto* bouton = hote.Ajouter<TCellButton>();
+  TMenuEnregistreur menu;
+  menu.AjouterItem(u"Ouvrir"_s, [](QObject*) {});
+  bouton->SetMenuCellule(&menu);
+  bouton->AfficherMenu(12, 34);
+  EXPECT_EQ(menu.Ouvert, QPoint(12, 34));
+}
+
+TEST_F(QzSkinListe, LeGenreDeSelectionSeDecideAvantLAppui) {
+  FListe.OnSelectKind = [](TQzCustomSkinListe*, int32_t, int32_t, TypeCellSelectKind& AGenre) {
+    AGenre = TypeCellSelectKind::ctkCell;
+  };
+  FListe.DoAvantMouseDown(5, 5);
+  EXPECT_TRUE(FListe.Options().Contient(TListOption::goCellSelect));
+  FListe.OnSelectKind = nullptr;
+  FListe.DoAvantMouseDown(5, 5);
+  EXPECT_TRUE(FListe.Options().Contient(TListOption::goCellSelect)) << "the default follows the current option";
+  FListe.OnSelectKind = [](TQzCustomSkinListe*, int32_t, int32_t, TypeCellSelectKind& AGenre) {
+    AGenre = TypeCellSelectKind::ctkRow;
+  };
+  FListe.DoAvantMouseDown(5, 5);
+  EXPECT_FALSE(FListe.Options().Contient(TListOption::goCellSelect));
+}
+
+TEST_F(QzSkinListe, LesBoutonsDeZoomZooment) {
+  const int32_t zoom = Grille()->Zoom();
+  FListe.AscenseurH()->BoutonZoomPlus()->Click();
+  EXPECT_EQ(Grille()->Zoom(), zoom + 1);
+  EXPECT_TRUE(FListe.AscenseurH()->BoutonZoomMoins()->isEnabled());
+  FListe.AscenseurH()->BoutonZoomMoins()->Click();
+  EXPECT_EQ(Grille()->Zoom(), zoom);
+  EXPECT_TRUE(FListe.AscenseurH()->BoutonZoomPlus()->Hint().contains(u"Molette souris"_s));
+}
 
 TEST(ControlesCellule, UnControleJamaisPlaceResteInvisibleEtSansMenuConsoleRienNeSOuvre) {
   THoteDrawControls hote(200, 100);
