@@ -11,6 +11,7 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Plateforme/Horloge.h"
 #include "Texte/NombresEtAdresses.h"
+#include "Texte/OptionsLibrairies.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -219,6 +220,12 @@ TAbstractInfoColonneBase* TQzCustomSkinListe::ColonneParNumero(int32_t ANumero) 
 }
 
 void TQzCustomSkinListe::SetInterfaceur(IPtr<IInterfaceurListe> AInterfaceur) {
+  // The developer's view of the display table comes with a table, while the developer option is on.
+  if (AInterfaceur) {
+    FAscenseurV->GetBoutonInterne(TypeBoutonInterne::bVisuTableAff)
+        ->setVisible(OptionsLibrairies()->EspionStructureTalmeo);
+    FAscenseurV->MettreAJourVisibilite();
+  }
   FGrille->SetInterfaceur(std::move(AInterfaceur));
   FSommesHauteursValides = false;
 }

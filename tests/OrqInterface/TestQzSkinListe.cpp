@@ -10,6 +10,7 @@
 #include "Listes/CellulesListe.h"
 #include "Listes/DefilementListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
+#include "Texte/OptionsLibrairies.h"
 #include "HoteDrawControls.h"
 #include "support/HorlogeFactice.h"
 
@@ -23,8 +24,24 @@ using namespace Qt::StringLiterals;
 
 namespace TestQzSkinListeNs {
 
+// The developer option, off for the list built after it and restored afterwards.
+class TOptionEspionListe {
+ public:
+  explicit TOptionEspionListe(bool AValeur) : FAncienne(OptionsLibrairies()->EspionStructureTalmeo) {
+    Definir(AValeur);
+  }
+  ~TOptionEspionListe() { Definir(FAncienne); }
+  static void Definir(bool AValeur) {
+    PublicationOptionsLibrairies().Modifier([AValeur](TypeOptionsLibrairies& o) { o.EspionStructureTalmeo = AValeur; });
+  }
+
+ private:
+  bool FAncienne;
+};
+
 class QzSkinListe : public ::testing::Test {
  protected:
+  TOptionEspionListe FEspion{false};
   QzSkinListe() {
     FListe.resize(400, 250);
     FListe.show();
@@ -324,6 +341,19 @@ TEST_F(QzSkinListe, LeMenuDExportOffreLesDeuxCopiesEtSuitLaSelection) {
   EXPECT_EQ(menu->actions().size(), 2);
   FListe.AscenseurV()->ElementCopier()->trigger();
   EXPECT_EQ(clics, 1);
+}
+
+TEST_F(QzSkinListe, LOptionDeveloppeurAjouteLeModeTableur) {
+  TOptionEspionListe::Definir(true);
+  FListe.ReconstruireMenuExport();
+  const QList<QAction*> entrees = Bouton(TypeBoutonInterne::bExport)->MenuDeroulant()->actions();
+  ASSERT_EQ(entrees.size(), 3);
+  EXPECT_EQ(entrees[2]->text(), u"DEBUG - Activer le mode \"Tableur et statistiques\""_s);
+  EXPECT_EQ(Bouton(TypeBoutonInterne::bExport)->Hint(), u"Export, tableur et statistiques"_s);
+  int32_t bascules = 0;
+  FListe.BasculerModeTableur = [&bascules] { ++bascules; };
+  entrees[2]->trigger();
+  EXPECT_EQ(bascules, 1);
 }
 
 TEST_F(QzSkinListe, LesBoutonsDeZoomPartentAvecLaBarreVerticale) {
