@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Dessin/Couleur.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Plateforme/Format.h"
@@ -445,6 +446,8 @@ void TQzAscenseurVListe::InitialiserMenuExport() {
     FElementModeTableur = menu->AjouterItem(u"DEBUG - "_s + QzSkinListe_RS_ModeTableur.Texte(), [this](QObject*) {
       if (FListe->BasculerModeTableur) FListe->BasculerModeTableur();
     });
+    // The spreadsheet mode's windows come from the component services.
+    FElementModeTableur->setVisible(static_cast<bool>(InstanciateursServicesComposants()));
   }
 }
 

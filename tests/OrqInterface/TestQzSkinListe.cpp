@@ -6,6 +6,7 @@
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "Listes/AscenseursListe.h"
 #include "Listes/CellulesListe.h"
 #include "Listes/DefilementListe.h"
@@ -354,6 +355,12 @@ TEST_F(QzSkinListe, LOptionDeveloppeurAjouteLeModeTableur) {
   FListe.BasculerModeTableur = [&bascules] { ++bascules; };
   entrees[2]->trigger();
   EXPECT_EQ(bascules, 1);
+  EXPECT_FALSE(entrees[2]->isVisible()) << "no component services, no spreadsheet mode";
+  TVariableInstanciateursServicesComposants::Set(
+      IPtr<IInstanciateursServicesComposants>(CreerInterface<TInstanciateursServicesComposants>()));
+  FListe.ReconstruireMenuExport();
+  EXPECT_TRUE(FListe.AscenseurV()->ElementModeTableur()->isVisible());
+  TVariableInstanciateursServicesComposants::Set(nullptr);
 }
 
 TEST_F(QzSkinListe, LesBoutonsDeZoomPartentAvecLaBarreVerticale) {
