@@ -486,14 +486,7 @@ void TQzAscenseurVListe::PlacerControles() {
   update();
 }
 
-int32_t TQzAscenseurVListe::LigneVerticale() {
-  TListOrqDrawInfo info;
-  FGrille->CalcDrawInfo(info);
-  return info.EffectiveVertLineWidth;
-}
-
 void TQzAscenseurVListe::SurDefilement(TScrollCode ACode, int32_t& APosition) {
-  LigneVerticale();
   GererDefilement(ACode, APosition, FListe->SommesHauteurs(), FGrille->FixedRows(), FGrille->TopRow(),
                   FGrille->DrawInfo().ListBoundaryY);
 }

@@ -118,7 +118,6 @@ class TQzAscenseurVListe : public TQzAscenseurListe {
   TQzSkinListeBoutonImage* CreerBouton(TypeBoutonInterne AType);
   void CliquerBouton(TypeBoutonInterne AType);
   void CliquerNiveau(int32_t ATag);
-  int32_t LigneVerticale();
 
   std::array<TQzSkinListeBoutonImage*, NombreBoutonsInternes> FBoutonsInternes{};
   std::array<TQzSkinListeBoutonImage*, 10> FBoutonsNiveaux{};

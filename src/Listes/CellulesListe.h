@@ -91,7 +91,8 @@ class TGenStatsObject {
   virtual QStringList GetNomsNiveaux() = 0;
   virtual TAbstractInfoColonneBase* GetColonne(int32_t AIndex) = 0;
   virtual QString LibelleCellule(const TListCoord& ACell) = 0;
-  virtual void MettreEnEvidence(TAbstractInfoColonneBase* AColonneChoisie, TAbstractInfoColonneBase* AColonneSurlignee) = 0;
+  virtual void MettreEnEvidence(TAbstractInfoColonneBase* AColonneChoisie,
+                                TAbstractInfoColonneBase* AColonneSurlignee) = 0;
   virtual void MontrerCellules(const std::vector<TListCoord>& ACells) = 0;
 };
 
@@ -105,7 +106,8 @@ class TGenStatsObjectListe : public TGenStatsObject {
   QStringList GetNomsNiveaux() override;
   TAbstractInfoColonneBase* GetColonne(int32_t AIndex) override;
   QString LibelleCellule(const TListCoord& ACell) override;
-  void MettreEnEvidence(TAbstractInfoColonneBase* AColonneChoisie, TAbstractInfoColonneBase* AColonneSurlignee) override;
+  void MettreEnEvidence(TAbstractInfoColonneBase* AColonneChoisie,
+                        TAbstractInfoColonneBase* AColonneSurlignee) override;
   void MontrerCellules(const std::vector<TListCoord>& ACells) override;
 
  private:

@@ -418,7 +418,7 @@ int32_t TQzCustomSkinListe::LargeurDisponiblePourColonne(int32_t AIndice) const 
 
 void TQzCustomSkinListe::paintEvent(QPaintEvent* AEvenement) {
   TQzCustomSkinPanel::paintEvent(AEvenement);
-  if (!FCadre || !FGrille) return;
+  if (!FCadre || !FGrille || FDestruction) return;
   QPainter peintre(this);
   const QColor ligne = TColorVersQColor(FGrille->CouleurLignes());
   const auto cadre = [&](int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom, const QColor* AFond) {

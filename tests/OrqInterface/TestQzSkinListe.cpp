@@ -48,7 +48,9 @@ class QzSkinListe : public ::testing::Test {
     FListe.show();
   }
   TTalmeoListe* Grille() { return FListe.Grille(); }
-  TQzSkinListeBoutonImage* Bouton(TypeBoutonInterne ABouton) { return FListe.AscenseurV()->BoutonInterneExistant(ABouton); }
+  TQzSkinListeBoutonImage* Bouton(TypeBoutonInterne ABouton) {
+    return FListe.AscenseurV()->BoutonInterneExistant(ABouton);
+  }
   // Data rows from 1, as the selection keeps them.
   void SelectionnerLignes(std::vector<int32_t> ALignes) {
     Grille()->FLignesSelectionnees = std::move(ALignes);
@@ -75,7 +77,8 @@ TEST_F(QzSkinListe, UneNouvelleListeAUneGrilleDeCinqSurCinqEtLeSeulBoutonExport)
   EXPECT_FALSE(FListe.AscenseurH()->isHidden());
   for (int32_t b = 0; b < NombreBoutonsInternes; ++b) {
     const auto bouton = static_cast<TypeBoutonInterne>(b);
-    EXPECT_EQ(FListe.AvecBouton(bouton), bouton == TypeBoutonInterne::bExport) << NomBoutonInterne(bouton).toStdString();
+    EXPECT_EQ(FListe.AvecBouton(bouton), bouton == TypeBoutonInterne::bExport)
+        << NomBoutonInterne(bouton).toStdString();
   }
   EXPECT_EQ(Bouton(TypeBoutonInterne::bExport)->objectName(), u"_bExport"_s);
   EXPECT_EQ(Grille()->objectName(), u"Liste"_s);
@@ -91,9 +94,11 @@ TEST_F(QzSkinListe, LaTailleDeLigneEtLesMesuresDeLaListe) {
   EXPECT_EQ(FListe.DefaultRowHeight(), ScaleSelonPPI(26, Grille()->PPI()));
   FListe.DefinirTailleLignes(0);
   const int32_t h = FListe.DefaultRowHeight();
-  EXPECT_EQ(FListe.HauteurPourNombreLignes(3), 2 * Grille()->ListLineWidth() + 3 * h + 1 + FListe.HauteurAscenseurHorizontal());
+  EXPECT_EQ(FListe.HauteurPourNombreLignes(3),
+            2 * Grille()->ListLineWidth() + 3 * h + 1 + FListe.HauteurAscenseurHorizontal());
   EXPECT_EQ(FListe.LargeurTotaleColonnes(), FListe.LargeurHorsColonnes() + 5 * FListe.DefaultColWidth());
-  EXPECT_EQ(FListe.LargeurDisponiblePourColonne(2), FListe.width() - FListe.LargeurTotaleColonnes() + FListe.DefaultColWidth());
+  EXPECT_EQ(FListe.LargeurDisponiblePourColonne(2),
+            FListe.width() - FListe.LargeurTotaleColonnes() + FListe.DefaultColWidth());
   EXPECT_GE(FListe.HauteurTotale(), FListe.HauteurMinimale());
   EXPECT_EQ(FListe.LargeurAscenseurVertical(), MetriqueAscenseur(96) + 2);
 }
@@ -291,7 +296,8 @@ TEST_F(QzSkinListe, LesFlechesSuiventLaLigneSelectionnee) {
     std::vector<int32_t> Lignes;
     bool Haut, Bas;
   };
-  for (const Cas& cas : {Cas{{1}, false, true}, Cas{{5}, true, false}, Cas{{3}, true, true}, Cas{{2, 3}, false, false}}) {
+  for (const Cas& cas :
+       {Cas{{1}, false, true}, Cas{{5}, true, false}, Cas{{3}, true, true}, Cas{{2, 3}, false, false}}) {
     SelectionnerLignes(cas.Lignes);
     EXPECT_EQ(Bouton(TypeBoutonInterne::bFlecheHaut)->isEnabled(), cas.Haut) << cas.Lignes.front();
     EXPECT_EQ(Bouton(TypeBoutonInterne::bFlecheBas)->isEnabled(), cas.Bas) << cas.Lignes.front();
