@@ -147,5 +147,9 @@ class TDefilementAxe {
 
 TResultatDefilement GererDefilementAxe(TScrollCode ACode, int32_t& APosition, const TAxeDefilement& AAxe) {
   if (!AAxe.Sommes) return {};
-  return TDefilementAxe(AAxe, APosition).Appliquer(ACode);
+  TResultatDefilement resultat = TDefilementAxe(AAxe, APosition).Appliquer(ACode);
+  // A first item outside the scrollable ones (a grid shorter than its fixed part) moves nothing.
+  if (resultat.Premier && (*resultat.Premier < AAxe.Fixes || *resultat.Premier > AAxe.Sommes->Nombre() - 1))
+    resultat.Premier.reset();
+  return resultat;
 }

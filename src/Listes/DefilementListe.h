@@ -54,7 +54,7 @@ struct TAxeDefilement {
   int32_t Page = 0;            // the scroll bar's PageSize
 };
 
-// The outcome of one scroll request: the new first item, when it changes.
+// The outcome of one scroll request: the new first item, when it changes and is a scrollable item.
 struct TResultatDefilement {
   std::optional<int32_t> Premier;
 };

@@ -468,6 +468,31 @@ TEST(DefilementListe, QuandToutTientLesDescentesVontAuBas) {
   }
 }
 
+TEST(DefilementListe, UnAxeSansLigneDefilableNeSortPasDeSesBornes) {
+  for (const std::vector<int32_t>& hauteurs :
+       {std::vector<int32_t>{30}, std::vector<int32_t>{30, 0, 0}, std::vector<int32_t>{30, 20}}) {
+    const TSommesTailles sommes = SommesDeTest(hauteurs);
+    const auto nombre = static_cast<int32_t>(hauteurs.size());
+    for (int32_t etendue : {-5, 0, 500}) {
+      for (int32_t code = 0; code <= static_cast<int32_t>(TScrollCode::scEndScroll); ++code) {
+        TAxeDefilement axe;
+        axe.Sommes = &sommes;
+        axe.Fixes = 1;
+        axe.Premier = std::min(1, nombre - 1);
+        axe.Etendue = etendue;
+        axe.Maximum = std::max(1, TailleTotaleAxe(sommes, 1));
+        axe.Page = 1;
+        int32_t position = 0;
+        const TResultatDefilement resultat = GererDefilementAxe(static_cast<TScrollCode>(code), position, axe);
+        if (resultat.Premier) {
+          EXPECT_GE(*resultat.Premier, 1) << nombre << " " << etendue << " " << code;
+          EXPECT_LE(*resultat.Premier, std::max(1, nombre - 1)) << nombre << " " << etendue << " " << code;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(QzSkinListe, LaBarreVerticaleDefileSansReparcourirLesLignes) {
   FListe.SetRowCount(2001);
   Grille()->SetRowHeights(3, 0);
