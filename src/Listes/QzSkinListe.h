@@ -1,0 +1,356 @@
+#pragma once
+// TQzCustomSkinListe: the list panel nearly every screen places on its forms. It owns the grid (component
+// "Liste"), a vertical bar with the list's command and level buttons and a horizontal bar with the two caption
+// labels and the zoom buttons, lays them out inside a one-pixel frame and relays what the grid tells its owner
+// to the panel's published events. TQzSkinListe only publishes the properties.
+
+#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "Listes/DefilementListe.h"
+#include "Listes/Grille/TalmeoListe.h"
+#include "Listes/I_InterfaceurListe.h"
+#include "Plateforme/DateHeure.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TQzAscenseurVListe;
+class TQzAscenseurHListe;
+class TQzLabel;
+class TQzPopupMenu;
+class TQzSkinListeBoutonImage;
+class THourglass;
+class TCurseurTri;
+class TInfosLibelle;
+
+ORQ_TEXTE(QzSkinListe_RS_HintZoom,
+          "Zoom : maintenir la touche Ctrl enfoncée puis<ul><li>Molette souris</li><li>ou Touches du clavier "
+          "+/-</li><li>0 pour revenir à 100%</li></ul>")
+ORQ_TEXTE(QzSkinListe_RS_ExportCSV, "Copier dans le presse-papier (format CSV)")
+ORQ_TEXTE(QzSkinListe_RS_ExportSelCSV, "Copier la sélection dans le presse-papier (format CSV)")
+ORQ_TEXTE(QzSkinListe_RS_ExportTableur, "Export, tableur et statistiques")
+ORQ_TEXTE(QzSkinListe_RS_ModeTableur, "Activer le mode \"Tableur et statistiques\"")
+ORQ_TEXTE(QzSkinListe_RS_HintRecherche, "Rechercher dans les lignes affichées (Ctrl + F)")
+ORQ_TEXTE(QzSkinListe_RS_HintCle, "Personnaliser les colonnes de la liste")
+ORQ_TEXTE(QzSkinListe_RS_HintDeploiement, "Tout réduire / Tout déployer")
+ORQ_TEXTE(QzSkinListe_RS_HintVisuTableAff, "[DEBUG] Visualiser le contenu de la table d'affichage")
+ORQ_TEXTE(QzSkinListe_RS_HintFamilles, "Ordonner par rubrique de famille")
+ORQ_TEXTE(QzSkinListe_RS_HintListeSimple, "Présenter en liste simple")
+ORQ_TEXTE(QzSkinListe_RS_HintImport, "Importer la liste (format CSV)")
+ORQ_TEXTE(QzSkinListe_RS_HintFlecheHaut, "Intervertir cet élément avec le précédent")
+ORQ_TEXTE(QzSkinListe_RS_HintFlecheBas, "Intervertir cet élément avec le suivant")
+ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau0, "Réduire / Déployer le 1er niveau")
+ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau1, "Réduire / Déployer le 2ème niveau")
+ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau2, "Réduire / Déployer le 3ème niveau")
+ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau3, "Réduire / Déployer le 4ème niveau")
+ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau4, "Réduire / Déployer le 5ème niveau")
+ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau5, "Réduire / Déployer le 6ème niveau")
+ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau6, "Réduire / Déployer le 7ème niveau")
+ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau7, "Réduire / Déployer le 8ème niveau")
+ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau8, "Réduire / Déployer le 9ème niveau")
+ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau9, "Réduire / Déployer le 10ème niveau")
+
+// The command buttons of a list's vertical bar.
+enum class TypeBoutonInterne : uint8_t { bRecherche, bCle, bCrayon, bPlus, bPoubelle, bDeploiement, bVisuTableAff,
+                                         bStat, bCumulEnListe, bExport, bImport, bFlecheHaut, bFlecheBas };
+inline constexpr int32_t NombreBoutonsInternes = 13;
+QString NomBoutonInterne(TypeBoutonInterne ABouton);
+
+enum class TScrollStyle : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// The scroll-bar metrics of the platform (the bars' thickness at a resolution), replaceable by tests and skins.
+using TMetriqueAscenseur = std::function<int32_t(int32_t APPI)>;
+TMetriqueAscenseur DefinirMetriqueAscenseur(TMetriqueAscenseur AMetrique);
+int32_t MetriqueAscenseur(int32_t APPI);
+
+class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeoListe {
+ public:
+  using TRequeteEvent = std::function<bool(QObject* ASender, const TListCoord& ACellule)>;
+  using TNotifyEventTag = std::function<void(QObject* ASender, intptr_t ATag)>;
+  using TFlechesEvent = std::function<void(QObject* ASender, bool& ABasEnabled, bool& AHautEnabled)>;
+  using TDeploiementEvent = std::function<void(QObject* ASender, bool ADeployer)>;
+  using TTriAutoriseEvent = std::function<void(QObject* ASender, int32_t ACol, int32_t ARow, const QString& ANom,
+                                               bool& AAccepte)>;
+  using TTopLeftEvent = std::function<void(QObject* ASender, const TListCoord& AAncien, const TListCoord& ANouveau)>;
+  using TOnSelectKind = std::function<void(TQzCustomSkinListe* ASender, int32_t ACol, int32_t ARow,
+                                           TypeCellSelectKind& AKind)>;
+
+  explicit TQzCustomSkinListe(QWidget* AParent = nullptr);
+  ~TQzCustomSkinListe() override;
+
+  TTalmeoListe* Grille() const { return FGrille; }
+  TQzAscenseurVListe* AscenseurV() const { return FAscenseurV; }
+  TQzAscenseurHListe* AscenseurH() const { return FAscenseurH; }
+  TInfosLibelle* LibelleExtraction() const { return FLibelleExtraction.get(); }
+  TInfosLibelle* LibelleSelection() const { return FLibelleSelection.get(); }
+
+  // Properties kept by the grid.
+  int32_t FixedCols() const { return FGrille->FixedCols(); }
+  void SetFixedCols(int32_t AValeur);
+  int32_t FixedRows() const { return FGrille->FixedRows(); }
+  void SetFixedRows(int32_t AValeur);
+  int32_t ColCount() const { return FGrille->ColCount(); }
+  void SetColCount(int32_t AValeur);
+  int32_t RowCount() const { return FGrille->RowCount(); }
+  void SetRowCount(int32_t AValeur) { FGrille->SetRowCount(AValeur); }
+  TListOptions Options() const { return FGrille->Options(); }
+  void SetOptions(TListOptions AValeur) { FGrille->SetOptions(AValeur); }
+  TOrqOptions OrqOptions() const { return FGrille->OrqOptions(); }
+  void SetOrqOptions(TOrqOptions AValeur) { FGrille->SetOrqOptions(AValeur); }
+  int32_t DefaultRowHeight() const { return FGrille->DefaultRowHeight(); }
+  void SetDefaultRowHeight(int32_t AValeur) { FGrille->SetDefaultRowHeight(AValeur); }
+  int32_t DefaultColWidth() const { return FGrille->DefaultColWidth(); }
+  void SetDefaultColWidth(int32_t AValeur) { FGrille->SetDefaultColWidth(AValeur); }
+
+  // Properties kept by the panel.
+  TScrollStyle ScrollBars() const { return FScrollStyle; }
+  // Whether the style lets the vertical (horizontal) bar show.
+  bool StyleAvecBarre(bool AVerticale) const;
+  void SetScrollBars(TScrollStyle AValeur);
+  int32_t NombreNiveaux() const { return FNombreNiveaux; }
+  void SetNombreNiveaux(int32_t AValeur);
+  int32_t NiveauCourant() const { return FNiveauCourant; }
+  void SetNiveauCourant(int32_t AValeur);
+  bool AvecBoutonSansCumul() const;
+  void SetAvecBoutonSansCumul(bool AValeur);
+  bool AvecBouton(TypeBoutonInterne ABouton) const;
+  void SetAvecBouton(TypeBoutonInterne ABouton, bool AValeur);
+  bool AvecBoutonsFleches() const { return AvecBouton(TypeBoutonInterne::bFlecheHaut); }
+  void SetAvecBoutonsFleches(bool AValeur);
+  TQzSkinListeBoutonImage* GetBoutonInterne(TypeBoutonInterne ABouton);
+  void SetNombreTris(int32_t AValeur);
+  int32_t NombreTris() override { return FNombreTris; }
+  TCurseurTri* CurseurTri(int32_t AIndex);
+  // Every column of the list in display order, shown or not (not owned); the column operations keep it.
+  std::vector<TAbstractInfoColonneBase*> FColonnesOrdonnees;
+  bool ColonneAffichee(int32_t ANumero) const;
+  TAbstractInfoColonneBase* ColonneParNumero(int32_t ANumero) const;
+  bool CadreVisible() const { return FCadre; }
+  void SetHauteursTitresAutoDesactivees(bool AValeur) { FHauteursTitresAutoDesactivees = AValeur; }
+  void SetInterfaceur(IPtr<IInterfaceurListe> AInterfaceur);
+  IPtr<IInterfaceurListe> GetInterfaceur() const { return FGrille->Interfaceur(); }
+  int32_t GetValeurUtilisateur() const { return FValeurUtilisateur; }
+  void SetValeurUtilisateur(int32_t AValeur) { FValeurUtilisateur = AValeur; }
+  // The list shares its export with others: no zoom of its own.
+  void SetGestionExportCSVMultiListes(IPtr<IInterface> AGestion);
+  bool AvecGestionExportCSVMultiListes() const { return static_cast<bool>(FGestionExportCSVMultiListes); }
+  void SetZoomAutorise(bool AValeur);
+
+  // The grid's selection, also handed out as an interface.
+  IPtr<ISelectionManagerListe> SelectionManager() const;
+  int32_t NombreLignesSelectionnees() const { return static_cast<int32_t>(FGrille->FLignesSelectionnees.size()); }
+  void DeselectionnerTout();
+
+  // Virtual operations.
+  virtual void DoBoutonFlecheClick(intptr_t ATag);
+  virtual bool DoUpdateEtatBoutonsFleches(bool& ABasEnabled, bool& AHautEnabled);
+  virtual TTalmeoListe* CreerListe();
+  virtual void DoDeploiement(bool ADeployer, int32_t ANumero);
+  virtual void MettreAJourBoutons();
+  virtual void AjusterCouleurs(TJeuxCouleurs&) {}
+  // Answers False, doing nothing, when the panel is locked already; only a caller that got True ends the bracket.
+  virtual bool BeginUpdate();
+  virtual void EndUpdate();
+  // The bracket as a guard: it ends the bracket only when it opened it.
+  class TGardeMiseAJour {
+   public:
+    explicit TGardeMiseAJour(TQzCustomSkinListe* AListe) : FListe(AListe), FOuvert(AListe->BeginUpdate()) {}
+    ~TGardeMiseAJour() {
+      if (FOuvert) FListe->EndUpdate();
+    }
+    TGardeMiseAJour(const TGardeMiseAJour&) = delete;
+    TGardeMiseAJour& operator=(const TGardeMiseAJour&) = delete;
+    bool Ouvert() const { return FOuvert; }
+
+   private:
+    TQzCustomSkinListe* FListe;
+    bool FOuvert;
+  };
+  bool MiseAJourEnCours() const { return FVerrou; }
+
+  void Realigner();
+  void MettreAJourLibelles();
+  void DoSelection();
+  void DoAvantMouseDown(int32_t AX, int32_t AY);
+  void DefinirTailleLignes(uint8_t ATaille);
+  void ReconstruireMenuExport();
+  // Buttons a screen adds to a bar.
+  TQzSkinListeBoutonImage* AjouterBoutonAscenseur(bool AVertical, int32_t APosition);
+
+  // Wait indicator of the grid's long walks: the start is recorded first, then each row is reported.
+  void DebutOperationLongue();
+  void AfficherSablier(double APremier, double ADernier, double ACourant);
+  void MasquerSablier();
+  THourglass* Sablier() const;
+
+  int32_t LargeurAscenseurVertical() const { return FLargeurAscenseurV; }
+  int32_t HauteurAscenseurHorizontal() const { return FHauteurAscenseurH; }
+  bool AscenseurVerticalVisible() const;
+  static constexpr int32_t LargeurCadre() { return 1; }
+  int32_t HauteurPourNombreLignes(int32_t ANombre) const;
+  // Sizes screens use to size or place a list.
+  int32_t HauteurHorsLignes() const;
+  int32_t HauteurMinimale() const;
+  int32_t HauteurTotale() const;
+  int32_t LargeurHorsColonnes() const;
+  int32_t LargeurTotaleColonnes() const;
+  int32_t LargeurDisponiblePourColonne(int32_t AIndice) const;
+
+  // The running sums of the row heights the vertical bar reads; rebuilt after heights, counts or filters change.
+  const TSommesTailles& SommesHauteurs();
+  int32_t NombreConstructionsSommes() const { return FNombreConstructionsSommes; }
+
+  // Export and import buttons of every list stay hidden while this is on.
+  static bool GMasquerBoutonsExport;
+
+  // Events.
+  TNotifyEvent OnTopLeftChanged, OnRowCountChanged, OnRowHeightsChanged, SurSelection, SurAfficherInfos;
+  TNotifyEvent OnBoutonCleClick, OnBoutonCrayonClick, OnBoutonPoubelleClick, OnBoutonPlusClick, OnBoutonCSVClick,
+      OnBoutonImportClick, OnBoutonDeploiementClick, OnBoutonStatClick, OnBoutonNiveauClick, OnBoutonFamillesClick;
+  TNotifyEvent SurModificationEvt, SurSuppressionEvt;
+  TNotifyEventTag OnBoutonFlecheClick;
+  TFlechesEvent SurUpdateEtatBoutonsFleches;
+  TDeploiementEvent SurDeploiement;
+  TTriAutoriseEvent SurAutoriserTri;
+  TTopLeftEvent OnPreTopLeftChanged;
+  TOnSelectKind OnSelectKind;
+  TRequeteEvent SurRequeteSelectionEvt, SurRequeteSuppressionEvt, SurRequeteDeplacementEvt,
+      SurRequeteModificationEvt, SurRequeteCreationEvt;
+  // Actions of other parts of the list, reached through the panel: each does nothing until it is filled.
+  std::function<void(int32_t ANiveau)> CopierLignes;
+  std::function<void(bool ASelectionSeule)> CopierListe;
+  std::function<void(int32_t ANumeroTri)> TrierSelonCurseur;
+  std::function<void(int32_t ANiveau)> DeployerNiveau;
+  std::function<void(bool ADeployer)> ToutDeployerLignes;
+  std::function<void()> OuvrirRecherche, PersonnaliserColonnes, AfficherVisuTableAff, BasculerModeTableur;
+
+  // TProprietaireTalmeoListe
+  bool SurRequeteCreation(const TListCoord& ACell) override;
+  bool SurRequeteModification(const TListCoord& ACell) override;
+  bool SurRequeteSuppression(const TListCoord& ACell) override;
+  bool SurRequeteDeplacement(const TListCoord& ACell) override;
+  bool SurRequeteSelection(const TListCoord& ACell) override;
+  void SurModification() override;
+  void SurSuppression() override;
+  void PreTopLeftChanged(const TListCoord& AAncien, const TListCoord& ANouveau) override;
+  void TopLeftChanged() override;
+  void RowCountChanged() override;
+  void RowHeightsChanged() override;
+  void MettreAJourRecherche(bool) override { FSommesHauteursValides = false; }
+  void Agencer() override;
+  bool ZoomDisponible() override { return !FGestionExportCSVMultiListes; }
+  void ActiverBoutonsZoom(bool AMoins, bool APlus) override;
+  bool HauteursTitresPermises() override { return !FHauteursTitresAutoDesactivees; }
+
+ protected:
+  void paintEvent(QPaintEvent* AEvenement) override;
+  void resizeEvent(QResizeEvent* AEvenement) override;
+  void wheelEvent(QWheelEvent* AEvenement) override;
+
+ private:
+  class TRelaisSelection;
+  friend class TQzAscenseurListe;
+  friend class TQzAscenseurVListe;
+  friend class TQzAscenseurHListe;
+  bool AUneLigne() const;
+  TColor CouleurSelectionGrille() const;
+  bool ExisteEtVisible(TypeBoutonInterne ABouton) const;
+
+  TTalmeoListe* FGrille = nullptr;
+  TQzAscenseurVListe* FAscenseurV = nullptr;
+  TQzAscenseurHListe* FAscenseurH = nullptr;
+  std::unique_ptr<TInfosLibelle> FLibelleExtraction, FLibelleSelection;
+  std::array<std::unique_ptr<TCurseurTri>, 2> FCurseursTri;
+  TRelaisSelection* FRelaisSelection;  // owned
+  QPointer<THourglass> FSablier;
+  TDateTime FDebutSablier = 0;
+  int32_t FLargeurAscenseurV = 0, FHauteurAscenseurH = 0;
+  bool FVerrou = true, FRealignementEnAttente = false, FAscenseursEnAttente = false;
+  bool FCadre = true, FHauteursTitresAutoDesactivees = false, FDestruction = false;
+  TScrollStyle FScrollStyle = TScrollStyle::ssBoth;
+  int32_t FNombreTris = 0, FNombreNiveaux = 0, FNiveauCourant = 0, FValeurUtilisateur = 0;
+  IPtr<IInterface> FGestionExportCSVMultiListes;
+  TSommesTailles FSommesHauteurs;
+  bool FSommesHauteursValides = false;
+  int32_t FNombreConstructionsSommes = 0;
+};
+
+class TQzSkinListe : public TQzCustomSkinListe {
+ public:
+  using TQzCustomSkinListe::TQzCustomSkinListe;
+};
+
+// The flat image button of a list's bars: it gives the focus back to the grid after a click when asked to.
+class TQzSkinListeBoutonImage : public TQzFlatBoutonImage {
+ public:
+  TQzSkinListeBoutonImage(TQzCustomSkinListe* AListe, QWidget* AParent, bool ARendreFocus);
+  void Click() override;
+  bool RendreFocus() const { return FRendreFocus; }
+  void SetRendreFocus(bool AValeur) { FRendreFocus = AValeur; }
+  int32_t Tag = 0;
+
+ private:
+  TQzCustomSkinListe* FListe;
+  bool FRendreFocus;
+};
+
+// A sort level of the list: the column sorted on and the direction.
+class TCurseurTri {
+ public:
+  TCurseurTri() = default;
+  void Init(int32_t AIdxTri, TQzCustomSkinListe* AListe) {
+    FNumeroTri = AIdxTri;
+    FQzSkinListe = AListe;
+  }
+  int32_t NumeroColonne() const { return FNumeroColonne; }
+  void SetNumeroColonne(int32_t ANumero);
+  QString NomColonne() const;
+  void SetNomColonne(const QString& ANom);
+  int8_t SensTri() const { return FSensTri; }
+  bool FInversionPopup = false;
+
+ private:
+  bool Acceptable(int32_t AColonne, int32_t AAutre) const;
+  bool Autorise(int32_t AColonne) const;
+  TQzCustomSkinListe* FQzSkinListe = nullptr;
+  int32_t FNumeroTri = 0;
+  int32_t FNumeroColonne = 0;
+  int8_t FSensTri = 1;
+};
+
+// A caption label of the horizontal bar as designers and code see it.
+class TInfosLibelle {
+ public:
+  TInfosLibelle(TQzCustomSkinListe* AListe, TQzLabel* ALabel) : FSkinListe(AListe), FLabel(ALabel) {}
+
+  TQzLabel* Label() const { return FLabel; }
+  TAlignment Alignment() const;
+  void SetAlignment(TAlignment AValeur);
+  QString Caption() const;
+  void SetCaption(const QString& AValeur);
+  bool Visible() const;
+  void SetVisible(bool AValeur);
+  bool Automatique() const { return FAutomatique; }
+  void SetAutomatique(bool AValeur) { FAutomatique = AValeur; }
+  bool Autosize() const { return FAutosize; }
+  void SetAutosize(bool AValeur);
+  QString Hint() const;
+  void SetHint(const QString& AValeur);
+  TColor CustomColor() const { return FCustomColor; }
+  void SetCustomColor(TColor AValeur);
+  TColor CustomFontColor() const { return FCustomFontColor; }
+  void SetFontColor(TColor AValeur);
+  static QString IntToStrSeparerMilliers(int64_t AValeur);
+
+ private:
+  TQzCustomSkinListe* FSkinListe;
+  TQzLabel* FLabel;
+  bool FAutomatique = true;
+  bool FAutosize = true;
+  TColor FCustomColor = clNone;
+  TColor FCustomFontColor = clNone;
+};

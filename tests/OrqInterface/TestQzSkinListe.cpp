@@ -1,0 +1,716 @@
+#include "Listes/QzSkinListe.h"
+
+#include "CommunProduits/Affichage/QzGaugeInfinie.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "Dessin/Couleur.h"
+#include "Dessin/EchelleEcran.h"
+#include "Dessin/JeuxCouleurs.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
+#include "Listes/AscenseursListe.h"
+#include "Listes/CellulesListe.h"
+#include "Listes/DefilementListe.h"
+#include "Listes/Grille/TypeInfoColonne.h"
+#include "Texte/OptionsLibrairies.h"
+#include "HoteDrawControls.h"
+#include "support/HorlogeFactice.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace TestQzSkinListeNs {
+
+// The developer option, off for the list built after it and restored afterwards.
+class TOptionEspionListe {
+ public:
+  explicit TOptionEspionListe(bool AValeur) : FAncienne(OptionsLibrairies()->EspionStructureTalmeo) {
+    Definir(AValeur);
+  }
+  ~TOptionEspionListe() { Definir(FAncienne); }
+  static void Definir(bool AValeur) {
+    PublicationOptionsLibrairies().Modifier([AValeur](TypeOptionsLibrairies& o) { o.EspionStructureTalmeo = AValeur; });
+  }
+
+ private:
+  bool FAncienne;
+};
+
+class QzSkinListe : public ::testing::Test {
+ protected:
+  TOptionEspionListe FEspion{false};
+  QzSkinListe() {
+    FListe.resize(400, 250);
+    FListe.show();
+  }
+  TTalmeoListe* Grille() { return FListe.Grille(); }
+  TQzSkinListeBoutonImage* Bouton(TypeBoutonInterne ABouton) {
+    return FListe.AscenseurV()->BoutonInterneExistant(ABouton);
+  }
+  // Data rows from 1, as the selection keeps them.
+  void SelectionnerLignes(std::vector<int32_t> ALignes) {
+    Grille()->FLignesSelectionnees = std::move(ALignes);
+    FListe.DoSelection();
+  }
+  void SelectionnerCellules(std::vector<TListCoord> ACellules) {
+    TListOptions options = Grille()->Options();
+    options.Inclure(TListOption::goCellSelect);
+    Grille()->SetOptions(options);
+    Grille()->FCellulesSelectionnees = std::move(ACellules);
+    FListe.DoSelection();
+  }
+
+  TQzSkinListe FListe;
+};
+
+TEST_F(QzSkinListe, UneNouvelleListeAUneGrilleDeCinqSurCinqEtLeSeulBoutonExport) {
+  EXPECT_EQ(FListe.ColCount(), 5);
+  EXPECT_EQ(FListe.RowCount(), 5);
+  EXPECT_EQ(FListe.FixedRows(), 1);
+  EXPECT_EQ(FListe.FixedCols(), 1);
+  EXPECT_EQ(FListe.ScrollBars(), TScrollStyle::ssBoth);
+  EXPECT_FALSE(FListe.AscenseurV()->isHidden());
+  EXPECT_FALSE(FListe.AscenseurH()->isHidden());
+  for (int32_t b = 0; b < NombreBoutonsInternes; ++b) {
+    const auto bouton = static_cast<TypeBoutonInterne>(b);
+    EXPECT_EQ(FListe.AvecBouton(bouton), bouton == TypeBoutonInterne::bExport)
+        << NomBoutonInterne(bouton).toStdString();
+  }
+  EXPECT_EQ(Bouton(TypeBoutonInterne::bExport)->objectName(), u"_bExport"_s);
+  EXPECT_EQ(Grille()->objectName(), u"Liste"_s);
+  EXPECT_EQ(Grille()->pos(), QPoint(1, 1));
+  EXPECT_EQ(FListe.AscenseurH()->geometry().bottom(), FListe.height() - 1);
+  EXPECT_EQ(FListe.NiveauCourant(), 0);
+}
+
+TEST_F(QzSkinListe, LaTailleDeLigneEtLesMesuresDeLaListe) {
+  EXPECT_EQ(Grille()->NiveauTaille(), 1);
+  EXPECT_EQ(FListe.DefaultRowHeight(), ScaleSelonPPI(22, Grille()->PPI()));
+  FListe.DefinirTailleLignes(2);
+  EXPECT_EQ(FListe.DefaultRowHeight(), ScaleSelonPPI(26, Grille()->PPI()));
+  FListe.DefinirTailleLignes(0);
+  const int32_t h = FListe.DefaultRowHeight();
+  EXPECT_EQ(FListe.HauteurPourNombreLignes(3),
+            2 * Grille()->ListLineWidth() + 3 * h + 1 + FListe.HauteurAscenseurHorizontal());
+  EXPECT_EQ(FListe.LargeurTotaleColonnes(), FListe.LargeurHorsColonnes() + 5 * FListe.DefaultColWidth());
+  EXPECT_EQ(FListe.LargeurDisponiblePourColonne(2),
+            FListe.width() - FListe.LargeurTotaleColonnes() + FListe.DefaultColWidth());
+  EXPECT_GE(FListe.HauteurTotale(), FListe.HauteurMinimale());
+  EXPECT_EQ(FListe.LargeurAscenseurVertical(), MetriqueAscenseur(96) + 2);
+}
+
+TEST(MetriqueAscenseur, LaMetriqueSeRemplacePourLesNouvellesListes) {
+  const TMetriqueAscenseur ancienne = DefinirMetriqueAscenseur([](int32_t) { return 30; });
+  {
+    TQzSkinListe liste;
+    EXPECT_EQ(liste.LargeurAscenseurVertical(), 32);
+    EXPECT_EQ(liste.AscenseurH()->height(), 32);
+  }
+  DefinirMetriqueAscenseur(ancienne);
+  EXPECT_EQ(MetriqueAscenseur(96), 17);
+  EXPECT_EQ(MetriqueAscenseur(192), 34);
+}
+
+TEST_F(QzSkinListe, ChaqueStyleDeBarresSeRelitEtSansBarreLaGrilleOccupeLeCadre) {
+  for (TScrollStyle style : {TScrollStyle::ssNone, TScrollStyle::ssHorizontal, TScrollStyle::ssVertical,
+                             TScrollStyle::ssBoth}) {
+    FListe.SetScrollBars(style);
+    EXPECT_EQ(FListe.ScrollBars(), style);
+  }
+  FListe.SetScrollBars(TScrollStyle::ssNone);
+  EXPECT_TRUE(FListe.AscenseurV()->isHidden());
+  EXPECT_TRUE(FListe.AscenseurH()->isHidden());
+  EXPECT_EQ(Grille()->geometry(), QRect(1, 1, FListe.width() - 2, FListe.height() - 2));
+  // A button or a caption shown later does not bring a bar back.
+  FListe.SetAvecBouton(TypeBoutonInterne::bCle, true);
+  FListe.LibelleSelection()->SetVisible(true);
+  EXPECT_TRUE(FListe.AscenseurV()->isHidden());
+  EXPECT_TRUE(FListe.AscenseurH()->isHidden());
+}
+
+TEST_F(QzSkinListe, SansScrollNiLibellesLaBarreHorizontaleSeCache) {
+  FListe.SetScrollBars(TScrollStyle::ssVertical);
+  EXPECT_FALSE(FListe.AscenseurV()->isHidden());
+  FListe.SetScrollBars(TScrollStyle::ssBoth);
+  FListe.LibelleSelection()->SetCaption(u"une légende longue"_s);
+  EXPECT_GT(FListe.LibelleSelection()->Label()->width(), 30) << "the bar lays out at once";
+  FListe.AscenseurH()->ScrollBar()->hide();
+  FListe.LibelleSelection()->SetVisible(false);
+  EXPECT_FALSE(FListe.AscenseurH()->isHidden());
+  FListe.LibelleExtraction()->SetVisible(false);
+  EXPECT_TRUE(FListe.AscenseurH()->isHidden());
+  EXPECT_EQ(Grille()->height(), FListe.height() - 2);
+}
+
+TEST_F(QzSkinListe, UneRechercheDesactiveLesBoutonsPuisLesRend) {
+  FListe.SetAvecBouton(TypeBoutonInterne::bCle, true);
+  FListe.SetAvecBouton(TypeBoutonInterne::bPoubelle, true);
+  FListe.SetAvecBouton(TypeBoutonInterne::bDeploiement, true);
+  FListe.SetNombreNiveaux(2);
+  Bouton(TypeBoutonInterne::bDeploiement)->SetEnfonceSansEvenement(true);
+  TQzSkinListeBoutonImage* ajoute = FListe.AjouterBoutonAscenseur(true, -1);
+  FListe.AscenseurV()->SauverEtDesactiverBoutons();
+  EXPECT_FALSE(Bouton(TypeBoutonInterne::bCle)->isEnabled());
+  EXPECT_FALSE(ajoute->isEnabled());
+  EXPECT_FALSE(FListe.AscenseurV()->BoutonNiveau(0)->isEnabled());
+  EXPECT_TRUE(Bouton(TypeBoutonInterne::bPoubelle)->isEnabled()) << "the delete button is left alone";
+  EXPECT_TRUE(Bouton(TypeBoutonInterne::bExport)->isEnabled());
+  Bouton(TypeBoutonInterne::bDeploiement)->SetEnfonceSansEvenement(false);
+  FListe.AscenseurV()->RestaurerBoutons();
+  EXPECT_TRUE(Bouton(TypeBoutonInterne::bCle)->isEnabled());
+  EXPECT_TRUE(ajoute->isEnabled());
+  EXPECT_TRUE(Bouton(TypeBoutonInterne::bDeploiement)->EstEnfonce());
+}
+
+TEST_F(QzSkinListe, LesBoutonsDeCommandeAppellentLeurEvenementOuLActionParDefaut) {
+  int32_t cle = 0;
+  int32_t colonnes = 0;
+  FListe.PersonnaliserColonnes = [&colonnes] { ++colonnes; };
+  FListe.SetAvecBouton(TypeBoutonInterne::bCle, true);
+  Bouton(TypeBoutonInterne::bCle)->Click();
+  EXPECT_EQ(colonnes, 1) << "without the event the column chooser opens";
+  FListe.OnBoutonCleClick = [&cle](QObject*) { ++cle; };
+  Bouton(TypeBoutonInterne::bCle)->Click();
+  EXPECT_EQ(cle, 1);
+  EXPECT_EQ(colonnes, 1);
+  EXPECT_EQ(Bouton(TypeBoutonInterne::bCle)->Hint(), u"Personnaliser les colonnes de la liste"_s);
+  FListe.SetAvecBouton(TypeBoutonInterne::bCumulEnListe, true);
+  TQzSkinListeBoutonImage* familles = Bouton(TypeBoutonInterne::bCumulEnListe);
+  EXPECT_EQ(familles->objectName(), u"_bCumulEnListe"_s);
+  EXPECT_EQ(familles->GroupIndex, 8);
+  EXPECT_EQ(familles->HintNormal, u"Ordonner par rubrique de famille"_s);
+  EXPECT_EQ(familles->HintEnfonce, u"Présenter en liste simple"_s);
+  familles->Click();
+  EXPECT_TRUE(familles->EstEnfonce());
+  familles->Click();
+  EXPECT_FALSE(familles->EstEnfonce()) << "a toggle button comes back up alone";
+}
+
+TEST_F(QzSkinListe, LesNiveauxSontConstruitsDuPremierAuDernierDepuisLeHaut) {
+  FListe.SetNombreNiveaux(10);
+  FListe.SetNombreNiveaux(-1);
+  EXPECT_EQ(FListe.NombreNiveaux(), 0);
+  FListe.SetNombreNiveaux(3);
+  EXPECT_EQ(FListe.NiveauCourant(), 1);
+  int32_t y = -1;
+  for (int32_t niveau = 1; niveau <= 3; ++niveau) {
+    auto* bouton = FListe.AscenseurV()->findChild<TQzSkinListeBoutonImage*>(u"_%1Cumul"_s.arg(niveau));
+    ASSERT_NE(bouton, nullptr) << niveau;
+    EXPECT_GT(bouton->y(), y);
+    y = bouton->y();
+    EXPECT_EQ(bouton->InfoChar.FVornString, QString(QChar(0xE95D)) + QString::number(niveau));
+    EXPECT_FALSE(bouton->isHidden());
+  }
+  EXPECT_EQ(FListe.AscenseurV()->findChild<TQzSkinListeBoutonImage*>(u"_1Cumul"_s)->Hint(),
+            u"Réduire / Déployer le 1er niveau"_s);
+  int32_t niveauDeploye = -1;
+  FListe.DeployerNiveau = [&niveauDeploye](int32_t ANiveau) { niveauDeploye = ANiveau; };
+  FListe.AscenseurV()->findChild<TQzSkinListeBoutonImage*>(u"_2Cumul"_s)->Click();
+  EXPECT_EQ(FListe.NiveauCourant(), 2);
+  EXPECT_EQ(niveauDeploye, 2) << "without the event the grid shows the groups down to the level";
+  FListe.SetNiveauCourant(0);
+  EXPECT_EQ(FListe.NiveauCourant(), 2) << "refusé sans le bouton sans cumul";
+  FListe.SetNiveauCourant(4);
+  EXPECT_EQ(FListe.NiveauCourant(), 2);
+  FListe.SetAvecBoutonSansCumul(true);
+  EXPECT_TRUE(FListe.AvecBoutonSansCumul());
+  FListe.SetNiveauCourant(0);
+  EXPECT_EQ(FListe.NiveauCourant(), 0);
+  FListe.SetNombreNiveaux(0);
+  EXPECT_FALSE(FListe.AvecBoutonSansCumul());
+  EXPECT_EQ(FListe.NiveauCourant(), 0);
+  EXPECT_EQ(FListe.AscenseurV()->findChild<TQzSkinListeBoutonImage*>(u"_1Cumul"_s), nullptr);
+}
+
+TEST_F(QzSkinListe, LeMasquageGlobalGardeLExportCache) {
+  FListe.SetAvecBouton(TypeBoutonInterne::bExport, false);
+  TQzCustomSkinListe::GMasquerBoutonsExport = true;
+  FListe.SetAvecBouton(TypeBoutonInterne::bExport, true);
+  FListe.SetAvecBouton(TypeBoutonInterne::bImport, true);
+  TQzCustomSkinListe::GMasquerBoutonsExport = false;
+  EXPECT_FALSE(FListe.AvecBouton(TypeBoutonInterne::bExport));
+  EXPECT_FALSE(FListe.AvecBouton(TypeBoutonInterne::bImport));
+  FListe.SetAvecBouton(TypeBoutonInterne::bExport, true);
+  EXPECT_TRUE(FListe.AvecBouton(TypeBoutonInterne::bExport));
+}
+
+TEST_F(QzSkinListe, LeLibelleDeSelectionSuitLaSelection) {
+  FListe.SetRowCount(6);
+  FListe.MettreAJourLibelles();
+  TQzLabel* selection = FListe.LibelleSelection()->Label();
+  EXPECT_EQ(selection->objectName(), u"Selection"_s);
+  EXPECT_EQ(selection->Color(), CouleurRGB(0x808080));
+  EXPECT_EQ(selection->Police().Color, clBlack);
+  EXPECT_EQ(FListe.LibelleExtraction()->Caption(), u"5"_s);
+
+  SelectionnerLignes({2});
+  EXPECT_TRUE(selection->Color() == CouleurFocus() || selection->Color() == CouleurRGB(0x6B6E77));
+  EXPECT_EQ(selection->Police().Color, clHighlightText);
+  EXPECT_EQ(FListe.LibelleSelection()->Caption(), u"1"_s);
+
+  SelectionnerCellules({{1, 2}, {2, 2}, {3, 2}});
+  EXPECT_EQ(FListe.LibelleSelection()->Caption(), u"3"_s);
+  SelectionnerCellules({{1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}});
+  EXPECT_EQ(FListe.LibelleSelection()->Caption(), u"2x3"_s);
+
+  FListe.LibelleSelection()->SetCustomColor(CouleurRGB(0x0000FF));
+  EXPECT_EQ(selection->Color(), CouleurRGB(0x0000FF));
+}
+
+TEST_F(QzSkinListe, LaMiseAJourNeSImbriquePasEtUnAppelEgareNeFermeRien) {
+  EXPECT_TRUE(FListe.BeginUpdate());
+  EXPECT_FALSE(FListe.BeginUpdate());
+  EXPECT_TRUE(Grille()->MiseAJourEnCours());
+  FListe.SetFixedCols(2);  // laid out once, at the end
+  FListe.EndUpdate();
+  EXPECT_FALSE(FListe.MiseAJourEnCours());
+  EXPECT_FALSE(Grille()->MiseAJourEnCours());
+  {
+    TQzCustomSkinListe::TGardeMiseAJour externe(&FListe);
+    {
+      TQzCustomSkinListe::TGardeMiseAJour interne(&FListe);
+      EXPECT_FALSE(interne.Ouvert());
+    }
+    EXPECT_TRUE(FListe.MiseAJourEnCours()) << "la garde interne n'a pas fermé la parenthèse externe";
+  }
+  EXPECT_FALSE(FListe.MiseAJourEnCours());
+#ifdef NDEBUG
+  // The grid's own bracket, opened by someone else, survives a stray call.
+  Grille()->DebutMiseAJour();
+  FListe.EndUpdate();
+  EXPECT_TRUE(Grille()->MiseAJourEnCours());
+  Grille()->FinMiseAJour();
+#else
+  EXPECT_DEATH(FListe.EndUpdate(), "EndUpdate");
+#endif
+}
+
+TEST_F(QzSkinListe, LesFlechesSuiventLaLigneSelectionnee) {
+  FListe.SetRowCount(6);  // 5 data rows under one title row
+  FListe.SetAvecBoutonsFleches(true);
+  struct Cas {
+    std::vector<int32_t> Lignes;
+    bool Haut, Bas;
+  };
+  for (const Cas& cas :
+       {Cas{{1}, false, true}, Cas{{5}, true, false}, Cas{{3}, true, true}, Cas{{2, 3}, false, false}}) {
+    SelectionnerLignes(cas.Lignes);
+    EXPECT_EQ(Bouton(TypeBoutonInterne::bFlecheHaut)->isEnabled(), cas.Haut) << cas.Lignes.front();
+    EXPECT_EQ(Bouton(TypeBoutonInterne::bFlecheBas)->isEnabled(), cas.Bas) << cas.Lignes.front();
+  }
+  EXPECT_EQ(Bouton(TypeBoutonInterne::bFlecheHaut)->Hint(), u"Intervertir cet élément avec le précédent"_s);
+  intptr_t tag = 0;
+  FListe.OnBoutonFlecheClick = [&tag](QObject*, intptr_t ATag) { tag = ATag; };
+  Bouton(TypeBoutonInterne::bFlecheBas)->setEnabled(true);
+  Bouton(TypeBoutonInterne::bFlecheBas)->Click();
+  EXPECT_EQ(tag, 1);
+  // The event decides when it is assigned.
+  FListe.SurUpdateEtatBoutonsFleches = [](QObject*, bool& ABas, bool& AHaut) { ABas = AHaut = true; };
+  SelectionnerLignes({2, 3});
+  EXPECT_TRUE(Bouton(TypeBoutonInterne::bFlecheHaut)->isEnabled());
+}
+
+TEST_F(QzSkinListe, LeMenuDExportOffreLesDeuxCopiesEtSuitLaSelection) {
+  TQzPopupMenu* menu = Bouton(TypeBoutonInterne::bExport)->MenuDeroulant();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 2);
+  TMenuItem* copier = FListe.AscenseurV()->ElementCopier();
+  TMenuItem* selection = FListe.AscenseurV()->ElementCopierSelection();
+  EXPECT_EQ(copier->text(), u"Copier dans le presse-papier (format CSV)"_s);
+  EXPECT_EQ(copier->shortcut(), QKeySequence(u"Ctrl+Shift+C"_s));
+  EXPECT_EQ(selection->text(), u"Copier la sélection dans le presse-papier (format CSV)"_s);
+  EXPECT_EQ(selection->shortcut(), QKeySequence(u"Ctrl+C"_s));
+  EXPECT_EQ(Bouton(TypeBoutonInterne::bExport)->Hint(), u"Copier dans le presse-papier (format CSV)"_s);
+
+  FListe.AscenseurV()->PreparerMenuExport();
+  EXPECT_FALSE(selection->isEnabled());
+  SelectionnerLignes({1});
+  FListe.AscenseurV()->PreparerMenuExport();
+  EXPECT_TRUE(selection->isEnabled());
+
+  int32_t niveauCopie = -2;
+  bool selectionSeule = false;
+  FListe.CopierLignes = [&niveauCopie](int32_t ANiveau) { niveauCopie = ANiveau; };
+  FListe.CopierListe = [&selectionSeule](bool ASeule) { selectionSeule = ASeule; };
+  copier->trigger();
+  selection->trigger();
+  EXPECT_EQ(niveauCopie, -1);
+  EXPECT_TRUE(selectionSeule);
+
+  int32_t clics = 0;
+  FListe.OnBoutonCSVClick = [&clics](QObject*) { ++clics; };
+  FListe.ReconstruireMenuExport();
+  FListe.AscenseurV()->PreparerMenuExport();
+  EXPECT_EQ(menu->actions().size(), 2);
+  FListe.AscenseurV()->ElementCopier()->trigger();
+  EXPECT_EQ(clics, 1);
+}
+
+TEST_F(QzSkinListe, LOptionDeveloppeurAjouteLeModeTableur) {
+  TOptionEspionListe::Definir(true);
+  FListe.ReconstruireMenuExport();
+  const QList<QAction*> entrees = Bouton(TypeBoutonInterne::bExport)->MenuDeroulant()->actions();
+  ASSERT_EQ(entrees.size(), 3);
+  EXPECT_EQ(entrees[2]->text(), u"DEBUG - Activer le mode \"Tableur et statistiques\""_s);
+  EXPECT_EQ(Bouton(TypeBoutonInterne::bExport)->Hint(), u"Export, tableur et statistiques"_s);
+  int32_t bascules = 0;
+  FListe.BasculerModeTableur = [&bascules] { ++bascules; };
+  entrees[2]->trigger();
+  EXPECT_EQ(bascules, 1);
+  EXPECT_FALSE(entrees[2]->isVisible()) << "no component services, no spreadsheet mode";
+  TVariableInstanciateursServicesComposants::Set(
+      IPtr<IInstanciateursServicesComposants>(CreerInterface<TInstanciateursServicesComposants>()));
+  FListe.ReconstruireMenuExport();
+  EXPECT_TRUE(FListe.AscenseurV()->ElementModeTableur()->isVisible());
+  TVariableInstanciateursServicesComposants::Set(nullptr);
+}
+
+TEST_F(QzSkinListe, LesBoutonsDeZoomPartentAvecLaBarreVerticale) {
+  TQzFlatBoutonImage* plus = FListe.AscenseurH()->BoutonZoomPlus();
+  TQzFlatBoutonImage* moins = FListe.AscenseurH()->BoutonZoomMoins();
+  EXPECT_EQ(plus->objectName(), u"ZoomPlus"_s);
+  EXPECT_EQ(plus->InfoChar.FCodeChar, TypeCodeChar{0xF00E});
+  EXPECT_EQ(moins->InfoChar.FCodeChar, TypeCodeChar{0xF010});
+  EXPECT_FALSE(plus->isHidden());
+  EXPECT_FALSE(moins->isHidden());
+  FListe.SetScrollBars(TScrollStyle::ssHorizontal);
+  EXPECT_TRUE(plus->isHidden());
+  EXPECT_TRUE(moins->isHidden());
+  // The scroll bar keeps ending at the bar's right edge.
+  const QRect scroll = FListe.AscenseurH()->ScrollBar()->geometry();
+  EXPECT_GE(scroll.left(), FListe.AscenseurH()->FGaucheMinimaleScroll);
+}
+
+// ---- Scrolling by whole rows
+
+// Heights of 11 rows: one title row of 30, then rows of 20 with rows 3 and 4 hidden; line width 1.
+TSommesTailles SommesDeTest(std::vector<int32_t> AHauteurs) {
+  TSommesTailles sommes;
+  sommes.Construire(static_cast<int32_t>(AHauteurs.size()), 1,
+                    [&AHauteurs](int32_t AIndex) { return AHauteurs[static_cast<size_t>(AIndex)]; });
+  return sommes;
+}
+
+TEST(DefilementListe, LesSommesSautentLesLignesMasquees) {
+  const TSommesTailles sommes = SommesDeTest({30, 20, 20, 0, 0, 20});
+  EXPECT_EQ(sommes.Somme(1), 31);
+  EXPECT_EQ(sommes.Somme(3), 73);
+  EXPECT_EQ(sommes.Somme(5), 73);
+  EXPECT_EQ(sommes.Somme(6), 94);
+  EXPECT_EQ(TailleTotaleAxe(sommes, 1), 62);
+  EXPECT_EQ(PositionAxe(sommes, 1, 5), 42);
+}
+
+struct CasDefilement {
+  const char* Nom;
+  TScrollCode Code;
+  int32_t Premier, PositionDemandee;
+  std::optional<int32_t> PremierAttendu;
+  int32_t PositionAttendue;
+};
+
+TEST(DefilementListe, ChaqueCodeDeplaceParLignesEntieres) {
+  // Title 30, then twenty rows of 20 with rows 3 and 4 hidden: 18 shown rows of extent 21.
+  std::vector<int32_t> hauteurs(21, 20);
+  hauteurs[0] = 30;
+  hauteurs[3] = hauteurs[4] = 0;
+  const TSommesTailles sommes = SommesDeTest(hauteurs);
+  TAxeDefilement axe;
+  axe.Sommes = &sommes;
+  axe.Fixes = 1;
+  axe.Etendue = 31 + 3 * 21;  // three rows fit
+  axe.Maximum = TailleTotaleAxe(sommes, 1);
+  ASSERT_EQ(axe.Maximum, 377);
+  axe.Page = 63;
+  const CasDefilement cas[] = {
+      {"ligne bas depuis le haut", TScrollCode::scLineDown, 1, 0, 2, 21},
+      {"ligne bas saute les masquées", TScrollCode::scLineDown, 3, 42, 6, 63},
+      {"ligne haut saute les masquées", TScrollCode::scLineUp, 5, 42, 2, 21},
+      {"ligne haut au premier", TScrollCode::scLineUp, 1, 0, 1, 0},
+      {"page bas", TScrollCode::scPageDown, 1, 0, 6, 84},
+      {"page bas près de la fin", TScrollCode::scPageDown, 15, 273, 18, 315},
+      {"page haut près du haut", TScrollCode::scPageUp, 2, 21, 1, 0},
+      {"page haut", TScrollCode::scPageUp, 10, 147, 7, 84},
+      {"curseur dans la ligne 5", TScrollCode::scTrack, 1, 50, 5, 42},
+      {"curseur au début", TScrollCode::scTrack, 6, 3, 1, 0},
+      {"curseur à la fin", TScrollCode::scTrack, 1, 350, 18, 315},
+      {"haut", TScrollCode::scTop, 6, 63, 1, 0},
+      {"bas", TScrollCode::scBottom, 1, 0, 18, 315},
+      {"fin de défilement", TScrollCode::scEndScroll, 6, 63, std::nullopt, 63},
+  };
+  for (const CasDefilement& c : cas) {
+    axe.Premier = c.Premier;
+    int32_t position = c.PositionDemandee;
+    const TResultatDefilement resultat = GererDefilementAxe(c.Code, position, axe);
+    EXPECT_EQ(resultat.Premier, c.PremierAttendu) << c.Nom;
+    EXPECT_EQ(position, c.PositionAttendue) << c.Nom;
+  }
+}
+
+TEST(DefilementListe, QuandToutTientLesDescentesVontAuBas) {
+  const TSommesTailles sommes = SommesDeTest({30, 20, 20, 20});
+  TAxeDefilement axe;
+  axe.Sommes = &sommes;
+  axe.Fixes = 1;
+  axe.Premier = 1;
+  axe.Etendue = 200;
+  axe.Maximum = TailleTotaleAxe(sommes, 1);
+  axe.Page = axe.Maximum;
+  for (TScrollCode code : {TScrollCode::scLineDown, TScrollCode::scPageDown, TScrollCode::scTrack}) {
+    int32_t position = 10;
+    const TResultatDefilement resultat = GererDefilementAxe(code, position, axe);
+    EXPECT_EQ(resultat.Premier, 1) << static_cast<int>(code);
+    EXPECT_EQ(position, axe.Maximum + 1 - axe.Page) << static_cast<int>(code);
+  }
+}
+
+TEST(DefilementListe, UnAxeSansLigneDefilableNeSortPasDeSesBornes) {
+  for (const std::vector<int32_t>& hauteurs :
+       {std::vector<int32_t>{30}, std::vector<int32_t>{30, 0, 0}, std::vector<int32_t>{30, 20}}) {
+    const TSommesTailles sommes = SommesDeTest(hauteurs);
+    const auto nombre = static_cast<int32_t>(hauteurs.size());
+    for (int32_t etendue : {-5, 0, 500}) {
+      for (int32_t code = 0; code <= static_cast<int32_t>(TScrollCode::scEndScroll); ++code) {
+        TAxeDefilement axe;
+        axe.Sommes = &sommes;
+        axe.Fixes = 1;
+        axe.Premier = std::min(1, nombre - 1);
+        axe.Etendue = etendue;
+        axe.Maximum = std::max(1, TailleTotaleAxe(sommes, 1));
+        axe.Page = 1;
+        int32_t position = 0;
+        const TResultatDefilement resultat = GererDefilementAxe(static_cast<TScrollCode>(code), position, axe);
+        if (resultat.Premier) {
+          EXPECT_GE(*resultat.Premier, 1) << nombre << " " << etendue << " " << code;
+          EXPECT_LE(*resultat.Premier, std::max(1, nombre - 1)) << nombre << " " << etendue << " " << code;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(QzSkinListe, LaBarreVerticaleDefileSansReparcourirLesLignes) {
+  FListe.SetRowCount(2001);
+  Grille()->SetRowHeights(3, 0);
+  Grille()->SetRowHeights(4, 0);
+  TQzAscenseurVListe* barre = FListe.AscenseurV();
+  barre->AjusterPlage(Grille()->DrawInfo());
+  const int32_t constructions = FListe.NombreConstructionsSommes();
+  int32_t position = 0;
+  std::vector<int32_t> premieres;
+  for (int32_t i = 0; i < 4; ++i) {
+    barre->SurDefilement(TScrollCode::scLineDown, position);
+    premieres.push_back(Grille()->TopRow());
+  }
+  // From the hidden row 3 the next shown row, 5, scrolls out at once.
+  EXPECT_EQ(premieres, (std::vector<int32_t>{2, 3, 6, 7}));
+  std::vector<int32_t> remontees;
+  for (int32_t i = 0; i < 3; ++i) {
+    barre->SurDefilement(TScrollCode::scLineUp, position);
+    remontees.push_back(Grille()->TopRow());
+  }
+  EXPECT_EQ(remontees, (std::vector<int32_t>{6, 5, 2})) << "the hidden rows are skipped";
+  EXPECT_EQ(position, Grille()->GetRowHeights(1) + 1);
+  barre->SurDefilement(TScrollCode::scBottom, position);
+  EXPECT_GT(Grille()->TopRow(), 1900);
+  EXPECT_EQ(FListe.NombreConstructionsSommes(), constructions) << "no walk over all rows per scroll step";
+  Grille()->SetRowHeights(10, 0);
+  barre->SurDefilement(TScrollCode::scTop, position);
+  EXPECT_EQ(FListe.NombreConstructionsSommes(), constructions + 1) << "a height change rebuilds the sums once";
+}
+
+// ---- Sort cursors
+
+class CurseursTri : public QzSkinListe {
+ protected:
+  CurseursTri() {
+    for (int32_t n = 1; n <= 4; ++n) {
+      TAbstractInfoColonneBase& colonne = FColonnes[static_cast<size_t>(n - 1)];
+      colonne.Numero = n;
+      colonne.Nom = u"C%1"_s.arg(n);
+      FListe.FColonnesOrdonnees.push_back(&colonne);
+    }
+    Afficher({1, 2, 3, 4});
+    FListe.SetNombreTris(2);
+    FListe.CurseurTri(2)->SetNumeroColonne(3);
+  }
+  ~CurseursTri() override { Grille()->FColonnesAffichees.clear(); }
+  void Afficher(std::vector<int32_t> ANumeros) {
+    Grille()->FColonnesAffichees.clear();
+    for (int32_t n : ANumeros) Grille()->FColonnesAffichees.push_back(&FColonnes[static_cast<size_t>(n - 1)]);
+  }
+  std::array<TAbstractInfoColonneBase, 4> FColonnes;
+};
+
+TEST_F(CurseursTri, LeCurseurSurLaColonneDeLAutreVaAGaucheSinonADroite) {
+  TCurseurTri* premier = FListe.CurseurTri(1);
+  premier->SetNumeroColonne(3);
+  EXPECT_EQ(premier->NumeroColonne(), 2);
+  EXPECT_EQ(premier->NomColonne(), u"C2"_s);
+  FListe.CurseurTri(2)->SetNumeroColonne(1);
+  Afficher({1, 3, 4});
+  premier->SetNumeroColonne(1);  // its left neighbour hidden, nothing left: the right side
+  EXPECT_EQ(premier->NumeroColonne(), 3);
+}
+
+TEST_F(CurseursTri, UnNumeroHorsDesColonnesNeChangeRien) {
+  TCurseurTri* premier = FListe.CurseurTri(1);
+  premier->SetNumeroColonne(4);
+  for (int32_t numero : {0, -1, 5}) {
+    premier->SetNumeroColonne(numero);
+    EXPECT_EQ(premier->NumeroColonne(), 4) << numero;
+  }
+  premier->SetNomColonne(u"inconnue"_s);
+  EXPECT_EQ(premier->NumeroColonne(), 4);
+}
+
+TEST_F(CurseursTri, UnRefusDeLEvenementSauteLaColonne) {
+  QStringList demandes;
+  FListe.SurAutoriserTri = [&demandes](QObject*, int32_t, int32_t, const QString& ANom, bool& AAccepte) {
+    demandes << ANom;
+    AAccepte = ANom != u"C2"_s;
+  };
+  int32_t tris = 0;
+  FListe.TrierSelonCurseur = [&tris](int32_t) { ++tris; };
+  FListe.CurseurTri(1)->SetNumeroColonne(3);
+  EXPECT_EQ(FListe.CurseurTri(1)->NumeroColonne(), 1);
+  EXPECT_EQ(demandes, (QStringList{u"C2"_s, u"C1"_s}));
+  EXPECT_EQ(tris, 1);
+}
+
+// ---- Hourglass
+
+TEST_F(QzSkinListe, LeSablierParaitApresUneDemiSeconde) {
+  THorlogeFactice horloge;
+  FListe.DebutOperationLongue();
+  horloge.Avancer(400);
+  FListe.AfficherSablier(1, 100, 10);
+  EXPECT_EQ(FListe.Sablier(), nullptr);
+  horloge.Avancer(200);
+  FListe.AfficherSablier(1, 100, 20);
+  ASSERT_NE(FListe.Sablier(), nullptr);
+  EXPECT_FALSE(FListe.Sablier()->isHidden());
+  const QRect sablier = FListe.Sablier()->geometry();
+  EXPECT_EQ(sablier.width(), sablier.height());
+  EXPECT_LE(std::abs(sablier.center().x() - Grille()->geometry().center().x()), 1);
+  FListe.MasquerSablier();
+  EXPECT_TRUE(FListe.Sablier()->isHidden());
+}
+
+// ---- In-cell controls and the statistics feed
+
+// A console menu that records where it would open instead of running its loop.
+class TMenuEnregistreur : public TQzPopupMenu {
+ public:
+  QPoint Ouvert{-1, -1};
+
+ protected:
+  void Afficher(const QPoint& APoint) override { Ouvert = APoint; }
+};
+
+TEST(ControlesCellule, UnBoutonOuvreSonMenuDeConsole) {
+  THoteDrawControls hote(200, 100);
+  auto* bouton = hote.Ajouter<TCellButton>();
+  TMenuEnregistreur menu;
+  menu.AjouterItem(u"Ouvrir"_s, [](QObject*) {});
+  bouton->SetMenuCellule(&menu);
+  bouton->AfficherMenu(12, 34);
+  EXPECT_EQ(menu.Ouvert, QPoint(12, 34));
+}
+
+TEST_F(QzSkinListe, LeGenreDeSelectionSeDecideAvantLAppui) {
+  FListe.OnSelectKind = [](TQzCustomSkinListe*, int32_t, int32_t, TypeCellSelectKind& AGenre) {
+    AGenre = TypeCellSelectKind::ctkCell;
+  };
+  FListe.DoAvantMouseDown(5, 5);
+  EXPECT_TRUE(FListe.Options().Contient(TListOption::goCellSelect));
+  FListe.OnSelectKind = nullptr;
+  FListe.DoAvantMouseDown(5, 5);
+  EXPECT_TRUE(FListe.Options().Contient(TListOption::goCellSelect)) << "the default follows the current option";
+  FListe.OnSelectKind = [](TQzCustomSkinListe*, int32_t, int32_t, TypeCellSelectKind& AGenre) {
+    AGenre = TypeCellSelectKind::ctkRow;
+  };
+  FListe.DoAvantMouseDown(5, 5);
+  EXPECT_FALSE(FListe.Options().Contient(TListOption::goCellSelect));
+}
+
+TEST_F(QzSkinListe, LesBoutonsDeZoomZooment) {
+  const int32_t zoom = Grille()->Zoom();
+  FListe.AscenseurH()->BoutonZoomPlus()->Click();
+  EXPECT_EQ(Grille()->Zoom(), zoom + 1);
+  EXPECT_TRUE(FListe.AscenseurH()->BoutonZoomMoins()->isEnabled());
+  FListe.AscenseurH()->BoutonZoomMoins()->Click();
+  EXPECT_EQ(Grille()->Zoom(), zoom);
+  EXPECT_TRUE(FListe.AscenseurH()->BoutonZoomPlus()->Hint().contains(u"Molette souris"_s));
+}
+
+TEST(ControlesCellule, UnControleJamaisPlaceResteInvisibleEtSansMenuConsoleRienNeSOuvre) {
+  THoteDrawControls hote(200, 100);
+  auto* bouton = hote.Ajouter<TCellButton>();
+  auto* image = hote.Ajouter<TCellImage>();
+  auto* coche = hote.Ajouter<TCellCheckbox>();
+  EXPECT_FALSE(bouton->GetVisible());
+  EXPECT_FALSE(image->GetVisible());
+  EXPECT_FALSE(coche->GetVisible());
+  EXPECT_NE(dynamic_cast<IAccepterLookTitre*>(image), nullptr);
+  bouton->AfficherMenu(10, 10);
+  QMenu menuOrdinaire;
+  bouton->SetMenuCellule(&menuOrdinaire);
+  bouton->AfficherMenu(10, 10);
+  EXPECT_FALSE(menuOrdinaire.isVisible());
+}
+
+TEST_F(QzSkinListe, LesNomsDeNiveauxGardentNeufEntrees) {
+  TGenStatsObjectListe stats(Grille());
+  FListe.SetNombreNiveaux(3);
+  const QStringList defaut = stats.GetNomsNiveaux();
+  ASSERT_EQ(defaut.size(), 9);
+  EXPECT_EQ(defaut.front(), u"Niveau 1"_s);
+  EXPECT_EQ(defaut.back(), u"Niveau 9"_s);
+  // Level 3 sits in slot 0: its entry is 3 - 0 - 1.
+  FListe.AscenseurV()->BoutonNiveau(0)->SetCaption(u"Classes"_s);
+  // A tag past the level count would name the entry before the first: it is left alone.
+  FListe.AscenseurV()->BoutonNiveau(1)->Tag = 7;
+  FListe.AscenseurV()->BoutonNiveau(1)->SetCaption(u"Égaré"_s);
+  const QStringList noms = stats.GetNomsNiveaux();
+  ASSERT_EQ(noms.size(), 9);
+  EXPECT_EQ(noms[2], u"Classes"_s);
+  EXPECT_FALSE(noms.contains(u"Égaré"_s));
+}
+
+TEST_F(QzSkinListe, MettreEnEvidenceSansColonneEffaceTout) {
+  TAbstractInfoColonneBase a, b;
+  a.Highlighted = b.Highlighted = true;
+  Grille()->FColonnesAffichees = {&a, &b};
+  TGenStatsObjectListe stats(Grille());
+  stats.MettreEnEvidence(nullptr, nullptr);
+  EXPECT_FALSE(a.Highlighted);
+  EXPECT_FALSE(b.Highlighted);
+  stats.MettreEnEvidence(&b, &a);
+  EXPECT_TRUE(a.Highlighted);
+  EXPECT_TRUE(b.Selected);
+  EXPECT_FALSE(a.Selected);
+  Grille()->FColonnesAffichees.clear();
+}
+
+TEST_F(QzSkinListe, CaptureDUnePetiteListe) {
+  FListe.SetRowCount(8);
+  FListe.SetAvecBoutonsFleches(true);
+  FListe.SetAvecBouton(TypeBoutonInterne::bRecherche, true);
+  FListe.SetNombreNiveaux(2);
+  SelectionnerLignes({2});
+  QApplication::processEvents();
+  const QImage image = FListe.grab().toImage();
+  const QString chemin = QDir::temp().filePath(u"h88-liste.png"_s);
+  EXPECT_TRUE(image.save(chemin));
+  image.copy(0, image.height() - 30, 130, 30).scaled(520, 120).save(QDir::temp().filePath(u"h88-bas.png"_s));
+
+  // The frame's top-left pixel is the grid's line colour.
+  EXPECT_EQ(image.pixelColor(0, 0), TColorVersQColor(Grille()->CouleurLignes()));
+}
+
+}  // namespace TestQzSkinListeNs
