@@ -340,6 +340,7 @@ void CouleursPersonnalisees(const QString& texte) {
   if (ecrites.size() != NombreCouleursPersonnalisees || ChargerCouleursPersonnalisees(ecrites) != couleurs)
     std::abort();
   for (const QString& ligne : lignes) LireHexaCouleur(ligne);
+}
 
 // A prefix of ASource that keeps its pairs whole and its breaks as single LF.
 void VerifierPrefixeLimite(const QString& ACoupe, const QString& ASource) {
