@@ -384,7 +384,7 @@ struct IXiType {
   virtual const T* Pointeur(uint32_t ANumero) const = 0;
 };
 
-class IChampTri;
+struct IChampTri;
 template <class T>
 class TXi : public TCustomXi, public IXiType<T> {
  public:
