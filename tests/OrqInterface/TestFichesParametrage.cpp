@@ -291,5 +291,43 @@ TEST_F(FicheMentionsLegalesTest, UnSeulCreditAuSingulier) {
   }
 }
 
+template <typename TFiche>
+TFiche* FicheVisible() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<TFiche*>(w); f && f->isVisible()) return f;
+  return nullptr;
+}
+
+TEST_F(FicheMentionsLegalesTest, AfficherMentionsLegalesMontreLeMasqueDemandeJusquAFermer) {
+  int credits = -1;
+  QString explication;
+  QTimer::singleShot(0, [&] {
+    TFicheMentionsLegales* fiche = FicheVisible<TFicheMentionsLegales>();
+    ASSERT_NE(fiche, nullptr);
+    credits = fiche->Credits().size();
+    explication = fiche->LabelExplication->text();
+    fiche->BtnFermer->click();
+  });
+  AfficherMentionsLegales(7, u"EDT"_s);
+  EXPECT_GE(credits, 30);
+  EXPECT_EQ(explication, u"Dans EDT, Talmeo utilise les composants suivants :"_s);
+  EXPECT_EQ(FicheVisible<TFicheMentionsLegales>(), nullptr);
+}
+
+TEST_F(FicheChoixLangueTest, ChoisirLangueOffreLesLanguesDuChangementDeLangue) {
+  int langues = -1;
+  bool validerActif = true;
+  QTimer::singleShot(0, [&] {
+    TFicheChoixLangue* fiche = FicheVisible<TFicheChoixLangue>();
+    ASSERT_NE(fiche, nullptr);
+    langues = fiche->CBLangues->count();
+    validerActif = fiche->BtnValider->isEnabled();
+    fiche->BtnAnnuler->click();
+  });
+  ChoisirLangue();
+  EXPECT_EQ(langues, DefinitionsLangues().size());
+  EXPECT_EQ(validerActif, langues > 0);
+}
+
 }  // namespace
 }  // namespace fiches_parametrage
