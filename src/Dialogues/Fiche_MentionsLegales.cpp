@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Dessin/Couleur.h"
 #include "Dialogues/MessageSimple.h"
 #include "Plateforme/Format.h"
 #include "Texte/Liens.h"
@@ -27,6 +28,7 @@ constexpr const char* LienLicenceJQuery = "https://jquery.org/license/";
 
 namespace {
 
+constexpr TColor CouleurLienMentions = 0xFF0000;  // blue, as 0x00BBGGRR
 constexpr int32_t EcartMentions = 4;
 constexpr int32_t MargeDroiteBoutonFermer = 10;
 constexpr int32_t HauteurPanelFermerMentions = 40;
@@ -114,14 +116,16 @@ TFicheMentionsLegales::TFicheMentionsLegales(QWidget* AOwner) : TFicheModaleSkin
   LabelExplication->move(10, 10);
   LabelModele = new TLabelMentionLegale(this);
   LabelModele->move(10, 40);
-  QFont police = LabelModele->font();
+  // The console's label font, bold and underlined for the names.
+  QFont police = LabelExplication->font();
   police.setBold(true);
   police.setUnderline(true);
   LabelModele->setFont(police);
   QPalette bleu = LabelModele->palette();
-  bleu.setColor(QPalette::WindowText, Qt::blue);
+  bleu.setColor(QPalette::WindowText, TColorVersQColor(CouleurLienMentions));
   LabelModele->setPalette(bleu);
   LabelInfoModele = new TLabelMentionLegale(this);
+  LabelInfoModele->setFont(LabelExplication->font());
   LabelInfoModele->setPalette(bleu);
   PanelFermer = new TQzSkinPanel(this);
   PanelFermer->resize(width(), HauteurPanelFermerMentions);
@@ -144,7 +148,7 @@ TLabelMentionLegale* TFicheMentionsLegales::CloneLabel(const TLabelMentionLegale
     police.setUnderline(false);
     label->setFont(police);
     QPalette noir = label->palette();
-    noir.setColor(QPalette::WindowText, Qt::black);
+    noir.setColor(QPalette::WindowText, TColorVersQColor(clBlack));
     label->setPalette(noir);
   } else {
     label->Lien = ALien;
