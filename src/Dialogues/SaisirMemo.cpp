@@ -10,7 +10,6 @@
 #include "Dialogues/MessageSimple.h"
 #include "Texte/Lignes.h"
 
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <algorithm>
@@ -23,7 +22,7 @@ constexpr int32_t HauteurPanelBasMemo = 40;
 constexpr int32_t HauteurMinMemo = 60;
 }  // namespace
 
-TFicheMemo::TFicheMemo(QWidget* AOwner) : TQzSkinForm(AOwner) {
+TFicheMemo::TFicheMemo(QWidget* AOwner) : TFicheModaleSkin(AOwner, 1) {
   setWindowTitle(SaisirMemo_RS_Memo.Texte());
   SetResizeable(true);
   PanelTitreEtMemo = new TQzSkinPanel(this);
@@ -64,31 +63,6 @@ void TFicheMemo::SetEntreeRetourLigne(bool AValeur) {
   MemoTexte->SetWantReturns(AValeur);
 }
 
-void TFicheMemo::Fermer(int32_t AResultat) {
-  FModalResult = AResultat;
-  hide();
-}
-
-int32_t TFicheMemo::ShowModal() {
-  QPointer<TFicheMemo> moi(this);
-  FModalResult = mrCancel;
-  setWindowModality(Qt::ApplicationModal);
-  QEventLoop boucle;
-  FBoucle = &boucle;
-  show();
-  if (moi && isVisible()) boucle.exec(QEventLoop::DialogExec);
-  if (!moi) return mrCancel;
-  FBoucle = nullptr;
-  setWindowModality(Qt::NonModal);
-  if (isVisible()) hide();
-  return FModalResult;
-}
-
-void TFicheMemo::hideEvent(QHideEvent* AEvenement) {
-  TQzSkinForm::hideEvent(AEvenement);
-  if (FBoucle) FBoucle->exit();
-}
-
 void TFicheMemo::Disposer() {
   const int32_t m = ScaleDPI(MargeFicheMemo);
   const int32_t l = width();
@@ -121,12 +95,12 @@ void TFicheMemo::Disposer() {
 }
 
 void TFicheMemo::resizeEvent(QResizeEvent* AEvenement) {
-  TQzSkinForm::resizeEvent(AEvenement);
+  TFicheModaleSkin::resizeEvent(AEvenement);
   Disposer();
 }
 
 void TFicheMemo::showEvent(QShowEvent* AEvenement) {
-  TQzSkinForm::showEvent(AEvenement);
+  TFicheModaleSkin::showEvent(AEvenement);
   Disposer();
   // Never lower than the frame around the memo with a 60-pixel memo.
   setMinimumHeight(std::max(0, height() - MemoTexte->height() + HauteurMinMemo));

@@ -2,12 +2,11 @@
 // A multi-line text read or edited in a modal form: a label above, the text, a hint below it, "Annuler" and
 // "Valider". Unless Enter makes new lines, Enter validates and Shift+Enter breaks the line, as the hint says.
 
-#include "CommunProduits/Affichage/QzForm.h"
+#include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QPointer>
 
-class QEventLoop;
 class TQzButton;
 class TQzLabel;
 class TQzSkinPanel;
@@ -18,13 +17,12 @@ ORQ_TEXTE(SaisirMemo_RS_SaisirMemoValider, "Valider")
 ORQ_TEXTE(SaisirMemo_RS_SaisirMemoAnnuler, "Annuler")
 ORQ_TEXTE(SaisirMemo_RS_Memo, "Mémo")
 
-class TFicheMemo : public TQzSkinForm {
+// Shown modally until a button, Escape or a close hides it: mrOk for "Valider", mrCancel otherwise.
+class TFicheMemo : public TFicheModaleSkin {
  public:
   explicit TFicheMemo(QWidget* AOwner = nullptr);
   ~TFicheMemo() override;
 
-  // Shown until a button, Escape or a close hides it: mrOk for "Valider", mrCancel otherwise.
-  int32_t ShowModal();
   // The text with CR LF breaks; setting it puts the caret after its last character.
   QString GetTexte() const;
   void SetTexte(const QString& ATexte);
@@ -32,7 +30,6 @@ class TFicheMemo : public TQzSkinForm {
   void SetLongueurMax(int32_t ALongueur);
   bool EntreeRetourLigne() const { return FEntreeRetourLigne; }
   void SetEntreeRetourLigne(bool AValeur);
-  int32_t ModalResult() const { return FModalResult; }
 
   TQzSkinPanel* PanelTitreEtMemo = nullptr;
   TQzSkinPanel* PanelTitre = nullptr;
@@ -48,15 +45,11 @@ class TFicheMemo : public TQzSkinForm {
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
   void showEvent(QShowEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
-  void hideEvent(QHideEvent* AEvenement) override;
 
  private:
-  void Fermer(int32_t AResultat);
   void Disposer();
 
   bool FEntreeRetourLigne = false;
-  int32_t FModalResult = 0;
-  QPointer<QEventLoop> FBoucle;
 };
 
 // True when validated; ATexte then takes the text and AModifie tells whether it changed.

@@ -3,6 +3,7 @@
 
 #include "Dessin/GestionCacheImages.h"
 #include "Dessin/ImagePng.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "OutilsDessin.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/QzGridPanel.h"
 
+#include "CommunProduits/Affichage/OutilsDisposition.h"
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/JeuxCouleurs.h"
@@ -43,7 +44,8 @@ void TQzCustomGridPanel::AjouterControle(QWidget* AControle, int32_t AColonne, i
                                          int32_t ARowSpan) {
   if (!AControle) return;
   AControle->setParent(this);
-  FControles.push_back(TElementControle{AControle, AColonne, ALigne, std::max(1, AColSpan), std::max(1, ARowSpan)});
+  FControles.push_back(TElementControle{AControle, AColonne, ALigne, std::max(1, AColSpan), std::max(1, ARowSpan),
+                                        AControle->size()});
   Disposer();
 }
 
@@ -92,9 +94,32 @@ void TQzCustomGridPanel::Disposer() {
     TRect r = RectCellule(c.Column, c.Row);
     for (int32_t k = 1; k < c.ColumnSpan && c.Column + k < int32_t(FLargeurs.size()); ++k) r.Right += FLargeurs[c.Column + k];
     for (int32_t k = 1; k < c.RowSpan && c.Row + k < int32_t(FHauteurs.size()); ++k) r.Bottom += FHauteurs[c.Row + k];
-    c.Control->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+    if (Alignement(c.Control) == TAlign::alLeft) {
+      const QMargins m = MargesAlignement(c.Control);
+      c.Control->setGeometry(r.Left + m.left(), r.Top + m.top(), c.TailleExplicite.width(),
+                             c.TailleExplicite.height());
+    } else {
+      c.Control->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+    }
   }
   update();
+}
+
+QSize TQzCustomGridPanel::TailleExpliciteAvecMarges(size_t AIndex) const {
+  if (AIndex >= FControles.size()) return {};
+  const TElementControle& c = FControles[AIndex];
+  return c.TailleExplicite.grownBy(MargesAlignement(c.Control));
+}
+
+void TQzCustomGridPanel::SetTailleExplicite(size_t AIndex, const QSize& ATaille) {
+  if (AIndex < FControles.size()) FControles[AIndex].TailleExplicite = ATaille;
+}
+
+void TQzCustomGridPanel::ModifierCollections(
+    const std::function<void(std::vector<TElementGrille>& AColonnes, std::vector<TElementGrille>& ALignes)>&
+        AModification) {
+  AModification(ColumnCollection, RowCollection);
+  Disposer();
 }
 
 TRect TQzCustomGridPanel::RectCellule(int32_t AColonne, int32_t ALigne) const {

@@ -11,7 +11,9 @@
 #include "Dessin/DrawTypes.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 enum class TSizeStyle : uint8_t { ssAbsolute, ssPercent, ssAuto };
@@ -27,6 +29,8 @@ struct TElementControle {
   int32_t Row = 0;
   int32_t ColumnSpan = 1;
   int32_t RowSpan = 1;
+  // The control's own size, as it was when put in the cell or set since: a left-aligned control keeps it.
+  QSize TailleExplicite;
 };
 
 class TQzCustomGridPanel : public QWidget, public ISkinnable {
@@ -50,8 +54,15 @@ class TQzCustomGridPanel : public QWidget, public ISkinnable {
   TColor Color() const { return FColor; }
   void SetColor(TColor AValeur);
 
-  // Lays the controls out in their cells (after a change of the collections).
+  // Lays the controls out in their cells (after a change of the collections). A control aligned left keeps its
+  // explicit size, placed at its cell's top-left corner inside its margins; the others fill their cells.
   void Disposer();
+  // The explicit size of a control plus its alignment margins; (0, 0) for an index out of the collection.
+  QSize TailleExpliciteAvecMarges(size_t AIndex) const;
+  void SetTailleExplicite(size_t AIndex, const QSize& ATaille);
+  // Changes the collections together, then lays the controls out once.
+  void ModifierCollections(const std::function<void(std::vector<TElementGrille>& AColonnes,
+                                                    std::vector<TElementGrille>& ALignes)>& AModification);
   // The rectangle of one cell; empty outside the grid.
   TRect RectCellule(int32_t AColonne, int32_t ALigne) const;
   // The frame of a control's cells: empty when its column or row has a size value of 0; spans clamped to the

@@ -1,0 +1,32 @@
+#include "Dialogues/FicheModaleSkin.h"
+
+#include "Dialogues/MessageSimple.h"
+
+#include <QEventLoop>
+
+TFicheModaleSkin::TFicheModaleSkin(QWidget* AOwner, int32_t ASkin) : TQzSkinForm(AOwner, ASkin) {}
+
+void TFicheModaleSkin::Fermer(int32_t AResultat) {
+  FModalResult = AResultat;
+  hide();
+}
+
+int32_t TFicheModaleSkin::ShowModal() {
+  const QPointer<TFicheModaleSkin> moi(this);
+  FModalResult = mrCancel;
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop boucle;
+  FBoucle = &boucle;
+  show();
+  if (moi && isVisible()) boucle.exec(QEventLoop::DialogExec);
+  if (!moi) return mrCancel;
+  FBoucle = nullptr;
+  setWindowModality(Qt::NonModal);
+  if (isVisible()) hide();
+  return FModalResult;
+}
+
+void TFicheModaleSkin::hideEvent(QHideEvent* AEvenement) {
+  TQzSkinForm::hideEvent(AEvenement);
+  if (FBoucle) FBoucle->exit();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A skinned form shown modally by the small settings forms: ShowModal runs until the form closes and answers
+// the result its buttons gave (mrCancel when it was closed otherwise or freed meanwhile).
+
+#include "CommunProduits/Affichage/QzForm.h"
+
+#include <QPointer>
+
+class QEventLoop;
+
+class TFicheModaleSkin : public TQzSkinForm {
+ public:
+  explicit TFicheModaleSkin(QWidget* AOwner = nullptr, int32_t ASkin = 1);
+
+  int32_t ShowModal();
+  int32_t ModalResult() const { return FModalResult; }
+  // Records the result and closes the form.
+  void Fermer(int32_t AResultat);
+
+ protected:
+  void hideEvent(QHideEvent* AEvenement) override;
+
+ private:
+  int32_t FModalResult = 0;
+  QPointer<QEventLoop> FBoucle;
+};
