@@ -21,9 +21,10 @@ TypeInfosAdministrationADistance LireInfosAdministrationADistance() {
   TypeInfosAdministrationADistance infos;
   QString adresse;
   QString port;
+  // A switch last on the line, or followed by an empty argument, has no value.
   if (!TLigneDeCommande::ParametrePresent(QStringLiteral("AdminDistance")) ||
-      !TLigneDeCommande::ValeurParam(QStringLiteral("AdresseServeur"), adresse) ||
-      !TLigneDeCommande::ValeurParam(QStringLiteral("PortServeur"), port))
+      !TLigneDeCommande::ValeurParam(QStringLiteral("AdresseServeur"), adresse) || adresse.isEmpty() ||
+      !TLigneDeCommande::ValeurParam(QStringLiteral("PortServeur"), port) || port.isEmpty())
     return infos;
   bool ok = false;
   const uint32_t numero = port.trimmed().toUInt(&ok, 10);
