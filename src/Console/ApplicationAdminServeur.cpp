@@ -2,9 +2,11 @@
 
 #include "Application/GestionInstancesApplication.h"
 #include "Application/LigneDeCommande.h"
+#include "Application/ListePersistanceParametresApplicatif.h"
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/ExceptionGestionFichierADistance.h"
 #include "Communication/ProxyServiceInvocable.h"
+#include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
@@ -19,9 +21,10 @@ TypeInfosAdministrationADistance LireInfosAdministrationADistance() {
   TypeInfosAdministrationADistance infos;
   QString adresse;
   QString port;
+  // A switch last on the line, or followed by an empty argument, has no value.
   if (!TLigneDeCommande::ParametrePresent(QStringLiteral("AdminDistance")) ||
-      !TLigneDeCommande::ValeurParam(QStringLiteral("AdresseServeur"), adresse) ||
-      !TLigneDeCommande::ValeurParam(QStringLiteral("PortServeur"), port))
+      !TLigneDeCommande::ValeurParam(QStringLiteral("AdresseServeur"), adresse) || adresse.isEmpty() ||
+      !TLigneDeCommande::ValeurParam(QStringLiteral("PortServeur"), port) || port.isEmpty())
     return infos;
   bool ok = false;
   const uint32_t numero = port.trimmed().toUInt(&ok, 10);
@@ -48,6 +51,7 @@ void TApplicationAdminServeur::Initialiser() {
     FEnregistres << guid;
     EtapeInitialisation(nom);
   };
+  AjouterFichiersParametres();
   enregistrer(IGestionTraitementDiffere::IID,
               IPtr<IInterface>(CreerInterface<TGestionTraitementDiffere>([this] { return TerminaisonDemandee(); })
                                    ->CommeIInterface()),
@@ -77,6 +81,21 @@ void TApplicationAdminServeur::Initialiser() {
   DeclarerMetaInfoServicesCommunication();
   DeclarerMetaInfoGestionDonneesAnnexesSession();
   EtapeInitialisation(QStringLiteral("DeclarerMetaInfo"));
+}
+
+void TApplicationAdminServeur::AjouterFichiersParametres() {
+  const auto information = GetInformationApplication(true);
+  const auto dossierSpecial = GetDossierSpecial(true);
+  const auto liste = GetExtension<IListePersistanceParametresApplicatif>(true);
+  if (!information || !dossierSpecial || !liste) return;
+  const auto module = TPersistanceParametresApplicatif::CreateModule(information, dossierSpecial, nullptr);
+  // The console's waits all show the administration's animation.
+  if (const auto skin = GetExtension<IGestionSkin>(true)) skin->SetAnimationJauge(TProgressionAnimation::at3CarresAdmin);
+  liste->AjouterPersistance(IPtr<IPersistanceParametresApplicatif>(module));
+  EtapeInitialisation(QStringLiteral("FichierParametresModule"));
+  liste->AjouterPersistance(IPtr<IPersistanceParametresApplicatif>(
+      TPersistanceParametresApplicatif::CreateConfig(information, dossierSpecial, NDS_AppliVersionnee, QString(), nullptr)));
+  EtapeInitialisation(QStringLiteral("FichierParametresConfig"));
 }
 
 void TApplicationAdminServeur::Terminer() {

@@ -1,11 +1,11 @@
 #pragma once
 // The application object of the administration console, over the graphic layer. Its Initialiser adds, in this
-// order: the deferred-treatment manager, the HTTP client sessions (which start the HTTP-configuration thread),
-// the reading of the remote-server switches, the information-sheet service when a layer gives one, the instance
-// manager, the list the window shows of the servers, and the type descriptions of what crosses the wire with the
-// servers. Terminer removes them in the reverse order, only what exists. Before the main loop a second copy of the
-// same session and mode stops without a window (the running one comes to the front); otherwise the main window
-// opens.
+// order: the console's two settings files to the list of settings files, the deferred-treatment manager, the HTTP
+// client sessions (which start the HTTP-configuration thread), the reading of the remote-server switches, the
+// information-sheet service when a layer gives one, the instance manager, the list the window shows of the
+// servers, and the type descriptions of what crosses the wire with the servers. Terminer removes them in the
+// reverse order, only what exists. Before the main loop a second copy of the same session and mode stops without
+// a window (the running one comes to the front); otherwise the main window opens.
 //
 // The switches "-AdminDistance", "-AdresseServeur <address>" and "-PortServeur <port>" make the console administer
 // one remote server, only when all three are given with both values; a port outside 1-65535 ends the start.
@@ -56,6 +56,10 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   virtual bool InstanceUnique();
 
  private:
+  // The console's own settings file (named after the program, in its data folder) and the shared "config.xcfg",
+  // both added to the application's list of settings files.
+  void AjouterFichiersParametres();
+
   QList<uint16_t> FPortInterdits;
   bool FADistance = false;
   TypeInfosAdministrationADistance FInfosADistance;

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace {
 void TracerEchecTraitement(const char* genre, const QString& message) {
   qWarning("Traitement différé (%s) en échec : %s", genre, qUtf8Printable(message));
@@ -172,9 +174,18 @@ void TGestionTraitementDiffere::Arreter() {
 bool TGestionTraitementDiffere::TimerActif() const { return FTimer && FTimer->isActive(); }
 
 void TGestionTraitementDiffere::Retirer(QList<IPtr<ITraitementDiffere>>& file,
-                                        const IPtr<ITraitementDiffere>& traitement) {
-  const auto position = file.indexOf(traitement);
-  if (position >= 0) file.removeAt(position);
+                                        const IPtr<ITraitementDiffere>& traitement, qsizetype position) {
+  // Looked for where it was seen first: the queue may have changed under the walk.
+  if (position < 0 || position >= file.size() || file.at(position) != traitement) position = file.indexOf(traitement);
+  if (position < 0) return;
+  // The shorter side of the queue moves: what waits in front shifts up by one and the front is dropped without
+  // moving what comes after, so that running one treatment costs the treatments ahead of it, not the backlog.
+  if (position < file.size() / 2) {
+    std::move_backward(file.begin(), file.begin() + position, file.begin() + position + 1);
+    file.removeFirst();
+  } else {
+    file.removeAt(position);
+  }
 }
 
 void TGestionTraitementDiffere::MettreAJourTimer() {
@@ -200,13 +211,14 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
   // The queue may change while the treatments are asked: the walk goes over a shared copy, read only (copied for
   // real only when something is given up, which goes at once).
   auto copie = file;
-  for (qsizetype i = 0; i < copie.size(); ++i) {
+  qsizetype position = 0;  // of the treatment in the queue, the given up ones gone
+  for (qsizetype i = 0; i < copie.size(); ++i, ++position) {
     const IPtr<ITraitementDiffere>& traitement = std::as_const(copie)[i];
     uint8_t reponse;
     try {
       reponse = traitement->PeutEtreExecute(terminaison);
     } catch (const Exception& e) {
-      Retirer(file, traitement);
+      Retirer(file, traitement, position--);
       if (!traitement->GererErreur(false, e)) throw;
       continue;
     }
@@ -215,13 +227,14 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
       break;
     }
     if (reponse == tdAbandonner) {
-      Retirer(file, traitement);
+      Retirer(file, traitement, position--);
       copie[i] = nullptr;
     }
   }
+  // Released before the removal, which would otherwise copy the whole queue away from it.
   copie.clear();
   if (!choisi) return true;
-  Retirer(file, choisi);
+  Retirer(file, choisi, position);
   const int niveauSauve = FNiveauTraitement;
   const bool reentrance = choisi->AutoriserReentrance();
   struct TRestaurationNiveau {

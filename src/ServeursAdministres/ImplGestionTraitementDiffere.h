@@ -49,7 +49,9 @@ class TGestionTraitementDiffere : public TObjetInterfacable, public IGestionTrai
     return bouclePrincipale ? FTraitementsBouclePrincipale : FTraitementsIdle;
   }
   void MettreAJourTimer();
-  static void Retirer(QList<IPtr<ITraitementDiffere>>& file, const IPtr<ITraitementDiffere>& traitement);
+  // position: where the treatment was last seen, checked before use.
+  static void Retirer(QList<IPtr<ITraitementDiffere>>& file, const IPtr<ITraitementDiffere>& traitement,
+                      qsizetype position);
 
   std::function<bool()> FTerminaison;
   QHash<QString, QPointer<QAction>> FItemsMenu;

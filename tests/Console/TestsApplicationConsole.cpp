@@ -4,10 +4,12 @@
 #include "Application/ImplInformationApplication.h"
 #include "Application/InfosSysteme.h"
 #include "Application/LigneDeCommande.h"
+#include "Application/ListePersistanceParametresApplicatif.h"
 #include "Application/RestrictionsApiWindows.h"
 #include "Communication/PatienceInterlocuteur.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "CommunProduits/Affichage/QzControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/QzSkinData.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/ApplicationImportCertificat.h"
 #include "Console/FormePrincipaleAdminServeur.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QTemporaryDir>
 
@@ -103,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasDistance{{"-AdresseServeur", "127.0.0.1", "-PortServeur", "49700"}, false, 0, nullptr},
         CasDistance{{"-AdminDistance", "-AdresseServeur", "-x", "-PortServeur", "49700"}, false, 0, nullptr},
         CasDistance{{"-AdminDistance", "-AdresseServeur", "h", "-PortServeur", "/5"}, false, 0, nullptr},
+        CasDistance{{"-AdminDistance", "-PortServeur", "49700", "-AdresseServeur"}, false, 0, nullptr},
+        CasDistance{{"-AdminDistance", "-AdresseServeur", "", "-PortServeur", "49700"}, false, 0, nullptr},
+        CasDistance{{"-AdminDistance", "-AdresseServeur", "127.0.0.1", "-PortServeur"}, false, 0, nullptr},
         CasDistance{{"-AdminDistance", "-AdresseServeur", "h", "-PortServeur", "70000"}, false, 0,
                     "70000 n'est pas un numéro de port valide."},
         CasDistance{{"-AdminDistance", "-AdresseServeur", "h", "-PortServeur", "0"}, false, 0,
@@ -202,9 +208,47 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   EXPECT_EQ(FJournal, (QStringList{"VornFont", "IPileGestionMessageSimple", "InstanciateurChoixSystemeFichiers",
                                    "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo",
                                    "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires",
-                                   "IGestionTraitementDiffere", "ISessionsClientsHttp", "AdministrationADistance",
+                                   "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere", "ISessionsClientsHttp", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication", "IServeursAffiches", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
+}
+
+// The console's own file beside its data, named after the program, and the shared "config.xcfg" of the
+// versioned application folder; the waits take the administration's animation.
+TEST_F(ApplicationConsole, LesDeuxFichiersDeParametresSontDansLaListe) {
+  QString module;
+  QString config;
+  bool animationAdmin = false;
+  TConsoleEnregistreuse application(FJournal, [&] {
+    const auto liste = TSingletonDictionnaireExtensions::Get<IListePersistanceParametresApplicatif>();
+    const auto dossierDonnees = TSingletonDictionnaireExtensions::Get<IDossierSpecial>()->GetDossierDonnees();
+    if (auto* p = dynamic_cast<TPersistanceParametresApplicatif*>(liste->GetPersistance(NDS_Application).get()))
+      module = QDir(dossierDonnees).relativeFilePath(p->Fichier());
+    if (auto* p = dynamic_cast<TPersistanceParametresApplicatif*>(liste->GetPersistance(NDS_AppliVersionnee).get()))
+      config = p->Fichier();
+    const auto skin = TSingletonDictionnaireExtensions::Get<IGestionSkin>();
+    animationAdmin = skin->GetAnimationJauge() == TProgressionAnimation::at3CarresAdmin &&
+                     skin->GetSkinData(0)->AnimationJauge() == TProgressionAnimation::at3CarresAdmin;
+  });
+  application.Execute();
+  EXPECT_EQ(module, TPersistanceParametresApplicatif::NomFichierModule());
+  EXPECT_TRUE(config.endsWith(QStringLiteral("/config.xcfg"))) << config.toStdString();
+  EXPECT_TRUE(animationAdmin);
+}
+
+// The suffix of the console's settings file comes from the command line: one that leaves the data folder ends the
+// start with its reason, and what was registered goes.
+TEST_F(ApplicationConsole, UnSuffixeDeFichierDeParametresHorsDuDossierArreteLeDemarrage) {
+  TLigneDeCommande::DefinirArguments(Arguments({"-ForcerSuffixeXFCGApp", "../../ailleurs"}));
+  bool bouclee = false;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] { bouclee = true; });
+    EXPECT_NO_THROW(application.Execute());
+  }
+  EXPECT_FALSE(bouclee);
+  EXPECT_EQ(FJournal.last(), QStringLiteral("Information Le suffixe du fichier de paramètres donné par "
+                                            "-ForcerSuffixeXFCGApp n'est pas un nom de fichier : « ../../ailleurs »."));
+  for (const TGUID& guid : Services()) EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(guid));
 }
 
 TEST_F(ApplicationConsole, LesDonneesAnnexesDeSessionSontRecevables) {

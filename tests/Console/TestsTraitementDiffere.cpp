@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace essai_traitements {
 
 // A treatment that answers as told and counts what it is asked.
@@ -12,7 +14,7 @@ class TTraitementEssai : public TTraitementDiffere {
 
  public:
   TTraitementEssai(QStringList& journal, QString nom, uint8_t reponse = tdExecuterMaintenant)
-      : FJournal(journal), FNom(std::move(nom)), FReponse(reponse) {
+      : Reponse(reponse), FJournal(journal), FNom(std::move(nom)) {
     FIdentifiant = FNom;
   }
   ~TTraitementEssai() override { FJournal << "libéré " + FNom; }
@@ -22,7 +24,8 @@ class TTraitementEssai : public TTraitementDiffere {
     return true;
   }
   uint8_t PeutEtreExecute(bool terminaison) override {
-    return terminaison ? TTraitementDiffere::PeutEtreExecute(true) : FReponse;
+    if (AuQuestionnement) AuQuestionnement();
+    return terminaison ? TTraitementDiffere::PeutEtreExecute(true) : Reponse;
   }
   bool GererErreur(bool enExecution, const Exception& erreur) override {
     FJournal << QStringLiteral("erreur %1 %2 %3").arg(FNom).arg(enExecution).arg(erreur.Message());
@@ -30,12 +33,13 @@ class TTraitementEssai : public TTraitementDiffere {
   }
   bool AutoriserReentrance() override { return Reentrance; }
   std::function<void()> Pendant;
+  std::function<void()> AuQuestionnement;
   bool Reentrance = false;
+  uint8_t Reponse;
 
  private:
   QStringList& FJournal;
   QString FNom;
-  uint8_t FReponse;
 };
 
 class TraitementDiffere : public ::testing::Test {
@@ -97,6 +101,66 @@ TEST_F(TraitementDiffere, AbandonSilencieuxEtAutreErreurSignaleeUneFois) {
   FGestion->Traiter(false);
   FGestion->Traiter(false);
   EXPECT_EQ(FJournal, (QStringList{"exécuté A", "libéré A", "exécuté B", "erreur B 1 panne", "libéré B"}));
+}
+
+// Whether the one that runs sits in the front or the back of the queue, with given-up ones before it and the
+// queue growing while it is walked, the ready ones run in arrival order and the waiting ones keep theirs.
+TEST_F(TraitementDiffere, LOrdreDArriveeTientQuelleQueSoitLaPlaceDuPret) {
+  struct TCas {
+    const char* Nom;
+    QString File;  // in arrival order: a = waits, x = gives up, r = ready
+  };
+  const TCas cas[] = {{"prêt en tête", "rrrrra"},
+                      {"prêt dans la première moitié", "arxrrrrrr"},
+                      {"prêt dans la seconde moitié", "aaxaaar"},
+                      {"abandons autour des prêts", "xarxaraxr"}};
+  for (const auto& c : cas) {
+    FJournal.clear();
+    QList<IPtr<TTraitementEssai>> enAttente;
+    QStringList prets;
+    for (qsizetype i = 0; i < c.File.size(); ++i) {
+      const QChar genre = c.File[i];
+      const QString nom = genre + QString::number(i);
+      auto t = Traitement(nom, genre == 'a' ? tdPasEncore : genre == 'x' ? tdAbandonner : tdExecuterMaintenant);
+      if (genre == 'a') enAttente << t;
+      if (genre == 'r') prets << "exécuté " + nom;
+      Ajouter(t);
+    }
+    // The first walk sees one more ready treatment arrive at the back.
+    bool ajoute = false;
+    enAttente.first()->AuQuestionnement = [&] {
+      if (!std::exchange(ajoute, true)) Ajouter(Traitement("tard"));
+    };
+    prets << "exécuté tard";
+    // More examinations than treatments: one that adds to the queue does not see the addition in its own walk.
+    for (int i = 0; i < 20; ++i) FGestion->Traiter(false);
+    QStringList executes = FJournal.filter("exécuté");
+    EXPECT_EQ(executes, prets) << c.Nom;
+    QStringList attendus;
+    for (const auto& t : enAttente) {
+      attendus << "exécuté " + t->GetIdentifiant();
+      t->Reponse = tdExecuterMaintenant;
+      t->AuQuestionnement = nullptr;
+    }
+    enAttente.clear();
+    FJournal.clear();
+    for (int i = 0; i < 20; ++i) FGestion->Traiter(false);
+    EXPECT_EQ(FJournal.filter("exécuté"), attendus) << c.Nom;
+    EXPECT_FALSE(FGestion->ContientTraitements()) << c.Nom;
+  }
+}
+
+TEST_F(TraitementDiffere, UnMemeTraitementEnFileDeuxFoisSExecuteDeuxFois) {
+  auto t = Traitement("A");
+  Ajouter(Traitement("B", tdPasEncore));
+  Ajouter(t);
+  Ajouter(t);
+  t = nullptr;
+  EXPECT_FALSE(FGestion->Traiter(false));
+  EXPECT_FALSE(FGestion->Traiter(false));
+  EXPECT_TRUE(FGestion->Traiter(false));
+  EXPECT_EQ(FJournal, (QStringList{"exécuté A", "exécuté A", "libéré A"}));
+  EXPECT_TRUE(FGestion->ContientTraitement("B"));
 }
 
 TEST_F(TraitementDiffere, ContientTraitementRespecteLaCasseEtNeRetireRien) {

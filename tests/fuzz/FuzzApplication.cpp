@@ -1,10 +1,15 @@
 // The readers of the application layer that take text or bytes in memory: versions (text, compact bytes, the
-// formatter's form), the rights texts (SDDL) and the command line. The first byte chooses the reader; the rest is
-// the bytes, the text (UTF-8) or the arguments (separated by zero bytes).
+// formatter's form), the rights texts (SDDL) and the command line, which also goes through the console's choice
+// of mode and its switches (the remote server, the suffix of its settings file). The first byte chooses the
+// reader; the rest is the bytes, the text (UTF-8) or the arguments (separated by zero bytes).
 
+#include "AdminServeurOrq/FabriqueApplication.h"
 #include "Application/DroitsWindows.h"
 #include "Application/LigneDeCommande.h"
+#include "Application/PersistanceParametresApplicatif.h"
+#include "Application/QzPath.h"
 #include "Application/Version.h"
+#include "Console/ApplicationAdminServeur.h"
 #include "Serialisation/BinaryFormatter.h"
 
 #include <QBuffer>
@@ -60,7 +65,37 @@ void LigneDeCommande(const QByteArray& octets) {
     TLigneDeCommande::ParametrePresent(QString::fromLatin1(commutateur));
     TLigneDeCommande::ValeurParam(QString::fromLatin1(commutateur), valeur);
   }
-  TLigneDeCommande::OublierArguments();
+}
+
+// The console's reading of the same arguments: a known mode, a remote server only with an address and a port that
+// is one, a settings file that stays a plain name of the data folder. Refusals are clear errors.
+void ChoixDeLaConsole() {
+  const TypeModeApplication mode = ModeApplication();
+  if (mode > maConsole) std::abort();
+  if (TLigneDeCommande::ParamStr(1) == QLatin1String("CONFIG_ADMIN_WINDOWS") && mode != maConfigAdminWindows)
+    std::abort();
+  try {
+    const TypeInfosAdministrationADistance infos = LireInfosAdministrationADistance();
+    if (infos.Active_MonoServeur &&
+        (infos.PortServeur == 0 || infos.AdresseServeur.isEmpty() || TLigneDeCommande::ParametreEstUneOption(infos.AdresseServeur)))
+      std::abort();
+    if (!infos.Active_MonoServeur && (infos.PortServeur != 0 || !infos.AdresseServeur.isEmpty())) std::abort();
+  } catch (const Exception& e) {
+    if (e.Message().isEmpty()) std::abort();
+  }
+  try {
+    if (!EstNomSimple(TPersistanceParametresApplicatif::NomFichierModule())) std::abort();
+  } catch (const EPersistanceParametres& e) {
+    if (e.Message().isEmpty()) std::abort();
+  }
+}
+
+void ArgumentsConsole(const QByteArray& octets) {
+  struct TOubli {
+    ~TOubli() { TLigneDeCommande::OublierArguments(); }
+  } oubli;
+  LigneDeCommande(octets);
+  ChoixDeLaConsole();
 }
 
 }  // namespace
@@ -77,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
         break;
       }
       case 2: TexteDroitsSddl(QString::fromUtf8(octets)); break;
-      default: LigneDeCommande(octets); break;
+      default: ArgumentsConsole(octets); break;
     }
   } catch (const Exception&) {
   }

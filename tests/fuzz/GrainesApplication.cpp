@@ -121,7 +121,10 @@ void GrainesApplication(const QString& racine) {
         Octet(5) + TypeVersion{3, 1, 255}.EnOctets(), Octet(10) + VersionFormateur(),
         Octet(1) + QByteArray("D:NO_ACCESS_CONTROL"), Octet(0x81) + QByteArray("D:(A;;GA;;;WD)(D;;GW;;;AN)(A;;0x1F01FF;;;S-1-5-32-544)"),
         Octet(2) + QByteArray("O:BAG:SYD:PAI(A;OICI;FA;;;SY)(A;;FR;;;AU)"),
-        Octet(3) + QByteArray("/opt/orq/AdminServeurOrq\0-instance\0essai\0-env\0Staging\0--\0-x", 59)})
+        Octet(3) + QByteArray("/opt/orq/AdminServeurOrq\0-instance\0essai\0-env\0Staging\0--\0-x", 59),
+        Octet(4) + QByteArrayLiteral("/opt/orq/AdminServeurOrq\0-AdminDistance\0-AdresseServeur\0" "127.0.0.1\0"
+                                     "-PortServeur\0" "49700\0-ForcerSuffixeXFCGApp\0essai"),
+        Octet(3) + QByteArrayLiteral("/opt/orq/AdminServeurOrq\0CONFIG_ADMIN_WINDOWS\0/maj")})
     Ecrire(racine, "application", n++, g);
   n = 0;
   const QByteArray base(
