@@ -2,6 +2,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
+#include "Listes/TableElargissementsColonnes.h"
 #include "OutilsDessin.h"
 
 #include <gtest/gtest.h>
@@ -339,6 +340,51 @@ TEST_F(TalmeoListeColonnes, NomDeCellule) {
   Grille->SetFixedRows(1);
   EXPECT_EQ(Grille->NomCellule({27, 1}), u"AB1"_s);
   EXPECT_EQ(Grille->NumeroLigneAffiche(5), u"5"_s);
+}
+
+}  // namespace TestTalmeoListeColonnesNs
+
+namespace TestTalmeoListeColonnesNs {
+
+class TableElargissementsColonnes : public TalmeoListeColonnes {
+ protected:
+  std::vector<int32_t> Largeurs() const {
+    std::vector<int32_t> largeurs;
+    for (const TAbstractInfoColonneBase* colonne : Grille->ColonnesCreation()) largeurs.push_back(colonne->Largeur);
+    return largeurs;
+  }
+  TTableElargissementsColonnes Table;
+};
+
+TEST_F(TableElargissementsColonnes, PartsPlafonneesDAbord) {
+  AjouterNoms({u"A"_s, u"B"_s, u"C"_s});
+  Table.DefinirElargissement(u"B"_s, 1, 0);
+  Table.DefinirElargissement(u"A"_s, 1, 10);
+  EXPECT_EQ(Table.Elargir(*Grille, 100), 100);
+  EXPECT_EQ(Largeurs(), (std::vector<int32_t>{60, 140, 50}));
+  EXPECT_EQ(Grille->GetColWidths(1), 140);
+  // Narrowing follows the same rule: the cap applies to gains only.
+  EXPECT_EQ(Table.Elargir(*Grille, -20), -20);
+  EXPECT_EQ(Largeurs(), (std::vector<int32_t>{50, 130, 50}));
+}
+
+TEST_F(TableElargissementsColonnes, ColonnesMasqueesEtCoefficientsRefuses) {
+  AjouterNoms({u"A"_s, u"B"_s, u"C"_s});
+  EXPECT_EQ(Table.Elargir(*Grille, 100), 0);
+  Table.DefinirElargissement(u"A"_s, 0, 0);
+  Table.DefinirElargissement(u"B"_s, -1, 0);
+  EXPECT_EQ(Table.Count(), 0);
+  Table.DefinirElargissement(u"A"_s, 2, 0);
+  Table.DefinirElargissement(u"C"_s, 1, 0);
+  Grille->SetColonneVisibleNom(u"A"_s, false);
+  EXPECT_EQ(Table.Elargir(*Grille, 31), 31);
+  EXPECT_EQ(Largeurs(), (std::vector<int32_t>{50, 50, 81}));
+  // Unlimited rules keep their order; the last one absorbs the truncations.
+  Grille->SetColonneVisibleNom(u"A"_s, true);
+  EXPECT_EQ(Table.Elargir(*Grille, 10), 10);
+  EXPECT_EQ(Largeurs(), (std::vector<int32_t>{56, 50, 85}));
+  Table.Clear();
+  EXPECT_EQ(Table.Elargir(*Grille, 10), 0);
 }
 
 }  // namespace TestTalmeoListeColonnesNs
