@@ -1,7 +1,8 @@
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TalmeoListe.h"
-#include "Listes/Grille/TypeInfoColonne.h"
+#include "Listes/Grille/InfoColonne.h"
+#include "Listes/I_PersistanceColonnesQzSkinListe.h"
 #include "Listes/TableElargissementsColonnes.h"
 #include "OutilsDessin.h"
 
@@ -385,6 +386,171 @@ TEST_F(TableElargissementsColonnes, ColonnesMasqueesEtCoefficientsRefuses) {
   EXPECT_EQ(Largeurs(), (std::vector<int32_t>{56, 50, 85}));
   Table.Clear();
   EXPECT_EQ(Table.Elargir(*Grille, 10), 0);
+}
+
+}  // namespace TestTalmeoListeColonnesNs
+
+namespace TestTalmeoListeColonnesNs {
+
+// Records every write, one line each.
+class TPersistanceEnregistreuse : public TObjetInterfacable, public IPersistanceColonnes {
+  ORQ_INTERFACES(TPersistanceEnregistreuse, TObjetInterfacable, IPersistanceColonnes)
+ public:
+  TPersistanceEnregistreuse() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void Reserve1() override {}
+  void DebuterSauvegarde(int32_t APPI, TypeOptionsColonnes AOptions) override {
+    Ecrits.append(u"debut %1 %2"_s.arg(APPI).arg(AOptions));
+  }
+  bool ContientColonne(const QString&) override { return false; }
+  bool LireLargeur(const QString&, int32_t&, int32_t) override { return false; }
+  bool LireLargeurImpression(const QString&, int32_t&) override { return false; }
+  bool LireAffichable(const QString&, bool&) override { return false; }
+  bool LireEditable(const QString&, bool&) override { return false; }
+  bool LireRang(const QString&, int32_t&) override { return false; }
+  bool LireVisible(const QString&, bool&) override { return false; }
+  void Reserve10() override {}
+  bool LireTri(const QString&, int32_t&, bool&, int8_t&) override { return false; }
+  bool LireValeurUtilisateur(int32_t&) override { return false; }
+  bool LireNiveaux(int32_t&, int32_t&) override { return false; }
+  void EcrireRang(const QString& ANom, int32_t ARang) override { Ecrits.append(u"rang %1 %2"_s.arg(ANom).arg(ARang)); }
+  void EcrireLargeur(const QString& ANom, int32_t ALargeur) override {
+    Ecrits.append(u"largeur %1 %2"_s.arg(ANom).arg(ALargeur));
+  }
+  void EcrireLargeurImpression(const QString& ANom, int32_t ALargeur) override {
+    Ecrits.append(u"mm %1 %2"_s.arg(ANom).arg(ALargeur));
+  }
+  void EcrireVisible(const QString& ANom, bool AVisible) override {
+    Ecrits.append(u"visible %1 %2"_s.arg(ANom).arg(AVisible));
+  }
+  void EcrireAffichable(const QString& ANom, bool AValeur) override {
+    Ecrits.append(u"affichable %1 %2"_s.arg(ANom).arg(AValeur));
+  }
+  void EcrireEditable(const QString& ANom, bool AValeur) override {
+    Ecrits.append(u"editable %1 %2"_s.arg(ANom).arg(AValeur));
+  }
+  void EcrireValeurUtilisateur(int32_t AValeur) override { Ecrits.append(u"valeur %1"_s.arg(AValeur)); }
+  void EcrireNiveaux(int32_t ANombre, int32_t ACourant) override {
+    Ecrits.append(u"niveaux %1 %2"_s.arg(ANombre).arg(ACourant));
+  }
+  void EcrireTri(const QString& ANom, bool AAvecTri, int32_t ANumeroTri, bool AAvecSens, int8_t ASens) override {
+    Ecrits.append(u"tri %1 %2 %3 %4 %5"_s.arg(ANom).arg(AAvecTri).arg(ANumeroTri).arg(AAvecSens).arg(ASens));
+  }
+  void Reserve23() override {}
+  void Reserve24() override {}
+  void Reserve25() override {}
+  void Reserve26() override {}
+  void Reserve27() override {}
+  void Reserve28() override {}
+  void Reserve29() override {}
+  QStringList Ecrits;
+};
+
+class TProprietaireReglages : public TProprietaireColonnes {
+ public:
+  int32_t NombreTris() override { return 2; }
+  int32_t ColonneTri(int32_t ANiveau) override { return ANiveau == 2 ? 0 : -1; }
+  int32_t ValeurUtilisateurColonnes() override { return 4; }
+  int32_t NombreNiveaux() override { return 3; }
+  int32_t NiveauCourant() override { return 2; }
+};
+
+TEST(FusionnerOrdre, LesNomsSauvesGardentLeurPlace) {
+  EXPECT_EQ(TTalmeoListe::FusionnerOrdre({u"A"_s, u"B"_s, u"C"_s}, {u"X"_s, u"B"_s, u"Y"_s, u"A"_s}),
+            (QStringList{u"X"_s, u"A"_s, u"B"_s, u"Y"_s, u"C"_s}));
+  EXPECT_EQ(TTalmeoListe::FusionnerOrdre({u"A"_s}, {}), QStringList{u"A"_s});
+  EXPECT_EQ(TTalmeoListe::FusionnerOrdre({}, {u"X"_s, u"Y"_s}), (QStringList{u"X"_s, u"Y"_s}));
+}
+
+TEST_F(TalmeoListeColonnes, EcrireLesReglages) {
+  TProprietaireReglages proprietaire;
+  TTalmeoListe grille(&proprietaire);
+  for (const QString& nom : {u"A"_s, u"B"_s}) {
+    auto* colonne = Creer<TColonneEssai>();
+    colonne->Nom = nom;
+    colonne->Autorisee = true;
+    colonne->LargeurMM = 12;
+    grille.AjouterColonne(colonne);
+  }
+  grille.DeplacerColonne(u"B"_s, 1);
+  grille.SetColonneVisibleNom(u"A"_s, false);
+  TPersistanceEnregistreuse persistance;
+  grille.EcrireColonnes(persistance, 231);
+  // Without goColSizing, no width is written.
+  EXPECT_EQ(persistance.Ecrits,
+            (QStringList{u"debut 96 231"_s, u"rang B 1"_s, u"visible B 1"_s, u"tri B 1 2 0 1"_s, u"rang A 2"_s,
+                         u"visible A 0"_s, u"tri A 0 -1 0 1"_s, u"valeur 4"_s, u"niveaux 3 2"_s}));
+  persistance.Ecrits.clear();
+  grille.SetOptions(grille.Options() + TListOptions{TListOption::goColSizing});
+  grille.EcrireColonnes(persistance, ccoLargeurs | ccoAffichables | ccoEditables);
+  EXPECT_EQ(persistance.Ecrits,
+            (QStringList{u"debut 96 26"_s, u"largeur B 50"_s, u"mm B 12"_s, u"affichable B 1"_s, u"editable B 0"_s,
+                         u"largeur A 50"_s, u"mm A 12"_s, u"affichable A 1"_s, u"editable A 0"_s}));
+}
+
+TEST_F(TalmeoListeColonnes, AppliquerUneListeSauvee) {
+  AjouterNoms({u"A"_s, u"B"_s, u"C"_s});
+  Grille->AppliquerColonnes({{u"C"_s, true}, {u"Disparue"_s, true}, {u"A"_s, false}, {u"B"_s, true}});
+  // The name no column has takes no rank.
+  EXPECT_EQ(Ordonnees(), (QStringList{u"C"_s, u"A"_s, u"B"_s}));
+  EXPECT_EQ(Affichees(), (QStringList{u"C"_s, u"B"_s}));
+  EXPECT_FALSE(Grille->MiseAJourEnCours());
+  EXPECT_TRUE(Proprietaire.Journal.contains(u"deplacee 2 0"_s));
+
+  // With two fixed columns, an all-hidden list shows its first two entries.
+  Grille->SetFixedCols(1);
+  Grille->AppliquerColonnes({{u"A"_s, false}, {u"B"_s, false}, {u"C"_s, false}});
+  EXPECT_EQ(Affichees(), (QStringList{u"A"_s}));
+  Grille->SetColonneVisibleNom(u"B"_s, true);
+  Grille->SetFixedCols(2);
+  Grille->AppliquerColonnes({{u"A"_s, false}, {u"B"_s, false}, {u"C"_s, false}});
+  EXPECT_EQ(Affichees(), (QStringList{u"A"_s, u"B"_s}));
+}
+
+TEST_F(TalmeoListeColonnes, UneColonneFigeeQuitteLEcran) {
+  auto* figee = Creer<TInfoColonne>();
+  figee->Nom = u"F"_s;
+  figee->Autorisee = true;
+  Ajouter(u"A"_s);
+  Grille->AjouterColonne(figee);
+  EXPECT_EQ(figee->ORQStringList, Grille.get());
+  figee->SetFixed(true);
+  EXPECT_EQ(Affichees(), (QStringList{u"A"_s}));
+  Grille->AppliquerColonnes({{u"F"_s, true}, {u"A"_s, true}});
+  EXPECT_EQ(Affichees(), (QStringList{u"A"_s}));
+}
+
+TEST_F(TalmeoListeColonnes, BoutonsEtRetraitsDesCumuls) {
+  auto* colonne = Creer<TInfoColonne>();
+  Grille->AjouterColonne(colonne);
+  TypeInfoCumul cumul;
+  cumul.FLevel = 2;
+  cumul.FLevelMax = 3;
+  cumul.CustomColIndex = -1;
+  cumul.DessinCumul = TypeDessinCumul::dcCellule;
+  const auto boutons = [&] {
+    QList<int32_t> colonnes;
+    for (int32_t c = 0; c < 4; ++c)
+      if (colonne->EstColonneBoutonCumul(c, cumul)) colonnes.append(c);
+    return colonnes;
+  };
+  const auto retraits = [&] {
+    QList<int32_t> colonnes;
+    for (int32_t c = 0; c < 4; ++c)
+      if (colonne->EstColonneRetraitCumul(c, cumul)) colonnes.append(c);
+    return colonnes;
+  };
+  EXPECT_EQ(boutons(), QList<int32_t>{1});
+  EXPECT_EQ(retraits(), QList<int32_t>{0});
+  Grille->SetAvecNiveaux(true);
+  EXPECT_EQ(boutons(), (QList<int32_t>{1, 2}));
+  EXPECT_EQ(retraits(), QList<int32_t>{1});
+  cumul.DessinCumul = TypeDessinCumul::dcLigne;
+  EXPECT_TRUE(boutons().isEmpty());
+  cumul.DessinCumul = TypeDessinCumul::dcCustom;
+  cumul.CustomColIndex = 3;
+  Grille->SetAvecNiveaux(false);
+  EXPECT_TRUE(boutons().isEmpty());
+  EXPECT_EQ(retraits(), (QList<int32_t>{0, 1, 2}));
 }
 
 }  // namespace TestTalmeoListeColonnesNs

@@ -30,6 +30,7 @@
 #include <vector>
 
 class TAbstractInfoColonneBase;
+struct IPersistanceColonnes;
 class TCanvasExportCSV;
 class THtmlContent;
 class THtmlDocument;
@@ -123,6 +124,10 @@ class TProprietaireTalmeoListe {
   virtual void ColWidthsChanged() {}
   virtual void ColumnMoved(int32_t /*AFrom*/, int32_t /*ATo*/) {}
   virtual void RafraichirCurseursTri() {}
+  // Saved with the columns: an integer of the screen's own, the number of grouping levels and the current one.
+  virtual int32_t ValeurUtilisateurColonnes() { return 0; }
+  virtual int32_t NombreNiveaux() { return 0; }
+  virtual int32_t NiveauCourant() { return 0; }
 };
 
 // A hint zone registered while painting: a glyph's or a shape's hint over the rectangle it was drawn in.
@@ -610,6 +615,17 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   int32_t CalculerRectGroupe(const QString& ANom, int32_t APosition, TRect& ARect, int32_t ARow, bool AForcer,
                              bool AEntierementVisible, TAbstractInfoColonneBase* AColonne);
   QString NumeroLigneAffiche(int32_t ARow) const;
+  // The grid shows the column of the grouping levels.
+  bool AvecNiveaux() const { return FAvecNiveaux; }
+  void SetAvecNiveaux(bool AValeur) { FAvecNiveaux = AValeur; }
+
+  // ---- Saved column settings
+  // The current names in display order, with the saved names of columns the grid no longer has kept in place.
+  static QStringList FusionnerOrdre(const QStringList& AActuels, const QStringList& ASauves);
+  // AFlags: the cco… bits of what is written.
+  void EcrireColonnes(IPersistanceColonnes& APersistance, uint8_t AFlags);
+  // A saved list of (name, visible) in display order.
+  void AppliquerColonnes(std::vector<std::pair<QString, bool>> AListe);
   QString NomCellule(const TListCoord& ACell) const;
   // Painted passes, for the tests of invalidation.
   int32_t NombrePeintures() const { return FNombrePeintures; }
@@ -686,7 +702,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TTableInfoColonneOrdonnee FColonnesOrdonnees;
   std::vector<int32_t> FOrdreSaisie;
   std::vector<TGroupeColonne> FGroupesColonnes;
+  bool FAvecNiveaux = false;
   void ReconstruireColonnesAffichees();
+  void EcrireTriColonne(IPersistanceColonnes& APersistance, const QString& ANom);
   TGroupeColonne* GroupeModifiable(int32_t AID, int32_t ARow);
 
   // Painting procedures.

@@ -2,7 +2,7 @@
 // columns on screen (entry i in grid column i), the editing order of the creation row and the column groups.
 
 #include "Listes/Grille/TalmeoListe.h"
-#include "Listes/Grille/TypeInfoColonne.h"
+#include "Listes/Grille/InfoColonne.h"
 
 #include <algorithm>
 #include <exception>
@@ -10,6 +10,7 @@
 int32_t TTalmeoListe::AjouterColonne(TAbstractInfoColonneBase* AColonne) {
   FColonnesCreation.push_back(AColonne);
   AColonne->Numero = FColonnesCreation.Nombre();
+  if (auto* colonne = dynamic_cast<TAbstractInfoColonne*>(AColonne)) colonne->ORQStringList = this;
   if (!AColonne->LargeurLuePersistance()) AColonne->Largeur = AColonne->LargeurDefaultAuDPI();
   FColonnesOrdonnees.push_back(AColonne);
   FColonnesAffichees.push_back(AColonne);

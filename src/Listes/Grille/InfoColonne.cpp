@@ -1,0 +1,33 @@
+#include "Listes/Grille/InfoColonne.h"
+
+#include "Listes/Grille/TalmeoListe.h"
+
+void TAbstractInfoColonne::SetFixed(bool AValue) {
+  TAbstractInfoColonneBase::SetFixed(AValue);
+  if (!AValue) return;
+  Autorisee = false;
+  if (ORQStringList) ORQStringList->SetColonneVisible(Numero, false);
+}
+
+bool TAbstractInfoColonne::CumulEnCellules(int32_t ACol, const TypeInfoCumul& AInfoCumul) const {
+  const bool enCellules = AInfoCumul.DessinCumul == TypeDessinCumul::dcCellule ||
+                          AInfoCumul.DessinCumul == TypeDessinCumul::dcCustom;
+  const bool avecNiveaux = ORQStringList && ORQStringList->AvecNiveaux();
+  return enCellules && !(ACol == 0 && avecNiveaux);
+}
+
+bool TAbstractInfoColonne::EstColonneBoutonCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) {
+  if (!CumulEnCellules(ACol, AInfoCumul)) return false;
+  const int32_t niveau = AInfoCumul.FLevel;
+  const bool niveauIntermediaire = niveau > 0 && niveau < AInfoCumul.FLevelMax;
+  if (AInfoCumul.CustomColIndex == -1 && niveauIntermediaire && niveau == ACol + 1) return true;
+  return ORQStringList && ORQStringList->AvecNiveaux() && niveauIntermediaire && ACol == niveau;
+}
+
+bool TAbstractInfoColonne::EstColonneRetraitCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) {
+  if (!CumulEnCellules(ACol, AInfoCumul)) return false;
+  const int32_t niveau = AInfoCumul.FLevel;
+  if (AInfoCumul.CustomColIndex == -1 && niveau > 1 && ACol < niveau - 1) return true;
+  if (ORQStringList && ORQStringList->AvecNiveaux() && niveau > 1 && ACol <= niveau - 1) return true;
+  return AInfoCumul.CustomColIndex > 0 && ACol < AInfoCumul.CustomColIndex;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The grid's own column class: it knows the grid that holds it, leaves the screen when made fixed, and answers
+// which columns of a grouping row hold the expand button and which are indents.
+
+#include "Listes/Grille/TypeInfoColonne.h"
+
+class TTalmeoListe;
+
+class TAbstractInfoColonne : public TAbstractInfoColonneBase {
+  ORQ_CLASSE(TAbstractInfoColonne, TAbstractInfoColonneBase)
+
+ public:
+  TTalmeoListe* ORQStringList = nullptr;  // set when the grid adds the column
+
+  // A fixed column is no longer one the user may show.
+  void SetFixed(bool AValue) override;
+  bool EstColonneBoutonCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) override;
+  bool EstColonneRetraitCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) override;
+
+ private:
+  bool CumulEnCellules(int32_t ACol, const TypeInfoCumul& AInfoCumul) const;
+};
+
+class TInfoColonne : public TAbstractInfoColonne {
+  ORQ_CLASSE(TInfoColonne, TAbstractInfoColonne)
+};
