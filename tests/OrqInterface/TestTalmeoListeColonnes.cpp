@@ -554,3 +554,39 @@ TEST_F(TalmeoListeColonnes, BoutonsEtRetraitsDesCumuls) {
 }
 
 }  // namespace TestTalmeoListeColonnesNs
+
+namespace TestTalmeoListeColonnesNs {
+
+TEST_F(TalmeoListeColonnes, LeTitreDuGroupeCouvreSesColonnes) {
+  Grille->AppliquerJeuCouleurs(JeuCouleursPredefini(u"Framboise"_s));
+  for (const QString& nom : {u"A"_s, u"B"_s, u"C"_s, u"D"_s}) {
+    auto* colonne = Creer<TInfoColonne>();
+    colonne->Nom = nom;
+    colonne->TitreLong = colonne->TitreCourt = nom;
+    colonne->Autorisee = true;
+    Grille->AjouterColonne(colonne);
+  }
+  Grille->SetFixedRows(1);
+  Grille->SetDefaultRowHeight(20);
+  Grille->resize(300, 120);
+  const auto titres = [this] {
+    Grille->PreparerMatrice();
+    Grille->Invalider();
+    Grille->DessinerListe();
+    const TRect b = Grille->CellRect(1, 0);
+    return Grille->Bitmap().copy(b.Right - 6, b.Top, 12, b.Bottom - b.Top);
+  };
+  const QImage sansGroupe = titres();
+  Grille->AjouterColonneAuGroupe(u"B"_s, 1, 0, u"Groupe de colonnes"_s);
+  Grille->AjouterColonneAuGroupe(u"C"_s, 1, 0, QString());
+  const QImage avecGroupe = titres();
+  TGroupeColonne groupe;
+  ASSERT_TRUE(Grille->GetGroupe(1, 0, groupe));
+  EXPECT_TRUE(groupe.PeintureOk);
+  EXPECT_EQ(groupe.Rect.Left, Grille->CellRect(1, 0).Left);
+  EXPECT_EQ(groupe.Rect.Right, Grille->CellRect(2, 0).Right);
+  // The group's title runs across the line between its two columns.
+  EXPECT_NE(sansGroupe, avecGroupe);
+}
+
+}  // namespace TestTalmeoListeColonnesNs

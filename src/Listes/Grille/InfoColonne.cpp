@@ -31,3 +31,34 @@ bool TAbstractInfoColonne::EstColonneRetraitCumul(int32_t ACol, const TypeInfoCu
   if (ORQStringList && ORQStringList->AvecNiveaux() && niveau > 1 && ACol <= niveau - 1) return true;
   return AInfoCumul.CustomColIndex > 0 && ACol < AInfoCumul.CustomColIndex;
 }
+
+void TAbstractInfoColonne::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState) {
+  if (!ORQStringList) return;
+  TGroupeColonne groupe;
+  if (ORQStringList->AvecGroupesColonnes() &&
+      ORQStringList->CalculerRectGroupe(Nom, ACol + 1, ARect, ARow, true, false, this) != 0 &&
+      ORQStringList->GetGroupeDeColonne(Nom, ARow, groupe)) {
+    groupe.PeintureOk = true;
+    ORQStringList->SetGroupe(groupe);
+    ORQStringList->DrawTitle(ARect, groupe.Titre, groupe.Titre);
+    return;
+  }
+  DessinerTitre(ARect, TitreLong, TitreCourt);
+}
+
+void TAbstractInfoColonne::DessinerTitre(const TRect& ARect, const QString& ATexteLong, const QString& ATexteCourt) {
+  TTalmeoListe& grille = *ORQStringList;
+  if (Image()) {
+    grille.DrawPicTitle(ARect, Image(), TitrePicTxtPosition(), ATexteLong, ATexteCourt);
+  } else if (VornFontTitre().Initialized()) {
+    grille.DrawVornFontTitle(ARect, VornFontTitre(), TitrePicTxtPosition(), ATexteLong, ATexteCourt);
+  } else if (!ShapeInfosTitre().Initialized()) {
+    if (TitrePersonnalise)
+      grille.DrawTitle(ARect, ATexteLong, ATexteCourt, true, ParametresCouleursTitre.FClientColor,
+                       ParametresCouleursTitre.FFontColor, ParametresCouleursTitre.FBackgroundColor, StylePolice);
+    else
+      grille.DrawTitle(ARect, ATexteLong, ATexteCourt);
+  } else {
+    grille.DrawShapeTitle(ARect, ShapeInfosTitre(), TitrePicTxtPosition(), ATexteLong, ATexteCourt);
+  }
+}

@@ -16,6 +16,10 @@ class TAbstractInfoColonne : public TAbstractInfoColonneBase {
   void SetFixed(bool AValue) override;
   bool EstColonneBoutonCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) override;
   bool EstColonneRetraitCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) override;
+  // A grouped column's title cell shows its group's title over the whole group.
+  void DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
+  // The column's own title: its picture, glyph or shape with the texts, else the texts.
+  void DessinerTitre(const TRect& ARect, const QString& ATexteLong, const QString& ATexteCourt);
 
  private:
   bool CumulEnCellules(int32_t ACol, const TypeInfoCumul& AInfoCumul) const;
