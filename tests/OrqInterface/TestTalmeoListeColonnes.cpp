@@ -480,6 +480,11 @@ TEST_F(TalmeoListeColonnes, EcrireLesReglages) {
             (QStringList{u"debut 96 231"_s, u"rang B 1"_s, u"visible B 1"_s, u"tri B 1 2 0 1"_s, u"rang A 2"_s,
                          u"visible A 0"_s, u"tri A 0 -1 0 1"_s, u"valeur 4"_s, u"niveaux 3 2"_s}));
   persistance.Ecrits.clear();
+  grille.SauverColonnes(persistance, {u"X"_s, u"A"_s});
+  EXPECT_EQ(persistance.Ecrits.mid(0, 4), (QStringList{u"rang X 1"_s, u"rang B 2"_s, u"rang A 3"_s, u"debut 96 231"_s}));
+  EXPECT_FALSE(persistance.Ecrits.mid(4).join(u'|').contains(u"rang"_s));
+  EXPECT_EQ(persistance.Ecrits.size(), 3 + 9 - 2);
+  persistance.Ecrits.clear();
   grille.SetOptions(grille.Options() + TListOptions{TListOption::goColSizing});
   grille.EcrireColonnes(persistance, ccoLargeurs | ccoAffichables | ccoEditables);
   EXPECT_EQ(persistance.Ecrits,

@@ -623,7 +623,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   // The current names in display order, with the saved names of columns the grid no longer has kept in place.
   static QStringList FusionnerOrdre(const QStringList& AActuels, const QStringList& ASauves);
   // AFlags: the cco… bits of what is written.
-  void EcrireColonnes(IPersistanceColonnes& APersistance, uint8_t AFlags);
+  void EcrireColonnes(IPersistanceColonnes& APersistance, uint8_t AFlags) { EcrireReglages(APersistance, AFlags, true); }
+  // Every setting (flags 231) to AEcrivain, the ranks merged with the order saved before.
+  void SauverColonnes(IPersistanceColonnes& AEcrivain, const QStringList& AOrdreSauve);
   // A saved list of (name, visible) in display order.
   void AppliquerColonnes(std::vector<std::pair<QString, bool>> AListe);
   QString NomCellule(const TListCoord& ACell) const;
@@ -705,6 +707,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   bool FAvecNiveaux = false;
   void ReconstruireColonnesAffichees();
   void EcrireTriColonne(IPersistanceColonnes& APersistance, const QString& ANom);
+  void EcrireReglages(IPersistanceColonnes& APersistance, uint8_t AFlags, bool AAvecRangs);
   TGroupeColonne* GroupeModifiable(int32_t AID, int32_t ARow);
 
   // Painting procedures.

@@ -20,7 +20,18 @@ QStringList TTalmeoListe::FusionnerOrdre(const QStringList& AActuels, const QStr
   return resultat;
 }
 
-void TTalmeoListe::EcrireColonnes(IPersistanceColonnes& APersistance, TypeOptionsColonnes AFlags) {
+void TTalmeoListe::SauverColonnes(IPersistanceColonnes& AEcrivain, const QStringList& AOrdreSauve) {
+  constexpr TypeOptionsColonnes tout =
+      ccoRangs | ccoLargeurs | ccoVisibles | ccoTris | ccoValeurUtilisateur | ccoNiveaux;
+  QStringList actuels;
+  for (const TAbstractInfoColonneBase* colonne : FColonnesOrdonnees) actuels.append(colonne->Nom);
+  // Columns the screen does not show this time keep their saved place.
+  const QStringList ordre = FusionnerOrdre(actuels, AOrdreSauve);
+  for (qsizetype i = 0; i < ordre.size(); ++i) AEcrivain.EcrireRang(ordre[i], static_cast<int32_t>(i) + 1);
+  EcrireReglages(AEcrivain, tout, false);
+}
+
+void TTalmeoListe::EcrireReglages(IPersistanceColonnes& APersistance, TypeOptionsColonnes AFlags, bool AAvecRangs) {
   APersistance.DebuterSauvegarde(FPPI, AFlags);
   const bool largeurs = (AFlags & ccoLargeurs) && FOptions.Contient(TListOption::goColSizing);
   for (int32_t i = 0; i < FColonnesOrdonnees.Nombre(); ++i) {
@@ -30,7 +41,7 @@ void TTalmeoListe::EcrireColonnes(IPersistanceColonnes& APersistance, TypeOption
       APersistance.EcrireLargeur(nom, colonne->Largeur);
       APersistance.EcrireLargeurImpression(nom, colonne->LargeurMM);
     }
-    if (AFlags & ccoRangs) APersistance.EcrireRang(nom, i + 1);
+    if ((AFlags & ccoRangs) && AAvecRangs) APersistance.EcrireRang(nom, i + 1);
     if (AFlags & ccoVisibles) APersistance.EcrireVisible(nom, FColonnesAffichees.Contient(colonne));
     if (AFlags & ccoAffichables) APersistance.EcrireAffichable(nom, colonne->Autorisee);
     if (AFlags & ccoEditables) APersistance.EcrireEditable(nom, colonne->GetEditable());
