@@ -6,6 +6,7 @@
 #include "Listes/TableElargissementsColonnes.h"
 #include "OutilsDessin.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -592,6 +593,38 @@ TEST_F(TalmeoListeColonnes, LeTitreDuGroupeCouvreSesColonnes) {
   EXPECT_EQ(groupe.Rect.Right, Grille->CellRect(2, 0).Right);
   // The group's title runs across the line between its two columns.
   EXPECT_NE(sansGroupe, avecGroupe);
+}
+
+}  // namespace TestTalmeoListeColonnesNs
+
+namespace TestTalmeoListeColonnesNs {
+
+TEST_F(TalmeoListeColonnes, LargeurParDefautDeLaColonneDeLaGrille) {
+  const auto colonne = [this](const std::function<void(TInfoColonne&)>& ADefinir) {
+    auto* c = Creer<TInfoColonne>();
+    ADefinir(*c);
+    c->Autorisee = true;
+    Grille->AjouterColonne(c);
+    return c;
+  };
+  TInfoColonne* fixe = colonne([](TInfoColonne& c) { c.CreateNom(u"F"_s, 70, QString()); });
+  EXPECT_EQ(fixe->Largeur, 70);
+  TInfoColonne* dix = colonne([](TInfoColonne& c) { c.CreateNbChr(u"D"_s, u"D"_s, u"D"_s, QString(), 10); });
+  TInfoColonne* vingt = colonne([](TInfoColonne& c) { c.CreateNbChr(u"V"_s, u"V"_s, u"V"_s, QString(), 20); });
+  // Twice the characters, the same two margins of 4 pixels.
+  EXPECT_GT(dix->Largeur, 8);
+  EXPECT_NEAR(vingt->Largeur - 8, 2 * (dix->Largeur - 8), 1);
+  EXPECT_EQ(Grille->GetColWidths(1), dix->Largeur);
+
+  TInfoColonne* titre = colonne([](TInfoColonne& c) {
+    c.CreateChaineLargeur(u"T"_s, u"Titre court assez long"_s, u"T"_s, u"WW"_s, QString());
+  });
+  TInfoColonne* texte = colonne([](TInfoColonne& c) {
+    c.CreateChaineLargeur(u"U"_s, u"T"_s, u"T"_s, u"Titre court assez long"_s, QString());
+  });
+  // The wider of the short title and the initial text, in bold either way.
+  EXPECT_EQ(titre->Largeur, texte->Largeur);
+  EXPECT_GT(titre->Largeur, vingt->Largeur / 2);
 }
 
 }  // namespace TestTalmeoListeColonnesNs

@@ -1,5 +1,6 @@
 #include "Listes/Grille/InfoColonne.h"
 
+#include "Dessin/EchelleEcran.h"
 #include "Listes/Grille/TalmeoListe.h"
 
 void TAbstractInfoColonne::SetFixed(bool AValue) {
@@ -61,4 +62,28 @@ void TAbstractInfoColonne::DessinerTitre(const TRect& ARect, const QString& ATex
   } else {
     grille.DrawShapeTitle(ARect, ShapeInfosTitre(), TitrePicTxtPosition(), ATexteLong, ATexteCourt);
   }
+}
+
+int32_t TAbstractInfoColonne::GetLargeurDefaultAuDPI() const {
+  const int32_t ppi = ORQStringList ? ORQStringList->PPI() : PPIEcran();
+  if (!ChaineTypeCol.Initialized() && ChaineLargeurInitialeUC.isEmpty() && FNombreDefaultChar <= 0)
+    return ScaleSelonPPI(FLargeurDefautDPI96, ppi);
+  if (!ORQStringList) return ScaleSelonPPI(FLargeurDefautDPI96, ppi);
+  ICanvas& canvas = ORQStringList->CanvasMesures();
+  const TPoliceCanevas police = canvas.Font;
+  ORQStringList->AppliquerPoliceCellule(canvas);
+  const int32_t marges = 2 * ScaleSelonPPI(4, ppi);
+  int32_t largeur = 0;
+  if (ChaineTypeCol.Initialized()) {
+    TypeInfosCell type = ChaineTypeCol;
+    canvas.Font.Style = type.FFontStyle;
+    largeur = canvas.TextWidth(type.ToString(TypeInfoCellExport::iceDefault));
+  } else if (ChaineLargeurInitialeUC.isEmpty()) {
+    largeur = canvas.TextWidth(QString(FNombreDefaultChar, u'0'));
+  } else {
+    canvas.Font.Style = canvas.Font.Style + TFontStyles{TFontStyle::fsBold};
+    largeur = std::max(canvas.TextWidth(TitreCourt), canvas.TextWidth(ChaineLargeurInitialeUC));
+  }
+  canvas.Font = police;
+  return largeur + marges;
 }

@@ -14,6 +14,9 @@ class TAbstractInfoColonne : public TAbstractInfoColonneBase {
 
   // A fixed column is no longer one the user may show.
   void SetFixed(bool AValue) override;
+  // The width of the content type, else of the default characters, else of the widest of the short title and the
+  // initial width text, in the grid's cell font at its resolution, with the cell margins.
+  int32_t GetLargeurDefaultAuDPI() const override;
   bool EstColonneBoutonCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) override;
   bool EstColonneRetraitCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) override;
   // A grouped column's title cell shows its group's title over the whole group.

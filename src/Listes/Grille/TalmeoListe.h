@@ -346,6 +346,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   // The canvas painted on: the capture canvas while cells are measured or exported, else the print canvas,
   // else the back image's canvas of the paint in progress.
   ICanvas* GetCanvasDessin() const;
+  // The canvas of the paint in progress, else the grid's own for measures.
+  ICanvas& CanvasMesures() { return CanvasCourantOuMesure(); }
   bool CanvasSansHandle() const { return FCanvasCapture != nullptr; }
   TCanvasExportCSV* CanvasCapture() const { return FCanvasCapture; }
   void SetCanvasCapture(TCanvasExportCSV* ACanvas) { FCanvasCapture = ACanvas; }
