@@ -11,6 +11,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TypeJeuCouleur.h"
 #include "Listes/Grille/MetaInfosCellule.h"
+#include "Listes/Grille/TableInfoColonne.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/I_InterfaceurListe.h"
@@ -29,6 +30,7 @@
 #include <vector>
 
 class TAbstractInfoColonneBase;
+struct IPersistanceColonnes;
 class TCanvasExportCSV;
 class THtmlContent;
 class THtmlDocument;
@@ -116,6 +118,16 @@ class TProprietaireTalmeoListe {
   virtual TAbstractInfoColonneBase* ColonneFixeDroite(int32_t /*AIndex*/) { return nullptr; }
   // The panel does not want the creation row drawn by the grid.
   virtual bool SansLigneCreation() { return false; }
+  // Columns: one width copied back from the grid (creation number), then all of them; a title dragged from one
+  // grid column to another; a column hidden (the sort cursors follow).
+  virtual void SurTailleColonneChangee(int32_t /*ANumero*/) {}
+  virtual void ColWidthsChanged() {}
+  virtual void ColumnMoved(int32_t /*AFrom*/, int32_t /*ATo*/) {}
+  virtual void RafraichirCurseursTri() {}
+  // Saved with the columns: an integer of the screen's own, the number of grouping levels and the current one.
+  virtual int32_t ValeurUtilisateurColonnes() { return 0; }
+  virtual int32_t NombreNiveaux() { return 0; }
+  virtual int32_t NiveauCourant() { return 0; }
 };
 
 // A hint zone registered while painting: a glyph's or a shape's hint over the rectangle it was drawn in.
@@ -334,6 +346,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   // The canvas painted on: the capture canvas while cells are measured or exported, else the print canvas,
   // else the back image's canvas of the paint in progress.
   ICanvas* GetCanvasDessin() const;
+  // The canvas of the paint in progress, else the grid's own for measures.
+  ICanvas& CanvasMesures() { return CanvasCourantOuMesure(); }
   bool CanvasSansHandle() const { return FCanvasCapture != nullptr; }
   TCanvasExportCSV* CanvasCapture() const { return FCanvasCapture; }
   void SetCanvasCapture(TCanvasExportCSV* ACanvas) { FCanvasCapture = ACanvas; }
@@ -552,8 +566,71 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   // Selection kept by the grid (data rows numbered from 1 after the fixed rows, and single cells).
   std::vector<int32_t> FLignesSelectionnees;
   std::vector<TListCoord> FCellulesSelectionnees;
-  // Displayed columns, in grid order (not owned).
-  std::vector<TAbstractInfoColonneBase*> FColonnesAffichees;
+  // Displayed columns, in grid order (not owned): entry i is shown in grid column i.
+  TTableInfoColonneOrdonnee FColonnesAffichees;
+
+  // ---- Columns, display orders and column groups (creation numbers and positions are 1-based)
+  int32_t AjouterColonne(TAbstractInfoColonneBase* AColonne);
+  void SupprimerColonnes();
+  int32_t NombreColonnes() const { return FColonnesCreation.Nombre(); }
+  void AppliquerColonnes();
+  TAbstractInfoColonneBase* GetInfoColonneParNumero(int32_t ANumero) const;
+  TAbstractInfoColonneBase* GetInfoColonneAffichee(int32_t ACol) const { return FColonnesAffichees.ParIndex(ACol); }
+  TAbstractInfoColonneBase* GetInfoColonneVisible(int32_t ARang) const;
+  TAbstractInfoColonneBase* GetInfoColonneOrdonnee(int32_t AIndex) const;
+  TAbstractInfoColonneBase* GetInfoColonneParNom(const QString& ANom) const;
+  TAbstractInfoColonneBase* GetInfoColonneAfficheeParNom(const QString& ANom) const;
+  int32_t GetNumeroColonne(const QString& ANom) const;
+  int32_t GetNumeroColonneVisible(int32_t ARang) const;
+  int32_t GetNumeroColonneOrdonnee(int32_t ARang) const;
+  int32_t GetRangColonneOrdonnee(const QString& ANom) const;
+  int32_t GetRangVisibleColonne(int32_t ANumero) const;
+  int32_t GetRangColonne(int32_t ANumero) const;
+  QString GetNomColonne(int32_t ARang) const;
+  QString GetNomColonneNumero(int32_t ANumero) const;
+  bool ColonneVisible(int32_t ANumero) const;
+  bool ColonneVisibleNom(const QString& ANom) const;
+  void SetColonneVisible(int32_t ANumero, bool AVisible);
+  void SetColonneVisibleNom(const QString& ANom, bool AVisible);
+  void DeplacerColonne(const QString& ANom, int32_t APosition);
+  void DeplacerColonneNumero(int32_t ANumero, int32_t APosition);
+  void ColonneDeplacee(int32_t AFrom, int32_t ATo);
+  void RestaurerOrdreColonnes(const std::vector<int32_t>& ANumeros, const std::vector<bool>& AVisibles);
+  int32_t GetLargeurColonne(int32_t ANumero) const;
+  void SetLargeurColonne(int32_t ANumero, int32_t ALargeur);
+  int32_t GetLargeurColonneNom(const QString& ANom) const;
+  void SetLargeurColonneNom(const QString& ANom, int32_t ALargeur);
+  void AppliquerLargeursParDefaut();
+  void SetOrdreSaisieColonne(int32_t ANumero, int32_t ARang);
+  const std::vector<int32_t>& OrdreSaisie() const { return FOrdreSaisie; }
+  const TTableInfoColonneOrdreCreation& ColonnesCreation() const { return FColonnesCreation; }
+  const TTableInfoColonneOrdonnee& ColonnesOrdonnees() const { return FColonnesOrdonnees; }
+  int32_t AjouterColonneAuGroupe(const QString& ANom, int32_t AID, int32_t ARow, const QString& ATitre);
+  void SetTitreGroupe(int32_t AID, const QString& ATitre, int32_t ARow);
+  bool GetGroupe(int32_t AID, int32_t ARow, TGroupeColonne& AGroupe) const;
+  bool GetGroupeDeColonne(const QString& ANom, int32_t ARow, TGroupeColonne& AGroupe) const;
+  void SetGroupe(const TGroupeColonne& AGroupe);
+  bool AvecGroupesColonnes() const { return !FGroupesColonnes.empty(); }
+  void SetAvecGroupesColonnes(bool AValeur);
+  const std::vector<TGroupeColonne>& GroupesColonnes() const { return FGroupesColonnes; }
+  // The title cell of a grouped column spans its group (APosition: grid column + 1); answers the group's ID.
+  int32_t CalculerRectGroupe(const QString& ANom, int32_t APosition, TRect& ARect, int32_t ARow, bool AForcer,
+                             bool AEntierementVisible, TAbstractInfoColonneBase* AColonne);
+  QString NumeroLigneAffiche(int32_t ARow) const;
+  // The grid shows the column of the grouping levels.
+  bool AvecNiveaux() const { return FAvecNiveaux; }
+  void SetAvecNiveaux(bool AValeur) { FAvecNiveaux = AValeur; }
+
+  // ---- Saved column settings
+  // The current names in display order, with the saved names of columns the grid no longer has kept in place.
+  static QStringList FusionnerOrdre(const QStringList& AActuels, const QStringList& ASauves);
+  // AFlags: the cco… bits of what is written.
+  void EcrireColonnes(IPersistanceColonnes& APersistance, uint8_t AFlags) { EcrireReglages(APersistance, AFlags, true); }
+  // Every setting (flags 231) to AEcrivain, the ranks merged with the order saved before.
+  void SauverColonnes(IPersistanceColonnes& AEcrivain, const QStringList& AOrdreSauve);
+  // A saved list of (name, visible) in display order.
+  void AppliquerColonnes(std::vector<std::pair<QString, bool>> AListe);
+  QString NomCellule(const TListCoord& ACell) const;
   // Painted passes, for the tests of invalidation.
   int32_t NombrePeintures() const { return FNombrePeintures; }
   int32_t NombreSynchronisationsLargeurs() const { return FNombreSynchronisationsLargeurs; }
@@ -571,9 +648,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   void leaveEvent(QEvent* AEvent) override;
   void contextMenuEvent(QContextMenuEvent* AEvent) override;
 
-  // The width copy-back to the columns; the column operations give it its body.
-  virtual void SynchroniserLargeursColonnes() { ++FNombreSynchronisationsLargeurs; }
-  virtual void AppliquerColonnes() {}
+  // The grid's widths copied back into the displayed columns.
+  virtual void SynchroniserLargeursColonnes();
   void TopLeftChanging(const TListCoord& AOld, const TListCoord& ANew);
   void TopLeftChanged();
   void ReinitialiserTopLeft();
@@ -626,6 +702,15 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TCouleursEtatsCellule FCouleursEtats{};
   TColor FCouleurFond = 0, FCouleurLignes = 0, FCouleurLignesFixes = 0;
   QMetaObject::Connection FConnexionEcran;
+  TTableInfoColonneOrdreCreation FColonnesCreation;
+  TTableInfoColonneOrdonnee FColonnesOrdonnees;
+  std::vector<int32_t> FOrdreSaisie;
+  std::vector<TGroupeColonne> FGroupesColonnes;
+  bool FAvecNiveaux = false;
+  void ReconstruireColonnesAffichees();
+  void EcrireTriColonne(IPersistanceColonnes& APersistance, const QString& ANom);
+  void EcrireReglages(IPersistanceColonnes& APersistance, uint8_t AFlags, bool AAvecRangs);
+  TGroupeColonne* GroupeModifiable(int32_t AID, int32_t ARow);
 
   // Painting procedures.
   friend class TTracePeintureListe;

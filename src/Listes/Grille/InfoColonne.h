@@ -1,0 +1,33 @@
+#pragma once
+// The grid's own column class: it knows the grid that holds it, leaves the screen when made fixed, and answers
+// which columns of a grouping row hold the expand button and which are indents.
+
+#include "Listes/Grille/TypeInfoColonne.h"
+
+class TTalmeoListe;
+
+class TAbstractInfoColonne : public TAbstractInfoColonneBase {
+  ORQ_CLASSE(TAbstractInfoColonne, TAbstractInfoColonneBase)
+
+ public:
+  TTalmeoListe* ORQStringList = nullptr;  // set when the grid adds the column
+
+  // A fixed column is no longer one the user may show.
+  void SetFixed(bool AValue) override;
+  // The width of the content type, else of the default characters, else of the widest of the short title and the
+  // initial width text, in the grid's cell font at its resolution, with the cell margins.
+  int32_t GetLargeurDefaultAuDPI() const override;
+  bool EstColonneBoutonCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) override;
+  bool EstColonneRetraitCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) override;
+  // A grouped column's title cell shows its group's title over the whole group.
+  void DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
+  // The column's own title: its picture, glyph or shape with the texts, else the texts.
+  void DessinerTitre(const TRect& ARect, const QString& ATexteLong, const QString& ATexteCourt);
+
+ private:
+  bool CumulEnCellules(int32_t ACol, const TypeInfoCumul& AInfoCumul) const;
+};
+
+class TInfoColonne : public TAbstractInfoColonne {
+  ORQ_CLASSE(TInfoColonne, TAbstractInfoColonne)
+};
