@@ -16,7 +16,8 @@
 
 namespace {
 
-// An end point whose one channel is a socket pair: the test holds the other end as the peer.
+// An end point whose one channel is a socket pair: the test holds the other end as the peer. In message mode the
+// pair keeps message boundaries, as a local channel in message mode does.
 class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
   ORQ_INTERFACES(TPointDAttacheFactice, TObjetInterfacable, IPointDAttacheCanauxCommunication)
  public:
@@ -37,7 +38,7 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
     if (FOuvert) return 0;
     FOuvert = true;
     int paire[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0) return CodeDepuisErrno(errno);
+    if (socketpair(AF_UNIX, (ModeMessage ? SOCK_SEQPACKET : SOCK_STREAM) | SOCK_CLOEXEC, 0, paire) != 0) return CodeDepuisErrno(errno);
     Pair = paire[1];
     canal = static_cast<THandleCanal>(paire[0]);
     return 0;
@@ -50,10 +51,11 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
     ++Fermetures;
     return FPort->Fermer(canal);
   }
-  bool EstEnModeMessage() override { return false; }
+  bool EstEnModeMessage() override { return ModeMessage; }
   void CompleterMessageErreur(QString&, int32_t) override {}
   bool EstErreurFatale(int32_t) override { return true; }
 
+  bool ModeMessage = false;
   int32_t CodeInitialiser = 0;
   int32_t CodeFinaliser = 0;
   int Pair = -1;
@@ -126,6 +128,8 @@ struct FixtureSequenceur : ::testing::Test {
   IPtr<TPointDAttacheFactice> Point = CreerInterface<TPointDAttacheFactice>();
   IPtr<TAbonneSequenceurEssai> Abonne = CreerInterface<TAbonneSequenceurEssai>();
 
+  TSequenceurCommunication* Sequenceur = nullptr;
+
   std::unique_ptr<TSequenceurCommunication> Creer(bool encapsuler = true) {
     return std::make_unique<TSequenceurCommunication>(Point, Abonne, encapsuler);
   }
@@ -160,6 +164,39 @@ TEST_F(FixtureSequenceur, LePairFermeApresDeuxMessagesDUneLecture) {
   EXPECT_EQ(Abonne->Evenements.first(), "activation");
   EXPECT_EQ(Abonne->Evenements.at(1), "ouverture {\"type\":\"factice\"}");
   EXPECT_EQ(Abonne->Evenements.last(), "désactivation");
+}
+
+// A message longer than the 16384-byte read comes in three reads (two of them "more data") and is delivered once,
+// whole; in message mode nothing carries a stream header, either way.
+TEST_F(FixtureSequenceur, EnModeMessageChaqueMessageArriveEntierEtSansEnTete) {
+  Point->ModeMessage = true;
+  QByteArray long40000(40000, Qt::Uninitialized);
+  for (qsizetype i = 0; i < long40000.size(); ++i) long40000[i] = static_cast<char>(i * 7);
+  QByteArray envoye;
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    ASSERT_EQ(::send(Point->Pair, long40000.constData(), long40000.size(), 0), long40000.size());
+    ASSERT_EQ(::send(Point->Pair, "court", 5, 0), 5);
+    Sequenceur->DemanderEnvoiDonnees(canal, "réponse", 5);
+  };
+  // The subscriber takes what it is given, as the interlocutor does.
+  Abonne->SurReception = [](uint64_t, QByteArray& donnees) { donnees.clear(); };
+  Abonne->SurEnvoi = [&](uint64_t, int32_t) {
+    char tampon[65536];
+    const ssize_t n = ::recv(Point->Pair, tampon, sizeof tampon, MSG_DONTWAIT);
+    if (n > 0) envoye = QByteArray(tampon, n);
+    ::shutdown(Point->Pair, SHUT_WR);
+  };
+  auto sequenceur = Creer();
+  Sequenceur = sequenceur.get();
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  sequenceur->Finaliser();
+  ASSERT_EQ(Abonne->Recus.size(), 2) << Abonne->Evenements.join('\n').toStdString();
+  EXPECT_EQ(Abonne->Recus[0], long40000);
+  EXPECT_EQ(Abonne->Recus[1], "court");
+  EXPECT_EQ(envoye, QByteArray("réponse"));
+  EXPECT_EQ(Abonne->Evenements.count("fermeture"), 1);
+  EXPECT_TRUE(Abonne->Evenements.filter("erreur").isEmpty()) << Abonne->Evenements.join('\n').toStdString();
 }
 
 TEST_F(FixtureSequenceur, UnPairDUnAutreProtocoleEstRefuseEtLeCanalFerme) {
