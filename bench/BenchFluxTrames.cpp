@@ -1,8 +1,14 @@
-// 256 MiB of framed messages streamed over loopback, on a local channel (Unix socket) and on TCP, through the
-// communication sequencer, each message echoed back by a raw peer; beside a raw asio client that makes the same
-// exchange with the same peer (the same headers, the same window of messages in flight): the limit. The
-// counter debit/limite of the sequencer's runs is its throughput over the limit's, measured in the same run.
+// 256 MiB of framed messages streamed over loopback, on a local channel (Unix socket) and on TCP, each message
+// echoed back by a raw peer; beside a raw asio client that makes the same exchange with the same peer (the same
+// bytes, the same headers, the same window of messages in flight): the limit. Two ways in: the communication
+// sequencer alone (its bytes are 64 KiB messages), and the communication service over its thread and the
+// connectors of the console, whose subscriber on the main thread sends version-17 frames (a 64 KiB payload under
+// the session key) and decodes every frame that comes back. The counter debit/limite of each run is its throughput
+// over the limit's on the same bytes, measured in the same run.
 
+#include "Application/Attente.h"
+#include "Application/ServicesApplication.h"
+#include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/SequenceurCommunication.h"
 #include "Communication/TramesCommunication.h"
 #include "Reseau/PointDAttacheSockets.h"
@@ -148,13 +154,12 @@ double ParLeSequenceur(bool local) {
 // The same exchange written directly on asio: each message with its header written as one buffer, each answer
 // read whole, the window kept full.
 template <class Socket>
-void EchangerBrut(Socket& socket, asio::io_context& io) {
-  const QByteArray message = EnteteFlux(kTailleMessage) + QByteArray(kTailleMessage, 'm');
+void EchangerBrut(Socket& socket, asio::io_context& io, const QByteArray& message, int64_t nombre) {
   std::vector<char> reponse(message.size());
   int64_t envoyes = 0, recus = 0, enVol = 0;
   bool ecriture = false;
   std::function<void()> ecrire = [&] {
-    if (ecriture || enVol >= kFenetre || envoyes >= kNombreMessages) return;
+    if (ecriture || enVol >= kFenetre || envoyes >= nombre) return;
     ecriture = true;
     ++envoyes;
     ++enVol;
@@ -167,7 +172,7 @@ void EchangerBrut(Socket& socket, asio::io_context& io) {
     asio::async_read(socket, asio::buffer(reponse), [&](std::error_code e, size_t) {
       if (e) return;
       --enVol;
-      if (++recus < kNombreMessages) lire();
+      if (++recus < nombre) lire();
       ecrire();
     });
   };
@@ -176,7 +181,8 @@ void EchangerBrut(Socket& socket, asio::io_context& io) {
   io.run();
 }
 
-double ParAsio(bool local) {
+// Each message as it travels: its header, then its bytes.
+double ParAsio(bool local, const QByteArray& message, int64_t nombre = kNombreMessages) {
   TEcho echo(local);
   asio::io_context io;
   const auto debut = std::chrono::steady_clock::now();
@@ -186,12 +192,12 @@ double ParAsio(bool local) {
     std::memcpy(point.data(), &echo.FAdresse, echo.FLongueur);
     point.resize(echo.FLongueur);
     socket.connect(point);
-    EchangerBrut(socket, io);
+    EchangerBrut(socket, io, message, nombre);
   } else {
     asio::ip::tcp::socket socket(io);
     const auto& v4 = reinterpret_cast<const sockaddr_in&>(echo.FAdresse);
     socket.connect(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), ntohs(v4.sin_port)));
-    EchangerBrut(socket, io);
+    EchangerBrut(socket, io, message, nombre);
   }
   return Secondes(debut);
 }
@@ -205,16 +211,151 @@ void Flux(benchmark::State& etat, bool local) {
       return;
     }
     sequenceur += s;
-    limite += ParAsio(local);
+    limite += ParAsio(local, EnteteFlux(kTailleMessage) + QByteArray(kTailleMessage, 'm'));
     etat.SetIterationTime(s);
   }
   etat.SetBytesProcessed(etat.iterations() * kTotal);
   etat.counters["debit/limite"] = limite / sequenceur;
 }
 
+// --- Through the communication service ---
+
+const QByteArray kSecretBanc("secret de session du banc");
+
+// The frame every message of the service's runs carries: a 64 KiB payload, ciphered under the session key.
+QByteArray TrameBanc() {
+  TCodeurTrames codeur;
+  codeur.DefinirSecretSession(kSecretBanc);
+  TypeParamEchangeARenvoyer message;
+  message.IdSource = TGUID::Litteral("{11111111-2222-3333-4444-555555555555}");
+  message.IdCible = TGUID::Litteral("{A0A1A2A3-B0B1-C0C1-D0D1-E0E1E2E3E4E5}");
+  message.IdEchange = 7;
+  message.Autorisations = FlagRequete;
+  message.Donnees = QByteArray(kTailleMessage, 'm');
+  return codeur.EcrireMessage(message, nullptr);
+}
+
+// On the main thread: keeps the window full of frames and decodes each one that comes back.
+class TAbonneServiceBanc : public TObjetInterfacable, public IAbonneCommunication {
+  ORQ_INTERFACES(TAbonneServiceBanc, TObjetInterfacable, IAbonneCommunication)
+ public:
+  TAbonneServiceBanc(IConnecteurServiceCommunication* connecteur, const QByteArray& trame, int64_t nombre)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FConnecteur(connecteur), FTrame(trame), FNombre(nombre) {
+    FCodeur.DefinirSecretSession(kSecretBanc);
+  }
+  void TraiterActivation() override {}
+  void TraiterDesactivation() override {}
+  void TraiterOuvertureCanal(uint64_t canal, const QString&) override {
+    for (int i = 0; i < kFenetre; ++i) Envoyer(canal);
+  }
+  void TraiterFermetureCanal(uint64_t) override { Fini = true; }
+  void TraiterEnvoiDonnees(uint64_t, int32_t) override {}
+  void TraiterReceptionDonnees(uint64_t canal, QByteArray& donnees) override {
+    const QByteArray trame = std::exchange(donnees, QByteArray());
+    try {
+      FCodeur.LireTrame(trame, [this](TypeParamEchangeARenvoyer& m) {
+        if (m.Donnees.size() != kTailleMessage) Signaler(QStringLiteral("message tronqué"));
+      });
+    } catch (const Exception& e) {
+      Signaler(e.Message());
+    }
+    if (++Recus == FNombre)
+      Fini = true;
+    else if (Envoyes < FNombre)
+      Envoyer(canal);
+  }
+  void TraiterErreur(uint64_t, const QString& message, TypeGraviteErreurCommunication) override { Signaler(message); }
+  void TraiterTrace(const QString&) override {}
+
+  int64_t Recus = 0;
+  int64_t Envoyes = 0;
+  bool Fini = false;
+  bool Erreur = false;
+  QString Message;
+
+ private:
+  void Signaler(const QString& message) {
+    Erreur = Fini = true;
+    Message = message;
+  }
+  void Envoyer(uint64_t canal) {
+    ++Envoyes;
+    QByteArray trame = FTrame;  // shared, handed over
+    FConnecteur->DemanderEnvoiDonnees(canal, trame, 0);
+  }
+  IConnecteurServiceCommunication* FConnecteur;
+  QByteArray FTrame;
+  int64_t FNombre;
+  TCodeurTrames FCodeur;
+};
+
+class TConditionFluxBanc : public TObjetInterfacable, public IConditionFinDAttente {
+  ORQ_INTERFACES(TConditionFluxBanc, TObjetInterfacable, IConditionFinDAttente)
+ public:
+  explicit TConditionFluxBanc(const bool& fini) : TObjetInterfacable(TLiberation::AuDernierRelease), FFini(fini) {}
+  bool AttenteTerminee(bool, bool) override { return FFini; }
+
+ private:
+  const bool& FFini;
+};
+
+double ParLeService(bool local, const QByteArray& trame, int64_t nombre) {
+  TEcho echo(local);
+  double duree = -1;
+  {
+    const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
+    IPtr<IConnecteurServiceCommunication> connecteur;
+    if (local) {
+      connecteur = CreerInterface<TConnecteurClientTubeNomme>(attente, echo.FNom, nullptr, VersionProtocoleTrames,
+                                                             AccesClientTube, 0u);
+    } else {
+      const auto socket =
+          CreerInterface<TConnecteurClientSocket>(attente, echo.FAdresse, nullptr, VersionProtocoleTrames);
+      connecteur = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+    }
+    const auto abonne = CreerInterface<TAbonneServiceBanc>(connecteur.get(), trame, nombre);
+    connecteur->GetInvocateurAbonnes()->AjouterAbonne(static_cast<IAbonneCommunication*>(abonne.get()));
+    const auto debut = std::chrono::steady_clock::now();
+    connecteur->ChangerActivation(true);
+    attente->Attendre(CreerInterface<TConditionFluxBanc>(abonne->Fini), 50);
+    duree = Secondes(debut);
+    connecteur->ChangerActivation(false);
+    connecteur->GetInvocateurAbonnes()->RetirerAbonne(static_cast<IAbonneCommunication*>(abonne.get()));
+    if (abonne->Erreur || abonne->Recus != nombre) {
+      std::fprintf(stderr, "%lld trames revenues sur %lld : %s\n", static_cast<long long>(abonne->Recus),
+                   static_cast<long long>(nombre), qPrintable(abonne->Message));
+      duree = -1;
+    }
+  }
+  TServicesApplication::Finaliser();
+  return duree;
+}
+
+void FluxService(benchmark::State& etat, bool local) {
+  const QByteArray trame = TrameBanc();
+  const int64_t nombre = kTotal / trame.size();
+  double service = 0, limite = 0;
+  for (auto _ : etat) {
+    const double s = ParLeService(local, trame, nombre);
+    if (s < 0) {
+      etat.SkipWithError("échange incomplet");
+      return;
+    }
+    service += s;
+    limite += ParAsio(local, EnteteFlux(trame.size()) + trame, nombre);
+    etat.SetIterationTime(s);
+  }
+  etat.SetBytesProcessed(etat.iterations() * nombre * trame.size());
+  etat.counters["debit/limite"] = limite / service;
+}
+
 void BM_FluxTrames_Local(benchmark::State& etat) { Flux(etat, true); }
 BENCHMARK(BM_FluxTrames_Local)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 void BM_FluxTrames_Tcp(benchmark::State& etat) { Flux(etat, false); }
 BENCHMARK(BM_FluxTrames_Tcp)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+void BM_FluxService_Local(benchmark::State& etat) { FluxService(etat, true); }
+BENCHMARK(BM_FluxService_Local)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+void BM_FluxService_Tcp(benchmark::State& etat) { FluxService(etat, false); }
+BENCHMARK(BM_FluxService_Tcp)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,7 +32,6 @@ ORQ_TEXTE(SequenceurCommunication_RS_ErreurDeconnexion_DS, "Erreur de déconnexi
 
 inline constexpr int32_t CodeHandleInvalide = 6;
 inline constexpr int32_t CodeTubeNonConnecte = 233;
-inline constexpr int32_t CodePlusDeDonnees = 234;  // the pipe message is longer than the buffer
 
 class TSequenceurCommunication;
 

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -105,13 +106,13 @@ QByteArray Decompresser(z_stream& flux, const QByteArray& compresse, int32_t tai
 constexpr qsizetype RatioMaxZlib = 1032;
 
 // A version-17 body announces its payload length in its head: the head is inflated first, then the payload
-// straight into a buffer of its announced size, bounded by the cap and by what the stream can hold. A stream
-// that does not end exactly there is refused, as the length check would refuse it.
-QByteArray DecompresserCorps(z_stream& flux, const QByteArray& compresse, int32_t tailleMax) {
+// straight into charge, sized to the announced length, bounded by the cap and by what the stream can hold. A stream
+// that does not end exactly there is refused, as the length check would refuse it. charge may hold a buffer handed
+// back by an earlier receiver: its pages are reused when it is large enough and not far too large.
+void DecompresserCorps(z_stream& flux, const QByteArray& compresse, int32_t tailleMax, char* tete, QByteArray& charge) {
   inflateReset(&flux);
   flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresse.constData()));
   flux.avail_in = static_cast<uInt>(compresse.size());
-  char tete[TailleTeteCorps];
   flux.next_out = reinterpret_cast<Bytef*>(tete);
   flux.avail_out = TailleTeteCorps;
   int resultat = inflate(&flux, Z_NO_FLUSH);
@@ -119,16 +120,23 @@ QByteArray DecompresserCorps(z_stream& flux, const QByteArray& compresse, int32_
   const qsizetype longueur = LireInt32(tete + 40);
   if (longueur < 0 || longueur > tailleMax - TailleTeteCorps || longueur > RatioMaxZlib * compresse.size())
     LeverFormatIncorrect();
-  QByteArray clair(TailleTeteCorps + longueur, Qt::Uninitialized);
-  std::memcpy(clair.data(), tete, TailleTeteCorps);
+  if (charge.isDetached() && charge.capacity() >= longueur && charge.capacity() / 4 <= longueur)
+    charge.resize(longueur);
+  else
+    charge = QByteArray(longueur, Qt::Uninitialized);
   if (resultat != Z_STREAM_END) {
-    flux.next_out = reinterpret_cast<Bytef*>(clair.data() + TailleTeteCorps);
+    flux.next_out = reinterpret_cast<Bytef*>(charge.data());
     flux.avail_out = static_cast<uInt>(longueur);
     resultat = inflate(&flux, Z_FINISH);
   }
   if (resultat != Z_STREAM_END || flux.avail_out != 0) LeverFormatIncorrect();
-  return clair;
 }
+
+// A payload buffer at least this large that its receiver leaves alone is kept for the next large message: a fresh
+// one of that size comes straight from the system and costs a page fault per page, more than inflating into it.
+// Beyond the upper bound it is given back at once, so that one huge message does not pin its memory.
+constexpr qsizetype TailleMinChargeGardee = 1 << 20;
+constexpr qsizetype TailleMaxChargeGardee = 256 << 20;
 
 // Below this compressed size a body inflates in one call into a buffer of a typical ratio, which spares the
 // inflater its window.
@@ -306,15 +314,6 @@ QByteArray TCodeurTrames::DecoderPartie(const char* debut, qsizetype longueur, i
   return clair;
 }
 
-QByteArray TCodeurTrames::DecoderCorps(const char* debut, qsizetype longueur, int32_t flags) {
-  if (!(flags & FlagCompresse)) return DecoderPartie(debut, longueur, flags);
-  IChiffreur* chiffreur = ChiffreurLecture(flags);
-  if (!chiffreur) return {};
-  const QByteArray compresse = chiffreur->DechiffrerTampon(debut, TailleEnInt32(longueur));
-  if (compresse.size() < SeuilDecompressionDimensionnee) return Decompresser(FZlib->Inflation, compresse, TailleMax());
-  return DecompresserCorps(FZlib->Inflation, compresse, TailleMax());
-}
-
 QByteArray TCodeurTrames::CoderMessage(const TypeParamEchangeARenvoyer& message) {
   char tete[TailleTeteCorps];
   EcrireInt32(tete, message.Autorisations);
@@ -351,20 +350,40 @@ void TCodeurTrames::LireTrame(QByteArrayView trame, const TTransmettre& transmet
   const QList<QByteArrayView> parties = SeparerParties(trame);
   for (const QByteArrayView partie : parties) {
     if (partie.size() <= 4) LeverFormatIncorrect();
-    const int32_t flags = LireInt32(partie.data());
-    QByteArray clair = DecoderCorps(partie.data() + 4, partie.size() - 4, flags);
-    if (clair.size() < TailleTeteCorps || LireInt32(clair.constData()) != flags ||
-        LireInt32(clair.constData() + 40) != clair.size() - TailleTeteCorps)
-      LeverFormatIncorrect();
     TypeParamEchangeARenvoyer message;
-    message.Autorisations = flags;
-    message.IdSource = TGUID::DepuisOctets(clair.constData() + 4);
-    message.IdCible = TGUID::DepuisOctets(clair.constData() + 20);
-    message.IdEchange = LireInt32(clair.constData() + 36);
+    message.Autorisations = LireInt32(partie.data());
+    DecoderMessage(partie.sliced(4), message);
+    transmettre(message);
+    GarderCharge(message.Donnees);
+  }
+}
+
+void TCodeurTrames::DecoderMessage(QByteArrayView corps, TypeParamEchangeARenvoyer& message) {
+  const int32_t flags = message.Autorisations;
+  char tete[TailleTeteCorps];
+  IChiffreur* chiffreur = (flags & FlagCompresse) ? ChiffreurLecture(flags) : nullptr;
+  QByteArray compresse;
+  if (chiffreur) compresse = chiffreur->DechiffrerTampon(corps.data(), TailleEnInt32(corps.size()));
+  if (compresse.size() >= SeuilDecompressionDimensionnee) {
+    message.Donnees = std::exchange(FChargeGardee, QByteArray());
+    DecompresserCorps(FZlib->Inflation, compresse, TailleMax(), tete, message.Donnees);
+  } else {
+    QByteArray clair = chiffreur ? Decompresser(FZlib->Inflation, compresse, TailleMax())
+                                 : DecoderPartie(corps.data(), corps.size(), flags);
+    if (clair.size() < TailleTeteCorps) LeverFormatIncorrect();
+    std::memcpy(tete, clair.constData(), TailleTeteCorps);
     message.Donnees = std::move(clair);
     message.Donnees.remove(0, TailleTeteCorps);  // moves the start forward, copies nothing
-    transmettre(message);
   }
+  if (LireInt32(tete) != flags || LireInt32(tete + 40) != message.Donnees.size()) LeverFormatIncorrect();
+  message.IdSource = TGUID::DepuisOctets(tete + 4);
+  message.IdCible = TGUID::DepuisOctets(tete + 20);
+  message.IdEchange = LireInt32(tete + 36);
+}
+
+void TCodeurTrames::GarderCharge(QByteArray& charge) {
+  if (charge.isDetached() && charge.capacity() >= TailleMinChargeGardee && charge.capacity() <= TailleMaxChargeGardee)
+    FChargeGardee = std::move(charge);
 }
 
 QByteArray TCodeurTrames::EcrireMessageAncien(const TypeParamEchangeARenvoyer& message,

@@ -127,8 +127,6 @@ class TCodeurTrames {
   // The cipher chosen by 0x100, then decompression under 0x400. Without a session key, a notification decodes to
   // nothing.
   QByteArray DecoderPartie(const char* debut, qsizetype longueur, int32_t flags);
-  // The same for a version-17 body, whose head gives the size to inflate.
-  QByteArray DecoderCorps(const char* debut, qsizetype longueur, int32_t flags);
 
   // Version 17: the part of one message (flags and coded body).
   QByteArray CoderMessage(const TypeParamEchangeARenvoyer& message);
@@ -136,7 +134,8 @@ class TCodeurTrames {
   // frame. Empty when nothing is to be sent (a legacy announcement, answered through transmettre, or withdrawal).
   QByteArray EcrireMessage(const TypeParamEchangeARenvoyer& message, const TTransmettre& transmettre);
   // Hands each message of the frame to transmettre, in order, before decoding the next; raises on the first fault,
-  // the messages before it staying delivered.
+  // the messages before it staying delivered. A large payload that transmettre neither keeps nor shares is taken
+  // back, and the next large message is decoded into its memory.
   void LireTrame(QByteArrayView trame, const TTransmettre& transmettre);
 
   // The requester that legacy responses go back to.
@@ -150,6 +149,10 @@ class TCodeurTrames {
   IChiffreur* ChiffreurLecture(int32_t flags);
   QByteArray EcrireMessageAncien(const TypeParamEchangeARenvoyer& message, const TTransmettre& transmettre);
   void LireTrameAncienne(QByteArrayView trame, const TTransmettre& transmettre);
+  // The head and payload of a version-17 body into message, whose flags are set; raises on any inconsistency.
+  void DecoderMessage(QByteArrayView corps, TypeParamEchangeARenvoyer& message);
+  // Keeps a large payload buffer that its receiver left alone, for the next large message.
+  void GarderCharge(QByteArray& charge);
 
   int32_t FVersion;
   TGUID FIdPairAncien;
@@ -159,4 +162,5 @@ class TCodeurTrames {
   IPtr<IChiffreur> FChiffreurTransport;
   struct TFluxZlib;
   std::unique_ptr<TFluxZlib> FZlib;
+  QByteArray FChargeGardee;
 };

@@ -11,11 +11,14 @@
 #include <asio/write.hpp>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 int32_t CodeDepuisErrno(int erreur) {
   switch (erreur) {
@@ -83,6 +86,10 @@ struct TPortTerminaison::TEtat {
   };
   // The writes of each channel, the first one under way.
   std::unordered_map<asio::posix::stream_descriptor*, std::deque<TEcriture>> Ecritures;
+  // Channels that keep message boundaries (local channels in message mode), and the part of a message that a
+  // read's buffer could not hold: the next reads hand it out before anything else, as a pipe in message mode does.
+  std::unordered_set<THandleCanal> CanauxMessages;
+  std::unordered_map<THandleCanal, QByteArray> RestesMessages;
 
   void EcrireSuivante(TPortTerminaison& port, const std::shared_ptr<asio::posix::stream_descriptor>& descripteur);
   std::thread Fil;
@@ -93,10 +100,75 @@ struct TPortTerminaison::TEtat {
       d = std::make_shared<asio::posix::stream_descriptor>(Io);
       std::error_code ignore;
       d->assign(static_cast<int>(canal), ignore);
+      int type = 0;
+      socklen_t longueur = sizeof type;
+      if (getsockopt(static_cast<int>(canal), SOL_SOCKET, SO_TYPE, &type, &longueur) == 0 && type == SOCK_SEQPACKET)
+        CanauxMessages.insert(canal);
     }
     return d;
   }
+
+  void LireMessage(TPortTerminaison& port, THandleCanal canal,
+                   const std::shared_ptr<asio::posix::stream_descriptor>& descripteur, TOverlapped* overlapped,
+                   char* tampon, uint32_t taille);
 };
+
+namespace {
+
+// Hands out the first taille bytes of a message: 234 while some are left.
+void DonnerMorceauMessage(TPortTerminaison& port, QByteArray& message, TOverlapped* overlapped, char* tampon,
+                          uint32_t taille) {
+  const auto n = static_cast<uint32_t>(qMin<qsizetype>(taille, message.size()));
+  std::memcpy(tampon, message.constData(), n);
+  message.remove(0, n);
+  port.Poster(overlapped, message.isEmpty() ? CodeSucces : CodePlusDeDonnees, n);
+}
+
+}  // namespace
+
+// A read on a channel in message mode: the rest of the message in progress, else the next message whole, its
+// length asked of the socket first so that a message longer than the buffer is never cut short and lost.
+void TPortTerminaison::TEtat::LireMessage(TPortTerminaison& port, THandleCanal canal,
+                                          const std::shared_ptr<asio::posix::stream_descriptor>& descripteur,
+                                          TOverlapped* overlapped, char* tampon, uint32_t taille) {
+  if (auto reste = RestesMessages.find(canal); reste != RestesMessages.end()) {
+    DonnerMorceauMessage(port, reste->second, overlapped, tampon, taille);
+    if (reste->second.isEmpty()) RestesMessages.erase(reste);
+    return;
+  }
+  descripteur->async_wait(
+      asio::posix::stream_descriptor::wait_read,
+      [this, &port, canal, descripteur, overlapped, tampon, taille](const std::error_code& erreur) {
+        if (erreur) {
+          port.Poster(overlapped, CodeDepuisAsio(erreur), 0);
+          return;
+        }
+        const int s = descripteur->native_handle();
+        const ssize_t longueur = ::recv(s, nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+        if (longueur < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+          LireMessage(port, canal, descripteur, overlapped, tampon, taille);
+          return;
+        }
+        if (longueur < 0) {
+          port.Poster(overlapped, CodeDepuisErrno(errno), 0);
+          return;
+        }
+        if (longueur <= static_cast<ssize_t>(taille)) {
+          const ssize_t n = ::recv(s, tampon, taille, MSG_DONTWAIT);
+          port.Poster(overlapped, n < 0 ? CodeDepuisErrno(errno) : CodeSucces, n < 0 ? 0 : static_cast<uint32_t>(n));
+          return;
+        }
+        QByteArray message(longueur, Qt::Uninitialized);
+        const ssize_t n = ::recv(s, message.data(), static_cast<size_t>(longueur), MSG_DONTWAIT);
+        if (n < 0) {
+          port.Poster(overlapped, CodeDepuisErrno(errno), 0);
+          return;
+        }
+        message.truncate(n);
+        DonnerMorceauMessage(port, message, overlapped, tampon, taille);
+        if (!message.isEmpty()) RestesMessages.emplace(canal, std::move(message));
+      });
+}
 
 TPortTerminaison::TPortTerminaison() : FEtat(std::make_unique<TEtat>()) {
   FEtat->Fil = std::thread([this] { FEtat->Io.run(); });
@@ -110,6 +182,8 @@ TPortTerminaison::~TPortTerminaison() {
     FEtat->Canaux.clear();
     FEtat->Ecoutes.clear();
     FEtat->Ecritures.clear();
+    FEtat->CanauxMessages.clear();
+    FEtat->RestesMessages.clear();
     FEtat->Travail.reset();
   });
   FEtat->Fil.join();
@@ -140,6 +214,8 @@ int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
   asio::post(FEtat->Io, [this, canal, overlapped, tampon, taille] {
     auto descripteur = FEtat->Descripteur(canal);
+    if (FEtat->CanauxMessages.contains(canal))
+      return FEtat->LireMessage(*this, canal, descripteur, overlapped, static_cast<char*>(tampon), taille);
     descripteur->async_read_some(asio::buffer(tampon, taille),
                                  [this, descripteur, overlapped](const std::error_code& erreur, std::size_t n) {
                                    Poster(overlapped, CodeDepuisAsio(erreur), static_cast<uint32_t>(n));
@@ -341,6 +417,8 @@ int32_t TPortTerminaison::FermerSurFilES(THandleCanal canal) {
       std::error_code erreur;
       c->second->close(erreur);
       FEtat->Canaux.erase(c);
+      FEtat->CanauxMessages.erase(canal);
+      FEtat->RestesMessages.erase(canal);
       return erreur ? CodeDepuisAsio(erreur) : CodeSucces;
     }
     return ::close(static_cast<int>(canal)) == 0 ? CodeSucces : CodeDepuisErrno(errno);

@@ -31,6 +31,7 @@ inline constexpr int32_t CodeNomReseauSupprime = 64;
 inline constexpr int32_t CodeDelaiSemaphore = 121;     // a connection attempt timed out
 inline constexpr int32_t CodeDelaiDepasse = 258;       // a wait timed out
 inline constexpr int32_t CodeTubeConnecte = 535;
+inline constexpr int32_t CodePlusDeDonnees = 234;     // a read got the start of a longer message
 inline constexpr int32_t CodeOperationAnnulee = 995;
 inline constexpr int32_t CodeEnAttente = 997;
 inline constexpr int32_t CodeConnexionAbandonnee = 1236;

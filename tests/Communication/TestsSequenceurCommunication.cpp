@@ -9,14 +9,18 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-// An end point whose one channel is a socket pair: the test holds the other end as the peer.
+// An end point whose one channel is a socket pair: the test holds the other end as the peer. In message mode the
+// pair keeps message boundaries, as a local channel in message mode does.
 class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
   ORQ_INTERFACES(TPointDAttacheFactice, TObjetInterfacable, IPointDAttacheCanauxCommunication)
  public:
@@ -37,7 +41,7 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
     if (FOuvert) return 0;
     FOuvert = true;
     int paire[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0) return CodeDepuisErrno(errno);
+    if (socketpair(AF_UNIX, (ModeMessage ? SOCK_SEQPACKET : SOCK_STREAM) | SOCK_CLOEXEC, 0, paire) != 0) return CodeDepuisErrno(errno);
     Pair = paire[1];
     canal = static_cast<THandleCanal>(paire[0]);
     return 0;
@@ -50,10 +54,11 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
     ++Fermetures;
     return FPort->Fermer(canal);
   }
-  bool EstEnModeMessage() override { return false; }
+  bool EstEnModeMessage() override { return ModeMessage; }
   void CompleterMessageErreur(QString&, int32_t) override {}
   bool EstErreurFatale(int32_t) override { return true; }
 
+  bool ModeMessage = false;
   int32_t CodeInitialiser = 0;
   int32_t CodeFinaliser = 0;
   int Pair = -1;
@@ -77,7 +82,10 @@ class TAbonneSequenceurEssai : public TObjetInterfacable, public IAbonneCommunic
     Evenements << "ouverture " + nom;
     if (SurOuverture) SurOuverture(canal);
   }
-  void TraiterFermetureCanal(uint64_t) override { Evenements << "fermeture"; }
+  void TraiterFermetureCanal(uint64_t canal) override {
+    Evenements << "fermeture";
+    if (SurFermeture) SurFermeture(canal);
+  }
   void TraiterEnvoiDonnees(uint64_t canal, int32_t idEchange) override {
     Evenements << QStringLiteral("envoi %1").arg(idEchange);
     if (SurEnvoi) SurEnvoi(canal, idEchange);
@@ -96,6 +104,7 @@ class TAbonneSequenceurEssai : public TObjetInterfacable, public IAbonneCommunic
   QList<QByteArray> Recus;
   uint64_t Canal = CanalInvalide;
   std::function<void(uint64_t)> SurOuverture;
+  std::function<void(uint64_t)> SurFermeture;
   std::function<void(uint64_t, int32_t)> SurEnvoi;
   std::function<void(uint64_t, QByteArray&)> SurReception;
 };
@@ -125,6 +134,8 @@ QByteArray Encapsule(QByteArray message) {
 struct FixtureSequenceur : ::testing::Test {
   IPtr<TPointDAttacheFactice> Point = CreerInterface<TPointDAttacheFactice>();
   IPtr<TAbonneSequenceurEssai> Abonne = CreerInterface<TAbonneSequenceurEssai>();
+
+  TSequenceurCommunication* Sequenceur = nullptr;
 
   std::unique_ptr<TSequenceurCommunication> Creer(bool encapsuler = true) {
     return std::make_unique<TSequenceurCommunication>(Point, Abonne, encapsuler);
@@ -160,6 +171,87 @@ TEST_F(FixtureSequenceur, LePairFermeApresDeuxMessagesDUneLecture) {
   EXPECT_EQ(Abonne->Evenements.first(), "activation");
   EXPECT_EQ(Abonne->Evenements.at(1), "ouverture {\"type\":\"factice\"}");
   EXPECT_EQ(Abonne->Evenements.last(), "désactivation");
+}
+
+// A message longer than the 16384-byte read comes in three reads (two of them "more data") and is delivered once,
+// whole; in message mode nothing carries a stream header, either way.
+TEST_F(FixtureSequenceur, EnModeMessageChaqueMessageArriveEntierEtSansEnTete) {
+  Point->ModeMessage = true;
+  QByteArray long40000(40000, Qt::Uninitialized);
+  for (qsizetype i = 0; i < long40000.size(); ++i) long40000[i] = static_cast<char>(i * 7);
+  QByteArray envoye;
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    ASSERT_EQ(::send(Point->Pair, long40000.constData(), long40000.size(), 0), long40000.size());
+    ASSERT_EQ(::send(Point->Pair, "court", 5, 0), 5);
+    Sequenceur->DemanderEnvoiDonnees(canal, "réponse", 5);
+  };
+  // The subscriber takes what it is given, as the interlocutor does.
+  Abonne->SurReception = [](uint64_t, QByteArray& donnees) { donnees.clear(); };
+  Abonne->SurEnvoi = [&](uint64_t, int32_t) {
+    char tampon[65536];
+    const ssize_t n = ::recv(Point->Pair, tampon, sizeof tampon, MSG_DONTWAIT);
+    if (n > 0) envoye = QByteArray(tampon, n);
+    ::shutdown(Point->Pair, SHUT_WR);
+  };
+  auto sequenceur = Creer();
+  Sequenceur = sequenceur.get();
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  sequenceur->Finaliser();
+  ASSERT_EQ(Abonne->Recus.size(), 2) << Abonne->Evenements.join('\n').toStdString();
+  EXPECT_EQ(Abonne->Recus[0], long40000);
+  EXPECT_EQ(Abonne->Recus[1], "court");
+  EXPECT_EQ(envoye, QByteArray("réponse"));
+  EXPECT_EQ(Abonne->Evenements.count("fermeture"), 1);
+  EXPECT_TRUE(Abonne->Evenements.filter("erreur").isEmpty()) << Abonne->Evenements.join('\n').toStdString();
+}
+
+// The server end of a local channel made in message mode, its peer a Unix socket that keeps message boundaries as
+// a pipe in message mode does: each message is echoed back as one message, whole.
+TEST(SequenceurTubeEnModeMessage, LeServeurRenvoieChaqueMessageEntier) {
+  const QString nom = QStringLiteral("\\\\.\\pipe\\OrqMessages_%1").arg(::getpid());
+  const auto point = CreerInterface<TPointDAttacheServeurTubesNommes>(nom, ModeOuverturePremiereInstance | 0x3u,
+                                                                      ModeTubeMessage, 4u, 65536u, 65536u, 50u, QString());
+  const auto abonne = CreerInterface<TAbonneSequenceurEssai>();
+  std::atomic<bool> pret{false};
+  std::thread fil([&] {
+    TSequenceurCommunication sequenceur(point, abonne, true);
+    abonne->SurReception = [&](uint64_t canal, QByteArray& donnees) {
+      sequenceur.DemanderEnvoiDonnees(canal, donnees, 0);
+      donnees.clear();
+    };
+    abonne->SurFermeture = [&](uint64_t) { sequenceur.DemanderArret(true); };
+    sequenceur.Initialiser();
+    pret = true;
+    sequenceur.Boucler();
+    sequenceur.Finaliser();
+  });
+  while (!pret) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  sockaddr_storage adresse{};
+  socklen_t longueur = 0;
+  ASSERT_TRUE(AdresseSocketTube(nom, adresse, longueur));
+  const int pair = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  const timeval delai{10, 0};
+  ::setsockopt(pair, SOL_SOCKET, SO_RCVTIMEO, &delai, sizeof delai);
+  ASSERT_EQ(::connect(pair, reinterpret_cast<sockaddr*>(&adresse), longueur), 0) << errno;
+  QByteArray long40000(40000, Qt::Uninitialized);
+  for (qsizetype i = 0; i < long40000.size(); ++i) long40000[i] = static_cast<char>(i * 13);
+  ASSERT_EQ(::send(pair, long40000.constData(), long40000.size(), 0), long40000.size());
+  ASSERT_EQ(::send(pair, "court", 5, 0), 5);
+  QList<QByteArray> renvoyes;
+  QByteArray tampon(65536, '\0');
+  for (int i = 0; i < 2; ++i) {
+    const ssize_t n = ::recv(pair, tampon.data(), tampon.size(), 0);
+    if (n <= 0) break;
+    renvoyes << tampon.left(n);
+  }
+  ::close(pair);
+  fil.join();
+  ASSERT_EQ(renvoyes.size(), 2) << abonne->Evenements.join('\n').toStdString();
+  EXPECT_EQ(renvoyes[0], long40000);
+  EXPECT_EQ(renvoyes[1], "court");
+  EXPECT_EQ(abonne->Recus.size(), 2);
+  EXPECT_TRUE(abonne->Evenements.filter("erreur").isEmpty()) << abonne->Evenements.join('\n').toStdString();
 }
 
 TEST_F(FixtureSequenceur, UnPairDUnAutreProtocoleEstRefuseEtLeCanalFerme) {

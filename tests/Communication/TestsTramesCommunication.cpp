@@ -294,6 +294,52 @@ TEST(Trames, UneBombeDeCompressionSArreteAuPlafond) {
   EXPECT_EQ(TReglagesProtocole::TailleMaxMessageAvantSession(), TailleMaxMessageAvantSessionParDefaut);
 }
 
+// A large payload its receiver leaves alone is decoded into again; one it keeps (shared, or taken whole) never is,
+// and each message reads exactly its own bytes whatever the buffer held before.
+TEST(Trames, LaMemoireDUneGrandeChargeRenduePasseALaSuivanteSansToucherCeQuiEstGarde) {
+  TCodeurTrames codeur;
+  codeur.DefinirSecretSession(kSecret);
+  const auto charge = [](qsizetype taille, char graine) {
+    QByteArray octets(taille, Qt::Uninitialized);
+    uint32_t x = static_cast<uint32_t>(graine);
+    for (char& c : octets) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 26);  // compresses a little
+    return octets;
+  };
+  const auto trame = [&](const QByteArray& donnees) {
+    return AssemblerParties(17, {codeur.CoderMessage(Message(FlagRequete | FlagCompresse, donnees))});
+  };
+  const QByteArray a = charge(3 << 20, 1), b = charge((3 << 20) - 5, 2), c = charge(2 << 20, 3), d = charge(4 << 20, 4);
+  const char* memoire = nullptr;
+  QByteArray gardee;
+  codeur.LireTrame(trame(a), [&](TypeParamEchangeARenvoyer& m) {
+    EXPECT_EQ(m.Donnees, a);
+    memoire = m.Donnees.constData();
+  });
+  codeur.LireTrame(trame(b), [&](TypeParamEchangeARenvoyer& m) {
+    EXPECT_EQ(m.Donnees, b);
+    EXPECT_EQ(m.Donnees.constData(), memoire);  // left alone before: the same memory
+    gardee = m.Donnees;                          // kept, shared
+  });
+  codeur.LireTrame(trame(c), [&](TypeParamEchangeARenvoyer& m) {
+    EXPECT_EQ(m.Donnees, c);
+    EXPECT_NE(m.Donnees.constData(), gardee.constData());
+    gardee = std::move(m.Donnees);  // kept, taken whole
+  });
+  codeur.LireTrame(trame(d), [&](TypeParamEchangeARenvoyer& m) { EXPECT_EQ(m.Donnees, d); });
+  EXPECT_EQ(gardee, c);
+  // A small message in between does not disturb it; a faulty one loses nothing already delivered.
+  TRecus recus;
+  codeur.LireTrame(trame("court"), recus.Transmettre());
+  const QByteArray coupee = trame(a).chopped(1);
+  EXPECT_EQ(Erreur([&] { codeur.LireTrame(coupee, recus.Transmettre()); }), kFormatIncorrect);
+  codeur.LireTrame(trame(b), recus.Transmettre());
+  ASSERT_EQ(recus.Messages.size(), 2);
+  EXPECT_EQ(recus.Messages[0].Donnees, "court");
+  EXPECT_EQ(recus.Messages[1].Donnees, b);
+  EXPECT_EQ(recus.Messages[1].IdSource, kSource);
+  EXPECT_EQ(recus.Messages[1].IdEchange, 9);
+}
+
 TEST(Trames, UnGrandCorpsCompresseSeLitALaLongueurAnnonceeExactement) {
   TCodeurTrames codeur;
   // Bytes that hardly compress: the coded body is well above the size inflated in one call.
