@@ -1,6 +1,11 @@
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 
+#include "Communication/Interlocuteur.h"
+#include "Communication/InvocateurMultipleCS.h"
+#include "Communication/ProxyServiceInvocable.h"
+#include "Objets/RefJsonObject.h"
 #include "Plateforme/Format.h"
+#include "ServeursAdministres/IdentiteApplicationServeur.h"
 #include "Plateforme/Horloge.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 
@@ -16,6 +21,44 @@ bool TServiceReconnexionServeurAdministre::Executer() {
   return true;
 }
 
+namespace {
+
+// The events of the console's interlocutor, handed to its server.
+class TAbonneInterlocuteurClient : public TObjetInterfacable, public IAbonneInterlocuteur {
+  ORQ_INTERFACES(TAbonneInterlocuteurClient, TObjetInterfacable, IAbonneInterlocuteur)
+
+ public:
+  explicit TAbonneInterlocuteurClient(TGestionServeurAdministreSignale* AServeur)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(AServeur) {}
+  void Oublier() { FServeur = nullptr; }
+
+  void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
+    if (FServeur) FServeur->SurConnexionInterlocuteur(AInterlocuteur);
+  }
+  void SurDeconnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
+    if (FServeur) FServeur->SurDeconnexionInterlocuteur(AInterlocuteur);
+  }
+  void SurErreur(const IPtr<IInterlocuteur>&, const QString& AMessage, TypeGenresErreurInterlocuteur) override {
+    if (FServeur) FServeur->SetDerniereErreur(AMessage);
+  }
+  void SurVerificationContraintesApplicatives(const TGUID&, EExceptionSerialisable*&) override {}
+  void SurAjoutIdentifiantImage(const TGUID&) override {}
+  void SurSuppressionIdentifiantImage(const TGUID&) override {}
+  void SurTrace(const QString&) override {}
+  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, int32_t, bool&) override {}
+  void SurActivationConnecteur() override {}
+  void SurDesactivationConnecteur() override {}
+
+ private:
+  TGestionServeurAdministreSignale* FServeur;
+};
+
+constexpr int32_t RoleConsole = 1024;
+constexpr int32_t RoleApplicationServeur = 256;
+constexpr int32_t RoleServeurProtege = 512;
+
+}  // namespace
+
 TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
     const IPtr<IDemarrageConnecteurServeur>& AConnecteur, bool AEstLocal,
     const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage,
@@ -30,10 +73,58 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
   if (!FEstLocal) FClientSvcMaj = AClientSvcMaj;
   FServiceReconnexion = CreerInterface<TServiceReconnexionServeurAdministre>(AConnecteur);
   TServicesApplication::Ajouter(FServiceReconnexion, dsiIdle, psiIndifferent, true);
+
+  auto identite = CreerInterface<TRefJsonObject>(nullptr, false);
+  EcrireInformationApplicationIdentite(*identite->GetObjetJson(), AInformationApplicationConsole);
+  FInterlocuteur = CreerInterface<TInterlocuteur>(RoleConsole, AConnecteur.get(), IPtr<IRefJsonObject>(identite),
+                                                  false, nullptr, nullptr, false, nullptr, nullptr);
+  FAbonneInterlocuteur = CreerInterface<TAbonneInterlocuteurClient>(this);
+  FInterlocuteur->GetAbonnes()->AjouterAbonne(FAbonneInterlocuteur.get());
 }
 
 TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
   TServicesApplication::Enlever(FServiceReconnexion);
+  static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();
+  FInterlocuteur->GetAbonnes()->RetirerAbonne(FAbonneInterlocuteur.get());
+  FInterlocuteur->Activer(false);
+  FInterlocuteurServeur = nullptr;
+}
+
+void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur) {
+  const int32_t roles = AInterlocuteur->GetRoles();
+  IPtr<IInformationApplication> information;
+  if (!EstLocal() && (roles & (RoleServeurProtege | RoleApplicationServeur))) {
+    try {
+      information = LireInformationApplicationIdentite(*AInterlocuteur->GetInfoProtection()->GetObjetJson());
+    } catch (const Exception& erreur) {
+      FDerniereErreur = erreur.Message();
+      throw EAbort(GestionServeurAdministre_RS_ServeurIncompatible.Texte());
+    }
+  }
+  if (!(roles & RoleApplicationServeur)) return;
+  if (information && !VerifierCompatibilite(information))
+    throw EAbort(GestionServeurAdministre_RS_ServeurIncompatible.Texte());
+  AInterlocuteur->PreparerProxies(FInterlocuteur->GetGestionnaireInvocateursMultiples());
+  FInterlocuteurServeur = AInterlocuteur;
+  SurConnexionServeur(information);
+}
+
+void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur) {
+  if (!(AInterlocuteur->GetRoles() & RoleApplicationServeur) || !MemeReference(AInterlocuteur, FInterlocuteurServeur))
+    return;
+  FInterlocuteurServeur = nullptr;
+  SurDeconnexionServeur();
+}
+
+bool TGestionServeurAdministreSignale::ProxyRecense(const TGUID& AService) {
+  if (!FConnecte || !FInterlocuteurServeur || !FInterlocuteurServeur->GetListeProxies()) return false;
+  return FInterlocuteurServeur->GetListeProxies()->ProxyRecense(AService);
+}
+
+bool TGestionServeurAdministreSignale::TryGetServiceDeGuid(const TGUID& AService, IPtr<IInterface>& AResultat) {
+  AResultat = nullptr;
+  if (!FConnecte || !FInterlocuteurServeur || !FInterlocuteurServeur->GetListeProxies()) return false;
+  return FInterlocuteurServeur->GetListeProxies()->TryGetServiceDeGuid(AService, AResultat);
 }
 
 void TGestionServeurAdministreSignale::AfterConstruction() {

@@ -3,6 +3,7 @@
 // pipe, a remote one over TCP). It keeps asking its connector to start (at creation, then every 4 s), follows the
 // server's interlocutor (role 256) as it appears and disappears, and computes the server's 7-byte state.
 
+#include "Communication/I_Interlocuteur.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <functional>
@@ -60,6 +61,17 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   void SurDeconnexionServeur();
   bool VerifierCompatibilite(const IPtr<IInformationApplication>& AInformationServeur);
 
+  // The console's interlocutor of this connection (role 1024); its subscriber follows the server's interlocutor.
+  IPtr<IInterlocuteur> Interlocuteur() const { return FInterlocuteur; }
+  // The server application's interlocutor (role 256) while connected; none otherwise.
+  IPtr<IInterlocuteur> InterlocuteurServeur() const { return FInterlocuteurServeur; }
+  // A remote server's information is read from its identity and checked: an incompatible one raises the silent
+  // "Serveur incompatible" and stays disconnected.
+  void SurConnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
+  void SurDeconnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
+  bool ProxyRecense(const TGUID& AService);
+  bool TryGetServiceDeGuid(const TGUID& AService, IPtr<IInterface>& AResultat);
+
   bool EstConnecte() const { return FConnecte; }
   const QString& IdentifiantServiceWindows() const { return FIdentifiantServiceWindows; }
   void SetIdentifiantServiceWindows(const QString& AIdentifiant) { FIdentifiantServiceWindows = AIdentifiant; }
@@ -77,6 +89,9 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   void NotifierConnexion();
 
   IPtr<IDemarrageConnecteurServeur> FConnecteur;
+  IPtr<IInterlocuteur> FInterlocuteur;
+  IPtr<IAbonneInterlocuteur> FAbonneInterlocuteur;
+  IPtr<IInterlocuteur> FInterlocuteurServeur;
   IPtr<IClientSvcMajSecondaire> FClientSvcMaj;
   IPtr<TServiceReconnexionServeurAdministre> FServiceReconnexion;
   QString FIdentifiantServiceWindows;

@@ -3,7 +3,11 @@
 
 #include "Application/ImplInformationApplication.h"
 #include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
+#include "Communication/Interlocuteur.h"
+#include "Objets/RefJsonObject.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/IdentiteApplicationServeur.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 #include "support/HorlogeFactice.h"
@@ -321,6 +325,112 @@ TEST_F(ServeurAdministre, OffreDeMiseAJourDepasseeEtConditionDAttente) {
   EXPECT_TRUE(parTraitement->AttenteTerminee(false, false));
   Gestion->Traiter(true);
   EXPECT_TRUE(parTraitement->AttenteTerminee(false, false)) << "stays ended";
+}
+
+}  // namespace
+
+namespace {
+
+// The server side of an in-process connection: a role-256 interlocutor whose identity carries its application.
+IPtr<IInterlocuteur> InterlocuteurServeurEssai(const IPtr<IInformationApplication>& AInformation) {
+  auto identite = CreerInterface<TRefJsonObject>(nullptr, false);
+  if (AInformation) EcrireInformationApplicationIdentite(*identite->GetObjetJson(), AInformation);
+  auto interlocuteur = CreerInterface<TInterlocuteur>(256, nullptr, IPtr<IRefJsonObject>(identite), false, nullptr,
+                                                      nullptr, false, nullptr, nullptr);
+  return IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(interlocuteur.get()));
+}
+
+TEST_F(ServeurAdministre, ConnexionEtPerteDeLInterlocuteurDuServeur) {
+  auto serveur = Creer(false);
+  auto abonne = CreerInterface<TAbonneServeurEssai>();
+  serveur->Abonner(abonne);
+  auto distant = InterlocuteurServeurEssai(InformationEssai({2025, 1, 9, 1}, TypePaysDistribution::FRANCE));
+  Connecter(serveur->Interlocuteur(), distant);
+  ASSERT_TRUE(serveur->EstConnecte()) << serveur->DerniereErreur().toStdString();
+  EXPECT_TRUE(MemeReference(serveur->InterlocuteurServeur(), distant));
+  EXPECT_EQ(serveur->InformationApplication()->GetVersion(), (TypeVersion{2025, 1, 9, 1}));
+  EXPECT_EQ(abonne->Etats, 1);
+  EXPECT_TRUE(serveur->ServiceActualisation()->GetActif());
+
+  distant->Activer(false);
+  EXPECT_FALSE(serveur->EstConnecte());
+  EXPECT_EQ(serveur->InterlocuteurServeur(), nullptr);
+  EXPECT_EQ(abonne->Etats, 2);
+  EXPECT_FALSE(serveur->ServiceActualisation()->GetActif());
+  QString image, libelle;
+  serveur->GetLibelleEtat(image, libelle);
+  EXPECT_EQ(libelle, QStringLiteral("Inaccessible"));
+}
+
+TEST_F(ServeurAdministre, UnServeurIncompatibleOuSansApplicationResteDeconnecte) {
+  struct Cas {
+    IPtr<IInformationApplication> information;
+    QString erreur;
+  };
+  const Cas cas[] = {
+      {InformationEssai({2026, 1}), QStringLiteral("Les deux applications sont incompatibles.")},
+      {nullptr, QStringLiteral("L'identité du serveur ne décrit pas son application (application).")},
+  };
+  for (const Cas& c : cas) {
+    auto serveur = Creer(false);
+    auto distant = InterlocuteurServeurEssai(c.information);
+    try {
+      Connecter(serveur->Interlocuteur(), distant);
+    } catch (const EAbort&) {
+    }
+    EXPECT_FALSE(serveur->EstConnecte());
+    EXPECT_TRUE(serveur->DerniereErreur().endsWith(c.erreur)) << serveur->DerniereErreur().toStdString();
+    distant->Activer(false);
+  }
+}
+
+TEST(IdentiteApplicationServeur, AllerRetourEtRefus) {
+  const auto information = InformationEssai({2025, 1, 0, 3}, TypePaysDistribution::SUISSE);
+  QJsonObject identite;
+  EcrireInformationApplicationIdentite(identite, information);
+  const auto lue = LireInformationApplicationIdentite(identite);
+  EXPECT_TRUE(ApplicationsCompatibles(lue, information, 4));
+  EXPECT_EQ(lue->GetPlateforme(), information->GetPlateforme());
+
+  const struct {
+    const char* membre;
+    QJsonValue valeur;
+  } refus[] = {{"pays", 10}, {"pays", -1}, {"genre", 1.5}, {"produit", QStringLiteral("2")},
+               {"plateforme", 3}, {"version", 12}, {"code", QJsonValue()}};
+  for (const auto& r : refus) {
+    QJsonObject application = identite.value(QStringLiteral("application")).toObject();
+    application.insert(QString::fromLatin1(r.membre), r.valeur);
+    QJsonObject modifiee;
+    modifiee.insert(QStringLiteral("application"), application);
+    try {
+      LireInformationApplicationIdentite(modifiee);
+      ADD_FAILURE() << r.membre;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("L'identité du serveur ne décrit pas son application (%1).")
+                                 .arg(QString::fromLatin1(r.membre)));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServeurAdministre, LaListeAfficheeSuitLEtatEtLesLibelles) {
+  auto liste = CreerInterface<TServeursAffichesModele>();
+  int changements = 0;
+  liste->SetSurChangement([&] { ++changements; });
+  auto serveur = Creer(false);
+  serveur->MettreAJourLibelles(QStringLiteral("127.0.0.1:49700"), QString());
+  TServeurEssai* brut = serveur.get();
+  liste->Ajouter(std::move(serveur));
+  EXPECT_EQ(liste->Serveurs(), (QList<TypeServeurAffiche>{{"127.0.0.1:49700", "Inaccessible"}}));
+  changements = 0;
+  ASSERT_TRUE(brut->SurConnexionServeur(InformationEssai({2025, 1, 7})));
+  EXPECT_EQ(changements, 1);
+  EXPECT_EQ(liste->Serveurs(), (QList<TypeServeurAffiche>{{"127.0.0.1:49700", "En service"}}));
+  brut->MettreAJourLibelles(QStringLiteral("Lycée"), QString());
+  EXPECT_EQ(changements, 2);
 }
 
 }  // namespace
