@@ -12,12 +12,13 @@ PAQUETS=(
   libhunspell-dev hunspell hunspell-fr libqrencode-dev libsystemd-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev libabsl-dev libsqlite3-dev liblitehtml-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-font-awesome fonts-material-design-icons-iconfont
-  fonts-fork-awesome xvfb xdotool
+  fonts-fork-awesome xvfb xdotool python3-xlib libxcb1-dev
   python3 python3-icu python3-fonttools openjdk-17-jdk-headless
   openssl xmlsec1 curl
   squid apache2-utils
   clang libclang-rt-14-dev
   xdg-utils pkexec
+  libgrpc++-dev
 )
 
 manquants=()

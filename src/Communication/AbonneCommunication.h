@@ -3,6 +3,8 @@
 // its channels, to one subscriber.
 
 #include "Plateforme/Interface.h"
+#include "Plateforme/TypeInfo.h"
+#include "Serialisation/ServiceInvocable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,15 +18,27 @@ enum TypeGraviteErreurCommunication : int32_t {
   gecProtocoleCommunicationTalmeoNonEncoreSupporte = 4,
 };
 
-struct IAbonneCommunication : IInterface {
-  ORQ_INTERFACE(IAbonneCommunication, IInterface, "{0BB182BD-AF95-47E5-8BDC-2413E9C9DD7E}")
-  virtual void TraiterActivation() = 0;
-  virtual void TraiterDesactivation() = 0;
-  virtual void TraiterOuvertureCanal(uint64_t canal, const QString& nomCanal) = 0;
-  virtual void TraiterFermetureCanal(uint64_t canal) = 0;
-  virtual void TraiterEnvoiDonnees(uint64_t canal, int32_t idEchange) = 0;
-  // What the subscriber removes from donnees is consumed.
-  virtual void TraiterReceptionDonnees(uint64_t canal, QByteArray& donnees) = 0;
-  virtual void TraiterErreur(uint64_t canal, const QString& message, TypeGraviteErreurCommunication gravite) = 0;
-  virtual void TraiterTrace(const QString& trace) = 0;
-};
+ORQ_ENUM(TypeGraviteErreurCommunication, gecPonctuelle, gecFatale, gecIncompatibilite,
+         gecProtocoleCommunicationTalmeoObsolete, gecProtocoleCommunicationTalmeoNonEncoreSupporte)
+
+// Invocable, so that a connector multicasts the events to all its subscribers. What a subscriber removes from
+// ADonnees is consumed: the later subscribers see only what it leaves.
+ORQ_INTERFACE_INVOCABLE(IAbonneCommunication, IInterface, "{0BB182BD-AF95-47E5-8BDC-2413E9C9DD7E}",
+                        (void, TraiterActivation),
+                        (void, TraiterDesactivation),
+                        (void, TraiterOuvertureCanal, (uint64_t, ACanal), (const QString&, ANomCanal)),
+                        (void, TraiterFermetureCanal, (uint64_t, ACanal)),
+                        (void, TraiterEnvoiDonnees, (uint64_t, ACanal), (int32_t, AIdEchange)),
+                        (void, TraiterReceptionDonnees, (uint64_t, ACanal), (QByteArray&, ADonnees)),
+                        (void, TraiterErreur, (uint64_t, ACanal), (const QString&, AMessage),
+                         (TypeGraviteErreurCommunication, AGravite)),
+                        (void, TraiterTrace, (const QString&, ATrace)))
+
+// When a deferred request of a communication service runs: before or after the events of the processing step.
+enum TypeOptionExecutionDemandeDiffereeService : int32_t { oedExecuterAvantTraitements, oedExecuterApresTraitements };
+ORQ_ENUM(TypeOptionExecutionDemandeDiffereeService, oedExecuterAvantTraitements, oedExecuterApresTraitements)
+
+// The subscribers of a communication service's processing step (the intermediaries of its channels).
+ORQ_INTERFACE_INVOCABLE(IAbonneServiceAvecDemandesDifferees, IInterface, "{581B698A-882A-4299-B450-C270CD3C26DA}",
+                        (void, ExecuterDemandesDifferees, (TypeOptionExecutionDemandeDiffereeService, AOption)),
+                        (void, VerifierInactivite))

@@ -2,6 +2,10 @@
 
 #include "Plateforme/TickCount.h"
 
+#include <QAbstractEventDispatcher>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <limits>
 
 TProgressionFabriqueAsync::TProgressionFabriqueAsync(const IPtr<IFabriqueProgressionAsync>& AFabrique,
@@ -53,10 +57,41 @@ void TProgressionFabriqueAsync::SetValeur(int32_t AValeur) {
   FValeur = AValeur;
   if (AValeur == FDerniereValeurEnvoyee) return;
   const int64_t maintenant = Maintenant();
-  if (!force && maintenant < FProchaineMiseAJour) return;
-  FProchaineMiseAJour = maintenant + DelaiEntreValeursMs;
+  if (!force && maintenant < FProchaineMiseAJour) {
+    ProgrammerValeurRetenue(FProchaineMiseAJour - maintenant);
+    return;
+  }
+  EnvoyerValeur(AValeur, maintenant);
+}
+
+void TProgressionFabriqueAsync::EnvoyerValeur(int32_t AValeur, int64_t AMaintenant) {
+  FProchaineMiseAJour = AMaintenant + DelaiEntreValeursMs;
   FDerniereValeurEnvoyee = AValeur;
+  if (FMinuterieValeur) FMinuterieValeur->stop();
   if (FFabrique) FFabrique->SetValeur(FIdentifiant, AValeur);
+}
+
+void TProgressionFabriqueAsync::EnvoyerValeurRetenue() {
+  if (!ValeurRetenue()) return;
+  const int64_t maintenant = Maintenant();
+  if (maintenant < FProchaineMiseAJour) {
+    ProgrammerValeurRetenue(FProchaineMiseAJour - maintenant);
+    return;
+  }
+  EnvoyerValeur(FValeur, maintenant);
+}
+
+void TProgressionFabriqueAsync::ProgrammerValeurRetenue(int64_t ADelaiMs) {
+  if (!FMinuterieValeur) {
+    // A thread without event loop (a worker reporting progress) gets its held value at the next change or at
+    // Masquer.
+    if (!QThread::currentThread()->eventDispatcher()) return;
+    FMinuterieValeur = std::make_unique<QTimer>();
+    FMinuterieValeur->setSingleShot(true);
+    FMinuterieValeur->callOnTimeout([this] { EnvoyerValeurRetenue(); });
+  }
+  if (FMinuterieValeur->isActive()) return;
+  FMinuterieValeur->start(static_cast<int>(std::clamp<int64_t>(ADelaiMs, 1, DelaiEntreValeursMs)));
 }
 
 int32_t TProgressionFabriqueAsync::GetValeurMin() { return FOptions.Contient(QzPOInfinie) ? 0 : FValeurMin; }
@@ -103,6 +138,8 @@ void TProgressionFabriqueAsync::Afficher() {
 
 void TProgressionFabriqueAsync::Masquer() {
   if (!FAffiche) return;
+  // The last value asked is shown before the form goes, even within the pacing delay.
+  if (ValeurRetenue()) EnvoyerValeur(FValeur, Maintenant());
   FAffiche = false;
   if (FFabrique) FFabrique->Masquer(FIdentifiant);
 }

@@ -19,6 +19,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class QTimer;
 
 // The progress-window factory of the dialogs layer. An identifier it does not know is ignored; nothing is
 // reported to the caller.
@@ -81,9 +84,15 @@ class TProgressionFabriqueAsync : public TObjetInterfacable, public IProgression
   void Masquer() override;
 
   const TGUID& Identifiant() const { return FIdentifiant; }
+  // Sends the value held back by the 250-ms pacing once its time has come (a single-shot timer of the calling
+  // thread runs it when that thread has an event loop; Masquer sends it first).
+  void EnvoyerValeurRetenue();
+  bool ValeurRetenue() const { return FValeur != FDerniereValeurEnvoyee; }
 
  private:
   int64_t Maintenant() const;
+  void EnvoyerValeur(int32_t AValeur, int64_t AMaintenant);
+  void ProgrammerValeurRetenue(int64_t ADelaiMs);
 
   TGUID FIdentifiant;
   IPtr<IFabriqueProgressionAsync> FFabrique;
@@ -96,6 +105,7 @@ class TProgressionFabriqueAsync : public TObjetInterfacable, public IProgression
   int32_t FValeurMax = 100;
   TQzPatienceOptions FOptions;
   bool FAffiche = false;
+  std::unique_ptr<QTimer> FMinuterieValeur;
 };
 
 class TFabriqueProgression : public TObjetInterfacable, public IFabriqueProgression {

@@ -7,8 +7,11 @@
 #include "CommunProduits/Affichage/QzHint.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/GestionCacheImages.h"
+#include "Dialogues/FermetureFenetres.h"
+#include "Dialogues/FicheCP_SpellRichEdit.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"
 #include "Dialogues/QzDialogueSystemeFichiers.h"
+#include "Dialogues/QzMerePatience.h"
 #include "Plateforme/Format.h"
 
 #include <QApplication>
@@ -42,6 +45,18 @@ void TApplicationCommuneGraphique::Initialiser() {
   VerifierDisponibiliteCorrecteur();
   EnregistrerCorrecteurOrthographique();
   EtapeInitialisation(QStringLiteral("TSpellTalmeo"));
+  EnregistrerInstanciateurDialogueRichEdit();
+  // The remote calls' wait shows its forms only where there are windows.
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    EnregistrerServicesPatience();
+    FPatienceEnregistree = true;
+  }
+  EtapeInitialisation(QStringLiteral("IServicesPatienceInterlocuteur"));
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    InstallerReponsesFenetresSecondaires();
+    FReponsesFenetresInstallees = true;
+  }
+  EtapeInitialisation(QStringLiteral("FermetureFenetresSecondaires"));
   VerifierDossierDonnees();
 }
 
@@ -64,6 +79,14 @@ void TApplicationCommuneGraphique::VerifierDossierDonnees() {
 }
 
 void TApplicationCommuneGraphique::Terminer() {
+  if (FReponsesFenetresInstallees) {
+    FReponsesFenetresInstallees = false;
+    RetirerReponsesFenetresSecondaires();
+  }
+  if (FPatienceEnregistree) {
+    FPatienceEnregistree = false;
+    RetirerServicesPatience();
+  }
   if (FSkinEnregistre) {
     FSkinEnregistre = false;
     SupprimerExtension(IGestionSkin::IID);

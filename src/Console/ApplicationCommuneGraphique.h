@@ -1,7 +1,8 @@
 #pragma once
 // The graphic layer of the maker's programs with windows, over TApplicationCommuneTalmeo. Its Initialiser loads
 // the icon font, registers the skinned simple messages and the local file-system chooser, then (after the common
-// layer) the skin manager, the image cache and the hint manager, and checks that the data folder is writable:
+// layer) the skin manager, the image cache, the hint manager, the spell checker, the wait forms of the remote calls
+// and the closing of secondary windows, and checks that the data folder is writable:
 // its rights are first set to the owner and the service group; when it stays read-only the user is asked whether
 // to have them mended by the administration mode, and "Droits insuffisants" ends the start when that fails too.
 // Its Terminer removes all of it in the reverse order, and only what exists.
@@ -53,5 +54,7 @@ class TApplicationCommuneGraphique : public TApplicationCommuneTalmeo {
   bool FSkinEnregistre = false;
   bool FCacheEnregistre = false;
   bool FMessagesEnregistres = false;
+  bool FPatienceEnregistree = false;
+  bool FReponsesFenetresInstallees = false;
   bool FMessagesGraphiques = false;
 };

@@ -5,6 +5,7 @@
 #include "Texte/ListeImagesDebogueur.h"
 
 #include <QBuffer>
+#include <atomic>
 #include <QFile>
 #include <QPainter>
 
@@ -17,6 +18,10 @@ int8_t LireTypeCouleurPng(const QByteArray& AData) {
   if (AData.size() < 26 || !AData.startsWith(SignaturePng) || AData.mid(12, 4) != "IHDR") return PngTypeInconnu;
   return static_cast<int8_t>(static_cast<uint8_t>(AData[25]));
 }
+
+std::atomic<bool> ModeDaltonienActif{false};
+
+QString NomVarianteDaltonienne(const QString& ANomRessource) { return QStringLiteral("Daltonien") + ANomRessource; }
 
 QImage ImageCarreeRouge(int32_t ACote) {
   QImage image(ACote, ACote, QImage::Format_RGB32);
@@ -217,10 +222,22 @@ void TGestionPngImage::GenericPngLoadFromRessError(TQzPngImage* APng, int32_t AH
   APng->Assign(image);
 }
 
+void DefinirModeDaltonien(bool AActif) { ModeDaltonienActif.store(AActif, std::memory_order_relaxed); }
+
+bool ModeDaltonien() { return ModeDaltonienActif.load(std::memory_order_relaxed); }
+
+bool ImageAVarianteDaltonienne(const QString& ANomRessource) {
+  if (ANomRessource.isEmpty() || ANomRessource.contains(u'/')) return false;
+  const QString base = QStringLiteral(":/images/") + NomVarianteDaltonienne(ANomRessource);
+  return QFile::exists(base) || QFile::exists(base + QStringLiteral(".png"));
+}
+
 std::unique_ptr<TQzPngImage> ChargerPngRessource(const QString& ANomRessource) {
   auto png = std::make_unique<TQzPngImage>();
   try {
-    png->LoadFromResourceName(ANomRessource);
+    png->LoadFromResourceName(ModeDaltonien() && ImageAVarianteDaltonienne(ANomRessource)
+                                  ? NomVarianteDaltonienne(ANomRessource)
+                                  : ANomRessource);
   } catch (const Exception&) {
     png->RemplacerPixels(ImageCarreeRouge(20));
   }

@@ -122,8 +122,14 @@ class TGestionPngImage {
 QByteArray LireRessourceImage(const QString& ANomRessource, const QString& AExtension);
 // The pixels of ACouleur made fully transparent (a 32-bit picture with alpha).
 void RendreCouleurTransparente(QImage& AImage, TColor ACouleur);
-// A new picture of the resource, enlarged for the screen; a 20 × 20 #FF0000 square when it cannot be loaded.
+// A new picture of the resource, enlarged for the screen; a 20 × 20 #FF0000 square when it cannot be loaded. In
+// the colour-blind mode, the resource's colour-blind variant when it has one.
 std::unique_ptr<TQzPngImage> ChargerPngRessource(const QString& ANomRessource);
+// The colour-blind mode of the drawing library, off until switched on.
+void DefinirModeDaltonien(bool AActif);
+bool ModeDaltonien();
+// Whether the resource has a colour-blind variant, the resource "Daltonien" + its name.
+bool ImageAVarianteDaltonienne(const QString& ANomRessource);
 // The JPEG and bitmap resources; EResNotFound or EInvalidGraphic when they cannot be read.
 QImage ChargerJpegRessource(const QString& ANomRessource);
 QImage ChargerBitmapRessource(const QString& ANomRessource);

@@ -258,6 +258,11 @@ void TQzCustomBoiteDeDialogue::PresserBouton(TQzBDBouton ABouton) {
 
 void TQzCustomBoiteDeDialogue::Fermer() { close(); }
 
+void TQzCustomBoiteDeDialogue::AnnulerModal() {
+  FBoutonPresse = QzBCancel;
+  hide();
+}
+
 void TQzCustomBoiteDeDialogue::keyPressEvent(QKeyEvent* AEvenement) {
   if (AEvenement->key() != Qt::Key_Escape) {
     TQzSkinForm::keyPressEvent(AEvenement);

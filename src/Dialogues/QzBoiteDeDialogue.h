@@ -97,6 +97,8 @@ class TQzCustomBoiteDeDialogue : public TQzSkinForm {
   void Fermer();
   // Presses a button as a click would.
   void PresserBouton(TQzBDBouton ABouton);
+  // Ends the modal loop with Cancel (2), without a close request and without running a button's callback.
+  void AnnulerModal();
   TQzButton* Bouton(TQzBDBouton ABouton) const { return FBoutonsCrees[static_cast<size_t>(ABouton)]; }
   TQzSkinPanel* PanneauBoutons() const { return FPanneauBoutons; }
   QWidget* Contenu() const { return FContenu; }

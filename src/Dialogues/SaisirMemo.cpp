@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/OutilsDisposition.h"
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/QzSpellRichEdit.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
@@ -33,9 +34,9 @@ TFicheMemo::TFicheMemo(QWidget* AOwner) : TQzSkinForm(AOwner) {
   QFont italique = LabelRetourALaLigne->font();
   italique.setItalic(true);
   LabelRetourALaLigne->setFont(italique);
-  MemoTexte = new QPlainTextEdit(PanelTitreEtMemo);
-  MemoTexte->installEventFilter(this);
-  QObject::connect(MemoTexte, &QPlainTextEdit::textChanged, this, [this] { LimiterLongueur(); });
+  MemoTexte = new TQzSpellRichEdit(PanelTitreEtMemo);
+  MemoTexte->SetWantReturns(false);
+  MemoTexte->Edit()->installEventFilter(this);
   PanelMilieu = new TQzSkinPanel(this);
   PanelBas = new TQzSkinPanel(this);
   BtnAnnule = new TQzButton(PanelBas);
@@ -49,28 +50,18 @@ TFicheMemo::TFicheMemo(QWidget* AOwner) : TQzSkinForm(AOwner) {
 
 TFicheMemo::~TFicheMemo() = default;
 
-QString TFicheMemo::GetTexte() const { return AjusterSautsDeLigneParDefaut(MemoTexte->toPlainText()); }
+QString TFicheMemo::GetTexte() const { return MemoTexte->GetTexte(); }
 
 void TFicheMemo::SetTexte(const QString& ATexte) {
-  MemoTexte->setPlainText(AjusterSautsDeLigne(ATexte, tlbsLF));
-  MemoTexte->moveCursor(QTextCursor::End);
+  MemoTexte->SetTexte(ATexte);
+  MemoTexte->Edit()->moveCursor(QTextCursor::End);
 }
 
-void TFicheMemo::SetLongueurMax(int32_t ALongueur) {
-  FLongueurMax = std::max(ALongueur, 0);
-  LimiterLongueur();
-}
+void TFicheMemo::SetLongueurMax(int32_t ALongueur) { MemoTexte->SetMaxLength(std::max(ALongueur, 0)); }
 
-void TFicheMemo::LimiterLongueur() {
-  if (FLongueurMax <= 0) return;
-  const QString texte = MemoTexte->toPlainText();
-  if (texte.size() <= FLongueurMax) return;
-  const int32_t position = std::min<int32_t>(MemoTexte->textCursor().position(), FLongueurMax);
-  const QSignalBlocker bloqueur(MemoTexte);
-  MemoTexte->setPlainText(texte.left(FLongueurMax));
-  QTextCursor curseur = MemoTexte->textCursor();
-  curseur.setPosition(position);
-  MemoTexte->setTextCursor(curseur);
+void TFicheMemo::SetEntreeRetourLigne(bool AValeur) {
+  FEntreeRetourLigne = AValeur;
+  MemoTexte->SetWantReturns(AValeur);
 }
 
 void TFicheMemo::Fermer(int32_t AResultat) {
@@ -140,24 +131,20 @@ void TFicheMemo::showEvent(QShowEvent* AEvenement) {
   // Never lower than the frame around the memo with a 60-pixel memo.
   setMinimumHeight(std::max(0, height() - MemoTexte->height() + HauteurMinMemo));
   setMinimumWidth(std::min(width(), ScaleDPI(2 * MargeFicheMemo) + LabelRetourALaLigne->minimumSizeHint().width()));
-  if (MemoTexte->isReadOnly())
+  if (MemoTexte->ReadOnly())
     BtnAnnule->setFocus(Qt::OtherFocusReason);
   else
     MemoTexte->setFocus(Qt::OtherFocusReason);
 }
 
 bool TFicheMemo::eventFilter(QObject* AObjet, QEvent* AEvenement) {
-  if (AObjet == MemoTexte && AEvenement->type() == QEvent::KeyPress) {
+  // Shift+Enter and, with FEntreeRetourLigne, Enter break the line in the memo itself (within its limit).
+  if (AObjet == MemoTexte->Edit() && AEvenement->type() == QEvent::KeyPress) {
     auto* touche = static_cast<QKeyEvent*>(AEvenement);
-    if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
-      if (touche->modifiers().testFlag(Qt::ShiftModifier)) {
-        if (!MemoTexte->isReadOnly()) MemoTexte->insertPlainText(QStringLiteral("\n"));
-        return true;
-      }
-      if (!FEntreeRetourLigne) {
-        if (BtnValider->isEnabled()) BtnValider->click();
-        return true;
-      }
+    if ((touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) &&
+        !touche->modifiers().testFlag(Qt::ShiftModifier) && !FEntreeRetourLigne) {
+      if (BtnValider->isEnabled()) BtnValider->click();
+      return true;
     }
   }
   return TQzSkinForm::eventFilter(AObjet, AEvenement);
@@ -168,7 +155,7 @@ bool SaisirMemo(const QString& ATitre, const QString& ALibelle, int32_t ALongueu
   AModifie = false;
   QPointer<TFicheMemo> fiche = new TFicheMemo(FichePrincipale());
   fiche->SetPosition(TPosition::poMainFormCenter);
-  fiche->MemoTexte->setReadOnly(!AModifiable);
+  fiche->MemoTexte->SetReadOnly(!AModifiable);
   fiche->BtnValider->setEnabled(AModifiable);
   fiche->setWindowTitle(ATitre);
   fiche->LabelMemo->SetCaption(ALibelle);

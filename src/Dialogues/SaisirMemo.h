@@ -8,10 +8,10 @@
 #include <QPointer>
 
 class QEventLoop;
-class QPlainTextEdit;
 class TQzButton;
 class TQzLabel;
 class TQzSkinPanel;
+class TQzSpellRichEdit;
 
 ORQ_TEXTE(SaisirMemo_RS_SaisirMemoAideRetourChariot, "Pour insérer un retour à la ligne taper Maj. + Entrée")
 ORQ_TEXTE(SaisirMemo_RS_SaisirMemoValider, "Valider")
@@ -28,17 +28,17 @@ class TFicheMemo : public TQzSkinForm {
   // The text with CR LF breaks; setting it puts the caret after its last character.
   QString GetTexte() const;
   void SetTexte(const QString& ATexte);
-  // 0: no limit.
+  // 0: no limit. It stops typing and pasting; a text given by code is kept whole.
   void SetLongueurMax(int32_t ALongueur);
   bool EntreeRetourLigne() const { return FEntreeRetourLigne; }
-  void SetEntreeRetourLigne(bool AValeur) { FEntreeRetourLigne = AValeur; }
+  void SetEntreeRetourLigne(bool AValeur);
   int32_t ModalResult() const { return FModalResult; }
 
   TQzSkinPanel* PanelTitreEtMemo = nullptr;
   TQzSkinPanel* PanelTitre = nullptr;
   TQzLabel* LabelMemo = nullptr;
   TQzLabel* LabelRetourALaLigne = nullptr;
-  QPlainTextEdit* MemoTexte = nullptr;
+  TQzSpellRichEdit* MemoTexte = nullptr;
   TQzSkinPanel* PanelMilieu = nullptr;
   TQzSkinPanel* PanelBas = nullptr;
   TQzButton* BtnAnnule = nullptr;
@@ -53,10 +53,8 @@ class TFicheMemo : public TQzSkinForm {
  private:
   void Fermer(int32_t AResultat);
   void Disposer();
-  void LimiterLongueur();
 
   bool FEntreeRetourLigne = false;
-  int32_t FLongueurMax = 0;
   int32_t FModalResult = 0;
   QPointer<QEventLoop> FBoucle;
 };

@@ -181,10 +181,10 @@ void TEditeurMasque::Coller(const QString& ATexte, int32_t& ACurseur) {
   }
 }
 
-bool TEditeurMasque::EstComplet() const {
+int32_t TEditeurMasque::PremierePositionManquante() const {
   for (size_t i = 0; i < FElements.size(); ++i)
-    if (QStringView(u"0LAC").contains(FElements[i].Genre) && !FRempli[i]) return false;
-  return true;
+    if (QStringView(u"0LAC").contains(FElements[i].Genre) && !FRempli[i]) return static_cast<int32_t>(i);
+  return -1;
 }
 
 QString TEditeurMasque::Valeur() const {

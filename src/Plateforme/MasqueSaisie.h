@@ -37,7 +37,9 @@ class TEditeurMasque {
   // The text with its literals, the positions left blank as spaces, untrimmed: each character stays in place.
   QString TexteBlancsEnEspaces() const;
   // Every required position holds a character.
-  bool EstComplet() const;
+  bool EstComplet() const { return PremierePositionManquante() < 0; }
+  // The first required position still blank, or -1.
+  int32_t PremierePositionManquante() const;
   // The first position at or after ACurseur, or the text's length when none.
   int32_t PositionSuivante(int32_t ACurseur) const;
 

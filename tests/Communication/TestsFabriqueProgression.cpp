@@ -86,6 +86,27 @@ TEST_F(Progression, DeuxValeursEn250MsNEnEnvoientQuUne) {
   EXPECT_EQ(FFabrique->Appels.size(), 3);
 }
 
+TEST_F(Progression, UneValeurRetenueEstEnvoyeeASonHeureOuAvantDeMasquer) {
+  IPtr<IProgression> p = Nouvelle();
+  auto* indicateur = dynamic_cast<TProgressionFabriqueAsync*>(p.get());
+  ASSERT_TRUE(indicateur);
+  p->Afficher();
+  p->SetValeur(10);
+  FMaintenant += 100;
+  p->SetValeur(20);
+  indicateur->EnvoyerValeurRetenue();
+  EXPECT_EQ(FFabrique->Appels.count(QStringLiteral("Valeur 20")), 0);
+  FMaintenant += 150;
+  indicateur->EnvoyerValeurRetenue();
+  indicateur->EnvoyerValeurRetenue();
+  EXPECT_EQ(FFabrique->Appels.count(QStringLiteral("Valeur 20")), 1);
+  FMaintenant += 10;
+  p->SetValeur(30);
+  p->Masquer();
+  EXPECT_EQ(FFabrique->Appels.mid(FFabrique->Appels.size() - 2),
+            (QStringList{QStringLiteral("Valeur 30"), QStringLiteral("Masquer")}));
+}
+
 TEST_F(Progression, BornesEtAvancer) {
   IPtr<IProgression> p = Nouvelle(TQzPatienceOptions{QzPODecroissant});
   p->SetValeur(80);

@@ -5,6 +5,7 @@
 #include "Application/InfosSysteme.h"
 #include "Application/LigneDeCommande.h"
 #include "Application/RestrictionsApiWindows.h"
+#include "Communication/PatienceInterlocuteur.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "CommunProduits/Affichage/QzControleCollectionAffichage.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
@@ -176,7 +177,8 @@ class ApplicationConsole : public ::testing::Test {
   static QList<TGUID> Services() {
     return {IPileGestionMessageSimple::IID, IGestionSkin::IID,          IGestionCacheImages::IID,
             IGestionTraitementDiffere::IID, ISessionsClientsHttp::IID, IGestionInstancesApplication::IID,
-            IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID};
+            IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
+            IServicesPatienceInterlocuteur::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
@@ -199,6 +201,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   EXPECT_EQ(suffixe, QStringLiteral("FRLOCAL"));
   EXPECT_EQ(FJournal, (QStringList{"VornFont", "IPileGestionMessageSimple", "InstanciateurChoixSystemeFichiers",
                                    "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo",
+                                   "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires",
                                    "IGestionTraitementDiffere", "ISessionsClientsHttp", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication", "IServeursAffiches", "DeclarerMetaInfo",
                                    "IOutilDuree"}));

@@ -1,5 +1,6 @@
 #pragma once
-// Records the simple messages shown while a TEnregistrementAlertes lives, in place of the boxes.
+// Records the simple messages shown while a TEnregistrementAlertes lives, in place of the boxes; the boxes answer
+// Reponses in turn, then OK.
 
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
@@ -15,7 +16,7 @@ class TAlertesEnregistrees : public TObjetInterfacable, public IGestionMessageSi
   int32_t MessageSimple(bool, const QString& AMessage, const QString&, TypeGenreMessageSimple, TypeBoutonsMessageSimple,
                         QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
     Messages.append(AMessage);
-    return mrOk;
+    return Reponses.isEmpty() ? mrOk : Reponses.takeFirst();
   }
   int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString&, int32_t, TypeGenreMessageSimple,
                                  TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
@@ -24,6 +25,7 @@ class TAlertesEnregistrees : public TObjetInterfacable, public IGestionMessageSi
   }
   bool GetIndicateur() override { return false; }
   QStringList Messages;
+  QList<int32_t> Reponses;
 };
 
 class TEnregistrementAlertes {

@@ -231,8 +231,7 @@ TEST_F(CacheImages, FoundThroughTheRegistryAndLoadsOnce) {
   EXPECT_EQ(absente->Width(), 20);
   const QString tag = HtmlImageDepuisCache(QStringLiteral("TEST16"), TRect{1, 2, 3, 4}, QStringLiteral("i1"),
                                            QStringLiteral("Titre"));
-  EXPECT_TRUE(tag.startsWith(QStringLiteral("<img id=\"i1\" title=\"Titre\" "))) << tag.toStdString();
-  EXPECT_TRUE(tag.contains(QStringLiteral("src=\"data:image/png;base64,iVBORw0KGgo"))) << tag.toStdString();
+  EXPECT_EQ(tag, QStringLiteral("<img id=\"i1\" title=\"Titre\" style=\"margin: 2px 3px 4px 1px;\"  resourceid=\"TEST16\"/>"));
 }
 
 TEST_F(ImagePng, HtmlImageDepuisGraphicSavesAtStoredSize) {

@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/QzComCtrls.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/MessageSimple.h"
 #include "OutilsChamps.h"
 #include "OutilsDessin.h"
@@ -174,6 +175,83 @@ TEST_F(QzComCtrls, LeChampMasqueSauteLesLitterauxEtRendSaValeur) {
   EXPECT_EQ(champ->Valeur(), "12052024");
   QTest::keyClick(champ, Qt::Key_Backspace);
   EXPECT_EQ(champ->text(), "12/05/202_");
+}
+
+// The mask's own check when the field is left: an incomplete text typed since the focus came keeps the field,
+// unless the field's handler takes the check over.
+TEST_F(QzComCtrls, LeChampMasqueIncompletGardeLeFocusSaufSiSonGestionnaireLAccepte) {
+  auto* champ = Champ<TQzEditMask>();
+  champ->setGeometry(10, 10, 150, champ->height());
+  auto* autre = new TQzEdit(FFiche.get());
+  autre->setGeometry(10, 50, 150, autre->height());
+  autre->show();
+  int sorties = 0;
+  champ->OnExit = [&sorties](QObject*) { ++sorties; };
+  champ->SetEditMask(QStringLiteral("!90\\/90\\/0000;0;_"));
+  auto quitter = [&] {
+    autre->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  };
+  quitter();
+  EXPECT_TRUE(autre->hasFocus()) << "an untouched field is not checked";
+  EXPECT_EQ(sorties, 1);
+
+  champ->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(champ, QStringLiteral("1205"));
+  quitter();
+  EXPECT_TRUE(champ->hasFocus());
+  EXPECT_EQ(sorties, 1);
+  EXPECT_EQ(champ->cursorPosition(), 6) << "the first blank required place";
+  EXPECT_EQ(TexteBulle(champ), "La valeur saisie est incomplète. Appuyez sur Échap pour abandonner les modifications");
+  // Beside the field, 20 pixels past its right edge.
+  ASSERT_NE(champ->InfoBulle(), nullptr);
+  EXPECT_EQ(champ->InfoBulle()->geometry().left(), champ->mapToGlobal(QPoint(0, 0)).x() + champ->width() + 20);
+
+  bool accepter = false;
+  int appels = 0;
+  champ->OnValidationMasque = [&](QObject* AChamp, bool& AHandled) {
+    EXPECT_EQ(AChamp, champ);
+    EXPECT_FALSE(AHandled);
+    ++appels;
+    AHandled = accepter;
+  };
+  quitter();
+  EXPECT_TRUE(champ->hasFocus()) << "a handler that does not accept refuses";
+  accepter = true;
+  quitter();
+  EXPECT_TRUE(autre->hasFocus());
+  EXPECT_EQ(appels, 2);
+  EXPECT_EQ(sorties, 2);
+  EXPECT_EQ(champ->text(), "12/05/____") << "the handler's answer is the whole check";
+}
+
+// The cue text shows in an empty field only; the label look is read-only, frameless, on the panel's colour.
+TEST_F(QzComCtrls, TexteDInviteEtAspectDeLibelle) {
+  auto* champ = Champ<TQzEdit>();
+  champ->setGeometry(10, 10, 150, champ->height());
+  const QImage vide = champ->grab().toImage();
+  champ->SetTexteInvite(QStringLiteral("Rechercher"));
+  const QImage invite = champ->grab().toImage();
+  EXPECT_NE(invite, vide);
+  champ->setText(QStringLiteral("x"));
+  champ->setText(QString());
+  EXPECT_EQ(champ->grab().toImage(), invite);
+  champ->setText(QStringLiteral("Rechercher"));
+  EXPECT_NE(champ->grab().toImage(), invite) << "a typed text is upright, the cue text italic";
+
+  auto* libelle = new TQzEdit(FFiche.get());
+  libelle->setGeometry(10, 40, 150, libelle->height());
+  libelle->setText(QStringLiteral("Libellé"));
+  libelle->AfficherCommeLibelle();
+  libelle->AfficherCommeLibelle();
+  EXPECT_TRUE(libelle->ReadOnly());
+  EXPECT_FALSE(libelle->hasFrame());
+  EXPECT_EQ(libelle->y(), 43) << "3 pixels lower, once";
+  EXPECT_EQ(libelle->palette().color(QPalette::Base), TColorVersQColor(CouleurFondPanneau()));
+  libelle->setEnabled(false);
+  libelle->setEnabled(true);
+  EXPECT_EQ(libelle->palette().color(QPalette::Base), TColorVersQColor(CouleurFondPanneau()))
+      << "the enabled state no longer recolours it";
 }
 
 TEST_F(QzComCtrls, LOeilDuMotDePasse) {

@@ -97,4 +97,22 @@ TEST_F(QzComboBox, TexteParDefautEtSelectionDUnTexte) {
   EXPECT_FALSE(FCombo->AfficherTexteParDefaut());
 }
 
+TEST_F(QzComboBox, UnTexteCoupeSeLitEntierDansLaBulle) {
+  FCombo->addItem(QStringLiteral("court"));
+  FCombo->addItem(QStringLiteral("un choix bien trop long pour tenir dans la boîte"));
+  FFiche->show();
+  FCombo->grab();
+  EXPECT_EQ(FCombo->BulleTexteCoupe(), QString()) << "the text fits";
+  FCombo->setCurrentIndex(1);
+  FCombo->grab();
+  EXPECT_EQ(FCombo->BulleTexteCoupe(), "un choix bien trop long pour tenir dans la boîte");
+  FCombo->setToolTip(QStringLiteral("Aide"));
+  EXPECT_EQ(FCombo->BulleTexteCoupe(), "un choix bien trop long pour tenir dans la boîte\r\nAide");
+  // With no choice, the default text is the one measured.
+  FCombo->SetDefaultText(QStringLiteral("Choisissez un élément de la liste déroulante"));
+  FCombo->setCurrentIndex(-1);
+  FCombo->grab();
+  EXPECT_EQ(FCombo->BulleTexteCoupe(), "Choisissez un élément de la liste déroulante\r\nAide");
+}
+
 }  // namespace

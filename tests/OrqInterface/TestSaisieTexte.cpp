@@ -262,6 +262,10 @@ TEST_F(ChampsSaisieTexte, UneExceptionDUnGestionnaireTermineLaSaisieEnErreurEtSA
 class THoteSaisieCustom : public QWidget, public ISaisieCustomEdition {
  public:
   using QWidget::QWidget;
+  // The widget's parent owns it: no counting.
+  HRESULT QueryInterface(const TGUID&, void**) override { return E_NOINTERFACE; }
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
   TRect RectangleSaisie(const TRect& ARect) override { return TRect{ARect.Left + 1, ARect.Top + 1, ARect.Right - 1, ARect.Bottom - 1}; }
   int32_t TaillePoliceSaisie() override { return 12; }
 };

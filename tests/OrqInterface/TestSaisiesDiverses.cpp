@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/QzSpellRichEdit.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/FrameAfficHtml.h"
@@ -294,13 +295,13 @@ TEST_F(SaisiesDiverses, UnMemoNonModifiableSeLitSeulementEtLeFocusVaAAnnuler) {
   QString texte = QStringLiteral("Lecture");
   bool modifie = true;
   EXPECT_FALSE(SaisirMemoAvec(texte, modifie, false, QString(), false, [](TFicheMemo* f) {
-    EXPECT_TRUE(f->MemoTexte->isReadOnly());
+    EXPECT_TRUE(f->MemoTexte->ReadOnly());
     EXPECT_FALSE(f->BtnValider->isEnabled());
     EXPECT_EQ(f->focusWidget(), f->BtnAnnule);
     EXPECT_EQ(f->BtnValider->text(), "Valider");
     EXPECT_EQ(f->BtnAnnule->text(), "Annuler");
     // Enter does not validate a read-only memo.
-    QTest::keyClick(f->MemoTexte, Qt::Key_Return);
+    QTest::keyClick(f->MemoTexte->Edit(), Qt::Key_Return);
     EXPECT_TRUE(f->isVisible());
   }));
   EXPECT_FALSE(modifie);
@@ -312,11 +313,11 @@ TEST_F(SaisiesDiverses, EntreeValideEtMajEntreeCoupeLaLigne) {
   bool modifie = false;
   EXPECT_TRUE(SaisirMemoAvec(texte, modifie, true, QStringLiteral("Info"), false, [](TFicheMemo* f) {
     EXPECT_EQ(f->LabelRetourALaLigne->text(), "Info\nPour insérer un retour à la ligne taper Maj. + Entrée");
-    EXPECT_EQ(f->focusWidget(), f->MemoTexte);
+    EXPECT_EQ(f->focusWidget(), f->MemoTexte->Edit());
     EXPECT_FALSE(f->PanelTitre->isHidden());
-    QTest::keyClick(f->MemoTexte, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(f->MemoTexte, QStringLiteral("c"));
-    QTest::keyClick(f->MemoTexte, Qt::Key_Return);
+    QTest::keyClick(f->MemoTexte->Edit(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(f->MemoTexte->Edit(), QStringLiteral("c"));
+    QTest::keyClick(f->MemoTexte->Edit(), Qt::Key_Return);
   }));
   EXPECT_TRUE(modifie);
   EXPECT_EQ(texte, "ab\r\nc");
@@ -335,9 +336,9 @@ TEST_F(SaisiesDiverses, AvecEntreeRetourLigneEntreeCoupeLaLigne) {
   bool modifie = false;
   EXPECT_TRUE(SaisirMemoAvec(texte, modifie, true, QString(), true, [](TFicheMemo* f) {
     EXPECT_TRUE(f->LabelRetourALaLigne->text().isEmpty());
-    QTest::keyClicks(f->MemoTexte, QStringLiteral("a"));
-    QTest::keyClick(f->MemoTexte, Qt::Key_Return);
-    QTest::keyClicks(f->MemoTexte, QStringLiteral("b"));
+    QTest::keyClicks(f->MemoTexte->Edit(), QStringLiteral("a"));
+    QTest::keyClick(f->MemoTexte->Edit(), Qt::Key_Return);
+    QTest::keyClicks(f->MemoTexte->Edit(), QStringLiteral("b"));
     EXPECT_TRUE(f->isVisible());
     f->BtnValider->click();
   }));

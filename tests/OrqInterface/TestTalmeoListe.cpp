@@ -559,10 +559,10 @@ TEST_F(TalmeoListe, SaisieCustomEditionEtCouleurs) {
   Grille->resize(340, 200);
   IPtr<ISaisieCustomEdition> saisie = Grille->SaisieCustomEdition();
   ASSERT_TRUE(saisie);
-  EXPECT_EQ(saisie->RectEdition(TRect{131, 74, 150, 90}), (TRect{130, 73, 194, 93}));
-  const int32_t taille = saisie->TaillePoliceEdition();
+  EXPECT_EQ(saisie->RectangleSaisie(TRect{131, 74, 150, 90}), (TRect{130, 73, 194, 93}));
+  const int32_t taille = saisie->TaillePoliceSaisie();
   Grille->ZoomerDe(2);
-  EXPECT_EQ(saisie->TaillePoliceEdition(), taille + 2);
+  EXPECT_EQ(saisie->TaillePoliceSaisie(), taille + 2);
   EXPECT_TRUE(Supports<ISelectionManagerListe>(saisie));
 
   TJeuxCouleurs jeu = JeuCouleursPredefini(u"Bleu"_s);

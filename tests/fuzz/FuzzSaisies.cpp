@@ -8,8 +8,11 @@
 // field shows nothing but an empty text, its marker or a 32-bit number as long as its bounds allow (a lone "-"
 // while it is typed), and the number it shows is its value. A date typed in a date field, in any of the three
 // orders, is a real date that reads back the same once written out; custom-colour lines fill at most sixteen
-// slots, never with white nor twice the same colour, and write back sixteen lines that load the same slots.
+// slots, never with white nor twice the same colour, and write back sixteen lines that load the same slots. A
+// multi-line field under a length limit never holds more than its limit, whatever is typed, selected and pasted,
+// and its cuts never split a surrogate pair.
 
+#include "CommunProduits/Affichage/LimiteSaisieTexte.h"
 #include "CommunProduits/Affichage/ModeleCalendrier.h"
 #include "CommunProduits/Affichage/ModeleChoixCouleur.h"
 #include "CommunProduits/Affichage/SaisieNumerique.h"
@@ -337,6 +340,49 @@ void CouleursPersonnalisees(const QString& texte) {
   if (ecrites.size() != NombreCouleursPersonnalisees || ChargerCouleursPersonnalisees(ecrites) != couleurs)
     std::abort();
   for (const QString& ligne : lignes) LireHexaCouleur(ligne);
+
+// A prefix of ASource that keeps its pairs whole and its breaks as single LF.
+void VerifierPrefixeLimite(const QString& ACoupe, const QString& ASource) {
+  if (!ASource.startsWith(ACoupe) || ACoupe.contains(u'\r')) std::abort();
+  const qsizetype n = ACoupe.size();
+  if (n > 0 && n < ASource.size() && ASource[n - 1].isHighSurrogate() && ASource[n].isLowSurrogate()) std::abort();
+}
+
+// The first character sets the limit (0: none); then keys as Touches reads them, U+0001 followed by a character
+// choosing the selection.
+void CollageLimite(const QString& texte) {
+  if (texte.isEmpty()) return;
+  const int32_t limite = texte[0].unicode() % 24;
+  // The cut a text given by the program gets at the limit.
+  const QString lignes = SautsDeParagrapheLF(texte);
+  const QString coupe = CouperALaLimite(lignes, limite);
+  VerifierPrefixeLimite(coupe, lignes);
+  if (limite > 0 && coupe.size() > limite) std::abort();
+  QString champ;
+  int32_t debut = 0;
+  int32_t longueur = 0;
+  Touches(texte.mid(1), [&](char16_t c, const QString& reste) {
+    const int32_t taille = static_cast<int32_t>(champ.size());
+    if (c == 1) {
+      const int32_t code = reste.isEmpty() ? 0 : reste[0].unicode();
+      debut = code % (taille + 1);
+      longueur = (code / (taille + 1)) % (taille - debut + 1);
+      return;
+    }
+    QString insere;
+    if (c == 2) {
+      const TCollageLimite collage = TexteAColler(reste, taille, longueur, limite);
+      VerifierPrefixeLimite(collage.Texte, SautsDeParagrapheLF(reste));
+      if (collage.Tronque != (collage.Texte != SautsDeParagrapheLF(reste))) std::abort();
+      insere = collage.Texte;
+    } else if (limite <= 0 || longueur > 0 || taille < limite) {
+      insere = QString(QChar(c));
+    }
+    champ.replace(debut, longueur, insere);
+    debut = std::min<int32_t>(debut + static_cast<int32_t>(insere.size()), static_cast<int32_t>(champ.size()));
+    longueur = 0;
+    if (limite > 0 && champ.size() > limite) std::abort();
+  });
 }
 
 }  // namespace
@@ -345,7 +391,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   if (taille == 0) return 0;
   const QString texte =
       QString::fromUtf8(reinterpret_cast<const char*>(donnees) + 1, static_cast<qsizetype>(taille - 1));
-  switch (donnees[0] % 10) {
+  switch (donnees[0] % 11) {
     case 0: Lien(texte); break;
     case 1: Telephone(texte); break;
     case 2: Adresses(texte); break;
@@ -355,7 +401,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
     case 6: EditionNumerique(texte); break;
     case 7: EditionEntier(texte); break;
     case 8: DateTapee(texte); break;
-    default: CouleursPersonnalisees(texte); break;
+    case 9: CouleursPersonnalisees(texte); break;
+    default: CollageLimite(texte); break;
   }
   return 0;
 }

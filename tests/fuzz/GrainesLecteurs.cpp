@@ -95,7 +95,9 @@ void GrainesLecteurs(const QString& racine) {
           Octet(8) + "\x05" "2024.2.30", Octet(8) + "\x06" " 1/ 8/    ",
           Octet(9) + "ColorA=0000ff\nColorB=0000ff\nColorC=ffffff\nColorD=zz\nColorE\n=12",
           Octet(9) + "ColorA=1\nColorB=2\nColorC=3\nColorD=4\nColorE=5\nColorF=6\nColorG=7\nColorH=8\nColorI=9\n"
-                     "ColorJ=a\nColorK=b\nColorL=c\nColorM=d\nColorN=e\nColorO=f\nColorP=10\nColorQ=11"});
+                     "ColorJ=a\nColorK=b\nColorL=c\nColorM=d\nColorN=e\nColorO=f\nColorP=10\nColorQ=11",
+          Octet(10) + "\x0A" "abcdefghij\x01\x0D\x02XYZ", Octet(10) + "\x05" "ab\x02\xF0\x9F\x98\x80\xF0\x9F\x98\x80\r\n",
+          Octet(10) + "\x00" "a\x02l1\r\nl2\rl3"});
   Ecrire(racine, "serialisation_xml",
          {"<Objet metainfo=\"TNOEUDFUZZ\"><Nom>racine</Nom><Enfant metainfo=\"TNOEUDFUZZ\"><Nom>é</Nom>"
           "<Enfant metainfo=\"TNOEUDFUZZ\"><Nom/></Enfant></Enfant><Enfant/><Enfant metainfo=\"TOBJETFUZZ\"/></Objet>",

@@ -11,6 +11,7 @@
 // AfficherExceptionStandard. Main thread only.
 
 #include "CommunProduits/Affichage/EtatTouches.h"
+#include "CommunProduits/Affichage/I_SaisieCustomEdition.h"
 #include "CommunProduits/Affichage/ToucheValidation.h"
 #include "Dessin/DrawTypes.h"
 #include "Objets/ClasseFinalisable.h"
@@ -63,18 +64,6 @@ class IControleDynamiqueSaisie {
 
  protected:
   ~IControleDynamiqueSaisie() = default;
-};
-
-// Hosts that want another geometry or font size for the editors placed over them.
-class ISaisieCustomEdition {
- public:
-  static constexpr TGUID IID = TGUID::Litteral("{41E52FF7-B0B9-4F26-8C85-4F2ED0BA151D}");
-  // The rectangle the editor really takes for a requested cell rectangle.
-  virtual TRect RectangleSaisie(const TRect& ARect) = 0;
-  virtual int32_t TaillePoliceSaisie() = 0;
-
- protected:
-  ~ISaisieCustomEdition() = default;
 };
 
 class TSingletonGestionSaisies : public TClasseFinalisable {

@@ -461,6 +461,12 @@ TQzEditDateCalendar::TQzEditDateCalendar(QWidget* AOwner) : TQzEditMask(AOwner) 
   FDateMax = EncodeDate(2100, 12, 31);
   FDateAffichee = FDate;
   QObject::connect(this, &QLineEdit::textChanged, this, [this] { TexteModifie(); });
+  // The date's own check replaces the mask's: a text that is no acceptable date goes back to the held one, and
+  // then counts as valid.
+  OnValidationMasque = [this](QObject*, bool& AHandled) {
+    if (!FCalendrierOuvert) ValiderTexte();
+    AHandled = true;
+  };
 }
 
 TQzEditDateCalendar::~TQzEditDateCalendar() {
@@ -627,11 +633,6 @@ void TQzEditDateCalendar::ValiderTexte() {
     SetDate(FDate);
   else
     EffacerDate();
-}
-
-void TQzEditDateCalendar::focusOutEvent(QFocusEvent* AEvenement) {
-  if (!FCalendrierOuvert && EstSortieDuControle(*AEvenement, this)) ValiderTexte();
-  TQzEditMask::focusOutEvent(AEvenement);
 }
 
 void TQzEditDateCalendar::keyPressEvent(QKeyEvent* AEvenement) {

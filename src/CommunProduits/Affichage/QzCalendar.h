@@ -248,7 +248,6 @@ class TQzEditDateCalendar : public TQzEditMask, public IGestionCalendrier {
   void BoutonEnfonce() override;
   void BoutonRelache() override {}
   void keyPressEvent(QKeyEvent* AEvenement) override;
-  void focusOutEvent(QFocusEvent* AEvenement) override;
 
  private:
   // The text with its literals, its blank positions as spaces.

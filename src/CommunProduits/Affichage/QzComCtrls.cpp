@@ -348,15 +348,18 @@ void TQzCustomEdit::AfficherInfoBulle(const QString& ATexte) {
   QWidget* fiche = window();
   if (!fiche || !fiche->isVisible()) return;
   const QPoint origine = mapToGlobal(QPoint(0, 0));
-  const int32_t largeur = width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-  const int32_t x = hasFrame() ? origine.x() + largeur
-                               : origine.x() + std::min(largeur, fontMetrics().horizontalAdvance(text()) +
-                                                                     fontMetrics().height());
+  const int32_t x = AbscisseInfoBulle(origine);
   const TMoniteur moniteur = MoniteurDuPoint(origine + QPoint(width(), height()));
   if (!FInfoBulle) FInfoBulle = new TInfoTipWindow(this);
   const QPoint place = FInfoBulle->DisplayHint(ATexte, moniteur.Bornes, QPoint(x, origine.y() - (hasFrame() ? 2 : 0)));
   FDecalageInfoBulle = origine - place;
   DemarrerSuivi(QuoiInfoBulle);
+}
+
+int32_t TQzCustomEdit::AbscisseInfoBulle(const QPoint& AOrigine) const {
+  const int32_t largeur = width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  return hasFrame() ? AOrigine.x() + largeur
+                    : AOrigine.x() + std::min(largeur, fontMetrics().horizontalAdvance(text()) + fontMetrics().height());
 }
 
 void TQzCustomEdit::DemarrerSuivi(int32_t AQuoi) {
@@ -416,6 +419,42 @@ void TQzEditMask::SetEditMask(const QString& AMasque) {
 
 QString TQzEditMask::Valeur() const { return FEditeur ? FEditeur->Valeur() : text(); }
 
+int32_t TQzEditMask::AbscisseInfoBulle(const QPoint& AOrigine) const {
+  return hasFrame() ? AOrigine.x() + width() + 20 : AOrigine.x() + fontMetrics().horizontalAdvance(text()) + 2;
+}
+
+void TQzEditMask::focusInEvent(QFocusEvent* AEvenement) {
+  FModifie = false;
+  TQzCustomEdit::focusInEvent(AEvenement);
+}
+
+bool TQzEditMask::MasqueValideALaSortie() {
+  if (!FEditeur || isReadOnly()) return true;
+  if (OnValidationMasque) {
+    bool traite = false;
+    OnValidationMasque(this, traite);
+    return traite;
+  }
+  return !FModifie || FEditeur->EstComplet();
+}
+
+void TQzEditMask::focusOutEvent(QFocusEvent* AEvenement) {
+  if (!EstSortieDuControle(*AEvenement, this) || MasqueValideALaSortie()) {
+    TQzCustomEdit::focusOutEvent(AEvenement);
+    ArreterSuivi(QuoiInfoBulle);
+    return;
+  }
+  // A refused text keeps the field: no exit and no OnValidate; the caret goes to the first blank required place.
+  QLineEdit::focusOutEvent(AEvenement);
+  ArreterSuivi(QuoiInfoBulle);
+  ArreterSuivi(QuoiAppui);
+  QTimer::singleShot(0, this, [this] {
+    if (!FocaliserSiPossible()) return;
+    if (FEditeur && FEditeur->PremierePositionManquante() >= 0) setCursorPosition(FEditeur->PremierePositionManquante());
+    AfficherInfoBulle(QzComCtrls_RS_MasqueIncomplet);
+  });
+}
+
 void TQzEditMask::SetValeur(const QString& AValeur) {
   if (!FEditeur) {
     setText(AValeur);
@@ -455,6 +494,7 @@ void TQzEditMask::keyPressEvent(QKeyEvent* AEvenement) {
     QLineEdit::keyPressEvent(AEvenement);
     return;
   }
+  FModifie = true;
   Afficher(curseur);
   AEvenement->accept();
 }

@@ -21,6 +21,8 @@
 ORQ_TEXTE(QzComCtrls_RS_ReadOnly, "Ce champ ne peut pas être modifié")
 ORQ_TEXTE(QzComCtrls_RS_MaxLengthClip,
           "Le nombre de caractères étant limité, seuls les %d premiers ont été pris en compte")
+ORQ_TEXTE(QzComCtrls_RS_MasqueIncomplet,
+          "La valeur saisie est incomplète. Appuyez sur Échap pour abandonner les modifications")
 ORQ_TEXTE(QzComCtrls_RS_TelCaractereInterdit, "Caractère non autorisé pour la saisie d'un numéro de téléphone")
 ORQ_TEXTE(QzComCtrls_RS_TelLongueurMax,
           "Nombre maximal de chiffres saisissables est de %d pour un numéro de téléphone")
@@ -30,6 +32,8 @@ ORQ_TEXTE(QzComCtrls_RS_IndiceLongueurMax,
 
 using TModalResultProc = std::function<void(QObject* ASender, int32_t& AModalResult)>;
 using TValidateEvent = std::function<void(QObject* ASender, bool& AValid, QString& AErrorMsg)>;
+// The masked field's own check on exit: AHandled true accepts the text, false refuses it.
+using TValidationMasqueEvent = std::function<void(QObject* ASender, bool& AHandled)>;
 
 // The height of every field: 20 pixels at 96 ppi, at the control's resolution.
 int32_t HauteurStandard(const QWidget* AControl);
@@ -93,6 +97,8 @@ class TQzCustomEdit : public QLineEdit {
   virtual bool BoutonVisible() const { return true; }
   // The frame's width when focused (the masked field's is always 2).
   virtual int32_t EpaisseurFocus() const;
+  // Where the tip stands, from the field's screen origin.
+  virtual int32_t AbscisseInfoBulle(const QPoint& AOrigine) const;
   void DemarrerSuivi(int32_t AQuoi);
   void ArreterSuivi(int32_t AQuoi);
   void AppliquerCouleurFond();
@@ -147,16 +153,25 @@ class TQzEditMask : public TQzCustomEdit {
   QString Valeur() const;
   void SetValeur(const QString& AValeur);
   const TEditeurMasque* Editeur() const { return FEditeur.get(); }
+  // Replaces the mask's own check when the field is left: the text passes only when it sets AHandled.
+  TValidationMasqueEvent OnValidationMasque;
 
  protected:
   int32_t EpaisseurFocus() const override { return 2; }
+  int32_t AbscisseInfoBulle(const QPoint& AOrigine) const override;
   void keyPressEvent(QKeyEvent* AEvenement) override;
+  void focusInEvent(QFocusEvent* AEvenement) override;
+  void focusOutEvent(QFocusEvent* AEvenement) override;
 
  private:
   void Afficher(int32_t ACurseur);
+  // The check of a left field: the handler's answer, else every required position of a text changed since the
+  // field took the focus is filled.
+  bool MasqueValideALaSortie();
 
   QString FMasque;
   std::unique_ptr<TEditeurMasque> FEditeur;
+  bool FModifie = false;
 };
 
 class TQzEditPassword : public TQzEdit {

@@ -212,12 +212,16 @@ void TQzComboBox::focusOutEvent(QFocusEvent* AEvenement) {
   });
 }
 
+QString TQzComboBox::BulleTexteCoupe() const {
+  const QString texte = AfficherTexteParDefaut() ? FDefaultText : currentText();
+  if (QFontMetrics(font()).horizontalAdvance(texte) <= FRectDernierElement.Width()) return QString();
+  return toolTip().isEmpty() ? texte : texte + QStringLiteral("\r\n") + toolTip();
+}
+
 bool TQzComboBox::event(QEvent* AEvenement) {
-  // The hint of a cut text: the full text first.
   if (AEvenement->type() == QEvent::ToolTip) {
-    const QString texte = AfficherTexteParDefaut() ? FDefaultText : currentText();
-    if (QFontMetrics(font()).horizontalAdvance(texte) > FRectDernierElement.Width()) {
-      const QString bulle = toolTip().isEmpty() ? texte : texte + QStringLiteral("\r\n") + toolTip();
+    const QString bulle = BulleTexteCoupe();
+    if (!bulle.isEmpty()) {
       QToolTip::showText(static_cast<QHelpEvent*>(AEvenement)->globalPos(), bulle, this);
       return true;
     }

@@ -38,6 +38,8 @@ class TQzComboBox : public QComboBox {
   // The width the open list needs.
   int32_t CalculerLargeurListe();
   bool AfficherTexteParDefaut() const;
+  // The hint of a text cut in the last item drawn: the full text, then the control's own hint; empty when it fits.
+  QString BulleTexteCoupe() const;
   int32_t HauteurElement() const;
   // Draws item AIndex in ARect (the closed box with AFerme) as the control does.
   void DessinerElement(ICanvas& ACanvas, int32_t AIndex, const TRect& ARect, TOwnerDrawState AState);

@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Dessin/EchelleEcran.h"
+#include "Dessin/HtmlDocument.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Objets/ObjetInterfacable.h"
@@ -65,12 +66,12 @@ class TTalmeoListe::TRelais : public TObjetInterfacable, public ISelectionManage
   }
   std::vector<int32_t> GetLignes() override { return FGrille->FLignesSelectionnees; }
 
-  TRect RectEdition(const TRect& ARect) override {
+  TRect RectangleSaisie(const TRect& ARect) override {
     const TListCoord cellule =
         FGrille->MouseCoord((ARect.Left + ARect.Right) / 2, (ARect.Top + ARect.Bottom) / 2);
     return FGrille->CellRect(cellule.X, cellule.Y, true);
   }
-  int32_t TaillePoliceEdition() override { return FGrille->TaillePoliceCellule(); }
+  int32_t TaillePoliceSaisie() override { return FGrille->TaillePoliceCellule(); }
 
  private:
   TTalmeoListe* FGrille;
@@ -99,6 +100,7 @@ TTalmeoListe::TTalmeoListe(TProprietaireTalmeoListe* AListe, QWidget* AParent)
 }
 
 TTalmeoListe::~TTalmeoListe() {
+  ViderDocumentsHtmlPeints();
   SetInterfaceur(nullptr);
   FRelais->Liberer();
 }
@@ -1012,6 +1014,8 @@ void TTalmeoListe::TopLeftMoved(const TListCoord& AOld) {
 
 void TTalmeoListe::Invalider() {
   if (FMiseAJour) return;
+  PreparerMatrice();
+  FImageValide = false;
   update();
   for (QWidget* enfant : findChildren<QWidget*>()) enfant->update();
 }
@@ -1125,16 +1129,6 @@ bool TTalmeoListe::TraiterHint(QHelpEvent* AEvent) {
   return true;
 }
 
-void TTalmeoListe::paintEvent(QPaintEvent*) {
-  if (FDessinSuspendu) return;
-  ++FNombrePeintures;
-  if (FBitmap.size() != size()) FBitmap = QImage(size(), QImage::Format_RGB32);
-  FBitmap.fill(palette().color(QPalette::Base));
-  CalcDrawInfo(FDrawInfo);
-  QPainter peintre(this);
-  peintre.drawImage(0, 0, FBitmap);
-}
-
 void TTalmeoListe::wheelEvent(QWheelEvent* AEvent) {
   const int32_t delta = AEvent->angleDelta().y();
   if (FCadreActif || delta == 0) {
@@ -1210,6 +1204,8 @@ bool TTalmeoListe::LigneSelectionnee(int32_t ARow) const {
   return ARow >= FFixedRows &&
          std::find(FLignesSelectionnees.begin(), FLignesSelectionnees.end(), numero) != FLignesSelectionnees.end();
 }
+
+void TTalmeoListe::SetPopupMenu(TQzPopupMenu* AMenu) { FPopupMenu = AMenu; }
 
 bool TTalmeoListe::MenuContextuel(QPoint APoint) {
   if (!FPopupMenu) return false;

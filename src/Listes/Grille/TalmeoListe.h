@@ -7,21 +7,31 @@
 // Column widths and row heights are extent arrays: element 0 is the count, elements 1..count the sizes of
 // columns (rows) 0..count - 1; an empty array means every entry has the default size.
 
+#include "CommunProduits/Affichage/I_SaisieCustomEdition.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TypeJeuCouleur.h"
+#include "Listes/Grille/MetaInfosCellule.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/I_InterfaceurListe.h"
+#include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TAbstractInfoColonneBase;
+class TCanvasExportCSV;
+class THtmlContent;
+class THtmlDocument;
 class QHelpEvent;
 class TQzPopupMenu;
 class TTalmeoListe;
@@ -30,14 +40,8 @@ ORQ_TEXTE(TalmeoListe_RS_IndexHorsLimites, "Index de grille hors limites")
 ORQ_TEXTE(TalmeoListe_RS_TropSupprimees, "Trop de lignes ou colonnes supprimées")
 ORQ_TEXTE(TalmeoListe_RS_GrilleTropGrande, "Grille trop grande pour l'opération")
 ORQ_TEXTE(TalmeoListe_RS_IndiceHorsLimites, "Indice de grille hors limites")
-
-// The edit controls placed over a cell ask the grid where to stand and at which font size.
-struct ISaisieCustomEdition : IInterface {
-  ORQ_INTERFACE(ISaisieCustomEdition, IInterface, "{41E52FF7-B0B9-4F26-8C85-4F2ED0BA151D}")
-  // The rectangle of the edit control for an edit over ARect (client coordinates of the grid).
-  virtual TRect RectEdition(const TRect& ARect) = 0;
-  virtual int32_t TaillePoliceEdition() = 0;
-};
+ORQ_TEXTE(QzSkinListe_RS_ErrorLong, "Erreur")
+ORQ_TEXTE(QzSkinListe_RS_ErrorShort, "X")
 
 // The panel that owns a grid: its relays and the requests that guard editing. Every request allows the action
 // unless the panel answers otherwise; every relay does nothing unless the panel overrides it.
@@ -97,6 +101,37 @@ class TProprietaireTalmeoListe {
   virtual bool HauteursTitresPermises() { return true; }
   // The first column is kept outside the panel's frame.
   virtual bool PremiereColonneHorsCadre() { return false; }
+  // The column (grid index) and direction (+1, -1) of a sort level 1..NombreTris; -1 for no column.
+  virtual int32_t ColonneTri(int32_t /*ANiveau*/) { return -1; }
+  virtual int32_t SensTri(int32_t /*ANiveau*/) { return 1; }
+  // Relayed after each painted cell (the panel's OnDrawCell).
+  virtual void SurDessinerCellule(int32_t /*ACol*/, int32_t /*ARow*/, const TRect& /*ARect*/, TListOrqDrawState) {}
+  // The panel's data cursor while the grid paints: saved, placed on the first painted data row, moved to each
+  // following one, given back.
+  virtual void SurSauverPointeurs() {}
+  virtual void SurAccederAuPremier(const TListCoord& /*ACellule*/) {}
+  virtual void SurAvancer(const TListCoord& /*ACellule*/) {}
+  virtual void SurRestaurerPointeurs() {}
+  // The column descriptions of the fixed right columns, in the order of LargeursColonnesFixesDroite.
+  virtual TAbstractInfoColonneBase* ColonneFixeDroite(int32_t /*AIndex*/) { return nullptr; }
+  // The panel does not want the creation row drawn by the grid.
+  virtual bool SansLigneCreation() { return false; }
+};
+
+// A hint zone registered while painting: a glyph's or a shape's hint over the rectangle it was drawn in.
+struct TypeDrawHint {
+  bool FPicto = false;
+  QString FTexte;
+  TRect FRect;
+};
+
+// What a picture procedure placed: the text and picture rectangles, whether text and picture together did not
+// fit (for a title: whether the full title did not fit) and, for a title, whether even the title used does not.
+struct TypeZonesCellule {
+  TRect RectTexte;
+  TRect RectImage;
+  bool TropEtroit = false;
+  bool TitreTropLarge = false;
 };
 
 // How a cell hint is looked for: a source answers the hint at a client point, or an empty text.
@@ -284,12 +319,232 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TColor CouleurFond() const { return FCouleurFond; }
   TColor CouleurLignes() const { return FCouleurLignes; }
 
+  // ---- Painting procedures: each paints one kind of cell into ARect of the current canvas and answers the
+  // rectangle it used. On the capture canvas they record what they would paint instead.
+
+  // Sizes designed at 96 dpi, at the screen's resolution and the grid's zoom (rounded half to even).
+  int32_t EchelleGrille(int32_t AValeur) const;
+  int32_t EchelleZoom(int32_t AValeur) const;
+  int32_t MargeCellule() const { return EchelleGrille(4); }
+  int32_t EspaceElements() const { return EchelleGrille(2); }
+  int32_t Echelle3() const { return EchelleGrille(3); }
+  // The parity state of a grid row: the first data row is gdAlternate1.
+  TListOrqDrawState AjouterAlternance(int32_t ARow, TListOrqDrawState AEtats) const;
+
+  // The canvas painted on: the capture canvas while cells are measured or exported, else the print canvas,
+  // else the back image's canvas of the paint in progress.
+  ICanvas* GetCanvasDessin() const;
+  bool CanvasSansHandle() const { return FCanvasCapture != nullptr; }
+  TCanvasExportCSV* CanvasCapture() const { return FCanvasCapture; }
+  void SetCanvasCapture(TCanvasExportCSV* ACanvas) { FCanvasCapture = ACanvas; }
+  void SetCanvasImpression(ICanvas* ACanvas) { FCanvasImpression = ACanvas; }
+  void SetCanvasBitmap(ICanvas* ACanvas) { FCanvasBitmap = ACanvas; }
+  bool EnImpression() const { return FCanvasImpression != nullptr; }
+
+  // The words of the panel's search, highlighted in the cells.
+  void SetMotsRecherche(const QStringList& AMots) { FMotsRecherche = AMots; }
+  const QStringList& MotsRecherche() const { return FMotsRecherche; }
+
+  // The trace of the painting procedures: the outermost procedure of each call, while it is on.
+  void SetTracePeinture(bool AActive) { FTraceActive = AActive; }
+  const QStringList& TracePeinture() const { return FTracePeinture; }
+  void ViderTracePeinture() { FTracePeinture.clear(); }
+
+  // Hint zones of the pictures painted since the start of the paint.
+  const std::vector<TypeDrawHint>& ZonesHint() const { return FZonesHint; }
+  void ViderZonesHint() { FZonesHint.clear(); }
+  void AjouterZoneHint(const QString& ATexte, const TRect& ARect, bool APicto);
+  void AjouterZoneHintPicto(const TypeInfoChar& AInfoChar, const TRect& ARect);
+  void AjouterZoneHintForme(const TShapeInfos& AShape, const TRect& ARect);
+
+  // Colours of the cells.
+  TColor CouleurSelection() const;
+  TColor CouleurFondCellule(TListOrqDrawState AEtats) const;
+  TColor CouleurTexteCellule(TListOrqDrawState AEtats, TColor ACouleur) const;
+  TColor CouleurFondTitre() const;
+  TColor CouleurTexteTitre() const;
+  // The data font and the title font of the grid, at its zoom.
+  void AppliquerPoliceCellule(ICanvas& ACanvas) const;
+  void AppliquerPoliceTitre(ICanvas& ACanvas) const;
+
+  TRect DessinerTexteCellule(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats,
+                             int32_t ADecalage, TAlignment AHAlign, TVerticalAlignment AVAlign,
+                             TFontStyles AStylePolice, uint8_t AOptions);
+  TRect FillStdCell(const TRect& ARect, TListOrqDrawState AEtats);
+  TRect DrawStdCell(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats,
+                    TAlignment AHAlign = TAlignment::taLeftJustify, TFontStyles AStylePolice = {},
+                    TColor ACouleurPolice = clNone, TBrushStyle AStyleBrosse = TBrushStyle::bsSolid,
+                    TVerticalAlignment AVAlign = TVerticalAlignment::taVerticalCenter, int32_t AMarge = -1);
+  TRect DrawFixedCell(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, TAlignment AHAlign,
+                      TFontStyles AStylePolice, TColor ACouleurPolice, TBrushStyle AStyleBrosse,
+                      TVerticalAlignment AVAlign);
+  TRect DessinerCelluleSaisie(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats,
+                              TColor ACouleurLigne, TAlignment AHAlign, TColor ACouleurPolice,
+                              TFontStyles AStylePolice);
+  TRect DrawShadeCell(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, TAlignment AHAlign,
+                      TFontStyles AStylePolice, int32_t AMarge = -1);
+  TypeZonesCellule DrawPicShadeCell(const TRect& ARect, const QImage* AGraphic, TAlignment APicHAlign,
+                                    TVerticalAlignment APicVAlign, TListOrqDrawState AEtats, const QString& ATexte,
+                                    TAlignment ATxtHAlign, TFontStyles AStylePolice, int32_t AMarge = -1);
+  TRect DrawDeactivatedCell(const TRect& ARect);
+  // The check picture of a state, the small one with APetit; none for no check or a picture that is missing.
+  static const QImage* ImageCoche(TypeCocheSelec ACoche, bool APetit);
+  TRect DrawStdCoche(const TRect& ARect, TypeCocheSelec ACoche, bool APetit);
+  TRect DrawStdCocheTitle(const TRect& ARect, TypeCocheSelec ACoche);
+  TypeZonesCellule DrawPicCell(const TRect& ARect, const QImage* AGraphic, TListOrqDrawState AEtats,
+                               TAlignment APicHAlign, TVerticalAlignment APicVAlign, const QString& ATexte,
+                               TAlignment ATxtHAlign, TFontStyles AStylePolice, TColor ACouleurPolice,
+                               TBrushStyle AStyleBrosse);
+  TypeZonesCellule DrawVornFontCell(const TRect& ARect, const TypeInfoChar& AInfoChar, TListOrqDrawState AEtats,
+                                    TAlignment APicHAlign, TVerticalAlignment APicVAlign, const QString& ATexte,
+                                    TAlignment ATxtHAlign, TFontStyles AStylePolice, TColor ACouleurPolice,
+                                    TBrushStyle AStyleBrosse);
+  TypeZonesCellule DrawShapeCell(const TRect& ARect, const TShapeInfos& AShape, TListOrqDrawState AEtats,
+                                 TAlignment APicHAlign, TVerticalAlignment APicVAlign, const QString& ATexte,
+                                 TAlignment ATxtHAlign, TFontStyles AStylePolice, TColor ACouleurPolice,
+                                 TBrushStyle AStyleBrosse);
+  TRect DrawVornFontType(const TRect& ARect, const TypeInfoChar& AInfoChar, TListOrqDrawState AEtats,
+                         TAlignment AHAlign, TVerticalAlignment AVAlign, TColor ACouleurFond = clNone);
+  TRect DrawShapeText(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, TypeCharShape AForme,
+                      const TCtrlColors& ACouleurs, TypePerimetre APerimetre, TAlignment AHAlign,
+                      TVerticalAlignment AVAlign);
+  TRect DrawShapeVornFont(const TRect& ARect, const TypeInfoChar& AInfoChar, const TShapeInfos& AShape,
+                          TListOrqDrawState AEtats, TAlignment AHAlign, TVerticalAlignment AVAlign);
+  // On the capture canvas, records ATexte at ARect's left + ADecalage and answers True with ARes its box.
+  bool EcrireTexteCapture(const TRect& ARect, TRect& ARes, int32_t ADecalage, const QString& ATexte,
+                          TFontStyles AStylePolice, TColor ACouleurPolice, TColor ACouleurFond);
+
+  // Title cells.
+  TRect DrawTitleExt(const TRect& ARect, const QString& ATexte, TColor ACouleurCadre, TAlignment AHAlign,
+                     TVerticalAlignment AVAlign, bool APersonnalise, TColor ACouleurPolice, TColor ACouleurFond,
+                     TFontStyles AStylePolice);
+  TRect DrawTitle(const TRect& ARect, const QString& ATexte, const QString& ATexteCourt, bool APersonnalise = false,
+                  TColor ACouleurCadre = clNone, TColor ACouleurPolice = clNone, TColor ACouleurFond = clNone,
+                  TFontStyles AStylePolice = {});
+  TypeZonesCellule DrawPicTitle(const TRect& ARect, const QImage* AImage, TPicTextPosition APosition,
+                                const QString& ATexte, const QString& ATexteCourt);
+  TypeZonesCellule DrawVornFontTitle(const TRect& ARect, const TypeInfoChar& AInfoChar, TPicTextPosition APosition,
+                                     const QString& ATexte, const QString& ATexteCourt);
+  TypeZonesCellule DrawShapeTitle(const TRect& ARect, const TShapeInfos& AShape, TPicTextPosition APosition,
+                                  const QString& ATexte, const QString& ATexteCourt);
+  // Measuring widths for the column sizing (the capture canvas in its size mode).
+  bool MesureTailles() const;
+
+  // HTML cells.
+  TRect DrawStdHTML(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, bool AFondTransparent);
+  TRect DrawStdHTMLCache(const TRect& ARect, THtmlDocument* ADoc, TListOrqDrawState AEtats,
+                         THtmlContent* ANoeudSelectionne, bool AFondTransparent);
+  // AMode 0 the shared document, 1 a document of the cell's owner, 2 the search words of a text.
+  TRect PeindreHtmlCellule(const TRect& ARect, THtmlDocument* ADoc, TListOrqDrawState AEtats,
+                           THtmlContent* ANoeudSelectionne, int32_t AMode, bool AFondTransparent);
+  THtmlDocument* DefinirHtmlPartage(const QString& ATexte);
+  THtmlDocument* HtmlPartage() const { return FHtmlPartage.get(); }
+  void PreparerDocumentHtml(THtmlDocument* ADoc);
+  bool HauteurTexteHtml(int32_t ALargeur, const QString& AHtml, int32_t& AHauteur);
+  int32_t HauteurHtml(int32_t ALargeur, const QString& AHtml);
+  int32_t HauteurTexte(int32_t ALargeur, const QString& ATexte, TFontStyles AStylePolice);
+  int32_t HauteurAvecMarges(int32_t AHauteur) const;
+  // The documents of the cells' owners painted since the start of the paint.
+  const std::vector<THtmlDocument*>& DocumentsHtmlPeints() const { return FDocumentsHtmlPeints; }
+  void ViderDocumentsHtmlPeints();
+  // Layouts of the shared document done so far (a cached cell is painted again without one).
+  int32_t NombreMisesEnPageHtml() const { return FNombreMisesEnPageHtml; }
+
+  // ---- Paint pass and paint structure
+
+  // Painting stages: 0 before painting, 1 once the back image is filled, 2 after; ADefaut False skips.
+  using TSurEtapePeinture = std::function<void(TTalmeoListe* ASender, int32_t AEtape, bool& ADefaut)>;
+  TSurEtapePeinture OnPaintStage;
+  // The layout step: the draw information and the matrix of the visible range for the client's size.
+  void PreparerMatrice();
+  const TypeStructPaint& StructPaint() const { return FStructPaint; }
+  // Paints the whole grid into the back image.
+  void DessinerListe();
+  bool DessinEnCours() const { return FDessinEnCours; }
+  int32_t ColonneMatrice(int32_t ACol) const;
+  int32_t LigneMatrice(int32_t ARow) const;
+  TListCoord CoordMatrice(const TListCoord& ACell) const;
+  bool ColonneDansMatrice(const TListOrqDrawInfo& AInfo, int32_t ACol) const;
+  // 1 line outside, 0 column outside, 2 inside; MetaInfosMatrice answers 3 for a cell not filled.
+  int32_t EtatMatrice(const TListCoord& ACoord) const;
+  int32_t MetaInfosMatrice(const TListCoord& ACoord, TMetaInfosCell*& AMeta);
+  // The cached cell of a grid cell; a cell covered by a span answers the spanning cell.
+  TMetaInfosCell* MetaInfosCellule(const TListCoord& ACell);
+  TMetaInfosCell* MetaInfosCelluleAuPoint(const QPoint& APoint, TypeCadran ACadran);
+  int32_t LigneAuY(int32_t AY, const TListOrqDrawInfo& AInfo) const;
+  // The content rectangle of a cell for the in-place editor: its span, else its rectangle, shrunk by AMarge.
+  TRect RectEditionCellule(int32_t ACol, int32_t ARow, int32_t AMarge);
+  // The same for the cell under the centre of ARect; ARect itself when no cell is there.
+  TRect RectEditionCelluleAuPoint(const TRect& ARect);
+  bool RectEditionCalcule() const { return FRectEditionCalcule; }
+  // Scrolls back (never forward) until the last column and row touch the right and bottom edges.
+  void AjusterDebutVisible(const TListOrqDrawInfo& AInfo);
+  // The borders of each displayed column once its neighbours are taken into account.
+  std::vector<TypeCellBorders> ConsignesBordures() const;
+  // The rectangles of the sub-cells of a split cell.
+  void DisposerSousCellules(const TRect& ARect, TypeInfosCell& AInfosCell);
+
+  // Creation row.
+  void SetLibellesCreation(const QString& ALong, const QString& ACourt) {
+    FLibelleCreation = ALong;
+    FLibelleCreationCourt = ACourt;
+  }
+  int32_t DebutTexteCreation() const { return 0; }
+  TRect RectLigneCreation(const TListOrqDrawInfo& AInfo);
+  int32_t HauteurTitresHorsCreation(const TListOrqDrawInfo& AInfo) const;
+  // The caption the creation row shows in its width (the long one, else the short one).
+  QString LibelleCreationAffiche() const { return FLibelleCreationAffiche; }
+
+  // Painting one cell.
+  void PeindreCelluleMeta(const TListOrqDrawInfo& AInfo, TMetaInfosCell& AMeta);
+  void PeindreInfosCell(TypeInfosCell& AInfosCell, TListOrqDrawState AEtats, bool ASurCumul);
+  void PeindreCelluleErreur(const TRect& ARect, const QString& AMessage);
+  QString DerniereErreurPeinture() const { return FDerniereErreurPeinture; }
+
+  // Cell descriptions asked outside painting.
+  virtual bool ArticleDeLigne(int32_t ARow, uint32_t& AArticle) const;
+  virtual bool InfosCumulArticle(uint32_t AArticle, TypeInfoCumul& ACumul);
+  TAbstractInfoColonneBase* ColonneEn(int32_t ACol) const;
+  bool InfosCelluleColonne(int32_t ACol, int32_t ARow, const TRect& ARect, TypeInfosCell& AInfos);
+  bool CumulLigne(int32_t ARow, TypeInfoCumul& ACumul);
+  bool InfosCellule(int32_t ACol, int32_t ARow, TypeInfoCumul& ACumul, TypeInfosCell& AInfos,
+                    uint32_t AArticle = 0);
+  bool CompleterCumul(int32_t ACol, TypeInfoCumul& ACumul, TypeInfosCell& AInfos);
+  // The description of a cell for statistics, search and export.
+  TypeInfosCell InfosCelluleCapturee(const TListCoord& ACell, TypeInfoCellExport AGenre);
+  TListOrqDrawState EtatsCellule(const TypeInfosCell& AInfos, TOrqDrawState AAlterne) const;
+  int32_t LargeurElementsCellule(const TypeInfosCell& AInfos);
+  int32_t ColSpanCellule(const TListCoord& ACell);
+  bool FusionContenant(const TListCoord& ACell, TypeFusion& ASpan, bool ADepuisDebutZone);
+  TListCoord DebutFusion(const TListCoord& ACell);
+  bool ResoudreFusionSurvol(bool AIgnorer, TListCoord& ACell, TRect& ARect);
+  void SetFusionCellules(bool AValeur) { FFusionCellules = AValeur; }
+  bool FusionCellules() const { return FFusionCellules; }
+  // Column descriptions asked so far (GetInfosCell), for the tests of the paint.
+  int32_t NombreDescriptions() const { return FNombreDescriptions; }
+
+  // Overlays painted over the back image.
+  void DefinirZonesAnimees(const std::vector<TRect>& AZones);
+  const std::vector<TRect>& ZonesAnimees() const { return FMarqueurs; }
+  bool AnimationActive() const { return FMinuterieAnimation.Active(); }
+  int32_t PasMarqueur() const { return FPasMarqueur; }
+  TMinuterieFenetre& MinuterieAnimation() { return FMinuterieAnimation; }
+  // The sizing marker: a column (erColSizing) or row (erRowSizing) being sized to APos; erNormal for none.
+  void DefinirRedimensionnement(uint8_t AEtat, int32_t AIndex, int32_t APos);
+  // The column being moved to the column ACible; -1 for none.
+  void DefinirDeplacementColonne(int32_t AColonne, int32_t ACible);
+  // The cell frame of an in-place edit; an empty rectangle for none.
+  void DefinirCadreCellule(const TRect& ARect) {
+    FRectCadre = ARect;
+    update();
+  }
+
   // Window messages.
   void PosterMessage(int32_t AMessage);
   void AjouterSourceHint(TSourceHintListe ASource) { FSourcesHint.push_back(std::move(ASource)); }
   int32_t DelaiReaffichageHint() const { return FDelaiReaffichageHint; }
   QString DernierHint() const { return FDernierHint; }
-  void SetPopupMenu(TQzPopupMenu* AMenu) { FPopupMenu = AMenu; }
+  void SetPopupMenu(TQzPopupMenu* AMenu);
   // The context menu at a client point, (-1, -1) for the menu key; False when no menu shows.
   bool MenuContextuel(QPoint APoint);
   QPoint DernierPointMenu() const { return FDernierPointMenu; }
@@ -306,6 +561,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
  protected:
   bool event(QEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+  void timerEvent(QTimerEvent* AEvent) override;
   void wheelEvent(QWheelEvent* AEvent) override;
   void mouseMoveEvent(QMouseEvent* AEvent) override;
   void focusInEvent(QFocusEvent* AEvent) override;
@@ -369,4 +626,108 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TCouleursEtatsCellule FCouleursEtats{};
   TColor FCouleurFond = 0, FCouleurLignes = 0, FCouleurLignesFixes = 0;
   QMetaObject::Connection FConnexionEcran;
+
+  // Painting procedures.
+  friend class TTracePeintureListe;
+  TypeZonesCellule DessinerImageEtTexte(const TRect& ARect, const QImage* AImage, const TypeInfoChar* AInfoChar,
+                                        const TShapeInfos* AShape, TListOrqDrawState AEtats, TAlignment APicHAlign,
+                                        TVerticalAlignment APicVAlign, const QString& ATexte,
+                                        TAlignment ATxtHAlign, TFontStyles AStylePolice, TColor ACouleurPolice,
+                                        TBrushStyle AStyleBrosse);
+  TypeZonesCellule DessinerImageEtTitre(const TRect& ARect, const QImage* AImage, const TypeInfoChar* AInfoChar,
+                                        const TShapeInfos* AShape, TPicTextPosition APosition,
+                                        const QString& ATexte, const QString& ATexteCourt);
+  TRect DessinerPictoTitre(const TRect& ARect, const QImage* AImage, const TypeInfoChar* AInfoChar,
+                           const TShapeInfos* AShape, uint8_t AHAlign, int32_t ALargeur);
+  TRect SurlignerMotsRecherche(const TRect& ARect, int32_t AY, int32_t AHauteurLigne, const QString& ATexte,
+                               TListOrqDrawState AEtats, TAlignment AHAlign, TFontStyles AStylePolice,
+                               uint8_t AOptions, bool& ATraite);
+  bool PeindreHtmlDepuisCache(const TRect& ARect, THtmlDocument* ADoc, TListOrqDrawState AEtats,
+                              bool AFondTransparent, TRect& AResultat);
+  TCanvasExportCSV* FCanvasCapture = nullptr;
+  ICanvas* FCanvasImpression = nullptr;
+  ICanvas* FCanvasBitmap = nullptr;
+  QStringList FMotsRecherche;
+  bool FTraceActive = false;
+  int32_t FProfondeurTrace = 0;
+  QStringList FTracePeinture;
+  std::vector<TypeDrawHint> FZonesHint;
+  std::unique_ptr<THtmlDocument> FHtmlPartage;
+  std::vector<THtmlDocument*> FDocumentsHtmlPeints;
+  // The destruction handlers the painted documents had before the grid listed them, given back when unlisted.
+  std::vector<std::function<void(THtmlDocument*)>> FAnciensOnDestroy;
+  // The background a document's node shown alone as selected had before.
+  QHash<THtmlDocument*, TColor> FFondsNoeudsGardes;
+  void RetirerDocumentHtmlPeint(THtmlDocument* ADoc);
+  // Paint pass.
+  friend class TFinDessinListe;
+  void ConstruireMatrice();
+  void RemplirQuadrant(int32_t ALigneDebut, int32_t ALigneFin, int32_t AColDebut, int32_t AColFin, int32_t AX,
+                       int32_t AY, int32_t ADecalageCol, bool AFixe);
+  void RemplirCellule(TMetaInfosCell& ACell, uint32_t AArticle, const TypeInfoCumul* ACumulLigne, int32_t ACol,
+                      int32_t ARow);
+  enum class TQuadrantFixe : uint8_t { qfDroite, qfBas, qfCoin };
+  void RemplirQuadrantFixe(TQuadrantFixe AGenre, int32_t ALigneDebut, int32_t ALigneFin, int32_t AColDebut,
+                           int32_t AColFin, int32_t AX, int32_t AY);
+  void PasseBordures(int32_t ALigneDebut, int32_t ALigneFin, int32_t AColDebut, int32_t AColFin, bool ASelection);
+  void DessinerMatrice();
+  void DessinerCelluleMatrice(TMetaInfosCell& ACell);
+  void DessinerTraitsCellule(TMetaInfosCell& ACell);
+  void DessinerLigneCreation(const TListOrqDrawInfo& AInfo);
+  void DessinerFinListe(const TListOrqDrawInfo& AInfo);
+  void DessinerFlecheTri(const TRect& ARect, int32_t ANiveau, int32_t ASens);
+  void DessinerSurcouches(QPainter& APeintre);
+  void AnimerZones(ICanvas& ACanvas);
+  void PeindreCelluleStandard(TMetaInfosCell& AMeta, const TRect& ARect);
+  void PeindreColonne(TMetaInfosCell& AMeta, const TRect& ARect);
+  void PeindreTitreColonne(TAbstractInfoColonneBase* AColonne, int32_t ACol, int32_t ARow, TRect ARect,
+                           TListOrqDrawState AEtats);
+  void PeindreElements(const QList<TElementInfo>& AElements, TRect& ARect, uint8_t ACote, bool AAvecMarge,
+                       TListOrqDrawState AEtats, int32_t APart);
+  bool LigneCelluleSelectionnee(int32_t ACol, int32_t ARow) const;
+  TypeStructPaint FStructPaint;
+  bool FImageValide = false;
+  bool FRectEditionCalcule = false;
+  bool FDescriptionEnCours = false;
+  bool FDessinEnCours = false;
+  int32_t FDessinsImbriques = 0;
+  bool FFusionCellules = false;
+  int32_t FNombreDescriptions = 0;
+  QString FDerniereErreurPeinture;
+  QString FLibelleCreation, FLibelleCreationCourt, FLibelleCreationAffiche;
+  std::vector<TRect> FMarqueurs;
+  TMinuterieFenetre FMinuterieAnimation{this};
+  int32_t FPasMarqueur = 0, FLongueurTiret = 4;
+  uint8_t FEtatRedim = erNormal;
+  int32_t FIndexRedim = -1, FPosRedim = 0;
+  int32_t FColonneDeplacee = -1, FCibleDeplacement = -1;
+  TRect FRectCadre;
+  TMetaInfosCell FMetaCapture;
+  // The canvas of the paint in progress, else a canvas of the grid's own for measures.
+  ICanvas& CanvasCourantOuMesure();
+  QImage FImageMesure;
+  std::unique_ptr<ICanvas> FCanvasMesure;
+  int32_t FNombreMisesEnPageHtml = 0;
+  // Pictures of the HTML texts painted lately, by text, size, font, colours and state.
+  QHash<QString, QImage> FCacheHtml;
+  QSet<QString> FVusHtml;
+  std::vector<QString> FOrdreCacheHtml;
+};
+
+// The message of a failure raised while the grid paints or describes a cell.
+QString MessageErreurListe(const std::exception& AErreur);
+
+// Records the outermost painting procedure of a call in the grid's trace, and counts the nesting.
+class TTracePeintureListe {
+ public:
+  TTracePeintureListe(TTalmeoListe& AGrille, const char* ANom) : FGrille(AGrille) {
+    if (FGrille.FTraceActive && FGrille.FProfondeurTrace == 0) FGrille.FTracePeinture.append(QLatin1String(ANom));
+    ++FGrille.FProfondeurTrace;
+  }
+  ~TTracePeintureListe() { --FGrille.FProfondeurTrace; }
+  TTracePeintureListe(const TTracePeintureListe&) = delete;
+  TTracePeintureListe& operator=(const TTracePeintureListe&) = delete;
+
+ private:
+  TTalmeoListe& FGrille;
 };

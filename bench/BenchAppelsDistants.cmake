@@ -1,0 +1,4 @@
+# The peer: gRPC's C++ library (its generic byte-buffer API, so no generated code is needed).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GRPCPP REQUIRED IMPORTED_TARGET grpc++)
+target_link_libraries(${nom} PRIVATE PkgConfig::GRPCPP)

@@ -1,0 +1,298 @@
+// Small synchronous remote calls through the whole stack (proxy, invoker, interlocutor, intermediary, frames,
+// communication service and thread, end point), on loopback: a local channel (Unix socket) and TCP. Beside them,
+// in the same run, the floor (a raw asio echo of the same few bytes over TCP) and the peer: a gRPC unary call
+// (generic byte-buffer service, insecure channel on 127.0.0.1). Each run reports calls per second and the p50 and
+// p99 latencies; the stack's runs also report their p50 and p99 over gRPC's (the target: at most 2).
+
+#include "Application/Attente.h"
+#include "Application/ServicesApplication.h"
+#include "Communication/ConnecteursPointsDAttache.h"
+#include "Communication/InterlocuteurServiceCommunication.h"
+#include "Communication/InvocateurInterlocuteur.h"
+#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/ProxyServiceInvocable.h"
+#include "Communication/ServiceCommPointDAttache.h"
+#include "Communication/SerialisationAuto.h"
+#include "Communication/UtilitaireInterlocuteursDistants.h"
+#include "Reseau/PointDAttacheSockets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <asio/connect.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/read.hpp>
+#include <asio/write.hpp>
+
+#include <grpcpp/generic/async_generic_service.h>
+#include <grpcpp/generic/generic_stub.h>
+#include <grpcpp/grpcpp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+ORQ_INTERFACE_INVOCABLE(IServiceBenchAppels, IInterface, "{9C2D4E61-3B7A-4F08-8E15-A6D2C9B3F174}",
+                        (int32_t, Doubler, (int32_t, A)))
+
+class TServiceBenchAppels : public TServiceInvocable, public IServiceBenchAppels {
+  ORQ_INTERFACES(TServiceBenchAppels, TServiceInvocable, IServiceBenchAppels)
+
+ public:
+  explicit TServiceBenchAppels(TInterlocuteur* x) : TServiceInvocable(x->GetListeProxies()) {}
+  int32_t Doubler(int32_t a) override { return 2 * a; }
+
+ protected:
+  void DeclarerProxies() override {
+    Publier(CreerInterface<TProxyGeneriqueServiceInvocable>(TInfoServiceInvocableAuto::De<IServiceBenchAppels>(0).get(),
+                                                            TousTypesDeClient, false)
+                .get());
+  }
+};
+
+using THorlogeBench = std::chrono::steady_clock;
+
+struct TLatences {
+  std::vector<double> Micro;
+  double Centile(double c) {
+    if (Micro.empty()) return 0;
+    std::sort(Micro.begin(), Micro.end());
+    return Micro[std::min(Micro.size() - 1, static_cast<size_t>(c * static_cast<double>(Micro.size())))];
+  }
+};
+
+double GrpcP50 = 0;
+double GrpcP99 = 0;
+
+// Times each iteration's call and reports the rate and the percentiles.
+void Mesurer(benchmark::State& state, const std::function<void()>& appel, bool estGrpc = false,
+             bool comparerAGrpc = false) {
+  TLatences latences;
+  latences.Micro.reserve(1 << 16);
+  for (auto _ : state) {
+    const auto debut = THorlogeBench::now();
+    appel();
+    latences.Micro.push_back(std::chrono::duration<double, std::micro>(THorlogeBench::now() - debut).count());
+  }
+  const double p50 = latences.Centile(0.50);
+  const double p99 = latences.Centile(0.99);
+  state.counters["appels/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["p50_us"] = p50;
+  state.counters["p99_us"] = p99;
+  if (estGrpc) {
+    GrpcP50 = p50;
+    GrpcP99 = p99;
+  }
+  if (comparerAGrpc && GrpcP50 > 0) {
+    state.counters["p50/grpc"] = p50 / GrpcP50;
+    state.counters["p99/grpc"] = p99 / GrpcP99;
+  }
+}
+
+// --- The floor: a raw echo over TCP ---
+
+void BM_EchoAsioTcp(benchmark::State& state) {
+  asio::io_context contexte;
+  asio::ip::tcp::acceptor accepteur(contexte, {asio::ip::make_address("127.0.0.1"), 0});
+  const auto point = accepteur.local_endpoint();
+  std::thread echo([&accepteur] {
+    asio::ip::tcp::socket s = accepteur.accept();
+    s.set_option(asio::ip::tcp::no_delay(true));
+    char tampon[32];
+    asio::error_code erreur;
+    while (asio::read(s, asio::buffer(tampon), erreur) == sizeof tampon && !erreur)
+      asio::write(s, asio::buffer(tampon), erreur);
+  });
+  asio::ip::tcp::socket client(contexte);
+  client.connect(point);
+  client.set_option(asio::ip::tcp::no_delay(true));
+  char tampon[32] = {};
+  Mesurer(state, [&] {
+    asio::write(client, asio::buffer(tampon));
+    asio::read(client, asio::buffer(tampon));
+  });
+  client.close();
+  echo.join();
+}
+
+// --- The peer: a gRPC unary call ---
+
+class TReacteurEcho : public grpc::ServerGenericBidiReactor {
+ public:
+  TReacteurEcho() { StartRead(&FMessage); }
+  void OnReadDone(bool ok) override {
+    if (!ok) return Finish(grpc::Status::OK);
+    StartWriteAndFinish(&FMessage, grpc::WriteOptions(), grpc::Status::OK);
+  }
+  void OnDone() override { delete this; }
+
+ private:
+  grpc::ByteBuffer FMessage;
+};
+
+class TServiceGrpcEcho : public grpc::CallbackGenericService {
+ public:
+  grpc::ServerGenericBidiReactor* CreateReactor(grpc::GenericCallbackServerContext*) override {
+    return new TReacteurEcho;
+  }
+};
+
+void BM_GrpcUnaire(benchmark::State& state) {
+  TServiceGrpcEcho service;
+  int port = 0;
+  grpc::ServerBuilder constructeur;
+  constructeur.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
+  constructeur.RegisterCallbackGenericService(&service);
+  const std::unique_ptr<grpc::Server> serveur = constructeur.BuildAndStart();
+  const auto canal = grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::InsecureChannelCredentials());
+  grpc::GenericStub stub(canal);
+  const int32_t valeur = 21;
+  const grpc::Slice tranche(&valeur, sizeof valeur);
+  const grpc::ByteBuffer requete(&tranche, 1);
+  Mesurer(
+      state,
+      [&] {
+        grpc::ClientContext contexte;
+        grpc::ByteBuffer reponse;
+        std::promise<grpc::Status> fin;
+        stub.UnaryCall(&contexte, "/bench.Echo/Doubler", grpc::StubOptions(), &requete, &reponse,
+                       [&fin](grpc::Status statut) { fin.set_value(std::move(statut)); });
+        if (!fin.get_future().get().ok()) throw std::runtime_error("gRPC");
+      },
+      true);
+  serveur->Shutdown();
+}
+
+// --- The whole stack ---
+
+// The end point of the serving side of the TCP run: one connection per channel on 127.0.0.1.
+class TPointDAttacheServeurSocketBench : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
+  ORQ_INTERFACES(TPointDAttacheServeurSocketBench, TObjetInterfacable, IPointDAttacheCanauxCommunication)
+
+ public:
+  TPointDAttacheServeurSocketBench() : TObjetInterfacable(TLiberation::AuDernierRelease) {
+    FEcoute = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t longueur = sizeof adresse;
+    ::bind(FEcoute, reinterpret_cast<sockaddr*>(&adresse), longueur);
+    ::listen(FEcoute, 16);
+    ::getsockname(FEcoute, reinterpret_cast<sockaddr*>(&adresse), &longueur);
+    Port = ntohs(adresse.sin_port);
+  }
+  ~TPointDAttacheServeurSocketBench() override {
+    if (FEcoute >= 0) ::close(FEcoute);
+  }
+  bool GetVerrouille() override { return FVerrouille; }
+  void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }
+  bool NecessiteAttente() override { return false; }
+  int32_t Initialiser(uint64_t) override { return 0; }
+  int32_t Finaliser() override {
+    if (FEcoute >= 0 && FPort) FPort->Fermer(static_cast<THandleCanal>(FEcoute));
+    FEcoute = -1;
+    return 0;
+  }
+  int32_t OuvrirCanal(uint64_t port, TOverlapped* overlapped, void*, THandleCanal& canal) override {
+    FPort = TPortTerminaison::PortDepuisHandle(port);
+    canal = static_cast<THandleCanal>(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return FPort->Accepter(static_cast<THandleCanal>(FEcoute), canal, overlapped, nullptr);
+  }
+  bool DecrireCanal(THandleCanal, QString& description) override {
+    description = QStringLiteral("{\"type\":\"socket\",\"role\":\"server\"}");
+    return true;
+  }
+  int32_t FermerCanal(THandleCanal canal) override { return FPort ? FPort->Fermer(canal) : 0; }
+  bool EstEnModeMessage() override { return false; }
+  void CompleterMessageErreur(QString&, int32_t) override {}
+  bool EstErreurFatale(int32_t) override { return false; }
+  uint16_t Port = 0;
+
+ private:
+  bool FVerrouille = false;
+  int FEcoute = -1;
+  TPortTerminaison* FPort = nullptr;
+};
+
+class TConnecteurBench : public TConnecteurServiceCommunication {
+ public:
+  TConnecteurBench(const IPtr<IAttente>& attente, const IPtr<IPointDAttacheCanauxCommunication>& point)
+      : TConnecteurServiceCommunication(nullptr, VersionProtocoleTrames) {
+    SetService(CreerServiceCommPointDAttache(point, attente, true));
+  }
+};
+
+class TConditionBench : public TObjetInterfacable, public IConditionFinDAttente {
+  ORQ_INTERFACES(TConditionBench, TObjetInterfacable, IConditionFinDAttente)
+
+ public:
+  explicit TConditionBench(std::function<bool()> p) : TObjetInterfacable(TLiberation::AuDernierRelease), FP(std::move(p)) {}
+  bool AttenteTerminee(bool, bool) override { return FP(); }
+
+ private:
+  std::function<bool()> FP;
+};
+
+void BM_PileComplete(benchmark::State& state, bool tcp) {
+  {
+    const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
+    IPtr<IConnecteurServiceCommunication> cServeur;
+    IPtr<IConnecteurServiceCommunication> cClient;
+    if (tcp) {
+      const auto point = CreerInterface<TPointDAttacheServeurSocketBench>();
+      cServeur = CreerInterface<TConnecteurBench>(attente, IPtr<IPointDAttacheCanauxCommunication>(point.get()));
+      const auto socket = CreerInterface<TConnecteurClientSocket>(
+          attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(point->Port)), nullptr, 17);
+      cClient = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+    } else {
+      const QString nom = QStringLiteral("\\\\.\\pipe\\OrqBench\\%1").arg(::getpid());
+      cServeur = CreerInterface<TConnecteurServeurTubesNommes>(attente, nom, nullptr, 17, ModeOuvertureServeurTube, 0);
+      cClient = CreerInterface<TConnecteurClientTubeNomme>(attente, nom, nullptr, 17, AccesClientTube, 0);
+    }
+    const auto serveur = CreerInterface<TInterlocuteurServiceCommunication>(256, cServeur, nullptr, false, nullptr, nullptr);
+    const auto service = CreerInterface<TServiceBenchAppels>(serveur.get());
+    const auto client = CreerInterface<TInterlocuteurServiceCommunication>(1024, cClient, nullptr, false, nullptr, nullptr);
+    cServeur->ChangerActivation(true);
+    cClient->ChangerActivation(true);
+    const IPtr<IInterlocuteur> xc(static_cast<IInterlocuteur*>(client.get()));
+    const IPtr<IInterlocuteur> xs(static_cast<IInterlocuteur*>(serveur.get()));
+    IPtr<IInterlocuteur> imageServeur;
+    IPtr<IInterlocuteur> imageClient;
+    attente->Attendre(CreerInterface<TConditionBench>([&] {
+                        imageServeur = InterlocuteurDeRole(xc, 256);
+                        imageClient = InterlocuteurDeRole(xs, 1024);
+                        return imageServeur && imageClient;
+                      }),
+                      50);
+    ExigerSecretChiffrement(imageServeur, QByteArray("secret"));
+    ExigerSecretChiffrement(imageClient, QByteArray("secret"));
+    const auto fabrique = CreerInterface<TFabriqueInvocateursInterlocuteurs>(128, attente, nullptr);
+    const IPtr<IInvocateurService> invocateur =
+        fabrique->CreerInvocateur(imageServeur.get(), imageServeur->GetIdOrigine(), 0, 0);
+    const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
+        TInfoServiceInvocableAuto::De<IServiceBenchAppels>(0).get(), TousTypesDeClient, false);
+    proxy->SetInvocateur(invocateur.get());
+    TListeProxiesServicesInvocables liste;
+    liste.AjouterProxy(proxy.get());
+    const IPtr<IServiceBenchAppels> distant = liste.GetService<IServiceBenchAppels>();
+    int32_t i = 0;
+    Mesurer(state, [&] { benchmark::DoNotOptimize(distant->Doubler(++i)); }, false, true);
+    liste.Vider();
+    client->Liberer();
+    serveur->Liberer();
+  }
+  TServicesApplication::Finaliser();
+}
+
+BENCHMARK(BM_EchoAsioTcp)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_GrpcUnaire)->MinTime(1.0)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PileComplete, tube_local, false)->MinTime(1.0)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PileComplete, tcp, true)->MinTime(1.0)->UseRealTime();
+
+}  // namespace

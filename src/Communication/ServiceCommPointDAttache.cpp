@@ -1,0 +1,111 @@
+#include "Communication/ServiceCommPointDAttache.h"
+
+#include "Communication/ThreadCommunication.h"
+#include "Plateforme/Format.h"
+
+TServiceCommPointDAttache::TServiceCommPointDAttache(const IPtr<IPointDAttacheCanauxCommunication>& APointDAttache,
+                                                     const IPtr<IAttente>& AAttente,
+                                                     bool AEncapsulerMessagesEnModeFlux)
+    : TServiceCommunication(AAttente, APointDAttache->NecessiteAttente()),
+      FPointDAttache(APointDAttache),
+      FEncapsulerMessagesEnModeFlux(AEncapsulerMessagesEnModeFlux),
+      FReveilThread(AAttente) {}
+
+TServiceCommPointDAttache::~TServiceCommPointDAttache() {
+  // The connector stops the service before it lets it go; a thread still there gets no event delivered any more:
+  // it is only closed and awaited, like the other threads, at most DelaiMaxFinThread.
+  OublierLienThread();
+  if (FThread) {
+    FThread->ProxySequenceur().DemanderArret(true);
+    if (FThread->AttendreFin(DelaiMaxFinThread)) {
+      FThread.reset();
+    } else {
+      (void)FThread.release();  // abandoned: its members must outlive it
+    }
+  }
+  FPileInterne.Vider(true);
+  FPileExterne.Vider(true);
+}
+
+void TServiceCommPointDAttache::Demarrer() {
+  TServiceCommunication::Demarrer();
+  if (FThread) return;
+  const IPtr<IAbonneCommunication> proxy = CreerProxyAbonneCommunication(DelegueAvecPileActions());
+  FThread = CreerUnique<TThreadCommunication>(FReveilThread, FPointDAttache, proxy, FEncapsulerMessagesEnModeFlux);
+  FThread->Start();
+}
+
+void TServiceCommPointDAttache::DemanderArret(bool AForcerFermeture) {
+  if (FThread) FThread->ProxySequenceur().DemanderArret(AForcerFermeture);
+}
+
+void TServiceCommPointDAttache::DemanderEnvoiDonnees(uint64_t ACanal, QByteArray& ADonnees, int32_t AIdEchange) {
+  if (FThread) FThread->ProxySequenceur().DemanderEnvoiDonnees(ACanal, ADonnees, AIdEchange);
+  ADonnees.clear();
+}
+
+void TServiceCommPointDAttache::DemanderFermetureCanal(uint64_t ACanal, const QString& ARaison,
+                                                       TypeGraviteErreurCommunication AGravite) {
+  if (FThread) FThread->ProxySequenceur().DemanderFermetureCanal(ACanal, ARaison, AGravite);
+}
+
+void TServiceCommPointDAttache::DemanderTailleMaxMessages(uint64_t ACanal, int32_t ATailleMax) {
+  if (FThread) FThread->ProxySequenceur().DemanderTailleMaxMessages(ACanal, ATailleMax);
+}
+
+void TServiceCommPointDAttache::EmpilerAction(TActionAbonneCommunication* AAction) {
+  bool etaitVide;
+  {
+    std::lock_guard verrou(FSectionCritique);
+    etaitVide = FPileExterne.EstVide();
+    FPileExterne.Empiler(AAction);
+    FEtatPileExterne.store(0);
+  }
+  if (etaitVide && FReveilThread) FReveilThread->Reveiller(this);
+}
+
+void TServiceCommPointDAttache::TraiterActions() {
+  {
+    std::lock_guard verrou(FSectionCritique);
+    FPileInterne.TransfererDepuis(FPileExterne);
+    FEtatPileExterne.store(-1);
+  }
+  TObjetEmpilable* objet = nullptr;
+  while (FPileInterne.TryDepiler(objet)) {
+    const std::unique_ptr<TActionAbonneCommunication> action(static_cast<TActionAbonneCommunication*>(objet));
+    action->Executer(DelegueAbonne());
+  }
+  // A thread that ended without reporting it (nothing pushed since the transfer).
+  if (FThread && FThread->Finished() && FEtatPileExterne.load() == -1) TraiterDesactivation();
+}
+
+bool TServiceCommPointDAttache::TravailEnAttente() {
+  return TServiceCommunication::TravailEnAttente() || !FPileInterne.EstVide() || FEtatPileExterne.load() == 0;
+}
+
+void TServiceCommPointDAttache::TraiterDesactivation() {
+  if (std::unique_ptr<TThreadCommunication> thread = std::move(FThread)) {
+    // The thread has reported its end; it only has to return. One that does not is abandoned, not awaited
+    // forever: the main thread must stay responsive.
+    if (!thread->AttendreFin(DelaiMaxFinThread)) {
+      OublierLienThread();
+      NouveauLienThread();
+      (void)thread.release();
+      TServiceCommunication::TraiterErreur(
+          CanalInvalide, Format(ServiceCommPointDAttache_RS_ThreadAbandonne_D.Texte(), {int32_t(DelaiMaxFinThread)}),
+          gecPonctuelle);
+    } else {
+      if (const Exception* erreur = thread->GetExceptionNonGeree())
+        TServiceCommunication::TraiterErreur(CanalInvalide, erreur->Message(), gecPonctuelle);
+      thread.reset();
+    }
+  }
+  TServiceCommunication::TraiterDesactivation();
+}
+
+IPtr<IServiceCommunication> CreerServiceCommPointDAttache(const IPtr<IPointDAttacheCanauxCommunication>& APointDAttache,
+                                                          const IPtr<IAttente>& AAttente,
+                                                          bool AEncapsulerMessagesEnModeFlux) {
+  return IPtr<IServiceCommunication>(
+      CreerInterface<TServiceCommPointDAttache>(APointDAttache, AAttente, AEncapsulerMessagesEnModeFlux).get());
+}

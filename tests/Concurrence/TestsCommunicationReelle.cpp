@@ -1,0 +1,180 @@
+// The communication service with its real thread, and remote calls between interlocutors over real sockets on
+// 127.0.0.1 and local channels, in this process (two services, two communication threads). The calls to another
+// process are in the Communication suite: ThreadSanitizer does not follow a process that forks while its threads
+// run.
+
+#include "Communication/CommunicationEssai.h"
+
+#include "Application/ServicesApplication.h"
+#include "Communication/InvocateurInterlocuteur.h"
+#include "Communication/UtilitaireInterlocuteursDistants.h"
+#include "Reseau/PointDAttacheSockets.h"
+#include "support/MessageLeve.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+using namespace communication_essai;
+
+namespace {
+
+class TAbonneReel : public TObjetInterfacable, public IAbonneCommunication {
+  ORQ_INTERFACES(TAbonneReel, TObjetInterfacable, IAbonneCommunication)
+
+ public:
+  TAbonneReel() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void TraiterActivation() override { Lignes << QStringLiteral("activation"); }
+  void TraiterDesactivation() override { Lignes << QStringLiteral("désactivation"); }
+  void TraiterOuvertureCanal(uint64_t, const QString&) override { Lignes << QStringLiteral("ouverture"); }
+  void TraiterFermetureCanal(uint64_t) override { Lignes << QStringLiteral("fermeture"); }
+  void TraiterEnvoiDonnees(uint64_t, int32_t) override {}
+  void TraiterReceptionDonnees(uint64_t, QByteArray&) override {}
+  void TraiterErreur(uint64_t canal, const QString& message, TypeGraviteErreurCommunication gravite) override {
+    Lignes << QStringLiteral("erreur %1 %2 %3").arg(static_cast<int64_t>(canal)).arg(gravite).arg(message);
+  }
+  void TraiterTrace(const QString&) override {}
+  QStringList Lignes;
+};
+
+// A local channel whose description fails: the exception ends the communication thread.
+class TPointDAttacheEnPanne : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
+  ORQ_INTERFACES(TPointDAttacheEnPanne, TObjetInterfacable, IPointDAttacheCanauxCommunication)
+
+ public:
+  TPointDAttacheEnPanne() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  ~TPointDAttacheEnPanne() override {
+    if (FPair >= 0) ::close(FPair);
+  }
+  bool GetVerrouille() override { return FVerrouille; }
+  void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }
+  bool NecessiteAttente() override { return false; }
+  int32_t Initialiser(uint64_t port) override {
+    FPort = TPortTerminaison::PortDepuisHandle(port);
+    return 0;
+  }
+  int32_t Finaliser() override { return 0; }
+  int32_t OuvrirCanal(uint64_t, TOverlapped*, void*, THandleCanal& canal) override {
+    if (FOuvert) return 0;
+    FOuvert = true;
+    int paire[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0) return CodeDepuisErrno(errno);
+    FPair = paire[1];
+    canal = static_cast<THandleCanal>(paire[0]);
+    return 0;
+  }
+  bool DecrireCanal(THandleCanal, QString&) override { throw Exception(QStringLiteral("panne de description")); }
+  int32_t FermerCanal(THandleCanal canal) override { return FPort->Fermer(canal); }
+  bool EstEnModeMessage() override { return false; }
+  void CompleterMessageErreur(QString&, int32_t) override {}
+  bool EstErreurFatale(int32_t) override { return true; }
+
+ private:
+  bool FVerrouille = false;
+  bool FOuvert = false;
+  int FPair = -1;
+  TPortTerminaison* FPort = nullptr;
+};
+
+TEST(Concurrence, UnThreadDeCommunicationMortDUneExceptionLeSignale) {
+  TFinServices fin;
+  const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
+  {
+    const auto connecteur = CreerInterface<TConnecteurPointDAttacheEssai>(
+        attente, IPtr<IPointDAttacheCanauxCommunication>(CreerInterface<TPointDAttacheEnPanne>()), nullptr);
+    const auto abonne = CreerInterface<TAbonneReel>();
+    connecteur->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+    connecteur->ChangerActivation(true);
+    AttendreQue(attente, [&] { return abonne->Lignes.contains(QStringLiteral("désactivation")); });
+    EXPECT_EQ(abonne->Lignes, (QStringList{"activation", "fermeture", "erreur -1 0 panne de description", "désactivation"}));
+    EXPECT_FALSE(connecteur->GetActif());
+    EXPECT_FALSE(connecteur->Service()->GetActif());
+  }
+}
+
+TEST(Concurrence, AppelsDistantsSurTubeLocalEtSurTcp) {
+  TFinServices fin;
+  const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
+  for (const bool tcp : {false, true}) {
+    SCOPED_TRACE(tcp ? "tcp" : "tube");
+    IPtr<IConnecteurServiceCommunication> cServeur;
+    IPtr<IConnecteurServiceCommunication> cClient;
+    IPtr<TConnecteurClientSocket> socket;
+    if (tcp) {
+      const auto point = CreerInterface<TPointDAttacheServeurSocketEssai>();
+      cServeur = CreerInterface<TConnecteurPointDAttacheEssai>(
+          attente, IPtr<IPointDAttacheCanauxCommunication>(point.get()), nullptr);
+      const sockaddr_storage adresse =
+          ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(point->PortEcoute()));
+      socket = CreerInterface<TConnecteurClientSocket>(attente, adresse, nullptr, 17);
+      cClient = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+    } else {
+      const QString nom = NomTubeEssai();
+      cServeur = CreerInterface<TConnecteurServeurTubesNommes>(attente, nom, nullptr, 17, ModeOuvertureServeurTube, 0);
+      cClient = CreerInterface<TConnecteurClientTubeNomme>(attente, nom, nullptr, 17, AccesClientTube, 0);
+    }
+    {
+      TBout serveur(attente, cServeur, RoleServeurEssai);
+      const auto service = CreerInterface<TServiceCalculEssai>(serveur.X.get());
+      TBout client(attente, cClient, RoleClientEssai);
+      serveur.Connecteur->ChangerActivation(true);
+      client.Connecteur->ChangerActivation(true);
+      TListeProxiesServicesInvocables liste;
+      const IPtr<IServiceCalculEssai> distant = ServiceDistant(client, RoleServeurEssai, liste);
+      // Calls go under the session key: none yet, none leaves; then both ends key their channel with one secret.
+      EXPECT_EQ(MessageLeve<Exception>([&] { distant->Doubler(1); }), QStringLiteral("Clé de chiffrement non définie."));
+      const IPtr<IInterlocuteur> imageServeur = InterlocuteurDeRole(client.I(), RoleServeurEssai);
+      IPtr<IInterlocuteur> imageClient;
+      AttendreQue(attente, [&] { return bool(imageClient = InterlocuteurDeRole(serveur.I(), RoleClientEssai)); });
+      ASSERT_TRUE(imageServeur && imageClient);
+      ExigerSecretChiffrement(imageServeur, QByteArray("secret partagé"));
+      ExigerSecretChiffrement(imageClient, QByteArray("secret partagé"));
+      EXPECT_EQ(distant->Doubler(21), 42);
+      const QByteArray gros(300000, 'z');  // several reads, and compressed
+      EXPECT_EQ(distant->Renvoyer(gros), gros);
+      if (socket) {
+        // A new address on a connected connector: the old connection is stopped before the new service comes.
+        const IPtr<IServiceCommunication> ancien = socket->Service();
+        socket->SetAdresse(socket->GetAdresse());
+        EXPECT_FALSE(ancien->GetActif());
+        EXPECT_NE(socket->Service().get(), ancien.get());
+        EXPECT_FALSE(socket->Service()->EstActif());
+      }
+      liste.Vider();
+      client.X->Liberer();
+      client.X = nullptr;
+      serveur.X->Liberer();
+      serveur.X = nullptr;
+    }
+    EXPECT_FALSE(cServeur->GetActif());
+    EXPECT_FALSE(cClient->GetActif());
+  }
+}
+
+TEST(Concurrence, UnSecondServeurSurUnTubeServiNeSActivePas) {
+  TFinServices fin;
+  const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
+  const QString nom = NomTubeEssai();
+  const auto premier = CreerInterface<TConnecteurServeurTubesNommes>(attente, nom, nullptr, 17, ModeOuvertureServeurTube, 0);
+  const auto second = CreerInterface<TConnecteurServeurTubesNommes>(attente, nom, nullptr, 17, ModeOuvertureServeurTube, 0);
+  premier->ChangerActivation(true);
+  EXPECT_TRUE(premier->GetActif());
+  // Its activation succeeds (the end point opens lazily) but its first instance is refused at once.
+  const auto abonne = CreerInterface<TAbonneReel>();
+  second->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  try {
+    second->ChangerActivation(true);
+  } catch (const Exception&) {
+  }
+  AttendreQue(attente, [&] { return !abonne->Lignes.filter(QStringLiteral("erreur")).isEmpty(); });
+  EXPECT_TRUE(abonne->Lignes.filter(QStringLiteral("erreur")).first().contains(QStringLiteral("Erreur de connexion")))
+      << abonne->Lignes.join('|').toStdString();
+  premier->Detacher();
+  second->Detacher();
+}
+
+}  // namespace
