@@ -1,6 +1,6 @@
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 
-#include "Communication/Interlocuteur.h"
+#include "Communication/InterlocuteurServiceCommunication.h"
 #include "Communication/InvocateurMultipleCS.h"
 #include "Communication/ProxyServiceInvocable.h"
 #include "Objets/RefJsonObject.h"
@@ -10,7 +10,7 @@
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 
 TServiceReconnexionServeurAdministre::TServiceReconnexionServeurAdministre(
-    const IPtr<IDemarrageConnecteurServeur>& AConnecteur)
+    const IPtr<IConnecteurServiceCommunication>& AConnecteur)
     : FConnecteur(AConnecteur), FProchaineTentative(Horloge().TickCount() + PeriodeMs) {}
 
 bool TServiceReconnexionServeurAdministre::Executer() {
@@ -60,7 +60,7 @@ constexpr int32_t RoleServeurProtege = 512;
 }  // namespace
 
 TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
-    const IPtr<IDemarrageConnecteurServeur>& AConnecteur, bool AEstLocal,
+    const IPtr<IConnecteurServiceCommunication>& AConnecteur, bool AEstLocal,
     const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage,
     const IPtr<IGestionTraitementDiffere>& AGestionTraitementDiffere,
     const IPtr<IInformationApplication>& AInformationApplicationConsole,
@@ -76,8 +76,12 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
 
   auto identite = CreerInterface<TRefJsonObject>(nullptr, false);
   EcrireInformationApplicationIdentite(*identite->GetObjetJson(), AInformationApplicationConsole);
-  FInterlocuteur = CreerInterface<TInterlocuteur>(RoleConsole, AConnecteur.get(), IPtr<IRefJsonObject>(identite),
-                                                  false, nullptr, nullptr, false, nullptr, nullptr);
+  if (AConnecteur)
+    FInterlocuteur = CreerInterface<TInterlocuteurServiceCommunication>(
+        RoleConsole, AConnecteur, IPtr<IRefJsonObject>(identite), false, nullptr, nullptr);
+  else
+    FInterlocuteur = CreerInterface<TInterlocuteur>(RoleConsole, nullptr, IPtr<IRefJsonObject>(identite), false,
+                                                    nullptr, nullptr, false, nullptr, nullptr);
   FAbonneInterlocuteur = CreerInterface<TAbonneInterlocuteurClient>(this);
   FInterlocuteur->GetAbonnes()->AjouterAbonne(FAbonneInterlocuteur.get());
 }
@@ -86,8 +90,8 @@ TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
   TServicesApplication::Enlever(FServiceReconnexion);
   static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();
   FInterlocuteur->GetAbonnes()->RetirerAbonne(FAbonneInterlocuteur.get());
-  FInterlocuteur->Activer(false);
   FInterlocuteurServeur = nullptr;
+  FInterlocuteur->Liberer();
 }
 
 void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur) {

@@ -3,31 +3,27 @@
 // pipe, a remote one over TCP). It keeps asking its connector to start (at creation, then every 4 s), follows the
 // server's interlocutor (role 256) as it appears and disappears, and computes the server's 7-byte state.
 
+#include "Communication/ConnecteurServiceCommunication.h"
 #include "Communication/I_Interlocuteur.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <functional>
 
-// What the connection needs of the transport: the connector's start (it does nothing while its channel runs).
-struct IDemarrageConnecteurServeur : IInterface {
-  ORQ_INTERFACE(IDemarrageConnecteurServeur, IInterface, "{5B0E7C3A-8D14-4E9F-A2B6-C37F1D08E4A5}")
-  virtual void Demarrer() = 0;
-};
-
 class TGestionServeurAdministreSignale;
 
-// Calls the connector's start whenever 4 s have passed since the previous attempt.
+// Calls the connector's start whenever 4 s have passed since the previous attempt (the connector does nothing
+// while its channel runs).
 class TServiceReconnexionServeurAdministre : public TServiceTalmeoNonReentrant {
   ORQ_CLASSE(TServiceReconnexionServeurAdministre, TServiceTalmeoNonReentrant)
 
  public:
   static constexpr int64_t PeriodeMs = 4000;
-  explicit TServiceReconnexionServeurAdministre(const IPtr<IDemarrageConnecteurServeur>& AConnecteur);
+  explicit TServiceReconnexionServeurAdministre(const IPtr<IConnecteurServiceCommunication>& AConnecteur);
   bool Executer() override;
   int64_t ProchaineTentative() const { return FProchaineTentative; }
 
  private:
-  IPtr<IDemarrageConnecteurServeur> FConnecteur;
+  IPtr<IConnecteurServiceCommunication> FConnecteur;
   int64_t FProchaineTentative;
 };
 
@@ -35,8 +31,9 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   ORQ_CLASSE(TGestionServeurAdministreSignale, TGestionServeurAdministre)
 
  public:
-  // Without a connector the server is remote and has no address: nothing connects, nothing is tried.
-  TGestionServeurAdministreSignale(const IPtr<IDemarrageConnecteurServeur>& AConnecteur, bool AEstLocal,
+  // Without a connector the server is remote and has no address: nothing connects. The console's interlocutor
+  // (role 1024) runs over the connector.
+  TGestionServeurAdministreSignale(const IPtr<IConnecteurServiceCommunication>& AConnecteur, bool AEstLocal,
                                    const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage,
                                    const IPtr<IGestionTraitementDiffere>& AGestionTraitementDiffere,
                                    const IPtr<IInformationApplication>& AInformationApplicationConsole,
@@ -88,7 +85,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // The connection changed: the state is stored and the subscribers told once.
   void NotifierConnexion();
 
-  IPtr<IDemarrageConnecteurServeur> FConnecteur;
+  IPtr<IConnecteurServiceCommunication> FConnecteur;
   IPtr<IInterlocuteur> FInterlocuteur;
   IPtr<IAbonneInterlocuteur> FAbonneInterlocuteur;
   IPtr<IInterlocuteur> FInterlocuteurServeur;

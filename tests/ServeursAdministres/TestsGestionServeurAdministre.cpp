@@ -16,11 +16,12 @@
 
 namespace {
 
-class TConnecteurCompteur : public TObjetInterfacable, public IDemarrageConnecteurServeur {
-  ORQ_INTERFACES(TConnecteurCompteur, TObjetInterfacable, IDemarrageConnecteurServeur)
+// A connector without a service that notes when it is asked to start.
+class TConnecteurCompteur : public TConnecteurServiceCommunication {
+  ORQ_CLASSE(TConnecteurCompteur, TConnecteurServiceCommunication)
 
  public:
-  TConnecteurCompteur() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  TConnecteurCompteur() : TConnecteurServiceCommunication(nullptr, 17) {}
   void Demarrer() override { Instants.append(Horloge().TickCount()); }
   QList<int64_t> Instants;
 };
@@ -106,7 +107,7 @@ IPtr<IInformationApplication> InformationEssai(TypeVersion AVersion,
 class ServeurAdministre : public ::testing::Test {
  protected:
   std::unique_ptr<TServeurEssai> Creer(bool ALocal, IPtr<IClientSvcMajSecondaire> AClient = nullptr) {
-    return CreerUnique<TServeurEssai>(Connecteur, ALocal, Verrou, Gestion, Console, AClient, false,
+    return CreerUnique<TServeurEssai>(IPtr<IConnecteurServiceCommunication>(Connecteur), ALocal, Verrou, Gestion, Console, AClient, false,
                                                       QStringLiteral("IconeServeur"),
                                                       QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
   }
