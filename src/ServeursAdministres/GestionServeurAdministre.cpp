@@ -33,7 +33,10 @@ TEntiteAdministrable::TEntiteAdministrable(const IPtr<IVerrouillageAdministratio
       FVerrouillage(AVerrouillage),
       FNomImage(ANomImage),
       FNomImageGrande(ANomImageGrande),
-      FServiceActualisation(CreerInterface<TServiceTalmeoActualisation>(10)) {}
+      FServiceActualisation(CreerInterface<TServiceTalmeoActualisation>(10)) {
+  // Inactive until the entity's server connects.
+  TServicesApplication::Ajouter(FServiceActualisation, dsiIdle, psiIndifferent, false);
+}
 
 TEntiteAdministrable::~TEntiteAdministrable() {
   // The treatments that point at the entity forget it.

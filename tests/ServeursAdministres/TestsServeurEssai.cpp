@@ -9,6 +9,7 @@
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QElapsedTimer>
+#include <csignal>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,8 @@ IPtr<IConnecteurServiceCommunication> ConnecteurTcpEssai(const IPtr<IAttente>& A
 }
 
 TEST(ServeurEssai, ConnexionEnTcpEtParTubeAUnServeurDuProcessus) {
+  // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
+  std::signal(SIGPIPE, SIG_IGN);
   for (const bool tcp : {true, false}) {
     SCOPED_TRACE(tcp ? "tcp" : "tube");
     // The wait stops the idle trigger when it goes: each turn starts afresh.
