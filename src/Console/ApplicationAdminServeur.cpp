@@ -14,6 +14,7 @@
 #include "Reseau/ISessionsClientsHttp.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QApplication>
 
@@ -109,12 +110,18 @@ void TApplicationAdminServeur::Terminer() {
 }
 
 IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
-  QList<TypeServeurAffiche> serveurs;
-  if (FInfosADistance.Active_MonoServeur)
-    serveurs << TypeServeurAffiche{FInfosADistance.AdresseServeur + QLatin1Char(':') +
-                                       QString::number(FInfosADistance.PortServeur),
-                                   ServeursAffiches_RS_NonConnecte};
-  return IPtr<IServeursAffiches>(CreerInterface<TServeursAffichesFixes>(serveurs));
+  const auto information = GetInformationApplication(true);
+  auto liste = CreerInterface<TServeursAffichesModele>();
+  if (!FInfosADistance.Active_MonoServeur || !information) return IPtr<IServeursAffiches>(liste);
+  const QString nom = FInfosADistance.AdresseServeur + QLatin1Char(':') + QString::number(FInfosADistance.PortServeur);
+  auto serveur = CreerUnique<TGestionServeurAdministreProduit>(
+      nullptr, false, nullptr, GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
+      QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
+  serveur->MettreAJourLibelles(nom, QString());
+  serveur->SetIdentifiantUnique(nom);
+  serveur->SetAdresseServeur(FInfosADistance.AdresseServeur);
+  liste->Ajouter(std::move(serveur));
+  return IPtr<IServeursAffiches>(liste);
 }
 
 bool TApplicationAdminServeur::InstanceUnique() {

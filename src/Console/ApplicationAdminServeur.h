@@ -50,7 +50,7 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   void Terminer() override;
   void AvantBouclePrincipale() override;
   void ApresBouclePrincipale() override;
-  // The servers the window lists: the remote server of the command line, not connected, or none.
+  // The servers the window lists, from the administered-server model: the remote server of the command line, or none.
   virtual IPtr<IServeursAffiches> CreerServeursAffiches();
   // False when another copy of the session and mode runs (told to come to the front).
   virtual bool InstanceUnique();

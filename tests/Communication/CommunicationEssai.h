@@ -62,6 +62,9 @@ class TPointDAttacheServeurSocketEssai : public TObjetInterfacable, public IPoin
     adresse.sin_port = htons(port);
     adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t longueur = sizeof adresse;
+    // A server started again on its port finds it free while the old connections wait out their close.
+    const int reutiliser = 1;
+    if (FEcoute >= 0) ::setsockopt(FEcoute, SOL_SOCKET, SO_REUSEADDR, &reutiliser, sizeof reutiliser);
     if (FEcoute < 0 || ::bind(FEcoute, reinterpret_cast<sockaddr*>(&adresse), longueur) != 0 ||
         ::listen(FEcoute, 16) != 0 || ::getsockname(FEcoute, reinterpret_cast<sockaddr*>(&adresse), &longueur) != 0)
       throw Exception(QStringLiteral("écoute impossible"));

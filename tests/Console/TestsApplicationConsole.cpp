@@ -269,7 +269,7 @@ TEST_F(ApplicationConsole, UneConsoleADistanceChangeDeNomDInstance) {
   });
   application.Execute();
   EXPECT_TRUE(nom.endsWith(QStringLiteral("FRDISTANT"))) << nom.toStdString();
-  EXPECT_EQ(serveurs, (QList<TypeServeurAffiche>{{"127.0.0.1:49700", "Non connecté"}}));
+  EXPECT_EQ(serveurs, (QList<TypeServeurAffiche>{{"127.0.0.1:49700", "Inaccessible"}}));
 }
 
 TEST_F(ApplicationConsole, UnEchecDInitialisationNeLaisseRienEtNeLevePasEnTerminant) {

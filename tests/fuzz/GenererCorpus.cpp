@@ -688,6 +688,15 @@ void GrainesAdministration() {
 
 }  // namespace
 
+// Identities of servers: a whole one, one out of range, one without its application.
+void GrainesServeurs() {
+  Ecrire("serveurs", 0,
+         R"({"application":{"code":"ORQ","produit":2,"genre":2,"version":"2025.1.0.3","plateforme":1,"pays":0},)"
+         R"("type":"endpoint","id":"{00000000-0000-0000-0000-000000000001}","roles":256})");
+  Ecrire("serveurs", 1, R"({"application":{"code":"ORQ","produit":2,"genre":99,"version":"1.2","plateforme":0,"pays":3}})");
+  Ecrire("serveurs", 2, R"({"type":"endpoint","roles":256})");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
@@ -726,5 +735,6 @@ int main(int argc, char** argv) {
   GrainesApplication(gRacine);
   GrainesLecteurs(gRacine);
   GrainesContrats(gRacine);
+  GrainesServeurs();
   return 0;
 }

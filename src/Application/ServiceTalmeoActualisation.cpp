@@ -1,0 +1,54 @@
+#include "Application/ServiceTalmeoActualisation.h"
+
+#include "Plateforme/Horloge.h"
+
+TServiceTalmeoActualisation::TServiceTalmeoActualisation(int32_t periodeSecondes)
+    : FPeriodeMs(int64_t{periodeSecondes} * 1000) {}
+
+void TServiceTalmeoActualisation::SetActif(bool actif) {
+  if (actif != GetActif()) FDernierPassage = Horloge().TickCount();
+  TServiceTalmeoNonReentrant::SetActif(actif);
+}
+
+void TServiceTalmeoActualisation::Abonner(const IPtr<IActualisable>& objet, bool prioritaire) {
+  if (objet && !Liste(prioritaire).contains(objet)) Liste(prioritaire).append(objet);
+}
+
+void TServiceTalmeoActualisation::Desabonner(const IPtr<IActualisable>& objet, bool prioritaire) {
+  Liste(prioritaire).removeAll(objet);
+}
+
+void TServiceTalmeoActualisation::Liberer() {
+  FPrioritaires.clear();
+  FOrdinaires.clear();
+  SetActif(false);
+  TServicesApplication::Enlever(IPtr<IServiceTalmeo>(this));
+}
+
+void TServiceTalmeoActualisation::ActualiserListe(bool prioritaire) {
+  // A copy: a refresh may subscribe or unsubscribe.
+  const QList<IPtr<IActualisable>> objets = Liste(prioritaire);
+  for (const auto& objet : objets) {
+    if (!GetActif()) return;
+    try {
+      objet->Actualiser();
+    } catch (const EAbort&) {
+      return;
+    } catch (const Exception&) {
+    }
+  }
+}
+
+void TServiceTalmeoActualisation::Actualiser(bool tout) {
+  if (FSuspendu && FSuspendu()) return;
+  if (tout) ActualiserListe(true);
+  ActualiserListe(false);
+}
+
+bool TServiceTalmeoActualisation::Executer() {
+  const int64_t maintenant = Horloge().TickCount();
+  if (maintenant - FDernierPassage < FPeriodeMs) return true;
+  FDernierPassage = maintenant;
+  Actualiser(true);
+  return true;
+}

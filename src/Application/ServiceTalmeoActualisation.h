@@ -1,0 +1,52 @@
+#pragma once
+// The refresh service of an administered entity: an idle service that, every period, asks its objects to
+// refresh themselves, the priority ones first. A forced refresh runs the same pass at once, through the service's
+// re-entrance guard so that a refresh never runs inside another one (a refresh that waits pumps the main loop).
+
+#include "Application/ServicesApplication.h"
+
+#include <QList>
+#include <cstdint>
+#include <functional>
+
+struct IActualisable : IInterface {
+  ORQ_INTERFACE(IActualisable, IInterface, "{7D3E6A2B-5C41-4F0E-9B8A-2E6D1F4C7A93}")
+  virtual void Actualiser() = 0;
+};
+
+class TServiceTalmeoActualisation : public TServiceTalmeoNonReentrant {
+  ORQ_CLASSE(TServiceTalmeoActualisation, TServiceTalmeoNonReentrant)
+
+ public:
+  explicit TServiceTalmeoActualisation(int32_t periodeSecondes);
+
+  // A change restarts the period.
+  void SetActif(bool actif) override;
+  // Once per list.
+  void Abonner(const IPtr<IActualisable>& objet, bool prioritaire);
+  void Desabonner(const IPtr<IActualisable>& objet, bool prioritaire);
+  // Empties both lists, switches off and leaves the application services.
+  void Liberer();
+
+  // One pass: with tout, the priority list then the ordinary one; each call only while the service is active. An
+  // abort ends the walk of its list, other exceptions are skipped. Nothing while the pass is suspended (a
+  // dropped-down combo box has the focus).
+  void Actualiser(bool tout);
+  // The idle step: a pass when the period has passed since the previous one.
+  bool Executer() override;
+
+  // Answers true while passes must wait (the graphic layer sets it); none: never.
+  void SetSuspendu(std::function<bool()> suspendu) { FSuspendu = std::move(suspendu); }
+  int32_t NombreAbonnes(bool prioritaire) const { return static_cast<int32_t>(Liste(prioritaire).size()); }
+
+ private:
+  QList<IPtr<IActualisable>>& Liste(bool prioritaire) { return prioritaire ? FPrioritaires : FOrdinaires; }
+  const QList<IPtr<IActualisable>>& Liste(bool prioritaire) const { return prioritaire ? FPrioritaires : FOrdinaires; }
+  void ActualiserListe(bool prioritaire);
+
+  int64_t FPeriodeMs;
+  int64_t FDernierPassage = 0;
+  QList<IPtr<IActualisable>> FPrioritaires;
+  QList<IPtr<IActualisable>> FOrdinaires;
+  std::function<bool()> FSuspendu;
+};

@@ -1,0 +1,217 @@
+#include "ServeursAdministres/GestionServeurAdministre.h"
+
+#include "Application/ImplInformationApplication.h"
+#include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
+#include "Plateforme/Format.h"
+#include "ServeursAdministres/TraitementsDiffereServeur.h"
+#include "Texte/FragmentSgml.h"
+
+QString NomPaysDistributionAffiche(TypePaysDistribution pays) {
+  switch (pays) {
+    case TypePaysDistribution::FRANCE: return QStringLiteral("France");
+    case TypePaysDistribution::ITALIE: return QStringLiteral("Italie");
+    case TypePaysDistribution::BELGIQUE: return QStringLiteral("Belgique");
+    case TypePaysDistribution::SUISSE: return QStringLiteral("Suisse");
+    case TypePaysDistribution::PAYSBAS: return QStringLiteral("Pays-Bas");
+    case TypePaysDistribution::ALLEMAGNE: return QStringLiteral("Allemagne");
+    case TypePaysDistribution::ANGLETERRE: return QStringLiteral("Angleterre");
+    case TypePaysDistribution::MAROC: return QStringLiteral("Maroc");
+    case TypePaysDistribution::CANADA: return QStringLiteral("Canada");
+    case TypePaysDistribution::USA: return QStringLiteral("Usa");
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TEntiteAdministrable
+
+TEntiteAdministrable::TEntiteAdministrable(const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage,
+                                           const IPtr<IGestionTraitementDiffere>& AGestionTraitementDiffere,
+                                           const QString& ANomImage, const QString& ANomImageGrande)
+    : TObjetInterfacable(TLiberation::ParProprietaire),
+      FGestionTraitementDiffere(AGestionTraitementDiffere),
+      FVerrouillage(AVerrouillage),
+      FNomImage(ANomImage),
+      FNomImageGrande(ANomImageGrande),
+      FServiceActualisation(CreerInterface<TServiceTalmeoActualisation>(10)) {
+  // Inactive until the entity's server connects.
+  TServicesApplication::Ajouter(FServiceActualisation, dsiIdle, psiIndifferent, false);
+}
+
+TEntiteAdministrable::~TEntiteAdministrable() {
+  // The treatments that point at the entity forget it.
+  const auto abonnes = FAbonnesAvantDestruction;
+  for (const auto& abonne : abonnes) abonne->AvantDestruction();
+  FAbonnesAvantDestruction.clear();
+  FServiceActualisation->Liberer();
+  FAssistants.Vider();
+  FCollectionAffichage.reset();
+}
+
+void TEntiteAdministrable::AfterConstruction() {
+  TObjetInterfacable::AfterConstruction();
+  FCollectionAffichage.reset(CreerCollectionAffichage());
+}
+
+QString TEntiteAdministrable::GetInfoBulle() {
+  if (FDescriptif.isEmpty()) return FNom;
+  return FNom + QStringLiteral("\r\n\r\n") + FDescriptif;
+}
+
+QString TEntiteAdministrable::GetLibelle() {
+  if (!FInformationApplication) return {};
+  return FInformationApplication->GetLibelleVersion(4, OptionsLibelleVersionOctet(2));
+}
+
+void TEntiteAdministrable::EnregistrerAssistant(TClass AClasse, TObject* AObjet, bool AActualisable,
+                                                bool APrioritaire, bool ATenirObjet) {
+  FAssistants.EnregistrerObjet(AClasse, AObjet, ATenirObjet);
+  if (!AActualisable) return;
+  if (auto* interfacable = dynamic_cast<TObjetInterfacable*>(AObjet)) {
+    if (auto actualisable = Supports<IActualisable>(static_cast<IAvecConteneur*>(interfacable)))
+      AjouterActualisable(actualisable, APrioritaire);
+  }
+}
+
+void TEntiteAdministrable::AjouterActualisable(const IPtr<IActualisable>& AObjet, bool APrioritaire) {
+  FServiceActualisation->Abonner(AObjet, APrioritaire);
+}
+
+void TEntiteAdministrable::EnleverActualisable(const IPtr<IActualisable>& AObjet, bool APrioritaire) {
+  FServiceActualisation->Desabonner(AObjet, APrioritaire);
+}
+
+void TEntiteAdministrable::SetActualisationActive(bool AActive) { FServiceActualisation->SetActif(AActive); }
+
+void TEntiteAdministrable::ForcerActualisation(bool ATout, int64_t AEcheance, int64_t ADelai) {
+  if (!FGestionTraitementDiffere) return;
+  FGestionTraitementDiffere->Ajouter(
+      CreerInterface<TTraitementDiffereForcerActualisation>(this, FServiceActualisation, ATout, AEcheance, ADelai),
+      true);
+}
+
+void TEntiteAdministrable::AbonnerAvantDestruction(const IPtr<IAbonneAvantDestructionEntiteAdministrable>& AAbonne) {
+  if (AAbonne && !FAbonnesAvantDestruction.contains(AAbonne)) FAbonnesAvantDestruction.append(AAbonne);
+}
+
+void TEntiteAdministrable::DesabonnerAvantDestruction(
+    const IPtr<IAbonneAvantDestructionEntiteAdministrable>& AAbonne) {
+  FAbonnesAvantDestruction.removeAll(AAbonne);
+}
+
+void TEntiteAdministrable::AbonnerDemandeAction(const IPtr<IAbonneDemandeActionSurEntiteAdministrable>& AAbonne) {
+  if (AAbonne && !FAbonnesDemandeAction.contains(AAbonne)) FAbonnesDemandeAction.append(AAbonne);
+}
+
+void TEntiteAdministrable::DesabonnerDemandeAction(
+    const IPtr<IAbonneDemandeActionSurEntiteAdministrable>& AAbonne) {
+  FAbonnesDemandeAction.removeAll(AAbonne);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TGestionServeurAdministre
+
+TGestionServeurAdministre::TGestionServeurAdministre(
+    const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage,
+    const IPtr<IGestionTraitementDiffere>& AGestionTraitementDiffere,
+    const IPtr<IInformationApplication>& AInformationApplicationConsole, bool ADemanderCreationSuperAdministrateur,
+    const QString& ANomImage, const QString& ANomImageGrande, TypeGenreApplicationTalmeo AGenreApplication)
+    : TEntiteAdministrable(AVerrouillage, AGestionTraitementDiffere, ANomImage, ANomImageGrande),
+      FInformationApplicationConsole(AInformationApplicationConsole),
+      FVersion(AInformationApplicationConsole->GetVersion()),
+      FPaysDistribution(AInformationApplicationConsole->GetPaysDistribution()),
+      FDemanderCreationSuperAdministrateur(ADemanderCreationSuperAdministrateur) {
+  FInformationApplicationServeur = CreerInterface<TInformationApplication>(
+      AInformationApplicationConsole->GetCodeProduit(), AInformationApplicationConsole->GetProduit(),
+      AGenreApplication, FVersion, AInformationApplicationConsole->GetPlateforme(), FPaysDistribution, sedAucune);
+  FInformationApplication = FInformationApplicationServeur;
+}
+
+void TGestionServeurAdministre::GetLibelleEtat(QString& AImage, QString& ALibelle) {
+  const TypeEtatServeur etat = GetEtat();
+  if (etat[0] == 0) {
+    AImage.clear();
+    ALibelle = EstLocal() ? GestionServeurAdministre_RS_Eteint.Texte() : GestionServeurAdministre_RS_Inaccessible.Texte();
+  } else if (etat[4] && etat[5] && etat[6]) {
+    AImage = QString::fromLatin1(ImageDiodeVerte);
+    ALibelle = GestionServeurAdministre_RS_EnService.Texte();
+  } else {
+    AImage = QString::fromLatin1(ImageDiodeRouge);
+    ALibelle = GestionServeurAdministre_RS_Arrete.Texte();
+  }
+}
+
+QString TGestionServeurAdministre::GetMessageInaccessible() {
+  switch (GetGenreProbleme()) {
+    case gpAucun: return {};
+    case gpProduit: return GetTexteProbleme();
+    case gpInaccessible: break;
+    default: return {};
+  }
+  if (EstLocal()) return GetTexteProblemeLocal();
+  QStringList lignes = GestionServeurAdministre_RS_VerifierServeur.Texte().split(QStringLiteral("\r\n"));
+  while (lignes.size() < 7) lignes.append(QString());
+  for (QString& ligne : lignes) ligne = EchapperXml(ligne, false);
+  // The identifier is the console's own key, but it goes into attributes: its quotes are escaped too.
+  const QString identifiant = EchapperXml(IdentifiantUnique(), true);
+  return Format(QStringLiteral("<div style=\"font-size: 12px;\"><p style=\"font-weight: bold;\">%s</p><div>%s</div>"
+                               "<ul><li>%s</li><li>%s</li><li>%s</li><li>%s</li><li><a href=\"%s\">%s</a></li></ul>"
+                               "<div style=\"color: red;\" id=\"%s\" title=\"%s\">%s</div></div>"),
+                {GestionServeurAdministre_RS_ServeurInaccessible.Texte(), lignes[0], lignes[1], lignes[2], lignes[3],
+                 lignes[4], identifiant, lignes[5], QStringLiteral("IDErreurConnexion"), identifiant, lignes[6]});
+}
+
+void TGestionServeurAdministre::MettreAJourLibelles(const QString& ANom, const QString& ADescriptif) {
+  if (ANom == FNom && ADescriptif == FDescriptif) return;
+  FNom = ANom;
+  FDescriptif = ADescriptif;
+  NotifierAbonnes([this](IAbonneGestionServeurAdministre* abonne) { abonne->SurModificationLibelles(this); });
+}
+
+void TGestionServeurAdministre::SetVerrouille(bool AVerrouille) { TEntiteAdministrable::SetVerrouille(AVerrouille); }
+
+void TGestionServeurAdministre::Abonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne) {
+  if (AAbonne && !FAbonnes.contains(AAbonne)) FAbonnes.append(AAbonne);
+}
+
+void TGestionServeurAdministre::Desabonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne) {
+  FAbonnes.removeAll(AAbonne);
+}
+
+void TGestionServeurAdministre::NotifierAbonnes(
+    const std::function<void(IAbonneGestionServeurAdministre*)>& ANotification) {
+  // A copy: a subscriber may leave while it is told.
+  const auto abonnes = FAbonnes;
+  for (const auto& abonne : abonnes) ANotification(abonne.get());
+}
+
+void TGestionServeurAdministre::NotifierChangementEtat() {
+  NotifierAbonnes([this](IAbonneGestionServeurAdministre* abonne) { abonne->SurChangementEtat(this); });
+}
+
+void TGestionServeurAdministre::MemoriserEtat(const TypeEtatServeur& AEtat) {
+  bool change = false;
+  for (size_t i = 0; i < AEtat.size(); ++i)
+    if (i != 3 && AEtat[i] != FDernierEtat[i]) change = true;
+  if (!change) return;
+  FDernierEtat = AEtat;
+  NotifierChangementEtat();
+}
+
+void TGestionServeurAdministre::AffecterInformationApplication(const IPtr<IInformationApplication>& AInformation) {
+  FInformationApplication = AInformation;
+}
+
+QString TGestionServeurAdministre::GetMessageIncompatibilite(const IPtr<IInformationApplication>& AInformationServeur) {
+  const TypeOptionsLibelleVersion options = OptionsLibelleVersionOctet(2);
+  QString message = Format(GestionServeurAdministre_RS_Incompatible_SS,
+                           {FInformationApplicationConsole->GetLibelleVersion(4, options),
+                            AInformationServeur->GetLibelleVersion(4, options)});
+  const TypePaysDistribution paysConsole = FInformationApplicationConsole->GetPaysDistribution();
+  const TypePaysDistribution paysServeur = AInformationServeur->GetPaysDistribution();
+  if (paysConsole != paysServeur)
+    message += QStringLiteral("\r\n") + Format(GestionServeurAdministre_RS_PaysDifferents_SS,
+                                               {NomPaysDistributionAffiche(paysConsole),
+                                                NomPaysDistributionAffiche(paysServeur)});
+  return message;
+}

@@ -1,0 +1,253 @@
+#pragma once
+// The administrable entities of the console's main window: each administered server (and the page of the remote
+// server list). An entity owns what the window needs to show it (caption, hint, images, its displays, a lock
+// flag, a refresh service, its auxiliary objects by class). The administered server adds the application
+// information of both sides, the last error, the state record and the texts the window shows. Main thread only.
+//
+// ServeursAdministres comes before the user interface and the shell: what it needs of them (the console's lock,
+// the update client, the tab strip) is declared here or beside, and they register it later.
+
+#include "Application/InformationApplication.h"
+#include "Application/ServiceTalmeoActualisation.h"
+#include "Objets/DictionnaireObjetParClasse.h"
+#include "Objets/ObjetInterfacable.h"
+#include "Plateforme/Exceptions.h"
+#include "Plateforme/Interface.h"
+#include "Plateforme/TextesUtilisateur.h"
+#include "ServeursAdministres/I_GestionTraitementDiffere.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TCollectionAffichage;
+class IControleCollectionAffichage;
+class TEntiteAdministrable;
+class TGestionServeurAdministre;
+
+ORQ_TEXTE(GestionServeurAdministre_RS_ServiceWindowsAssocie_S, "Service Windows associé : %s")
+ORQ_TEXTE(GestionServeurAdministre_RS_Eteint, "Eteint")
+ORQ_TEXTE(GestionServeurAdministre_RS_Inaccessible, "Inaccessible")
+ORQ_TEXTE(GestionServeurAdministre_RS_EnService, "En service")
+ORQ_TEXTE(GestionServeurAdministre_RS_Arrete, "Arrêté")
+ORQ_TEXTE(GestionServeurAdministre_RS_ServeurInaccessible, "Le serveur est inaccessible.")
+ORQ_TEXTE(GestionServeurAdministre_RS_VerifierServeur,
+          "Veuillez vérifier :\r\nque le serveur est démarré,\r\nque le serveur est administrable à distance,\r\n"
+          "que votre adresse IP est autorisée sur le serveur,\r\nque cet applicatif est compatible avec le serveur,\r\n"
+          "les paramètres de connexion\r\nVoir la dernière erreur")
+ORQ_TEXTE(GestionServeurAdministre_RS_Incompatible_SS,
+          "%s ne peut pas administrer à distance %s.\r\nLes deux applications sont incompatibles.")
+ORQ_TEXTE(GestionServeurAdministre_RS_PaysDifferents_SS,
+          "Les deux applications ne sont pas du même pays de distribution (%s - %s).")
+ORQ_TEXTE(GestionServeurAdministre_RS_ServeurIncompatible, "Serveur incompatible")
+
+inline const char* const ImageDiodeVerte = "DiodeVerte";
+inline const char* const ImageDiodeRouge = "DiodeRouge";
+
+// The kinds of entity (GetGenre).
+enum : uint8_t { geListeServeursDistants = 1, geServeurDistant = 2, geServeurLocal = 3 };
+// The kinds of connection problem (GetGenreProbleme).
+enum : uint8_t { gpAucun = 0, gpInaccessible = 1, gpProduit = 2 };
+
+// The 7-byte state of a server: connected, Windows service (0 not local, 1 not installed, 2 installed), product
+// state, problem kind, the three base-state bytes (all three true: in service).
+using TypeEtatServeur = std::array<uint8_t, 7>;
+
+// The options of a version caption as callers give them: member n is bit n.
+inline TypeOptionsLibelleVersion OptionsLibelleVersionOctet(uint8_t AOctet) {
+  TypeOptionsLibelleVersion options;
+  for (TypeOptionLibelleVersion o : {olvSansNom, olvAvecGenre, olvReserve2, olvReserve3, olvAvecPlateforme})
+    if (AOctet & (1u << o)) options.Inclure(o);
+  return options;
+}
+
+// The country names of the messages: "France", "Italie"…
+QString NomPaysDistributionAffiche(TypePaysDistribution pays);
+
+struct IAbonneGestionServeurAdministre : IInterface {
+  ORQ_INTERFACE(IAbonneGestionServeurAdministre, IInterface, "{65E0277A-6D48-46FE-B342-B70512BFBB2E}")
+  virtual void SurSignalement(TGestionServeurAdministre* AGestion) = 0;
+  virtual void SurChangementEtat(TGestionServeurAdministre* AGestion) = 0;
+  virtual void SurModificationLibelles(TGestionServeurAdministre* AGestion) = 0;
+};
+
+struct IAbonneDemandeActionSurEntiteAdministrable : IInterface {
+  ORQ_INTERFACE(IAbonneDemandeActionSurEntiteAdministrable, IInterface, "{4EC6FE18-D41B-4DBF-94D1-AF75F947C34B}")
+  virtual void BasculerVers(const QString& AIdentifiantUnique) = 0;
+  virtual void Actualiser(const QString& AIdentifiantUnique) = 0;
+};
+
+struct IAbonneAvantDestructionEntiteAdministrable : IInterface {
+  ORQ_INTERFACE(IAbonneAvantDestructionEntiteAdministrable, IInterface, "{9EDBD116-A5E1-4C79-B1D4-8F0428DDCD0F}")
+  virtual void AvantDestruction() = 0;
+};
+
+// The console's interface lock, served by the shell.
+struct IVerrouillageAdministrationAuthentification : IInterface {
+  ORQ_INTERFACE(IVerrouillageAdministrationAuthentification, IInterface, "{93865882-AA0F-4021-8D62-758556098E53}")
+  // Nothing when already in that state; otherwise as ForcerVerrouille.
+  virtual void SetVerrouille(bool AVerrouille) = 0;
+  // Updates the lock's display and tells its listeners (every server follows through SetVerrouille).
+  virtual void ForcerVerrouille(bool AVerrouille) = 0;
+  virtual bool Deverrouiller(TEntiteAdministrable* AEntite, bool AOption) = 0;
+  virtual void ActiverSurveillanceActivite(bool AActiver) = 0;
+};
+
+// The same lock, told of each server's connection and its loss.
+struct IVerrouillageAdminAS : IInterface {
+  ORQ_INTERFACE(IVerrouillageAdminAS, IInterface, "{B3D1402D-C9BE-4E7F-8A4A-C35CD952F8C2}")
+  virtual void ServeurConnecte(TGestionServeurAdministre* AServeur, bool AConnecte) = 0;
+};
+
+// The console's client of the update service, served by the update layer.
+struct IClientSvcMajSecondaire : IInterface {
+  ORQ_INTERFACE(IClientSvcMajSecondaire, IInterface, "{2F6B8C14-9E3A-4D7B-A5C2-61E0D4B9F387}")
+  virtual TypeVersion GetVersionCible() = 0;
+  virtual void SetVersionCible(const TypeVersion& AVersion) = 0;
+  // Offers the console's update to that version.
+  virtual void ProposerMiseAJour(const TypeVersion& AVersion, bool ACompatible, bool AOption) = 0;
+};
+
+class TEntiteAdministrable : public TObjetInterfacable {
+  ORQ_CLASSE(TEntiteAdministrable, TObjetInterfacable)
+
+ public:
+  TEntiteAdministrable(const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage,
+                       const IPtr<IGestionTraitementDiffere>& AGestionTraitementDiffere, const QString& ANomImage,
+                       const QString& ANomImageGrande);
+  ~TEntiteAdministrable() override;
+
+  // Made with Creer or CreerUnique: the displays are made after construction.
+  void AfterConstruction() override;
+
+  virtual TCollectionAffichage* CreerCollectionAffichage() = 0;
+  virtual void SetVerrouille(bool AVerrouille) { FVerrouille = AVerrouille; }
+  virtual uint8_t GetGenre() = 0;
+  virtual QString GetInfoBulle();
+  virtual QString GetLibelle();
+  virtual bool CanalActif() { return false; }
+  virtual bool EstAccessible() = 0;
+  virtual void DemanderActualisation() { ForcerActualisation(true, 0, 0); }
+  virtual QString GetMessageInaccessible() = 0;
+  virtual bool Deverrouiller() = 0;
+  virtual bool AfficherVerrou() { return EstAccessible(); }
+
+  void EnregistrerAssistant(TClass AClasse, TObject* AObjet, bool AActualisable, bool APrioritaire, bool ATenirObjet);
+  template <class T>
+  T* Assistant() const {
+    return FAssistants.Get<T>(true);
+  }
+  void AjouterActualisable(const IPtr<IActualisable>& AObjet, bool APrioritaire);
+  void EnleverActualisable(const IPtr<IActualisable>& AObjet, bool APrioritaire);
+  void SetActualisationActive(bool AActive);
+  // Queues a forced refresh in the main-loop list of the deferred treatments.
+  void ForcerActualisation(bool ATout, int64_t AEcheance, int64_t ADelai);
+  bool AEteAffiche() const { return FControleAffichage != nullptr; }
+
+  void AbonnerAvantDestruction(const IPtr<IAbonneAvantDestructionEntiteAdministrable>& AAbonne);
+  void DesabonnerAvantDestruction(const IPtr<IAbonneAvantDestructionEntiteAdministrable>& AAbonne);
+  void AbonnerDemandeAction(const IPtr<IAbonneDemandeActionSurEntiteAdministrable>& AAbonne);
+  void DesabonnerDemandeAction(const IPtr<IAbonneDemandeActionSurEntiteAdministrable>& AAbonne);
+
+  const QString& Nom() const { return FNom; }
+  const QString& Descriptif() const { return FDescriptif; }
+  const QString& IdentifiantUnique() const { return FIdentifiantUnique; }
+  void SetIdentifiantUnique(const QString& AIdentifiant) { FIdentifiantUnique = AIdentifiant; }
+  bool EstLocal() const { return FEstLocal; }
+  bool Verrouille() const { return FVerrouille; }
+  const QString& NomImage() const { return FNomImage; }
+  const QString& NomImageGrande() const { return FNomImageGrande; }
+  IPtr<IInformationApplication> InformationApplication() const { return FInformationApplication; }
+  TServiceTalmeoActualisation* ServiceActualisation() const { return FServiceActualisation.get(); }
+  TCollectionAffichage* CollectionAffichage() const { return FCollectionAffichage.get(); }
+  IControleCollectionAffichage* ControleAffichage() const { return FControleAffichage; }
+  void SetControleAffichage(IControleCollectionAffichage* AControle) { FControleAffichage = AControle; }
+  IPtr<IGestionTraitementDiffere> GestionTraitementDiffere() const { return FGestionTraitementDiffere; }
+  IPtr<IVerrouillageAdministrationAuthentification> Verrouillage() const { return FVerrouillage; }
+
+ protected:
+  QString FNom;
+  QString FDescriptif;
+  QString FIdentifiantUnique;
+  bool FEstLocal = false;
+  bool FVerrouille = true;
+  IPtr<IInformationApplication> FInformationApplication;
+
+ private:
+  IPtr<IGestionTraitementDiffere> FGestionTraitementDiffere;
+  IPtr<IVerrouillageAdministrationAuthentification> FVerrouillage;
+  QString FNomImage;
+  QString FNomImageGrande;
+  TDictionnaireObjetParClasse FAssistants{true};
+  IPtr<TServiceTalmeoActualisation> FServiceActualisation;
+  std::unique_ptr<TCollectionAffichage> FCollectionAffichage;
+  IControleCollectionAffichage* FControleAffichage = nullptr;
+  QList<IPtr<IAbonneDemandeActionSurEntiteAdministrable>> FAbonnesDemandeAction;
+  QList<IPtr<IAbonneAvantDestructionEntiteAdministrable>> FAbonnesAvantDestruction;
+};
+
+class TGestionServeurAdministre : public TEntiteAdministrable {
+  ORQ_CLASSE(TGestionServeurAdministre, TEntiteAdministrable)
+
+ public:
+  // AGenreApplication: the kind of application the server is until it tells its own information.
+  TGestionServeurAdministre(const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage,
+                            const IPtr<IGestionTraitementDiffere>& AGestionTraitementDiffere,
+                            const IPtr<IInformationApplication>& AInformationApplicationConsole,
+                            bool ADemanderCreationSuperAdministrateur, const QString& ANomImage,
+                            const QString& ANomImageGrande, TypeGenreApplicationTalmeo AGenreApplication);
+
+  // The three base-state bytes.
+  virtual void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) = 0;
+  virtual uint8_t GetGenreProbleme() = 0;
+  virtual bool ArretServiceWindowsAutorise() { return false; }
+  virtual uint8_t GetEtatProduit() = 0;
+  virtual QString GetTexteProbleme() = 0;
+  virtual QString GetTexteProblemeLocal() = 0;
+  virtual TypeEtatServeur GetEtat() = 0;
+  virtual void GetLibelleEtat(QString& AImage, QString& ALibelle);
+
+  QString GetMessageInaccessible() override;
+  bool EstInaccessible() { return GetEtat()[0] == 0; }
+  void MettreAJourLibelles(const QString& ANom, const QString& ADescriptif);
+  void SetVerrouille(bool AVerrouille) override;
+
+  void Abonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne);
+  void Desabonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne);
+
+  // The server application's information; InformationApplicationServeur keeps the one made at construction.
+  void AffecterInformationApplication(const IPtr<IInformationApplication>& AInformation);
+  IPtr<IInformationApplication> InformationApplicationConsole() const { return FInformationApplicationConsole; }
+  IPtr<IInformationApplication> InformationApplicationServeur() const { return FInformationApplicationServeur; }
+  QString GetMessageIncompatibilite(const IPtr<IInformationApplication>& AInformationServeur);
+
+  const QString& DerniereErreur() const { return FDerniereErreur; }
+  void SetDerniereErreur(const QString& AErreur) { FDerniereErreur = AErreur; }
+  const TypeVersion& Version() const { return FVersion; }
+  TypePaysDistribution PaysDistribution() const { return FPaysDistribution; }
+  bool DemanderCreationSuperAdministrateur() const { return FDemanderCreationSuperAdministrateur; }
+  const TypeEtatServeur& DernierEtat() const { return FDernierEtat; }
+
+ protected:
+  void NotifierChangementEtat();
+  // Stores the state and notifies when anything but the problem kind changed.
+  void MemoriserEtat(const TypeEtatServeur& AEtat);
+  // Stores the state without notifying (the caller notifies once).
+  void RemplacerDernierEtat(const TypeEtatServeur& AEtat) { FDernierEtat = AEtat; }
+
+  QString FDerniereErreur;
+
+ private:
+  void NotifierAbonnes(const std::function<void(IAbonneGestionServeurAdministre*)>& ANotification);
+
+  IPtr<IInformationApplication> FInformationApplicationConsole;
+  IPtr<IInformationApplication> FInformationApplicationServeur;
+  TypeVersion FVersion;
+  TypePaysDistribution FPaysDistribution;
+  bool FDemanderCreationSuperAdministrateur;
+  TypeEtatServeur FDernierEtat{};
+  QList<IPtr<IAbonneGestionServeurAdministre>> FAbonnes;
+};

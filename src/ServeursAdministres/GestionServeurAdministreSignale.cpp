@@ -1,0 +1,217 @@
+#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+
+#include "Communication/InterlocuteurServiceCommunication.h"
+#include "Communication/InvocateurMultipleCS.h"
+#include "Communication/ProxyServiceInvocable.h"
+#include "Objets/RefJsonObject.h"
+#include "Plateforme/Format.h"
+#include "ServeursAdministres/IdentiteApplicationServeur.h"
+#include "Plateforme/Horloge.h"
+#include "ServeursAdministres/TraitementsDiffereServeur.h"
+
+TServiceReconnexionServeurAdministre::TServiceReconnexionServeurAdministre(
+    const IPtr<IConnecteurServiceCommunication>& AConnecteur)
+    : FConnecteur(AConnecteur), FProchaineTentative(Horloge().TickCount() + PeriodeMs) {}
+
+bool TServiceReconnexionServeurAdministre::Executer() {
+  const int64_t maintenant = Horloge().TickCount();
+  if (maintenant < FProchaineTentative) return true;
+  FProchaineTentative = maintenant + PeriodeMs;
+  if (FConnecteur) FConnecteur->Demarrer();
+  return true;
+}
+
+namespace {
+
+// The events of the console's interlocutor, handed to its server.
+class TAbonneInterlocuteurClient : public TObjetInterfacable, public IAbonneInterlocuteur {
+  ORQ_INTERFACES(TAbonneInterlocuteurClient, TObjetInterfacable, IAbonneInterlocuteur)
+
+ public:
+  explicit TAbonneInterlocuteurClient(TGestionServeurAdministreSignale* AServeur)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(AServeur) {}
+  void Oublier() { FServeur = nullptr; }
+
+  void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
+    if (FServeur) FServeur->SurConnexionInterlocuteur(AInterlocuteur);
+  }
+  void SurDeconnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
+    if (FServeur) FServeur->SurDeconnexionInterlocuteur(AInterlocuteur);
+  }
+  void SurErreur(const IPtr<IInterlocuteur>&, const QString& AMessage, TypeGenresErreurInterlocuteur) override {
+    if (FServeur) FServeur->SetDerniereErreur(AMessage);
+  }
+  void SurVerificationContraintesApplicatives(const TGUID&, EExceptionSerialisable*&) override {}
+  void SurAjoutIdentifiantImage(const TGUID&) override {}
+  void SurSuppressionIdentifiantImage(const TGUID&) override {}
+  void SurTrace(const QString&) override {}
+  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, int32_t, bool&) override {}
+  void SurActivationConnecteur() override {}
+  void SurDesactivationConnecteur() override {}
+
+ private:
+  TGestionServeurAdministreSignale* FServeur;
+};
+
+constexpr int32_t RoleConsole = 1024;
+constexpr int32_t RoleApplicationServeur = 256;
+constexpr int32_t RoleServeurProtege = 512;
+
+}  // namespace
+
+TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
+    const IPtr<IConnecteurServiceCommunication>& AConnecteur, bool AEstLocal,
+    const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage,
+    const IPtr<IGestionTraitementDiffere>& AGestionTraitementDiffere,
+    const IPtr<IInformationApplication>& AInformationApplicationConsole,
+    const IPtr<IClientSvcMajSecondaire>& AClientSvcMaj, bool ADemanderCreationSuperAdministrateur,
+    const QString& ANomImage, const QString& ANomImageGrande, TypeGenreApplicationTalmeo AGenreApplication)
+    : TGestionServeurAdministre(AVerrouillage, AGestionTraitementDiffere, AInformationApplicationConsole,
+                                ADemanderCreationSuperAdministrateur, ANomImage, ANomImageGrande, AGenreApplication),
+      FConnecteur(AConnecteur) {
+  FEstLocal = AConnecteur && AEstLocal;
+  if (!FEstLocal) FClientSvcMaj = AClientSvcMaj;
+  FServiceReconnexion = CreerInterface<TServiceReconnexionServeurAdministre>(AConnecteur);
+  TServicesApplication::Ajouter(FServiceReconnexion, dsiIdle, psiIndifferent, true);
+
+  auto identite = CreerInterface<TRefJsonObject>(nullptr, false);
+  EcrireInformationApplicationIdentite(*identite->GetObjetJson(), AInformationApplicationConsole);
+  if (AConnecteur)
+    FInterlocuteur = CreerInterface<TInterlocuteurServiceCommunication>(
+        RoleConsole, AConnecteur, IPtr<IRefJsonObject>(identite), false, nullptr, nullptr);
+  else
+    FInterlocuteur = CreerInterface<TInterlocuteur>(RoleConsole, nullptr, IPtr<IRefJsonObject>(identite), false,
+                                                    nullptr, nullptr, false, nullptr, nullptr);
+  FAbonneInterlocuteur = CreerInterface<TAbonneInterlocuteurClient>(this);
+  FInterlocuteur->GetAbonnes()->AjouterAbonne(FAbonneInterlocuteur.get());
+}
+
+TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
+  TServicesApplication::Enlever(FServiceReconnexion);
+  static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();
+  FInterlocuteur->GetAbonnes()->RetirerAbonne(FAbonneInterlocuteur.get());
+  FInterlocuteurServeur = nullptr;
+  FInterlocuteur->Liberer();
+}
+
+void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur) {
+  const int32_t roles = AInterlocuteur->GetRoles();
+  IPtr<IInformationApplication> information;
+  if (!EstLocal() && (roles & (RoleServeurProtege | RoleApplicationServeur))) {
+    try {
+      information = LireInformationApplicationIdentite(*AInterlocuteur->GetInfoProtection()->GetObjetJson());
+    } catch (const Exception& erreur) {
+      FDerniereErreur = erreur.Message();
+      throw EAbort(GestionServeurAdministre_RS_ServeurIncompatible.Texte());
+    }
+  }
+  if (!(roles & RoleApplicationServeur)) return;
+  if (information && !VerifierCompatibilite(information))
+    throw EAbort(GestionServeurAdministre_RS_ServeurIncompatible.Texte());
+  AInterlocuteur->PreparerProxies(FInterlocuteur->GetGestionnaireInvocateursMultiples());
+  FInterlocuteurServeur = AInterlocuteur;
+  SurConnexionServeur(information);
+}
+
+void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur) {
+  if (!(AInterlocuteur->GetRoles() & RoleApplicationServeur) || !MemeReference(AInterlocuteur, FInterlocuteurServeur))
+    return;
+  FInterlocuteurServeur = nullptr;
+  SurDeconnexionServeur();
+}
+
+bool TGestionServeurAdministreSignale::ProxyRecense(const TGUID& AService) {
+  if (!FConnecte || !FInterlocuteurServeur || !FInterlocuteurServeur->GetListeProxies()) return false;
+  return FInterlocuteurServeur->GetListeProxies()->ProxyRecense(AService);
+}
+
+bool TGestionServeurAdministreSignale::TryGetServiceDeGuid(const TGUID& AService, IPtr<IInterface>& AResultat) {
+  AResultat = nullptr;
+  if (!FConnecte || !FInterlocuteurServeur || !FInterlocuteurServeur->GetListeProxies()) return false;
+  return FInterlocuteurServeur->GetListeProxies()->TryGetServiceDeGuid(AService, AResultat);
+}
+
+void TGestionServeurAdministreSignale::AfterConstruction() {
+  TGestionServeurAdministre::AfterConstruction();
+  if (FConnecteur) FConnecteur->Demarrer();
+}
+
+QString TGestionServeurAdministreSignale::GetInfoBulle() {
+  QString bulle = TGestionServeurAdministre::GetInfoBulle();
+  if (!FIdentifiantServiceWindows.isEmpty())
+    bulle += QStringLiteral("\r\n\r\n") + Format(GestionServeurAdministre_RS_ServiceWindowsAssocie_S,
+                                                 {FIdentifiantServiceWindows});
+  return bulle;
+}
+
+QString TGestionServeurAdministreSignale::GetLibelle() {
+  const auto console = InformationApplicationConsole();
+  const auto serveur = InformationApplication();
+  if (EstLocal())
+    return console->GetLibelleVersion(0, OptionsLibelleVersionOctet(2)) +
+           serveur->GetLibelleVersion(4, OptionsLibelleVersionOctet(29));
+  return console->GetLibelleVersion(4, OptionsLibelleVersionOctet(18)) + QStringLiteral(" / ") + FAdresseServeur +
+         QStringLiteral(" - ") + serveur->GetLibelleVersion(4, OptionsLibelleVersionOctet(22));
+}
+
+TypeEtatServeur TGestionServeurAdministreSignale::GetEtat() {
+  const TypeEtatServeur etat = CalculerEtat();
+  MemoriserEtat(etat);
+  return etat;
+}
+
+TypeEtatServeur TGestionServeurAdministreSignale::CalculerEtat() {
+  TypeEtatServeur etat{};
+  etat[0] = FConnecte ? 1 : 0;
+  if (EstLocal()) etat[1] = FServiceInstalle && FServiceInstalle(FIdentifiantServiceWindows) ? 2 : 1;
+  etat[2] = GetEtatProduit();
+  etat[3] = GetGenreProbleme();
+  bool b1 = false, b2 = false, b3 = false;
+  GetEtatBase(b1, b2, b3);
+  etat[4] = b1;
+  etat[5] = b2;
+  etat[6] = b3;
+  return etat;
+}
+
+bool TGestionServeurAdministreSignale::VerifierCompatibilite(const IPtr<IInformationApplication>& AInformationServeur) {
+  if (!ApplicationsCompatibles(AInformationServeur, InformationApplicationServeur(), 2)) {
+    FDerniereErreur = GetMessageIncompatibilite(AInformationServeur);
+    return false;
+  }
+  const TypeVersion version = AInformationServeur->GetVersion();
+  if (FClientSvcMaj && FClientSvcMaj->GetVersionCible() < version) {
+    FClientSvcMaj->SetVersionCible(version);
+    if (GestionTraitementDiffere())
+      GestionTraitementDiffere()->Ajouter(CreerInterface<TTraitementDiffereMiseAJour>(version, FClientSvcMaj, true),
+                                          true);
+  }
+  return true;
+}
+
+bool TGestionServeurAdministreSignale::SurConnexionServeur(const IPtr<IInformationApplication>& AInformationServeur) {
+  if (!EstLocal() && AInformationServeur) {
+    if (!VerifierCompatibilite(AInformationServeur)) return false;
+    AffecterInformationApplication(AInformationServeur);
+  }
+  FConnecte = true;
+  if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->ServeurConnecte(this, true);
+  SetActualisationActive(true);
+  ForcerActualisation(true, 0, 0);
+  NotifierConnexion();
+  return true;
+}
+
+void TGestionServeurAdministreSignale::SurDeconnexionServeur() {
+  if (!FConnecte) return;
+  FModeDeverrouillageSpecialHebergement = 0;
+  SetActualisationActive(false);
+  FConnecte = false;
+  if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->ServeurConnecte(this, false);
+  NotifierConnexion();
+}
+
+void TGestionServeurAdministreSignale::NotifierConnexion() {
+  RemplacerDernierEtat(CalculerEtat());
+  NotifierChangementEtat();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The administered server that the console reaches through its own communication stack (a local server over a
+// pipe, a remote one over TCP). It keeps asking its connector to start (at creation, then every 4 s), follows the
+// server's interlocutor (role 256) as it appears and disappears, and computes the server's 7-byte state.
+
+#include "Communication/ConnecteurServiceCommunication.h"
+#include "Communication/I_Interlocuteur.h"
+#include "ServeursAdministres/GestionServeurAdministre.h"
+
+#include <functional>
+
+class TGestionServeurAdministreSignale;
+
+// Calls the connector's start whenever 4 s have passed since the previous attempt (the connector does nothing
+// while its channel runs).
+class TServiceReconnexionServeurAdministre : public TServiceTalmeoNonReentrant {
+  ORQ_CLASSE(TServiceReconnexionServeurAdministre, TServiceTalmeoNonReentrant)
+
+ public:
+  static constexpr int64_t PeriodeMs = 4000;
+  explicit TServiceReconnexionServeurAdministre(const IPtr<IConnecteurServiceCommunication>& AConnecteur);
+  bool Executer() override;
+  int64_t ProchaineTentative() const { return FProchaineTentative; }
+
+ private:
+  IPtr<IConnecteurServiceCommunication> FConnecteur;
+  int64_t FProchaineTentative;
+};
+
+class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
+  ORQ_CLASSE(TGestionServeurAdministreSignale, TGestionServeurAdministre)
+
+ public:
+  // Without a connector the server is remote and has no address: nothing connects. The console's interlocutor
+  // (role 1024) runs over the connector.
+  TGestionServeurAdministreSignale(const IPtr<IConnecteurServiceCommunication>& AConnecteur, bool AEstLocal,
+                                   const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage,
+                                   const IPtr<IGestionTraitementDiffere>& AGestionTraitementDiffere,
+                                   const IPtr<IInformationApplication>& AInformationApplicationConsole,
+                                   const IPtr<IClientSvcMajSecondaire>& AClientSvcMaj,
+                                   bool ADemanderCreationSuperAdministrateur, const QString& ANomImage,
+                                   const QString& ANomImageGrande, TypeGenreApplicationTalmeo AGenreApplication);
+  ~TGestionServeurAdministreSignale() override;
+
+  // The first connection attempt (after the displays exist).
+  void AfterConstruction() override;
+
+  uint8_t GetGenre() override { return EstLocal() ? geServeurLocal : geServeurDistant; }
+  QString GetInfoBulle() override;
+  QString GetLibelle() override;
+  bool EstAccessible() override { return GetEtat()[0] != 0; }
+  TypeEtatServeur GetEtat() override;
+
+  // The server's interlocutor became reachable with its application information (none for a local server, which
+  // is not checked). False, with the reason in DerniereErreur, when the remote server is incompatible.
+  bool SurConnexionServeur(const IPtr<IInformationApplication>& AInformationServeur);
+  // The server's interlocutor is gone.
+  void SurDeconnexionServeur();
+  bool VerifierCompatibilite(const IPtr<IInformationApplication>& AInformationServeur);
+
+  // The console's interlocutor of this connection (role 1024); its subscriber follows the server's interlocutor.
+  IPtr<IInterlocuteur> Interlocuteur() const { return FInterlocuteur; }
+  // The server application's interlocutor (role 256) while connected; none otherwise.
+  IPtr<IInterlocuteur> InterlocuteurServeur() const { return FInterlocuteurServeur; }
+  // A remote server's information is read from its identity and checked: an incompatible one raises the silent
+  // "Serveur incompatible" and stays disconnected.
+  void SurConnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
+  void SurDeconnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
+  bool ProxyRecense(const TGUID& AService);
+  bool TryGetServiceDeGuid(const TGUID& AService, IPtr<IInterface>& AResultat);
+
+  bool EstConnecte() const { return FConnecte; }
+  const QString& IdentifiantServiceWindows() const { return FIdentifiantServiceWindows; }
+  void SetIdentifiantServiceWindows(const QString& AIdentifiant) { FIdentifiantServiceWindows = AIdentifiant; }
+  const QString& AdresseServeur() const { return FAdresseServeur; }
+  void SetAdresseServeur(const QString& AAdresse) { FAdresseServeur = AAdresse; }
+  uint8_t ModeDeverrouillageSpecialHebergement() const { return FModeDeverrouillageSpecialHebergement; }
+  void SetModeDeverrouillageSpecialHebergement(uint8_t AMode) { FModeDeverrouillageSpecialHebergement = AMode; }
+  IPtr<TServiceReconnexionServeurAdministre> ServiceReconnexion() const { return FServiceReconnexion; }
+  // Whether the Windows service of a local server is installed (the service manager answers; none: not installed).
+  void SetServiceWindowsInstalle(std::function<bool(const QString&)> AInstalle) { FServiceInstalle = std::move(AInstalle); }
+
+ private:
+  TypeEtatServeur CalculerEtat();
+  // The connection changed: the state is stored and the subscribers told once.
+  void NotifierConnexion();
+
+  IPtr<IConnecteurServiceCommunication> FConnecteur;
+  IPtr<IInterlocuteur> FInterlocuteur;
+  IPtr<IAbonneInterlocuteur> FAbonneInterlocuteur;
+  IPtr<IInterlocuteur> FInterlocuteurServeur;
+  IPtr<IClientSvcMajSecondaire> FClientSvcMaj;
+  IPtr<TServiceReconnexionServeurAdministre> FServiceReconnexion;
+  QString FIdentifiantServiceWindows;
+  QString FAdresseServeur;
+  uint8_t FModeDeverrouillageSpecialHebergement = 0;
+  bool FConnecte = false;
+  std::function<bool(const QString&)> FServiceInstalle;
+};

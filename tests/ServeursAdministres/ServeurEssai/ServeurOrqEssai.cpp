@@ -1,0 +1,65 @@
+#include "ServeurEssai/ServeurOrqEssai.h"
+
+#include "Application/ImplInformationApplication.h"
+#include "Communication/CommunicationEssai.h"
+#include "Communication/ConnecteursPointsDAttache.h"
+#include "Objets/RefJsonObject.h"
+#include "ServeursAdministres/IdentiteApplicationServeur.h"
+
+namespace serveur_essai {
+
+IPtr<IInformationApplication> TEtatServeurOrqEssai::Information() const {
+  return CreerInterface<TInformationApplication>(Code, Produit, Genre, Version, Plateforme, Pays, sedAucune);
+}
+
+void TEtatServeurOrqEssai::Appliquer(const QJsonObject& AScenario) {
+  if (AScenario.contains(QStringLiteral("version")) &&
+      !TypeVersion::TryDepuisChaine(AScenario.value(QStringLiteral("version")).toString(), Version))
+    throw Exception(QStringLiteral("Version du scénario illisible."));
+  if (AScenario.contains(QStringLiteral("pays"))) {
+    const int pays = AScenario.value(QStringLiteral("pays")).toInt(-1);
+    if (pays < 0 || pays > static_cast<int>(TypePaysDistribution::USA))
+      throw Exception(QStringLiteral("Pays du scénario illisible."));
+    Pays = static_cast<TypePaysDistribution>(pays);
+  }
+}
+
+TServeurOrqEssai::TServeurOrqEssai(const IPtr<IAttente>& AAttente, const TEtatServeurOrqEssai& AEtat)
+    : FAttente(AAttente), FEtat(AEtat) {}
+
+TServeurOrqEssai::~TServeurOrqEssai() { Arreter(); }
+
+void TServeurOrqEssai::Servir(const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
+  auto identite = CreerInterface<TRefJsonObject>(nullptr, false);
+  EcrireInformationApplicationIdentite(*identite->GetObjetJson(), FEtat.Information());
+  auto interlocuteur = CreerInterface<TInterlocuteurServiceCommunication>(
+      RoleApplicationServeurEssai, AConnecteur, IPtr<IRefJsonObject>(identite), false, nullptr, nullptr);
+  AConnecteur->ChangerActivation(true);
+  FTransports.append({AConnecteur, interlocuteur});
+}
+
+uint16_t TServeurOrqEssai::EcouterTcp(uint16_t APort) {
+  const auto point = CreerInterface<communication_essai::TPointDAttacheServeurSocketEssai>(APort);
+  Servir(CreerInterface<communication_essai::TConnecteurPointDAttacheEssai>(
+      FAttente, IPtr<IPointDAttacheCanauxCommunication>(point.get()), nullptr));
+  return point->PortEcoute();
+}
+
+void TServeurOrqEssai::EcouterTube(const QString& ANom) {
+  Servir(CreerInterface<TConnecteurServeurTubesNommes>(FAttente, ANom, nullptr, 17, ModeOuvertureServeurTube, 0));
+}
+
+void TServeurOrqEssai::Arreter() {
+  for (const TTransport& transport : FTransports) transport.Interlocuteur->Liberer();
+  FTransports.clear();
+}
+
+int TServeurOrqEssai::NombreConsoles() {
+  int n = 0;
+  for (const TTransport& transport : FTransports)
+    for (const auto& joignable : static_cast<IInterlocuteur*>(transport.Interlocuteur.get())->GetInterlocuteursJoignables())
+      if (joignable->GetRoles() & 1024) ++n;
+  return n;
+}
+
+}  // namespace serveur_essai

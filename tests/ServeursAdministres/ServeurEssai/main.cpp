@@ -1,0 +1,67 @@
+// serveur-orq-essai [--tcp PORT] [--tube NOM] [--scenario FICHIER.json]: runs the Orq test server by hand or as a
+// process of a test. It prints "port N" once it listens, then serves until it is killed. Test equipment only.
+
+#include "Communication/CommunicationEssai.h"
+#include "ServeurEssai/ServeurOrqEssai.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <cstdio>
+
+using namespace serveur_essai;
+
+namespace {
+
+int UsageServeurEssai() {
+  std::fprintf(stderr, "usage : serveur-orq-essai [--tcp PORT] [--tube NOM] [--scenario FICHIER.json]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  const QStringList arguments = application.arguments();
+  int port = -1;
+  QString tube;
+  QString scenario;
+  for (int i = 1; i < arguments.size(); ++i) {
+    const QString& argument = arguments.at(i);
+    if (i + 1 >= arguments.size()) return UsageServeurEssai();
+    const QString valeur = arguments.at(++i);
+    bool ok = true;
+    if (argument == QStringLiteral("--tcp")) {
+      port = valeur.toInt(&ok);
+      if (!ok || port < 0 || port > 65535) return UsageServeurEssai();
+    } else if (argument == QStringLiteral("--tube")) {
+      tube = valeur;
+    } else if (argument == QStringLiteral("--scenario")) {
+      scenario = valeur;
+    } else {
+      return UsageServeurEssai();
+    }
+  }
+  if (port < 0 && tube.isEmpty()) return UsageServeurEssai();
+  TEtatServeurOrqEssai etat;
+  try {
+    if (!scenario.isEmpty()) {
+      QFile fichier(scenario);
+      if (!fichier.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Scénario introuvable : ") + scenario);
+      const QJsonDocument document = QJsonDocument::fromJson(fichier.read(1 << 20));
+      if (!document.isObject()) throw Exception(QStringLiteral("Scénario illisible : ") + scenario);
+      etat.Appliquer(document.object());
+    }
+    const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
+    TServeurOrqEssai serveur(attente, etat);
+    if (!tube.isEmpty()) serveur.EcouterTube(tube);
+    if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
+    else std::printf("pret\n");
+    std::fflush(stdout);
+    communication_essai::AttendreQue(attente, [] { return false; });
+  } catch (const Exception& erreur) {
+    std::fprintf(stderr, "%s\n", qPrintable(erreur.Message()));
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,437 @@
+// The administered-server model: hint, state texts, the unreachable-server markup, the state record's
+// notifications, compatibility, reconnection on a fake clock, and the deferred treatments of a server.
+
+#include "Application/ImplInformationApplication.h"
+#include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
+#include "Communication/Interlocuteur.h"
+#include "Objets/RefJsonObject.h"
+#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/IdentiteApplicationServeur.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
+#include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "ServeursAdministres/TraitementsDiffereServeur.h"
+#include "support/HorlogeFactice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A connector without a service that notes when it is asked to start.
+class TConnecteurCompteur : public TConnecteurServiceCommunication {
+  ORQ_CLASSE(TConnecteurCompteur, TConnecteurServiceCommunication)
+
+ public:
+  TConnecteurCompteur() : TConnecteurServiceCommunication(nullptr, 17) {}
+  void Demarrer() override { Instants.append(Horloge().TickCount()); }
+  QList<int64_t> Instants;
+};
+
+class TVerrouEssai : public TObjetInterfacable,
+                     public IVerrouillageAdministrationAuthentification,
+                     public IVerrouillageAdminAS {
+  ORQ_INTERFACES(TVerrouEssai, TObjetInterfacable, IVerrouillageAdministrationAuthentification, IVerrouillageAdminAS)
+
+ public:
+  TVerrouEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void SetVerrouille(bool) override {}
+  void ForcerVerrouille(bool) override {}
+  bool Deverrouiller(TEntiteAdministrable*, bool) override { return false; }
+  void ActiverSurveillanceActivite(bool) override {}
+  void ServeurConnecte(TGestionServeurAdministre*, bool AConnecte) override { Connexions.append(AConnecte); }
+  QList<bool> Connexions;
+};
+
+class TClientMajEssai : public TObjetInterfacable, public IClientSvcMajSecondaire {
+  ORQ_INTERFACES(TClientMajEssai, TObjetInterfacable, IClientSvcMajSecondaire)
+
+ public:
+  TClientMajEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  TypeVersion GetVersionCible() override { return Cible; }
+  void SetVersionCible(const TypeVersion& AVersion) override { Cible = AVersion; }
+  void ProposerMiseAJour(const TypeVersion& AVersion, bool, bool) override { Offres.append(AVersion); }
+  TypeVersion Cible;
+  QList<TypeVersion> Offres;
+};
+
+class TAbonneServeurEssai : public TObjetInterfacable, public IAbonneGestionServeurAdministre {
+  ORQ_INTERFACES(TAbonneServeurEssai, TObjetInterfacable, IAbonneGestionServeurAdministre)
+
+ public:
+  TAbonneServeurEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void SurSignalement(TGestionServeurAdministre*) override {}
+  void SurChangementEtat(TGestionServeurAdministre*) override { ++Etats; }
+  void SurModificationLibelles(TGestionServeurAdministre*) override { ++Libelles; }
+  int Etats = 0;
+  int Libelles = 0;
+};
+
+class TActualisableEssai : public TObjetInterfacable, public IActualisable {
+  ORQ_INTERFACES(TActualisableEssai, TObjetInterfacable, IActualisable)
+
+ public:
+  TActualisableEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void Actualiser() override {
+    ++Passages;
+    if (Pendant) Pendant();
+  }
+  int Passages = 0;
+  std::function<void()> Pendant;
+};
+
+// A signalled server whose base state and problem kind the test sets.
+class TServeurEssai : public TGestionServeurAdministreSignale {
+ public:
+  using TGestionServeurAdministreSignale::TGestionServeurAdministreSignale;
+  TCollectionAffichage* CreerCollectionAffichage() override { return new TCollectionAffichage(); }
+  bool Deverrouiller() override { return false; }
+  void GetEtatBase(bool& A1, bool& A2, bool& A3) override {
+    A1 = Base[0];
+    A2 = Base[1];
+    A3 = Base[2];
+  }
+  uint8_t GetGenreProbleme() override { return Probleme; }
+  uint8_t GetEtatProduit() override { return 0; }
+  QString GetTexteProbleme() override { return QStringLiteral("produit"); }
+  QString GetTexteProblemeLocal() override { return QStringLiteral("local"); }
+  std::array<bool, 3> Base{true, true, true};
+  uint8_t Probleme = gpInaccessible;
+};
+
+IPtr<IInformationApplication> InformationEssai(TypeVersion AVersion,
+                                               TypePaysDistribution APays = TypePaysDistribution::FRANCE,
+                                               TypeGenreApplicationTalmeo AGenre = GAT_ServeurDonnees) {
+  return CreerInterface<TInformationApplication>(QStringLiteral("ORQ"), TypeProduitTalmeo{}, AGenre, AVersion,
+                                                 TypePlateforme{}, APays, sedAucune);
+}
+
+class ServeurAdministre : public ::testing::Test {
+ protected:
+  std::unique_ptr<TServeurEssai> Creer(bool ALocal, IPtr<IClientSvcMajSecondaire> AClient = nullptr) {
+    return CreerUnique<TServeurEssai>(IPtr<IConnecteurServiceCommunication>(Connecteur), ALocal, Verrou, Gestion, Console, AClient, false,
+                                                      QStringLiteral("IconeServeur"),
+                                                      QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
+  }
+  void TearDown() override { Gestion->Arreter(); }
+
+  THorlogeFactice HorlogeEssai;
+  IPtr<TConnecteurCompteur> Connecteur = CreerInterface<TConnecteurCompteur>();
+  IPtr<TVerrouEssai> Verrou = CreerInterface<TVerrouEssai>();
+  IPtr<TGestionTraitementDiffere> Gestion = CreerInterface<TGestionTraitementDiffere>();
+  IPtr<IInformationApplication> Console =
+      InformationEssai({2025, 1, 0, 3}, TypePaysDistribution::FRANCE, GAT_AdminServeurDonnees);
+};
+
+TEST_F(ServeurAdministre, InfoBulleSelonLeDescriptifEtLeServiceWindows) {
+  auto serveur = Creer(true);
+  serveur->MettreAJourLibelles(QStringLiteral("Lycée"), QString());
+  EXPECT_EQ(serveur->GetInfoBulle(), QStringLiteral("Lycée"));
+  serveur->MettreAJourLibelles(QStringLiteral("Lycée"), QStringLiteral("Site nord"));
+  EXPECT_EQ(serveur->GetInfoBulle(), QStringLiteral("Lycée\r\n\r\nSite nord"));
+  serveur->SetIdentifiantServiceWindows(QStringLiteral("OrqServeur1"));
+  EXPECT_EQ(serveur->GetInfoBulle(),
+            QStringLiteral("Lycée\r\n\r\nSite nord\r\n\r\nService Windows associé : OrqServeur1"));
+}
+
+TEST_F(ServeurAdministre, LibelleEtImageDeLEtat) {
+  struct Cas {
+    bool local, connecte;
+    std::array<bool, 3> base;
+    const char* image;
+    QString libelle;
+  };
+  const Cas cas[] = {
+      {true, false, {true, true, true}, "", QStringLiteral("Eteint")},
+      {false, false, {true, true, true}, "", QStringLiteral("Inaccessible")},
+      {false, true, {true, true, true}, "DiodeVerte", QStringLiteral("En service")},
+      {true, true, {true, false, true}, "DiodeRouge", QStringLiteral("Arrêté")},
+      {false, true, {true, true, false}, "DiodeRouge", QStringLiteral("Arrêté")},
+  };
+  for (const Cas& c : cas) {
+    auto serveur = Creer(c.local);
+    serveur->Base = c.base;
+    if (c.connecte) {
+      ASSERT_TRUE(serveur->SurConnexionServeur(InformationEssai({2025, 1, 7})));
+    }
+    QString image, libelle;
+    serveur->GetLibelleEtat(image, libelle);
+    EXPECT_EQ(image, QString::fromLatin1(c.image)) << c.libelle.toStdString();
+    EXPECT_EQ(libelle, c.libelle);
+    EXPECT_EQ(serveur->EstAccessible(), c.connecte);
+    EXPECT_EQ(serveur->GetGenre(), c.local ? geServeurLocal : geServeurDistant);
+  }
+}
+
+TEST_F(ServeurAdministre, MessageDUnServeurDistantInaccessible) {
+  auto serveur = Creer(false);
+  serveur->SetIdentifiantUnique(QStringLiteral("srv\"1&<x>"));
+  const QString html = serveur->GetMessageInaccessible();
+  EXPECT_EQ(html,
+            QStringLiteral(
+                "<div style=\"font-size: 12px;\"><p style=\"font-weight: bold;\">Le serveur est inaccessible.</p>"
+                "<div>Veuillez vérifier :</div><ul><li>que le serveur est démarré,</li>"
+                "<li>que le serveur est administrable à distance,</li>"
+                "<li>que votre adresse IP est autorisée sur le serveur,</li>"
+                "<li>que cet applicatif est compatible avec le serveur,</li>"
+                "<li><a href=\"srv&quot;1&amp;&lt;x&gt;\">les paramètres de connexion</a></li></ul>"
+                "<div style=\"color: red;\" id=\"IDErreurConnexion\" title=\"srv&quot;1&amp;&lt;x&gt;\">"
+                "Voir la dernière erreur</div></div>"));
+  serveur->Probleme = gpAucun;
+  EXPECT_EQ(serveur->GetMessageInaccessible(), QString());
+  serveur->Probleme = gpProduit;
+  EXPECT_EQ(serveur->GetMessageInaccessible(), QStringLiteral("produit"));
+  auto local = Creer(true);
+  EXPECT_EQ(local->GetMessageInaccessible(), QStringLiteral("local"));
+}
+
+TEST_F(ServeurAdministre, NotificationsDeLEtatEtDesLibelles) {
+  auto serveur = Creer(false);
+  auto abonne = CreerInterface<TAbonneServeurEssai>();
+  serveur->GetEtat();
+  serveur->Abonner(abonne);
+  serveur->Probleme = gpProduit;
+  serveur->GetEtat();
+  EXPECT_EQ(abonne->Etats, 0) << "the problem kind alone notifies nobody";
+  serveur->Base = {true, false, true};
+  serveur->GetEtat();
+  EXPECT_EQ(abonne->Etats, 1);
+
+  ASSERT_TRUE(serveur->SurConnexionServeur(InformationEssai({2025, 1, 7})));
+  serveur->SetModeDeverrouillageSpecialHebergement(1);
+  serveur->GetEtat();
+  abonne->Etats = 0;
+  serveur->SurDeconnexionServeur();
+  EXPECT_EQ(abonne->Etats, 1);
+  EXPECT_EQ(serveur->GetEtat()[0], 0);
+  EXPECT_EQ(abonne->Etats, 1) << "the record notified already";
+  EXPECT_EQ(serveur->ModeDeverrouillageSpecialHebergement(), 0);
+  EXPECT_EQ(Verrou->Connexions, (QList<bool>{true, false}));
+
+  serveur->MettreAJourLibelles(QStringLiteral("A"), QStringLiteral("B"));
+  serveur->MettreAJourLibelles(QStringLiteral("A"), QStringLiteral("B"));
+  EXPECT_EQ(abonne->Libelles, 1);
+}
+
+TEST_F(ServeurAdministre, CompatibiliteDUnServeurDistant) {
+  auto client = CreerInterface<TClientMajEssai>();
+  client->Cible = {2025, 1, 0, 0};
+  auto serveur = Creer(false, client);
+  EXPECT_FALSE(serveur->SurConnexionServeur(InformationEssai({2024, 3, 0, 0})));
+  EXPECT_FALSE(serveur->EstConnecte());
+  const QString console = Console->GetLibelleVersion(4, OptionsLibelleVersionOctet(2));
+  const QString ancien = InformationEssai({2024, 3, 0, 0})->GetLibelleVersion(4, OptionsLibelleVersionOctet(2));
+  EXPECT_EQ(serveur->DerniereErreur(),
+            console + QStringLiteral(" ne peut pas administrer à distance ") + ancien +
+                QStringLiteral(".\r\nLes deux applications sont incompatibles."));
+
+  const auto italien = InformationEssai({2025, 1, 0, 3}, TypePaysDistribution::ITALIE);
+  EXPECT_FALSE(serveur->SurConnexionServeur(italien));
+  EXPECT_TRUE(serveur->DerniereErreur().endsWith(
+      QStringLiteral(".\r\nLes deux applications ne sont pas du même pays de distribution (France - Italie).")));
+
+  EXPECT_TRUE(serveur->SurConnexionServeur(InformationEssai({2025, 1, 4, 2})));
+  EXPECT_EQ(client->Cible, (TypeVersion{2025, 1, 4, 2}));
+  EXPECT_EQ(serveur->InformationApplication()->GetVersion(), (TypeVersion{2025, 1, 4, 2}));
+  EXPECT_TRUE(Gestion->ContientTraitements());
+
+  // A local server is never checked.
+  auto local = Creer(true, client);
+  EXPECT_TRUE(local->SurConnexionServeur(InformationEssai({1, 0})));
+}
+
+TEST_F(ServeurAdministre, ReconnexionALaCreationPuisToutesLesQuatreSecondes) {
+  const int64_t t0 = HorlogeEssai.TickCount();
+  auto serveur = Creer(false);
+  EXPECT_EQ(Connecteur->Instants, (QList<int64_t>{t0}));
+  auto service = serveur->ServiceReconnexion();
+  HorlogeEssai.Avancer(3999);
+  service->Executer();
+  EXPECT_EQ(Connecteur->Instants.size(), 1);
+  HorlogeEssai.Avancer(1);
+  service->Executer();
+  HorlogeEssai.Avancer(4000);
+  service->Executer();
+  service->Executer();
+  HorlogeEssai.Avancer(4500);
+  service->Executer();
+  EXPECT_EQ(Connecteur->Instants, (QList<int64_t>{t0, t0 + 4000, t0 + 8000, t0 + 12500}));
+}
+
+TEST_F(ServeurAdministre, ActualisationForcee) {
+  auto serveur = Creer(false);
+  auto objet = CreerInterface<TActualisableEssai>();
+  serveur->AjouterActualisable(objet, false);
+
+  // Inactive refresh (not connected): dropped.
+  serveur->DemanderActualisation();
+  EXPECT_TRUE(Gestion->ContientTraitements());
+  Gestion->Traiter(true);
+  EXPECT_FALSE(Gestion->ContientTraitements());
+  EXPECT_EQ(objet->Passages, 0);
+
+  // Active: runs once.
+  serveur->SetActualisationActive(true);
+  serveur->DemanderActualisation();
+  Gestion->Traiter(true);
+  EXPECT_EQ(objet->Passages, 1);
+  EXPECT_FALSE(Gestion->ContientTraitements());
+
+  // Inside a refresh of the same service: skipped.
+  serveur->DemanderActualisation();
+  ASSERT_TRUE(serveur->ServiceActualisation()->Entrer());
+  Gestion->Traiter(true);
+  serveur->ServiceActualisation()->Sortir();
+  EXPECT_EQ(objet->Passages, 1);
+
+  // Entity destroyed before the pass: dropped without touching it.
+  serveur->DemanderActualisation();
+  serveur.reset();
+  Gestion->Traiter(true);
+  EXPECT_FALSE(Gestion->ContientTraitements());
+  EXPECT_EQ(objet->Passages, 1);
+}
+
+TEST_F(ServeurAdministre, ActualisationForceeAvecDelaiEtEcheance) {
+  auto serveur = Creer(false);
+  auto objet = CreerInterface<TActualisableEssai>();
+  serveur->AjouterActualisable(objet, true);
+  serveur->SetActualisationActive(true);
+  serveur->ForcerActualisation(true, HorlogeEssai.TickCount() + 250, 100);
+  Gestion->Traiter(true);
+  EXPECT_EQ(objet->Passages, 0) << "not before its delay";
+  for (int i = 0; i < 5; ++i) {
+    HorlogeEssai.Avancer(100);
+    Gestion->Traiter(true);
+  }
+  EXPECT_EQ(objet->Passages, 3) << "again after each delay until the deadline";
+  EXPECT_FALSE(Gestion->ContientTraitements());
+}
+
+TEST_F(ServeurAdministre, OffreDeMiseAJourDepasseeEtConditionDAttente) {
+  auto client = CreerInterface<TClientMajEssai>();
+  client->Cible = {2025, 2};
+  CreerInterface<TTraitementDiffereMiseAJour>(TypeVersion{2025, 1, 5}, client, true)->Executer();
+  EXPECT_TRUE(client->Offres.isEmpty());
+  CreerInterface<TTraitementDiffereMiseAJour>(TypeVersion{2025, 2}, client, true)->Executer();
+  EXPECT_EQ(client->Offres.size(), 1);
+
+  auto condition = CreerInterface<TConditionAttenteTraitementDiffere>(IPtr<IGestionTraitementDiffere>(Gestion));
+  EXPECT_FALSE(condition->AttenteTerminee(false, false));
+  HorlogeEssai.Avancer(1999);
+  EXPECT_FALSE(condition->AttenteTerminee(false, false));
+  HorlogeEssai.Avancer(1);
+  EXPECT_TRUE(condition->AttenteTerminee(false, false));
+
+  auto parTraitement = CreerInterface<TConditionAttenteTraitementDiffere>(IPtr<IGestionTraitementDiffere>(Gestion));
+  Gestion->AjouterCallback([] {}, true);
+  EXPECT_TRUE(parTraitement->AttenteTerminee(false, false));
+  Gestion->Traiter(true);
+  EXPECT_TRUE(parTraitement->AttenteTerminee(false, false)) << "stays ended";
+}
+
+}  // namespace
+
+namespace {
+
+// The server side of an in-process connection: a role-256 interlocutor whose identity carries its application.
+IPtr<IInterlocuteur> InterlocuteurServeurEssai(const IPtr<IInformationApplication>& AInformation) {
+  auto identite = CreerInterface<TRefJsonObject>(nullptr, false);
+  if (AInformation) EcrireInformationApplicationIdentite(*identite->GetObjetJson(), AInformation);
+  auto interlocuteur = CreerInterface<TInterlocuteur>(256, nullptr, IPtr<IRefJsonObject>(identite), false, nullptr,
+                                                      nullptr, false, nullptr, nullptr);
+  return IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(interlocuteur.get()));
+}
+
+TEST_F(ServeurAdministre, ConnexionEtPerteDeLInterlocuteurDuServeur) {
+  auto serveur = Creer(false);
+  auto abonne = CreerInterface<TAbonneServeurEssai>();
+  serveur->Abonner(abonne);
+  auto distant = InterlocuteurServeurEssai(InformationEssai({2025, 1, 9, 1}, TypePaysDistribution::FRANCE));
+  Connecter(serveur->Interlocuteur(), distant);
+  ASSERT_TRUE(serveur->EstConnecte()) << serveur->DerniereErreur().toStdString();
+  EXPECT_TRUE(MemeReference(serveur->InterlocuteurServeur(), distant));
+  EXPECT_EQ(serveur->InformationApplication()->GetVersion(), (TypeVersion{2025, 1, 9, 1}));
+  EXPECT_EQ(abonne->Etats, 1);
+  EXPECT_TRUE(serveur->ServiceActualisation()->GetActif());
+
+  distant->Activer(false);
+  EXPECT_FALSE(serveur->EstConnecte());
+  EXPECT_EQ(serveur->InterlocuteurServeur(), nullptr);
+  EXPECT_EQ(abonne->Etats, 2);
+  EXPECT_FALSE(serveur->ServiceActualisation()->GetActif());
+  QString image, libelle;
+  serveur->GetLibelleEtat(image, libelle);
+  EXPECT_EQ(libelle, QStringLiteral("Inaccessible"));
+}
+
+TEST_F(ServeurAdministre, UnServeurIncompatibleOuSansApplicationResteDeconnecte) {
+  struct Cas {
+    IPtr<IInformationApplication> information;
+    QString erreur;
+  };
+  const Cas cas[] = {
+      {InformationEssai({2026, 1}), QStringLiteral("Les deux applications sont incompatibles.")},
+      {nullptr, QStringLiteral("L'identité du serveur ne décrit pas son application (application).")},
+  };
+  for (const Cas& c : cas) {
+    auto serveur = Creer(false);
+    auto distant = InterlocuteurServeurEssai(c.information);
+    try {
+      Connecter(serveur->Interlocuteur(), distant);
+    } catch (const EAbort&) {
+    }
+    EXPECT_FALSE(serveur->EstConnecte());
+    EXPECT_TRUE(serveur->DerniereErreur().endsWith(c.erreur)) << serveur->DerniereErreur().toStdString();
+    distant->Activer(false);
+  }
+}
+
+TEST(IdentiteApplicationServeur, AllerRetourEtRefus) {
+  const auto information = InformationEssai({2025, 1, 0, 3}, TypePaysDistribution::SUISSE);
+  QJsonObject identite;
+  EcrireInformationApplicationIdentite(identite, information);
+  const auto lue = LireInformationApplicationIdentite(identite);
+  EXPECT_TRUE(ApplicationsCompatibles(lue, information, 4));
+  EXPECT_EQ(lue->GetPlateforme(), information->GetPlateforme());
+
+  const struct {
+    const char* membre;
+    QJsonValue valeur;
+  } refus[] = {{"pays", 10}, {"pays", -1}, {"genre", 1.5}, {"produit", QStringLiteral("2")},
+               {"plateforme", 3}, {"version", 12}, {"code", QJsonValue()}};
+  for (const auto& r : refus) {
+    QJsonObject application = identite.value(QStringLiteral("application")).toObject();
+    application.insert(QString::fromLatin1(r.membre), r.valeur);
+    QJsonObject modifiee;
+    modifiee.insert(QStringLiteral("application"), application);
+    try {
+      LireInformationApplicationIdentite(modifiee);
+      ADD_FAILURE() << r.membre;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("L'identité du serveur ne décrit pas son application (%1).")
+                                 .arg(QString::fromLatin1(r.membre)));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServeurAdministre, LaListeAfficheeSuitLEtatEtLesLibelles) {
+  auto liste = CreerInterface<TServeursAffichesModele>();
+  int changements = 0;
+  liste->SetSurChangement([&] { ++changements; });
+  auto serveur = Creer(false);
+  serveur->MettreAJourLibelles(QStringLiteral("127.0.0.1:49700"), QString());
+  TServeurEssai* brut = serveur.get();
+  liste->Ajouter(std::move(serveur));
+  EXPECT_EQ(liste->Serveurs(), (QList<TypeServeurAffiche>{{"127.0.0.1:49700", "Inaccessible"}}));
+  changements = 0;
+  ASSERT_TRUE(brut->SurConnexionServeur(InformationEssai({2025, 1, 7})));
+  EXPECT_EQ(changements, 1);
+  EXPECT_EQ(liste->Serveurs(), (QList<TypeServeurAffiche>{{"127.0.0.1:49700", "En service"}}));
+  brut->MettreAJourLibelles(QStringLiteral("Lycée"), QString());
+  EXPECT_EQ(changements, 2);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The console's server against the Orq test server over real channels: TCP on 127.0.0.1 and a local pipe, the
+// server in this process or as a program that the test kills and starts again.
+
+#include "Application/ImplInformationApplication.h"
+#include "Communication/CommunicationEssai.h"
+#include "Reseau/PointDAttacheSockets.h"
+#include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
+
+#include <QElapsedTimer>
+#include <csignal>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace serveur_essai;
+
+namespace {
+
+class TAbonneEtatsEssai : public TObjetInterfacable, public IAbonneGestionServeurAdministre {
+  ORQ_INTERFACES(TAbonneEtatsEssai, TObjetInterfacable, IAbonneGestionServeurAdministre)
+
+ public:
+  TAbonneEtatsEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void SurSignalement(TGestionServeurAdministre*) override {}
+  void SurChangementEtat(TGestionServeurAdministre*) override { ++Etats; }
+  void SurModificationLibelles(TGestionServeurAdministre*) override {}
+  int Etats = 0;
+};
+
+// The console's side: its server object over a client connector.
+struct TConsoleEssai {
+  IPtr<IAttente> Attente = CreerInterface<TAttenteApplicationConsole>();
+  IPtr<TGestionTraitementDiffere> Gestion = CreerInterface<TGestionTraitementDiffere>();
+  IPtr<TAbonneEtatsEssai> Abonne = CreerInterface<TAbonneEtatsEssai>();
+  std::unique_ptr<TGestionServeurAdministreProduit> Serveur;
+
+  void Connecter(const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
+    const auto console = CreerInterface<TInformationApplication>(
+        QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 1, 0, 0}, TypePlateforme::win64,
+        TypePaysDistribution::FRANCE, sedAucune);
+    Serveur = CreerUnique<TGestionServeurAdministreProduit>(AConnecteur, false, nullptr, Gestion, console, nullptr,
+                                                            false, QStringLiteral("IconeServeur"),
+                                                            QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
+    Serveur->Abonner(Abonne);
+  }
+  ~TConsoleEssai() {
+    Serveur.reset();
+    Gestion->Arreter();
+  }
+  // Waits for the server to be (or no longer be) connected; false after the delay.
+  bool AttendreConnexion(bool AConnecte, int ADelaiMs = 15000) {
+    QElapsedTimer chrono;
+    chrono.start();
+    communication_essai::AttendreQue(
+        Attente, [&] { return Serveur->EstConnecte() == AConnecte || chrono.elapsed() > ADelaiMs; });
+    return Serveur->EstConnecte() == AConnecte;
+  }
+  QString Libelle() {
+    QString image, libelle;
+    Serveur->GetLibelleEtat(image, libelle);
+    return libelle;
+  }
+};
+
+IPtr<IConnecteurServiceCommunication> ConnecteurTcpEssai(const IPtr<IAttente>& AAttente, uint16_t APort) {
+  const auto socket = CreerInterface<TConnecteurClientSocket>(
+      AAttente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(APort)), nullptr, 17);
+  return Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+}
+
+TEST(ServeurEssai, ConnexionEnTcpEtParTubeAUnServeurDuProcessus) {
+  // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
+  std::signal(SIGPIPE, SIG_IGN);
+  for (const bool tcp : {true, false}) {
+    SCOPED_TRACE(tcp ? "tcp" : "tube");
+    // The wait stops the idle trigger when it goes: each turn starts afresh.
+    communication_essai::TFinServices fin;
+    TConsoleEssai console;
+    TEtatServeurOrqEssai etat;
+    etat.Version = {2025, 1, 3, 7};
+    TServeurOrqEssai serveur(console.Attente, etat);
+    const QString tube = communication_essai::NomTubeEssai();
+    if (tcp)
+      console.Connecter(ConnecteurTcpEssai(console.Attente, serveur.EcouterTcp(0)));
+    else {
+      serveur.EcouterTube(tube);
+      console.Connecter(CreerInterface<TConnecteurClientTubeNomme>(console.Attente, tube, nullptr, 17,
+                                                                   AccesClientTube, 0));
+    }
+    ASSERT_TRUE(console.AttendreConnexion(true)) << console.Serveur->DerniereErreur().toStdString();
+    EXPECT_EQ(console.Serveur->InformationApplication()->GetVersion(), (TypeVersion{2025, 1, 3, 7}));
+    EXPECT_TRUE(console.Serveur->InterlocuteurServeur()->ProxiesPrets());
+    EXPECT_GE(console.Abonne->Etats, 1);
+    EXPECT_EQ(console.Libelle(), QStringLiteral("Arrêté"));
+
+    const int etats = console.Abonne->Etats;
+    serveur.Arreter();
+    ASSERT_TRUE(console.AttendreConnexion(false));
+    EXPECT_EQ(console.Abonne->Etats, etats + 1);
+    EXPECT_EQ(console.Libelle(), QStringLiteral("Inaccessible"));
+  }
+}
+
+TEST(ServeurEssai, UnServeurIncompatibleResteInaccessible) {
+  communication_essai::TFinServices fin;
+  TConsoleEssai console;
+  TEtatServeurOrqEssai etat;
+  etat.Pays = TypePaysDistribution::CANADA;
+  TServeurOrqEssai serveur(console.Attente, etat);
+  console.Connecter(ConnecteurTcpEssai(console.Attente, serveur.EcouterTcp(0)));
+  EXPECT_FALSE(console.AttendreConnexion(true, 3000));
+  EXPECT_TRUE(console.Serveur->DerniereErreur().endsWith(
+      QStringLiteral("Les deux applications ne sont pas du même pays de distribution (France - Canada).")))
+      << console.Serveur->DerniereErreur().toStdString();
+}
+
+// The program, started on a TCP port; its first line says it listens.
+struct TProgrammeServeurEssai {
+  QProcess Processus;
+  uint16_t Port = 0;
+  explicit TProgrammeServeurEssai(uint16_t APort) {
+    Processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    Processus.start(QStringLiteral(ORQ_SERVEUR_ESSAI), {QStringLiteral("--tcp"), QString::number(APort)});
+    while (!Processus.canReadLine())
+      if (!Processus.waitForReadyRead(30000)) return;
+    const QString ligne = QString::fromUtf8(Processus.readLine()).trimmed();
+    if (ligne.startsWith(QStringLiteral("port "))) Port = static_cast<uint16_t>(ligne.mid(5).toUInt());
+  }
+  ~TProgrammeServeurEssai() { Tuer(); }
+  void Tuer() {
+    Processus.kill();
+    Processus.waitForFinished(30000);
+  }
+};
+
+TEST(ServeurEssai, LeProgrammeTueEstInaccessiblePuisRedemarreSeReconnecte) {
+  communication_essai::TFinServices fin;
+  TConsoleEssai console;
+  uint16_t port = 0;
+  {
+    TProgrammeServeurEssai programme(0);
+    ASSERT_NE(programme.Port, 0);
+    port = programme.Port;
+    console.Connecter(ConnecteurTcpEssai(console.Attente, port));
+    ASSERT_TRUE(console.AttendreConnexion(true)) << console.Serveur->DerniereErreur().toStdString();
+    programme.Tuer();
+    ASSERT_TRUE(console.AttendreConnexion(false));
+    EXPECT_EQ(console.Libelle(), QStringLiteral("Inaccessible"));
+  }
+  TProgrammeServeurEssai encore(port);
+  ASSERT_EQ(encore.Port, port);
+  QElapsedTimer chrono;
+  chrono.start();
+  ASSERT_TRUE(console.AttendreConnexion(true));
+  // The next attempt of the reconnection service, at most 4 s later.
+  EXPECT_LE(chrono.elapsed(), 6000);
+  EXPECT_EQ(console.Libelle(), QStringLiteral("Arrêté"));
+}
+
+}  // namespace
