@@ -9,6 +9,8 @@
 #include "Reseau/PointDAttacheSockets.h"
 #include "support/MessageLeve.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -34,9 +36,16 @@ struct TPairEssai {
     Processus.kill();
     Processus.waitForFinished(30000);
   }
+  // The peer may call this side while it answers (keying the channel does): the wait keeps serving this side's
+  // events, or the two would wait for each other.
   QString LireLigne() {
-    while (!Processus.canReadLine())
-      if (!Processus.waitForReadyRead(30000)) return QString();
+    QElapsedTimer ecoule;
+    ecoule.start();
+    while (!Processus.canReadLine()) {
+      if (ecoule.elapsed() > 30000) return QString();
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      Processus.waitForReadyRead(20);
+    }
     return QString::fromUtf8(Processus.readLine()).trimmed();
   }
 };
