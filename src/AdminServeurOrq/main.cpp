@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -36,6 +37,10 @@ class TApplicationQt : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write to a server that has gone must come back as an error on its channel, not end the console: the
+  // channels write to sockets without a flag that would keep the signal away. Programs the console starts get
+  // the default back (ProcessusExterne).
+  std::signal(SIGPIPE, SIG_IGN);
   // Before any application object.
   NeutraliserEchelleQt();
   UtiliserAliasPolices(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/polices-orq.conf"));
