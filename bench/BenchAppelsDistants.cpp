@@ -13,6 +13,7 @@
 #include "Communication/ProxyServiceInvocable.h"
 #include "Communication/ServiceCommPointDAttache.h"
 #include "Communication/SerialisationAuto.h"
+#include "Communication/CommunicationEssai.h"
 #include "Communication/UtilitaireInterlocuteursDistants.h"
 #include "Reseau/PointDAttacheSockets.h"
 
@@ -171,62 +172,6 @@ void BM_GrpcUnaire(benchmark::State& state) {
 
 // --- The whole stack ---
 
-// The end point of the serving side of the TCP run: one connection per channel on 127.0.0.1.
-class TPointDAttacheServeurSocketBench : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
-  ORQ_INTERFACES(TPointDAttacheServeurSocketBench, TObjetInterfacable, IPointDAttacheCanauxCommunication)
-
- public:
-  TPointDAttacheServeurSocketBench() : TObjetInterfacable(TLiberation::AuDernierRelease) {
-    FEcoute = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t longueur = sizeof adresse;
-    ::bind(FEcoute, reinterpret_cast<sockaddr*>(&adresse), longueur);
-    ::listen(FEcoute, 16);
-    ::getsockname(FEcoute, reinterpret_cast<sockaddr*>(&adresse), &longueur);
-    Port = ntohs(adresse.sin_port);
-  }
-  ~TPointDAttacheServeurSocketBench() override {
-    if (FEcoute >= 0) ::close(FEcoute);
-  }
-  bool GetVerrouille() override { return FVerrouille; }
-  void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }
-  bool NecessiteAttente() override { return false; }
-  int32_t Initialiser(uint64_t) override { return 0; }
-  int32_t Finaliser() override {
-    if (FEcoute >= 0 && FPort) FPort->Fermer(static_cast<THandleCanal>(FEcoute));
-    FEcoute = -1;
-    return 0;
-  }
-  int32_t OuvrirCanal(uint64_t port, TOverlapped* overlapped, void*, THandleCanal& canal) override {
-    FPort = TPortTerminaison::PortDepuisHandle(port);
-    canal = static_cast<THandleCanal>(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    return FPort->Accepter(static_cast<THandleCanal>(FEcoute), canal, overlapped, nullptr);
-  }
-  bool DecrireCanal(THandleCanal, QString& description) override {
-    description = QStringLiteral("{\"type\":\"socket\",\"role\":\"server\"}");
-    return true;
-  }
-  int32_t FermerCanal(THandleCanal canal) override { return FPort ? FPort->Fermer(canal) : 0; }
-  bool EstEnModeMessage() override { return false; }
-  void CompleterMessageErreur(QString&, int32_t) override {}
-  bool EstErreurFatale(int32_t) override { return false; }
-  uint16_t Port = 0;
-
- private:
-  bool FVerrouille = false;
-  int FEcoute = -1;
-  TPortTerminaison* FPort = nullptr;
-};
-
-class TConnecteurBench : public TConnecteurServiceCommunication {
- public:
-  TConnecteurBench(const IPtr<IAttente>& attente, const IPtr<IPointDAttacheCanauxCommunication>& point)
-      : TConnecteurServiceCommunication(nullptr, VersionProtocoleTrames) {
-    SetService(CreerServiceCommPointDAttache(point, attente, true));
-  }
-};
 
 class TConditionBench : public TObjetInterfacable, public IConditionFinDAttente {
   ORQ_INTERFACES(TConditionBench, TObjetInterfacable, IConditionFinDAttente)
@@ -245,10 +190,12 @@ void BM_PileComplete(benchmark::State& state, bool tcp) {
     IPtr<IConnecteurServiceCommunication> cServeur;
     IPtr<IConnecteurServiceCommunication> cClient;
     if (tcp) {
-      const auto point = CreerInterface<TPointDAttacheServeurSocketBench>();
-      cServeur = CreerInterface<TConnecteurBench>(attente, IPtr<IPointDAttacheCanauxCommunication>(point.get()));
+      // The serving side's TCP end point and connector of the communication tests.
+      const auto point = CreerInterface<communication_essai::TPointDAttacheServeurSocketEssai>();
+      cServeur = CreerInterface<communication_essai::TConnecteurPointDAttacheEssai>(
+          attente, IPtr<IPointDAttacheCanauxCommunication>(point.get()), nullptr);
       const auto socket = CreerInterface<TConnecteurClientSocket>(
-          attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(point->Port)), nullptr, 17);
+          attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(point->PortEcoute())), nullptr, 17);
       cClient = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
     } else {
       const QString nom = QStringLiteral("\\\\.\\pipe\\OrqBench\\%1").arg(::getpid());
