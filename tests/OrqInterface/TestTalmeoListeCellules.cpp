@@ -85,9 +85,11 @@ TEST_F(TalmeoListeCellules, FondsDesEtatsDansLesDeuxThemes) {
 }
 
 TEST_F(TalmeoListeCellules, SelectionSelonLeFocus) {
+  // The owner outlives the grid, as the panel that owns a grid deletes it first: closing the window moves the
+  // focus, and the grid asks its owner as it loses it.
+  TProprietaireTalmeoListe proprietaire;
   QWidget fenetre;
   auto* panneau = new QWidget(&fenetre);
-  TProprietaireTalmeoListe proprietaire;
   auto* grille = new TTalmeoListe(&proprietaire, panneau);
   auto* autre = new QWidget(&fenetre);
   autre->setFocusPolicy(Qt::StrongFocus);
