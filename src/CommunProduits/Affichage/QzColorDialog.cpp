@@ -433,11 +433,11 @@ bool TQzPickColorDialog::eventFilter(QObject* AObjet, QEvent* AEvenement) {
       if (roue->angleDelta().y() != 0) EdL->SetValue(EdL->Value() + (roue->angleDelta().y() < 0 ? -1 : 1));
       return true;
     }
-    if (AObjet == PanelArrow) {
-      const auto* souris = static_cast<QMouseEvent*>(AEvenement);
-      if (AEvenement->type() == QEvent::MouseButtonRelease ||
-          (AEvenement->type() == QEvent::MouseMove && (souris->buttons() & Qt::LeftButton)))
-        ChoisirLuminance(souris->position().toPoint().y());
+    const bool souris = AEvenement->type() == QEvent::MouseButtonRelease || AEvenement->type() == QEvent::MouseMove;
+    if (AObjet == PanelArrow && souris) {
+      const auto* evenement = static_cast<QMouseEvent*>(AEvenement);
+      if (AEvenement->type() == QEvent::MouseButtonRelease || (evenement->buttons() & Qt::LeftButton))
+        ChoisirLuminance(evenement->position().toPoint().y());
     }
   }
   return TQzSkinForm::eventFilter(AObjet, AEvenement);
