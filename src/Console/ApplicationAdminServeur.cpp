@@ -137,8 +137,10 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   if (!InstanceUnique()) throw EAbort(QString());
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   const auto information = GetInformationApplication(true);
-  FFormePrincipale = new TFormePrincipaleAdminServeur(GetExtension<IServeursAffiches>(true),
-                                                      information ? information->GetNomApplication() : QString());
+  FFormePrincipale = new TFormePrincipaleAdminServeur(
+      IPtr<IGestionServeursAdministres>(CreerInterface<TGestionServeursAdministresAffiches>(
+          GetExtension<IServeursAffiches>(true))),
+      information ? information->GetNomApplication() : QString());
   FFormePrincipale->SetSurArretDemande([this] { Terminate(); });
   TServicesApplication::Ajouter(FFormePrincipale->ServiceAffichage(), dsiIdle, psiIndifferent, true);
   if (auto* instances = dynamic_cast<TGestionInstancesApplication*>(GetExtension<IGestionInstancesApplication>(true).get()))

@@ -1,92 +1,560 @@
 #include "Console/FormePrincipaleAdminServeur.h"
 
+#include "Application/DroitsWindows.h"
+#include "Application/FenetresSecondaires.h"
+#include "Application/ServiceTalmeoActualisation.h"
+#include "CommunProduits/Affichage/GestionSaisies.h"
+#include "CommunProduits/Affichage/IconesSysteme.h"
 #include "CommunProduits/Affichage/QzControleCollectionAffichage.h"
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
+#include "Console/ControleServeurAdministrable.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dessin/QzHTMLViewer.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/Format.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QSystemTrayIcon>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const IPtr<IServeursAffiches>& serveurs,
+// The window as subscriber of the set of servers, of the active server and of the refresh service.
+class TFormePrincipaleAdminServeur::TRelais : public TObjetInterfacable,
+                                              public IAbonneGestionServeursAdministres,
+                                              public IAbonneGestionServeurAdministre,
+                                              public IActualisable {
+  ORQ_INTERFACES(TRelais, TObjetInterfacable, IAbonneGestionServeursAdministres, IAbonneGestionServeurAdministre,
+                 IActualisable)
+
+ public:
+  explicit TRelais(TFormePrincipaleAdminServeur* AForme)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FForme(AForme) {}
+  void SurAjoutServeur(TGestionServeurAdministre* AGestion) override {
+    if (FForme) FForme->SurAjoutServeur(AGestion);
+  }
+  void SurSuppressionServeur(TGestionServeurAdministre* AGestion) override {
+    if (FForme) FForme->SurSuppressionServeur(AGestion);
+  }
+  void SurChangementServeurActif(TEntiteAdministrable* AAncienne, TEntiteAdministrable* ANouvelle,
+                                 bool ADeverrouiller) override {
+    if (FForme) FForme->ChangerEntiteActive(AAncienne, ANouvelle, ADeverrouiller);
+  }
+  void SurSignalement(TGestionServeurAdministre*) override {}
+  void SurChangementEtat(TGestionServeurAdministre* AServeur) override {
+    if (FForme) FForme->SurChangementEtat(AServeur);
+  }
+  void SurModificationLibelles(TGestionServeurAdministre* AServeur) override {
+    if (FForme) FForme->SurModificationLibelles(AServeur);
+  }
+  void Actualiser() override {
+    if (FForme) FForme->Actualiser();
+  }
+  void Detacher() { FForme = nullptr; }
+
+ private:
+  TFormePrincipaleAdminServeur* FForme;
+};
+
+namespace {
+
+// Makes a server the active entity once no edit is under way and no page is being replaced.
+class TTraitementDiffereChangementServeurAdministre : public TTraitementDiffere {
+ public:
+  TTraitementDiffereChangementServeurAdministre(const IPtr<IGestionServeursAdministres>& AServeurs,
+                                                TFormePrincipaleAdminServeur* AForme, const QString& ACle)
+      : FServeurs(AServeurs), FForme(AForme), FCle(ACle) {}
+  uint8_t PeutEtreExecute(bool terminaison) override {
+    if (terminaison || !FForme) return tdAbandonner;
+    return TSingletonGestionSaisies::SortirSiEnSaisie(false) ? tdPasEncore : tdExecuterMaintenant;
+  }
+  bool Executer() override {
+    TGestionServeurAdministre* serveur = FServeurs->ServeurDeCle(FCle);
+    if (serveur && FForme) FServeurs->NotifierChangementServeurActif(FForme->EntiteActive(), serveur, false);
+    return true;
+  }
+
+ private:
+  IPtr<IGestionServeursAdministres> FServeurs;
+  QPointer<TFormePrincipaleAdminServeur> FForme;
+  QString FCle;
+};
+
+// Refreshes one server's tile; one at a time is queued, whatever the server.
+class TTraitementDiffereActualisationBarre : public TTraitementDiffere {
+ public:
+  TTraitementDiffereActualisationBarre(TBarreServeursAdministrables* ABarre, const QString& ACle)
+      : FBarre(ABarre), FCle(ACle) {
+    FIdentifiant = QString::fromLatin1(IdTraitementDiffActualisationBarre);
+  }
+  bool Executer() override {
+    if (FBarre) FBarre->ActualiserServeur(FCle);
+    return true;
+  }
+
+ private:
+  QPointer<TBarreServeursAdministrables> FBarre;
+  QString FCle;
+};
+
+// The active server became unreachable: its windows close and the input in progress ends first.
+class TTraitementDifferePassageALEtatEteint : public TTraitementDiffere {
+ public:
+  TTraitementDifferePassageALEtatEteint(TFormePrincipaleAdminServeur* AForme, TGestionServeurAdministre* AServeur)
+      : FForme(AForme), FServeur(AServeur) {}
+  uint8_t PeutEtreExecute(bool terminaison) override {
+    if (terminaison || !FForme) return tdAbandonner;
+    return SortirSaisieEtFermerFenetresSecondaires(FForme.data()) ? tdPasEncore : tdExecuterMaintenant;
+  }
+  bool Executer() override {
+    // The server may have gone meanwhile: only the active one is refreshed.
+    if (FForme && FForme->EntiteActive() == FServeur) FForme->RafraichirEntiteActive(FServeur);
+    return true;
+  }
+
+ private:
+  QPointer<TFormePrincipaleAdminServeur> FForme;
+  TGestionServeurAdministre* FServeur;
+};
+
+QWidget* CreerPanneauNomme(QWidget* AParent, const char* ANom) {
+  auto* panneau = new QWidget(AParent);
+  panneau->setObjectName(QString::fromLatin1(ANom));
+  return panneau;
+}
+
+}  // namespace
+
+TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const IPtr<IGestionServeursAdministres>& serveurs,
                                                            const QString& titre, QWidget* parent,
                                                            std::function<int64_t()> horloge)
-    : TQzFenetrePrincipaleCommune(parent, std::move(horloge)), FServeurs(serveurs) {
+    : TQzFenetrePrincipaleCommune(parent, std::move(horloge)), FTitre(titre), FServeurs(serveurs) {
   setObjectName(QStringLiteral("FormePrincipaleAdminServeur"));
   setWindowTitle(titre);
-  resize(640, 420);
+  FGestionTraitementDiffere = TSingletonDictionnaireExtensions::Get<IGestionTraitementDiffere>(true);
+  FRelais = CreerInterface<TRelais>(this);
+  if (!EstAdministrateurWindows()) IconeBouclierSysteme(FBouclier);
+  ConstruirePanneaux();
+  ConstruireMenus();
+  ConstruireBarreOutils();
+  const int32_t ppi = PPIControle(this);
+  resize(ScaleSelonPPI(LargeurClient, ppi), ScaleSelonPPI(HauteurClient, ppi));
+  setMinimumSize(size());
+  FActualisation = CreerInterface<TServiceTalmeoActualisation>(10);
+  FActualisation->SetActif(true);
+  FActualisation->Abonner(IPtr<IActualisable>(FRelais), false);
+  FTrayIcon = new QSystemTrayIcon(this);
+  auto* menuTray = new TQzPopupMenu(this);
+  menuTray->AjouterItem(FichePrincipaleAdminServeur_RS_Ouvrir, [this](QObject*) { Ouvrir(); });
+  FTrayIcon->setContextMenu(menuTray);
+  connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason raison) {
+    if (raison == QSystemTrayIcon::DoubleClick) Ouvrir();
+  });
+  if (FServeurs) FServeurs->Abonner(IPtr<IAbonneGestionServeursAdministres>(FRelais));
+  MettreAJourTitre();
+}
+
+TFormePrincipaleAdminServeur::~TFormePrincipaleAdminServeur() {
+  FActualisation->Desabonner(IPtr<IActualisable>(FRelais), false);
+  FActualisation->Liberer();
+  ChangerEntiteActive(FEntiteActive, nullptr, false);
+  if (FServeurs) FServeurs->Desabonner(IPtr<IAbonneGestionServeursAdministres>(FRelais));
+  FRelais->Detacher();
+  // The bar's tiles unsubscribe from their servers while the set still exists.
+  delete FBarre;
+  FMenus.reset();
+}
+
+// Left the server bar; right the banner over the navigation strip and the page area.
+void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
+  const int32_t ppi = PPIControle(this);
   auto* disposition = new QVBoxLayout(this);
   disposition->setContentsMargins(0, 0, 0, 0);
   disposition->setSpacing(0);
+  auto* corps = new QWidget(this);
+  auto* dispositionCorps = new QHBoxLayout(corps);
+  dispositionCorps->setContentsMargins(0, 0, 0, 0);
+  dispositionCorps->setSpacing(0);
+  disposition->addWidget(corps, 1);
 
-  auto* pilotage = new QWidget(this);
-  auto* dispositionPilotage = new QHBoxLayout(pilotage);
+  FPanelListeServeurs = CreerPanneauNomme(corps, "PanelListeServeurs");
+  FPanelListeServeurs->setFixedWidth(ScaleSelonPPI(LargeurBarreServeurs, ppi));
+  QPalette palette = FPanelListeServeurs->palette();
+  palette.setColor(QPalette::Window, TColorVersQColor(clGrayText));
+  FPanelListeServeurs->setPalette(palette);
+  FPanelListeServeurs->setAutoFillBackground(true);
+  FPanelListeServeurs->hide();
+  auto* dispositionListe = new QVBoxLayout(FPanelListeServeurs);
+  dispositionListe->setContentsMargins(0, 0, 0, 0);
+  FBarre = new TBarreServeursAdministrables(FPanelListeServeurs);
+  dispositionListe->addWidget(FBarre);
+  dispositionCorps->addWidget(FPanelListeServeurs);
+
+  auto* panelServeurActif = CreerPanneauNomme(corps, "PanelServeurActif");
+  auto* dispositionActif = new QVBoxLayout(panelServeurActif);
+  dispositionActif->setContentsMargins(0, 0, 0, 0);
+  dispositionActif->setSpacing(0);
+  dispositionCorps->addWidget(panelServeurActif, 1);
+  // The banner's place: the entity's banner frame docks here.
+  FPanelBandeauServeur = CreerPanneauNomme(panelServeurActif, "PanelBandeauServeur");
+  FPanelBandeauServeur->setFixedHeight(ScaleSelonPPI(HauteurBandeau, ppi));
+  auto* dispositionBandeau = new QHBoxLayout(FPanelBandeauServeur);
+  dispositionBandeau->setContentsMargins(10, 10, 0, 0);
+  FImageBandeau = new QLabel(FPanelBandeauServeur);
+  FImageBandeau->setObjectName(QStringLiteral("ImageBandeau"));
+  dispositionBandeau->addWidget(FImageBandeau, 0, Qt::AlignLeft | Qt::AlignTop);
+  dispositionBandeau->addStretch(1);
+  dispositionActif->addWidget(FPanelBandeauServeur);
+
+  FPanelPilotageServeur = CreerPanneauNomme(panelServeurActif, "PanelPilotageServeur");
+  auto* dispositionPilotage = new QHBoxLayout(FPanelPilotageServeur);
   dispositionPilotage->setContentsMargins(0, 0, 0, 0);
-  auto* barreNavigation = new QWidget(pilotage);
-  barreNavigation->setObjectName(QStringLiteral("PanelBarreNavigation"));
-  barreNavigation->setFixedWidth(ScaleSelonPPI(LargeurBarreNavigation, PPIControle(this)));
+  auto* barreNavigation = CreerPanneauNomme(FPanelPilotageServeur, "PanelBarreNavigation");
+  barreNavigation->setFixedWidth(ScaleSelonPPI(LargeurBarreNavigation, ppi));
   auto* dispositionNavigation = new QVBoxLayout(barreNavigation);
   dispositionNavigation->setContentsMargins(12, 0, 0, 0);
   FControleAffichage = new TQzControleCollectionAffichage(barreNavigation);
   FControleAffichage->SetOrientation(TOrientationGraphicTab::OGT_Vertical);
   dispositionNavigation->addWidget(FControleAffichage);
   dispositionPilotage->addWidget(barreNavigation);
-  FListe = new QListWidget(pilotage);
-  FListe->setObjectName(QStringLiteral("ListeServeurs"));
-  dispositionPilotage->addWidget(FListe);
-  disposition->addWidget(pilotage);
 
-  ConstruireBarreOutils();
-  if (FServeurs) FServeurs->SetSurChangement([this] { FAMettreAJour = true; });
-  MettreAJourAffichages();
+  // The page area: the page of the selected tab, the entity's HTML text, the error label or the lock screen.
+  FScrollBoxContainer = new QScrollArea(FPanelPilotageServeur);
+  FScrollBoxContainer->setObjectName(QStringLiteral("ScrollBoxContainer"));
+  FScrollBoxContainer->setFrameShape(QFrame::NoFrame);
+  FScrollBoxContainer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FScrollBoxContainer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FScrollBoxContainer->setWidgetResizable(true);
+  FScrollBoxContainer->setContentsMargins(10, 10, 10, 10);
+  FSkinPanelArrondi = CreerPanneauNomme(FScrollBoxContainer, "SkinPanelArrondi");
+  auto* dispositionPage = new QVBoxLayout(FSkinPanelArrondi);
+  FLabelErreur = new QLabel(FSkinPanelArrondi);
+  FLabelErreur->setObjectName(QStringLiteral("LabelErreur"));
+  FLabelErreur->setAlignment(Qt::AlignCenter);
+  FLabelErreur->setWordWrap(true);
+  QFont gras = FLabelErreur->font();
+  gras.setBold(true);
+  FLabelErreur->setFont(gras);
+  FLabelErreur->setText(Format(FichePrincipaleAdminServeur_RS_ProblemeInstallation, {FTitre}));
+  FLabelErreur->hide();
+  dispositionPage->addWidget(FLabelErreur);
+  FHtmlViewer = new TQzHTMLViewer(FSkinPanelArrondi);
+  FHtmlViewer->setObjectName(QStringLiteral("QzHtmlViewer"));
+  FHtmlViewer->hide();
+  FHtmlViewer->OnHint = [this](TQzCustomHTMLViewer*, const std::vector<THtmlContent*>& contenus, QString& bulle) {
+    for (THtmlContent* contenu : contenus)
+      if (contenu->EstBloc() && contenu->Id() == QLatin1String("IDErreurConnexion")) {
+        bulle = InfoBulleErreurConnexion(contenu->Title());
+        return;
+      }
+  };
+  dispositionPage->addWidget(FHtmlViewer);
+  FZoneVerrouillage = CreerPanneauNomme(FSkinPanelArrondi, "ZoneVerrouillage");
+  FZoneVerrouillage->hide();
+  dispositionPage->addWidget(FZoneVerrouillage);
+  FScrollBoxContainer->setWidget(FSkinPanelArrondi);
+  dispositionPilotage->addWidget(FScrollBoxContainer, 1);
+  dispositionActif->addWidget(FPanelPilotageServeur, 1);
 }
 
-TFormePrincipaleAdminServeur::~TFormePrincipaleAdminServeur() {
-  if (FServeurs) FServeurs->SetSurChangement({});
+// "Fichier", "Configuration" and the internal menu; the banners merge theirs in row 0.
+void TFormePrincipaleAdminServeur::ConstruireMenus() {
+  FMainMenu = new QMenuBar(this);
+  FMainMenu->setObjectName(QStringLiteral("MainMenu"));
+  FMainMenu->hide();
+  FMenus = std::make_unique<TMenusFusionnes>(FMainMenu, FBouclier);
+  const auto menuHaut = [this](const QString& caption, int32_t groupe) {
+    auto* item = new TItemMenu(FMainMenu, caption);
+    item->SousMenu();
+    InsererItemMenu(FMainMenu, item, groupe);
+    return item;
+  };
+  const auto ajouter = [](TItemMenu* parent, TItemMenu* item, int32_t groupe) {
+    InsererItemMenu(parent->SousMenu(), item, groupe);
+    return item;
+  };
+  FCmdFichier = menuHaut(QStringLiteral("&") + UtilitairesAffichageAdminServeur_RS_MenuFichier, 1);
+  FCmdFichier->setObjectName(QStringLiteral("CmdFichier"));
+  FActionAjoutServeur = new TActionMenu(this, FichePrincipaleAdminServeur_RS_AjouterServeur);
+  FActionAjoutServeur->Categorie = UtilitairesAffichageAdminServeur_RS_MenuFichier;
+  FActionAjoutServeur->GroupIndex = 125;
+  FActionAjoutServeur->OnExecute = [this](TActionMenu*) {
+    if (FServeurs) FServeurs->AjouterServeurLocal();
+  };
+  FActionAjoutServeur->OnUpdate = [this](TActionMenu* action) {
+    const bool visible = FServeurs && FServeurs->PeutAjouterServeur();
+    if (visible) action->setText(FServeurs->TitreMenuAjoutServeur());
+    action->setVisible(visible);
+    if (FSeparateurAjout) FSeparateurAjout->setVisible(visible);
+  };
+  FSeparateurAjout = ajouter(FCmdFichier, TItemMenu::CreerSeparateur(FMainMenu), 190);
+  auto* ajoutServeur = ajouter(FCmdFichier, new TItemMenu(FMainMenu), 190);
+  ajoutServeur->setObjectName(QStringLiteral("Ajouterunserveur"));
+  ajoutServeur->SetAction(FActionAjoutServeur);
+  if (!FBouclier.isNull()) ajoutServeur->SetIconePropre(FBouclier);
+  ajouter(FCmdFichier, TItemMenu::CreerSeparateur(FMainMenu), 200);
+  FActionQuitter = new TActionMenu(this, FichePrincipaleAdminServeur_RS_Quitter);
+  FActionQuitter->Categorie = UtilitairesAffichageAdminServeur_RS_MenuFichier;
+  FActionQuitter->GroupIndex = 200;
+  FActionQuitter->OnExecute = [this](TActionMenu*) { close(); };
+  auto* quitter = ajouter(FCmdFichier, new TItemMenu(FMainMenu), 200);
+  quitter->setObjectName(QStringLiteral("CmdQuitter"));
+  quitter->SetAction(FActionQuitter);
+
+  FCmdConfiguration = menuHaut(UtilitairesAffichageAdminServeur_RS_MenuConfiguration, 10);
+  FCmdConfiguration->setObjectName(QStringLiteral("CmdConfiguration"));
+
+  FMenuTalmeo = menuHaut(QStringLiteral("Talmeo"), 240);
+  FMenuTalmeo->setObjectName(QStringLiteral("MenuTalmeo1"));
+  ajouter(FMenuTalmeo, new TItemMenu(FMainMenu, FichePrincipaleAdminServeur_RS_OptionsDebug), 0)
+      ->setObjectName(QStringLiteral("CmdOptionsdebug"));
+  ajouter(FMenuTalmeo, new TItemMenu(FMainMenu, FichePrincipaleAdminServeur_RS_OptionsDebugServeur), 0)
+      ->setObjectName(QStringLiteral("CmdOptionsDebugServeur"));
+  ajouter(FMenuTalmeo, new TItemMenu(FMainMenu, FichePrincipaleAdminServeur_RS_ExplorerOptionsDebugServeur), 101)
+      ->setObjectName(QStringLiteral("ExplorerOptionsdebugServeur"));
+  ajouter(FMenuTalmeo, TItemMenu::CreerSeparateur(FMainMenu), 101);
+  FActionDeclencherException = new TActionMenu(this, FichePrincipaleAdminServeur_RS_DeclencherException);
+  FActionDeclencherException->OnExecute = [](TActionMenu*) {
+    throw Exception(FichePrincipaleAdminServeur_RS_ExceptionTest);
+  };
+  auto* declencher = ajouter(FMenuTalmeo, new TItemMenu(FMainMenu), 101);
+  declencher->setObjectName(QStringLiteral("CmdDeclencherException"));
+  declencher->SetAction(FActionDeclencherException);
+  auto* actionServeur = new TActionMenu(this, FichePrincipaleAdminServeur_RS_DeclencherExceptionServeur);
+  actionServeur->OnUpdate = [this](TActionMenu* action) { action->setEnabled(FEntiteActive != nullptr); };
+  auto* declencherServeur = ajouter(FMenuTalmeo, new TItemMenu(FMainMenu), 101);
+  declencherServeur->setObjectName(QStringLiteral("CmdDeclencherExceptionServeur"));
+  declencherServeur->SetAction(actionServeur);
+  FMenuTalmeo->setVisible(false);
 }
 
-// The menu buttons on the left and the button panel on the right share the strip's dark colour.
+void TFormePrincipaleAdminServeur::SetMenuInterneVisible(bool AVisible) {
+  FMenuTalmeo->setVisible(AVisible);
+  SynchroniserBarreOutils();
+}
+
+// The dark strip: the menu buttons on the left and the title panel on the right.
 void TFormePrincipaleAdminServeur::ConstruireBarreOutils() {
   FPanelOutils = new TBorderPanel(this);
   FPanelOutils->setObjectName(QStringLiteral("PanelOutils"));
   auto* disposition = new QHBoxLayout(FPanelOutils);
   disposition->setContentsMargins(0, 0, 0, 0);
-  FBarre = new TQzToolBar(FPanelOutils);
-  FBarre->setObjectName(QStringLiteral("MainToolBar"));
-  FBarre->AjouterBouton(UtilitairesAffichageAdminServeur_RS_MenuFichier);
-  FBarre->AjouterBouton(UtilitairesAffichageAdminServeur_RS_MenuConfiguration);
+  FBarreOutils = new TQzToolBar(FPanelOutils);
+  FBarreOutils->setObjectName(QStringLiteral("MainToolBar"));
   FPanelBoutons = new TQzPanelTitre(FPanelOutils);
   FPanelBoutons->setObjectName(QStringLiteral("PanelBoutons"));
-  disposition->addWidget(FBarre);
+  disposition->addWidget(FBarreOutils);
   disposition->addStretch(1);
   disposition->addWidget(FPanelBoutons);
-  FBarre->JeuCouleurs = JeuCouleursNeutre();
-  AppliquerCouleursBarre(FBarre, {FPanelOutils}, {FPanelBoutons},
+  FBarreOutils->JeuCouleurs = JeuCouleursNeutre();
+  MettreAJourMenus();
+  AppliquerCouleursBarre(FBarreOutils, {FPanelOutils}, {FPanelBoutons},
                          FPanelBoutons->findChildren<TQzFlatBoutonImage*>(Qt::FindDirectChildrenOnly));
-  AppliquerEtatActivationBarre(FBarre, isActiveWindow());
+  AppliquerEtatActivationBarre(FBarreOutils, isActiveWindow());
+}
+
+// One button per visible top-level item, remade only when those items change.
+void TFormePrincipaleAdminServeur::SynchroniserBarreOutils() {
+  if (!FBarreOutils) return;
+  QStringList signature;
+  for (QAction* item : FMainMenu->actions())
+    if (item->isVisible() && item->menu()) signature << item->text();
+  if (signature == FSignatureBarreOutils && !FBarreOutils->actions().isEmpty()) return;
+  FSignatureBarreOutils = signature;
+  FBarreOutils->clear();
+  for (QAction* item : FMainMenu->actions()) {
+    if (!item->isVisible() || !item->menu()) continue;
+    QToolButton* bouton = FBarreOutils->AjouterBouton(LibelleSansAccelerateur(item->text()));
+    bouton->setMenu(item->menu());
+    bouton->setPopupMode(QToolButton::InstantPopup);
+  }
+}
+
+void TFormePrincipaleAdminServeur::MettreAJourMenus() {
+  MettreAJourActionsMenu(FMainMenu);
+  SynchroniserBarreOutils();
 }
 
 IControleCollectionAffichage* TFormePrincipaleAdminServeur::ControleAffichage() const { return FControleAffichage; }
 
 void TFormePrincipaleAdminServeur::changeEvent(QEvent* evenement) {
   TQzFenetrePrincipaleCommune::changeEvent(evenement);
-  TraiterMessageCadre(this, evenement, FBarre);
+  TraiterMessageCadre(this, evenement, FBarreOutils);
 }
 
-QStringList TFormePrincipaleAdminServeur::Lignes() const {
-  QStringList lignes;
-  for (int i = 0; i < FListe->count(); ++i) lignes << FListe->item(i)->text();
-  return lignes;
+void TFormePrincipaleAdminServeur::closeEvent(QCloseEvent* evenement) {
+  // A close request during an in-place edit ends the edit; the next request closes.
+  if (TSingletonGestionSaisies::SortirSiEnSaisie(false)) {
+    evenement->ignore();
+    return;
+  }
+  TQzFenetrePrincipaleCommune::closeEvent(evenement);
+}
+
+void TFormePrincipaleAdminServeur::SurAffichage() {
+  if (FAffiche) return;
+  FAffiche = true;
+  FBarre->Initialiser(JeuCouleursNeutre(), CouleurFondPanneau(), FServeurs, FGestionTraitementDiffere, false,
+                      FBarreOutils->sizeHint().height());
+  MettreAJourVisibiliteBarre(0);
+}
+
+void TFormePrincipaleAdminServeur::MettreAJourVisibiliteBarre(int32_t AEnMoins) {
+  const qsizetype nombre = FServeurs ? FServeurs->Serveurs().size() : 0;
+  const bool visible = (FServeurs && FServeurs->EntiteAPart()) || nombre - AEnMoins > 1;
+  if (visible == !FPanelListeServeurs->isHidden()) return;
+  const int32_t largeurBarre = FPanelListeServeurs->width();
+  // The right-hand part keeps its size: the window grows or shrinks by the bar.
+  setMinimumWidth(0);
+  FPanelListeServeurs->setVisible(visible);
+  resize(width() + (visible ? largeurBarre : -largeurBarre), height());
+  setMinimumWidth(std::min(width(), ScaleSelonPPI(LargeurClient, PPIControle(this)) + (visible ? largeurBarre : 0)));
+  if (visible) FBarre->Disposer();
+}
+
+void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAncienne, TEntiteAdministrable* ANouvelle,
+                                                       bool ADeverrouiller) {
+  if (AAncienne) {
+    if (auto* service = AAncienne->ServiceActualisation()) service->SetActif(false);
+    if (auto* serveur = dynamic_cast<TGestionServeurAdministre*>(AAncienne))
+      serveur->Desabonner(IPtr<IAbonneGestionServeurAdministre>(FRelais));
+    AAncienne->SetControleAffichage(nullptr);
+    FImageBandeau->setToolTip(QString());
+  }
+  FMenus->RetirerMenus(RangeeBandeau);
+  delete FFrameBandeau.data();
+  delete FFramePage.data();
+  FControleAffichage->SetCollection(nullptr);
+  FEntiteActive = ANouvelle;
+  if (ANouvelle) {
+    FImageBandeau->setPixmap(ImageRessourceConsole(ANouvelle->NomImageGrande()));
+    QList<TypeInfosMenus> menus;
+    FFrameBandeau = CreerFrameBandeau(ANouvelle, menus);
+    FMenus->FusionnerMenus(RangeeBandeau, menus);
+    if (auto* serveur = dynamic_cast<TGestionServeurAdministre*>(ANouvelle))
+      serveur->Abonner(IPtr<IAbonneGestionServeurAdministre>(FRelais));
+    ANouvelle->SetControleAffichage(FControleAffichage);
+    FImageBandeau->setToolTip(ANouvelle->GetInfoBulle());
+    if (FFrameBandeau) {
+      FFrameBandeau->setParent(FPanelBandeauServeur);
+      FPanelBandeauServeur->layout()->addWidget(FFrameBandeau);
+      FPanelBandeauServeur->setFixedHeight(std::max(FFrameBandeau->height(), FPanelBandeauServeur->height()));
+      FFrameBandeau->show();
+    }
+    RafraichirEntiteActive(ANouvelle);
+    FControleAffichage->SetCollection(ANouvelle->CollectionAffichage());
+    if (auto* service = ANouvelle->ServiceActualisation()) service->SetActif(true);
+    if (ADeverrouiller && ANouvelle->EstAccessible() && ANouvelle->Verrouille()) ANouvelle->Deverrouiller();
+  } else {
+    FImageBandeau->setPixmap(QPixmap());
+    AfficherEcranVerrouillage(true);
+  }
+  MettreAJourTitre();
+  SynchroniserBarreOutils();
+}
+
+QWidget* TFormePrincipaleAdminServeur::CreerFrameBandeau(TEntiteAdministrable*, QList<TypeInfosMenus>&) {
+  return nullptr;
+}
+
+void TFormePrincipaleAdminServeur::RafraichirEntiteActive(TEntiteAdministrable* AEntite) {
+  if (!AEntite || AEntite != FEntiteActive) return;
+  const bool accessible = AEntite->EstAccessible();
+  FControleAffichage->SetActif(accessible);
+  AfficherEcranVerrouillage(!AEntite->AfficherVerrou());
+  // An unreachable entity shows why in the page area.
+  FHtmlViewer->setVisible(!accessible && !FEcranVerrouillage);
+  if (!accessible) FHtmlViewer->SetHTMLString(AEntite->GetMessageInaccessible());
+}
+
+void TFormePrincipaleAdminServeur::AfficherEcranVerrouillage(bool AForcerMasquer) {
+  const bool afficher = FEntiteActive && FEntiteActive->Verrouille() && !AForcerMasquer;
+  if (afficher == FEcranVerrouillage) return;
+  FEcranVerrouillage = afficher;
+  FZoneVerrouillage->setVisible(afficher);
+  if (afficher) {
+    FHtmlViewer->hide();
+    delete FFramePage.data();
+  }
+}
+
+void TFormePrincipaleAdminServeur::SurAjoutServeur(TGestionServeurAdministre*) { MettreAJourVisibiliteBarre(0); }
+
+void TFormePrincipaleAdminServeur::SurSuppressionServeur(TGestionServeurAdministre* AServeur) {
+  MettreAJourTitre();
+  MettreAJourVisibiliteBarre(1);
+  if (AServeur == FEntiteActive) ChangerEntiteActive(AServeur, nullptr, false);
+}
+
+void TFormePrincipaleAdminServeur::SurChangementEtat(TGestionServeurAdministre* AServeur) {
+  if (AServeur->EstInaccessible()) {
+    if (FGestionTraitementDiffere)
+      FGestionTraitementDiffere->Ajouter(
+          IPtr<ITraitementDiffere>(CreerInterface<TTraitementDifferePassageALEtatEteint>(this, AServeur)), false);
+    else
+      RafraichirEntiteActive(AServeur);
+    return;
+  }
+  RafraichirEntiteActive(AServeur);
+}
+
+void TFormePrincipaleAdminServeur::SurModificationLibelles(TEntiteAdministrable* AEntite) {
+  if (AEntite == FEntiteActive) FImageBandeau->setToolTip(AEntite->GetInfoBulle());
+}
+
+void TFormePrincipaleAdminServeur::DemanderSelectionServeur(const QString& ACle) {
+  if (!FServeurs || !FGestionTraitementDiffere || !FServeurs->ServeurDeCle(ACle)) return;
+  FGestionTraitementDiffere->Ajouter(
+      IPtr<ITraitementDiffere>(CreerInterface<TTraitementDiffereChangementServeurAdministre>(FServeurs, this, ACle)),
+      true);
+}
+
+void TFormePrincipaleAdminServeur::DemanderActualisationServeur(const QString& ACle) {
+  if (!FServeurs || !FGestionTraitementDiffere || !FServeurs->ServeurDeCle(ACle)) return;
+  if (FGestionTraitementDiffere->ContientTraitement(QString::fromLatin1(IdTraitementDiffActualisationBarre))) return;
+  FGestionTraitementDiffere->Ajouter(
+      IPtr<ITraitementDiffere>(CreerInterface<TTraitementDiffereActualisationBarre>(FBarre, ACle)), true);
+}
+
+void TFormePrincipaleAdminServeur::Actualiser() {
+  const auto serveurs = FServeurs ? FServeurs->Serveurs() : QList<TGestionServeurAdministre*>();
+  FLabelErreur->setVisible(serveurs.isEmpty() && !(FServeurs && FServeurs->EntiteAPart()));
+  for (TGestionServeurAdministre* serveur : serveurs) DemanderActualisationServeur(serveur->IdentifiantUnique());
+}
+
+QString TFormePrincipaleAdminServeur::InfoBulleErreurConnexion(const QString& ACleServeur) {
+  TGestionServeurAdministre* serveur = FServeurs ? FServeurs->ServeurDeCle(ACleServeur) : nullptr;
+  const QString message = serveur ? serveur->DerniereErreur() : QString();
+  return message.isEmpty() ? QString(FichePrincipaleAdminServeur_RS_AucunMessage) : message;
+}
+
+void TFormePrincipaleAdminServeur::MettreAJourTitre() {
+  const QString libelle = FEntiteActive ? FEntiteActive->GetLibelle() : QString();
+  setWindowTitle(libelle.isEmpty() ? FTitre : libelle);
 }
 
 void TFormePrincipaleAdminServeur::MettreAJourAffichages() {
-  if (!FAMettreAJour) return;
-  FAMettreAJour = false;
-  FListe->clear();
-  if (!FServeurs) return;
-  for (const auto& serveur : FServeurs->Serveurs())
-    FListe->addItem(serveur.Nom + QStringLiteral(" : ") + serveur.Etat);
+  if (TCollectionAffichage* collection = FControleAffichage->Collection()) {
+    TypeChangementsUpdateCollectionAffichage changements;
+    collection->Update(nullptr, changements);
+    if (!changements.EstVide()) FControleAffichage->Actualiser(true);
+  }
+  MettreAJourMenus();
+}
+
+void TFormePrincipaleAdminServeur::RamenerAuPremierPlan() {
+  if (FTrayIcon->isVisible()) Ouvrir();
+  else TQzFenetrePrincipaleCommune::RamenerAuPremierPlan();
+}
+
+void TFormePrincipaleAdminServeur::Ouvrir() {
+  FTrayIcon->hide();
+  showNormal();
+  TQzFenetrePrincipaleCommune::RamenerAuPremierPlan();
 }

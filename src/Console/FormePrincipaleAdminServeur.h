@@ -1,52 +1,168 @@
 #pragma once
-// The console's main window: the dark tool strip at the top (menu buttons on the left, the button panel on the
-// right, the strip moving the window), the navigation panel on the left whose tab strip shows the pages of the
-// active entity once one gives its display collection, and for now a list of the administered servers, each
-// with its name and state text, followed through the servers' change notification and refreshed at idle time.
+// The console's main window (client area 1024 × 650, also its minimum). On the left the server bar, one tile per
+// administered server, shown once there is more than one server or an entity held apart; on the right, for the
+// active entity, the banner (the dark tool strip with the menu buttons and the title panel; the entity's banner
+// frame docks below it), the navigation strip of the entity's tabs and the page area, which shows the lock screen
+// while the entity is locked.
+//
+// Its menu bar merges the banner's menus in row 0 ("Fichier", "Configuration" and the internal menu are its
+// own); the menu bar's items run their update handlers at idle time with the displays, at most every 500 ms, and
+// before a menu opens. The window follows the set of administered servers: a tile click changes the active
+// entity, a removed server leaves no banner, page or row-0 item behind. A close request during an in-place edit
+// ends the edit instead.
 
+#include "Console/GestionServeursAdministres.h"
+#include "Console/MenusActions.h"
 #include "Console/QzFenetrePrincipaleCommune.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "ServeursAdministres/ServeursAffiches.h"
 
-class QListWidget;
-class QToolButton;
+#include <QPointer>
+
+class QLabel;
+class QMenuBar;
+class QScrollArea;
+class QSystemTrayIcon;
+class TBarreServeursAdministrables;
 class TBorderPanel;
 class TQzControleCollectionAffichage;
+class TQzHTMLViewer;
 class TQzPanelTitre;
+class TQzSkinPanel;
 class TQzToolBar;
+class TServiceTalmeoActualisation;
 class IControleCollectionAffichage;
 
 ORQ_TEXTE(UtilitairesAffichageAdminServeur_RS_MenuFichier, "Fichier")
 ORQ_TEXTE(UtilitairesAffichageAdminServeur_RS_MenuConfiguration, "Configuration")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_Ouvrir, "Ouvrir ...")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_Quitter, "Quitter")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_AucunMessage, "Aucun message n'est actuellement disponible")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ProblemeInstallation,
+          "Un problème est survenu lors de l'installation.\r\n Veuillez arrêter tous les services windows %s avant de "
+          "relancer l'installation.")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_AjouterServeur, "Ajouter un serveur ...")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ExceptionTest, "Exception de test du rapport d'erreur (MenuTalmeo)")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_DeclencherException, "Déclencher une exception")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_DeclencherExceptionServeur, "Déclencher une exception sur le service")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_OptionsDebug, "Options debug AdminServeur")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_OptionsDebugServeur, "Options debug Serveur")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ExplorerOptionsDebugServeur, "Explorer Options debug Serveur")
+
+// The identifier of the queued refresh of a tile.
+inline constexpr char IdTraitementDiffActualisationBarre[] = "IdTraitementDiffActualisationBarre";
 
 class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
  public:
-  // The width of the navigation panel at 96 ppi.
+  // Sizes at 96 ppi.
+  static constexpr int32_t LargeurClient = 1024;
+  static constexpr int32_t HauteurClient = 650;
+  static constexpr int32_t LargeurBarreServeurs = 105;
+  static constexpr int32_t HauteurBandeau = 120;
   static constexpr int32_t LargeurBarreNavigation = 210;
+  // Rows of merged menus: 0 holds the active entity's banner's.
+  static constexpr int32_t RangeeBandeau = 0;
 
-  TFormePrincipaleAdminServeur(const IPtr<IServeursAffiches>& serveurs, const QString& titre,
+  // The deferred-treatment manager is the registered one.
+  TFormePrincipaleAdminServeur(const IPtr<IGestionServeursAdministres>& serveurs, const QString& titre,
                                QWidget* parent = nullptr, std::function<int64_t()> horloge = {});
   ~TFormePrincipaleAdminServeur() override;
 
-  // The lines shown, "name : state".
-  QStringList Lignes() const;
-  TQzToolBar* BarreOutils() const { return FBarre; }
+  TQzToolBar* BarreOutils() const { return FBarreOutils; }
   TBorderPanel* PanneauOutils() const { return FPanelOutils; }
   // The tab strip of the navigation panel, where the active entity shows its pages.
   IControleCollectionAffichage* ControleAffichage() const;
+  TBarreServeursAdministrables* BarreServeurs() const { return FBarre; }
+  QWidget* PanelListeServeurs() const { return FPanelListeServeurs; }
+  QMenuBar* MainMenu() const { return FMainMenu; }
+  TItemMenu* MenuFichier() const { return FCmdFichier; }
+  // Where the Configuration menu's entries go.
+  TItemMenu* MenuConfiguration() const { return FCmdConfiguration; }
+  TItemMenu* MenuInterne() const { return FMenuTalmeo; }
+  TMenusFusionnes& MenusFusionnes() { return *FMenus; }
+  TEntiteAdministrable* EntiteActive() const { return FEntiteActive; }
+  QWidget* FrameBandeau() const { return FFrameBandeau; }
+  QWidget* FramePage() const { return FFramePage; }
+  QWidget* ZoneVerrouillage() const { return FZoneVerrouillage; }
+  QLabel* LabelErreur() const { return FLabelErreur; }
+  QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
+  TActionMenu* ActionQuitter() const { return FActionQuitter; }
+  TActionMenu* ActionAjoutServeur() const { return FActionAjoutServeur; }
+  TActionMenu* ActionDeclencherException() const { return FActionDeclencherException; }
+  // The developer tools decide; hidden otherwise.
+  void SetMenuInterneVisible(bool AVisible);
+
+  // Subscriber of the set of servers and of the entity held apart.
+  void ChangerEntiteActive(TEntiteAdministrable* AAncienne, TEntiteAdministrable* ANouvelle, bool ADeverrouiller);
+  void SurAjoutServeur(TGestionServeurAdministre* AServeur);
+  void SurSuppressionServeur(TGestionServeurAdministre* AServeur);
+  void SurChangementEtat(TGestionServeurAdministre* AServeur);
+  void SurModificationLibelles(TEntiteAdministrable* AEntite);
+  void DemanderSelectionServeur(const QString& ACle);
+  void DemanderActualisationServeur(const QString& ACle);
+  // Every 10 seconds.
+  void Actualiser();
+  void RafraichirEntiteActive(TEntiteAdministrable* AEntite);
+  // The bar is shown with an entity apart or more than one server (less AEnMoins, a server going away).
+  void MettreAJourVisibiliteBarre(int32_t AEnMoins);
+  // The hint of the connection-error block of a server: its last message, or that none is available.
+  QString InfoBulleErreurConnexion(const QString& ACleServeur);
+  // Updates the menu bar's items and the buttons of the tool strip that show them.
+  void MettreAJourMenus();
 
  protected:
+  // The active entity's banner frame and its menus (none yet: the banner comes with the entities' pages).
+  virtual QWidget* CreerFrameBandeau(TEntiteAdministrable* AEntite, QList<TypeInfosMenus>& AMenus);
   void MettreAJourAffichages() override;
+  void SurAffichage() override;
+  void RamenerAuPremierPlan() override;
   void changeEvent(QEvent* evenement) override;
+  void closeEvent(QCloseEvent* evenement) override;
 
  private:
+  class TRelais;
+  void ConstruirePanneaux();
   void ConstruireBarreOutils();
+  void ConstruireMenus();
+  void SynchroniserBarreOutils();
+  void AfficherEcranVerrouillage(bool AForcerMasquer);
+  void MettreAJourTitre();
+  void Ouvrir();
 
-  IPtr<IServeursAffiches> FServeurs;
+  QString FTitre;
+  IPtr<IGestionServeursAdministres> FServeurs;
+  IPtr<IGestionTraitementDiffere> FGestionTraitementDiffere;
+  IPtr<TRelais> FRelais;
+  IPtr<TServiceTalmeoActualisation> FActualisation;
+  QWidget* FPanelListeServeurs = nullptr;
+  TBarreServeursAdministrables* FBarre = nullptr;
+  QWidget* FPanelBandeauServeur = nullptr;
+  QLabel* FImageBandeau = nullptr;
   TBorderPanel* FPanelOutils = nullptr;
-  TQzToolBar* FBarre = nullptr;
+  TQzToolBar* FBarreOutils = nullptr;
   TQzPanelTitre* FPanelBoutons = nullptr;
+  QWidget* FPanelPilotageServeur = nullptr;
   TQzControleCollectionAffichage* FControleAffichage = nullptr;
-  QListWidget* FListe;
-  bool FAMettreAJour = true;
+  QScrollArea* FScrollBoxContainer = nullptr;
+  QWidget* FSkinPanelArrondi = nullptr;
+  QLabel* FLabelErreur = nullptr;
+  TQzHTMLViewer* FHtmlViewer = nullptr;
+  QWidget* FZoneVerrouillage = nullptr;
+  QSystemTrayIcon* FTrayIcon = nullptr;
+  QMenuBar* FMainMenu = nullptr;
+  std::unique_ptr<TMenusFusionnes> FMenus;
+  TItemMenu* FCmdFichier = nullptr;
+  TItemMenu* FCmdConfiguration = nullptr;
+  TItemMenu* FMenuTalmeo = nullptr;
+  TItemMenu* FSeparateurAjout = nullptr;
+  TActionMenu* FActionQuitter = nullptr;
+  TActionMenu* FActionAjoutServeur = nullptr;
+  TActionMenu* FActionDeclencherException = nullptr;
+  QIcon FBouclier;
+  QStringList FSignatureBarreOutils;
+  TEntiteAdministrable* FEntiteActive = nullptr;
+  QPointer<QWidget> FFrameBandeau;
+  QPointer<QWidget> FFramePage;
+  bool FChangementPageEnCours = false;
+  bool FEcranVerrouillage = false;
+  bool FAffiche = false;
 };

@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/QzSkinData.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/ApplicationImportCertificat.h"
+#include "Console/ControleServeurAdministrable.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/GestionCacheImages.h"
@@ -22,6 +23,7 @@
 #include "Reseau/ISessionsClientsHttp.h"
 #include "Serialisation/OutilDuree.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <gtest/gtest.h>
 
@@ -348,19 +350,32 @@ TEST_F(ApplicationConsole, LaFenetreRafraichitAuPlusToutesLes500msEtIgnoreLesAut
   EXPECT_EQ(arrets, 1);
 }
 
-TEST_F(ApplicationConsole, LaListeProvisoireSuitLesServeurs) {
-  const auto serveurs = CreerInterface<TServeursAffichesFixes>();
-  int64_t maintenant = 1;
-  TFormePrincipaleAdminServeur forme(IPtr<IServeursAffiches>(serveurs), QStringLiteral("Console"), nullptr,
-                                     [&] { return maintenant; });
-  EXPECT_TRUE(forme.Lignes().isEmpty());
-  serveurs->Remplacer({{"Serveur 1", "Arrêté"}, {"Serveur 2", "Démarré"}});
-  forme.ServiceAffichage()->Executer();
-  EXPECT_EQ(forme.Lignes(), (QStringList{"Serveur 1 : Arrêté", "Serveur 2 : Démarré"}));
+// The servers of the display model become tiles with their name and state text, each new one selected.
+TEST_F(ApplicationConsole, LesTuilesSuiventLesServeursDuModele) {
+  const auto modele = CreerInterface<TServeursAffichesModele>();
+  const auto serveurs = CreerInterface<TGestionServeursAdministresAffiches>(IPtr<IServeursAffiches>(modele));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(serveurs), QStringLiteral("Console"));
+  forme.show();
+  const auto ajouter = [&](const QString& nom) {
+    auto serveur = CreerUnique<TGestionServeurAdministreProduit>(
+        nullptr, false, nullptr, nullptr, InformationConsoleEssai(), nullptr, false, QStringLiteral("IconeServeur"),
+        QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
+    serveur->MettreAJourLibelles(nom, QString());
+    serveur->SetIdentifiantUnique(nom);
+    modele->Ajouter(std::move(serveur));
+  };
+  ajouter(QStringLiteral("Serveur 2"));
+  EXPECT_TRUE(forme.PanelListeServeurs()->isHidden());
+  ajouter(QStringLiteral("Serveur 1"));
+  EXPECT_FALSE(forme.PanelListeServeurs()->isHidden());
+  QStringList lignes;
+  for (auto* tuile : forme.BarreServeurs()->TuilesTriees()) lignes << tuile->Libelle() + " : " + tuile->LibelleEtat();
+  EXPECT_EQ(lignes, (QStringList{"Serveur 1 : Inaccessible", "Serveur 2 : Inaccessible"}));
+  EXPECT_EQ(forme.EntiteActive(), modele->Serveur(1));
 }
 
 TEST_F(ApplicationConsole, LaBarreSombreDuHautSuitLActivationDeLaFenetre) {
-  TFormePrincipaleAdminServeur forme(IPtr<IServeursAffiches>(), QStringLiteral("Console"));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(), QStringLiteral("Console"));
   ASSERT_NE(forme.BarreOutils(), nullptr);
   const TColor sombre = JeuCouleursNeutre().CouleurSombre;
   EXPECT_EQ(forme.BarreOutils()->CouleurFond, sombre);

@@ -1,0 +1,217 @@
+#include "Console/MenusActions.h"
+
+#include <QMenuBar>
+
+TActionMenu::TActionMenu(QObject* AOwner, const QString& ACaption) : QAction(ACaption, AOwner) {}
+
+bool TActionMenu::Update() {
+  if (!OnUpdate) return false;
+  OnUpdate(this);
+  return true;
+}
+
+bool TActionMenu::Execute() {
+  if (!OnExecute || !isEnabled()) return false;
+  OnExecute(this);
+  return true;
+}
+
+TItemMenu::TItemMenu(QObject* AOwner, const QString& ACaption) : TMenuItem(AOwner) {
+  setText(ACaption);
+  if (ACaption == QLatin1String("-")) setSeparator(true);
+  connect(this, &QAction::triggered, this, [this] {
+    if (FAction) FAction->Execute();
+  });
+}
+
+TItemMenu::~TItemMenu() {
+  if (FSousMenu) setMenu(static_cast<QMenu*>(nullptr));
+}
+
+TItemMenu* TItemMenu::CreerSeparateur(QObject* AOwner, int32_t AGroupIndex) {
+  auto* item = new TItemMenu(AOwner, QStringLiteral("-"));
+  item->GroupIndex = AGroupIndex;
+  return item;
+}
+
+void TItemMenu::SetAction(TActionMenu* AAction) {
+  if (FLien) disconnect(FLien);
+  FAction = AAction;
+  if (!AAction) return;
+  FLien = connect(AAction, &QAction::changed, this, [this] { CopierAction(); });
+  CopierAction();
+}
+
+void TItemMenu::SetIconePropre(const QIcon& AIcone) {
+  FIconePropre = true;
+  setIcon(AIcone);
+}
+
+void TItemMenu::CopierAction() {
+  if (!FAction) return;
+  setText(FAction->text());
+  setEnabled(FAction->isEnabled());
+  setVisible(FAction->isVisible());
+  setToolTip(FAction->toolTip());
+  if (!FIconePropre) setIcon(FAction->icon());
+  ImageIndex = FAction->ImageIndex;
+}
+
+QMenu* TItemMenu::SousMenu() {
+  if (!FSousMenu) {
+    FSousMenu = std::make_unique<QMenu>();
+    FSousMenu->setTitle(text());
+    MettreAJourAvantOuverture(FSousMenu.get());
+    setMenu(FSousMenu.get());
+  }
+  return FSousMenu.get();
+}
+
+QList<QAction*> TItemMenu::Enfants() const { return FSousMenu ? FSousMenu->actions() : QList<QAction*>(); }
+
+bool TItemMenu::MettreAJourAction() { return FAction && FAction->Update(); }
+
+bool EstSeparateur(const QAction* AItem) {
+  return AItem && (AItem->isSeparator() || AItem->text() == QLatin1String("-"));
+}
+
+bool AUnGestionnaire(const QAction* AItem) {
+  if (const auto* item = dynamic_cast<const TItemMenu*>(AItem))
+    if (item->Action()) return static_cast<bool>(item->Action()->OnExecute) || static_cast<bool>(item->OnClick);
+  return AUnClic(AItem);
+}
+
+int32_t GroupIndexItem(const QAction* AItem) {
+  const auto* item = dynamic_cast<const TItemMenu*>(AItem);
+  return item ? item->GroupIndex : 0;
+}
+
+QList<QAction*> ItemsDe(QWidget* AConteneur) { return AConteneur ? AConteneur->actions() : QList<QAction*>(); }
+
+namespace {
+
+bool AEnfantsMenu(const QAction* AItem) { return AItem->menu() && !AItem->menu()->actions().isEmpty(); }
+
+// AItem (new) comes before AExistant.
+bool ItemMenuVientAvant(const TItemMenu* AItem, const QAction* AExistant) {
+  const int32_t groupeA = AItem->GroupIndex;
+  const int32_t groupeB = GroupIndexItem(AExistant);
+  if (groupeA != groupeB) return groupeA < groupeB;
+  if (EstSeparateur(AItem)) return true;
+  if (EstSeparateur(AExistant)) return false;
+  if (!AUnGestionnaire(AItem) && !AEnfantsMenu(AItem)) return true;
+  if (AUnGestionnaire(AExistant) || AEnfantsMenu(AExistant))
+    return QString::compare(LibelleSansAccelerateur(AItem->text()), LibelleSansAccelerateur(AExistant->text()),
+                            Qt::CaseInsensitive) < 0;
+  return false;
+}
+
+}  // namespace
+
+void InsererItemMenu(QWidget* AParent, TItemMenu* AItem, int32_t AGroupe) {
+  AItem->GroupIndex = AGroupe;
+  for (QAction* existant : ItemsDe(AParent))
+    if (existant != AItem && ItemMenuVientAvant(AItem, existant)) {
+      AParent->insertAction(existant, AItem);
+      return;
+    }
+  AParent->addAction(AItem);
+}
+
+void MettreAJourActionsMenu(QWidget* AConteneur) {
+  for (QAction* action : ItemsDe(AConteneur)) {
+    auto* item = dynamic_cast<TItemMenu*>(action);
+    if (!item) continue;
+    if (QMenu* sousMenu = item->menu()) MettreAJourActionsMenu(sousMenu);
+    item->MettreAJourAction();
+  }
+}
+
+void MettreAJourAvantOuverture(QMenu* AMenu) {
+  QObject::connect(AMenu, &QMenu::aboutToShow, AMenu, [AMenu] { MettreAJourActionsMenu(AMenu); });
+}
+
+TActionVerifierFilsVisible::TActionVerifierFilsVisible(TItemMenu* AItem, const QString& ACaption)
+    : TActionMenu(AItem, ACaption), FCaption(ACaption), FItem(AItem) {}
+
+bool TActionVerifierFilsVisible::Update() {
+  setText(FCaption);
+  bool filsVisible = false;
+  if (FItem)
+    for (QAction* enfant : FItem->Enfants()) {
+      if (auto* item = dynamic_cast<TItemMenu*>(enfant)) item->MettreAJourAction();
+      if (enfant->isVisible() && !EstSeparateur(enfant)) {
+        filsVisible = true;
+        break;
+      }
+    }
+  // The item follows through the action's change; a visibility written twice the same changes nothing.
+  setVisible(filsVisible);
+  return true;
+}
+
+TypeInfosMenus ConstruireInfosMenus(const QStringList& ACaptions, const QList<bool>& ABreaks,
+                                    const QList<int32_t>& AGroupes, const QList<TActionMenu*>& AActions,
+                                    const QList<QList<TypeOptionFabricationMenus>>& AOptions) {
+  TypeInfosMenus infos;
+  for (qsizetype i = 0; i < ACaptions.size(); ++i)
+    infos.MenusPeres << TypeInfosMenuPere{ACaptions[i], i < ABreaks.size() && ABreaks[i],
+                                          i < AGroupes.size() ? AGroupes[i] : 0};
+  for (qsizetype i = 0; i < AActions.size(); ++i)
+    infos.Actions << TypeAction{AActions[i], i < AOptions.size() ? AOptions[i] : QList<TypeOptionFabricationMenus>()};
+  return infos;
+}
+
+TMenusFusionnes::~TMenusFusionnes() {
+  RetirerMenus(1);
+  RetirerMenus(0);
+}
+
+TItemMenu* TMenusFusionnes::Creer(QWidget* AParent, int32_t ARangee, const QString& ACaption, int32_t AGroupe) {
+  auto* item = new TItemMenu(FMenuBar, ACaption);
+  InsererItemMenu(AParent, item, AGroupe);
+  FItems[ARangee] << item;
+  return item;
+}
+
+void TMenusFusionnes::FusionnerMenus(int32_t ARangee, const QList<TypeInfosMenus>& AMenus) {
+  for (const TypeInfosMenus& infos : AMenus) {
+    QWidget* parent = FMenuBar;
+    for (const TypeInfosMenuPere& pere : infos.MenusPeres) {
+      TItemMenu* trouve = nullptr;
+      for (QAction* enfant : ItemsDe(parent))
+        if (LibelleSansAccelerateur(enfant->text()) == LibelleSansAccelerateur(pere.Caption))
+          if ((trouve = dynamic_cast<TItemMenu*>(enfant))) break;
+      if (!trouve) {
+        if (pere.BREAK) Creer(parent, ARangee, QStringLiteral("-"), pere.GroupIndex);
+        trouve = Creer(parent, ARangee, pere.Caption, pere.GroupIndex);
+        trouve->SetAction(new TActionVerifierFilsVisible(trouve, pere.Caption));
+      }
+      parent = trouve->SousMenu();
+    }
+    for (const TypeAction& action : infos.Actions) {
+      if (!action.Action) continue;
+      if (action.A(TypeOptionFabricationMenus::OFM_Break))
+        Creer(parent, ARangee, QStringLiteral("-"), action.Action->GroupIndex);
+      auto* item = new TItemMenu(FMenuBar);
+      item->SetAction(action.Action);
+      if (action.A(TypeOptionFabricationMenus::OFM_Elevation) && !FBouclier.isNull()) item->SetIconePropre(FBouclier);
+      InsererItemMenu(parent, item, action.Action->GroupIndex);
+      FItems[ARangee] << item;
+    }
+  }
+  for (QAction* haut : ItemsDe(FMenuBar))
+    if (auto* item = dynamic_cast<TItemMenu*>(haut)) {
+      for (QAction* enfant : item->Enfants())
+        if (auto* fils = dynamic_cast<TItemMenu*>(enfant)) fils->MettreAJourAction();
+      item->MettreAJourAction();
+    }
+}
+
+void TMenusFusionnes::RetirerMenus(int32_t ARangee) {
+  auto& items = FItems[ARangee];
+  while (!items.isEmpty()) {
+    QPointer<TItemMenu> item = items.takeLast();
+    delete item.data();
+  }
+}

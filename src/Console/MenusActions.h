@@ -1,0 +1,151 @@
+#pragma once
+// Menus built from actions. An action (TActionMenu) carries a caption, a category, an image number, its enabled
+// and visible states and two handlers: OnUpdate, which sets those states, and OnExecute. A menu item
+// (TItemMenu) follows one action, as the toolkit's action link does, and carries what the toolkit's menus do not:
+// its group index, which orders the items of a menu, and whether it is a separator (caption "-"). Menus are
+// QMenuBar and QMenu, their items QActions; an item with children carries a QMenu.
+//
+// The update handlers run in one pass (MettreAJourActionsMenu: at idle time, and for a menu's items before it
+// opens); a pass over unchanged actions changes nothing and rebuilds no menu.
+
+#include "CommunProduits/Affichage/QzPopupMenu.h"
+
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QMenuBar;
+
+class TActionMenu : public QAction {
+ public:
+  explicit TActionMenu(QObject* AOwner, const QString& ACaption = {});
+
+  // Sub-menus of the category path ("x/Titre<4>/Sous"); see TUtilAffichageListeActions.
+  QString Categorie;
+  // Number of the action's image in its list; -1 for none.
+  int32_t ImageIndex = -1;
+  // Orders the items made for the action among their siblings.
+  int32_t GroupIndex = 0;
+  int32_t Tag = 0;
+  std::function<void(TActionMenu* ASender)> OnUpdate;
+  std::function<void(TActionMenu* ASender)> OnExecute;
+
+  // Runs OnUpdate; false when there is none.
+  virtual bool Update();
+  // Runs OnExecute while enabled; false when nothing ran.
+  virtual bool Execute();
+};
+
+class TItemMenu : public TMenuItem {
+ public:
+  explicit TItemMenu(QObject* AOwner, const QString& ACaption = {});
+  ~TItemMenu() override;
+
+  // A separator item: caption "-".
+  static TItemMenu* CreerSeparateur(QObject* AOwner, int32_t AGroupIndex = 0);
+
+  int32_t GroupIndex = 0;
+  // Number of the item's image in its menu's image list; -1 for none.
+  int32_t ImageIndex = -1;
+
+  // The item takes the action's caption, states and image and runs it when clicked.
+  void SetAction(TActionMenu* AAction);
+  TActionMenu* Action() const { return FAction; }
+  // An image of the item's own (the shield), kept whatever its action shows.
+  void SetIconePropre(const QIcon& AIcone);
+  // The item's sub-menu, made on first use.
+  QMenu* SousMenu();
+  QList<QAction*> Enfants() const;
+  // Runs the action's update; false without action.
+  bool MettreAJourAction();
+
+ private:
+  void CopierAction();
+
+  QPointer<TActionMenu> FAction;
+  QMetaObject::Connection FLien;
+  bool FIconePropre = false;
+  std::unique_ptr<QMenu> FSousMenu;
+};
+
+// The item is a separator: the toolkit's, or one captioned "-".
+bool EstSeparateur(const QAction* AItem);
+// The item does something when clicked: its own click event, or its action's execute handler.
+bool AUnGestionnaire(const QAction* AItem);
+int32_t GroupIndexItem(const QAction* AItem);
+// The items of a menu bar or of an item's sub-menu.
+QList<QAction*> ItemsDe(QWidget* AConteneur);
+
+// Inserts AItem among AParent's items (a menu bar or a menu): before the first item that comes after it by group
+// index (smaller first); on equal group indexes a separator comes first, then an item without handler and
+// children, then the captions decide. Sets the item's group index.
+void InsererItemMenu(QWidget* AParent, TItemMenu* AItem, int32_t AGroupe);
+
+// The update of every item under AConteneur (depth first), then of the parents' visibility.
+void MettreAJourActionsMenu(QWidget* AConteneur);
+// Updates a menu's items each time it is about to open.
+void MettreAJourAvantOuverture(QMenu* AMenu);
+
+// The action of a parent menu item: it hides the item when none of its children is visible.
+class TActionVerifierFilsVisible : public TActionMenu {
+ public:
+  TActionVerifierFilsVisible(TItemMenu* AItem, const QString& ACaption);
+  bool Update() override;
+
+ private:
+  QString FCaption;
+  QPointer<TItemMenu> FItem;
+};
+
+// ---- Menus contributed by a banner ----------------------------------------------------------------------------
+
+enum class TypeOptionFabricationMenus : uint8_t { OFM_Break, OFM_Elevation };
+
+struct TypeInfosMenuPere {
+  QString Caption;
+  // A separator before the item when it is created.
+  bool BREAK = false;
+  int32_t GroupIndex = 0;
+};
+
+struct TypeAction {
+  TActionMenu* Action = nullptr;
+  QList<TypeOptionFabricationMenus> Options;
+  bool A(TypeOptionFabricationMenus AOption) const { return Options.contains(AOption); }
+};
+
+struct TypeInfosMenus {
+  // The path of parent menus from the menu bar down.
+  QList<TypeInfosMenuPere> MenusPeres;
+  // The actions under the last parent.
+  QList<TypeAction> Actions;
+};
+
+// One TypeInfosMenus from parallel lists.
+TypeInfosMenus ConstruireInfosMenus(const QStringList& ACaptions, const QList<bool>& ABreaks,
+                                    const QList<int32_t>& AGroupes, const QList<TActionMenu*>& AActions,
+                                    const QList<QList<TypeOptionFabricationMenus>>& AOptions);
+
+// The items merged into a menu bar, by row, so that a row can be taken out again.
+class TMenusFusionnes {
+ public:
+  // ABouclier: the shield for commands that need elevation; empty for an administrator.
+  TMenusFusionnes(QMenuBar* AMenuBar, QIcon ABouclier) : FMenuBar(AMenuBar), FBouclier(std::move(ABouclier)) {}
+  ~TMenusFusionnes();
+
+  void FusionnerMenus(int32_t ARangee, const QList<TypeInfosMenus>& AMenus);
+  // Removes the row's items from their parents, last remembered first, and frees them.
+  void RetirerMenus(int32_t ARangee);
+  const QList<QPointer<TItemMenu>>& Items(int32_t ARangee) const { return FItems[ARangee]; }
+
+ private:
+  TItemMenu* Creer(QWidget* AParent, int32_t ARangee, const QString& ACaption, int32_t AGroupe);
+
+  QMenuBar* FMenuBar;
+  QIcon FBouclier;
+  QList<QPointer<TItemMenu>> FItems[2];
+};
