@@ -76,8 +76,10 @@ bool EstSeparateur(const QAction* AItem) {
 }
 
 bool AUnGestionnaire(const QAction* AItem) {
+  // An item listens to itself for its action: only its click event and its action's handler count.
   if (const auto* item = dynamic_cast<const TItemMenu*>(AItem))
-    if (item->Action()) return static_cast<bool>(item->Action()->OnExecute) || static_cast<bool>(item->OnClick);
+    return !item->isSeparator() &&
+           (static_cast<bool>(item->OnClick) || (item->Action() && static_cast<bool>(item->Action()->OnExecute)));
   return AUnClic(AItem);
 }
 

@@ -1,0 +1,621 @@
+#include "Application/ImplInformationApplication.h"
+#include "Application/ServicesApplication.h"
+#include "CommunProduits/Affichage/GestionSaisies.h"
+#include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
+#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/QzPageControl.h"
+#include "Console/ControleServeurAdministrable.h"
+#include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/GestionStructureMenu.h"
+#include "Console/UtilAffichageListeActions.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace essai_fenetre {
+
+// ---- Fakes ------------------------------------------------------------------------------------------------------
+
+IPtr<IInformationApplication> InformationEssai() {
+  return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
+      QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 0, 1, 3}, TypePlateforme::win64,
+      TypePaysDistribution::FRANCE, sedAucune));
+}
+
+class TServeurFactice : public TGestionServeurAdministre {
+ public:
+  TServeurFactice(const QString& ANom, bool ALocal)
+      : TGestionServeurAdministre(nullptr, nullptr, InformationEssai(), false, QStringLiteral("IconeServeur"),
+                                  QStringLiteral("IconeServeur64"), GAT_ServeurDonnees) {
+    MettreAJourLibelles(ANom, QString());
+    SetIdentifiantUnique(ANom);
+    FEstLocal = ALocal;
+  }
+  TCollectionAffichage* CreerCollectionAffichage() override { return new TCollectionAffichage(); }
+  uint8_t GetGenre() override { return EstLocal() ? geServeurLocal : geServeurDistant; }
+  bool EstAccessible() override { return Accessible; }
+  bool Deverrouiller() override { return false; }
+  void GetEtatBase(bool& A1, bool& A2, bool& A3) override { A1 = A2 = A3 = false; }
+  uint8_t GetGenreProbleme() override { return Accessible ? gpAucun : gpInaccessible; }
+  uint8_t GetEtatProduit() override { return 0; }
+  QString GetTexteProbleme() override { return {}; }
+  QString GetTexteProblemeLocal() override { return {}; }
+  TypeEtatServeur GetEtat() override { return {static_cast<uint8_t>(Accessible), ServiceWindows, 0, 0, 0, 0, 0}; }
+  void GetLibelleEtat(QString& AImage, QString& ALibelle) override {
+    AImage.clear();
+    ALibelle = Etat;
+  }
+  void ChangerEtat(const QString& AEtat, bool AAccessible) {
+    Etat = AEtat;
+    Accessible = AAccessible;
+    NotifierChangementEtat();
+  }
+
+  bool Accessible = false;
+  uint8_t ServiceWindows = 0;
+  QString Etat = QStringLiteral("Eteint");
+};
+
+class TServeursFactices : public TGestionServeursAdministresBase {
+  ORQ_CLASSE(TServeursFactices, TGestionServeursAdministresBase)
+
+ public:
+  ~TServeursFactices() override { FServeurs.clear(); }
+  QList<TGestionServeurAdministre*> Serveurs() override {
+    QList<TGestionServeurAdministre*> serveurs;
+    for (const auto& serveur : FServeurs) serveurs << serveur.get();
+    return serveurs;
+  }
+  TServeurFactice* Ajouter(const QString& ANom, bool ALocal = false) {
+    FServeurs.push_back(CreerUnique<TServeurFactice>(ANom, ALocal));
+    NotifierAjout(FServeurs.back().get());
+    return FServeurs.back().get();
+  }
+  // Without telling the subscribers: the set as it was before they subscribed.
+  TServeurFactice* Preparer(const QString& ANom, bool ALocal = false) {
+    FServeurs.push_back(CreerUnique<TServeurFactice>(ANom, ALocal));
+    return FServeurs.back().get();
+  }
+  void Retirer(TServeurFactice* AServeur) {
+    NotifierSuppression(AServeur);
+    std::erase_if(FServeurs, [AServeur](const auto& serveur) { return serveur.get() == AServeur; });
+  }
+  TEntiteAdministrable* EntiteAPart() override { return FEntite.get(); }
+  std::unique_ptr<TServeurFactice> FEntite;
+  QList<QPair<TEntiteAdministrable*, TEntiteAdministrable*>> Changements;
+
+ private:
+  std::vector<std::unique_ptr<TServeurFactice>> FServeurs;
+};
+
+QStringList Libelles(const QList<QAction*>& AItems) {
+  QStringList libelles;
+  for (QAction* item : AItems) libelles << (EstSeparateur(item) ? QStringLiteral("-") : item->text());
+  return libelles;
+}
+
+QStringList LibellesVisibles(const QList<QAction*>& AItems) {
+  QStringList libelles;
+  for (QAction* item : AItems)
+    if (item->isVisible()) libelles << (EstSeparateur(item) ? QStringLiteral("-") : item->text());
+  return libelles;
+}
+
+class Fenetre : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FGestion = CreerInterface<TGestionTraitementDiffere>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionTraitementDiffere::IID,
+                                                       IPtr<IInterface>(FGestion->CommeIInterface()));
+  }
+  void TearDown() override {
+    FGestion->Arreter();
+    TSingletonDictionnaireExtensions::Finaliser();
+    TServicesApplication::Finaliser();
+  }
+  IPtr<TGestionTraitementDiffere> FGestion;
+  IPtr<TServeursFactices> FServeurs = CreerInterface<TServeursFactices>();
+};
+
+// ---- Menus from actions -----------------------------------------------------------------------------------------
+
+struct CasInsertion {
+  const char* Nom;
+  // Caption, group, with a handler; inserted in this order.
+  QList<std::tuple<QString, int32_t, bool>> Items;
+  QStringList Ordre;
+};
+
+class InsertionMenu : public ::testing::TestWithParam<CasInsertion> {};
+
+TEST_P(InsertionMenu, LeGroupePuisLeSeparateurPuisLItemSansGestionnairePuisLeLibelle) {
+  QMenu menu;
+  for (const auto& [caption, groupe, gestionnaire] : GetParam().Items) {
+    auto* item = new TItemMenu(&menu, caption);
+    if (gestionnaire) {
+      auto* action = new TActionMenu(&menu, caption);
+      action->OnExecute = [](TActionMenu*) {};
+      item->SetAction(action);
+    }
+    InsererItemMenu(&menu, item, groupe);
+  }
+  EXPECT_EQ(Libelles(menu.actions()), GetParam().Ordre);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, InsertionMenu,
+    ::testing::Values(CasInsertion{"Groupe", {{"B", 5, true}, {"A", 1, true}, {"C", 9, true}}, {"A", "B", "C"}},
+                      CasInsertion{"Separateur", {{"X", 1, true}, {"-", 1, false}}, {"-", "X"}},
+                      CasInsertion{"SansGestionnaire", {{"X", 1, true}, {"Y", 1, false}}, {"Y", "X"}},
+                      CasInsertion{"Libelles", {{"b", 1, true}, {"a", 1, true}, {"c", 1, true}}, {"a", "b", "c"}},
+                      CasInsertion{"ApresSansGestionnaire", {{"B", 1, false}, {"A", 1, true}}, {"B", "A"}},
+                      CasInsertion{"SeparateurPuisItem", {{"-", 1, false}, {"A", 1, true}}, {"-", "A"}}),
+    [](const auto& info) { return std::string(info.param.Nom); });
+
+TEST(MenusFusionnes, UnParentDecritEstReutiliseEtLaRangeeRetireeExactement) {
+  QMenuBar barre;
+  auto* fichier = new TItemMenu(&barre, QStringLiteral("&Fichier"));
+  fichier->SousMenu();
+  InsererItemMenu(&barre, fichier, 1);
+  auto* quitter = new TActionMenu(&barre, QStringLiteral("Quitter"));
+  quitter->OnExecute = [](TActionMenu*) {};
+  auto* itemQuitter = new TItemMenu(&barre);
+  itemQuitter->SetAction(quitter);
+  InsererItemMenu(fichier->SousMenu(), itemQuitter, 200);
+
+  TMenusFusionnes menus(&barre, QIcon());
+  auto* ouvrir = new TActionMenu(&barre, QStringLiteral("Ouvrir"));
+  ouvrir->GroupIndex = 100;
+  ouvrir->OnExecute = [](TActionMenu*) {};
+  auto* cachee = new TActionMenu(&barre, QStringLiteral("Cachée"));
+  cachee->OnUpdate = [](TActionMenu* action) { action->setVisible(false); };
+  menus.FusionnerMenus(0, {ConstruireInfosMenus({QStringLiteral("Fichier")}, {false}, {1}, {ouvrir},
+                                                {{TypeOptionFabricationMenus::OFM_Break}}),
+                           ConstruireInfosMenus({QStringLiteral("Outils")}, {true}, {50}, {cachee}, {{}})});
+  EXPECT_EQ(Libelles(barre.actions()), (QStringList{"&Fichier", "-", "Outils"}));
+  EXPECT_EQ(Libelles(fichier->Enfants()), (QStringList{"-", "Ouvrir", "Quitter"}));
+  // A parent whose children are all hidden is hidden.
+  EXPECT_FALSE(barre.actions().last()->isVisible());
+  cachee->OnUpdate = [](TActionMenu* action) { action->setVisible(true); };
+  MettreAJourActionsMenu(&barre);
+  EXPECT_TRUE(barre.actions().last()->isVisible());
+
+  auto* autre = new TActionMenu(&barre, QStringLiteral("Autre"));
+  autre->OnExecute = [](TActionMenu*) {};
+  menus.FusionnerMenus(1, {ConstruireInfosMenus({QStringLiteral("Fichier")}, {false}, {1}, {autre}, {{}})});
+  menus.RetirerMenus(0);
+  EXPECT_EQ(Libelles(barre.actions()), (QStringList{"&Fichier"}));
+  EXPECT_EQ(Libelles(fichier->Enfants()), (QStringList{"Autre", "Quitter"}));
+  EXPECT_TRUE(menus.Items(0).isEmpty());
+}
+
+TEST(MenusFusionnes, LeBouclierSeulementHorsAdministrateur) {
+  QPixmap image(16, 16);
+  image.fill(Qt::blue);
+  for (const bool administrateur : {false, true}) {
+    QMenuBar barre;
+    TMenusFusionnes menus(&barre, administrateur ? QIcon() : QIcon(image));
+    auto* action = new TActionMenu(&barre, QStringLiteral("Installer"));
+    auto* simple = new TActionMenu(&barre, QStringLiteral("Voir"));
+    for (auto* a : {action, simple}) a->OnExecute = [](TActionMenu*) {};
+    menus.FusionnerMenus(0, {ConstruireInfosMenus({QStringLiteral("Outils")}, {false}, {5}, {action, simple},
+                                                  {{TypeOptionFabricationMenus::OFM_Elevation}, {}})});
+    const auto enfants = static_cast<TItemMenu*>(barre.actions().first())->Enfants();
+    ASSERT_EQ(enfants.size(), 2);
+    EXPECT_EQ(enfants[0]->icon().isNull(), administrateur);
+    EXPECT_TRUE(enfants[1]->icon().isNull());
+  }
+}
+
+TEST(MenusFusionnes, LePassageAuReposAppelleChaqueMiseAJourSansRienReconstruire) {
+  QMenuBar barre;
+  TMenusFusionnes menus(&barre, QIcon());
+  int appels = 0;
+  QList<TActionMenu*> actions;
+  for (int i = 0; i < 6; ++i) {
+    auto* action = new TActionMenu(&barre, QStringLiteral("Action %1").arg(i));
+    action->OnUpdate = [&appels](TActionMenu* a) {
+      ++appels;
+      a->setEnabled(true);
+    };
+    actions << action;
+  }
+  menus.FusionnerMenus(0, {ConstruireInfosMenus({QStringLiteral("Outils")}, {false}, {5}, actions, {})});
+  auto* outils = static_cast<TItemMenu*>(barre.actions().first());
+  const auto avant = outils->Enfants();
+  int changements = 0;
+  for (QAction* item : avant) QObject::connect(item, &QAction::changed, [&changements] { ++changements; });
+  appels = 0;
+  MettreAJourActionsMenu(&barre);
+  EXPECT_GE(appels, 6);
+  EXPECT_EQ(changements, 0);
+  EXPECT_EQ(outils->Enfants(), avant);
+}
+
+// ---- Menu structure -------------------------------------------------------------------------------------------
+
+TEST(StructureMenu, LesSousSecteursSuiventLeurPereDansLOrdreDAjout) {
+  TStructureMenu structure;
+  structure.AjouterSecteurs(QStringLiteral("A"), {QStringLiteral("B"), QStringLiteral("C")});
+  structure.AjouterSecteurs(QStringLiteral("B"), {QStringLiteral("D")});
+  EXPECT_EQ(structure.OrdreSecteurs(), (QStringList{"A", "B", "D", "C"}));
+}
+
+class StructureMenuConstruite : public ::testing::Test {
+ protected:
+  TActionMenu* Action(const QString& ACaption) {
+    auto* action = new TActionMenu(&FProprietaire, ACaption);
+    action->OnExecute = [](TActionMenu*) {};
+    return action;
+  }
+  QObject FProprietaire;
+  TItemMenu FMenu{nullptr, QStringLiteral("Configuration")};
+  TStructureMenu FStructure;
+};
+
+TEST_F(StructureMenuConstruite, LesPositionsDansUnSecteur) {
+  FStructure.AjouterSecteurs(QStringLiteral("Racine"), {QStringLiteral("S")});
+  FStructure.AjouterActionMenu(QStringLiteral("S"), Action("X"), TypePositionDansSecteur::aLaFin);
+  FStructure.AjouterActionMenu(QStringLiteral("S"), Action("Y"), TypePositionDansSecteur::auDebut);
+  FStructure.AjouterActionMenu(QStringLiteral("S"), Action("Z"), TypePositionDansSecteur::aLaSuite);
+  EXPECT_EQ(FStructure.AjouterActionMenu(QStringLiteral("Inconnu"), Action("W"), TypePositionDansSecteur::aLaFin), -1);
+  FStructure.MettreAJourMenu(&FMenu, QString());
+  EXPECT_EQ(Libelles(FMenu.Enfants()), (QStringList{"Y", "Z", "X"}));
+}
+
+TEST_F(StructureMenuConstruite, UnSeparateurEntreDeuxSecteursNommesEtLesItemsGardes) {
+  FStructure.AjouterSecteurs(QStringLiteral("Racine"), {QStringLiteral("S1"), QStringLiteral("S2")});
+  FStructure.AjouterActionMenu(QStringLiteral("S1"), Action("A"), TypePositionDansSecteur::aLaFin);
+  FStructure.AjouterActionMenu(QStringLiteral("S1"), Action("B"), TypePositionDansSecteur::aLaFin);
+  FStructure.AjouterActionMenu(QStringLiteral("S2"), Action("C"), TypePositionDansSecteur::aLaFin);
+  FStructure.MettreAJourMenu(&FMenu, QString());
+  EXPECT_EQ(Libelles(FMenu.Enfants()), (QStringList{"A", "B", "-", "C"}));
+  const auto items = FMenu.Enfants();
+
+  // An unwanted separator goes.
+  FStructure.SetSeparateur(QStringLiteral("S2"), false);
+  FStructure.MettreAJourMenu(&FMenu, QString());
+  EXPECT_EQ(Libelles(FMenu.Enfants()), (QStringList{"A", "B", "C"}));
+
+  // Emptying a sector takes exactly its items; the others are the same objects.
+  FStructure.SetSeparateur(QStringLiteral("S2"), true);
+  FStructure.ViderContenu(QStringLiteral("S1"));
+  FStructure.AjouterActionMenu(QStringLiteral("S1"), Action("N"), TypePositionDansSecteur::aLaFin);
+  FStructure.MettreAJourMenu(&FMenu, QString());
+  EXPECT_EQ(Libelles(FMenu.Enfants()), (QStringList{"N", "-", "C"}));
+  EXPECT_EQ(FMenu.Enfants().last(), items.last());
+
+  // The separators around nothing visible are hidden by the menu's own action.
+  FMenu.Enfants().last()->setVisible(false);
+  FMenu.MettreAJourAction();
+  EXPECT_EQ(LibellesVisibles(FMenu.Enfants()), (QStringList{"N"}));
+}
+
+// ---- Menus of an action list ------------------------------------------------------------------------------------
+
+TEST(ListeActions, LesCategoriesDonnentLesSousMenusEtLeursImages) {
+  QPixmap rouge(8, 8);
+  rouge.fill(Qt::red);
+  QPixmap vert(8, 8);
+  vert.fill(Qt::green);
+  TListeActions liste;
+  for (int i = 0; i < 5; ++i) liste.Images << QIcon(i == 4 ? vert : rouge);
+  auto* profonde = liste.Ajouter(QStringLiteral("Profonde"), QStringLiteral("x/Titre<4>/Sous"));
+  profonde->OnExecute = [](TActionMenu*) {};
+  auto* directe = liste.Ajouter(QStringLiteral("Directe"), QStringLiteral("Divers"));
+  directe->OnExecute = [](TActionMenu*) {};
+  auto* cachee = liste.Ajouter(QStringLiteral("Cachée"), QStringLiteral("x/Cache"));
+  bool visible = false;
+  cachee->OnUpdate = [&visible](TActionMenu* action) { action->setVisible(visible); };
+
+  QMenu menu;
+  // The menu already has images: the list's are appended, their numbers mapped.
+  menu.setProperty("ImagesMenu", QVariant::fromValue(QList<QIcon>{QIcon(rouge)}));
+  menu.addAction(QStringLiteral("Existant"));
+  EXPECT_EQ(TUtilAffichageListeActions::ConstruireMenu(&liste, &menu, true), 4);
+  EXPECT_EQ(Libelles(menu.actions()), (QStringList{"Existant", "-", "Titre", "Directe", "Cache"}));
+  QAction* titre = menu.actions()[2];
+  ASSERT_NE(titre->menu(), nullptr);
+  EXPECT_EQ(titre->icon().pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::green));
+  ASSERT_EQ(titre->menu()->actions().size(), 1);
+  QAction* sous = titre->menu()->actions().first();
+  EXPECT_EQ(sous->text(), QStringLiteral("Sous"));
+  EXPECT_EQ(Libelles(sous->menu()->actions()), (QStringList{"Profonde"}));
+  // A category whose actions are all hidden is hidden, after the build and after each update.
+  QAction* cache = menu.actions().last();
+  EXPECT_FALSE(cache->isVisible());
+  visible = true;
+  MettreAJourActionsMenu(&menu);
+  EXPECT_TRUE(cache->isVisible());
+  visible = false;
+  MettreAJourActionsMenu(&menu);
+  EXPECT_FALSE(cache->isVisible());
+}
+
+TEST(ListeActions, UnParentVideNeRecoitPasDeSeparateur) {
+  TListeActions liste;
+  liste.Ajouter(QStringLiteral("Seule"));
+  QMenu menu;
+  EXPECT_EQ(TUtilAffichageListeActions::ConstruireMenu(&liste, &menu, true), 1);
+  EXPECT_EQ(Libelles(menu.actions()), (QStringList{"Seule"}));
+  TListeActions vide;
+  EXPECT_EQ(TUtilAffichageListeActions::ConstruireMenu(&vide, &menu, true), 0);
+}
+
+// ---- The server bar ---------------------------------------------------------------------------------------------
+
+class BarreServeurs : public Fenetre {
+ protected:
+  void Initialiser(int32_t AHauteur, bool AOcculter = false) {
+    FBarre.resize(105, AHauteur);
+    FBarre.show();
+    FBarre.Initialiser(TJeuxCouleurs(), clWhite, IPtr<IGestionServeursAdministres>(FServeurs), FGestion, AOcculter, 30);
+  }
+  QStringList Noms() {
+    QStringList noms;
+    for (auto* tuile : FBarre.TuilesTriees()) noms << tuile->Libelle();
+    return noms;
+  }
+  TBarreServeursAdministrables FBarre{nullptr};
+};
+
+TEST_F(BarreServeurs, LesTuilesSeTrientSansEgardALaCasseEtDeFaconStable) {
+  for (const char* nom : {"beta", "Alpha", "gamma", "alpha", "Beta"}) FServeurs->Preparer(QString::fromLatin1(nom));
+  Initialiser(600);
+  EXPECT_EQ(Noms(), (QStringList{"Alpha", "alpha", "beta", "Beta", "gamma"}));
+  // The first in name order is selected when none was.
+  EXPECT_EQ(FBarre.TuileSelectionnee(), FBarre.TuilesTriees().first());
+}
+
+TEST_F(BarreServeurs, PlacementSousLEntiteOuAuCinquiemeEtSelectionVisible) {
+  FServeurs->Preparer(QStringLiteral("S1"));
+  FServeurs->Preparer(QStringLiteral("S2"));
+  Initialiser(500);
+  auto tuiles = FBarre.TuilesTriees();
+  EXPECT_EQ(tuiles[0]->y(), 100);
+  EXPECT_EQ(tuiles[1]->y(), tuiles[0]->geometry().bottom() + 1 + 5);
+  EXPECT_FALSE(FBarre.FlecheHaut()->isVisibleTo(&FBarre));
+  // Selected: black bold; the others white regular.
+  auto* selectionnee = FBarre.TuileSelectionnee();
+  ASSERT_EQ(selectionnee, tuiles[0]);
+  const auto libelle = [](QWidget* tuile) { return tuile->findChildren<QLabel*>()[1]; };
+  EXPECT_TRUE(libelle(tuiles[0])->font().bold());
+  EXPECT_EQ(libelle(tuiles[0])->palette().color(QPalette::WindowText), QColor(Qt::black));
+  EXPECT_FALSE(libelle(tuiles[1])->font().bold());
+  EXPECT_EQ(libelle(tuiles[1])->palette().color(QPalette::WindowText), QColor(Qt::white));
+
+  // A new server's tile is selected and made the active entity.
+  QList<TEntiteAdministrable*> actives;
+  struct TEspion : TObjetInterfacable, IAbonneGestionServeursAdministres {
+    ORQ_INTERFACES(TEspion, TObjetInterfacable, IAbonneGestionServeursAdministres)
+   public:
+    explicit TEspion(QList<TEntiteAdministrable*>& A) : TObjetInterfacable(TLiberation::AuDernierRelease), F(A) {}
+    void SurAjoutServeur(TGestionServeurAdministre*) override {}
+    void SurSuppressionServeur(TGestionServeurAdministre*) override {}
+    void SurChangementServeurActif(TEntiteAdministrable*, TEntiteAdministrable* ANouvelle, bool) override { F << ANouvelle; }
+    QList<TEntiteAdministrable*>& F;
+  };
+  FServeurs->Abonner(IPtr<IAbonneGestionServeursAdministres>(CreerInterface<TEspion>(actives)));
+  auto* nouveau = FServeurs->Ajouter(QStringLiteral("S0"));
+  EXPECT_EQ(FBarre.TuileSelectionnee()->Entite(), nouveau);
+  EXPECT_EQ(actives, (QList<TEntiteAdministrable*>{nouveau}));
+  // A click on another tile makes it the active one.
+  QTest::mouseClick(FBarre.Tuile(tuiles[1]->Serveur()), Qt::LeftButton);
+  EXPECT_EQ(actives.last(), tuiles[1]->Serveur());
+}
+
+TEST_F(BarreServeurs, LEntiteEnHautALaHauteurDeLaBarreDOutils) {
+  FServeurs->FEntite = CreerUnique<TServeurFactice>(QStringLiteral("Liste"), false);
+  Initialiser(500);
+  ASSERT_NE(FBarre.TuileEntite(), nullptr);
+  EXPECT_EQ(FBarre.TuileEntite()->y(), 30);
+  EXPECT_TRUE(FBarre.TuileEntite()->Selectionne());
+  FServeurs->Ajouter(QStringLiteral("S1"));
+  EXPECT_EQ(FBarre.TuilesTriees()[0]->y(), FBarre.TuileEntite()->geometry().bottom() + 1 + 5);
+}
+
+TEST_F(BarreServeurs, LesFlechesSeulementEnDebordementEtLaSelectionCacheeResteSelectionnee) {
+  for (int i = 0; i < 12; ++i) FServeurs->Preparer(QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')));
+  Initialiser(300);
+  EXPECT_TRUE(FBarre.FlecheHaut()->isVisibleTo(&FBarre));
+  EXPECT_TRUE(FBarre.FlecheBas()->isVisibleTo(&FBarre));
+  EXPECT_FALSE(FBarre.FlecheHaut()->isEnabled());
+  EXPECT_TRUE(FBarre.FlecheBas()->isEnabled());
+  auto* premiere = FBarre.TuilesTriees().first();
+  ASSERT_TRUE(premiere->Selectionne());
+  QTest::mouseClick(FBarre.FlecheBas(), Qt::LeftButton);
+  EXPECT_EQ(FBarre.Decalage(), 1);
+  EXPECT_TRUE(FBarre.FlecheHaut()->isEnabled());
+  EXPECT_FALSE(premiere->isVisibleTo(&FBarre));
+  // Scrolled out of view, the selected tile keeps the selection.
+  EXPECT_TRUE(premiere->Selectionne());
+  EXPECT_EQ(FBarre.TuileSelectionnee(), premiere);
+  // Tall enough: no arrows, no offset.
+  FBarre.resize(105, 2000);
+  EXPECT_FALSE(FBarre.FlecheHaut()->isVisibleTo(&FBarre));
+  EXPECT_EQ(FBarre.Decalage(), 0);
+}
+
+TEST_F(BarreServeurs, LesActionsDuMenuDeLaTuileSuiventLeServeur) {
+  auto* local = FServeurs->Preparer(QStringLiteral("Local"), true);
+  auto* distant = FServeurs->Preparer(QStringLiteral("Distant"), false);
+  Initialiser(500);
+  auto* tuileLocale = FBarre.Tuile(local);
+  tuileLocale->ConstruireMenu();
+  EXPECT_EQ(Libelles(tuileLocale->Menu()->actions()),
+            (QStringList{"Modifier les libellés ...", "Supprimer"}));
+  auto* modifier = tuileLocale->ActionModifierLibelles();
+  auto* supprimer = tuileLocale->ActionSupprimer();
+  EXPECT_FALSE(modifier->isEnabled());  // not reachable
+  EXPECT_TRUE(supprimer->isEnabled());
+  local->ChangerEtat(QStringLiteral("En service"), true);
+  local->ServiceWindows = 2;
+  modifier->Update();
+  supprimer->Update();
+  EXPECT_TRUE(modifier->isEnabled());
+  EXPECT_FALSE(supprimer->isEnabled());  // a running local server stays
+  EXPECT_EQ(supprimer->icon().isNull(), FBarre.Bouclier().isNull());
+  EXPECT_EQ(tuileLocale->LibelleEtat(), QStringLiteral("En service"));
+  auto* actionDistante = FBarre.Tuile(distant)->ActionSupprimer();
+  actionDistante->Update();
+  EXPECT_TRUE(actionDistante->isEnabled());
+  // The removal waits in the main-loop queue.
+  actionDistante->Execute();
+  EXPECT_TRUE(FGestion->ContientTraitements());
+}
+
+TEST_F(BarreServeurs, ModifierLesLibellesCacheSelonLaPersonnalisation) {
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S"));
+  Initialiser(500, true);
+  auto* modifier = FBarre.Tuile(serveur)->ActionModifierLibelles();
+  modifier->Update();
+  EXPECT_FALSE(modifier->isVisible());
+}
+
+// ---- The main window --------------------------------------------------------------------------------------------
+
+// A window whose entities give a banner with one menu.
+class TFormeAvecBandeau : public TFormePrincipaleAdminServeur {
+ public:
+  using TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur;
+
+ protected:
+  QWidget* CreerFrameBandeau(TEntiteAdministrable*, QList<TypeInfosMenus>& AMenus) override {
+    auto* action = new TActionMenu(this, QStringLiteral("Démarrer"));
+    action->OnExecute = [](TActionMenu*) {};
+    AMenus << ConstruireInfosMenus({QStringLiteral("Serveur")}, {false}, {20}, {action}, {{}});
+    return new QWidget();
+  }
+};
+
+TEST_F(Fenetre, TailleDeConceptionEtBarreSelonLeNombreDeServeurs) {
+  FServeurs->Preparer(QStringLiteral("Local"), true);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  EXPECT_EQ(forme.size(), QSize(1024, 650));
+  EXPECT_EQ(forme.minimumSize(), QSize(1024, 650));
+  forme.show();
+  EXPECT_TRUE(forme.PanelListeServeurs()->isHidden());
+  FServeurs->Ajouter(QStringLiteral("Second"));
+  EXPECT_FALSE(forme.PanelListeServeurs()->isHidden());
+  EXPECT_EQ(forme.width(), 1024 + 105);
+  EXPECT_EQ(forme.EntiteActive()->Nom(), QStringLiteral("Second"));
+}
+
+TEST_F(Fenetre, LaBarreDeMenusEtSesGroupes) {
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  QStringList haut;
+  for (QAction* item : forme.MainMenu()->actions()) haut << item->text() + "/" + QString::number(GroupIndexItem(item));
+  EXPECT_EQ(haut, (QStringList{"&Fichier/1", "Configuration/10", "Talmeo/240"}));
+  QStringList fichier;
+  for (QAction* item : forme.MenuFichier()->Enfants())
+    fichier << (EstSeparateur(item) ? QStringLiteral("-") : item->text()) + "/" + QString::number(GroupIndexItem(item));
+  EXPECT_EQ(fichier, (QStringList{"-/190", "Ajouter un serveur .../190", "-/200", "Quitter/200"}));
+  // The set cannot add a server: the command and its separator are hidden.
+  forme.MettreAJourMenus();
+  EXPECT_EQ(LibellesVisibles(forme.MenuFichier()->Enfants()), (QStringList{"-", "Quitter"}));
+  // The tool strip shows the visible menus, and is not remade by an idle pass that changes nothing.
+  QList<QToolButton*> boutons;
+  QStringList textes;
+  for (auto* bouton : forme.BarreOutils()->findChildren<QToolButton*>())
+    if (!bouton->text().isEmpty()) {
+      boutons << bouton;
+      textes << bouton->text();
+    }
+  EXPECT_EQ(textes, (QStringList{"Fichier", "Configuration"}));
+  forme.MettreAJourMenus();
+  for (auto* bouton : boutons) EXPECT_TRUE(forme.BarreOutils()->findChildren<QToolButton*>().contains(bouton));
+
+  try {
+    forme.ActionDeclencherException()->Execute();
+    FAIL() << "aucune exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Exception de test du rapport d'erreur (MenuTalmeo)"));
+  }
+}
+
+class TEditeurFactice : public IControleDynamiqueSaisie {
+ public:
+  bool EstVisible() const override { return true; }
+  QWidget* GetHandleSaisie() override { return &FWidget; }
+  bool EstVide() const override { return false; }
+  QWidget FWidget;
+};
+
+TEST_F(Fenetre, UneFermetureEnCoursDeSaisieTermineLaSaisie) {
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  int arrets = 0;
+  forme.SetSurArretDemande([&arrets] { ++arrets; });
+  forme.show();
+  TEditeurFactice editeur;
+  TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(&editeur);
+  EXPECT_FALSE(forme.close());
+  EXPECT_EQ(arrets, 0);
+  EXPECT_NE(TSingletonGestionSaisies::EtatSaisie(), esInit);
+  TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(nullptr);
+  EXPECT_TRUE(forme.close());
+  EXPECT_EQ(arrets, 1);
+}
+
+TEST_F(Fenetre, UneSeuleActualisationDeBarreEnAttenteEtLInfoBulleDErreur) {
+  auto* s1 = FServeurs->Preparer(QStringLiteral("S1"));
+  FServeurs->Preparer(QStringLiteral("S2"));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.Actualiser();
+  EXPECT_TRUE(FGestion->ContientTraitement(QString::fromLatin1(IdTraitementDiffActualisationBarre)));
+  EXPECT_FALSE(forme.LabelErreur()->isVisibleTo(&forme));
+  FGestion->Traiter(true);
+  EXPECT_FALSE(FGestion->ContientTraitement(QString::fromLatin1(IdTraitementDiffActualisationBarre)));
+
+  EXPECT_EQ(forme.InfoBulleErreurConnexion(QStringLiteral("s1")),
+            QStringLiteral("Aucun message n'est actuellement disponible"));
+  s1->SetDerniereErreur(QStringLiteral("Connexion refusée"));
+  EXPECT_EQ(forme.InfoBulleErreurConnexion(QStringLiteral("S1")), QStringLiteral("Connexion refusée"));
+}
+
+TEST_F(Fenetre, SansServeurLeMessageDInstallation) {
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("ORQ"));
+  forme.Actualiser();
+  EXPECT_TRUE(forme.LabelErreur()->isVisibleTo(&forme));
+  EXPECT_TRUE(forme.LabelErreur()->text().startsWith(QStringLiteral("Un problème est survenu lors de l'installation.")));
+}
+
+TEST_F(Fenetre, RetirerLeServeurActifNeLaisseNiBandeauNiPageNiMenu) {
+  FServeurs->Preparer(QStringLiteral("S1"));
+  TFormeAvecBandeau forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  auto* s2 = FServeurs->Ajouter(QStringLiteral("S2"));
+  ASSERT_EQ(forme.EntiteActive(), s2);
+  EXPECT_NE(forme.FrameBandeau(), nullptr);
+  EXPECT_EQ(forme.MenusFusionnes().Items(0).size(), 2);
+  QStringList haut;
+  for (QAction* item : forme.MainMenu()->actions()) haut << item->text();
+  EXPECT_EQ(haut, (QStringList{"&Fichier", "Configuration", "Serveur", "Talmeo"}));
+
+  // Another server: the banner's menus are those of the new one only.
+  QTest::mouseClick(forme.BarreServeurs()->TuilesTriees().first(), Qt::LeftButton);
+  EXPECT_EQ(forme.EntiteActive()->Nom(), QStringLiteral("S1"));
+  EXPECT_EQ(forme.MenusFusionnes().Items(0).size(), 2);
+
+  auto* actif = static_cast<TServeurFactice*>(forme.EntiteActive());
+  FServeurs->Retirer(actif);
+  // The bar re-selects the remaining server; the removed one left nothing behind.
+  EXPECT_EQ(forme.EntiteActive(), s2);
+  FServeurs->Retirer(s2);
+  EXPECT_EQ(forme.EntiteActive(), nullptr);
+  EXPECT_EQ(forme.FrameBandeau(), nullptr);
+  EXPECT_EQ(forme.FramePage(), nullptr);
+  EXPECT_TRUE(forme.MenusFusionnes().Items(0).isEmpty());
+  haut.clear();
+  for (QAction* item : forme.MainMenu()->actions()) haut << item->text();
+  EXPECT_EQ(haut, (QStringList{"&Fichier", "Configuration", "Talmeo"}));
+}
+
+}  // namespace essai_fenetre
