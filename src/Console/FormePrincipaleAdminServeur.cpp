@@ -265,7 +265,7 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
 
 // "Fichier", "Configuration" and the internal menu; the banners merge theirs in row 0.
 void TFormePrincipaleAdminServeur::ConstruireMenus() {
-  FMainMenu = new QMenuBar(this);
+  FMainMenu = new TBarreMenusModele(this);
   FMainMenu->setObjectName(QStringLiteral("MainMenu"));
   FMainMenu->hide();
   FMenus = std::make_unique<TMenusFusionnes>(FMainMenu, FBouclier);

@@ -1,5 +1,6 @@
 #include "Console/MenusActions.h"
 
+#include <QActionEvent>
 #include <QMenuBar>
 
 TActionMenu::TActionMenu(QObject* AOwner, const QString& ACaption) : QAction(ACaption, AOwner) {}
@@ -14,6 +15,33 @@ bool TActionMenu::Execute() {
   if (!OnExecute || !isEnabled()) return false;
   OnExecute(this);
   return true;
+}
+
+const QList<TSuiviItemsMenu::TypeItemSuivi>& TSuiviItemsMenu::ItemsSuivis() const {
+  if (!FAJour) {
+    FItems.clear();
+    for (QAction* item : FWidget->actions()) {
+      auto* itemMenu = dynamic_cast<TItemMenu*>(item);
+      FItems << TypeItemSuivi{item, itemMenu, itemMenu ? itemMenu->Action() : nullptr,
+                              itemMenu ? itemMenu->SousMenuExistant() : nullptr};
+    }
+    FAJour = true;
+  }
+  return FItems;
+}
+
+void TSuiviItemsMenu::SuivreEvenement(const QEvent* AEvenement) {
+  if (AEvenement->type() == QEvent::ActionAdded || AEvenement->type() == QEvent::ActionRemoved) FAJour = false;
+}
+
+bool TMenuModele::event(QEvent* AEvenement) {
+  SuivreEvenement(AEvenement);
+  return QMenu::event(AEvenement);
+}
+
+bool TBarreMenusModele::event(QEvent* AEvenement) {
+  SuivreEvenement(AEvenement);
+  return QMenuBar::event(AEvenement);
 }
 
 TItemMenu::TItemMenu(QObject* AOwner, const QString& ACaption) : TMenuItem(AOwner) {
@@ -36,10 +64,18 @@ TItemMenu* TItemMenu::CreerSeparateur(QObject* AOwner, int32_t AGroupIndex) {
 
 void TItemMenu::SetAction(TActionMenu* AAction) {
   if (FLien) disconnect(FLien);
+  if (FLienDestruction) disconnect(FLienDestruction);
   FAction = AAction;
+  InvaliderSuivis();
   if (!AAction) return;
   FLien = connect(AAction, &QAction::changed, this, [this] { CopierAction(); });
+  FLienDestruction = connect(AAction, &QObject::destroyed, this, [this] { InvaliderSuivis(); });
   CopierAction();
+}
+
+void TItemMenu::InvaliderSuivis() {
+  for (QObject* objet : associatedObjects())
+    if (auto* suivi = dynamic_cast<TSuiviItemsMenu*>(objet)) suivi->Invalider();
 }
 
 void TItemMenu::SetIconePropre(const QIcon& AIcone) {
@@ -57,12 +93,13 @@ void TItemMenu::CopierAction() {
   ImageIndex = FAction->ImageIndex;
 }
 
-QMenu* TItemMenu::SousMenu() {
+TMenuModele* TItemMenu::SousMenu() {
   if (!FSousMenu) {
-    FSousMenu = std::make_unique<QMenu>();
+    FSousMenu = std::make_unique<TMenuModele>();
     FSousMenu->setTitle(text());
     MettreAJourAvantOuverture(FSousMenu.get());
     setMenu(FSousMenu.get());
+    InvaliderSuivis();
   }
   return FSousMenu.get();
 }
@@ -120,7 +157,28 @@ void InsererItemMenu(QWidget* AParent, TItemMenu* AItem, int32_t AGroupe) {
   AParent->addAction(AItem);
 }
 
+namespace {
+
+void MettreAJourItemsSuivis(const TSuiviItemsMenu* AMenu) {
+  // A shared copy: an update that adds or removes an item leaves this walk as it was.
+  const QList<TSuiviItemsMenu::TypeItemSuivi> items = AMenu->ItemsSuivis();
+  for (const auto& suivi : items) {
+    if (suivi.SousMenu) {
+      MettreAJourItemsSuivis(suivi.SousMenu);
+      if (suivi.Action) suivi.Action->UpdateApresEnfants();
+    } else if (suivi.Action) {
+      suivi.Action->Update();
+    }
+  }
+}
+
+}  // namespace
+
 void MettreAJourActionsMenu(QWidget* AConteneur) {
+  if (const auto* suivi = dynamic_cast<const TSuiviItemsMenu*>(AConteneur)) {
+    MettreAJourItemsSuivis(suivi);
+    return;
+  }
   for (QAction* action : ItemsDe(AConteneur)) {
     auto* item = dynamic_cast<TItemMenu*>(action);
     if (!item) continue;
@@ -136,13 +194,13 @@ void MettreAJourAvantOuverture(QMenu* AMenu) {
 TActionVerifierFilsVisible::TActionVerifierFilsVisible(TItemMenu* AItem, const QString& ACaption)
     : TActionMenu(AItem, ACaption), FCaption(ACaption), FItem(AItem) {}
 
-bool TActionVerifierFilsVisible::Update() {
+bool TActionVerifierFilsVisible::Verifier(bool AMettreAJourEnfants) {
   setText(FCaption);
   bool filsVisible = false;
-  if (FItem)
-    for (QAction* enfant : FItem->Enfants()) {
-      if (auto* item = dynamic_cast<TItemMenu*>(enfant)) item->MettreAJourAction();
-      if (enfant->isVisible() && !EstSeparateur(enfant)) {
+  if (const TMenuModele* sousMenu = FItem ? FItem->SousMenuExistant() : nullptr)
+    for (const auto& enfant : sousMenu->ItemsSuivis()) {
+      if (AMettreAJourEnfants && enfant.Action) enfant.Action->Update();
+      if (enfant.Item->isVisible() && !enfant.Item->isSeparator()) {
         filsVisible = true;
         break;
       }

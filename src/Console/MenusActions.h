@@ -12,13 +12,12 @@
 
 #include <QIcon>
 #include <QList>
+#include <QMenuBar>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-class QMenuBar;
 
 class TActionMenu : public QAction {
  public:
@@ -36,8 +35,56 @@ class TActionMenu : public QAction {
 
   // Runs OnUpdate; false when there is none.
   virtual bool Update();
+  // The update of a parent's action once its children's actions were updated (the update pass).
+  virtual bool UpdateApresEnfants() { return Update(); }
   // Runs OnExecute while enabled; false when nothing ran.
   virtual bool Execute();
+};
+
+class TItemMenu;
+class TMenuModele;
+
+// A menu of the model keeps its items in order, read again only after an item was added or removed, so that the
+// update pass walks them without copying the toolkit's list or asking each item's class.
+class TSuiviItemsMenu {
+ public:
+  struct TypeItemSuivi {
+    QAction* Item;
+    // The same item when it is one of the model's, with its action and its sub-menu.
+    TItemMenu* ItemMenu;
+    TActionMenu* Action;
+    TMenuModele* SousMenu;
+  };
+  const QList<TypeItemSuivi>& ItemsSuivis() const;
+  // An item changed its action or got its sub-menu.
+  void Invalider() { FAJour = false; }
+
+ protected:
+  explicit TSuiviItemsMenu(QWidget* AWidget) : FWidget(AWidget) {}
+  ~TSuiviItemsMenu() = default;
+  // From the widget's event handler.
+  void SuivreEvenement(const QEvent* AEvenement);
+
+ private:
+  QWidget* FWidget;
+  mutable QList<TypeItemSuivi> FItems;
+  mutable bool FAJour = false;
+};
+
+class TMenuModele : public QMenu, public TSuiviItemsMenu {
+ public:
+  explicit TMenuModele(QWidget* AParent = nullptr) : QMenu(AParent), TSuiviItemsMenu(this) {}
+
+ protected:
+  bool event(QEvent* AEvenement) override;
+};
+
+class TBarreMenusModele : public QMenuBar, public TSuiviItemsMenu {
+ public:
+  explicit TBarreMenusModele(QWidget* AParent = nullptr) : QMenuBar(AParent), TSuiviItemsMenu(this) {}
+
+ protected:
+  bool event(QEvent* AEvenement) override;
 };
 
 class TItemMenu : public TMenuItem {
@@ -58,18 +105,24 @@ class TItemMenu : public TMenuItem {
   // An image of the item's own (the shield), kept whatever its action shows.
   void SetIconePropre(const QIcon& AIcone);
   // The item's sub-menu, made on first use.
-  QMenu* SousMenu();
+  TMenuModele* SousMenu();
+  // None until made.
+  TMenuModele* SousMenuExistant() const { return FSousMenu.get(); }
   QList<QAction*> Enfants() const;
   // Runs the action's update; false without action.
   bool MettreAJourAction();
+  bool MettreAJourActionApresEnfants() { return FAction && FAction->UpdateApresEnfants(); }
 
  private:
   void CopierAction();
+  // The menus holding the item read their items again.
+  void InvaliderSuivis();
 
   QPointer<TActionMenu> FAction;
   QMetaObject::Connection FLien;
+  QMetaObject::Connection FLienDestruction;
   bool FIconePropre = false;
-  std::unique_ptr<QMenu> FSousMenu;
+  std::unique_ptr<TMenuModele> FSousMenu;
 };
 
 // The item is a separator: the toolkit's, or one captioned "-".
@@ -94,9 +147,12 @@ void MettreAJourAvantOuverture(QMenu* AMenu);
 class TActionVerifierFilsVisible : public TActionMenu {
  public:
   TActionVerifierFilsVisible(TItemMenu* AItem, const QString& ACaption);
-  bool Update() override;
+  bool Update() override { return Verifier(true); }
+  bool UpdateApresEnfants() override { return Verifier(false); }
 
  private:
+  bool Verifier(bool AMettreAJourEnfants);
+
   QString FCaption;
   QPointer<TItemMenu> FItem;
 };

@@ -216,7 +216,7 @@ TEST(MenusFusionnes, LeBouclierSeulementHorsAdministrateur) {
 }
 
 TEST(MenusFusionnes, LePassageAuReposAppelleChaqueMiseAJourSansRienReconstruire) {
-  QMenuBar barre;
+  TBarreMenusModele barre;
   TMenusFusionnes menus(&barre, QIcon());
   int appels = 0;
   QList<TActionMenu*> actions;
@@ -238,6 +238,16 @@ TEST(MenusFusionnes, LePassageAuReposAppelleChaqueMiseAJourSansRienReconstruire)
   EXPECT_GE(appels, 6);
   EXPECT_EQ(changements, 0);
   EXPECT_EQ(outils->Enfants(), avant);
+  // An action gone leaves its item inert; one added later is updated.
+  delete actions.takeFirst();
+  auto* nouvelle = new TActionMenu(&barre, QStringLiteral("Nouvelle"));
+  nouvelle->OnUpdate = [](TActionMenu* a) { a->setEnabled(false); };
+  menus.FusionnerMenus(1, {ConstruireInfosMenus({QStringLiteral("Outils")}, {false}, {5}, {nouvelle}, {})});
+  nouvelle->setEnabled(true);
+  appels = 0;
+  MettreAJourActionsMenu(&barre);
+  EXPECT_GE(appels, 5);
+  EXPECT_FALSE(nouvelle->isEnabled());
 }
 
 // ---- Menu structure -------------------------------------------------------------------------------------------
