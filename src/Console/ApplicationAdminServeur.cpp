@@ -141,6 +141,10 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
       IPtr<IGestionServeursAdministres>(CreerInterface<TGestionServeursAdministresAffiches>(
           GetExtension<IServeursAffiches>(true))),
       information ? information->GetNomApplication() : QString());
+  TypePersonnalisationFormePrincipale personnalisation;
+  personnalisation.ADistance = FADistance;
+  personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
+  FFormePrincipale->Personnaliser(personnalisation);
   FFormePrincipale->SetSurArretDemande([this] { Terminate(); });
   TServicesApplication::Ajouter(FFormePrincipale->ServiceAffichage(), dsiIdle, psiIndifferent, true);
   if (auto* instances = dynamic_cast<TGestionInstancesApplication*>(GetExtension<IGestionInstancesApplication>(true).get()))

@@ -5,6 +5,8 @@
 #include "Application/ServiceTalmeoActualisation.h"
 #include "CommunProduits/Affichage/GestionSaisies.h"
 #include "CommunProduits/Affichage/IconesSysteme.h"
+#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/QzPanelTitre.h"
 #include "CommunProduits/Affichage/QzControleCollectionAffichage.h"
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
@@ -20,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollArea>
 #include <QSystemTrayIcon>
 #include <QToolButton>
@@ -123,6 +126,38 @@ class TTraitementDifferePassageALEtatEteint : public TTraitementDiffere {
   TGestionServeurAdministre* FServeur;
 };
 
+// The page area's frame: concentric rectangles in the dark shade from the navigation panel's right edge to the
+// panel's bottom-right corner.
+class TPanelPilotageServeur : public QWidget {
+ public:
+  TPanelPilotageServeur(QWidget* AParent, QWidget* ANavigation) : QWidget(AParent), FNavigation(ANavigation) {}
+  QWidget* FNavigation;
+  TColor FCouleurCadre = JeuCouleursNeutre().CouleurFoncee;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter peintre(this);
+    peintre.setPen(TColorVersQColor(FCouleurCadre));
+    const int32_t gauche = FNavigation ? FNavigation->geometry().right() + 1 : 0;
+    const int32_t traits = ScaleSelonPPI(2, PPIControle(this)) + 1;
+    for (int32_t n = 0; n < traits; ++n) peintre.drawRect(QRect(gauche + n, n, width() - gauche - 2 * n - 1, height() - 2 * n - 1));
+  }
+};
+
+// The lock screen: its picture scaled to the zone, at the top, centred.
+class TZoneVerrouillage : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QPixmap FImage;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (FImage.isNull()) return;
+    const QPixmap affichee = FImage.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter(this).drawPixmap((width() - affichee.width()) / 2, 0, affichee);
+  }
+};
+
 QWidget* CreerPanneauNomme(QWidget* AParent, const char* ANom) {
   auto* panneau = new QWidget(AParent);
   panneau->setObjectName(QString::fromLatin1(ANom));
@@ -212,26 +247,38 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   dispositionBandeau->addStretch(1);
   dispositionActif->addWidget(FPanelBandeauServeur);
 
-  FPanelPilotageServeur = CreerPanneauNomme(panelServeurActif, "PanelPilotageServeur");
+  auto* pilotage = new TPanelPilotageServeur(panelServeurActif, nullptr);
+  FPanelPilotageServeur = pilotage;
+  FPanelPilotageServeur->setObjectName(QStringLiteral("PanelPilotageServeur"));
   auto* dispositionPilotage = new QHBoxLayout(FPanelPilotageServeur);
   dispositionPilotage->setContentsMargins(0, 0, 0, 0);
   auto* barreNavigation = CreerPanneauNomme(FPanelPilotageServeur, "PanelBarreNavigation");
+  pilotage->FNavigation = barreNavigation;
   barreNavigation->setFixedWidth(ScaleSelonPPI(LargeurBarreNavigation, ppi));
   auto* dispositionNavigation = new QVBoxLayout(barreNavigation);
   dispositionNavigation->setContentsMargins(12, 0, 0, 0);
   FControleAffichage = new TQzControleCollectionAffichage(barreNavigation);
   FControleAffichage->SetOrientation(TOrientationGraphicTab::OGT_Vertical);
-  dispositionNavigation->addWidget(FControleAffichage);
+  dispositionNavigation->addWidget(FControleAffichage, 1);
+  FImageProduit = new QLabel(barreNavigation);
+  FImageProduit->setObjectName(QStringLiteral("ImageProduit"));
+  FImageProduit->setAlignment(Qt::AlignCenter);
+  FImageProduit->setContentsMargins(0, 0, 0, 8);
+  dispositionNavigation->addWidget(FImageProduit);
   dispositionPilotage->addWidget(barreNavigation);
 
   // The page area: the page of the selected tab, the entity's HTML text, the error label or the lock screen.
-  FScrollBoxContainer = new QScrollArea(FPanelPilotageServeur);
+  // Inside the frame, 10 pixels from it.
+  auto* cadre = new QWidget(FPanelPilotageServeur);
+  auto* dispositionCadre = new QVBoxLayout(cadre);
+  dispositionCadre->setContentsMargins(10, 10, 10, 10);
+  FScrollBoxContainer = new QScrollArea(cadre);
+  dispositionCadre->addWidget(FScrollBoxContainer);
   FScrollBoxContainer->setObjectName(QStringLiteral("ScrollBoxContainer"));
   FScrollBoxContainer->setFrameShape(QFrame::NoFrame);
   FScrollBoxContainer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FScrollBoxContainer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FScrollBoxContainer->setWidgetResizable(true);
-  FScrollBoxContainer->setContentsMargins(10, 10, 10, 10);
   FSkinPanelArrondi = CreerPanneauNomme(FScrollBoxContainer, "SkinPanelArrondi");
   auto* dispositionPage = new QVBoxLayout(FSkinPanelArrondi);
   FLabelErreur = new QLabel(FSkinPanelArrondi);
@@ -246,6 +293,7 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   dispositionPage->addWidget(FLabelErreur);
   FHtmlViewer = new TQzHTMLViewer(FSkinPanelArrondi);
   FHtmlViewer->setObjectName(QStringLiteral("QzHtmlViewer"));
+  FHtmlViewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FHtmlViewer->hide();
   FHtmlViewer->OnHint = [this](TQzCustomHTMLViewer*, const std::vector<THtmlContent*>& contenus, QString& bulle) {
     for (THtmlContent* contenu : contenus)
@@ -255,11 +303,12 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
       }
   };
   dispositionPage->addWidget(FHtmlViewer);
-  FZoneVerrouillage = CreerPanneauNomme(FSkinPanelArrondi, "ZoneVerrouillage");
+  FZoneVerrouillage = new TZoneVerrouillage(FSkinPanelArrondi);
+  FZoneVerrouillage->setObjectName(QStringLiteral("ZoneVerrouillage"));
   FZoneVerrouillage->hide();
   dispositionPage->addWidget(FZoneVerrouillage);
   FScrollBoxContainer->setWidget(FSkinPanelArrondi);
-  dispositionPilotage->addWidget(FScrollBoxContainer, 1);
+  dispositionPilotage->addWidget(cadre, 1);
   dispositionActif->addWidget(FPanelPilotageServeur, 1);
 }
 
@@ -349,6 +398,14 @@ void TFormePrincipaleAdminServeur::ConstruireBarreOutils() {
   FBarreOutils->setObjectName(QStringLiteral("MainToolBar"));
   FPanelBoutons = new TQzPanelTitre(FPanelOutils);
   FPanelBoutons->setObjectName(QStringLiteral("PanelBoutons"));
+  FPanelBoutons->SetNiveauTitre(TypeTitre::TT_CommandesApplication);
+  FBtnVerrou = new TQzFlatBoutonImage(FPanelBoutons);
+  FBtnVerrou->setObjectName(QStringLiteral("BtnVerrou"));
+  FBtnVerrou->resize(20, 20);
+  if (!ImageRessourceConsole(QStringLiteral("BoutonVerrou")).isNull()) FBtnVerrou->SetImagePng(QStringLiteral("BoutonVerrou"));
+  FBtnVerrou->SetOnClick([this](QObject*) { CliquerVerrou(); });
+  FPanelBoutons->AjouterControle(FBtnVerrou, 1, 5);
+  FBtnVerrou->hide();
   disposition->addWidget(FBarreOutils);
   disposition->addStretch(1);
   disposition->addWidget(FPanelBoutons);
@@ -397,11 +454,43 @@ void TFormePrincipaleAdminServeur::closeEvent(QCloseEvent* evenement) {
   TQzFenetrePrincipaleCommune::closeEvent(evenement);
 }
 
+void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationFormePrincipale& APersonnalisation) {
+  FPersonnalisation = APersonnalisation;
+  const QPixmap produit = ImageRessourceConsole(APersonnalisation.NomImageProduit);
+  FImageProduit->setPixmap(produit);
+  FImageProduit->setFixedHeight(produit.isNull() ? 0 : produit.height() + 8);
+  static_cast<TZoneVerrouillage*>(FZoneVerrouillage)->FImage = ImageRessourceConsole(APersonnalisation.NomImageVerrouillage);
+  QPalette palette = FPanelPilotageServeur->palette();
+  palette.setColor(QPalette::Window, TColorVersQColor(CouleurFondPage()));
+  FPanelPilotageServeur->setPalette(palette);
+  FPanelPilotageServeur->setAutoFillBackground(true);
+  // The internal commands on the servers' own debug options exist only for local servers.
+  for (const char* nom : {"CmdOptionsDebugServeur", "ExplorerOptionsdebugServeur"})
+    for (QAction* item : FMenuTalmeo->Enfants())
+      if (item->objectName() == QLatin1String(nom)) item->setVisible(!APersonnalisation.ADistance);
+}
+
+TColor TFormePrincipaleAdminServeur::CouleurFondPage() const {
+  return FPersonnalisation.CouleurFond == clNone ? CouleurFondPanneau() : FPersonnalisation.CouleurFond;
+}
+
 void TFormePrincipaleAdminServeur::SurAffichage() {
+  // The personalised minimum sizes, once the window has its frame.
+  const int32_t ppi = PPIControle(this);
+  if (FPersonnalisation.HauteurMinimale > 0) {
+    setMinimumHeight(0);
+    resize(width(), ScaleSelonPPI(FPersonnalisation.HauteurMinimale, ppi));
+    setMinimumHeight(height());
+  }
+  if (FPersonnalisation.LargeurMinimale > 0) {
+    setMinimumWidth(0);
+    resize(ScaleSelonPPI(FPersonnalisation.LargeurMinimale, ppi), height());
+    setMinimumWidth(width());
+  }
   if (FAffiche) return;
   FAffiche = true;
-  FBarre->Initialiser(JeuCouleursNeutre(), CouleurFondPanneau(), FServeurs, FGestionTraitementDiffere, false,
-                      FBarreOutils->sizeHint().height());
+  FBarre->Initialiser(JeuCouleursNeutre(), CouleurFondPage(), FServeurs, FGestionTraitementDiffere,
+                      FPersonnalisation.OcculterModificationLibelles, FBarreOutils->sizeHint().height());
   MettreAJourVisibiliteBarre(0);
 }
 
@@ -409,10 +498,15 @@ void TFormePrincipaleAdminServeur::MettreAJourVisibiliteBarre(int32_t AEnMoins) 
   const qsizetype nombre = FServeurs ? FServeurs->Serveurs().size() : 0;
   const bool visible = (FServeurs && FServeurs->EntiteAPart()) || nombre - AEnMoins > 1;
   if (visible == !FPanelListeServeurs->isHidden()) return;
-  const int32_t largeurBarre = FPanelListeServeurs->width();
-  // The right-hand part keeps its size: the window grows or shrinks by the bar.
-  setMinimumWidth(0);
   FPanelListeServeurs->setVisible(visible);
+  // A personalised minimum width keeps the window's width.
+  if (FPersonnalisation.LargeurMinimale > 0) {
+    if (visible) FBarre->Disposer();
+    return;
+  }
+  // The right-hand part keeps its size: the window grows or shrinks by the bar.
+  const int32_t largeurBarre = FPanelListeServeurs->width();
+  setMinimumWidth(0);
   resize(width() + (visible ? largeurBarre : -largeurBarre), height());
   setMinimumWidth(std::min(width(), ScaleSelonPPI(LargeurClient, PPIControle(this)) + (visible ? largeurBarre : 0)));
   if (visible) FBarre->Disposer();
@@ -453,6 +547,7 @@ void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAn
     if (ADeverrouiller && ANouvelle->EstAccessible() && ANouvelle->Verrouille()) ANouvelle->Deverrouiller();
   } else {
     FImageBandeau->setPixmap(QPixmap());
+    FBtnVerrou->hide();
     AfficherEcranVerrouillage(true);
   }
   MettreAJourTitre();
@@ -467,7 +562,8 @@ void TFormePrincipaleAdminServeur::RafraichirEntiteActive(TEntiteAdministrable* 
   if (!AEntite || AEntite != FEntiteActive) return;
   const bool accessible = AEntite->EstAccessible();
   FControleAffichage->SetActif(accessible);
-  AfficherEcranVerrouillage(!AEntite->AfficherVerrou());
+  FBtnVerrou->setVisible(AEntite->AfficherVerrou());
+  AfficherEcranVerrouillage(FBtnVerrou->isHidden());
   // An unreachable entity shows why in the page area.
   FHtmlViewer->setVisible(!accessible && !FEcranVerrouillage);
   if (!accessible) FHtmlViewer->SetHTMLString(AEntite->GetMessageInaccessible());
@@ -482,6 +578,19 @@ void TFormePrincipaleAdminServeur::AfficherEcranVerrouillage(bool AForcerMasquer
     FHtmlViewer->hide();
     delete FFramePage.data();
   }
+}
+
+// Locked: the entity asks to be unlocked (its authentication); otherwise the console locks.
+void TFormePrincipaleAdminServeur::CliquerVerrou() {
+  if (!FEntiteActive) return;
+  if (FEntiteActive->Verrouille()) {
+    FEntiteActive->Deverrouiller();
+  } else if (const auto verrou = FEntiteActive->Verrouillage()) {
+    verrou->SetVerrouille(true);
+  } else {
+    FEntiteActive->SetVerrouille(true);
+  }
+  RafraichirEntiteActive(FEntiteActive);
 }
 
 void TFormePrincipaleAdminServeur::SurAjoutServeur(TGestionServeurAdministre*) { MettreAJourVisibiliteBarre(0); }

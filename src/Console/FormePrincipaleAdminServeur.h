@@ -14,6 +14,7 @@
 #include "Console/GestionServeursAdministres.h"
 #include "Console/MenusActions.h"
 #include "Console/QzFenetrePrincipaleCommune.h"
+#include "Dessin/Couleur.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QPointer>
@@ -25,6 +26,7 @@ class QSystemTrayIcon;
 class TBarreServeursAdministrables;
 class TBorderPanel;
 class TQzControleCollectionAffichage;
+class TQzFlatBoutonImage;
 class TQzHTMLViewer;
 class TQzPanelTitre;
 class TQzSkinPanel;
@@ -47,6 +49,20 @@ ORQ_TEXTE(FichePrincipaleAdminServeur_RS_DeclencherExceptionServeur, "Déclenche
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_OptionsDebug, "Options debug AdminServeur")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_OptionsDebugServeur, "Options debug Serveur")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ExplorerOptionsDebugServeur, "Explorer Options debug Serveur")
+
+// What the product gives the window once, after its creation.
+struct TypePersonnalisationFormePrincipale {
+  bool ADistance = false;
+  // Pictures of the program's resources: the product's logo under the tabs, the lock screen's picture.
+  QString NomImageProduit;
+  QString NomImageVerrouillage;
+  // The background of the page area and of the selected tile; none: the panels' colour.
+  TColor CouleurFond = clNone;
+  bool OcculterModificationLibelles = false;
+  // 0: the design size.
+  int32_t HauteurMinimale = 0;
+  int32_t LargeurMinimale = 0;
+};
 
 // The identifier of the queued refresh of a tile.
 inline constexpr char IdTraitementDiffActualisationBarre[] = "IdTraitementDiffActualisationBarre";
@@ -90,6 +106,10 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   TActionMenu* ActionDeclencherException() const { return FActionDeclencherException; }
   // The developer tools decide; hidden otherwise.
   void SetMenuInterneVisible(bool AVisible);
+  void Personnaliser(const TypePersonnalisationFormePrincipale& APersonnalisation);
+  QLabel* ImageProduit() const { return FImageProduit; }
+  TQzFlatBoutonImage* BoutonVerrou() const { return FBtnVerrou; }
+  bool EcranVerrouillageAffiche() const { return FEcranVerrouillage; }
 
   // Subscriber of the set of servers and of the entity held apart.
   void ChangerEntiteActive(TEntiteAdministrable* AAncienne, TEntiteAdministrable* ANouvelle, bool ADeverrouiller);
@@ -127,6 +147,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void AfficherEcranVerrouillage(bool AForcerMasquer);
   void MettreAJourTitre();
   void Ouvrir();
+  void CliquerVerrou();
+  TColor CouleurFondPage() const;
 
   QString FTitre;
   IPtr<IGestionServeursAdministres> FServeurs;
@@ -147,6 +169,9 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QLabel* FLabelErreur = nullptr;
   TQzHTMLViewer* FHtmlViewer = nullptr;
   QWidget* FZoneVerrouillage = nullptr;
+  QLabel* FImageProduit = nullptr;
+  TQzFlatBoutonImage* FBtnVerrou = nullptr;
+  TypePersonnalisationFormePrincipale FPersonnalisation;
   QSystemTrayIcon* FTrayIcon = nullptr;
   QMenuBar* FMainMenu = nullptr;
   std::unique_ptr<TMenusFusionnes> FMenus;

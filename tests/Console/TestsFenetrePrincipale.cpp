@@ -628,4 +628,28 @@ TEST_F(Fenetre, RetirerLeServeurActifNeLaisseNiBandeauNiPageNiMenu) {
   EXPECT_EQ(haut, (QStringList{"&Fichier", "Configuration", "Talmeo"}));
 }
 
+TEST_F(Fenetre, LeCadenasEtLEcranDeVerrouillageSuiventLEntiteActive) {
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S1"));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  TypePersonnalisationFormePrincipale personnalisation;
+  personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
+  forme.Personnaliser(personnalisation);
+  EXPECT_EQ(forme.ImageProduit()->pixmap().size(), QSize(210, 104));
+  forme.show();
+  ASSERT_EQ(forme.EntiteActive(), serveur);
+  // Unreachable: no padlock, no lock screen.
+  EXPECT_TRUE(forme.BoutonVerrou()->isHidden());
+  EXPECT_FALSE(forme.EcranVerrouillageAffiche());
+  // Reached, and locked as every server at its creation.
+  serveur->ChangerEtat(QStringLiteral("En service"), true);
+  EXPECT_FALSE(forme.BoutonVerrou()->isHidden());
+  EXPECT_TRUE(forme.EcranVerrouillageAffiche());
+  // Gone: the window follows once the input in progress and the dialogs are done with.
+  serveur->ChangerEtat(QStringLiteral("Eteint"), false);
+  EXPECT_TRUE(forme.EcranVerrouillageAffiche());
+  FGestion->Traiter(false);
+  EXPECT_FALSE(forme.EcranVerrouillageAffiche());
+  EXPECT_TRUE(forme.BoutonVerrou()->isHidden());
+}
+
 }  // namespace essai_fenetre

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Draws the console's own pictures as PNG files: the scroll arrows of the server bar, the server icons (32 and 64
+pixels), the two state diodes, the padlock button and the product logo of the navigation panel. Usage: dessiner-images-console.py
+<output folder>."""
+import math
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+
+def png(largeur, hauteur, pixels):
+    lignes = b"".join(b"\0" + bytes(c for p in pixels[y * largeur:(y + 1) * largeur] for c in p)
+                      for y in range(hauteur))
+
+    def bloc(genre, donnees):
+        return struct.pack(">I", len(donnees)) + genre + donnees + struct.pack(">I", zlib.crc32(genre + donnees))
+
+    return (b"\x89PNG\r\n\x1a\n" + bloc(b"IHDR", struct.pack(">IIBBBBB", largeur, hauteur, 8, 6, 0, 0, 0))
+            + bloc(b"IDAT", zlib.compress(lignes, 9)) + bloc(b"IEND", b""))
+
+
+def dessiner(largeur, hauteur, couleur_en):
+    """couleur_en(x, y) -> (r, g, b, a), sampled 4x4 per pixel for smooth edges."""
+    pixels = []
+    for y in range(hauteur):
+        for x in range(largeur):
+            total = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(4):
+                for sx in range(4):
+                    r, g, b, a = couleur_en(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4)
+                    total[0] += r * a
+                    total[1] += g * a
+                    total[2] += b * a
+                    total[3] += a
+            a = total[3] / 16
+            pixels.append((0, 0, 0, 0) if a == 0 else
+                          (round(total[0] / total[3]), round(total[1] / total[3]), round(total[2] / total[3]),
+                           round(a)))
+    return png(largeur, hauteur, pixels)
+
+
+VIDE = (0, 0, 0, 0)
+
+
+def fleche(vers_le_haut):
+    def couleur(x, y):
+        v = y if vers_le_haut else 12 - y
+        demi = (v - 2) * 0.75
+        return (255, 255, 255, 255) if 2 <= v <= 10 and abs(x - 8) <= demi else VIDE
+    return dessiner(16, 12, couleur)
+
+
+def serveur(taille):
+    s = taille / 32.0
+
+    def couleur(x, y):
+        x, y = x / s, y / s
+        if not (6 <= x <= 26 and 3 <= y <= 29):
+            return VIDE
+        for haut in (5, 13, 21):
+            if haut <= y <= haut + 6:
+                if 20 <= x <= 23 and haut + 2 <= y <= haut + 4:
+                    return (90, 220, 120, 255)
+                if 9 <= x <= 17 and abs(y - (haut + 3)) <= 0.6:
+                    return (200, 205, 215, 255)
+                return (70, 80, 95, 255)
+        return (45, 50, 60, 255)
+    return dessiner(taille, taille, couleur)
+
+
+def diode(rouge, vert, bleu):
+    def couleur(x, y):
+        d = math.hypot(x - 6, y - 6)
+        if d > 5:
+            return VIDE
+        eclat = max(0.0, 1 - math.hypot(x - 4.5, y - 4.5) / 3)
+        return (min(255, round(rouge + 120 * eclat)), min(255, round(vert + 120 * eclat)),
+                min(255, round(bleu + 120 * eclat)), 255)
+    return dessiner(12, 12, couleur)
+
+
+def distance_segment(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def logo():
+    """The letters O, R and Q in strokes, white on a rounded dark band."""
+    epaisseur = 5.0
+
+    def anneau(x, y, cx, cy, rx, ry):
+        return abs(math.hypot((x - cx) / rx, (y - cy) / ry) - 1) * min(rx, ry)
+
+    def couleur(x, y):
+        if not (10 <= x <= 200 and 18 <= y <= 86):
+            return VIDE
+        coin = max(0.0, max(30 - x, x - 180, 0) ** 2 + max(38 - y, y - 66, 0) ** 2) ** 0.5
+        if coin > 20:
+            return VIDE
+        d = min(
+            anneau(x, y, 50, 52, 22, 24),
+            distance_segment(x, y, 88, 28, 88, 76),
+            distance_segment(x, y, 88, 28, 104, 28),
+            distance_segment(x, y, 88, 52, 104, 52),
+            anneau(x, y, 104, 40, 12, 12) if x >= 104 else 99,
+            distance_segment(x, y, 100, 52, 118, 76),
+            anneau(x, y, 152, 52, 22, 24),
+            distance_segment(x, y, 158, 62, 174, 80),
+        )
+        return (255, 255, 255, 255) if d <= epaisseur / 2 else (40, 90, 150, 255)
+    return dessiner(210, 104, couleur)
+
+
+def cadenas():
+    """A white padlock: the shackle over the body, a keyhole."""
+    def couleur(x, y):
+        if 9 <= y <= 18 and 3.5 <= x <= 16.5:
+            if math.hypot(x - 10, y - 12.5) <= 1.3 or (abs(x - 10) <= 0.6 and 12.5 <= y <= 15.5):
+                return VIDE
+            return (255, 255, 255, 255)
+        if y < 9.5 and abs(math.hypot(x - 10, y - 8) - 4.2) <= 1.1 and y <= 9:
+            return (255, 255, 255, 255)
+        return VIDE
+    return dessiner(20, 20, couleur)
+
+
+def main():
+    dossier = Path(sys.argv[1])
+    dossier.mkdir(parents=True, exist_ok=True)
+    images = {
+        "ConsoleFlecheHautPlanning": fleche(True),
+        "ConsoleFlecheBasPlanning": fleche(False),
+        "IconeServeur": serveur(32),
+        "IconeServeur64": serveur(64),
+        "DiodeVerte": diode(30, 160, 60),
+        "DiodeRouge": diode(190, 30, 30),
+        "IconeLogoORQ": logo(),
+        "BoutonVerrou": cadenas(),
+    }
+    for nom, donnees in images.items():
+        (dossier / (nom + ".png")).write_bytes(donnees)
+
+
+if __name__ == "__main__":
+    main()
