@@ -2,22 +2,17 @@
 """Draws the console's own pictures as PNG files: the scroll arrows of the server bar, the server icons (32 and 64
 pixels), the two state diodes, the padlock button and the product logo of the navigation panel. Usage: dessiner-images-console.py
 <output folder>."""
+import importlib.util
 import math
-import struct
 import sys
-import zlib
 from pathlib import Path
 
-
-def png(largeur, hauteur, pixels):
-    lignes = b"".join(b"\0" + bytes(c for p in pixels[y * largeur:(y + 1) * largeur] for c in p)
-                      for y in range(hauteur))
-
-    def bloc(genre, donnees):
-        return struct.pack(">I", len(donnees)) + genre + donnees + struct.pack(">I", zlib.crc32(genre + donnees))
-
-    return (b"\x89PNG\r\n\x1a\n" + bloc(b"IHDR", struct.pack(">IIBBBBB", largeur, hauteur, 8, 6, 0, 0, 0))
-            + bloc(b"IDAT", zlib.compress(lignes, 9)) + bloc(b"IEND", b""))
+# The PNG writer and the segment distance of the check-box pictures' script.
+_spec = importlib.util.spec_from_file_location("dessiner_coches", Path(__file__).with_name("dessiner-coches.py"))
+_coches = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_coches)
+png = _coches.png
+distance_segment = _coches.distance_segment
 
 
 def dessiner(largeur, hauteur, couleur_en):
@@ -78,12 +73,6 @@ def diode(rouge, vert, bleu):
         return (min(255, round(rouge + 120 * eclat)), min(255, round(vert + 120 * eclat)),
                 min(255, round(bleu + 120 * eclat)), 255)
     return dessiner(12, 12, couleur)
-
-
-def distance_segment(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - ax - t * dx, py - ay - t * dy)
 
 
 def logo():
