@@ -1,0 +1,24 @@
+#!/bin/sh
+# Starts the console under a real window system and checks its main window: a client area of 1024 × 650 and a
+# title. Run under xvfb-run; arguments: the console, then its own arguments.
+console=$1
+shift
+racine=$(cd "$(dirname "$0")/../.." && pwd)
+export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
+"$console" "$@" &
+pid=$!
+fenetre=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+if [ -z "$fenetre" ]; then
+  echo "ÉCHEC : aucune fenêtre en 20 s"
+  kill "$pid" 2>/dev/null
+  exit 1
+fi
+sleep 1
+geometrie=$(xdotool getwindowgeometry "$fenetre" | sed -n 's/.*Geometry: //p')
+titre=$(xdotool getwindowname "$fenetre")
+kill "$pid"
+wait "$pid" 2>/dev/null
+echo "fenêtre : $geometrie « $titre »"
+[ "$geometrie" = "1024x650" ] || { echo "ÉCHEC : taille $geometrie au lieu de 1024x650"; exit 1; }
+[ -n "$titre" ] || { echo "ÉCHEC : fenêtre sans titre"; exit 1; }
