@@ -2,6 +2,7 @@
 
 #include "Application/DroitsWindows.h"
 #include "Application/FenetresSecondaires.h"
+#include "Application/ServicesApplication.h"
 #include "Application/ServiceTalmeoActualisation.h"
 #include "CommunProduits/Affichage/GestionSaisies.h"
 #include "CommunProduits/Affichage/IconesSysteme.h"
@@ -32,9 +33,10 @@
 class TFormePrincipaleAdminServeur::TRelais : public TObjetInterfacable,
                                               public IAbonneGestionServeursAdministres,
                                               public IAbonneGestionServeurAdministre,
-                                              public IActualisable {
+                                              public IActualisable,
+                                              public IAbonneDemandeActionSurEntiteAdministrable {
   ORQ_INTERFACES(TRelais, TObjetInterfacable, IAbonneGestionServeursAdministres, IAbonneGestionServeurAdministre,
-                 IActualisable)
+                 IActualisable, IAbonneDemandeActionSurEntiteAdministrable)
 
  public:
   explicit TRelais(TFormePrincipaleAdminServeur* AForme)
@@ -58,6 +60,13 @@ class TFormePrincipaleAdminServeur::TRelais : public TObjetInterfacable,
   }
   void Actualiser() override {
     if (FForme) FForme->Actualiser();
+  }
+  // Asked by the entity held apart (the list of remote servers).
+  void BasculerVers(const QString& AIdentifiantUnique) override {
+    if (FForme) FForme->DemanderSelectionServeur(AIdentifiantUnique);
+  }
+  void Actualiser(const QString& AIdentifiantUnique) override {
+    if (FForme) FForme->DemanderActualisationServeur(AIdentifiantUnique);
   }
   void Detacher() { FForme = nullptr; }
 
@@ -184,6 +193,7 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const IPtr<IGestionSe
   FActualisation = CreerInterface<TServiceTalmeoActualisation>(10);
   FActualisation->SetActif(true);
   FActualisation->Abonner(IPtr<IActualisable>(FRelais), false);
+  TServicesApplication::Ajouter(IPtr<IServiceTalmeo>(FActualisation), dsiIdle, psiIndifferent, false);
   FTrayIcon = new QSystemTrayIcon(this);
   auto* menuTray = new TQzPopupMenu(this);
   menuTray->AjouterItem(FichePrincipaleAdminServeur_RS_Ouvrir, [this](QObject*) { Ouvrir(); });
@@ -192,10 +202,14 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const IPtr<IGestionSe
     if (raison == QSystemTrayIcon::DoubleClick) Ouvrir();
   });
   if (FServeurs) FServeurs->Abonner(IPtr<IAbonneGestionServeursAdministres>(FRelais));
+  if (TEntiteAdministrable* entite = FServeurs ? FServeurs->EntiteAPart() : nullptr)
+    entite->AbonnerDemandeAction(IPtr<IAbonneDemandeActionSurEntiteAdministrable>(FRelais));
   MettreAJourTitre();
 }
 
 TFormePrincipaleAdminServeur::~TFormePrincipaleAdminServeur() {
+  if (TEntiteAdministrable* entite = FServeurs ? FServeurs->EntiteAPart() : nullptr)
+    entite->DesabonnerDemandeAction(IPtr<IAbonneDemandeActionSurEntiteAdministrable>(FRelais));
   FActualisation->Desabonner(IPtr<IActualisable>(FRelais), false);
   FActualisation->Liberer();
   ChangerEntiteActive(FEntiteActive, nullptr, false);
@@ -554,8 +568,11 @@ void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAn
   SynchroniserBarreOutils();
 }
 
-QWidget* TFormePrincipaleAdminServeur::CreerFrameBandeau(TEntiteAdministrable*, QList<TypeInfosMenus>&) {
-  return nullptr;
+QWidget* TFormePrincipaleAdminServeur::CreerFrameBandeau(TEntiteAdministrable* AEntite, QList<TypeInfosMenus>& AMenus) {
+  const bool entiteAPart = FServeurs && AEntite == FServeurs->EntiteAPart();
+  const auto& instanciateur =
+      entiteAPart ? FPersonnalisation.InstanciateurEntiteAPart : FPersonnalisation.InstanciateurServeurs;
+  return instanciateur ? instanciateur->CreerFrameBandeau(this, FMainMenu, AEntite, CouleurFondPage(), AMenus) : nullptr;
 }
 
 void TFormePrincipaleAdminServeur::RafraichirEntiteActive(TEntiteAdministrable* AEntite) {

@@ -50,6 +50,15 @@ ORQ_TEXTE(FichePrincipaleAdminServeur_RS_OptionsDebug, "Options debug AdminServe
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_OptionsDebugServeur, "Options debug Serveur")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ExplorerOptionsDebugServeur, "Explorer Options debug Serveur")
 
+// The banner factory of an entity: the banner frame docked under the tool strip, and the menus it merges into
+// the menu bar (row 0, taken out again when the active entity changes).
+struct IInstanciateurFrameAdminServeur : IInterface {
+  ORQ_INTERFACE(IInstanciateurFrameAdminServeur, IInterface, "{1B9F5E7F-DCD6-4EB0-B831-CA4DB276641A}")
+  // Owned by AOwner; none for an entity without banner.
+  virtual QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar* AMainMenu, TEntiteAdministrable* AEntite,
+                                     TColor ACouleurFond, QList<TypeInfosMenus>& AMenus) = 0;
+};
+
 // What the product gives the window once, after its creation.
 struct TypePersonnalisationFormePrincipale {
   bool ADistance = false;
@@ -62,6 +71,9 @@ struct TypePersonnalisationFormePrincipale {
   // 0: the design size.
   int32_t HauteurMinimale = 0;
   int32_t LargeurMinimale = 0;
+  // The banners of the servers and of the entity held apart; none: no banner.
+  IPtr<IInstanciateurFrameAdminServeur> InstanciateurServeurs;
+  IPtr<IInstanciateurFrameAdminServeur> InstanciateurEntiteAPart;
 };
 
 // The identifier of the queued refresh of a tile.
@@ -130,7 +142,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void MettreAJourMenus();
 
  protected:
-  // The active entity's banner frame and its menus (none yet: the banner comes with the entities' pages).
+  // The active entity's banner frame and its menus, from the personalised factories.
   virtual QWidget* CreerFrameBandeau(TEntiteAdministrable* AEntite, QList<TypeInfosMenus>& AMenus);
   void MettreAJourAffichages() override;
   void SurAffichage() override;

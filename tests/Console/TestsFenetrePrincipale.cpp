@@ -492,17 +492,31 @@ TEST_F(BarreServeurs, ModifierLesLibellesCacheSelonLaPersonnalisation) {
 
 // ---- The main window --------------------------------------------------------------------------------------------
 
-// A window whose entities give a banner with one menu.
-class TFormeAvecBandeau : public TFormePrincipaleAdminServeur {
- public:
-  using TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur;
+// A banner with one menu.
+class TInstanciateurBandeauEssai : public TObjetInterfacable, public IInstanciateurFrameAdminServeur {
+  ORQ_INTERFACES(TInstanciateurBandeauEssai, TObjetInterfacable, IInstanciateurFrameAdminServeur)
 
- protected:
-  QWidget* CreerFrameBandeau(TEntiteAdministrable*, QList<TypeInfosMenus>& AMenus) override {
-    auto* action = new TActionMenu(this, QStringLiteral("Démarrer"));
+ public:
+  TInstanciateurBandeauEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar*, TEntiteAdministrable*, TColor,
+                             QList<TypeInfosMenus>& AMenus) override {
+    auto* frame = new QWidget(AOwner);
+    auto* action = new TActionMenu(frame, QStringLiteral("Démarrer"));
     action->OnExecute = [](TActionMenu*) {};
     AMenus << ConstruireInfosMenus({QStringLiteral("Serveur")}, {false}, {20}, {action}, {{}});
-    return new QWidget();
+    return frame;
+  }
+};
+
+// A window whose servers give that banner.
+class TFormeAvecBandeau : public TFormePrincipaleAdminServeur {
+ public:
+  TFormeAvecBandeau(const IPtr<IGestionServeursAdministres>& AServeurs, const QString& ATitre)
+      : TFormePrincipaleAdminServeur(AServeurs, ATitre) {
+    TypePersonnalisationFormePrincipale personnalisation;
+    personnalisation.InstanciateurServeurs =
+        IPtr<IInstanciateurFrameAdminServeur>(CreerInterface<TInstanciateurBandeauEssai>());
+    Personnaliser(personnalisation);
   }
 };
 
@@ -650,6 +664,29 @@ TEST_F(Fenetre, LeCadenasEtLEcranDeVerrouillageSuiventLEntiteActive) {
   FGestion->Traiter(false);
   EXPECT_FALSE(forme.EcranVerrouillageAffiche());
   EXPECT_TRUE(forme.BoutonVerrou()->isHidden());
+}
+
+// The entity held apart asks for a server: the change waits in the main-loop queue while an edit runs.
+TEST_F(Fenetre, UneSelectionDemandeeAttendLaFinDeLaSaisie) {
+  FServeurs->FEntite = CreerUnique<TServeurFactice>(QStringLiteral("Liste"), false);
+  FServeurs->Preparer(QStringLiteral("S1"));
+  auto* s2 = FServeurs->Preparer(QStringLiteral("S2"));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  ASSERT_EQ(forme.EntiteActive(), FServeurs->Serveurs().first());
+  EXPECT_FALSE(forme.PanelListeServeurs()->isHidden());
+  TEditeurFactice editeur;
+  TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(&editeur);
+  forme.DemanderSelectionServeur(QStringLiteral("s2"));
+  FGestion->Traiter(true);
+  EXPECT_NE(forme.EntiteActive(), s2);
+  TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(nullptr);
+  FGestion->Traiter(true);
+  EXPECT_EQ(forme.EntiteActive(), s2);
+  EXPECT_TRUE(forme.BarreServeurs()->Tuile(s2)->Selectionne());
+  // An unknown server queues nothing.
+  forme.DemanderSelectionServeur(QStringLiteral("S9"));
+  EXPECT_FALSE(FGestion->ContientTraitements());
 }
 
 }  // namespace essai_fenetre
