@@ -137,9 +137,9 @@ class TTraitementDifferePassageALEtatEteint : public TTraitementDiffere {
 
 // The page area's frame: concentric rectangles in the dark shade from the navigation panel's right edge to the
 // panel's bottom-right corner.
-class TPanelPilotageServeur : public QWidget {
+class TPanelPilotageFormePrincipale : public QWidget {
  public:
-  TPanelPilotageServeur(QWidget* AParent, QWidget* ANavigation) : QWidget(AParent), FNavigation(ANavigation) {}
+  TPanelPilotageFormePrincipale(QWidget* AParent, QWidget* ANavigation) : QWidget(AParent), FNavigation(ANavigation) {}
   QWidget* FNavigation;
   TColor FCouleurCadre = JeuCouleursNeutre().CouleurFoncee;
 
@@ -154,7 +154,7 @@ class TPanelPilotageServeur : public QWidget {
 };
 
 // The lock screen: its picture scaled to the zone, at the top, centred.
-class TZoneVerrouillage : public QWidget {
+class TZoneVerrouillageFormePrincipale : public QWidget {
  public:
   using QWidget::QWidget;
   QPixmap FImage;
@@ -167,7 +167,7 @@ class TZoneVerrouillage : public QWidget {
   }
 };
 
-QWidget* CreerPanneauNomme(QWidget* AParent, const char* ANom) {
+QWidget* CreerPanneauFormePrincipale(QWidget* AParent, const char* ANom) {
   auto* panneau = new QWidget(AParent);
   panneau->setObjectName(QString::fromLatin1(ANom));
   return panneau;
@@ -232,7 +232,7 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   dispositionCorps->setSpacing(0);
   disposition->addWidget(corps, 1);
 
-  FPanelListeServeurs = CreerPanneauNomme(corps, "PanelListeServeurs");
+  FPanelListeServeurs = CreerPanneauFormePrincipale(corps, "PanelListeServeurs");
   FPanelListeServeurs->setFixedWidth(ScaleSelonPPI(LargeurBarreServeurs, ppi));
   QPalette palette = FPanelListeServeurs->palette();
   palette.setColor(QPalette::Window, TColorVersQColor(clGrayText));
@@ -245,13 +245,13 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   dispositionListe->addWidget(FBarre);
   dispositionCorps->addWidget(FPanelListeServeurs);
 
-  auto* panelServeurActif = CreerPanneauNomme(corps, "PanelServeurActif");
+  auto* panelServeurActif = CreerPanneauFormePrincipale(corps, "PanelServeurActif");
   auto* dispositionActif = new QVBoxLayout(panelServeurActif);
   dispositionActif->setContentsMargins(0, 0, 0, 0);
   dispositionActif->setSpacing(0);
   dispositionCorps->addWidget(panelServeurActif, 1);
   // The banner's place: the entity's banner frame docks here.
-  FPanelBandeauServeur = CreerPanneauNomme(panelServeurActif, "PanelBandeauServeur");
+  FPanelBandeauServeur = CreerPanneauFormePrincipale(panelServeurActif, "PanelBandeauServeur");
   FPanelBandeauServeur->setFixedHeight(ScaleSelonPPI(HauteurBandeau, ppi));
   auto* dispositionBandeau = new QHBoxLayout(FPanelBandeauServeur);
   dispositionBandeau->setContentsMargins(10, 10, 0, 0);
@@ -261,12 +261,12 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   dispositionBandeau->addStretch(1);
   dispositionActif->addWidget(FPanelBandeauServeur);
 
-  auto* pilotage = new TPanelPilotageServeur(panelServeurActif, nullptr);
+  auto* pilotage = new TPanelPilotageFormePrincipale(panelServeurActif, nullptr);
   FPanelPilotageServeur = pilotage;
   FPanelPilotageServeur->setObjectName(QStringLiteral("PanelPilotageServeur"));
   auto* dispositionPilotage = new QHBoxLayout(FPanelPilotageServeur);
   dispositionPilotage->setContentsMargins(0, 0, 0, 0);
-  auto* barreNavigation = CreerPanneauNomme(FPanelPilotageServeur, "PanelBarreNavigation");
+  auto* barreNavigation = CreerPanneauFormePrincipale(FPanelPilotageServeur, "PanelBarreNavigation");
   pilotage->FNavigation = barreNavigation;
   barreNavigation->setFixedWidth(ScaleSelonPPI(LargeurBarreNavigation, ppi));
   auto* dispositionNavigation = new QVBoxLayout(barreNavigation);
@@ -293,7 +293,7 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   FScrollBoxContainer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FScrollBoxContainer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FScrollBoxContainer->setWidgetResizable(true);
-  FSkinPanelArrondi = CreerPanneauNomme(FScrollBoxContainer, "SkinPanelArrondi");
+  FSkinPanelArrondi = CreerPanneauFormePrincipale(FScrollBoxContainer, "SkinPanelArrondi");
   auto* dispositionPage = new QVBoxLayout(FSkinPanelArrondi);
   FLabelErreur = new QLabel(FSkinPanelArrondi);
   FLabelErreur->setObjectName(QStringLiteral("LabelErreur"));
@@ -317,7 +317,7 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
       }
   };
   dispositionPage->addWidget(FHtmlViewer);
-  FZoneVerrouillage = new TZoneVerrouillage(FSkinPanelArrondi);
+  FZoneVerrouillage = new TZoneVerrouillageFormePrincipale(FSkinPanelArrondi);
   FZoneVerrouillage->setObjectName(QStringLiteral("ZoneVerrouillage"));
   FZoneVerrouillage->hide();
   dispositionPage->addWidget(FZoneVerrouillage);
@@ -473,7 +473,7 @@ void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationForme
   const QPixmap produit = ImageRessourceConsole(APersonnalisation.NomImageProduit);
   FImageProduit->setPixmap(produit);
   FImageProduit->setFixedHeight(produit.isNull() ? 0 : produit.height() + 8);
-  static_cast<TZoneVerrouillage*>(FZoneVerrouillage)->FImage = ImageRessourceConsole(APersonnalisation.NomImageVerrouillage);
+  static_cast<TZoneVerrouillageFormePrincipale*>(FZoneVerrouillage)->FImage = ImageRessourceConsole(APersonnalisation.NomImageVerrouillage);
   QPalette palette = FPanelPilotageServeur->palette();
   palette.setColor(QPalette::Window, TColorVersQColor(CouleurFondPage()));
   FPanelPilotageServeur->setPalette(palette);

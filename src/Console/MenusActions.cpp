@@ -129,7 +129,7 @@ QList<QAction*> ItemsDe(QWidget* AConteneur) { return AConteneur ? AConteneur->a
 
 namespace {
 
-bool AEnfantsMenu(const QAction* AItem) { return AItem->menu() && !AItem->menu()->actions().isEmpty(); }
+bool AEnfantsItemMenu(const QAction* AItem) { return AItem->menu() && !AItem->menu()->actions().isEmpty(); }
 
 // AItem (new) comes before AExistant.
 bool ItemMenuVientAvant(const TItemMenu* AItem, const QAction* AExistant) {
@@ -138,8 +138,8 @@ bool ItemMenuVientAvant(const TItemMenu* AItem, const QAction* AExistant) {
   if (groupeA != groupeB) return groupeA < groupeB;
   if (EstSeparateur(AItem)) return true;
   if (EstSeparateur(AExistant)) return false;
-  if (!AUnGestionnaire(AItem) && !AEnfantsMenu(AItem)) return true;
-  if (AUnGestionnaire(AExistant) || AEnfantsMenu(AExistant))
+  if (!AUnGestionnaire(AItem) && !AEnfantsItemMenu(AItem)) return true;
+  if (AUnGestionnaire(AExistant) || AEnfantsItemMenu(AExistant))
     return QString::compare(LibelleSansAccelerateur(AItem->text()), LibelleSansAccelerateur(AExistant->text()),
                             Qt::CaseInsensitive) < 0;
   return false;

@@ -4,15 +4,15 @@
 
 namespace {
 
-constexpr char ProprieteImagesMenu[] = "ImagesMenu";
+constexpr char ProprieteImagesMenuListeActions[] = "ImagesMenu";
 
-struct TypeInfoCategorie {
+struct TypeInfoCategorieListeActions {
   QString FTitre;
   int32_t FIndiceImage = -1;
 };
 
 // "Titre<4>": the title and image 4; a level without "<" is all title.
-TypeInfoCategorie LireNiveauCategorie(const QString& ANiveau) {
+TypeInfoCategorieListeActions LireNiveauCategorieListeActions(const QString& ANiveau) {
   const qsizetype chevron = ANiveau.indexOf(QLatin1Char('<'));
   if (chevron < 0) return {ANiveau, -1};
   bool ok = false;
@@ -20,16 +20,16 @@ TypeInfoCategorie LireNiveauCategorie(const QString& ANiveau) {
   return {ANiveau.left(chevron), ok ? indice : -1};
 }
 
-void DefinirImagesMenu(QMenu* AMenu, const QList<QIcon>& AImages) {
-  AMenu->setProperty(ProprieteImagesMenu, QVariant::fromValue(AImages));
+void DefinirImagesMenuListeActions(QMenu* AMenu, const QList<QIcon>& AImages) {
+  AMenu->setProperty(ProprieteImagesMenuListeActions, QVariant::fromValue(AImages));
 }
 
-QIcon ImageDeMenu(const QMenu* AMenu, int32_t AIndice) {
+QIcon ImageDeMenuListeActions(const QMenu* AMenu, int32_t AIndice) {
   const QList<QIcon> images = ImagesMenu(AMenu);
   return AIndice >= 0 && AIndice < images.size() ? images[AIndice] : QIcon();
 }
 
-int32_t ImageCorrespondante(const QMap<int32_t, int32_t>& ACorrespondance, int32_t AIndice) {
+int32_t ImageCorrespondanteListeActions(const QMap<int32_t, int32_t>& ACorrespondance, int32_t AIndice) {
   if (ACorrespondance.isEmpty()) return AIndice;
   return ACorrespondance.value(AIndice, -1);
 }
@@ -44,7 +44,7 @@ TActionMenu* TListeActions::Ajouter(const QString& ACaption, const QString& ACat
 }
 
 QList<QIcon> ImagesMenu(const QMenu* AMenu) {
-  return AMenu ? AMenu->property(ProprieteImagesMenu).value<QList<QIcon>>() : QList<QIcon>();
+  return AMenu ? AMenu->property(ProprieteImagesMenuListeActions).value<QList<QIcon>>() : QList<QIcon>();
 }
 
 bool THackedAction::Update() {
@@ -67,7 +67,7 @@ void THackedAction::RecalculerVisibilite() {
 }
 
 void TUtilAffichageListeActions::AjouterListeImage(const QList<QIcon>& AListeImages, QMenu* AMenuPere) {
-  if (!AListeImages.isEmpty() && AMenuPere && ImagesMenu(AMenuPere).isEmpty()) DefinirImagesMenu(AMenuPere, AListeImages);
+  if (!AListeImages.isEmpty() && AMenuPere && ImagesMenu(AMenuPere).isEmpty()) DefinirImagesMenuListeActions(AMenuPere, AListeImages);
 }
 
 int32_t TUtilAffichageListeActions::ConstruireMenu(TListeActions* AListeActions, QMenu* AMenuPere, bool AAvecSeparateur) {
@@ -75,7 +75,7 @@ int32_t TUtilAffichageListeActions::ConstruireMenu(TListeActions* AListeActions,
   int32_t resultat = 0;
   qsizetype q = AMenuPere->actions().size();
   QMap<int32_t, int32_t> correspondance;
-  if (AMenuPere->actions().isEmpty()) DefinirImagesMenu(AMenuPere, {});
+  if (AMenuPere->actions().isEmpty()) DefinirImagesMenuListeActions(AMenuPere, {});
   if (!AListeActions->Images.isEmpty()) {
     QList<QIcon> images = ImagesMenu(AMenuPere);
     if (images.isEmpty()) {
@@ -86,7 +86,7 @@ int32_t TUtilAffichageListeActions::ConstruireMenu(TListeActions* AListeActions,
         correspondance.insert(static_cast<int32_t>(n), static_cast<int32_t>(images.size() - 1));
       }
     }
-    DefinirImagesMenu(AMenuPere, images);
+    DefinirImagesMenuListeActions(AMenuPere, images);
   }
   const auto inserer = [](QMenu* AConteneur, QAction* AItem, qsizetype APosition) {
     const QList<QAction*> items = AConteneur->actions();
@@ -104,15 +104,15 @@ int32_t TUtilAffichageListeActions::ConstruireMenu(TListeActions* AListeActions,
     auto* item = new TItemMenu(AMenuPere);
     item->SetAction(action);
     item->Tag = action->Tag;
-    const int32_t image = ImageCorrespondante(correspondance, action->ImageIndex);
-    if (image >= 0 && action->icon().isNull()) item->setIcon(ImageDeMenu(AMenuPere, image));
+    const int32_t image = ImageCorrespondanteListeActions(correspondance, action->ImageIndex);
+    if (image >= 0 && action->icon().isNull()) item->setIcon(ImageDeMenuListeActions(AMenuPere, image));
     action->Update();
     // The container: the sub-menu of each level of the category path.
     QMenu* conteneur = AMenuPere;
     qsizetype pointInsertion = q;
     const QStringList niveaux = action->Categorie.split(QLatin1Char('/'));
     for (qsizetype n = 1; n < niveaux.size(); ++n) {
-      const TypeInfoCategorie info = LireNiveauCategorie(niveaux[n]);
+      const TypeInfoCategorieListeActions info = LireNiveauCategorieListeActions(niveaux[n]);
       QMenu* sousMenu = nullptr;
       for (QAction* existant : conteneur->actions())
         if (existant->menu() && existant->text() == info.FTitre) sousMenu = existant->menu();
@@ -120,9 +120,9 @@ int32_t TUtilAffichageListeActions::ConstruireMenu(TListeActions* AListeActions,
         auto* itemCategorie = new TItemMenu(AMenuPere, info.FTitre);
         sousMenu = itemCategorie->SousMenu();
         auto* hacked = new THackedAction(AListeActions, info.FTitre, sousMenu);
-        const int32_t imageCategorie = ImageCorrespondante(correspondance, info.FIndiceImage);
+        const int32_t imageCategorie = ImageCorrespondanteListeActions(correspondance, info.FIndiceImage);
         hacked->ImageIndex = imageCategorie;
-        if (imageCategorie >= 0) hacked->setIcon(ImageDeMenu(AMenuPere, imageCategorie));
+        if (imageCategorie >= 0) hacked->setIcon(ImageDeMenuListeActions(AMenuPere, imageCategorie));
         itemCategorie->SetAction(hacked);
         hacked->RecalculerVisibilite();
         categories << hacked;
