@@ -55,13 +55,13 @@ QList<TGestionServeurAdministre*> TGestionServeursAdministresAffiches::Serveurs(
   return serveurs;
 }
 
-// A state or a caption change is told by each server to its own subscribers; only the list's changes matter here.
+// A state or a caption change is told by each server to its own subscribers; only the servers added matter here.
+// The display model only grows: a server it had freed could not be told to the subscribers, which would still
+// hold it.
 void TGestionServeursAdministresAffiches::SurChangement() {
   const auto presents = Serveurs();
   const auto connus = FConnus;
   FConnus = presents;
-  for (TGestionServeurAdministre* serveur : connus)
-    if (!presents.contains(serveur)) NotifierSuppression(serveur);
   for (TGestionServeurAdministre* serveur : presents)
     if (!connus.contains(serveur)) NotifierAjout(serveur);
 }

@@ -62,8 +62,8 @@ class TGestionServeursAdministresBase : public TObjetInterfacable, public IGesti
   QList<IPtr<IAbonneGestionServeursAdministres>> FAbonnes;
 };
 
-// Over the servers' display model: its servers, and an added or removed server told to the subscribers each
-// time the model signals a change.
+// Over the servers' display model: its servers, and each added server told to the subscribers when the model
+// signals a change (the model never removes one).
 class TGestionServeursAdministresAffiches : public TGestionServeursAdministresBase {
   ORQ_CLASSE(TGestionServeursAdministresAffiches, TGestionServeursAdministresBase)
 
