@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the console's own pictures as PNG files: the scroll arrows of the server bar, the server icons (32 and 64
-pixels), the two state diodes, the padlock button and the product logo of the navigation panel. Usage: dessiner-images-console.py
+pixels), the two state diodes, the padlock button, the product logo, the lock screen and the flags of the distribution
+countries that are three bands or a cross of the navigation panel. Usage: dessiner-images-console.py
 <output folder>."""
 import importlib.util
 import math
@@ -15,20 +16,21 @@ png = _coches.png
 distance_segment = _coches.distance_segment
 
 
-def dessiner(largeur, hauteur, couleur_en):
-    """couleur_en(x, y) -> (r, g, b, a), sampled 4x4 per pixel for smooth edges."""
+def dessiner(largeur, hauteur, couleur_en, echantillons=4):
+    """couleur_en(x, y) -> (r, g, b, a), sampled echantillons x echantillons per pixel for smooth edges."""
     pixels = []
+    n = echantillons
     for y in range(hauteur):
         for x in range(largeur):
             total = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(4):
-                for sx in range(4):
-                    r, g, b, a = couleur_en(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4)
+            for sy in range(n):
+                for sx in range(n):
+                    r, g, b, a = couleur_en(x + (sx + 0.5) / n, y + (sy + 0.5) / n)
                     total[0] += r * a
                     total[1] += g * a
                     total[2] += b * a
                     total[3] += a
-            a = total[3] / 16
+            a = total[3] / (n * n)
             pixels.append((0, 0, 0, 0) if a == 0 else
                           (round(total[0] / total[3]), round(total[1] / total[3]), round(total[2] / total[3]),
                            round(a)))
@@ -115,6 +117,43 @@ def cadenas():
     return dessiner(20, 20, couleur)
 
 
+def drapeau(bandes, verticales):
+    """A flag of three bands, 20 x 19 pixels with a one-pixel grey border."""
+    def couleur(x, y):
+        if x < 1 or y < 1 or x > 19 or y > 18:
+            return (128, 128, 128, 255)
+        position = (x - 1) / 18 if verticales else (y - 1) / 17
+        return bandes[min(2, int(position * 3))] + (255,)
+    return dessiner(20, 19, couleur, 1)
+
+
+def drapeau_suisse():
+    def couleur(x, y):
+        if x < 1 or y < 1 or x > 19 or y > 18:
+            return (128, 128, 128, 255)
+        croix = (8 <= x <= 12 and 4 <= y <= 15) or (4.5 <= x <= 15.5 and 7.5 <= y <= 11.5)
+        return (255, 255, 255, 255) if croix else (218, 41, 28, 255)
+    return dessiner(20, 19, couleur, 1)
+
+
+def fond_verrouillage():
+    """The lock screen: a padlock over a soft blue gradient."""
+    largeur, hauteur = 640, 400
+
+    def couleur(x, y):
+        t = y / hauteur
+        fond = (round(40 + 30 * t), round(90 + 40 * t), round(150 + 50 * t), 255)
+        cx, cy = largeur / 2, hauteur / 2 + 20
+        if abs(x - cx) <= 70 and cy - 20 <= y <= cy + 90:
+            if math.hypot(x - cx, y - (cy + 20)) <= 14 or (abs(x - cx) <= 5 and cy + 20 <= y <= cy + 60):
+                return fond
+            return (235, 240, 245, 255)
+        if y <= cy - 20 and abs(math.hypot(x - cx, y - (cy - 20)) - 48) <= 12:
+            return (235, 240, 245, 255)
+        return fond
+    return dessiner(largeur, hauteur, couleur, 1)
+
+
 def main():
     dossier = Path(sys.argv[1])
     dossier.mkdir(parents=True, exist_ok=True)
@@ -127,6 +166,13 @@ def main():
         "DiodeRouge": diode(190, 30, 30),
         "IconeLogoORQ": logo(),
         "BoutonVerrou": cadenas(),
+        "back_ORQ": fond_verrouillage(),
+        "flagFR": drapeau([(0, 85, 164), (255, 255, 255), (239, 65, 53)], True),
+        "flagIT": drapeau([(0, 146, 70), (255, 255, 255), (206, 43, 55)], True),
+        "flagBE": drapeau([(0, 0, 0), (253, 218, 36), (239, 51, 64)], True),
+        "flagDE": drapeau([(0, 0, 0), (221, 0, 0), (255, 206, 0)], False),
+        "flagNL": drapeau([(174, 28, 40), (255, 255, 255), (33, 70, 139)], False),
+        "flagCH": drapeau_suisse(),
     }
     for nom, donnees in images.items():
         (dossier / (nom + ".png")).write_bytes(donnees)

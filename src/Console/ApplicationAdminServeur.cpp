@@ -144,6 +144,8 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   TypePersonnalisationFormePrincipale personnalisation;
   personnalisation.ADistance = FADistance;
   personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
+  personnalisation.NomImageVerrouillage = QStringLiteral("back_ORQ");
+  if (information) personnalisation.Pays = information->GetPaysDistribution();
   FFormePrincipale->Personnaliser(personnalisation);
   FFormePrincipale->SetSurArretDemande([this] { Terminate(); });
   TServicesApplication::Ajouter(FFormePrincipale->ServiceAffichage(), dsiIdle, psiIndifferent, true);

@@ -420,13 +420,22 @@ void TFormePrincipaleAdminServeur::ConstruireBarreOutils() {
   FBtnVerrou->SetOnClick([this](QObject*) { CliquerVerrou(); });
   FPanelBoutons->AjouterControle(FBtnVerrou, 1, 5);
   FBtnVerrou->hide();
+  FImageDrapeau = new QLabel(FPanelBoutons);
+  FImageDrapeau->setObjectName(QStringLiteral("ImageDrapeau"));
+  FImageDrapeau->setFixedSize(20, 19);
+  FImageDrapeau->setAlignment(Qt::AlignCenter);
+  FPanelBoutons->AjouterControle(FImageDrapeau, 1, 5);
+  FImageDrapeau->hide();
   disposition->addWidget(FBarreOutils);
   disposition->addStretch(1);
   disposition->addWidget(FPanelBoutons);
   FBarreOutils->JeuCouleurs = JeuCouleursNeutre();
   MettreAJourMenus();
-  AppliquerCouleursBarre(FBarreOutils, {FPanelOutils}, {FPanelBoutons},
-                         FPanelBoutons->findChildren<TQzFlatBoutonImage*>(Qt::FindDirectChildrenOnly));
+  // The flat buttons have no meta-object of their own: findChildren would take every widget for one.
+  QList<TQzFlatBoutonImage*> boutons;
+  for (QObject* enfant : FPanelBoutons->children())
+    if (auto* bouton = dynamic_cast<TQzFlatBoutonImage*>(enfant)) boutons << bouton;
+  AppliquerCouleursBarre(FBarreOutils, {FPanelOutils}, {FPanelBoutons}, boutons);
   AppliquerEtatActivationBarre(FBarreOutils, isActiveWindow());
 }
 
@@ -470,6 +479,11 @@ void TFormePrincipaleAdminServeur::closeEvent(QCloseEvent* evenement) {
 
 void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationFormePrincipale& APersonnalisation) {
   FPersonnalisation = APersonnalisation;
+  // A flag the program does not have stays hidden.
+  const QPixmap drapeau =
+      EstHorsFrance(APersonnalisation.Pays) ? ImageRessourceConsole(NomRessourceDrapeau(APersonnalisation.Pays)) : QPixmap();
+  FImageDrapeau->setPixmap(drapeau);
+  FImageDrapeau->setVisible(!drapeau.isNull());
   const QPixmap produit = ImageRessourceConsole(APersonnalisation.NomImageProduit);
   FImageProduit->setPixmap(produit);
   FImageProduit->setFixedHeight(produit.isNull() ? 0 : produit.height() + 8);

@@ -15,6 +15,7 @@
 #include "Console/MenusActions.h"
 #include "Console/QzFenetrePrincipaleCommune.h"
 #include "Dessin/Couleur.h"
+#include "Objets/PaysDistribution.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QPointer>
@@ -68,6 +69,8 @@ struct TypePersonnalisationFormePrincipale {
   // The background of the page area and of the selected tile; none: the panels' colour.
   TColor CouleurFond = clNone;
   bool OcculterModificationLibelles = false;
+  // Outside the first country the title panel shows its flag.
+  TypePaysDistribution Pays = TypePaysDistribution::FRANCE;
   // 0: the design size.
   int32_t HauteurMinimale = 0;
   int32_t LargeurMinimale = 0;
@@ -121,6 +124,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void Personnaliser(const TypePersonnalisationFormePrincipale& APersonnalisation);
   QLabel* ImageProduit() const { return FImageProduit; }
   TQzFlatBoutonImage* BoutonVerrou() const { return FBtnVerrou; }
+  QLabel* ImageDrapeau() const { return FImageDrapeau; }
   bool EcranVerrouillageAffiche() const { return FEcranVerrouillage; }
 
   // Subscriber of the set of servers and of the entity held apart.
@@ -183,6 +187,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QWidget* FZoneVerrouillage = nullptr;
   QLabel* FImageProduit = nullptr;
   TQzFlatBoutonImage* FBtnVerrou = nullptr;
+  QLabel* FImageDrapeau = nullptr;
   TypePersonnalisationFormePrincipale FPersonnalisation;
   QSystemTrayIcon* FTrayIcon = nullptr;
   QMenuBar* FMainMenu = nullptr;

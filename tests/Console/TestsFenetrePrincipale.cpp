@@ -649,6 +649,13 @@ TEST_F(Fenetre, LeCadenasEtLEcranDeVerrouillageSuiventLEntiteActive) {
   personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
   forme.Personnaliser(personnalisation);
   EXPECT_EQ(forme.ImageProduit()->pixmap().size(), QSize(210, 104));
+  EXPECT_TRUE(forme.ImageDrapeau()->isHidden());  // France
+  for (const auto [pays, visible] : {std::pair{TypePaysDistribution::ITALIE, true},
+                                     std::pair{TypePaysDistribution::USA, false}}) {
+    personnalisation.Pays = pays;
+    forme.Personnaliser(personnalisation);
+    EXPECT_EQ(forme.ImageDrapeau()->isHidden(), !visible);
+  }
   forme.show();
   ASSERT_EQ(forme.EntiteActive(), serveur);
   // Unreachable: no padlock, no lock screen.
