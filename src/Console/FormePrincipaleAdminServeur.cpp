@@ -17,6 +17,7 @@
 #include "Dessin/QzHTMLViewer.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
+#include "Texte/OptionsAdminServeur.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -524,7 +525,8 @@ void TFormePrincipaleAdminServeur::SurAffichage() {
 
 void TFormePrincipaleAdminServeur::MettreAJourVisibiliteBarre(int32_t AEnMoins) {
   const qsizetype nombre = FServeurs ? FServeurs->Serveurs().size() : 0;
-  const bool visible = (FServeurs && FServeurs->EntiteAPart()) || nombre - AEnMoins > 1;
+  const bool visible =
+      OptionsAdminServeur()->ForcerVisibiliteBarre || (FServeurs && FServeurs->EntiteAPart()) || nombre - AEnMoins > 1;
   if (visible == !FPanelListeServeurs->isHidden()) return;
   FPanelListeServeurs->setVisible(visible);
   // A personalised minimum width keeps the window's width.

@@ -9,6 +9,7 @@
 #include "Console/GestionStructureMenu.h"
 #include "Console/UtilAffichageListeActions.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "Texte/OptionsAdminServeur.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 
 #include <gtest/gtest.h>
@@ -531,6 +532,17 @@ TEST_F(Fenetre, TailleDeConceptionEtBarreSelonLeNombreDeServeurs) {
   EXPECT_FALSE(forme.PanelListeServeurs()->isHidden());
   EXPECT_EQ(forme.width(), 1024 + 105);
   EXPECT_EQ(forme.EntiteActive()->Nom(), QStringLiteral("Second"));
+}
+
+TEST_F(Fenetre, LOptionInterneForceLaBarre) {
+  FServeurs->Preparer(QStringLiteral("Local"), true);
+  TypeOptionsAdminServeur options;
+  options.ForcerVisibiliteBarre = true;
+  PublicationOptionsAdminServeur().Publier(options);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  PublicationOptionsAdminServeur().Reinitialiser();
+  EXPECT_FALSE(forme.PanelListeServeurs()->isHidden());
 }
 
 TEST_F(Fenetre, LaBarreDeMenusEtSesGroupes) {
