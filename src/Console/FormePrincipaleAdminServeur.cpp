@@ -311,11 +311,13 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   FHtmlViewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FHtmlViewer->hide();
   FHtmlViewer->OnHint = [this](TQzCustomHTMLViewer*, const std::vector<THtmlContent*>& contenus, QString& bulle) {
+    // The text under the mouse sits inside the block: its parents are looked at too.
     for (THtmlContent* contenu : contenus)
-      if (contenu->EstBloc() && contenu->Id() == QLatin1String("IDErreurConnexion")) {
-        bulle = InfoBulleErreurConnexion(contenu->Title());
-        return;
-      }
+      for (THtmlContent* bloc = contenu; bloc; bloc = bloc->Parent())
+        if (bloc->EstBloc() && bloc->Id() == QLatin1String("IDErreurConnexion")) {
+          bulle = InfoBulleErreurConnexion(bloc->Title());
+          return;
+        }
   };
   dispositionPage->addWidget(FHtmlViewer);
   FZoneVerrouillage = new TZoneVerrouillageFormePrincipale(FSkinPanelArrondi);

@@ -125,6 +125,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QLabel* ImageProduit() const { return FImageProduit; }
   TQzFlatBoutonImage* BoutonVerrou() const { return FBtnVerrou; }
   QLabel* ImageDrapeau() const { return FImageDrapeau; }
+  TQzHTMLViewer* HtmlViewer() const { return FHtmlViewer; }
   bool EcranVerrouillageAffiche() const { return FEcranVerrouillage; }
 
   // Subscriber of the set of servers and of the entity held apart.

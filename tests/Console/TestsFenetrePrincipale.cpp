@@ -8,6 +8,7 @@
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/GestionStructureMenu.h"
 #include "Console/UtilAffichageListeActions.h"
+#include "Dessin/QzHTMLViewer.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/OptionsAdminServeur.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
@@ -614,6 +615,15 @@ TEST_F(Fenetre, UneSeuleActualisationDeBarreEnAttenteEtLInfoBulleDErreur) {
             QStringLiteral("Aucun message n'est actuellement disponible"));
   s1->SetDerniereErreur(QStringLiteral("Connexion refusée"));
   EXPECT_EQ(forme.InfoBulleErreurConnexion(QStringLiteral("S1")), QStringLiteral("Connexion refusée"));
+
+  // The active server cannot be reached: the page area says why, and the hint over its last line is its message.
+  forme.show();
+  ASSERT_EQ(forme.EntiteActive(), s1);
+  ASSERT_TRUE(forme.HtmlViewer()->isVisibleTo(&forme));
+  bool trouve = false;
+  for (int y = 0; y < 400 && !trouve; y += 3)
+    for (int x = 0; x < 500 && !trouve; x += 5) trouve = forme.HtmlViewer()->HintZone(x, y) == "Connexion refusée";
+  EXPECT_TRUE(trouve);
 }
 
 TEST_F(Fenetre, SansServeurLeMessageDInstallation) {
