@@ -2,7 +2,7 @@
 // Menus built from actions. An action (TActionMenu) carries a caption, a category, an image number, its enabled
 // and visible states and two handlers: OnUpdate, which sets those states, and OnExecute. A menu item
 // (TItemMenu) follows one action, as the toolkit's action link does, and carries what the toolkit's menus do not:
-// its group index, which orders the items of a menu, and whether it is a separator (caption "-"). Menus are
+// its group index, which orders the items of a menu. An item made with the caption "-" is a separator. Menus are
 // QMenuBar and QMenu, their items QActions; an item with children carries a QMenu.
 //
 // The update handlers run in one pass (MettreAJourActionsMenu: at idle time, and for a menu's items before it
