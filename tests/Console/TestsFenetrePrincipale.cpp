@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTest>
@@ -403,6 +404,14 @@ TEST_F(BarreServeurs, PlacementSousLEntiteOuAuCinquiemeEtSelectionVisible) {
   EXPECT_EQ(libelle(tuiles[0])->palette().color(QPalette::WindowText), QColor(Qt::black));
   EXPECT_FALSE(libelle(tuiles[1])->font().bold());
   EXPECT_EQ(libelle(tuiles[1])->palette().color(QPalette::WindowText), QColor(Qt::white));
+  // Hovered, a tile not selected takes the selected text look, and gives it back when left.
+  QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(tuiles[1], &entree);
+  EXPECT_TRUE(libelle(tuiles[1])->font().bold());
+  EXPECT_FALSE(tuiles[1]->Selectionne());
+  QEvent sortie(QEvent::Leave);
+  QApplication::sendEvent(tuiles[1], &sortie);
+  EXPECT_FALSE(libelle(tuiles[1])->font().bold());
 
   // A new server's tile is selected and made the active entity.
   QList<TEntiteAdministrable*> actives;
