@@ -253,6 +253,20 @@ TEST(MenusFusionnes, LePassageAuReposAppelleChaqueMiseAJourSansRienReconstruire)
   EXPECT_FALSE(nouvelle->isEnabled());
 }
 
+TEST(MenusFusionnes, UnMenuMetSesActionsAJourAvantDeSOuvrir) {
+  TBarreMenusModele barre;
+  TMenusFusionnes menus(&barre, QIcon());
+  bool active = false;
+  auto* action = new TActionMenu(&barre, QStringLiteral("Action"));
+  action->OnUpdate = [&active](TActionMenu* a) { a->setEnabled(active); };
+  menus.FusionnerMenus(0, {ConstruireInfosMenus({QStringLiteral("Outils")}, {false}, {5}, {action}, {})});
+  auto* outils = static_cast<TItemMenu*>(barre.actions().first());
+  EXPECT_FALSE(outils->Enfants().first()->isEnabled());
+  active = true;
+  emit outils->SousMenu()->aboutToShow();
+  EXPECT_TRUE(outils->Enfants().first()->isEnabled());
+}
+
 // ---- Menu structure -------------------------------------------------------------------------------------------
 
 TEST(StructureMenu, LesSousSecteursSuiventLeurPereDansLOrdreDAjout) {
