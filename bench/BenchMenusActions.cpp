@@ -55,7 +55,8 @@ struct TBarreMenusBench {
     Menus.FusionnerMenus(0, infos);
     for (QAction* haut : Barre.actions()) {
       QObject::connect(haut, &QAction::changed, [this] { ++Changements; });
-      for (QAction* item : haut->menu()->actions()) QObject::connect(item, &QAction::changed, [this] { ++Changements; });
+      for (QAction* item : haut->menu()->actions())
+        QObject::connect(item, &QAction::changed, [this] { ++Changements; });
     }
   }
   void AppelsDirects() {
@@ -70,7 +71,8 @@ double SecondesParTour(const std::function<void()>& ATour) {
   for (int manche = 0; manche < 7; ++manche) {
     const auto debut = std::chrono::steady_clock::now();
     for (int i = 0; i < Tours; ++i) ATour();
-    meilleur = std::min(meilleur, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count() / Tours);
+    meilleur =
+        std::min(meilleur, std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count() / Tours);
   }
   return meilleur;
 }

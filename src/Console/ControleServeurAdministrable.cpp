@@ -154,7 +154,8 @@ void TCustomControleServeurAdministrable::Disposer() {
   const QFontMetrics mesures(FLibelle->font());
   int32_t hauteurLibelle = mesures.height();
   if (FLibelle->wordWrap())
-    hauteurLibelle = mesures.boundingRect(QRect(0, 0, largeurLibelle, 10000), Qt::TextWordWrap, FLibelle->Caption()).height();
+    hauteurLibelle =
+        mesures.boundingRect(QRect(0, 0, largeurLibelle, 10000), Qt::TextWordWrap, FLibelle->Caption()).height();
   else
     FLibelle->setText(mesures.elidedText(FEntite ? FEntite->Nom() : FLibelle->text(), Qt::ElideRight, largeurLibelle));
   FLibelle->setGeometry(MargeGaucheLibelleTuile, hautLibelle, largeurLibelle, hauteurLibelle);
@@ -163,7 +164,8 @@ void TCustomControleServeurAdministrable::Disposer() {
     const QSize tailleEtat = FImageEtat->isHidden() ? QSize(0, 0) : FImageEtat->pixmap().size();
     const QFontMetrics mesuresEtat(FLibelleEtat->font());
     const QSize tailleTexte(mesuresEtat.horizontalAdvance(FLibelleEtat->Caption()) + 2, mesuresEtat.height());
-    const int32_t largeurPaire = (tailleEtat.width() > 0 ? tailleEtat.width() + MargeEtatTuile : 0) + tailleTexte.width();
+    const int32_t largeurPaire =
+        (tailleEtat.width() > 0 ? tailleEtat.width() + MargeEtatTuile : 0) + tailleTexte.width();
     const int32_t hautEtat = hauteur + MargeEtatTuile;
     int32_t gauche = (largeur - largeurPaire) / 2;
     if (tailleEtat.width() > 0) {
@@ -207,7 +209,8 @@ void TCustomControleServeurAdministrable::Cliquer() {
 TControleServeurAdministrable::TControleServeurAdministrable(TBarreServeursAdministrables* ABarre,
                                                              TGestionServeurAdministre* AServeur,
                                                              bool AOcculterModificationLibelles)
-    : TCustomControleServeurAdministrable(ABarre), FServeur(AServeur),
+    : TCustomControleServeurAdministrable(ABarre),
+      FServeur(AServeur),
       FOcculterModificationLibelles(AOcculterModificationLibelles) {
   FMenu = new TQzPopupMenu(this);
   FActions = new TListeActions(this);
@@ -228,9 +231,11 @@ TControleServeurAdministrable::TControleServeurAdministrable(TBarreServeursAdmin
     if (!gestion || !traitements) return;
     // Removed once the context menu's handler has ended; a server gone meanwhile is not looked for.
     const QString cle = FServeur->IdentifiantUnique();
-    traitements->AjouterCallback([gestion, cle] {
-      if (TGestionServeurAdministre* serveur = gestion->ServeurDeCle(cle)) gestion->SupprimerServeur(serveur, true);
-    }, true);
+    traitements->AjouterCallback(
+        [gestion, cle] {
+          if (TGestionServeurAdministre* serveur = gestion->ServeurDeCle(cle)) gestion->SupprimerServeur(serveur, true);
+        },
+        true);
   };
   FActionSupprimer->OnUpdate = [this](TActionMenu* AAction) {
     if (!FServeur->EstLocal()) {
@@ -279,10 +284,12 @@ TBarreServeursAdministrables::TBarreServeursAdministrables(QWidget* AOwner) : QW
   FFlecheHaut = new TQzFlatBoutonImage(this);
   FFlecheBas = new TQzFlatBoutonImage(this);
   for (auto [fleche, image, texte, pas] : {std::tuple{FFlecheHaut, "ConsoleFlecheHautPlanning", "\u25B2", -1},
-                                          std::tuple{FFlecheBas, "ConsoleFlecheBasPlanning", "\u25BC", 1}}) {
+                                           std::tuple{FFlecheBas, "ConsoleFlecheBasPlanning", "\u25BC", 1}}) {
     // Without the program's picture the arrow is a glyph of the font.
-    if (ImageRessourceConsole(QString::fromLatin1(image)).isNull()) fleche->SetCaption(QString::fromUtf8(texte));
-    else fleche->SetImagePng(QString::fromLatin1(image));
+    if (ImageRessourceConsole(QString::fromLatin1(image)).isNull())
+      fleche->SetCaption(QString::fromUtf8(texte));
+    else
+      fleche->SetImagePng(QString::fromLatin1(image));
     fleche->resize(24, 16);
     fleche->hide();
     fleche->SetOnClick([this, pas = pas](QObject*) { Defiler(pas); });
@@ -410,8 +417,10 @@ void TBarreServeursAdministrables::Disposer() {
   FFlecheBas->setEnabled(derniereAffichee < tuiles.size() - 1);
   // The selection is looked for among all tiles: one scrolled out of view stays selected.
   if (!TuileSelectionnee()) {
-    if (!tuiles.isEmpty()) SelectionnerControle(tuiles.first(), true);
-    else if (FTuileEntite) SelectionnerControle(FTuileEntite, true);
+    if (!tuiles.isEmpty())
+      SelectionnerControle(tuiles.first(), true);
+    else if (FTuileEntite)
+      SelectionnerControle(FTuileEntite, true);
   }
 }
 

@@ -150,7 +150,8 @@ class TPanelPilotageFormePrincipale : public QWidget {
     peintre.setPen(TColorVersQColor(FCouleurCadre));
     const int32_t gauche = FNavigation ? FNavigation->geometry().right() + 1 : 0;
     const int32_t traits = ScaleSelonPPI(2, PPIControle(this)) + 1;
-    for (int32_t n = 0; n < traits; ++n) peintre.drawRect(QRect(gauche + n, n, width() - gauche - 2 * n - 1, height() - 2 * n - 1));
+    for (int32_t n = 0; n < traits; ++n)
+      peintre.drawRect(QRect(gauche + n, n, width() - gauche - 2 * n - 1, height() - 2 * n - 1));
   }
 };
 
@@ -419,7 +420,8 @@ void TFormePrincipaleAdminServeur::ConstruireBarreOutils() {
   FBtnVerrou = new TQzFlatBoutonImage(FPanelBoutons);
   FBtnVerrou->setObjectName(QStringLiteral("BtnVerrou"));
   FBtnVerrou->resize(20, 20);
-  if (!ImageRessourceConsole(QStringLiteral("BoutonVerrou")).isNull()) FBtnVerrou->SetImagePng(QStringLiteral("BoutonVerrou"));
+  if (!ImageRessourceConsole(QStringLiteral("BoutonVerrou")).isNull())
+    FBtnVerrou->SetImagePng(QStringLiteral("BoutonVerrou"));
   FBtnVerrou->SetOnClick([this](QObject*) { CliquerVerrou(); });
   FPanelBoutons->AjouterControle(FBtnVerrou, 1, 5);
   FBtnVerrou->hide();
@@ -483,14 +485,16 @@ void TFormePrincipaleAdminServeur::closeEvent(QCloseEvent* evenement) {
 void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationFormePrincipale& APersonnalisation) {
   FPersonnalisation = APersonnalisation;
   // A flag the program does not have stays hidden.
-  const QPixmap drapeau =
-      EstHorsFrance(APersonnalisation.Pays) ? ImageRessourceConsole(NomRessourceDrapeau(APersonnalisation.Pays)) : QPixmap();
+  const QPixmap drapeau = EstHorsFrance(APersonnalisation.Pays)
+                              ? ImageRessourceConsole(NomRessourceDrapeau(APersonnalisation.Pays))
+                              : QPixmap();
   FImageDrapeau->setPixmap(drapeau);
   FImageDrapeau->setVisible(!drapeau.isNull());
   const QPixmap produit = ImageRessourceConsole(APersonnalisation.NomImageProduit);
   FImageProduit->setPixmap(produit);
   FImageProduit->setFixedHeight(produit.isNull() ? 0 : produit.height() + 8);
-  static_cast<TZoneVerrouillageFormePrincipale*>(FZoneVerrouillage)->FImage = ImageRessourceConsole(APersonnalisation.NomImageVerrouillage);
+  static_cast<TZoneVerrouillageFormePrincipale*>(FZoneVerrouillage)->FImage =
+      ImageRessourceConsole(APersonnalisation.NomImageVerrouillage);
   QPalette palette = FPanelPilotageServeur->palette();
   palette.setColor(QPalette::Window, TColorVersQColor(CouleurFondPage()));
   FPanelPilotageServeur->setPalette(palette);
@@ -590,7 +594,8 @@ QWidget* TFormePrincipaleAdminServeur::CreerFrameBandeau(TEntiteAdministrable* A
   const bool entiteAPart = FServeurs && AEntite == FServeurs->EntiteAPart();
   const auto& instanciateur =
       entiteAPart ? FPersonnalisation.InstanciateurEntiteAPart : FPersonnalisation.InstanciateurServeurs;
-  return instanciateur ? instanciateur->CreerFrameBandeau(this, FMainMenu, AEntite, CouleurFondPage(), AMenus) : nullptr;
+  return instanciateur ? instanciateur->CreerFrameBandeau(this, FMainMenu, AEntite, CouleurFondPage(), AMenus)
+                       : nullptr;
 }
 
 void TFormePrincipaleAdminServeur::RafraichirEntiteActive(TEntiteAdministrable* AEntite) {
@@ -693,8 +698,10 @@ void TFormePrincipaleAdminServeur::MettreAJourAffichages() {
 }
 
 void TFormePrincipaleAdminServeur::RamenerAuPremierPlan() {
-  if (FTrayIcon->isVisible()) Ouvrir();
-  else TQzFenetrePrincipaleCommune::RamenerAuPremierPlan();
+  if (FTrayIcon->isVisible())
+    Ouvrir();
+  else
+    TQzFenetrePrincipaleCommune::RamenerAuPremierPlan();
 }
 
 void TFormePrincipaleAdminServeur::Ouvrir() {

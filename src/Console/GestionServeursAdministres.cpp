@@ -11,8 +11,8 @@ void TGestionServeursAdministresBase::Desabonner(const IPtr<IAbonneGestionServeu
 }
 
 void TGestionServeursAdministresBase::NotifierChangementServeurActif(TEntiteAdministrable* AAncienne,
-                                                                    TEntiteAdministrable* ANouvelle,
-                                                                    bool ADeverrouiller) {
+                                                                     TEntiteAdministrable* ANouvelle,
+                                                                     bool ADeverrouiller) {
   const auto abonnes = FAbonnes;
   for (const auto& abonne : abonnes)
     if (FAbonnes.contains(abonne)) abonne->SurChangementServeurActif(AAncienne, ANouvelle, ADeverrouiller);

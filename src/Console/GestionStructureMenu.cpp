@@ -82,8 +82,10 @@ int32_t TStructureMenu::AjouterSecteur(int32_t APere, const QString& ALibelle) {
 
 int32_t TStructureMenu::AjouterSecteurDans(const QString& AConteneur, const QString& ASecteur) {
   int32_t pere = -1;
-  if (!FSecteurs.isEmpty() && FSecteurs.last().libelle == AConteneur) pere = static_cast<int32_t>(FSecteurs.size() - 1);
-  else pere = TrouverSecteur(AConteneur);
+  if (!FSecteurs.isEmpty() && FSecteurs.last().libelle == AConteneur)
+    pere = static_cast<int32_t>(FSecteurs.size() - 1);
+  else
+    pere = TrouverSecteur(AConteneur);
   if (pere < 0) pere = AjouterSecteur(-1, AConteneur);
   return AjouterSecteur(pere, ASecteur);
 }
@@ -106,8 +108,10 @@ int32_t TStructureMenu::AjouterElement(const QString& ALibelle, QAction* AItem, 
   // Before the elements of the sectors shown after this one that are not its descendants.
   while (place > 0) {
     const int32_t secteur = FElements[FRangElems[place - 1]].secteur;
-    if (RangSecteur(secteur) > rangSecteur && !EstDansSecteur(ASecteur, secteur)) --place;
-    else break;
+    if (RangSecteur(secteur) > rangSecteur && !EstDansSecteur(ASecteur, secteur))
+      --place;
+    else
+      break;
   }
   // Then among the sector's own elements by position.
   while (place > 0) {
@@ -179,8 +183,10 @@ void TStructureMenu::ConstruireMenu(QMenu* AMenu, int32_t ASecteur, qsizetype& A
       if (!itemI || !EstSeparateur(itemI)) {
         if (FSecteurs[secteur].separat) {
           auto* separateur = TItemMenu::CreerSeparateur(AMenu);
-          if (itemI) AMenu->insertAction(itemI, separateur);
-          else AMenu->addAction(separateur);
+          if (itemI)
+            AMenu->insertAction(itemI, separateur);
+          else
+            AMenu->addAction(separateur);
         } else {
           j = i;
         }
@@ -199,8 +205,10 @@ void TStructureMenu::ConstruireMenu(QMenu* AMenu, int32_t ASecteur, qsizetype& A
     } else {
       if (!element.item) element.item = new TItemMenu(AMenu);
       const QList<QAction*> presents = AMenu->actions();
-      if (j < presents.size()) AMenu->insertAction(presents[j], element.item);
-      else AMenu->addAction(element.item);
+      if (j < presents.size())
+        AMenu->insertAction(presents[j], element.item);
+      else
+        AMenu->addAction(element.item);
     }
     if (auto* item = dynamic_cast<TItemMenu*>(element.item.data())) item->SetAction(element.action);
     ++APos;

@@ -46,8 +46,10 @@ bool TBarreMenusModele::event(QEvent* AEvenement) {
 
 TItemMenu::TItemMenu(QObject* AOwner, const QString& ACaption) : TMenuItem(AOwner) {
   // A separator keeps no text: the menus would draw it as a section title, and never collapse it.
-  if (ACaption == QLatin1String("-")) setSeparator(true);
-  else setText(ACaption);
+  if (ACaption == QLatin1String("-"))
+    setSeparator(true);
+  else
+    setText(ACaption);
   connect(this, &QAction::triggered, this, [this] {
     if (FAction) FAction->Execute();
   });

@@ -67,10 +67,12 @@ void THackedAction::RecalculerVisibilite() {
 }
 
 void TUtilAffichageListeActions::AjouterListeImage(const QList<QIcon>& AListeImages, QMenu* AMenuPere) {
-  if (!AListeImages.isEmpty() && AMenuPere && ImagesMenu(AMenuPere).isEmpty()) DefinirImagesMenuListeActions(AMenuPere, AListeImages);
+  if (!AListeImages.isEmpty() && AMenuPere && ImagesMenu(AMenuPere).isEmpty())
+    DefinirImagesMenuListeActions(AMenuPere, AListeImages);
 }
 
-int32_t TUtilAffichageListeActions::ConstruireMenu(TListeActions* AListeActions, QMenu* AMenuPere, bool AAvecSeparateur) {
+int32_t TUtilAffichageListeActions::ConstruireMenu(TListeActions* AListeActions, QMenu* AMenuPere,
+                                                   bool AAvecSeparateur) {
   if (!AListeActions || !AMenuPere || AListeActions->Actions.isEmpty()) return 0;
   int32_t resultat = 0;
   qsizetype q = AMenuPere->actions().size();
@@ -90,8 +92,10 @@ int32_t TUtilAffichageListeActions::ConstruireMenu(TListeActions* AListeActions,
   }
   const auto inserer = [](QMenu* AConteneur, QAction* AItem, qsizetype APosition) {
     const QList<QAction*> items = AConteneur->actions();
-    if (APosition >= items.size()) AConteneur->addAction(AItem);
-    else AConteneur->insertAction(items[APosition], AItem);
+    if (APosition >= items.size())
+      AConteneur->addAction(AItem);
+    else
+      AConteneur->insertAction(items[APosition], AItem);
   };
   if (AAvecSeparateur && q > 0 && !EstSeparateur(AMenuPere->actions().at(q - 1))) {
     inserer(AMenuPere, TItemMenu::CreerSeparateur(AMenuPere), q);
@@ -126,9 +130,8 @@ int32_t TUtilAffichageListeActions::ConstruireMenu(TListeActions* AListeActions,
         itemCategorie->SetAction(hacked);
         hacked->RecalculerVisibilite();
         categories << hacked;
-        inserer(conteneur, itemCategorie, conteneur->actions().size() <= pointInsertion + 1
-                                              ? conteneur->actions().size()
-                                              : pointInsertion);
+        inserer(conteneur, itemCategorie,
+                conteneur->actions().size() <= pointInsertion + 1 ? conteneur->actions().size() : pointInsertion);
       }
       pointInsertion = sousMenu->actions().size();
       conteneur = sousMenu;

@@ -435,7 +435,9 @@ TEST_F(BarreServeurs, PlacementSousLEntiteOuAuCinquiemeEtSelectionVisible) {
     explicit TEspion(QList<TEntiteAdministrable*>& A) : TObjetInterfacable(TLiberation::AuDernierRelease), F(A) {}
     void SurAjoutServeur(TGestionServeurAdministre*) override {}
     void SurSuppressionServeur(TGestionServeurAdministre*) override {}
-    void SurChangementServeurActif(TEntiteAdministrable*, TEntiteAdministrable* ANouvelle, bool) override { F << ANouvelle; }
+    void SurChangementServeurActif(TEntiteAdministrable*, TEntiteAdministrable* ANouvelle, bool) override {
+      F << ANouvelle;
+    }
     QList<TEntiteAdministrable*>& F;
   };
   FServeurs->Abonner(IPtr<IAbonneGestionServeursAdministres>(CreerInterface<TEspion>(actives)));
@@ -485,8 +487,7 @@ TEST_F(BarreServeurs, LesActionsDuMenuDeLaTuileSuiventLeServeur) {
   Initialiser(500);
   auto* tuileLocale = FBarre.Tuile(local);
   tuileLocale->ConstruireMenu();
-  EXPECT_EQ(Libelles(tuileLocale->Menu()->actions()),
-            (QStringList{"Modifier les libellés ...", "Supprimer"}));
+  EXPECT_EQ(Libelles(tuileLocale->Menu()->actions()), (QStringList{"Modifier les libellés ...", "Supprimer"}));
   auto* modifier = tuileLocale->ActionModifierLibelles();
   auto* supprimer = tuileLocale->ActionSupprimer();
   EXPECT_FALSE(modifier->isEnabled());  // not reachable
@@ -653,7 +654,8 @@ TEST_F(Fenetre, SansServeurLeMessageDInstallation) {
   TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("ORQ"));
   forme.Actualiser();
   EXPECT_TRUE(forme.LabelErreur()->isVisibleTo(&forme));
-  EXPECT_TRUE(forme.LabelErreur()->text().startsWith(QStringLiteral("Un problème est survenu lors de l'installation.")));
+  EXPECT_TRUE(
+      forme.LabelErreur()->text().startsWith(QStringLiteral("Un problème est survenu lors de l'installation.")));
 }
 
 TEST_F(Fenetre, RetirerLeServeurActifNeLaisseNiBandeauNiPageNiMenu) {
@@ -695,8 +697,8 @@ TEST_F(Fenetre, LeCadenasEtLEcranDeVerrouillageSuiventLEntiteActive) {
   forme.Personnaliser(personnalisation);
   EXPECT_EQ(forme.ImageProduit()->pixmap().size(), QSize(210, 104));
   EXPECT_TRUE(forme.ImageDrapeau()->isHidden());  // France
-  for (const auto [pays, visible] : {std::pair{TypePaysDistribution::ITALIE, true},
-                                     std::pair{TypePaysDistribution::USA, false}}) {
+  for (const auto [pays, visible] :
+       {std::pair{TypePaysDistribution::ITALIE, true}, std::pair{TypePaysDistribution::USA, false}}) {
     personnalisation.Pays = pays;
     forme.Personnaliser(personnalisation);
     EXPECT_EQ(forme.ImageDrapeau()->isHidden(), !visible);
