@@ -15,6 +15,7 @@
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 #include "Texte/OptionsAdminServeur.h"
@@ -325,6 +326,15 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   FZoneVerrouillage->setObjectName(QStringLiteral("ZoneVerrouillage"));
   FZoneVerrouillage->hide();
   dispositionPage->addWidget(FZoneVerrouillage);
+  // Out of the layout: 20 pixels from the page panel's right and bottom edges.
+  FBoutonDemarrer = new TQzFlatBoutonImage(FSkinPanelArrondi);
+  FBoutonDemarrer->setObjectName(QStringLiteral("BoutonDemarrer"));
+  FBoutonDemarrer->hide();
+  FBoutonDemarrer->SetOnClick([this](QObject*) {
+    if (const auto fiches = TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true))
+      fiches->AfficherFiche(FPersonnalisation.IdentifiantFicheDemarrer);
+  });
+  FSkinPanelArrondi->installEventFilter(this);
   FScrollBoxContainer->setWidget(FSkinPanelArrondi);
   dispositionPilotage->addWidget(cadre, 1);
   dispositionActif->addWidget(FPanelPilotageServeur, 1);
@@ -495,6 +505,11 @@ void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationForme
   FImageProduit->setFixedHeight(produit.isNull() ? 0 : produit.height() + 8);
   static_cast<TZoneVerrouillageFormePrincipale*>(FZoneVerrouillage)->FImage =
       ImageRessourceConsole(APersonnalisation.NomImageVerrouillage);
+  const bool demarrer =
+      !APersonnalisation.NomImageBoutonDemarrer.isEmpty() && !APersonnalisation.IdentifiantFicheDemarrer.isEmpty();
+  if (demarrer) FBoutonDemarrer->SetImagePng(APersonnalisation.NomImageBoutonDemarrer);
+  FBoutonDemarrer->setVisible(demarrer && FEcranVerrouillage);
+  PlacerBoutonDemarrer();
   QPalette palette = FPanelPilotageServeur->palette();
   palette.setColor(QPalette::Window, TColorVersQColor(CouleurFondPage()));
   FPanelPilotageServeur->setPalette(palette);
@@ -614,10 +629,24 @@ void TFormePrincipaleAdminServeur::AfficherEcranVerrouillage(bool AForcerMasquer
   if (afficher == FEcranVerrouillage) return;
   FEcranVerrouillage = afficher;
   FZoneVerrouillage->setVisible(afficher);
+  FBoutonDemarrer->setVisible(afficher && !FPersonnalisation.IdentifiantFicheDemarrer.isEmpty() &&
+                              !FPersonnalisation.NomImageBoutonDemarrer.isEmpty());
   if (afficher) {
     FHtmlViewer->hide();
     delete FFramePage.data();
+    FBoutonDemarrer->raise();
   }
+}
+
+void TFormePrincipaleAdminServeur::PlacerBoutonDemarrer() {
+  const int32_t marge = ScaleSelonPPI(20, PPIControle(this));
+  FBoutonDemarrer->move(FSkinPanelArrondi->width() - FBoutonDemarrer->width() - marge,
+                        FSkinPanelArrondi->height() - FBoutonDemarrer->height() - marge);
+}
+
+bool TFormePrincipaleAdminServeur::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  if (AObjet == FSkinPanelArrondi && AEvenement->type() == QEvent::Resize) PlacerBoutonDemarrer();
+  return TQzFenetrePrincipaleCommune::eventFilter(AObjet, AEvenement);
 }
 
 // Locked: the entity asks to be unlocked (its authentication); otherwise the console locks.

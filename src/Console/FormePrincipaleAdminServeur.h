@@ -66,6 +66,9 @@ struct TypePersonnalisationFormePrincipale {
   // Pictures of the program's resources: the product's logo under the tabs, the lock screen's picture.
   QString NomImageProduit;
   QString NomImageVerrouillage;
+  // The start button of the lock screen: its picture and the information sheet it opens; both or no button.
+  QString NomImageBoutonDemarrer;
+  QString IdentifiantFicheDemarrer;
   // The background of the page area and of the selected tile; none: the panels' colour.
   TColor CouleurFond = clNone;
   bool OcculterModificationLibelles = false;
@@ -124,6 +127,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void Personnaliser(const TypePersonnalisationFormePrincipale& APersonnalisation);
   QLabel* ImageProduit() const { return FImageProduit; }
   TQzFlatBoutonImage* BoutonVerrou() const { return FBtnVerrou; }
+  TQzFlatBoutonImage* BoutonDemarrer() const { return FBoutonDemarrer; }
   QLabel* ImageDrapeau() const { return FImageDrapeau; }
   TQzHTMLViewer* HtmlViewer() const { return FHtmlViewer; }
   bool EcranVerrouillageAffiche() const { return FEcranVerrouillage; }
@@ -165,6 +169,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void MettreAJourTitre();
   void Ouvrir();
   void CliquerVerrou();
+  void PlacerBoutonDemarrer();
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
   TColor CouleurFondPage() const;
 
   QString FTitre;
@@ -188,6 +194,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QWidget* FZoneVerrouillage = nullptr;
   QLabel* FImageProduit = nullptr;
   TQzFlatBoutonImage* FBtnVerrou = nullptr;
+  TQzFlatBoutonImage* FBoutonDemarrer = nullptr;
   QLabel* FImageDrapeau = nullptr;
   TypePersonnalisationFormePrincipale FPersonnalisation;
   QSystemTrayIcon* FTrayIcon = nullptr;

@@ -743,4 +743,41 @@ TEST_F(Fenetre, UneSelectionDemandeeAttendLaFinDeLaSaisie) {
   EXPECT_FALSE(FGestion->ContientTraitements());
 }
 
+class TFichesEssai : public TObjetInterfacable, public IMonsieurFiche {
+  ORQ_INTERFACES(TFichesEssai, TObjetInterfacable, IMonsieurFiche)
+
+ public:
+  TFichesEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  int32_t AfficherFiche(const QString& AIdentifiant) override {
+    Affichees << AIdentifiant;
+    return 1;
+  }
+  QString GetTitreFiche(const QString&) override { return {}; }
+  QStringList Affichees;
+};
+
+// The start button shows with the lock screen only, 20 pixels from the corner, and opens its information sheet.
+TEST_F(Fenetre, LeBoutonDemarrerDeLEcranDeVerrouillage) {
+  auto fiches = CreerInterface<TFichesEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IMonsieurFiche::IID, IPtr<IInterface>(fiches->CommeIInterface()));
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S1"));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  TypePersonnalisationFormePrincipale personnalisation;
+  personnalisation.NomImageBoutonDemarrer = QStringLiteral("BoutonVerrou");
+  personnalisation.IdentifiantFicheDemarrer = QStringLiteral("FICHE_DEMARRER");
+  forme.Personnaliser(personnalisation);
+  forme.show();
+  EXPECT_FALSE(forme.BoutonDemarrer()->isVisibleTo(&forme));
+  serveur->ChangerEtat(QStringLiteral("En service"), true);
+  ASSERT_TRUE(forme.EcranVerrouillageAffiche());
+  QApplication::processEvents();
+  auto* bouton = forme.BoutonDemarrer();
+  EXPECT_TRUE(bouton->isVisibleTo(&forme));
+  const QWidget* page = bouton->parentWidget();
+  EXPECT_EQ(page->width() - bouton->geometry().right() - 1, 20);
+  EXPECT_EQ(page->height() - bouton->geometry().bottom() - 1, 20);
+  QTest::mouseClick(bouton, Qt::LeftButton);
+  EXPECT_EQ(fiches->Affichees, QStringList{"FICHE_DEMARRER"});
+}
+
 }  // namespace essai_fenetre
