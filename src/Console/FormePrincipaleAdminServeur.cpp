@@ -592,6 +592,7 @@ void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAn
       FPanelBandeauServeur->setFixedHeight(std::max(FFrameBandeau->height(), FPanelBandeauServeur->height()));
       FFrameBandeau->show();
     }
+    ANouvelle->DemanderActualisation();
     RafraichirEntiteActive(ANouvelle);
     FControleAffichage->SetCollection(ANouvelle->CollectionAffichage());
     if (auto* service = ANouvelle->ServiceActualisation()) service->SetActif(true);
