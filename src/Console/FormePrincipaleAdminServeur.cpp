@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSystemTrayIcon>
 #include <QToolButton>
@@ -539,6 +540,7 @@ void TFormePrincipaleAdminServeur::SurAffichage() {
   }
   if (FAffiche) return;
   FAffiche = true;
+  if (const QScreen* ecran = screen()) move(ecran->availableGeometry().center() - rect().center());
   FBarre->Initialiser(JeuCouleursNeutre(), CouleurFondPage(), FServeurs, FGestionTraitementDiffere,
                       FPersonnalisation.OcculterModificationLibelles, FBarreOutils->sizeHint().height());
   MettreAJourVisibiliteBarre(0);
