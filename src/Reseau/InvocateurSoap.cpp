@@ -362,7 +362,8 @@ QByteArray TMethodeSoap::EcrireRequete(void* const* cadre, bool soap12, TypeOpti
   TNoeudXml corps = enveloppe.AjouterElement(u"soap:Body");
   TNoeudXml methode = corps.AjouterElement(document ? FNomExterne : QStringLiteral("m:") + FNomExterne);
   methode.SetAttribut(document ? u"xmlns" : u"xmlns:m", FEspaceNoms);
-  if (!litteral) methode.SetAttribut(u"soap:encodingStyle", QString::fromUtf16(soap12 ? EncodageSoap12 : EncodageSoap11));
+  if (!litteral)
+    methode.SetAttribut(u"soap:encodingStyle", QString::fromUtf16(soap12 ? EncodageSoap12 : EncodageSoap11));
   const int decalage = FTypeResultat ? 1 : 0;
   for (std::size_t i = 0; i < FParametres.size(); ++i) {
     const TParametre& p = FParametres[i];

@@ -353,7 +353,8 @@ TEST_F(ClientHttps, UneRequeteEnClairPasseeEnHttpsNeRevientPasEnClair) {
   TServeurHttpEssai clair([](const TRequeteRecueEssai&, TReponseEssai& r) { r.Corps = "en clair"; });
   if (!Demarrer("http://127.0.0.1:" + QByteArray::number(clair.Port()) + "/cible"))
     GTEST_SKIP() << "le serveur HTTPS de Python ne démarre pas ici";
-  OuvrirMagasinCertificats(QStringLiteral("ROOT"), false)->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
+  OuvrirMagasinCertificats(QStringLiteral("ROOT"), false)
+      ->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
   const uint16_t portHttps = FPort;
   TServeurHttpEssai entree([portHttps](const TRequeteRecueEssai&, TReponseEssai& r) {
     r.Statut = 307;
