@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the console, its tests and its benchmarks need, only those missing; among
-# them the programs the console starts while it runs: xdg-open (links, files, folders) and pkexec (the elevated
-# mode).
+# them the programs the console starts while it runs: xdg-open (links, files, folders), pkexec (the elevated
+# mode) and the session bus daemon its tests start for the file manager.
 set -euo pipefail
 
 PAQUETS=(
@@ -17,7 +17,7 @@ PAQUETS=(
   openssl xmlsec1 curl
   squid apache2-utils
   clang libclang-rt-14-dev
-  xdg-utils pkexec
+  xdg-utils pkexec dbus-daemon
   libgrpc++-dev
 )
 

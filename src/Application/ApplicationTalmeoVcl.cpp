@@ -68,7 +68,7 @@ void TApplicationTalmeoVcl::Initialiser() {
     FFiltreApplication = std::make_unique<TFiltreApplication>(this);
     application->installEventFilter(FFiltreApplication.get());
   }
-  AjouterExtension(IAttente::IID, IPtr<IInterface>(CreerInterface<TAttenteApplicationQt>()->CommeIInterface()));
+  AjouterExtension(IAttente::IID, IPtr<IInterface>(CreerAttente()));
   DefinirBouclePrincipaleActive(true);
 }
 
@@ -106,6 +106,10 @@ void TApplicationTalmeoVcl::Executer() {
   }
   TServicesApplication::Arreter(dsiIdle);
   if (erreur) std::rethrow_exception(erreur);
+}
+
+IPtr<IInterface> TApplicationTalmeoVcl::CreerAttente() {
+  return IPtr<IInterface>(CreerInterface<TAttenteApplicationQt>()->CommeIInterface());
 }
 
 void TApplicationTalmeoVcl::Terminer() {

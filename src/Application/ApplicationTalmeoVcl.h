@@ -44,6 +44,8 @@ class TApplicationTalmeoVcl : public TApplicationTalmeo {
   virtual void ApresBouclePrincipale() {}
   virtual void SurQuitter() {}
 
+  // The wait registered as IAttente: it turns the event loop (a program with windows also disables them).
+  virtual IPtr<IInterface> CreerAttente();
   virtual void AfficherInformation(const QString& message);
   virtual void AfficherAlerte(const QString& message);
 

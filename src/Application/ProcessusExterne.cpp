@@ -3,9 +3,12 @@
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Horloge.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <cerrno>
 #include <condition_variable>
@@ -30,6 +33,8 @@ namespace {
 constexpr uint32_t PeriodeVerificationBloquante = 50;
 // The check period of a wait through the wait service; the end of the program wakes it sooner.
 constexpr int64_t PeriodeVerificationAttente = 1000;
+// How long a click waits for the file manager to show a file.
+constexpr int DelaiGestionnaireFichiersMs = 3000;
 
 int OuvrirDescripteurProcessus(pid_t pid) {
 #ifdef SYS_pidfd_open
@@ -324,12 +329,25 @@ bool LancerProcessusEtAttendre(const QString& fichier, const QStringList& parame
   }
 }
 
+bool MontrerFichierDansGestionnaire(const QString& chemin, const QDBusConnection& bus) {
+  if (!bus.isConnected()) return false;
+  QDBusMessage appel = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+  appel << QStringList{QUrl::fromLocalFile(QFileInfo(chemin).absoluteFilePath()).toString(QUrl::FullyEncoded)}
+        << QString();
+  // A click waits for it: a file manager that does not answer soon is passed over for the folder.
+  return QDBusConnection(bus).call(appel, QDBus::Block, DelaiGestionnaireFichiersMs).type() ==
+         QDBusMessage::ReplyMessage;
+}
+
 void OuvrirExplorateurSur(const QString& chemin) {
   if (chemin.endsWith(QLatin1Char('/'))) {
     LancerProcessus(chemin, {}, {}, QStringLiteral("explore"), false, SW_SHOWNORMAL, true);
     return;
   }
-  // The file manager is opened on the file's folder (the desktop offers no portable way to select the file).
+  if (QFileInfo(chemin).isFile() && MontrerFichierDansGestionnaire(chemin, QDBusConnection::sessionBus())) return;
+  // Without a file manager on the session bus, its folder opens.
   LancerProcessus(QFileInfo(chemin).absolutePath() + QLatin1Char('/'), {}, {}, QStringLiteral("explore"), false,
                   SW_SHOWNORMAL, true);
 }

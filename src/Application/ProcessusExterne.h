@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <sys/types.h>
 
+class QDBusConnection;
+
 ORQ_TEXTE(ProcessusExterne_RS_LancementImpossible_SDS, "Impossible de lancer %0:s (%1:d - %2:s).")
 
 // The exit code of a program that still runs, and the one given to a program stopped at its time limit.
@@ -111,6 +113,9 @@ bool LancerProcessusEtAttendre(const QString& fichier, const QStringList& parame
                                const QString& verbe, bool passerParametres, int32_t affichage, bool leverException,
                                uint32_t& codeSortie, const IPtr<IAttente>& attente, int64_t delaiMaxMs);
 
-// Shows a path in the file manager: a folder (ending with a separator) opens itself; a file opens its folder.
-// Raises when nothing can be launched.
+// Shows a path in the file manager: a folder (ending with a separator) opens itself; an existing file is shown
+// selected in its folder by the desktop's file manager, else its folder opens. Raises when nothing can be launched.
 void OuvrirExplorateurSur(const QString& chemin);
+
+// Asks the file manager that serves the bus to show the file selected in its folder; false when none answered.
+bool MontrerFichierDansGestionnaire(const QString& chemin, const QDBusConnection& bus);

@@ -1,6 +1,7 @@
 #include "Console/ApplicationCommuneGraphique.h"
 
 #include "Application/DroitsWindows.h"
+#include "CommunProduits/Affichage/DesactivateurFenetres.h"
 #include "CommunProduits/Affichage/I_SpellTalmeo.h"
 #include "CommunProduits/Affichage/ImplGestionSkin.h"
 #include "CommunProduits/Affichage/QzMSTalmeoSpellChecker.h"
@@ -10,6 +11,7 @@
 #include "Dialogues/FermetureFenetres.h"
 #include "Dialogues/FicheCP_SpellRichEdit.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"
+#include "Dialogues/MessageSimple.h"
 #include "Dialogues/QzDialogueSystemeFichiers.h"
 #include "Dialogues/QzMerePatience.h"
 #include "Plateforme/Format.h"
@@ -17,11 +19,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 
 TApplicationCommuneGraphique::~TApplicationCommuneGraphique() = default;
 
 void TApplicationCommuneGraphique::Initialiser() {
+  // The desktop groups the program's windows under the name of its desktop file, unless one was given.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::desktopFileName().isEmpty())
+    QGuiApplication::setDesktopFileName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
   // The font stays loaded until the process ends; without it the pictograms fall back, the console still starts.
   FVornFontHandle = ChargerPoliceVornFont();
   EtapeInitialisation(QStringLiteral("VornFont"));
@@ -110,10 +116,26 @@ bool TApplicationCommuneGraphique::ConfirmerCorrectionDroits(const QString& mess
          QMessageBox::Yes;
 }
 
-void TApplicationCommuneGraphique::AfficherInformation(const QString& message) {
-  TApplicationCommuneTalmeo::AfficherInformation(message);
-  if (FMessagesGraphiques && qobject_cast<QApplication*>(QCoreApplication::instance()))
-    QMessageBox::information(nullptr, QString(), message);
+IPtr<IInterface> TApplicationCommuneGraphique::CreerAttente() {
+  return IPtr<IInterface>(CreerInterface<TAttenteApplicationFenetres>()->CommeIInterface());
 }
 
-void TApplicationCommuneGraphique::AfficherAlerte(const QString& message) { AfficherInformation(message); }
+bool TApplicationCommuneGraphique::MessagesEnFenetre() const {
+  return FMessagesGraphiques && qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+// The failures of the start and of the main loop go to the skinned simple messages, as every other message of the
+// program; a program without windows keeps the error output.
+void TApplicationCommuneGraphique::AfficherInformation(const QString& message) {
+  if (MessagesEnFenetre())
+    MessageInformation(message, QString());
+  else
+    TApplicationCommuneTalmeo::AfficherInformation(message);
+}
+
+void TApplicationCommuneGraphique::AfficherAlerte(const QString& message) {
+  if (MessagesEnFenetre())
+    MessageAlerte(message);
+  else
+    TApplicationCommuneTalmeo::AfficherAlerte(message);
+}

@@ -29,7 +29,7 @@ class TApplicationCommuneGraphique : public TApplicationCommuneTalmeo {
   ~TApplicationCommuneGraphique() override;
 
   int32_t VornFontHandle() const { return FVornFontHandle; }
-  // The failures shown in a box besides the error output (the program; tests keep the output only).
+  // The failures shown in a skinned box instead of the error output (the program; tests keep the output).
   void SetMessagesGraphiques(bool graphiques) { FMessagesGraphiques = graphiques; }
 
  protected:
@@ -43,11 +43,13 @@ class TApplicationCommuneGraphique : public TApplicationCommuneTalmeo {
   // Runs the administration mode with those parameters; false when it could not run (none here).
   virtual bool LancerConfigAdminWindows(const TypeParamConfigAdminWindows&) { return false; }
   virtual bool DossierEnEcriture(const QString& dossier) { return DossierAccessibleEnEcriture(dossier); }
+  IPtr<IInterface> CreerAttente() override;
   void AfficherInformation(const QString& message) override;
   void AfficherAlerte(const QString& message) override;
 
  private:
   void VerifierDossierDonnees();
+  bool MessagesEnFenetre() const;
 
   int32_t FVornFontHandle = -1;
   std::unique_ptr<THintManager> FHintMgr;

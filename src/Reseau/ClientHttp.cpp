@@ -285,6 +285,9 @@ struct TRequeteHttp::TTransfert {
   qsizetype PositionBloc = 0;
   uint64_t Envoye = 0;
   bool ReponseTropLongue = false;
+  // Once a hop of the exchange went encrypted, a redirection back to plain HTTP is refused.
+  bool SautChiffre = false;
+  bool RedirectionEnClairRefusee = false;
   std::exception_ptr ErreurRappel;
 
   // The helper thread: armed by the executing thread, it sleeps in the transfer library's poll until the network
@@ -340,6 +343,20 @@ struct TRequeteHttp::TTransfert {
     if (TailleTotale > 0 && Envoye >= TailleTotale) return 1;
     if (Envoye > 0) return 4;
     return 5;
+  }
+
+  // Called before each request of the exchange, redirections included, once its connection is there.
+  static int AvantRequete(void* contexte, char*, char*, int, int) {
+    auto* t = static_cast<TTransfert*>(contexte);
+    char* schema = nullptr;
+    curl_easy_getinfo(t->Easy, CURLINFO_SCHEME, &schema);
+    const bool chiffre = schema && qstricmp(schema, "https") == 0;
+    if (!chiffre && t->SautChiffre) {
+      t->RedirectionEnClairRefusee = true;
+      return CURL_PREREQFUNC_ABORT;
+    }
+    t->SautChiffre |= chiffre;
+    return CURL_PREREQFUNC_OK;
   }
 
   static size_t RecevoirEntete(char* donnees, size_t, size_t taille, void* contexte) {
@@ -420,6 +437,8 @@ struct TRequeteHttp::TTransfert {
     Bloc.clear();
     PositionBloc = 0;
     ReponseTropLongue = false;
+    SautChiffre = false;
+    RedirectionEnClairRefusee = false;
     TexteErreur[0] = 0;
     if (DansMulti) {
       curl_multi_remove_handle(Multi, Easy);
@@ -691,6 +710,9 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
     Option(e, CURLOPT_MAXREDIRS, NombreMaxRedirections, "MAXREDIRS");
     // The default policy: a secure request never goes on in clear (a 307 or 308 would send its body again).
     Option(e, CURLOPT_REDIR_PROTOCOLS_STR, t.Https ? "https" : "http,https", "REDIR_PROTOCOLS");
+    // The same along the way: a plain request redirected to HTTPS never goes back to HTTP after it.
+    Option(e, CURLOPT_PREREQFUNCTION, &TTransfert::AvantRequete, "PREREQFUNCTION");
+    Option(e, CURLOPT_PREREQDATA, &t, "PREREQDATA");
   }
   if (t.Desactivees.Contient(fhdKeepAlive)) {
     Option(e, CURLOPT_FORBID_REUSE, 1L, "FORBID_REUSE");
@@ -720,7 +742,8 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
       curl_easy_getinfo(e, CURLINFO_HTTP_CONNECTCODE, &codeConnect);
       // A redirection refused by the policy leaves the redirecting answer as the response.
       const bool redirectionRefusee =
-          resultat == CURLE_UNSUPPORTED_PROTOCOL && t.Https && StatutReponse().startsWith(QLatin1Char('3'));
+          (resultat == CURLE_UNSUPPORTED_PROTOCOL && t.Https && StatutReponse().startsWith(QLatin1Char('3'))) ||
+          (resultat == CURLE_ABORTED_BY_CALLBACK && t.RedirectionEnClairRefusee);
       if (resultat != CURLE_OK && codeConnect != 407 && !redirectionRefusee) {
         if (t.ReponseTropLongue) {
           throw EExceptionWinhttp(CodesErreurHttp::ReponseTropLongue, QString::fromLatin1(NomApi(3)));

@@ -347,18 +347,23 @@ void TMethodeSoap::VerifierTypes() const {
 
 QByteArray TMethodeSoap::EcrireRequete(void* const* cadre, bool soap12, TypeOptionsConversionSoap options) const {
   VerifierTypes();
-  const bool types = !options.Contient(ocsSansTypes);
-  TDocumentXml document;
-  TNoeudXml enveloppe = document.CreerRacine(u"soap:Envelope");
+  // Document style wraps the parameters in an element of the service's namespace, as its schema describes them;
+  // literal parameters carry no encoding: neither is typed nor encoded by the SOAP rules.
+  const bool document = options.Contient(ocsDocument);
+  const bool litteral = document || options.Contient(ocsParametresLitteraux);
+  const bool types = !options.Contient(ocsSansTypes) && !litteral;
+  TDocumentXml xml;
+  TNoeudXml enveloppe = xml.CreerRacine(u"soap:Envelope");
   enveloppe.SetAttribut(u"xmlns:soap", QString::fromUtf16(soap12 ? EnveloppeSoap12 : EnveloppeSoap11));
   if (types) {
     enveloppe.SetAttribut(u"xmlns:xsd", QString::fromUtf16(SchemaXsd));
     enveloppe.SetAttribut(u"xmlns:xsi", QString::fromUtf16(InstanceXsi));
   }
   TNoeudXml corps = enveloppe.AjouterElement(u"soap:Body");
-  TNoeudXml methode = corps.AjouterElement(QStringLiteral("m:") + FNomExterne);
-  methode.SetAttribut(u"xmlns:m", FEspaceNoms);
-  methode.SetAttribut(u"soap:encodingStyle", QString::fromUtf16(soap12 ? EncodageSoap12 : EncodageSoap11));
+  TNoeudXml methode = corps.AjouterElement(document ? FNomExterne : QStringLiteral("m:") + FNomExterne);
+  methode.SetAttribut(document ? u"xmlns" : u"xmlns:m", FEspaceNoms);
+  if (!litteral)
+    methode.SetAttribut(u"soap:encodingStyle", QString::fromUtf16(soap12 ? EncodageSoap12 : EncodageSoap11));
   const int decalage = FTypeResultat ? 1 : 0;
   for (std::size_t i = 0; i < FParametres.size(); ++i) {
     const TParametre& p = FParametres[i];
@@ -367,7 +372,7 @@ QByteArray TMethodeSoap::EcrireRequete(void* const* cadre, bool soap12, TypeOpti
     if (types) element.SetAttribut(u"xsi:type", QStringLiteral("xsd:") + TypeXsd(p.Type));
     element.AjouterTexte(TexteValeur(p.Type, cadre[i + decalage]));
   }
-  return document.Enregistrer();
+  return xml.Enregistrer();
 }
 
 void TMethodeSoap::LireReponse(const QByteArray& reponse, bool soap12, void* const* cadre) const {

@@ -80,9 +80,9 @@ enum TypeOptionTransportSoap : uint8_t { otsSoap12 };
 ORQ_ENUM(TypeOptionTransportSoap, otsSoap12)
 using TypeOptionsTransportSoap = EnumSet<TypeOptionTransportSoap>;
 
-// The options of the converter of calls into envelopes. Only RPC envelopes with encoded simple values are
-// written here: ocsSansTypes is applied; ocsDocument and ocsParametresLitteraux (document style, literal
-// parameters) are accepted and ignored.
+// The options of the converter of calls into envelopes: values without xsi:type; document style (the call's
+// element in the service's default namespace, its parameters inside, literal); literal parameters in the RPC
+// element (no SOAP encoding, no types).
 enum TypeOptionConversionSoap : uint8_t { ocsSansTypes, ocsDocument, ocsParametresLitteraux };
 ORQ_ENUM(TypeOptionConversionSoap, ocsSansTypes, ocsDocument, ocsParametresLitteraux)
 using TypeOptionsConversionSoap = EnumSet<TypeOptionConversionSoap>;

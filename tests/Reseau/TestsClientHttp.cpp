@@ -348,3 +348,25 @@ TEST_F(ClientHttps, AutoriteApprouveeEtRedirectionVersHttpRefusee) {
   EXPECT_EQ(redirigee->StatutReponse(), QStringLiteral("307"));
   EXPECT_TRUE(clair.Requetes().isEmpty());
 }
+
+TEST_F(ClientHttps, UneRequeteEnClairPasseeEnHttpsNeRevientPasEnClair) {
+  TServeurHttpEssai clair([](const TRequeteRecueEssai&, TReponseEssai& r) { r.Corps = "en clair"; });
+  if (!Demarrer("http://127.0.0.1:" + QByteArray::number(clair.Port()) + "/cible"))
+    GTEST_SKIP() << "le serveur HTTPS de Python ne démarre pas ici";
+  OuvrirMagasinCertificats(QStringLiteral("ROOT"), false)
+      ->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
+  const uint16_t portHttps = FPort;
+  TServeurHttpEssai entree([portHttps](const TRequeteRecueEssai&, TReponseEssai& r) {
+    r.Statut = 307;
+    r.AjouterEntete("Location", "https://localhost:" + QByteArray::number(portHttps) + "/envoi");
+  });
+
+  // HTTP, then HTTPS, then HTTP again: the last hop is refused and the HTTPS answer that asked for it stays.
+  FClients.push_back(std::make_unique<TClientHttp>(FSession, QStringLiteral("127.0.0.1"), entree.Port()));
+  TRequeteHttp requete(*FClients.back(), FAttente, QStringLiteral("POST"), QStringLiteral("/depart"), false, false,
+                       QStringLiteral("HTTP/1.1"));
+  requete.Executer(QByteArray("secret"), QStringLiteral("Content-Type: text/plain"), false);
+  EXPECT_EQ(requete.StatutReponse(), QStringLiteral("307"));
+  EXPECT_TRUE(requete.TousLesEntetesReponse().contains(QStringLiteral("/cible")));
+  EXPECT_TRUE(clair.Requetes().isEmpty());
+}

@@ -135,12 +135,26 @@ TEST_F(InvocateurSoap, Soap12EtEnvoiSansTypes) {
   EXPECT_EQ(FTransport->Actions, QStringList{QStringLiteral("urn:calcul#Saluer")});
   const TNoeudXml methode = MethodeEnvoyee();
   EXPECT_EQ(FDocument->Racine().UriEspaceNoms(), QString::fromLatin1(Soap12));
-  EXPECT_EQ(methode.Attribut(u"soap:encodingStyle"), QStringLiteral("http://www.w3.org/2003/05/soap-encoding"));
+  // Document style: the call's element and its parameters in the service's namespace, nothing encoded.
+  EXPECT_EQ(methode.UriEspaceNoms(), QStringLiteral("urn:calcul"));
+  EXPECT_EQ(methode.PremierElementFils().UriEspaceNoms(), QStringLiteral("urn:calcul"));
+  EXPECT_FALSE(methode.AAttribut(u"soap:encodingStyle"));
   EXPECT_FALSE(methode.PremierElementFils().AAttribut(u"xsi:type"));
   // A SOAP 1.1 answer is no answer of SOAP 1.2.
   FTransport->Reponse = Enveloppe("<m:SaluerResponse xmlns:m=\"urn:calcul\"><x>Bonjour</x></m:SaluerResponse>");
   EXPECT_EQ(MessageLeve<EErreurSoap>([&] { calcul->Saluer(QString()); }),
             QStringLiteral("La réponse SOAP n'est pas valide : le document n'est pas une enveloppe SOAP 1.2"));
+}
+
+TEST_F(InvocateurSoap, ParametresLitterauxSansEncodageNiTypes) {
+  const auto calcul = Invocateur({ocsParametresLitteraux});
+  FTransport->Reponse = Enveloppe("<m:SaluerResponse xmlns:m=\"urn:calcul\"><x>Bonjour</x></m:SaluerResponse>");
+  EXPECT_EQ(calcul->Saluer(QStringLiteral("Léa")), QStringLiteral("Bonjour"));
+  const TNoeudXml methode = MethodeEnvoyee();
+  EXPECT_EQ(methode.Nom(), QStringLiteral("m:Saluer"));
+  EXPECT_FALSE(methode.AAttribut(u"soap:encodingStyle"));
+  EXPECT_FALSE(methode.PremierElementFils().AAttribut(u"xsi:type"));
+  EXPECT_EQ(methode.PremierElementFils().Texte(), QStringLiteral("Léa"));
 }
 
 TEST_F(InvocateurSoap, ResultatParNomReferenceEtNil) {

@@ -37,6 +37,26 @@ void TDesactivateurFenetres::Reactiver() {
   FIndiceActive = -1;
 }
 
+namespace {
+
+class TListeFenetresDesactiveesQt : public TListeFenetresDesactivees {
+ public:
+  TDesactivateurFenetres Desactivateur;
+};
+
+}  // namespace
+
+std::unique_ptr<TListeFenetresDesactivees> TAttenteApplicationFenetres::DesactiverFenetres() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  auto liste = std::make_unique<TListeFenetresDesactiveesQt>();
+  liste->Desactivateur.Desactiver();
+  return liste;
+}
+
+void TAttenteApplicationFenetres::ReactiverFenetres(std::unique_ptr<TListeFenetresDesactivees> liste) {
+  if (auto* fenetres = dynamic_cast<TListeFenetresDesactiveesQt*>(liste.get())) fenetres->Desactivateur.Reactiver();
+}
+
 IPtr<IDesactivateurFenetres> CreerDesactivateurFenetres() {
   return IPtr<IDesactivateurFenetres>(CreerInterface<TDesactivateurFenetres>());
 }

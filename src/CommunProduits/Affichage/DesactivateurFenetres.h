@@ -5,6 +5,7 @@
 //
 // The outline drawn around skinned panels and title panels while their layout is being worked on is here too.
 
+#include "Application/Attente.h"
 #include "CommunProduits/Affichage/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Objets/ObjetInterfacable.h"
@@ -48,6 +49,16 @@ class TDesactivateurFenetres : public TObjetInterfacable, public IDesactivateurF
 };
 
 IPtr<IDesactivateurFenetres> CreerDesactivateurFenetres();
+
+// The wait of a program with windows: besides turning the event loop, a modal wait (an external program run to
+// its end) makes the other windows unusable until it is over.
+class TAttenteApplicationFenetres : public TAttenteApplicationQt {
+  ORQ_CLASSE(TAttenteApplicationFenetres, TAttenteApplicationQt)
+
+ public:
+  std::unique_ptr<TListeFenetresDesactivees> DesactiverFenetres() override;
+  void ReactiverFenetres(std::unique_ptr<TListeFenetresDesactivees> liste) override;
+};
 
 // Options of DessinerContourConception.
 inline constexpr uint8_t ContourNomEtClasse = 1, ContourPositionEtTaille = 2, ContourSansTexteSiEnfants = 4;

@@ -1,0 +1,144 @@
+// The graphic layer of the windowed programs: where its failures are shown, the wait that disables the windows,
+// the name under which the desktop groups its windows.
+#include "Application/Attente.h"
+#include "Application/ImplInformationApplication.h"
+#include "Application/InfosSysteme.h"
+#include "Application/LigneDeCommande.h"
+#include "Application/RestrictionsApiWindows.h"
+#include "Application/ServicesApplication.h"
+#include "CommunProduits/Affichage/QzHint.h"
+#include "Console/ApplicationCommuneGraphique.h"
+#include "Dialogues/MessageSimple.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/InitialisationDifferee.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <functional>
+
+namespace essai_couche_graphique {
+
+class TMessagesNotes : public TObjetInterfacable, public IGestionMessageSimple {
+  ORQ_INTERFACES(TMessagesNotes, TObjetInterfacable, IGestionMessageSimple)
+
+ public:
+  TMessagesNotes() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  int32_t MessageSimple(bool, const QString& AMessage, const QString& ATitre, TypeGenreMessageSimple AGenre,
+                        TypeBoutonsMessageSimple, QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
+    Notes << QStringLiteral("%1|%2|%3").arg(static_cast<int>(AGenre)).arg(ATitre, AMessage);
+    return mrOk;
+  }
+  int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString&, int32_t, TypeGenreMessageSimple,
+                                 TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
+    Notes << AMessage;
+    return mrOk;
+  }
+  bool GetIndicateur() override { return false; }
+  QStringList Notes;
+};
+
+// A graphic application whose steps the test follows; a step may fail, and the main loop is replaced by a probe.
+class TApplicationGraphiqueEssai : public TApplicationCommuneGraphique {
+  ORQ_CLASSE(TApplicationGraphiqueEssai, TApplicationCommuneGraphique)
+
+ public:
+  TApplicationGraphiqueEssai()
+      : TApplicationCommuneGraphique(
+            IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
+                QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 0, 1, 3},
+                TypePlateforme::win64, TypePaysDistribution::FRANCE, sedAucune)),
+            nullptr, false) {
+    SetMessagesGraphiques(true);
+  }
+  QString EtapeEnEchec;
+  std::function<void()> Sonde;
+  IPtr<TMessagesNotes> Messages = CreerInterface<TMessagesNotes>();
+
+ protected:
+  void EtapeInitialisation(const QString& nom) override {
+    // The skinned messages would show a modal box: the notes stand on top of them.
+    if (nom == QLatin1String("IPileGestionMessageSimple"))
+      TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>()->Empiler(
+          IPtr<IGestionMessageSimple>(Messages.get()));
+    if (nom == EtapeEnEchec) throw Exception(QStringLiteral("L'étape %1 a échoué.").arg(nom));
+  }
+  void AvantBouclePrincipale() override {
+    if (Sonde) Sonde();
+    throw EAbort(QString());
+  }
+};
+
+class CoucheGraphique : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FMaison.isValid());
+    for (const char* variable : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+      FAnciennes.append({variable, qgetenv(variable)});
+      qputenv(variable, FMaison.path().toLocal8Bit());
+    }
+    TLigneDeCommande::DefinirArguments({QStringLiteral("/opt/orq/AdminServeurOrq")});
+    FNomBureau = QGuiApplication::desktopFileName();
+  }
+  void TearDown() override {
+    QGuiApplication::setDesktopFileName(FNomBureau);
+    TLigneDeCommande::OublierArguments();
+    TSingletonDictionnaireExtensions::Finaliser();
+    OublierRestrictionsApiWindows();
+    TServicesApplication::Finaliser();
+    DefinirBouclePrincipaleActive(false);
+    OublierInitialisationsDifferees();
+    for (const auto& [variable, valeur] : FAnciennes) qputenv(variable, valeur);
+  }
+  QTemporaryDir FMaison;
+  QList<QPair<const char*, QByteArray>> FAnciennes;
+  QString FNomBureau;
+};
+
+TEST_F(CoucheGraphique, UnEchecDuDemarrageSAfficheEnMessageSimpleSansTitre) {
+  TApplicationGraphiqueEssai application;
+  application.EtapeEnEchec = QStringLiteral("THintManager");
+  bool bouclee = false;
+  application.Sonde = [&] { bouclee = true; };
+  application.Execute();
+  EXPECT_FALSE(bouclee);
+  const QString attendu = QStringLiteral("%1||L'étape THintManager a échoué.")
+                              .arg(static_cast<int>(TypeGenreMessageSimple::gmsInformation));
+  EXPECT_EQ(application.Messages->Notes, QStringList{attendu});
+}
+
+TEST_F(CoucheGraphique, LAttenteRendLesFenetresInutilisablesPuisLesRend) {
+  QWidget fenetre;
+  fenetre.show();
+  QWidget cachee;
+  bool desactivee = true, cacheeIntacte = false, rendue = false;
+  TApplicationGraphiqueEssai application;
+  application.Sonde = [&] {
+    const IPtr<IAttente> attente = TSingletonDictionnaireExtensions::Get<IAttente>();
+    ASSERT_TRUE(attente);
+    std::unique_ptr<TListeFenetresDesactivees> liste = attente->DesactiverFenetres();
+    desactivee = !fenetre.isEnabled();
+    cacheeIntacte = cachee.isEnabled();
+    attente->ReactiverFenetres(std::move(liste));
+    rendue = fenetre.isEnabled();
+  };
+  application.Execute();
+  EXPECT_TRUE(desactivee);
+  EXPECT_TRUE(cacheeIntacte);
+  EXPECT_TRUE(rendue);
+}
+
+TEST_F(CoucheGraphique, LeBureauRegroupeLesFenetresSousLeNomDuProgramme) {
+  QGuiApplication::setDesktopFileName(QString());
+  QString nom;
+  TApplicationGraphiqueEssai application;
+  application.Sonde = [&] { nom = QGuiApplication::desktopFileName(); };
+  application.Execute();
+  EXPECT_EQ(nom, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+}
+
+}  // namespace essai_couche_graphique
