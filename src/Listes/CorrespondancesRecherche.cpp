@@ -102,6 +102,9 @@ qsizetype OccurrenceLibre(const QString& AItem, const QString& AMot, const std::
 // The words of the typed text in the item: the level (0 when the item fails) and the mask.
 int32_t NiveauMots(const QString& AItem, const QStringList& AMots, bool AHorsOrdrePermis,
                    std::vector<uint8_t>& AMasque) {
+  // Most items lack the first word: they fail before any mask is written.
+  const qsizetype premier = AItem.indexOf(AMots[0]) + 1;
+  if (premier == 0) return 0;
   AMasque.assign(static_cast<size_t>(AItem.size()), 0);
   qsizetype pos = 0;  // 1-based, 0 before the first word
   qsizetype longueurPrecedent = 0;
@@ -110,7 +113,10 @@ int32_t NiveauMots(const QString& AItem, const QStringList& AMots, bool AHorsOrd
   for (qsizetype k = 0; k < AMots.size(); ++k) {
     const QString& mot = AMots[k];
     qsizetype trouve = 0;
-    if (!horsOrdre) trouve = AItem.indexOf(mot, k == 0 ? 0 : pos + longueurPrecedent) + 1;
+    if (k == 0)
+      trouve = premier;
+    else if (!horsOrdre)
+      trouve = AItem.indexOf(mot, pos + longueurPrecedent) + 1;
     if (trouve == 0 || horsOrdre) {
       if (k == 0 || !AHorsOrdrePermis) return 0;
       trouve = OccurrenceLibre(AItem, mot, AMasque) + 1;
