@@ -1,5 +1,6 @@
 #include "Listes/CorrespondancesRecherche.h"
 
+#include "Plateforme/Rognage.h"
 #include "Texte/Chaine.h"
 
 #include <limits>
@@ -62,10 +63,10 @@ void ParcourirCaracteresRecherche(QStringView ATexte, TVisiteur&& AVisiteur) {
   }
 }
 
-bool EstBlancDelimite(QChar c) { return c.unicode() <= u' '; }
+bool EstBlancDelimiteRecherche(QChar c) { return c.unicode() <= u' '; }
 
 // The item's characters whose normalised characters the mask marks.
-std::vector<bool> CaracteresDuMasque(const QString& AItem, const std::vector<uint8_t>& AMasque) {
+std::vector<bool> CaracteresDuMasqueRecherche(const QString& AItem, const std::vector<uint8_t>& AMasque) {
   std::vector<bool> surlignes(static_cast<size_t>(AItem.size()), false);
   size_t position = 0;
   ParcourirCaracteresRecherche(AItem, [&](qsizetype ADebut, qsizetype AFin, QStringView ANormal) {
@@ -91,7 +92,7 @@ void AjouterResultatRecherche(const TItemsRecherche& AItems, int32_t AIndex, int
 }
 
 // The first occurrence of AMot from the start none of whose characters the mask marks; -1 when there is none.
-qsizetype OccurrenceLibre(const QString& AItem, const QString& AMot, const std::vector<uint8_t>& AMasque) {
+qsizetype OccurrenceLibreRecherche(const QString& AItem, const QString& AMot, const std::vector<uint8_t>& AMasque) {
   for (qsizetype idx = AItem.indexOf(AMot); idx >= 0; idx = AItem.indexOf(AMot, idx + 1)) {
     const auto debut = AMasque.begin() + idx;
     if (std::find(debut, debut + AMot.size(), uint8_t{1}) == debut + AMot.size()) return idx;
@@ -100,7 +101,7 @@ qsizetype OccurrenceLibre(const QString& AItem, const QString& AMot, const std::
 }
 
 // The words of the typed text in the item: the level (0 when the item fails) and the mask.
-int32_t NiveauMots(const QString& AItem, const QStringList& AMots, bool AHorsOrdrePermis,
+int32_t NiveauMotsRecherche(const QString& AItem, const QStringList& AMots, bool AHorsOrdrePermis,
                    std::vector<uint8_t>& AMasque) {
   // Most items lack the first word: they fail before any mask is written.
   const qsizetype premier = AItem.indexOf(AMots[0]) + 1;
@@ -119,7 +120,7 @@ int32_t NiveauMots(const QString& AItem, const QStringList& AMots, bool AHorsOrd
       trouve = AItem.indexOf(mot, pos + longueurPrecedent) + 1;
     if (trouve == 0 || horsOrdre) {
       if (k == 0 || !AHorsOrdrePermis) return 0;
-      trouve = OccurrenceLibre(AItem, mot, AMasque) + 1;
+      trouve = OccurrenceLibreRecherche(AItem, mot, AMasque) + 1;
       if (trouve == 0) return 0;
       horsOrdre = true;
     }
@@ -172,7 +173,7 @@ QStringList DecouperMotsRecherche(QStringView ATexte) {
   QStringList mots;
   const qsizetype n = ATexte.size();
   qsizetype i = 0;
-  while (i < n && EstBlancDelimite(ATexte[i])) ++i;
+  while (i < n && EstBlancDelimiteRecherche(ATexte[i])) ++i;
   while (i < n) {
     QString mot;
     if (ATexte[i] == u'"') {
@@ -191,11 +192,11 @@ QStringList DecouperMotsRecherche(QStringView ATexte) {
       }
     } else {
       const qsizetype debut = i;
-      while (i < n && !EstBlancDelimite(ATexte[i])) ++i;
+      while (i < n && !EstBlancDelimiteRecherche(ATexte[i])) ++i;
       mot = ATexte.sliced(debut, i - debut).toString();
     }
     mots.append(mot);
-    while (i < n && EstBlancDelimite(ATexte[i])) ++i;
+    while (i < n && EstBlancDelimiteRecherche(ATexte[i])) ++i;
   }
   return mots;
 }
@@ -205,7 +206,7 @@ QString JoindreMotsRecherche(const QStringList& AMots) {
   for (const QString& mot : AMots) {
     if (!resultat.isEmpty()) resultat += u' ';
     const bool aCiter = mot.isEmpty() || std::any_of(mot.begin(), mot.end(), [](QChar c) {
-                          return EstBlancDelimite(c) || c == u'"';
+                          return EstBlancDelimiteRecherche(c) || c == u'"';
                         });
     if (aCiter) {
       QString cite = mot;
@@ -220,7 +221,7 @@ QString JoindreMotsRecherche(const QStringList& AMots) {
 
 TTexteRecherche AnalyserTexteRecherche(QStringView ATexteSaisi) {
   TTexteRecherche texte;
-  texte.Normalise = NormaliserPourRecherche(ATexteSaisi.trimmed());
+  texte.Normalise = NormaliserPourRecherche(Trim(ATexteSaisi));
   // An empty word (an empty quoted part) matches nothing useful: it is left out.
   texte.Mots = DecouperMotsRecherche(texte.Normalise);
   texte.Mots.removeAll(QString());
@@ -261,7 +262,7 @@ void ClasserItems(const TItemsRecherche& AItems, const QStringList& ANormalises,
     std::vector<uint8_t> masque;
     for (int32_t i = 0; i < nombre; ++i) {
       if (trouves[static_cast<size_t>(i)]) continue;
-      const int32_t niveau = NiveauMots(ANormalises[i], ATexte.Mots, horsOrdrePermis, masque);
+      const int32_t niveau = NiveauMotsRecherche(ANormalises[i], ATexte.Mots, horsOrdrePermis, masque);
       if (niveau != 0) AjouterResultatRecherche(AItems, i, niveau, TMatchType::mtLow, masque, AResultats);
     }
   }
@@ -269,7 +270,7 @@ void ClasserItems(const TItemsRecherche& AItems, const QStringList& ANormalises,
 }
 
 std::vector<bool> CaracteresSurlignes(const QString& AItem, const std::vector<uint8_t>& AMasque) {
-  return CaracteresDuMasque(AItem, AMasque);
+  return CaracteresDuMasqueRecherche(AItem, AMasque);
 }
 
 std::vector<bool> CaracteresSurlignesParMots(const QString& AItem, const QStringList& AMots) {
@@ -280,5 +281,5 @@ std::vector<bool> CaracteresSurlignesParMots(const QString& AItem, const QString
     for (qsizetype idx = normal.indexOf(mot); idx >= 0; idx = normal.indexOf(mot, idx + 1))
       std::fill_n(masque.begin() + idx, mot.size(), uint8_t{1});
   }
-  return CaracteresDuMasque(AItem, masque);
+  return CaracteresDuMasqueRecherche(AItem, masque);
 }

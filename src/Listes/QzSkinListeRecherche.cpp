@@ -76,6 +76,11 @@ class TQzCustomSkinListe::TRechercheLignes : public QObject {
   TQzSkinPanel* Panneau() const { return FPanneau; }
 
   bool Ouvrir() {
+    // Open already: saving the bar's buttons again would save them disabled.
+    if (Visible()) {
+      FBoite->setFocus();
+      return true;
+    }
     if (!Preparer()) return false;
     FPanneau->show();
     Placer();

@@ -10,6 +10,7 @@
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Objets/ObjetInterfacable.h"
+#include "Plateforme/Rognage.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -46,7 +47,7 @@ class TDelegueLignesSmartSearch : public QStyledItemDelegate {
 
 constexpr int RoleObjetSmartSearch = Qt::UserRole + 1;
 
-bool EgauxSansCasse(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
+bool EgauxSansCasseSmartSearch(const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
@@ -77,7 +78,7 @@ TQzSmartSearch::TQzSmartSearch(QWidget* AOwner) : TQzEdit(AOwner), FRelaisAcces(
 
 TQzSmartSearch::~TQzSmartSearch() {
   FMinuterieRecherche.Arreter();
-  delete FRelaisAcces;
+  FRelaisAcces->Liberer();
 }
 
 IPtr<IAccesSmartSearch> TQzSmartSearch::AccesSmartSearch() const { return IPtr<IAccesSmartSearch>(FRelaisAcces); }
@@ -169,7 +170,7 @@ void TQzSmartSearch::ResetText() {
 
 void TQzSmartSearch::Rechercher() {
   FMinuterieRecherche.Arreter();
-  if (FLastSearchText.trimmed().isEmpty() && text().trimmed().isEmpty() && !FAutoComplete) return;
+  if (Trim(FLastSearchText).isEmpty() && Trim(text()).isEmpty() && !FAutoComplete) return;
   const int position = cursorPosition();
   FLastSearchText = text();
   if (OnUpdateValueNeeded) OnUpdateValueNeeded(this, text());
@@ -325,7 +326,7 @@ void TQzListBoxForm::Search(const QString& AText) {
     ShowResults();
     return;
   }
-  const QString texte = AText.trimmed();
+  const QString texte = Trim(AText);
   if (texte.isEmpty() || texte.size() < FBox->MinSearchLength()) {
     if (texte.isEmpty() && FListBox->count() > 0) {
       PosterSelection(true, -2);
@@ -359,7 +360,7 @@ void TQzListBoxForm::RemplirListe() {
 void TQzListBoxForm::AddAddRow() {
   if (!FBox->AllowAddNewEntry || SearchText.isEmpty()) return;
   for (int32_t i = 0; i < FListBox->count(); ++i)
-    if (EgauxSansCasse(FListBox->item(i)->text(), SearchText)) return;
+    if (EgauxSansCasseSmartSearch(FListBox->item(i)->text(), SearchText)) return;
   AjouterLigne(QStringLiteral("%1 %2").arg(QzSmartSearch_RS_AddNewItem.Texte(), FBox->text()), nullptr);
   AddRowPos = FListBox->count() - 1;
   FListBox->doItemsLayout();
@@ -391,7 +392,7 @@ void TQzListBoxForm::DropDown() {
   if (!FBox->AutoComplete()) {
     ligne = 0;
     for (int32_t i = 0; i < FListBox->count(); ++i)
-      if (EgauxSansCasse(FListBox->item(i)->text(), FBox->text())) {
+      if (EgauxSansCasseSmartSearch(FListBox->item(i)->text(), FBox->text())) {
         ligne = i;
         break;
       }
@@ -487,7 +488,7 @@ void TQzListBoxForm::AcceptChoice() {
 }
 
 bool TQzListBoxForm::AddNewEntry() {
-  const QString entree = FBox->text().trimmed();
+  const QString entree = Trim(FBox->text());
   if (FBox->OnAddNewEntry && !FBox->OnAddNewEntry(FBox, entree)) return false;
   RemoveAddRow();
   AjouterLigne(entree, nullptr);

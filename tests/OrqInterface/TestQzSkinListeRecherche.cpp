@@ -195,8 +195,11 @@ TEST_F(QzSkinListeRecherche, CtrlFOuvreEtEchapDansLaGrilleFerme) {
   ASSERT_TRUE(FListe.RechercheVisible());
   EXPECT_FALSE(FListe.AscenseurV()->BoutonInterneExistant(TypeBoutonInterne::bCle)->isEnabled())
       << "the bar is in its search state";
+  // Opening again while open keeps the bar's saved state.
+  QTest::keyClick(FListe.Grille(), Qt::Key_F, Qt::ControlModifier);
   QTest::keyClick(FListe.Grille(), Qt::Key_Escape);
   EXPECT_FALSE(FListe.RechercheVisible());
+  EXPECT_TRUE(FListe.AscenseurV()->BoutonInterneExistant(TypeBoutonInterne::bCle)->isEnabled());
 }
 
 TEST_F(QzSkinListeRecherche, PendantLaRechercheLaLigneDeCreationRefuse) {
