@@ -251,6 +251,8 @@ void TQzSmartSearch::RowChanged(bool AAvertir, int32_t ALigne) {
 
 void TQzSmartSearch::focusOutEvent(QFocusEvent* AEvenement) {
   TQzEdit::focusOutEvent(AEvenement);
+  // A window system that activates the drop-down when it shows takes the focus away: that is no leaving.
+  if (QApplication::activeWindow() == FListBoxForm) return;
   QMetaObject::invokeMethod(this, [this] { EditLeft(); }, Qt::QueuedConnection);
 }
 
@@ -321,6 +323,7 @@ void TQzListBoxForm::Search(const QString& AText) {
     FListBox->setUpdatesEnabled(false);
     FListBox->clear();
     for (int32_t i = 0; i < Items.Count(); ++i) AjouterLigne(Items.Texte(i), Items.Objet(i));
+    FListBox->setCurrentRow(-1);
     FListBox->setUpdatesEnabled(true);
     AddAddRow();
     ShowResults();
@@ -353,6 +356,8 @@ void TQzListBoxForm::RemplirListe() {
     if (r.FString == SearchText) sansResultatExact = false;
     if (FListBox->count() < maximum) AjouterLigne(r.FString, r.FObject);
   }
+  // A refilled list has no selected row until one is chosen.
+  FListBox->setCurrentRow(-1);
   FListBox->setUpdatesEnabled(true);
   if (sansResultatExact) AddAddRow();
 }
@@ -403,7 +408,9 @@ void TQzListBoxForm::DropDown() {
 void TQzListBoxForm::CloseDropDown() {
   hide();
   FPreview->setVisible(false);
-  EssayerDonnerFocus(FBox);
+  // The focus comes back from the drop-down, never from the control the user went to.
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus == FBox || isAncestorOf(focus)) EssayerDonnerFocus(FBox);
   if (FBox->AutoComplete()) PosterSelection(true, -1);
 }
 
@@ -497,6 +504,15 @@ bool TQzListBoxForm::AddNewEntry() {
   NormalizedItems.append(NormaliserPourRecherche(entree));
   FBox->ApplySelection();
   return true;
+}
+
+void TQzListBoxForm::changeEvent(QEvent* AEvenement) {
+  TQzSkinPanel::changeEvent(AEvenement);
+  // A window system that activates every window it shows: the box's window takes the activation back.
+  if (AEvenement->type() == QEvent::ActivationChange && QApplication::activeWindow() == this && isVisible()) {
+    FBox->window()->activateWindow();
+    EssayerDonnerFocus(FBox);
+  }
 }
 
 bool TQzListBoxForm::eventFilter(QObject* AObjet, QEvent* AEvenement) {

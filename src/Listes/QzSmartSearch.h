@@ -187,6 +187,7 @@ class TQzListBoxForm : public TQzSkinPanel {
 
  protected:
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
+  void changeEvent(QEvent* AEvenement) override;
 
  private:
   void RemplirListe();

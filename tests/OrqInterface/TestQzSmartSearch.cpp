@@ -253,6 +253,98 @@ TEST_F(QzSmartSearch, LesCaracteresTrouvesSontSurlignesSaufSurLaLigneChoisie) {
   EXPECT_EQ(CellulesSurlignees(FBoite, 0, false), std::vector<bool>(11, false));
 }
 
+class TObjetItem : public TObject {};
+
+TEST_F(QzSmartSearch, EnAutoCompletionLeChoixSAppliqueSansRemplacerLeTexte) {
+  std::unique_ptr<TObjetItem> abc = CreerUnique<TObjetItem>(), abd = CreerUnique<TObjetItem>();
+  TItemsRecherche& items = FBoite->GetListeItems();
+  items.Add(u"abc"_s, abc.get());
+  items.Add(u"abd"_s, abd.get());
+  FBoite->SetAutoComplete(true);
+  int choix = 0;
+  FBoite->OnItemSelected = [&](QObject*) { ++choix; };
+  Taper(u"ab"_s);
+  ASSERT_TRUE(FBoite->DroppedDown());
+  EXPECT_EQ(Liste()->currentRow(), -1) << "no row selected on opening";
+  Touche(Qt::Key_Down);
+  EXPECT_EQ(Liste()->currentRow(), 0);
+  EXPECT_EQ(FBoite->SelectedObject, abc.get());
+  EXPECT_EQ(FBoite->SelectedText, u"ab"_s);
+  EXPECT_EQ(FBoite->text(), u"ab"_s);
+  Touche(Qt::Key_Down);
+  EXPECT_EQ(FBoite->SelectedObject, abd.get());
+  EXPECT_EQ(choix, 2);
+  Touche(Qt::Key_Return);
+  EXPECT_FALSE(FBoite->DroppedDown());
+  EXPECT_EQ(FBoite->text(), u"ab "_s) << "room for the next word";
+  EXPECT_EQ(Liste()->count(), 0);
+  EXPECT_EQ(FBoite->SelectedObject, abd.get()) << "the accepted choice stays";
+  // Hiding without accepting clears the selection.
+  Taper(u"abc"_s);
+  Touche(Qt::Key_Down);
+  EXPECT_EQ(FBoite->SelectedObject, abc.get());
+  Touche(Qt::Key_Escape);
+  EXPECT_FALSE(FBoite->DroppedDown());
+  EXPECT_EQ(FBoite->SelectedObject, nullptr);
+  EXPECT_EQ(FBoite->text(), u"abc"_s);
+}
+
+TEST_F(QzSmartSearch, EnProfondeurLibreLeProprietaireFournitLesLignes) {
+  FBoite->SetSearchDepth(TQzSmartSearch::TypeSearchDepth::sdCustom);
+  QStringList demandes;
+  FBoite->OnUpdateValueNeeded = [&](TQzSmartSearch* ABoite, const QString& ATexte) {
+    demandes.append(ATexte);
+    TItemsRecherche& items = ABoite->GetListeItems();
+    items.Clear();
+    for (int i = 0; i < 20; ++i) items.Add(u"%1 %2"_s.arg(ATexte).arg(i));
+  };
+  Taper(u" x"_s);
+  EXPECT_EQ(demandes, QStringList{u" x"_s});
+  EXPECT_EQ(FBoite->DropDownForm()->SearchText, u" x"_s) << "not trimmed";
+  ASSERT_EQ(Liste()->count(), 20);
+  const int32_t r = FBoite->DropDownForm()->RowHeight();
+  EXPECT_EQ(Geometrie().height(), 20 * r + FBoite->DropDownForm()->Marge());
+  // The words of the text light up in rows that no result describes.
+  EXPECT_EQ(CellulesSurlignees(FBoite, 0, false), (std::vector<bool>{false, true, false, false}));
+}
+
+TEST_F(QzSmartSearch, LApercuSePlaceAGaucheEtAgranditLaListe) {
+  Items({u"abc"_s, u"abd"_s});
+  QWidget apercu;
+  FBoite->DropDownForm()->Previewer = &apercu;
+  FBoite->DropDownForm()->Preview()->resize(120, 10);
+  QStringList vus;
+  FBoite->OnDropDownChange = [&](TQzSmartSearch*, const QString& ATexte, TObject*, QWidget* APreview, int32_t& AHauteur) {
+    vus.append(ATexte);
+    EXPECT_EQ(APreview, &apercu);
+    AHauteur = 200;
+  };
+  Taper(u"ab"_s);
+  ASSERT_TRUE(FBoite->DroppedDown());
+  EXPECT_EQ(vus.value(0), u"abc"_s);
+  EXPECT_TRUE(FBoite->DropDownForm()->Preview()->isVisible());
+  const QPoint origine = FBoite->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(Geometrie().left(), origine.x() - 120 - 1);
+  EXPECT_EQ(Geometrie().height(), 200 + FBoite->DropDownForm()->Marge());
+  EXPECT_GE(Geometrie().width(), FBoite->width() + 120);
+}
+
+TEST_F(QzSmartSearch, LeFocusAilleursFermeSansAccepter) {
+  Items({u"abc"_s, u"abd"_s});
+  auto* autre = new QLineEdit(&FFenetre);
+  autre->setGeometry(10, 100, 100, 20);
+  autre->show();
+  Taper(u"ab"_s);
+  ASSERT_TRUE(FBoite->DroppedDown());
+  EXPECT_EQ(QApplication::focusWidget(), FBoite) << "the drop-down leaves the focus in the box";
+  autre->setFocus();
+  QApplication::processEvents();
+  EXPECT_FALSE(FBoite->DroppedDown());
+  EXPECT_EQ(QApplication::focusWidget(), autre) << "closing does not take the focus back";
+  EXPECT_EQ(FBoite->text(), u"ab"_s);
+  EXPECT_TRUE(FBoite->SelectedText.isEmpty());
+}
+
 TEST_F(QzSmartSearch, AjouterLeTexteTapeLeRendTrouvable) {
   Items({u"Lyon"_s});
   FBoite->AllowAddNewEntry = true;
