@@ -146,8 +146,6 @@ void TQzCustomSkinListe::SetScrollBars(TScrollStyle AValeur) {
   FAscenseurH->setVisible(StyleAvecBarre(false));
   FAscenseurV->MettreAJourVisibilite();
   FAscenseurH->MettreAJourVisibilite();
-  CreerRechercheLignes();
-  OuvrirRecherche = [this] { OuvrirRechercheLignes(); };
   Realigner();
 }
 

@@ -133,6 +133,15 @@ TEST_F(QzSkinListeRecherche, LeTexteTapeMasqueLesLignesQuiNeCorrespondentPas) {
   Taper(QString());
   EXPECT_EQ(LignesMontrees(), (std::vector<int32_t>{1, 2, 3, 4}));
   EXPECT_EQ(FListe.PanneauRecherche()->geometry(), panneau);
+
+  // The layout changing under an open search keeps it open, its box and its filter.
+  Taper(u"lyon"_s);
+  FListe.SetScrollBars(TScrollStyle::ssVertical);
+  FListe.resize(500, 300);
+  EXPECT_TRUE(FListe.RechercheVisible());
+  EXPECT_EQ(FListe.BoiteRecherche(), boite);
+  EXPECT_EQ(LignesMontrees(), std::vector<int32_t>{1});
+  EXPECT_EQ(FListe.PanneauRecherche()->geometry().right(), FListe.AscenseurV()->geometry().right());
 }
 
 TEST_F(QzSkinListeRecherche, UneCorrespondanceDansUnArbreMontreSesAncetres) {
