@@ -164,7 +164,8 @@ QString NormaliserPourRecherche(QStringView ATexte, std::vector<int32_t>* AOrigi
   }
   ParcourirCaracteresRecherche(ATexte, [&](qsizetype ADebut, qsizetype, QStringView ANormal) {
     resultat += ANormal;
-    if (AOrigines) AOrigines->insert(AOrigines->end(), static_cast<size_t>(ANormal.size()), static_cast<int32_t>(ADebut));
+    if (AOrigines)
+      AOrigines->insert(AOrigines->end(), static_cast<size_t>(ANormal.size()), static_cast<int32_t>(ADebut));
   });
   return resultat;
 }

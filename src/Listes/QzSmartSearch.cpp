@@ -601,7 +601,8 @@ void TQzListBoxForm::DrawRow(QPainter& APeintre, int32_t ALigne, const TRect& AR
     if (!image.isNull())
       DessinerImageAlignee(canevas, carre, image, 2, 2);
     else
-      DessinerCaractereVornFont(canevas, carre, glyphe, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, clNone);
+      DessinerCaractereVornFont(canevas, carre, glyphe, TAlignment::taCenter, TVerticalAlignment::taVerticalCenter,
+                                clNone);
     x += cote + Marge();
   }
   APeintre.setFont(FListBox->font());

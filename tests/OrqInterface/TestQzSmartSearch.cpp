@@ -314,7 +314,8 @@ TEST_F(QzSmartSearch, LApercuSePlaceAGaucheEtAgranditLaListe) {
   FBoite->DropDownForm()->Previewer = &apercu;
   FBoite->DropDownForm()->Preview()->resize(120, 10);
   QStringList vus;
-  FBoite->OnDropDownChange = [&](TQzSmartSearch*, const QString& ATexte, TObject*, QWidget* APreview, int32_t& AHauteur) {
+  FBoite->OnDropDownChange = [&](TQzSmartSearch*, const QString& ATexte, TObject*, QWidget* APreview,
+                                 int32_t& AHauteur) {
     vus.append(ATexte);
     EXPECT_EQ(APreview, &apercu);
     AHauteur = 200;
