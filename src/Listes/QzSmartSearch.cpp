@@ -568,7 +568,7 @@ void TQzListBoxForm::DessinerLigneAjout(QPainter& APeintre, int32_t ALigne, cons
   const int32_t xAjout = xTexte + QFontMetrics(gras).horizontalAdvance(SearchText) + marge;
   APeintre.drawText(bande.adjusted(xAjout - xTexte, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                     QzSmartSearch_RS_AddNewItem.Texte());
-  APeintre.setPen(QColor(Qt::gray));
+  APeintre.setPen(TColorVersQColor(CouleurLigneAjout));
   const int32_t yLigne = ALigne == 0 ? ARect.Bottom - marge : ARect.Top;
   APeintre.drawLine(ARect.Left, yLigne, ARect.Right, yLigne);
 }

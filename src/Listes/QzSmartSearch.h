@@ -143,6 +143,8 @@ class TQzListBoxForm : public TQzSkinPanel {
  public:
   // Highlighted characters of an unselected row.
   static constexpr TColor CouleurSurlignage = CouleurRGB(0xADD8E6);
+  // The line that sets the "(ajouter)" row apart.
+  static constexpr TColor CouleurLigneAjout = CouleurRGB(0x808080);
 
   explicit TQzListBoxForm(TQzSmartSearch* ABox);
   ~TQzListBoxForm() override;

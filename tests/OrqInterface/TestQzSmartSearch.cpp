@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "OutilsMinuteries.h"
 
 #include <QApplication>
@@ -344,6 +345,39 @@ TEST_F(QzSmartSearch, LeFocusAilleursFermeSansAccepter) {
   EXPECT_EQ(QApplication::focusWidget(), autre) << "closing does not take the focus back";
   EXPECT_EQ(FBoite->text(), u"ab"_s);
   EXPECT_TRUE(FBoite->SelectedText.isEmpty());
+}
+
+TEST_F(QzSmartSearch, LaLigneDAjoutSeDetacheParUnTraitGris) {
+  // The rows of the drop-down painted on an image, the rows before counted in.
+  auto peindre = [this](int32_t ALigne, bool ASelectionnee) {
+    TQzListBoxForm* forme = FBoite->DropDownForm();
+    const int32_t h = forme->HauteurLigne(ALigne);
+    QImage image(300, h, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter peintre(&image);
+    TOwnerDrawState etat;
+    if (ASelectionnee) etat += TOwnerDrawStateFlag::odSelected;
+    forme->DrawRow(peintre, ALigne, TRect{0, 0, 300, h}, etat);
+    return image;
+  };
+  const QColor gris = TColorVersQColor(TQzListBoxForm::CouleurLigneAjout);
+  FBoite->AllowAddNewEntry = true;
+  Items({u"Lyon"_s, u"Lille"_s});
+  Taper(u"Lima"_s);
+  ASSERT_EQ(FBoite->DropDownForm()->AddRowPos, 0);
+  const int32_t marge = FBoite->DropDownForm()->Marge();
+  // Alone, its line is at its bottom.
+  QImage seule = peindre(0, false);
+  EXPECT_EQ(seule.pixelColor(290, seule.height() - marge), gris);
+  EXPECT_EQ(seule.pixelColor(290, 0), QColor(Qt::white));
+  Taper(u"Li"_s);
+  ASSERT_EQ(FBoite->DropDownForm()->AddRowPos, 1);
+  QImage apres = peindre(1, false);
+  EXPECT_EQ(apres.pixelColor(290, 0), gris) << "after the results, its line is at its top";
+  EXPECT_EQ(apres.height(), FBoite->DropDownForm()->RowHeight() * 3 / 2);
+  // Selected, a band of the focus colour.
+  QImage choisie = peindre(1, true);
+  EXPECT_EQ(choisie.pixelColor(290, apres.height() / 2), TColorVersQColor(CouleurFocus()));
 }
 
 TEST_F(QzSmartSearch, AjouterLeTexteTapeLeRendTrouvable) {
