@@ -6,6 +6,7 @@
 #include "OutilsMinuteries.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -209,6 +210,27 @@ TEST_F(QzSkinListeRecherche, CtrlFOuvreEtEchapDansLaGrilleFerme) {
   QTest::keyClick(FListe.Grille(), Qt::Key_Escape);
   EXPECT_FALSE(FListe.RechercheVisible());
   EXPECT_TRUE(FListe.AscenseurV()->BoutonInterneExistant(TypeBoutonInterne::bCle)->isEnabled());
+}
+
+TEST_F(QzSkinListeRecherche, UneBoiteVideQuittePourAutreChoseQueLaGrilleSeFerme) {
+  Remplir(false, Villes);
+  auto* autre = new QLineEdit(&FListe);
+  autre->setGeometry(0, 200, 50, 20);
+  autre->show();
+  FListe.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&FListe));
+  ASSERT_TRUE(FListe.OuvrirRechercheLignes());
+  ASSERT_TRUE(FListe.BoiteRecherche()->hasFocus());
+  FListe.Grille()->setFocus();
+  EXPECT_TRUE(FListe.RechercheVisible()) << "the grid may take the focus";
+  FListe.BoiteRecherche()->setFocus();
+  Taper(u"ly"_s);
+  autre->setFocus();
+  EXPECT_TRUE(FListe.RechercheVisible()) << "a box with text stays";
+  FListe.BoiteRecherche()->setFocus();
+  Taper(QString());
+  autre->setFocus();
+  EXPECT_FALSE(FListe.RechercheVisible());
 }
 
 TEST_F(QzSkinListeRecherche, PendantLaRechercheLaLigneDeCreationRefuse) {
