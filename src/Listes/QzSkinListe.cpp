@@ -93,6 +93,8 @@ TQzCustomSkinListe::TQzCustomSkinListe(QWidget* AParent)
   FVerrou = false;
   FAscenseurV->MettreAJourVisibilite();
   FAscenseurH->MettreAJourVisibilite();
+  CreerRechercheLignes();
+  OuvrirRecherche = [this] { OuvrirRechercheLignes(); };
   Realigner();
 }
 
@@ -368,6 +370,7 @@ void TQzCustomSkinListe::Realigner() {
     FAscenseurH->AjusterPlage(FGrille->DrawInfo());
     FAscenseurH->SynchroniserPosition();
   }
+  PlacerRecherche();
   update();
 }
 
@@ -597,6 +600,7 @@ const TSommesTailles& TQzCustomSkinListe::SommesHauteurs() {
 // ---- What the grid tells its owner
 
 bool TQzCustomSkinListe::SurRequeteCreation(const TListCoord& ACell) {
+  if (RechercheVisible()) return false;
   return !SurRequeteCreationEvt || SurRequeteCreationEvt(this, ACell);
 }
 bool TQzCustomSkinListe::SurRequeteModification(const TListCoord& ACell) {

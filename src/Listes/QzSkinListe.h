@@ -228,6 +228,20 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   std::function<void(bool ADeployer)> ToutDeployerLignes;
   std::function<void()> OuvrirRecherche, PersonnaliserColonnes, AfficherVisuTableAff, BasculerModeTableur;
 
+  // Search in the rows (QzSkinListeRecherche.cpp): a box over the list's top right hides the rows that do not
+  // match the typed text. OuvrirRecherche opens it (Ctrl+F, the search button).
+  class TListeSmartSearch;
+  bool OuvrirRechercheLignes();
+  void FermerRecherche(bool ARestaurer) override;
+  // Indexes the rows again (after a sort), keeping the typed text.
+  void RelancerRecherche();
+  bool RechercheVisible() const;
+  TListeSmartSearch* BoiteRecherche() const;
+  TQzSkinPanel* PanneauRecherche() const;
+  bool RechercheActive() override { return RechercheVisible(); }
+  bool RechercheAffichee() override { return RechercheVisible(); }
+  bool LigneMasqueeParRecherche(int32_t ARow) override;
+
   // TProprietaireTalmeoListe
   bool SurRequeteCreation(const TListCoord& ACell) override;
   bool SurRequeteModification(const TListCoord& ACell) override;
@@ -277,6 +291,13 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   TSommesTailles FSommesHauteurs;
   bool FSommesHauteursValides = false;
   int32_t FNombreConstructionsSommes = 0;
+  class TRechercheLignes;
+  struct TLiberationRecherche {
+    void operator()(TRechercheLignes* ARecherche) const;
+  };
+  std::unique_ptr<TRechercheLignes, TLiberationRecherche> FRechercheLignes;
+  void CreerRechercheLignes();
+  void PlacerRecherche();
 };
 
 class TQzSkinListe : public TQzCustomSkinListe {

@@ -697,6 +697,21 @@ void GrainesServeurs() {
   Ecrire("serveurs", 2, R"({"type":"endpoint","roles":256})");
 }
 
+// Items and a typed text in UTF-16, cut at line feeds, the first byte choosing the depth and the most
+// results (see FuzzRechercheListe.cpp).
+void GrainesRechercheListe() {
+  const QString graines[] = {QStringLiteral("Dupont Jean\nPARIS\nParis\njean dup"),
+                             QStringLiteral("\u00C9t\u00E9\nGrande rue\ne\u0301te\n  ete "),
+                             QStringLiteral("ab xx ab\n\"jean dup\" \"\"x\"\"\nxx ab ab"),
+                             QStringLiteral("\U0001F600\u00DF\nx\u0300\u0300y\n\U0001F600 \u00DF")};
+  int n = 0;
+  for (const QString& g : graines) {
+    const QByteArray utf16(reinterpret_cast<const char*>(g.utf16()), g.size() * 2);
+    Ecrire("recherche_liste", n, Octet(static_cast<uint8_t>(n * 5 + 2)) + utf16);
+    ++n;
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
@@ -736,5 +751,6 @@ int main(int argc, char** argv) {
   GrainesLecteurs(gRacine);
   GrainesContrats(gRacine);
   GrainesServeurs();
+  GrainesRechercheListe();
   return 0;
 }
