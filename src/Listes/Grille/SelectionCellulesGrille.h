@@ -93,8 +93,10 @@ class TGridCellsSelection {
     Vider();
     for (It it = ADebut; it != AFin; ++it) Ajouter(*it);
   }
+  // The sign bits flipped: the set's two reserved keys are then cells near (INT_MAX, INT_MAX), never (-1, -1).
   static uint64_t Cle(const TListCoord& ACell) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(ACell.X)) << 32) | static_cast<uint32_t>(ACell.Y);
+    return ((static_cast<uint64_t>(static_cast<uint32_t>(ACell.X)) << 32) | static_cast<uint32_t>(ACell.Y)) ^
+           0x8000000080000000ull;
   }
 
   std::vector<TListCoord> FCellules;

@@ -764,6 +764,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   void NotifierSelectionReference();
   void RechercherSaisie();
   void RetirerLignesMasquees(std::vector<int32_t>& ALignes) const;
+  void RetirerSelectionHorsGrille();
   void DefilerVers(TListCoord AHaut, const TListOrqDrawInfo& AInfo);
   bool AppliquerDeplacementClavier(const TListCoord& ANouveau, TListCoord AHaut, const TListCoord& APage,
                                    const TListOrqDrawInfo& AInfo, bool AShift, int& AKey);

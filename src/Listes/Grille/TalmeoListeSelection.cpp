@@ -243,6 +243,7 @@ void TTalmeoListe::DefinirNombreLignes(int32_t ANombre, int32_t AMode, int32_t A
   GetSelectionArticles(articles, parReference, lignes);
   ChangerTaille(FColCount, ANombre + FFixedRows, true);
   RestaurerSelectionArticles(articles);
+  RetirerSelectionHorsGrille();
   if (ALigneHaut > 0) SetTopRow(std::min(ALigneHaut + FFixedRows - 1, std::max(FFixedRows, FRowCount - 1)));
   if (AMode == 2 && isVisible()) AmenerLigneSelectionneeEnVue();
 }
@@ -255,7 +256,17 @@ void TTalmeoListe::DefinirNombreLignesDonnees(int32_t ANombre, bool AGarderSelec
   ChangerTaille(FColCount, ANombre + FFixedRows, AGarderSelection);
   if (!AGarderSelection) return;
   RestaurerSelectionArticles(articles);
+  RetirerSelectionHorsGrille();
   AmenerLigneSelectionneeEnVue();
+}
+
+// A selection without any article shown any more is not restored: what lies past the last row goes.
+void TTalmeoListe::RetirerSelectionHorsGrille() {
+  const int32_t nombre = FRowCount - FFixedRows;
+  FLignesSelectionnees.erase(std::upper_bound(FLignesSelectionnees.begin(), FLignesSelectionnees.end(), nombre),
+                             FLignesSelectionnees.end());
+  for (int32_t i = FCellulesSelectionnees.Nombre() - 1; i >= 0; --i)
+    if (FCellulesSelectionnees[static_cast<size_t>(i)].Y >= FRowCount) FCellulesSelectionnees.RetirerIndex(i);
 }
 
 // ---- The selection remembered by article
