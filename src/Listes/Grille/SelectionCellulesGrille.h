@@ -1,30 +1,29 @@
 #pragma once
 // TGridCellsSelection: the selected cells of a grid in the order they were selected (the first one is the anchor
-// of a block), with a hash set beside the list so that the paint pass asks membership in constant time whatever
-// the count.
+// of a block), with a set of bits beside the list so that the paint pass asks membership in constant time
+// whatever the count.
 
 #include "Listes/Grille/TypesListeTalmeo.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
 
-// A set of cells by open addressing with linear probing: no allocation per cell, so filling it with a million
-// cells costs about as much as filling and sorting an array of them.
-class TEnsembleCellulesHache {
+// A set of cells as one bit per row for each column: adding the cells of a column of a million rows writes
+// memory in order, and membership is a bit test. Cells of negative coordinates (never grid cells) go aside.
+class TEnsembleCellulesBits {
  public:
-  bool Inserer(uint64_t ACle);
-  bool Contient(uint64_t ACle) const;
-  bool Retirer(uint64_t ACle);
-  void Reserver(size_t ANombre);
+  bool Inserer(const TListCoord& ACell);
+  bool Contient(const TListCoord& ACell) const;
+  bool Retirer(const TListCoord& ACell);
+  // Makes room for the rows up to ADerniereLigne of column ACol.
+  void Reserver(int32_t ACol, int32_t ADerniereLigne);
   void Vider();
 
  private:
-  static constexpr uint64_t cVide = ~uint64_t{0}, cRetire = ~uint64_t{0} - 1;
-  static size_t Hacher(uint64_t ACle) { return static_cast<size_t>((ACle * 0x9E3779B97F4A7C15ull) >> 20); }
-  void Agrandir(size_t ACapacite);
-  std::vector<uint64_t> FCases;
-  size_t FNombre = 0, FOccupees = 0;
+  std::vector<std::vector<uint64_t>> FColonnes;
+  std::vector<TListCoord> FAutres;
 };
 
 class TGridCellsSelection {
@@ -37,14 +36,14 @@ class TGridCellsSelection {
 
   // False, and no change, when the cell is there already.
   bool Ajouter(const TListCoord& ACell) {
-    if (!FCles.Inserer(Cle(ACell))) return false;
+    if (!FCles.Inserer(ACell)) return false;
     FCellules.push_back(ACell);
     return true;
   }
-  bool Contient(const TListCoord& ACell) const { return FCles.Contient(Cle(ACell)); }
+  bool Contient(const TListCoord& ACell) const { return FCles.Contient(ACell); }
   // Linear in the count: the order of the others is kept.
   bool Retirer(const TListCoord& ACell) {
-    if (!FCles.Retirer(Cle(ACell))) return false;
+    if (!FCles.Retirer(ACell)) return false;
     for (auto it = FCellules.begin(); it != FCellules.end(); ++it)
       if (*it == ACell) {
         FCellules.erase(it);
@@ -53,17 +52,28 @@ class TGridCellsSelection {
     return true;
   }
   void RetirerIndex(int32_t AIndex) {
-    FCles.Retirer(Cle(FCellules[static_cast<size_t>(AIndex)]));
+    FCles.Retirer(FCellules[static_cast<size_t>(AIndex)]);
     FCellules.erase(FCellules.begin() + AIndex);
   }
   void Remplacer(int32_t AIndex, const TListCoord& ACell) {
-    FCles.Retirer(Cle(FCellules[static_cast<size_t>(AIndex)]));
+    FCles.Retirer(FCellules[static_cast<size_t>(AIndex)]);
     FCellules[static_cast<size_t>(AIndex)] = ACell;
-    FCles.Inserer(Cle(ACell));
+    FCles.Inserer(ACell);
   }
-  void Reserver(int32_t ANombre) {
+  // Room for ANombre cells, and in column ACol for the rows up to ADerniereLigne.
+  // Removes the cells AEnlever answers true for, keeping the order of the others; linear.
+  template <class P>
+  void RetirerSi(P AEnlever) {
+    auto fin = std::remove_if(FCellules.begin(), FCellules.end(), [&](const TListCoord& ACell) {
+      if (!AEnlever(ACell)) return false;
+      FCles.Retirer(ACell);
+      return true;
+    });
+    FCellules.erase(fin, FCellules.end());
+  }
+  void Reserver(int32_t ANombre, int32_t ACol = -1, int32_t ADerniereLigne = -1) {
     FCellules.reserve(static_cast<size_t>(ANombre));
-    FCles.Reserver(static_cast<size_t>(ANombre));
+    if (ACol >= 0) FCles.Reserver(ACol, ADerniereLigne);
   }
   void Vider() {
     FCellules.clear();
@@ -93,12 +103,7 @@ class TGridCellsSelection {
     Vider();
     for (It it = ADebut; it != AFin; ++it) Ajouter(*it);
   }
-  // The sign bits flipped: the set's two reserved keys are then cells near (INT_MAX, INT_MAX), never (-1, -1).
-  static uint64_t Cle(const TListCoord& ACell) {
-    return ((static_cast<uint64_t>(static_cast<uint32_t>(ACell.X)) << 32) | static_cast<uint32_t>(ACell.Y)) ^
-           0x8000000080000000ull;
-  }
 
   std::vector<TListCoord> FCellules;
-  TEnsembleCellulesHache FCles;
+  TEnsembleCellulesBits FCles;
 };

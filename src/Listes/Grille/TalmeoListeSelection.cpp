@@ -47,67 +47,54 @@ void ParcourirBlocCellules(const TListCoord& AFrom, const TListCoord& ATo, F AVi
 
 }  // namespace
 
-// ---- The hash set of the selected cells
+// ---- The set of the selected cells
 
-bool TEnsembleCellulesHache::Inserer(uint64_t ACle) {
-  if ((FOccupees + 1) * 4 >= FCases.size() * 3) Agrandir(std::max<size_t>(16, FCases.size() * 2));
-  const size_t masque = FCases.size() - 1;
-  size_t libre = SIZE_MAX;
-  for (size_t i = Hacher(ACle) & masque;; i = (i + 1) & masque) {
-    const uint64_t c = FCases[i];
-    if (c == ACle) return false;
-    if (c == cRetire && libre == SIZE_MAX) libre = i;
-    if (c == cVide) {
-      if (libre == SIZE_MAX) {
-        libre = i;
-        ++FOccupees;
-      }
-      FCases[libre] = ACle;
-      ++FNombre;
-      return true;
-    }
+bool TEnsembleCellulesBits::Inserer(const TListCoord& ACell) {
+  if (ACell.X < 0 || ACell.Y < 0) {
+    if (std::find(FAutres.begin(), FAutres.end(), ACell) != FAutres.end()) return false;
+    FAutres.push_back(ACell);
+    return true;
   }
+  Reserver(ACell.X, ACell.Y);
+  uint64_t& mot = FColonnes[static_cast<size_t>(ACell.X)][static_cast<size_t>(ACell.Y) / 64];
+  const uint64_t bit = uint64_t{1} << (ACell.Y % 64);
+  if (mot & bit) return false;
+  mot |= bit;
+  return true;
 }
 
-bool TEnsembleCellulesHache::Contient(uint64_t ACle) const {
-  if (FNombre == 0) return false;
-  const size_t masque = FCases.size() - 1;
-  for (size_t i = Hacher(ACle) & masque;; i = (i + 1) & masque) {
-    if (FCases[i] == ACle) return true;
-    if (FCases[i] == cVide) return false;
+bool TEnsembleCellulesBits::Contient(const TListCoord& ACell) const {
+  if (ACell.X < 0 || ACell.Y < 0) return std::find(FAutres.begin(), FAutres.end(), ACell) != FAutres.end();
+  if (static_cast<size_t>(ACell.X) >= FColonnes.size()) return false;
+  const std::vector<uint64_t>& colonne = FColonnes[static_cast<size_t>(ACell.X)];
+  const size_t indice = static_cast<size_t>(ACell.Y) / 64;
+  return indice < colonne.size() && (colonne[indice] >> (ACell.Y % 64)) & 1;
+}
+
+bool TEnsembleCellulesBits::Retirer(const TListCoord& ACell) {
+  if (ACell.X < 0 || ACell.Y < 0) {
+    const auto it = std::find(FAutres.begin(), FAutres.end(), ACell);
+    if (it == FAutres.end()) return false;
+    FAutres.erase(it);
+    return true;
   }
+  if (!Contient(ACell)) return false;
+  FColonnes[static_cast<size_t>(ACell.X)][static_cast<size_t>(ACell.Y) / 64] &= ~(uint64_t{1} << (ACell.Y % 64));
+  return true;
 }
 
-bool TEnsembleCellulesHache::Retirer(uint64_t ACle) {
-  if (FNombre == 0) return false;
-  const size_t masque = FCases.size() - 1;
-  for (size_t i = Hacher(ACle) & masque;; i = (i + 1) & masque) {
-    if (FCases[i] == cVide) return false;
-    if (FCases[i] == ACle) {
-      FCases[i] = cRetire;
-      --FNombre;
-      return true;
-    }
-  }
+void TEnsembleCellulesBits::Reserver(int32_t ACol, int32_t ADerniereLigne) {
+  if (ACol < 0 || ADerniereLigne < 0) return;
+  if (static_cast<size_t>(ACol) >= FColonnes.size()) FColonnes.resize(static_cast<size_t>(ACol) + 1);
+  std::vector<uint64_t>& colonne = FColonnes[static_cast<size_t>(ACol)];
+  const size_t mots = static_cast<size_t>(ADerniereLigne) / 64 + 1;
+  // Grown by half at least, so that rows added one after the other do not copy the column each time.
+  if (mots > colonne.size()) colonne.resize(std::max(mots, colonne.size() + colonne.size() / 2), 0);
 }
 
-void TEnsembleCellulesHache::Reserver(size_t ANombre) {
-  size_t capacite = 16;
-  while (capacite * 3 <= ANombre * 4) capacite *= 2;
-  if (capacite > FCases.size()) Agrandir(capacite);
-}
-
-void TEnsembleCellulesHache::Vider() {
-  FCases.clear();
-  FNombre = FOccupees = 0;
-}
-
-void TEnsembleCellulesHache::Agrandir(size_t ACapacite) {
-  std::vector<uint64_t> anciennes(ACapacite, cVide);
-  anciennes.swap(FCases);
-  FNombre = FOccupees = 0;
-  for (const uint64_t c : anciennes)
-    if (c != cVide && c != cRetire) Inserer(c);
+void TEnsembleCellulesBits::Vider() {
+  FColonnes.clear();
+  FAutres.clear();
 }
 
 // ---- Validity and the display table
@@ -195,6 +182,7 @@ void TTalmeoListe::ToutSelectionner() {
   FCellulesSelectionnees.Vider();
   if (FOptions.Contient(TListOption::goCellSelect)) {
     FCellulesSelectionnees.Reserver((FRowCount - FFixedRows) * FColCount);
+    for (int32_t c = 0; c < FColCount; ++c) FCellulesSelectionnees.Reserver(0, c, FRowCount - 1);
     for (int32_t r = FFixedRows; r < FRowCount; ++r)
       for (int32_t c = 0; c < FColCount; ++c) {
         const TypeCellSelectKind genre = FListe->GenreSelectionCellule({c, r});
@@ -203,8 +191,12 @@ void TTalmeoListe::ToutSelectionner() {
       }
   } else {
     FLignesSelectionnees.reserve(static_cast<size_t>(std::max(0, FRowCount - FFixedRows)));
-    for (int32_t r = FFixedRows; r < FRowCount; ++r)
-      if (CelluleValide({FFixedCols, r}, true)) FLignesSelectionnees.push_back(r - FFixedRows + 1);
+    // Without grouping levels only the row's height may differ from one row to the next.
+    const bool niveaux = FInterfaceur && FInterfaceur->GetAvecArborescence();
+    const bool valides = FFixedCols < FColCount;
+    for (int32_t r = FFixedRows; valides && r < FRowCount; ++r)
+      if (niveaux ? CelluleValide({FFixedCols, r}, true) : GetRowHeights(r) > 0)
+        FLignesSelectionnees.push_back(r - FFixedRows + 1);
   }
   NotifierSelectionReference();
   FListe->DoSelection();
@@ -265,8 +257,7 @@ void TTalmeoListe::RetirerSelectionHorsGrille() {
   const int32_t nombre = FRowCount - FFixedRows;
   FLignesSelectionnees.erase(std::upper_bound(FLignesSelectionnees.begin(), FLignesSelectionnees.end(), nombre),
                              FLignesSelectionnees.end());
-  for (int32_t i = FCellulesSelectionnees.Nombre() - 1; i >= 0; --i)
-    if (FCellulesSelectionnees[static_cast<size_t>(i)].Y >= FRowCount) FCellulesSelectionnees.RetirerIndex(i);
+  FCellulesSelectionnees.RetirerSi([this](const TListCoord& ACell) { return ACell.Y >= FRowCount; });
 }
 
 // ---- The selection remembered by article
@@ -468,12 +459,11 @@ void TTalmeoListe::SelectionnerColonne(int32_t ACol, bool ASelect) {
   if (ASelect) {
     // Rows hidden by the search or by the owner are left out: what a column's statistics or copy counts is
     // what the user sees of it.
-    FCellulesSelectionnees.Reserver(FCellulesSelectionnees.Nombre() + FRowCount - FFixedRows);
+    FCellulesSelectionnees.Reserver(FCellulesSelectionnees.Nombre() + FRowCount - FFixedRows, ACol, FRowCount - 1);
     for (int32_t r = FFixedRows; r < FRowCount; ++r)
       if (GetRowHeights(r) > 0) FCellulesSelectionnees.Ajouter({ACol, r});
   } else {
-    for (int32_t i = FCellulesSelectionnees.Nombre() - 1; i >= 0; --i)
-      if (FCellulesSelectionnees[static_cast<size_t>(i)].X == ACol) FCellulesSelectionnees.RetirerIndex(i);
+    FCellulesSelectionnees.RetirerSi([ACol](const TListCoord& ACell) { return ACell.X == ACol; });
   }
   colonne->Selected = ASelect;
 }
