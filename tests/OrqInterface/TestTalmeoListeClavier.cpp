@@ -279,6 +279,22 @@ TEST_F(TalmeoListeClavier, RechercheSaisieSurLaColonneTriee) {
   EXPECT_TRUE(Grille->RechercheSaisie().isEmpty());
 }
 
+TEST_F(TalmeoListeClavier, LeCadreDeLaSaisieSeMontrePendantLaRecherche) {
+  TrierSurNoms({u"alpha"_s, u"beta"_s});
+  EXPECT_TRUE(RectVide(Grille->RectCadreRecherche()));
+  Taper(u"be"_s);
+  const TRect cadre = Grille->RectCadreRecherche();
+  ASSERT_FALSE(RectVide(cadre));
+  EXPECT_LE(cadre.Bottom, Grille->height());
+  EXPECT_GE(cadre.Left, 0);
+  // Painted over the rows, in the contrast colour.
+  const QImage image = Grille->grab().toImage();
+  EXPECT_EQ(Pixel(image, cadre.Left, (cadre.Top + cadre.Bottom) / 2), Grille->CouleurContraste())
+      << "the frame's left edge";
+  Grille->MinuterieRecherche().Echoir();
+  EXPECT_TRUE(RectVide(Grille->RectCadreRecherche()));
+}
+
 TEST_F(TalmeoListeClavier, RechercheDecroissanteEtSansTri) {
   TrierSurNoms({u"delta"_s, u"charlie"_s, u"bravo"_s, u"beta"_s, u"alpha"_s});
   Proprietaire.Sens = -1;

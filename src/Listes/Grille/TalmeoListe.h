@@ -656,6 +656,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   const TMatchParse& ResultatRecherche() const { return FResultatRecherche; }
   TMinuterieFenetre& MinuterieRecherche();
   bool DeploiementClavier() const { return FDeploiementClavier; }
+  // The frame that shows the typed text over the bottom left of the rows; empty while nothing is typed.
+  TRect RectCadreRecherche();
+  void DessinerCadreRecherche(ICanvas& ACanvas);
   // Displayed columns, in grid order (not owned): entry i is shown in grid column i.
   TTableInfoColonneOrdonnee FColonnesAffichees;
 

@@ -480,3 +480,32 @@ void TTalmeoListe::RestreindreRechercheAuNiveau(uint32_t AArticle, int32_t& ANiv
   else if (const uint32_t parent = FInterfaceur->GetNumeroParent(AArticle))
     bornerAuxFils(parent);
 }
+
+// ---- The frame of the typed text
+
+TRect TTalmeoListe::RectCadreRecherche() {
+  if (FRechercheSaisie.isEmpty() || FModeRecherche == 0) return TRect{};
+  ICanvas& canvas = CanvasMesures();
+  const TGardeCanevas garde(canvas);
+  AppliquerPoliceCellule(canvas);
+  const QSize taille = canvas.TextExtent(FRechercheSaisie);
+  const int32_t marge = MargeCellule();
+  const TListOrqDrawInfo& info = FStructPaint.FDrawInfo;
+  const int32_t bas = std::min(info.ListBoundaryY > 0 ? info.ListBoundaryY : height(), height()) - 1;
+  const int32_t gauche = info.FixedBoundaryX + marge;
+  return TRect{gauche, bas - taille.height() - 2 * marge, gauche + taille.width() + 2 * marge, bas};
+}
+
+void TTalmeoListe::DessinerCadreRecherche(ICanvas& ACanvas) {
+  const TRect cadre = RectCadreRecherche();
+  if (RectVide(cadre)) return;
+  const TGardeCanevas garde(ACanvas);
+  ACanvas.Brush.Style = TBrushStyle::bsSolid;
+  ACanvas.Brush.Color = CouleurFondCellule({});
+  ACanvas.FillRect(cadre);
+  ACanvas.Brush.Color = CouleurContraste();
+  ACanvas.FrameRect(cadre);
+  AppliquerPoliceCellule(ACanvas);
+  ACanvas.Brush.Style = TBrushStyle::bsClear;
+  ACanvas.TextOut(cadre.Left + MargeCellule(), cadre.Top + MargeCellule(), FRechercheSaisie);
+}
