@@ -157,6 +157,30 @@ TEST_F(TalmeoListeClavier, FlechesHorizontalesSurDesCellulesFusionnees) {
   EXPECT_EQ(Grille->Current().X, 1);
 }
 
+TEST_F(TalmeoListeClavier, TabulationEntreLesCellules) {
+  ModeCellules();
+  Grille->SelectionnerCelluleSeule({3, 2});
+  // Without goTabs Tab is not the grid's.
+  EXPECT_EQ(Touche(Qt::Key_Tab), Qt::Key_Tab);
+  EXPECT_EQ(Grille->Current(), (TListCoord{3, 2}));
+  TListOptions options = Grille->Options();
+  options.Inclure(TListOption::goTabs);
+  Grille->SetOptions(options);
+  Touche(Qt::Key_Tab);
+  EXPECT_EQ(Grille->Current(), (TListCoord{4, 2}));
+  Touche(Qt::Key_Tab);
+  EXPECT_EQ(Grille->Current(), (TListCoord{1, 3})) << "past the last column, the next row";
+  Touche(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Grille->Current(), (TListCoord{4, 2}));
+  EXPECT_EQ(Cellules(), (std::vector<TListCoord>{{4, 2}}));
+  // Through the widget, Tab stays in the grid.
+  Grille->show();
+  Grille->setFocus();
+  QTest::keyClick(Grille.get(), Qt::Key_Tab);
+  EXPECT_EQ(Grille->Current(), (TListCoord{1, 3}));
+  Grille->hide();
+}
+
 TEST_F(TalmeoListeClavier, SupprimerDemandeLaSuppressionDeLaPremiereLigne) {
   struct TProprietaireSuppression : TProprietaireSelection {
     bool SurRequeteSuppression(const TListCoord& ACell) override {

@@ -741,6 +741,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   void leaveEvent(QEvent* AEvent) override;
   void contextMenuEvent(QContextMenuEvent* AEvent) override;
   void keyPressEvent(QKeyEvent* AEvent) override;
+  // With goTabs, Tab moves between the cells instead of leaving the grid.
+  bool focusNextPrevChild(bool ANext) override;
 
   // The grid's widths copied back into the displayed columns.
   virtual void SynchroniserLargeursColonnes();
@@ -772,6 +774,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   bool AppliquerDeplacementClavier(const TListCoord& ANouveau, TListCoord AHaut, const TListCoord& APage,
                                    const TListOrqDrawInfo& AInfo, bool AShift, int& AKey);
   void DeplacerDansFusion(TListCoord& ACell, bool ADroite);
+  void CelluleTabulation(TListCoord& ACell, bool ASuivante);
   void DeplacerDansNiveaux(TListCoord& ACell, bool ADroite);
   bool ChercherDansColonneTri(const TListCoord& AReference, bool ASelection, int32_t& AResultat);
   void RestreindreRechercheAuNiveau(uint32_t AArticle, int32_t& ANiveau);

@@ -264,6 +264,11 @@ void TTalmeoListe::KeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
       else
         nouveau.Y = FRowCount - 1;
       break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if (!ctrl && FOptions.Contient(TListOption::goTabs))
+        CelluleTabulation(nouveau, AKey == Qt::Key_Tab && !maj);
+      break;
     case Qt::Key_Delete:
       if (ctrl) break;
       SupprimerSelection();
@@ -274,7 +279,10 @@ void TTalmeoListe::KeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
   if (nouveau != FCurrent) Restreindre(nouveau, 0, FFixedRows, FColCount - 1, FRowCount - 1);
   if (ctrl && (AKey == Qt::Key_Up || AKey == Qt::Key_Down) && nouveauHaut != FTopLeft)
     DefilerVers(nouveauHaut, info);
-  const bool termine = nouveau != FCurrent && !AppliquerDeplacementClavier(nouveau, nouveauHaut, page, info, maj, AKey);
+  // Shift+Tab goes back one cell; it extends nothing.
+  const bool etendre = maj && AKey != Qt::Key_Tab && AKey != Qt::Key_Backtab;
+  const bool termine =
+      nouveau != FCurrent && !AppliquerDeplacementClavier(nouveau, nouveauHaut, page, info, etendre, AKey);
   // A Shift extension ends with its key.
   if (extension) FEtatGrille = erNormal;
   if (!termine && isVisible()) setFocus();
@@ -316,6 +324,26 @@ bool TTalmeoListe::AppliquerDeplacementClavier(const TListCoord& ANouveau, TList
   FCurrent = ANouveau;
   AKey = 0;
   return true;
+}
+
+bool TTalmeoListe::focusNextPrevChild(bool ANext) {
+  if (FOptions.Contient(TListOption::goTabs)) return false;
+  return QWidget::focusNextPrevChild(ANext);
+}
+
+// The next cell of the reading order (the previous one backwards), the row changing past its ends.
+void TTalmeoListe::CelluleTabulation(TListCoord& ACell, bool ASuivante) {
+  if (ASuivante) {
+    if (ACell.X + 1 < FColCount) {
+      ++ACell.X;
+    } else if (ACell.Y + 1 < FRowCount) {
+      ACell = {FFixedCols, ACell.Y + 1};
+    }
+  } else if (ACell.X - 1 >= FFixedCols) {
+    --ACell.X;
+  } else if (ACell.Y - 1 >= FFixedRows) {
+    ACell = {FColCount - 1, ACell.Y - 1};
+  }
 }
 
 void TTalmeoListe::DeplacerDansFusion(TListCoord& ACell, bool ADroite) {
