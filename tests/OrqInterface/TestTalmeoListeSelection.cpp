@@ -245,7 +245,29 @@ TEST_F(TalmeoListeSelection, InfosCellulesSelectionDansLOrdre) {
   EXPECT_EQ(infos[3].FTexte, u"C1.2"_s);
 }
 
-// ---- The hash set beside the cell list
+TEST_F(TalmeoListeSelection, PreparerStatistiquesColonne) {
+  Colonnes[2]->Decrire = [](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+    AInfos.CreateNombre(AArticle * 1.5, 1, TypeAffichageZero::azDefaut, false);
+    return true;
+  };
+  QList<TypeInfosCell> cache;
+  Colonnes[2]->FStatInfosCell = &cache;
+  Grille->SetRowHeights(4, 0);
+  TColonneSelection horsGrille;
+  EXPECT_FALSE(Grille->PreparerStatistiquesColonne(&horsGrille));
+  EXPECT_FALSE(Grille->PreparerStatistiquesColonne(nullptr));
+  ASSERT_TRUE(Grille->PreparerStatistiquesColonne(Colonnes[2].get()));
+  ASSERT_EQ(cache.size(), 9) << "every shown data row";
+  EXPECT_DOUBLE_EQ(cache[0].FValue, 1.5);
+  EXPECT_EQ(Colonnes[2]->FStatTypeCell, TypeDrawCell::dwNombre);
+  // A filled cache is left as it is.
+  cache.removeLast();
+  EXPECT_TRUE(Grille->PreparerStatistiquesColonne(Colonnes[2].get()));
+  EXPECT_EQ(cache.size(), 8);
+  Colonnes[2]->FStatInfosCell = nullptr;
+}
+
+// ---- The set beside the cell list
 
 TEST(SelectionCellulesGrille, OrdreEtAppartenance) {
   TGridCellsSelection cellules;

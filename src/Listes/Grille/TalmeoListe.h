@@ -626,6 +626,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   void SelectionnerColonne(int32_t ACol, bool ASelect);
   void SelectionnerColonneSeule(int32_t ACol);
   void SelectionnerPlageColonnes(int32_t AFrom, int32_t ATo);
+  // Fills a displayed column's statistics cache when it is empty; False for a column not displayed.
+  bool PreparerStatistiquesColonne(TAbstractInfoColonneBase* AColonne);
   // The descriptions of the selected cells, in selection order.
   QList<TypeInfosCell> InfosCellulesSelection();
   int32_t AncreSelection() const { return FAncreSelection; }

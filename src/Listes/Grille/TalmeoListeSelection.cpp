@@ -484,6 +484,19 @@ void TTalmeoListe::SelectionnerPlageColonnes(int32_t AFrom, int32_t ATo) {
   FListe->DoSelection();
 }
 
+bool TTalmeoListe::PreparerStatistiquesColonne(TAbstractInfoColonneBase* AColonne) {
+  const int32_t col = AColonne ? FColonnesAffichees.IndexDe(AColonne) : -1;
+  if (col < 0) return false;
+  if (AColonne->FStatInfosCell && AColonne->FStatInfosCell->isEmpty()) {
+    RemplirCellulesColonne(col, 1);
+    *AColonne->FStatInfosCell = FCellulesStat;
+    AColonne->FStatTypeCell = GenreDominant(FCellulesStat);
+    // The cache is also the type-ahead search's, which fills it from its own column.
+    FCellulesStat.clear();
+  }
+  return true;
+}
+
 QList<TypeInfosCell> TTalmeoListe::InfosCellulesSelection() {
   QList<TypeInfosCell> infos;
   infos.reserve(FCellulesSelectionnees.Nombre());
