@@ -245,6 +245,30 @@ TEST_F(TalmeoListeSelection, InfosCellulesSelectionDansLOrdre) {
   EXPECT_EQ(infos[3].FTexte, u"C1.2"_s);
 }
 
+TEST_F(TalmeoListeSelection, AmenerEnVueEtRemonter) {
+  Grille->SetRowCount(61);
+  ModeCellules();
+  Grille->SelectionnerCelluleSeule({3, 50});
+  Grille->AmenerCelluleSelectionneeEnVue();
+  const int32_t haut = Grille->TopRow();
+  EXPECT_GT(haut, 30);
+  EXPECT_LE(haut, 50);
+  Grille->SetTopRow(45);
+  Grille->AmenerCelluleSelectionneeEnVue();
+  EXPECT_EQ(Grille->TopRow(), 45) << "already in view";
+
+  Grille->SetOptions(TListOptions{});
+  Grille->SetLignesSelectionnees({5});
+  Grille->AmenerLigneSelectionneeEnVue();
+  EXPECT_EQ(Grille->TopRow(), 5);
+  // The top data row given with the count.
+  Grille->DefinirNombreLignes(60, 0, 20);
+  EXPECT_EQ(Grille->TopRow(), 20);
+  Grille->ViderSelectionEtRemonter();
+  EXPECT_TRUE(Lignes().empty());
+  EXPECT_EQ(Grille->Current().Y, 0) << "the last title row";
+}
+
 TEST_F(TalmeoListeSelection, PreparerStatistiquesColonne) {
   Colonnes[2]->Decrire = [](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
     AInfos.CreateNombre(AArticle * 1.5, 1, TypeAffichageZero::azDefaut, false);
