@@ -121,15 +121,18 @@ struct TypeLigneSelection {
   bool Deploye = false;
   uint32_t Rang = 0;
   bool Visible = false;
+  uint32_t Ref = 0;
 };
 ORQ_RECORD(TypeLigneSelection, ORQ_CHAMP(Nom), ORQ_CHAMP(Valeur), ORQ_CHAMP(Pere), ORQ_CHAMP(EstCumul),
-           ORQ_CHAMP(Deployable), ORQ_CHAMP(Deploye), ORQ_CHAMP(Rang), ORQ_CHAMP(Visible))
+           ORQ_CHAMP(Deployable), ORQ_CHAMP(Deploye), ORQ_CHAMP(Rang), ORQ_CHAMP(Visible), ORQ_CHAMP(Ref))
 
-// Column 0 sorts by name, column 1 by value; grouping rows are expandable and selectable level 1 of 2.
+// Column 0 sorts by name, column 1 by value; grouping rows are expandable and selectable level 1 of 2. With
+// AParReference the selection is kept by the table, by each row's value.
 class TTableSelection : public TXiTableAffListe<TypeLigneSelection> {
  public:
-  TTableSelection() {
+  explicit TTableSelection(bool AParReference = false) {
     DefinirChampsStructure(u"Pere"_s, u"EstCumul"_s, u"Deployable"_s, u"Deploye"_s, u"Rang"_s, u"Visible"_s);
+    if (AParReference) FChampsRef.push_back(InfosChamps()->GetInfoChamp(u"Ref"_s));
   }
   bool ComparerColonneType(const TypeLigneSelection& A, const TypeLigneSelection& B, int32_t ACol,
                            int32_t& AResultat) override {
@@ -145,7 +148,8 @@ class TTableSelection : public TXiTableAffListe<TypeLigneSelection> {
   }
   uint32_t Ajout(const QString& ANom, int32_t AValeur, uint32_t APere = 0, bool ACumul = false,
                  bool ADeploye = true) {
-    return Ajouter(TypeLigneSelection{ANom, AValeur, APere, ACumul, ACumul, ADeploye, 0, false});
+    return Ajouter(TypeLigneSelection{ANom, AValeur, APere, ACumul, ACumul, ADeploye, 0, false,
+                                      static_cast<uint32_t>(AValeur)});
   }
   std::vector<uint32_t> Affichage() {
     std::vector<uint32_t> r;

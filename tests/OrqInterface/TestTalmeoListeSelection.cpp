@@ -416,3 +416,56 @@ TEST_F(TalmeoListeSelectionArticles, DefinirNombreLignesAmeneLaSelectionEnVue) {
 }
 
 }  // namespace TestTalmeoListeSelectionNs
+
+namespace TestTalmeoListeSelectionNs {
+
+// A table that keeps the selection itself: the grid tells it of each change, and it gives the rows back after
+// a re-sort.
+class TalmeoListeSelectionParReference : public FixtureGrilleSelection {
+ protected:
+  void SetUp() override {
+    FixtureGrilleSelection::SetUp();
+    for (const auto& [nom, valeur] : std::vector<std::pair<QString, int32_t>>{
+             {u"d"_s, 1}, {u"b"_s, 2}, {u"e"_s, 3}, {u"a"_s, 4}, {u"c"_s, 5}})
+      Articles.push_back(Table.Ajout(nom, valeur));
+    Table.RecalculerVisibilite();
+    Interfaceur = Table.Interfaceur();
+    Interfaceur->SetColonnesTri({1, -1});
+    Grille->SetInterfaceur(Interfaceur);
+    Grille->SetRowCount(Table.NombreLignesAffichees() + 1);
+  }
+  void TearDown() override {
+    Grille->SetInterfaceur(nullptr);
+    FixtureGrilleSelection::TearDown();
+  }
+  TTableSelection Table{true};
+  IPtr<IInterfaceurListe> Interfaceur;
+  std::vector<uint32_t> Articles;
+};
+
+TEST_F(TalmeoListeSelectionParReference, LaTableRendLesLignesApresUnTri) {
+  ASSERT_TRUE(Interfaceur->AvecSelectionParReference());
+  EXPECT_TRUE(Grille->SelectionnerLigne(2));  // "b"
+  EXPECT_TRUE(Grille->SelectionnerLigne(4));  // "a"
+  EXPECT_TRUE(Grille->DeselectionnerLigne(4));
+  EXPECT_TRUE(Grille->SelectionnerLigne(3));  // "e"
+  // The grid remembers no article of its own: the table does it by reference.
+  std::vector<uint32_t> articles;
+  std::vector<int32_t> lignes;
+  bool parReference = true;
+  Grille->GetSelectionArticles(articles, parReference, lignes);
+  EXPECT_TRUE(articles.empty());
+  EXPECT_EQ(lignes, (std::vector<int32_t>{2, 3}));
+  Interfaceur->SetColonnesTri({0, -1});  // a b c d e
+  EXPECT_EQ(Lignes(), (std::vector<int32_t>{Table.LigneArticle(Articles[1]), Table.LigneArticle(Articles[2])}));
+  EXPECT_EQ(Lignes(), (std::vector<int32_t>{2, 5}));
+  // Selecting every row tells the table all of them.
+  Grille->ToutSelectionner();
+  Interfaceur->SetColonnesTri({1, -1});
+  EXPECT_EQ(Lignes(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  Grille->ViderSelection();
+  Interfaceur->SetColonnesTri({0, -1});
+  EXPECT_TRUE(Lignes().empty());
+}
+
+}  // namespace TestTalmeoListeSelectionNs
