@@ -252,6 +252,9 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   TParseurEvent SurParseurEvt;
   // A Shift extension changed the selection (not raised in statistics mode).
   TNotifyEvent SurRequeteSelectionBlocEvt;
+  // A key reaches the grid: the handler may change it, 0 taking it from the grid.
+  using TToucheEvent = std::function<void(QObject* ASender, int& AKey, Qt::KeyboardModifiers AShift)>;
+  TToucheEvent OnKeyDown;
   // The grid does not search its sorted column by itself.
   bool SansParseurAutomatiqueListe = false;
   void SurRequeteSelectionBloc() override;

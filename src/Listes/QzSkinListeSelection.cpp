@@ -27,7 +27,8 @@ void TQzCustomSkinListe::AppliquerGenreSelection(const TListCoord& ACell) {
   }
 }
 
-void TQzCustomSkinListe::DoKeyDown(int& AKey, Qt::KeyboardModifiers) {
+void TQzCustomSkinListe::DoKeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
+  if (OnKeyDown) OnKeyDown(this, AKey, AShift);
   if (AKey == Qt::Key_Escape && RechercheAffichee()) FermerRecherche(false);
 }
 

@@ -74,6 +74,19 @@ TEST_F(QzSkinListeSelection, LeParseurDeLaListeChoisitLaLigne) {
   EXPECT_TRUE(Grille()->RechercheSaisie().isEmpty());
 }
 
+TEST_F(QzSkinListeSelection, OnKeyDownVoitLesTouchesEtPeutLesPrendre) {
+  std::vector<int> touches;
+  FListe.OnKeyDown = [&touches](QObject*, int& AKey, Qt::KeyboardModifiers) {
+    touches.push_back(AKey);
+    if (AKey == Qt::Key_End) AKey = 0;
+  };
+  Grille()->SelectionnerLigneSeule({1, 3});
+  QTest::keyClick(Grille(), Qt::Key_End);
+  QTest::keyClick(Grille(), Qt::Key_Down);
+  EXPECT_EQ(touches, (std::vector<int>{Qt::Key_End, Qt::Key_Down}));
+  EXPECT_EQ(Lignes(), (std::vector<int32_t>{4})) << "End was taken by the list";
+}
+
 TEST_F(QzSkinListeSelection, SansTriLaColonneDeTriEstAbsente) {
   EXPECT_EQ(FListe.ColonneTri(1), -1);
   EXPECT_EQ(FListe.SensTri(1), 1);
