@@ -329,6 +329,11 @@ TEST_F(TalmeoListeClavier, RechercheDecroissanteEtSansTri) {
   Taper(u"c"_s);
   EXPECT_EQ(Lignes(), (std::vector<int32_t>{4})) << "an unsorted list is not searched";
   EXPECT_FALSE(Grille->MinuterieRecherche().Active());
+  // Nor is the text kept for a later search once the list is sorted.
+  EXPECT_TRUE(Grille->RechercheSaisie().isEmpty());
+  Proprietaire.ColonneTriee = 1;
+  Taper(u"a"_s);
+  EXPECT_EQ(Lignes(), (std::vector<int32_t>{5}));
 }
 
 TEST_F(TalmeoListeClavier, UneColonneDeCasesACocherNEstPasCherchee) {
@@ -359,6 +364,13 @@ TEST_F(TalmeoListeClavier, LeParseurDeLaListePasseDAbord) {
   Taper(u"a"_s);
   EXPECT_EQ(Lignes(), (std::vector<int32_t>{1}));
   EXPECT_EQ(recus, (QStringList{u"b"_s, u"bx"_s, u"a"_s}));
+  // In a list without sort the list's parser still gets the whole text, which silence ends.
+  Grille->ReinitialiserRecherche();
+  Proprietaire.ColonneTriee = -1;
+  Taper(u"xy"_s);
+  EXPECT_EQ(recus.last(), u"xy"_s);
+  EXPECT_TRUE(Grille->MinuterieRecherche().Echoir());
+  EXPECT_TRUE(Grille->RechercheSaisie().isEmpty());
 }
 
 TEST_F(TalmeoListeClavier, LesTouchesArriventParLeWidget) {

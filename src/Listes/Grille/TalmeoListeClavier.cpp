@@ -437,8 +437,15 @@ void TTalmeoListe::RechercherSaisie() {
       if (*ligne > 0) resultat = *ligne + FFixedRows - 1;
     }
   if (resultat < 0 && OptionsLibrairies()->AutoriserParseurListeAutomatique && !FListe->SansParseurAutomatique() &&
-      !ChercherDansColonneTri(reference, selection, resultat))
+      !ChercherDansColonneTri(reference, selection, resultat)) {
+    // Nothing searchable: the text must still end, else the next search would start with it. The list's own
+    // parser keeps it for the next keystroke until the timer ends it.
+    if (FModeRecherche == 2)
+      MinuterieRecherche().Demarrer(DelaiRechercheSaisie(FRechercheSaisie));
+    else
+      FRechercheSaisie.clear();
     return;
+  }
 
   if (resultat >= 0) {
     resultat = std::clamp(resultat, FFixedRows, FRowCount - 1);
