@@ -519,18 +519,7 @@ void TQzCustomSkinListe::DoSelection() {
 }
 
 void TQzCustomSkinListe::DoAvantMouseDown(int32_t AX, int32_t AY) {
-  const TListCoord cellule = FGrille->MouseCoord(AX, AY);
-  TListOptions options = FGrille->Options();
-  TypeCellSelectKind genre =
-      options.Contient(TListOption::goCellSelect) ? TypeCellSelectKind::ctkCell : TypeCellSelectKind::ctkRow;
-  if (OnSelectKind) OnSelectKind(this, cellule.X, cellule.Y, genre);
-  if (genre == TypeCellSelectKind::ctkCell && !options.Contient(TListOption::goCellSelect)) {
-    options.Inclure(TListOption::goCellSelect);
-    FGrille->SetOptions(options);
-  } else if (genre == TypeCellSelectKind::ctkRow && options.Contient(TListOption::goCellSelect)) {
-    options.Exclure(TListOption::goCellSelect);
-    FGrille->SetOptions(options);
-  }
+  AppliquerGenreSelection(FGrille->MouseCoord(AX, AY));
 }
 
 void TQzCustomSkinListe::DefinirTailleLignes(uint8_t ATaille) {

@@ -260,6 +260,26 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   void ActiverBoutonsZoom(bool AMoins, bool APlus) override;
   bool HauteursTitresPermises() override { return !FHauteursTitresAutoDesactivees; }
 
+  // ---- Selection and keyboard of the grid
+  // The list's own parser: the data row (from 1) of a typed text, negative for none.
+  using TParseurEvent = std::function<int32_t(QObject* ASender, const QString& ATexte)>;
+  TParseurEvent SurParseurEvt;
+  // A Shift extension changed the selection (not raised in statistics mode).
+  TNotifyEvent SurRequeteSelectionBlocEvt;
+  // A key reaches the grid: the handler may change it, 0 taking it from the grid.
+  using TToucheEvent = std::function<void(QObject* ASender, int& AKey, Qt::KeyboardModifiers AShift)>;
+  TToucheEvent OnKeyDown;
+  // The grid does not search its sorted column by itself.
+  bool SansParseurAutomatiqueListe = false;
+  void SurRequeteSelectionBloc() override;
+  void AppliquerGenreSelection(const TListCoord& ACell) override;
+  TypeCellSelectKind GenreSelectionCellule(const TListCoord& ACell) override;
+  void DoKeyDown(int& AKey, Qt::KeyboardModifiers AShift) override;
+  std::optional<int32_t> SurParseur(const QString& ATexte) override;
+  bool SansParseurAutomatique() override { return SansParseurAutomatiqueListe; }
+  int32_t ColonneTri(int32_t ANiveau) override;
+  int32_t SensTri(int32_t ANiveau) override;
+
  protected:
   void paintEvent(QPaintEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;

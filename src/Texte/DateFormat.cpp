@@ -4,6 +4,7 @@
 #include "Plateforme/FormatDateHeure.h"
 #include "Texte/Times.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -77,6 +78,33 @@ bool DecoderDateSaisie(const QString& chaine, uint16_t& annee, uint16_t& mois, u
   jour = std::clamp<uint16_t>(j, 1, 31);
   mois = mo == 0 ? 0 : std::min<uint16_t>(mo, 12);
   annee = a;
+  return true;
+}
+
+bool LireDatePartielle(const QString& texte, uint16_t& jour, uint16_t& mois, uint16_t& annee,
+                       const TFormatSettings& reglages) {
+  jour = mois = annee = 0;
+  const QStringList parties = texte.split(reglages.DateSeparator);
+  if (texte.isEmpty() || parties.size() > 3) return false;
+  uint16_t nombres[3] = {0, 0, 0};
+  for (qsizetype i = 0; i < parties.size(); ++i) {
+    const QString& partie = parties[i];
+    // A separator typed last leaves the next part to come.
+    if (partie.isEmpty() && i > 0 && i == parties.size() - 1) break;
+    if (partie.isEmpty() || partie.size() > 4) return false;
+    for (const QChar c : partie)
+      if (c < u'0' || c > u'9') return false;
+    nombres[i] = static_cast<uint16_t>(partie.toUInt());
+  }
+  const QString modele = reglages.ShortDateFormat.toLower();
+  const qsizetype d = Position(modele, u'd'), m = Position(modele, u'm'), y = Position(modele, u'y');
+  if (y < m && m < d) {
+    annee = nombres[0], mois = nombres[1], jour = nombres[2];
+  } else if (d < m && m < y) {
+    jour = nombres[0], mois = nombres[1], annee = nombres[2];
+  } else {
+    mois = nombres[0], jour = nombres[1], annee = nombres[2];
+  }
   return true;
 }
 

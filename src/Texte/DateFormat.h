@@ -47,6 +47,12 @@ TypeFormatsDate GetFormatsDate(const TFormatSettings& reglages = FormatSettings(
 bool DecoderDateSaisie(const QString& chaine, uint16_t& annee, uint16_t& mois, uint16_t& jour,
                        const TFormatSettings& reglages = FormatSettings());
 
+// Reads a partial date typed in a list's type-ahead search («12», «12/05», «12/05/2024»): up to three whole
+// numbers separated by the date separator, in the order of the short date pattern; missing parts are 0. False,
+// and the outputs 0, when the text is anything else.
+bool LireDatePartielle(const QString& texte, uint16_t& jour, uint16_t& mois, uint16_t& annee,
+                       const TFormatSettings& reglages = FormatSettings());
+
 // «12/05», «12/05/24», «dimanche 12/05/2024», «12/05/2024 à 08:30».
 QString DateEnChaineSelonFormat(TDateTime date, TypeDateTimeFormat format,
                                 const TFormatSettings& reglages = FormatSettings());

@@ -108,6 +108,37 @@ TEST(FormatsDate, DecoderDateSaisie) {
   }
 }
 
+TEST(FormatsDate, LireDatePartielle) {
+  const TFormatSettings fr;
+  TFormatSettings us;
+  us.ShortDateFormat = QStringLiteral("M/d/yyyy");
+  TFormatSettings iso;
+  iso.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+  iso.DateSeparator = u'-';
+  // Missing parts are 0 and nothing is brought into range: the caller completes and checks the date.
+  const struct {
+    const char* texte;
+    const TFormatSettings* reglages;
+    bool reconnu;
+    uint16_t jour, mois, annee;
+  } cas[] = {{"12", &fr, true, 12, 0, 0},          {"12/", &fr, true, 12, 0, 0},
+             {"12/05", &fr, true, 12, 5, 0},       {"12/05/2024", &fr, true, 12, 5, 2024},
+             {"45/13/2024", &fr, true, 45, 13, 2024}, {"0/5", &fr, true, 0, 5, 0},
+             {"5/12", &us, true, 12, 5, 0},        {"2024-05-12", &iso, true, 12, 5, 2024},
+             {"2024", &iso, true, 0, 0, 2024},     {"", &fr, false, 0, 0, 0},
+             {"abc", &fr, false, 0, 0, 0},         {"12/xx", &fr, false, 0, 0, 0},
+             {"/05", &fr, false, 0, 0, 0},         {"12//2024", &fr, false, 0, 0, 0},
+             {"1/2/3/4", &fr, false, 0, 0, 0},     {"12345", &fr, false, 0, 0, 0},
+             {"-3", &fr, false, 0, 0, 0},          {"12.05", &fr, false, 0, 0, 0}};
+  for (const auto& c : cas) {
+    uint16_t j = 7, m = 7, a = 7;
+    EXPECT_EQ(LireDatePartielle(QString::fromUtf8(c.texte), j, m, a, *c.reglages), c.reconnu) << c.texte;
+    EXPECT_EQ(j, c.jour) << c.texte;
+    EXPECT_EQ(m, c.mois) << c.texte;
+    EXPECT_EQ(a, c.annee) << c.texte;
+  }
+}
+
 TEST(FormatsDate, DateEtHeureSelonFormat) {
   const TDateTime date = EncodeDateTime(2024, 5, 12, 8, 30, 0, 0);
   const struct {

@@ -710,6 +710,18 @@ void GrainesRechercheListe() {
     Ecrire("recherche_liste", n, Octet(static_cast<uint8_t>(n * 5 + 2)) + utf16);
     ++n;
   }
+
+// Typed searches and a column's cell texts, the first byte choosing the column's kind (see FuzzParseurListe.cpp).
+void GrainesParseurListe() {
+  const std::pair<uint8_t, QByteArray> graines[] = {{0, "br\x1F" "alpha\x1F" "beta\x1F" "bravo"},
+                                                    {1, "25\x1F" "10\x1F" "20\x1F" "30"},
+                                                    {2, "12\x1F" "05/03/2024\x1F" "12/03/2024\x1F" "01/04/2024"},
+                                                    {2, "31/02/99999\x1F" "01/01/2024"},
+                                                    {5, "2m\x1F" "2 kg\x1F" "2m\x1F" "3 kg"},
+                                                    {3, "08:30\x1F" "07:00\x1F" "09:15"},
+                                                    {0, "\xC3\x89" "CHOOOOOOOOOOOOOOOOOOOOOOO\x1F" "\xC3\xA9" "cho"}};
+  int n = 0;
+  for (const auto& [genre, texte] : graines) Ecrire("parseur_liste", n++, Octet(genre) + texte);
 }
 
 int main(int argc, char** argv) {
@@ -752,5 +764,6 @@ int main(int argc, char** argv) {
   GrainesContrats(gRacine);
   GrainesServeurs();
   GrainesRechercheListe();
+  GrainesParseurListe();
   return 0;
 }

@@ -1199,12 +1199,6 @@ void TTalmeoListe::contextMenuEvent(QContextMenuEvent* AEvent) {
   MenuContextuel(AEvent->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : AEvent->pos());
 }
 
-bool TTalmeoListe::LigneSelectionnee(int32_t ARow) const {
-  const int32_t numero = ARow - FFixedRows + 1;
-  return ARow >= FFixedRows &&
-         std::find(FLignesSelectionnees.begin(), FLignesSelectionnees.end(), numero) != FLignesSelectionnees.end();
-}
-
 void TTalmeoListe::SetPopupMenu(TQzPopupMenu* AMenu) { FPopupMenu = AMenu; }
 
 bool TTalmeoListe::MenuContextuel(QPoint APoint) {
@@ -1223,9 +1217,8 @@ bool TTalmeoListe::MenuContextuel(QPoint APoint) {
   } else {
     const TListCoord cellule = MouseCoord(APoint.x(), APoint.y());
     const bool choisie =
-        cellules ? std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(), cellule) !=
-                       FCellulesSelectionnees.end()
-                 : LigneSelectionnee(cellule.Y);
+        cellules ? FCellulesSelectionnees.Contient(cellule)
+                 : cellule.Y >= FFixedRows && LigneSelectionnee(cellule.Y - FFixedRows + 1);
     if (!choisie) return false;
   }
   FDernierPointMenu = APoint;

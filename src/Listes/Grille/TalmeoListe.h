@@ -11,9 +11,11 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TypeJeuCouleur.h"
 #include "Listes/Grille/MetaInfosCellule.h"
+#include "Listes/Grille/SelectionCellulesGrille.h"
 #include "Listes/Grille/TableInfoColonne.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
 #include "Listes/EditionCelluleListe.h"
+#include "Listes/ParseurListe.h"
 #include "Listes/I_InterfaceurListe.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "Plateforme/TextesUtilisateur.h"
@@ -27,6 +29,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 class TAbstractInfoColonneBase;
@@ -128,6 +132,24 @@ class TProprietaireTalmeoListe {
   virtual int32_t ValeurUtilisateurColonnes() { return 0; }
   virtual int32_t NombreNiveaux() { return 0; }
   virtual int32_t NiveauCourant() { return 0; }
+
+  // ---- Selection and keyboard
+  // After each change of the selection (info labels, the list's selection event).
+  virtual void DoSelection() {}
+  // A Shift extension changed the selection.
+  virtual void SurRequeteSelectionBloc() {}
+  // A Shift extension by keyboard starts.
+  virtual void SelectionEnCours() {}
+  // The list may switch between row and cell selection for the cell about to be selected.
+  virtual void AppliquerGenreSelection(const TListCoord&) {}
+  // How a cell is selected when every cell is (ctkCol and ctkCell take it).
+  virtual TypeCellSelectKind GenreSelectionCellule(const TListCoord&) { return TypeCellSelectKind::ctkCell; }
+  // The list's OnKeyDown, which may change the key, then its own reactions (Escape closes its search box).
+  virtual void DoKeyDown(int& /*AKey*/, Qt::KeyboardModifiers /*AShift*/) {}
+  // The list's own parser: the data row (from 1) of a typed text, negative for none; nothing without one.
+  virtual std::optional<int32_t> SurParseur(const QString& /*ATexte*/) { return std::nullopt; }
+  // The list does not let the grid search its sorted column by itself.
+  virtual bool SansParseurAutomatique() { return false; }
 };
 
 // A hint zone registered while painting: a glyph's or a shape's hint over the rectangle it was drawn in.
@@ -563,9 +585,82 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   bool MenuContextuel(QPoint APoint);
   QPoint DernierPointMenu() const { return FDernierPointMenu; }
 
-  // Selection kept by the grid (data rows numbered from 1 after the fixed rows, and single cells).
+  // Selection kept by the grid: data rows numbered from 1 after the fixed rows, ascending without duplicates
+  // (searched by halving), and single cells in the order they were selected.
   std::vector<int32_t> FLignesSelectionnees;
-  std::vector<TListCoord> FCellulesSelectionnees;
+  TGridCellsSelection FCellulesSelectionnees;
+
+  // ---- Selection operations (data row n is grid row n + FixedRows - 1)
+  // Whether a cell may be selected, the row's height and the options only (the owner is not asked).
+  bool CelluleValide(const TListCoord& ACell, bool AVisibilite);
+  int32_t NombreLignesSelectionnees() const { return static_cast<int32_t>(FLignesSelectionnees.size()); }
+  // The AIndex-th (from 1) selected row in ascending order; 0 out of range.
+  int32_t GetLigneSelectionnee(int32_t AIndex) const;
+  bool LigneSelectionnee(int32_t ANumero) const;
+  bool SelectionnerLigne(int32_t ANumero);
+  bool DeselectionnerLigne(int32_t ANumero);
+  void SetLignesSelectionnees(const std::vector<int32_t>& AValeurs);
+  void ViderSelection();
+  void ViderSelectionEtRemonter();
+  void ToutSelectionner();
+  void AmenerLigneSelectionneeEnVue();
+  void AmenerCelluleSelectionneeEnVue();
+  // AMode 2 brings the selection into view; ALigneHaut > 0 becomes the top data row.
+  void DefinirNombreLignes(int32_t ANombre, int32_t AMode, int32_t ALigneHaut);
+  void DefinirNombreLignesDonnees(int32_t ANombre, bool AGarderSelection);
+  // The selection remembered by article around a move of the rows (re-sort, row count, expansion).
+  void MemoriserSelectionArticles();
+  void RestaurerSelectionArticles(const std::vector<uint32_t>& AArticles);
+  void GetSelectionArticles(std::vector<uint32_t>& AArticles, bool& AParReference, std::vector<int32_t>& ALignes);
+  // Replaces the row selection, without its hidden rows; tells the display table and the list.
+  void AppliquerSelection(std::vector<int32_t> ASelection);
+  void AffecterLignesSelectionnees(const std::vector<int32_t>& AValeurs);
+  std::vector<int32_t> TableauLignesSelectionnees() const { return FLignesSelectionnees; }
+  void SelectionnerLigneSeule(const TListCoord& ACell);
+  void EtendrePlageLignes(const TListCoord& ACell);
+  void SelectionnerCelluleSeule(TListCoord ACell);
+  void SelectionnerBlocCellules(const TListCoord& AFrom, const TListCoord& ATo);
+  // The selection of a left click; False on a title row or a fixed column.
+  bool SelectionnerParSouris(const TListCoord& ACell, Qt::KeyboardModifiers AShift);
+  void DeselectionnerColonnes();
+  void SelectionnerColonne(int32_t ACol, bool ASelect);
+  void SelectionnerColonneSeule(int32_t ACol);
+  void SelectionnerPlageColonnes(int32_t AFrom, int32_t ATo);
+  // Fills a displayed column's statistics cache when it is empty; False for a column not displayed.
+  bool PreparerStatistiquesColonne(TAbstractInfoColonneBase* AColonne);
+  // The descriptions of the selected cells, in selection order.
+  QList<TypeInfosCell> InfosCellulesSelection();
+  int32_t AncreSelection() const { return FAncreSelection; }
+
+  // ---- Keyboard and type-ahead search
+  void KeyDown(int& AKey, Qt::KeyboardModifiers AShift);
+  void KeyPress(QChar& AKey, Qt::KeyboardModifiers AShift);
+  bool LigneSuivante(TListCoord& ACell);
+  bool LignePrecedente(TListCoord& ACell);
+  static void RendreCelluleVisible(TListCoord& ATopLeft, const TListCoord& ACell, const TListCoord& APage);
+  bool InfosCumulDeployables(uint32_t AArticle, TypeInfoCumul& ACumul);
+  // The displayed column of sort level 1, none without a sort.
+  TAbstractInfoColonneBase* ColonneTri() const;
+  bool TriDecroissant() const;
+  // ArticleDeLigne, when the display table shows grouping levels.
+  bool ArticleDeLigneAvecNiveaux(int32_t ARow, uint32_t& AArticle) const;
+  // Expands or collapses a grouping row through the display table; the selection follows its articles.
+  void Deployer(const TypeInfoCumul& ACumul, bool ADeployer);
+  // The cells of a displayed column for the data rows, in display order (AMode 2: for the search).
+  void RemplirCellulesColonne(int32_t ACol, int32_t AMode);
+  const QList<TypeInfosCell>& CellulesStat() const { return FCellulesStat; }
+  static TypeDrawCell GenreDominant(const QList<TypeInfosCell>& ACellules);
+  void ReinitialiserRecherche();
+  void RedessinerSurcouche() { update(); }
+  const QString& RechercheSaisie() const { return FRechercheSaisie; }
+  // 0 nothing shown, 1 the grid found the row, 2 the list's parser gave it.
+  uint8_t ModeRecherche() const { return FModeRecherche; }
+  const TMatchParse& ResultatRecherche() const { return FResultatRecherche; }
+  TMinuterieFenetre& MinuterieRecherche();
+  bool DeploiementClavier() const { return FDeploiementClavier; }
+  // The frame that shows the typed text over the bottom left of the rows; empty while nothing is typed.
+  TRect RectCadreRecherche();
+  void DessinerCadreRecherche(ICanvas& ACanvas);
   // Displayed columns, in grid order (not owned): entry i is shown in grid column i.
   TTableInfoColonneOrdonnee FColonnesAffichees;
 
@@ -647,6 +742,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   void enterEvent(QEnterEvent* AEvent) override;
   void leaveEvent(QEvent* AEvent) override;
   void contextMenuEvent(QContextMenuEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
+  // With goTabs, Tab moves between the cells instead of leaving the grid.
+  bool focusNextPrevChild(bool ANext) override;
 
   // The grid's widths copied back into the displayed columns.
   virtual void SynchroniserLargeursColonnes();
@@ -657,7 +755,31 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
 
  private:
   class TRelais;
-  bool LigneSelectionnee(int32_t ARow) const;
+  // The selection's own state: articles remembered (data row or grid row to article), the Shift anchor, the
+  // type-ahead search.
+  std::unordered_map<int32_t, uint32_t> FArticlesSelection;
+  int32_t FAncreSelection = 0;
+  bool FDeploiementClavier = false;
+  QString FRechercheSaisie;
+  uint8_t FModeRecherche = 0;
+  int32_t FPremiereLigneRecherche = 0, FDerniereLigneRecherche = 0;
+  TMatchParse FResultatRecherche;
+  QList<TypeInfosCell> FCellulesStat;
+  class TCibleMinuterieRecherche;
+  std::shared_ptr<TCibleMinuterieRecherche> FCibleRecherche;
+  bool SelectionParReference() const;
+  void NotifierSelectionReference();
+  void RechercherSaisie();
+  void RetirerLignesMasquees(std::vector<int32_t>& ALignes) const;
+  void RetirerSelectionHorsGrille();
+  void DefilerVers(TListCoord AHaut, const TListOrqDrawInfo& AInfo);
+  bool AppliquerDeplacementClavier(const TListCoord& ANouveau, TListCoord AHaut, const TListCoord& APage,
+                                   const TListOrqDrawInfo& AInfo, bool AShift, int& AKey);
+  void DeplacerDansFusion(TListCoord& ACell, bool ADroite);
+  void CelluleTabulation(TListCoord& ACell, bool ASuivante);
+  void DeplacerDansNiveaux(TListCoord& ACell, bool ADroite);
+  bool ChercherDansColonneTri(const TListCoord& AReference, bool ASelection, int32_t& AResultat);
+  void RestreindreRechercheAuNiveau(uint32_t AArticle, int32_t& ANiveau);
   // Inside the update bracket the change waits for its end; outside it applies now.
   void LargeursModifiees();
   void HauteursModifiees();

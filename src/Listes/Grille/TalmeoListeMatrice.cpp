@@ -112,9 +112,8 @@ std::vector<TypeCellBorders> TTalmeoListe::ConsignesBordures() const {
 bool TTalmeoListe::LigneCelluleSelectionnee(int32_t ACol, int32_t ARow) const {
   if (FOrqOptions.Contient(TOrqOption::SansSelection) || ARow < FFixedRows) return false;
   if (FOptions.Contient(TListOption::goCellSelect))
-    return std::find(FCellulesSelectionnees.begin(), FCellulesSelectionnees.end(), TListCoord{ACol, ARow}) !=
-           FCellulesSelectionnees.end();
-  return LigneSelectionnee(ARow);
+    return FCellulesSelectionnees.Contient(TListCoord{ACol, ARow});
+  return ARow >= FFixedRows && LigneSelectionnee(ARow - FFixedRows + 1);
 }
 
 void TTalmeoListe::ConstruireMatrice() {

@@ -623,6 +623,7 @@ void TTalmeoListe::DessinerSurcouches(QPainter& APeintre) {
     canvas.FrameRect(FRectCadre);
     canvas.FrameRect(GrossirRect(FRectCadre, -1, -1));
   }
+  DessinerCadreRecherche(canvas);
   AnimerZones(canvas);
 }
 
