@@ -1,6 +1,6 @@
 #include "Dialogues/CochesListeSelec.h"
 
-#include "Plateforme/Format.h"
+#include "Texte/NombresEtAdresses.h"
 
 #include <algorithm>
 
@@ -380,7 +380,7 @@ QString TCochesListeSelec::GetLibelleSelectionAvecCheck() { return QString::numb
 
 void TCochesListeSelec::AfficherNombreMarquees() {
   // The rows the user sees checked, also those checked from the start, not only the user's own checks.
-  FCadre->AfficherLibelleSelection(FormatFloat(u"#,##0", NombreLignesMarquees()));
+  FCadre->AfficherLibelleSelection(EntierAvecSeparateurMilliers(NombreLignesMarquees()));
 }
 
 std::vector<int32_t> TCochesListeSelec::FiltrerLignesVisibles(std::span<const int32_t> ALignes) {

@@ -2,7 +2,7 @@
 // the getters, and a reference model of the click table driven by seeded random operations.
 
 #include "ListeSelecEssai.h"
-#include "Plateforme/Format.h"
+#include "Texte/NombresEtAdresses.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +207,7 @@ TEST(CochesListeSelec, LeLibelleSepareLesMilliers) {
   TListeEssai liste(Etats(1500, cEtatCoche));
   Cliquer(liste, 0);
   Cliquer(liste, 0);
-  EXPECT_EQ(liste.Cadre.Libelles.last(), FormatFloat(u"#,##0", 1500));
+  EXPECT_EQ(liste.Cadre.Libelles.last(), EntierAvecSeparateurMilliers(1500));
   EXPECT_NE(liste.Cadre.Libelles.last(), "1500");
 }
 
