@@ -34,8 +34,8 @@ class TCadreBanc : public ICadreCochesListeSelec {
   void SurChangementSelection() override {}
   void MettreAJourBoutons() override {}
   void AfficherLibelleSelection(const QString& ATexte) override { Libelle = ATexte; }
-  void Actualiser(bool) override {}
-  void Rafraichir() override {}
+  void RechargerLignes(bool) override {}
+  void Repeindre() override {}
   int32_t HauteurLigneDefaut() override { return 17; }
   TListeSelec* GetListeSelec() override { return nullptr; }
   QString Libelle;

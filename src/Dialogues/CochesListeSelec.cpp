@@ -205,9 +205,9 @@ void TCochesListeSelec::AppliquerCoches(int32_t, bool ACoche) {
   const bool recharger = SynchroniserCoches(ACoche, true);
   Invalider();
   if (recharger)
-    FCadre->Actualiser(true);
+    FCadre->RechargerLignes(true);
   else
-    FCadre->Rafraichir();
+    FCadre->Repeindre();
   if (AvecCheck()) AfficherNombreMarquees();
   FCadre->MettreAJourBoutons();
 }
@@ -304,7 +304,7 @@ void TCochesListeSelec::SetLignesCochees(std::span<const int32_t> ALignes) {
   SynchroniserCoches(true, true);
   if (AvecCheck()) AfficherNombreMarquees();
   Invalider();
-  FCadre->Rafraichir();
+  FCadre->Repeindre();
 }
 
 std::vector<int32_t> TCochesListeSelec::GetLignesSelectionnees() {

@@ -40,8 +40,8 @@ class ICadreCochesListeSelec {
   // Writes the selection label when it is shown and not automatic.
   virtual void AfficherLibelleSelection(const QString& ATexte) = 0;
   // Asks the content for its rows again; repaints.
-  virtual void Actualiser(bool AGarderSelection) = 0;
-  virtual void Rafraichir() = 0;
+  virtual void RechargerLignes(bool AGarderSelection) = 0;
+  virtual void Repeindre() = 0;
   virtual int32_t HauteurLigneDefaut() = 0;
   virtual TListeSelec* GetListeSelec() = 0;
 };

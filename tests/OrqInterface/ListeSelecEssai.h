@@ -23,7 +23,7 @@ class TCadreEssai : public ICadreCochesListeSelec {
   bool CellulesSelectionnees = false;
   int32_t NbChangementsSelection = 0;
   int32_t NbBoutons = 0;
-  int32_t NbRafraichir = 0;
+  int32_t NbRepeindre = 0;
   int32_t NbViderCellules = 0;
   QStringList Libelles;
   std::vector<bool> Actualisations;
@@ -41,8 +41,8 @@ class TCadreEssai : public ICadreCochesListeSelec {
   void SurChangementSelection() override { ++NbChangementsSelection; }
   void MettreAJourBoutons() override { ++NbBoutons; }
   void AfficherLibelleSelection(const QString& ATexte) override { Libelles.append(ATexte); }
-  void Actualiser(bool AGarderSelection) override { Actualisations.push_back(AGarderSelection); }
-  void Rafraichir() override { ++NbRafraichir; }
+  void RechargerLignes(bool AGarderSelection) override { Actualisations.push_back(AGarderSelection); }
+  void Repeindre() override { ++NbRepeindre; }
   int32_t HauteurLigneDefaut() override { return HauteurDefaut; }
   TListeSelec* GetListeSelec() override { return nullptr; }
 };

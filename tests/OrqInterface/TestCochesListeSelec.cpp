@@ -178,12 +178,12 @@ TEST(CochesListeSelec, LesLignesVerrouilleesCocheesAuDepartSontGardeesParLaCaseD
 TEST(CochesListeSelec, SetLignesCocheesDesLignesDejaCocheesNeChangeRienEtPrevientUneFois) {
   TListeEssai liste({cEtatCoche, cEtatDecoche, cEtatDecoche});
   Cliquer(liste, 2);
-  const int32_t changements = liste.Cadre.NbChangementsSelection, rafraichir = liste.Cadre.NbRafraichir;
+  const int32_t changements = liste.Cadre.NbChangementsSelection, rafraichir = liste.Cadre.NbRepeindre;
   liste.Coches.SetLignesCochees(Lignes{2, 0});
   EXPECT_EQ(liste.Coches.GetCoches(), Lignes{2});
   EXPECT_TRUE(liste.Coches.GetDecoches().empty());
   EXPECT_EQ(liste.Cadre.NbChangementsSelection, changements + 1);
-  EXPECT_EQ(liste.Cadre.NbRafraichir, rafraichir + 1);
+  EXPECT_EQ(liste.Cadre.NbRepeindre, rafraichir + 1);
 }
 
 TEST(CochesListeSelec, SetLignesCocheesLaisseLesLignesNonSelectionnablesEtLesLignesHorsListe) {

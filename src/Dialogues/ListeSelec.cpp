@@ -1,0 +1,300 @@
+#include "Dialogues/ListeSelec.h"
+
+#include "CommunProduits/Affichage/QzComboBox.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "Dialogues/ColonnesListeSelec.h"
+#include "Listes/QzSkinListe.h"
+
+#include <QResizeEvent>
+
+namespace {
+
+constexpr int32_t HauteurPanelTriListeSelec = 21;
+
+}  // namespace
+
+TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& AConteneur, bool ADansDialogue)
+    : TQzSkinFrame(AOwner), FConteneur(AConteneur) {
+  setObjectName(QStringLiteral("ListeSelec"));
+  setFocusPolicy(Qt::TabFocus);
+  PanelTri = new TQzSkinPanel(this);
+  PanelTri->setObjectName(QStringLiteral("PanelTri"));
+  LabelPar = new TQzLabel(PanelTri);
+  LabelPar->setObjectName(QStringLiteral("LabelPar"));
+  LabelPar->move(0, 3);
+  ComboBoxTri = new TQzComboBox(PanelTri);
+  ComboBoxTri->setObjectName(QStringLiteral("ComboBoxTri"));
+  ComboBoxTri->setGeometry(51, 0, 60, HauteurPanelTriListeSelec);
+  QObject::connect(ComboBoxTri, &QComboBox::activated, this, [this](int AIndex) {
+    if (!FProcChoixTri) return;
+    if (FContenu) FContenu->SurChangementTri(&FCoches);
+    FProcChoixTri(this, AIndex);
+    if (FContenu) FContenu->ApresChangementTri(&FCoches);
+  });
+  ListeChoix = new TQzSkinListe(this);
+  ListeChoix->setObjectName(QStringLiteral("ListeChoix"));
+  ListeChoix->SetFixedCols(0);
+  ListeChoix->SetFixedRows(0);
+  ListeChoix->SetScrollBars(ADansDialogue ? TScrollStyle::ssBoth : TScrollStyle::ssVertical);
+  ListeChoix->SurSelection = [this](QObject*) {
+    if (!FCocheEtSelection) return;
+    SurChangementSelection();
+  };
+  SetLibelleTri(QzListeSelec_RS_LabelPar);
+  if (!ADansDialogue) FNbLignesAfficheesMax = std::numeric_limits<int32_t>::max();
+  resize(251, 304);
+  Disposer();
+}
+
+TListeSelec::~TListeSelec() = default;
+
+HRESULT TListeSelec::QueryInterface(const TGUID& AIid, void** AObjet) {
+  if (AIid != IListeSelec::IID && AIid != IInterface::IID) return E_NOINTERFACE;
+  *AObjet = static_cast<IListeSelec*>(this);
+  return S_OK;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesSelectionnablesColonneCourante() {
+  // The current column is the list's last selection request; without columns of its own the list answers the
+  // rows the content lets select in its first column.
+  std::vector<int32_t> lignes;
+  if (!FContenu) return lignes;
+  for (int32_t i = 0; i < FCoches.GetNbLignes(); ++i)
+    if (FContenu->EstSelectionnable(&FCoches, i, 0)) lignes.push_back(i);
+  return FCoches.FiltrerLignesVisibles(lignes);
+}
+
+void TListeSelec::SetLignesSelectionnees(std::span<const int32_t> ALignes) {
+  if (FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck) && !FCocheEtSelection) return;
+  SelectionnerLignesGrille(ALignes);
+}
+
+void TListeSelec::SetOptions(TypeOptionsListeSelec AOptions) {
+  FOptions = NormaliserOptionsListeSelec(AOptions);
+  FOptionsDefinies = true;
+  FCocheEtSelection = TCochesListeSelec::CocheEtSelection(FOptions);
+}
+
+bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions) {
+  SetOptions(AOptions);
+  if (FContenu && FContenu != AContenu) DetacherContenu();
+  if (!AContenu) return false;
+  FContenu = AContenu;
+  FCoches.SetContenu(AContenu);
+  FCellulesSelectionnees.clear();
+  ListeChoix->SetInterfaceur(AContenu->GetInterfaceur());
+  ListeChoix->SetFixedRows(LignesFixes());
+  AContenu->SurAttacher(&FCoches);
+  if (FColonneTri1 >= 0) AContenu->SurChangementColonnesTri(nullptr, FColonneTri1, FColonneTri2);
+  std::vector<int32_t> coches, decoches;
+  int32_t nombre = FCoches.GetNbLignes();
+  if (AContenu->RemplirLignes(&FCoches, coches, decoches, nombre, false)) return false;
+  FCoches.SetNbLignes(nombre);
+  FCoches.SetEnsemblesCoches(coches, decoches);
+  Construire();
+  return true;
+}
+
+void TListeSelec::DetacherContenu() {
+  if (!FContenu) return;
+  ListeChoix->SetInterfaceur(nullptr);
+  FContenu = nullptr;
+  FCoches.SetContenu(nullptr);
+  FCoches.SetNbLignes(0);
+  FConstruit = false;
+}
+
+int32_t TListeSelec::LignesFixes() const {
+  return FNombreLignesTitre + (FOptions.Contient(TypeOptionListeSelec::cSelecAvecLigneNouveau) ? 1 : 0);
+}
+
+void TListeSelec::Construire() {
+  using enum TypeOptionListeSelec;
+  {
+    TQzCustomSkinListe::TGardeMiseAJour garde(ListeChoix);
+    if (FOptions.Contient(cSelecAvecCheck)) FCoches.PrendreEtatsInitiaux();
+    if (FColonneTri1 < 0) FOptions.Exclure(cSelecParseurSurColonneDeTri);
+    ListeChoix->SetAvecBouton(TypeBoutonInterne::bRecherche, !FOptions.Contient(cSelecSansBoutonRecherche));
+
+    TOrqOptions orq;
+    if (ListeChoix->OrqOptions().Contient(TOrqOption::AvecSelectionFixedCol)) orq.Inclure(TOrqOption::AvecSelectionFixedCol);
+    if (FOptions.Contient(cSelecAvecMultiSelection)) orq.Inclure(TOrqOption::AvecMultiSelec);
+    if (FOptions.Contient(cSelecEditableDoubleClic) && !FOptions.Contient(cSelecAvecCheck))
+      orq.Inclure(TOrqOption::AvecModification);
+    if (FOptions.Contient(cSelecSupprAvecInfoFantome)) orq.Inclure(TOrqOption::AvecSuppression);
+    if (FOptions.Contient(cSelecDropAvecInfoFantome)) orq.Inclure(TOrqOption::AvecDragDrop);
+    if (FOptions.Contient(cSelecAvecLigneNouveau)) orq.Inclure(TOrqOption::AvecCreation);
+    ListeChoix->SetOrqOptions(orq);
+    ListeChoix->SetFixedRows(LignesFixes());
+
+    ListeChoix->SetAvecBouton(TypeBoutonInterne::bCrayon, FOptions.Contient(cSelecEditableCrayon));
+    ListeChoix->SetAvecBouton(TypeBoutonInterne::bPoubelle, FOptions.Contient(cSelecSupprPoubelle));
+    if (FOptions.Contient(cSansAjusterLargeurAuto)) ListeChoix->SetScrollBars(TScrollStyle::ssBoth);
+    if (FOptions.Contient(cSelecSansScrollBars)) ListeChoix->SetScrollBars(TScrollStyle::ssNone);
+    FConstruit = true;
+  }
+  DisposerLignes();
+  MettreAJourBoutons();
+  if (FContenu && FColonneTri1 >= 0) FContenu->SurChangementColonnesTri(&FCoches, FColonneTri1, FColonneTri2);
+  if (FContenu) FContenu->ApresConstruction(&FCoches);
+}
+
+void TListeSelec::DisposerLignes() {
+  Disposer();
+  ListeChoix->SetRowCount(LignesFixes() + FCoches.GetNbLignes());
+  if (!FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) {
+    const std::vector<int32_t> choisies = FCoches.GetCoches();
+    SelectionnerLignesGrille(choisies);
+  }
+  TListOptions options = ListeChoix->Options();
+  if (FOptions.Contient(TypeOptionListeSelec::cSelecSansSeparateurColonne)) {
+    options.Exclure(TListOption::goFixedVertLine);
+    options.Exclure(TListOption::goVertLine);
+  } else {
+    options.Inclure(TListOption::goFixedVertLine);
+    options.Inclure(TListOption::goVertLine);
+  }
+  ListeChoix->SetOptions(options);
+  FCoches.Invalider();
+}
+
+bool TListeSelec::Actualiser(bool AGarderSelection) {
+  if (!FContenu) return false;
+  if (!AGarderSelection) {
+    SelectionnerLignesGrille({});
+    FCellulesSelectionnees.clear();
+  }
+  std::vector<int32_t> coches = FCoches.GetCoches(), decoches = FCoches.GetDecoches();
+  int32_t nombre = FCoches.GetNbLignes();
+  if (FContenu->RemplirLignes(&FCoches, coches, decoches, nombre, AGarderSelection)) return false;
+  FCoches.SetNbLignes(nombre);
+  FCoches.SetEnsemblesCoches(coches, decoches);
+  FCoches.SynchroniserCoches(true, true);
+  DisposerLignes();
+  return true;
+}
+
+void TListeSelec::Rafraichir() {
+  FCoches.Invalider();
+  ListeChoix->update();
+}
+
+void TListeSelec::SignalerEtatValidation(TypeEtatValidation AEtat) {
+  FEtatValidation = AEtat;
+  if (FConteneur && !FOptions.Contient(TypeOptionListeSelec::cSelecEditionPure))
+    FConteneur->SurEtatValidation(IPtr<IListeSelec>(static_cast<IListeSelec*>(this)), AEtat);
+}
+
+void TListeSelec::Valider() {
+  if (!FContenu) return;
+  // A content whose validation raises leaves the list open: the host must not close it as validated.
+  TypeEtatValidation etat = TypeEtatValidation::cValidationDebut;
+  try {
+    const std::vector<int32_t> coches = FCoches.GetCoches(), decoches = FCoches.GetDecoches();
+    if (FContenu->Valider(&FCoches, coches, decoches)) {
+      etat = TypeEtatValidation::cValidationOk;
+    } else {
+      std::vector<int32_t> nouvellesCoches = coches, nouvellesDecoches = decoches;
+      int32_t nombre = FCoches.GetNbLignes();
+      if (FContenu->RemplirLignes(&FCoches, nouvellesCoches, nouvellesDecoches, nombre, false)) {
+        etat = TypeEtatValidation::cValidationAbort;
+      } else {
+        FCoches.SetNbLignes(nombre);
+        FCoches.SetEnsemblesCoches(nouvellesCoches, nouvellesDecoches);
+        DisposerLignes();
+      }
+    }
+  } catch (...) {
+    SignalerEtatValidation(etat);
+    throw;
+  }
+  SignalerEtatValidation(etat);
+}
+
+void TListeSelec::SetColonnesTri(int32_t AColonneTri1, int32_t AColonneTri2) {
+  FColonneTri1 = AColonneTri1;
+  FColonneTri2 = AColonneTri1 < 0 ? -1 : AColonneTri2;
+}
+
+void TListeSelec::SetNombreLignesTitre(int32_t ANombre) {
+  FNombreLignesTitre = std::max(0, ANombre);
+  ListeChoix->SetFixedRows(LignesFixes());
+  ListeChoix->SetRowCount(LignesFixes() + FCoches.GetNbLignes());
+}
+
+int32_t TListeSelec::CalculerNbLignesAffichees() {
+  const bool barreH = ListeChoix->StyleAvecBarre(false);
+  const int32_t nombre =
+      NbLignesAfficheesSelec(ListeChoix->height(), 2 * TQzCustomSkinListe::LargeurCadre(), barreH,
+                             ListeChoix->HauteurAscenseurHorizontal(), ListeChoix->DefaultRowHeight(), 1);
+  FNbLignesAfficheesMax = nombre;
+  FNbLignesMin = nombre;
+  return nombre;
+}
+
+void TListeSelec::SetLibelleTri(const QString& ATexte) {
+  LabelPar->SetCaption(ATexte);
+  LabelPar->adjustSize();
+}
+
+void TListeSelec::SetChoixTri(const QStringList& AItems, int32_t APosition,
+                              std::function<void(TListeSelec*, int32_t)> AProc) {
+  ComboBoxTri->clear();
+  ComboBoxTri->addItems(AItems);
+  ComboBoxTri->setCurrentIndex(APosition);
+  FProcChoixTri = std::move(AProc);
+  Disposer();
+}
+
+void TListeSelec::resizeEvent(QResizeEvent* AEvenement) {
+  TQzSkinFrame::resizeEvent(AEvenement);
+  Disposer();
+}
+
+void TListeSelec::Disposer() {
+  const bool avecTri = ComboBoxTri->count() > 0;
+  PanelTri->setVisible(avecTri);
+  const int32_t haut = avecTri ? HauteurPanelTriListeSelec : 0;
+  PanelTri->setGeometry(0, 0, width(), HauteurPanelTriListeSelec);
+  ListeChoix->setGeometry(0, haut, width(), std::max(0, height() - haut));
+}
+
+bool TListeSelec::RechercheVisible() { return false; }
+
+bool TListeSelec::LigneMasqueeParRecherche(int32_t ALigne) {
+  return ListeChoix->Grille()->GetRowHeights(LignesFixes() + ALigne) <= 0;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesSelectionneesGrille() {
+  // The grid counts its data rows from 1.
+  std::vector<int32_t> lignes = ListeChoix->SelectionManager()->GetLignes();
+  for (int32_t& ligne : lignes) --ligne;
+  return lignes;
+}
+
+void TListeSelec::SelectionnerLignesGrille(std::span<const int32_t> ALignes) {
+  std::vector<int32_t> lignes;
+  lignes.reserve(ALignes.size());
+  for (const int32_t ligne : ALignes)
+    if (ligne >= 0 && ligne < FCoches.GetNbLignes()) lignes.push_back(ligne + 1);
+  ListeChoix->SelectionManager()->DefinirLignes(lignes);
+  ListeChoix->update();
+}
+
+bool TListeSelec::AvecCellulesSelectionnees() {
+  return FOptions.Contient(TypeOptionListeSelec::cSelecSelectionCellule) && !FCellulesSelectionnees.isEmpty();
+}
+
+void TListeSelec::SurChangementSelection() {
+  if (FConteneur) FConteneur->SurChangementSelection(IPtr<IListeSelec>(static_cast<IListeSelec*>(this)));
+}
+
+void TListeSelec::MettreAJourBoutons() { ListeChoix->MettreAJourBoutons(); }
+
+void TListeSelec::AfficherLibelleSelection(const QString& ATexte) {
+  TInfosLibelle* libelle = ListeChoix->LibelleSelection();
+  if (libelle && libelle->Visible() && !libelle->Automatique()) libelle->SetCaption(ATexte);
+}
+
+int32_t TListeSelec::HauteurLigneDefaut() { return ListeChoix->DefaultRowHeight(); }

@@ -1,0 +1,132 @@
+#pragma once
+// TListeSelec: the selection list nearly every choice of the console uses. A skinned frame holding a list panel
+// (ListeChoix) and, above it, a grouping bar ("Regrouper par :" and its combo, shown when the combo has items).
+// It shows the rows of a content model (TContenuSelec), keeps the check states of the rows in its bookkeeping
+// (TCochesListeSelec, to which IListeSelec is forwarded) and tells its host, through IContainerListeSelec,
+// when the choice or the validation changes.
+//
+// The list holds a plain reference to its content: whoever creates the content keeps it alive while attached.
+
+#include "CommunProduits/Affichage/QzFrame.h"
+#include "Dialogues/CochesListeSelec.h"
+#include "Dialogues/ContenuSelec.h"
+#include "Listes/TypesListeSelec.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <QStringList>
+#include <functional>
+#include <limits>
+
+class TQzSkinListe;
+class TQzSkinPanel;
+class TQzLabel;
+class TQzComboBox;
+
+ORQ_TEXTE(QzListeSelec_RS_LabelPar, "Regrouper par :")
+ORQ_TEXTE(QzListeSelec_RS_Nouveau, "Nouveau")
+
+class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCochesListeSelec {
+ public:
+  // A list for a page (ADansDialogue False) or for the "Choix" dialog.
+  TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& AConteneur, bool ADansDialogue = false);
+  static TListeSelec* Create(QWidget* AOwner, const IPtr<IContainerListeSelec>& AConteneur) {
+    return new TListeSelec(AOwner, AConteneur, false);
+  }
+  static TListeSelec* CreateDansSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& AConteneur) {
+    return new TListeSelec(AOwner, AConteneur, true);
+  }
+  ~TListeSelec() override;
+
+  TQzSkinListe* ListeChoix = nullptr;
+  TQzSkinPanel* PanelTri = nullptr;
+  TQzLabel* LabelPar = nullptr;
+  TQzComboBox* ComboBoxTri = nullptr;
+
+  // A component's references: counting nothing, the frame belongs to its owner.
+  HRESULT QueryInterface(const TGUID& AIid, void** AObjet) override;
+  int32_t _AddRef() override { return -1; }
+  int32_t _Release() override { return -1; }
+
+  // IListeSelec.
+  std::vector<int32_t> GetLignesCochees() override { return FCoches.GetLignesCochees(); }
+  void SetLignesCochees(std::span<const int32_t> ALignes) override { FCoches.SetLignesCochees(ALignes); }
+  std::vector<int32_t> GetLignesSelectionnees() override { return FCoches.GetLignesSelectionnees(); }
+  bool AuMoinsUneCoche() override { return FCoches.AuMoinsUneCoche(); }
+  std::vector<int32_t> GetLignesSelectionnablesColonneCourante() override;
+  std::vector<int32_t> GetCoches() override { return FCoches.GetCoches(); }
+  std::vector<int32_t> GetDecoches() override { return FCoches.GetDecoches(); }
+  QList<TypeCoordListeSelec> GetCellulesSelectionnees() override { return FCellulesSelectionnees; }
+  void SetLignesSelectionnees(std::span<const int32_t> ALignes) override;
+  bool EstValidable() override { return FCoches.EstValidable(); }
+  TListeSelec* GetListeSelec() override { return this; }
+
+  TCochesListeSelec& Coches() { return FCoches; }
+  TContenuSelec* Contenu() const { return FContenu; }
+  TypeOptionsListeSelec GetOptions() override { return FOptions; }
+  void SetOptions(TypeOptionsListeSelec AOptions);
+  bool CocheEtSelection() const { return FCocheEtSelection; }
+  bool EstConstruit() const { return FConstruit; }
+  TypeEtatValidation EtatValidation() const { return FEtatValidation; }
+
+  // Attaches a content that fills itself; False, nothing built, when it gives no rows. Null detaches.
+  bool SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions);
+  void DetacherContenu();
+  // Applies the options and builds the list.
+  virtual void Construire();
+  virtual int32_t GetNbChoix() { return FCoches.GetNbChoix(); }
+  // Asks the content for its rows again; True when it gave some.
+  bool Actualiser(bool AGarderSelection);
+  void Rafraichir();
+  // Validates the selection and tells the host the state reached.
+  void Valider();
+
+  void SetColonnesTri(int32_t AColonneTri1, int32_t AColonneTri2);
+  int32_t ColonneTri1() const { return FColonneTri1; }
+  int32_t ColonneTri2() const { return FColonneTri2; }
+  int32_t NombreLignesTitre() const { return FNombreLignesTitre; }
+  void SetNombreLignesTitre(int32_t ANombre);
+  // The rows that fit in the list panel, which become the most rows counted in the wanted height.
+  int32_t CalculerNbLignesAffichees();
+  int32_t NbLignesAfficheesMax() const { return FNbLignesAfficheesMax; }
+  void SetLibelleTri(const QString& ATexte);
+  void SetChoixTri(const QStringList& AItems, int32_t APosition, std::function<void(TListeSelec*, int32_t)> AProc);
+
+ protected:
+  void resizeEvent(QResizeEvent* AEvenement) override;
+
+ private:
+  // ICadreCochesListeSelec.
+  bool RechercheVisible() override;
+  bool LigneMasqueeParRecherche(int32_t ALigne) override;
+  std::vector<int32_t> GetLignesSelectionneesGrille() override;
+  void SelectionnerLignesGrille(std::span<const int32_t> ALignes) override;
+  bool AvecCellulesSelectionnees() override;
+  void ViderCellulesSelectionnees() override { FCellulesSelectionnees.clear(); }
+  void SurChangementSelection() override;
+  void MettreAJourBoutons() override;
+  void AfficherLibelleSelection(const QString& ATexte) override;
+  void RechargerLignes(bool AGarderSelection) override { Actualiser(AGarderSelection); }
+  void Repeindre() override { Rafraichir(); }
+  int32_t HauteurLigneDefaut() override;
+
+  void DisposerLignes();
+  void Disposer();
+  void SignalerEtatValidation(TypeEtatValidation AEtat);
+  int32_t LignesFixes() const;
+
+  TContenuSelec* FContenu = nullptr;
+  IPtr<IContainerListeSelec> FConteneur;
+  TCochesListeSelec FCoches{this};
+  QList<TypeCoordListeSelec> FCellulesSelectionnees;
+  TypeOptionsListeSelec FOptions;
+  bool FOptionsDefinies = false;
+  bool FCocheEtSelection = false;
+  bool FConstruit = false;
+  TypeEtatValidation FEtatValidation = TypeEtatValidation::cValidationDebut;
+  int32_t FColonneTri1 = -1, FColonneTri2 = -1;
+  int32_t FNombreLignesTitre = 0;
+  int32_t FNbLignesAfficheesMax = 25;
+  int32_t FNbLignesMin = 2;
+  int32_t FHauteurMax = std::numeric_limits<int32_t>::max();
+  std::function<void(TListeSelec*, int32_t)> FProcChoixTri;
+};
