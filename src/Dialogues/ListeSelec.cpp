@@ -113,7 +113,10 @@ void TListeSelec::Construire() {
   using enum TypeOptionListeSelec;
   {
     TQzCustomSkinListe::TGardeMiseAJour garde(ListeChoix);
-    if (FOptions.Contient(cSelecAvecCheck)) FCoches.PrendreEtatsInitiaux();
+    if (FOptions.Contient(cSelecAvecCheck)) {
+      AjouterColonneCheck();
+      FCoches.PrendreEtatsInitiaux();
+    }
     if (FColonneTri1 < 0) FOptions.Exclure(cSelecParseurSurColonneDeTri);
     ListeChoix->SetAvecBouton(TypeBoutonInterne::bRecherche, !FOptions.Contient(cSelecSansBoutonRecherche));
 
@@ -298,3 +301,144 @@ void TListeSelec::AfficherLibelleSelection(const QString& ATexte) {
 }
 
 int32_t TListeSelec::HauteurLigneDefaut() { return ListeChoix->DefaultRowHeight(); }
+
+TypeCocheSelec CocheSelonEtatListeSelec(TypeEtatCoche AEtat, bool AInactive) {
+  switch (AEtat) {
+    case TypeEtatCoche::cEtatCoche:
+    case TypeEtatCoche::cEtatPseudoCoche:
+      return AInactive ? TypeCocheSelec::csCocheVerteInactiveAvecCadre : TypeCocheSelec::csCocheVerteAvecCadre;
+    case TypeEtatCoche::cEtatMixte:
+    case TypeEtatCoche::cEtatPseudoMixte:
+      return AInactive ? TypeCocheSelec::csCocheGriseInactiveAvecCadre : TypeCocheSelec::csCocheGriseAvecCadre;
+    case TypeEtatCoche::cEtatDecoche:
+      break;
+  }
+  return AInactive ? TypeCocheSelec::csCocheVideInactiveAvecCadre : TypeCocheSelec::csCocheVideAvecCadre;
+}
+
+TInfoColonneListeSelec::TInfoColonneListeSelec(TListeSelec* AListeSelec, const QString& ANom, int32_t AColContenu,
+                                               int32_t ALargeur, const QString& ADefaultHintCelluleTitre,
+                                               bool AEditable)
+    : FListeSelec(AListeSelec), FColContenu(AColContenu) {
+  CreateNom(ANom, ALargeur, ADefaultHintCelluleTitre);
+  SetEditable(AEditable);
+}
+
+void TInfoColonneListeSelec::DessinerCoche(int32_t ALigne, const TRect& ARect, TListOrqDrawState AEtats) {
+  TTalmeoListe* grille = FListeSelec->ListeChoix->Grille();
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  grille->DrawStdCell(ARect, QString(), AEtats);
+  if (!contenu) return;
+  TCochesListeSelec& coches = FListeSelec->Coches();
+  const bool titre = ALigne < 0;
+  if (titre && FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecSansCocheGenerale)) return;
+  const TypeEtatCoche etat = coches.EtatCoche(ALigne);
+  if (!contenu->AvecCoche(ALigne)) return;
+  ICanvas* canvas = grille->GetCanvasDessin();
+  if (canvas && !contenu->AvantDessinCoche(&coches, ALigne, ARect, etat, *canvas)) return;
+  const bool inactive = !FListeSelec->isEnabled() ||
+                        FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecLectureSeule) ||
+                        !contenu->EstCocheEditable(ALigne);
+  const TypeCocheSelec coche = CocheSelonEtatListeSelec(etat, inactive);
+  if (titre) {
+    grille->DrawStdCocheTitle(ARect, coche);
+    return;
+  }
+  const bool petite = !contenu->EstLigneCumul(&coches, ALigne) && !contenu->EstCocheDeCumul(ALigne);
+  grille->DrawStdCoche(ARect, coche, petite);
+}
+
+void TInfoColonneListeSelec::DessinerCellule(int32_t, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) {
+  TTalmeoListe* grille = FListeSelec->ListeChoix->Grille();
+  const int32_t ligne = ARow - grille->FixedRows();
+  if (FColContenu < 0) {
+    DessinerCoche(ligne, ARect, AEtats);
+    return;
+  }
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!contenu) {
+    grille->DrawStdCell(ARect, QString(), AEtats);
+    return;
+  }
+  TCochesListeSelec& coches = FListeSelec->Coches();
+  TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, ARow, false);
+  if (FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecCentrer)) options.HAlign = TAlignment::taCenter;
+  options.FEstSelectionne = AEtats.Contient(TOrqDrawState::gdSelected) &&
+                            !FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecSansColorierSelection);
+  options.EstEditable = !AEtats.Contient(TOrqDrawState::gdNotEditable) && Editable();
+  const bool dessinee = contenu->GetOptionsAffichageCellule(&coches, FColContenu, ligne, options);
+  if (dessinee)
+    grille->DrawStdCell(ARect, contenu->GetTexteCellule(&coches, FColContenu, ligne), options.GetState(), options.HAlign,
+                        options.FontStyles, options.FontColor, options.BrushStyle, options.VAlign);
+  contenu->ApresDessinCellule(&coches, FColContenu, ligne, options, *grille->GetCanvasDessin(), ARect);
+}
+
+void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) {
+  if (FColContenu < 0) {
+    DessinerCoche(-1, ARect, AEtats);
+    return;
+  }
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!contenu) {
+    TAbstractInfoColonne::DessinerCelluleTitre(ACol, ARow, ARect, AEtats);
+    return;
+  }
+  const TypeLigneTitre ligneTitre = ARow - FListeSelec->ListeChoix->Grille()->FixedRows();
+  DessinerTitre(ARect, contenu->GetTitreColonne(&FListeSelec->Coches(), FColContenu, ligneTitre),
+                contenu->GetTitreCourtColonne(&FListeSelec->Coches(), FColContenu, ligneTitre));
+}
+
+QString TListeSelec::NomColonne(int32_t AColonne) const {
+  if (AColonne < 0) return QStringLiteral("Check");
+  return FNomInterneColonnes.value(AColonne, NomColonneParDefautSelec(QStringLiteral("TListeSelec"), AColonne));
+}
+
+void TListeSelec::DefinirColonnes(const QList<int32_t>& AColonnes, const QList<int32_t>& ALargeurs,
+                                  const QList<int32_t>& AColonnesMasquees, const QStringList& ATitres) {
+  FRangsColonnes = AColonnes;
+  FRangsColonnesVisibles.clear();
+  for (const int32_t colonne : AColonnes)
+    if (!AColonnesMasquees.contains(colonne)) FRangsColonnesVisibles.append(colonne);
+  FLargeursInitialesColonnes.clear();
+  FLargeursColonnes.clear();
+  FNomInterneColonnes.clear();
+  TTalmeoListe* grille = ListeChoix->Grille();
+  for (qsizetype i = 0; i < AColonnes.size(); ++i) {
+    const int32_t colonne = AColonnes[i];
+    const int32_t declaree = NormaliserLargeurDeclareeSelec(i < ALargeurs.size() ? ALargeurs[i] : 0);
+    FLargeursInitialesColonnes.insert(colonne, declaree);
+    const int32_t echelle = grille->EchelleGrille(std::abs(declaree));
+    FLargeursColonnes.insert(colonne, declaree < 0 ? -echelle : echelle);
+    if (!ATitres.isEmpty() && i < ATitres.size())
+      FNomInterneColonnes.insert(colonne, ATitres[i]);
+  }
+  ReconstruireColonnes();
+  if (FConstruit) {
+    if (FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) AjouterColonneCheck();
+    DisposerLignes();
+  }
+}
+
+void TListeSelec::ReconstruireColonnes() {
+  TTalmeoListe* grille = ListeChoix->Grille();
+  // The grid owns its columns and frees them.
+  grille->SupprimerColonnes();
+  for (const int32_t colonne : FRangsColonnes) {
+    auto* info = Creer<TInfoColonneListeSelec>(this, NomColonne(colonne), colonne,
+                                               std::abs(FLargeursColonnes.value(colonne)), QString(), false);
+    const int32_t numero = grille->AjouterColonne(info);
+    grille->SetLargeurColonne(numero, std::abs(FLargeursColonnes.value(colonne)));
+    if (!FRangsColonnesVisibles.contains(colonne) || ColonnesCachees.contains(colonne))
+      grille->SetColonneVisible(numero, false);
+  }
+}
+
+void TListeSelec::AjouterColonneCheck() {
+  TTalmeoListe* grille = ListeChoix->Grille();
+  ListeChoix->SetFixedCols(NombreColonnesFixes + 1);
+  if (grille->GetInfoColonneParNom(QStringLiteral("Check"))) return;
+  const int32_t numero = grille->AjouterColonne(
+      Creer<TInfoColonneListeSelec>(this, QStringLiteral("Check"), -1, LargeurColonneCheckSelec, QString(), true));
+  grille->SetLargeurColonne(numero, grille->EchelleGrille(LargeurColonneCheckSelec));
+  grille->DeplacerColonneNumero(numero, 1);
+}

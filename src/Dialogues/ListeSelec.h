@@ -13,9 +13,14 @@
 #include "Listes/TypesListeSelec.h"
 #include "Plateforme/TextesUtilisateur.h"
 
+#include "Listes/Grille/InfoColonne.h"
+
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <limits>
+#include <memory>
 
 class TQzSkinListe;
 class TQzSkinPanel;
@@ -24,6 +29,30 @@ class TQzComboBox;
 
 ORQ_TEXTE(QzListeSelec_RS_LabelPar, "Regrouper par :")
 ORQ_TEXTE(QzListeSelec_RS_Nouveau, "Nouveau")
+
+class TListeSelec;
+
+// The grid column of a content column (-1: the check column): it draws its cells from the content's answers.
+class TInfoColonneListeSelec : public TAbstractInfoColonne {
+  ORQ_CLASSE(TInfoColonneListeSelec, TAbstractInfoColonne)
+
+ public:
+  TInfoColonneListeSelec(TListeSelec* AListeSelec, const QString& ANom, int32_t AColContenu, int32_t ALargeur,
+                         const QString& ADefaultHintCelluleTitre, bool AEditable);
+  int32_t ColContenu() const { return FColContenu; }
+  void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
+  void DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
+
+ private:
+  void DessinerCoche(int32_t ALigne, const TRect& ARect, TListOrqDrawState AEtats);
+
+  TListeSelec* FListeSelec;
+  int32_t FColContenu;
+  int32_t FMargeLargeurMaxCol = 0;
+};
+
+// The picture of a check box in a state: inactive when the box may not change.
+TypeCocheSelec CocheSelonEtatListeSelec(TypeEtatCoche AEtat, bool AInactive);
 
 class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCochesListeSelec {
  public:
@@ -89,6 +118,18 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   int32_t CalculerNbLignesAffichees();
   int32_t NbLignesAfficheesMax() const { return FNbLignesAfficheesMax; }
   void SetLibelleTri(const QString& ATexte);
+
+  // Columns: content columns with their widths at 96 dpi (negative: fixed, 0: hidden width), those kept hidden,
+  // and their titles (by position; a missing one gives the default name).
+  void DefinirColonnes(const QList<int32_t>& AColonnes, const QList<int32_t>& ALargeurs,
+                       const QList<int32_t>& AColonnesMasquees = {}, const QStringList& ATitres = {});
+  QString NomColonne(int32_t AColonne) const;
+  int32_t LargeurInitialeColonne(int32_t AColonne) const { return FLargeursInitialesColonnes.value(AColonne); }
+  int32_t LargeurColonne(int32_t AColonne) const { return FLargeursColonnes.value(AColonne); }
+  const QList<int32_t>& RangsColonnes() const { return FRangsColonnes; }
+  const QList<int32_t>& RangsColonnesVisibles() const { return FRangsColonnesVisibles; }
+  QSet<int32_t> ColonnesCachees;
+  int32_t NombreColonnesFixes = 0;
   void SetChoixTri(const QStringList& AItems, int32_t APosition, std::function<void(TListeSelec*, int32_t)> AProc);
 
  protected:
@@ -109,6 +150,8 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   void Repeindre() override { Rafraichir(); }
   int32_t HauteurLigneDefaut() override;
 
+  void ReconstruireColonnes();
+  void AjouterColonneCheck();
   void DisposerLignes();
   void Disposer();
   void SignalerEtatValidation(TypeEtatValidation AEtat);
@@ -129,4 +172,7 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   int32_t FNbLignesMin = 2;
   int32_t FHauteurMax = std::numeric_limits<int32_t>::max();
   std::function<void(TListeSelec*, int32_t)> FProcChoixTri;
+  QHash<int32_t, QString> FNomInterneColonnes;
+  QHash<int32_t, int32_t> FLargeursInitialesColonnes, FLargeursColonnes;
+  QList<int32_t> FRangsColonnes, FRangsColonnesVisibles;
 };

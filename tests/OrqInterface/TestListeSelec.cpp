@@ -4,8 +4,10 @@
 #include "CommunProduits/Affichage/QzComboBox.h"
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "Dessin/GestionCacheImages.h"
 #include "Dialogues/ListeSelec.h"
 #include "Listes/QzSkinListe.h"
+#include "OutilsDessin.h"
 
 #include <gtest/gtest.h>
 
@@ -179,3 +181,117 @@ TEST_F(ListeSelecCadre, UneActualisationRedemandeLesLignes) {
 }
 
 }  // namespace liste_selec_cadre_tests
+
+namespace liste_selec_colonnes_tests {
+
+using enum TypeOptionListeSelec;
+using enum TypeEtatCoche;
+using liste_selec_cadre_tests::TContenuCadre;
+
+class ListeSelecColonnes : public FixtureDessin {
+ protected:
+  void SetUp() override {
+    FixtureDessin::SetUp();
+    EnregistrerGestionCacheImages();
+    liste.reset(TListeSelec::CreateDansSelec(nullptr, nullptr));
+  }
+  void TearDown() override {
+    liste.reset();
+    FixtureDessin::TearDown();
+  }
+  TTalmeoListe* Grille() const { return liste->ListeChoix->Grille(); }
+  std::unique_ptr<TListeSelec> liste;
+  TContenuCadre contenu;
+};
+
+TEST_F(ListeSelecColonnes, LesLargeursDeclareesLesNomsEtLesColonnesMasquees) {
+  liste->DefinirColonnes({0, 1, 2, 3}, {4, -4, 0, 80}, {3}, {"Nom"});
+  EXPECT_EQ(liste->LargeurInitialeColonne(0), 10);
+  EXPECT_EQ(liste->LargeurInitialeColonne(1), -10);
+  EXPECT_EQ(liste->LargeurInitialeColonne(2), 0);
+  EXPECT_EQ(liste->LargeurColonne(1), -10);
+  EXPECT_EQ(liste->NomColonne(0), "Nom");
+  EXPECT_EQ(liste->NomColonne(3), "TListeSelec_3");
+  EXPECT_EQ(liste->RangsColonnes(), (QList<int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(liste->RangsColonnesVisibles(), (QList<int32_t>{0, 1, 2}));
+  const int32_t numero = Grille()->GetNumeroColonne("TListeSelec_3");
+  ASSERT_GT(numero, 0);
+  EXPECT_FALSE(Grille()->ColonneVisible(numero));
+  EXPECT_EQ(Grille()->GetLargeurColonne(numero), 80);
+  EXPECT_FALSE(liste->EstConstruit());
+}
+
+TEST_F(ListeSelecColonnes, LaColonneCheckEstLaPremiere) {
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+  ASSERT_NE(Grille()->GetInfoColonneAffichee(0), nullptr);
+  EXPECT_EQ(Grille()->GetInfoColonneAffichee(0)->Nom, "Check");
+  EXPECT_EQ(Grille()->GetInfoColonneAffichee(1)->Nom, "TListeSelec_0");
+  EXPECT_EQ(Grille()->GetLargeurColonne(Grille()->GetNumeroColonne("Check")), 18);
+  EXPECT_GE(liste->ListeChoix->FixedCols(), 1);
+  // Declared again once built: the check column comes back first.
+  liste->DefinirColonnes({0, 1}, {100, 50});
+  EXPECT_EQ(Grille()->GetInfoColonneAffichee(0)->Nom, "Check");
+}
+
+TEST(CocheSelonEtatListeSelec, LaTableDesImagesDeCoche) {
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatDecoche, false), TypeCocheSelec::csCocheVideAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatCoche, false), TypeCocheSelec::csCocheVerteAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatPseudoCoche, false), TypeCocheSelec::csCocheVerteAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatMixte, false), TypeCocheSelec::csCocheGriseAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatPseudoMixte, false), TypeCocheSelec::csCocheGriseAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatDecoche, true), TypeCocheSelec::csCocheVideInactiveAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatCoche, true), TypeCocheSelec::csCocheVerteInactiveAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatMixte, true), TypeCocheSelec::csCocheGriseInactiveAvecCadre);
+}
+
+// The share of the picture's opaque pixels found at the best place inside the rectangle.
+double CorrespondanceImage(const QImage& ABitmap, const TRect& ARect, const QImage& AImage) {
+  const QImage image = AImage.convertToFormat(QImage::Format_ARGB32);
+  double meilleure = 0;
+  for (int y0 = ARect.Top; y0 + image.height() <= ARect.Bottom; ++y0)
+    for (int x0 = ARect.Left; x0 + image.width() <= ARect.Right; ++x0) {
+      int opaques = 0, egaux = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb p = image.pixel(x, y);
+          if (qAlpha(p) != 255) continue;
+          ++opaques;
+          egaux += (ABitmap.pixel(x0 + x, y0 + y) & 0xFFFFFF) == (p & 0xFFFFFF);
+        }
+      if (opaques > 0) meilleure = std::max(meilleure, static_cast<double>(egaux) / opaques);
+    }
+  return meilleure;
+}
+
+TEST_F(ListeSelecColonnes, ChaqueLigneMontreLImageDeSonEtat) {
+  contenu.EtatsInitiaux = {cEtatDecoche, cEtatCoche, cEtatMixte};
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+  for (const bool lectureSeule : {false, true}) {
+    if (lectureSeule) ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck, cSelecLectureSeule}));
+    Grille()->PreparerMatrice();
+    Grille()->Invalider();
+    Grille()->DessinerListe();
+    const QImage& bitmap = Grille()->Bitmap();
+    ASSERT_FALSE(bitmap.isNull());
+    const TypeEtatCoche etats[] = {cEtatDecoche, cEtatCoche, cEtatMixte};
+    for (int32_t ligne = 0; ligne < 3; ++ligne) {
+      const TRect cellule = Grille()->CellRect(0, Grille()->FixedRows() + ligne);
+      double attendue = 0, autre = 0;
+      for (const TypeEtatCoche etat : etats) {
+        const QImage* image = TTalmeoListe::ImageCoche(CocheSelonEtatListeSelec(etat, lectureSeule), true);
+        ASSERT_NE(image, nullptr);
+        const double c = CorrespondanceImage(bitmap, cellule, *image);
+        if (etat == etats[ligne])
+          attendue = c;
+        else
+          autre = std::max(autre, c);
+      }
+      EXPECT_GT(attendue, 0.95) << "ligne " << ligne << " lecture seule " << lectureSeule;
+      EXPECT_GT(attendue, autre) << "ligne " << ligne << " lecture seule " << lectureSeule;
+    }
+  }
+}
+
+}  // namespace liste_selec_colonnes_tests
