@@ -7,6 +7,7 @@
 #include "Listes/QzSkinListe.h"
 
 #include <QResizeEvent>
+#include <cstdlib>
 
 namespace {
 
@@ -144,6 +145,7 @@ void TListeSelec::Construire() {
 }
 
 void TListeSelec::DisposerLignes() {
+  FEnMiseAJour = true;
   Disposer();
   ListeChoix->SetRowCount(LignesFixes() + FCoches.GetNbLignes());
   if (!FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) {
@@ -160,6 +162,110 @@ void TListeSelec::DisposerLignes() {
   }
   ListeChoix->SetOptions(options);
   FCoches.Invalider();
+
+  const QSize taille = TailleVoulue();
+  if (FConteneur)
+    FConteneur->SurDemandeDimensions(IPtr<IListeSelec>(static_cast<IListeSelec*>(this)), taille.width(),
+                                     taille.height());
+  else
+    resize(taille);
+  FEnMiseAJour = false;
+  if (!FOptions.Contient(TypeOptionListeSelec::cSansAjusterLargeurAuto)) PartagerLargeurs();
+}
+
+int32_t TListeSelec::LargeurFixe() {
+  int32_t visibles = 0;
+  for (const int32_t colonne : FRangsColonnesVisibles) visibles += ColonnesCachees.contains(colonne) ? 0 : 1;
+  TTalmeoListe* grille = ListeChoix->Grille();
+  return LargeurFixeListeSelec(grille->ListLineWidth(), visibles, ListeChoix->StyleAvecBarre(true),
+                               MetriqueAscenseur(logicalDpiX()),
+                               FOptions.Contient(TypeOptionListeSelec::cSelecSansSeparateurColonne),
+                               FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck),
+                               grille->EchelleGrille(LargeurColonneCheckSelec));
+}
+
+QSize TListeSelec::TailleVoulue() {
+  int32_t largeur = LargeurFixe();
+  for (const int32_t colonne : FRangsColonnesVisibles)
+    if (!ColonnesCachees.contains(colonne)) largeur += std::abs(FLargeursColonnes.value(colonne));
+  if (ComboBoxTri->count() > 0) largeur = std::max(largeur, ComboBoxTri->geometry().right() + 1);
+  const int32_t barre = ComboBoxTri->count() > 0 ? HauteurPanelTriListeSelec : 0;
+  const int32_t lignes = std::min(FCoches.GetNbLignes(), FNbLignesAfficheesMax) + LignesFixes();
+  const int32_t minimum = ListeChoix->HauteurPourNombreLignes(FNbLignesMin + LignesFixes()) + barre;
+  int32_t hauteur = std::max(ListeChoix->HauteurPourNombreLignes(lignes) + barre, minimum);
+  hauteur = std::max(std::min(hauteur, FHauteurMax), std::min(minimum, FHauteurMax));
+  return QSize(std::min(largeur, FLargeurMax), hauteur);
+}
+
+void TListeSelec::PartagerLargeurs() {
+  if (!FOptionsDefinies || FRangsColonnesVisibles.isEmpty()) return;
+  TTalmeoListe* grille = ListeChoix->Grille();
+  std::vector<TypeColonnePartageSelec> colonnes;
+  QList<int32_t> contenues;
+  for (const int32_t colonne : FRangsColonnesVisibles) {
+    if (ColonnesCachees.contains(colonne)) continue;
+    const int32_t numero = grille->GetNumeroColonne(NomColonne(colonne));
+    colonnes.push_back({FLargeursInitialesColonnes.value(colonne), FLargeursColonnes.value(colonne),
+                        numero > 0 ? grille->GetLargeurColonne(numero) : 0});
+    contenues.append(colonne);
+  }
+  PartagerLargeurColonnesSelec(
+      colonnes, {.Largeur = width(),
+                 .LargeurMinCadre = minimumWidth(),
+                 .LargeurFixe = LargeurFixe(),
+                 .ColonnesManuelles = FOptions.Contient(TypeOptionListeSelec::cSelecAvecColonnesManuelles),
+                 .Echelle = [grille](int32_t AValeur) { return grille->EchelleGrille(AValeur); }});
+  for (size_t i = 0; i < colonnes.size(); ++i) {
+    const int32_t colonne = contenues[static_cast<qsizetype>(i)];
+    FLargeursColonnes.insert(colonne, colonnes[i].Courante);
+    const int32_t numero = grille->GetNumeroColonne(NomColonne(colonne));
+    if (numero > 0) grille->SetLargeurColonne(numero, colonnes[i].Grille);
+  }
+}
+
+void TListeSelec::AttacherStatique(TContenuSelec* AContenu, int32_t ANbLignes,
+                                   std::span<const int32_t> ALignesChoisies, TypeOptionsListeSelec AOptions,
+                                   int32_t ALargeur) {
+  SetOptions(AOptions);
+  if (FContenu && FContenu != AContenu) DetacherContenu();
+  if (!AContenu) return;
+  FContenu = AContenu;
+  FCoches.SetContenu(AContenu);
+  FCoches.SetNbLignes(ANbLignes);
+  FCoches.SetEnsemblesCoches(ALignesChoisies, {});
+  if (ALargeur > 0 && FRangsColonnesVisibles.size() <= 1) {
+    const int32_t unPixel = std::max(1, ListeChoix->Grille()->EchelleGrille(1));
+    DefinirColonnes({0}, {ALargeur / unPixel});
+  }
+  ListeChoix->SetInterfaceur(AContenu->GetInterfaceur());
+  AContenu->SurAttacher(&FCoches);
+  Construire();
+}
+
+void TListeSelec::SetContenuSimple(TContenuSelecSimple* AContenu, int32_t ANbLignes, int32_t ALigneChoisie,
+                                   TypeOptionsListeSelec AOptions, int32_t ALargeur) {
+  AOptions.Exclure(TypeOptionListeSelec::cSelecAvecMultiSelection);
+  AOptions.Exclure(TypeOptionListeSelec::cSelecAvecCheck);
+  SetOptions(AOptions);
+  // The fixed width of the list once its single column is there.
+  const int32_t fixe =
+      LargeurFixe() + (FRangsColonnesVisibles.isEmpty() ? ListeChoix->Grille()->ListLineWidth() : 0);
+  const int32_t largeur = ALargeur > 0 ? std::max(1, ALargeur - fixe) : 0;
+  const std::vector<int32_t> choisie = ALigneChoisie >= 0 ? std::vector<int32_t>{ALigneChoisie}
+                                                          : std::vector<int32_t>{};
+  AttacherStatique(AContenu, ANbLignes, choisie, AOptions, largeur);
+}
+
+void TListeSelec::SetContenuEnumeration(TContenuSelec* AContenu, int32_t ANbLignes,
+                                        std::span<const int32_t> ALignesCochees, TypeOptionsListeSelec AOptions,
+                                        int32_t ALargeur) {
+  if (AOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) {
+    AOptions.Inclure(TypeOptionListeSelec::cSelecSansColorierSelection);
+  } else if (!FCocheEtSelection) {
+    AOptions.Inclure(TypeOptionListeSelec::cSelecAvecMultiSelection);
+    AOptions.Exclure(TypeOptionListeSelec::cSelecSansColorierSelection);
+  }
+  AttacherStatique(AContenu, ANbLignes, ALignesCochees, AOptions, ALargeur);
 }
 
 bool TListeSelec::Actualiser(bool AGarderSelection) {
@@ -253,6 +359,8 @@ void TListeSelec::SetChoixTri(const QStringList& AItems, int32_t APosition,
 void TListeSelec::resizeEvent(QResizeEvent* AEvenement) {
   TQzSkinFrame::resizeEvent(AEvenement);
   Disposer();
+  if (FOptionsDefinies && !FEnMiseAJour && !FOptions.Contient(TypeOptionListeSelec::cSansAjusterLargeurAuto))
+    PartagerLargeurs();
 }
 
 void TListeSelec::Disposer() {

@@ -100,6 +100,13 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   // Attaches a content that fills itself; False, nothing built, when it gives no rows. Null detaches.
   bool SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions);
   void DetacherContenu();
+  // A static single choice: ALigneChoisie chosen (none when negative); a positive ALargeur sizes the single
+  // column.
+  void SetContenuSimple(TContenuSelecSimple* AContenu, int32_t ANbLignes, int32_t ALigneChoisie,
+                        TypeOptionsListeSelec AOptions, int32_t ALargeur);
+  // A static content with pre-checked (or pre-selected) rows.
+  void SetContenuEnumeration(TContenuSelec* AContenu, int32_t ANbLignes, std::span<const int32_t> ALignesCochees,
+                             TypeOptionsListeSelec AOptions, int32_t ALargeur);
   // Applies the options and builds the list.
   virtual void Construire();
   virtual int32_t GetNbChoix() { return FCoches.GetNbChoix(); }
@@ -117,6 +124,12 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   // The rows that fit in the list panel, which become the most rows counted in the wanted height.
   int32_t CalculerNbLignesAffichees();
   int32_t NbLignesAfficheesMax() const { return FNbLignesAfficheesMax; }
+  void SetNbLignesAfficheesMax(int32_t ANombre) { FNbLignesAfficheesMax = std::max(0, ANombre); }
+  void SetHauteurMax(int32_t AHauteur) { FHauteurMax = AHauteur; }
+  int32_t HauteurMax() const { return FHauteurMax; }
+  // Everything but the content columns, and the size the list wants for its rows and columns.
+  int32_t LargeurFixe();
+  QSize TailleVoulue();
   void SetLibelleTri(const QString& ATexte);
 
   // Columns: content columns with their widths at 96 dpi (negative: fixed, 0: hidden width), those kept hidden,
@@ -151,6 +164,9 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   int32_t HauteurLigneDefaut() override;
 
   void ReconstruireColonnes();
+  void AttacherStatique(TContenuSelec* AContenu, int32_t ANbLignes, std::span<const int32_t> ALignesChoisies,
+                        TypeOptionsListeSelec AOptions, int32_t ALargeur);
+  void PartagerLargeurs();
   void AjouterColonneCheck();
   void DisposerLignes();
   void Disposer();
@@ -165,6 +181,8 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   bool FOptionsDefinies = false;
   bool FCocheEtSelection = false;
   bool FConstruit = false;
+  bool FEnMiseAJour = false;
+  int32_t FLargeurMax = std::numeric_limits<int32_t>::max();
   TypeEtatValidation FEtatValidation = TypeEtatValidation::cValidationDebut;
   int32_t FColonneTri1 = -1, FColonneTri2 = -1;
   int32_t FNombreLignesTitre = 0;

@@ -167,6 +167,28 @@ TEST_F(ListeSelecCadre, SansCasesLesLignesChoisiesSontSelectionneesDansLaGrille)
   EXPECT_EQ(liste->GetLignesSelectionnees(), (Lignes{1, 3}));
 }
 
+TEST_F(ListeSelecCadre, LHoteRecoitLaTailleVoulue) {
+  int32_t largeur = 0, hauteur = 0;
+  class TConteneurTaille : public TConteneurEssai {
+   public:
+    void SurDemandeDimensions(const IPtr<IListeSelec>&, int32_t ALargeur, int32_t AHauteur) override {
+      *Largeur = ALargeur;
+      *Hauteur = AHauteur;
+    }
+    int32_t* Largeur = nullptr;
+    int32_t* Hauteur = nullptr;
+  };
+  IPtr<TConteneurTaille> hote = CreerInterface<TConteneurTaille>();
+  hote->Largeur = &largeur;
+  hote->Hauteur = &hauteur;
+  TListeSelec autre(nullptr, IPtr<IContainerListeSelec>(hote.get()), true);
+  autre.DefinirColonnes({0}, {120});
+  ASSERT_TRUE(autre.SetContenu(&contenu, {cSelecAvecCheck}));
+  EXPECT_EQ(largeur, autre.LargeurFixe() + 120);
+  EXPECT_EQ(hauteur, autre.ListeChoix->HauteurPourNombreLignes(4));
+  EXPECT_EQ(autre.size(), QSize(251, 304));
+}
+
 TEST_F(ListeSelecCadre, UneActualisationRedemandeLesLignes) {
   ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
   const int32_t avant = contenu.NbRemplissages;
@@ -292,6 +314,61 @@ TEST_F(ListeSelecColonnes, ChaqueLigneMontreLImageDeSonEtat) {
       EXPECT_GT(attendue, autre) << "ligne " << ligne << " lecture seule " << lectureSeule;
     }
   }
+}
+
+TEST_F(ListeSelecColonnes, UnChoixSimpleNegatifNeMontreAucuneLigneChoisie) {
+  TContenuSelecSimple simple;
+  liste->SetContenuSimple(&simple, 4, -1, {cSelecAvecCheck, cSelecAvecMultiSelection}, 200);
+  EXPECT_TRUE(liste->EstConstruit());
+  EXPECT_FALSE(liste->GetOptions().Contient(cSelecAvecCheck));
+  EXPECT_TRUE(liste->GetLignesCochees().empty());
+  EXPECT_TRUE(liste->ListeChoix->SelectionManager()->GetLignes().empty());
+  EXPECT_EQ(liste->LargeurInitialeColonne(0), 200 - liste->LargeurFixe());
+
+  liste->SetContenuSimple(&simple, 4, 2, {}, 0);
+  EXPECT_EQ(liste->GetLignesCochees(), std::vector<int32_t>{2});
+  EXPECT_EQ(liste->ListeChoix->SelectionManager()->GetLignes(), std::vector<int32_t>{3});
+}
+
+TEST_F(ListeSelecColonnes, UneEnumerationCocheeOuSelectionnee) {
+  const int32_t choisies[] = {0, 2};
+  liste->SetContenuEnumeration(&contenu, 4, choisies, {cSelecAvecCheck}, 150);
+  EXPECT_EQ(liste->GetLignesCochees(), (std::vector<int32_t>{0, 2}));
+  EXPECT_TRUE(liste->GetOptions().Contient(cSelecSansColorierSelection));
+  EXPECT_EQ(liste->LargeurInitialeColonne(0), 150);
+
+  TListeSelec autre(nullptr, nullptr, true);
+  autre.SetContenuEnumeration(&contenu, 4, choisies, {cSelecSansColorierSelection}, 150);
+  EXPECT_TRUE(autre.GetOptions().Contient(cSelecAvecMultiSelection));
+  EXPECT_FALSE(autre.GetOptions().Contient(cSelecSansColorierSelection));
+  EXPECT_EQ(autre.ListeChoix->SelectionManager()->GetLignes(), (std::vector<int32_t>{1, 3}));
+}
+
+TEST_F(ListeSelecColonnes, SansHoteLaListeGranditASesLignesEntreDeuxLignesEtSonMaximum) {
+  liste->DefinirColonnes({0}, {100});
+  const auto hauteurPour = [&](int32_t ALignes) { return liste->ListeChoix->HauteurPourNombreLignes(ALignes); };
+  struct TCas {
+    int32_t Lignes;
+    int32_t HauteurMax;
+    int32_t Attendue;
+  };
+  for (const TCas& cas : {TCas{1, 10000, hauteurPour(2)}, TCas{10, 10000, hauteurPour(10)},
+                          TCas{40, 10000, hauteurPour(25)}, TCas{40, 100, 100}}) {
+    contenu.EtatsInitiaux.assign(static_cast<size_t>(cas.Lignes), cEtatDecoche);
+    liste->SetHauteurMax(cas.HauteurMax);
+    ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+    EXPECT_EQ(liste->height(), cas.Attendue) << cas.Lignes << " lignes";
+  }
+}
+
+TEST_F(ListeSelecColonnes, LaLargeurEstPartageeEntreLesColonnes) {
+  liste->DefinirColonnes({0, 1}, {100, 300});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {}));
+  liste->show();  // a hidden frame is laid out when it shows
+  liste->resize(600, liste->height());
+  const int32_t disponible = 600 - liste->LargeurFixe();
+  EXPECT_EQ(liste->LargeurColonne(0) + liste->LargeurColonne(1), disponible);
+  EXPECT_NEAR(liste->LargeurColonne(1), 3 * liste->LargeurColonne(0), 2);
 }
 
 }  // namespace liste_selec_colonnes_tests
