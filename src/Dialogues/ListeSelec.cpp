@@ -38,6 +38,9 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   ListeChoix->SetFixedCols(0);
   ListeChoix->SetFixedRows(0);
   ListeChoix->SetScrollBars(ADansDialogue ? TScrollStyle::ssBoth : TScrollStyle::ssVertical);
+  ListeChoix->SurAutoriserTri = [this](QObject*, int32_t, int32_t, const QString& ANom, bool& AAccepte) {
+    AAccepte = AAccepte && PeutTrierColonne(ANom);
+  };
   ListeChoix->SurSelection = [this](QObject*) {
     if (!FCocheEtSelection) return;
     SurChangementSelection();
@@ -499,6 +502,20 @@ void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TR
 QString TListeSelec::NomColonne(int32_t AColonne) const {
   if (AColonne < 0) return QStringLiteral("Check");
   return FNomInterneColonnes.value(AColonne, NomColonneParDefautSelec(QStringLiteral("TListeSelec"), AColonne));
+}
+
+int32_t TListeSelec::ColonneContenuDuNom(const QString& ANom) const {
+  if (ANom == u"Check") return -1;
+  for (const int32_t colonne : FRangsColonnes)
+    if (NomColonne(colonne) == ANom) return colonne;
+  return -2;
+}
+
+bool TListeSelec::PeutTrierColonne(const QString& ANom, const QPoint& APoint) {
+  const int32_t colonne = ColonneContenuDuNom(ANom);
+  if (colonne == -1 && FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) return false;
+  if (ColonnesTriNonAutorise.contains(colonne)) return false;
+  return !FContenu || FContenu->PeutTrier(&FCoches, colonne, APoint);
 }
 
 void TListeSelec::DefinirColonnes(const QList<int32_t>& AColonnes, const QList<int32_t>& ALargeurs,

@@ -137,11 +137,17 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   void DefinirColonnes(const QList<int32_t>& AColonnes, const QList<int32_t>& ALargeurs,
                        const QList<int32_t>& AColonnesMasquees = {}, const QStringList& ATitres = {});
   QString NomColonne(int32_t AColonne) const;
+  // The content column of a grid column's name (-1 for "Check"), or -2 when no declared column has it.
+  int32_t ColonneContenuDuNom(const QString& ANom) const;
+  // Whether a click on that column's title sorts: never the check column nor the columns kept from sorting,
+  // and the content has the last word.
+  bool PeutTrierColonne(const QString& ANom, const QPoint& APoint = {});
   int32_t LargeurInitialeColonne(int32_t AColonne) const { return FLargeursInitialesColonnes.value(AColonne); }
   int32_t LargeurColonne(int32_t AColonne) const { return FLargeursColonnes.value(AColonne); }
   const QList<int32_t>& RangsColonnes() const { return FRangsColonnes; }
   const QList<int32_t>& RangsColonnesVisibles() const { return FRangsColonnesVisibles; }
   QSet<int32_t> ColonnesCachees;
+  QSet<int32_t> ColonnesTriNonAutorise;
   int32_t NombreColonnesFixes = 0;
   void SetChoixTri(const QStringList& AItems, int32_t APosition, std::function<void(TListeSelec*, int32_t)> AProc);
 

@@ -371,4 +371,23 @@ TEST_F(ListeSelecColonnes, LaLargeurEstPartageeEntreLesColonnes) {
   EXPECT_NEAR(liste->LargeurColonne(1), 3 * liste->LargeurColonne(0), 2);
 }
 
+TEST_F(ListeSelecColonnes, LaColonneCheckEtLesColonnesInterditesNeTrientPas) {
+  class TContenuTri : public TContenuCadre {
+   public:
+    bool PeutTrier(TCochesListeSelec*, int32_t ACol, const QPoint&) override { return ACol != 2; }
+  } tri;
+  liste->DefinirColonnes({0, 1, 2}, {50, 50, 50});
+  liste->ColonnesTriNonAutorise = {1};
+  ASSERT_TRUE(liste->SetContenu(&tri, {cSelecAvecCheck}));
+  const auto autorise = [&](const QString& ANom) {
+    bool accepte = true;
+    liste->ListeChoix->SurAutoriserTri(liste->ListeChoix, 0, 0, ANom, accepte);
+    return accepte;
+  };
+  EXPECT_FALSE(autorise("Check"));
+  EXPECT_TRUE(autorise("TListeSelec_0"));
+  EXPECT_FALSE(autorise("TListeSelec_1"));
+  EXPECT_FALSE(autorise("TListeSelec_2"));
+}
+
 }  // namespace liste_selec_colonnes_tests
