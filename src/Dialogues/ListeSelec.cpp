@@ -117,6 +117,7 @@ void TListeSelec::Construire() {
   using enum TypeOptionListeSelec;
   {
     TQzCustomSkinListe::TGardeMiseAJour garde(ListeChoix);
+    FHauteursTextes.clear();
     if (FOptions.Contient(cSelecAvecCheck)) {
       AjouterColonneCheck();
       FCoches.PrendreEtatsInitiaux();
@@ -151,6 +152,7 @@ void TListeSelec::DisposerLignes() {
   FEnMiseAJour = true;
   Disposer();
   ListeChoix->SetRowCount(LignesFixes() + FCoches.GetNbLignes());
+  if (FCoches.GetNbLignes() > 0) AjusterHauteursLignes();
   if (!FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) {
     const std::vector<int32_t> choisies = FCoches.GetCoches();
     SelectionnerLignesGrille(choisies);
@@ -364,6 +366,7 @@ void TListeSelec::resizeEvent(QResizeEvent* AEvenement) {
   Disposer();
   if (FOptionsDefinies && !FEnMiseAJour && !FOptions.Contient(TypeOptionListeSelec::cSansAjusterLargeurAuto))
     PartagerLargeurs();
+  if (FOptionsDefinies && !FEnMiseAJour) AjusterHauteursLignes();
 }
 
 void TListeSelec::Disposer() {
@@ -566,4 +569,64 @@ void TListeSelec::AjouterColonneCheck() {
       Creer<TInfoColonneListeSelec>(this, QStringLiteral("Check"), -1, LargeurColonneCheckSelec, QString(), true));
   grille->SetLargeurColonne(numero, grille->EchelleGrille(LargeurColonneCheckSelec));
   grille->DeplacerColonneNumero(numero, 1);
+}
+
+int32_t TListeSelec::HauteurTexteCellule(const QString& ATexte, int32_t ALargeur, bool AHtml, TFontStyles AStyles) {
+  const QString cle = QString::number(ALargeur) + (AHtml ? u'h' : u't') + QString::number(AStyles.Nombre()) +
+                      QString::number(AStyles.Contient(TFontStyle::fsBold)) + u'|' + ATexte;
+  const auto trouvee = FHauteursTextes.constFind(cle);
+  if (trouvee != FHauteursTextes.constEnd()) return *trouvee;
+  TTalmeoListe* grille = ListeChoix->Grille();
+  const int32_t hauteur = AHtml ? grille->HauteurHtml(ALargeur, ATexte) : grille->HauteurTexte(ALargeur, ATexte, AStyles);
+  FHauteursTextes.insert(cle, hauteur);
+  return hauteur;
+}
+
+int32_t TListeSelec::LargeurCellule(int32_t AColonne, const TypeOptionsAffichageCellule& AOptions) const {
+  const bool fusion = AOptions.FusionLigneEntiere || AOptions.ColsContenuAFusionner.contains(AColonne);
+  if (!fusion) return std::abs(FLargeursColonnes.value(AColonne));
+  int32_t largeur = 0;
+  for (const int32_t colonne : FRangsColonnesVisibles)
+    if (!ColonnesCachees.contains(colonne) &&
+        (AOptions.FusionLigneEntiere || AOptions.ColsContenuAFusionner.contains(colonne)))
+      largeur += std::abs(FLargeursColonnes.value(colonne));
+  return largeur;
+}
+
+void TListeSelec::AjusterHauteursLignes() {
+  if (!FContenu) return;
+  TTalmeoListe* grille = ListeChoix->Grille();
+  const int32_t fixes = grille->FixedRows();
+  if (!FOptions.Contient(TypeOptionListeSelec::cSelecAdapterHauteurLignes) || !FConstruit) {
+    // Title rows are handed to the content as negative rows.
+    for (int32_t r = 0; r < grille->RowCount(); ++r) {
+      const int32_t hauteur = FContenu->GetHauteurLigne(&FCoches, r - fixes);
+      if (grille->GetRowHeights(r) != hauteur) grille->SetRowHeights(r, hauteur);
+    }
+    return;
+  }
+  TQzCustomSkinListe::TGardeMiseAJour garde(ListeChoix);
+  for (int32_t ligne = 0; ligne < FCoches.GetNbLignes(); ++ligne) {
+    const int32_t defaut = FContenu->GetHauteurLigne(&FCoches, ligne);
+    int32_t hauteur = defaut, au_dela = 0;
+    for (const int32_t colonne : FRangsColonnes) {
+      if (!FRangsColonnesVisibles.contains(colonne) || ColonnesCachees.contains(colonne)) continue;
+      TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, ligne, false);
+      FContenu->GetOptionsAffichageCellule(&FCoches, colonne, ligne, options);
+      const auto [premiere, derniere] = options.RowsViewAFusionner;
+      if (ligne > premiere && ligne <= derniere) continue;  // measured with the first row of its merge
+      int32_t fusionnee = defaut;
+      if (ligne == premiere)
+        for (int32_t autre = premiere + 1; autre <= derniere; ++autre) fusionnee += FContenu->GetHauteurLigne(&FCoches, autre);
+      if (!options.AppliquerHauteurLigneDefaut) {
+        const int32_t largeur = LargeurCellule(colonne, options) - options.MargeGauche;
+        hauteur = std::max(hauteur, HauteurTexteCellule(FContenu->GetTexteCellule(&FCoches, colonne, ligne),
+                                                        std::max(1, largeur), options.FAfficherEnHtml,
+                                                        options.FontStyles));
+      }
+      hauteur = std::max(hauteur, fusionnee);
+      au_dela = std::max(au_dela, fusionnee - defaut);
+    }
+    if (grille->GetRowHeights(fixes + ligne) != hauteur - au_dela) grille->SetRowHeights(fixes + ligne, hauteur - au_dela);
+  }
 }

@@ -173,6 +173,9 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   void AttacherStatique(TContenuSelec* AContenu, int32_t ANbLignes, std::span<const int32_t> ALignesChoisies,
                         TypeOptionsListeSelec AOptions, int32_t ALargeur);
   void PartagerLargeurs();
+  void AjusterHauteursLignes();
+  int32_t HauteurTexteCellule(const QString& ATexte, int32_t ALargeur, bool AHtml, TFontStyles AStyles);
+  int32_t LargeurCellule(int32_t AColonne, const TypeOptionsAffichageCellule& AOptions) const;
   void AjouterColonneCheck();
   void DisposerLignes();
   void Disposer();
@@ -197,6 +200,8 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   int32_t FHauteurMax = std::numeric_limits<int32_t>::max();
   std::function<void(TListeSelec*, int32_t)> FProcChoixTri;
   QHash<int32_t, QString> FNomInterneColonnes;
+  // Measured text heights by width, kind and text: measuring a wrapping text is the costly part of row heights.
+  QHash<QString, int32_t> FHauteursTextes;
   QHash<int32_t, int32_t> FLargeursInitialesColonnes, FLargeursColonnes;
   QList<int32_t> FRangsColonnes, FRangsColonnesVisibles;
 };

@@ -390,4 +390,43 @@ TEST_F(ListeSelecColonnes, LaColonneCheckEtLesColonnesInterditesNeTrientPas) {
   EXPECT_FALSE(autorise("TListeSelec_2"));
 }
 
+class TContenuTextes : public TContenuCadre {
+ public:
+  QStringList Textes;
+  int32_t FusionDepuis = -1;  // this row and the next one merged vertically
+  QString GetTexteCellule(TCochesListeSelec*, int32_t, int32_t ALigne) override {
+    return Textes.value(ALigne);
+  }
+  bool GetOptionsAffichageCellule(TCochesListeSelec*, int32_t, int32_t ALigne,
+                                  TypeOptionsAffichageCellule& AOptions) override {
+    if (ALigne == FusionDepuis) AOptions.RowsViewAFusionner = {ALigne, ALigne + 1};
+    return true;
+  }
+};
+
+TEST_F(ListeSelecColonnes, UnTexteQuiPasseALaLigneDonneSaHauteurALaLigne) {
+  TContenuTextes textes;
+  const QString long_ = "Un texte assez long pour passer plusieurs fois à la ligne dans une colonne étroite";
+  textes.Textes = {long_, "court", long_ + " " + long_};
+  textes.EtatsInitiaux.assign(3, cEtatDecoche);
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&textes, {}));
+  const int32_t defaut = liste->ListeChoix->DefaultRowHeight();
+  for (int32_t r = 0; r < 3; ++r) EXPECT_EQ(Grille()->GetRowHeights(r), defaut);
+
+  ASSERT_TRUE(liste->SetContenu(&textes, {cSelecAdapterHauteurLignes}));
+  const int32_t largeur = liste->LargeurColonne(0);
+  EXPECT_EQ(Grille()->GetRowHeights(0), Grille()->HauteurTexte(largeur, long_, {}));
+  EXPECT_GT(Grille()->GetRowHeights(0), defaut);
+  EXPECT_EQ(Grille()->GetRowHeights(1), defaut);
+
+  // Rows 0 and 1 merged: the merged text spreads over both, the first row taking what the second leaves.
+  textes.FusionDepuis = 0;
+  textes.Textes[0] = long_ + " " + long_;
+  ASSERT_TRUE(liste->SetContenu(&textes, {cSelecAdapterHauteurLignes}));
+  const int32_t texte = Grille()->HauteurTexte(liste->LargeurColonne(0), textes.Textes[0], {});
+  EXPECT_EQ(Grille()->GetRowHeights(0) + Grille()->GetRowHeights(1), std::max(texte, 2 * defaut));
+  EXPECT_EQ(Grille()->GetRowHeights(1), defaut);
+}
+
 }  // namespace liste_selec_colonnes_tests
