@@ -41,6 +41,7 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   ListeChoix->SurAutoriserTri = [this](QObject*, int32_t, int32_t, const QString& ANom, bool& AAccepte) {
     AAccepte = AAccepte && PeutTrierColonne(ANom);
   };
+  ListeChoix->TrierSelonCurseur = [this](int32_t ANumeroTri) { SurChangementCurseurTri(ANumeroTri); };
   ListeChoix->SurSelection = [this](QObject*) {
     if (!FCocheEtSelection) return;
     SurChangementSelection();
@@ -51,7 +52,8 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   Disposer();
 }
 
-TListeSelec::~TListeSelec() = default;
+// The panel's list of columns points at the grid's, which the grid frees with itself.
+TListeSelec::~TListeSelec() { ListeChoix->FColonnesOrdonnees.clear(); }
 
 HRESULT TListeSelec::QueryInterface(const TGUID& AIid, void** AObjet) {
   if (AIid != IListeSelec::IID && AIid != IInterface::IID) return E_NOINTERFACE;
@@ -331,6 +333,34 @@ void TListeSelec::SetColonnesTri(int32_t AColonneTri1, int32_t AColonneTri2) {
   FColonneTri2 = AColonneTri1 < 0 ? -1 : AColonneTri2;
 }
 
+void TListeSelec::SurChangementCurseurTri(int32_t ANumeroTri) {
+  if (FPlacementCurseurs || (ANumeroTri != 1 && ANumeroTri != 2)) return;
+  TCurseurTri* curseur = ListeChoix->CurseurTri(ANumeroTri);
+  if (!curseur) return;
+  int32_t& colonneTri = ANumeroTri == 1 ? FColonneTri1 : FColonneTri2;
+  const int32_t colonne = ColonneContenuDuNom(curseur->NomColonne());
+  const auto placer = [&](int32_t AColonne) {
+    FPlacementCurseurs = true;
+    curseur->SetNomColonne(NomColonne(AColonne));
+    FPlacementCurseurs = false;
+  };
+  if (colonne < 0) {
+    // Not a declared column: the cursor goes back to the sort column.
+    if (colonneTri >= 0) placer(colonneTri);
+    return;
+  }
+  if (ColonnesTriNonAutorise.contains(colonne)) {
+    if (FRangsColonnesVisibles.isEmpty()) return;
+    // The cursor goes to the first visible column, which becomes the sort column.
+    colonneTri = FRangsColonnesVisibles.first();
+    placer(colonneTri);
+  } else {
+    colonneTri = colonne;
+  }
+  if (FContenu) FContenu->SurChangementColonnesTri(&FCoches, FColonneTri1, FColonneTri2);
+  Actualiser(true);
+}
+
 void TListeSelec::SetNombreLignesTitre(int32_t ANombre) {
   FNombreLignesTitre = std::max(0, ANombre);
   ListeChoix->SetFixedRows(LignesFixes());
@@ -559,6 +589,16 @@ void TListeSelec::ReconstruireColonnes() {
     if (!FRangsColonnesVisibles.contains(colonne) || ColonnesCachees.contains(colonne))
       grille->SetColonneVisible(numero, false);
   }
+  SynchroniserColonnesPanneau();
+}
+
+// The list panel finds its sort cursors' columns in its own list of the grid's columns in display order.
+void TListeSelec::SynchroniserColonnesPanneau() {
+  TTalmeoListe* grille = ListeChoix->Grille();
+  ListeChoix->FColonnesOrdonnees.clear();
+  for (int32_t i = 0; i < grille->NombreColonnes(); ++i)
+    if (TAbstractInfoColonneBase* colonne = grille->GetInfoColonneOrdonnee(i))
+      ListeChoix->FColonnesOrdonnees.push_back(colonne);
 }
 
 void TListeSelec::AjouterColonneCheck() {
@@ -569,6 +609,7 @@ void TListeSelec::AjouterColonneCheck() {
       Creer<TInfoColonneListeSelec>(this, QStringLiteral("Check"), -1, LargeurColonneCheckSelec, QString(), true));
   grille->SetLargeurColonne(numero, grille->EchelleGrille(LargeurColonneCheckSelec));
   grille->DeplacerColonneNumero(numero, 1);
+  SynchroniserColonnesPanneau();
 }
 
 int32_t TListeSelec::HauteurTexteCellule(const QString& ATexte, int32_t ALargeur, bool AHtml, TFontStyles AStyles) {

@@ -117,6 +117,9 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   void Valider();
 
   void SetColonnesTri(int32_t AColonneTri1, int32_t AColonneTri2);
+  // The list panel's sort cursor ANumeroTri (1 or 2) moved: the sort column follows it, the content is told and
+  // the rows are asked again.
+  void SurChangementCurseurTri(int32_t ANumeroTri);
   int32_t ColonneTri1() const { return FColonneTri1; }
   int32_t ColonneTri2() const { return FColonneTri2; }
   int32_t NombreLignesTitre() const { return FNombreLignesTitre; }
@@ -177,6 +180,7 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   int32_t HauteurTexteCellule(const QString& ATexte, int32_t ALargeur, bool AHtml, TFontStyles AStyles);
   int32_t LargeurCellule(int32_t AColonne, const TypeOptionsAffichageCellule& AOptions) const;
   void AjouterColonneCheck();
+  void SynchroniserColonnesPanneau();
   void DisposerLignes();
   void Disposer();
   void SignalerEtatValidation(TypeEtatValidation AEtat);
@@ -191,6 +195,7 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   bool FCocheEtSelection = false;
   bool FConstruit = false;
   bool FEnMiseAJour = false;
+  bool FPlacementCurseurs = false;
   int32_t FLargeurMax = std::numeric_limits<int32_t>::max();
   TypeEtatValidation FEtatValidation = TypeEtatValidation::cValidationDebut;
   int32_t FColonneTri1 = -1, FColonneTri2 = -1;

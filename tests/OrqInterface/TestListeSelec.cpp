@@ -429,4 +429,38 @@ TEST_F(ListeSelecColonnes, UnTexteQuiPasseALaLigneDonneSaHauteurALaLigne) {
   EXPECT_EQ(Grille()->GetRowHeights(1), defaut);
 }
 
+TEST_F(ListeSelecColonnes, LaColonneDeTriSuitLeCurseurEtLeContenuLApprend) {
+  class TContenuColonnesTri : public TContenuCadre {
+   public:
+    void SurChangementColonnesTri(TCochesListeSelec* AListe, int32_t ACol1, int32_t ACol2) override {
+      Appels.push_back({AListe != nullptr, ACol1, ACol2});
+    }
+    struct TAppel {
+      bool AvecListe;
+      int32_t Col1, Col2;
+    };
+    std::vector<TAppel> Appels;
+  } tri;
+  liste->DefinirColonnes({0, 1, 2}, {50, 50, 50});
+  liste->ColonnesTriNonAutorise = {1};
+  liste->SetColonnesTri(0, -1);
+  liste->ListeChoix->SetNombreTris(1);
+  ASSERT_TRUE(liste->SetContenu(&tri, {}));
+  ASSERT_FALSE(tri.Appels.empty());
+  EXPECT_FALSE(tri.Appels.front().AvecListe);  // while attaching
+  const int32_t remplissages = tri.NbRemplissages;
+
+  TCurseurTri* curseur = liste->ListeChoix->CurseurTri(1);
+  curseur->SetNomColonne("TListeSelec_2");
+  EXPECT_EQ(liste->ColonneTri1(), 2);
+  EXPECT_TRUE(tri.Appels.back().AvecListe);
+  EXPECT_EQ(tri.Appels.back().Col1, 2);
+  EXPECT_EQ(tri.NbRemplissages, remplissages + 1);
+
+  // A column kept from sorting: the cursor does not stay there, and the sort column is the cursor's.
+  curseur->SetNomColonne("TListeSelec_1");
+  EXPECT_NE(curseur->NomColonne(), "TListeSelec_1");
+  EXPECT_EQ(liste->NomColonne(liste->ColonneTri1()), curseur->NomColonne());
+}
+
 }  // namespace liste_selec_colonnes_tests
