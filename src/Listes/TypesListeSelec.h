@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 class TQzPopupMenu;
 
@@ -98,30 +100,34 @@ struct TypeOptionsAffichageCumul {
   }
 };
 
-class TTableAff_;
+class TListeSelec;
 
-// A selection list as its dialog sees it.
+// A selection list as its host sees it: the chosen rows (content rows, ascending) and whether the choice may be
+// validated.
 struct IListeSelec : IInterface {
   ORQ_INTERFACE(IListeSelec, IInterface, "{B3956FC4-6E94-41CB-AEAC-12AEC2F420EA}")
-  virtual TypeOptionsListeSelec GetOptions() = 0;
-  virtual void SetOptions(const TypeOptionsListeSelec& AOptions) = 0;
-  virtual TTableAff_* GetTableAff() = 0;
-  virtual TypeCoordListeSelec GetCelluleCourante() = 0;
-  virtual void SetCelluleCourante(const TypeCoordListeSelec& ACoord) = 0;
-  virtual TypeModeEditionSelec GetModeEdition() = 0;
-  virtual TypeEtatValidation GetEtatValidation() = 0;
+  virtual std::vector<int32_t> GetLignesCochees() = 0;
+  virtual void SetLignesCochees(std::span<const int32_t> ALignes) = 0;
+  virtual std::vector<int32_t> GetLignesSelectionnees() = 0;
+  virtual bool AuMoinsUneCoche() = 0;
+  virtual std::vector<int32_t> GetLignesSelectionnablesColonneCourante() = 0;
+  // Copies of the rows the user checked and unchecked.
+  virtual std::vector<int32_t> GetCoches() = 0;
+  virtual std::vector<int32_t> GetDecoches() = 0;
+  virtual QList<TypeCoordListeSelec> GetCellulesSelectionnees() = 0;
+  virtual void SetLignesSelectionnees(std::span<const int32_t> ALignes) = 0;
   virtual bool EstValidable() = 0;
-  virtual std::vector<uint32_t> GetSelection() = 0;
-  virtual void SetSelection(const std::vector<uint32_t>& ANumeros) = 0;
-  virtual void Actualiser() = 0;
+  virtual TListeSelec* GetListeSelec() = 0;
 };
 
-// What holds a selection list: told of its validation and asked for its titles.
+// The host of a selection list: told when the choice, the validation, the data or the edit state change, and
+// asked to size the list.
 struct IContainerListeSelec : IInterface {
   ORQ_INTERFACE(IContainerListeSelec, IInterface, "{2A5C2E56-5A7A-4A8D-9EF5-3946E80FCB84}")
-  virtual IPtr<IListeSelec> GetListeSelec() = 0;
-  virtual void SurValidation(TypeEtatValidation AEtat) = 0;
-  virtual QString GetTitreLigne(TypeLigneTitre ALigne) = 0;
-  virtual bool AccepterEdition(const TypeCoordListeSelec& ACoord, TypeModeEditionSelec AMode) = 0;
-  virtual void SurChangementSelection() = 0;
+  virtual void SurChangementSelection(const IPtr<IListeSelec>& AListe) = 0;
+  virtual void SurEtatValidation(const IPtr<IListeSelec>& AListe, TypeEtatValidation AEtat) = 0;
+  // AGenre: 0 a new row, 1 an edit, 2 a deletion, 3 a move.
+  virtual void SurModification(const IPtr<IListeSelec>& AListe, int32_t AGenre, int32_t ALigne) = 0;
+  virtual void SurEdition(const IPtr<IListeSelec>& AListe, bool AEnCours) = 0;
+  virtual void SurDemandeDimensions(const IPtr<IListeSelec>& AListe, int32_t ALargeur, int32_t AHauteur) = 0;
 };

@@ -1,0 +1,673 @@
+#include "Dialogues/ListeSelec.h"
+
+#include "CommunProduits/Affichage/QzComboBox.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "Dialogues/ColonnesListeSelec.h"
+#include "Listes/QzSkinListe.h"
+
+#include <QResizeEvent>
+#include <cstdlib>
+
+namespace {
+
+constexpr int32_t HauteurPanelTriListeSelec = 21;
+
+}  // namespace
+
+TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& AConteneur, bool ADansDialogue)
+    : TQzSkinFrame(AOwner), FConteneur(AConteneur) {
+  setObjectName(QStringLiteral("ListeSelec"));
+  setFocusPolicy(Qt::TabFocus);
+  PanelTri = new TQzSkinPanel(this);
+  PanelTri->setObjectName(QStringLiteral("PanelTri"));
+  LabelPar = new TQzLabel(PanelTri);
+  LabelPar->setObjectName(QStringLiteral("LabelPar"));
+  LabelPar->move(0, 3);
+  ComboBoxTri = new TQzComboBox(PanelTri);
+  ComboBoxTri->setObjectName(QStringLiteral("ComboBoxTri"));
+  ComboBoxTri->setGeometry(51, 0, 60, HauteurPanelTriListeSelec);
+  QObject::connect(ComboBoxTri, &QComboBox::activated, this, [this](int AIndex) {
+    if (!FProcChoixTri) return;
+    if (FContenu) FContenu->SurChangementTri(&FCoches);
+    FProcChoixTri(this, AIndex);
+    if (FContenu) FContenu->ApresChangementTri(&FCoches);
+  });
+  ListeChoix = new TQzSkinListe(this);
+  ListeChoix->setObjectName(QStringLiteral("ListeChoix"));
+  ListeChoix->SetFixedCols(0);
+  ListeChoix->SetFixedRows(0);
+  ListeChoix->SetScrollBars(ADansDialogue ? TScrollStyle::ssBoth : TScrollStyle::ssVertical);
+  ListeChoix->SurAutoriserTri = [this](QObject*, int32_t, int32_t, const QString& ANom, bool& AAccepte) {
+    AAccepte = AAccepte && PeutTrierColonne(ANom);
+  };
+  ListeChoix->TrierSelonCurseur = [this](int32_t ANumeroTri) { SurChangementCurseurTri(ANumeroTri); };
+  ListeChoix->SurSelection = [this](QObject*) {
+    if (!FCocheEtSelection) return;
+    SurChangementSelection();
+  };
+  SetLibelleTri(QzListeSelec_RS_LabelPar);
+  if (!ADansDialogue) FNbLignesAfficheesMax = std::numeric_limits<int32_t>::max();
+  resize(251, 304);
+  Disposer();
+}
+
+// The panel's list of columns points at the grid's, which the grid frees with itself.
+TListeSelec::~TListeSelec() { ListeChoix->FColonnesOrdonnees.clear(); }
+
+HRESULT TListeSelec::QueryInterface(const TGUID& AIid, void** AObjet) {
+  if (AIid != IListeSelec::IID && AIid != IInterface::IID) return E_NOINTERFACE;
+  *AObjet = static_cast<IListeSelec*>(this);
+  return S_OK;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesSelectionnablesColonneCourante() {
+  // The current column is the list's last selection request; without columns of its own the list answers the
+  // rows the content lets select in its first column.
+  std::vector<int32_t> lignes;
+  if (!FContenu) return lignes;
+  for (int32_t i = 0; i < FCoches.GetNbLignes(); ++i)
+    if (FContenu->EstSelectionnable(&FCoches, i, 0)) lignes.push_back(i);
+  return FCoches.FiltrerLignesVisibles(lignes);
+}
+
+void TListeSelec::SetLignesSelectionnees(std::span<const int32_t> ALignes) {
+  if (FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck) && !FCocheEtSelection) return;
+  SelectionnerLignesGrille(ALignes);
+}
+
+void TListeSelec::SetOptions(TypeOptionsListeSelec AOptions) {
+  FOptions = NormaliserOptionsListeSelec(AOptions);
+  FOptionsDefinies = true;
+  FCocheEtSelection = TCochesListeSelec::CocheEtSelection(FOptions);
+}
+
+bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions) {
+  SetOptions(AOptions);
+  if (FContenu && FContenu != AContenu) DetacherContenu();
+  if (!AContenu) return false;
+  FContenu = AContenu;
+  FCoches.SetContenu(AContenu);
+  FCellulesSelectionnees.clear();
+  ListeChoix->SetInterfaceur(AContenu->GetInterfaceur());
+  ListeChoix->SetFixedRows(LignesFixes());
+  AContenu->SurAttacher(&FCoches);
+  if (FColonneTri1 >= 0) AContenu->SurChangementColonnesTri(nullptr, FColonneTri1, FColonneTri2);
+  std::vector<int32_t> coches, decoches;
+  int32_t nombre = FCoches.GetNbLignes();
+  if (AContenu->RemplirLignes(&FCoches, coches, decoches, nombre, false)) return false;
+  FCoches.SetNbLignes(nombre);
+  FCoches.SetEnsemblesCoches(coches, decoches);
+  Construire();
+  return true;
+}
+
+void TListeSelec::DetacherContenu() {
+  if (!FContenu) return;
+  ListeChoix->SetInterfaceur(nullptr);
+  FContenu = nullptr;
+  FCoches.SetContenu(nullptr);
+  FCoches.SetNbLignes(0);
+  FConstruit = false;
+}
+
+int32_t TListeSelec::LignesFixes() const {
+  return FNombreLignesTitre + (FOptions.Contient(TypeOptionListeSelec::cSelecAvecLigneNouveau) ? 1 : 0);
+}
+
+void TListeSelec::Construire() {
+  using enum TypeOptionListeSelec;
+  {
+    TQzCustomSkinListe::TGardeMiseAJour garde(ListeChoix);
+    FHauteursTextes.clear();
+    if (FOptions.Contient(cSelecAvecCheck)) {
+      AjouterColonneCheck();
+      FCoches.PrendreEtatsInitiaux();
+    }
+    if (FColonneTri1 < 0) FOptions.Exclure(cSelecParseurSurColonneDeTri);
+    ListeChoix->SetAvecBouton(TypeBoutonInterne::bRecherche, !FOptions.Contient(cSelecSansBoutonRecherche));
+
+    TOrqOptions orq;
+    if (ListeChoix->OrqOptions().Contient(TOrqOption::AvecSelectionFixedCol)) orq.Inclure(TOrqOption::AvecSelectionFixedCol);
+    if (FOptions.Contient(cSelecAvecMultiSelection)) orq.Inclure(TOrqOption::AvecMultiSelec);
+    if (FOptions.Contient(cSelecEditableDoubleClic) && !FOptions.Contient(cSelecAvecCheck))
+      orq.Inclure(TOrqOption::AvecModification);
+    if (FOptions.Contient(cSelecSupprAvecInfoFantome)) orq.Inclure(TOrqOption::AvecSuppression);
+    if (FOptions.Contient(cSelecDropAvecInfoFantome)) orq.Inclure(TOrqOption::AvecDragDrop);
+    if (FOptions.Contient(cSelecAvecLigneNouveau)) orq.Inclure(TOrqOption::AvecCreation);
+    ListeChoix->SetOrqOptions(orq);
+    ListeChoix->SetFixedRows(LignesFixes());
+
+    ListeChoix->SetAvecBouton(TypeBoutonInterne::bCrayon, FOptions.Contient(cSelecEditableCrayon));
+    ListeChoix->SetAvecBouton(TypeBoutonInterne::bPoubelle, FOptions.Contient(cSelecSupprPoubelle));
+    if (FOptions.Contient(cSansAjusterLargeurAuto)) ListeChoix->SetScrollBars(TScrollStyle::ssBoth);
+    if (FOptions.Contient(cSelecSansScrollBars)) ListeChoix->SetScrollBars(TScrollStyle::ssNone);
+    FConstruit = true;
+  }
+  DisposerLignes();
+  MettreAJourBoutons();
+  if (FContenu && FColonneTri1 >= 0) FContenu->SurChangementColonnesTri(&FCoches, FColonneTri1, FColonneTri2);
+  if (FContenu) FContenu->ApresConstruction(&FCoches);
+}
+
+void TListeSelec::DisposerLignes() {
+  FEnMiseAJour = true;
+  Disposer();
+  ListeChoix->SetRowCount(LignesFixes() + FCoches.GetNbLignes());
+  if (FCoches.GetNbLignes() > 0) AjusterHauteursLignes();
+  if (!FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) {
+    const std::vector<int32_t> choisies = FCoches.GetCoches();
+    SelectionnerLignesGrille(choisies);
+  }
+  TListOptions options = ListeChoix->Options();
+  if (FOptions.Contient(TypeOptionListeSelec::cSelecSansSeparateurColonne)) {
+    options.Exclure(TListOption::goFixedVertLine);
+    options.Exclure(TListOption::goVertLine);
+  } else {
+    options.Inclure(TListOption::goFixedVertLine);
+    options.Inclure(TListOption::goVertLine);
+  }
+  ListeChoix->SetOptions(options);
+  FCoches.Invalider();
+
+  const QSize taille = TailleVoulue();
+  if (FConteneur)
+    FConteneur->SurDemandeDimensions(IPtr<IListeSelec>(static_cast<IListeSelec*>(this)), taille.width(),
+                                     taille.height());
+  else
+    resize(taille);
+  FEnMiseAJour = false;
+  if (!FOptions.Contient(TypeOptionListeSelec::cSansAjusterLargeurAuto)) PartagerLargeurs();
+}
+
+int32_t TListeSelec::LargeurFixe() {
+  int32_t visibles = 0;
+  for (const int32_t colonne : FRangsColonnesVisibles) visibles += ColonnesCachees.contains(colonne) ? 0 : 1;
+  TTalmeoListe* grille = ListeChoix->Grille();
+  return LargeurFixeListeSelec(grille->ListLineWidth(), visibles, ListeChoix->StyleAvecBarre(true),
+                               MetriqueAscenseur(logicalDpiX()),
+                               FOptions.Contient(TypeOptionListeSelec::cSelecSansSeparateurColonne),
+                               FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck),
+                               grille->EchelleGrille(LargeurColonneCheckSelec));
+}
+
+QSize TListeSelec::TailleVoulue() {
+  int32_t largeur = LargeurFixe();
+  for (const int32_t colonne : FRangsColonnesVisibles)
+    if (!ColonnesCachees.contains(colonne)) largeur += std::abs(FLargeursColonnes.value(colonne));
+  if (ComboBoxTri->count() > 0) largeur = std::max(largeur, ComboBoxTri->geometry().right() + 1);
+  const int32_t barre = ComboBoxTri->count() > 0 ? HauteurPanelTriListeSelec : 0;
+  const int32_t lignes = std::min(FCoches.GetNbLignes(), FNbLignesAfficheesMax) + LignesFixes();
+  const int32_t minimum = ListeChoix->HauteurPourNombreLignes(FNbLignesMin + LignesFixes()) + barre;
+  int32_t hauteur = std::max(ListeChoix->HauteurPourNombreLignes(lignes) + barre, minimum);
+  hauteur = std::max(std::min(hauteur, FHauteurMax), std::min(minimum, FHauteurMax));
+  return QSize(std::min(largeur, FLargeurMax), hauteur);
+}
+
+void TListeSelec::PartagerLargeurs() {
+  if (!FOptionsDefinies || FRangsColonnesVisibles.isEmpty()) return;
+  TTalmeoListe* grille = ListeChoix->Grille();
+  std::vector<TypeColonnePartageSelec> colonnes;
+  QList<int32_t> contenues;
+  for (const int32_t colonne : FRangsColonnesVisibles) {
+    if (ColonnesCachees.contains(colonne)) continue;
+    const int32_t numero = grille->GetNumeroColonne(NomColonne(colonne));
+    colonnes.push_back({FLargeursInitialesColonnes.value(colonne), FLargeursColonnes.value(colonne),
+                        numero > 0 ? grille->GetLargeurColonne(numero) : 0});
+    contenues.append(colonne);
+  }
+  PartagerLargeurColonnesSelec(
+      colonnes, {.Largeur = width(),
+                 .LargeurMinCadre = minimumWidth(),
+                 .LargeurFixe = LargeurFixe(),
+                 .ColonnesManuelles = FOptions.Contient(TypeOptionListeSelec::cSelecAvecColonnesManuelles),
+                 .Echelle = [grille](int32_t AValeur) { return grille->EchelleGrille(AValeur); }});
+  for (size_t i = 0; i < colonnes.size(); ++i) {
+    const int32_t colonne = contenues[static_cast<qsizetype>(i)];
+    FLargeursColonnes.insert(colonne, colonnes[i].Courante);
+    const int32_t numero = grille->GetNumeroColonne(NomColonne(colonne));
+    if (numero > 0) grille->SetLargeurColonne(numero, colonnes[i].Grille);
+  }
+}
+
+void TListeSelec::AttacherStatique(TContenuSelec* AContenu, int32_t ANbLignes,
+                                   std::span<const int32_t> ALignesChoisies, TypeOptionsListeSelec AOptions,
+                                   int32_t ALargeur) {
+  SetOptions(AOptions);
+  if (FContenu && FContenu != AContenu) DetacherContenu();
+  if (!AContenu) return;
+  FContenu = AContenu;
+  FCoches.SetContenu(AContenu);
+  FCoches.SetNbLignes(ANbLignes);
+  FCoches.SetEnsemblesCoches(ALignesChoisies, {});
+  if (ALargeur > 0 && FRangsColonnesVisibles.size() <= 1) {
+    const int32_t unPixel = std::max(1, ListeChoix->Grille()->EchelleGrille(1));
+    DefinirColonnes({0}, {ALargeur / unPixel});
+  }
+  ListeChoix->SetInterfaceur(AContenu->GetInterfaceur());
+  AContenu->SurAttacher(&FCoches);
+  Construire();
+}
+
+void TListeSelec::SetContenuSimple(TContenuSelecSimple* AContenu, int32_t ANbLignes, int32_t ALigneChoisie,
+                                   TypeOptionsListeSelec AOptions, int32_t ALargeur) {
+  AOptions.Exclure(TypeOptionListeSelec::cSelecAvecMultiSelection);
+  AOptions.Exclure(TypeOptionListeSelec::cSelecAvecCheck);
+  SetOptions(AOptions);
+  // The fixed width of the list once its single column is there.
+  const int32_t fixe =
+      LargeurFixe() + (FRangsColonnesVisibles.isEmpty() ? ListeChoix->Grille()->ListLineWidth() : 0);
+  const int32_t largeur = ALargeur > 0 ? std::max(1, ALargeur - fixe) : 0;
+  const std::vector<int32_t> choisie = ALigneChoisie >= 0 ? std::vector<int32_t>{ALigneChoisie}
+                                                          : std::vector<int32_t>{};
+  AttacherStatique(AContenu, ANbLignes, choisie, AOptions, largeur);
+}
+
+void TListeSelec::SetContenuEnumeration(TContenuSelec* AContenu, int32_t ANbLignes,
+                                        std::span<const int32_t> ALignesCochees, TypeOptionsListeSelec AOptions,
+                                        int32_t ALargeur) {
+  if (AOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) {
+    AOptions.Inclure(TypeOptionListeSelec::cSelecSansColorierSelection);
+  } else if (!FCocheEtSelection) {
+    AOptions.Inclure(TypeOptionListeSelec::cSelecAvecMultiSelection);
+    AOptions.Exclure(TypeOptionListeSelec::cSelecSansColorierSelection);
+  }
+  AttacherStatique(AContenu, ANbLignes, ALignesCochees, AOptions, ALargeur);
+}
+
+bool TListeSelec::Actualiser(bool AGarderSelection) {
+  if (!FContenu) return false;
+  if (!AGarderSelection) {
+    SelectionnerLignesGrille({});
+    FCellulesSelectionnees.clear();
+  }
+  std::vector<int32_t> coches = FCoches.GetCoches(), decoches = FCoches.GetDecoches();
+  int32_t nombre = FCoches.GetNbLignes();
+  if (FContenu->RemplirLignes(&FCoches, coches, decoches, nombre, AGarderSelection)) return false;
+  FCoches.SetNbLignes(nombre);
+  FCoches.SetEnsemblesCoches(coches, decoches);
+  FCoches.SynchroniserCoches(true, true);
+  DisposerLignes();
+  return true;
+}
+
+void TListeSelec::Rafraichir() {
+  FCoches.Invalider();
+  ListeChoix->update();
+}
+
+void TListeSelec::SignalerEtatValidation(TypeEtatValidation AEtat) {
+  FEtatValidation = AEtat;
+  if (FConteneur && !FOptions.Contient(TypeOptionListeSelec::cSelecEditionPure))
+    FConteneur->SurEtatValidation(IPtr<IListeSelec>(static_cast<IListeSelec*>(this)), AEtat);
+}
+
+void TListeSelec::Valider() {
+  if (!FContenu) return;
+  // A content whose validation raises leaves the list open: the host must not close it as validated.
+  TypeEtatValidation etat = TypeEtatValidation::cValidationDebut;
+  try {
+    const std::vector<int32_t> coches = FCoches.GetCoches(), decoches = FCoches.GetDecoches();
+    if (FContenu->Valider(&FCoches, coches, decoches)) {
+      etat = TypeEtatValidation::cValidationOk;
+    } else {
+      std::vector<int32_t> nouvellesCoches = coches, nouvellesDecoches = decoches;
+      int32_t nombre = FCoches.GetNbLignes();
+      if (FContenu->RemplirLignes(&FCoches, nouvellesCoches, nouvellesDecoches, nombre, false)) {
+        etat = TypeEtatValidation::cValidationAbort;
+      } else {
+        FCoches.SetNbLignes(nombre);
+        FCoches.SetEnsemblesCoches(nouvellesCoches, nouvellesDecoches);
+        DisposerLignes();
+      }
+    }
+  } catch (...) {
+    SignalerEtatValidation(etat);
+    throw;
+  }
+  SignalerEtatValidation(etat);
+}
+
+void TListeSelec::SetColonnesTri(int32_t AColonneTri1, int32_t AColonneTri2) {
+  FColonneTri1 = AColonneTri1;
+  FColonneTri2 = AColonneTri1 < 0 ? -1 : AColonneTri2;
+}
+
+void TListeSelec::SurChangementCurseurTri(int32_t ANumeroTri) {
+  if (FPlacementCurseurs || (ANumeroTri != 1 && ANumeroTri != 2)) return;
+  TCurseurTri* curseur = ListeChoix->CurseurTri(ANumeroTri);
+  if (!curseur) return;
+  int32_t& colonneTri = ANumeroTri == 1 ? FColonneTri1 : FColonneTri2;
+  const int32_t colonne = ColonneContenuDuNom(curseur->NomColonne());
+  const auto placer = [&](int32_t AColonne) {
+    FPlacementCurseurs = true;
+    curseur->SetNomColonne(NomColonne(AColonne));
+    FPlacementCurseurs = false;
+  };
+  if (colonne < 0) {
+    // Not a declared column: the cursor goes back to the sort column.
+    if (colonneTri >= 0) placer(colonneTri);
+    return;
+  }
+  if (ColonnesTriNonAutorise.contains(colonne)) {
+    if (FRangsColonnesVisibles.isEmpty()) return;
+    // The cursor goes to the first visible column, which becomes the sort column.
+    colonneTri = FRangsColonnesVisibles.first();
+    placer(colonneTri);
+  } else {
+    colonneTri = colonne;
+  }
+  if (FContenu) FContenu->SurChangementColonnesTri(&FCoches, FColonneTri1, FColonneTri2);
+  Actualiser(true);
+}
+
+void TListeSelec::SetNombreLignesTitre(int32_t ANombre) {
+  FNombreLignesTitre = std::max(0, ANombre);
+  ListeChoix->SetFixedRows(LignesFixes());
+  ListeChoix->SetRowCount(LignesFixes() + FCoches.GetNbLignes());
+}
+
+int32_t TListeSelec::CalculerNbLignesAffichees() {
+  const bool barreH = ListeChoix->StyleAvecBarre(false);
+  const int32_t nombre =
+      NbLignesAfficheesSelec(ListeChoix->height(), 2 * TQzCustomSkinListe::LargeurCadre(), barreH,
+                             ListeChoix->HauteurAscenseurHorizontal(), ListeChoix->DefaultRowHeight(), 1);
+  FNbLignesAfficheesMax = nombre;
+  FNbLignesMin = nombre;
+  return nombre;
+}
+
+void TListeSelec::SetLibelleTri(const QString& ATexte) {
+  LabelPar->SetCaption(ATexte);
+  LabelPar->adjustSize();
+}
+
+void TListeSelec::SetChoixTri(const QStringList& AItems, int32_t APosition,
+                              std::function<void(TListeSelec*, int32_t)> AProc) {
+  ComboBoxTri->clear();
+  ComboBoxTri->addItems(AItems);
+  ComboBoxTri->setCurrentIndex(APosition);
+  FProcChoixTri = std::move(AProc);
+  Disposer();
+}
+
+void TListeSelec::resizeEvent(QResizeEvent* AEvenement) {
+  TQzSkinFrame::resizeEvent(AEvenement);
+  Disposer();
+  if (FOptionsDefinies && !FEnMiseAJour && !FOptions.Contient(TypeOptionListeSelec::cSansAjusterLargeurAuto))
+    PartagerLargeurs();
+  if (FOptionsDefinies && !FEnMiseAJour) AjusterHauteursLignes();
+}
+
+void TListeSelec::Disposer() {
+  const bool avecTri = ComboBoxTri->count() > 0;
+  PanelTri->setVisible(avecTri);
+  const int32_t haut = avecTri ? HauteurPanelTriListeSelec : 0;
+  PanelTri->setGeometry(0, 0, width(), HauteurPanelTriListeSelec);
+  ListeChoix->setGeometry(0, haut, width(), std::max(0, height() - haut));
+}
+
+bool TListeSelec::RechercheVisible() { return false; }
+
+bool TListeSelec::LigneMasqueeParRecherche(int32_t ALigne) {
+  return ListeChoix->Grille()->GetRowHeights(LignesFixes() + ALigne) <= 0;
+}
+
+std::vector<int32_t> TListeSelec::GetLignesSelectionneesGrille() {
+  // The grid counts its data rows from 1.
+  std::vector<int32_t> lignes = ListeChoix->SelectionManager()->GetLignes();
+  for (int32_t& ligne : lignes) --ligne;
+  return lignes;
+}
+
+void TListeSelec::SelectionnerLignesGrille(std::span<const int32_t> ALignes) {
+  std::vector<int32_t> lignes;
+  lignes.reserve(ALignes.size());
+  for (const int32_t ligne : ALignes)
+    if (ligne >= 0 && ligne < FCoches.GetNbLignes()) lignes.push_back(ligne + 1);
+  ListeChoix->SelectionManager()->DefinirLignes(lignes);
+  ListeChoix->update();
+}
+
+bool TListeSelec::AvecCellulesSelectionnees() {
+  return FOptions.Contient(TypeOptionListeSelec::cSelecSelectionCellule) && !FCellulesSelectionnees.isEmpty();
+}
+
+void TListeSelec::SurChangementSelection() {
+  if (FConteneur) FConteneur->SurChangementSelection(IPtr<IListeSelec>(static_cast<IListeSelec*>(this)));
+}
+
+void TListeSelec::MettreAJourBoutons() { ListeChoix->MettreAJourBoutons(); }
+
+void TListeSelec::AfficherLibelleSelection(const QString& ATexte) {
+  TInfosLibelle* libelle = ListeChoix->LibelleSelection();
+  if (libelle && libelle->Visible() && !libelle->Automatique()) libelle->SetCaption(ATexte);
+}
+
+int32_t TListeSelec::HauteurLigneDefaut() { return ListeChoix->DefaultRowHeight(); }
+
+TypeCocheSelec CocheSelonEtatListeSelec(TypeEtatCoche AEtat, bool AInactive) {
+  switch (AEtat) {
+    case TypeEtatCoche::cEtatCoche:
+    case TypeEtatCoche::cEtatPseudoCoche:
+      return AInactive ? TypeCocheSelec::csCocheVerteInactiveAvecCadre : TypeCocheSelec::csCocheVerteAvecCadre;
+    case TypeEtatCoche::cEtatMixte:
+    case TypeEtatCoche::cEtatPseudoMixte:
+      return AInactive ? TypeCocheSelec::csCocheGriseInactiveAvecCadre : TypeCocheSelec::csCocheGriseAvecCadre;
+    case TypeEtatCoche::cEtatDecoche:
+      break;
+  }
+  return AInactive ? TypeCocheSelec::csCocheVideInactiveAvecCadre : TypeCocheSelec::csCocheVideAvecCadre;
+}
+
+TInfoColonneListeSelec::TInfoColonneListeSelec(TListeSelec* AListeSelec, const QString& ANom, int32_t AColContenu,
+                                               int32_t ALargeur, const QString& ADefaultHintCelluleTitre,
+                                               bool AEditable)
+    : FListeSelec(AListeSelec), FColContenu(AColContenu) {
+  CreateNom(ANom, ALargeur, ADefaultHintCelluleTitre);
+  SetEditable(AEditable);
+}
+
+void TInfoColonneListeSelec::DessinerCoche(int32_t ALigne, const TRect& ARect, TListOrqDrawState AEtats) {
+  TTalmeoListe* grille = FListeSelec->ListeChoix->Grille();
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  grille->DrawStdCell(ARect, QString(), AEtats);
+  if (!contenu) return;
+  TCochesListeSelec& coches = FListeSelec->Coches();
+  const bool titre = ALigne < 0;
+  if (titre && FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecSansCocheGenerale)) return;
+  const TypeEtatCoche etat = coches.EtatCoche(ALigne);
+  if (!contenu->AvecCoche(ALigne)) return;
+  ICanvas* canvas = grille->GetCanvasDessin();
+  if (canvas && !contenu->AvantDessinCoche(&coches, ALigne, ARect, etat, *canvas)) return;
+  const bool inactive = !FListeSelec->isEnabled() ||
+                        FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecLectureSeule) ||
+                        !contenu->EstCocheEditable(ALigne);
+  const TypeCocheSelec coche = CocheSelonEtatListeSelec(etat, inactive);
+  if (titre) {
+    grille->DrawStdCocheTitle(ARect, coche);
+    return;
+  }
+  const bool petite = !contenu->EstLigneCumul(&coches, ALigne) && !contenu->EstCocheDeCumul(ALigne);
+  grille->DrawStdCoche(ARect, coche, petite);
+}
+
+void TInfoColonneListeSelec::DessinerCellule(int32_t, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) {
+  TTalmeoListe* grille = FListeSelec->ListeChoix->Grille();
+  const int32_t ligne = ARow - grille->FixedRows();
+  if (FColContenu < 0) {
+    DessinerCoche(ligne, ARect, AEtats);
+    return;
+  }
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!contenu) {
+    grille->DrawStdCell(ARect, QString(), AEtats);
+    return;
+  }
+  TCochesListeSelec& coches = FListeSelec->Coches();
+  TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, ARow, false);
+  if (FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecCentrer)) options.HAlign = TAlignment::taCenter;
+  options.FEstSelectionne = AEtats.Contient(TOrqDrawState::gdSelected) &&
+                            !FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecSansColorierSelection);
+  options.EstEditable = !AEtats.Contient(TOrqDrawState::gdNotEditable) && Editable();
+  const bool dessinee = contenu->GetOptionsAffichageCellule(&coches, FColContenu, ligne, options);
+  if (dessinee)
+    grille->DrawStdCell(ARect, contenu->GetTexteCellule(&coches, FColContenu, ligne), options.GetState(), options.HAlign,
+                        options.FontStyles, options.FontColor, options.BrushStyle, options.VAlign);
+  contenu->ApresDessinCellule(&coches, FColContenu, ligne, options, *grille->GetCanvasDessin(), ARect);
+}
+
+void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) {
+  if (FColContenu < 0) {
+    DessinerCoche(-1, ARect, AEtats);
+    return;
+  }
+  TContenuSelec* contenu = FListeSelec->Contenu();
+  if (!contenu) {
+    TAbstractInfoColonne::DessinerCelluleTitre(ACol, ARow, ARect, AEtats);
+    return;
+  }
+  const TypeLigneTitre ligneTitre = ARow - FListeSelec->ListeChoix->Grille()->FixedRows();
+  DessinerTitre(ARect, contenu->GetTitreColonne(&FListeSelec->Coches(), FColContenu, ligneTitre),
+                contenu->GetTitreCourtColonne(&FListeSelec->Coches(), FColContenu, ligneTitre));
+}
+
+QString TListeSelec::NomColonne(int32_t AColonne) const {
+  if (AColonne < 0) return QStringLiteral("Check");
+  return FNomInterneColonnes.value(AColonne, NomColonneParDefautSelec(QStringLiteral("TListeSelec"), AColonne));
+}
+
+int32_t TListeSelec::ColonneContenuDuNom(const QString& ANom) const {
+  if (ANom == u"Check") return -1;
+  for (const int32_t colonne : FRangsColonnes)
+    if (NomColonne(colonne) == ANom) return colonne;
+  return -2;
+}
+
+bool TListeSelec::PeutTrierColonne(const QString& ANom, const QPoint& APoint) {
+  const int32_t colonne = ColonneContenuDuNom(ANom);
+  if (colonne == -1 && FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) return false;
+  if (ColonnesTriNonAutorise.contains(colonne)) return false;
+  return !FContenu || FContenu->PeutTrier(&FCoches, colonne, APoint);
+}
+
+void TListeSelec::DefinirColonnes(const QList<int32_t>& AColonnes, const QList<int32_t>& ALargeurs,
+                                  const QList<int32_t>& AColonnesMasquees, const QStringList& ATitres) {
+  FRangsColonnes = AColonnes;
+  FRangsColonnesVisibles.clear();
+  for (const int32_t colonne : AColonnes)
+    if (!AColonnesMasquees.contains(colonne)) FRangsColonnesVisibles.append(colonne);
+  FLargeursInitialesColonnes.clear();
+  FLargeursColonnes.clear();
+  FNomInterneColonnes.clear();
+  TTalmeoListe* grille = ListeChoix->Grille();
+  for (qsizetype i = 0; i < AColonnes.size(); ++i) {
+    const int32_t colonne = AColonnes[i];
+    const int32_t declaree = NormaliserLargeurDeclareeSelec(i < ALargeurs.size() ? ALargeurs[i] : 0);
+    FLargeursInitialesColonnes.insert(colonne, declaree);
+    const int32_t echelle = grille->EchelleGrille(std::abs(declaree));
+    FLargeursColonnes.insert(colonne, declaree < 0 ? -echelle : echelle);
+    if (!ATitres.isEmpty() && i < ATitres.size())
+      FNomInterneColonnes.insert(colonne, ATitres[i]);
+  }
+  ReconstruireColonnes();
+  if (FConstruit) {
+    if (FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) AjouterColonneCheck();
+    DisposerLignes();
+  }
+}
+
+void TListeSelec::ReconstruireColonnes() {
+  TTalmeoListe* grille = ListeChoix->Grille();
+  // The grid owns its columns and frees them.
+  grille->SupprimerColonnes();
+  for (const int32_t colonne : FRangsColonnes) {
+    auto* info = Creer<TInfoColonneListeSelec>(this, NomColonne(colonne), colonne,
+                                               std::abs(FLargeursColonnes.value(colonne)), QString(), false);
+    const int32_t numero = grille->AjouterColonne(info);
+    grille->SetLargeurColonne(numero, std::abs(FLargeursColonnes.value(colonne)));
+    if (!FRangsColonnesVisibles.contains(colonne) || ColonnesCachees.contains(colonne))
+      grille->SetColonneVisible(numero, false);
+  }
+  SynchroniserColonnesPanneau();
+}
+
+// The list panel finds its sort cursors' columns in its own list of the grid's columns in display order.
+void TListeSelec::SynchroniserColonnesPanneau() {
+  TTalmeoListe* grille = ListeChoix->Grille();
+  ListeChoix->FColonnesOrdonnees.clear();
+  for (int32_t i = 0; i < grille->NombreColonnes(); ++i)
+    if (TAbstractInfoColonneBase* colonne = grille->GetInfoColonneOrdonnee(i))
+      ListeChoix->FColonnesOrdonnees.push_back(colonne);
+}
+
+void TListeSelec::AjouterColonneCheck() {
+  TTalmeoListe* grille = ListeChoix->Grille();
+  ListeChoix->SetFixedCols(NombreColonnesFixes + 1);
+  if (grille->GetInfoColonneParNom(QStringLiteral("Check"))) return;
+  const int32_t numero = grille->AjouterColonne(
+      Creer<TInfoColonneListeSelec>(this, QStringLiteral("Check"), -1, LargeurColonneCheckSelec, QString(), true));
+  grille->SetLargeurColonne(numero, grille->EchelleGrille(LargeurColonneCheckSelec));
+  grille->DeplacerColonneNumero(numero, 1);
+  SynchroniserColonnesPanneau();
+}
+
+int32_t TListeSelec::HauteurTexteCellule(const QString& ATexte, int32_t ALargeur, bool AHtml, TFontStyles AStyles) {
+  const QString cle = QString::number(ALargeur) + (AHtml ? u'h' : u't') + QString::number(AStyles.Nombre()) +
+                      QString::number(AStyles.Contient(TFontStyle::fsBold)) + u'|' + ATexte;
+  const auto trouvee = FHauteursTextes.constFind(cle);
+  if (trouvee != FHauteursTextes.constEnd()) return *trouvee;
+  TTalmeoListe* grille = ListeChoix->Grille();
+  const int32_t hauteur = AHtml ? grille->HauteurHtml(ALargeur, ATexte) : grille->HauteurTexte(ALargeur, ATexte, AStyles);
+  FHauteursTextes.insert(cle, hauteur);
+  return hauteur;
+}
+
+int32_t TListeSelec::LargeurCellule(int32_t AColonne, const TypeOptionsAffichageCellule& AOptions) const {
+  const bool fusion = AOptions.FusionLigneEntiere || AOptions.ColsContenuAFusionner.contains(AColonne);
+  if (!fusion) return std::abs(FLargeursColonnes.value(AColonne));
+  int32_t largeur = 0;
+  for (const int32_t colonne : FRangsColonnesVisibles)
+    if (!ColonnesCachees.contains(colonne) &&
+        (AOptions.FusionLigneEntiere || AOptions.ColsContenuAFusionner.contains(colonne)))
+      largeur += std::abs(FLargeursColonnes.value(colonne));
+  return largeur;
+}
+
+void TListeSelec::AjusterHauteursLignes() {
+  if (!FContenu) return;
+  TTalmeoListe* grille = ListeChoix->Grille();
+  const int32_t fixes = grille->FixedRows();
+  if (!FOptions.Contient(TypeOptionListeSelec::cSelecAdapterHauteurLignes) || !FConstruit) {
+    // Title rows are handed to the content as negative rows.
+    for (int32_t r = 0; r < grille->RowCount(); ++r) {
+      const int32_t hauteur = FContenu->GetHauteurLigne(&FCoches, r - fixes);
+      if (grille->GetRowHeights(r) != hauteur) grille->SetRowHeights(r, hauteur);
+    }
+    return;
+  }
+  TQzCustomSkinListe::TGardeMiseAJour garde(ListeChoix);
+  for (int32_t ligne = 0; ligne < FCoches.GetNbLignes(); ++ligne) {
+    const int32_t defaut = FContenu->GetHauteurLigne(&FCoches, ligne);
+    int32_t hauteur = defaut, au_dela = 0;
+    for (const int32_t colonne : FRangsColonnes) {
+      if (!FRangsColonnesVisibles.contains(colonne) || ColonnesCachees.contains(colonne)) continue;
+      TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, ligne, false);
+      FContenu->GetOptionsAffichageCellule(&FCoches, colonne, ligne, options);
+      const auto [premiere, derniere] = options.RowsViewAFusionner;
+      if (ligne > premiere && ligne <= derniere) continue;  // measured with the first row of its merge
+      int32_t fusionnee = defaut;
+      if (ligne == premiere)
+        for (int32_t autre = premiere + 1; autre <= derniere; ++autre) fusionnee += FContenu->GetHauteurLigne(&FCoches, autre);
+      if (!options.AppliquerHauteurLigneDefaut) {
+        const int32_t largeur = LargeurCellule(colonne, options) - options.MargeGauche;
+        hauteur = std::max(hauteur, HauteurTexteCellule(FContenu->GetTexteCellule(&FCoches, colonne, ligne),
+                                                        std::max(1, largeur), options.FAfficherEnHtml,
+                                                        options.FontStyles));
+      }
+      hauteur = std::max(hauteur, fusionnee);
+      au_dela = std::max(au_dela, fusionnee - defaut);
+    }
+    if (grille->GetRowHeights(fixes + ligne) != hauteur - au_dela) grille->SetRowHeights(fixes + ligne, hauteur - au_dela);
+  }
+}

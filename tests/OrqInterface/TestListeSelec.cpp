@@ -1,0 +1,466 @@
+// The selection list's frame: its form, attaching a content, the options it keeps, validation and what its host
+// hears, the rows handed to the grid.
+
+#include "CommunProduits/Affichage/QzComboBox.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "Dessin/GestionCacheImages.h"
+#include "Dialogues/ListeSelec.h"
+#include "Listes/QzSkinListe.h"
+#include "OutilsDessin.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace liste_selec_cadre_tests {
+
+using enum TypeOptionListeSelec;
+using enum TypeEtatCoche;
+using Lignes = std::vector<int32_t>;
+
+class TConteneurEssai : public TObjetInterfacable, public IContainerListeSelec {
+  ORQ_INTERFACES(TConteneurEssai, TObjetInterfacable, IContainerListeSelec)
+ public:
+  TConteneurEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void SurChangementSelection(const IPtr<IListeSelec>& AListe) override {
+    ++NbChangements;
+    Liste = AListe.get();
+  }
+  void SurEtatValidation(const IPtr<IListeSelec>&, TypeEtatValidation AEtat) override { Etats.push_back(AEtat); }
+  void SurModification(const IPtr<IListeSelec>&, int32_t, int32_t) override {}
+  void SurEdition(const IPtr<IListeSelec>&, bool) override {}
+  void SurDemandeDimensions(const IPtr<IListeSelec>&, int32_t, int32_t) override {}
+  int32_t NbChangements = 0;
+  IListeSelec* Liste = nullptr;
+  std::vector<TypeEtatValidation> Etats;
+};
+
+class TContenuCadre : public TContenuSelec {
+ public:
+  std::vector<TypeEtatCoche> EtatsInitiaux = std::vector<TypeEtatCoche>(4, cEtatDecoche);
+  bool SansLignes = false;  // RemplirLignes gives no rows
+  bool Accepter = true;
+  bool Lever = false;
+  int32_t NbRemplissages = 0;
+
+  bool Valider(TCochesListeSelec*, std::span<const int32_t>, std::span<const int32_t>) override {
+    if (Lever) throw std::runtime_error("validation");
+    return Accepter;
+  }
+  bool RemplirLignes(TCochesListeSelec*, std::vector<int32_t>&, std::vector<int32_t>&, int32_t& ANbLignes,
+                     bool) override {
+    ++NbRemplissages;
+    ANbLignes = static_cast<int32_t>(EtatsInitiaux.size());
+    return SansLignes;
+  }
+  TypeEtatCoche GetEtatCocheInitial(TCochesListeSelec*, int32_t ALigne) override {
+    return EtatsInitiaux[static_cast<size_t>(ALigne)];
+  }
+};
+
+class ListeSelecCadre : public ::testing::Test {
+ protected:
+  ListeSelecCadre()
+      : conteneur(CreerInterface<TConteneurEssai>()),
+        liste(TListeSelec::CreateDansSelec(nullptr, IPtr<IContainerListeSelec>(conteneur.get()))) {}
+  IPtr<TConteneurEssai> conteneur;
+  std::unique_ptr<TListeSelec> liste;
+  TContenuCadre contenu;
+};
+
+TEST_F(ListeSelecCadre, LaBarreDeRegroupementNApparaitQuAvecDesChoix) {
+  EXPECT_EQ(liste->size(), QSize(251, 304));
+  EXPECT_EQ(liste->LabelPar->Caption(), u"Regrouper par :");
+  EXPECT_FALSE(liste->PanelTri->isVisibleTo(liste.get()));
+  EXPECT_EQ(liste->ListeChoix->geometry(), QRect(0, 0, 251, 304));
+
+  int32_t choisi = -1;
+  liste->SetChoixTri({"Nom", "Classe"}, 0, [&](TListeSelec*, int32_t AIndex) { choisi = AIndex; });
+  EXPECT_TRUE(liste->PanelTri->isVisibleTo(liste.get()));
+  EXPECT_EQ(liste->PanelTri->height(), 21);
+  EXPECT_EQ(liste->ListeChoix->geometry(), QRect(0, 21, 251, 283));
+  liste->ComboBoxTri->activated(1);
+  EXPECT_EQ(choisi, 1);
+}
+
+TEST_F(ListeSelecCadre, UnContenuSansLignesNeConstruitRien) {
+  contenu.SansLignes = true;
+  EXPECT_FALSE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+  EXPECT_FALSE(liste->EstConstruit());
+  contenu.SansLignes = false;
+  EXPECT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+  EXPECT_TRUE(liste->EstConstruit());
+  EXPECT_EQ(liste->ListeChoix->RowCount(), 4);
+}
+
+TEST_F(ListeSelecCadre, LesOptionsGardeesEtLeParseurSansColonneDeTri) {
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck, cSelecAvecMultiSelection, cSelecParseurSurColonneDeTri}));
+  EXPECT_EQ(liste->GetOptions(), (TypeOptionsListeSelec{cSelecAvecCheck, cSelecSansColorierSelection}));
+  EXPECT_FALSE(liste->CocheEtSelection());
+
+  liste->SetColonnesTri(0, -1);
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck, cSelecEditableCrayon, cSelecParseurSurColonneDeTri}));
+  EXPECT_TRUE(liste->GetOptions().Contient(cSelecParseurSurColonneDeTri));
+  EXPECT_TRUE(liste->CocheEtSelection());
+}
+
+TEST_F(ListeSelecCadre, EstValidableSelonLesOptionsEtLesCoches) {
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck, cSelecLectureSeule, cSelecToujoursValidable}));
+  EXPECT_FALSE(liste->EstValidable());
+
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck, cSelecSelectionVideNonValidable}));
+  EXPECT_FALSE(liste->EstValidable());
+  liste->SetLignesCochees(Lignes{2});
+  EXPECT_TRUE(liste->EstValidable());
+
+  contenu.EtatsInitiaux[1] = cEtatMixte;
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck, cSelecSelectionVideNonValidable, cSelecToujoursValidable}));
+  EXPECT_TRUE(liste->EstValidable());
+}
+
+TEST_F(ListeSelecCadre, LaValidationDitAuConteneurLEtatAtteint) {
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+  liste->Valider();
+  contenu.Accepter = false;
+  liste->Valider();  // refused, rows given again: the list stays open
+  contenu.SansLignes = true;
+  liste->Valider();  // refused, no rows: abandoned
+  EXPECT_EQ(conteneur->Etats, (std::vector<TypeEtatValidation>{TypeEtatValidation::cValidationOk,
+                                                                TypeEtatValidation::cValidationDebut,
+                                                                TypeEtatValidation::cValidationAbort}));
+}
+
+TEST_F(ListeSelecCadre, UneValidationQuiLeveLaisseLaListeOuverte) {
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+  contenu.Lever = true;
+  EXPECT_THROW(liste->Valider(), std::runtime_error);
+  EXPECT_EQ(conteneur->Etats, std::vector<TypeEtatValidation>{TypeEtatValidation::cValidationDebut});
+}
+
+TEST_F(ListeSelecCadre, EnEditionPureLeConteneurNApprendRien) {
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck, cSelecEditionPure}));
+  liste->SetLignesCochees(Lignes{1});
+  liste->Valider();
+  EXPECT_EQ(conteneur->NbChangements, 0);
+  EXPECT_TRUE(conteneur->Etats.empty());
+}
+
+TEST_F(ListeSelecCadre, LeConteneurRecoitLaListeCommeIListeSelec) {
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+  void* interfaceListe = nullptr;
+  ASSERT_EQ(liste->QueryInterface(IListeSelec::IID, &interfaceListe), S_OK);
+  EXPECT_EQ(interfaceListe, static_cast<IListeSelec*>(liste.get()));
+  liste->SetLignesCochees(Lignes{3, 1});
+  EXPECT_EQ(conteneur->NbChangements, 1);
+  EXPECT_EQ(conteneur->Liste, static_cast<IListeSelec*>(liste.get()));
+  EXPECT_EQ(conteneur->Liste->GetListeSelec(), liste.get());
+  EXPECT_EQ(conteneur->Liste->GetLignesCochees(), (Lignes{1, 3}));
+}
+
+TEST_F(ListeSelecCadre, SansCasesLesLignesChoisiesSontSelectionneesDansLaGrille) {
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecMultiSelection}));
+  liste->SetLignesCochees(Lignes{3, 1, 9});
+  EXPECT_EQ(liste->GetLignesCochees(), (Lignes{1, 3}));
+  EXPECT_EQ(liste->ListeChoix->SelectionManager()->GetLignes(), (Lignes{2, 4}));
+  EXPECT_EQ(liste->GetLignesSelectionnees(), (Lignes{1, 3}));
+}
+
+TEST_F(ListeSelecCadre, LHoteRecoitLaTailleVoulue) {
+  int32_t largeur = 0, hauteur = 0;
+  class TConteneurTaille : public TConteneurEssai {
+   public:
+    void SurDemandeDimensions(const IPtr<IListeSelec>&, int32_t ALargeur, int32_t AHauteur) override {
+      *Largeur = ALargeur;
+      *Hauteur = AHauteur;
+    }
+    int32_t* Largeur = nullptr;
+    int32_t* Hauteur = nullptr;
+  };
+  IPtr<TConteneurTaille> hote = CreerInterface<TConteneurTaille>();
+  hote->Largeur = &largeur;
+  hote->Hauteur = &hauteur;
+  TListeSelec autre(nullptr, IPtr<IContainerListeSelec>(hote.get()), true);
+  autre.DefinirColonnes({0}, {120});
+  ASSERT_TRUE(autre.SetContenu(&contenu, {cSelecAvecCheck}));
+  EXPECT_EQ(largeur, autre.LargeurFixe() + 120);
+  EXPECT_EQ(hauteur, autre.ListeChoix->HauteurPourNombreLignes(4));
+  EXPECT_EQ(autre.size(), QSize(251, 304));
+}
+
+TEST_F(ListeSelecCadre, UneActualisationRedemandeLesLignes) {
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+  const int32_t avant = contenu.NbRemplissages;
+  contenu.EtatsInitiaux.push_back(cEtatCoche);
+  EXPECT_TRUE(liste->Actualiser(true));
+  EXPECT_EQ(contenu.NbRemplissages, avant + 1);
+  EXPECT_EQ(liste->ListeChoix->RowCount(), 5);
+  EXPECT_EQ(liste->GetLignesCochees(), Lignes{4});
+  contenu.SansLignes = true;
+  EXPECT_FALSE(liste->Actualiser(false));
+  EXPECT_EQ(liste->ListeChoix->RowCount(), 5);
+}
+
+}  // namespace liste_selec_cadre_tests
+
+namespace liste_selec_colonnes_tests {
+
+using enum TypeOptionListeSelec;
+using enum TypeEtatCoche;
+using liste_selec_cadre_tests::TContenuCadre;
+
+class ListeSelecColonnes : public FixtureDessin {
+ protected:
+  void SetUp() override {
+    FixtureDessin::SetUp();
+    EnregistrerGestionCacheImages();
+    liste.reset(TListeSelec::CreateDansSelec(nullptr, nullptr));
+  }
+  void TearDown() override {
+    liste.reset();
+    FixtureDessin::TearDown();
+  }
+  TTalmeoListe* Grille() const { return liste->ListeChoix->Grille(); }
+  std::unique_ptr<TListeSelec> liste;
+  TContenuCadre contenu;
+};
+
+TEST_F(ListeSelecColonnes, LesLargeursDeclareesLesNomsEtLesColonnesMasquees) {
+  liste->DefinirColonnes({0, 1, 2, 3}, {4, -4, 0, 80}, {3}, {"Nom"});
+  EXPECT_EQ(liste->LargeurInitialeColonne(0), 10);
+  EXPECT_EQ(liste->LargeurInitialeColonne(1), -10);
+  EXPECT_EQ(liste->LargeurInitialeColonne(2), 0);
+  EXPECT_EQ(liste->LargeurColonne(1), -10);
+  EXPECT_EQ(liste->NomColonne(0), "Nom");
+  EXPECT_EQ(liste->NomColonne(3), "TListeSelec_3");
+  EXPECT_EQ(liste->RangsColonnes(), (QList<int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(liste->RangsColonnesVisibles(), (QList<int32_t>{0, 1, 2}));
+  const int32_t numero = Grille()->GetNumeroColonne("TListeSelec_3");
+  ASSERT_GT(numero, 0);
+  EXPECT_FALSE(Grille()->ColonneVisible(numero));
+  EXPECT_EQ(Grille()->GetLargeurColonne(numero), 80);
+  EXPECT_FALSE(liste->EstConstruit());
+}
+
+TEST_F(ListeSelecColonnes, LaColonneCheckEstLaPremiere) {
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+  ASSERT_NE(Grille()->GetInfoColonneAffichee(0), nullptr);
+  EXPECT_EQ(Grille()->GetInfoColonneAffichee(0)->Nom, "Check");
+  EXPECT_EQ(Grille()->GetInfoColonneAffichee(1)->Nom, "TListeSelec_0");
+  EXPECT_EQ(Grille()->GetLargeurColonne(Grille()->GetNumeroColonne("Check")), 18);
+  EXPECT_GE(liste->ListeChoix->FixedCols(), 1);
+  // Declared again once built: the check column comes back first.
+  liste->DefinirColonnes({0, 1}, {100, 50});
+  EXPECT_EQ(Grille()->GetInfoColonneAffichee(0)->Nom, "Check");
+}
+
+TEST(CocheSelonEtatListeSelec, LaTableDesImagesDeCoche) {
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatDecoche, false), TypeCocheSelec::csCocheVideAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatCoche, false), TypeCocheSelec::csCocheVerteAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatPseudoCoche, false), TypeCocheSelec::csCocheVerteAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatMixte, false), TypeCocheSelec::csCocheGriseAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatPseudoMixte, false), TypeCocheSelec::csCocheGriseAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatDecoche, true), TypeCocheSelec::csCocheVideInactiveAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatCoche, true), TypeCocheSelec::csCocheVerteInactiveAvecCadre);
+  EXPECT_EQ(CocheSelonEtatListeSelec(cEtatMixte, true), TypeCocheSelec::csCocheGriseInactiveAvecCadre);
+}
+
+// The share of the picture's opaque pixels found at the best place inside the rectangle.
+double CorrespondanceImage(const QImage& ABitmap, const TRect& ARect, const QImage& AImage) {
+  const QImage image = AImage.convertToFormat(QImage::Format_ARGB32);
+  double meilleure = 0;
+  for (int y0 = ARect.Top; y0 + image.height() <= ARect.Bottom; ++y0)
+    for (int x0 = ARect.Left; x0 + image.width() <= ARect.Right; ++x0) {
+      int opaques = 0, egaux = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb p = image.pixel(x, y);
+          if (qAlpha(p) != 255) continue;
+          ++opaques;
+          egaux += (ABitmap.pixel(x0 + x, y0 + y) & 0xFFFFFF) == (p & 0xFFFFFF);
+        }
+      if (opaques > 0) meilleure = std::max(meilleure, static_cast<double>(egaux) / opaques);
+    }
+  return meilleure;
+}
+
+TEST_F(ListeSelecColonnes, ChaqueLigneMontreLImageDeSonEtat) {
+  contenu.EtatsInitiaux = {cEtatDecoche, cEtatCoche, cEtatMixte};
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+  for (const bool lectureSeule : {false, true}) {
+    if (lectureSeule) ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck, cSelecLectureSeule}));
+    Grille()->PreparerMatrice();
+    Grille()->Invalider();
+    Grille()->DessinerListe();
+    const QImage& bitmap = Grille()->Bitmap();
+    ASSERT_FALSE(bitmap.isNull());
+    const TypeEtatCoche etats[] = {cEtatDecoche, cEtatCoche, cEtatMixte};
+    for (int32_t ligne = 0; ligne < 3; ++ligne) {
+      const TRect cellule = Grille()->CellRect(0, Grille()->FixedRows() + ligne);
+      double attendue = 0, autre = 0;
+      for (const TypeEtatCoche etat : etats) {
+        const QImage* image = TTalmeoListe::ImageCoche(CocheSelonEtatListeSelec(etat, lectureSeule), true);
+        ASSERT_NE(image, nullptr);
+        const double c = CorrespondanceImage(bitmap, cellule, *image);
+        if (etat == etats[ligne])
+          attendue = c;
+        else
+          autre = std::max(autre, c);
+      }
+      EXPECT_GT(attendue, 0.95) << "ligne " << ligne << " lecture seule " << lectureSeule;
+      EXPECT_GT(attendue, autre) << "ligne " << ligne << " lecture seule " << lectureSeule;
+    }
+  }
+}
+
+TEST_F(ListeSelecColonnes, UnChoixSimpleNegatifNeMontreAucuneLigneChoisie) {
+  TContenuSelecSimple simple;
+  liste->SetContenuSimple(&simple, 4, -1, {cSelecAvecCheck, cSelecAvecMultiSelection}, 200);
+  EXPECT_TRUE(liste->EstConstruit());
+  EXPECT_FALSE(liste->GetOptions().Contient(cSelecAvecCheck));
+  EXPECT_TRUE(liste->GetLignesCochees().empty());
+  EXPECT_TRUE(liste->ListeChoix->SelectionManager()->GetLignes().empty());
+  EXPECT_EQ(liste->LargeurInitialeColonne(0), 200 - liste->LargeurFixe());
+
+  liste->SetContenuSimple(&simple, 4, 2, {}, 0);
+  EXPECT_EQ(liste->GetLignesCochees(), std::vector<int32_t>{2});
+  EXPECT_EQ(liste->ListeChoix->SelectionManager()->GetLignes(), std::vector<int32_t>{3});
+}
+
+TEST_F(ListeSelecColonnes, UneEnumerationCocheeOuSelectionnee) {
+  const int32_t choisies[] = {0, 2};
+  liste->SetContenuEnumeration(&contenu, 4, choisies, {cSelecAvecCheck}, 150);
+  EXPECT_EQ(liste->GetLignesCochees(), (std::vector<int32_t>{0, 2}));
+  EXPECT_TRUE(liste->GetOptions().Contient(cSelecSansColorierSelection));
+  EXPECT_EQ(liste->LargeurInitialeColonne(0), 150);
+
+  TListeSelec autre(nullptr, nullptr, true);
+  autre.SetContenuEnumeration(&contenu, 4, choisies, {cSelecSansColorierSelection}, 150);
+  EXPECT_TRUE(autre.GetOptions().Contient(cSelecAvecMultiSelection));
+  EXPECT_FALSE(autre.GetOptions().Contient(cSelecSansColorierSelection));
+  EXPECT_EQ(autre.ListeChoix->SelectionManager()->GetLignes(), (std::vector<int32_t>{1, 3}));
+}
+
+TEST_F(ListeSelecColonnes, SansHoteLaListeGranditASesLignesEntreDeuxLignesEtSonMaximum) {
+  liste->DefinirColonnes({0}, {100});
+  const auto hauteurPour = [&](int32_t ALignes) { return liste->ListeChoix->HauteurPourNombreLignes(ALignes); };
+  struct TCas {
+    int32_t Lignes;
+    int32_t HauteurMax;
+    int32_t Attendue;
+  };
+  for (const TCas& cas : {TCas{1, 10000, hauteurPour(2)}, TCas{10, 10000, hauteurPour(10)},
+                          TCas{40, 10000, hauteurPour(25)}, TCas{40, 100, 100}}) {
+    contenu.EtatsInitiaux.assign(static_cast<size_t>(cas.Lignes), cEtatDecoche);
+    liste->SetHauteurMax(cas.HauteurMax);
+    ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+    EXPECT_EQ(liste->height(), cas.Attendue) << cas.Lignes << " lignes";
+  }
+}
+
+TEST_F(ListeSelecColonnes, LaLargeurEstPartageeEntreLesColonnes) {
+  liste->DefinirColonnes({0, 1}, {100, 300});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {}));
+  liste->show();  // a hidden frame is laid out when it shows
+  liste->resize(600, liste->height());
+  const int32_t disponible = 600 - liste->LargeurFixe();
+  EXPECT_EQ(liste->LargeurColonne(0) + liste->LargeurColonne(1), disponible);
+  EXPECT_NEAR(liste->LargeurColonne(1), 3 * liste->LargeurColonne(0), 2);
+}
+
+TEST_F(ListeSelecColonnes, LaColonneCheckEtLesColonnesInterditesNeTrientPas) {
+  class TContenuTri : public TContenuCadre {
+   public:
+    bool PeutTrier(TCochesListeSelec*, int32_t ACol, const QPoint&) override { return ACol != 2; }
+  } tri;
+  liste->DefinirColonnes({0, 1, 2}, {50, 50, 50});
+  liste->ColonnesTriNonAutorise = {1};
+  ASSERT_TRUE(liste->SetContenu(&tri, {cSelecAvecCheck}));
+  const auto autorise = [&](const QString& ANom) {
+    bool accepte = true;
+    liste->ListeChoix->SurAutoriserTri(liste->ListeChoix, 0, 0, ANom, accepte);
+    return accepte;
+  };
+  EXPECT_FALSE(autorise("Check"));
+  EXPECT_TRUE(autorise("TListeSelec_0"));
+  EXPECT_FALSE(autorise("TListeSelec_1"));
+  EXPECT_FALSE(autorise("TListeSelec_2"));
+}
+
+class TContenuTextes : public TContenuCadre {
+ public:
+  QStringList Textes;
+  int32_t FusionDepuis = -1;  // this row and the next one merged vertically
+  QString GetTexteCellule(TCochesListeSelec*, int32_t, int32_t ALigne) override {
+    return Textes.value(ALigne);
+  }
+  bool GetOptionsAffichageCellule(TCochesListeSelec*, int32_t, int32_t ALigne,
+                                  TypeOptionsAffichageCellule& AOptions) override {
+    if (ALigne == FusionDepuis) AOptions.RowsViewAFusionner = {ALigne, ALigne + 1};
+    return true;
+  }
+};
+
+TEST_F(ListeSelecColonnes, UnTexteQuiPasseALaLigneDonneSaHauteurALaLigne) {
+  TContenuTextes textes;
+  const QString long_ = "Un texte assez long pour passer plusieurs fois à la ligne dans une colonne étroite";
+  textes.Textes = {long_, "court", long_ + " " + long_};
+  textes.EtatsInitiaux.assign(3, cEtatDecoche);
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&textes, {}));
+  const int32_t defaut = liste->ListeChoix->DefaultRowHeight();
+  for (int32_t r = 0; r < 3; ++r) EXPECT_EQ(Grille()->GetRowHeights(r), defaut);
+
+  ASSERT_TRUE(liste->SetContenu(&textes, {cSelecAdapterHauteurLignes}));
+  const int32_t largeur = liste->LargeurColonne(0);
+  EXPECT_EQ(Grille()->GetRowHeights(0), Grille()->HauteurTexte(largeur, long_, {}));
+  EXPECT_GT(Grille()->GetRowHeights(0), defaut);
+  EXPECT_EQ(Grille()->GetRowHeights(1), defaut);
+
+  // Rows 0 and 1 merged: the merged text spreads over both, the first row taking what the second leaves.
+  textes.FusionDepuis = 0;
+  textes.Textes[0] = long_ + " " + long_;
+  ASSERT_TRUE(liste->SetContenu(&textes, {cSelecAdapterHauteurLignes}));
+  const int32_t texte = Grille()->HauteurTexte(liste->LargeurColonne(0), textes.Textes[0], {});
+  EXPECT_EQ(Grille()->GetRowHeights(0) + Grille()->GetRowHeights(1), std::max(texte, 2 * defaut));
+  EXPECT_EQ(Grille()->GetRowHeights(1), defaut);
+}
+
+TEST_F(ListeSelecColonnes, LaColonneDeTriSuitLeCurseurEtLeContenuLApprend) {
+  class TContenuColonnesTri : public TContenuCadre {
+   public:
+    void SurChangementColonnesTri(TCochesListeSelec* AListe, int32_t ACol1, int32_t ACol2) override {
+      Appels.push_back({AListe != nullptr, ACol1, ACol2});
+    }
+    struct TAppel {
+      bool AvecListe;
+      int32_t Col1, Col2;
+    };
+    std::vector<TAppel> Appels;
+  } tri;
+  liste->DefinirColonnes({0, 1, 2}, {50, 50, 50});
+  liste->ColonnesTriNonAutorise = {1};
+  liste->SetColonnesTri(0, -1);
+  liste->ListeChoix->SetNombreTris(1);
+  ASSERT_TRUE(liste->SetContenu(&tri, {}));
+  ASSERT_FALSE(tri.Appels.empty());
+  EXPECT_FALSE(tri.Appels.front().AvecListe);  // while attaching
+  const int32_t remplissages = tri.NbRemplissages;
+
+  TCurseurTri* curseur = liste->ListeChoix->CurseurTri(1);
+  curseur->SetNomColonne("TListeSelec_2");
+  EXPECT_EQ(liste->ColonneTri1(), 2);
+  EXPECT_TRUE(tri.Appels.back().AvecListe);
+  EXPECT_EQ(tri.Appels.back().Col1, 2);
+  EXPECT_EQ(tri.NbRemplissages, remplissages + 1);
+
+  // A column kept from sorting: the cursor does not stay there, and the sort column is the cursor's.
+  curseur->SetNomColonne("TListeSelec_1");
+  EXPECT_NE(curseur->NomColonne(), "TListeSelec_1");
+  EXPECT_EQ(liste->NomColonne(liste->ColonneTri1()), curseur->NomColonne());
+}
+
+}  // namespace liste_selec_colonnes_tests
