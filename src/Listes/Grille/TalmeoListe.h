@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -77,6 +78,12 @@ class TProprietaireTalmeoListe {
   virtual void Agencer() {}
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
+
+  // Hints: the hint of a level button (False while the panel has no such event), the cell hint of the panel.
+  virtual bool SurBoutonCumulHint(uint32_t /*AArticle*/, int32_t /*ABouton*/, QString& /*AHint*/) { return false; }
+  virtual void DonnerHintCellule(const QPoint& /*APoint*/, QString& /*AHint*/) {}
+  // The rectangle of a cell's custom edit, which the panel may change.
+  virtual void SurEditCustomRect(int32_t /*ACol*/, int32_t /*ARow*/, TRect& /*ARect*/) {}
 
   // Search box.
   virtual bool RechercheActive() { return false; }
@@ -330,6 +337,14 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TColor CouleurContraste() const;
   TColor CouleurFond() const { return FCouleurFond; }
   TColor CouleurLignes() const { return FCouleurLignes; }
+  // Grouping levels: a level row above the deepest level; its background (ALevelMax -1: the list's level
+  // count) and readable text; the deepest level looks like a row that cannot be edited.
+  static bool NiveauNonTerminal(int32_t ALevel, int32_t ALevelMax);
+  TColor CouleurFondNiveau(TListOrqDrawState AEtats, int32_t ALevel, int32_t ALevelMax) const;
+  TColor CouleurTexteNiveau(TListOrqDrawState AEtats, int32_t ALevel, int32_t ALevelMax) const;
+  void CouleursTotal(TColor& AFond, TColor& ATexte, TListOrqDrawState AEtats, TypeTotalStyle AStyle) const;
+  // The glyph of a level button, highlighted or not.
+  TColor CouleurBoutonCumul(bool ASurligne) const;
 
   // ---- Painting procedures: each paints one kind of cell into ARect of the current canvas and answers the
   // rectangle it used. On the capture canvas they record what they would paint instead.
@@ -553,9 +568,35 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
     update();
   }
 
+  // Custom edit of a cell by an editor of the caller's (the selection lists): ends the one in progress, scrolls
+  // the cell into view and offers its rectangle to the panel.
+  void EditerCelluleCustom(const TListCoord& ACell);
+  void DemarrerEditionCustom(const TListCoord& ACell);
+  void TerminerEditionCustom();
+  bool EditionCustom() const { return FEditionCustom; }
+  TListCoord CelluleEditionCustom() const { return FCelluleEditionCustom; }
+  TRect RectEditionCustom() const { return FRectEditionCustom; }
+  // The edit control now covers the custom edit's square.
+  bool ControleSurEditionCustom() const { return FControleSurEditionCustom; }
+  // Within ARect, the square of the grid's buttons, AMarge inside; ARect itself for no margin.
+  TRect RectCarreCellule(const TRect& ARect, int32_t AMarge) const;
+  // Where an edit control placed over ARect goes.
+  TRect RectangleSaisieCustom(const TRect& ARect);
+
   // Window messages.
   void PosterMessage(int32_t AMessage);
+  // The hint at a point comes, in this order, from the painted HTML documents, the drawn control there, the
+  // hint zones of the paint, the cell (level buttons, fixed bottom rows, the panel's cell hint), then the
+  // sources added here.
   void AjouterSourceHint(TSourceHintListe ASource) { FSourcesHint.push_back(std::move(ASource)); }
+  QString HintHtmlAuPoint(const QPoint& APoint) const;
+  QString HintZoneAuPoint(const QPoint& APoint) const;
+  // AFin: the hint of a level button or a fixed bottom row, which leaves the reshow delay alone.
+  QString HintCelluleAuPoint(const QPoint& APoint, bool& AFin);
+  // The hint of the drawn control under the point; the grid hosts none by itself.
+  virtual QString HintControleDessine(const QPoint& /*APoint*/, TypeCadran /*ACadran*/) { return {}; }
+  // The level button (index in the row's buttons) under AX in a level row; -1 for none.
+  virtual int32_t BoutonCumulSousX(const TypeInfoCumul& /*ACumul*/, int32_t /*AX*/) const { return -1; }
   int32_t DelaiReaffichageHint() const { return FDelaiReaffichageHint; }
   QString DernierHint() const { return FDernierHint; }
   void SetPopupMenu(TQzPopupMenu* AMenu);
@@ -680,6 +721,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   bool FCadreActif = false;
   TRect FRectEdition;
   bool FEditionCreation = false;
+  bool FEditionCustom = false, FControleSurEditionCustom = false;
+  TListCoord FCelluleEditionCustom{-1, -1};
+  TRect FRectEditionCustom;
   int32_t FZoom = 1;
   double FFacteurZoom = 1.0, FFacteurZoomSurface = 1.0;
   int32_t FSeuilHauteur = 0;
@@ -701,6 +745,13 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TJeuxCouleurs FJeuCouleurs;
   TCouleursEtatsCellule FCouleursEtats{};
   TColor FCouleurFond = 0, FCouleurLignes = 0, FCouleurLignesFixes = 0;
+  // Level backgrounds by level count (2 or less, 3 to 5, 6 or more) and level (1 to 5 and deeper).
+  std::array<std::array<TColor, 5>, 3> FCouleursNiveaux{};
+  struct TCouleursTotal {
+    TColor Fond, Alterne1, Alterne2, Texte;
+  };
+  std::array<TCouleursTotal, 3> FCouleursTotaux{};
+  void DeriverCouleursNiveaux();
   QMetaObject::Connection FConnexionEcran;
   TTableInfoColonneOrdreCreation FColonnesCreation;
   TTableInfoColonneOrdonnee FColonnesOrdonnees;
