@@ -100,7 +100,14 @@ TTalmeoListe::TTalmeoListe(TProprietaireTalmeoListe* AListe, QWidget* AParent)
 
 TTalmeoListe::~TTalmeoListe() {
   ViderDocumentsHtmlPeints();
+  // Saved while the sort of the display table can still be read.
+  try {
+    SauverColonnes();
+  } catch (const std::exception& e) {
+    qWarning("Liste : les réglages des colonnes n'ont pas pu être sauvés : %s", qUtf8Printable(MessageErreurListe(e)));
+  }
   SetInterfaceur(nullptr);
+  SupprimerColonnes();
   FRelais->Liberer();
 }
 
@@ -131,6 +138,7 @@ void TTalmeoListe::SetInterfaceur(IPtr<IInterfaceurListe> AInterfaceur) {
     });
     // The table is going: forget it. Its own destruction callback is left with it, as it is running.
     FInterfaceur->SetSurDestruction([this](TObject*) {
+      SauverColonnes();
       IPtr<IInterfaceurListe> garde = std::move(FInterfaceur);
       garde->SetSelectionManager(nullptr);
       garde->SetSurModification({});

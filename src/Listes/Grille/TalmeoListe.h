@@ -153,6 +153,21 @@ struct TypeZonesCellule {
   bool TitreTropLarge = false;
 };
 
+// Where a grid keeps its column settings: the writer of the settings (none: nothing is saved), the order of
+// the column names saved last, and what was saved of a column the grid creates again from its name.
+class TReglagesColonnesGrille {
+ public:
+  virtual ~TReglagesColonnesGrille() = default;
+  virtual IPtr<IPersistanceColonnes> Ecrivain() = 0;
+  virtual QStringList OrdreSauve() = 0;
+  virtual bool EditableSauve(const QString& ANom) = 0;
+  virtual int32_t LargeurImpressionSauvee(const QString& ANom) = 0;
+};
+
+// Creates the column of a saved name the grid does not have; none when it cannot.
+using TInstanciateurColonnes = std::function<std::unique_ptr<TAbstractInfoColonneBase>(
+    const QString& ANom, TReglagesColonnesGrille* AReglages, TTalmeoListe& AGrille)>;
+
 // How a cell hint is looked for: a source answers the hint at a client point, or an empty text.
 using TSourceHintListe = std::function<QString(const QPoint& APoint)>;
 
@@ -669,6 +684,12 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   void EcrireColonnes(IPersistanceColonnes& APersistance, uint8_t AFlags) { EcrireReglages(APersistance, AFlags, true); }
   // Every setting (flags 231) to AEcrivain, the ranks merged with the order saved before.
   void SauverColonnes(IPersistanceColonnes& AEcrivain, const QStringList& AOrdreSauve);
+  // Every setting to the writer of the bound settings; nothing without them or their writer. Run when the grid
+  // or its display table goes.
+  void SauverColonnes();
+  void SetReglagesColonnes(std::shared_ptr<TReglagesColonnesGrille> AReglages) { FReglagesColonnes = std::move(AReglages); }
+  TReglagesColonnesGrille* ReglagesColonnes() const { return FReglagesColonnes.get(); }
+  void SetInstanciateurColonnes(TInstanciateurColonnes AInstanciateur) { FInstanciateurColonnes = std::move(AInstanciateur); }
   // A saved list of (name, visible) in display order.
   void AppliquerColonnes(std::vector<std::pair<QString, bool>> AListe);
   QString NomCellule(const TListCoord& ACell) const;
@@ -758,10 +779,25 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   std::vector<int32_t> FOrdreSaisie;
   std::vector<TGroupeColonne> FGroupesColonnes;
   bool FAvecNiveaux = false;
+  std::shared_ptr<TReglagesColonnesGrille> FReglagesColonnes;
+  TInstanciateurColonnes FInstanciateurColonnes;
+  // The column of a saved name made by the factory and added; none when it cannot be made.
+  TAbstractInfoColonneBase* CreerColonneSauvee(const QString& ANom);
   void ReconstruireColonnesAffichees();
   void EcrireTriColonne(IPersistanceColonnes& APersistance, const QString& ANom);
   void EcrireReglages(IPersistanceColonnes& APersistance, uint8_t AFlags, bool AAvecRangs);
   TGroupeColonne* GroupeModifiable(int32_t AID, int32_t ARow);
+  // Where a group's title may run: its left limit and its right edge when it would pass the client's.
+  struct TLimitesTitreGroupe {
+    int32_t Gauche = 0, Droite = 0;
+  };
+  // A column of no group in its title row spans the free title rows around it.
+  void EtendreTitreSurLignesLibres(const QString& ANom, int32_t ARow, TRect& ARect, bool AForcer);
+  TLimitesTitreGroupe EtendreGroupeColonnes(const TGroupeColonne& AGroupe, int32_t ACol, bool AEntierementVisible,
+                                            TRect& ARect);
+  TLimitesTitreGroupe EtendreGroupeColonnesDroite(const TGroupeColonne& AGroupe, int32_t AIndex, TRect& ARect);
+  void CentrerTitreGroupe(const TGroupeColonne& AGroupe, int32_t ARow, const TLimitesTitreGroupe& ALimites,
+                          TRect& ARect);
 
   // Painting procedures.
   friend class TTracePeintureListe;
