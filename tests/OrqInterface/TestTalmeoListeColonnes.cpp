@@ -2,6 +2,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/InfoColonne.h"
+#include "Listes/Grille/QzDrawControls.h"
 #include "Listes/I_PersistanceColonnesQzSkinListe.h"
 #include "Listes/TableAffListe.h"
 #include "Listes/TableElargissementsColonnes.h"
@@ -691,6 +692,73 @@ TEST_F(TalmeoListeColonnes, LeGroupeDesColonnesFixesADroite) {
   rect = TRect{340, 0, 380, 30};
   grille.CalculerRectGroupe(u"R2"_s, 1, rect, 0, true, false, proprietaire.Colonnes[2].get());
   EXPECT_EQ(rect, (TRect{300, 0, 380 - 2 * grille.MargeCellule(), 30}));
+}
+
+// A title with its three buttons: settings at the right edge, options just right of the text, action just left
+// of it; a declaration made again keeps the button and only renews its hint. The grid frees them with the
+// columns.
+TEST_F(TalmeoListeColonnes, LesBoutonsDuTitre) {
+  auto* colonne = Creer<TInfoColonne>();
+  colonne->CreateNom(u"A"_s, 200, QString());
+  colonne->TitreLong = colonne->TitreCourt = u"Titre"_s;
+  colonne->Autorisee = true;
+  Grille->AjouterColonne(colonne);
+  Grille->SetFixedCols(0);
+  Grille->SetDefaultRowHeight(20);
+  Grille->resize(300, 120);
+  int32_t clics = 0;
+  colonne->DeclarerBtnTitreParametre(QString(), [&](TDrawControl*) { ++clics; });
+  colonne->DeclarerBtnTitrePopup(nullptr, QString(), {});
+  colonne->DeclarerBtnTitreAction(TypeInfoChar::CreateBasic(59000, clNone, TypeVornFontState::efsNormal,
+                                                            TypeVornFontRatio::rNormal),
+                                  u"Agir"_s, {}, QString());
+  TDrawButton* parametre = colonne->BtnTitleParametre();
+  TDrawButton* popup = colonne->BtnTitlePopupMenu();
+  TDrawButton* action = colonne->BtnTitleAction();
+  ASSERT_TRUE(parametre && popup && action);
+  EXPECT_EQ(parametre->GetHint(), u"Ouvrir les paramètres"_s);
+  EXPECT_EQ(parametre->InfoChar.FCodeChar, 61459);
+  EXPECT_EQ(popup->GetHint(), u"Afficher les options"_s);
+  EXPECT_EQ(popup->InfoChar.FCodeChar, 59756);
+  EXPECT_EQ(action->GetHint(), u"Agir"_s);
+  EXPECT_EQ(parametre->LargeurPicto(), Grille->TaillePicto(2));
+  EXPECT_EQ(Grille->ControlesTitre().size(), 3u);
+  colonne->DeclarerBtnTitreParametre(u"Réglages"_s, {});
+  EXPECT_EQ(colonne->BtnTitleParametre(), parametre);
+  EXPECT_EQ(parametre->GetHint(), u"Réglages"_s);
+  EXPECT_EQ(Grille->ControlesTitre().size(), 3u);
+
+  Grille->PreparerMatrice();
+  Grille->Invalider();
+  Grille->DessinerListe();
+  const TRect cellule = Grille->CellRect(0, 0);
+  ASSERT_TRUE(parametre->GetVisible() && popup->GetVisible() && action->GetVisible());
+  const TRect rp = parametre->GetBoundsRect(), ro = popup->GetBoundsRect(), ra = action->GetBoundsRect();
+  EXPECT_EQ(rp.Right, cellule.Right - Grille->Echelle3());
+  // The text is centred between the action button and the options button's first place.
+  EXPECT_LT(ra.Right, ro.Left);
+  EXPECT_LT(ro.Right, rp.Left);
+  EXPECT_GT(ra.Left, cellule.Left);
+  EXPECT_LT(ro.Left, rp.Left - ro.Width());  // moved left, just right of the text
+  // The hint of a button under the pointer comes before the cell's.
+  EXPECT_EQ(Grille->HintControleDessine(QPoint((rp.Left + rp.Right) / 2, (rp.Top + rp.Bottom) / 2),
+                                        TypeCadran::cCentral),
+            u"Réglages"_s);
+
+  // Between paints the buttons draw on the grid's own canvas; the next paint hides what it does not place.
+  colonne->TitreLong = colonne->TitreCourt = QString();
+  Grille->SetFixedRows(0);
+  Grille->Invalider();
+  Grille->DessinerListe();
+  EXPECT_FALSE(parametre->GetVisible());
+
+  colonne->LibererBoutonsTitre();
+  EXPECT_EQ(colonne->BtnTitleParametre(), nullptr);
+  EXPECT_TRUE(Grille->ControlesTitre().empty());
+  colonne->DeclarerBtnTitreParametre(QString(), {});
+  Grille->SupprimerColonnes();
+  EXPECT_TRUE(Grille->ControlesTitre().empty());
+  EXPECT_EQ(clics, 0);
 }
 
 TEST_F(TalmeoListeColonnes, UneColonneFigeeQuitteLEcran) {

@@ -11,6 +11,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TypeJeuCouleur.h"
 #include "Listes/Grille/MetaInfosCellule.h"
+#include "Listes/Grille/QzDrawControls.h"
 #include "Listes/Grille/TableInfoColonne.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
 #include "Listes/EditionCelluleListe.h"
@@ -36,6 +37,7 @@ class TCanvasExportCSV;
 class THtmlContent;
 class THtmlDocument;
 class QHelpEvent;
+class QMenu;
 class TQzPopupMenu;
 class TTalmeoListe;
 
@@ -45,6 +47,8 @@ ORQ_TEXTE(TalmeoListe_RS_GrilleTropGrande, "Grille trop grande pour l'opération
 ORQ_TEXTE(TalmeoListe_RS_IndiceHorsLimites, "Indice de grille hors limites")
 ORQ_TEXTE(QzSkinListe_RS_ErrorLong, "Erreur")
 ORQ_TEXTE(QzSkinListe_RS_ErrorShort, "X")
+ORQ_TEXTE(QzSkinListe_RS_ParametresHint, "Ouvrir les paramètres")
+ORQ_TEXTE(QzSkinListe_RS_PopupHint, "Afficher les options")
 
 // The panel that owns a grid: its relays and the requests that guard editing. Every request allows the action
 // unless the panel answers otherwise; every relay does nothing unless the panel overrides it.
@@ -173,7 +177,7 @@ using TSourceHintListe = std::function<QString(const QPoint& APoint)>;
 
 using TExtents = std::vector<int32_t>;
 
-class TTalmeoListe : public QWidget, public IHoteEditionCellule {
+class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDrawControl {
  public:
   enum : uint8_t { erNormal = 0, erRowSizing = 1, erColSizing = 2, erRowMoving = 3, erColMoving = 4,
                    erSelecting = 5 };
@@ -608,8 +612,24 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   QString HintZoneAuPoint(const QPoint& APoint) const;
   // AFin: the hint of a level button or a fixed bottom row, which leaves the reshow delay alone.
   QString HintCelluleAuPoint(const QPoint& APoint, bool& AFin);
-  // The hint of the drawn control under the point; the grid hosts none by itself.
-  virtual QString HintControleDessine(const QPoint& /*APoint*/, TypeCadran /*ACadran*/) { return {}; }
+  // The hint of the drawn control under the point.
+  virtual QString HintControleDessine(const QPoint& APoint, TypeCadran ACadran);
+
+  // ---- Title buttons of the columns and of the column groups, owned by the grid. A declaration made again
+  // keeps the button and renews its hint (and the action button's caption). Glyphs at the size of the title
+  // row's pictures.
+  TDrawButton* CreerBoutonTitreAction(const TypeInfoChar& AInfo, const QString& AHint, TEvenementDraw AOnClick,
+                                      const QString& ATexte, TDrawButton*& ABouton);
+  TDrawButton* CreerBoutonTitreParametre(const QString& AHint, TEvenementDraw AOnClick, TDrawButton*& ABouton);
+  TDrawButton* CreerBoutonTitrePopup(QMenu* AMenu, const QString& AHint, TEvenementDraw AOnClick,
+                                     TDrawButton*& ABouton);
+  // Frees a control of the grid's and clears the caller's reference.
+  void SupprimerControle(TDrawButton*& AControle);
+  const std::vector<TDrawControlPossede>& ControlesTitre() const { return FControlesTitre; }
+  // Shows a title button at a point of the canvas being painted.
+  void MontrerBoutonTitre(TDrawButton& ABouton, const QPoint& APosition);
+  // IHoteDrawControl.
+  void ZoneDessinee(const TRect& ARect, bool ASurSuperposition) override;
   // The level button (index in the row's buttons) under AX in a level row; -1 for none.
   virtual int32_t BoutonCumulSousX(const TypeInfoCumul& /*ACumul*/, int32_t /*AX*/) const { return -1; }
   int32_t DelaiReaffichageHint() const { return FDelaiReaffichageHint; }
@@ -780,6 +800,11 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   std::vector<TGroupeColonne> FGroupesColonnes;
   bool FAvecNiveaux = false;
   std::shared_ptr<TReglagesColonnesGrille> FReglagesColonnes;
+  std::vector<TDrawControlPossede> FControlesTitre;
+  TDrawButton* NouveauBoutonTitre(const QString& AHint, TEvenementDraw AOnClick);
+  // Every paint places again the buttons of the titles it paints; between paints they draw on the measures'.
+  void MasquerBoutonsTitre();
+  void DetacherBoutonsTitre();
   TInstanciateurColonnes FInstanciateurColonnes;
   // The column of a saved name made by the factory and added; none when it cannot be made.
   TAbstractInfoColonneBase* CreerColonneSauvee(const QString& ANom);

@@ -23,6 +23,8 @@ int32_t TTalmeoListe::AjouterColonne(TAbstractInfoColonneBase* AColonne) {
 void TTalmeoListe::SupprimerColonnes() {
   FColonnesAffichees.clear();
   FColonnesOrdonnees.clear();
+  for (TAbstractInfoColonneBase* colonne : FColonnesCreation)
+    if (auto* infoColonne = dynamic_cast<TAbstractInfoColonne*>(colonne)) infoColonne->LibererBoutonsTitre();
   FColonnesCreation.Vider();
   // Columns declared again start from the creation order, not from the numbers of the removed ones.
   FOrdreSaisie.clear();

@@ -55,6 +55,7 @@ class TFinDessinListe {
     FGrille.FDessinEnCours = false;
     FGrille.FDessinsImbriques = 0;
     FGrille.FCanvasBitmap = nullptr;
+    FGrille.DetacherBoutonsTitre();
   }
   TFinDessinListe(const TFinDessinListe&) = delete;
   TFinDessinListe& operator=(const TFinDessinListe&) = delete;
@@ -74,6 +75,7 @@ void TTalmeoListe::DessinerListe() {
   }
   const TFinDessinListe fin(*this);
   const TListOrqDrawInfo& info = FStructPaint.FDrawInfo;
+  MasquerBoutonsTitre();
   FZonesHint.clear();
   ViderDocumentsHtmlPeints();
   const QSize taille(std::clamp(std::max(info.ListWidth, width()), 0, 65535),

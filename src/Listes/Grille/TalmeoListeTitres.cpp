@@ -5,6 +5,9 @@
 #include "Dessin/DessinGP.h"
 #include "Dessin/TexteCanevas.h"
 #include "Listes/CanvasExportCSV.h"
+#include "Listes/CellulesListe.h"
+
+#include <QMenu>
 #include "Listes/Grille/TalmeoListe.h"
 
 namespace {
@@ -250,3 +253,99 @@ TypeZonesCellule TTalmeoListe::DessinerImageEtTitre(const TRect& ARect, const QI
   }
   return zones;
 }
+
+// ---- Title buttons
+
+namespace {
+
+// The glyphs of the settings and options buttons of a title.
+constexpr TypeCodeChar cGlypheParametresTitre = 61459, cGlyphePopupTitre = 59756;
+// The cursor of the grid's drawn controls.
+constexpr TCursor cCurseurControleGrille = 25;
+
+}  // namespace
+
+TDrawButton* TTalmeoListe::NouveauBoutonTitre(const QString& AHint, TEvenementDraw AOnClick) {
+  auto bouton = CreerUnique<TCellButton>(this, &CanvasMesures(), &CanvasMesures(), false, cCurseurControleGrille);
+  bouton->SetHint(AHint);
+  bouton->OnClick = std::move(AOnClick);
+  TDrawButton* resultat = bouton.get();
+  FControlesTitre.push_back(std::move(bouton));
+  return resultat;
+}
+
+TDrawButton* TTalmeoListe::CreerBoutonTitreAction(const TypeInfoChar& AInfo, const QString& AHint,
+                                                  TEvenementDraw AOnClick, const QString& ATexte,
+                                                  TDrawButton*& ABouton) {
+  if (ABouton) {
+    ABouton->SetHint(AHint);
+  } else {
+    ABouton = NouveauBoutonTitre(AHint, std::move(AOnClick));
+    ABouton->DefinirInfoChar(AInfo, 0, 0);
+  }
+  ABouton->SetCaption(ATexte);
+  ABouton->DefinirTaillePicto(TaillePicto(2), TaillePicto(2));
+  return ABouton;
+}
+
+TDrawButton* TTalmeoListe::CreerBoutonTitreParametre(const QString& AHint, TEvenementDraw AOnClick,
+                                                     TDrawButton*& ABouton) {
+  const QString hint = AHint.isEmpty() ? QzSkinListe_RS_ParametresHint.Texte() : AHint;
+  if (ABouton) {
+    ABouton->SetHint(hint);
+  } else {
+    ABouton = NouveauBoutonTitre(hint, std::move(AOnClick));
+    ABouton->DefinirPicto(cGlypheParametresTitre, 0, 0);
+  }
+  ABouton->DefinirTaillePicto(TaillePicto(2), TaillePicto(2));
+  return ABouton;
+}
+
+TDrawButton* TTalmeoListe::CreerBoutonTitrePopup(QMenu* AMenu, const QString& AHint, TEvenementDraw AOnClick,
+                                                 TDrawButton*& ABouton) {
+  const QString hint = AHint.isEmpty() ? QzSkinListe_RS_PopupHint.Texte() : AHint;
+  if (ABouton) {
+    ABouton->SetHint(hint);
+  } else {
+    ABouton = NouveauBoutonTitre(hint, std::move(AOnClick));
+    ABouton->DefinirPicto(cGlyphePopupTitre, 0, 0);
+    static_cast<TCellButton*>(ABouton)->SetMenuCellule(AMenu);
+    ABouton->Menu = AMenu;
+  }
+  ABouton->DefinirTaillePicto(TaillePicto(2), TaillePicto(2));
+  return ABouton;
+}
+
+void TTalmeoListe::SupprimerControle(TDrawButton*& AControle) {
+  const auto trouve = std::find_if(FControlesTitre.begin(), FControlesTitre.end(),
+                                   [&](const TDrawControlPossede& AControle2) { return AControle2.get() == AControle; });
+  if (trouve != FControlesTitre.end()) FControlesTitre.erase(trouve);
+  AControle = nullptr;
+}
+
+void TTalmeoListe::MontrerBoutonTitre(TDrawButton& ABouton, const QPoint& APosition) {
+  ICanvas* canvas = GetCanvasDessin();
+  // Measures and exports place nothing.
+  if (!canvas || CanvasSansHandle()) return;
+  ABouton.SetCanvas(canvas, canvas);
+  ABouton.SetVisible(true);
+  ABouton.SetPosition(APosition);
+}
+
+void TTalmeoListe::MasquerBoutonsTitre() {
+  for (const TDrawControlPossede& controle : FControlesTitre) controle->SetVisible(false);
+}
+
+void TTalmeoListe::DetacherBoutonsTitre() {
+  ICanvas* mesures = &CanvasMesures();
+  for (const TDrawControlPossede& controle : FControlesTitre) controle->SetCanvas(mesures, mesures);
+}
+
+QString TTalmeoListe::HintControleDessine(const QPoint& APoint, TypeCadran) {
+  for (auto controle = FControlesTitre.rbegin(); controle != FControlesTitre.rend(); ++controle)
+    if ((*controle)->GetVisible() && (*controle)->ContientPoint(APoint))
+      return (*controle)->GetHintEn(APoint.x(), APoint.y());
+  return {};
+}
+
+void TTalmeoListe::ZoneDessinee(const TRect& ARect, bool) { update(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height())); }
