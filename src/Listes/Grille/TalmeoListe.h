@@ -802,6 +802,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   std::shared_ptr<TReglagesColonnesGrille> FReglagesColonnes;
   std::vector<TDrawControlPossede> FControlesTitre;
   TDrawButton* NouveauBoutonTitre(const QString& AHint, TEvenementDraw AOnClick);
+  TDrawButton* BoutonTitreGlyphe(TypeCodeChar ACode, const QString& AHint, TEvenementDraw AOnClick,
+                                 TDrawButton*& ABouton);
   // Every paint places again the buttons of the titles it paints; between paints they draw on the measures'.
   void MasquerBoutonsTitre();
   void DetacherBoutonsTitre();

@@ -288,31 +288,33 @@ TDrawButton* TTalmeoListe::CreerBoutonTitreAction(const TypeInfoChar& AInfo, con
   return ABouton;
 }
 
-TDrawButton* TTalmeoListe::CreerBoutonTitreParametre(const QString& AHint, TEvenementDraw AOnClick,
-                                                     TDrawButton*& ABouton) {
-  const QString hint = AHint.isEmpty() ? QzSkinListe_RS_ParametresHint.Texte() : AHint;
+TDrawButton* TTalmeoListe::BoutonTitreGlyphe(TypeCodeChar ACode, const QString& AHint, TEvenementDraw AOnClick,
+                                             TDrawButton*& ABouton) {
   if (ABouton) {
-    ABouton->SetHint(hint);
+    ABouton->SetHint(AHint);
   } else {
-    ABouton = NouveauBoutonTitre(hint, std::move(AOnClick));
-    ABouton->DefinirPicto(cGlypheParametresTitre, 0, 0);
+    ABouton = NouveauBoutonTitre(AHint, std::move(AOnClick));
+    ABouton->DefinirPicto(ACode, 0, 0);
   }
   ABouton->DefinirTaillePicto(TaillePicto(2), TaillePicto(2));
   return ABouton;
 }
 
+TDrawButton* TTalmeoListe::CreerBoutonTitreParametre(const QString& AHint, TEvenementDraw AOnClick,
+                                                     TDrawButton*& ABouton) {
+  return BoutonTitreGlyphe(cGlypheParametresTitre, AHint.isEmpty() ? QzSkinListe_RS_ParametresHint.Texte() : AHint,
+                           std::move(AOnClick), ABouton);
+}
+
 TDrawButton* TTalmeoListe::CreerBoutonTitrePopup(QMenu* AMenu, const QString& AHint, TEvenementDraw AOnClick,
                                                  TDrawButton*& ABouton) {
-  const QString hint = AHint.isEmpty() ? QzSkinListe_RS_PopupHint.Texte() : AHint;
-  if (ABouton) {
-    ABouton->SetHint(hint);
-  } else {
-    ABouton = NouveauBoutonTitre(hint, std::move(AOnClick));
-    ABouton->DefinirPicto(cGlyphePopupTitre, 0, 0);
+  const bool nouveau = !ABouton;
+  BoutonTitreGlyphe(cGlyphePopupTitre, AHint.isEmpty() ? QzSkinListe_RS_PopupHint.Texte() : AHint,
+                    std::move(AOnClick), ABouton);
+  if (nouveau) {
     static_cast<TCellButton*>(ABouton)->SetMenuCellule(AMenu);
     ABouton->Menu = AMenu;
   }
-  ABouton->DefinirTaillePicto(TaillePicto(2), TaillePicto(2));
   return ABouton;
 }
 
