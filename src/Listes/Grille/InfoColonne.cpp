@@ -132,6 +132,7 @@ void TAbstractInfoColonne::DeclarerBtnTitrePopup(QMenu* APopupMenu, const QStrin
 }
 
 void TAbstractInfoColonne::LibererBoutonsTitre() {
+  FCellulesStatistiques.clear();
   if (!ORQStringList) return;
   for (TDrawButton** bouton : {&FBtnTitleAction, &FBtnTitlePopupMenu, &FBtnTitleParametre})
     if (*bouton) ORQStringList->SupprimerControle(*bouton);

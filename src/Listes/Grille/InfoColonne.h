@@ -13,6 +13,7 @@ class TAbstractInfoColonne : public TAbstractInfoColonneBase {
   ORQ_CLASSE(TAbstractInfoColonne, TAbstractInfoColonneBase)
 
  public:
+  TAbstractInfoColonne() { FStatInfosCell = &FCellulesStatistiques; }
   TTalmeoListe* ORQStringList = nullptr;  // set when the grid adds the column
 
   // A fixed column is no longer one the user may show.
@@ -38,13 +39,14 @@ class TAbstractInfoColonne : public TAbstractInfoColonneBase {
                               const QString& ATexte);
   void DeclarerBtnTitreParametre(const QString& AHint, TEvenementDraw AOnClick);
   void DeclarerBtnTitrePopup(QMenu* APopupMenu, const QString& AHint, TEvenementDraw AOnClick);
-  // Frees the title buttons through the grid: action, options, settings.
+  // Empties the statistics cells and frees the title buttons through the grid: action, options, settings.
   void LibererBoutonsTitre();
   TDrawButton* BtnTitlePopupMenu() const { return FBtnTitlePopupMenu; }
   TDrawButton* BtnTitleParametre() const { return FBtnTitleParametre; }
   TDrawButton* BtnTitleAction() const { return FBtnTitleAction; }
 
  private:
+  QList<TypeInfosCell> FCellulesStatistiques;
   TDrawButton* FBtnTitlePopupMenu = nullptr;
   TDrawButton* FBtnTitleParametre = nullptr;
   TDrawButton* FBtnTitleAction = nullptr;

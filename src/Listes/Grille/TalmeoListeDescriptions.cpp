@@ -246,3 +246,14 @@ bool TTalmeoListe::ResoudreFusionSurvol(bool AIgnorer, TListCoord& ACell, TRect&
   }
   return true;
 }
+
+bool TTalmeoListe::PreparerCellulesStatsColonne(TAbstractInfoColonneBase* AColonne) {
+  const int32_t col = AColonne ? FColonnesAffichees.IndexDe(AColonne) : -1;
+  if (col < 0 || !AColonne->FStatInfosCell) return false;
+  QList<TypeInfosCell>& cellules = *AColonne->FStatInfosCell;
+  if (!cellules.isEmpty()) return true;
+  for (int32_t row = FFixedRows; row < FRowCount; ++row)
+    cellules.append(InfosCelluleCapturee(TListCoord{col, row}, TypeInfoCellExport::iceStat));
+  AColonne->FStatTypeCell = TypeCelluleMajoritaire(cellules);
+  return true;
+}
