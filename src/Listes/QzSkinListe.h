@@ -146,6 +146,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
 
   // The grid's selection, also handed out as an interface.
   IPtr<ISelectionManagerListe> SelectionManager() const;
+  // The in-cell drawn controls: the grid's own factory.
+  IPtr<IDrawControlManager> DrawControlManager() const;
   int32_t NombreLignesSelectionnees() const { return static_cast<int32_t>(FGrille->FLignesSelectionnees.size()); }
   void DeselectionnerTout();
 

@@ -3,6 +3,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/InfoColonne.h"
 #include "Listes/Grille/QzDrawControls.h"
+#include "Listes/Grille/TalmeoListeControles.h"
 #include "Listes/I_PersistanceColonnesQzSkinListe.h"
 #include "Listes/TableAffListe.h"
 #include "Listes/TableElargissementsColonnes.h"
@@ -722,11 +723,11 @@ TEST_F(TalmeoListeColonnes, LesBoutonsDuTitre) {
   EXPECT_EQ(popup->InfoChar.FCodeChar, 59756);
   EXPECT_EQ(action->GetHint(), u"Agir"_s);
   EXPECT_EQ(parametre->LargeurPicto(), Grille->TaillePicto(2));
-  EXPECT_EQ(Grille->ControlesTitre().size(), 3u);
+  EXPECT_EQ(Grille->Controles().Liste(0).size(), 3u);
   colonne->DeclarerBtnTitreParametre(u"Réglages"_s, {});
   EXPECT_EQ(colonne->BtnTitleParametre(), parametre);
   EXPECT_EQ(parametre->GetHint(), u"Réglages"_s);
-  EXPECT_EQ(Grille->ControlesTitre().size(), 3u);
+  EXPECT_EQ(Grille->Controles().Liste(0).size(), 3u);
 
   Grille->PreparerMatrice();
   Grille->Invalider();
@@ -754,10 +755,10 @@ TEST_F(TalmeoListeColonnes, LesBoutonsDuTitre) {
 
   colonne->LibererBoutonsTitre();
   EXPECT_EQ(colonne->BtnTitleParametre(), nullptr);
-  EXPECT_TRUE(Grille->ControlesTitre().empty());
+  EXPECT_TRUE(Grille->Controles().Liste(0).empty());
   colonne->DeclarerBtnTitreParametre(QString(), {});
   Grille->SupprimerColonnes();
-  EXPECT_TRUE(Grille->ControlesTitre().empty());
+  EXPECT_TRUE(Grille->Controles().Liste(0).empty());
   EXPECT_EQ(clics, 0);
 }
 

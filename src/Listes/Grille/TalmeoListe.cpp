@@ -7,6 +7,7 @@
 #include "Dessin/HtmlNoeuds.h"
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Listes/Grille/TalmeoListeControles.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Objets/ObjetInterfacable.h"
 
@@ -77,7 +78,7 @@ class TTalmeoListe::TRelais : public TObjetInterfacable, public ISelectionManage
 };
 
 TTalmeoListe::TTalmeoListe(TProprietaireTalmeoListe* AListe, QWidget* AParent)
-    : QWidget(AParent), FListe(AListe), FRelais(Creer<TRelais>(this)) {
+    : QWidget(AParent), FListe(AListe), FRelais(Creer<TRelais>(this)), FControles(Creer<TGestionControlesListe>(*this)) {
   FPPI = PPIEcran();
   FHauteurTitre = ScaleSelonPPI(30, FPPI);
   FHauteurTitreGroupe = ScaleSelonPPI(18, FPPI);
@@ -108,6 +109,7 @@ TTalmeoListe::~TTalmeoListe() {
   }
   SetInterfaceur(nullptr);
   SupprimerColonnes();
+  FControles->Liberer();
   FRelais->Liberer();
 }
 
@@ -124,6 +126,7 @@ IPtr<ISaisieCustomEdition> TTalmeoListe::SaisieCustomEdition() const {
 void TTalmeoListe::SetInterfaceur(IPtr<IInterfaceurListe> AInterfaceur) {
   if (FInterfaceur) {
     FInterfaceur->SetSelectionManager(nullptr);
+    FInterfaceur->SetDrawControlManager(nullptr);
     FInterfaceur->SetSurModification({});
     FInterfaceur->SetSurDestruction({});
     FInterfaceur = nullptr;
@@ -141,10 +144,12 @@ void TTalmeoListe::SetInterfaceur(IPtr<IInterfaceurListe> AInterfaceur) {
       SauverColonnes();
       IPtr<IInterfaceurListe> garde = std::move(FInterfaceur);
       garde->SetSelectionManager(nullptr);
+      garde->SetDrawControlManager(nullptr);
       garde->SetSurModification({});
       FListe->InterfaceurChange();
     });
     FInterfaceur->SetSelectionManager(SelectionManager());
+    FInterfaceur->SetDrawControlManager(DrawControlManager());
     FListe->AfficherBoutonDebug(!FInterfaceur->GetNomClasseTable().isEmpty());
   }
   FListe->InterfaceurChange();

@@ -34,6 +34,7 @@
 class TAbstractInfoColonneBase;
 struct IPersistanceColonnes;
 class TCanvasExportCSV;
+class TGestionControlesListe;
 class THtmlContent;
 class THtmlDocument;
 class QHelpEvent;
@@ -628,7 +629,13 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
                                      TDrawButton*& ABouton);
   // Frees a control of the grid's and clears the caller's reference.
   void SupprimerControle(TDrawButton*& AControle);
-  const std::vector<TDrawControlPossede>& ControlesTitre() const { return FControlesTitre; }
+  // The drawn controls of the cells, and their factory as the display tables and the panel reach it.
+  TGestionControlesListe& Controles() const { return *FControles; }
+  IPtr<IDrawControlManager> DrawControlManager() const;
+  // Sizes and places a control in a cell (AHAlign, AVAlign: 0 left or top, 1 right or bottom, 2 centre) and
+  // shows it; answers its rectangle.
+  TRect PlacerControleDansCellule(TDrawControl& AControle, const TRect& ACellRect, uint8_t AHAlign,
+                                  bool AAvecMarge, uint8_t AVAlign, bool ASansMarge = false);
   // Shows a title button at a point of the canvas being painted.
   void MontrerBoutonTitre(TDrawButton& ABouton, const QPoint& APosition);
   // IHoteDrawControl.
@@ -803,8 +810,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   std::vector<TGroupeColonne> FGroupesColonnes;
   bool FAvecNiveaux = false;
   std::shared_ptr<TReglagesColonnesGrille> FReglagesColonnes;
-  std::vector<TDrawControlPossede> FControlesTitre;
-  TDrawButton* NouveauBoutonTitre(const QString& AHint, TEvenementDraw AOnClick);
+  TGestionControlesListe* FControles;  // owned
   TDrawButton* BoutonTitreGlyphe(TypeCodeChar ACode, const QString& AHint, TEvenementDraw AOnClick,
                                  TDrawButton*& ABouton);
   // Every paint places again the buttons of the titles it paints; between paints they draw on the measures'.

@@ -6,6 +6,7 @@
 #include "Dessin/TexteCanevas.h"
 #include "Listes/CanvasExportCSV.h"
 #include "Listes/CellulesListe.h"
+#include "Listes/Grille/TalmeoListeControles.h"
 
 #include <QMenu>
 #include "Listes/Grille/TalmeoListe.h"
@@ -260,29 +261,17 @@ namespace {
 
 // The glyphs of the settings and options buttons of a title.
 constexpr TypeCodeChar cGlypheParametresTitre = 61459, cGlyphePopupTitre = 59756;
-// The cursor of the grid's drawn controls.
-constexpr TCursor cCurseurControleGrille = 25;
 
 }  // namespace
-
-TDrawButton* TTalmeoListe::NouveauBoutonTitre(const QString& AHint, TEvenementDraw AOnClick) {
-  auto bouton = CreerUnique<TCellButton>(this, &CanvasMesures(), &CanvasMesures(), false, cCurseurControleGrille);
-  bouton->SetHint(AHint);
-  bouton->OnClick = std::move(AOnClick);
-  TDrawButton* resultat = bouton.get();
-  FControlesTitre.push_back(std::move(bouton));
-  return resultat;
-}
 
 TDrawButton* TTalmeoListe::CreerBoutonTitreAction(const TypeInfoChar& AInfo, const QString& AHint,
                                                   TEvenementDraw AOnClick, const QString& ATexte,
                                                   TDrawButton*& ABouton) {
-  if (ABouton) {
+  if (ABouton)
     ABouton->SetHint(AHint);
-  } else {
-    ABouton = NouveauBoutonTitre(AHint, std::move(AOnClick));
-    ABouton->DefinirInfoChar(AInfo, 0, 0);
-  }
+  else
+    ABouton = FControles->CreerBoutonPictoDepuisInfo(QString(), AInfo, AHint, std::move(AOnClick), 0, 0,
+                                                     TypeDrawCtrlKind::dckInnerCells);
   ABouton->SetCaption(ATexte);
   ABouton->DefinirTaillePicto(TaillePicto(2), TaillePicto(2));
   return ABouton;
@@ -290,12 +279,11 @@ TDrawButton* TTalmeoListe::CreerBoutonTitreAction(const TypeInfoChar& AInfo, con
 
 TDrawButton* TTalmeoListe::BoutonTitreGlyphe(TypeCodeChar ACode, const QString& AHint, TEvenementDraw AOnClick,
                                              TDrawButton*& ABouton) {
-  if (ABouton) {
+  if (ABouton)
     ABouton->SetHint(AHint);
-  } else {
-    ABouton = NouveauBoutonTitre(AHint, std::move(AOnClick));
-    ABouton->DefinirPicto(ACode, 0, 0);
-  }
+  else
+    ABouton = FControles->CreerBoutonPicto(QString(), ACode, AHint, std::move(AOnClick), 0, 0,
+                                           TypeDrawCtrlKind::dckInnerCells);
   ABouton->DefinirTaillePicto(TaillePicto(2), TaillePicto(2));
   return ABouton;
 }
@@ -319,9 +307,7 @@ TDrawButton* TTalmeoListe::CreerBoutonTitrePopup(QMenu* AMenu, const QString& AH
 }
 
 void TTalmeoListe::SupprimerControle(TDrawButton*& AControle) {
-  const auto trouve = std::find_if(FControlesTitre.begin(), FControlesTitre.end(),
-                                   [&](const TDrawControlPossede& AControle2) { return AControle2.get() == AControle; });
-  if (trouve != FControlesTitre.end()) FControlesTitre.erase(trouve);
+  FControles->SupprimerControle(AControle);
   AControle = nullptr;
 }
 
@@ -334,20 +320,52 @@ void TTalmeoListe::MontrerBoutonTitre(TDrawButton& ABouton, const QPoint& APosit
   ABouton.SetPosition(APosition);
 }
 
-void TTalmeoListe::MasquerBoutonsTitre() {
-  for (const TDrawControlPossede& controle : FControlesTitre) controle->SetVisible(false);
+void TTalmeoListe::MasquerBoutonsTitre() { FControles->MasquerHorsSurcouches(); }
+
+void TTalmeoListe::DetacherBoutonsTitre() { FControles->DefinirCanvas(&CanvasMesures()); }
+
+QString TTalmeoListe::HintControleDessine(const QPoint& APoint, TypeCadran ACadran) {
+  TDrawControl* controle = FControles->ControleAuPoint(APoint, ACadran);
+  return controle ? controle->GetHintEn(APoint.x(), APoint.y()) : QString();
 }
 
-void TTalmeoListe::DetacherBoutonsTitre() {
-  ICanvas* mesures = &CanvasMesures();
-  for (const TDrawControlPossede& controle : FControlesTitre) controle->SetCanvas(mesures, mesures);
+void TTalmeoListe::ZoneDessinee(const TRect& ARect, bool) {
+  update(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()));
 }
 
-QString TTalmeoListe::HintControleDessine(const QPoint& APoint, TypeCadran) {
-  for (auto controle = FControlesTitre.rbegin(); controle != FControlesTitre.rend(); ++controle)
-    if ((*controle)->GetVisible() && (*controle)->ContientPoint(APoint))
-      return (*controle)->GetHintEn(APoint.x(), APoint.y());
-  return {};
+IPtr<IDrawControlManager> TTalmeoListe::DrawControlManager() const {
+  return IPtr<IDrawControlManager>(static_cast<IDrawControlManager*>(FControles));
 }
 
-void TTalmeoListe::ZoneDessinee(const TRect& ARect, bool) { update(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height())); }
+TRect TTalmeoListe::PlacerControleDansCellule(TDrawControl& AControle, const TRect& ACellRect, uint8_t AHAlign,
+                                              bool AAvecMarge, uint8_t AVAlign, bool ASansMarge) {
+  const int32_t marge = MargeCellule();
+  const int32_t e = ASansMarge ? 0 : AAvecMarge ? marge : AControle.GetAvecMarge() ? marge / 2 : 0;
+  const int32_t largeurCellule = ACellRect.Width();
+  const int32_t disponible = largeurCellule < 2 * e ? std::max(0, largeurCellule) : largeurCellule - 2 * e;
+  const int32_t minimum = TaillePicto(3);
+  AControle.SetLargeur(std::max(AControle.GetLargeurCourante(), minimum));
+  AControle.SetHauteur(std::max(AControle.GetHauteur(), minimum));
+  int32_t w = 0;
+  if (AControle.PleineLargeur) {
+    w = disponible;
+    AHAlign = 2;
+  } else {
+    w = std::min(disponible, AControle.AutoSize ? AControle.GetLargeur() : AControle.GetLargeurCourante());
+  }
+  AControle.SetLargeur(w);
+  const int32_t x = AHAlign == 1   ? ACellRect.Right - w - e
+                    : AHAlign == 2 ? ACellRect.Left + (largeurCellule - w) / 2
+                                   : ACellRect.Left + e;
+  const int32_t m = AControle.GetAvecMarge() ? marge / 2 : 0;
+  const int32_t h = std::min(TaillePicto(0), AControle.GetHauteur());
+  AControle.SetHauteur(h);
+  const int32_t y = AVAlign == 1   ? ACellRect.Bottom - h - m
+                    : AVAlign == 2 ? ACellRect.Top + (ACellRect.Height() - h) / 2
+                                   : ACellRect.Top + m;
+  if (ICanvas* canvas = GetCanvasDessin(); canvas && !CanvasSansHandle() && !AControle.ModeAlterne())
+    AControle.SetCanvas(canvas, canvas);
+  AControle.SetVisible(true);
+  AControle.SetPosition(QPoint(x, y));
+  return TRect{x, y, x + w, y + h};
+}
