@@ -1,4 +1,5 @@
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
@@ -178,6 +179,13 @@ TEST_F(TalmeoListePeinture, LesSourcesDeBulleSuiventLeurOrdre) {
   const QPoint p(c.Left + 5, c.Top + 5), loin(c.Left + 30, c.Top + 5);
   EXPECT_EQ(bulle(p), u"cellule"_s);
   EXPECT_EQ(Grille->DelaiReaffichageHint(), 400);
+  // With the painting trace on, the hint lists the cell's painting procedures after the cell's own.
+  Grille->SetTracePeinture(true);
+  const QString espion = bulle(p);
+  Grille->SetTracePeinture(false);
+  EXPECT_TRUE(EstTexteHtml(espion));
+  EXPECT_TRUE(espion.contains(u"<p>cellule</p><b><u>Liste des proc peinture</b></u><ol><li>DrawStdCell</li></ol>"_s))
+      << espion.toStdString();
 
   Grille->AjouterZoneHint(u"texte"_s, c, false);
   Grille->AjouterZoneHint(u"picto"_s, TRect{c.Left, c.Top, c.Left + 10, c.Top + 10}, true);
@@ -213,6 +221,10 @@ TEST_F(TalmeoListePeinture, LesSourcesDeBulleSuiventLeurOrdre) {
   EXPECT_EQ(bulle(p), u"cellule"_s);
   Proprietaire.AvecHintBouton = true;
   EXPECT_EQ(bulle(p), u"bouton 1 de 2"_s);
+  // With the painting trace on, a level button's hint stays as it is.
+  Grille->SetTracePeinture(true);
+  EXPECT_EQ(bulle(p), u"bouton 1 de 2"_s);
+  Grille->SetTracePeinture(false);
   Grille->Bouton = -1;
   EXPECT_EQ(bulle(p), u"cellule"_s);
   Proprietaire.HintCellule.clear();

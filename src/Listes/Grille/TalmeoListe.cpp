@@ -1226,6 +1226,7 @@ bool TTalmeoListe::TraiterHint(QHelpEvent* AEvent) {
   if (texte.isEmpty()) texte = HintCelluleAuPoint(point, delaiInchange);
   for (size_t i = 0; texte.isEmpty() && !delaiInchange && i < FSourcesHint.size(); ++i)
     texte = FSourcesHint[i](point);
+  if (FTraceActive && !delaiInchange) texte = AjouterProceduresPeinture(point, texte);
   FDernierHint = texte;
   if (!delaiInchange) FDelaiReaffichageHint = texte.isEmpty() ? 0 : 400;
   if (texte.isEmpty()) {
@@ -1254,6 +1255,33 @@ QString TTalmeoListe::HintHtmlAuPoint(const QPoint& APoint) const {
     return noeud->Title();
   }
   return {};
+}
+
+QString TTalmeoListe::AjouterProceduresPeinture(const QPoint& APoint, const QString& AHint) {
+  TMetaInfosCell* meta = MetaInfosCelluleAuPoint(APoint, CadranDuPoint(APoint));
+  if (!meta || FDessinEnCours) return AHint;
+  // The cell is painted once more, on an image of its own, while the trace lists its procedures.
+  FListe->SurAvancer(meta->FPositionCell);
+  QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+  QStringList procedures;
+  {
+    TCanvasPeintre canvas(image);
+    ICanvas* ancien = FCanvasBitmap;
+    FCanvasBitmap = &canvas;
+    const TMetaInfosCell copie = *meta;
+    PeindreCelluleMeta(FStructPaint.FDrawInfo, *meta);
+    *meta = copie;
+    FCanvasBitmap = ancien;
+    procedures = FTracePeinture;
+  }
+  if (procedures.isEmpty()) return AHint;
+  int32_t largeur = 0;
+  QString html = EstTexteHtml(AHint) ? ExtraireTexteHtml(AHint, largeur, 0) + QStringLiteral("<br/>")
+                                     : QStringLiteral("<p>%1</p>").arg(AHint);
+  html += QStringLiteral("<b><u>Liste des proc peinture</b></u><ol>");
+  for (const QString& nom : procedures) html += QStringLiteral("<li>%1</li>").arg(nom);
+  html += QStringLiteral("</ol>");
+  return MarquerTexteHtml(html, 0);
 }
 
 QString TTalmeoListe::HintZoneAuPoint(const QPoint& APoint) const {

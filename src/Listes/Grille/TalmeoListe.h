@@ -614,6 +614,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   void AjouterSourceHint(TSourceHintListe ASource) { FSourcesHint.push_back(std::move(ASource)); }
   QString HintHtmlAuPoint(const QPoint& APoint) const;
   QString HintZoneAuPoint(const QPoint& APoint) const;
+  // While the painting trace is on: AHint followed by the painting procedures of the cell at the point.
+  QString AjouterProceduresPeinture(const QPoint& APoint, const QString& AHint);
   // AFin: the hint of a level button or a fixed bottom row, which leaves the reshow delay alone.
   QString HintCelluleAuPoint(const QPoint& APoint, bool& AFin);
   // The hint of the drawn control under the point.
