@@ -464,7 +464,7 @@ void TQzAscenseurVListe::PreparerMenuExport() {
 void TQzAscenseurVListe::AjouterCopiesNiveaux() {
   TAbstractInfoColonneBase* premiere = FGrille->ColonnesCreation().ParIndex(0);
   int32_t minimum = -1, maximum = -1;
-  if (!premiere || !FGrille->PreparerCellulesStatsColonne(premiere) ||
+  if (!premiere || !FGrille->PreparerStatistiquesColonne(premiere) ||
       !premiere->GetNiveauxStat(0, minimum, maximum) || maximum <= 1)
     return;
   auto* menu = new TQzPopupMenu(this);

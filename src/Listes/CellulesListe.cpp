@@ -19,7 +19,7 @@ void TCellButton::AfficherMenu(int32_t AX, int32_t AY) {
 }
 
 void TGenStatsObjectListe::PreparerColonne(TAbstractInfoColonneBase* AColonne) {
-  FListe->PreparerCellulesStatsColonne(AColonne);
+  FListe->PreparerStatistiquesColonne(AColonne);
 }
 
 void TGenStatsObjectListe::GetColonnes(std::vector<TAbstractInfoColonneBase*>& AColonnes, QString& ANomTri1,

@@ -436,7 +436,7 @@ TEST_F(QzSkinListe, LeFluxDeStatistiquesNommeEtDecritLesCellules) {
   stats.PreparerColonne(colonne);  // kept as it is once filled
   EXPECT_EQ(colonne->FStatInfosCell->front().Level, 7);
   TInfoColonne cachee;
-  EXPECT_FALSE(Grille()->PreparerCellulesStatsColonne(&cachee));
+  EXPECT_FALSE(Grille()->PreparerStatistiquesColonne(&cachee));
 }
 
 TEST_F(QzSkinListe, LesBoutonsDeZoomPartentAvecLaBarreVerticale) {

@@ -563,7 +563,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   TypeInfosCell InfosCelluleCapturee(const TListCoord& ACell, TypeInfoCellExport AGenre);
   // Fills a displayed column's statistics cells, when empty, with every data row's description, and its most
   // frequent cell kind; False for a column the grid does not show.
-  bool PreparerCellulesStatsColonne(TAbstractInfoColonneBase* AColonne);
+  bool PreparerStatistiquesColonne(TAbstractInfoColonneBase* AColonne);
   TListOrqDrawState EtatsCellule(const TypeInfosCell& AInfos, TOrqDrawState AAlterne) const;
   int32_t LargeurElementsCellule(const TypeInfosCell& AInfos);
   int32_t ColSpanCellule(const TListCoord& ACell);

@@ -247,7 +247,7 @@ bool TTalmeoListe::ResoudreFusionSurvol(bool AIgnorer, TListCoord& ACell, TRect&
   return true;
 }
 
-bool TTalmeoListe::PreparerCellulesStatsColonne(TAbstractInfoColonneBase* AColonne) {
+bool TTalmeoListe::PreparerStatistiquesColonne(TAbstractInfoColonneBase* AColonne) {
   const int32_t col = AColonne ? FColonnesAffichees.IndexDe(AColonne) : -1;
   if (col < 0 || !AColonne->FStatInfosCell) return false;
   QList<TypeInfosCell>& cellules = *AColonne->FStatInfosCell;
