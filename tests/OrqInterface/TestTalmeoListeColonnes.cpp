@@ -9,6 +9,8 @@
 #include "Listes/TableElargissementsColonnes.h"
 #include "OutilsDessin.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -746,6 +748,21 @@ TEST_F(TalmeoListeColonnes, LesBoutonsDuTitre) {
                                         TypeCadran::cCentral),
             u"Réglages"_s);
 
+  // A press and a release over the button click it; a release elsewhere does not.
+  const auto souris = [this](QEvent::Type AType, QPoint APoint) {
+    QMouseEvent ev(AType, APoint, Grille->mapToGlobal(APoint), Qt::LeftButton,
+                   AType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Grille.get(), &ev);
+  };
+  const QPoint centre((rp.Left + rp.Right) / 2, (rp.Top + rp.Bottom) / 2);
+  souris(QEvent::MouseButtonPress, centre);
+  souris(QEvent::MouseButtonRelease, centre);
+  EXPECT_EQ(clics, 1);
+  souris(QEvent::MouseButtonPress, centre);
+  souris(QEvent::MouseButtonRelease, QPoint(cellule.Left + 1, cellule.Bottom + 5));
+  EXPECT_EQ(clics, 1);
+  EXPECT_FALSE(parametre->Enfonce());
+
   // Between paints the buttons draw on the grid's own canvas; the next paint hides what it does not place.
   colonne->TitreLong = colonne->TitreCourt = QString();
   Grille->SetFixedRows(0);
@@ -759,7 +776,7 @@ TEST_F(TalmeoListeColonnes, LesBoutonsDuTitre) {
   colonne->DeclarerBtnTitreParametre(QString(), {});
   Grille->SupprimerColonnes();
   EXPECT_TRUE(Grille->Controles().Liste(0).empty());
-  EXPECT_EQ(clics, 0);
+  EXPECT_EQ(clics, 1);
 }
 
 TEST_F(TalmeoListeColonnes, UneColonneFigeeQuitteLEcran) {

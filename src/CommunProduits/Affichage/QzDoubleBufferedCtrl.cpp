@@ -436,24 +436,6 @@ void TQzDoubleBufferedCtrl::timerEvent(QTimerEvent* AEvent) {
   Rafraichir();
 }
 
-namespace {
-
-// The keys and buttons held during a mouse event, as the drawn controls read them.
-TEtatsSouris EtatsSourisDoubleBuffer(const QMouseEvent* AEvent) {
-  TEtatsSouris etats;
-  const Qt::KeyboardModifiers touches = AEvent->modifiers();
-  if (touches & Qt::ShiftModifier) etats += TEtatSouris::ssShift;
-  if (touches & Qt::AltModifier) etats += TEtatSouris::ssAlt;
-  if (touches & Qt::ControlModifier) etats += TEtatSouris::ssCtrl;
-  const Qt::MouseButtons boutons = AEvent->buttons() | AEvent->button();
-  if (boutons & Qt::LeftButton) etats += TEtatSouris::ssLeft;
-  if (boutons & Qt::RightButton) etats += TEtatSouris::ssRight;
-  if (boutons & Qt::MiddleButton) etats += TEtatSouris::ssMiddle;
-  return etats;
-}
-
-}  // namespace
-
 void TQzDoubleBufferedCtrl::mousePressEvent(QMouseEvent* AEvent) {
   QWidget::mousePressEvent(AEvent);
   RelacherControleEnfonce();
@@ -463,7 +445,7 @@ void TQzDoubleBufferedCtrl::mousePressEvent(QMouseEvent* AEvent) {
   const QPoint p = AEvent->position().toPoint();
   FControleEnfonce = ControleDessineEn(p.x(), p.y(), false);
   if (FControleEnfonce == nullptr) return;
-  FControleEnfonce->SourisEnfoncee(EtatsSourisDoubleBuffer(AEvent), p.x(), p.y());
+  FControleEnfonce->SourisEnfoncee(EtatsSourisDe(AEvent), p.x(), p.y());
   AfficherBuffer();  // the pressed state is painted over the image
 }
 
@@ -484,7 +466,7 @@ void TQzDoubleBufferedCtrl::mouseMoveEvent(QMouseEvent* AEvent) {
     controle->SourisEntree();
     AfficherBuffer();  // the hot state is painted over the image
   }
-  controle->SourisDeplacee(EtatsSourisDoubleBuffer(AEvent), p.x(), p.y());
+  controle->SourisDeplacee(EtatsSourisDe(AEvent), p.x(), p.y());
   AppliquerCurseurCourant(controle->GetCurseurEn(p.x(), p.y(), FCurseurDefaut));
 }
 

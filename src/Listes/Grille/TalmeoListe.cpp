@@ -1349,6 +1349,7 @@ void TTalmeoListe::wheelEvent(QWheelEvent* AEvent) {
 }
 
 void TTalmeoListe::mouseMoveEvent(QMouseEvent* AEvent) {
+  SurvolerControle(AEvent->position().toPoint(), AEvent);
   uint8_t etat = FEtatGrille;
   if (etat == erNormal) {
     int32_t index = 0, position = 0;
@@ -1380,6 +1381,7 @@ void TTalmeoListe::enterEvent(QEnterEvent* AEvent) {
 
 void TTalmeoListe::leaveEvent(QEvent* AEvent) {
   QWidget::leaveEvent(AEvent);
+  SurvolerControle(QPoint(-1, -1), nullptr);
   FListe->MouseLeave();
 }
 

@@ -741,6 +741,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   void enterEvent(QEnterEvent* AEvent) override;
   void leaveEvent(QEvent* AEvent) override;
   void contextMenuEvent(QContextMenuEvent* AEvent) override;
+  // A press on a drawn control captures it; its release clicks the control still under the pointer.
+  void mousePressEvent(QMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
   // The grid's widths copied back into the displayed columns.
   virtual void SynchroniserLargeursColonnes();
@@ -813,6 +816,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   bool FAvecNiveaux = false;
   std::shared_ptr<TReglagesColonnesGrille> FReglagesColonnes;
   TGestionControlesListe* FControles;  // owned
+  TDrawControlFaible FControleCapture, FControleSurvole;
+  // The drawn control under the pointer takes the hover from the one before.
+  void SurvolerControle(const QPoint& APoint, QMouseEvent* AEvent);
   TDrawButton* BoutonTitreGlyphe(TypeCodeChar ACode, const QString& AHint, TEvenementDraw AOnClick,
                                  TDrawButton*& ABouton);
   // Every paint places again the buttons of the titles it paints; between paints they draw on the measures'.

@@ -4,6 +4,7 @@
 #include "Listes/CellulesListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 
+#include <QMouseEvent>
 #include <algorithm>
 
 int32_t IndiceListeControles(TypeDrawCtrlKind AGenre) {
@@ -295,4 +296,50 @@ TDrawControl* TGestionControlesListe::ControleAuPoint(const QPoint& APoint, Type
         (*controle)->ContientPoint(APoint))
       return controle->get();
   return nullptr;
+}
+
+// ---- The grid's mouse over its drawn controls
+
+void TTalmeoListe::SurvolerControle(const QPoint& APoint, QMouseEvent* AEvent) {
+  TDrawControl* controle = AEvent ? FControles->ControleAuPoint(APoint, CadranDuPoint(APoint)) : nullptr;
+  if (controle != FControleSurvole.get()) {
+    if (TDrawControl* ancien = FControleSurvole.get()) ancien->SourisSortie();
+    FControleSurvole = controle;
+    if (controle) controle->SourisEntree();
+    update();
+  }
+  if (controle && AEvent) controle->SourisDeplacee(EtatsSourisDe(AEvent), APoint.x(), APoint.y());
+}
+
+void TTalmeoListe::mousePressEvent(QMouseEvent* AEvent) {
+  const QPoint p = AEvent->position().toPoint();
+  TDrawControl* controle =
+      AEvent->button() == Qt::LeftButton ? FControles->ControleAuPoint(p, CadranDuPoint(p)) : nullptr;
+  if (!controle || !controle->GetEnabled()) {
+    QWidget::mousePressEvent(AEvent);
+    return;
+  }
+  FControleCapture = controle;
+  controle->SourisEnfoncee(EtatsSourisDe(AEvent), p.x(), p.y());
+  AEvent->accept();
+  Invalider();
+}
+
+void TTalmeoListe::mouseReleaseEvent(QMouseEvent* AEvent) {
+  TDrawControl* capture = FControleCapture.get();
+  FControleCapture = nullptr;
+  if (!capture) {
+    QWidget::mouseReleaseEvent(AEvent);
+    return;
+  }
+  AEvent->accept();
+  const QPoint p = AEvent->position().toPoint();
+  const TDrawControlFaible garde(capture);
+  // Clicked only when released over it; Clic releases it, whatever its event does.
+  if (FControles->ControleAuPoint(p, CadranDuPoint(p)) == capture)
+    capture->Clic();
+  else
+    capture->SourisRelachee(EtatsSourisDe(AEvent), p.x(), p.y());
+  // The click may have removed the control, or the grid's columns with it.
+  if (garde) Invalider();
 }
