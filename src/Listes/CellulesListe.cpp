@@ -66,7 +66,4 @@ void TGenStatsObjectListe::MettreEnEvidence(TAbstractInfoColonneBase* AColonneCh
   FListe->Invalider();
 }
 
-void TGenStatsObjectListe::MontrerCellules(const std::vector<TListCoord>& ACells) {
-  FListe->repaint();
-  if (!ACells.empty()) FListe->RendreVisible(ACells.front());
-}
+void TGenStatsObjectListe::MontrerCellules(const std::vector<TListCoord>& ACells) { FListe->MontrerCellules(ACells); }

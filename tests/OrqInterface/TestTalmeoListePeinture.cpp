@@ -232,6 +232,24 @@ TEST_F(TalmeoListePeinture, LesSourcesDeBulleSuiventLeurOrdre) {
   EXPECT_EQ(Grille->DelaiReaffichageHint(), 0);
 }
 
+// The statistics show cells with a cross: the column and row strips framed, the cell in a thick frame.
+TEST_F(TalmeoListePeinture, LesCellulesMontreesPortentUneCroix) {
+  Grille->MontrerCellules({TListCoord{2, 3}});
+  const TRect c = Grille->CellRect(2, 3, false);
+  const QImage& image = Grille->Bitmap();
+  const TColor accent = Grille->CouleurContraste();
+  const int32_t y = (c.Top + c.Bottom) / 2;
+  EXPECT_EQ(Pixel(image, c.Left - 1, y), clWhite);
+  EXPECT_EQ(Pixel(image, c.Left - 2, y), accent);
+  EXPECT_EQ(Pixel(image, c.Left - 3, y), accent);
+  EXPECT_EQ(Pixel(image, c.Left - 4, y), clWhite);
+  EXPECT_EQ(Pixel(image, c.Left - 1, 0), accent);  // the column's strip from the top
+  EXPECT_EQ(Pixel(image, 0, c.Top - 1), accent);   // the row's strip from the left
+  // Nothing to show: only a repaint.
+  Grille->MontrerCellules({});
+  EXPECT_NE(Pixel(Grille->Bitmap(), c.Left - 2, y), accent);
+}
+
 TEST_F(TalmeoListePeinture, CurseurDuPanneauPendantLaPeinture) {
   Grille->SetRowCount(4);
   Peindre();

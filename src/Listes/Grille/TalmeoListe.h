@@ -509,6 +509,10 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   const TypeStructPaint& StructPaint() const { return FStructPaint; }
   // Paints the whole grid into the back image.
   void DessinerListe();
+  // Marks a cell for the statistics: its column and row strips framed, then the cell in a thick frame.
+  void DessinerCroixCellule(ICanvas& ACanvas, const TRect& ARect);
+  // Repaints, brings the first cell into view and marks every cell on the back image.
+  void MontrerCellules(const std::vector<TListCoord>& ACells);
   bool DessinEnCours() const { return FDessinEnCours; }
   int32_t ColonneMatrice(int32_t ACol) const;
   int32_t LigneMatrice(int32_t ARow) const;
