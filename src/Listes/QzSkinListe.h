@@ -115,9 +115,12 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // Whether the style lets the vertical (horizontal) bar show.
   bool StyleAvecBarre(bool AVerticale) const;
   void SetScrollBars(TScrollStyle AValeur);
+  // Also the grid's answers (the colours of the levels, the saved columns).
   int32_t NombreNiveaux() const { return FNombreNiveaux; }
+  int32_t NombreNiveaux() override { return FNombreNiveaux; }
   void SetNombreNiveaux(int32_t AValeur);
   int32_t NiveauCourant() const { return FNiveauCourant; }
+  int32_t NiveauCourant() override { return FNiveauCourant; }
   void SetNiveauCourant(int32_t AValeur);
   bool AvecBoutonSansCumul() const;
   void SetAvecBoutonSansCumul(bool AValeur);

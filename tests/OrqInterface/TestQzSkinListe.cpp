@@ -439,6 +439,18 @@ TEST_F(QzSkinListe, LeFluxDeStatistiquesNommeEtDecritLesCellules) {
   EXPECT_FALSE(Grille()->PreparerStatistiquesColonne(&cachee));
 }
 
+// The grid reads the panel's level count and current level (the colours of the levels, the saved columns).
+TEST_F(QzSkinListe, LaGrilleLitLesNiveauxDuPanneau) {
+  FListe.SetNombreNiveaux(3);
+  FListe.SetNiveauCourant(2);
+  TProprietaireTalmeoListe& proprietaire = *Grille()->Liste();
+  EXPECT_EQ(proprietaire.NombreNiveaux(), 3);
+  EXPECT_EQ(proprietaire.NiveauCourant(), 2);
+  const TJeuxCouleurs jeu = JeuCouleursPredefini(u"Bleu"_s);
+  Grille()->AppliquerJeuCouleurs(jeu);
+  EXPECT_EQ(Grille()->CouleurFondNiveau({}, 1, -1), jeu.CouleurMoyen);
+}
+
 TEST_F(QzSkinListe, LesBoutonsDeZoomPartentAvecLaBarreVerticale) {
   TQzFlatBoutonImage* plus = FListe.AscenseurH()->BoutonZoomPlus();
   TQzFlatBoutonImage* moins = FListe.AscenseurH()->BoutonZoomMoins();
