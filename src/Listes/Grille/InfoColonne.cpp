@@ -103,10 +103,12 @@ void TAbstractInfoColonne::DessinerTitreColonne(const TRect& ARect, const QStrin
   } else {
     zones(grille.DrawShapeTitle(libre, ShapeInfosTitre(), position, ATexteLong, ATexteCourt));
   }
-  if (action.Bouton)
+  // Without content the buttons keep their places.
+  const bool contenu = !RectVide(r1) || !RectVide(r2);
+  if (action.Bouton && contenu)
     action.Position.setX(
         std::max(ARect.Left, std::min(r1.Left, r2.Left) - action.Bouton->GetLargeurCourante() - m));
-  if (popup.Bouton) {
+  if (popup.Bouton && contenu) {
     const int32_t e = ARect.Left < r1.Left && ARect.Left < r2.Left ? std::max(r1.Right, r2.Right)
                       : ARect.Left >= r1.Right                     ? r2.Right
                                                                    : r1.Right;

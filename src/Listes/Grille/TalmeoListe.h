@@ -383,6 +383,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   ICanvas* GetCanvasDessin() const;
   // The canvas of the paint in progress, else the grid's own for measures.
   ICanvas& CanvasMesures() { return CanvasCourantOuMesure(); }
+  // The grid's own canvas for measures, which lives as long as the grid.
+  ICanvas& CanvasDeMesure();
   bool CanvasSansHandle() const { return FCanvasCapture != nullptr; }
   TCanvasExportCSV* CanvasCapture() const { return FCanvasCapture; }
   void SetCanvasCapture(TCanvasExportCSV* ACanvas) { FCanvasCapture = ACanvas; }

@@ -64,7 +64,8 @@ template <class T>
 std::unique_ptr<T> TGestionControlesListe::Nouveau(TypeDrawCtrlKind AGenre) {
   const bool surcouche =
       AGenre == TypeDrawCtrlKind::dckInnerCellsOverlay || AGenre == TypeDrawCtrlKind::dckFixedCellsOverlay;
-  ICanvas* canvas = &FGrille.CanvasMesures();
+  // Between paints a control draws on the grid's measures, which outlive any paint.
+  ICanvas* canvas = &FGrille.CanvasDeMesure();
   auto controle = CreerUnique<T>(&FGrille, canvas, canvas, surcouche, CurseurControle);
   controle->SetVisible(false);
   return controle;

@@ -322,7 +322,7 @@ void TTalmeoListe::MontrerBoutonTitre(TDrawButton& ABouton, const QPoint& APosit
 
 void TTalmeoListe::MasquerBoutonsTitre() { FControles->MasquerHorsSurcouches(); }
 
-void TTalmeoListe::DetacherBoutonsTitre() { FControles->DefinirCanvas(&CanvasMesures()); }
+void TTalmeoListe::DetacherBoutonsTitre() { FControles->DefinirCanvas(&CanvasDeMesure()); }
 
 QString TTalmeoListe::HintControleDessine(const QPoint& APoint, TypeCadran ACadran) {
   TDrawControl* controle = FControles->ControleAuPoint(APoint, ACadran);
