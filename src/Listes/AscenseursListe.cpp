@@ -454,9 +454,51 @@ void TQzAscenseurVListe::InitialiserMenuExport() {
 void TQzAscenseurVListe::PreparerMenuExport() {
   if (FListe->OnBoutonCSVClick || !FElementCopier) return;
   FElementCopier->setMenu(nullptr);
+  delete FMenuCopieNiveaux;
   if (FGrille->ColCount() < 1) return;
   FElementCopierSelection->setEnabled(!FGrille->FLignesSelectionnees.empty() ||
                                       !FGrille->FCellulesSelectionnees.empty());
+  if (OptionsLibrairies()->EspionStructureTalmeo) AjouterCopiesNiveaux();
+}
+
+void TQzAscenseurVListe::AjouterCopiesNiveaux() {
+  TAbstractInfoColonneBase* premiere = FGrille->ColonnesCreation().ParIndex(0);
+  int32_t minimum = -1, maximum = -1;
+  if (!premiere || !FGrille->PreparerStatistiquesColonne(premiere) ||
+      !premiere->GetNiveauxStat(0, minimum, maximum) || maximum <= 1)
+    return;
+  auto* menu = new TQzPopupMenu(this);
+  FMenuCopieNiveaux = menu;
+  const auto copier = [this](int32_t ANiveau) {
+    return [this, ANiveau](QObject*) {
+      if (FListe->CopierLignes) FListe->CopierLignes(ANiveau);
+    };
+  };
+  bool parBouton = false;
+  // The no-level button has neither hint nor level of its own: it copies nothing of its own.
+  for (int32_t slot = 0; slot < 9; ++slot) {
+    const TQzSkinListeBoutonImage* bouton = FBoutonsNiveaux[static_cast<size_t>(slot)];
+    const int32_t niveau = bouton ? FListe->NombreNiveaux() - bouton->Tag : 0;
+    if (!bouton || niveau > maximum) continue;
+    menu->AjouterItem(Format(QzSkinListe_RS_CopierNiveauNomme, {bouton->Hint()}), copier(niveau))->setData(niveau);
+    parBouton = true;
+  }
+  const int32_t sansGroupes = minimum > 0 ? maximum : 0;
+  const int32_t nombre = minimum > 0 ? maximum - 1 : maximum;
+  menu->AjouterItem(QzSkinListe_RS_CopierSansGroupements, copier(sansGroupes))->setData(sansGroupes);
+  QAction* premierElement = parBouton ? menu->actions().first() : nullptr;
+  QAction* tout = menu->AjouterItem(QzSkinListe_RS_CopierAvecGroupements, copier(-1));
+  tout->setData(-1);
+  if (premierElement) {
+    menu->removeAction(tout);
+    menu->insertAction(premierElement, tout);
+    menu->insertSeparator(premierElement);
+  } else {
+    menu->addSeparator();
+    for (int32_t i = 1; i <= nombre; ++i)
+      menu->AjouterItem(Format(QzSkinListe_RS_CopierNiveau, {i}), copier(i))->setData(i);
+  }
+  FElementCopier->setMenu(menu);
 }
 
 int32_t TQzAscenseurVListe::HauteurMinimale() const {

@@ -8,6 +8,8 @@
 #include "Listes/DefilementListe.h"
 #include "Listes/QzSkinListe.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <array>
 #include <vector>
 
@@ -123,6 +125,9 @@ class TQzAscenseurVListe : public TQzAscenseurListe {
   std::array<TQzSkinListeBoutonImage*, 10> FBoutonsNiveaux{};
   int32_t FHautCourant = 1;
   TMenuItem* FElementCopier = nullptr;
+  // The developer's copies of one grouping level, under the copy entry.
+  QPointer<QMenu> FMenuCopieNiveaux;
+  void AjouterCopiesNiveaux();
   TMenuItem* FElementCopierSelection = nullptr;
   TMenuItem* FElementModeTableur = nullptr;
   std::unique_ptr<std::vector<TBackupBouton>> FSauvegardeBoutons;

@@ -18,8 +18,8 @@ void TCellButton::AfficherMenu(int32_t AX, int32_t AY) {
   if (auto* menu = dynamic_cast<TQzPopupMenu*>(FMenuCellule.data())) menu->Popup(AX, AY);
 }
 
-void TGenStatsObjectListe::PreparerColonne(TAbstractInfoColonneBase*) {
-  // The grid fills a column's statistics cells with its statistics mode; nothing to prepare before.
+void TGenStatsObjectListe::PreparerColonne(TAbstractInfoColonneBase* AColonne) {
+  FListe->PreparerStatistiquesColonne(AColonne);
 }
 
 void TGenStatsObjectListe::GetColonnes(std::vector<TAbstractInfoColonneBase*>& AColonnes, QString& ANomTri1,
@@ -55,12 +55,7 @@ TAbstractInfoColonneBase* TGenStatsObjectListe::GetColonne(int32_t AIndex) {
   return FListe->FColonnesAffichees[static_cast<size_t>(AIndex)];
 }
 
-QString TGenStatsObjectListe::LibelleCellule(const TListCoord& ACell) {
-  QString colonne;
-  if (ACell.X >= 0 && ACell.X < static_cast<int32_t>(FListe->FColonnesAffichees.size()))
-    colonne = FListe->FColonnesAffichees[static_cast<size_t>(ACell.X)]->TitreCourt;
-  return colonne + u' ' + QString::number(ACell.Y - FListe->FixedRows() + 1);
-}
+QString TGenStatsObjectListe::LibelleCellule(const TListCoord& ACell) { return FListe->NomCellule(ACell); }
 
 void TGenStatsObjectListe::MettreEnEvidence(TAbstractInfoColonneBase* AColonneChoisie,
                                             TAbstractInfoColonneBase* AColonneSurlignee) {
@@ -71,7 +66,4 @@ void TGenStatsObjectListe::MettreEnEvidence(TAbstractInfoColonneBase* AColonneCh
   FListe->Invalider();
 }
 
-void TGenStatsObjectListe::MontrerCellules(const std::vector<TListCoord>& ACells) {
-  FListe->repaint();
-  if (!ACells.empty()) FListe->RendreVisible(ACells.front());
-}
+void TGenStatsObjectListe::MontrerCellules(const std::vector<TListCoord>& ACells) { FListe->MontrerCellules(ACells); }

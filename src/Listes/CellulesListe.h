@@ -6,11 +6,11 @@
 #include "Listes/Grille/QzDrawControls.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QStringList>
 #include <vector>
 
-class QMenu;
 class TTalmeoListe;
 class TAbstractInfoColonneBase;
 class THtmlDocument;

@@ -108,6 +108,8 @@ TQzCustomSkinListe::~TQzCustomSkinListe() {
 
 TTalmeoListe* TQzCustomSkinListe::CreerListe() { return new TTalmeoListe(this, this); }
 
+IPtr<IDrawControlManager> TQzCustomSkinListe::DrawControlManager() const { return FGrille->DrawControlManager(); }
+
 IPtr<ISelectionManagerListe> TQzCustomSkinListe::SelectionManager() const {
   return IPtr<ISelectionManagerListe>(static_cast<ISelectionManagerListe*>(FRelaisSelection));
 }

@@ -34,6 +34,10 @@ ORQ_TEXTE(QzSkinListe_RS_ExportCSV, "Copier dans le presse-papier (format CSV)")
 ORQ_TEXTE(QzSkinListe_RS_ExportSelCSV, "Copier la sélection dans le presse-papier (format CSV)")
 ORQ_TEXTE(QzSkinListe_RS_ExportTableur, "Export, tableur et statistiques")
 ORQ_TEXTE(QzSkinListe_RS_ModeTableur, "Activer le mode \"Tableur et statistiques\"")
+ORQ_TEXTE(QzSkinListe_RS_CopierNiveauNomme, "Copier les lignes affichées de niveau \"%s\"")
+ORQ_TEXTE(QzSkinListe_RS_CopierSansGroupements, "Copier les lignes sans les groupements")
+ORQ_TEXTE(QzSkinListe_RS_CopierAvecGroupements, "Copier toutes les lignes avec les groupements")
+ORQ_TEXTE(QzSkinListe_RS_CopierNiveau, "Copier les lignes affichées de niveau %d")
 ORQ_TEXTE(QzSkinListe_RS_HintRecherche, "Rechercher dans les lignes affichées (Ctrl + F)")
 ORQ_TEXTE(QzSkinListe_RS_HintCle, "Personnaliser les colonnes de la liste")
 ORQ_TEXTE(QzSkinListe_RS_HintDeploiement, "Tout réduire / Tout déployer")
@@ -111,9 +115,12 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // Whether the style lets the vertical (horizontal) bar show.
   bool StyleAvecBarre(bool AVerticale) const;
   void SetScrollBars(TScrollStyle AValeur);
+  // Also the grid's answers (the colours of the levels, the saved columns).
   int32_t NombreNiveaux() const { return FNombreNiveaux; }
+  int32_t NombreNiveaux() override { return FNombreNiveaux; }
   void SetNombreNiveaux(int32_t AValeur);
   int32_t NiveauCourant() const { return FNiveauCourant; }
+  int32_t NiveauCourant() override { return FNiveauCourant; }
   void SetNiveauCourant(int32_t AValeur);
   bool AvecBoutonSansCumul() const;
   void SetAvecBoutonSansCumul(bool AValeur);
@@ -142,6 +149,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
 
   // The grid's selection, also handed out as an interface.
   IPtr<ISelectionManagerListe> SelectionManager() const;
+  // The in-cell drawn controls: the grid's own factory.
+  IPtr<IDrawControlManager> DrawControlManager() const;
   int32_t NombreLignesSelectionnees() const { return static_cast<int32_t>(FGrille->FLignesSelectionnees.size()); }
   void DeselectionnerTout();
 

@@ -35,44 +35,43 @@ class Controle : public TQzDoubleBufferedCtrl {
 };
 
 // A drawn control that records what its host asks of it.
-class ControleDessine : public IDrawControl {
+class ControleDessine : public TDrawControl {
  public:
-  explicit ControleDessine(TRect ARect) : Rect(ARect) {}
+  ControleDessine(IHoteDrawControl* AHote, TRect ARect) : TDrawControl(AHote, nullptr, nullptr, false, 25), Rect(ARect) {
+    SetLargeur(ARect.Width());
+    SetHauteur(ARect.Height());
+    FPosition = QPoint(ARect.Left, ARect.Top);
+  }
   TRect Rect;
-  bool Visible = false, Enabled = true, Survole = false;
   int Peintures = 0, PeinturesChaudes = 0, Clics = 0, Enfoncements = 0, Entrees = 0;
   QPoint DernierRelachement{-1, -1};
   QString Hint;
-  int32_t Curseur = 25;
 
-  bool GetVisible() const override { return Visible; }
-  void SetVisible(bool AValue) override {
-    Visible = AValue;
-    if (!AValue) Survole = false;
+  int32_t LargeurNaturelle() override { return Rect.Width(); }
+  void Dessiner() override {
+    ++(Survole() ? PeinturesChaudes : Peintures);
+    ICanvas& canvas = *GetCanvasCourant();
+    canvas.Brush.Color = Survole() ? Bleu : Vert;
+    canvas.Brush.Style = TBrushStyle::bsSolid;
+    canvas.FillRect(Rect);
   }
-  bool GetEnabled() const override { return Enabled; }
-  bool ContientPoint(const QPoint& p) const override {
-    return Visible && p.x() >= Rect.Left && p.x() < Rect.Right && p.y() >= Rect.Top && p.y() < Rect.Bottom;
+  void SourisEnfoncee(TEtatsSouris AShift, int32_t AX, int32_t AY) override {
+    ++Enfoncements;
+    TDrawControl::SourisEnfoncee(AShift, AX, AY);
   }
-  void SetOffset(const QPoint&) override {}
-  void Peindre(ICanvas& ACanvas, bool ASurvole, const QSize&) override {
-    ++(ASurvole ? PeinturesChaudes : Peintures);
-    ACanvas.Brush.Color = ASurvole ? Bleu : Vert;
-    ACanvas.Brush.Style = TBrushStyle::bsSolid;
-    ACanvas.FillRect(Rect);
-  }
-  void SourisEnfoncee(Qt::KeyboardModifiers, int32_t, int32_t) override { ++Enfoncements; }
-  void SourisDeplacee(Qt::KeyboardModifiers, int32_t, int32_t) override { Survole = true; }
-  bool SourisRelachee(Qt::KeyboardModifiers, int32_t AX, int32_t AY) override {
+  bool SourisRelachee(TEtatsSouris AShift, int32_t AX, int32_t AY) override {
     DernierRelachement = QPoint(AX, AY);
-    return true;
+    return TDrawControl::SourisRelachee(AShift, AX, AY);
   }
   void SourisEntree() override { ++Entrees; }
-  void SourisSortie() override { Survole = false; }
   void Clic() override { ++Clics; }
   QString GetHintEn(int32_t, int32_t) override { return Hint; }
-  int32_t GetCurseurEn(int32_t, int32_t, int32_t ADefaut) override { return Enabled ? Curseur : ADefaut; }
 };
+
+// Adds a drawn control of that rectangle to the control.
+ControleDessine* AjouterControle(TQzDoubleBufferedCtrl& AControle, TRect ARect) {
+  return static_cast<ControleDessine*>(AControle.AjouterControleDessine(CreerUnique<ControleDessine>(&AControle, ARect)));
+}
 
 class DoubleBuffer : public FixtureMinuteriesManuelles {
  protected:
@@ -205,16 +204,16 @@ TEST_F(DoubleBuffer, UnCanevasDImageEnregistreeEstLeCasMetafile) {
 TEST_F(DoubleBuffer, LesControlesDessinesNonMontresNeSontNiTouchesNiPeints) {
   Controle c;
   c.resize(100, 40);
-  auto* montre = static_cast<ControleDessine*>(c.AjouterControleDessine(std::make_unique<ControleDessine>(TRect{0, 0, 20, 20})));
-  auto* cache = static_cast<ControleDessine*>(c.AjouterControleDessine(std::make_unique<ControleDessine>(TRect{50, 0, 70, 20})));
-  cache->Visible = true;  // shown by an earlier drawing
+  auto* montre = AjouterControle(c, TRect{0, 0, 20, 20});
+  auto* cache = AjouterControle(c, TRect{50, 0, 70, 20});
+  cache->SetVisible(true);  // shown by an earlier drawing
   montre->Hint = QStringLiteral("Ajouter");
   c.Action = [&](Controle&) { montre->SetVisible(true); };
   Afficher(c);
 
   EXPECT_EQ(montre->Peintures, 1);
   EXPECT_EQ(cache->Peintures, 0);
-  EXPECT_FALSE(cache->Visible);
+  EXPECT_FALSE(cache->GetVisible());
   EXPECT_EQ(c.ControleDessineEn(55, 5, true), nullptr);
   EXPECT_EQ(c.ControleDessineEn(5, 5, false), montre);
   EXPECT_EQ(Pixel(c.Buffer(), 5, 5), Vert);
@@ -242,7 +241,7 @@ TEST_F(DoubleBuffer, LesControlesDessinesNonMontresNeSontNiTouchesNiPeints) {
   EXPECT_EQ(c.ControleSurvole(), montre);  // kept until another control is entered or the mouse leaves
 
   // A disabled control is not hit.
-  montre->Enabled = false;
+  montre->SetEnabled(false);
   EXPECT_EQ(c.ControleDessineEn(5, 5, false), nullptr);
   EXPECT_EQ(c.ControleDessineEn(5, 5, true), montre);
 }
@@ -250,8 +249,8 @@ TEST_F(DoubleBuffer, LesControlesDessinesNonMontresNeSontNiTouchesNiPeints) {
 TEST_F(DoubleBuffer, UnHintAfficheEstRedemandeApresLaPauseQuandLeControleChange) {
   Controle c;
   c.resize(100, 40);
-  auto* a = static_cast<ControleDessine*>(c.AjouterControleDessine(std::make_unique<ControleDessine>(TRect{0, 0, 20, 20})));
-  auto* b = static_cast<ControleDessine*>(c.AjouterControleDessine(std::make_unique<ControleDessine>(TRect{40, 0, 60, 20})));
+  auto* a = AjouterControle(c, TRect{0, 0, 20, 20});
+  auto* b = AjouterControle(c, TRect{40, 0, 60, 20});
   a->Hint = QStringLiteral("Premier");
   b->Hint = QStringLiteral("Second");
   c.Action = [&](Controle&) {

@@ -10,6 +10,7 @@
 #include "Listes/AscenseursListe.h"
 #include "Listes/CellulesListe.h"
 #include "Listes/DefilementListe.h"
+#include "Listes/Grille/InfoColonne.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Texte/OptionsLibrairies.h"
 #include "HoteDrawControls.h"
@@ -367,6 +368,87 @@ TEST_F(QzSkinListe, LOptionDeveloppeurAjouteLeModeTableur) {
   FListe.ReconstruireMenuExport();
   EXPECT_TRUE(FListe.AscenseurV()->ElementModeTableur()->isVisible());
   TVariableInstanciateursServicesComposants::Set(nullptr);
+}
+
+// With the developer option, the copy entry offers the copies of one grouping level, read from the levels of
+// the first column's cells: by level button when there are some, else by level number.
+TEST_F(QzSkinListe, LOptionDeveloppeurAjouteLesCopiesParNiveau) {
+  TOptionEspionListe::Definir(true);
+  FListe.ReconstruireMenuExport();
+  auto* colonne = Creer<TInfoColonne>();
+  colonne->CreateNom(u"A"_s, 60, QString());
+  colonne->Autorisee = true;
+  Grille()->AjouterColonne(colonne);
+  for (int32_t niveau : {1, 2, 3, 3}) {
+    TypeInfosCell cellule;
+    cellule.Level = niveau;
+    colonne->FStatInfosCell->append(cellule);
+  }
+  std::vector<int32_t> copies;
+  FListe.CopierLignes = [&copies](int32_t ANiveau) { copies.push_back(ANiveau); };
+  const auto sousMenu = [this] {
+    FListe.AscenseurV()->PreparerMenuExport();
+    QStringList textes;
+    if (QMenu* menu = FListe.AscenseurV()->ElementCopier()->menu())
+      for (QAction* a : menu->actions()) textes.append(a->isSeparator() ? u"-"_s : a->text());
+    return textes;
+  };
+  EXPECT_EQ(sousMenu(), (QStringList{u"Copier les lignes sans les groupements"_s,
+                                     u"Copier toutes les lignes avec les groupements"_s, u"-"_s,
+                                     u"Copier les lignes affichées de niveau 1"_s,
+                                     u"Copier les lignes affichées de niveau 2"_s}));
+  FListe.AscenseurV()->ElementCopier()->menu()->actions().first()->trigger();
+  EXPECT_EQ(copies, std::vector<int32_t>{3});
+
+  FListe.SetNombreNiveaux(3);
+  const QStringList parBouton = sousMenu();
+  ASSERT_EQ(parBouton.size(), 6);
+  EXPECT_EQ(parBouton[0], u"Copier toutes les lignes avec les groupements"_s);
+  EXPECT_EQ(parBouton[1], u"-"_s);
+  const QString hint = FListe.AscenseurV()->BoutonNiveau(0)->Hint();
+  EXPECT_EQ(parBouton[2], u"Copier les lignes affichées de niveau \"%1\""_s.arg(hint));
+  EXPECT_EQ(parBouton[5], u"Copier les lignes sans les groupements"_s);
+  FListe.AscenseurV()->ElementCopier()->menu()->actions()[2]->trigger();
+  FListe.AscenseurV()->ElementCopier()->menu()->actions()[0]->trigger();
+  EXPECT_EQ(copies, (std::vector<int32_t>{3, 3, -1}));
+
+  // One level only, or the option off: no sub-entries.
+  TOptionEspionListe::Definir(false);
+  EXPECT_TRUE(sousMenu().isEmpty());
+}
+
+// The statistics feed names a cell by its spreadsheet letters and data row, and fills a displayed column's
+// statistics cells once.
+TEST_F(QzSkinListe, LeFluxDeStatistiquesNommeEtDecritLesCellules) {
+  TGenStatsObjectListe stats(Grille());
+  EXPECT_EQ(stats.LibelleCellule(TListCoord{1, 3}), u"B3"_s);
+  EXPECT_EQ(stats.LibelleCellule(TListCoord{27, 1}), u"AB1"_s);
+  auto* colonne = Creer<TInfoColonne>();
+  colonne->CreateNom(u"A"_s, 60, QString());
+  colonne->Autorisee = true;
+  Grille()->AjouterColonne(colonne);
+  Grille()->SetRowCount(4);
+  stats.PreparerColonne(colonne);
+  EXPECT_EQ(colonne->FStatInfosCell->size(), 3);
+  TypeInfosCell marque;
+  marque.Level = 7;
+  (*colonne->FStatInfosCell)[0] = marque;
+  stats.PreparerColonne(colonne);  // kept as it is once filled
+  EXPECT_EQ(colonne->FStatInfosCell->front().Level, 7);
+  TInfoColonne cachee;
+  EXPECT_FALSE(Grille()->PreparerStatistiquesColonne(&cachee));
+}
+
+// The grid reads the panel's level count and current level (the colours of the levels, the saved columns).
+TEST_F(QzSkinListe, LaGrilleLitLesNiveauxDuPanneau) {
+  FListe.SetNombreNiveaux(3);
+  FListe.SetNiveauCourant(2);
+  TProprietaireTalmeoListe& proprietaire = *Grille()->Liste();
+  EXPECT_EQ(proprietaire.NombreNiveaux(), 3);
+  EXPECT_EQ(proprietaire.NiveauCourant(), 2);
+  const TJeuxCouleurs jeu = JeuCouleursPredefini(u"Bleu"_s);
+  Grille()->AppliquerJeuCouleurs(jeu);
+  EXPECT_EQ(Grille()->CouleurFondNiveau({}, 1, -1), jeu.CouleurMoyen);
 }
 
 TEST_F(QzSkinListe, LesBoutonsDeZoomPartentAvecLaBarreVerticale) {

@@ -1,6 +1,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 
 #include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/EchelleEcran.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/TableAffListe.h"
@@ -42,6 +43,12 @@ class TProprietaireEnregistreur : public TProprietaireTalmeoListe {
   }
   void MettreAJourRecherche(bool AMeme) override { Journal.push_back(AMeme ? u"meme"_s : u"autre"_s); }
   void MouseEnter() override { Journal.push_back(u"enter"_s); }
+  void SurEditCustomRect(int32_t ACol, int32_t ARow, TRect& ARect) override {
+    Journal.push_back(u"edit %1,%2"_s.arg(ACol).arg(ARow));
+    ARect.Right -= RetraitEdition;
+  }
+  int32_t NombreNiveaux() override { return Niveaux; }
+  int32_t RetraitEdition = 0, Niveaux = 0;
   void MouseLeave() override { Journal.push_back(u"leave"_s); }
 
   bool AccepteCreation = true, AccepteSuppression = true, EchecModification = false, Recherche = false;
@@ -572,6 +579,106 @@ TEST_F(TalmeoListe, SaisieCustomEditionEtCouleurs) {
   EXPECT_EQ(Grille->CouleurSelonEtatCellule({TGridDrawStateFlag::gdAlternate1}), CouleurRGB(0xF8F8F8));
   EXPECT_EQ(Grille->CouleurSelonEtatCellule({TGridDrawStateFlag::gdNotEditable}), CouleurRGB(0xEDEDED));
   EXPECT_EQ(Grille->CouleurSelonEtatCellule({TGridDrawStateFlag::gdDeactivate}), CouleurRGB(0x949494));
+}
+
+// A custom edit ends the one in progress, scrolls its cell into view and lets the panel change its rectangle;
+// the edit control then takes the square of the cell's buttons inside it.
+TEST_F(TalmeoListe, EditionCustomDUneCellule) {
+  Grille->SetDefaultRowHeight(20);
+  Grille->SetRowCount(50);
+  Grille->resize(340, 200);
+  Proprietaire.RetraitEdition = 10;
+  Grille->EditerCelluleCustom({2, 40});
+  EXPECT_TRUE(Grille->EditionCustom());
+  EXPECT_EQ(Grille->CelluleEditionCustom(), (TListCoord{2, 40}));
+  EXPECT_TRUE(Grille->CellRect(2, 40, true).Bottom > 0);  // scrolled into view
+  TRect attendu = Grille->CellRect(2, 40, true);
+  attendu.Right -= 10;
+  EXPECT_EQ(Grille->RectEditionCustom(), attendu);
+  EXPECT_EQ(Grille->RectEdition(), attendu);
+  EXPECT_TRUE(Proprietaire.Journal.contains(u"edit 2,40"_s));
+
+  IPtr<ISaisieCustomEdition> saisie = Grille->SaisieCustomEdition();
+  const int32_t marge = Grille->MargeCellule(), cote = Grille->HauteurPictoLigne();
+  const TRect carre = saisie->RectangleSaisie(TRect{0, 0, 5, 5});
+  EXPECT_EQ(carre.Left, attendu.Left + marge);
+  EXPECT_EQ(carre.Right, attendu.Right - marge);
+  EXPECT_EQ(carre.Bottom - carre.Top, cote);
+  EXPECT_TRUE(Grille->ControleSurEditionCustom());
+  // A cell too low for the square gets it centred; no margin leaves the rectangle alone.
+  EXPECT_EQ(Grille->RectCarreCellule(TRect{0, 10, 40, 10 + cote}, marge).Top, 10);
+  EXPECT_EQ(Grille->RectCarreCellule(TRect{0, 10, 40, 30}, 0), (TRect{0, 10, 40, 30}));
+
+  Grille->EditerCelluleCustom({3, 41});
+  EXPECT_EQ(Grille->CelluleEditionCustom(), (TListCoord{3, 41}));
+  EXPECT_FALSE(Grille->ControleSurEditionCustom());
+  Grille->TerminerEditionCustom();
+  EXPECT_FALSE(Grille->EditionCustom());
+  EXPECT_EQ(Grille->CelluleEditionCustom(), (TListCoord{-1, -1}));
+  EXPECT_TRUE(RectVide(Grille->RectEdition()));
+  // Without a custom edit the control takes the cell under its centre.
+  EXPECT_EQ(saisie->RectangleSaisie(TRect{131, 74, 150, 90}), Grille->CellRect(2, Grille->MouseCoord(140, 82).Y, true));
+}
+
+struct CasNiveau {
+  int32_t Niveau, Maximum;
+  TColor (*Attendu)(const TJeuxCouleurs&);
+};
+
+// Level rows take the colour set's colours then the greys as the list gets deeper; the deepest level looks
+// like a row that cannot be edited; totals keep their greys in both themes.
+TEST_F(TalmeoListe, CouleursDesNiveauxEtDesTotaux) {
+  const TJeuxCouleurs jeu = JeuCouleursPredefini(u"Bleu"_s);
+  Grille->AppliquerJeuCouleurs(jeu);
+  const CasNiveau cas[] = {
+      {1, 2, [](const TJeuxCouleurs& j) { return j.CouleurClaire; }},
+      {1, 3, [](const TJeuxCouleurs& j) { return j.CouleurMoyen; }},
+      {2, 3, [](const TJeuxCouleurs& j) { return j.CouleurClaire; }},
+      {3, 5, [](const TJeuxCouleurs&) { return CouleurRGB(0xD9DBDC); }},
+      {4, 5, [](const TJeuxCouleurs&) { return CouleurRGB(0xE2E2E2); }},
+      {1, 6, [](const TJeuxCouleurs& j) { return j.CouleurFoncee; }},
+      {2, 7, [](const TJeuxCouleurs& j) { return j.CouleurMoyen; }},
+      {3, 8, [](const TJeuxCouleurs& j) { return j.CouleurClaire; }},
+      {4, 9, [](const TJeuxCouleurs&) { return CouleurRGB(0xD9DBDC); }},
+      {7, 9, [](const TJeuxCouleurs&) { return CouleurRGB(0xE2E2E2); }},
+  };
+  for (const CasNiveau& c : cas)
+    EXPECT_EQ(Grille->CouleurFondNiveau({}, c.Niveau, c.Maximum), c.Attendu(jeu)) << c.Niveau << "/" << c.Maximum;
+  using enum TOrqDrawState;
+  EXPECT_EQ(Grille->CouleurFondNiveau({gdAlternate1}, 3, 3), Grille->CouleurFondCellule({gdAlternate1, gdNotEditable}));
+  EXPECT_EQ(Grille->CouleurFondNiveau({gdSelected}, 1, 3), Grille->CouleurSelection());
+  EXPECT_EQ(Grille->CouleurTexteNiveau({gdSelected}, 1, 3), clHighlightText);
+  EXPECT_EQ(Grille->CouleurTexteNiveau({}, 1, 3), CouleurTexteLisible(jeu.CouleurMoyen));
+  // -1 stands for the list's own level count.
+  Proprietaire.Niveaux = 6;
+  EXPECT_EQ(Grille->CouleurFondNiveau({}, 1, -1), jeu.CouleurFoncee);
+  EXPECT_TRUE(TTalmeoListe::NiveauNonTerminal(2, 0));
+  EXPECT_FALSE(TTalmeoListe::NiveauNonTerminal(2, 2));
+
+  const bool sombreAvant = EstThemeSombre();
+  auto theme = [](bool ASombre) {
+    PublicationOptionsLibrairies().Modifier(
+        [ASombre](TypeOptionsLibrairies& o) { o.GestionThemesVCL.ModeSombre = ASombre; });
+  };
+  for (bool sombre : {false, true}) {
+    theme(sombre);
+    Grille->AppliquerJeuCouleurs(jeu);
+    TColor fond = 0, texte = 0;
+    Grille->CouleursTotal(fond, texte, {}, TypeTotalStyle::tsDarkTotal);
+    EXPECT_EQ(fond, CouleurRGB(0x6B6E77));
+    EXPECT_EQ(texte, clWhite);
+    Grille->CouleursTotal(fond, texte, {gdAlternate1}, TypeTotalStyle::tsDarkTotal);
+    EXPECT_EQ(fond, CouleurRGB(0x4B4B4B));
+    Grille->CouleursTotal(fond, texte, {gdAlternate2}, TypeTotalStyle::tsLightTotal);
+    EXPECT_EQ(fond, CouleurRGB(0xEDEDED));
+    EXPECT_EQ(texte, clBlack);
+    Grille->CouleursTotal(fond, texte, {gdSelected, gdAlternate2}, TypeTotalStyle::tsAverage);
+    EXPECT_EQ(fond, Grille->CouleurSelection());
+    EXPECT_EQ(texte, clHighlightText);
+  }
+  theme(sombreAvant);
+  EXPECT_EQ(Grille->CouleurBoutonCumul(true), jeu.CouleurFoncee);
+  EXPECT_EQ(Grille->CouleurBoutonCumul(false), CouleurRGB(0x4B4B4B));
 }
 
 }  // namespace TestTalmeoListeNs

@@ -1,6 +1,7 @@
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dessin/HtmlDocument.h"
+#include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/CanvasExportCSV.h"
 #include "Listes/Grille/TalmeoListe.h"
@@ -398,6 +399,32 @@ TEST_F(TalmeoListeCellules, HauteursDesTextes) {
   EXPECT_GT(Grille->HauteurTexte(100, u"un texte de plusieurs mots qui passe à la ligne"_s, {}),
             Grille->HauteurTexte(100, u"court"_s, {}));
   EXPECT_EQ(Grille->Zoom(), zoom);
+}
+
+// Over a painted HTML cell the hint is the title of the node under the point or of its nearest parent with
+// one; a link with a target shows the target, underlined in the link colour.
+TEST_F(TalmeoListeCellules, BulleDesCellulesHtml) {
+  THtmlDocument document;
+  document.SetHTMLString(
+      u"<div title=\"bloc\">un <b>deux</b> <a href=\"https://exemple.org/a\" title=\"lien\">trois</a></div>"_s);
+  Grille->DrawStdHTMLCache(TRect{0, 0, 280, 40}, &document, {}, nullptr, false);
+  // The middle of the painted text inside a node of that type.
+  auto centre = [&](TypeHtmlInLine AType) {
+    for (THtmlContent* n : document.FlatChildNodes())
+      if (n->Parent() && THtmlDocument::TestInLineType(n->Parent(), {AType}) && !n->Rects().empty()) {
+        const TRect& r = n->Rects().front();
+        return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+      }
+    return QPoint(-1, -1);
+  };
+  ASSERT_EQ(Grille->DocumentsHtmlPeints().size(), 1u);
+  EXPECT_EQ(Grille->HintHtmlAuPoint(centre(TypeHtmlInLine::hiB)), u"bloc"_s);
+  const QString lien = Grille->HintHtmlAuPoint(centre(TypeHtmlInLine::hiA));
+  EXPECT_TRUE(EstTexteHtml(lien)) << lien.toStdString();
+  EXPECT_TRUE(lien.contains(u"https://exemple.org/a"_s)) << lien.toStdString();
+  EXPECT_TRUE(lien.contains(u"underline"_s)) << lien.toStdString();
+  EXPECT_TRUE(lien.contains(u"#1452D2"_s, Qt::CaseInsensitive)) << lien.toStdString();
+  EXPECT_EQ(Grille->HintHtmlAuPoint(QPoint(270, 38)), QString());
 }
 
 TEST_F(TalmeoListeCellules, DocumentsPeintsTenusFaiblement) {

@@ -2,10 +2,15 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/InfoColonne.h"
+#include "Listes/Grille/QzDrawControls.h"
+#include "Listes/Grille/TalmeoListeControles.h"
 #include "Listes/I_PersistanceColonnesQzSkinListe.h"
+#include "Listes/TableAffListe.h"
 #include "Listes/TableElargissementsColonnes.h"
 #include "OutilsDessin.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -512,6 +517,268 @@ TEST_F(TalmeoListeColonnes, AppliquerUneListeSauvee) {
   EXPECT_EQ(Affichees(), (QStringList{u"A"_s, u"B"_s}));
 }
 
+// The settings the grid is bound to: a writer, the order saved last, what was saved of a column.
+class TReglagesEssai : public TReglagesColonnesGrille {
+ public:
+  IPtr<IPersistanceColonnes> Ecrivain() override { return Persistance; }
+  QStringList OrdreSauve() override { return Ordre; }
+  bool EditableSauve(const QString& ANom) override { return !NonEditables.contains(ANom); }
+  int32_t LargeurImpressionSauvee(const QString&) override { return 33; }
+  IPtr<IPersistanceColonnes> Persistance;
+  QStringList Ordre, NonEditables;
+};
+
+// The grid saves its columns when it goes, and when its display table goes (the sort read first).
+TEST_F(TalmeoListeColonnes, LaGrilleSauveSesColonnesQuandElleOuSaTablePartent) {
+  auto* persistance = Creer<TPersistanceEnregistreuse>();
+  const IPtr<IPersistanceColonnes> garde(persistance);
+  auto reglages = std::make_shared<TReglagesEssai>();
+  reglages->Ordre = {u"X"_s};
+  TProprietaireReglages proprietaire;
+  auto grille = std::make_unique<TTalmeoListe>(&proprietaire);
+  for (const QString& nom : {u"A"_s, u"B"_s}) {
+    auto* colonne = Creer<TColonneEssai>();
+    colonne->Nom = nom;
+    colonne->Autorisee = true;
+    grille->AjouterColonne(colonne);
+  }
+  grille->SetReglagesColonnes(reglages);
+  grille->SauverColonnes();  // no writer yet: nothing
+  EXPECT_TRUE(persistance->Ecrits.isEmpty());
+  reglages->Persistance = garde;
+
+  IPtr<TInterfaceurListe> table = CreerInterface<TInterfaceurListe>(nullptr);
+  grille->SetInterfaceur(IPtr<IInterfaceurListe>(table.get()));
+  table->GetSurDestruction()(nullptr);
+  EXPECT_FALSE(grille->Interfaceur());
+  ASSERT_GE(persistance->Ecrits.size(), 4);
+  EXPECT_EQ(persistance->Ecrits.mid(0, 4),
+            (QStringList{u"rang X 1"_s, u"rang A 2"_s, u"rang B 3"_s, u"debut 96 231"_s}));
+  EXPECT_TRUE(persistance->Ecrits.contains(u"tri A 1 2 1 1"_s));  // the table was still bound
+
+  persistance->Ecrits.clear();
+  grille.reset();
+  EXPECT_EQ(persistance->Ecrits.mid(0, 4),
+            (QStringList{u"rang X 1"_s, u"rang A 2"_s, u"rang B 3"_s, u"debut 96 231"_s}));
+  EXPECT_TRUE(persistance->Ecrits.contains(u"niveaux 3 2"_s));
+}
+
+// A saved name the grid does not have is made by the factory, with the saved editability and print width;
+// without a factory, or when it makes none, the name is skipped.
+TEST_F(TalmeoListeColonnes, LaFabriqueCreeLesColonnesSauvees) {
+  AjouterNoms({u"A"_s, u"B"_s});
+  auto reglages = std::make_shared<TReglagesEssai>();
+  reglages->NonEditables = {u"Y"_s};
+  Grille->SetReglagesColonnes(reglages);
+  QStringList demandees;
+  Grille->SetInstanciateurColonnes(
+      [&](const QString& ANom, TReglagesColonnesGrille* AReglages, TTalmeoListe& AGrille)
+          -> std::unique_ptr<TAbstractInfoColonneBase> {
+        demandees.append(ANom);
+        EXPECT_EQ(AReglages, reglages.get());
+        EXPECT_EQ(&AGrille, Grille.get());
+        if (ANom == u"Rien"_s) return nullptr;
+        auto colonne = CreerUnique<TColonneEssai>();
+        colonne->Nom = ANom;
+        colonne->Autorisee = true;
+        colonne->SetEditable(true);
+        return colonne;
+      });
+  IPtr<TInterfaceurListe> table = CreerInterface<TInterfaceurListe>(nullptr);
+  QStringList affichees;
+  Grille->SetInterfaceur(IPtr<IInterfaceurListe>(table.get()));
+  table->SetSurColonnesAffichees([&](const QStringList& ANoms) { affichees = ANoms; });
+
+  Grille->AppliquerColonnes({{u"X"_s, true}, {u"B"_s, true}, {u"Rien"_s, true}, {u"Y"_s, false}, {u"A"_s, true}});
+  EXPECT_EQ(demandees, (QStringList{u"X"_s, u"Rien"_s, u"Y"_s}));
+  EXPECT_EQ(Ordonnees(), (QStringList{u"X"_s, u"B"_s, u"Y"_s, u"A"_s}));
+  EXPECT_EQ(Affichees(), (QStringList{u"X"_s, u"B"_s, u"A"_s}));
+  const TAbstractInfoColonneBase* x = Grille->GetInfoColonneParNom(u"X"_s);
+  const TAbstractInfoColonneBase* y = Grille->GetInfoColonneParNom(u"Y"_s);
+  ASSERT_TRUE(x && y);
+  EXPECT_EQ(x->Numero, 3);
+  EXPECT_TRUE(x->GetEditable());
+  EXPECT_FALSE(y->GetEditable());
+  EXPECT_EQ(x->LargeurMM, 33);
+  // The display table hears of the new display.
+  EXPECT_EQ(affichees, (QStringList{u"X"_s, u"B"_s, u"A"_s}));
+  Grille->SetInterfaceur(nullptr);
+
+  Grille->SetInstanciateurColonnes({});
+  Grille->AppliquerColonnes({{u"Z"_s, true}, {u"A"_s, true}});
+  EXPECT_EQ(Grille->GetInfoColonneParNom(u"Z"_s), nullptr);
+  EXPECT_EQ(Ordonnees().first(), u"A"_s);
+}
+
+struct CasTitreLibre {
+  int32_t Ligne;  // the title row of the column of no group
+  bool Forcer;
+  int32_t HautLignes, BasLignes;  // rows the title spans above and below its own
+};
+
+// A column of no group in its title row spans the free title rows: up to just below its last group, down to
+// the last title row; a group at or below its row keeps it in its row.
+TEST_F(TalmeoListeColonnes, UnTitreSansGroupeCouvreLesLignesLibres) {
+  AjouterNoms({u"A"_s, u"B"_s, u"C"_s});
+  Grille->SetRowCount(10);
+  Grille->SetFixedRows(4);
+  Grille->SetDefaultRowHeight(20);
+  Grille->resize(400, 300);
+  Grille->AjouterColonneAuGroupe(u"A"_s, 1, 0, u"Haut"_s);
+  Grille->AjouterColonneAuGroupe(u"B"_s, 1, 2, u"Bas"_s);
+  const int32_t pas = Grille->GetRowHeights(1) + Grille->ListLineWidth();
+  const CasTitreLibre cas[] = {
+      {1, true, 0, 2},   // A: its group is on row 0, above row 1
+      {3, true, 2, 0},   // A from its last row: up to row 1
+      {2, false, 0, 0},  // A with a group above, not forced
+  };
+  for (const CasTitreLibre& c : cas) {
+    TRect rect = Grille->CellRect(0, c.Ligne);
+    const TRect avant = rect;
+    EXPECT_EQ(Grille->CalculerRectGroupe(u"A"_s, 1, rect, c.Ligne, c.Forcer, false, nullptr), 0);
+    EXPECT_EQ(rect.Top, avant.Top - c.HautLignes * pas) << c.Ligne;
+    EXPECT_EQ(rect.Bottom, avant.Bottom + c.BasLignes * pas) << c.Ligne;
+  }
+  // B's group lies below row 1: the title stays in its row.
+  TRect rect = Grille->CellRect(1, 1);
+  const TRect avant = rect;
+  Grille->CalculerRectGroupe(u"B"_s, 2, rect, 1, true, false, nullptr);
+  EXPECT_EQ(rect, avant);
+  // C belongs to no group: from row 0 to the last title row, the creation row left out.
+  Grille->SetOrqOptions({TOrqOption::AvecCreation});
+  rect = Grille->CellRect(2, 1);
+  const TRect c = rect;
+  Grille->CalculerRectGroupe(u"C"_s, 3, rect, 1, false, false, nullptr);
+  EXPECT_EQ(rect.Top, c.Top - pas);
+  EXPECT_EQ(rect.Bottom, c.Bottom + pas);
+}
+
+// A group title wider than its group: too far left it starts at the left limit, past the client's right edge
+// it ends at the edge of the last column.
+TEST_F(TalmeoListeColonnes, LeTitreDuGroupeResteDansSesLimites) {
+  AjouterNoms({u"A"_s, u"B"_s, u"C"_s, u"D"_s});
+  Grille->SetFixedCols(0);
+  Grille->resize(170, 150);
+  for (const QString& nom : {u"A"_s, u"B"_s}) Grille->AjouterColonneAuGroupe(nom, 1, 0, QString(40, u'W'));
+  TRect rect = Grille->CellRect(1, 0);
+  Grille->CalculerRectGroupe(u"B"_s, 2, rect, 0, true, false, nullptr);
+  EXPECT_EQ(rect.Left, 0);
+  EXPECT_EQ(rect.Right, Grille->CellRect(1, 0).Right);
+  for (const QString& nom : {u"C"_s, u"D"_s}) Grille->AjouterColonneAuGroupe(nom, 2, 0, QString(8, u'W'));
+  rect = Grille->CellRect(2, 0);
+  Grille->CalculerRectGroupe(u"C"_s, 3, rect, 0, true, false, nullptr);
+  EXPECT_EQ(rect.Left, Grille->CellRect(2, 0).Left);
+  EXPECT_EQ(rect.Right, 170);
+}
+
+// The title of a fixed right column spans the fixed right columns of its group to its left.
+TEST_F(TalmeoListeColonnes, LeGroupeDesColonnesFixesADroite) {
+  struct TProprietaireDroite : TProprietaireColonnes {
+    std::vector<int32_t> LargeursColonnesFixesDroite() override { return {40, 40, 40}; }
+    TAbstractInfoColonneBase* ColonneFixeDroite(int32_t AIndex) override {
+      return AIndex >= 0 && AIndex < 3 ? Colonnes[static_cast<size_t>(AIndex)].get() : nullptr;
+    }
+    std::vector<std::unique_ptr<TColonneEssai>> Colonnes;
+  } proprietaire;
+  for (int32_t i = 0; i < 3; ++i) {
+    proprietaire.Colonnes.push_back(CreerUnique<TColonneEssai>());
+    proprietaire.Colonnes.back()->Nom = u"R%1"_s.arg(i);
+    proprietaire.Colonnes.back()->SetDisplayRect(TRect{260 + 40 * i, 0, 300 + 40 * i, 30});
+  }
+  TTalmeoListe grille(&proprietaire);
+  grille.resize(380, 150);
+  for (const QString& nom : {u"R0"_s, u"R1"_s, u"R2"_s}) grille.AjouterColonneAuGroupe(nom, 5, 0, u"G"_s);
+  TRect rect{340, 0, 380, 30};
+  EXPECT_EQ(grille.CalculerRectGroupe(u"R2"_s, 1, rect, 0, true, false, proprietaire.Colonnes[2].get()), 5);
+  EXPECT_EQ(rect, (TRect{260, 0, 380, 30}));
+  proprietaire.Colonnes[0]->SetIsListBreaker(true);
+  rect = TRect{340, 0, 380, 30};
+  grille.CalculerRectGroupe(u"R2"_s, 1, rect, 0, true, false, proprietaire.Colonnes[2].get());
+  EXPECT_EQ(rect, (TRect{300, 0, 380 - 2 * grille.MargeCellule(), 30}));
+}
+
+// A title with its three buttons: settings at the right edge, options just right of the text, action just left
+// of it; a declaration made again keeps the button and only renews its hint. The grid frees them with the
+// columns.
+TEST_F(TalmeoListeColonnes, LesBoutonsDuTitre) {
+  auto* colonne = Creer<TInfoColonne>();
+  colonne->CreateNom(u"A"_s, 200, QString());
+  colonne->TitreLong = colonne->TitreCourt = u"Titre"_s;
+  colonne->Autorisee = true;
+  Grille->AjouterColonne(colonne);
+  Grille->SetFixedCols(0);
+  Grille->SetDefaultRowHeight(20);
+  Grille->resize(300, 120);
+  int32_t clics = 0;
+  colonne->DeclarerBtnTitreParametre(QString(), [&](TDrawControl*) { ++clics; });
+  colonne->DeclarerBtnTitrePopup(nullptr, QString(), {});
+  colonne->DeclarerBtnTitreAction(TypeInfoChar::CreateBasic(59000, clNone, TypeVornFontState::efsNormal,
+                                                            TypeVornFontRatio::rNormal),
+                                  u"Agir"_s, {}, QString());
+  TDrawButton* parametre = colonne->BtnTitleParametre();
+  TDrawButton* popup = colonne->BtnTitlePopupMenu();
+  TDrawButton* action = colonne->BtnTitleAction();
+  ASSERT_TRUE(parametre && popup && action);
+  EXPECT_EQ(parametre->GetHint(), u"Ouvrir les paramètres"_s);
+  EXPECT_EQ(parametre->InfoChar.FCodeChar, 61459);
+  EXPECT_EQ(popup->GetHint(), u"Afficher les options"_s);
+  EXPECT_EQ(popup->InfoChar.FCodeChar, 59756);
+  EXPECT_EQ(action->GetHint(), u"Agir"_s);
+  EXPECT_EQ(parametre->LargeurPicto(), Grille->TaillePicto(2));
+  EXPECT_EQ(Grille->Controles().Liste(0).size(), 3u);
+  colonne->DeclarerBtnTitreParametre(u"Réglages"_s, {});
+  EXPECT_EQ(colonne->BtnTitleParametre(), parametre);
+  EXPECT_EQ(parametre->GetHint(), u"Réglages"_s);
+  EXPECT_EQ(Grille->Controles().Liste(0).size(), 3u);
+
+  Grille->PreparerMatrice();
+  Grille->Invalider();
+  Grille->DessinerListe();
+  const TRect cellule = Grille->CellRect(0, 0);
+  ASSERT_TRUE(parametre->GetVisible() && popup->GetVisible() && action->GetVisible());
+  const TRect rp = parametre->GetBoundsRect(), ro = popup->GetBoundsRect(), ra = action->GetBoundsRect();
+  EXPECT_EQ(rp.Right, cellule.Right - Grille->Echelle3());
+  // The text is centred between the action button and the options button's first place.
+  EXPECT_LT(ra.Right, ro.Left);
+  EXPECT_LT(ro.Right, rp.Left);
+  EXPECT_GT(ra.Left, cellule.Left);
+  EXPECT_LT(ro.Left, rp.Left - ro.Width());  // moved left, just right of the text
+  // The hint of a button under the pointer comes before the cell's.
+  EXPECT_EQ(Grille->HintControleDessine(QPoint((rp.Left + rp.Right) / 2, (rp.Top + rp.Bottom) / 2),
+                                        TypeCadran::cCentral),
+            u"Réglages"_s);
+
+  // A press and a release over the button click it; a release elsewhere does not.
+  const auto souris = [this](QEvent::Type AType, QPoint APoint) {
+    QMouseEvent ev(AType, APoint, Grille->mapToGlobal(APoint), Qt::LeftButton,
+                   AType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Grille.get(), &ev);
+  };
+  const QPoint centre((rp.Left + rp.Right) / 2, (rp.Top + rp.Bottom) / 2);
+  souris(QEvent::MouseButtonPress, centre);
+  souris(QEvent::MouseButtonRelease, centre);
+  EXPECT_EQ(clics, 1);
+  souris(QEvent::MouseButtonPress, centre);
+  souris(QEvent::MouseButtonRelease, QPoint(cellule.Left + 1, cellule.Bottom + 5));
+  EXPECT_EQ(clics, 1);
+  EXPECT_FALSE(parametre->Enfonce());
+
+  // Between paints the buttons draw on the grid's own canvas; the next paint hides what it does not place.
+  colonne->TitreLong = colonne->TitreCourt = QString();
+  Grille->SetFixedRows(0);
+  Grille->Invalider();
+  Grille->DessinerListe();
+  EXPECT_FALSE(parametre->GetVisible());
+
+  colonne->LibererBoutonsTitre();
+  EXPECT_EQ(colonne->BtnTitleParametre(), nullptr);
+  EXPECT_TRUE(Grille->Controles().Liste(0).empty());
+  colonne->DeclarerBtnTitreParametre(QString(), {});
+  Grille->SupprimerColonnes();
+  EXPECT_TRUE(Grille->Controles().Liste(0).empty());
+  EXPECT_EQ(clics, 1);
+}
+
 TEST_F(TalmeoListeColonnes, UneColonneFigeeQuitteLEcran) {
   auto* figee = Creer<TInfoColonne>();
   figee->Nom = u"F"_s;
@@ -567,7 +834,7 @@ TEST_F(TalmeoListeColonnes, LeTitreDuGroupeCouvreSesColonnes) {
   Grille->AppliquerJeuCouleurs(JeuCouleursPredefini(u"Framboise"_s));
   for (const QString& nom : {u"A"_s, u"B"_s, u"C"_s, u"D"_s}) {
     auto* colonne = Creer<TInfoColonne>();
-    colonne->Nom = nom;
+    colonne->CreateNom(nom, 70, QString());
     colonne->TitreLong = colonne->TitreCourt = nom;
     colonne->Autorisee = true;
     Grille->AjouterColonne(colonne);

@@ -1,10 +1,12 @@
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "OutilsDessin.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -36,6 +38,14 @@ class TProprietairePeinture : public TProprietaireTalmeoListe {
   void SurAvancer(const TListCoord& ACellule) override { Pointeurs.append(u"avancer %1"_s.arg(ACellule.Y)); }
   void SurRestaurerPointeurs() override { Pointeurs.append(u"restaurer"_s); }
   QStringList Pointeurs;
+  void DonnerHintCellule(const QPoint&, QString& AHint) override { AHint = HintCellule; }
+  bool SurBoutonCumulHint(uint32_t AArticle, int32_t ABouton, QString& AHint) override {
+    if (!AvecHintBouton) return false;
+    AHint = u"bouton %1 de %2"_s.arg(ABouton).arg(AArticle);
+    return true;
+  }
+  QString HintCellule;
+  bool AvecHintBouton = false;
   int32_t Tris = 0, ColonneTriee = -1, CellulesDessinees = 0;
   bool Redimensionnable = true, SansCreation = false;
 };
@@ -52,6 +62,10 @@ class TGrillePeinture : public TTalmeoListe {
     return Cumul && Cumul(AArticle, ACumul);
   }
   std::function<bool(uint32_t, TypeInfoCumul&)> Cumul;
+  QString HintControleDessine(const QPoint&, TypeCadran) override { return HintControle; }
+  int32_t BoutonCumulSousX(const TypeInfoCumul&, int32_t) const override { return Bouton; }
+  QString HintControle;
+  int32_t Bouton = -1;
 };
 
 class TColonnePeinture : public TAbstractInfoColonneBase {
@@ -81,6 +95,8 @@ class TColonnePeinture : public TAbstractInfoColonneBase {
     AInfos.SetCustomBkgColor(CouleurRGB(0x00C0FF));
     return true;
   }
+  QString HintFixedBottomRow(int32_t AIndex) override { return HintBas.isEmpty() ? QString() : HintBas.arg(AIndex); }
+  QString HintBas;
   std::vector<std::pair<int32_t, int32_t>> Fixes;
   int32_t Questions = 0, Dessins = 0, Titres = 0;
 };
@@ -147,6 +163,91 @@ TEST_F(TalmeoListePeinture, UneDescriptionParCelluleVisibleEtParPeinture) {
   EXPECT_EQ(Grille->NombreDescriptions() - avant,
             (Grille->StructPaint().FNbRowsVisible - Grille->FixedRows()) * Grille->StructPaint().FNBColsVisible);
   EXPECT_EQ(Meta(1, 30).FNumeroArticle, 30u);
+}
+
+// The hint of a point: the drawn control, then the paint's hint zones (a picture's first), then the cell.
+TEST_F(TalmeoListePeinture, LesSourcesDeBulleSuiventLeurOrdre) {
+  Proprietaire.Bas = {20};
+  Proprietaire.HintCellule = u"cellule"_s;
+  Peindre();
+  auto bulle = [&](QPoint APoint) {
+    QHelpEvent ev(QEvent::ToolTip, APoint, Grille->mapToGlobal(APoint));
+    QApplication::sendEvent(Grille.get(), &ev);
+    return Grille->DernierHint();
+  };
+  const TRect c = Meta(1, 2).FCellRect;
+  const QPoint p(c.Left + 5, c.Top + 5), loin(c.Left + 30, c.Top + 5);
+  EXPECT_EQ(bulle(p), u"cellule"_s);
+  EXPECT_EQ(Grille->DelaiReaffichageHint(), 400);
+  // With the painting trace on, the hint lists the cell's painting procedures after the cell's own.
+  Grille->SetTracePeinture(true);
+  const QString espion = bulle(p);
+  Grille->SetTracePeinture(false);
+  EXPECT_TRUE(EstTexteHtml(espion));
+  EXPECT_TRUE(espion.contains(u"<p>cellule</p><b><u>Liste des proc peinture</b></u><ol><li>DrawStdCell</li></ol>"_s))
+      << espion.toStdString();
+
+  Grille->AjouterZoneHint(u"texte"_s, c, false);
+  Grille->AjouterZoneHint(u"picto"_s, TRect{c.Left, c.Top, c.Left + 10, c.Top + 10}, true);
+  Grille->AjouterZoneHint(u"dernier"_s, c, false);
+  EXPECT_EQ(bulle(p), u"picto"_s);  // a picture's zone wins even when a later text zone covers it
+  EXPECT_EQ(bulle(loin), u"dernier"_s);
+  // A zone never reaches past the client's right edge.
+  Grille->AjouterZoneHint(u"au-dela"_s, TRect{Grille->width() - 4, c.Top, Grille->width() + 50, c.Bottom}, true);
+  EXPECT_NE(bulle(QPoint(Grille->width() + 10, c.Top + 2)), u"au-dela"_s);
+  Grille->HintControle = u"controle"_s;
+  EXPECT_EQ(bulle(p), u"controle"_s);
+  Grille->HintControle.clear();
+  Grille->ViderZonesHint();
+
+  // A fixed bottom row answers with its column and keeps the reshow delay as it was.
+  const auto& s = Grille->StructPaint();
+  const TRect bas = s.Cellule(s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmBottomFixed, TypeLimite::lDebut), 1)
+                        .FCellRect;
+  Colonnes[1]->HintBas = u"bas %1"_s;
+  EXPECT_EQ(bulle(QPoint(bas.Left + 3, bas.Top + 3)), u"bas 0"_s);
+  Colonnes[1]->HintBas.clear();
+  EXPECT_EQ(bulle(QPoint(bas.Left + 3, bas.Top + 3)), QString());
+  EXPECT_EQ(Grille->DelaiReaffichageHint(), 400);
+
+  // A level button of a level row above the deepest level asks the panel's event when it has one.
+  Grille->Cumul = [](uint32_t, TypeInfoCumul& ACumul) {
+    ACumul.CreateLevel(true, 1, 2, TypeDessinCumul::dcLigne);
+    ACumul.Initialized = true;
+    return true;
+  };
+  Peindre();
+  Grille->Bouton = 1;
+  EXPECT_EQ(bulle(p), u"cellule"_s);
+  Proprietaire.AvecHintBouton = true;
+  EXPECT_EQ(bulle(p), u"bouton 1 de 2"_s);
+  // With the painting trace on, a level button's hint stays as it is.
+  Grille->SetTracePeinture(true);
+  EXPECT_EQ(bulle(p), u"bouton 1 de 2"_s);
+  Grille->SetTracePeinture(false);
+  Grille->Bouton = -1;
+  EXPECT_EQ(bulle(p), u"cellule"_s);
+  Proprietaire.HintCellule.clear();
+  EXPECT_EQ(bulle(p), QString());
+  EXPECT_EQ(Grille->DelaiReaffichageHint(), 0);
+}
+
+// The statistics show cells with a cross: the column and row strips framed, the cell in a thick frame.
+TEST_F(TalmeoListePeinture, LesCellulesMontreesPortentUneCroix) {
+  Grille->MontrerCellules({TListCoord{2, 3}});
+  const TRect c = Grille->CellRect(2, 3, false);
+  const QImage& image = Grille->Bitmap();
+  const TColor accent = Grille->CouleurContraste();
+  const int32_t y = (c.Top + c.Bottom) / 2;
+  EXPECT_EQ(Pixel(image, c.Left - 1, y), clWhite);
+  EXPECT_EQ(Pixel(image, c.Left - 2, y), accent);
+  EXPECT_EQ(Pixel(image, c.Left - 3, y), accent);
+  EXPECT_EQ(Pixel(image, c.Left - 4, y), clWhite);
+  EXPECT_EQ(Pixel(image, c.Left - 1, 0), accent);  // the column's strip from the top
+  EXPECT_EQ(Pixel(image, 0, c.Top - 1), accent);   // the row's strip from the left
+  // Nothing to show: only a repaint.
+  Grille->MontrerCellules({});
+  EXPECT_NE(Pixel(Grille->Bitmap(), c.Left - 2, y), accent);
 }
 
 TEST_F(TalmeoListePeinture, CurseurDuPanneauPendantLaPeinture) {

@@ -275,12 +275,21 @@ void TQzDoubleBufferedCtrl::DessinerCadre(const TRect& ARect, TColor ACouleur) {
 
 // Drawn controls.
 
-IDrawControl* TQzDoubleBufferedCtrl::AjouterControleDessine(std::unique_ptr<IDrawControl> AControle) {
+TDrawControl* TQzDoubleBufferedCtrl::AjouterControleDessine(TDrawControlPossede AControle) {
+  AControle->SetCanvas(nullptr, nullptr);
   FControles.push_back(std::move(AControle));
   return FControles.back().get();
 }
 
-IDrawControl* TQzDoubleBufferedCtrl::ControleDessineEn(int32_t X, int32_t Y, bool AInclureInactifs) const {
+void TQzDoubleBufferedCtrl::ZoneDessinee(const TRect&, bool) { update(); }
+
+void TQzDoubleBufferedCtrl::PeindreControle(TDrawControl& AControle, ICanvas& ACanvas, bool ASurvole) {
+  AControle.SetCanvas(&ACanvas, &ACanvas);
+  AControle.SetSurvole(ASurvole, FTailleCaractere);
+  AControle.SetCanvas(nullptr, nullptr);
+}
+
+TDrawControl* TQzDoubleBufferedCtrl::ControleDessineEn(int32_t X, int32_t Y, bool AInclureInactifs) const {
   for (const auto& controle : FControles)
     if (controle->GetVisible() && (AInclureInactifs || controle->GetEnabled()) && controle->ContientPoint(QPoint(X, Y)))
       return controle.get();
@@ -288,7 +297,7 @@ IDrawControl* TQzDoubleBufferedCtrl::ControleDessineEn(int32_t X, int32_t Y, boo
 }
 
 QString TQzDoubleBufferedCtrl::HintEn(const QPoint& APoint) const {
-  IDrawControl* controle = ControleDessineEn(APoint.x(), APoint.y(), false);
+  TDrawControl* controle = ControleDessineEn(APoint.x(), APoint.y(), false);
   return controle != nullptr ? controle->GetHintEn(APoint.x(), APoint.y()) : QString();
 }
 
@@ -298,7 +307,7 @@ QPoint TQzDoubleBufferedCtrl::OrigineEcran() const {
 }
 
 void TQzDoubleBufferedCtrl::RelacherControleEnfonce() {
-  IDrawControl* enfonce = FControleEnfonce;
+  TDrawControl* enfonce = FControleEnfonce;
   if (enfonce == nullptr) return;
   FControleEnfonce = nullptr;
   enfonce->SourisRelachee({}, 0, 0);
@@ -357,7 +366,7 @@ void TQzDoubleBufferedCtrl::RedessinerBuffer(int32_t ALargeur, int32_t AHauteur)
     if (FOnRecreateBuffer) FOnRecreateBuffer(this);
     if (!SansGDIPlus())
       for (const auto& controle : FControles)
-        if (controle->GetVisible()) controle->Peindre(canevas, false, FTailleCaractere);
+        if (controle->GetVisible()) PeindreControle(*controle, canevas, false);
   } catch (const Exception& e) {
     FBufferPerime = true;
     SignalerFaute(e);
@@ -400,7 +409,7 @@ void TQzDoubleBufferedCtrl::PeindreSurBuffer(QPainter& APeintre) {
   TCanvasPeintre canevas(APeintre);
   canevas.Font = FPolice;
   canevas.Brush.Color = FCouleur;
-  FControleSurvole->Peindre(canevas, true, FTailleCaractere);
+  PeindreControle(*FControleSurvole, canevas, true);
 }
 
 void TQzDoubleBufferedCtrl::resizeEvent(QResizeEvent* AEvent) {
@@ -435,14 +444,16 @@ void TQzDoubleBufferedCtrl::mousePressEvent(QMouseEvent* AEvent) {
   if (AEvent->button() != Qt::LeftButton) return;
   const QPoint p = AEvent->position().toPoint();
   FControleEnfonce = ControleDessineEn(p.x(), p.y(), false);
-  if (FControleEnfonce != nullptr) FControleEnfonce->SourisEnfoncee(AEvent->modifiers(), p.x(), p.y());
+  if (FControleEnfonce == nullptr) return;
+  FControleEnfonce->SourisEnfoncee(EtatsSourisDe(AEvent), p.x(), p.y());
+  AfficherBuffer();  // the pressed state is painted over the image
 }
 
 void TQzDoubleBufferedCtrl::mouseMoveEvent(QMouseEvent* AEvent) {
   QWidget::mouseMoveEvent(AEvent);
   const QPoint p = AEvent->position().toPoint();
   FDernierPoint = p;
-  IDrawControl* controle = ControleDessineEn(p.x(), p.y(), false);
+  TDrawControl* controle = ControleDessineEn(p.x(), p.y(), false);
   // A hint shown is asked again, after a short pause, for whatever the pointer is over now.
   if (FHintAffiche && controle != FControleSurvole) FMinuterieHint.Demarrer(DelaiReaffichageHintMs);
   if (controle == nullptr) {
@@ -455,7 +466,7 @@ void TQzDoubleBufferedCtrl::mouseMoveEvent(QMouseEvent* AEvent) {
     controle->SourisEntree();
     AfficherBuffer();  // the hot state is painted over the image
   }
-  controle->SourisDeplacee(AEvent->modifiers(), p.x(), p.y());
+  controle->SourisDeplacee(EtatsSourisDe(AEvent), p.x(), p.y());
   AppliquerCurseurCourant(controle->GetCurseurEn(p.x(), p.y(), FCurseurDefaut));
 }
 
@@ -463,7 +474,7 @@ void TQzDoubleBufferedCtrl::mouseReleaseEvent(QMouseEvent* AEvent) {
   QWidget::mouseReleaseEvent(AEvent);
   if (AEvent->button() == Qt::LeftButton) {
     const QPoint p = AEvent->position().toPoint();
-    if (IDrawControl* controle = ControleDessineEn(p.x(), p.y(), false)) controle->Clic();
+    if (TDrawControl* controle = ControleDessineEn(p.x(), p.y(), false)) controle->Clic();
   }
   RelacherControleEnfonce();
 }

@@ -9,19 +9,20 @@
 // rebuilt, and plain when asked (SetSansGDIPlus) or when the drawing goes to an external canvas that records
 // pictures (a QPicture or a PDF: the metafile case). In plain mode a fill with an alpha is hatched instead.
 //
-// Drawn controls (IDrawControl) are owned by the control. Each rebuild hides them all; Dessiner shows those it
-// places; after Dessiner the visible ones paint themselves on the image. The mouse goes to the enabled one
+// Drawn controls (TDrawControl, the control is their host) are owned by the control. Each rebuild hides them
+// all; Dessiner shows those it places; after Dessiner the visible ones paint themselves on the image; between
+// paints they have no canvas, so nothing they do draws. The mouse goes to the enabled one
 // under the pointer, which also gives the hint and the cursor; the hovered one is painted hot over the image.
 //
 // An error inside Dessiner goes to the fault handler and leaves the image stale (filled with the control's
 // colour) so that the next paint tries again; an image too large to allocate leaves the control in its colour.
 
 #include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/I_DrawControl.h"
 #include "CommunProduits/Affichage/InfoBulle.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
+#include "Listes/Grille/QzDrawControls.h"
 
 #include <QImage>
 #include <QList>
@@ -33,7 +34,7 @@
 #include <memory>
 #include <vector>
 
-class TQzDoubleBufferedCtrl : public QWidget, public IHintControle {
+class TQzDoubleBufferedCtrl : public QWidget, public IHintControle, public IHoteDrawControl {
  public:
   using TUpdatePrc = std::function<void()>;
 
@@ -110,12 +111,14 @@ class TQzDoubleBufferedCtrl : public QWidget, public IHintControle {
   void DessinerCadre(const TRect& ARect, TColor ACouleur);
 
   // Drawn controls.
-  IDrawControl* AjouterControleDessine(std::unique_ptr<IDrawControl> AControle);
-  const std::vector<std::unique_ptr<IDrawControl>>& ControlesDessines() const { return FControles; }
+  TDrawControl* AjouterControleDessine(TDrawControlPossede AControle);
+  const std::vector<TDrawControlPossede>& ControlesDessines() const { return FControles; }
   // The first visible control containing the point, enabled unless AInclureInactifs.
-  IDrawControl* ControleDessineEn(int32_t X, int32_t Y, bool AInclureInactifs) const;
-  IDrawControl* ControleSurvole() const { return FControleSurvole; }
-  IDrawControl* ControleEnfonce() const { return FControleEnfonce; }
+  TDrawControl* ControleDessineEn(int32_t X, int32_t Y, bool AInclureInactifs) const;
+  TDrawControl* ControleSurvole() const { return FControleSurvole; }
+  TDrawControl* ControleEnfonce() const { return FControleEnfonce; }
+  // IHoteDrawControl: a control painted outside a rebuild shows at the next paint.
+  void ZoneDessinee(const TRect& ARect, bool ASurSuperposition) override;
   // The hint of the enabled drawn control under the point; empty when none.
   QString HintEn(const QPoint& APoint) const;
 
@@ -164,9 +167,11 @@ class TQzDoubleBufferedCtrl : public QWidget, public IHintControle {
   ICanvas* FCanvasExterne = nullptr;
   // The canvas of the image while it is rebuilt; the anti-aliased primitives are used only then.
   ICanvas* FCanvasBuffer = nullptr;
-  std::vector<std::unique_ptr<IDrawControl>> FControles;
-  IDrawControl* FControleSurvole = nullptr;
-  IDrawControl* FControleEnfonce = nullptr;
+  std::vector<TDrawControlPossede> FControles;
+  TDrawControl* FControleSurvole = nullptr;
+  TDrawControl* FControleEnfonce = nullptr;
+  // Paints a control on ACanvas, hot or not, and leaves it without a canvas.
+  void PeindreControle(TDrawControl& AControle, ICanvas& ACanvas, bool ASurvole);
   TRect FRectDessin;
   QPoint FPointCourant;
   QSize FTailleCaractere;

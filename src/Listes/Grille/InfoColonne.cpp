@@ -41,27 +41,103 @@ void TAbstractInfoColonne::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRec
       ORQStringList->GetGroupeDeColonne(Nom, ARow, groupe)) {
     groupe.PeintureOk = true;
     ORQStringList->SetGroupe(groupe);
-    ORQStringList->DrawTitle(ARect, groupe.Titre, groupe.Titre);
+    DessinerTitreColonne(ARect, groupe.Titre, groupe.Titre, groupe.BtnPopup, groupe.BtnAction,
+                         groupe.BtnParametres, true, TCtrlColors{clNone, clNone, clNone, 0}, {}, false);
     return;
   }
   DessinerTitre(ARect, TitreLong, TitreCourt);
 }
 
 void TAbstractInfoColonne::DessinerTitre(const TRect& ARect, const QString& ATexteLong, const QString& ATexteCourt) {
+  DessinerTitreColonne(ARect, ATexteLong, ATexteCourt, FBtnTitlePopupMenu, FBtnTitleAction, FBtnTitleParametre,
+                       false, ParametresCouleursTitre, StylePolice, TitrePersonnalise);
+}
+
+void TAbstractInfoColonne::DessinerTitreColonne(const TRect& ARect, const QString& ATexteLong,
+                                                const QString& ATexteCourt, TDrawButton* ABtnPopup,
+                                                TDrawButton* ABtnAction, TDrawButton* ABtnParametre,
+                                                bool ADessinSimple, const TCtrlColors& AColors, TFontStyles AStyle,
+                                                bool APersonnalise) {
   TTalmeoListe& grille = *ORQStringList;
-  if (Image()) {
-    grille.DrawPicTitle(ARect, Image(), TitrePicTxtPosition(), ATexteLong, ATexteCourt);
-  } else if (VornFontTitre().Initialized()) {
-    grille.DrawVornFontTitle(ARect, VornFontTitre(), TitrePicTxtPosition(), ATexteLong, ATexteCourt);
-  } else if (!ShapeInfosTitre().Initialized()) {
-    if (TitrePersonnalise)
-      grille.DrawTitle(ARect, ATexteLong, ATexteCourt, true, ParametresCouleursTitre.FClientColor,
-                       ParametresCouleursTitre.FFontColor, ParametresCouleursTitre.FBackgroundColor, StylePolice);
-    else
-      grille.DrawTitle(ARect, ATexteLong, ATexteCourt);
-  } else {
-    grille.DrawShapeTitle(ARect, ShapeInfosTitre(), TitrePicTxtPosition(), ATexteLong, ATexteCourt);
+  TRect libre = ARect;
+  TPicTextPosition position = TitrePicTxtPosition();
+  const int32_t m = grille.MargeCellule();
+  // Where each button goes; they are shown once the content is drawn, at their last place.
+  struct TPlace {
+    TDrawButton* Bouton = nullptr;
+    QPoint Position;
+  } parametre, popup, action;
+  const auto centreY = [&](TDrawButton* ABouton) { return ARect.Top + (ARect.Height() - ABouton->GetHauteur()) / 2; };
+  const auto placerADroite = [&](TDrawButton* ABouton, TPlace& APlace) {
+    if (!ABouton || ABouton->GetLargeurCourante() >= libre.Width()) return;
+    APlace = {ABouton, QPoint(libre.Right - ABouton->GetLargeurCourante(), centreY(ABouton))};
+    libre.Right -= ABouton->GetLargeurCourante();
+  };
+  if (ABtnPopup || ABtnAction || ABtnParametre) {
+    if (position == TPicTextPosition::ptpLeftPicCenterTxt) position = TPicTextPosition::ptpCenterPicRightTxt;
+    if (position == TPicTextPosition::ptpRightPicCenterTxt) position = TPicTextPosition::ptpCenterPicLeftTxt;
+    grille.DrawTitle(ARect, QString(), QString());
+    if (ABtnParametre) libre.Right -= grille.Echelle3();
+    placerADroite(ABtnParametre, parametre);
+    placerADroite(ABtnPopup, popup);
+    if (ABtnAction && ABtnAction->GetLargeurCourante() < libre.Width()) {
+      const int32_t largeur = ABtnAction->GetLargeurCourante();
+      action = {ABtnAction, QPoint(libre.Left + (libre.Width() - largeur) / 2, centreY(ABtnAction))};
+      libre.Left += largeur;
+    }
   }
+  TRect r1, r2;
+  const auto zones = [&](const TypeZonesCellule& AZones) {
+    r1 = AZones.RectTexte;
+    r2 = AZones.RectImage;
+  };
+  if (!ADessinSimple && Image()) {
+    zones(grille.DrawPicTitle(libre, Image(), position, ATexteLong, ATexteCourt));
+  } else if (!ADessinSimple && VornFontTitre().Initialized()) {
+    zones(grille.DrawVornFontTitle(libre, VornFontTitre(), position, ATexteLong, ATexteCourt));
+  } else if (ADessinSimple || !ShapeInfosTitre().Initialized()) {
+    if (!ATexteLong.isEmpty() || !ATexteCourt.isEmpty())
+      r1 = r2 = APersonnalise ? grille.DrawTitle(libre, ATexteLong, ATexteCourt, true, AColors.FClientColor,
+                                                 AColors.FFontColor, AColors.FBackgroundColor, AStyle)
+                              : grille.DrawTitle(libre, ATexteLong, ATexteCourt);
+  } else {
+    zones(grille.DrawShapeTitle(libre, ShapeInfosTitre(), position, ATexteLong, ATexteCourt));
+  }
+  // Without content the buttons keep their places.
+  const bool contenu = !RectVide(r1) || !RectVide(r2);
+  if (action.Bouton && contenu)
+    action.Position.setX(
+        std::max(ARect.Left, std::min(r1.Left, r2.Left) - action.Bouton->GetLargeurCourante() - m));
+  if (popup.Bouton && contenu) {
+    const int32_t e = ARect.Left < r1.Left && ARect.Left < r2.Left ? std::max(r1.Right, r2.Right)
+                      : ARect.Left >= r1.Right                     ? r2.Right
+                                                                   : r1.Right;
+    popup.Position.setX(std::min(libre.Right, m + e));
+  }
+  for (const TPlace& place : {parametre, popup, action})
+    if (place.Bouton) grille.MontrerBoutonTitre(*place.Bouton, place.Position);
+}
+
+void TAbstractInfoColonne::DeclarerBtnTitreAction(const TypeInfoChar& AInfoChar, const QString& AHint,
+                                                  TEvenementDraw AOnClick, const QString& ATexte) {
+  if (ORQStringList)
+    ORQStringList->CreerBoutonTitreAction(AInfoChar, AHint, std::move(AOnClick), ATexte, FBtnTitleAction);
+}
+
+void TAbstractInfoColonne::DeclarerBtnTitreParametre(const QString& AHint, TEvenementDraw AOnClick) {
+  if (ORQStringList) ORQStringList->CreerBoutonTitreParametre(AHint, std::move(AOnClick), FBtnTitleParametre);
+}
+
+void TAbstractInfoColonne::DeclarerBtnTitrePopup(QMenu* APopupMenu, const QString& AHint, TEvenementDraw AOnClick) {
+  if (ORQStringList)
+    ORQStringList->CreerBoutonTitrePopup(APopupMenu, AHint, std::move(AOnClick), FBtnTitlePopupMenu);
+}
+
+void TAbstractInfoColonne::LibererBoutonsTitre() {
+  FCellulesStatistiques.clear();
+  if (!ORQStringList) return;
+  for (TDrawButton** bouton : {&FBtnTitleAction, &FBtnTitlePopupMenu, &FBtnTitleParametre})
+    if (*bouton) ORQStringList->SupprimerControle(*bouton);
 }
 
 int32_t TAbstractInfoColonne::GetLargeurDefaultAuDPI() const {

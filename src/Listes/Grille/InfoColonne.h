@@ -2,14 +2,18 @@
 // The grid's own column class: it knows the grid that holds it, leaves the screen when made fixed, and answers
 // which columns of a grouping row hold the expand button and which are indents.
 
+#include "Listes/Grille/QzDrawControls.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 
+class QMenu;
+class TDrawButton;
 class TTalmeoListe;
 
 class TAbstractInfoColonne : public TAbstractInfoColonneBase {
   ORQ_CLASSE(TAbstractInfoColonne, TAbstractInfoColonneBase)
 
  public:
+  TAbstractInfoColonne() { FStatInfosCell = &FCellulesStatistiques; }
   TTalmeoListe* ORQStringList = nullptr;  // set when the grid adds the column
 
   // A fixed column is no longer one the user may show.
@@ -21,10 +25,31 @@ class TAbstractInfoColonne : public TAbstractInfoColonneBase {
   bool EstColonneRetraitCumul(int32_t ACol, const TypeInfoCumul& AInfoCumul) override;
   // A grouped column's title cell shows its group's title over the whole group.
   void DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
-  // The column's own title: its picture, glyph or shape with the texts, else the texts.
+  // The column's own title: its buttons, its picture, glyph or shape with the texts, else the texts.
   void DessinerTitre(const TRect& ARect, const QString& ATexteLong, const QString& ATexteCourt);
+  // A title with buttons: settings at the right edge, options to its left, action centred in what is left;
+  // once the content is drawn the action button stands just left of it and the options button just right.
+  void DessinerTitreColonne(const TRect& ARect, const QString& ATexteLong, const QString& ATexteCourt,
+                            TDrawButton* ABtnPopup, TDrawButton* ABtnAction, TDrawButton* ABtnParametre,
+                            bool ADessinSimple, const TCtrlColors& AColors, TFontStyles AStyle, bool APersonnalise);
+
+  // Title buttons, made by the grid the column is in; declared again, a button keeps its glyph and event and
+  // only takes the new hint (and the action button its caption).
+  void DeclarerBtnTitreAction(const TypeInfoChar& AInfoChar, const QString& AHint, TEvenementDraw AOnClick,
+                              const QString& ATexte);
+  void DeclarerBtnTitreParametre(const QString& AHint, TEvenementDraw AOnClick);
+  void DeclarerBtnTitrePopup(QMenu* APopupMenu, const QString& AHint, TEvenementDraw AOnClick);
+  // Empties the statistics cells and frees the title buttons through the grid: action, options, settings.
+  void LibererBoutonsTitre();
+  TDrawButton* BtnTitlePopupMenu() const { return FBtnTitlePopupMenu; }
+  TDrawButton* BtnTitleParametre() const { return FBtnTitleParametre; }
+  TDrawButton* BtnTitleAction() const { return FBtnTitleAction; }
 
  private:
+  QList<TypeInfosCell> FCellulesStatistiques;
+  TDrawButton* FBtnTitlePopupMenu = nullptr;
+  TDrawButton* FBtnTitleParametre = nullptr;
+  TDrawButton* FBtnTitleAction = nullptr;
   bool CumulEnCellules(int32_t ACol, const TypeInfoCumul& AInfoCumul) const;
 };
 

@@ -9,10 +9,26 @@
 #include "Dessin/TexteCanevas.h"
 #include "Plateforme/Exceptions.h"
 
+#include <QMouseEvent>
+
 #include <algorithm>
 #include <cmath>
 
 // --- TDrawControl ---
+
+TEtatsSouris EtatsSourisDe(const QMouseEvent* AEvent) {
+  TEtatsSouris etats;
+  const Qt::KeyboardModifiers touches = AEvent->modifiers();
+  if (touches & Qt::ShiftModifier) etats += TEtatSouris::ssShift;
+  if (touches & Qt::AltModifier) etats += TEtatSouris::ssAlt;
+  if (touches & Qt::ControlModifier) etats += TEtatSouris::ssCtrl;
+  const Qt::MouseButtons boutons = AEvent->buttons() | AEvent->button();
+  if (boutons & Qt::LeftButton) etats += TEtatSouris::ssLeft;
+  if (boutons & Qt::RightButton) etats += TEtatSouris::ssRight;
+  if (boutons & Qt::MiddleButton) etats += TEtatSouris::ssMiddle;
+  if (AEvent->type() == QEvent::MouseButtonDblClick) etats += TEtatSouris::ssDouble;
+  return etats;
+}
 
 TDrawControl::TDrawControl(IHoteDrawControl* AOwner, ICanvas* ACanvas, ICanvas* ACanvasAlt, bool AModeAlterne,
                            TCursor ACurseur)

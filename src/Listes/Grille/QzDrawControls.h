@@ -48,6 +48,9 @@ inline constexpr TCursor crDefault = 0, crIBeam = -4, crHandPoint = -21;
 enum class TEtatSouris : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 ORQ_ENUM(TEtatSouris, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble)
 using TEtatsSouris = EnumSet<TEtatSouris>;
+class QMouseEvent;
+// The keys and buttons held during a mouse event (the event's own button included).
+TEtatsSouris EtatsSourisDe(const QMouseEvent* AEvent);
 
 
 class TDrawControl;

@@ -2,8 +2,12 @@
 
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Dessin/EchelleEcran.h"
+#include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/HtmlDocument.h"
+#include "Dessin/HtmlNoeuds.h"
+#include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Listes/Grille/TalmeoListeControles.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Objets/ObjetInterfacable.h"
 
@@ -66,11 +70,7 @@ class TTalmeoListe::TRelais : public TObjetInterfacable, public ISelectionManage
   }
   std::vector<int32_t> GetLignes() override { return FGrille->FLignesSelectionnees; }
 
-  TRect RectangleSaisie(const TRect& ARect) override {
-    const TListCoord cellule =
-        FGrille->MouseCoord((ARect.Left + ARect.Right) / 2, (ARect.Top + ARect.Bottom) / 2);
-    return FGrille->CellRect(cellule.X, cellule.Y, true);
-  }
+  TRect RectangleSaisie(const TRect& ARect) override { return FGrille->RectangleSaisieCustom(ARect); }
   int32_t TaillePoliceSaisie() override { return FGrille->TaillePoliceCellule(); }
 
  private:
@@ -78,7 +78,7 @@ class TTalmeoListe::TRelais : public TObjetInterfacable, public ISelectionManage
 };
 
 TTalmeoListe::TTalmeoListe(TProprietaireTalmeoListe* AListe, QWidget* AParent)
-    : QWidget(AParent), FListe(AListe), FRelais(Creer<TRelais>(this)) {
+    : QWidget(AParent), FListe(AListe), FRelais(Creer<TRelais>(this)), FControles(Creer<TGestionControlesListe>(*this)) {
   FPPI = PPIEcran();
   FHauteurTitre = ScaleSelonPPI(30, FPPI);
   FHauteurTitreGroupe = ScaleSelonPPI(18, FPPI);
@@ -101,7 +101,15 @@ TTalmeoListe::TTalmeoListe(TProprietaireTalmeoListe* AListe, QWidget* AParent)
 
 TTalmeoListe::~TTalmeoListe() {
   ViderDocumentsHtmlPeints();
+  // Saved while the sort of the display table can still be read.
+  try {
+    SauverColonnes();
+  } catch (const std::exception& e) {
+    qWarning("Liste : les réglages des colonnes n'ont pas pu être sauvés : %s", qUtf8Printable(MessageErreurListe(e)));
+  }
   SetInterfaceur(nullptr);
+  SupprimerColonnes();
+  FControles->Liberer();
   FRelais->Liberer();
 }
 
@@ -118,6 +126,7 @@ IPtr<ISaisieCustomEdition> TTalmeoListe::SaisieCustomEdition() const {
 void TTalmeoListe::SetInterfaceur(IPtr<IInterfaceurListe> AInterfaceur) {
   if (FInterfaceur) {
     FInterfaceur->SetSelectionManager(nullptr);
+    FInterfaceur->SetDrawControlManager(nullptr);
     FInterfaceur->SetSurModification({});
     FInterfaceur->SetSurDestruction({});
     FInterfaceur = nullptr;
@@ -132,12 +141,15 @@ void TTalmeoListe::SetInterfaceur(IPtr<IInterfaceurListe> AInterfaceur) {
     });
     // The table is going: forget it. Its own destruction callback is left with it, as it is running.
     FInterfaceur->SetSurDestruction([this](TObject*) {
+      SauverColonnes();
       IPtr<IInterfaceurListe> garde = std::move(FInterfaceur);
       garde->SetSelectionManager(nullptr);
+      garde->SetDrawControlManager(nullptr);
       garde->SetSurModification({});
       FListe->InterfaceurChange();
     });
     FInterfaceur->SetSelectionManager(SelectionManager());
+    FInterfaceur->SetDrawControlManager(DrawControlManager());
     FListe->AfficherBoutonDebug(!FInterfaceur->GetNomClasseTable().isEmpty());
   }
   FListe->InterfaceurChange();
@@ -1070,7 +1082,100 @@ void TTalmeoListe::AppliquerJeuCouleurs(const TJeuxCouleurs& AJeu) {
                                           0x000000, 0x4B4B4B, 0x000000, 0xC5C5C5};
   const uint32_t* valeurs = EstThemeSombre() ? cSombre : cClair;
   for (size_t i = 0; i < FCouleursEtats.size(); ++i) FCouleursEtats[i] = CouleurRGB(valeurs[i]);
+  DeriverCouleursNiveaux();
   Invalider();
+}
+
+void TTalmeoListe::DeriverCouleursNiveaux() {
+  const TJeuxCouleurs& j = FJeuCouleurs;
+  const TColor gris1 = CouleurRGB(0xD9DBDC), gris2 = CouleurRGB(0xE2E2E2);
+  // Few levels share the light colour; deeper lists start darker and fade to the greys.
+  FCouleursNiveaux[0] = {j.CouleurClaire, j.CouleurClaire, j.CouleurClaire, j.CouleurClaire, j.CouleurClaire};
+  FCouleursNiveaux[1] = {j.CouleurMoyen, j.CouleurClaire, gris1, gris2, gris2};
+  FCouleursNiveaux[2] = {j.CouleurFoncee, j.CouleurMoyen, j.CouleurClaire, gris1, gris2};
+  FCouleursTotaux[static_cast<size_t>(TypeTotalStyle::tsDarkTotal)] = {
+      CouleurRGB(0x6B6E77), CouleurRGB(0x4B4B4B), CouleurRGB(0x6B6E77), clWhite};
+  FCouleursTotaux[static_cast<size_t>(TypeTotalStyle::tsLightTotal)] = {gris2, gris2, CouleurRGB(0xEDEDED), clBlack};
+  FCouleursTotaux[static_cast<size_t>(TypeTotalStyle::tsAverage)] = {gris2, gris2, CouleurRGB(0xEDEDED), clBlack};
+}
+
+bool TTalmeoListe::NiveauNonTerminal(int32_t ALevel, int32_t ALevelMax) {
+  return ALevelMax - ALevel > 0 || ALevelMax <= 0;
+}
+
+TColor TTalmeoListe::CouleurFondNiveau(TListOrqDrawState AEtats, int32_t ALevel, int32_t ALevelMax) const {
+  if (AEtats.Contient(TOrqDrawState::gdSelected)) return CouleurSelection();
+  if (ALevelMax == -1) ALevelMax = FListe->NombreNiveaux();
+  if (!NiveauNonTerminal(ALevel, ALevelMax)) return CouleurFondCellule(AEtats += TOrqDrawState::gdNotEditable);
+  const size_t bande = ALevelMax <= 2 ? 0 : ALevelMax <= 5 ? 1 : 2;
+  const size_t niveau = static_cast<size_t>(std::clamp(ALevel, 1, 5) - 1);
+  return FCouleursNiveaux[bande][niveau];
+}
+
+TColor TTalmeoListe::CouleurTexteNiveau(TListOrqDrawState AEtats, int32_t ALevel, int32_t ALevelMax) const {
+  if (AEtats.Contient(TOrqDrawState::gdSelected)) return clHighlightText;
+  return CouleurTexteLisible(CouleurFondNiveau(AEtats, ALevel, ALevelMax));
+}
+
+void TTalmeoListe::CouleursTotal(TColor& AFond, TColor& ATexte, TListOrqDrawState AEtats,
+                                 TypeTotalStyle AStyle) const {
+  if (AEtats.Contient(TOrqDrawState::gdSelected)) {
+    AFond = CouleurSelection();
+    ATexte = clHighlightText;
+    return;
+  }
+  const TCouleursTotal& c = FCouleursTotaux[static_cast<size_t>(AStyle)];
+  AFond = AEtats.Contient(TOrqDrawState::gdAlternate1)   ? c.Alterne1
+          : AEtats.Contient(TOrqDrawState::gdAlternate2) ? c.Alterne2
+                                                          : c.Fond;
+  ATexte = c.Texte;
+}
+
+TColor TTalmeoListe::CouleurBoutonCumul(bool ASurligne) const {
+  return ASurligne ? FJeuCouleurs.CouleurFoncee : CouleurRGB(0x4B4B4B);
+}
+
+// ---- Custom edit of a cell
+
+void TTalmeoListe::TerminerEditionCustom() {
+  FEditionCustom = false;
+  FCelluleEditionCustom = {-1, -1};
+  FRectEditionCustom = {};
+  FRectEdition = {};
+  FEditionCreation = false;
+  FControleSurEditionCustom = false;
+}
+
+void TTalmeoListe::DemarrerEditionCustom(const TListCoord& ACell) {
+  FEditionCustom = true;
+  FCelluleEditionCustom = ACell;
+  TRect rect = RectEditionCellule(ACell.X, ACell.Y, 0);
+  FListe->SurEditCustomRect(ACell.X, ACell.Y, rect);
+  FRectEditionCustom = rect;
+  FRectEdition = rect;
+  Invalider();
+}
+
+void TTalmeoListe::EditerCelluleCustom(const TListCoord& ACell) {
+  if (FEditionCustom) TerminerEditionCustom();
+  RendreVisible(ACell);
+  DemarrerEditionCustom(ACell);
+}
+
+TRect TTalmeoListe::RectCarreCellule(const TRect& ARect, int32_t AMarge) const {
+  if (AMarge <= 0) return ARect;
+  const int32_t taille = HauteurPictoLigne();
+  const int32_t hauteur = ARect.Bottom - ARect.Top;
+  const int32_t haut = hauteur >= taille + 2 * AMarge ? ARect.Top + AMarge : ARect.Top + (hauteur - taille) / 2;
+  return TRect{ARect.Left + AMarge, haut, ARect.Right - AMarge, haut + taille};
+}
+
+TRect TTalmeoListe::RectangleSaisieCustom(const TRect& ARect) {
+  if (FEditionCustom && !RectVide(FRectEditionCustom)) {
+    FControleSurEditionCustom = true;
+    return RectCarreCellule(FRectEditionCustom, MargeCellule());
+  }
+  return RectEditionCelluleAuPoint(ARect);
 }
 
 TColor TTalmeoListe::CouleurContraste() const {
@@ -1113,13 +1218,17 @@ bool TTalmeoListe::event(QEvent* AEvent) {
 }
 
 bool TTalmeoListe::TraiterHint(QHelpEvent* AEvent) {
-  QString texte;
-  for (const TSourceHintListe& source : FSourcesHint) {
-    texte = source(AEvent->pos());
-    if (!texte.isEmpty()) break;
-  }
+  const QPoint point = AEvent->pos();
+  bool delaiInchange = false;
+  QString texte = HintHtmlAuPoint(point);
+  if (texte.isEmpty()) texte = HintControleDessine(point, CadranDuPoint(point));
+  if (texte.isEmpty()) texte = HintZoneAuPoint(point);
+  if (texte.isEmpty()) texte = HintCelluleAuPoint(point, delaiInchange);
+  for (size_t i = 0; texte.isEmpty() && !delaiInchange && i < FSourcesHint.size(); ++i)
+    texte = FSourcesHint[i](point);
+  if (FTraceActive && !delaiInchange) texte = AjouterProceduresPeinture(point, texte);
   FDernierHint = texte;
-  FDelaiReaffichageHint = texte.isEmpty() ? 0 : 400;
+  if (!delaiInchange) FDelaiReaffichageHint = texte.isEmpty() ? 0 : 400;
   if (texte.isEmpty()) {
     QToolTip::hideText();
     AEvent->ignore();
@@ -1127,6 +1236,90 @@ bool TTalmeoListe::TraiterHint(QHelpEvent* AEvent) {
     QToolTip::showText(AEvent->globalPos(), texte, this);
   }
   return true;
+}
+
+QString TTalmeoListe::HintHtmlAuPoint(const QPoint& APoint) const {
+  for (THtmlDocument* document : FDocumentsHtmlPeints) {
+    THtmlContent* noeud = nullptr;
+    if (!document->HitTest(APoint.x(), APoint.y(), noeud) || !noeud) continue;
+    while (noeud && noeud->Title().isEmpty()) noeud = noeud->Parent();
+    if (!noeud) return {};
+    const auto* lien = dynamic_cast<const THtmlInLine*>(noeud);
+    if (lien && lien->InLineType() == TypeHtmlInLine::hiA && !lien->URL().isEmpty()) {
+      // The target of a link, underlined in the link colour.
+      static constexpr TColor cCouleurLien = 13783572;
+      return MarquerTexteHtml(HtmlSpanStyle(EchapperHtml(lien->URL()), TFontStyles{TFontStyle::fsUnderline},
+                                            InitialiserCouleursAvec(cCouleurLien, TypeFontColorStyle::fcsFont)),
+                              0);
+    }
+    return noeud->Title();
+  }
+  return {};
+}
+
+QString TTalmeoListe::AjouterProceduresPeinture(const QPoint& APoint, const QString& AHint) {
+  TMetaInfosCell* meta = MetaInfosCelluleAuPoint(APoint, CadranDuPoint(APoint));
+  if (!meta || FDessinEnCours) return AHint;
+  // The cell is painted once more, on an image of its own, while the trace lists its procedures.
+  FListe->SurAvancer(meta->FPositionCell);
+  QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+  QStringList procedures;
+  {
+    TCanvasPeintre canvas(image);
+    ICanvas* ancien = FCanvasBitmap;
+    FCanvasBitmap = &canvas;
+    const TMetaInfosCell copie = *meta;
+    PeindreCelluleMeta(FStructPaint.FDrawInfo, *meta);
+    *meta = copie;
+    FCanvasBitmap = ancien;
+    procedures = FTracePeinture;
+  }
+  if (procedures.isEmpty()) return AHint;
+  int32_t largeur = 0;
+  QString html = EstTexteHtml(AHint) ? ExtraireTexteHtml(AHint, largeur, 0) + QStringLiteral("<br/>")
+                                     : QStringLiteral("<p>%1</p>").arg(AHint);
+  html += QStringLiteral("<b><u>Liste des proc peinture</b></u><ol>");
+  for (const QString& nom : procedures) html += QStringLiteral("<li>%1</li>").arg(nom);
+  html += QStringLiteral("</ol>");
+  return MarquerTexteHtml(html, 0);
+}
+
+QString TTalmeoListe::HintZoneAuPoint(const QPoint& APoint) const {
+  QString trouve;
+  for (auto zone = FZonesHint.rbegin(); zone != FZonesHint.rend(); ++zone) {
+    TRect r = zone->FRect;
+    r.Right = std::min(r.Right, width());
+    if (APoint.x() < r.Left || APoint.x() >= r.Right || APoint.y() < r.Top || APoint.y() >= r.Bottom) continue;
+    // A picture's hint wins over the text hint of the cell it stands in.
+    if (zone->FPicto) return zone->FTexte;
+    if (trouve.isEmpty()) trouve = zone->FTexte;
+  }
+  return trouve;
+}
+
+QString TTalmeoListe::HintCelluleAuPoint(const QPoint& APoint, bool& AFin) {
+  AFin = false;
+  const TypeCadran cadran = CadranDuPoint(APoint);
+  if (const TMetaInfosCell* meta = MetaInfosCelluleAuPoint(APoint, cadran)) {
+    const TypeInfoCumul& cumul = meta->FInfosCumul;
+    const int32_t row = meta->FPositionCell.Y;
+    QString texte;
+    if (cadran == TypeCadran::cCentral && row >= FFixedRows && row < FRowCount && cumul.Initialized &&
+        cumul.FLevel < cumul.FLevelMax) {
+      const int32_t bouton = BoutonCumulSousX(cumul, APoint.x());
+      if (bouton >= 0 && FListe->SurBoutonCumulHint(meta->FNumeroArticle, bouton, texte)) {
+        AFin = true;
+        return texte;
+      }
+    }
+    if (cadran == TypeCadran::cBottom && meta->FInfoCol) {
+      AFin = true;
+      return meta->FInfoCol->HintFixedBottomRow(row - FRowCount);
+    }
+  }
+  QString texte;
+  if (FEtatGrille == erNormal || FEtatGrille > erColMoving) FListe->DonnerHintCellule(APoint, texte);
+  return texte;
 }
 
 void TTalmeoListe::wheelEvent(QWheelEvent* AEvent) {
@@ -1156,6 +1349,7 @@ void TTalmeoListe::wheelEvent(QWheelEvent* AEvent) {
 }
 
 void TTalmeoListe::mouseMoveEvent(QMouseEvent* AEvent) {
+  SurvolerControle(AEvent->position().toPoint(), AEvent);
   uint8_t etat = FEtatGrille;
   if (etat == erNormal) {
     int32_t index = 0, position = 0;
@@ -1187,6 +1381,7 @@ void TTalmeoListe::enterEvent(QEnterEvent* AEvent) {
 
 void TTalmeoListe::leaveEvent(QEvent* AEvent) {
   QWidget::leaveEvent(AEvent);
+  SurvolerControle(QPoint(-1, -1), nullptr);
   FListe->MouseLeave();
 }
 

@@ -12,6 +12,7 @@
 #include "Dessin/TypeJeuCouleur.h"
 #include "Listes/Grille/MetaInfosCellule.h"
 #include "Listes/Grille/SelectionCellulesGrille.h"
+#include "Listes/Grille/QzDrawControls.h"
 #include "Listes/Grille/TableInfoColonne.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
 #include "Listes/EditionCelluleListe.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -36,9 +38,11 @@
 class TAbstractInfoColonneBase;
 struct IPersistanceColonnes;
 class TCanvasExportCSV;
+class TGestionControlesListe;
 class THtmlContent;
 class THtmlDocument;
 class QHelpEvent;
+class QMenu;
 class TQzPopupMenu;
 class TTalmeoListe;
 
@@ -48,6 +52,8 @@ ORQ_TEXTE(TalmeoListe_RS_GrilleTropGrande, "Grille trop grande pour l'opération
 ORQ_TEXTE(TalmeoListe_RS_IndiceHorsLimites, "Indice de grille hors limites")
 ORQ_TEXTE(QzSkinListe_RS_ErrorLong, "Erreur")
 ORQ_TEXTE(QzSkinListe_RS_ErrorShort, "X")
+ORQ_TEXTE(QzSkinListe_RS_ParametresHint, "Ouvrir les paramètres")
+ORQ_TEXTE(QzSkinListe_RS_PopupHint, "Afficher les options")
 
 // The panel that owns a grid: its relays and the requests that guard editing. Every request allows the action
 // unless the panel answers otherwise; every relay does nothing unless the panel overrides it.
@@ -81,6 +87,12 @@ class TProprietaireTalmeoListe {
   virtual void Agencer() {}
   virtual void MouseEnter() {}
   virtual void MouseLeave() {}
+
+  // Hints: the hint of a level button (False while the panel has no such event), the cell hint of the panel.
+  virtual bool SurBoutonCumulHint(uint32_t /*AArticle*/, int32_t /*ABouton*/, QString& /*AHint*/) { return false; }
+  virtual void DonnerHintCellule(const QPoint& /*APoint*/, QString& /*AHint*/) {}
+  // The rectangle of a cell's custom edit, which the panel may change.
+  virtual void SurEditCustomRect(int32_t /*ACol*/, int32_t /*ARow*/, TRect& /*ARect*/) {}
 
   // Search box.
   virtual bool RechercheActive() { return false; }
@@ -168,12 +180,27 @@ struct TypeZonesCellule {
   bool TitreTropLarge = false;
 };
 
+// Where a grid keeps its column settings: the writer of the settings (none: nothing is saved), the order of
+// the column names saved last, and what was saved of a column the grid creates again from its name.
+class TReglagesColonnesGrille {
+ public:
+  virtual ~TReglagesColonnesGrille() = default;
+  virtual IPtr<IPersistanceColonnes> Ecrivain() = 0;
+  virtual QStringList OrdreSauve() = 0;
+  virtual bool EditableSauve(const QString& ANom) = 0;
+  virtual int32_t LargeurImpressionSauvee(const QString& ANom) = 0;
+};
+
+// Creates the column of a saved name the grid does not have; none when it cannot.
+using TInstanciateurColonnes = std::function<std::unique_ptr<TAbstractInfoColonneBase>(
+    const QString& ANom, TReglagesColonnesGrille* AReglages, TTalmeoListe& AGrille)>;
+
 // How a cell hint is looked for: a source answers the hint at a client point, or an empty text.
 using TSourceHintListe = std::function<QString(const QPoint& APoint)>;
 
 using TExtents = std::vector<int32_t>;
 
-class TTalmeoListe : public QWidget, public IHoteEditionCellule {
+class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDrawControl {
  public:
   enum : uint8_t { erNormal = 0, erRowSizing = 1, erColSizing = 2, erRowMoving = 3, erColMoving = 4,
                    erSelecting = 5 };
@@ -352,6 +379,14 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TColor CouleurContraste() const;
   TColor CouleurFond() const { return FCouleurFond; }
   TColor CouleurLignes() const { return FCouleurLignes; }
+  // Grouping levels: a level row above the deepest level; its background (ALevelMax -1: the list's level
+  // count) and readable text; the deepest level looks like a row that cannot be edited.
+  static bool NiveauNonTerminal(int32_t ALevel, int32_t ALevelMax);
+  TColor CouleurFondNiveau(TListOrqDrawState AEtats, int32_t ALevel, int32_t ALevelMax) const;
+  TColor CouleurTexteNiveau(TListOrqDrawState AEtats, int32_t ALevel, int32_t ALevelMax) const;
+  void CouleursTotal(TColor& AFond, TColor& ATexte, TListOrqDrawState AEtats, TypeTotalStyle AStyle) const;
+  // The glyph of a level button, highlighted or not.
+  TColor CouleurBoutonCumul(bool ASurligne) const;
 
   // ---- Painting procedures: each paints one kind of cell into ARect of the current canvas and answers the
   // rectangle it used. On the capture canvas they record what they would paint instead.
@@ -370,6 +405,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   ICanvas* GetCanvasDessin() const;
   // The canvas of the paint in progress, else the grid's own for measures.
   ICanvas& CanvasMesures() { return CanvasCourantOuMesure(); }
+  // The grid's own canvas for measures, which lives as long as the grid.
+  ICanvas& CanvasDeMesure();
   bool CanvasSansHandle() const { return FCanvasCapture != nullptr; }
   TCanvasExportCSV* CanvasCapture() const { return FCanvasCapture; }
   void SetCanvasCapture(TCanvasExportCSV* ACanvas) { FCanvasCapture = ACanvas; }
@@ -496,6 +533,10 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   const TypeStructPaint& StructPaint() const { return FStructPaint; }
   // Paints the whole grid into the back image.
   void DessinerListe();
+  // Marks a cell for the statistics: its column and row strips framed, then the cell in a thick frame.
+  void DessinerCroixCellule(ICanvas& ACanvas, const TRect& ARect);
+  // Repaints, brings the first cell into view and marks every cell on the back image.
+  void MontrerCellules(const std::vector<TListCoord>& ACells);
   bool DessinEnCours() const { return FDessinEnCours; }
   int32_t ColonneMatrice(int32_t ACol) const;
   int32_t LigneMatrice(int32_t ARow) const;
@@ -575,9 +616,59 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
     update();
   }
 
+  // Custom edit of a cell by an editor of the caller's (the selection lists): ends the one in progress, scrolls
+  // the cell into view and offers its rectangle to the panel.
+  void EditerCelluleCustom(const TListCoord& ACell);
+  void DemarrerEditionCustom(const TListCoord& ACell);
+  void TerminerEditionCustom();
+  bool EditionCustom() const { return FEditionCustom; }
+  TListCoord CelluleEditionCustom() const { return FCelluleEditionCustom; }
+  TRect RectEditionCustom() const { return FRectEditionCustom; }
+  // The edit control now covers the custom edit's square.
+  bool ControleSurEditionCustom() const { return FControleSurEditionCustom; }
+  // Within ARect, the square of the grid's buttons, AMarge inside; ARect itself for no margin.
+  TRect RectCarreCellule(const TRect& ARect, int32_t AMarge) const;
+  // Where an edit control placed over ARect goes.
+  TRect RectangleSaisieCustom(const TRect& ARect);
+
   // Window messages.
   void PosterMessage(int32_t AMessage);
+  // The hint at a point comes, in this order, from the painted HTML documents, the drawn control there, the
+  // hint zones of the paint, the cell (level buttons, fixed bottom rows, the panel's cell hint), then the
+  // sources added here.
   void AjouterSourceHint(TSourceHintListe ASource) { FSourcesHint.push_back(std::move(ASource)); }
+  QString HintHtmlAuPoint(const QPoint& APoint) const;
+  QString HintZoneAuPoint(const QPoint& APoint) const;
+  // While the painting trace is on: AHint followed by the painting procedures of the cell at the point.
+  QString AjouterProceduresPeinture(const QPoint& APoint, const QString& AHint);
+  // AFin: the hint of a level button or a fixed bottom row, which leaves the reshow delay alone.
+  QString HintCelluleAuPoint(const QPoint& APoint, bool& AFin);
+  // The hint of the drawn control under the point.
+  virtual QString HintControleDessine(const QPoint& APoint, TypeCadran ACadran);
+
+  // ---- Title buttons of the columns and of the column groups, owned by the grid. A declaration made again
+  // keeps the button and renews its hint (and the action button's caption). Glyphs at the size of the title
+  // row's pictures.
+  TDrawButton* CreerBoutonTitreAction(const TypeInfoChar& AInfo, const QString& AHint, TEvenementDraw AOnClick,
+                                      const QString& ATexte, TDrawButton*& ABouton);
+  TDrawButton* CreerBoutonTitreParametre(const QString& AHint, TEvenementDraw AOnClick, TDrawButton*& ABouton);
+  TDrawButton* CreerBoutonTitrePopup(QMenu* AMenu, const QString& AHint, TEvenementDraw AOnClick,
+                                     TDrawButton*& ABouton);
+  // Frees a control of the grid's and clears the caller's reference.
+  void SupprimerControle(TDrawButton*& AControle);
+  // The drawn controls of the cells, and their factory as the display tables and the panel reach it.
+  TGestionControlesListe& Controles() const { return *FControles; }
+  IPtr<IDrawControlManager> DrawControlManager() const;
+  // Sizes and places a control in a cell (AHAlign, AVAlign: 0 left or top, 1 right or bottom, 2 centre) and
+  // shows it; answers its rectangle.
+  TRect PlacerControleDansCellule(TDrawControl& AControle, const TRect& ACellRect, uint8_t AHAlign,
+                                  bool AAvecMarge, uint8_t AVAlign, bool ASansMarge = false);
+  // Shows a title button at a point of the canvas being painted.
+  void MontrerBoutonTitre(TDrawButton& ABouton, const QPoint& APosition);
+  // IHoteDrawControl.
+  void ZoneDessinee(const TRect& ARect, bool ASurSuperposition) override;
+  // The level button (index in the row's buttons) under AX in a level row; -1 for none.
+  virtual int32_t BoutonCumulSousX(const TypeInfoCumul& /*ACumul*/, int32_t /*AX*/) const { return -1; }
   int32_t DelaiReaffichageHint() const { return FDelaiReaffichageHint; }
   QString DernierHint() const { return FDernierHint; }
   void SetPopupMenu(TQzPopupMenu* AMenu);
@@ -723,6 +814,12 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   void EcrireColonnes(IPersistanceColonnes& APersistance, uint8_t AFlags) { EcrireReglages(APersistance, AFlags, true); }
   // Every setting (flags 231) to AEcrivain, the ranks merged with the order saved before.
   void SauverColonnes(IPersistanceColonnes& AEcrivain, const QStringList& AOrdreSauve);
+  // Every setting to the writer of the bound settings; nothing without them or their writer. Run when the grid
+  // or its display table goes.
+  void SauverColonnes();
+  void SetReglagesColonnes(std::shared_ptr<TReglagesColonnesGrille> AReglages) { FReglagesColonnes = std::move(AReglages); }
+  TReglagesColonnesGrille* ReglagesColonnes() const { return FReglagesColonnes.get(); }
+  void SetInstanciateurColonnes(TInstanciateurColonnes AInstanciateur) { FInstanciateurColonnes = std::move(AInstanciateur); }
   // A saved list of (name, visible) in display order.
   void AppliquerColonnes(std::vector<std::pair<QString, bool>> AListe);
   QString NomCellule(const TListCoord& ACell) const;
@@ -745,6 +842,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   void keyPressEvent(QKeyEvent* AEvent) override;
   // With goTabs, Tab moves between the cells instead of leaving the grid.
   bool focusNextPrevChild(bool ANext) override;
+  // A press on a drawn control captures it; its release clicks the control still under the pointer.
+  void mousePressEvent(QMouseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
   // The grid's widths copied back into the displayed columns.
   virtual void SynchroniserLargeursColonnes();
@@ -802,6 +902,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   bool FCadreActif = false;
   TRect FRectEdition;
   bool FEditionCreation = false;
+  bool FEditionCustom = false, FControleSurEditionCustom = false;
+  TListCoord FCelluleEditionCustom{-1, -1};
+  TRect FRectEditionCustom;
   int32_t FZoom = 1;
   double FFacteurZoom = 1.0, FFacteurZoomSurface = 1.0;
   int32_t FSeuilHauteur = 0;
@@ -823,16 +926,47 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TJeuxCouleurs FJeuCouleurs;
   TCouleursEtatsCellule FCouleursEtats{};
   TColor FCouleurFond = 0, FCouleurLignes = 0, FCouleurLignesFixes = 0;
+  // Level backgrounds by level count (2 or less, 3 to 5, 6 or more) and level (1 to 5 and deeper).
+  std::array<std::array<TColor, 5>, 3> FCouleursNiveaux{};
+  struct TCouleursTotal {
+    TColor Fond, Alterne1, Alterne2, Texte;
+  };
+  std::array<TCouleursTotal, 3> FCouleursTotaux{};
+  void DeriverCouleursNiveaux();
   QMetaObject::Connection FConnexionEcran;
   TTableInfoColonneOrdreCreation FColonnesCreation;
   TTableInfoColonneOrdonnee FColonnesOrdonnees;
   std::vector<int32_t> FOrdreSaisie;
   std::vector<TGroupeColonne> FGroupesColonnes;
   bool FAvecNiveaux = false;
+  std::shared_ptr<TReglagesColonnesGrille> FReglagesColonnes;
+  TGestionControlesListe* FControles;  // owned
+  TDrawControlFaible FControleCapture, FControleSurvole;
+  // The drawn control under the pointer takes the hover from the one before.
+  void SurvolerControle(const QPoint& APoint, QMouseEvent* AEvent);
+  TDrawButton* BoutonTitreGlyphe(TypeCodeChar ACode, const QString& AHint, TEvenementDraw AOnClick,
+                                 TDrawButton*& ABouton);
+  // Every paint places again the buttons of the titles it paints; between paints they draw on the measures'.
+  void MasquerBoutonsTitre();
+  void DetacherBoutonsTitre();
+  TInstanciateurColonnes FInstanciateurColonnes;
+  // The column of a saved name made by the factory and added; none when it cannot be made.
+  TAbstractInfoColonneBase* CreerColonneSauvee(const QString& ANom);
   void ReconstruireColonnesAffichees();
   void EcrireTriColonne(IPersistanceColonnes& APersistance, const QString& ANom);
   void EcrireReglages(IPersistanceColonnes& APersistance, uint8_t AFlags, bool AAvecRangs);
   TGroupeColonne* GroupeModifiable(int32_t AID, int32_t ARow);
+  // Where a group's title may run: its left limit and its right edge when it would pass the client's.
+  struct TLimitesTitreGroupe {
+    int32_t Gauche = 0, Droite = 0;
+  };
+  // A column of no group in its title row spans the free title rows around it.
+  void EtendreTitreSurLignesLibres(const QString& ANom, int32_t ARow, TRect& ARect, bool AForcer);
+  TLimitesTitreGroupe EtendreGroupeColonnes(const TGroupeColonne& AGroupe, int32_t ACol, bool AEntierementVisible,
+                                            TRect& ARect);
+  TLimitesTitreGroupe EtendreGroupeColonnesDroite(const TGroupeColonne& AGroupe, int32_t AIndex, TRect& ARect);
+  void CentrerTitreGroupe(const TGroupeColonne& AGroupe, int32_t ARow, const TLimitesTitreGroupe& ALimites,
+                          TRect& ARect);
 
   // Painting procedures.
   friend class TTracePeintureListe;

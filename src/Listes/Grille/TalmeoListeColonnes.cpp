@@ -1,6 +1,7 @@
 // The grid's columns: the creation table (permanent numbers), the display order (hidden columns included), the
 // columns on screen (entry i in grid column i), the editing order of the creation row and the column groups.
 
+#include "Listes/Grille/QzDrawControls.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/InfoColonne.h"
 
@@ -22,6 +23,8 @@ int32_t TTalmeoListe::AjouterColonne(TAbstractInfoColonneBase* AColonne) {
 void TTalmeoListe::SupprimerColonnes() {
   FColonnesAffichees.clear();
   FColonnesOrdonnees.clear();
+  for (TAbstractInfoColonneBase* colonne : FColonnesCreation)
+    if (auto* infoColonne = dynamic_cast<TAbstractInfoColonne*>(colonne)) infoColonne->LibererBoutonsTitre();
   FColonnesCreation.Vider();
   // Columns declared again start from the creation order, not from the numbers of the removed ones.
   FOrdreSaisie.clear();
@@ -311,28 +314,63 @@ void TTalmeoListe::SetAvecGroupesColonnes(bool AValeur) {
 }
 
 int32_t TTalmeoListe::CalculerRectGroupe(const QString& ANom, int32_t APosition, TRect& ARect, int32_t ARow,
-                                         bool /*AForcer*/, bool AEntierementVisible,
-                                         TAbstractInfoColonneBase* /*AColonne*/) {
+                                         bool AForcer, bool AEntierementVisible,
+                                         TAbstractInfoColonneBase* AColonne) {
+  if (FGroupesColonnes.empty()) return 0;
   TGroupeColonne groupe;
-  if (FGroupesColonnes.empty() || !GetGroupeDeColonne(ANom, ARow, groupe)) return 0;
-  const int32_t col = APosition - 1;
+  if (!GetGroupeDeColonne(ANom, ARow, groupe)) {
+    EtendreTitreSurLignesLibres(ANom, ARow, ARect, AForcer);
+    return 0;
+  }
   CalcDrawInfo(FDrawInfo);
+  const std::vector<int32_t> largeursDroite = FListe->LargeursColonnesFixesDroite();
+  int32_t indexDroite = -1;
+  for (size_t k = 0; AColonne && k < largeursDroite.size(); ++k)
+    if (FListe->ColonneFixeDroite(static_cast<int32_t>(k)) == AColonne) indexDroite = static_cast<int32_t>(k);
+  const TLimitesTitreGroupe limites = indexDroite >= 0
+                                          ? EtendreGroupeColonnesDroite(groupe, indexDroite, ARect)
+                                          : EtendreGroupeColonnes(groupe, APosition - 1, AEntierementVisible, ARect);
+  CentrerTitreGroupe(groupe, ARow, limites, ARect);
+  groupe.Rect = ARect;
+  SetGroupe(groupe);
+  return groupe.ID;
+}
+
+void TTalmeoListe::EtendreTitreSurLignesLibres(const QString& ANom, int32_t ARow, TRect& ARect, bool AForcer) {
+  const int32_t derniereTitre = FFixedRows - 1 - (FOrqOptions.Contient(TOrqOption::AvecCreation) ? 1 : 0);
+  int32_t derniereGroupee = -1;
+  TGroupeColonne groupe;
+  for (int32_t r = 0; r <= derniereTitre; ++r) {
+    if (!GetGroupeDeColonne(ANom, r, groupe)) continue;
+    // A group at or below this row keeps the title in its own row.
+    if (r >= ARow) return;
+    derniereGroupee = r;
+  }
+  if (!AForcer && derniereGroupee >= 0) return;
+  const int32_t ligne = FListLineWidth;
+  for (int32_t r = ARow - 1; r > derniereGroupee; --r) ARect.Top -= GetRowHeights(r) + ligne;
+  for (int32_t r = ARow + 1; r <= derniereTitre; ++r) ARect.Bottom += GetRowHeights(r) + ligne;
+}
+
+TTalmeoListe::TLimitesTitreGroupe TTalmeoListe::EtendreGroupeColonnes(const TGroupeColonne& AGroupe, int32_t ACol,
+                                                                       bool AEntierementVisible, TRect& ARect) {
   const int32_t ligne = FDrawInfo.EffectiveHorzLineWidth;
-  const bool colonneFixe = col < FFixedCols;
+  const bool colonneFixe = ACol < FFixedCols;
   const auto membre = [&](int32_t c) {
     const TAbstractInfoColonneBase* colonne = FColonnesAffichees.ParIndex(c);
-    return colonne && groupe.NomsColonnes.Contient(colonne->Nom) ? colonne : nullptr;
+    return colonne && AGroupe.NomsColonnes.Contient(colonne->Nom) ? colonne : nullptr;
   };
-  for (int32_t c = col - 1; c >= 0; --c) {
+  for (int32_t c = ACol - 1; c >= 0; --c) {
     const TAbstractInfoColonneBase* colonne = membre(c);
     if (!colonne || colonne->IsListBreaker()) break;
     ARect.Left -= GetColWidths(c) + ligne;
   }
-  const int32_t derniere = colonneFixe ? FFixedCols - 1
-                           : AEntierementVisible
-                               ? FDrawInfo.GetIndexCol(TypePartieColonne::pcLeftCenter, TypeVisible::vComplete)
-                               : FColCount - 1;
-  for (int32_t c = col + 1; c <= std::min(derniere, FColCount - 1); ++c) {
+  const int32_t derniere = std::min(
+      FColCount - 1, colonneFixe ? FFixedCols - 1
+                     : AEntierementVisible
+                         ? FDrawInfo.GetIndexCol(TypePartieColonne::pcLeftCenter, TypeVisible::vComplete)
+                         : FColCount - 1);
+  for (int32_t c = ACol + 1; c <= derniere; ++c) {
     const TAbstractInfoColonneBase* colonne = membre(c);
     if (!colonne) break;
     // A list breaker cuts the span and keeps the gap between the blocks.
@@ -342,14 +380,57 @@ int32_t TTalmeoListe::CalculerRectGroupe(const QString& ANom, int32_t APosition,
     }
     ARect.Right += GetColWidths(c) + ligne;
   }
+  TLimitesTitreGroupe limites;
+  limites.Gauche = FFixedCols > 0 ? ARect.Left : 0;
   // The title never runs under the fixed columns when the span scrolls.
   if (!colonneFixe && FFixedCols > 0) {
     const int32_t limite = LinePosX(FFixedCols - 1, FDrawInfo, false) + GetColWidths(FFixedCols - 1) + ligne;
     ARect.Left = std::max(ARect.Left, limite);
+    limites.Gauche = limite;
   }
-  groupe.Rect = ARect;
-  SetGroupe(groupe);
-  return groupe.ID;
+  limites.Droite = derniere >= 0 ? LinePosX(derniere, FDrawInfo, false) + GetColWidths(derniere) : ARect.Right;
+  return limites;
+}
+
+TTalmeoListe::TLimitesTitreGroupe TTalmeoListe::EtendreGroupeColonnesDroite(const TGroupeColonne& AGroupe,
+                                                                             int32_t AIndex, TRect& ARect) {
+  for (int32_t k = AIndex - 1; k >= 0; --k) {
+    const TAbstractInfoColonneBase* colonne = FListe->ColonneFixeDroite(k);
+    if (!colonne || !AGroupe.NomsColonnes.Contient(colonne->Nom)) break;
+    if (colonne->IsListBreaker()) {
+      ARect.Right -= 2 * MargeCellule();
+      break;
+    }
+    ARect.Left -= colonne->DisplayRect().Width();
+  }
+  TLimitesTitreGroupe limites;
+  const int32_t nombre = static_cast<int32_t>(FListe->LargeursColonnesFixesDroite().size());
+  const TAbstractInfoColonneBase* premiere = FListe->ColonneFixeDroite(0);
+  const TAbstractInfoColonneBase* derniere = FListe->ColonneFixeDroite(nombre - 1);
+  limites.Gauche = premiere ? premiere->DisplayRect().Left : ARect.Left;
+  limites.Droite = std::max(FDrawInfo.ListBoundaryX, derniere ? derniere->DisplayRect().Right : ARect.Right);
+  return limites;
+}
+
+void TTalmeoListe::CentrerTitreGroupe(const TGroupeColonne& AGroupe, int32_t ARow,
+                                      const TLimitesTitreGroupe& ALimites, TRect& ARect) {
+  ICanvas& canvas = CanvasCourantOuMesure();
+  const TPoliceCanevas police = canvas.Font;
+  AppliquerPoliceTitre(canvas);
+  const int32_t marge = MargeCellule();
+  int32_t largeur = canvas.TextWidth(AGroupe.Titre);
+  // A row tall enough for two lines wraps the title within the rectangle.
+  if (GetRowHeights(ARow) > 2 * (HauteurPictoLigne() + marge))
+    largeur = std::min(largeur, std::max(0, ARect.Width() - 2 * marge));
+  canvas.Font = police;
+  for (TDrawButton* bouton : {AGroupe.BtnPopup, AGroupe.BtnAction, AGroupe.BtnParametres})
+    if (bouton) largeur += bouton->GetLargeurCourante();
+  largeur += Echelle3();
+  const int32_t gauche = (ARect.Width() - largeur) / 2 + ARect.Left;
+  if (gauche < 0)
+    ARect.Left = ALimites.Gauche;
+  else if (gauche + largeur > width())
+    ARect.Right = std::min(width(), ALimites.Droite);
 }
 
 // ---- Cell names

@@ -246,3 +246,4 @@ bool TTalmeoListe::ResoudreFusionSurvol(bool AIgnorer, TListCoord& ACell, TRect&
   }
   return true;
 }
+

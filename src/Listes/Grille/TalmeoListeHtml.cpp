@@ -44,6 +44,10 @@ class TCanvasBitmapTemporaire {
 
 ICanvas& TTalmeoListe::CanvasCourantOuMesure() {
   if (ICanvas* canvas = GetCanvasDessin()) return *canvas;
+  return CanvasDeMesure();
+}
+
+ICanvas& TTalmeoListe::CanvasDeMesure() {
   if (!FCanvasMesure) {
     FImageMesure = QImage(1, 1, QImage::Format_RGB32);
     FCanvasMesure = std::make_unique<TCanvasPeintre>(FImageMesure);

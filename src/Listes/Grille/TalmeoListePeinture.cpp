@@ -55,6 +55,7 @@ class TFinDessinListe {
     FGrille.FDessinEnCours = false;
     FGrille.FDessinsImbriques = 0;
     FGrille.FCanvasBitmap = nullptr;
+    FGrille.DetacherBoutonsTitre();
   }
   TFinDessinListe(const TFinDessinListe&) = delete;
   TFinDessinListe& operator=(const TFinDessinListe&) = delete;
@@ -74,6 +75,7 @@ void TTalmeoListe::DessinerListe() {
   }
   const TFinDessinListe fin(*this);
   const TListOrqDrawInfo& info = FStructPaint.FDrawInfo;
+  MasquerBoutonsTitre();
   FZonesHint.clear();
   ViderDocumentsHtmlPeints();
   const QSize taille(std::clamp(std::max(info.ListWidth, width()), 0, 65535),
@@ -695,4 +697,39 @@ void TTalmeoListe::AnimerZones(ICanvas& ACanvas) {
         ACanvas.FillRect(TRect{x, y, x + 1, y + 1});
       }
   }
+}
+
+// ---- Cells shown to the statistics
+
+void TTalmeoListe::DessinerCroixCellule(ICanvas& ACanvas, const TRect& ARect) {
+  const TGardeCanevas garde(ACanvas);
+  const TColor accent = CouleurContraste();
+  ACanvas.Brush.Style = TBrushStyle::bsSolid;
+  const auto cadre = [&ACanvas](const TRect& ACadre, TColor ACouleur) {
+    ACanvas.Brush.Color = ACouleur;
+    ACanvas.FrameRect(ACadre);
+  };
+  const TRect r = GrossirRect(ARect, 1, 1);
+  const TRect colonne{r.Left, 0, r.Right, r.Bottom}, ligne{0, r.Top, r.Right, r.Bottom};
+  cadre(colonne, accent);
+  cadre(ligne, accent);
+  cadre(GrossirRect(colonne, 1, 1), clWhite);
+  cadre(GrossirRect(ligne, 1, 1), clWhite);
+  cadre(r, clWhite);
+  cadre(GrossirRect(r, 1, 1), accent);
+  cadre(GrossirRect(r, 2, 2), accent);
+  cadre(GrossirRect(r, 3, 3), clWhite);
+}
+
+void TTalmeoListe::MontrerCellules(const std::vector<TListCoord>& ACells) {
+  if (!ACells.empty()) RendreVisible(ACells.front());
+  PreparerMatrice();
+  Invalider();
+  DessinerListe();
+  if (!FBitmap.isNull() && !ACells.empty()) {
+    TCanvasPeintre canvas(FBitmap);
+    for (const TListCoord& cellule : ACells) DessinerCroixCellule(canvas, CellRect(cellule.X, cellule.Y, false));
+  }
+  FImageValide = true;
+  update();
 }

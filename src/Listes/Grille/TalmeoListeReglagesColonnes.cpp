@@ -31,6 +31,13 @@ void TTalmeoListe::SauverColonnes(IPersistanceColonnes& AEcrivain, const QString
   EcrireReglages(AEcrivain, tout, false);
 }
 
+void TTalmeoListe::SauverColonnes() {
+  if (!FReglagesColonnes) return;
+  const IPtr<IPersistanceColonnes> ecrivain = FReglagesColonnes->Ecrivain();
+  if (!ecrivain) return;
+  SauverColonnes(*ecrivain, FReglagesColonnes->OrdreSauve());
+}
+
 void TTalmeoListe::EcrireReglages(IPersistanceColonnes& APersistance, TypeOptionsColonnes AFlags, bool AAvecRangs) {
   APersistance.DebuterSauvegarde(FPPI, AFlags);
   const bool largeurs = (AFlags & ccoLargeurs) && FOptions.Contient(TListOption::goColSizing);
@@ -75,12 +82,18 @@ void TTalmeoListe::AppliquerColonnes(std::vector<std::pair<QString, bool>> AList
     ++visibles;
   }
   DebutMiseAJour();
+  bool change = false;
   int32_t cible = 0;
   for (const auto& [nom, visible] : AListe) {
-    const int32_t numero = GetNumeroColonne(nom);
-    // A saved name no column answers to any longer is skipped and takes no rank.
-    if (numero <= 0) continue;
+    int32_t numero = GetNumeroColonne(nom);
+    if (numero <= 0) {
+      const TAbstractInfoColonneBase* colonne = CreerColonneSauvee(nom);
+      // A saved name no column answers to and none can be made for is skipped and takes no rank.
+      if (!colonne) continue;
+      numero = colonne->Numero;
+    }
     ++cible;
+    change = change || ColonneVisible(numero) != visible;
     SetColonneVisible(numero, visible);
     const int32_t rang = GetRangColonneOrdonnee(nom);
     if (rang == cible) continue;
@@ -88,4 +101,27 @@ void TTalmeoListe::AppliquerColonnes(std::vector<std::pair<QString, bool>> AList
     FListe->ColumnMoved(rang - 1, cible - 1);
   }
   FinMiseAJour();
+  if (!change || !FInterfaceur) return;
+  if (const TSurColonnesAffichees surColonnes = FInterfaceur->GetSurColonnesAffichees()) {
+    QStringList noms;
+    for (const TAbstractInfoColonneBase* colonne : FColonnesAffichees) noms.append(colonne->Nom);
+    surColonnes(noms);
+  }
+}
+
+TAbstractInfoColonneBase* TTalmeoListe::CreerColonneSauvee(const QString& ANom) {
+  std::unique_ptr<TAbstractInfoColonneBase> colonne =
+      FInstanciateurColonnes ? FInstanciateurColonnes(ANom, FReglagesColonnes.get(), *this) : nullptr;
+  if (!colonne) {
+    qWarning("Liste : aucune colonne ne peut être créée pour le nom sauvé « %s »", qUtf8Printable(ANom));
+    return nullptr;
+  }
+  if (FReglagesColonnes) {
+    colonne->SetEditable(colonne->GetEditable() && FReglagesColonnes->EditableSauve(ANom));
+    colonne->LargeurMM = FReglagesColonnes->LargeurImpressionSauvee(ANom);
+  }
+  // A column the factory already added is the grid's.
+  TAbstractInfoColonneBase* ajoutee = colonne.release();
+  if (ajoutee->Numero == 0) AjouterColonne(ajoutee);
+  return ajoutee;
 }

@@ -5,6 +5,10 @@
 #include "Dessin/DessinGP.h"
 #include "Dessin/TexteCanevas.h"
 #include "Listes/CanvasExportCSV.h"
+#include "Listes/CellulesListe.h"
+#include "Listes/Grille/TalmeoListeControles.h"
+
+#include <QMenu>
 #include "Listes/Grille/TalmeoListe.h"
 
 namespace {
@@ -249,4 +253,119 @@ TypeZonesCellule TTalmeoListe::DessinerImageEtTitre(const TRect& ARect, const QI
     zones.RectTexte = DrawTitle(TRect{r.Left, r.Top, zones.RectImage.Left, r.Bottom}, titre.Texte, QString());
   }
   return zones;
+}
+
+// ---- Title buttons
+
+namespace {
+
+// The glyphs of the settings and options buttons of a title.
+constexpr TypeCodeChar cGlypheParametresTitre = 61459, cGlyphePopupTitre = 59756;
+
+}  // namespace
+
+TDrawButton* TTalmeoListe::CreerBoutonTitreAction(const TypeInfoChar& AInfo, const QString& AHint,
+                                                  TEvenementDraw AOnClick, const QString& ATexte,
+                                                  TDrawButton*& ABouton) {
+  if (ABouton)
+    ABouton->SetHint(AHint);
+  else
+    ABouton = FControles->CreerBoutonPictoDepuisInfo(QString(), AInfo, AHint, std::move(AOnClick), 0, 0,
+                                                     TypeDrawCtrlKind::dckInnerCells);
+  ABouton->SetCaption(ATexte);
+  ABouton->DefinirTaillePicto(TaillePicto(2), TaillePicto(2));
+  return ABouton;
+}
+
+TDrawButton* TTalmeoListe::BoutonTitreGlyphe(TypeCodeChar ACode, const QString& AHint, TEvenementDraw AOnClick,
+                                             TDrawButton*& ABouton) {
+  if (ABouton)
+    ABouton->SetHint(AHint);
+  else
+    ABouton = FControles->CreerBoutonPicto(QString(), ACode, AHint, std::move(AOnClick), 0, 0,
+                                           TypeDrawCtrlKind::dckInnerCells);
+  ABouton->DefinirTaillePicto(TaillePicto(2), TaillePicto(2));
+  return ABouton;
+}
+
+TDrawButton* TTalmeoListe::CreerBoutonTitreParametre(const QString& AHint, TEvenementDraw AOnClick,
+                                                     TDrawButton*& ABouton) {
+  return BoutonTitreGlyphe(cGlypheParametresTitre, AHint.isEmpty() ? QzSkinListe_RS_ParametresHint.Texte() : AHint,
+                           std::move(AOnClick), ABouton);
+}
+
+TDrawButton* TTalmeoListe::CreerBoutonTitrePopup(QMenu* AMenu, const QString& AHint, TEvenementDraw AOnClick,
+                                                 TDrawButton*& ABouton) {
+  const bool nouveau = !ABouton;
+  BoutonTitreGlyphe(cGlyphePopupTitre, AHint.isEmpty() ? QzSkinListe_RS_PopupHint.Texte() : AHint,
+                    std::move(AOnClick), ABouton);
+  if (nouveau) {
+    static_cast<TCellButton*>(ABouton)->SetMenuCellule(AMenu);
+    ABouton->Menu = AMenu;
+  }
+  return ABouton;
+}
+
+void TTalmeoListe::SupprimerControle(TDrawButton*& AControle) {
+  FControles->SupprimerControle(AControle);
+  AControle = nullptr;
+}
+
+void TTalmeoListe::MontrerBoutonTitre(TDrawButton& ABouton, const QPoint& APosition) {
+  ICanvas* canvas = GetCanvasDessin();
+  // Measures and exports place nothing.
+  if (!canvas || CanvasSansHandle()) return;
+  ABouton.SetCanvas(canvas, canvas);
+  ABouton.SetVisible(true);
+  ABouton.SetPosition(APosition);
+}
+
+void TTalmeoListe::MasquerBoutonsTitre() { FControles->MasquerHorsSurcouches(); }
+
+void TTalmeoListe::DetacherBoutonsTitre() { FControles->DefinirCanvas(&CanvasDeMesure()); }
+
+QString TTalmeoListe::HintControleDessine(const QPoint& APoint, TypeCadran ACadran) {
+  TDrawControl* controle = FControles->ControleAuPoint(APoint, ACadran);
+  return controle ? controle->GetHintEn(APoint.x(), APoint.y()) : QString();
+}
+
+void TTalmeoListe::ZoneDessinee(const TRect& ARect, bool) {
+  update(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()));
+}
+
+IPtr<IDrawControlManager> TTalmeoListe::DrawControlManager() const {
+  return IPtr<IDrawControlManager>(static_cast<IDrawControlManager*>(FControles));
+}
+
+TRect TTalmeoListe::PlacerControleDansCellule(TDrawControl& AControle, const TRect& ACellRect, uint8_t AHAlign,
+                                              bool AAvecMarge, uint8_t AVAlign, bool ASansMarge) {
+  const int32_t marge = MargeCellule();
+  const int32_t e = ASansMarge ? 0 : AAvecMarge ? marge : AControle.GetAvecMarge() ? marge / 2 : 0;
+  const int32_t largeurCellule = ACellRect.Width();
+  const int32_t disponible = largeurCellule < 2 * e ? std::max(0, largeurCellule) : largeurCellule - 2 * e;
+  const int32_t minimum = TaillePicto(3);
+  AControle.SetLargeur(std::max(AControle.GetLargeurCourante(), minimum));
+  AControle.SetHauteur(std::max(AControle.GetHauteur(), minimum));
+  int32_t w = 0;
+  if (AControle.PleineLargeur) {
+    w = disponible;
+    AHAlign = 2;
+  } else {
+    w = std::min(disponible, AControle.AutoSize ? AControle.GetLargeur() : AControle.GetLargeurCourante());
+  }
+  AControle.SetLargeur(w);
+  const int32_t x = AHAlign == 1   ? ACellRect.Right - w - e
+                    : AHAlign == 2 ? ACellRect.Left + (largeurCellule - w) / 2
+                                   : ACellRect.Left + e;
+  const int32_t m = AControle.GetAvecMarge() ? marge / 2 : 0;
+  const int32_t h = std::min(TaillePicto(0), AControle.GetHauteur());
+  AControle.SetHauteur(h);
+  const int32_t y = AVAlign == 1   ? ACellRect.Bottom - h - m
+                    : AVAlign == 2 ? ACellRect.Top + (ACellRect.Height() - h) / 2
+                                   : ACellRect.Top + m;
+  if (ICanvas* canvas = GetCanvasDessin(); canvas && !CanvasSansHandle() && !AControle.ModeAlterne())
+    AControle.SetCanvas(canvas, canvas);
+  AControle.SetVisible(true);
+  AControle.SetPosition(QPoint(x, y));
+  return TRect{x, y, x + w, y + h};
 }
