@@ -12,12 +12,15 @@
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/ControleServeurAdministrable.h"
+#include "Console/GestionMenuConfiguration.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
+#include "Reseau/ISessionsClientsHttp.h"
+#include "Application/Attente.h"
 #include "Texte/OptionsAdminServeur.h"
 
 #include <QCloseEvent>
@@ -190,6 +193,7 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const IPtr<IGestionSe
   if (!EstAdministrateurWindows()) IconeBouclierSysteme(FBouclier);
   ConstruirePanneaux();
   ConstruireMenus();
+  RemplacerMenuConfiguration(nullptr);
   ConstruireBarreOutils();
   const int32_t ppi = PPIControle(this);
   resize(ScaleSelonPPI(LargeurClient, ppi), ScaleSelonPPI(HauteurClient, ppi));
@@ -217,6 +221,8 @@ TFormePrincipaleAdminServeur::~TFormePrincipaleAdminServeur() {
   FActualisation->Desabonner(IPtr<IActualisable>(FRelais), false);
   FActualisation->Liberer();
   ChangerEntiteActive(FEntiteActive, nullptr, false);
+  delete FGestionMenuConfiguration;
+  FGestionMenuConfiguration = nullptr;
   if (FServeurs) FServeurs->Desabonner(IPtr<IAbonneGestionServeursAdministres>(FRelais));
   FRelais->Detacher();
   // The bar's tiles unsubscribe from their servers while the set still exists.
@@ -579,6 +585,7 @@ void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAn
   delete FFramePage.data();
   FControleAffichage->SetCollection(nullptr);
   FEntiteActive = ANouvelle;
+  RemplacerMenuConfiguration(ANouvelle);
   if (ANouvelle) {
     FImageBandeau->setPixmap(ImageRessourceConsole(ANouvelle->NomImageGrande()));
     QList<TypeInfosMenus> menus;
@@ -612,8 +619,24 @@ QWidget* TFormePrincipaleAdminServeur::CreerFrameBandeau(TEntiteAdministrable* A
   const bool entiteAPart = FServeurs && AEntite == FServeurs->EntiteAPart();
   const auto& instanciateur =
       entiteAPart ? FPersonnalisation.InstanciateurEntiteAPart : FPersonnalisation.InstanciateurServeurs;
-  return instanciateur ? instanciateur->CreerFrameBandeau(this, FMainMenu, AEntite, CouleurFondPage(), AMenus)
+  return instanciateur ? instanciateur->CreerFrameBandeau(this, FMainMenu, AEntite, CouleurFondPage(), AMenus,
+                                                          FGestionMenuConfiguration)
                        : nullptr;
+}
+
+// One module per active entity (none too): the previous one goes with its items.
+void TFormePrincipaleAdminServeur::RemplacerMenuConfiguration(TEntiteAdministrable* AEntite) {
+  delete FGestionMenuConfiguration;
+  FGestionMenuConfiguration = nullptr;
+  FGestionMenuConfiguration = new TGestionMenuConfigurationAdminServeur(
+      this, AEntite, TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true),
+      TSingletonDictionnaireExtensions::Get<IAttente>(true));
+  TypeAffichagesConfigAdminWindows affichages = FPersonnalisation.AffichagesAdminWindows;
+  if (AEntite && AEntite->EstLocal()) affichages += cawServices;
+  FGestionMenuConfiguration->SetAffichagesAdminWindows(AEntite && AEntite->EstLocal() ? affichages
+                                                                                      : TypeAffichagesConfigAdminWindows());
+  FGestionMenuConfiguration->ConfigurerActions();
+  FGestionMenuConfiguration->AttacherMenu(FCmdConfiguration);
 }
 
 void TFormePrincipaleAdminServeur::RafraichirEntiteActive(TEntiteAdministrable* AEntite) {
