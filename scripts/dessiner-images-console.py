@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the console's own pictures as PNG files: the scroll arrows of the server bar, the server icons (32 and 64
 pixels), the two state diodes, the padlock button, the product logo, the lock screen and the flags of the distribution
-countries that are three bands or a cross of the navigation panel. Usage: dessiner-images-console.py
+countries that are three bands or a cross of the navigation panel, the banner's base buttons. Usage: dessiner-images-console.py
 <output folder>."""
 import importlib.util
 import math
@@ -154,6 +154,33 @@ def fond_verrouillage():
     return dessiner(largeur, hauteur, couleur, 1)
 
 
+def dossier_base(marque):
+    """The banner's flat buttons, 24 x 24: a folder ("ouvrir"), a sheet with a plus ("nouveau"), a folder with a
+    circular arrow ("rouvrir")."""
+    jaune, trait, bleu = (240, 190, 70, 255), (150, 105, 20, 255), (40, 110, 190, 255)
+
+    def couleur(x, y):
+        if marque == "nouveau":
+            if (abs(x - 17) <= 1 and 12 <= y <= 22) or (abs(y - 17) <= 1 and 12 <= x <= 22):
+                return bleu
+            if 4 <= x <= 16 and 2 <= y <= 21:
+                bord = x < 5 or x > 15 or y < 3 or y > 20
+                return (120, 120, 120, 255) if bord else (255, 255, 255, 255)
+            return VIDE
+        if marque == "rouvrir" and 11 <= x <= 23 and 11 <= y <= 23:
+            d = math.hypot(x - 17, y - 17)
+            if abs(d - 4.5) <= 1.1 and not (x > 17 and y < 17):
+                return bleu
+            if 17 <= x <= 22 and 10 <= y <= 14 and (x - 17) >= (y - 10) - 1:
+                return bleu
+        if 2 <= x <= 10 and 4 <= y <= 7:
+            return trait
+        if 2 <= x <= 22 and 6 <= y <= 20:
+            return trait if (x < 3 or x > 21 or y < 7 or y > 19) else jaune
+        return VIDE
+    return dessiner(24, 24, couleur)
+
+
 def main():
     dossier = Path(sys.argv[1])
     dossier.mkdir(parents=True, exist_ok=True)
@@ -173,6 +200,9 @@ def main():
         "flagDE": drapeau([(0, 0, 0), (221, 0, 0), (255, 206, 0)], False),
         "flagNL": drapeau([(174, 28, 40), (255, 255, 255), (33, 70, 139)], False),
         "flagCH": drapeau_suisse(),
+        "ConsoleSystemeOuvrir": dossier_base("ouvrir"),
+        "ConsoleSystemeNouveau": dossier_base("nouveau"),
+        "ConsoleSystemeRouvrir": dossier_base("rouvrir"),
     }
     for nom, donnees in images.items():
         (dossier / (nom + ".png")).write_bytes(donnees)

@@ -36,6 +36,7 @@ class TQzToolBar;
 class TServiceTalmeoActualisation;
 class IControleCollectionAffichage;
 class TGestionMenuConfiguration;
+class TObjetAffichage;
 class TGestionMenuConfigurationAdminServeur;
 
 ORQ_TEXTE(UtilitairesAffichageAdminServeur_RS_MenuFichier, "Fichier")
@@ -125,6 +126,16 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   TEntiteAdministrable* EntiteActive() const { return FEntiteActive; }
   QWidget* FrameBandeau() const { return FFrameBandeau; }
   QWidget* FramePage() const { return FFramePage; }
+  // The design size of the page shown.
+  QSize TaillePage() const { return FTaillePage; }
+  // The caption of a display without page, or why its page could not be made.
+  QLabel* LabelPage() const { return FLabelPage; }
+  QWidget* SkinPanelArrondi() const { return FSkinPanelArrondi; }
+  bool ChangementPageEnCours() const { return FChangementPageEnCours; }
+  // The page of that display (none: no page) in place of the former one.
+  void AfficherPage(TObjetAffichage* AAffichage);
+  // The strip made a display current: its page is shown once no edit and no other page change is under way.
+  void ChangementAffichage(TObjetAffichage* AAffichage);
   QWidget* ZoneVerrouillage() const { return FZoneVerrouillage; }
   QLabel* LabelErreur() const { return FLabelErreur; }
   QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
@@ -200,6 +211,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QScrollArea* FScrollBoxContainer = nullptr;
   QWidget* FSkinPanelArrondi = nullptr;
   QLabel* FLabelErreur = nullptr;
+  QLabel* FLabelPage = nullptr;
+  QSize FTaillePage;
   TQzHTMLViewer* FHtmlViewer = nullptr;
   QWidget* FZoneVerrouillage = nullptr;
   QLabel* FImageProduit = nullptr;
