@@ -155,6 +155,7 @@ TFrameBandeauServeurDonneesBvk::TFrameBandeauServeurDonneesBvk(QWidget* AOwner, 
     b->setObjectName(QString::fromLatin1(nom));
     b->resize(28, 28);
     b->setFixedSize(28, 28);
+    b->SetButtonStates(TypeButtonStates::bs1Etat);
     if (!ImageRessourceConsole(QString::fromLatin1(image)).isNull()) b->SetImagePng(QString::fromLatin1(image));
     b->setToolTip(bulle);
     dispositionBase->addWidget(b);
