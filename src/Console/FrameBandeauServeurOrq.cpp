@@ -11,6 +11,7 @@
 #include "Console/GestionMenuConfiguration.h"
 #include "Dialogues/Fiche_MentionsLegales.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "ServeursAdministres/I_GestionTraitementDiffere.h"
 #include "Plateforme/Format.h"
 
 #include <QFileInfo>
@@ -374,12 +375,25 @@ void TFrameBandeauServeurDonneesBvk::AfficherBouclier(bool AAfficher) {
 
 void TFrameBandeauServeurDonneesBvk::SurChangementEtat() {
   LierBoutonAction();
-  // The first page of a reachable server that shows none yet.
   if (!FServeur || !Accessible()) return;
-  auto* controle = dynamic_cast<TQzControleCollectionAffichage*>(FServeur->ControleAffichage());
-  TCollectionAffichage* collection = controle ? controle->Collection() : nullptr;
-  if (collection && !collection->ObjetAffichageCourant() && controle->EstActif())
-    controle->AfficherAdresse(QStringLiteral("UTILISATEURSCONNECTES"), false);
+  // After every subscriber has seen the change: the window enables the strip of a server back in reach.
+  const QPointer<TFrameBandeauServeurDonneesBvk> moi(this);
+  const auto selectionner = [moi](QObject*) {
+    if (moi) moi->SelectionnerOngletInitial();
+  };
+  if (const auto gestion = TSingletonDictionnaireExtensions::Get<IGestionTraitementDiffere>(true))
+    gestion->AjouterNotifyEvent(selectionner, this, false, true);
+  else
+    selectionner(nullptr);
+}
+
+// The connected users' page of a reachable server that shows no page.
+void TFrameBandeauServeurDonneesBvk::SelectionnerOngletInitial() {
+  auto* controle = FServeur ? dynamic_cast<TQzControleCollectionAffichage*>(FServeur->ControleAffichage()) : nullptr;
+  if (!controle || !controle->EstActif() || !Accessible()) return;
+  const auto* forme = dynamic_cast<const TFormePrincipaleAdminServeur*>(window());
+  if (forme && (forme->FramePage() || forme->ChangementPageEnCours())) return;
+  controle->AfficherAdresse(QStringLiteral("UTILISATEURSCONNECTES"), true);
 }
 
 void TFrameBandeauServeurDonneesBvk::Actualiser() {

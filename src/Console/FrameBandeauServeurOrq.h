@@ -137,6 +137,7 @@ class TFrameBandeauServeurDonneesBvk : public QWidget {
  private:
   class TRelais;
   void SurChangementEtat();
+  void SelectionnerOngletInitial();
   void CliquerEtatEcoute();
   void AfficherBouclier(bool AAfficher);
   TActionMenu* CreerActionRelais(const char* ANom, QAction* (IServeurProduitAdministre::*AAction)());

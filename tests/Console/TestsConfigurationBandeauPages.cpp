@@ -5,6 +5,7 @@
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Console/GestionMenuConfiguration.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QEnterEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -506,6 +508,57 @@ TEST_F(Pages, LeChangementAttendLaSaisieEtOublieUneEntiteDisparue) {
   EXPECT_EQ(forme.FramePage(), nullptr);
 }
 
+// A window whose servers show the product's banner.
+class TFormeProduitEssai : public TFormePrincipaleAdminServeur {
+ public:
+  explicit TFormeProduitEssai(const IPtr<IGestionServeursAdministres>& AServeurs)
+      : TFormePrincipaleAdminServeur(AServeurs, QStringLiteral("Console")) {
+    TypePersonnalisationFormePrincipale personnalisation;
+    personnalisation.InstanciateurServeurs =
+        IPtr<IInstanciateurFrameAdminServeur>(CreerInterface<TInstanciateurFrameBandeauServeurOrq>());
+    Personnaliser(personnalisation);
+  }
+  TFrameBandeauServeurDonneesOrq* Bandeau() const {
+    return static_cast<TFrameBandeauServeurDonneesOrq*>(FrameBandeau());
+  }
+};
+
+TEST_F(Pages, UnServeurDeNouveauJoignableMontreSesUtilisateurs) {
+  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  serveur->Etat = {0, 0, 0, 0, 0, 0, 0};
+  TFormeProduitEssai forme{IPtr<IGestionServeursAdministres>(FServeurs)};
+  forme.show();
+  FGestion->Traiter(true);
+  ASSERT_NE(forme.Bandeau(), nullptr);
+  EXPECT_EQ(forme.Bandeau()->LabelEtat()->text(), QStringLiteral("Serveur inaccessible"));
+  EXPECT_EQ(forme.FramePage(), nullptr);
+  serveur->ChangerEtat({1, 0, 0, 0, 1, 1, 0});
+  for (int i = 0; i < 3; ++i) FGestion->Traiter(true);
+  EXPECT_EQ(forme.Bandeau()->LabelEtat()->text(), QStringLiteral("Serveur arrêté"));
+  ASSERT_NE(forme.FramePage(), nullptr);
+  EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("UTILISATEURSCONNECTES")]->Creees, 1);
+  // A page shown is left alone by the next change.
+  serveur->ChangerEtat({1, 0, 0, 0, 1, 1, 1});
+  for (int i = 0; i < 3; ++i) FGestion->Traiter(true);
+  EXPECT_EQ(forme.Bandeau()->LabelEtat()->text(), QStringLiteral("Serveur en service"));
+  EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("UTILISATEURSCONNECTES")]->Creees, 1);
+}
+
+TEST_F(Pages, LeProblemeDePublicationOuvreSaPage) {
+  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  serveur->ErreurTCP = QStringLiteral("Port 8080 occupé");
+  TFormeProduitEssai forme{IPtr<IGestionServeursAdministres>(FServeurs)};
+  forme.show();
+  FGestion->Traiter(true);
+  QLabel* probleme = forme.Bandeau()->LabelEtatEcoute();
+  ASSERT_FALSE(probleme->isHidden());
+  EXPECT_EQ(probleme->text(), QStringLiteral("Problème de publication"));
+  QTest::mouseClick(probleme, Qt::LeftButton, {}, QPoint(3, 3));
+  FGestion->Traiter(true);
+  EXPECT_EQ(serveur->CollectionAffichage()->ObjetAffichageCourant()->ID, QStringLiteral("PARAMETRESCONNEXION"));
+  EXPECT_EQ(forme.LabelPage()->text(), QStringLiteral("Paramètres de publication"));
+}
+
 TEST_F(Pages, UnOngletSansIconeEtSaHauteur) {
   auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), false);
   TQzControleCollectionAffichageAS strip;
@@ -526,6 +579,37 @@ TEST_F(Pages, UnOngletSansIconeEtSaHauteur) {
   // A picture the program lacks leaves the tab without icon.
   onglet->SetIcone(QStringLiteral("IconeInexistante"));
   EXPECT_EQ(onglet->IconeNormale(), nullptr);
+  // A three-state strip of 96 × 32: each state 32 wide; the text starts at trunc(32 × 1.1).
+  onglet->SetIcone(QStringLiteral("ConsoleJournal"));
+  ASSERT_NE(onglet->IconeNormale(), nullptr);
+  EXPECT_EQ(onglet->IconeActive()->Width(), 32);
+  EXPECT_EQ(dessin->RectTexteOnglet().left(), 35);
+  EXPECT_EQ(dessin->HauteurOnglet(), std::max(35, bas));
+}
+
+TEST_F(Pages, LOngletCourantEstFonceEtLeSurvolClair) {
+  auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), false);
+  TQzControleCollectionAffichageAS strip;
+  strip.resize(200, 600);
+  strip.JeuxCouleurs.CouleurFoncee = 0x800000;
+  strip.JeuxCouleurs.CouleurClaire = 0x00C0FF;
+  TCollectionAffichage collection;
+  for (const char* id : {"A", "B"}) Creer<TOngletAS>(&collection, QString::fromLatin1(id), serveur.get());
+  ActiverObjetAffichage(collection.GetItemFromID(QStringLiteral("A")), false, false);
+  strip.SetCollection(&collection);
+  strip.show();
+  auto* courant = strip.OngletParID(QStringLiteral("A"));
+  auto* autre = strip.OngletParID(QStringLiteral("B"));
+  const auto couleurMilieu = [](QWidget* AOnglet) {
+    return AOnglet->grab().toImage().pixelColor(AOnglet->width() - 3, AOnglet->height() / 2);
+  };
+  EXPECT_EQ(couleurMilieu(courant), TColorVersQColor(0x800000));
+  // The left corners are rounded: the very corner keeps the panel's colour.
+  EXPECT_NE(courant->grab().toImage().pixelColor(0, 0), TColorVersQColor(0x800000));
+  EXPECT_EQ(couleurMilieu(autre), TColorVersQColor(CouleurFondPanneau()));
+  QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), autre->mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(autre, &entree);
+  EXPECT_EQ(couleurMilieu(autre), TColorVersQColor(0x00C0FF));
 }
 
 }  // namespace essai_configuration
