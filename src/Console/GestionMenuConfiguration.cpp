@@ -225,6 +225,8 @@ void TGestionMenuConfigurationAdminServeur::ConfigurerActions() {
 
 void TGestionMenuConfigurationAdminServeur::Action_AdministrerParametresWindowsUpdate(TActionMenu* AAction) {
   AAction->setVisible(EntiteLocale());
+  // Without the administration mode's launcher the command could do nothing.
+  AAction->setEnabled(static_cast<bool>(TSingletonDictionnaireExtensions::Get<ILanceurConfigAdminWindows>(true)));
 }
 
 void TGestionMenuConfigurationAdminServeur::Action_AccederFichiersConfigurationUpdate(TActionMenu* AAction) {

@@ -195,6 +195,14 @@ TEST_F(Configuration, LeSecteurAProposAccueilleUneActionALaSuiteEnTete) {
 }
 
 TEST_F(Configuration, LAdministrationWindowsLanceLeLanceurAvecLesPagesDuMenu) {
+  {
+    // No launcher registered: the command shows but cannot run.
+    auto local = CreerUnique<TServeurProduitFactice>(QStringLiteral("Local"), true);
+    TGestionMenuConfigurationAdminServeur gestion(&FFiche, local.get(), nullptr, nullptr, Commandes(1));
+    gestion.Action_AdministrerParametresWindows->Update();
+    EXPECT_TRUE(gestion.Action_AdministrerParametresWindows->isVisible());
+    EXPECT_FALSE(gestion.Action_AdministrerParametresWindows->isEnabled());
+  }
   auto lanceur = CreerInterface<TLanceurFactice>();
   TSingletonDictionnaireExtensions::AjouterExtension(ILanceurConfigAdminWindows::IID,
                                                      IPtr<IInterface>(lanceur->CommeIInterface()));
