@@ -1,5 +1,6 @@
 #include "Console/FormePrincipaleAdminServeur.h"
 
+#include "Application/Attente.h"
 #include "Application/DroitsWindows.h"
 #include "Application/FenetresSecondaires.h"
 #include "Application/ServicesApplication.h"
@@ -22,7 +23,6 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 #include "Reseau/ISessionsClientsHttp.h"
-#include "Application/Attente.h"
 #include "Texte/OptionsAdminServeur.h"
 
 #include <QCloseEvent>
@@ -632,6 +632,7 @@ void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAn
   FMenus->RetirerMenus(RangeeBandeau);
   delete FFrameBandeau.data();
   delete FFramePage.data();
+  FLabelPage->hide();
   FControleAffichage->SetCollection(nullptr);
   FEntiteActive = ANouvelle;
   RemplacerMenuConfiguration(ANouvelle);
@@ -771,6 +772,7 @@ void TFormePrincipaleAdminServeur::AfficherEcranVerrouillage(bool AForcerMasquer
   if (afficher) {
     FHtmlViewer->hide();
     delete FFramePage.data();
+    FLabelPage->hide();
     FBoutonDemarrer->raise();
   }
 }

@@ -401,7 +401,7 @@ void TFrameBandeauServeurDonneesBvk::Actualiser() {
   const TypeEtatServeur etat = Etat();
   const bool accessible = etat[0] != 0;
   if (const auto fichier = FichierBase()) {
-    static_cast<QLabel*>(FLabelNomBase)->setText(fichier->CheminBase());
+    FLabelNomBase->setText(fichier->CheminBase());
     const bool permises = OperationsFichierPermises();
     FBtnCreerBase->setEnabled(permises);
     FBtnOuvrirBase->setEnabled(permises);
@@ -435,10 +435,6 @@ void TFrameBandeauServeurDonneesBvk::MettreAJourActions() {
 void TFrameBandeauServeurDonneesBvk::CliquerEtatEcoute() {
   auto* controle = FServeur ? dynamic_cast<TQzControleCollectionAffichage*>(FServeur->ControleAffichage()) : nullptr;
   if (controle) controle->AfficherAdresse(QString::fromLatin1(IdOngletParametresConnexion), false);
-}
-
-void TFrameBandeauServeurDonneesBvk::PlacerBoutonAction() {
-  FBtnAction->move(FPanelEtat->width() - FBtnAction->width() - 5, FBtnAction->y());
 }
 
 void TFrameBandeauServeurDonneesBvk::resizeEvent(QResizeEvent* AEvenement) {

@@ -85,9 +85,8 @@ class TFrameBandeauServeurDonneesBvk : public QWidget {
   virtual QList<TypeInfosMenus> GetMenus();
   virtual void LierActionsMenuConfiguration(TGestionMenuConfiguration* AMenu);
   virtual void Actualiser();
-  // The big button follows the server's reachability.
+  // The big button follows the server's reachability; its panel keeps it 5 pixels from the right edge.
   void LierBoutonAction();
-  void PlacerBoutonAction();
 
   QLabel* LabelEtat() const { return FLabelEtat; }
   QLabel* LabelEtatEcoute() const { return FLabelEtatEcoute; }

@@ -17,11 +17,10 @@ bool AuthentificationMoteurAffichage(TEntiteAdministrable* AEntite) {
   return !produit || produit->VerifierAuthentification();
 }
 
-QFont PoliceOngletAS(bool ACourant) {
+// Tahoma 10, regular, whatever the tab's state.
+QFont PoliceOngletAS() {
   QFont police(QStringLiteral("Tahoma"));
   police.setPointSize(10);
-  police.setBold(false);
-  (void)ACourant;
   return police;
 }
 
@@ -68,7 +67,7 @@ void TOngletAS::SetIcone(const QString& ANomRessource) {
 
 TGraphicOngletAS::TGraphicOngletAS(TQzControleCollectionAffichageAS* AOwner, TObjetAffichage* AObjet)
     : TGraphicTab(AOwner, AObjet) {
-  setFont(PoliceOngletAS(false));
+  setFont(PoliceOngletAS());
 }
 
 TOngletAS* TGraphicOngletAS::Onglet() const {
@@ -80,7 +79,7 @@ QRect TGraphicOngletAS::RectTexteOnglet() const {
   const TOngletAS* onglet = Onglet();
   const TQzPngImage* icone = onglet ? onglet->IconeNormale() : nullptr;
   const int32_t gauche = icone ? static_cast<int32_t>(icone->Width() * 1.1) : 0;
-  const int32_t bas = 3 * QFontMetrics(PoliceOngletAS(false)).boundingRect(QStringLiteral("0")).height();
+  const int32_t bas = 3 * QFontMetrics(PoliceOngletAS()).boundingRect(QStringLiteral("0")).height();
   return QRect(QPoint(gauche, 0), QPoint(width() - 1, bas - 1));
 }
 
@@ -132,7 +131,7 @@ void TGraphicOngletAS::paintEvent(QPaintEvent*) {
       taille.scale(std::min(width(), taille.width()), std::min(height(), taille.height()), Qt::KeepAspectRatio);
     peintre.drawImage(QRect(QPoint(0, (height() - taille.height()) / 2), taille), icone->Image());
   }
-  peintre.setFont(PoliceOngletAS(courant));
+  peintre.setFont(PoliceOngletAS());
   peintre.setPen(courant ? QColor(Qt::white) : TColorVersQColor(CouleurTexte(true)));
   const QRect zone = RectTexteOnglet();
   QString texte = Caption();

@@ -283,7 +283,9 @@ TEST_F(Bandeau, LEtatDuServeurEnGrandesLettres) {
     serveur->ErreurTCP = QString::fromUtf8(c.Erreur);
     std::unique_ptr<TFrameBandeauServeurDonneesOrq> frame(CreerBandeau(serveur.get()));
     EXPECT_EQ(!frame->LabelEtat()->isHidden(), *c.Libelle != 0);
-    if (*c.Libelle) EXPECT_EQ(frame->LabelEtat()->text(), QString::fromUtf8(c.Libelle));
+    if (*c.Libelle) {
+      EXPECT_EQ(frame->LabelEtat()->text(), QString::fromUtf8(c.Libelle));
+    }
     EXPECT_EQ(!frame->LabelEtatEcoute()->isHidden(), c.Publication);
     EXPECT_EQ(frame->LabelNomBase()->text().isEmpty(), c.Etat[0] == 0);
   }
