@@ -686,10 +686,13 @@ void TFormePrincipaleAdminServeur::RemplacerMenuConfiguration(TEntiteAdministrab
   FGestionMenuConfiguration = new TGestionMenuConfigurationAdminServeur(
       this, AEntite, TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true),
       TSingletonDictionnaireExtensions::Get<IAttente>(true));
-  TypeAffichagesConfigAdminWindows affichages = FPersonnalisation.AffichagesAdminWindows;
-  if (AEntite && AEntite->EstLocal()) affichages += cawServices;
-  FGestionMenuConfiguration->SetAffichagesAdminWindows(AEntite && AEntite->EstLocal() ? affichages
-                                                                                      : TypeAffichagesConfigAdminWindows());
+  // The personalised pages and the services' locally; none remotely.
+  TypeAffichagesConfigAdminWindows affichages;
+  if (AEntite && AEntite->EstLocal()) {
+    affichages = FPersonnalisation.AffichagesAdminWindows;
+    affichages += cawServices;
+  }
+  FGestionMenuConfiguration->SetAffichagesAdminWindows(affichages);
   FGestionMenuConfiguration->ConfigurerActions();
   FGestionMenuConfiguration->AttacherMenu(FCmdConfiguration);
 }

@@ -23,8 +23,8 @@
 #include <QVBoxLayout>
 
 QStringList ExtensionsRechercheBase() {
-  return {QStringLiteral(".orq"),      QStringLiteral(".archs"),    QStringLiteral(".sauvs"), QStringLiteral(".arch.zip"),
-          QStringLiteral(".sauv.zip"), QStringLiteral(".sauv"), QStringLiteral(".bak")};
+  return {QStringLiteral(".orq"),      QStringLiteral(".archs"), QStringLiteral(".sauvs"), QStringLiteral(".arch.zip"),
+          QStringLiteral(".sauv.zip"), QStringLiteral(".sauv"),  QStringLiteral(".bak")};
 }
 
 namespace {
@@ -183,21 +183,26 @@ TFrameBandeauServeurDonneesBvk::TFrameBandeauServeurDonneesBvk(QWidget* AOwner, 
       CreerAction("ActionCreerUneCopieDeLaBase", FrameBandeauServeurBravik_RS_CreerUneCopieDeLaBase);
   ActionRecupererBaseChiffree = CreerAction(
       "ActionRecupererBaseChiffree",
-      Format(FrameBandeauServeurBravik_RS_Chiffree_S,
-             {Format(FrameBandeauServeurBravik_RS_FiltreChiffre_SS, {QStringLiteral(".archs"), QStringLiteral(".sauvs")})}));
+      Format(FrameBandeauServeurBravik_RS_Chiffree_S, {Format(FrameBandeauServeurBravik_RS_FiltreChiffre_SS,
+                                                              {QStringLiteral(".archs"), QStringLiteral(".sauvs")})}));
   ActionRecupererBaseCompactee = CreerAction("ActionRecupererBaseCompactee", Const_NetBase_RS_FormatCompresse);
   ActionDechiffrerSeulement = CreerAction("ActionDechiffrerSeulement", Const_NetBase_RS_DechiffrerSeulement);
   ActionFabriquerArchiveBaseCompressee =
       CreerAction("ActionFabriquerArchiveBaseCompressee", Const_NetBase_RS_FormatCompresse);
-  ActionFabriquerArchiveBaseChiffree = CreerAction(
-      "ActionFabriquerArchiveBaseChiffree", Format(FrameBandeauServeurBravik_RS_Chiffree_S, {QStringLiteral("*.archs")}));
+  ActionFabriquerArchiveBaseChiffree =
+      CreerAction("ActionFabriquerArchiveBaseChiffree",
+                  Format(FrameBandeauServeurBravik_RS_Chiffree_S, {QStringLiteral("*.archs")}));
   ActionRechercherBase = CreerAction("ActionRechercherBase", FrameBandeauServeurBravik_RS_RechercherUneBase);
-  ActionExportAutoSocleENT = CreerAction("ActionExportAutoSocleENT", FrameBandeauServeurBravik_RS_ExportAutomatiseSocleENT);
-  ActionArretApplication = CreerActionRelais("ActionArretApplication", &IServeurProduitAdministre::ActionArretApplication);
+  ActionExportAutoSocleENT =
+      CreerAction("ActionExportAutoSocleENT", FrameBandeauServeurBravik_RS_ExportAutomatiseSocleENT);
+  ActionArretApplication =
+      CreerActionRelais("ActionArretApplication", &IServeurProduitAdministre::ActionArretApplication);
   ActionServiceWindows = CreerActionRelais("ActionServiceWindows", &IServeurProduitAdministre::ActionServiceWindows);
 
   const auto fichier = [this](void (IGestionASFichierBase::*AOperation)()) {
-    return [this, AOperation](TActionMenu*) { CommandeFichier([AOperation](IGestionASFichierBase& f) { (f.*AOperation)(); }); };
+    return [this, AOperation](TActionMenu*) {
+      CommandeFichier([AOperation](IGestionASFichierBase& f) { (f.*AOperation)(); });
+    };
   };
   ActionOuvrirBase->OnExecute = fichier(&IGestionASFichierBase::Ouvrir);
   ActionNouvelleBase->OnExecute = fichier(&IGestionASFichierBase::Nouvelle);
@@ -231,8 +236,8 @@ TFrameBandeauServeurDonneesBvk::TFrameBandeauServeurDonneesBvk(QWidget* AOwner, 
   };
 
   const auto gestionFichier = [this](TActionMenu* a) { a->setEnabled(OperationsFichierPermises()); };
-  for (TActionMenu* action : {ActionOuvrirBase, ActionNouvelleBase, ActionRecupererBaseChiffree,
-                              ActionRecupererBaseCompactee})
+  for (TActionMenu* action :
+       {ActionOuvrirBase, ActionNouvelleBase, ActionRecupererBaseChiffree, ActionRecupererBaseCompactee})
     action->OnUpdate = gestionFichier;
   ActionOuvrirBaseExemple->OnUpdate = [this](TActionMenu* a) {
     a->setVisible(static_cast<bool>(Commandes()));
@@ -325,7 +330,9 @@ bool TFrameBandeauServeurDonneesBvk::EnService() const {
 
 bool TFrameBandeauServeurDonneesBvk::OperationsFichierPermises() const { return Accessible() && !EnService(); }
 
-IServeurProduitAdministre* TFrameBandeauServeurDonneesBvk::Produit() const { return FServeur ? ServeurProduit(FServeur) : nullptr; }
+IServeurProduitAdministre* TFrameBandeauServeurDonneesBvk::Produit() const {
+  return FServeur ? ServeurProduit(FServeur) : nullptr;
+}
 
 IPtr<IGestionASFichierBase> TFrameBandeauServeurDonneesBvk::FichierBase() const {
   IServeurProduitAdministre* produit = Produit();
@@ -417,7 +424,8 @@ void TFrameBandeauServeurDonneesBvk::Actualiser() {
     FLabelEtat->setVisible(etatVisible);
     FLabelEtatEcoute->setVisible(!etatVisible);
     if (etatVisible)
-      FLabelEtat->setText(EnService() ? FrameBandeauServeurBravik_RS_EtatEnService : FrameBandeauServeurBravik_RS_EtatArrete);
+      FLabelEtat->setText(EnService() ? FrameBandeauServeurBravik_RS_EtatEnService
+                                      : FrameBandeauServeurBravik_RS_EtatArrete);
   } else {
     // Out of reach the publication problem is stale: the state label says why.
     FLabelEtat->setText(FServeur->EstLocal() ? FrameBandeauServeurBravik_RS_EtatEteint
@@ -447,10 +455,11 @@ QList<TypeInfosMenus> TFrameBandeauServeurDonneesBvk::GetMenus() {
   const QList<TypeOptionFabricationMenus> aucune;
   const QList<TypeOptionFabricationMenus> rupture{TypeOptionFabricationMenus::OFM_Break};
   QList<TypeInfosMenus> menus;
-  menus << ConstruireInfosMenus({fichier}, {false}, {0},
-                                {ActionOuvrirBase, ActionReouvrirBase, ActionNouvelleBase, ActionOuvrirBaseExemple,
-                                 ActionFermerBase, ActionEnregistrer, ActionEnregistrerSous, ActionCreerUneCopieDeLaBase},
-                                {aucune, aucune, aucune, aucune, aucune, rupture, aucune, aucune});
+  menus << ConstruireInfosMenus(
+      {fichier}, {false}, {0},
+      {ActionOuvrirBase, ActionReouvrirBase, ActionNouvelleBase, ActionOuvrirBaseExemple, ActionFermerBase,
+       ActionEnregistrer, ActionEnregistrerSous, ActionCreerUneCopieDeLaBase},
+      {aucune, aucune, aucune, aucune, aucune, rupture, aucune, aucune});
   menus << ConstruireInfosMenus({fichier, Const_NetBase_RS_RecupererUneArchive}, {false, false}, {0, 3},
                                 {ActionRecupererBaseChiffree, ActionRecupererBaseCompactee, ActionDechiffrerSeulement},
                                 {aucune, aucune, aucune});
@@ -459,8 +468,8 @@ QList<TypeInfosMenus> TFrameBandeauServeurDonneesBvk::GetMenus() {
                                 {aucune, aucune});
   menus << ConstruireInfosMenus({fichier}, {false}, {0}, {ActionArretApplication, ActionServiceWindows},
                                 {rupture, {TypeOptionFabricationMenus::OFM_Elevation}});
-  menus << ConstruireInfosMenus({fichier, UtilitairesAffichageAdminServeur_RS_MenuUtilitaires}, {false, true},
-                                {0, 50}, {ActionRechercherBase}, {aucune});
+  menus << ConstruireInfosMenus({fichier, UtilitairesAffichageAdminServeur_RS_MenuUtilitaires}, {false, true}, {0, 50},
+                                {ActionRechercherBase}, {aucune});
   menus << ConstruireInfosMenus({fichier, FrameBandeauServeurBravik_RS_SocleENT}, {false, false}, {0, 30},
                                 {ActionExportAutoSocleENT}, {aucune});
   // The seventh description contributes nothing.
@@ -474,7 +483,8 @@ void TFrameBandeauServeurDonneesBvk::LierActionsMenuConfiguration(TGestionMenuCo
     const auto fichier = FichierBase();
     const bool visible = Accessible() && fichier && BaseOuverte();
     a->setVisible(visible);
-    if (visible) a->setText(Format(FrameBandeauServeurOrq_RS_AProposDe_S, {QFileInfo(fichier->CheminBase()).fileName()}));
+    if (visible)
+      a->setText(Format(FrameBandeauServeurOrq_RS_AProposDe_S, {QFileInfo(fichier->CheminBase()).fileName()}));
   };
 }
 
@@ -516,7 +526,10 @@ QList<TypeInfosMenus> TFrameBandeauServeurDonneesOrq::GetMenus() {
   menus << ConstruireInfosMenus({fichier, FrameBandeauServeurOrq_RS_Hebergement}, {false, false}, {0, 20},
                                 {ActionFichiersHebergement}, {{}});
   const auto information = Serveur() ? Serveur()->InformationApplicationServeur() : IPtr<IInformationApplication>();
-  const QString version = information ? (information->GetVersion().Numeros.isEmpty() ? QString() : QString::number(information->GetVersion().Numeros.first())) : QString();
+  const QString version = information ? (information->GetVersion().Numeros.isEmpty()
+                                             ? QString()
+                                             : QString::number(information->GetVersion().Numeros.first()))
+                                      : QString();
   ActionTransfertMerlune->setText(Format(FrameBandeauServeurOrq_RS_TransfertMerlune_S, {version}));
   return menus;
 }

@@ -175,7 +175,6 @@ class TInstanciateurFrameBandeauServeurOrq : public TObjetInterfacable, public I
 
  public:
   TInstanciateurFrameBandeauServeurOrq() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar* AMainMenu, TEntiteAdministrable* AEntite,
-                             TColor ACouleurFond, QList<TypeInfosMenus>& AMenus,
-                             TGestionMenuConfiguration* AMenuConfiguration) override;
+  QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar* AMainMenu, TEntiteAdministrable* AEntite, TColor ACouleurFond,
+                             QList<TypeInfosMenus>& AMenus, TGestionMenuConfiguration* AMenuConfiguration) override;
 };

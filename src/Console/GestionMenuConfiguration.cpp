@@ -34,10 +34,10 @@ TGestionMenuConfiguration::TGestionMenuConfiguration(QWidget* AFiche, const Type
       FAffichagesAdminWindows(AParametres.AffichagesAdminWindows),
       FFiche(AFiche),
       FCommandes(std::move(ACommandes)) {
-  Action_GestionProfilMessagerie =
-      CreerAction(QStringLiteral("Action_GestionProfilMessagerie"), GestionMenuConfiguration_RS_CmdGestionProfilMessagerie);
-  Action_ConfigClientsHttp =
-      CreerAction(QStringLiteral("Action_ConfigClientsHttp"), I_SessionsClientsHttpAppGraphique_RS_MenuConfigClientsHttp);
+  Action_GestionProfilMessagerie = CreerAction(QStringLiteral("Action_GestionProfilMessagerie"),
+                                               GestionMenuConfiguration_RS_CmdGestionProfilMessagerie);
+  Action_ConfigClientsHttp = CreerAction(QStringLiteral("Action_ConfigClientsHttp"),
+                                         I_SessionsClientsHttpAppGraphique_RS_MenuConfigClientsHttp);
   Action_TesterPerformancesConnexion = CreerAction(QStringLiteral("Action_TesterPerformancesConnexion"),
                                                    GestionMenuConfiguration_RS_CmdTesterPerformancesConnexion);
   Action_MettreAJourFichierVacances = CreerAction(QStringLiteral("Action_MettreAJourFichierVacances"),
@@ -54,7 +54,9 @@ TGestionMenuConfiguration::TGestionMenuConfiguration(QWidget* AFiche, const Type
   // The handlers call the virtual operations, so that the console's module overrides them.
   Action_GestionProfilMessagerie->OnUpdate = [this](TActionMenu* a) { Action_GestionProfilMessagerieUpdate(a); };
   Action_ConfigClientsHttp->OnExecute = [this](TActionMenu* a) { Action_ConfigClientsHttpExecute(a); };
-  Action_TesterPerformancesConnexion->OnUpdate = [this](TActionMenu* a) { Action_TesterPerformancesConnexionUpdate(a); };
+  Action_TesterPerformancesConnexion->OnUpdate = [this](TActionMenu* a) {
+    Action_TesterPerformancesConnexionUpdate(a);
+  };
   Action_MettreAJourFichierVacances->OnUpdate = [this](TActionMenu* a) { Action_MettreAJourFichierVacancesUpdate(a); };
   Action_AdministrerParametresWindows->OnUpdate = [this](TActionMenu* a) {
     Action_AdministrerParametresWindowsUpdate(a);
@@ -74,12 +76,11 @@ TGestionMenuConfiguration::TGestionMenuConfiguration(QWidget* AFiche, const Type
   // No About box of its own: the banner shown binds one; until then the command does nothing.
   Action_APropos->setEnabled(false);
 
-  FStructureMenu.AjouterSecteurs(QString::fromLatin1(SecteurMenuConfiguration),
-                                 {QString::fromLatin1(SecteurConfigurationTalmeo1),
-                                  QString::fromLatin1(SecteurConfigurationTalmeo2),
-                                  QString::fromLatin1(SecteurConfigurationTuto),
-                                  QString::fromLatin1(SecteurConfigurationConfig),
-                                  QString::fromLatin1(SecteurConfigurationAdmin), QString::fromLatin1(SecteurAPropos)});
+  FStructureMenu.AjouterSecteurs(
+      QString::fromLatin1(SecteurMenuConfiguration),
+      {QString::fromLatin1(SecteurConfigurationTalmeo1), QString::fromLatin1(SecteurConfigurationTalmeo2),
+       QString::fromLatin1(SecteurConfigurationTuto), QString::fromLatin1(SecteurConfigurationConfig),
+       QString::fromLatin1(SecteurConfigurationAdmin), QString::fromLatin1(SecteurAPropos)});
   const QString config = QString::fromLatin1(SecteurConfigurationConfig);
   const QString admin = QString::fromLatin1(SecteurConfigurationAdmin);
   const QString aPropos = QString::fromLatin1(SecteurAPropos);
@@ -197,7 +198,9 @@ TGestionMenuConfigurationAdminServeur::TGestionMenuConfigurationAdminServeur(
                                                AEntite && AEntite->GetGenre() == geServeurLocal
                                                    ? TSingletonDictionnaireExtensions::Get<IDossierSpecial>(true)
                                                    : IPtr<IDossierSpecial>(),
-                                               ASessionsHttp, AAttente, {}},
+                                               ASessionsHttp,
+                                               AAttente,
+                                               {}},
                                 std::move(ACommandes)),
       FEntite(AEntite) {
   StructureMenu().AjouterSecteurs(QString::fromLatin1(SecteurConfigurationTalmeo1),

@@ -131,11 +131,10 @@ class TGestionMenuConfiguration : public QObject {
 // Windows administration for a local server, the mail profiles, network diagnosis and holiday file hidden.
 class TGestionMenuConfigurationAdminServeur : public TGestionMenuConfiguration {
  public:
-  TGestionMenuConfigurationAdminServeur(QWidget* AFiche, TEntiteAdministrable* AEntite,
-                                        const IPtr<ISessionsClientsHttp>& ASessionsHttp,
-                                        const IPtr<IAttente>& AAttente,
-                                        TypeCommandesMenuConfiguration ACommandes =
-                                            CommandesMenuConfigurationParDefaut());
+  TGestionMenuConfigurationAdminServeur(
+      QWidget* AFiche, TEntiteAdministrable* AEntite, const IPtr<ISessionsClientsHttp>& ASessionsHttp,
+      const IPtr<IAttente>& AAttente,
+      TypeCommandesMenuConfiguration ACommandes = CommandesMenuConfigurationParDefaut());
 
   // Visibility by entity; empties the console's complement sector.
   void ConfigurerActions();

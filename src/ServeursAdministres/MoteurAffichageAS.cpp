@@ -123,8 +123,8 @@ void TGraphicOngletAS::paintEvent(QPaintEvent*) {
     peintre.drawPath(chemin);
     peintre.setRenderHint(QPainter::Antialiasing, false);
   }
-  const TQzPngImage* icone = !actif ? onglet->IconeInactive()
-                                    : (courant || Survol() ? onglet->IconeActive() : onglet->IconeNormale());
+  const TQzPngImage* icone =
+      !actif ? onglet->IconeInactive() : (courant || Survol() ? onglet->IconeActive() : onglet->IconeNormale());
   if (icone && !icone->Empty()) {
     QSize taille = icone->Image().size();
     if (taille.height() > height() || taille.width() > width())

@@ -171,7 +171,8 @@ TEST_F(Configuration, LesEntreesSuiventLEntiteEtLeNombreDeLangues) {
     SCOPED_TRACE(std::string(c.Entite) + " " + std::to_string(c.Langues));
     std::unique_ptr<TServeurProduitFactice> serveur;
     if (QLatin1String(c.Entite) != QLatin1String("aucune"))
-      serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), QLatin1String(c.Entite) == QLatin1String("local"));
+      serveur =
+          CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), QLatin1String(c.Entite) == QLatin1String("local"));
     TGestionMenuConfigurationAdminServeur gestion(&FFiche, serveur.get(), nullptr, nullptr, Commandes(c.Langues));
     gestion.AttacherMenu(FMenu);
     EXPECT_EQ(LibellesVisiblesConfiguration(FMenu), c.Attendu);
@@ -245,7 +246,8 @@ class Bandeau : public Configuration {
     FGestion->Arreter();
     Configuration::TearDown();
   }
-  TFrameBandeauServeurDonneesOrq* CreerBandeau(TServeurProduitFactice* AServeur, TGestionMenuConfiguration* AMenu = nullptr) {
+  TFrameBandeauServeurDonneesOrq* CreerBandeau(TServeurProduitFactice* AServeur,
+                                               TGestionMenuConfiguration* AMenu = nullptr) {
     QList<TypeInfosMenus> menus;
     auto instanciateur = CreerInterface<TInstanciateurFrameBandeauServeurOrq>();
     auto* frame = static_cast<TFrameBandeauServeurDonneesOrq*>(
@@ -315,9 +317,9 @@ TEST_F(Bandeau, UneBaseEnServiceNeLaissePasserQueLaCopie) {
   serveur->Etat = {1, 0, 0, 0, 1, 1, 1};
   TGestionMenuConfigurationAdminServeur menu(&FFiche, serveur.get(), nullptr, nullptr, Commandes(1));
   std::unique_ptr<TFrameBandeauServeurDonneesOrq> frame(CreerBandeau(serveur.get(), &menu));
-  for (TActionMenu* action : {frame->ActionOuvrirBase, frame->ActionNouvelleBase, frame->ActionReouvrirBase,
-                              frame->ActionOuvrirBaseExemple, frame->ActionRecupererBaseChiffree,
-                              frame->ActionFermerBase})
+  for (TActionMenu* action :
+       {frame->ActionOuvrirBase, frame->ActionNouvelleBase, frame->ActionReouvrirBase, frame->ActionOuvrirBaseExemple,
+        frame->ActionRecupererBaseChiffree, frame->ActionFermerBase})
     EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
   EXPECT_TRUE(frame->ActionCreerUneCopieDeLaBase->isEnabled());
   EXPECT_FALSE(frame->BtnOuvrirBase()->isEnabled());
