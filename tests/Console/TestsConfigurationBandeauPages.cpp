@@ -571,6 +571,28 @@ TEST_F(Pages, LeProblemeDePublicationOuvreSaPage) {
   EXPECT_EQ(forme.LabelPage()->text(), QStringLiteral("Paramètres de publication"));
 }
 
+TEST_F(Pages, UnModuleDeConfigurationParEntiteActive) {
+  auto* local = FServeurs->Ajouter(QStringLiteral("Local"), true);
+  auto* distant = FServeurs->Ajouter(QStringLiteral("Distant"), false);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  TypePersonnalisationFormePrincipale personnalisation;
+  personnalisation.AffichagesAdminWindows = TypeAffichagesConfigAdminWindows{cawServeurHttp};
+  forme.Personnaliser(personnalisation);
+  // No entity yet: a module all the same, the About sector only.
+  ASSERT_NE(forme.GestionMenuConfiguration(), nullptr);
+  EXPECT_EQ(forme.GestionMenuConfiguration()->Entite(), nullptr);
+  forme.ChangerEntiteActive(nullptr, local, false);
+  QPointer<TGestionMenuConfigurationAdminServeur> module = forme.GestionMenuConfiguration();
+  EXPECT_EQ(module->Entite(), local);
+  EXPECT_EQ(module->AffichagesAdminWindows(), (TypeAffichagesConfigAdminWindows{cawServeurHttp, cawServices}));
+  EXPECT_TRUE(LibellesVisiblesConfiguration(forme.MenuConfiguration())
+                  .contains(QStringLiteral("Administration des paramètres Windows ...")));
+  forme.ChangerEntiteActive(local, distant, false);
+  EXPECT_FALSE(module);
+  EXPECT_TRUE(forme.GestionMenuConfiguration()->AffichagesAdminWindows().EstVide());
+  EXPECT_EQ(LibellesVisiblesConfiguration(forme.MenuConfiguration()), QStringList{QStringLiteral("A propos ...")});
+}
+
 TEST_F(Pages, UnOngletSansIconeEtSaHauteur) {
   auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), false);
   TQzControleCollectionAffichageAS strip;
