@@ -593,6 +593,19 @@ TEST_F(Pages, UnModuleDeConfigurationParEntiteActive) {
   EXPECT_EQ(LibellesVisiblesConfiguration(forme.MenuConfiguration()), QStringList{QStringLiteral("A propos ...")});
 }
 
+TEST_F(Pages, UneEntiteVerrouilleeNeFaitPasDePage) {
+  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  FGestion->Traiter(true);
+  ASSERT_NE(forme.FramePage(), nullptr);
+  serveur->SetVerrouille(true);
+  forme.AfficherPage(serveur->CollectionAffichage()->GetItemFromID(QStringLiteral("MISEAJOUR")));
+  EXPECT_EQ(forme.FramePage(), nullptr);
+  EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("MISEAJOUR")]->Creees, 0);
+  EXPECT_FALSE(forme.ChangementPageEnCours());
+}
+
 TEST_F(Pages, UnOngletSansIconeEtSaHauteur) {
   auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), false);
   TQzControleCollectionAffichageAS strip;
