@@ -12,7 +12,6 @@
 #include "Reseau/ISessionsClientsHttp.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
-#include <QApplication>
 #include <QDir>
 
 TypeCommandesMenuConfiguration CommandesMenuConfigurationParDefaut() {
@@ -139,9 +138,9 @@ void TGestionMenuConfiguration::Action_GestionProfilMessagerieUpdate(TActionMenu
 }
 
 void TGestionMenuConfiguration::Action_ConfigClientsHttpExecute(TActionMenu*) {
+  // Owned by the main window, which made this module.
   if (const auto graphique = Supports<ISessionsClientsHttpAppGraphique>(FSessionsHttp))
-    graphique->AfficherConfigClientsHttp(QApplication::activeWindow() ? QApplication::activeWindow() : FFiche.data(),
-                                         FAttente, false);
+    graphique->AfficherConfigClientsHttp(FFiche, FAttente, false);
 }
 
 void TGestionMenuConfiguration::Action_TesterPerformancesConnexionUpdate(TActionMenu* AAction) {
