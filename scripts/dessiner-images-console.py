@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the console's own pictures as PNG files: the scroll arrows of the server bar, the server icons (32 and 64
 pixels), the two state diodes, the padlock button, the product logo, the lock screen and the flags of the distribution
-countries that are three bands or a cross of the navigation panel. Usage: dessiner-images-console.py
+countries that are three bands or a cross of the navigation panel, the banner's base buttons and the server tabs' icons (three states side by side). Usage: dessiner-images-console.py
 <output folder>."""
 import importlib.util
 import math
@@ -154,6 +154,78 @@ def fond_verrouillage():
     return dessiner(largeur, hauteur, couleur, 1)
 
 
+def dossier_base(marque):
+    """The banner's flat buttons, 24 x 24: a folder ("ouvrir"), a sheet with a plus ("nouveau"), a folder with a
+    circular arrow ("rouvrir")."""
+    jaune, trait, bleu = (240, 190, 70, 255), (150, 105, 20, 255), (40, 110, 190, 255)
+
+    def couleur(x, y):
+        if marque == "nouveau":
+            if (abs(x - 17) <= 1 and 12 <= y <= 22) or (abs(y - 17) <= 1 and 12 <= x <= 22):
+                return bleu
+            if 4 <= x <= 16 and 2 <= y <= 21:
+                bord = x < 5 or x > 15 or y < 3 or y > 20
+                return (120, 120, 120, 255) if bord else (255, 255, 255, 255)
+            return VIDE
+        if marque == "rouvrir" and 11 <= x <= 23 and 11 <= y <= 23:
+            d = math.hypot(x - 17, y - 17)
+            if abs(d - 4.5) <= 1.1 and not (x > 17 and y < 17):
+                return bleu
+            if 17 <= x <= 22 and 10 <= y <= 14 and (x - 17) >= (y - 10) - 1:
+                return bleu
+        if 2 <= x <= 10 and 4 <= y <= 7:
+            return trait
+        if 2 <= x <= 22 and 6 <= y <= 20:
+            return trait if (x < 3 or x > 21 or y < 7 or y > 19) else jaune
+        return VIDE
+    return dessiner(24, 24, couleur)
+
+
+def forme_onglet(nom, x, y):
+    """True on the glyph of a tab icon, in a 32 x 32 frame."""
+    def anneau(cx, cy, r, e):
+        return abs(math.hypot(x - cx, y - cy) - r) <= e / 2
+
+    def disque(cx, cy, r):
+        return math.hypot(x - cx, y - cy) <= r
+    if nom == "utilisateur":
+        return disque(16, 10, 5) or (y >= 18 and y <= 27 and math.hypot((x - 16) / 10, (y - 27) / 9) <= 1)
+    if nom == "archive":
+        return (5 <= x <= 27 and 7 <= y <= 11) or ((7 <= x <= 25 and 12 <= y <= 26) and not (
+            13 <= x <= 19 and 15 <= y <= 17)) and not (8.5 <= x <= 23.5 and 13.5 <= y <= 24.5 and not (
+                13 <= x <= 19 and 15 <= y <= 17))
+    if nom == "publication":
+        return anneau(16, 16, 10, 2) or (abs(x - 16) <= 1 and 6 <= y <= 26) or (abs(y - 16) <= 1 and 6 <= x <= 26) or (
+            abs(math.hypot((x - 16) / 4.5, (y - 16) / 10) - 1) <= 0.1)
+    if nom == "delegation":
+        return anneau(10, 16, 5, 3) or (15 <= x <= 27 and 15 <= y <= 17) or (22 <= x <= 24 and 17 <= y <= 21) or (
+            26 <= x <= 27 and 17 <= y <= 20)
+    if nom == "securite":
+        haut = 5 <= y <= 27 and abs(x - 16) <= 11 - max(0, y - 15) * 0.85
+        creux = 8 <= y <= 24 and abs(x - 16) <= 8 - max(0, y - 15) * 0.85
+        return haut and not creux
+    if nom == "journal":
+        cadre = 7 <= x <= 25 and 4 <= y <= 28 and not (9 <= x <= 23 and 6 <= y <= 26)
+        return cadre or any(11 <= x <= 21 and abs(y - l) <= 0.8 for l in (10, 14, 18, 22))
+    if nom == "miseajour":
+        angle = math.degrees(math.atan2(y - 16, x - 16)) % 360
+        return (anneau(16, 16, 9, 3) and not 300 <= angle <= 350) or (21 <= x <= 28 and 4 <= y <= 11 and x - 21 >= y - 4)
+    if nom == "distant":
+        ecran = 4 <= x <= 28 and 6 <= y <= 22 and not (6 <= x <= 26 and 8 <= y <= 20)
+        return ecran or (14 <= x <= 18 and 22 <= y <= 25) or (10 <= x <= 22 and 25 <= y <= 27)
+    return False
+
+
+def onglet(nom):
+    """A tab icon as three states side by side: normal, disabled, current (white on the dark tab)."""
+    etats = [(80, 90, 105, 255), (185, 190, 195, 255), (255, 255, 255, 255)]
+
+    def couleur(x, y):
+        etat = min(2, int(x // 32))
+        return etats[etat] if forme_onglet(nom, x - 32 * etat, y) else VIDE
+    return dessiner(96, 32, couleur)
+
+
 def main():
     dossier = Path(sys.argv[1])
     dossier.mkdir(parents=True, exist_ok=True)
@@ -173,6 +245,17 @@ def main():
         "flagDE": drapeau([(0, 0, 0), (221, 0, 0), (255, 206, 0)], False),
         "flagNL": drapeau([(174, 28, 40), (255, 255, 255), (33, 70, 139)], False),
         "flagCH": drapeau_suisse(),
+        "ConsoleSystemeOuvrir": dossier_base("ouvrir"),
+        "ConsoleSystemeNouveau": dossier_base("nouveau"),
+        "ConsoleSystemeRouvrir": dossier_base("rouvrir"),
+        "ConsoleUtilisateurConnecte": onglet("utilisateur"),
+        "ConsoleSauvegardeArchive": onglet("archive"),
+        "ConsoleParametreConnexion": onglet("publication"),
+        "ConsoleDeleguerAuthentification": onglet("delegation"),
+        "ConsoleParametreSecurite": onglet("securite"),
+        "ConsoleJournal": onglet("journal"),
+        "ConsoleMiseAJour": onglet("miseajour"),
+        "ConsoleServeurDistant": onglet("distant"),
     }
     for nom, donnees in images.items():
         (dossier / (nom + ".png")).write_bytes(donnees)

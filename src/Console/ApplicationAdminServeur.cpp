@@ -8,6 +8,7 @@
 #include "Communication/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/FrameBandeauServeurOrq.h"
 #include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Plateforme/Format.h"
@@ -146,6 +147,8 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
   personnalisation.NomImageVerrouillage = QStringLiteral("back_ORQ");
   if (information) personnalisation.Pays = information->GetPaysDistribution();
+  personnalisation.InstanciateurServeurs =
+      IPtr<IInstanciateurFrameAdminServeur>(CreerInterface<TInstanciateurFrameBandeauServeurOrq>());
   FFormePrincipale->Personnaliser(personnalisation);
   FFormePrincipale->SetSurArretDemande([this] { Terminate(); });
   TServicesApplication::Ajouter(FFormePrincipale->ServiceAffichage(), dsiIdle, psiIndifferent, true);

@@ -1,5 +1,6 @@
 #include "Console/FormePrincipaleAdminServeur.h"
 
+#include "Application/Attente.h"
 #include "Application/DroitsWindows.h"
 #include "Application/FenetresSecondaires.h"
 #include "Application/ServicesApplication.h"
@@ -12,12 +13,16 @@
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/ControleServeurAdministrable.h"
+#include "Console/GestionMenuConfiguration.h"
+#include "ServeursAdministres/MoteurAffichageAS.h"
+#include "ServeursAdministres/TraitementsDiffereServeur.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
+#include "Reseau/ISessionsClientsHttp.h"
 #include "Texte/OptionsAdminServeur.h"
 
 #include <QCloseEvent>
@@ -99,6 +104,43 @@ class TTraitementDiffereChangementServeurAdministre : public TTraitementDiffere 
   IPtr<IGestionServeursAdministres> FServeurs;
   QPointer<TFormePrincipaleAdminServeur> FForme;
   QString FCle;
+};
+
+// Shows the page of a display once no edit and no other page change is under way. It follows the display's
+// entity: once the entity is gone, the display may be gone with it and is never touched.
+class TTraitementDiffereChangementAffichage : public TTraitementDiffereAbonneEntiteAdministrable {
+ public:
+  TTraitementDiffereChangementAffichage(TObjetAffichage* AAffichage, TFormePrincipaleAdminServeur* AForme)
+      : TTraitementDiffereAbonneEntiteAdministrable(EntiteDeAffichage(AAffichage)),
+        FAffichage(AAffichage),
+        FForme(AForme),
+        FAvecEntite(Entite() != nullptr) {}
+  uint8_t PeutEtreExecute(bool ATerminaison) override {
+    if (ATerminaison || !FForme) return tdAbandonner;
+    if (TSingletonGestionSaisies::SortirSiEnSaisie(false) || FForme->ChangementPageEnCours()) return tdPasEncore;
+    return tdExecuterMaintenant;
+  }
+  bool Executer() override {
+    if (!FForme) return true;
+    if (FAvecEntite && !TTraitementDiffereAbonneEntiteAdministrable::Executer()) {
+      // The entity went away meanwhile: no page, and the display is not read.
+      FForme->AfficherPage(nullptr);
+      return true;
+    }
+    TEntiteAdministrable* entite = Entite();
+    FForme->AfficherPage(entite && !entite->EstAccessible() ? nullptr : FAffichage);
+    return true;
+  }
+
+ private:
+  static TEntiteAdministrable* EntiteDeAffichage(TObjetAffichage* AAffichage) {
+    auto* affichage = dynamic_cast<TAffichageAS*>(AAffichage);
+    return affichage ? affichage->Entite() : nullptr;
+  }
+
+  TObjetAffichage* FAffichage;
+  QPointer<TFormePrincipaleAdminServeur> FForme;
+  bool FAvecEntite;
 };
 
 // Refreshes one server's tile; one at a time is queued, whatever the server.
@@ -190,6 +232,7 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const IPtr<IGestionSe
   if (!EstAdministrateurWindows()) IconeBouclierSysteme(FBouclier);
   ConstruirePanneaux();
   ConstruireMenus();
+  RemplacerMenuConfiguration(nullptr);
   ConstruireBarreOutils();
   const int32_t ppi = PPIControle(this);
   resize(ScaleSelonPPI(LargeurClient, ppi), ScaleSelonPPI(HauteurClient, ppi));
@@ -217,6 +260,8 @@ TFormePrincipaleAdminServeur::~TFormePrincipaleAdminServeur() {
   FActualisation->Desabonner(IPtr<IActualisable>(FRelais), false);
   FActualisation->Liberer();
   ChangerEntiteActive(FEntiteActive, nullptr, false);
+  delete FGestionMenuConfiguration;
+  FGestionMenuConfiguration = nullptr;
   if (FServeurs) FServeurs->Desabonner(IPtr<IAbonneGestionServeursAdministres>(FRelais));
   FRelais->Detacher();
   // The bar's tiles unsubscribe from their servers while the set still exists.
@@ -261,8 +306,8 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   dispositionBandeau->setContentsMargins(10, 10, 0, 0);
   FImageBandeau = new QLabel(FPanelBandeauServeur);
   FImageBandeau->setObjectName(QStringLiteral("ImageBandeau"));
+  // The entity's banner frame takes the rest of the width.
   dispositionBandeau->addWidget(FImageBandeau, 0, Qt::AlignLeft | Qt::AlignTop);
-  dispositionBandeau->addStretch(1);
   dispositionActif->addWidget(FPanelBandeauServeur);
 
   auto* pilotage = new TPanelPilotageFormePrincipale(panelServeurActif, nullptr);
@@ -275,8 +320,12 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   barreNavigation->setFixedWidth(ScaleSelonPPI(LargeurBarreNavigation, ppi));
   auto* dispositionNavigation = new QVBoxLayout(barreNavigation);
   dispositionNavigation->setContentsMargins(12, 0, 0, 0);
-  FControleAffichage = new TQzControleCollectionAffichage(barreNavigation);
-  FControleAffichage->SetOrientation(TOrientationGraphicTab::OGT_Vertical);
+  auto* controleAS = new TQzControleCollectionAffichageAS(barreNavigation);
+  controleAS->OnChangementAffichage = [this](TQzControleCollectionAffichageAS*, TObjetAffichage* AAffichage) {
+    ChangementAffichage(AAffichage);
+  };
+  controleAS->JeuxCouleurs = JeuCouleursNeutre();
+  FControleAffichage = controleAS;
   dispositionNavigation->addWidget(FControleAffichage, 1);
   FImageProduit = new QLabel(barreNavigation);
   FImageProduit->setObjectName(QStringLiteral("ImageProduit"));
@@ -323,6 +372,12 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
         }
   };
   dispositionPage->addWidget(FHtmlViewer);
+  FLabelPage = new QLabel(FSkinPanelArrondi);
+  FLabelPage->setObjectName(QStringLiteral("LabelPage"));
+  FLabelPage->setAlignment(Qt::AlignCenter);
+  FLabelPage->setWordWrap(true);
+  FLabelPage->hide();
+  dispositionPage->addWidget(FLabelPage);
   FZoneVerrouillage = new TZoneVerrouillageFormePrincipale(FSkinPanelArrondi);
   FZoneVerrouillage->setObjectName(QStringLiteral("ZoneVerrouillage"));
   FZoneVerrouillage->hide();
@@ -577,8 +632,10 @@ void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAn
   FMenus->RetirerMenus(RangeeBandeau);
   delete FFrameBandeau.data();
   delete FFramePage.data();
+  FLabelPage->hide();
   FControleAffichage->SetCollection(nullptr);
   FEntiteActive = ANouvelle;
+  RemplacerMenuConfiguration(ANouvelle);
   if (ANouvelle) {
     FImageBandeau->setPixmap(ImageRessourceConsole(ANouvelle->NomImageGrande()));
     QList<TypeInfosMenus> menus;
@@ -590,12 +647,17 @@ void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAn
     FImageBandeau->setToolTip(ANouvelle->GetInfoBulle());
     if (FFrameBandeau) {
       FFrameBandeau->setParent(FPanelBandeauServeur);
-      FPanelBandeauServeur->layout()->addWidget(FFrameBandeau);
+      static_cast<QBoxLayout*>(FPanelBandeauServeur->layout())->addWidget(FFrameBandeau, 1);
       FPanelBandeauServeur->setFixedHeight(std::max(FFrameBandeau->height(), FPanelBandeauServeur->height()));
       FFrameBandeau->show();
     }
     ANouvelle->DemanderActualisation();
     RafraichirEntiteActive(ANouvelle);
+    // A server whose model builds no tabs gets the product's.
+    auto* serveur = dynamic_cast<TGestionServeurAdministre*>(ANouvelle);
+    if (serveur && ANouvelle->CollectionAffichage() && ANouvelle->CollectionAffichage()->Nombre() == 0)
+      RemplirOngletsServeur(ANouvelle->CollectionAffichage(), serveur,
+                            TSingletonDictionnaireExtensions::Get<IFabriqueInstanciateursPagesAS>(true));
     FControleAffichage->SetCollection(ANouvelle->CollectionAffichage());
     if (auto* service = ANouvelle->ServiceActualisation()) service->SetActif(true);
     if (ADeverrouiller && ANouvelle->EstAccessible() && ANouvelle->Verrouille()) ANouvelle->Deverrouiller();
@@ -612,8 +674,84 @@ QWidget* TFormePrincipaleAdminServeur::CreerFrameBandeau(TEntiteAdministrable* A
   const bool entiteAPart = FServeurs && AEntite == FServeurs->EntiteAPart();
   const auto& instanciateur =
       entiteAPart ? FPersonnalisation.InstanciateurEntiteAPart : FPersonnalisation.InstanciateurServeurs;
-  return instanciateur ? instanciateur->CreerFrameBandeau(this, FMainMenu, AEntite, CouleurFondPage(), AMenus)
+  return instanciateur ? instanciateur->CreerFrameBandeau(this, FMainMenu, AEntite, CouleurFondPage(), AMenus,
+                                                          FGestionMenuConfiguration)
                        : nullptr;
+}
+
+// One module per active entity (none too): the previous one goes with its items.
+void TFormePrincipaleAdminServeur::RemplacerMenuConfiguration(TEntiteAdministrable* AEntite) {
+  delete FGestionMenuConfiguration;
+  FGestionMenuConfiguration = nullptr;
+  FGestionMenuConfiguration = new TGestionMenuConfigurationAdminServeur(
+      this, AEntite, TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true),
+      TSingletonDictionnaireExtensions::Get<IAttente>(true));
+  // The personalised pages and the services' locally; none remotely.
+  TypeAffichagesConfigAdminWindows affichages;
+  if (AEntite && AEntite->EstLocal()) {
+    affichages = FPersonnalisation.AffichagesAdminWindows;
+    affichages += cawServices;
+  }
+  FGestionMenuConfiguration->SetAffichagesAdminWindows(affichages);
+  FGestionMenuConfiguration->ConfigurerActions();
+  FGestionMenuConfiguration->AttacherMenu(FCmdConfiguration);
+}
+
+void TFormePrincipaleAdminServeur::ChangementAffichage(TObjetAffichage* AAffichage) {
+  if (!FGestionTraitementDiffere) {
+    AfficherPage(AAffichage);
+    return;
+  }
+  FGestionTraitementDiffere->Ajouter(
+      IPtr<ITraitementDiffere>(CreerInterface<TTraitementDiffereChangementAffichage>(AAffichage, this)), true);
+}
+
+void TFormePrincipaleAdminServeur::AfficherPage(TObjetAffichage* AAffichage) {
+  FChangementPageEnCours = true;
+  struct TFinChangementPage {
+    bool& FDrapeau;
+    ~TFinChangementPage() { FDrapeau = false; }
+  } fin{FChangementPageEnCours};
+  delete FFramePage.data();
+  FTaillePage = QSize();
+  FLabelPage->hide();
+  FLabelPage->clear();
+  if (!FControleAffichage->isEnabled()) {
+    // Out of reach: the entity's explanation, centred in the page area.
+    FHtmlViewer->setVisible(FEntiteActive && !FEcranVerrouillage);
+    if (FEntiteActive) FHtmlViewer->SetHTMLString(FEntiteActive->GetMessageInaccessible());
+    return;
+  }
+  FHtmlViewer->hide();
+  if (!AAffichage || FEcranVerrouillage) return;
+  auto* affichage = dynamic_cast<TAffichageAS*>(AAffichage);
+  TEntiteAdministrable* entite = affichage ? affichage->Entite() : nullptr;
+  if ((entite && entite->Verrouille()) || !affichage || !affichage->FInstanciateur) {
+    FLabelPage->setText(AAffichage->Libelle);
+    FLabelPage->show();
+    return;
+  }
+  try {
+    QWidget* page = affichage->FInstanciateur->CreerFrame(this);
+    FFramePage = page;
+    if (!page) return;
+    page->setObjectName(QString());
+    FTaillePage = page->size();
+    // A smaller page is stretched to the view; a larger one makes the panel as large as itself.
+    page->setMinimumSize(FTaillePage);
+    page->setParent(FSkinPanelArrondi);
+    static_cast<QBoxLayout*>(FSkinPanelArrondi->layout())->addWidget(page, 1);
+    page->show();
+  } catch (const std::exception& erreur) {
+    // The page area says why it stays empty, and the trace keeps it.
+    delete FFramePage.data();
+    FTaillePage = QSize();
+    const auto* exception = dynamic_cast<const Exception*>(&erreur);
+    const QString message = exception ? exception->Message() : QString::fromUtf8(erreur.what());
+    qWarning("Page %s : %s", qUtf8Printable(AAffichage->ID), qUtf8Printable(message));
+    FLabelPage->setText(message);
+    FLabelPage->show();
+  }
 }
 
 void TFormePrincipaleAdminServeur::RafraichirEntiteActive(TEntiteAdministrable* AEntite) {
@@ -637,6 +775,7 @@ void TFormePrincipaleAdminServeur::AfficherEcranVerrouillage(bool AForcerMasquer
   if (afficher) {
     FHtmlViewer->hide();
     delete FFramePage.data();
+    FLabelPage->hide();
     FBoutonDemarrer->raise();
   }
 }

@@ -12,6 +12,7 @@
 // ends the edit instead.
 
 #include "Console/GestionServeursAdministres.h"
+#include "Application/ParamConfigAdminWindows.h"
 #include "Console/MenusActions.h"
 #include "Console/QzFenetrePrincipaleCommune.h"
 #include "Dessin/Couleur.h"
@@ -34,6 +35,9 @@ class TQzSkinPanel;
 class TQzToolBar;
 class TServiceTalmeoActualisation;
 class IControleCollectionAffichage;
+class TGestionMenuConfiguration;
+class TObjetAffichage;
+class TGestionMenuConfigurationAdminServeur;
 
 ORQ_TEXTE(UtilitairesAffichageAdminServeur_RS_MenuFichier, "Fichier")
 ORQ_TEXTE(UtilitairesAffichageAdminServeur_RS_MenuConfiguration, "Configuration")
@@ -52,12 +56,14 @@ ORQ_TEXTE(FichePrincipaleAdminServeur_RS_OptionsDebugServeur, "Options debug Ser
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ExplorerOptionsDebugServeur, "Explorer Options debug Serveur")
 
 // The banner factory of an entity: the banner frame docked under the tool strip, and the menus it merges into
-// the menu bar (row 0, taken out again when the active entity changes).
+// the menu bar (row 0, taken out again when the active entity changes). The banner binds its About commands to
+// the Configuration menu's module of the same entity.
 struct IInstanciateurFrameAdminServeur : IInterface {
   ORQ_INTERFACE(IInstanciateurFrameAdminServeur, IInterface, "{1B9F5E7F-DCD6-4EB0-B831-CA4DB276641A}")
   // Owned by AOwner; none for an entity without banner.
   virtual QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar* AMainMenu, TEntiteAdministrable* AEntite,
-                                     TColor ACouleurFond, QList<TypeInfosMenus>& AMenus) = 0;
+                                     TColor ACouleurFond, QList<TypeInfosMenus>& AMenus,
+                                     TGestionMenuConfiguration* AMenuConfiguration) = 0;
 };
 
 // What the product gives the window once, after its creation.
@@ -80,6 +86,8 @@ struct TypePersonnalisationFormePrincipale {
   // The banners of the servers and of the entity held apart; none: no banner.
   IPtr<IInstanciateurFrameAdminServeur> InstanciateurServeurs;
   IPtr<IInstanciateurFrameAdminServeur> InstanciateurEntiteAPart;
+  // The pages of the Windows administration besides the services' (a local server adds those).
+  TypeAffichagesConfigAdminWindows AffichagesAdminWindows;
 };
 
 // The identifier of the queued refresh of a tile.
@@ -113,9 +121,21 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   TItemMenu* MenuConfiguration() const { return FCmdConfiguration; }
   TItemMenu* MenuInterne() const { return FMenuTalmeo; }
   TMenusFusionnes& MenusFusionnes() { return *FMenus; }
+  // The Configuration menu's module of the active entity (one with no entity too).
+  TGestionMenuConfigurationAdminServeur* GestionMenuConfiguration() const { return FGestionMenuConfiguration; }
   TEntiteAdministrable* EntiteActive() const { return FEntiteActive; }
   QWidget* FrameBandeau() const { return FFrameBandeau; }
   QWidget* FramePage() const { return FFramePage; }
+  // The design size of the page shown.
+  QSize TaillePage() const { return FTaillePage; }
+  // The caption of a display without page, or why its page could not be made.
+  QLabel* LabelPage() const { return FLabelPage; }
+  QWidget* SkinPanelArrondi() const { return FSkinPanelArrondi; }
+  bool ChangementPageEnCours() const { return FChangementPageEnCours; }
+  // The page of that display (none: no page) in place of the former one.
+  void AfficherPage(TObjetAffichage* AAffichage);
+  // The strip made a display current: its page is shown once no edit and no other page change is under way.
+  void ChangementAffichage(TObjetAffichage* AAffichage);
   QWidget* ZoneVerrouillage() const { return FZoneVerrouillage; }
   QLabel* LabelErreur() const { return FLabelErreur; }
   QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
@@ -164,6 +184,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void ConstruirePanneaux();
   void ConstruireBarreOutils();
   void ConstruireMenus();
+  void RemplacerMenuConfiguration(TEntiteAdministrable* AEntite);
   void SynchroniserBarreOutils();
   void AfficherEcranVerrouillage(bool AForcerMasquer);
   void MettreAJourTitre();
@@ -190,6 +211,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QScrollArea* FScrollBoxContainer = nullptr;
   QWidget* FSkinPanelArrondi = nullptr;
   QLabel* FLabelErreur = nullptr;
+  QLabel* FLabelPage = nullptr;
+  QSize FTaillePage;
   TQzHTMLViewer* FHtmlViewer = nullptr;
   QWidget* FZoneVerrouillage = nullptr;
   QLabel* FImageProduit = nullptr;
@@ -202,6 +225,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   std::unique_ptr<TMenusFusionnes> FMenus;
   TItemMenu* FCmdFichier = nullptr;
   TItemMenu* FCmdConfiguration = nullptr;
+  TGestionMenuConfigurationAdminServeur* FGestionMenuConfiguration = nullptr;
   TItemMenu* FMenuTalmeo = nullptr;
   TItemMenu* FSeparateurAjout = nullptr;
   TActionMenu* FActionQuitter = nullptr;

@@ -525,7 +525,7 @@ class TInstanciateurBandeauEssai : public TObjetInterfacable, public IInstanciat
  public:
   TInstanciateurBandeauEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar*, TEntiteAdministrable*, TColor,
-                             QList<TypeInfosMenus>& AMenus) override {
+                             QList<TypeInfosMenus>& AMenus, TGestionMenuConfiguration*) override {
     auto* frame = new QWidget(AOwner);
     auto* action = new TActionMenu(frame, QStringLiteral("Démarrer"));
     action->OnExecute = [](TActionMenu*) {};

@@ -1,0 +1,662 @@
+#include "Application/ImplInformationApplication.h"
+#include "Application/ServicesApplication.h"
+#include "CommunProduits/Affichage/GestionSaisies.h"
+#include "CommunProduits/Affichage/IconesSysteme.h"
+#include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/FrameBandeauServeurOrq.h"
+#include "Console/GestionMenuConfiguration.h"
+#include "Dessin/JeuxCouleurs.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "ServeursAdministres/MoteurAffichageAS.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QEnterEvent>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+namespace essai_configuration {
+
+// ---- Fakes ------------------------------------------------------------------------------------------------------
+
+IPtr<IInformationApplication> InformationProduit() {
+  return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
+      QStringLiteral("ORQ"), ZKV_ORQ, GAT_ServeurDonnees, TypeVersion{2025, 0, 1, 3}, TypePlateforme::win64,
+      TypePaysDistribution::FRANCE, sedAucune));
+}
+
+class TFichierBaseFactice : public TObjetInterfacable, public IGestionASFichierBase {
+  ORQ_INTERFACES(TFichierBaseFactice, TObjetInterfacable, IGestionASFichierBase)
+
+ public:
+  TFichierBaseFactice() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  QString CheminBase() override { return Chemin; }
+  bool BaseModifiee() override { return false; }
+  void Ouvrir() override { Appels << QStringLiteral("Ouvrir"); }
+  void Nouvelle() override { Appels << QStringLiteral("Nouvelle"); }
+  void Fermer() override { Appels << QStringLiteral("Fermer"); }
+  void OuvrirChemin(const QString& AChemin) override { Appels << AChemin; }
+  void Enregistrer() override { Appels << QStringLiteral("Enregistrer"); }
+  void EnregistrerSous() override { Appels << QStringLiteral("EnregistrerSous"); }
+  void CreerUneCopie() override { Appels << QStringLiteral("CreerUneCopie"); }
+  void FabriquerArchive(bool ACompressee) override { Appels << QStringLiteral("Fabriquer%1").arg(ACompressee); }
+  void RecupererArchive(bool ACompressee) override { Appels << QStringLiteral("Recuperer%1").arg(ACompressee); }
+  void DechiffrerSeulement() override { Appels << QStringLiteral("Dechiffrer"); }
+
+  QString Chemin = QStringLiteral("/srv/orq/Lycée 2025.orq");
+  QStringList Appels;
+};
+
+// A product server whose state, commands and authentication the test sets.
+class TServeurProduitFactice : public TGestionServeurAdministre, public IServeurProduitAdministre {
+  ORQ_INTERFACES(TServeurProduitFactice, TGestionServeurAdministre, IServeurProduitAdministre)
+
+ public:
+  TServeurProduitFactice(const QString& ANom, bool ALocal)
+      : TGestionServeurAdministre(nullptr, nullptr, InformationProduit(), false, QStringLiteral("IconeServeur"),
+                                  QStringLiteral("IconeServeur64"), GAT_ServeurDonnees) {
+    MettreAJourLibelles(ANom, QString());
+    SetIdentifiantUnique(ANom);
+    FEstLocal = ALocal;
+    FVerrouille = false;
+    AffecterInformationApplication(InformationProduit());
+    MiseEnService.setText(QStringLiteral("Mettre en service"));
+    ServiceWindows.setText(QStringLiteral("Démarrer le service Windows du serveur"));
+    ArretApplication.setText(QStringLiteral("Arrêter l'application"));
+  }
+  TCollectionAffichage* CreerCollectionAffichage() override { return new TCollectionAffichage(); }
+  uint8_t GetGenre() override { return EstLocal() ? geServeurLocal : geServeurDistant; }
+  bool EstAccessible() override { return Etat[0] != 0; }
+  bool Deverrouiller() override { return true; }
+  void GetEtatBase(bool& A1, bool& A2, bool& A3) override {
+    A1 = Etat[4];
+    A2 = Etat[5];
+    A3 = Etat[6];
+  }
+  uint8_t GetGenreProbleme() override { return EstAccessible() ? gpAucun : gpInaccessible; }
+  uint8_t GetEtatProduit() override { return 0; }
+  QString GetTexteProbleme() override { return {}; }
+  QString GetTexteProblemeLocal() override { return {}; }
+  TypeEtatServeur GetEtat() override { return Etat; }
+  QString GetMessageInaccessible() override { return QStringLiteral("<p>Hors d'atteinte</p>"); }
+
+  QAction* ActionMiseEnService() override { return &MiseEnService; }
+  QAction* ActionArretApplication() override { return &ArretApplication; }
+  QAction* ActionServiceWindows() override { return &ServiceWindows; }
+  bool VerifierAuthentification() override {
+    ++Authentifications;
+    return Authentification;
+  }
+  QString ErreurActivationTCP() override { return ErreurTCP; }
+  IPtr<IGestionASFichierBase> GestionFichierBase() override { return IPtr<IGestionASFichierBase>(Fichier); }
+
+  void ChangerEtat(const TypeEtatServeur& AEtat) {
+    Etat = AEtat;
+    MemoriserEtat(AEtat);
+  }
+
+  TypeEtatServeur Etat{1, 0, 0, 0, 1, 1, 0};
+  QString ErreurTCP;
+  bool Authentification = true;
+  int32_t Authentifications = 0;
+  QAction MiseEnService;
+  QAction ArretApplication;
+  QAction ServiceWindows;
+  IPtr<TFichierBaseFactice> Fichier = CreerInterface<TFichierBaseFactice>();
+};
+
+QStringList LibellesVisiblesConfiguration(TItemMenu* AMenu) {
+  MettreAJourActionsMenu(AMenu->SousMenu());
+  AMenu->MettreAJourAction();
+  QStringList libelles;
+  for (QAction* item : AMenu->Enfants())
+    if (item->isVisible()) libelles << (EstSeparateur(item) ? QStringLiteral("-") : item->text());
+  return libelles;
+}
+
+class TLanceurFactice : public TObjetInterfacable, public ILanceurConfigAdminWindows {
+  ORQ_INTERFACES(TLanceurFactice, TObjetInterfacable, ILanceurConfigAdminWindows)
+
+ public:
+  TLanceurFactice() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void LancerConfigAdminWindows(QWidget*, const TypeParamConfigAdminWindows& AParametres) override {
+    Parametres << AParametres;
+  }
+  QList<TypeParamConfigAdminWindows> Parametres;
+};
+
+class Configuration : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    TSingletonDictionnaireExtensions::Finaliser();
+    TServicesApplication::Finaliser();
+  }
+  TypeCommandesMenuConfiguration Commandes(qsizetype ALangues) {
+    TypeCommandesMenuConfiguration commandes;
+    commandes.ChoisirLangue = [this] { ++FChoixLangue; };
+    commandes.OuvrirDansExplorateur = [this](const QString& chemin) { FOuverts << chemin; };
+    commandes.NombreLangues = [ALangues] { return ALangues; };
+    commandes.EstAdministrateur = [] { return true; };
+    return commandes;
+  }
+  QWidget FFiche;
+  TItemMenu* FMenu = new TItemMenu(&FFiche, QStringLiteral("Configuration"));
+  int32_t FChoixLangue = 0;
+  QStringList FOuverts;
+};
+
+// ---- Configuration menu -----------------------------------------------------------------------------------------
+
+TEST_F(Configuration, LesEntreesSuiventLEntiteEtLeNombreDeLangues) {
+  const QString http = I_SessionsClientsHttpAppGraphique_RS_MenuConfigClientsHttp;
+  const QString admin = GestionMenuConfiguration_RS_CmdAdministrerParametresWindows;
+  struct Cas {
+    const char* Entite;
+    qsizetype Langues;
+    QStringList Attendu;
+  };
+  const QList<Cas> cas{
+      {"aucune", 1, {QStringLiteral("A propos ...")}},
+      {"distant", 1, {QStringLiteral("A propos ...")}},
+      {"distant", 3, {QStringLiteral("Langues ..."), QStringLiteral("A propos ...")}},
+      // No special-folder service registered: the configuration files stay hidden.
+      {"local", 1, {http, QStringLiteral("-"), admin, QStringLiteral("-"), QStringLiteral("A propos ...")}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::string(c.Entite) + " " + std::to_string(c.Langues));
+    std::unique_ptr<TServeurProduitFactice> serveur;
+    if (QLatin1String(c.Entite) != QLatin1String("aucune"))
+      serveur =
+          CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), QLatin1String(c.Entite) == QLatin1String("local"));
+    TGestionMenuConfigurationAdminServeur gestion(&FFiche, serveur.get(), nullptr, nullptr, Commandes(c.Langues));
+    gestion.AttacherMenu(FMenu);
+    EXPECT_EQ(LibellesVisiblesConfiguration(FMenu), c.Attendu);
+  }
+}
+
+TEST_F(Configuration, LeSecteurAProposAccueilleUneActionALaSuiteEnTete) {
+  TGestionMenuConfiguration gestion(&FFiche, TGestionMenuConfiguration::TypeParametres{true, {}, {}, {}, {}},
+                                    Commandes(2));
+  gestion.AttacherMenu(FMenu);
+  auto* miseAJour = new TActionMenu(nullptr, QStringLiteral("Mise à jour de la console"));
+  gestion.AjouterAction(QString::fromLatin1(SecteurAPropos), miseAJour, TypePositionDansSecteur::aLaSuite);
+  // The family's module keeps the HTTP configuration; one separator between the two groups.
+  EXPECT_EQ(LibellesVisiblesConfiguration(FMenu),
+            (QStringList{QStringLiteral("Configuration HTTP..."), QStringLiteral("-"),
+                         QStringLiteral("Mise à jour de la console"), QStringLiteral("Langues ..."),
+                         QStringLiteral("A propos ..."), QStringLiteral("A propos de la base ...")}));
+  EXPECT_EQ(miseAJour->parent(), &gestion);
+  gestion.Action_ChoixLangues->Execute();
+  EXPECT_EQ(FChoixLangue, 1);
+}
+
+TEST_F(Configuration, LAdministrationWindowsLanceLeLanceurAvecLesPagesDuMenu) {
+  {
+    // No launcher registered: the command shows but cannot run.
+    auto local = CreerUnique<TServeurProduitFactice>(QStringLiteral("Local"), true);
+    TGestionMenuConfigurationAdminServeur gestion(&FFiche, local.get(), nullptr, nullptr, Commandes(1));
+    gestion.Action_AdministrerParametresWindows->Update();
+    EXPECT_TRUE(gestion.Action_AdministrerParametresWindows->isVisible());
+    EXPECT_FALSE(gestion.Action_AdministrerParametresWindows->isEnabled());
+  }
+  auto lanceur = CreerInterface<TLanceurFactice>();
+  TSingletonDictionnaireExtensions::AjouterExtension(ILanceurConfigAdminWindows::IID,
+                                                     IPtr<IInterface>(lanceur->CommeIInterface()));
+  auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("Local"), true);
+  TGestionMenuConfigurationAdminServeur gestion(&FFiche, serveur.get(), nullptr, nullptr, Commandes(1));
+  gestion.SetAffichagesAdminWindows(TypeAffichagesConfigAdminWindows{cawServeurHttp, cawServices});
+  gestion.ConfigurerActions();
+  gestion.AttacherMenu(FMenu);
+  LibellesVisiblesConfiguration(FMenu);
+  ASSERT_TRUE(gestion.Action_AdministrerParametresWindows->isVisible());
+  gestion.Action_AdministrerParametresWindows->Execute();
+  ASSERT_EQ(lanceur->Parametres.size(), 1);
+  TypeParamConfigAdminWindows attendu;
+  attendu.Affichages = TypeAffichagesConfigAdminWindows{cawServeurHttp, cawServices};
+  attendu.Titre = QStringLiteral("Administration des paramètres Windows");
+  EXPECT_EQ(lanceur->Parametres.first(), attendu);
+}
+
+TEST_F(Configuration, UnNonAdministrateurVoitLeBouclierSurLAdministrationWindows) {
+  TypeCommandesMenuConfiguration commandes = Commandes(1);
+  commandes.EstAdministrateur = [] { return false; };
+  TGestionMenuConfigurationAdminServeur gestion(&FFiche, nullptr, nullptr, nullptr, commandes);
+  QIcon bouclier;
+  if (!IconeBouclierSysteme(bouclier)) GTEST_SKIP() << "no shield icon on this system";
+  EXPECT_FALSE(gestion.Action_AdministrerParametresWindows->icon().isNull());
+  TGestionMenuConfigurationAdminServeur administrateur(&FFiche, nullptr, nullptr, nullptr, Commandes(1));
+  EXPECT_TRUE(administrateur.Action_AdministrerParametresWindows->icon().isNull());
+}
+
+// ---- Server banner ----------------------------------------------------------------------------------------------
+
+class Bandeau : public Configuration {
+ protected:
+  void SetUp() override {
+    FGestion = CreerInterface<TGestionTraitementDiffere>();
+    TSingletonDictionnaireExtensions::AjouterExtension(IGestionTraitementDiffere::IID,
+                                                       IPtr<IInterface>(FGestion->CommeIInterface()));
+  }
+  void TearDown() override {
+    FGestion->Arreter();
+    Configuration::TearDown();
+  }
+  TFrameBandeauServeurDonneesOrq* CreerBandeau(TServeurProduitFactice* AServeur,
+                                               TGestionMenuConfiguration* AMenu = nullptr) {
+    QList<TypeInfosMenus> menus;
+    auto instanciateur = CreerInterface<TInstanciateurFrameBandeauServeurOrq>();
+    auto* frame = static_cast<TFrameBandeauServeurDonneesOrq*>(
+        instanciateur->CreerFrameBandeau(&FFiche, nullptr, AServeur, clNone, menus, AMenu));
+    FMenus = menus;
+    frame->MettreAJourActions();
+    return frame;
+  }
+  IPtr<TGestionTraitementDiffere> FGestion;
+  QList<TypeInfosMenus> FMenus;
+};
+
+TEST_F(Bandeau, LEtatDuServeurEnGrandesLettres) {
+  struct Cas {
+    TypeEtatServeur Etat;
+    bool Local;
+    const char* Erreur;
+    const char* Libelle;  // empty: the state label hidden
+    bool Publication;
+  };
+  const QList<Cas> cas{
+      {{1, 0, 0, 0, 1, 1, 1}, false, "", "Serveur en service", false},
+      {{1, 0, 0, 0, 1, 1, 0}, false, "", "Serveur arrêté", false},
+      {{1, 0, 0, 0, 0, 1, 1}, false, "", "Serveur arrêté", false},
+      {{1, 0, 0, 0, 1, 0, 1}, false, "", "Serveur arrêté", false},
+      {{1, 0, 0, 0, 1, 1, 1}, false, "Port 8080 occupé", "", true},
+      {{0, 0, 0, 0, 0, 0, 0}, true, "", "Serveur éteint", false},
+      // Out of reach a stale publication problem gives way to the state.
+      {{0, 0, 0, 0, 0, 0, 0}, false, "Port 8080 occupé", "Serveur inaccessible", false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Libelle);
+    auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), c.Local);
+    serveur->Etat = c.Etat;
+    serveur->ErreurTCP = QString::fromUtf8(c.Erreur);
+    std::unique_ptr<TFrameBandeauServeurDonneesOrq> frame(CreerBandeau(serveur.get()));
+    EXPECT_EQ(!frame->LabelEtat()->isHidden(), *c.Libelle != 0);
+    if (*c.Libelle) {
+      EXPECT_EQ(frame->LabelEtat()->text(), QString::fromUtf8(c.Libelle));
+    }
+    EXPECT_EQ(!frame->LabelEtatEcoute()->isHidden(), c.Publication);
+    EXPECT_EQ(frame->LabelNomBase()->text().isEmpty(), c.Etat[0] == 0);
+  }
+}
+
+TEST_F(Bandeau, LeBoutonSuitLaMiseEnServiceOuLeServiceWindows) {
+  auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), true);
+  std::unique_ptr<TFrameBandeauServeurDonneesOrq> frame(CreerBandeau(serveur.get()));
+  EXPECT_EQ(frame->ActionBtnAction(), &serveur->MiseEnService);
+  EXPECT_EQ(frame->BtnAction()->text(), QStringLiteral("Mettre en service"));
+  // The server puts itself in service: the caption follows, the banner tells the new state.
+  int32_t declenchements = 0;
+  QObject::connect(&serveur->MiseEnService, &QAction::triggered, [&] { ++declenchements; });
+  QTest::mouseClick(frame->BtnAction(), Qt::LeftButton);
+  EXPECT_EQ(declenchements, 1);
+  serveur->MiseEnService.setText(QStringLiteral("Arrêter la mise en service"));
+  EXPECT_EQ(frame->BtnAction()->text(), QStringLiteral("Arrêter la mise en service"));
+  serveur->ChangerEtat({1, 0, 0, 0, 1, 1, 1});
+  EXPECT_EQ(frame->LabelEtat()->text(), QStringLiteral("Serveur en service"));
+  serveur->ChangerEtat({0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(frame->ActionBtnAction(), &serveur->ServiceWindows);
+  EXPECT_EQ(frame->LabelEtat()->text(), QStringLiteral("Serveur éteint"));
+}
+
+TEST_F(Bandeau, UneBaseEnServiceNeLaissePasserQueLaCopie) {
+  auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), false);
+  serveur->Etat = {1, 0, 0, 0, 1, 1, 1};
+  TGestionMenuConfigurationAdminServeur menu(&FFiche, serveur.get(), nullptr, nullptr, Commandes(1));
+  std::unique_ptr<TFrameBandeauServeurDonneesOrq> frame(CreerBandeau(serveur.get(), &menu));
+  for (TActionMenu* action :
+       {frame->ActionOuvrirBase, frame->ActionNouvelleBase, frame->ActionReouvrirBase, frame->ActionOuvrirBaseExemple,
+        frame->ActionRecupererBaseChiffree, frame->ActionFermerBase})
+    EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+  EXPECT_TRUE(frame->ActionCreerUneCopieDeLaBase->isEnabled());
+  EXPECT_FALSE(frame->BtnOuvrirBase()->isEnabled());
+  // A remote server offers no search.
+  EXPECT_FALSE(frame->ActionRechercherBase->isVisible());
+  EXPECT_EQ(frame->ActionRecupererBaseChiffree->text(), QStringLiteral("chiffrée (*.archs, *.sauvs) ..."));
+  EXPECT_EQ(frame->ActionFabriquerArchiveBaseChiffree->text(), QStringLiteral("chiffrée (*.archs) ..."));
+  EXPECT_EQ(frame->ActionTransfertMerlune->text(), QStringLiteral("Transfert automatisé (Merlune 2025)"));
+  menu.Action_AProposDeLaBase->Update();
+  EXPECT_TRUE(menu.Action_AProposDeLaBase->isVisible());
+  EXPECT_EQ(menu.Action_AProposDeLaBase->text(), QStringLiteral("A propos de Lycée 2025.orq"));
+  EXPECT_EQ(ExtensionsRechercheBase(),
+            (QStringList{".orq", ".archs", ".sauvs", ".arch.zip", ".sauv.zip", ".sauv", ".bak"}));
+  // Six family descriptions, an empty seventh, then Merlune and the hosting files.
+  ASSERT_EQ(FMenus.size(), 9);
+  EXPECT_TRUE(FMenus[6].Actions.isEmpty());
+  EXPECT_EQ(FMenus[7].MenusPeres.last().Caption, QStringLiteral("Vers Merlune"));
+  EXPECT_EQ(FMenus[8].MenusPeres.last().Caption, QStringLiteral("HEBERGEMENT ORQ"));
+}
+
+TEST_F(Bandeau, UneAuthentificationRefuseeArreteLaCommandeEnSilence) {
+  auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), true);
+  serveur->Etat = {1, 0, 0, 0, 1, 1, 0};
+  std::unique_ptr<TFrameBandeauServeurDonneesOrq> frame(CreerBandeau(serveur.get()));
+  serveur->Authentification = false;
+  for (TActionMenu* action : {frame->ActionOuvrirBase, frame->ActionFermerBase, frame->ActionCreerUneCopieDeLaBase})
+    action->Execute();
+  EXPECT_EQ(serveur->Authentifications, 3);
+  EXPECT_TRUE(serveur->Fichier->Appels.isEmpty());
+  serveur->Authentification = true;
+  frame->ActionFermerBase->Execute();
+  frame->ActionRecupererBaseChiffree->Execute();
+  EXPECT_EQ(serveur->Fichier->Appels, (QStringList{QStringLiteral("Fermer"), QStringLiteral("Recuperer0")}));
+}
+
+// ---- Tabs and pages ---------------------------------------------------------------------------------------------
+
+class TInstanciateurPageEssai : public TInstanciateurFrameAS {
+ public:
+  TInstanciateurPageEssai(TEntiteAdministrable* AEntite, QSize ATaille, bool AEchec)
+      : TInstanciateurFrameAS(AEntite), FTaille(ATaille), FEchec(AEchec) {}
+  QWidget* CreerFrame(QWidget* AOwner) override {
+    if (FEchec) throw Exception(QStringLiteral("Service de la page absent"));
+    ++Creees;
+    auto* page = new QWidget(AOwner);
+    page->setObjectName(QStringLiteral("PageEssai"));
+    page->resize(FTaille);
+    return page;
+  }
+  int32_t Creees = 0;
+
+ private:
+  QSize FTaille;
+  bool FEchec;
+};
+
+class TFabriquePagesEssai : public TObjetInterfacable, public IFabriqueInstanciateursPagesAS {
+  ORQ_INTERFACES(TFabriquePagesEssai, TObjetInterfacable, IFabriqueInstanciateursPagesAS)
+
+ public:
+  TFabriquePagesEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  IPtr<IInstanciateurFrameAS> Instanciateur(const QString& AID, TGestionServeurAdministre* AServeur) override {
+    if (AID == QLatin1String("PARAMETRESCONNEXION")) return {};
+    auto instanciateur = CreerInterface<TInstanciateurPageEssai>(
+        AServeur, AID == QLatin1String("MISEAJOUR") ? QSize(2000, 1500) : QSize(100, 80),
+        AID == QLatin1String("JOURNALADMIN"));
+    Instanciateurs[AID] = instanciateur.get();
+    return IPtr<IInstanciateurFrameAS>(instanciateur);
+  }
+  QMap<QString, TInstanciateurPageEssai*> Instanciateurs;
+};
+
+class TServeursEssaiPages : public TGestionServeursAdministresBase {
+  ORQ_CLASSE(TServeursEssaiPages, TGestionServeursAdministresBase)
+
+ public:
+  QList<TGestionServeurAdministre*> Serveurs() override {
+    QList<TGestionServeurAdministre*> serveurs;
+    for (const auto& serveur : FServeurs) serveurs << serveur.get();
+    return serveurs;
+  }
+  TServeurProduitFactice* Ajouter(const QString& ANom, bool ALocal) {
+    FServeurs.push_back(CreerUnique<TServeurProduitFactice>(ANom, ALocal));
+    return FServeurs.back().get();
+  }
+  void Retirer(TServeurProduitFactice* AServeur) {
+    NotifierSuppression(AServeur);
+    std::erase_if(FServeurs, [AServeur](const auto& serveur) { return serveur.get() == AServeur; });
+  }
+
+ private:
+  std::vector<std::unique_ptr<TServeurProduitFactice>> FServeurs;
+};
+
+class Pages : public Bandeau {
+ protected:
+  void SetUp() override {
+    Bandeau::SetUp();
+    TSingletonDictionnaireExtensions::AjouterExtension(IFabriqueInstanciateursPagesAS::IID,
+                                                       IPtr<IInterface>(FFabrique->CommeIInterface()));
+  }
+  TGraphicTab* Onglet(TFormePrincipaleAdminServeur& AForme, const char* AID) {
+    return static_cast<TQzControleCollectionAffichage*>(AForme.ControleAffichage())
+        ->OngletParID(QString::fromLatin1(AID));
+  }
+  void Cliquer(TGraphicTab* AOnglet) {
+    QTest::mouseClick(AOnglet, Qt::LeftButton, {}, QPoint(5, 5));
+    FGestion->Traiter(true);
+  }
+  IPtr<TFabriquePagesEssai> FFabrique = CreerInterface<TFabriquePagesEssai>();
+  IPtr<TServeursEssaiPages> FServeurs = CreerInterface<TServeursEssaiPages>();
+};
+
+TEST_F(Pages, LesOngletsDuServeurEtLaPremierePage) {
+  FServeurs->Ajouter(QStringLiteral("Local"), true);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  TCollectionAffichage* collection = forme.EntiteActive()->CollectionAffichage();
+  QStringList ids;
+  for (TObjetAffichage* o : collection->Elements()) ids << o->ID;
+  EXPECT_EQ(ids, (QStringList{"UTILISATEURSCONNECTES", "SAUVEGARDEETARCHIVAGE", "PARAMETRESCONNEXION",
+                              "DELEGUERAUTHENTIFICATION", "PARAMETRESSECURITE", "EMAILSSERVEUR", "MISEAJOUR",
+                              "JOURNALADMIN", "ADMINISTRATIONDISTANCE"}));
+  EXPECT_EQ(collection->ObjetAffichageCourant()->ID, QStringLiteral("UTILISATEURSCONNECTES"));
+  EXPECT_EQ(forme.FramePage(), nullptr);
+  FGestion->Traiter(true);
+  ASSERT_NE(forme.FramePage(), nullptr);
+  EXPECT_EQ(forme.TaillePage(), QSize(100, 80));
+  // A smaller page fills the view.
+  EXPECT_GE(forme.FramePage()->width(), 100);
+}
+
+TEST_F(Pages, CliquerLOngletCourantRefaitSaPageEtUnRefusGardeLaPage) {
+  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  FGestion->Traiter(true);
+  QPointer<QWidget> premiere = forme.FramePage();
+  ASSERT_TRUE(premiere);
+  Cliquer(Onglet(forme, "UTILISATEURSCONNECTES"));
+  EXPECT_FALSE(premiere);
+  ASSERT_NE(forme.FramePage(), nullptr);
+  EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("UTILISATEURSCONNECTES")]->Creees, 2);
+  QPointer<QWidget> seconde = forme.FramePage();
+  serveur->Authentification = false;
+  Cliquer(Onglet(forme, "SAUVEGARDEETARCHIVAGE"));
+  EXPECT_EQ(forme.FramePage(), seconde.data());
+  EXPECT_EQ(serveur->CollectionAffichage()->ObjetAffichageCourant()->ID, QStringLiteral("UTILISATEURSCONNECTES"));
+  EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("SAUVEGARDEETARCHIVAGE")]->Creees, 0);
+}
+
+TEST_F(Pages, UnePageSansInstanciateurEnEchecOuPlusGrande) {
+  FServeurs->Ajouter(QStringLiteral("S"), false);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  FGestion->Traiter(true);
+  // No instanciator: the tab's caption instead of a page.
+  Cliquer(Onglet(forme, "PARAMETRESCONNEXION"));
+  EXPECT_EQ(forme.FramePage(), nullptr);
+  EXPECT_FALSE(forme.LabelPage()->isHidden());
+  EXPECT_EQ(forme.LabelPage()->text(), QStringLiteral("Paramètres de publication"));
+  // A page that cannot be made says why.
+  Cliquer(Onglet(forme, "JOURNALADMIN"));
+  EXPECT_EQ(forme.FramePage(), nullptr);
+  EXPECT_EQ(forme.LabelPage()->text(), QStringLiteral("Service de la page absent"));
+  // A larger page makes the page panel as large as itself.
+  Cliquer(Onglet(forme, "MISEAJOUR"));
+  ASSERT_NE(forme.FramePage(), nullptr);
+  EXPECT_TRUE(forme.LabelPage()->isHidden());
+  QApplication::processEvents();
+  EXPECT_GE(forme.SkinPanelArrondi()->width(), 2000);
+  EXPECT_GE(forme.SkinPanelArrondi()->height(), 1500);
+}
+
+TEST_F(Pages, LeChangementAttendLaSaisieEtOublieUneEntiteDisparue) {
+  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  FGestion->Traiter(true);
+  class TEditeurPage : public IControleDynamiqueSaisie {
+   public:
+    bool EstVisible() const override { return true; }
+    QWidget* GetHandleSaisie() override { return &FWidget; }
+    bool EstVide() const override { return false; }
+    QWidget FWidget;
+  } editeur;
+  TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(&editeur);
+  QTest::mouseClick(Onglet(forme, "SAUVEGARDEETARCHIVAGE"), Qt::LeftButton, {}, QPoint(5, 5));
+  FGestion->Traiter(true);
+  EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("SAUVEGARDEETARCHIVAGE")]->Creees, 0);
+  TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(nullptr);
+  FGestion->Traiter(true);
+  EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("SAUVEGARDEETARCHIVAGE")]->Creees, 1);
+  // A change queued for a server that goes away before it runs shows no page.
+  forme.ChangementAffichage(serveur->CollectionAffichage()->GetItemFromID(QStringLiteral("MISEAJOUR")));
+  FServeurs->Retirer(serveur);
+  FGestion->Traiter(true);
+  EXPECT_EQ(forme.FramePage(), nullptr);
+}
+
+// A window whose servers show the product's banner.
+class TFormeProduitEssai : public TFormePrincipaleAdminServeur {
+ public:
+  explicit TFormeProduitEssai(const IPtr<IGestionServeursAdministres>& AServeurs)
+      : TFormePrincipaleAdminServeur(AServeurs, QStringLiteral("Console")) {
+    TypePersonnalisationFormePrincipale personnalisation;
+    personnalisation.InstanciateurServeurs =
+        IPtr<IInstanciateurFrameAdminServeur>(CreerInterface<TInstanciateurFrameBandeauServeurOrq>());
+    Personnaliser(personnalisation);
+  }
+  TFrameBandeauServeurDonneesOrq* Bandeau() const {
+    return static_cast<TFrameBandeauServeurDonneesOrq*>(FrameBandeau());
+  }
+};
+
+TEST_F(Pages, UnServeurDeNouveauJoignableMontreSesUtilisateurs) {
+  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  serveur->Etat = {0, 0, 0, 0, 0, 0, 0};
+  TFormeProduitEssai forme{IPtr<IGestionServeursAdministres>(FServeurs)};
+  forme.show();
+  FGestion->Traiter(true);
+  ASSERT_NE(forme.Bandeau(), nullptr);
+  EXPECT_EQ(forme.Bandeau()->LabelEtat()->text(), QStringLiteral("Serveur inaccessible"));
+  EXPECT_EQ(forme.FramePage(), nullptr);
+  serveur->ChangerEtat({1, 0, 0, 0, 1, 1, 0});
+  for (int i = 0; i < 3; ++i) FGestion->Traiter(true);
+  EXPECT_EQ(forme.Bandeau()->LabelEtat()->text(), QStringLiteral("Serveur arrêté"));
+  ASSERT_NE(forme.FramePage(), nullptr);
+  EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("UTILISATEURSCONNECTES")]->Creees, 1);
+  // A page shown is left alone by the next change.
+  serveur->ChangerEtat({1, 0, 0, 0, 1, 1, 1});
+  for (int i = 0; i < 3; ++i) FGestion->Traiter(true);
+  EXPECT_EQ(forme.Bandeau()->LabelEtat()->text(), QStringLiteral("Serveur en service"));
+  EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("UTILISATEURSCONNECTES")]->Creees, 1);
+}
+
+TEST_F(Pages, LeProblemeDePublicationOuvreSaPage) {
+  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  serveur->ErreurTCP = QStringLiteral("Port 8080 occupé");
+  TFormeProduitEssai forme{IPtr<IGestionServeursAdministres>(FServeurs)};
+  forme.show();
+  FGestion->Traiter(true);
+  QLabel* probleme = forme.Bandeau()->LabelEtatEcoute();
+  ASSERT_FALSE(probleme->isHidden());
+  EXPECT_EQ(probleme->text(), QStringLiteral("Problème de publication"));
+  QTest::mouseClick(probleme, Qt::LeftButton, {}, QPoint(3, 3));
+  FGestion->Traiter(true);
+  EXPECT_EQ(serveur->CollectionAffichage()->ObjetAffichageCourant()->ID, QStringLiteral("PARAMETRESCONNEXION"));
+  EXPECT_EQ(forme.LabelPage()->text(), QStringLiteral("Paramètres de publication"));
+}
+
+TEST_F(Pages, UnModuleDeConfigurationParEntiteActive) {
+  auto* local = FServeurs->Ajouter(QStringLiteral("Local"), true);
+  auto* distant = FServeurs->Ajouter(QStringLiteral("Distant"), false);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  TypePersonnalisationFormePrincipale personnalisation;
+  personnalisation.AffichagesAdminWindows = TypeAffichagesConfigAdminWindows{cawServeurHttp};
+  forme.Personnaliser(personnalisation);
+  // No entity yet: a module all the same, the About sector only.
+  ASSERT_NE(forme.GestionMenuConfiguration(), nullptr);
+  EXPECT_EQ(forme.GestionMenuConfiguration()->Entite(), nullptr);
+  forme.ChangerEntiteActive(nullptr, local, false);
+  QPointer<TGestionMenuConfigurationAdminServeur> module = forme.GestionMenuConfiguration();
+  EXPECT_EQ(module->Entite(), local);
+  EXPECT_EQ(module->AffichagesAdminWindows(), (TypeAffichagesConfigAdminWindows{cawServeurHttp, cawServices}));
+  EXPECT_TRUE(LibellesVisiblesConfiguration(forme.MenuConfiguration())
+                  .contains(QStringLiteral("Administration des paramètres Windows ...")));
+  forme.ChangerEntiteActive(local, distant, false);
+  EXPECT_FALSE(module);
+  EXPECT_TRUE(forme.GestionMenuConfiguration()->AffichagesAdminWindows().EstVide());
+  EXPECT_EQ(LibellesVisiblesConfiguration(forme.MenuConfiguration()), QStringList{QStringLiteral("A propos ...")});
+}
+
+TEST_F(Pages, UneEntiteVerrouilleeNeFaitPasDePage) {
+  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  FGestion->Traiter(true);
+  ASSERT_NE(forme.FramePage(), nullptr);
+  serveur->SetVerrouille(true);
+  forme.AfficherPage(serveur->CollectionAffichage()->GetItemFromID(QStringLiteral("MISEAJOUR")));
+  EXPECT_EQ(forme.FramePage(), nullptr);
+  EXPECT_EQ(FFabrique->Instanciateurs[QStringLiteral("MISEAJOUR")]->Creees, 0);
+  EXPECT_FALSE(forme.ChangementPageEnCours());
+}
+
+TEST_F(Pages, UnOngletSansIconeEtSaHauteur) {
+  auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), false);
+  TQzControleCollectionAffichageAS strip;
+  strip.resize(200, 600);
+  TCollectionAffichage collection;
+  auto* onglet = Creer<TOngletAS>(&collection, QStringLiteral("A"), serveur.get());
+  onglet->Libelle = QStringLiteral("Sans icône");
+  onglet->SetIcone(QString());
+  strip.SetCollection(&collection);
+  auto* dessin = dynamic_cast<TGraphicOngletAS*>(strip.OngletParID(QStringLiteral("A")));
+  ASSERT_NE(dessin, nullptr);
+  QFont tahoma(QStringLiteral("Tahoma"));
+  tahoma.setPointSize(10);
+  const int32_t bas = 3 * QFontMetrics(tahoma).boundingRect(QStringLiteral("0")).height();
+  EXPECT_EQ(dessin->RectTexteOnglet().left(), 0);
+  EXPECT_EQ(dessin->HauteurOnglet(), bas);
+  EXPECT_EQ(dessin->height(), bas);
+  // A picture the program lacks leaves the tab without icon.
+  onglet->SetIcone(QStringLiteral("IconeInexistante"));
+  EXPECT_EQ(onglet->IconeNormale(), nullptr);
+  // A three-state strip of 96 × 32: each state 32 wide; the text starts at trunc(32 × 1.1).
+  onglet->SetIcone(QStringLiteral("ConsoleJournal"));
+  ASSERT_NE(onglet->IconeNormale(), nullptr);
+  EXPECT_EQ(onglet->IconeActive()->Width(), 32);
+  EXPECT_EQ(dessin->RectTexteOnglet().left(), 35);
+  EXPECT_EQ(dessin->HauteurOnglet(), std::max(35, bas));
+}
+
+TEST_F(Pages, LOngletCourantEstFonceEtLeSurvolClair) {
+  auto serveur = CreerUnique<TServeurProduitFactice>(QStringLiteral("S"), false);
+  TQzControleCollectionAffichageAS strip;
+  strip.resize(200, 600);
+  strip.JeuxCouleurs.CouleurFoncee = 0x800000;
+  strip.JeuxCouleurs.CouleurClaire = 0x00C0FF;
+  TCollectionAffichage collection;
+  for (const char* id : {"A", "B"}) Creer<TOngletAS>(&collection, QString::fromLatin1(id), serveur.get());
+  ActiverObjetAffichage(collection.GetItemFromID(QStringLiteral("A")), false, false);
+  strip.SetCollection(&collection);
+  strip.show();
+  auto* courant = strip.OngletParID(QStringLiteral("A"));
+  auto* autre = strip.OngletParID(QStringLiteral("B"));
+  const auto couleurMilieu = [](QWidget* AOnglet) {
+    return AOnglet->grab().toImage().pixelColor(AOnglet->width() - 3, AOnglet->height() / 2);
+  };
+  EXPECT_EQ(couleurMilieu(courant), TColorVersQColor(0x800000));
+  // The left corners are rounded: the very corner keeps the panel's colour.
+  EXPECT_NE(courant->grab().toImage().pixelColor(0, 0), TColorVersQColor(0x800000));
+  EXPECT_EQ(couleurMilieu(autre), TColorVersQColor(CouleurFondPanneau()));
+  QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), autre->mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(autre, &entree);
+  EXPECT_EQ(couleurMilieu(autre), TColorVersQColor(0x00C0FF));
+}
+
+}  // namespace essai_configuration
