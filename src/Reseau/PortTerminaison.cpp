@@ -83,15 +83,23 @@ struct TPortTerminaison::TEtat {
     TOverlapped* Overlapped;
     const void* Donnees;
     uint32_t Taille;
+    uint32_t DejaEcrits;  // by the calling thread, before the write was handed over
+    std::shared_ptr<int> EnVol;
   };
   // The writes of each channel, the first one under way.
   std::unordered_map<asio::posix::stream_descriptor*, std::deque<TEcriture>> Ecritures;
+  // The writes handed to the I/O thread and not finished, per channel (any thread, under VerrouEnVol): a write
+  // goes straight to the socket only when none is, so that the stream keeps their order. A closed channel's
+  // counter is dropped, so that the late end of one of its writes never counts for a channel reusing its value.
+  std::mutex VerrouEnVol;
+  std::unordered_map<THandleCanal, std::shared_ptr<int>> EcrituresEnVol;
   // Channels that keep message boundaries (local channels in message mode), and the part of a message that a
   // read's buffer could not hold: the next reads hand it out before anything else, as a pipe in message mode does.
   std::unordered_set<THandleCanal> CanauxMessages;
   std::unordered_map<THandleCanal, QByteArray> RestesMessages;
 
   void EcrireSuivante(TPortTerminaison& port, const std::shared_ptr<asio::posix::stream_descriptor>& descripteur);
+  void FinEcriture(TPortTerminaison& port, const TEcriture& ecriture, int32_t code, uint32_t octets);
   std::thread Fil;
 
   std::shared_ptr<asio::posix::stream_descriptor> Descripteur(THandleCanal canal) {
@@ -210,8 +218,33 @@ bool TPortTerminaison::Attendre(uint32_t delaiMs, TOverlapped*& overlapped, int3
   return true;
 }
 
+namespace {
+
+// Whether the channel is a byte stream (not a channel that keeps message boundaries): only those are read and
+// written at once on the calling thread.
+bool EstFluxOctets(THandleCanal canal) {
+  int type = 0;
+  socklen_t longueur = sizeof type;
+  return getsockopt(static_cast<int>(canal), SOL_SOCKET, SO_TYPE, &type, &longueur) == 0 && type == SOCK_STREAM;
+}
+
+}  // namespace
+
 int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille) {
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
+  // Bytes already there are taken at once: the packet is queued without a round trip through the I/O thread. A
+  // channel has one read at a time, so none of its reads is under way there.
+  if (taille > 0 && EstFluxOctets(canal)) {
+    const ssize_t n = ::recv(static_cast<int>(canal), tampon, taille, MSG_DONTWAIT);
+    if (n > 0) {
+      Poster(overlapped, CodeSucces, static_cast<uint32_t>(n));
+      return CodeEnAttente;
+    }
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+      Poster(overlapped, n == 0 ? CodeTubeRompu : CodeDepuisErrno(errno), 0);
+      return CodeEnAttente;
+    }
+  }
   asio::post(FEtat->Io, [this, canal, overlapped, tampon, taille] {
     auto descripteur = FEtat->Descripteur(canal);
     if (FEtat->CanauxMessages.contains(canal))
@@ -226,23 +259,64 @@ int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void
 
 int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille) {
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
-  asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille] {
+  std::shared_ptr<int> enVol;
+  {
+    std::lock_guard verrou(FEtat->VerrouEnVol);
+    auto& compteur = FEtat->EcrituresEnVol[canal];
+    if (!compteur) compteur = std::make_shared<int>(0);
+    enVol = compteur;
+  }
+  // With no write of the channel under way on the I/O thread, what the socket takes now is written at once; only
+  // the rest goes through the I/O thread.
+  uint32_t dejaEcrits = 0;
+  if (taille > 0 && [&] {
+        std::lock_guard verrou(FEtat->VerrouEnVol);
+        return *enVol == 0;
+      }() && EstFluxOctets(canal)) {
+    const ssize_t n = ::send(static_cast<int>(canal), donnees, taille, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n == static_cast<ssize_t>(taille)) {
+      Poster(overlapped, CodeSucces, taille);
+      return CodeEnAttente;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      Poster(overlapped, CodeDepuisErrno(errno), 0);
+      return CodeEnAttente;
+    }
+    if (n > 0) dejaEcrits = static_cast<uint32_t>(n);
+  }
+  {
+    std::lock_guard verrou(FEtat->VerrouEnVol);
+    ++*enVol;
+  }
+  asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille, dejaEcrits, enVol] {
     auto descripteur = FEtat->Descripteur(canal);
     // A write goes out in several pieces when the peer reads slowly: the writes of a channel go one after the
     // other, so that two of them never mix their pieces on the stream.
     auto& file = FEtat->Ecritures[descripteur.get()];
-    file.push_back({overlapped, donnees, taille});
+    file.push_back({overlapped, donnees, taille, dejaEcrits, enVol});
     if (file.size() == 1) FEtat->EcrireSuivante(*this, descripteur);
   });
   return CodeEnAttente;
 }
 
+void TPortTerminaison::TEtat::FinEcriture(TPortTerminaison& port, const TEcriture& ecriture, int32_t code,
+                                          uint32_t octets) {
+  {
+    std::lock_guard verrou(VerrouEnVol);
+    --*ecriture.EnVol;
+  }
+  port.Poster(ecriture.Overlapped, code, octets);
+}
+
 void TPortTerminaison::TEtat::EcrireSuivante(TPortTerminaison& port,
                                              const std::shared_ptr<asio::posix::stream_descriptor>& descripteur) {
   const TEcriture ecriture = Ecritures[descripteur.get()].front();
-  asio::async_write(*descripteur, asio::buffer(ecriture.Donnees, ecriture.Taille),
+  asio::async_write(*descripteur,
+                    asio::buffer(static_cast<const char*>(ecriture.Donnees) + ecriture.DejaEcrits,
+                                 ecriture.Taille - ecriture.DejaEcrits),
                     [this, &port, descripteur, ecriture](const std::error_code& erreur, std::size_t n) {
-                      port.Poster(ecriture.Overlapped, CodeDepuisAsio(erreur), static_cast<uint32_t>(n));
+                      FinEcriture(port, ecriture, CodeDepuisAsio(erreur),
+                                  ecriture.DejaEcrits + static_cast<uint32_t>(n));
                       const auto file = Ecritures.find(descripteur.get());
                       if (file == Ecritures.end()) return;  // closed meanwhile
                       file->second.pop_front();
@@ -408,10 +482,15 @@ int32_t TPortTerminaison::FermerSurFilES(THandleCanal canal) {
           e->Clients.erase(client);
           break;
         }
+    {
+      std::lock_guard verrou(FEtat->VerrouEnVol);
+      FEtat->EcrituresEnVol.erase(canal);
+    }
     if (auto c = FEtat->Canaux.find(canal); c != FEtat->Canaux.end()) {
       // The writes still queued behind the one under way end as cancelled, as that one will.
       if (auto file = FEtat->Ecritures.find(c->second.get()); file != FEtat->Ecritures.end()) {
-        for (std::size_t i = 1; i < file->second.size(); ++i) Poster(file->second[i].Overlapped, CodeOperationAnnulee, 0);
+        for (std::size_t i = 1; i < file->second.size(); ++i)
+          FEtat->FinEcriture(*this, file->second[i], CodeOperationAnnulee, 0);
         FEtat->Ecritures.erase(file);
       }
       std::error_code erreur;
