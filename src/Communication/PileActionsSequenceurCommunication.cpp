@@ -2,7 +2,7 @@
 
 TActionDemanderEnvoiDonnees::TActionDemanderEnvoiDonnees(uint64_t canal, const QByteArray& donnees,
                                                          int32_t idEchange)
-    : FCanal(canal), FDonnees(donnees.constData(), donnees.size()), FIdEchange(idEchange) {}
+    : FCanal(canal), FDonnees(OctetsPropres(donnees)), FIdEchange(idEchange) {}
 
 void TActionDemanderEnvoiDonnees::Executer(TSequenceurCommunication& sequenceur) {
   sequenceur.DemanderEnvoiDonnees(FCanal, FDonnees, FIdEchange);

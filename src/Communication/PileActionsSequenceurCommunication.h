@@ -1,6 +1,7 @@
 #pragma once
 // The requests of other threads to a communication sequencer, as actions. The proxy builds one self-contained
-// action per request (a private copy of the bytes or of the reason) and hands it to a queue holder; the
+// action per request (bytes and reason of its own, which later changes to the caller's do not reach: shared
+// copy-on-write storage, or a copy of raw bytes) and hands it to a queue holder; the
 // communication thread runs the queued actions on its sequencer between two completions, and cancels those still
 // queued when it is freed.
 

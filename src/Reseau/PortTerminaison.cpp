@@ -10,11 +10,14 @@
 #include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
 
+#include <array>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -83,8 +86,18 @@ struct TPortTerminaison::TEtat {
     TOverlapped* Overlapped;
     const void* Donnees;
     uint32_t Taille;
+    const void* Suite;
+    uint32_t TailleSuite;
     uint32_t DejaEcrits;  // by the calling thread, before the write was handed over
     std::shared_ptr<int> EnVol;
+    // What is left to write of the two pieces.
+    std::array<asio::const_buffer, 2> Reste() const {
+      const auto* d = static_cast<const char*>(Donnees);
+      const auto* s = static_cast<const char*>(Suite);
+      if (DejaEcrits >= Taille) return {asio::const_buffer(s + (DejaEcrits - Taille), TailleSuite - (DejaEcrits - Taille)),
+                                        asio::const_buffer()};
+      return {asio::const_buffer(d + DejaEcrits, Taille - DejaEcrits), asio::const_buffer(s, TailleSuite)};
+    }
   };
   // The writes of each channel, the first one under way.
   std::unordered_map<asio::posix::stream_descriptor*, std::deque<TEcriture>> Ecritures;
@@ -257,8 +270,11 @@ int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void
   return CodeEnAttente;
 }
 
-int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille) {
+int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille,
+                                 const void* suite, uint32_t tailleSuite) {
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
+  if (!suite) tailleSuite = 0;
+  const uint32_t total = taille + tailleSuite;
   std::shared_ptr<int> enVol;
   {
     std::lock_guard verrou(FEtat->VerrouEnVol);
@@ -269,13 +285,17 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
   // With no write of the channel under way on the I/O thread, what the socket takes now is written at once; only
   // the rest goes through the I/O thread.
   uint32_t dejaEcrits = 0;
-  if (taille > 0 && [&] {
+  if (total > 0 && [&] {
         std::lock_guard verrou(FEtat->VerrouEnVol);
         return *enVol == 0;
       }() && EstFluxOctets(canal)) {
-    const ssize_t n = ::send(static_cast<int>(canal), donnees, taille, MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (n == static_cast<ssize_t>(taille)) {
-      Poster(overlapped, CodeSucces, taille);
+    iovec morceaux[2] = {{const_cast<void*>(donnees), taille}, {const_cast<void*>(suite), tailleSuite}};
+    msghdr message{};
+    message.msg_iov = morceaux;
+    message.msg_iovlen = tailleSuite > 0 ? 2 : 1;
+    const ssize_t n = ::sendmsg(static_cast<int>(canal), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n == static_cast<ssize_t>(total)) {
+      Poster(overlapped, CodeSucces, total);
       return CodeEnAttente;
     }
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -288,12 +308,12 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
     std::lock_guard verrou(FEtat->VerrouEnVol);
     ++*enVol;
   }
-  asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille, dejaEcrits, enVol] {
+  asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille, suite, tailleSuite, dejaEcrits, enVol] {
     auto descripteur = FEtat->Descripteur(canal);
     // A write goes out in several pieces when the peer reads slowly: the writes of a channel go one after the
     // other, so that two of them never mix their pieces on the stream.
     auto& file = FEtat->Ecritures[descripteur.get()];
-    file.push_back({overlapped, donnees, taille, dejaEcrits, enVol});
+    file.push_back({overlapped, donnees, taille, suite, tailleSuite, dejaEcrits, enVol});
     if (file.size() == 1) FEtat->EcrireSuivante(*this, descripteur);
   });
   return CodeEnAttente;
@@ -311,9 +331,7 @@ void TPortTerminaison::TEtat::FinEcriture(TPortTerminaison& port, const TEcritur
 void TPortTerminaison::TEtat::EcrireSuivante(TPortTerminaison& port,
                                              const std::shared_ptr<asio::posix::stream_descriptor>& descripteur) {
   const TEcriture ecriture = Ecritures[descripteur.get()].front();
-  asio::async_write(*descripteur,
-                    asio::buffer(static_cast<const char*>(ecriture.Donnees) + ecriture.DejaEcrits,
-                                 ecriture.Taille - ecriture.DejaEcrits),
+  asio::async_write(*descripteur, ecriture.Reste(),
                     [this, &port, descripteur, ecriture](const std::error_code& erreur, std::size_t n) {
                       FinEcriture(port, ecriture, CodeDepuisAsio(erreur),
                                   ecriture.DejaEcrits + static_cast<uint32_t>(n));
