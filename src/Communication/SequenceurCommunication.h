@@ -37,7 +37,8 @@ inline constexpr int32_t CodeTubeNonConnecte = 233;
 class TSequenceurCommunication;
 
 // Bytes that later changes to the caller's array do not reach: an array with counted storage is shared (changing
-// it, on any thread, detaches it first), an array over raw bytes is copied.
+// it detaches it first), an array over raw bytes is copied. For arrays of the calling thread only: the storage's
+// count is not shared with another thread.
 QByteArray OctetsPropres(const QByteArray& octets);
 
 // A pending operation on one channel (CanalInvalide while not known).
