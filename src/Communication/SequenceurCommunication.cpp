@@ -202,7 +202,7 @@ void TSequenceurCommunication::TraiterFinOuverture(TParamCommunication* param, i
 }
 
 void TSequenceurCommunication::LancerLecture(THandleCanal canal, QByteArray donnees, qsizetype debut, qsizetype fin,
-                                             uint32_t tailleLecture) {
+                                             uint32_t tailleLecture, bool immediat) {
   // Only the bytes after the last message move; a buffer grown for a large message shrinks back once it is out.
   const qsizetype restants = fin - debut;
   const qsizetype utile = restants + static_cast<qsizetype>(tailleLecture);
@@ -216,7 +216,8 @@ void TSequenceurCommunication::LancerLecture(THandleCanal canal, QByteArray donn
   }
   auto* param = new TParamReadFile(this, canal, std::move(donnees), 0, restants, tailleLecture);
   AjouterParamOperation(param);
-  param->SetCodeDebut(Port().Lire(canal, param->PtrOverlapped(), param->FDonnees.data() + restants, tailleLecture));
+  param->SetCodeDebut(
+      Port().Lire(canal, param->PtrOverlapped(), param->FDonnees.data() + restants, tailleLecture, immediat));
 }
 
 namespace {
@@ -300,7 +301,8 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* param, int32_t 
       fin = donnees.size();
     }
   }
-  if (FCanaux.contains(canal)) LancerLecture(canal, std::move(donnees), debut, fin, tailleLecture);
+  if (FCanaux.contains(canal))
+    LancerLecture(canal, std::move(donnees), debut, fin, tailleLecture, nbOctets == param->FTailleLecture);
 }
 
 void TSequenceurCommunication::DemanderEnvoiDonnees(THandleCanal canal, const QByteArray& donnees, int32_t idEchange) {

@@ -92,7 +92,9 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
 
   void LancerOuverture();
   void TraiterFinOuverture(TParamCommunication* param, int32_t code);
-  void LancerLecture(THandleCanal canal, QByteArray donnees, qsizetype debut, qsizetype fin, uint32_t tailleLecture);
+  // immediat: the last read filled its buffer, more bytes are likely there.
+  void LancerLecture(THandleCanal canal, QByteArray donnees, qsizetype debut, qsizetype fin, uint32_t tailleLecture,
+                     bool immediat = false);
   void TraiterFinLecture(class TParamReadFile* param, int32_t code, uint32_t nbOctets);
   void TraiterFinEcriture(THandleCanal canal, int32_t idEchange, int32_t code);
   // Cuts the messages out of the received bytes [debut, fin) and delivers them; false when the channel closed.

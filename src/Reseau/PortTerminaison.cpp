@@ -17,7 +17,6 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/socket.h>
-#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -88,31 +87,18 @@ struct TPortTerminaison::TEtat {
     uint32_t Taille;
     const void* Suite;
     uint32_t TailleSuite;
-    uint32_t DejaEcrits;  // by the calling thread, before the write was handed over
-    std::shared_ptr<int> EnVol;
-    // What is left to write of the two pieces.
-    std::array<asio::const_buffer, 2> Reste() const {
-      const auto* d = static_cast<const char*>(Donnees);
-      const auto* s = static_cast<const char*>(Suite);
-      if (DejaEcrits >= Taille) return {asio::const_buffer(s + (DejaEcrits - Taille), TailleSuite - (DejaEcrits - Taille)),
-                                        asio::const_buffer()};
-      return {asio::const_buffer(d + DejaEcrits, Taille - DejaEcrits), asio::const_buffer(s, TailleSuite)};
+    std::array<asio::const_buffer, 2> Morceaux() const {
+      return {asio::const_buffer(Donnees, Taille), asio::const_buffer(Suite, TailleSuite)};
     }
   };
   // The writes of each channel, the first one under way.
   std::unordered_map<asio::posix::stream_descriptor*, std::deque<TEcriture>> Ecritures;
-  // The writes handed to the I/O thread and not finished, per channel (any thread, under VerrouEnVol): a write
-  // goes straight to the socket only when none is, so that the stream keeps their order. A closed channel's
-  // counter is dropped, so that the late end of one of its writes never counts for a channel reusing its value.
-  std::mutex VerrouEnVol;
-  std::unordered_map<THandleCanal, std::shared_ptr<int>> EcrituresEnVol;
   // Channels that keep message boundaries (local channels in message mode), and the part of a message that a
   // read's buffer could not hold: the next reads hand it out before anything else, as a pipe in message mode does.
   std::unordered_set<THandleCanal> CanauxMessages;
   std::unordered_map<THandleCanal, QByteArray> RestesMessages;
 
   void EcrireSuivante(TPortTerminaison& port, const std::shared_ptr<asio::posix::stream_descriptor>& descripteur);
-  void FinEcriture(TPortTerminaison& port, const TEcriture& ecriture, int32_t code, uint32_t octets);
   std::thread Fil;
 
   std::shared_ptr<asio::posix::stream_descriptor> Descripteur(THandleCanal canal) {
@@ -243,11 +229,13 @@ bool EstFluxOctets(THandleCanal canal) {
 
 }  // namespace
 
-int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille) {
+int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille,
+                               bool immediat) {
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
   // Bytes already there are taken at once: the packet is queued without a round trip through the I/O thread. A
-  // channel has one read at a time, so none of its reads is under way there.
-  if (taille > 0 && EstFluxOctets(canal)) {
+  // channel has one read at a time, so none of its reads is under way there. Only asked while a stream flows:
+  // for small exchanges, whose next read mostly finds nothing, the try measured slower.
+  if (immediat && taille > 0 && EstFluxOctets(canal)) {
     const ssize_t n = ::recv(static_cast<int>(canal), tampon, taille, MSG_DONTWAIT);
     if (n > 0) {
       Poster(overlapped, CodeSucces, static_cast<uint32_t>(n));
@@ -274,67 +262,24 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
                                  const void* suite, uint32_t tailleSuite) {
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
   if (!suite) tailleSuite = 0;
-  const uint32_t total = taille + tailleSuite;
-  std::shared_ptr<int> enVol;
-  {
-    std::lock_guard verrou(FEtat->VerrouEnVol);
-    auto& compteur = FEtat->EcrituresEnVol[canal];
-    if (!compteur) compteur = std::make_shared<int>(0);
-    enVol = compteur;
-  }
-  // With no write of the channel under way on the I/O thread, what the socket takes now is written at once; only
-  // the rest goes through the I/O thread.
-  uint32_t dejaEcrits = 0;
-  if (total > 0 && [&] {
-        std::lock_guard verrou(FEtat->VerrouEnVol);
-        return *enVol == 0;
-      }() && EstFluxOctets(canal)) {
-    iovec morceaux[2] = {{const_cast<void*>(donnees), taille}, {const_cast<void*>(suite), tailleSuite}};
-    msghdr message{};
-    message.msg_iov = morceaux;
-    message.msg_iovlen = tailleSuite > 0 ? 2 : 1;
-    const ssize_t n = ::sendmsg(static_cast<int>(canal), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (n == static_cast<ssize_t>(total)) {
-      Poster(overlapped, CodeSucces, total);
-      return CodeEnAttente;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-      Poster(overlapped, CodeDepuisErrno(errno), 0);
-      return CodeEnAttente;
-    }
-    if (n > 0) dejaEcrits = static_cast<uint32_t>(n);
-  }
-  {
-    std::lock_guard verrou(FEtat->VerrouEnVol);
-    ++*enVol;
-  }
-  asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille, suite, tailleSuite, dejaEcrits, enVol] {
+  // Writes stay on the I/O thread: written at once on the calling thread, small calls measured slower.
+  asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille, suite, tailleSuite] {
     auto descripteur = FEtat->Descripteur(canal);
     // A write goes out in several pieces when the peer reads slowly: the writes of a channel go one after the
     // other, so that two of them never mix their pieces on the stream.
     auto& file = FEtat->Ecritures[descripteur.get()];
-    file.push_back({overlapped, donnees, taille, suite, tailleSuite, dejaEcrits, enVol});
+    file.push_back({overlapped, donnees, taille, suite, tailleSuite});
     if (file.size() == 1) FEtat->EcrireSuivante(*this, descripteur);
   });
   return CodeEnAttente;
 }
 
-void TPortTerminaison::TEtat::FinEcriture(TPortTerminaison& port, const TEcriture& ecriture, int32_t code,
-                                          uint32_t octets) {
-  {
-    std::lock_guard verrou(VerrouEnVol);
-    --*ecriture.EnVol;
-  }
-  port.Poster(ecriture.Overlapped, code, octets);
-}
-
 void TPortTerminaison::TEtat::EcrireSuivante(TPortTerminaison& port,
                                              const std::shared_ptr<asio::posix::stream_descriptor>& descripteur) {
   const TEcriture ecriture = Ecritures[descripteur.get()].front();
-  asio::async_write(*descripteur, ecriture.Reste(),
+  asio::async_write(*descripteur, ecriture.Morceaux(),
                     [this, &port, descripteur, ecriture](const std::error_code& erreur, std::size_t n) {
-                      FinEcriture(port, ecriture, CodeDepuisAsio(erreur),
-                                  ecriture.DejaEcrits + static_cast<uint32_t>(n));
+                      port.Poster(ecriture.Overlapped, CodeDepuisAsio(erreur), static_cast<uint32_t>(n));
                       const auto file = Ecritures.find(descripteur.get());
                       if (file == Ecritures.end()) return;  // closed meanwhile
                       file->second.pop_front();
@@ -500,15 +445,11 @@ int32_t TPortTerminaison::FermerSurFilES(THandleCanal canal) {
           e->Clients.erase(client);
           break;
         }
-    {
-      std::lock_guard verrou(FEtat->VerrouEnVol);
-      FEtat->EcrituresEnVol.erase(canal);
-    }
     if (auto c = FEtat->Canaux.find(canal); c != FEtat->Canaux.end()) {
       // The writes still queued behind the one under way end as cancelled, as that one will.
       if (auto file = FEtat->Ecritures.find(c->second.get()); file != FEtat->Ecritures.end()) {
         for (std::size_t i = 1; i < file->second.size(); ++i)
-          FEtat->FinEcriture(*this, file->second[i], CodeOperationAnnulee, 0);
+          Poster(file->second[i].Overlapped, CodeOperationAnnulee, 0);
         FEtat->Ecritures.erase(file);
       }
       std::error_code erreur;
