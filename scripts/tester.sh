@@ -11,8 +11,6 @@ if ctest -N -R '^fuzz\.construction$' | grep -q 'fuzz\.construction'; then
   ORQ_FUZZ_TACHES=$(nproc) "$racine/scripts/fuzz.sh" construire "$racine/build/fuzz"
 fi
 export QT_QPA_PLATFORM=offscreen
-# A test that fails under the full parallel load is run once more before it counts as failed: the two-process
-# remote-call test can still stall on a loaded machine (the failure stays in the output).
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 # The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built).
 "$racine/scripts/tester-tsan.sh"

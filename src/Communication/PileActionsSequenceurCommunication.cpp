@@ -1,8 +1,13 @@
 #include "Communication/PileActionsSequenceurCommunication.h"
 
-TActionDemanderEnvoiDonnees::TActionDemanderEnvoiDonnees(uint64_t canal, const QByteArray& donnees,
-                                                         int32_t idEchange)
-    : FCanal(canal), FDonnees(donnees.constData(), donnees.size()), FIdEchange(idEchange) {}
+#include <utility>
+
+// The communication thread never shares storage with another thread: an array that is the only holder of its
+// bytes is taken over, one that shares them (or wraps raw bytes) is copied.
+TActionDemanderEnvoiDonnees::TActionDemanderEnvoiDonnees(uint64_t canal, QByteArray donnees, int32_t idEchange)
+    : FCanal(canal),
+      FDonnees(donnees.isDetached() ? std::move(donnees) : QByteArray(donnees.constData(), donnees.size())),
+      FIdEchange(idEchange) {}
 
 void TActionDemanderEnvoiDonnees::Executer(TSequenceurCommunication& sequenceur) {
   sequenceur.DemanderEnvoiDonnees(FCanal, FDonnees, FIdEchange);
@@ -22,9 +27,8 @@ void TActionDemanderFermetureCanal::Executer(TSequenceurCommunication& sequenceu
   sequenceur.DemanderFermetureCanal(FCanal, FRaison, FGravite);
 }
 
-void TProxySequenceurCommunication::DemanderEnvoiDonnees(uint64_t canal, const QByteArray& donnees,
-                                                         int32_t idEchange) {
-  FAvecPile->EmpilerAction(Creer<TActionDemanderEnvoiDonnees>(canal, donnees, idEchange));
+void TProxySequenceurCommunication::DemanderEnvoiDonnees(uint64_t canal, QByteArray donnees, int32_t idEchange) {
+  FAvecPile->EmpilerAction(Creer<TActionDemanderEnvoiDonnees>(canal, std::move(donnees), idEchange));
 }
 
 void TProxySequenceurCommunication::DemanderFermetureCanal(uint64_t canal, const QString& raison,

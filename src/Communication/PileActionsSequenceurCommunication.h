@@ -1,6 +1,7 @@
 #pragma once
 // The requests of other threads to a communication sequencer, as actions. The proxy builds one self-contained
-// action per request (a private copy of the bytes or of the reason) and hands it to a queue holder; the
+// action per request (bytes and reason of its own, shared with no other thread: an array held once is taken
+// over, any other is copied) and hands it to a queue holder; the
 // communication thread runs the queued actions on its sequencer between two completions, and cancels those still
 // queued when it is freed.
 
@@ -27,7 +28,7 @@ struct IAvecPileActionsSequenceurCommunication : IInterface {
 class TActionDemanderEnvoiDonnees : public TActionSequenceurCommunication {
   ORQ_CLASSE(TActionDemanderEnvoiDonnees, TActionSequenceurCommunication)
  public:
-  TActionDemanderEnvoiDonnees(uint64_t canal, const QByteArray& donnees, int32_t idEchange);
+  TActionDemanderEnvoiDonnees(uint64_t canal, QByteArray donnees, int32_t idEchange);
   void Executer(TSequenceurCommunication& sequenceur) override;
   // A send that someone waits for (exchange not 0) reports the interruption on its channel.
   void Annuler(IAbonneCommunication* abonne) override;
@@ -75,7 +76,8 @@ class TProxySequenceurCommunication {
   explicit TProxySequenceurCommunication(const IPtr<IAvecPileActionsSequenceurCommunication>& avecPile)
       : FAvecPile(avecPile) {}
 
-  void DemanderEnvoiDonnees(uint64_t canal, const QByteArray& donnees, int32_t idEchange);
+  // Bytes held by the caller alone (moved in) are taken over; others are copied.
+  void DemanderEnvoiDonnees(uint64_t canal, QByteArray donnees, int32_t idEchange);
   void DemanderFermetureCanal(uint64_t canal, const QString& raison, TypeGraviteErreurCommunication gravite);
   void DemanderArret(bool forcerFermeture);
   void DemanderTailleMaxMessages(uint64_t canal, int32_t tailleMax);

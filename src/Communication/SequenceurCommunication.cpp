@@ -30,6 +30,11 @@ QString TexteCode(int32_t code) {
 
 }  // namespace
 
+QByteArray OctetsPropres(const QByteArray& octets) {
+  if (octets.capacity() > 0) return octets;  // raw bytes have no storage of their own
+  return QByteArray(octets.constData(), octets.size());
+}
+
 // --- Pending operations ---
 
 TParamCommunication::TParamCommunication(TSequenceurCommunication* sequenceur, THandleCanal canal)
@@ -74,19 +79,27 @@ class TParamReadFile : public TParamCommunication {
   uint32_t FTailleLecture;
 };
 
+// The stream header and the message go out in one write of two pieces: the message is not copied behind it.
 class TParamWriteFile : public TParamCommunication {
  public:
-  TParamWriteFile(TSequenceurCommunication* sequenceur, THandleCanal canal, QByteArray donnees, int32_t idEchange)
-      : TParamCommunication(sequenceur, canal), FDonnees(std::move(donnees)), FIdEchange(idEchange) {}
+  TParamWriteFile(TSequenceurCommunication* sequenceur, THandleCanal canal, QByteArray entete, QByteArray donnees,
+                  int32_t idEchange)
+      : TParamCommunication(sequenceur, canal),
+        FEntete(std::move(entete)),
+        FDonnees(std::move(donnees)),
+        FIdEchange(idEchange) {}
   void TraiterFinOperation(int32_t code, uint32_t) override {
     FSequenceur->FEnCours.removeOne(this);
     FSequenceur->TraiterFinEcriture(FCanal, FIdEchange, code);
   }
   bool EmpecheFermetureCanal() const override { return true; }
-  const char* GetPtrDonnees() const { return FDonnees.constData(); }
-  uint32_t GetTailleDonnees() const { return static_cast<uint32_t>(FDonnees.size()); }
+  int32_t Lancer(TPortTerminaison& port) {
+    return port.Ecrire(FCanal, PtrOverlapped(), FEntete.constData(), static_cast<uint32_t>(FEntete.size()),
+                       FDonnees.constData(), static_cast<uint32_t>(FDonnees.size()));
+  }
 
  private:
+  QByteArray FEntete;
   QByteArray FDonnees;
   int32_t FIdEchange;
 };
@@ -189,7 +202,7 @@ void TSequenceurCommunication::TraiterFinOuverture(TParamCommunication* param, i
 }
 
 void TSequenceurCommunication::LancerLecture(THandleCanal canal, QByteArray donnees, qsizetype debut, qsizetype fin,
-                                             uint32_t tailleLecture) {
+                                             uint32_t tailleLecture, bool immediat) {
   // Only the bytes after the last message move; a buffer grown for a large message shrinks back once it is out.
   const qsizetype restants = fin - debut;
   const qsizetype utile = restants + static_cast<qsizetype>(tailleLecture);
@@ -203,11 +216,41 @@ void TSequenceurCommunication::LancerLecture(THandleCanal canal, QByteArray donn
   }
   auto* param = new TParamReadFile(this, canal, std::move(donnees), 0, restants, tailleLecture);
   AjouterParamOperation(param);
-  param->SetCodeDebut(Port().Lire(canal, param->PtrOverlapped(), param->FDonnees.data() + restants, tailleLecture));
+  param->SetCodeDebut(
+      Port().Lire(canal, param->PtrOverlapped(), param->FDonnees.data() + restants, tailleLecture, immediat));
 }
 
-bool TSequenceurCommunication::ExtraireMessages(THandleCanal canal, const QByteArray& donnees, qsizetype& debut,
-                                                qsizetype fin, uint32_t& tailleLecture) {
+namespace {
+
+// A message of at least this size that ends the bytes received, or nearly, is handed over in the buffer itself.
+constexpr qsizetype TailleMinRemiseTampon = 4096;
+
+// The message [debut + debutMessage, + longueur) of the received bytes [debut, fin), which are then consumed up
+// to its end. A large message followed by fewer bytes than a quarter of its own leaves as the buffer itself, its
+// head dropped (free on a buffer held once): only the bytes after it move, into a new buffer. Otherwise it is
+// copied out.
+QByteArray PrendreMessageRecu(QByteArray& donnees, qsizetype& debut, qsizetype& fin, qsizetype debutMessage,
+                              qsizetype longueur) {
+  const qsizetype finMessage = debut + debutMessage + longueur;
+  const qsizetype apres = fin - finMessage;
+  if (longueur < TailleMinRemiseTampon || apres > longueur / 4 || !donnees.isDetached()) {
+    QByteArray message(donnees.constData() + debut + debutMessage, longueur);
+    debut = finMessage;
+    return message;
+  }
+  QByteArray reste(donnees.constData() + finMessage, apres);
+  QByteArray message = std::exchange(donnees, std::move(reste));
+  message.truncate(finMessage);
+  message.remove(0, finMessage - longueur);
+  debut = 0;
+  fin = apres;
+  return message;
+}
+
+}  // namespace
+
+bool TSequenceurCommunication::ExtraireMessages(THandleCanal canal, QByteArray& donnees, qsizetype& debut,
+                                                qsizetype& fin, uint32_t& tailleLecture) {
   for (;;) {
     // Read again each time: a message may have opened the session and raised the cap.
     const int32_t tailleMax = FTaillesMax.value(canal, TReglagesProtocole::TailleMaxMessageAvantSession());
@@ -218,8 +261,7 @@ bool TSequenceurCommunication::ExtraireMessages(THandleCanal canal, const QByteA
       case TypeExtractionMessage::Rejet: Signaler(canal, r.Erreur, r.Gravite, true); return false;
       case TypeExtractionMessage::Message: break;
     }
-    QByteArray message(donnees.constData() + debut + r.Debut, r.Longueur);
-    debut += r.Debut + r.Longueur;
+    QByteArray message = PrendreMessageRecu(donnees, debut, fin, r.Debut, r.Longueur);
     FAbonne->TraiterReceptionDonnees(canal, message);
     if (!FCanaux.contains(canal)) return false;
   }
@@ -248,15 +290,19 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* param, int32_t 
     if (FEncapsulerMessages) {
       if (!ExtraireMessages(canal, donnees, debut, fin, tailleLecture)) return;
     } else {
-      // What the subscriber leaves in the array is kept for the next read.
-      QByteArray recus(donnees.constData() + debut, fin - debut);
+      // What the subscriber leaves in the array is kept for the next read. The bytes start the buffer (a read
+      // always moves them there): it is handed over whole, without a copy.
+      QByteArray recus = std::move(donnees);
+      recus.truncate(fin);
+      if (debut > 0) recus.remove(0, debut);
       FAbonne->TraiterReceptionDonnees(canal, recus);
       donnees = std::move(recus);
       debut = 0;
       fin = donnees.size();
     }
   }
-  if (FCanaux.contains(canal)) LancerLecture(canal, std::move(donnees), debut, fin, tailleLecture);
+  if (FCanaux.contains(canal))
+    LancerLecture(canal, std::move(donnees), debut, fin, tailleLecture, nbOctets == param->FTailleLecture);
 }
 
 void TSequenceurCommunication::DemanderEnvoiDonnees(THandleCanal canal, const QByteArray& donnees, int32_t idEchange) {
@@ -264,15 +310,10 @@ void TSequenceurCommunication::DemanderEnvoiDonnees(THandleCanal canal, const QB
     Signaler(canal, SequenceurCommunication_RS_CanalFerme.Texte(), gecPonctuelle, false);
     return;
   }
-  QByteArray tampon;
-  if (FEncapsulerMessages) {
-    tampon.reserve(TailleEnteteFlux + donnees.size());
-    tampon.append(EnteteFlux(donnees.size()));
-  }
-  tampon.append(donnees.constData(), donnees.size());  // a private copy even without a header
-  auto* param = new TParamWriteFile(this, canal, std::move(tampon), idEchange);
+  auto* param = new TParamWriteFile(this, canal, FEncapsulerMessages ? EnteteFlux(donnees.size()) : QByteArray(),
+                                    OctetsPropres(donnees), idEchange);
   AjouterParamOperation(param);
-  param->SetCodeDebut(Port().Ecrire(canal, param->PtrOverlapped(), param->GetPtrDonnees(), param->GetTailleDonnees()));
+  param->SetCodeDebut(param->Lancer(Port()));
 }
 
 void TSequenceurCommunication::TraiterFinEcriture(THandleCanal canal, int32_t idEchange, int32_t code) {

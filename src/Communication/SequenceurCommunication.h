@@ -6,7 +6,8 @@
 // (PileActionsSequenceurCommunication.h), which the owning thread runs between two completions.
 //
 // The bytes received on a channel stay in one buffer with a consumed offset, carried from one read to the next:
-// a read appends to it, a message is taken out of it, and only the few bytes after a message move to its start.
+// a read appends to it, a message is taken out of it, and only the few bytes after a message move to its start. A
+// large message that ends the buffer is handed over in the buffer itself; the next read gets a new one.
 
 #include "Communication/AbonneCommunication.h"
 #include "Reseau/PointDAttacheCanauxCommunication.h"
@@ -34,6 +35,11 @@ inline constexpr int32_t CodeHandleInvalide = 6;
 inline constexpr int32_t CodeTubeNonConnecte = 233;
 
 class TSequenceurCommunication;
+
+// Bytes that later changes to the caller's array do not reach: an array with counted storage is shared (changing
+// it detaches it first), an array over raw bytes is copied. For arrays of the calling thread only: the storage's
+// count is not shared with another thread.
+QByteArray OctetsPropres(const QByteArray& octets);
 
 // A pending operation on one channel (CanalInvalide while not known).
 class TParamCommunication : public TParamOperationOverlapped {
@@ -86,11 +92,13 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
 
   void LancerOuverture();
   void TraiterFinOuverture(TParamCommunication* param, int32_t code);
-  void LancerLecture(THandleCanal canal, QByteArray donnees, qsizetype debut, qsizetype fin, uint32_t tailleLecture);
+  // immediat: the last read filled its buffer, more bytes are likely there.
+  void LancerLecture(THandleCanal canal, QByteArray donnees, qsizetype debut, qsizetype fin, uint32_t tailleLecture,
+                     bool immediat = false);
   void TraiterFinLecture(class TParamReadFile* param, int32_t code, uint32_t nbOctets);
   void TraiterFinEcriture(THandleCanal canal, int32_t idEchange, int32_t code);
   // Cuts the messages out of the received bytes [debut, fin) and delivers them; false when the channel closed.
-  bool ExtraireMessages(THandleCanal canal, const QByteArray& donnees, qsizetype& debut, qsizetype fin,
+  bool ExtraireMessages(THandleCanal canal, QByteArray& donnees, qsizetype& debut, qsizetype& fin,
                         uint32_t& tailleLecture);
   void FermerCanal(THandleCanal canal, bool forcee);
   void Signaler(THandleCanal canal, const QString& message, TypeGraviteErreurCommunication gravite, bool fermer);

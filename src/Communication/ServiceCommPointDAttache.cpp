@@ -3,6 +3,8 @@
 #include "Communication/ThreadCommunication.h"
 #include "Plateforme/Format.h"
 
+#include <utility>
+
 TServiceCommPointDAttache::TServiceCommPointDAttache(const IPtr<IPointDAttacheCanauxCommunication>& APointDAttache,
                                                      const IPtr<IAttente>& AAttente,
                                                      bool AEncapsulerMessagesEnModeFlux)
@@ -40,8 +42,9 @@ void TServiceCommPointDAttache::DemanderArret(bool AForcerFermeture) {
 }
 
 void TServiceCommPointDAttache::DemanderEnvoiDonnees(uint64_t ACanal, QByteArray& ADonnees, int32_t AIdEchange) {
-  if (FThread) FThread->ProxySequenceur().DemanderEnvoiDonnees(ACanal, ADonnees, AIdEchange);
-  ADonnees.clear();
+  // Taken over: held here alone, the bytes reach the communication thread without a copy.
+  QByteArray donnees = std::exchange(ADonnees, QByteArray());
+  if (FThread) FThread->ProxySequenceur().DemanderEnvoiDonnees(ACanal, std::move(donnees), AIdEchange);
 }
 
 void TServiceCommPointDAttache::DemanderFermetureCanal(uint64_t ACanal, const QString& ARaison,

@@ -10,6 +10,8 @@
 #include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
 
+#include <array>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -83,6 +85,11 @@ struct TPortTerminaison::TEtat {
     TOverlapped* Overlapped;
     const void* Donnees;
     uint32_t Taille;
+    const void* Suite;
+    uint32_t TailleSuite;
+    std::array<asio::const_buffer, 2> Morceaux() const {
+      return {asio::const_buffer(Donnees, Taille), asio::const_buffer(Suite, TailleSuite)};
+    }
   };
   // The writes of each channel, the first one under way.
   std::unordered_map<asio::posix::stream_descriptor*, std::deque<TEcriture>> Ecritures;
@@ -210,8 +217,35 @@ bool TPortTerminaison::Attendre(uint32_t delaiMs, TOverlapped*& overlapped, int3
   return true;
 }
 
-int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille) {
+namespace {
+
+// Whether the channel is a byte stream (not a channel that keeps message boundaries): only those are read and
+// written at once on the calling thread.
+bool EstFluxOctets(THandleCanal canal) {
+  int type = 0;
+  socklen_t longueur = sizeof type;
+  return getsockopt(static_cast<int>(canal), SOL_SOCKET, SO_TYPE, &type, &longueur) == 0 && type == SOCK_STREAM;
+}
+
+}  // namespace
+
+int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille,
+                               bool immediat) {
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
+  // Bytes already there are taken at once: the packet is queued without a round trip through the I/O thread. A
+  // channel has one read at a time, so none of its reads is under way there. Only asked while a stream flows:
+  // for small exchanges, whose next read mostly finds nothing, the try measured slower.
+  if (immediat && taille > 0 && EstFluxOctets(canal)) {
+    const ssize_t n = ::recv(static_cast<int>(canal), tampon, taille, MSG_DONTWAIT);
+    if (n > 0) {
+      Poster(overlapped, CodeSucces, static_cast<uint32_t>(n));
+      return CodeEnAttente;
+    }
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+      Poster(overlapped, n == 0 ? CodeTubeRompu : CodeDepuisErrno(errno), 0);
+      return CodeEnAttente;
+    }
+  }
   asio::post(FEtat->Io, [this, canal, overlapped, tampon, taille] {
     auto descripteur = FEtat->Descripteur(canal);
     if (FEtat->CanauxMessages.contains(canal))
@@ -224,14 +258,17 @@ int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void
   return CodeEnAttente;
 }
 
-int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille) {
+int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille,
+                                 const void* suite, uint32_t tailleSuite) {
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
-  asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille] {
+  if (!suite) tailleSuite = 0;
+  // Writes stay on the I/O thread: written at once on the calling thread, small calls measured slower.
+  asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille, suite, tailleSuite] {
     auto descripteur = FEtat->Descripteur(canal);
     // A write goes out in several pieces when the peer reads slowly: the writes of a channel go one after the
     // other, so that two of them never mix their pieces on the stream.
     auto& file = FEtat->Ecritures[descripteur.get()];
-    file.push_back({overlapped, donnees, taille});
+    file.push_back({overlapped, donnees, taille, suite, tailleSuite});
     if (file.size() == 1) FEtat->EcrireSuivante(*this, descripteur);
   });
   return CodeEnAttente;
@@ -240,7 +277,7 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
 void TPortTerminaison::TEtat::EcrireSuivante(TPortTerminaison& port,
                                              const std::shared_ptr<asio::posix::stream_descriptor>& descripteur) {
   const TEcriture ecriture = Ecritures[descripteur.get()].front();
-  asio::async_write(*descripteur, asio::buffer(ecriture.Donnees, ecriture.Taille),
+  asio::async_write(*descripteur, ecriture.Morceaux(),
                     [this, &port, descripteur, ecriture](const std::error_code& erreur, std::size_t n) {
                       port.Poster(ecriture.Overlapped, CodeDepuisAsio(erreur), static_cast<uint32_t>(n));
                       const auto file = Ecritures.find(descripteur.get());
@@ -411,7 +448,8 @@ int32_t TPortTerminaison::FermerSurFilES(THandleCanal canal) {
     if (auto c = FEtat->Canaux.find(canal); c != FEtat->Canaux.end()) {
       // The writes still queued behind the one under way end as cancelled, as that one will.
       if (auto file = FEtat->Ecritures.find(c->second.get()); file != FEtat->Ecritures.end()) {
-        for (std::size_t i = 1; i < file->second.size(); ++i) Poster(file->second[i].Overlapped, CodeOperationAnnulee, 0);
+        for (std::size_t i = 1; i < file->second.size(); ++i)
+          Poster(file->second[i].Overlapped, CodeOperationAnnulee, 0);
         FEtat->Ecritures.erase(file);
       }
       std::error_code erreur;

@@ -67,8 +67,13 @@ class TPortTerminaison {
 
   // Channel I/O. Each starts an operation whose packet comes on its block and answers 997, or answers another
   // code when it could not start (then no packet comes).
-  int32_t Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille);
-  int32_t Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille);
+  // immediat: bytes are likely there already (the last read filled its buffer); a byte-stream channel is then
+  // read at once on the calling thread, and only when nothing is there does the read go to the I/O thread.
+  int32_t Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille, bool immediat = false);
+  // A write may be given in two pieces (a header and its message, say), written one after the other as one write;
+  // its packet counts the bytes of both.
+  int32_t Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille,
+                 const void* suite = nullptr, uint32_t tailleSuite = 0);
   // Connects the socket of the channel to the first address that answers within delaiMs, trying them in order;
   // each later attempt replaces the socket behind the same channel value.
   int32_t Connecter(THandleCanal canal, const QList<sockaddr_storage>& adresses, uint32_t delaiMs,

@@ -133,8 +133,8 @@ class TConditionPredicatEssai : public TObjetInterfacable, public IConditionFinD
   std::function<bool()> FPredicat;
 };
 
-inline void AttendreQue(const IPtr<IAttente>& attente, std::function<bool()> predicat) {
-  attente->Attendre(CreerInterface<TConditionPredicatEssai>(std::move(predicat)), 50);
+inline void AttendreQue(const IPtr<IAttente>& attente, std::function<bool()> predicat, int64_t periodeMs = 50) {
+  attente->Attendre(CreerInterface<TConditionPredicatEssai>(std::move(predicat)), periodeMs);
 }
 
 // The interlocutor over a connector, serving the test service when asked.

@@ -9,7 +9,6 @@
 #include "Reseau/PointDAttacheSockets.h"
 #include "support/MessageLeve.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -25,9 +24,10 @@ namespace {
 
 // The peer program, started on a TCP end point or a local channel; the first line it prints says it is ready.
 struct TPairEssai {
+  IPtr<IAttente> Attente;
   QProcess Processus;
   QString Annonce;
-  explicit TPairEssai(const QStringList& arguments) {
+  TPairEssai(const IPtr<IAttente>& attente, const QStringList& arguments) : Attente(attente) {
     Processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     Processus.start(QStringLiteral(ORQ_PAIR_COMMUNICATION), arguments);
     Annonce = LireLigne();
@@ -36,17 +36,17 @@ struct TPairEssai {
     Processus.kill();
     Processus.waitForFinished(30000);
   }
-  // The peer may call this side while it answers (keying the channel does): the wait keeps serving this side's
-  // events, or the two would wait for each other.
+  // Waits in the wait service, as every wait of this side does: it runs the communication service's processing
+  // steps, which send what this side still owes the peer (its own routes' announcement may leave at the step after
+  // the one in which the peer's arrived) and serve the peer's calls.
   QString LireLigne() {
     QElapsedTimer ecoule;
     ecoule.start();
-    while (!Processus.canReadLine()) {
-      if (ecoule.elapsed() > 30000) return QString();
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      Processus.waitForReadyRead(20);
-    }
-    return QString::fromUtf8(Processus.readLine()).trimmed();
+    AttendreQue(Attente, [&] {
+      if (!Processus.canReadLine()) Processus.waitForReadyRead(0);
+      return Processus.canReadLine() || ecoule.elapsed() > 30000;
+    }, 20);
+    return Processus.canReadLine() ? QString::fromUtf8(Processus.readLine()).trimmed() : QString();
   }
 };
 
@@ -57,8 +57,8 @@ TEST(CommunicationEntreProcessus, AppelsDistantsEtMortDuPair) {
   for (const bool tcp : {false, true}) {
     SCOPED_TRACE(tcp ? "tcp" : "tube");
     const QString nom = NomTubeEssai();
-    TPairEssai pair(tcp ? QStringList{QStringLiteral("tcp"), QString::fromUtf8(secret)}
-                        : QStringList{QStringLiteral("tube"), nom, QString::fromUtf8(secret)});
+    TPairEssai pair(attente, tcp ? QStringList{QStringLiteral("tcp"), QString::fromUtf8(secret)}
+                                 : QStringList{QStringLiteral("tube"), nom, QString::fromUtf8(secret)});
     IPtr<IConnecteurServiceCommunication> connecteur;
     if (tcp) {
       ASSERT_TRUE(pair.Annonce.startsWith(QStringLiteral("port "))) << pair.Annonce.toStdString();

@@ -173,6 +173,38 @@ TEST_F(FixtureSequenceur, LePairFermeApresDeuxMessagesDUneLecture) {
   EXPECT_EQ(Abonne->Evenements.last(), "désactivation");
 }
 
+// Messages of every size around the one from which a message leaves in the read buffer itself, each followed by
+// the next one's first bytes or not, arrive whole and in order; a subscriber that keeps one does not see it change
+// when the next reads come.
+TEST_F(FixtureSequenceur, GrandsMessagesRemisDansLeTamponDeLecture) {
+  auto sequenceur = Creer();
+  sequenceur->Initialiser();
+  ASSERT_GE(Point->Pair, 0);
+  QList<QByteArray> messages;
+  for (const qsizetype taille : {4095, 4096, 4097, 16384, 16385, 65536, 3, 70000, 100, 1 << 20, 5000})
+    messages << QByteArray(taille, static_cast<char>('a' + messages.size()));
+  QByteArray flux;
+  for (const QByteArray& m : messages) flux += Encapsule(m);
+  std::thread pair([&] {
+    // Pieces of several sizes, so that messages end a read, or do not, in every way.
+    const qsizetype pas[] = {1000, 70001, 16384, 333, 200000};
+    qsizetype i = 0;
+    for (int k = 0; i < flux.size(); ++k) {
+      const qsizetype n = qMin(pas[k % 5], flux.size() - i);
+      EcrireTout(Point->Pair, flux.mid(i, n));
+      i += n;
+      std::this_thread::yield();
+    }
+    ::shutdown(Point->Pair, SHUT_WR);
+  });
+  sequenceur->Boucler();
+  pair.join();
+  ASSERT_EQ(Abonne->Recus.size(), messages.size());
+  for (qsizetype i = 0; i < messages.size(); ++i) EXPECT_TRUE(Abonne->Recus[i] == messages[i]) << i;
+  EXPECT_TRUE(Abonne->Evenements.filter("erreur").isEmpty()) << Abonne->Evenements.join('\n').toStdString();
+  sequenceur->Finaliser();
+}
+
 // A message longer than the 16384-byte read comes in three reads (two of them "more data") and is delivered once,
 // whole; in message mode nothing carries a stream header, either way.
 TEST_F(FixtureSequenceur, EnModeMessageChaqueMessageArriveEntierEtSansEnTete) {
@@ -483,11 +515,16 @@ TEST(PilesActionsCommunication, DemandesAnnuleesAvantLeurExecution) {
   IPtr<TPileEssai> pile = CreerInterface<TPileEssai>();
   TProxySequenceurCommunication proxy(IPtr<IAvecPileActionsSequenceurCommunication>(pile.get()));
   QByteArray octets("abc");
+  // Bytes over the caller's own memory are copied: changing that memory after the request changes nothing.
+  char brut[] = "abc";
+  const QByteArray autourDuBrut = QByteArray::fromRawData(brut, 3);
   proxy.DemanderEnvoiDonnees(3, octets, 12);
   proxy.DemanderEnvoiDonnees(4, octets, 0);
+  proxy.DemanderEnvoiDonnees(5, autourDuBrut, 0);
   proxy.DemanderFermetureCanal(3, "raison", gecFatale);
   proxy.DemanderArret(true);
   octets[0] = 'z';
+  brut[0] = 'z';
   IPtr<TAbonneSequenceurEssai> abonne = CreerInterface<TAbonneSequenceurEssai>();
   int nombre = 0;
   TObjetEmpilable* objet = nullptr;
@@ -497,7 +534,7 @@ TEST(PilesActionsCommunication, DemandesAnnuleesAvantLeurExecution) {
     action->Annuler(abonne.get());
     ++nombre;
   }
-  EXPECT_EQ(nombre, 4);
+  EXPECT_EQ(nombre, 5);
   EXPECT_EQ(abonne->Evenements, QStringList({"erreur 0 La communication a dû être interrompue."}));
 }
 

@@ -2,6 +2,7 @@
 // a route's channel, on the main thread: a scripted service stands for the transport, whose events the test
 // delivers itself. The real threads and sockets are in the Concurrence suite.
 
+#include "Communication/CommunicationEssai.h"
 #include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/InterlocuteurServiceCommunication.h"
 #include "Communication/ServiceCommPointDAttache.h"
@@ -12,6 +13,8 @@
 #include "support/HorlogeFactice.h"
 #include "support/MessageLeve.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -686,6 +689,47 @@ TEST(IntermediaireServiceCommunication, ErreursEtEvenementsDuConnecteur) {
   EXPECT_EQ(GenresErreurSelonGravite(gecFatale), TypeGenresErreurInterlocuteur{gei_ReconnexionInutile});
   EXPECT_EQ(GenresErreurSelonGravite(gecProtocoleCommunicationTalmeoNonEncoreSupporte),
             (TypeGenresErreurInterlocuteur{gei_ReconnexionInutile, gei_ConnecteAServeurTalmeoProcoleNonEncoreSupporte}));
+}
+
+// A channel's opening and the peer's announcement replayed in one processing step, as a loaded machine delivers
+// them: the own announcement, grouped during that step, is still owed when a wait that ends as soon as the peer is
+// known returns. Only a later step sends it, so a side that then waits must wait through the wait service (which
+// runs the steps); one that only served the Qt events left the peer without this side's routes for good.
+TEST_F(FixtureServices, AnnoncePropreDueQuandLAnnonceDuPairArriveAuMemeTraitement) {
+  TBancIntermediaire pair;
+  pair.Service->TraiterOuvertureCanal(TBancIntermediaire::Canal, QStringLiteral("{\"type\":\"essai\"}"));
+  pair.Service->Executer();
+  ASSERT_EQ(pair.Service->Envois.size(), 1);
+  const QByteArray annonceDuPair = pair.Service->Envois.takeFirst().Donnees;
+
+  const IPtr<IAttente> attente = AttenteConsole();
+  TBanc cote(attente);
+  const auto x = CreerInterface<TInterlocuteurServiceCommunication>(
+      2, IPtr<IConnecteurServiceCommunication>(cote.Connecteur.get()), nullptr, false, nullptr, nullptr);
+  const auto liberer = qScopeGuard([&] { x->Liberer(); });
+  TServiceEssai* s = cote.Service.get();
+  s->Evenements << [s] { s->TraiterOuvertureCanal(3, QStringLiteral("{\"type\":\"essai\"}")); }
+                << [s, annonceDuPair] {
+                     QByteArray octets = annonceDuPair;
+                     s->TraiterReceptionDonnees(3, octets);
+                   };
+  const IPtr<IInterlocuteur> moi(static_cast<IInterlocuteur*>(x.get()));
+  communication_essai::AttendreQue(attente, [&] { return bool(InterlocuteurDeRole(moi, 1024)); });
+  EXPECT_TRUE(s->Envois.isEmpty());
+  EXPECT_TRUE(s->GetActif());  // the step reported more to do
+
+  QElapsedTimer ecoule;
+  ecoule.start();
+  communication_essai::AttendreQue(attente, [&] { return !s->Envois.isEmpty() || ecoule.elapsed() > 10000; });
+  ASSERT_EQ(s->Envois.size(), 1);
+  EXPECT_EQ(s->Envois[0].Canal, 3u);
+  EXPECT_EQ(s->Envois[0].IdEchange, 0);
+  pair.Recevoir(s->Envois[0].Donnees);
+  const IPtr<IInterlocuteur> cotePair = InterlocuteurDeRole(IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(pair.X.get())), 2);
+  ASSERT_TRUE(cotePair);
+  EXPECT_EQ(cotePair->GetIdOrigine(), x->GetIdOrigine());
+  // The peer's own step after the announcement, so that it leaves with nothing owed.
+  pair.Service->Executer();
 }
 
 // --- Channel keying ---

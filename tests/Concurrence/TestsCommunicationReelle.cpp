@@ -12,6 +12,7 @@
 #include "support/MessageLeve.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -175,6 +176,57 @@ TEST(Concurrence, UnSecondServeurSurUnTubeServiNeSActivePas) {
       << abonne->Lignes.join('|').toStdString();
   premier->Detacher();
   second->Detacher();
+}
+
+// A listening socket on 127.0.0.1 whose queue of connections is full: a further connection stays pending.
+struct TEcouteSatureeEssai {
+  int Ecoute = -1;
+  QList<int> Remplissage;
+  uint16_t Port = 0;
+  TEcouteSatureeEssai() {
+    Ecoute = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t longueur = sizeof adresse;
+    if (::bind(Ecoute, reinterpret_cast<sockaddr*>(&adresse), longueur) != 0 || ::listen(Ecoute, 0) != 0 ||
+        ::getsockname(Ecoute, reinterpret_cast<sockaddr*>(&adresse), &longueur) != 0)
+      return;
+    Port = ntohs(adresse.sin_port);
+    for (int i = 0; i < 4; ++i) {
+      const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      (void)::connect(s, reinterpret_cast<sockaddr*>(&adresse), longueur);
+      Remplissage.append(s);
+    }
+  }
+  ~TEcouteSatureeEssai() {
+    for (const int s : std::as_const(Remplissage)) ::close(s);
+    if (Ecoute >= 0) ::close(Ecoute);
+  }
+};
+
+TEST(Concurrence, UnConnecteurArreteSansAttendreSaConnexionEnCours) {
+  TFinServices fin;
+  const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
+  TEcouteSatureeEssai ecoute;
+  ASSERT_NE(ecoute.Port, 0);
+  const auto socket = CreerInterface<TConnecteurClientSocket>(
+      attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(ecoute.Port)), nullptr, 17);
+  const auto connecteur = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+  const auto abonne = CreerInterface<TAbonneReel>();
+  connecteur->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  connecteur->ChangerActivation(true);
+  AttendreDelai(attente, 200, 20);
+  // Still connecting: neither opened nor refused.
+  EXPECT_EQ(abonne->Lignes, QStringList{QStringLiteral("activation")});
+  QElapsedTimer ecoule;
+  ecoule.start();
+  connecteur->ChangerActivation(false);
+  EXPECT_LT(ecoule.elapsed(), 5000);
+  EXPECT_FALSE(connecteur->GetActif());
+  // The attempt given up is closed, not reported as a failure.
+  EXPECT_EQ(abonne->Lignes, (QStringList{"activation", "fermeture", "désactivation"}));
+  connecteur->Detacher();
 }
 
 }  // namespace
