@@ -710,6 +710,7 @@ void GrainesRechercheListe() {
     Ecrire("recherche_liste", n, Octet(static_cast<uint8_t>(n * 5 + 2)) + utf16);
     ++n;
   }
+}
 
 // Typed searches and a column's cell texts, the first byte choosing the column's kind (see FuzzParseurListe.cpp).
 void GrainesParseurListe() {
