@@ -171,5 +171,7 @@ void TApplicationAdminServeur::ApresBouclePrincipale() {
     instances->SetSurMessageInstance({});
   delete FFormePrincipale;
   FFormePrincipale = nullptr;
+  // The servers' connections end while the idle services still deliver their channels' events.
+  if (FEnregistres.removeOne(IServeursAffiches::IID)) SupprimerExtension(IServeursAffiches::IID);
   TApplicationCommuneGraphique::ApresBouclePrincipale();
 }

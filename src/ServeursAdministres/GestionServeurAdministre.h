@@ -14,7 +14,9 @@
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
+#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
+#include "ServeursAdministres/I_NotifieurChangementSession.h"
 
 #include <QList>
 #include <QString>
@@ -199,6 +201,13 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
                             const IPtr<IInformationApplication>& AInformationApplicationConsole,
                             bool ADemanderCreationSuperAdministrateur, const QString& ANomImage,
                             const QString& ANomImageGrande, TypeGenreApplicationTalmeo AGenreApplication);
+  // The sessions are closed and emptied.
+  ~TGestionServeurAdministre() override;
+
+  // After the displays: the product's session kinds.
+  void AfterConstruction() override;
+  // Registers the product's session instanciators and fillers in GestionSessions.
+  virtual void InitialiserGestionSessions() {}
 
   // The three base-state bytes.
   virtual void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) = 0;
@@ -230,6 +239,12 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   TypePaysDistribution PaysDistribution() const { return FPaysDistribution; }
   bool DemanderCreationSuperAdministrateur() const { return FDemanderCreationSuperAdministrateur; }
   const TypeEtatServeur& DernierEtat() const { return FDernierEtat; }
+  // The sessions of the console's users on this server, and their two notifiers.
+  IPtr<IGestionSessionsUtilisateurs> GestionSessions() const { return FGestionSessions; }
+  IPtr<INotifieurChangementSession> NotifieurChangementSession() const { return FNotifieurChangementSession; }
+  IPtr<INotifieurEventImpactantSession> NotifieurEventImpactantSession() const {
+    return FNotifieurEventImpactantSession;
+  }
 
  protected:
   void NotifierChangementEtat();
@@ -250,4 +265,7 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   bool FDemanderCreationSuperAdministrateur;
   TypeEtatServeur FDernierEtat{};
   QList<IPtr<IAbonneGestionServeurAdministre>> FAbonnes;
+  IPtr<INotifieurChangementSession> FNotifieurChangementSession;
+  IPtr<INotifieurEventImpactantSession> FNotifieurEventImpactantSession;
+  IPtr<IGestionSessionsUtilisateurs> FGestionSessions;
 };

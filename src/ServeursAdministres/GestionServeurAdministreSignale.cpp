@@ -5,6 +5,7 @@
 #include "Communication/ProxyServiceInvocable.h"
 #include "Objets/RefJsonObject.h"
 #include "Plateforme/Format.h"
+#include "ServeursAdministres/ContexteSerialisationSessionUtilisateur.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
 #include "Plateforme/Horloge.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
@@ -56,6 +57,8 @@ class TAbonneInterlocuteurClient : public TObjetInterfacable, public IAbonneInte
 constexpr int32_t RoleConsole = 1024;
 constexpr int32_t RoleApplicationServeur = 256;
 constexpr int32_t RoleServeurProtege = 512;
+constexpr int32_t RoleBaseUtilisateurs = 8;
+constexpr int32_t RoleAnnexeServeur = 2;
 
 }  // namespace
 
@@ -104,20 +107,41 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(const IPtr<IInt
       FDerniereErreur = erreur.Message();
       throw EAbort(GestionServeurAdministre_RS_ServeurIncompatible.Texte());
     }
+    if (!VerifierCompatibilite(information)) throw EAbort(GestionServeurAdministre_RS_ServeurIncompatible.Texte());
+    AffecterInformationApplication(information);
   }
-  if (!(roles & RoleApplicationServeur)) return;
-  if (information && !VerifierCompatibilite(information))
-    throw EAbort(GestionServeurAdministre_RS_ServeurIncompatible.Texte());
-  AInterlocuteur->PreparerProxies(FInterlocuteur->GetGestionnaireInvocateursMultiples());
-  FInterlocuteurServeur = AInterlocuteur;
-  SurConnexionServeur(information);
+  if (roles & RoleApplicationServeur) {
+    DonnerContexteSessions(AInterlocuteur);
+    AInterlocuteur->PreparerProxies(FInterlocuteur->GetGestionnaireInvocateursMultiples());
+    FInterlocuteurServeur = AInterlocuteur;
+    SurConnexionServeur(nullptr);
+  } else if (roles & (RoleBaseUtilisateurs | RoleAnnexeServeur)) {
+    DonnerContexteSessions(AInterlocuteur);
+    // Their services are optional: a failure leaves them without proxies.
+    try {
+      AInterlocuteur->PreparerProxies(nullptr);
+    } catch (const Exception&) {
+    }
+    if (roles & RoleBaseUtilisateurs) SurBaseUtilisateursPrete(AInterlocuteur);
+  }
 }
 
 void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur) {
-  if (!(AInterlocuteur->GetRoles() & RoleApplicationServeur) || !MemeReference(AInterlocuteur, FInterlocuteurServeur))
-    return;
-  FInterlocuteurServeur = nullptr;
-  SurDeconnexionServeur();
+  const int32_t roles = AInterlocuteur->GetRoles();
+  if (roles & RoleApplicationServeur) {
+    if (!MemeReference(AInterlocuteur, FInterlocuteurServeur)) return;
+    if (auto* gestionnaire = AInterlocuteur->GetGestionnaireInvocateursMultiples())
+      FInterlocuteur->GetGestionnaireInvocateursMultiples()->DesabonnerProxies(*gestionnaire);
+    FInterlocuteurServeur = nullptr;
+    SurDeconnexionServeur();
+  } else if ((roles & RoleBaseUtilisateurs) && ServiceActualisation()->GetActif()) {
+    // The users' base is gone while the server is followed: nobody stays logged in.
+    if (Verrouillage()) Verrouillage()->SetVerrouille(true);
+  }
+}
+
+void TGestionServeurAdministreSignale::DonnerContexteSessions(const IPtr<IInterlocuteur>& AInterlocuteur) {
+  AInterlocuteur->SetContexteParent(CreerInterface<TContexteSerialisationSessionUtilisateur>(GestionSessions()).get());
 }
 
 bool TGestionServeurAdministreSignale::ProxyRecense(const TGUID& AService) {
@@ -209,6 +233,7 @@ void TGestionServeurAdministreSignale::SurDeconnexionServeur() {
   FConnecte = false;
   if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->ServeurConnecte(this, false);
   NotifierConnexion();
+  GestionSessions()->RevenirSessionApplicative();
 }
 
 void TGestionServeurAdministreSignale::NotifierConnexion() {

@@ -62,8 +62,9 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   IPtr<IInterlocuteur> Interlocuteur() const { return FInterlocuteur; }
   // The server application's interlocutor (role 256) while connected; none otherwise.
   IPtr<IInterlocuteur> InterlocuteurServeur() const { return FInterlocuteurServeur; }
-  // A remote server's information is read from its identity and checked: an incompatible one raises the silent
-  // "Serveur incompatible" and stays disconnected.
+  // A remote server's information (roles 256 and 512) is read from its identity and checked: an incompatible one
+  // raises the silent "Serveur incompatible" and stays disconnected. The server application (role 256) connects
+  // the server; its users' base (8) and its annex (2) only get their proxies, failures ignored.
   void SurConnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
   void SurDeconnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
   bool ProxyRecense(const TGUID& AService);
@@ -80,8 +81,14 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // Whether the Windows service of a local server is installed (the service manager answers; none: not installed).
   void SetServiceWindowsInstalle(std::function<bool(const QString&)> AInstalle) { FServiceInstalle = std::move(AInstalle); }
 
+ protected:
+  // The users' base of the server (role 8) is reachable: the login can go on through it.
+  virtual void SurBaseUtilisateursPrete(const IPtr<IInterlocuteur>&) {}
+
  private:
   TypeEtatServeur CalculerEtat();
+  // What the interlocutor reads from the server finds this server's sessions.
+  void DonnerContexteSessions(const IPtr<IInterlocuteur>& AInterlocuteur);
   // The connection changed: the state is stored and the subscribers told once.
   void NotifierConnexion();
 
