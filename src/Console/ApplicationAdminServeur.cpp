@@ -5,7 +5,6 @@
 #include "Application/ListePersistanceParametresApplicatif.h"
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/ExceptionGestionFichierADistance.h"
-#include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "Console/FormePrincipaleAdminServeur.h"
@@ -127,10 +126,8 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
     erreurResolution = erreur.Message();
   }
   IPtr<IConnecteurServiceCommunication> connecteur;
-  if (const auto attente = GetAttente(true)) {
-    const auto socket = CreerInterface<TConnecteurClientSocket>(attente, adresse, nullptr, 17);
-    connecteur = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
-  }
+  if (const auto attente = GetAttente(true))
+    connecteur = CreerInterface<TFabriqueConnecteursClientsSockets>(adresse)->CreerConnecteur(attente, nullptr);
   auto serveur = CreerUnique<TGestionServeurAdministreProduit>(
       connecteur, false, nullptr, GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
       QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);

@@ -10,6 +10,27 @@
 #include "Plateforme/Horloge.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 
+TFabriqueConnecteursClientsTubesNommes::TFabriqueConnecteursClientsTubesNommes(const QString& ANomTube)
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FNomTube(ANomTube) {}
+
+IPtr<IConnecteurServiceCommunication> TFabriqueConnecteursClientsTubesNommes::CreerConnecteur(
+    const IPtr<IAttente>& AAttente, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs) {
+  return CreerInterface<TConnecteurClientTubeNomme>(AAttente, FNomTube, AFabriqueInvocateurs, 17, AccesClientTube, 0);
+}
+
+TFabriqueConnecteursClientsSockets::TFabriqueConnecteursClientsSockets(const sockaddr_storage& AAdresse)
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FAdresse(AAdresse) {}
+
+IPtr<IConnecteurServiceCommunication> TFabriqueConnecteursClientsSockets::CreerConnecteur(
+    const IPtr<IAttente>& AAttente, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs) {
+  const auto socket = CreerInterface<TConnecteurClientSocket>(AAttente, FAdresse, AFabriqueInvocateurs, 17);
+  return Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+}
+
+void TFabriqueConnecteursClientsSockets::ConfigurerConnecteur(const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
+  if (const auto sockets = Supports<IConnecteurSockets>(AConnecteur)) sockets->SetAdresse(FAdresse);
+}
+
 TServiceReconnexionServeurAdministre::TServiceReconnexionServeurAdministre(
     const IPtr<IConnecteurServiceCommunication>& AConnecteur)
     : FConnecteur(AConnecteur), FProchaineTentative(Horloge().TickCount() + PeriodeMs) {}

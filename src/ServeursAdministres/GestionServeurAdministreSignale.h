@@ -4,12 +4,54 @@
 // server's interlocutor (role 256) as it appears and disappears, and computes the server's 7-byte state.
 
 #include "Communication/ConnecteurServiceCommunication.h"
+#include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/I_Interlocuteur.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <functional>
 
 class TGestionServeurAdministreSignale;
+
+// How a server is reached: the factory makes its client connector and says whether the server is on this machine.
+struct IFabriqueConnecteursServicesCommunication : IInterface {
+  ORQ_INTERFACE(IFabriqueConnecteursServicesCommunication, IInterface, "{68C680FA-C504-40AF-B5DD-3844A22E9DF0}")
+  virtual IPtr<IConnecteurServiceCommunication> CreerConnecteur(
+      const IPtr<IAttente>& AAttente, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs) = 0;
+  // Points an existing connector at the factory's target.
+  virtual void ConfigurerConnecteur(const IPtr<IConnecteurServiceCommunication>& AConnecteur) = 0;
+  virtual bool EstLocal() = 0;
+};
+
+// A local server, over its named pipe (a Unix socket here).
+class TFabriqueConnecteursClientsTubesNommes : public TObjetInterfacable,
+                                               public IFabriqueConnecteursServicesCommunication {
+  ORQ_INTERFACES(TFabriqueConnecteursClientsTubesNommes, TObjetInterfacable, IFabriqueConnecteursServicesCommunication)
+
+ public:
+  explicit TFabriqueConnecteursClientsTubesNommes(const QString& ANomTube);
+  IPtr<IConnecteurServiceCommunication> CreerConnecteur(
+      const IPtr<IAttente>& AAttente, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs) override;
+  void ConfigurerConnecteur(const IPtr<IConnecteurServiceCommunication>&) override {}
+  bool EstLocal() override { return true; }
+
+ private:
+  QString FNomTube;
+};
+
+// A remote server, over TCP; an address of family 0 (a name that did not resolve) connects nowhere.
+class TFabriqueConnecteursClientsSockets : public TObjetInterfacable, public IFabriqueConnecteursServicesCommunication {
+  ORQ_INTERFACES(TFabriqueConnecteursClientsSockets, TObjetInterfacable, IFabriqueConnecteursServicesCommunication)
+
+ public:
+  explicit TFabriqueConnecteursClientsSockets(const sockaddr_storage& AAdresse);
+  IPtr<IConnecteurServiceCommunication> CreerConnecteur(
+      const IPtr<IAttente>& AAttente, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs) override;
+  void ConfigurerConnecteur(const IPtr<IConnecteurServiceCommunication>& AConnecteur) override;
+  bool EstLocal() override { return false; }
+
+ private:
+  sockaddr_storage FAdresse;
+};
 
 // Calls the connector's start whenever 4 s have passed since the previous attempt (the connector does nothing
 // while its channel runs).

@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
 #include "Communication/Interlocuteur.h"
 #include "Objets/RefJsonObject.h"
+#include "Reseau/PointDAttacheSockets.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
@@ -421,6 +422,34 @@ TEST_F(ServeurAdministre, InterlocuteursDuServeurDeSaBaseEtDeSonAnnexe) {
   EXPECT_TRUE(serveur->EstConnecte());
   distant->Activer(false);
   EXPECT_FALSE(serveur->EstConnecte());
+}
+
+TEST(FabriquesConnecteurs, TubeLocalEtSocketDistantReconfigurable) {
+  const IPtr<IAttente> attente(CreerInterface<TAttenteBloquante>());
+  const auto tube = CreerInterface<TFabriqueConnecteursClientsTubesNommes>(QStringLiteral("orq-essai"));
+  EXPECT_TRUE(tube->EstLocal());
+  const auto connecteurTube = tube->CreerConnecteur(attente, nullptr);
+  ASSERT_TRUE(connecteurTube);
+  EXPECT_FALSE(Supports<IConnecteurSockets>(connecteurTube));
+  EXPECT_EQ(connecteurTube->GetVersionProtocole(), 17u);
+
+  const sockaddr_storage a = ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:49801"));
+  const sockaddr_storage b = ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:49802"));
+  const auto socket = CreerInterface<TFabriqueConnecteursClientsSockets>(a);
+  EXPECT_FALSE(socket->EstLocal());
+  const auto connecteur = socket->CreerConnecteur(attente, nullptr);
+  const auto sockets = Supports<IConnecteurSockets>(connecteur);
+  ASSERT_TRUE(sockets);
+  EXPECT_EQ(AdresseSocketVersChaine(sockets->GetAdresse()), QStringLiteral("127.0.0.1:49801"));
+  CreerInterface<TFabriqueConnecteursClientsSockets>(b)->ConfigurerConnecteur(connecteur);
+  EXPECT_EQ(AdresseSocketVersChaine(sockets->GetAdresse()), QStringLiteral("127.0.0.1:49802"));
+  // A name that did not resolve: no address, nothing to start.
+  CreerInterface<TFabriqueConnecteursClientsSockets>(sockaddr_storage{})->ConfigurerConnecteur(connecteur);
+  EXPECT_EQ(sockets->GetAdresse().ss_family, 0);
+  connecteur->Demarrer();
+  EXPECT_FALSE(connecteur->GetActif());
+  tube->ConfigurerConnecteur(connecteur);  // a pipe has nothing to point again
+  EXPECT_EQ(sockets->GetAdresse().ss_family, 0);
 }
 
 TEST(IdentiteApplicationServeur, AllerRetourEtRefus) {

@@ -64,9 +64,9 @@ struct TConsoleEssai {
 };
 
 IPtr<IConnecteurServiceCommunication> ConnecteurTcpEssai(const IPtr<IAttente>& AAttente, uint16_t APort) {
-  const auto socket = CreerInterface<TConnecteurClientSocket>(
-      AAttente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(APort)), nullptr, 17);
-  return Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+  return CreerInterface<TFabriqueConnecteursClientsSockets>(
+             ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(APort)))
+      ->CreerConnecteur(AAttente, nullptr);
 }
 
 TEST(ServeurEssai, ConnexionEnTcpEtParTubeAUnServeurDuProcessus) {
@@ -87,8 +87,8 @@ TEST(ServeurEssai, ConnexionEnTcpEtParTubeAUnServeurDuProcessus) {
       console.Connecter(ConnecteurTcpEssai(console.Attente, serveur.EcouterTcp(0)));
     else {
       serveur.EcouterTube(tube);
-      console.Connecter(CreerInterface<TConnecteurClientTubeNomme>(console.Attente, tube, nullptr, 17,
-                                                                   AccesClientTube, 0));
+      console.Connecter(CreerInterface<TFabriqueConnecteursClientsTubesNommes>(tube)->CreerConnecteur(console.Attente,
+                                                                                                       nullptr));
     }
     ASSERT_TRUE(console.AttendreConnexion(true)) << console.Serveur->DerniereErreur().toStdString();
     EXPECT_EQ(console.Serveur->InformationApplication()->GetVersion(), version);
