@@ -5,6 +5,7 @@
 #include "Application/ListePersistanceParametresApplicatif.h"
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "Console/FormePrincipaleAdminServeur.h"
@@ -127,7 +128,9 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
   }
   IPtr<IConnecteurServiceCommunication> connecteur;
   if (const auto attente = GetAttente(true))
-    connecteur = CreerInterface<TFabriqueConnecteursClientsSockets>(adresse)->CreerConnecteur(attente, nullptr);
+    // The console's calls to its server: client type 128.
+    connecteur = CreerInterface<TFabriqueConnecteursClientsSockets>(adresse)->CreerConnecteur(
+        attente, CreerInterface<TFabriqueInvocateursInterlocuteurs>(128, attente, nullptr));
   auto serveur = CreerUnique<TGestionServeurAdministreProduit>(
       connecteur, false, nullptr, GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
       QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);

@@ -3,8 +3,11 @@
 
 #include "Application/ImplInformationApplication.h"
 #include "Communication/CommunicationEssai.h"
+#include "Communication/InvocateurInterlocuteur.h"
+#include "Communication/ServiceGestionProxies.h"
 #include "Reseau/PointDAttacheSockets.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
@@ -63,13 +66,19 @@ struct TConsoleEssai {
   }
 };
 
+// The console's calls to the server: client type 128, no wait window.
+IPtr<IFabriqueInvocateursInterlocuteurs> FabriqueInvocateursEssai(const IPtr<IAttente>& AAttente) {
+  return CreerInterface<TFabriqueInvocateursInterlocuteurs>(128, AAttente, nullptr);
+}
+
 IPtr<IConnecteurServiceCommunication> ConnecteurTcpEssai(const IPtr<IAttente>& AAttente, uint16_t APort) {
   return CreerInterface<TFabriqueConnecteursClientsSockets>(
              ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(APort)))
-      ->CreerConnecteur(AAttente, nullptr);
+      ->CreerConnecteur(AAttente, FabriqueInvocateursEssai(AAttente));
 }
 
 TEST(ServeurEssai, ConnexionEnTcpEtParTubeAUnServeurDuProcessus) {
+  DeclarerMetaInfoGestionDonneesAnnexesSession();
   // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
   std::signal(SIGPIPE, SIG_IGN);
   for (const bool tcp : {true, false}) {
@@ -87,12 +96,18 @@ TEST(ServeurEssai, ConnexionEnTcpEtParTubeAUnServeurDuProcessus) {
       console.Connecter(ConnecteurTcpEssai(console.Attente, serveur.EcouterTcp(0)));
     else {
       serveur.EcouterTube(tube);
-      console.Connecter(CreerInterface<TFabriqueConnecteursClientsTubesNommes>(tube)->CreerConnecteur(console.Attente,
-                                                                                                       nullptr));
+      console.Connecter(CreerInterface<TFabriqueConnecteursClientsTubesNommes>(tube)->CreerConnecteur(
+          console.Attente, FabriqueInvocateursEssai(console.Attente)));
     }
     ASSERT_TRUE(console.AttendreConnexion(true)) << console.Serveur->DerniereErreur().toStdString();
     EXPECT_EQ(console.Serveur->InformationApplication()->GetVersion(), version);
     EXPECT_TRUE(console.Serveur->InterlocuteurServeur()->ProxiesPrets());
+    EXPECT_TRUE(console.Serveur->ProxyRecense(IServiceVerificationContraintesApplicatives::IID));
+    // The server's annex data came with its proxies and found the sessions of this server.
+    const auto* annexes = dynamic_cast<TGestionDonneesAnnexesSession*>(
+        console.Serveur->InterlocuteurServeur()->GetGestionDonneesAnnexes().get());
+    ASSERT_NE(annexes, nullptr);
+    EXPECT_TRUE(MemeReference(annexes->GestionSessions(), console.Serveur->GestionSessions()));
     EXPECT_GE(console.Abonne->Etats, 1);
     EXPECT_EQ(console.Libelle(), QStringLiteral("Arrêté"));
 

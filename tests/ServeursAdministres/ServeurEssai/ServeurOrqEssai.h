@@ -1,6 +1,7 @@
 #pragma once
 // The Orq test server: a server application as the console sees one, built from this project's own stack. Its
-// role-256 interlocutor, whose identity carries the application it stands for, listens on a TCP end point of
+// role-256 interlocutor, whose identity carries the application it stands for and whose annex data carry the
+// caller's session into its own sessions manager, listens on a TCP end point of
 // 127.0.0.1 and on a local pipe (protocol 17, routes announced). Its state lives in memory; the tests script it.
 // Test equipment only.
 
@@ -8,6 +9,7 @@
 #include "Application/InformationApplication.h"
 #include "Application/Version.h"
 #include "Communication/InterlocuteurServiceCommunication.h"
+#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -48,6 +50,8 @@ class TServeurOrqEssai {
   void Arreter();
 
   const TEtatServeurOrqEssai& Etat() const { return FEtat; }
+  // The sessions of its users; its annex-data manager, over them, travels with its proxies.
+  const IPtr<IGestionSessionsUtilisateurs>& GestionSessions() const { return FGestionSessions; }
   // The interlocutors of the consoles connected to it.
   int NombreConsoles();
 
@@ -60,6 +64,7 @@ class TServeurOrqEssai {
 
   IPtr<IAttente> FAttente;
   TEtatServeurOrqEssai FEtat;
+  IPtr<IGestionSessionsUtilisateurs> FGestionSessions;
   QList<TTransport> FTransports;
 };
 
