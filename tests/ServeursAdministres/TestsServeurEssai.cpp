@@ -39,6 +39,8 @@ struct TConsoleEssai {
   std::unique_ptr<TGestionServeurAdministreProduit> Serveur;
 
   void Connecter(const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
+    // As the console declares at start-up: the server's annex-data manager is read with its proxies.
+    DeclarerMetaInfoGestionDonneesAnnexesSession();
     const auto console = CreerInterface<TInformationApplication>(
         QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, VersionExecutable(), TypePlateforme::win64,
         TypePaysDistribution::FRANCE, sedAucune);
@@ -78,7 +80,6 @@ IPtr<IConnecteurServiceCommunication> ConnecteurTcpEssai(const IPtr<IAttente>& A
 }
 
 TEST(ServeurEssai, ConnexionEnTcpEtParTubeAUnServeurDuProcessus) {
-  DeclarerMetaInfoGestionDonneesAnnexesSession();
   // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
   std::signal(SIGPIPE, SIG_IGN);
   for (const bool tcp : {true, false}) {

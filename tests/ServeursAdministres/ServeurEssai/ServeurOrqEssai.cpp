@@ -29,6 +29,8 @@ void TEtatServeurOrqEssai::Appliquer(const QJsonObject& AScenario) {
 
 TServeurOrqEssai::TServeurOrqEssai(const IPtr<IAttente>& AAttente, const TEtatServeurOrqEssai& AEtat)
     : FAttente(AAttente), FEtat(AEtat) {
+  // Its annex-data manager crosses the wire.
+  DeclarerMetaInfoGestionDonneesAnnexesSession();
   FGestionSessions = CreerInterface<TGestionSessionsUtilisateurs>(
       FEtat.Information(), CreerAccesseurSessionCourante(), CreerInterface<TNotifieurChangementSession>(),
       CreerInterface<TNotifieurEventImpactantSession>(), 0, nullptr);
