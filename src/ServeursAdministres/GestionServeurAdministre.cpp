@@ -8,6 +8,8 @@
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 #include "Texte/FragmentSgml.h"
 
+#include <QAction>
+
 QString NomPaysDistributionAffiche(TypePaysDistribution pays) {
   switch (pays) {
     case TypePaysDistribution::FRANCE: return QStringLiteral("France");
@@ -136,6 +138,7 @@ TGestionServeurAdministre::TGestionServeurAdministre(
 }
 
 TGestionServeurAdministre::~TGestionServeurAdministre() {
+  FActionProduit.reset();
   FGestionSessions->Finaliser();
   FGestionSessions->Vider();
   FGestionSessions = nullptr;
@@ -144,6 +147,16 @@ TGestionServeurAdministre::~TGestionServeurAdministre() {
 void TGestionServeurAdministre::AfterConstruction() {
   TEntiteAdministrable::AfterConstruction();
   InitialiserGestionSessions();
+}
+
+QAction* TGestionServeurAdministre::ActionProduit() {
+  if (!FActionProduit) {
+    FActionProduit = std::make_unique<QAction>();
+    FActionProduit->setObjectName(QStringLiteral("ActionProduit"));
+    FActionProduit->setData(42);  // its action group
+    QObject::connect(FActionProduit.get(), &QAction::triggered, [this] { ExecuterActionProduit(); });
+  }
+  return FActionProduit.get();
 }
 
 void TGestionServeurAdministre::GetLibelleEtat(QString& AImage, QString& ALibelle) {

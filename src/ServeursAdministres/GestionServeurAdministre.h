@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class TCollectionAffichage;
 class IControleCollectionAffichage;
 class TEntiteAdministrable;
@@ -208,6 +209,12 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   void AfterConstruction() override;
   // Registers the product's session instanciators and fillers in GestionSessions.
   virtual void InitialiserGestionSessions() {}
+  // The product's own action: its state before it is shown, and what it does; nothing here.
+  virtual void MettreAJourActionProduit() {}
+  virtual void ExecuterActionProduit() {}
+  // Owned by the server and made when first asked for (an action needs the window system); triggering it runs
+  // ExecuterActionProduit.
+  QAction* ActionProduit();
 
   // The three base-state bytes.
   virtual void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) = 0;
@@ -228,7 +235,7 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   void Desabonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne);
 
   // The server application's information; InformationApplicationServeur keeps the one made at construction.
-  void AffecterInformationApplication(const IPtr<IInformationApplication>& AInformation);
+  virtual void AffecterInformationApplication(const IPtr<IInformationApplication>& AInformation);
   IPtr<IInformationApplication> InformationApplicationConsole() const { return FInformationApplicationConsole; }
   IPtr<IInformationApplication> InformationApplicationServeur() const { return FInformationApplicationServeur; }
   QString GetMessageIncompatibilite(const IPtr<IInformationApplication>& AInformationServeur);
@@ -268,4 +275,5 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   IPtr<INotifieurChangementSession> FNotifieurChangementSession;
   IPtr<INotifieurEventImpactantSession> FNotifieurEventImpactantSession;
   IPtr<IGestionSessionsUtilisateurs> FGestionSessions;
+  std::unique_ptr<QAction> FActionProduit;
 };

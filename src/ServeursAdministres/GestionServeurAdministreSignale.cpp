@@ -10,6 +10,8 @@
 #include "Plateforme/Horloge.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 
+#include <QAction>
+
 TFabriqueConnecteursClientsTubesNommes::TFabriqueConnecteursClientsTubesNommes(const QString& ANomTube)
     : TObjetInterfacable(TLiberation::AuDernierRelease), FNomTube(ANomTube) {}
 
@@ -111,6 +113,8 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
 }
 
 TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
+  FActionArreterApplication.reset();
+  FActionServiceWindows.reset();
   TServicesApplication::Enlever(FServiceReconnexion);
   static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();
   FInterlocuteur->GetAbonnes()->RetirerAbonne(FAbonneInterlocuteur.get());
@@ -163,6 +167,35 @@ void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(const IPtr<II
 
 void TGestionServeurAdministreSignale::DonnerContexteSessions(const IPtr<IInterlocuteur>& AInterlocuteur) {
   AInterlocuteur->SetContexteParent(CreerInterface<TContexteSerialisationSessionUtilisateur>(GestionSessions()).get());
+}
+
+void TGestionServeurAdministreSignale::AffecterInformationApplication(
+    const IPtr<IInformationApplication>& AInformation) {
+  TGestionServeurAdministre::AffecterInformationApplication(AInformation);
+  if (FActionArreterApplication && AInformation)
+    FActionArreterApplication->setText(
+        Format(GestionServeurAdministreSignale_RS_ArreterApplication_S, {AInformation->GetNomApplication()}));
+}
+
+QAction* TGestionServeurAdministreSignale::ActionArreterApplication() {
+  if (!FActionArreterApplication) {
+    FActionArreterApplication = std::make_unique<QAction>();
+    FActionArreterApplication->setObjectName(QStringLiteral("ActionArreterApplication"));
+    FActionArreterApplication->setData(40);
+    FActionArreterApplication->setEnabled(false);
+    AffecterInformationApplication(InformationApplication());
+  }
+  return FActionArreterApplication.get();
+}
+
+QAction* TGestionServeurAdministreSignale::ActionServiceWindows() {
+  if (!FActionServiceWindows) {
+    FActionServiceWindows = std::make_unique<QAction>();
+    FActionServiceWindows->setObjectName(QStringLiteral("ActionServiceWindows"));
+    FActionServiceWindows->setData(41);
+    FActionServiceWindows->setEnabled(false);
+  }
+  return FActionServiceWindows.get();
 }
 
 bool TGestionServeurAdministreSignale::ProxyRecense(const TGUID& AService) {

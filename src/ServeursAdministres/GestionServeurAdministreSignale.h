@@ -12,6 +12,8 @@
 
 class TGestionServeurAdministreSignale;
 
+ORQ_TEXTE(GestionServeurAdministreSignale_RS_ArreterApplication_S, "Arrêter l'application %s")
+
 // How a server is reached: the factory makes its client connector and says whether the server is on this machine.
 struct IFabriqueConnecteursServicesCommunication : IInterface {
   ORQ_INTERFACE(IFabriqueConnecteursServicesCommunication, IInterface, "{68C680FA-C504-40AF-B5DD-3844A22E9DF0}")
@@ -112,6 +114,13 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   bool ProxyRecense(const TGUID& AService);
   bool TryGetServiceDeGuid(const TGUID& AService, IPtr<IInterface>& AResultat);
 
+  // Also renames the stop action after the server application.
+  void AffecterInformationApplication(const IPtr<IInformationApplication>& AInformation) override;
+  // The commands "Arrêter l'application %s" (action group 40) and of the Windows service (41), owned by the server
+  // and made when first asked for; disabled until the server's commands exist.
+  QAction* ActionArreterApplication();
+  QAction* ActionServiceWindows();
+
   bool EstConnecte() const { return FConnecte; }
   const QString& IdentifiantServiceWindows() const { return FIdentifiantServiceWindows; }
   void SetIdentifiantServiceWindows(const QString& AIdentifiant) { FIdentifiantServiceWindows = AIdentifiant; }
@@ -145,4 +154,6 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   uint8_t FModeDeverrouillageSpecialHebergement = 0;
   bool FConnecte = false;
   std::function<bool(const QString&)> FServiceInstalle;
+  std::unique_ptr<QAction> FActionArreterApplication;
+  std::unique_ptr<QAction> FActionServiceWindows;
 };
