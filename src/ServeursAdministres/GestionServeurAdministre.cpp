@@ -151,12 +151,17 @@ void TGestionServeurAdministre::AfterConstruction() {
 
 QAction* TGestionServeurAdministre::ActionProduit() {
   if (!FActionProduit) {
-    FActionProduit = std::make_unique<QAction>();
-    FActionProduit->setObjectName(QStringLiteral("ActionProduit"));
-    FActionProduit->setData(42);  // its action group
+    FActionProduit = NouvelleAction(QStringLiteral("ActionProduit"), 42);
     QObject::connect(FActionProduit.get(), &QAction::triggered, [this] { ExecuterActionProduit(); });
   }
   return FActionProduit.get();
+}
+
+std::unique_ptr<QAction> TGestionServeurAdministre::NouvelleAction(const QString& ANom, int AGroupe) {
+  auto action = std::make_unique<QAction>();
+  action->setObjectName(ANom);
+  action->setData(AGroupe);
+  return action;
 }
 
 void TGestionServeurAdministre::GetLibelleEtat(QString& AImage, QString& ALibelle) {

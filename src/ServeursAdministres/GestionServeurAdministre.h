@@ -254,6 +254,8 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   }
 
  protected:
+  // An action of the server's menus, named, with its action group.
+  static std::unique_ptr<QAction> NouvelleAction(const QString& ANom, int AGroupe);
   void NotifierChangementEtat();
   // Stores the state and notifies when anything but the problem kind changed.
   void MemoriserEtat(const TypeEtatServeur& AEtat);

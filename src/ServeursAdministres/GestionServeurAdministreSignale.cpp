@@ -179,9 +179,7 @@ void TGestionServeurAdministreSignale::AffecterInformationApplication(
 
 QAction* TGestionServeurAdministreSignale::ActionArreterApplication() {
   if (!FActionArreterApplication) {
-    FActionArreterApplication = std::make_unique<QAction>();
-    FActionArreterApplication->setObjectName(QStringLiteral("ActionArreterApplication"));
-    FActionArreterApplication->setData(40);
+    FActionArreterApplication = NouvelleAction(QStringLiteral("ActionArreterApplication"), 40);
     FActionArreterApplication->setEnabled(false);
     AffecterInformationApplication(InformationApplication());
   }
@@ -190,9 +188,7 @@ QAction* TGestionServeurAdministreSignale::ActionArreterApplication() {
 
 QAction* TGestionServeurAdministreSignale::ActionServiceWindows() {
   if (!FActionServiceWindows) {
-    FActionServiceWindows = std::make_unique<QAction>();
-    FActionServiceWindows->setObjectName(QStringLiteral("ActionServiceWindows"));
-    FActionServiceWindows->setData(41);
+    FActionServiceWindows = NouvelleAction(QStringLiteral("ActionServiceWindows"), 41);
     FActionServiceWindows->setEnabled(false);
   }
   return FActionServiceWindows.get();
