@@ -56,9 +56,9 @@ demarrer_serveur() {
   port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
 }
 
-# Waits until the window shows the server in that state (20 s at most).
+# Waits until the window shows the server in that state (40 s at most: the accessibility bus is slow under load).
 attendre_etat() {
-  "$lecture" "127.0.0.1:$port : $1" 20000
+  "$lecture" "127.0.0.1:$port : $1" 40000
   case $? in
     0) ;;
     2) echo "pas de bus d'accessibilité : essai ignoré"; finir 77 ;;
