@@ -91,9 +91,44 @@ void TServiceCommunication::SetActif(bool AActiver) {
   ChangerActivation(AActiver);
   // Events or deferred requests left after the stop are delivered before the service is let go.
   if (!AActiver && TravailEnAttente() && FAttente)
-    FAttente->Attendre(CreerInterface<TConditionAttenteArretServiceCommunication>(
-                           IPtr<IServiceCommunication>(static_cast<IServiceCommunication*>(this))),
+    AttendreEvenements(IPtr<IConditionFinDAttente>(CreerInterface<TConditionAttenteArretServiceCommunication>(
+                           IPtr<IServiceCommunication>(static_cast<IServiceCommunication*>(this)))),
                        0);
+}
+
+namespace {
+
+// A wait's end condition that first runs the step of a service no idle pass runs any more.
+class TConditionServiceCommunicationServi : public TObjetInterfacable, public IConditionFinDAttente {
+  ORQ_INTERFACES(TConditionServiceCommunicationServi, TObjetInterfacable, IConditionFinDAttente)
+
+ public:
+  TConditionServiceCommunicationServi(IServiceCommunication* AService, const IPtr<IConditionFinDAttente>& AFin)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FService(AService), FFin(AFin) {}
+  bool AttenteTerminee(bool AArretApplication, bool AAvantSommeil) override {
+    if (FService->Entrer()) {
+      const auto sortir = qScopeGuard([this] { FService->Sortir(); });
+      try {
+        FService->Executer();
+      } catch (const Exception&) {
+        // As in an idle pass: the step's own failure does not end the wait.
+      }
+    }
+    return FFin->AttenteTerminee(AArretApplication, AAvantSommeil);
+  }
+
+ private:
+  IServiceCommunication* FService;
+  IPtr<IConditionFinDAttente> FFin;
+};
+
+}  // namespace
+
+void TServiceCommunication::AttendreEvenements(const IPtr<IConditionFinDAttente>& AFin, int64_t ADelaiMaxAvantVerif) {
+  if (!TServicesApplication::GetArretEnCours(dsiIdle)) return FAttente->Attendre(AFin, ADelaiMaxAvantVerif);
+  FAttente->Attendre(IPtr<IConditionFinDAttente>(CreerInterface<TConditionServiceCommunicationServi>(
+                         static_cast<IServiceCommunication*>(this), AFin)),
+                     ADelaiMaxAvantVerif);
 }
 
 bool TServiceCommunication::Executer() {
@@ -124,17 +159,17 @@ void TServiceCommunication::ChangerActivation(bool AActiver) {
   const IPtr<IConditionFinDAttente> fin(static_cast<IConditionAttenteActivationServiceCommunication*>(condition.get()));
   if (AActiver) {
     Demarrer();
-    FAttente->Attendre(fin, 0);
+    AttendreEvenements(fin, 0);
     condition->LeverSiEchec();
     return;
   }
   DemanderArret(false);
   condition->FixerDelai(DelaiArretServiceCommunication);
-  FAttente->Attendre(fin, DelaiArretServiceCommunication);
+  AttendreEvenements(fin, DelaiArretServiceCommunication);
   if (FActif) {
     DemanderArret(true);
     condition->FixerDelai(0);
-    FAttente->Attendre(fin, 0);
+    AttendreEvenements(fin, 0);
   }
 }
 

@@ -130,6 +130,9 @@ class TServiceCommunication : public TObjetInterfacable, public IServiceCommunic
 
  private:
   void ExecuterDemandesDifferees(TypeOptionExecutionDemandeDiffereeService AOption);
+  // Waits for the end of an activation change or of the work left. Once the idle services have stopped, nothing
+  // runs this service's step any more: the wait runs it, so that its thread's events (its end) still arrive.
+  void AttendreEvenements(const IPtr<IConditionFinDAttente>& AFin, int64_t ADelaiMaxAvantVerif);
 
   IPtr<IAttente> FAttente;
   bool FActif = false;

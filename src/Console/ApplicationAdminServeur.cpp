@@ -5,6 +5,7 @@
 #include "Application/ListePersistanceParametresApplicatif.h"
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "Console/FormePrincipaleAdminServeur.h"
@@ -13,6 +14,7 @@
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Plateforme/Format.h"
 #include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/PointDAttacheSockets.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
@@ -115,9 +117,25 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
   auto liste = CreerInterface<TServeursAffichesModele>();
   if (!FInfosADistance.Active_MonoServeur || !information) return IPtr<IServeursAffiches>(liste);
   const QString nom = FInfosADistance.AdresseServeur + QLatin1Char(':') + QString::number(FInfosADistance.PortServeur);
+  // A name that does not resolve leaves the connector without an address: nothing connects, the error is kept.
+  sockaddr_storage adresse{};
+  QString erreurResolution;
+  try {
+    adresse = ChoisirAdresseIPv4(ResoudreNomDns(FInfosADistance.AdresseServeur,
+                                                QString::number(FInfosADistance.PortServeur), 0, AF_UNSPEC,
+                                                SOCK_STREAM, IPPROTO_TCP));
+  } catch (const Exception& erreur) {
+    erreurResolution = erreur.Message();
+  }
+  IPtr<IConnecteurServiceCommunication> connecteur;
+  if (const auto attente = GetAttente(true))
+    // The console's calls to its server: client type 128.
+    connecteur = CreerInterface<TFabriqueConnecteursClientsSockets>(adresse)->CreerConnecteur(
+        attente, CreerInterface<TFabriqueInvocateursInterlocuteurs>(128, attente, nullptr));
   auto serveur = CreerUnique<TGestionServeurAdministreProduit>(
-      nullptr, false, nullptr, GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
+      connecteur, false, nullptr, GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
       QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
+  if (!erreurResolution.isEmpty()) serveur->SetDerniereErreur(erreurResolution);
   serveur->MettreAJourLibelles(nom, QString());
   serveur->SetIdentifiantUnique(nom);
   serveur->SetAdresseServeur(FInfosADistance.AdresseServeur);
@@ -164,5 +182,7 @@ void TApplicationAdminServeur::ApresBouclePrincipale() {
     instances->SetSurMessageInstance({});
   delete FFormePrincipale;
   FFormePrincipale = nullptr;
+  // The servers' connections end while the idle services still deliver their channels' events.
+  if (FEnregistres.removeOne(IServeursAffiches::IID)) SupprimerExtension(IServeursAffiches::IID);
   TApplicationCommuneGraphique::ApresBouclePrincipale();
 }

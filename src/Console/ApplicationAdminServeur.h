@@ -4,7 +4,8 @@
 // client sessions (which start the HTTP-configuration thread), the reading of the remote-server switches, the
 // information-sheet service when a layer gives one, the instance manager, the list the window shows of the
 // servers, and the type descriptions of what crosses the wire with the servers. Terminer removes them in the
-// reverse order, only what exists. Before the main loop a second copy of the same session and mode stops without
+// reverse order, only what exists; the list of servers goes earlier, right after the main loop, so that the
+// idle services still serve the end of its connections. Before the main loop a second copy of the same session and mode stops without
 // a window (the running one comes to the front); otherwise the main window opens.
 //
 // The switches "-AdminDistance", "-AdresseServeur <address>" and "-PortServeur <port>" make the console administer

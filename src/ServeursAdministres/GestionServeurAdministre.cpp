@@ -3,8 +3,12 @@
 #include "Application/ImplInformationApplication.h"
 #include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
 #include "Plateforme/Format.h"
+#include "ServeursAdministres/GestionSessionsUtilisateurs.h"
+#include "ServeursAdministres/NotifieurChangementSession.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 #include "Texte/FragmentSgml.h"
+
+#include <QAction>
 
 QString NomPaysDistributionAffiche(TypePaysDistribution pays) {
   switch (pays) {
@@ -125,6 +129,39 @@ TGestionServeurAdministre::TGestionServeurAdministre(
       AInformationApplicationConsole->GetCodeProduit(), AInformationApplicationConsole->GetProduit(),
       AGenreApplication, FVersion, AInformationApplicationConsole->GetPlateforme(), FPaysDistribution, sedAucune);
   FInformationApplication = FInformationApplicationServeur;
+  FNotifieurChangementSession = CreerInterface<TNotifieurChangementSession>();
+  FNotifieurEventImpactantSession = CreerInterface<TNotifieurEventImpactantSession>();
+  // No freeze delay, no disconnection manager: the console's sessions on a server live as long as it.
+  FGestionSessions = CreerInterface<TGestionSessionsUtilisateurs>(
+      AInformationApplicationConsole, CreerAccesseurSessionCourante(), FNotifieurChangementSession,
+      FNotifieurEventImpactantSession, 0, nullptr);
+}
+
+TGestionServeurAdministre::~TGestionServeurAdministre() {
+  FActionProduit.reset();
+  FGestionSessions->Finaliser();
+  FGestionSessions->Vider();
+  FGestionSessions = nullptr;
+}
+
+void TGestionServeurAdministre::AfterConstruction() {
+  TEntiteAdministrable::AfterConstruction();
+  InitialiserGestionSessions();
+}
+
+QAction* TGestionServeurAdministre::ActionProduit() {
+  if (!FActionProduit) {
+    FActionProduit = NouvelleAction(QStringLiteral("ActionProduit"), 42);
+    QObject::connect(FActionProduit.get(), &QAction::triggered, [this] { ExecuterActionProduit(); });
+  }
+  return FActionProduit.get();
+}
+
+std::unique_ptr<QAction> TGestionServeurAdministre::NouvelleAction(const QString& ANom, int AGroupe) {
+  auto action = std::make_unique<QAction>();
+  action->setObjectName(ANom);
+  action->setData(AGroupe);
+  return action;
 }
 
 void TGestionServeurAdministre::GetLibelleEtat(QString& AImage, QString& ALibelle) {
@@ -168,7 +205,11 @@ void TGestionServeurAdministre::MettreAJourLibelles(const QString& ANom, const Q
   NotifierAbonnes([this](IAbonneGestionServeurAdministre* abonne) { abonne->SurModificationLibelles(this); });
 }
 
-void TGestionServeurAdministre::SetVerrouille(bool AVerrouille) { TEntiteAdministrable::SetVerrouille(AVerrouille); }
+void TGestionServeurAdministre::SetVerrouille(bool AVerrouille) {
+  TEntiteAdministrable::SetVerrouille(AVerrouille);
+  // Locked: the console's user session on the server is closed.
+  if (AVerrouille) FGestionSessions->RevenirSessionApplicative();
+}
 
 void TGestionServeurAdministre::Abonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne) {
   if (AAbonne && !FAbonnes.contains(AAbonne)) FAbonnes.append(AAbonne);

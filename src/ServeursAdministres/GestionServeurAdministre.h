@@ -14,7 +14,9 @@
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
+#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
+#include "ServeursAdministres/I_NotifieurChangementSession.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class TCollectionAffichage;
 class IControleCollectionAffichage;
 class TEntiteAdministrable;
@@ -199,6 +202,19 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
                             const IPtr<IInformationApplication>& AInformationApplicationConsole,
                             bool ADemanderCreationSuperAdministrateur, const QString& ANomImage,
                             const QString& ANomImageGrande, TypeGenreApplicationTalmeo AGenreApplication);
+  // The sessions are closed and emptied.
+  ~TGestionServeurAdministre() override;
+
+  // After the displays: the product's session kinds.
+  void AfterConstruction() override;
+  // Registers the product's session instanciators and fillers in GestionSessions.
+  virtual void InitialiserGestionSessions() {}
+  // The product's own action: its state before it is shown, and what it does; nothing here.
+  virtual void MettreAJourActionProduit() {}
+  virtual void ExecuterActionProduit() {}
+  // Owned by the server and made when first asked for (an action needs the window system); triggering it runs
+  // ExecuterActionProduit.
+  QAction* ActionProduit();
 
   // The three base-state bytes.
   virtual void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) = 0;
@@ -219,7 +235,7 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   void Desabonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne);
 
   // The server application's information; InformationApplicationServeur keeps the one made at construction.
-  void AffecterInformationApplication(const IPtr<IInformationApplication>& AInformation);
+  virtual void AffecterInformationApplication(const IPtr<IInformationApplication>& AInformation);
   IPtr<IInformationApplication> InformationApplicationConsole() const { return FInformationApplicationConsole; }
   IPtr<IInformationApplication> InformationApplicationServeur() const { return FInformationApplicationServeur; }
   QString GetMessageIncompatibilite(const IPtr<IInformationApplication>& AInformationServeur);
@@ -230,8 +246,16 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   TypePaysDistribution PaysDistribution() const { return FPaysDistribution; }
   bool DemanderCreationSuperAdministrateur() const { return FDemanderCreationSuperAdministrateur; }
   const TypeEtatServeur& DernierEtat() const { return FDernierEtat; }
+  // The sessions of the console's users on this server, and their two notifiers.
+  IPtr<IGestionSessionsUtilisateurs> GestionSessions() const { return FGestionSessions; }
+  IPtr<INotifieurChangementSession> NotifieurChangementSession() const { return FNotifieurChangementSession; }
+  IPtr<INotifieurEventImpactantSession> NotifieurEventImpactantSession() const {
+    return FNotifieurEventImpactantSession;
+  }
 
  protected:
+  // An action of the server's menus, named, with its action group.
+  static std::unique_ptr<QAction> NouvelleAction(const QString& ANom, int AGroupe);
   void NotifierChangementEtat();
   // Stores the state and notifies when anything but the problem kind changed.
   void MemoriserEtat(const TypeEtatServeur& AEtat);
@@ -250,4 +274,8 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   bool FDemanderCreationSuperAdministrateur;
   TypeEtatServeur FDernierEtat{};
   QList<IPtr<IAbonneGestionServeurAdministre>> FAbonnes;
+  IPtr<INotifieurChangementSession> FNotifieurChangementSession;
+  IPtr<INotifieurEventImpactantSession> FNotifieurEventImpactantSession;
+  IPtr<IGestionSessionsUtilisateurs> FGestionSessions;
+  std::unique_ptr<QAction> FActionProduit;
 };

@@ -5,9 +5,33 @@
 #include "Communication/ProxyServiceInvocable.h"
 #include "Objets/RefJsonObject.h"
 #include "Plateforme/Format.h"
+#include "ServeursAdministres/ContexteSerialisationSessionUtilisateur.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
 #include "Plateforme/Horloge.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
+
+#include <QAction>
+
+TFabriqueConnecteursClientsTubesNommes::TFabriqueConnecteursClientsTubesNommes(const QString& ANomTube)
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FNomTube(ANomTube) {}
+
+IPtr<IConnecteurServiceCommunication> TFabriqueConnecteursClientsTubesNommes::CreerConnecteur(
+    const IPtr<IAttente>& AAttente, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs) {
+  return CreerInterface<TConnecteurClientTubeNomme>(AAttente, FNomTube, AFabriqueInvocateurs, 17, AccesClientTube, 0);
+}
+
+TFabriqueConnecteursClientsSockets::TFabriqueConnecteursClientsSockets(const sockaddr_storage& AAdresse)
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FAdresse(AAdresse) {}
+
+IPtr<IConnecteurServiceCommunication> TFabriqueConnecteursClientsSockets::CreerConnecteur(
+    const IPtr<IAttente>& AAttente, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs) {
+  const auto socket = CreerInterface<TConnecteurClientSocket>(AAttente, FAdresse, AFabriqueInvocateurs, 17);
+  return Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+}
+
+void TFabriqueConnecteursClientsSockets::ConfigurerConnecteur(const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
+  if (const auto sockets = Supports<IConnecteurSockets>(AConnecteur)) sockets->SetAdresse(FAdresse);
+}
 
 TServiceReconnexionServeurAdministre::TServiceReconnexionServeurAdministre(
     const IPtr<IConnecteurServiceCommunication>& AConnecteur)
@@ -56,6 +80,8 @@ class TAbonneInterlocuteurClient : public TObjetInterfacable, public IAbonneInte
 constexpr int32_t RoleConsole = 1024;
 constexpr int32_t RoleApplicationServeur = 256;
 constexpr int32_t RoleServeurProtege = 512;
+constexpr int32_t RoleBaseUtilisateurs = 8;
+constexpr int32_t RoleAnnexeServeur = 2;
 
 }  // namespace
 
@@ -87,6 +113,8 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
 }
 
 TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
+  FActionArreterApplication.reset();
+  FActionServiceWindows.reset();
   TServicesApplication::Enlever(FServiceReconnexion);
   static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();
   FInterlocuteur->GetAbonnes()->RetirerAbonne(FAbonneInterlocuteur.get());
@@ -104,20 +132,66 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(const IPtr<IInt
       FDerniereErreur = erreur.Message();
       throw EAbort(GestionServeurAdministre_RS_ServeurIncompatible.Texte());
     }
+    if (!VerifierCompatibilite(information)) throw EAbort(GestionServeurAdministre_RS_ServeurIncompatible.Texte());
+    AffecterInformationApplication(information);
   }
-  if (!(roles & RoleApplicationServeur)) return;
-  if (information && !VerifierCompatibilite(information))
-    throw EAbort(GestionServeurAdministre_RS_ServeurIncompatible.Texte());
-  AInterlocuteur->PreparerProxies(FInterlocuteur->GetGestionnaireInvocateursMultiples());
-  FInterlocuteurServeur = AInterlocuteur;
-  SurConnexionServeur(information);
+  if (roles & RoleApplicationServeur) {
+    DonnerContexteSessions(AInterlocuteur);
+    AInterlocuteur->PreparerProxies(FInterlocuteur->GetGestionnaireInvocateursMultiples());
+    FInterlocuteurServeur = AInterlocuteur;
+    SurConnexionServeur(nullptr);
+  } else if (roles & (RoleBaseUtilisateurs | RoleAnnexeServeur)) {
+    DonnerContexteSessions(AInterlocuteur);
+    // Their services are optional: a failure leaves them without proxies.
+    try {
+      AInterlocuteur->PreparerProxies(nullptr);
+    } catch (const Exception&) {
+    }
+    if (roles & RoleBaseUtilisateurs) SurBaseUtilisateursPrete(AInterlocuteur);
+  }
 }
 
 void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur) {
-  if (!(AInterlocuteur->GetRoles() & RoleApplicationServeur) || !MemeReference(AInterlocuteur, FInterlocuteurServeur))
-    return;
-  FInterlocuteurServeur = nullptr;
-  SurDeconnexionServeur();
+  const int32_t roles = AInterlocuteur->GetRoles();
+  if (roles & RoleApplicationServeur) {
+    if (!MemeReference(AInterlocuteur, FInterlocuteurServeur)) return;
+    if (auto* gestionnaire = AInterlocuteur->GetGestionnaireInvocateursMultiples())
+      FInterlocuteur->GetGestionnaireInvocateursMultiples()->DesabonnerProxies(*gestionnaire);
+    FInterlocuteurServeur = nullptr;
+    SurDeconnexionServeur();
+  } else if ((roles & RoleBaseUtilisateurs) && ServiceActualisation()->GetActif()) {
+    // The users' base is gone while the server is followed: nobody stays logged in.
+    if (Verrouillage()) Verrouillage()->SetVerrouille(true);
+  }
+}
+
+void TGestionServeurAdministreSignale::DonnerContexteSessions(const IPtr<IInterlocuteur>& AInterlocuteur) {
+  AInterlocuteur->SetContexteParent(CreerInterface<TContexteSerialisationSessionUtilisateur>(GestionSessions()).get());
+}
+
+void TGestionServeurAdministreSignale::AffecterInformationApplication(
+    const IPtr<IInformationApplication>& AInformation) {
+  TGestionServeurAdministre::AffecterInformationApplication(AInformation);
+  if (FActionArreterApplication && AInformation)
+    FActionArreterApplication->setText(
+        Format(GestionServeurAdministreSignale_RS_ArreterApplication_S, {AInformation->GetNomApplication()}));
+}
+
+QAction* TGestionServeurAdministreSignale::ActionArreterApplication() {
+  if (!FActionArreterApplication) {
+    FActionArreterApplication = NouvelleAction(QStringLiteral("ActionArreterApplication"), 40);
+    FActionArreterApplication->setEnabled(false);
+    AffecterInformationApplication(InformationApplication());
+  }
+  return FActionArreterApplication.get();
+}
+
+QAction* TGestionServeurAdministreSignale::ActionServiceWindows() {
+  if (!FActionServiceWindows) {
+    FActionServiceWindows = NouvelleAction(QStringLiteral("ActionServiceWindows"), 41);
+    FActionServiceWindows->setEnabled(false);
+  }
+  return FActionServiceWindows.get();
 }
 
 bool TGestionServeurAdministreSignale::ProxyRecense(const TGUID& AService) {
@@ -209,6 +283,7 @@ void TGestionServeurAdministreSignale::SurDeconnexionServeur() {
   FConnecte = false;
   if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->ServeurConnecte(this, false);
   NotifierConnexion();
+  GestionSessions()->RevenirSessionApplicative();
 }
 
 void TGestionServeurAdministreSignale::NotifierConnexion() {

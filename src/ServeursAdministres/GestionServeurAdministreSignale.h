@@ -4,12 +4,56 @@
 // server's interlocutor (role 256) as it appears and disappears, and computes the server's 7-byte state.
 
 #include "Communication/ConnecteurServiceCommunication.h"
+#include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/I_Interlocuteur.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <functional>
 
 class TGestionServeurAdministreSignale;
+
+ORQ_TEXTE(GestionServeurAdministreSignale_RS_ArreterApplication_S, "Arrêter l'application %s")
+
+// How a server is reached: the factory makes its client connector and says whether the server is on this machine.
+struct IFabriqueConnecteursServicesCommunication : IInterface {
+  ORQ_INTERFACE(IFabriqueConnecteursServicesCommunication, IInterface, "{68C680FA-C504-40AF-B5DD-3844A22E9DF0}")
+  virtual IPtr<IConnecteurServiceCommunication> CreerConnecteur(
+      const IPtr<IAttente>& AAttente, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs) = 0;
+  // Points an existing connector at the factory's target.
+  virtual void ConfigurerConnecteur(const IPtr<IConnecteurServiceCommunication>& AConnecteur) = 0;
+  virtual bool EstLocal() = 0;
+};
+
+// A local server, over its named pipe (a Unix socket here).
+class TFabriqueConnecteursClientsTubesNommes : public TObjetInterfacable,
+                                               public IFabriqueConnecteursServicesCommunication {
+  ORQ_INTERFACES(TFabriqueConnecteursClientsTubesNommes, TObjetInterfacable, IFabriqueConnecteursServicesCommunication)
+
+ public:
+  explicit TFabriqueConnecteursClientsTubesNommes(const QString& ANomTube);
+  IPtr<IConnecteurServiceCommunication> CreerConnecteur(
+      const IPtr<IAttente>& AAttente, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs) override;
+  void ConfigurerConnecteur(const IPtr<IConnecteurServiceCommunication>&) override {}
+  bool EstLocal() override { return true; }
+
+ private:
+  QString FNomTube;
+};
+
+// A remote server, over TCP; an address of family 0 (a name that did not resolve) connects nowhere.
+class TFabriqueConnecteursClientsSockets : public TObjetInterfacable, public IFabriqueConnecteursServicesCommunication {
+  ORQ_INTERFACES(TFabriqueConnecteursClientsSockets, TObjetInterfacable, IFabriqueConnecteursServicesCommunication)
+
+ public:
+  explicit TFabriqueConnecteursClientsSockets(const sockaddr_storage& AAdresse);
+  IPtr<IConnecteurServiceCommunication> CreerConnecteur(
+      const IPtr<IAttente>& AAttente, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs) override;
+  void ConfigurerConnecteur(const IPtr<IConnecteurServiceCommunication>& AConnecteur) override;
+  bool EstLocal() override { return false; }
+
+ private:
+  sockaddr_storage FAdresse;
+};
 
 // Calls the connector's start whenever 4 s have passed since the previous attempt (the connector does nothing
 // while its channel runs).
@@ -62,12 +106,20 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   IPtr<IInterlocuteur> Interlocuteur() const { return FInterlocuteur; }
   // The server application's interlocutor (role 256) while connected; none otherwise.
   IPtr<IInterlocuteur> InterlocuteurServeur() const { return FInterlocuteurServeur; }
-  // A remote server's information is read from its identity and checked: an incompatible one raises the silent
-  // "Serveur incompatible" and stays disconnected.
+  // A remote server's information (roles 256 and 512) is read from its identity and checked: an incompatible one
+  // raises the silent "Serveur incompatible" and stays disconnected. The server application (role 256) connects
+  // the server; its users' base (8) and its annex (2) only get their proxies, failures ignored.
   void SurConnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
   void SurDeconnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
   bool ProxyRecense(const TGUID& AService);
   bool TryGetServiceDeGuid(const TGUID& AService, IPtr<IInterface>& AResultat);
+
+  // Also renames the stop action after the server application.
+  void AffecterInformationApplication(const IPtr<IInformationApplication>& AInformation) override;
+  // The commands "Arrêter l'application %s" (action group 40) and of the Windows service (41), owned by the server
+  // and made when first asked for; disabled until the server's commands exist.
+  QAction* ActionArreterApplication();
+  QAction* ActionServiceWindows();
 
   bool EstConnecte() const { return FConnecte; }
   const QString& IdentifiantServiceWindows() const { return FIdentifiantServiceWindows; }
@@ -80,8 +132,14 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // Whether the Windows service of a local server is installed (the service manager answers; none: not installed).
   void SetServiceWindowsInstalle(std::function<bool(const QString&)> AInstalle) { FServiceInstalle = std::move(AInstalle); }
 
+ protected:
+  // The users' base of the server (role 8) is reachable: the login can go on through it.
+  virtual void SurBaseUtilisateursPrete(const IPtr<IInterlocuteur>&) {}
+
  private:
   TypeEtatServeur CalculerEtat();
+  // What the interlocutor reads from the server finds this server's sessions.
+  void DonnerContexteSessions(const IPtr<IInterlocuteur>& AInterlocuteur);
   // The connection changed: the state is stored and the subscribers told once.
   void NotifierConnexion();
 
@@ -96,4 +154,6 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   uint8_t FModeDeverrouillageSpecialHebergement = 0;
   bool FConnecte = false;
   std::function<bool(const QString&)> FServiceInstalle;
+  std::unique_ptr<QAction> FActionArreterApplication;
+  std::unique_ptr<QAction> FActionServiceWindows;
 };

@@ -250,6 +250,27 @@ TEST_F(FixtureServices, DesactivationForceeApresTroisSecondes) {
   EXPECT_EQ(banc.Abonne->Lignes, (QStringList{"activation", "désactivation"}));
 }
 
+TEST_F(FixtureServices, ApresLArretDesServicesDInactiviteLaFinDuServiceArriveEncore) {
+  THorlogeFactice horloge;
+  TBanc banc(AttenteConsole());
+  banc.Service->AuDemarrage << [s = banc.Service.get()] { s->TraiterActivation(); };
+  banc.S()->ChangerActivation(true);
+  ASSERT_TRUE(banc.S()->EstActif());
+  // No idle pass runs the service any more (it is stopped late, as a connection released after the main loop).
+  TServicesApplication::Enlever(IPtr<IServiceTalmeo>(static_cast<IServiceTalmeo*>(banc.S())));
+  TServicesApplication::Arreter(dsiIdle);
+  const int64_t debut = horloge.TickCount();
+  banc.S()->ChangerActivation(false);
+  EXPECT_FALSE(banc.S()->EstActif());
+  // Its own end came through the wait, without the forced stop three seconds later.
+  EXPECT_EQ(banc.Service->Journal, (QStringList{"démarrer", "arrêt 0"}));
+  EXPECT_LT(horloge.TickCount() - debut, 3000);
+  // Work left when it is let go is delivered as well.
+  banc.Service->Evenements << [s = banc.Service.get()] { s->TraiterTrace(QStringLiteral("fin")); };
+  banc.S()->SetActif(false);
+  EXPECT_EQ(banc.Abonne->Lignes, (QStringList{"activation", "désactivation", "trace fin"}));
+}
+
 TEST(ServiceCommunication, DeuxEvenementsUnSeulReveilDansLOrdre) {
   const auto attente = CreerInterface<TAttenteComptee>();
   const auto service = CreerInterface<TServiceCommPointDAttache>(

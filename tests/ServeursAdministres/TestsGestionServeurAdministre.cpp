@@ -5,6 +5,8 @@
 #include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
 #include "Communication/Interlocuteur.h"
 #include "Objets/RefJsonObject.h"
+#include "Reseau/PointDAttacheSockets.h"
+#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
@@ -33,12 +35,13 @@ class TVerrouEssai : public TObjetInterfacable,
 
  public:
   TVerrouEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  void SetVerrouille(bool) override {}
+  void SetVerrouille(bool AVerrouille) override { Verrouillages.append(AVerrouille); }
   void ForcerVerrouille(bool) override {}
   bool Deverrouiller(TEntiteAdministrable*, bool) override { return false; }
   void ActiverSurveillanceActivite(bool) override {}
   void ServeurConnecte(TGestionServeurAdministre*, bool AConnecte) override { Connexions.append(AConnecte); }
   QList<bool> Connexions;
+  QList<bool> Verrouillages;
 };
 
 class TClientMajEssai : public TObjetInterfacable, public IClientSvcMajSecondaire {
@@ -333,10 +336,11 @@ TEST_F(ServeurAdministre, OffreDeMiseAJourDepasseeEtConditionDAttente) {
 namespace {
 
 // The server side of an in-process connection: a role-256 interlocutor whose identity carries its application.
-IPtr<IInterlocuteur> InterlocuteurServeurEssai(const IPtr<IInformationApplication>& AInformation) {
+IPtr<IInterlocuteur> InterlocuteurServeurEssai(const IPtr<IInformationApplication>& AInformation,
+                                               int32_t ARoles = 256) {
   auto identite = CreerInterface<TRefJsonObject>(nullptr, false);
   if (AInformation) EcrireInformationApplicationIdentite(*identite->GetObjetJson(), AInformation);
-  auto interlocuteur = CreerInterface<TInterlocuteur>(256, nullptr, IPtr<IRefJsonObject>(identite), false, nullptr,
+  auto interlocuteur = CreerInterface<TInterlocuteur>(ARoles, nullptr, IPtr<IRefJsonObject>(identite), false, nullptr,
                                                       nullptr, false, nullptr, nullptr);
   return IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(interlocuteur.get()));
 }
@@ -383,6 +387,69 @@ TEST_F(ServeurAdministre, UnServeurIncompatibleOuSansApplicationResteDeconnecte)
     EXPECT_TRUE(serveur->DerniereErreur().endsWith(c.erreur)) << serveur->DerniereErreur().toStdString();
     distant->Activer(false);
   }
+}
+
+// What the server and its base and annex interlocutors read finds the server's sessions; only the server
+// application connects the server; the base's loss while the server is followed locks the console.
+TEST_F(ServeurAdministre, InterlocuteursDuServeurDeSaBaseEtDeSonAnnexe) {
+  auto serveur = Creer(false);
+  const auto information = InformationEssai({2025, 1, 9, 1});
+  const auto sessions = [&](const IPtr<IInterlocuteur>& AInterlocuteur) {
+    const IPtr<IContexteSerialisation> parent = AInterlocuteur->GetContexteParent();
+    return parent && MemeReference(parent->GetInterface(NomGestionSessionsContexte), serveur->GestionSessions());
+  };
+  auto base = InterlocuteurServeurEssai(nullptr, 8);
+  auto annexe = InterlocuteurServeurEssai(nullptr, 2);
+  Connecter(serveur->Interlocuteur(), base);
+  Connecter(serveur->Interlocuteur(), annexe);
+  EXPECT_FALSE(serveur->EstConnecte());
+  EXPECT_TRUE(sessions(base));
+  EXPECT_TRUE(sessions(annexe));
+  // Not followed yet: the base's loss changes nothing.
+  base->Activer(false);
+  EXPECT_TRUE(Verrou->Verrouillages.isEmpty());
+
+  auto distant = InterlocuteurServeurEssai(information);
+  Connecter(serveur->Interlocuteur(), distant);
+  ASSERT_TRUE(serveur->EstConnecte()) << serveur->DerniereErreur().toStdString();
+  EXPECT_TRUE(sessions(distant));
+  base = InterlocuteurServeurEssai(nullptr, 8);
+  Connecter(serveur->Interlocuteur(), base);
+  base->Activer(false);
+  EXPECT_EQ(Verrou->Verrouillages, QList<bool>{true});
+  annexe->Activer(false);
+  EXPECT_EQ(Verrou->Verrouillages, QList<bool>{true});
+  EXPECT_TRUE(serveur->EstConnecte());
+  distant->Activer(false);
+  EXPECT_FALSE(serveur->EstConnecte());
+}
+
+TEST(FabriquesConnecteurs, TubeLocalEtSocketDistantReconfigurable) {
+  const IPtr<IAttente> attente(CreerInterface<TAttenteBloquante>());
+  const auto tube = CreerInterface<TFabriqueConnecteursClientsTubesNommes>(QStringLiteral("orq-essai"));
+  EXPECT_TRUE(tube->EstLocal());
+  const auto connecteurTube = tube->CreerConnecteur(attente, nullptr);
+  ASSERT_TRUE(connecteurTube);
+  EXPECT_FALSE(Supports<IConnecteurSockets>(connecteurTube));
+  EXPECT_EQ(connecteurTube->GetVersionProtocole(), 17u);
+
+  const sockaddr_storage a = ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:49801"));
+  const sockaddr_storage b = ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:49802"));
+  const auto socket = CreerInterface<TFabriqueConnecteursClientsSockets>(a);
+  EXPECT_FALSE(socket->EstLocal());
+  const auto connecteur = socket->CreerConnecteur(attente, nullptr);
+  const auto sockets = Supports<IConnecteurSockets>(connecteur);
+  ASSERT_TRUE(sockets);
+  EXPECT_EQ(AdresseSocketVersChaine(sockets->GetAdresse()), QStringLiteral("127.0.0.1:49801"));
+  CreerInterface<TFabriqueConnecteursClientsSockets>(b)->ConfigurerConnecteur(connecteur);
+  EXPECT_EQ(AdresseSocketVersChaine(sockets->GetAdresse()), QStringLiteral("127.0.0.1:49802"));
+  // A name that did not resolve: no address, nothing to start.
+  CreerInterface<TFabriqueConnecteursClientsSockets>(sockaddr_storage{})->ConfigurerConnecteur(connecteur);
+  EXPECT_EQ(sockets->GetAdresse().ss_family, 0);
+  connecteur->Demarrer();
+  EXPECT_FALSE(connecteur->GetActif());
+  tube->ConfigurerConnecteur(connecteur);  // a pipe has nothing to point again
+  EXPECT_EQ(sockets->GetAdresse().ss_family, 0);
 }
 
 TEST(IdentiteApplicationServeur, AllerRetourEtRefus) {

@@ -3,8 +3,11 @@
 
 #include "Application/ImplInformationApplication.h"
 #include "Communication/CommunicationEssai.h"
+#include "Communication/InvocateurInterlocuteur.h"
+#include "Communication/ServiceGestionProxies.h"
 #include "Reseau/PointDAttacheSockets.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
@@ -36,8 +39,10 @@ struct TConsoleEssai {
   std::unique_ptr<TGestionServeurAdministreProduit> Serveur;
 
   void Connecter(const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
+    // As the console declares at start-up: the server's annex-data manager is read with its proxies.
+    DeclarerMetaInfoGestionDonneesAnnexesSession();
     const auto console = CreerInterface<TInformationApplication>(
-        QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 1, 0, 0}, TypePlateforme::win64,
+        QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, VersionExecutable(), TypePlateforme::win64,
         TypePaysDistribution::FRANCE, sedAucune);
     Serveur = CreerUnique<TGestionServeurAdministreProduit>(AConnecteur, false, nullptr, Gestion, console, nullptr,
                                                             false, QStringLiteral("IconeServeur"),
@@ -63,10 +68,15 @@ struct TConsoleEssai {
   }
 };
 
+// The console's calls to the server: client type 128, no wait window.
+IPtr<IFabriqueInvocateursInterlocuteurs> FabriqueInvocateursEssai(const IPtr<IAttente>& AAttente) {
+  return CreerInterface<TFabriqueInvocateursInterlocuteurs>(128, AAttente, nullptr);
+}
+
 IPtr<IConnecteurServiceCommunication> ConnecteurTcpEssai(const IPtr<IAttente>& AAttente, uint16_t APort) {
-  const auto socket = CreerInterface<TConnecteurClientSocket>(
-      AAttente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(APort)), nullptr, 17);
-  return Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+  return CreerInterface<TFabriqueConnecteursClientsSockets>(
+             ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(APort)))
+      ->CreerConnecteur(AAttente, FabriqueInvocateursEssai(AAttente));
 }
 
 TEST(ServeurEssai, ConnexionEnTcpEtParTubeAUnServeurDuProcessus) {
@@ -78,19 +88,27 @@ TEST(ServeurEssai, ConnexionEnTcpEtParTubeAUnServeurDuProcessus) {
     communication_essai::TFinServices fin;
     TConsoleEssai console;
     TEtatServeurOrqEssai etat;
-    etat.Version = {2025, 1, 3, 7};
+    // Another build of the same version: compatible.
+    const TypeVersion version{VersionExecutable().GetNumeroOuZero(0), VersionExecutable().GetNumeroOuZero(1), 3, 7};
+    etat.Version = version;
     TServeurOrqEssai serveur(console.Attente, etat);
     const QString tube = communication_essai::NomTubeEssai();
     if (tcp)
       console.Connecter(ConnecteurTcpEssai(console.Attente, serveur.EcouterTcp(0)));
     else {
       serveur.EcouterTube(tube);
-      console.Connecter(CreerInterface<TConnecteurClientTubeNomme>(console.Attente, tube, nullptr, 17,
-                                                                   AccesClientTube, 0));
+      console.Connecter(CreerInterface<TFabriqueConnecteursClientsTubesNommes>(tube)->CreerConnecteur(
+          console.Attente, FabriqueInvocateursEssai(console.Attente)));
     }
     ASSERT_TRUE(console.AttendreConnexion(true)) << console.Serveur->DerniereErreur().toStdString();
-    EXPECT_EQ(console.Serveur->InformationApplication()->GetVersion(), (TypeVersion{2025, 1, 3, 7}));
+    EXPECT_EQ(console.Serveur->InformationApplication()->GetVersion(), version);
     EXPECT_TRUE(console.Serveur->InterlocuteurServeur()->ProxiesPrets());
+    EXPECT_TRUE(console.Serveur->ProxyRecense(IServiceVerificationContraintesApplicatives::IID));
+    // The server's annex data came with its proxies and found the sessions of this server.
+    const auto* annexes = dynamic_cast<TGestionDonneesAnnexesSession*>(
+        console.Serveur->InterlocuteurServeur()->GetGestionDonneesAnnexes().get());
+    ASSERT_NE(annexes, nullptr);
+    EXPECT_TRUE(MemeReference(annexes->GestionSessions(), console.Serveur->GestionSessions()));
     EXPECT_GE(console.Abonne->Etats, 1);
     EXPECT_EQ(console.Libelle(), QStringLiteral("Arrêté"));
 

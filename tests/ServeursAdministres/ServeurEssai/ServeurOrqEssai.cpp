@@ -4,7 +4,10 @@
 #include "Communication/CommunicationEssai.h"
 #include "Communication/ConnecteursPointsDAttache.h"
 #include "Objets/RefJsonObject.h"
+#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
+#include "ServeursAdministres/GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
+#include "ServeursAdministres/NotifieurChangementSession.h"
 
 namespace serveur_essai {
 
@@ -25,15 +28,26 @@ void TEtatServeurOrqEssai::Appliquer(const QJsonObject& AScenario) {
 }
 
 TServeurOrqEssai::TServeurOrqEssai(const IPtr<IAttente>& AAttente, const TEtatServeurOrqEssai& AEtat)
-    : FAttente(AAttente), FEtat(AEtat) {}
+    : FAttente(AAttente), FEtat(AEtat) {
+  // Its annex-data manager crosses the wire.
+  DeclarerMetaInfoGestionDonneesAnnexesSession();
+  FGestionSessions = CreerInterface<TGestionSessionsUtilisateurs>(
+      FEtat.Information(), CreerAccesseurSessionCourante(), CreerInterface<TNotifieurChangementSession>(),
+      CreerInterface<TNotifieurEventImpactantSession>(), 0, nullptr);
+}
 
-TServeurOrqEssai::~TServeurOrqEssai() { Arreter(); }
+TServeurOrqEssai::~TServeurOrqEssai() {
+  Arreter();
+  FGestionSessions->Finaliser();
+  FGestionSessions->Vider();
+}
 
 void TServeurOrqEssai::Servir(const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
   auto identite = CreerInterface<TRefJsonObject>(nullptr, false);
   EcrireInformationApplicationIdentite(*identite->GetObjetJson(), FEtat.Information());
   auto interlocuteur = CreerInterface<TInterlocuteurServiceCommunication>(
       RoleApplicationServeurEssai, AConnecteur, IPtr<IRefJsonObject>(identite), false, nullptr, nullptr);
+  interlocuteur->SetGestionDonneesAnnexes(CreerInterface<TGestionDonneesAnnexesSession>(FGestionSessions).get());
   AConnecteur->ChangerActivation(true);
   FTransports.append({AConnecteur, interlocuteur});
 }

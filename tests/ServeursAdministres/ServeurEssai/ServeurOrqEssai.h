@@ -1,12 +1,15 @@
 #pragma once
 // The Orq test server: a server application as the console sees one, built from this project's own stack. Its
-// role-256 interlocutor, whose identity carries the application it stands for, listens on a TCP end point of
+// role-256 interlocutor, whose identity carries the application it stands for and whose annex data carry the
+// caller's session into its own sessions manager, listens on a TCP end point of
 // 127.0.0.1 and on a local pipe (protocol 17, routes announced). Its state lives in memory; the tests script it.
 // Test equipment only.
 
 #include "Application/Attente.h"
 #include "Application/InformationApplication.h"
+#include "Application/Version.h"
 #include "Communication/InterlocuteurServiceCommunication.h"
+#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -21,7 +24,8 @@ struct TEtatServeurOrqEssai {
   QString Code = QStringLiteral("ORQ");
   TypeProduitTalmeo Produit = ZKV_ORQ;
   TypeGenreApplicationTalmeo Genre = GAT_ServeurDonnees;
-  TypeVersion Version{2025, 1, 0, 0};
+  // The version of the programs built from the same tree: a console built beside it can administer it.
+  TypeVersion Version = VersionExecutable();
   TypePlateforme Plateforme = TypePlateforme::win64;
   TypePaysDistribution Pays = TypePaysDistribution::FRANCE;
 
@@ -46,6 +50,8 @@ class TServeurOrqEssai {
   void Arreter();
 
   const TEtatServeurOrqEssai& Etat() const { return FEtat; }
+  // The sessions of its users; its annex-data manager, over them, travels with its proxies.
+  const IPtr<IGestionSessionsUtilisateurs>& GestionSessions() const { return FGestionSessions; }
   // The interlocutors of the consoles connected to it.
   int NombreConsoles();
 
@@ -58,6 +64,7 @@ class TServeurOrqEssai {
 
   IPtr<IAttente> FAttente;
   TEtatServeurOrqEssai FEtat;
+  IPtr<IGestionSessionsUtilisateurs> FGestionSessions;
   QList<TTransport> FTransports;
 };
 
