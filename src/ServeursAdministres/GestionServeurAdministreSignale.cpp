@@ -6,6 +6,8 @@
 #include "Objets/RefJsonObject.h"
 #include "Plateforme/Format.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
+#include "ServeursAdministres/LoginServeurAdministre.h"
+#include "ServeursAdministres/NotificationsServeurAdministre.h"
 #include "Plateforme/Horloge.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 
@@ -84,9 +86,14 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
                                                     nullptr, nullptr, false, nullptr, nullptr);
   FAbonneInterlocuteur = CreerInterface<TAbonneInterlocuteurClient>(this);
   FInterlocuteur->GetAbonnes()->AjouterAbonne(FAbonneInterlocuteur.get());
+  FLogin = std::make_unique<TLoginServeurAdministre>(this);
+  FNotifications =
+      std::make_unique<TNotificationsServeurAdministre>(this, FInterlocuteur->GetGestionnaireInvocateursMultiples());
 }
 
 TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
+  FNotifications.reset();
+  FLogin.reset();
   TServicesApplication::Enlever(FServiceReconnexion);
   static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();
   FInterlocuteur->GetAbonnes()->RetirerAbonne(FAbonneInterlocuteur.get());
@@ -198,6 +205,9 @@ bool TGestionServeurAdministreSignale::SurConnexionServeur(const IPtr<IInformati
   if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->ServeurConnecte(this, true);
   SetActualisationActive(true);
   ForcerActualisation(true, 0, 0);
+  if (GestionTraitementDiffere())
+    GestionTraitementDiffere()->Ajouter(
+        CreerInterface<TTraitementDiffereGestionAuthentificationSpecialHebergement>(this), true);
   NotifierConnexion();
   return true;
 }
@@ -205,6 +215,7 @@ bool TGestionServeurAdministreSignale::SurConnexionServeur(const IPtr<IInformati
 void TGestionServeurAdministreSignale::SurDeconnexionServeur() {
   if (!FConnecte) return;
   FModeDeverrouillageSpecialHebergement = 0;
+  FNotifications->MasquerProgressions();
   SetActualisationActive(false);
   FConnecte = false;
   if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->ServeurConnecte(this, false);
@@ -214,4 +225,12 @@ void TGestionServeurAdministreSignale::SurDeconnexionServeur() {
 void TGestionServeurAdministreSignale::NotifierConnexion() {
   RemplacerDernierEtat(CalculerEtat());
   NotifierChangementEtat();
+}
+
+bool TGestionServeurAdministreSignale::Deverrouiller() { return FLogin->Deverrouiller(); }
+
+void TGestionServeurAdministreSignale::SetVerrouille(bool AVerrouille) {
+  const bool verrouillage = AVerrouille && !Verrouille();
+  TGestionServeurAdministre::SetVerrouille(AVerrouille);
+  if (verrouillage) FLogin->SurVerrouillage();
 }

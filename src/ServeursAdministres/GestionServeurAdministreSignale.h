@@ -8,8 +8,11 @@
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <functional>
+#include <memory>
 
 class TGestionServeurAdministreSignale;
+class TLoginServeurAdministre;
+class TNotificationsServeurAdministre;
 
 // Calls the connector's start whenever 4 s have passed since the previous attempt (the connector does nothing
 // while its channel runs).
@@ -80,6 +83,12 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // Whether the Windows service of a local server is installed (the service manager answers; none: not installed).
   void SetServiceWindowsInstalle(std::function<bool(const QString&)> AInstalle) { FServiceInstalle = std::move(AInstalle); }
 
+  // The login on the server (LoginServeurAdministre.h) and its notifications (NotificationsServeurAdministre.h).
+  bool Deverrouiller() override;
+  void SetVerrouille(bool AVerrouille) override;
+  TLoginServeurAdministre& Login() const { return *FLogin; }
+  TNotificationsServeurAdministre& Notifications() const { return *FNotifications; }
+
  private:
   TypeEtatServeur CalculerEtat();
   // The connection changed: the state is stored and the subscribers told once.
@@ -96,4 +105,6 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   uint8_t FModeDeverrouillageSpecialHebergement = 0;
   bool FConnecte = false;
   std::function<bool(const QString&)> FServiceInstalle;
+  std::unique_ptr<TLoginServeurAdministre> FLogin;
+  std::unique_ptr<TNotificationsServeurAdministre> FNotifications;
 };

@@ -34,6 +34,7 @@ void TServeurOrqEssai::Servir(const IPtr<IConnecteurServiceCommunication>& AConn
   EcrireInformationApplicationIdentite(*identite->GetObjetJson(), FEtat.Information());
   auto interlocuteur = CreerInterface<TInterlocuteurServiceCommunication>(
       RoleApplicationServeurEssai, AConnecteur, IPtr<IRefJsonObject>(identite), false, nullptr, nullptr);
+  if (SurNouvelInterlocuteur) SurNouvelInterlocuteur(interlocuteur.get());
   AConnecteur->ChangerActivation(true);
   FTransports.append({AConnecteur, interlocuteur});
 }

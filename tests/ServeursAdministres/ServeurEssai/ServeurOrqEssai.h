@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace serveur_essai {
 
@@ -48,6 +49,8 @@ class TServeurOrqEssai {
   const TEtatServeurOrqEssai& Etat() const { return FEtat; }
   // The interlocutors of the consoles connected to it.
   int NombreConsoles();
+  // Told of each interlocutor the server makes, before it listens: adds the services the tests need.
+  std::function<void(TInterlocuteur*)> SurNouvelInterlocuteur;
 
  private:
   struct TTransport {
