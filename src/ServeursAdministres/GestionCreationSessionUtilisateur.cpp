@@ -47,22 +47,23 @@ TTraitementDiffereCreerSessionComplete::TTraitementDiffereCreerSessionComplete(
     TGestionServeurAdministreSignale* AServeur)
     : TTraitementDiffereAbonneEntiteAdministrable(AServeur) {}
 
-TTraitementDiffereCreerSessionComplete::~TTraitementDiffereCreerSessionComplete() {
-  if (!FExecute)
-    if (TGestionServeurAdministreSignale* serveur = Serveur()) serveur->Login().OublierIdentifiants();
-}
-
 TGestionServeurAdministreSignale* TTraitementDiffereCreerSessionComplete::Serveur() const {
   return dynamic_cast<TGestionServeurAdministreSignale*>(Entite());
 }
 
 uint8_t TTraitementDiffereCreerSessionComplete::PeutEtreExecute(bool terminaison) {
-  if (terminaison) return tdAbandonner;
   TGestionServeurAdministreSignale* serveur = Serveur();
   if (!serveur) return tdAbandonner;
+  const uint8_t reponse = terminaison ? tdAbandonner : EtatBaseServeur(serveur);
+  // Dropped unrun: the credentials kept for the re-login go.
+  if (reponse == tdAbandonner) serveur->Login().OublierIdentifiants();
+  return reponse;
+}
+
+uint8_t TTraitementDiffereCreerSessionComplete::EtatBaseServeur(TGestionServeurAdministreSignale* AServeur) {
   try {
     IPtr<IInterface> service;
-    if (!serveur->TryGetServiceDeGuid(IServiceASAuthentification::IID, service) || !service) return tdPasEncore;
+    if (!AServeur->TryGetServiceDeGuid(IServiceASAuthentification::IID, service) || !service) return tdPasEncore;
     switch (static_cast<IServiceASAuthentification*>(service.get())->BaseUtilisateursPrete()) {
       case EBUP_Prete:
         return tdExecuterMaintenant;
@@ -77,7 +78,6 @@ uint8_t TTraitementDiffereCreerSessionComplete::PeutEtreExecute(bool terminaison
 }
 
 bool TTraitementDiffereCreerSessionComplete::Executer() {
-  FExecute = true;
   TGestionServeurAdministreSignale* serveur = Serveur();
   if (!serveur) return false;
   TypeJetonLogin jeton;

@@ -39,12 +39,12 @@ class TTraitementDiffereCreerSessionComplete : public TTraitementDiffereAbonneEn
 
  public:
   explicit TTraitementDiffereCreerSessionComplete(TGestionServeurAdministreSignale* AServeur);
-  // Dropped unrun, the pending credentials are wiped.
-  ~TTraitementDiffereCreerSessionComplete() override;
+  // Given up (the pending credentials are then wiped) once the application terminates or the server is no longer
+  // connected; not yet while the server waits or cannot answer.
   uint8_t PeutEtreExecute(bool terminaison) override;
   bool Executer() override;
 
  private:
   TGestionServeurAdministreSignale* Serveur() const;
-  bool FExecute = false;
+  static uint8_t EtatBaseServeur(TGestionServeurAdministreSignale* AServeur);
 };

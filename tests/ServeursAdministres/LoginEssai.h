@@ -152,6 +152,15 @@ inline IPtr<IInformationApplication> InformationConsoleEssai() {
                                                  TypePaysDistribution::FRANCE, sedAucune);
 }
 
+// One pass of the main-loop treatments, as the main loop runs it: a treatment that waits for a call is not run
+// again from inside its wait.
+inline void PasserTraitementsEssai(TGestionTraitementDiffere* AGestion) {
+  const IPtr<IServiceTalmeo> service = AGestion->Service(true);
+  if (!service->Entrer()) return;
+  service->Executer();
+  service->Sortir();
+}
+
 // The console's server, connected over TCP or a pipe to a test server of this process that serves the login
 // services over Etat (none: a server without them).
 struct TConsoleLoginEssai {
@@ -203,7 +212,7 @@ struct TConsoleLoginEssai {
     QElapsedTimer chrono;
     chrono.start();
     communication_essai::AttendreQue(Attente, [&] { return Serveur->EstConnecte() || chrono.elapsed() > 15000; });
-    for (int i = 0; i < 20 && Gestion->ContientTraitements(); ++i) Gestion->Traiter(true);
+    for (int i = 0; i < 20 && Gestion->ContientTraitements(); ++i) PasserTraitementsEssai(Gestion.get());
     return Serveur->EstConnecte();
   }
 };
