@@ -7,6 +7,7 @@
 #include "Communication/ExceptionGestionFichierADistance.h"
 #include "Communication/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
@@ -76,6 +77,9 @@ void TApplicationAdminServeur::Initialiser() {
                                      FADistance ? QStringLiteral("DISTANT") : QStringLiteral("LOCAL"))
                                      ->CommeIInterface()),
                 QStringLiteral("IGestionInstancesApplication"));
+  enregistrer(IDialoguesLoginServeur::IID,
+              IPtr<IInterface>(CreerInterface<TDialoguesLoginServeurConsole>()->CommeIInterface()),
+              QStringLiteral("IDialoguesLoginServeur"));
   enregistrer(IServeursAffiches::IID, IPtr<IInterface>(CreerServeursAffiches()), QStringLiteral("IServeursAffiches"));
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();

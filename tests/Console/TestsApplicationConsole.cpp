@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/QzSkinData.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/ApplicationImportCertificat.h"
+#include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/GestionCacheImages.h"
@@ -184,7 +185,7 @@ class ApplicationConsole : public ::testing::Test {
     return {IPileGestionMessageSimple::IID, IGestionSkin::IID,          IGestionCacheImages::IID,
             IGestionTraitementDiffere::IID, ISessionsClientsHttp::IID, IGestionInstancesApplication::IID,
             IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
-            IServicesPatienceInterlocuteur::IID};
+            IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
@@ -209,7 +210,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo",
                                    "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires",
                                    "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere", "ISessionsClientsHttp", "AdministrationADistance",
-                                   "IMonsieurFiche", "IGestionInstancesApplication", "IServeursAffiches", "DeclarerMetaInfo",
+                                   "IMonsieurFiche", "IGestionInstancesApplication", "IDialoguesLoginServeur", "IServeursAffiches", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
 
