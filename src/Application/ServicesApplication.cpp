@@ -97,8 +97,11 @@ void TServicesApplication::Arreter(TypeDeclenchementServiceInterne declenchement
   TEtatServices& etat = EtatCree();
   etat.Arretes[declenchement] = true;
   for (auto& liste : etat.Listes[declenchement]) {
-    const QList<IPtr<IServiceTalmeo>> services = std::exchange(liste, {});
+    // Each service stays listed while it stops: a stop that waits for the service's own events (a communication
+    // service's end) is served by the idle passes of that wait.
+    const QList<IPtr<IServiceTalmeo>> services = liste;
     for (const IPtr<IServiceTalmeo>& service : services) service->SetActif(false);
+    liste.clear();
   }
 }
 

@@ -64,7 +64,8 @@ class TServicesApplication : public TClasseFinalisable {
   // idle one while no main loop runs). A service's guard is released whatever its step raised; its Exception is
   // swallowed, anything else goes to the caller. True when every service that ran reported done.
   static bool Invoquer(TypeDeclenchementServiceInterne declenchement);
-  // Stops the trigger as given: its services are made inactive and its lists emptied; later additions raise.
+  // Stops the trigger as given: its services are made inactive, each still listed while it stops, then its lists
+  // are emptied; later additions raise.
   static void Arreter(TypeDeclenchementServiceInterne declenchement);
   static bool GetArretEnCours(TypeDeclenchementServiceInterne declenchement);
   // Frees the lists and forgets the stopped triggers.

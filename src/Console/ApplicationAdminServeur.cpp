@@ -5,6 +5,7 @@
 #include "Application/ListePersistanceParametresApplicatif.h"
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "Console/DialoguesLoginServeur.h"
@@ -13,6 +14,7 @@
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Plateforme/Format.h"
 #include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/PointDAttacheSockets.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
@@ -118,9 +120,25 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
   auto liste = CreerInterface<TServeursAffichesModele>();
   if (!FInfosADistance.Active_MonoServeur || !information) return IPtr<IServeursAffiches>(liste);
   const QString nom = FInfosADistance.AdresseServeur + QLatin1Char(':') + QString::number(FInfosADistance.PortServeur);
+  // A name that does not resolve leaves the connector without an address: nothing connects, the error is kept.
+  sockaddr_storage adresse{};
+  QString erreurResolution;
+  try {
+    adresse = ChoisirAdresseIPv4(ResoudreNomDns(FInfosADistance.AdresseServeur,
+                                                QString::number(FInfosADistance.PortServeur), 0, AF_UNSPEC,
+                                                SOCK_STREAM, IPPROTO_TCP));
+  } catch (const Exception& erreur) {
+    erreurResolution = erreur.Message();
+  }
+  IPtr<IConnecteurServiceCommunication> connecteur;
+  if (const auto attente = GetAttente(true)) {
+    const auto socket = CreerInterface<TConnecteurClientSocket>(attente, adresse, nullptr, 17);
+    connecteur = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+  }
   auto serveur = CreerUnique<TGestionServeurAdministreProduit>(
-      nullptr, false, nullptr, GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
+      connecteur, false, nullptr, GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
       QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
+  if (!erreurResolution.isEmpty()) serveur->SetDerniereErreur(erreurResolution);
   serveur->MettreAJourLibelles(nom, QString());
   serveur->SetIdentifiantUnique(nom);
   serveur->SetAdresseServeur(FInfosADistance.AdresseServeur);

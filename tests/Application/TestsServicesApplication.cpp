@@ -156,4 +156,38 @@ TEST_F(ServicesApplication, UnDeclenchementArreteVideSesListesEtRefuseLesAjouts)
             "Arrêt de l'application en cours...");
 }
 
+// A service whose stop ends only once its own step has run again, as a communication service waits for its
+// thread's end, delivered by its step, while the wait runs the idle passes.
+class TServiceArretParSonEtape : public TServiceTalmeoNonReentrant {
+ public:
+  bool Executer() override {
+    if (FArretDemande) FArrete = true;
+    return true;
+  }
+  void SetActif(bool actif) override {
+    if (actif || !GetActif()) return TServiceTalmeoNonReentrant::SetActif(actif);
+    FArretDemande = true;
+    for (int passe = 0; passe < 10 && !FArrete; ++passe) TServicesApplication::Invoquer(dsiIdle);
+    TServiceTalmeoNonReentrant::SetActif(false);
+  }
+  bool FArretDemande = false;
+  bool FArrete = false;
+};
+
+TEST_F(ServicesApplication, UnServiceQuiSArreteEstEncoreServiParLesPassesDeSonAttente) {
+  const auto service = CreerInterface<TServiceArretParSonEtape>();
+  const auto autre = Service("autre");
+  TServicesApplication::Ajouter(IPtr<IServiceTalmeo>(service), dsiIdle, psiIndifferent, true);
+  Ajouter(autre, dsiIdle, psiIndifferent);
+  TServicesApplication::Arreter(dsiIdle);
+  EXPECT_TRUE(service->FArrete);
+  EXPECT_FALSE(service->GetActif());
+  EXPECT_FALSE(autre->GetActif());
+  // Emptied afterwards all the same.
+  EXPECT_FALSE(TServicesApplication::Enlever(IPtr<IServiceTalmeo>(service)));
+  FJournal.clear();
+  TServicesApplication::Invoquer(dsiIdle);
+  EXPECT_TRUE(FJournal.isEmpty());
+}
+
 }  // namespace

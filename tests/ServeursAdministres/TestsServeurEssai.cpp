@@ -37,7 +37,7 @@ struct TConsoleEssai {
 
   void Connecter(const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
     const auto console = CreerInterface<TInformationApplication>(
-        QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 1, 0, 0}, TypePlateforme::win64,
+        QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees, VersionExecutable(), TypePlateforme::win64,
         TypePaysDistribution::FRANCE, sedAucune);
     Serveur = CreerUnique<TGestionServeurAdministreProduit>(AConnecteur, false, nullptr, Gestion, console, nullptr,
                                                             false, QStringLiteral("IconeServeur"),
@@ -78,7 +78,9 @@ TEST(ServeurEssai, ConnexionEnTcpEtParTubeAUnServeurDuProcessus) {
     communication_essai::TFinServices fin;
     TConsoleEssai console;
     TEtatServeurOrqEssai etat;
-    etat.Version = {2025, 1, 3, 7};
+    // Another build of the same version: compatible.
+    const TypeVersion version{VersionExecutable().GetNumeroOuZero(0), VersionExecutable().GetNumeroOuZero(1), 3, 7};
+    etat.Version = version;
     TServeurOrqEssai serveur(console.Attente, etat);
     const QString tube = communication_essai::NomTubeEssai();
     if (tcp)
@@ -89,7 +91,7 @@ TEST(ServeurEssai, ConnexionEnTcpEtParTubeAUnServeurDuProcessus) {
                                                                    AccesClientTube, 0));
     }
     ASSERT_TRUE(console.AttendreConnexion(true)) << console.Serveur->DerniereErreur().toStdString();
-    EXPECT_EQ(console.Serveur->InformationApplication()->GetVersion(), (TypeVersion{2025, 1, 3, 7}));
+    EXPECT_EQ(console.Serveur->InformationApplication()->GetVersion(), version);
     EXPECT_TRUE(console.Serveur->InterlocuteurServeur()->ProxiesPrets());
     EXPECT_GE(console.Abonne->Etats, 1);
     EXPECT_EQ(console.Libelle(), QStringLiteral("Arrêté"));

@@ -6,6 +6,7 @@
 
 #include "Application/Attente.h"
 #include "Application/InformationApplication.h"
+#include "Application/Version.h"
 #include "Communication/InterlocuteurServiceCommunication.h"
 
 #include <QJsonObject>
@@ -22,7 +23,8 @@ struct TEtatServeurOrqEssai {
   QString Code = QStringLiteral("ORQ");
   TypeProduitTalmeo Produit = ZKV_ORQ;
   TypeGenreApplicationTalmeo Genre = GAT_ServeurDonnees;
-  TypeVersion Version{2025, 1, 0, 0};
+  // The version of the programs built from the same tree: a console built beside it can administer it.
+  TypeVersion Version = VersionExecutable();
   TypePlateforme Plateforme = TypePlateforme::win64;
   TypePaysDistribution Pays = TypePaysDistribution::FRANCE;
 

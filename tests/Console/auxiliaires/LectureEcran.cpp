@@ -1,0 +1,105 @@
+// Reads what a screen reader reads of the running applications, over the accessibility bus of the session: waits
+// until one accessible object is named exactly as expected, as a user waits to see a text in a window.
+//
+//   LectureEcranEssai TEXTE DELAI_MS
+//
+// Exit code 0 once seen, 1 after the delay (the names last seen are written out), 2 without an accessibility bus.
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+// An accessible object: the bus name of its application and its path.
+struct TObjetAccessible {
+  QString Service;
+  QDBusObjectPath Chemin;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TObjetAccessible)
+
+namespace {
+
+QDBusArgument& operator<<(QDBusArgument& argument, const TObjetAccessible& objet) {
+  argument.beginStructure();
+  argument << objet.Service << objet.Chemin;
+  argument.endStructure();
+  return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, TObjetAccessible& objet) {
+  argument.beginStructure();
+  argument >> objet.Service >> objet.Chemin;
+  argument.endStructure();
+  return argument;
+}
+
+const QString InterfaceAccessible = QStringLiteral("org.a11y.atspi.Accessible");
+
+QString NomAccessible(QDBusConnection& bus, const TObjetAccessible& objet) {
+  QDBusInterface proprietes(objet.Service, objet.Chemin.path(), QStringLiteral("org.freedesktop.DBus.Properties"), bus);
+  const QDBusReply<QVariant> nom = proprietes.call(QStringLiteral("Get"), InterfaceAccessible, QStringLiteral("Name"));
+  return nom.isValid() ? nom.value().toString() : QString();
+}
+
+QList<TObjetAccessible> Enfants(QDBusConnection& bus, const TObjetAccessible& objet) {
+  QDBusInterface accessible(objet.Service, objet.Chemin.path(), InterfaceAccessible, bus);
+  const QDBusReply<QList<TObjetAccessible>> enfants = accessible.call(QStringLiteral("GetChildren"));
+  return enfants.isValid() ? enfants.value() : QList<TObjetAccessible>();
+}
+
+// Every name under the desktop, depth first; a bounded walk (a list may be long).
+void CollecterNoms(QDBusConnection& bus, const TObjetAccessible& objet, int profondeur, QStringList& noms) {
+  if (profondeur > 30 || noms.size() > 5000) return;
+  const QString nom = NomAccessible(bus, objet);
+  if (!nom.isEmpty()) noms << nom;
+  for (const TObjetAccessible& enfant : Enfants(bus, objet)) CollecterNoms(bus, enfant, profondeur + 1, noms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS\n");
+    return 2;
+  }
+  const QString attendu = QString::fromLocal8Bit(argv[1]);
+  const int delai = QString::fromLocal8Bit(argv[2]).toInt();
+  qDBusRegisterMetaType<TObjetAccessible>();
+  qDBusRegisterMetaType<QList<TObjetAccessible>>();
+
+  QDBusInterface lanceur(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
+                         QDBusConnection::sessionBus());
+  const QDBusReply<QString> adresse = lanceur.call(QStringLiteral("GetAddress"));
+  if (!adresse.isValid()) {
+    std::fprintf(stderr, "pas de bus d'accessibilité : %s\n", qPrintable(adresse.error().message()));
+    return 2;
+  }
+  QDBusConnection bus = QDBusConnection::connectToBus(adresse.value(), QStringLiteral("accessibilite"));
+  const TObjetAccessible bureau{QStringLiteral("org.a11y.atspi.Registry"),
+                                QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+  QElapsedTimer chrono;
+  chrono.start();
+  QStringList noms;
+  do {
+    noms.clear();
+    CollecterNoms(bus, bureau, 0, noms);
+    if (noms.contains(attendu)) return 0;
+    QThread::msleep(200);
+  } while (chrono.elapsed() < delai);
+  std::fprintf(stderr, "« %s » non lu en %d ms ; lu :\n", qPrintable(attendu), delai);
+  for (const QString& nom : noms) std::fprintf(stderr, "  %s\n", qPrintable(nom));
+  return 1;
+}

@@ -1,0 +1,100 @@
+#!/bin/sh
+# The console against a server of its own, as a user sees it: the window lists the server named on the command
+# line with the state the server gives, follows it when the server goes and comes back, and the console ends at
+# once on the stop request. The texts are read as a screen reader reads them.
+#
+#   essai-fumee-serveur.sh CONSOLE ARRET LECTURE GENRE ETAT [SERVEUR [SCENARIO]]
+#
+# GENRE: "essai" (the Orq test server SERVEUR, with its scenario if given; ETAT is the state shown while it runs;
+# with "Arrêté" it is then killed and started again) or "muet" (SERVEUR is a listener that never answers: the console
+# is stopped while it tries to connect). Run under xvfb-run and dbus-run-session; the code 77 says that the session
+# has no accessibility bus (the test is skipped).
+console=$1
+arret=$2
+lecture=$3
+genre=$4
+etat=$5
+serveur=$6
+scenario=$7
+racine=$(cd "$(dirname "$0")/../.." && pwd)
+export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+dossier=$(mktemp -d)
+pid_serveur=
+pid_console=
+
+finir() {
+  [ -n "$pid_console" ] && kill "$pid_console" 2>/dev/null
+  [ -n "$pid_serveur" ] && kill "$pid_serveur" 2>/dev/null
+  rm -rf "$dossier"
+  exit "$1"
+}
+
+echec() {
+  echo "ÉCHEC : $1"
+  finir 1
+}
+
+# Starts the server on the port given (0: any free one) and sets port once it listens.
+demarrer_serveur() {
+  : >"$dossier/serveur.txt"
+  if [ "$genre" = muet ]; then
+    python3 "$serveur" "$1" >"$dossier/serveur.txt" &
+  elif [ -n "$scenario" ]; then
+    "$serveur" --tcp "$1" --scenario "$scenario" >"$dossier/serveur.txt" &
+  else
+    "$serveur" --tcp "$1" >"$dossier/serveur.txt" &
+  fi
+  pid_serveur=$!
+  essais=0
+  until grep -q '^port ' "$dossier/serveur.txt"; do
+    essais=$((essais + 1))
+    [ "$essais" -ge 100 ] && echec "le serveur n'écoute pas"
+    sleep 0.2
+  done
+  port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
+}
+
+# Waits until the window shows the server in that state (20 s at most).
+attendre_etat() {
+  "$lecture" "127.0.0.1:$port : $1" 20000
+  case $? in
+    0) ;;
+    2) echo "pas de bus d'accessibilité : essai ignoré"; finir 77 ;;
+    *) echec "« $1 » n'est pas affiché" ;;
+  esac
+}
+
+demarrer_serveur 0
+"$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
+pid_console=$!
+attendre_etat "$etat"
+if [ "$genre" = essai ] && [ "$etat" = "Arrêté" ]; then
+  kill "$pid_serveur"
+  wait "$pid_serveur" 2>/dev/null
+  attendre_etat Inaccessible
+  ancien=$port
+  demarrer_serveur "$ancien"
+  [ "$port" = "$ancien" ] || echec "le serveur n'a pas retrouvé son port"
+  attendre_etat "Arrêté"
+fi
+essais=0
+until "$arret" "$console" >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && echec "demande d'arrêt non reçue"
+  sleep 0.5
+done
+# Promptly: a connection under way must not hold the console.
+attente=0
+while kill -0 "$pid_console" 2>/dev/null; do
+  attente=$((attente + 1))
+  [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
+  sleep 0.5
+done
+wait "$pid_console"
+code=$?
+pid_console=
+echo "code de sortie : $code"
+[ "$code" -eq 0 ] || finir 1
+finir 0
