@@ -6,6 +6,7 @@
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/ExceptionGestionFichierADistance.h"
 #include "Communication/ConnecteursPointsDAttache.h"
+#include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "Console/DialoguesLoginServeur.h"
@@ -17,6 +18,7 @@
 #include "Reseau/PointDAttacheSockets.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "ServeursAdministres/NotificationsServeurAdministre.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QApplication>
@@ -131,13 +133,19 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
     erreurResolution = erreur.Message();
   }
   IPtr<IConnecteurServiceCommunication> connecteur;
+  // The calls to the server wait through its wait handler, which knows the server once it is made.
+  const auto patience = CreerInterface<TPatienceInterlocuteurAS>(nullptr);
   if (const auto attente = GetAttente(true)) {
-    const auto socket = CreerInterface<TConnecteurClientSocket>(attente, adresse, nullptr, 17);
+    const auto fabrique = CreerInterface<TFabriqueInvocateursInterlocuteurs>(
+        1024, attente, IPtr<IGestionAttenteMaxInterlocuteur>(patience.get()));
+    const auto socket = CreerInterface<TConnecteurClientSocket>(
+        attente, adresse, IPtr<IFabriqueInvocateursInterlocuteurs>(fabrique.get()), 17);
     connecteur = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
   }
   auto serveur = CreerUnique<TGestionServeurAdministreProduit>(
       connecteur, false, nullptr, GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
       QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
+  serveur->Notifications().AttacherPatience(patience);
   if (!erreurResolution.isEmpty()) serveur->SetDerniereErreur(erreurResolution);
   serveur->MettreAJourLibelles(nom, QString());
   serveur->SetIdentifiantUnique(nom);

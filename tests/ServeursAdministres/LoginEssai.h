@@ -147,8 +147,9 @@ struct TFenetresLoginEssai {
 };
 
 inline IPtr<IInformationApplication> InformationConsoleEssai() {
+  // The version of the test server: the programs built from the same tree.
   return CreerInterface<TInformationApplication>(QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees,
-                                                 TypeVersion{2025, 1, 0, 0}, TypePlateforme::win64,
+                                                 VersionExecutable(), TypePlateforme::win64,
                                                  TypePaysDistribution::FRANCE, sedAucune);
 }
 
@@ -177,14 +178,19 @@ struct TConsoleLoginEssai {
   std::unique_ptr<serveur_essai::TServeurOrqEssai> ServeurEssai;
   std::unique_ptr<TGestionServeurAdministreProduit> Serveur;
 
-  TConsoleLoginEssai(serveur_essai::TEtatLoginServeurEssai* AEtat, bool ATcp = true, bool AEstLocal = false) {
+  // APortExterne: the port of a test server run as a program, in place of one of this process.
+  TConsoleLoginEssai(serveur_essai::TEtatLoginServeurEssai* AEtat, bool ATcp = true, bool AEstLocal = false,
+                     uint16_t APortExterne = 0) {
     // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
     std::signal(SIGPIPE, SIG_IGN);
-    ServeurEssai = std::make_unique<serveur_essai::TServeurOrqEssai>(Attente, serveur_essai::TEtatServeurOrqEssai());
-    if (AEtat) serveur_essai::ServirLoginEssai(*ServeurEssai, AEtat);
+    if (!APortExterne) {
+      ServeurEssai =
+          std::make_unique<serveur_essai::TServeurOrqEssai>(Attente, serveur_essai::TEtatServeurOrqEssai());
+      if (AEtat) serveur_essai::ServirLoginEssai(*ServeurEssai, AEtat);
+    }
     IPtr<IConnecteurServiceCommunication> connecteur;
     if (ATcp) {
-      const uint16_t port = ServeurEssai->EcouterTcp(0);
+      const uint16_t port = APortExterne ? APortExterne : ServeurEssai->EcouterTcp(0);
       const auto socket = CreerInterface<TConnecteurClientSocket>(
           Attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(port)), Fabrique, 17);
       connecteur = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));

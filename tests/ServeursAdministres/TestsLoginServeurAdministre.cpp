@@ -9,6 +9,8 @@
 #include "Reseau/ValeursParDefaut.h"
 #include "support/MessageLeve.h"
 
+#include <QProcess>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 using namespace login_essai;
@@ -338,6 +340,37 @@ TEST(LoginServeurAdministre, LeTraitementDeDeverrouillageAttendLaFenetreEtLeServ
   console.Verrou->Serveur = nullptr;
   console.Serveur.reset();
   EXPECT_FALSE(traitement->Executer());
+}
+
+// The test server run as a program with a login scenario: the console logs in over TCP to another process.
+TEST(LoginServeurAdministre, LeProgrammeDEssaiDemandeUnLoginSelonSonScenario) {
+  QTemporaryFile scenario;
+  ASSERT_TRUE(scenario.open());
+  scenario.write(R"({"login":{"utilisateurs":[{"login":"admin","motDePasse":"Secret 1","ident":7}]}})");
+  scenario.flush();
+  QProcess programme;
+  programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  programme.start(QStringLiteral(ORQ_SERVEUR_ESSAI),
+                  {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--scenario"), scenario.fileName()});
+  while (!programme.canReadLine())
+    if (!programme.waitForReadyRead(30000)) break;
+  const QString ligne = QString::fromUtf8(programme.readLine()).trimmed();
+  ASSERT_TRUE(ligne.startsWith(QStringLiteral("port "))) << ligne.toStdString();
+  {
+    TConsoleLoginEssai console(nullptr, true, false, static_cast<uint16_t>(ligne.mid(5).toUInt()));
+    ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+    console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("faux"))
+                                             << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+    EXPECT_TRUE(console.Serveur->Deverrouiller());
+    EXPECT_EQ(console.Fenetres.Messages->Messages, QStringList{EchecAuthentification});
+    EXPECT_EQ(console.Abonne->Lignes, (QStringList{"réussite admin 7", "mémorisation admin"}));
+    // The channel keyed on both sides carries the calls that follow.
+    IPtr<IInterface> service;
+    ASSERT_TRUE(console.Serveur->TryGetServiceDeGuid(IServiceASOptionsDynamiquesServeur::IID, service));
+    EXPECT_TRUE(static_cast<IServiceASOptionsDynamiquesServeur*>(service.get())->GetFluxXML().isEmpty());
+  }
+  programme.kill();
+  programme.waitForFinished(30000);
 }
 
 }  // namespace

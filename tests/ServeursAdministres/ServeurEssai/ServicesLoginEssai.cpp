@@ -8,6 +8,7 @@
 #include "Reseau/InstanciateurChiffreur.h"
 #include "Reseau/OffuscationMemoire.h"
 
+#include <QJsonArray>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -237,6 +238,23 @@ void TServicesLoginEssai::SetFluxXML(const QString& AFluxXML, TTableauOuvert<QSt
   for (const QString& nom : AFichiersOptionsASupprimer) envoi.FichiersASupprimer.append(nom);
   FEtat->EnvoisOptions.append(envoi);
   FEtat->FluxOptions = AFluxXML;
+}
+
+void AppliquerScenarioLogin(const QJsonObject& ALogin, TEtatLoginServeurEssai& AEtat) {
+  for (const QJsonValue& valeur : ALogin.value(QStringLiteral("utilisateurs")).toArray()) {
+    const QJsonObject utilisateur = valeur.toObject();
+    TUtilisateurServeurEssai u;
+    u.Login = utilisateur.value(QStringLiteral("login")).toString();
+    u.MotDePasse = utilisateur.value(QStringLiteral("motDePasse")).toString();
+    u.Ident = static_cast<uint32_t>(utilisateur.value(QStringLiteral("ident")).toInt(AEtat.Utilisateurs.size() + 1));
+    if (u.Login.trimmed().isEmpty() || u.MotDePasse.isEmpty())
+      throw Exception(QStringLiteral("Utilisateur du scénario illisible."));
+    AEtat.Utilisateurs.append(u);
+  }
+  const int mode = ALogin.value(QStringLiteral("modeSpecial")).toInt(MDSH_Aucun);
+  if (mode < MDSH_Aucun || mode > MDSH_Academie) throw Exception(QStringLiteral("Mode spécial du scénario illisible."));
+  AEtat.ModeSpecial = static_cast<TypeModeDeverrouillageSpecialHebergement>(mode);
+  AEtat.RefusSeLoguer = ALogin.value(QStringLiteral("refusSeLoguer")).toString();
 }
 
 void ServirLoginEssai(TServeurOrqEssai& AServeur, TEtatLoginServeurEssai* AEtat) {

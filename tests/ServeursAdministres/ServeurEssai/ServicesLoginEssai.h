@@ -12,6 +12,7 @@
 #include "Communication/ServiceASGestionUtilisateurs.h"
 #include "Reseau/Chiffreur.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -110,6 +111,10 @@ class TServicesLoginEssai : public TObjetInterfacable,
   // Keys the channels at the next idle turn, once the answers have left.
   IPtr<IServiceTalmeo> FChiffrementDiffere;
 };
+
+// A scenario's member "login": {"utilisateurs": [{"login", "motDePasse", "ident"}…], "modeSpecial" (0 to 2),
+// "refusSeLoguer"}; an empty list of users is a new server. Raises a French error on a malformed value.
+void AppliquerScenarioLogin(const QJsonObject& ALogin, TEtatLoginServeurEssai& AEtat);
 
 // Serves these services, over that state, on every interlocutor the server makes from now on.
 class TServeurOrqEssai;
