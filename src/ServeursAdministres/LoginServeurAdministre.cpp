@@ -42,7 +42,18 @@ IPtr<IServiceASAuthentification> TLoginServeurAdministre::ServiceAuthentificatio
 }
 
 void TLoginServeurAdministre::ForcerVerrouillage() {
-  if (const auto verrouillage = FServeur->Verrouillage()) verrouillage->ForcerVerrouille(true);
+  if (const auto verrouillage = FServeur->Verrouillage())
+    verrouillage->ForcerVerrouille(true);
+  else
+    FServeur->SetVerrouille(true);
+}
+
+void TLoginServeurAdministre::LibererVerrouillage() {
+  // Without the console's lock, the server follows the login alone.
+  if (const auto verrouillage = FServeur->Verrouillage())
+    verrouillage->SetVerrouille(false);
+  else
+    FServeur->SetVerrouille(false);
 }
 
 void TLoginServeurAdministre::NotifierAbonnes(
@@ -125,7 +136,7 @@ bool TLoginServeurAdministre::Deverrouiller() {
   }
   const TypeLoginOffusque memorise = verrouille ? login.Dupliquer() : TypeLoginOffusque();
   NotifierAbonnes([&](IAbonneEvenementLoginServeurAdministre* abonne) { abonne->SurMemorisationLogin(memorise); });
-  if (const auto verrouillage = FServeur->Verrouillage()) verrouillage->SetVerrouille(false);
+  LibererVerrouillage();
   return true;
 }
 

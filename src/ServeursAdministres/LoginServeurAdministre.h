@@ -107,6 +107,7 @@ class TLoginServeurAdministre {
  private:
   IPtr<IServiceASAuthentification> ServiceAuthentification(bool ALever);
   void ForcerVerrouillage();
+  void LibererVerrouillage();
   void NotifierAbonnes(const std::function<void(IAbonneEvenementLoginServeurAdministre*)>& ANotification);
 
   TGestionServeurAdministreSignale* FServeur;

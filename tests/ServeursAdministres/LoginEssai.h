@@ -179,8 +179,9 @@ struct TConsoleLoginEssai {
   std::unique_ptr<TGestionServeurAdministreProduit> Serveur;
 
   // APortExterne: the port of a test server run as a program, in place of one of this process.
+  // ASansVerrou: a console whose shell has no lock.
   TConsoleLoginEssai(serveur_essai::TEtatLoginServeurEssai* AEtat, bool ATcp = true, bool AEstLocal = false,
-                     uint16_t APortExterne = 0) {
+                     uint16_t APortExterne = 0, bool ASansVerrou = false) {
     // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
     std::signal(SIGPIPE, SIG_IGN);
     if (!APortExterne) {
@@ -200,7 +201,8 @@ struct TConsoleLoginEssai {
       connecteur = CreerInterface<TConnecteurClientTubeNomme>(Attente, tube, Fabrique, 17, AccesClientTube, 0);
     }
     Serveur = CreerUnique<TGestionServeurAdministreProduit>(
-        connecteur, AEstLocal, IPtr<IVerrouillageAdministrationAuthentification>(Verrou.get()), Gestion,
+        connecteur, AEstLocal,
+        ASansVerrou ? nullptr : IPtr<IVerrouillageAdministrationAuthentification>(Verrou.get()), Gestion,
         InformationConsoleEssai(), nullptr, true, QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"),
         GAT_ServeurDonnees);
     Verrou->Serveur = Serveur.get();

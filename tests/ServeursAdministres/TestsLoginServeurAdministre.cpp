@@ -94,6 +94,22 @@ TEST(LoginServeurAdministre, DefiEtReponseEnTcpEtParTube) {
   }
 }
 
+TEST(LoginServeurAdministre, SansVerrouDeLaConsoleLeServeurSuitSonLogin) {
+  TEtatLoginServeurEssai etat = EtatAvecAdministrateur();
+  TConsoleLoginEssai console(&etat, true, false, 0, true);
+  ASSERT_TRUE(console.Connecter());
+  console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+  ASSERT_TRUE(console.Serveur->Deverrouiller());
+  EXPECT_FALSE(console.Serveur->Verrouille());
+  // A failed re-login locks it again.
+  TypeJetonLogin jeton;
+  uint32_t ident = 0;
+  console.Serveur->Login().OublierIdentifiants();
+  console.Serveur->Login().ReconnecterAvecIdentifiantsEnAttente(jeton, ident, false);
+  EXPECT_TRUE(console.Serveur->Verrouille());
+  EXPECT_EQ(console.Abonne->Lignes.last(), "délogué 1");
+}
+
 TEST(LoginServeurAdministre, TroisEchecsTerminentLeLoginEtUnRefusDeDroitsNeComptePas) {
   struct TCas {
     const char* Nom;
