@@ -697,6 +697,16 @@ void GrainesServeurs() {
   Ecrire("serveurs", 2, R"({"type":"endpoint","roles":256})");
 }
 
+// Dynamic options texts of a server: two sets of one name, one nested, one that no wrapper names.
+void GrainesOptionsServeur() {
+  Ecrire("options_serveur", 0,
+         R"(<?xml version="1.0"?><root><optionsdyn nom="Options Librairies"><Boolean nom="debug" val="-1"/>)"
+         R"(<Proprietes nom="Interlocuteur"><Integer nom="DelaiAttenteMax" val="5000"/></Proprietes></optionsdyn>)"
+         R"(<groupe><optionsdyn nom="Options Librairies"><Proprietes nom="Interlocuteur">)"
+         R"(<Integer nom="DelaiAttenteMax" val="7000"/></Proprietes></optionsdyn></groupe></root>)");
+  Ecrire("options_serveur", 1, R"(<root><optionsdyn nom="Options Inconnues"><Boolean nom="debug" val="-1"/></optionsdyn></root>)");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
@@ -736,5 +746,6 @@ int main(int argc, char** argv) {
   GrainesLecteurs(gRacine);
   GrainesContrats(gRacine);
   GrainesServeurs();
+  GrainesOptionsServeur();
   return 0;
 }
