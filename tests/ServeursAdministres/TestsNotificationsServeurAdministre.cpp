@@ -193,4 +193,44 @@ TEST(NotificationsServeurAdministre, LesRecepteursSeRetirentAvecLeServeur) {
   EXPECT_TRUE(console.Patience->PeutAfficher());
 }
 
+// Over the wire: the test server drives a progress window of the console and changes its labels.
+TEST(NotificationsServeurAdministre, LesNotificationsDuServeurArriventParLeCanal) {
+  QStringList journal;
+  serveur_essai::TEtatLoginServeurEssai etat;
+  TConsoleLoginEssai console(&etat);
+  console.Serveur->Notifications().SetCreationProgression([&](TQzPatienceOptions, const QString& ACaption) {
+    journal << "création " + ACaption;
+    return IPtr<IProgression>(CreerInterface<TProgressionNotifEssai>(&journal, ACaption).get());
+  });
+  console.Serveur->Notifications().SetApplicationReduite([] { return false; });
+  serveur_essai::TUtilisateurServeurEssai utilisateur;
+  utilisateur.Login = QStringLiteral("admin");
+  utilisateur.MotDePasse = QStringLiteral("Secret 1");
+  etat.Utilisateurs << utilisateur;
+  // The notifications travel under the session key: once logged in.
+  console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+  ASSERT_TRUE(console.Connecter());
+  ASSERT_TRUE(console.Serveur->Deverrouiller());
+  communication_essai::AttendreQue(console.Attente, [&] { return etat.Chiffrements == 1; });
+  const auto fabrique = serveur_essai::NotificationServeurEssai<IFabriqueProgressionAsync>(etat);
+  ASSERT_TRUE(fabrique);
+  fabrique->Instancier(ProgressionA, {}, QStringLiteral("Sauvegarde"));
+  fabrique->SetValeurMax(ProgressionA, 10);
+  fabrique->Afficher(ProgressionA);
+  serveur_essai::NotificationServeurEssai<INotifieurCSAdministrationApplicatifServeur>(etat)->SurChangementsLibelles(
+      QStringLiteral("Lycée Molière"), QStringLiteral("Salle serveur"));
+  QElapsedTimer chrono;
+  chrono.start();
+  communication_essai::AttendreQue(console.Attente, [&] {
+    return console.Serveur->Nom() == "Lycée Molière" || chrono.elapsed() > 10000;
+  });
+  EXPECT_EQ(journal, (QStringList{"création Sauvegarde", "Sauvegarde max 10", "Sauvegarde affichée"}));
+  EXPECT_TRUE(console.Serveur->Notifications().ProgressionVisible());
+  EXPECT_EQ(console.Serveur->Descriptif(), "Salle serveur");
+  // Losing the server hides its windows.
+  console.ServeurEssai->Arreter();
+  communication_essai::AttendreQue(console.Attente, [&] { return !console.Serveur->EstConnecte(); });
+  EXPECT_FALSE(console.Serveur->Notifications().ProgressionVisible());
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include "ServeurEssai/ServeurOrqEssai.h"
 
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/UtilitaireInterlocuteursDistants.h"
+#include "ServeursAdministres/NotificationsServeurAdministre.h"
 #include "Reseau/Hachage.h"
 #include "Reseau/InstanciateurChiffreur.h"
 #include "Reseau/OffuscationMemoire.h"
@@ -97,6 +99,22 @@ class TChiffrementDiffereEssai : public TServiceTalmeoNonReentrant {
   QList<QPair<TGUID, QByteArray>> FDemandes;
 };
 
+// The notifications the server sends, each a proxy toward its consoles.
+class TDeclNotificationsServeurEssai : public TDeclProxyNotification {
+  ORQ_CLASSE(TDeclNotificationsServeurEssai, TDeclProxyNotification)
+
+ public:
+  using TDeclProxyNotification::TDeclProxyNotification;
+
+ protected:
+  void DefinirProxies() override {
+    for (const IPtr<IInfoServiceInvocable>& description :
+         {DescriptionLocale<IFabriqueProgressionAsync>(), DescriptionLocale<INotifieurCSAdministrationApplicatifServeur>(),
+          DescriptionLocale<IAbonneClientSvcMaj>()})
+      DeclarerProxy(CreerInterface<TProxyGeneriqueServiceInvocable>(description.get(), TousTypesDeClient, true).get());
+  }
+};
+
 }  // namespace
 
 TServicesLoginEssai::TServicesLoginEssai(TEtatLoginServeurEssai* AEtat, TInterlocuteur* AInterlocuteur)
@@ -105,15 +123,22 @@ TServicesLoginEssai::TServicesLoginEssai(TEtatLoginServeurEssai* AEtat, TInterlo
       FInterlocuteur(AInterlocuteur),
       FChiffrementDiffere(CreerInterface<TChiffrementDiffereEssai>(AInterlocuteur, &AEtat->Chiffrements)) {
   TServicesApplication::Ajouter(FChiffrementDiffere, dsiIdle, psiIndifferent, true);
+  FEtat->Interlocuteurs.append(AInterlocuteur);
 }
 
-TServicesLoginEssai::~TServicesLoginEssai() { TServicesApplication::Enlever(FChiffrementDiffere); }
+TServicesLoginEssai::~TServicesLoginEssai() {
+  FEtat->Interlocuteurs.removeAll(FInterlocuteur);
+  TServicesApplication::Enlever(FChiffrementDiffere);
+}
 
 void TServicesLoginEssai::Publier() {
   PublierServiceEssai(FInterlocuteur, DescriptionServiceASAuthentification(), CommeIInterface());
   PublierServiceEssai(FInterlocuteur, DescriptionLocale<IServiceASAuthentificationAsync>(), CommeIInterface());
   PublierServiceEssai(FInterlocuteur, DescriptionLocale<IServiceASGestionUtilisateurs>(), CommeIInterface());
   PublierServiceEssai(FInterlocuteur, DescriptionLocale<IServiceASOptionsDynamiquesServeur>(), CommeIInterface());
+  TDeclProxyNotification::Declarer<TDeclNotificationsServeurEssai>(
+      FInterlocuteur->GetGestionnaireInvocateursMultiples(),
+      CreerInvocateurNotification(FInterlocuteur, TousTypesDeClient).get());
 }
 
 QByteArray TServicesLoginEssai::ReponseChiffree(IChiffreur* AChiffreur, uint32_t AIdent, bool ANecessiteCreation) {

@@ -8,6 +8,7 @@
 #include "Application/ServiceASOptionsDynamiquesServeur.h"
 #include "Application/ServicesApplication.h"
 #include "Communication/Interlocuteur.h"
+#include "Communication/InvocateurMultipleCS.h"
 #include "Communication/ServiceASAuthentification.h"
 #include "Communication/ServiceASGestionUtilisateurs.h"
 #include "Reseau/Chiffreur.h"
@@ -63,7 +64,19 @@ struct TEtatLoginServeurEssai {
   int Deconnexions = 0;
   int Chiffrements = 0;
   QList<TEnvoiOptionsEssai> EnvoisOptions;
+  // The server's interlocutors that serve this state, to send its notifications through.
+  QList<TInterlocuteur*> Interlocuteurs;
 };
+
+// What the server sends to every console connected to it: the notification of that interface, through the first
+// interlocutor (none while none serves).
+template <class I>
+IPtr<I> NotificationServeurEssai(const TEtatLoginServeurEssai& AEtat) {
+  if (AEtat.Interlocuteurs.isEmpty()) return nullptr;
+  const IPtr<IInvocateurMultipleInterface> invocateur =
+      AEtat.Interlocuteurs.first()->GetGestionnaireInvocateursMultiples()->template Invocateur<I>();
+  return IPtr<I>(static_cast<I*>(invocateur->DiffuseurInterface().get()));
+}
 
 // The services of one interlocutor of the server, over a state that several may share.
 class TServicesLoginEssai : public TObjetInterfacable,
@@ -77,7 +90,8 @@ class TServicesLoginEssai : public TObjetInterfacable,
  public:
   TServicesLoginEssai(TEtatLoginServeurEssai* AEtat, TInterlocuteur* AInterlocuteur);
   ~TServicesLoginEssai() override;
-  // Registers the four services in the interlocutor's proxy list.
+  // Registers the four services in the interlocutor's proxy list, and declares the notifications it sends (progress
+  // windows, labels, update stop).
   void Publier();
 
   // IServiceASAuthentification
