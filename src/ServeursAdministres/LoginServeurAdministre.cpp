@@ -293,13 +293,13 @@ void TLoginServeurAdministre::NotifierBaseUtilisateursPrete() {
 
 TTraitementDiffereDeverrouillerGestionServeurAdministre::TTraitementDiffereDeverrouillerGestionServeurAdministre(
     TEntiteAdministrable* AEntite, std::function<bool()> AApplicationReduite)
-    : TTraitementDiffereAbonneEntiteAdministrable(AEntite), FApplicationReduite(std::move(AApplicationReduite)) {}
+    : TTraitementDiffereAbonneEntiteAdministrable(AEntite),
+      FApplicationReduite(AApplicationReduite ? std::move(AApplicationReduite) : &ApplicationConsoleReduite) {}
 
 bool TTraitementDiffereDeverrouillerGestionServeurAdministre::Executer() {
   TEntiteAdministrable* entite = Entite();
   if (!entite) return false;
-  const bool reduite = FApplicationReduite ? FApplicationReduite() : false;
-  if (entite->Verrouille() && entite->AEteAffiche() && !reduite) entite->Deverrouiller();
+  if (entite->Verrouille() && entite->AEteAffiche() && !FApplicationReduite()) entite->Deverrouiller();
   return true;
 }
 

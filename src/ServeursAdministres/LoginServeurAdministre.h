@@ -126,7 +126,7 @@ class TTraitementDiffereDeverrouillerGestionServeurAdministre : public TTraiteme
   ORQ_CLASSE(TTraitementDiffereDeverrouillerGestionServeurAdministre, TTraitementDiffereAbonneEntiteAdministrable)
 
  public:
-  // AApplicationReduite: whether the application is minimised (none: never).
+  // AApplicationReduite: whether the application is minimised (none: ApplicationConsoleReduite).
   explicit TTraitementDiffereDeverrouillerGestionServeurAdministre(TEntiteAdministrable* AEntite,
                                                                   std::function<bool()> AApplicationReduite = {});
   bool Executer() override;

@@ -2,6 +2,7 @@
 // attempts, the refusals, the special-hosting unlock, the first super-administrator and the credentials kept
 // for the re-login.
 
+#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
 #include "LoginEssai.h"
 #include "Reseau/Hachage.h"
 #include "Reseau/InstanciateurChiffreur.h"
@@ -343,15 +344,41 @@ TEST(LoginServeurAdministre, CleEtDelimiteursSontDesReglages) {
   EXPECT_EQ(TReglagesProtocole::CleAuthentificationAutomatiqueOffusquee().size(), 52);
 }
 
+// The tab strip of a server shown in the main window.
+class TControleAffichageLoginEssai : public IControleCollectionAffichage {
+ public:
+  TCollectionAffichage* Collection() const override { return nullptr; }
+  void SetCollection(TCollectionAffichage*) override {}
+  void Actualiser(bool) override {}
+  TObjetAffichage* AfficherAdresseObjet(const QString&, bool) override { return nullptr; }
+  bool EstActif() const override { return true; }
+  void SetActif(bool) override {}
+};
+
 TEST(LoginServeurAdministre, LeTraitementDeDeverrouillageAttendLaFenetreEtLeServeur) {
-  TConsoleLoginEssai console(nullptr);
+  TEtatLoginServeurEssai etat = EtatAvecAdministrateur();
+  TConsoleLoginEssai console(&etat);
+  ASSERT_TRUE(console.Connecter());
   bool reduite = false;
   const auto traitement = CreerInterface<TTraitementDiffereDeverrouillerGestionServeurAdministre>(
       console.Serveur.get(), [&] { return reduite; });
-  // Never shown: nothing.
+  // Not shown, or the application minimised: nothing asked.
   EXPECT_TRUE(traitement->Executer());
-  EXPECT_TRUE(console.Serveur->Verrouille());
-  EXPECT_TRUE(console.Verrou->Lignes.isEmpty());
+  TControleAffichageLoginEssai controle;
+  console.Serveur->SetControleAffichage(&controle);
+  reduite = true;
+  EXPECT_TRUE(traitement->Executer());
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 0);
+  // Shown: the login.
+  reduite = false;
+  console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+  EXPECT_TRUE(traitement->Executer());
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 1);
+  EXPECT_FALSE(console.Serveur->Verrouille());
+  // Unlocked: nothing more.
+  EXPECT_TRUE(traitement->Executer());
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 1);
+  console.Serveur->SetControleAffichage(nullptr);
   // A server that is gone: false.
   console.Verrou->Serveur = nullptr;
   console.Serveur.reset();
