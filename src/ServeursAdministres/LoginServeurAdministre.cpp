@@ -117,6 +117,7 @@ bool TLoginServeurAdministre::Deverrouiller() {
 
   bool echec = false;
   if (verrouille) {
+    FIdSessionClient = jeton;
     NotifierAbonnes([&](IAbonneEvenementLoginServeurAdministre* abonne) {
       abonne->SurReussiteLogin(login, jeton, identUtilisateur);
     });
@@ -252,6 +253,7 @@ void TLoginServeurAdministre::ReconnecterAvecIdentifiantsEnAttente(TypeJetonLogi
     AuthentifierAvecIdentifiants(login, motDePasse, AJeton, AIdentUtilisateur);
     if (ANotifier) {
       const TypeLoginOffusque offusque = TypeLoginOffusque::Create(login);
+      FIdSessionClient = AJeton;
       NotifierAbonnes([&](IAbonneEvenementLoginServeurAdministre* abonne) {
         abonne->SurReussiteLogin(offusque, AJeton, AIdentUtilisateur);
       });
@@ -285,6 +287,14 @@ void TLoginServeurAdministre::OublierIdentifiants() {
 void TLoginServeurAdministre::SurVerrouillage() {
   NotifierAbonnes([](IAbonneEvenementLoginServeurAdministre* abonne) { abonne->SurDeLogin(true); });
   OublierIdentifiants();
+  // The console's client session goes with the login; the lock itself never fails.
+  const TGUID session = std::exchange(FIdSessionClient, TGUID());
+  if (!FGestionSessions || session.EstVide()) return;
+  try {
+    FGestionSessions->RevenirSessionApplicative();
+    FGestionSessions->FermerSessionClient(session, FServeur->InterlocuteurServeur());
+  } catch (const Exception&) {
+  }
 }
 
 void TLoginServeurAdministre::NotifierBaseUtilisateursPrete() {

@@ -89,7 +89,8 @@ class TLoginServeurAdministre {
   // True only when both pending values are there: both are then handed out and wiped.
   bool ExtraireIdentifiants(QString& ALogin, QString& AMotDePasse);
   void OublierIdentifiants();
-  // The console locks: the subscribers hear of the log-out and the pending credentials are wiped.
+  // The console locks: the subscribers hear of the log-out, the pending credentials are wiped and the console's
+  // client session of the last login is closed.
   void SurVerrouillage();
   // The server's user base became ready: the subscribers are told.
   void NotifierBaseUtilisateursPrete();
@@ -116,6 +117,8 @@ class TLoginServeurAdministre {
   TypeMotDePasseOffusque FMotDePasseEnAttente;
   // Whether the last deciphered answer asked for the first super-administrator.
   bool FNecessiteCreationSuperAdministrateur = false;
+  // The session of the last login, closed on lock.
+  TGUID FIdSessionClient;
   IPtr<IGestionSessionsUtilisateurs> FGestionSessions;
   QList<IPtr<IAbonneEvenementLoginServeurAdministre>> FAbonnesLogin;
 };

@@ -100,9 +100,12 @@ TEST(SessionServeurAdministre, UnServeurVerrouilleNeMetRienEnAttente) {
 TEST(SessionServeurAdministre, LeVerrouillageDelogueDuServeur) {
   TSessionConsoleEssai essai;
   ASSERT_TRUE(essai.Connecter());
+  ASSERT_TRUE(essai.Sessions.Gestion->ExisteSession(essai.Etat.Jetons[0], false));
   essai.Console.Verrou->ForcerVerrouille(true);
   communication_essai::AttendreQue(essai.Console.Attente, [&] { return essai.Etat.Deconnexions == 1; });
   EXPECT_EQ(essai.Etat.Deconnexions, 1);
+  // The console's client session is closed with it.
+  EXPECT_FALSE(essai.Sessions.Gestion->ExisteSession(essai.Etat.Jetons[0], false));
 }
 
 TEST(SessionServeurAdministre, SansServiceAsynchroneLeVerrouillageNAppelleRien) {
