@@ -54,7 +54,7 @@ TGestionServeurAdministreSignale* TTraitementDiffereCreerSessionComplete::Serveu
 uint8_t TTraitementDiffereCreerSessionComplete::PeutEtreExecute(bool terminaison) {
   TGestionServeurAdministreSignale* serveur = Serveur();
   if (!serveur) return tdAbandonner;
-  const uint8_t reponse = terminaison ? tdAbandonner : EtatBaseServeur(serveur);
+  const uint8_t reponse = terminaison ? static_cast<uint8_t>(tdAbandonner) : EtatBaseServeur(serveur);
   // Dropped unrun: the credentials kept for the re-login go.
   if (reponse == tdAbandonner) serveur->Login().OublierIdentifiants();
   return reponse;
