@@ -8,6 +8,7 @@
 #include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Dialogues/ImplMonsieurFiche.h"
@@ -17,6 +18,7 @@
 #include "Reseau/PointDAttacheSockets.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "ServeursAdministres/NotificationsServeurAdministre.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QApplication>
@@ -79,6 +81,9 @@ void TApplicationAdminServeur::Initialiser() {
                                      FADistance ? QStringLiteral("DISTANT") : QStringLiteral("LOCAL"))
                                      ->CommeIInterface()),
                 QStringLiteral("IGestionInstancesApplication"));
+  enregistrer(IDialoguesLoginServeur::IID,
+              IPtr<IInterface>(CreerInterface<TDialoguesLoginServeurConsole>()->CommeIInterface()),
+              QStringLiteral("IDialoguesLoginServeur"));
   enregistrer(IServeursAffiches::IID, IPtr<IInterface>(CreerServeursAffiches()), QStringLiteral("IServeursAffiches"));
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();
@@ -128,13 +133,16 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
     erreurResolution = erreur.Message();
   }
   IPtr<IConnecteurServiceCommunication> connecteur;
+  // The calls to the server (client kind 128) wait through its wait handler, which knows the server once it is made.
+  const auto patience = CreerInterface<TPatienceInterlocuteurAS>(nullptr);
   if (const auto attente = GetAttente(true))
-    // The console's calls to its server: client type 128.
     connecteur = CreerInterface<TFabriqueConnecteursClientsSockets>(adresse)->CreerConnecteur(
-        attente, CreerInterface<TFabriqueInvocateursInterlocuteurs>(128, attente, nullptr));
+        attente, CreerInterface<TFabriqueInvocateursInterlocuteurs>(
+                     128, attente, IPtr<IGestionAttenteMaxInterlocuteur>(patience.get())));
   auto serveur = CreerUnique<TGestionServeurAdministreProduit>(
       connecteur, false, nullptr, GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
       QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
+  serveur->Notifications().AttacherPatience(patience);
   if (!erreurResolution.isEmpty()) serveur->SetDerniereErreur(erreurResolution);
   serveur->MettreAJourLibelles(nom, QString());
   serveur->SetIdentifiantUnique(nom);

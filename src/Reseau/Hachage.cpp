@@ -117,7 +117,8 @@ QString EncoderBase64Ansi(const QString& texte) {
 QByteArray EmpreinteLogin(const QString& login) {
   QString normalise = NormaliserChainePourRecherche(login, kOptionsRechercheUsuelles, true);
   const TEffacementEnFin effacementNormalise(normalise);
-  QString entoure = QLatin1Char('$') + normalise + QLatin1Char('$');
+  const QChar delimiteur = TReglagesProtocole::DelimiteurLogin();
+  QString entoure = delimiteur + normalise + delimiteur;
   const TEffacementEnFin effacementEntoure(entoure);
   return HacherSha256Chaine(entoure);
 }

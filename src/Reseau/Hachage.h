@@ -34,8 +34,8 @@ bool MemesOctets(const QByteArray& a, const QByteArray& b);
 // The text in the ANSI code page, in standard Base64 on one line.
 QString EncoderBase64Ansi(const QString& texte);
 
-// SHA-256 of "$" + login + "$", the login normalised ignoring case and accents (Turkish i replaced), not
-// trimmed.
+// SHA-256 of D + login + D (D the login delimiter in force, "$" by default, Reseau/ValeursParDefaut.h), the
+// login normalised ignoring case and accents (Turkish i replaced), not trimmed.
 QByteArray EmpreinteLogin(const QString& login);
 // EmpreinteLogin of the login's clear text, obfuscated; the clear text and the clear digest are wiped.
 QByteArray EmpreinteLoginOffusquee(const TypeLoginOffusque& login);

@@ -55,13 +55,20 @@ IPtr<IChiffreur> CreerChiffreurIdentifiants(const TypeLoginOffusque& login, TCom
   const TEffacementEnFin effacementL(l);
   QString p = motDePasse.EnClair();
   const TEffacementEnFin effacementP(p);
-  QString texte = QLatin1Char('$') + l + QLatin1Char('-') + p + QLatin1Char('$');
+  const QChar delimiteur = TReglagesProtocole::DelimiteurLogin();
+  QString texte = delimiteur + l + TReglagesProtocole::SeparateurIdentifiants() + p + delimiteur;
   const TEffacementEnFin effacementTexte(texte);
   return CreerChiffreurAesDepuisTexte(texte);
 }
 
 IPtr<IChiffreur> CreerChiffreurTransportParDefaut() {
   QByteArray cle = DesoffusquerOctets(TReglagesProtocole::CleTransportOffusquee());
+  const TEffacementEnFin effacement(cle);
+  return CreerChiffreurAesCbc(cle, QByteArray());
+}
+
+IPtr<IChiffreur> CreerChiffreurAuthentificationAutomatique() {
+  QByteArray cle = DesoffusquerOctets(TReglagesProtocole::CleAuthentificationAutomatiqueOffusquee());
   const TEffacementEnFin effacement(cle);
   return CreerChiffreurAesCbc(cle, QByteArray());
 }

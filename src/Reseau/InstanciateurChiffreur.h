@@ -21,7 +21,8 @@ IPtr<IChiffreur> CreerChiffreurAesCbc(const QByteArray& cle, const QByteArray& i
 IPtr<IChiffreur> CreerChiffreurAesDepuisSecret(const QByteArray& secret);
 // CreerChiffreurAesDepuisSecret of the text's UTF-8 bytes.
 IPtr<IChiffreur> CreerChiffreurAesDepuisTexte(const QString& texte);
-// CreerChiffreurAesDepuisTexte of "$" + L + "-" + P + "$": L the login's clear text normalised under the
+// CreerChiffreurAesDepuisTexte of D + L + S + P + D (D and S the login delimiter and separator in force, "$" and
+// "-" by default, Reseau/ValeursParDefaut.h): L the login's clear text normalised under the
 // options (Turkish i replaced when there are options), P the password's clear text unchanged. The clear texts
 // are wiped before return.
 IPtr<IChiffreur> CreerChiffreurIdentifiants(const TypeLoginOffusque& login, TCompareOptions options,
@@ -29,6 +30,9 @@ IPtr<IChiffreur> CreerChiffreurIdentifiants(const TypeLoginOffusque& login, TCom
 // The default transport cipher: AES-CBC with the transport key in force (a setting, Reseau/ValeursParDefaut.h)
 // and a zero vector.
 IPtr<IChiffreur> CreerChiffreurTransportParDefaut();
+// The cipher of the automatic authentication's answer: AES-CBC with the key in force (a setting,
+// Reseau/ValeursParDefaut.h) and a zero vector; the clear key is wiped once the cipher holds it.
+IPtr<IChiffreur> CreerChiffreurAuthentificationAutomatique();
 
 // The start-up test of the symmetric cipher: a fixed text encrypted with a fixed key must decrypt back, twice
 // on the same cipher. Answers whether it passed and records the answer for ChiffrementSymetriqueDefaillant.

@@ -13,6 +13,9 @@ struct TValeurs {
   QMutex Verrou;
   QString SecretRelais = QString::fromUtf16(SecretRelaisParDefaut);
   QString CleTransport = QString::fromUtf16(CleTransportParDefaut);
+  QString CleAuthentificationAutomatique = QString::fromUtf16(CleAuthentificationAutomatiqueParDefaut);
+  QChar DelimiteurLogin = QChar(DelimiteurLoginParDefaut);
+  QChar SeparateurIdentifiants = QChar(SeparateurIdentifiantsParDefaut);
 };
 
 // Lives until the end of the process: read from any thread, never destroyed by a static destructor.
@@ -35,6 +38,21 @@ QByteArray LireCle(const QString& texte, const char16_t* nom) {
   return offusquee;
 }
 
+QByteArray CleProtocoleEnVigueur(QString TValeurs::*cle, const char16_t* nom) {
+  TValeurs& v = Valeurs();
+  const QMutexLocker verrou(&v.Verrou);
+  return LireCle(v.*cle, nom);
+}
+
+// An empty text restores the default; an unreadable one raises and changes nothing.
+void DefinirCleProtocole(QString TValeurs::*cle, const QString& valeurStockee, const char16_t* defaut, const char16_t* nom) {
+  const QString texte = valeurStockee.isEmpty() ? QString::fromUtf16(defaut) : valeurStockee;
+  LireCle(texte, nom);
+  TValeurs& v = Valeurs();
+  const QMutexLocker verrou(&v.Verrou);
+  v.*cle = texte;
+}
+
 }  // namespace
 
 TypeMotDePasseOffusque TReglagesProtocole::SecretRelais() {
@@ -44,9 +62,7 @@ TypeMotDePasseOffusque TReglagesProtocole::SecretRelais() {
 }
 
 QByteArray TReglagesProtocole::CleTransportOffusquee() {
-  TValeurs& v = Valeurs();
-  const QMutexLocker verrou(&v.Verrou);
-  return LireCle(v.CleTransport, ReglageCleTransport);
+  return CleProtocoleEnVigueur(&TValeurs::CleTransport, ReglageCleTransport);
 }
 
 void TReglagesProtocole::DefinirSecretRelais(const QString& valeurStockee) {
@@ -65,11 +81,41 @@ void TReglagesProtocole::DefinirSecretRelais(const QString& valeurStockee) {
 }
 
 void TReglagesProtocole::DefinirCleTransport(const QString& valeurStockee) {
-  const QString texte = valeurStockee.isEmpty() ? QString::fromUtf16(CleTransportParDefaut) : valeurStockee;
-  LireCle(texte, ReglageCleTransport);
+  DefinirCleProtocole(&TValeurs::CleTransport, valeurStockee, CleTransportParDefaut, ReglageCleTransport);
+}
+
+QByteArray TReglagesProtocole::CleAuthentificationAutomatiqueOffusquee() {
+  return CleProtocoleEnVigueur(&TValeurs::CleAuthentificationAutomatique, ReglageCleAuthentificationAutomatique);
+}
+
+void TReglagesProtocole::DefinirCleAuthentificationAutomatique(const QString& valeurStockee) {
+  DefinirCleProtocole(&TValeurs::CleAuthentificationAutomatique, valeurStockee, CleAuthentificationAutomatiqueParDefaut,
+             ReglageCleAuthentificationAutomatique);
+}
+
+QChar TReglagesProtocole::DelimiteurLogin() {
   TValeurs& v = Valeurs();
   const QMutexLocker verrou(&v.Verrou);
-  v.CleTransport = texte;
+  return v.DelimiteurLogin;
+}
+
+QChar TReglagesProtocole::SeparateurIdentifiants() {
+  TValeurs& v = Valeurs();
+  const QMutexLocker verrou(&v.Verrou);
+  return v.SeparateurIdentifiants;
+}
+
+void TReglagesProtocole::DefinirDelimiteursLogin(QChar delimiteur, QChar separateur) {
+  if (delimiteur.isNull()) delimiteur = QChar(DelimiteurLoginParDefaut);
+  if (separateur.isNull()) separateur = QChar(SeparateurIdentifiantsParDefaut);
+  if (delimiteur == separateur) {
+    delimiteur = QChar(DelimiteurLoginParDefaut);
+    separateur = QChar(SeparateurIdentifiantsParDefaut);
+  }
+  TValeurs& v = Valeurs();
+  const QMutexLocker verrou(&v.Verrou);
+  v.DelimiteurLogin = delimiteur;
+  v.SeparateurIdentifiants = separateur;
 }
 
 namespace {

@@ -21,6 +21,9 @@ inline constexpr char16_t ReglageCleTransport[] = u"CleTransport";
 inline constexpr char16_t ReglageMultiplicateurLongueurFlux[] = u"MultiplicateurLongueurFlux";
 inline constexpr char16_t ReglageTailleMaxMessageAvantSession[] = u"TailleMaxMessageAvantSession";
 inline constexpr char16_t ReglageTailleMaxMessage[] = u"TailleMaxMessage";
+inline constexpr char16_t ReglageCleAuthentificationAutomatique[] = u"CleAuthentificationAutomatique";
+inline constexpr char16_t ReglageDelimiteurLogin[] = u"DelimiteurLogin";
+inline constexpr char16_t ReglageSeparateurIdentifiants[] = u"SeparateurIdentifiants";
 
 // The secret appended to the requests to the OAuth2 relay service before they are hashed.
 inline constexpr char16_t SecretRelaisParDefaut[] =
@@ -29,6 +32,15 @@ inline constexpr char16_t SecretRelaisParDefaut[] =
 // the session secret.
 inline constexpr char16_t CleTransportParDefaut[] =
     u"59AD2C3D6E4E3502EF98D1CF8847933FC4FCA4E24D17F7D6E51F75AF12CF1B49080241E3C31B013F3251F5AA0359BBDEB9916EAD";
+
+// The key (AES-256-CBC, zero vector) that deciphers a server's answer to the automatic authentication; the
+// servers hold the same one.
+inline constexpr char16_t CleAuthentificationAutomatiqueParDefaut[] =
+    u"BFF235CD54754F8B374A95A6989CF32A71A450E8BF765886B9EE87188F697040B31EE6ACD660F58637CAED880EDDCB6DA45B00D9";
+// The characters around the login in its digest and around the credentials of the login authenticator, and the
+// one between the login and the password there; both sides of a login must agree on them.
+inline constexpr char16_t DelimiteurLoginParDefaut = u'$';
+inline constexpr char16_t SeparateurIdentifiantsParDefaut = u'-';
 
 // Combined by exclusive or with the CRC-32 of the payload of a datagram answering the UDP server search; servers
 // and consoles must agree on it.
@@ -56,9 +68,15 @@ class TReglagesProtocole : public TClasseNonInstanciable {
   static TypeMotDePasseOffusque SecretRelais();
   // The obfuscated key bytes (de-obfuscate them for one use only).
   static QByteArray CleTransportOffusquee();
+  static QByteArray CleAuthentificationAutomatiqueOffusquee();
+  static QChar DelimiteurLogin();
+  static QChar SeparateurIdentifiants();
 
   // From the settings' texts. A text that does not read or de-obfuscate raises "Le réglage "%s" n'est pas une
   // valeur chiffrée lisible." and leaves the value in force unchanged; an empty text restores the default.
   static void DefinirSecretRelais(const QString& valeurStockee);
   static void DefinirCleTransport(const QString& valeurStockee);
+  static void DefinirCleAuthentificationAutomatique(const QString& valeurStockee);
+  // A null character restores the default; the delimiter and the separator must differ (else the defaults).
+  static void DefinirDelimiteursLogin(QChar delimiteur, QChar separateur);
 };

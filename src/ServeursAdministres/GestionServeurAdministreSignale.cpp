@@ -7,6 +7,8 @@
 #include "Plateforme/Format.h"
 #include "ServeursAdministres/ContexteSerialisationSessionUtilisateur.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
+#include "ServeursAdministres/LoginServeurAdministre.h"
+#include "ServeursAdministres/NotificationsServeurAdministre.h"
 #include "Plateforme/Horloge.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 
@@ -110,11 +112,16 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
                                                     nullptr, nullptr, false, nullptr, nullptr);
   FAbonneInterlocuteur = CreerInterface<TAbonneInterlocuteurClient>(this);
   FInterlocuteur->GetAbonnes()->AjouterAbonne(FAbonneInterlocuteur.get());
+  FLogin = std::make_unique<TLoginServeurAdministre>(this);
+  FNotifications =
+      std::make_unique<TNotificationsServeurAdministre>(this, FInterlocuteur->GetGestionnaireInvocateursMultiples());
 }
 
 TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
   FActionArreterApplication.reset();
   FActionServiceWindows.reset();
+  FNotifications.reset();
+  FLogin.reset();
   TServicesApplication::Enlever(FServiceReconnexion);
   static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();
   FInterlocuteur->GetAbonnes()->RetirerAbonne(FAbonneInterlocuteur.get());
@@ -272,6 +279,9 @@ bool TGestionServeurAdministreSignale::SurConnexionServeur(const IPtr<IInformati
   if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->ServeurConnecte(this, true);
   SetActualisationActive(true);
   ForcerActualisation(true, 0, 0);
+  if (GestionTraitementDiffere())
+    GestionTraitementDiffere()->Ajouter(
+        CreerInterface<TTraitementDiffereGestionAuthentificationSpecialHebergement>(this), true);
   NotifierConnexion();
   return true;
 }
@@ -279,6 +289,7 @@ bool TGestionServeurAdministreSignale::SurConnexionServeur(const IPtr<IInformati
 void TGestionServeurAdministreSignale::SurDeconnexionServeur() {
   if (!FConnecte) return;
   FModeDeverrouillageSpecialHebergement = 0;
+  FNotifications->MasquerProgressions();
   SetActualisationActive(false);
   FConnecte = false;
   if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->ServeurConnecte(this, false);
@@ -289,4 +300,12 @@ void TGestionServeurAdministreSignale::SurDeconnexionServeur() {
 void TGestionServeurAdministreSignale::NotifierConnexion() {
   RemplacerDernierEtat(CalculerEtat());
   NotifierChangementEtat();
+}
+
+bool TGestionServeurAdministreSignale::Deverrouiller() { return FLogin->Deverrouiller(); }
+
+void TGestionServeurAdministreSignale::SetVerrouille(bool AVerrouille) {
+  const bool verrouillage = AVerrouille && !Verrouille();
+  TGestionServeurAdministre::SetVerrouille(AVerrouille);
+  if (verrouillage) FLogin->SurVerrouillage();
 }

@@ -9,8 +9,11 @@
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <functional>
+#include <memory>
 
 class TGestionServeurAdministreSignale;
+class TLoginServeurAdministre;
+class TNotificationsServeurAdministre;
 
 ORQ_TEXTE(GestionServeurAdministreSignale_RS_ArreterApplication_S, "Arrêter l'application %s")
 
@@ -132,6 +135,12 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // Whether the Windows service of a local server is installed (the service manager answers; none: not installed).
   void SetServiceWindowsInstalle(std::function<bool(const QString&)> AInstalle) { FServiceInstalle = std::move(AInstalle); }
 
+  // The login on the server (LoginServeurAdministre.h) and its notifications (NotificationsServeurAdministre.h).
+  bool Deverrouiller() override;
+  void SetVerrouille(bool AVerrouille) override;
+  TLoginServeurAdministre& Login() const { return *FLogin; }
+  TNotificationsServeurAdministre& Notifications() const { return *FNotifications; }
+
  protected:
   // The users' base of the server (role 8) is reachable: the login can go on through it.
   virtual void SurBaseUtilisateursPrete(const IPtr<IInterlocuteur>&) {}
@@ -156,4 +165,6 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   std::function<bool(const QString&)> FServiceInstalle;
   std::unique_ptr<QAction> FActionArreterApplication;
   std::unique_ptr<QAction> FActionServiceWindows;
+  std::unique_ptr<TLoginServeurAdministre> FLogin;
+  std::unique_ptr<TNotificationsServeurAdministre> FNotifications;
 };

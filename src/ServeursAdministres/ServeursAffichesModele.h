@@ -17,7 +17,6 @@ class TGestionServeurAdministreProduit : public TGestionServeurAdministreSignale
  public:
   using TGestionServeurAdministreSignale::TGestionServeurAdministreSignale;
   TCollectionAffichage* CreerCollectionAffichage() override;
-  bool Deverrouiller() override { return false; }
   void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) override { AEtat1 = AEtat2 = AEtat3 = false; }
   uint8_t GetGenreProbleme() override { return EstConnecte() ? gpAucun : gpInaccessible; }
   uint8_t GetEtatProduit() override { return 0; }

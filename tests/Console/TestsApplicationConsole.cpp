@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/ApplicationImportCertificat.h"
 #include "Console/ControleServeurAdministrable.h"
+#include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/GestionCacheImages.h"
@@ -186,7 +187,7 @@ class ApplicationConsole : public ::testing::Test {
     return {IPileGestionMessageSimple::IID, IGestionSkin::IID,          IGestionCacheImages::IID,
             IGestionTraitementDiffere::IID, ISessionsClientsHttp::IID, IGestionInstancesApplication::IID,
             IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
-            IServicesPatienceInterlocuteur::IID};
+            IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
@@ -211,7 +212,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo",
                                    "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires",
                                    "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere", "ISessionsClientsHttp", "AdministrationADistance",
-                                   "IMonsieurFiche", "IGestionInstancesApplication", "IServeursAffiches", "DeclarerMetaInfo",
+                                   "IMonsieurFiche", "IGestionInstancesApplication", "IDialoguesLoginServeur", "IServeursAffiches", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
 

@@ -725,6 +725,16 @@ void GrainesParseurListe() {
   for (const auto& [genre, texte] : graines) Ecrire("parseur_liste", n++, Octet(genre) + texte);
 }
 
+// Dynamic options texts of a server: two sets of one name, one nested, one that no wrapper names.
+void GrainesOptionsServeur() {
+  Ecrire("options_serveur", 0,
+         R"(<?xml version="1.0"?><root><optionsdyn nom="Options Librairies"><Boolean nom="debug" val="-1"/>)"
+         R"(<Proprietes nom="Interlocuteur"><Integer nom="DelaiAttenteMax" val="5000"/></Proprietes></optionsdyn>)"
+         R"(<groupe><optionsdyn nom="Options Librairies"><Proprietes nom="Interlocuteur">)"
+         R"(<Integer nom="DelaiAttenteMax" val="7000"/></Proprietes></optionsdyn></groupe></root>)");
+  Ecrire("options_serveur", 1, R"(<root><optionsdyn nom="Options Inconnues"><Boolean nom="debug" val="-1"/></optionsdyn></root>)");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
@@ -766,5 +776,6 @@ int main(int argc, char** argv) {
   GrainesServeurs();
   GrainesRechercheListe();
   GrainesParseurListe();
+  GrainesOptionsServeur();
   return 0;
 }

@@ -48,6 +48,7 @@ void TServeurOrqEssai::Servir(const IPtr<IConnecteurServiceCommunication>& AConn
   auto interlocuteur = CreerInterface<TInterlocuteurServiceCommunication>(
       RoleApplicationServeurEssai, AConnecteur, IPtr<IRefJsonObject>(identite), false, nullptr, nullptr);
   interlocuteur->SetGestionDonneesAnnexes(CreerInterface<TGestionDonneesAnnexesSession>(FGestionSessions).get());
+  if (SurNouvelInterlocuteur) SurNouvelInterlocuteur(interlocuteur.get());
   AConnecteur->ChangerActivation(true);
   FTransports.append({AConnecteur, interlocuteur});
 }

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace serveur_essai {
 
@@ -54,6 +55,8 @@ class TServeurOrqEssai {
   const IPtr<IGestionSessionsUtilisateurs>& GestionSessions() const { return FGestionSessions; }
   // The interlocutors of the consoles connected to it.
   int NombreConsoles();
+  // Told of each interlocutor the server makes, before it listens: adds the services the tests need.
+  std::function<void(TInterlocuteur*)> SurNouvelInterlocuteur;
 
  private:
   struct TTransport {

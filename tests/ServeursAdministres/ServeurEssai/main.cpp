@@ -3,6 +3,7 @@
 
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeurEssai/ServicesLoginEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
   }
   if (port < 0 && tube.isEmpty()) return UsageServeurEssai();
   TEtatServeurOrqEssai etat;
+  // With a member "login", the scenario's server asks for one.
+  TEtatLoginServeurEssai login;
+  bool avecLogin = false;
   try {
     if (!scenario.isEmpty()) {
       QFile fichier(scenario);
@@ -51,9 +55,12 @@ int main(int argc, char** argv) {
       const QJsonDocument document = QJsonDocument::fromJson(fichier.read(1 << 20));
       if (!document.isObject()) throw Exception(QStringLiteral("Scénario illisible : ") + scenario);
       etat.Appliquer(document.object());
+      if ((avecLogin = document.object().contains(QStringLiteral("login"))))
+        AppliquerScenarioLogin(document.object().value(QStringLiteral("login")).toObject(), login);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
+    if (avecLogin) ServirLoginEssai(serveur, &login);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
     else std::printf("pret\n");

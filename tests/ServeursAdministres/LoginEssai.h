@@ -1,0 +1,228 @@
+#pragma once
+// What the login tests share: the console's server connected to the Orq test server with its login services,
+// scripted dialogs and message boxes in place of the windows, the console lock, and a recorder of the login
+// events.
+
+#include "Application/ImplInformationApplication.h"
+#include "Communication/CommunicationEssai.h"
+#include "Dialogues/MessageSimple.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Reseau/PointDAttacheSockets.h"
+#include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeurEssai/ServicesLoginEssai.h"
+#include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "Communication/InvocateurInterlocuteur.h"
+#include "ServeursAdministres/LoginServeurAdministre.h"
+#include "ServeursAdministres/NotificationsServeurAdministre.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <csignal>
+
+namespace login_essai {
+
+// The connection dialog answers the pairs in turn, then Cancel; the first super-administrator dialog the same.
+class TDialoguesLoginEssai : public TObjetInterfacable, public IDialoguesLoginServeur {
+  ORQ_INTERFACES(TDialoguesLoginEssai, TObjetInterfacable, IDialoguesLoginServeur)
+
+ public:
+  struct TSuperAdministrateur {
+    QString Nom, Prenom, Login, MotDePasse;
+  };
+  TDialoguesLoginEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool DemanderIdentifiantEtMotDePasse(const QString&, const QString&, const QString& ALoginPropose, QString& ALogin,
+                                       QString& AMotDePasse) override {
+    ++Demandes;
+    LoginsProposes << ALoginPropose;
+    if (Identifiants.isEmpty()) return false;
+    const auto [login, motDePasse] = Identifiants.takeFirst();
+    ALogin = login;
+    AMotDePasse = motDePasse;
+    return true;
+  }
+  bool DemanderPremierSuperAdministrateur(const QString& ATitre, const QString& ATexte,
+                                          const TypeOptionsGenerationMotDePasse&, int32_t ATailleMin,
+                                          const IPtr<IInformationApplication>&, QString& ANom, QString& APrenom,
+                                          TypeLoginOffusque& ALogin, TypeMotDePasseOffusque& AMotDePasse) override {
+    ++DemandesSuperAdministrateur;
+    Titres << ATitre;
+    Textes << ATexte;
+    TaillesMin << ATailleMin;
+    NomsPrecedents << ANom;
+    if (SuperAdministrateurs.isEmpty()) return false;
+    const TSuperAdministrateur s = SuperAdministrateurs.takeFirst();
+    ANom = s.Nom;
+    APrenom = s.Prenom;
+    ALogin = TypeLoginOffusque::Create(s.Login);
+    AMotDePasse = TypeMotDePasseOffusque::Create(s.MotDePasse);
+    return true;
+  }
+
+  QList<QPair<QString, QString>> Identifiants;
+  QList<TSuperAdministrateur> SuperAdministrateurs;
+  int Demandes = 0;
+  int DemandesSuperAdministrateur = 0;
+  QStringList LoginsProposes, Titres, Textes, NomsPrecedents;
+  QList<int32_t> TaillesMin;
+};
+
+// "titre|message" for every box; the boxes answer Reponses in turn, then OK.
+class TMessagesLoginEssai : public TObjetInterfacable, public IGestionMessageSimple {
+  ORQ_INTERFACES(TMessagesLoginEssai, TObjetInterfacable, IGestionMessageSimple)
+
+ public:
+  TMessagesLoginEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  int32_t MessageSimple(bool, const QString& AMessage, const QString& ATitre, TypeGenreMessageSimple,
+                        TypeBoutonsMessageSimple, QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
+    Messages << ATitre + QLatin1Char('|') + AMessage;
+    return Reponses.isEmpty() ? mrOk : Reponses.takeFirst();
+  }
+  int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString& ATitre, int32_t, TypeGenreMessageSimple,
+                                 TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
+    Messages << ATitre + QLatin1Char('|') + AMessage;
+    return mrOk;
+  }
+  bool GetIndicateur() override { return false; }
+  QStringList Messages;
+  QList<int32_t> Reponses;
+};
+
+// The console lock: it unlocks and locks its server as the shell's lock does.
+class TVerrouLoginEssai : public TObjetInterfacable, public IVerrouillageAdministrationAuthentification {
+  ORQ_INTERFACES(TVerrouLoginEssai, TObjetInterfacable, IVerrouillageAdministrationAuthentification)
+
+ public:
+  TVerrouLoginEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void SetVerrouille(bool AVerrouille) override {
+    Lignes << QStringLiteral("verrou %1").arg(AVerrouille);
+    if (Serveur) Serveur->SetVerrouille(AVerrouille);
+  }
+  void ForcerVerrouille(bool AVerrouille) override {
+    Lignes << QStringLiteral("forcé %1").arg(AVerrouille);
+    if (Serveur) Serveur->SetVerrouille(AVerrouille);
+  }
+  bool Deverrouiller(TEntiteAdministrable*, bool) override { return false; }
+  void ActiverSurveillanceActivite(bool) override {}
+  TEntiteAdministrable* Serveur = nullptr;
+  QStringList Lignes;
+};
+
+class TAbonneLoginEssai : public TObjetInterfacable, public IAbonneEvenementLoginServeurAdministre {
+  ORQ_INTERFACES(TAbonneLoginEssai, TObjetInterfacable, IAbonneEvenementLoginServeurAdministre)
+
+ public:
+  TAbonneLoginEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  static QString Clair(const TypeLoginOffusque& ALogin) { return ALogin.EstVide() ? QString() : ALogin.EnClair(); }
+  void SurMemorisationLogin(const TypeLoginOffusque& ALogin) override { Lignes << "mémorisation " + Clair(ALogin); }
+  void SurReussiteLogin(const TypeLoginOffusque& ALogin, const TypeJetonLogin& AIdSession,
+                        uint32_t AIdentUtilisateur) override {
+    Lignes << QStringLiteral("réussite %1 %2").arg(Clair(ALogin)).arg(AIdentUtilisateur);
+    Jetons << AIdSession;
+  }
+  void SurServeurBaseUtilisateursPret() override { Lignes << QStringLiteral("base prête"); }
+  void SurDeLogin(bool ASurVerrouillage) override { Lignes << QStringLiteral("délogué %1").arg(ASurVerrouillage); }
+  QStringList Lignes;
+  QList<TypeJetonLogin> Jetons;
+};
+
+// The dialogs and the boxes in the extension dictionary while it lives.
+struct TFenetresLoginEssai {
+  IPtr<TDialoguesLoginEssai> Dialogues = CreerInterface<TDialoguesLoginEssai>();
+  IPtr<TMessagesLoginEssai> Messages = CreerInterface<TMessagesLoginEssai>();
+  TFenetresLoginEssai() {
+    TSingletonDictionnaireExtensions::AjouterExtension(IDialoguesLoginServeur::IID,
+                                                       IPtr<IInterface>(Dialogues->CommeIInterface()));
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        IPtr<IPileGestionMessageSimple>(
+            CreerInterface<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages.get())).get()));
+  }
+  ~TFenetresLoginEssai() {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IDialoguesLoginServeur::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  }
+  TFenetresLoginEssai(const TFenetresLoginEssai&) = delete;
+  TFenetresLoginEssai& operator=(const TFenetresLoginEssai&) = delete;
+};
+
+inline IPtr<IInformationApplication> InformationConsoleEssai() {
+  // The version of the test server: the programs built from the same tree.
+  return CreerInterface<TInformationApplication>(QStringLiteral("ORQ"), ZKV_ORQ, GAT_AdminServeurDonnees,
+                                                 VersionExecutable(), TypePlateforme::win64,
+                                                 TypePaysDistribution::FRANCE, sedAucune);
+}
+
+// One pass of the main-loop treatments, as the main loop runs it: a treatment that waits for a call is not run
+// again from inside its wait.
+inline void PasserTraitementsEssai(TGestionTraitementDiffere* AGestion) {
+  const IPtr<IServiceTalmeo> service = AGestion->Service(true);
+  if (!service->Entrer()) return;
+  service->Executer();
+  service->Sortir();
+}
+
+// The console's server, connected over TCP or a pipe to a test server of this process that serves the login
+// services over Etat (none: a server without them).
+struct TConsoleLoginEssai {
+  communication_essai::TFinServices Fin;
+  TFenetresLoginEssai Fenetres;
+  IPtr<IAttente> Attente = CreerInterface<TAttenteApplicationConsole>();
+  IPtr<TGestionTraitementDiffere> Gestion = CreerInterface<TGestionTraitementDiffere>();
+  IPtr<TVerrouLoginEssai> Verrou = CreerInterface<TVerrouLoginEssai>();
+  IPtr<TAbonneLoginEssai> Abonne = CreerInterface<TAbonneLoginEssai>();
+  // The calls to the server wait through the server's wait handler.
+  IPtr<TPatienceInterlocuteurAS> Patience = CreerInterface<TPatienceInterlocuteurAS>(nullptr);
+  IPtr<IFabriqueInvocateursInterlocuteurs> Fabrique = CreerInterface<TFabriqueInvocateursInterlocuteurs>(
+      1024, Attente, IPtr<IGestionAttenteMaxInterlocuteur>(Patience.get()));
+  std::unique_ptr<serveur_essai::TServeurOrqEssai> ServeurEssai;
+  std::unique_ptr<TGestionServeurAdministreProduit> Serveur;
+
+  // APortExterne: the port of a test server run as a program, in place of one of this process.
+  // ASansVerrou: a console whose shell has no lock.
+  TConsoleLoginEssai(serveur_essai::TEtatLoginServeurEssai* AEtat, bool ATcp = true, bool AEstLocal = false,
+                     uint16_t APortExterne = 0, bool ASansVerrou = false) {
+    // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (!APortExterne) {
+      ServeurEssai =
+          std::make_unique<serveur_essai::TServeurOrqEssai>(Attente, serveur_essai::TEtatServeurOrqEssai());
+      if (AEtat) serveur_essai::ServirLoginEssai(*ServeurEssai, AEtat);
+    }
+    IPtr<IConnecteurServiceCommunication> connecteur;
+    if (ATcp) {
+      const uint16_t port = APortExterne ? APortExterne : ServeurEssai->EcouterTcp(0);
+      const auto socket = CreerInterface<TConnecteurClientSocket>(
+          Attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(port)), Fabrique, 17);
+      connecteur = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+    } else {
+      const QString tube = communication_essai::NomTubeEssai();
+      ServeurEssai->EcouterTube(tube);
+      connecteur = CreerInterface<TConnecteurClientTubeNomme>(Attente, tube, Fabrique, 17, AccesClientTube, 0);
+    }
+    Serveur = CreerUnique<TGestionServeurAdministreProduit>(
+        connecteur, AEstLocal,
+        ASansVerrou ? nullptr : IPtr<IVerrouillageAdministrationAuthentification>(Verrou.get()), Gestion,
+        InformationConsoleEssai(), nullptr, true, QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"),
+        GAT_ServeurDonnees);
+    Verrou->Serveur = Serveur.get();
+    Serveur->Notifications().AttacherPatience(Patience);
+    Serveur->Login().AbonnerLogin(IPtr<IAbonneEvenementLoginServeurAdministre>(Abonne.get()));
+  }
+  ~TConsoleLoginEssai() {
+    Verrou->Serveur = nullptr;
+    Serveur.reset();
+    Gestion->Arreter();
+    ServeurEssai.reset();
+  }
+  // Connected, and the treatments its connection queued have run.
+  bool Connecter() {
+    QElapsedTimer chrono;
+    chrono.start();
+    communication_essai::AttendreQue(Attente, [&] { return Serveur->EstConnecte() || chrono.elapsed() > 15000; });
+    for (int i = 0; i < 20 && Gestion->ContientTraitements(); ++i) PasserTraitementsEssai(Gestion.get());
+    return Serveur->EstConnecte();
+  }
+};
+
+}  // namespace login_essai

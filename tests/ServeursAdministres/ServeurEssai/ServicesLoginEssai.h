@@ -1,0 +1,137 @@
+#pragma once
+// The login side of the Orq test server: its users and the authentication by challenge and response, the
+// automatic authentication of a server without users and of the special-hosting unlock, the first
+// super-administrator, the log-out, and the dynamic options. It derives the same authenticator as the console
+// and keys its side of the channel with the session secret once its answer has left. Everything lives in a
+// TEtatLoginServeurEssai that the tests script and read. Test equipment only.
+
+#include "Application/ServiceASOptionsDynamiquesServeur.h"
+#include "Application/ServicesApplication.h"
+#include "Communication/Interlocuteur.h"
+#include "Communication/InvocateurMultipleCS.h"
+#include "Communication/ServiceASAuthentification.h"
+#include "Communication/ServiceASGestionUtilisateurs.h"
+#include "Reseau/Chiffreur.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace serveur_essai {
+
+struct TUtilisateurServeurEssai {
+  QString Login;
+  QString MotDePasse;
+  uint32_t Ident = 0;
+  TCompareOptions ModeComparaisonLogin = 0;
+  TCompareOptions ModeComparaisonMotDePasse = 0;
+  QString Sel = QStringLiteral("sel du serveur");
+};
+
+struct TEnvoiOptionsEssai {
+  QString Flux;
+  QStringList OptionsASauvegarder;
+  QStringList FichiersASupprimer;
+};
+
+struct TEtatLoginServeurEssai {
+  // None: a new server, whose automatic authentication is granted and asks for the first super-administrator.
+  QList<TUtilisateurServeurEssai> Utilisateurs;
+  TypeModeDeverrouillageSpecialHebergement ModeSpecial = MDSH_Aucun;
+  TypeEtatBaseUtilisateurPrete EtatBase = EBUP_Prete;
+  // Not empty: SeLoguer refuses with that text.
+  QString RefusSeLoguer;
+  // InitialiserLogin gives nothing.
+  bool LoginSuspendu = false;
+  // The answers carrying the secret are forged: they do not decipher.
+  bool ReponsesForgees = false;
+  // The next InitialiserLogin calls that raise ESANonAutorise.
+  int NonAutorises = 0;
+  int32_t TailleMinMotDePasse = 8;
+  TypeOptionsGenerationMotDePasse OptionsMotDePasse;
+  // Not empty: the next creation of a super-administrator raises it.
+  QString RefusCreation;
+  // The session secret given at each login.
+  QByteArray Secret = QByteArrayLiteral("secret de session de l'essai");
+  QString FluxOptions;
+
+  // What happened.
+  QList<TypeJetonLogin> Jetons;
+  int Authentifications = 0;
+  int AuthentificationsAutomatiques = 0;
+  int Deconnexions = 0;
+  int Chiffrements = 0;
+  QList<TEnvoiOptionsEssai> EnvoisOptions;
+  // The server's interlocutors that serve this state, to send its notifications through.
+  QList<TInterlocuteur*> Interlocuteurs;
+};
+
+// What the server sends to every console connected to it: the notification of that interface, through the first
+// interlocutor (none while none serves).
+template <class I>
+IPtr<I> NotificationServeurEssai(const TEtatLoginServeurEssai& AEtat) {
+  if (AEtat.Interlocuteurs.isEmpty()) return nullptr;
+  const IPtr<IInvocateurMultipleInterface> invocateur =
+      AEtat.Interlocuteurs.first()->GetGestionnaireInvocateursMultiples()->template Invocateur<I>();
+  return IPtr<I>(static_cast<I*>(invocateur->DiffuseurInterface().get()));
+}
+
+// The services of one interlocutor of the server, over a state that several may share.
+class TServicesLoginEssai : public TObjetInterfacable,
+                            public IServiceASAuthentification,
+                            public IServiceASAuthentificationAsync,
+                            public IServiceASGestionUtilisateurs,
+                            public IServiceASOptionsDynamiquesServeur {
+  ORQ_INTERFACES(TServicesLoginEssai, TObjetInterfacable, IServiceASAuthentification,
+                 IServiceASAuthentificationAsync, IServiceASGestionUtilisateurs, IServiceASOptionsDynamiquesServeur)
+
+ public:
+  TServicesLoginEssai(TEtatLoginServeurEssai* AEtat, TInterlocuteur* AInterlocuteur);
+  ~TServicesLoginEssai() override;
+  // Registers the four services in the interlocutor's proxy list, and declares the notifications it sends (progress
+  // windows, labels, update stop).
+  void Publier();
+
+  // IServiceASAuthentification
+  QByteArray AuthentificationNecessaire(bool ACasHeberge, QByteArray& ADonneesOpaques) override;
+  QByteArray InitialiserLogin() override;
+  TypeReponseIdentificationASUtilisateur IdentifierUtilisateur(QByteArray& ADonneesOpaques,
+                                                               const QByteArray& AEmpreinteLoginOffusquee) override;
+  QByteArray AuthentifierUtilisateur(QByteArray& ADonneesOpaques, const QByteArray& AReponseDefi) override;
+  bool SeLoguer(const QByteArray& ADonneesOpaques, TypeJetonLogin& AJetonObtenu, QString& AMessageRefus) override;
+  TypeModeDeverrouillageSpecialHebergement GetModeDeverrouillageSpecialHebergement() override;
+  TypeEtatBaseUtilisateurPrete BaseUtilisateursPrete() override;
+  // IServiceASAuthentificationAsync
+  void SeDeloguer() override;
+  // IServiceASGestionUtilisateurs
+  void RecupererOptionsGenerationMotDePasse(int32_t& ATailleMin, TypeOptionsGenerationMotDePasse& AOptions) override;
+  void CreerPremierSuperAdministrateur(const QString& ANom, const QString& APrenom, const TypeLoginOffusque& ALogin,
+                                       const TypeMotDePasseOffusque& AMotDePasse) override;
+  // IServiceASOptionsDynamiquesServeur
+  QString GetFluxXML() override;
+  void SetFluxXML(const QString& AFluxXML, TTableauOuvert<QString> AOptionsASauvegarder,
+                  TTableauOuvert<QString> AFichiersOptionsASupprimer) override;
+
+ private:
+  // The record the console deciphers, enciphered by the cipher (or forged).
+  QByteArray ReponseChiffree(IChiffreur* AChiffreur, uint32_t AIdent, bool ANecessiteCreation);
+  // Keys the caller's channel once the answer of the call in progress has left.
+  void ChiffrerCanalAppelantApresReponse();
+
+  TEtatLoginServeurEssai* FEtat;
+  TInterlocuteur* FInterlocuteur;
+  // Keys the channels at the next idle turn, once the answers have left.
+  IPtr<IServiceTalmeo> FChiffrementDiffere;
+};
+
+// A scenario's member "login": {"utilisateurs": [{"login", "motDePasse", "ident"}…], "modeSpecial" (0 to 2),
+// "refusSeLoguer"}; an empty list of users is a new server. Raises a French error on a malformed value.
+void AppliquerScenarioLogin(const QJsonObject& ALogin, TEtatLoginServeurEssai& AEtat);
+
+// Serves these services, over that state, on every interlocutor the server makes from now on.
+class TServeurOrqEssai;
+void ServirLoginEssai(TServeurOrqEssai& AServeur, TEtatLoginServeurEssai* AEtat);
+
+}  // namespace serveur_essai

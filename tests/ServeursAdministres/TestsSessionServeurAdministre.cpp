@@ -1,0 +1,124 @@
+// The console's user session on a server, against the Orq test server: the client session recorded at the
+// login, the re-login once the server's user base is ready, and the log-out when the console locks.
+
+#include "LoginEssai.h"
+#include "SessionsEssai.h"
+#include "ServeursAdministres/GestionCreationSessionUtilisateur.h"
+
+#include <gtest/gtest.h>
+
+using namespace login_essai;
+using serveur_essai::TEtatLoginServeurEssai;
+
+namespace {
+
+TEtatLoginServeurEssai EtatSessionEssai() {
+  TEtatLoginServeurEssai etat;
+  serveur_essai::TUtilisateurServeurEssai utilisateur;
+  utilisateur.Login = QStringLiteral("admin");
+  utilisateur.MotDePasse = QStringLiteral("Secret 1");
+  utilisateur.Ident = 42;
+  etat.Utilisateurs << utilisateur;
+  return etat;
+}
+
+// The console logged in on the test server, its session made in a sessions manager of the tests.
+struct TSessionConsoleEssai {
+  TEtatLoginServeurEssai Etat = EtatSessionEssai();
+  TConsoleLoginEssai Console{&Etat};
+  sessions_essai::TGestionEssai Sessions;
+  IPtr<TGestionCreationSessionUtilisateur> Creation;
+
+  TSessionConsoleEssai() {
+    Creation = CreerInterface<TGestionCreationSessionUtilisateur>(
+        Console.Serveur.get(), IPtr<IGestionSessionsUtilisateurs>(Sessions.Gestion.get()),
+        IPtr<IGestionTraitementDiffere>(Console.Gestion.get()));
+    Console.Serveur->Login().SetGestionSessions(IPtr<IGestionSessionsUtilisateurs>(Sessions.Gestion.get()));
+  }
+  ~TSessionConsoleEssai() { Creation->Detacher(); }
+  bool Connecter() {
+    if (!Console.Connecter()) return false;
+    Console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+    return Console.Serveur->Deverrouiller();
+  }
+};
+
+TEST(SessionServeurAdministre, LeLoginEnregistreUneSessionClient) {
+  TSessionConsoleEssai essai;
+  ASSERT_TRUE(essai.Connecter());
+  ASSERT_EQ(essai.Etat.Jetons.size(), 1);
+  const IPtr<ISessionUtilisateur> session = essai.Sessions.Gestion->GetSession(essai.Etat.Jetons[0]);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->GetQui()->GetIdentUtilisateur(), 42u);
+  EXPECT_EQ(essai.Sessions.Instanciateur->Questions, 1);
+  // Made current, as the calls that follow must carry it.
+  EXPECT_EQ(essai.Sessions.Accesseur->GetSessionCourante()->GetIdSession(), essai.Etat.Jetons[0]);
+}
+
+TEST(SessionServeurAdministre, LaBasePreteAttendLeServeurPuisReconnecte) {
+  TSessionConsoleEssai essai;
+  ASSERT_TRUE(essai.Connecter());
+  essai.Etat.EtatBase = EBUP_EnAttente;
+  essai.Console.Serveur->Login().NotifierBaseUtilisateursPrete();
+  ASSERT_TRUE(essai.Console.Gestion->ContientTraitements());
+  // Asked again at each pass while the server waits.
+  for (int passe = 0; passe < 3; ++passe) PasserTraitementsEssai(essai.Console.Gestion.get());
+  EXPECT_TRUE(essai.Console.Gestion->ContientTraitements());
+  EXPECT_EQ(essai.Etat.Jetons.size(), 1);
+
+  essai.Etat.EtatBase = EBUP_Prete;
+  PasserTraitementsEssai(essai.Console.Gestion.get());
+  EXPECT_FALSE(essai.Console.Gestion->ContientTraitements());
+  // Logged in again with the credentials kept from the login: a second session, the credentials gone.
+  ASSERT_EQ(essai.Etat.Jetons.size(), 2);
+  EXPECT_TRUE(essai.Sessions.Gestion->GetSession(essai.Etat.Jetons[1]));
+  EXPECT_EQ(essai.Console.Abonne->Lignes.mid(2),
+            (QStringList{"base prête", "réussite admin 42"}));
+  EXPECT_FALSE(essai.Console.Serveur->Login().IdentifiantsEnAttente());
+  EXPECT_FALSE(essai.Console.Serveur->Verrouille());
+}
+
+TEST(SessionServeurAdministre, UnServeurNonConnecteAbandonneLeTraitement) {
+  TSessionConsoleEssai essai;
+  ASSERT_TRUE(essai.Connecter());
+  essai.Etat.EtatBase = EBUP_NonConnecte;
+  essai.Console.Serveur->Login().NotifierBaseUtilisateursPrete();
+  PasserTraitementsEssai(essai.Console.Gestion.get());
+  EXPECT_FALSE(essai.Console.Gestion->ContientTraitements());
+  EXPECT_EQ(essai.Etat.Jetons.size(), 1);
+  // Dropped: the credentials it kept for the re-login are wiped.
+  EXPECT_FALSE(essai.Console.Serveur->Login().IdentifiantsEnAttente());
+}
+
+TEST(SessionServeurAdministre, UnServeurVerrouilleNeMetRienEnAttente) {
+  TSessionConsoleEssai essai;
+  ASSERT_TRUE(essai.Console.Connecter());
+  essai.Console.Serveur->Login().NotifierBaseUtilisateursPrete();
+  EXPECT_FALSE(essai.Console.Gestion->ContientTraitements());
+}
+
+TEST(SessionServeurAdministre, LeVerrouillageDelogueDuServeur) {
+  TSessionConsoleEssai essai;
+  ASSERT_TRUE(essai.Connecter());
+  ASSERT_TRUE(essai.Sessions.Gestion->ExisteSession(essai.Etat.Jetons[0], false));
+  essai.Console.Verrou->ForcerVerrouille(true);
+  communication_essai::AttendreQue(essai.Console.Attente, [&] { return essai.Etat.Deconnexions == 1; });
+  EXPECT_EQ(essai.Etat.Deconnexions, 1);
+  // The console's client session is closed with it.
+  EXPECT_FALSE(essai.Sessions.Gestion->ExisteSession(essai.Etat.Jetons[0], false));
+}
+
+TEST(SessionServeurAdministre, SansServiceAsynchroneLeVerrouillageNAppelleRien) {
+  TConsoleLoginEssai console(nullptr);
+  sessions_essai::TGestionEssai sessions;
+  const auto creation = CreerInterface<TGestionCreationSessionUtilisateur>(
+      console.Serveur.get(), IPtr<IGestionSessionsUtilisateurs>(sessions.Gestion.get()),
+      IPtr<IGestionTraitementDiffere>(console.Gestion.get()));
+  ASSERT_TRUE(console.Connecter());
+  ASSERT_TRUE(console.Serveur->Deverrouiller());
+  console.Verrou->ForcerVerrouille(true);
+  EXPECT_EQ(console.Abonne->Lignes.last(), "délogué 1");
+  creation->Detacher();
+}
+
+}  // namespace
