@@ -65,7 +65,7 @@ void TSequenceurOperationsOverlapped::Boucler() {
     } else if (finie) {
       Completer(finie, finie->CodeDebut(), finie->NbOctetsDebut());
     } else if (FParamCommandes) {
-      FParamCommandes->TraiterFinOperation(CodeDelaiDepasse, 0);
+      FParamCommandes->TraiterFinOperation(CodeAttenteExpiree, 0);
     }
   }
 }
