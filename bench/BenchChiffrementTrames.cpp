@@ -43,6 +43,16 @@ void BM_ChiffreurTrames_Dechiffrer(benchmark::State& etat) {
 }
 BENCHMARK(BM_ChiffreurTrames_Dechiffrer)->Arg(256)->Arg(4096)->Arg(16384);
 
+// Into a buffer the caller keeps from message to message, as the limit's output is.
+void BM_ChiffreurTrames_DechiffrerDansTampon(benchmark::State& etat) {
+  const IPtr<IChiffreur> chiffreur = CreerChiffreurAesDepuisSecret(kSecret);
+  const QByteArray chiffre = chiffreur->Chiffrer(Trame(etat.range(0)));
+  QByteArray clair;
+  for (auto _ : etat) benchmark::DoNotOptimize(chiffreur->EssayerDechiffrer(chiffre, clair));
+  etat.SetBytesProcessed(etat.iterations() * etat.range(0));
+}
+BENCHMARK(BM_ChiffreurTrames_DechiffrerDansTampon)->Arg(256)->Arg(4096)->Arg(16384);
+
 // The limit: one EVP context, the vector reset before each frame, output into a buffer allocated once.
 void LimiteEvp(benchmark::State& etat, bool chiffrement) {
   const QByteArray d = Hacher(phSha384, kSecret);
@@ -81,9 +91,12 @@ BENCHMARK(BM_LimiteEvp_Dechiffrer)->Arg(256)->Arg(4096)->Arg(16384);
 namespace {
 std::atomic<int64_t> gOctetsTas{0};
 std::atomic<int64_t> gPicTas{0};
+// Counted only while a frame benchmark measures its peak: elsewhere the hook's atomics would weigh on every
+// allocation of the cipher's side and on none of the limit's.
+std::atomic<bool> gCompterTas{false};
 
 void Compter(void* p, int64_t signe) {
-  if (!p) return;
+  if (!p || !gCompterTas.load(std::memory_order_relaxed)) return;
   const int64_t courant = gOctetsTas.fetch_add(signe * static_cast<int64_t>(malloc_usable_size(p))) +
                           signe * static_cast<int64_t>(malloc_usable_size(p));
   int64_t pic = gPicTas.load(std::memory_order_relaxed);
@@ -162,6 +175,8 @@ TypeParamEchangeARenvoyer MessageBanc(int64_t taille) {
 struct TMesurePic {
   int64_t Depart = 0;
   int64_t PicMax = 0;
+  TMesurePic() { gCompterTas.store(true); }
+  ~TMesurePic() { gCompterTas.store(false); }
   void Debut() {
     Depart = gOctetsTas.load();
     gPicTas.store(Depart);

@@ -23,8 +23,11 @@ bool TChiffreur::EssayerDechiffrer(const QByteArray& source, QByteArray& clair) 
     const QByteArray donnees = source;
     return EssayerDechiffrer(donnees, clair);
   }
-  EffacerOctets(clair);
-  if (source.size() > std::numeric_limits<int32_t>::max()) return false;
+  // Each cipher wipes what the variable held (it may write over it in place).
+  if (source.size() > std::numeric_limits<int32_t>::max()) {
+    EffacerOctets(clair);
+    return false;
+  }
   return EssayerDechiffrerTampon(source.constData(), static_cast<int32_t>(source.size()), clair);
 }
 

@@ -16,7 +16,7 @@ QByteArray TChiffreurCertificat::ChiffrerTampon(const void* donnees, int32_t tai
 }
 
 bool TChiffreurCertificat::EssayerDechiffrerTampon(const void* donnees, int32_t taille, QByteArray& clair) {
-  clair.clear();
+  EffacerOctets(clair);
   if (!FCertificat->AClePrivee()) return false;
   return FCertificat->DechiffrerAvecClePrivee(donnees, taille, FBourrage->BourrageDechiffrement(), clair);
 }

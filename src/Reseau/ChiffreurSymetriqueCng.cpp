@@ -3,6 +3,7 @@
 #include "Reseau/OffuscationMemoire.h"
 #include "Plateforme/TickCount.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
@@ -101,17 +102,35 @@ QByteArray TChiffreurSymetriqueCng::ChiffrerTampon(const void* donnees, int32_t 
 }
 
 bool TChiffreurSymetriqueCng::EssayerDechiffrerTampon(const void* donnees, int32_t taille, QByteArray& clair) {
-  EffacerOctets(clair);
   const int64_t l = static_cast<int64_t>(taille) - FTailleNonce - FTailleTag;
   // Shorter than its nonce and tag: a truncated cipher text, refused like any other.
-  if (l < 0 || (taille > 0 && !donnees)) return false;
+  if (l < 0 || (taille > 0 && !donnees)) {
+    EffacerOctets(clair);
+    return false;
+  }
   static const unsigned char kVide = 0;
   const auto* entree = taille > 0 ? static_cast<const unsigned char*>(donnees) : &kVide;
   const unsigned char* iv = FTailleBloc > 0 ? Octets(FIVInitial) : nullptr;
   if (ModeAuthentifie()) iv = entree;
 
+  // A buffer the caller alone holds is written over in its capacity, so that a caller keeping one from message
+  // to message costs no allocation; what the new clear text does not cover of the old one is wiped below. A
+  // buffer too small is wiped before it grows: growing would leave a copy of its bytes behind. A buffer that
+  // holds the cipher text itself is left alone until the clear text replaces it.
+  const qsizetype besoin = static_cast<qsizetype>(l + FTailleBloc);
+  const char* debutClair = clair.constData();
+  const auto* octetsEntree = static_cast<const char*>(donnees);
+  const bool recouvre = taille > 0 && !clair.isNull() && octetsEntree < debutClair + clair.capacity() &&
+                        debutClair < octetsEntree + taille;
+  QByteArray neuf;
+  QByteArray& travail = recouvre ? neuf : clair;
+  qsizetype ancienne = 0;
+  if (travail.isDetached() && travail.size() + travail.data_ptr().freeSpaceAtEnd() >= besoin)
+    ancienne = travail.size();
+  else
+    EffacerOctets(travail);
   // Only what the cipher writes is kept.
-  QByteArray travail(static_cast<qsizetype>(l + FTailleBloc), Qt::Uninitialized);
+  travail.resize(besoin);
   auto* sortie = reinterpret_cast<unsigned char*>(travail.data());
   int ecrits = 0;
   int fin = 0;
@@ -128,9 +147,15 @@ bool TChiffreurSymetriqueCng::EssayerDechiffrerTampon(const void* donnees, int32
   if (!reussi) {
     ERR_clear_error();
     EffacerOctets(travail);
+    if (recouvre) clair = QByteArray();
     return false;
   }
-  travail.truncate(ecrits + fin);
-  clair = std::move(travail);
+  const qsizetype ecrite = ecrits + fin;
+  if (ancienne > ecrite) OPENSSL_cleanse(sortie + ecrite, static_cast<size_t>(ancienne - ecrite));
+  travail.truncate(ecrite);
+  if (recouvre) {
+    EffacerOctets(clair);
+    clair = std::move(neuf);
+  }
   return true;
 }

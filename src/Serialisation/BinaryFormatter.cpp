@@ -45,7 +45,7 @@ TBinaryFormatter::~TBinaryFormatter() {
 }
 
 const QByteArray* TBinaryFormatter::OctetsEnMemoire() const {
-  if (FSurOctetsDonnes) return &FOctetsDonnes;
+  if (FSurOctetsDonnes) return FOctetsDonnes;
   if (!FMemoire || !FMemoire->isReadable()) return nullptr;
   const int64_t position = FMemoire->pos();
   if (position != FPositionConnue) {
@@ -68,7 +68,7 @@ void TBinaryFormatter::Synchroniser() {
   if (FSurOctetsDonnes) {
     // The device takes the bytes, at the cursor.
     FSurOctetsDonnes = false;
-    FMemoire->buffer() = std::exchange(FOctetsDonnes, QByteArray());
+    FMemoire->buffer() = *std::exchange(FOctetsDonnes, nullptr);
     FMemoire->seek(FCurseur);
     FPositionConnue = -1;
   }
@@ -83,7 +83,7 @@ void TBinaryFormatter::Synchroniser() {
 void TBinaryFormatter::DonnerOctetsALire(const QByteArray& octets) {
   Synchroniser();
   if (!FMemoire || !FMemoire->isReadable()) LeverErreurLecture();
-  FOctetsDonnes = octets;
+  FOctetsDonnes = &octets;
   FSurOctetsDonnes = true;
   FCurseur = 0;
 }
@@ -91,7 +91,7 @@ void TBinaryFormatter::DonnerOctetsALire(const QByteArray& octets) {
 bool TBinaryFormatter::LacherOctetsALire() {
   if (!FSurOctetsDonnes) return false;
   FSurOctetsDonnes = false;
-  FOctetsDonnes = QByteArray();
+  FOctetsDonnes = nullptr;
   return true;
 }
 

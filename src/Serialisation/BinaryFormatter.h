@@ -53,7 +53,8 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
 
   // Reads the bytes given from their start, as though the device (a QBuffer) held them: they reach the device
   // only when someone asks for it (GetFlux, Synchroniser). For a reader that a caller hands one message after
-  // another.
+  // another. The array is lent, not copied: it must stay alive and unchanged until LacherOctetsALire or until
+  // the device is asked for (a small message then costs no reference count taken and given back).
   void DonnerOctetsALire(const QByteArray& octets);
   // Lets the bytes given to DonnerOctetsALire go; False when they had reached the device meanwhile (the
   // device then holds them).
@@ -215,7 +216,7 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   QBuffer* FMemoire = nullptr;
   QIODevice* FFluxLu = nullptr;
   // The bytes given to DonnerOctetsALire while they have not reached the device; the cursor runs over them.
-  QByteArray FOctetsDonnes;
+  const QByteArray* FOctetsDonnes = nullptr;
   bool FSurOctetsDonnes = false;
   mutable int64_t FCurseur = 0;
   mutable int64_t FPositionConnue = -1;

@@ -124,7 +124,10 @@ TCustomFormateur::~TCustomFormateur() {
 
 IPtr<IContexteSerialisation> TCustomFormateur::GetContexte() { return FContexte; }
 
-void TCustomFormateur::SetContexte(IContexteSerialisation* contexte) { FContexte = IPtr<IContexteSerialisation>(contexte); }
+void TCustomFormateur::SetContexte(IContexteSerialisation* contexte) {
+  // Set and cleared around every call phase, most often to the same value: no reference taken for nothing.
+  if (FContexte.get() != contexte) FContexte = IPtr<IContexteSerialisation>(contexte);
+}
 
 int64_t TCustomFormateur::OctetsRestants() const {
   return FFlux->isSequential() ? -1 : FFlux->bytesAvailable();

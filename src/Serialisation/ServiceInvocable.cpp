@@ -101,7 +101,7 @@ TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octet
   TEtat& etat = *FSource->FEtat;
   FLecture = octetsALire != nullptr;
   TBinaryFormatter* formateur = FLecture ? etat.Lecteur.get() : etat.Ecrivain.get();
-  formateur->Synchroniser();
+  // Both starts below synchronise the formatter first.
   if (FLecture) {
     formateur->DonnerOctetsALire(*octetsALire);
   } else {

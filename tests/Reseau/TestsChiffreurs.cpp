@@ -117,6 +117,49 @@ TEST(ChiffreurAesCbc, DechiffrementsRefuses) {
   EXPECT_EQ(meme, message);
 }
 
+// A buffer kept by the caller is written over in place: what the new clear text does not cover is wiped, a buffer
+// shared with someone else is left to them, and a cipher text held in the buffer itself is read whole.
+TEST(ChiffreurAesCbc, DechiffrementDansUnTamponGarde) {
+  const IPtr<IChiffreur> chiffreur = CreerChiffreurAesDepuisTexte(QStringLiteral("secret de session"));
+  const QByteArray long_(200, 'L');
+  const QByteArray court("court");
+  const QByteArray chiffreLong = chiffreur->Chiffrer(long_);
+  const QByteArray chiffreCourt = chiffreur->Chiffrer(court);
+
+  QByteArray clair;
+  ASSERT_TRUE(chiffreur->EssayerDechiffrer(chiffreLong, clair));
+  EXPECT_EQ(clair, long_);
+  const char* tampon = clair.constData();
+  ASSERT_TRUE(chiffreur->EssayerDechiffrer(chiffreCourt, clair));
+  EXPECT_EQ(clair, court);
+  ASSERT_EQ(clair.constData(), tampon) << "la capacité sert de nouveau";
+  // The old clear text beyond the new one is wiped, up to its former end.
+  for (qsizetype i = court.size() + 1; i < long_.size(); ++i) ASSERT_EQ(tampon[i], '\0') << i;
+
+  // Growing past the capacity, then a refusal: the variable ends empty.
+  ASSERT_TRUE(chiffreur->EssayerDechiffrer(chiffreur->Chiffrer(QByteArray(5000, 'G')), clair));
+  EXPECT_EQ(clair, QByteArray(5000, 'G'));
+  EXPECT_FALSE(chiffreur->EssayerDechiffrer(chiffreCourt.left(15), clair));
+  EXPECT_TRUE(clair.isEmpty());
+
+  // A shared buffer keeps its bytes for its other holder.
+  QByteArray partage = long_;
+  const QByteArray autreDetenteur = partage;
+  ASSERT_TRUE(chiffreur->EssayerDechiffrer(chiffreCourt, partage));
+  EXPECT_EQ(partage, court);
+  EXPECT_EQ(autreDetenteur, long_);
+
+  // The cipher text read from the very buffer that receives the clear text, refused or not.
+  QByteArray memeTampon = chiffreLong;
+  ASSERT_TRUE(chiffreur->EssayerDechiffrerTampon(memeTampon.constData(), static_cast<int32_t>(memeTampon.size()),
+                                                 memeTampon));
+  EXPECT_EQ(memeTampon, long_);
+  QByteArray altere = chiffreCourt;
+  altere[3] = static_cast<char>(altere[3] ^ 0x40);
+  EXPECT_FALSE(chiffreur->EssayerDechiffrerTampon(altere.constData(), static_cast<int32_t>(altere.size()), altere));
+  EXPECT_TRUE(altere.isEmpty());
+}
+
 TEST(ChiffreurAesCbc, CreationsRefusees) {
   const auto echec = QStringLiteral("Échec de l'opération de chiffrement");
   EXPECT_EQ(MessageLeve<EExceptionChiffrement>([] { CreerChiffreurAesCbc(QByteArray(32, 'k'), QByteArray(15, 'v')); }),
