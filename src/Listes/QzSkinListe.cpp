@@ -95,6 +95,8 @@ TQzCustomSkinListe::TQzCustomSkinListe(QWidget* AParent)
   FAscenseurH->MettreAJourVisibilite();
   CreerRechercheLignes();
   OuvrirRecherche = [this] { OuvrirRechercheLignes(); };
+  DeployerNiveau = [this](int32_t ANiveau) { FGrille->DeployerNiveau(ANiveau); };
+  ToutDeployerLignes = [this](bool ADeployer) { FGrille->ToutDeployerLignes(ADeployer); };
   Realigner();
 }
 

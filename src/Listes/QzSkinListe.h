@@ -259,6 +259,11 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   bool ZoomDisponible() override { return !FGestionExportCSVMultiListes; }
   void ActiverBoutonsZoom(bool AMoins, bool APlus) override;
   bool HauteursTitresPermises() override { return !FHauteursTitresAutoDesactivees; }
+  // Grouping levels: the grid reads them and tells the panel of its expansions.
+  int32_t NombreNiveaux() override { return FNombreNiveaux; }
+  int32_t NiveauCourant() override { return FNiveauCourant; }
+  void MettreAJourBoutonsListe() override { MettreAJourBoutons(); }
+  void SurDeploiementLignes(bool ADeployer) override { DoDeploiement(ADeployer, 0); }
 
   // ---- Selection and keyboard of the grid
   // The list's own parser: the data row (from 1) of a typed text, negative for none.
