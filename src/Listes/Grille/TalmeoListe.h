@@ -449,6 +449,26 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
                       TVerticalAlignment AVAlign);
   TRect DrawShapeVornFont(const TRect& ARect, const TypeInfoChar& AInfoChar, const TShapeInfos& AShape,
                           TListOrqDrawState AEtats, TAlignment AHAlign, TVerticalAlignment AVAlign);
+  // Grouping and total cells (TalmeoListeCumuls.cpp): a grouping row in its level's colour, a total in its style's.
+  TRect DrawStdCumul(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, int32_t ALevel,
+                     int32_t ALevelMax, TAlignment AHAlign, TFontStyles AStylePolice, TColor ACouleurPolice);
+  TypeZonesCellule DrawPicCumul(const TRect& ARect, const QImage* AGraphic, TAlignment APicHAlign,
+                                TVerticalAlignment APicVAlign, TListOrqDrawState AEtats, const QString& ATexte,
+                                int32_t ALevel, int32_t ALevelMax, TAlignment ATxtHAlign);
+  TRect DrawEditableCumul(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, TAlignment AHAlign,
+                          int32_t ALevel, int32_t ALevelMax, TFontStyles AStylePolice);
+  TypeZonesCellule DrawPicEditableCumul(const TRect& ARect, const QImage* AGraphic, TAlignment APicHAlign,
+                                        TVerticalAlignment APicVAlign, TListOrqDrawState AEtats,
+                                        const QString& ATexte, int32_t ALevel, int32_t ALevelMax,
+                                        TAlignment ATxtHAlign, TFontStyles AStylePolice);
+  TRect DrawTotalCell(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, TAlignment AHAlign,
+                      TypeTotalStyle AStyleTotal, TFontStyles AStylePolice, TColor ACouleurPolice,
+                      TVerticalAlignment AVAlign = TVerticalAlignment::taVerticalCenter);
+  TRect DrawEditableTotalCell(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats,
+                              TAlignment AHAlign, TypeTotalStyle AStyleTotal, TFontStyles AStylePolice,
+                              TColor ACouleurPolice);
+  // A cell of the total look filled with its total background; False for any other cell.
+  bool RemplirSelonLookTotal(const TypeInfosCell& AInfosCell, const TRect& ARect, TListOrqDrawState AEtats);
   // On the capture canvas, records ATexte at ARect's left + ADecalage and answers True with ARes its box.
   bool EcrireTexteCapture(const TRect& ARect, TRect& ARes, int32_t ADecalage, const QString& ATexte,
                           TFontStyles AStylePolice, TColor ACouleurPolice, TColor ACouleurFond);
