@@ -1,0 +1,182 @@
+// Fixed bottom rows, fixed right columns and the free caption zone of a list panel: their sizes for the grid's
+// layout, the panel's layout around them and the painting of the free zone.
+#include "Listes/QzSkinListeFixes.h"
+
+#include "Dessin/Canevas.h"
+#include "Dessin/EchelleEcran.h"
+#include "Dessin/JeuxCouleurs.h"
+#include "Dessin/TexteCanevas.h"
+#include "Listes/AscenseursListe.h"
+#include "Listes/QzSkinListe.h"
+
+#include <QPainter>
+#include <cmath>
+
+// ---- Fixed bottom rows
+
+TypeFixedBottomRow::TypeFixedBottomRow(TQzCustomSkinListe* ASkinListe)
+    : FSkinListe(ASkinListe), FTalmeoListe(ASkinListe->Grille()) {}
+
+int32_t TypeFixedBottomRow::RowHeight() const {
+  const double zoom = FTalmeoListe->FacteurZoom();
+  if (FDefaultRowHeight) return static_cast<int32_t>(std::lround(FTalmeoListe->DefaultRowHeight() * zoom));
+  return ScaleDPI(static_cast<int32_t>(std::lround(FRowHeight * zoom)));
+}
+
+void TypeFixedBottomRow::SetRowHeight(int32_t AValeur) {
+  FDefaultRowHeight = false;
+  FRowHeight = AValeur;
+  FSkinListe->Realigner();
+}
+
+void TypeFixedBottomRow::Echelonner(int32_t AMultiplicateur, int32_t ADiviseur) {
+  if (!FDefaultRowHeight && ADiviseur != 0)
+    FRowHeight = static_cast<int32_t>(static_cast<int64_t>(FRowHeight) * AMultiplicateur / ADiviseur);
+}
+
+// ---- Fixed right columns
+
+TypeFixedRightCol::TypeFixedRightCol(TAbstractInfoColonneBase* AInfoColonne, TQzCustomSkinListe* ASkinListe,
+                                     int32_t AFooterCellCnt)
+    : FSkinListe(ASkinListe),
+      FTalmeoListe(ASkinListe->Grille()),
+      FInfoColonne(AInfoColonne),
+      FFooterCellCnt(AFooterCellCnt) {}
+
+int32_t TypeFixedRightCol::ColWidth() const {
+  return FDefaultColWidth ? FTalmeoListe->DefaultColWidth() : FColWidth;
+}
+
+void TypeFixedRightCol::SetColWidth(int32_t AValeur) {
+  FDefaultColWidth = false;
+  FColWidth = AValeur;
+  FSkinListe->Realigner();
+}
+
+void TypeFixedRightCol::Echelonner(int32_t AMultiplicateur, int32_t ADiviseur) {
+  if (!FDefaultColWidth && ADiviseur != 0)
+    FColWidth = static_cast<int32_t>(static_cast<int64_t>(FColWidth) * AMultiplicateur / ADiviseur);
+}
+
+// ---- Free zone
+
+namespace {
+
+bool EstBlancZoneLibre(QChar c) { return c.unicode() <= 0x20 || c.isSpace(); }
+
+}  // namespace
+
+void TInfosZoneLibre::SetCaption(const QString& AValeur) {
+  if (AValeur == FCaption) return;
+  qsizetype debut = 0, fin = AValeur.size();
+  while (debut < fin && EstBlancZoneLibre(AValeur[debut])) ++debut;
+  while (fin > debut && EstBlancZoneLibre(AValeur[fin - 1])) --fin;
+  FCaption = AValeur.mid(debut, fin - debut);
+  Realigner();
+}
+
+void TInfosZoneLibre::SetVisible(bool AValeur) {
+  if (AValeur == FVisible) return;
+  FVisible = AValeur;
+  Realigner();
+}
+
+void TInfosZoneLibre::Realigner() {
+  if (FSkinListe->isVisible()) FSkinListe->Realigner();
+}
+
+// ---- The panel's side
+
+void TQzCustomSkinListe::DefinirNombreFixedBottomRows(int32_t ANombre) {
+  ANombre = std::max(ANombre, 0);
+  while (NombreFixedBottomRows() < ANombre) FFixedBottomRows.push_back(std::make_unique<TypeFixedBottomRow>(this));
+  FFixedBottomRows.resize(static_cast<size_t>(ANombre));
+  Realigner();
+}
+
+int32_t TQzCustomSkinListe::HauteurFixedBottomRow(int32_t AIndice) const {
+  if (AIndice < 0 || AIndice >= NombreFixedBottomRows()) return 0;
+  return FFixedBottomRows[static_cast<size_t>(AIndice)]->RowHeight();
+}
+
+int32_t TQzCustomSkinListe::HauteurFixedBottomRows() const {
+  int32_t somme = 0;
+  for (const auto& ligne : FFixedBottomRows) somme += ligne->RowHeight();
+  return somme;
+}
+
+TypeFixedRightCol& TQzCustomSkinListe::AjouterFixedRightCol(TAbstractInfoColonneBase* AInfoColonne,
+                                                            int32_t AFooterCellCnt) {
+  FFixedRightCols.push_back(std::make_unique<TypeFixedRightCol>(AInfoColonne, this, AFooterCellCnt));
+  Realigner();
+  return *FFixedRightCols.back();
+}
+
+int32_t TQzCustomSkinListe::LargeurFixedRightCols() const {
+  int32_t somme = 0;
+  for (const auto& colonne : FFixedRightCols)
+    if (colonne->InfoColonne()) somme += colonne->ColWidth();
+  return somme;
+}
+
+std::vector<int32_t> TQzCustomSkinListe::LargeursColonnesFixesDroite() {
+  std::vector<int32_t> largeurs;
+  for (const auto& colonne : FFixedRightCols)
+    if (colonne->InfoColonne()) largeurs.push_back(colonne->ColWidth());
+  return largeurs;
+}
+
+std::vector<int32_t> TQzCustomSkinListe::HauteursLignesFixesBas() {
+  std::vector<int32_t> hauteurs;
+  for (const auto& ligne : FFixedBottomRows) hauteurs.push_back(ligne->RowHeight());
+  return hauteurs;
+}
+
+TAbstractInfoColonneBase* TQzCustomSkinListe::ColonneFixeDroite(int32_t AIndex) {
+  int32_t i = 0;
+  for (const auto& colonne : FFixedRightCols)
+    if (colonne->InfoColonne() && i++ == AIndex) return colonne->InfoColonne();
+  return nullptr;
+}
+
+int32_t TQzCustomSkinListe::CalculerHauteurZoneLibre(int32_t AWidth) const {
+  if (!FZoneLibre || !FZoneLibre->Visible() || FZoneLibre->Caption().isEmpty()) return 0;
+  ICanvas& canvas = FGrille->CanvasMesures();
+  const TRect texte = DessinerTexteSimple(canvas, 0, 0, std::max(AWidth, 1), FZoneLibre->Caption(), AlignGauche,
+                                          canvas.Font.Style, 0);
+  return std::max(static_cast<int32_t>(texte.Height() * 1.2), static_cast<int32_t>(FGrille->DefaultRowHeight() * 1.5));
+}
+
+int32_t TQzCustomSkinListe::HauteurGrilleAvecFixes(int32_t AHauteur, int32_t ALargeur) {
+  FHauteurZoneLibre = CalculerHauteurZoneLibre(ALargeur);
+  int32_t h = AHauteur - FHauteurZoneLibre;
+  if (FFixedBottomRows.empty()) return h;
+  // Whole rows above the fixed bottom rows: no row cut by them.
+  TListOrqDrawInfo info;
+  FGrille->CalcDrawInfoXY(info, ALargeur, h, 2);
+  const int32_t pas = FGrille->DefaultRowHeight() + info.EffectiveVertLineWidth;
+  const int32_t haut = info.FixedBoundaryY, bas = info.FSumFixedBottom;
+  if (pas <= 0 || h <= haut + bas) return h;
+  return haut + (h - haut - bas) / pas * pas + bas;
+}
+
+void TQzCustomSkinListe::PeindreZoneLibre(QPainter& APeintre) {
+  if (FHauteurZoneLibre <= 0) return;
+  const QRect grille = FGrille->geometry();
+  int32_t y = grille.bottom() + 1;
+  if (!FFixedBottomRows.empty() && !FAscenseurH->isHidden()) y += FHauteurAscenseurH;
+  TCanvasPeintre canvas(APeintre);
+  InitialiserPoliceListe(&canvas.Font);
+  canvas.Font.SetSize(FGrille->TaillePoliceCellule());
+  canvas.Brush.Style = TBrushStyle::bsClear;
+  const int32_t marge = FGrille->MargeCellule();
+  const TRect zone{marge, y, grille.right() + 1 - marge, y + FHauteurZoneLibre};
+  const QString& texte = FZoneLibre->Caption();
+  const int32_t hauteurLigne = canvas.TextHeight(QStringLiteral("0"));
+  const TRect mesure = DessinerTexteSimple(canvas, 0, 0, std::max(zone.Width(), 1), texte, AlignGauche,
+                                           canvas.Font.Style, 0);
+  DessinerTexteAligne(canvas, zone, texte, mesure.Height() > hauteurLigne ? AlignGauche : AlignCentreH, 0, clNone);
+  canvas.Brush.Style = TBrushStyle::bsSolid;
+  canvas.Brush.Color = FGrille->CouleurLignes();
+  canvas.FillRect(TRect{0, grille.bottom() + 1, grille.right() + 1, grille.bottom() + 2});
+}

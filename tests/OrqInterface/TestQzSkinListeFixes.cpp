@@ -1,0 +1,107 @@
+// Fixed bottom rows, fixed right columns and the free caption zone of a list panel: heights, layout and painting.
+#include "Dessin/EchelleEcran.h"
+#include "Listes/AscenseursListe.h"
+#include "Listes/QzSkinListe.h"
+#include "OutilsDessin.h"
+
+#include <QImage>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class QzSkinListeFixes : public FixtureDessin {
+ protected:
+  void SetUp() override {
+    FixtureDessin::SetUp();
+    Liste = std::make_unique<TQzSkinListe>();
+    Liste->resize(400, 250);
+    Liste->SetRowCount(40);
+    Liste->show();
+  }
+  void TearDown() override {
+    Liste.reset();
+    FixtureDessin::TearDown();
+  }
+  TTalmeoListe* Grille() { return Liste->Grille(); }
+  // The columns of the panel's image where a pixel of the zone's band is darker than the background.
+  std::pair<int, int> EtendueTexte(int AHaut, int ABas) {
+    const QImage image = Liste->grab().toImage();
+    int gauche = image.width(), droite = -1;
+    for (int y = AHaut; y < ABas; ++y)
+      for (int x = 2; x < image.width() - 2; ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+          gauche = std::min(gauche, x);
+          droite = std::max(droite, x);
+        }
+    return {gauche, droite};
+  }
+  std::unique_ptr<TQzSkinListe> Liste;
+};
+
+TEST_F(QzSkinListeFixes, UneLigneFixeSuitLaHauteurParDefautEtLeZoomJusquAUneHauteurDonnee) {
+  Liste->DefinirNombreFixedBottomRows(2);
+  ASSERT_EQ(Liste->NombreFixedBottomRows(), 2);
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(0), Liste->DefaultRowHeight());
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(2), 0) << "beyond the rows";
+  EXPECT_EQ(Liste->HauteursLignesFixesBas(), (std::vector<int32_t>(2, Liste->DefaultRowHeight())))
+      << "the grid lays them out";
+  Grille()->ZoomerDe(1);
+  const double zoom = Grille()->FacteurZoom();
+  ASSERT_GT(zoom, 1.0);
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(0), std::lround(Liste->DefaultRowHeight() * zoom));
+  Liste->FixedBottomRow(0).SetRowHeight(30);
+  const int32_t attendue = ScaleDPI(static_cast<int32_t>(std::lround(30 * zoom)));
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(0), attendue);
+  Liste->SetDefaultRowHeight(Liste->DefaultRowHeight() + 7);
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(0), attendue) << "whatever the default height becomes";
+  EXPECT_EQ(Liste->HauteurFixedBottomRows(), attendue + Liste->HauteurFixedBottomRow(1));
+}
+
+TEST_F(QzSkinListeFixes, LaGrilleGardeDesLignesEntieresEtLaBarreVientSousLesLignesFixes) {
+  Liste->SetScrollBars(TScrollStyle::ssBoth);
+  Liste->DefinirNombreFixedBottomRows(1);
+  const QRect grille = Grille()->geometry();
+  const TListOrqDrawInfo& info = Grille()->DrawInfo();
+  const int32_t pas = Liste->DefaultRowHeight() + info.EffectiveVertLineWidth;
+  EXPECT_EQ((grille.height() - info.FixedBoundaryY - Liste->HauteurFixedBottomRows()) % pas, 0);
+  EXPECT_EQ(Liste->AscenseurH()->geometry().top(), grille.bottom() + 1) << "the bar right under the fixed rows";
+  Liste->DefinirNombreFixedBottomRows(0);
+  EXPECT_EQ(Liste->NombreFixedBottomRows(), 0);
+  EXPECT_EQ(Liste->AscenseurH()->geometry().bottom(), Liste->height() - 1) << "back at the panel's bottom";
+}
+
+TEST_F(QzSkinListeFixes, UneLegendeDeBlancsNePrendPasDePlace) {
+  TInfosZoneLibre* zone = Liste->GetZoneLibre();
+  zone->SetVisible(true);
+  zone->SetCaption(u"  \t \n "_s);
+  EXPECT_TRUE(zone->Caption().isEmpty());
+  EXPECT_EQ(Liste->HauteurZoneLibre(), 0);
+  zone->SetCaption(u"  Total général \r\n"_s);
+  EXPECT_EQ(zone->Caption(), u"Total général"_s);
+  EXPECT_GE(Liste->HauteurZoneLibre(), static_cast<int32_t>(Liste->DefaultRowHeight() * 1.5));
+  const int32_t avec = Grille()->height();
+  zone->SetVisible(false);
+  EXPECT_EQ(Liste->HauteurZoneLibre(), 0);
+  EXPECT_EQ(Grille()->height(), avec + static_cast<int32_t>(Liste->DefaultRowHeight() * 1.5))
+      << "the grid takes the zone's room back";
+}
+
+TEST_F(QzSkinListeFixes, UneLigneEstCentreeUnTexteQuiPasseALaLigneEstAGauche) {
+  Liste->SetScrollBars(TScrollStyle::ssNone);
+  TInfosZoneLibre* zone = Liste->GetZoneLibre();
+  zone->SetVisible(true);
+  zone->SetCaption(u"Total"_s);
+  const int haut = Grille()->geometry().bottom() + 3, bas = haut + Liste->HauteurZoneLibre() - 3;
+  const auto [gauche, droite] = EtendueTexte(haut, bas);
+  ASSERT_LT(gauche, droite) << "the caption is painted";
+  EXPECT_NEAR((gauche + droite) / 2, Liste->width() / 2, 6) << "one line, centred";
+
+  zone->SetCaption(QString(u"mot "_s).repeated(40));
+  const int haut2 = Grille()->geometry().bottom() + 3, bas2 = haut2 + Liste->HauteurZoneLibre() - 3;
+  EXPECT_GT(Liste->HauteurZoneLibre(), static_cast<int32_t>(Liste->DefaultRowHeight() * 1.5));
+  EXPECT_LE(EtendueTexte(haut2, bas2).first, Grille()->MargeCellule() + 3) << "wrapped, left-aligned";
+}
+
+}  // namespace
