@@ -467,6 +467,10 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   TRect DrawEditableTotalCell(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats,
                               TAlignment AHAlign, TypeTotalStyle AStyleTotal, TFontStyles AStylePolice,
                               TColor ACouleurPolice);
+  // A cell of a row with grouping levels, painted as its level's look asks (TalmeoListeCumuls.cpp).
+  void PeindreCelluleCumul(const TListOrqDrawInfo& AInfo, TMetaInfosCell& AMeta);
+  void PeindreCelluleNiveau(const TRect& ARect, const TypeInfoCumul& ACumul, TypeInfosCell& AInfosCell,
+                            TListOrqDrawState AEtats);
   // A cell of the total look filled with its total background; False for any other cell.
   bool RemplirSelonLookTotal(const TypeInfosCell& AInfosCell, const TRect& ARect, TListOrqDrawState AEtats);
   // On the capture canvas, records ATexte at ARect's left + ADecalage and answers True with ARes its box.
