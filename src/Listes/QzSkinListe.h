@@ -275,6 +275,10 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   int32_t HauteurZoneLibre() const { return FHauteurZoneLibre; }
   // The free zone's height for a grid AWidth wide: 0 without a caption to show.
   int32_t CalculerHauteurZoneLibre(int32_t AWidth) const;
+  // The painted cell of the fixed right part (its matrix column and line) or of the fixed bottom rows (its grid
+  // position) under a client point of the grid; none and (-1, -1) outside them.
+  const TMetaInfosCell* CelluleFixedRightColEn(const QPoint& APoint, int32_t& ACol, int32_t& ARow) const;
+  const TMetaInfosCell* CelluleFixedBottomRowEn(const QPoint& APoint, int32_t& ACol, int32_t& ARow) const;
   std::vector<int32_t> LargeursColonnesFixesDroite() override;
   std::vector<int32_t> HauteursLignesFixesBas() override;
   TAbstractInfoColonneBase* ColonneFixeDroite(int32_t AIndex) override;

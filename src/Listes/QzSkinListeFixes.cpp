@@ -180,3 +180,66 @@ void TQzCustomSkinListe::PeindreZoneLibre(QPainter& APeintre) {
   canvas.Brush.Color = FGrille->CouleurLignes();
   canvas.FillRect(TRect{0, grille.bottom() + 1, grille.right() + 1, grille.bottom() + 2});
 }
+
+// ---- Hit tests in the painted fixed parts
+
+namespace {
+
+bool ContientPointFixes(const TRect& ARect, const QPoint& APoint) {
+  return APoint.x() >= ARect.Left && APoint.x() < ARect.Right && APoint.y() >= ARect.Top && APoint.y() < ARect.Bottom;
+}
+
+// The first initialised cell holding the point, lines AFromLine..AToLine, cells AFromCell..AToCell (-1: all).
+const TMetaInfosCell* CelluleFixeEn(const TypeStructPaint& AStruct, const QPoint& APoint, int32_t ADeLigne,
+                                    int32_t AALigne, int32_t ADeCellule, int32_t AACellule, int32_t& ACol,
+                                    int32_t& ARow) {
+  const int32_t dernierEnUsage = std::min(AALigne, static_cast<int32_t>(AStruct.FMatricesInfosCells.size()) - 1);
+  for (int32_t l = std::max(ADeLigne, 0); l <= dernierEnUsage; ++l) {
+    const auto& cellules = AStruct.FMatricesInfosCells[static_cast<size_t>(l)]->Cellules;
+    const int32_t fin = AACellule < 0 ? static_cast<int32_t>(cellules.size()) - 1
+                                      : std::min(AACellule, static_cast<int32_t>(cellules.size()) - 1);
+    for (int32_t c = std::max(ADeCellule, 0); c <= fin; ++c) {
+      const TMetaInfosCell& cellule = *cellules[static_cast<size_t>(c)];
+      if (!cellule.FInitialized || !ContientPointFixes(cellule.FCellRect, APoint)) continue;
+      ACol = c;
+      ARow = l;
+      return &cellule;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const TMetaInfosCell* TQzCustomSkinListe::CelluleFixedRightColEn(const QPoint& APoint, int32_t& ACol,
+                                                                 int32_t& ARow) const {
+  ACol = ARow = -1;
+  if (FFixedRightCols.empty()) return nullptr;
+  const TypeStructPaint& s = FGrille->StructPaint();
+  const TypeDelimiteurCadranMatrix& cadrans = s.FCadranMatrice;
+  const int32_t premiere = cadrans.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lDebut);
+  if (premiere < 0) return nullptr;
+  const TMetaInfosCell* cellule =
+      CelluleFixeEn(s, APoint, std::max(cadrans.GetLimite(TypeCadranMatrix::cmTopFixed, TypeLimite::lDebut), 0),
+                    s.FNbRowsVisible - 1, premiere, cadrans.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lFin),
+                    ACol, ARow);
+  if (!cellule) ACol = ARow = -1;
+  return cellule;
+}
+
+const TMetaInfosCell* TQzCustomSkinListe::CelluleFixedBottomRowEn(const QPoint& APoint, int32_t& ACol,
+                                                                  int32_t& ARow) const {
+  ACol = ARow = -1;
+  const TypeStructPaint& s = FGrille->StructPaint();
+  const int32_t premiere = s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmBottomFixed, TypeLimite::lDebut);
+  if (FFixedBottomRows.empty() || premiere < 0) return nullptr;
+  int32_t colonne = -1, ligne = -1;
+  const TMetaInfosCell* cellule =
+      CelluleFixeEn(s, APoint, premiere, s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmBottomFixed, TypeLimite::lFin),
+                    0, -1, colonne, ligne);
+  if (cellule) {
+    ACol = cellule->FPositionCell.X;
+    ARow = cellule->FPositionCell.Y;
+  }
+  return cellule;
+}

@@ -1,6 +1,7 @@
 // Fixed bottom rows, fixed right columns and the free caption zone of a list panel: heights, layout and painting.
 #include "Dessin/EchelleEcran.h"
 #include "Listes/AscenseursListe.h"
+#include "Listes/InfoColonneClientGraphique.h"
 #include "Listes/QzSkinListe.h"
 #include "OutilsDessin.h"
 
@@ -102,6 +103,35 @@ TEST_F(QzSkinListeFixes, UneLigneEstCentreeUnTexteQuiPasseALaLigneEstAGauche) {
   const int haut2 = Grille()->geometry().bottom() + 3, bas2 = haut2 + Liste->HauteurZoneLibre() - 3;
   EXPECT_GT(Liste->HauteurZoneLibre(), static_cast<int32_t>(Liste->DefaultRowHeight() * 1.5));
   EXPECT_LE(EtendueTexte(haut2, bas2).first, Grille()->MargeCellule() + 3) << "wrapped, left-aligned";
+}
+
+TEST_F(QzSkinListeFixes, LaCelluleSousUnPointDesPartiesFixes) {
+  const TObjetsParClasse objets;
+  for (const QString& nom : {u"a"_s, u"b"_s})
+    Creer<TQzInfoColonneClientGraphique>()->CreateNom(Liste.get(), objets, nom, 80, {});
+  Liste->DefinirNombreFixedBottomRows(1);
+  TQzInfoColonneClientGraphique droite;
+  droite.CreateIO(u"droite"_s, objets, {});
+  int32_t col = 0, row = 0;
+  Liste->grab();
+  EXPECT_EQ(Liste->CelluleFixedRightColEn(QPoint(5, 5), col, row), nullptr) << "no fixed right column";
+  EXPECT_EQ(col, -1);
+  EXPECT_EQ(row, -1);
+
+  const int32_t yBas = Grille()->DrawInfo().ListBoundaryY + Liste->HauteurFixedBottomRows() / 2;
+  const TMetaInfosCell* bas = Liste->CelluleFixedBottomRowEn(QPoint(10, yBas), col, row);
+  ASSERT_NE(bas, nullptr);
+  EXPECT_EQ(row, Grille()->RowCount()) << "the first fixed bottom row follows the grid's rows";
+  EXPECT_EQ(col, 0);
+  EXPECT_EQ(Liste->CelluleFixedBottomRowEn(QPoint(10, 2), col, row), nullptr) << "a title is not a fixed bottom row";
+  EXPECT_EQ(row, -1);
+
+  Liste->AjouterFixedRightCol(&droite, 0).SetColWidth(50);
+  EXPECT_EQ(Liste->LargeurFixedRightCols(), 50);
+  Liste->grab();
+  const int32_t xDroite = Grille()->DrawInfo().ListBoundaryX + 10;
+  EXPECT_NE(Liste->CelluleFixedRightColEn(QPoint(xDroite, 5), col, row), nullptr);
+  EXPECT_GE(col, 0);
 }
 
 }  // namespace
