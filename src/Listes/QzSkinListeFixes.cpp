@@ -243,3 +243,26 @@ const TMetaInfosCell* TQzCustomSkinListe::CelluleFixedBottomRowEn(const QPoint& 
   }
   return cellule;
 }
+
+QString TQzCustomSkinListe::GetNomColonneEnX(int32_t X) const {
+  if (!FFixedRightCols.empty() && X >= FGrille->DrawInfo().ListBoundaryX) {
+    // The painted cells of the fixed right part say where each of its columns stands.
+    const TypeStructPaint& s = FGrille->StructPaint();
+    const int32_t premiere = s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lDebut);
+    const int32_t derniere = s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lFin);
+    if (premiere < 0 || s.FMatricesInfosCells.empty()) return {};
+    const auto& cellules = s.FMatricesInfosCells.front()->Cellules;
+    for (int32_t c = premiere; c <= std::min(derniere, static_cast<int32_t>(cellules.size()) - 1); ++c) {
+      const TMetaInfosCell& cellule = *cellules[static_cast<size_t>(c)];
+      if (cellule.FInitialized && cellule.FInfoCol && X >= cellule.FCellRect.Left && X < cellule.FCellRect.Right)
+        return cellule.FInfoCol->Nom;
+    }
+    return {};
+  }
+  for (int32_t c = 0; c < FGrille->ColCount(); ++c) {
+    const TRect r = FGrille->CellRect(c, 0);
+    if (r.Width() > 0 && X >= r.Left && X < r.Right)
+      if (const TAbstractInfoColonneBase* info = FGrille->GetInfoColonneAffichee(c)) return info->Nom;
+  }
+  return {};
+}

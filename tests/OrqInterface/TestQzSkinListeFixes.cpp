@@ -132,6 +132,10 @@ TEST_F(QzSkinListeFixes, LaCelluleSousUnPointDesPartiesFixes) {
   const int32_t xDroite = Grille()->DrawInfo().ListBoundaryX + 10;
   EXPECT_NE(Liste->CelluleFixedRightColEn(QPoint(xDroite, 5), col, row), nullptr);
   EXPECT_GE(col, 0);
+
+  EXPECT_EQ(Liste->GetNomColonneEnX(Grille()->CellRect(1, 0).Left + 2), u"b"_s);
+  EXPECT_EQ(Liste->GetNomColonneEnX(xDroite), u"droite"_s);
+  EXPECT_EQ(Liste->GetNomColonneEnX(Grille()->width() + 500), QString()) << "right of everything";
 }
 
 }  // namespace
