@@ -279,6 +279,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // position) under a client point of the grid; none and (-1, -1) outside them.
   const TMetaInfosCell* CelluleFixedRightColEn(const QPoint& APoint, int32_t& ACol, int32_t& ARow) const;
   const TMetaInfosCell* CelluleFixedBottomRowEn(const QPoint& APoint, int32_t& ACol, int32_t& ARow) const;
+  // The fixed right columns' own widths follow the screen (the fixed rows' heights are scaled when read).
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
   // The name of the column displayed across X (a fixed right column's right of the list's end); empty for none.
   QString GetNomColonneEnX(int32_t X) const;
   std::vector<int32_t> LargeursColonnesFixesDroite() override;

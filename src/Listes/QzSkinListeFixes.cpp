@@ -29,11 +29,6 @@ void TypeFixedBottomRow::SetRowHeight(int32_t AValeur) {
   FSkinListe->Realigner();
 }
 
-void TypeFixedBottomRow::Echelonner(int32_t AMultiplicateur, int32_t ADiviseur) {
-  if (!FDefaultRowHeight && ADiviseur != 0)
-    FRowHeight = static_cast<int32_t>(static_cast<int64_t>(FRowHeight) * AMultiplicateur / ADiviseur);
-}
-
 // ---- Fixed right columns
 
 TypeFixedRightCol::TypeFixedRightCol(TAbstractInfoColonneBase* AInfoColonne, TQzCustomSkinListe* ASkinListe,
@@ -265,4 +260,11 @@ QString TQzCustomSkinListe::GetNomColonneEnX(int32_t X) const {
       if (const TAbstractInfoColonneBase* info = FGrille->GetInfoColonneAffichee(c)) return info->Nom;
   }
   return {};
+}
+
+void TQzCustomSkinListe::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) {
+  TQzCustomSkinPanel::ChangerPPIEcran(ANouveau, AAncien);
+  if (ANouveau <= 0 || AAncien <= 0 || ANouveau == AAncien) return;
+  for (const auto& colonne : FFixedRightCols) colonne->Echelonner(ANouveau, AAncien);
+  Realigner();
 }

@@ -16,8 +16,6 @@ class TypeFixedBottomRow {
   int32_t RowHeight() const;
   void SetRowHeight(int32_t AValeur);
   bool DefaultRowHeight() const { return FDefaultRowHeight; }
-  // The panel's rescaling: a height of the screen's follows the new resolution.
-  void Echelonner(int32_t AMultiplicateur, int32_t ADiviseur);
 
  private:
   TQzCustomSkinListe* FSkinListe;
@@ -34,6 +32,7 @@ class TypeFixedRightCol {
   void SetColWidth(int32_t AValeur);
   TAbstractInfoColonneBase* InfoColonne() const { return FInfoColonne; }
   int32_t FooterCellCnt() const { return FFooterCellCnt; }
+  // The panel's rescaling: a width of the screen's follows the new resolution.
   void Echelonner(int32_t AMultiplicateur, int32_t ADiviseur);
 
  private:

@@ -135,6 +135,8 @@ TEST_F(QzSkinListeFixes, LaCelluleSousUnPointDesPartiesFixes) {
 
   EXPECT_EQ(Liste->GetNomColonneEnX(Grille()->CellRect(1, 0).Left + 2), u"b"_s);
   EXPECT_EQ(Liste->GetNomColonneEnX(xDroite), u"droite"_s);
+  Liste->ChangerPPIEcran(192, 96);
+  EXPECT_EQ(Liste->LargeurFixedRightCols(), 100) << "a width of the screen's follows its resolution";
   EXPECT_EQ(Liste->GetNomColonneEnX(Grille()->width() + 500), QString()) << "right of everything";
 }
 
