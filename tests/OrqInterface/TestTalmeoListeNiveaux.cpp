@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 using namespace GrilleSelectionEssaiNs;
 
 namespace {
@@ -81,6 +83,17 @@ TEST_F(TalmeoListeNiveaux, ReplierUneLigneOteSesFilsDeLaSelection) {
   EXPECT_EQ(Lignes(), (std::vector<int32_t>{2})) << "the hidden child leaves, b keeps its selection at row 2";
   EXPECT_EQ(Proprietaire.Deploiements, (std::vector<bool>{false}));
   EXPECT_FALSE(Grille->DeployerLigne(Cumul(B), true)) << "already expanded";
+}
+
+TEST_F(TalmeoListeNiveaux, UnClicSurLaFlecheReplieLaLigne) {
+  Grille->show();
+  Grille->MettreAJourDrawInfo();
+  const TRect ligne = Grille->CellRect(1, 1);
+  const int32_t y = (ligne.Top + ligne.Bottom) / 2;
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, QPoint(Grille->DecalageTexteCumul(Cumul(A)) + 20, y));
+  EXPECT_EQ(Table.Affichage(), (std::vector<uint32_t>{A, A1, A11, B, B1, B11})) << "beside the arrow: nothing";
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, QPoint(Grille->PositionBoutonNiveau(Cumul(A), true) + 1, y));
+  EXPECT_EQ(Table.Affichage(), (std::vector<uint32_t>{A, B, B1, B11}));
 }
 
 TEST_F(TalmeoListeNiveaux, RienNeSeDeploiePendantLaRecherche) {

@@ -697,6 +697,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule {
   // The index in BoutonsCumul of the button under AX (bounds included), -1 for none.
   int32_t BoutonCumulSousX(const TypeInfoCumul& ACumul, int32_t AX) const;
   static TypeCodeChar GlypheBoutonCumul(TypeBoutonCumul ABouton);
+  // A click on the expand arrow of a grouping row expands or collapses it; False elsewhere.
+  bool CliquerFlecheDeploiement(const QPoint& APoint);
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
   TRect DessinerFlecheDeploiement(ICanvas& ACanvas, uint32_t AArticle, const TRect& ARect,
                                   const TypeInfoCumul& ACumul, int32_t AAlternance, bool ASurbrillance);
   TRect DessinerBoutonsCumul(const TRect& ARect, const TypeInfoCumul& ACumul, int32_t AAlternance);

@@ -12,6 +12,8 @@
 #include "Serialisation/IndexXi.h"
 #include "Texte/ListeImagesDebogueur.h"
 
+#include <QMouseEvent>
+
 namespace {
 
 constexpr TColor cGrisNiveau3 = CouleurRGB(0xD9DBDC), cGrisNiveau4 = CouleurRGB(0xE2E2E2);
@@ -289,4 +291,31 @@ void TTalmeoListe::CouleursTotal(TColor& AFond, TColor& ATexte, TListOrqDrawStat
           : AEtats.Contient(TOrqDrawState::gdAlternate2) ? c.Alterne2
                                                            : c.Fond;
   ATexte = c.Texte;
+}
+
+// ---- Clicks on the arrow
+
+bool TTalmeoListe::CliquerFlecheDeploiement(const QPoint& APoint) {
+  const TListCoord cellule = MouseCoord(APoint.x(), APoint.y());
+  uint32_t article = 0;
+  TypeInfoCumul cumul;
+  if (cellule.Y < FFixedRows || !ArticleDeLigne(cellule.Y, article) || !InfosCumulDeployables(article, cumul))
+    return false;
+  // The arrow of a line or title row is placed from the band's left, after a first column kept outside the frame.
+  const bool enBande = cumul.CustomColIndex < 0 && (cumul.DessinCumul == TypeDessinCumul::dcLigne ||
+                                                    cumul.DessinCumul == TypeDessinCumul::dcLigneCustom ||
+                                                    cumul.DessinCumul == TypeDessinCumul::dcTitre);
+  const int32_t gauche = enBande && FListe->PremiereColonneHorsCadre() ? LargeurPremiereColonne() : 0;
+  if (cumul.DessinCumul == TypeDessinCumul::dcTitre || !SurFlecheDeploiement(cumul, APoint.x() - gauche))
+    return false;
+  DeployerLigne(cumul, !cumul.FEstDeploye);
+  return true;
+}
+
+void TTalmeoListe::mouseReleaseEvent(QMouseEvent* AEvent) {
+  if (AEvent->button() == Qt::LeftButton && CliquerFlecheDeploiement(AEvent->position().toPoint())) {
+    AEvent->accept();
+    return;
+  }
+  QWidget::mouseReleaseEvent(AEvent);
 }
