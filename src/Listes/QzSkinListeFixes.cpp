@@ -86,6 +86,7 @@ void TQzCustomSkinListe::DefinirNombreFixedBottomRows(int32_t ANombre) {
   ANombre = std::max(ANombre, 0);
   while (NombreFixedBottomRows() < ANombre) FFixedBottomRows.push_back(std::make_unique<TypeFixedBottomRow>(this));
   FFixedBottomRows.resize(static_cast<size_t>(ANombre));
+  FAscenseurV->InitialiserMenuExport();
   Realigner();
 }
 
