@@ -94,7 +94,10 @@ TQzCustomSkinListe::TQzCustomSkinListe(QWidget* AParent)
   FAscenseurV->MettreAJourVisibilite();
   FAscenseurH->MettreAJourVisibilite();
   CreerRechercheLignes();
+  FZoneLibre = std::make_unique<TInfosZoneLibre>(this);
   OuvrirRecherche = [this] { OuvrirRechercheLignes(); };
+  DeployerNiveau = [this](int32_t ANiveau) { FGrille->DeployerNiveau(ANiveau); };
+  ToutDeployerLignes = [this](bool ADeployer) { FGrille->ToutDeployerLignes(ADeployer); };
   Realigner();
 }
 
@@ -334,6 +337,7 @@ void TQzCustomSkinListe::Realigner() {
   const bool horizontale = !FAscenseurH->isHidden();
   int32_t w = width() - 1 - (verticale ? FLargeurAscenseurV : 1);
   int32_t h = height() - 1 - (horizontale ? FHauteurAscenseurH : 1);
+  h = HauteurGrilleAvecFixes(h, w);
   TListOrqDrawInfo info;
   FGrille->CalcDrawInfoXY(info, w, h, 2);
   const bool suitColonnes = !(horizontale && FAscenseurH->ScrollBar()->isEnabled());
@@ -359,7 +363,9 @@ void TQzCustomSkinListe::Realigner() {
             : FGrille->CellRect(FGrille->FixedCols() - 1, 0, false).Right + info.EffectiveHorzLineWidth + 1;
     FAscenseurH->FRetraitDroit = suitColonnes;
     const int32_t largeur = suitColonnes ? info.ListBoundaryX + 1 : gaucheV;
-    FAscenseurH->setGeometry(0, height() - FHauteurAscenseurH, std::max(largeur, 0), FHauteurAscenseurH);
+    // With fixed bottom rows the bar sits right under them, above the free zone.
+    const int32_t haut = FFixedBottomRows.empty() ? height() - FHauteurAscenseurH : std::max(h, 0) + 1;
+    FAscenseurH->setGeometry(0, haut, std::max(largeur, 0), FHauteurAscenseurH);
     FAscenseurH->PlacerControles();
   }
   FGrille->setGeometry(1, 1, std::max(w, 0), std::max(h, 0));
@@ -446,6 +452,7 @@ void TQzCustomSkinListe::paintEvent(QPaintEvent* AEvenement) {
     if (hz.right() < v.left()) cadre(hz.right(), hz.top(), v.left() + 1, hz.bottom() + 1, &fondH);
     if (v.bottom() < hz.top()) cadre(v.left(), v.bottom(), v.right() + 1, hz.top() + 1, &fondV);
   }
+  PeindreZoneLibre(peintre);
 }
 
 void TQzCustomSkinListe::resizeEvent(QResizeEvent* AEvenement) {

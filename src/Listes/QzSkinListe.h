@@ -9,6 +9,7 @@
 #include "Listes/DefilementListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/I_InterfaceurListe.h"
+#include "Listes/QzSkinListeFixes.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/TextesUtilisateur.h"
 
@@ -17,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QPainter;
 
 class TQzAscenseurVListe;
 class TQzAscenseurHListe;
@@ -268,6 +271,35 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   bool ZoomDisponible() override { return !FGestionExportCSVMultiListes; }
   void ActiverBoutonsZoom(bool AMoins, bool APlus) override;
   bool HauteursTitresPermises() override { return !FHauteursTitresAutoDesactivees; }
+  // Fixed bottom rows, fixed right columns and the free zone (QzSkinListeFixes.cpp).
+  void DefinirNombreFixedBottomRows(int32_t ANombre);
+  int32_t NombreFixedBottomRows() const { return static_cast<int32_t>(FFixedBottomRows.size()); }
+  TypeFixedBottomRow& FixedBottomRow(int32_t AIndice) { return *FFixedBottomRows.at(AIndice); }
+  // 0 beyond the rows.
+  int32_t HauteurFixedBottomRow(int32_t AIndice) const;
+  int32_t HauteurFixedBottomRows() const;
+  TypeFixedRightCol& AjouterFixedRightCol(TAbstractInfoColonneBase* AInfoColonne, int32_t AFooterCellCnt);
+  int32_t LargeurFixedRightCols() const;
+  TInfosZoneLibre* GetZoneLibre() const { return FZoneLibre.get(); }
+  int32_t HauteurZoneLibre() const { return FHauteurZoneLibre; }
+  // The free zone's height for a grid AWidth wide: 0 without a caption to show.
+  int32_t CalculerHauteurZoneLibre(int32_t AWidth) const;
+  // The painted cell of the fixed right part (its matrix column and line) or of the fixed bottom rows (its grid
+  // position) under a client point of the grid; none and (-1, -1) outside them.
+  const TMetaInfosCell* CelluleFixedRightColEn(const QPoint& APoint, int32_t& ACol, int32_t& ARow) const;
+  const TMetaInfosCell* CelluleFixedBottomRowEn(const QPoint& APoint, int32_t& ACol, int32_t& ARow) const;
+  // The fixed right columns' own widths follow the screen (the fixed rows' heights are scaled when read).
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
+  // The name of the column displayed across X (a fixed right column's right of the list's end); empty for none.
+  QString GetNomColonneEnX(int32_t X) const;
+  std::vector<int32_t> LargeursColonnesFixesDroite() override;
+  std::vector<int32_t> HauteursLignesFixesBas() override;
+  TAbstractInfoColonneBase* ColonneFixeDroite(int32_t AIndex) override;
+  // Grouping levels: the grid reads them and tells the panel of its expansions.
+  int32_t NombreNiveaux() override { return FNombreNiveaux; }
+  int32_t NiveauCourant() override { return FNiveauCourant; }
+  void MettreAJourBoutonsListe() override { MettreAJourBoutons(); }
+  void SurDeploiementLignes(bool ADeployer) override { DoDeploiement(ADeployer, 0); }
 
   // ---- Selection and keyboard of the grid
   // The list's own parser: the data row (from 1) of a typed text, negative for none.
@@ -303,6 +335,13 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   TColor CouleurSelectionGrille() const;
   bool ExisteEtVisible(TypeBoutonInterne ABouton) const;
 
+  // The grid's height shrunk to whole rows above the fixed bottom rows, the free zone taken off.
+  int32_t HauteurGrilleAvecFixes(int32_t AHauteur, int32_t ALargeur);
+  void PeindreZoneLibre(QPainter& APeintre);
+  std::vector<std::unique_ptr<TypeFixedBottomRow>> FFixedBottomRows;
+  std::vector<std::unique_ptr<TypeFixedRightCol>> FFixedRightCols;
+  std::unique_ptr<TInfosZoneLibre> FZoneLibre;
+  int32_t FHauteurZoneLibre = 0;
   TTalmeoListe* FGrille = nullptr;
   TQzAscenseurVListe* FAscenseurV = nullptr;
   TQzAscenseurHListe* FAscenseurH = nullptr;

@@ -36,6 +36,9 @@ class TProprietaireSelection : public TProprietaireTalmeoListe {
     return Parseur(ATexte);
   }
   bool EnStatistiques() override { return Statistiques; }
+  int32_t NombreNiveaux() override { return Niveaux; }
+  bool RechercheAffichee() override { return Recherche; }
+  void SurDeploiementLignes(bool ADeployer) override { Deploiements.push_back(ADeployer); }
   int32_t ColonneTri(int32_t ANiveau) override { return ANiveau == 1 ? ColonneTriee : -1; }
   int32_t SensTri(int32_t) override { return Sens; }
 
@@ -44,8 +47,9 @@ class TProprietaireSelection : public TProprietaireTalmeoListe {
   std::function<int32_t(const QString&)> Parseur;
   std::vector<int> Touches;
   int ToucheAnnulee = -1;
-  int32_t Selections = 0, Blocs = 0, Extensions = 0, ColonneTriee = -1, Sens = 1;
-  bool Statistiques = false;
+  int32_t Selections = 0, Blocs = 0, Extensions = 0, ColonneTriee = -1, Sens = 1, Niveaux = 0;
+  bool Statistiques = false, Recherche = false;
+  std::vector<bool> Deploiements;
 };
 
 // Cells "C<col>.<article>" unless the test describes them.
@@ -157,5 +161,15 @@ class TTableSelection : public TXiTableAffListe<TypeLigneSelection> {
     return r;
   }
 };
+
+// Binds a filled table to the grid, sorted by value, the grid's rows following the table's.
+inline IPtr<IInterfaceurListe> LierTableGrille(TTalmeoListe& AGrille, TTableSelection& ATable) {
+  ATable.RecalculerVisibilite();
+  IPtr<IInterfaceurListe> interfaceur = ATable.Interfaceur();
+  interfaceur->SetColonnesTri({1, -1});
+  AGrille.SetInterfaceur(interfaceur);
+  AGrille.SetRowCount(ATable.NombreLignesAffichees() + 1);
+  return interfaceur;
+}
 
 }  // namespace GrilleSelectionEssaiNs

@@ -144,6 +144,9 @@ class TProprietaireTalmeoListe {
   virtual int32_t ValeurUtilisateurColonnes() { return 0; }
   virtual int32_t NombreNiveaux() { return 0; }
   virtual int32_t NiveauCourant() { return 0; }
+  // After an expansion: the panel's buttons follow the rows, then its deployment event.
+  virtual void MettreAJourBoutonsListe() {}
+  virtual void SurDeploiementLignes(bool /*ADeployer*/) {}
 
   // ---- Selection and keyboard
   // After each change of the selection (info labels, the list's selection event).
@@ -483,6 +486,30 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
                       TVerticalAlignment AVAlign);
   TRect DrawShapeVornFont(const TRect& ARect, const TypeInfoChar& AInfoChar, const TShapeInfos& AShape,
                           TListOrqDrawState AEtats, TAlignment AHAlign, TVerticalAlignment AVAlign);
+  // Grouping and total cells (TalmeoListeCumuls.cpp): a grouping row in its level's colour, a total in its style's.
+  TRect DrawStdCumul(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, int32_t ALevel,
+                     int32_t ALevelMax, TAlignment AHAlign, TFontStyles AStylePolice, TColor ACouleurPolice);
+  TypeZonesCellule DrawPicCumul(const TRect& ARect, const QImage* AGraphic, TAlignment APicHAlign,
+                                TVerticalAlignment APicVAlign, TListOrqDrawState AEtats, const QString& ATexte,
+                                int32_t ALevel, int32_t ALevelMax, TAlignment ATxtHAlign);
+  TRect DrawEditableCumul(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, TAlignment AHAlign,
+                          int32_t ALevel, int32_t ALevelMax, TFontStyles AStylePolice);
+  TypeZonesCellule DrawPicEditableCumul(const TRect& ARect, const QImage* AGraphic, TAlignment APicHAlign,
+                                        TVerticalAlignment APicVAlign, TListOrqDrawState AEtats,
+                                        const QString& ATexte, int32_t ALevel, int32_t ALevelMax,
+                                        TAlignment ATxtHAlign, TFontStyles AStylePolice);
+  TRect DrawTotalCell(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, TAlignment AHAlign,
+                      TypeTotalStyle AStyleTotal, TFontStyles AStylePolice, TColor ACouleurPolice,
+                      TVerticalAlignment AVAlign = TVerticalAlignment::taVerticalCenter);
+  TRect DrawEditableTotalCell(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats,
+                              TAlignment AHAlign, TypeTotalStyle AStyleTotal, TFontStyles AStylePolice,
+                              TColor ACouleurPolice);
+  // A cell of a row with grouping levels, painted as its level's look asks (TalmeoListeCumuls.cpp).
+  void PeindreCelluleCumul(const TListOrqDrawInfo& AInfo, TMetaInfosCell& AMeta);
+  void PeindreCelluleNiveau(const TRect& ARect, const TypeInfoCumul& ACumul, TypeInfosCell& AInfosCell,
+                            TListOrqDrawState AEtats);
+  // A cell of the total look filled with its total background; False for any other cell.
+  bool RemplirSelonLookTotal(const TypeInfosCell& AInfosCell, const TRect& ARect, TListOrqDrawState AEtats);
   // On the capture canvas, records ATexte at ARect's left + ADecalage and answers True with ARes its box.
   bool EcrireTexteCapture(const TRect& ARect, TRect& ARes, int32_t ADecalage, const QString& ATexte,
                           TFontStyles AStylePolice, TColor ACouleurPolice, TColor ACouleurFond);
@@ -737,6 +764,43 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   bool ArticleDeLigneAvecNiveaux(int32_t ARow, uint32_t& AArticle) const;
   // Expands or collapses a grouping row through the display table; the selection follows its articles.
   void Deployer(const TypeInfoCumul& ACumul, bool ADeployer);
+
+  // ---- Grouping levels (TalmeoListeNiveaux.cpp): expanding, the arrow and the level buttons of a grouping row.
+  // Each answers False, changing nothing, while the panel's search box is shown.
+  bool DeployerLigne(const TypeInfoCumul& ACumul, bool ADeployer);
+  void ToutDeployerLignes(bool ADeployer);
+  // Every level down to ANiveau shown: 1 when that is all of them, else the display table's answer.
+  int32_t DeployerNiveau(int32_t ANiveau);
+  void ApresDeploiement(bool ADeployer, uint32_t AArticle, const std::vector<uint32_t>& AArticles,
+                        bool ALignesDonnees, const std::vector<uint32_t>& ALignes);
+  // The selection taken by article around ADemande (the display table's expansion), given back after it.
+  bool DeployerEnGardantSelection(bool ADeployer, uint32_t AArticle,
+                                  const std::function<bool(TypeEtatDeploiement&, std::vector<uint32_t>&)>& ADemande);
+  // The side of the expand box and the indent of one level, at the grid's scale.
+  int32_t TailleBoiteDeploiement() const { return EchelleGrille(12); }
+  int32_t PasRetraitNiveau() const { return EchelleGrille(8); }
+  int32_t TailleFleche(bool ADeploye) const;
+  int32_t PositionBoutonNiveau(const TypeInfoCumul& ACumul, bool AAvecMarge) const;
+  int32_t DecalageTexteCumul(const TypeInfoCumul& ACumul) const;
+  bool SurFlecheDeploiement(const TypeInfoCumul& ACumul, int32_t AX) const;
+  int32_t LargeurBoutonCumul() const { return TaillePicto(2); }
+  int32_t XBoutonCumul(const TypeInfoCumul& ACumul, int32_t AIndex) const;
+  // The index in BoutonsCumul of the button under AX (bounds included), -1 for none.
+  int32_t BoutonCumulSousX(const TypeInfoCumul& ACumul, int32_t AX) const;
+  static TypeCodeChar GlypheBoutonCumul(TypeBoutonCumul ABouton);
+  // A click on the expand arrow of a grouping row expands or collapses it; False elsewhere.
+  bool CliquerFlecheDeploiement(const QPoint& APoint);
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  TRect DessinerFlecheDeploiement(ICanvas& ACanvas, uint32_t AArticle, const TRect& ARect,
+                                  const TypeInfoCumul& ACumul, int32_t AAlternance, bool ASurbrillance);
+  TRect DessinerBoutonsCumul(const TRect& ARect, const TypeInfoCumul& ACumul, int32_t AAlternance);
+  void DessinerBoutonCumul(ICanvas& ACanvas, const TRect& ABoite, const TypeInfoCumul& ACumul, int32_t AAlternance,
+                           TypeBoutonCumul ABouton, bool ASurbrillance);
+  // Colours of grouping levels and totals; ALevelMax -1 stands for the list's number of levels.
+  static bool NiveauNonTerminal(int32_t ALevel, int32_t ALevelMax);
+  TColor CouleurFondNiveau(TListOrqDrawState AEtats, int32_t ALevel, int32_t ALevelMax) const;
+  TColor CouleurTexteNiveau(TListOrqDrawState AEtats, int32_t ALevel, int32_t ALevelMax) const;
+  void CouleursTotal(TColor& AFond, TColor& ATexte, TListOrqDrawState AEtats, TypeTotalStyle AStyle) const;
   // The cells of a displayed column for the data rows, in display order (AMode 2: for the search).
   void RemplirCellulesColonne(int32_t ACol, int32_t AMode);
   const QList<TypeInfosCell>& CellulesStat() const { return FCellulesStat; }

@@ -113,18 +113,10 @@ bool TTalmeoListe::InfosCumulDeployables(uint32_t AArticle, TypeInfoCumul& ACumu
 }
 
 void TTalmeoListe::Deployer(const TypeInfoCumul& ACumul, bool ADeployer) {
-  if (!FInterfaceur) return;
-  std::vector<uint32_t> articles;
-  std::vector<int32_t> lignes;
-  bool parReference = false;
-  GetSelectionArticles(articles, parReference, lignes);
-  TypeEtatDeploiement etat = 0;
-  std::vector<uint32_t> aRepeindre;
-  FInterfaceur->DeployerNumero(ACumul.NumeroArticle, ADeployer, etat, aRepeindre);
-  if (TIndexComparaison_* index = FInterfaceur->GetIndexAffichage())
-    ChangerTaille(FColCount, index->NbElements() + FFixedRows, true);
-  RestaurerSelectionArticles(articles);
-  Invalider();
+  if (!FInterfaceur || FListe->RechercheAffichee()) return;
+  DeployerEnGardantSelection(ADeployer, ACumul.NumeroArticle, [&](auto& AEtat, auto& ALignes) {
+    return FInterfaceur->DeployerNumero(ACumul.NumeroArticle, ADeployer, AEtat, ALignes);
+  });
 }
 
 // ---- Sort column and its cells

@@ -303,7 +303,10 @@ void TTalmeoListe::PeindreCelluleMeta(const TListOrqDrawInfo& AInfo, TMetaInfosC
       }
     } else {
       AppliquerPoliceCellule(canvas);
-      PeindreCelluleStandard(AMeta, AMeta.FCellRect);
+      if (AMeta.FInfosCumul.Initialized)
+        PeindreCelluleCumul(AInfo, AMeta);
+      else
+        PeindreCelluleStandard(AMeta, AMeta.FCellRect);
     }
     FListe->SurDessinerCellule(col, row, AMeta.FCellRect, etats);
   } catch (...) {

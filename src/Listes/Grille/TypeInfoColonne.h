@@ -12,9 +12,24 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 class ICanvas;
-class TDictionnaireObjetParClasse;
+
+// The objects handed to a column by whoever creates it, keyed by their type: each entry holds a T* under typeid(T),
+// put and read through the two helpers below only.
+using TObjetsParClasse = std::unordered_map<std::type_index, void*>;
+template <class T>
+void AjouterObjetColonne(TObjetsParClasse& AObjets, T* AObjet) {
+  AObjets[std::type_index(typeid(T))] = AObjet;
+}
+template <class T>
+T* ObjetColonne(const TObjetsParClasse& AObjets) {
+  const auto it = AObjets.find(std::type_index(typeid(T)));
+  return it == AObjets.end() ? nullptr : static_cast<T*>(it->second);
+}
 
 class TAbstractInfoColonneBase : public TObject {
   ORQ_CLASSE(TAbstractInfoColonneBase, TObject)
@@ -93,7 +108,7 @@ class TAbstractInfoColonneBase : public TObject {
   virtual int32_t GetLargeurDefaultAuDPI() const { return 0; }
   virtual bool EstColonneRetraitCumul(int32_t, const TypeInfoCumul&) { return false; }
   virtual bool EstColonneBoutonCumul(int32_t, const TypeInfoCumul&) { return false; }
-  virtual void RecupererObjets(const TDictionnaireObjetParClasse&) {}
+  virtual void RecupererObjets(const TObjetsParClasse&) {}
   virtual QString HintCelluleTitre() { return FDefaultHintCelluleTitre; }
   virtual bool GetInfosCell(uint32_t, TListOrqDrawState&, TypeInfosCell&) { return false; }
   virtual bool GetFixedInfosCell(uint32_t, TypeFixedCellKind, int32_t, TListOrqDrawState&, TypeInfosCell&) {

@@ -1,0 +1,143 @@
+// Fixed bottom rows, fixed right columns and the free caption zone of a list panel: heights, layout and painting.
+#include "Dessin/EchelleEcran.h"
+#include "Listes/AscenseursListe.h"
+#include "Listes/InfoColonneClientGraphique.h"
+#include "Listes/QzSkinListe.h"
+#include "OutilsDessin.h"
+
+#include <QImage>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class QzSkinListeFixes : public FixtureDessin {
+ protected:
+  void SetUp() override {
+    FixtureDessin::SetUp();
+    Liste = std::make_unique<TQzSkinListe>();
+    Liste->resize(400, 250);
+    Liste->SetRowCount(40);
+    Liste->show();
+  }
+  void TearDown() override {
+    Liste.reset();
+    FixtureDessin::TearDown();
+  }
+  TTalmeoListe* Grille() { return Liste->Grille(); }
+  // The columns of the panel's image where a pixel of the zone's band is darker than the background.
+  std::pair<int, int> EtendueTexte(int AHaut, int ABas) {
+    const QImage image = Liste->grab().toImage();
+    int gauche = image.width(), droite = -1;
+    for (int y = AHaut; y < ABas; ++y)
+      for (int x = 2; x < image.width() - 2; ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+          gauche = std::min(gauche, x);
+          droite = std::max(droite, x);
+        }
+    return {gauche, droite};
+  }
+  std::unique_ptr<TQzSkinListe> Liste;
+};
+
+TEST_F(QzSkinListeFixes, UneLigneFixeSuitLaHauteurParDefautEtLeZoomJusquAUneHauteurDonnee) {
+  Liste->DefinirNombreFixedBottomRows(2);
+  ASSERT_EQ(Liste->NombreFixedBottomRows(), 2);
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(0), Liste->DefaultRowHeight());
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(2), 0) << "beyond the rows";
+  EXPECT_EQ(Liste->HauteursLignesFixesBas(), (std::vector<int32_t>(2, Liste->DefaultRowHeight())))
+      << "the grid lays them out";
+  Grille()->ZoomerDe(1);
+  const double zoom = Grille()->FacteurZoom();
+  ASSERT_GT(zoom, 1.0);
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(0), std::lround(Liste->DefaultRowHeight() * zoom));
+  Liste->FixedBottomRow(0).SetRowHeight(30);
+  const int32_t attendue = ScaleDPI(static_cast<int32_t>(std::lround(30 * zoom)));
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(0), attendue);
+  Liste->SetDefaultRowHeight(Liste->DefaultRowHeight() + 7);
+  EXPECT_EQ(Liste->HauteurFixedBottomRow(0), attendue) << "whatever the default height becomes";
+  EXPECT_EQ(Liste->HauteurFixedBottomRows(), attendue + Liste->HauteurFixedBottomRow(1));
+}
+
+TEST_F(QzSkinListeFixes, LaGrilleGardeDesLignesEntieresEtLaBarreVientSousLesLignesFixes) {
+  Liste->SetScrollBars(TScrollStyle::ssBoth);
+  Liste->DefinirNombreFixedBottomRows(1);
+  const QRect grille = Grille()->geometry();
+  const TListOrqDrawInfo& info = Grille()->DrawInfo();
+  const int32_t pas = Liste->DefaultRowHeight() + info.EffectiveVertLineWidth;
+  EXPECT_EQ((grille.height() - info.FixedBoundaryY - Liste->HauteurFixedBottomRows()) % pas, 0);
+  EXPECT_EQ(Liste->AscenseurH()->geometry().top(), grille.bottom() + 1) << "the bar right under the fixed rows";
+  Liste->DefinirNombreFixedBottomRows(0);
+  EXPECT_EQ(Liste->NombreFixedBottomRows(), 0);
+  EXPECT_EQ(Liste->AscenseurH()->geometry().bottom(), Liste->height() - 1) << "back at the panel's bottom";
+}
+
+TEST_F(QzSkinListeFixes, UneLegendeDeBlancsNePrendPasDePlace) {
+  TInfosZoneLibre* zone = Liste->GetZoneLibre();
+  zone->SetVisible(true);
+  zone->SetCaption(u"  \t \n "_s);
+  EXPECT_TRUE(zone->Caption().isEmpty());
+  EXPECT_EQ(Liste->HauteurZoneLibre(), 0);
+  zone->SetCaption(u"  Total général \r\n"_s);
+  EXPECT_EQ(zone->Caption(), u"Total général"_s);
+  EXPECT_GE(Liste->HauteurZoneLibre(), static_cast<int32_t>(Liste->DefaultRowHeight() * 1.5));
+  const int32_t avec = Grille()->height();
+  zone->SetVisible(false);
+  EXPECT_EQ(Liste->HauteurZoneLibre(), 0);
+  EXPECT_EQ(Grille()->height(), avec + static_cast<int32_t>(Liste->DefaultRowHeight() * 1.5))
+      << "the grid takes the zone's room back";
+}
+
+TEST_F(QzSkinListeFixes, UneLigneEstCentreeUnTexteQuiPasseALaLigneEstAGauche) {
+  Liste->SetScrollBars(TScrollStyle::ssNone);
+  TInfosZoneLibre* zone = Liste->GetZoneLibre();
+  zone->SetVisible(true);
+  zone->SetCaption(u"Total"_s);
+  const int haut = Grille()->geometry().bottom() + 3, bas = haut + Liste->HauteurZoneLibre() - 3;
+  const auto [gauche, droite] = EtendueTexte(haut, bas);
+  ASSERT_LT(gauche, droite) << "the caption is painted";
+  EXPECT_NEAR((gauche + droite) / 2, Liste->width() / 2, 6) << "one line, centred";
+
+  zone->SetCaption(QString(u"mot "_s).repeated(40));
+  const int haut2 = Grille()->geometry().bottom() + 3, bas2 = haut2 + Liste->HauteurZoneLibre() - 3;
+  EXPECT_GT(Liste->HauteurZoneLibre(), static_cast<int32_t>(Liste->DefaultRowHeight() * 1.5));
+  EXPECT_LE(EtendueTexte(haut2, bas2).first, Grille()->MargeCellule() + 3) << "wrapped, left-aligned";
+}
+
+TEST_F(QzSkinListeFixes, LaCelluleSousUnPointDesPartiesFixes) {
+  const TObjetsParClasse objets;
+  for (const QString& nom : {u"a"_s, u"b"_s})
+    Creer<TQzInfoColonneClientGraphique>()->CreateNom(Liste.get(), objets, nom, 80, {});
+  Liste->DefinirNombreFixedBottomRows(1);
+  TQzInfoColonneClientGraphique droite;
+  droite.CreateIO(u"droite"_s, objets, {});
+  int32_t col = 0, row = 0;
+  Liste->grab();
+  EXPECT_EQ(Liste->CelluleFixedRightColEn(QPoint(5, 5), col, row), nullptr) << "no fixed right column";
+  EXPECT_EQ(col, -1);
+  EXPECT_EQ(row, -1);
+
+  const int32_t yBas = Grille()->DrawInfo().ListBoundaryY + Liste->HauteurFixedBottomRows() / 2;
+  const TMetaInfosCell* bas = Liste->CelluleFixedBottomRowEn(QPoint(10, yBas), col, row);
+  ASSERT_NE(bas, nullptr);
+  EXPECT_EQ(row, Grille()->RowCount()) << "the first fixed bottom row follows the grid's rows";
+  EXPECT_EQ(col, 0);
+  EXPECT_EQ(Liste->CelluleFixedBottomRowEn(QPoint(10, 2), col, row), nullptr) << "a title is not a fixed bottom row";
+  EXPECT_EQ(row, -1);
+
+  Liste->AjouterFixedRightCol(&droite, 0).SetColWidth(50);
+  EXPECT_EQ(Liste->LargeurFixedRightCols(), 50);
+  Liste->grab();
+  const int32_t xDroite = Grille()->DrawInfo().ListBoundaryX + 10;
+  EXPECT_NE(Liste->CelluleFixedRightColEn(QPoint(xDroite, 5), col, row), nullptr);
+  EXPECT_GE(col, 0);
+
+  EXPECT_EQ(Liste->GetNomColonneEnX(Grille()->CellRect(1, 0).Left + 2), u"b"_s);
+  EXPECT_EQ(Liste->GetNomColonneEnX(xDroite), u"droite"_s);
+  Liste->ChangerPPIEcran(192, 96);
+  EXPECT_EQ(Liste->LargeurFixedRightCols(), 100) << "a width of the screen's follows its resolution";
+  EXPECT_EQ(Liste->GetNomColonneEnX(Grille()->width() + 500), QString()) << "right of everything";
+}
+
+}  // namespace
