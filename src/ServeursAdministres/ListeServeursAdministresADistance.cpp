@@ -101,8 +101,6 @@ void EcrireServeurListeADistance(TNoeudXml AServeurs, const TypeServeurAdministr
 
 }  // namespace
 
-QList<uint16_t> PortsInterditsConsole() { return {49300, 49400, 49500, 49600}; }
-
 int32_t FamilleAdresseFichier(const sockaddr_storage& AAdresse) {
   switch (AAdresse.ss_family) {
     case 0: return 0;

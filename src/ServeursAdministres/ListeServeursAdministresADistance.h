@@ -62,9 +62,6 @@ struct IListeServeursAdministresADistance : IInterface {
   virtual IPtr<IInvocateurMultipleInterface> GetAbonnes() = 0;
 };
 
-// The ports that the console never offers for a remote server.
-QList<uint16_t> PortsInterditsConsole();
-
 class TListeServeursAdministresADistance : public TObjetInterfacable, public IListeServeursAdministresADistance {
   ORQ_INTERFACES(TListeServeursAdministresADistance, TObjetInterfacable, IListeServeursAdministresADistance)
 

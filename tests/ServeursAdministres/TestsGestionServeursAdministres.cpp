@@ -45,7 +45,7 @@ class EnsembleServeurs : public ::testing::Test {
       FPersistance = IPtr<IPersistanceParametresApplicatif>(
           TPersistanceParametresApplicatif::Creer(FDossier.filePath(u"module.xcfg"_s), {}, u"1.0"_s));
       FListe = IPtr<IListeServeursAdministresADistance>(CreerInterface<TListeServeursAdministresADistance>(
-          FPersistance, IPtr<IGestionTraitementDiffere>(FGestion), PortsInterditsConsole()));
+          FPersistance, IPtr<IGestionTraitementDiffere>(FGestion), QList<uint16_t>({49300, 49400, 49500, 49600})));
     }
     return FListe;
   }

@@ -53,7 +53,7 @@ class ListeServeursADistance : public ::testing::Test {
     return IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::Creer(Fichier(), {}, u"1.0"_s));
   }
   IPtr<TListeServeursAdministresADistance> Liste(const IPtr<IGestionTraitementDiffere>& AGestion = {}) {
-    return CreerInterface<TListeServeursAdministresADistance>(Persistance(), AGestion, PortsInterditsConsole());
+    return CreerInterface<TListeServeursAdministresADistance>(Persistance(), AGestion, QList<uint16_t>({49300, 49400, 49500, 49600}));
   }
   static QByteArray Serveur(const QByteArray& APort, const QByteArray& ANom, const QByteArray& AFamille = "0",
                             const QByteArray& AAdresse = "") {
