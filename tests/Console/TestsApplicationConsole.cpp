@@ -210,7 +210,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   EXPECT_EQ(FJournal, (QStringList{"VornFont", "IPileGestionMessageSimple", "InstanciateurChoixSystemeFichiers",
                                    "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo",
                                    "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires",
-                                   "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere", "ISessionsClientsHttp", "AdministrationADistance",
+                                   "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere", "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication", "IServeursAffiches", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
