@@ -7,6 +7,7 @@
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "ServeursAdministres/InterfaceSignalementServeursAdministrables.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QDir>
@@ -235,6 +236,24 @@ TEST_F(EnsembleServeurs, ExecutableDeConfianceSeulementARoot) {
   EXPECT_TRUE(TGestionServeursAdministres::ExecutableDeConfiance(u"/bin/sh"_s) ||
               !QFileInfo(u"/bin/sh"_s).isFile());
   EXPECT_FALSE(TGestionServeursAdministres::ExecutableDeConfiance(u"/nulle/part"_s));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SignalementServeurs, NomsDesTubes) {
+  const IPtr<IInformationApplication> console(CreerInterface<TInformationApplication>(
+      u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion({2025, 1, 7, 3}), TypePlateforme::win64,
+      TypePaysDistribution::FRANCE, sedAucune));
+  const QString base = ConstruireNomBaseTubesSignalement(console);
+  EXPECT_EQ(NomTubeSignalement(base, NomTubeDeclaration), u"\\\\.\\pipe\\Talmeo\\ORQ\\ADMINSERVEUR\\FR\\2025.1.7\\Declaration"_s);
+  EXPECT_EQ(NomTubeSignalement(base, NomTubeDiffusion), u"\\\\.\\pipe\\Talmeo\\ORQ\\ADMINSERVEUR\\FR\\2025.1.7\\Diffusion"_s);
+  // Another third number: other pipes.
+  const IPtr<IInformationApplication> autre(CreerInterface<TInformationApplication>(
+      u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion({2025, 1}), TypePlateforme::win64,
+      TypePaysDistribution::ITALIE, sedAucune));
+  EXPECT_EQ(ConstruireNomBaseTubesSignalement(autre), u"\\\\.\\pipe\\Talmeo\\ORQ\\ADMINSERVEUR\\IT\\2025.1.0"_s);
 }
 
 }  // namespace
