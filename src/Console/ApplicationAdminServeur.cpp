@@ -147,7 +147,6 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   const auto information = GetInformationApplication(true);
   // The command line's server is the display model's; otherwise the set of administered servers.
   IPtr<IGestionServeursAdministres> serveurs;
-  TGestionServeursAdministres* ensemble = nullptr;
   if (FInfosADistance.Active_MonoServeur || !information) {
     serveurs = IPtr<IGestionServeursAdministres>(
         CreerInterface<TGestionServeursAdministresAffiches>(GetExtension<IServeursAffiches>(true)));
@@ -155,11 +154,11 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
     const auto gestion = CreerInterface<TGestionServeursAdministresEnsemble>(CreerEnsembleServeursConsole(
         GetExtension<IListeServeursAdministresADistance>(true), GetExtension<IGestionTraitementDiffere>(true),
         information, GetDossierSpecial(true), GetAttente(true)));
-    ensemble = gestion->Ensemble();
+    // Loaded before the window, which takes the servers there are when it is built: a local load tells nobody.
+    gestion->Ensemble()->Charger();
     serveurs = IPtr<IGestionServeursAdministres>(gestion);
   }
   FFormePrincipale = new TFormePrincipaleAdminServeur(serveurs, information ? information->GetNomApplication() : QString());
-  if (ensemble) ensemble->Charger();
   TypePersonnalisationFormePrincipale personnalisation;
   personnalisation.ADistance = FADistance;
   personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
