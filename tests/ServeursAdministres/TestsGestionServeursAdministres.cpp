@@ -4,6 +4,7 @@
 
 #include "Application/ImplInformationApplication.h"
 #include "Communication/CommunicationEssai.h"
+#include "ServeurEssai/DeclarationServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
@@ -223,6 +224,21 @@ TEST_F(EnsembleServeurs, ModeLocalParTubeDepuisLaListeLocale) {
   TPersistanceInfosServeursAdministres relue(Console(), FichierLocal(), u"ADMINSERVEUR"_s);
   ASSERT_EQ(relue.GetInfosServeursAdministres().InfosServeursSignales.size(), 1);
   EXPECT_EQ(relue.GetInfosServeursAdministres().InfosServeursSignales[0].IdentifiantServiceWindows, u"orq-ancien"_s);
+}
+
+TEST_F(EnsembleServeurs, UnServeurDEssaiQuiSeDeclareRejointLeModeLocal) {
+  const QString tube = communication_essai::NomTubeEssai();
+  TEtatServeurOrqEssai etat;
+  etat.Version = VersionConsoleEnsemble;
+  TServeurOrqEssai serveur(FAttente, etat);
+  serveur.EcouterTube(tube);
+  DeclarerServeurEssai(FichierLocal(), etat, tube);
+  Creer(false);
+  ASSERT_TRUE(FEnsemble->Charger());
+  ASSERT_EQ(FEnsemble->GetServeurs().size(), 1);
+  TGestionServeurAdministreSignale* s = FEnsemble->GetServeurs().first();
+  EXPECT_EQ(s->Nom(), u"Serveur d'essai"_s);
+  ASSERT_TRUE(Attendre([s] { return s->EstConnecte(); })) << s->DerniereErreur().toStdString();
 }
 
 TEST(EnsembleServeursChoix, DossierCommunDesExecutables) {
