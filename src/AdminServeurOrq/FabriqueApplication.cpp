@@ -2,6 +2,7 @@
 
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 #include "Application/ApplicationInstallation.h"
+#include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
 #include "Console/ApplicationImportCertificat.h"
@@ -31,7 +32,7 @@ std::unique_ptr<TApplicationTalmeo> CreerApplication(QString& message) {
     case maImportCertificat:
       return CreerUnique<TApplicationImportCertificat>(information);
     case maInstallation:
-      return CreerUnique<TApplicationInstallation>(information);
+      return CreerUnique<TApplicationInstallationAdmin>(information);
     case maConsole:
       return CreerUnique<TApplicationAdminServeurOrq>(information, nullptr, PortsInterditsConsole());
     case maConfigAdminWindows:

@@ -11,6 +11,7 @@
 #include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/FrameBandeauServeurOrq.h"
+#include "Console/GestionServeursAdministresEnsemble.h"
 #include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Plateforme/Format.h"
@@ -70,7 +71,14 @@ void TApplicationAdminServeur::Initialiser() {
                                      ->CommeIInterface()),
                 QStringLiteral("ISessionsClientsHttp"));
   FInfosADistance = LireInfosAdministrationADistance();
-  FADistance = FInfosADistance.Active_MonoServeur;
+  const auto persistances = GetExtension<IListePersistanceParametresApplicatif>(true);
+  const auto listeADistance = CreerListeServeursADistanceConsole(
+      persistances ? persistances->GetPersistance(NDS_Application) : nullptr,
+      GetExtension<IGestionTraitementDiffere>(true), FPortInterdits);
+  if (listeADistance)
+    enregistrer(IListeServeursAdministresADistance::IID, IPtr<IInterface>(listeADistance->CommeIInterface()),
+                QStringLiteral("IListeServeursAdministresADistance"));
+  FADistance = FInfosADistance.Active_MonoServeur || (listeADistance && listeADistance->GetActive());
   EtapeInitialisation(QStringLiteral("AdministrationADistance"));
   enregistrer(IMonsieurFiche::IID, IPtr<IInterface>(CreerInterface<TMonsieurFiche>()->CommeIInterface()),
               QStringLiteral("IMonsieurFiche"));
@@ -164,10 +172,20 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   if (!InstanceUnique()) throw EAbort(QString());
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   const auto information = GetInformationApplication(true);
-  FFormePrincipale = new TFormePrincipaleAdminServeur(
-      IPtr<IGestionServeursAdministres>(CreerInterface<TGestionServeursAdministresAffiches>(
-          GetExtension<IServeursAffiches>(true))),
-      information ? information->GetNomApplication() : QString());
+  // The command line's server is the display model's; otherwise the set of administered servers.
+  IPtr<IGestionServeursAdministres> serveurs;
+  if (FInfosADistance.Active_MonoServeur || !information) {
+    serveurs = IPtr<IGestionServeursAdministres>(
+        CreerInterface<TGestionServeursAdministresAffiches>(GetExtension<IServeursAffiches>(true)));
+  } else {
+    const auto gestion = CreerInterface<TGestionServeursAdministresEnsemble>(CreerEnsembleServeursConsole(
+        GetExtension<IListeServeursAdministresADistance>(true), GetExtension<IGestionTraitementDiffere>(true),
+        information, GetDossierSpecial(true), GetAttente(true)));
+    // Loaded before the window, which takes the servers there are when it is built: a local load tells nobody.
+    gestion->Ensemble()->Charger();
+    serveurs = IPtr<IGestionServeursAdministres>(gestion);
+  }
+  FFormePrincipale = new TFormePrincipaleAdminServeur(serveurs, information ? information->GetNomApplication() : QString());
   TypePersonnalisationFormePrincipale personnalisation;
   personnalisation.ADistance = FADistance;
   personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");

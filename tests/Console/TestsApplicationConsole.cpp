@@ -211,8 +211,10 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   EXPECT_EQ(FJournal, (QStringList{"VornFont", "IPileGestionMessageSimple", "InstanciateurChoixSystemeFichiers",
                                    "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo",
                                    "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires",
-                                   "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere", "ISessionsClientsHttp", "AdministrationADistance",
-                                   "IMonsieurFiche", "IGestionInstancesApplication", "IDialoguesLoginServeur", "IServeursAffiches", "DeclarerMetaInfo",
+                                   "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
+                                   "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
+                                   "IMonsieurFiche", "IGestionInstancesApplication", "IDialoguesLoginServeur",
+                                   "IServeursAffiches", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
 

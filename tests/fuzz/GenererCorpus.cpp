@@ -695,6 +695,23 @@ void GrainesServeurs() {
          R"("type":"endpoint","id":"{00000000-0000-0000-0000-000000000001}","roles":256})");
   Ecrire("serveurs", 1, R"({"application":{"code":"ORQ","produit":2,"genre":99,"version":"1.2","plateforme":0,"pays":3}})");
   Ecrire("serveurs", 2, R"({"type":"endpoint","roles":256})");
+  // An announcement, a module settings file with remote servers, a local list file.
+  Ecrire("serveurs", 3,
+         "<?xml version=\"1.0\"?><EnvoiHost><GenreProduit>ZKV_ORQ</GenreProduit><GenreProcess>GP_Serveur</GenreProcess>"
+         "<NumeroVersion>1</NumeroVersion><NumeroVersion>2</NumeroVersion><PaysDistribution>FRANCE</PaysDistribution>"
+         "<NomFichier>a.orq</NomFichier><Host>h</Host><PortTcp>49700</PortTcp><IdentServeurDonnees>3"
+         "</IdentServeurDonnees><IdentifiantBase>b</IdentifiantBase><UrlEspace>https://e</UrlEspace></EnvoiHost>");
+  Ecrire("serveurs", 4,
+         "<?xml version=\"1.0\"?><ROOT><LISTESERVEURSADMINADISTANCE VERSION=\"1\"><ACTIVE>true</ACTIVE><SERVEURS>"
+         "<SERVEUR><NOMDOMAINE>srv</NOMDOMAINE><PORTTCP>49700</PORTTCP><NOM>n</NOM><FAMILLEADRESSERETENUE>23"
+         "</FAMILLEADRESSERETENUE><ADRESSERETENUE>::1</ADRESSERETENUE></SERVEUR><SERVEUR><PORTTCP>70000</PORTTCP>"
+         "</SERVEUR></SERVEURS></LISTESERVEURSADMINADISTANCE></ROOT>");
+  Ecrire("serveurs", 5,
+         "<?xml version=\"1.0\"?><ROOT><SERVEURS><SERVEUR><CHEMINCOMPLETEXE>/bin/sh</CHEMINCOMPLETEXE>"
+         "<IDENTIFIANTSERVICEWINDOWS>s</IDENTIFIANTSERVICEWINDOWS><TypeVersion><Numero>1</Numero></TypeVersion>"
+         "<PLATEFORME>win64</PLATEFORME></SERVEUR><SERVEUR><CHEMINCOMPLETEXE>/absent</CHEMINCOMPLETEXE></SERVEUR>"
+         "</SERVEURS><EXECUTABLES><EXECUTABLE><CHEMINCOMPLETEXE>/bin/sh</CHEMINCOMPLETEXE></EXECUTABLE></EXECUTABLES>"
+         "</ROOT>");
 }
 
 // Items and a typed text in UTF-16, cut at line feeds, the first byte choosing the depth and the most

@@ -2,6 +2,7 @@
 // process of a test. It prints "port N" once it listens, then serves until it is killed. Test equipment only.
 
 #include "Communication/CommunicationEssai.h"
+#include "ServeurEssai/DeclarationServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServicesLoginEssai.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     TServeurOrqEssai serveur(attente, etat);
     if (avecLogin) ServirLoginEssai(serveur, &login);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
+    DeclarerServeurEssaiSiDemande(etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
     else std::printf("pret\n");
     std::fflush(stdout);

@@ -1,0 +1,54 @@
+#include "Console/GestionServeursAdministresEnsemble.h"
+
+#include "Dialogues/MessageSimple.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
+
+#include <QCoreApplication>
+
+TGestionServeursAdministresEnsemble::TGestionServeursAdministresEnsemble(
+    std::unique_ptr<TGestionServeursAdministres> AEnsemble)
+    : FEnsemble(std::move(AEnsemble)) {
+  FEnsemble->SetSurAjoutServeur([this](TGestionServeurAdministre* AServeur) { NotifierAjout(AServeur); });
+  FEnsemble->SetSurSuppressionServeur([this](TGestionServeurAdministre* AServeur) { NotifierSuppression(AServeur); });
+}
+
+TGestionServeursAdministresEnsemble::~TGestionServeursAdministresEnsemble() {
+  FEnsemble->SetSurAjoutServeur({});
+  FEnsemble->SetSurSuppressionServeur({});
+  FEnsemble->Finaliser();
+}
+
+QList<TGestionServeurAdministre*> TGestionServeursAdministresEnsemble::Serveurs() {
+  QList<TGestionServeurAdministre*> serveurs;
+  for (TGestionServeurAdministreSignale* serveur : FEnsemble->GetServeurs()) serveurs << serveur;
+  return serveurs;
+}
+
+std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
+    const IPtr<IListeServeursAdministresADistance>& AListe, const IPtr<IGestionTraitementDiffere>& AGestion,
+    const IPtr<IInformationApplication>& AInformation, const IPtr<IDossierSpecial>& ADossierSpecial,
+    const IPtr<IAttente>& AAttente) {
+  auto fabrique = [AGestion, AInformation](const IPtr<IConnecteurServiceCommunication>& AConnecteur, bool AEstLocal) {
+    return std::unique_ptr<TGestionServeurAdministreSignale>(CreerUnique<TGestionServeurAdministreProduit>(
+        AConnecteur, AEstLocal, nullptr, AGestion, AInformation, nullptr, false, QStringLiteral("IconeServeur"),
+        QStringLiteral("IconeServeur64"), GAT_ServeurDonnees));
+  };
+  std::unique_ptr<TPersistanceInfosServeursAdministres> locale;
+  if (ADossierSpecial)
+    locale = std::make_unique<TPersistanceInfosServeursAdministres>(AInformation, ADossierSpecial,
+                                                                    AInformation->GetCodeGenreApplication());
+  auto ensemble = std::make_unique<TGestionServeursAdministres>(fabrique, false, QString(), 0, AListe,
+                                                                std::move(locale), AGestion, AInformation, AAttente, 2);
+  ensemble->SetMessages(
+      [](const QString& AQuestion) { return MessageConfirmation(AQuestion, QString()) == mrYes; },
+      [](const QString& AMessage) { MessageInformation(AMessage, QString()); });
+  ensemble->SetCheminExecutableConsole(QCoreApplication::applicationFilePath());
+  return ensemble;
+}
+
+IPtr<TListeServeursAdministresADistance> CreerListeServeursADistanceConsole(
+    const IPtr<IPersistanceParametresApplicatif>& AModule, const IPtr<IGestionTraitementDiffere>& AGestion,
+    const QList<uint16_t>& APortsInterdits) {
+  if (!AModule) return {};
+  return CreerInterface<TListeServeursAdministresADistance>(AModule, AGestion, APortsInterdits);
+}

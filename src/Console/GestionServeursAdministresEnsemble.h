@@ -1,0 +1,39 @@
+#pragma once
+// The main window's view of the set of administered servers: the remote servers of the list (remote
+// administration) or the servers of this machine declared in the local list file (local mode), each addition and
+// removal of the set told to the window's subscribers.
+
+#include "Console/GestionServeursAdministres.h"
+#include "ServeursAdministres/ImplGestionServeursAdministres.h"
+
+#include <memory>
+
+class TGestionServeursAdministresEnsemble : public TGestionServeursAdministresBase {
+  ORQ_CLASSE(TGestionServeursAdministresEnsemble, TGestionServeursAdministresBase)
+
+ public:
+  explicit TGestionServeursAdministresEnsemble(std::unique_ptr<TGestionServeursAdministres> AEnsemble);
+  ~TGestionServeursAdministresEnsemble() override;
+
+  QList<TGestionServeurAdministre*> Serveurs() override;
+  bool PeutAjouterServeur() override { return FEnsemble->PeutAjouterServeurLocal(); }
+  void SupprimerServeur(TGestionServeurAdministre* AServeur, bool AConfirmer) override {
+    FEnsemble->SupprimerServeur(AServeur, AConfirmer);
+  }
+  TGestionServeursAdministres* Ensemble() const { return FEnsemble.get(); }
+
+ private:
+  std::unique_ptr<TGestionServeursAdministres> FEnsemble;
+};
+
+// The set of the console in remote-administration or local mode, its messages shown in boxes; servers are built by
+// the product's server class over their connector.
+std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
+    const IPtr<IListeServeursAdministresADistance>& AListe, const IPtr<IGestionTraitementDiffere>& AGestion,
+    const IPtr<IInformationApplication>& AInformation, const IPtr<IDossierSpecial>& ADossierSpecial,
+    const IPtr<IAttente>& AAttente);
+
+// The remote-server list of the console, over its module settings store (none when there is no store).
+IPtr<TListeServeursAdministresADistance> CreerListeServeursADistanceConsole(
+    const IPtr<IPersistanceParametresApplicatif>& AModule, const IPtr<IGestionTraitementDiffere>& AGestion,
+    const QList<uint16_t>& APortsInterdits);

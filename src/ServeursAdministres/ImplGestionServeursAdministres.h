@@ -1,0 +1,154 @@
+#pragma once
+// The set of administered servers: the one owner of the console's server objects, under a text key, in one of
+// three modes fixed at creation:
+// - one remote server asked on the command line, key "tcp";
+// - remote administration (the remote-server list is active): one server per list entry, key its identifier,
+//   following the list's additions, changes and removals;
+// - local: the servers of this machine declared in the local list file whose version is the console's, key their
+//   service identifier, reached over their pipe (a Unix socket), read again when a server signals its start.
+
+#include "Communication/ConnecteursPointsDAttache.h"
+#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/ListeServeursAdministresADistance.h"
+#include "ServeursAdministres/PersistanceInfosServeursAdministres.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+ORQ_TEXTE(GestionServeursAdministres_RS_CleExistante_S, "Un serveur administré de clé \"%s\" existe déjà.")
+ORQ_TEXTE(GestionServeursAdministres_RS_SuppressionMonoServeur,
+          "Le serveur administré désigné par la ligne de commande ne peut pas être supprimé.")
+ORQ_TEXTE(GestionServeursAdministres_RS_ConfirmationSuppressionADistance,
+          "Confirmez-vous la suppression de l'administration à distance de ce serveur ?")
+ORQ_TEXTE(GestionServeursAdministres_RS_ConfirmationSuppressionSansSWin, "Confirmez-vous la suppression de ce serveur ?")
+ORQ_TEXTE(GestionServeursAdministres_RS_ConfirmationSuppressionAvecSWin,
+          "Confirmez-vous la suppression de ce serveur ainsi que le service windows associé ?")
+ORQ_TEXTE(GestionServeursAdministres_RS_AucunExecutableCompatible,
+          "Impossible de trouver un exécutable compatible.\r\nVeuillez réinstaller l'applicatif")
+ORQ_TEXTE(GestionServeursAdministres_RS_PatienterDemarrage, "Veuillez patienter pendant le démarrage de l'application")
+
+inline const QString CleServeurMonoServeur = QStringLiteral("tcp");
+
+enum class TypeModeGestionServeurs : uint8_t { MonoServeur, ADistance, Local };
+
+// A client connector on a remote server's name: a name that did not resolve is resolved again before each
+// connection attempt, its error told to ASurErreur (empty once it resolves).
+class TConnecteurClientSocketResolu : public TConnecteurClientSocket {
+  ORQ_CLASSE(TConnecteurClientSocketResolu, TConnecteurClientSocket)
+
+ public:
+  TConnecteurClientSocketResolu(const IPtr<IAttente>& AAttente, const QString& AAdresse, uint16_t APort,
+                                std::function<void(const QString&)> ASurErreur);
+  void Demarrer() override;
+  // Resolves the name; false, with the resolver's message, when it does not resolve.
+  bool ConfigurerConnecteur(QString& AErreur);
+
+ private:
+  QString FAdresseServeur;
+  uint16_t FPortServeur;
+  std::function<void(const QString&)> FSurErreur;
+};
+
+// The longest common folder of two executables' folders (letter case ignored), ending with "/"; empty when none or only the root.
+QString DossierCommunExecutables(const QString& A, const QString& B);
+
+// The address of a name, the first IPv4 one first; 128 zero bytes and the message when it does not resolve.
+sockaddr_storage ResoudreAdresseServeur(const QString& AAdresse, uint16_t APort, QString& AErreur);
+
+class TGestionServeursAdministres {
+ public:
+  // Creates a server object over a connector (a local one when AEstLocal).
+  using TFabriqueServeur = std::function<std::unique_ptr<TGestionServeurAdministreSignale>(
+      const IPtr<IConnecteurServiceCommunication>& AConnecteur, bool AEstLocal)>;
+  // Yes/No question (true: yes), and information box.
+  using TConfirmer = std::function<bool(const QString&)>;
+  using TInformer = std::function<void(const QString&)>;
+
+  // AMonoServeur with its address and port: the command line's server. Otherwise an active list gives the remote
+  // mode; an inactive one the local mode, over APersistanceLocale (none: no local server).
+  TGestionServeursAdministres(TFabriqueServeur AFabrique, bool AMonoServeur, const QString& AAdresseServeur,
+                              uint16_t APortServeur, const IPtr<IListeServeursAdministresADistance>& AListe,
+                              std::unique_ptr<TPersistanceInfosServeursAdministres> APersistanceLocale,
+                              const IPtr<IGestionTraitementDiffere>& AGestionTraitementDiffere,
+                              const IPtr<IInformationApplication>& AInformationApplication,
+                              const IPtr<IAttente>& AAttente, int ANombreMaximumServeurs);
+  ~TGestionServeursAdministres();
+  TGestionServeursAdministres(const TGestionServeursAdministres&) = delete;
+  TGestionServeursAdministres& operator=(const TGestionServeursAdministres&) = delete;
+
+  TypeModeGestionServeurs Mode() const { return FMode; }
+  void SetSurAjoutServeur(std::function<void(TGestionServeurAdministre*)> A) { FSurAjout = std::move(A); }
+  void SetSurSuppressionServeur(std::function<void(TGestionServeurAdministre*)> A) { FSurSuppression = std::move(A); }
+  void SetMessages(TConfirmer AConfirmer, TInformer AInformer) {
+    FConfirmer = std::move(AConfirmer);
+    FInformer = std::move(AInformer);
+  }
+  // The console's own executable (for the choice of a compatible server executable).
+  void SetCheminExecutableConsole(const QString& AChemin) { FCheminExecutableConsole = AChemin; }
+
+  // Builds the servers of the mode. False when the command line's server cannot be reached (the message shown).
+  bool Charger();
+  QList<TGestionServeurAdministreSignale*> GetServeurs() const;
+  bool ExisteServeur(const QString& AIdentifiant) const { return FServeurs.count(AIdentifiant) != 0; }
+  TGestionServeurAdministreSignale* GetServeur(const QString& AIdentifiant) const;
+  // All zeros for a key that no server has.
+  TypeEtatServeur GetEtatServeur(const QString& AIdentifiant) const;
+  // False, with a message, in the single-server mode; false when the user says no.
+  bool SupprimerServeur(TGestionServeurAdministre* AGestion, bool AConfirmer);
+  bool PeutAjouterServeurLocal() const;
+  QString GetCheminExecutableCompatible() const;
+  // Reads the local list file again (a server signalled its start).
+  void ActualiserServeursSignales(bool ASansNotification);
+  // Refuses a key already held before any server object is made.
+  bool AjouterServeurADistance(const QString& AAdresse, uint16_t APort, const QString& AIdentifiant,
+                               const QString& ANom, const QString& ADescription, bool AAfficherErreur);
+  void Finaliser();
+
+  // The remote list's changes.
+  void TraiterAjoutServeurADistance(const QString& AIdentifiant, bool ADiffere);
+  void TraiterModificationServeurADistance(const QString& AIdentifiant);
+  void TraiterSuppressionServeurADistance(const QString& AIdentifiant);
+
+  // Whether an executable may be started for the console: owned by root and writable by nobody else, so that no
+  // other account can have it run in the service's place.
+  static bool ExecutableDeConfiance(const QString& AChemin);
+
+ private:
+  struct TEntree {
+    TEntree() = default;
+    TEntree(TEntree&&) = default;
+    TEntree& operator=(TEntree&&) = default;
+    // The connector's messages no longer reach a server that is gone.
+    ~TEntree() {
+      if (Cible) *Cible = nullptr;
+    }
+    std::unique_ptr<TGestionServeurAdministreSignale> Serveur;
+    IPtr<IConnecteurServiceCommunication> Connecteur;
+    QString CheminCompletExe;
+    std::shared_ptr<TGestionServeurAdministreSignale*> Cible;
+  };
+  TGestionServeurAdministreSignale* Ajouter(const QString& ACle, TEntree AEntree);
+  void Retirer(const QString& ACle, bool ANotifier);
+  IPtr<IInformationApplication> InformationServeur(const TypeInfosServeurAdministre& AInfos) const;
+
+  TFabriqueServeur FFabrique;
+  TypeModeGestionServeurs FMode;
+  QString FAdresseMonoServeur;
+  uint16_t FPortMonoServeur;
+  IPtr<IListeServeursAdministresADistance> FListe;
+  std::unique_ptr<TPersistanceInfosServeursAdministres> FPersistanceLocale;
+  IPtr<IGestionTraitementDiffere> FGestionTraitementDiffere;
+  IPtr<IInformationApplication> FInformationApplication;
+  IPtr<IAttente> FAttente;
+  int FNombreMaximumServeurs;
+  std::map<QString, TEntree> FServeurs;
+  QList<QString> FOrdre;  // keys in order of addition
+  IPtr<IAbonneListeServeursAdministresADistance> FAbonneListe;
+  std::function<void(TGestionServeurAdministre*)> FSurAjout, FSurSuppression;
+  TConfirmer FConfirmer;
+  TInformer FInformer;
+  QString FCheminExecutableConsole;
+};

@@ -1,0 +1,275 @@
+// The set of administered servers against the Orq test server: the remote mode over TCP on 127.0.0.1 following
+// the remote-server list, the local mode over a pipe (a Unix socket) from the local list file, the single
+// server's key, and the refusals.
+
+#include "Application/ImplInformationApplication.h"
+#include "Communication/CommunicationEssai.h"
+#include "ServeurEssai/DeclarationServeurEssai.h"
+#include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeursAdministres/ImplGestionServeursAdministres.h"
+#include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "ServeursAdministres/InterfaceSignalementServeursAdministrables.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace serveur_essai;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const TypeVersion VersionConsoleEnsemble{2025, 1, 0, 0};
+
+class EnsembleServeurs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::signal(SIGPIPE, SIG_IGN);
+    QDir().mkpath(FDossier.filePath(u"verrous"_s));
+    TVerrouNomme::DefinirDossier(FDossier.filePath(u"verrous"_s));
+  }
+  void TearDown() override {
+    FEnsemble.reset();
+    FGestion->Arreter();
+    TVerrouNomme::DefinirDossier({});
+  }
+  IPtr<IInformationApplication> Console() const {
+    return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
+        u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, VersionConsoleEnsemble, TypePlateforme::win64,
+        TypePaysDistribution::FRANCE, sedAucune));
+  }
+  IPtr<IListeServeursAdministresADistance> Liste() {
+    if (!FListe) {
+      FPersistance = IPtr<IPersistanceParametresApplicatif>(
+          TPersistanceParametresApplicatif::Creer(FDossier.filePath(u"module.xcfg"_s), {}, u"1.0"_s));
+      FListe = IPtr<IListeServeursAdministresADistance>(CreerInterface<TListeServeursAdministresADistance>(
+          FPersistance, IPtr<IGestionTraitementDiffere>(FGestion), QList<uint16_t>({49300, 49400, 49500, 49600})));
+    }
+    return FListe;
+  }
+  void Creer(bool AMonoServeur, const QString& AAdresse = {}, uint16_t APort = 0) {
+    const IPtr<IInformationApplication> console = Console();
+    const IPtr<IGestionTraitementDiffere> gestion(FGestion);
+    auto fabrique = [console, gestion](const IPtr<IConnecteurServiceCommunication>& AConnecteur, bool AEstLocal) {
+      return std::unique_ptr<TGestionServeurAdministreSignale>(CreerUnique<TGestionServeurAdministreProduit>(
+          AConnecteur, AEstLocal, nullptr, gestion, console, nullptr, false, u"IconeServeur"_s, u"IconeServeur64"_s,
+          GAT_ServeurDonnees));
+    };
+    FEnsemble = std::make_unique<TGestionServeursAdministres>(
+        fabrique, AMonoServeur, AAdresse, APort, Liste(),
+        std::make_unique<TPersistanceInfosServeursAdministres>(console, FichierLocal(), u"ADMINSERVEUR"_s),
+        IPtr<IGestionTraitementDiffere>(FGestion), console, FAttente, 2);
+    FEnsemble->SetSurAjoutServeur([this](TGestionServeurAdministre* s) { Journal << u"+"_s + s->IdentifiantUnique(); });
+    FEnsemble->SetSurSuppressionServeur(
+        [this](TGestionServeurAdministre* s) { Journal << u"-"_s + s->IdentifiantUnique(); });
+    FEnsemble->SetMessages([this](const QString& q) { Questions << q; return Reponse; },
+                           [this](const QString& m) { Messages << m; });
+  }
+  QString FichierLocal() const { return FDossier.filePath(u"ListeServeursAdministrables.xml"_s); }
+  bool Attendre(const std::function<bool()>& ACondition, int ADelaiMs = 15000) {
+    QElapsedTimer chrono;
+    chrono.start();
+    communication_essai::AttendreQue(FAttente, [&] { return ACondition() || chrono.elapsed() > ADelaiMs; });
+    return ACondition();
+  }
+  void TraiterDifferes() {
+    while (!FGestion->Traiter(true)) {
+    }
+  }
+
+  communication_essai::TFinServices FFin;
+  QTemporaryDir FDossier;
+  IPtr<IAttente> FAttente = CreerInterface<TAttenteApplicationConsole>();
+  IPtr<TGestionTraitementDiffere> FGestion = CreerInterface<TGestionTraitementDiffere>();
+  IPtr<IPersistanceParametresApplicatif> FPersistance;
+  IPtr<IListeServeursAdministresADistance> FListe;
+  std::unique_ptr<TGestionServeursAdministres> FEnsemble;
+  QStringList Journal, Questions, Messages;
+  bool Reponse = true;
+};
+
+TEST_F(EnsembleServeurs, ModeADistanceSuitLaListeEtSeConnecteEnTcp) {
+  TEtatServeurOrqEssai etat;
+  etat.Version = {2025, 1, 0, 0};
+  TServeurOrqEssai serveur(FAttente, etat);
+  TypeServeurAdministreADistance entree;
+  entree.AdresseServeur = u"127.0.0.1"_s;
+  entree.PortServeur = serveur.EcouterTcp(0);
+  entree.Nom = u"Lycée"_s;
+  const QString id = Liste()->AjouterServeur(entree);
+  Liste()->SetActive(true);
+
+  Creer(false);
+  ASSERT_EQ(FEnsemble->Mode(), TypeModeGestionServeurs::ADistance);
+  ASSERT_TRUE(FEnsemble->Charger());
+  ASSERT_EQ(FEnsemble->GetServeurs().size(), 1);
+  EXPECT_EQ(Journal, QStringList({u"+"_s + id}));
+  Journal.clear();
+  TGestionServeurAdministreSignale* s = FEnsemble->GetServeur(id);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Nom(), u"Lycée"_s);
+  EXPECT_FALSE(FEnsemble->PeutAjouterServeurLocal());
+  s->AfterConstruction();
+  ASSERT_TRUE(Attendre([s] { return s->EstConnecte(); })) << s->DerniereErreur().toStdString();
+  EXPECT_NE(FEnsemble->GetEtatServeur(id)[0], 0);
+  EXPECT_EQ(FEnsemble->GetEtatServeur(u"{inconnu}"_s), TypeEtatServeur{});
+
+  // The list's changes: an addition arrives once the notification is over; a new name follows; a removal drops.
+  TypeServeurAdministreADistance autre;
+  autre.AdresseServeur = u"127.0.0.1"_s;
+  autre.PortServeur = 1;
+  const QString idAutre = Liste()->AjouterServeur(autre);
+  EXPECT_FALSE(FEnsemble->ExisteServeur(idAutre));
+  TraiterDifferes();
+  EXPECT_TRUE(FEnsemble->ExisteServeur(idAutre));
+  entree = Liste()->GetServeur(id);
+  entree.Nom = u"Collège"_s;
+  Liste()->ModifierServeur(id, entree);
+  EXPECT_EQ(FEnsemble->GetServeur(id)->Nom(), u"Collège"_s);
+
+  Reponse = false;
+  EXPECT_FALSE(FEnsemble->SupprimerServeur(FEnsemble->GetServeur(idAutre), true));
+  EXPECT_TRUE(FEnsemble->ExisteServeur(idAutre));
+  EXPECT_EQ(Questions, QStringList({u"Confirmez-vous la suppression de l'administration à distance de ce serveur ?"_s}));
+  EXPECT_TRUE(FEnsemble->SupprimerServeur(FEnsemble->GetServeur(idAutre), false));
+  EXPECT_FALSE(FEnsemble->ExisteServeur(idAutre));
+  EXPECT_EQ(Journal, QStringList({u"+"_s + idAutre, u"-"_s + idAutre}));
+  EXPECT_EQ(Liste()->GetServeurs().size(), 1);
+
+  // A key already held is refused before a server object exists.
+  EXPECT_THROW(FEnsemble->AjouterServeurADistance(u"127.0.0.1"_s, 1, id, {}, {}, false), Exception);
+  EXPECT_EQ(FEnsemble->GetServeurs().size(), 1);
+}
+
+TEST_F(EnsembleServeurs, ServeurUniqueDeLaLigneDeCommande) {
+  Creer(true, u"127.0.0.1"_s, 49700);
+  ASSERT_TRUE(FEnsemble->Charger());
+  TGestionServeurAdministreSignale* s = FEnsemble->GetServeur(u"tcp"_s);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->Nom().isEmpty());
+  EXPECT_TRUE(s->Descriptif().isEmpty());
+  EXPECT_EQ(Journal, QStringList({u"+tcp"_s}));
+  EXPECT_FALSE(FEnsemble->PeutAjouterServeurLocal());
+  // Removal is refused with a message.
+  EXPECT_FALSE(FEnsemble->SupprimerServeur(s, false));
+  EXPECT_TRUE(FEnsemble->ExisteServeur(u"tcp"_s));
+  EXPECT_EQ(Messages.size(), 1);
+}
+
+TEST_F(EnsembleServeurs, UnNomQuiNeSeResoutPas) {
+  Creer(true, u"hote-inexistant.invalid"_s, 49700);
+  EXPECT_FALSE(FEnsemble->Charger());
+  EXPECT_TRUE(FEnsemble->GetServeurs().isEmpty());
+  ASSERT_EQ(Messages.size(), 1);
+  EXPECT_TRUE(Messages[0].contains(u"hote-inexistant.invalid"_s));
+
+  // Without a message box, the server exists, keeps the error and resolves again at each attempt.
+  Messages.clear();
+  Creer(false);
+  ASSERT_TRUE(FEnsemble->AjouterServeurADistance(u"hote-inexistant.invalid"_s, 49700, u"{x}"_s, {}, {}, false));
+  TGestionServeurAdministreSignale* s = FEnsemble->GetServeur(u"{x}"_s);
+  EXPECT_TRUE(s->DerniereErreur().contains(u"hote-inexistant.invalid"_s));
+  s->SetDerniereErreur({});
+  s->AfterConstruction();
+  EXPECT_TRUE(s->DerniereErreur().contains(u"hote-inexistant.invalid"_s));
+}
+
+TEST_F(EnsembleServeurs, ModeLocalParTubeDepuisLaListeLocale) {
+  const QString tube = communication_essai::NomTubeEssai();
+  TEtatServeurOrqEssai etat;
+  etat.Version = {2025, 1, 0, 0};
+  TServeurOrqEssai serveur(FAttente, etat);
+  serveur.EcouterTube(tube);
+  const QString exe = FDossier.filePath(u"serveur-orq"_s);
+  QFile(exe).open(QIODevice::WriteOnly);
+  {
+    TPersistanceInfosServeursAdministres locale(Console(), FichierLocal(), u"ADMINSERVEUR"_s);
+    TypeInfosServeurAdministre infos;
+    infos.CheminCompletExe = exe;
+    infos.NomTubeNomme = tube;
+    infos.Nom = u"Serveur local"_s;
+    infos.IdentifiantServiceWindows = u"orq-local"_s;
+    infos.Version = VersionConsoleEnsemble;
+    infos.Plateforme = static_cast<uint8_t>(TypePlateforme::win64);
+    infos.PaysDistribution = static_cast<uint8_t>(TypePaysDistribution::FRANCE);
+    locale.DeclarerServeur(infos);
+    infos.IdentifiantServiceWindows = u"orq-ancien"_s;
+    infos.Version = {2024, 1, 0, 0};
+    locale.DeclarerServeur(infos);
+  }
+  Creer(false);
+  ASSERT_EQ(FEnsemble->Mode(), TypeModeGestionServeurs::Local);
+  ASSERT_TRUE(FEnsemble->Charger());
+  // Only the console's version, and nobody told at load.
+  ASSERT_EQ(FEnsemble->GetServeurs().size(), 1);
+  EXPECT_TRUE(Journal.isEmpty());
+  TGestionServeurAdministreSignale* s = FEnsemble->GetServeur(u"orq-local"_s);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->EstLocal());
+  EXPECT_TRUE(FEnsemble->PeutAjouterServeurLocal());
+  s->AfterConstruction();
+  ASSERT_TRUE(Attendre([s] { return s->EstConnecte(); })) << s->DerniereErreur().toStdString();
+
+  // An executable that another account may write is no candidate, even root's.
+  QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::WriteGroup);
+  EXPECT_FALSE(TGestionServeursAdministres::ExecutableDeConfiance(exe));
+  EXPECT_TRUE(FEnsemble->GetCheminExecutableCompatible().isEmpty());
+
+  EXPECT_TRUE(FEnsemble->SupprimerServeur(s, false));
+  EXPECT_EQ(Journal, QStringList({u"-orq-local"_s}));
+  TPersistanceInfosServeursAdministres relue(Console(), FichierLocal(), u"ADMINSERVEUR"_s);
+  ASSERT_EQ(relue.GetInfosServeursAdministres().InfosServeursSignales.size(), 1);
+  EXPECT_EQ(relue.GetInfosServeursAdministres().InfosServeursSignales[0].IdentifiantServiceWindows, u"orq-ancien"_s);
+}
+
+TEST_F(EnsembleServeurs, UnServeurDEssaiQuiSeDeclareRejointLeModeLocal) {
+  const QString tube = communication_essai::NomTubeEssai();
+  TEtatServeurOrqEssai etat;
+  etat.Version = VersionConsoleEnsemble;
+  TServeurOrqEssai serveur(FAttente, etat);
+  serveur.EcouterTube(tube);
+  DeclarerServeurEssai(FichierLocal(), etat, tube);
+  Creer(false);
+  ASSERT_TRUE(FEnsemble->Charger());
+  ASSERT_EQ(FEnsemble->GetServeurs().size(), 1);
+  TGestionServeurAdministreSignale* s = FEnsemble->GetServeurs().first();
+  EXPECT_EQ(s->Nom(), u"Serveur d'essai"_s);
+  ASSERT_TRUE(Attendre([s] { return s->EstConnecte(); })) << s->DerniereErreur().toStdString();
+}
+
+TEST(EnsembleServeursChoix, DossierCommunDesExecutables) {
+  const QString console = u"/P/Console/AdminServeurOrq"_s;
+  EXPECT_EQ(DossierCommunExecutables(u"/p/Serveur/serveur-orq"_s, console), u"/p/"_s);
+  EXPECT_EQ(DossierCommunExecutables(u"/D/Serveur/serveur-orq"_s, console), QString());
+  EXPECT_EQ(DossierCommunExecutables(u"serveur-orq"_s, console), QString());
+}
+
+TEST_F(EnsembleServeurs, ExecutableDeConfianceSeulementARoot) {
+  EXPECT_TRUE(TGestionServeursAdministres::ExecutableDeConfiance(u"/bin/sh"_s) ||
+              !QFileInfo(u"/bin/sh"_s).isFile());
+  EXPECT_FALSE(TGestionServeursAdministres::ExecutableDeConfiance(u"/nulle/part"_s));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SignalementServeurs, NomsDesTubes) {
+  const IPtr<IInformationApplication> console(CreerInterface<TInformationApplication>(
+      u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion({2025, 1, 7, 3}), TypePlateforme::win64,
+      TypePaysDistribution::FRANCE, sedAucune));
+  const QString base = ConstruireNomBaseTubesSignalement(console);
+  EXPECT_EQ(NomTubeSignalement(base, NomTubeDeclaration), u"\\\\.\\pipe\\Talmeo\\ORQ\\ADMINSERVEUR\\FR\\2025.1.7\\Declaration"_s);
+  EXPECT_EQ(NomTubeSignalement(base, NomTubeDiffusion), u"\\\\.\\pipe\\Talmeo\\ORQ\\ADMINSERVEUR\\FR\\2025.1.7\\Diffusion"_s);
+  // Another third number: other pipes.
+  const IPtr<IInformationApplication> autre(CreerInterface<TInformationApplication>(
+      u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion({2025, 1}), TypePlateforme::win64,
+      TypePaysDistribution::ITALIE, sedAucune));
+  EXPECT_EQ(ConstruireNomBaseTubesSignalement(autre), u"\\\\.\\pipe\\Talmeo\\ORQ\\ADMINSERVEUR\\IT\\2025.1.0"_s);
+}
+
+}  // namespace
