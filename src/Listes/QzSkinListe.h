@@ -295,9 +295,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   std::vector<int32_t> LargeursColonnesFixesDroite() override;
   std::vector<int32_t> HauteursLignesFixesBas() override;
   TAbstractInfoColonneBase* ColonneFixeDroite(int32_t AIndex) override;
-  // Grouping levels: the grid reads them and tells the panel of its expansions.
-  int32_t NombreNiveaux() override { return FNombreNiveaux; }
-  int32_t NiveauCourant() override { return FNiveauCourant; }
+  // Grouping levels: the grid tells the panel of its expansions.
   void MettreAJourBoutonsListe() override { MettreAJourBoutons(); }
   void SurDeploiementLignes(bool ADeployer) override { DoDeploiement(ADeployer, 0); }
 

@@ -3,6 +3,7 @@
 
 #include "Communication/InformationsSession.h"
 #include "Communication/Qui.h"
+#include "Communication/SessionUtilisateur.h"
 #include "ServeursAdministres/GestionSessionsUtilisateurs.h"
 
 #include <QMap>

@@ -694,8 +694,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   void MontrerBoutonTitre(TDrawButton& ABouton, const QPoint& APosition);
   // IHoteDrawControl.
   void ZoneDessinee(const TRect& ARect, bool ASurSuperposition) override;
-  // The level button (index in the row's buttons) under AX in a level row; -1 for none.
-  virtual int32_t BoutonCumulSousX(const TypeInfoCumul& /*ACumul*/, int32_t /*AX*/) const { return -1; }
+  // The level button (index in the row's buttons, bounds included) under AX in a level row; -1 for none.
+  virtual int32_t BoutonCumulSousX(const TypeInfoCumul& ACumul, int32_t AX) const;
   int32_t DelaiReaffichageHint() const { return FDelaiReaffichageHint; }
   QString DernierHint() const { return FDernierHint; }
   void SetPopupMenu(TQzPopupMenu* AMenu);
@@ -785,22 +785,14 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   bool SurFlecheDeploiement(const TypeInfoCumul& ACumul, int32_t AX) const;
   int32_t LargeurBoutonCumul() const { return TaillePicto(2); }
   int32_t XBoutonCumul(const TypeInfoCumul& ACumul, int32_t AIndex) const;
-  // The index in BoutonsCumul of the button under AX (bounds included), -1 for none.
-  int32_t BoutonCumulSousX(const TypeInfoCumul& ACumul, int32_t AX) const;
   static TypeCodeChar GlypheBoutonCumul(TypeBoutonCumul ABouton);
   // A click on the expand arrow of a grouping row expands or collapses it; False elsewhere.
   bool CliquerFlecheDeploiement(const QPoint& APoint);
-  void mouseReleaseEvent(QMouseEvent* AEvent) override;
   TRect DessinerFlecheDeploiement(ICanvas& ACanvas, uint32_t AArticle, const TRect& ARect,
                                   const TypeInfoCumul& ACumul, int32_t AAlternance, bool ASurbrillance);
   TRect DessinerBoutonsCumul(const TRect& ARect, const TypeInfoCumul& ACumul, int32_t AAlternance);
   void DessinerBoutonCumul(ICanvas& ACanvas, const TRect& ABoite, const TypeInfoCumul& ACumul, int32_t AAlternance,
                            TypeBoutonCumul ABouton, bool ASurbrillance);
-  // Colours of grouping levels and totals; ALevelMax -1 stands for the list's number of levels.
-  static bool NiveauNonTerminal(int32_t ALevel, int32_t ALevelMax);
-  TColor CouleurFondNiveau(TListOrqDrawState AEtats, int32_t ALevel, int32_t ALevelMax) const;
-  TColor CouleurTexteNiveau(TListOrqDrawState AEtats, int32_t ALevel, int32_t ALevelMax) const;
-  void CouleursTotal(TColor& AFond, TColor& ATexte, TListOrqDrawState AEtats, TypeTotalStyle AStyle) const;
   // The cells of a displayed column for the data rows, in display order (AMode 2: for the search).
   void RemplirCellulesColonne(int32_t ACol, int32_t AMode);
   const QList<TypeInfosCell>& CellulesStat() const { return FCellulesStat; }

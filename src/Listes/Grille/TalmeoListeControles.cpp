@@ -330,7 +330,11 @@ void TTalmeoListe::mouseReleaseEvent(QMouseEvent* AEvent) {
   TDrawControl* capture = FControleCapture.get();
   FControleCapture = nullptr;
   if (!capture) {
-    QWidget::mouseReleaseEvent(AEvent);
+    // Without a captured control, a left click on a grouping row's arrow expands or collapses it.
+    if (AEvent->button() == Qt::LeftButton && CliquerFlecheDeploiement(AEvent->position().toPoint()))
+      AEvent->accept();
+    else
+      QWidget::mouseReleaseEvent(AEvent);
     return;
   }
   AEvent->accept();

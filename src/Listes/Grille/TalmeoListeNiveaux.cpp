@@ -246,53 +246,6 @@ void TTalmeoListe::DessinerBoutonCumul(ICanvas& ACanvas, const TRect& ABoite, co
   TDebuggerListeImage::TraceVornFontChar(QString::number(code, 16).toUpper());
 }
 
-// ---- Colours of levels and totals
-
-bool TTalmeoListe::NiveauNonTerminal(int32_t ALevel, int32_t ALevelMax) {
-  return ALevelMax - ALevel > 0 || ALevelMax <= 0;
-}
-
-TColor TTalmeoListe::CouleurFondNiveau(TListOrqDrawState AEtats, int32_t ALevel, int32_t ALevelMax) const {
-  if (AEtats.Contient(TOrqDrawState::gdSelected)) return CouleurSelection();
-  if (ALevelMax == -1) ALevelMax = FListe->NombreNiveaux();
-  if (!NiveauNonTerminal(ALevel, ALevelMax)) {
-    AEtats.Inclure(TOrqDrawState::gdNotEditable);
-    return CouleurFondCellule(AEtats);
-  }
-  const TJeuxCouleurs& j = FJeuCouleurs;
-  if (ALevelMax <= 2) return j.CouleurClaire;
-  if (ALevelMax <= 5) {
-    const TColor cNiveaux[] = {j.CouleurMoyen, j.CouleurClaire, cGrisNiveau3, cGrisNiveau4};
-    return ALevel <= 4 ? (ALevel < 1 ? j.CouleurMoyen : cNiveaux[ALevel - 1]) : cGrisNiveau4;
-  }
-  switch (ALevel) {
-    case 1: return j.CouleurFoncee;
-    case 2: return j.CouleurMoyen;
-    case 3: return j.CouleurClaire;
-    case 4: return cGrisNiveau3;
-    default: return ALevel < 1 ? j.CouleurFoncee : cGrisNiveau4;
-  }
-}
-
-TColor TTalmeoListe::CouleurTexteNiveau(TListOrqDrawState AEtats, int32_t ALevel, int32_t ALevelMax) const {
-  if (AEtats.Contient(TOrqDrawState::gdSelected)) return clHighlightText;
-  return CouleurTexteLisible(CouleurFondNiveau(AEtats, ALevel, ALevelMax));
-}
-
-void TTalmeoListe::CouleursTotal(TColor& AFond, TColor& ATexte, TListOrqDrawState AEtats,
-                                 TypeTotalStyle AStyle) const {
-  if (AEtats.Contient(TOrqDrawState::gdSelected)) {
-    AFond = CouleurSelection();
-    ATexte = clHighlightText;
-    return;
-  }
-  const TypeCouleursTotalNiveaux c = CouleursStyleTotalNiveaux(AStyle);
-  AFond = AEtats.Contient(TOrqDrawState::gdAlternate1)   ? c.Alterne1
-          : AEtats.Contient(TOrqDrawState::gdAlternate2) ? c.Alterne2
-                                                           : c.Fond;
-  ATexte = c.Texte;
-}
-
 // ---- Clicks on the arrow
 
 bool TTalmeoListe::CliquerFlecheDeploiement(const QPoint& APoint) {
@@ -312,10 +265,3 @@ bool TTalmeoListe::CliquerFlecheDeploiement(const QPoint& APoint) {
   return true;
 }
 
-void TTalmeoListe::mouseReleaseEvent(QMouseEvent* AEvent) {
-  if (AEvent->button() == Qt::LeftButton && CliquerFlecheDeploiement(AEvent->position().toPoint())) {
-    AEvent->accept();
-    return;
-  }
-  QWidget::mouseReleaseEvent(AEvent);
-}
