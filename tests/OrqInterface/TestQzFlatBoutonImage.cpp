@@ -3,6 +3,7 @@
 
 #include "CommunProduits/Affichage/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/EchelleEcran.h"
 
 #include <gtest/gtest.h>
@@ -355,6 +356,39 @@ TEST_F(QzFlatBoutonImage, ChacunDesSixEtatsPeintSaFace) {
   // Under the mouse, a down button still shows it is down (its glyph is drawn down).
   EXPECT_NE(images[FBITI_MouseOn], images[FBITI_DownMouseOn]);
   EXPECT_NE(images[FBITI_Down], images[FBITI_DownMouseOn]);
+}
+
+// A captioned button keeps a readable caption in every state: the down faces are light grey, where the inverse
+// (white) text colour of those states would vanish. The caption's pixels must stand out from the face.
+TEST_F(QzFlatBoutonImage, UnBoutonAvecLibelleGardeUnTexteLisibleEnfonce) {
+  QWidget fenetre;
+  auto* bouton = new TQzFlatBoutonImage(&fenetre);
+  bouton->SetImageVornFont(0xF059, clNone);
+  bouton->SetCaption(QStringLiteral("Valider"));
+  bouton->SetCaptionLineCount(1);
+  bouton->SetCaptionLayout(TypeFlatTextLayout::ftlRight);
+  bouton->GroupIndex = 2;
+  bouton->SetAllowAllUp(true);
+  fenetre.show();
+  ASSERT_GT(bouton->width(), 40);
+  auto lisible = [&](const char* AEtat) {
+    const QImage image = bouton->grab().toImage();
+    const TColor face = CouleurRGB(image.pixel(2, image.height() / 2) & 0xFFFFFF);
+    int nets = 0;
+    for (int y = 2; y < image.height() - 2; ++y)
+      for (int x = image.width() / 2; x < image.width() - 3; ++x)
+        nets += RapportContraste(CouleurRGB(image.pixel(x, y) & 0xFFFFFF), face) >= 3.0;
+    EXPECT_GT(nets, 15) << AEtat;
+  };
+  lisible("normal");
+  bouton->SetEnfonce(true);
+  ASSERT_EQ(bouton->Etat(), FBITI_Down);
+  lisible("enfoncé");
+  QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(bouton->mapToGlobal(QPoint(5, 5))));
+  QApplication::sendEvent(bouton, &entree);
+  Deplacer(*bouton, QPoint(5, 5));
+  ASSERT_EQ(bouton->Etat(), FBITI_DownMouseOn);
+  lisible("enfoncé sous la souris");
 }
 
 }  // namespace

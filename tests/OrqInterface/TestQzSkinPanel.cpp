@@ -36,6 +36,53 @@ TEST_F(QzSkinPanel, CaptionMasqueeLaisseUnRectangleVide) {
   EXPECT_GT(panneau.RectCaption().Width(), 0);
 }
 
+// The caption is drawn over the whole client area, two pixels in from the sides, at the panel's alignments: the
+// drawn text (its pixels) lies inside the caption rectangle, which sits at the edge or the middle asked for.
+TEST_F(QzSkinPanel, LaCaptionSePlaceSelonLesAlignementsDuPanneau) {
+  struct Cas {
+    TAlignment H;
+    TVerticalAlignment V;
+  };
+  for (const Cas c : {Cas{TAlignment::taLeftJustify, TVerticalAlignment::taAlignTop},
+                      Cas{TAlignment::taCenter, TVerticalAlignment::taVerticalCenter},
+                      Cas{TAlignment::taRightJustify, TVerticalAlignment::taAlignBottom}}) {
+    TQzSkinPanel panneau;
+    panneau.resize(200, 40);
+    panneau.SetCaption(QStringLiteral("Serveurs"));
+    panneau.SetShowCaption(true);
+    panneau.SetAlignment(c.H);
+    panneau.SetVerticalAlignment(c.V);
+    const QImage image = panneau.grab().toImage();
+    const TRect r = panneau.RectCaption();
+    const QRgb fond = image.pixel(0, 0);
+    int gauche = image.width(), haut = image.height(), droite = -1, bas = -1;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != fond) {
+          gauche = std::min(gauche, x);
+          haut = std::min(haut, y);
+          droite = std::max(droite, x);
+          bas = std::max(bas, y);
+        }
+    const int cas = int(c.H) * 10 + int(c.V);
+    ASSERT_GE(droite, 0) << cas;
+    EXPECT_GE(gauche, r.Left) << cas;
+    EXPECT_LT(droite, r.Right) << cas;
+    EXPECT_GE(haut, r.Top) << cas;
+    EXPECT_LT(bas, r.Bottom) << cas;
+    switch (c.H) {
+      case TAlignment::taLeftJustify: EXPECT_EQ(r.Left, 2) << cas; break;
+      case TAlignment::taRightJustify: EXPECT_EQ(r.Right, 198) << cas; break;
+      case TAlignment::taCenter: EXPECT_LE(std::abs(r.Left - (200 - r.Right)), 1) << cas; break;
+    }
+    switch (c.V) {
+      case TVerticalAlignment::taAlignTop: EXPECT_EQ(r.Top, 0) << cas; break;
+      case TVerticalAlignment::taAlignBottom: EXPECT_EQ(r.Bottom, 40) << cas; break;
+      case TVerticalAlignment::taVerticalCenter: EXPECT_LE(std::abs(r.Top - (40 - r.Bottom)), 1) << cas; break;
+    }
+  }
+}
+
 TEST_F(QzSkinPanel, UnePoliceDonneeParLeCodePasseEnFormatPersonnalise) {
   TQzSkinPanel panneau;
   TPoliceCanevas police = panneau.Font();

@@ -179,6 +179,7 @@ class TQzFlatBoutonImage : public QWidget, public IQzFlatBoutonImage, public IAc
   virtual void EtatsModifies() {}
   // Paints the whole button on the canvas.
   virtual void Dessiner(ICanvas& ACanvas);
+  static TColor CouleurLibelle(TColor ACouleur, TColor AFondFace);
 
   bool event(QEvent* AEvenement) override;
   void paintEvent(QPaintEvent* AEvenement) override;
