@@ -176,22 +176,13 @@ TEST_F(Hints, UnHintRicheGardeSaMargeDeTousLesCotes) {
       TQzHintCommun hint;
       hint.CalcHintRect(100, QString::fromUtf8(texte));
       const QImage& image = hint.Image();
-      const QRgb fond = image.pixel(image.width() - 1, 0);
-      int haut = image.height(), gauche = image.width(), bas = -1, droite = -1;
-      for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-          if (image.pixel(x, y) != fond) {
-            haut = std::min(haut, y);
-            bas = std::max(bas, y);
-            gauche = std::min(gauche, x);
-            droite = std::max(droite, x);
-          }
-      ASSERT_GE(bas, 0) << texte;
+      const QRect dessin = RectDessine(image, image.pixel(image.width() - 1, 0));
+      ASSERT_FALSE(dessin.isNull()) << texte;
       const int32_t marge = ScaleSelonPPI(3, ppi);
-      EXPECT_GE(haut, marge) << texte << " " << ppi;
-      EXPECT_GE(gauche, marge) << texte << " " << ppi;
-      EXPECT_GE(image.width() - 1 - droite, marge) << texte << " " << ppi;
-      EXPECT_GE(image.height() - 1 - bas, marge) << texte << " " << ppi;
+      EXPECT_GE(dessin.top(), marge) << texte << " " << ppi;
+      EXPECT_GE(dessin.left(), marge) << texte << " " << ppi;
+      EXPECT_GE(image.width() - 1 - dessin.right(), marge) << texte << " " << ppi;
+      EXPECT_GE(image.height() - 1 - dessin.bottom(), marge) << texte << " " << ppi;
     }
 }
 

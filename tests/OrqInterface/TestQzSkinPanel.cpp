@@ -54,22 +54,13 @@ TEST_F(QzSkinPanel, LaCaptionSePlaceSelonLesAlignementsDuPanneau) {
     panneau.SetVerticalAlignment(c.V);
     const QImage image = panneau.grab().toImage();
     const TRect r = panneau.RectCaption();
-    const QRgb fond = image.pixel(0, 0);
-    int gauche = image.width(), haut = image.height(), droite = -1, bas = -1;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if (image.pixel(x, y) != fond) {
-          gauche = std::min(gauche, x);
-          haut = std::min(haut, y);
-          droite = std::max(droite, x);
-          bas = std::max(bas, y);
-        }
+    const QRect dessin = RectDessine(image, image.pixel(0, 0));
     const int cas = int(c.H) * 10 + int(c.V);
-    ASSERT_GE(droite, 0) << cas;
-    EXPECT_GE(gauche, r.Left) << cas;
-    EXPECT_LT(droite, r.Right) << cas;
-    EXPECT_GE(haut, r.Top) << cas;
-    EXPECT_LT(bas, r.Bottom) << cas;
+    ASSERT_FALSE(dessin.isNull()) << cas;
+    EXPECT_GE(dessin.left(), r.Left) << cas;
+    EXPECT_LT(dessin.right(), r.Right) << cas;
+    EXPECT_GE(dessin.top(), r.Top) << cas;
+    EXPECT_LT(dessin.bottom(), r.Bottom) << cas;
     switch (c.H) {
       case TAlignment::taLeftJustify: EXPECT_EQ(r.Left, 2) << cas; break;
       case TAlignment::taRightJustify: EXPECT_EQ(r.Right, 198) << cas; break;
