@@ -468,6 +468,7 @@ void TQzCustomForm::wheelEvent(QWheelEvent* AEvenement) {
 // --- Showing, resizing, closing -----------------------------------------------------------------------------
 
 void TQzCustomForm::setVisible(bool AVisible) {
+  if (AVisible) TerminerCreation();
   if (!AVisible || isVisible()) {
     QWidget::setVisible(AVisible);
     return;

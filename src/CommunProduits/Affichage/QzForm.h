@@ -11,6 +11,7 @@
 // scroll bars.
 
 #include "CommunProduits/Affichage/ChangementEcran.h"
+#include "CommunProduits/Affichage/FinCreation.h"
 #include "CommunProduits/Affichage/I_QzForm.h"
 #include "CommunProduits/Affichage/I_Toast.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
@@ -167,6 +168,14 @@ class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
   virtual void AutoriserDefilement(bool& AAutoriser);
   // The answer to a close request (close-without-asking answers true before).
   virtual bool CloseQuery() { return true; }
+  // The last step of the creation, after the most-derived constructor and OnCreate, before the first showing.
+  virtual void ApresCreation() {}
+
+  // Told once the form's creation has ended, before ApresCreation.
+  std::function<void()> OnCreate;
+  // Ends the creation now when it has not run yet (see FinCreation.h).
+  void TerminerCreation() { FFinCreation.Terminer(); }
+  bool CreationTerminee() const { return FFinCreation.Terminee(); }
 
  protected:
   void resizeEvent(QResizeEvent* AEvenement) override;
@@ -215,6 +224,10 @@ class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
   TMinuterieFenetre FMinuteriePostResize{this};
   TToastHote FToast{this};
   std::function<void()> FOnClose, FOnHide;
+  TFinCreation FFinCreation{this, [this] {
+    if (OnCreate) OnCreate();
+    ApresCreation();
+  }};
 };
 
 // The first form without parent whose object name is ANom, ignoring case; none otherwise. What the program's

@@ -95,6 +95,7 @@ void TQzCustomFrame::timerEvent(QTimerEvent* AEvenement) {
 }
 
 void TQzCustomFrame::showEvent(QShowEvent* AEvenement) {
+  TerminerCreation();
   QWidget::showEvent(AEvenement);
   if (FMinuteriePostResize.Active()) {
     FMinuteriePostResize.Arreter();
@@ -120,6 +121,20 @@ TQzSkinFrame::TQzSkinFrame(QWidget* AParent, TQzSkinData* ASkinData) : TQzCustom
     FQzSkinInformations.InitSiNecessaire();
 }
 
+TQzSkinFrame::~TQzSkinFrame() {
+  if (OnDestroy) OnDestroy();
+}
+
+void TQzSkinFrame::FinirCreation() {
+  ApresCreationFrame();
+  if (OnCreate) OnCreate();
+  if (OnLoaded) OnLoaded();
+}
+
+void TQzSkinFrame::ShowingChanged() {
+  if (OnShowingChanged) OnShowingChanged();
+}
+
 bool TQzSkinFrame::event(QEvent* AEvenement) {
   const bool resultat = TQzCustomFrame::event(AEvenement);
   switch (AEvenement->type()) {
@@ -128,7 +143,7 @@ bool TQzSkinFrame::event(QEvent* AEvenement) {
       break;
     case QEvent::Show:
     case QEvent::Hide:
-      if (OnShowingChanged) OnShowingChanged();
+      ShowingChanged();
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 // 1 ms; a frame resized while hidden gets it as soon as it is shown).
 
 #include "CommunProduits/Affichage/ChangementEcran.h"
+#include "CommunProduits/Affichage/FinCreation.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/QzShowCaption.h"
 #include "CommunProduits/Affichage/QzSkinnable.h"
@@ -42,6 +43,14 @@ class TQzCustomFrame : public QWidget, public IChangementPPI {
   // Draws the caption; descendants add their own drawing.
   virtual void Paint(ICanvas& ACanvas);
 
+  // Ends the creation now when it has not run yet (see FinCreation.h); nothing for a plain frame.
+  void TerminerCreation() { FFinCreation.Terminer(); }
+  bool CreationTerminee() const { return FFinCreation.Terminee(); }
+
+ protected:
+  // The end of creation: after the most-derived constructor, before the first showing.
+  virtual void FinirCreation() {}
+
  protected:
   void paintEvent(QPaintEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
@@ -56,6 +65,7 @@ class TQzCustomFrame : public QWidget, public IChangementPPI {
   TRect FRectCaption;
   TColor FColor;
   TMinuterieFenetre FMinuteriePostResize{this};
+  TFinCreation FFinCreation{this, [this] { FinirCreation(); }};
 };
 
 // The skinned frame the pages, tab contents, banners and editors derive from: a frame without skin takes the skin
@@ -74,9 +84,19 @@ class TQzSkinFrame : public TQzCustomFrame, public ISkinnable {
   TEventInitSkinData OnPostInitSkinData;
   // Told when the frame is shown or hidden.
   std::function<void()> OnShowingChanged;
+  // The frame's life: OnCreate then OnLoaded once its creation has ended (after ApresCreationFrame), OnDestroy
+  // when its destruction starts (the derived classes' parts are already gone then).
+  std::function<void()> OnCreate;
+  std::function<void()> OnLoaded;
+  std::function<void()> OnDestroy;
+  ~TQzSkinFrame() override;
 
  protected:
   bool event(QEvent* AEvenement) override;
+  // The last step of the creation, after the most-derived constructor; the skin given at construction is there.
+  virtual void ApresCreationFrame() {}
+  virtual void ShowingChanged();
+  void FinirCreation() override;
 
  private:
   TQzCustomSkinnable FQzSkinInformations{this};
