@@ -134,7 +134,9 @@ class TFicheJournal : public TQzSkinForm {
   explicit TFicheJournal(QStringList& AJournal) : FJournal(AJournal), FNom(QStringLiteral("fiche")) {
     FJournal << QStringLiteral("constructeur");
   }
-  void ApresCreation() override { FJournal << QStringLiteral("ApresCreation ") + FNom + (isVisible() ? " visible" : ""); }
+  void ApresCreation() override {
+    FJournal << QStringLiteral("ApresCreation ") + FNom + (isVisible() ? " visible" : "");
+  }
 
  private:
   QStringList& FJournal;

@@ -129,6 +129,11 @@ class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
   // Shown or hidden with a 200 ms fade (at once when the window system cannot fade).
   void MontrerEnFondu();
   void MasquerEnFondu();
+  // Shown or hidden in 200 ms with the window animation's effects (AW_…): rolled open from a side or both, or
+  // opened from the centre, the window uncovered step by step; AW_BLEND fades; AW_HIDE is implied by
+  // MasquerAnime. Without an effect it can play, the form is shown or hidden at once.
+  void MontrerAnime(uint32_t AEffets);
+  void MasquerAnime(uint32_t AEffets);
   // A press of the left button anywhere drags the form, as its title bar would.
   void DeplacerAvecSouris(Qt::MouseButton ABouton);
 
@@ -196,6 +201,7 @@ class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
   void Defiler(bool AHorizontale, int32_t APosition);
   void AvantDefilement(bool AHorizontale, int AAction);
   TRect ZoneTravailReference() const;
+  void AnimerDecouverte(uint32_t AEffets, bool AMasquer);
 
   TPosition FPosition = TPosition::poDesigned;
   TPosition FPositionAffichage = TPosition::poDesigned;
@@ -229,6 +235,22 @@ class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
     ApresCreation();
   }};
 };
+
+// The effects of an animated showing or hiding, with the values of the window system they come from. A slide
+// uncovers the window like a roll: the window is not moved while it opens.
+constexpr uint32_t AW_HOR_POSITIVE = 0x00000001;
+constexpr uint32_t AW_HOR_NEGATIVE = 0x00000002;
+constexpr uint32_t AW_VER_POSITIVE = 0x00000004;
+constexpr uint32_t AW_VER_NEGATIVE = 0x00000008;
+constexpr uint32_t AW_CENTER = 0x00000010;
+constexpr uint32_t AW_HIDE = 0x00010000;
+constexpr uint32_t AW_ACTIVATE = 0x00020000;
+constexpr uint32_t AW_SLIDE = 0x00040000;
+constexpr uint32_t AW_BLEND = 0x00080000;
+
+// The part of a window of ATaille uncovered at AProgression (0 to 1) of an opening with the effects AEffets;
+// the whole window for effects that uncover nothing (the fade, none).
+QRect ZoneAnimationFenetre(uint32_t AEffets, const QSize& ATaille, double AProgression);
 
 // The first form without parent whose object name is ANom, ignoring case; none otherwise. What the program's
 // lookup of global components by name answers.
