@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -101,6 +102,39 @@ TEST_F(QzSkinPanel, DeuxRedimensionnementsDonnentUnPostResizeEtCacheALAffichage)
   EXPECT_EQ(post, 1);
   panneau.show();
   EXPECT_EQ(post, 2);
+}
+
+// A frame's bar shows exactly while the frame is smaller than its range; moving it moves the frame's controls
+// (after the handler, which may change the position), and a bar that goes puts them back.
+TEST_F(QzSkinPanel, LesBarresDUnCadreSuiventSaTailleEtDeplacentSesControles) {
+  TQzCustomFrame cadre;
+  cadre.resize(200, 100);
+  cadre.show();
+  auto* controle = new QWidget(&cadre);
+  controle->setGeometry(10, 20, 30, 30);
+  cadre.SetRangeDefilement(true, 500);
+  EXPECT_TRUE(cadre.HorzScrollBar().Visible);
+  EXPECT_FALSE(cadre.VertScrollBar().Visible);
+  cadre.SetRangeDefilement(false, 100);
+  EXPECT_FALSE(cadre.VertScrollBar().Visible) << "la hauteur égale la plage";
+  cadre.resize(200, 99);
+  EXPECT_TRUE(cadre.VertScrollBar().Visible);
+  EXPECT_EQ(cadre.BarreDefilement(true)->maximum(), 300);
+
+  int32_t code = -1;
+  cadre.OnDefilementHorizontal = [&code](QObject*, int32_t AScrollCode, int32_t& AScrollPos) {
+    code = AScrollCode;
+    AScrollPos = 70000;  // beyond 16 bits: kept whole, then bounded by the bar
+  };
+  cadre.BarreDefilement(true)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(code, int32_t(QAbstractSlider::SliderPageStepAdd));
+  EXPECT_EQ(cadre.HorzScrollBar().Position, 300);
+  EXPECT_EQ(controle->pos(), QPoint(10 - 300, 20));
+
+  cadre.resize(600, 120);
+  EXPECT_FALSE(cadre.HorzScrollBar().Visible);
+  EXPECT_FALSE(cadre.VertScrollBar().Visible);
+  EXPECT_EQ(controle->pos(), QPoint(10, 20));
 }
 
 TEST_F(QzSkinPanel, UnCadreCacheRecoitSonPostResizeALAffichage) {

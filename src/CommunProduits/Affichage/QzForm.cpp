@@ -436,13 +436,8 @@ void TQzCustomForm::PlacerBarres() {
 }
 
 void TQzCustomForm::AvantDefilement(bool AHorizontale, int AAction) {
-  const TEvenementDefilement& evenement = AHorizontale ? OnDefilementHorizontal : OnDefilementVertical;
-  if (!evenement) return;
-  QScrollBar* barre = AHorizontale ? FBarreH : FBarreV;
-  // The bar has its new position, not yet its value: what the handler writes back is where it goes.
-  int32_t position = barre->sliderPosition();
-  evenement(this, AAction, position);
-  barre->setSliderPosition(position);
+  RelayerAvantDefilement(this, AHorizontale ? FBarreH : FBarreV, AAction,
+                         AHorizontale ? OnDefilementHorizontal : OnDefilementVertical);
 }
 
 void TQzCustomForm::Defiler(bool AHorizontale, int32_t APosition) {
@@ -450,9 +445,7 @@ void TQzCustomForm::Defiler(bool AHorizontale, int32_t APosition) {
   const int32_t delta = etat.Position - APosition;
   if (delta == 0) return;
   etat.Position = APosition;
-  for (QObject* o : children())
-    if (auto* w = qobject_cast<QWidget*>(o); w && w != FBarreH && w != FBarreV && !w->isWindow())
-      w->move(w->pos() + (AHorizontale ? QPoint(delta, 0) : QPoint(0, delta)));
+  DecalerControlesDefiles(this, AHorizontale ? QPoint(delta, 0) : QPoint(0, delta), FBarreH, FBarreV);
   update();
 }
 

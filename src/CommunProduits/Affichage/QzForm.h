@@ -14,6 +14,7 @@
 #include "CommunProduits/Affichage/FinCreation.h"
 #include "CommunProduits/Affichage/I_QzForm.h"
 #include "CommunProduits/Affichage/I_Toast.h"
+#include "CommunProduits/Affichage/OutilsDisposition.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/QzShowCaption.h"
 #include "CommunProduits/Affichage/QzSkinnable.h"
@@ -112,9 +113,7 @@ class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
 
   std::function<void()> OnPostResize;
   std::function<void(QWidget* ASender)> OnBoutonAideTitreClick;
-  // Told of a move of a scroll bar (the action of QAbstractSlider) before it scrolls, with the position it
-  // goes to; the handler may change the position.
-  using TEvenementDefilement = std::function<void(QObject* ASender, int32_t AScrollCode, int32_t& AScrollPos)>;
+  // Told of a move of a scroll bar before it scrolls (OutilsDisposition.h).
   TEvenementDefilement OnDefilementHorizontal;
   TEvenementDefilement OnDefilementVertical;
 

@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Affichage/ChangementEcran.h"
 #include "CommunProduits/Affichage/FinCreation.h"
+#include "CommunProduits/Affichage/OutilsDisposition.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/QzShowCaption.h"
 #include "CommunProduits/Affichage/QzSkinnable.h"
@@ -12,6 +13,15 @@
 
 #include <QWidget>
 #include <functional>
+
+class QScrollBar;
+
+// A scroll bar of a frame: its range (0 = none), whether it shows and where it stands.
+struct TBarreCadre {
+  int32_t Range = 0;
+  bool Visible = false;
+  int32_t Position = 0;
+};
 
 class TQzCustomFrame : public QWidget, public IChangementPPI {
  public:
@@ -39,6 +49,16 @@ class TQzCustomFrame : public QWidget, public IChangementPPI {
   std::function<void()> OnPostResize;
   TMinuterieFenetre& MinuteriePostResize() { return FMinuteriePostResize; }
 
+  // Scroll bars: a bar shows exactly when the frame (its outer size) is smaller than the bar's range; moving it
+  // moves the frame's controls.
+  void SetRangeDefilement(bool AHorizontale, int32_t ARange);
+  const TBarreCadre& HorzScrollBar() const { return FBarreHorz; }
+  const TBarreCadre& VertScrollBar() const { return FBarreVert; }
+  QScrollBar* BarreDefilement(bool AHorizontale) const { return AHorizontale ? FScrollH : FScrollV; }
+  // Told of a move of a scroll bar before it scrolls (OutilsDisposition.h).
+  TEvenementDefilement OnDefilementHorizontal;
+  TEvenementDefilement OnDefilementVertical;
+
   virtual void ApresRedimensionnement();
   // Draws the caption; descendants add their own drawing.
   virtual void Paint(ICanvas& ACanvas);
@@ -63,7 +83,14 @@ class TQzCustomFrame : public QWidget, public IChangementPPI {
   TAlignment FShowCaptionHAlign = TAlignment::taCenter;
   TVerticalAlignment FShowCaptionVAlign = TVerticalAlignment::taVerticalCenter;
   TRect FRectCaption;
+  void MontrerBarresCadre();
+  void AvantDefilementCadre(bool AHorizontale, int AAction);
+  void DefilerCadre(bool AHorizontale, int32_t APosition);
+
   TColor FColor;
+  TBarreCadre FBarreHorz, FBarreVert;
+  QScrollBar* FScrollH = nullptr;
+  QScrollBar* FScrollV = nullptr;
   TMinuterieFenetre FMinuteriePostResize{this};
   TFinCreation FFinCreation{this, [this] { FinirCreation(); }};
 };
