@@ -76,6 +76,32 @@ TEST_F(QzFlatBoutonImage, UneImagePngDonneSaTailleEtSePeint) {
   EXPECT_EQ(absente.ImageEtat(FBITI_Disabled).Width(), 20);
 }
 
+// A picture given as an object is copied (the caller keeps and may free its own), sizes the button and is
+// painted; without the copy flag the button keeps the picture it had.
+TEST_F(QzFlatBoutonImage, UneImagePngObjetEstCopieeEtPeinte) {
+  TQzFlatBoutonImage bouton;
+  bouton.SetButtonStates(TypeButtonStates::bs1Etat);
+  bouton.SetImageVornFont(0xF059, clNone);
+  {
+    TQzPngImage rouge;
+    QImage image(24, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    rouge.Assign(image);
+    bouton.SetImagePngObjet(&rouge, false);
+    EXPECT_EQ(bouton.size(), QSize(20, 20)) << "sans copie, rien ne change";
+    bouton.SetImagePngObjet(&rouge, true);
+  }
+  EXPECT_EQ(bouton.size(), QSize(16, 16)) << "un bouton carré de la hauteur de l'image";
+  const QImage peinte = bouton.grab().toImage();
+  EXPECT_EQ(QColor(peinte.pixel(8, 8)), QColor(Qt::red));
+  TQzPngImage vert;
+  QImage autre(8, 8, QImage::Format_ARGB32);
+  autre.fill(Qt::green);
+  vert.Assign(autre);
+  bouton.SetImagePngObjet(&vert, false);
+  EXPECT_EQ(QColor(bouton.grab().toImage().pixel(8, 8)), QColor(Qt::red));
+}
+
 TEST_F(QzFlatBoutonImage, UnLibelleEgalAuNomNeComptePasEtUnLibelleDessousEmpecheLAjustement) {
   TQzFlatBoutonImage bouton;
   bouton.setObjectName(QStringLiteral("BtnValider"));

@@ -75,6 +75,58 @@ TEST_F(QzSkinPanel, LaCaptionSePlaceSelonLesAlignementsDuPanneau) {
   }
 }
 
+// What the panel tells the developer tools: the missing skin as an error, else its colour set; the caption's
+// rectangle while the caption shows; two commands switch the caption.
+TEST_F(QzSkinPanel, LesOutilsDeDeveloppementLisentLeSkinEtLaCaption) {
+  TQzSkinPanel panneau;
+  panneau.resize(200, 40);
+  auto infos = panneau.GetInfosDebug();
+  EXPECT_EQ(infos->Texte(TypeDebug::dgErreur),
+            QStringLiteral("<div style=\"color: red; font-weight: bold;\">QzSkinInformations.QzSkinData NIL</div>"));
+  EXPECT_FALSE(infos->Contient(TypeDebug::dgInfos));
+
+  TQzSkinData skin;
+  TJeuxCouleurs jeu = skin.JeuCouleur();
+  jeu.Nom = QStringLiteral("BLEU");
+  skin.SetJeuCouleur(jeu);
+  panneau.SetQzSkinData(&skin);
+  panneau.SetCaption(QStringLiteral("Serveurs"));
+  const auto commandes = panneau.GetCommandesDebug();
+  ASSERT_EQ(commandes->Count(), 2u);
+  EXPECT_EQ(commandes->Commandes()[0].Nom, QStringLiteral("ShowCaption := True"));
+  EXPECT_EQ(commandes->Commandes()[1].Nom, QStringLiteral("ShowCaption := False"));
+  commandes->Commandes()[0].Executer();
+  EXPECT_TRUE(panneau.ShowCaption());
+  panneau.grab();
+  const TRect r = panneau.RectCaption();
+  infos = panneau.GetInfosDebug();
+  EXPECT_FALSE(infos->Contient(TypeDebug::dgErreur));
+  EXPECT_EQ(infos->Texte(TypeDebug::dgInfos),
+            QStringLiteral("<div>JeuCouleur: BLEU</div><br>LabelRect: (%1,%2) (%3,%4)")
+                .arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom));
+  commandes->Commandes()[1].Executer();
+  EXPECT_FALSE(panneau.ShowCaption());
+  EXPECT_EQ(panneau.GetInfosDebug()->Texte(TypeDebug::dgInfos), QStringLiteral("<div>JeuCouleur: BLEU</div>"));
+  panneau.SetQzSkinData(nullptr);
+}
+
+// The step of the first window creation runs once, at the first showing.
+TEST_F(QzSkinPanel, LaPremiereCreationDeFenetreNArriveQuUneFois) {
+  class TPanneauCompteur : public TQzSkinPanel {
+   public:
+    int Nombre = 0;
+
+   protected:
+    void DoPremiereCreationFenetre() override { ++Nombre; }
+  };
+  TPanneauCompteur panneau;
+  EXPECT_EQ(panneau.Nombre, 0);
+  panneau.show();
+  panneau.hide();
+  panneau.show();
+  EXPECT_EQ(panneau.Nombre, 1);
+}
+
 TEST_F(QzSkinPanel, UnePoliceDonneeParLeCodePasseEnFormatPersonnalise) {
   TQzSkinPanel panneau;
   TPoliceCanevas police = panneau.Font();

@@ -170,6 +170,26 @@ void TQzFlatBoutonImage::SetImagePng(const QString& ANomRessource) {
   update();
 }
 
+void TQzFlatBoutonImage::SetImagePngObjet(const TQzPngImage* APng, bool ACloner) {
+  FImagesEtats = {};
+  if (APng && ACloner) {
+    try {
+      FImagePng = APng->CloneNoDPI();
+    } catch (const Exception&) {
+      // A picture that does not come from a resource is copied as it is.
+      FImagePng = std::make_unique<TQzPngImage>();
+      FImagePng->Assign(*APng);
+    }
+    // The picture no longer comes from a resource: the name neither describes it nor stops a reload of it.
+    FNomRessourcePng.clear();
+    FTypeImage = TypeImageBouton::ibPng;
+    AjusterTaille();
+  }
+  if (FTypeImage == TypeImageBouton::ibPng) ImageEtat(FBITI_Normal);
+  CalculerEtat();
+  update();
+}
+
 void TQzFlatBoutonImage::ChargerImagePng() {
   auto image = std::make_unique<TQzPngImage>();
   try {
