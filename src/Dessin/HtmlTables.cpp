@@ -689,7 +689,8 @@ bool TTableManager::Draw(const TRect& AArea, QPoint& APos) {
       const TRect contenu = cellule->FRects[1];
       if (contenu.Width() <= 0) continue;
       doc->ApplyNodeStyle(cellule);
-      if (Canvas && Canvas->Brush.Style != TBrushStyle::bsClear && doc->IsDrawing()) doc->FillBand(contenu);
+      // A cell's background covers its padding too: the whole box inside its border.
+      if (Canvas && Canvas->Brush.Style != TBrushStyle::bsClear && doc->IsDrawing()) doc->FillBand(cellule->FRects[0]);
       QPoint pos(contenu.Left, contenu.Top);
       switch (cellule->FVAlign) {
         case TypeVAlignment::vaAlignTop: break;

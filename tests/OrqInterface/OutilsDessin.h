@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <algorithm>
 
 inline QImage ImageBlanche(int largeur, int hauteur) {
   QImage image(largeur, hauteur, QImage::Format_RGB32);
@@ -20,6 +21,21 @@ inline QImage ImageBlanche(int largeur, int hauteur) {
 
 // The TColor of a pixel.
 inline TColor Pixel(const QImage& image, int x, int y) { return QColorVersTColor(image.pixelColor(x, y)); }
+
+// The smallest rectangle holding every pixel that differs from the background AFond (inclusive corners); an empty
+// QRect when there is none.
+inline QRect RectDessine(const QImage& image, QRgb AFond) {
+  int gauche = image.width(), haut = image.height(), droite = -1, bas = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != AFond) {
+        gauche = std::min(gauche, x);
+        haut = std::min(haut, y);
+        droite = std::max(droite, x);
+        bas = std::max(bas, y);
+      }
+  return droite < 0 ? QRect() : QRect(QPoint(gauche, haut), QPoint(droite, bas));
+}
 
 // The offscreen screen of a resolution (the test platform has them at 96, 120, 144 and 192 ppi); none otherwise.
 inline QScreen* EcranDe(int APPI) {

@@ -127,6 +127,91 @@ TEST_F(FichesSkinnees, UneFicheEtUnCadreNeufsPortentLesValeursParDefaut) {
   EXPECT_EQ(fiche.GetPosition(), TPosition::poDesigned);
 }
 
+// A form and a frame whose after-creation step reads what their own constructor set: the step runs after the
+// most-derived constructor, once, whichever of the event loop, the showing or an explicit end comes first.
+class TFicheJournal : public TQzSkinForm {
+ public:
+  explicit TFicheJournal(QStringList& AJournal) : FJournal(AJournal), FNom(QStringLiteral("fiche")) {
+    FJournal << QStringLiteral("constructeur");
+  }
+  void ApresCreation() override {
+    FJournal << QStringLiteral("ApresCreation ") + FNom + (isVisible() ? " visible" : "");
+  }
+
+ private:
+  QStringList& FJournal;
+  QString FNom;
+};
+
+class TCadreJournal : public TQzSkinFrame {
+ public:
+  TCadreJournal(QWidget* AParent, QStringList& AJournal)
+      : TQzSkinFrame(AParent), FJournal(AJournal), FNom(QStringLiteral("cadre")) {
+    FJournal << QStringLiteral("constructeur");
+  }
+  ~TCadreJournal() override { FJournal << QStringLiteral("destructeur"); }
+  void ApresCreationFrame() override { FJournal << QStringLiteral("ApresCreationFrame ") + FNom; }
+
+ private:
+  QStringList& FJournal;
+  QString FNom;
+};
+
+TEST_F(FichesSkinnees, LaFinDeCreationSuitLeConstructeurLePlusDeriveUneFois) {
+  QStringList journal;
+  auto brancher = [&journal](TQzSkinFrame* ACadre) {
+    ACadre->OnCreate = [&journal] { journal << QStringLiteral("OnCreate"); };
+    ACadre->OnLoaded = [&journal] { journal << QStringLiteral("OnLoaded"); };
+    ACadre->OnDestroy = [&journal] { journal << QStringLiteral("OnDestroy"); };
+  };
+  {
+    // The event loop's next turn ends it; the events assigned just after the construction are called.
+    auto cadre = std::make_unique<TCadreJournal>(nullptr, journal);
+    brancher(cadre.get());
+    EXPECT_FALSE(cadre->CreationTerminee());
+    QCoreApplication::sendPostedEvents(cadre.get());
+    EXPECT_TRUE(cadre->CreationTerminee());
+    cadre->show();
+    QCoreApplication::sendPostedEvents(cadre.get());
+  }
+  EXPECT_EQ(journal, (QStringList{"constructeur", "ApresCreationFrame cadre", "OnCreate", "OnLoaded", "destructeur",
+                                  "OnDestroy"}));
+
+  // A frame shown before the loop turns ends its creation before it is shown, and the loop does not repeat it.
+  journal.clear();
+  {
+    QWidget parent;
+    auto* cadre = new TCadreJournal(&parent, journal);
+    brancher(cadre);
+    parent.show();
+    EXPECT_TRUE(cadre->CreationTerminee());
+    QCoreApplication::sendPostedEvents();
+  }
+  EXPECT_EQ(journal, (QStringList{"constructeur", "ApresCreationFrame cadre", "OnCreate", "OnLoaded", "destructeur",
+                                  "OnDestroy"}));
+
+  // A form: OnCreate then ApresCreation, before the form is visible when it is shown at once.
+  journal.clear();
+  {
+    TFicheJournal fiche(journal);
+    fiche.OnCreate = [&journal] { journal << QStringLiteral("OnCreate"); };
+    fiche.show();
+    QCoreApplication::sendPostedEvents();
+  }
+  EXPECT_EQ(journal, (QStringList{"constructeur", "OnCreate", "ApresCreation fiche"}));
+
+  // Ended explicitly at the construction; a form destroyed before the loop turns never runs it.
+  journal.clear();
+  std::unique_ptr<TFicheJournal> fiche(CreerTermine<TFicheJournal>(journal));
+  EXPECT_EQ(journal, (QStringList{"constructeur", "ApresCreation fiche"}));
+  fiche.reset();
+  journal.clear();
+  fiche = std::make_unique<TFicheJournal>(journal);
+  fiche.reset();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(journal, (QStringList{"constructeur"}));
+}
+
 // The flow and grid panels follow the skin: placed in a skinned form they take its skin and hear of a change.
 TEST_F(FichesSkinnees, LesPanneauxDeFluxEtDeGrilleSuiventLeSkin) {
   TQzSkinForm fiche;

@@ -163,6 +163,29 @@ TEST_F(Hints, LesControlesMontrentLeurHintRicheDansLaFenetreDesHints) {
   }
 }
 
+// A rich hint keeps its padding on all four sides, a title block with a background and the last line too: nothing
+// drawn touches the frame. It is written in the face every text of the console uses.
+TEST_F(Hints, UnHintRicheGardeSaMargeDeTousLesCotes) {
+  EXPECT_EQ(TQzHintCommun::PoliceHint().Name, QStringLiteral("Arial"));
+  for (const int32_t ppi : {96, 192})
+    for (const char* texte :
+         {"<talmeohtml!>[300]<b>Démarrer</b> le serveur",
+          "<talmeohtml!>[300]<div style=\"background-color:#C0C0FF\"><b>Titre</b></div>corps<br>ligne deux",
+          "<talmeohtml!>[200]<b>Serveur</b><br>une ligne assez longue pour passer à la ligne suivante"}) {
+      DefinirPPIEcran(ppi);
+      TQzHintCommun hint;
+      hint.CalcHintRect(100, QString::fromUtf8(texte));
+      const QImage& image = hint.Image();
+      const QRect dessin = RectDessine(image, image.pixel(image.width() - 1, 0));
+      ASSERT_FALSE(dessin.isNull()) << texte;
+      const int32_t marge = ScaleSelonPPI(3, ppi);
+      EXPECT_GE(dessin.top(), marge) << texte << " " << ppi;
+      EXPECT_GE(dessin.left(), marge) << texte << " " << ppi;
+      EXPECT_GE(image.width() - 1 - dessin.right(), marge) << texte << " " << ppi;
+      EXPECT_GE(image.height() - 1 - dessin.bottom(), marge) << texte << " " << ppi;
+    }
+}
+
 TEST(ComposerHtml, LesValeursInsereesSontEchappees) {
   EXPECT_EQ(ComposerHtml(QStringLiteral("<b>%s</b> : %s"), {QStringLiteral("<i>srv</i>"), QStringLiteral("a&b")}),
             QStringLiteral("<b>&lt;i&gt;srv&lt;/i&gt;</b> : a&amp;b"));

@@ -389,6 +389,30 @@ TEST_F(TableDessinee, LeFondDUneCelluleRemplitSonContenu) {
   EXPECT_EQ(Pixel(image, (voisin.Left + voisin.Right) / 2, (voisin.Top + voisin.Bottom) / 2), clWhite);
 }
 
+// A header row's background fills each whole cell up to its border: no white band of padding around the text.
+TEST_F(TableDessinee, LeFondDUneCelluleDEnteteRemplitToutLInterieurDuCadre) {
+  Dessiner(QStringLiteral("<table border=\"1\" cellpadding=\"4\"><tr>"
+                          "<th style=\"background-color:#FF0000\">Serveur</th>"
+                          "<th style=\"background-color:#FF0000\">Port</th></tr>"
+                          "<tr><td>a</td><td>b</td></tr></table>"),
+           300);
+  const auto cellules = Cellules();
+  ASSERT_EQ(cellules.size(), 4u);
+  for (int i = 0; i < 2; ++i) {
+    const TRect boite = cellules[i]->Rects()[0];
+    const TRect contenu = cellules[i]->Rects()[1];
+    ASSERT_GT(contenu.Left, boite.Left) << "la cellule a une marge intérieure";
+    const int32_t milieuX = (boite.Left + boite.Right) / 2, milieuY = (boite.Top + boite.Bottom) / 2;
+    for (const QPoint p : {QPoint(boite.Left, milieuY), QPoint(boite.Right - 1, milieuY), QPoint(milieuX, boite.Top),
+                           QPoint(milieuX, boite.Bottom - 1), QPoint(boite.Left, boite.Top),
+                           QPoint(boite.Right - 1, boite.Bottom - 1)})
+      EXPECT_EQ(Pixel(image, p.x(), p.y()), CouleurRGB(0xFF0000)) << i << " " << p.x() << "," << p.y();
+    EXPECT_NE(Pixel(image, boite.Left - 1, milieuY), CouleurRGB(0xFF0000)) << "le cadre reste visible";
+  }
+  const TRect corps = cellules[2]->Rects()[0];
+  EXPECT_EQ(Pixel(image, corps.Left, (corps.Top + corps.Bottom) / 2), clWhite) << "une cellule sans fond";
+}
+
 TEST_F(TableDessinee, DesPourcentagesTropGrandsPartagentLaLargeurDeLaTable) {
   Dessiner(QStringLiteral("<table style=\"width:100%\"><tr><td style=\"width:60%\">a</td>"
                           "<td style=\"width:60%\">b</td></tr></table>"),

@@ -3,6 +3,7 @@
 
 #include "CommunProduits/Affichage/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/EchelleEcran.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,32 @@ TEST_F(QzFlatBoutonImage, UneImagePngDonneSaTailleEtSePeint) {
   EXPECT_EQ(absente.size(), QSize(20, 20));
   EXPECT_EQ(absente.ImageEtat(FBITI_Normal).Width(), 20);
   EXPECT_EQ(absente.ImageEtat(FBITI_Disabled).Width(), 20);
+}
+
+// A picture given as an object is copied (the caller keeps and may free its own), sizes the button and is
+// painted; without the copy flag the button keeps the picture it had.
+TEST_F(QzFlatBoutonImage, UneImagePngObjetEstCopieeEtPeinte) {
+  TQzFlatBoutonImage bouton;
+  bouton.SetButtonStates(TypeButtonStates::bs1Etat);
+  bouton.SetImageVornFont(0xF059, clNone);
+  {
+    TQzPngImage rouge;
+    QImage image(24, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    rouge.Assign(image);
+    bouton.SetImagePngObjet(&rouge, false);
+    EXPECT_EQ(bouton.size(), QSize(20, 20)) << "sans copie, rien ne change";
+    bouton.SetImagePngObjet(&rouge, true);
+  }
+  EXPECT_EQ(bouton.size(), QSize(16, 16)) << "un bouton carré de la hauteur de l'image";
+  const QImage peinte = bouton.grab().toImage();
+  EXPECT_EQ(QColor(peinte.pixel(8, 8)), QColor(Qt::red));
+  TQzPngImage vert;
+  QImage autre(8, 8, QImage::Format_ARGB32);
+  autre.fill(Qt::green);
+  vert.Assign(autre);
+  bouton.SetImagePngObjet(&vert, false);
+  EXPECT_EQ(QColor(bouton.grab().toImage().pixel(8, 8)), QColor(Qt::red));
 }
 
 TEST_F(QzFlatBoutonImage, UnLibelleEgalAuNomNeComptePasEtUnLibelleDessousEmpecheLAjustement) {
@@ -355,6 +382,39 @@ TEST_F(QzFlatBoutonImage, ChacunDesSixEtatsPeintSaFace) {
   // Under the mouse, a down button still shows it is down (its glyph is drawn down).
   EXPECT_NE(images[FBITI_MouseOn], images[FBITI_DownMouseOn]);
   EXPECT_NE(images[FBITI_Down], images[FBITI_DownMouseOn]);
+}
+
+// A captioned button keeps a readable caption in every state: the down faces are light grey, where the inverse
+// (white) text colour of those states would vanish. The caption's pixels must stand out from the face.
+TEST_F(QzFlatBoutonImage, UnBoutonAvecLibelleGardeUnTexteLisibleEnfonce) {
+  QWidget fenetre;
+  auto* bouton = new TQzFlatBoutonImage(&fenetre);
+  bouton->SetImageVornFont(0xF059, clNone);
+  bouton->SetCaption(QStringLiteral("Valider"));
+  bouton->SetCaptionLineCount(1);
+  bouton->SetCaptionLayout(TypeFlatTextLayout::ftlRight);
+  bouton->GroupIndex = 2;
+  bouton->SetAllowAllUp(true);
+  fenetre.show();
+  ASSERT_GT(bouton->width(), 40);
+  auto lisible = [&](const char* AEtat) {
+    const QImage image = bouton->grab().toImage();
+    const TColor face = CouleurRGB(image.pixel(2, image.height() / 2) & 0xFFFFFF);
+    int nets = 0;
+    for (int y = 2; y < image.height() - 2; ++y)
+      for (int x = image.width() / 2; x < image.width() - 3; ++x)
+        nets += RapportContraste(CouleurRGB(image.pixel(x, y) & 0xFFFFFF), face) >= 3.0;
+    EXPECT_GT(nets, 15) << AEtat;
+  };
+  lisible("normal");
+  bouton->SetEnfonce(true);
+  ASSERT_EQ(bouton->Etat(), FBITI_Down);
+  lisible("enfoncé");
+  QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), QPointF(bouton->mapToGlobal(QPoint(5, 5))));
+  QApplication::sendEvent(bouton, &entree);
+  Deplacer(*bouton, QPoint(5, 5));
+  ASSERT_EQ(bouton->Etat(), FBITI_DownMouseOn);
+  lisible("enfoncé sous la souris");
 }
 
 }  // namespace

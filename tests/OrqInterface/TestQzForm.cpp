@@ -283,3 +283,49 @@ TEST_F(AideFiche, LeBoutonMontreLaFicheParLeServiceSinonAppelleLEvenement) {
   EXPECT_EQ(appels.size(), 1);
 }
 }  // namespace
+
+namespace {
+// The part of the window an opening uncovers: from the side or sides its effects name, or from the centre.
+TEST(AnimationFiche, LesEffetsDecouvrentDepuisLeurCote) {
+  struct Cas {
+    uint32_t Effets;
+    double Progression;
+    QRect Zone;
+  };
+  const QSize taille(200, 100);
+  const Cas cas[] = {{AW_HOR_POSITIVE, 0.25, QRect(0, 0, 50, 100)},
+                     {AW_HOR_NEGATIVE, 0.25, QRect(150, 0, 50, 100)},
+                     {AW_VER_POSITIVE, 0.5, QRect(0, 0, 200, 50)},
+                     {AW_VER_NEGATIVE, 0.5, QRect(0, 50, 200, 50)},
+                     {AW_HOR_POSITIVE | AW_VER_NEGATIVE | AW_SLIDE, 0.5, QRect(0, 50, 100, 50)},
+                     {AW_CENTER, 0.5, QRect(50, 25, 100, 50)},
+                     {AW_CENTER | AW_HOR_POSITIVE, 1.0, QRect(0, 0, 200, 100)},
+                     {AW_HOR_POSITIVE, 1.5, QRect(0, 0, 200, 100)},
+                     {AW_BLEND, 0.1, QRect(0, 0, 200, 100)},
+                     {0, 0.0, QRect(0, 0, 200, 100)}};
+  for (const Cas& c : cas)
+    EXPECT_EQ(ZoneAnimationFenetre(c.Effets, taille, c.Progression), c.Zone) << c.Effets << " " << c.Progression;
+}
+
+// Opened and closed with a roll: the window starts almost covered, ends whole and shown (or hidden), and without
+// an effect it can play the form is shown or hidden at once.
+TEST(AnimationFiche, UneOuvertureEtUneFermetureRouleesFinissentSansMasque) {
+  TQzCustomForm fiche;
+  fiche.SetSansBordure(true);
+  fiche.SetBounds(50, 50, 200, 120);
+  fiche.MontrerAnime(AW_VER_POSITIVE | AW_ACTIVATE);
+  EXPECT_TRUE(fiche.isVisible());
+  EXPECT_LT(fiche.mask().boundingRect().height(), 120) << "le début de l'animation ne montre pas toute la fiche";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fiche.mask().isEmpty(); }, 5000));
+  fiche.MasquerAnime(AW_HOR_NEGATIVE);
+  EXPECT_TRUE(fiche.isVisible()) << "la fiche reste visible le temps de se replier";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !fiche.isVisible(); }, 5000));
+  EXPECT_TRUE(fiche.mask().isEmpty());
+
+  fiche.MontrerAnime(AW_ACTIVATE);
+  EXPECT_TRUE(fiche.isVisible());
+  EXPECT_TRUE(fiche.mask().isEmpty());
+  fiche.MasquerAnime(0);
+  EXPECT_FALSE(fiche.isVisible());
+}
+}  // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -36,6 +37,96 @@ TEST_F(QzSkinPanel, CaptionMasqueeLaisseUnRectangleVide) {
   EXPECT_GT(panneau.RectCaption().Width(), 0);
 }
 
+// The caption is drawn over the whole client area, two pixels in from the sides, at the panel's alignments: the
+// drawn text (its pixels) lies inside the caption rectangle, which sits at the edge or the middle asked for.
+TEST_F(QzSkinPanel, LaCaptionSePlaceSelonLesAlignementsDuPanneau) {
+  struct Cas {
+    TAlignment H;
+    TVerticalAlignment V;
+  };
+  for (const Cas c : {Cas{TAlignment::taLeftJustify, TVerticalAlignment::taAlignTop},
+                      Cas{TAlignment::taCenter, TVerticalAlignment::taVerticalCenter},
+                      Cas{TAlignment::taRightJustify, TVerticalAlignment::taAlignBottom}}) {
+    TQzSkinPanel panneau;
+    panneau.resize(200, 40);
+    panneau.SetCaption(QStringLiteral("Serveurs"));
+    panneau.SetShowCaption(true);
+    panneau.SetAlignment(c.H);
+    panneau.SetVerticalAlignment(c.V);
+    const QImage image = panneau.grab().toImage();
+    const TRect r = panneau.RectCaption();
+    const QRect dessin = RectDessine(image, image.pixel(0, 0));
+    const int cas = int(c.H) * 10 + int(c.V);
+    ASSERT_FALSE(dessin.isNull()) << cas;
+    EXPECT_GE(dessin.left(), r.Left) << cas;
+    EXPECT_LT(dessin.right(), r.Right) << cas;
+    EXPECT_GE(dessin.top(), r.Top) << cas;
+    EXPECT_LT(dessin.bottom(), r.Bottom) << cas;
+    switch (c.H) {
+      case TAlignment::taLeftJustify: EXPECT_EQ(r.Left, 2) << cas; break;
+      case TAlignment::taRightJustify: EXPECT_EQ(r.Right, 198) << cas; break;
+      case TAlignment::taCenter: EXPECT_LE(std::abs(r.Left - (200 - r.Right)), 1) << cas; break;
+    }
+    switch (c.V) {
+      case TVerticalAlignment::taAlignTop: EXPECT_EQ(r.Top, 0) << cas; break;
+      case TVerticalAlignment::taAlignBottom: EXPECT_EQ(r.Bottom, 40) << cas; break;
+      case TVerticalAlignment::taVerticalCenter: EXPECT_LE(std::abs(r.Top - (40 - r.Bottom)), 1) << cas; break;
+    }
+  }
+}
+
+// What the panel tells the developer tools: the missing skin as an error, else its colour set; the caption's
+// rectangle while the caption shows; two commands switch the caption.
+TEST_F(QzSkinPanel, LesOutilsDeDeveloppementLisentLeSkinEtLaCaption) {
+  TQzSkinPanel panneau;
+  panneau.resize(200, 40);
+  auto infos = panneau.GetInfosDebug();
+  EXPECT_EQ(infos->Texte(TypeDebug::dgErreur),
+            QStringLiteral("<div style=\"color: red; font-weight: bold;\">QzSkinInformations.QzSkinData NIL</div>"));
+  EXPECT_FALSE(infos->Contient(TypeDebug::dgInfos));
+
+  TQzSkinData skin;
+  TJeuxCouleurs jeu = skin.JeuCouleur();
+  jeu.Nom = QStringLiteral("BLEU");
+  skin.SetJeuCouleur(jeu);
+  panneau.SetQzSkinData(&skin);
+  panneau.SetCaption(QStringLiteral("Serveurs"));
+  const auto commandes = panneau.GetCommandesDebug();
+  ASSERT_EQ(commandes->Count(), 2u);
+  EXPECT_EQ(commandes->Commandes()[0].Nom, QStringLiteral("ShowCaption := True"));
+  EXPECT_EQ(commandes->Commandes()[1].Nom, QStringLiteral("ShowCaption := False"));
+  commandes->Commandes()[0].Executer();
+  EXPECT_TRUE(panneau.ShowCaption());
+  panneau.grab();
+  const TRect r = panneau.RectCaption();
+  infos = panneau.GetInfosDebug();
+  EXPECT_FALSE(infos->Contient(TypeDebug::dgErreur));
+  EXPECT_EQ(infos->Texte(TypeDebug::dgInfos),
+            QStringLiteral("<div>JeuCouleur: BLEU</div><br>LabelRect: (%1,%2) (%3,%4)")
+                .arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom));
+  commandes->Commandes()[1].Executer();
+  EXPECT_FALSE(panneau.ShowCaption());
+  EXPECT_EQ(panneau.GetInfosDebug()->Texte(TypeDebug::dgInfos), QStringLiteral("<div>JeuCouleur: BLEU</div>"));
+  panneau.SetQzSkinData(nullptr);
+}
+
+// The step of the first window creation runs once, at the first showing.
+TEST_F(QzSkinPanel, LaPremiereCreationDeFenetreNArriveQuUneFois) {
+  class TPanneauCompteur : public TQzSkinPanel {
+   public:
+    int Nombre = 0;
+
+   protected:
+    void DoPremiereCreationFenetre() override { ++Nombre; }
+  };
+  TPanneauCompteur panneau;
+  EXPECT_EQ(panneau.Nombre, 0);
+  panneau.show();
+  panneau.hide();
+  panneau.show();
+  EXPECT_EQ(panneau.Nombre, 1);
+}
+
 TEST_F(QzSkinPanel, UnePoliceDonneeParLeCodePasseEnFormatPersonnalise) {
   TQzSkinPanel panneau;
   TPoliceCanevas police = panneau.Font();
@@ -63,6 +154,39 @@ TEST_F(QzSkinPanel, DeuxRedimensionnementsDonnentUnPostResizeEtCacheALAffichage)
   EXPECT_EQ(post, 1);
   panneau.show();
   EXPECT_EQ(post, 2);
+}
+
+// A frame's bar shows exactly while the frame is smaller than its range; moving it moves the frame's controls
+// (after the handler, which may change the position), and a bar that goes puts them back.
+TEST_F(QzSkinPanel, LesBarresDUnCadreSuiventSaTailleEtDeplacentSesControles) {
+  TQzCustomFrame cadre;
+  cadre.resize(200, 100);
+  cadre.show();
+  auto* controle = new QWidget(&cadre);
+  controle->setGeometry(10, 20, 30, 30);
+  cadre.SetRangeDefilement(true, 500);
+  EXPECT_TRUE(cadre.HorzScrollBar().Visible);
+  EXPECT_FALSE(cadre.VertScrollBar().Visible);
+  cadre.SetRangeDefilement(false, 100);
+  EXPECT_FALSE(cadre.VertScrollBar().Visible) << "la hauteur égale la plage";
+  cadre.resize(200, 99);
+  EXPECT_TRUE(cadre.VertScrollBar().Visible);
+  EXPECT_EQ(cadre.BarreDefilement(true)->maximum(), 300);
+
+  int32_t code = -1;
+  cadre.OnDefilementHorizontal = [&code](QObject*, int32_t AScrollCode, int32_t& AScrollPos) {
+    code = AScrollCode;
+    AScrollPos = 70000;  // beyond 16 bits: kept whole, then bounded by the bar
+  };
+  cadre.BarreDefilement(true)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(code, int32_t(QAbstractSlider::SliderPageStepAdd));
+  EXPECT_EQ(cadre.HorzScrollBar().Position, 300);
+  EXPECT_EQ(controle->pos(), QPoint(10 - 300, 20));
+
+  cadre.resize(600, 120);
+  EXPECT_FALSE(cadre.HorzScrollBar().Visible);
+  EXPECT_FALSE(cadre.VertScrollBar().Visible);
+  EXPECT_EQ(controle->pos(), QPoint(10, 20));
 }
 
 TEST_F(QzSkinPanel, UnCadreCacheRecoitSonPostResizeALAffichage) {

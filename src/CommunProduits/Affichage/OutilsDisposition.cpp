@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -233,4 +234,20 @@ int32_t OrdonnerControlesAlignes(const QList<QWidget*>& AControles) {
     }
   }
   return position;
+}
+
+void RelayerAvantDefilement(QObject* ASender, QScrollBar* ABarre, int AAction, const TEvenementDefilement& AEvenement) {
+  if (!AEvenement) return;
+  // The bar has its new position, not yet its value: what the handler writes back is where it goes.
+  int32_t position = ABarre->sliderPosition();
+  AEvenement(ASender, AAction, position);
+  ABarre->setSliderPosition(position);
+}
+
+void DecalerControlesDefiles(QWidget* AConteneur, const QPoint& ADecalage, const QWidget* ABarreH,
+                             const QWidget* ABarreV) {
+  for (QObject* enfant : AConteneur->children())
+    if (auto* controle = qobject_cast<QWidget*>(enfant);
+        controle && controle != ABarreH && controle != ABarreV && !controle->isWindow())
+      controle->move(controle->pos() + ADecalage);
 }

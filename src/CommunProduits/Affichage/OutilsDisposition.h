@@ -15,9 +15,11 @@
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 class QObject;
+class QScrollBar;
 
 enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -55,3 +57,13 @@ QSize TailleContenuAvecMarges(QWidget* AWinControl, bool ARecursif);
 // hidden ones keep their place and take no room. Answers the position after the last one; 0, with nothing
 // changed, for no widget, widgets of different containers or alignments, or another alignment.
 int32_t OrdonnerControlesAlignes(const QList<QWidget*>& AControles);
+
+// Told of a move of a scroll bar (the action of QAbstractSlider) before it scrolls, with the position it goes to;
+// the handler may change the position (the whole position: no 16-bit truncation).
+using TEvenementDefilement = std::function<void(QObject* ASender, int32_t AScrollCode, int32_t& AScrollPos)>;
+// Hands the bar's new position to AEvenement, when given, and moves the bar where the handler left it.
+void RelayerAvantDefilement(QObject* ASender, QScrollBar* ABarre, int AAction, const TEvenementDefilement& AEvenement);
+// Moves the controls of AConteneur (its child widgets but its own bars ABarreH and ABarreV, and windows) by
+// ADecalage: the content scrolled by a bar.
+void DecalerControlesDefiles(QWidget* AConteneur, const QPoint& ADecalage, const QWidget* ABarreH,
+                             const QWidget* ABarreV);

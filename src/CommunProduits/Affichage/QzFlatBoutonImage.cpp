@@ -170,6 +170,26 @@ void TQzFlatBoutonImage::SetImagePng(const QString& ANomRessource) {
   update();
 }
 
+void TQzFlatBoutonImage::SetImagePngObjet(const TQzPngImage* APng, bool ACloner) {
+  FImagesEtats = {};
+  if (APng && ACloner) {
+    try {
+      FImagePng = APng->CloneNoDPI();
+    } catch (const Exception&) {
+      // A picture that does not come from a resource is copied as it is.
+      FImagePng = std::make_unique<TQzPngImage>();
+      FImagePng->Assign(*APng);
+    }
+    // The picture no longer comes from a resource: the name neither describes it nor stops a reload of it.
+    FNomRessourcePng.clear();
+    FTypeImage = TypeImageBouton::ibPng;
+    AjusterTaille();
+  }
+  if (FTypeImage == TypeImageBouton::ibPng) ImageEtat(FBITI_Normal);
+  CalculerEtat();
+  update();
+}
+
 void TQzFlatBoutonImage::ChargerImagePng() {
   auto image = std::make_unique<TQzPngImage>();
   try {
@@ -668,6 +688,15 @@ void TQzFlatBoutonImage::paintEvent(QPaintEvent*) {
   Dessiner(canevas);
 }
 
+TColor TQzFlatBoutonImage::CouleurLibelle(TColor ACouleur, TColor AFondFace) {
+  // The down faces are painted with the inverse (white) text colour, which vanishes on the light grey of a framed
+  // face: a caption too pale or too dark for its face takes the readable colour of that face instead.
+  constexpr double ContrasteMinimal = 3.0;
+  if (AFondFace == clNone || ACouleur == clNone || RapportContraste(ACouleur, AFondFace) >= ContrasteMinimal)
+    return ACouleur;
+  return CouleurTexteLisible(AFondFace);
+}
+
 void TQzFlatBoutonImage::Dessiner(ICanvas& ACanvas) {
   ACanvas.Font = FPolice;
   TRect r = RectFace();
@@ -675,19 +704,24 @@ void TQzFlatBoutonImage::Dessiner(ICanvas& ACanvas) {
   const bool actif = etat == FBITI_Click || etat == FBITI_Down || etat == FBITI_MouseOn || etat == FBITI_DownMouseOn;
   const bool png = FTypeImage == TypeImageBouton::ibPng;
 
+  // The colour the face was filled with, when known: the caption must stay readable on it.
+  TColor fondFace = clNone;
   if (DessinerFondPersonnalise(ACanvas, etat) || !FDrawButtonFace) {
     if (!png) {
       DessinerFondBouton(ACanvas, r, etat, false, false, clNone, clNone, clNone, clNone);
+      fondFace = ACanvas.Brush.Color;
     } else {
       const TColor fond = EstThemeSombre() ? clNone : FFaceColor;
       if (fond != clNone) {
         ACanvas.Brush.Style = TBrushStyle::bsSolid;
         ACanvas.Brush.Color = fond;
         ACanvas.FillRect(r);
+        fondFace = fond;
       }
     }
   } else if (FFaceStyle == TypeFaceStyle::fsRect) {
     DessinerFondBouton(ACanvas, r, etat, true, false, clNone, clNone, clNone, clNone);
+    fondFace = ACanvas.Brush.Color;
   } else {
     ACanvas.Brush.Style = TBrushStyle::bsSolid;
     ACanvas.Brush.Color = isEnabled() ? FFaceColor : EclaircirCouleur(FFaceColor, 80);
@@ -700,6 +734,7 @@ void TQzFlatBoutonImage::Dessiner(ICanvas& ACanvas) {
                                                                      : AssombrirCouleur(FFaceColor, 80);
       r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
     }
+    if (FFaceColor != clNone) fondFace = ACanvas.Brush.Color;
     if (FFaceStyle == TypeFaceStyle::fsRoundRect)
       RoundRectGP(ACanvas, r, 0, 10);
     else
@@ -723,9 +758,11 @@ void TQzFlatBoutonImage::Dessiner(ICanvas& ACanvas) {
     if (!FNomRessourcePng.isEmpty()) TDebuggerListeImage::TraceImgRessource(FNomRessourcePng);
   } else {
     if (FTypeImage == TypeImageBouton::ibVornFont && InfoChar.FontColor != clNone) couleurTexte = InfoChar.FontColor;
-    if (FFaceStyle == TypeFaceStyle::fsRect)
+    if (FFaceStyle == TypeFaceStyle::fsRect) {
       DessinerFondBouton(ACanvas, r, etat, FDrawButtonFace, false, FFaceColor, couleurTexte,
                          InfoCharEnfonce.Initialized() ? InfoCharEnfonce.FontColor : clNone, clNone);
+      fondFace = ACanvas.Brush.Color;
+    }
     if (isEnabled() && FSurvolImage && (FDrawButtonFace || AvecCaption() || FMenuDeroulant) &&
         InfoCharEnfonce.Initialized())
       ACanvas.Font.Color = InfoCharEnfonce.FontColor;
@@ -751,7 +788,7 @@ void TQzFlatBoutonImage::Dessiner(ICanvas& ACanvas) {
 
   if (AvecCaption()) {
     ACanvas.Font = FPolice;
-    ACanvas.Font.Color = isEnabled() ? couleurTexte : CouleurTexte(false);
+    ACanvas.Font.Color = CouleurLibelle(isEnabled() ? couleurTexte : CouleurTexte(false), fondFace);
     ACanvas.Brush.Style = TBrushStyle::bsClear;
     const int32_t h0 = HauteurZero();
     const int32_t m = Marge();

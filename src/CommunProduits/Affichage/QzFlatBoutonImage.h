@@ -125,6 +125,10 @@ class TQzFlatBoutonImage : public QWidget, public IQzFlatBoutonImage, public IAc
 
   // IQzFlatBoutonImage.
   void SetImagePng(const QString& ANomRessource) override;
+  // A picture given as an object: with ACloner the button takes a copy of it (without scaling it to the screen)
+  // and shows it as a PNG button; without, APng is not used and the button's own picture stays. The state
+  // pictures are cut again in both cases.
+  void SetImagePngObjet(const TQzPngImage* APng, bool ACloner);
   void SetImageVornFont(TypeCodeChar ACode, TColor ACouleur) override;
   void SetImagesVornFont(TypeCodeChar ACode, TypeCodeChar ACodeEnfonce, TColor ACouleur,
                          TColor ACouleurEnfonce) override;
@@ -179,6 +183,7 @@ class TQzFlatBoutonImage : public QWidget, public IQzFlatBoutonImage, public IAc
   virtual void EtatsModifies() {}
   // Paints the whole button on the canvas.
   virtual void Dessiner(ICanvas& ACanvas);
+  static TColor CouleurLibelle(TColor ACouleur, TColor AFondFace);
 
   bool event(QEvent* AEvenement) override;
   void paintEvent(QPaintEvent* AEvenement) override;

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QWindow>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -435,13 +436,8 @@ void TQzCustomForm::PlacerBarres() {
 }
 
 void TQzCustomForm::AvantDefilement(bool AHorizontale, int AAction) {
-  const TEvenementDefilement& evenement = AHorizontale ? OnDefilementHorizontal : OnDefilementVertical;
-  if (!evenement) return;
-  QScrollBar* barre = AHorizontale ? FBarreH : FBarreV;
-  // The bar has its new position, not yet its value: what the handler writes back is where it goes.
-  int32_t position = barre->sliderPosition();
-  evenement(this, AAction, position);
-  barre->setSliderPosition(position);
+  RelayerAvantDefilement(this, AHorizontale ? FBarreH : FBarreV, AAction,
+                         AHorizontale ? OnDefilementHorizontal : OnDefilementVertical);
 }
 
 void TQzCustomForm::Defiler(bool AHorizontale, int32_t APosition) {
@@ -449,9 +445,7 @@ void TQzCustomForm::Defiler(bool AHorizontale, int32_t APosition) {
   const int32_t delta = etat.Position - APosition;
   if (delta == 0) return;
   etat.Position = APosition;
-  for (QObject* o : children())
-    if (auto* w = qobject_cast<QWidget*>(o); w && w != FBarreH && w != FBarreV && !w->isWindow())
-      w->move(w->pos() + (AHorizontale ? QPoint(delta, 0) : QPoint(0, delta)));
+  DecalerControlesDefiles(this, AHorizontale ? QPoint(delta, 0) : QPoint(0, delta), FBarreH, FBarreV);
   update();
 }
 
@@ -468,6 +462,7 @@ void TQzCustomForm::wheelEvent(QWheelEvent* AEvenement) {
 // --- Showing, resizing, closing -----------------------------------------------------------------------------
 
 void TQzCustomForm::setVisible(bool AVisible) {
+  if (AVisible) TerminerCreation();
   if (!AVisible || isVisible()) {
     QWidget::setVisible(AVisible);
     return;
@@ -602,6 +597,76 @@ void TQzCustomForm::MasquerEnFondu() {
     setWindowOpacity(1.0);
   });
   animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QRect ZoneAnimationFenetre(uint32_t AEffets, const QSize& ATaille, double AProgression) {
+  const double p = std::clamp(AProgression, 0.0, 1.0);
+  const int32_t l = ATaille.width(), h = ATaille.height();
+  const int32_t lp = static_cast<int32_t>(l * p), hp = static_cast<int32_t>(h * p);
+  if (AEffets & AW_CENTER) return QRect((l - lp) / 2, (h - hp) / 2, lp, hp);
+  QRect zone(0, 0, l, h);
+  if (AEffets & AW_HOR_POSITIVE)
+    zone.setWidth(lp);
+  else if (AEffets & AW_HOR_NEGATIVE)
+    zone.setLeft(l - lp);
+  if (AEffets & AW_VER_POSITIVE)
+    zone.setHeight(hp);
+  else if (AEffets & AW_VER_NEGATIVE)
+    zone.setTop(h - hp);
+  return zone;
+}
+
+namespace {
+bool EffetsDeplacementForm(uint32_t AEffets) {
+  return (AEffets & (AW_HOR_POSITIVE | AW_HOR_NEGATIVE | AW_VER_POSITIVE | AW_VER_NEGATIVE | AW_CENTER)) != 0;
+}
+}  // namespace
+
+void TQzCustomForm::AnimerDecouverte(uint32_t AEffets, bool AMasquer) {
+  // The window is uncovered (or covered again) through its mask, from the side or centre the effects name.
+  auto* animation = new QVariantAnimation(this);
+  animation->setDuration(200);
+  animation->setStartValue(AMasquer ? 1.0 : 0.0);
+  animation->setEndValue(AMasquer ? 0.0 : 1.0);
+  const auto masquer = [this, AEffets](double AProgression) {
+    const QRect zone = ZoneAnimationFenetre(AEffets, size(), AProgression);
+    // An empty mask would show the whole window: one pixel stays.
+    setMask(QRegion(zone.isEmpty() ? QRect(zone.topLeft(), QSize(1, 1)) : zone));
+  };
+  masquer(AMasquer ? 1.0 : 0.0);
+  QObject::connect(animation, &QVariantAnimation::valueChanged, this,
+                   [masquer](const QVariant& AValeur) { masquer(AValeur.toDouble()); });
+  QObject::connect(animation, &QVariantAnimation::finished, this, [this, AMasquer] {
+    if (AMasquer) hide();
+    clearMask();
+    update();
+  });
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void TQzCustomForm::MontrerAnime(uint32_t AEffets) {
+  if (isVisible()) return;
+  if (AEffets & AW_BLEND) {
+    MontrerEnFondu();
+    return;
+  }
+  const bool animer = isWindow() && !TMinuterieFenetre::Manuelles() && EffetsDeplacementForm(AEffets);
+  show();
+  if (animer) AnimerDecouverte(AEffets, false);
+  update();
+}
+
+void TQzCustomForm::MasquerAnime(uint32_t AEffets) {
+  if (!isVisible()) return;
+  if (AEffets & AW_BLEND) {
+    MasquerEnFondu();
+    return;
+  }
+  if (!isWindow() || TMinuterieFenetre::Manuelles() || !EffetsDeplacementForm(AEffets)) {
+    hide();
+    return;
+  }
+  AnimerDecouverte(AEffets, true);
 }
 
 void TQzCustomForm::DeplacerAvecSouris(Qt::MouseButton ABouton) {

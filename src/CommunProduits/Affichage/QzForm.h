@@ -11,8 +11,10 @@
 // scroll bars.
 
 #include "CommunProduits/Affichage/ChangementEcran.h"
+#include "CommunProduits/Affichage/FinCreation.h"
 #include "CommunProduits/Affichage/I_QzForm.h"
 #include "CommunProduits/Affichage/I_Toast.h"
+#include "CommunProduits/Affichage/OutilsDisposition.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/QzShowCaption.h"
 #include "CommunProduits/Affichage/QzSkinnable.h"
@@ -111,9 +113,7 @@ class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
 
   std::function<void()> OnPostResize;
   std::function<void(QWidget* ASender)> OnBoutonAideTitreClick;
-  // Told of a move of a scroll bar (the action of QAbstractSlider) before it scrolls, with the position it
-  // goes to; the handler may change the position.
-  using TEvenementDefilement = std::function<void(QObject* ASender, int32_t AScrollCode, int32_t& AScrollPos)>;
+  // Told of a move of a scroll bar before it scrolls (OutilsDisposition.h).
   TEvenementDefilement OnDefilementHorizontal;
   TEvenementDefilement OnDefilementVertical;
 
@@ -128,6 +128,11 @@ class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
   // Shown or hidden with a 200 ms fade (at once when the window system cannot fade).
   void MontrerEnFondu();
   void MasquerEnFondu();
+  // Shown or hidden in 200 ms with the window animation's effects (AW_…): rolled open from a side or both, or
+  // opened from the centre, the window uncovered step by step; AW_BLEND fades; AW_HIDE is implied by
+  // MasquerAnime. Without an effect it can play, the form is shown or hidden at once.
+  void MontrerAnime(uint32_t AEffets);
+  void MasquerAnime(uint32_t AEffets);
   // A press of the left button anywhere drags the form, as its title bar would.
   void DeplacerAvecSouris(Qt::MouseButton ABouton);
 
@@ -167,6 +172,14 @@ class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
   virtual void AutoriserDefilement(bool& AAutoriser);
   // The answer to a close request (close-without-asking answers true before).
   virtual bool CloseQuery() { return true; }
+  // The last step of the creation, after the most-derived constructor and OnCreate, before the first showing.
+  virtual void ApresCreation() {}
+
+  // Told once the form's creation has ended, before ApresCreation.
+  std::function<void()> OnCreate;
+  // Ends the creation now when it has not run yet (see FinCreation.h).
+  void TerminerCreation() { FFinCreation.Terminer(); }
+  bool CreationTerminee() const { return FFinCreation.Terminee(); }
 
  protected:
   void resizeEvent(QResizeEvent* AEvenement) override;
@@ -187,6 +200,7 @@ class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
   void Defiler(bool AHorizontale, int32_t APosition);
   void AvantDefilement(bool AHorizontale, int AAction);
   TRect ZoneTravailReference() const;
+  void AnimerDecouverte(uint32_t AEffets, bool AMasquer);
 
   TPosition FPosition = TPosition::poDesigned;
   TPosition FPositionAffichage = TPosition::poDesigned;
@@ -215,7 +229,27 @@ class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
   TMinuterieFenetre FMinuteriePostResize{this};
   TToastHote FToast{this};
   std::function<void()> FOnClose, FOnHide;
+  TFinCreation FFinCreation{this, [this] {
+    if (OnCreate) OnCreate();
+    ApresCreation();
+  }};
 };
+
+// The effects of an animated showing or hiding, with the values of the window system they come from. A slide
+// uncovers the window like a roll: the window is not moved while it opens.
+constexpr uint32_t AW_HOR_POSITIVE = 0x00000001;
+constexpr uint32_t AW_HOR_NEGATIVE = 0x00000002;
+constexpr uint32_t AW_VER_POSITIVE = 0x00000004;
+constexpr uint32_t AW_VER_NEGATIVE = 0x00000008;
+constexpr uint32_t AW_CENTER = 0x00000010;
+constexpr uint32_t AW_HIDE = 0x00010000;
+constexpr uint32_t AW_ACTIVATE = 0x00020000;
+constexpr uint32_t AW_SLIDE = 0x00040000;
+constexpr uint32_t AW_BLEND = 0x00080000;
+
+// The part of a window of ATaille uncovered at AProgression (0 to 1) of an opening with the effects AEffets;
+// the whole window for effects that uncover nothing (the fade, none).
+QRect ZoneAnimationFenetre(uint32_t AEffets, const QSize& ATaille, double AProgression);
 
 // The first form without parent whose object name is ANom, ignoring case; none otherwise. What the program's
 // lookup of global components by name answers.

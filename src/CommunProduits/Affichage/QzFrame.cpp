@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/QzFrame.h"
 
+#include "CommunProduits/Affichage/EcransBureau.h"
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 TQzCustomFrame::TQzCustomFrame(QWidget* AParent) : QWidget(AParent), FColor(CouleurFondPanneau()) {
   SuivreChangementsEcran();
@@ -19,6 +21,61 @@ TQzCustomFrame::TQzCustomFrame(QWidget* AParent) : QWidget(AParent), FColor(Coul
   InitialiserPoliceDefaut(&Font);
   setFont(Font.VersQFont());
   setAttribute(Qt::WA_OpaquePaintEvent);
+  for (const bool horizontale : {true, false}) {
+    auto* barre = new QScrollBar(horizontale ? Qt::Horizontal : Qt::Vertical, this);
+    barre->hide();
+    QObject::connect(barre, &QScrollBar::valueChanged, this,
+                     [this, horizontale](int v) { DefilerCadre(horizontale, v); });
+    QObject::connect(barre, &QScrollBar::actionTriggered, this,
+                     [this, horizontale](int a) { AvantDefilementCadre(horizontale, a); });
+    (horizontale ? FScrollH : FScrollV) = barre;
+  }
+}
+
+void TQzCustomFrame::SetRangeDefilement(bool AHorizontale, int32_t ARange) {
+  (AHorizontale ? FBarreHorz : FBarreVert).Range = std::max(0, ARange);
+  MontrerBarresCadre();
+}
+
+void TQzCustomFrame::MontrerBarresCadre() {
+  FBarreHorz.Visible = FBarreHorz.Range > 0 && width() < FBarreHorz.Range;
+  FBarreVert.Visible = FBarreVert.Range > 0 && height() < FBarreVert.Range;
+  const int32_t ppi = Font.PixelsPerInch > 0 ? Font.PixelsPerInch : PPIEcran();
+  const int32_t eh = FBarreVert.Visible && FBarreHorz.Visible ? HauteurBarreHorizontale(ppi) : 0;
+  const int32_t ev = FBarreVert.Visible && FBarreHorz.Visible ? LargeurBarreVerticale(ppi) : 0;
+  // A bar that goes gives the controls back their place.
+  if (!FBarreHorz.Visible) DefilerCadre(true, 0);
+  if (!FBarreVert.Visible) DefilerCadre(false, 0);
+  FScrollH->setVisible(FBarreHorz.Visible);
+  FScrollV->setVisible(FBarreVert.Visible);
+  if (FBarreHorz.Visible) {
+    const int32_t h = HauteurBarreHorizontale(ppi);
+    FScrollH->setGeometry(0, height() - h, width() - ev, h);
+    FScrollH->setRange(0, FBarreHorz.Range - width());
+    FScrollH->setPageStep(width());
+    FScrollH->raise();
+  }
+  if (FBarreVert.Visible) {
+    const int32_t l = LargeurBarreVerticale(ppi);
+    FScrollV->setGeometry(width() - l, 0, l, height() - eh);
+    FScrollV->setRange(0, FBarreVert.Range - height());
+    FScrollV->setPageStep(height());
+    FScrollV->raise();
+  }
+}
+
+void TQzCustomFrame::AvantDefilementCadre(bool AHorizontale, int AAction) {
+  RelayerAvantDefilement(this, BarreDefilement(AHorizontale), AAction,
+                         AHorizontale ? OnDefilementHorizontal : OnDefilementVertical);
+}
+
+void TQzCustomFrame::DefilerCadre(bool AHorizontale, int32_t APosition) {
+  TBarreCadre& barre = AHorizontale ? FBarreHorz : FBarreVert;
+  const int32_t decalage = barre.Position - APosition;
+  if (decalage == 0) return;
+  barre.Position = APosition;
+  DecalerControlesDefiles(this, AHorizontale ? QPoint(decalage, 0) : QPoint(0, decalage), FScrollH, FScrollV);
+  update();
 }
 
 void TQzCustomFrame::SetFont(const TPoliceCanevas& AFont) {
@@ -82,6 +139,7 @@ void TQzCustomFrame::paintEvent(QPaintEvent*) {
 
 void TQzCustomFrame::resizeEvent(QResizeEvent* AEvenement) {
   QWidget::resizeEvent(AEvenement);
+  MontrerBarresCadre();
   FMinuteriePostResize.Demarrer(1);
 }
 
@@ -95,6 +153,7 @@ void TQzCustomFrame::timerEvent(QTimerEvent* AEvenement) {
 }
 
 void TQzCustomFrame::showEvent(QShowEvent* AEvenement) {
+  TerminerCreation();
   QWidget::showEvent(AEvenement);
   if (FMinuteriePostResize.Active()) {
     FMinuteriePostResize.Arreter();
@@ -120,6 +179,20 @@ TQzSkinFrame::TQzSkinFrame(QWidget* AParent, TQzSkinData* ASkinData) : TQzCustom
     FQzSkinInformations.InitSiNecessaire();
 }
 
+TQzSkinFrame::~TQzSkinFrame() {
+  if (OnDestroy) OnDestroy();
+}
+
+void TQzSkinFrame::FinirCreation() {
+  ApresCreationFrame();
+  if (OnCreate) OnCreate();
+  if (OnLoaded) OnLoaded();
+}
+
+void TQzSkinFrame::ShowingChanged() {
+  if (OnShowingChanged) OnShowingChanged();
+}
+
 bool TQzSkinFrame::event(QEvent* AEvenement) {
   const bool resultat = TQzCustomFrame::event(AEvenement);
   switch (AEvenement->type()) {
@@ -128,7 +201,7 @@ bool TQzSkinFrame::event(QEvent* AEvenement) {
       break;
     case QEvent::Show:
     case QEvent::Hide:
-      if (OnShowingChanged) OnShowingChanged();
+      ShowingChanged();
       break;
     default:
       break;

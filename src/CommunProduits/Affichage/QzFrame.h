@@ -4,6 +4,8 @@
 // 1 ms; a frame resized while hidden gets it as soon as it is shown).
 
 #include "CommunProduits/Affichage/ChangementEcran.h"
+#include "CommunProduits/Affichage/FinCreation.h"
+#include "CommunProduits/Affichage/OutilsDisposition.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "CommunProduits/Affichage/QzShowCaption.h"
 #include "CommunProduits/Affichage/QzSkinnable.h"
@@ -11,6 +13,15 @@
 
 #include <QWidget>
 #include <functional>
+
+class QScrollBar;
+
+// A scroll bar of a frame: its range (0 = none), whether it shows and where it stands.
+struct TBarreCadre {
+  int32_t Range = 0;
+  bool Visible = false;
+  int32_t Position = 0;
+};
 
 class TQzCustomFrame : public QWidget, public IChangementPPI {
  public:
@@ -38,9 +49,27 @@ class TQzCustomFrame : public QWidget, public IChangementPPI {
   std::function<void()> OnPostResize;
   TMinuterieFenetre& MinuteriePostResize() { return FMinuteriePostResize; }
 
+  // Scroll bars: a bar shows exactly when the frame (its outer size) is smaller than the bar's range; moving it
+  // moves the frame's controls.
+  void SetRangeDefilement(bool AHorizontale, int32_t ARange);
+  const TBarreCadre& HorzScrollBar() const { return FBarreHorz; }
+  const TBarreCadre& VertScrollBar() const { return FBarreVert; }
+  QScrollBar* BarreDefilement(bool AHorizontale) const { return AHorizontale ? FScrollH : FScrollV; }
+  // Told of a move of a scroll bar before it scrolls (OutilsDisposition.h).
+  TEvenementDefilement OnDefilementHorizontal;
+  TEvenementDefilement OnDefilementVertical;
+
   virtual void ApresRedimensionnement();
   // Draws the caption; descendants add their own drawing.
   virtual void Paint(ICanvas& ACanvas);
+
+  // Ends the creation now when it has not run yet (see FinCreation.h); nothing for a plain frame.
+  void TerminerCreation() { FFinCreation.Terminer(); }
+  bool CreationTerminee() const { return FFinCreation.Terminee(); }
+
+ protected:
+  // The end of creation: after the most-derived constructor, before the first showing.
+  virtual void FinirCreation() {}
 
  protected:
   void paintEvent(QPaintEvent* AEvenement) override;
@@ -54,8 +83,16 @@ class TQzCustomFrame : public QWidget, public IChangementPPI {
   TAlignment FShowCaptionHAlign = TAlignment::taCenter;
   TVerticalAlignment FShowCaptionVAlign = TVerticalAlignment::taVerticalCenter;
   TRect FRectCaption;
+  void MontrerBarresCadre();
+  void AvantDefilementCadre(bool AHorizontale, int AAction);
+  void DefilerCadre(bool AHorizontale, int32_t APosition);
+
   TColor FColor;
+  TBarreCadre FBarreHorz, FBarreVert;
+  QScrollBar* FScrollH = nullptr;
+  QScrollBar* FScrollV = nullptr;
   TMinuterieFenetre FMinuteriePostResize{this};
+  TFinCreation FFinCreation{this, [this] { FinirCreation(); }};
 };
 
 // The skinned frame the pages, tab contents, banners and editors derive from: a frame without skin takes the skin
@@ -74,9 +111,19 @@ class TQzSkinFrame : public TQzCustomFrame, public ISkinnable {
   TEventInitSkinData OnPostInitSkinData;
   // Told when the frame is shown or hidden.
   std::function<void()> OnShowingChanged;
+  // The frame's life: OnCreate then OnLoaded once its creation has ended (after ApresCreationFrame), OnDestroy
+  // when its destruction starts (the derived classes' parts are already gone then).
+  std::function<void()> OnCreate;
+  std::function<void()> OnLoaded;
+  std::function<void()> OnDestroy;
+  ~TQzSkinFrame() override;
 
  protected:
   bool event(QEvent* AEvenement) override;
+  // The last step of the creation, after the most-derived constructor; the skin given at construction is there.
+  virtual void ApresCreationFrame() {}
+  virtual void ShowingChanged();
+  void FinirCreation() override;
 
  private:
   TQzCustomSkinnable FQzSkinInformations{this};

@@ -84,11 +84,23 @@ void TQzHintCommun::PeindreDocument() {
     TypeDrawErrors erreurs;
     FDocument->Draw(&canevas, FRectHint, OptionsHint, erreurs);
   }
-  // The space under the last line is dropped; a hint cut at the bottom keeps the work area's height.
+  // The space under the last line is dropped, but never the padding under the last drawn row: the text keeps its
+  // distance from the frame. A hint cut at the bottom keeps the work area's height.
   if (!FCoupeEnBas && FDocument->LineSpacingPx() > 0 && FRectHint.Height() > FDocument->LineSpacingPx()) {
-    FRectHint.Bottom -= FDocument->LineSpacingPx();
+    const int32_t hauteur = std::max(FRectHint.Height() - FDocument->LineSpacingPx(),
+                                     std::min(FRectHint.Height(), BasDuDessinHint(FImage) + FPaddingH));
+    FRectHint.Bottom = FRectHint.Top + hauteur;
     FImage = FImage.copy(0, 0, FImage.width(), FRectHint.Height());
   }
+}
+
+int32_t TQzHintCommun::BasDuDessinHint(const QImage& AImage) {
+  // The row under the lowest pixel that is not the background (read in the top-right corner, inside the margin).
+  const QRgb fond = AImage.pixel(AImage.width() - 1, 0);
+  for (int32_t y = AImage.height() - 1; y >= 0; --y)
+    for (int32_t x = 0; x < AImage.width(); ++x)
+      if (AImage.pixel(x, y) != fond) return y + 1;
+  return 0;
 }
 
 TRect TQzHintCommun::CalcHintRect(int32_t AMaxWidth, const QString& AHint) {

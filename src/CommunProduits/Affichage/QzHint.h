@@ -53,6 +53,7 @@ class TQzHintCommun : public QWidget {
   void MettreEnPage(const QString& AHtml, const TPoliceCanevas& APolice, const TRect& AZone);
   // The picture at the hint's size with the document painted in it.
   void PeindreDocument();
+  static int32_t BasDuDessinHint(const QImage& AImage);
 
   std::unique_ptr<THtmlDocument> FDocument;
   QImage FImage;

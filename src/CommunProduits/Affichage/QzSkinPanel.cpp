@@ -141,10 +141,40 @@ void TQzCustomSkinPanel::timerEvent(QTimerEvent* AEvenement) {
 
 void TQzCustomSkinPanel::showEvent(QShowEvent* AEvenement) {
   QWidget::showEvent(AEvenement);
+  if (!FFenetreCreeeUneFois) {
+    FFenetreCreeeUneFois = true;
+    DoPremiereCreationFenetre();
+  }
   if (FMinuteriePostResize.Active()) {
     FMinuteriePostResize.Arreter();
     DoPostResize();
   }
+}
+
+// --- Developer tools ------------------------------------------------------------------------------------------
+
+std::unique_ptr<TypeDicoDebug> TQzCustomSkinPanel::GetInfosDebug() {
+  auto dico = std::make_unique<TypeDicoDebug>();
+  if (const TQzSkinData* skin = FQzSkinInformations.GetQzSkinData())
+    dico->AjouterTexte(TypeDebug::dgInfos, QStringLiteral("<div>JeuCouleur: %1</div>").arg(skin->JeuCouleur().Nom));
+  else
+    dico->AjouterErreur(QStringLiteral("QzSkinInformations.QzSkinData NIL"));
+  if (FShowCaption)
+    dico->AjouterTexte(TypeDebug::dgInfos,
+                       QStringLiteral("LabelRect: ") + RectVersChaine(FRectCaption.Left, FRectCaption.Top,
+                                                                      FRectCaption.Right, FRectCaption.Bottom));
+  return dico;
+}
+
+std::unique_ptr<TDbgCommandList> TQzCustomSkinPanel::GetCommandesDebug() {
+  auto commandes = std::make_unique<TDbgCommandList>();
+  const QPointer<TQzCustomSkinPanel> panneau(this);
+  const auto basculer = [panneau](const TDbgCommand& ACommande) {
+    if (panneau) panneau->SetShowCaption(ACommande.Tag > 0);
+  };
+  commandes->AjouterCommande(QStringLiteral("ShowCaption := True"), basculer, 1);
+  commandes->AjouterCommande(QStringLiteral("ShowCaption := False"), basculer, 0);
+  return commandes;
 }
 
 // --- Toasts ---------------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // ignored.
 
 #include "CommunProduits/Affichage/ChangementEcran.h"
+#include "CommunProduits/Affichage/CommandesDebug.h"
 #include "CommunProduits/Affichage/EtatTouches.h"
 #include "CommunProduits/Affichage/I_Toast.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
@@ -24,7 +25,12 @@
 
 class QMimeData;
 
-class TQzCustomSkinPanel : public QWidget, public ISkinnable, public ITransmetteurActivable, public IChangementPPI {
+class TQzCustomSkinPanel : public QWidget,
+                           public ISkinnable,
+                           public ITransmetteurActivable,
+                           public IChangementPPI,
+                           public IInfoDebug,
+                           public ICommandesDebug {
   ORQ_DELEGUER_SKINNABLE(FQzSkinInformations)
 
  public:
@@ -103,7 +109,14 @@ class TQzCustomSkinPanel : public QWidget, public ISkinnable, public ITransmette
   TMinuterieFenetre& MinuteriePostResize() { return FMinuteriePostResize; }
   TMinuterieFenetre& MinuterieToast() { return FToast.Minuterie(); }
 
+  // For the developer tools: the skin's colour set (or what is missing) and where the caption was drawn; the
+  // commands switch the caption on and off.
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug() override;
+  std::unique_ptr<TDbgCommandList> GetCommandesDebug() override;
+
  protected:
+  // Runs once, the first time the panel's window is made (its first showing); nothing in this class.
+  virtual void DoPremiereCreationFenetre() {}
   virtual bool DoFileDragEnter(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur);
   virtual bool DoFileDrop(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur);
   virtual bool DoFileDragOver(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur, bool& ARetour);
@@ -135,6 +148,7 @@ class TQzCustomSkinPanel : public QWidget, public ISkinnable, public ITransmette
   TAlignment FAlignment = TAlignment::taCenter;
   TVerticalAlignment FVerticalAlignment = TVerticalAlignment::taVerticalCenter;
   TRect FRectCaption;
+  bool FFenetreCreeeUneFois = false;
   TColor FColor;
   TPoliceCanevas FFont;
   TMinuterieFenetre FMinuteriePostResize{this};
