@@ -4,6 +4,7 @@
 #include "Application/ApplicationInstallation.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
+#include "Console/ApplicationConfigAdminWindows.h"
 #include "Console/ApplicationImportCertificat.h"
 #include "Plateforme/Format.h"
 
@@ -28,13 +29,14 @@ std::unique_ptr<TApplicationTalmeo> CreerApplication(QString& message) {
   const TypeModeApplication mode = ModeApplication();
   const auto information = CreerInformationApplicationConsole();
   switch (mode) {
+    case maConfigAdminWindows:
+      return CreerUnique<TApplicationConfigAdminWindows>(information);
     case maImportCertificat:
       return CreerUnique<TApplicationImportCertificat>(information);
     case maInstallation:
       return CreerUnique<TApplicationInstallation>(information);
     case maConsole:
       return CreerUnique<TApplicationAdminServeurOrq>(information, nullptr, PortsInterditsConsole());
-    case maConfigAdminWindows:
     case maMiseAJour:
     case maFermetureApplicationsSoeurs:
       break;
