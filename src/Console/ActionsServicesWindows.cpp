@@ -108,6 +108,52 @@ bool ExecuterActionService(const TypeParamGestionServiceWindows& AParametres, bo
   return reussi;
 }
 
+bool ServiceQualifiePour(TypeActionListeServices AAction, uint32_t AEtat) {
+  if (AAction == alsArreter) return AEtat == SERVICE_RUNNING;
+  return AEtat == SERVICE_STOPPED || AEtat == SERVICE_PAUSED;
+}
+
+QList<TypeInfosServiceNT> ServicesQualifies(TypeActionListeServices AAction,
+                                            const QList<TypeInfosServiceNT>& ASelection) {
+  QList<TypeInfosServiceNT> qualifies;
+  for (const TypeInfosServiceNT& service : ASelection)
+    if (ServiceQualifiePour(AAction, service.Etat)) qualifies.append(service);
+  return qualifies;
+}
+
+QString LibelleActionListeServices(TypeActionListeServices AAction, qsizetype ANombreQualifies) {
+  const bool pluriel = ANombreQualifies > 1;
+  switch (AAction) {
+    case alsLancer:
+      return pluriel ? ActionsServicesWindows_RS_LancerLesServices : ActionsServicesWindows_RS_LancerLeService;
+    case alsArreter:
+      return pluriel ? ActionsServicesWindows_RS_ArreterLesServices : ActionsServicesWindows_RS_ArreterLeService;
+    case alsSupprimer:
+      break;
+  }
+  return pluriel ? ActionsServicesWindows_RS_SupprimerLesServices : ActionsServicesWindows_RS_SupprimerLeService;
+}
+
+bool ExecuterActionListeServices(TypeActionListeServices AAction, const QList<TypeInfosServiceNT>& ASelection,
+                                 const IPtr<IAttente>& AAttente) {
+  const QList<TypeInfosServiceNT> qualifies = ServicesQualifies(AAction, ASelection);
+  if (qualifies.isEmpty()) return false;
+  static const TTexteUtilisateur* const questionsUn[] = {&ActionsServicesWindows_RS_DemarrerLeService_S,
+                                                          &ActionsServicesWindows_RS_ArreterLeServiceQ_S,
+                                                          &ActionsServicesWindows_RS_SupprimerLeServiceQ_S};
+  static const TTexteUtilisateur* const questionsPlusieurs[] = {&ActionsServicesWindows_RS_DemarrerLesServices,
+                                                                 &ActionsServicesWindows_RS_ArreterLesServicesQ,
+                                                                 &ActionsServicesWindows_RS_SupprimerLesServicesQ};
+  const QString question = qualifies.size() == 1
+                               ? Format(questionsUn[AAction]->Texte(), {NomAfficheService(qualifies[0])})
+                               : questionsPlusieurs[AAction]->Texte();
+  if (MessageConfirmation(question, QString()) != mrYes) return false;
+  static const uint32_t etatsDemandes[] = {SERVICE_RUNNING, SERVICE_STOPPED, 0};
+  for (const TypeInfosServiceNT& service : qualifies)
+    if (!ChangerEtatService(service, etatsDemandes[AAction], AAttente)) return false;
+  return true;
+}
+
 QColor CouleurEtatService(uint32_t AEtat) {
   switch (AEtat) {
     case SERVICE_STOPPED:

@@ -31,6 +31,33 @@ ORQ_TEXTE(ActionsServicesWindows_RS_ServiceInstalle_S,
 ORQ_TEXTE(ActionsServicesWindows_RS_ServiceDesinstalle_S, "Le service Windows %s a bien été désinstallé.")
 ORQ_TEXTE(ActionsServicesWindows_RS_RenouvelerPlusTard, "Veuillez renouveler l'opération plus tard.")
 
+ORQ_TEXTE(ActionsServicesWindows_RS_LancerLeService, "Lancer le service")
+ORQ_TEXTE(ActionsServicesWindows_RS_LancerLesServices, "Lancer les services")
+ORQ_TEXTE(ActionsServicesWindows_RS_ArreterLeService, "Arrêter le service")
+ORQ_TEXTE(ActionsServicesWindows_RS_ArreterLesServices, "Arrêter les services")
+ORQ_TEXTE(ActionsServicesWindows_RS_SupprimerLeService, "Supprimer le service")
+ORQ_TEXTE(ActionsServicesWindows_RS_SupprimerLesServices, "Supprimer les services")
+ORQ_TEXTE(ActionsServicesWindows_RS_DemarrerLeService_S, "Voulez-vous vraiment démarrer le service %s ?")
+ORQ_TEXTE(ActionsServicesWindows_RS_DemarrerLesServices, "Voulez-vous vraiment démarrer les services ?")
+ORQ_TEXTE(ActionsServicesWindows_RS_ArreterLeServiceQ_S, "Voulez-vous vraiment arrêter le service %s ?")
+ORQ_TEXTE(ActionsServicesWindows_RS_ArreterLesServicesQ, "Voulez-vous vraiment arrêter les services ?")
+ORQ_TEXTE(ActionsServicesWindows_RS_SupprimerLeServiceQ_S, "Voulez-vous vraiment supprimer le service %s ?")
+ORQ_TEXTE(ActionsServicesWindows_RS_SupprimerLesServicesQ, "Voulez-vous vraiment supprimer les services ?")
+
+// The actions of the services list.
+enum TypeActionListeServices : uint8_t { alsLancer, alsArreter, alsSupprimer };
+
+// Whether a service in that state takes the action: start and delete a stopped or paused one, stop a running one.
+bool ServiceQualifiePour(TypeActionListeServices AAction, uint32_t AEtat);
+// The selected services that take the action, in selection order.
+QList<TypeInfosServiceNT> ServicesQualifies(TypeActionListeServices AAction, const QList<TypeInfosServiceNT>& ASelection);
+// The action's caption: singular for one qualifying service, plural for more.
+QString LibelleActionListeServices(TypeActionListeServices AAction, qsizetype ANombreQualifies);
+// Asks to confirm, then changes the state of each qualifying service in order, stopping at the first failure.
+// False when nothing qualified, the user said no, or a change failed.
+bool ExecuterActionListeServices(TypeActionListeServices AAction, const QList<TypeInfosServiceNT>& ASelection,
+                                 const IPtr<IAttente>& AAttente);
+
 // The message of a failed change of state to AEtatDemande (4 start, 1 stop, 0 delete), the state obtained and the
 // start's exit code; empty when the change succeeded.
 QString MessageEchecChangementEtatService(const QString& ATitre, bool AReussi, uint32_t AEtatDemande,

@@ -35,7 +35,7 @@ class TMessagesAdministration : public TObjetInterfacable, public IGestionMessag
   int32_t MessageSimple(bool, const QString& AMessage, const QString&, TypeGenreMessageSimple, TypeBoutonsMessageSimple,
                         QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
     Messages << AMessage;
-    return mrOk;
+    return Reponse;
   }
   int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString&, int32_t, TypeGenreMessageSimple,
                                  TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
@@ -44,6 +44,7 @@ class TMessagesAdministration : public TObjetInterfacable, public IGestionMessag
   }
   bool GetIndicateur() override { return false; }
   QStringList Messages;
+  int32_t Reponse = mrOk;
 };
 
 // Records what would have gone through pkexec and answers a given status.
@@ -187,6 +188,54 @@ TEST_F(AdministrationWindows, UnDemarrageRefuseParLeServeurEnDitLaRaison) {
     if (!silencieux) attendu << QStringLiteral("Veuillez renouveler l'opération plus tard.");
     EXPECT_EQ(FMessages->Messages, attendu);
   }
+}
+
+TEST_F(AdministrationWindows, LesActionsDeLaListeSuiventLEtatDesServices) {
+  QList<TypeInfosServiceNT> selection;
+  for (const uint32_t etat : {SERVICE_STOPPED, SERVICE_RUNNING, SERVICE_PAUSED, SERVICE_START_PENDING}) {
+    TypeInfosServiceNT service;
+    service.Etat = etat;
+    selection << service;
+  }
+  EXPECT_EQ(ServicesQualifies(alsLancer, selection).size(), 2);
+  EXPECT_EQ(ServicesQualifies(alsSupprimer, selection).size(), 2);
+  EXPECT_EQ(ServicesQualifies(alsArreter, selection).size(), 1);
+  EXPECT_EQ(LibelleActionListeServices(alsLancer, 1), QStringLiteral("Lancer le service"));
+  EXPECT_EQ(LibelleActionListeServices(alsLancer, 2), QStringLiteral("Lancer les services"));
+  EXPECT_EQ(LibelleActionListeServices(alsArreter, 2), QStringLiteral("Arrêter les services"));
+  EXPECT_EQ(LibelleActionListeServices(alsSupprimer, 1), QStringLiteral("Supprimer le service"));
+}
+
+TEST_F(AdministrationWindows, TroisALancerDontLeDeuxiemeEchoueLeTroisiemeNEstPasTente) {
+  QList<TypeInfosServiceNT> selection;
+  for (const char* nom : {"A", "B", "C"}) {
+    FGestionnaire->Ajouter(QString::fromLatin1(nom), QStringLiteral("Talmeo - ") + QString::fromLatin1(nom),
+                           QStringLiteral("x"), SERVICE_STOPPED);
+    TypeInfosServiceNT service;
+    service.Ident = QString::fromLatin1(nom);
+    service.Titre = QStringLiteral("Talmeo - ") + service.Ident;
+    service.Etat = SERVICE_STOPPED;
+    selection << service;
+  }
+  TypeStatutServiceSysteme arrete;
+  arrete.Etat = SERVICE_STOPPED;
+  (*FGestionnaire)[QStringLiteral("B")].Suite = {arrete, arrete};
+  FMessages->Reponse = mrYes;
+  EXPECT_FALSE(ExecuterActionListeServices(alsLancer, selection, FAttente));
+  EXPECT_EQ(FMessages->Messages,
+            (QStringList{QStringLiteral("Voulez-vous vraiment démarrer les services ?"),
+                         QStringLiteral("L'opération sur le service Talmeo - B n'a pas pu être effectuée !")}));
+  EXPECT_EQ(FGestionnaire->Journal().filter(QStringLiteral("Demarrer")),
+            (QStringList{QStringLiteral("Demarrer A"), QStringLiteral("Demarrer B")}));
+  EXPECT_FALSE(FGestionnaire->Contient(QStringLiteral("C")) &&
+               (*FGestionnaire)[QStringLiteral("C")].Statut.Etat == SERVICE_RUNNING);
+
+  // No: nothing changes.
+  FMessages->Reponse = mrNo;
+  FMessages->Messages.clear();
+  EXPECT_FALSE(ExecuterActionListeServices(alsSupprimer, selection.mid(2), FAttente));
+  EXPECT_EQ(FMessages->Messages, QStringList{QStringLiteral("Voulez-vous vraiment supprimer le service Talmeo - C ?")});
+  EXPECT_TRUE(FGestionnaire->Contient(QStringLiteral("C")));
 }
 
 TEST_F(AdministrationWindows, SansDroitsRienNeChangeEtUnSeulMessage) {
