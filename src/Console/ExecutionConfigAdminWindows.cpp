@@ -51,6 +51,28 @@ bool EtapeConfigAdminWindows(F&& AEtape) {
 
 }  // namespace
 
+QString SddlVersEditeur(QString ASddl) { return ASddl.replace(QStringLiteral("GA"), QStringLiteral("GXGW")); }
+
+QString SddlDepuisEditeur(QString ASddl) {
+  ASddl.replace(QStringLiteral("GXGW"), QStringLiteral("GA"));
+  const qsizetype position = ASddl.indexOf(QStringLiteral("D:AR"));
+  if (position >= 0) ASddl.replace(position, 4, QStringLiteral("D:"));
+  return ASddl;
+}
+
+void ModifierSddlReservation(TAdminConfigHttp& AAdmin, const TypeReservationUrl& AReservation,
+                             const QString& ANouveauSddl) {
+  TypeReservationUrl nouvelle = AReservation;
+  nouvelle.Sddl = ANouveauSddl;
+  AAdmin.SupprimerReservation(AReservation);
+  try {
+    AAdmin.CreerReservation(nouvelle);
+  } catch (const Exception&) {
+    AAdmin.CreerReservation(AReservation);
+    throw;
+  }
+}
+
 bool DemandeModificationConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {
   return !AParametres.DossierConfig.isEmpty() || !AParametres.UrlAReserver.isEmpty() ||
          AParametres.ServiceWindows.Action != GASW_Aucune;

@@ -27,6 +27,18 @@ ORQ_TEXTE(ExecutionConfigAdminWindows_RS_PrefixeReserve_S, "Le préfixe d'URL %s
 
 inline const QString SddlNouvelleReservationUrl = QStringLiteral("D:(A;;GX;;;SU)");
 
+class TAdminConfigHttp;
+struct TypeReservationUrl;
+
+// A reservation's SDDL as the access-control editor takes it ("GA" shown as listen and delegate, "GXGW"), and
+// the editor's text back: "GXGW" is "GA" again and a leading "D:AR" (auto-inherit, meaningless here) goes.
+QString SddlVersEditeur(QString ASddl);
+QString SddlDepuisEditeur(QString ASddl);
+// Replaces a reservation's SDDL: the reservation is deleted and made again; when the new one cannot be made the
+// former one is put back and the error raised.
+void ModifierSddlReservation(TAdminConfigHttp& AAdmin, const TypeReservationUrl& AReservation,
+                             const QString& ANouveauSddl);
+
 // Whether the record asks for any change (a folder, a reservation, a service action).
 bool DemandeModificationConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres);
 // Carries out the changes; false when one failed or when they need rights the process lacks.

@@ -276,6 +276,29 @@ TEST_F(AdministrationWindows, UnAdministrateurOuvreLeDossierEtReserveLePrefixePo
   EXPECT_EQ(TAdminConfigHttp().ListerReservationsUrl().size(), 1);
 }
 
+TEST(ReservationsUrl, LeSddlEditeNeGardeNiGXGWNiDARDeTete) {
+  EXPECT_EQ(SddlVersEditeur(QStringLiteral("D:(A;;GA;;;BA)(A;;GX;;;SU)")), QStringLiteral("D:(A;;GXGW;;;BA)(A;;GX;;;SU)"));
+  EXPECT_EQ(SddlDepuisEditeur(QStringLiteral("D:AR(A;;GXGW;;;BA)(A;;GX;;;SU)")),
+            QStringLiteral("D:(A;;GA;;;BA)(A;;GX;;;SU)"));
+  EXPECT_EQ(SddlDepuisEditeur(QStringLiteral("D:(A;;GW;;;SU)")), QStringLiteral("D:(A;;GW;;;SU)"));
+}
+
+TEST_F(AdministrationWindows, UnSddlRefuseApresLaSuppressionRemetLaReservation) {
+  TAdminConfigHttp admin;
+  TypeReservationUrl reservation;
+  reservation.PrefixeUrl = QStringLiteral("http://+:8080/orq/");
+  reservation.Sddl = QStringLiteral("D:(A;;GX;;;SU)");
+  admin.CreerReservation(reservation);
+  EXPECT_THROW(ModifierSddlReservation(admin, reservation, QStringLiteral("pas un SDDL")), Exception);
+  auto reservations = TAdminConfigHttp().ListerReservationsUrl();
+  ASSERT_EQ(reservations.size(), 1);
+  EXPECT_EQ(reservations[0].Sddl, reservation.Sddl);
+  ModifierSddlReservation(admin, reservations[0], QStringLiteral("D:(A;;GX;;;SU)(A;;GW;;;BA)"));
+  reservations = TAdminConfigHttp().ListerReservationsUrl();
+  ASSERT_EQ(reservations.size(), 1);
+  EXPECT_EQ(reservations[0].Sddl, QStringLiteral("D:(A;;GX;;;SU)(A;;GW;;;BA)"));
+}
+
 TEST_F(AdministrationWindows, LeLanceurDemandeLElevationAvecLaLigneSurLEntree) {
   TypeParamConfigAdminWindows p;
   p.Titre = QStringLiteral("Administration des paramètres Windows");
