@@ -5,6 +5,7 @@
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
+#include "Console/ApplicationConfigAdminWindows.h"
 #include "Console/ApplicationImportCertificat.h"
 #include "Plateforme/Format.h"
 
@@ -29,13 +30,14 @@ std::unique_ptr<TApplicationTalmeo> CreerApplication(QString& message) {
   const TypeModeApplication mode = ModeApplication();
   const auto information = CreerInformationApplicationConsole();
   switch (mode) {
+    case maConfigAdminWindows:
+      return CreerUnique<TApplicationConfigAdminWindows>(information);
     case maImportCertificat:
       return CreerUnique<TApplicationImportCertificat>(information);
     case maInstallation:
       return CreerUnique<TApplicationInstallationAdmin>(information);
     case maConsole:
       return CreerUnique<TApplicationAdminServeurOrq>(information, nullptr, PortsInterditsConsole());
-    case maConfigAdminWindows:
     case maMiseAJour:
     case maFermetureApplicationsSoeurs:
       break;

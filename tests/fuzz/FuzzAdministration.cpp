@@ -1,7 +1,8 @@
 // The readers of the administration of the machine: the "CAW3" line of the elevated mode and the HTTP server
 // configuration store's text, and the SDDL of a reservation put in words. The first byte chooses the reader; the
-// rest is the text (UTF-8) or the bytes.
+// rest is the text (UTF-8) or the bytes. The first byte 0x7F gives the rest to the elevated mode's input.
 
+#include "Application/EntreeConfigAdminWindows.h"
 #include "Application/ParamConfigAdminWindows.h"
 #include "Plateforme/Exceptions.h"
 #include "Reseau/AdminConfigHttp.h"
@@ -16,6 +17,22 @@ void LigneCaw3(const QByteArray& octets) {
   const TypeParamConfigAdminWindows p = TypeParamConfigAdminWindows::DepuisChaine(QString::fromUtf8(octets));
   // What reads writes back to a line that reads the same, with no path a reading refuses.
   if (TypeParamConfigAdminWindows::DepuisChaine(p.EnChaine()) != p) std::abort();
+  for (const QString* chemin : {&p.DossierConfig, &p.ServiceWindows.Executable})
+    if (!chemin->isEmpty() && !EstCheminAbsoluSansRemontee(*chemin)) std::abort();
+}
+
+// The elevated mode's standard input: one whole record, or "Paramètre incorrect" and nothing.
+constexpr uint8_t SelecteurEntreeModeEleve = 0x7F;
+
+void EntreeModeEleve(const QByteArray& octets) {
+  TypeParamConfigAdminWindows p;
+  try {
+    p = LireEntreeConfigAdminWindows(octets);
+  } catch (const Exception& e) {
+    if (e.Message() != ParamConfigAdminWindows_RS_ParametreIncorrect.Texte()) std::abort();
+    return;
+  }
+  if (LireEntreeConfigAdminWindows(EcrireEntreeConfigAdminWindows(p)) != p) std::abort();
   for (const QString* chemin : {&p.DossierConfig, &p.ServiceWindows.Executable})
     if (!chemin->isEmpty() && !EstCheminAbsoluSansRemontee(*chemin)) std::abort();
 }
@@ -38,6 +55,10 @@ void MagasinServeurHttp(const QByteArray& octets) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
   if (taille == 0) return 0;
   const QByteArray octets(reinterpret_cast<const char*>(donnees) + 1, static_cast<qsizetype>(taille - 1));
+  if (donnees[0] == SelecteurEntreeModeEleve) {
+    EntreeModeEleve(octets);
+    return 0;
+  }
   try {
     switch (donnees[0] % 3) {
       case 0: LigneCaw3(octets); break;

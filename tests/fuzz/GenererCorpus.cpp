@@ -3,6 +3,7 @@
 //
 //   GenererCorpus <folder>
 
+#include "Application/EntreeConfigAdminWindows.h"
 #include "Application/ParamConfigAdminWindows.h"
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/ExceptionGestionFichierADistance.h"
@@ -684,6 +685,8 @@ void GrainesAdministration() {
   Ecrire("administration", 2, Octet(1) + TAdminConfigHttp::TexteConfiguration({r}, {l, l4}));
   Ecrire("administration", 3, Octet(2) + r.Sddl.toUtf8());
   Ecrire("administration", 4, Octet(0x82) + QByteArray("D:NO_ACCESS_CONTROL"));
+  // The elevated mode's input as the console writes it.
+  Ecrire("administration", 5, Octet(0x7F) + EcrireEntreeConfigAdminWindows(p));
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "Console/ApplicationConfigAdminWindows.h"
+
+#include "Application/DroitsWindows.h"
+#include "Application/EntreeConfigAdminWindows.h"
+#include "Console/ExecutionConfigAdminWindows.h"
+#include "Dialogues/GestionMessageSimpleSkin.h"
+
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+
+void TApplicationConfigAdminWindows::Initialiser() {
+  TApplicationTalmeoVcl::Initialiser();
+  if (MessagesEnFenetres()) {
+    EnregistrerGestionMessageSimpleSkin();
+    FMessagesEnregistres = true;
+  }
+}
+
+void TApplicationConfigAdminWindows::Terminer() {
+  if (FMessagesEnregistres) {
+    FMessagesEnregistres = false;
+    RetirerGestionMessageSimpleSkin();
+  }
+  TApplicationTalmeoVcl::Terminer();
+}
+
+QByteArray TApplicationConfigAdminWindows::LireEntree() {
+  QFile entree;
+  if (!entree.open(stdin, QIODevice::ReadOnly)) return QByteArray();
+  QByteArray octets;
+  while (octets.size() <= TailleMaxEntreeConfigAdminWindows) {
+    const QByteArray morceau = entree.read(TailleMaxEntreeConfigAdminWindows + 1 - octets.size());
+    if (morceau.isEmpty()) break;
+    octets += morceau;
+  }
+  return octets;
+}
+
+bool TApplicationConfigAdminWindows::MessagesEnFenetres() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+bool TApplicationConfigAdminWindows::EstAdministrateur() { return EstAdministrateurWindows(); }
+
+void TApplicationConfigAdminWindows::AvantBouclePrincipale() {
+  TypeParamConfigAdminWindows parametres;
+  try {
+    parametres = LireEntreeConfigAdminWindows(LireEntree());
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "%s\n", qUtf8Printable(e.Message()));
+    SetCodeSortie(CodeSortieConfigAdminWindowsParametreIncorrect);
+    throw EAbort(QString());
+  }
+  const bool reussi = ExecuterConfigAdminWindows(parametres, EstAdministrateur(), GetAttente(true));
+  SetCodeSortie(reussi ? 0 : CodeSortieConfigAdminWindowsEchec);
+  // The changes are done: no main loop in this mode.
+  throw EAbort(QString());
+}
