@@ -316,7 +316,7 @@ THtmlContent* THtmlDocument::InsererApres(THtmlContent* AParent, THtmlContent* A
   enfants.insert(position == enfants.end() ? position : position + 1, std::move(ANoeud));
   auto dansListe = std::find(FFlatChildNodes.begin(), FFlatChildNodes.end(), ADansListe);
   FFlatChildNodes.insert(dansListe == FFlatChildNodes.end() ? dansListe : dansListe + 1, noeud);
-  OublierIndexSurvol();
+  PlacementPerime();
   return noeud;
 }
 
