@@ -394,9 +394,11 @@ class THtmlDocument : public THtmlBlock {
   void RetirerDeLaListe(THtmlContent* ANoeud);
   void ReparerTables();
   void OublierTextesBruts(bool AArbreSeulement);
-  // Inserts ANoeud into AParent's children just after AApres, and into the flat list just after ADansListe.
-  THtmlContent* InsererApres(THtmlContent* AParent, THtmlContent* AApres, THtmlContent* ADansListe,
-                             std::unique_ptr<THtmlContent> ANoeud);
+  // Word search: a new internal inline under AParent (not yet in the tree), and the marking of one folded word
+  // in every text run, in one pass (AReplier folds a text and gives each folded character's origin).
+  using TReplier = std::function<std::pair<QString, std::vector<qsizetype>>(const QString&)>;
+  THtmlInLine* NouveauNoeudRecherche(TypeHtmlInLine AType, THtmlContent* AParent);
+  void MarquerMot(const QString& AMotReplie, const TReplier& AReplier, std::vector<THtmlContent*>& ATrouves);
 
   int32_t FDocMargin = -1;
   bool FLoaded = false;
