@@ -83,6 +83,10 @@ class TQzSpellRichEdit::TZoneTexte : public QPlainTextEdit {
     QPlainTextEdit::keyPressEvent(AEvenement);
     FProprietaire->ApresTouche(AEvenement);
   }
+  void resizeEvent(QResizeEvent* AEvenement) override {
+    QPlainTextEdit::resizeEvent(AEvenement);
+    FProprietaire->AppliquerMarquesVisibles();
+  }
   void keyReleaseEvent(QKeyEvent* AEvenement) override {
     QPlainTextEdit::keyReleaseEvent(AEvenement);
     FProprietaire->update();
@@ -147,6 +151,7 @@ TQzSpellRichEdit::TQzSpellRichEdit(QWidget* AParent) : QWidget(AParent) {
   FEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   FEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FEdit->document()->setDocumentMargin(2);
+  connect(FEdit->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { AppliquerMarquesVisibles(); });
   setFocusProxy(FEdit);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
@@ -971,8 +976,22 @@ bool TQzSpellRichEdit::Parcourir(ITalmeoSpellChecker* ACorrecteur) {
   // The lists in text positions are gathered when asked for.
   FListesPerimees = true;
   FMarques.append(liens);
-  FEdit->setExtraSelections(FMarques);
+  AppliquerMarquesVisibles();
   return true;
+}
+
+// Only the marks of the paragraphs in view go to the edit: it compares and copies every mark it is given at each
+// change, and a long text holds hundreds. Scrolling and resizing give it those of the new view.
+void TQzSpellRichEdit::AppliquerMarquesVisibles() {
+  if (!FEdit) return;
+  const QRect vue = FEdit->viewport()->rect();
+  const int32_t debut = FEdit->cursorForPosition(vue.topLeft()).block().position();
+  const QTextBlock dernier = FEdit->cursorForPosition(vue.bottomRight()).block();
+  const int32_t fin = dernier.position() + dernier.length();
+  QList<QTextEdit::ExtraSelection> visibles;
+  for (const QTextEdit::ExtraSelection& marque : std::as_const(FMarques))
+    if (marque.cursor.selectionEnd() >= debut && marque.cursor.selectionStart() <= fin) visibles.append(marque);
+  FEdit->setExtraSelections(visibles);
 }
 
 bool TQzSpellRichEdit::VerifierOrthographe() {

@@ -233,6 +233,7 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   // Brings the stale paragraphs up to date (their spelling too with a checker) and shows the marks; false when
   // the checker could not check.
   bool Parcourir(ITalmeoSpellChecker* ACorrecteur);
+  void AppliquerMarquesVisibles();
   bool OuvrirLienEn(int32_t APosition);
   void MettreAJourBouton();
   void AppliquerCouleurFond();
