@@ -966,18 +966,34 @@ bool TQzSpellRichEdit::Parcourir(ITalmeoSpellChecker* ACorrecteur) {
   for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid() && !echec; bloc = bloc.next())
     MettreAJourParagraphe(bloc, ACorrecteur, echec);
   if (echec) return false;
-  QList<QTextEdit::ExtraSelection> liens;
-  FMarques.clear();
-  for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid(); bloc = bloc.next()) {
-    const auto* donnees = static_cast<const TParagrapheVerifie*>(bloc.userData());
-    if (donnees->ErreursAJour) FMarques.append(donnees->MarquesErreurs);
-    liens.append(donnees->MarquesLiens);
-  }
-  // The lists in text positions are gathered when asked for.
+  // The lists in text positions, and the marks of the whole text, are gathered when asked for.
   FListesPerimees = true;
-  FMarques.append(liens);
+  FMarquesPerimees = true;
   AppliquerMarquesVisibles();
   return true;
+}
+
+// The marks of the paragraphs from APremier to ADernier: their errors, then their links.
+QList<QTextEdit::ExtraSelection> TQzSpellRichEdit::MarquesDesParagraphes(const QTextBlock& APremier,
+                                                                       const QTextBlock& ADernier) const {
+  QList<QTextEdit::ExtraSelection> marques, liens;
+  for (QTextBlock bloc = APremier; bloc.isValid(); bloc = bloc.next()) {
+    if (const auto* donnees = static_cast<const TParagrapheVerifie*>(bloc.userData())) {
+      if (donnees->ErreursAJour) marques.append(donnees->MarquesErreurs);
+      liens.append(donnees->MarquesLiens);
+    }
+    if (bloc == ADernier) break;
+  }
+  marques.append(liens);
+  return marques;
+}
+
+const QList<QTextEdit::ExtraSelection>& TQzSpellRichEdit::Marques() const {
+  if (FMarquesPerimees) {
+    FMarques = MarquesDesParagraphes(FEdit->document()->begin(), FEdit->document()->lastBlock());
+    FMarquesPerimees = false;
+  }
+  return FMarques;
 }
 
 // Only the marks of the paragraphs in view go to the edit: it compares and copies every mark it is given at each
@@ -985,13 +1001,8 @@ bool TQzSpellRichEdit::Parcourir(ITalmeoSpellChecker* ACorrecteur) {
 void TQzSpellRichEdit::AppliquerMarquesVisibles() {
   if (!FEdit) return;
   const QRect vue = FEdit->viewport()->rect();
-  const int32_t debut = FEdit->cursorForPosition(vue.topLeft()).block().position();
-  const QTextBlock dernier = FEdit->cursorForPosition(vue.bottomRight()).block();
-  const int32_t fin = dernier.position() + dernier.length();
-  QList<QTextEdit::ExtraSelection> visibles;
-  for (const QTextEdit::ExtraSelection& marque : std::as_const(FMarques))
-    if (marque.cursor.selectionEnd() >= debut && marque.cursor.selectionStart() <= fin) visibles.append(marque);
-  FEdit->setExtraSelections(visibles);
+  FEdit->setExtraSelections(MarquesDesParagraphes(FEdit->cursorForPosition(vue.topLeft()).block(),
+                                                  FEdit->cursorForPosition(vue.bottomRight()).block()));
 }
 
 bool TQzSpellRichEdit::VerifierOrthographe() {

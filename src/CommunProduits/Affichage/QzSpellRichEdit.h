@@ -168,7 +168,7 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
                                 TProcValidationCorrection AOnValidation);
   const QList<TSpellingErrorRec>& Erreurs() const;
   // The marks on screen: spelling errors, then links.
-  const QList<QTextEdit::ExtraSelection>& Marques() const { return FMarques; }
+  const QList<QTextEdit::ExtraSelection>& Marques() const;
   // The links found in the text: [start, end) positions.
   const QList<std::pair<int32_t, int32_t>>& Liens() const;
 
@@ -234,6 +234,7 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   // the checker could not check.
   bool Parcourir(ITalmeoSpellChecker* ACorrecteur);
   void AppliquerMarquesVisibles();
+  QList<QTextEdit::ExtraSelection> MarquesDesParagraphes(const QTextBlock& APremier, const QTextBlock& ADernier) const;
   bool OuvrirLienEn(int32_t APosition);
   void MettreAJourBouton();
   void AppliquerCouleurFond();
@@ -289,7 +290,8 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   mutable bool FListesPerimees = false;
   // Bumped when the dictionaries change: every paragraph is checked again.
   uint32_t FGeneration = 0;
-  QList<QTextEdit::ExtraSelection> FMarques;
+  mutable QList<QTextEdit::ExtraSelection> FMarques;
+  mutable bool FMarquesPerimees = false;
   mutable QList<std::pair<int32_t, int32_t>> FLiens;
   QString FMotMenu;
   int32_t FDebutMot = -1;
