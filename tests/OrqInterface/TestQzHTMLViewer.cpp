@@ -616,6 +616,38 @@ TEST_F(HtmlViewer, NewTextClosesTheEditorFirst) {
   EXPECT_FALSE(viewer.Edit()->isVisible());
 }
 
+// A roll-over link is underlined only while the pointer is over it.
+TEST_F(HtmlViewer, RollOverLinkIsUnderlinedOnlyUnderThePointer) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100,
+          QStringLiteral("<div style=\"background-color: #FFFFFF\"><a class=\"over\" href=\"http://exemple.fr\">"
+                         "un lien</a> et du texte</div>"));
+  THtmlContent* texte = Noeud(viewer, [](THtmlContent* c) {
+    auto* i = c->CommeInline();
+    return i && i->InLineType() == TypeHtmlInLine::hiText && i->ClearText().startsWith(u"un");
+  });
+  ASSERT_TRUE(texte);
+  ASSERT_FALSE(texte->Rects().empty());
+  const TRect r = texte->Rects().front();
+  QImage ecran(viewer.Zone()->size(), QImage::Format_RGB32);
+  // The bottom row of the word's rectangle, where the underline goes.
+  const auto rangeeSousLeMot = [&] {
+    viewer.Zone()->render(&ecran);
+    QList<QColor> rangee;
+    for (int32_t x = r.Left; x < r.Right; ++x) rangee << ecran.pixelColor(x, r.Bottom - 1);
+    return rangee;
+  };
+  const QList<QColor> auRepos = rangeeSousLeMot();
+  QTest::mouseMove(viewer.Zone(), Centre(r));
+  const QList<QColor> survole = rangeeSousLeMot();
+  EXPECT_NE(survole, auRepos);
+  // One colour from end to end: a line.
+  EXPECT_EQ(survole.count(survole.front()), survole.size());
+  QEvent sortie(QEvent::Leave);
+  QApplication::sendEvent(&viewer, &sortie);
+  EXPECT_EQ(rangeeSousLeMot(), auRepos);
+}
+
 TEST_F(HtmlViewer, MouseOverEffectAndOutEvents) {
   TQzHTMLViewer viewer;
   Montrer(viewer, 400, 100,
