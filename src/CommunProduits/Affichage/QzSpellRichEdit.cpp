@@ -899,6 +899,17 @@ QTextEdit::ExtraSelection MarqueRichEdit(const QTextBlock& ABloc, int32_t ADebut
 
 void TQzSpellRichEdit::ParagraphesChanges(int32_t APosition, int32_t AAjoutes) {
   QTextDocument* document = FEdit->document();
+  // The span of the changed paragraphs, which its cursor keeps in step with later edits.
+  int32_t debutPerime = APosition, finPerime = APosition + AAjoutes;
+  if (!FPerimes.isNull()) {
+    debutPerime = std::min(debutPerime, FPerimes.selectionStart());
+    finPerime = std::max(finPerime, FPerimes.selectionEnd());
+  } else {
+    FPerimes = QTextCursor(document);
+  }
+  const int32_t dernier = document->characterCount() - 1;
+  FPerimes.setPosition(std::clamp(debutPerime, 0, dernier));
+  FPerimes.setPosition(std::clamp(finPerime, 0, dernier), QTextCursor::KeepAnchor);
   const QTextBlock fin = document->findBlock(APosition + AAjoutes);
   for (QTextBlock bloc = document->findBlock(APosition); bloc.isValid(); bloc = bloc.next()) {
     if (auto* donnees = static_cast<TParagrapheVerifie*>(bloc.userData())) {
@@ -963,9 +974,24 @@ void TQzSpellRichEdit::MettreAJourParagraphe(QTextBlock ABloc, ITalmeoSpellCheck
 // repeated across a paragraph end is not reported.
 bool TQzSpellRichEdit::Parcourir(ITalmeoSpellChecker* ACorrecteur) {
   bool echec = false;
-  for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid() && !echec; bloc = bloc.next())
-    MettreAJourParagraphe(bloc, ACorrecteur, echec);
+  QTextDocument* document = FEdit->document();
+  // Every paragraph after a new generation (or before the first check); else those changed since the last check.
+  const bool tout = FToutAVerifier || (ACorrecteur && FGenerationVerifiee != FGeneration);
+  if (tout || !FPerimes.isNull()) {
+    const QTextBlock fin = tout ? document->lastBlock() : document->findBlock(FPerimes.selectionEnd());
+    for (QTextBlock bloc = tout ? document->begin() : document->findBlock(FPerimes.selectionStart());
+         bloc.isValid() && !echec; bloc = bloc.next()) {
+      MettreAJourParagraphe(bloc, ACorrecteur, echec);
+      if (bloc == fin) break;
+    }
+  }
   if (echec) return false;
+  if (ACorrecteur) {
+    // Links alone leave the changed paragraphs to check.
+    FToutAVerifier = false;
+    FGenerationVerifiee = FGeneration;
+    FPerimes = QTextCursor();
+  }
   // The lists in text positions, and the marks of the whole text, are gathered when asked for.
   FListesPerimees = true;
   FMarquesPerimees = true;

@@ -28,6 +28,7 @@
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QImage>
+#include <QTextCursor>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -290,6 +291,10 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   mutable bool FListesPerimees = false;
   // Bumped when the dictionaries change: every paragraph is checked again.
   uint32_t FGeneration = 0;
+  uint32_t FGenerationVerifiee = 0;
+  bool FToutAVerifier = true;
+  // The paragraphs changed since the last check (a null cursor: none).
+  QTextCursor FPerimes;
   mutable QList<QTextEdit::ExtraSelection> FMarques;
   mutable bool FMarquesPerimees = false;
   mutable QList<std::pair<int32_t, int32_t>> FLiens;
