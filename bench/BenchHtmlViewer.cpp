@@ -2,7 +2,9 @@
 // in the same run: the first display (text given to the first paint of the visible part), a page step down the
 // document (scroll and paint of the new visible part), and 2000 pointer moves over the shown document (counter
 // "mises_en_page": layouts they caused, expected 0). Ratios to report: BM_PremierAffichageViewer over
-// BM_PremierAffichageTextBrowser, BM_PageViewer over BM_PageTextBrowser.
+// BM_PremierAffichageTextBrowser, BM_PageViewer over BM_PageTextBrowser. Last, the marking of every match of a
+// word (4,218 of "salle": the document prepared again, each match wrapped in a highlight span) beside
+// QTextDocument::find in a loop over the same document.
 
 #include "ApplicationGraphique.h"
 #include "DocumentHtmlGrand.h"
@@ -15,6 +17,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <type_traits>
 
@@ -91,5 +95,30 @@ void BM_DeplacementsViewer(benchmark::State& AEtat) {
   AEtat.SetItemsProcessed(AEtat.iterations() * Deplacements);
 }
 BENCHMARK(BM_DeplacementsViewer)->Unit(benchmark::kMillisecond);
+
+const QString MotCherche = QStringLiteral("salle");
+
+void BM_MarquageRecherche(benchmark::State& AEtat) {
+  Application();
+  THtmlDocument document;
+  document.SetHTMLString(Document());
+  size_t trouves = 0;
+  for (auto _ : AEtat) trouves = document.SearchWords({MotCherche}, 0).size();
+  AEtat.counters["occurrences"] = static_cast<double>(trouves);
+}
+BENCHMARK(BM_MarquageRecherche)->Unit(benchmark::kMillisecond);
+
+void BM_MarquageRechercheTextDocument(benchmark::State& AEtat) {
+  Application();
+  QTextDocument document;
+  document.setHtml(Document());
+  int trouves = 0;
+  for (auto _ : AEtat) {
+    trouves = 0;
+    for (QTextCursor c = document.find(MotCherche); !c.isNull(); c = document.find(MotCherche, c)) ++trouves;
+  }
+  AEtat.counters["occurrences"] = trouves;
+}
+BENCHMARK(BM_MarquageRechercheTextDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace

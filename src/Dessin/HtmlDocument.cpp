@@ -60,6 +60,7 @@ void THtmlDocument::Reset() {
 }
 
 void THtmlDocument::SetDefaultFont(const QString& AFontName, int32_t AFontSize, TFontStyles AFontStyles) {
+  PlacementPerime();
   FftName = AFontName;
   FftSize = AFontSize;
   FFtUnit = TypeParamUnit::puPt;
@@ -80,6 +81,7 @@ void THtmlDocument::SetZoomFactor(double AValue) {
   if (!(AValue >= 0.25 && AValue <= 8.0)) return;
   const double arrondi = std::round(AValue);
   FZoomFactor = static_cast<float>(std::fabs(arrondi - AValue) <= 0.1 ? arrondi : AValue);
+  PlacementPerime();
 }
 
 int32_t THtmlDocument::DocMargin() const { return RealDPISize(FDocMargin == -1 ? 3 : FDocMargin); }
@@ -145,14 +147,14 @@ void THtmlDocument::AttacherNoeud(THtmlContent* AParent, std::unique_ptr<THtmlCo
   noeud->FProfondeur = AParent == this ? 1 : AParent->FProfondeur + 1;
   AParent->FChildNodes.push_back(std::move(AEnfant));
   FFlatChildNodes.push_back(noeud);
-  OublierIndexSurvol();
+  PlacementPerime();
   if (FAnalyseEnCours && noeud->FState == TypeBlockState::opened) FOuverts.push_back(noeud);
 }
 
 void THtmlDocument::RetirerDeLaListe(THtmlContent* ANoeud) {
   const auto it = std::find(FFlatChildNodes.begin(), FFlatChildNodes.end(), ANoeud);
   if (it != FFlatChildNodes.end()) FFlatChildNodes.erase(it);
-  OublierIndexSurvol();
+  PlacementPerime();
 }
 
 void THtmlDocument::DeplacerNoeudAvant(THtmlContent* ANoeud, THtmlContent* AAvant) {
@@ -170,7 +172,7 @@ void THtmlDocument::DeplacerNoeudAvant(THtmlContent* ANoeud, THtmlContent* AAvan
   cible.insert(position, std::move(detache));
   const auto dansListe = std::find(FFlatChildNodes.begin(), FFlatChildNodes.end(), AAvant);
   FFlatChildNodes.insert(dansListe, ANoeud);
-  OublierIndexSurvol();
+  PlacementPerime();
   ANoeud->FParent = nouveau;
   ANoeud->FParentBlock = nullptr;
 }
@@ -186,14 +188,14 @@ void THtmlDocument::SupprimerNoeud(THtmlContent* ANoeud) {
     for (const auto& e : n->FChildNodes) pile.push_back(e.get());
   }
   std::erase_if(FFlatChildNodes, [&](const THtmlContent* n) { return sousArbre.count(n) != 0; });
-  OublierIndexSurvol();
+  PlacementPerime();
   std::erase_if(FOuverts, [&](const THtmlContent* n) { return sousArbre.count(n) != 0; });
   if (parent)
     std::erase_if(parent->FChildNodes, [&](const auto& e) { return e.get() == ANoeud; });
 }
 
 void THtmlDocument::ViderNoeuds() {
-  OublierIndexSurvol();
+  PlacementPerime();
   FFlatChildNodes.clear();
   FOuverts.clear();
   FChildNodes.clear();
@@ -245,6 +247,7 @@ void THtmlDocument::RemoveDeclarations() {
 bool THtmlDocument::PrepareDocument() {
   FPrepareTime = 0;
   FDrawingTime = 0;
+  PlacementPerime();
   ViderNoeuds();
   FWordsSelected = false;
   OublierTextesBruts(true);
@@ -407,7 +410,7 @@ void THtmlDocument::ReparerTables() {
   for (THtmlContent* n : FFlatChildNodes)
     if (!jetes.count(n) && !deplaceAuDessus.count(n)) emettre(n);
   FFlatChildNodes = std::move(plats);
-  OublierIndexSurvol();
+  PlacementPerime();
   // Last, the discarded subtrees are freed, each parent's list compacted once.
   std::unordered_set<THtmlContent*> parentsJetes;
   for (THtmlContent* r : racinesJetees)
@@ -564,7 +567,7 @@ bool THtmlDocument::AppendDocument(const QString& AHTML) {
       FFlatChildNodes.push_back(n);
     }
     temporaire.FFlatChildNodes.clear();
-    OublierIndexSurvol();
+    PlacementPerime();
     FHTMLString += AHTML;
     FPrepareTime += temporaire.FPrepareTime;
     OublierTextesBruts(false);

@@ -128,6 +128,9 @@ class THtmlDocument : public THtmlBlock {
   // wholly outside it are laid out but not painted. Empty (the default): all of ARect.
   void SetVisibleBand(const TRect& ABande) { FBandeVisible = ABande; }
   const TRect& VisibleBand() const { return FBandeVisible; }
+  // Whether the last pass painted its band from the placement of an earlier pass (laying out only the children
+  // of the document around the band).
+  bool PaintedFromPlacement() const { return FPeintDepuisPlacement; }
   // Whether a painting pass paints the rows ATop..ABottom-1 (they meet the visible band).
   bool PaintsBand(int32_t ATop, int32_t ABottom) const;
 
@@ -339,13 +342,63 @@ class THtmlDocument : public THtmlBlock {
   };
   TEtatLigne EtatLigne() const;
   void RetablirEtatLigne(const TEtatLigne& AEtat);
+
+  // Where each child of the document began in the last complete pass (and, last, where the pass ended): a
+  // painting pass of a band starts again at the child before the band and stops after it, instead of laying the
+  // whole document out again. Valid while the tree, the styles, the area and the options stay those of that pass.
+  struct TReprise {
+    QPoint Pen;
+    int32_t MaxX = 0;
+    TEtatLigne Etat;
+    TColor Brosse = clNone;
+    TPoliceCanevas Police;
+    TStyloCanevas Stylo;
+    TPinceauCanevas Pinceau;
+  };
+  struct TCleReprise {
+    // The area's bottom apart: a pass that fitted fits any area reaching below its end.
+    int32_t Gauche = 0, Haut = 0, Droite = 0;
+    TypeDrawOptions Options;
+    uint64_t Generation = 0;
+    float Zoom = 1.0f;
+    int32_t Ppi = 0;
+    QString Police;
+    int32_t Taille = 0;
+    int32_t PpiPolice = 0;
+    TypeLineSpacing Interligne = TypeLineSpacing::lsTiny;
+    TColor Fond = clNone;
+    friend bool operator==(const TCleReprise&, const TCleReprise&) = default;
+  };
+  TCleReprise CleReprise() const;
+  // The tree or the styles changed: the placement of the last pass no longer holds.
+  void PlacementPerime() {
+    OublierIndexSurvol();
+    ++FGenerationPlacement;
+  }
+  bool DrawDocumentChildren(const TRect& ARect, QPoint& APos, int32_t& AMaxX);
+  // Forgets where the last pass placed a node (and, for the subtree, its descendants).
+  static void OublierPlacementNoeud(THtmlContent* ANoeud);
+  static void OublierPlacementSousArbre(THtmlContent* ANoeud);
+  // Lays out (and paints) one child of ANode; false when the loop over the children must stop, with AResultat.
+  bool DrawChild(THtmlContent* ANode, THtmlContent* AEnfant, const TRect& ARect, QPoint& APos, int32_t& AMaxX,
+                 bool& AResultat);
+  std::vector<TReprise> FReprises;
+  TCleReprise FCleReprises;
+  // The key of the pass in progress, taken before it changes the canvas.
+  TCleReprise FClePasse;
+  uint64_t FGenerationPlacement = 0;
+  // The pass in progress paints a band from the last placement (only the children around the band).
+  bool FPassePartielle = false;
+  bool FPeintDepuisPlacement = false;
   class TGardePasse;
   void RetirerDeLaListe(THtmlContent* ANoeud);
   void ReparerTables();
   void OublierTextesBruts(bool AArbreSeulement);
-  // Inserts ANoeud into AParent's children just after AApres, and into the flat list just after ADansListe.
-  THtmlContent* InsererApres(THtmlContent* AParent, THtmlContent* AApres, THtmlContent* ADansListe,
-                             std::unique_ptr<THtmlContent> ANoeud);
+  // Word search: a new internal inline under AParent (not yet in the tree), and the marking of one folded word
+  // in every text run, in one pass (AReplier folds a text and gives each folded character's origin).
+  using TReplier = std::function<std::pair<QString, std::vector<qsizetype>>(const QString&)>;
+  THtmlInLine* NouveauNoeudRecherche(TypeHtmlInLine AType, THtmlContent* AParent);
+  void MarquerMot(const QString& AMotReplie, const TReplier& AReplier, std::vector<THtmlContent*>& ATrouves);
 
   int32_t FDocMargin = -1;
   bool FLoaded = false;

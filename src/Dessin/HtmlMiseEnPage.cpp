@@ -19,6 +19,8 @@
 
 namespace {
 
+// Room kept under the end of a placement for a band painted from it (the last line and its spacing).
+inline constexpr int32_t MargeBasReprise = 64;
 // The height a measuring pass may use: no limit in practice, with room left for sums of heights.
 inline constexpr int32_t HauteurMesureIllimitee = std::numeric_limits<int32_t>::max() / 4;
 
@@ -42,6 +44,7 @@ class THtmlDocument::TGardePasse {
     FDoc.OublierIndexSurvol();
     FDoc.FGraphics = false;
     FDoc.FBandePasse = TRect();
+    FDoc.FPassePartielle = false;
     FDoc.FDrawOptions = FOptionsAvant;
     FDoc.FCanvas = FCanvasAvant;
     --FDoc.FPassesEnCours;
@@ -102,6 +105,12 @@ TRect THtmlDocument::Draw(ICanvas* ACanvas, const TRect& ARect, TypeDrawOptions 
   int32_t maxX = 0;
   ResetLineState();
   QPoint pen(FDestRect.Left, FDestRect.Top);
+  // A band painted again over the last placement lays out only the children around it.
+  FClePasse = CleReprise();
+  FPassePartielle = !AOptions.Contient(TypeDrawOption::doCalcSize) && !AOptions.Contient(TypeDrawOption::doMultiPages) &&
+                    !RectVide(FBandeVisible) && !FReprises.empty() && FCleReprises == FClePasse &&
+                    FDestRect.Bottom > FReprises.back().Pen.y() + FReprises.back().Etat.LineSize + MargeBasReprise;
+  FPeintDepuisPlacement = FPassePartielle;
   PrepareDrawing(pen);
 
   try {
@@ -190,11 +199,8 @@ void THtmlDocument::PrepareDrawing(QPoint& APos) {
   FLiCounter = 0;
   FLiLeftSpace = 0;
   FFullyVisible = true;
-  for (THtmlContent* n : FFlatChildNodes) {
-    n->FRects.clear();
-    n->FDrawBorderRect = TRect();
-    n->FFullyVisible = true;
-  }
+  if (!FPassePartielle)
+    for (THtmlContent* n : FFlatChildNodes) OublierPlacementNoeud(n);
   if (FftName.isEmpty()) FftName = FCanvas->Font.Name;
   if (FftSize == 0) FftSize = FCanvas->Font.Size();
   const bool multi = FDrawOptions.Contient(TypeDrawOption::doMultiPages);
@@ -242,20 +248,100 @@ bool THtmlDocument::DrawChildNodes(THtmlContent* ANode, const TRect& ARect, QPoi
   if (ARect.Width() < 1) return ANode->ClipsOverflow();
   ApplyNodeStyle(ANode);
   FIgnoreSpace = true;
-  if (ANode == this) MesurerMetriques();
+  if (ANode == this) {
+    MesurerMetriques();
+    return DrawDocumentChildren(ARect, APos, AMaxX);
+  }
   bool resultat = true;
-  for (size_t i = 0; i < ANode->FChildNodes.size(); ++i) {
-    THtmlContent* enfant = ANode->FChildNodes[i].get();
-    resultat = DrawNode(enfant, ARect, APos, AMaxX, false);
-    AMaxX = std::max(AMaxX, APos.x());
-    if (resultat) continue;
-    if (FLayoutStatus == TypeLayoutStatus::lyPageBreak) break;
-    if (enfant->ClipsOverflow()) {
-      resultat = true;
-      continue;
+  for (size_t i = 0; i < ANode->FChildNodes.size(); ++i)
+    if (!DrawChild(ANode, ANode->FChildNodes[i].get(), ARect, APos, AMaxX, resultat)) break;
+  return resultat;
+}
+
+bool THtmlDocument::DrawChild(THtmlContent* ANode, THtmlContent* AEnfant, const TRect& ARect, QPoint& APos,
+                              int32_t& AMaxX, bool& AResultat) {
+  AResultat = DrawNode(AEnfant, ARect, APos, AMaxX, false);
+  AMaxX = std::max(AMaxX, APos.x());
+  if (AResultat) return true;
+  if (FLayoutStatus == TypeLayoutStatus::lyPageBreak) return false;
+  if (AEnfant->ClipsOverflow()) {
+    AResultat = true;
+    return true;
+  }
+  MarkNotFullyVisible(ANode);
+  return false;
+}
+
+THtmlDocument::TCleReprise THtmlDocument::CleReprise() const {
+  TypeDrawOptions options = FDrawOptions;
+  options.Exclure(TypeDrawOption::doCalcSize);
+  options.Exclure(TypeDrawOption::doDoNotEraseBkg);
+  TCleReprise cle{FDestRect.Left, FDestRect.Top, FDestRect.Right, options, FGenerationPlacement, FZoomFactor,
+                  FPixelsPerInch};
+  if (FCanvas) {
+    cle.Police = FCanvas->Font.Name;
+    cle.Taille = FCanvas->Font.Size();
+    cle.PpiPolice = FCanvas->Font.PixelsPerInch;
+  }
+  cle.Interligne = FLineSpacing;
+  cle.Fond = ColorBack() != clNone ? ColorBack() : AutoBackColor();
+  return cle;
+}
+
+void THtmlDocument::OublierPlacementNoeud(THtmlContent* ANoeud) {
+  ANoeud->FRects.clear();
+  ANoeud->FDrawBorderRect = TRect();
+  ANoeud->FFullyVisible = true;
+}
+
+void THtmlDocument::OublierPlacementSousArbre(THtmlContent* ANoeud) {
+  OublierPlacementNoeud(ANoeud);
+  for (const auto& enfant : ANoeud->FChildNodes) OublierPlacementSousArbre(enfant.get());
+}
+
+bool THtmlDocument::DrawDocumentChildren(const TRect& ARect, QPoint& APos, int32_t& AMaxX) {
+  const size_t n = FChildNodes.size();
+  if (FPassePartielle && FReprises.size() == n + 1) {
+    // From the child before the one holding the band's top to the first child starting below the band.
+    const auto apres = std::upper_bound(FReprises.begin(), FReprises.end() - 1, FBandePasse.Top,
+                                        [](int32_t AY, const TReprise& AR) { return AY < AR.Pen.y(); });
+    size_t i = static_cast<size_t>(std::max<ptrdiff_t>(0, (apres - FReprises.begin()) - 2));
+    const auto reprendre = [&](const TReprise& AR) {
+      APos = AR.Pen;
+      AMaxX = AR.MaxX;
+      RetablirEtatLigne(AR.Etat);
+      FBckUpBrushColor = AR.Brosse;
+      // Styles are applied over what the previous child left on the canvas.
+      FCanvas->Font = AR.Police;
+      FCanvas->Pen = AR.Stylo;
+      FCanvas->Brush = AR.Pinceau;
+    };
+    reprendre(FReprises[i]);
+    bool resultat = true;
+    for (; i < n && FReprises[i].Pen.y() < FBandePasse.Bottom; ++i) {
+      OublierPlacementSousArbre(FChildNodes[i].get());
+      if (!DrawChild(this, FChildNodes[i].get(), ARect, APos, AMaxX, resultat)) return resultat;
     }
-    MarkNotFullyVisible(ANode);
-    break;
+    reprendre(FReprises.back());
+    return true;
+  }
+  std::vector<TReprise> reprises;
+  reprises.reserve(n + 1);
+  const auto noter = [&] {
+    reprises.push_back(TReprise{APos, AMaxX, EtatLigne(), FBckUpBrushColor, FCanvas->Font, FCanvas->Pen, FCanvas->Brush});
+  };
+  bool resultat = true;
+  for (size_t i = 0; i < n; ++i) {
+    noter();
+    if (!DrawChild(this, FChildNodes[i].get(), ARect, APos, AMaxX, resultat)) break;
+  }
+  FReprises.clear();
+  // Only a painting pass places every node (a measuring pass leaves the rectangles of the texts empty).
+  if (resultat && reprises.size() == n && FLayoutStatus == TypeLayoutStatus::lyFits && IsDrawing() &&
+      !FDrawOptions.Contient(TypeDrawOption::doMultiPages)) {
+    noter();
+    FReprises = std::move(reprises);
+    FCleReprises = FClePasse;
   }
   return resultat;
 }

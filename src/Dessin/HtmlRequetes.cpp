@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -304,20 +305,119 @@ QString THtmlDocument::ToPlainText(bool AForceDecode, bool AFiltrerIndentations)
 // ---------------------------------------------------------------------------------------------------------------
 // Word search
 
-THtmlContent* THtmlDocument::InsererApres(THtmlContent* AParent, THtmlContent* AApres, THtmlContent* ADansListe,
-                                          std::unique_ptr<THtmlContent> ANoeud) {
-  THtmlContent* noeud = ANoeud.get();
+THtmlInLine* THtmlDocument::NouveauNoeudRecherche(TypeHtmlInLine AType, THtmlContent* AParent) {
+  auto noeud = std::make_unique<THtmlInLine>(AType);
+  noeud->SetParent(AParent);
+  noeud->FDocument = this;
+  noeud->AppliquerDefauts();
+  noeud->FInternalUse = true;
   noeud->FParent = AParent;
   noeud->FParentBlock = nullptr;
-  noeud->FDocument = this;
   noeud->FProfondeur = AParent == this ? 1 : AParent->FProfondeur + 1;
-  auto& enfants = AParent->FChildNodes;
-  auto position = std::find_if(enfants.begin(), enfants.end(), [&](const auto& e) { return e.get() == AApres; });
-  enfants.insert(position == enfants.end() ? position : position + 1, std::move(ANoeud));
-  auto dansListe = std::find(FFlatChildNodes.begin(), FFlatChildNodes.end(), ADansListe);
-  FFlatChildNodes.insert(dansListe == FFlatChildNodes.end() ? dansListe : dansListe + 1, noeud);
-  OublierIndexSurvol();
-  return noeud;
+  return noeud.release();
+}
+
+void THtmlDocument::MarquerMot(const QString& AMotReplie, const TReplier& AReplier,
+                               std::vector<THtmlContent*>& ATrouves) {
+  // A run cut around its matches: the nodes taking its place among its parent's children, in order (the run
+  // itself holds its first piece, or the rest after the first match when its text starts with one), the new ones
+  // it owns until they are spliced in, and the texts of the marks.
+  struct TDecoupe {
+    std::vector<THtmlContent*> Ordre;
+    std::vector<std::unique_ptr<THtmlContent>> Nouveaux;
+    std::vector<THtmlContent*> Marques;
+  };
+  std::unordered_map<THtmlContent*, TDecoupe> decoupes;
+  std::vector<THtmlContent*> coupes, parents;
+  std::unordered_set<THtmlContent*> parentsVus;
+  for (THtmlContent* x : FFlatChildNodes) {
+    // The text of a text area is what the user edits, not a text of the document.
+    if (!EstTexte(x) || !x->FParent || TestInLineType(x->FParent, {TypeHtmlInLine::hiTextArea})) continue;
+    auto* run = static_cast<THtmlInLine*>(x);
+    const QString s = run->FClearText;
+    if (s.isEmpty()) continue;
+    const auto [replie, origine] = AReplier(s);
+    qsizetype q = replie.indexOf(AMotReplie);
+    if (q < 0) continue;
+    THtmlContent* parent = run->FParent;
+    TDecoupe d;
+    const auto placer = [&d](THtmlContent* ANoeud, bool ANouveau) {
+      d.Ordre.push_back(ANoeud);
+      if (ANouveau) d.Nouveaux.emplace_back(ANoeud);
+    };
+    THtmlInLine* courant = run;  // holds the text from pos on, not placed yet
+    qsizetype pos = 0;
+    while (q >= 0 && pos < s.size()) {
+      const qsizetype debut = std::max(origine[static_cast<size_t>(q)], pos);
+      const qsizetype finRepliee = q + AMotReplie.size();
+      qsizetype fin = finRepliee < replie.size() ? origine[static_cast<size_t>(finRepliee)] : s.size();
+      fin = std::max(fin, debut + 1);
+      THtmlInLine* span = NouveauNoeudRecherche(TypeHtmlInLine::hiSpan, parent);
+      span->SetColorBack(CouleurFocus());
+      span->SetColorFont(CouleurTexteSelection());
+      span->SetColorFrame(clNone);
+      span->FState = TypeBlockState::closed;
+      THtmlInLine* marque = NouveauNoeudRecherche(TypeHtmlInLine::hiText, span);
+      span->FChildNodes.emplace_back(marque);
+      marque->FClearText = s.mid(debut, fin - debut);
+      d.Marques.push_back(marque);
+      if (debut > pos) {
+        courant->FClearText = s.mid(pos, debut - pos);
+        placer(courant, courant != run);
+        placer(span, true);
+        courant = NouveauNoeudRecherche(TypeHtmlInLine::hiText, parent);
+      } else {
+        // The piece holding the rest moves after the span.
+        placer(span, true);
+      }
+      pos = fin;
+      qsizetype suite = finRepliee;
+      while (suite < replie.size() && origine[static_cast<size_t>(suite)] < pos) ++suite;
+      q = suite < replie.size() ? replie.indexOf(AMotReplie, suite) : -1;
+    }
+    courant->FClearText = s.mid(pos);
+    placer(courant, courant != run);
+    decoupes.emplace(x, std::move(d));
+    coupes.push_back(x);
+    if (parentsVus.insert(parent).second) parents.push_back(parent);
+  }
+  if (coupes.empty()) return;
+
+  // The marks in the order the search reports them: the runs from the last to the first.
+  for (auto it = coupes.rbegin(); it != coupes.rend(); ++it) {
+    const auto& marques = decoupes.at(*it).Marques;
+    ATrouves.insert(ATrouves.end(), marques.begin(), marques.end());
+  }
+  for (THtmlContent* parent : parents) {
+    std::vector<std::unique_ptr<THtmlContent>> enfants;
+    enfants.reserve(parent->FChildNodes.size());
+    for (auto& e : parent->FChildNodes) {
+      const auto it = decoupes.find(e.get());
+      if (it == decoupes.end()) {
+        enfants.push_back(std::move(e));
+        continue;
+      }
+      auto nouveaux = it->second.Nouveaux.begin();
+      for (THtmlContent* n : it->second.Ordre)
+        enfants.push_back(n == it->first ? std::move(e) : std::move(*nouveaux++));
+    }
+    parent->FChildNodes = std::move(enfants);
+  }
+  std::vector<THtmlContent*> plat;
+  plat.reserve(FFlatChildNodes.size() + 3 * coupes.size());
+  for (THtmlContent* x : FFlatChildNodes) {
+    const auto it = decoupes.find(x);
+    if (it == decoupes.end()) {
+      plat.push_back(x);
+      continue;
+    }
+    for (THtmlContent* n : it->second.Ordre) {
+      plat.push_back(n);
+      if (n != x && !EstTexte(n)) plat.push_back(n->FChildNodes.front().get());
+    }
+  }
+  FFlatChildNodes = std::move(plat);
+  PlacementPerime();
 }
 
 std::vector<THtmlContent*> THtmlDocument::SearchWords(const QStringList& AWords,
@@ -367,65 +467,10 @@ std::vector<THtmlContent*> THtmlDocument::SearchWords(const QStringList& AWords,
   const Replieur replieur(ASearchSensitives);
   for (const QString& mot : AWords) {
     const QString motReplie = replieur.Replier(mot);
-    if (motReplie.isEmpty()) continue;
-    for (qsizetype k = static_cast<qsizetype>(FFlatChildNodes.size()) - 1; k >= 0; --k) {
-      THtmlContent* x = FFlatChildNodes[static_cast<size_t>(k)];
-      // The text of a text area is what the user edits, not a text of the document.
-      if (!EstTexte(x) || !x->FParent || TestInLineType(x->FParent, {TypeHtmlInLine::hiTextArea})) continue;
-      auto* courant = static_cast<THtmlInLine*>(x);
-      while (courant && !courant->FClearText.isEmpty()) {
-        const QString s = courant->FClearText;
-        const TexteReplie f = replieur.ReplierAvecOrigines(s);
-        const qsizetype p = f.Texte.indexOf(motReplie);
-        if (p < 0) break;
-        const qsizetype debut = f.Origine[static_cast<size_t>(p)];
-        const qsizetype finRepliee = p + motReplie.size();
-        qsizetype fin = finRepliee < f.Texte.size() ? f.Origine[static_cast<size_t>(finRepliee)] : s.size();
-        fin = std::max(fin, debut + 1);
-        THtmlContent* parent = courant->FParent;
-
-        auto span = std::make_unique<THtmlInLine>(TypeHtmlInLine::hiSpan);
-        span->SetParent(parent);
-        span->FDocument = this;
-        span->AppliquerDefauts();
-        span->FInternalUse = true;
-        span->SetColorBack(CouleurFocus());
-        span->SetColorFont(CouleurTexteSelection());
-        span->SetColorFrame(clNone);
-        span->FState = TypeBlockState::closed;
-        THtmlContent* marque = InsererApres(parent, courant, courant, std::move(span));
-        auto texteMarque = std::make_unique<THtmlInLine>(TypeHtmlInLine::hiText);
-        texteMarque->SetParent(marque);
-        texteMarque->FDocument = this;
-        texteMarque->AppliquerDefauts();
-        texteMarque->FInternalUse = true;
-        texteMarque->FClearText = s.mid(debut, fin - debut);
-        THtmlContent* dedans = InsererApres(marque, nullptr, marque, std::move(texteMarque));
-        trouves.push_back(dedans);
-
-        const QString reste = s.mid(fin);
-        if (debut > 0) {
-          courant->FClearText = s.left(debut);
-          auto suite = std::make_unique<THtmlInLine>(TypeHtmlInLine::hiText);
-          suite->SetParent(parent);
-          suite->FDocument = this;
-          suite->AppliquerDefauts();
-          suite->FInternalUse = true;
-          suite->FClearText = reste;
-          courant = static_cast<THtmlInLine*>(InsererApres(parent, marque, dedans, std::move(suite)));
-        } else {
-          // The run itself takes the rest and moves after the span, in the tree and in the flat list.
-          courant->FClearText = reste;
-          auto& enfants = parent->FChildNodes;
-          const auto it =
-              std::find_if(enfants.begin(), enfants.end(), [&](const auto& e) { return e.get() == courant; });
-          std::unique_ptr<THtmlContent> detache = std::move(*it);
-          enfants.erase(it);
-          RetirerDeLaListe(courant);
-          InsererApres(parent, marque, dedans, std::move(detache));
-        }
-      }
-    }
+    if (!motReplie.isEmpty()) MarquerMot(motReplie, [&](const QString& ATexte) {
+      TexteReplie f = replieur.ReplierAvecOrigines(ATexte);
+      return std::make_pair(std::move(f.Texte), std::move(f.Origine));
+    }, trouves);
   }
   FWordsSelected = !trouves.empty();
   return trouves;

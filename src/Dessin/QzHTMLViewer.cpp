@@ -290,7 +290,11 @@ void TQzCustomHTMLViewer::RecalculerAffichage(int32_t AModeDefilement) {
       canevas.Font.PixelsPerInch = PPIEcran();
       FDocument->SetPixelsPerInch(PPIEcran());
       TypeDrawErrors erreurs;
-      R = FDocument->Draw(&canevas, TRect{0, 0, L - S, HauteurMiseEnPage}, GetDrawOptions(true), erreurs);
+      // A painting pass over a band outside the document: it places every node and paints nothing, so that the
+      // zone then paints its band from this placement.
+      FDocument->SetVisibleBand(TRect{0, -2, L - S, -1});
+      R = FDocument->Draw(&canevas, TRect{0, 0, L - S, HauteurMiseEnPage}, GetDrawOptions(false), erreurs);
+      FDocument->SetVisibleBand(TRect());
       ++FNombreMisesEnPage;
     }
     if (FMaxHeight > 0) H = std::min(FMaxHeight, R.Bottom);

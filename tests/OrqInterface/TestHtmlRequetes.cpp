@@ -289,6 +289,21 @@ TEST(RechercheMots, DeuxOccurrencesDansUnTexteLeCoupentEnCinqNoeuds) {
   VerifierListeSuitLArbre(*doc);
 }
 
+// Matches at both ends and side by side: the run keeps its first piece or, when it starts with a match, the
+// rest after it; the marks come run by run from the last run to the first.
+TEST(RechercheMots, OccurrencesAuxBordsEtAccoleesDansPlusieursTextes) {
+  auto doc = Document(QStringLiteral("<p>motmot x Mot</p><p><b>a mot</b> mot</p>"));
+  const auto trouves = doc->SearchWords({QStringLiteral("mot")}, 0);
+  EXPECT_EQ(TextesTrouves(trouves), (QStringList{QStringLiteral("mot"), QStringLiteral("mot"), QStringLiteral("mot"),
+                                                 QStringLiteral("mot"), QStringLiteral("Mot")}));
+  const THtmlContent* p = PremierBlocRequete(*doc, TypeHtmlBlock::hbP);
+  QStringList genres;
+  for (const auto& e : p->ChildNodes()) genres << e->TypeToString() + u':' + THtmlDocument::GetNodeText(e.get());
+  EXPECT_EQ(genres, (QStringList{QStringLiteral("span:mot"), QStringLiteral("span:mot"), QStringLiteral("txt: x "),
+                                 QStringLiteral("span:Mot"), QStringLiteral("txt:")}));
+  VerifierListeSuitLArbre(*doc);
+}
+
 TEST(RechercheMots, LaMarqueEstUneSpanInterneSurligneeQuiGardeLaCasseDuTexte) {
   auto doc = Document(QStringLiteral("<p>Mot</p>"));
   const auto trouves = doc->SearchWords({QStringLiteral("mot")}, 0);

@@ -153,6 +153,44 @@ TEST_F(HtmlViewer, TallDocumentScrollsToItsEnd) {
   EXPECT_EQ(viewer.NombreMisesEnPage(), mises);  // scrolling lays nothing out again
 }
 
+// Scrolling paints the new band from the last placement; the picture must be the one a complete pass paints.
+TEST_F(HtmlViewer, BandPaintedFromThePlacementMatchesACompletePass) {
+  QString html = QStringLiteral("texte libre<br>");
+  for (int32_t i = 0; i < 12; ++i)
+    html += QStringLiteral(
+                "<h3>Titre %1</h3><p align=\"center\">Un paragraphe <b>centré</b> assez long pour passer à la "
+                "ligne, avec <span style=\"background-color:#FFE0A0\">un fond</span>.</p>"
+                "<ol><li>premier</li><li>second</li></ol><div style=\"background-color:#C0E0FF\">bloc coloré "
+                "<input type=\"text\" value=\"saisie\"> <input type=\"checkbox\" checked></div>"
+                "<table border=\"1\"><tr><td>Lundi</td><td>8h30</td></tr><tr><td>Mardi</td><td>10h</td></tr>"
+                "</table>du texte hors bloc<hr>")
+                .arg(i);
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 320, 150, html);
+  ASSERT_TRUE(viewer.AscenseurVisible());
+  const int32_t mises = viewer.NombreMisesEnPage();
+  QImage bande(viewer.Zone()->size(), QImage::Format_RGB32), complete(bande);
+  const int32_t fin = viewer.verticalScrollBar()->maximum();
+  for (const int32_t position : {37, 150, 333, fin / 2, fin / 2 + 149, fin - 151, fin}) {
+    SCOPED_TRACE(position);
+    viewer.SetPositionDefilement(position);
+    viewer.Zone()->render(&bande);
+    EXPECT_TRUE(viewer.Document()->PaintedFromPlacement());
+    // The same zoom again outdates the placement: the next paint lays the whole document out.
+    viewer.Document()->SetZoomFactor(viewer.Document()->ZoomFactor());
+    viewer.Zone()->InvaliderZone();
+    viewer.Zone()->render(&complete);
+    EXPECT_FALSE(viewer.Document()->PaintedFromPlacement());
+    EXPECT_TRUE(bande == complete);
+  }
+  EXPECT_EQ(viewer.NombreMisesEnPage(), mises);
+  // Hit tests still find the nodes of the band.
+  THtmlContent* noeud = nullptr;
+  const std::vector<TRect> mots = Mots(viewer);
+  ASSERT_FALSE(mots.empty());
+  EXPECT_TRUE(viewer.Document()->HitTest(mots.back().Left + 1, mots.back().Top + 1, noeud));
+}
+
 TEST_F(HtmlViewer, KeysScrollByPageAndToTheEnds) {
   TQzHTMLViewer viewer;
   Montrer(viewer, 200, 100, Lignes(40));
@@ -576,6 +614,38 @@ TEST_F(HtmlViewer, NewTextClosesTheEditorFirst) {
   EXPECT_EQ(ecrit, u"abd");
   EXPECT_EQ(viewer.EditeurOuvert(), nullptr);
   EXPECT_FALSE(viewer.Edit()->isVisible());
+}
+
+// A roll-over link is underlined only while the pointer is over it.
+TEST_F(HtmlViewer, RollOverLinkIsUnderlinedOnlyUnderThePointer) {
+  TQzHTMLViewer viewer;
+  Montrer(viewer, 400, 100,
+          QStringLiteral("<div style=\"background-color: #FFFFFF\"><a class=\"over\" href=\"http://exemple.fr\">"
+                         "un lien</a> et du texte</div>"));
+  THtmlContent* texte = Noeud(viewer, [](THtmlContent* c) {
+    auto* i = c->CommeInline();
+    return i && i->InLineType() == TypeHtmlInLine::hiText && i->ClearText().startsWith(u"un");
+  });
+  ASSERT_TRUE(texte);
+  ASSERT_FALSE(texte->Rects().empty());
+  const TRect r = texte->Rects().front();
+  QImage ecran(viewer.Zone()->size(), QImage::Format_RGB32);
+  // The bottom row of the word's rectangle, where the underline goes.
+  const auto rangeeSousLeMot = [&] {
+    viewer.Zone()->render(&ecran);
+    QList<QColor> rangee;
+    for (int32_t x = r.Left; x < r.Right; ++x) rangee << ecran.pixelColor(x, r.Bottom - 1);
+    return rangee;
+  };
+  const QList<QColor> auRepos = rangeeSousLeMot();
+  QTest::mouseMove(viewer.Zone(), Centre(r));
+  const QList<QColor> survole = rangeeSousLeMot();
+  EXPECT_NE(survole, auRepos);
+  // One colour from end to end: a line.
+  EXPECT_EQ(survole.count(survole.front()), survole.size());
+  QEvent sortie(QEvent::Leave);
+  QApplication::sendEvent(&viewer, &sortie);
+  EXPECT_EQ(rangeeSousLeMot(), auRepos);
 }
 
 TEST_F(HtmlViewer, MouseOverEffectAndOutEvents) {

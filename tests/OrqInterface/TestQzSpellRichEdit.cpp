@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -313,6 +314,26 @@ TEST_F(SpellRichEdit, UneFrappeNeFaitVerifierQueSonParagraphe) {
   Correcteur->Verifications = 0;
   ASSERT_TRUE(champ->VerifierOrthographe());
   EXPECT_EQ(Correcteur->Verifications, 3);
+}
+
+// The edit is given only the marks of the paragraphs in view; scrolling gives it those of the new view.
+TEST_F(SpellRichEdit, LaZoneNeRecoitQueLesMarquesDesParagraphesVisibles) {
+  TQzSpellRichEdit* champ = Champ(300, 80);
+  QStringList lignes;
+  for (int i = 0; i < 60; ++i) lignes << QStringLiteral("ligne bonjuor %1").arg(i);
+  champ->SetTexte(lignes.join(QStringLiteral("\r\n")));
+  ASSERT_TRUE(champ->VerifierOrthographe());
+  ASSERT_EQ(champ->Marques().size(), 60);
+  const auto premiere = [&] { return champ->Edit()->extraSelections().front().cursor.block().blockNumber(); };
+  const qsizetype visibles = champ->Edit()->extraSelections().size();
+  EXPECT_GT(visibles, 0);
+  EXPECT_LT(visibles, 20);
+  EXPECT_EQ(premiere(), 0);
+  QScrollBar* barre = champ->Edit()->verticalScrollBar();
+  barre->setValue(barre->maximum());
+  ASSERT_FALSE(champ->Edit()->extraSelections().isEmpty());
+  EXPECT_EQ(champ->Edit()->extraSelections().back().cursor.block().blockNumber(), 59);
+  EXPECT_GT(premiere(), 40);
 }
 
 TEST_F(SpellRichEdit, MarquesMenusEtErreurSuivante) {

@@ -83,6 +83,10 @@ class TQzSpellRichEdit::TZoneTexte : public QPlainTextEdit {
     QPlainTextEdit::keyPressEvent(AEvenement);
     FProprietaire->ApresTouche(AEvenement);
   }
+  void resizeEvent(QResizeEvent* AEvenement) override {
+    QPlainTextEdit::resizeEvent(AEvenement);
+    FProprietaire->AppliquerMarquesVisibles();
+  }
   void keyReleaseEvent(QKeyEvent* AEvenement) override {
     QPlainTextEdit::keyReleaseEvent(AEvenement);
     FProprietaire->update();
@@ -147,6 +151,7 @@ TQzSpellRichEdit::TQzSpellRichEdit(QWidget* AParent) : QWidget(AParent) {
   FEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   FEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FEdit->document()->setDocumentMargin(2);
+  connect(FEdit->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { AppliquerMarquesVisibles(); });
   setFocusProxy(FEdit);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
@@ -894,6 +899,17 @@ QTextEdit::ExtraSelection MarqueRichEdit(const QTextBlock& ABloc, int32_t ADebut
 
 void TQzSpellRichEdit::ParagraphesChanges(int32_t APosition, int32_t AAjoutes) {
   QTextDocument* document = FEdit->document();
+  // The span of the changed paragraphs, which its cursor keeps in step with later edits.
+  int32_t debutPerime = APosition, finPerime = APosition + AAjoutes;
+  if (!FPerimes.isNull()) {
+    debutPerime = std::min(debutPerime, FPerimes.selectionStart());
+    finPerime = std::max(finPerime, FPerimes.selectionEnd());
+  } else {
+    FPerimes = QTextCursor(document);
+  }
+  const int32_t dernier = document->characterCount() - 1;
+  FPerimes.setPosition(std::clamp(debutPerime, 0, dernier));
+  FPerimes.setPosition(std::clamp(finPerime, 0, dernier), QTextCursor::KeepAnchor);
   const QTextBlock fin = document->findBlock(APosition + AAjoutes);
   for (QTextBlock bloc = document->findBlock(APosition); bloc.isValid(); bloc = bloc.next()) {
     if (auto* donnees = static_cast<TParagrapheVerifie*>(bloc.userData())) {
@@ -958,21 +974,61 @@ void TQzSpellRichEdit::MettreAJourParagraphe(QTextBlock ABloc, ITalmeoSpellCheck
 // repeated across a paragraph end is not reported.
 bool TQzSpellRichEdit::Parcourir(ITalmeoSpellChecker* ACorrecteur) {
   bool echec = false;
-  for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid() && !echec; bloc = bloc.next())
-    MettreAJourParagraphe(bloc, ACorrecteur, echec);
-  if (echec) return false;
-  QList<QTextEdit::ExtraSelection> liens;
-  FMarques.clear();
-  for (QTextBlock bloc = FEdit->document()->begin(); bloc.isValid(); bloc = bloc.next()) {
-    const auto* donnees = static_cast<const TParagrapheVerifie*>(bloc.userData());
-    if (donnees->ErreursAJour) FMarques.append(donnees->MarquesErreurs);
-    liens.append(donnees->MarquesLiens);
+  QTextDocument* document = FEdit->document();
+  // Every paragraph after a new generation (or before the first check); else those changed since the last check.
+  const bool tout = FToutAVerifier || (ACorrecteur && FGenerationVerifiee != FGeneration);
+  if (tout || !FPerimes.isNull()) {
+    const QTextBlock fin = tout ? document->lastBlock() : document->findBlock(FPerimes.selectionEnd());
+    for (QTextBlock bloc = tout ? document->begin() : document->findBlock(FPerimes.selectionStart());
+         bloc.isValid() && !echec; bloc = bloc.next()) {
+      MettreAJourParagraphe(bloc, ACorrecteur, echec);
+      if (bloc == fin) break;
+    }
   }
-  // The lists in text positions are gathered when asked for.
+  if (echec) return false;
+  if (ACorrecteur) {
+    // Links alone leave the changed paragraphs to check.
+    FToutAVerifier = false;
+    FGenerationVerifiee = FGeneration;
+    FPerimes = QTextCursor();
+  }
+  // The lists in text positions, and the marks of the whole text, are gathered when asked for.
   FListesPerimees = true;
-  FMarques.append(liens);
-  FEdit->setExtraSelections(FMarques);
+  FMarquesPerimees = true;
+  AppliquerMarquesVisibles();
   return true;
+}
+
+// The marks of the paragraphs from APremier to ADernier: their errors, then their links.
+QList<QTextEdit::ExtraSelection> TQzSpellRichEdit::MarquesDesParagraphes(const QTextBlock& APremier,
+                                                                       const QTextBlock& ADernier) const {
+  QList<QTextEdit::ExtraSelection> marques, liens;
+  for (QTextBlock bloc = APremier; bloc.isValid(); bloc = bloc.next()) {
+    if (const auto* donnees = static_cast<const TParagrapheVerifie*>(bloc.userData())) {
+      if (donnees->ErreursAJour) marques.append(donnees->MarquesErreurs);
+      liens.append(donnees->MarquesLiens);
+    }
+    if (bloc == ADernier) break;
+  }
+  marques.append(liens);
+  return marques;
+}
+
+const QList<QTextEdit::ExtraSelection>& TQzSpellRichEdit::Marques() const {
+  if (FMarquesPerimees) {
+    FMarques = MarquesDesParagraphes(FEdit->document()->begin(), FEdit->document()->lastBlock());
+    FMarquesPerimees = false;
+  }
+  return FMarques;
+}
+
+// Only the marks of the paragraphs in view go to the edit: it compares and copies every mark it is given at each
+// change, and a long text holds hundreds. Scrolling and resizing give it those of the new view.
+void TQzSpellRichEdit::AppliquerMarquesVisibles() {
+  if (!FEdit) return;
+  const QRect vue = FEdit->viewport()->rect();
+  FEdit->setExtraSelections(MarquesDesParagraphes(FEdit->cursorForPosition(vue.topLeft()).block(),
+                                                  FEdit->cursorForPosition(vue.bottomRight()).block()));
 }
 
 bool TQzSpellRichEdit::VerifierOrthographe() {

@@ -28,6 +28,7 @@
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QImage>
+#include <QTextCursor>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -168,7 +169,7 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
                                 TProcValidationCorrection AOnValidation);
   const QList<TSpellingErrorRec>& Erreurs() const;
   // The marks on screen: spelling errors, then links.
-  const QList<QTextEdit::ExtraSelection>& Marques() const { return FMarques; }
+  const QList<QTextEdit::ExtraSelection>& Marques() const;
   // The links found in the text: [start, end) positions.
   const QList<std::pair<int32_t, int32_t>>& Liens() const;
 
@@ -233,6 +234,8 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   // Brings the stale paragraphs up to date (their spelling too with a checker) and shows the marks; false when
   // the checker could not check.
   bool Parcourir(ITalmeoSpellChecker* ACorrecteur);
+  void AppliquerMarquesVisibles();
+  QList<QTextEdit::ExtraSelection> MarquesDesParagraphes(const QTextBlock& APremier, const QTextBlock& ADernier) const;
   bool OuvrirLienEn(int32_t APosition);
   void MettreAJourBouton();
   void AppliquerCouleurFond();
@@ -288,7 +291,12 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   mutable bool FListesPerimees = false;
   // Bumped when the dictionaries change: every paragraph is checked again.
   uint32_t FGeneration = 0;
-  QList<QTextEdit::ExtraSelection> FMarques;
+  uint32_t FGenerationVerifiee = 0;
+  bool FToutAVerifier = true;
+  // The paragraphs changed since the last check (a null cursor: none).
+  QTextCursor FPerimes;
+  mutable QList<QTextEdit::ExtraSelection> FMarques;
+  mutable bool FMarquesPerimees = false;
   mutable QList<std::pair<int32_t, int32_t>> FLiens;
   QString FMotMenu;
   int32_t FDebutMot = -1;
