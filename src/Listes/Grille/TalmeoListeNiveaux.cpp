@@ -180,7 +180,7 @@ TypeCodeChar TTalmeoListe::GlypheBoutonCumul(TypeBoutonCumul ABouton) {
 TRect TTalmeoListe::DessinerFlecheDeploiement(ICanvas& ACanvas, uint32_t AArticle, const TRect& ARect,
                                               const TypeInfoCumul& ACumul, int32_t AAlternance, bool ASurbrillance) {
   const int32_t gauche = ARect.Left + PositionBoutonNiveau(ACumul, true);
-  TRect resultat(gauche, ARect.Top, ARect.Left + DecalageTexteCumul(ACumul), ARect.Bottom);
+  TRect resultat{gauche, ARect.Top, ARect.Left + DecalageTexteCumul(ACumul), ARect.Bottom};
   if (ACumul.DessinCumul == TypeDessinCumul::dcTitre) {
     resultat.Right = gauche;
     return resultat;
@@ -224,7 +224,7 @@ TRect TTalmeoListe::DessinerBoutonsCumul(const TRect& ARect, const TypeInfoCumul
   ICanvas* canvas = GetCanvasDessin();
   for (int32_t i = 0; i < ACumul.BoutonsCumul.size(); ++i) {
     const int32_t x = ARect.Left + XBoutonCumul(ACumul, i);
-    const TRect boite(x, ARect.Top, x + LargeurBoutonCumul(), ARect.Bottom);
+    const TRect boite{x, ARect.Top, x + LargeurBoutonCumul(), ARect.Bottom};
     if (canvas) DessinerBoutonCumul(*canvas, boite, ACumul, AAlternance, ACumul.BoutonsCumul[i], false);
     resultat.Right = boite.Right;
   }
