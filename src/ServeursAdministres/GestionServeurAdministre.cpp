@@ -206,7 +206,9 @@ void TGestionServeurAdministre::MettreAJourLibelles(const QString& ANom, const Q
 }
 
 void TGestionServeurAdministre::SetVerrouille(bool AVerrouille) {
+  const bool verrouillage = AVerrouille && !Verrouille();
   TEntiteAdministrable::SetVerrouille(AVerrouille);
+  if (verrouillage) SurVerrouillage();
   // Locked: the console's user session on the server is closed.
   if (AVerrouille) FGestionSessions->RevenirSessionApplicative();
 }

@@ -230,6 +230,9 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   bool EstInaccessible() { return GetEtat()[0] == 0; }
   void MettreAJourLibelles(const QString& ANom, const QString& ADescriptif);
   void SetVerrouille(bool AVerrouille) override;
+  // The console locks this server: told while the console's user session on it is still current, so that the
+  // log-out still runs in it; the session closes right after.
+  virtual void SurVerrouillage() {}
 
   void Abonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne);
   void Desabonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne);

@@ -304,8 +304,4 @@ void TGestionServeurAdministreSignale::NotifierConnexion() {
 
 bool TGestionServeurAdministreSignale::Deverrouiller() { return FLogin->Deverrouiller(); }
 
-void TGestionServeurAdministreSignale::SetVerrouille(bool AVerrouille) {
-  const bool verrouillage = AVerrouille && !Verrouille();
-  TGestionServeurAdministre::SetVerrouille(AVerrouille);
-  if (verrouillage) FLogin->SurVerrouillage();
-}
+void TGestionServeurAdministreSignale::SurVerrouillage() { FLogin->SurVerrouillage(); }

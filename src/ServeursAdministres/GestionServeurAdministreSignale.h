@@ -137,7 +137,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
 
   // The login on the server (LoginServeurAdministre.h) and its notifications (NotificationsServeurAdministre.h).
   bool Deverrouiller() override;
-  void SetVerrouille(bool AVerrouille) override;
+  void SurVerrouillage() override;
   TLoginServeurAdministre& Login() const { return *FLogin; }
   TNotificationsServeurAdministre& Notifications() const { return *FNotifications; }
 

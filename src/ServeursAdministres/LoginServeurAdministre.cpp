@@ -249,7 +249,7 @@ void TLoginServeurAdministre::ReconnecterAvecIdentifiantsEnAttente(TypeJetonLogi
   }
   FServeur->SetActualisationActive(false);
   try {
-    if (FGestionSessions) FGestionSessions->RevenirSessionApplicative();
+    FServeur->GestionSessions()->RevenirSessionApplicative();
     AuthentifierAvecIdentifiants(login, motDePasse, AJeton, AIdentUtilisateur);
     if (ANotifier) {
       const TypeLoginOffusque offusque = TypeLoginOffusque::Create(login);
@@ -289,10 +289,12 @@ void TLoginServeurAdministre::SurVerrouillage() {
   OublierIdentifiants();
   // The console's client session goes with the login; the lock itself never fails.
   const TGUID session = std::exchange(FIdSessionClient, TGUID());
-  if (!FGestionSessions || session.EstVide()) return;
+  if (session.EstVide()) return;
+  // The server's own sessions: those its calls' annex data are read from.
+  const IPtr<IGestionSessionsUtilisateurs> sessions = FServeur->GestionSessions();
   try {
-    FGestionSessions->RevenirSessionApplicative();
-    FGestionSessions->FermerSessionClient(session, FServeur->InterlocuteurServeur());
+    sessions->RevenirSessionApplicative();
+    sessions->FermerSessionClient(session, FServeur->InterlocuteurServeur());
   } catch (const Exception&) {
   }
 }

@@ -101,8 +101,6 @@ class TLoginServeurAdministre {
   const TypeLoginOffusque& DernierLogin() const { return FDernierLogin; }
   bool IdentifiantsEnAttente() const { return !FLoginEnAttente.EstVide() || !FMotDePasseEnAttente.EstVide(); }
   const TypeLoginOffusque& LoginEnAttente() const { return FLoginEnAttente; }
-  IPtr<IGestionSessionsUtilisateurs> GestionSessions() const { return FGestionSessions; }
-  void SetGestionSessions(const IPtr<IGestionSessionsUtilisateurs>& AGestion) { FGestionSessions = AGestion; }
   TGestionServeurAdministreSignale* Serveur() const { return FServeur; }
 
  private:
@@ -119,7 +117,6 @@ class TLoginServeurAdministre {
   bool FNecessiteCreationSuperAdministrateur = false;
   // The session of the last login, closed on lock.
   TGUID FIdSessionClient;
-  IPtr<IGestionSessionsUtilisateurs> FGestionSessions;
   QList<IPtr<IAbonneEvenementLoginServeurAdministre>> FAbonnesLogin;
 };
 

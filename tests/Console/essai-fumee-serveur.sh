@@ -1,13 +1,13 @@
 #!/bin/sh
-# The console against a server of its own, as a user sees it: the window lists the server named on the command
-# line with the state the server gives, follows it when the server goes and comes back, and the console ends at
-# once on the stop request. The texts are read as a screen reader reads them.
+# The console against a server of its own, as a user sees it: the window names the server given on the command
+# line and its banner says the state the server gives, follows it when the server goes and comes back, and the
+# console ends at once on the stop request. The texts are read as a screen reader reads them.
 #
 #   essai-fumee-serveur.sh CONSOLE ARRET LECTURE GENRE ETAT [SERVEUR [SCENARIO]]
 #
-# GENRE: "essai" (the Orq test server SERVEUR, with its scenario if given; ETAT is the state shown while it runs;
-# with "Arrêté" it is then killed and started again) or "muet" (SERVEUR is a listener that never answers: the console
-# is stopped while it tries to connect). Run under xvfb-run and dbus-run-session; the code 77 says that the session
+# GENRE: "essai" (the Orq test server SERVEUR, with its scenario if given; ETAT is the banner's state while it runs;
+# with "Serveur arrêté" it is then killed and started again) or "muet" (SERVEUR is a listener that never answers:
+# the console is stopped while it tries to connect). Run under xvfb-run and dbus-run-session; the code 77 says that the session
 # has no accessibility bus (the test is skipped).
 console=$1
 arret=$2
@@ -56,9 +56,9 @@ demarrer_serveur() {
   port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
 }
 
-# Waits until the window shows the server in that state (40 s at most: the accessibility bus is slow under load).
-attendre_etat() {
-  "$lecture" "127.0.0.1:$port : $1" 40000
+# Waits until the window shows that text (40 s at most: the accessibility bus is slow under load).
+attendre_texte() {
+  "$lecture" "$1" 40000
   case $? in
     0) ;;
     2) echo "pas de bus d'accessibilité : essai ignoré"; finir 77 ;;
@@ -66,18 +66,24 @@ attendre_etat() {
   esac
 }
 
+# Waits until the banner says that state of the server, the server being the one of the command line.
+attendre_etat() {
+  attendre_texte "$1"
+  attendre_texte "127.0.0.1:$port"
+}
+
 demarrer_serveur 0
 "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
 pid_console=$!
 attendre_etat "$etat"
-if [ "$genre" = essai ] && [ "$etat" = "Arrêté" ]; then
+if [ "$genre" = essai ] && [ "$etat" = "Serveur arrêté" ]; then
   kill "$pid_serveur"
   wait "$pid_serveur" 2>/dev/null
-  attendre_etat Inaccessible
+  attendre_etat "Serveur inaccessible"
   ancien=$port
   demarrer_serveur "$ancien"
   [ "$port" = "$ancien" ] || echec "le serveur n'a pas retrouvé son port"
-  attendre_etat "Arrêté"
+  attendre_etat "Serveur arrêté"
 fi
 essais=0
 until "$arret" "$console" >/dev/null; do

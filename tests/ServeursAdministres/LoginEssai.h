@@ -10,11 +10,14 @@
 #include "Reseau/PointDAttacheSockets.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServicesLoginEssai.h"
+#include "ServeursAdministres/GestionCreationSessionUtilisateur.h"
+#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "Communication/InvocateurInterlocuteur.h"
 #include "ServeursAdministres/LoginServeurAdministre.h"
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
+#include "SessionsEssai.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -163,7 +166,8 @@ inline void PasserTraitementsEssai(TGestionTraitementDiffere* AGestion) {
 }
 
 // The console's server, connected over TCP or a pipe to a test server of this process that serves the login
-// services over Etat (none: a server without them).
+// services over Etat (none: a server without them). As the product's server does, it records its client session
+// in the server's sessions at each login, so that the calls after the login carry it.
 struct TConsoleLoginEssai {
   communication_essai::TFinServices Fin;
   TFenetresLoginEssai Fenetres;
@@ -177,6 +181,9 @@ struct TConsoleLoginEssai {
       1024, Attente, IPtr<IGestionAttenteMaxInterlocuteur>(Patience.get()));
   std::unique_ptr<serveur_essai::TServeurOrqEssai> ServeurEssai;
   std::unique_ptr<TGestionServeurAdministreProduit> Serveur;
+  // Accepts the console's sessions in the server's sessions manager.
+  IPtr<sessions_essai::TInstanciateurQuiEssai> Instanciateur = CreerInterface<sessions_essai::TInstanciateurQuiEssai>();
+  IPtr<TGestionCreationSessionUtilisateur> Creation;
 
   // APortExterne: the port of a test server run as a program, in place of one of this process.
   // ASansVerrou: a console whose shell has no lock.
@@ -184,6 +191,8 @@ struct TConsoleLoginEssai {
                      uint16_t APortExterne = 0, bool ASansVerrou = false) {
     // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
     std::signal(SIGPIPE, SIG_IGN);
+    // As the console at start-up: the server's annex-data manager comes with its proxies, also from another process.
+    DeclarerMetaInfoGestionDonneesAnnexesSession();
     if (!APortExterne) {
       ServeurEssai =
           std::make_unique<serveur_essai::TServeurOrqEssai>(Attente, serveur_essai::TEtatServeurOrqEssai());
@@ -208,8 +217,13 @@ struct TConsoleLoginEssai {
     Verrou->Serveur = Serveur.get();
     Serveur->Notifications().AttacherPatience(Patience);
     Serveur->Login().AbonnerLogin(IPtr<IAbonneEvenementLoginServeurAdministre>(Abonne.get()));
+    Serveur->GestionSessions()->AjouterInstanciateurQui(IPtr<IInstanciateurQui>(Instanciateur.get()));
+    Creation = CreerInterface<TGestionCreationSessionUtilisateur>(
+        Serveur.get(), Serveur->GestionSessions(), IPtr<IGestionTraitementDiffere>(Gestion.get()));
   }
   ~TConsoleLoginEssai() {
+    // A test may have let its server go already.
+    if (Serveur) Creation->Detacher();
     Verrou->Serveur = nullptr;
     Serveur.reset();
     Gestion->Arreter();

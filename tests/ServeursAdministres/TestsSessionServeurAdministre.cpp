@@ -22,20 +22,13 @@ TEtatLoginServeurEssai EtatSessionEssai() {
   return etat;
 }
 
-// The console logged in on the test server, its session made in a sessions manager of the tests.
+// The console logged in on the test server, its session made in the server's sessions manager: the one its calls'
+// annex data are written from.
 struct TSessionConsoleEssai {
   TEtatLoginServeurEssai Etat = EtatSessionEssai();
   TConsoleLoginEssai Console{&Etat};
-  sessions_essai::TGestionEssai Sessions;
-  IPtr<TGestionCreationSessionUtilisateur> Creation;
+  const IPtr<IGestionSessionsUtilisateurs> Sessions = Console.Serveur->GestionSessions();
 
-  TSessionConsoleEssai() {
-    Creation = CreerInterface<TGestionCreationSessionUtilisateur>(
-        Console.Serveur.get(), IPtr<IGestionSessionsUtilisateurs>(Sessions.Gestion.get()),
-        IPtr<IGestionTraitementDiffere>(Console.Gestion.get()));
-    Console.Serveur->Login().SetGestionSessions(IPtr<IGestionSessionsUtilisateurs>(Sessions.Gestion.get()));
-  }
-  ~TSessionConsoleEssai() { Creation->Detacher(); }
   bool Connecter() {
     if (!Console.Connecter()) return false;
     Console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
@@ -47,12 +40,12 @@ TEST(SessionServeurAdministre, LeLoginEnregistreUneSessionClient) {
   TSessionConsoleEssai essai;
   ASSERT_TRUE(essai.Connecter());
   ASSERT_EQ(essai.Etat.Jetons.size(), 1);
-  const IPtr<ISessionUtilisateur> session = essai.Sessions.Gestion->GetSession(essai.Etat.Jetons[0]);
+  const IPtr<ISessionUtilisateur> session = essai.Sessions->GetSession(essai.Etat.Jetons[0]);
   ASSERT_TRUE(session);
   EXPECT_EQ(session->GetQui()->GetIdentUtilisateur(), 42u);
-  EXPECT_EQ(essai.Sessions.Instanciateur->Questions, 1);
+  EXPECT_EQ(essai.Console.Instanciateur->Questions, 1);
   // Made current, as the calls that follow must carry it.
-  EXPECT_EQ(essai.Sessions.Accesseur->GetSessionCourante()->GetIdSession(), essai.Etat.Jetons[0]);
+  EXPECT_EQ(essai.Sessions->GetAccesseurSessionCourante()->GetSessionCourante()->GetIdSession(), essai.Etat.Jetons[0]);
 }
 
 TEST(SessionServeurAdministre, LaBasePreteAttendLeServeurPuisReconnecte) {
@@ -71,7 +64,7 @@ TEST(SessionServeurAdministre, LaBasePreteAttendLeServeurPuisReconnecte) {
   EXPECT_FALSE(essai.Console.Gestion->ContientTraitements());
   // Logged in again with the credentials kept from the login: a second session, the credentials gone.
   ASSERT_EQ(essai.Etat.Jetons.size(), 2);
-  EXPECT_TRUE(essai.Sessions.Gestion->GetSession(essai.Etat.Jetons[1]));
+  EXPECT_TRUE(essai.Sessions->GetSession(essai.Etat.Jetons[1]));
   EXPECT_EQ(essai.Console.Abonne->Lignes.mid(2),
             (QStringList{"base prête", "réussite admin 42"}));
   EXPECT_FALSE(essai.Console.Serveur->Login().IdentifiantsEnAttente());
@@ -100,12 +93,12 @@ TEST(SessionServeurAdministre, UnServeurVerrouilleNeMetRienEnAttente) {
 TEST(SessionServeurAdministre, LeVerrouillageDelogueDuServeur) {
   TSessionConsoleEssai essai;
   ASSERT_TRUE(essai.Connecter());
-  ASSERT_TRUE(essai.Sessions.Gestion->ExisteSession(essai.Etat.Jetons[0], false));
+  ASSERT_TRUE(essai.Sessions->ExisteSession(essai.Etat.Jetons[0], false));
   essai.Console.Verrou->ForcerVerrouille(true);
   communication_essai::AttendreQue(essai.Console.Attente, [&] { return essai.Etat.Deconnexions == 1; });
   EXPECT_EQ(essai.Etat.Deconnexions, 1);
   // The console's client session is closed with it.
-  EXPECT_FALSE(essai.Sessions.Gestion->ExisteSession(essai.Etat.Jetons[0], false));
+  EXPECT_FALSE(essai.Sessions->ExisteSession(essai.Etat.Jetons[0], false));
 }
 
 TEST(SessionServeurAdministre, SansServiceAsynchroneLeVerrouillageNAppelleRien) {

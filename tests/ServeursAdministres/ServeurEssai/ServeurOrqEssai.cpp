@@ -3,6 +3,7 @@
 #include "Application/ImplInformationApplication.h"
 #include "Communication/CommunicationEssai.h"
 #include "Communication/ConnecteursPointsDAttache.h"
+#include "Communication/RemplisseursSessionAdministratifs.h"
 #include "Objets/RefJsonObject.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/GestionSessionsUtilisateurs.h"
@@ -34,6 +35,9 @@ TServeurOrqEssai::TServeurOrqEssai(const IPtr<IAttente>& AAttente, const TEtatSe
   FGestionSessions = CreerInterface<TGestionSessionsUtilisateurs>(
       FEtat.Information(), CreerAccesseurSessionCourante(), CreerInterface<TNotifieurChangementSession>(),
       CreerInterface<TNotifieurEventImpactantSession>(), 0, nullptr);
+  // The consoles' sessions, opened by their logins: an administrator, or the first connection of a new server.
+  FGestionSessions->AjouterInstanciateurQui(CreerInterface<TInstanciateurQuiAdministratifAS>());
+  FGestionSessions->AjouterInstanciateurQui(CreerInterface<TInstanciateurQuiAdminServeurPremiereConnexion>());
 }
 
 TServeurOrqEssai::~TServeurOrqEssai() {

@@ -117,10 +117,12 @@ class TDeclNotificationsServeurEssai : public TDeclProxyNotification {
 
 }  // namespace
 
-TServicesLoginEssai::TServicesLoginEssai(TEtatLoginServeurEssai* AEtat, TInterlocuteur* AInterlocuteur)
+TServicesLoginEssai::TServicesLoginEssai(TEtatLoginServeurEssai* AEtat, TInterlocuteur* AInterlocuteur,
+                                         const IPtr<IGestionSessionsUtilisateurs>& ASessions)
     : TObjetInterfacable(TLiberation::AuDernierRelease),
       FEtat(AEtat),
       FInterlocuteur(AInterlocuteur),
+      FSessions(ASessions),
       FChiffrementDiffere(CreerInterface<TChiffrementDiffereEssai>(AInterlocuteur, &AEtat->Chiffrements)) {
   TServicesApplication::Ajouter(FChiffrementDiffere, dsiIdle, psiIndifferent, true);
   FEtat->Interlocuteurs.append(AInterlocuteur);
@@ -218,12 +220,18 @@ bool TServicesLoginEssai::SeLoguer(const QByteArray& ADonneesOpaques, TypeJetonL
     AMessageRefus = QStringLiteral("Authentification inconnue.");
     return false;
   }
-  LoginsAccordesEssai().remove(ADonneesOpaques);
+  const uint32_t ident = LoginsAccordesEssai().take(ADonneesOpaques);
   if (!FEtat->RefusSeLoguer.isEmpty()) {
     AMessageRefus = FEtat->RefusSeLoguer;
     return false;
   }
   AJetonObtenu = TGUID::Nouveau();
+  // The token names the session the console's next calls run in: their annex data carry it.
+  FSessions->CreerSessionClientExecutable(ZKV_ORQ, GAT_AdminServeurDonnees, VersionExecutable(), QString(), true,
+                                          TGUID(), false, AJetonObtenu, TGUID::Nouveau(),
+                                          FInterlocuteur->GetIdAppelant(), nullptr, 3,
+                                          static_cast<TypeStatutConnexion>(0), 0, ident, 0, ML_ModeAdministratif,
+                                          false, 0);
   FEtat->Jetons.append(AJetonObtenu);
   return true;
 }
@@ -283,8 +291,9 @@ void AppliquerScenarioLogin(const QJsonObject& ALogin, TEtatLoginServeurEssai& A
 }
 
 void ServirLoginEssai(TServeurOrqEssai& AServeur, TEtatLoginServeurEssai* AEtat) {
-  AServeur.SurNouvelInterlocuteur = [AEtat](TInterlocuteur* AInterlocuteur) {
-    CreerInterface<TServicesLoginEssai>(AEtat, AInterlocuteur)->Publier();
+  const IPtr<IGestionSessionsUtilisateurs> sessions = AServeur.GestionSessions();
+  AServeur.SurNouvelInterlocuteur = [AEtat, sessions](TInterlocuteur* AInterlocuteur) {
+    CreerInterface<TServicesLoginEssai>(AEtat, AInterlocuteur, sessions)->Publier();
   };
 }
 

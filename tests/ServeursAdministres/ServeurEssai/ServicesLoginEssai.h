@@ -12,6 +12,7 @@
 #include "Communication/ServiceASAuthentification.h"
 #include "Communication/ServiceASGestionUtilisateurs.h"
 #include "Reseau/Chiffreur.h"
+#include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -88,7 +89,9 @@ class TServicesLoginEssai : public TObjetInterfacable,
                  IServiceASAuthentificationAsync, IServiceASGestionUtilisateurs, IServiceASOptionsDynamiquesServeur)
 
  public:
-  TServicesLoginEssai(TEtatLoginServeurEssai* AEtat, TInterlocuteur* AInterlocuteur);
+  // ASessions: the server's sessions, where each login opens the session its token names.
+  TServicesLoginEssai(TEtatLoginServeurEssai* AEtat, TInterlocuteur* AInterlocuteur,
+                      const IPtr<IGestionSessionsUtilisateurs>& ASessions);
   ~TServicesLoginEssai() override;
   // Registers the four services in the interlocutor's proxy list, and declares the notifications it sends (progress
   // windows, labels, update stop).
@@ -122,6 +125,7 @@ class TServicesLoginEssai : public TObjetInterfacable,
 
   TEtatLoginServeurEssai* FEtat;
   TInterlocuteur* FInterlocuteur;
+  IPtr<IGestionSessionsUtilisateurs> FSessions;
   // Keys the channels at the next idle turn, once the answers have left.
   IPtr<IServiceTalmeo> FChiffrementDiffere;
 };
