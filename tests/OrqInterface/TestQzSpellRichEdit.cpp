@@ -4,6 +4,7 @@
 #include "Application/RestrictionsApiWindows.h"
 #include "CommunProduits/Affichage/LimiteSaisieTexte.h"
 #include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/QzHint.h"
 #include "CommunProduits/Affichage/QzMSTalmeoSpellChecker.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "CommunProduits/Affichage/QzSpellRichEdit.h"
@@ -314,6 +315,30 @@ TEST_F(SpellRichEdit, UneFrappeNeFaitVerifierQueSonParagraphe) {
   Correcteur->Verifications = 0;
   ASSERT_TRUE(champ->VerifierOrthographe());
   EXPECT_EQ(Correcteur->Verifications, 3);
+}
+
+// A link shows its target as a hint, through the application's hint window; plain text shows none.
+TEST_F(SpellRichEdit, UnLienMontreSaCibleEnBulle) {
+  TQzSpellRichEdit* champ = Champ(400);
+  champ->SetTexte(QStringLiteral("voir www.exemple.fr ici"));
+  ASSERT_TRUE(champ->VerifierOrthographe());
+  ASSERT_EQ(champ->Liens().size(), 1);
+  QPlainTextEdit* edit = champ->Edit();
+  const auto pointA = [edit](int32_t APosition) {
+    QTextCursor curseur(edit->document());
+    curseur.setPosition(APosition);
+    return edit->cursorRect(curseur).center() + QPoint(2, 0);
+  };
+  const auto survoler = [edit](const QPoint& APoint) {
+    QHelpEvent aide(QEvent::ToolTip, APoint, edit->viewport()->mapToGlobal(APoint));
+    QCoreApplication::sendEvent(edit->viewport(), &aide);
+    const TQzHintCommun* fenetre = THintManager::Application().FenetreHint();
+    return fenetre && fenetre->isVisible();
+  };
+  EXPECT_TRUE(survoler(pointA(8)));
+  EXPECT_FALSE(survoler(pointA(1)));
+  champ->SetShowURLHint(false);
+  EXPECT_FALSE(survoler(pointA(8)));
 }
 
 // The edit is given only the marks of the paragraphs in view; scrolling gives it those of the new view.

@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/EcransBureau.h"
 #include "CommunProduits/Affichage/LimiteSaisieTexte.h"
 #include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/QzHint.h"
 #include "CommunProduits/Affichage/QzInfoTypeWindow.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Dessin/EchelleEcran.h"
@@ -117,6 +118,18 @@ class TQzSpellRichEdit::TZoneTexte : public QPlainTextEdit {
     QPlainTextEdit::focusOutEvent(AEvenement);
     // A popup menu of the field does not end the edit.
     if (AEvenement->reason() != Qt::PopupFocusReason) FProprietaire->FinEdition();
+  }
+  bool viewportEvent(QEvent* AEvenement) override {
+    if (AEvenement->type() != QEvent::ToolTip) return QPlainTextEdit::viewportEvent(AEvenement);
+    // The hint over a link is its target.
+    const auto* aide = static_cast<QHelpEvent*>(AEvenement);
+    const QString lien = FProprietaire->ShowURLHint() ? FProprietaire->LienEn(cursorForPosition(aide->pos()).position())
+                                                      : QString();
+    if (lien.isEmpty())
+      THintManager::Application().CacherHint(viewport());
+    else
+      THintManager::Application().MontrerHint(viewport(), lien, aide->globalPos());
+    return true;
   }
   void mouseReleaseEvent(QMouseEvent* AEvenement) override {
     QPlainTextEdit::mouseReleaseEvent(AEvenement);
@@ -1073,13 +1086,17 @@ void TQzSpellRichEdit::ChercherLiens() {
   if (!FMinuterieOrthographe.Active()) Parcourir(nullptr);
 }
 
+QString TQzSpellRichEdit::LienEn(int32_t APosition) const {
+  for (const auto& [debut, fin] : Liens())
+    if (APosition >= debut && APosition < fin) return FEdit->toPlainText().mid(debut, fin - debut);
+  return {};
+}
+
 bool TQzSpellRichEdit::OuvrirLienEn(int32_t APosition) {
-  for (const auto& [debut, fin] : Liens()) {
-    if (APosition < debut || APosition >= fin) continue;
-    OuvrirUrl(FEdit->toPlainText().mid(debut, fin - debut));
-    return true;
-  }
-  return false;
+  const QString lien = LienEn(APosition);
+  if (lien.isEmpty()) return false;
+  OuvrirUrl(lien);
+  return true;
 }
 
 bool TQzSpellRichEdit::ErreurSuivante(TSpellingErrorRec& AErreur) {

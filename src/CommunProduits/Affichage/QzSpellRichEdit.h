@@ -87,6 +87,9 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   void SetShowCaption(bool AValeur);
   bool ShowBorder() const { return FShowBorder; }
   void SetShowBorder(bool AValeur);
+  // Links detected in the text show their target as a hint.
+  bool ShowURLHint() const { return FShowURLHint; }
+  void SetShowURLHint(bool AValeur) { FShowURLHint = AValeur; }
   bool ShowCharCount() const { return FShowCharCount; }
   void SetShowCharCount(bool AValeur);
   int32_t MaxVisibleLines() const { return FMaxVisibleLines; }
@@ -237,6 +240,8 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   void AppliquerMarquesVisibles();
   QList<QTextEdit::ExtraSelection> MarquesDesParagraphes(const QTextBlock& APremier, const QTextBlock& ADernier) const;
   bool OuvrirLienEn(int32_t APosition);
+  // The link's text at a position of the text, empty outside links.
+  QString LienEn(int32_t APosition) const;
   void MettreAJourBouton();
   void AppliquerCouleurFond();
   void EffacerSurvolBouton();
@@ -258,6 +263,7 @@ class TQzSpellRichEdit : public QWidget, public IHoteDrawControl {
   bool FShowCaption = false;
   bool FShowBorder = true;
   bool FShowCharCount = true;
+  bool FShowURLHint = true;
   int32_t FMaxVisibleLines = 0;
   int32_t FMaxLength = 0;
   bool FWantReturns = true;
