@@ -1,5 +1,5 @@
 // Grouping levels of the grid: expanding and collapsing level rows through the display table, the geometry and
-// drawing of a level row's expand arrow and buttons, and the colours of levels and totals. The grid keeps no tree:
+// drawing of a level row's expand arrow and buttons. The grid keeps no tree:
 // after every change it reads the row count and the level descriptions from the display table again.
 #include "Listes/Grille/TalmeoListe.h"
 
@@ -16,19 +16,9 @@
 
 namespace {
 
-constexpr TColor cGrisNiveau3 = CouleurRGB(0xD9DBDC), cGrisNiveau4 = CouleurRGB(0xE2E2E2);
+constexpr TColor cGrisNiveau3 = CouleurRGB(0xD9DBDC);
 constexpr TColor cGrisFlecheFonce = CouleurRGB(0x4B4B4B), cGrisFlecheMoyen = CouleurRGB(0x6B6E77);
 constexpr TColor cGrisFlecheInactive = CouleurRGB(0xC5C5C5);
-
-struct TypeCouleursTotalNiveaux {
-  TColor Fond, Alterne1, Alterne2, Texte;
-};
-
-TypeCouleursTotalNiveaux CouleursStyleTotalNiveaux(TypeTotalStyle AStyle) {
-  if (AStyle == TypeTotalStyle::tsDarkTotal)
-    return {CouleurRGB(0x6B6E77), CouleurRGB(0x4B4B4B), CouleurRGB(0x6B6E77), clWhite};
-  return {CouleurRGB(0xE2E2E2), CouleurRGB(0xE2E2E2), CouleurRGB(0xEDEDED), clBlack};
-}
 
 }  // namespace
 
@@ -236,7 +226,7 @@ void TTalmeoListe::DessinerBoutonCumul(ICanvas& ACanvas, const TRect& ABoite, co
                                        TypeBoutonCumul ABouton, bool ASurbrillance) {
   if (CanvasSansHandle()) return;
   const TypeCodeChar code = GlypheBoutonCumul(ABouton);
-  const TColor couleur = ASurbrillance ? FJeuCouleurs.CouleurFoncee : cGrisFlecheFonce;
+  const TColor couleur = CouleurBoutonCumul(ASurbrillance);
   const TypeInfoChar glyphe = TypeInfoChar::CreateBasic(code, couleur, TypeVornFontState{}, TypeVornFontRatio{});
   TRect carre = ABoite;
   carre.Top = ABoite.Top + (ABoite.Height() - ABoite.Width()) / 2;
