@@ -616,6 +616,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   bool CompleterCumul(int32_t ACol, TypeInfoCumul& ACumul, TypeInfosCell& AInfos);
   // The description of a cell for statistics, search and export.
   TypeInfosCell InfosCelluleCapturee(const TListCoord& ACell, TypeInfoCellExport AGenre);
+  // Runs AParcours with the cells' painting captured as text rather than drawn.
+  void ParcourirEnCapture(const std::function<void()>& AParcours);
   TListOrqDrawState EtatsCellule(const TypeInfosCell& AInfos, TOrqDrawState AAlterne) const;
   int32_t LargeurElementsCellule(const TypeInfosCell& AInfos);
   int32_t ColSpanCellule(const TListCoord& ACell);

@@ -3,7 +3,6 @@
 // sorted column starts with what the user types.
 #include "Listes/Grille/TalmeoListe.h"
 
-#include "Listes/CanvasExportCSV.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Serialisation/IndexXi.h"
 #include "Texte/OptionsLibrairies.h"
@@ -133,11 +132,7 @@ void TTalmeoListe::RemplirCellulesColonne(int32_t ACol, int32_t AMode) {
   if (!ColonneEn(ACol)) return;
   FCellulesStat.reserve(std::max(0, FRowCount - FFixedRows));
   const TypeInfoCellExport genre = AMode == 2 ? TypeInfoCellExport::iceParseur : TypeInfoCellExport::iceStat;
-  TCanvasExportCSV capture(CanvasMesures(), MargeCellule(), EspaceElements(), TModeExport::meCalcInfoCell);
-  TCanvasExportCSV* precedente = FCanvasCapture;
-  FCanvasCapture = &capture;
-  try {
-    CalcDrawInfo(FStructPaint.FDrawInfo);
+  ParcourirEnCapture([&] {
     for (int32_t r = FFixedRows; r < FRowCount; ++r) {
       if (GetRowHeights(r) <= 0) continue;
       TypeInfosCell cellule = InfosCelluleCapturee({ACol, r}, genre);
@@ -147,11 +142,7 @@ void TTalmeoListe::RemplirCellulesColonne(int32_t ACol, int32_t AMode) {
       cellule.Level = CumulLigne(r, cumul) && cumul.FLevel < cumul.FLevelMax ? cumul.FLevel : 0;
       FCellulesStat.append(std::move(cellule));
     }
-  } catch (...) {
-    FCanvasCapture = precedente;
-    throw;
-  }
-  FCanvasCapture = precedente;
+  });
 }
 
 TypeDrawCell TTalmeoListe::GenreDominant(const QList<TypeInfosCell>& ACellules) {

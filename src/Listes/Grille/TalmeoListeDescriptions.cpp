@@ -11,6 +11,8 @@
 #include "Listes/TableAffListe.h"
 #include "Plateforme/Exceptions.h"
 
+#include <QScopeGuard>
+
 // Clears a flag at the end of a scope, also when the scope raises.
 class TDescriptionEnCoursListe {
  public:
@@ -124,6 +126,15 @@ bool TTalmeoListe::CompleterCumul(int32_t ACol, TypeInfoCumul& ACumul, TypeInfos
   }
   if (FListe->EnStatistiques()) ACumul.OptionsCumul.Inclure(TypeOptionCumul::ocSelectionnable);
   return true;
+}
+
+void TTalmeoListe::ParcourirEnCapture(const std::function<void()>& AParcours) {
+  TCanvasExportCSV capture(CanvasMesures(), MargeCellule(), EspaceElements(), TModeExport::meCalcInfoCell);
+  TCanvasExportCSV* precedente = FCanvasCapture;
+  FCanvasCapture = &capture;
+  const auto restaurer = qScopeGuard([&] { FCanvasCapture = precedente; });
+  CalcDrawInfo(FStructPaint.FDrawInfo);
+  AParcours();
 }
 
 TypeInfosCell TTalmeoListe::InfosCelluleCapturee(const TListCoord& ACell, TypeInfoCellExport AGenre) {

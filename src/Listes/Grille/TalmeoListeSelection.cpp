@@ -2,7 +2,6 @@
 // (statistics), the anchor of a Shift extension, and the selection remembered by article while the rows move.
 #include "Listes/Grille/TalmeoListe.h"
 
-#include "Listes/CanvasExportCSV.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Serialisation/IndexXi.h"
 
@@ -500,17 +499,9 @@ bool TTalmeoListe::PreparerStatistiquesColonne(TAbstractInfoColonneBase* AColonn
 QList<TypeInfosCell> TTalmeoListe::InfosCellulesSelection() {
   QList<TypeInfosCell> infos;
   infos.reserve(FCellulesSelectionnees.Nombre());
-  TCanvasExportCSV capture(CanvasMesures(), MargeCellule(), EspaceElements(), TModeExport::meCalcInfoCell);
-  TCanvasExportCSV* precedente = FCanvasCapture;
-  FCanvasCapture = &capture;
-  try {
-    CalcDrawInfo(FStructPaint.FDrawInfo);
+  ParcourirEnCapture([&] {
     for (const TListCoord& c : FCellulesSelectionnees)
       infos.append(InfosCelluleCapturee(c, TypeInfoCellExport::iceStat));
-  } catch (...) {
-    FCanvasCapture = precedente;
-    throw;
-  }
-  FCanvasCapture = precedente;
+  });
   return infos;
 }
