@@ -291,7 +291,9 @@ TEST_F(ListeSelecColonnes, ChaqueLigneMontreLImageDeSonEtat) {
   liste->DefinirColonnes({0}, {100});
   ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
   for (const bool lectureSeule : {false, true}) {
-    if (lectureSeule) ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck, cSelecLectureSeule}));
+    if (lectureSeule) {
+      ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck, cSelecLectureSeule}));
+    }
     Grille()->PreparerMatrice();
     Grille()->Invalider();
     Grille()->DessinerListe();
