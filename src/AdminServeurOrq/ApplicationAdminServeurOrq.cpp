@@ -6,28 +6,14 @@
 
 void TApplicationAdminServeurOrq::Initialiser() {
   TApplicationAdminServeur::Initialiser();
-  AjouterExtension(IOutilDuree::IID, IPtr<IInterface>(CreerInterface<TOutilDuree>()->CommeIInterface()));
-  FOutilDureeEnregistre = true;
-  EtapeInitialisation(QStringLiteral("IOutilDuree"));
+  Enregistrer(IOutilDuree::IID, IPtr<IInterface>(CreerInterface<TOutilDuree>()->CommeIInterface()),
+              QStringLiteral("IOutilDuree"));
   // The Configuration menu's Windows administration and every service action go through it.
-  AjouterExtension(ILanceurConfigAdminWindows::IID,
-                   IPtr<IInterface>(CreerInterface<TLanceurConfigAdminWindows>()->CommeIInterface()));
-  FLanceurEnregistre = true;
+  Enregistrer(ILanceurConfigAdminWindows::IID,
+              IPtr<IInterface>(CreerInterface<TLanceurConfigAdminWindows>()->CommeIInterface()));
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {
   LanceurConfigAdminWindows()->LancerConfigAdminWindows(nullptr, AParametres);
   return true;
-}
-
-void TApplicationAdminServeurOrq::Terminer() {
-  if (FLanceurEnregistre) {
-    FLanceurEnregistre = false;
-    SupprimerExtension(ILanceurConfigAdminWindows::IID);
-  }
-  if (FOutilDureeEnregistre) {
-    FOutilDureeEnregistre = false;
-    SupprimerExtension(IOutilDuree::IID);
-  }
-  TApplicationAdminServeur::Terminer();
 }

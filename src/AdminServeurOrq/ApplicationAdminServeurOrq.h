@@ -12,11 +12,6 @@ class TApplicationAdminServeurOrq : public TApplicationAdminServeur {
 
  protected:
   void Initialiser() override;
-  void Terminer() override;
   // The read-only data folder's rights, mended through the launcher (elevated when needed).
   bool LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) override;
-
- private:
-  bool FOutilDureeEnregistre = false;
-  bool FLanceurEnregistre = false;
 };

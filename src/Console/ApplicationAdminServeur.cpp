@@ -53,20 +53,15 @@ TApplicationAdminServeur::~TApplicationAdminServeur() { delete FFormePrincipale;
 
 void TApplicationAdminServeur::Initialiser() {
   TApplicationCommuneGraphique::Initialiser();
-  const auto enregistrer = [this](const TGUID& guid, const IPtr<IInterface>& service, const QString& nom) {
-    AjouterExtension(guid, service);
-    FEnregistres << guid;
-    EtapeInitialisation(nom);
-  };
   AjouterFichiersParametres();
-  enregistrer(IGestionTraitementDiffere::IID,
+  Enregistrer(IGestionTraitementDiffere::IID,
               IPtr<IInterface>(CreerInterface<TGestionTraitementDiffere>([this] { return TerminaisonDemandee(); })
                                    ->CommeIInterface()),
               QStringLiteral("IGestionTraitementDiffere"));
   const auto information = GetInformationApplication(true);
   const auto dossierSpecial = GetDossierSpecial(true);
   if (information && dossierSpecial)
-    enregistrer(ISessionsClientsHttp::IID,
+    Enregistrer(ISessionsClientsHttp::IID,
                 IPtr<IInterface>(TSessionsClientsHttpAppGraphique::Create(*information, *dossierSpecial, false)
                                      ->CommeIInterface()),
                 QStringLiteral("ISessionsClientsHttp"));
@@ -76,28 +71,35 @@ void TApplicationAdminServeur::Initialiser() {
       persistances ? persistances->GetPersistance(NDS_Application) : nullptr,
       GetExtension<IGestionTraitementDiffere>(true), FPortInterdits);
   if (listeADistance)
-    enregistrer(IListeServeursAdministresADistance::IID, IPtr<IInterface>(listeADistance->CommeIInterface()),
+    Enregistrer(IListeServeursAdministresADistance::IID, IPtr<IInterface>(listeADistance->CommeIInterface()),
                 QStringLiteral("IListeServeursAdministresADistance"));
   FADistance = FInfosADistance.Active_MonoServeur || (listeADistance && listeADistance->GetActive());
   EtapeInitialisation(QStringLiteral("AdministrationADistance"));
-  enregistrer(IMonsieurFiche::IID, IPtr<IInterface>(CreerInterface<TMonsieurFiche>()->CommeIInterface()),
+  Enregistrer(IMonsieurFiche::IID, IPtr<IInterface>(CreerInterface<TMonsieurFiche>()->CommeIInterface()),
               QStringLiteral("IMonsieurFiche"));
   if (information)
-    enregistrer(IGestionInstancesApplication::IID,
+    Enregistrer(IGestionInstancesApplication::IID,
                 IPtr<IInterface>(CreerInterface<TGestionInstancesApplication>(
                                      information, false, 4,
                                      FADistance ? QStringLiteral("DISTANT") : QStringLiteral("LOCAL"))
                                      ->CommeIInterface()),
                 QStringLiteral("IGestionInstancesApplication"));
-  enregistrer(IDialoguesLoginServeur::IID,
+  Enregistrer(IDialoguesLoginServeur::IID,
               IPtr<IInterface>(CreerInterface<TDialoguesLoginServeurConsole>()->CommeIInterface()),
               QStringLiteral("IDialoguesLoginServeur"));
-  enregistrer(IServeursAffiches::IID, IPtr<IInterface>(CreerServeursAffiches()), QStringLiteral("IServeursAffiches"));
+  Enregistrer(IServeursAffiches::IID, IPtr<IInterface>(CreerServeursAffiches()), QStringLiteral("IServeursAffiches"));
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();
   DeclarerMetaInfoServicesCommunication();
   DeclarerMetaInfoGestionDonneesAnnexesSession();
   EtapeInitialisation(QStringLiteral("DeclarerMetaInfo"));
+}
+
+void TApplicationAdminServeur::Enregistrer(const TGUID& AGuid, const IPtr<IInterface>& AService,
+                                           const QString& AEtape) {
+  AjouterExtension(AGuid, AService);
+  FEnregistres << AGuid;
+  if (!AEtape.isEmpty()) EtapeInitialisation(AEtape);
 }
 
 void TApplicationAdminServeur::AjouterFichiersParametres() {

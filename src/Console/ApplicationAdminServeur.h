@@ -55,6 +55,8 @@ class TApplicationAdminServeur : public TApplicationCommuneGraphique {
   virtual IPtr<IServeursAffiches> CreerServeursAffiches();
   // False when another copy of the session and mode runs (told to come to the front).
   virtual bool InstanceUnique();
+  // Adds the service, removed by Terminer in the reverse order; a named step is reported.
+  void Enregistrer(const TGUID& AGuid, const IPtr<IInterface>& AService, const QString& AEtape = {});
 
  private:
   // The console's own settings file (named after the program, in its data folder) and the shared "config.xcfg",

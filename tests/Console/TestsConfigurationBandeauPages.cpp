@@ -9,6 +9,7 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
+#include "ServeursEssai.h"
 
 #include <gtest/gtest.h>
 
@@ -392,27 +393,7 @@ class TFabriquePagesEssai : public TObjetInterfacable, public IFabriqueInstancia
   QMap<QString, TInstanciateurPageEssai*> Instanciateurs;
 };
 
-class TServeursEssaiPages : public TGestionServeursAdministresBase {
-  ORQ_CLASSE(TServeursEssaiPages, TGestionServeursAdministresBase)
-
- public:
-  QList<TGestionServeurAdministre*> Serveurs() override {
-    QList<TGestionServeurAdministre*> serveurs;
-    for (const auto& serveur : FServeurs) serveurs << serveur.get();
-    return serveurs;
-  }
-  TServeurProduitFactice* Ajouter(const QString& ANom, bool ALocal) {
-    FServeurs.push_back(CreerUnique<TServeurProduitFactice>(ANom, ALocal));
-    return FServeurs.back().get();
-  }
-  void Retirer(TServeurProduitFactice* AServeur) {
-    NotifierSuppression(AServeur);
-    std::erase_if(FServeurs, [AServeur](const auto& serveur) { return serveur.get() == AServeur; });
-  }
-
- private:
-  std::vector<std::unique_ptr<TServeurProduitFactice>> FServeurs;
-};
+using TServeursEssaiPages = TServeursEssai<TServeurProduitFactice>;
 
 class Pages : public Bandeau {
  protected:
@@ -434,7 +415,7 @@ class Pages : public Bandeau {
 };
 
 TEST_F(Pages, LesOngletsDuServeurEtLaPremierePage) {
-  FServeurs->Ajouter(QStringLiteral("Local"), true);
+  FServeurs->Preparer(QStringLiteral("Local"), true);
   TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
   forme.show();
   TCollectionAffichage* collection = forme.EntiteActive()->CollectionAffichage();
@@ -453,7 +434,7 @@ TEST_F(Pages, LesOngletsDuServeurEtLaPremierePage) {
 }
 
 TEST_F(Pages, CliquerLOngletCourantRefaitSaPageEtUnRefusGardeLaPage) {
-  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S"), false);
   TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
   forme.show();
   FGestion->Traiter(true);
@@ -472,7 +453,7 @@ TEST_F(Pages, CliquerLOngletCourantRefaitSaPageEtUnRefusGardeLaPage) {
 }
 
 TEST_F(Pages, UnePageSansInstanciateurEnEchecOuPlusGrande) {
-  FServeurs->Ajouter(QStringLiteral("S"), false);
+  FServeurs->Preparer(QStringLiteral("S"), false);
   TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
   forme.show();
   FGestion->Traiter(true);
@@ -495,7 +476,7 @@ TEST_F(Pages, UnePageSansInstanciateurEnEchecOuPlusGrande) {
 }
 
 TEST_F(Pages, LeChangementAttendLaSaisieEtOublieUneEntiteDisparue) {
-  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S"), false);
   TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
   forme.show();
   FGestion->Traiter(true);
@@ -536,7 +517,7 @@ class TFormeProduitEssai : public TFormePrincipaleAdminServeur {
 };
 
 TEST_F(Pages, UnServeurDeNouveauJoignableMontreSesUtilisateurs) {
-  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S"), false);
   serveur->Etat = {0, 0, 0, 0, 0, 0, 0};
   TFormeProduitEssai forme{IPtr<IGestionServeursAdministres>(FServeurs)};
   forme.show();
@@ -557,7 +538,7 @@ TEST_F(Pages, UnServeurDeNouveauJoignableMontreSesUtilisateurs) {
 }
 
 TEST_F(Pages, LeProblemeDePublicationOuvreSaPage) {
-  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S"), false);
   serveur->ErreurTCP = QStringLiteral("Port 8080 occupé");
   TFormeProduitEssai forme{IPtr<IGestionServeursAdministres>(FServeurs)};
   forme.show();
@@ -572,8 +553,8 @@ TEST_F(Pages, LeProblemeDePublicationOuvreSaPage) {
 }
 
 TEST_F(Pages, UnModuleDeConfigurationParEntiteActive) {
-  auto* local = FServeurs->Ajouter(QStringLiteral("Local"), true);
-  auto* distant = FServeurs->Ajouter(QStringLiteral("Distant"), false);
+  auto* local = FServeurs->Preparer(QStringLiteral("Local"), true);
+  auto* distant = FServeurs->Preparer(QStringLiteral("Distant"), false);
   TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
   TypePersonnalisationFormePrincipale personnalisation;
   personnalisation.AffichagesAdminWindows = TypeAffichagesConfigAdminWindows{cawServeurHttp};
@@ -594,7 +575,7 @@ TEST_F(Pages, UnModuleDeConfigurationParEntiteActive) {
 }
 
 TEST_F(Pages, UneEntiteVerrouilleeNeFaitPasDePage) {
-  auto* serveur = FServeurs->Ajouter(QStringLiteral("S"), false);
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S"), false);
   TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
   forme.show();
   FGestion->Traiter(true);

@@ -12,6 +12,7 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/OptionsAdminServeur.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "ServeursEssai.h"
 
 #include <gtest/gtest.h>
 
@@ -67,36 +68,15 @@ class TServeurFactice : public TGestionServeurAdministre {
   QString Etat = QStringLiteral("Eteint");
 };
 
-class TServeursFactices : public TGestionServeursAdministresBase {
-  ORQ_CLASSE(TServeursFactices, TGestionServeursAdministresBase)
+using TServeursEssaiFenetre = TServeursEssai<TServeurFactice>;
+
+class TServeursFactices : public TServeursEssaiFenetre {
+  ORQ_CLASSE(TServeursFactices, TServeursEssaiFenetre)
 
  public:
   ~TServeursFactices() override { FServeurs.clear(); }
-  QList<TGestionServeurAdministre*> Serveurs() override {
-    QList<TGestionServeurAdministre*> serveurs;
-    for (const auto& serveur : FServeurs) serveurs << serveur.get();
-    return serveurs;
-  }
-  TServeurFactice* Ajouter(const QString& ANom, bool ALocal = false) {
-    FServeurs.push_back(CreerUnique<TServeurFactice>(ANom, ALocal));
-    NotifierAjout(FServeurs.back().get());
-    return FServeurs.back().get();
-  }
-  // Without telling the subscribers: the set as it was before they subscribed.
-  TServeurFactice* Preparer(const QString& ANom, bool ALocal = false) {
-    FServeurs.push_back(CreerUnique<TServeurFactice>(ANom, ALocal));
-    return FServeurs.back().get();
-  }
-  void Retirer(TServeurFactice* AServeur) {
-    NotifierSuppression(AServeur);
-    std::erase_if(FServeurs, [AServeur](const auto& serveur) { return serveur.get() == AServeur; });
-  }
   TEntiteAdministrable* EntiteAPart() override { return FEntite.get(); }
   std::unique_ptr<TServeurFactice> FEntite;
-  QList<QPair<TEntiteAdministrable*, TEntiteAdministrable*>> Changements;
-
- private:
-  std::vector<std::unique_ptr<TServeurFactice>> FServeurs;
 };
 
 QStringList Libelles(const QList<QAction*>& AItems) {
