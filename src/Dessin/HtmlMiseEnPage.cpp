@@ -325,20 +325,22 @@ bool THtmlDocument::DrawDocumentChildren(const TRect& ARect, QPoint& APos, int32
     reprendre(FReprises.back());
     return true;
   }
+  // Only a painting pass places every node (a measuring pass leaves the rectangles of the texts empty): the
+  // other passes note no resumption points.
+  const bool placeTout = IsDrawing() && !FDrawOptions.Contient(TypeDrawOption::doMultiPages);
   std::vector<TReprise> reprises;
-  reprises.reserve(n + 1);
+  if (placeTout) reprises.reserve(n + 1);
   const auto noter = [&] {
     reprises.push_back(TReprise{APos, AMaxX, EtatLigne(), FBckUpBrushColor, FCanvas->Font, FCanvas->Pen, FCanvas->Brush});
   };
   bool resultat = true;
-  for (size_t i = 0; i < n; ++i) {
-    noter();
-    if (!DrawChild(this, FChildNodes[i].get(), ARect, APos, AMaxX, resultat)) break;
+  size_t faits = 0;
+  for (; faits < n; ++faits) {
+    if (placeTout) noter();
+    if (!DrawChild(this, FChildNodes[faits].get(), ARect, APos, AMaxX, resultat)) break;
   }
   FReprises.clear();
-  // Only a painting pass places every node (a measuring pass leaves the rectangles of the texts empty).
-  if (resultat && reprises.size() == n && FLayoutStatus == TypeLayoutStatus::lyFits && IsDrawing() &&
-      !FDrawOptions.Contient(TypeDrawOption::doMultiPages)) {
+  if (placeTout && resultat && faits == n && FLayoutStatus == TypeLayoutStatus::lyFits) {
     noter();
     FReprises = std::move(reprises);
     FCleReprises = FClePasse;

@@ -251,3 +251,12 @@ void DecalerControlesDefiles(QWidget* AConteneur, const QPoint& ADecalage, const
         controle && controle != ABarreH && controle != ABarreV && !controle->isWindow())
       controle->move(controle->pos() + ADecalage);
 }
+
+bool DefilerControles(QWidget* AConteneur, TEtatDefilementFiche& AEtat, bool AHorizontale, int32_t APosition,
+                      const QWidget* ABarreH, const QWidget* ABarreV) {
+  const int32_t decalage = AEtat.Position - APosition;
+  if (decalage == 0) return false;
+  AEtat.Position = APosition;
+  DecalerControlesDefiles(AConteneur, AHorizontale ? QPoint(decalage, 0) : QPoint(0, decalage), ABarreH, ABarreV);
+  return true;
+}

@@ -67,3 +67,14 @@ void RelayerAvantDefilement(QObject* ASender, QScrollBar* ABarre, int AAction, c
 // ADecalage: the content scrolled by a bar.
 void DecalerControlesDefiles(QWidget* AConteneur, const QPoint& ADecalage, const QWidget* ABarreH,
                              const QWidget* ABarreV);
+
+// A scroll bar of a form or frame: its range (0 = none), whether it shows and where it stands.
+struct TEtatDefilementFiche {
+  bool Visible = false;
+  int32_t Range = 0;
+  int32_t Position = 0;
+};
+// Brings AEtat, the horizontal bar's or the vertical one's, to APosition and moves the controls of AConteneur
+// by the difference; false when it was there already.
+bool DefilerControles(QWidget* AConteneur, TEtatDefilementFiche& AEtat, bool AHorizontale, int32_t APosition,
+                      const QWidget* ABarreH, const QWidget* ABarreV);

@@ -441,12 +441,7 @@ void TQzCustomForm::AvantDefilement(bool AHorizontale, int AAction) {
 }
 
 void TQzCustomForm::Defiler(bool AHorizontale, int32_t APosition) {
-  TEtatDefilementFiche& etat = AHorizontale ? FHorz : FVert;
-  const int32_t delta = etat.Position - APosition;
-  if (delta == 0) return;
-  etat.Position = APosition;
-  DecalerControlesDefiles(this, AHorizontale ? QPoint(delta, 0) : QPoint(0, delta), FBarreH, FBarreV);
-  update();
+  if (DefilerControles(this, AHorizontale ? FHorz : FVert, AHorizontale, APosition, FBarreH, FBarreV)) update();
 }
 
 void TQzCustomForm::wheelEvent(QWheelEvent* AEvenement) {

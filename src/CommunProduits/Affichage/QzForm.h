@@ -35,13 +35,6 @@ enum class TAjustementFiche : uint8_t { afPositionX, afPositionY, afLargeur, afH
 ORQ_ENUM(TAjustementFiche, afPositionX, afPositionY, afLargeur, afHauteur)
 using TypeAjustementsFiche = EnumSet<TAjustementFiche>;
 
-// A scroll bar of the form: shown when the client is smaller than its range.
-struct TEtatDefilementFiche {
-  bool Visible = false;
-  int32_t Range = 0;
-  int32_t Position = 0;
-};
-
 class TQzCustomForm : public QWidget, public IQzForm, public IChangementPPI {
  public:
   // A form owned by AOwner (a form: it opens over it); without owner, over the main form when there is one

@@ -70,12 +70,8 @@ void TQzCustomFrame::AvantDefilementCadre(bool AHorizontale, int AAction) {
 }
 
 void TQzCustomFrame::DefilerCadre(bool AHorizontale, int32_t APosition) {
-  TBarreCadre& barre = AHorizontale ? FBarreHorz : FBarreVert;
-  const int32_t decalage = barre.Position - APosition;
-  if (decalage == 0) return;
-  barre.Position = APosition;
-  DecalerControlesDefiles(this, AHorizontale ? QPoint(decalage, 0) : QPoint(0, decalage), FScrollH, FScrollV);
-  update();
+  if (DefilerControles(this, AHorizontale ? FBarreHorz : FBarreVert, AHorizontale, APosition, FScrollH, FScrollV))
+    update();
 }
 
 void TQzCustomFrame::SetFont(const TPoliceCanevas& AFont) {

@@ -16,13 +16,6 @@
 
 class QScrollBar;
 
-// A scroll bar of a frame: its range (0 = none), whether it shows and where it stands.
-struct TBarreCadre {
-  int32_t Range = 0;
-  bool Visible = false;
-  int32_t Position = 0;
-};
-
 class TQzCustomFrame : public QWidget, public IChangementPPI {
  public:
   explicit TQzCustomFrame(QWidget* AParent = nullptr);
@@ -52,8 +45,8 @@ class TQzCustomFrame : public QWidget, public IChangementPPI {
   // Scroll bars: a bar shows exactly when the frame (its outer size) is smaller than the bar's range; moving it
   // moves the frame's controls.
   void SetRangeDefilement(bool AHorizontale, int32_t ARange);
-  const TBarreCadre& HorzScrollBar() const { return FBarreHorz; }
-  const TBarreCadre& VertScrollBar() const { return FBarreVert; }
+  const TEtatDefilementFiche& HorzScrollBar() const { return FBarreHorz; }
+  const TEtatDefilementFiche& VertScrollBar() const { return FBarreVert; }
   QScrollBar* BarreDefilement(bool AHorizontale) const { return AHorizontale ? FScrollH : FScrollV; }
   // Told of a move of a scroll bar before it scrolls (OutilsDisposition.h).
   TEvenementDefilement OnDefilementHorizontal;
@@ -88,7 +81,7 @@ class TQzCustomFrame : public QWidget, public IChangementPPI {
   void DefilerCadre(bool AHorizontale, int32_t APosition);
 
   TColor FColor;
-  TBarreCadre FBarreHorz, FBarreVert;
+  TEtatDefilementFiche FBarreHorz, FBarreVert;
   QScrollBar* FScrollH = nullptr;
   QScrollBar* FScrollV = nullptr;
   TMinuterieFenetre FMinuteriePostResize{this};
