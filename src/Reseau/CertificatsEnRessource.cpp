@@ -55,10 +55,7 @@ IPtr<ICertificat> TCacheChargementCertificatsEnRessource::ChargerCertificatPrive
   return certificat;
 }
 
-void TCacheChargementCertificatsEnRessource::Vider() {
-  FCertificatsPrives.clear();
-  FCertificatsPublics.clear();
-}
+void TCacheChargementCertificatsEnRessource::Vider() { FCertificatsPrives.clear(); }
 
 IPtr<ICertificat> TSingletonCacheChargementCertificatsEnRessource::ChargerCertificatPrive(
     const QByteArray& empreinte, const TypeMotDePasseOffusque& motDePasse, TypeOptionStockageClesPriveesPfx option,

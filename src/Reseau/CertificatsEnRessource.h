@@ -30,8 +30,6 @@ class TCacheChargementCertificatsEnRessource {
  private:
   TLecteurRessourceCertificat FLecteur;
   std::map<QByteArray, IPtr<ICertificat>> FCertificatsPrives;
-  // By resource name; nothing of this program fills it.
-  std::map<QString, IPtr<ICertificat>> FCertificatsPublics;
 };
 
 // One cache per thread, freed at the thread's end: two threads get two copies of a certificate and its key.

@@ -72,6 +72,13 @@ struct TEcouteClients {
   bool EnAttente = false;
 };
 
+// The socket type of a channel (SOCK_STREAM, SOCK_SEQPACKET), 0 when it is not a socket.
+int TypeSocketCanal(THandleCanal canal) {
+  int type = 0;
+  socklen_t longueur = sizeof type;
+  return getsockopt(static_cast<int>(canal), SOL_SOCKET, SO_TYPE, &type, &longueur) == 0 ? type : 0;
+}
+
 }  // namespace
 
 struct TPortTerminaison::TEtat {
@@ -107,10 +114,7 @@ struct TPortTerminaison::TEtat {
       d = std::make_shared<asio::posix::stream_descriptor>(Io);
       std::error_code ignore;
       d->assign(static_cast<int>(canal), ignore);
-      int type = 0;
-      socklen_t longueur = sizeof type;
-      if (getsockopt(static_cast<int>(canal), SOL_SOCKET, SO_TYPE, &type, &longueur) == 0 && type == SOCK_SEQPACKET)
-        CanauxMessages.insert(canal);
+      if (TypeSocketCanal(canal) == SOCK_SEQPACKET) CanauxMessages.insert(canal);
     }
     return d;
   }
@@ -217,25 +221,14 @@ bool TPortTerminaison::Attendre(uint32_t delaiMs, TOverlapped*& overlapped, int3
   return true;
 }
 
-namespace {
-
-// Whether the channel is a byte stream (not a channel that keeps message boundaries): only those are read and
-// written at once on the calling thread.
-bool EstFluxOctets(THandleCanal canal) {
-  int type = 0;
-  socklen_t longueur = sizeof type;
-  return getsockopt(static_cast<int>(canal), SOL_SOCKET, SO_TYPE, &type, &longueur) == 0 && type == SOCK_STREAM;
-}
-
-}  // namespace
-
 int32_t TPortTerminaison::Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille,
                                bool immediat) {
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
   // Bytes already there are taken at once: the packet is queued without a round trip through the I/O thread. A
   // channel has one read at a time, so none of its reads is under way there. Only asked while a stream flows:
-  // for small exchanges, whose next read mostly finds nothing, the try measured slower.
-  if (immediat && taille > 0 && EstFluxOctets(canal)) {
+  // for small exchanges, whose next read mostly finds nothing, the try measured slower. Only on a byte stream: a
+  // channel that keeps message boundaries is read whole on the I/O thread.
+  if (immediat && taille > 0 && TypeSocketCanal(canal) == SOCK_STREAM) {
     const ssize_t n = ::recv(static_cast<int>(canal), tampon, taille, MSG_DONTWAIT);
     if (n > 0) {
       Poster(overlapped, CodeSucces, static_cast<uint32_t>(n));

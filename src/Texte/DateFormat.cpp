@@ -27,6 +27,20 @@ bool LireNombre(const QString& texte, uint16_t& valeur) {
   return true;
 }
 
+// Puts the three numbers typed in the order of the short date pattern into day, month and year.
+void RangerNombresDateSelonModele(const uint16_t (&nombres)[3], const TFormatSettings& reglages, uint16_t& jour,
+                                  uint16_t& mois, uint16_t& annee) {
+  const QString modele = reglages.ShortDateFormat.toLower();
+  const qsizetype d = Position(modele, u'd'), m = Position(modele, u'm'), y = Position(modele, u'y');
+  if (y < m && m < d) {
+    annee = nombres[0], mois = nombres[1], jour = nombres[2];
+  } else if (d < m && m < y) {
+    jour = nombres[0], mois = nombres[1], annee = nombres[2];
+  } else {
+    mois = nombres[0], jour = nombres[1], annee = nombres[2];
+  }
+}
+
 }  // namespace
 
 TypeFormatsDate GetFormatsDate(const TFormatSettings& reglages) {
@@ -65,16 +79,8 @@ bool DecoderDateSaisie(const QString& chaine, uint16_t& annee, uint16_t& mois, u
   }
   if (nombres[0] == 0) return false;
 
-  const QString modele = reglages.ShortDateFormat.toLower();
-  const qsizetype d = Position(modele, u'd'), m = Position(modele, u'm'), y = Position(modele, u'y');
   uint16_t a, mo, j;
-  if (y < m && m < d) {
-    a = nombres[0], mo = nombres[1], j = nombres[2];
-  } else if (d < m && m < y) {
-    j = nombres[0], mo = nombres[1], a = nombres[2];
-  } else {
-    mo = nombres[0], j = nombres[1], a = nombres[2];
-  }
+  RangerNombresDateSelonModele(nombres, reglages, j, mo, a);
   jour = std::clamp<uint16_t>(j, 1, 31);
   mois = mo == 0 ? 0 : std::min<uint16_t>(mo, 12);
   annee = a;
@@ -96,15 +102,7 @@ bool LireDatePartielle(const QString& texte, uint16_t& jour, uint16_t& mois, uin
       if (c < u'0' || c > u'9') return false;
     nombres[i] = static_cast<uint16_t>(partie.toUInt());
   }
-  const QString modele = reglages.ShortDateFormat.toLower();
-  const qsizetype d = Position(modele, u'd'), m = Position(modele, u'm'), y = Position(modele, u'y');
-  if (y < m && m < d) {
-    annee = nombres[0], mois = nombres[1], jour = nombres[2];
-  } else if (d < m && m < y) {
-    jour = nombres[0], mois = nombres[1], annee = nombres[2];
-  } else {
-    mois = nombres[0], jour = nombres[1], annee = nombres[2];
-  }
+  RangerNombresDateSelonModele(nombres, reglages, jour, mois, annee);
   return true;
 }
 

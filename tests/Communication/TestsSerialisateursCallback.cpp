@@ -357,18 +357,24 @@ class TInfosRecuesEssai : public TObjetInterfacable, public ICallbackInfoServeur
   QList<TypeInfosServeur> Infos;
 };
 
-TEST(ServiceSystemeFichiersADistance, LeWorkerDuServeurRappelleLaConsole) {
-  TDeuxProcessus deux;
-  const auto serveur = CreerInterface<TSystemeFichiersServeurEssai>();
-  serveur->Workers.insert(QStringLiteral("poste"),
-                          PCallbackWorkerServiceSystemeFichiersADistance(CreerInterface<TWorkerEssai>()));
+// B serves that remote file system; A sees it through B's image, its proxies loaded again.
+IPtr<IServiceSystemeFichiersADistance> ServirSystemeFichiers(TDeuxProcessus& deux,
+                                                             const IPtr<TSystemeFichiersServeurEssai>& serveur) {
   const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
       TInfoServiceInvocableAuto::De<IServiceSystemeFichiersADistance>(0).get(), TousTypesDeClient, false);
   proxy->SetObjetServi(serveur->CommeIInterface());
   deux.B->GetListeProxies()->AjouterProxy(proxy.get());
   deux.Image->LibererProxies(nullptr);
   deux.Image->PreparerProxies(nullptr);
-  const IPtr<IServiceSystemeFichiersADistance> distant = deux.Distant<IServiceSystemeFichiersADistance>();
+  return deux.Distant<IServiceSystemeFichiersADistance>();
+}
+
+TEST(ServiceSystemeFichiersADistance, LeWorkerDuServeurRappelleLaConsole) {
+  TDeuxProcessus deux;
+  const auto serveur = CreerInterface<TSystemeFichiersServeurEssai>();
+  serveur->Workers.insert(QStringLiteral("poste"),
+                          PCallbackWorkerServiceSystemeFichiersADistance(CreerInterface<TWorkerEssai>()));
+  const IPtr<IServiceSystemeFichiersADistance> distant = ServirSystemeFichiers(deux, serveur);
 
   const auto infos = CreerInterface<TInfosRecuesEssai>();
   const IPtr<ICallbackStatutOperationResult> statut = CreerCallbackAvecAttente();
@@ -393,13 +399,7 @@ TEST(ServiceSystemeFichiersADistance, LeWorkerDuServeurRappelleLaConsole) {
 TEST(ServiceSystemeFichiersADistance, UnWorkerEnregistreParLaConsoleRecoitDesCallbacks) {
   TDeuxProcessus deux;
   const auto serveur = CreerInterface<TSystemeFichiersServeurEssai>();
-  const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
-      TInfoServiceInvocableAuto::De<IServiceSystemeFichiersADistance>(0).get(), TousTypesDeClient, false);
-  proxy->SetObjetServi(serveur->CommeIInterface());
-  deux.B->GetListeProxies()->AjouterProxy(proxy.get());
-  deux.Image->LibererProxies(nullptr);
-  deux.Image->PreparerProxies(nullptr);
-  const IPtr<IServiceSystemeFichiersADistance> distant = deux.Distant<IServiceSystemeFichiersADistance>();
+  const IPtr<IServiceSystemeFichiersADistance> distant = ServirSystemeFichiers(deux, serveur);
 
   distant->EnregistrementCible(QStringLiteral("console"),
                                PCallbackWorkerServiceSystemeFichiersADistance(CreerInterface<TWorkerEssai>()));

@@ -327,17 +327,24 @@ class TPointDAttacheRetenu : public TObjetInterfacable, public IPointDAttacheCan
   bool FVerrouille = false;
 };
 
+// A service on that end point with its one subscriber, started: its thread is held in the end point's start.
+IPtr<TServiceCommPointDAttache> DemarrerSurPointRetenu(const IPtr<TPointDAttacheRetenu>& point,
+                                                       const IPtr<TAbonneEssai>& abonne, TPileInvocationsMultiples& pile) {
+  const auto service = CreerInterface<TServiceCommPointDAttache>(IPtr<IPointDAttacheCanauxCommunication>(point.get()),
+                                                                 IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), true);
+  service->SetInvocateurAbonnes(CreerInvocateurMultiple<IAbonneCommunication>(geiPoursuivre, &pile));
+  service->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  static_cast<IServiceCommunication*>(service.get())->Demarrer();
+  while (!point->Demarre.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return service;
+}
+
 TEST(ServiceCommunication, UnThreadQuiNeSArretePasEstAbandonneApresTrenteSecondes) {
   const auto point = CreerInterface<TPointDAttacheRetenu>();
   const auto abonne = CreerInterface<TAbonneEssai>();
   {
-    const auto service = CreerInterface<TServiceCommPointDAttache>(IPtr<IPointDAttacheCanauxCommunication>(point.get()),
-                                                                   IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), true);
     TPileInvocationsMultiples pile;
-    service->SetInvocateurAbonnes(CreerInvocateurMultiple<IAbonneCommunication>(geiPoursuivre, &pile));
-    service->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
-    static_cast<IServiceCommunication*>(service.get())->Demarrer();
-    while (!point->Demarre.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto service = DemarrerSurPointRetenu(point, abonne, pile);
     {
       THorlogeFactice horloge;
       service->TraiterDesactivation();
@@ -356,14 +363,9 @@ TEST(ServiceCommunication, UnThreadQuiNeSArretePasEstAbandonneApresTrenteSeconde
 TEST(ServiceCommunication, UnEnvoiEncoreEnFileQuandLeThreadFinitEstSignaleAnnule) {
   const auto point = CreerInterface<TPointDAttacheRetenu>();
   const auto abonne = CreerInterface<TAbonneEssai>();
-  const auto service = CreerInterface<TServiceCommPointDAttache>(IPtr<IPointDAttacheCanauxCommunication>(point.get()),
-                                                                 IPtr<IAttente>(CreerInterface<TAttenteBloquante>()), true);
   TPileInvocationsMultiples pile;
-  service->SetInvocateurAbonnes(CreerInvocateurMultiple<IAbonneCommunication>(geiPoursuivre, &pile));
-  service->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  const auto service = DemarrerSurPointRetenu(point, abonne, pile);
   IServiceCommunication* s = service.get();
-  s->Demarrer();
-  while (!point->Demarre.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   // Queued while the thread cannot run them; the end point then fails and the thread ends without them.
   QByteArray avecReponse("a");
   QByteArray sansReponse("b");
