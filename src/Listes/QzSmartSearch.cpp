@@ -77,6 +77,9 @@ TQzSmartSearch::TQzSmartSearch(QWidget* AOwner) : TQzEdit(AOwner), FRelaisAcces(
 }
 
 TQzSmartSearch::~TQzSmartSearch() {
+  // The drop-down listens to the application's focus changes, which the box's own destruction causes: it goes
+  // first, while the box is still whole.
+  delete std::exchange(FListBoxForm, nullptr);
   FMinuterieRecherche.Arreter();
   FRelaisAcces->Liberer();
 }
