@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Console/GestionServeursAdministresEnsemble.h"
 #include "Dialogues/ImplMonsieurFiche.h"
@@ -88,6 +89,9 @@ void TApplicationAdminServeur::Initialiser() {
               IPtr<IInterface>(CreerInterface<TDialoguesLoginServeurConsole>()->CommeIInterface()),
               QStringLiteral("IDialoguesLoginServeur"));
   Enregistrer(IServeursAffiches::IID, IPtr<IInterface>(CreerServeursAffiches()), QStringLiteral("IServeursAffiches"));
+  Enregistrer(IFabriqueInstanciateursPagesAS::IID,
+              IPtr<IInterface>(CreerInterface<TFabriqueInstanciateursPagesConsole>()->CommeIInterface()),
+              QStringLiteral("IFabriqueInstanciateursPagesAS"));
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();
   DeclarerMetaInfoServicesCommunication();

@@ -11,6 +11,7 @@
 #include "CommunProduits/Affichage/QzControleCollectionAffichage.h"
 #include "CommunProduits/Affichage/QzSkinData.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
+#include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/ApplicationImportCertificat.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/DialoguesLoginServeur.h"
@@ -187,7 +188,7 @@ class ApplicationConsole : public ::testing::Test {
     return {IPileGestionMessageSimple::IID, IGestionSkin::IID,          IGestionCacheImages::IID,
             IGestionTraitementDiffere::IID, ISessionsClientsHttp::IID, IGestionInstancesApplication::IID,
             IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
-            IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID};
+            IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IFabriqueInstanciateursPagesAS::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
@@ -214,7 +215,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication", "IDialoguesLoginServeur",
-                                   "IServeursAffiches", "DeclarerMetaInfo",
+                                   "IServeursAffiches", "IFabriqueInstanciateursPagesAS", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
 

@@ -1,0 +1,44 @@
+#include "Console/Pages/FabriquePagesConsole.h"
+
+#include "ServeursAdministres/GestionServeurAdministre.h"
+
+namespace {
+
+struct TypePageConsole {
+  const char* Id;
+  TCreateurPageConsole Creer;
+};
+
+// One line per page, by tab identifier.
+const QList<TypePageConsole>& PagesDeLaConsole() {
+  static const QList<TypePageConsole> pages{
+  };
+  return pages;
+}
+
+class TInstanciateurPageConsole : public TInstanciateurFrameAS {
+ public:
+  TInstanciateurPageConsole(TGestionServeurAdministre* AServeur, TCreateurPageConsole ACreer)
+      : TInstanciateurFrameAS(AServeur), FServeur(AServeur), FCreer(std::move(ACreer)) {}
+
+  QWidget* CreerFrame(QWidget* AOwner) override { return FCreer(AOwner, FServeur); }
+
+ private:
+  TGestionServeurAdministre* FServeur;
+  TCreateurPageConsole FCreer;
+};
+
+}  // namespace
+
+TCreateurPageConsole TFabriqueInstanciateursPagesConsole::CreateurPage(const QString& AID) {
+  for (const TypePageConsole& page : PagesDeLaConsole())
+    if (AID == QLatin1String(page.Id)) return page.Creer;
+  return {};
+}
+
+IPtr<IInstanciateurFrameAS> TFabriqueInstanciateursPagesConsole::Instanciateur(const QString& AID,
+                                                                              TGestionServeurAdministre* AServeur) {
+  TCreateurPageConsole creer = CreateurPage(AID);
+  if (!creer || !AServeur) return {};
+  return IPtr<IInstanciateurFrameAS>(CreerInterface<TInstanciateurPageConsole>(AServeur, std::move(creer)));
+}
