@@ -317,6 +317,14 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   std::function<QString()> FFonctionLibelleExtraction, FFonctionHintExtraction, FFonctionLibelleSelection,
       FFonctionZoneLibre;
   TPopupMenuProc FProcMenuContextuel;
+  // The last press of the grid: whether the next one may be a double click's, whether it was one.
+  struct {
+    bool Valide = false;
+    bool Double = false;
+    Qt::MouseButton Bouton = Qt::NoButton;
+    uint64_t Instant = 0;
+    QPoint Point;
+  } FAppuiPrecedent;
 
   TContenuSelec* FContenu = nullptr;
   IPtr<IContainerListeSelec> FConteneur;

@@ -480,14 +480,28 @@ void TListeSelec::BrancherListeChoix() {
 bool TListeSelec::eventFilter(QObject* AObjet, QEvent* AEvenement) {
   if (AObjet != ListeChoix->Grille()) return TQzSkinFrame::eventFilter(AObjet, AEvenement);
   switch (AEvenement->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
+    case QEvent::MouseButtonPress: {
+      // The second press of a double click comes before its double-click event: it is the double click's
+      // mouse down, as the system would have flagged it.
       auto* souris = static_cast<QMouseEvent*>(AEvenement);
-      const bool double_ = AEvenement->type() == QEvent::MouseButtonDblClick;
+      const QPoint point = souris->position().toPoint();
+      const bool double_ = FAppuiPrecedent.Valide && souris->button() == FAppuiPrecedent.Bouton &&
+                           souris->timestamp() - FAppuiPrecedent.Instant <=
+                               static_cast<uint64_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval()) &&
+                           (point - FAppuiPrecedent.Point).manhattanLength() <=
+                               QGuiApplication::styleHints()->startDragDistance();
+      FAppuiPrecedent = {!double_, double_, souris->button(), souris->timestamp(), point};
+      ListeChoixMouseDown(souris->button(), EtatTouches(souris->modifiers(), souris->buttons()), point, double_);
+      break;
+    }
+    case QEvent::MouseButtonDblClick: {
+      // A double click whose second press did not come (synthesised ones) is its own mouse down.
+      auto* souris = static_cast<QMouseEvent*>(AEvenement);
       const TShiftState etat = EtatTouches(souris->modifiers(), souris->buttons());
       const QPoint point = souris->position().toPoint();
-      ListeChoixMouseDown(souris->button(), etat, point, double_);
-      if (double_) ListeChoixDblClick(etat, point);
+      if (!FAppuiPrecedent.Double) ListeChoixMouseDown(souris->button(), etat, point, true);
+      FAppuiPrecedent = {};
+      ListeChoixDblClick(etat, point);
       break;
     }
     case QEvent::MouseMove:
