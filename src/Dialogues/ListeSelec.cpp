@@ -41,6 +41,7 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   ListeChoix->TrierSelonCurseur = [this](int32_t ANumeroTri) { SurChangementCurseurTri(ANumeroTri); };
   ListeChoix->SurSelection = [this](QObject*) { ListeChoixSurSelection(); };
   BrancherListeChoix();
+  BrancherDefilement();
   SetLibelleTri(QzListeSelec_RS_LabelPar);
   if (!ADansDialogue) FNbLignesAfficheesMax = std::numeric_limits<int32_t>::max();
   resize(251, 304);
@@ -399,6 +400,10 @@ void TListeSelec::resizeEvent(QResizeEvent* AEvenement) {
   if (FOptionsDefinies && !FEnMiseAJour && !FOptions.Contient(TypeOptionListeSelec::cSansAjusterLargeurAuto))
     PartagerLargeurs();
   if (FOptionsDefinies && !FEnMiseAJour) AjusterHauteursLignes();
+  if (!FControlesDifferes.isEmpty()) {
+    ListeChoix->Grille()->repaint();
+    TraiterControlesDifferes();
+  }
 }
 
 void TListeSelec::Disposer() {

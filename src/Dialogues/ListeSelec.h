@@ -12,6 +12,8 @@
 #include "CommunProduits/Affichage/ToucheValidation.h"
 #include "Dialogues/CochesListeSelec.h"
 #include "Dialogues/ContenuSelec.h"
+#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "Listes/ControleParesseux.h"
 #include "Listes/TypesListeSelec.h"
 #include "Plateforme/TextesUtilisateur.h"
 
@@ -62,7 +64,10 @@ class TInfoColonneListeSelec : public TAbstractInfoColonne {
 // The picture of a check box in a state: inactive when the box may not change.
 TypeCocheSelec CocheSelonEtatListeSelec(TypeEtatCoche AEtat, bool AInactive);
 
-class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCochesListeSelec {
+class TListeSelec : public TQzSkinFrame,
+                    public IListeSelec,
+                    public IHoteControlesParesseux,
+                    private ICadreCochesListeSelec {
  public:
   // A list for a page (ADansDialogue False) or for the "Choix" dialog.
   TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& AConteneur, bool ADansDialogue = false);
@@ -256,8 +261,22 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   // A clock in milliseconds for the click times (tests replace it).
   std::function<int64_t()> HorlogeMs;
 
+  // ---- Lazy in-cell controls and scrolling (DefilementListeSelec.cpp)
+  void PlacerControleDiffere(TControleParesseuxBase* AControle, intptr_t AParametre) override;
+  void InformerDefilement(TControleParesseuxBase* AControle) override;
+  // A scroll step; the top-left cell changes; the scroll bar is released; the scrolling timer fires.
+  void ListeChoixOnBeforeScroll();
+  void ListeChoixPreTopLeftChanged();
+  void ListeChoixScrollBarMouseUp();
+  void OnTimeoutScroll();
+  void ListeChoixRowHeightsChanged();
+  bool DefilementEnCours() const { return FDefilementEnCours; }
+  TMinuterieFenetre& TimerDefilement() { return FTimerDefilement; }
+  int32_t NombreControlesDifferes() const { return static_cast<int32_t>(FControlesDifferes.size()); }
+
  protected:
   void resizeEvent(QResizeEvent* AEvenement) override;
+  void timerEvent(QTimerEvent* AEvenement) override;
   // The grid's mouse reaches the list here (SourisListeSelec.cpp).
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
 
@@ -317,6 +336,12 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   std::function<QString()> FFonctionLibelleExtraction, FFonctionHintExtraction, FFonctionLibelleSelection,
       FFonctionZoneLibre;
   TPopupMenuProc FProcMenuContextuel;
+  void TraiterControlesDifferes();
+  void FinirDefilement();
+  void BrancherDefilement();
+  QList<QPointer<TControleParesseuxBase>> FControlesDifferes;
+  bool FDefilementEnCours = false;
+  TMinuterieFenetre FTimerDefilement{this};
   // The last press of the grid: whether the next one may be a double click's, whether it was one.
   struct {
     bool Valide = false;

@@ -125,6 +125,8 @@ class TContenuNoms : public TContenuSelec {
   }
   void SurClicTitre(TCochesListeSelec*, TypeLigneTitre, int32_t, const QPoint&) override { ++NbClicsTitre; }
   QString GetTitreGlisser(TCochesListeSelec*, const TypeCoordListeSelec&) override { return TitreGlisser; }
+  int32_t NbApresCreationControles = 0;
+  void ApresCreationControles(TCochesListeSelec*) override { ++NbApresCreationControles; }
   QString GetHintCellule(TCochesListeSelec*, int32_t, int32_t, bool& AForcer) override {
     AForcer = ForcerHint;
     return Hint;

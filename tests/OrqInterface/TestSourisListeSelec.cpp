@@ -2,6 +2,7 @@
 // own cells.
 
 #include "CommunProduits/Affichage/QzComboBox.h"
+#include "CommunProduits/Affichage/QzLabel.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "SelecEditionEssai.h"
