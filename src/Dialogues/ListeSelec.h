@@ -247,6 +247,12 @@ class TListeSelec : public TQzSkinFrame,
   void SetProcMenuContextuel(TPopupMenuProc AProc) { FProcMenuContextuel = std::move(AProc); }
   // The list panel opens its context menu.
   void OuvrirMenuContextuel(QMenu* AMenu);
+  // Grouping rows: a row expanded or collapsed (ALigne -1: all of them), the expand button, a grouping row's
+  // button (ANumero the grid's grouping number) and its hint.
+  void ListeChoixSurDeploiement(int32_t ALigne, bool ADeploye);
+  void ListeChoixBoutonDeploiementClick();
+  void ListeChoixBoutonCumulClick(int32_t ANumero, int32_t ABouton, const TRect& ARect);
+  QString ListeChoixBoutonCumulHint(int32_t ANumero, int32_t ABouton);
   // The combo narrows to the room right of it, never wider than its items.
   void AjusterLargeurComboTri();
   // The search of the list itself: by order (the default) or by prefix, from a row, on a column (-1: the sort

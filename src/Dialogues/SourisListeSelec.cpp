@@ -472,6 +472,8 @@ void TListeSelec::BrancherListeChoix() {
   };
   ListeChoix->SurParseurEvt = [this](QObject*, const QString& ATexte) { return ListeChoixSurParseur(ATexte); };
   ListeChoix->SurAfficherInfos = [this](QObject*) { ListeChoixSurAfficherInfos(); };
+  ListeChoix->SurDeploiement = [this](QObject*, bool ADeployer) { ListeChoixSurDeploiement(-1, ADeployer); };
+  ListeChoix->OnBoutonDeploiementClick = [this](QObject*) { ListeChoixBoutonDeploiementClick(); };
   ListeChoix->OnSelectKind = [this](TQzCustomSkinListe*, int32_t ACol, int32_t ARow, TypeCellSelectKind& AGenre) {
     AGenre = ListeChoixSelectKind(ACol, ARow, AGenre);
   };
@@ -514,4 +516,33 @@ bool TListeSelec::eventFilter(QObject* AObjet, QEvent* AEvenement) {
       break;
   }
   return TQzSkinFrame::eventFilter(AObjet, AEvenement);
+}
+
+void TListeSelec::ListeChoixSurDeploiement(int32_t ALigne, bool ADeploye) {
+  if (!FContenu) return;
+  TTalmeoListe* grille = ListeChoix->Grille();
+  const int32_t haut = grille->TopRow();
+  FContenu->SurDeploiement(&FCoches, ALigne, ADeploye);
+  FCoches.SetNbLignes(FContenu->GetNombreLignes(&FCoches));
+  AjusterHauteursLignes();
+  DisposerLignes();
+  grille->SetTopRow(std::min(haut, std::max(grille->FixedRows(), grille->RowCount() - 1)));
+}
+
+void TListeSelec::ListeChoixBoutonDeploiementClick() {
+  if (!FContenu || !ListeChoix->AvecBouton(TypeBoutonInterne::bDeploiement)) return;
+  FContenu->SurBoutonDeploiement(&FCoches,
+                                 ListeChoix->GetBoutonInterne(TypeBoutonInterne::bDeploiement)->EstEnfonce());
+}
+
+void TListeSelec::ListeChoixBoutonCumulClick(int32_t ANumero, int32_t ABouton, const TRect& ARect) {
+  int32_t ligne = -1;
+  if (!FContenu || !FContenu->GetLigneDeCumul(ANumero, ligne)) return;
+  FContenu->SurClicBoutonCumul(&FCoches, ligne, ABouton, ARect);
+}
+
+QString TListeSelec::ListeChoixBoutonCumulHint(int32_t ANumero, int32_t ABouton) {
+  int32_t ligne = -1;
+  if (!FContenu || !FContenu->GetLigneDeCumul(ANumero, ligne)) return {};
+  return FContenu->GetHintBoutonCumul(&FCoches, ligne, ABouton);
 }

@@ -240,4 +240,38 @@ TEST_F(SourisListeSelec, LeMenuContextuelRecoitLesLignesChoisies) {
   EXPECT_EQ(recues, (Lignes{2, 4}));
 }
 
+TEST_F(SourisListeSelec, LesLignesDeRegroupementSeDeploientEtLeursBoutons) {
+  struct TContenuCumuls : TContenuNoms {
+    std::vector<std::pair<int32_t, bool>> Deploiements;
+    std::vector<std::pair<int32_t, int32_t>> Clics;
+    void SurDeploiement(TCochesListeSelec*, int32_t ALigne, bool ADeploye) override {
+      Deploiements.emplace_back(ALigne, ADeploye);
+      if (ADeploye) Noms << "Irène" << "Jules";
+    }
+    int32_t GetNombreLignes(TCochesListeSelec*) override { return static_cast<int32_t>(Noms.size()); }
+    bool GetLigneDeCumul(int32_t ANumero, int32_t& ALigne) override {
+      ALigne = ANumero * 2;
+      return ANumero < 3;
+    }
+    void SurClicBoutonCumul(TCochesListeSelec*, int32_t ALigne, int32_t ABouton, const TRect&) override {
+      Clics.emplace_back(ALigne, ABouton);
+    }
+    QString GetHintBoutonCumul(TCochesListeSelec*, int32_t ALigne, int32_t) override {
+      return QString::number(ALigne);
+    }
+  };
+  TContenuCumuls cumuls;
+  ASSERT_TRUE(liste->SetContenu(&cumuls, {cSelecAvecMultiSelection}));
+  liste->ListeChoixSurDeploiement(2, true);
+  EXPECT_EQ(cumuls.Deploiements, (std::vector<std::pair<int32_t, bool>>{{2, true}}));
+  EXPECT_EQ(liste->Coches().GetNbLignes(), 10);
+  EXPECT_EQ(Grille()->RowCount(), Grille()->FixedRows() + 10);
+  liste->ListeChoixBoutonCumulClick(1, 0, {});
+  liste->ListeChoixBoutonCumulClick(4, 0, {});  // no grouping row there
+  EXPECT_EQ(cumuls.Clics, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
+  EXPECT_EQ(liste->ListeChoixBoutonCumulHint(2, 1), "4");
+  EXPECT_TRUE(liste->ListeChoixBoutonCumulHint(5, 1).isEmpty());
+  liste->DetacherContenu();
+}
+
 }  // namespace souris_liste_selec_tests
