@@ -61,6 +61,10 @@ class TInfoColonneListeSelec : public TAbstractInfoColonne {
   int32_t FMargeLargeurMaxCol = 0;
 };
 
+// The order of the typed-text search: French, case ignored; negative, 0 or positive as ATexte sorts before,
+// with or after ATape.
+int32_t ComparerTexteRechercheSelec(QStringView ATexte, QStringView ATape);
+
 // The picture of a check box in a state: inactive when the box may not change.
 TypeCocheSelec CocheSelonEtatListeSelec(TypeEtatCoche AEtat, bool AInactive);
 

@@ -39,6 +39,15 @@ const QCollator& CollateurRechercheListeSelec() {
   return collateur;
 }
 
+// The lower-case ASCII letter a text starts with, 0 otherwise.
+char16_t LettreInitialeListeSelec(QStringView ATexte) {
+  if (ATexte.isEmpty()) return 0;
+  const char16_t c = ATexte.front().unicode();
+  if (c >= u'a' && c <= u'z') return c;
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c - u'A' + u'a');
+  return 0;
+}
+
 uint16_t CodeToucheListeSelec(int AToucheQt) {
   switch (AToucheQt) {
     case Qt::Key_Delete: return ToucheSupprListeSelec;
@@ -285,19 +294,26 @@ TypeCellSelectKind TListeSelec::ListeChoixSelectKind(int32_t ACol, int32_t ARow,
   return AGenre;
 }
 
+int32_t ComparerTexteRechercheSelec(QStringView ATexte, QStringView ATape) {
+  // Two different ASCII letters in first place decide alone: each is one primary weight, in alphabetical
+  // order, and the case is not compared. Every other text goes to the collator.
+  const char16_t lettre = LettreInitialeListeSelec(ATexte), lettreTape = LettreInitialeListeSelec(ATape);
+  if (lettre != 0 && lettreTape != 0 && lettre != lettreTape) return lettre < lettreTape ? -1 : 1;
+  return CollateurRechercheListeSelec().compare(ATexte, ATape);
+}
+
 int32_t TListeSelec::ChercherTexte(const QString& ATexte) {
   int32_t colonne = FColonneRecherche;
   if (colonne == -1) {
     const QList<int32_t> affichees = ColonnesAffichees();
     colonne = FColonneTri1 >= 0 ? FColonneTri1 : (affichees.isEmpty() ? 0 : affichees.first());
   }
-  const QCollator& collateur = CollateurRechercheListeSelec();
   int32_t derniere = -1;
   for (int32_t ligne = std::max(0, FRechercheLigneDepart); ligne < FCoches.GetNbLignes(); ++ligne) {
     if (!FContenu->FiltreRecherche(&FCoches, ligne)) continue;
     const QString texte = FContenu->GetTexteRecherche(&FCoches, colonne, ligne);
     if (FRechercheParOrdre) {
-      if (collateur.compare(texte, ATexte) >= 0) return ligne;
+      if (ComparerTexteRechercheSelec(texte, ATexte) >= 0) return ligne;
       derniere = ligne;
     } else if (texte.startsWith(ATexte, Qt::CaseInsensitive)) {
       return ligne;

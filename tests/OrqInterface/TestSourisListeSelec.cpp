@@ -7,6 +7,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "SelecEditionEssai.h"
 
+#include <QCollator>
 #include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -151,6 +152,19 @@ TEST_F(SourisListeSelec, LaRechercheTapeeEnOrdreFrancaisOuParDebut) {
     liste->FRechercheParOrdre = c.ParOrdre;
     EXPECT_EQ(liste->ListeChoixSurParseur(QString::fromUtf16(c.Texte)), c.Rang) << QString::fromUtf16(c.Texte).toStdString();
   }
+}
+
+TEST(ComparerTexteRechercheSelec, DonneLOrdreDuCollateurFrancaisSansLaCasse) {
+  QCollator collateur{QLocale(QLocale::French, QLocale::France)};
+  collateur.setCaseSensitivity(Qt::CaseInsensitive);
+  const QStringList textes{"alice", "Alice", "ALICE", "Bruno", "bérénice", "Béatrice", "chloé", "Chloe", "Élodie",
+                           "elodie", "Œuvray", "oeuvre", "zoé", "Zz", "z", "", " a", "-b", "1a", "ça", "Ça", "cz",
+                           "Ångström", "ﬁn", "fin", "Æsop", "aesop", "e\u0301mile", "emile", "Émile"};
+  const auto signe = [](int32_t AValeur) { return (AValeur > 0) - (AValeur < 0); };
+  for (const QString& a : textes)
+    for (const QString& b : textes)
+      EXPECT_EQ(signe(ComparerTexteRechercheSelec(a, b)), signe(collateur.compare(a, b)))
+          << a.toStdString() << " / " << b.toStdString();
 }
 
 TEST_F(SourisListeSelec, SansColonneDeTriLaRechercheSeFaitSurLaPremiereColonneVisible) {
