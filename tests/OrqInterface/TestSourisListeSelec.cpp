@@ -12,6 +12,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
 namespace souris_liste_selec_tests {
 
 using namespace selec_edition_essai;
@@ -286,6 +290,68 @@ TEST_F(SourisListeSelec, LesLignesDeRegroupementSeDeploientEtLeursBoutons) {
   EXPECT_EQ(liste->ListeChoixBoutonCumulHint(2, 1), "4");
   EXPECT_TRUE(liste->ListeChoixBoutonCumulHint(5, 1).isEmpty());
   liste->DetacherContenu();
+}
+
+TEST_F(SourisListeSelec, SansCasesLeDoubleClicValideLaLigneChoisie) {
+  Construire({cSelecEditableDoubleClic});
+  liste->DefinirColonnesEditables({1}, {});
+  liste->SetLignesCochees(Lignes{2});
+  const QPoint point = Centre(0, Rang(2));
+  // Right after an edit the double click only forgets it.
+  int32_t ligne = 2;
+  liste->EditerCelluleListe(ligne, 1, true);
+  liste->ListeChoixDblClick({}, point);
+  EXPECT_EQ(contenu.NbValidations, 0);
+  liste->ListeChoixDblClick({TShiftStateFlag::ssShift}, point);
+  EXPECT_EQ(contenu.NbValidations, 0);
+  // The last selection request on an editable column: the double click edits, it does not validate.
+  liste->ListeChoix->SurRequeteSelection({1, Rang(2)});
+  liste->ListeChoixDblClick({}, point);
+  EXPECT_EQ(contenu.NbValidations, 0);
+  liste->ListeChoix->SurRequeteSelection({0, Rang(2)});
+  liste->ListeChoixDblClick({}, point);
+  EXPECT_EQ(contenu.NbValidations, 1);
+  // A row that is not chosen does not validate.
+  liste->ListeChoixDblClick({}, Centre(0, Rang(5)));
+  EXPECT_EQ(contenu.NbValidations, 1);
+}
+
+TEST_F(SourisListeSelec, LeSurvolEtLaSortieDeLaListe) {
+  Construire({cSelecAvecCheck});
+  std::vector<std::tuple<int32_t, int32_t, bool>> survols;
+  liste->FFiltreSurvolCellule = [&](TListeSelec*, int32_t ALigne, int32_t AColonne, bool ADehors,
+                                    Qt::CursorShape& ACurseur) {
+    survols.emplace_back(ALigne, AColonne, ADehors);
+    ACurseur = Qt::PointingHandCursor;
+  };
+  int32_t sorties = 0;
+  liste->FFiltreQuitteListe = [&](TListeSelec* AListe, TListeSelec*) { sorties += AListe == liste.get(); };
+  liste->ListeChoixMouseMove(Centre(1, Rang(3)));
+  liste->ListeChoixMouseMove(Centre(0, Rang(3)));
+  liste->ListeChoixMouseMove(QPoint(-5, -5));
+  EXPECT_EQ(survols, (std::vector<std::tuple<int32_t, int32_t, bool>>{{3, 0, false}, {3, -1, true}, {-1, -1, true}}));
+  EXPECT_EQ(liste->ListeChoix->cursor().shape(), Qt::PointingHandCursor);
+  QEvent sortie(QEvent::Leave);
+  QApplication::sendEvent(Grille(), &sortie);
+  EXPECT_EQ(sorties, 1);
+}
+
+TEST_F(SourisListeSelec, LeLibelleDExtractionSuitSaFonction) {
+  Construire({cSelecAvecMultiSelection});
+  std::vector<QString> annonces;
+  contenu.FSurChangementLibelleExtraction = [&](TCochesListeSelec*, const std::function<QString()>& AFonction) {
+    annonces.push_back(AFonction ? AFonction() : QStringLiteral("-"));
+  };
+  TInfosLibelle* libelle = liste->ListeChoix->LibelleExtraction();
+  liste->SetLibelleExtraction([] { return QStringLiteral("3 élèves extraits"); }, [] { return QStringLiteral("aide"); });
+  EXPECT_TRUE(libelle->Visible());
+  EXPECT_FALSE(libelle->Automatique());
+  EXPECT_EQ(libelle->Hint(), "aide");
+  liste->ListeChoixSurAfficherInfos();
+  EXPECT_EQ(libelle->Caption(), u"3 élèves extraits");
+  liste->SetLibelleExtraction({});
+  EXPECT_FALSE(libelle->Visible());
+  EXPECT_EQ(annonces, (std::vector<QString>{u"3 élèves extraits"_s, "-"}));
 }
 
 }  // namespace souris_liste_selec_tests
