@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/QzComboBox.h"
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dialogues/ColonnesListeSelec.h"
 #include "Listes/QzSkinListe.h"
 
@@ -27,12 +28,8 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   ComboBoxTri = new TQzComboBox(PanelTri);
   ComboBoxTri->setObjectName(QStringLiteral("ComboBoxTri"));
   ComboBoxTri->setGeometry(51, 0, 60, HauteurPanelTriListeSelec);
-  QObject::connect(ComboBoxTri, &QComboBox::activated, this, [this](int AIndex) {
-    if (!FProcChoixTri) return;
-    if (FContenu) FContenu->SurChangementTri(&FCoches);
-    FProcChoixTri(this, AIndex);
-    if (FContenu) FContenu->ApresChangementTri(&FCoches);
-  });
+  ComboBoxTri->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  QObject::connect(ComboBoxTri, &QComboBox::activated, this, [this](int AIndex) { ComboBoxTriChange(AIndex); });
   ListeChoix = new TQzSkinListe(this);
   ListeChoix->setObjectName(QStringLiteral("ListeChoix"));
   ListeChoix->SetFixedCols(0);
@@ -42,10 +39,9 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
     AAccepte = AAccepte && PeutTrierColonne(ANom);
   };
   ListeChoix->TrierSelonCurseur = [this](int32_t ANumeroTri) { SurChangementCurseurTri(ANumeroTri); };
-  ListeChoix->SurSelection = [this](QObject*) {
-    if (!FCocheEtSelection) return;
-    SurChangementSelection();
-  };
+  ListeChoix->SurSelection = [this](QObject*) { ListeChoixSurSelection(); };
+  BrancherListeChoix();
+  BrancherDefilement();
   SetLibelleTri(QzListeSelec_RS_LabelPar);
   if (!ADansDialogue) FNbLignesAfficheesMax = std::numeric_limits<int32_t>::max();
   resize(251, 304);
@@ -380,15 +376,22 @@ int32_t TListeSelec::CalculerNbLignesAffichees() {
 void TListeSelec::SetLibelleTri(const QString& ATexte) {
   LabelPar->SetCaption(ATexte);
   LabelPar->adjustSize();
+  PlacerComboTri();
+}
+
+void TListeSelec::PlacerComboTri() {
+  ComboBoxTri->move(LabelPar->geometry().right() + 1 + ScaleDPI(3), 0);
 }
 
 void TListeSelec::SetChoixTri(const QStringList& AItems, int32_t APosition,
                               std::function<void(TListeSelec*, int32_t)> AProc) {
+  FProcChoixTri = std::move(AProc);
   ComboBoxTri->clear();
   ComboBoxTri->addItems(AItems);
   ComboBoxTri->setCurrentIndex(APosition);
-  FProcChoixTri = std::move(AProc);
+  ComboBoxTri->resize(ComboBoxTri->sizeHint().width(), ComboBoxTri->height());
   Disposer();
+  AjusterLargeurComboTri();
 }
 
 void TListeSelec::resizeEvent(QResizeEvent* AEvenement) {
@@ -397,6 +400,10 @@ void TListeSelec::resizeEvent(QResizeEvent* AEvenement) {
   if (FOptionsDefinies && !FEnMiseAJour && !FOptions.Contient(TypeOptionListeSelec::cSansAjusterLargeurAuto))
     PartagerLargeurs();
   if (FOptionsDefinies && !FEnMiseAJour) AjusterHauteursLignes();
+  if (!FControlesDifferes.isEmpty()) {
+    ListeChoix->Grille()->repaint();
+    TraiterControlesDifferes();
+  }
 }
 
 void TListeSelec::Disposer() {
@@ -405,9 +412,10 @@ void TListeSelec::Disposer() {
   const int32_t haut = avecTri ? HauteurPanelTriListeSelec : 0;
   PanelTri->setGeometry(0, 0, width(), HauteurPanelTriListeSelec);
   ListeChoix->setGeometry(0, haut, width(), std::max(0, height() - haut));
+  AjusterLargeurComboTri();
 }
 
-bool TListeSelec::RechercheVisible() { return false; }
+bool TListeSelec::RechercheVisible() { return ListeChoix->RechercheVisible(); }
 
 bool TListeSelec::LigneMasqueeParRecherche(int32_t ALigne) {
   return ListeChoix->Grille()->GetRowHeights(LignesFixes() + ALigne) <= 0;
@@ -436,8 +444,6 @@ bool TListeSelec::AvecCellulesSelectionnees() {
 void TListeSelec::SurChangementSelection() {
   if (FConteneur) FConteneur->SurChangementSelection(IPtr<IListeSelec>(static_cast<IListeSelec*>(this)));
 }
-
-void TListeSelec::MettreAJourBoutons() { ListeChoix->MettreAJourBoutons(); }
 
 void TListeSelec::AfficherLibelleSelection(const QString& ATexte) {
   TInfosLibelle* libelle = ListeChoix->LibelleSelection();

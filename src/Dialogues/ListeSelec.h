@@ -7,15 +7,20 @@
 //
 // The list holds a plain reference to its content: whoever creates the content keeps it alive while attached.
 
+#include "CommunProduits/Affichage/EtatTouches.h"
 #include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/ToucheValidation.h"
 #include "Dialogues/CochesListeSelec.h"
 #include "Dialogues/ContenuSelec.h"
+#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "Listes/ControleParesseux.h"
 #include "Listes/TypesListeSelec.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include "Listes/Grille/InfoColonne.h"
 
 #include <QHash>
+#include <QPoint>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -26,9 +31,11 @@ class TQzSkinListe;
 class TQzSkinPanel;
 class TQzLabel;
 class TQzComboBox;
+class QMenu;
 
 ORQ_TEXTE(QzListeSelec_RS_LabelPar, "Regrouper par :")
 ORQ_TEXTE(QzListeSelec_RS_Nouveau, "Nouveau")
+ORQ_TEXTE(Type_ListeSelec_RS_Selection, "Sélection")
 
 class TListeSelec;
 
@@ -40,6 +47,9 @@ class TInfoColonneListeSelec : public TAbstractInfoColonne {
   TInfoColonneListeSelec(TListeSelec* AListeSelec, const QString& ANom, int32_t AColContenu, int32_t ALargeur,
                          const QString& ADefaultHintCelluleTitre, bool AEditable);
   int32_t ColContenu() const { return FColContenu; }
+  // The grid ended an in-place edit of one of this column's cells: the list edits the content.
+  void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
+                                 bool& AContinuerEdition) override;
   void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
   void DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
 
@@ -51,10 +61,17 @@ class TInfoColonneListeSelec : public TAbstractInfoColonne {
   int32_t FMargeLargeurMaxCol = 0;
 };
 
+// The order of the typed-text search: French, case ignored; negative, 0 or positive as ATexte sorts before,
+// with or after ATape.
+int32_t ComparerTexteRechercheSelec(QStringView ATexte, QStringView ATape);
+
 // The picture of a check box in a state: inactive when the box may not change.
 TypeCocheSelec CocheSelonEtatListeSelec(TypeEtatCoche AEtat, bool AInactive);
 
-class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCochesListeSelec {
+class TListeSelec : public TQzSkinFrame,
+                    public IListeSelec,
+                    public IHoteControlesParesseux,
+                    private ICadreCochesListeSelec {
  public:
   // A list for a page (ADansDialogue False) or for the "Choix" dialog.
   TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& AConteneur, bool ADansDialogue = false);
@@ -154,8 +171,124 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   int32_t NombreColonnesFixes = 0;
   void SetChoixTri(const QStringList& AItems, int32_t APosition, std::function<void(TListeSelec*, int32_t)> AProc);
 
+  // ---- Editing, creation, deletion and moves (EditionListeSelec.cpp)
+  // Content columns editable in existing rows, and those input in the creation row in that order.
+  void DefinirColonnesEditables(const QList<int32_t>& AColonnesCellule, const QList<int32_t>& AColonnesCreation);
+  const QList<int32_t>& ColonnesEditables() const { return FColonnesEditables; }
+  const QList<int32_t>& ColonnesCreation() const { return FColonnesCreation; }
+  bool EstCelluleEditable(int32_t ACol, int32_t ALigne);
+  // Edits one cell; ALigne follows the data when the edit moved it.
+  bool EditerCelluleListe(int32_t& ALigne, int32_t ACol, bool ATerminer);
+  // Edits the editable cells of a row in turn.
+  bool ModifierLigne(int32_t& ALigne);
+  // The creation row's column ACol was input: True while its input goes on.
+  bool ValiderCreation(int32_t ACol, bool ATerminer);
+  void SupprimerSelection();
+  void BoutonCrayonClick();
+  void BoutonPoubelleClick();
+  // ADirection 0 or less: up; otherwise down.
+  void BoutonFlecheClick(intptr_t ADirection);
+  // Whether the selected row may go down (ABas) and up (AHaut).
+  void EtatBoutonsFleches(bool& ABas, bool& AHaut);
+  // The end of an in-place edit of the content column's cell at the grid row ARow; AParToucheValidation when it
+  // ended on the grid's validation key.
+  void FinEditionCellule(int32_t AColContenu, int32_t ARow, bool AParToucheValidation,
+                         TypeToucheDeValidation& AToucheFinale, bool& AContinuerEdition);
+  // Drag and drop. The grid's row drag calls these once it exists: the content's coordinate of a grid cell
+  // (column as for clicks, -1 for the check column), whether a drag may start, its caption, and the drop.
+  TypeCoordListeSelec CoordListeSelecDeGrille(const TListCoord& ACoord);
+  bool PeutCommencerGlisser(const TListCoord& ARequete);
+  QString TitreGlisser(const TypeCoordListeSelec& ACoord);
+  bool PeutDeposerGlisser(const TypeCoordListeSelec& AOrigine, const TypeCoordListeSelec& ADestination);
+  void DeposerGlisser(const TypeCoordListeSelec& AOrigine, const TypeCoordListeSelec& ADestination);
+  QString FTitreGlisser;
+  bool ValidationDoubleClic() const { return FValidationDoubleClic; }
+  // What the grid's edit loop knows of itself: its editing state (the pencil and the creation validation wait
+  // for it to end) and its busy state (the current cell is not moved). Unset: neither.
+  std::function<bool()> GrilleEnEdition, GrilleOccupee;
+  // The grid ended its last in-place edit on its validation key. Unset: it did not.
+  std::function<bool()> GrilleValideeParTouche;
+  // The grid ended an in-place edit: the host learns it, the selection comes into view.
+  void ListeChoixSurTerminerEdition();
+
+  // ---- Mouse, keys, search, hints and labels (SourisListeSelec.cpp)
+  // The cell under a point of the grid: grid cell, content row, title number (titles -1, -2, ...), content
+  // column (-1 for the check column or beyond the visible columns).
+  struct TypeCelluleSouris {
+    TListCoord Grille;
+    int32_t Ligne = 0;
+    TypeLigneTitre LigneTitre = 0;
+    int32_t Colonne = -1;
+    bool Titre = false;
+    bool Creation = false;
+    bool SurCheck = false;
+  };
+  bool CelluleSousSouris(const QPoint& APoint, TypeCelluleSouris& ACellule);
+  // APoint in the grid's coordinates; ADouble for the second click of a double click.
+  void ListeChoixMouseDown(Qt::MouseButton ABouton, TShiftState AShift, const QPoint& APoint, bool ADouble);
+  void ListeChoixDblClick(TShiftState AShift, const QPoint& APoint);
+  void ListeChoixMouseMove(const QPoint& APoint);
+  void ListeChoixMouseLeave();
+  // AKey a Qt key; 0 on return when the content took it.
+  void ListeChoixKeyDown(int& AKey, TShiftState AShift);
+  bool ListeChoixSurRequeteSelection(const TListCoord& ACellule);
+  void ListeChoixSurSelection();
+  // The kind of selection of a grid cell, AGenre when the content says nothing.
+  TypeCellSelectKind ListeChoixSelectKind(int32_t ACol, int32_t ARow, TypeCellSelectKind AGenre);
+  // The row of a typed text: content row with check boxes, grid row otherwise; negative for none.
+  int32_t ListeChoixSurParseur(const QString& ATexte);
+  // AIndex: the item chosen.
+  void ComboBoxTriChange(int32_t AIndex);
+  // Cell hint at the grid cell; empty for none.
+  QString ListeChoixSurAccederHint(int32_t ACol, int32_t ARow);
+  bool ListeChoixSurForcerHint(int32_t ACol, int32_t ARow);
+  QString ListeChoixHintTitre(int32_t ACol, int32_t ARow);
+  void ListeChoixSurAfficherInfos();
+  void SetLibelleExtraction(std::function<QString()> AFonction, std::function<QString()> AFonctionHint = {});
+  void SetLibelleSelection(std::function<QString()> AFonction);
+  void SetZoneLibre(std::function<QString()> AFonction) { FFonctionZoneLibre = std::move(AFonction); }
+  using TPopupMenuProc = std::function<void(QMenu* AMenu, TListeSelec* AListe, const std::vector<int32_t>& ALignes)>;
+  void SetProcMenuContextuel(TPopupMenuProc AProc) { FProcMenuContextuel = std::move(AProc); }
+  // The list panel opens its context menu.
+  void OuvrirMenuContextuel(QMenu* AMenu);
+  // Grouping rows: a row expanded or collapsed (ALigne -1: all of them), the expand button, a grouping row's
+  // button (ANumero the grid's grouping number) and its hint.
+  void ListeChoixSurDeploiement(int32_t ALigne, bool ADeploye);
+  void ListeChoixBoutonDeploiementClick();
+  void ListeChoixBoutonCumulClick(int32_t ANumero, int32_t ABouton, const TRect& ARect);
+  QString ListeChoixBoutonCumulHint(int32_t ANumero, int32_t ABouton);
+  // The combo narrows to the room right of it, never wider than its items.
+  void AjusterLargeurComboTri();
+  // The search of the list itself: by order (the default) or by prefix, from a row, on a column (-1: the sort
+  // column, else the first visible one).
+  bool FRechercheParOrdre = true;
+  int32_t FRechercheLigneDepart = 0;
+  int32_t FColonneRecherche = -1;
+  std::function<void(TListeSelec*, int32_t ALigne, int32_t AColonne, const QPoint& APoint)> FProcClicDroit;
+  std::function<void(TListeSelec*, int32_t ALigne, int32_t AColonne, bool AHorsCellules, Qt::CursorShape& ACurseur)>
+      FFiltreSurvolCellule;
+  std::function<void(TListeSelec*, TListeSelec*)> FFiltreQuitteListe;
+  // A clock in milliseconds for the click times (tests replace it).
+  std::function<int64_t()> HorlogeMs;
+
+  // ---- Lazy in-cell controls and scrolling (DefilementListeSelec.cpp)
+  void PlacerControleDiffere(TControleParesseuxBase* AControle, intptr_t AParametre) override;
+  void InformerDefilement(TControleParesseuxBase* AControle) override;
+  // A scroll step; the top-left cell changes; the scroll bar is released; the scrolling timer fires.
+  void ListeChoixOnBeforeScroll();
+  void ListeChoixPreTopLeftChanged();
+  void ListeChoixScrollBarMouseUp();
+  void OnTimeoutScroll();
+  void ListeChoixRowHeightsChanged();
+  bool DefilementEnCours() const { return FDefilementEnCours; }
+  TMinuterieFenetre& TimerDefilement() { return FTimerDefilement; }
+  int32_t NombreControlesDifferes() const { return static_cast<int32_t>(FControlesDifferes.size()); }
+
  protected:
   void resizeEvent(QResizeEvent* AEvenement) override;
+  void timerEvent(QTimerEvent* AEvenement) override;
+  // The grid's mouse reaches the list here (SourisListeSelec.cpp).
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
 
  private:
   // ICadreCochesListeSelec.
@@ -166,7 +299,7 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   bool AvecCellulesSelectionnees() override;
   void ViderCellulesSelectionnees() override { FCellulesSelectionnees.clear(); }
   void SurChangementSelection() override;
-  void MettreAJourBoutons() override;
+  void MettreAJourBoutons() override;  // EditionListeSelec.cpp
   void AfficherLibelleSelection(const QString& ATexte) override;
   void RechargerLignes(bool AGarderSelection) override { Actualiser(AGarderSelection); }
   void Repeindre() override { Rafraichir(); }
@@ -185,6 +318,48 @@ class TListeSelec : public TQzSkinFrame, public IListeSelec, private ICadreCoche
   void Disposer();
   void SignalerEtatValidation(TypeEtatValidation AEtat);
   int32_t LignesFixes() const;
+  IPtr<IListeSelec> CommeIListeSelec() { return IPtr<IListeSelec>(static_cast<IListeSelec*>(this)); }
+  void SignalerEdition(bool AEnCours);
+  void BrancherListeChoix();
+  void PlacerComboTri();
+  void SignalerModification(int32_t AGenre, int32_t ALigne);
+  bool EnEditionGrille() const { return GrilleEnEdition && GrilleEnEdition(); }
+  QList<int32_t> ColonnesAffichees() const;
+  // The grid column of a content column; -1 when it is not shown.
+  int32_t ColonneGrilleDe(int32_t AColContenu) const;
+  // The content column shown at a grid column; -1 for the check column and beyond the content columns.
+  int32_t ColonneContenuDeGrille(int32_t ACol, bool* ASurCheck = nullptr) const;
+  void EchangerCoches(int32_t ALigne1, int32_t ALigne2);
+  void BasculerLigneDeplacee(int32_t AOrigine, int32_t ANouvelle);
+  bool EditionCelluleLigne(int32_t AColonne, int32_t& ALigne);
+  int64_t Maintenant() const;
+  int32_t ChercherTexte(const QString& ATexte);
+  TypeEtatCoche EtatCocheDePlage(int32_t AAncre);
+  QList<int32_t> FColonnesEditables, FColonnesCreation;
+  bool FCelluleCouranteDeplacee = false;
+  int64_t FTempsDernierClic = 0;
+  bool FPremiereCocheParClic = false;
+  bool FValidationDoubleClic = true;
+  int32_t FLigneAncre = -1;
+  bool FAncreDefinie = false;
+  int32_t FLigneCourante = -1, FColonneCourante = -1;
+  std::function<QString()> FFonctionLibelleExtraction, FFonctionHintExtraction, FFonctionLibelleSelection,
+      FFonctionZoneLibre;
+  TPopupMenuProc FProcMenuContextuel;
+  void TraiterControlesDifferes();
+  void FinirDefilement();
+  void BrancherDefilement();
+  QList<QPointer<TControleParesseuxBase>> FControlesDifferes;
+  bool FDefilementEnCours = false;
+  TMinuterieFenetre FTimerDefilement{this};
+  // The last press of the grid: whether the next one may be a double click's, whether it was one.
+  struct {
+    bool Valide = false;
+    bool Double = false;
+    Qt::MouseButton Bouton = Qt::NoButton;
+    uint64_t Instant = 0;
+    QPoint Point;
+  } FAppuiPrecedent;
 
   TContenuSelec* FContenu = nullptr;
   IPtr<IContainerListeSelec> FConteneur;

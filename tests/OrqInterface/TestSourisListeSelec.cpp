@@ -1,0 +1,357 @@
+// The selection list's mouse, keys, typed search, hints, labels and grouping combo, driven through the grid's
+// own cells.
+
+#include "CommunProduits/Affichage/QzComboBox.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "Dessin/EchelleEcran.h"
+#include "Dessin/JeuxCouleurs.h"
+#include "SelecEditionEssai.h"
+
+#include <QCollator>
+#include <QStyleHints>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace souris_liste_selec_tests {
+
+using namespace selec_edition_essai;
+using enum TypeOptionListeSelec;
+using enum TypeEtatCoche;
+
+class SourisListeSelec : public FixtureSelecEdition {
+ protected:
+  // A click (or the second click of a double click) in the grid cell (ACol, ARow).
+  void Cliquer(int32_t ACol, int32_t ARow, TShiftState AShift = {}, bool ADouble = false) {
+    liste->ListeChoixMouseDown(Qt::LeftButton, AShift, Centre(ACol, ARow), ADouble);
+  }
+  Lignes Cochees() { return liste->GetLignesCochees(); }
+  int64_t horloge = 1000;
+  void SetUp() override {
+    FixtureSelecEdition::SetUp();
+    liste->HorlogeMs = [this] { return horloge; };
+  }
+};
+
+// Grid columns: 0 the check column, 1 the names, 2 their lengths.
+TEST_F(SourisListeSelec, SansActionDeLigneUnClicNImporteOuInverseLaCoche) {
+  Construire({cSelecAvecCheck});
+  Cliquer(1, Rang(2));
+  EXPECT_EQ(Cochees(), Lignes{2});
+  Cliquer(2, Rang(2));
+  EXPECT_TRUE(Cochees().empty());
+  Cliquer(0, Rang(3));
+  EXPECT_EQ(Cochees(), Lignes{3});
+}
+
+TEST_F(SourisListeSelec, AvecLeCrayonSeuleLaColonneDesCasesInverse) {
+  Construire({cSelecAvecCheck, cSelecEditableCrayon});
+  Cliquer(1, Rang(2));
+  EXPECT_TRUE(Cochees().empty());
+  Cliquer(0, Rang(2));
+  EXPECT_EQ(Cochees(), Lignes{2});
+}
+
+TEST_F(SourisListeSelec, UneLigneDeCumulNeSInverseQueParSaCase) {
+  contenu.Cumuls = {4};
+  Construire({cSelecAvecCheck});
+  Cliquer(1, Rang(4));
+  EXPECT_TRUE(Cochees().empty());
+  Cliquer(0, Rang(4));
+  EXPECT_EQ(Cochees(), Lignes{4});
+}
+
+TEST_F(SourisListeSelec, LaPlageAuShiftPrendLEtatDeLAncreSansLaToucher) {
+  Construire({cSelecAvecCheck});
+  Cliquer(1, Rang(1));
+  ASSERT_EQ(Cochees(), Lignes{1});
+  Cliquer(1, Rang(6), {TShiftStateFlag::ssShift});
+  EXPECT_EQ(Cochees(), (Lignes{1, 2, 3, 4, 5, 6}));
+  // From an unchecked anchor the range is unchecked, upward too.
+  Cliquer(1, Rang(4));
+  ASSERT_EQ(Cochees(), (Lignes{1, 2, 3, 5, 6}));
+  Cliquer(1, Rang(2), {TShiftStateFlag::ssShift});
+  EXPECT_EQ(Cochees(), (Lignes{1, 5, 6}));
+}
+
+TEST_F(SourisListeSelec, LesTitresDUneListeACases) {
+  liste->SetNombreLignesTitre(1);
+  Construire({cSelecAvecCheck});
+  ASSERT_EQ(Grille()->FixedRows(), 1);
+  // A Shift-click on the title row changes nothing.
+  Cliquer(1, Rang(1));
+  Cliquer(0, 0, {TShiftStateFlag::ssShift});
+  EXPECT_EQ(Cochees(), Lignes{1});
+  // A title cell reaches SurClicTitre once, not twice.
+  contenu.NbClicsTitre = 0;
+  Cliquer(1, 0);
+  EXPECT_EQ(contenu.NbClicsTitre, 1);
+  // The title check box checks every row.
+  Cliquer(0, 0);
+  EXPECT_EQ(Cochees().size(), 8u);
+}
+
+TEST_F(SourisListeSelec, LeDoubleClicApresLaPremiereCocheValide) {
+  struct Cas {
+    TypeOptionsListeSelec Options;
+    int64_t Delai;
+    int32_t Validations;
+  };
+  const int64_t intervalle = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  const Cas cas[] = {{{cSelecAvecCheck}, 50, 1},
+                     {{cSelecAvecCheck}, intervalle + 1, 0},
+                     {{cSelecAvecCheck, cSelecEditionPure}, 50, 0}};
+  for (const Cas& c : cas) {
+    contenu.NbValidations = 0;
+    Construire(c.Options);
+    liste->SetLignesCochees(Lignes{});
+    liste->Coches().SetEnsemblesCoches(Lignes{}, Lignes{});
+    Cliquer(1, Rang(3));
+    horloge += c.Delai;
+    Cliquer(1, Rang(3), {}, true);
+    EXPECT_EQ(contenu.NbValidations, c.Validations) << c.Delai;
+    EXPECT_EQ(Cochees(), Lignes{3});
+  }
+}
+
+TEST_F(SourisListeSelec, UnDoubleClicDeLaPlateformeSurLaGrille) {
+  // What the window system sends: press, release, the second press, the double click, release.
+  const auto envoyer = [&](QEvent::Type AType, uint64_t AInstant) {
+    const QPoint p = Centre(1, Rang(2));
+    const Qt::MouseButtons boutons = AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent evenement(AType, p, Grille()->mapToGlobal(p), Qt::LeftButton, boutons, {});
+    evenement.setTimestamp(AInstant);
+    QApplication::sendEvent(Grille(), &evenement);
+  };
+  Construire({cSelecAvecCheck});
+  liste->HorlogeMs = {};
+  envoyer(QEvent::MouseButtonPress, 5000);
+  envoyer(QEvent::MouseButtonRelease, 5040);
+  envoyer(QEvent::MouseButtonPress, 5100);
+  envoyer(QEvent::MouseButtonDblClick, 5100);
+  envoyer(QEvent::MouseButtonRelease, 5140);
+  EXPECT_EQ(Cochees(), Lignes{2});
+  EXPECT_EQ(contenu.NbValidations, 1);
+  // A synthesised double click alone.
+  contenu.NbValidations = 0;
+  liste->SetLignesCochees(Lignes{});
+  Cliquer(1, Rang(4));
+  QTest::mouseDClick(Grille(), Qt::LeftButton, {}, Centre(1, Rang(4)));
+  EXPECT_EQ(contenu.NbValidations, 1);
+}
+
+TEST_F(SourisListeSelec, LaRechercheTapeeEnOrdreFrancaisOuParDebut) {
+  Construire({cSelecAvecMultiSelection});
+  struct Cas {
+    const char16_t* Texte;
+    bool ParOrdre;
+    int32_t Rang;  // the grid row, data rows from 1
+  };
+  const Cas cas[] = {{u"chloe", true, 3},  {u"CHLOÉ", true, 3}, {u"dz", true, 5},   {u"zz", true, 8},
+                     {u"élo", false, 5},   {u"HU", false, 8},   {u"zz", false, -1}, {u"", true, -1}};
+  for (const Cas& c : cas) {
+    liste->FRechercheParOrdre = c.ParOrdre;
+    EXPECT_EQ(liste->ListeChoixSurParseur(QString::fromUtf16(c.Texte)), c.Rang) << QString::fromUtf16(c.Texte).toStdString();
+  }
+}
+
+TEST(ComparerTexteRechercheSelec, DonneLOrdreDuCollateurFrancaisSansLaCasse) {
+  QCollator collateur{QLocale(QLocale::French, QLocale::France)};
+  collateur.setCaseSensitivity(Qt::CaseInsensitive);
+  const QStringList textes{"alice", "Alice", "ALICE", "Bruno", "bérénice", "Béatrice", "chloé", "Chloe", "Élodie",
+                           "elodie", "Œuvray", "oeuvre", "zoé", "Zz", "z", "", " a", "-b", "1a", "ça", "Ça", "cz",
+                           "Ångström", "ﬁn", "fin", "Æsop", "aesop", "e\u0301mile", "emile", "Émile"};
+  const auto signe = [](int32_t AValeur) { return (AValeur > 0) - (AValeur < 0); };
+  for (const QString& a : textes)
+    for (const QString& b : textes)
+      EXPECT_EQ(signe(ComparerTexteRechercheSelec(a, b)), signe(collateur.compare(a, b)))
+          << a.toStdString() << " / " << b.toStdString();
+}
+
+TEST_F(SourisListeSelec, SansColonneDeTriLaRechercheSeFaitSurLaPremiereColonneVisible) {
+  liste->DefinirColonnes({1, 0}, {40, 120});
+  Construire({cSelecAvecCheck, cSelecParseurSurColonneDeTri});
+  // With check boxes the row itself comes back. Lengths 5 5 5 5 6 5 6 4.
+  EXPECT_EQ(liste->ListeChoixSurParseur("6"), 4);
+  EXPECT_EQ(liste->ListeChoixSurParseur("9"), 7);
+  Construire({cSelecAvecCheck, cSelecSansParseur});
+  EXPECT_EQ(liste->ListeChoixSurParseur("6"), -1);
+}
+
+TEST_F(SourisListeSelec, LeLibelleDeSelectionGrisOuCouleurDuFocus) {
+  Construire({cSelecAvecCheck});
+  TInfosLibelle* libelle = liste->ListeChoix->LibelleSelection();
+  libelle->SetVisible(true);
+  libelle->SetAutomatique(true);
+  liste->ListeChoixSurAfficherInfos();
+  EXPECT_EQ(libelle->CustomFontColor(), RGB(128, 128, 128));
+  EXPECT_EQ(libelle->Caption(), "0");
+  Cliquer(1, Rang(2));
+  liste->ListeChoixSurAfficherInfos();
+  EXPECT_EQ(libelle->CustomFontColor(), CouleurFocus());
+  EXPECT_EQ(libelle->Caption(), "1");
+  // The owner's text wins; an empty one gives the label back to the list.
+  liste->SetLibelleSelection([] { return QStringLiteral("2 élèves"); });
+  liste->ListeChoixSurAfficherInfos();
+  EXPECT_EQ(libelle->Caption(), u"2 élèves");
+  liste->SetLibelleSelection([] { return QString(); });
+  EXPECT_TRUE(libelle->Automatique());
+}
+
+TEST_F(SourisListeSelec, UnHintDeCelluleNApparaitQueSiLeTexteDeborde) {
+  Construire({cSelecAvecMultiSelection});
+  contenu.Hint = "Alice";
+  EXPECT_TRUE(liste->ListeChoixSurAccederHint(0, Rang(0)).isEmpty());
+  contenu.Hint = QString(80, u'M');
+  EXPECT_EQ(liste->ListeChoixSurAccederHint(0, Rang(0)), contenu.Hint);
+  contenu.Hint = "Alice";
+  contenu.ForcerHint = true;
+  EXPECT_EQ(liste->ListeChoixSurAccederHint(0, Rang(0)), "Alice");
+  EXPECT_TRUE(liste->ListeChoixSurForcerHint(0, Rang(0)));
+  // Beyond the rows nothing.
+  EXPECT_TRUE(liste->ListeChoixSurAccederHint(0, Rang(20)).isEmpty());
+}
+
+TEST_F(SourisListeSelec, LeComboDeRegroupementNeDepassePasSesElementsNiLaListe) {
+  Construire({cSelecAvecMultiSelection});
+  liste->SetChoixTri({"Nom", "Classe de rattachement principale"}, 1, {});
+  const int32_t voulue = liste->ComboBoxTri->sizeHint().width();
+  EXPECT_LE(liste->ComboBoxTri->width(), voulue);
+  EXPECT_EQ(liste->ComboBoxTri->x(), liste->LabelPar->geometry().right() + 1 + ScaleDPI(3));
+  liste->resize(liste->ComboBoxTri->x() + 40, 300);
+  EXPECT_EQ(liste->ComboBoxTri->width(), liste->ListeChoix->width() - liste->ComboBoxTri->x());
+  liste->resize(800, 300);
+  EXPECT_EQ(liste->ComboBoxTri->width(), voulue);
+}
+
+TEST_F(SourisListeSelec, LesRequetesDeSelectionDeLaGrille) {
+  struct TContenuSelection : TContenuNoms {
+    std::vector<int32_t> Colonnes;
+    bool EstSelectionnable(TCochesListeSelec*, int32_t, int32_t ACol) override {
+      Colonnes.push_back(ACol);
+      return true;
+    }
+  };
+  TContenuSelection selection;
+  ASSERT_TRUE(liste->SetContenu(&selection, {cSelecAvecCheck, cSelecEditableCrayon}));
+  // The check column is asked about as column -1, not as the last shown column.
+  EXPECT_TRUE(liste->ListeChoix->SurRequeteSelection({0, Rang(1)}));
+  EXPECT_TRUE(liste->ListeChoix->SurRequeteSelection({2, Rang(1)}));
+  EXPECT_EQ(selection.Colonnes, (std::vector<int32_t>{-1, 1}));
+  // Beyond the shown columns nothing is selectable.
+  EXPECT_FALSE(liste->ListeChoix->SurRequeteSelection({5, Rang(1)}));
+  liste->DetacherContenu();
+}
+
+TEST_F(SourisListeSelec, LeMenuContextuelRecoitLesLignesChoisies) {
+  Construire({cSelecAvecMultiSelection});
+  liste->SetLignesCochees(Lignes{2, 4});
+  Lignes recues;
+  liste->SetProcMenuContextuel([&](QMenu*, TListeSelec* AListe, const Lignes& ALignes) {
+    EXPECT_EQ(AListe, liste.get());
+    recues = ALignes;
+  });
+  liste->OuvrirMenuContextuel(nullptr);
+  EXPECT_EQ(recues, (Lignes{2, 4}));
+}
+
+TEST_F(SourisListeSelec, LesLignesDeRegroupementSeDeploientEtLeursBoutons) {
+  struct TContenuCumuls : TContenuNoms {
+    std::vector<std::pair<int32_t, bool>> Deploiements;
+    std::vector<std::pair<int32_t, int32_t>> Clics;
+    void SurDeploiement(TCochesListeSelec*, int32_t ALigne, bool ADeploye) override {
+      Deploiements.emplace_back(ALigne, ADeploye);
+      if (ADeploye) Noms << "Irène" << "Jules";
+    }
+    int32_t GetNombreLignes(TCochesListeSelec*) override { return static_cast<int32_t>(Noms.size()); }
+    bool GetLigneDeCumul(int32_t ANumero, int32_t& ALigne) override {
+      ALigne = ANumero * 2;
+      return ANumero < 3;
+    }
+    void SurClicBoutonCumul(TCochesListeSelec*, int32_t ALigne, int32_t ABouton, const TRect&) override {
+      Clics.emplace_back(ALigne, ABouton);
+    }
+    QString GetHintBoutonCumul(TCochesListeSelec*, int32_t ALigne, int32_t) override {
+      return QString::number(ALigne);
+    }
+  };
+  TContenuCumuls cumuls;
+  ASSERT_TRUE(liste->SetContenu(&cumuls, {cSelecAvecMultiSelection}));
+  liste->ListeChoixSurDeploiement(2, true);
+  EXPECT_EQ(cumuls.Deploiements, (std::vector<std::pair<int32_t, bool>>{{2, true}}));
+  EXPECT_EQ(liste->Coches().GetNbLignes(), 10);
+  EXPECT_EQ(Grille()->RowCount(), Grille()->FixedRows() + 10);
+  liste->ListeChoixBoutonCumulClick(1, 0, {});
+  liste->ListeChoixBoutonCumulClick(4, 0, {});  // no grouping row there
+  EXPECT_EQ(cumuls.Clics, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
+  EXPECT_EQ(liste->ListeChoixBoutonCumulHint(2, 1), "4");
+  EXPECT_TRUE(liste->ListeChoixBoutonCumulHint(5, 1).isEmpty());
+  liste->DetacherContenu();
+}
+
+TEST_F(SourisListeSelec, SansCasesLeDoubleClicValideLaLigneChoisie) {
+  Construire({cSelecEditableDoubleClic});
+  liste->DefinirColonnesEditables({1}, {});
+  liste->SetLignesCochees(Lignes{2});
+  const QPoint point = Centre(0, Rang(2));
+  // Right after an edit the double click only forgets it.
+  int32_t ligne = 2;
+  liste->EditerCelluleListe(ligne, 1, true);
+  liste->ListeChoixDblClick({}, point);
+  EXPECT_EQ(contenu.NbValidations, 0);
+  liste->ListeChoixDblClick({TShiftStateFlag::ssShift}, point);
+  EXPECT_EQ(contenu.NbValidations, 0);
+  // The last selection request on an editable column: the double click edits, it does not validate.
+  liste->ListeChoix->SurRequeteSelection({1, Rang(2)});
+  liste->ListeChoixDblClick({}, point);
+  EXPECT_EQ(contenu.NbValidations, 0);
+  liste->ListeChoix->SurRequeteSelection({0, Rang(2)});
+  liste->ListeChoixDblClick({}, point);
+  EXPECT_EQ(contenu.NbValidations, 1);
+  // A row that is not chosen does not validate.
+  liste->ListeChoixDblClick({}, Centre(0, Rang(5)));
+  EXPECT_EQ(contenu.NbValidations, 1);
+}
+
+TEST_F(SourisListeSelec, LeSurvolEtLaSortieDeLaListe) {
+  Construire({cSelecAvecCheck});
+  std::vector<std::tuple<int32_t, int32_t, bool>> survols;
+  liste->FFiltreSurvolCellule = [&](TListeSelec*, int32_t ALigne, int32_t AColonne, bool ADehors,
+                                    Qt::CursorShape& ACurseur) {
+    survols.emplace_back(ALigne, AColonne, ADehors);
+    ACurseur = Qt::PointingHandCursor;
+  };
+  int32_t sorties = 0;
+  liste->FFiltreQuitteListe = [&](TListeSelec* AListe, TListeSelec*) { sorties += AListe == liste.get(); };
+  liste->ListeChoixMouseMove(Centre(1, Rang(3)));
+  liste->ListeChoixMouseMove(Centre(0, Rang(3)));
+  liste->ListeChoixMouseMove(QPoint(-5, -5));
+  EXPECT_EQ(survols, (std::vector<std::tuple<int32_t, int32_t, bool>>{{3, 0, false}, {3, -1, true}, {-1, -1, true}}));
+  EXPECT_EQ(liste->ListeChoix->cursor().shape(), Qt::PointingHandCursor);
+  QEvent sortie(QEvent::Leave);
+  QApplication::sendEvent(Grille(), &sortie);
+  EXPECT_EQ(sorties, 1);
+}
+
+TEST_F(SourisListeSelec, LeLibelleDExtractionSuitSaFonction) {
+  Construire({cSelecAvecMultiSelection});
+  std::vector<QString> annonces;
+  contenu.FSurChangementLibelleExtraction = [&](TCochesListeSelec*, const std::function<QString()>& AFonction) {
+    annonces.push_back(AFonction ? AFonction() : QStringLiteral("-"));
+  };
+  TInfosLibelle* libelle = liste->ListeChoix->LibelleExtraction();
+  liste->SetLibelleExtraction([] { return QStringLiteral("3 élèves extraits"); }, [] { return QStringLiteral("aide"); });
+  EXPECT_TRUE(libelle->Visible());
+  EXPECT_FALSE(libelle->Automatique());
+  EXPECT_EQ(libelle->Hint(), "aide");
+  liste->ListeChoixSurAfficherInfos();
+  EXPECT_EQ(libelle->Caption(), u"3 élèves extraits");
+  liste->SetLibelleExtraction({});
+  EXPECT_FALSE(libelle->Visible());
+  EXPECT_EQ(annonces, (std::vector<QString>{u"3 élèves extraits"_s, "-"}));
+}
+
+}  // namespace souris_liste_selec_tests
