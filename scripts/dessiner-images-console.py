@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the console's own pictures as PNG files: the scroll arrows of the server bar, the server icons (32 and 64
 pixels), the two state diodes, the padlock button, the product logo, the lock screen and the flags of the distribution
-countries that are three bands or a cross of the navigation panel, the banner's base buttons and the server tabs' icons (three states side by side). Usage: dessiner-images-console.py
+countries that are three bands or a cross of the navigation panel, the banner's base buttons, the server tabs' icons (three states side by side) and the network search's
+magnifying glass. Usage: dessiner-images-console.py
 <output folder>."""
 import importlib.util
 import math
@@ -115,6 +116,18 @@ def cadenas():
             return (255, 255, 255, 255)
         return VIDE
     return dessiner(20, 20, couleur)
+
+
+def loupe():
+    """A blue magnifying glass: a ring and its handle, for the network search button."""
+    def couleur(x, y):
+        bleu = (40, 90, 150, 255)
+        if abs(math.hypot(x - 9, y - 9) - 5.5) <= 1.3:
+            return bleu
+        if distance_segment(x, y, 13.2, 13.2, 19, 19) <= 1.6:
+            return bleu
+        return VIDE
+    return dessiner(22, 22, couleur)
 
 
 def drapeau(bandes, verticales):
@@ -256,6 +269,7 @@ def main():
         "ConsoleJournal": onglet("journal"),
         "ConsoleMiseAJour": onglet("miseajour"),
         "ConsoleServeurDistant": onglet("distant"),
+        "SystemeRechercher": loupe(),
     }
     for nom, donnees in images.items():
         (dossier / (nom + ".png")).write_bytes(donnees)

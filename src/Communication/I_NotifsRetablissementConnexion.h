@@ -3,6 +3,7 @@
 // entered that mode (with the longest time it will try) and, later, why it left it. The notifications are
 // multicast, so any number of subscribers listen; TAbonneGestionRetablissementConnexion is their base.
 
+#include "Objets/DictionnaireObjetParClasse.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TypeInfo.h"
 #include "Serialisation/InvocateurMultiple.h"
@@ -19,9 +20,12 @@ enum TypeRaisonSortieModeRetablissementConnexion : uint8_t {
 ORQ_ENUM(TypeRaisonSortieModeRetablissementConnexion, RSMRC_Connecte, RSMRC_ReconnexionImpossible,
          RSMRC_AbandonUtilisateur)
 
-// What the re-establishing side hands to the subscribers; opaque to the console, which implements none.
-ORQ_INTERFACE_INVOCABLE(IInfosRetablissementConnexion, IInterface, "{740D4C7A-3961-4E96-A3A5-6364137EB913}",
-                        (QString, Description))
+// What the re-establishing side hands to the subscribers, in this process: a dictionary where they may leave
+// objects for the time of the re-establishment (the network messages hold their first one there).
+struct IInfosRetablissementConnexion : IInterface {
+  ORQ_INTERFACE(IInfosRetablissementConnexion, IInterface, "{740D4C7A-3961-4E96-A3A5-6364137EB913}")
+  virtual TDictionnaireObjetParClasse* GetDictionnaire() = 0;
+};
 
 ORQ_INTERFACE_INVOCABLE(IAbonneGestionRetablissementConnexion_, IInterface, "{6F08245F-C64A-4945-979A-0F06F4506120}",
                         (void, SurEntreeModeRetablissementConnexion,

@@ -11,6 +11,7 @@
 #include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Pages/FabriquePagesConsole.h"
+#include "ServeursAdministres/AfficheurMessagesEvenementsReseau.h"
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Console/GestionServeursAdministresEnsemble.h"
 #include "Dialogues/ImplMonsieurFiche.h"
@@ -89,6 +90,12 @@ void TApplicationAdminServeur::Initialiser() {
               IPtr<IInterface>(CreerInterface<TDialoguesLoginServeurConsole>()->CommeIInterface()),
               QStringLiteral("IDialoguesLoginServeur"));
   Enregistrer(IServeursAffiches::IID, IPtr<IInterface>(CreerServeursAffiches()), QStringLiteral("IServeursAffiches"));
+  Enregistrer(IGestionMessagesEvenementsReseau::IID,
+              IPtr<IInterface>(CreerInterface<TAfficheurMessagesEvenementsReseau>(
+                                   false, nullptr, GetExtension<IGestionTraitementDiffere>(true), nullptr,
+                                   GetExtension<ISessionsClientsHttp>(true), GetExtension<IAttente>(true), nullptr)
+                                   ->CommeIInterface()),
+              QStringLiteral("IGestionMessagesEvenementsReseau"));
   Enregistrer(IFabriqueInstanciateursPagesAS::IID,
               IPtr<IInterface>(CreerInterface<TFabriqueInstanciateursPagesConsole>()->CommeIInterface()),
               QStringLiteral("IFabriqueInstanciateursPagesAS"));

@@ -14,6 +14,8 @@
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/GestionMenuConfiguration.h"
+#include "ServeursAdministres/Fiche_SaisieConnexionClient.h"
+#include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 #include "Dessin/EchelleEcran.h"
@@ -83,6 +85,26 @@ class TFormePrincipaleAdminServeur::TRelais : public TObjetInterfacable,
 };
 
 namespace {
+
+// The link of a connection error names a remote server of the list: its address, port and name are corrected in
+// the connection entry form and written back under the same key.
+void CorrigerServeurADistance(const QString& AIdentifiant) {
+  const auto liste = TSingletonDictionnaireExtensions::Get<IListeServeursAdministresADistance>(true);
+  if (!liste) return;
+  bool connu = false;
+  for (const TypeServeurAdministreADistance& s : liste->GetServeurs()) connu = connu || s.Identifiant == AIdentifiant;
+  if (!connu) return;
+  TypeServeurAdministreADistance serveur = liste->GetServeur(AIdentifiant);
+  TypeSaisieConnexionClient saisie{serveur.AdresseServeur, serveur.PortServeur, serveur.Nom, 0};
+  TypeParametresRechercheUDPClient parametres;
+  if (!TFicheSaisieConnexionClient::Executer(TSingletonDictionnaireExtensions::Get<IInformationApplication>(true), {},
+                                             parametres, false, {}, liste->GetPortsInterdits(), saisie))
+    return;
+  serveur.AdresseServeur = saisie.Hote;
+  serveur.PortServeur = saisie.Port;
+  serveur.Nom = saisie.Designation;
+  liste->ModifierServeur(AIdentifiant, serveur);
+}
 
 // Makes a server the active entity once no edit is under way and no page is being replaced.
 class TTraitementDiffereChangementServeurAdministre : public TTraitementDiffere {
@@ -370,6 +392,11 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
           bulle = InfoBulleErreurConnexion(bloc->Title());
           return;
         }
+  };
+  FHtmlViewer->OnBeforeBrowse = [](TQzCustomHTMLViewer*, THtmlContent* lien, bool& executer) {
+    // The page's links are the console's own commands, never followed as addresses.
+    executer = false;
+    if (lien) CorrigerServeurADistance(lien->URL());
   };
   dispositionPage->addWidget(FHtmlViewer);
   FLabelPage = new QLabel(FSkinPanelArrondi);

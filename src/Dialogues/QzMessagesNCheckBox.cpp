@@ -101,6 +101,7 @@ void TFrameNCheckBox::AjouterControle(QWidget* AControle, const QString& ANom, i
       if (AOnClick) AOnClick(bouton);
     });
   }
+  if (!ANom.isEmpty()) AControle->setObjectName(ANom);
   AControle->show();
   const QPair<QString, QPointer<QWidget>> entree(ANom.isEmpty() ? ATexte : ANom, AControle);
   if (APosition >= 0 && APosition < FControles.size())

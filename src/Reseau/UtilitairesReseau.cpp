@@ -135,6 +135,8 @@ QByteArray ExtraireDonneesDatagrammeRecherche(const QByteArray& datagramme) {
   return lue == ValeurControle(donnees) ? donnees : QByteArray();
 }
 
+QByteArray ConstruireRequeteRecherche(const QByteArray& texte) { return QByteArray(MarqueDatagramme, 8) + texte; }
+
 QByteArray ConstruireDatagrammeRecherche(const QByteArray& donnees) {
   QByteArray datagramme(MarqueDatagramme, 8);
   char controle[4];

@@ -45,3 +45,5 @@ QString NomCompletMachine();
 QByteArray ExtraireDonneesDatagrammeRecherche(const QByteArray& datagramme);
 // The datagram carrying that payload.
 QByteArray ConstruireDatagrammeRecherche(const QByteArray& donnees);
+// The presence request of the search: the same mark as the answers, then the text, unchecked.
+QByteArray ConstruireRequeteRecherche(const QByteArray& texte);

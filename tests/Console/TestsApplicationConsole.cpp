@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/QzSkinData.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/Pages/FabriquePagesConsole.h"
+#include "ServeursAdministres/I_GestionMessagesEvenementsReseau.h"
 #include "Console/ApplicationImportCertificat.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/DialoguesLoginServeur.h"
@@ -188,7 +189,8 @@ class ApplicationConsole : public ::testing::Test {
     return {IPileGestionMessageSimple::IID, IGestionSkin::IID,          IGestionCacheImages::IID,
             IGestionTraitementDiffere::IID, ISessionsClientsHttp::IID, IGestionInstancesApplication::IID,
             IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
-            IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IFabriqueInstanciateursPagesAS::IID};
+            IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IFabriqueInstanciateursPagesAS::IID,
+            IGestionMessagesEvenementsReseau::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
@@ -215,7 +217,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication", "IDialoguesLoginServeur",
-                                   "IServeursAffiches", "IFabriqueInstanciateursPagesAS", "DeclarerMetaInfo",
+                                   "IServeursAffiches", "IGestionMessagesEvenementsReseau", "IFabriqueInstanciateursPagesAS", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
 
