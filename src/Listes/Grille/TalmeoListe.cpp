@@ -1234,12 +1234,18 @@ bool TTalmeoListe::TraiterHint(QHelpEvent* AEvent) {
   const QPoint point = AEvent->pos();
   bool delaiInchange = false;
   QString texte = HintHtmlAuPoint(point);
-  if (texte.isEmpty()) texte = HintControleDessine(point, CadranDuPoint(point));
+  if (texte.isEmpty()) {
+    texte = HintControleDessine(point, CadranDuPoint(point));
+    if (!texte.isEmpty()) texte = TexteHintHtml(texte, InitialiserCouleurs(), {});
+  }
   if (texte.isEmpty()) texte = HintZoneAuPoint(point);
   if (texte.isEmpty()) texte = HintCelluleAuPoint(point, delaiInchange);
   for (size_t i = 0; texte.isEmpty() && !delaiInchange && i < FSourcesHint.size(); ++i)
     texte = FSourcesHint[i](point);
-  if (FTraceActive && !delaiInchange) texte = AjouterProceduresPeinture(point, texte);
+  if (FTraceActive && !delaiInchange) {
+    texte = AjouterProceduresPeinture(point, texte);
+    AjouterInfosDebugHint(texte, texte, point.x(), point.y());
+  }
   FDernierHint = texte;
   if (!delaiInchange) FDelaiReaffichageHint = texte.isEmpty() ? 0 : 400;
   if (texte.isEmpty()) {
