@@ -30,10 +30,9 @@ QString TTalmeoListe::TexteCelluleDecrite(TypeInfosCell& AInfos) {
   if (AInfos.FDrawCell != TypeDrawCell::dwHtml) return AInfos.ToString(TypeInfoCellExport::iceCsv);
   if (!AInfos.CustomExportCSV.isEmpty()) return AInfos.CustomExportCSV;
   if (AInfos.FHtmlDoc) return AInfos.FHtmlDoc->ToPlainText(false, true);
-  const TRect rect{0, 0, width(), height()};
-  PreparerCelluleCapture(rect);
-  DrawStdHTML(rect, AInfos.FTexte, TListOrqDrawState(), true);
-  return TexteCapture();
+  // The text is read from the shared document like a cell's own document: laying it out for each row would cost
+  // a page layout per cell for the same words.
+  return DefinirHtmlPartage(AInfos.FTexte)->ToPlainText(false, true);
 }
 
 class TTalmeoListe::TExportListe {
