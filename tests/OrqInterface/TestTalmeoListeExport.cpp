@@ -32,6 +32,13 @@ class TProprietaireExport : public TProprietaireSelection {
   std::vector<int32_t> HauteursLignesFixesBas() override { return HauteursBas; }
   bool LigneMasqueeParRecherche(int32_t ARow) override { return Masquees.count(ARow) > 0; }
   int32_t LargeurDisponibleColonnes() override { return Disponible; }
+  std::vector<int32_t> LargeursColonnesFixesDroite() override {
+    return std::vector<int32_t>(FixesDroite.size(), 50);
+  }
+  TAbstractInfoColonneBase* ColonneFixeDroite(int32_t AIndex) override {
+    return AIndex < static_cast<int32_t>(FixesDroite.size()) ? FixesDroite[static_cast<size_t>(AIndex)] : nullptr;
+  }
+  int32_t NombreCellulesPiedFixeDroite(int32_t) override { return Pieds; }
   void SurSauverPointeurs() override { ++Sauvegardes; }
   void SurRestaurerPointeurs() override { ++Restaurations; }
 
@@ -41,6 +48,8 @@ class TProprietaireExport : public TProprietaireSelection {
   std::function<TypeIndexation(int32_t, int32_t, QString&)> Indexation;
   std::vector<int32_t> HauteursBas;
   std::set<int32_t> Masquees;
+  std::vector<TAbstractInfoColonneBase*> FixesDroite;
+  int32_t Pieds = 0;
   int32_t Disponible = -1, Sauvegardes = 0, Restaurations = 0;
 };
 
@@ -297,6 +306,63 @@ TEST(TalmeoListeExportGroupes, LigneDeGroupementEnLigneDonneUnItem) {
   EXPECT_EQ(lignes[1], QStringLiteral("Groupe"));
   EXPECT_EQ(lignes[2], QStringLiteral("C0.%1\tC1.%1").arg(feuille));
   grille.SetInterfaceur(nullptr);
+}
+
+// A fixed right column: "D<row>" on the data rows, "Pied <row>" in the footer.
+class TColonneFixeDroiteExport : public TColonneSelection {
+ public:
+  bool GetFixedInfosCell(uint32_t, TypeFixedCellKind AGenre, int32_t ARow, TListOrqDrawState&,
+                         TypeInfosCell& AInfos) override {
+    if (AGenre == TypeFixedCellKind::fckFixedRightCol)
+      AInfos.CreateStd(QStringLiteral("D%1").arg(ARow), TAlignment::taLeftJustify, {});
+    else if (AGenre == TypeFixedCellKind::fckFooter)
+      AInfos.CreateStd(QStringLiteral("Pied %1").arg(ARow), TAlignment::taLeftJustify, {});
+    else
+      return false;
+    return true;
+  }
+};
+
+TEST_F(TalmeoListeExport, LignesFixesDuBasEtColonnesFixesADroite) {
+  Grille->SetRowCount(3);
+  Proprietaire.HauteursBas = {20, 20};
+  TColonnePeinte& colonne = Peindre(2);
+  colonne.Bas = [](int32_t ARow, TypeInfosCell& AInfos) {
+    AInfos.CreateStd(QStringLiteral("Total %1").arg(ARow), TAlignment::taLeftJustify, {});
+    return true;
+  };
+  auto droite = CreerUnique<TColonneFixeDroiteExport>();
+  droite->TitreLong = QStringLiteral("Droite");
+  Proprietaire.FixesDroite = {droite.get()};
+  Proprietaire.Pieds = 1;
+  EXPECT_EQ(Exporter(), (QStringList{Ligne({"", "", "", "", "", "Droite"}),
+                                    Ligne({"C0.1", "C1.1", "P1", "C3.1", "C4.1", "D1"}),
+                                    Ligne({"C0.2", "C1.2", "P2", "C3.2", "C4.2", "D2"}),
+                                    Ligne({"", "", "Total 0", "", "", "Pied 3"}),
+                                    Ligne({"", "", "Total 1", "", ""})}));
+  // Selected rows carry neither titles, nor fixed bottom lines, but their fixed right texts.
+  Grille->SelectionnerLigne(2);
+  EXPECT_EQ(Exporter(true), QStringList{Ligne({"C0.2", "C1.2", "P2", "C3.2", "C4.2", "D2"})});
+}
+
+TEST_F(TalmeoListeExport, DescriptionsDUneColonneAvecOuSansCaptureOuverte) {
+  Grille->SetRowCount(4);
+  Grille->CollecterInfosColonne(1, 0);
+  QList<TypeInfosCell> infos = Grille->InfosColonneCollectees();
+  ASSERT_EQ(infos.size(), 4);
+  EXPECT_FALSE(infos[0].Initialized());
+  EXPECT_EQ(infos[3].ToString(TypeInfoCellExport::iceCsv), QStringLiteral("C1.3"));
+  EXPECT_EQ(Grille->CanvasCapture(), nullptr);
+
+  TCanvasExportCSV* ouverte = Grille->DebuterCapture(TModeExport::meCalcInfoCell);
+  EXPECT_TRUE(Grille->CaptureInfosCellule());
+  Grille->CollecterInfosColonne(2, 1);
+  EXPECT_EQ(Grille->CanvasCapture(), ouverte) << "an open capture of descriptions is used, not closed";
+  EXPECT_EQ(Grille->InfosColonneCollectees().size(), 4);
+  Grille->TerminerCapture();
+  EXPECT_EQ(Grille->CanvasCapture(), nullptr);
+  Grille->CollecterInfosColonne(9, 0);
+  EXPECT_TRUE(Grille->InfosColonneCollectees().size() == 4) << "a column outside the grid changes nothing";
 }
 
 // ---- Column width
