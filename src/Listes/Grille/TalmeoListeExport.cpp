@@ -17,12 +17,6 @@ namespace {
 // A client so large that every cell counts as visible.
 constexpr int32_t CoteClientExport = 1073741823;
 
-struct TLigneExportListe {
-  QStringList Items;
-  QStringList FixesDroite;
-  bool Titre = false;
-};
-
 }  // namespace
 
 QString TTalmeoListe::TexteCelluleDecrite(TypeInfosCell& AInfos) {
@@ -37,6 +31,12 @@ QString TTalmeoListe::TexteCelluleDecrite(TypeInfosCell& AInfos) {
 
 class TTalmeoListe::TExportListe {
  public:
+  struct TLigneExportListe {
+    QStringList Items;
+    QStringList FixesDroite;
+    bool Titre = false;
+  };
+
   TExportListe(TTalmeoListe& AGrille, QObject* ASender, const TSurAccederHintListe& AHint, int32_t ANiveau)
       : G(AGrille), FSender(ASender), FHint(AHint), FNiveau(ANiveau) {}
 
@@ -348,7 +348,7 @@ QStringList TTalmeoListe::ExporterCSV(QChar ADelimiteur, QObject* ASender, const
   QStringList lignes;
   QString texte;
   lignes.reserve(static_cast<qsizetype>(export_.Lignes.size()));
-  for (const TLigneExportListe& ligne : export_.Lignes) {
+  for (const TExportListe::TLigneExportListe& ligne : export_.Lignes) {
     QString joint = LigneExportCSV(ligne.Items, ADelimiteur, ligne.FixesDroite, ligne.Titre);
     if (APressePapiers) {
       texte += joint;
