@@ -74,7 +74,9 @@ class TGrilleSelection : public TTalmeoListe {
   }
 };
 
-class FixtureGrilleSelection : public FixtureDessin {
+// AProprietaire: the owner's class, a TProprietaireSelection that may record more.
+template <class TProprietaire>
+class FixtureGrilleSelectionDe : public FixtureDessin {
  protected:
   void SetUp() override {
     FixtureDessin::SetUp();
@@ -111,10 +113,11 @@ class FixtureGrilleSelection : public FixtureDessin {
   std::vector<int32_t> Lignes() const { return Grille->FLignesSelectionnees; }
   std::vector<TListCoord> Cellules() const { return Grille->FCellulesSelectionnees.Cellules(); }
 
-  TProprietaireSelection Proprietaire;
+  TProprietaire Proprietaire;
   std::unique_ptr<TGrilleSelection> Grille;
   std::vector<std::unique_ptr<TColonneSelection>> Colonnes;
 };
+using FixtureGrilleSelection = FixtureGrilleSelectionDe<TProprietaireSelection>;
 
 struct TypeLigneSelection {
   QString Nom;

@@ -86,28 +86,12 @@ class TColonnePeinte : public TColonneSelection {
   TTalmeoListe* FGrille;
 };
 
-class TalmeoListeExport : public FixtureDessin {
+class TalmeoListeExport : public FixtureGrilleSelectionDe<TProprietaireExport> {
  protected:
   void SetUp() override {
-    FixtureDessin::SetUp();
+    FixtureGrilleSelectionDe<TProprietaireExport>::SetUp();
     QApplication::clipboard()->setText(QStringLiteral("avant"));
-    Grille = std::make_unique<TGrilleSelection>(&Proprietaire);
-    Grille->SetDefaultRowHeight(20);
-    Grille->SetDefaultColWidth(60);
     Grille->SetFixedCols(0);
-    Grille->SetColCount(5);
-    Grille->SetRowCount(11);
-    for (int32_t i = 0; i < 5; ++i) {
-      auto colonne = CreerUnique<TColonneSelection>();
-      colonne->Nom = QStringLiteral("C%1").arg(i);
-      Grille->FColonnesAffichees.push_back(colonne.get());
-      Colonnes.push_back(std::move(colonne));
-    }
-    Grille->resize(320, 300);
-  }
-  void TearDown() override {
-    Grille.reset();
-    FixtureDessin::TearDown();
   }
   // Column AIndex becomes one painted by itself.
   TColonnePeinte& Peindre(int32_t AIndex, const QString& ATitre = QString()) {
@@ -128,9 +112,6 @@ class TalmeoListeExport : public FixtureDessin {
     return items.join(u'\t');
   }
 
-  TProprietaireExport Proprietaire;
-  std::unique_ptr<TGrilleSelection> Grille;
-  std::vector<std::unique_ptr<TColonneSelection>> Colonnes;
   TSurAccederHintListe Hint;
 };
 
