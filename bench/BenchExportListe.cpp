@@ -9,9 +9,11 @@
 #include "Texte/DateFormat.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -93,14 +95,40 @@ QString ItemBenchExport(const QString& AItem) {
   return AItem;
 }
 
+// A field of /proc/self/status in kilobytes (VmRSS, VmHWM); 0 when it cannot be read.
+double KiloOctetsProcessus(const char* AChamp) {
+  QFile fichier(QStringLiteral("/proc/self/status"));
+  if (!fichier.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& ligne : fichier.readAll().split('\n'))
+    if (ligne.startsWith(AChamp)) return ligne.mid(static_cast<qsizetype>(strlen(AChamp)) + 1).trimmed().split(' ')[0].toDouble();
+  return 0;
+}
+
+// The peak resident size starts again from the current one.
+void ReinitialiserPicMemoire() {
+  QFile fichier(QStringLiteral("/proc/self/clear_refs"));
+  if (fichier.open(QIODevice::WriteOnly)) fichier.write("5");
+}
+
 void ExporterListe(benchmark::State& AEtat) {
   TListeBenchExport liste;
   qsizetype taille = 0;
+  double pic = 0;
   for (auto _ : AEtat) {
+    AEtat.PauseTiming();
+    QApplication::clipboard()->clear();
+    ReinitialiserPicMemoire();
+    const double avant = KiloOctetsProcessus("VmRSS:");
+    AEtat.ResumeTiming();
     liste.Grille->ExporterCSV(u'\t', nullptr, nullptr, -1, false, true);
+    AEtat.PauseTiming();
+    pic = std::max(pic, KiloOctetsProcessus("VmHWM:") - avant);
     taille = QApplication::clipboard()->text().size();
+    AEtat.ResumeTiming();
   }
   AEtat.counters["caracteres"] = static_cast<double>(taille);
+  // The memory the export takes at its peak over the output's own size (two bytes a character).
+  AEtat.counters["memoire/sortie"] = taille > 0 ? pic * 1024 / (2.0 * static_cast<double>(taille)) : 0;
 }
 BENCHMARK(ExporterListe)->Unit(benchmark::kMillisecond);
 

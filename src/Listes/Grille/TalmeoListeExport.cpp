@@ -31,22 +31,21 @@ QString TTalmeoListe::TexteCelluleDecrite(TypeInfosCell& AInfos) {
 
 class TTalmeoListe::TExportListe {
  public:
-  struct TLigneExportListe {
-    QStringList Items;
-    QStringList FixesDroite;
-    bool Titre = false;
-  };
+  TExportListe(TTalmeoListe& AGrille, QChar ADelimiteur, QObject* ASender, const TSurAccederHintListe& AHint,
+               int32_t ANiveau, bool APressePapiers)
+      : G(AGrille), FDelimiteur(ADelimiteur), FSender(ASender), FHint(AHint), FNiveau(ANiveau),
+        FPressePapiers(APressePapiers) {}
 
-  TExportListe(TTalmeoListe& AGrille, QObject* ASender, const TSurAccederHintListe& AHint, int32_t ANiveau)
-      : G(AGrille), FSender(ASender), FHint(AHint), FNiveau(ANiveau) {}
-
-  std::vector<TLigneExportListe> Lignes;
+  // Each line is written as soon as it is made: the clipboard's text grows alone, without the items of every row.
+  QString Texte;
+  QStringList Lignes;
+  int32_t NombreLignes = 0;
   bool SelectionSeule = false;
 
   void Exporter(bool ASelectionSeule) {
     const bool creation = G.FOrqOptions.Contient(TOrqOption::AvecCreation) && G.FFixedRows > 0;
     FTitres = G.FFixedRows - (creation ? 1 : 0);
-    Lignes.reserve(static_cast<size_t>(std::max(0, G.FRowCount - (creation ? 1 : 0))));
+    if (!FPressePapiers) Lignes.reserve(std::max(0, G.FRowCount - (creation ? 1 : 0)));
     G.CalcDrawInfoXY(FInfo, CoteClientExport, CoteClientExport, 2);
     FIndexe = G.FInterfaceur && G.FInterfaceur->GetIndexAffichage();
     FFixesDroite = static_cast<int32_t>(G.FListe->LargeursColonnesFixesDroite().size());
@@ -58,7 +57,6 @@ class TTalmeoListe::TExportListe {
     if (!SelectionSeule) LignesTitres();
     LignesDonnees();
     if (!SelectionSeule) LignesBas();
-    if (!FModeCellules && FFixesDroite > 0 && !SelectionSeule) PiedsFixesDroite();
   }
 
  private:
@@ -84,6 +82,17 @@ class TTalmeoListe::TExportListe {
     return true;
   }
 
+  void Ecrire(const QStringList& AItems, const QStringList& AFixesDroite, bool ATitre) {
+    QString ligne = LigneExportCSV(AItems, FDelimiteur, AFixesDroite, ATitre);
+    ++NombreLignes;
+    if (FPressePapiers) {
+      Texte += ligne;
+    } else {
+      ligne.chop(2);
+      Lignes.append(ligne);
+    }
+  }
+
   // The painted text of a title cell, empty when the same column showed it in the title row above.
   QString TexteTitre(int32_t ACol, int32_t ARow) {
     G.FMetaCapture.Invalider();
@@ -98,8 +107,7 @@ class TTalmeoListe::TExportListe {
 
   void LignesTitres() {
     for (int32_t r = 0; r < FTitres; ++r) {
-      TLigneExportListe ligne;
-      ligne.Titre = true;
+      TLigneEnCours ligne;
       for (int32_t c = 0; c < G.FColCount;) {
         TAbstractInfoColonneBase* colonne = G.ColonneEn(c);
         TGroupeColonne groupe;
@@ -114,7 +122,7 @@ class TTalmeoListe::TExportListe {
         ++c;
       }
       if (FFixesDroite > 0 && !FModeCellules) ligne.FixesDroite = TitresFixesDroite(r);
-      Lignes.push_back(std::move(ligne));
+      Ecrire(ligne.Items, ligne.FixesDroite, true);
     }
   }
 
@@ -168,10 +176,9 @@ class TTalmeoListe::TExportListe {
       cumul.NumeroArticle = article;
       cumul.Initialized = avecCumul;
       if (!FIndexe && row > FRowDebut) G.FListe->SurAvancer(TListCoord{0, row});
-      TLigneExportListe ligne;
-      ligne.Items = ItemsLigne(row, article, avecCumul ? &cumul : nullptr);
-      if (FFixesDroite > 0 && !FModeCellules) ligne.FixesDroite = TextesFixesDroite(row, article, avecCumul ? &cumul : nullptr);
-      Lignes.push_back(std::move(ligne));
+      const TypeInfoCumul* cumulLigne = avecCumul ? &cumul : nullptr;
+      Ecrire(ItemsLigne(row, article, cumulLigne),
+             FFixesDroite > 0 && !FModeCellules ? TextesFixesDroite(row, article, cumulLigne) : QStringList(), false);
     }
   }
 
@@ -266,9 +273,9 @@ class TTalmeoListe::TExportListe {
 
   void LignesBas() {
     if (FHauteursBas.empty()) return;
-    FPremiereLigneBas = static_cast<int32_t>(Lignes.size());
+    const int32_t pieds = NombrePieds();
     for (int32_t b = 0; b < static_cast<int32_t>(FHauteursBas.size()); ++b) {
-      TLigneExportListe ligne;
+      TLigneEnCours ligne;
       for (int32_t c = 0; c < G.FColCount;) {
         TAbstractInfoColonneBase* colonne = G.ColonneEn(c);
         if (!colonne) {
@@ -289,37 +296,46 @@ class TTalmeoListe::TExportListe {
         for (int32_t k = 1; k < infos.ColSpan && ligne.Items.size() < G.FColCount; ++k) ligne.Items.append(QString());
         c += std::max(1, infos.ColSpan);
       }
-      Lignes.push_back(std::move(ligne));
+      if (b < pieds) ligne.FixesDroite = PiedsFixesDroite(b);
+      Ecrire(ligne.Items, ligne.FixesDroite, false);
     }
   }
 
-  void PiedsFixesDroite() {
-    if (FPremiereLigneBas < 0) return;
+  // Footer cells of the fixed right columns: at most one per fixed bottom row.
+  int32_t NombrePieds() const {
+    if (FModeCellules || FFixesDroite == 0) return 0;
     int32_t pieds = 0;
     for (int32_t k = 0; k < FFixesDroite; ++k) pieds = std::max(pieds, G.FListe->NombreCellulesPiedFixeDroite(k));
-    pieds = std::min(pieds, static_cast<int32_t>(FHauteursBas.size()));
-    const bool creation = G.FOrqOptions.Contient(TOrqOption::AvecCreation);
-    for (int32_t i = 0; i < pieds; ++i) {
-      const int32_t position = FPremiereLigneBas + i;
-      TLigneExportListe& ligne = Lignes[static_cast<size_t>(position)];
-      for (int32_t k = 0; k < FFixesDroite; ++k) {
-        TAbstractInfoColonneBase* colonne = G.FListe->ColonneFixeDroite(k);
-        if (!colonne || i >= G.FListe->NombreCellulesPiedFixeDroite(k)) {
-          ligne.FixesDroite.append(QString());
-          continue;
-        }
-        const int32_t rang = position + (creation ? 1 : 0);
-        ligne.FixesDroite.append(TexteFixe(colonne, rang, 0, [&](TListOrqDrawState& AEtats, TypeInfosCell& AInfos) {
-          return colonne->GetFixedInfosCell(0, TypeFixedCellKind::fckFooter, rang, AEtats, AInfos);
-        }));
-      }
-    }
+    return std::min(pieds, static_cast<int32_t>(FHauteursBas.size()));
   }
 
+  // Their row argument is the line's place in the text, one more with the creation row.
+  QStringList PiedsFixesDroite(int32_t AIndex) {
+    const int32_t rang = NombreLignes + (G.FOrqOptions.Contient(TOrqOption::AvecCreation) ? 1 : 0);
+    QStringList textes;
+    for (int32_t k = 0; k < FFixesDroite; ++k) {
+      TAbstractInfoColonneBase* colonne = G.FListe->ColonneFixeDroite(k);
+      if (!colonne || AIndex >= G.FListe->NombreCellulesPiedFixeDroite(k)) {
+        textes.append(QString());
+        continue;
+      }
+      textes.append(TexteFixe(colonne, rang, 0, [&](TListOrqDrawState& AEtats, TypeInfosCell& AInfos) {
+        return colonne->GetFixedInfosCell(0, TypeFixedCellKind::fckFooter, rang, AEtats, AInfos);
+      }));
+    }
+    return textes;
+  }
+
+  struct TLigneEnCours {
+    QStringList Items, FixesDroite;
+  };
+
   TTalmeoListe& G;
+  QChar FDelimiteur;
   QObject* FSender;
   const TSurAccederHintListe& FHint;
   int32_t FNiveau;
+  bool FPressePapiers;
   TListOrqDrawInfo FInfo;
   int32_t FTitres = 0;
   bool FIndexe = false;
@@ -329,13 +345,12 @@ class TTalmeoListe::TExportListe {
   std::map<int32_t, QString> FTitresPrecedents;
   int32_t FFixesDroite = 0;
   std::vector<int32_t> FHauteursBas;
-  int32_t FPremiereLigneBas = -1;
 };
 
 QStringList TTalmeoListe::ExporterCSV(QChar ADelimiteur, QObject* ASender, const TSurAccederHintListe& ASurAccederHint,
                                       int32_t ANiveau, bool ASelectionSeule, bool APressePapiers) {
   if (static_cast<int32_t>(FColonnesAffichees.size()) != FColCount) return {};
-  TExportListe export_(*this, ASender, ASurAccederHint, ANiveau);
+  TExportListe export_(*this, ADelimiteur, ASender, ASurAccederHint, ANiveau, APressePapiers);
   {
     FListe->DebutOperationLongue();
     DebuterCapture(TModeExport::meCSV);
@@ -345,22 +360,10 @@ QStringList TTalmeoListe::ExporterCSV(QChar ADelimiteur, QObject* ASender, const
     });
     export_.Exporter(ASelectionSeule);
   }
-  QStringList lignes;
-  QString texte;
-  lignes.reserve(static_cast<qsizetype>(export_.Lignes.size()));
-  for (const TExportListe::TLigneExportListe& ligne : export_.Lignes) {
-    QString joint = LigneExportCSV(ligne.Items, ADelimiteur, ligne.FixesDroite, ligne.Titre);
-    if (APressePapiers) {
-      texte += joint;
-    } else {
-      joint.chop(2);
-      lignes.append(joint);
-    }
-  }
-  if (!APressePapiers) return lignes;
+  if (!APressePapiers) return std::move(export_.Lignes);
   const TTexteUtilisateur& message = export_.SelectionSeule ? QzSkinListe_RS_ClipboardCountOk
                                      : ANiveau >= 0        ? QzSkinListe_RS_ClipboardCumul
                                                            : QzSkinListe_RS_ClipboardList;
-  CopierDansPressePapiers(texte, message.Texte());
+  CopierDansPressePapiers(export_.Texte, message.Texte());
   return {};
 }
