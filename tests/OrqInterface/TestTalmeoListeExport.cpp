@@ -5,6 +5,7 @@
 #include "GrilleSelectionEssai.h"
 #include "Dessin/HtmlUtils.h"
 #include "Listes/CanvasExportCSV.h"
+#include "Plateforme/Exceptions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -230,6 +231,19 @@ TEST_F(TalmeoListeExport, IndexationRemplaceOuTermineLaLigne) {
   const QStringList lignes = Exporter();
   EXPECT_EQ(lignes[1], Ligne({"C0.1", "autre", "C2.1", "avant", "C3.1", "C4.1"}));
   EXPECT_EQ(lignes[2], QString());
+}
+
+TEST_F(TalmeoListeExport, UnEvenementQuiEchoueLaisseLaGrilleCommeAvant) {
+  Proprietaire.Indexation = [](int32_t ACol, int32_t ALigne, QString&) -> TypeIndexation {
+    if (ACol == 2 && ALigne == 3) throw Exception(u"refus"_s);
+    return TypeIndexation::idxAjouter;
+  };
+  EXPECT_THROW(Grille->ExporterCSV(u'\t', nullptr, nullptr, -1, false, true), Exception);
+  EXPECT_EQ(Grille->CanvasCapture(), nullptr);
+  EXPECT_EQ(Proprietaire.Restaurations, Proprietaire.Sauvegardes);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("avant"));
+  Proprietaire.Indexation = nullptr;
+  EXPECT_EQ(Exporter().size(), 11);
 }
 
 TEST_F(TalmeoListeExport, ImageSansTexteDonneLeHintDemande) {
