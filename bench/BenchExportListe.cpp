@@ -100,7 +100,8 @@ double KiloOctetsProcessus(const char* AChamp) {
   QFile fichier(QStringLiteral("/proc/self/status"));
   if (!fichier.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& ligne : fichier.readAll().split('\n'))
-    if (ligne.startsWith(AChamp)) return ligne.mid(static_cast<qsizetype>(strlen(AChamp)) + 1).trimmed().split(' ')[0].toDouble();
+    if (ligne.startsWith(AChamp))
+      return ligne.mid(static_cast<qsizetype>(strlen(AChamp)) + 1).trimmed().split(' ')[0].toDouble();
   return 0;
 }
 

@@ -33,9 +33,7 @@ class TProprietaireExport : public TProprietaireSelection {
   std::vector<int32_t> HauteursLignesFixesBas() override { return HauteursBas; }
   bool LigneMasqueeParRecherche(int32_t ARow) override { return Masquees.count(ARow) > 0; }
   int32_t LargeurDisponibleColonnes() override { return Disponible; }
-  std::vector<int32_t> LargeursColonnesFixesDroite() override {
-    return std::vector<int32_t>(FixesDroite.size(), 50);
-  }
+  std::vector<int32_t> LargeursColonnesFixesDroite() override { return std::vector<int32_t>(FixesDroite.size(), 50); }
   TAbstractInfoColonneBase* ColonneFixeDroite(int32_t AIndex) override {
     return AIndex < static_cast<int32_t>(FixesDroite.size()) ? FixesDroite[static_cast<size_t>(AIndex)] : nullptr;
   }
@@ -213,8 +211,9 @@ TEST_F(TalmeoListeExport, FiltreDeNiveauArreteALaFinDesDescriptions) {
     infos.Level = niveau;
     Grille->FInfosLignes.append(infos);
   }
-  EXPECT_EQ(Exporter(false, 1), (QStringList{Ligne({"", "", "", "", ""}), Ligne({"C0.2", "C1.2", "C2.2", "C3.2", "C4.2"}),
-                                             Ligne({"C0.4", "C1.4", "C2.4", "C3.4", "C4.4"})}));
+  EXPECT_EQ(Exporter(false, 1),
+            (QStringList{Ligne({"", "", "", "", ""}), Ligne({"C0.2", "C1.2", "C2.2", "C3.2", "C4.2"}),
+                         Ligne({"C0.4", "C1.4", "C2.4", "C3.4", "C4.4"})}));
 }
 
 TEST_F(TalmeoListeExport, IndexationRemplaceOuTermineLaLigne) {
@@ -330,11 +329,10 @@ TEST_F(TalmeoListeExport, LignesFixesDuBasEtColonnesFixesADroite) {
   droite->TitreLong = QStringLiteral("Droite");
   Proprietaire.FixesDroite = {droite.get()};
   Proprietaire.Pieds = 1;
-  EXPECT_EQ(Exporter(), (QStringList{Ligne({"", "", "", "", "", "Droite"}),
-                                    Ligne({"C0.1", "C1.1", "P1", "C3.1", "C4.1", "D1"}),
-                                    Ligne({"C0.2", "C1.2", "P2", "C3.2", "C4.2", "D2"}),
-                                    Ligne({"", "", "Total 0", "", "", "Pied 3"}),
-                                    Ligne({"", "", "Total 1", "", ""})}));
+  EXPECT_EQ(Exporter(),
+            (QStringList{Ligne({"", "", "", "", "", "Droite"}), Ligne({"C0.1", "C1.1", "P1", "C3.1", "C4.1", "D1"}),
+                         Ligne({"C0.2", "C1.2", "P2", "C3.2", "C4.2", "D2"}),
+                         Ligne({"", "", "Total 0", "", "", "Pied 3"}), Ligne({"", "", "Total 1", "", ""})}));
   // Selected rows carry neither titles, nor fixed bottom lines, but their fixed right texts.
   Grille->SelectionnerLigne(2);
   EXPECT_EQ(Exporter(true), QStringList{Ligne({"C0.2", "C1.2", "P2", "C3.2", "C4.2", "D2"})});
@@ -480,16 +478,16 @@ TEST_F(TalmeoListeExport, HintsEnHtmlALaTailleDeLaGrille) {
   EXPECT_EQ(Grille->TexteHintHtml(QStringLiteral("  \r\n "), aucune, {}), QString());
   const int32_t taille = Grille->TaillePoliceCellule();
   EXPECT_EQ(Grille->TexteHintHtml(QStringLiteral("a < b"), aucune, {}),
-            MarquerTexteHtml(QStringLiteral("<div style=\" font-size: %1pt;\" overrideftsize>a &lt; b</div>")
-                                 .arg(taille),
-                             0));
+            MarquerTexteHtml(
+                QStringLiteral("<div style=\" font-size: %1pt;\" overrideftsize>a &lt; b</div>").arg(taille), 0));
   const QString marque = MarquerTexteHtml(QStringLiteral("<b>gras</b>"), 120);
   int32_t largeur = 0;
   const QString html = Grille->TexteHintHtml(marque, aucune, {});
   EXPECT_TRUE(EstTexteHtml(html));
   EXPECT_TRUE(ExtraireTexteHtml(html, largeur, 0).contains(QStringLiteral("<b>gras</b>")));
   EXPECT_EQ(largeur, 120);
-  EXPECT_TRUE(Grille->TexteHintHtml(QStringLiteral("x"), aucune, {TFontStyle::fsBold}).contains(StyleCssPolice({TFontStyle::fsBold})));
+  EXPECT_TRUE(Grille->TexteHintHtml(QStringLiteral("x"), aucune, {TFontStyle::fsBold})
+                  .contains(StyleCssPolice({TFontStyle::fsBold})));
 }
 
 TEST_F(TalmeoListeExport, FaitsDeLaCelluleEchappesEtHorsColonne) {

@@ -115,8 +115,8 @@ QString TTalmeoListe::TexteCelluleCapture(int32_t ACol, int32_t ARow, const TLis
   } else {
     int32_t largeurSup = 0;
     if (ASurAccederHint)
-      texte = ASurAccederHint(AContexte, ACol + 1, ARow - FFixedRows + 1, colonne ? colonne->Nom : QString(),
-                              largeurSup);
+      texte =
+          ASurAccederHint(AContexte, ACol + 1, ARow - FFixedRows + 1, colonne ? colonne->Nom : QString(), largeurSup);
     if (texte.isEmpty() && AHintTitres) texte = AHintTitres(colonne, ACol, ARow);
   }
   if (texte.isEmpty() && ANoterColonne &&

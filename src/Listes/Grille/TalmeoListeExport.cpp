@@ -33,7 +33,11 @@ class TTalmeoListe::TExportListe {
  public:
   TExportListe(TTalmeoListe& AGrille, QChar ADelimiteur, QObject* ASender, const TSurAccederHintListe& AHint,
                int32_t ANiveau, bool APressePapiers)
-      : G(AGrille), FDelimiteur(ADelimiteur), FSender(ASender), FHint(AHint), FNiveau(ANiveau),
+      : G(AGrille),
+        FDelimiteur(ADelimiteur),
+        FSender(ASender),
+        FHint(AHint),
+        FNiveau(ANiveau),
         FPressePapiers(APressePapiers) {}
 
   // Each line is written as soon as it is made: the clipboard's text grows alone, without the items of every row.
@@ -132,19 +136,23 @@ class TTalmeoListe::TExportListe {
       TAbstractInfoColonneBase* colonne = G.FListe->ColonneFixeDroite(k);
       if (!colonne) continue;
       QString titre = !colonne->TitreLong.isEmpty() ? colonne->TitreLong : colonne->TitreCourt;
-      if (titre.isEmpty()) titre = TexteFixe(colonne, ARow, 18, [&](TListOrqDrawState& AEtats, TypeInfosCell& AInfos) {
-        return colonne->GetTitleInfosCellAtypique(ARow, AEtats, AInfos);
-      });
+      if (titre.isEmpty())
+        titre = TexteFixe(QPoint(G.FColCount + k, ARow), true, [&](TListOrqDrawState& AEtats, TypeInfosCell& AInfos) {
+          return colonne->GetTitleInfosCellAtypique(ARow, AEtats, AInfos);
+        });
       titres.append(titre);
     }
     return titres;
   }
 
-  // A fixed cell's item: the described text when its column describes it, else empty.
+  // A fixed cell's item: the described text when its column describes it, else empty. The column gets an empty
+  // description at the cell's position; a title cell's states start fixed and not editable.
   template <class TDemande>
-  QString TexteFixe(TAbstractInfoColonneBase*, int32_t, int32_t, TDemande ADemande) {
+  QString TexteFixe(const QPoint& APosition, bool ATitre, TDemande ADemande) {
     TypeInfosCell infos;
+    infos.DefaultInfoCell(TRect(), APosition);
     TListOrqDrawState etats;
+    if (ATitre) etats = TListOrqDrawState{TOrqDrawState::gdFixed, TOrqDrawState::gdNotEditable};
     return ADemande(etats, infos) ? G.TexteCelluleDecrite(infos) : QString();
   }
 
@@ -264,9 +272,10 @@ class TTalmeoListe::TExportListe {
         textes.append(infos.Initialized() ? G.TexteCelluleDecrite(infos) : cumul.Texte);
         continue;
       }
-      textes.append(TexteFixe(colonne, ARow, 0, [&](TListOrqDrawState& AEtats, TypeInfosCell& AInfos) {
-        return colonne->GetFixedInfosCell(AArticle, TypeFixedCellKind::fckFixedRightCol, ARow, AEtats, AInfos);
-      }));
+      textes.append(
+          TexteFixe(QPoint(G.FColCount + k, ARow), false, [&](TListOrqDrawState& AEtats, TypeInfosCell& AInfos) {
+            return colonne->GetFixedInfosCell(AArticle, TypeFixedCellKind::fckFixedRightCol, ARow, AEtats, AInfos);
+          }));
     }
     return textes;
   }
@@ -319,9 +328,10 @@ class TTalmeoListe::TExportListe {
         textes.append(QString());
         continue;
       }
-      textes.append(TexteFixe(colonne, rang, 0, [&](TListOrqDrawState& AEtats, TypeInfosCell& AInfos) {
-        return colonne->GetFixedInfosCell(0, TypeFixedCellKind::fckFooter, rang, AEtats, AInfos);
-      }));
+      textes.append(
+          TexteFixe(QPoint(G.FColCount + k, rang), false, [&](TListOrqDrawState& AEtats, TypeInfosCell& AInfos) {
+            return colonne->GetFixedInfosCell(0, TypeFixedCellKind::fckFooter, rang, AEtats, AInfos);
+          }));
     }
     return textes;
   }
@@ -362,8 +372,8 @@ QStringList TTalmeoListe::ExporterCSV(QChar ADelimiteur, QObject* ASender, const
   }
   if (!APressePapiers) return std::move(export_.Lignes);
   const TTexteUtilisateur& message = export_.SelectionSeule ? QzSkinListe_RS_ClipboardCountOk
-                                     : ANiveau >= 0        ? QzSkinListe_RS_ClipboardCumul
-                                                           : QzSkinListe_RS_ClipboardList;
+                                     : ANiveau >= 0         ? QzSkinListe_RS_ClipboardCumul
+                                                            : QzSkinListe_RS_ClipboardList;
   CopierDansPressePapiers(export_.Texte, message.Texte());
   return {};
 }

@@ -13,11 +13,11 @@
 namespace {
 
 QString NomTypeDrawCellHint(TypeDrawCell AGenre) {
-  static const char* const noms[] = {"dwDefault", "dwTexte",      "dwNombre", "dwCurrency", "dwDate",
-                                     "dwPeriode", "dwTime",       "dwImage",  "dwShapeTxt", "dwVornFont",
-                                     "dwHtml",    "dwDuree",      "dwCoche",  "dwValTexte", "dwCustom",
-                                     "dwTel",     "dwMail",       "dwLink",   "dwDrawCtrl", "dwNote",
-                                     "dwNoteBareme", "dwCoeff",   "dwBareme", "dwBonus",    "dwSplittedCell"};
+  static const char* const noms[] = {"dwDefault",    "dwTexte", "dwNombre", "dwCurrency", "dwDate",
+                                     "dwPeriode",    "dwTime",  "dwImage",  "dwShapeTxt", "dwVornFont",
+                                     "dwHtml",       "dwDuree", "dwCoche",  "dwValTexte", "dwCustom",
+                                     "dwTel",        "dwMail",  "dwLink",   "dwDrawCtrl", "dwNote",
+                                     "dwNoteBareme", "dwCoeff", "dwBareme", "dwBonus",    "dwSplittedCell"};
   const auto i = static_cast<size_t>(AGenre);
   return i < std::size(noms) ? QString::fromLatin1(noms[i]) : QString::number(i);
 }
@@ -29,8 +29,8 @@ QString NomDessinCumulHint(TypeDessinCumul AGenre) {
 }
 
 QString NomFormeHint(TypeCharShape AForme) {
-  static const char* const noms[] = {"csInvalid", "csRect",     "csFixedRect", "csRoundRect", "csLosange", "csCircle",
-                                     "csTriangle", "csFicheT",  "csPentagon",  "csHexagon",   "csOctogon"};
+  static const char* const noms[] = {"csInvalid",  "csRect",   "csFixedRect", "csRoundRect", "csLosange", "csCircle",
+                                     "csTriangle", "csFicheT", "csPentagon",  "csHexagon",   "csOctogon"};
   const auto i = static_cast<size_t>(AForme);
   return i < std::size(noms) ? QString::fromLatin1(noms[i]) : QString::number(i);
 }
@@ -53,8 +53,9 @@ QString DescriptionGlypheHint(const TypeInfoChar& AInfoChar) {
 class TTableFaitsHint {
  public:
   void Section(const QString& ATitre) {
-    FHtml += QStringLiteral("<tr><th colspan=\"2\" style=\"font-weight: bold; background-color: gray; color: "
-                            "white;\">%1</th></tr>")
+    FHtml += QStringLiteral(
+                 "<tr><th colspan=\"2\" style=\"font-weight: bold; background-color: gray; color: "
+                 "white;\">%1</th></tr>")
                  .arg(EchapperHtml(ATitre));
   }
   // ANomHtml is the system's own markup; AValeur is escaped.
@@ -166,11 +167,10 @@ void TTalmeoListe::AjouterInfosDebugHint(QString& AResultat, const QString& AHin
       table.Section(QStringLiteral("Info Cells"));
       table.Fait(QStringLiteral("TypeInfoCell"), NomTypeDrawCellHint(infos.FDrawCell));
       table.Fait(QStringLiteral("ToString"), infos.ToString(TypeInfoCellExport::iceDefault));
-      const std::pair<const char*, QList<TElementInfo>> elements[] = {
-          {"ElementInfo", {infos.FSingleElementInfo}},
-          {"EltsInfosLeft", infos.FLeftElementInfos},
-          {"EltsInfosCenter", infos.FCenterElementInfos},
-          {"EltsInfosRight", infos.FRightElementInfos}};
+      const std::pair<const char*, QList<TElementInfo>> elements[] = {{"ElementInfo", {infos.FSingleElementInfo}},
+                                                                      {"EltsInfosLeft", infos.FLeftElementInfos},
+                                                                      {"EltsInfosCenter", infos.FCenterElementInfos},
+                                                                      {"EltsInfosRight", infos.FRightElementInfos}};
       for (const auto& [nom, liste] : elements) {
         const QString texte = TexteElementsInfos(liste);
         if (!texte.isEmpty()) table.Fait(QString::fromLatin1(nom), texte);
