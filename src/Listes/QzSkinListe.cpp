@@ -98,6 +98,7 @@ TQzCustomSkinListe::TQzCustomSkinListe(QWidget* AParent)
   OuvrirRecherche = [this] { OuvrirRechercheLignes(); };
   DeployerNiveau = [this](int32_t ANiveau) { FGrille->DeployerNiveau(ANiveau); };
   ToutDeployerLignes = [this](bool ADeployer) { FGrille->ToutDeployerLignes(ADeployer); };
+  InstallerCopiesListe();
   Realigner();
 }
 

@@ -194,9 +194,9 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   TQzSkinListeBoutonImage* AjouterBoutonAscenseur(bool AVertical, int32_t APosition);
 
   // Wait indicator of the grid's long walks: the start is recorded first, then each row is reported.
-  void DebutOperationLongue();
-  void AfficherSablier(double APremier, double ADernier, double ACourant);
-  void MasquerSablier();
+  void DebutOperationLongue() override;
+  void AfficherSablier(double APremier, double ADernier, double ACourant) override;
+  void MasquerSablier() override;
   THourglass* Sablier() const;
 
   int32_t LargeurAscenseurVertical() const { return FLargeurAscenseurV; }
@@ -319,6 +319,29 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   int32_t ColonneTri(int32_t ANiveau) override;
   int32_t SensTri(int32_t ANiveau) override;
 
+  // ---- Copies, measures and exports (QzSkinListeCopie.cpp)
+  // The width of a column (ACol: grid column): the handler may set AColWidth, or refuse any width.
+  using TCalcColWidthEvent = std::function<void(QObject* ASender, int32_t ACol, int32_t& AColWidth, bool& AAccept)>;
+  TCalcColWidthEvent OnCalcColWidth;
+  // The hint of a cell painted without text (column and data row counted from 1).
+  TSurAccederHintListe SurAccederHint;
+  // Asked before each exported cell: an extra or replacing text, or the end of the row.
+  using TIndexationLigneEvent = std::function<void(TTalmeoListe* ASender, int32_t ACol, int32_t ARow,
+                                                   TypeIndexation& AGenre, QString& ATexte)>;
+  TIndexationLigneEvent OnIndexationLigne;
+  // The list, or its selection, to the clipboard; one grouping level's rows (-1: every row).
+  void CopierListeDansPressePapiers(bool ASelectionSeule);
+  void CopierLignesDansPressePapiers(int32_t ANiveau);
+  // The rows as lines of blank-separated items for the search box (no hint, every level, clipboard left alone).
+  QStringList LignesIndexRechercheCSV();
+  bool SurCalculLargeurColonne(int32_t ACol, int32_t& ALargeur) override;
+  TypeIndexation SurIndexationLigne(int32_t ACol, int32_t ALigne, QString& ATexte) override;
+  void AfficherMessageTemporaire(const QString& ATexte, int32_t ADuree) override;
+  bool MessageTemporaireVisible() override { return ToastVisible(); }
+  void MasquerMessageTemporaire() override { MasquerToast(); }
+  int32_t LargeurDisponibleColonnes() override { return width() - LargeurHorsColonnes(); }
+  int32_t NombreCellulesPiedFixeDroite(int32_t AIndex) override;
+
  protected:
   void paintEvent(QPaintEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
@@ -363,6 +386,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   };
   std::unique_ptr<TRechercheLignes, TLiberationRecherche> FRechercheLignes;
   void CreerRechercheLignes();
+  // The copy functions and Ctrl+C, Ctrl+Shift+C released in the grid.
+  void InstallerCopiesListe();
   void PlacerRecherche();
 };
 

@@ -162,7 +162,10 @@ class TQzCustomSkinListe::TRechercheLignes : public QObject {
     IPtr<IInterfaceurListe> interfaceur = grille->Interfaceur();
     if (interfaceur && interfaceur->GetAvecArborescence() && FListe->ToutDeployerLignes)
       FListe->ToutDeployerLignes(true);
-    const QStringList lignes = LignesIndexRecherche(*grille);
+    // The index reads a line per grid row: when rows gave no line (hidden ones), it reads the cells one by one.
+    const bool avecCreation = grille->OrqOptions().Contient(TOrqOption::AvecCreation) && grille->FixedRows() > 0;
+    QStringList lignes = FListe->LignesIndexRechercheCSV();
+    if (lignes.size() != grille->RowCount() - (avecCreation ? 1 : 0)) lignes = LignesIndexRecherche(*grille);
     if (lignes.isEmpty()) return false;
     if (!FPanneau) Creer();
     FMasquees.clear();

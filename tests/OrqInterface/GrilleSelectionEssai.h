@@ -74,7 +74,9 @@ class TGrilleSelection : public TTalmeoListe {
   }
 };
 
-class FixtureGrilleSelection : public FixtureDessin {
+// AProprietaire: the owner's class, a TProprietaireSelection that may record more.
+template <class TProprietaire>
+class FixtureGrilleSelectionDe : public FixtureDessin {
  protected:
   void SetUp() override {
     FixtureDessin::SetUp();
@@ -111,10 +113,11 @@ class FixtureGrilleSelection : public FixtureDessin {
   std::vector<int32_t> Lignes() const { return Grille->FLignesSelectionnees; }
   std::vector<TListCoord> Cellules() const { return Grille->FCellulesSelectionnees.Cellules(); }
 
-  TProprietaireSelection Proprietaire;
+  TProprietaire Proprietaire;
   std::unique_ptr<TGrilleSelection> Grille;
   std::vector<std::unique_ptr<TColonneSelection>> Colonnes;
 };
+using FixtureGrilleSelection = FixtureGrilleSelectionDe<TProprietaireSelection>;
 
 struct TypeLigneSelection {
   QString Nom;
@@ -159,6 +162,18 @@ class TTableSelection : public TXiTableAffListe<TypeLigneSelection> {
     std::vector<uint32_t> r;
     for (int32_t i = 1; i <= NombreLignesAffichees(); ++i) r.push_back(NumeroArticleLigne(i));
     return r;
+  }
+};
+
+// Every row's level is its depth; rows with children are grouping rows of a three-level list.
+class TTableTroisNiveaux : public TTableSelection {
+ public:
+  void RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero, const TypeLigneSelection& A) override {
+    int32_t niveau = 1;
+    for (uint32_t p = A.Pere; p; p = Article(p).Pere) ++niveau;
+    AInfos.CreateLevel(A.Deploye, niveau, 3, TypeDessinCumul::dcLigne);
+    AInfos.OptionsCumul.Inclure(TypeOptionCumul::ocSelectionnable);
+    AInfos.NumeroArticle = ANumero;
   }
 };
 

@@ -14,18 +14,6 @@ using namespace GrilleSelectionEssaiNs;
 
 namespace {
 
-// Every row's level is its depth; rows with children are grouping rows of a three-level list.
-class TTableTroisNiveaux : public TTableSelection {
- public:
-  void RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero, const TypeLigneSelection& A) override {
-    int32_t niveau = 1;
-    for (uint32_t p = A.Pere; p; p = Article(p).Pere) ++niveau;
-    AInfos.CreateLevel(A.Deploye, niveau, 3, TypeDessinCumul::dcLigne);
-    AInfos.OptionsCumul.Inclure(TypeOptionCumul::ocSelectionnable);
-    AInfos.NumeroArticle = ANumero;
-  }
-};
-
 class TalmeoListeNiveaux : public FixtureGrilleSelection {
  protected:
   void SetUp() override {

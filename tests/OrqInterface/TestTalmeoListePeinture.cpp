@@ -186,6 +186,7 @@ TEST_F(TalmeoListePeinture, LesSourcesDeBulleSuiventLeurOrdre) {
   EXPECT_TRUE(EstTexteHtml(espion));
   EXPECT_TRUE(espion.contains(u"<p>cellule</p><b><u>Liste des proc peinture</b></u><ol><li>DrawStdCell</li></ol>"_s))
       << espion.toStdString();
+  EXPECT_TRUE(espion.contains(u"<td>Coord</td><td>Col 1, Row 2</td>"_s)) << "the spy adds the cell's facts";
 
   Grille->AjouterZoneHint(u"texte"_s, c, false);
   Grille->AjouterZoneHint(u"picto"_s, TRect{c.Left, c.Top, c.Left + 10, c.Top + 10}, true);
@@ -196,7 +197,7 @@ TEST_F(TalmeoListePeinture, LesSourcesDeBulleSuiventLeurOrdre) {
   Grille->AjouterZoneHint(u"au-dela"_s, TRect{Grille->width() - 4, c.Top, Grille->width() + 50, c.Bottom}, true);
   EXPECT_NE(bulle(QPoint(Grille->width() + 10, c.Top + 2)), u"au-dela"_s);
   Grille->HintControle = u"controle"_s;
-  EXPECT_EQ(bulle(p), u"controle"_s);
+  EXPECT_EQ(bulle(p), Grille->TexteHintHtml(u"controle"_s, InitialiserCouleurs(), {}));
   Grille->HintControle.clear();
   Grille->ViderZonesHint();
 

@@ -11,6 +11,7 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Objets/ObjetInterfacable.h"
 
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -100,6 +101,9 @@ TTalmeoListe::TTalmeoListe(TProprietaireTalmeoListe* AListe, QWidget* AParent)
 }
 
 TTalmeoListe::~TTalmeoListe() {
+  FDestructionGrille = true;
+  FermerMessageTemporaire();
+  TerminerCapture();
   ViderDocumentsHtmlPeints();
   // Saved while the sort of the display table can still be read.
   try {
@@ -946,7 +950,7 @@ void TTalmeoListe::ChangerTaille(int32_t ANewColCount, int32_t ANewRowCount, boo
     if (!FColWidths.empty()) MettreAJourExtents(FColWidths, ANewColCount, FDefaultColWidth);
     if (!FRowHeights.empty()) MettreAJourExtents(FRowHeights, ANewRowCount, FDefaultRowHeight);
     Invalider();
-    FListe->Agencer();
+    TailleChangee(ancienCol, ancienRow);
     if (ANewRowCount != ancienRow) {
       FListe->RowCountChanged();
       if (FInterfaceur && FInterfaceur->AvecSelectionParReference()) FInterfaceur->RestaurerSelection();
@@ -1208,6 +1212,15 @@ bool TTalmeoListe::event(QEvent* AEvent) {
       break;
     }
     case QEvent::ToolTip: return TraiterHint(static_cast<QHelpEvent*>(AEvent));
+    // The panel's transient message goes at every press; a double click on a title border fits the column.
+    case QEvent::MouseButtonPress: FermerMessageTemporaire(); break;
+    case QEvent::MouseButtonDblClick:
+      if (DoubleClicBordure(static_cast<QMouseEvent*>(AEvent)->position().toPoint())) return true;
+      break;
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+      ControleChange(static_cast<QChildEvent*>(AEvent)->child(), AEvent->type() == QEvent::ChildAdded);
+      break;
     case QEvent::ScreenChangeInternal:
       SuivreEcran();
       if (screen()) VerifierPPI(qRound(screen()->logicalDotsPerInchY()));
@@ -1221,12 +1234,18 @@ bool TTalmeoListe::TraiterHint(QHelpEvent* AEvent) {
   const QPoint point = AEvent->pos();
   bool delaiInchange = false;
   QString texte = HintHtmlAuPoint(point);
-  if (texte.isEmpty()) texte = HintControleDessine(point, CadranDuPoint(point));
+  if (texte.isEmpty()) {
+    texte = HintControleDessine(point, CadranDuPoint(point));
+    if (!texte.isEmpty()) texte = TexteHintHtml(texte, InitialiserCouleurs(), {});
+  }
   if (texte.isEmpty()) texte = HintZoneAuPoint(point);
   if (texte.isEmpty()) texte = HintCelluleAuPoint(point, delaiInchange);
   for (size_t i = 0; texte.isEmpty() && !delaiInchange && i < FSourcesHint.size(); ++i)
     texte = FSourcesHint[i](point);
-  if (FTraceActive && !delaiInchange) texte = AjouterProceduresPeinture(point, texte);
+  if (FTraceActive && !delaiInchange) {
+    texte = AjouterProceduresPeinture(point, texte);
+    AjouterInfosDebugHint(texte, texte, point.x(), point.y());
+  }
   FDernierHint = texte;
   if (!delaiInchange) FDelaiReaffichageHint = texte.isEmpty() ? 0 : 400;
   if (texte.isEmpty()) {

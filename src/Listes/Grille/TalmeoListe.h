@@ -38,6 +38,8 @@
 class TAbstractInfoColonneBase;
 struct IPersistanceColonnes;
 class TCanvasExportCSV;
+struct TColorsArray;
+enum class TModeExport : uint8_t;
 class TGestionControlesListe;
 class THtmlContent;
 class THtmlDocument;
@@ -54,6 +56,18 @@ ORQ_TEXTE(QzSkinListe_RS_ErrorLong, "Erreur")
 ORQ_TEXTE(QzSkinListe_RS_ErrorShort, "X")
 ORQ_TEXTE(QzSkinListe_RS_ParametresHint, "Ouvrir les paramètres")
 ORQ_TEXTE(QzSkinListe_RS_PopupHint, "Afficher les options")
+ORQ_TEXTE(QzSkinListe_RS_ClipboardCountOk, "La sélection a été copiée dans le presse-papiers")
+ORQ_TEXTE(QzSkinListe_RS_ClipboardCumul, "Les lignes ont été copiées dans le presse-papiers")
+ORQ_TEXTE(QzSkinListe_RS_ClipboardList, "La liste a été copiée dans le presse-papiers")
+
+// The answer of the panel's indexing event, asked before each exported cell: its text (when not empty) is an
+// extra item before the cell's own, replaces the cell, or ends the row there.
+enum class TypeIndexation : uint8_t { idxAjouter, idxRemplacerCellule, idxRemplacerLigne };
+
+// The panel's hint of a cell painted without text: the column counted from 1, the data row counted from 1, the
+// column's name and a width the hint may ask to add.
+using TSurAccederHintListe = std::function<QString(QObject* ASender, int32_t AColonne, int32_t ALigne,
+                                                   const QString& ANomCol, int32_t& ALargeurSup)>;
 
 // The panel that owns a grid: its relays and the requests that guard editing. Every request allows the action
 // unless the panel answers otherwise; every relay does nothing unless the panel overrides it.
@@ -93,6 +107,25 @@ class TProprietaireTalmeoListe {
   virtual void DonnerHintCellule(const QPoint& /*APoint*/, QString& /*AHint*/) {}
   // The rectangle of a cell's custom edit, which the panel may change.
   virtual void SurEditCustomRect(int32_t /*ACol*/, int32_t /*ARow*/, TRect& /*ARect*/) {}
+
+  // Measures, exports and copies of the grid. The panel's width event may give a column's width (ALargeur > 0)
+  // or refuse any (False). Its indexing event is asked before each exported cell.
+  virtual bool SurCalculLargeurColonne(int32_t /*ACol*/, int32_t& /*ALargeur*/) { return true; }
+  virtual TypeIndexation SurIndexationLigne(int32_t /*ACol*/, int32_t /*ALigne*/, QString& /*ATexte*/) {
+    return TypeIndexation::idxAjouter;
+  }
+  // The wait indicator of the walks over every row: the start, each row, the end.
+  virtual void DebutOperationLongue() {}
+  virtual void AfficherSablier(double /*APremier*/, double /*ADernier*/, double /*ACourant*/) {}
+  virtual void MasquerSablier() {}
+  // The panel's transient message (the copies' confirmation).
+  virtual void AfficherMessageTemporaire(const QString& /*ATexte*/, int32_t /*ADuree*/) {}
+  virtual bool MessageTemporaireVisible() { return false; }
+  virtual void MasquerMessageTemporaire() {}
+  // The width the panel leaves to the grid's columns; negative for the grid's own width.
+  virtual int32_t LargeurDisponibleColonnes() { return -1; }
+  // How many footer cells the fixed right column AIndex has.
+  virtual int32_t NombreCellulesPiedFixeDroite(int32_t /*AIndex*/) { return 0; }
 
   // Search box.
   virtual bool RechercheActive() { return false; }
@@ -242,8 +275,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   virtual bool AccepteTouche(int AKey, Qt::KeyboardModifiers AShift);
   // The click handling of the mouse; its Part gives it its body.
   virtual void Cliquer() {}
-  // Fits the width of the column being sized; the column operations give it its body.
-  virtual void AjusterLargeurColonne() {}
+  // Fits the width of the column whose title border was double-clicked.
+  virtual void AjusterLargeurColonne() { AjusterLargeurColonne(FColonneAAjuster, true); }
 
   // Properties.
   int32_t ColCount() const { return FColCount; }
@@ -529,6 +562,61 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
                                   const QString& ATexte, const QString& ATexteCourt);
   // Measuring widths for the column sizing (the capture canvas in its size mode).
   bool MesureTailles() const;
+
+  // ---- Capture of painted cells (TalmeoListeCapture.cpp). While a capture is open its canvas stands for the
+  // grid's: the painting procedures record texts, HTML and pictures in it instead of drawing. One at a time.
+  TCanvasExportCSV* DebuterCapture(TModeExport AMode);
+  void TerminerCapture();
+  void PreparerCelluleCapture(const TRect& ARect);
+  void EtendreRectCapture(const TRect& ARect);
+  int32_t LargeurCapture() const;
+  const QImage* GraphiqueCapture() const;
+  QString TexteCapture() const;
+  bool CaptureTaille() const;
+  bool CaptureInfosCellule() const;
+  // The title hint of a column for a title cell painted without text.
+  using TTitreHintCapture = std::function<QString(TAbstractInfoColonneBase* AColonne, int32_t ACol, int32_t ARow)>;
+  // The export text of a cell painted on the open capture. Painted without text, the cell takes, when the caller
+  // gives hints, AHintTitres (or the column's title hint) on a title row, ASurAccederHint then AHintTitres on a
+  // data row; still empty, its column is noted once in ANoterColonne.
+  QString TexteCelluleCapture(int32_t ACol, int32_t ARow, const TListOrqDrawInfo& ADrawInfo, TMetaInfosCell& AMeta,
+                              QObject* AContexte, const TTitreHintCapture& AHintTitres,
+                              const TSurAccederHintListe& ASurAccederHint, std::vector<int32_t>* ANoterColonne);
+  // The width column ACol needs, 0 when refused or outside the grid; set as its width with AAppliquer.
+  int32_t AjusterLargeurColonne(int32_t ACol, bool AAppliquer);
+  int32_t LimitesLargeurColonne(int32_t ACol, int32_t ALargeur);
+  // The descriptions of every cell of a column, title rows included (AMode 1: texts and HTML collected).
+  void CollecterInfosColonne(int32_t ACol, int32_t AMode);
+  const QList<TypeInfosCell>& InfosColonneCollectees() const { return FInfosColonneCollectees; }
+  // ATexte to the clipboard and AMessage shown by the panel for a moment; nothing for an empty text.
+  void CopierDansPressePapiers(const QString& ATexte, const QString& AMessage);
+  void FermerMessageTemporaire();
+
+  // ---- Export as lines of delimited items (TalmeoListeExport.cpp). ANiveau -1 for every row, else the rows of
+  // that level in FInfosLignes. With APressePapiers the text goes to the clipboard and nothing is returned.
+  QStringList ExporterCSV(QChar ADelimiteur, QObject* ASender, const TSurAccederHintListe& ASurAccederHint,
+                          int32_t ANiveau, bool ASelectionSeule, bool APressePapiers);
+  // One description per grid row from row 0, whose Level filters an export by level; may be shorter.
+  QList<TypeInfosCell> FInfosLignes;
+
+  // ---- Hints as HTML at the grid's font size (TalmeoListeHints.cpp)
+  QString TexteHintHtml(const QString& ATexte, const TColorsArray& ACouleurs, TFontStyles AStyles) const;
+  QString TexteHintHtmlLargeur(const QString& AHtml, const TColorsArray& ACouleurs, TFontStyles AStyles,
+                               int32_t ALargeur) const;
+  // AHint followed by the developer's table of the facts of the cell under (X, Y).
+  void AjouterInfosDebugHint(QString& AResultat, const QString& AHint, int32_t X, int32_t Y);
+  QString TexteElementsInfos(const QList<TElementInfo>& AElements) const;
+
+  // ---- Services to the panel (TalmeoListeCapture.cpp)
+  QStringList GetNomsColonnesAffichees() const;
+  // The grid holds child windows other than the drop-down list of its in-cell combo boxes.
+  bool AvecFenetresEnfants() const { return FAvecFenetresEnfants; }
+  void ControleChange(QObject* AControle, bool AInsertion);
+  void SetListeDeroulanteCombos(QWidget* AListe) { FListeDeroulanteCombos = AListe; }
+  // The fixed bottom cells of a column join its measured width; ALargeurDisponible bounds an applied width.
+  void LargeurFixedBottom(const TListOrqDrawInfo& ADrawInfo, TAbstractInfoColonneBase* AColonne, int32_t ACol,
+                          int32_t& ALargeurMax, int32_t& ALargeurDisponible);
+  void TailleChangee(int32_t AAncienColCount, int32_t AAncienRowCount);
 
   // HTML cells.
   TRect DrawStdHTML(const TRect& ARect, const QString& ATexte, TListOrqDrawState AEtats, bool AFondTransparent);
@@ -1102,6 +1190,23 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   int32_t FColonneDeplacee = -1, FCibleDeplacement = -1;
   TRect FRectCadre;
   TMetaInfosCell FMetaCapture;
+  // The capture opened by DebuterCapture (owned), the column a border double click fits, the collected cells.
+  TCanvasExportCSV* FCaptureOuverte = nullptr;
+  TCanvasExportCSV* FCapturePrecedente = nullptr;
+  int32_t LargeurTexteModele(TAbstractInfoColonneBase& AColonne);
+  bool CouverteParFusion(int32_t ACol, int32_t ARow);
+  bool FixedBottomCouverteParFusion(int32_t ACol, int32_t AIndex);
+  int32_t MesurerLargeurPeinte(int32_t ACol, int32_t& ALargeurDisponible);
+  class TExportListe;
+  friend class TExportListe;
+  QString TexteCelluleDecrite(TypeInfosCell& AInfos);
+  int32_t FColonneAAjuster = -1;
+  QList<TypeInfosCell> FInfosColonneCollectees;
+  bool FAvecFenetresEnfants = false;
+  QPointer<QWidget> FListeDeroulanteCombos;
+  bool FDestructionGrille = false;
+  // A double click on a title border fits that column.
+  bool DoubleClicBordure(const QPoint& APoint);
   // The canvas of the paint in progress, else a canvas of the grid's own for measures.
   ICanvas& CanvasCourantOuMesure();
   QImage FImageMesure;

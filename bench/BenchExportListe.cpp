@@ -1,0 +1,159 @@
+// The export of a list of 100,000 rows × 10 columns (texts, numbers, dates, checks, HTML, one column painted by
+// itself) to the clipboard text, beside a plain QTextStream writer of the same item strings with the same quoting
+// and line ends (the floor). Target: within 3 × the floor. The export also formats its numbers and dates and fills
+// a cell description per cell, which the floor, given the finished strings, does not.
+
+#include "ApplicationGraphique.h"
+#include "Listes/Grille/TalmeoListe.h"
+#include "Listes/Grille/TypeInfoColonne.h"
+#include "Texte/DateFormat.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QTextStream>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t NombreLignesExport = 100000;
+constexpr int32_t NombreColonnesExport = 10;
+
+class TProprietaireBenchExport : public TProprietaireTalmeoListe {};
+
+// Column kinds: 0, 5 text; 1, 6 number; 2 date; 3 check; 4 HTML; 7, 8 text; 9 painted by the column.
+class TColonneBenchExport : public TAbstractInfoColonneBase {
+ public:
+  TColonneBenchExport(TTalmeoListe* AGrille, int32_t AGenre) : FGrille(AGrille), FGenre(AGenre) {}
+  bool GetInfosCell(uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) override {
+    switch (FGenre) {
+      case 1:
+      case 6: AInfos.CreateNombre(AArticle * 1.25, 2, TypeAffichageZero::azVide, true); return true;
+      case 2: AInfos.CreateDate(45000 + AArticle % 3000, TypeDateTimeFormat{dfAnnee4Digits}, 0); return true;
+      case 3:
+        AInfos.CreateCoche(AArticle % 2 ? TypeCocheSelec::csCocheVerteAvecCadre : TypeCocheSelec::csCocheVideAvecCadre,
+                           false);
+        return true;
+      case 4: AInfos.CreateHtmlStd(QStringLiteral("<b>Salle</b> %1").arg(AArticle % 400)); return true;
+      case 9: return false;
+      default:
+        AInfos.CreateStd(QStringLiteral("Élève %1, classe \"%2\"").arg(AArticle).arg(AArticle % 30),
+                         TAlignment::taLeftJustify, {});
+        return true;
+    }
+  }
+  void DessinerCellule(int32_t, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override {
+    FGrille->DrawStdCell(ARect, QStringLiteral("Peint %1").arg(ARow), AEtats);
+  }
+
+ private:
+  TTalmeoListe* FGrille;
+  int32_t FGenre;
+};
+
+// Articles are the data rows' numbers.
+class TGrilleBenchExport : public TTalmeoListe {
+ public:
+  using TTalmeoListe::TTalmeoListe;
+  bool ArticleDeLigne(int32_t ARow, uint32_t& AArticle) const override {
+    AArticle = ARow >= FixedRows() && ARow < RowCount() ? static_cast<uint32_t>(ARow - FixedRows() + 1) : 0;
+    return AArticle != 0;
+  }
+};
+
+struct TListeBenchExport {
+  TProprietaireBenchExport Proprietaire;
+  std::unique_ptr<TGrilleBenchExport> Grille;
+  std::vector<std::unique_ptr<TColonneBenchExport>> Colonnes;
+
+  TListeBenchExport() {
+    ApplicationGraphique<QApplication>();
+    Grille = std::make_unique<TGrilleBenchExport>(&Proprietaire);
+    Grille->SetDefaultRowHeight(20);
+    Grille->SetFixedCols(0);
+    Grille->SetColCount(NombreColonnesExport);
+    Grille->SetRowCount(NombreLignesExport + 1);
+    Grille->resize(800, 600);
+    for (int32_t i = 0; i < NombreColonnesExport; ++i) {
+      Colonnes.push_back(CreerUnique<TColonneBenchExport>(Grille.get(), i));
+      Grille->FColonnesAffichees.push_back(Colonnes.back().get());
+    }
+  }
+};
+
+QString ItemBenchExport(const QString& AItem) {
+  for (const QChar c : AItem)
+    if (c.unicode() < 32 || c == u'"' || c == u'\t') {
+      QString texte = AItem;
+      texte.replace(u'"', QStringLiteral("\"\""));
+      return u'"' + texte + u'"';
+    }
+  return AItem;
+}
+
+// A field of /proc/self/status in kilobytes (VmRSS, VmHWM); 0 when it cannot be read.
+double KiloOctetsProcessus(const char* AChamp) {
+  QFile fichier(QStringLiteral("/proc/self/status"));
+  if (!fichier.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& ligne : fichier.readAll().split('\n'))
+    if (ligne.startsWith(AChamp))
+      return ligne.mid(static_cast<qsizetype>(strlen(AChamp)) + 1).trimmed().split(' ')[0].toDouble();
+  return 0;
+}
+
+// The peak resident size starts again from the current one.
+void ReinitialiserPicMemoire() {
+  QFile fichier(QStringLiteral("/proc/self/clear_refs"));
+  if (fichier.open(QIODevice::WriteOnly)) fichier.write("5");
+}
+
+void ExporterListe(benchmark::State& AEtat) {
+  TListeBenchExport liste;
+  qsizetype taille = 0;
+  double pic = 0;
+  for (auto _ : AEtat) {
+    AEtat.PauseTiming();
+    QApplication::clipboard()->clear();
+    ReinitialiserPicMemoire();
+    const double avant = KiloOctetsProcessus("VmRSS:");
+    AEtat.ResumeTiming();
+    liste.Grille->ExporterCSV(u'\t', nullptr, nullptr, -1, false, true);
+    AEtat.PauseTiming();
+    pic = std::max(pic, KiloOctetsProcessus("VmHWM:") - avant);
+    taille = QApplication::clipboard()->text().size();
+    AEtat.ResumeTiming();
+  }
+  AEtat.counters["caracteres"] = static_cast<double>(taille);
+  // The memory the export takes at its peak over the output's own size (two bytes a character).
+  AEtat.counters["memoire/sortie"] = taille > 0 ? pic * 1024 / (2.0 * static_cast<double>(taille)) : 0;
+}
+BENCHMARK(ExporterListe)->Unit(benchmark::kMillisecond);
+
+void PlancherExporterListe(benchmark::State& AEtat) {
+  TListeBenchExport liste;
+  const QStringList lignes = liste.Grille->ExporterCSV(u'\t', nullptr, nullptr, -1, false, false);
+  std::vector<QStringList> items;
+  items.reserve(static_cast<size_t>(lignes.size()));
+  for (const QString& ligne : lignes) items.push_back(ligne.split(u'\t'));
+  for (auto _ : AEtat) {
+    QString texte;
+    QTextStream flux(&texte);
+    for (const QStringList& ligne : items) {
+      for (qsizetype i = 0; i < ligne.size(); ++i) {
+        if (i > 0) flux << u'\t';
+        flux << ItemBenchExport(ligne[i]);
+      }
+      flux << "\r\n";
+    }
+    flux.flush();
+    QApplication::clipboard()->setText(texte);
+    benchmark::DoNotOptimize(texte.data());
+  }
+}
+BENCHMARK(PlancherExporterListe)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The copies of a list panel to the clipboard (Ctrl+C the selection, Ctrl+Shift+C the whole list, the export
+// menu's entries), the rows as text for its search box, and the panel's answers to the grid's measures and
+// exports.
+
+#include "Listes/QzSkinListe.h"
+
+#include "Listes/AscenseursListe.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+// Ctrl+C released in the grid copies the selection, with Shift the whole list.
+class TFiltreCopieListe : public QObject {
+ public:
+  explicit TFiltreCopieListe(TQzCustomSkinListe* AListe) : QObject(AListe), FListe(AListe) {}
+
+ protected:
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override {
+    if (AEvenement->type() != QEvent::KeyRelease || AObjet != FListe->Grille()) return false;
+    const auto* touche = static_cast<QKeyEvent*>(AEvenement);
+    if (touche->key() != Qt::Key_C || !(touche->modifiers() & Qt::ControlModifier) || touche->isAutoRepeat())
+      return false;
+    if (FListe->CopierListe) FListe->CopierListe(!(touche->modifiers() & Qt::ShiftModifier));
+    return true;
+  }
+
+ private:
+  TQzCustomSkinListe* FListe;
+};
+
+}  // namespace
+
+void TQzCustomSkinListe::InstallerCopiesListe() {
+  CopierListe = [this](bool ASelectionSeule) { CopierListeDansPressePapiers(ASelectionSeule); };
+  CopierLignes = [this](int32_t ANiveau) { CopierLignesDansPressePapiers(ANiveau); };
+  FGrille->installEventFilter(new TFiltreCopieListe(this));
+}
+
+void TQzCustomSkinListe::CopierListeDansPressePapiers(bool ASelectionSeule) {
+  const TQzSkinListeBoutonImage* bouton = FAscenseurV->BoutonInterneExistant(TypeBoutonInterne::bExport);
+  if (!ExisteEtVisible(TypeBoutonInterne::bExport) || !bouton->isEnabled()) return;
+  FGrille->ExporterCSV(u'\t', this, SurAccederHint, -1, ASelectionSeule, true);
+}
+
+void TQzCustomSkinListe::CopierLignesDansPressePapiers(int32_t ANiveau) {
+  if (FGrille->ColCount() == 0 || FGrille->RowCount() == 0) return;
+  FGrille->ExporterCSV(u'\t', this, SurAccederHint, ANiveau, false, true);
+}
+
+QStringList TQzCustomSkinListe::LignesIndexRechercheCSV() {
+  return FGrille->ExporterCSV(u' ', this, nullptr, -1, false, false);
+}
+
+bool TQzCustomSkinListe::SurCalculLargeurColonne(int32_t ACol, int32_t& ALargeur) {
+  bool accepte = true;
+  if (OnCalcColWidth) OnCalcColWidth(this, ACol, ALargeur, accepte);
+  return accepte;
+}
+
+TypeIndexation TQzCustomSkinListe::SurIndexationLigne(int32_t ACol, int32_t ALigne, QString& ATexte) {
+  TypeIndexation genre = TypeIndexation::idxAjouter;
+  ATexte.clear();
+  if (OnIndexationLigne) OnIndexationLigne(FGrille, ACol, ALigne, genre, ATexte);
+  return genre;
+}
+
+void TQzCustomSkinListe::AfficherMessageTemporaire(const QString& ATexte, int32_t ADuree) {
+  AfficherToastTemporaire(TypeGenreToast::gtBleu, ATexte, TypePositionToast::ptCentre, ADuree);
+}
+
+int32_t TQzCustomSkinListe::NombreCellulesPiedFixeDroite(int32_t AIndex) {
+  return AIndex >= 0 && AIndex < static_cast<int32_t>(FFixedRightCols.size())
+             ? FFixedRightCols[static_cast<size_t>(AIndex)]->FooterCellCnt()
+             : 0;
+}
