@@ -402,6 +402,18 @@ bool TXiTableAffListe_::ReecrireRangs() {
   return true;
 }
 
+bool TXiTableAffListe_::ReecrireEnPlace(const TInfoChamp* AChamp, const std::vector<uint32_t>& AOrdre,
+                                        const std::function<bool(uint32_t, void*)>& AReecrire) {
+  if (!ReecritureEnPlacePossible()) return false;
+  std::vector<uint32_t> changes;
+  for (uint32_t n : AOrdre)
+    if (AReecrire(n, const_cast<void*>(Contenu(n)))) changes.push_back(n);
+  if (changes.empty()) return true;
+  ReconstruireIndexes(AChamp, GetNumeros(), &AOrdre);
+  FHook->NotifierModifications(changes);
+  return true;
+}
+
 bool TXiTableAffListe_::ReecrireVisibilite() {
   if (!ReecritureEnPlacePossible()) return false;
   TPasseVisibilite& passe = FPasse;
