@@ -109,27 +109,31 @@ void TTableAffTreeList::Recalculer(uint8_t AParties) {
 void TTableAffTreeList::RenumeroterEtNiveler() {
   FMaxImagesGauche = 0;
   FNiveauMax = 1;
-  FOrdreTri.clear();
-  FOrdreTri.reserve(static_cast<size_t>(NbArticles()));
+  // Straight into the articles when the table allows it: each node is then read and written in one visit.
+  auto enPlace = [this](std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AChanges) {
+    AOrdre.clear();
+    AOrdre.reserve(static_cast<size_t>(NbArticles()));
+    ParcourirPreOrdre([&](uint32_t ANumero, const TypeTreeNode& ANoeud, int32_t ANiveau) {
+      AOrdre.push_back(ANumero);
+      FMaxImagesGauche = std::max(FMaxImagesGauche, static_cast<int32_t>(ANoeud.LeftImageIndex.size()));
+      FNiveauMax = std::max(FNiveauMax, ANiveau);
+      const int32_t rang = static_cast<int32_t>(AOrdre.size());
+      if (ANoeud.ChampTri == rang && ANoeud.Level == ANiveau) return;
+      auto& noeud = const_cast<TypeTreeNode&>(ANoeud);
+      noeud.ChampTri = rang;
+      noeud.Level = ANiveau;
+      AChanges.push_back(ANumero);
+    });
+  };
+  if (ReecrireEnPlace(ChampValeurTri(), FOrdreTri, enPlace)) return;
   std::vector<int32_t> niveaux;
-  niveaux.reserve(static_cast<size_t>(NbArticles()));
+  FOrdreTri.clear();
   ParcourirPreOrdre([&](uint32_t ANumero, const TypeTreeNode& ANoeud, int32_t ANiveau) {
     FOrdreTri.push_back(ANumero);
     niveaux.push_back(ANiveau);
     FMaxImagesGauche = std::max(FMaxImagesGauche, static_cast<int32_t>(ANoeud.LeftImageIndex.size()));
     FNiveauMax = std::max(FNiveauMax, ANiveau);
   });
-  size_t i = 0;
-  auto reecrire = [&](uint32_t, void* AContenu) {
-    auto* noeud = static_cast<TypeTreeNode*>(AContenu);
-    const int32_t rang = static_cast<int32_t>(i + 1);
-    const int32_t niveau = niveaux[i++];
-    if (noeud->ChampTri == rang && noeud->Level == niveau) return false;
-    noeud->ChampTri = rang;
-    noeud->Level = niveau;
-    return true;
-  };
-  if (ReecrireEnPlace(ChampValeurTri(), FOrdreTri, reecrire)) return;
   for (size_t k = 0; k < FOrdreTri.size(); ++k) {
     TypeTreeNode noeud = *Noeud(FOrdreTri[k]);
     if (noeud.ChampTri == static_cast<int32_t>(k + 1) && noeud.Level == niveaux[k]) continue;

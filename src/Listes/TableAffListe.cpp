@@ -402,12 +402,12 @@ bool TXiTableAffListe_::ReecrireRangs() {
   return true;
 }
 
-bool TXiTableAffListe_::ReecrireEnPlace(const TInfoChamp* AChamp, const std::vector<uint32_t>& AOrdre,
-                                        const std::function<bool(uint32_t, void*)>& AReecrire) {
+bool TXiTableAffListe_::ReecrireEnPlace(
+    const TInfoChamp* AChamp, std::vector<uint32_t>& AOrdre,
+    const std::function<void(std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AChanges)>& AReecrire) {
   if (!ReecritureEnPlacePossible()) return false;
   std::vector<uint32_t> changes;
-  for (uint32_t n : AOrdre)
-    if (AReecrire(n, const_cast<void*>(Contenu(n)))) changes.push_back(n);
+  AReecrire(AOrdre, changes);
   if (changes.empty()) return true;
   ReconstruireIndexes(AChamp, GetNumeros(), &AOrdre);
   FHook->NotifierModifications(changes);
