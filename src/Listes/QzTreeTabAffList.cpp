@@ -236,6 +236,9 @@ bool TTableAffTreeList::GetInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfos) {
   AInfos.CreateLevel(noeud->EstDeploye, noeud->Level, ProfondeurNoeud(ANumero), TypeDessinCumul::dcLigneCustom);
   AInfos.AvecCouleurs = false;
   AInfos.NumeroArticle = ANumero;
+  // The grid paints a row as a grouping row only from a description marked complete.
+  AInfos.Initialized = true;
+  if (FSurInfosCumul) FSurInfosCumul(ANumero, AInfos);
   return true;
 }
 

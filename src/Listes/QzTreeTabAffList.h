@@ -88,6 +88,11 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
   void SetSurRepliementVide(TProcAcceptNodeEvent AEvenement) { FSurRepliementVide = std::move(AEvenement); }
   void SetSurSuppression(TProcDeletingEvent AEvenement) { FSurSuppression = std::move(AEvenement); }
   void SetSurModification(std::function<void()> AEvenement) { FSurModification = std::move(AEvenement); }
+  // The owner's completion of a node row's grouping description (its options), which the grid reads through
+  // the interfacer alone when it checks a row's selection.
+  void SetSurInfosCumul(std::function<void(uint32_t, TypeInfoCumul&)> AEvenement) {
+    FSurInfosCumul = std::move(AEvenement);
+  }
 
   // Recomputes the given parts (cRecalcul...), unless the update lock is set.
   void Recalculer(uint8_t AParties);
@@ -130,6 +135,7 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
   TProcAcceptNodeEvent FSurRepliementVide;
   TProcDeletingEvent FSurSuppression;
   std::function<void()> FSurModification;
+  std::function<void(uint32_t, TypeInfoCumul&)> FSurInfosCumul;
   int32_t FMaxImagesGauche = 0;
   int32_t FNiveauMax = 1;
 };

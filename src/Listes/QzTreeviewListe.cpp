@@ -233,6 +233,10 @@ void TQzTreeviewListe::ConfigurerTreeview() {
     if (OnNodeDeleting) OnNodeDeleting(this, ANumeros, AAccept);
   });
   FTable->SetSurModification([this] { RafraichirLignes(); });
+  FTable->SetSurInfosCumul([this](uint32_t ANumero, TypeInfoCumul& AInfos) {
+    TypeInfosCell brouillon;
+    if (FColonne) FColonne->CompleterInfosCumul(ANumero, AInfos, brouillon);
+  });
   Grille()->OnPaintStage = [this](TTalmeoListe*, int32_t AEtape, bool&) {
     if (AEtape == 2) DessinerLignes();
   };
@@ -386,9 +390,8 @@ bool TQzTreeviewListe::InfoNoeudLigne(int32_t ALigne, TypeNodeInfo& AInfo) {
 bool TQzTreeviewListe::InfosCumulNoeud(uint32_t ANumero, TypeInfoCumul& AInfos) {
   const IPtr<IInterfaceurListe> interfaceur = GetInterfaceur();
   if (!interfaceur || !interfaceur->GetIndexAffichage()) return false;
-  if (!interfaceur->GetInfosCumul(ANumero, AInfos)) return false;
-  TypeInfosCell brouillon;
-  return FColonne->CompleterInfosCumul(ANumero, AInfos, brouillon);
+  // The table's answer holds the column's completion.
+  return interfaceur->GetInfosCumul(ANumero, AInfos);
 }
 
 uint32_t TQzTreeviewListe::NoeudEnPosition(int32_t AX, int32_t AY, TypeTreeNode& ANoeud) {
