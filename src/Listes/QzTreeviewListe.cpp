@@ -5,7 +5,6 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/EditionCelluleListe.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
@@ -244,7 +243,7 @@ void TQzTreeviewListe::ConfigurerTreeview() {
   Grille()->AjouterColonne(FColonne);
   SurSuppressionEvt = [this](QObject*) { SupprimerSelection(); };
   SurSelection = [this](QObject*) { SurSelectionNoeud(); };
-  OnKeyDown = [this](QObject*, int& AKey, Qt::KeyboardModifiers) { SurToucheNoeud(AKey); };
+  OnKeyDown = [this](QObject*, int& AKey, Qt::KeyboardModifiers AShift) { SurToucheNoeud(AKey, AShift); };
   OnBoutonPlusClick = [this](QObject*) { CreerNoeud(); };
   OnBoutonCrayonClick = [this](QObject*) { EditerNoeudSelectionne(); };
   SetInterfaceur(FTable->Interfaceur());
@@ -267,6 +266,13 @@ void TQzTreeviewListe::AjusterLargeurColonne() {
 void TQzTreeviewListe::resizeEvent(QResizeEvent* AEvenement) {
   TQzCustomSkinListe::resizeEvent(AEvenement);
   AjusterLargeurColonne();
+}
+
+void TQzTreeviewListe::ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) {
+  TQzCustomSkinListe::ChangerPPIEcran(ANouveau, AAncien);
+  TGardeMiseAJour garde(this);
+  AjusterLargeurColonne();
+  RafraichirLignes();
 }
 
 // ---- Options
@@ -589,11 +595,11 @@ void TQzTreeviewListe::SupprimerSelection() {
 
 // ---- Keyboard and mouse
 
-void TQzTreeviewListe::SurToucheNoeud(int& AKey) {
+void TQzTreeviewListe::SurToucheNoeud(int& AKey, Qt::KeyboardModifiers AShift) {
   if (AKey == Qt::Key_Space) {
     if (Grille()->NombreLignesSelectionnees() > 0)
       InverserCoche(FTable->NumeroArticleLigne(Grille()->GetLigneSelectionnee(1)));
-  } else if (AKey == Qt::Key_Plus && (QGuiApplication::keyboardModifiers() & Qt::KeypadModifier)) {
+  } else if (AKey == Qt::Key_Plus && AShift.testFlag(Qt::KeypadModifier)) {
     if (ActiverCreation() && OnBoutonPlusClick) OnBoutonPlusClick(this);
   } else if (AKey == Qt::Key_F2) {
     if (ActiverEdition()) EditerNoeudSelectionne();

@@ -157,6 +157,7 @@ class TQzTreeviewListe : public TQzCustomSkinListe {
   void DoDeploiement(bool ADeployer, int32_t ANumero) override;
   void MettreAJourBoutons() override;
   void AjusterCouleurs(TJeuxCouleurs& AColors) override;
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
   bool BeginUpdate() override;
   void EndUpdate() override;
 
@@ -185,7 +186,7 @@ class TQzTreeviewListe : public TQzCustomSkinListe {
   void ConfigurerTreeview();
   void ChangerOption(TOrqOption AOption, bool AValeur);
   void SurSelectionNoeud();
-  void SurToucheNoeud(int& AKey);
+  void SurToucheNoeud(int& AKey, Qt::KeyboardModifiers AShift);
   void SurPressionSouris(const QPoint& APoint, bool ADoubleClic);
   // True when the release was taken (a check box toggled or a rename started).
   bool SurRelachementSouris(const QPoint& APoint);

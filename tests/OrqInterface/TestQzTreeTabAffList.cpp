@@ -415,6 +415,31 @@ TEST_F(TreeTabAffList, LeLienCocheDescendEtRemonte) {
   EXPECT_TRUE(EstCoche(f2));
 }
 
+TEST_F(TreeTabAffList, LesEnfantsRadioComptentParmiLesCochables) {
+  const uint32_t p = Fils(0, u"p"_s);
+  Table.AjouterNoeudFils(p, cPositionDernierFils, Coche(u"r1"_s, TypeNodeCheck::ncRadio));
+  Table.AjouterNoeudFils(p, cPositionDernierFils, Coche(u"r2"_s, TypeNodeCheck::ncRadio));
+  const uint32_t c = Table.AjouterNoeudFils(p, cPositionDernierFils, Coche(u"c"_s, TypeNodeCheck::ncCheck));
+  Table.AjouterNoeudFils(c, cPositionDernierFils, Coche(u"c1"_s, TypeNodeCheck::ncToggle, true));
+  Fils(p, u"sans case"_s);
+  int32_t coches = 0, total = 0;
+  Table.CompterCoches(p, coches, total);
+  EXPECT_EQ(total, 4) << "two radios, the check box and the toggle below it";
+  EXPECT_EQ(coches, 2) << "the first radio (checked on adding) and the toggle";
+}
+
+TEST_F(TreeTabAffList, DeposerDedansEnTeteSelonLeNoeudCible) {
+  TypeTreeNode cible = Noeud(u"cible"_s);
+  cible.IndexDropIn = TypeIndexDropIn::idiInsertFirst;
+  const uint32_t d = Table.AjouterNoeudFils(0, cPositionDernierFils, cible);
+  const uint32_t d1 = Fils(d, u"d1"_s);
+  const uint32_t x = Fils(0, u"x"_s);
+  EXPECT_TRUE(Table.DeplacerNoeudVers(x, d, TypeDropKind::dkInside));
+  EXPECT_EQ(Table.GetListeFils(d), (std::vector<uint32_t>{x, d1}));
+  EXPECT_TRUE(Lu(d).EstDeploye) << "the destination opens";
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"cible"_s, u"x"_s, u"d1"_s}));
+}
+
 // ---- Update bracket
 
 TEST_F(TreeTabAffList, LeVerrouRegroupeLesRecalculs) {

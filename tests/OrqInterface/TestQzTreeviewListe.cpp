@@ -367,4 +367,40 @@ TEST_F(QzTreeviewListe, LesBullesViennentDuLibelle) {
   EXPECT_FALSE(force);
 }
 
+TEST_F(QzTreeviewListe, LaToucheplusDuPaveCreeUnNoeud) {
+  TexteEdite = u"n"_s;
+  int touche = Qt::Key_Plus;
+  Arbre->DoKeyDown(touche, Qt::KeypadModifier);
+  EXPECT_EQ(Arbre->NombreNoeuds(), 0) << "creation not enabled";
+  Arbre->SetActiverCreation(true);
+  touche = Qt::Key_Plus;
+  Arbre->DoKeyDown(touche, {});
+  EXPECT_EQ(Arbre->NombreNoeuds(), 0) << "the plus of the main keys";
+  touche = Qt::Key_Plus;
+  Arbre->DoKeyDown(touche, Qt::KeypadModifier);
+  EXPECT_EQ(Arbre->NombreNoeuds(), 1);
+}
+
+// The pixels of a cell, its frame aside, that differ by much from its background (taken at its right end).
+int32_t PixelsEcrits(const QImage& AImage, const TRect& ARect) {
+  const int32_t fond = qGray(AImage.pixel(ARect.Right - 3, (ARect.Top + ARect.Bottom) / 2));
+  int32_t nombre = 0;
+  for (int32_t y = ARect.Top + 2; y < ARect.Bottom - 2; ++y)
+    for (int32_t x = ARect.Left + 2; x < ARect.Right - 2; ++x) nombre += std::abs(qGray(AImage.pixel(x, y)) - fond) > 60;
+  return nombre;
+}
+
+TEST_F(QzTreeviewListe, LeTitreMontreLeCheminDuNoeudSelectionne) {
+  const uint32_t a = Fils(0, u"Dossier"_s);
+  const uint32_t a1 = Fils(a, u"Fichier"_s);
+  Arbre->SetShowNodePath(true);
+  ASSERT_EQ(Arbre->FixedRows(), 1);
+  EXPECT_EQ(Arbre->Grille()->GetRowHeights(0), Arbre->DefaultRowHeight());
+  const TRect titre = Arbre->Grille()->CellRect(0, 0);
+  EXPECT_EQ(PixelsEcrits(Image(), titre), 0) << "nothing selected: an empty title";
+  Arbre->SelectionnerNoeud(a1);
+  EXPECT_GT(PixelsEcrits(Image(), titre), 20);
+  EXPECT_EQ(Arbre->NoeudSelectionne(), a1);
+}
+
 }  // namespace TestQzTreeviewListeNs
