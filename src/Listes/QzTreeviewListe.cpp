@@ -726,6 +726,57 @@ bool TQzTreeviewListe::AccepterSelonEvenement(uint32_t ANumero, const TypeTreeNo
   return accepter;
 }
 
+// ---- Dragging nodes
+
+TypeDecisionDepotNoeud TQzTreeviewListe::EvaluerDepotNoeud(const TypeNodeInfo& AOrigine,
+                                                           const TypeNodeInfo& ADestination, bool ADescente,
+                                                           bool ASousMilieu) {
+  TypeDecisionDepotNoeud decision;
+  decision.Accepte = AOrigine.AbsoluteIndex != ADestination.AbsoluteIndex;
+  if (!decision.Accepte) return decision;
+  auto refuser = [&] {
+    decision.Action = TypeActionDepotNoeud::adnChangerPosition;
+    decision.Accepte = false;
+    decision.Hint = QzTreeviewListe_RS_ParentError.Texte();
+    return decision;
+  };
+  // A node never goes inside its own subtree.
+  if (FTable->EstDansSousArbre(ADestination.Numero, AOrigine.Numero)) return refuser();
+  const bool dedans = ADestination.Node.ActionDrop.Contient(TypeActionDropElement::adDropIn);
+  const bool position = ADestination.Node.ActionDrop.Contient(TypeActionDropElement::adMovePos);
+  const bool sourceAuDessus = AOrigine.AbsoluteIndex < ADestination.AbsoluteIndex;
+  auto changerPosition = [&] {
+    decision.Action = TypeActionDepotNoeud::adnChangerPosition;
+    decision.Ligne = sourceAuDessus ? TypeLigneDepotNoeud::ldnBas : TypeLigneDepotNoeud::ldnHaut;
+    return decision;
+  };
+  auto insererDedans = [&] {
+    if (ADestination.Numero == AOrigine.Node.NumeroPere) return refuser();
+    decision.Action = TypeActionDepotNoeud::adnInsererDedans;
+    decision.Ligne = TypeLigneDepotNoeud::ldnDedans;
+    return decision;
+  };
+  if (dedans && position) {
+    decision.ReevaluerDansLaLigne = true;
+    return (ADescente && ASousMilieu) || (!ADescente && !ASousMilieu) ? changerPosition() : insererDedans();
+  }
+  if (dedans) return insererDedans();
+  if (position) return changerPosition();
+  return refuser();
+}
+
+bool TQzTreeviewListe::DeposerNoeud(const TypeNodeInfo& AOrigine, const TypeNodeInfo& ADestination,
+                                    TypeActionDepotNoeud AAction) {
+  if (AOrigine.AbsoluteIndex == ADestination.AbsoluteIndex) return false;
+  TypeDropKind genre = TypeDropKind::dkInside;
+  if (AAction != TypeActionDepotNoeud::adnInsererDedans)
+    genre = ADestination.AbsoluteIndex < AOrigine.AbsoluteIndex ? TypeDropKind::dkUp : TypeDropKind::dkBottom;
+  if (!FTable->DeplacerNoeudVers(AOrigine.Numero, ADestination.Numero, genre)) return false;
+  Grille()->SetLignesSelectionnees({FTable->LigneArticle(AOrigine.Numero)});
+  Redessiner();
+  return true;
+}
+
 // ---- Hints
 
 QString TQzTreeviewListe::HintNoeud(const QPoint& APoint, bool& AForce) {

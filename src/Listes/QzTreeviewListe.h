@@ -8,7 +8,8 @@
 //   const uint32_t dossier = arbre->AjouterNoeudFils(0, TypeTreeNode::DefaultTreeNode(u"Dossier"_s, nullptr));
 //   arbre->OnNodeChange = [](QObject*, uint32_t ANumero, const TypeTreeNode& ANoeud) { ... };
 //
-// Dragging nodes needs the row drag object of the lists, which the view does not have yet.
+// Dragging nodes needs the row drag object of the lists, which the view does not have yet: what a drag over a
+// node may do and what a drop does are answered by EvaluerDepotNoeud and DeposerNoeud, for that object to call.
 
 #include "Listes/Grille/InfoColonne.h"
 #include "Listes/QzSkinListe.h"
@@ -28,6 +29,18 @@ struct TypeNodeInfo {
   TypeTreeNode Node;
   int32_t Index = 0;
   int32_t AbsoluteIndex = 0;
+};
+
+// What a node dragged over another node may do, and how the drop is shown.
+enum class TypeActionDepotNoeud : uint8_t { adnChangerPosition, adnInsererDedans };
+enum class TypeLigneDepotNoeud : uint8_t { ldnHaut, ldnBas, ldnDedans };
+struct TypeDecisionDepotNoeud {
+  bool Accepte = false;
+  TypeActionDepotNoeud Action = TypeActionDepotNoeud::adnChangerPosition;
+  TypeLigneDepotNoeud Ligne = TypeLigneDepotNoeud::ldnBas;
+  QString Hint;
+  // The target takes both actions: the decision changes within its row, at each move.
+  bool ReevaluerDansLaLigne = false;
 };
 
 class TQzTreeviewListe;
@@ -150,6 +163,13 @@ class TQzTreeviewListe : public TQzCustomSkinListe {
   QString CheminNoeudSelectionne(bool ACompact);
   void CreerNoeud();
   void SupprimerSelection();
+
+  // ---- Dragging a node over another (AOrigine over ADestination, rows as the list shows them). ADescente: the
+  // mouse moves down; ASousMilieu: it is below the middle of the target row.
+  TypeDecisionDepotNoeud EvaluerDepotNoeud(const TypeNodeInfo& AOrigine, const TypeNodeInfo& ADestination,
+                                           bool ADescente, bool ASousMilieu);
+  // Drops AOrigine on ADestination as decided; True when the node moved (it is then selected).
+  bool DeposerNoeud(const TypeNodeInfo& AOrigine, const TypeNodeInfo& ADestination, TypeActionDepotNoeud AAction);
 
   // ---- Panel operations the view replaces
   void DoBoutonFlecheClick(intptr_t ATag) override;

@@ -403,4 +403,49 @@ TEST_F(QzTreeviewListe, LeTitreMontreLeCheminDuNoeudSelectionne) {
   EXPECT_EQ(Arbre->NoeudSelectionne(), a1);
 }
 
+TEST_F(QzTreeviewListe, DeposerUnNoeudDansSaDescendanceEstImpossible) {
+  const uint32_t a = Fils(0, u"a"_s);
+  const uint32_t a1 = Fils(a, u"a1"_s);
+  const uint32_t b = Fils(0, u"b"_s);
+  Arbre->DeployerNoeud(a, false);
+  TypeNodeInfo ia, ia1, ib;
+  ASSERT_TRUE(Arbre->InfoNoeudLigne(1, ia));
+  ASSERT_TRUE(Arbre->InfoNoeudLigne(2, ia1));
+  ASSERT_TRUE(Arbre->InfoNoeudLigne(3, ib));
+  TypeDecisionDepotNoeud decision = Arbre->EvaluerDepotNoeud(ia, ia1, true, true);
+  EXPECT_FALSE(decision.Accepte);
+  EXPECT_EQ(decision.Hint, u"Cette action n'est pas possible"_s);
+  EXPECT_FALSE(Arbre->EvaluerDepotNoeud(ia, ia, true, true).Accepte) << "its own row";
+  EXPECT_TRUE(Arbre->EvaluerDepotNoeud(ia, ia, true, true).Hint.isEmpty());
+  // A plain node takes position changes only, shown below it when coming from above.
+  decision = Arbre->EvaluerDepotNoeud(ia1, ib, true, true);
+  EXPECT_TRUE(decision.Accepte);
+  EXPECT_EQ(decision.Action, TypeActionDepotNoeud::adnChangerPosition);
+  EXPECT_EQ(decision.Ligne, TypeLigneDepotNoeud::ldnBas);
+  // Both actions: inside above the middle when moving down, a position change below it.
+  TypeTreeNode noeud = Lu(b);
+  noeud.ActionDrop = TypeActionDrop{TypeActionDropElement::adDropIn, TypeActionDropElement::adMovePos};
+  Arbre->ModifierNoeud(b, noeud);
+  ASSERT_TRUE(Arbre->InfoNoeudLigne(3, ib));
+  decision = Arbre->EvaluerDepotNoeud(ia1, ib, true, false);
+  EXPECT_EQ(decision.Action, TypeActionDepotNoeud::adnInsererDedans);
+  EXPECT_TRUE(decision.ReevaluerDansLaLigne);
+  EXPECT_EQ(Arbre->EvaluerDepotNoeud(ia1, ib, true, true).Action, TypeActionDepotNoeud::adnChangerPosition);
+  // Inside its own parent: refused.
+  noeud = Lu(a);
+  noeud.ActionDrop = TypeActionDrop{TypeActionDropElement::adDropIn};
+  Arbre->ModifierNoeud(a, noeud);
+  ASSERT_TRUE(Arbre->InfoNoeudLigne(1, ia));
+  EXPECT_FALSE(Arbre->EvaluerDepotNoeud(ia1, ia, false, false).Accepte);
+  // The drop: below b, then ignored into its own subtree.
+  EXPECT_TRUE(Arbre->DeposerNoeud(ia1, ib, TypeActionDepotNoeud::adnInsererDedans));
+  EXPECT_EQ(Arbre->GetNumeroPere(a1), b);
+  EXPECT_EQ(Arbre->NoeudSelectionne(), a1);
+  ASSERT_TRUE(Arbre->InfoNoeudLigne(2, ib));
+  TypeNodeInfo dessous;
+  ASSERT_TRUE(Arbre->InfoNoeudLigne(3, dessous));
+  EXPECT_FALSE(Arbre->DeposerNoeud(ib, dessous, TypeActionDepotNoeud::adnInsererDedans));
+  EXPECT_EQ(Arbre->GetNumeroPere(a1), b);
+}
+
 }  // namespace TestQzTreeviewListeNs
