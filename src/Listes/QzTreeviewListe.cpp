@@ -25,6 +25,22 @@ constexpr TColor cCouleurLignesTree = 0x00808080;  // grey 128, 128, 128
 
 }  // namespace
 
+// The panel's own bracket, without the tree's: ending the tree's recomputes, and a recomputation refreshes the
+// rows, which would open it again.
+class TQzTreeviewListe::TGardePanneau {
+ public:
+  explicit TGardePanneau(TQzTreeviewListe* AListe) : FListe(AListe), FOuvert(AListe->TQzCustomSkinListe::BeginUpdate()) {}
+  ~TGardePanneau() {
+    if (FOuvert) FListe->TQzCustomSkinListe::EndUpdate();
+  }
+  TGardePanneau(const TGardePanneau&) = delete;
+  TGardePanneau& operator=(const TGardePanneau&) = delete;
+
+ private:
+  TQzTreeviewListe* FListe;
+  bool FOuvert;
+};
+
 // ---- Column
 
 TInfoColonneTreeList::TInfoColonneTreeList(TQzTreeviewListe* AListe) : FTreeview(AListe) {
@@ -334,7 +350,7 @@ void TQzTreeviewListe::SetLockButtons(bool AValeur) {
 void TQzTreeviewListe::SetVariableRowHeight(bool AValeur) {
   FVariableRowHeight = AValeur;
   if (!AValeur) {
-    TGardeMiseAJour garde(this);
+    TGardePanneau garde(this);
     for (int32_t r = FixedRows(); r < RowCount(); ++r) Grille()->SetRowHeights(r, DefaultRowHeight());
   }
   RafraichirLignes();
@@ -351,7 +367,7 @@ void TQzTreeviewListe::RafraichirLignes() {
   Grille()->DefinirNombreLignesDonnees(FTable->NombreLignesAffichees(), true);
   MettreAJourBoutons();
   if (FVariableRowHeight) {
-    TGardeMiseAJour garde(this);
+    TGardePanneau garde(this);
     for (int32_t i = 1; i <= FTable->NombreLignesAffichees(); ++i)
       if (const TypeTreeNode* noeud = FTable->Noeud(FTable->NumeroArticleLigne(i)))
         Grille()->SetRowHeights(FixedRows() + i - 1, DefaultRowHeight() * std::max(1, noeud->NombreLignes));

@@ -203,6 +203,7 @@ class TQzTreeviewListe : public TQzCustomSkinListe {
 
  private:
   friend class TInfoColonneTreeList;
+  class TGardePanneau;
   void ConfigurerTreeview();
   void ChangerOption(TOrqOption AOption, bool AValeur);
   void SurSelectionNoeud();

@@ -448,4 +448,27 @@ TEST_F(QzTreeviewListe, DeposerUnNoeudDansSaDescendanceEstImpossible) {
   EXPECT_EQ(Arbre->GetNumeroPere(a1), b);
 }
 
+TEST_F(QzTreeviewListe, LesHauteursVariablesSuiventLeNombreDeLignes) {
+  TypeTreeNode haut = Noeud(u"haut"_s);
+  haut.NombreLignes = 3;
+  Arbre->AjouterNoeudFils(0, haut);
+  Fils(0, u"bas"_s);
+  const int32_t s = Arbre->DefaultRowHeight();
+  EXPECT_EQ(Arbre->Grille()->GetRowHeights(0), s);
+  Arbre->SetVariableRowHeight(true);
+  EXPECT_EQ(Arbre->Grille()->GetRowHeights(0), 3 * s);
+  EXPECT_EQ(Arbre->Grille()->GetRowHeights(1), s);
+  Fils(0, u"encore"_s);
+  EXPECT_EQ(Arbre->Grille()->GetRowHeights(0), 3 * s) << "kept through a refresh";
+  Arbre->SetVariableRowHeight(false);
+  EXPECT_EQ(Arbre->Grille()->GetRowHeights(0), s);
+  // A bracket of the view ends once, with one recomputation.
+  Arbre->SetVariableRowHeight(true);
+  ASSERT_TRUE(Arbre->BeginUpdate());
+  Fils(0, u"dans le crochet"_s);
+  Arbre->EndUpdate();
+  EXPECT_EQ(Arbre->Table()->NombreLignesAffichees(), 4);
+  EXPECT_EQ(Arbre->RowCount(), 4);
+}
+
 }  // namespace TestQzTreeviewListeNs
