@@ -77,28 +77,41 @@ bool TTableAffTreeList::EstDansSousArbre(uint32_t ANumero, uint32_t AAncetre) co
   return false;
 }
 
-void TTableAffTreeList::CompterCoches(uint32_t ANumero, int32_t& ACoches, int32_t& ATotal) const {
+void TTableAffTreeList::CompterToutesLesCoches() {
+  std::vector<uint32_t> ordre;
+  ParcourirPreOrdre([&](uint32_t ANumero, const TypeTreeNode&, int32_t) { ordre.push_back(ANumero); });
+  const uint32_t plusGrand = ordre.empty() ? 0 : *std::max_element(ordre.begin(), ordre.end());
+  FComptes.assign(static_cast<size_t>(plusGrand) + 1, {0, 0});
+  // Children before their parents: each node hands its own count and its descendants' to its parent.
+  for (auto it = ordre.rbegin(); it != ordre.rend(); ++it) {
+    const TypeTreeNode* noeud = Noeud(*it);
+    const uint32_t pere = noeud->NumeroPere <= plusGrand ? noeud->NumeroPere : 0;
+    auto& [coches, total] = FComptes[pere];
+    coches += FComptes[*it].first + (noeud->ACaseACocher() && noeud->Checked ? 1 : 0);
+    total += FComptes[*it].second + (noeud->ACaseACocher() ? 1 : 0);
+  }
+  FComptesValides = true;
+}
+
+void TTableAffTreeList::CompterCoches(uint32_t ANumero, int32_t& ACoches, int32_t& ATotal) {
   ACoches = 0;
   ATotal = 0;
-  const TypeTreeNode* depart = NoeudOuRacine(ANumero);
-  if (!depart) return;
-  std::vector<uint32_t> pile(depart->NumerosFils.rbegin(), depart->NumerosFils.rend());
-  int64_t reste = NbArticles();
-  while (!pile.empty() && reste-- > 0) {
-    const TypeTreeNode* noeud = Noeud(pile.back());
-    pile.pop_back();
-    if (!noeud) continue;
-    if (noeud->ACaseACocher()) {
-      ++ATotal;
-      if (noeud->Checked) ++ACoches;
-    }
-    pile.insert(pile.end(), noeud->NumerosFils.rbegin(), noeud->NumerosFils.rend());
-  }
+  if (!NoeudOuRacine(ANumero)) return;
+  if (!FComptesValides) CompterToutesLesCoches();
+  if (ANumero >= FComptes.size()) return;
+  ACoches = FComptes[ANumero].first;
+  ATotal = FComptes[ANumero].second;
+}
+
+bool TTableAffTreeList::ModifierNoeud(uint32_t ANumero, const TypeTreeNode& ANoeud) {
+  FComptesValides = false;
+  return Modifier(ANumero, ANoeud);
 }
 
 // ---- Recomputation
 
 void TTableAffTreeList::Recalculer(uint8_t AParties) {
+  FComptesValides = false;
   if (FMiseAJour) return;
   if (AParties & cRecalculOrdre) RenumeroterEtNiveler();
   if (AParties & cRecalculCoches) AppliquerContraintes();
@@ -322,6 +335,7 @@ bool TTableAffTreeList::Supprimer(const std::vector<uint32_t>& ANumeros) {
     if (!Existe(numero)) liberes.push_back(document);
   LibererDocuments(liberes);
   std::erase_if(FOrdreTri, [this](uint32_t n) { return !Existe(n); });
+  FComptesValides = false;
   return resultat;
 }
 
@@ -331,6 +345,7 @@ void TTableAffTreeList::Vider() {
     if (const TypeTreeNode* noeud = Noeud(n); noeud && noeud->HtmlDocument) documents.push_back(noeud->HtmlDocument);
   FRacine.NumerosFils.clear();
   FOrdreTri.clear();
+  FComptesValides = false;
   TXiTableAffListe<TypeTreeNode>::Vider();
   LibererDocuments(documents);
 }
@@ -601,6 +616,7 @@ void TTableAffTreeList::ActiverNoeud(uint32_t ANumero, bool AActif) {
 // ---- Check marks
 
 void TTableAffTreeList::StockerEtNotifier(uint32_t ANumero, const TypeTreeNode& ANoeud, TypeCheckContext AContexte) {
+  FComptesValides = false;
   Modifier(ANumero, ANoeud);
   if (FSurCoche) FSurCoche(this, ANumero, ANoeud, AContexte);
 }

@@ -61,7 +61,6 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
   bool AccepterDeploiement(uint32_t ANumero, const TypeTreeNode& ANoeud) override;
   void CocherNoeud(uint32_t ANumero, bool ACoche, TypeCheckContext AContexte) override;
   bool LireNoeud(uint32_t ANumero, TypeTreeNode& ANoeud) override { return Lire(ANumero, ANoeud); }
-  bool ModifierNoeud(uint32_t ANumero, const TypeTreeNode& ANoeud) override { return Modifier(ANumero, ANoeud); }
   TypeTreeNode GetRacine() override { return FRacine; }
   void SetRacine(const TypeTreeNode& ARacine) override { FRacine = ARacine; }
 
@@ -100,8 +99,10 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
   int32_t NiveauMax() const { return FNiveauMax; }
   // Whether ANumero is AAncetre or lies below it.
   bool EstDansSousArbre(uint32_t ANumero, uint32_t AAncetre) const;
-  // The checked and checkable descendants of a node (radio children included), every level.
-  void CompterCoches(uint32_t ANumero, int32_t& ACoches, int32_t& ATotal) const;
+  // The checked and checkable descendants of a node (radio children included), every level. Counted for the
+  // whole tree in one pass after a change, not for each painted row.
+  void CompterCoches(uint32_t ANumero, int32_t& ACoches, int32_t& ATotal);
+  bool ModifierNoeud(uint32_t ANumero, const TypeTreeNode& ANoeud) override;
   const TypeTreeNode* Noeud(uint32_t ANumero) const { return static_cast<const TypeTreeNode*>(Contenu(ANumero)); }
 
  private:
@@ -122,6 +123,7 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
   void RenumeroterEtNiveler();
   void AppliquerContraintes();
   void LibererDocuments(const std::vector<THtmlDocument*>& ADocuments);
+  void CompterToutesLesCoches();
   // Depth-first pre-order of the nodes from the root's list; AVisiter(numero, noeud, niveau).
   template <class TVisiter>
   void ParcourirPreOrdre(TVisiter&& AVisiter) const;
@@ -138,4 +140,7 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
   std::function<void(uint32_t, TypeInfoCumul&)> FSurInfosCumul;
   int32_t FMaxImagesGauche = 0;
   int32_t FNiveauMax = 1;
+  // Checked and checkable descendants by node number (the root's at 0), valid until the next change.
+  std::vector<std::pair<int32_t, int32_t>> FComptes;
+  bool FComptesValides = false;
 };

@@ -426,6 +426,16 @@ TEST_F(TreeTabAffList, LesEnfantsRadioComptentParmiLesCochables) {
   Table.CompterCoches(p, coches, total);
   EXPECT_EQ(total, 4) << "two radios, the check box and the toggle below it";
   EXPECT_EQ(coches, 2) << "the first radio (checked on adding) and the toggle";
+  // The counts follow every change.
+  Table.CocherNoeud(c, true, TypeCheckContext::ccUserAction);
+  Table.CompterCoches(p, coches, total);
+  EXPECT_EQ(coches, 3);
+  Table.SupprimerNoeuds({c});
+  Table.CompterCoches(p, coches, total);
+  EXPECT_EQ(total, 2);
+  EXPECT_EQ(coches, 1);
+  Table.CompterCoches(0, coches, total);
+  EXPECT_EQ(total, 2) << "the root counts the whole tree";
 }
 
 TEST_F(TreeTabAffList, DeposerDedansEnTeteSelonLeNoeudCible) {
