@@ -535,6 +535,7 @@ bool TTableAffTreeList::DeployerNumero(uint32_t ANumero, bool AValeur) {
     if (!Lire(ANumero, noeud) || noeud.NumerosFils.isEmpty()) return false;
   noeud.EstDeploye = AValeur;
   Modifier(ANumero, noeud);
+  FDernierNoeudDeploye = ANumero;
   Recalculer(cRecalculVisibilite);
   return true;
 }

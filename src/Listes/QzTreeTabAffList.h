@@ -96,6 +96,8 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
   // Recomputes the given parts (cRecalcul...), unless the update lock is set.
   void Recalculer(uint8_t AParties);
   int32_t MaxImagesGauche() const { return FMaxImagesGauche; }
+  // The node last expanded or collapsed, for the owner's notification (the grid tells it without the node).
+  uint32_t DernierNoeudDeploye() const { return FDernierNoeudDeploye; }
   int32_t NiveauMax() const { return FNiveauMax; }
   // Whether ANumero is AAncetre or lies below it.
   bool EstDansSousArbre(uint32_t ANumero, uint32_t AAncetre) const;
@@ -143,4 +145,5 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
   // Checked and checkable descendants by node number (the root's at 0), valid until the next change.
   std::vector<std::pair<int32_t, int32_t>> FComptes;
   bool FComptesValides = false;
+  uint32_t FDernierNoeudDeploye = 0;
 };

@@ -709,9 +709,11 @@ void TQzTreeviewListe::DoDeploiement(bool ADeployer, int32_t ANumero) {
   TQzCustomSkinListe::DoDeploiement(ADeployer, ANumero);
   const TTVNodeEvent& evenement = ADeployer ? OnNodeExpanded : OnNodeCollapsed;
   if (!evenement) return;
+  // The grid tells the expansion without its row's node: the table remembers it.
+  const uint32_t numero = ANumero > 0 ? static_cast<uint32_t>(ANumero) : FTable->DernierNoeudDeploye();
   TypeTreeNode noeud;
-  if (!FTable->LireNoeud(static_cast<uint32_t>(ANumero), noeud)) noeud = TypeTreeNode{};
-  evenement(this, static_cast<uint32_t>(ANumero), noeud);
+  if (!FTable->LireNoeud(numero, noeud)) noeud = TypeTreeNode{};
+  evenement(this, numero, noeud);
 }
 
 void TQzTreeviewListe::MettreAJourBoutons() {

@@ -471,4 +471,25 @@ TEST_F(QzTreeviewListe, LesHauteursVariablesSuiventLeNombreDeLignes) {
   EXPECT_EQ(Arbre->RowCount(), 4);
 }
 
+TEST_F(QzTreeviewListe, UnClicSurLaFlecheDeploieEtPrevientAvecLeNoeud) {
+  const uint32_t a = Fils(0, u"a"_s);
+  Fils(a, u"a1"_s);
+  const uint32_t b = Fils(0, u"b"_s);
+  std::vector<std::pair<bool, uint32_t>> notes;
+  Arbre->OnNodeExpanded = [&](QObject*, uint32_t ANumero, const TypeTreeNode&) { notes.emplace_back(true, ANumero); };
+  Arbre->OnNodeCollapsed = [&](QObject*, uint32_t ANumero, const TypeTreeNode&) { notes.emplace_back(false, ANumero); };
+  Arbre->show();
+  TypeInfoCumul infos;
+  ASSERT_TRUE(Arbre->InfosCumulNoeud(a, infos));
+  const QPoint fleche(Arbre->Grille()->PositionBoutonNiveau(infos, true) + 1, PointNoeud(a, 0).y());
+  Cliquer(fleche);
+  EXPECT_TRUE(Lu(a).EstDeploye);
+  EXPECT_EQ(Arbre->RowCount(), 3);
+  Cliquer(fleche);
+  EXPECT_FALSE(Lu(a).EstDeploye);
+  EXPECT_EQ(notes, (std::vector<std::pair<bool, uint32_t>>{{true, a}, {false, a}}));
+  Cliquer(QPoint(fleche.x(), PointNoeud(b, 0).y()));
+  EXPECT_EQ(notes.size(), 2u) << "a node without children has no arrow";
+}
+
 }  // namespace TestQzTreeviewListeNs
