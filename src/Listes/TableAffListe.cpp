@@ -402,6 +402,18 @@ bool TXiTableAffListe_::ReecrireRangs() {
   return true;
 }
 
+bool TXiTableAffListe_::ReecrireEnPlace(
+    const TInfoChamp* AChamp, std::vector<uint32_t>& AOrdre,
+    const std::function<void(std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AChanges)>& AReecrire) {
+  if (!ReecritureEnPlacePossible()) return false;
+  std::vector<uint32_t> changes;
+  AReecrire(AOrdre, changes);
+  if (changes.empty()) return true;
+  ReconstruireIndexes(AChamp, GetNumeros(), &AOrdre);
+  FHook->NotifierModifications(changes);
+  return true;
+}
+
 bool TXiTableAffListe_::ReecrireVisibilite() {
   if (!ReecritureEnPlacePossible()) return false;
   TPasseVisibilite& passe = FPasse;

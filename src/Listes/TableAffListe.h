@@ -271,6 +271,12 @@ class TXiTableAffListe_ : public TCustomXi {
   std::vector<TInfoChamp*> FChampsRef;
   // Set by the selection tables: no Deployable field then means no expandable row.
   bool FEstTableSelection = false;
+  // Computed fields written straight into the articles, when no transaction is open and only indexes follow
+  // the table: AReecrire writes them, fills AOrdre with every article in the display index's order and
+  // AChanges with those it changed. The indexes that read AChamp are then rebuilt once and the grid told once.
+  // False, with nothing called, when the articles must go through Modifier.
+  bool ReecrireEnPlace(const TInfoChamp* AChamp, std::vector<uint32_t>& AOrdre,
+                       const std::function<void(std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AChanges)>& AReecrire);
 
  private:
   bool ChangerDeploiement(uint32_t ANumero, bool AValeur);

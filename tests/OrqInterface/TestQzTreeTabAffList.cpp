@@ -1,0 +1,530 @@
+// The tree display table: pre-order numbering, visibility under collapsed nodes, lazy children, deleting whole
+// subtrees, moves among and across siblings, sorting, the check logic and the update bracket.
+#include "Dessin/HtmlDocument.h"
+#include "Listes/QzTreeTabAffList.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace TestQzTreeTabAffListNs {
+
+TypeTreeNode Noeud(const QString& ACaption) { return TypeTreeNode::DefaultTreeNode(ACaption, nullptr); }
+
+TypeTreeNode Coche(const QString& ACaption, TypeNodeCheck AType, bool ACoche = false, int32_t AGroupe = -1) {
+  TypeTreeNode noeud = Noeud(ACaption);
+  noeud.CheckType = AType;
+  noeud.Checked = ACoche;
+  noeud.GroupIndex = AGroupe;
+  return noeud;
+}
+
+class TreeTabAffList : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Table.SetSurModification([this] { ++Modifications; });
+    Table.SetSurCoche([this](TObject* ASender, uint32_t ANumero, const TypeTreeNode& ANoeud, TypeCheckContext) {
+      EXPECT_EQ(ASender, &Table);
+      Coches.emplace_back(ANumero, ANoeud.Checked);
+    });
+  }
+  uint32_t Fils(uint32_t APere, const QString& ACaption) {
+    return Table.AjouterNoeudFils(APere, cPositionDernierFils, Noeud(ACaption));
+  }
+  TypeTreeNode Lu(uint32_t ANumero) {
+    TypeTreeNode noeud;
+    EXPECT_TRUE(Table.LireNoeud(ANumero, noeud));
+    return noeud;
+  }
+  // The captions of the display rows, in order.
+  std::vector<QString> Lignes() {
+    std::vector<QString> lignes;
+    for (int32_t i = 1; i <= Table.NombreLignesAffichees(); ++i) lignes.push_back(Lu(Table.NumeroArticleLigne(i)).Caption);
+    return lignes;
+  }
+  std::vector<QString> Captions(const std::vector<uint32_t>& ANumeros) {
+    std::vector<QString> captions;
+    for (uint32_t n : ANumeros) captions.push_back(Lu(n).Caption);
+    return captions;
+  }
+  bool EstCoche(uint32_t ANumero) { return Lu(ANumero).Checked; }
+
+  TTableAffTreeList Table;
+  int32_t Modifications = 0;
+  std::vector<std::pair<uint32_t, bool>> Coches;
+};
+
+// ---- Structure
+
+TEST_F(TreeTabAffList, UnArbreVideNaNiNoeudNiLigne) {
+  Table.Recalculer(TTableAffTreeList::cRecalculOrdre | TTableAffTreeList::cRecalculVisibilite);
+  EXPECT_EQ(Table.NombreNoeuds(), 0);
+  EXPECT_EQ(Table.PremierNoeud(), 0u);
+  EXPECT_EQ(Table.DernierNoeud(), 0u);
+  EXPECT_EQ(Table.NiveauMax(), 1);
+  EXPECT_FALSE(Table.ToutEstDeploye());
+  EXPECT_EQ(Table.NombreLignesAffichees(), 0);
+  EXPECT_EQ(Modifications, 1);
+  // Unknown numbers answer 0, -1 or nothing.
+  EXPECT_EQ(Table.NombreFils(7), 0);
+  EXPECT_EQ(Table.IndiceParmiFreres(7), -1);
+  EXPECT_EQ(Table.ProfondeurNoeud(7), 1);
+  EXPECT_EQ(Table.FrereSuivant(7), 0u);
+  EXPECT_EQ(Table.GetNumeroPere(7), 0u);
+  EXPECT_TRUE(Table.GetListeFils(7).empty());
+  EXPECT_EQ(Table.AjouterNoeudFils(7, cPositionDernierFils, Noeud(u"x"_s)), 0u) << "missing parent";
+  EXPECT_EQ(Table.NombreNoeuds(), 0);
+}
+
+TEST_F(TreeTabAffList, LePremierAjouteEnTetePrendLeRangUn) {
+  const uint32_t a = Fils(0, u"a"_s);
+  const uint32_t b = Fils(0, u"b"_s);
+  const uint32_t c = Fils(0, u"c"_s);
+  const uint32_t d = Table.AjouterNoeudFils(0, cPositionPremierFils, Noeud(u"d"_s));
+  EXPECT_EQ(Lu(d).ChampTri, 1);
+  EXPECT_EQ(Lu(a).ChampTri, 2);
+  EXPECT_EQ(Lu(b).ChampTri, 3);
+  EXPECT_EQ(Lu(c).ChampTri, 4);
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"d"_s, u"a"_s, u"b"_s, u"c"_s}));
+  EXPECT_EQ(Table.PremierNoeud(), d);
+  EXPECT_EQ(Table.DernierNoeud(), c);
+  EXPECT_EQ(Table.PremierFils(0), d);
+  EXPECT_EQ(Table.DernierFils(0), c);
+  EXPECT_EQ(Table.FrereSuivant(d), a);
+  EXPECT_EQ(Table.FrerePrecedent(a), d);
+  EXPECT_EQ(Table.FrerePrecedent(d), 0u);
+  EXPECT_EQ(Table.IndiceParmiFreres(a), -1) << "the root is no stored node";
+}
+
+TEST_F(TreeTabAffList, PreOrdreNiveauxEtFreres) {
+  const uint32_t a = Fils(0, u"a"_s);
+  const uint32_t a1 = Fils(a, u"a1"_s);
+  const uint32_t a11 = Fils(a1, u"a11"_s);
+  const uint32_t a2 = Fils(a, u"a2"_s);
+  const uint32_t b = Fils(0, u"b"_s);
+  const uint32_t a0 = Table.AjouterNoeudFrere(a1, cPositionAvant, Noeud(u"a0"_s));
+  const uint32_t a3 = Table.AjouterNoeudFrere(a2, cPositionApres, Noeud(u"a3"_s));
+  const uint32_t z = Table.AjouterNoeudFrere(b, 9, Noeud(u"z"_s));
+  std::vector<uint32_t> ordre;
+  for (uint32_t n : Table.GetNumeros()) ordre.push_back(n);
+  std::sort(ordre.begin(), ordre.end(), [&](uint32_t x, uint32_t y) { return Lu(x).ChampTri < Lu(y).ChampTri; });
+  EXPECT_EQ(Captions(ordre),
+            (std::vector<QString>{u"a"_s, u"a0"_s, u"a1"_s, u"a11"_s, u"a2"_s, u"a3"_s, u"b"_s, u"z"_s}));
+  EXPECT_EQ(Lu(a11).Level, 3);
+  EXPECT_EQ(Lu(a0).Level, 2);
+  EXPECT_EQ(Table.NiveauMax(), 3);
+  EXPECT_EQ(Table.ProfondeurNoeud(a11), 4);
+  EXPECT_EQ(Table.IndiceParmiFreres(a1), 1);
+  EXPECT_EQ(Table.NombreFils(a), 4);
+  EXPECT_EQ(Table.GetNumeroPere(a3), a);
+  EXPECT_EQ(Table.GetListeFils(a), (std::vector<uint32_t>{a0, a1, a2, a3}));
+  EXPECT_EQ(Table.GetListeFils(0), (std::vector<uint32_t>{a, b, z})) << "an unknown position appends";
+  bool bas = false, haut = false;
+  Table.EtatFleches(a0, bas, haut);
+  EXPECT_TRUE(bas);
+  EXPECT_FALSE(haut);
+  Table.EtatFleches(z, bas, haut);
+  EXPECT_FALSE(bas) << "the root's list for a root child";
+  EXPECT_TRUE(haut);
+}
+
+TEST_F(TreeTabAffList, UnePositionInconnueAjouteLeFilsEnDernier) {
+  const uint32_t a = Fils(0, u"a"_s);
+  Fils(a, u"a1"_s);
+  const uint32_t x = Table.AjouterNoeudFils(a, 7, Noeud(u"x"_s));
+  EXPECT_EQ(Table.DernierFils(a), x);
+  EXPECT_EQ(Lu(x).ChampTri, 3) << "the node is reached by the walk";
+}
+
+TEST_F(TreeTabAffList, UnFilsSousUnNoeudReplieAttendLeDeploiementDeSonPere) {
+  const uint32_t a = Fils(0, u"a"_s);
+  const uint32_t a1 = Fils(a, u"a1"_s);
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"a"_s})) << "a new node is collapsed";
+  const uint32_t a11 = Fils(a1, u"a11"_s);
+  Table.DeployerNoeud(a1, false);
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"a"_s})) << "its parent a is collapsed";
+  EXPECT_FALSE(Lu(a11).Visible);
+  Table.DeployerNoeud(a, false);
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"a"_s, u"a1"_s, u"a11"_s}));
+  EXPECT_TRUE(Table.ToutEstDeploye());
+  Table.ReplierNoeud(a, true);
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"a"_s}));
+  EXPECT_FALSE(Lu(a1).EstDeploye) << "recursively";
+  Table.AfficherNoeud(a11);
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"a"_s, u"a1"_s, u"a11"_s}));
+  EXPECT_EQ(Table.LigneArticle(a11), 3);
+}
+
+TEST_F(TreeTabAffList, LesFilsALaDemandeArriventAuDeploiement) {
+  TypeTreeNode paresseux = Noeud(u"p"_s);
+  paresseux.HasChildren = true;
+  const uint32_t p = Table.AjouterNoeudFils(0, cPositionDernierFils, paresseux);
+  EXPECT_EQ(Table.GetListeFils(p), (std::vector<uint32_t>{0}));
+  EXPECT_TRUE(Table.AFils(p));
+  bool ajouter = false;
+  Table.SetSurDeploiement([&](TObject*, uint32_t ANumero, const TypeTreeNode&, bool& AAccept) {
+    EXPECT_TRUE(AAccept);
+    if (ajouter) Fils(ANumero, u"enfant"_s);
+  });
+  Table.DeployerNoeud(p, false);
+  EXPECT_FALSE(Lu(p).EstDeploye) << "the handler added nothing";
+  ajouter = true;
+  Table.DeployerNoeud(p, false);
+  EXPECT_TRUE(Lu(p).EstDeploye);
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"p"_s, u"enfant"_s}));
+  // A node without children and without the flag cannot expand.
+  const uint32_t f = Fils(0, u"f"_s);
+  Table.DeployerNoeud(f, false);
+  EXPECT_FALSE(Lu(f).EstDeploye);
+}
+
+TEST_F(TreeTabAffList, LesEvenementsPeuventRefuserDeployerEtReplier) {
+  const uint32_t a = Fils(0, u"a"_s);
+  Fils(a, u"a1"_s);
+  Table.SetSurDeploiement([](TObject*, uint32_t, const TypeTreeNode&, bool& AAccept) { AAccept = false; });
+  Table.DeployerNoeud(a, false);
+  EXPECT_FALSE(Lu(a).EstDeploye);
+  Table.SetSurDeploiement(nullptr);
+  Table.DeployerNoeud(a, false);
+  Table.SetSurRepliement([](TObject*, uint32_t, const TypeTreeNode&, bool& AAccept) { AAccept = false; });
+  Table.ReplierNoeud(a, false);
+  EXPECT_TRUE(Lu(a).EstDeploye);
+}
+
+// ---- Deleting
+
+TEST_F(TreeTabAffList, SupprimerUnNoeudSupprimeSonSousArbreApresUneSeuleQuestion) {
+  const uint32_t a = Fils(0, u"a"_s);
+  const uint32_t a1 = Fils(a, u"a1"_s);
+  const uint32_t a11 = Fils(a1, u"a11"_s);
+  const uint32_t a12 = Fils(a1, u"a12"_s);
+  const uint32_t b = Fils(0, u"b"_s);
+  Table.DeployerNoeud(a, true);
+  std::vector<std::vector<uint32_t>> questions;
+  Table.SetSurSuppression([&](TObject*, const std::vector<uint32_t>& ANumeros, bool&) { questions.push_back(ANumeros); });
+  Table.SupprimerNoeuds({a1});
+  ASSERT_EQ(questions.size(), 1u);
+  std::vector<uint32_t> attendus{a1, a11, a12};
+  std::sort(attendus.begin(), attendus.end());
+  EXPECT_EQ(questions[0], attendus);
+  EXPECT_EQ(Table.NombreNoeuds(), 2);
+  EXPECT_FALSE(Lu(a).EstDeploye) << "its emptied parent is collapsed";
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"a"_s, u"b"_s}));
+  EXPECT_EQ(Table.DernierNoeud(), b);
+  EXPECT_EQ(Table.NombreFils(a), 0);
+}
+
+TEST_F(TreeTabAffList, UneSuppressionRefuseeNeChangeRien) {
+  const uint32_t a = Fils(0, u"a"_s);
+  const uint32_t a1 = Fils(a, u"a1"_s);
+  Table.SetSurSuppression([](TObject*, const std::vector<uint32_t>&, bool& AAccept) { AAccept = false; });
+  Table.SupprimerNoeuds({a1, 99});
+  EXPECT_EQ(Table.NombreNoeuds(), 2);
+  EXPECT_EQ(Table.GetListeFils(a), (std::vector<uint32_t>{a1}));
+}
+
+TEST_F(TreeTabAffList, LeRepliDuParentVidePeutEtreRefuse) {
+  const uint32_t a = Fils(0, u"a"_s);
+  const uint32_t a1 = Fils(a, u"a1"_s);
+  Table.DeployerNoeud(a, false);
+  uint32_t demande = 0;
+  Table.SetSurRepliementVide([&](TObject*, uint32_t ANumero, const TypeTreeNode&, bool& AAccept) {
+    demande = ANumero;
+    AAccept = false;
+  });
+  Table.SupprimerNoeuds({a1});
+  EXPECT_EQ(demande, a);
+  EXPECT_TRUE(Lu(a).EstDeploye);
+}
+
+TEST_F(TreeTabAffList, LesDocumentsHtmlPartentAvecLeursNoeuds) {
+  // A document that counts its destructions through the HTML it holds cannot be watched from here; the
+  // sanitizer build catches a leak or a double free, so this walks every path that frees one.
+  const uint32_t a = Table.AjouterNoeudFils(0, cPositionDernierFils, TypeTreeNode::DefaultHtmlTreeNode(u"<b>a</b>"_s, nullptr));
+  const uint32_t a1 = Table.AjouterNoeudFils(a, cPositionDernierFils, TypeTreeNode::DefaultHtmlTreeNode(u"<i>a1</i>"_s, nullptr));
+  Table.AjouterNoeudFils(0, cPositionDernierFils, TypeTreeNode::DefaultHtmlTreeNode(u"b"_s, nullptr));
+  EXPECT_EQ(Lu(a1).HtmlDocument->HTMLString(), u"<i>a1</i>"_s);
+  Table.SupprimerNoeuds({a});
+  EXPECT_EQ(Table.NombreNoeuds(), 1);
+  Table.Vider();
+  EXPECT_EQ(Table.NombreNoeuds(), 0);
+  EXPECT_TRUE(Table.GetListeFils(0).empty());
+  Table.AjouterNoeudFils(0, cPositionDernierFils, TypeTreeNode::DefaultHtmlTreeNode(u"c"_s, nullptr));
+}
+
+// ---- Moving and sorting
+
+TEST_F(TreeTabAffList, DeplacerParmiLesFreresSArreteAuxBouts) {
+  const uint32_t a = Fils(0, u"a"_s);
+  const uint32_t b = Fils(0, u"b"_s);
+  const uint32_t c = Fils(0, u"c"_s);
+  EXPECT_FALSE(Table.DeplacerNoeud(c, 1));
+  EXPECT_FALSE(Table.DeplacerNoeud(a, -1));
+  EXPECT_FALSE(Table.DeplacerNoeud(99, 1));
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"a"_s, u"b"_s, u"c"_s}));
+  EXPECT_TRUE(Table.DeplacerNoeud(a, 1));
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"b"_s, u"a"_s, u"c"_s}));
+  EXPECT_TRUE(Table.DeplacerNoeud(c, -1));
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"b"_s, u"c"_s, u"a"_s}));
+  EXPECT_EQ(Lu(b).ChampTri, 1);
+}
+
+TEST_F(TreeTabAffList, DeplacerVersUnAutreParentOuDedans) {
+  const uint32_t a = Fils(0, u"a"_s);
+  const uint32_t a1 = Fils(a, u"a1"_s);
+  const uint32_t a2 = Fils(a, u"a2"_s);
+  const uint32_t b = Fils(0, u"b"_s);
+  const uint32_t b1 = Fils(b, u"b1"_s);
+  Table.DeployerNoeud(a, false);
+  Table.DeployerNoeud(b, false);
+  EXPECT_TRUE(Table.DeplacerNoeudVers(a1, b1, TypeDropKind::dkBottom));
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"a"_s, u"a2"_s, u"b"_s, u"b1"_s, u"a1"_s}));
+  EXPECT_EQ(Table.GetNumeroPere(a1), b);
+  EXPECT_EQ(Lu(a1).Level, 2);
+  EXPECT_TRUE(Table.DeplacerNoeudVers(a2, b1, TypeDropKind::dkUp));
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"a"_s, u"b"_s, u"a2"_s, u"b1"_s, u"a1"_s}));
+  EXPECT_FALSE(Lu(a).EstDeploye) << "emptied, so collapsed";
+  // Inside: last child by default, expanded after.
+  EXPECT_TRUE(Table.DeplacerNoeudVers(b1, a, TypeDropKind::dkInside));
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"a"_s, u"b1"_s, u"b"_s, u"a2"_s, u"a1"_s}));
+  EXPECT_EQ(Lu(b1).Level, 2);
+  // Within one list the node takes the destination's index, whatever the kind.
+  EXPECT_TRUE(Table.DeplacerNoeudVers(a2, a1, TypeDropKind::dkUp));
+  EXPECT_EQ(Table.GetListeFils(b), (std::vector<uint32_t>{a1, a2}));
+}
+
+TEST_F(TreeTabAffList, UnNoeudNeVaNiDansSonSousArbreNiDansSonPropreParent) {
+  const uint32_t a = Fils(0, u"a"_s);
+  const uint32_t a1 = Fils(a, u"a1"_s);
+  const uint32_t a11 = Fils(a1, u"a11"_s);
+  const int32_t avant = Modifications;
+  for (TypeDropKind genre : {TypeDropKind::dkUp, TypeDropKind::dkBottom, TypeDropKind::dkInside}) {
+    EXPECT_FALSE(Table.DeplacerNoeudVers(a, a11, genre));
+    EXPECT_FALSE(Table.DeplacerNoeudVers(a, a, genre));
+  }
+  EXPECT_FALSE(Table.DeplacerNoeudVers(a1, a, TypeDropKind::dkInside)) << "already its parent";
+  EXPECT_EQ(Modifications, avant);
+  EXPECT_EQ(Table.GetListeFils(0), (std::vector<uint32_t>{a}));
+  EXPECT_EQ(Table.NombreNoeuds(), 3);
+  EXPECT_EQ(Lu(a11).ChampTri, 3);
+}
+
+TEST_F(TreeTabAffList, TriDesFilsSelonLaCle) {
+  const uint32_t a = Fils(0, u"a"_s);
+  std::vector<uint32_t> fils;
+  for (int32_t cle : {5, 1, 4, 2, 3}) {
+    TypeTreeNode noeud = Noeud(QString::number(cle));
+    noeud.CustomSortIndex = cle;
+    fils.push_back(Table.AjouterNoeudFils(a, cPositionDernierFils, noeud));
+  }
+  Table.CustomSortNode(a, true);
+  EXPECT_EQ(Captions(Table.GetListeFils(a)), (std::vector<QString>{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}));
+  EXPECT_EQ(Lu(fils[1]).ChampTri, 2);
+  Table.CustomSortNode(99, true);  // nothing
+}
+
+// ---- Check marks
+
+TEST_F(TreeTabAffList, UnSeulRadioCocheParmiLesFreres) {
+  const uint32_t r1 = Table.AjouterNoeudFils(0, cPositionDernierFils, Coche(u"r1"_s, TypeNodeCheck::ncRadio));
+  EXPECT_TRUE(EstCoche(r1)) << "a group without check takes its first";
+  const uint32_t r2 = Table.AjouterNoeudFils(0, cPositionDernierFils, Coche(u"r2"_s, TypeNodeCheck::ncRadio));
+  const uint32_t r3 = Table.AjouterNoeudFils(0, cPositionDernierFils, Coche(u"r3"_s, TypeNodeCheck::ncRadio));
+  Coches.clear();
+  Table.CocherNoeud(r3, true, TypeCheckContext::ccUserAction);
+  EXPECT_FALSE(EstCoche(r1));
+  EXPECT_FALSE(EstCoche(r2));
+  EXPECT_TRUE(EstCoche(r3));
+  EXPECT_EQ(Coches, (std::vector<std::pair<uint32_t, bool>>{{r3, true}, {r1, false}}));
+  Table.CocherNoeud(r3, false, TypeCheckContext::ccUserAction);
+  EXPECT_TRUE(EstCoche(r3)) << "the only checked one checks itself again";
+}
+
+TEST_F(TreeTabAffList, UnGroupeDeCasesNeFinitJamaisVide) {
+  const uint32_t a = Table.AjouterNoeudFils(0, cPositionDernierFils, Coche(u"a"_s, TypeNodeCheck::ncCheck, false, 1));
+  const uint32_t b = Table.AjouterNoeudFils(0, cPositionDernierFils, Coche(u"b"_s, TypeNodeCheck::ncCheck, true, 1));
+  const uint32_t libre = Table.AjouterNoeudFils(0, cPositionDernierFils, Coche(u"l"_s, TypeNodeCheck::ncCheck, true));
+  Table.CocherNoeud(a, true, TypeCheckContext::ccUserAction);
+  EXPECT_TRUE(EstCoche(a));
+  EXPECT_TRUE(EstCoche(b)) << "a group allows several";
+  Table.CocherNoeud(a, false, TypeCheckContext::ccUserAction);
+  Table.CocherNoeud(b, false, TypeCheckContext::ccUserAction);
+  EXPECT_TRUE(EstCoche(a)) << "unchecking the last re-checks the first of the group";
+  EXPECT_FALSE(EstCoche(b));
+  Table.CocherNoeud(libre, false, TypeCheckContext::ccUserAction);
+  EXPECT_FALSE(EstCoche(libre)) << "no group";
+}
+
+TEST_F(TreeTabAffList, UnNoeudVerrouilleOuSansCaseNeSeCochePas) {
+  TypeTreeNode verrouille = Coche(u"v"_s, TypeNodeCheck::ncCheck);
+  verrouille.LockEnableCheck = true;
+  const uint32_t v = Table.AjouterNoeudFils(0, cPositionDernierFils, verrouille);
+  const uint32_t s = Fils(0, u"s"_s);
+  Coches.clear();
+  Table.CocherNoeud(v, true, TypeCheckContext::ccUserAction);
+  Table.CocherNoeud(s, true, TypeCheckContext::ccUserAction);
+  Table.CocherNoeud(99, true, TypeCheckContext::ccUserAction);
+  EXPECT_FALSE(EstCoche(v));
+  EXPECT_FALSE(EstCoche(s));
+  EXPECT_TRUE(Coches.empty());
+  Table.ActiverNoeud(v, true);
+  EXPECT_FALSE(Lu(v).LockEnableCheck) << "enabling unlocks";
+  Table.CocherNoeud(v, true, TypeCheckContext::ccUserAction);
+  EXPECT_TRUE(EstCoche(v));
+}
+
+TEST_F(TreeTabAffList, LaCascadeDesactiveLesFilsDUnParentDecoche) {
+  TypeTreeNode parent = Coche(u"p"_s, TypeNodeCheck::ncCheck);
+  parent.CheckCtrls = TypeChildCheckCtrls{TypeChildCheckCtrl::ccDisableCascade};
+  const uint32_t p = Table.AjouterNoeudFils(0, cPositionDernierFils, parent);
+  const uint32_t f = Table.AjouterNoeudFils(p, cPositionDernierFils, Coche(u"f"_s, TypeNodeCheck::ncCheck));
+  const uint32_t g = Fils(f, u"g"_s);
+  TypeTreeNode verrouille = Coche(u"v"_s, TypeNodeCheck::ncCheck);
+  verrouille.LockEnableCheck = true;
+  const uint32_t v = Table.AjouterNoeudFils(p, cPositionDernierFils, verrouille);
+  EXPECT_FALSE(Lu(f).Enabled) << "added under an unchecked parent";
+  Table.CocherNoeud(p, true, TypeCheckContext::ccUserAction);
+  EXPECT_TRUE(Lu(f).Enabled);
+  EXPECT_FALSE(Lu(g).Enabled) << "below an unchecked check box";
+  EXPECT_FALSE(Lu(v).Enabled) << "a locked node is always disabled";
+  Table.CocherNoeud(f, true, TypeCheckContext::ccUserAction);
+  Table.CocherNoeud(p, true, TypeCheckContext::ccUserAction);
+  EXPECT_TRUE(Lu(g).Enabled);
+  Table.CocherNoeud(p, false, TypeCheckContext::ccUserAction);
+  EXPECT_FALSE(Lu(f).Enabled);
+  EXPECT_FALSE(Lu(g).Enabled);
+}
+
+TEST_F(TreeTabAffList, LeLienCocheDescendEtRemonte) {
+  TypeTreeNode lie = Coche(u"p"_s, TypeNodeCheck::ncCheck);
+  lie.CheckCtrls = TypeChildCheckCtrls{TypeChildCheckCtrl::ccCheckedLink};
+  const uint32_t p = Table.AjouterNoeudFils(0, cPositionDernierFils, lie);
+  const uint32_t f1 = Table.AjouterNoeudFils(p, cPositionDernierFils, Coche(u"f1"_s, TypeNodeCheck::ncCheck));
+  const uint32_t f2 = Table.AjouterNoeudFils(p, cPositionDernierFils, Coche(u"f2"_s, TypeNodeCheck::ncCheck));
+  Table.CocherNoeud(p, true, TypeCheckContext::ccUserAction);
+  EXPECT_TRUE(EstCoche(f1));
+  EXPECT_TRUE(EstCoche(f2));
+  Table.CocherNoeud(f1, false, TypeCheckContext::ccUserAction);
+  EXPECT_TRUE(EstCoche(p)) << "f2 still checked";
+  Table.CocherNoeud(f2, false, TypeCheckContext::ccUserAction);
+  EXPECT_FALSE(EstCoche(p)) << "no child checked any more";
+  Table.CocherNoeud(f2, true, TypeCheckContext::ccUserAction);
+  EXPECT_TRUE(EstCoche(p));
+  // A constraint check does not go down.
+  Table.CocherNoeud(p, false, TypeCheckContext::ccConstraints);
+  EXPECT_TRUE(EstCoche(f2));
+}
+
+TEST_F(TreeTabAffList, LesEnfantsRadioComptentParmiLesCochables) {
+  const uint32_t p = Fils(0, u"p"_s);
+  Table.AjouterNoeudFils(p, cPositionDernierFils, Coche(u"r1"_s, TypeNodeCheck::ncRadio));
+  Table.AjouterNoeudFils(p, cPositionDernierFils, Coche(u"r2"_s, TypeNodeCheck::ncRadio));
+  const uint32_t c = Table.AjouterNoeudFils(p, cPositionDernierFils, Coche(u"c"_s, TypeNodeCheck::ncCheck));
+  Table.AjouterNoeudFils(c, cPositionDernierFils, Coche(u"c1"_s, TypeNodeCheck::ncToggle, true));
+  Fils(p, u"sans case"_s);
+  int32_t coches = 0, total = 0;
+  Table.CompterCoches(p, coches, total);
+  EXPECT_EQ(total, 4) << "two radios, the check box and the toggle below it";
+  EXPECT_EQ(coches, 2) << "the first radio (checked on adding) and the toggle";
+  // The counts follow every change.
+  Table.CocherNoeud(c, true, TypeCheckContext::ccUserAction);
+  Table.CompterCoches(p, coches, total);
+  EXPECT_EQ(coches, 3);
+  Table.SupprimerNoeuds({c});
+  Table.CompterCoches(p, coches, total);
+  EXPECT_EQ(total, 2);
+  EXPECT_EQ(coches, 1);
+  Table.CompterCoches(0, coches, total);
+  EXPECT_EQ(total, 2) << "the root counts the whole tree";
+}
+
+TEST_F(TreeTabAffList, DeposerDedansEnTeteSelonLeNoeudCible) {
+  TypeTreeNode cible = Noeud(u"cible"_s);
+  cible.IndexDropIn = TypeIndexDropIn::idiInsertFirst;
+  const uint32_t d = Table.AjouterNoeudFils(0, cPositionDernierFils, cible);
+  const uint32_t d1 = Fils(d, u"d1"_s);
+  const uint32_t x = Fils(0, u"x"_s);
+  EXPECT_TRUE(Table.DeplacerNoeudVers(x, d, TypeDropKind::dkInside));
+  EXPECT_EQ(Table.GetListeFils(d), (std::vector<uint32_t>{x, d1}));
+  EXPECT_TRUE(Lu(d).EstDeploye) << "the destination opens";
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"cible"_s, u"x"_s, u"d1"_s}));
+}
+
+// ---- Update bracket
+
+TEST_F(TreeTabAffList, LeVerrouRegroupeLesRecalculs) {
+  EXPECT_TRUE(Table.DebutMiseAJour());
+  EXPECT_FALSE(Table.DebutMiseAJour());
+  EXPECT_TRUE(Table.EstEnMiseAJour());
+  const uint32_t a = Fils(0, u"a"_s);
+  const uint32_t b = Table.AjouterNoeudFils(0, cPositionPremierFils, Noeud(u"b"_s));
+  EXPECT_EQ(Modifications, 0);
+  EXPECT_EQ(Lu(b).ChampTri, 0) << "not numbered yet";
+  EXPECT_TRUE(Table.FinMiseAJour());
+  EXPECT_EQ(Modifications, 1);
+  EXPECT_EQ(Lu(b).ChampTri, 1);
+  EXPECT_EQ(Lu(a).ChampTri, 2);
+  EXPECT_FALSE(Table.FinMiseAJour()) << "not counted";
+}
+
+TEST_F(TreeTabAffList, ModifierNoeudPasseParLaTableEtRacine) {
+  const uint32_t a = Fils(0, u"a"_s);
+  TypeTreeNode noeud = Lu(a);
+  noeud.Caption = u"A"_s;
+  EXPECT_TRUE(Table.ModifierNoeud(a, noeud));
+  EXPECT_EQ(Lu(a).Caption, u"A"_s);
+  EXPECT_FALSE(Table.ModifierNoeud(42, noeud));
+  TypeTreeNode racine = Table.GetRacine();
+  EXPECT_EQ(racine.NumerosFils, (QList<uint32_t>{a}));
+  EXPECT_EQ(racine.Level, 0);
+  TypeInfoCumul infos;
+  ASSERT_TRUE(Table.GetInfosCumul(a, infos));
+  EXPECT_EQ(infos.FLevel, 1);
+  EXPECT_EQ(infos.FLevelMax, 2);
+  EXPECT_EQ(infos.DessinCumul, TypeDessinCumul::dcLigneCustom);
+  EXPECT_FALSE(Table.GetInfosCumul(42, infos));
+  IPtr<ITreeTabAffList> interface;
+  EXPECT_EQ(Table.QueryInterface(ITreeTabAffList::IID, reinterpret_cast<void**>(&interface)), S_OK);
+}
+
+// ---- Depth
+
+TEST_F(TreeTabAffList, UneChaineDeDixMilleNiveauxNEpuisePasLaPile) {
+  constexpr int32_t profondeur = 10000;
+  TypeTreeNode lie = Coche(u"n"_s, TypeNodeCheck::ncCheck);
+  lie.CheckCtrls = TypeChildCheckCtrls{TypeChildCheckCtrl::ccCheckedLink};
+  Table.DebutMiseAJour();
+  uint32_t pere = 0;
+  uint32_t premier = 0;
+  for (int32_t i = 0; i < profondeur; ++i) {
+    pere = Table.AjouterNoeudFils(pere, cPositionDernierFils, lie);
+    if (!premier) premier = pere;
+  }
+  Table.FinMiseAJour();
+  EXPECT_EQ(Lu(pere).Level, profondeur);
+  EXPECT_EQ(Table.NiveauMax(), profondeur);
+  EXPECT_EQ(Table.ProfondeurNoeud(pere), profondeur + 1);
+  Table.DeployerNoeud(premier, true);
+  EXPECT_EQ(Table.NombreLignesAffichees(), profondeur);
+  EXPECT_TRUE(Table.ToutEstDeploye());
+  Table.CocherNoeud(premier, true, TypeCheckContext::ccUserAction);
+  EXPECT_TRUE(EstCoche(pere)) << "the link reaches the bottom";
+  EXPECT_TRUE(Lu(pere).Enabled);
+  int32_t coches = 0, total = 0;
+  Table.CompterCoches(premier, coches, total);
+  EXPECT_EQ(coches, profondeur - 1);
+  EXPECT_EQ(total, profondeur - 1);
+  EXPECT_TRUE(Table.EstDansSousArbre(pere, premier));
+  // The enabled state cascades down the whole chain.
+  TypeTreeNode tete = Lu(premier);
+  tete.CheckCtrls.Inclure(TypeChildCheckCtrl::ccDisableCascade);
+  Table.ModifierNoeud(premier, tete);
+  Table.CocherNoeud(premier, false, TypeCheckContext::ccConstraints);
+  EXPECT_FALSE(Lu(pere).Enabled);
+  EXPECT_FALSE(Table.DeplacerNoeudVers(premier, pere, TypeDropKind::dkInside));
+  Table.AfficherNoeud(pere);
+  Table.SupprimerNoeuds({premier});
+  EXPECT_EQ(Table.NombreNoeuds(), 0);
+}
+
+}  // namespace TestQzTreeTabAffListNs
