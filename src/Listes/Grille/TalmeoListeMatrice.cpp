@@ -194,6 +194,8 @@ void TTalmeoListe::RemplirQuadrant(int32_t ALigneDebut, int32_t ALigneFin, int32
       ligne.Article = article;
       TypeInfoCumul cumul;
       if (InfosCumulArticle(article, cumul)) {
+        // The table described the row as a grouping or grouped row: the paint treats it as one.
+        cumul.Initialized = true;
         cumul.NumeroArticle = article;
         ligne.InfosCumul = cumul;
       }
