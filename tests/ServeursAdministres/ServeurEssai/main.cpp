@@ -5,6 +5,7 @@
 #include "ServeurEssai/DeclarationServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServicesLoginEssai.h"
+#include "ServeurEssai/ServiceInfosServeurEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   // With a member "login", the scenario's server asks for one.
   TEtatLoginServeurEssai login;
   bool avecLogin = false;
+  TEtatInfosServeurEssai infosServeur;
   try {
     if (!scenario.isEmpty()) {
       QFile fichier(scenario);
@@ -58,10 +60,12 @@ int main(int argc, char** argv) {
       etat.Appliquer(document.object());
       if ((avecLogin = document.object().contains(QStringLiteral("login"))))
         AppliquerScenarioLogin(document.object().value(QStringLiteral("login")).toObject(), login);
+      AppliquerScenarioInfosServeur(document.object(), infosServeur);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
     if (avecLogin) ServirLoginEssai(serveur, &login);
+    ServirInfosServeurEssai(serveur, &infosServeur);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
