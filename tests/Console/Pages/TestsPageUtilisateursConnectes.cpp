@@ -1,0 +1,255 @@
+// The page of the connected users against the Orq test server: in this process over TCP and over a pipe, and as
+// a program scripted by its scenario file.
+#include "ServeursAdministres/LoginEssai.h"
+#include "Communication/CommunicationEssai.h"
+#include "Communication/InvocateurInterlocuteur.h"
+#include "Console/Pages/FabriquePagesConsole.h"
+#include "Console/Pages/FrameUtilisateursConnectesAS.h"
+#include "CommunProduits/Affichage/QzPanelTitre.h"
+#include "Dialogues/MessageSimple.h"
+#include "Listes/QzSkinListe.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Reseau/PointDAttacheSockets.h"
+#include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeurEssai/ServiceInfosServeurEssai.h"
+#include "ServeursAdministres/GestionDonneesAnnexesSession.h"
+#include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+// The texts compared are shown as text.
+static void PrintTo(const QString& ATexte, std::ostream* ASortie) { *ASortie << ATexte.toStdString(); }
+
+using namespace serveur_essai;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The console's server over a connector of this process's attente, logged in as the administrator of the test
+// server, with scripted login dialogs and message boxes (they answer Reponses in turn, then OK).
+struct TConsolePagesEssai {
+  communication_essai::TFinServices Fin;
+  login_essai::TFenetresLoginEssai Fenetres;
+  IPtr<IAttente> Attente = CreerInterface<TAttenteApplicationConsole>();
+  IPtr<TGestionTraitementDiffere> Gestion = CreerInterface<TGestionTraitementDiffere>();
+  IPtr<login_essai::TVerrouLoginEssai> Verrou = CreerInterface<login_essai::TVerrouLoginEssai>();
+  IPtr<TPatienceInterlocuteurAS> Patience = CreerInterface<TPatienceInterlocuteurAS>(nullptr);
+  IPtr<IFabriqueInvocateursInterlocuteurs> Fabrique = CreerInterface<TFabriqueInvocateursInterlocuteurs>(
+      1024, Attente, IPtr<IGestionAttenteMaxInterlocuteur>(Patience.get()));
+  IPtr<sessions_essai::TInstanciateurQuiEssai> Instanciateur = CreerInterface<sessions_essai::TInstanciateurQuiEssai>();
+  IPtr<TGestionCreationSessionUtilisateur> Creation;
+  std::unique_ptr<TGestionServeurAdministreProduit> Serveur;
+
+  TConsolePagesEssai() {
+    std::signal(SIGPIPE, SIG_IGN);
+    DeclarerMetaInfoGestionDonneesAnnexesSession();
+  }
+  ~TConsolePagesEssai() {
+    if (Serveur) Creation->Detacher();
+    Verrou->Serveur = nullptr;
+    Serveur.reset();
+    Gestion->Arreter();
+  }
+  IPtr<IConnecteurServiceCommunication> ConnecteurTcp(uint16_t APort) {
+    const auto socket = CreerInterface<TConnecteurClientSocket>(
+        Attente, ChaineVersAdresseSocket(AF_INET, u"127.0.0.1:%1"_s.arg(APort)), Fabrique, 17);
+    return Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+  }
+  IPtr<IConnecteurServiceCommunication> ConnecteurTube(const QString& ATube) {
+    return CreerInterface<TConnecteurClientTubeNomme>(Attente, ATube, Fabrique, 17, AccesClientTube, 0);
+  }
+  // Connected and logged in as admin; false with the reason otherwise.
+  ::testing::AssertionResult ConnecterEtSeLoguer(const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
+    Serveur = CreerUnique<TGestionServeurAdministreProduit>(
+        AConnecteur, false, IPtr<IVerrouillageAdministrationAuthentification>(Verrou.get()), Gestion,
+        login_essai::InformationConsoleEssai(), nullptr, true, u"IconeServeur"_s, u"IconeServeur64"_s,
+        GAT_ServeurDonnees);
+    Verrou->Serveur = Serveur.get();
+    Serveur->Notifications().AttacherPatience(Patience);
+    Serveur->GestionSessions()->AjouterInstanciateurQui(IPtr<IInstanciateurQui>(Instanciateur.get()));
+    Creation = CreerInterface<TGestionCreationSessionUtilisateur>(Serveur.get(), Serveur->GestionSessions(),
+                                                                 IPtr<IGestionTraitementDiffere>(Gestion.get()));
+    QElapsedTimer chrono;
+    chrono.start();
+    communication_essai::AttendreQue(Attente, [&] { return Serveur->EstConnecte() || chrono.elapsed() > 15000; });
+    for (int i = 0; i < 20 && Gestion->ContientTraitements(); ++i) login_essai::PasserTraitementsEssai(Gestion.get());
+    if (!Serveur->EstConnecte()) return ::testing::AssertionFailure() << Serveur->DerniereErreur().toStdString();
+    Fenetres.Dialogues->Identifiants << qMakePair(u"admin"_s, u"Secret 1"_s);
+    if (!Serveur->Deverrouiller())
+      return ::testing::AssertionFailure() << Fenetres.Messages->Messages.join(u';').toStdString();
+    return ::testing::AssertionSuccess();
+  }
+  QStringList& Messages() { return Fenetres.Messages->Messages; }
+  QList<int32_t>& Reponses() { return Fenetres.Messages->Reponses; }
+};
+
+TEtatLoginServeurEssai LoginPagesEssai() {
+  TEtatLoginServeurEssai etat;
+  TUtilisateurServeurEssai admin;
+  admin.Login = u"admin"_s;
+  admin.MotDePasse = u"Secret 1"_s;
+  admin.Ident = 42;
+  etat.Utilisateurs << admin;
+  return etat;
+}
+
+TypeAffUtilisateurConnecte ClientPageEssai(const QString& APoste, const QString& AIdentite) {
+  TypeAffUtilisateurConnecte client;
+  client.IdSession = TGUID::Nouveau();
+  client.ConnexionDirecte = true;
+  client.GenreClient = GAT_Client;
+  client.Statut = AutoriseModif;
+  client.Poste = APoste;
+  client.StrIdentite = AIdentite;
+  client.StrBase = u"Collège Victor Hugo"_s;
+  client.GenreBaseDemandee = GBD_BasePubliee;
+  return client;
+}
+
+// The text a column shows on a row of the page's list (1-based data row).
+QString TexteCellulePage(TFrameUtilisateurConnecte* AFrame, int32_t ALigne, TypeColonneUtilisateurConnecte AColonne) {
+  TTalmeoListe* grille = AFrame->ListeConnections()->Grille();
+  auto* colonne = grille->GetInfoColonneParNom(TColonneUtilisateurConnecte::VersChaine(AColonne));
+  uint32_t article = 0;
+  if (!colonne || !grille->ArticleDeLigne(grille->FixedRows() - 1 + ALigne, article)) return u"<absente>"_s;
+  TListOrqDrawState etats;
+  TypeInfosCell infos;
+  if (!colonne->GetInfosCell(article, etats, infos)) return u"<vide>"_s;
+  return infos.FTexte;
+}
+
+void SelectionnerLignesPage(TFrameUtilisateurConnecte* AFrame, std::vector<int32_t> ALignes) {
+  AFrame->ListeConnections()->Grille()->FLignesSelectionnees = std::move(ALignes);
+}
+
+class PageUtilisateursConnectes : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PageUtilisateursConnectes, LaPageMontreLesClientsDuServeurEtEnDeconnecteAprèsLaQuestion) {
+  TConsolePagesEssai console;
+  TEtatLoginServeurEssai login = LoginPagesEssai();
+  TEtatInfosServeurEssai etat;
+  etat.Clients = {ClientPageEssai(u"PC-B:5001"_s, u"Bernard Alice"_s), ClientPageEssai(u"PC-A:5002"_s, u"Arnaud Paul"_s),
+                  ClientPageEssai(u"PC-C:5003"_s, u"Caron Lucie"_s)};
+  TServeurOrqEssai serveur(console.Attente, TEtatServeurOrqEssai{});
+  ServirLoginEssai(serveur, &login);
+  ServirInfosServeurEssai(serveur, &etat);
+  if (GetParam()) {
+    ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(serveur.EcouterTcp(0))));
+  } else {
+    const QString tube = communication_essai::NomTubeEssai();
+    serveur.EcouterTube(tube);
+    ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTube(tube)));
+  }
+
+  const TCreateurPageConsole creer = TFabriqueInstanciateursPagesConsole::CreateurPage(u"UTILISATEURSCONNECTES"_s);
+  ASSERT_TRUE(creer);
+  std::unique_ptr<QWidget> page(creer(nullptr, console.Serveur.get()));
+  auto* pageUtilisateurs = dynamic_cast<TFrameUtilisateursConnectesAS*>(page.get());
+  ASSERT_NE(pageUtilisateurs, nullptr);
+  page->resize(900, 500);
+  page->show();
+  TFrameUtilisateurConnecte* frame = pageUtilisateurs->FrameUtilisateurConnecte();
+  EXPECT_EQ(pageUtilisateurs->PanelTitreConnections()->Caption(), u"Liste des utilisateurs connectés"_s);
+  EXPECT_TRUE(frame->Erreur().isEmpty()) << frame->Erreur().toStdString();
+  EXPECT_EQ(frame->ListeConnections()->RowCount(), 4);
+  EXPECT_EQ(TexteCellulePage(frame, 1, TCUC_NomUtil), u"Arnaud Paul"_s);
+  EXPECT_EQ(TexteCellulePage(frame, 1, TCUC_Poste), u"PC-A:5002"_s);
+  EXPECT_EQ(TexteCellulePage(frame, 1, TCUC_Mode), u"Administratif"_s);
+  EXPECT_EQ(TexteCellulePage(frame, 3, TCUC_Base), u"Collège Victor Hugo"_s);
+  // The console's provider of application images gives the application column.
+  EXPECT_NE(frame->ListeConnections()->Grille()->GetInfoColonneParNom(u"TCUC_Appli"_s), nullptr);
+
+  // One client: its name in the question; No keeps it.
+  SelectionnerLignesPage(frame, {1});
+  console.Reponses() = {mrNo};
+  frame->ListeConnectionsSurSuppression();
+  EXPECT_EQ(console.Messages(), QStringList{u"|Voulez-vous vraiment déconnecter l'utilisateur 'Arnaud Paul' ?"_s});
+  EXPECT_TRUE(etat.Deconnexions.isEmpty());
+
+  // Two clients: both sessions go, whatever the refreshes in between do to the rows.
+  const TGUID arnaud = etat.Clients.at(1).IdSession, bernard = etat.Clients.at(0).IdSession;
+  SelectionnerLignesPage(frame, {1, 2});
+  console.Reponses() = {mrYes};
+  frame->ListeConnectionsSurSuppression();
+  EXPECT_EQ(console.Messages().last(), u"|Voulez-vous vraiment déconnecter les utilisateurs sélectionnés ?"_s);
+  ASSERT_EQ(etat.Deconnexions.size(), 2);
+  EXPECT_EQ(etat.Deconnexions.at(0).IdSession, bernard) << "from the last selected row to the first";
+  EXPECT_EQ(etat.Deconnexions.at(1).IdSession, arnaud);
+  EXPECT_EQ(etat.Deconnexions.at(0).Mode, static_cast<uint8_t>(TypeModeDeconnexionApplicatif::MDA_DeconnexionParAdministrateur));
+  EXPECT_EQ(frame->ListeConnections()->RowCount(), 2);
+  EXPECT_EQ(TexteCellulePage(frame, 1, TCUC_NomUtil), u"Caron Lucie"_s);
+
+  // The information asked for a selection names each workstation without its port.
+  SelectionnerLignesPage(frame, {1});
+  frame->ListeConnectionsSurDemanderInfosClients();
+  ASSERT_EQ(etat.DemandesInfos.size(), 1);
+  ASSERT_EQ(etat.DemandesInfos.first().size(), 1);
+  EXPECT_EQ(etat.DemandesInfos.first().first().NomPoste, u"PC-C"_s);
+
+  // Exclusive mode: the title says it, modifying clients are in temporary consultation.
+  etat.ModeExclusif = true;
+  pageUtilisateurs->Actualiser();
+  EXPECT_EQ(pageUtilisateurs->PanelTitreConnections()->Caption(), u"Liste des utilisateurs connectés (*)"_s);
+  EXPECT_EQ(TexteCellulePage(frame, 1, TCUC_EtatCnx), u"En consultation temporaire"_s);
+
+  // A failure while reading shows the error, not the old list.
+  etat.RefusListe = u"La liste des clients est indisponible."_s;
+  pageUtilisateurs->Actualiser();
+  EXPECT_EQ(frame->Erreur(), u"La liste des clients est indisponible."_s);
+  EXPECT_EQ(frame->ListeConnections()->RowCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, PageUtilisateursConnectes, ::testing::Values(true, false),
+                         [](const auto& AInfo) { return AInfo.param ? "Tcp" : "Tube"; });
+
+TEST(PageUtilisateursConnectesProgramme, LeServeurScriptéParSonScénarioMontreSesRelaisEtSesClients) {
+  TConsolePagesEssai console;
+  QTemporaryDir dossier;
+  const QString scenario = dossier.filePath(u"scenario.json"_s);
+  {
+    QFile fichier(scenario);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(R"({"login": {"utilisateurs": [{"login": "admin", "motDePasse": "Secret 1", "ident": 42}]},
+      "infosServeur": {"clients": [
+      {"poste": "PC-PROF:1", "identite": "Martin Jean", "genreUtilisateur": 1, "depuisMinutes": 75},
+      {"poste": "RELAIS-ANNEXE", "genre": 3, "passerelle": "{11111111-2222-3333-4444-555555555555}"},
+      {"poste": "PC-ANNEXE:2", "identite": "Petit Léa", "directe": false,
+       "passerelle": "{11111111-2222-3333-4444-555555555555}"},
+      {"poste": "WEB", "genre": 6, "identite": "Service"}]}})");
+  }
+  QProcess programme;
+  programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  programme.start(QStringLiteral(ORQ_SERVEUR_ESSAI), {u"--tcp"_s, u"0"_s, u"--scenario"_s, scenario});
+  while (!programme.canReadLine()) ASSERT_TRUE(programme.waitForReadyRead(30000));
+  const QString ligne = QString::fromUtf8(programme.readLine()).trimmed();
+  ASSERT_TRUE(ligne.startsWith(u"port "_s)) << ligne.toStdString();
+  {
+    ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(static_cast<uint16_t>(ligne.mid(5).toUInt()))));
+    auto page = std::make_unique<TFrameUtilisateursConnectesAS>(nullptr, console.Serveur.get(), nullptr);
+    TFrameUtilisateurConnecte* frame = page->FrameUtilisateurConnecte();
+    EXPECT_TRUE(frame->Erreur().isEmpty()) << frame->Erreur().toStdString();
+    ASSERT_EQ(frame->ListeConnections()->RowCount(), 5);
+    EXPECT_EQ(TexteCellulePage(frame, 1, TCUC_NomUtil), u"Martin Jean"_s);
+    EXPECT_EQ(TexteCellulePage(frame, 1, TCUC_Mode), u"Enseignant"_s);
+    EXPECT_EQ(TexteCellulePage(frame, 1, TCUC_DureeCnx), u"01:15"_s);
+    EXPECT_EQ(TexteCellulePage(frame, 2, TCUC_NomUtil), u"Relais (1 connexion)"_s);
+    EXPECT_EQ(TexteCellulePage(frame, 3, TCUC_NomUtil), u"  Petit Léa"_s);
+    EXPECT_EQ(TexteCellulePage(frame, 4, TCUC_EtatCnx), u"Connecté"_s);
+    EXPECT_EQ(frame->ListeConnections()->Grille()->GetInfoColonneParNom(u"TCUC_Appli"_s), nullptr)
+        << "no application column without a provider";
+
+    // Grouped by user kind: one group row per kind.
+    frame->BoutonFamilles()->click();
+    EXPECT_EQ(frame->ListeConnections()->RowCount(), 7);
+  }
+  programme.kill();
+  programme.waitForFinished(30000);
+}
+
+}  // namespace
