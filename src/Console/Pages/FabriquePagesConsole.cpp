@@ -1,5 +1,6 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 
+#include "Console/Pages/FrameParametresPublicationServeur.h"
 #include "Console/Pages/FrameUtilisateursConnectesAS.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
@@ -14,6 +15,7 @@ struct TypePageConsole {
 const QList<TypePageConsole>& PagesDeLaConsole() {
   static const QList<TypePageConsole> pages{
       {"UTILISATEURSCONNECTES", CreerPageUtilisateursConnectes},
+      {"PARAMETRESCONNEXION", CreerPageParametresPublication},
   };
   return pages;
 }

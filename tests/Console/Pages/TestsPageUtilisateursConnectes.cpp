@@ -1,16 +1,12 @@
 // The page of the connected users against the Orq test server: in this process over TCP and over a pipe, and as
 // a program scripted by its scenario file.
-#include "ServeursAdministres/LoginEssai.h"
-#include "Communication/CommunicationEssai.h"
-#include "Communication/InvocateurInterlocuteur.h"
+#include "ConsolePagesEssai.h"
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/FrameUtilisateursConnectesAS.h"
 #include "CommunProduits/Affichage/QzPanelTitre.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Reseau/PointDAttacheSockets.h"
-#include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServiceInfosServeurEssai.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
@@ -23,81 +19,11 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-// The texts compared are shown as text.
-static void PrintTo(const QString& ATexte, std::ostream* ASortie) { *ASortie << ATexte.toStdString(); }
-
 using namespace serveur_essai;
+using namespace pages_essai;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The console's server over a connector of this process's attente, logged in as the administrator of the test
-// server, with scripted login dialogs and message boxes (they answer Reponses in turn, then OK).
-struct TConsolePagesEssai {
-  communication_essai::TFinServices Fin;
-  login_essai::TFenetresLoginEssai Fenetres;
-  IPtr<IAttente> Attente = CreerInterface<TAttenteApplicationConsole>();
-  IPtr<TGestionTraitementDiffere> Gestion = CreerInterface<TGestionTraitementDiffere>();
-  IPtr<login_essai::TVerrouLoginEssai> Verrou = CreerInterface<login_essai::TVerrouLoginEssai>();
-  IPtr<TPatienceInterlocuteurAS> Patience = CreerInterface<TPatienceInterlocuteurAS>(nullptr);
-  IPtr<IFabriqueInvocateursInterlocuteurs> Fabrique = CreerInterface<TFabriqueInvocateursInterlocuteurs>(
-      1024, Attente, IPtr<IGestionAttenteMaxInterlocuteur>(Patience.get()));
-  IPtr<sessions_essai::TInstanciateurQuiEssai> Instanciateur = CreerInterface<sessions_essai::TInstanciateurQuiEssai>();
-  IPtr<TGestionCreationSessionUtilisateur> Creation;
-  std::unique_ptr<TGestionServeurAdministreProduit> Serveur;
-
-  TConsolePagesEssai() {
-    std::signal(SIGPIPE, SIG_IGN);
-    DeclarerMetaInfoGestionDonneesAnnexesSession();
-  }
-  ~TConsolePagesEssai() {
-    if (Serveur) Creation->Detacher();
-    Verrou->Serveur = nullptr;
-    Serveur.reset();
-    Gestion->Arreter();
-  }
-  IPtr<IConnecteurServiceCommunication> ConnecteurTcp(uint16_t APort) {
-    const auto socket = CreerInterface<TConnecteurClientSocket>(
-        Attente, ChaineVersAdresseSocket(AF_INET, u"127.0.0.1:%1"_s.arg(APort)), Fabrique, 17);
-    return Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
-  }
-  IPtr<IConnecteurServiceCommunication> ConnecteurTube(const QString& ATube) {
-    return CreerInterface<TConnecteurClientTubeNomme>(Attente, ATube, Fabrique, 17, AccesClientTube, 0);
-  }
-  // Connected and logged in as admin; false with the reason otherwise.
-  ::testing::AssertionResult ConnecterEtSeLoguer(const IPtr<IConnecteurServiceCommunication>& AConnecteur) {
-    Serveur = CreerUnique<TGestionServeurAdministreProduit>(
-        AConnecteur, false, IPtr<IVerrouillageAdministrationAuthentification>(Verrou.get()), Gestion,
-        login_essai::InformationConsoleEssai(), nullptr, true, u"IconeServeur"_s, u"IconeServeur64"_s,
-        GAT_ServeurDonnees);
-    Verrou->Serveur = Serveur.get();
-    Serveur->Notifications().AttacherPatience(Patience);
-    Serveur->GestionSessions()->AjouterInstanciateurQui(IPtr<IInstanciateurQui>(Instanciateur.get()));
-    Creation = CreerInterface<TGestionCreationSessionUtilisateur>(Serveur.get(), Serveur->GestionSessions(),
-                                                                 IPtr<IGestionTraitementDiffere>(Gestion.get()));
-    QElapsedTimer chrono;
-    chrono.start();
-    communication_essai::AttendreQue(Attente, [&] { return Serveur->EstConnecte() || chrono.elapsed() > 15000; });
-    for (int i = 0; i < 20 && Gestion->ContientTraitements(); ++i) login_essai::PasserTraitementsEssai(Gestion.get());
-    if (!Serveur->EstConnecte()) return ::testing::AssertionFailure() << Serveur->DerniereErreur().toStdString();
-    Fenetres.Dialogues->Identifiants << qMakePair(u"admin"_s, u"Secret 1"_s);
-    if (!Serveur->Deverrouiller())
-      return ::testing::AssertionFailure() << Fenetres.Messages->Messages.join(u';').toStdString();
-    return ::testing::AssertionSuccess();
-  }
-  QStringList& Messages() { return Fenetres.Messages->Messages; }
-  QList<int32_t>& Reponses() { return Fenetres.Messages->Reponses; }
-};
-
-TEtatLoginServeurEssai LoginPagesEssai() {
-  TEtatLoginServeurEssai etat;
-  TUtilisateurServeurEssai admin;
-  admin.Login = u"admin"_s;
-  admin.MotDePasse = u"Secret 1"_s;
-  admin.Ident = 42;
-  etat.Utilisateurs << admin;
-  return etat;
-}
 
 TypeAffUtilisateurConnecte ClientPageEssai(const QString& APoste, const QString& AIdentite) {
   TypeAffUtilisateurConnecte client;
@@ -210,27 +136,16 @@ INSTANTIATE_TEST_SUITE_P(Transports, PageUtilisateursConnectes, ::testing::Value
 
 TEST(PageUtilisateursConnectesProgramme, LeServeurScriptéParSonScénarioMontreSesRelaisEtSesClients) {
   TConsolePagesEssai console;
-  QTemporaryDir dossier;
-  const QString scenario = dossier.filePath(u"scenario.json"_s);
-  {
-    QFile fichier(scenario);
-    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-    fichier.write(R"({"login": {"utilisateurs": [{"login": "admin", "motDePasse": "Secret 1", "ident": 42}]},
+  TProgrammePagesEssai programme(R"({"login": {"utilisateurs": [{"login": "admin", "motDePasse": "Secret 1", "ident": 42}]},
       "infosServeur": {"clients": [
       {"poste": "PC-PROF:1", "identite": "Martin Jean", "genreUtilisateur": 1, "depuisMinutes": 75},
       {"poste": "RELAIS-ANNEXE", "genre": 3, "passerelle": "{11111111-2222-3333-4444-555555555555}"},
       {"poste": "PC-ANNEXE:2", "identite": "Petit Léa", "directe": false,
        "passerelle": "{11111111-2222-3333-4444-555555555555}"},
       {"poste": "WEB", "genre": 6, "identite": "Service"}]}})");
-  }
-  QProcess programme;
-  programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  programme.start(QStringLiteral(ORQ_SERVEUR_ESSAI), {u"--tcp"_s, u"0"_s, u"--scenario"_s, scenario});
-  while (!programme.canReadLine()) ASSERT_TRUE(programme.waitForReadyRead(30000));
-  const QString ligne = QString::fromUtf8(programme.readLine()).trimmed();
-  ASSERT_TRUE(ligne.startsWith(u"port "_s)) << ligne.toStdString();
+  ASSERT_NE(programme.Port, 0);
   {
-    ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(static_cast<uint16_t>(ligne.mid(5).toUInt()))));
+    ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(programme.Port)));
     auto page = std::make_unique<TFrameUtilisateursConnectesAS>(nullptr, console.Serveur.get(), nullptr);
     TFrameUtilisateurConnecte* frame = page->FrameUtilisateurConnecte();
     EXPECT_TRUE(frame->Erreur().isEmpty()) << frame->Erreur().toStdString();
@@ -248,8 +163,6 @@ TEST(PageUtilisateursConnectesProgramme, LeServeurScriptéParSonScénarioMontreS
     frame->BoutonFamilles()->click();
     EXPECT_EQ(frame->ListeConnections()->RowCount(), 7);
   }
-  programme.kill();
-  programme.waitForFinished(30000);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServicesLoginEssai.h"
 #include "ServeurEssai/ServiceInfosServeurEssai.h"
+#include "ServeurEssai/ServiceConfCommunicationEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   TEtatLoginServeurEssai login;
   bool avecLogin = false;
   TEtatInfosServeurEssai infosServeur;
+  TEtatConfCommunicationEssai confCommunication;
   try {
     if (!scenario.isEmpty()) {
       QFile fichier(scenario);
@@ -61,11 +63,13 @@ int main(int argc, char** argv) {
       if ((avecLogin = document.object().contains(QStringLiteral("login"))))
         AppliquerScenarioLogin(document.object().value(QStringLiteral("login")).toObject(), login);
       AppliquerScenarioInfosServeur(document.object(), infosServeur);
+      AppliquerScenarioConfCommunication(document.object(), confCommunication);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
     if (avecLogin) ServirLoginEssai(serveur, &login);
     ServirInfosServeurEssai(serveur, &infosServeur);
+    ServirConfCommunicationEssai(serveur, &confCommunication);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));

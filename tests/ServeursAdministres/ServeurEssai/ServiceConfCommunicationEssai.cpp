@@ -1,0 +1,106 @@
+#include "ServeurEssai/ServiceConfCommunicationEssai.h"
+
+#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Reseau/AdresseIp.h"
+#include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeursAdministres/ExceptionsConfCommunication.h"
+
+#include <QJsonArray>
+
+namespace serveur_essai {
+
+TServiceConfCommunicationEssai::TServiceConfCommunicationEssai(TEtatConfCommunicationEssai* AEtat)
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
+
+void TServiceConfCommunicationEssai::GetInfos(TypeParametresConfCommunication& AParametresConfCommunication,
+                                              TypeEtatActivationCommunication& AEtatCommunication) {
+  ++FEtat->Lectures;
+  AParametresConfCommunication = FEtat->Parametres;
+  AEtatCommunication = FEtat->Etat;
+}
+
+void TServiceConfCommunicationEssai::VerifierChangement() {
+  if (!FEtat->Refus.isEmpty()) throw Exception(FEtat->Refus);
+}
+
+void TServiceConfCommunicationEssai::VerifierDepublication(const TypeContexteDepublication& AContexte) {
+  VerifierChangement();
+  FEtat->Depublications.append(AContexte);
+  if (AContexte.VerifierClients && FEtat->ClientsConnectes > 0)
+    throw EErreurArretMiseEnServiceClientsConnectes(
+        QStringLiteral("%1 client(s) connecté(s) au serveur.").arg(FEtat->ClientsConnectes));
+}
+
+void TServiceConfCommunicationEssai::SetActiverUDP(bool AActiver) {
+  VerifierChangement();
+  FEtat->Parametres.ActiverUDP = AActiver;
+}
+
+void TServiceConfCommunicationEssai::SetPortUDP(uint16_t APortUDP) {
+  VerifierChangement();
+  FEtat->Parametres.PortUDP = APortUDP;
+}
+
+void TServiceConfCommunicationEssai::SetAdresseGroupeMulticast(const QByteArray& AAdresse) {
+  VerifierChangement();
+  FEtat->Parametres.AdresseGroupeMulticast = AAdresse;
+}
+
+void TServiceConfCommunicationEssai::SetPortTCP(uint16_t APortTCP, const TypeContexteDepublication& AContexte) {
+  VerifierDepublication(AContexte);
+  FEtat->Parametres.PortTCP = APortTCP;
+  const bool enErreur = FEtat->PortsTcpEnErreur.contains(APortTCP);
+  FEtat->Parametres.ErreurActivationTCP = enErreur ? FEtat->ErreurPortTcp : QString();
+  FEtat->Etat.ActifTcp = !enErreur;
+}
+
+void TServiceConfCommunicationEssai::SetIPv6(bool AIPv6, const TypeContexteDepublication& AContexte) {
+  VerifierDepublication(AContexte);
+  FEtat->Parametres.IPv6 = AIPv6;
+}
+
+void TServiceConfCommunicationEssai::SetAdresseEcoute(const QByteArray& AAdresseEcoute,
+                                                      const TypeContexteDepublication& AContexte) {
+  VerifierDepublication(AContexte);
+  FEtat->Parametres.AdresseEcoute = AAdresseEcoute;
+}
+
+void AppliquerScenarioConfCommunication(const QJsonObject& AScenario, TEtatConfCommunicationEssai& AEtat) {
+  if (!AScenario.contains(QStringLiteral("confCommunication"))) return;
+  const QJsonObject conf = AScenario.value(QStringLiteral("confCommunication")).toObject();
+  const auto port = [&](const char* ACle, uint16_t ADefaut) {
+    const int valeur = conf.value(QLatin1String(ACle)).toInt(ADefaut);
+    if (valeur < 0 || valeur > 65535) throw Exception(QStringLiteral("Port du scénario illisible : ") + QLatin1String(ACle));
+    return static_cast<uint16_t>(valeur);
+  };
+  TypeParametresConfCommunication& p = AEtat.Parametres;
+  p.PortTCP = port("portTCP", 49300);
+  p.PortUDP = port("portUDP", 49301);
+  p.ActiverUDP = conf.value(QStringLiteral("activerUDP")).toBool(true);
+  p.IPv6 = conf.value(QStringLiteral("ipv6")).toBool();
+  p.NomMachineAvecDomaine = conf.value(QStringLiteral("nomMachine")).toString(QStringLiteral("serveur.lycee.fr"));
+  const QString multicast = conf.value(QStringLiteral("multicast")).toString(QStringLiteral("239.192.0.48"));
+  if (!EssayerChaineVersAdresseIp(multicast, p.AdresseGroupeMulticast))
+    throw Exception(QStringLiteral("Adresse multicast du scénario illisible : ") + multicast);
+  p.ErreurActivationTCP = conf.value(QStringLiteral("erreurTCP")).toString();
+  p.ErreurActivationUDP = conf.value(QStringLiteral("erreurUDP")).toString();
+  AEtat.Etat.ActifTcp = p.ErreurActivationTCP.isEmpty();
+  AEtat.ClientsConnectes = conf.value(QStringLiteral("clientsConnectes")).toInt();
+  for (const QJsonValue& valeur : conf.value(QStringLiteral("portsTcpEnErreur")).toArray())
+    AEtat.PortsTcpEnErreur.append(static_cast<uint16_t>(valeur.toInt()));
+  AEtat.Refus = conf.value(QStringLiteral("refus")).toString();
+}
+
+void ServirConfCommunicationEssai(TServeurOrqEssai& AServeur, TEtatConfCommunicationEssai* AEtat) {
+  auto precedent = AServeur.SurNouvelInterlocuteur;
+  AServeur.SurNouvelInterlocuteur = [precedent, AEtat](TInterlocuteur* AInterlocuteur) {
+    if (precedent) precedent(AInterlocuteur);
+    const IPtr<TServiceConfCommunicationEssai> service = CreerInterface<TServiceConfCommunicationEssai>(AEtat);
+    const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
+        DescriptionLocale<IServiceASConfCommunication>().get(), TousTypesDeClient, false);
+    proxy->SetObjetServi(static_cast<IServiceASConfCommunication*>(service.get()));
+    AInterlocuteur->GetListeProxies()->AjouterProxy(proxy.get());
+  };
+}
+
+}  // namespace serveur_essai
