@@ -1,5 +1,6 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 
+#include "Console/Pages/FrameAdministrationADistance.h"
 #include "Console/Pages/FrameParametresPublicationServeur.h"
 #include "Console/Pages/FrameUtilisateursConnectesAS.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
@@ -16,6 +17,7 @@ const QList<TypePageConsole>& PagesDeLaConsole() {
   static const QList<TypePageConsole> pages{
       {"UTILISATEURSCONNECTES", CreerPageUtilisateursConnectes},
       {"PARAMETRESCONNEXION", CreerPageParametresPublication},
+      {"ADMINISTRATIONDISTANCE", CreerPageAdministrationADistance},
   };
   return pages;
 }

@@ -7,6 +7,7 @@
 #include "ServeurEssai/ServicesLoginEssai.h"
 #include "ServeurEssai/ServiceInfosServeurEssai.h"
 #include "ServeurEssai/ServiceConfCommunicationEssai.h"
+#include "ServeurEssai/ServiceAdministrationDistanceEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   bool avecLogin = false;
   TEtatInfosServeurEssai infosServeur;
   TEtatConfCommunicationEssai confCommunication;
+  TEtatAdministrationDistanceEssai administrationDistance;
   try {
     if (!scenario.isEmpty()) {
       QFile fichier(scenario);
@@ -64,12 +66,14 @@ int main(int argc, char** argv) {
         AppliquerScenarioLogin(document.object().value(QStringLiteral("login")).toObject(), login);
       AppliquerScenarioInfosServeur(document.object(), infosServeur);
       AppliquerScenarioConfCommunication(document.object(), confCommunication);
+      AppliquerScenarioAdministrationDistance(document.object(), administrationDistance);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
     if (avecLogin) ServirLoginEssai(serveur, &login);
     ServirInfosServeurEssai(serveur, &infosServeur);
     ServirConfCommunicationEssai(serveur, &confCommunication);
+    ServirAdministrationDistanceEssai(serveur, &administrationDistance);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
