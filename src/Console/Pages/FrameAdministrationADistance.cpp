@@ -4,12 +4,12 @@
 #include "CommunProduits/Affichage/GestionSaisies.h"
 #include "CommunProduits/Affichage/QzPanelTitre.h"
 #include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "Console/Pages/OutilsPages.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/SaisiePortTcp.h"
 #include "Listes/QzSkinListe.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,20 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class TActualisablePageAdministrationDistance : public TObjetInterfacable, public IActualisable {
-  ORQ_INTERFACES(TActualisablePageAdministrationDistance, TObjetInterfacable, IActualisable)
-
- public:
-  explicit TActualisablePageAdministrationDistance(TFrameAdministrationADistance* APage)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FPage(APage) {}
-  void Actualiser() override {
-    if (FPage) FPage->Actualiser();
-  }
-
- private:
-  QPointer<TFrameAdministrationADistance> FPage;
-};
 
 constexpr int32_t LongueurMaxPortAdministration = 30;
 
@@ -68,11 +54,7 @@ TGestionASAdministrationADistance::TGestionASAdministrationADistance(TGestionSer
     : TObjetInterfacable(TLiberation::ParProprietaire), FServeur(AServeur) {}
 
 IPtr<IServiceASAdministrationDistance> TGestionASAdministrationADistance::Service() const {
-  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(FServeur);
-  IPtr<IInterface> trouve;
-  if (!serveur || !serveur->TryGetServiceDeGuid(IServiceASAdministrationDistance::IID, trouve) || !trouve)
-    return nullptr;
-  return IPtr<IServiceASAdministrationDistance>(static_cast<IServiceASAdministrationDistance*>(trouve.get()));
+  return ServiceDuServeur<IServiceASAdministrationDistance>(FServeur);
 }
 
 void TGestionASAdministrationADistance::Actualiser() {
@@ -199,7 +181,7 @@ TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* AOwner, TG
   connect(FPanelPort, &QPushButton::clicked, this, [this] { QzPanelEditPortClick(); });
   connect(FBtnDefaut, &QPushButton::clicked, this, [this] { btnDefautClick(); });
 
-  FActualisable = CreerInterface<TActualisablePageAdministrationDistance>(this);
+  FActualisable = CreerInterface<TActualisablePage<TFrameAdministrationADistance>>(this);
   if (FServeur) FServeur->AjouterActualisable(FActualisable, false);
   Actualiser();
 }

@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/QzCheckBoxGroupBox.h"
 #include "CommunProduits/Affichage/QzPanelTitre.h"
 #include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "Console/Pages/OutilsPages.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/SaisiePortTcp.h"
 #include "Plateforme/Format.h"
@@ -27,20 +28,6 @@ constexpr int32_t TagPortTCP = 1;
 // An IP v6 group is written in up to 45 characters.
 constexpr int32_t LongueurMaxAdresseMulticast = 45;
 constexpr int32_t LongueurMaxPortPublication = 30;
-
-class TActualisablePagePublication : public TObjetInterfacable, public IActualisable {
-  ORQ_INTERFACES(TActualisablePagePublication, TObjetInterfacable, IActualisable)
-
- public:
-  explicit TActualisablePagePublication(TFrameParametresPublicationServeurAvecUDP* APage)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FPage(APage) {}
-  void Actualiser() override {
-    if (FPage) FPage->Actualiser();
-  }
-
- private:
-  QPointer<TFrameParametresPublicationServeurAvecUDP> FPage;
-};
 
 QPushButton* ChampCliquablePublication(QWidget* AParent, const QString& ANom) {
   auto* champ = new QPushButton(AParent);
@@ -145,7 +132,7 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
   FGBUDP->SetOnCBClick([this](QObject*) { GBConfigurationUDPCBClick(); });
   FCbIPv6->OnClick = [this](QObject*) { cbIPv6Click(); };
 
-  FActualisable = CreerInterface<TActualisablePagePublication>(this);
+  FActualisable = CreerInterface<TActualisablePage<TFrameParametresPublicationServeurAvecUDP>>(this);
   if (FServeur) FServeur->AjouterActualisable(FActualisable, false);
 }
 

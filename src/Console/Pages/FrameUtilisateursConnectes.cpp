@@ -1,6 +1,7 @@
 #include "Console/Pages/FrameUtilisateursConnectes.h"
 
 #include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "Console/Pages/OutilsPages.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Format.h"
@@ -13,21 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The frame asked to refresh by the action object after a disconnection; forgets a frame that went.
-class TActualisableListeUtilisateurs : public TObjetInterfacable, public IActualisable {
-  ORQ_INTERFACES(TActualisableListeUtilisateurs, TObjetInterfacable, IActualisable)
-
- public:
-  explicit TActualisableListeUtilisateurs(TFrameUtilisateurConnecte* AFrame)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FFrame(AFrame) {}
-  void Actualiser() override {
-    if (FFrame) FFrame->Remplir();
-  }
-
- private:
-  QPointer<TFrameUtilisateurConnecte> FFrame;
-};
 
 constexpr TypeColonneUtilisateurConnecte OrdreColonnesUtilisateurs[] = {
     TCUC_Poste, TCUC_Appli, TCUC_EtatCnx, TCUC_Mode, TCUC_NomUtil, TCUC_Base, TCUC_DureeCnx};
@@ -106,7 +92,7 @@ void TFrameUtilisateurConnecte::SetAction(const IPtr<IActionAffichageUtilisateur
   if (FAction) FAction->SetActualisable(nullptr);
   FAction = AAction;
   if (FAction) {
-    if (!FActualisable) FActualisable = CreerInterface<TActualisableListeUtilisateurs>(this);
+    if (!FActualisable) FActualisable = CreerInterface<TActualisablePage<TFrameUtilisateurConnecte>>(this);
     FAction->SetActualisable(FActualisable);
     FIdSessionPropre = FAction->GetIdSessionPropre();
   }

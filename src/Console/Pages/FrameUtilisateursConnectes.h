@@ -63,6 +63,7 @@ class TFrameUtilisateurConnecte : public TQzSkinFrame {
   void SetService(const IPtr<IServiceInfosServeur>& AService) { FService = AService; }
   // Reads the clients again; a failure empties the list and shows its message.
   void Remplir();
+  void Actualiser() { Remplir(); }
   bool EstModeExclusifServeur() const { return FTable->ServeurModeExclusif(); }
 
   TQzSkinListe* ListeConnections() const { return FListe; }

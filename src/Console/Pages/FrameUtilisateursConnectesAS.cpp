@@ -2,36 +2,14 @@
 
 #include "CommunProduits/Affichage/QzPanelTitre.h"
 #include "Communication/ServiceASAuthentification.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "Console/Pages/OutilsPages.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-class TActualisablePageUtilisateurs : public TObjetInterfacable, public IActualisable {
-  ORQ_INTERFACES(TActualisablePageUtilisateurs, TObjetInterfacable, IActualisable)
-
- public:
-  explicit TActualisablePageUtilisateurs(TFrameUtilisateursConnectesAS* APage)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FPage(APage) {}
-  void Actualiser() override {
-    if (FPage) FPage->Actualiser();
-  }
-
- private:
-  QPointer<TFrameUtilisateursConnectesAS> FPage;
-};
-
-}  // namespace
-
 IPtr<IServiceInfosServeur> ServiceInfosServeur(TGestionServeurAdministre* AServeur) {
-  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
-  IPtr<IInterface> trouve;
-  if (!serveur || !serveur->TryGetServiceDeGuid(IServiceInfosServeur::IID, trouve) || !trouve) return nullptr;
-  return IPtr<IServiceInfosServeur>(static_cast<IServiceInfosServeur*>(trouve.get()));
+  return ServiceDuServeur<IServiceInfosServeur>(AServeur);
 }
 
 void TActionUtilisateursConnectesAS::Deconnecter(const TGUID& AIdSession, TypeModeDeconnexionApplicatif AMode) {
@@ -70,7 +48,7 @@ TFrameUtilisateursConnectesAS::TFrameUtilisateursConnectesAS(QWidget* AOwner, TG
   FFrame->SetAction(CreerInterface<TActionUtilisateursConnectesAS>(AServeur));
   FFrame->SetGestionColonneApplication(AGestionColonne);
   FPanelTitre->SetCaption(u" "_s + Frame_UtilisateursConnectesAS_RS_ListeUtilisateurs.Texte() + u" "_s);
-  FActualisable = CreerInterface<TActualisablePageUtilisateurs>(this);
+  FActualisable = CreerInterface<TActualisablePage<TFrameUtilisateursConnectesAS>>(this);
   if (FServeur) FServeur->AjouterActualisable(FActualisable, false);
   Actualiser();
 }

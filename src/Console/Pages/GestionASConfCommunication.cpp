@@ -3,7 +3,7 @@
 #include "Dialogues/MessageSimple.h"
 #include "Objets/ModeDeconnexionApplicatif.h"
 #include "ServeursAdministres/ExceptionsConfCommunication.h"
-#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "Console/Pages/OutilsPages.h"
 
 TGestionASConfCommunication::TGestionASConfCommunication(TGestionServeurAdministre* AServeur,
                                                          const QString& ATexteConfirmation,
@@ -14,10 +14,7 @@ TGestionASConfCommunication::TGestionASConfCommunication(TGestionServeurAdminist
       FConfirmer(std::move(AConfirmer)) {}
 
 IPtr<IServiceASConfCommunication> TGestionASConfCommunication::Service() const {
-  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(FServeur);
-  IPtr<IInterface> trouve;
-  if (!serveur || !serveur->TryGetServiceDeGuid(IServiceASConfCommunication::IID, trouve) || !trouve) return nullptr;
-  return IPtr<IServiceASConfCommunication>(static_cast<IServiceASConfCommunication*>(trouve.get()));
+  return ServiceDuServeur<IServiceASConfCommunication>(FServeur);
 }
 
 void TGestionASConfCommunication::Actualiser() {

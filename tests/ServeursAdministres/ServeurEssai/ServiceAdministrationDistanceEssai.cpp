@@ -1,7 +1,6 @@
 #include "ServeurEssai/ServiceAdministrationDistanceEssai.h"
 
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeurEssai/PublicationServicesEssai.h"
 
 #include <QJsonArray>
 
@@ -38,8 +37,8 @@ void TServiceAdministrationDistanceEssai::AffecterBlocsIpAutorisees(const TypeBl
   FEtat->Blocs = ABlocsIpAutorisees;
 }
 
-void AppliquerScenarioAdministrationDistance(const QJsonObject& AScenario, TEtatAdministrationDistanceEssai& AEtat) {
-  if (!AScenario.contains(QStringLiteral("administrationDistance"))) return;
+bool AppliquerScenarioAdministrationDistance(const QJsonObject& AScenario, TEtatAdministrationDistanceEssai& AEtat) {
+  if (!AScenario.contains(QStringLiteral("administrationDistance"))) return false;
   const QJsonObject admin = AScenario.value(QStringLiteral("administrationDistance")).toObject();
   AEtat.Parametres.Activer = admin.value(QStringLiteral("activer")).toBool(AEtat.Parametres.Activer);
   const int port = admin.value(QStringLiteral("portTCP")).toInt(AEtat.Parametres.PortTCP);
@@ -56,18 +55,11 @@ void AppliquerScenarioAdministrationDistance(const QJsonObject& AScenario, TEtat
   AEtat.Message = admin.value(QStringLiteral("message")).toString();
   AEtat.RefusActivation = admin.value(QStringLiteral("refusActivation")).toString();
   AEtat.RefusBlocs = admin.value(QStringLiteral("refusBlocs")).toString();
+  return true;
 }
 
 void ServirAdministrationDistanceEssai(TServeurOrqEssai& AServeur, TEtatAdministrationDistanceEssai* AEtat) {
-  auto precedent = AServeur.SurNouvelInterlocuteur;
-  AServeur.SurNouvelInterlocuteur = [precedent, AEtat](TInterlocuteur* AInterlocuteur) {
-    if (precedent) precedent(AInterlocuteur);
-    const auto service = CreerInterface<TServiceAdministrationDistanceEssai>(AEtat);
-    const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
-        DescriptionLocale<IServiceASAdministrationDistance>().get(), TousTypesDeClient, false);
-    proxy->SetObjetServi(static_cast<IServiceASAdministrationDistance*>(service.get()));
-    AInterlocuteur->GetListeProxies()->AjouterProxy(proxy.get());
-  };
+  AjouterServiceEssai<IServiceASAdministrationDistance, TServiceAdministrationDistanceEssai>(AServeur, AEtat);
 }
 
 }  // namespace serveur_essai

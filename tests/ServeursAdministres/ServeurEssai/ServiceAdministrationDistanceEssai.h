@@ -46,7 +46,8 @@ class TServiceAdministrationDistanceEssai : public TObjetInterfacable, public IS
 
 // A scenario's member "administrationDistance": {"activer", "portTCP", "blocs": ["192.168.1.0/24"…], "message",
 // "refusActivation", "refusBlocs"}. Raises a French error on a malformed value.
-void AppliquerScenarioAdministrationDistance(const QJsonObject& AScenario, TEtatAdministrationDistanceEssai& AEtat);
+// False, leaving the state, when the scenario has no such member.
+bool AppliquerScenarioAdministrationDistance(const QJsonObject& AScenario, TEtatAdministrationDistanceEssai& AEtat);
 
 // Serves that state on every interlocutor the server makes from now on, besides what it served already.
 void ServirAdministrationDistanceEssai(TServeurOrqEssai& AServeur, TEtatAdministrationDistanceEssai* AEtat);

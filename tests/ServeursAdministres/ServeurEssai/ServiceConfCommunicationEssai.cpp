@@ -1,8 +1,7 @@
 #include "ServeurEssai/ServiceConfCommunicationEssai.h"
 
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Reseau/AdresseIp.h"
-#include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeurEssai/PublicationServicesEssai.h"
 #include "ServeursAdministres/ExceptionsConfCommunication.h"
 
 #include <QJsonArray>
@@ -65,8 +64,8 @@ void TServiceConfCommunicationEssai::SetAdresseEcoute(const QByteArray& AAdresse
   FEtat->Parametres.AdresseEcoute = AAdresseEcoute;
 }
 
-void AppliquerScenarioConfCommunication(const QJsonObject& AScenario, TEtatConfCommunicationEssai& AEtat) {
-  if (!AScenario.contains(QStringLiteral("confCommunication"))) return;
+bool AppliquerScenarioConfCommunication(const QJsonObject& AScenario, TEtatConfCommunicationEssai& AEtat) {
+  if (!AScenario.contains(QStringLiteral("confCommunication"))) return false;
   const QJsonObject conf = AScenario.value(QStringLiteral("confCommunication")).toObject();
   const auto port = [&](const char* ACle, uint16_t ADefaut) {
     const int valeur = conf.value(QLatin1String(ACle)).toInt(ADefaut);
@@ -89,18 +88,11 @@ void AppliquerScenarioConfCommunication(const QJsonObject& AScenario, TEtatConfC
   for (const QJsonValue& valeur : conf.value(QStringLiteral("portsTcpEnErreur")).toArray())
     AEtat.PortsTcpEnErreur.append(static_cast<uint16_t>(valeur.toInt()));
   AEtat.Refus = conf.value(QStringLiteral("refus")).toString();
+  return true;
 }
 
 void ServirConfCommunicationEssai(TServeurOrqEssai& AServeur, TEtatConfCommunicationEssai* AEtat) {
-  auto precedent = AServeur.SurNouvelInterlocuteur;
-  AServeur.SurNouvelInterlocuteur = [precedent, AEtat](TInterlocuteur* AInterlocuteur) {
-    if (precedent) precedent(AInterlocuteur);
-    const IPtr<TServiceConfCommunicationEssai> service = CreerInterface<TServiceConfCommunicationEssai>(AEtat);
-    const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
-        DescriptionLocale<IServiceASConfCommunication>().get(), TousTypesDeClient, false);
-    proxy->SetObjetServi(static_cast<IServiceASConfCommunication*>(service.get()));
-    AInterlocuteur->GetListeProxies()->AjouterProxy(proxy.get());
-  };
+  AjouterServiceEssai<IServiceASConfCommunication, TServiceConfCommunicationEssai>(AServeur, AEtat);
 }
 
 }  // namespace serveur_essai

@@ -56,7 +56,8 @@ class TServiceConfCommunicationEssai : public TObjetInterfacable, public IServic
 // A scenario's member "confCommunication": {"portTCP", "portUDP", "activerUDP", "ipv6", "nomMachine",
 // "multicast" (text), "erreurTCP", "erreurUDP", "clientsConnectes", "portsTcpEnErreur": [ports], "refus"}.
 // Raises a French error on a malformed value.
-void AppliquerScenarioConfCommunication(const QJsonObject& AScenario, TEtatConfCommunicationEssai& AEtat);
+// False, leaving the state, when the scenario has no such member.
+bool AppliquerScenarioConfCommunication(const QJsonObject& AScenario, TEtatConfCommunicationEssai& AEtat);
 
 // Serves that state on every interlocutor the server makes from now on, besides what it served already.
 void ServirConfCommunicationEssai(TServeurOrqEssai& AServeur, TEtatConfCommunicationEssai* AEtat);

@@ -1,9 +1,7 @@
 #include "ServeurEssai/ServiceInfosServeurEssai.h"
 
-#include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Communication/UtilitaireInterlocuteursDistants.h"
 #include "Plateforme/Horloge.h"
-#include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeurEssai/PublicationServicesEssai.h"
 
 #include <QJsonArray>
 
@@ -61,8 +59,8 @@ void TServiceInfosServeurEssai::GetModeExclusifServeur(bool& AServeurModeExclusi
   AServeurModeExclusif = FEtat->ModeExclusif;
 }
 
-void AppliquerScenarioInfosServeur(const QJsonObject& AScenario, TEtatInfosServeurEssai& AEtat) {
-  if (!AScenario.contains(QStringLiteral("infosServeur"))) return;
+bool AppliquerScenarioInfosServeur(const QJsonObject& AScenario, TEtatInfosServeurEssai& AEtat) {
+  if (!AScenario.contains(QStringLiteral("infosServeur"))) return false;
   const QJsonObject infos = AScenario.value(QStringLiteral("infosServeur")).toObject();
   AEtat.ModeExclusif = infos.value(QStringLiteral("modeExclusif")).toBool();
   AEtat.RefusListe = infos.value(QStringLiteral("refusListe")).toString();
@@ -89,18 +87,11 @@ void AppliquerScenarioInfosServeur(const QJsonObject& AScenario, TEtatInfosServe
       client.HeureConnexion = Horloge().Maintenant() - c.value(QStringLiteral("depuisMinutes")).toDouble() / (24 * 60);
     AEtat.Clients.append(client);
   }
+  return true;
 }
 
 void ServirInfosServeurEssai(TServeurOrqEssai& AServeur, TEtatInfosServeurEssai* AEtat) {
-  auto precedent = AServeur.SurNouvelInterlocuteur;
-  AServeur.SurNouvelInterlocuteur = [precedent, AEtat](TInterlocuteur* AInterlocuteur) {
-    if (precedent) precedent(AInterlocuteur);
-    const IPtr<TServiceInfosServeurEssai> service = CreerInterface<TServiceInfosServeurEssai>(AEtat);
-    const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(DescriptionLocale<IServiceInfosServeur>().get(),
-                                                                      TousTypesDeClient, false);
-    proxy->SetObjetServi(static_cast<IServiceInfosServeur*>(service.get()));
-    AInterlocuteur->GetListeProxies()->AjouterProxy(proxy.get());
-  };
+  AjouterServiceEssai<IServiceInfosServeur, TServiceInfosServeurEssai>(AServeur, AEtat);
 }
 
 }  // namespace serveur_essai

@@ -57,7 +57,8 @@ class TServiceInfosServeurEssai : public TObjetInterfacable, public IServiceInfo
 // "passerelle" (GUIDs; a new session when absent), "directe" (true), "genre" (application kind, 1 client),
 // "statut" (0), "produit" (2), "poste", "identite", "base", "genreBase" (1), "genreUtilisateur" (0), "version",
 // "depuisMinutes" (connected that long ago; absent: no time)}…]}. Raises a French error on a malformed value.
-void AppliquerScenarioInfosServeur(const QJsonObject& AScenario, TEtatInfosServeurEssai& AEtat);
+// False, leaving the state, when the scenario has no such member.
+bool AppliquerScenarioInfosServeur(const QJsonObject& AScenario, TEtatInfosServeurEssai& AEtat);
 
 // Serves that state on every interlocutor the server makes from now on, besides what it served already.
 void ServirInfosServeurEssai(TServeurOrqEssai& AServeur, TEtatInfosServeurEssai* AEtat);
