@@ -64,6 +64,8 @@ void TFrameUtilisateursConnectesAS::Actualiser() {
   QString titre = Frame_UtilisateursConnectesAS_RS_ListeUtilisateurs.Texte();
   if (FFrame->EstModeExclusifServeur()) titre += u" (*)"_s;
   FPanelTitre->SetCaption(titre);
+  // The painted caption, for a screen reader.
+  FPanelTitre->setAccessibleName(titre);
 }
 
 QWidget* CreerPageUtilisateursConnectes(QWidget* AOwner, TGestionServeurAdministre* AServeur) {

@@ -6,14 +6,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // The order in which the rows are walked: relay, direct connections before the others, user kind, identity.
+// The order of the identifiers' memory bytes, without the byte arrays their own comparison builds.
+int ComparerGuidsUtilisateurs(const TGUID& A, const TGUID& B) { return std::memcmp(&A, &B, sizeof(TGUID)); }
+
 bool AvantDansLeParcoursUtilisateurs(const TypeAffUtilisateurConnecte& A, const TypeAffUtilisateurConnecte& B) {
-  if (A.IdentifiantPasserelle != B.IdentifiantPasserelle) return A.IdentifiantPasserelle < B.IdentifiantPasserelle;
+  if (const int passerelle = ComparerGuidsUtilisateurs(A.IdentifiantPasserelle, B.IdentifiantPasserelle))
+    return passerelle < 0;
   if (A.ConnexionDirecte != B.ConnexionDirecte) return A.ConnexionDirecte;
   if (A.GenreUtilisateur != B.GenreUtilisateur) return A.GenreUtilisateur < B.GenreUtilisateur;
   return A.StrIdentite < B.StrIdentite;
@@ -148,15 +154,29 @@ void TAffichageListeUtilisateurConnecte::RemplirDepuis(const TAffUtilisateurConn
   FGroupesMode.clear();
   FRelais.clear();
   FServeurModeExclusif = AServeurModeExclusif;
-  TAffUtilisateurConnecteDynArray triees = ALignes;
-  std::stable_sort(triees.begin(), triees.end(), AvantDansLeParcoursUtilisateurs);
-  for (const TypeAffUtilisateurConnecte& ligne : triees) {
-    int32_t connexions = 0;
-    if (ligne.GenreClient == GAT_Relais)
-      connexions = static_cast<int32_t>(std::count_if(triees.cbegin(), triees.cend(), [&](const auto& autre) {
-        return autre.IdentifiantPasserelle == ligne.IdentifiantPasserelle && !autre.ConnexionDirecte;
-      }));
-    AjouterLigne(ligne, connexions);
+  // The rows are walked through their addresses: the records are large.
+  std::vector<const TypeAffUtilisateurConnecte*> triees;
+  triees.reserve(static_cast<size_t>(ALignes.size()));
+  std::unordered_map<TGUID, int32_t> connexionsParPasserelle;
+  for (const TypeAffUtilisateurConnecte& ligne : ALignes) {
+    triees.push_back(&ligne);
+    if (!ligne.ConnexionDirecte) ++connexionsParPasserelle[ligne.IdentifiantPasserelle];
+  }
+  std::stable_sort(triees.begin(), triees.end(), [](const auto* A, const auto* B) {
+    return AvantDansLeParcoursUtilisateurs(*A, *B);
+  });
+  DebutTransaction();
+  try {
+    for (const TypeAffUtilisateurConnecte* ligne : triees) {
+      const auto connexions = connexionsParPasserelle.find(ligne->IdentifiantPasserelle);
+      AjouterLigne(*ligne, ligne->GenreClient == GAT_Relais && connexions != connexionsParPasserelle.end()
+                               ? connexions->second
+                               : 0);
+    }
+    ValiderTransaction();
+  } catch (...) {
+    AnnulerTransaction();
+    throw;
   }
   Publier();
 }
@@ -201,7 +221,7 @@ uint32_t TAffichageListeUtilisateurConnecte::GroupeMode(uint8_t AGenreUtilisateu
 uint32_t TAffichageListeUtilisateurConnecte::LigneRelais(const TypeAffUtilisateurConnecte& AClient,
                                                          uint32_t APereRelais) {
   const uint8_t genre = GrouperParMode ? AClient.GenreUtilisateur : 0;
-  const auto cle = std::make_pair(FRelaisEnAttente.IdentifiantPasserelle, genre);
+  const TCleRelais cle{FRelaisEnAttente.IdentifiantPasserelle, genre};
   const auto trouve = FRelais.find(cle);
   if (trouve != FRelais.end()) return trouve->second;
   TypeAffUtilisateurConnecte relais = FRelaisEnAttente;

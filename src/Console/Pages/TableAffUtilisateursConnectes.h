@@ -12,7 +12,7 @@
 
 #include <functional>
 #include <map>
-#include <utility>
+#include <unordered_map>
 
 ORQ_TEXTE(Glossaire_UtilisateursConnectes_RS_RelaisSansConnexion, "Relais (aucune connexion)")
 ORQ_TEXTE(Glossaire_UtilisateursConnectes_RS_RelaisUneConnexion, "Relais (1 connexion)")
@@ -95,5 +95,13 @@ class TAffichageListeUtilisateurConnecte : public TXiTableAffListe<TypeAffUtilis
   bool FAvecRelaisEnAttente = false;
   TypeAffUtilisateurConnecte FRelaisEnAttente;
   std::map<uint8_t, uint32_t> FGroupesMode;
-  std::map<std::pair<TGUID, uint8_t>, uint32_t> FRelais;
+  struct TCleRelais {
+    TGUID Passerelle;
+    uint8_t GenreUtilisateur;
+    friend bool operator==(const TCleRelais&, const TCleRelais&) = default;
+  };
+  struct THashCleRelais {
+    size_t operator()(const TCleRelais& ACle) const noexcept { return qHash(ACle.Passerelle, ACle.GenreUtilisateur); }
+  };
+  std::unordered_map<TCleRelais, uint32_t, THashCleRelais> FRelais;
 };

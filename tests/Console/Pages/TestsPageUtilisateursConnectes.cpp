@@ -122,6 +122,7 @@ TEST_P(PageUtilisateursConnectes, LaPageMontreLesClientsDuServeurEtEnDeconnecteA
   etat.ModeExclusif = true;
   pageUtilisateurs->Actualiser();
   EXPECT_EQ(pageUtilisateurs->PanelTitreConnections()->Caption(), u"Liste des utilisateurs connectés (*)"_s);
+  EXPECT_EQ(pageUtilisateurs->PanelTitreConnections()->accessibleName(), u"Liste des utilisateurs connectés (*)"_s);
   EXPECT_EQ(TexteCellulePage(frame, 1, TCUC_EtatCnx), u"En consultation temporaire"_s);
 
   // A failure while reading shows the error, not the old list.
