@@ -43,7 +43,19 @@ bool TInfoColUtilisateurConnecte::GetInfosCell(uint32_t AArticle, TListOrqDrawSt
   // The clients that come through a relay stand back under it.
   if (!ligne.ConnexionDirecte && ligne.GenreCumul == gcuc_aucun && (FTypeCol == TCUC_NomUtil || FTypeCol == TCUC_EtatCnx))
     texte.prepend(u"  "_s);
-  AInfos.CreateStd(texte, TAlignment::taLeftJustify, FFrame->HintCellule(ligne, FTypeCol));
+  const QString hint = FFrame->HintCellule(ligne, FTypeCol);
+  if (FTypeCol == TCUC_Appli) {
+    // The provider's picture of the product and application, then the version; nothing without a picture.
+    const QString image = FFrame->ImageApplication(ligne);
+    if (image.isEmpty()) {
+      AInfos.CreateStd(QString(), TAlignment::taLeftJustify, hint);
+    } else {
+      AInfos.CreateImage(image, TAlignment::taLeftJustify, hint, TVerticalAlignment::taVerticalCenter);
+      AInfos.FTexte = texte;
+    }
+    return true;
+  }
+  AInfos.CreateStd(texte, TAlignment::taLeftJustify, hint);
   return true;
 }
 
@@ -177,6 +189,10 @@ QString TFrameUtilisateurConnecte::HintCellule(const TypeAffUtilisateurConnecte&
       return {};
     default: return {};
   }
+}
+
+QString TFrameUtilisateurConnecte::ImageApplication(const TypeAffUtilisateurConnecte& ALigne) const {
+  return FGestionColonne ? FGestionColonne->GetImage(ALigne.Produit, ALigne.GenreClient) : QString();
 }
 
 bool TFrameUtilisateurConnecte::PeutAgirSur(const TypeAffUtilisateurConnecte& ALigne) const {

@@ -77,6 +77,8 @@ class TFrameUtilisateurConnecte : public TQzSkinFrame {
   bool LireLigne(uint32_t AArticle, TypeAffUtilisateurConnecte& ALigne) const;
   QString HintCellule(const TypeAffUtilisateurConnecte& ALigne, TypeColonneUtilisateurConnecte AColonne) const;
   bool PeutAgirSur(const TypeAffUtilisateurConnecte& ALigne) const;
+  // The provider's picture of the row's product and application kind; empty without one.
+  QString ImageApplication(const TypeAffUtilisateurConnecte& ALigne) const;
   // The selected rows, first to last.
   QList<TypeAffUtilisateurConnecte> LignesSelectionnees() const;
 

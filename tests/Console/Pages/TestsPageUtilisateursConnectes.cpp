@@ -35,6 +35,8 @@ TypeAffUtilisateurConnecte ClientPageEssai(const QString& APoste, const QString&
   client.StrIdentite = AIdentite;
   client.StrBase = u"Collège Victor Hugo"_s;
   client.GenreBaseDemandee = GBD_BasePubliee;
+  client.Produit = ZKV_ORQ;
+  client.StrVersion = u"Client ORQ 1.2.3-45"_s;
   return client;
 }
 
@@ -90,6 +92,7 @@ TEST_P(PageUtilisateursConnectes, LaPageMontreLesClientsDuServeurEtEnDeconnecteA
   EXPECT_EQ(TexteCellulePage(frame, 3, TCUC_Base), u"Collège Victor Hugo"_s);
   // The console's provider of application images gives the application column.
   EXPECT_NE(frame->ListeConnections()->Grille()->GetInfoColonneParNom(u"TCUC_Appli"_s), nullptr);
+  EXPECT_EQ(TexteCellulePage(frame, 1, TCUC_Appli), u"1.2.3-45"_s);
 
   // One client: its name in the question; No keeps it.
   SelectionnerLignesPage(frame, {1});
