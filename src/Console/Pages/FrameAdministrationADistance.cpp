@@ -37,11 +37,23 @@ bool AvantBlocIp(const TypeBlocIp& A, const TypeBlocIp& B) {
 
 }  // namespace
 
+namespace {
+
+// A block of a server's list whose addresses are neither IP v4 nor IP v6 ones.
+bool EstBlocIpIllisible(const TypeBlocIp& ABloc) {
+  const qsizetype longueur = ABloc.Plage.Debut.size();
+  return (longueur != 4 && longueur != 16) || ABloc.Plage.Fin.size() != longueur;
+}
+
+}  // namespace
+
 QString TexteBlocIp(const TypeBlocIp& ABloc) {
+  if (EstBlocIpIllisible(ABloc)) return AdresseIp_RS_AdresseIpInvalide.Texte();
   return AdresseIpVersChaine(ABloc.Plage.Debut) + u'/' + QString::number(ABloc.NombreBits);
 }
 
 QString HintBlocIp(const TypeBlocIp& ABloc) {
+  if (EstBlocIpIllisible(ABloc)) return {};
   if (ABloc.NombreBits == 8 * ABloc.Plage.Debut.size())
     return Format(EditionBlocsIp_RS_UniquementAdresse_S.Texte(), {AdresseIpVersChaine(ABloc.Plage.Debut)});
   return Format(EditionBlocsIp_RS_Adresses_SS.Texte(),
@@ -153,9 +165,9 @@ TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* AOwner, TG
                                                      EditionBlocsIp_RS_BlocsIp.Texte(), EditionBlocsIp_RS_BlocsIp.Texte(),
                                                      300, EditionBlocsIp_RS_BlocsIp.Texte());
   FListe->SurSuppressionEvt = [this](QObject*) {
-    SupprimerBloc(IndiceBlocLigne(FListe->Grille()->GetLigneSelectionnee(0)));
+    ExecuterDansSaisie([this] { SupprimerBloc(IndiceBlocLigne(FListe->Grille()->GetLigneSelectionnee(0))); });
   };
-  FListe->OnBoutonPlusClick = [this](QObject*) { EditerBloc(-1); };
+  FListe->OnBoutonPlusClick = [this](QObject*) { ExecuterDansSaisie([this] { EditerBloc(-1); }); };
 
   auto* ligneBas = new QHBoxLayout;
   ligneBas->addWidget(FLabelAucuneAdresse, 1);

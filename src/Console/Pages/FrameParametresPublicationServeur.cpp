@@ -174,9 +174,9 @@ void TFrameParametresPublicationServeurAvecUDP::ActualiserAffichage() {
   FLabelMessage->setVisible(afficherMessage);
   FLabelMessage->setText(message);
 
-  FEditMulticast->setText(parametres.AdresseGroupeMulticast.isEmpty()
-                              ? QString()
-                              : AdresseIpVersChaine(parametres.AdresseGroupeMulticast));
+  TypeAdresseIp groupe = parametres.AdresseGroupeMulticast;
+  // An address of another length than IP v4's or IP v6's shows as none.
+  FEditMulticast->setText(groupe.size() == 4 || groupe.size() == 16 ? AdresseIpVersChaine(groupe) : QString());
   FPortUDP->setText(PortTcpVersChaine(parametres.PortUDP));
   FPortTCP->setText(PortTcpVersChaine(parametres.PortTCP));
 
@@ -265,8 +265,7 @@ bool TFrameParametresPublicationServeurAvecUDP::ValiderAdresseMulticast(const QS
 
 void TFrameParametresPublicationServeurAvecUDP::EditAdresseMulticastClick() {
   if (!FGestion) return;
-  const QByteArray actuelle = FGestion->Parametres().AdresseGroupeMulticast;
-  QString texte = actuelle.isEmpty() ? QString() : AdresseIpVersChaine(actuelle);
+  QString texte = FEditMulticast->text();
   TypeToucheDeValidation fin{};
   const QPointer<TFrameParametresPublicationServeurAvecUDP> moi(this);
   if (!EditerTexteDansRect(FEditMulticast, TRect{0, 0, FEditMulticast->width(), FEditMulticast->height()},

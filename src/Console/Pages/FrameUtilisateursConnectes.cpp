@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Console/Pages/OutilsPages.h"
+#include "CommunProduits/Affichage/GestionSaisies.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Format.h"
@@ -14,6 +15,15 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A command of the list: the server's refusal is shown, never let out into the event loop.
+void ExecuterCommandeUtilisateurs(const std::function<void()>& ACommande) {
+  try {
+    ACommande();
+  } catch (const Exception& erreur) {
+    AfficherExceptionStandard(erreur);
+  }
+}
 
 constexpr TypeColonneUtilisateurConnecte OrdreColonnesUtilisateurs[] = {
     TCUC_Poste, TCUC_Appli, TCUC_EtatCnx, TCUC_Mode, TCUC_NomUtil, TCUC_Base, TCUC_DureeCnx};
@@ -89,7 +99,9 @@ TFrameUtilisateurConnecte::TFrameUtilisateurConnecte(QWidget* AOwner, const IPtr
   FBoutonFamilles->setObjectName(u"BoutonOrdonnerMode"_s);
   FBoutonFamilles->setCheckable(true);
   connect(FBoutonFamilles, &QPushButton::toggled, this, [this](bool ABas) { SetGrouperParMode(ABas); });
-  FListe->SurSuppressionEvt = [this](QObject*) { ListeConnectionsSurSuppression(); };
+  FListe->SurSuppressionEvt = [this](QObject*) {
+    ExecuterCommandeUtilisateurs([this] { ListeConnectionsSurSuppression(); });
+  };
   FMenu->OnInitBeforePopup = [this](QObject*) { ConstruireMenu(FMenu); };
   FListe->Grille()->SetPopupMenu(FMenu);
   ConstruireColonnes();
@@ -236,8 +248,9 @@ void TFrameUtilisateurConnecte::ListeConnectionsSurSuppression() {
   }
   if (MessageConfirmation(question, QString()) != mrYes) return;
   QList<TGUID> sessions;
+  // A relay shown under several user kinds is disconnected once.
   for (qsizetype i = lignes.size() - 1; i >= 0; --i)
-    if (PeutAgirSur(lignes.at(i))) sessions.append(lignes.at(i).IdSession);
+    if (PeutAgirSur(lignes.at(i)) && !sessions.contains(lignes.at(i).IdSession)) sessions.append(lignes.at(i).IdSession);
   const IPtr<IActionAffichageUtilisateurConnecte> action = FAction;
   for (const TGUID& session : sessions)
     action->Deconnecter(session, TypeModeDeconnexionApplicatif::MDA_DeconnexionParAdministrateur);
@@ -268,11 +281,12 @@ void TFrameUtilisateurConnecte::ConstruireMenu(TQzPopupMenu* AMenu) {
   } else {
     libelle = FrameUtilisateursConnectes_RS_DeconnecterLesUtilisateurs.Texte();
   }
-  QAction* deconnecter = AMenu->addAction(libelle, [this] { ListeConnectionsSurSuppression(); });
+  QAction* deconnecter = AMenu->addAction(
+      libelle, [this] { ExecuterCommandeUtilisateurs([this] { ListeConnectionsSurSuppression(); }); });
   deconnecter->setEnabled(actif);
   if (FAction && FAction->AvecDemandeInfosClients())
     AMenu->addAction(FrameUtilisateursConnectes_RS_DemanderInfosClients.Texte(),
-                     [this] { ListeConnectionsSurDemanderInfosClients(); });
+                     [this] { ExecuterCommandeUtilisateurs([this] { ListeConnectionsSurDemanderInfosClients(); }); });
 }
 
 void TFrameUtilisateurConnecte::resizeEvent(QResizeEvent* AEvent) {

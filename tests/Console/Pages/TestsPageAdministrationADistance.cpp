@@ -49,6 +49,11 @@ TEST(BlocsIp, TexteEtIndicationDUnBloc) {
   EXPECT_EQ(HintBlocIp(BlocEssai(u"10.0.0.5/32"_s)), u"Uniquement l'adresse IP 10.0.0.5"_s);
   EXPECT_EQ(TexteBlocIp(BlocEssai(u"fd00::/64"_s)), u"fd00::/64"_s);
   EXPECT_EQ(HintBlocIp(BlocEssai(u"fd00::1/128"_s)), u"Uniquement l'adresse IP fd00::1"_s);
+  // A block a server sends with addresses of no family is shown as such.
+  TypeBlocIp illisible;
+  illisible.Plage = {QByteArray(5, '\x01'), QByteArray(5, '\x02')};
+  EXPECT_EQ(TexteBlocIp(illisible), u"Adresse IP invalide."_s);
+  EXPECT_TRUE(HintBlocIp(illisible).isEmpty());
 }
 
 class PageAdministrationADistance : public ::testing::TestWithParam<bool> {
