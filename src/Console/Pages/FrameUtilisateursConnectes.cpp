@@ -104,6 +104,7 @@ TFrameUtilisateurConnecte::TFrameUtilisateurConnecte(QWidget* AOwner, const IPtr
   };
   FMenu->OnInitBeforePopup = [this](QObject*) { ConstruireMenu(FMenu); };
   FListe->Grille()->SetPopupMenu(FMenu);
+  FListe->installEventFilter(this);
   ConstruireColonnes();
 }
 
@@ -294,9 +295,18 @@ void TFrameUtilisateurConnecte::resizeEvent(QResizeEvent* AEvent) {
   AjusterLargeurs();
 }
 
+bool TFrameUtilisateurConnecte::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  // The list has its new size once the frame is laid out.
+  if (AObjet == FListe && AEvenement->type() == QEvent::Resize) AjusterLargeurs();
+  return TQzSkinFrame::eventFilter(AObjet, AEvenement);
+}
+
 void TFrameUtilisateurConnecte::AjusterLargeurs() {
   TTalmeoListe* grille = FListe->Grille();
-  int32_t partagee = FListe->width() - (FListe->width() - grille->width()) - grille->NombreColonnes();
+  // Before it shows, the list has no width of its own: the designed widths stay.
+  if (!FListe->isVisible()) return;
+  // The list's width less what it takes besides its cells (border, lines between columns, scroll bar).
+  int32_t partagee = FListe->width() - FListe->LargeurHorsColonnes();
   QList<QString> noms;
   QList<int32_t> largeurs;
   for (TypeColonneUtilisateurConnecte colonne : OrdreColonnesUtilisateurs) {

@@ -91,6 +91,7 @@ class TFrameUtilisateurConnecte : public TQzSkinFrame {
 
  protected:
   void resizeEvent(QResizeEvent* AEvent) override;
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
 
  private:
   void ConstruireColonnes();
