@@ -160,6 +160,7 @@ TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* AOwner, TG
   FListe->SetAvecBouton(TypeBoutonInterne::bPlus, true);
   FListe->SetScrollBars(TScrollStyle::ssVertical);
   FListe->SetFixedRows(1);
+  FListe->Grille()->SetLibellesCreation(EditionBlocsIp_RS_AjouterBlocIp.Texte(), EditionBlocsIp_RS_AjouterBlocIp.Texte());
   FListe->SetInterfaceur(FTable->Interfaceur());
   Creer<TInfoColonneQzSkinListe1>(this)->CreateTitre(FListe, TObjetsParClasse{}, u"BlocIp"_s,
                                                      EditionBlocsIp_RS_BlocsIp.Texte(), EditionBlocsIp_RS_BlocsIp.Texte(),
