@@ -1,5 +1,6 @@
 // The page of the connected users against the Orq test server: in this process over TCP and over a pipe, and as
 // a program scripted by its scenario file.
+#include "ClientsUtilisateursEssai.h"
 #include "ConsolePagesEssai.h"
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/FrameUtilisateursConnectesAS.h"
@@ -29,15 +30,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 TypeAffUtilisateurConnecte ClientPageEssai(const QString& APoste, const QString& AIdentite) {
-  TypeAffUtilisateurConnecte client;
-  client.IdSession = TGUID::Nouveau();
-  client.ConnexionDirecte = true;
-  client.GenreClient = GAT_Client;
-  client.Statut = AutoriseModif;
-  client.Poste = APoste;
-  client.StrIdentite = AIdentite;
-  client.StrBase = u"Collège Victor Hugo"_s;
-  client.GenreBaseDemandee = GBD_BasePubliee;
+  TypeAffUtilisateurConnecte client = ClientUtilisateurEssai(APoste, AIdentite, u"Collège Victor Hugo"_s);
   client.Produit = ZKV_ORQ;
   client.StrVersion = u"Client ORQ 1.2.3-45"_s;
   return client;

@@ -1,5 +1,6 @@
 // The display table of the connected clients: its texts, its tree of relays and user kinds, its order, and the
 // share of the list's width between its columns.
+#include "ClientsUtilisateursEssai.h"
 #include "Console/Pages/FrameUtilisateursConnectes.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,7 @@ namespace {
 constexpr TDateTime MaintenantTableEssai = 46000.5;
 
 TypeAffUtilisateurConnecte ClientTableEssai(const QString& APoste, const QString& AIdentite, uint8_t AGenre = 0) {
-  TypeAffUtilisateurConnecte client;
-  client.IdSession = TGUID::Nouveau();
-  client.ConnexionDirecte = true;
-  client.GenreClient = GAT_Client;
-  client.Statut = AutoriseModif;
-  client.Poste = APoste;
-  client.StrIdentite = AIdentite;
-  client.StrBase = u"Lycée Jean Moulin"_s;
-  client.GenreBaseDemandee = GBD_BasePubliee;
-  client.GenreUtilisateur = AGenre;
-  return client;
+  return ClientUtilisateurEssai(APoste, AIdentite, u"Lycée Jean Moulin"_s, AGenre);
 }
 
 TypeAffUtilisateurConnecte RelaisTableEssai(const TGUID& APasserelle) {
