@@ -1,5 +1,8 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 
+#include "Console/Pages/FrameAdministrationADistance.h"
+#include "Console/Pages/FrameParametresPublicationServeur.h"
+#include "Console/Pages/FrameUtilisateursConnectesAS.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 namespace {
@@ -12,6 +15,9 @@ struct TypePageConsole {
 // One line per page, by tab identifier.
 const QList<TypePageConsole>& PagesDeLaConsole() {
   static const QList<TypePageConsole> pages{
+      {"UTILISATEURSCONNECTES", CreerPageUtilisateursConnectes},
+      {"PARAMETRESCONNEXION", CreerPageParametresPublication},
+      {"ADMINISTRATIONDISTANCE", CreerPageAdministrationADistance},
   };
   return pages;
 }

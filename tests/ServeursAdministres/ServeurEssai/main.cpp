@@ -5,6 +5,9 @@
 #include "ServeurEssai/DeclarationServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServicesLoginEssai.h"
+#include "ServeurEssai/ServiceInfosServeurEssai.h"
+#include "ServeurEssai/ServiceConfCommunicationEssai.h"
+#include "ServeurEssai/ServiceAdministrationDistanceEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -49,6 +52,11 @@ int main(int argc, char** argv) {
   // With a member "login", the scenario's server asks for one.
   TEtatLoginServeurEssai login;
   bool avecLogin = false;
+  // The other services only with their member: a console that does not know a service refuses the server.
+  TEtatInfosServeurEssai infosServeur;
+  TEtatConfCommunicationEssai confCommunication;
+  TEtatAdministrationDistanceEssai administrationDistance;
+  bool avecInfosServeur = false, avecConfCommunication = false, avecAdministrationDistance = false;
   try {
     if (!scenario.isEmpty()) {
       QFile fichier(scenario);
@@ -58,10 +66,16 @@ int main(int argc, char** argv) {
       etat.Appliquer(document.object());
       if ((avecLogin = document.object().contains(QStringLiteral("login"))))
         AppliquerScenarioLogin(document.object().value(QStringLiteral("login")).toObject(), login);
+      avecInfosServeur = AppliquerScenarioInfosServeur(document.object(), infosServeur);
+      avecConfCommunication = AppliquerScenarioConfCommunication(document.object(), confCommunication);
+      avecAdministrationDistance = AppliquerScenarioAdministrationDistance(document.object(), administrationDistance);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
     if (avecLogin) ServirLoginEssai(serveur, &login);
+    if (avecInfosServeur) ServirInfosServeurEssai(serveur, &infosServeur);
+    if (avecConfCommunication) ServirConfCommunicationEssai(serveur, &confCommunication);
+    if (avecAdministrationDistance) ServirAdministrationDistanceEssai(serveur, &administrationDistance);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));

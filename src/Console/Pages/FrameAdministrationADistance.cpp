@@ -1,0 +1,328 @@
+#include "Console/Pages/FrameAdministrationADistance.h"
+
+#include "CommunProduits/Affichage/ChampsSaisie.h"
+#include "CommunProduits/Affichage/GestionSaisies.h"
+#include "CommunProduits/Affichage/QzPanelTitre.h"
+#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "Console/Pages/OutilsPages.h"
+#include "Dialogues/MessageSimple.h"
+#include "Dialogues/SaisiePortTcp.h"
+#include "Listes/QzSkinListe.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/Format.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int32_t LongueurMaxPortAdministration = 30;
+
+QLabel* LibelleAdministrationDistance(QWidget* AParent, const QString& ANom, const QString& ATexte) {
+  auto* libelle = new QLabel(ATexte, AParent);
+  libelle->setObjectName(ANom);
+  libelle->setWordWrap(true);
+  return libelle;
+}
+
+bool AvantBlocIp(const TypeBlocIp& A, const TypeBlocIp& B) {
+  return ComparerAdressesIp(A.Plage.Debut, B.Plage.Debut) < 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A block of a server's list whose addresses are neither IP v4 nor IP v6 ones.
+bool EstBlocIpIllisible(const TypeBlocIp& ABloc) {
+  const qsizetype longueur = ABloc.Plage.Debut.size();
+  return (longueur != 4 && longueur != 16) || ABloc.Plage.Fin.size() != longueur;
+}
+
+}  // namespace
+
+QString TexteBlocIp(const TypeBlocIp& ABloc) {
+  if (EstBlocIpIllisible(ABloc)) return AdresseIp_RS_AdresseIpInvalide.Texte();
+  return AdresseIpVersChaine(ABloc.Plage.Debut) + u'/' + QString::number(ABloc.NombreBits);
+}
+
+QString HintBlocIp(const TypeBlocIp& ABloc) {
+  if (EstBlocIpIllisible(ABloc)) return {};
+  if (ABloc.NombreBits == 8 * ABloc.Plage.Debut.size())
+    return Format(EditionBlocsIp_RS_UniquementAdresse_S.Texte(), {AdresseIpVersChaine(ABloc.Plage.Debut)});
+  return Format(EditionBlocsIp_RS_Adresses_SS.Texte(),
+                {AdresseIpVersChaine(ABloc.Plage.Debut), AdresseIpVersChaine(ABloc.Plage.Fin)});
+}
+
+// ---- The manager
+
+TGestionASAdministrationADistance::TGestionASAdministrationADistance(TGestionServeurAdministre* AServeur)
+    : TObjetInterfacable(TLiberation::ParProprietaire), FServeur(AServeur) {}
+
+IPtr<IServiceASAdministrationDistance> TGestionASAdministrationADistance::Service() const {
+  return ServiceDuServeur<IServiceASAdministrationDistance>(FServeur);
+}
+
+void TGestionASAdministrationADistance::Actualiser() {
+  const IPtr<IServiceASAdministrationDistance> service = Service();
+  if (!service) return;
+  FBlocs.clear();
+  FMessage.clear();
+  service->GetParametresAdministration(FParametres, FBlocs, FMessage);
+}
+
+TGestionASAdministrationADistance* TGestionASAdministrationADistance::DuServeur(TGestionServeurAdministre* AServeur) {
+  if (!AServeur) return nullptr;
+  if (auto* gestion = AServeur->Assistant<TGestionASAdministrationADistance>()) return gestion;
+  auto* gestion = Creer<TGestionASAdministrationADistance>(AServeur);
+  AServeur->EnregistrerAssistant(TGestionASAdministrationADistance::StaticClass(), gestion, false, false, true);
+  return gestion;
+}
+
+// ---- The list of blocks
+
+TTableBlocsIp::TTableBlocsIp() {
+  DefinirChampsStructure({}, {}, {}, {}, u"Rang"_s, u"Visible"_s);
+}
+
+void TTableBlocsIp::Remplir(const TypeBlocsIp& ABlocs) {
+  Vider();
+  for (qsizetype i = 0; i < ABlocs.size(); ++i)
+    Ajouter(TypeLigneBlocIp{TexteBlocIp(ABlocs.at(i)), HintBlocIp(ABlocs.at(i)), static_cast<int32_t>(i), 0, true});
+  RecalculerVisibilite();
+  RecalculerTri();
+}
+
+bool TInfoColonneQzSkinListe1::GetInfosCell(uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+  TypeLigneBlocIp ligne;
+  if (!FFiche->Table()->Lire(AArticle, ligne)) return false;
+  AInfos.CreateStd(ligne.Texte, TAlignment::taLeftJustify, ligne.Hint);
+  TFontStyles gras;
+  gras.Inclure(TFontStyle::fsBold);
+  AInfos.SetFontStyle(gras);
+  return true;
+}
+
+void TInfoColonneQzSkinListe1::AppliquerProcedureEdition(int32_t, int32_t ARow, TypeToucheDeValidation&,
+                                                         bool& AContinuer) {
+  // The dialog edits the block; the list's own editing never goes on.
+  AContinuer = false;
+  const int32_t fixes = ORQStringList ? ORQStringList->FixedRows() : 1;
+  FFiche->EditerBloc(FFiche->IndiceBlocLigne(ARow - fixes + 1));
+}
+
+// ---- The page
+
+TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* AOwner, TGestionServeurAdministre* AServeur)
+    : TQzSkinFrame(AOwner),
+      FServeur(AServeur),
+      FGestion(TGestionASAdministrationADistance::DuServeur(AServeur)),
+      FTable(CreerUnique<TTableBlocsIp>()),
+      FPanelTitre(new TQzPanelTitre(this)),
+      FChkAutoriser(new TQzCheckBox(FPanelTitre)),
+      FPanelPort(new QPushButton(this)),
+      FListe(new TQzSkinListe(this)),
+      FBtnDefaut(new QPushButton(FrameAS_AdministrationADistance_RS_ValeursParDefaut.Texte(), this)),
+      FLabelAucuneAdresse(LibelleAdministrationDistance(
+          this, u"LabelAucuneAdresseDefinie"_s, FrameAS_AdministrationADistance_RS_AvertissementAucunBlocDefini.Texte())),
+      FLabelErreur(LibelleAdministrationDistance(this, u"LabelErreurActivation"_s, QString())),
+      FLabelExplication(LibelleAdministrationDistance(this, u"LabelExplication"_s, QString())) {
+  setObjectName(u"FrameAdministrationADistance"_s);
+  FPanelTitre->setObjectName(u"QzPanelTitre"_s);
+  FPanelTitre->SetCaption(QString());
+  FChkAutoriser->setObjectName(u"chkAutoriser"_s);
+  FChkAutoriser->SetCaption(FrameAS_AdministrationADistance_RS_Titre.Texte());
+  auto* titre = new QHBoxLayout(FPanelTitre);
+  titre->setContentsMargins(6, 2, 6, 2);
+  titre->addWidget(FChkAutoriser);
+  FPanelPort->setObjectName(u"QzPanelEditPort"_s);
+  FPanelPort->setFlat(true);
+  FPanelPort->setStyleSheet(u"text-align: left; border: 1px solid palette(mid); padding: 2px 4px;"_s);
+  FPanelPort->setMinimumWidth(120);
+  FListe->setObjectName(u"QzSkinListe1"_s);
+  FBtnDefaut->setObjectName(u"btnDefaut"_s);
+  FLabelAucuneAdresse->setStyleSheet(u"color: red"_s);
+  FLabelAucuneAdresse->hide();
+  FLabelErreur->setStyleSheet(u"color: red"_s);
+
+  TOrqOptions options = FListe->OrqOptions();
+  options.Inclure(TOrqOption::AvecCreation);
+  options.Inclure(TOrqOption::AvecSuppression);
+  options.Inclure(TOrqOption::AvecModification);
+  FListe->SetOrqOptions(options);
+  FListe->SetAvecBouton(TypeBoutonInterne::bExport, false);
+  FListe->SetAvecBouton(TypeBoutonInterne::bPlus, true);
+  FListe->SetScrollBars(TScrollStyle::ssVertical);
+  FListe->SetFixedRows(1);
+  FListe->Grille()->SetLibellesCreation(EditionBlocsIp_RS_AjouterBlocIp.Texte(), EditionBlocsIp_RS_AjouterBlocIp.Texte());
+  FListe->SetInterfaceur(FTable->Interfaceur());
+  Creer<TInfoColonneQzSkinListe1>(this)->CreateTitre(FListe, TObjetsParClasse{}, u"BlocIp"_s,
+                                                     EditionBlocsIp_RS_BlocsIp.Texte(), EditionBlocsIp_RS_BlocsIp.Texte(),
+                                                     300, EditionBlocsIp_RS_BlocsIp.Texte());
+  FListe->SurSuppressionEvt = [this](QObject*) {
+    ExecuterDansSaisie([this] { SupprimerBloc(IndiceBlocLigne(FListe->Grille()->GetLigneSelectionnee(0))); });
+  };
+  FListe->OnBoutonPlusClick = [this](QObject*) { ExecuterDansSaisie([this] { EditerBloc(-1); }); };
+
+  auto* ligneBas = new QHBoxLayout;
+  ligneBas->addWidget(FLabelAucuneAdresse, 1);
+  ligneBas->addWidget(FBtnDefaut, 0, Qt::AlignRight | Qt::AlignTop);
+  auto* lignePort = new QHBoxLayout;
+  lignePort->addWidget(LibelleAdministrationDistance(this, u"lblPort"_s, FrameAS_AdministrationADistance_RS_PortTCP.Texte()));
+  lignePort->addWidget(FPanelPort);
+  lignePort->addStretch(1);
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  disposition->addWidget(FPanelTitre);
+  disposition->addLayout(lignePort);
+  disposition->addWidget(LibelleAdministrationDistance(this, u"lblPolitique"_s,
+                                                       FrameAS_AdministrationADistance_RS_Politique.Texte()));
+  disposition->addWidget(LibelleAdministrationDistance(this, u"lblInfoSecurite"_s,
+                                                       FrameAS_AdministrationADistance_RS_InformationSecurite.Texte()));
+  disposition->addWidget(FListe, 1);
+  disposition->addLayout(ligneBas);
+  disposition->addWidget(FLabelErreur);
+  disposition->addWidget(FLabelExplication);
+
+  FChkAutoriser->OnClick = [this](QObject*) { chkActiverClick(); };
+  connect(FPanelPort, &QPushButton::clicked, this, [this] { QzPanelEditPortClick(); });
+  connect(FBtnDefaut, &QPushButton::clicked, this, [this] { btnDefautClick(); });
+
+  FActualisable = CreerInterface<TActualisablePage<TFrameAdministrationADistance>>(this);
+  if (FServeur) FServeur->AjouterActualisable(FActualisable, false);
+  Actualiser();
+}
+
+TFrameAdministrationADistance::~TFrameAdministrationADistance() {
+  if (FServeur) FServeur->EnleverActualisable(FActualisable, false);
+  FListe->SetInterfaceur(nullptr);
+}
+
+void TFrameAdministrationADistance::RafraichirGestion() {
+  try {
+    if (FGestion) FGestion->Actualiser();
+  } catch (const Exception&) {
+    // The server went away: the last values stay until it answers again.
+  }
+}
+
+void TFrameAdministrationADistance::Actualiser() {
+  RafraichirGestion();
+  ActualiserAffichage();
+}
+
+void TFrameAdministrationADistance::ActualiserAffichage() {
+  if (!FGestion) return;
+  FBlocs = FGestion->BlocsIpAutorisees();
+  FTable->Remplir(FBlocs);
+  FLabelErreur->setText(FGestion->Message());
+  const TypeParametresAdministrationDistance parametres = FGestion->ParametresAdministration();
+  FPanelPort->setText(PortTcpVersChaine(parametres.PortTCP));
+  FChkAutoriser->SetCheckedSansEvenement(parametres.Activer);
+  const bool autorise = FChkAutoriser->Checked();
+  FPanelPort->setEnabled(autorise);
+  FListe->setEnabled(autorise);
+  FBtnDefaut->setEnabled(autorise);
+  const QString hint = autorise ? QString() : FrameAS_AdministrationADistance_RS_HintModification.Texte();
+  FPanelPort->setToolTip(hint);
+  FListe->setToolTip(hint);
+  FListe->SetRowCount(1 + FTable->NombreLignesAffichees());
+  FListe->Grille()->update();
+  FLabelAucuneAdresse->setVisible(FBlocs.isEmpty() && autorise);
+}
+
+void TFrameAdministrationADistance::SetParametres(bool AActiver, uint16_t APortTCP) {
+  const IPtr<IServiceASAdministrationDistance> service = FGestion ? FGestion->Service() : nullptr;
+  try {
+    if (service) service->SetParametresAdministration(AActiver, APortTCP);
+  } catch (const Exception& erreur) {
+    MessageInformation(erreur.Message(), FChkAutoriser->Checked()
+                                             ? FrameAS_AdministrationADistance_RS_ImpossibleActiver.Texte()
+                                             : FrameAS_AdministrationADistance_RS_ImpossibleDesactiver.Texte());
+  }
+  RafraichirGestion();
+}
+
+void TFrameAdministrationADistance::chkActiverClick() {
+  if (!FGestion) return;
+  SetParametres(FChkAutoriser->Checked(), FGestion->ParametresAdministration().PortTCP);
+  ActualiserAffichage();
+}
+
+bool TFrameAdministrationADistance::ValiderSaisiePort(const QString& ATexte) {
+  QString texte = ATexte;
+  uint16_t port = 0;
+  const bool accepte = FGestion && VerifierChainePortTcpAvecMessage(texte, false, {}, port, true);
+  if (accepte) SetParametres(FGestion->ParametresAdministration().Activer, port);
+  ActualiserAffichage();
+  return accepte;
+}
+
+void TFrameAdministrationADistance::QzPanelEditPortClick() {
+  if (!FGestion) return;
+  QString texte = PortTcpVersChaine(FGestion->ParametresAdministration().PortTCP);
+  TypeToucheDeValidation fin{};
+  const QPointer<TFrameAdministrationADistance> moi(this);
+  if (!EditerTexteDansRect(FPanelPort, TRect{0, 0, FPanelPort->width(), FPanelPort->height()},
+                           LongueurMaxPortAdministration, true, true, FiltreToucheRetour, fin, texte))
+    return;
+  if (moi) ValiderSaisiePort(texte);
+}
+
+void TFrameAdministrationADistance::btnDefautClick() {
+  const IPtr<IServiceASAdministrationDistance> service = FGestion ? FGestion->Service() : nullptr;
+  try {
+    if (service) service->InitialiserParametres();
+  } catch (const Exception& erreur) {
+    MessageInformation(erreur.Message(), QString());
+  }
+  Actualiser();
+}
+
+int32_t TFrameAdministrationADistance::IndiceBlocLigne(int32_t ALigne) const {
+  TypeLigneBlocIp ligne;
+  const uint32_t article = FTable->NumeroArticleLigne(ALigne);
+  return article && FTable->Lire(article, ligne) ? ligne.Indice : -1;
+}
+
+void TFrameAdministrationADistance::EnvoyerBlocs() {
+  const IPtr<IServiceASAdministrationDistance> service = FGestion ? FGestion->Service() : nullptr;
+  try {
+    if (service) service->AffecterBlocsIpAutorisees(FBlocs);
+  } catch (const Exception& erreur) {
+    // The copy was changed first: the server's list comes back.
+    MessageInformation(erreur.Message(), QString());
+  }
+  Actualiser();
+}
+
+void TFrameAdministrationADistance::EditerBloc(int32_t AIndice) {
+  const IPtr<IDialogueBlocsIp> dialogue = TSingletonDictionnaireExtensions::Get<IDialogueBlocsIp>(true);
+  if (!dialogue || !FGestion) return;
+  const bool existant = AIndice >= 0 && AIndice < FBlocs.size();
+  const TypeBlocIp bloc = existant ? FBlocs.at(AIndice) : TypeBlocIp{};
+  TypeBlocsIp nouveaux;
+  const QPointer<TFrameAdministrationADistance> moi(this);
+  if (!dialogue->Editer(this, existant ? &bloc : nullptr, nouveaux) || !moi) return;
+  if (existant) FBlocs.removeAt(AIndice);
+  std::sort(FBlocs.begin(), FBlocs.end(), AvantBlocIp);
+  std::sort(nouveaux.begin(), nouveaux.end(), AvantBlocIp);
+  FBlocs = FusionnerBlocs(FBlocs, nouveaux);
+  EnvoyerBlocs();
+}
+
+void TFrameAdministrationADistance::SupprimerBloc(int32_t AIndice) {
+  if (AIndice < 0 || AIndice >= FBlocs.size()) return;
+  FBlocs.removeAt(AIndice);
+  EnvoyerBlocs();
+}
+
+QWidget* CreerPageAdministrationADistance(QWidget* AOwner, TGestionServeurAdministre* AServeur) {
+  return new TFrameAdministrationADistance(AOwner, AServeur);
+}

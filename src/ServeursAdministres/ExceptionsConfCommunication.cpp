@@ -1,0 +1,9 @@
+#include "ServeursAdministres/ExceptionsConfCommunication.h"
+
+#include "Serialisation/ExceptionSerialisable.h"
+
+bool EstErreurClientsConnectes(const Exception& AErreur) {
+  if (dynamic_cast<const EErreurArretMiseEnServiceClientsConnectes*>(&AErreur)) return true;
+  const auto* rendue = dynamic_cast<const EExceptionRendueSerialisable*>(&AErreur);
+  return rendue && rendue->NomClasseExceptionOrigine() == QLatin1String("EErreurArretMiseEnServiceClientsConnectes");
+}
