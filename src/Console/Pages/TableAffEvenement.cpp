@@ -1,0 +1,289 @@
+#include "Console/Pages/TableAffEvenement.h"
+
+#include "Plateforme/Horloge.h"
+#include "Serialisation/SerialisationXml.h"
+
+#include <QDateTime>
+#include <cmath>
+
+namespace {
+
+struct TypeNomCategorieEvenement {
+  const char16_t* Code;
+  const char16_t* Nom;
+};
+
+const TypeNomCategorieEvenement NomsCategoriesEvenements[] = {
+    {u"HIST", u"Historique"},   {u"TRACE", u"Trace"},     {u"RlBC", u"Remplacement base courante"},
+    {u"ANTIVIRUS", u"Antivirus"}, {u"APPLICATION", u"Application"}, {u"ARCHIVAGE", u"Archivage"},
+    {u"BASE", u"Base"},         {u"EXPORT", u"Export"},   {u"IMPORT", u"Import"},
+    {u"SAUVEGARDE", u"Sauvegarde"}, {u"SECURITE", u"Sécurité"}, {u"SNAPSHOT", u"Snapshot"}};
+
+QSet<QString>& ClassesEvenementsAutorisees() {
+  static QSet<QString> classes;
+  return classes;
+}
+
+TDateTime JourEvenement(TDateTime ADate) { return std::floor(ADate); }
+
+int32_t ComparerValeursEvenement(double A, double B) { return A < B ? -1 : (A > B ? 1 : 0); }
+
+// Newer first, then the later place in the page first.
+int32_t ComparerRecenceEvenements(const TypeAffEvenement& A1, const TypeAffEvenement& A2) {
+  if (const int32_t r = ComparerValeursEvenement(A2.Date, A1.Date)) return r;
+  return ComparerValeursEvenement(A2.Position, A1.Position);
+}
+
+}  // namespace
+
+QString NomCategorieEvenement(const QString& ACode) {
+  for (const TypeNomCategorieEvenement& categorie : NomsCategoriesEvenements)
+    if (ACode == QStringView(categorie.Code)) return QString::fromUtf16(categorie.Nom);
+  return ACode;
+}
+
+TypeNiveauEvenement NiveauEvenementDeStatut(const QString& AStatut) {
+  if (AStatut == u"0") return neInformation;
+  if (AStatut == u"1") return neAvertissement;
+  if (AStatut == u"2") return neErreur;
+  return neAucun;
+}
+
+bool LireDateEvenement(const QString& ATexte, TDateTime& ADate) {
+  const QDateTime lue = QDateTime::fromString(ATexte.trimmed(), Qt::ISODateWithMs);
+  if (!lue.isValid()) return false;
+  const QDateTime locale = lue.toLocalTime();
+  const QDate jour = locale.date();
+  const QTime heure = locale.time();
+  return TryEncodeDate(jour.year(), jour.month(), jour.day(), ADate) &&
+         (ADate += EncodeTime(heure.hour(), heure.minute(), heure.second(), heure.msec()), true);
+}
+
+TTableAffEvenement::TTableAffEvenement(const IPtr<ISourceJournalEvenements>& ASource, const QStringList& ACategories,
+                                       const QStringList& ADescripteur,
+                                       const IPtr<IFabriqueProgression>& AFabriqueProgression)
+    : FFinCharge(JourEvenement(Horloge().Maintenant())),
+      FFabriqueProgression(AFabriqueProgression),
+      FCategories(ACategories),
+      FDescripteur(ADescripteur),
+      FSource(ASource) {
+  DefinirChampsStructure(QStringLiteral("FNumeroPere"), QStringLiteral("FEstUnCumul"), QStringLiteral("FEstUnCumul"),
+                         QStringLiteral("FEstDeploye"), QStringLiteral("FValeurTri"), QStringLiteral("FVisible"));
+  FIndexCategorie = CreerIndex(false, {QStringLiteral("Categorie")}, QStringLiteral("FEstUnCumul"));
+  FIndexDatePosition = CreerIndex(false, {QStringLiteral("Date"), QStringLiteral("Position")}, QStringLiteral("!FEstUnCumul"));
+  SetAvecArborescence(false);
+}
+
+void TTableAffEvenement::AutoriserClasseEvenement(const QString& ANomClasse) {
+  ClassesEvenementsAutorisees().insert(ANomClasse);
+}
+
+void TTableAffEvenement::ChargerPages(const std::function<bool()>& AArret) {
+  IPtr<IProgression> progression;
+  if (FFabriqueProgression)
+    progression = FFabriqueProgression->NouvelleProgression(
+        TQzPatienceOptions{QzPOAvecInterruption, QzPOInfinie}, TableAffEvenement_RS_Chargement.Texte());
+  if (progression) progression->Afficher();
+  bool encore = false;
+  try {
+    do {
+      encore = ChargerPage(FDernierePage + 1);
+    } while (encore && !(AArret && AArret()) && !(progression && progression->EstInterrompu()));
+  } catch (...) {
+    if (progression) progression->Masquer();
+    throw;
+  }
+  if (progression) progression->Masquer();
+  if (!FCategoriesChoisies) FCategoriesAffichees.unite(FCategoriesRencontrees);
+  FToutCharge = !encore;
+}
+
+bool TTableAffEvenement::ChargerPage(int32_t APage) {
+  const std::unique_ptr<TDocumentXml> document =
+      FDescripteur.isEmpty() ? FSource->DocumentJournal(FCategories, APage) : FSource->DocumentExtraction(FDescripteur);
+  const TNoeudXml racine = document ? document->Racine() : TNoeudXml();
+  if (!racine || racine.Nom() != u"ROOT") return false;
+  if (!LireEvenements(racine)) return false;
+  FDernierePage = std::max(FDernierePage, APage);
+  const TNoeudXml suivant = racine.PremierElementFils(u"JOURNALSUIVANT");
+  return suivant && suivant.Texte() == u"true";
+}
+
+bool TTableAffEvenement::LireEvenements(TNoeudXml ARacine) {
+  QList<TNoeudXml> evenements;
+  for (const TNoeudXml& liste : ARacine.ElementsFils(u"EVENTS")) evenements += liste.ElementsFils(u"EVENT");
+  // A page that a category filter emptied is no end: the older pages may hold events of those categories.
+  if (evenements.isEmpty()) return true;
+  bool ajoute = false;
+  for (int32_t i = static_cast<int32_t>(evenements.size()) - 1; i >= 0; --i)
+    if (!(ajoute = LireEvenement(evenements.at(i), i))) break;
+  return ajoute;
+}
+
+QString TTableAffEvenement::MessageEvenement(TNoeudXml AEvenement) {
+  const QString classe = AEvenement.Attribut(u"metainfo");
+  if (!classe.isEmpty() && ClassesEvenementsAutorisees().contains(classe)) {
+    try {
+      const IPtr<IInterface> objet = TFSSerialisationXml::DeserialiserDepuisXml(AEvenement);
+      if (IPtr<IEvenementJournal> evenement = Supports<IEvenementJournal>(objet))
+        return evenement->GetMessage();
+    } catch (const Exception&) {
+      // Read from MESSAGE instead.
+    }
+  }
+  const TNoeudXml message = AEvenement.PremierElementFils(u"MESSAGE");
+  return message ? message.Texte() : QString();
+}
+
+bool TTableAffEvenement::LireEvenement(TNoeudXml AEvenement, int32_t APosition) {
+  TypeAffEvenement evenement;
+  const TNoeudXml date = AEvenement.PremierElementFils(u"DATE");
+  evenement.TexteDate = date ? date.Texte() : QString();
+  // An event without a readable date cannot be placed: it is passed over, the others still read.
+  if (!LireDateEvenement(evenement.TexteDate, evenement.Date)) return true;
+  evenement.Position = APosition;
+  if (FIndexDatePosition->Chercher(&evenement)) return false;
+  const TNoeudXml statut = AEvenement.PremierElementFils(u"STATUT");
+  evenement.Niveau = NiveauEvenementDeStatut(statut ? statut.Texte() : QString());
+  evenement.Msg = MessageEvenement(AEvenement).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  const QList<TNoeudXml> categories = AEvenement.ElementsFils(u"CATEGORIE");
+  evenement.Categorie = NomCategorieEvenement(categories.isEmpty() ? QString() : categories.last().Texte());
+  evenement.FNumeroPere = GroupeCategorie(evenement.Categorie);
+  if (Ajouter(evenement) == 0) return false;
+  const TDateTime jour = JourEvenement(evenement.Date);
+  FDebutCharge = FDebutCharge == 0 ? jour : std::min(FDebutCharge, jour);
+  // An event dated after the day the table was made (a console left open overnight) widens the period.
+  FFinCharge = std::max(FFinCharge, jour);
+  return true;
+}
+
+uint32_t TTableAffEvenement::GroupeCategorie(const QString& ANom) {
+  if (const uint32_t groupe = LigneCategorie(ANom)) return groupe;
+  TypeAffEvenement groupe;
+  groupe.FEstUnCumul = true;
+  groupe.FEstDeploye = true;
+  groupe.Categorie = ANom;
+  FCategoriesRencontrees.insert(ANom);
+  return Ajouter(groupe);
+}
+
+uint32_t TTableAffEvenement::LigneCategorie(const QString& ANom) {
+  TypeAffEvenement cle;
+  cle.FEstUnCumul = true;
+  cle.Categorie = ANom;
+  return FIndexCategorie->Chercher(&cle);
+}
+
+void TTableAffEvenement::AfficherLesPremiersEvenements() {
+  if (FDernierePage < 2) ChargerPages([this] { return FDernierePage > 0; });
+  if (FDernierePage >= 0) {
+    FDebutAffiche = FDebutCharge;
+    FFinAffiche = FFinCharge;
+  }
+  Recalculer();
+}
+
+void TTableAffEvenement::AfficherLesEvements(TDateTime ADebut, TDateTime AFin) {
+  FDebutAffiche = JourEvenement(ADebut);
+  FFinAffiche = JourEvenement(AFin);
+  // Older pages only widen the period towards the past: a later end needs none.
+  const auto couvert = [this] { return FDebutCharge != 0 && FDebutCharge <= FDebutAffiche; };
+  if (!FToutCharge && !couvert()) ChargerPages(couvert);
+  FDebutAffiche = std::max(FDebutCharge, FDebutAffiche);
+  Recalculer();
+}
+
+void TTableAffEvenement::Raffraichir() {
+  const int32_t derniere = FDernierePage;
+  const TDateTime finChargee = FFinCharge;
+  FDernierePage = -1;
+  const bool toutCharge = FToutCharge;
+  ChargerPages({});
+  if (derniere < 0) {
+    if (FDernierePage >= 0) {
+      FDebutAffiche = FDebutCharge;
+      FFinAffiche = FFinCharge;
+    }
+  } else {
+    FDernierePage = derniere;
+    // Reading the newest pages again says nothing of the older ones.
+    FToutCharge = toutCharge;
+    if (FFinAffiche == finChargee) FFinAffiche = FFinCharge;
+  }
+  Recalculer();
+}
+
+void TTableAffEvenement::AffecterCategoriesAffichees(const QStringList& ANoms) {
+  FCategoriesAffichees = QSet<QString>(ANoms.begin(), ANoms.end());
+  FCategoriesChoisies = true;
+}
+
+void TTableAffEvenement::AffecterColonneTri(TypeColListeEvenements AColonne) {
+  if (AColonne == colMessage) return;
+  FColonneTri = AColonne;
+}
+
+void TTableAffEvenement::SetGroupage(bool AGroupe) {
+  FGroupe = AGroupe;
+  SetAvecArborescence(AGroupe);
+}
+
+void TTableAffEvenement::Recalculer() {
+  RecalculerVisibilite();
+  RecalculerTri();
+}
+
+QStringList TTableAffEvenement::CategoriesRencontrees() const {
+  QStringList noms(FCategoriesRencontrees.begin(), FCategoriesRencontrees.end());
+  noms.sort();
+  return noms;
+}
+
+QStringList TTableAffEvenement::CategoriesAffichees() const {
+  QStringList noms(FCategoriesAffichees.begin(), FCategoriesAffichees.end());
+  noms.sort();
+  return noms;
+}
+
+int32_t TTableAffEvenement::NombreEvenementsAffiches() {
+  int32_t nombre = 0;
+  for (uint32_t numero : FIndexDatePosition->GetNumeros()) {
+    const TypeAffEvenement* evenement = nullptr;
+    if (TryGetPointeurArticle(numero, evenement) && PasseFiltreType(*evenement)) ++nombre;
+  }
+  return nombre;
+}
+
+bool TTableAffEvenement::PasseFiltreType(const TypeAffEvenement& A) {
+  if (!FCategoriesAffichees.contains(A.Categorie)) return false;
+  if (A.FEstUnCumul) return FGroupe;
+  const TDateTime jour = JourEvenement(A.Date);
+  return jour >= FDebutAffiche && jour <= FFinAffiche;
+}
+
+int32_t TTableAffEvenement::ComparerType(const TypeAffEvenement& A1, const TypeAffEvenement& A2) {
+  if (A1.FEstUnCumul && A2.FEstUnCumul) return A1.Categorie.localeAwareCompare(A2.Categorie);
+  int32_t resultat = 0;
+  ComparerColonneType(A1, A2, FColonneTri, resultat);
+  const TypeSensTris sens = Interfaceur()->GetSensTris();
+  if (resultat != 0) return resultat * (sens[0] < 0 ? -1 : 1);
+  return ComparerRecenceEvenements(A1, A2);
+}
+
+bool TTableAffEvenement::ComparerColonneType(const TypeAffEvenement& A1, const TypeAffEvenement& A2, int32_t ACol,
+                                             int32_t& AResultat) {
+  switch (ACol) {
+    case colDate: AResultat = ComparerValeursEvenement(A2.Date, A1.Date); return true;
+    case colNiveau: AResultat = ComparerValeursEvenement(A1.Niveau, A2.Niveau); return true;
+    case colCategorie: AResultat = A1.Categorie.localeAwareCompare(A2.Categorie); return true;
+    default: AResultat = 0; return false;
+  }
+}
+
+void TTableAffEvenement::RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero, const TypeAffEvenement& A) {
+  AInfos = TypeInfoCumul{};
+  AInfos.FEstDeploye = A.FEstDeploye;
+  AInfos.Texte = A.Categorie;
+  AInfos.NumeroArticle = ANumero;
+  AInfos.Initialized = true;
+}
