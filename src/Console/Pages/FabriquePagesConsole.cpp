@@ -1,5 +1,6 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 
+#include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 namespace {
@@ -12,6 +13,7 @@ struct TypePageConsole {
 // One line per page, by tab identifier.
 const QList<TypePageConsole>& PagesDeLaConsole() {
   static const QList<TypePageConsole> pages{
+      {"JOURNALADMIN", CreerPageJournalDesEvenements},
   };
   return pages;
 }

@@ -3,12 +3,14 @@
 
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/DeclarationServeurEssai.h"
+#include "ServeurEssai/JournalServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServicesLoginEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace serveur_essai;
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
   // With a member "login", the scenario's server asks for one.
   TEtatLoginServeurEssai login;
   bool avecLogin = false;
+  // With a member "journal", the server keeps an operations journal in a folder of its own.
+  QJsonObject journal;
   try {
     if (!scenario.isEmpty()) {
       QFile fichier(scenario);
@@ -58,10 +62,13 @@ int main(int argc, char** argv) {
       etat.Appliquer(document.object());
       if ((avecLogin = document.object().contains(QStringLiteral("login"))))
         AppliquerScenarioLogin(document.object().value(QStringLiteral("login")).toObject(), login);
+      journal = document.object().value(QStringLiteral("journal")).toObject();
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
     if (avecLogin) ServirLoginEssai(serveur, &login);
+    QTemporaryDir dossierJournal;
+    if (!journal.isEmpty()) ServirJournalEssai(serveur, CreerJournalEssai(journal, dossierJournal.path()));
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
