@@ -146,7 +146,7 @@ void TFrameJournalDesEvenementsAS::CaseRapportsClick() {
   const TypeAccesRapportErreur& acces = AccesRapportErreurJournal();
   if (!FCaseRapports || !FServeur || !acces.Ecrire) return;
   try {
-    acces.Ecrire(FServeur, FCaseRapports->isChecked());
+    acces.Ecrire(FServeur, FCaseRapports->Checked());
   } catch (const Exception& erreur) {
     const bool connexionPerdue = dynamic_cast<const EInterruptionAttenteReponse*>(&erreur) ||
                                  dynamic_cast<const EExceptionDeconnexionClient*>(&erreur);

@@ -47,6 +47,9 @@ class TFrameJournalDesEvenementsAS : public TFrameJournalDesEvenements {
   void MettreAJourCaseRapports();
   void CaseRapportsClick();
 
+  // The text's document; a text that does not parse or passes the size is refused with a French error.
+  static std::unique_ptr<TDocumentXml> DocumentDuTexte(const QString& ATexte);
+
   // Registered by the console with the server's administration service; without it the check box stays hidden.
   static void SetAccesRapportErreur(TypeAccesRapportErreur AAcces);
   // The longest page text accepted from a server (characters); a longer one is refused.
@@ -58,8 +61,6 @@ class TFrameJournalDesEvenementsAS : public TFrameJournalDesEvenements {
 
  private:
   class TSource;
-  // The text's document; a text that does not parse or passes the size is refused with a French error.
-  static std::unique_ptr<TDocumentXml> DocumentDuTexte(const QString& ATexte);
 
   TypeGenreApplicationTalmeo FGenreApplication;
   TQzCheckBox* FCaseRapports = nullptr;
