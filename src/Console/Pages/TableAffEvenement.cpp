@@ -83,12 +83,14 @@ void TTableAffEvenement::ChargerPages(const std::function<bool()>& AArret) {
   if (FFabriqueProgression)
     progression = FFabriqueProgression->NouvelleProgression(
         TQzPatienceOptions{QzPOAvecInterruption, QzPOInfinie}, TableAffEvenement_RS_Chargement.Texte());
-  if (progression) progression->Afficher();
   bool encore = false;
   try {
-    do {
+    // One page is quick: the wait form shows from the second on, so that the periodic refresh shows none.
+    for (bool premiere = true;; premiere = false) {
+      if (!premiere && progression && !progression->EstAffiche()) progression->Afficher();
       encore = ChargerPage(FDernierePage + 1);
-    } while (encore && !(AArret && AArret()) && !(progression && progression->EstInterrompu()));
+      if (!encore || (AArret && AArret()) || (progression && progression->EstInterrompu())) break;
+    }
   } catch (...) {
     if (progression) progression->Masquer();
     throw;

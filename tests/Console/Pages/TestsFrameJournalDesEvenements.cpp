@@ -1,11 +1,15 @@
 #include "CommunProduits/Affichage/QzCalendar.h"
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Console/Pages/FrameJournalDesEvenements.h"
+#include "Dialogues/QzBoiteDeDialogue.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Horloge.h"
 #include "SourceJournalEssai.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -159,6 +163,41 @@ TEST_F(FrameJournalDesEvenements, UnJournalVideDonneUneListeVide) {
   EXPECT_EQ(Frame->ListeEvenements()->RowCount(), 1);
   EXPECT_FALSE(Frame->DCDu()->isEnabled());
   EXPECT_FALSE(Frame->PanelCat()->isVisibleTo(Frame.get()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameJournalDesEvenements, LeBoutonAssistanceJointLaSourceDuJournal) {
+  Creer();
+  EXPECT_FALSE(Frame->BtnAssistance()->isEnabled()) << "no support request registered";
+  EXPECT_EQ(Frame->BtnAssistance()->toolTip(), u"Envoyer le journal des opérations à l'assistance d'Talmeo"_s);
+  EXPECT_EQ(Frame->BtnRafraichir()->text(), u"Rafraîchir"_s);
+  QList<TypeDemandeAssistanceJournal> demandes;
+  TFrameJournalDesEvenements::SetLanceurAssistance([&](const TypeDemandeAssistanceJournal& ADemande) { demandes << ADemande; });
+  TFrameJournalDesEvenements autre;
+  autre.Initialiser(Source, {}, {}, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(autre.BtnAssistance()->isEnabled());
+  autre.BtnAssistance()->click();
+  TFrameJournalDesEvenements::SetLanceurAssistance({});
+  ASSERT_EQ(demandes.size(), 1);
+  EXPECT_EQ(demandes.first().Journal.get(), static_cast<ISourceJournalEvenements*>(Source.get()));
+}
+
+TEST(AfficherJournalDesEvenements, LaBoiteMontreLeJournalJusquaFermer) {
+  const auto source = CreerInterface<TSourceJournalEssai>();
+  source->Pages << TextePage({{DateEssai(2024, 3, 1), u"0"_s, {u"HIST"_s}, u"m"_s}}, u"false"_s);
+  QPointer<TQzCustomBoiteDeDialogue> boite;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* fenetre : QApplication::topLevelWidgets())
+      if (auto* b = dynamic_cast<TQzCustomBoiteDeDialogue*>(fenetre); b && b->EnModal()) boite = b;
+    ASSERT_FALSE(boite.isNull());
+    EXPECT_NE(boite->findChild<TFrameJournalDesEvenements*>(), nullptr);
+    boite->PresserBouton(TQzBDBouton::QzBFermer);
+  });
+  EXPECT_TRUE(AfficherJournalDesEvenements(nullptr, u"Journal"_s, source, {}, {}, nullptr, nullptr, nullptr));
+  EXPECT_EQ(source->PagesDemandees, QList<int32_t>{0});
 }
 
 }  // namespace
