@@ -71,7 +71,7 @@ TFrameJournalDesEvenementsAS::TFrameJournalDesEvenementsAS(QWidget* AOwner, TGes
                 ASessionsHttp, AAttente);
   } catch (const Exception& erreur) {
     // The page still shows, empty; the next refresh tries again.
-    MessageInformation(erreur.Message(), QString());
+    SignalerErreurLecture(erreur.Message());
   }
   if (FServeur) FServeur->AjouterActualisable(CommeActualisable(), true);
   MettreAJourCaseRapports();
@@ -126,10 +126,18 @@ std::unique_ptr<TDocumentXml> TFrameJournalDesEvenementsAS::DocumentExtraction(c
 void TFrameJournalDesEvenementsAS::Actualiser() {
   try {
     TFrameJournalDesEvenements::Actualiser();
+    FErreurLecture.clear();
   } catch (const Exception& erreur) {
-    MessageInformation(erreur.Message(), QString());
+    SignalerErreurLecture(erreur.Message());
   }
   MettreAJourCaseRapports();
+}
+
+void TFrameJournalDesEvenementsAS::SignalerErreurLecture(const QString& AMessage) {
+  // The refresh comes back every few seconds: the same failure is told once.
+  if (AMessage == FErreurLecture) return;
+  FErreurLecture = AMessage;
+  MessageInformation(AMessage, QString());
 }
 
 void TFrameJournalDesEvenementsAS::MettreAJourCaseRapports() {

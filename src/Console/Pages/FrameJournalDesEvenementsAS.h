@@ -61,11 +61,14 @@ class TFrameJournalDesEvenementsAS : public TFrameJournalDesEvenements {
 
  private:
   class TSource;
+  void SignalerErreurLecture(const QString& AMessage);
 
   TypeGenreApplicationTalmeo FGenreApplication;
   TQzCheckBox* FCaseRapports = nullptr;
   TGestionServeurAdministre* FServeur;
   IPtr<ISourceJournalEvenements> FSourceServeur;
+  // The reading failure told last, until a reading succeeds.
+  QString FErreurLecture;
 };
 
 class TInstanciateurJournalDesEvenements : public TInstanciateurFrameAS {

@@ -200,7 +200,14 @@ void TTableAffEvenement::Raffraichir() {
   const TDateTime finChargee = FFinCharge;
   FDernierePage = -1;
   const bool toutCharge = FToutCharge;
-  ChargerPages({});
+  try {
+    ChargerPages({});
+  } catch (...) {
+    // What was loaded stays known: the older pages are still read from where they were.
+    FDernierePage = std::max(derniere, FDernierePage);
+    FToutCharge = toutCharge;
+    throw;
+  }
   if (derniere < 0) {
     if (FDernierePage >= 0) {
       FDebutAffiche = FDebutCharge;

@@ -45,6 +45,7 @@ class TSourceJournalEssai : public TObjetInterfacable, public ISourceJournalEven
   std::unique_ptr<TDocumentXml> DocumentJournal(const QStringList& ACategories, int32_t APage) override {
     PagesDemandees.append(APage);
     CategoriesDemandees = ACategories;
+    if (!Erreur.isEmpty()) throw Exception(Erreur);
     if (APage < 0 || APage >= Pages.size()) return nullptr;
     return TDocumentXml::ChargerTexte(Pages.at(APage));
   }
@@ -55,6 +56,8 @@ class TSourceJournalEssai : public TObjetInterfacable, public ISourceJournalEven
 
   QStringList Pages;
   QString Extraction;
+  // Not empty: every page asked raises it.
+  QString Erreur;
   QList<int32_t> PagesDemandees;
   QStringList CategoriesDemandees;
   QStringList Descripteur;

@@ -68,14 +68,14 @@ struct TConsoleJournalEssai {
     Serveur.reset();
     Gestion->Arreter();
   }
-  // Connected and logged in as the scenario's user.
-  bool AttendreConnexion() {
+  // Connected and, when asked, logged in as the scenario's user.
+  bool AttendreConnexion(bool ALogin = true) {
     Fenetres.Dialogues->Identifiants << qMakePair(u"admin"_s, u"mot de passe"_s);
     QElapsedTimer chrono;
     chrono.start();
     communication_essai::AttendreQue(Attente, [&] { return Serveur->EstConnecte() || chrono.elapsed() > 15000; });
     for (int i = 0; i < 20 && Gestion->ContientTraitements(); ++i) login_essai::PasserTraitementsEssai(Gestion.get());
-    return Serveur->EstConnecte() && Serveur->Deverrouiller();
+    return Serveur->EstConnecte() && (!ALogin || Serveur->Deverrouiller());
   }
 };
 
@@ -162,6 +162,24 @@ TEST(JournalServeurEssai, SansServiceDeJournalLaListeEstVide) {
   TFrameJournalDesEvenementsAS page(nullptr, console.Serveur.get(), nullptr, nullptr, GAT_ServeurDonnees, {});
   EXPECT_EQ(page.Table()->NombreLignesAffichees(), 0);
   EXPECT_EQ(page.ListeEvenements()->RowCount(), 1);
+}
+
+TEST(JournalServeurEssai, SansSessionLeRefusDuServeurEstDitUneFois) {
+  communication_essai::TFinServices fin;
+  TConsoleJournalEssai console;
+  TEtatLoginServeurEssai etat = EtatLoginJournalEssai();
+  TServeurOrqEssai serveur(console.Attente, TEtatServeurOrqEssai());
+  ServirLoginEssai(serveur, &etat);
+  QTemporaryDir dossier;
+  ServirJournalEssai(serveur, CreerJournalEssai(ScenarioJournal, dossier.path()));
+  console.Connecter(serveur.EcouterTcp(0));
+  ASSERT_TRUE(console.AttendreConnexion(false));
+  TFrameJournalDesEvenementsAS page(nullptr, console.Serveur.get(), nullptr, nullptr, GAT_ServeurDonnees, {});
+  page.Actualiser();
+  page.Actualiser();
+  EXPECT_EQ(console.Fenetres.Messages->Messages,
+            QStringList{u"|L'accès est interdit aux utilisateurs non authentifiés."_s});
+  EXPECT_EQ(page.Table()->NombreLignesAffichees(), 0);
 }
 
 TEST(JournalServeurEssai, LeProgrammeServeurDonneSonJournal) {

@@ -144,6 +144,21 @@ TEST(TableAffEvenement, UneDateDeDebutAnterieureChargeLesPagesPlusAnciennes) {
   EXPECT_EQ(table.NombreEvenementsAffiches(), 10);
 }
 
+TEST(TableAffEvenement, UnRafraichissementEnEchecGardeLesPagesLues) {
+  TJournalEssai journal;
+  journal.PagesDeDeuxJours(3);
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  journal.Source->Erreur = u"Connexion perdue"_s;
+  EXPECT_THROW(table.Raffraichir(), Exception);
+  EXPECT_EQ(table.DernierePage(), 1);
+  journal.Source->Erreur.clear();
+  journal.Source->PagesDemandees.clear();
+  table.AfficherLesEvements(EncodeDate(2024, 1, 1), table.FinAffiche());
+  EXPECT_EQ(journal.Source->PagesDemandees, QList<int32_t>{2});
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 6);
+}
+
 TEST(TableAffEvenement, UnePageVideQuiAnnonceUneSuiteNArretePasLeChargement) {
   TJournalEssai journal;
   journal.Source->Pages << TextePage({}, u"true"_s)
