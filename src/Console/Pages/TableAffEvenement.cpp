@@ -49,14 +49,72 @@ TypeNiveauEvenement NiveauEvenementDeStatut(const QString& AStatut) {
   return neAucun;
 }
 
+namespace {
+
+// The local offset (seconds) of a UTC instant, kept for the hour asked last: a page's events come in order.
+int32_t DecalageLocalEvenement(int64_t AMsUtc) {
+  static int64_t heure = INT64_MIN;
+  static int32_t decalage = 0;
+  if (AMsUtc / 3600000 != heure) {
+    heure = AMsUtc / 3600000;
+    decalage = QDateTime::fromMSecsSinceEpoch(heure * 3600000, Qt::UTC).toLocalTime().offsetFromUtc();
+  }
+  return decalage;
+}
+
+// ANombre digits from APos; -1 when one is not a digit.
+int32_t ChiffresDateEvenement(QStringView ATexte, qsizetype APos, int32_t ANombre) {
+  if (APos + ANombre > ATexte.size()) return -1;
+  int32_t valeur = 0;
+  for (qsizetype i = APos; i < APos + ANombre; ++i) {
+    if (!ATexte[i].isDigit() || ATexte[i].unicode() > u'9') return -1;
+    valeur = valeur * 10 + (ATexte[i].unicode() - u'0');
+  }
+  return valeur;
+}
+
+}  // namespace
+
 bool LireDateEvenement(const QString& ATexte, TDateTime& ADate) {
-  const QDateTime lue = QDateTime::fromString(ATexte.trimmed(), Qt::ISODateWithMs);
-  if (!lue.isValid()) return false;
-  const QDateTime locale = lue.toLocalTime();
-  const QDate jour = locale.date();
-  const QTime heure = locale.time();
-  return TryEncodeDate(jour.year(), jour.month(), jour.day(), ADate) &&
-         (ADate += EncodeTime(heure.hour(), heure.minute(), heure.second(), heure.msec()), true);
+  // YYYY-MM-DDThh:mm:ss, then a fraction, then "Z" or an offset ±hh:mm (none: local time already).
+  const QStringView texte = QStringView(ATexte).trimmed();
+  if (texte.size() < 19 || texte[4] != u'-' || texte[7] != u'-' || texte[10] != u'T' || texte[13] != u':' ||
+      texte[16] != u':')
+    return false;
+  const int32_t annee = ChiffresDateEvenement(texte, 0, 4), mois = ChiffresDateEvenement(texte, 5, 2),
+                jour = ChiffresDateEvenement(texte, 8, 2), heure = ChiffresDateEvenement(texte, 11, 2),
+                minute = ChiffresDateEvenement(texte, 14, 2), seconde = ChiffresDateEvenement(texte, 17, 2);
+  qsizetype pos = 19;
+  int32_t ms = 0;
+  if (pos < texte.size() && texte[pos] == u'.') {
+    int32_t chiffres = 0;
+    for (++pos; pos < texte.size() && texte[pos].isDigit() && texte[pos].unicode() <= u'9'; ++pos, ++chiffres)
+      if (chiffres < 3) ms = ms * 10 + (texte[pos].unicode() - u'0');
+    if (chiffres == 0) return false;
+    for (; chiffres < 3; ++chiffres) ms *= 10;
+  }
+  TDateTime date = 0, temps = 0;
+  if (!TryEncodeDate(annee, mois, jour, date) || !TryEncodeTime(heure, minute, seconde, ms, temps)) return false;
+  date += temps;
+  if (pos == texte.size()) {
+    ADate = date;
+    return true;
+  }
+  int32_t decalage = 0;
+  if (texte[pos] == u'Z' && pos + 1 == texte.size()) {
+    decalage = 0;
+  } else if ((texte[pos] == u'+' || texte[pos] == u'-') && pos + 6 == texte.size() && texte[pos + 3] == u':') {
+    const int32_t h = ChiffresDateEvenement(texte, pos + 1, 2), m = ChiffresDateEvenement(texte, pos + 4, 2);
+    if (h < 0 || h > 14 || m < 0 || m > 59) return false;
+    decalage = (h * 60 + m) * 60 * (texte[pos] == u'-' ? -1 : 1);
+  } else {
+    return false;
+  }
+  const int64_t msUtc = DateTimeEnMsDepuis1970Arrondi(date) - int64_t(decalage) * 1000;
+  // Shifted only by the difference: a date written in this machine's offset keeps its exact value.
+  const int32_t ecart = DecalageLocalEvenement(msUtc) - decalage;
+  ADate = ecart == 0 ? date : date + ecart / 86400.0;
+  return true;
 }
 
 TTableAffEvenement::TTableAffEvenement(const IPtr<ISourceJournalEvenements>& ASource, const QStringList& ACategories,
@@ -122,34 +180,44 @@ bool TTableAffEvenement::LireEvenements(TNoeudXml ARacine) {
   return ajoute;
 }
 
-QString TTableAffEvenement::MessageEvenement(TNoeudXml AEvenement) {
+QString TTableAffEvenement::MessageEvenement(TNoeudXml AEvenement, TNoeudXml AMessage) {
   const QString classe = AEvenement.Attribut(u"metainfo");
   if (!classe.isEmpty() && ClassesEvenementsAutorisees().contains(classe)) {
     try {
       const IPtr<IInterface> objet = TFSSerialisationXml::DeserialiserDepuisXml(AEvenement);
-      if (IPtr<IEvenementJournal> evenement = Supports<IEvenementJournal>(objet))
-        return evenement->GetMessage();
+      if (IPtr<IEvenementJournal> evenement = Supports<IEvenementJournal>(objet)) return evenement->GetMessage();
     } catch (const Exception&) {
       // Read from MESSAGE instead.
     }
   }
-  const TNoeudXml message = AEvenement.PremierElementFils(u"MESSAGE");
-  return message ? message.Texte() : QString();
+  return AMessage ? AMessage.Texte() : QString();
 }
 
 bool TTableAffEvenement::LireEvenement(TNoeudXml AEvenement, int32_t APosition) {
+  // One walk over the event's elements: a page holds thousands of them.
+  TNoeudXml date, statut, categorie, message;
+  for (TNoeudXml fils = AEvenement.PremierFils(); fils; fils = fils.Suivant()) {
+    if (!fils.EstElement()) continue;
+    const QString nom = fils.Nom();
+    if (nom == u"DATE") {
+      if (!date) date = fils;
+    } else if (nom == u"STATUT") {
+      if (!statut) statut = fils;
+    } else if (nom == u"CATEGORIE") {
+      categorie = fils;
+    } else if (nom == u"MESSAGE") {
+      if (!message) message = fils;
+    }
+  }
   TypeAffEvenement evenement;
-  const TNoeudXml date = AEvenement.PremierElementFils(u"DATE");
   evenement.TexteDate = date ? date.Texte() : QString();
   // An event without a readable date cannot be placed: it is passed over, the others still read.
   if (!LireDateEvenement(evenement.TexteDate, evenement.Date)) return true;
   evenement.Position = APosition;
   if (FIndexDatePosition->Chercher(&evenement)) return false;
-  const TNoeudXml statut = AEvenement.PremierElementFils(u"STATUT");
   evenement.Niveau = NiveauEvenementDeStatut(statut ? statut.Texte() : QString());
-  evenement.Msg = MessageEvenement(AEvenement).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  const QList<TNoeudXml> categories = AEvenement.ElementsFils(u"CATEGORIE");
-  evenement.Categorie = NomCategorieEvenement(categories.isEmpty() ? QString() : categories.last().Texte());
+  evenement.Msg = MessageEvenement(AEvenement, message).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  evenement.Categorie = NomCategorieEvenement(categorie ? categorie.Texte() : QString());
   evenement.FNumeroPere = GroupeCategorie(evenement.Categorie);
   if (Ajouter(evenement) == 0) return false;
   const TDateTime jour = JourEvenement(evenement.Date);

@@ -112,7 +112,7 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   void RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero, const TypeAffEvenement& A) override;
 
  private:
-  QString MessageEvenement(TNoeudXml AEvenement);
+  QString MessageEvenement(TNoeudXml AEvenement, TNoeudXml AMessage);
   uint32_t GroupeCategorie(const QString& ANom);
 
   TDateTime FDebutAffiche = 0;

@@ -88,7 +88,16 @@ TEST(TableAffEvenement, UneDateAvecDecalageSeLitEnHeureLocale) {
   TDateTime date = 0;
   ASSERT_TRUE(LireDateEvenement(u"2024-03-01T08:30:00.250Z"_s, date));
   EXPECT_NEAR(date, DateTimeUTCEnLocale(EncodeDateTime(2024, 3, 1, 8, 30, 0, 250)), 1e-9);
-  for (const QString& mauvaise : {u""_s, u"hier"_s, u"2024-13-45T99:00:00"_s}) EXPECT_FALSE(LireDateEvenement(mauvaise, date));
+  ASSERT_TRUE(LireDateEvenement(u"2024-03-01T08:30:00+01:00"_s, date));
+  EXPECT_NEAR(date, DateTimeUTCEnLocale(EncodeDateTime(2024, 3, 1, 7, 30, 0, 0)), 1e-9);
+  ASSERT_TRUE(LireDateEvenement(u"2024-03-01T08:30:00.1234-02:30"_s, date));
+  EXPECT_NEAR(date, DateTimeUTCEnLocale(EncodeDateTime(2024, 3, 1, 11, 0, 0, 123)), 1e-9);
+  ASSERT_TRUE(LireDateEvenement(u" 2024-03-01T08:30:00 "_s, date));
+  EXPECT_EQ(date, EncodeDateTime(2024, 3, 1, 8, 30, 0, 0));
+  for (const QString& mauvaise : {u""_s, u"hier"_s, u"2024-13-45T99:00:00"_s, u"2024-03-01T08:30:00+1:00"_s,
+                                  u"2024-03-01T08:30:00.Z"_s, u"2024-03-01T08:30:00Zx"_s, u"2024-03-01 08:30:00"_s,
+                                  u"2024-03-01T08:30:00+15:00"_s, u"２０２４-03-01T08:30:00"_s})
+    EXPECT_FALSE(LireDateEvenement(mauvaise, date)) << mauvaise.toStdString();
 }
 
 TEST(TableAffEvenement, PremierAffichageEtRafraichissement) {
