@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-class IAttente;
-class IInformationApplication;
+struct IAttente;
+struct IInformationApplication;
 class QHBoxLayout;
 class QVBoxLayout;
 class TQzButton;
