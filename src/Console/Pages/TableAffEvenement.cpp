@@ -155,6 +155,7 @@ void TTableAffEvenement::ChargerPages(const std::function<bool()>& AArret) {
   }
   if (progression) progression->Masquer();
   if (!FCategoriesChoisies) FCategoriesAffichees.unite(FCategoriesRencontrees);
+  MettreAJourGroupesAffiches();
   FToutCharge = !encore;
 }
 
@@ -218,9 +219,14 @@ bool TTableAffEvenement::LireEvenement(TNoeudXml AEvenement, int32_t APosition) 
   evenement.Niveau = NiveauEvenementDeStatut(statut ? statut.Texte() : QString());
   evenement.Msg = MessageEvenement(AEvenement, message).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   evenement.Categorie = NomCategorieEvenement(categorie ? categorie.Texte() : QString());
-  evenement.FNumeroPere = GroupeCategorie(evenement.Categorie);
-  if (Ajouter(evenement) == 0) return false;
-  const TDateTime jour = JourEvenement(evenement.Date);
+  return AjouterEvenement(evenement);
+}
+
+bool TTableAffEvenement::AjouterEvenement(TypeAffEvenement AEvenement) {
+  AEvenement.FEstUnCumul = false;
+  AEvenement.FNumeroPere = GroupeCategorie(AEvenement.Categorie);
+  if (Ajouter(AEvenement) == 0) return false;
+  const TDateTime jour = JourEvenement(AEvenement.Date);
   FDebutCharge = FDebutCharge == 0 ? jour : std::min(FDebutCharge, jour);
   // An event dated after the day the table was made (a console left open overnight) widens the period.
   FFinCharge = std::max(FFinCharge, jour);
@@ -234,6 +240,11 @@ uint32_t TTableAffEvenement::GroupeCategorie(const QString& ANom) {
   groupe.FEstDeploye = true;
   groupe.Categorie = ANom;
   FCategoriesRencontrees.insert(ANom);
+  // The names in locale order once, so that a sort on a million rows compares ranks instead of collating.
+  QStringList noms(FCategoriesRencontrees.begin(), FCategoriesRencontrees.end());
+  std::sort(noms.begin(), noms.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+  FRangsCategories.clear();
+  for (int32_t i = 0; i < noms.size(); ++i) FRangsCategories.insert(noms.at(i), i);
   return Ajouter(groupe);
 }
 
@@ -293,6 +304,13 @@ void TTableAffEvenement::Raffraichir() {
 void TTableAffEvenement::AffecterCategoriesAffichees(const QStringList& ANoms) {
   FCategoriesAffichees = QSet<QString>(ANoms.begin(), ANoms.end());
   FCategoriesChoisies = true;
+  MettreAJourGroupesAffiches();
+}
+
+void TTableAffEvenement::MettreAJourGroupesAffiches() {
+  FGroupesAffiches.clear();
+  for (const QString& nom : FCategoriesAffichees)
+    if (const uint32_t groupe = LigneCategorie(nom)) FGroupesAffiches.insert(groupe);
 }
 
 void TTableAffEvenement::AffecterColonneTri(TypeColListeEvenements AColonne) {
@@ -332,14 +350,21 @@ int32_t TTableAffEvenement::NombreEvenementsAffiches() {
 }
 
 bool TTableAffEvenement::PasseFiltreType(const TypeAffEvenement& A) {
-  if (!FCategoriesAffichees.contains(A.Categorie)) return false;
-  if (A.FEstUnCumul) return FGroupe;
+  if (A.FEstUnCumul) return FGroupe && FCategoriesAffichees.contains(A.Categorie);
+  // An event's category is its group row: a number looked up, not a name hashed, on each of a million rows.
+  if (!FGroupesAffiches.contains(A.FNumeroPere)) return false;
   const TDateTime jour = JourEvenement(A.Date);
   return jour >= FDebutAffiche && jour <= FFinAffiche;
 }
 
+int32_t TTableAffEvenement::ComparerCategories(const QString& A1, const QString& A2) const {
+  const auto rang1 = FRangsCategories.constFind(A1), rang2 = FRangsCategories.constFind(A2);
+  if (rang1 == FRangsCategories.cend() || rang2 == FRangsCategories.cend()) return A1.localeAwareCompare(A2);
+  return ComparerValeursEvenement(*rang1, *rang2);
+}
+
 int32_t TTableAffEvenement::ComparerType(const TypeAffEvenement& A1, const TypeAffEvenement& A2) {
-  if (A1.FEstUnCumul && A2.FEstUnCumul) return A1.Categorie.localeAwareCompare(A2.Categorie);
+  if (A1.FEstUnCumul && A2.FEstUnCumul) return ComparerCategories(A1.Categorie, A2.Categorie);
   int32_t resultat = 0;
   ComparerColonneType(A1, A2, FColonneTri, resultat);
   const TypeSensTris sens = Interfaceur()->GetSensTris();
@@ -352,7 +377,7 @@ bool TTableAffEvenement::ComparerColonneType(const TypeAffEvenement& A1, const T
   switch (ACol) {
     case colDate: AResultat = ComparerValeursEvenement(A2.Date, A1.Date); return true;
     case colNiveau: AResultat = ComparerValeursEvenement(A1.Niveau, A2.Niveau); return true;
-    case colCategorie: AResultat = A1.Categorie.localeAwareCompare(A2.Categorie); return true;
+    case colCategorie: AResultat = ComparerCategories(A1.Categorie, A2.Categorie); return true;
     default: AResultat = 0; return false;
   }
 }

@@ -14,6 +14,7 @@
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/TextesUtilisateur.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -73,6 +74,8 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   bool ChargerPage(int32_t APage);
   bool LireEvenements(TNoeudXml ARacine);
   bool LireEvenement(TNoeudXml AEvenement, int32_t APosition);
+  // Adds an event read (its category's name shown) under the group row of its category; false when refused.
+  bool AjouterEvenement(TypeAffEvenement AEvenement);
 
   // The user's choice of categories (names shown): categories met later stay hidden until chosen.
   void AffecterCategoriesAffichees(const QStringList& ANoms);
@@ -114,12 +117,18 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
  private:
   QString MessageEvenement(TNoeudXml AEvenement, TNoeudXml AMessage);
   uint32_t GroupeCategorie(const QString& ANom);
+  void MettreAJourGroupesAffiches();
+  // Locale order of the category names, case respected.
+  int32_t ComparerCategories(const QString& A1, const QString& A2) const;
 
   TDateTime FDebutAffiche = 0;
   TDateTime FFinAffiche = 0;
   QSet<QString> FCategoriesRencontrees;
+  QHash<QString, int32_t> FRangsCategories;
   bool FCategoriesChoisies = false;
   QSet<QString> FCategoriesAffichees;
+  // The group rows of the categories shown.
+  QSet<uint32_t> FGroupesAffiches;
   TDateTime FDebutCharge = 0;
   TDateTime FFinCharge = 0;
   TypeColListeEvenements FColonneTri = colDate;
