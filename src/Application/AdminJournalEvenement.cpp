@@ -336,7 +336,7 @@ QString TAdminServeurJournalEvenement::GetPageXml(const QStringList& categories,
   return document ? TXMLUtils::DocumentEnChaine(*document, false) : QString();
 }
 
-std::unique_ptr<TDocumentXml> TAdminServeurJournalEvenement::GetDocumentPage(const QStringList& categories,
+std::unique_ptr<TDocumentXml> TAdminServeurJournalEvenement::DocumentJournal(const QStringList& categories,
                                                                              int32_t page) {
   auto document = ConstruirePage(categories, page);
   return document ? std::move(document) : TXMLUtils::NouveauDocument();
@@ -346,7 +346,7 @@ QString TAdminServeurJournalEvenement::GetTexteFournisseur(const QStringList& te
   return FFournisseur ? FFournisseur->Texte(FFichier, textes) : QString();
 }
 
-std::unique_ptr<TDocumentXml> TAdminServeurJournalEvenement::GetDocumentFournisseur(const QStringList& textes) {
+std::unique_ptr<TDocumentXml> TAdminServeurJournalEvenement::DocumentExtraction(const QStringList& textes) {
   const QString texte = GetTexteFournisseur(textes);
   return texte.isEmpty() ? TXMLUtils::NouveauDocument() : TDocumentXml::ChargerTexte(texte);
 }

@@ -59,11 +59,13 @@ struct IAdminJournalEvenement : IInterface {
   virtual QString MarquerTexte(const QString& texte) = 0;
 };
 
+// Where the event-log viewer reads its pages: page 0 holds the newest events, 1, 2... the older ones.
 struct ISourceJournalEvenements : IInterface {
   ORQ_INTERFACE(ISourceJournalEvenements, IInterface, "{DFF49C21-9B87-4347-9238-F965F93028EA}")
-  // An empty document when the page does not exist.
-  virtual std::unique_ptr<TDocumentXml> GetDocumentPage(const QStringList& categories, int32_t page) = 0;
-  virtual std::unique_ptr<TDocumentXml> GetDocumentFournisseur(const QStringList& textes) = 0;
+  // categories: the codes asked, empty for all. None, or a document without "ROOT", when the page does not exist.
+  virtual std::unique_ptr<TDocumentXml> DocumentJournal(const QStringList& categories, int32_t page) = 0;
+  // The journal extracted along the descriptor, in the same form.
+  virtual std::unique_ptr<TDocumentXml> DocumentExtraction(const QStringList& descripteur) = 0;
 };
 
 class TAdminServeurJournalEvenement : public TObjetInterfacable,
@@ -94,8 +96,8 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   TNoeudXml GetPage(const QStringList& categories, int32_t page) override;
   QString MarquerTexte(const QString& texte) override { return QStringLiteral("<*") + texte + QStringLiteral("*>"); }
 
-  std::unique_ptr<TDocumentXml> GetDocumentPage(const QStringList& categories, int32_t page) override;
-  std::unique_ptr<TDocumentXml> GetDocumentFournisseur(const QStringList& textes) override;
+  std::unique_ptr<TDocumentXml> DocumentJournal(const QStringList& categories, int32_t page) override;
+  std::unique_ptr<TDocumentXml> DocumentExtraction(const QStringList& textes) override;
 
   QString Dossier() const { return FDossier; }
 

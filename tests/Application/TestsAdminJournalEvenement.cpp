@@ -115,7 +115,7 @@ TEST_F(JournalOperations, PagesFiltreesParCategorie) {
   EXPECT_EQ(TXMLUtils::ValeurTexte(page, u"JOURNALSUIVANT", {}), u"false"_s);
   EXPECT_FALSE(journal->GetPage({}, 4));
   EXPECT_TRUE(journal->GetPageXml({}, 4).isEmpty());
-  EXPECT_FALSE(journal->GetDocumentPage({}, 4)->Racine());
+  EXPECT_FALSE(journal->DocumentJournal({}, 4)->Racine());
   EXPECT_TRUE(journal->GetPageXml({u"PAIR"_s}, 0).contains(u"<MESSAGE>8</MESSAGE>"_s));
   // A missing predecessor file: its page is none.
   QFile::remove(Fichier(u"JournalOperations_2.xml"_s));

@@ -755,6 +755,20 @@ void GrainesOptionsServeur() {
   Ecrire("options_serveur", 1, R"(<root><optionsdyn nom="Options Inconnues"><Boolean nom="debug" val="-1"/></optionsdyn></root>)");
 }
 
+// Pages of an event journal: two events of two categories with an older page announced, an event object of an
+// unknown class, a bad date, and a document type with an entity.
+void GrainesJournal() {
+  Ecrire("journal", 0,
+         "<ROOT><JOURNALSUIVANT>true</JOURNALSUIVANT><EVENTS><EVENT><DATE>2024-03-01T08:30:00.000+01:00</DATE>"
+         "<STATUT>2</STATUT><CATEGORIE>HIST</CATEGORIE><CATEGORIE>RlBC</CATEGORIE><MESSAGE>un&#13;\ndeux</MESSAGE>"
+         "</EVENT><EVENT><DATE>2024-03-02T09:00:00Z</DATE><STATUT>0</STATUT><CATEGORIE>SECURITE</CATEGORIE>"
+         "<MESSAGE>trois</MESSAGE></EVENT></EVENTS></ROOT>");
+  Ecrire("journal", 1,
+         "<ROOT><EVENTS><EVENT metainfo=\"TEvenementInconnu\"><DATE>2024-03-01T08:30:00</DATE><MESSAGE>m</MESSAGE>"
+         "</EVENT><EVENT><DATE>31/02/2024</DATE><STATUT>1</STATUT></EVENT></EVENTS></ROOT>");
+  Ecrire("journal", 2, "<!DOCTYPE ROOT [<!ENTITY e \"x\">]><ROOT><EVENTS><EVENT><MESSAGE>&e;</MESSAGE></EVENT></EVENTS></ROOT>");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
@@ -797,5 +811,6 @@ int main(int argc, char** argv) {
   GrainesRechercheListe();
   GrainesParseurListe();
   GrainesOptionsServeur();
+  GrainesJournal();
   return 0;
 }

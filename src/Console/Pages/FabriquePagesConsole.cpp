@@ -3,6 +3,7 @@
 #include "Console/Pages/FrameAdministrationADistance.h"
 #include "Console/Pages/FrameParametresPublicationServeur.h"
 #include "Console/Pages/FrameUtilisateursConnectesAS.h"
+#include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 namespace {
@@ -18,6 +19,7 @@ const QList<TypePageConsole>& PagesDeLaConsole() {
       {"UTILISATEURSCONNECTES", CreerPageUtilisateursConnectes},
       {"PARAMETRESCONNEXION", CreerPageParametresPublication},
       {"ADMINISTRATIONDISTANCE", CreerPageAdministrationADistance},
+      {"JOURNALADMIN", CreerPageJournalDesEvenements},
   };
   return pages;
 }

@@ -3,6 +3,7 @@
 
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/DeclarationServeurEssai.h"
+#include "ServeurEssai/JournalServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServicesLoginEssai.h"
 #include "ServeurEssai/ServiceInfosServeurEssai.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace serveur_essai;
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
   TEtatConfCommunicationEssai confCommunication;
   TEtatAdministrationDistanceEssai administrationDistance;
   bool avecInfosServeur = false, avecConfCommunication = false, avecAdministrationDistance = false;
+  // With a member "journal", the server keeps an operations journal in a folder of its own.
+  QJsonObject journal;
   try {
     if (!scenario.isEmpty()) {
       QFile fichier(scenario);
@@ -69,6 +73,7 @@ int main(int argc, char** argv) {
       avecInfosServeur = AppliquerScenarioInfosServeur(document.object(), infosServeur);
       avecConfCommunication = AppliquerScenarioConfCommunication(document.object(), confCommunication);
       avecAdministrationDistance = AppliquerScenarioAdministrationDistance(document.object(), administrationDistance);
+      journal = document.object().value(QStringLiteral("journal")).toObject();
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
@@ -76,6 +81,8 @@ int main(int argc, char** argv) {
     if (avecInfosServeur) ServirInfosServeurEssai(serveur, &infosServeur);
     if (avecConfCommunication) ServirConfCommunicationEssai(serveur, &confCommunication);
     if (avecAdministrationDistance) ServirAdministrationDistanceEssai(serveur, &administrationDistance);
+    QTemporaryDir dossierJournal;
+    if (!journal.isEmpty()) ServirJournalEssai(serveur, CreerJournalEssai(journal, dossierJournal.path()));
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));

@@ -1,0 +1,182 @@
+// The event-log viewer's list over N events (1,000,000 by default, /100000 for a quick run) in a 1280 × 800
+// frame, offscreen: the first screen painted after a sort by date, after a sort by level and after grouping by
+// category (the table sorted again, the list refilled and painted to an image), beside a QTableView over a
+// QAbstractTableModel of the same records sorted by a QSortFilterProxyModel and painted to an image of the same
+// size. Targets: each case under 200 ms and no slower than its peer.
+
+#include "ApplicationGraphique.h"
+#include "Console/Pages/FrameJournalDesEvenements.h"
+#include "Listes/QzSkinListe.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTableModel>
+#include <QImage>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int LargeurBenchJournal = 1280, HauteurBenchJournal = 800;
+const char16_t* const CategoriesBenchJournal[] = {u"Historique", u"Sécurité", u"Sauvegarde", u"Base", u"Trace"};
+
+TypeAffEvenement EvenementBench(int AIndice) {
+  TypeAffEvenement evenement;
+  evenement.Date = EncodeDateTime(2020, 1, 1, 0, 0, 0, 0) + AIndice / 1440.0;
+  evenement.Position = AIndice % 5000;
+  evenement.Niveau = static_cast<TypeNiveauEvenement>(AIndice * 7 % 4);
+  evenement.Categorie = QString::fromUtf16(CategoriesBenchJournal[AIndice % 5]);
+  evenement.Msg = QStringLiteral("Sauvegarde de la base « Lycée %1 » terminée en %2 s.").arg(AIndice % 977).arg(AIndice % 60);
+  return evenement;
+}
+
+class TSourceVideBench : public TObjetInterfacable, public ISourceJournalEvenements {
+  ORQ_INTERFACES(TSourceVideBench, TObjetInterfacable, ISourceJournalEvenements)
+
+ public:
+  TSourceVideBench() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  std::unique_ptr<TDocumentXml> DocumentJournal(const QStringList&, int32_t) override { return nullptr; }
+  std::unique_ptr<TDocumentXml> DocumentExtraction(const QStringList&) override { return nullptr; }
+};
+
+// The viewer, filled once per size.
+struct TVueJournalBench {
+  std::unique_ptr<TFrameJournalDesEvenements> Frame;
+  QImage Image{LargeurBenchJournal, HauteurBenchJournal, QImage::Format_ARGB32_Premultiplied};
+
+  explicit TVueJournalBench(int ANombre) {
+    ApplicationGraphique<QApplication>();
+    Frame = std::make_unique<TFrameJournalDesEvenements>();
+    Frame->resize(LargeurBenchJournal, HauteurBenchJournal);
+    Frame->Initialiser(CreerInterface<TSourceVideBench>(), {}, {}, nullptr, nullptr, nullptr);
+    TTableAffEvenement& table = *Frame->Table();
+    for (int i = 0; i < ANombre; ++i) table.AjouterEvenement(EvenementBench(i));
+    table.AffecterCategoriesAffichees(table.CategoriesRencontrees());
+    table.AfficherLesEvements(table.DebutCharge(), table.FinCharge());
+    Frame->ActualiserListeEvenements();
+    Frame->show();
+  }
+  void Peindre() {
+    Frame->ActualiserListeEvenements();
+    Frame->ListeEvenements()->render(&Image);
+  }
+  static TVueJournalBench& Pour(int ANombre) {
+    // The application first: the view made after it goes before it at the exit.
+    ApplicationGraphique<QApplication>();
+    static std::unique_ptr<TVueJournalBench> vue;
+    static int nombre = 0;
+    if (!vue || nombre != ANombre) {
+      vue.reset();
+      vue = std::make_unique<TVueJournalBench>(ANombre);
+      nombre = ANombre;
+    }
+    return *vue;
+  }
+};
+
+// AAvant puts the list in another state (not timed), AApres is the change timed with the paint.
+template <class TAvant, class TApres>
+void CasListe(benchmark::State& AEtat, TAvant AAvant, TApres AApres) {
+  TVueJournalBench& vue = TVueJournalBench::Pour(int(AEtat.range(0)));
+  TTableAffEvenement& table = *vue.Frame->Table();
+  for (auto _ : AEtat) {
+    AEtat.PauseTiming();
+    AAvant(table);
+    table.Recalculer();
+    AEtat.ResumeTiming();
+    AApres(table);
+    table.Recalculer();
+    vue.Peindre();
+  }
+}
+
+void ListeParDate(benchmark::State& AEtat) {
+  CasListe(AEtat, [](TTableAffEvenement& t) { t.SetGroupage(false), t.AffecterColonneTri(colNiveau); },
+           [](TTableAffEvenement& t) { t.AffecterColonneTri(colDate); });
+}
+void ListeParNiveau(benchmark::State& AEtat) {
+  CasListe(AEtat, [](TTableAffEvenement& t) { t.SetGroupage(false), t.AffecterColonneTri(colDate); },
+           [](TTableAffEvenement& t) { t.AffecterColonneTri(colNiveau); });
+}
+void ListeGroupee(benchmark::State& AEtat) {
+  CasListe(AEtat, [](TTableAffEvenement& t) { t.SetGroupage(false), t.AffecterColonneTri(colDate); },
+           [](TTableAffEvenement& t) { t.SetGroupage(true); });
+}
+
+// ---- The peer
+
+class TModeleBenchJournal : public QAbstractTableModel {
+ public:
+  explicit TModeleBenchJournal(int ANombre) {
+    FLignes.reserve(size_t(ANombre));
+    for (int i = 0; i < ANombre; ++i) FLignes.push_back(EvenementBench(i));
+  }
+  int rowCount(const QModelIndex& AParent) const override { return AParent.isValid() ? 0 : int(FLignes.size()); }
+  int columnCount(const QModelIndex& AParent) const override { return AParent.isValid() ? 0 : 4; }
+  QVariant data(const QModelIndex& AIndex, int ARole) const override {
+    if (ARole != Qt::DisplayRole && ARole != Qt::UserRole) return {};
+    const TypeAffEvenement& e = FLignes[size_t(AIndex.row())];
+    switch (AIndex.column()) {
+      case 0: return ARole == Qt::UserRole ? QVariant(e.Date) : QVariant(DateTimeEnTexte(e.Date));
+      case 1: return int(e.Niveau);
+      case 2: return e.Categorie;
+      default: return e.Msg;
+    }
+  }
+
+ private:
+  std::vector<TypeAffEvenement> FLignes;
+};
+
+struct TVueQtBench {
+  TModeleBenchJournal Modele;
+  QSortFilterProxyModel Tri;
+  QTableView Vue;
+  QImage Image{LargeurBenchJournal, HauteurBenchJournal, QImage::Format_ARGB32_Premultiplied};
+
+  explicit TVueQtBench(int ANombre) : Modele(ANombre) {
+    Tri.setSourceModel(&Modele);
+    Tri.setSortRole(Qt::UserRole);
+    Vue.setModel(&Tri);
+    Vue.resize(LargeurBenchJournal, HauteurBenchJournal);
+    Vue.show();
+  }
+  static TVueQtBench& Pour(int ANombre) {
+    ApplicationGraphique<QApplication>();
+    static std::unique_ptr<TVueQtBench> vue;
+    static int nombre = 0;
+    if (!vue || nombre != ANombre) {
+      vue.reset();
+      vue = std::make_unique<TVueQtBench>(ANombre);
+      nombre = ANombre;
+    }
+    return *vue;
+  }
+};
+
+void QtTri(benchmark::State& AEtat, int AAvant, int AApres) {
+  TVueQtBench& vue = TVueQtBench::Pour(int(AEtat.range(0)));
+  for (auto _ : AEtat) {
+    AEtat.PauseTiming();
+    vue.Tri.sort(AAvant);
+    AEtat.ResumeTiming();
+    vue.Tri.sort(AApres, AApres == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    vue.Vue.render(&vue.Image);
+  }
+}
+
+void QtParDate(benchmark::State& AEtat) { QtTri(AEtat, 1, 0); }
+void QtParNiveau(benchmark::State& AEtat) { QtTri(AEtat, 0, 1); }
+// Grouping's nearest: rows ordered by category.
+void QtParCategorie(benchmark::State& AEtat) { QtTri(AEtat, 0, 2); }
+
+}  // namespace
+
+BENCHMARK(ListeParDate)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ListeParNiveau)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ListeGroupee)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(QtParDate)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(QtParNiveau)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(QtParCategorie)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,232 @@
+#include "Console/Pages/FrameJournalDesEvenementsAS.h"
+
+#include "Application/ServiceFournisseurJournalEvenements.h"
+#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Communication/ExceptionDeconnexionClient.h"
+#include "Communication/I_Interlocuteur.h"
+#include "Dessin/EchelleEcran.h"
+#include "Dialogues/MessageSimple.h"
+#include "Listes/QzSkinListe.h"
+#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+TypeAccesRapportErreur& AccesRapportErreurJournal() {
+  static TypeAccesRapportErreur acces;
+  return acces;
+}
+
+// A server's page of its journal is a few thousand events: far below this.
+int32_t& TailleMaximalePageJournal() {
+  static int32_t taille = 64 * 1024 * 1024;
+  return taille;
+}
+
+IPtr<IServiceFournisseurJournalEvenements> ServiceJournalDuServeur(TGestionServeurAdministre* AServeur) {
+  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
+  IPtr<IInterface> trouve;
+  if (!serveur || !serveur->EstConnecte() ||
+      !serveur->TryGetServiceDeGuid(IServiceFournisseurJournalEvenements::IID, trouve) || !trouve)
+    return nullptr;
+  return IPtr<IServiceFournisseurJournalEvenements>(static_cast<IServiceFournisseurJournalEvenements*>(trouve.get()));
+}
+
+}  // namespace
+
+// The page as the viewer's source: it may go before the table that holds it.
+class TFrameJournalDesEvenementsAS::TSource : public TObjetInterfacable, public ISourceJournalEvenements {
+  ORQ_INTERFACES(TSource, TObjetInterfacable, ISourceJournalEvenements)
+
+ public:
+  explicit TSource(TFrameJournalDesEvenementsAS* AFrame)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FFrame(AFrame) {}
+  std::unique_ptr<TDocumentXml> DocumentJournal(const QStringList& ACategories, int32_t APage) override {
+    return FFrame ? FFrame->DocumentJournal(ACategories, APage) : nullptr;
+  }
+  std::unique_ptr<TDocumentXml> DocumentExtraction(const QStringList& ADescripteur) override {
+    return FFrame ? FFrame->DocumentExtraction(ADescripteur) : nullptr;
+  }
+
+ private:
+  QPointer<TFrameJournalDesEvenementsAS> FFrame;
+};
+
+TFrameJournalDesEvenementsAS::TFrameJournalDesEvenementsAS(QWidget* AOwner, TGestionServeurAdministre* AServeur,
+                                                           const IPtr<IInterface>& ASessionsHttp,
+                                                           const IPtr<IAttente>& AAttente,
+                                                           TypeGenreApplicationTalmeo AGenreApplication,
+                                                           const QStringList& ACategories)
+    : TFrameJournalDesEvenements(AOwner), FGenreApplication(AGenreApplication), FServeur(AServeur) {
+  // The base's creation ran before this class existed: its extra controls are made now.
+  CreerControlesSupplementaires();
+  FSourceServeur = IPtr<ISourceJournalEvenements>(CreerInterface<TSource>(this));
+  try {
+    Initialiser(FSourceServeur, ACategories, {}, AServeur ? AServeur->InformationApplication() : nullptr,
+                ASessionsHttp, AAttente);
+  } catch (const Exception& erreur) {
+    // The page still shows, empty; the next refresh tries again.
+    SignalerErreurLecture(erreur.Message());
+  }
+  if (FServeur) FServeur->AjouterActualisable(CommeActualisable(), true);
+  MettreAJourCaseRapports();
+}
+
+TFrameJournalDesEvenementsAS::~TFrameJournalDesEvenementsAS() {
+  if (FServeur) FServeur->EnleverActualisable(CommeActualisable(), true);
+  FSourceServeur = nullptr;
+}
+
+void TFrameJournalDesEvenementsAS::SetAccesRapportErreur(TypeAccesRapportErreur AAcces) {
+  AccesRapportErreurJournal() = std::move(AAcces);
+}
+
+void TFrameJournalDesEvenementsAS::SetTailleMaximalePage(int32_t ATaille) { TailleMaximalePageJournal() = ATaille; }
+
+int32_t TFrameJournalDesEvenementsAS::TailleMaximalePage() { return TailleMaximalePageJournal(); }
+
+void TFrameJournalDesEvenementsAS::CreerControlesSupplementaires() {
+  if (FCaseRapports) return;
+  FCaseRapports = new TQzCheckBox(this);
+  FCaseRapports->SetCaption(FrameJournalDesEvenementsAS_RS_RapportsErreurs.Texte());
+  FCaseRapports->setContentsMargins(ScaleDPI(4), ScaleDPI(4), ScaleDPI(4), ScaleDPI(8));
+  Disposition()->insertWidget(0, FCaseRapports);
+  FCaseRapports->OnClick = [this](QObject*) { CaseRapportsClick(); };
+  FCaseRapports->setVisible(static_cast<bool>(AccesRapportErreurJournal().Lire));
+}
+
+std::unique_ptr<TDocumentXml> TFrameJournalDesEvenementsAS::DocumentDuTexte(const QString& ATexte) {
+  if (ATexte.size() > TailleMaximalePageJournal())
+    throw Exception(Format(FrameJournalDesEvenementsAS_RS_JournalTropGrand_D.Texte(), {TailleMaximalePageJournal()}));
+  try {
+    return TDocumentXml::ChargerTexte(ATexte);
+  } catch (const EErreurXml&) {
+    throw Exception(FrameJournalDesEvenementsAS_RS_JournalIllisible.Texte());
+  }
+}
+
+std::unique_ptr<TDocumentXml> TFrameJournalDesEvenementsAS::DocumentJournal(const QStringList& ACategories,
+                                                                           int32_t APage) {
+  const IPtr<IServiceFournisseurJournalEvenements> service = ServiceJournalDuServeur(FServeur);
+  if (!service) return nullptr;
+  return DocumentDuTexte(service->GetJournal(ACategories, APage));
+}
+
+std::unique_ptr<TDocumentXml> TFrameJournalDesEvenementsAS::DocumentExtraction(const QStringList& ADescripteur) {
+  const IPtr<IServiceFournisseurJournalEvenements> service = ServiceJournalDuServeur(FServeur);
+  if (!service) return nullptr;
+  return DocumentDuTexte(service->GetExtractionJournal(ADescripteur));
+}
+
+void TFrameJournalDesEvenementsAS::Actualiser() {
+  try {
+    TFrameJournalDesEvenements::Actualiser();
+    FErreurLecture.clear();
+  } catch (const Exception& erreur) {
+    SignalerErreurLecture(erreur.Message());
+  }
+  MettreAJourCaseRapports();
+}
+
+void TFrameJournalDesEvenementsAS::SignalerErreurLecture(const QString& AMessage) {
+  // The refresh comes back every few seconds: the same failure is told once.
+  if (AMessage == FErreurLecture) return;
+  FErreurLecture = AMessage;
+  MessageInformation(AMessage, QString());
+}
+
+void TFrameJournalDesEvenementsAS::MettreAJourCaseRapports() {
+  const TypeAccesRapportErreur& acces = AccesRapportErreurJournal();
+  if (!FCaseRapports || !FServeur || !acces.Lire) return;
+  try {
+    FCaseRapports->SetCheckedSansEvenement(acces.Lire(FServeur));
+  } catch (const Exception&) {
+    // A server out of reach keeps the box as it was until the next refresh.
+  }
+}
+
+void TFrameJournalDesEvenementsAS::CaseRapportsClick() {
+  const TypeAccesRapportErreur& acces = AccesRapportErreurJournal();
+  if (!FCaseRapports || !FServeur || !acces.Ecrire) return;
+  try {
+    acces.Ecrire(FServeur, FCaseRapports->Checked());
+  } catch (const Exception& erreur) {
+    const bool connexionPerdue = dynamic_cast<const EInterruptionAttenteReponse*>(&erreur) ||
+                                 dynamic_cast<const EExceptionDeconnexionClient*>(&erreur);
+    MessageInformation(connexionPerdue ? FrameJournalDesEvenementsAS_RS_ConnexionInterrompue.Texte() : erreur.Message(),
+                       QString());
+    // The box shows what the server holds, not what was refused.
+    MettreAJourCaseRapports();
+  }
+}
+
+// ---- Page instanciator
+
+TInstanciateurJournalDesEvenements::TInstanciateurJournalDesEvenements(TGestionServeurAdministre* AServeur,
+                                                                       const IPtr<IInterface>& ASessionsHttp,
+                                                                       const IPtr<IAttente>& AAttente,
+                                                                       TypeGenreApplicationTalmeo AGenreApplication)
+    : TInstanciateurFrameAS(AServeur),
+      FServeur(AServeur),
+      FSessionsHttp(ASessionsHttp),
+      FAttente(AAttente),
+      FGenreApplication(AGenreApplication) {}
+
+QStringList TInstanciateurJournalDesEvenements::CategoriesPourTouches(Qt::KeyboardModifiers AModificateurs) const {
+  const Qt::KeyboardModifiers touches = AModificateurs & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                          Qt::AltModifier | Qt::MetaModifier);
+  return touches == (Qt::ShiftModifier | Qt::ControlModifier) ? QStringList() : Categories();
+}
+
+QWidget* TInstanciateurJournalDesEvenements::CreerFrame(QWidget* AOwner) {
+  return new TFrameJournalDesEvenementsAS(AOwner, FServeur, FSessionsHttp, FAttente, FGenreApplication,
+                                          CategoriesPourTouches(QApplication::queryKeyboardModifiers()));
+}
+
+QWidget* CreerPageJournalDesEvenements(QWidget* AOwner, TGestionServeurAdministre* AServeur) {
+  // The console's server object reads the data server's journal.
+  const auto instanciateur =
+      CreerInterface<TInstanciateurJournalDesEvenements>(AServeur, nullptr, nullptr, GAT_ServeurDonnees);
+  return instanciateur->CreerFrame(AOwner);
+}
+
+// ---- Modal window
+
+TFicheModaleJournalEvenements::TFicheModaleJournalEvenements(QWidget* AOwner)
+    : QDialog(AOwner ? AOwner : FicheActive(nullptr)) {
+  setWindowTitle(FicheModaleJournalEvenements_RS_Titre.Texte());
+  setSizeGripEnabled(true);
+  setMinimumSize(ScaleDPI(600), ScaleDPI(230));
+  auto* disposition = new QVBoxLayout(this);
+  // The lists of this window keep their export buttons.
+  const bool masquer = TQzCustomSkinListe::GMasquerBoutonsExport;
+  TQzCustomSkinListe::GMasquerBoutonsExport = false;
+  FFrame = new TFrameJournalDesEvenements(this);
+  TQzCustomSkinListe::GMasquerBoutonsExport = masquer;
+  disposition->addWidget(FFrame, 1);
+  auto* panel1 = new QWidget(this);
+  auto* bas = new QHBoxLayout(panel1);
+  bas->setContentsMargins(0, 0, 0, 0);
+  FBtnFermer = new TQzButton(panel1);
+  FBtnFermer->SetCaption(FicheModaleJournalEvenements_RS_Fermer.Texte());
+  bas->addStretch(1);
+  bas->addWidget(FBtnFermer);
+  disposition->addWidget(panel1);
+  connect(FBtnFermer, &QAbstractButton::clicked, this, &QDialog::accept);
+}
+
+int TFicheModaleJournalEvenements::Afficher(const IPtr<ISourceJournalEvenements>& ASource,
+                                            const QStringList& ACategories, const QStringList& ADescripteur,
+                                            const IPtr<IInformationApplication>& AInformation,
+                                            const IPtr<IInterface>& ASessionsHttp, const IPtr<IAttente>& AAttente) {
+  FFrame->Initialiser(ASource, ACategories, ADescripteur, AInformation, ASessionsHttp, AAttente);
+  const QMargins marges = layout()->contentsMargins();
+  resize(std::max(minimumWidth(), FFrame->LargeurColonnes() + marges.left() + marges.right()), height());
+  if (parentWidget()) move(parentWidget()->geometry().center() - rect().center());
+  return exec();
+}

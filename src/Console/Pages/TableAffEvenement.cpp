@@ -1,0 +1,391 @@
+#include "Console/Pages/TableAffEvenement.h"
+
+#include "Plateforme/Horloge.h"
+#include "Serialisation/SerialisationXml.h"
+
+#include <QDateTime>
+#include <cmath>
+
+namespace {
+
+struct TypeNomCategorieEvenement {
+  const char16_t* Code;
+  const char16_t* Nom;
+};
+
+const TypeNomCategorieEvenement NomsCategoriesEvenements[] = {
+    {u"HIST", u"Historique"},   {u"TRACE", u"Trace"},     {u"RlBC", u"Remplacement base courante"},
+    {u"ANTIVIRUS", u"Antivirus"}, {u"APPLICATION", u"Application"}, {u"ARCHIVAGE", u"Archivage"},
+    {u"BASE", u"Base"},         {u"EXPORT", u"Export"},   {u"IMPORT", u"Import"},
+    {u"SAUVEGARDE", u"Sauvegarde"}, {u"SECURITE", u"Sécurité"}, {u"SNAPSHOT", u"Snapshot"}};
+
+QSet<QString>& ClassesEvenementsAutorisees() {
+  static QSet<QString> classes;
+  return classes;
+}
+
+TDateTime JourEvenement(TDateTime ADate) { return std::floor(ADate); }
+
+int32_t ComparerValeursEvenement(double A, double B) { return A < B ? -1 : (A > B ? 1 : 0); }
+
+// Newer first, then the later place in the page first.
+int32_t ComparerRecenceEvenements(const TypeAffEvenement& A1, const TypeAffEvenement& A2) {
+  if (const int32_t r = ComparerValeursEvenement(A2.Date, A1.Date)) return r;
+  return ComparerValeursEvenement(A2.Position, A1.Position);
+}
+
+}  // namespace
+
+QString NomCategorieEvenement(const QString& ACode) {
+  for (const TypeNomCategorieEvenement& categorie : NomsCategoriesEvenements)
+    if (ACode == QStringView(categorie.Code)) return QString::fromUtf16(categorie.Nom);
+  return ACode;
+}
+
+TypeNiveauEvenement NiveauEvenementDeStatut(const QString& AStatut) {
+  if (AStatut == u"0") return neInformation;
+  if (AStatut == u"1") return neAvertissement;
+  if (AStatut == u"2") return neErreur;
+  return neAucun;
+}
+
+namespace {
+
+// The local offset (seconds) of a UTC instant, kept for the hour asked last: a page's events come in order.
+int32_t DecalageLocalEvenement(int64_t AMsUtc) {
+  static int64_t heure = INT64_MIN;
+  static int32_t decalage = 0;
+  if (AMsUtc / 3600000 != heure) {
+    heure = AMsUtc / 3600000;
+    decalage = QDateTime::fromMSecsSinceEpoch(heure * 3600000, Qt::UTC).toLocalTime().offsetFromUtc();
+  }
+  return decalage;
+}
+
+// ANombre digits from APos; -1 when one is not a digit.
+int32_t ChiffresDateEvenement(QStringView ATexte, qsizetype APos, int32_t ANombre) {
+  if (APos + ANombre > ATexte.size()) return -1;
+  int32_t valeur = 0;
+  for (qsizetype i = APos; i < APos + ANombre; ++i) {
+    if (!ATexte[i].isDigit() || ATexte[i].unicode() > u'9') return -1;
+    valeur = valeur * 10 + (ATexte[i].unicode() - u'0');
+  }
+  return valeur;
+}
+
+}  // namespace
+
+bool LireDateEvenement(const QString& ATexte, TDateTime& ADate) {
+  // YYYY-MM-DDThh:mm:ss, then a fraction, then "Z" or an offset ±hh:mm (none: local time already).
+  const QStringView texte = QStringView(ATexte).trimmed();
+  if (texte.size() < 19 || texte[4] != u'-' || texte[7] != u'-' || texte[10] != u'T' || texte[13] != u':' ||
+      texte[16] != u':')
+    return false;
+  const int32_t annee = ChiffresDateEvenement(texte, 0, 4), mois = ChiffresDateEvenement(texte, 5, 2),
+                jour = ChiffresDateEvenement(texte, 8, 2), heure = ChiffresDateEvenement(texte, 11, 2),
+                minute = ChiffresDateEvenement(texte, 14, 2), seconde = ChiffresDateEvenement(texte, 17, 2);
+  qsizetype pos = 19;
+  int32_t ms = 0;
+  if (pos < texte.size() && texte[pos] == u'.') {
+    int32_t chiffres = 0;
+    for (++pos; pos < texte.size() && texte[pos].isDigit() && texte[pos].unicode() <= u'9'; ++pos, ++chiffres)
+      if (chiffres < 3) ms = ms * 10 + (texte[pos].unicode() - u'0');
+    if (chiffres == 0) return false;
+    for (; chiffres < 3; ++chiffres) ms *= 10;
+  }
+  TDateTime date = 0, temps = 0;
+  if (!TryEncodeDate(annee, mois, jour, date) || !TryEncodeTime(heure, minute, seconde, ms, temps)) return false;
+  date += temps;
+  if (pos == texte.size()) {
+    ADate = date;
+    return true;
+  }
+  int32_t decalage = 0;
+  if (texte[pos] == u'Z' && pos + 1 == texte.size()) {
+    decalage = 0;
+  } else if ((texte[pos] == u'+' || texte[pos] == u'-') && pos + 6 == texte.size() && texte[pos + 3] == u':') {
+    const int32_t h = ChiffresDateEvenement(texte, pos + 1, 2), m = ChiffresDateEvenement(texte, pos + 4, 2);
+    if (h < 0 || h > 14 || m < 0 || m > 59) return false;
+    decalage = (h * 60 + m) * 60 * (texte[pos] == u'-' ? -1 : 1);
+  } else {
+    return false;
+  }
+  const int64_t msUtc = DateTimeEnMsDepuis1970Arrondi(date) - int64_t(decalage) * 1000;
+  // Shifted only by the difference: a date written in this machine's offset keeps its exact value.
+  const int32_t ecart = DecalageLocalEvenement(msUtc) - decalage;
+  ADate = ecart == 0 ? date : date + ecart / 86400.0;
+  return true;
+}
+
+TTableAffEvenement::TTableAffEvenement(const IPtr<ISourceJournalEvenements>& ASource, const QStringList& ACategories,
+                                       const QStringList& ADescripteur,
+                                       const IPtr<IFabriqueProgression>& AFabriqueProgression)
+    : FFinCharge(JourEvenement(Horloge().Maintenant())),
+      FFabriqueProgression(AFabriqueProgression),
+      FCategories(ACategories),
+      FDescripteur(ADescripteur),
+      FSource(ASource) {
+  DefinirChampsStructure(QStringLiteral("FNumeroPere"), QStringLiteral("FEstUnCumul"), QStringLiteral("FEstUnCumul"),
+                         QStringLiteral("FEstDeploye"), QStringLiteral("FValeurTri"), QStringLiteral("FVisible"));
+  FIndexCategorie = CreerIndex(false, {QStringLiteral("Categorie")}, QStringLiteral("FEstUnCumul"));
+  FIndexDatePosition = CreerIndex(false, {QStringLiteral("Date"), QStringLiteral("Position")}, QStringLiteral("!FEstUnCumul"));
+  SetAvecArborescence(false);
+}
+
+void TTableAffEvenement::AutoriserClasseEvenement(const QString& ANomClasse) {
+  ClassesEvenementsAutorisees().insert(ANomClasse);
+}
+
+void TTableAffEvenement::ChargerPages(const std::function<bool()>& AArret) {
+  IPtr<IProgression> progression;
+  if (FFabriqueProgression)
+    progression = FFabriqueProgression->NouvelleProgression(
+        TQzPatienceOptions{QzPOAvecInterruption, QzPOInfinie}, TableAffEvenement_RS_Chargement.Texte());
+  bool encore = false;
+  try {
+    // One page is quick: the wait form shows from the second on, so that the periodic refresh shows none.
+    for (bool premiere = true;; premiere = false) {
+      if (!premiere && progression && !progression->EstAffiche()) progression->Afficher();
+      encore = ChargerPage(FDernierePage + 1);
+      if (!encore || (AArret && AArret()) || (progression && progression->EstInterrompu())) break;
+    }
+  } catch (...) {
+    if (progression) progression->Masquer();
+    throw;
+  }
+  if (progression) progression->Masquer();
+  if (!FCategoriesChoisies) FCategoriesAffichees.unite(FCategoriesRencontrees);
+  MettreAJourGroupesAffiches();
+  FToutCharge = !encore;
+}
+
+bool TTableAffEvenement::ChargerPage(int32_t APage) {
+  const std::unique_ptr<TDocumentXml> document =
+      FDescripteur.isEmpty() ? FSource->DocumentJournal(FCategories, APage) : FSource->DocumentExtraction(FDescripteur);
+  const TNoeudXml racine = document ? document->Racine() : TNoeudXml();
+  if (!racine || racine.Nom() != u"ROOT") return false;
+  if (!LireEvenements(racine)) return false;
+  FDernierePage = std::max(FDernierePage, APage);
+  const TNoeudXml suivant = racine.PremierElementFils(u"JOURNALSUIVANT");
+  return suivant && suivant.Texte() == u"true";
+}
+
+bool TTableAffEvenement::LireEvenements(TNoeudXml ARacine) {
+  QList<TNoeudXml> evenements;
+  for (const TNoeudXml& liste : ARacine.ElementsFils(u"EVENTS")) evenements += liste.ElementsFils(u"EVENT");
+  // A page that a category filter emptied is no end: the older pages may hold events of those categories.
+  if (evenements.isEmpty()) return true;
+  bool ajoute = false;
+  for (int32_t i = static_cast<int32_t>(evenements.size()) - 1; i >= 0; --i)
+    if (!(ajoute = LireEvenement(evenements.at(i), i))) break;
+  return ajoute;
+}
+
+QString TTableAffEvenement::MessageEvenement(TNoeudXml AEvenement, TNoeudXml AMessage) {
+  const QString classe = AEvenement.Attribut(u"metainfo");
+  if (!classe.isEmpty() && ClassesEvenementsAutorisees().contains(classe)) {
+    try {
+      const IPtr<IInterface> objet = TFSSerialisationXml::DeserialiserDepuisXml(AEvenement);
+      if (IPtr<IEvenementJournal> evenement = Supports<IEvenementJournal>(objet)) return evenement->GetMessage();
+    } catch (const Exception&) {
+      // Read from MESSAGE instead.
+    }
+  }
+  return AMessage ? AMessage.Texte() : QString();
+}
+
+bool TTableAffEvenement::LireEvenement(TNoeudXml AEvenement, int32_t APosition) {
+  // One walk over the event's elements: a page holds thousands of them.
+  TNoeudXml date, statut, categorie, message;
+  for (TNoeudXml fils = AEvenement.PremierFils(); fils; fils = fils.Suivant()) {
+    if (!fils.EstElement()) continue;
+    const QString nom = fils.Nom();
+    if (nom == u"DATE") {
+      if (!date) date = fils;
+    } else if (nom == u"STATUT") {
+      if (!statut) statut = fils;
+    } else if (nom == u"CATEGORIE") {
+      categorie = fils;
+    } else if (nom == u"MESSAGE") {
+      if (!message) message = fils;
+    }
+  }
+  TypeAffEvenement evenement;
+  evenement.TexteDate = date ? date.Texte() : QString();
+  // An event without a readable date cannot be placed: it is passed over, the others still read.
+  if (!LireDateEvenement(evenement.TexteDate, evenement.Date)) return true;
+  evenement.Position = APosition;
+  if (FIndexDatePosition->Chercher(&evenement)) return false;
+  evenement.Niveau = NiveauEvenementDeStatut(statut ? statut.Texte() : QString());
+  evenement.Msg = MessageEvenement(AEvenement, message).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  evenement.Categorie = NomCategorieEvenement(categorie ? categorie.Texte() : QString());
+  return AjouterEvenement(evenement);
+}
+
+bool TTableAffEvenement::AjouterEvenement(TypeAffEvenement AEvenement) {
+  AEvenement.FEstUnCumul = false;
+  AEvenement.FNumeroPere = GroupeCategorie(AEvenement.Categorie);
+  if (Ajouter(AEvenement) == 0) return false;
+  const TDateTime jour = JourEvenement(AEvenement.Date);
+  FDebutCharge = FDebutCharge == 0 ? jour : std::min(FDebutCharge, jour);
+  // An event dated after the day the table was made (a console left open overnight) widens the period.
+  FFinCharge = std::max(FFinCharge, jour);
+  return true;
+}
+
+uint32_t TTableAffEvenement::GroupeCategorie(const QString& ANom) {
+  if (const uint32_t groupe = LigneCategorie(ANom)) return groupe;
+  TypeAffEvenement groupe;
+  groupe.FEstUnCumul = true;
+  groupe.FEstDeploye = true;
+  groupe.Categorie = ANom;
+  FCategoriesRencontrees.insert(ANom);
+  // The names in locale order once, so that a sort on a million rows compares ranks instead of collating.
+  QStringList noms(FCategoriesRencontrees.begin(), FCategoriesRencontrees.end());
+  std::sort(noms.begin(), noms.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+  FRangsCategories.clear();
+  for (int32_t i = 0; i < noms.size(); ++i) FRangsCategories.insert(noms.at(i), i);
+  return Ajouter(groupe);
+}
+
+uint32_t TTableAffEvenement::LigneCategorie(const QString& ANom) {
+  TypeAffEvenement cle;
+  cle.FEstUnCumul = true;
+  cle.Categorie = ANom;
+  return FIndexCategorie->Chercher(&cle);
+}
+
+void TTableAffEvenement::AfficherLesPremiersEvenements() {
+  if (FDernierePage < 2) ChargerPages([this] { return FDernierePage > 0; });
+  if (FDernierePage >= 0) {
+    FDebutAffiche = FDebutCharge;
+    FFinAffiche = FFinCharge;
+  }
+  Recalculer();
+}
+
+void TTableAffEvenement::AfficherLesEvements(TDateTime ADebut, TDateTime AFin) {
+  FDebutAffiche = JourEvenement(ADebut);
+  FFinAffiche = JourEvenement(AFin);
+  // Older pages only widen the period towards the past: a later end needs none.
+  const auto couvert = [this] { return FDebutCharge != 0 && FDebutCharge <= FDebutAffiche; };
+  if (!FToutCharge && !couvert()) ChargerPages(couvert);
+  FDebutAffiche = std::max(FDebutCharge, FDebutAffiche);
+  Recalculer();
+}
+
+void TTableAffEvenement::Raffraichir() {
+  const int32_t derniere = FDernierePage;
+  const TDateTime finChargee = FFinCharge;
+  FDernierePage = -1;
+  const bool toutCharge = FToutCharge;
+  try {
+    ChargerPages({});
+  } catch (...) {
+    // What was loaded stays known: the older pages are still read from where they were.
+    FDernierePage = std::max(derniere, FDernierePage);
+    FToutCharge = toutCharge;
+    throw;
+  }
+  if (derniere < 0) {
+    if (FDernierePage >= 0) {
+      FDebutAffiche = FDebutCharge;
+      FFinAffiche = FFinCharge;
+    }
+  } else {
+    FDernierePage = derniere;
+    // Reading the newest pages again says nothing of the older ones.
+    FToutCharge = toutCharge;
+    if (FFinAffiche == finChargee) FFinAffiche = FFinCharge;
+  }
+  Recalculer();
+}
+
+void TTableAffEvenement::AffecterCategoriesAffichees(const QStringList& ANoms) {
+  FCategoriesAffichees = QSet<QString>(ANoms.begin(), ANoms.end());
+  FCategoriesChoisies = true;
+  MettreAJourGroupesAffiches();
+}
+
+void TTableAffEvenement::MettreAJourGroupesAffiches() {
+  FGroupesAffiches.clear();
+  for (const QString& nom : FCategoriesAffichees)
+    if (const uint32_t groupe = LigneCategorie(nom)) FGroupesAffiches.insert(groupe);
+}
+
+void TTableAffEvenement::AffecterColonneTri(TypeColListeEvenements AColonne) {
+  if (AColonne == colMessage) return;
+  FColonneTri = AColonne;
+}
+
+void TTableAffEvenement::SetGroupage(bool AGroupe) {
+  FGroupe = AGroupe;
+  SetAvecArborescence(AGroupe);
+}
+
+void TTableAffEvenement::Recalculer() {
+  RecalculerVisibilite();
+  RecalculerTri();
+}
+
+QStringList TTableAffEvenement::CategoriesRencontrees() const {
+  QStringList noms(FCategoriesRencontrees.begin(), FCategoriesRencontrees.end());
+  noms.sort();
+  return noms;
+}
+
+QStringList TTableAffEvenement::CategoriesAffichees() const {
+  QStringList noms(FCategoriesAffichees.begin(), FCategoriesAffichees.end());
+  noms.sort();
+  return noms;
+}
+
+int32_t TTableAffEvenement::NombreEvenementsAffiches() {
+  int32_t nombre = 0;
+  for (uint32_t numero : FIndexDatePosition->GetNumeros()) {
+    const TypeAffEvenement* evenement = nullptr;
+    if (TryGetPointeurArticle(numero, evenement) && PasseFiltreType(*evenement)) ++nombre;
+  }
+  return nombre;
+}
+
+bool TTableAffEvenement::PasseFiltreType(const TypeAffEvenement& A) {
+  if (A.FEstUnCumul) return FGroupe && FCategoriesAffichees.contains(A.Categorie);
+  // An event's category is its group row: a number looked up, not a name hashed, on each of a million rows.
+  if (!FGroupesAffiches.contains(A.FNumeroPere)) return false;
+  const TDateTime jour = JourEvenement(A.Date);
+  return jour >= FDebutAffiche && jour <= FFinAffiche;
+}
+
+int32_t TTableAffEvenement::ComparerCategories(const QString& A1, const QString& A2) const {
+  const auto rang1 = FRangsCategories.constFind(A1), rang2 = FRangsCategories.constFind(A2);
+  if (rang1 == FRangsCategories.cend() || rang2 == FRangsCategories.cend()) return A1.localeAwareCompare(A2);
+  return ComparerValeursEvenement(*rang1, *rang2);
+}
+
+int32_t TTableAffEvenement::ComparerType(const TypeAffEvenement& A1, const TypeAffEvenement& A2) {
+  if (A1.FEstUnCumul && A2.FEstUnCumul) return ComparerCategories(A1.Categorie, A2.Categorie);
+  int32_t resultat = 0;
+  ComparerColonneType(A1, A2, FColonneTri, resultat);
+  const TypeSensTris sens = Interfaceur()->GetSensTris();
+  if (resultat != 0) return resultat * (sens[0] < 0 ? -1 : 1);
+  return ComparerRecenceEvenements(A1, A2);
+}
+
+bool TTableAffEvenement::ComparerColonneType(const TypeAffEvenement& A1, const TypeAffEvenement& A2, int32_t ACol,
+                                             int32_t& AResultat) {
+  switch (ACol) {
+    case colDate: AResultat = ComparerValeursEvenement(A2.Date, A1.Date); return true;
+    case colNiveau: AResultat = ComparerValeursEvenement(A1.Niveau, A2.Niveau); return true;
+    case colCategorie: AResultat = ComparerCategories(A1.Categorie, A2.Categorie); return true;
+    default: AResultat = 0; return false;
+  }
+}
+
+void TTableAffEvenement::RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero, const TypeAffEvenement& A) {
+  AInfos = TypeInfoCumul{};
+  AInfos.FEstDeploye = A.FEstDeploye;
+  AInfos.Texte = A.Categorie;
+  AInfos.NumeroArticle = ANumero;
+  AInfos.Initialized = true;
+}

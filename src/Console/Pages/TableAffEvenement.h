@@ -1,0 +1,144 @@
+#pragma once
+// The rows of the event-log viewer: the events read page by page from a journal source, one group row per
+// category met, with the period, category and sort the viewer applies. Pages are read only as far as needed:
+// two at the first display, older ones when the chosen start date asks for them, and on refresh only until the
+// first event already known (an event is known by its date and its place in its page).
+//
+// A page (ROOT): JOURNALSUIVANT "true" when an older page exists; EVENTS/EVENT, the newest last, each with DATE
+// (XML Schema dateTime, shown in local time), STATUT ("0" information, "1" warning, "2" error), CATEGORIE (the
+// last one counts) and MESSAGE, or the serialisation of an event object whose class the viewer accepts.
+
+#include "Application/AdminJournalEvenement.h"
+#include "Communication/FabriqueProgression.h"
+#include "Listes/TableAffListe.h"
+#include "Plateforme/DateHeure.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+ORQ_TEXTE(TableAffEvenement_RS_Chargement, "Chargement en cours ...")
+ORQ_TEXTE(TableAffEvenement_RS_Information, "Information")
+ORQ_TEXTE(TableAffEvenement_RS_Avertissement, "Avertissement")
+ORQ_TEXTE(TableAffEvenement_RS_Erreur, "Erreur")
+
+enum TypeNiveauEvenement : uint8_t { neInformation, neAvertissement, neErreur, neAucun };
+ORQ_ENUM(TypeNiveauEvenement, neInformation, neAvertissement, neErreur, neAucun)
+
+enum TypeColListeEvenements : uint8_t { colDate, colNiveau, colCategorie, colMessage };
+ORQ_ENUM(TypeColListeEvenements, colDate, colNiveau, colCategorie, colMessage)
+
+struct TypeAffEvenement {
+  bool FEstUnCumul = false;
+  int32_t FValeurTri = 0;
+  bool FVisible = false;
+  uint32_t FNumeroPere = 0;
+  bool FEstDeploye = false;
+  TDateTime Date = 0;
+  int32_t Position = 0;
+  TypeNiveauEvenement Niveau = neAucun;
+  QString Categorie;
+  QString Msg;
+  // The DATE text as the page gave it.
+  QString TexteDate;
+};
+ORQ_RECORD(TypeAffEvenement, ORQ_CHAMP(FEstUnCumul), ORQ_CHAMP(FValeurTri), ORQ_CHAMP(FVisible),
+           ORQ_CHAMP(FNumeroPere), ORQ_CHAMP(FEstDeploye), ORQ_CHAMP_TYPE(Date, &TypeInfoTDateTime),
+           ORQ_CHAMP(Position), ORQ_CHAMP(Niveau), ORQ_CHAMP(Categorie), ORQ_CHAMP(Msg), ORQ_CHAMP(TexteDate))
+
+// The name shown for a category code: the code itself when the viewer does not know it.
+QString NomCategorieEvenement(const QString& ACode);
+// The level of a STATUT text.
+TypeNiveauEvenement NiveauEvenementDeStatut(const QString& AStatut);
+// An XML Schema dateTime in local time; false when the text is not one.
+bool LireDateEvenement(const QString& ATexte, TDateTime& ADate);
+
+class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
+  ORQ_CLASSE(TTableAffEvenement, TXiTableAffListe<TypeAffEvenement>)
+
+ public:
+  // ACategories: the codes asked (empty for all); ADescripteur not empty: the journal is an extraction.
+  TTableAffEvenement(const IPtr<ISourceJournalEvenements>& ASource, const QStringList& ACategories,
+                     const QStringList& ADescripteur, const IPtr<IFabriqueProgression>& AFabriqueProgression);
+
+  // The three ways of loading.
+  void AfficherLesPremiersEvenements();
+  void AfficherLesEvements(TDateTime ADebut, TDateTime AFin);
+  void Raffraichir();
+
+  // The loading steps. AArret: stops the loading once it holds.
+  void ChargerPages(const std::function<bool()>& AArret);
+  bool ChargerPage(int32_t APage);
+  bool LireEvenements(TNoeudXml ARacine);
+  bool LireEvenement(TNoeudXml AEvenement, int32_t APosition);
+  // Adds an event read (its category's name shown) under the group row of its category; false when refused.
+  bool AjouterEvenement(TypeAffEvenement AEvenement);
+
+  // The user's choice of categories (names shown): categories met later stay hidden until chosen.
+  void AffecterCategoriesAffichees(const QStringList& ANoms);
+  void AffecterColonneTri(TypeColListeEvenements AColonne);
+  // Shows the group rows, each over the events of its category.
+  void SetGroupage(bool AGroupe);
+  // Filters and sorts again.
+  void Recalculer();
+
+  TDateTime DebutAffiche() const { return FDebutAffiche; }
+  TDateTime FinAffiche() const { return FFinAffiche; }
+  TDateTime DebutCharge() const { return FDebutCharge; }
+  TDateTime FinCharge() const { return FFinCharge; }
+  // Sorted by name.
+  QStringList CategoriesRencontrees() const;
+  QStringList CategoriesAffichees() const;
+  bool CategoriesChoisies() const { return FCategoriesChoisies; }
+  TypeColListeEvenements ColonneTri() const { return FColonneTri; }
+  int32_t DernierePage() const { return FDernierePage; }
+  bool ToutEstCharge() const { return FToutCharge; }
+  bool Groupe() const { return FGroupe; }
+  const QStringList& CategoriesDemandees() const { return FCategories; }
+  // The event rows that pass the filter.
+  int32_t NombreEvenementsAffiches();
+  // The group row of a category name, 0 when none.
+  uint32_t LigneCategorie(const QString& ANom);
+
+  // The classes of event objects the pages may carry (by their class entry's name); any other EVENT is read
+  // from its MESSAGE.
+  static void AutoriserClasseEvenement(const QString& ANomClasse);
+
+  // The display table's hooks.
+  bool PasseFiltreType(const TypeAffEvenement& A) override;
+  int32_t ComparerType(const TypeAffEvenement& A1, const TypeAffEvenement& A2) override;
+  bool ComparerColonneType(const TypeAffEvenement& A1, const TypeAffEvenement& A2, int32_t ACol,
+                           int32_t& AResultat) override;
+  void RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero, const TypeAffEvenement& A) override;
+
+ private:
+  QString MessageEvenement(TNoeudXml AEvenement, TNoeudXml AMessage);
+  uint32_t GroupeCategorie(const QString& ANom);
+  void MettreAJourGroupesAffiches();
+  // Locale order of the category names, case respected.
+  int32_t ComparerCategories(const QString& A1, const QString& A2) const;
+
+  TDateTime FDebutAffiche = 0;
+  TDateTime FFinAffiche = 0;
+  QSet<QString> FCategoriesRencontrees;
+  QHash<QString, int32_t> FRangsCategories;
+  bool FCategoriesChoisies = false;
+  QSet<QString> FCategoriesAffichees;
+  // The group rows of the categories shown.
+  QSet<uint32_t> FGroupesAffiches;
+  TDateTime FDebutCharge = 0;
+  TDateTime FFinCharge = 0;
+  TypeColListeEvenements FColonneTri = colDate;
+  int32_t FDernierePage = -1;
+  TIndexComparaison<TypeAffEvenement>* FIndexCategorie = nullptr;
+  TIndexComparaison<TypeAffEvenement>* FIndexDatePosition = nullptr;
+  IPtr<IFabriqueProgression> FFabriqueProgression;
+  QStringList FCategories;
+  QStringList FDescripteur;
+  IPtr<ISourceJournalEvenements> FSource;
+  bool FToutCharge = false;
+  bool FGroupe = false;
+};

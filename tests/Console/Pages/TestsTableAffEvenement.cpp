@@ -1,0 +1,262 @@
+#include "Console/Pages/TableAffEvenement.h"
+#include "SourceJournalEssai.h"
+
+#include <gtest/gtest.h>
+
+using namespace journal_essai;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The messages of the rows shown, in display order; a group row shows as "[name]".
+QStringList LignesAffichees(TTableAffEvenement& ATable) {
+  QStringList lignes;
+  for (int32_t i = 1; i <= ATable.NombreLignesAffichees(); ++i) {
+    const TypeAffEvenement ligne = ATable.Article(ATable.NumeroArticleLigne(i));
+    lignes << (ligne.FEstUnCumul ? u"["_s + ligne.Categorie + u"]"_s : ligne.Msg);
+  }
+  return lignes;
+}
+
+struct TJournalEssai {
+  IPtr<TSourceJournalEssai> Source = CreerInterface<TSourceJournalEssai>();
+  std::unique_ptr<TTableAffEvenement> Table;
+
+  TTableAffEvenement& Creer(const QStringList& ACategories = {}) {
+    Table = CreerUnique<TTableAffEvenement>(Source, ACategories, QStringList(), nullptr);
+    return *Table;
+  }
+  // Pages of one event a day: page p holds the days 20 - 2p - 1 and 20 - 2p of March 2024.
+  void PagesDeDeuxJours(int ANombre) {
+    for (int p = 0; p < ANombre; ++p)
+      Source->Pages << TextePage({{DateEssai(2024, 3, 19 - 2 * p), u"0"_s, {u"HIST"_s}, u"j%1"_s.arg(19 - 2 * p)},
+                                  {DateEssai(2024, 3, 20 - 2 * p), u"0"_s, {u"HIST"_s}, u"j%1"_s.arg(20 - 2 * p)}},
+                                 p + 1 < ANombre ? u"true"_s : u"false"_s);
+  }
+};
+
+TEST(TableAffEvenement, SeulLeTexteTrueAnnonceUnePagePlusAncienne) {
+  const std::pair<QString, bool> cas[] = {{u"true"_s, true}, {u"True"_s, false}, {u"1"_s, false},
+                                          {u"false"_s, false}, {QString(), false}};
+  for (const auto& [suivant, encore] : cas) {
+    SCOPED_TRACE(suivant.toStdString());
+    TJournalEssai journal;
+    journal.Source->Pages << TextePage({{DateEssai(2024, 3, 1), u"0"_s, {u"HIST"_s}, u"a"_s}}, suivant);
+    EXPECT_EQ(journal.Creer().ChargerPage(0), encore);
+    EXPECT_EQ(journal.Table->DernierePage(), 0);
+  }
+}
+
+TEST(TableAffEvenement, LectureDUnEvenement) {
+  TJournalEssai journal;
+  journal.Source->Pages << TextePage(
+      {{DateEssai(2024, 3, 1, 8), u"0"_s, {u"HIST"_s}, u"info"_s},
+       {DateEssai(2024, 3, 1, 9), u"1"_s, {u"HIST"_s, u"RlBC"_s}, u"deux\r\nlignes"_s},
+       {DateEssai(2024, 3, 1, 10), u"2"_s, {u"MACODE"_s}, u"erreur"_s},
+       {DateEssai(2024, 3, 1, 11), u"3"_s, {u"SECURITE"_s}, u"trois"_s},
+       {DateEssai(2024, 3, 1, 12), QString(), {u"HIST"_s}, u"sans statut"_s}},
+      QString());
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  struct TAttendu {
+    QString Msg;
+    TypeNiveauEvenement Niveau;
+    QString Categorie;
+  };
+  const QList<TAttendu> attendus{{u"sans statut"_s, neAucun, u"Historique"_s},
+                                 {u"trois"_s, neAucun, u"Sécurité"_s},
+                                 {u"erreur"_s, neErreur, u"MACODE"_s},
+                                 {u"deux lignes"_s, neAvertissement, u"Remplacement base courante"_s},
+                                 {u"info"_s, neInformation, u"Historique"_s}};
+  ASSERT_EQ(table.NombreLignesAffichees(), attendus.size());
+  for (int i = 0; i < attendus.size(); ++i) {
+    const TypeAffEvenement ligne = table.Article(table.NumeroArticleLigne(i + 1));
+    EXPECT_EQ(ligne.Msg, attendus[i].Msg);
+    EXPECT_EQ(ligne.Niveau, attendus[i].Niveau);
+    EXPECT_EQ(ligne.Categorie, attendus[i].Categorie);
+  }
+  const TypeAffEvenement premier = table.Article(table.NumeroArticleLigne(5));
+  EXPECT_EQ(premier.TexteDate, DateEssai(2024, 3, 1, 8));
+  EXPECT_EQ(premier.Date, EncodeDateTime(2024, 3, 1, 8, 0, 0, 0));
+  EXPECT_EQ(premier.Position, 0);
+  EXPECT_EQ(table.CategoriesRencontrees(),
+            (QStringList{u"Historique"_s, u"MACODE"_s, u"Remplacement base courante"_s, u"Sécurité"_s}));
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 5);
+}
+
+TEST(TableAffEvenement, UneDateAvecDecalageSeLitEnHeureLocale) {
+  TDateTime date = 0;
+  ASSERT_TRUE(LireDateEvenement(u"2024-03-01T08:30:00.250Z"_s, date));
+  EXPECT_NEAR(date, DateTimeUTCEnLocale(EncodeDateTime(2024, 3, 1, 8, 30, 0, 250)), 1e-9);
+  ASSERT_TRUE(LireDateEvenement(u"2024-03-01T08:30:00+01:00"_s, date));
+  EXPECT_NEAR(date, DateTimeUTCEnLocale(EncodeDateTime(2024, 3, 1, 7, 30, 0, 0)), 1e-9);
+  ASSERT_TRUE(LireDateEvenement(u"2024-03-01T08:30:00.1234-02:30"_s, date));
+  EXPECT_NEAR(date, DateTimeUTCEnLocale(EncodeDateTime(2024, 3, 1, 11, 0, 0, 123)), 1e-9);
+  ASSERT_TRUE(LireDateEvenement(u" 2024-03-01T08:30:00 "_s, date));
+  EXPECT_EQ(date, EncodeDateTime(2024, 3, 1, 8, 30, 0, 0));
+  for (const QString& mauvaise : {u""_s, u"hier"_s, u"2024-13-45T99:00:00"_s, u"2024-03-01T08:30:00+1:00"_s,
+                                  u"2024-03-01T08:30:00.Z"_s, u"2024-03-01T08:30:00Zx"_s, u"2024-03-01 08:30:00"_s,
+                                  u"2024-03-01T08:30:00+15:00"_s, u"２０２４-03-01T08:30:00"_s})
+    EXPECT_FALSE(LireDateEvenement(mauvaise, date)) << mauvaise.toStdString();
+}
+
+TEST(TableAffEvenement, PremierAffichageEtRafraichissement) {
+  TJournalEssai journal;
+  journal.PagesDeDeuxJours(4);
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  EXPECT_EQ(journal.Source->PagesDemandees, (QList<int32_t>{0, 1}));
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"j20"_s, u"j19"_s, u"j18"_s, u"j17"_s}));
+  EXPECT_EQ(table.DebutAffiche(), EncodeDate(2024, 3, 17));
+  EXPECT_FALSE(table.ToutEstCharge());
+
+  // Nothing new: page 0 only, nothing added, the period kept.
+  journal.Source->PagesDemandees.clear();
+  table.Raffraichir();
+  EXPECT_EQ(journal.Source->PagesDemandees, QList<int32_t>{0});
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 4);
+  EXPECT_EQ(table.DernierePage(), 1);
+  EXPECT_FALSE(table.ToutEstCharge());
+
+  // Two new events at the end of page 0: added once, up to the first known one.
+  journal.Source->Pages[0] = TextePage({{DateEssai(2024, 3, 19), u"0"_s, {u"HIST"_s}, u"j19"_s},
+                                        {DateEssai(2024, 3, 20), u"0"_s, {u"HIST"_s}, u"j20"_s},
+                                        {DateEssai(2024, 3, 20, 11), u"2"_s, {u"HIST"_s}, u"n1"_s},
+                                        {DateEssai(2024, 3, 20, 12), u"0"_s, {u"HIST"_s}, u"n2"_s}},
+                                       u"true"_s);
+  journal.Source->PagesDemandees.clear();
+  table.Raffraichir();
+  EXPECT_EQ(journal.Source->PagesDemandees, QList<int32_t>{0});
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"n2"_s, u"n1"_s, u"j20"_s, u"j19"_s, u"j18"_s, u"j17"_s}));
+}
+
+TEST(TableAffEvenement, UneDateDeDebutAnterieureChargeLesPagesPlusAnciennes) {
+  TJournalEssai journal;
+  journal.PagesDeDeuxJours(5);  // days 11 to 20
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  journal.Source->PagesDemandees.clear();
+  table.AfficherLesEvements(EncodeDate(2024, 3, 14), EncodeDate(2024, 3, 20));
+  EXPECT_EQ(journal.Source->PagesDemandees, (QList<int32_t>{2, 3}));
+  EXPECT_EQ(table.DebutAffiche(), EncodeDate(2024, 3, 14));
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 7);
+  // Covered already: nothing read.
+  journal.Source->PagesDemandees.clear();
+  table.AfficherLesEvements(EncodeDate(2024, 3, 16), EncodeDate(2024, 3, 18));
+  EXPECT_TRUE(journal.Source->PagesDemandees.isEmpty());
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"j18"_s, u"j17"_s, u"j16"_s}));
+  // Earlier than the oldest event: everything read, the shown start is the oldest day.
+  table.AfficherLesEvements(EncodeDate(2023, 1, 1), EncodeDate(2024, 3, 20));
+  EXPECT_EQ(journal.Source->PagesDemandees, QList<int32_t>{4});
+  EXPECT_TRUE(table.ToutEstCharge());
+  EXPECT_EQ(table.DebutAffiche(), EncodeDate(2024, 3, 11));
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 10);
+}
+
+TEST(TableAffEvenement, UnRafraichissementEnEchecGardeLesPagesLues) {
+  TJournalEssai journal;
+  journal.PagesDeDeuxJours(3);
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  journal.Source->Erreur = u"Connexion perdue"_s;
+  EXPECT_THROW(table.Raffraichir(), Exception);
+  EXPECT_EQ(table.DernierePage(), 1);
+  journal.Source->Erreur.clear();
+  journal.Source->PagesDemandees.clear();
+  table.AfficherLesEvements(EncodeDate(2024, 1, 1), table.FinAffiche());
+  EXPECT_EQ(journal.Source->PagesDemandees, QList<int32_t>{2});
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 6);
+}
+
+TEST(TableAffEvenement, UnePageVideQuiAnnonceUneSuiteNArretePasLeChargement) {
+  TJournalEssai journal;
+  journal.Source->Pages << TextePage({}, u"true"_s)
+                        << TextePage({{DateEssai(2024, 3, 1), u"0"_s, {u"HIST"_s}, u"ancien"_s}}, u"false"_s);
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  EXPECT_EQ(LignesAffichees(table), QStringList{u"ancien"_s});
+  EXPECT_TRUE(table.ToutEstCharge());
+}
+
+TEST(TableAffEvenement, UnDocumentSansRacineROOTTermineLeChargement) {
+  TJournalEssai journal;
+  journal.Source->Pages << u"<AUTRE/>"_s;
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  EXPECT_EQ(table.NombreLignesAffichees(), 0);
+  EXPECT_EQ(table.DernierePage(), -1);
+  EXPECT_TRUE(table.ToutEstCharge());
+}
+
+TEST(TableAffEvenement, TriParNiveauEtEgalitesDuPlusRecentAuPlusAncien) {
+  TJournalEssai journal;
+  journal.Source->Pages << TextePage({{DateEssai(2024, 3, 1, 8), u"2"_s, {u"HIST"_s}, u"e1"_s},
+                                      {DateEssai(2024, 3, 1, 9), u"0"_s, {u"HIST"_s}, u"i1"_s},
+                                      {DateEssai(2024, 3, 1, 10), u"2"_s, {u"HIST"_s}, u"e2"_s},
+                                      {DateEssai(2024, 3, 1, 11), u"0"_s, {u"HIST"_s}, u"i2"_s}},
+                                     QString());
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  table.AffecterColonneTri(colNiveau);
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"i2"_s, u"i1"_s, u"e2"_s, u"e1"_s}));
+  table.Interfaceur()->SetSensTris({-1, 1});
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"e2"_s, u"e1"_s, u"i2"_s, u"i1"_s}));
+  table.AffecterColonneTri(colMessage);
+  EXPECT_EQ(table.ColonneTri(), colNiveau);
+}
+
+TEST(TableAffEvenement, GroupesEtChoixDesCategories) {
+  TJournalEssai journal;
+  journal.Source->Pages << TextePage({{DateEssai(2024, 3, 1, 8), u"0"_s, {u"SECURITE"_s}, u"s1"_s},
+                                      {DateEssai(2024, 3, 1, 9), u"0"_s, {u"HIST"_s}, u"h1"_s},
+                                      {DateEssai(2024, 3, 1, 10), u"0"_s, {u"SECURITE"_s}, u"s2"_s}},
+                                     QString());
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  table.SetGroupage(true);
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"[Historique]"_s, u"h1"_s, u"[Sécurité]"_s, u"s2"_s, u"s1"_s}));
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 3);
+
+  table.AffecterCategoriesAffichees({u"Sécurité"_s});
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"[Sécurité]"_s, u"s2"_s, u"s1"_s}));
+  table.SetGroupage(false);
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"s2"_s, u"s1"_s}));
+
+  // A category met after the user chose stays hidden.
+  journal.Source->Pages[0] = TextePage({{DateEssai(2024, 3, 1, 8), u"0"_s, {u"SECURITE"_s}, u"s1"_s},
+                                        {DateEssai(2024, 3, 1, 9), u"0"_s, {u"HIST"_s}, u"h1"_s},
+                                        {DateEssai(2024, 3, 1, 10), u"0"_s, {u"SECURITE"_s}, u"s2"_s},
+                                        {DateEssai(2024, 3, 1, 11), u"0"_s, {u"BASE"_s}, u"b1"_s}},
+                                       QString());
+  table.Raffraichir();
+  EXPECT_EQ(table.CategoriesRencontrees(), (QStringList{u"Base"_s, u"Historique"_s, u"Sécurité"_s}));
+  EXPECT_EQ(table.CategoriesAffichees(), QStringList{u"Sécurité"_s});
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"s2"_s, u"s1"_s}));
+}
+
+TEST(TableAffEvenement, UnEvenementObjetDUneClasseNonAdmiseSeLitDepuisSonMessage) {
+  TJournalEssai journal;
+  journal.Source->Pages << u"<ROOT><EVENTS><EVENT metainfo=\"TClasseInconnue\"><DATE>2024-03-01T10:00:00</DATE>"
+                           "<STATUT>0</STATUT><CATEGORIE>HIST</CATEGORIE><MESSAGE>texte</MESSAGE></EVENT>"
+                           "<EVENT><DATE>pas une date</DATE><MESSAGE>perdu</MESSAGE></EVENT></EVENTS></ROOT>"_s;
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  EXPECT_EQ(LignesAffichees(table), QStringList{u"texte"_s});
+}
+
+TEST(TableAffEvenement, UneExtractionNeDemandeQueLeDocumentExtrait) {
+  TJournalEssai journal;
+  journal.Source->Extraction = TextePage({{DateEssai(2024, 3, 1), u"0"_s, {u"HIST"_s}, u"x"_s}}, u"false"_s);
+  TTableAffEvenement table(journal.Source, {}, {u"champ"_s}, nullptr);
+  table.AfficherLesPremiersEvenements();
+  EXPECT_TRUE(journal.Source->PagesDemandees.isEmpty());
+  EXPECT_EQ(journal.Source->Descripteur, QStringList{u"champ"_s});
+  EXPECT_EQ(LignesAffichees(table), QStringList{u"x"_s});
+}
+
+}  // namespace
