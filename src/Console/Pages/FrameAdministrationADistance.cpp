@@ -62,14 +62,14 @@ QString HintBlocIp(const TypeBlocIp& ABloc) {
 
 // ---- The manager
 
-TGestionASAdministrationADistance::TGestionASAdministrationADistance(TGestionServeurAdministre* AServeur)
+TGestionPageAdministrationADistance::TGestionPageAdministrationADistance(TGestionServeurAdministre* AServeur)
     : TObjetInterfacable(TLiberation::ParProprietaire), FServeur(AServeur) {}
 
-IPtr<IServiceASAdministrationDistance> TGestionASAdministrationADistance::Service() const {
+IPtr<IServiceASAdministrationDistance> TGestionPageAdministrationADistance::Service() const {
   return ServiceDuServeur<IServiceASAdministrationDistance>(FServeur);
 }
 
-void TGestionASAdministrationADistance::Actualiser() {
+void TGestionPageAdministrationADistance::Actualiser() {
   const IPtr<IServiceASAdministrationDistance> service = Service();
   if (!service) return;
   FBlocs.clear();
@@ -77,11 +77,11 @@ void TGestionASAdministrationADistance::Actualiser() {
   service->GetParametresAdministration(FParametres, FBlocs, FMessage);
 }
 
-TGestionASAdministrationADistance* TGestionASAdministrationADistance::DuServeur(TGestionServeurAdministre* AServeur) {
+TGestionPageAdministrationADistance* TGestionPageAdministrationADistance::DuServeur(TGestionServeurAdministre* AServeur) {
   if (!AServeur) return nullptr;
-  if (auto* gestion = AServeur->Assistant<TGestionASAdministrationADistance>()) return gestion;
-  auto* gestion = Creer<TGestionASAdministrationADistance>(AServeur);
-  AServeur->EnregistrerAssistant(TGestionASAdministrationADistance::StaticClass(), gestion, false, false, true);
+  if (auto* gestion = AServeur->Assistant<TGestionPageAdministrationADistance>()) return gestion;
+  auto* gestion = Creer<TGestionPageAdministrationADistance>(AServeur);
+  AServeur->EnregistrerAssistant(TGestionPageAdministrationADistance::StaticClass(), gestion, false, false, true);
   return gestion;
 }
 
@@ -122,7 +122,7 @@ void TInfoColonneQzSkinListe1::AppliquerProcedureEdition(int32_t, int32_t ARow, 
 TFrameAdministrationADistance::TFrameAdministrationADistance(QWidget* AOwner, TGestionServeurAdministre* AServeur)
     : TQzSkinFrame(AOwner),
       FServeur(AServeur),
-      FGestion(TGestionASAdministrationADistance::DuServeur(AServeur)),
+      FGestion(TGestionPageAdministrationADistance::DuServeur(AServeur)),
       FTable(CreerUnique<TTableBlocsIp>()),
       FPanelTitre(new TQzPanelTitre(this)),
       FChkAutoriser(new TQzCheckBox(FPanelTitre)),

@@ -49,11 +49,11 @@ QString TexteBlocIp(const TypeBlocIp& ABloc);
 QString HintBlocIp(const TypeBlocIp& ABloc);
 
 // A server's remote administration as the console keeps it, read again at each refresh.
-class TGestionASAdministrationADistance : public TObjetInterfacable, public IActualisable {
-  ORQ_INTERFACES(TGestionASAdministrationADistance, TObjetInterfacable, IActualisable)
+class TGestionPageAdministrationADistance : public TObjetInterfacable, public IActualisable {
+  ORQ_INTERFACES(TGestionPageAdministrationADistance, TObjetInterfacable, IActualisable)
 
  public:
-  explicit TGestionASAdministrationADistance(TGestionServeurAdministre* AServeur);
+  explicit TGestionPageAdministrationADistance(TGestionServeurAdministre* AServeur);
   void Actualiser() override;
   const TypeParametresAdministrationDistance& ParametresAdministration() const { return FParametres; }
   const TypeBlocsIp& BlocsIpAutorisees() const { return FBlocs; }
@@ -61,7 +61,7 @@ class TGestionASAdministrationADistance : public TObjetInterfacable, public IAct
   // The server's service; none while it is away.
   IPtr<IServiceASAdministrationDistance> Service() const;
   // The manager of that server, made when first asked for and owned by the server.
-  static TGestionASAdministrationADistance* DuServeur(TGestionServeurAdministre* AServeur);
+  static TGestionPageAdministrationADistance* DuServeur(TGestionServeurAdministre* AServeur);
 
  private:
   TGestionServeurAdministre* FServeur;
@@ -141,7 +141,7 @@ class TFrameAdministrationADistance : public TQzSkinFrame {
   void RafraichirGestion();
 
   TGestionServeurAdministre* FServeur;
-  TGestionASAdministrationADistance* FGestion;
+  TGestionPageAdministrationADistance* FGestion;
   IPtr<IActualisable> FActualisable;
   TypeBlocsIp FBlocs;
   std::unique_ptr<TTableBlocsIp> FTable;

@@ -55,7 +55,7 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
     const QString& ACaptionTCP, const QString& ACommentaireTCP, const QString& ACaptionIPv6)
     : TQzSkinFrame(AOwner),
       FServeur(AServeur),
-      FGestion(TGestionASConfCommunication::DuServeur(AServeur)),
+      FGestion(TGestionPageConfCommunication::DuServeur(AServeur)),
       FCommentaireUDP(ACommentaireUDP),
       FPanelTitre(new TQzPanelTitre(this)),
       FLabelMessage(LibellePublication(this, u"LabelMessage"_s, QString())),

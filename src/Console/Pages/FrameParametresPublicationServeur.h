@@ -4,7 +4,7 @@
 // server; the server's errors of activation are shown in red (TCP, with a retry) or orange (UDP).
 
 #include "CommunProduits/Affichage/QzFrame.h"
-#include "Console/Pages/GestionASConfCommunication.h"
+#include "Console/Pages/GestionPageConfCommunication.h"
 
 #include <QColor>
 
@@ -78,7 +78,7 @@ class TFrameParametresPublicationServeurAvecUDP : public TQzSkinFrame {
   // The colour of the TCP group's caption.
   QColor CouleurTitreTCP() const { return FCouleurTitreTCP; }
   QColor CouleurCommentaireUDP() const { return FCouleurCommentaireUDP; }
-  TGestionASConfCommunication* Gestion() const { return FGestion; }
+  TGestionPageConfCommunication* Gestion() const { return FGestion; }
 
  protected:
   // Whether a message shows above the settings, and whether they may be changed.
@@ -92,7 +92,7 @@ class TFrameParametresPublicationServeurAvecUDP : public TQzSkinFrame {
   void SetCouleurTitreTCP(const QColor& ACouleur);
 
   TGestionServeurAdministre* FServeur;
-  TGestionASConfCommunication* FGestion;
+  TGestionPageConfCommunication* FGestion;
   QString FCommentaireUDP;
   IPtr<IActualisable> FActualisable;
   TQzPanelTitre* FPanelTitre;

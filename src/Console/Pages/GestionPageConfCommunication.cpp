@@ -1,11 +1,11 @@
-#include "Console/Pages/GestionASConfCommunication.h"
+#include "Console/Pages/GestionPageConfCommunication.h"
 
 #include "Dialogues/MessageSimple.h"
 #include "Objets/ModeDeconnexionApplicatif.h"
 #include "ServeursAdministres/ExceptionsConfCommunication.h"
 #include "Console/Pages/OutilsPages.h"
 
-TGestionASConfCommunication::TGestionASConfCommunication(TGestionServeurAdministre* AServeur,
+TGestionPageConfCommunication::TGestionPageConfCommunication(TGestionServeurAdministre* AServeur,
                                                          const QString& ATexteConfirmation,
                                                          std::function<bool(const QString&)> AConfirmer)
     : TObjetInterfacable(TLiberation::ParProprietaire),
@@ -13,11 +13,11 @@ TGestionASConfCommunication::TGestionASConfCommunication(TGestionServeurAdminist
       FTexteConfirmation(ATexteConfirmation),
       FConfirmer(std::move(AConfirmer)) {}
 
-IPtr<IServiceASConfCommunication> TGestionASConfCommunication::Service() const {
+IPtr<IServiceASConfCommunication> TGestionPageConfCommunication::Service() const {
   return ServiceDuServeur<IServiceASConfCommunication>(FServeur);
 }
 
-void TGestionASConfCommunication::Actualiser() {
+void TGestionPageConfCommunication::Actualiser() {
   const IPtr<IServiceASConfCommunication> service = Service();
   if (!service) return;
   TypeParametresConfCommunication parametres;
@@ -27,7 +27,7 @@ void TGestionASConfCommunication::Actualiser() {
   FEtat = etat;
 }
 
-bool TGestionASConfCommunication::AppelerAvecDepublication(
+bool TGestionPageConfCommunication::AppelerAvecDepublication(
     const std::function<void(const TypeContexteDepublication&)>& AAppel) {
   const auto motif = static_cast<uint8_t>(TypeModeDeconnexionApplicatif::MDA_ArretFonctionServeur);
   try {
@@ -41,37 +41,37 @@ bool TGestionASConfCommunication::AppelerAvecDepublication(
   return true;
 }
 
-bool TGestionASConfCommunication::SetPortTCP(uint16_t APort) {
+bool TGestionPageConfCommunication::SetPortTCP(uint16_t APort) {
   const IPtr<IServiceASConfCommunication> service = Service();
   if (!service) return false;
   return AppelerAvecDepublication([&](const TypeContexteDepublication& AContexte) { service->SetPortTCP(APort, AContexte); });
 }
 
-bool TGestionASConfCommunication::SetIPv6(bool AIPv6) {
+bool TGestionPageConfCommunication::SetIPv6(bool AIPv6) {
   const IPtr<IServiceASConfCommunication> service = Service();
   if (!service) return false;
   return AppelerAvecDepublication([&](const TypeContexteDepublication& AContexte) { service->SetIPv6(AIPv6, AContexte); });
 }
 
-void TGestionASConfCommunication::SetPortUDP(uint16_t APort) {
+void TGestionPageConfCommunication::SetPortUDP(uint16_t APort) {
   if (const IPtr<IServiceASConfCommunication> service = Service()) service->SetPortUDP(APort);
 }
 
-void TGestionASConfCommunication::SetActiverUDP(bool AActiver) {
+void TGestionPageConfCommunication::SetActiverUDP(bool AActiver) {
   if (const IPtr<IServiceASConfCommunication> service = Service()) service->SetActiverUDP(AActiver);
 }
 
-void TGestionASConfCommunication::SetAdresseGroupeMulticast(const QByteArray& AAdresse) {
+void TGestionPageConfCommunication::SetAdresseGroupeMulticast(const QByteArray& AAdresse) {
   if (const IPtr<IServiceASConfCommunication> service = Service()) service->SetAdresseGroupeMulticast(AAdresse);
 }
 
-TGestionASConfCommunication* TGestionASConfCommunication::DuServeur(TGestionServeurAdministre* AServeur) {
+TGestionPageConfCommunication* TGestionPageConfCommunication::DuServeur(TGestionServeurAdministre* AServeur) {
   if (!AServeur) return nullptr;
-  if (auto* gestion = AServeur->Assistant<TGestionASConfCommunication>()) return gestion;
-  auto* gestion = Creer<TGestionASConfCommunication>(
-      AServeur, GestionASConfCommunication_RS_ChangementPort.Texte(),
+  if (auto* gestion = AServeur->Assistant<TGestionPageConfCommunication>()) return gestion;
+  auto* gestion = Creer<TGestionPageConfCommunication>(
+      AServeur, GestionPageConfCommunication_RS_ChangementPort.Texte(),
       [](const QString& AQuestion) { return MessageConfirmation(AQuestion, QString()) == mrYes; });
   // Owned by the server; the pages that show it refresh it.
-  AServeur->EnregistrerAssistant(TGestionASConfCommunication::StaticClass(), gestion, false, false, true);
+  AServeur->EnregistrerAssistant(TGestionPageConfCommunication::StaticClass(), gestion, false, false, true);
   return gestion;
 }

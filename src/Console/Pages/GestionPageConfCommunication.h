@@ -12,15 +12,15 @@
 
 class TGestionServeurAdministre;
 
-ORQ_TEXTE(GestionASConfCommunication_RS_ChangementPort,
+ORQ_TEXTE(GestionPageConfCommunication_RS_ChangementPort,
           "Pour changer de port d'écoute, le Serveur doit se désactiver puis se réactiver sur le nouveau port.")
 
-class TGestionASConfCommunication : public TObjetInterfacable, public IActualisable {
-  ORQ_INTERFACES(TGestionASConfCommunication, TObjetInterfacable, IActualisable)
+class TGestionPageConfCommunication : public TObjetInterfacable, public IActualisable {
+  ORQ_INTERFACES(TGestionPageConfCommunication, TObjetInterfacable, IActualisable)
 
  public:
   // AConfirmer asks a yes/no question and answers yes.
-  TGestionASConfCommunication(TGestionServeurAdministre* AServeur, const QString& ATexteConfirmation,
+  TGestionPageConfCommunication(TGestionServeurAdministre* AServeur, const QString& ATexteConfirmation,
                               std::function<bool(const QString&)> AConfirmer);
 
   // Reads the settings again; without the server's service they stay as they were.
@@ -36,7 +36,7 @@ class TGestionASConfCommunication : public TObjetInterfacable, public IActualisa
   void SetAdresseGroupeMulticast(const QByteArray& AAdresse);
 
   // The manager of that server, made when first asked for and owned by the server.
-  static TGestionASConfCommunication* DuServeur(TGestionServeurAdministre* AServeur);
+  static TGestionPageConfCommunication* DuServeur(TGestionServeurAdministre* AServeur);
 
  private:
   IPtr<IServiceASConfCommunication> Service() const;
