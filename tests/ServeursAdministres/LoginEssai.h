@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <csignal>
+#include <functional>
 
 namespace login_essai {
 
@@ -186,9 +187,10 @@ struct TConsoleLoginEssai {
   IPtr<TGestionCreationSessionUtilisateur> Creation;
 
   // APortExterne: the port of a test server run as a program, in place of one of this process.
-  // ASansVerrou: a console whose shell has no lock.
+  // ASansVerrou: a console whose shell has no lock. APreparer adds services to the server before it listens.
   TConsoleLoginEssai(serveur_essai::TEtatLoginServeurEssai* AEtat, bool ATcp = true, bool AEstLocal = false,
-                     uint16_t APortExterne = 0, bool ASansVerrou = false) {
+                     uint16_t APortExterne = 0, bool ASansVerrou = false,
+                     const std::function<void(serveur_essai::TServeurOrqEssai&)>& APreparer = {}) {
     // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
     std::signal(SIGPIPE, SIG_IGN);
     // As the console at start-up: the server's annex-data manager comes with its proxies, also from another process.
@@ -197,6 +199,7 @@ struct TConsoleLoginEssai {
       ServeurEssai =
           std::make_unique<serveur_essai::TServeurOrqEssai>(Attente, serveur_essai::TEtatServeurOrqEssai());
       if (AEtat) serveur_essai::ServirLoginEssai(*ServeurEssai, AEtat);
+      if (APreparer) APreparer(*ServeurEssai);
     }
     IPtr<IConnecteurServiceCommunication> connecteur;
     if (ATcp) {

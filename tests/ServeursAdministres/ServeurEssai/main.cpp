@@ -5,6 +5,7 @@
 #include "ServeurEssai/DeclarationServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServicesLoginEssai.h"
+#include "ServeurEssai/ServicesAdministrationEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -49,6 +50,11 @@ int main(int argc, char** argv) {
   // With a member "login", the scenario's server asks for one.
   TEtatLoginServeurEssai login;
   bool avecLogin = false;
+  // With a member "administration", its administration services; a stop asked by a console ends the program.
+  TEtatAdministrationEssai administration;
+  bool avecAdministration = false;
+  bool arrete = false;
+  administration.SurArret = [&arrete] { arrete = true; };
   try {
     if (!scenario.isEmpty()) {
       QFile fichier(scenario);
@@ -58,16 +64,20 @@ int main(int argc, char** argv) {
       etat.Appliquer(document.object());
       if ((avecLogin = document.object().contains(QStringLiteral("login"))))
         AppliquerScenarioLogin(document.object().value(QStringLiteral("login")).toObject(), login);
+      if ((avecAdministration = document.object().contains(QStringLiteral("administration"))))
+        AppliquerScenarioAdministration(document.object().value(QStringLiteral("administration")).toObject(),
+                                        administration);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
     if (avecLogin) ServirLoginEssai(serveur, &login);
+    if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
     else std::printf("pret\n");
     std::fflush(stdout);
-    communication_essai::AttendreQue(attente, [] { return false; });
+    communication_essai::AttendreQue(attente, [&arrete] { return arrete; });
   } catch (const Exception& erreur) {
     std::fprintf(stderr, "%s\n", qPrintable(erreur.Message()));
     return 1;
