@@ -8,6 +8,7 @@
 #include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "Console/AdministrationServicesWindowsConsole.h"
 #include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/FrameBandeauServeurOrq.h"
@@ -17,6 +18,7 @@
 #include "Plateforme/Format.h"
 #include "Reseau/ISessionsClientsHttp.h"
 #include "Reseau/PointDAttacheSockets.h"
+#include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
@@ -88,10 +90,14 @@ void TApplicationAdminServeur::Initialiser() {
               IPtr<IInterface>(CreerInterface<TDialoguesLoginServeurConsole>()->CommeIInterface()),
               QStringLiteral("IDialoguesLoginServeur"));
   Enregistrer(IServeursAffiches::IID, IPtr<IInterface>(CreerServeursAffiches()), QStringLiteral("IServeursAffiches"));
+  Enregistrer(IAdministrationServicesWindows::IID,
+              IPtr<IInterface>(CreerInterface<TAdministrationServicesWindowsConsole>()->CommeIInterface()),
+              QStringLiteral("IAdministrationServicesWindows"));
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();
   DeclarerMetaInfoServicesCommunication();
   DeclarerMetaInfoGestionDonneesAnnexesSession();
+  DeclarerMetaInfoErreursActivationDesactivationServeur();
   EtapeInitialisation(QStringLiteral("DeclarerMetaInfo"));
 }
 

@@ -23,6 +23,7 @@
 #include "Plateforme/InitialisationDifferee.h"
 #include "Reseau/ISessionsClientsHttp.h"
 #include "Serialisation/OutilDuree.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
@@ -187,7 +188,7 @@ class ApplicationConsole : public ::testing::Test {
     return {IPileGestionMessageSimple::IID, IGestionSkin::IID,          IGestionCacheImages::IID,
             IGestionTraitementDiffere::IID, ISessionsClientsHttp::IID, IGestionInstancesApplication::IID,
             IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
-            IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID};
+            IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IAdministrationServicesWindows::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
@@ -214,7 +215,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication", "IDialoguesLoginServeur",
-                                   "IServeursAffiches", "DeclarerMetaInfo",
+                                   "IServeursAffiches", "IAdministrationServicesWindows", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
 

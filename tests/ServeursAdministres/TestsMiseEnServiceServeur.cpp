@@ -6,6 +6,7 @@
 #include "AdministrationEssai.h"
 #include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
 #include "ServeursAdministres/GestionASAdministrationADistance.h"
+#include "ServeursAdministres/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/GestionASConfCommunication.h"
 #include "ServeursAdministres/GestionASPublicationData.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
@@ -293,6 +294,36 @@ TEST(AdministrationADistanceServeur, LesValeursLuesRestentQuandLeServiceManque) 
   administration->Actualiser();
   EXPECT_EQ(administration->ParametresAdministration().PortTCP, 49500);
   EXPECT_EQ(administration->Message(), "Adresses limitées");
+}
+
+TEST(CacheSecuriteServeur, LeCacheSeLitParLInterlocuteurDuRoleDonne) {
+  TConsoleAdministrationEssai essai;
+  essai.Etat.NiveauSecurite = 3;
+  essai.Etat.BlocsIpBlacklistage[ParametreSecurite_AdresseInterdite] = {
+      TypeBlocIp::Create(ChaineVersAdresseIp(QStringLiteral("192.0.2.0")), 24)};
+  ASSERT_TRUE(essai.Connecter());
+  auto* cache = essai.Serveur().Assistant<TGestionCacheParametresSecurite>();
+  ASSERT_NE(cache, nullptr);
+  ASSERT_EQ(static_cast<TGestionASCacheParametresSecurite*>(cache)->Roles(), 2);
+  QElapsedTimer chrono;
+  chrono.start();
+  communication_essai::AttendreQue(essai.Console->Attente, [&] {
+    return essai.Serveur().GetInterlocuteurDeRole(2) != nullptr || chrono.elapsed() > 5000;
+  });
+  ASSERT_TRUE(essai.Serveur().GetInterlocuteurDeRole(2));
+  cache->Actualiser();
+  EXPECT_TRUE(cache->Charge());
+  EXPECT_EQ(cache->NiveauSecurite(), 3);
+  EXPECT_TRUE(cache->Consistant());
+  EXPECT_TRUE(cache->ModeBlackListageMachine());
+  EXPECT_EQ(cache->BlocsIpBlacklistage(), essai.Etat.BlocsIpBlacklistage);
+
+  // Gone with the server: the cache keeps what it read.
+  essai.Console->ServeurEssai->Arreter();
+  communication_essai::AttendreQue(essai.Console->Attente, [&] { return !essai.Serveur().EstConnecte(); });
+  essai.Etat.NiveauSecurite = 1;
+  cache->Actualiser();
+  EXPECT_EQ(cache->NiveauSecurite(), 3);
 }
 
 }  // namespace

@@ -166,6 +166,42 @@ class TServicesAdministrationEssai : public TObjetInterfacable,
   IPtr<IGestionSessionsUtilisateurs> FSessions;
 };
 
+// The TCP security of the server, served by its annex interlocutor.
+class TSecuriteServeurTCPEssai : public TObjetInterfacable, public IServiceSecuriteServeurTCP {
+  ORQ_INTERFACES(TSecuriteServeurTCPEssai, TObjetInterfacable, IServiceSecuriteServeurTCP)
+
+ public:
+  explicit TSecuriteServeurTCPEssai(TEtatAdministrationEssai* AEtat)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
+  bool GetModePasDeBlackListage() override { return false; }
+  bool GetModeBlackListageMachine() override { return true; }
+  TArrayIPsPosteConnecte GetListePostesConnectes() override { return FEtat->PostesConnectes; }
+  QList<double> GetDatesSaturation() override { return {}; }
+  int32_t GetNiveauSecurite() override { return FEtat->NiveauSecurite; }
+  void GetParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,
+                     TypeParametreInterdictionApplication& AInterdiction, TypeBlocsIpBlacklistage& ABlocs,
+                     bool& AConsistant) override {
+    ANiveauSecurite = FEtat->NiveauSecurite;
+    AFiltrageDesApplications = true;
+    AGererParInterdiction = false;
+    AInterdiction = {};
+    ABlocs = FEtat->BlocsIpBlacklistage;
+    AConsistant = true;
+  }
+  void SetModePasDeBlackListage(bool) override {}
+  void SetModeBlackListageMachine(bool) override {}
+  void SetNiveauSecurite(int32_t ANiveau) override { FEtat->NiveauSecurite = ANiveau; }
+  void SetOptionsSecurite(bool, bool) override {}
+  void SetInterdictionApplication(const TypeParametreInterdictionApplication&) override {}
+  void SetBlocsIpBlacklistage(const TypeBlocsIpBlacklistage& ABlocs) override { FEtat->BlocsIpBlacklistage = ABlocs; }
+  void EffacerBlackList() override {}
+
+ private:
+  TEtatAdministrationEssai* FEtat;
+};
+
+constexpr int32_t RoleAnnexeServeurEssai = 2;
+
 TRefusEssai RefusDeNomEssai(const QString& ANom) {
   static const QList<QPair<QString, TRefusEssai>> noms = {
       {QStringLiteral("emplacement"), TRefusEssai::EmplacementBase},
@@ -187,6 +223,10 @@ QList<TRefusEssai> RefusDuScenarioEssai(const QJsonValue& AValeur) {
 }
 
 }  // namespace
+
+TEtatAdministrationEssai::~TEtatAdministrationEssai() {
+  for (const IPtr<TInterlocuteur>& annexe : Annexes) annexe->Liberer();
+}
 
 void LeverRefusEssai(TRefusEssai ARefus) {
   switch (ARefus) {
@@ -233,6 +273,14 @@ void ServirAdministrationEssai(TServeurOrqEssai& AServeur, TEtatAdministrationEs
   AServeur.SurNouvelInterlocuteur = [precedent, AEtat, sessions](TInterlocuteur* AInterlocuteur) {
     if (precedent) precedent(AInterlocuteur);
     CreerInterface<TServicesAdministrationEssai>(AEtat, sessions)->Publier(AInterlocuteur);
+    // Its annex, reached through it, serves the TCP security.
+    const auto annexe = CreerInterface<TInterlocuteur>(RoleAnnexeServeurEssai, nullptr, nullptr, false, nullptr,
+                                                       nullptr, false, nullptr, nullptr);
+    PublierServiceAdministrationEssai(annexe.get(), DescriptionLocale<IServiceSecuriteServeurTCP>(),
+                                      CreerInterface<TSecuriteServeurTCPEssai>(AEtat)->CommeIInterface());
+    Connecter(IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(AInterlocuteur)),
+              IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(annexe.get())));
+    AEtat->Annexes << annexe;
   };
 }
 

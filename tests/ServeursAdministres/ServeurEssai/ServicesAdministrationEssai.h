@@ -7,6 +7,7 @@
 #include "Reseau/ServicesASPublication.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/ServicesASAdministration.h"
+#include "Communication/Interlocuteur.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -36,6 +37,12 @@ enum class TRefusEssai : uint8_t {
 };
 
 struct TEtatAdministrationEssai {
+  TEtatAdministrationEssai() = default;
+  // Frees the annex interlocutors.
+  ~TEtatAdministrationEssai();
+  TEtatAdministrationEssai(const TEtatAdministrationEssai&) = delete;
+  TEtatAdministrationEssai& operator=(const TEtatAdministrationEssai&) = delete;
+
   bool EstPublie = false;
   // The refusals of the next calls, in turn; then the call succeeds. A refusal that holds raises on every call.
   QList<TRefusEssai> RefusPublication;
@@ -56,6 +63,11 @@ struct TEtatAdministrationEssai {
   // Told when the application is asked to stop (after the answer has left).
   std::function<void()> SurArret;
 
+  // The TCP security that the annex interlocutor (role 2) serves.
+  int32_t NiveauSecurite = 0;
+  TArrayIPsPosteConnecte PostesConnectes;
+  TypeBlocsIpBlacklistage BlocsIpBlacklistage;
+
   // What happened.
   QList<TypeContextePublication> Publications;
   QList<TypeContexteDepublication> Depublications;
@@ -65,6 +77,8 @@ struct TEtatAdministrationEssai {
   QList<QPair<QString, QString>> Libelles;
   int Arrets = 0;
   int ArretsRefuses = 0;
+  // The annex interlocutors, one beside each interlocutor of the server.
+  QList<IPtr<TInterlocuteur>> Annexes;
 };
 
 // The raised error of a refusal.
