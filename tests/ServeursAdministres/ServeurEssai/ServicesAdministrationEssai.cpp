@@ -11,7 +11,6 @@
 #include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
 
 #include <QJsonArray>
-#include <QTimer>
 
 namespace serveur_essai {
 
@@ -143,7 +142,7 @@ class TServicesAdministrationEssai : public TObjetInterfacable,
       throw ESANonAutorise();
     }
     ++FEtat->Arrets;
-    if (FEtat->SurArret) QTimer::singleShot(0, FEtat->SurArret);
+    if (FEtat->SurArret) FEtat->SurArret();
   }
   void AffecterLibelles(const QString& ANom, const QString& ADescriptif) override {
     if (!FEtat->RefusLibelles.isEmpty()) throw Exception(FEtat->RefusLibelles);

@@ -60,7 +60,7 @@ struct TEtatAdministrationEssai {
   QString RefusLibelles;
   // The right the sessions of its consoles get.
   uint32_t MasqueDroit = 15;
-  // Told when the application is asked to stop (after the answer has left).
+  // Told when the application is asked to stop (the answer has not left yet).
   std::function<void()> SurArret;
 
   // The TCP security that the annex interlocutor (role 2) serves.

@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
     else std::printf("pret\n");
     std::fflush(stdout);
     communication_essai::AttendreQue(attente, [&arrete] { return arrete; });
+    // The stop's answer leaves before the channels close.
+    AttendreDelai(attente, 200, 50);
   } catch (const Exception& erreur) {
     std::fprintf(stderr, "%s\n", qPrintable(erreur.Message()));
     return 1;
