@@ -20,6 +20,7 @@
 #include "SessionsEssai.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QStringList>
 #include <csignal>
 #include <functional>
@@ -241,5 +242,17 @@ struct TConsoleLoginEssai {
     return Serveur->EstConnecte();
   }
 };
+
+// Starts the test server program (at that path) on a free TCP port with that scenario file: the port it listens
+// on, 0 when it told none.
+inline uint16_t LancerProgrammeServeurEssai(QProcess& AProgramme, const QString& AExecutable,
+                                            const QString& AScenario) {
+  AProgramme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  AProgramme.start(AExecutable, {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--scenario"), AScenario});
+  while (!AProgramme.canReadLine())
+    if (!AProgramme.waitForReadyRead(30000)) break;
+  const QString ligne = QString::fromUtf8(AProgramme.readLine()).trimmed();
+  return ligne.startsWith(QStringLiteral("port ")) ? static_cast<uint16_t>(ligne.mid(5).toUInt()) : 0;
+}
 
 }  // namespace login_essai

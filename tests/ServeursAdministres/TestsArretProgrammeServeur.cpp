@@ -24,15 +24,11 @@ TEST(ArretProgrammeServeur, LeProgrammeNeSArreteQuAvecLeDroitDeLaSession) {
                        .toUtf8());
     scenario.flush();
     QProcess programme;
-    programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    programme.start(QStringLiteral(ORQ_SERVEUR_ESSAI),
-                    {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--scenario"), scenario.fileName()});
-    while (!programme.canReadLine())
-      if (!programme.waitForReadyRead(30000)) break;
-    const QString ligne = QString::fromUtf8(programme.readLine()).trimmed();
-    ASSERT_TRUE(ligne.startsWith(QStringLiteral("port "))) << ligne.toStdString();
+    const uint16_t port =
+        LancerProgrammeServeurEssai(programme, QStringLiteral(ORQ_SERVEUR_ESSAI), scenario.fileName());
+    ASSERT_NE(port, 0);
     {
-      TConsoleLoginEssai console(nullptr, true, false, static_cast<uint16_t>(ligne.mid(5).toUInt()));
+      TConsoleLoginEssai console(nullptr, true, false, port);
       // The console's own check always passes here.
       console.Serveur->GestionSessions()->AjouterRemplisseur(
           IPtr<IRemplisseurSessionUtilisateur>(CreerInterface<TRemplisseurDroitConsoleEssai>(15)));
