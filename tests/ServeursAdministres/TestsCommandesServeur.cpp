@@ -118,7 +118,10 @@ template <class I>
 struct TExtensionEssai {
   template <class T>
   explicit TExtensionEssai(T* AExtension) {
-    TSingletonDictionnaireExtensions::AjouterExtension(I::IID, IPtr<IInterface>(AExtension->CommeIInterface()));
+    if constexpr (requires { AExtension->CommeIInterface(); })
+      TSingletonDictionnaireExtensions::AjouterExtension(I::IID, IPtr<IInterface>(AExtension->CommeIInterface()));
+    else
+      TSingletonDictionnaireExtensions::AjouterExtension(I::IID, IPtr<IInterface>(static_cast<IInterface*>(AExtension)));
   }
   ~TExtensionEssai() { TSingletonDictionnaireExtensions::SupprimerExtension(I::IID); }
   TExtensionEssai(const TExtensionEssai&) = delete;
@@ -140,6 +143,9 @@ TEST(CommandesServeur, ArreterLApplicationLocaleAvecLeDroit) {
   ASSERT_TRUE(action->isEnabled());
   TControleAffichageEssai controle;
   essai.Serveur().SetControleAffichage(&controle);
+  // The stop first lets the console's wait run until a deferred treatment waits: one already does.
+  const TExtensionEssai<IAttente> attente(essai.Console->Attente.get());
+  essai.Serveur().ForcerActualisation(true, 0, 0);
   action->trigger();
   essai.Serveur().SetControleAffichage(nullptr);
   EXPECT_EQ(essai.Etat.Arrets, 1);
