@@ -8,6 +8,7 @@
 #include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "Console/AdministrationServicesWindowsConsole.h"
 #include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Pages/FabriquePagesConsole.h"
@@ -19,6 +20,7 @@
 #include "Plateforme/Format.h"
 #include "Reseau/ISessionsClientsHttp.h"
 #include "Reseau/PointDAttacheSockets.h"
+#include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
@@ -99,10 +101,14 @@ void TApplicationAdminServeur::Initialiser() {
   Enregistrer(IFabriqueInstanciateursPagesAS::IID,
               IPtr<IInterface>(CreerInterface<TFabriqueInstanciateursPagesConsole>()->CommeIInterface()),
               QStringLiteral("IFabriqueInstanciateursPagesAS"));
+  Enregistrer(IAdministrationServicesWindows::IID,
+              IPtr<IInterface>(CreerInterface<TAdministrationServicesWindowsConsole>()->CommeIInterface()),
+              QStringLiteral("IAdministrationServicesWindows"));
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();
   DeclarerMetaInfoServicesCommunication();
   DeclarerMetaInfoGestionDonneesAnnexesSession();
+  DeclarerMetaInfoErreursActivationDesactivationServeur();
   EtapeInitialisation(QStringLiteral("DeclarerMetaInfo"));
 }
 

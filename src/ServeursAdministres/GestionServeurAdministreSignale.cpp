@@ -5,6 +5,8 @@
 #include "Communication/ProxyServiceInvocable.h"
 #include "Objets/RefJsonObject.h"
 #include "Plateforme/Format.h"
+#include "Reseau/ParametresServiceNT.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/ContexteSerialisationSessionUtilisateur.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
 #include "ServeursAdministres/LoginServeurAdministre.h"
@@ -112,6 +114,7 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
                                                     nullptr, nullptr, false, nullptr, nullptr);
   FAbonneInterlocuteur = CreerInterface<TAbonneInterlocuteurClient>(this);
   FInterlocuteur->GetAbonnes()->AjouterAbonne(FAbonneInterlocuteur.get());
+  FCommandes = std::make_unique<TCommandesServeurAdministre>(this);
   FLogin = std::make_unique<TLoginServeurAdministre>(this);
   FNotifications =
       std::make_unique<TNotificationsServeurAdministre>(this, FInterlocuteur->GetGestionnaireInvocateursMultiples());
@@ -120,6 +123,7 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
 TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
   FActionArreterApplication.reset();
   FActionServiceWindows.reset();
+  FCommandes.reset();
   FNotifications.reset();
   FLogin.reset();
   TServicesApplication::Enlever(FServiceReconnexion);
@@ -187,8 +191,10 @@ void TGestionServeurAdministreSignale::AffecterInformationApplication(
 QAction* TGestionServeurAdministreSignale::ActionArreterApplication() {
   if (!FActionArreterApplication) {
     FActionArreterApplication = NouvelleAction(QStringLiteral("ActionArreterApplication"), 40);
-    FActionArreterApplication->setEnabled(false);
+    QObject::connect(FActionArreterApplication.get(), &QAction::triggered,
+                     [this] { ExecuterCommandeServeur([this] { FCommandes->ExecuterActionArreterApplication(); }); });
     AffecterInformationApplication(InformationApplication());
+    FCommandes->MettreAJourActionArreterApplication(FActionArreterApplication.get());
   }
   return FActionArreterApplication.get();
 }
@@ -196,7 +202,9 @@ QAction* TGestionServeurAdministreSignale::ActionArreterApplication() {
 QAction* TGestionServeurAdministreSignale::ActionServiceWindows() {
   if (!FActionServiceWindows) {
     FActionServiceWindows = NouvelleAction(QStringLiteral("ActionServiceWindows"), 41);
-    FActionServiceWindows->setEnabled(false);
+    QObject::connect(FActionServiceWindows.get(), &QAction::triggered,
+                     [this] { ExecuterCommandeServeur([this] { FCommandes->ExecuterActionServiceWindows(); }); });
+    FCommandes->MettreAJourActionServiceWindows(FActionServiceWindows.get());
   }
   return FActionServiceWindows.get();
 }
@@ -204,6 +212,12 @@ QAction* TGestionServeurAdministreSignale::ActionServiceWindows() {
 bool TGestionServeurAdministreSignale::ProxyRecense(const TGUID& AService) {
   if (!FConnecte || !FInterlocuteurServeur || !FInterlocuteurServeur->GetListeProxies()) return false;
   return FInterlocuteurServeur->GetListeProxies()->ProxyRecense(AService);
+}
+
+IPtr<IInterlocuteur> TGestionServeurAdministreSignale::GetInterlocuteurDeRole(int32_t ARoles) {
+  if (!FConnecte) return nullptr;
+  if (FInterlocuteurServeur && (FInterlocuteurServeur->GetRoles() & ARoles)) return FInterlocuteurServeur;
+  return InterlocuteurDeRole(FInterlocuteur, ARoles);
 }
 
 bool TGestionServeurAdministreSignale::TryGetServiceDeGuid(const TGUID& AService, IPtr<IInterface>& AResultat) {
@@ -238,7 +252,17 @@ QString TGestionServeurAdministreSignale::GetLibelle() {
 TypeEtatServeur TGestionServeurAdministreSignale::GetEtat() {
   const TypeEtatServeur etat = CalculerEtat();
   MemoriserEtat(etat);
+  MettreAJourCommandes();
   return etat;
+}
+
+void TGestionServeurAdministreSignale::MettreAJourCommandes() {
+  if (FActionArreterApplication) FCommandes->MettreAJourActionArreterApplication(FActionArreterApplication.get());
+  if (FActionServiceWindows) FCommandes->MettreAJourActionServiceWindows(FActionServiceWindows.get());
+}
+
+IPtr<IParametresServicesNT> TGestionServeurAdministreSignale::GetParametresInstallationServiceWindows() {
+  return IPtr<IParametresServicesNT>(CreerInterface<TParametresServiceNTStd>(FIdentifiantServiceWindows));
 }
 
 TypeEtatServeur TGestionServeurAdministreSignale::CalculerEtat() {
@@ -299,6 +323,7 @@ void TGestionServeurAdministreSignale::SurDeconnexionServeur() {
 
 void TGestionServeurAdministreSignale::NotifierConnexion() {
   RemplacerDernierEtat(CalculerEtat());
+  MettreAJourCommandes();
   NotifierChangementEtat();
 }
 

@@ -11,8 +11,10 @@
 #include <functional>
 #include <memory>
 
+class TCommandesServeurAdministre;
 class TGestionServeurAdministreSignale;
 class TLoginServeurAdministre;
+struct IParametresServicesNT;
 class TNotificationsServeurAdministre;
 
 ORQ_TEXTE(GestionServeurAdministreSignale_RS_ArreterApplication_S, "Arrêter l'application %s")
@@ -96,6 +98,8 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   QString GetInfoBulle() override;
   QString GetLibelle() override;
   bool EstAccessible() override { return GetEtat()[0] != 0; }
+  // The console's channel to the server is up.
+  bool CanalActif() override { return FInterlocuteur && FInterlocuteur->ConnecteurActif(); }
   TypeEtatServeur GetEtat() override;
 
   // The server's interlocutor became reachable with its application information (none for a local server, which
@@ -115,14 +119,22 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   void SurConnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
   void SurDeconnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur);
   bool ProxyRecense(const TGUID& AService);
+  // While connected, the server's interlocutor that has one of these roles (the application's first); none
+  // otherwise.
+  IPtr<IInterlocuteur> GetInterlocuteurDeRole(int32_t ARoles);
   bool TryGetServiceDeGuid(const TGUID& AService, IPtr<IInterface>& AResultat);
 
   // Also renames the stop action after the server application.
   void AffecterInformationApplication(const IPtr<IInformationApplication>& AInformation) override;
   // The commands "Arrêter l'application %s" (action group 40) and of the Windows service (41), owned by the server
-  // and made when first asked for; disabled until the server's commands exist.
+  // and made when first asked for; they follow the server's state (CommandesServeurAdministre.h).
   QAction* ActionArreterApplication();
   QAction* ActionServiceWindows();
+  TCommandesServeurAdministre& Commandes() const { return *FCommandes; }
+  // The caption of the Windows-service command: kind 0 install, 1 start, 2 stop; the product gives them.
+  virtual QString GetLibelleCommandeServiceWindows(uint8_t) { return {}; }
+  // What installing the server's Windows service needs: its name, and the rest as the product knows it.
+  virtual IPtr<IParametresServicesNT> GetParametresInstallationServiceWindows();
 
   bool EstConnecte() const { return FConnecte; }
   const QString& IdentifiantServiceWindows() const { return FIdentifiantServiceWindows; }
@@ -151,6 +163,8 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   void DonnerContexteSessions(const IPtr<IInterlocuteur>& AInterlocuteur);
   // The connection changed: the state is stored and the subscribers told once.
   void NotifierConnexion();
+  // The commands follow the last state.
+  void MettreAJourCommandes();
 
   IPtr<IConnecteurServiceCommunication> FConnecteur;
   IPtr<IInterlocuteur> FInterlocuteur;
@@ -165,6 +179,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   std::function<bool(const QString&)> FServiceInstalle;
   std::unique_ptr<QAction> FActionArreterApplication;
   std::unique_ptr<QAction> FActionServiceWindows;
+  std::unique_ptr<TCommandesServeurAdministre> FCommandes;
   std::unique_ptr<TLoginServeurAdministre> FLogin;
   std::unique_ptr<TNotificationsServeurAdministre> FNotifications;
 };

@@ -1,8 +1,94 @@
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
+#include "ServeursAdministres/GestionASAdministrationADistance.h"
+#include "ServeursAdministres/GestionASCacheParametresSecurite.h"
+#include "ServeursAdministres/GestionASConfCommunication.h"
+#include "ServeursAdministres/GestionASPublicationData.h"
+
+#include <QAction>
+
+namespace {
+
+// The role of the server's interlocutor that serves its TCP security.
+constexpr int32_t RolesSecuriteServeurProduit = 2;
+
+}  // namespace
+
+TGestionServeurAdministreProduit::~TGestionServeurAdministreProduit() { FActionMiseEnService.reset(); }
+
+void TGestionServeurAdministreProduit::AfterConstruction() {
+  // Made once, though the connection may be started again this way.
+  if (!GestionPublication()) CreerAuxiliaires();
+  TGestionServeurAdministreSignale::AfterConstruction();
+}
+
+void TGestionServeurAdministreProduit::CreerAuxiliaires() {
+  Creer<TGestionASAdministrationADistance>(this);
+  Creer<TGestionASCacheParametresSecurite>(this, RolesSecuriteServeurProduit);
+  Creer<TGestionASConfCommunication>(this, GestionASConfCommunication_RS_MessageArretServeur.Texte());
+  Creer<TGestionASPublicationData>(this);
+}
 
 TCollectionAffichage* TGestionServeurAdministreProduit::CreerCollectionAffichage() { return new TCollectionAffichage(); }
+
+TGestionASPublicationData* TGestionServeurAdministreProduit::GestionPublication() const {
+  return Assistant<TGestionASPublicationData>();
+}
+
+TGestionASConfCommunication* TGestionServeurAdministreProduit::GestionConfCommunication() const {
+  return Assistant<TGestionASConfCommunication>();
+}
+
+void TGestionServeurAdministreProduit::GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) {
+  const auto* communication = GestionConfCommunication();
+  const auto* publication = GestionPublication();
+  AEtat1 = EstConnecte() && communication && communication->Etat().ActifTcp;
+  AEtat2 = false;
+  AEtat3 = EstConnecte() && publication && publication->EstPublie();
+}
+
+QString TGestionServeurAdministreProduit::GetLibelleCommandeServiceWindows(uint8_t AGenre) {
+  switch (AGenre) {
+    case 0: return ServeursAffichesModele_RS_InstallerServiceWindows;
+    case 1: return ServeursAffichesModele_RS_DemarrerServiceWindows;
+    case 2: return ServeursAffichesModele_RS_ArreterServiceWindows;
+    default: return {};
+  }
+}
+
+QString TGestionServeurAdministreProduit::ErreurActivationTCP() {
+  const auto* communication = GestionConfCommunication();
+  return communication ? communication->Parametres().ErreurActivationTCP : QString();
+}
+
+QAction* TGestionServeurAdministreProduit::ActionMiseEnService() {
+  if (!FActionMiseEnService) {
+    FActionMiseEnService = NouvelleAction(QStringLiteral("ActionMiseEnService"), 0);
+    QObject::connect(FActionMiseEnService.get(), &QAction::triggered, [this] { ExecuterCommandeServeur([this] { ExecuterActionMiseEnService(); }); });
+  }
+  MettreAJourActionMiseEnService();
+  return FActionMiseEnService.get();
+}
+
+void TGestionServeurAdministreProduit::MettreAJourActionMiseEnService() {
+  const auto* publication = GestionPublication();
+  const auto* communication = GestionConfCommunication();
+  const bool enService = EstConnecte() && publication && publication->EstPublie();
+  FActionMiseEnService->setText(enService ? ServeursAffichesModele_RS_ArreterMiseEnService
+                                          : ServeursAffichesModele_RS_MettreEnService);
+  FActionMiseEnService->setEnabled(EstConnecte() && communication && communication->Etat().ActifTcp);
+}
+
+void TGestionServeurAdministreProduit::ExecuterActionMiseEnService() {
+  auto* publication = GestionPublication();
+  if (!publication || !VerifierAuthentification()) return;
+  if (publication->EstPublie())
+    publication->ArreterMiseEnService();
+  else
+    publication->MettreEnService();
+}
 
 namespace {
 

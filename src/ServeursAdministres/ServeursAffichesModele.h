@@ -4,24 +4,59 @@
 // servers it is given.
 
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/I_ServeurProduitAdministre.h"
 #include "ServeursAdministres/ServeursAffiches.h"
 
 #include <memory>
 #include <vector>
 
-// A server of the product as far as the console knows it before its pages exist: reached or not, with no base
-// state of its own yet (shown "Arrêté" once connected).
-class TGestionServeurAdministreProduit : public TGestionServeurAdministreSignale {
-  ORQ_CLASSE(TGestionServeurAdministreProduit, TGestionServeurAdministreSignale)
+ORQ_TEXTE(ServeursAffichesModele_RS_InstallerServiceWindows, "Installer le service Windows du serveur")
+ORQ_TEXTE(ServeursAffichesModele_RS_DemarrerServiceWindows, "Démarrer le service Windows du serveur")
+ORQ_TEXTE(ServeursAffichesModele_RS_ArreterServiceWindows, "Arrêter le service Windows du serveur")
+ORQ_TEXTE(ServeursAffichesModele_RS_MettreEnService, "Mettre en service")
+ORQ_TEXTE(ServeursAffichesModele_RS_ArreterMiseEnService, "Arrêter la mise en service")
+
+class TGestionASConfCommunication;
+class TGestionASPublicationData;
+
+// A server of the product as far as the console knows it before its pages exist: reached or not, with its
+// publication, communication, remote-administration and security managers, its commands, and no base-file
+// manager yet (the base never shows as open).
+class TGestionServeurAdministreProduit : public TGestionServeurAdministreSignale, public IServeurProduitAdministre {
+  ORQ_INTERFACES(TGestionServeurAdministreProduit, TGestionServeurAdministreSignale, IServeurProduitAdministre)
 
  public:
   using TGestionServeurAdministreSignale::TGestionServeurAdministreSignale;
+  ~TGestionServeurAdministreProduit() override;
+  // Its auxiliary managers, then the connection.
+  void AfterConstruction() override;
   TCollectionAffichage* CreerCollectionAffichage() override;
-  void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) override { AEtat1 = AEtat2 = AEtat3 = false; }
+  // The communication is active, the base open, the base published.
+  void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) override;
   uint8_t GetGenreProbleme() override { return EstConnecte() ? gpAucun : gpInaccessible; }
   uint8_t GetEtatProduit() override { return 0; }
   QString GetTexteProbleme() override { return {}; }
   QString GetTexteProblemeLocal() override { return {}; }
+  QString GetLibelleCommandeServiceWindows(uint8_t AGenre) override;
+
+  TGestionASPublicationData* GestionPublication() const;
+  TGestionASConfCommunication* GestionConfCommunication() const;
+
+  // IServeurProduitAdministre
+  // "Mettre en service" or "Arrêter la mise en service", enabled while the server listens on its TCP port.
+  QAction* ActionMiseEnService() override;
+  QAction* ActionArretApplication() override { return ActionArreterApplication(); }
+  QAction* ActionServiceWindows() override { return TGestionServeurAdministreSignale::ActionServiceWindows(); }
+  bool VerifierAuthentification() override { return Deverrouiller(); }
+  QString ErreurActivationTCP() override;
+  IPtr<IGestionASFichierBase> GestionFichierBase() override { return nullptr; }
+
+ private:
+  void CreerAuxiliaires();
+  void MettreAJourActionMiseEnService();
+  void ExecuterActionMiseEnService();
+
+  std::unique_ptr<QAction> FActionMiseEnService;
 };
 
 class TServeursAffichesModele : public TObjetInterfacable, public IServeursAffiches {

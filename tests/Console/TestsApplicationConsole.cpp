@@ -25,6 +25,7 @@
 #include "Plateforme/InitialisationDifferee.h"
 #include "Reseau/ISessionsClientsHttp.h"
 #include "Serialisation/OutilDuree.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
@@ -190,7 +191,7 @@ class ApplicationConsole : public ::testing::Test {
             IGestionTraitementDiffere::IID, ISessionsClientsHttp::IID, IGestionInstancesApplication::IID,
             IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
             IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IFabriqueInstanciateursPagesAS::IID,
-            IGestionMessagesEvenementsReseau::IID};
+            IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
@@ -217,7 +218,8 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication", "IDialoguesLoginServeur",
-                                   "IServeursAffiches", "IGestionMessagesEvenementsReseau", "IFabriqueInstanciateursPagesAS", "DeclarerMetaInfo",
+                                   "IServeursAffiches", "IGestionMessagesEvenementsReseau", "IFabriqueInstanciateursPagesAS",
+                                   "IAdministrationServicesWindows", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
 

@@ -20,8 +20,10 @@
 #include "SessionsEssai.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QStringList>
 #include <csignal>
+#include <functional>
 
 namespace login_essai {
 
@@ -186,9 +188,10 @@ struct TConsoleLoginEssai {
   IPtr<TGestionCreationSessionUtilisateur> Creation;
 
   // APortExterne: the port of a test server run as a program, in place of one of this process.
-  // ASansVerrou: a console whose shell has no lock.
+  // ASansVerrou: a console whose shell has no lock. APreparer adds services to the server before it listens.
   TConsoleLoginEssai(serveur_essai::TEtatLoginServeurEssai* AEtat, bool ATcp = true, bool AEstLocal = false,
-                     uint16_t APortExterne = 0, bool ASansVerrou = false) {
+                     uint16_t APortExterne = 0, bool ASansVerrou = false,
+                     const std::function<void(serveur_essai::TServeurOrqEssai&)>& APreparer = {}) {
     // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
     std::signal(SIGPIPE, SIG_IGN);
     // As the console at start-up: the server's annex-data manager comes with its proxies, also from another process.
@@ -197,6 +200,7 @@ struct TConsoleLoginEssai {
       ServeurEssai =
           std::make_unique<serveur_essai::TServeurOrqEssai>(Attente, serveur_essai::TEtatServeurOrqEssai());
       if (AEtat) serveur_essai::ServirLoginEssai(*ServeurEssai, AEtat);
+      if (APreparer) APreparer(*ServeurEssai);
     }
     IPtr<IConnecteurServiceCommunication> connecteur;
     if (ATcp) {
@@ -238,5 +242,17 @@ struct TConsoleLoginEssai {
     return Serveur->EstConnecte();
   }
 };
+
+// Starts the test server program (at that path) on a free TCP port with that scenario file: the port it listens
+// on, 0 when it told none.
+inline uint16_t LancerProgrammeServeurEssai(QProcess& AProgramme, const QString& AExecutable,
+                                            const QString& AScenario) {
+  AProgramme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  AProgramme.start(AExecutable, {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--scenario"), AScenario});
+  while (!AProgramme.canReadLine())
+    if (!AProgramme.waitForReadyRead(30000)) break;
+  const QString ligne = QString::fromUtf8(AProgramme.readLine()).trimmed();
+  return ligne.startsWith(QStringLiteral("port ")) ? static_cast<uint16_t>(ligne.mid(5).toUInt()) : 0;
+}
 
 }  // namespace login_essai

@@ -392,15 +392,10 @@ TEST(LoginServeurAdministre, LeProgrammeDEssaiDemandeUnLoginSelonSonScenario) {
   scenario.write(R"({"login":{"utilisateurs":[{"login":"admin","motDePasse":"Secret 1","ident":7}]}})");
   scenario.flush();
   QProcess programme;
-  programme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  programme.start(QStringLiteral(ORQ_SERVEUR_ESSAI),
-                  {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--scenario"), scenario.fileName()});
-  while (!programme.canReadLine())
-    if (!programme.waitForReadyRead(30000)) break;
-  const QString ligne = QString::fromUtf8(programme.readLine()).trimmed();
-  ASSERT_TRUE(ligne.startsWith(QStringLiteral("port "))) << ligne.toStdString();
+  const uint16_t port = LancerProgrammeServeurEssai(programme, QStringLiteral(ORQ_SERVEUR_ESSAI), scenario.fileName());
+  ASSERT_NE(port, 0);
   {
-    TConsoleLoginEssai console(nullptr, true, false, static_cast<uint16_t>(ligne.mid(5).toUInt()));
+    TConsoleLoginEssai console(nullptr, true, false, port);
     ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
     console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("faux"))
                                              << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));

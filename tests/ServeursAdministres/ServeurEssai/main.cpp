@@ -9,6 +9,7 @@
 #include "ServeurEssai/ServiceInfosServeurEssai.h"
 #include "ServeurEssai/ServiceConfCommunicationEssai.h"
 #include "ServeurEssai/ServiceAdministrationDistanceEssai.h"
+#include "ServeurEssai/ServicesAdministrationEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -61,6 +62,11 @@ int main(int argc, char** argv) {
   bool avecInfosServeur = false, avecConfCommunication = false, avecAdministrationDistance = false;
   // With a member "journal", the server keeps an operations journal in a folder of its own.
   QJsonObject journal;
+  // With a member "administration", its administration services; a stop asked by a console ends the program.
+  TEtatAdministrationEssai administration;
+  bool avecAdministration = false;
+  bool arrete = false;
+  administration.SurArret = [&arrete] { arrete = true; };
   try {
     if (!scenario.isEmpty()) {
       QFile fichier(scenario);
@@ -74,6 +80,9 @@ int main(int argc, char** argv) {
       avecConfCommunication = AppliquerScenarioConfCommunication(document.object(), confCommunication);
       avecAdministrationDistance = AppliquerScenarioAdministrationDistance(document.object(), administrationDistance);
       journal = document.object().value(QStringLiteral("journal")).toObject();
+      if ((avecAdministration = document.object().contains(QStringLiteral("administration"))))
+        AppliquerScenarioAdministration(document.object().value(QStringLiteral("administration")).toObject(),
+                                        administration);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
@@ -83,12 +92,15 @@ int main(int argc, char** argv) {
     if (avecAdministrationDistance) ServirAdministrationDistanceEssai(serveur, &administrationDistance);
     QTemporaryDir dossierJournal;
     if (!journal.isEmpty()) ServirJournalEssai(serveur, CreerJournalEssai(journal, dossierJournal.path()));
+    if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
     else std::printf("pret\n");
     std::fflush(stdout);
-    communication_essai::AttendreQue(attente, [] { return false; });
+    communication_essai::AttendreQue(attente, [&arrete] { return arrete; });
+    // The stop's answer leaves before the channels close.
+    AttendreDelai(attente, 200, 50);
   } catch (const Exception& erreur) {
     std::fprintf(stderr, "%s\n", qPrintable(erreur.Message()));
     return 1;

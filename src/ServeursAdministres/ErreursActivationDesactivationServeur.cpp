@@ -1,0 +1,87 @@
+#include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
+
+#include "Dialogues/MessageSimple.h"
+
+#include <mutex>
+
+void EErreurActivationDesactivationServeur::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
+  EExceptionSerialisable::Serialiser(AFormateur, AFormat);
+  AFormateur->EcrireChaine(FTitre);
+  AFormateur->EcrireBooleen(FRecuperable);
+}
+
+void EErreurActivationDesactivationServeur::Deserialiser(IFormatter* AFormateur,
+                                                         TypeClasseFormatSerialisation AFormat) {
+  EExceptionSerialisable::Deserialiser(AFormateur, AFormat);
+  FTitre = AFormateur->LireChaine();
+  FRecuperable = AFormateur->LireBooleen();
+}
+
+void EErreurActivationDesactivationServeur::AfficherMessageDErreur() const {
+  MessageAlerteAvecTitre(Message(), FTitre);
+}
+
+bool EErreurActivationServeur::GererErreur(TypeContextePublication&, QString&) {
+  if (!FRecuperable) AfficherMessageDErreur();
+  return false;
+}
+
+bool EErreurDesactivationServeur::GererErreur(TypeContexteDepublication&, QString&) {
+  if (!FRecuperable) AfficherMessageDErreur();
+  return false;
+}
+
+void EErreurMiseEnServiceEmplacementBaseInaproprie::Serialiser(IFormatter* AFormateur,
+                                                               TypeClasseFormatSerialisation AFormat) {
+  EErreurRecuperableActivationServeur::Serialiser(AFormateur, AFormat);
+  AFormateur->EcrireChaine(FNomBase);
+  AFormateur->EcrireBooleen(FDisqueReseau);
+}
+
+void EErreurMiseEnServiceEmplacementBaseInaproprie::Deserialiser(IFormatter* AFormateur,
+                                                                 TypeClasseFormatSerialisation AFormat) {
+  EErreurRecuperableActivationServeur::Deserialiser(AFormateur, AFormat);
+  FNomBase = AFormateur->LireChaine();
+  FDisqueReseau = AFormateur->LireBooleen();
+}
+
+bool EErreurMiseEnServiceEmplacementBaseInaproprie::GererErreur(TypeContextePublication& AContexte, QString&) {
+  AfficherMessageDErreur();
+  AContexte.VerifierEmplacementBase = false;
+  return true;
+}
+
+void EErreurArretMiseEnServiceClientsConnectes::Serialiser(IFormatter* AFormateur,
+                                                           TypeClasseFormatSerialisation AFormat) {
+  EErreurRecuperableDesactivationServeur::Serialiser(AFormateur, AFormat);
+  AFormateur->EcrireChaine(FNomServeurDonnees);
+  for (const int32_t n : {FDecompteSessions.NbClientsLourd, FDecompteSessions.NbServeursHttp,
+                          FDecompteSessions.NbServicesWeb, FDecompteSessions.NbRelais, FDecompteSessions.NbServeurs})
+    AFormateur->EcrireLongInt(n);
+}
+
+void EErreurArretMiseEnServiceClientsConnectes::Deserialiser(IFormatter* AFormateur,
+                                                             TypeClasseFormatSerialisation AFormat) {
+  EErreurRecuperableDesactivationServeur::Deserialiser(AFormateur, AFormat);
+  FNomServeurDonnees = AFormateur->LireChaine();
+  FDecompteSessions = {};
+  for (int32_t* n : {&FDecompteSessions.NbClientsLourd, &FDecompteSessions.NbServeursHttp,
+                     &FDecompteSessions.NbServicesWeb, &FDecompteSessions.NbRelais, &FDecompteSessions.NbServeurs})
+    *n = AFormateur->LireLongInt();
+}
+
+bool EErreurArretMiseEnServiceClientsConnectes::GererErreur(TypeContexteDepublication& AContexte, QString&) {
+  if (MessageConfirmation(Message(), FTitre) != mrYes) return false;
+  AContexte.VerifierClients = false;
+  return true;
+}
+
+void DeclarerMetaInfoErreursActivationDesactivationServeur() {
+  static std::once_flag fait;
+  std::call_once(fait, [] {
+    EErreurMiseEnServiceEmplacementBaseInaproprie::DeclarerMetaInfoClasse();
+    EErreurMiseEnServiceBaseNonChargee::DeclarerMetaInfoClasse();
+    EErreurArretMiseEnServiceClientEnModeExclusif::DeclarerMetaInfoClasse();
+    EErreurArretMiseEnServiceClientsConnectes::DeclarerMetaInfoClasse();
+  });
+}

@@ -1,0 +1,53 @@
+// Stopping the Orq test server run as a program, from the console over TCP: the server stops only for a session
+// that holds the stop right, whatever the console checked.
+
+#include "AdministrationEssai.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
+
+#include <QProcess>
+#include <QTemporaryFile>
+#include <gtest/gtest.h>
+
+using namespace administration_essai;
+using namespace login_essai;
+
+namespace {
+
+TEST(ArretProgrammeServeur, LeProgrammeNeSArreteQuAvecLeDroitDeLaSession) {
+  for (const int masque : {15, 7}) {
+    SCOPED_TRACE(masque);
+    QTemporaryFile scenario;
+    ASSERT_TRUE(scenario.open());
+    scenario.write(QStringLiteral(R"({"login":{"utilisateurs":[{"login":"admin","motDePasse":"Secret 1","ident":7}]},)"
+                                  R"("administration":{"masqueDroit":%1}})")
+                       .arg(masque)
+                       .toUtf8());
+    scenario.flush();
+    QProcess programme;
+    const uint16_t port =
+        LancerProgrammeServeurEssai(programme, QStringLiteral(ORQ_SERVEUR_ESSAI), scenario.fileName());
+    ASSERT_NE(port, 0);
+    {
+      TConsoleLoginEssai console(nullptr, true, false, port);
+      // The console's own check always passes here.
+      console.Serveur->GestionSessions()->AjouterRemplisseur(
+          IPtr<IRemplisseurSessionUtilisateur>(CreerInterface<TRemplisseurDroitConsoleEssai>(15)));
+      ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+      console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+      ASSERT_TRUE(console.Serveur->Deverrouiller());
+      console.Serveur->Commandes().ExecuterActionArreterApplication();
+      EXPECT_TRUE(console.Fenetres.Messages->Messages.isEmpty());
+      EXPECT_EQ(console.Verrou->Lignes.contains(QStringLiteral("verrou 1")), masque == 15);
+    }
+    if (masque == 15) {
+      EXPECT_TRUE(programme.waitForFinished(30000));
+      EXPECT_EQ(programme.exitCode(), 0);
+    } else {
+      EXPECT_EQ(programme.state(), QProcess::Running);
+    }
+    programme.kill();
+    programme.waitForFinished(30000);
+  }
+}
+
+}  // namespace
