@@ -618,6 +618,34 @@ void TQzCustomSkinListe::SurModification() {
   if (SurModificationEvt) SurModificationEvt(this);
 }
 
+void TQzCustomSkinListe::SurEditCustomRect(int32_t ACol, int32_t ARow, TRect& ARect) {
+  if (OnEditCustomRect) OnEditCustomRect(this, ACol, ARow, ARect);
+}
+
+bool TQzCustomSkinListe::SurContinuerEdition(const TListCoord& ACellule, TypeToucheDeValidation AToucheFinale,
+                                             TListCoord& AOffsetSuivant) {
+  if (!SurContinuerEditionEvt) return false;
+  SurContinuerEditionEvt(FGrille, ACellule, AToucheFinale, AOffsetSuivant);
+  return true;
+}
+
+void TQzCustomSkinListe::SurTerminerEdition() {
+  if (SurTerminerEditionEvt) SurTerminerEditionEvt(FGrille);
+}
+
+bool TQzCustomSkinListe::SurTerminerCreation() {
+  return !SurTerminerCreationEvt || SurTerminerCreationEvt(FGrille);
+}
+
+void TQzCustomSkinListe::RafraichirEtat() {
+  MettreAJourBoutons();
+  MettreAJourLibelles();
+}
+
+void TQzCustomSkinListe::Click() {
+  if (OnClick) OnClick(this);
+}
+
 void TQzCustomSkinListe::SurSuppression() {
   if (SurSuppressionEvt) SurSuppressionEvt(this);
   MettreAJourBoutons();

@@ -43,15 +43,19 @@ QFont PoliceCellule(int32_t ATaille) {
 // Clears a flag and repaints at the end of a scope, also when the scope raises.
 class TFinDessinSuspendu {
  public:
-  TFinDessinSuspendu(bool& AFlag, std::function<void()> AFin) : FFlag(AFlag), FFin(std::move(AFin)) {
+  TFinDessinSuspendu(QWidget* AGrille, bool& AFlag, std::function<void()> AFin)
+      : FGrille(AGrille), FFlag(AFlag), FFin(std::move(AFin)) {
     FFlag = true;
   }
   ~TFinDessinSuspendu() {
+    // The owner's event may have freed the grid, and the flag with it.
+    if (!FGrille) return;
     FFlag = false;
     FFin();
   }
 
  private:
+  QPointer<QWidget> FGrille;
   bool& FFlag;
   std::function<void()> FFin;
 };
@@ -207,16 +211,17 @@ bool TTalmeoListe::EstEditable() const {
 void TTalmeoListe::DoCreation() { FListe->SurCreation(); }
 
 void TTalmeoListe::DoModification() {
-  TFinDessinSuspendu fin(FDessinSuspendu, [this] { Invalider(); });
+  TFinDessinSuspendu fin(this, FDessinSuspendu, [this] { Invalider(); });
   FListe->SurModification();
 }
 
 void TTalmeoListe::DoSuppression() {
+  const QPointer<TTalmeoListe> garde(this);
   {
-    TFinDessinSuspendu fin(FDessinSuspendu, [this] { Invalider(); });
+    TFinDessinSuspendu fin(this, FDessinSuspendu, [this] { Invalider(); });
     FListe->SurSuppression();
   }
-  if (isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus) setFocus();
+  if (garde && isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus) setFocus();
 }
 
 bool TTalmeoListe::AccepteTouche(int, Qt::KeyboardModifiers) { return true; }
@@ -446,7 +451,7 @@ TRect TTalmeoListe::RectPicto(const TRect& ACellRect, int32_t AGenre) const {
 
 void TTalmeoListe::OffsetCelluleSuivante(TypeToucheDeValidation AKey, TListCoord& AOffset) const {
   using enum TypeToucheDeValidation;
-  if (FEditionCreation) {
+  if (FEditionCreation || FActionSouris == asEditionCreation) {
     AOffset = (AKey == tvRetour || AKey == tvTabulationAvant) ? TListCoord{1, 0} : TListCoord{0, 0};
     return;
   }

@@ -93,6 +93,20 @@ class TProprietaireTalmeoListe {
   virtual void DonnerHintCellule(const QPoint& /*APoint*/, QString& /*AHint*/) {}
   // The rectangle of a cell's custom edit, which the panel may change.
   virtual void SurEditCustomRect(int32_t /*ACol*/, int32_t /*ARow*/, TRect& /*ARect*/) {}
+  // In-place editing: the move (columns, rows) to the next cell after an edit ended by AToucheFinale; False
+  // when the panel has no such event and the grid's default applies.
+  virtual bool SurContinuerEdition(const TListCoord& /*ACellule*/, TypeToucheDeValidation /*AToucheFinale*/,
+                                   TListCoord& /*AOffsetSuivant*/) {
+    return false;
+  }
+  virtual void SurTerminerEdition() {}
+  // Whether another creation row is entered after the one just finished.
+  virtual bool SurTerminerCreation() { return true; }
+  // After an edit: the panel refreshes its state (buttons, labels) and repaints its fixed parts.
+  virtual void RafraichirEtat() {}
+  virtual void RepeindreParties() {}
+  // The grid was clicked (the list's OnClick).
+  virtual void Click() {}
 
   // Search box.
   virtual bool RechercheActive() { return false; }
@@ -645,6 +659,41 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
     update();
   }
 
+  // ---- In-place editing (TalmeoListeEdition.cpp). The edit procedures of the columns run their own modal
+  // editors over the framed cell, the grid being their host (RectEdition); between two edits the owner, else
+  // OffsetCelluleSuivante, says which cell comes next. A loop ends as soon as an owner's event or an editor
+  // frees the grid.
+  // False when the cell may not be modified; otherwise whether the last edit ended with Return (True when no
+  // edit ran). AMode 1 with the click point edits the sub-cells under it, then 2 for the next cells.
+  bool EditerCellule(TListCoord ACell, uint8_t AMode = 0, int32_t AX = 0, int32_t AY = 0);
+  bool EditerCelluleSimple(const TListCoord& ACell) { return EditerCellule(ACell, 0, 0, 0); }
+  // Enters the creation row in the order of OrdreSaisie, row after row while the owner wants more.
+  void EditerLigneCreation(int32_t ACol);
+  // Empties the row selection and makes the creation row current.
+  void AllerLigneCreation();
+  void EncadrerCellule(const TListCoord& ACell);
+  void EncadrerRect(const TListCoord& ACell, const TRect& ARect);
+  void FinEncadrement();
+  void PreparerVueEdition(const TListCoord& ACell);
+  // Runs a column's edit procedure on the framed cell: AMode 0 the whole cell, 1 the sub-cells under APoint
+  // (their identifiers added to AIds), 2 the sub-cells whose identifiers are in AIds.
+  void AppliquerEditionCellule(TAbstractInfoColonneBase* AColonne, int32_t ACol, int32_t ARow,
+                               TypeToucheDeValidation& ACode, bool& AContinuer, uint8_t AMode, const QPoint& APoint,
+                               std::vector<int32_t>* AIds);
+  void AppliquerEdition(TAbstractInfoColonneBase* AColonne, int32_t ACol, int32_t ARow,
+                        TypeToucheDeValidation& AOption1, bool& AOption2, uint8_t AMode, const TRect& ARect,
+                        std::vector<int32_t>& AIds);
+  bool CadreActif() const { return FCadreActif; }
+  TListCoord CelluleEncadree() const { return FCelluleEncadree; }
+  TRect RectEditionEcran() const { return FRectEditionEcran; }
+  // 16 while a cell edit loop runs, 4 while the creation row is entered, 0 otherwise.
+  uint8_t ActionSouris() const { return FActionSouris; }
+  static constexpr uint8_t asEditionCellule = 16, asEditionCreation = 4;
+  // The framed rectangle is first filled with the plain cell background.
+  void SetRemplirAvantCadre(bool AValeur) { FRemplirAvantCadre = AValeur; }
+  // The frame of the edited cell, drawn over the back image at the end of each paint.
+  virtual void DessinerCadreEdition(ICanvas& ACanvas);
+
   // Custom edit of a cell by an editor of the caller's (the selection lists): ends the one in progress, scrolls
   // the cell into view and offers its rectangle to the panel.
   void EditerCelluleCustom(const TListCoord& ACell);
@@ -958,6 +1007,12 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   uint8_t FChangementsDifferes = 0;
   bool FDessinSuspendu = false;
   bool FCadreActif = false;
+  TListCoord FCelluleEncadree{-1, -1};
+  TRect FRectEditionEcran;
+  uint8_t FActionSouris = 0;
+  bool FRemplirAvantCadre = false;
+  // The frame's rectangle in screen coordinates.
+  void SuivreRectEditionEcran();
   TRect FRectEdition;
   bool FEditionCreation = false;
   bool FEditionCustom = false, FControleSurEditionCustom = false;

@@ -628,6 +628,7 @@ void TTalmeoListe::DessinerSurcouches(QPainter& APeintre) {
     canvas.FrameRect(FRectCadre);
     canvas.FrameRect(GrossirRect(FRectCadre, -1, -1));
   }
+  DessinerCadreEdition(canvas);
   DessinerCadreRecherche(canvas);
   AnimerZones(canvas);
 }
