@@ -5,8 +5,11 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "GrilleSelectionEssai.h"
 #include "OutilsDessin.h"
+#include "OutilsSaisieEnPlace.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -60,6 +63,7 @@ class TColonneEditee : public TAbstractInfoColonneBase {
     if (Echec) throw std::runtime_error("échec de l'édition");
     QString texte = Nom;
     AContinuer = EditerCelluleListe(Grille, 20, true, false, nullptr, ACode, texte);
+    if (AContinuer) Textes.push_back(texte);
   }
   bool AppliquerProcedureEditionInfosCell(uint32_t, const TypeInfosCell& AInfos, TypeToucheDeValidation&,
                                           bool&) override {
@@ -70,6 +74,7 @@ class TColonneEditee : public TAbstractInfoColonneBase {
   TTalmeoListe* Grille = nullptr;
   std::function<bool(uint32_t, TListOrqDrawState&, TypeInfosCell&)> Decrire;
   std::vector<int32_t> SousCellules;
+  QStringList Textes;
   int32_t Procedures = 0;
   bool Echec = false;
 };
@@ -412,6 +417,58 @@ TEST_F(TalmeoListeEdition, CadreDEdition) {
   EXPECT_EQ(Pixel(image, 0, 70), contraste);
   EXPECT_EQ(Pixel(image, 1, 70), contraste);
   EXPECT_NE(Pixel(image, 2, 70), contraste);
+}
+
+// With the controls' own in-place editor, on a shown form: each edit is a modal loop of its own, typed into
+// and ended by Return, and the grid moves down after each one.
+class TalmeoListeEditionReelle : public saisie_en_place::FixtureSaisieEnPlace {};
+
+TEST_F(TalmeoListeEditionReelle, LEditeurDeTexteSuitLaGrille) {
+  TProprietaireEdition proprietaire;
+  auto* grille = new TGrilleSelection(&proprietaire, FFiche.get());
+  grille->SetDefaultRowHeight(20);
+  grille->SetDefaultColWidth(60);
+  auto* colonne = ::Creer<TColonneEditee>();
+  colonne->Nom = u"C0"_s;
+  colonne->Grille = grille;
+  grille->AjouterColonne(::Creer<TColonneEditee>());
+  grille->AjouterColonne(colonne);
+  colonne->SetEditable(true);
+  grille->SetFixedCols(1);
+  grille->SetRowCount(5);
+  grille->SetOrqOptions(TOrqOptions{TOrqOption::AvecModification});
+  grille->setGeometry(0, 0, 300, 150);
+  grille->show();
+  grille->PreparerMatrice();
+  QApplication::processEvents();
+
+  std::vector<TRect> rects;
+  int32_t touches = 0;
+  QTimer pilote;
+  QObject::connect(&pilote, &QTimer::timeout, [&] {
+    QLineEdit* editeur = EditeurCourant();
+    if (!editeur || TSingletonGestionSaisies::EtatSaisie() != esInit) return;
+    if (++touches > 3) {
+      ADD_FAILURE() << "trop de saisies";
+      TSingletonGestionSaisies::SortirSiEnSaisie(true);
+      return;
+    }
+    rects.push_back(TRect{editeur->x(), editeur->y(), editeur->x() + editeur->width(),
+                          editeur->y() + editeur->height()});
+    QTest::keyClicks(editeur, QString::number(touches));
+    QTest::keyClick(editeur, Qt::Key_Return);
+  });
+  pilote.start(0);
+  const bool resultat = grille->EditerCellule({1, 2});
+  pilote.stop();
+  EXPECT_TRUE(resultat);
+  EXPECT_EQ(colonne->Textes, (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+  ASSERT_EQ(rects.size(), 3u);
+  EXPECT_LT(rects[0].Top, rects[1].Top);
+  EXPECT_EQ(proprietaire.FinsEdition, 1);
+  EXPECT_FALSE(grille->CadreActif());
+  // The grid answers to its owner up to its end.
+  delete grille;
 }
 
 }  // namespace TestTalmeoListeEditionNs
