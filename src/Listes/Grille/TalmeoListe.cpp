@@ -208,7 +208,17 @@ bool TTalmeoListe::EstEditable() const {
   return FOrqOptions.Contient(TOrqOption::AvecCreation) || FOrqOptions.Contient(TOrqOption::AvecModification);
 }
 
-void TTalmeoListe::DoCreation() { FListe->SurCreation(); }
+void TTalmeoListe::DoCreation() {
+  const QPointer<TTalmeoListe> garde(this);
+  FOperationPanneau = true;
+  try {
+    FListe->SurCreation();
+  } catch (...) {
+    if (garde) FOperationPanneau = false;
+    throw;
+  }
+  if (garde) FOperationPanneau = false;
+}
 
 void TTalmeoListe::DoModification() {
   TFinDessinSuspendu fin(this, FDessinSuspendu, [this] { Invalider(); });
@@ -218,7 +228,11 @@ void TTalmeoListe::DoModification() {
 void TTalmeoListe::DoSuppression() {
   const QPointer<TTalmeoListe> garde(this);
   {
-    TFinDessinSuspendu fin(this, FDessinSuspendu, [this] { Invalider(); });
+    TFinDessinSuspendu fin(this, FDessinSuspendu, [this] {
+      FOperationPanneau = false;
+      Invalider();
+    });
+    FOperationPanneau = true;
     FListe->SurSuppression();
   }
   if (garde && isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus) setFocus();

@@ -741,6 +741,24 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   // shows it; answers its rectangle.
   TRect PlacerControleDansCellule(TDrawControl& AControle, const TRect& ACellRect, uint8_t AHAlign,
                                   bool AAvecMarge, uint8_t AVAlign, bool ASansMarge = false);
+  // ---- Hosting of the drawn controls (TalmeoListeHote.cpp). Registration binds five callbacks of the grid
+  // into a control, then appends it to drawn-control list AIndiceListe (0 scrolling cells, 1 fixed right
+  // columns and footer, 2 fixed bottom rows), which owns it from then on.
+  void EnregistrerControle(TDrawControlPossede AControle, int32_t AIndiceListe);
+  // May the control draw now: not while a panel operation forwarded by the grid runs, nor on a capture canvas.
+  bool ControlePeutDessiner(TDrawControl* AControle) const;
+  // Is the control shown: not while a column describes a cell for an export or a hint.
+  bool ControleAffiche(TDrawControl* AControle) const;
+  void ControleModifie(TDrawControl* AControle);
+  double GetZoomControle(TDrawControl* AControle) const;
+  // The title font and colour for a control that takes the title look over the title rows, else the cells'.
+  void PreparerCanvasControle(TDrawControl* AControle);
+  // The control under a point: ACategorie 0 the quadrant's plain kind, 1 with its overlay kind, 2 the overlay
+  // kind alone; disabled ones only with AInactifsAussi.
+  TDrawControl* ControleSousPoint(int32_t AX, int32_t AY, TypeCadran AZone, int32_t ACategorie,
+                                  bool AInactifsAussi) const;
+  // A column is asked for a cell's description (export, hints): the drawn controls are not shown meanwhile.
+  bool DescriptionEnCours() const { return FDescriptionEnCours; }
   // Shows a title button at a point of the canvas being painted.
   void MontrerBoutonTitre(TDrawButton& ABouton, const QPoint& APosition);
   // IHoteDrawControl.
@@ -1055,6 +1073,10 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   std::shared_ptr<TReglagesColonnesGrille> FReglagesColonnes;
   TGestionControlesListe* FControles;  // owned
   TDrawControlFaible FControleCapture, FControleSurvole;
+  // A panel operation forwarded by the grid runs (creation, deletion); the overlay controls are being painted.
+  bool FOperationPanneau = false, FPeintureSurcouche = false;
+  // The overlay controls paint over the back image, on the painter of the window's paint.
+  void PeindreControlesSurcouche(ICanvas& ACanvas);
   // The drawn control under the pointer takes the hover from the one before.
   void SurvolerControle(const QPoint& APoint, QMouseEvent* AEvent);
   TDrawButton* BoutonTitreGlyphe(TypeCodeChar ACode, const QString& AHint, TEvenementDraw AOnClick,
