@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -204,6 +205,32 @@ TEST_F(TalmeoListeHote, GroupesDeBoutonsRadio) {
   EXPECT_FALSE(a->Checked());
   EXPECT_FALSE(b->Checked());
   EXPECT_TRUE(q->Checked());
+}
+
+// While the combo boxes' drop-down is open the wheel goes to it, not to the rows; a zoom closes it.
+TEST_F(TalmeoListeHote, LaListeDeroulantePrendLaMolette) {
+  Grille->resize(320, 100);
+  Grille->show();
+  Grille->PreparerMatrice();
+  const auto molette = [this] {
+    const QPointF p(50, 50);
+    QWheelEvent evenement(p, Grille->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Grille.get(), &evenement);
+  };
+  const int32_t haut = Grille->TopRow();
+  molette();
+  ASSERT_GT(Grille->TopRow(), haut);
+  Grille->SetTopRow(haut);
+
+  TDrawCombobox* combo = Grille->Controles().CreerComboCellule(u"c"_s, QString(), {}, dckInnerCells);
+  EXPECT_FALSE(Grille->ListeDeroulanteOuverte());
+  combo->ListeDeroulante->DropDown(Grille->mapToGlobal(QPoint(10, 30)), {u"un"_s, u"deux"_s, u"trois"_s}, 80, 20, 0);
+  ASSERT_TRUE(Grille->ListeDeroulanteOuverte());
+  molette();
+  EXPECT_EQ(Grille->TopRow(), haut);
+  Grille->ZoomerDe(1);
+  EXPECT_FALSE(Grille->ListeDeroulanteOuverte());
 }
 
 }  // namespace TestTalmeoListeHoteNs

@@ -1014,6 +1014,8 @@ bool TTalmeoListe::ZoomPossible() const { return FZoomAutorise && FListe->ZoomDi
 
 void TTalmeoListe::ZoomerDe(int32_t ADelta) {
   if (!ZoomPossible()) return;
+  // The drop-down of a cell's combo box would no longer stand under it.
+  FermerListeDeroulante();
   if (FZoom == 1) ReinitialiserZoom(false);
   const int32_t pas = std::clamp(FZoom + ADelta, cZoomMin, cZoomMax);
   FListe->ActiverBoutonsZoom(pas > cZoomMin, pas < cZoomMax);
@@ -1342,6 +1344,8 @@ QString TTalmeoListe::HintCelluleAuPoint(const QPoint& APoint, bool& AFin) {
 }
 
 void TTalmeoListe::wheelEvent(QWheelEvent* AEvent) {
+  // An open drop-down of a cell's combo box scrolls its items, not the rows.
+  if (RelayerMoletteListeDeroulante(AEvent)) return;
   const int32_t delta = AEvent->angleDelta().y();
   if (FCadreActif || delta == 0) {
     AEvent->ignore();

@@ -757,6 +757,9 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   // kind alone; disabled ones only with AInactifsAussi.
   TDrawControl* ControleSousPoint(int32_t AX, int32_t AY, TypeCadran AZone, int32_t ACategorie,
                                   bool AInactifsAussi) const;
+  // The drop-down list the combo boxes of the cells share is open; closing it.
+  bool ListeDeroulanteOuverte() const;
+  void FermerListeDeroulante();
   // A column is asked for a cell's description (export, hints): the drawn controls are not shown meanwhile.
   bool DescriptionEnCours() const { return FDescriptionEnCours; }
   // Shows a title button at a point of the canvas being painted.
@@ -1077,6 +1080,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   bool FOperationPanneau = false, FPeintureSurcouche = false;
   // The overlay controls paint over the back image, on the painter of the window's paint.
   void PeindreControlesSurcouche(ICanvas& ACanvas);
+  // Gives the wheel to the open drop-down of the cells' combo boxes; False when none is open.
+  bool RelayerMoletteListeDeroulante(QWheelEvent* AEvent);
   // The drawn control under the pointer takes the hover from the one before.
   void SurvolerControle(const QPoint& APoint, QMouseEvent* AEvent);
   TDrawButton* BoutonTitreGlyphe(TypeCodeChar ACode, const QString& AHint, TEvenementDraw AOnClick,

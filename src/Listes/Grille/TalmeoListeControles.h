@@ -97,6 +97,8 @@ class TGestionControlesListe : public TObjetInterfacable, public IDrawControlMan
   TDrawControl* ControleAuPoint(const QPoint& APoint, TypeCadran ACadran) const {
     return ControleSousPoint(APoint, ACadran, 1, true);
   }
+  // The drop-down list every combo box of the grid shares, made with the first of them; none before.
+  TAutoCloseListBoxAbstractLinker* ListeDeroulante() const { return FListeDeroulante.get(); }
   // Appends a control whose host callbacks are set to list AIndice (0 to 2), which owns it from then on.
   void Ajouter(TDrawControlPossede AControle, int32_t AIndice);
   // Every control of the three lists, in list order.

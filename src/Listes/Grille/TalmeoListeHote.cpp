@@ -2,12 +2,15 @@
 // point by quadrant and category, and the overlay controls, which paint over the back image at each paint of
 // the window.
 
+#include "CommunProduits/Affichage/QzListBox.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/CellulesListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TalmeoListeControles.h"
 
+#include <QApplication>
 #include <QScopeGuard>
+#include <QWheelEvent>
 
 namespace {
 
@@ -94,4 +97,27 @@ void TTalmeoListe::PeindreControlesSurcouche(ICanvas& ACanvas) {
     // The painter ends with this paint.
     AControle.SetCanvas(canvas, &CanvasDeMesure());
   });
+}
+
+bool TTalmeoListe::ListeDeroulanteOuverte() const {
+  const TAutoCloseListBoxAbstractLinker* liste = FControles->ListeDeroulante();
+  return liste && liste->DroppedDown();
+}
+
+void TTalmeoListe::FermerListeDeroulante() {
+  if (ListeDeroulanteOuverte()) FControles->ListeDeroulante()->Hide();
+}
+
+bool TTalmeoListe::RelayerMoletteListeDeroulante(QWheelEvent* AEvent) {
+  if (!ListeDeroulanteOuverte()) return false;
+  TAutoCloseListBox* boite = FControles->ListeDeroulante()->ListBox();
+  QWidget* cible = boite && boite->viewport() ? boite->viewport() : boite;
+  if (cible) {
+    QWheelEvent relais(cible->mapFromGlobal(AEvent->globalPosition()), AEvent->globalPosition(), AEvent->pixelDelta(),
+                       AEvent->angleDelta(), AEvent->buttons(), AEvent->modifiers(), AEvent->phase(),
+                       AEvent->inverted());
+    QApplication::sendEvent(cible, &relais);
+  }
+  AEvent->accept();
+  return true;
 }
