@@ -1,5 +1,6 @@
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/EchelleEcran.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
@@ -147,7 +148,10 @@ class TalmeoListeEdition : public FixtureDessin {
 TEST_F(TalmeoListeEdition, ReturnDescendEtFinitSurLaDerniereLigne) {
   Proprietaire.RetraitRect = 5;
   Script = {tvRetour, tvRetour, tvRetour};
-  Pendant = [this] { EXPECT_EQ(Grille->ActionSouris(), TTalmeoListe::asEditionCellule); };
+  Pendant = [this] {
+    EXPECT_EQ(Grille->ActionSouris(), TTalmeoListe::asEditionCellule);
+    EXPECT_EQ(Grille->CouleurSelection(), CouleurFocus());
+  };
   EXPECT_TRUE(Grille->EditerCellule({1, 8}));
   EXPECT_EQ(CellulesEditees(), (std::vector<TListCoord>{{1, 8}, {1, 9}, {1, 10}}));
   TRect attendu = Grille->CellRect(1, 10);
