@@ -4,6 +4,7 @@
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
+#include "Listes/QzSkinListe.h"
 #include "GrilleSelectionEssai.h"
 #include "OutilsDessin.h"
 #include "OutilsSaisieEnPlace.h"
@@ -89,7 +90,7 @@ class TalmeoListeEdition : public FixtureDessin {
     DefinirEditeurTexteCellule([this](const TDemandeEditionTexte& ADemande, TypeToucheDeValidation& ATouche,
                                       QString&) {
       auto* grille = dynamic_cast<TTalmeoListe*>(ADemande.Controle);
-      EXPECT_EQ(grille, Grille.get());
+      EXPECT_EQ(grille, Hote);
       Vues.push_back({grille->CadreActif() ? grille->CelluleEncadree() : TListCoord{-1, -1}, ADemande.Rect,
                       grille->EditionLigneCreation(), ADemande.FiltreTouches, grille->LeftCol()});
       if (Pendant) Pendant();
@@ -106,6 +107,7 @@ class TalmeoListeEdition : public FixtureDessin {
   }
   void Construire(int32_t AColonnes, int32_t ALignes, int32_t ALargeur = 460) {
     Grille = std::make_unique<TGrilleSelection>(&Proprietaire);
+    Hote = Grille.get();
     Grille->SetDefaultRowHeight(20);
     Grille->SetDefaultColWidth(60);
     Colonnes.clear();
@@ -137,6 +139,7 @@ class TalmeoListeEdition : public FixtureDessin {
 
   TProprietaireEdition Proprietaire;
   std::unique_ptr<TGrilleSelection> Grille;
+  TTalmeoListe* Hote = nullptr;  // the grid the editor is expected over
   std::vector<TColonneEditee*> Colonnes;  // owned by the grid
   std::deque<TypeToucheDeValidation> Script;
   std::vector<TEditionVue> Vues;
@@ -337,6 +340,51 @@ TEST_F(TalmeoListeEdition, UnProprietaireQuiLibereLaGrilleTermineLaBoucle) {
   Script.assign(6, tvRetour);
   Grille->EditerLigneCreation(1);
   EXPECT_EQ(Grille, nullptr);
+}
+
+// The list panel relays the editing events (the continuation with the grid as sender); an event that frees the
+// panel, and its grid with it, ends the loop.
+TEST_F(TalmeoListeEdition, LePanneauRelaieLesEvenementsEtPeutDisparaitre) {
+  auto* liste = new TQzSkinListe;
+  Hote = liste->Grille();
+  for (int32_t i = 0; i < 3; ++i) {
+    auto* colonne = ::Creer<TColonneEditee>();
+    colonne->Nom = u"P%1"_s.arg(i);
+    colonne->SetEditable(i > 0);
+    colonne->Grille = liste->Grille();
+    liste->Grille()->AjouterColonne(colonne);
+  }
+  liste->SetFixedCols(1);
+  liste->SetRowCount(6);
+  liste->SetOrqOptions(TOrqOptions{TOrqOption::AvecModification});
+  liste->resize(400, 300);
+  liste->show();
+  QApplication::processEvents();
+  QStringList journal;
+  liste->OnEditCustomRect = [&](QObject* ASender, int32_t ACol, int32_t ARow, TRect&) {
+    EXPECT_EQ(ASender, liste);
+    journal << u"rect %1,%2"_s.arg(ACol).arg(ARow);
+  };
+  liste->SurContinuerEditionEvt = [&](QObject* ASender, const TListCoord&, TypeToucheDeValidation ACode,
+                                      TListCoord& ADelta) {
+    EXPECT_EQ(ASender, liste->Grille());
+    journal << u"suite"_s;
+    ADelta = ACode == tvRetour ? TListCoord{1, 0} : TListCoord{0, 0};
+  };
+  liste->SurTerminerEditionEvt = [&](QObject*) { journal << u"fin"_s; };
+  Script = {tvRetour, tvAucune};
+  EXPECT_FALSE(liste->Grille()->EditerCellule({1, 2}));
+  EXPECT_EQ(journal, (QStringList{u"rect 1,2"_s, u"suite"_s, u"rect 2,2"_s, u"fin"_s}));
+
+  liste->SurContinuerEditionEvt = [&](QObject*, const TListCoord&, TypeToucheDeValidation, TListCoord& ADelta) {
+    delete liste;
+    ADelta = {1, 0};
+  };
+  QPointer<TQzSkinListe> garde(liste);
+  Script = {tvRetour, tvRetour};
+  EXPECT_FALSE(liste->Grille()->EditerCellule({1, 2}));
+  EXPECT_TRUE(garde.isNull());
+  EXPECT_EQ(Script.size(), 1u);
 }
 
 // A split cell: mode 1 runs the sub-cells under the point, a nested one before the cell that holds it, and
