@@ -64,8 +64,10 @@ class TColonneEditee : public TAbstractInfoColonneBase {
     ++Procedures;
     if (Echec) throw std::runtime_error("échec de l'édition");
     QString texte = Nom;
+    // The editor's loop may free the grid, and this column with it.
+    const QPointer<TTalmeoListe> garde(Grille);
     AContinuer = EditerCelluleListe(Grille, 20, true, false, nullptr, ACode, texte);
-    if (AContinuer) Textes.push_back(texte);
+    if (garde && AContinuer) Textes.push_back(texte);
   }
   bool AppliquerProcedureEditionInfosCell(uint32_t, const TypeInfosCell& AInfos, TypeToucheDeValidation&,
                                           bool&) override {
