@@ -333,6 +333,8 @@ void TQzCustomSkinListe::Realigner() {
     FRealignementEnAttente = true;
     return;
   }
+  // The drop-down of a cell's combo box would be left where the cell was.
+  FGrille->FermerListeDeroulante();
   const bool verticale = !FAscenseurV->isHidden();
   const bool horizontale = !FAscenseurH->isHidden();
   int32_t w = width() - 1 - (verticale ? FLargeurAscenseurV : 1);

@@ -1,6 +1,7 @@
 #include "Listes/CellulesListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TalmeoListeControles.h"
+#include "Listes/QzSkinListe.h"
 #include "GrilleSelectionEssai.h"
 #include "OutilsDessin.h"
 
@@ -231,6 +232,18 @@ TEST_F(TalmeoListeHote, LaListeDeroulantePrendLaMolette) {
   EXPECT_EQ(Grille->TopRow(), haut);
   Grille->ZoomerDe(1);
   EXPECT_FALSE(Grille->ListeDeroulanteOuverte());
+}
+
+// A relayout of the list panel closes the drop-down of its grid's combo boxes.
+TEST_F(TalmeoListeHote, UnReagencementDuPanneauFermeLaListeDeroulante) {
+  TQzSkinListe liste;
+  liste.resize(300, 200);
+  liste.show();
+  TDrawCombobox* combo = liste.Grille()->Controles().CreerComboCellule(u"c"_s, QString(), {}, dckInnerCells);
+  combo->ListeDeroulante->DropDown(liste.mapToGlobal(QPoint(10, 30)), {u"un"_s, u"deux"_s}, 80, 20, 0);
+  ASSERT_TRUE(liste.Grille()->ListeDeroulanteOuverte());
+  liste.Realigner();
+  EXPECT_FALSE(liste.Grille()->ListeDeroulanteOuverte());
 }
 
 }  // namespace TestTalmeoListeHoteNs
