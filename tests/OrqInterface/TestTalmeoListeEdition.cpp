@@ -1,3 +1,4 @@
+#include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
@@ -195,7 +196,8 @@ TEST_F(TalmeoListeEdition, DeplacementsEntreLesCellules) {
   const CasDeplacement cas[] = {
       {"bas sur lignes masquées", {1, 4}, {tvFlecheBas, tvFlecheHaut, tvAucune}, {{1, 4}, {1, 7}, {1, 4}}},
       {"tabulation saute la colonne 2", {1, 3}, {tvTabulationAvant, tvAucune}, {{1, 3}, {3, 3}}},
-      {"retour arrière saute la colonne 2", {3, 3}, {tvTabulationArriere, tvRetour, tvAucune}, {{3, 3}, {1, 3}, {1, 4}}},
+      {"retour arrière saute la colonne 2", {3, 3}, {tvTabulationArriere, tvRetour, tvAucune},
+       {{3, 3}, {1, 3}, {1, 4}}},
       {"retour arrière sur la première colonne", {1, 3}, {tvTabulationArriere}, {{1, 3}}},
       {"tabulation après la fusion", {5, 3}, {tvTabulationAvant, tvAucune}, {{4, 3}, {6, 3}}},
       {"tabulation sur la dernière colonne", {6, 3}, {tvTabulationAvant}, {{6, 3}}},
@@ -245,13 +247,18 @@ TEST_F(TalmeoListeEdition, LeDefilementHorizontalRevientApresLEdition) {
 }
 
 // An edit procedure that raises still ends the frame; the loop is left with the exception and the grid is no
-// longer editing.
+// longer editing. The grid's menu, away during each edit, is back.
 TEST_F(TalmeoListeEdition, UneProcedureQuiEchoueTermineLeCadre) {
+  TQzPopupMenu menu;
+  Grille->SetPopupMenu(&menu);
+  Pendant = [this] { EXPECT_EQ(Grille->PopupMenu(), nullptr); };
   Colonnes[3]->Echec = true;
   Script = {tvTabulationAvant};
   EXPECT_THROW(Grille->EditerCellule({2, 2}), std::runtime_error);
   EXPECT_FALSE(Grille->CadreActif());
   EXPECT_EQ(Grille->ActionSouris(), 0);
+  EXPECT_EQ(Grille->PopupMenu(), &menu);
+  EXPECT_EQ(Vues.size(), 1u);
   Script = {tvAucune};
   Colonnes[3]->Echec = false;
   Vues.clear();

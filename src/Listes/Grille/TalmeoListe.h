@@ -771,6 +771,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   int32_t DelaiReaffichageHint() const { return FDelaiReaffichageHint; }
   QString DernierHint() const { return FDernierHint; }
   void SetPopupMenu(TQzPopupMenu* AMenu);
+  TQzPopupMenu* PopupMenu() const;
   // The context menu at a client point, (-1, -1) for the menu key; False when no menu shows.
   bool MenuContextuel(QPoint APoint);
   QPoint DernierPointMenu() const { return FDernierPointMenu; }

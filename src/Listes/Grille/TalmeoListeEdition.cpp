@@ -92,6 +92,8 @@ void TTalmeoListe::PreparerVueEdition(const TListCoord& ACell) {
 
 // ---- Edit procedures
 
+TQzPopupMenu* TTalmeoListe::PopupMenu() const { return FPopupMenu.data(); }
+
 void TTalmeoListe::AppliquerEditionCellule(TAbstractInfoColonneBase* AColonne, int32_t ACol, int32_t ARow,
                                            TypeToucheDeValidation& ACode, bool& AContinuer, uint8_t AMode,
                                            const QPoint& APoint, std::vector<int32_t>* AIds) {
