@@ -1,9 +1,13 @@
+#include "Dessin/HtmlDocument.h"
+#include "Dessin/I_HTMLDebug.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "Listes/CellulesListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TalmeoListeControles.h"
 #include "Listes/QzSkinListe.h"
 #include "GrilleSelectionEssai.h"
 #include "OutilsDessin.h"
+#include "Texte/OptionsLibrairies.h"
 
 #include <QApplication>
 #include <QTest>
@@ -244,6 +248,71 @@ TEST_F(TalmeoListeHote, UnReagencementDuPanneauFermeLaListeDeroulante) {
   ASSERT_TRUE(liste.Grille()->ListeDeroulanteOuverte());
   liste.Realigner();
   EXPECT_FALSE(liste.Grille()->ListeDeroulanteOuverte());
+}
+
+// The developer's source window: records what it shows and applies an edited source.
+class TMemoEssai : public TObjetInterfacable, public IHTMLMemoDebug, public IInstanciateurMemoDebugger {
+  ORQ_INTERFACES(TMemoEssai, TObjetInterfacable, IHTMLMemoDebug, IInstanciateurMemoDebugger)
+
+ public:
+  TMemoEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void SuggestionSuivante() override {}
+  bool AfficherSource(const QString& AText, TRect& ARect, TApplyProc AApplyProc) override {
+    Textes << AText;
+    Rects.push_back(ARect);
+    if (AApplyProc) AApplyProc(u"<i>corrigé</i>"_s);
+    return true;
+  }
+  IPtr<IHTMLMemoDebug> CreerMemoDebugger(QWidget*) override { return IPtr<IHTMLMemoDebug>(this); }
+  QStringList Textes;
+  std::vector<TRect> Rects;
+};
+
+// With the debug option, each painted cell HTML document gets a button at its bottom right that opens its
+// source; the source applied reloads the document. Without the option the buttons go.
+TEST_F(TalmeoListeHote, LeBoutonDeDebogageHtmlOuvreLeSource) {
+  const auto option = [](bool AValeur) {
+    PublicationOptionsLibrairies().Modifier([AValeur](TypeOptionsLibrairies& o) { o.debug = AValeur; });
+  };
+  IPtr<TMemoEssai> memo = CreerInterface<TMemoEssai>();
+  IPtr<TInstanciateursServicesComposants> services = CreerInterface<TInstanciateursServicesComposants>();
+  services->FabriqueDebuggerMemo = [&memo] { return IPtr<IInterface>(static_cast<IHTMLMemoDebug*>(memo.get())); };
+  TVariableInstanciateursServicesComposants::Set(IPtr<IInstanciateursServicesComposants>(services.get()));
+  auto document = std::make_unique<THtmlDocument>();
+  document->SetHTMLString(u"<b>gras</b>"_s);
+  Colonnes[2]->Decrire = [&](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+    if (AArticle != 3) return false;
+    AInfos.CreateHtmlCache(document.get());
+    return true;
+  };
+  option(true);
+  Grille->show();
+  Grille->PreparerMatrice();
+  Ecran();
+  TDrawButton* bouton = Grille->Controles().ChercherBouton(u"DebugHtml"_s);
+  ASSERT_NE(bouton, nullptr);
+  EXPECT_TRUE(bouton->GetVisible());
+  EXPECT_EQ(bouton->GetHint(), u"Voir le source HTML de la cellule"_s);
+  ASSERT_FALSE(document->Rects().empty());
+  const TRect b = bouton->GetBoundsRect();
+  EXPECT_EQ(b.Right, document->Rects().front().Right);
+  Ecran();
+  EXPECT_EQ(Grille->Controles().ChercherBouton(u"DebugHtml"_s), bouton);  // kept across paints
+
+  const QPoint centre((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, centre);
+  QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, centre);
+  QApplication::processEvents();
+  EXPECT_EQ(memo->Textes, QStringList{u"<b>gras</b>"_s});
+  EXPECT_TRUE(RectVide(memo->Rects.front()));
+  EXPECT_EQ(document->HTMLString(), u"<i>corrigé</i>"_s);
+
+  option(false);
+  Ecran();
+  EXPECT_EQ(Grille->Controles().ChercherBouton(u"DebugHtml"_s), nullptr);
+  TVariableInstanciateursServicesComposants::Set(nullptr);
+  Colonnes[2]->Decrire = nullptr;
+  Ecran();
 }
 
 }  // namespace TestTalmeoListeHoteNs

@@ -760,6 +760,10 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   // The drop-down list the combo boxes of the cells share is open; closing it.
   bool ListeDeroulanteOuverte() const;
   void FermerListeDeroulante();
+  // With the developer's debug option, a button at the bottom right of each cell HTML document painted opens
+  // its source; the source applied there reloads the document.
+  void PlacerBoutonsDebugHtml();
+  void AfficherSourceHtml(TDrawControl* AControle);
   // A column is asked for a cell's description (export, hints): the drawn controls are not shown meanwhile.
   bool DescriptionEnCours() const { return FDescriptionEnCours; }
   // Shows a title button at a point of the canvas being painted.

@@ -3,16 +3,25 @@
 // the window.
 
 #include "CommunProduits/Affichage/QzListBox.h"
+#include "Dessin/HtmlDocument.h"
+#include "Dessin/I_HTMLDebug.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "Listes/CellulesListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TalmeoListeControles.h"
+#include "Texte/OptionsLibrairies.h"
 
 #include <QApplication>
 #include <QScopeGuard>
 #include <QWheelEvent>
 
+ORQ_TEXTE(TalmeoListe_RS_HintSourceHtml, "Voir le source HTML de la cellule")
+
 namespace {
+
+// The glyph of the developer's HTML button.
+constexpr TypeCodeChar cGlypheDebugHtml = 0xF188;
 
 // The host a control answers to: the grid, its panel, or another.
 enum class THoteControleListe : uint8_t { hcGrille, hcPanneau, hcAutre };
@@ -120,4 +129,77 @@ bool TTalmeoListe::RelayerMoletteListeDeroulante(QWheelEvent* AEvent) {
   }
   AEvent->accept();
   return true;
+}
+
+// ---- The developer's HTML buttons
+
+void TTalmeoListe::PlacerBoutonsDebugHtml() {
+  std::vector<THtmlDebugButton*> boutons;
+  FControles->PourChaque([&](TDrawControl& AControle) {
+    if (auto* bouton = dynamic_cast<THtmlDebugButton*>(&AControle)) boutons.push_back(bouton);
+  });
+  const bool actif = OptionsLibrairies()->debug && !CanvasSansHandle() && FCanvasBitmap;
+  // A button stays with its document while it is painted, so that a click across a repaint reaches it.
+  for (THtmlDebugButton* bouton : boutons)
+    if (!actif || std::find(FDocumentsHtmlPeints.begin(), FDocumentsHtmlPeints.end(), bouton->Document) ==
+                      FDocumentsHtmlPeints.end())
+      FControles->SupprimerControle(bouton);
+  if (!actif) return;
+  const int32_t cote = TaillePicto(2);
+  for (THtmlDocument* document : FDocumentsHtmlPeints) {
+    if (document->Rects().empty()) continue;
+    TRect zone = document->Rects().front();
+    for (const TRect& r : document->Rects()) zone = TRect{std::min(zone.Left, r.Left), std::min(zone.Top, r.Top),
+                                                          std::max(zone.Right, r.Right), std::max(zone.Bottom, r.Bottom)};
+    const auto existant = std::find_if(boutons.begin(), boutons.end(),
+                                       [document](const THtmlDebugButton* B) { return B->Document == document; });
+    THtmlDebugButton* bouton = existant != boutons.end() ? *existant : nullptr;
+    if (!bouton) {
+      auto nouveau = CreerUnique<THtmlDebugButton>(this, FCanvasBitmap, FCanvasBitmap, false,
+                                                   TGestionControlesListe::CurseurControle);
+      nouveau->Nom = QStringLiteral("DebugHtml");
+      nouveau->SetHint(TalmeoListe_RS_HintSourceHtml.Texte());
+      nouveau->DefinirPicto(cGlypheDebugHtml, cote, cote);
+      nouveau->Document = document;
+      // The source window is modal and its paints may take the button away: it opens after the click.
+      nouveau->OnClick = [this](TDrawControl* ASender) {
+        QMetaObject::invokeMethod(
+            this, [this, bouton = TDrawControlFaible(ASender)] { AfficherSourceHtml(bouton.get()); },
+            Qt::QueuedConnection);
+      };
+      bouton = nouveau.get();
+      EnregistrerControle(std::move(nouveau), 0);
+    }
+    bouton->Html = document->HTMLString();
+    bouton->SetCanvas(FCanvasBitmap, FCanvasBitmap);
+    bouton->SetLargeur(cote);
+    bouton->SetHauteur(cote);
+    bouton->SetVisible(true);
+    bouton->SetPosition(QPoint(zone.Right - cote, zone.Bottom - cote));
+  }
+}
+
+void TTalmeoListe::AfficherSourceHtml(TDrawControl* AControle) {
+  auto* bouton = dynamic_cast<THtmlDebugButton*>(AControle);
+  if (!bouton || std::find(FDocumentsHtmlPeints.begin(), FDocumentsHtmlPeints.end(), bouton->Document) ==
+                     FDocumentsHtmlPeints.end())
+    return;
+  IPtr<IInstanciateursServicesComposants> services = InstanciateursServicesComposants();
+  if (!services) return;
+  IPtr<IInstanciateurMemoDebugger> fabrique = Supports<IInstanciateurMemoDebugger>(services->InstanciateurDebuggerMemo());
+  IPtr<IHTMLMemoDebug> memo = fabrique ? fabrique->CreerMemoDebugger(this) : IPtr<IHTMLMemoDebug>();
+  if (!memo) return;
+  THtmlDocument* document = bouton->Document;
+  TRect sansPlacement;
+  memo->AfficherSource(document->HTMLString(), sansPlacement,
+                       [grille = QPointer<TTalmeoListe>(this), document](const QString& AHtml) {
+                         // The grid, or the document with the paint that listed it, may be gone meanwhile.
+                         if (!grille || std::find(grille->FDocumentsHtmlPeints.begin(),
+                                                  grille->FDocumentsHtmlPeints.end(),
+                                                  document) == grille->FDocumentsHtmlPeints.end())
+                           return;
+                         document->SetHTMLString(AHtml);
+                         document->SetReservedDoNotUse(nullptr);
+                         grille->Invalider();
+                       });
 }

@@ -106,6 +106,7 @@ void TTalmeoListe::DessinerListe() {
     if (!FListe->SansLigneCreation()) DessinerLigneCreation(info);
   }
   DessinerFinListe(info);
+  PlacerBoutonsDebugHtml();
 }
 
 void TTalmeoListe::DessinerFinListe(const TListOrqDrawInfo& AInfo) {
