@@ -6,6 +6,7 @@
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Listes/Grille/TypeInfoColonne.h"
 #include "Plateforme/Format.h"
 #include "Texte/OptionsLibrairies.h"
 

@@ -79,6 +79,8 @@ class THtmlDebugButton : public TCellButton {
  public:
   using TCellButton::TCellButton;
   QString Html;
+  // The cell's document, valid while the grid lists it among the documents it painted.
+  THtmlDocument* Document = nullptr;
 };
 
 // What the statistics windows ask of a source of figures.

@@ -334,6 +334,8 @@ void TQzCustomSkinListe::Realigner() {
     FRealignementEnAttente = true;
     return;
   }
+  // The drop-down of a cell's combo box would be left where the cell was.
+  FGrille->FermerListeDeroulante();
   const bool verticale = !FAscenseurV->isHidden();
   const bool horizontale = !FAscenseurH->isHidden();
   int32_t w = width() - 1 - (verticale ? FLargeurAscenseurV : 1);
@@ -617,6 +619,34 @@ bool TQzCustomSkinListe::SurRequeteSelection(const TListCoord& ACell) {
 
 void TQzCustomSkinListe::SurModification() {
   if (SurModificationEvt) SurModificationEvt(this);
+}
+
+void TQzCustomSkinListe::SurEditCustomRect(int32_t ACol, int32_t ARow, TRect& ARect) {
+  if (OnEditCustomRect) OnEditCustomRect(this, ACol, ARow, ARect);
+}
+
+bool TQzCustomSkinListe::SurContinuerEdition(const TListCoord& ACellule, TypeToucheDeValidation AToucheFinale,
+                                             TListCoord& AOffsetSuivant) {
+  if (!SurContinuerEditionEvt) return false;
+  SurContinuerEditionEvt(FGrille, ACellule, AToucheFinale, AOffsetSuivant);
+  return true;
+}
+
+void TQzCustomSkinListe::SurTerminerEdition() {
+  if (SurTerminerEditionEvt) SurTerminerEditionEvt(FGrille);
+}
+
+bool TQzCustomSkinListe::SurTerminerCreation() {
+  return !SurTerminerCreationEvt || SurTerminerCreationEvt(FGrille);
+}
+
+void TQzCustomSkinListe::RafraichirEtat() {
+  MettreAJourBoutons();
+  MettreAJourLibelles();
+}
+
+void TQzCustomSkinListe::Click() {
+  if (OnClick) OnClick(this);
 }
 
 void TQzCustomSkinListe::SurSuppression() {

@@ -262,6 +262,25 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   bool SurRequeteSelection(const TListCoord& ACell) override;
   void SurModification() override;
   void SurSuppression() override;
+  // In-place editing by the grid: the rectangle of an edited cell, the next cell after an edit (Sender: the
+  // grid; unassigned, the grid's default), the end of an edit loop, whether another creation row follows
+  // (unassigned: yes). OnClick: a click on the grid.
+  using TEditCustomRectEvent = std::function<void(QObject* ASender, int32_t ACol, int32_t ARow, TRect& ACustomRect)>;
+  using TContinuerEditionEvent = std::function<void(QObject* ASender, const TListCoord& ACellule,
+                                                    TypeToucheDeValidation AToucheFinale, TListCoord& AOffsetSuivant)>;
+  using TTerminerCreationEvent = std::function<bool(QObject* ASender)>;
+  TEditCustomRectEvent OnEditCustomRect;
+  TContinuerEditionEvent SurContinuerEditionEvt;
+  TNotifyEvent SurTerminerEditionEvt, OnClick;
+  TTerminerCreationEvent SurTerminerCreationEvt;
+  void SurEditCustomRect(int32_t ACol, int32_t ARow, TRect& ARect) override;
+  bool SurContinuerEdition(const TListCoord& ACellule, TypeToucheDeValidation AToucheFinale,
+                           TListCoord& AOffsetSuivant) override;
+  void SurTerminerEdition() override;
+  bool SurTerminerCreation() override;
+  void RafraichirEtat() override;
+  void RepeindreParties() override { update(); }
+  void Click() override;
   void PreTopLeftChanged(const TListCoord& AAncien, const TListCoord& ANouveau) override;
   void TopLeftChanged() override;
   void RowCountChanged() override;

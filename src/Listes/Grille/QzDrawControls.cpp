@@ -109,11 +109,14 @@ void TDrawControl::SetCaption(const QString& AValue) {
   FCaption = AValue;
   Recalculer();
   Redessiner();
+  if (OnModifie) OnModifie(this);
 }
 
 void TDrawControl::SetEnabled(bool AValue) {
+  const bool change = AValue != FEnabled;
   FEnabled = AValue;
   Redessiner();
+  if (change && OnModifie) OnModifie(this);
 }
 
 void TDrawControl::SetVisible(bool AValue) {

@@ -132,6 +132,8 @@ class TDrawControl : public TObjetInterfacable, public IActionCmd {
   TEvenementDraw OnClick;
   TQuestionDraw OnPeutDessiner;  // asked by Redessiner; unset: yes
   TQuestionDraw OnPeutPlacer;    // asked by SetPosition; unset: yes
+  TQuestionDraw OnAffiche;        // asked by GetVisible besides the visible flag; unset: yes
+  TEvenementDraw OnModifie;       // its caption or its enabled state changed
   TEvenementDraw OnApresDessin;
   TZoomDraw OnZoom;              // the host's zoom factor; unset: none
   TEvenementDraw OnPolice;       // prepares the font in place of the default one
@@ -157,7 +159,7 @@ class TDrawControl : public TObjetInterfacable, public IActionCmd {
   virtual QString GetCaption() const { return FCaption; }
   virtual QString GetHint() const { return FHint; }
   virtual bool GetEnabled() const { return FEnabled; }
-  virtual bool GetVisible() const { return FVisible; }
+  virtual bool GetVisible() const { return FVisible && (!OnAffiche || OnAffiche(const_cast<TDrawControl*>(this))); }
   virtual int32_t GetTag() const { return Tag; }
   virtual void* GetData() const { return Data; }
   virtual int32_t GetNumero() const { return Numero; }

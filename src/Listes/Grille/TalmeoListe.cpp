@@ -44,15 +44,19 @@ QFont PoliceCellule(int32_t ATaille) {
 // Clears a flag and repaints at the end of a scope, also when the scope raises.
 class TFinDessinSuspendu {
  public:
-  TFinDessinSuspendu(bool& AFlag, std::function<void()> AFin) : FFlag(AFlag), FFin(std::move(AFin)) {
+  TFinDessinSuspendu(QWidget* AGrille, bool& AFlag, std::function<void()> AFin)
+      : FGrille(AGrille), FFlag(AFlag), FFin(std::move(AFin)) {
     FFlag = true;
   }
   ~TFinDessinSuspendu() {
+    // The owner's event may have freed the grid, and the flag with it.
+    if (!FGrille) return;
     FFlag = false;
     FFin();
   }
 
  private:
+  QPointer<QWidget> FGrille;
   bool& FFlag;
   std::function<void()> FFin;
 };
@@ -208,19 +212,34 @@ bool TTalmeoListe::EstEditable() const {
   return FOrqOptions.Contient(TOrqOption::AvecCreation) || FOrqOptions.Contient(TOrqOption::AvecModification);
 }
 
-void TTalmeoListe::DoCreation() { FListe->SurCreation(); }
+void TTalmeoListe::DoCreation() {
+  const QPointer<TTalmeoListe> garde(this);
+  FOperationPanneau = true;
+  try {
+    FListe->SurCreation();
+  } catch (...) {
+    if (garde) FOperationPanneau = false;
+    throw;
+  }
+  if (garde) FOperationPanneau = false;
+}
 
 void TTalmeoListe::DoModification() {
-  TFinDessinSuspendu fin(FDessinSuspendu, [this] { Invalider(); });
+  TFinDessinSuspendu fin(this, FDessinSuspendu, [this] { Invalider(); });
   FListe->SurModification();
 }
 
 void TTalmeoListe::DoSuppression() {
+  const QPointer<TTalmeoListe> garde(this);
   {
-    TFinDessinSuspendu fin(FDessinSuspendu, [this] { Invalider(); });
+    TFinDessinSuspendu fin(this, FDessinSuspendu, [this] {
+      FOperationPanneau = false;
+      Invalider();
+    });
+    FOperationPanneau = true;
     FListe->SurSuppression();
   }
-  if (isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus) setFocus();
+  if (garde && isEnabled() && isVisible() && focusPolicy() != Qt::NoFocus) setFocus();
 }
 
 bool TTalmeoListe::AccepteTouche(int, Qt::KeyboardModifiers) { return true; }
@@ -450,7 +469,7 @@ TRect TTalmeoListe::RectPicto(const TRect& ACellRect, int32_t AGenre) const {
 
 void TTalmeoListe::OffsetCelluleSuivante(TypeToucheDeValidation AKey, TListCoord& AOffset) const {
   using enum TypeToucheDeValidation;
-  if (FEditionCreation) {
+  if (FEditionCreation || FActionSouris == asEditionCreation) {
     AOffset = (AKey == tvRetour || AKey == tvTabulationAvant) ? TListCoord{1, 0} : TListCoord{0, 0};
     return;
   }
@@ -999,6 +1018,8 @@ bool TTalmeoListe::ZoomPossible() const { return FZoomAutorise && FListe->ZoomDi
 
 void TTalmeoListe::ZoomerDe(int32_t ADelta) {
   if (!ZoomPossible()) return;
+  // The drop-down of a cell's combo box would no longer stand under it.
+  FermerListeDeroulante();
   if (FZoom == 1) ReinitialiserZoom(false);
   const int32_t pas = std::clamp(FZoom + ADelta, cZoomMin, cZoomMax);
   FListe->ActiverBoutonsZoom(pas > cZoomMin, pas < cZoomMax);
@@ -1342,6 +1363,8 @@ QString TTalmeoListe::HintCelluleAuPoint(const QPoint& APoint, bool& AFin) {
 }
 
 void TTalmeoListe::wheelEvent(QWheelEvent* AEvent) {
+  // An open drop-down of a cell's combo box scrolls its items, not the rows.
+  if (RelayerMoletteListeDeroulante(AEvent)) return;
   const int32_t delta = AEvent->angleDelta().y();
   if (FCadreActif || delta == 0) {
     AEvent->ignore();

@@ -107,6 +107,20 @@ class TProprietaireTalmeoListe {
   virtual void DonnerHintCellule(const QPoint& /*APoint*/, QString& /*AHint*/) {}
   // The rectangle of a cell's custom edit, which the panel may change.
   virtual void SurEditCustomRect(int32_t /*ACol*/, int32_t /*ARow*/, TRect& /*ARect*/) {}
+  // In-place editing: the move (columns, rows) to the next cell after an edit ended by AToucheFinale; False
+  // when the panel has no such event and the grid's default applies.
+  virtual bool SurContinuerEdition(const TListCoord& /*ACellule*/, TypeToucheDeValidation /*AToucheFinale*/,
+                                   TListCoord& /*AOffsetSuivant*/) {
+    return false;
+  }
+  virtual void SurTerminerEdition() {}
+  // Whether another creation row is entered after the one just finished.
+  virtual bool SurTerminerCreation() { return true; }
+  // After an edit: the panel refreshes its state (buttons, labels) and repaints its fixed parts.
+  virtual void RafraichirEtat() {}
+  virtual void RepeindreParties() {}
+  // The grid was clicked (the list's OnClick).
+  virtual void Click() {}
 
   // Measures, exports and copies of the grid. The panel's width event may give a column's width (ALargeur > 0)
   // or refuse any (False). Its indexing event is asked before each exported cell.
@@ -733,6 +747,41 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
     update();
   }
 
+  // ---- In-place editing (TalmeoListeEdition.cpp). The edit procedures of the columns run their own modal
+  // editors over the framed cell, the grid being their host (RectEdition); between two edits the owner, else
+  // OffsetCelluleSuivante, says which cell comes next. A loop ends as soon as an owner's event or an editor
+  // frees the grid.
+  // False when the cell may not be modified; otherwise whether the last edit ended with Return (True when no
+  // edit ran). AMode 1 with the click point edits the sub-cells under it, then 2 for the next cells.
+  bool EditerCellule(TListCoord ACell, uint8_t AMode = 0, int32_t AX = 0, int32_t AY = 0);
+  bool EditerCelluleSimple(const TListCoord& ACell) { return EditerCellule(ACell, 0, 0, 0); }
+  // Enters the creation row in the order of OrdreSaisie, row after row while the owner wants more.
+  void EditerLigneCreation(int32_t ACol);
+  // Empties the row selection and makes the creation row current.
+  void AllerLigneCreation();
+  void EncadrerCellule(const TListCoord& ACell);
+  void EncadrerRect(const TListCoord& ACell, const TRect& ARect);
+  void FinEncadrement();
+  void PreparerVueEdition(const TListCoord& ACell);
+  // Runs a column's edit procedure on the framed cell: AMode 0 the whole cell, 1 the sub-cells under APoint
+  // (their identifiers added to AIds), 2 the sub-cells whose identifiers are in AIds.
+  void AppliquerEditionCellule(TAbstractInfoColonneBase* AColonne, int32_t ACol, int32_t ARow,
+                               TypeToucheDeValidation& ACode, bool& AContinuer, uint8_t AMode, const QPoint& APoint,
+                               std::vector<int32_t>* AIds);
+  void AppliquerEdition(TAbstractInfoColonneBase* AColonne, int32_t ACol, int32_t ARow,
+                        TypeToucheDeValidation& AOption1, bool& AOption2, uint8_t AMode, const TRect& ARect,
+                        std::vector<int32_t>& AIds);
+  bool CadreActif() const { return FCadreActif; }
+  TListCoord CelluleEncadree() const { return FCelluleEncadree; }
+  TRect RectEditionEcran() const { return FRectEditionEcran; }
+  // 16 while a cell edit loop runs, 4 while the creation row is entered, 0 otherwise.
+  uint8_t ActionSouris() const { return FActionSouris; }
+  static constexpr uint8_t asEditionCellule = 16, asEditionCreation = 4;
+  // The framed rectangle is first filled with the plain cell background.
+  void SetRemplirAvantCadre(bool AValeur) { FRemplirAvantCadre = AValeur; }
+  // The frame of the edited cell, drawn over the back image at the end of each paint.
+  virtual void DessinerCadreEdition(ICanvas& ACanvas);
+
   // Custom edit of a cell by an editor of the caller's (the selection lists): ends the one in progress, scrolls
   // the cell into view and offers its rectangle to the panel.
   void EditerCelluleCustom(const TListCoord& ACell);
@@ -780,6 +829,31 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   // shows it; answers its rectangle.
   TRect PlacerControleDansCellule(TDrawControl& AControle, const TRect& ACellRect, uint8_t AHAlign,
                                   bool AAvecMarge, uint8_t AVAlign, bool ASansMarge = false);
+  // ---- Hosting of the drawn controls (TalmeoListeHote.cpp). Registration binds five callbacks of the grid
+  // into a control, then appends it to drawn-control list AIndiceListe (0 scrolling cells, 1 fixed right
+  // columns and footer, 2 fixed bottom rows), which owns it from then on.
+  void EnregistrerControle(TDrawControlPossede AControle, int32_t AIndiceListe);
+  // May the control draw now: not while a panel operation forwarded by the grid runs, nor on a capture canvas.
+  bool ControlePeutDessiner(TDrawControl* AControle) const;
+  // Is the control shown: not while a column describes a cell for an export or a hint.
+  bool ControleAffiche(TDrawControl* AControle) const;
+  void ControleModifie(TDrawControl* AControle);
+  double GetZoomControle(TDrawControl* AControle) const;
+  // The title font and colour for a control that takes the title look over the title rows, else the cells'.
+  void PreparerCanvasControle(TDrawControl* AControle);
+  // The control under a point: ACategorie 0 the quadrant's plain kind, 1 with its overlay kind, 2 the overlay
+  // kind alone; disabled ones only with AInactifsAussi.
+  TDrawControl* ControleSousPoint(int32_t AX, int32_t AY, TypeCadran AZone, int32_t ACategorie,
+                                  bool AInactifsAussi) const;
+  // The drop-down list the combo boxes of the cells share is open; closing it.
+  bool ListeDeroulanteOuverte() const;
+  void FermerListeDeroulante();
+  // With the developer's debug option, a button at the bottom right of each cell HTML document painted opens
+  // its source; the source applied there reloads the document.
+  void PlacerBoutonsDebugHtml();
+  void AfficherSourceHtml(TDrawControl* AControle);
+  // A column is asked for a cell's description (export, hints): the drawn controls are not shown meanwhile.
+  bool DescriptionEnCours() const { return FDescriptionEnCours; }
   // Shows a title button at a point of the canvas being painted.
   void MontrerBoutonTitre(TDrawButton& ABouton, const QPoint& APosition);
   // IHoteDrawControl.
@@ -789,6 +863,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   int32_t DelaiReaffichageHint() const { return FDelaiReaffichageHint; }
   QString DernierHint() const { return FDernierHint; }
   void SetPopupMenu(TQzPopupMenu* AMenu);
+  TQzPopupMenu* PopupMenu() const;
   // The context menu at a client point, (-1, -1) for the menu key; False when no menu shows.
   bool MenuContextuel(QPoint APoint);
   QPoint DernierPointMenu() const { return FDernierPointMenu; }
@@ -1046,6 +1121,12 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   uint8_t FChangementsDifferes = 0;
   bool FDessinSuspendu = false;
   bool FCadreActif = false;
+  TListCoord FCelluleEncadree{-1, -1};
+  TRect FRectEditionEcran;
+  uint8_t FActionSouris = 0;
+  bool FRemplirAvantCadre = false;
+  // The frame's rectangle in screen coordinates.
+  void SuivreRectEditionEcran();
   TRect FRectEdition;
   bool FEditionCreation = false;
   bool FEditionCustom = false, FControleSurEditionCustom = false;
@@ -1088,6 +1169,12 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   std::shared_ptr<TReglagesColonnesGrille> FReglagesColonnes;
   TGestionControlesListe* FControles;  // owned
   TDrawControlFaible FControleCapture, FControleSurvole;
+  // A panel operation forwarded by the grid runs (creation, deletion); the overlay controls are being painted.
+  bool FOperationPanneau = false, FPeintureSurcouche = false;
+  // The overlay controls paint over the back image, on the painter of the window's paint.
+  void PeindreControlesSurcouche(ICanvas& ACanvas);
+  // Gives the wheel to the open drop-down of the cells' combo boxes; False when none is open.
+  bool RelayerMoletteListeDeroulante(QWheelEvent* AEvent);
   // The drawn control under the pointer takes the hover from the one before.
   void SurvolerControle(const QPoint& APoint, QMouseEvent* AEvent);
   TDrawButton* BoutonTitreGlyphe(TypeCodeChar ACode, const QString& AHint, TEvenementDraw AOnClick,

@@ -150,7 +150,9 @@ bool TTalmeoListe::EcrireTexteCapture(const TRect& ARect, TRect& ARes, int32_t A
 
 TColor TTalmeoListe::CouleurSelection() const {
   const QWidget* focus = QApplication::focusWidget();
-  const bool actif = focus && (focus == this || isAncestorOf(focus) || focus == dynamic_cast<QWidget*>(FListe));
+  // A framed cell is being edited: the selection keeps the focus colour while the editor has the focus.
+  const bool actif = FCadreActif ||
+                     (focus && (focus == this || isAncestorOf(focus) || focus == dynamic_cast<QWidget*>(FListe)));
   return actif ? CouleurFocus() : cCouleurSelectionInactive;
 }
 

@@ -84,8 +84,12 @@ std::unique_ptr<T> TGestionControlesListe::Nouveau(TypeDrawCtrlKind AGenre, cons
 template <class T>
 T* TGestionControlesListe::Enregistrer(std::unique_ptr<T> AControle, TypeDrawCtrlKind AGenre) {
   T* resultat = AControle.get();
-  FListes[static_cast<size_t>(IndiceListeControles(AGenre))].push_back(std::move(AControle));
+  FGrille.EnregistrerControle(std::move(AControle), IndiceListeControles(AGenre));
   return resultat;
+}
+
+void TGestionControlesListe::Ajouter(TDrawControlPossede AControle, int32_t AIndice) {
+  FListes[static_cast<size_t>(std::clamp(AIndice, 0, NombreListes - 1))].push_back(std::move(AControle));
 }
 
 TDrawButton* TGestionControlesListe::CreerBoutonCellule(const QString& AId, const QString& ANomImage,
@@ -287,15 +291,15 @@ void TGestionControlesListe::DefinirCanvas(ICanvas* ACanvas) {
     for (const TDrawControlPossede& controle : liste) controle->SetCanvas(ACanvas, ACanvas);
 }
 
-TDrawControl* TGestionControlesListe::ControleAuPoint(const QPoint& APoint, TypeCadran ACadran) const {
+TDrawControl* TGestionControlesListe::ControleSousPoint(const QPoint& APoint, TypeCadran ACadran, int32_t ACategorie,
+                                                       bool AInactifsAussi) const {
   int32_t indice = -1;
   TypeDrawCtrlKinds genres = 0;
-  if (!ListeEtGenresDuCadran(ACadran, 1, indice, genres)) return nullptr;
-  const auto& liste = FListes[static_cast<size_t>(indice)];
-  for (auto controle = liste.rbegin(); controle != liste.rend(); ++controle)
-    if ((genres & BitGenreControle(GenreControle(**controle, ACadran))) && (*controle)->GetVisible() &&
-        (*controle)->ContientPoint(APoint))
-      return controle->get();
+  if (!ListeEtGenresDuCadran(ACadran, ACategorie, indice, genres)) return nullptr;
+  for (const TDrawControlPossede& controle : FListes[static_cast<size_t>(indice)])
+    if ((genres & BitGenreControle(GenreControle(*controle, ACadran))) && controle->GetVisible() &&
+        (AInactifsAussi || controle->GetEnabled()) && controle->ContientPoint(APoint))
+      return controle.get();
   return nullptr;
 }
 
@@ -315,8 +319,8 @@ void TTalmeoListe::SurvolerControle(const QPoint& APoint, QMouseEvent* AEvent) {
 void TTalmeoListe::mousePressEvent(QMouseEvent* AEvent) {
   const QPoint p = AEvent->position().toPoint();
   TDrawControl* controle =
-      AEvent->button() == Qt::LeftButton ? FControles->ControleAuPoint(p, CadranDuPoint(p)) : nullptr;
-  if (!controle || !controle->GetEnabled()) {
+      AEvent->button() == Qt::LeftButton ? FControles->ControleSousPoint(p, CadranDuPoint(p), 1, false) : nullptr;
+  if (!controle) {
     QWidget::mousePressEvent(AEvent);
     return;
   }
@@ -341,7 +345,7 @@ void TTalmeoListe::mouseReleaseEvent(QMouseEvent* AEvent) {
   const QPoint p = AEvent->position().toPoint();
   const TDrawControlFaible garde(capture);
   // Clicked only when released over it; Clic releases it, whatever its event does.
-  if (FControles->ControleAuPoint(p, CadranDuPoint(p)) == capture)
+  if (FControles->ControleSousPoint(p, CadranDuPoint(p), 1, false) == capture)
     capture->Clic();
   else
     capture->SourisRelachee(EtatsSourisDe(AEvent), p.x(), p.y());

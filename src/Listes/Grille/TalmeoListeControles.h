@@ -88,8 +88,25 @@ class TGestionControlesListe : public TObjetInterfacable, public IDrawControlMan
   void MasquerHorsSurcouches();
   // Between paints the controls draw on ACanvas.
   void DefinirCanvas(ICanvas* ACanvas);
-  // The topmost visible control of the quadrant's list under the point.
-  TDrawControl* ControleAuPoint(const QPoint& APoint, TypeCadran ACadran) const;
+  // The first control of the quadrant's list, in list order, of a kind the category accepts (0 the plain
+  // kind, 1 with the overlay kind, 2 the overlay kind alone), shown, enabled unless AInactifsAussi, under the
+  // point; none when the quadrant has no list.
+  TDrawControl* ControleSousPoint(const QPoint& APoint, TypeCadran ACadran, int32_t ACategorie,
+                                  bool AInactifsAussi) const;
+  // Any shown control of the quadrant under the point, disabled ones too (the hints).
+  TDrawControl* ControleAuPoint(const QPoint& APoint, TypeCadran ACadran) const {
+    return ControleSousPoint(APoint, ACadran, 1, true);
+  }
+  // The drop-down list every combo box of the grid shares, made with the first of them; none before.
+  TAutoCloseListBoxAbstractLinker* ListeDeroulante() const { return FListeDeroulante.get(); }
+  // Appends a control whose host callbacks are set to list AIndice (0 to 2), which owns it from then on.
+  void Ajouter(TDrawControlPossede AControle, int32_t AIndice);
+  // Every control of the three lists, in list order.
+  template <class F>
+  void PourChaque(F&& AAction) const {
+    for (const auto& liste : FListes)
+      for (const TDrawControlPossede& controle : liste) AAction(*controle);
+  }
 
  private:
   template <class T>

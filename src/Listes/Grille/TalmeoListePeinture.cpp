@@ -106,6 +106,7 @@ void TTalmeoListe::DessinerListe() {
     if (!FListe->SansLigneCreation()) DessinerLigneCreation(info);
   }
   DessinerFinListe(info);
+  PlacerBoutonsDebugHtml();
 }
 
 void TTalmeoListe::DessinerFinListe(const TListOrqDrawInfo& AInfo) {
@@ -542,6 +543,10 @@ void TTalmeoListe::PeindreElements(const QList<TElementInfo>& AElements, TRect& 
         const int32_t marge = AAvecMarge ? MargeCellule() : 0;
         rect = ACote == AlignDroite ? TRect{ARect.Right - marge - largeur, ARect.Top, ARect.Right - marge, ARect.Bottom}
                                     : TRect{ARect.Left + marge, ARect.Top, ARect.Left + marge + largeur, ARect.Bottom};
+        // Each paint places the cell's control again; captures place nothing.
+        if (e.FDrawCtrl && !CanvasSansHandle())
+          PlacerControleDansCellule(*e.FDrawCtrl, rect, ACote == AlignDroite ? 1 : 0, false,
+                                    static_cast<uint8_t>(e.FVAlign), true);
         break;
       }
       case TElementInfoKind::pkEmpty: {
@@ -628,6 +633,8 @@ void TTalmeoListe::DessinerSurcouches(QPainter& APeintre) {
     canvas.FrameRect(FRectCadre);
     canvas.FrameRect(GrossirRect(FRectCadre, -1, -1));
   }
+  PeindreControlesSurcouche(canvas);
+  DessinerCadreEdition(canvas);
   DessinerCadreRecherche(canvas);
   AnimerZones(canvas);
 }

@@ -330,6 +330,8 @@ QString TTalmeoListe::HintControleDessine(const QPoint& APoint, TypeCadran ACadr
 }
 
 void TTalmeoListe::ZoneDessinee(const TRect& ARect, bool) {
+  // The overlay controls draw within the paint of the window.
+  if (FPeintureSurcouche) return;
   update(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()));
 }
 
@@ -367,5 +369,7 @@ TRect TTalmeoListe::PlacerControleDansCellule(TDrawControl& AControle, const TRe
     AControle.SetCanvas(canvas, canvas);
   AControle.SetVisible(true);
   AControle.SetPosition(QPoint(x, y));
+  // An overlay control shows at the next paint of the window, which a paint under way is.
+  if (AControle.ModeAlterne() && !FDessinEnCours) update(QRect(x, y, w, h));
   return TRect{x, y, x + w, y + h};
 }
