@@ -12,6 +12,9 @@
 #include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Pages/FabriquePagesConsole.h"
+#include "Console/Pages/FrameJournalDesEvenementsAS.h"
+#include "ServeursAdministres/ServicesASAdministration.h"
+#include "ServeursAdministres/ServicesServeurAdministre.h"
 #include "ServeursAdministres/AfficheurMessagesEvenementsReseau.h"
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Console/GestionServeursAdministresEnsemble.h"
@@ -101,6 +104,18 @@ void TApplicationAdminServeur::Initialiser() {
   Enregistrer(IFabriqueInstanciateursPagesAS::IID,
               IPtr<IInterface>(CreerInterface<TFabriqueInstanciateursPagesConsole>()->CommeIInterface()),
               QStringLiteral("IFabriqueInstanciateursPagesAS"));
+  // The journal page's error-report box reads and writes the setting through the server's application service.
+  TFrameJournalDesEvenementsAS::SetAccesRapportErreur(
+      {[](TGestionServeurAdministre* AServeur) {
+         auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
+         const auto service =
+             serveur ? ServiceServeurSiRecense<IServiceAdministrationApplicatifServeur>(serveur) : nullptr;
+         return service && service->GetConfigRapportErreur();
+       },
+       [](TGestionServeurAdministre* AServeur, bool AActif) {
+         if (auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur))
+           ServiceServeur<IServiceAdministrationApplicatifServeur>(serveur)->SetConfigRapportErreur(AActif);
+       }});
   Enregistrer(IAdministrationServicesWindows::IID,
               IPtr<IInterface>(CreerInterface<TAdministrationServicesWindowsConsole>()->CommeIInterface()),
               QStringLiteral("IAdministrationServicesWindows"));

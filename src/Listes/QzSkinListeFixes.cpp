@@ -7,6 +7,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"
 #include "Listes/AscenseursListe.h"
+#include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSkinListe.h"
 
 #include <QPainter>
