@@ -27,7 +27,7 @@ void TServiceConfCommunicationEssai::VerifierDepublication(const TypeContexteDep
   FEtat->Depublications.append(AContexte);
   if (AContexte.VerifierClients && FEtat->ClientsConnectes > 0)
     throw EErreurArretMiseEnServiceClientsConnectes(
-        QStringLiteral("%1 client(s) connecté(s) au serveur.").arg(FEtat->ClientsConnectes));
+        QString(), QStringLiteral("%1 client(s) connecté(s) au serveur.").arg(FEtat->ClientsConnectes), QString(), {});
 }
 
 void TServiceConfCommunicationEssai::SetActiverUDP(bool AActiver) {
