@@ -11,6 +11,7 @@
 #include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Pages/FabriquePagesConsole.h"
+#include "Console/Pages/Fiche_SaisieLibellesServeurAdministre.h"
 #include "ServeursAdministres/AfficheurMessagesEvenementsReseau.h"
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Console/GestionServeursAdministresEnsemble.h"
@@ -99,6 +100,9 @@ void TApplicationAdminServeur::Initialiser() {
   Enregistrer(IFabriqueInstanciateursPagesAS::IID,
               IPtr<IInterface>(CreerInterface<TFabriqueInstanciateursPagesConsole>()->CommeIInterface()),
               QStringLiteral("IFabriqueInstanciateursPagesAS"));
+  Enregistrer(ISaisieLibellesServeurAdministre::IID,
+              IPtr<IInterface>(CreerInterface<TSaisieLibellesServeurAdministreConsole>()->CommeIInterface()),
+              QStringLiteral("ISaisieLibellesServeurAdministre"));
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();
   DeclarerMetaInfoServicesCommunication();

@@ -26,6 +26,7 @@
 #include "Reseau/ISessionsClientsHttp.h"
 #include "Serialisation/OutilDuree.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
+#include "ServeursAdministres/I_SaisieLibellesServeur.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,7 @@ class ApplicationConsole : public ::testing::Test {
             IGestionTraitementDiffere::IID, ISessionsClientsHttp::IID, IGestionInstancesApplication::IID,
             IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
             IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IFabriqueInstanciateursPagesAS::IID,
-            IGestionMessagesEvenementsReseau::IID};
+            IGestionMessagesEvenementsReseau::IID, ISaisieLibellesServeurAdministre::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
@@ -217,7 +218,8 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication", "IDialoguesLoginServeur",
-                                   "IServeursAffiches", "IGestionMessagesEvenementsReseau", "IFabriqueInstanciateursPagesAS", "DeclarerMetaInfo",
+                                   "IServeursAffiches", "IGestionMessagesEvenementsReseau", "IFabriqueInstanciateursPagesAS",
+                                   "ISaisieLibellesServeurAdministre", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
 
