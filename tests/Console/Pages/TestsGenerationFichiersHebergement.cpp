@@ -32,14 +32,19 @@ class TTraitementHebergementFactice : public TObjetInterfacable, public ITraitem
   QString GetCheminBase() override { return BaseHebergement; }
   void CreerDossier(const QString& AChemin) override { Appels << u"CreerDossier "_s + AChemin; }
   TypeStatutRetourGeneration Generer(const QString& AChemin, const QString& ANumero, bool AEcrase,
-                                     const IPtr<IProgression>&, TArrayDetailFichierGenereH& ADetails) override {
+                                     const IPtr<IProgression>& AProgression,
+                                     TArrayDetailFichierGenereH& ADetails) override {
     Appels << u"Generer %1 [%2] %3"_s.arg(AChemin, ANumero).arg(AEcrase);
+    Progressions << (!AProgression ? u"aucune"_s : AProgression->EstAffiche() ? u"affichée"_s : u"masquée"_s);
+    Progression = AProgression;
     if (!Erreur.isEmpty()) throw Exception(Erreur);
     if (Existants && !AEcrase) return TypeStatutRetourGeneration::SRG_FichiersExistants;
     ADetails[0] = {u"Lycée.v2.HPhotos"_s, 12};
     return TypeStatutRetourGeneration::SRG_OK;
   }
   QStringList Appels;
+  QStringList Progressions;
+  IPtr<IProgression> Progression;
   bool Existants = false;
   QString Erreur;
 };
@@ -112,9 +117,10 @@ class GenerationFichiersHebergement : public ::testing::Test {
       ADD_FAILURE() << "formulaire d'hébergement introuvable";
     });
   }
-  int32_t Executer(TFicheGenerationFichiersHebergement& AFiche, const QString& ANumero) {
+  int32_t Executer(TFicheGenerationFichiersHebergement& AFiche, const QString& ANumero,
+                   bool AAvecProgression = false) {
     AFiche.Initialiser(IPtr<ITraitementGenerationFichiersHebergement>(FTraitement.get()),
-                       IPtr<IGUIChoixRepertoire>(FChoix.get()), false);
+                       IPtr<IGUIChoixRepertoire>(FChoix.get()), AAvecProgression);
     Valider(ANumero);
     return AFiche.ShowModal();
   }
@@ -289,4 +295,20 @@ TEST(MessageStatsHebergement, LesExtensionsSeComparentExactement) {
   details[1] = {u"sans.extension/x"_s, 1};
   EXPECT_EQ(TFrameMessageStatsHebergement::ConstruireMessage(details),
             u"- 5 éléments inconnus (fichier x.hphotos)\r\n- 1 éléments inconnus (fichier sans.extension/x)"_s);
+}
+
+// With progress asked, the server works under a shown wait form, hidden once done, also after a refusal.
+TEST_F(GenerationFichiersHebergement, LaProgressionEstMontreePendantLaGeneration) {
+  FTraitement->Existants = true;
+  FMessages->Reponse = mrNo;
+  {
+    TFicheGenerationFichiersHebergement fiche;
+    EXPECT_EQ(Executer(fiche, u"H-1"_s, true), mrCancel);
+    ASSERT_TRUE(FTraitement->Progression);
+    EXPECT_FALSE(FTraitement->Progression->EstAffiche());
+  }
+  FTraitement->Existants = false;
+  TFicheGenerationFichiersHebergement fiche;
+  EXPECT_EQ(Executer(fiche, u"H-1"_s), mrOk);
+  EXPECT_EQ(FTraitement->Progressions, (QStringList{u"affichée"_s, u"aucune"_s}));
 }
