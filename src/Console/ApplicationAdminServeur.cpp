@@ -15,6 +15,7 @@
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "ServeursAdministres/ServicesASAdministration.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
+#include "Console/Pages/Fiche_SaisieLibellesServeurAdministre.h"
 #include "ServeursAdministres/AfficheurMessagesEvenementsReseau.h"
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Console/GestionServeursAdministresEnsemble.h"
@@ -119,6 +120,9 @@ void TApplicationAdminServeur::Initialiser() {
   Enregistrer(IAdministrationServicesWindows::IID,
               IPtr<IInterface>(CreerInterface<TAdministrationServicesWindowsConsole>()->CommeIInterface()),
               QStringLiteral("IAdministrationServicesWindows"));
+  Enregistrer(ISaisieLibellesServeurAdministre::IID,
+              IPtr<IInterface>(CreerInterface<TSaisieLibellesServeurAdministreConsole>()->CommeIInterface()),
+              QStringLiteral("ISaisieLibellesServeurAdministre"));
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();
   DeclarerMetaInfoServicesCommunication();

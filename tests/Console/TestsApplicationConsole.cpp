@@ -27,6 +27,7 @@
 #include "Serialisation/OutilDuree.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
+#include "ServeursAdministres/I_SaisieLibellesServeur.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <gtest/gtest.h>
@@ -191,7 +192,8 @@ class ApplicationConsole : public ::testing::Test {
             IGestionTraitementDiffere::IID, ISessionsClientsHttp::IID, IGestionInstancesApplication::IID,
             IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
             IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IFabriqueInstanciateursPagesAS::IID,
-            IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID};
+            IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID,
+            ISaisieLibellesServeurAdministre::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
@@ -219,7 +221,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication", "IDialoguesLoginServeur",
                                    "IServeursAffiches", "IGestionMessagesEvenementsReseau", "IFabriqueInstanciateursPagesAS",
-                                   "IAdministrationServicesWindows", "DeclarerMetaInfo",
+                                   "IAdministrationServicesWindows", "ISaisieLibellesServeurAdministre", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
 

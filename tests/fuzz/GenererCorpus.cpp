@@ -769,6 +769,14 @@ void GrainesJournal() {
   Ecrire("journal", 2, "<!DOCTYPE ROOT [<!ENTITY e \"x\">]><ROOT><EVENTS><EVENT><MESSAGE>&e;</MESSAGE></EVENT></EVENTS></ROOT>");
 }
 
+// "ExConfig.ini" texts: a sample, an archive, sections the list skips (lower case, missing file, no path).
+void GrainesIni() {
+  Ecrire("ini", 0,
+         "\xEF\xBB\xBF; exemples\n[Base_College]\nChemin=Exemples/Coll\xC3\xA8ge.orq\nArchive=0\n"
+         "[Base_Archive]\r\nChemin=Lyc\xC3\xA9" "e.zip\r\nArchive=1\r\n");
+  Ecrire("ini", 1, "[base_x]\nChemin=Lyc\xC3\xA9" "e.zip\n[Base_Absente]\nChemin=../absent.orq\n[Base_Vide]\n[Base_College]\nchemin=x\n");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
@@ -812,5 +820,6 @@ int main(int argc, char** argv) {
   GrainesParseurListe();
   GrainesOptionsServeur();
   GrainesJournal();
+  GrainesIni();
   return 0;
 }
