@@ -276,7 +276,7 @@ bool TGestionServeurAdministreSignale::SurConnexionServeur(const IPtr<IInformati
     AffecterInformationApplication(AInformationServeur);
   }
   FConnecte = true;
-  if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->ServeurConnecte(this, true);
+  if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->DefinirVerrouillageServeur(this, true);
   SetActualisationActive(true);
   ForcerActualisation(true, 0, 0);
   if (GestionTraitementDiffere())
@@ -292,7 +292,7 @@ void TGestionServeurAdministreSignale::SurDeconnexionServeur() {
   FNotifications->MasquerProgressions();
   SetActualisationActive(false);
   FConnecte = false;
-  if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->ServeurConnecte(this, false);
+  if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->DefinirVerrouillageServeur(this, false);
   NotifierConnexion();
   GestionSessions()->RevenirSessionApplicative();
 }

@@ -213,7 +213,8 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires",
                                    "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
-                                   "IMonsieurFiche", "IGestionInstancesApplication", "IDialoguesLoginServeur",
+                                   "IMonsieurFiche", "IGestionInstancesApplication",
+                                   "IVerrouillageAdministrationAuthentification", "IDialoguesLoginServeur",
                                    "IServeursAffiches", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
