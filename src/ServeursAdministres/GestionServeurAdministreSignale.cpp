@@ -5,7 +5,9 @@
 #include "Communication/ProxyServiceInvocable.h"
 #include "Objets/RefJsonObject.h"
 #include "Plateforme/Format.h"
+#include "ServeursAdministres/AfficheurMessagesServeurAS.h"
 #include "ServeursAdministres/ContexteSerialisationSessionUtilisateur.h"
+#include "ServeursAdministres/GestionASMessagesServeur.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
 #include "ServeursAdministres/LoginServeurAdministre.h"
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
@@ -115,12 +117,16 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
   FLogin = std::make_unique<TLoginServeurAdministre>(this);
   FNotifications =
       std::make_unique<TNotificationsServeurAdministre>(this, FInterlocuteur->GetGestionnaireInvocateursMultiples());
+  // The server's messages: both kept by the server's auxiliary objects.
+  Creer<TGestionASMessagesServeur>(this, FInterlocuteur->GetGestionnaireInvocateursMultiples());
+  Creer<TAfficheurMessagesServeurAS>(this);
 }
 
 TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
   FActionArreterApplication.reset();
   FActionServiceWindows.reset();
   FNotifications.reset();
+  if (auto* messages = Assistant<TGestionASMessagesServeur>()) messages->Desabonner();
   FLogin.reset();
   TServicesApplication::Enlever(FServiceReconnexion);
   static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();

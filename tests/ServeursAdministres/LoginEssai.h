@@ -4,6 +4,7 @@
 // events.
 
 #include "Application/ImplInformationApplication.h"
+#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
 #include "Communication/CommunicationEssai.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
@@ -237,6 +238,17 @@ struct TConsoleLoginEssai {
     for (int i = 0; i < 20 && Gestion->ContientTraitements(); ++i) PasserTraitementsEssai(Gestion.get());
     return Serveur->EstConnecte();
   }
+};
+
+// The tab strip of a server shown in the main window.
+class TControleAffichageLoginEssai : public IControleCollectionAffichage {
+ public:
+  TCollectionAffichage* Collection() const override { return nullptr; }
+  void SetCollection(TCollectionAffichage*) override {}
+  void Actualiser(bool) override {}
+  TObjetAffichage* AfficherAdresseObjet(const QString&, bool) override { return nullptr; }
+  bool EstActif() const override { return true; }
+  void SetActif(bool) override {}
 };
 
 }  // namespace login_essai
