@@ -11,11 +11,13 @@
 #include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/FrameBandeauServeurOrq.h"
+#include "Console/GestionRapportErreurAppGraphique.h"
 #include "Console/GestionServeursAdministresEnsemble.h"
 #include "Console/ImplVerrouillageAdminAS.h"
 #include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Plateforme/Format.h"
+#include "Reseau/EnvoiRequeteHttp.h"
 #include "Reseau/ISessionsClientsHttp.h"
 #include "Reseau/PointDAttacheSockets.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
@@ -92,6 +94,16 @@ void TApplicationAdminServeur::Initialiser() {
                                    nullptr)
                                    ->CommeIInterface()),
               QStringLiteral("IVerrouillageAdministrationAuthentification"));
+  if (information) {
+    // The reports go on threads of their own, each with a session of its own.
+    TypeInfoCreationSessionClientsHttp sessionRapports;
+    sessionRapports.UserAgent = information->GetNomApplication();
+    Enregistrer(IGestionRapportErreur::IID,
+                IPtr<IInterface>(CreerInterface<TGestionRapportErreurAppGraphique>(
+                                     information, IPtr<IEnvoiRequeteHttp>(CreerInterface<TEnvoiRequeteHttp>(sessionRapports)))
+                                     ->CommeIInterface()),
+                QStringLiteral("IGestionRapportErreur"));
+  }
   Enregistrer(IDialoguesLoginServeur::IID,
               IPtr<IInterface>(CreerInterface<TDialoguesLoginServeurConsole>()->CommeIInterface()),
               QStringLiteral("IDialoguesLoginServeur"));

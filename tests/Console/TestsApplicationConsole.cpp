@@ -15,6 +15,7 @@
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/I_GestionRapportErreur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
@@ -214,7 +215,8 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication",
-                                   "IVerrouillageAdministrationAuthentification", "IDialoguesLoginServeur",
+                                   "IVerrouillageAdministrationAuthentification", "IGestionRapportErreur",
+                                   "IDialoguesLoginServeur",
                                    "IServeursAffiches", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }

@@ -24,16 +24,10 @@ using namespace Qt::StringLiterals;
 
 namespace essai_verrouillage {
 
-IPtr<IInformationApplication> InformationVerrouillage() {
-  return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
-      u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 0, 1, 3}, TypePlateforme::win64,
-      TypePaysDistribution::FRANCE, sedAucune));
-}
-
 class TServeurVerrouillable : public TGestionServeurAdministre {
  public:
   TServeurVerrouillable(const QString& ANom, bool)
-      : TGestionServeurAdministre(nullptr, nullptr, InformationVerrouillage(), false, u"IconeServeur"_s,
+      : TGestionServeurAdministre(nullptr, nullptr, InformationConsoleServeursEssai(), false, u"IconeServeur"_s,
                                   u"IconeServeur64"_s, GAT_ServeurDonnees) {
     MettreAJourLibelles(ANom, QString());
     SetIdentifiantUnique(ANom);
