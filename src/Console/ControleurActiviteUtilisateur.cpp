@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QTimerEvent>
 
+#include <utility>
+
 // The deadline is polled: a counted event only stores a number, it never touches a timer.
 class TControleurActiviteUtilisateur::TFiltre : public QObject {
  public:
@@ -92,6 +94,7 @@ void TControleurActiviteUtilisateur::SetDelai(int32_t ADelai) {
 }
 
 TDateTime TControleurActiviteUtilisateur::GetEcheance() {
+  if (FActif) PrendreEnCompteActivite();
   IHorloge& horloge = Horloge();
   return horloge.Maintenant() + static_cast<double>(FEcheanceTick - horloge.TickCount()) / 86400000.0;
 }
@@ -115,12 +118,20 @@ bool TControleurActiviteUtilisateur::CompterEvenement(QEvent* AEvenement) {
     default:
       return false;
   }
-  Redemarrer();
+  // Only noted: the clock is read at the next poll, not at every key or move.
+  FActiviteVue = true;
   return true;
 }
 
+void TControleurActiviteUtilisateur::PrendreEnCompteActivite() {
+  if (!std::exchange(FActiviteVue, false)) return;
+  Redemarrer();
+}
+
 void TControleurActiviteUtilisateur::VerifierEcheance() {
-  if (!FActif || Horloge().TickCount() < FEcheanceTick) return;
+  if (!FActif) return;
+  PrendreEnCompteActivite();
+  if (Horloge().TickCount() < FEcheanceTick) return;
   // Stopped first: a lock that opens a loop must not see the deadline again.
   FActif = false;
   FFiltre->Arreter();
@@ -128,6 +139,7 @@ void TControleurActiviteUtilisateur::VerifierEcheance() {
 }
 
 void TControleurActiviteUtilisateur::Redemarrer() {
+  FActiviteVue = false;
   FEcheanceTick = Horloge().TickCount() + static_cast<int64_t>(GetDelai()) * 1000;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The watch of the user's activity: an event filter of the application counts the key presses and releases, the
 // mouse presses, releases, double clicks and wheel turns, and the mouse moves while the application is active and
-// the pointer really moved; each counted event pushes the deadline back by the delay. When the deadline passes
-// without one, SurInactivite runs once and the watch stops until Activer. Nothing is consumed. The delay (180 s
+// the pointer really moved; a counted event pushes the deadline back by the delay, from the next poll of the
+// deadline (every second: an event only sets a flag, so the filter costs next to nothing). When the deadline
+// passes without one, SurInactivite runs once and the watch stops until Activer. Nothing is consumed. The delay (180 s
 // unless set; 0: never) is kept in the console's settings file, element "ControleurActiviteUtilisateur" (VERSION 1)
 // with its child "Delai" in seconds. Time is read from the clock in force (Horloge.h). Main thread only.
 
@@ -60,9 +61,10 @@ class TControleurActiviteUtilisateur : public TObjetInterfacable, public IContro
   void AppliquerDelaiParDefaut() override { FDelai = DelaiVerrouillageParDefaut; }
   TDateTime GetEcheance() override;
 
-  // What the filter does with one event: whether it counted (the countdown then starts anew).
+  // What the filter does with one event: whether it counted (the countdown starts anew at the next poll).
   bool CompterEvenement(QEvent* AEvenement);
-  // Runs SurInactivite when the deadline has passed (the polling timer calls it; tests too, after moving the clock).
+  // The poll: counts the input seen since the last one, then runs SurInactivite when the deadline has passed
+  // (the polling timer calls it; tests too, after moving the clock).
   void VerifierEcheance();
 
  protected:
@@ -72,12 +74,14 @@ class TControleurActiviteUtilisateur : public TObjetInterfacable, public IContro
  private:
   class TFiltre;
   void Redemarrer();
+  void PrendreEnCompteActivite();
   void EcrireParametres();
 
   IPtr<IPersistanceParametresApplicatif> FParametres;
   int32_t FDelai = DelaiVerrouillageParDefaut;
   int64_t FEcheanceTick = 0;
   bool FActif = false;
+  bool FActiviteVue = false;
   QPoint FDernierePosition{-1, -1};
   IPtr<IInterface> FPolitique;
   std::unique_ptr<TFiltre> FFiltre;

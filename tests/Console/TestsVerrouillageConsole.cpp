@@ -214,9 +214,10 @@ TEST_F(Verrouillage, SansEntreePendantLeDelaiLeVerrouillageAttendLesFenetresEtLA
   auto* controleur = dynamic_cast<TControleurActiviteUtilisateur*>(FVerrou->Controleur().get());
   ASSERT_TRUE(controleur->EstActif());
   EXPECT_FALSE(FS1->Verrouille());
-  // A key press 179 s in starts the count anew.
+  // A key press 179 s in starts the count anew from the poll that follows it.
   FHorloge.Avancer(179000);
   TaperUneTouche();
+  controleur->VerifierEcheance();
   FHorloge.Avancer(179000);
   controleur->VerifierEcheance();
   EXPECT_FALSE(FGestion->ContientTraitements());
