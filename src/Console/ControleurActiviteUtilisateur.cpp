@@ -40,10 +40,12 @@ class TControleurActiviteUtilisateur::TFiltre : public QObject {
 };
 
 int32_t LireDelaiVerrouillage(const IPtr<IPersistanceParametresApplicatif>& AParametres) {
-  if (!AParametres) return -1;
-  const TNoeudXml racine = AParametres->GetNodeRoot();
-  if (racine.EstNul()) return -1;
-  const QList<TNoeudXml> sections = racine.ElementsFils(NoeudControleurActiviteUtilisateur);
+  return AParametres ? LireDelaiVerrouillage(AParametres->GetNodeRoot()) : -1;
+}
+
+int32_t LireDelaiVerrouillage(const TNoeudXml& ARacine) {
+  if (ARacine.EstNul()) return -1;
+  const QList<TNoeudXml> sections = ARacine.ElementsFils(NoeudControleurActiviteUtilisateur);
   if (sections.size() != 1) return -1;
   const QList<TNoeudXml> delais = sections.first().ElementsFils(u"Delai");
   if (delais.size() != 1) return -1;

@@ -42,7 +42,9 @@ struct IControleurActiviteUtilisateur : IInterface {
   virtual TDateTime GetEcheance() = 0;
 };
 
-// The stored delay, or -1 when the section is absent, doubled, or not a number from 0 to 86400.
+// The stored delay under the settings file's root, or -1 when the section is absent, doubled, or not a number
+// from 0 to 86400.
+int32_t LireDelaiVerrouillage(const TNoeudXml& ARacine);
 int32_t LireDelaiVerrouillage(const IPtr<IPersistanceParametresApplicatif>& AParametres);
 
 class TControleurActiviteUtilisateur : public TObjetInterfacable, public IControleurActiviteUtilisateur {
