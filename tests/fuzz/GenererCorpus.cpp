@@ -755,6 +755,17 @@ void GrainesOptionsServeur() {
   Ecrire("options_serveur", 1, R"(<root><optionsdyn nom="Options Inconnues"><Boolean nom="debug" val="-1"/></optionsdyn></root>)");
 }
 
+// Settings documents holding the lock's delay: valid, out of range, not a number, doubled.
+void GrainesDelaiVerrouillage() {
+  const QByteArray graines[] = {
+      "<ROOT><ControleurActiviteUtilisateur VERSION=\"1\"><Delai>600</Delai></ControleurActiviteUtilisateur></ROOT>",
+      "<ROOT><ControleurActiviteUtilisateur><Delai>99999999999</Delai></ControleurActiviteUtilisateur></ROOT>",
+      "<ROOT><ControleurActiviteUtilisateur><Delai>-5</Delai></ControleurActiviteUtilisateur></ROOT>",
+      "<ROOT><ControleurActiviteUtilisateur><Delai> 0 </Delai><Delai>abc</Delai></ControleurActiviteUtilisateur></ROOT>"};
+  int n = 0;
+  for (const QByteArray& graine : graines) Ecrire("delai_verrouillage", n++, graine);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
@@ -797,5 +808,6 @@ int main(int argc, char** argv) {
   GrainesRechercheListe();
   GrainesParseurListe();
   GrainesOptionsServeur();
+  GrainesDelaiVerrouillage();
   return 0;
 }
