@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -158,6 +159,23 @@ TEST_F(RapportErreur, LeBoutonEnvoieLesValeursDansLOrdreEtSansFournisseurLesTroi
   EXPECT_EQ(FRapports->Envois[1].Moniteurs, u"1920x1080"_s);
   EXPECT_TRUE(fournisseur->FicheEstBoite);
   FRapports->EnleverFournisseur(IPtr<IFournisseurInformationsRapportErreur>(fournisseur.get()));
+}
+
+TEST_F(RapportErreur, UneExceptionEtrangereEstMontreeEtLAbandonSilencieuxNon) {
+  QString texte;
+  PlusTard([&] {
+    if (TQzInformationNCheckBox* boite = BoiteOuverte()) {
+      texte = boite->GetTexteMessage();
+      boite->Fermer();
+    }
+  });
+  TraiterExceptionApplication(nullptr, std::make_exception_ptr(std::runtime_error("plus de mémoire")));
+  EXPECT_EQ(texte, u"plus de mémoire"_s);
+  bool boiteVue = false;
+  PlusTard([&] { boiteVue = BoiteOuverte() != nullptr; });
+  TraiterExceptionApplication(nullptr, std::make_exception_ptr(EAbort(QString())));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(boiteVue);
 }
 
 TEST_F(RapportErreur, AnnulerLeCommentaireNEnvoieRien) {
