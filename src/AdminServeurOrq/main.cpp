@@ -1,6 +1,7 @@
 // The program block of the administration console.
 
 #include "AdminServeurOrq/FabriqueApplication.h"
+#include "Application/ExceptionApplication.h"
 #include "Application/LigneDeCommande.h"
 #include "Application/OptionsWrapper.h"
 #include "Application/OptionsWrappers.h"
@@ -17,19 +18,16 @@
 #include <exception>
 
 namespace {
-// An exception that escapes an event handler is written out; the loop goes on.
+// An exception that escapes an event handler goes to the application's exception event (the error report), or
+// is written out; the loop goes on.
 class TApplicationQt : public QApplication {
  public:
   using QApplication::QApplication;
   bool notify(QObject* destinataire, QEvent* evenement) override {
     try {
       return QApplication::notify(destinataire, evenement);
-    } catch (const Exception& e) {
-      std::fprintf(stderr, "%s : %s\n", e.ClassName(), qUtf8Printable(e.Message()));
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
     } catch (...) {
-      std::fprintf(stderr, "Exception inconnue\n");
+      TraiterExceptionApplication(destinataire, std::current_exception());
     }
     return false;
   }

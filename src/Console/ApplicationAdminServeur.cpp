@@ -18,10 +18,13 @@
 #include "Console/Pages/Fiche_SaisieLibellesServeurAdministre.h"
 #include "ServeursAdministres/AfficheurMessagesEvenementsReseau.h"
 #include "Console/FrameBandeauServeurOrq.h"
+#include "Console/GestionRapportErreurAppGraphique.h"
 #include "Console/GestionServeursAdministresEnsemble.h"
+#include "Console/ImplVerrouillageAdminAS.h"
 #include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Plateforme/Format.h"
+#include "Reseau/EnvoiRequeteHttp.h"
 #include "Reseau/ISessionsClientsHttp.h"
 #include "Reseau/PointDAttacheSockets.h"
 #include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
@@ -92,6 +95,23 @@ void TApplicationAdminServeur::Initialiser() {
                                      FADistance ? QStringLiteral("DISTANT") : QStringLiteral("LOCAL"))
                                      ->CommeIInterface()),
                 QStringLiteral("IGestionInstancesApplication"));
+  // The set of servers comes before the main window; the lock gets it then.
+  Enregistrer(IVerrouillageAdministrationAuthentification::IID,
+              IPtr<IInterface>(CreerInterface<TVerrouillageAdminAS>(
+                                   nullptr, persistances ? persistances->GetPersistance(NDS_Application) : nullptr,
+                                   nullptr)
+                                   ->CommeIInterface()),
+              QStringLiteral("IVerrouillageAdministrationAuthentification"));
+  if (information) {
+    // The reports go on threads of their own, each with a session of its own.
+    TypeInfoCreationSessionClientsHttp sessionRapports;
+    sessionRapports.UserAgent = information->GetNomApplication();
+    Enregistrer(IGestionRapportErreur::IID,
+                IPtr<IInterface>(CreerInterface<TGestionRapportErreurAppGraphique>(
+                                     information, IPtr<IEnvoiRequeteHttp>(CreerInterface<TEnvoiRequeteHttp>(sessionRapports)))
+                                     ->CommeIInterface()),
+                QStringLiteral("IGestionRapportErreur"));
+  }
   Enregistrer(IDialoguesLoginServeur::IID,
               IPtr<IInterface>(CreerInterface<TDialoguesLoginServeurConsole>()->CommeIInterface()),
               QStringLiteral("IDialoguesLoginServeur"));
@@ -186,7 +206,8 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
         attente, CreerInterface<TFabriqueInvocateursInterlocuteurs>(
                      128, attente, IPtr<IGestionAttenteMaxInterlocuteur>(patience.get())));
   auto serveur = CreerUnique<TGestionServeurAdministreProduit>(
-      connecteur, false, nullptr, GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
+      connecteur, false, GetExtension<IVerrouillageAdministrationAuthentification>(true),
+      GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
       QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
   serveur->Notifications().AttacherPatience(patience);
   if (!erreurResolution.isEmpty()) serveur->SetDerniereErreur(erreurResolution);
@@ -218,11 +239,16 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   } else {
     const auto gestion = CreerInterface<TGestionServeursAdministresEnsemble>(CreerEnsembleServeursConsole(
         GetExtension<IListeServeursAdministresADistance>(true), GetExtension<IGestionTraitementDiffere>(true),
-        information, GetDossierSpecial(true), GetAttente(true)));
+        information, GetDossierSpecial(true), GetAttente(true),
+        GetExtension<IVerrouillageAdministrationAuthentification>(true)));
     // Loaded before the window, which takes the servers there are when it is built: a local load tells nobody.
     gestion->Ensemble()->Charger();
     serveurs = IPtr<IGestionServeursAdministres>(gestion);
   }
+  // Told of the active server before the window, which asks it the padlock's state.
+  if (auto* verrouillage =
+          dynamic_cast<TVerrouillageAdminAS*>(GetExtension<IVerrouillageAdministrationAuthentification>(true).get()))
+    verrouillage->SetGestionServeurs(serveurs);
   FFormePrincipale = new TFormePrincipaleAdminServeur(serveurs, information ? information->GetNomApplication() : QString());
   TypePersonnalisationFormePrincipale personnalisation;
   personnalisation.ADistance = FADistance;
@@ -246,6 +272,10 @@ void TApplicationAdminServeur::ApresBouclePrincipale() {
     instances->SetSurMessageInstance({});
   delete FFormePrincipale;
   FFormePrincipale = nullptr;
+  // The servers hold the lock: the lock lets the set go, or neither would ever be freed.
+  if (auto* verrouillage =
+          dynamic_cast<TVerrouillageAdminAS*>(GetExtension<IVerrouillageAdministrationAuthentification>(true).get()))
+    verrouillage->SetGestionServeurs(nullptr);
   // The servers' connections end while the idle services still deliver their channels' events.
   if (FEnregistres.removeOne(IServeursAffiches::IID)) SupprimerExtension(IServeursAffiches::IID);
   TApplicationCommuneGraphique::ApresBouclePrincipale();

@@ -2,7 +2,7 @@
 // The application object of the administration console, over the graphic layer. Its Initialiser adds, in this
 // order: the console's two settings files to the list of settings files, the deferred-treatment manager, the HTTP
 // client sessions (which start the HTTP-configuration thread), the reading of the remote-server switches, the
-// information-sheet service when a layer gives one, the instance manager, the list the window shows of the
+// information-sheet service when a layer gives one, the instance manager, the console's lock, the list the window shows of the
 // servers, and the type descriptions of what crosses the wire with the servers. Terminer removes them in the
 // reverse order, only what exists; the list of servers goes earlier, right after the main loop, so that the
 // idle services still serve the end of its connections. Before the main loop a second copy of the same session and mode stops without

@@ -14,6 +14,7 @@
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/GestionMenuConfiguration.h"
+#include "Console/ImplVerrouillageAdmin.h"
 #include "ServeursAdministres/Fiche_SaisieConnexionClient.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
@@ -256,6 +257,7 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const IPtr<IGestionSe
   ConstruireMenus();
   RemplacerMenuConfiguration(nullptr);
   ConstruireBarreOutils();
+  BrancherVerrouillage();
   const int32_t ppi = PPIControle(this);
   resize(ScaleSelonPPI(LargeurClient, ppi), ScaleSelonPPI(HauteurClient, ppi));
   setMinimumSize(size());
@@ -277,6 +279,10 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const IPtr<IGestionSe
 }
 
 TFormePrincipaleAdminServeur::~TFormePrincipaleAdminServeur() {
+  if (auto* verrouillage = dynamic_cast<TCustomVerrouillageAdmin*>(FVerrouillage.get()))
+    verrouillage->GetAbonnes()->RetirerAbonne(
+        TEvenementNotificationChangementVerrouillageIU::DeMethode<&TFormePrincipaleAdminServeur::SurChangementVerrouillage>(
+            this));
   if (TEntiteAdministrable* entite = FServeurs ? FServeurs->EntiteAPart() : nullptr)
     entite->DesabonnerDemandeAction(IPtr<IAbonneDemandeActionSurEntiteAdministrable>(FRelais));
   FActualisation->Desabonner(IPtr<IActualisable>(FRelais), false);
@@ -786,6 +792,8 @@ void TFormePrincipaleAdminServeur::RafraichirEntiteActive(TEntiteAdministrable* 
   const bool accessible = AEntite->EstAccessible();
   FControleAffichage->SetActif(accessible);
   FBtnVerrou->setVisible(AEntite->AfficherVerrou());
+  if (auto* verrouillage = dynamic_cast<TCustomVerrouillageAdmin*>(FVerrouillage.get()))
+    verrouillage->MettreAJourBouton(FBtnVerrou);
   AfficherEcranVerrouillage(FBtnVerrou->isHidden());
   // An unreachable entity shows why in the page area.
   FHtmlViewer->setVisible(!accessible && !FEcranVerrouillage);
@@ -829,6 +837,22 @@ void TFormePrincipaleAdminServeur::CliquerVerrou() {
     FEntiteActive->SetVerrouille(true);
   }
   RafraichirEntiteActive(FEntiteActive);
+}
+
+void TFormePrincipaleAdminServeur::BrancherVerrouillage() {
+  FVerrouillage = TSingletonDictionnaireExtensions::Get<IVerrouillageAdministrationAuthentification>(true);
+  auto* verrouillage = dynamic_cast<TCustomVerrouillageAdmin*>(FVerrouillage.get());
+  if (!verrouillage) return;
+  verrouillage->InitialiserBouton(FBtnVerrou);
+  // Shown only for an entity that offers the lock.
+  FBtnVerrou->hide();
+  verrouillage->GetAbonnes()->AjouterAbonne(
+      TEvenementNotificationChangementVerrouillageIU::DeMethode<&TFormePrincipaleAdminServeur::SurChangementVerrouillage>(
+          this));
+}
+
+void TFormePrincipaleAdminServeur::SurChangementVerrouillage(bool) {
+  if (FEntiteActive) RafraichirEntiteActive(FEntiteActive);
 }
 
 void TFormePrincipaleAdminServeur::SurAjoutServeur(TGestionServeurAdministre*) { MettreAJourVisibiliteBarre(0); }

@@ -190,6 +190,9 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void MettreAJourTitre();
   void Ouvrir();
   void CliquerVerrou();
+  // The console's lock drives the padlock and tells each change of lock state.
+  void BrancherVerrouillage();
+  void SurChangementVerrouillage(bool AVerrou);
   void PlacerBoutonDemarrer();
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
   TColor CouleurFondPage() const;
@@ -199,6 +202,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   IPtr<IGestionTraitementDiffere> FGestionTraitementDiffere;
   IPtr<TRelais> FRelais;
   IPtr<TServiceTalmeoActualisation> FActualisation;
+  IPtr<IVerrouillageAdministrationAuthentification> FVerrouillage;
   QWidget* FPanelListeServeurs = nullptr;
   TBarreServeursAdministrables* FBarre = nullptr;
   QWidget* FPanelBandeauServeur = nullptr;

@@ -27,10 +27,11 @@ QList<TGestionServeurAdministre*> TGestionServeursAdministresEnsemble::Serveurs(
 std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
     const IPtr<IListeServeursAdministresADistance>& AListe, const IPtr<IGestionTraitementDiffere>& AGestion,
     const IPtr<IInformationApplication>& AInformation, const IPtr<IDossierSpecial>& ADossierSpecial,
-    const IPtr<IAttente>& AAttente) {
-  auto fabrique = [AGestion, AInformation](const IPtr<IConnecteurServiceCommunication>& AConnecteur, bool AEstLocal) {
+    const IPtr<IAttente>& AAttente, const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage) {
+  auto fabrique = [AGestion, AInformation, AVerrouillage](const IPtr<IConnecteurServiceCommunication>& AConnecteur,
+                                                          bool AEstLocal) {
     return std::unique_ptr<TGestionServeurAdministreSignale>(CreerUnique<TGestionServeurAdministreProduit>(
-        AConnecteur, AEstLocal, nullptr, AGestion, AInformation, nullptr, false, QStringLiteral("IconeServeur"),
+        AConnecteur, AEstLocal, AVerrouillage, AGestion, AInformation, nullptr, false, QStringLiteral("IconeServeur"),
         QStringLiteral("IconeServeur64"), GAT_ServeurDonnees));
   };
   std::unique_ptr<TPersistanceInfosServeursAdministres> locale;

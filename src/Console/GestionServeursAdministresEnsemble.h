@@ -27,11 +27,11 @@ class TGestionServeursAdministresEnsemble : public TGestionServeursAdministresBa
 };
 
 // The set of the console in remote-administration or local mode, its messages shown in boxes; servers are built by
-// the product's server class over their connector.
+// the product's server class over their connector, each under the console's lock (none: each server alone).
 std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
     const IPtr<IListeServeursAdministresADistance>& AListe, const IPtr<IGestionTraitementDiffere>& AGestion,
     const IPtr<IInformationApplication>& AInformation, const IPtr<IDossierSpecial>& ADossierSpecial,
-    const IPtr<IAttente>& AAttente);
+    const IPtr<IAttente>& AAttente, const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage = {});
 
 // The remote-server list of the console, over its module settings store (none when there is no store).
 IPtr<TListeServeursAdministresADistance> CreerListeServeursADistanceConsole(

@@ -99,10 +99,11 @@ struct IVerrouillageAdministrationAuthentification : IInterface {
   virtual void ActiverSurveillanceActivite(bool AActiver) = 0;
 };
 
-// The same lock, told of each server's connection and its loss.
+// The same lock, for one server: a server locks itself when its connection is made (its user logs in again) and
+// unlocks when it is lost (it shows as out of reach). Only that server changes; the lock's listeners are told.
 struct IVerrouillageAdminAS : IInterface {
   ORQ_INTERFACE(IVerrouillageAdminAS, IInterface, "{B3D1402D-C9BE-4E7F-8A4A-C35CD952F8C2}")
-  virtual void ServeurConnecte(TGestionServeurAdministre* AServeur, bool AConnecte) = 0;
+  virtual void DefinirVerrouillageServeur(TGestionServeurAdministre* AServeur, bool AVerrou) = 0;
 };
 
 // The console's client of the update service, served by the update layer.

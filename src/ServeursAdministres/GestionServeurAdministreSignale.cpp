@@ -5,9 +5,11 @@
 #include "Communication/ProxyServiceInvocable.h"
 #include "Objets/RefJsonObject.h"
 #include "Plateforme/Format.h"
+#include "ServeursAdministres/AfficheurMessagesServeurAS.h"
 #include "Reseau/ParametresServiceNT.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/ContexteSerialisationSessionUtilisateur.h"
+#include "ServeursAdministres/GestionASMessagesServeur.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
 #include "ServeursAdministres/LoginServeurAdministre.h"
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
@@ -118,6 +120,9 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
   FLogin = std::make_unique<TLoginServeurAdministre>(this);
   FNotifications =
       std::make_unique<TNotificationsServeurAdministre>(this, FInterlocuteur->GetGestionnaireInvocateursMultiples());
+  // The server's messages: both kept by the server's auxiliary objects.
+  Creer<TGestionASMessagesServeur>(this, FInterlocuteur->GetGestionnaireInvocateursMultiples());
+  Creer<TAfficheurMessagesServeurAS>(this);
 }
 
 TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
@@ -125,6 +130,7 @@ TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
   FActionServiceWindows.reset();
   FCommandes.reset();
   FNotifications.reset();
+  if (auto* messages = Assistant<TGestionASMessagesServeur>()) messages->Desabonner();
   FLogin.reset();
   TServicesApplication::Enlever(FServiceReconnexion);
   static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();
@@ -300,7 +306,7 @@ bool TGestionServeurAdministreSignale::SurConnexionServeur(const IPtr<IInformati
     AffecterInformationApplication(AInformationServeur);
   }
   FConnecte = true;
-  if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->ServeurConnecte(this, true);
+  if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->DefinirVerrouillageServeur(this, true);
   SetActualisationActive(true);
   ForcerActualisation(true, 0, 0);
   if (GestionTraitementDiffere())
@@ -316,7 +322,7 @@ void TGestionServeurAdministreSignale::SurDeconnexionServeur() {
   FNotifications->MasquerProgressions();
   SetActualisationActive(false);
   FConnecte = false;
-  if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->ServeurConnecte(this, false);
+  if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->DefinirVerrouillageServeur(this, false);
   NotifierConnexion();
   GestionSessions()->RevenirSessionApplicative();
 }

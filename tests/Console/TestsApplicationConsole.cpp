@@ -17,6 +17,7 @@
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/I_GestionRapportErreur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
@@ -219,9 +220,11 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires",
                                    "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
-                                   "IMonsieurFiche", "IGestionInstancesApplication", "IDialoguesLoginServeur",
-                                   "IServeursAffiches", "IGestionMessagesEvenementsReseau", "IFabriqueInstanciateursPagesAS",
-                                   "IAdministrationServicesWindows", "ISaisieLibellesServeurAdministre", "DeclarerMetaInfo",
+                                   "IMonsieurFiche", "IGestionInstancesApplication",
+                                   "IVerrouillageAdministrationAuthentification", "IGestionRapportErreur",
+                                   "IDialoguesLoginServeur", "IServeursAffiches", "IGestionMessagesEvenementsReseau",
+                                   "IFabriqueInstanciateursPagesAS", "IAdministrationServicesWindows",
+                                   "ISaisieLibellesServeurAdministre", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
 

@@ -4,6 +4,7 @@
 // events.
 
 #include "Application/ImplInformationApplication.h"
+#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
 #include "Communication/CommunicationEssai.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
@@ -254,5 +255,16 @@ inline uint16_t LancerProgrammeServeurEssai(QProcess& AProgramme, const QString&
   const QString ligne = QString::fromUtf8(AProgramme.readLine()).trimmed();
   return ligne.startsWith(QStringLiteral("port ")) ? static_cast<uint16_t>(ligne.mid(5).toUInt()) : 0;
 }
+
+// The tab strip of a server shown in the main window.
+class TControleAffichageLoginEssai : public IControleCollectionAffichage {
+ public:
+  TCollectionAffichage* Collection() const override { return nullptr; }
+  void SetCollection(TCollectionAffichage*) override {}
+  void Actualiser(bool) override {}
+  TObjetAffichage* AfficherAdresseObjet(const QString&, bool) override { return nullptr; }
+  bool EstActif() const override { return true; }
+  void SetActif(bool) override {}
+};
 
 }  // namespace login_essai

@@ -39,7 +39,7 @@ class TVerrouEssai : public TObjetInterfacable,
   void ForcerVerrouille(bool) override {}
   bool Deverrouiller(TEntiteAdministrable*, bool) override { return false; }
   void ActiverSurveillanceActivite(bool) override {}
-  void ServeurConnecte(TGestionServeurAdministre*, bool AConnecte) override { Connexions.append(AConnecte); }
+  void DefinirVerrouillageServeur(TGestionServeurAdministre*, bool AConnecte) override { Connexions.append(AConnecte); }
   QList<bool> Connexions;
   QList<bool> Verrouillages;
 };

@@ -2,7 +2,6 @@
 // attempts, the refusals, the special-hosting unlock, the first super-administrator and the credentials kept
 // for the re-login.
 
-#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
 #include "LoginEssai.h"
 #include "Reseau/Hachage.h"
 #include "Reseau/InstanciateurChiffreur.h"
@@ -343,17 +342,6 @@ TEST(LoginServeurAdministre, CleEtDelimiteursSontDesReglages) {
   TReglagesProtocole::DefinirCleAuthentificationAutomatique(QString());
   EXPECT_EQ(TReglagesProtocole::CleAuthentificationAutomatiqueOffusquee().size(), 52);
 }
-
-// The tab strip of a server shown in the main window.
-class TControleAffichageLoginEssai : public IControleCollectionAffichage {
- public:
-  TCollectionAffichage* Collection() const override { return nullptr; }
-  void SetCollection(TCollectionAffichage*) override {}
-  void Actualiser(bool) override {}
-  TObjetAffichage* AfficherAdresseObjet(const QString&, bool) override { return nullptr; }
-  bool EstActif() const override { return true; }
-  void SetActif(bool) override {}
-};
 
 TEST(LoginServeurAdministre, LeTraitementDeDeverrouillageAttendLaFenetreEtLeServeur) {
   TEtatLoginServeurEssai etat = EtatAvecAdministrateur();

@@ -777,6 +777,17 @@ void GrainesIni() {
   Ecrire("ini", 1, "[base_x]\nChemin=Lyc\xC3\xA9" "e.zip\n[Base_Absente]\nChemin=../absent.orq\n[Base_Vide]\n[Base_College]\nchemin=x\n");
 }
 
+// Settings documents holding the lock's delay: valid, out of range, not a number, doubled.
+void GrainesDelaiVerrouillage() {
+  const QByteArray graines[] = {
+      "<ROOT><ControleurActiviteUtilisateur VERSION=\"1\"><Delai>600</Delai></ControleurActiviteUtilisateur></ROOT>",
+      "<ROOT><ControleurActiviteUtilisateur><Delai>99999999999</Delai></ControleurActiviteUtilisateur></ROOT>",
+      "<ROOT><ControleurActiviteUtilisateur><Delai>-5</Delai></ControleurActiviteUtilisateur></ROOT>",
+      "<ROOT><ControleurActiviteUtilisateur><Delai> 0 </Delai><Delai>abc</Delai></ControleurActiviteUtilisateur></ROOT>"};
+  int n = 0;
+  for (const QByteArray& graine : graines) Ecrire("delai_verrouillage", n++, graine);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
@@ -821,5 +832,6 @@ int main(int argc, char** argv) {
   GrainesOptionsServeur();
   GrainesJournal();
   GrainesIni();
+  GrainesDelaiVerrouillage();
   return 0;
 }

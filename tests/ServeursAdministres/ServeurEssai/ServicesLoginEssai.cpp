@@ -5,6 +5,7 @@
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/UtilitaireInterlocuteursDistants.h"
+#include "ServeursAdministres/I_MessagesServeur.h"
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
 #include "Reseau/Hachage.h"
 #include "Reseau/InstanciateurChiffreur.h"
@@ -110,7 +111,7 @@ class TDeclNotificationsServeurEssai : public TDeclProxyNotification {
   void DefinirProxies() override {
     for (const IPtr<IInfoServiceInvocable>& description :
          {DescriptionLocale<IFabriqueProgressionAsync>(), DescriptionLocale<INotifieurCSAdministrationApplicatifServeur>(),
-          DescriptionLocale<IAbonneClientSvcMaj>()})
+          DescriptionLocale<IAbonneClientSvcMaj>(), DescriptionLocale<INotificationMessagesServeur>()})
       DeclarerProxy(CreerInterface<TProxyGeneriqueServiceInvocable>(description.get(), TousTypesDeClient, true).get());
   }
 };

@@ -1,0 +1,57 @@
+#include "Console/GestionRapportErreurAppGraphique.h"
+
+#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "Dialogues/MessageSimple.h"
+#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/SaisirMemo.h"
+#include "Plateforme/Format.h"
+#include "Plateforme/Horloge.h"
+
+#include <QPointer>
+
+namespace {
+
+bool SaisirCommentaireRapportErreur(QString& ACommentaire) {
+  return SaisirMemo(GestionRapportErreurAppGraphique_RS_TitreFenetreSaisie,
+                    GestionRapportErreurAppGraphique_RS_TitreMemoSaisie, 0, ACommentaire, true,
+                    GestionRapportErreurAppGraphique_RS_TexteExplicatif, false);
+}
+
+}  // namespace
+
+void TGestionRapportErreurAppGraphique::GererException(QObject*, const Exception& AErreur) {
+  const TypeErreurRapportee erreur{
+      QString::fromLatin1(AErreur.ClassName()), AErreur.Message(),
+      QStringLiteral("0x") + QString::number(reinterpret_cast<quintptr>(&AErreur), 16).toUpper(), Horloge().Maintenant()};
+  QPointer<TQzInformationNCheckBox> boite =
+      new TQzInformationNCheckBox(FichePrincipale(), TQzBDBoutons{TQzBDBouton::QzBRappErr});
+  struct TFinBoite {
+    QPointer<TQzInformationNCheckBox>& Boite;
+    ~TFinBoite() {
+      if (!Boite) return;
+      Boite->hide();
+      delete Boite.data();
+    }
+  } fin{boite};
+  boite->SetBoutons(TQzBDBoutons{TQzBDBouton::QzBRappErr});
+  QPointer<TQzInformationNCheckBox> cible = boite;
+  boite->SetEvenementBouton(TQzBDBouton::QzBRappErr, [this, erreur, cible] {
+    if (cible) EnvoyerDepuisBoite(erreur, cible.data());
+  });
+  boite->SetTitreMessage(GestionRapportErreurAppGraphique_RS_MessageInformation);
+  boite->SetTexteMessage(AErreur.Message());
+  boite->AjusterTailleAuContenu(true);
+  boite->ShowModal();
+}
+
+bool TGestionRapportErreurAppGraphique::EnvoyerDepuisBoite(const TypeErreurRapportee& AErreur, QObject* AFicheEnvoi) {
+  QString commentaire;
+  const auto saisir = SaisirCommentaire ? SaisirCommentaire : SaisirCommentaireRapportErreur;
+  if (!saisir(commentaire)) return false;
+  try {
+    EnvoyerRapport(AErreur, commentaire, AFicheEnvoi);
+  } catch (const Exception& echec) {
+    MessageAlerte(Format(GestionRapportErreurAppGraphique_RS_RapportImpossible_S, {echec.Message()}));
+  }
+  return true;
+}

@@ -1,0 +1,282 @@
+#include "Application/ImplInformationApplication.h"
+#include "Application/ServicesApplication.h"
+#include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/GestionRapportErreurAppGraphique.h"
+#include "Console/MenusActions.h"
+#include "Dialogues/MessageSimple.h"
+#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Dialogues/SaisirMemo.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/DocumentXml.h"
+#include "Reseau/EnvoiRequeteHttp.h"
+#include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "Texte/OptionsCommunProduits.h"
+#include "../OrqInterface/AlertesEnregistrees.h"
+#include "../Reseau/ServeurHttpEssai.h"
+#include "ServeursEssai.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace essai_rapport_erreur {
+
+// The reports as the sender would get them, instead of posting them.
+class TRapportsEssai : public TGestionRapportErreurAppGraphique {
+ public:
+  using TGestionRapportErreurAppGraphique::TGestionRapportErreurAppGraphique;
+  QList<TypeValeursRapportErreur> Envois;
+
+ protected:
+  void Expedier(const TypeErreurRapportee& AErreur, const TypeValeursRapportErreur& AValeurs) override {
+    if (EchecConstruction) TGestionRapportErreur::Expedier(AErreur, AValeurs);
+    Envois << AValeurs;
+  }
+
+ public:
+  bool EchecConstruction = false;
+};
+
+class TFournisseurEssai : public TObjetInterfacable, public IFournisseurInformationsRapportErreur {
+  ORQ_INTERFACES(TFournisseurEssai, TObjetInterfacable, IFournisseurInformationsRapportErreur)
+
+ public:
+  TFournisseurEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void AjouterInformations(QHash<QString, QString>& AInformations, QObject* AFicheEnvoi) override {
+    AInformations.insert(u"AffichageCourant"_s, u"Page Bases"_s);
+    AInformations.insert(u"FichesOuvertes"_s, u"Fiche A"_s);
+    AInformations.insert(u"Moniteurs"_s, u"1920x1080"_s);
+    FicheEstBoite = dynamic_cast<TQzInformationNCheckBox*>(AFicheEnvoi) != nullptr;
+  }
+  bool FicheEstBoite = false;
+};
+
+// The box of the error shown last, once its loop runs.
+TQzInformationNCheckBox* BoiteOuverte() {
+  TQzInformationNCheckBox* trouvee = nullptr;
+  for (QWidget* fenetre : QApplication::topLevelWidgets())
+    if (auto* boite = dynamic_cast<TQzInformationNCheckBox*>(fenetre); boite && boite->isVisible()) trouvee = boite;
+  return trouvee;
+}
+
+// Runs AAction on the next turn of the loop that the next modal box opens.
+void PlusTard(std::function<void()> AAction) { QTimer::singleShot(0, std::move(AAction)); }
+
+class RapportErreur : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FAlertes.emplace();
+    FRapports->SaisirCommentaire = [this](QString& ACommentaire) {
+      ACommentaire = FCommentaire;
+      return FValider;
+    };
+  }
+  void TearDown() override {
+    FRapports = nullptr;
+    FAlertes.reset();
+    TSingletonDictionnaireExtensions::Finaliser();
+    TServicesApplication::Finaliser();
+  }
+  // Raises AErreur as the program block hands it over; AEnBoite runs once its box shows.
+  void Lever(const QString& AErreur, std::function<void(TQzInformationNCheckBox*)> AEnBoite) {
+    PlusTard([AEnBoite] { AEnBoite(BoiteOuverte()); });
+    TraiterExceptionApplication(nullptr, std::make_exception_ptr(Exception(AErreur)));
+  }
+
+  std::optional<alertes_enregistrees::TEnregistrementAlertes> FAlertes;
+  IPtr<TRapportsEssai> FRapports = CreerInterface<TRapportsEssai>(InformationConsoleServeursEssai(), nullptr);
+  QString FCommentaire = u"En ouvrant la base"_s;
+  bool FValider = true;
+};
+
+TEST_F(RapportErreur, UneCommandeQuiEchoueMontreUneSeuleBoiteEtLaFermerNEnvoieRien) {
+  TSingletonDictionnaireExtensions::AjouterExtension(IGestionTraitementDiffere::IID,
+                                                     IPtr<IInterface>(CreerInterface<TGestionTraitementDiffere>()->CommeIInterface()));
+  TFormePrincipaleAdminServeur forme(nullptr, u"Console"_s);
+  auto* commande = forme.findChild<TItemMenu*>(u"CmdDeclencherException"_s);
+  ASSERT_TRUE(commande);
+  int boites = 0;
+  QString titre, texte;
+  TQzBDBoutons boutons;
+  PlusTard([&] {
+    for (QWidget* fenetre : QApplication::topLevelWidgets())
+      if (dynamic_cast<TQzInformationNCheckBox*>(fenetre) && fenetre->isVisible()) ++boites;
+    TQzInformationNCheckBox* boite = BoiteOuverte();
+    ASSERT_TRUE(boite);
+    titre = boite->GetTitreMessage();
+    texte = boite->GetTexteMessage();
+    boutons = boite->Boutons();
+    EXPECT_EQ(boite->Bouton(TQzBDBouton::QzBRappErr)->text(), u"&Envoyer le rapport"_s);
+    boite->Fermer();
+  });
+  // What the program block does with an exception that leaves an event handler.
+  try {
+    commande->Action()->Execute();
+  } catch (...) {
+    TraiterExceptionApplication(commande, std::current_exception());
+  }
+  EXPECT_EQ(boites, 1);
+  EXPECT_EQ(titre, u"Une erreur est survenue"_s);
+  EXPECT_EQ(texte, u"Exception de test du rapport d'erreur (MenuTalmeo)"_s);
+  EXPECT_EQ(boutons, TQzBDBoutons{TQzBDBouton::QzBRappErr});
+  EXPECT_TRUE(FRapports->Envois.isEmpty());
+  EXPECT_EQ(BoiteOuverte(), nullptr);
+}
+
+TEST_F(RapportErreur, LeBoutonEnvoieLesValeursDansLOrdreEtSansFournisseurLesTroisClesSontVides) {
+  FRapports->CheminProgramme = QCoreApplication::applicationFilePath();
+  Lever(u"Division par zéro"_s, [](TQzInformationNCheckBox* ABoite) { ABoite->PresserBouton(TQzBDBouton::QzBRappErr); });
+  ASSERT_EQ(FRapports->Envois.size(), 1);
+  const TypeValeursRapportErreur& envoi = FRapports->Envois.first();
+  EXPECT_EQ(envoi.ClassName, u"Exception"_s);
+  EXPECT_EQ(envoi.Message, u"Division par zéro"_s);
+  EXPECT_EQ(envoi.Commentaire, u"En ouvrant la base"_s);
+  EXPECT_FALSE(envoi.NomMachine.isEmpty());
+  EXPECT_EQ(envoi.SeparateurDecimal, FormatSettings().DecimalSeparator);
+  EXPECT_TRUE(envoi.AffichageCourant.isEmpty());
+  EXPECT_TRUE(envoi.FichesOuvertes.isEmpty());
+  EXPECT_TRUE(envoi.Moniteurs.isEmpty());
+  EXPECT_TRUE(envoi.DescriptionUtilisateur.isEmpty());
+  EXPECT_TRUE(envoi.ModeConnexion.isEmpty());
+  EXPECT_FALSE(envoi.DisqueDistant);
+  EXPECT_GT(envoi.Date, 0);
+  // A provider fills them and sees the box the report leaves from.
+  const auto fournisseur = CreerInterface<TFournisseurEssai>();
+  FRapports->AjouterFournisseur(IPtr<IFournisseurInformationsRapportErreur>(fournisseur.get()));
+  Lever(u"Encore"_s, [](TQzInformationNCheckBox* ABoite) { ABoite->PresserBouton(TQzBDBouton::QzBRappErr); });
+  ASSERT_EQ(FRapports->Envois.size(), 2);
+  EXPECT_EQ(FRapports->Envois[1].AffichageCourant, u"Page Bases"_s);
+  EXPECT_EQ(FRapports->Envois[1].FichesOuvertes, u"Fiche A"_s);
+  EXPECT_EQ(FRapports->Envois[1].Moniteurs, u"1920x1080"_s);
+  EXPECT_TRUE(fournisseur->FicheEstBoite);
+  FRapports->EnleverFournisseur(IPtr<IFournisseurInformationsRapportErreur>(fournisseur.get()));
+}
+
+TEST_F(RapportErreur, UneExceptionEtrangereEstMontreeEtLAbandonSilencieuxNon) {
+  QString texte;
+  PlusTard([&] {
+    if (TQzInformationNCheckBox* boite = BoiteOuverte()) {
+      texte = boite->GetTexteMessage();
+      boite->Fermer();
+    }
+  });
+  TraiterExceptionApplication(nullptr, std::make_exception_ptr(std::runtime_error("plus de mémoire")));
+  EXPECT_EQ(texte, u"plus de mémoire"_s);
+  bool boiteVue = false;
+  PlusTard([&] { boiteVue = BoiteOuverte() != nullptr; });
+  TraiterExceptionApplication(nullptr, std::make_exception_ptr(EAbort(QString())));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(boiteVue);
+}
+
+TEST_F(RapportErreur, AnnulerLeCommentaireNEnvoieRien) {
+  FValider = false;
+  Lever(u"Erreur"_s, [](TQzInformationNCheckBox* ABoite) { ABoite->PresserBouton(TQzBDBouton::QzBRappErr); });
+  EXPECT_TRUE(FRapports->Envois.isEmpty());
+  EXPECT_EQ(BoiteOuverte(), nullptr);
+}
+
+TEST_F(RapportErreur, UneErreurImbriqueeGardeSaBoiteEtLaBoiteExterieureEnvoieLaSienne) {
+  Lever(u"Extérieure"_s, [this](TQzInformationNCheckBox* AExterieure) {
+    QPointer<TQzInformationNCheckBox> exterieure = AExterieure;
+    Lever(u"Intérieure"_s, [](TQzInformationNCheckBox* AInterieure) {
+      AInterieure->PresserBouton(TQzBDBouton::QzBRappErr);
+    });
+    ASSERT_TRUE(exterieure);
+    exterieure->PresserBouton(TQzBDBouton::QzBRappErr);
+  });
+  ASSERT_EQ(FRapports->Envois.size(), 2);
+  EXPECT_EQ(FRapports->Envois[0].Message, u"Intérieure"_s);
+  EXPECT_EQ(FRapports->Envois[1].Message, u"Extérieure"_s);
+}
+
+TEST_F(RapportErreur, UnRapportImpossibleAConstruireLeDitEtLaDestructionRendLeGestionnaire) {
+  auto rapports = CreerInterface<TRapportsEssai>(nullptr, nullptr);
+  rapports->SaisirCommentaire = [](QString&) { return true; };
+  rapports->EchecConstruction = true;
+  Lever(u"Erreur"_s, [](TQzInformationNCheckBox* ABoite) { ABoite->PresserBouton(TQzBDBouton::QzBRappErr); });
+  EXPECT_EQ(FAlertes->Alertes->Messages, (QStringList{u"Le rapport d'erreur n'a pas pu être envoyé : IInformationApplication"_s}));
+  EXPECT_TRUE(rapports->Envois.isEmpty());
+  // The newest manager handed the event back to the one before it, which hands it back to nobody.
+  rapports = nullptr;
+  EXPECT_TRUE(GestionnaireExceptionApplicationDefini());
+  FRapports = nullptr;
+  EXPECT_FALSE(GestionnaireExceptionApplicationDefini());
+}
+
+TEST_F(RapportErreur, LaSaisieDuCommentaireEstCelleDuMemo) {
+  FRapports->SaisirCommentaire = nullptr;
+  QString titre, libelle, indication;
+  Lever(u"Erreur"_s, [&](TQzInformationNCheckBox* ABoite) {
+    PlusTard([&] {
+      TFicheMemo* memo = nullptr;
+      for (QWidget* fenetre : QApplication::topLevelWidgets())
+        if (auto* fiche = dynamic_cast<TFicheMemo*>(fenetre); fiche && fiche->isVisible()) memo = fiche;
+      ASSERT_TRUE(memo);
+      titre = memo->windowTitle();
+      libelle = memo->LabelMemo->Caption();
+      indication = memo->LabelRetourALaLigne->Caption();
+      memo->SetTexte(u"Au démarrage"_s);
+      memo->BtnValider->click();
+    });
+    ABoite->PresserBouton(TQzBDBouton::QzBRappErr);
+  });
+  EXPECT_EQ(titre, u"Envoi du rapport d'erreur"_s);
+  EXPECT_EQ(libelle, u"Complément d'informations"_s);
+  EXPECT_TRUE(indication.startsWith(
+      u"Merci de saisir ici les circonstances d'utilisation ayant générées l'erreur (fonctionnalité utilisée, commande activée ...)"_s))
+      << indication.toStdString();
+  ASSERT_EQ(FRapports->Envois.size(), 1);
+  EXPECT_EQ(FRapports->Envois[0].Commentaire, u"Au démarrage"_s);
+}
+
+// The whole road: the report reaches an HTTP server on the loopback.
+TEST_F(RapportErreur, LeRapportArriveAuServeurDeRapports) {
+  TServeurHttpEssai serveur([](const TRequeteRecueEssai&, TReponseEssai& reponse) { reponse.Corps = "merci"; });
+  PublicationOptionsCommunProduits().Modifier([&](TypeOptionsCommunProduits& o) {
+    o.RapportErreurTest.urlactive = true;
+    o.RapportErreurTest.url = u"http://127.0.0.1:%1/rapport-erreur.php"_s.arg(serveur.Port());
+  });
+  TypeInfoCreationSessionClientsHttp session;
+  session.UserAgent = u"AdminServeurOrq"_s;
+  session.InfoProxy.GenreConfig = GenresConfigProxy::SansProxy;
+  FRapports = nullptr;
+  auto rapports = CreerInterface<TGestionRapportErreurAppGraphique>(
+      InformationConsoleServeursEssai(), IPtr<IEnvoiRequeteHttp>(CreerInterface<TEnvoiRequeteHttp>(session)));
+  rapports->SaisirCommentaire = [](QString& ACommentaire) {
+    ACommentaire = u"Commentaire"_s;
+    return true;
+  };
+  Lever(u"Fichier introuvable"_s, [](TQzInformationNCheckBox* ABoite) { ABoite->PresserBouton(TQzBDBouton::QzBRappErr); });
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (serveur.Requetes().isEmpty() && std::chrono::steady_clock::now() < limite) {
+    TServicesApplication::Invoquer(dsiIdle);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& o) { o.RapportErreurTest = {}; });
+  const QList<TRequeteRecueEssai> requetes = serveur.Requetes();
+  ASSERT_EQ(requetes.size(), 1);
+  const auto document = TDocumentXml::Charger(requetes[0].Corps);
+  const TNoeudXml racine = document->Racine();
+  EXPECT_EQ(racine.PremierElementFils(u"ClassName").Texte(), u"Exception"_s);
+  EXPECT_EQ(racine.PremierElementFils(u"CauseTechnique").Texte(), u"Fichier introuvable"_s);
+  EXPECT_EQ(racine.PremierElementFils(u"Commentaire").Texte(), u"Commentaire"_s);
+  EXPECT_EQ(racine.PremierElementFils(u"AffichageCourant").Texte(), QString());
+  // The thread ends before the manager goes.
+  while (rapports->EnvoisEnCours() && std::chrono::steady_clock::now() < limite) {
+    TServicesApplication::Invoquer(dsiIdle);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(rapports->EnvoisEnCours());
+}
+
+}  // namespace essai_rapport_erreur
