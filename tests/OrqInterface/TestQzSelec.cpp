@@ -274,6 +274,46 @@ TEST_F(QzSelec, UneSeuleColonneEstAuMoinsAussiLargeQueLeTitreEnGras) {
   EXPECT_GE(client, attendu);
 }
 
+TEST_F(QzSelec, RedimensionnableElleMonteDAbordPuisReduitSaListe) {
+  TContenuCompte contenu;
+  const std::unique_ptr<TQzSelec> selec(TQzSelec::CreateAvecRect(QStringLiteral("Choix"), {100, 600, 200, 620}));
+  struct Etape {
+    int32_t Haut, Bas, HauteurListe;
+  };
+  std::vector<Etape> etapes;
+  bool installe = false;
+  QuandSelecVisible([&](TQzSelec* s) {
+    QApplication::setActiveWindow(s);
+    QApplication::processEvents();
+    installe = s->RedimensionnementInstalle();
+    TListeSelec* liste = s->Liste();
+    const auto demander = [&](int32_t ALignes) {
+      liste->SetNbLignesAfficheesMax(ALignes);
+      contenu.NbLignes = ALignes;
+      liste->Actualiser(true);
+      etapes.push_back({s->Top(), s->Top() + s->Hauteur(), liste->height()});
+    };
+    etapes.push_back({s->Top(), s->Top() + s->Hauteur(), liste->height()});
+    demander(25);  // too high: the dialog moves up
+    demander(28);  // a little more: the list gives up rows, the dialog stays
+    demander(60);
+    s->Fermer(mrOk);
+  });
+  EXPECT_EQ(selec->Executer(&contenu, {cSelecModale, cSelecResizeable}, {cSelecAvecCheck}), mrOk);
+  EXPECT_TRUE(installe);
+  ASSERT_EQ(etapes.size(), 4u);
+  EXPECT_EQ(etapes[0].Haut, 625);
+  EXPECT_LT(etapes[1].Haut, 625);
+  EXPECT_EQ(etapes[1].Bas, 1040);
+  EXPECT_EQ(etapes[2].Haut, etapes[1].Haut);
+  EXPECT_LE(etapes[2].Bas, 1040);
+  EXPECT_EQ(etapes[2].HauteurListe, etapes[1].HauteurListe);
+  // Much more: the list grows to the bottom of the area and no further, the dialog stays.
+  EXPECT_EQ(etapes[3].Haut, etapes[2].Haut);
+  EXPECT_EQ(etapes[3].Bas, 1040);
+  EXPECT_GE(etapes[3].HauteurListe, etapes[2].HauteurListe);
+}
+
 // ---- One-call choices
 
 class SaisieStd : public QzSelec {};
