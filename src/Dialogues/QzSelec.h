@@ -126,6 +126,8 @@ class TQzSelec : public TQzSkinForm, public IContainerListeSelec {
   TypeAjustementsFiche AjusterAZoneTravail() override;
 
  protected:
+  // A dialog opening over AOwner.
+  TQzSelec(QWidget* AOwner, const QString& ATitre, const TRect& ARectProtege);
   void showEvent(QShowEvent* AEvenement) override;
   void closeEvent(QCloseEvent* AEvenement) override;
   void hideEvent(QHideEvent* AEvenement) override;
@@ -134,7 +136,6 @@ class TQzSelec : public TQzSkinForm, public IContainerListeSelec {
   void keyPressEvent(QKeyEvent* AEvenement) override;
 
  private:
-  TQzSelec(QWidget* AOwner, const QString& ATitre, const TRect& ARectProtege);
   int32_t Afficher();
   void MesurerControle();
   void Redimensionner(int32_t ALargeur, int32_t AHauteur, int32_t AHauteurMin);
