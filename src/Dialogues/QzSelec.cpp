@@ -109,6 +109,7 @@ TQzSelec::TQzSelec(QWidget* AOwner, const QString& ATitre, const TRect& ARectPro
   BoutonCustom->hide();
   setTabOrder(BoutonCustom, BoutonFermer);
   setTabOrder(BoutonFermer, BoutonValider);
+  setTabOrder(BoutonValider, BoutonAide);
   QObject::connect(BoutonValider, &QPushButton::clicked, this, [this] { BoutonValiderClick(); });
   QObject::connect(BoutonFermer, &QPushButton::clicked, this, [this] { BoutonFermerClick(); });
   QObject::connect(BoutonCustom, &QPushButton::clicked, this, [this] { BoutonCustomClick(); });
@@ -443,13 +444,16 @@ void TQzSelec::Disposer() {
 
 void TQzSelec::AppliquerTailleMin() {
   const int32_t barre = FListe->PanelTri->isHidden() ? 0 : FListe->PanelTri->width();
-  const int32_t hauteurMinListe = FListe->minimumHeight();
+  // The list keeps at least two rows in sight, as it does when it sizes itself.
+  const int32_t hauteurMinListe = std::max(FListe->minimumHeight(), FListe->ListeChoix->HauteurPourNombreLignes(2));
+  QSize minimum;
   if (FAlignControle == TAlign::alTop || FAlignControle == TAlign::alBottom)
-    setMinimumSize(std::max({FLargeurControle, LargeurBoutons(), barre}) + LargeurCadre(),
-                   hauteurMinListe + HauteurCadre());
+    minimum = QSize(std::max({FLargeurControle, LargeurBoutons(), barre}) + LargeurCadre(),
+                    hauteurMinListe + HauteurCadre());
   else
-    setMinimumSize(std::max(LargeurBoutons(), barre) + LargeurCadre(),
-                   std::max(FHauteurControle, hauteurMinListe) + HauteurCadre());
+    minimum = QSize(std::max(LargeurBoutons(), barre) + LargeurCadre(),
+                    std::max(FHauteurControle, hauteurMinListe) + HauteurCadre());
+  setMinimumSize(minimum.expandedTo(QSize(165, 50)));
 }
 
 // ---- Placement

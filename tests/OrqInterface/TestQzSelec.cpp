@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPointer>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -314,6 +315,37 @@ TEST_F(QzSelec, RedimensionnableElleMonteDAbordPuisReduitSaListe) {
   EXPECT_GE(etapes[3].HauteurListe, etapes[2].HauteurListe);
 }
 
+TEST_F(QzSelec, AutodetruiteElleRepondTout0EtSeLibereEnSeFermant) {
+  TContenuCompte contenu;
+  const QPointer<TQzSelec> selec(TQzSelec::CreateAvecRect(QStringLiteral("Choix"), {}));
+  EXPECT_EQ(selec->Executer(&contenu, {cSelecAutodetruire}, {}), 0);
+  ASSERT_TRUE(selec);
+  EXPECT_TRUE(selec->isVisible());
+  selec->Fermer(mrOk);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(selec.isNull());
+}
+
+TEST_F(QzSelec, LUtilisateurQuiAgranditLaFicheMontreDavantageDeLignes) {
+  TContenuCompte contenu;
+  contenu.NbLignes = 40;
+  const std::unique_ptr<TQzSelec> selec(TQzSelec::CreateAvecRect(QStringLiteral("Choix"), {}));
+  int32_t avant = 0, apres = 0, hauteurMin = 0;
+  QuandSelecVisible([&](TQzSelec* s) {
+    QApplication::setActiveWindow(s);
+    QApplication::processEvents();
+    s->Liste()->CalculerNbLignesAffichees();
+    avant = s->Liste()->NbLignesAfficheesMax();
+    hauteurMin = s->minimumHeight();
+    s->resize(s->width(), s->height() + 200);
+    apres = s->Liste()->NbLignesAfficheesMax();
+    s->Fermer(mrOk);
+  });
+  selec->Executer(&contenu, {cSelecModale, cSelecResizeable}, {cSelecAvecCheck});
+  EXPECT_GT(apres, avant);
+  EXPECT_GT(hauteurMin, 50);
+}
+
 // ---- One-call choices
 
 class SaisieStd : public QzSelec {};
@@ -376,6 +408,24 @@ TEST_F(SaisieStd, LaPositionRendueOuvreLaSuivanteAuMemeEndroit) {
                                                             {cSelecModale}, {}, rect),
             1);
   EXPECT_EQ(seconde, premiere);
+}
+
+TEST_F(SaisieStd, LeControleParalleleEstAuDessusDeLaListeEtRendu) {
+  auto controle = std::make_unique<QWidget>();
+  controle->resize(120, 30);
+  QRect geometrie, liste;
+  QuandSelecVisible([&](TQzSelec* s) {
+    geometrie = controle->geometry();
+    liste = s->PanelPrincipal->geometry();
+    Echap(s);
+  });
+  EXPECT_EQ(TSaisieStd::SaisirEnumeration(QStringLiteral("Choix"), Textes, {}, {}, {}, 0, -1, {cSelecModale}, {}, {},
+                                          controle.get()),
+            -1);
+  EXPECT_EQ(geometrie.top(), 3);
+  EXPECT_EQ(geometrie.height(), 30);
+  EXPECT_GE(liste.top(), geometrie.bottom() + 1 + 3);
+  EXPECT_EQ(controle->parentWidget(), nullptr);
 }
 
 TEST_F(SaisieStd, LesImagesADroiteQuandDesLignesNEnOntPas) {
