@@ -300,11 +300,12 @@ int32_t TQzSelec::Afficher() {
   int32_t fin = 0;
   if (FModalResult == mrNone && isVisible()) fin = boucle.exec(modale ? QEventLoop::DialogExec : QEventLoop::AllEvents);
   QObject::disconnect(arret);
-  if (!moi) return fin == mrAbortSelec ? mrAbortSelec : mrCancel;
+  if (!moi) return fin == 0 ? mrCancel : mrAbortSelec;
   FBoucle = nullptr;
+  // A loop left with no result while the dialog still shows: the application is stopping.
+  if (FModalResult == mrNone) FModalResult = fin != 0 || isVisible() ? mrAbortSelec : mrCancel;
   if (modale) setWindowModality(Qt::NonModal);
   if (isVisible()) hide();
-  if (FModalResult == mrNone) FModalResult = fin == mrAbortSelec ? mrAbortSelec : mrCancel;
   return FModalResult;
 }
 

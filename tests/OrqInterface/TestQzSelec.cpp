@@ -40,7 +40,9 @@ void QuandSelecVisible(std::function<void(TQzSelec*)> AAction, int32_t AEssais =
   });
 }
 
-void Echap(TQzSelec* ASelec) { QTest::keyClick(ASelec->focusWidget() ? ASelec->focusWidget() : ASelec, Qt::Key_Escape); }
+void Echap(TQzSelec* ASelec) {
+  QTest::keyClick(ASelec->focusWidget() ? ASelec->focusWidget() : ASelec, Qt::Key_Escape);
+}
 
 bool SeChevauchent(const TRect& A, const TRect& B) {
   return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
@@ -439,7 +441,8 @@ TEST_F(SaisieStd, LesImagesADroiteQuandDesLignesNEnOntPas) {
     TAlignment Attendu;
   };
   for (const Cas& c : {Cas{"une ligne sans image", {&image, nullptr, &image}, {}, TAlignment::taRightJustify},
-                       Cas{"toutes avec image ou glyphe", {&image, nullptr, &image}, {{}, glyphe}, TAlignment::taLeftJustify}}) {
+                       Cas{"toutes avec image ou glyphe", {&image, nullptr, &image}, {{}, glyphe},
+                           TAlignment::taLeftJustify}}) {
     TContenuSelecEnum contenu(Textes, {}, c.Images, c.Glyphes, QString());
     TypeOptionsAffichageImageCellule options;
     EXPECT_EQ(contenu.GetImageCellule(nullptr, 0, 0, options), &image) << c.Nom;
