@@ -257,7 +257,10 @@ int32_t TQzSelec::ExecuterSimple(TContenuSelecSimple* AContenu, int32_t ANbLigne
   }
   SetResizeable(FOptions.Contient(TypeOptionSelec::cSelecResizeable));
   FRempli = true;
+  const QPointer<TQzSelec> moi(this);
   const int32_t resultat = Afficher();
+  // A callback of the wait may have freed the dialog.
+  if (!moi) return AValeurAnnulation;
   const std::vector<int32_t> choisies = FListe->GetLignesCochees();
   if (resultat == mrCancel || choisies.empty()) return AValeurAnnulation;
   return choisies.front();
@@ -273,8 +276,9 @@ std::vector<int32_t> TQzSelec::ExecuterEnumeration(TContenuSelec* AContenu, int3
   FListe->SetContenuEnumeration(AContenu, ANbLignes, ALignesCochees, AOptionsListe, largeur);
   SetResizeable(FOptions.Contient(TypeOptionSelec::cSelecResizeable));
   FRempli = true;
+  const QPointer<TQzSelec> moi(this);
   AModalResult = Afficher();
-  if (AModalResult == mrCancel) return {};
+  if (!moi || AModalResult == mrCancel) return {};
   std::vector<int32_t> cochees = FListe->GetLignesCochees();
   std::sort(cochees.begin(), cochees.end());
   return cochees;
