@@ -244,6 +244,17 @@ TEST_F(QzSelec, SePlaceHorsDuRectangleProtegeUneSeuleFois) {
   EXPECT_TRUE(RectVide(restant));
 }
 
+TEST_F(QzSelec, LeControleQuiLOuvreEstLeRectangleProtege) {
+  QWidget bouton;
+  bouton.setGeometry(1800, 950, 50, 20);
+  bouton.show();
+  const std::unique_ptr<TQzSelec> selec(new TQzSelec(QStringLiteral("Choix"), &bouton));
+  const QPoint origine = bouton.mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(selec->RectProtege(), (TRect{origine.x(), origine.y(), origine.x() + 50, origine.y() + 20}));
+  const std::unique_ptr<TQzSelec> sansControle(new TQzSelec(QStringLiteral("Choix"), nullptr));
+  EXPECT_TRUE(RectVide(sansControle->RectProtege()));
+}
+
 TEST_F(QzSelec, UneListeSansLignesMontreLaLegendeDuPanneau) {
   const QStringList aucune;
   TContenuSelecStrings vide(&aucune, QString());
