@@ -3,6 +3,9 @@
 #include "Dessin/GestionCacheImages.h"
 #include "Dessin/ImagePng.h"
 #include "Dialogues/MessageSimple.h"
+#include "Dialogues/QzSelec.h"
+#include "Dialogues/SaisieStd.h"
+#include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/CommandeShell.h"
 #include "Plateforme/Format.h"
@@ -87,21 +90,22 @@ struct TEditionChoix {
   QString LibelleAjouter;
 };
 
-// A "Choix" dialog over a list of texts. The rows come from a function, read again after each edit.
-class TDialogueChoix : public QDialog {
+// A "Choix" dialog over a list of texts, with the buttons that edit them above the list. The rows come from a
+// function, read again after each edit. Several rows are checked, or one is chosen.
+class TDialogueChoix : public TQzSelec {
  public:
   TDialogueChoix(QWidget* parent, const QString& titre, std::function<QStringList()> lignes, bool multiple,
                  TEditionChoix edition = {})
-      : QDialog(parent), FLignes(std::move(lignes)), FEdition(std::move(edition)) {
-    setWindowTitle(titre.isEmpty() ? FicheConfigClientsHttp_RS_Choix.Texte() : titre);
+      : TQzSelec(parent, titre.isEmpty() ? FicheConfigClientsHttp_RS_Choix.Texte() : titre, TRect{}),
+        FLignes(std::move(lignes)),
+        FEdition(std::move(edition)),
+        FMultiple(multiple) {
     setObjectName(QStringLiteral("Choix"));
-    auto* disposition = new QVBoxLayout(this);
-    Liste = new QListWidget(this);
-    Liste->setObjectName(QStringLiteral("lstChoix"));
-    Liste->setSelectionMode(multiple ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
-    disposition->addWidget(Liste);
-    Boutons = new QHBoxLayout;
-    disposition->addLayout(Boutons);
+    Boutons = new QWidget(this);
+    Boutons->setObjectName(QStringLiteral("PanelEditionChoix"));
+    auto* disposition = new QHBoxLayout(Boutons);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->addStretch();
     if (FEdition.Ajouter)
       AjouterBouton(
           FEdition.LibelleAjouter.isEmpty() ? FicheConfigClientsHttp_RS_Ajouter.Texte() : FEdition.LibelleAjouter,
@@ -112,54 +116,82 @@ class TDialogueChoix : public QDialog {
     if (FEdition.Supprimer)
       FBoutonSupprimer =
           AjouterBouton(FicheConfigClientsHttp_RS_Supprimer, QStringLiteral("btnSupprimer"), [this] { Supprimer(); });
-    auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    ok->setObjectName(QStringLiteral("btnOkAnnuler"));
-    connect(ok, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(ok, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    disposition->addWidget(ok);
-    connect(Liste, &QListWidget::itemSelectionChanged, this, [this] { MettreAJourBoutons(); });
     Remplir({});
   }
+  // The list lets go of the rows before they go.
+  ~TDialogueChoix() override { Liste()->DetacherContenu(); }
 
   QPushButton* AjouterBouton(const QString& libelle, const QString& nom, std::function<void()> action) {
-    auto* bouton = new QPushButton(libelle, this);
+    auto* bouton = new TQzButton(Boutons);
+    bouton->SetCaption(libelle);
     bouton->setObjectName(nom);
     bouton->setAutoDefault(false);
     connect(bouton, &QPushButton::clicked, this, [action] { action(); });
-    Boutons->addWidget(bouton);
+    static_cast<QHBoxLayout*>(Boutons->layout())->addWidget(bouton);
+    Boutons->resize(Boutons->sizeHint());
+    SetControleAdditionnel(Boutons, TAlign::alTop, true);
     return bouton;
   }
 
   // Rows of the list, preselecting those given (ignoring case).
   void Remplir(const QStringList& preselection) {
-    Liste->clear();
-    for (const QString& ligne : FLignes()) {
-      auto* element = new QListWidgetItem(ligne, Liste);
-      if (preselection.contains(ligne, Qt::CaseInsensitive)) element->setSelected(true);
-    }
+    FTextes = FLignes();
+    FPreselection.clear();
+    for (qsizetype i = 0; i < FTextes.size(); ++i)
+      if (preselection.contains(FTextes[i], Qt::CaseInsensitive)) FPreselection.push_back(static_cast<int32_t>(i));
+    if (FEnCours) Attacher();
     MettreAJourBoutons();
   }
 
+  // Accepted when validated.
+  int exec() {
+    FEnCours = true;
+    int32_t resultat = mrCancel;
+    if (FMultiple) {
+      ExecuterEnumeration(&FContenu, NbTextes(), FPreselection, resultat, {TypeOptionSelec::cSelecModale},
+                          {TypeOptionListeSelec::cSelecAvecCheck});
+    } else {
+      ExecuterSimple(&FContenu, NbTextes(), FPreselection.empty() ? -1 : FPreselection.front(), -1,
+                     {TypeOptionSelec::cSelecModale}, {});
+      resultat = ModalResult();
+    }
+    FEnCours = false;
+    return resultat == mrOk ? QDialog::Accepted : QDialog::Rejected;
+  }
+
+  QString Texte(int ligne) const { return FTextes.value(ligne); }
   QStringList Selection() const {
     QStringList selection;
-    for (int i = 0; i < Liste->count(); ++i)
-      if (Liste->item(i)->isSelected()) selection.append(Liste->item(i)->text());
+    for (const int ligne : LignesSelectionnees()) selection.append(Texte(ligne));
     return selection;
   }
   QList<int> LignesSelectionnees() const {
     QList<int> lignes;
-    for (int i = 0; i < Liste->count(); ++i)
-      if (Liste->item(i)->isSelected()) lignes.append(i);
+    for (const int32_t ligne : Liste()->GetLignesCochees())
+      if (ligne >= 0 && ligne < FTextes.size()) lignes.append(ligne);
     return lignes;
   }
 
-  QListWidget* Liste;
-  QHBoxLayout* Boutons;
+  void SurChangementSelection(const IPtr<IListeSelec>& AListe) override {
+    TQzSelec::SurChangementSelection(AListe);
+    MettreAJourBoutons();
+  }
+
+  QWidget* Boutons;
   int PremieresLignesFixes = 0;  // rows that cannot be edited (the empty proxy)
 
  private:
+  int32_t NbTextes() const { return static_cast<int32_t>(FTextes.size()); }
+  // The rows read again while the dialog is shown.
+  void Attacher() {
+    if (FMultiple)
+      Liste()->SetContenuEnumeration(&FContenu, NbTextes(), FPreselection,
+                                     {TypeOptionListeSelec::cSelecAvecCheck}, 0);
+    else
+      Liste()->SetContenuSimple(&FContenu, NbTextes(), FPreselection.empty() ? -1 : FPreselection.front(), {}, 0);
+  }
   bool Editable(int ligne) const {
-    return ligne >= PremieresLignesFixes && (!FEdition.Modifiable || FEdition.Modifiable(Liste->item(ligne)->text()));
+    return ligne >= PremieresLignesFixes && (!FEdition.Modifiable || FEdition.Modifiable(Texte(ligne)));
   }
   void MettreAJourBoutons() {
     const QList<int> lignes = LignesSelectionnees();
@@ -181,7 +213,7 @@ class TDialogueChoix : public QDialog {
   void Renommer() {
     const QList<int> lignes = LignesSelectionnees();
     if (lignes.size() != 1 || !Editable(lignes[0])) return;
-    const QString avant = Liste->item(lignes[0])->text();
+    const QString avant = Texte(lignes[0]);
     QString apres;
     if (!Saisir(avant, apres)) return;
     FEdition.Renommer(avant, apres);
@@ -190,7 +222,7 @@ class TDialogueChoix : public QDialog {
   void Supprimer() {
     QStringList valeurs;
     for (int ligne : LignesSelectionnees())
-      if (Editable(ligne)) valeurs.append(Liste->item(ligne)->text());
+      if (Editable(ligne)) valeurs.append(Texte(ligne));
     if (valeurs.isEmpty()) return;
     FEdition.Supprimer(valeurs);
     Remplir({});
@@ -198,6 +230,11 @@ class TDialogueChoix : public QDialog {
 
   std::function<QStringList()> FLignes;
   TEditionChoix FEdition;
+  bool FMultiple;
+  QStringList FTextes;
+  TContenuSelecStrings FContenu{&FTextes, QString()};
+  std::vector<int32_t> FPreselection;
+  bool FEnCours = false;
   QPushButton* FBoutonRenommer = nullptr;
   QPushButton* FBoutonSupprimer = nullptr;
 };
@@ -462,7 +499,7 @@ void TFicheConfigClientsHttp::ChoisirProxy(bool https) {
   choix.AjouterBouton(FicheConfigClientsHttp_RS_BoutonTester, QStringLiteral("btnTesterChoix"), [&choix, config, this] {
     const QList<int> lignes = choix.LignesSelectionnees();
     if (lignes.size() != 1) return;
-    const QString proxy = lignes[0] == 0 ? QString() : choix.Liste->item(lignes[0])->text();
+    const QString proxy = lignes[0] == 0 ? QString() : choix.Texte(lignes[0]);
     const QString titre = proxy.isEmpty() ? FicheConfigClientsHttp_RS_TestAccesDirect.Texte()
                                           : Format(FicheConfigClientsHttp_RS_TestProxy_S, {proxy});
     TypeTabResultatsTestsConfigClientsHttp resultats;
@@ -475,7 +512,7 @@ void TFicheConfigClientsHttp::ChoisirProxy(bool https) {
   if (choix.exec() != QDialog::Accepted) return;
   const QList<int> lignes = choix.LignesSelectionnees();
   if (lignes.size() != 1) return;
-  const QString proxy = lignes[0] == 0 ? QString() : choix.Liste->item(lignes[0])->text();
+  const QString proxy = lignes[0] == 0 ? QString() : choix.Texte(lignes[0]);
   if (https)
     config->SetProxyHttpsTalmeo(proxy);
   else

@@ -4,6 +4,7 @@
 #include "Dialogues/DialogueTestAccesInternet.h"
 #include "Dialogues/FicheConfigClientsHttp.h"
 #include "Dialogues/MessageSimple.h"
+#include "Dialogues/QzSelec.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Application/MagasinRegistre.h"
 #include "Objets/DictionnaireExtensions.h"
@@ -192,23 +193,27 @@ TEST_F(FicheConfigClientsHttp, LeChoixDuProxyOffreUneLigneVideEtProtegeLesProxie
   Service->Config.SetProxyHttpTalmeo(X);
   const auto fiche = Fiche();
   QStringList lignes;
-  bool renommerActif = true, supprimerActif = true;
+  bool renommerActif = true, supprimerActif = true, renommerConnu = false;
   Repondre([&](QWidget* boite) {
-    auto* liste = boite->findChild<QListWidget*>(QStringLiteral("lstChoix"));
-    for (int i = 0; i < liste->count(); ++i) lignes.append(liste->item(i)->text());
-    liste->clearSelection();
-    liste->item(static_cast<int>(lignes.indexOf(QStringLiteral("sys:80"))))->setSelected(true);
+    auto* choix = dynamic_cast<TQzSelec*>(boite);
+    ASSERT_NE(choix, nullptr);
+    TListeSelec* liste = choix->Liste();
+    for (int32_t i = 0; i < liste->Coches().GetNbLignes(); ++i)
+      lignes.append(liste->Contenu()->GetTexteCellule(&liste->Coches(), 0, i));
+    liste->SetLignesCochees(std::vector<int32_t>{static_cast<int32_t>(lignes.indexOf(QStringLiteral("sys:80")))});
     renommerActif = boite->findChild<QPushButton*>(QStringLiteral("btnRenommer"))->isEnabled();
     supprimerActif = boite->findChild<QPushButton*>(QStringLiteral("btnSupprimer"))->isEnabled();
-    liste->clearSelection();
-    liste->item(0)->setSelected(true);
-    static_cast<QDialog*>(boite)->accept();
+    liste->SetLignesCochees(std::vector<int32_t>{static_cast<int32_t>(lignes.indexOf(X))});
+    renommerConnu = boite->findChild<QPushButton*>(QStringLiteral("btnRenommer"))->isEnabled();
+    liste->SetLignesCochees(std::vector<int32_t>{0});
+    choix->BoutonValiderClick();
   });
   fiche->ChoisirProxy(false);
   EXPECT_EQ(lignes.value(0), "(pas de serveur proxy)");
   EXPECT_TRUE(lignes.contains(X));
   EXPECT_FALSE(renommerActif);
   EXPECT_FALSE(supprimerActif);
+  EXPECT_TRUE(renommerConnu) << "un proxy ajouté se renomme";
   EXPECT_EQ(Service->Config.ProxyHttpTalmeo(), "") << "la ligne vide vide le proxy";
   EXPECT_EQ(Controle<QLineEdit>(fiche.get(), "edProxyHttpTalmeo")->text(), "");
 }
