@@ -9,15 +9,14 @@
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/QzBoiteDeDialogue.h"
+#include "Dialogues/MessageSimple.h"
 #include "Dialogues/QzMerePatience.h"
+#include "Dialogues/SaisieStd.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QListWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -33,27 +32,20 @@ TLanceurAssistanceJournal& LanceurAssistanceJournal() {
   return lanceur;
 }
 
-// The multiple choice: one check per name, the chosen ones checked.
-bool ChoisirCategoriesJournal(QWidget* AParent, const QStringList& ANoms, QStringList& AChoisis) {
-  QDialog dialogue(AParent);
-  dialogue.setWindowTitle(FrameJournalDesEvenements_RS_SelectionCategories.Texte());
-  auto* disposition = new QVBoxLayout(&dialogue);
-  auto* liste = new QListWidget(&dialogue);
-  for (const QString& nom : ANoms) {
-    auto* element = new QListWidgetItem(nom, liste);
-    element->setToolTip(nom);
-    element->setFlags(element->flags() | Qt::ItemIsUserCheckable);
-    element->setCheckState(AChoisis.contains(nom) ? Qt::Checked : Qt::Unchecked);
-  }
-  disposition->addWidget(liste);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogue);
-  QObject::connect(boutons, &QDialogButtonBox::accepted, &dialogue, &QDialog::accept);
-  QObject::connect(boutons, &QDialogButtonBox::rejected, &dialogue, &QDialog::reject);
-  disposition->addWidget(boutons);
-  if (dialogue.exec() != QDialog::Accepted) return false;
+// The multiple choice of the "Choix" dialog: one check per name (its own hint), the chosen ones checked.
+bool ChoisirCategoriesJournal(QWidget*, const QStringList& ANoms, QStringList& AChoisis) {
+  std::vector<int32_t> selection;
+  for (int32_t i = 0; i < ANoms.size(); ++i)
+    if (AChoisis.contains(ANoms[i])) selection.push_back(i);
+  int32_t resultat = mrCancel;
+  const std::vector<int32_t> lignes = TSaisieStd::SaisirEnumerationsAvecRetourModalResult(
+      FrameJournalDesEvenements_RS_SelectionCategories.Texte(), ANoms, ANoms, {}, {}, selection, {},
+      {TypeOptionSelec::cSelecModale}, {TypeOptionListeSelec::cSelecAvecCheck},
+      FrameJournalDesEvenements_RS_Categorie.Texte(), nullptr, resultat);
+  if (resultat != mrOk) return false;
   AChoisis.clear();
-  for (int i = 0; i < liste->count(); ++i)
-    if (liste->item(i)->checkState() == Qt::Checked) AChoisis << liste->item(i)->text();
+  for (int32_t ligne : lignes)
+    if (ligne >= 0 && ligne < ANoms.size()) AChoisis << ANoms[ligne];
   return true;
 }
 

@@ -2,47 +2,25 @@
 
 #include "Application/ChangementDeLangue.h"
 #include "Application/QzPath.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
-#include "Dialogues/FicheModaleSkin.h"
 #include "Dialogues/MessageSimple.h"
+#include "Dialogues/QzSelec.h"
+#include "Dialogues/SaisieStd.h"
 #include "Plateforme/Chemins.h"
-#include "Texte/ChainesStd.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QListWidget>
 #include <memory>
 
 namespace {
 const QString NomFichierExConfig = QStringLiteral("ExConfig.ini");
 
-// The samples' names in a list, validated by the button or a double click.
+// A single choice in the "Choix" dialog over the file names; -1 when cancelled.
 int32_t ChoisirBaseExempleDansListe(const QString& ATitre, const QStringList& ANoms) {
-  constexpr int largeur = 360, hauteurListe = 240, marge = 10, lBouton = 90, hBouton = 25;
-  TFicheModaleSkin fiche(nullptr, 1);
-  fiche.SetPosition(TPosition::poMainFormCenter);
-  fiche.setWindowTitle(ATitre);
-  auto* liste = new QListWidget(&fiche);
-  liste->addItems(ANoms);
-  liste->setGeometry(marge, marge, largeur - 2 * marge, hauteurListe);
-  const int yBoutons = 2 * marge + hauteurListe;
-  auto* valider = new TQzButton(&fiche);
-  valider->SetCaption(ChainesStd_RS_Valider.Texte());
-  valider->setGeometry(largeur - marge - lBouton, yBoutons, lBouton, hBouton);
-  auto* annuler = new TQzButton(&fiche);
-  annuler->SetCaption(ChainesStd_RS_Annuler.Texte());
-  annuler->setGeometry(largeur - 2 * (marge + lBouton), yBoutons, lBouton, hBouton);
-  fiche.resize(largeur, yBoutons + hBouton + marge);
-  valider->setEnabled(false);
-  QObject::connect(liste, &QListWidget::currentRowChanged, valider, [valider](int ALigne) {
-    valider->setEnabled(ALigne >= 0);
-  });
-  QObject::connect(liste, &QListWidget::itemDoubleClicked, &fiche, [&fiche] { fiche.Fermer(mrOk); });
-  QObject::connect(valider, &QPushButton::clicked, &fiche, [&fiche] { fiche.Fermer(mrOk); });
-  QObject::connect(annuler, &QPushButton::clicked, &fiche, [&fiche] { fiche.Fermer(mrCancel); });
-  if (fiche.ShowModal() != mrOk) return -1;
-  return liste->currentRow();
+  TContenuSelecStrings contenu(&ANoms, QString());
+  TQzSelec dialogue(ATitre, nullptr);
+  return dialogue.ExecuterSimple(&contenu, static_cast<int32_t>(ANoms.size()), -1, -1,
+                                 {TypeOptionSelec::cSelecModale, TypeOptionSelec::cSelecResizeable}, {});
 }
 
 QString LireFichierExConfig(const QString& AChemin) {
