@@ -183,30 +183,45 @@ void TModeleFichiersADistance::Ajouter(TypeLigne ALigne) {
   endInsertRows();
 }
 
+void TModeleFichiersADistance::Remplacer(std::vector<TypeLigne> ALignes) {
+  beginResetModel();
+  FLignes = std::move(ALignes);
+  endResetModel();
+}
+
 void TModeleFichiersADistance::Trier(int32_t AColonne, bool ACroissant) {
+  // Texts compare through collation keys made once per row: a large folder is sorted in one pass.
   QCollator collation;
   collation.setCaseSensitivity(Qt::CaseInsensitive);
-  auto comparer = [&](const TypeLigne& a, const TypeLigne& b) -> int {
-    if (a.Donnees->FEstRepertoire != b.Donnees->FEstRepertoire) return a.Donnees->FEstRepertoire ? -1 : 1;
-    switch (AColonne) {
-      case cNom:
-        return collation.compare(a.Nom, b.Nom);
-      case cDate:
-        return a.Donnees->FDateModification < b.Donnees->FDateModification
-                   ? -1
-                   : (a.Donnees->FDateModification > b.Donnees->FDateModification ? 1 : 0);
-      case cTaille:
-        // by bytes: "9 Ko" before "10 Ko"
-        return a.Octets < b.Octets ? -1 : (a.Octets > b.Octets ? 1 : 0);
-      default:
-        return collation.compare(a.Type, b.Type);
+  const bool parTexte = AColonne == cNom || AColonne == cType;
+  std::vector<QCollatorSortKey> cles;
+  if (parTexte) {
+    cles.reserve(FLignes.size());
+    for (const TypeLigne& l : FLignes) cles.push_back(collation.sortKey(AColonne == cNom ? l.Nom : l.Type));
+  }
+  auto comparer = [&](size_t a, size_t b) -> int {
+    const TypeLigne& la = FLignes[a];
+    const TypeLigne& lb = FLignes[b];
+    if (la.Donnees->FEstRepertoire != lb.Donnees->FEstRepertoire) return la.Donnees->FEstRepertoire ? -1 : 1;
+    if (parTexte) return cles[a].compare(cles[b]);
+    if (AColonne == cDate) {
+      const TDateTime da = la.Donnees->FDateModification, db = lb.Donnees->FDateModification;
+      return da < db ? -1 : (da > db ? 1 : 0);
     }
+    // by bytes: "9 Ko" before "10 Ko"
+    return la.Octets < lb.Octets ? -1 : (la.Octets > lb.Octets ? 1 : 0);
   };
-  emit layoutAboutToBeChanged();
-  std::stable_sort(FLignes.begin(), FLignes.end(), [&](const TypeLigne& a, const TypeLigne& b) {
+  std::vector<size_t> ordre(FLignes.size());
+  for (size_t i = 0; i < ordre.size(); ++i) ordre[i] = i;
+  std::stable_sort(ordre.begin(), ordre.end(), [&](size_t a, size_t b) {
     const int c = comparer(a, b);
     return ACroissant ? c < 0 : c > 0;
   });
+  emit layoutAboutToBeChanged();
+  std::vector<TypeLigne> triees;
+  triees.reserve(FLignes.size());
+  for (size_t i : ordre) triees.push_back(std::move(FLignes[i]));
+  FLignes = std::move(triees);
   emit layoutChanged();
 }
 
@@ -636,6 +651,8 @@ void TFrameExplorateurADistance::VisualiserFichiers(const QString& ADossier) {
                                                  FOptions.Contient(TypeOptionExplorateur::oeFichiersCaches),
                                                  IPtr<ICallbackListeRepertoiresEtFichiers>(reception.get()), AStatut);
     });
+    std::vector<TModeleFichiersADistance::TypeLigne> lignes;
+    lignes.reserve(static_cast<size_t>(reception->Entrees.size()));
     for (const TypeFichierOuRepertoire& entree : reception->Entrees) {
       TModeleFichiersADistance::TypeLigne ligne;
       ligne.Donnees = std::make_unique<TItemData>(cd::Joindre(ADossier, entree.Nom), !entree.EstUnFichier,
@@ -652,8 +669,9 @@ void TFrameExplorateurADistance::VisualiserFichiers(const QString& ADossier) {
         ligne.Type = Frame_ExplorateurADistance_RS_DossierDeFichiers.Texte();
         ligne.Icone = FIconeDossier;
       }
-      FModele->Ajouter(std::move(ligne));
+      lignes.push_back(std::move(ligne));
     }
+    FModele->Remplacer(std::move(lignes));
   } catch (const EAbort&) {
     // the application is stopping
   } catch (const Exception& e) {

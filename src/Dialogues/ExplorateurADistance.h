@@ -186,6 +186,7 @@ class TModeleFichiersADistance : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
   void Vider();
   void Ajouter(TypeLigne ALigne);
+  void Remplacer(std::vector<TypeLigne> ALignes);
   void Trier(int32_t AColonne, bool ACroissant);
   const TypeLigne& Ligne(int32_t ARang) const { return FLignes[static_cast<size_t>(ARang)]; }
   int32_t Nombre() const { return static_cast<int32_t>(FLignes.size()); }
