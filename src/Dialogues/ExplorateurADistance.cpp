@@ -3,18 +3,20 @@
 #include "Application/QzFile.h"
 #include "CommunProduits/Affichage/ProgressionCurseur.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/QzComCtrls.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Dialogues/FicheModaleSkin.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/QzTreeviewListe.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"
 #include "Reseau/UtilitairesReseau.h"
+#include "Texte/ChainesStd.h"
 
 #include <QCollator>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileIconProvider>
 #include <QHBoxLayout>
@@ -278,19 +280,36 @@ namespace {
 
 bool SaisieExplorateurParDefaut(QWidget* AParent, const QString& ATitre, const QString& ALibelle, QString& AValeur,
                                 const std::function<bool(const QString&)>& AVerifier) {
-  QDialog dialogue(AParent);
-  dialogue.setWindowTitle(ATitre);
-  auto* disposition = new QVBoxLayout(&dialogue);
-  disposition->addWidget(new QLabel(ALibelle, &dialogue));
-  auto* edit = new QLineEdit(AValeur, &dialogue);
+  TFicheModaleSkin fiche(AParent ? AParent->window() : nullptr, 1);
+  fiche.SetPosition(TPosition::poMainFormCenter);
+  fiche.setWindowTitle(ATitre);
+  auto* disposition = new QVBoxLayout(&fiche);
+  disposition->setContentsMargins(10, 10, 10, 8);
+  auto* libelle = new QLabel(ALibelle, &fiche);
+  disposition->addWidget(libelle);
+  auto* edit = new TQzEdit(&fiche);
+  edit->setObjectName(u"EditSaisieExplorateur"_s);
+  edit->setText(AValeur);
+  edit->setMinimumWidth(300);
   disposition->addWidget(edit);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogue);
-  disposition->addWidget(boutons);
-  QObject::connect(boutons, &QDialogButtonBox::accepted, &dialogue, [&] {
-    if (AVerifier(edit->text())) dialogue.accept();
+  auto* boutons = new QHBoxLayout();
+  boutons->addStretch(1);
+  auto* valider = new TQzButton(&fiche);
+  valider->setObjectName(u"BtnValiderSaisie"_s);
+  valider->SetCaption(ChainesStd_RS_Valider.Texte());
+  valider->setDefault(true);
+  boutons->addWidget(valider);
+  auto* annuler = new TQzButton(&fiche);
+  annuler->setObjectName(u"BtnAnnulerSaisie"_s);
+  annuler->SetCaption(ChainesStd_RS_Annuler.Texte());
+  boutons->addWidget(annuler);
+  disposition->addLayout(boutons);
+  // A refused value keeps the prompt open, with the value still there to correct.
+  QObject::connect(valider, &QPushButton::clicked, &fiche, [&] {
+    if (AVerifier(edit->text())) fiche.Fermer(mrOk);
   });
-  QObject::connect(boutons, &QDialogButtonBox::rejected, &dialogue, &QDialog::reject);
-  if (dialogue.exec() != QDialog::Accepted) return false;
+  QObject::connect(annuler, &QPushButton::clicked, &fiche, [&] { fiche.Fermer(mrCancel); });
+  if (fiche.ShowModal() != mrOk) return false;
   AValeur = edit->text();
   return true;
 }

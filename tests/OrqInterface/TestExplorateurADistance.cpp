@@ -10,6 +10,7 @@
 #include "support/HorlogeFactice.h"
 #include "support/MessageLeve.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -379,6 +380,35 @@ TEST_F(ExplorateurADistance, LeMenuDependDuNoeudEtLesNomsSontVerifies) {
   EXPECT_TRUE(Frame->PreparerMenuContextuel(partage));
   EXPECT_EQ(TextesMenu(), (QStringList{u"Créer un nouveau dossier ..."_s, u"Supprimer déclaration du partage"_s,
                                        u"Rafraîchir"_s}));
+}
+
+TEST_F(ExplorateurADistance, LaSaisieDuNomResteOuverteTantQueLeNomEstRefuse) {
+  Frame = std::make_unique<TFrameExplorateurADistance>();
+  Frame->LecteursReseau = [] { return QList<TypeLecteurReseauPoste>(); };
+  Initialiser(u"C:\\Bases"_s, {});
+  const uint32_t bases = Frame->Arbre()->NoeudSelectionne();
+  ASSERT_TRUE(Frame->PreparerMenuContextuel(bases));
+  QString titre;
+  bool ouverteApresRefus = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* edit = w->findChild<QLineEdit*>(u"EditSaisieExplorateur"_s);
+      if (!edit || !w->isVisible()) continue;
+      titre = w->windowTitle();
+      auto* valider = w->findChild<QAbstractButton*>(u"BtnValiderSaisie"_s);
+      edit->setText(u"a?b"_s);
+      valider->click();
+      ouverteApresRefus = w->isVisible();
+      edit->setText(u"Neuf"_s);
+      valider->click();
+    }
+  });
+  Declencher(u"Créer un nouveau dossier ..."_s);
+  EXPECT_EQ(titre, u"Créer un nouveau dossier"_s);
+  EXPECT_TRUE(ouverteApresRefus);
+  EXPECT_EQ(Alertes.Alertes->Messages,
+            QStringList{u"Un nom de dossier ne peut pas contenir les caractères suivants : \\/:*?\"<>|"_s});
+  EXPECT_EQ(Serveur->AppelsDe(u"CreerDossier"_s), QStringList{u"CreerDossier C:\\Bases Neuf"_s});
 }
 
 TEST_F(ExplorateurADistance, UnPartageDeclareMaisIntrouvableNeSeRedemandePasSansFin) {
