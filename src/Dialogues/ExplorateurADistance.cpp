@@ -4,6 +4,7 @@
 #include "CommunProduits/Affichage/ProgressionCurseur.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/QzComboBox.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dialogues/FicheModaleSkin.h"
@@ -405,7 +406,7 @@ void TFrameExplorateurADistance::ConstruireControles() {
   dispositionBas->setContentsMargins(7, 4, 0, 4);
   FLabelNomFichier = new QLabel(Frame_ExplorateurADistance_RS_NomFichier.Texte(), FPanelBas);
   dispositionBas->addWidget(FLabelNomFichier);
-  FEditNomFichier = new QLineEdit(FPanelBas);
+  FEditNomFichier = new TQzEdit(FPanelBas);
   FEditNomFichier->setReadOnly(true);
   FEditNomFichier->setMinimumWidth(303);
   FEditNomFichier->installEventFilter(this);
@@ -416,7 +417,7 @@ void TFrameExplorateurADistance::ConstruireControles() {
   FPanelBasDroit->setFixedWidth(204);
   auto* dispositionDroite = new QHBoxLayout(FPanelBasDroit);
   dispositionDroite->setContentsMargins(0, 0, 0, 0);
-  FCBFiltres = new QComboBox(FPanelBasDroit);
+  FCBFiltres = new TQzComboBox(FPanelBasDroit);
   dispositionDroite->addWidget(FCBFiltres);
   connect(FCBFiltres, &QComboBox::activated, this, [this](int) { SurChangementFiltre(); });
   dispositionBas->addWidget(FPanelBasDroit);
