@@ -755,6 +755,14 @@ void GrainesOptionsServeur() {
   Ecrire("options_serveur", 1, R"(<root><optionsdyn nom="Options Inconnues"><Boolean nom="debug" val="-1"/></optionsdyn></root>)");
 }
 
+// Mount tables: network shares of each kind, escaped blanks, and lines that are not shares.
+void GrainesMontagesReseau() {
+  Ecrire("montages_reseau", 0,
+         "/dev/vda1 / ext4 rw 0 0\n//nas/partage\\040commun /mnt/nas\\040commun cifs rw 0 0\n"
+         "fichiers:/export/home /home/partage nfs4 rw 0 0\n//srv/x /mnt/x smb3 rw 0 0\n");
+  Ecrire("montages_reseau", 1, "//\\134 /m cifs\nserveur: /n nfs\nincomplet\n");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
@@ -797,5 +805,6 @@ int main(int argc, char** argv) {
   GrainesRechercheListe();
   GrainesParseurListe();
   GrainesOptionsServeur();
+  GrainesMontagesReseau();
   return 0;
 }
