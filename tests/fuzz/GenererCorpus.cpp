@@ -788,6 +788,14 @@ void GrainesDelaiVerrouillage() {
   for (const QByteArray& graine : graines) Ecrire("delai_verrouillage", n++, graine);
 }
 
+// Mount tables: network shares of each kind, escaped blanks, and lines that are not shares.
+void GrainesMontagesReseau() {
+  Ecrire("montages_reseau", 0,
+         "/dev/vda1 / ext4 rw 0 0\n//nas/partage\\040commun /mnt/nas\\040commun cifs rw 0 0\n"
+         "fichiers:/export/home /home/partage nfs4 rw 0 0\n//srv/x /mnt/x smb3 rw 0 0\n");
+  Ecrire("montages_reseau", 1, "//\\134 /m cifs\nserveur: /n nfs\nincomplet\n");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
@@ -833,5 +841,6 @@ int main(int argc, char** argv) {
   GrainesJournal();
   GrainesIni();
   GrainesDelaiVerrouillage();
+  GrainesMontagesReseau();
   return 0;
 }
