@@ -4,6 +4,7 @@
 #include "Console/Pages/FrameParametresPublicationServeur.h"
 #include "Console/Pages/FrameUtilisateursConnectesAS.h"
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
+#include "Console/Pages/FrameConfigMajAS.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 namespace {
@@ -20,6 +21,7 @@ const QList<TypePageConsole>& PagesDeLaConsole() {
       {"PARAMETRESCONNEXION", CreerPageParametresPublication},
       {"ADMINISTRATIONDISTANCE", CreerPageAdministrationADistance},
       {"JOURNALADMIN", CreerPageJournalDesEvenements},
+      {"MISEAJOUR", CreerPageConfigMaj},
   };
   return pages;
 }
