@@ -5,6 +5,7 @@
 #include "Console/Pages/FrameUtilisateursConnectesAS.h"
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "Console/Pages/FrameConfigMajAS.h"
+#include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 namespace {
@@ -22,6 +23,7 @@ const QList<TypePageConsole>& PagesDeLaConsole() {
       {"ADMINISTRATIONDISTANCE", CreerPageAdministrationADistance},
       {"JOURNALADMIN", CreerPageJournalDesEvenements},
       {"MISEAJOUR", CreerPageConfigMaj},
+      {"PARAMETRESSECURITE", CreerPageParametresSecurite},
   };
   return pages;
 }
