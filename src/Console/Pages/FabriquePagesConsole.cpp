@@ -4,6 +4,8 @@
 #include "Console/Pages/FrameParametresPublicationServeur.h"
 #include "Console/Pages/FrameUtilisateursConnectesAS.h"
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
+#include "Console/Pages/FrameConfigMajAS.h"
+#include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 namespace {
@@ -20,6 +22,8 @@ const QList<TypePageConsole>& PagesDeLaConsole() {
       {"PARAMETRESCONNEXION", CreerPageParametresPublication},
       {"ADMINISTRATIONDISTANCE", CreerPageAdministrationADistance},
       {"JOURNALADMIN", CreerPageJournalDesEvenements},
+      {"MISEAJOUR", CreerPageConfigMaj},
+      {"PARAMETRESSECURITE", CreerPageParametresSecurite},
   };
   return pages;
 }

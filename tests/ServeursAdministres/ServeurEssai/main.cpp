@@ -9,6 +9,7 @@
 #include "ServeurEssai/ServiceInfosServeurEssai.h"
 #include "ServeurEssai/ServiceConfCommunicationEssai.h"
 #include "ServeurEssai/ServiceAdministrationDistanceEssai.h"
+#include "ServeurEssai/ServiceConfigMajEssai.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
   TEtatAdministrationEssai administration;
   bool avecAdministration = false;
   bool arrete = false;
+  TEtatConfigMajEssai configMaj;
+  bool avecConfigMaj = false;
   administration.SurArret = [&arrete] { arrete = true; };
   try {
     if (!scenario.isEmpty()) {
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
       if ((avecAdministration = document.object().contains(QStringLiteral("administration"))))
         AppliquerScenarioAdministration(document.object().value(QStringLiteral("administration")).toObject(),
                                         administration);
+      avecConfigMaj = AppliquerScenarioConfigMaj(document.object(), configMaj);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dossierJournal;
     if (!journal.isEmpty()) ServirJournalEssai(serveur, CreerJournalEssai(journal, dossierJournal.path()));
     if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
+    if (avecConfigMaj) ServirConfigMajEssai(serveur, &configMaj);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));

@@ -1,0 +1,44 @@
+#include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
+
+#include "Console/Pages/OutilsPages.h"
+#include "ServeursAdministres/GestionASCacheParametresSecurite.h"
+#include "ServeursAdministres/GestionServeurAdministre.h"
+
+using namespace Qt::StringLiterals;
+
+TFicheParametreSecuriteClientServeurAS::TFicheParametreSecuriteClientServeurAS(
+    QWidget* AOwner, TEntiteAdministrable* AEntite, const IPtr<IInterface>& ASessionsHttp,
+    const IPtr<IAttente>& AAttente, uint32_t AGenresApplication, const QString& AAideTitre)
+    : TFicheParametreSecuriteClientServeur(AOwner), FEntite(AEntite) {
+  setObjectName(u"FicheParametreSecuriteClientServeurAS"_s);
+  // The entity keeps its cache under the generic cache class.
+  Initialiser(AEntite ? AEntite->Assistant<TGestionCacheParametresSecurite>() : nullptr,
+              AEntite ? AEntite->InformationApplication() : nullptr, ASessionsHttp, AAttente, AGenresApplication,
+              AAideTitre, 0);
+  FActualisable = CreerInterface<TActualisablePage<TFicheParametreSecuriteClientServeur>>(this);
+  if (FEntite) FEntite->AjouterActualisable(FActualisable, false);
+}
+
+TFicheParametreSecuriteClientServeurAS::~TFicheParametreSecuriteClientServeurAS() {
+  if (FEntite) FEntite->EnleverActualisable(FActualisable, false);
+}
+
+TInstanciateurFrameParametreSecuriteClientServeurAS::TInstanciateurFrameParametreSecuriteClientServeurAS(
+    TEntiteAdministrable* AEntite, const IPtr<IInterface>& ASessionsHttp, const IPtr<IAttente>& AAttente,
+    uint32_t AGenresApplication, const QString& AAideTitre)
+    : TInstanciateurFrameAS(AEntite),
+      FSessionsHttp(ASessionsHttp),
+      FAttente(AAttente),
+      FGenresApplication(AGenresApplication),
+      FAideTitre(AAideTitre) {}
+
+QWidget* TInstanciateurFrameParametreSecuriteClientServeurAS::CreerFrame(QWidget* AOwner) {
+  return new TFicheParametreSecuriteClientServeurAS(AOwner, Entite(), FSessionsHttp, FAttente, FGenresApplication,
+                                                    FAideTitre);
+}
+
+QWidget* CreerPageParametresSecurite(QWidget* AOwner, TGestionServeurAdministre* AServeur) {
+  const auto instanciateur = CreerInterface<TInstanciateurFrameParametreSecuriteClientServeurAS>(
+      AServeur, nullptr, nullptr, 1u << GAT_ServeurDonnees, QString::fromLatin1(AideFicheParametresSecurite));
+  return instanciateur->CreerFrame(AOwner);
+}

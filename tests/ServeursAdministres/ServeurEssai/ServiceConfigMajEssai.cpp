@@ -1,0 +1,123 @@
+#include "ServeurEssai/ServiceConfigMajEssai.h"
+
+#include "ServeurEssai/PublicationServicesEssai.h"
+
+namespace serveur_essai {
+
+namespace {
+
+QString TexteVersionConfigMajEssai(const QByteArray& AVersion) { return TypeVersion::DepuisOctets(AVersion).EnChaine(); }
+
+TypeVersion VersionScenarioConfigMaj(const QJsonObject& AConfig, const QString& AMembre, const TypeVersion& ADefaut) {
+  if (!AConfig.contains(AMembre)) return ADefaut;
+  TypeVersion version;
+  if (!TypeVersion::TryDepuisChaine(AConfig.value(AMembre).toString(), version))
+    throw Exception(QStringLiteral("Version du scénario illisible : ") + AConfig.value(AMembre).toString());
+  return version;
+}
+
+}  // namespace
+
+void TServiceConfigMajEssai::GetInformations(TypeParamClientSvcMaj& AParam, bool& AConnecte,
+                                             QByteArray& AMeilleureVersion) {
+  Noter(QStringLiteral("GetInformations"));
+  AParam = FEtat->Param;
+  AConnecte = FEtat->Connecte;
+  AMeilleureVersion = FEtat->MeilleureVersion.EnOctets();
+}
+
+void TServiceConfigMajEssai::SetParam(const TypeParamClientSvcMaj& AParam) {
+  Noter(QStringLiteral("SetParam %1 %2 %3").arg(AParam.OptionsMaj).arg(AParam.HeureMaj).arg(AParam.MajDemarrage));
+  if (!FEtat->RefusParam.isEmpty()) throw Exception(FEtat->RefusParam);
+  FEtat->Param = AParam;
+}
+
+void TServiceConfigMajEssai::SetMeilleureVersion(const QByteArray& AVersion) {
+  Noter(QStringLiteral("SetMeilleureVersion ") + TexteVersionConfigMajEssai(AVersion));
+  FEtat->MeilleureVersion = TypeVersion::DepuisOctets(AVersion);
+}
+
+void TServiceConfigMajEssai::ChercherDerniereVersionEx(bool AForcerInterrogation, QByteArray& AVersion) {
+  Noter(QStringLiteral("ChercherDerniereVersionEx %1").arg(AForcerInterrogation));
+  AVersion = FEtat->DerniereVersion.EnOctets();
+}
+
+bool TServiceConfigMajEssai::VersionDisponible(const QByteArray& AVersion) {
+  Noter(QStringLiteral("VersionDisponible ") + TexteVersionConfigMajEssai(AVersion));
+  return FEtat->Disponible;
+}
+
+void TServiceConfigMajEssai::TelechargerVersion(const QByteArray& AVersion) {
+  Noter(QStringLiteral("TelechargerVersion ") + TexteVersionConfigMajEssai(AVersion));
+}
+
+int32_t TServiceConfigMajEssai::NombreAutresClientsDeMemeExecutable() {
+  Noter(QStringLiteral("NombreAutresClientsDeMemeExecutable"));
+  return FEtat->AutresClients;
+}
+
+void TServiceConfigMajEssai::InstallerVersion(const QByteArray& AVersion) {
+  Noter(QStringLiteral("InstallerVersion ") + TexteVersionConfigMajEssai(AVersion));
+}
+
+bool TServiceConfigMajEssai::ServiceTelechargementAccessible() {
+  Noter(QStringLiteral("ServiceTelechargementAccessible"));
+  return FEtat->TelechargementAccessible;
+}
+
+bool TServiceConfigMajEssai::DroitDEcrireDans(const QString& ACheminUnc) {
+  Noter(QStringLiteral("DroitDEcrireDans ") + ACheminUnc);
+  return ACheminUnc.startsWith(QStringLiteral("\\\\"));
+}
+
+QString TServiceConfigMajEssai::GetJournal(TTableauOuvert<QString> ACategories, int32_t AIndiceJournal) {
+  QStringList categories;
+  for (const QString& categorie : ACategories) categories << categorie;
+  Noter(QStringLiteral("GetJournal %1 %2").arg(categories.join(u','), QString::number(AIndiceJournal)));
+  return FEtat->Journal;
+}
+
+bool TServiceConfigMajEssai::ArretPossiblePourDemandeMaj(QString& ARaisonRefus) {
+  Noter(QStringLiteral("ArretPossiblePourDemandeMaj"));
+  ARaisonRefus = FEtat->RaisonRefus;
+  return FEtat->RaisonRefus.isEmpty();
+}
+
+void TServiceConfigMajEssai::Demarrer() { Noter(QStringLiteral("Demarrer")); }
+
+void TServiceConfigMajEssai::AttendreConnexionServiceMaj() { Noter(QStringLiteral("AttendreConnexionServiceMaj")); }
+
+bool TServiceConfigMajEssai::MajProgrammee(TypeProduitTalmeo& AProduit, uint8_t& AGenreApp, QByteArray& AVersion,
+                                           int32_t& ANbSecondesAvantMaj, TypeNatureDelaiAvantMaj& ANatureDelai) {
+  Noter(QStringLiteral("MajProgrammee"));
+  AProduit = ZKV_ORQ;
+  AGenreApp = 1;
+  AVersion = FEtat->MeilleureVersion.EnOctets();
+  ANbSecondesAvantMaj = FEtat->SecondesAvantMaj;
+  ANatureDelai = ndmDelaiLong;
+  return FEtat->Programmee;
+}
+
+bool AppliquerScenarioConfigMaj(const QJsonObject& AScenario, TEtatConfigMajEssai& AEtat) {
+  if (!AScenario.contains(QStringLiteral("configMaj"))) return false;
+  const QJsonObject config = AScenario.value(QStringLiteral("configMaj")).toObject();
+  const int options = config.value(QStringLiteral("options")).toInt(AEtat.Param.OptionsMaj);
+  const int heure = config.value(QStringLiteral("heure")).toInt(AEtat.Param.HeureMaj);
+  if (options < 0 || options > 7 || heure < 0 || heure > 23)
+    throw Exception(QStringLiteral("Paramètres de mise à jour du scénario illisibles."));
+  AEtat.Param = {static_cast<TypeOptionsSvcMaj>(options), heure,
+                 config.value(QStringLiteral("demarrage")).toBool(AEtat.Param.MajDemarrage)};
+  AEtat.Connecte = config.value(QStringLiteral("connecte")).toBool(AEtat.Connecte);
+  AEtat.MeilleureVersion = VersionScenarioConfigMaj(config, QStringLiteral("meilleureVersion"), AEtat.MeilleureVersion);
+  AEtat.DerniereVersion = VersionScenarioConfigMaj(config, QStringLiteral("derniereVersion"), AEtat.DerniereVersion);
+  AEtat.Journal = config.value(QStringLiteral("journal")).toString(AEtat.Journal);
+  AEtat.RaisonRefus = config.value(QStringLiteral("raisonRefus")).toString();
+  AEtat.RefusParam = config.value(QStringLiteral("refusParam")).toString();
+  return true;
+}
+
+void ServirConfigMajEssai(TServeurOrqEssai& AServeur, TEtatConfigMajEssai* AEtat) {
+  AjouterServiceEssai<IServiceASConfigMaj, TServiceConfigMajEssai>(AServeur, AEtat);
+}
+
+}  // namespace serveur_essai
