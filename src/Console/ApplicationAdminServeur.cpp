@@ -9,6 +9,7 @@
 #include "Communication/ProxyServiceInvocable.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "Console/AdministrationServicesWindowsConsole.h"
+#include "Console/ChoixSystemeFichiersADistanceConsole.h"
 #include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Pages/FabriquePagesConsole.h"
@@ -143,6 +144,10 @@ void TApplicationAdminServeur::Initialiser() {
   Enregistrer(ISaisieLibellesServeurAdministre::IID,
               IPtr<IInterface>(CreerInterface<TSaisieLibellesServeurAdministreConsole>()->CommeIInterface()),
               QStringLiteral("ISaisieLibellesServeurAdministre"));
+  Enregistrer(
+      IInstanciateurChoixSystemeFichiersADistance::IID,
+      IPtr<IInterface>(CreerInterface<TInstanciateurChoixSystemeFichiersADistanceConsole>()->CommeIInterface()),
+      QStringLiteral("IInstanciateurChoixSystemeFichiersADistance"));
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();
   DeclarerMetaInfoServicesCommunication();

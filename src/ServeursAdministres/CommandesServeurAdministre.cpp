@@ -147,7 +147,7 @@ void TCommandesServeurAdministre::InstallerServiceWindows(TypeGenreActionService
 
 void TCommandesServeurAdministre::SaisirLibelles() {
   if (!FServeur->Deverrouiller()) return;
-  const auto dialogue = TSingletonDictionnaireExtensions::Get<IDialogueSaisieLibellesServeur>(true);
+  const auto dialogue = TSingletonDictionnaireExtensions::Get<ISaisieLibellesServeurAdministre>(true);
   QString nom = FServeur->Nom();
   QString descriptif = FServeur->Descriptif();
   if (!dialogue || !dialogue->SaisirLibelles(nom, descriptif)) return;

@@ -12,6 +12,7 @@
 #include "Communication/Droit.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/ParametresServiceNT.h"
+#include "ServeursAdministres/I_SaisieLibellesServeur.h"
 
 #include <functional>
 
@@ -32,12 +33,6 @@ struct IAdministrationServicesWindows : IInterface {
                                             bool ASansMessageReussite) = 0;
   virtual void DemarrerServiceWindows(const QString& AIdentifiant) = 0;
   virtual void ArreterServiceWindows(const QString& AIdentifiant) = 0;
-};
-
-// The dialog "Saisie des libellés du serveur": true on OK, with the name and description typed.
-struct IDialogueSaisieLibellesServeur : IInterface {
-  ORQ_INTERFACE(IDialogueSaisieLibellesServeur, IInterface, "{0B7D5E21-93A4-4C6F-8D12-E4A9F36C5B80}")
-  virtual bool SaisirLibelles(QString& ANom, QString& ADescriptif) = 0;
 };
 
 // The choosers that browse a server's disk through its file-system service, waiting with the console's wait.

@@ -25,8 +25,8 @@ ORQ_INTERFACE_INVOCABLE(INotifieurCSAdministrationApplicatifServeur, IInterface,
                         (void, SurChangementsLibelles, (const QString&, ANom), (const QString&, ADescriptif)))
 
 // How long before an update its warning comes.
-enum TypeNatureDelaiAvantMaj : uint8_t { ndmDelaiCourt, ndmDelaiLong };
-ORQ_ENUM(TypeNatureDelaiAvantMaj, ndmDelaiCourt, ndmDelaiLong)
+enum TypeNatureDelaiAvantMaj : uint8_t { ndmDelaiLong, ndmDelaiCourt };
+ORQ_ENUM(TypeNatureDelaiAvantMaj, ndmDelaiLong, ndmDelaiCourt)
 
 // The subscriber of the update service's client. The application kind travels as its ordinal and the version in
 // its compact byte form (TypeVersion::EnOctets).

@@ -194,7 +194,7 @@ class ApplicationConsole : public ::testing::Test {
             IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
             IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IFabriqueInstanciateursPagesAS::IID,
             IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID,
-            ISaisieLibellesServeurAdministre::IID};
+            ISaisieLibellesServeurAdministre::IID, IInstanciateurChoixSystemeFichiersADistance::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
@@ -224,7 +224,8 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "IVerrouillageAdministrationAuthentification", "IGestionRapportErreur",
                                    "IDialoguesLoginServeur", "IServeursAffiches", "IGestionMessagesEvenementsReseau",
                                    "IFabriqueInstanciateursPagesAS", "IAdministrationServicesWindows",
-                                   "ISaisieLibellesServeurAdministre", "DeclarerMetaInfo",
+                                   "ISaisieLibellesServeurAdministre", "IInstanciateurChoixSystemeFichiersADistance",
+                                   "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
 

@@ -52,8 +52,8 @@ class TAdministrationWindowsEssai : public TObjetInterfacable, public IAdministr
 };
 
 // The labels dialog: answers with those labels, or cancels.
-class TDialogueLibellesEssai : public TObjetInterfacable, public IDialogueSaisieLibellesServeur {
-  ORQ_INTERFACES(TDialogueLibellesEssai, TObjetInterfacable, IDialogueSaisieLibellesServeur)
+class TDialogueLibellesEssai : public TObjetInterfacable, public ISaisieLibellesServeurAdministre {
+  ORQ_INTERFACES(TDialogueLibellesEssai, TObjetInterfacable, ISaisieLibellesServeurAdministre)
 
  public:
   TDialogueLibellesEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
@@ -275,7 +275,7 @@ TEST(CommandesServeur, ArreterLeServiceWindowsDemandeLeDroit) {
 
 TEST(CommandesServeur, LesLibellesPassentParLeServeur) {
   const auto dialogue = CreerInterface<TDialogueLibellesEssai>();
-  const TExtensionEssai<IDialogueSaisieLibellesServeur> extension(dialogue.get());
+  const TExtensionEssai<ISaisieLibellesServeurAdministre> extension(dialogue.get());
   TConsoleAdministrationEssai essai;
   ASSERT_TRUE(essai.Connecter());
   essai.Serveur().MettreAJourLibelles(QStringLiteral("Ancien"), QStringLiteral("Ancienne salle"));

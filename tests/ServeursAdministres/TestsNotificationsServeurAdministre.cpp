@@ -164,6 +164,9 @@ TEST(NotificationsServeurAdministre, UnServeurNOuvrePasDeFenetresSansFin) {
 }
 
 TEST(NotificationsServeurAdministre, LibellesEtArretPourMiseAJour) {
+  // The warning's kind travels as its ordinal: the long delay first, as the update service numbers them.
+  EXPECT_EQ(static_cast<int>(ndmDelaiLong), 0);
+  EXPECT_EQ(static_cast<int>(ndmDelaiCourt), 1);
   for (const bool local : {false, true}) {
     SCOPED_TRACE(local ? "local" : "distant");
     TNotificationsEssai essai(local);
