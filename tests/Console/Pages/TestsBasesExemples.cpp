@@ -2,7 +2,9 @@
 // program's folder (links not followed, depth bounded), its "Base_" sections, and the choice among several.
 
 #include "Console/Pages/ImplGestionOuvertureBasesExemples.h"
+#include "Dialogues/ListeSelec.h"
 #include "Dialogues/MessageSimple.h"
+#include "Dialogues/QzSelec.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include "CommunProduits/Affichage/QzStdCtrls.h"
@@ -10,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -198,26 +199,36 @@ TEST_F(OuvertureBasesExemples, LaLigneChoisieDecide) {
   EXPECT_TRUE(FMessages->Notes.isEmpty());
 }
 
-// The console's own choice: the names in order under the title; Valider answers the row, Annuler -1.
+// The console's own choice is the selection dialog titled "Bases exemples": Valider answers the row chosen,
+// Annuler -1.
 TEST(ChoixBaseExemple, LaListeRendLaLigneChoisie) {
-  auto agir = [](int ALigne) {
-    QTimer::singleShot(0, [ALigne] {
-      auto* fiche = QApplication::activeModalWidget();
-      ASSERT_NE(fiche, nullptr);
-      EXPECT_EQ(fiche->windowTitle(), u"Bases exemples"_s);
-      auto* liste = fiche->findChild<QListWidget*>();
-      ASSERT_NE(liste, nullptr);
-      ASSERT_EQ(liste->count(), 3);
-      EXPECT_EQ(liste->item(2)->text(), u"Lycée.orq"_s);
-      const auto boutons = fiche->findChildren<TQzButton*>();
-      for (TQzButton* bouton : boutons)
-        if (bouton->text() == (ALigne < 0 ? u"&Annuler"_s : u"&Valider"_s)) {
-          if (ALigne >= 0) liste->setCurrentRow(ALigne);
-          bouton->click();
-          return;
+  auto agir = [](int32_t ALigne) {
+    auto* attente = new QTimer;
+    attente->setInterval(10);
+    QObject::connect(attente, &QTimer::timeout, attente, [attente, ALigne, essais = 0]() mutable {
+      TQzSelec* selec = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = dynamic_cast<TQzSelec*>(w); s && s->isVisible()) selec = s;
+      if (!selec) {
+        if (++essais > 300) {
+          ADD_FAILURE() << "dialogue introuvable";
+          attente->deleteLater();
         }
-      ADD_FAILURE() << "bouton introuvable";
+        return;
+      }
+      attente->deleteLater();
+      EXPECT_EQ(selec->windowTitle(), u"Bases exemples"_s);
+      if (ALigne < 0) {
+        selec->Fermer(mrCancel);
+        return;
+      }
+      const int32_t lignes[] = {ALigne};
+      // A click selects the row and, in a single choice, checks it.
+      selec->Liste()->SetLignesSelectionnees(lignes);
+      selec->Liste()->SetLignesCochees(lignes);
+      selec->BoutonValiderClick();
     });
+    attente->start();
   };
   const QStringList noms{u"Collège.orq"_s, u"Collège.orq"_s, u"Lycée.orq"_s};
   agir(1);
