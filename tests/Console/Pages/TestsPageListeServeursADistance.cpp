@@ -2,6 +2,7 @@
 // order, the creation row and its refusals, in-place edits, the deletion, "Administrer" and its popup, and
 // rows that follow the list when a server is replaced while the page is open.
 
+#include "Console/Pages/EntiteListeServeursADistance.h"
 #include "Console/Pages/FrameASListeServeursADistance.h"
 #include "CommunProduits/Affichage/QzPanelTitre.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
@@ -314,6 +315,70 @@ TEST_F(PageListeServeursADistance, UneAnnulationEstMontreeCommeNomDejaUtilise) {
   EXPECT_TRUE(FFrame->Contenu()->GererException(2, EResultatAnnulation()));
   EXPECT_EQ(FMessages->Notes, QStringList({u"Création impossible !|Ce nom est déjà utilisé dans la liste !"_s}));
   EXPECT_FALSE(FFrame->Contenu()->GererException(0, std::runtime_error("autre")));
+}
+
+class TVerrouListeServeurs : public TObjetInterfacable, public IVerrouillageAdministrationAuthentification {
+  ORQ_INTERFACES(TVerrouListeServeurs, TObjetInterfacable, IVerrouillageAdministrationAuthentification)
+
+ public:
+  TVerrouListeServeurs() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void SetVerrouille(bool) override {}
+  void ForcerVerrouille(bool) override {}
+  bool Deverrouiller(TEntiteAdministrable* AEntite, bool) override {
+    Demandes << AEntite;
+    return false;
+  }
+  void ActiverSurveillanceActivite(bool) override {}
+  QList<TEntiteAdministrable*> Demandes;
+};
+
+class TBasculeListeServeurs : public TObjetInterfacable, public IAbonneDemandeActionSurEntiteAdministrable {
+  ORQ_INTERFACES(TBasculeListeServeurs, TObjetInterfacable, IAbonneDemandeActionSurEntiteAdministrable)
+
+ public:
+  TBasculeListeServeurs() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void BasculerVers(const QString& AIdentifiant) override { Bascules << AIdentifiant; }
+  void Actualiser(const QString&) override {}
+  QStringList Bascules;
+};
+
+TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBasculeVersLeServeurChoisi) {
+  const QString alpha = Ajouter(u"Alpha"_s);
+  const auto verrou = CreerInterface<TVerrouListeServeurs>();
+  std::unique_ptr<TEntiteAdministrableListeServeursADistance> entite(
+      ::Creer<TEntiteAdministrableListeServeursADistance>(
+          IPtr<IVerrouillageAdministrationAuthentification>(verrou.get()), IPtr<IGestionTraitementDiffere>(FGestion),
+          EntiteListeServeursADistance_RS_GestionServeursDistants.Texte(), QString(), u"IconeAjouterServeur"_s,
+          u"IconeServeur64"_s, IPtr<IListeServeursAdministresADistance>(FListe.get()), PortParDefautServeurADistance,
+          QString(), QString()));
+  EXPECT_EQ(entite->Nom(), u"Gestion des serveurs distants"_s);
+  EXPECT_EQ(entite->GetGenre(), 1);
+  EXPECT_TRUE(entite->EstAccessible());
+  EXPECT_TRUE(entite->CanalActif());
+  EXPECT_TRUE(entite->GetMessageInaccessible().isEmpty());
+  EXPECT_FALSE(entite->AfficherVerrou());
+  EXPECT_TRUE(entite->EstLocal());
+  EXPECT_TRUE(entite->GetLibelle().endsWith(u" - Administration à distance"_s));
+  EXPECT_TRUE(entite->Deverrouiller());
+  EXPECT_EQ(verrou->Demandes, QList<TEntiteAdministrable*>({nullptr}));
+
+  ASSERT_EQ(entite->CollectionAffichage()->Nombre(), 1);
+  auto* onglet = dynamic_cast<TOngletAS*>(entite->CollectionAffichage()->GetItemFromID(u"LISTESERVEURSADISTANCE"_s));
+  ASSERT_NE(onglet, nullptr);
+  EXPECT_EQ(onglet->Libelle, u"Liste des serveurs"_s);
+  ASSERT_TRUE(onglet->FInstanciateur);
+
+  const auto bascule = CreerInterface<TBasculeListeServeurs>();
+  entite->AbonnerDemandeAction(IPtr<IAbonneDemandeActionSurEntiteAdministrable>(bascule.get()));
+  std::unique_ptr<QWidget> page(onglet->FInstanciateur->CreerFrame(nullptr));
+  auto* frame = dynamic_cast<TFrameASListeServeursADistance*>(page.get());
+  ASSERT_NE(frame, nullptr);
+  frame->Liste()->SetLignesSelectionnees(std::vector<int32_t>{0});
+  frame->Liste()->ListeChoixSurSelection();
+  frame->BtnAdministrerClick();
+  EXPECT_EQ(bascule->Bascules, QStringList({alpha}));
+  page.reset();
+  entite->DesabonnerDemandeAction(IPtr<IAbonneDemandeActionSurEntiteAdministrable>(bascule.get()));
 }
 
 }  // namespace page_liste_serveurs_distance_essai
