@@ -1,16 +1,20 @@
 // The page of the remote-server list against the list itself over a temporary settings file: rows in name
-// order, the creation row and its refusals, in-place edits, the deletion, "Administrer" and its popup, and
-// rows that follow the list when a server is replaced while the page is open.
+// order, the creation row and its refusals, in-place edits, the deletion, "Administrer" and its popup, rows
+// that follow the list when a server is replaced while the page is open; the list's entity and its banner.
 
-#include "Console/Pages/EntiteListeServeursADistance.h"
-#include "Console/Pages/FrameASListeServeursADistance.h"
+#include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzPanelTitre.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Console/GestionMenuConfiguration.h"
+#include "Console/Pages/BandeauListeServeursADistance.h"
+#include "Console/Pages/EntiteListeServeursADistance.h"
+#include "Console/Pages/FrameASListeServeursADistance.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/VerrouFichier.h"
+#include "Reseau/ISessionsClientsHttp.h"
 #include "Serialisation/Resultat.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 
@@ -379,6 +383,27 @@ TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBascul
   EXPECT_EQ(bascule->Bascules, QStringList({alpha}));
   page.reset();
   entite->DesabonnerDemandeAction(IPtr<IAbonneDemandeActionSurEntiteAdministrable>(bascule.get()));
+
+  // The banner: its title in 18-point bold, no menus, "A propos ..." opens the application's About box.
+  int32_t nbAPropos = 0;
+  const auto bandeau = CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>([&nbAPropos] { ++nbAPropos; },
+                                                                                       QString());
+  QWidget fiche;
+  TGestionMenuConfiguration menu(&fiche, TGestionMenuConfiguration::TypeParametres{}, CommandesMenuConfigurationParDefaut());
+  QList<TypeInfosMenus> menus{TypeInfosMenus{}};
+  std::unique_ptr<QWidget> cadre(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, &menu));
+  auto* frameBandeau = dynamic_cast<TFrameBandeauListeServeursADistance*>(cadre.get());
+  ASSERT_NE(frameBandeau, nullptr);
+  EXPECT_TRUE(menus.isEmpty());
+  EXPECT_EQ(frameBandeau->Entite(), entite.get());
+  EXPECT_EQ(frameBandeau->LabelGestionDesPlannings->Caption(), u"Gestion des serveurs administrés à distance"_s);
+  EXPECT_EQ(frameBandeau->LabelGestionDesPlannings->font().pointSize(), 18);
+  EXPECT_TRUE(frameBandeau->LabelGestionDesPlannings->font().bold());
+  EXPECT_TRUE(menu.Action_APropos->Execute());
+  EXPECT_EQ(nbAPropos, 1);
+  // Another entity has no banner of this kind.
+  QList<TypeInfosMenus> autres;
+  EXPECT_EQ(bandeau->CreerFrameBandeau(nullptr, nullptr, nullptr, 0, autres, nullptr), nullptr);
 }
 
 }  // namespace page_liste_serveurs_distance_essai
