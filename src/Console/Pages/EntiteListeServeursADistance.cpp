@@ -38,7 +38,17 @@ QString TEntiteAdministrableListeServeursADistance::GetLibelle() {
 }
 
 bool TEntiteAdministrableListeServeursADistance::Deverrouiller() {
-  if (Verrouillage()) Verrouillage()->Deverrouiller(nullptr, false);
+  // The console's lock, asked with no server, unlocks the active entity, which may be this one: asked again
+  // from there, the entity only answers.
+  if (FDeverrouillageEnCours || !Verrouillage()) return true;
+  FDeverrouillageEnCours = true;
+  try {
+    Verrouillage()->Deverrouiller(nullptr, false);
+  } catch (...) {
+    FDeverrouillageEnCours = false;
+    throw;
+  }
+  FDeverrouillageEnCours = false;
   return true;
 }
 

@@ -44,6 +44,7 @@ class TEntiteAdministrableListeServeursADistance : public TEntiteAdministrable {
   uint16_t FPortParDefaut;
   QString FTitreListe;
   QString FLibelleNouveau;
+  bool FDeverrouillageEnCours = false;
 };
 
 // Makes the page of the list entity.

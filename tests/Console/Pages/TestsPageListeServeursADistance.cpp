@@ -328,10 +328,14 @@ class TVerrouListeServeurs : public TObjetInterfacable, public IVerrouillageAdmi
   TVerrouListeServeurs() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   void SetVerrouille(bool) override {}
   void ForcerVerrouille(bool) override {}
+  // As the console's lock: with no entity, the active one unlocks.
   bool Deverrouiller(TEntiteAdministrable* AEntite, bool) override {
     Demandes << AEntite;
-    return false;
+    if (Demandes.size() > 5) return false;
+    TEntiteAdministrable* entite = AEntite ? AEntite : Active;
+    return entite && entite->Deverrouiller();
   }
+  TEntiteAdministrable* Active = nullptr;
   void ActiverSurveillanceActivite(bool) override {}
   QList<TEntiteAdministrable*> Demandes;
 };
@@ -363,6 +367,8 @@ TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBascul
   EXPECT_FALSE(entite->AfficherVerrou());
   EXPECT_TRUE(entite->EstLocal());
   EXPECT_TRUE(entite->GetLibelle().endsWith(u" - Administration à distance"_s));
+  // Active, the entity is asked back by the lock: it answers without asking again.
+  verrou->Active = entite.get();
   EXPECT_TRUE(entite->Deverrouiller());
   EXPECT_EQ(verrou->Demandes, QList<TEntiteAdministrable*>({nullptr}));
 
