@@ -236,6 +236,11 @@ bool TContenuServeursADistance::EditerCellule(TCochesListeSelec* AListe, TypeMod
   return AppliquerEdition(ACol, copie, ALigne);
 }
 
+void TContenuServeursADistance::SurValidation(TCochesListeSelec*, TypeEtatValidation AEtat) {
+  // A creation left on another column shows the creation row's caption again.
+  if (AEtat == TypeEtatValidation::cValidationAbort) FCreationEnCours = false;
+}
+
 bool TContenuServeursADistance::PeutSupprimer(TCochesListeSelec*, std::span<const int32_t> ALignes, QString& AMessage) {
   AMessage.clear();
   if (ALignes.size() != 1) return false;

@@ -71,6 +71,7 @@ class TContenuServeursADistance : public TContenuSelec {
   QString GetTitreColonne(TCochesListeSelec* AListe, int32_t ACol, TypeLigneTitre ALigneTitre) override;
   QString GetTexteCellule(TCochesListeSelec* AListe, int32_t ACol, int32_t ALigne) override;
   bool EditerCellule(TCochesListeSelec* AListe, TypeModeEditionSelec AMode, int32_t ACol, int32_t& ALigne) override;
+  void SurValidation(TCochesListeSelec* AListe, TypeEtatValidation AEtat) override;
   bool PeutSupprimer(TCochesListeSelec* AListe, std::span<const int32_t> ALignes, QString& AMessage) override;
   bool SupprimerLignes(TCochesListeSelec* AListe, std::span<const int32_t> ALignes) override;
   bool GererException(uint8_t AContexte, const std::exception& E) override;

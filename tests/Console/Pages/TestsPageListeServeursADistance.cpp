@@ -226,6 +226,14 @@ TEST_F(PageListeServeursADistance, CreationRogneLeNomProposeLePortEtSAbandonneAu
     EXPECT_EQ(FMessages->Notes, cas.Message.isEmpty() ? QStringList() : QStringList({cas.Message}));
     EXPECT_EQ(Texte(1, -1), u"Administrer un nouveau serveur"_s);
   }
+  // While it is entered the creation row shows what was typed; left for a column that is not asked, its caption.
+  Saisies = {u"C"_s};
+  ASSERT_TRUE(Liste()->ValiderCreation(1, true));
+  EXPECT_EQ(Texte(1, -1), u"C"_s);
+  EXPECT_EQ(Texte(3, -1), u"8191"_s);
+  EXPECT_FALSE(Liste()->ValiderCreation(4, true));
+  EXPECT_EQ(Texte(1, -1), u"Administrer un nouveau serveur"_s);
+  EXPECT_EQ(FListe->GetServeurs().size(), 1);
 }
 
 TEST_F(PageListeServeursADistance, EditionsDeNomEtDescriptionSauveesEnPlace) {
