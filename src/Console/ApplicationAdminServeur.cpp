@@ -13,6 +13,9 @@
 #include "Console/DialoguesLoginServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Pages/FabriquePagesConsole.h"
+#include "Console/Pages/BandeauListeServeursADistance.h"
+#include "Console/Pages/EntiteListeServeursADistance.h"
+#include "Dialogues/Fiche_MentionsLegales.h"
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "ServeursAdministres/ServicesASAdministration.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
@@ -248,6 +251,14 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
         GetExtension<IVerrouillageAdministrationAuthentification>(true)));
     // Loaded before the window, which takes the servers there are when it is built: a local load tells nobody.
     gestion->Ensemble()->Charger();
+    // In remote administration the list of remote servers has its own entity in the server bar.
+    const auto listeADistance = GetExtension<IListeServeursAdministresADistance>(true);
+    if (listeADistance && gestion->Ensemble()->Mode() == TypeModeGestionServeurs::ADistance)
+      gestion->SetEntiteAPart(std::unique_ptr<TEntiteAdministrable>(Creer<TEntiteAdministrableListeServeursADistance>(
+          GetExtension<IVerrouillageAdministrationAuthentification>(true), GetExtension<IGestionTraitementDiffere>(true),
+          EntiteListeServeursADistance_RS_GestionServeursDistants.Texte(), QString(),
+          QStringLiteral("IconeAjouterServeur"), QStringLiteral("IconeServeur64"), listeADistance,
+          PortParDefautServeurADistance, QString(), QString())));
     serveurs = IPtr<IGestionServeursAdministres>(gestion);
   }
   // Told of the active server before the window, which asks it the padlock's state.
@@ -262,6 +273,11 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   if (information) personnalisation.Pays = information->GetPaysDistribution();
   personnalisation.InstanciateurServeurs =
       IPtr<IInstanciateurFrameAdminServeur>(CreerInterface<TInstanciateurFrameBandeauServeurOrq>());
+  // The console has no About box of its own yet: the legal notices it would open, for every group.
+  const QString nomApplication = information ? information->GetNomApplication() : QString();
+  personnalisation.InstanciateurEntiteAPart = IPtr<IInstanciateurFrameAdminServeur>(
+      CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>(
+          [nomApplication] { AfficherMentionsLegales(7, nomApplication); }, QString()));
   FFormePrincipale->Personnaliser(personnalisation);
   FFormePrincipale->SetSurArretDemande([this] { Terminate(); });
   TServicesApplication::Ajouter(FFormePrincipale->ServiceAffichage(), dsiIdle, psiIndifferent, true);

@@ -21,9 +21,13 @@ class TGestionServeursAdministresEnsemble : public TGestionServeursAdministresBa
     FEnsemble->SupprimerServeur(AServeur, AConfirmer);
   }
   TGestionServeursAdministres* Ensemble() const { return FEnsemble.get(); }
+  // The entity shown apart in the server bar (the list of remote servers); owned.
+  TEntiteAdministrable* EntiteAPart() override { return FEntiteAPart.get(); }
+  void SetEntiteAPart(std::unique_ptr<TEntiteAdministrable> AEntite) { FEntiteAPart = std::move(AEntite); }
 
  private:
   std::unique_ptr<TGestionServeursAdministres> FEnsemble;
+  std::unique_ptr<TEntiteAdministrable> FEntiteAPart;
 };
 
 // The set of the console in remote-administration or local mode, its messages shown in boxes; servers are built by

@@ -112,6 +112,12 @@ void TEntiteAdministrable::DesabonnerDemandeAction(
   FAbonnesDemandeAction.removeAll(AAbonne);
 }
 
+void TEntiteAdministrable::DemanderBasculerVers(const QString& AIdentifiantUnique) {
+  // A copy: a subscriber may leave while it switches.
+  const QList<IPtr<IAbonneDemandeActionSurEntiteAdministrable>> abonnes = FAbonnesDemandeAction;
+  for (const auto& abonne : abonnes) abonne->BasculerVers(AIdentifiantUnique);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // TGestionServeurAdministre
 

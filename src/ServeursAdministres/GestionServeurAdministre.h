@@ -155,6 +155,8 @@ class TEntiteAdministrable : public TObjetInterfacable {
   void DesabonnerAvantDestruction(const IPtr<IAbonneAvantDestructionEntiteAdministrable>& AAbonne);
   void AbonnerDemandeAction(const IPtr<IAbonneDemandeActionSurEntiteAdministrable>& AAbonne);
   void DesabonnerDemandeAction(const IPtr<IAbonneDemandeActionSurEntiteAdministrable>& AAbonne);
+  // Asks the action subscribers (the main window) to switch to the entity of that identifier.
+  void DemanderBasculerVers(const QString& AIdentifiantUnique);
 
   const QString& Nom() const { return FNom; }
   const QString& Descriptif() const { return FDescriptif; }

@@ -1,0 +1,50 @@
+#include "Console/Pages/BandeauListeServeursADistance.h"
+
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "Console/GestionMenuConfiguration.h"
+#include "Console/Pages/EntiteListeServeursADistance.h"
+
+#include <QVBoxLayout>
+
+TFrameBandeauListeServeursADistance::TFrameBandeauListeServeursADistance(QWidget* AOwner, TColor, const QString& ATitre)
+    : TQzSkinFrame(AOwner) {
+  PanelEtat = new TQzSkinPanel(this);
+  PanelEtat->setObjectName(QStringLiteral("PanelEtat"));
+  LabelGestionDesPlannings = new TQzLabel(PanelEtat);
+  LabelGestionDesPlannings->setObjectName(QStringLiteral("LabelGestionDesPlannings"));
+  LabelGestionDesPlannings->SetCaption(ATitre.isEmpty() ? QString(FrameBandeauListeServeursADistance_RS_Titre)
+                                                        : ATitre);
+  QFont police = LabelGestionDesPlannings->font();
+  police.setPointSize(18);
+  police.setBold(true);
+  LabelGestionDesPlannings->setFont(police);
+  auto* dispositionPanel = new QVBoxLayout(PanelEtat);
+  dispositionPanel->addWidget(LabelGestionDesPlannings);
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  disposition->addWidget(PanelEtat);
+}
+
+void TFrameBandeauListeServeursADistance::SetEntite(TEntiteAdministrableListeServeursADistance* AEntite,
+                                                     QMenuBar* AMenuPrincipal) {
+  FEntite = AEntite;
+  FMenuPrincipal = AMenuPrincipal;
+}
+
+QWidget* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandeau(
+    QWidget* AOwner, QMenuBar* AMainMenu, TEntiteAdministrable* AEntite, TColor ACouleurFond,
+    QList<TypeInfosMenus>& AMenus, TGestionMenuConfiguration* AMenuConfiguration) {
+  auto* entite = dynamic_cast<TEntiteAdministrableListeServeursADistance*>(AEntite);
+  if (!entite) return nullptr;
+  auto* frame = new TFrameBandeauListeServeursADistance(AOwner, ACouleurFond, FTitre);
+  frame->SetEntite(entite, AMainMenu);
+  AMenus.clear();
+  if (AMenuConfiguration && AMenuConfiguration->Action_APropos) {
+    AMenuConfiguration->Action_APropos->setEnabled(static_cast<bool>(FAPropos));
+    AMenuConfiguration->Action_APropos->OnExecute = [APropos = FAPropos](TActionMenu*) {
+      if (APropos) APropos();
+    };
+  }
+  return frame;
+}
