@@ -3,6 +3,7 @@
 // the TCP port of the remote consoles and the blocks of IP addresses they may come from. Every change goes at once
 // to the server, which answers with the message of its activation.
 
+#include "Application/ServiceTalmeoActualisation.h"
 #include "CommunProduits/Affichage/QzFrame.h"
 #include "Listes/InfoColonneClientGraphique.h"
 #include "Listes/TableAffListe.h"
