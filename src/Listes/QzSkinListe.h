@@ -149,6 +149,16 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // Set while saved columns restore the sorts: the display table is not told the columns.
   bool VerrouTri = false;
   void AvantMouseDown(const QPoint& APoint) override { DoAvantMouseDown(APoint.x(), APoint.y()); }
+  // The grid's presses and clicks, in the grid's coordinates.
+  using TSourisEvent = std::function<void(QObject* ASender, Qt::MouseButton ABouton, Qt::KeyboardModifiers AShift,
+                                          int32_t X, int32_t Y)>;
+  TSourisEvent OnMouseDown, OnMouseUp;
+  void DoMouseDown(Qt::MouseButton ABouton, Qt::KeyboardModifiers AShift, const QPoint& APoint) override {
+    if (OnMouseDown) OnMouseDown(this, ABouton, AShift, APoint.x(), APoint.y());
+  }
+  void DoMouseUp(Qt::MouseButton ABouton, Qt::KeyboardModifiers AShift, const QPoint& APoint) override {
+    if (OnMouseUp) OnMouseUp(this, ABouton, AShift, APoint.x(), APoint.y());
+  }
   // The popup's items differ with and without an interfacer.
   void InterfaceurChange() override { ConstruireMenuTri(); }
   // Every column of the list in display order, shown or not (not owned); the column operations keep it.

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -664,6 +665,25 @@ TEST_F(CurseursTri, UnRefusDeLEvenementSauteLaColonne) {
   EXPECT_EQ(FListe.CurseurTri(1)->NumeroColonne(), 1);
   EXPECT_EQ(demandes, (QStringList{u"C2"_s, u"C1"_s}));
   EXPECT_EQ(tris, 1);
+}
+
+// ---- Mouse
+
+// Every press reaches the list's OnMouseDown, a right one too; a left click then its OnMouseUp.
+TEST_F(QzSkinListe, LesAppuisEtLesClicsDeLaGrilleAtteignentLaListe) {
+  std::vector<std::pair<char, Qt::MouseButton>> evenements;
+  FListe.OnMouseDown = [&](QObject* ASender, Qt::MouseButton ABouton, Qt::KeyboardModifiers, int32_t, int32_t) {
+    EXPECT_EQ(ASender, &FListe);
+    evenements.emplace_back('D', ABouton);
+  };
+  FListe.OnMouseUp = [&](QObject*, Qt::MouseButton ABouton, Qt::KeyboardModifiers, int32_t, int32_t) {
+    evenements.emplace_back('U', ABouton);
+  };
+  QTest::mouseClick(Grille(), Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mouseClick(Grille(), Qt::LeftButton, {}, QPoint(5, 5));
+  using P = std::pair<char, Qt::MouseButton>;
+  EXPECT_EQ(evenements, (std::vector<P>{P{'D', Qt::RightButton}, P{'U', Qt::RightButton}, P{'D', Qt::LeftButton},
+                                        P{'U', Qt::LeftButton}}));
 }
 
 // ---- Sorting
