@@ -204,7 +204,14 @@ TQzSkinListeBoutonImage* TQzCustomSkinListe::GetBoutonInterne(TypeBoutonInterne 
   return FAscenseurV->GetBoutonInterne(ABouton);
 }
 
-void TQzCustomSkinListe::SetNombreTris(int32_t AValeur) { FNombreTris = std::clamp(AValeur, 0, 2); }
+void TQzCustomSkinListe::SetNombreTris(int32_t AValeur) {
+  AValeur = std::clamp(AValeur, 0, 2);
+  if (AValeur != FNombreTris) {
+    FNombreTris = AValeur;
+    for (int32_t niveau = 1; niveau <= FNombreTris; ++niveau) CurseurTri(niveau);
+  }
+  ConstruireMenuTri();
+}
 
 TCurseurTri* TQzCustomSkinListe::CurseurTri(int32_t AIndex) {
   if (AIndex < 1 || AIndex > 2) return nullptr;

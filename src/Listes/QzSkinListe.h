@@ -135,6 +135,32 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   void SetNombreTris(int32_t AValeur);
   int32_t NombreTris() override { return FNombreTris; }
   TCurseurTri* CurseurTri(int32_t AIndex);
+  // Sorting (QzSkinListeTri.cpp). A title click sorts one level, or offers the popup of the two levels; the
+  // popup exchanges the levels' columns when the chosen level takes the other's.
+  void ClicTitreTri(int32_t ACol, const QPoint& APoint) override;
+  void ChangerTri(TCurseurTri* ACurseur, int32_t AColonne, int8_t ASens);
+  void ConstruireMenuTri();
+  void CliquerMenuTri(int32_t ATag);
+  TQzPopupMenu* MenuTri() const { return FMenuTri; }
+  int32_t ColonnePopupTri() const { return FColonnePopupTri; }
+  // The levels changed by a sort, ascending.
+  using TTrisChangesEvent = std::function<void(QObject* ASender, const std::vector<int32_t>& ATrisChanges)>;
+  TTrisChangesEvent SurTrierColonnes;
+  // Set while saved columns restore the sorts: the display table is not told the columns.
+  bool VerrouTri = false;
+  void AvantMouseDown(const QPoint& APoint) override { DoAvantMouseDown(APoint.x(), APoint.y()); }
+  // The grid's presses and clicks, in the grid's coordinates.
+  using TSourisEvent = std::function<void(QObject* ASender, Qt::MouseButton ABouton, Qt::KeyboardModifiers AShift,
+                                          int32_t X, int32_t Y)>;
+  TSourisEvent OnMouseDown, OnMouseUp;
+  void DoMouseDown(Qt::MouseButton ABouton, Qt::KeyboardModifiers AShift, const QPoint& APoint) override {
+    if (OnMouseDown) OnMouseDown(this, ABouton, AShift, APoint.x(), APoint.y());
+  }
+  void DoMouseUp(Qt::MouseButton ABouton, Qt::KeyboardModifiers AShift, const QPoint& APoint) override {
+    if (OnMouseUp) OnMouseUp(this, ABouton, AShift, APoint.x(), APoint.y());
+  }
+  // The popup's items differ with and without an interfacer.
+  void InterfaceurChange() override { ConstruireMenuTri(); }
   // Every column of the list in display order, shown or not (not owned); the column operations keep it.
   std::vector<TAbstractInfoColonneBase*> FColonnesOrdonnees;
   bool ColonneAffichee(int32_t ANumero) const;
@@ -387,6 +413,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   TQzAscenseurHListe* FAscenseurH = nullptr;
   std::unique_ptr<TInfosLibelle> FLibelleExtraction, FLibelleSelection;
   std::array<std::unique_ptr<TCurseurTri>, 2> FCurseursTri;
+  TQzPopupMenu* FMenuTri = nullptr;  // child of the panel
+  int32_t FColonnePopupTri = 0;
   TRelaisSelection* FRelaisSelection;  // owned
   QPointer<THourglass> FSablier;
   TDateTime FDebutSablier = 0;
@@ -442,6 +470,11 @@ class TCurseurTri {
   QString NomColonne() const;
   void SetNomColonne(const QString& ANom);
   int8_t SensTri() const { return FSensTri; }
+  // The sort change's own setting: no checks, no event.
+  void Definir(int32_t AColonne, int8_t ASens) {
+    FNumeroColonne = AColonne;
+    FSensTri = ASens;
+  }
   bool FInversionPopup = false;
 
  private:

@@ -13,12 +13,15 @@
 #include "Listes/Grille/InfoColonne.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Texte/OptionsLibrairies.h"
+#include "GrilleSelectionEssai.h"
 #include "HoteDrawControls.h"
 #include "support/HorlogeFactice.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -662,6 +665,114 @@ TEST_F(CurseursTri, UnRefusDeLEvenementSauteLaColonne) {
   EXPECT_EQ(FListe.CurseurTri(1)->NumeroColonne(), 1);
   EXPECT_EQ(demandes, (QStringList{u"C2"_s, u"C1"_s}));
   EXPECT_EQ(tris, 1);
+}
+
+// ---- Mouse
+
+// Every press reaches the list's OnMouseDown, a right one too; a left click then its OnMouseUp.
+TEST_F(QzSkinListe, LesAppuisEtLesClicsDeLaGrilleAtteignentLaListe) {
+  std::vector<std::pair<char, Qt::MouseButton>> evenements;
+  FListe.OnMouseDown = [&](QObject* ASender, Qt::MouseButton ABouton, Qt::KeyboardModifiers, int32_t, int32_t) {
+    EXPECT_EQ(ASender, &FListe);
+    evenements.emplace_back('D', ABouton);
+  };
+  FListe.OnMouseUp = [&](QObject*, Qt::MouseButton ABouton, Qt::KeyboardModifiers, int32_t, int32_t) {
+    evenements.emplace_back('U', ABouton);
+  };
+  QTest::mouseClick(Grille(), Qt::RightButton, {}, QPoint(5, 5));
+  QTest::mouseClick(Grille(), Qt::LeftButton, {}, QPoint(5, 5));
+  using P = std::pair<char, Qt::MouseButton>;
+  EXPECT_EQ(evenements, (std::vector<P>{P{'D', Qt::RightButton}, P{'U', Qt::RightButton}, P{'D', Qt::LeftButton},
+                                        P{'U', Qt::LeftButton}}));
+}
+
+// ---- Sorting
+
+TEST(QzSkinListeTri, LeNombreDeTrisEstBorneEtLeMenuNeSertQuADeuxNiveaux) {
+  TQzSkinListe liste;
+  liste.SetNombreTris(1);
+  EXPECT_EQ(liste.MenuTri(), nullptr);
+  liste.SetNombreTris(5);
+  EXPECT_EQ(liste.NombreTris(), 2);
+  ASSERT_NE(liste.MenuTri(), nullptr);
+  QStringList textes;
+  for (const QAction* a : liste.MenuTri()->actions()) textes << a->text();
+  EXPECT_EQ(textes, (QStringList{u"Tri 1"_s, u"Tri 2"_s}));
+  liste.SetNombreTris(-1);
+  EXPECT_EQ(liste.NombreTris(), 0);
+}
+
+class TriListe : public CurseursTri {
+ protected:
+  TriListe() {
+    FListe.SurTrierColonnes = [this](QObject*, const std::vector<int32_t>& ATris) { Tris.push_back(ATris); };
+  }
+  // The title click of grid column ACol, the popup (two levels) answered with its item ATag.
+  void CliquerTitre(int32_t ACol, int32_t ATag = 0) {
+    if (ATag != 0)
+      QTimer::singleShot(0, [this, ATag] {
+        for (QAction* a : FListe.MenuTri()->actions())
+          if (static_cast<TMenuItem*>(a)->Tag == ATag) a->trigger();
+        FListe.MenuTri()->close();
+      });
+    FListe.ClicTitreTri(ACol, QPoint(5, 5));
+  }
+  std::pair<int32_t, int32_t> Tri(int32_t ANiveau) {
+    return {FListe.CurseurTri(ANiveau)->NumeroColonne(), FListe.CurseurTri(ANiveau)->SensTri()};
+  }
+  std::vector<std::vector<int32_t>> Tris;
+};
+
+// Without a display table a title sorts ascending once; the screen sorts in its event.
+TEST_F(TriListe, UnNiveauSansTableTrieUneFoisParTitre) {
+  FListe.SetNombreTris(1);
+  CliquerTitre(1);
+  CliquerTitre(1);
+  EXPECT_EQ(Tri(1), (std::pair{2, 1}));
+  CliquerTitre(3);
+  EXPECT_EQ(Tri(1), (std::pair{4, 1}));
+  EXPECT_EQ(Tris, (std::vector<std::vector<int32_t>>{{1}, {1}}));
+  FListe.SetNombreTris(0);
+  CliquerTitre(2);
+  EXPECT_EQ(Tris.size(), 2u);
+}
+
+// With a display table, two clicks on a title sort it ascending then descending, the table re-sorting itself
+// and the selected row staying on its article.
+TEST_F(TriListe, UnNiveauAvecTableInverseLeSensEtGardeLaSelection) {
+  FListe.SurTrierColonnes = nullptr;
+  GrilleSelectionEssaiNs::TTableSelection table;
+  const uint32_t a = table.Ajout(u"a"_s, 30);
+  table.Ajout(u"b"_s, 10);
+  table.Ajout(u"c"_s, 20);
+  const IPtr<IInterfaceurListe> interfaceur = GrilleSelectionEssaiNs::LierTableGrille(*Grille(), table);
+  FListe.SetNombreTris(1);
+  SelectionnerLignes({3});
+  CliquerTitre(0);
+  EXPECT_EQ(Tri(1), (std::pair{1, 1}));
+  EXPECT_EQ(table.NumeroArticleLigne(3), a);
+  CliquerTitre(0);
+  EXPECT_EQ(Tri(1), (std::pair{1, -1}));
+  EXPECT_EQ(interfaceur->GetColonnesTri()[0], 1);
+  EXPECT_EQ(interfaceur->GetSensTris()[0], -1);
+  EXPECT_EQ(table.NumeroArticleLigne(1), a);
+  EXPECT_EQ(Grille()->TableauLignesSelectionnees(), (std::vector<int32_t>{1}));
+  Grille()->SetInterfaceur(nullptr);
+}
+
+// With two levels the popup chooses; sort 1 chosen on sort 2's column exchanges the two columns.
+TEST_F(TriListe, DeuxNiveauxEchangentLeursColonnesParLeMenu) {
+  FListe.CurseurTri(1)->SetNumeroColonne(1);
+  CliquerTitre(2, 1);  // C3, sort 2's column: "Tri 1"
+  EXPECT_EQ(Tri(1), (std::pair{3, 1}));
+  EXPECT_EQ(Tri(2).first, 1);
+  EXPECT_EQ(Tris, (std::vector<std::vector<int32_t>>{{1, 2}}));
+  // The level already on that column in that direction: nothing.
+  CliquerTitre(2, 1);
+  EXPECT_EQ(Tris.size(), 1u);
+  CliquerTitre(3, 2);
+  EXPECT_EQ(Tri(2).first, 4);
+  EXPECT_EQ(Tris.back(), (std::vector<int32_t>{2}));
 }
 
 // ---- Hourglass

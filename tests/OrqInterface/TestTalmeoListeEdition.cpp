@@ -9,6 +9,7 @@
 #include "GrilleSelectionEssai.h"
 #include "OutilsDessin.h"
 #include "OutilsSaisieEnPlace.h"
+#include "ShellEnregistreur.h"
 
 #include <QApplication>
 #include <QTest>
@@ -38,9 +39,13 @@ class TProprietaireEdition : public TProprietaireSelection {
   void SurTerminerEdition() override { ++FinsEdition; }
   bool SurTerminerCreation() override { return TerminerCreation ? TerminerCreation() : true; }
   void Click() override { ++Clics; }
+  void DoMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) override { ++Appuis; }
+  void ClicTitreTri(int32_t ACol, const QPoint&) override { TitresCliques.push_back(ACol); }
+  int32_t NombreTris() override { return Tris; }
 
   bool AccepteCreation = true;
-  int32_t RetraitRect = 0, Modifications = 0, FinsEdition = 0, Clics = 0;
+  int32_t RetraitRect = 0, Modifications = 0, FinsEdition = 0, Clics = 0, Appuis = 0, Tris = 0;
+  std::vector<int32_t> TitresCliques;
   std::function<bool(const TListCoord&, TypeToucheDeValidation, TListCoord&)> Continuer;
   std::function<bool()> TerminerCreation;
 };
@@ -70,6 +75,7 @@ class TColonneEditee : public TAbstractInfoColonneBase {
     AContinuer = EditerCelluleListe(Grille, 20, true, false, nullptr, ACode, texte);
     if (garde && AContinuer) Textes.push_back(texte);
   }
+  TypeActionEdition GetActionEdition(uint32_t, int32_t) override { return Action; }
   bool AppliquerProcedureEditionInfosCell(uint32_t, const TypeInfosCell& AInfos, TypeToucheDeValidation&,
                                           bool&) override {
     if (AInfos.FDrawCell != TypeDrawCell::dwSplittedCell && AInfos.CustomIdEditionSplitted < 0) return false;
@@ -82,6 +88,7 @@ class TColonneEditee : public TAbstractInfoColonneBase {
   QStringList Textes;
   int32_t Procedures = 0;
   bool Echec = false;
+  TypeActionEdition Action = TypeActionEdition::aeDblClick;
 };
 
 // Seven columns of 60 px (column 0 fixed, not editable), a title row and ten data rows; the cell editor is
@@ -530,6 +537,159 @@ TEST_F(TalmeoListeEditionReelle, LEditeurDeTexteSuitLaGrille) {
   EXPECT_FALSE(grille->CadreActif());
   // The grid answers to its owner up to its end.
   delete grille;
+}
+
+// ---- The mouse
+
+QPoint CentreCellule(const TTalmeoListe& AGrille, int32_t ACol, int32_t ARow) {
+  const TRect r = AGrille.CellRect(ACol, ARow);
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+// A click edits a cell whose column edits on a click, a double click one that edits on a double click; a
+// modifier, a column without edit action or a grid without modification only selects; the press is always told.
+TEST_F(TalmeoListeEdition, LaSourisEditeSelonLActionDeLaColonne) {
+  Colonnes[3]->Action = TypeActionEdition::aeClick;
+  Colonnes[4]->Action = TypeActionEdition::aeAucune;
+  struct Cas {
+    const char* Nom;
+    TListCoord Cellule;
+    bool Double;
+    Qt::KeyboardModifiers Modificateurs;
+    bool Edite;
+  };
+  const Cas cas[] = {
+      {"clic, édition au double clic", {2, 3}, false, {}, false},
+      {"double clic, édition au double clic", {2, 3}, true, {}, true},
+      {"double clic avec Maj", {2, 5}, true, Qt::ShiftModifier, false},
+      {"clic, édition au clic", {3, 4}, false, {}, true},
+      {"double clic, sans édition", {4, 6}, true, {}, false},
+  };
+  for (const Cas& c : cas) {
+    Vues.clear();
+    Script = {tvAucune};
+    Proprietaire.Appuis = 0;
+    const QPoint p = CentreCellule(*Grille, c.Cellule.X, c.Cellule.Y);
+    if (c.Double)
+      QTest::mouseDClick(Grille.get(), Qt::LeftButton, c.Modificateurs, p);
+    else
+      QTest::mouseClick(Grille.get(), Qt::LeftButton, c.Modificateurs, p);
+    EXPECT_EQ(CellulesEditees(), c.Edite ? std::vector<TListCoord>{c.Cellule} : std::vector<TListCoord>{})
+        << c.Nom;
+    EXPECT_TRUE(Grille->LigneSelectionnee(c.Cellule.Y)) << c.Nom;
+    EXPECT_GE(Proprietaire.Appuis, 1) << c.Nom;
+    EXPECT_FALSE(Grille->CadreActif()) << c.Nom;
+  }
+  Vues.clear();
+  Grille->SetOrqOptions(TOrqOptions{TOrqOption::AvecCreation});
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, CentreCellule(*Grille, 3, 7));
+  EXPECT_TRUE(Vues.empty());
+  EXPECT_TRUE(Grille->LigneSelectionnee(7));
+}
+
+// While a cell is framed, a click only brings the focus back: no selection, no press told.
+TEST_F(TalmeoListeEdition, UnClicPendantLEditionNeFaitQueDonnerLeFocus) {
+  Colonnes[2]->Action = TypeActionEdition::aeClick;
+  Script = {tvAucune};
+  bool clique = false;
+  Pendant = [&] {
+    if (clique) return;
+    clique = true;
+    QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, CentreCellule(*Grille, 4, 6));
+    EXPECT_FALSE(Grille->LigneSelectionnee(6));
+    EXPECT_EQ(Proprietaire.Appuis, 0);
+  };
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, CentreCellule(*Grille, 2, 2));
+  EXPECT_TRUE(clique);
+  EXPECT_EQ(CellulesEditees(), (std::vector<TListCoord>{{2, 2}}));
+  EXPECT_EQ(Proprietaire.Appuis, 1);
+  EXPECT_TRUE(Grille->LigneSelectionnee(2));
+}
+
+// A click on the creation row enters it from an editable column; left of the first one it does nothing.
+TEST_F(TalmeoListeEdition, UnClicSurLaLigneDeCreationLaSaisit) {
+  Grille->SetOrdreSaisieColonne(4, 2);
+  Script = {tvAucune};
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, CentreCellule(*Grille, 0, 0));
+  EXPECT_TRUE(Vues.empty());
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, CentreCellule(*Grille, 2, 0));
+  ASSERT_FALSE(Vues.empty());
+  EXPECT_TRUE(Vues.front().Creation);
+  EXPECT_EQ(Vues.front().Cellule.Y, 0);
+  EXPECT_FALSE(Grille->EditionLigneCreation());
+}
+
+// A right click selects the row under it only when the grid selects on a right click; it is always told.
+TEST_F(TalmeoListeEdition, LeClicDroitSelectionneSeulementSurDemande) {
+  const QPoint p = CentreCellule(*Grille, 2, 5);
+  QTest::mouseClick(Grille.get(), Qt::RightButton, {}, p);
+  EXPECT_FALSE(Grille->LigneSelectionnee(5));
+  EXPECT_EQ(Proprietaire.Appuis, 1);
+  Grille->SetSelectionAuClic(true);
+  QTest::mouseClick(Grille.get(), Qt::RightButton, {}, p);
+  EXPECT_EQ(Grille->TableauLignesSelectionnees(), (std::vector<int32_t>{5}));
+  EXPECT_EQ(Proprietaire.Appuis, 2);
+  EXPECT_TRUE(Vues.empty());
+}
+
+// With a multiple selection kept for a drag, a plain click released on one of its rows leaves it alone; a
+// release with Ctrl keeps the selection.
+TEST_F(TalmeoListeEdition, UnClicRelacheRetrecitLaSelectionGardeePourLeGlisser) {
+  Grille->SetOrqOptions(TOrqOptions{TOrqOption::AvecMultiSelec, TOrqOption::AvecDragMulti});
+  const QPoint p = CentreCellule(*Grille, 2, 3);
+  Grille->SetLignesSelectionnees({2, 3, 4});
+  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, p);
+  EXPECT_EQ(Grille->TableauLignesSelectionnees(), (std::vector<int32_t>{2, 3, 4}));
+  QTest::mouseRelease(Grille.get(), Qt::LeftButton, Qt::ControlModifier, p);
+  EXPECT_EQ(Grille->TableauLignesSelectionnees(), (std::vector<int32_t>{2, 3, 4}));
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, p);
+  EXPECT_EQ(Grille->TableauLignesSelectionnees(), (std::vector<int32_t>{3}));
+}
+
+// Mail and link cells open through the desktop's link opener, which takes web and mail links only; a link
+// cell with its own procedure runs it; an empty text does nothing.
+TEST_F(TalmeoListeEdition, LesCellulesLienOuvrentSeulementDesLiensWeb) {
+  TShellEnregistreur shell;
+  TExecuteurShell* precedent = DefinirExecuteurShell(&shell);
+  int32_t procedures = 0;
+  Colonnes[2]->Decrire = [&](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+    static const std::pair<TypeDrawCell, QString> liens[] = {
+        {TypeDrawCell::dwMail, u"a@b.fr"_s},          {TypeDrawCell::dwLink, u"https://exemple.fr/x"_s},
+        {TypeDrawCell::dwLink, u"file:///etc/passwd"_s}, {TypeDrawCell::dwLink, u"javascript:x"_s},
+        {TypeDrawCell::dwLink, u"\\\\hote\\partage"_s},  {TypeDrawCell::dwLink, u"procédure"_s},
+        {TypeDrawCell::dwMail, QString()},
+    };
+    const auto& [genre, texte] = liens[(AArticle - 1) % std::size(liens)];
+    AInfos.CreateStd(texte, TAlignment::taLeftJustify, QString());
+    AInfos.FDrawCell = genre;
+    if (texte == u"procédure"_s) AInfos.FLinkProc = [&procedures] { ++procedures; };
+    return true;
+  };
+  for (int32_t ligne = 1; ligne <= 7; ++ligne)
+    QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, CentreCellule(*Grille, 2, ligne));
+  // A right click follows no link.
+  QTest::mouseClick(Grille.get(), Qt::RightButton, {}, CentreCellule(*Grille, 2, 1));
+  DefinirExecuteurShell(precedent);
+  EXPECT_EQ(shell.Elements, (QStringList{u"mailto:a@b.fr"_s, u"https://exemple.fr/x"_s}));
+  EXPECT_EQ(procedures, 1);
+}
+
+// A left click on a title asks the owner for a sort when it sorts; not on the creation row, not after a drag,
+// not without sort levels.
+TEST_F(TalmeoListeEdition, UnClicSurUnTitreDemandeUnTri) {
+  Grille->SetFixedRows(2);
+  Grille->PreparerMatrice();
+  const QPoint titre = CentreCellule(*Grille, 3, 0);
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, titre);
+  EXPECT_TRUE(Proprietaire.TitresCliques.empty());
+  Proprietaire.Tris = 1;
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, titre);
+  EXPECT_EQ(Proprietaire.TitresCliques, (std::vector<int32_t>{3}));
+  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, titre);
+  QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, titre + QPoint(25, 0));
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, CentreCellule(*Grille, 0, 1));
+  QTest::mouseClick(Grille.get(), Qt::RightButton, {}, titre);
+  EXPECT_EQ(Proprietaire.TitresCliques, (std::vector<int32_t>{3}));
 }
 
 }  // namespace TestTalmeoListeEditionNs

@@ -84,6 +84,20 @@ TEST_F(TalmeoListeNiveaux, UnClicSurLaFlecheReplieLaLigne) {
   EXPECT_EQ(Table.Affichage(), (std::vector<uint32_t>{A, B, B1, B11}));
 }
 
+// A double click beside the arrow of a grouping row expands or collapses it too; a single one does not.
+TEST_F(TalmeoListeNiveaux, UnDoubleClicAcoteDeLaFlecheDeploieLaLigne) {
+  Grille->show();
+  Grille->MettreAJourDrawInfo();
+  const TRect ligne = Grille->CellRect(1, 1);
+  const QPoint acote(Grille->DecalageTexteCumul(Cumul(A)) + 20, (ligne.Top + ligne.Bottom) / 2);
+  QTest::mouseDClick(Grille.get(), Qt::LeftButton, {}, acote);
+  EXPECT_EQ(Table.Affichage(), (std::vector<uint32_t>{A, B, B1, B11}));
+  QTest::mouseDClick(Grille.get(), Qt::LeftButton, {}, acote);
+  EXPECT_EQ(Table.Affichage(), (std::vector<uint32_t>{A, A1, A11, B, B1, B11}));
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, acote);
+  EXPECT_EQ(Table.Affichage(), (std::vector<uint32_t>{A, A1, A11, B, B1, B11}));
+}
+
 TEST_F(TalmeoListeNiveaux, RienNeSeDeploiePendantLaRecherche) {
   Grille->DeployerNiveau(1);
   Proprietaire.Recherche = true;

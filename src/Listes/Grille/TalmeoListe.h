@@ -121,6 +121,13 @@ class TProprietaireTalmeoListe {
   virtual void RepeindreParties() {}
   // The grid was clicked (the list's OnClick).
   virtual void Click() {}
+  // Before a press is routed (the list's OnSelectKind, then OnBeforeMouseDown).
+  virtual void AvantMouseDown(const QPoint&) {}
+  // Raised last by every press on the grid (the list's OnMouseDown), and by a release ending a click.
+  virtual void DoMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) {}
+  virtual void DoMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) {}
+  // A left click on the title of the grid column ACol: the panel's sort request.
+  virtual void ClicTitreTri(int32_t /*ACol*/, const QPoint& /*APoint*/) {}
 
   // Measures, exports and copies of the grid. The panel's width event may give a column's width (ALargeur > 0)
   // or refuse any (False). Its indexing event is asked before each exported cell.
@@ -776,6 +783,13 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   TRect RectEditionEcran() const { return FRectEditionEcran; }
   // 16 while a cell edit loop runs, 4 while the creation row is entered, 0 otherwise.
   uint8_t ActionSouris() const { return FActionSouris; }
+  // A right click selects the row (or cell) under the pointer.
+  bool SelectionAuClic() const { return FSelectionAuClic; }
+  void SetSelectionAuClic(bool AValeur) { FSelectionAuClic = AValeur; }
+  // Whether a click (ADouble: a double click) edits the cell, as its column's edit action says.
+  bool ClicEditionCellule(const TListCoord& ACell, Qt::MouseButton ABouton, bool ADouble) const;
+  // The first grid column the creation row edits: the first editable displayed column; -1 for none.
+  int32_t PremiereColonneEditableCreation() const;
   static constexpr uint8_t asEditionCellule = 16, asEditionCreation = 4;
   // The framed rectangle is first filled with the plain cell background.
   void SetRemplirAvantCadre(bool AValeur) { FRemplirAvantCadre = AValeur; }
@@ -948,6 +962,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   int32_t PositionBoutonNiveau(const TypeInfoCumul& ACumul, bool AAvecMarge) const;
   int32_t DecalageTexteCumul(const TypeInfoCumul& ACumul) const;
   bool SurFlecheDeploiement(const TypeInfoCumul& ACumul, int32_t AX) const;
+  // APoint (grid coordinates) lies on the expand arrow of the grouping row ACumul.
+  bool PointSurFlecheCumul(const TypeInfoCumul& ACumul, const QPoint& APoint);
   int32_t LargeurBoutonCumul() const { return TaillePicto(2); }
   int32_t XBoutonCumul(const TypeInfoCumul& ACumul, int32_t AIndex) const;
   static TypeCodeChar GlypheBoutonCumul(TypeBoutonCumul ABouton);
@@ -1066,6 +1082,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   // A press on a drawn control captures it; its release clicks the control still under the pointer.
   void mousePressEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
 
   // The grid's widths copied back into the displayed columns.
   virtual void SynchroniserLargeursColonnes();
@@ -1169,6 +1186,20 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   std::shared_ptr<TReglagesColonnesGrille> FReglagesColonnes;
   TGestionControlesListe* FControles;  // owned
   TDrawControlFaible FControleCapture, FControleSurvole;
+  // The mouse-down point, (-1, -1) when none; the right click's selection.
+  QPoint FPointAppui{-1, -1};
+  bool FSelectionAuClic = false;
+  void AppuyerSouris(QMouseEvent* AEvent, bool ADouble);
+  bool CapturerControle(QMouseEvent* AEvent);
+  bool PreparerAppuiSouris(const QPoint& APoint);
+  bool DansZoneDoubleClic(const QPoint& APoint) const;
+  void CliquerCellule(const TListCoord& ACell, Qt::MouseButton ABouton, Qt::KeyboardModifiers AShift,
+                      const QPoint& APoint, bool ADouble);
+  bool CliquerLigneCumul(const TListCoord& ACell, Qt::MouseButton ABouton, const QPoint& APoint, bool ADouble);
+  bool RelacherControleCapture(QMouseEvent* AEvent);
+  void RetrecirSelectionAuClic(const TListCoord& ACell, Qt::KeyboardModifiers AShift);
+  bool OuvrirLienCellule(const TListCoord& ACell);
+  void ClicTitre(const QPoint& APoint);
   // A panel operation forwarded by the grid runs (creation, deletion); the overlay controls are being painted.
   bool FOperationPanneau = false, FPeintureSurcouche = false;
   // The overlay controls paint over the back image, on the painter of the window's paint.

@@ -244,14 +244,17 @@ bool TTalmeoListe::CliquerFlecheDeploiement(const QPoint& APoint) {
   TypeInfoCumul cumul;
   if (cellule.Y < FFixedRows || !ArticleDeLigne(cellule.Y, article) || !InfosCumulDeployables(article, cumul))
     return false;
-  // The arrow of a line or title row is placed from the band's left, after a first column kept outside the frame.
-  const bool enBande = cumul.CustomColIndex < 0 && (cumul.DessinCumul == TypeDessinCumul::dcLigne ||
-                                                    cumul.DessinCumul == TypeDessinCumul::dcLigneCustom ||
-                                                    cumul.DessinCumul == TypeDessinCumul::dcTitre);
-  const int32_t gauche = enBande && FListe->PremiereColonneHorsCadre() ? LargeurPremiereColonne() : 0;
-  if (cumul.DessinCumul == TypeDessinCumul::dcTitre || !SurFlecheDeploiement(cumul, APoint.x() - gauche))
-    return false;
+  if (!PointSurFlecheCumul(cumul, APoint)) return false;
   DeployerLigne(cumul, !cumul.FEstDeploye);
   return true;
+}
+
+bool TTalmeoListe::PointSurFlecheCumul(const TypeInfoCumul& ACumul, const QPoint& APoint) {
+  // The arrow of a line or title row is placed from the band's left, after a first column kept outside the frame.
+  const bool enBande = ACumul.CustomColIndex < 0 && (ACumul.DessinCumul == TypeDessinCumul::dcLigne ||
+                                                     ACumul.DessinCumul == TypeDessinCumul::dcLigneCustom ||
+                                                     ACumul.DessinCumul == TypeDessinCumul::dcTitre);
+  const int32_t gauche = enBande && FListe->PremiereColonneHorsCadre() ? LargeurPremiereColonne() : 0;
+  return ACumul.DessinCumul != TypeDessinCumul::dcTitre && SurFlecheDeploiement(ACumul, APoint.x() - gauche);
 }
 

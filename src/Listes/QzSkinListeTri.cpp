@@ -1,0 +1,118 @@
+// The list's sorting: title clicks, the popup of the two sort levels and the sort change told to the display
+// table, the selection staying on its articles.
+
+#include "Listes/QzSkinListe.h"
+
+#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "Listes/Grille/TalmeoListe.h"
+#include "Listes/I_InterfaceurListe.h"
+
+#include <cstdlib>
+
+ORQ_TEXTE(QzSkinListe_RS_Tri, "Tri %1")
+ORQ_TEXTE(QzSkinListe_RS_TriCroissant, "Tri %1 croissant")
+ORQ_TEXTE(QzSkinListe_RS_TriDecroissant, "Tri %1 décroissant")
+
+namespace {
+
+// The interfacer's own display table sorts; without one the screen sorts in its event.
+bool TableAffichageLiee(const IPtr<IInterfaceurListe>& AInterfaceur) {
+  return AInterfaceur && AInterfaceur->GetIndexAffichage();
+}
+
+}  // namespace
+
+void TQzCustomSkinListe::ClicTitreTri(int32_t ACol, const QPoint& APoint) {
+  TAbstractInfoColonneBase* colonne = FGrille->ColonneEn(ACol);
+  if (!colonne || FNombreTris <= 0) return;
+  bool accepte = true;
+  if (SurAutoriserTri) SurAutoriserTri(this, APoint.x(), APoint.y(), colonne->Nom, accepte);
+  if (!accepte) return;
+  FColonnePopupTri = colonne->Numero;
+  if (FNombreTris == 1) {
+    TCurseurTri* curseur = CurseurTri(1);
+    if (curseur->NumeroColonne() != FColonnePopupTri)
+      ChangerTri(curseur, FColonnePopupTri, 1);
+    else if (TableAffichageLiee(GetInterfaceur()))
+      ChangerTri(curseur, FColonnePopupTri, static_cast<int8_t>(-curseur->SensTri()));
+    return;
+  }
+  CurseurTri(1)->FInversionPopup = false;
+  CurseurTri(2)->FInversionPopup = false;
+  if (!FMenuTri) ConstruireMenuTri();
+  const QPoint ecran = FGrille->mapToGlobal(APoint);
+  if (FMenuTri) FMenuTri->Popup(ecran.x(), ecran.y());
+}
+
+void TQzCustomSkinListe::ConstruireMenuTri() {
+  if (FNombreTris != 2) return;
+  if (!FMenuTri) FMenuTri = new TQzPopupMenu(this);
+  FMenuTri->clear();
+  const auto ajouter = [this](const QString& ATexte, int32_t ATag) {
+    TDrawMenuItem* item = FMenuTri->AjouterItem(ATexte, [this, ATag](QObject*) { CliquerMenuTri(ATag); });
+    item->Tag = ATag;
+  };
+  if (GetInterfaceur()) {
+    for (int32_t niveau = 1; niveau <= 2; ++niveau) {
+      ajouter(QzSkinListe_RS_TriCroissant.Texte().arg(niveau), niveau);
+      ajouter(QzSkinListe_RS_TriDecroissant.Texte().arg(niveau), -niveau);
+    }
+  } else {
+    for (int32_t niveau = 1; niveau <= 2; ++niveau) ajouter(QzSkinListe_RS_Tri.Texte().arg(niveau), niveau);
+  }
+}
+
+void TQzCustomSkinListe::CliquerMenuTri(int32_t ATag) {
+  const int32_t niveau = std::abs(ATag);
+  if (niveau < 1 || niveau > 2 || FNombreTris != 2) return;
+  const int8_t sens = ATag < 0 ? -1 : 1;
+  TCurseurTri* choisi = CurseurTri(niveau);
+  TCurseurTri* autre = CurseurTri(3 - niveau);
+  // The chosen level takes the other's column: the other takes the chosen one's former column.
+  if (autre->NumeroColonne() == FColonnePopupTri) {
+    autre->Definir(choisi->NumeroColonne(), autre->SensTri());
+    autre->FInversionPopup = true;
+  } else if (choisi->NumeroColonne() == FColonnePopupTri && choisi->SensTri() == sens) {
+    return;
+  }
+  ChangerTri(choisi, FColonnePopupTri, sens);
+}
+
+void TQzCustomSkinListe::ChangerTri(TCurseurTri* ACurseur, int32_t AColonne, int8_t ASens) {
+  ACurseur->Definir(AColonne, ASens);
+  if (FNombreTris == 0) return;
+  const int32_t niveau = ACurseur == CurseurTri(1) ? 1 : 2;
+  const IPtr<IInterfaceurListe> interfaceur = GetInterfaceur();
+  const bool table = TableAffichageLiee(interfaceur);
+  std::vector<uint32_t> articles;
+  std::vector<int32_t> lignes;
+  bool parReference = false;
+  if (table) FGrille->GetSelectionArticles(articles, parReference, lignes);
+  const bool echange = FNombreTris == 2 && (CurseurTri(1)->FInversionPopup || CurseurTri(2)->FInversionPopup);
+  const std::vector<int32_t> changes = echange ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{niveau};
+  if (interfaceur) {
+    TypeSensTris sens = interfaceur->GetSensTris();
+    TypeColonnesTri colonnes = interfaceur->GetColonnesTri();
+    for (const int32_t n : changes) sens[static_cast<size_t>(n - 1)] = CurseurTri(n)->SensTri();
+    interfaceur->SetSensTris(sens);
+    // Without the screen's own sort the display table re-sorts itself on the cursors' columns.
+    if (!SurTrierColonnes && !TrierSelonCurseur && !VerrouTri) {
+      for (const int32_t n : changes) colonnes[static_cast<size_t>(n - 1)] = CurseurTri(n)->NumeroColonne();
+      interfaceur->SetColonnesTri(colonnes);
+    }
+  }
+  const QPointer<TQzCustomSkinListe> garde(this);
+  if (SurTrierColonnes) SurTrierColonnes(this, changes);
+  if (garde && TrierSelonCurseur)
+    for (const int32_t n : changes) TrierSelonCurseur(n);
+  if (!garde) return;
+  // The selection follows its articles unless the screen's event chose another one.
+  if (table && !articles.empty() && FGrille->TableauLignesSelectionnees() == lignes)
+    FGrille->RestaurerSelectionArticles(articles);
+  if (FGrille->Options().Contient(TListOption::goCellSelect))
+    FGrille->AmenerCelluleSelectionneeEnVue();
+  else
+    FGrille->AmenerLigneSelectionneeEnVue();
+  FGrille->Invalider();
+  update();
+}
