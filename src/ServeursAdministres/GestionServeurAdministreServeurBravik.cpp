@@ -1,7 +1,6 @@
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 
 #include "Communication/RemplisseursSessionAdministratifs.h"
-#include "ServeursAdministres/GestionCreationSessionUtilisateur.h"
 
 TGestionServeurAdministreServeurBravik::~TGestionServeurAdministreServeurBravik() {
   // The login events must no longer reach a server being destroyed.

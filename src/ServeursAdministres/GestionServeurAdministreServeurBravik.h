@@ -4,9 +4,8 @@
 // and rights come from the administrative session kinds registered here (an administrator, then the connection
 // made while the server has no super-administrator yet).
 
+#include "ServeursAdministres/GestionCreationSessionUtilisateur.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
-
-class TGestionCreationSessionUtilisateur;
 
 class TGestionServeurAdministreServeurBravik : public TGestionServeurAdministreProduit {
   ORQ_CLASSE(TGestionServeurAdministreServeurBravik, TGestionServeurAdministreProduit)
