@@ -208,7 +208,7 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
                      128, attente, IPtr<IGestionAttenteMaxInterlocuteur>(patience.get())));
   auto serveur = CreerUnique<TGestionServeurAdministreServeurBravik>(
       connecteur, false, GetExtension<IVerrouillageAdministrationAuthentification>(true),
-      GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
+      GetExtension<IGestionTraitementDiffere>(true), information, nullptr, true,
       QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
   serveur->Notifications().AttacherPatience(patience);
   if (!erreurResolution.isEmpty()) serveur->SetDerniereErreur(erreurResolution);

@@ -32,7 +32,7 @@ std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
   auto fabrique = [AGestion, AInformation, AVerrouillage](const IPtr<IConnecteurServiceCommunication>& AConnecteur,
                                                           bool AEstLocal) {
     return std::unique_ptr<TGestionServeurAdministreSignale>(CreerUnique<TGestionServeurAdministreServeurBravik>(
-        AConnecteur, AEstLocal, AVerrouillage, AGestion, AInformation, nullptr, false, QStringLiteral("IconeServeur"),
+        AConnecteur, AEstLocal, AVerrouillage, AGestion, AInformation, nullptr, true, QStringLiteral("IconeServeur"),
         QStringLiteral("IconeServeur64"), GAT_ServeurDonnees));
   };
   std::unique_ptr<TPersistanceInfosServeursAdministres> locale;
