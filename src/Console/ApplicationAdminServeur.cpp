@@ -35,6 +35,7 @@
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
+#include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QApplication>
@@ -213,9 +214,9 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
     connecteur = CreerInterface<TFabriqueConnecteursClientsSockets>(adresse)->CreerConnecteur(
         attente, CreerInterface<TFabriqueInvocateursInterlocuteurs>(
                      128, attente, IPtr<IGestionAttenteMaxInterlocuteur>(patience.get())));
-  auto serveur = CreerUnique<TGestionServeurAdministreProduit>(
+  auto serveur = CreerUnique<TGestionServeurAdministreServeurBravik>(
       connecteur, false, GetExtension<IVerrouillageAdministrationAuthentification>(true),
-      GetExtension<IGestionTraitementDiffere>(true), information, nullptr, false,
+      GetExtension<IGestionTraitementDiffere>(true), information, nullptr, true,
       QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
   serveur->Notifications().AttacherPatience(patience);
   if (!erreurResolution.isEmpty()) serveur->SetDerniereErreur(erreurResolution);

@@ -1,6 +1,7 @@
 #include "Console/GestionServeursAdministresEnsemble.h"
 
 #include "Dialogues/MessageSimple.h"
+#include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QCoreApplication>
@@ -30,8 +31,8 @@ std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
     const IPtr<IAttente>& AAttente, const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage) {
   auto fabrique = [AGestion, AInformation, AVerrouillage](const IPtr<IConnecteurServiceCommunication>& AConnecteur,
                                                           bool AEstLocal) {
-    return std::unique_ptr<TGestionServeurAdministreSignale>(CreerUnique<TGestionServeurAdministreProduit>(
-        AConnecteur, AEstLocal, AVerrouillage, AGestion, AInformation, nullptr, false, QStringLiteral("IconeServeur"),
+    return std::unique_ptr<TGestionServeurAdministreSignale>(CreerUnique<TGestionServeurAdministreServeurBravik>(
+        AConnecteur, AEstLocal, AVerrouillage, AGestion, AInformation, nullptr, true, QStringLiteral("IconeServeur"),
         QStringLiteral("IconeServeur64"), GAT_ServeurDonnees));
   };
   std::unique_ptr<TPersistanceInfosServeursAdministres> locale;

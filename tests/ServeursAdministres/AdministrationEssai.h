@@ -49,8 +49,10 @@ struct TConsoleAdministrationEssai {
   serveur_essai::TEtatAdministrationEssai Etat;
   std::unique_ptr<login_essai::TConsoleLoginEssai> Console;
 
-  // ASansAdministration: a server without the administration services.
-  explicit TConsoleAdministrationEssai(bool ATcp = true, bool AEstLocal = false, bool ASansAdministration = false) {
+  // ASansAdministration: a server without the administration services. AServeurFamille: the family's server, whose
+  // session and rights are its own.
+  explicit TConsoleAdministrationEssai(bool ATcp = true, bool AEstLocal = false, bool ASansAdministration = false,
+                                       bool AServeurFamille = false) {
     serveur_essai::TUtilisateurServeurEssai admin;
     admin.Login = QStringLiteral("admin");
     admin.MotDePasse = QStringLiteral("Secret 1");
@@ -59,7 +61,8 @@ struct TConsoleAdministrationEssai {
     Console = std::make_unique<login_essai::TConsoleLoginEssai>(
         &Login, ATcp, AEstLocal, 0, false, [this, ASansAdministration](serveur_essai::TServeurOrqEssai& AServeur) {
           if (!ASansAdministration) serveur_essai::ServirAdministrationEssai(AServeur, &Etat);
-        });
+        },
+        AServeurFamille);
   }
 
   TGestionServeurAdministreProduit& Serveur() const { return *Console->Serveur; }
@@ -70,6 +73,10 @@ struct TConsoleAdministrationEssai {
   bool Connecter(uint32_t AMasqueConsole = TDroitAdministrationServeurSuperAdministrateur::MasqueSuperAdministrateur) {
     Serveur().GestionSessions()->AjouterRemplisseur(
         IPtr<IRemplisseurSessionUtilisateur>(CreerInterface<TRemplisseurDroitConsoleEssai>(AMasqueConsole)));
+    return ConnecterSansDroitAjoute();
+  }
+  // Connected and logged in, the console's session holding only what the server's own fillers give it.
+  bool ConnecterSansDroitAjoute() {
     if (!Console->Connecter()) return false;
     Console->Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
     if (!Serveur().Deverrouiller()) return false;

@@ -13,6 +13,7 @@
 #include "ServeurEssai/ServicesLoginEssai.h"
 #include "ServeursAdministres/GestionCreationSessionUtilisateur.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
+#include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "Communication/InvocateurInterlocuteur.h"
 #include "ServeursAdministres/LoginServeurAdministre.h"
@@ -190,9 +191,11 @@ struct TConsoleLoginEssai {
 
   // APortExterne: the port of a test server run as a program, in place of one of this process.
   // ASansVerrou: a console whose shell has no lock. APreparer adds services to the server before it listens.
+  // AServeurFamille: the family's server, which makes its session and its rights itself.
   TConsoleLoginEssai(serveur_essai::TEtatLoginServeurEssai* AEtat, bool ATcp = true, bool AEstLocal = false,
                      uint16_t APortExterne = 0, bool ASansVerrou = false,
-                     const std::function<void(serveur_essai::TServeurOrqEssai&)>& APreparer = {}) {
+                     const std::function<void(serveur_essai::TServeurOrqEssai&)>& APreparer = {},
+                     bool AServeurFamille = false) {
     // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
     std::signal(SIGPIPE, SIG_IGN);
     // As the console at start-up: the server's annex-data manager comes with its proxies, also from another process.
@@ -214,21 +217,27 @@ struct TConsoleLoginEssai {
       ServeurEssai->EcouterTube(tube);
       connecteur = CreerInterface<TConnecteurClientTubeNomme>(Attente, tube, Fabrique, 17, AccesClientTube, 0);
     }
-    Serveur = CreerUnique<TGestionServeurAdministreProduit>(
-        connecteur, AEstLocal,
-        ASansVerrou ? nullptr : IPtr<IVerrouillageAdministrationAuthentification>(Verrou.get()), Gestion,
-        InformationConsoleEssai(), nullptr, true, QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"),
-        GAT_ServeurDonnees);
+    const IPtr<IVerrouillageAdministrationAuthentification> verrou =
+        ASansVerrou ? nullptr : IPtr<IVerrouillageAdministrationAuthentification>(Verrou.get());
+    if (AServeurFamille)
+      Serveur = CreerUnique<TGestionServeurAdministreServeurBravik>(
+          connecteur, AEstLocal, verrou, Gestion, InformationConsoleEssai(), nullptr, true,
+          QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
+    else
+      Serveur = CreerUnique<TGestionServeurAdministreProduit>(
+          connecteur, AEstLocal, verrou, Gestion, InformationConsoleEssai(), nullptr, true,
+          QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
     Verrou->Serveur = Serveur.get();
     Serveur->Notifications().AttacherPatience(Patience);
     Serveur->Login().AbonnerLogin(IPtr<IAbonneEvenementLoginServeurAdministre>(Abonne.get()));
+    if (AServeurFamille) return;
     Serveur->GestionSessions()->AjouterInstanciateurQui(IPtr<IInstanciateurQui>(Instanciateur.get()));
     Creation = CreerInterface<TGestionCreationSessionUtilisateur>(
         Serveur.get(), Serveur->GestionSessions(), IPtr<IGestionTraitementDiffere>(Gestion.get()));
   }
   ~TConsoleLoginEssai() {
     // A test may have let its server go already.
-    if (Serveur) Creation->Detacher();
+    if (Serveur && Creation) Creation->Detacher();
     Verrou->Serveur = nullptr;
     Serveur.reset();
     Gestion->Arreter();

@@ -14,8 +14,8 @@ using namespace login_essai;
 namespace {
 
 TEST(ArretProgrammeServeur, LeProgrammeNeSArreteQuAvecLeDroitDeLaSession) {
-  for (const int masque : {15, 7}) {
-    SCOPED_TRACE(masque);
+  for (const auto& [famille, masque] : {std::pair{false, 15}, {false, 7}, {true, 15}, {true, 7}}) {
+    SCOPED_TRACE(testing::Message() << masque << (famille ? " famille" : ""));
     QTemporaryFile scenario;
     ASSERT_TRUE(scenario.open());
     scenario.write(QStringLiteral(R"({"login":{"utilisateurs":[{"login":"admin","motDePasse":"Secret 1","ident":7}]},)"
@@ -28,10 +28,12 @@ TEST(ArretProgrammeServeur, LeProgrammeNeSArreteQuAvecLeDroitDeLaSession) {
         LancerProgrammeServeurEssai(programme, QStringLiteral(ORQ_SERVEUR_ESSAI), scenario.fileName());
     ASSERT_NE(port, 0);
     {
-      TConsoleLoginEssai console(nullptr, true, false, port);
-      // The console's own check always passes here.
-      console.Serveur->GestionSessions()->AjouterRemplisseur(
-          IPtr<IRemplisseurSessionUtilisateur>(CreerInterface<TRemplisseurDroitConsoleEssai>(15)));
+      TConsoleLoginEssai console(nullptr, true, false, port, false, {}, famille);
+      // The console's own check always passes here: the family's server gets the right from its own session
+      // kinds at the login.
+      if (!famille)
+        console.Serveur->GestionSessions()->AjouterRemplisseur(
+            IPtr<IRemplisseurSessionUtilisateur>(CreerInterface<TRemplisseurDroitConsoleEssai>(15)));
       ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
       console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
       ASSERT_TRUE(console.Serveur->Deverrouiller());

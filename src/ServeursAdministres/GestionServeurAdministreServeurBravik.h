@@ -1,0 +1,26 @@
+#pragma once
+// A server of the product family: the product's server with what every server of the family does with the
+// console's user: at each login the console records its own session in the server's sessions, whose acting user
+// and rights come from the administrative session kinds registered here (an administrator, then the connection
+// made while the server has no super-administrator yet).
+
+#include "ServeursAdministres/GestionCreationSessionUtilisateur.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
+
+class TGestionServeurAdministreServeurBravik : public TGestionServeurAdministreProduit {
+  ORQ_CLASSE(TGestionServeurAdministreServeurBravik, TGestionServeurAdministreProduit)
+
+ public:
+  using TGestionServeurAdministreProduit::TGestionServeurAdministreProduit;
+  ~TGestionServeurAdministreServeurBravik() override;
+
+  // The session creation is made before the connection starts, so that no login is missed.
+  void AfterConstruction() override;
+  void InitialiserGestionSessions() override;
+
+  TGestionCreationSessionUtilisateur* CreationSession() const { return FCreationSession.get(); }
+
+ private:
+  IPtr<TGestionCreationSessionUtilisateur> FCreationSession;
+  bool FGestionSessionsInitialisee = false;
+};
