@@ -3,7 +3,6 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/CustomJournal.h"
 
-#include <mutex>
 
 void TGestionDonneesAnnexesSession::EcrireDonneesAnnexes(IFormatter* AFormateur, int32_t AAutorisations) {
   if (AAutorisations & AutorisationsSansSession) return;
@@ -44,7 +43,6 @@ void TTransactionBackendServicesIdSession::Terminer(bool /*ASucces*/) {
   FGestionSessions->RestaurerEtatSessionCourante(FEtatSauve);
 }
 
-void DeclarerMetaInfoGestionDonneesAnnexesSession() {
-  static std::once_flag fait;
-  std::call_once(fait, [] { TGestionDonneesAnnexesSession::DeclarerMetaInfoClasse(); });
-}
+// Declared at each start: the declaration finds what the registry already holds, and a registry finalised with an
+// earlier application object is filled again.
+void DeclarerMetaInfoGestionDonneesAnnexesSession() { TGestionDonneesAnnexesSession::DeclarerMetaInfoClasse(); }

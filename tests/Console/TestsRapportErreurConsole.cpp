@@ -60,8 +60,10 @@ class TFournisseurEssai : public TObjetInterfacable, public IFournisseurInformat
   bool FicheEstBoite = false;
 };
 
-// The box of the error shown last, once its loop runs.
+// The box of the error shown last, once its loop runs: the modal one on top (the order of the top-level windows
+// says nothing of which box opened last).
 TQzInformationNCheckBox* BoiteOuverte() {
+  if (auto* modale = dynamic_cast<TQzInformationNCheckBox*>(QApplication::activeModalWidget())) return modale;
   TQzInformationNCheckBox* trouvee = nullptr;
   for (QWidget* fenetre : QApplication::topLevelWidgets())
     if (auto* boite = dynamic_cast<TQzInformationNCheckBox*>(fenetre); boite && boite->isVisible()) trouvee = boite;
