@@ -1,6 +1,6 @@
 #!/bin/sh
 # The console against a server of its own, as a user sees it: the window names the server given on the command
-# line and its banner says the state the server gives, follows it when the server goes and comes back, and the
+# line and its banner says the state the server gives (with its connected users' page), follows it when the server goes and comes back, and the
 # console ends at once on the stop request. The texts are read as a screen reader reads them.
 #
 #   essai-fumee-serveur.sh CONSOLE ARRET LECTURE GENRE ETAT [SERVEUR [SCENARIO]]
@@ -77,6 +77,8 @@ demarrer_serveur 0
 pid_console=$!
 attendre_etat "$etat"
 if [ "$genre" = essai ] && [ "$etat" = "Serveur arrêté" ]; then
+  # The server's first page: its connected users.
+  attendre_texte "Liste des utilisateurs connectés"
   kill "$pid_serveur"
   wait "$pid_serveur" 2>/dev/null
   attendre_etat "Serveur inaccessible"
