@@ -916,6 +916,12 @@ void TFrameExplorateurADistance::ExecuterAction(const std::function<void()>& AAc
 }
 
 bool TFrameExplorateurADistance::ValiderNomDossier(const QString& AValeur) {
+  // Neither nothing nor the folder itself or its parent: a typed name names a new folder inside this one.
+  const QString nom = AValeur.trimmed();
+  if (nom.isEmpty() || nom == u"."_s || nom == u".."_s) {
+    MessageAlerte(Frame_ExplorateurADistance_RS_NomDossierVide.Texte());
+    return false;
+  }
   if (cd::NomValide(AValeur)) return true;
   MessageAlerte(Format(Frame_ExplorateurADistance_RS_NomDossierInvalide,
                        {QString::fromUtf16(CaracteresInterditsNomFichier)}));

@@ -51,6 +51,7 @@ ORQ_TEXTE(Frame_ExplorateurADistance_RS_TitreAjouterPartage, "Ajouter un partage
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_SaisirPartage, "Veuillez saisir un partage (\\\\serveur\\partage)")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_NomDossierInvalide,
           "Un nom de dossier ne peut pas contenir les caractères suivants : %s")
+ORQ_TEXTE(Frame_ExplorateurADistance_RS_NomDossierVide, "Le nom du dossier ne peut être ni vide, ni « . », ni « .. ».")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_NomPartageInvalide, "Nom de partage invalide")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_DossierDeFichiers, "Dossier de fichiers")
 ORQ_TEXTE(Frame_ExplorateurADistance_RS_ExtensionEnDouble, "Extension de filtre en double : %s")

@@ -128,6 +128,8 @@ TQzSelec::TQzSelec(QWidget* AOwner, const QString& ATitre, const TRect& ARectPro
 }
 
 TQzSelec::~TQzSelec() {
+  // Freed while its wait runs (its owner went): the wait ends as a cancellation.
+  if (FBoucle) FBoucle->exit(0);
   // The additional control is the caller's: it is given back rather than freed with the dialog.
   if (FControleAdditionnel && FControleAdditionnel->parentWidget() == this) {
     FControleAdditionnel->hide();

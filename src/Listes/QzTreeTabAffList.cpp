@@ -529,9 +529,12 @@ bool TTableAffTreeList::AccepterDeploiement(uint32_t ANumero, const TypeTreeNode
 
 bool TTableAffTreeList::DeployerNumero(uint32_t ANumero, bool AValeur) {
   TypeTreeNode noeud;
-  if (!Lire(ANumero, noeud) || !AccepterDeploiement(ANumero, noeud)) return false;
+  if (!Lire(ANumero, noeud)) return false;
+  // A node already in that state asks nobody: collapsing the whole tree must not load the folded folders.
+  if (noeud.EstDeploye == AValeur) return true;
+  if (!AccepterDeploiement(ANumero, noeud)) return false;
   // The handler of a node whose children come on expansion may have added them.
-  if (noeud.HasChildren && noeud.NumerosFils.isEmpty() && FSurDeploiement)
+  if (AValeur && noeud.HasChildren && noeud.NumerosFils.isEmpty() && FSurDeploiement)
     if (!Lire(ANumero, noeud) || noeud.NumerosFils.isEmpty()) return false;
   noeud.EstDeploye = AValeur;
   Modifier(ANumero, noeud);

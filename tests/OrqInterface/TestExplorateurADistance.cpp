@@ -347,12 +347,13 @@ TEST_F(ExplorateurADistance, LeMenuDependDuNoeudEtLesNomsSontVerifies) {
   EXPECT_FALSE(Frame->PreparerMenuContextuel(disque));  // not the selected node
   EXPECT_TRUE(Frame->PreparerMenuContextuel(bases));
   EXPECT_EQ(TextesMenu(), (QStringList{u"Créer un nouveau dossier ..."_s, u"Renommer ..."_s, u"Rafraîchir"_s}));
-  // A forbidden character keeps the prompt; the same name then calls nothing.
-  Valeurs = {u"a:b"_s, u"Bases"_s};
+  // The parent's name or a forbidden character keeps the prompt; the same name then calls nothing.
+  Valeurs = {u".."_s, u"a:b"_s, u"Bases"_s};
   Declencher(u"Renommer ..."_s);
   EXPECT_EQ(Saisies, QStringList{u"Renommer un dossier"_s});
   EXPECT_EQ(Alertes.Alertes->Messages,
-            QStringList{u"Un nom de dossier ne peut pas contenir les caractères suivants : \\/:*?\"<>|"_s});
+            (QStringList{u"Le nom du dossier ne peut être ni vide, ni « . », ni « .. »."_s,
+                         u"Un nom de dossier ne peut pas contenir les caractères suivants : \\/:*?\"<>|"_s}));
   EXPECT_TRUE(Serveur->AppelsDe(u"RenommerDossier"_s).isEmpty());
   // A new name: renamed under the parent, which is listed again with it selected.
   Serveur->Sous[u"C:"_s] = QStringList{u"C:\\Archives"_s, u"C:\\Temp"_s};

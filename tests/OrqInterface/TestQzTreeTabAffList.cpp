@@ -191,6 +191,26 @@ TEST_F(TreeTabAffList, LesEvenementsPeuventRefuserDeployerEtReplier) {
   EXPECT_TRUE(Lu(a).EstDeploye);
 }
 
+// Collapsing the whole tree asks the collapse of the expanded nodes only: a folded node whose children come on
+// expansion is not asked to load them.
+TEST_F(TreeTabAffList, ToutReplierNeDemandePasDeDeployerLesNoeudsReplies) {
+  const uint32_t a = Fils(0, u"a"_s);
+  Fils(a, u"a1"_s);
+  Table.DeployerNoeud(a, false);
+  TypeTreeNode paresseux = Noeud(u"p"_s);
+  paresseux.HasChildren = true;
+  Table.AjouterNoeudFils(0, cPositionDernierFils, paresseux);
+  int deploiements = 0, repliements = 0;
+  Table.SetSurDeploiement([&](TObject*, uint32_t, const TypeTreeNode&, bool&) { ++deploiements; });
+  Table.SetSurRepliement([&](TObject*, uint32_t, const TypeTreeNode&, bool&) { ++repliements; });
+  TypeEtatDeploiement etat = 0;
+  std::vector<uint32_t> lignes;
+  Table.ToutDeployer(false, etat, lignes);
+  EXPECT_EQ(deploiements, 0);
+  EXPECT_EQ(repliements, 1);
+  EXPECT_FALSE(Lu(a).EstDeploye);
+}
+
 // ---- Deleting
 
 TEST_F(TreeTabAffList, SupprimerUnNoeudSupprimeSonSousArbreApresUneSeuleQuestion) {
