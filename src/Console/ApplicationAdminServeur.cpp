@@ -183,6 +183,7 @@ void TApplicationAdminServeur::AjouterFichiersParametres() {
 }
 
 void TApplicationAdminServeur::Terminer() {
+  TFrameJournalDesEvenementsAS::SetAccesRapportErreur({});
   while (!FEnregistres.isEmpty()) {
     const TGUID guid = FEnregistres.takeLast();
     if (guid == IGestionTraitementDiffere::IID)

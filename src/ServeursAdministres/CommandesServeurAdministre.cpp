@@ -88,7 +88,11 @@ void TCommandesServeurAdministre::ArreterApplication() {
                         AttenteMaxTraitementsArretMs);
     ServiceServeur<IServiceAdministrationApplicatifServeur>(FServeur)->StopperApplication();
     VerrouillerConsole();
-  } catch (const Exception&) {
+  } catch (const Exception& erreur) {
+    // The server stays: its page comes back and the refusal is said.
+    FServeur->SetActualisationActive(true);
+    if (IControleCollectionAffichage* controle = FServeur->ControleAffichage()) controle->SetActif(true);
+    MessageAlerte(erreur.Message());
   }
 }
 

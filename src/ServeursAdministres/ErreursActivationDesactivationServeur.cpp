@@ -2,7 +2,6 @@
 
 #include "Dialogues/MessageSimple.h"
 
-#include <mutex>
 
 void EErreurActivationDesactivationServeur::Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) {
   EExceptionSerialisable::Serialiser(AFormateur, AFormat);
@@ -76,12 +75,11 @@ bool EErreurArretMiseEnServiceClientsConnectes::GererErreur(TypeContexteDepublic
   return true;
 }
 
+// Declared at each start: a declaration finds what the registry holds, and a registry finalised with an earlier
+// application object is filled again.
 void DeclarerMetaInfoErreursActivationDesactivationServeur() {
-  static std::once_flag fait;
-  std::call_once(fait, [] {
-    EErreurMiseEnServiceEmplacementBaseInaproprie::DeclarerMetaInfoClasse();
-    EErreurMiseEnServiceBaseNonChargee::DeclarerMetaInfoClasse();
-    EErreurArretMiseEnServiceClientEnModeExclusif::DeclarerMetaInfoClasse();
-    EErreurArretMiseEnServiceClientsConnectes::DeclarerMetaInfoClasse();
-  });
+  EErreurMiseEnServiceEmplacementBaseInaproprie::DeclarerMetaInfoClasse();
+  EErreurMiseEnServiceBaseNonChargee::DeclarerMetaInfoClasse();
+  EErreurArretMiseEnServiceClientEnModeExclusif::DeclarerMetaInfoClasse();
+  EErreurArretMiseEnServiceClientsConnectes::DeclarerMetaInfoClasse();
 }

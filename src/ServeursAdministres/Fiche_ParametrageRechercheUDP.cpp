@@ -81,6 +81,8 @@ TFicheParametrageRechercheUDP::TFicheParametrageRechercheUDP(QWidget* AOwner) : 
   QObject::connect(BoutonReInitialiser, &QPushButton::clicked, this, [this] { Reinitialiser(); });
   QObject::connect(BoutonAnnuler, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
   QObject::connect(BoutonValider, &QPushButton::clicked, this, [this] {
+    // The checks of the edits, whichever was left last.
+    if (!EditPortExit() || !EditAdresseMulticastIPv4Exit() || !EditAdresseMulticastIPv6Exit()) return;
     try {
       (void)Lire();
       Fermer(mrOk);

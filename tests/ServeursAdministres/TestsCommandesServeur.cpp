@@ -170,12 +170,14 @@ TEST(CommandesServeur, LeServeurRefuseLArretSansLeDroitDeLaSession) {
   TConsoleAdministrationEssai essai(false, true);
   essai.Etat.MasqueDroit = 7;
   ASSERT_TRUE(essai.Connecter());
-  // The console's own check passes; the server refuses, and the console stays as it was.
+  // The console's own check passes; the server refuses: the refusal is said, the console stays unlocked and the
+  // server's refresh goes on.
   essai.Serveur().Commandes().ArreterApplication();
   EXPECT_EQ(essai.Etat.ArretsRefuses, 1);
   EXPECT_EQ(essai.Etat.Arrets, 0);
   EXPECT_FALSE(Verrouillee(essai));
-  EXPECT_TRUE(essai.Messages().isEmpty());
+  EXPECT_EQ(essai.Messages(), QStringList{QStringLiteral("|Vos droits sont insuffisants.")});
+  EXPECT_TRUE(essai.Serveur().ServiceActualisation()->GetActif());
   EXPECT_TRUE(essai.Serveur().EstConnecte());
   // Called directly, the refusal is the server's.
   const auto service = ServiceServeur<IServiceAdministrationApplicatifServeur>(&essai.Serveur());

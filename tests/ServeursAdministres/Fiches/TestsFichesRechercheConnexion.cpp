@@ -159,6 +159,11 @@ TEST_F(FichesRechercheConnexion, LesParametresDeRechercheSontVerifies) {
   EXPECT_EQ(lus.Port, 49152);
   EXPECT_EQ(AdresseIpVersChaine(lus.AdresseMulticastIPv4), u"239.192.0.48"_s);
   EXPECT_EQ(AdresseIpVersChaine(lus.AdresseMulticastIPv6), u"ff15::48"_s);
+  // Valider checks the groups too, whichever edit was left last.
+  fiche.EditAdresseMulticastIPv4->setText(u"192.168.1.1"_s);
+  fiche.BoutonValider->click();
+  EXPECT_NE(fiche.ModalResult(), mrOk);
+  EXPECT_EQ(FNotes->Notes.size(), 4);
 }
 
 TEST_F(FichesRechercheConnexion, LaSaisieDeConnexionSuitLesReglesDuPort) {
