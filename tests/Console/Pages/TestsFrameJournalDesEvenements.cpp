@@ -193,7 +193,11 @@ TEST(AfficherJournalDesEvenements, LaBoiteMontreLeJournalJusquaFermer) {
     for (QWidget* fenetre : QApplication::topLevelWidgets())
       if (auto* b = dynamic_cast<TQzCustomBoiteDeDialogue*>(fenetre); b && b->EnModal()) boite = b;
     ASSERT_FALSE(boite.isNull());
-    EXPECT_NE(boite->findChild<TFrameJournalDesEvenements*>(), nullptr);
+    // The frame's class has no meta-object of its own: it is told apart by its C++ type.
+    bool frameMontree = false;
+    for (QWidget* enfant : boite->findChildren<QWidget*>())
+      frameMontree = frameMontree || dynamic_cast<TFrameJournalDesEvenements*>(enfant);
+    EXPECT_TRUE(frameMontree);
     boite->PresserBouton(TQzBDBouton::QzBFermer);
   });
   EXPECT_TRUE(AfficherJournalDesEvenements(nullptr, u"Journal"_s, source, {}, {}, nullptr, nullptr, nullptr));
