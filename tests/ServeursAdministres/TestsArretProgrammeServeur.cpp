@@ -38,7 +38,9 @@ TEST(ArretProgrammeServeur, LeProgrammeNeSArreteQuAvecLeDroitDeLaSession) {
       console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
       ASSERT_TRUE(console.Serveur->Deverrouiller());
       console.Serveur->Commandes().ExecuterActionArreterApplication();
-      EXPECT_TRUE(console.Fenetres.Messages->Messages.isEmpty());
+      // The server's refusal is said.
+      EXPECT_EQ(console.Fenetres.Messages->Messages,
+                masque == 15 ? QStringList() : QStringList{QStringLiteral("|Vos droits sont insuffisants.")});
       EXPECT_EQ(console.Verrou->Lignes.contains(QStringLiteral("verrou 1")), masque == 15);
     }
     if (masque == 15) {

@@ -45,7 +45,9 @@ TEST(ServeurFamilleSessions, LAdministrateurConnecteObtientSaSessionEtLeServeurD
       EXPECT_EQ(MasqueDroitConsoleFamille(essai.Serveur()),
                 TDroitAdministrationServeurSuperAdministrateur::MasqueSuperAdministrateur);
       essai.Serveur().Commandes().ExecuterActionArreterApplication();
-      EXPECT_TRUE(essai.Messages().isEmpty());
+      // The server's refusal is said.
+      EXPECT_EQ(essai.Messages(), masqueServeur == 15u ? QStringList()
+                                                      : QStringList{QStringLiteral("|Vos droits sont insuffisants.")});
       EXPECT_EQ(essai.Etat.Arrets, masqueServeur == 15u ? 1 : 0);
       EXPECT_EQ(essai.Etat.ArretsRefuses, masqueServeur == 15u ? 0 : 1);
     }
