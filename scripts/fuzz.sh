@@ -52,7 +52,8 @@ lancer() {
   local journal="$arbre/journal-$cible.txt"
   mkdir -p "$arbre/corpus/$cible" "$arbre/graines/$cible"
   local statut=0
-  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$racine/scripts/fuites-bibliotheques.supp} \
+  # A smaller quarantine of freed blocks: the default one alone takes a long run past the memory limit.
+  ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=64} LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$racine/scripts/fuites-bibliotheques.supp} \
     UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
     "$arbre/tests/fuzz/fuzz_$cible" -max_total_time="$secondes" ${ORQ_FUZZ_OPTIONS:-} -rss_limit_mb=500 -timeout=2 -print_final_stats=1 \
     -artifact_prefix="$arbre/corpus/crash-$cible-" "$arbre/corpus/$cible" "$arbre/graines/$cible" >"$journal" 2>&1 ||
