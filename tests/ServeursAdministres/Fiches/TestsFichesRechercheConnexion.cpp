@@ -1,7 +1,7 @@
 // The forms around the UDP search: the search form's list and its choice rule, the search settings with their
 // checks, and the connection entry form with its port rules and the pick from the search.
 
-#include "Application/ImplInformationApplication.h"
+#include "RechercheEssai.h"
 #include "CommunProduits/Affichage/QzComCtrls.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dialogues/MessageSimple.h"
@@ -42,26 +42,12 @@ class TMessagesFichesNotes : public TObjetInterfacable, public IGestionMessageSi
   QStringList Notes;
 };
 
-IPtr<IInformationApplication> ConsoleFiches() {
-  return IPtr<IInformationApplication>(
-      CreerInterface<TInformationApplication>(u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion({2026, 1, 0, 0}),
-                                              TypePlateforme::win64, TypePaysDistribution::FRANCE, sedAucune));
-}
+using namespace recherche_essai;
 
+// A server's answer announcing a base whose name holds two periods.
 QByteArray AnnonceFiches(const QString& AHote, uint16_t APort, const TypeVersion& AVersion, uint8_t AProduit = ZKV_ORQ) {
-  TEnvoiHostServeurAncien envoi;
-  envoi.FGenreProduit = AProduit;
-  envoi.FGenreApplication = GAT_ServeurDonnees;
-  envoi.FVersion = AVersion;
-  envoi.FStrVersion = AVersion.EnChaine();
-  envoi.FPaysDeDistribution = static_cast<uint8_t>(TypePaysDistribution::FRANCE);
-  envoi.FNomFichier = u"Collège.v2.orq"_s;
-  envoi.FHost = AHote;
-  envoi.FPortTCP = APort;
-  return ConstruireDatagrammeRecherche(envoi.Serialiser());
+  return ReponseServeur(AHote, APort, AVersion, AProduit, u"Collège.v2.orq"_s);
 }
-
-const TRechercheServeursUDP::TypeArgumentsCompatibilite ArgumentsFiches{2, 1u << ZKV_ORQ, 0xFFFFFFFF};
 
 class FichesRechercheConnexion : public ::testing::Test {
  protected:
@@ -95,7 +81,7 @@ class FichesRechercheConnexion : public ::testing::Test {
 };
 
 TEST_F(FichesRechercheConnexion, LaRechercheListeLesServeursEtNeLaisseChoisirQueLesCompatibles) {
-  TFicheRechercheServeurParUDP fiche(nullptr, ConsoleFiches(), ArgumentsFiches);
+  TFicheRechercheServeurParUDP fiche(nullptr, ConsoleRecherche(), ArgumentsOrq);
   ASSERT_TRUE(fiche.Preparer({}, {}, true, u"Sélectionner"_s, {}, {}));
   EXPECT_EQ(fiche.windowTitle(), u"Rechercher un serveur sur le réseau"_s);
   EXPECT_GE(fiche.minimumWidth(), 830);
@@ -170,7 +156,7 @@ TEST_F(FichesRechercheConnexion, LaSaisieDeConnexionSuitLesReglesDuPort) {
   const TypePortsTcp interdits{49300, 49400, 49500, 49600};
   TFicheSaisieConnexionClient fiche;
   const TypeSaisieConnexionClient initiale{u"serveur"_s, 49700, u"Lycée"_s, 7};
-  fiche.Preparer(ConsoleFiches(), {}, {}, false, {}, interdits, initiale);
+  fiche.Preparer(ConsoleRecherche(), {}, {}, false, {}, interdits, initiale);
   EXPECT_EQ(fiche.windowTitle(), u"Modifier le serveur"_s);
   EXPECT_EQ(fiche.width(), 483);
   EXPECT_TRUE(fiche.PanelRechercheUDP->isHidden());
@@ -245,11 +231,11 @@ TEST_F(FichesRechercheConnexion, AnnulerOuChoisirUnServeurTrouve) {
   };
   agir(false);
   // The search changes the parameters only when opened: cancelling keeps them and the entry.
-  EXPECT_FALSE(TFicheSaisieConnexionClient::Executer(ConsoleFiches(), {}, parametres, true, {}, {}, saisie));
+  EXPECT_FALSE(TFicheSaisieConnexionClient::Executer(ConsoleRecherche(), {}, parametres, true, {}, {}, saisie));
   EXPECT_EQ(saisie.Hote, u"serveur"_s);
   EXPECT_EQ(parametres.Port, 1000);
   agir(true);
-  EXPECT_TRUE(TFicheSaisieConnexionClient::Executer(ConsoleFiches(), {}, parametres, true, {}, {}, saisie));
+  EXPECT_TRUE(TFicheSaisieConnexionClient::Executer(ConsoleRecherche(), {}, parametres, true, {}, {}, saisie));
   EXPECT_EQ(parametres.Port, 2000);
   EXPECT_EQ(saisie.Hote, u"trouve"_s);
   EXPECT_EQ(saisie.Port, 49800);

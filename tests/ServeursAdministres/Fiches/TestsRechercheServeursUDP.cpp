@@ -1,10 +1,7 @@
 // The UDP server search: the request's bytes, the answers kept (one row per address and port, for 7 s after the
 // last answer), the alternation of group and broadcast, and the real sockets against a responder on the loopback.
 
-#include "Application/ImplInformationApplication.h"
-#include "Reseau/UtilitairesReseau.h"
-#include "ServeursAdministres/EnvoiHost.h"
-#include "ServeursAdministres/RechercheServeursUDP.h"
+#include "RechercheEssai.h"
 #include "support/HorlogeFactice.h"
 
 #include <QCoreApplication>
@@ -19,27 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-IPtr<IInformationApplication> ConsoleRecherche() {
-  return IPtr<IInformationApplication>(
-      CreerInterface<TInformationApplication>(u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion({2026, 1, 0, 0}),
-                                              TypePlateforme::win64, TypePaysDistribution::FRANCE, sedAucune));
-}
-
-QByteArray ReponseServeur(const QString& AHote, uint16_t APort, const TypeVersion& AVersion = {2026, 1, 0, 0},
-                          uint8_t AProduit = ZKV_ORQ) {
-  TEnvoiHostServeurAncien envoi;
-  envoi.FGenreProduit = AProduit;
-  envoi.FGenreApplication = GAT_ServeurDonnees;
-  envoi.FVersion = AVersion;
-  envoi.FStrVersion = AVersion.EnChaine();
-  envoi.FPaysDeDistribution = static_cast<uint8_t>(TypePaysDistribution::FRANCE);
-  envoi.FNomFichier = u"Lycée.orq"_s;
-  envoi.FHost = AHote;
-  envoi.FPortTCP = APort;
-  return ConstruireDatagrammeRecherche(envoi.Serialiser());
-}
-
-const TRechercheServeursUDP::TypeArgumentsCompatibilite ArgumentsOrq{2, 1u << ZKV_ORQ, 0xFFFFFFFF};
+using namespace recherche_essai;
 
 QStringList Lignes(const TRechercheServeursUDP& ARecherche) {
   QStringList lignes;
