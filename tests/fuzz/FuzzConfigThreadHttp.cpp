@@ -63,7 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
       fichier.write(reinterpret_cast<const char*>(donnees), static_cast<qint64>(taille)) != static_cast<qint64>(taille))
     std::abort();
   fichier.close();
-  const TypeConfigClientsHttp premiere = Lancer(dossier);
+  TypeConfigClientsHttp premiere;
+  try {
+    premiere = Lancer(dossier);
+  } catch (const EConvertError&) {
+    // A malformed value the file reader refuses with its error (an unreadable boolean): the thread stops cleanly.
+    return 0;
+  }
   if (!premiere.TabProxiesConnus().contains(QStringLiteral("ajoute.fuzz:3128"))) std::abort();
   // What the thread wrote at its end reads back into the same lists.
   const TypeConfigClientsHttp relue = Lancer(dossier);

@@ -120,7 +120,10 @@ void GrainesLecteurs(const QString& racine) {
           "</ProxyHttpTalmeo><ExceptionsProxiesTalmeo><Exception>&lt;local&gt;</Exception></ExceptionsProxiesTalmeo>"
           "<ProxiesConnus><Proxy>p:1</Proxy><Proxy>q/r:2</Proxy></ProxiesConnus><UrlTest><Url>https://a/</Url>"
           "</UrlTest></Version1></ROOT>",
-          QByteArray()});
+          QByteArray(),
+          // A boolean the reader refuses: the thread stops with its error.
+          "<?xml version=\"1.0\"?><ROOT VERSION=\"1\"><Version1><UtiliserVersionsTLSDuSysteme>'rue"
+          "</UtiliserVersionsTLSDuSysteme></Version1></ROOT>"});
   const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 5\r\n\r\nhello";
   const QByteArray defi = "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"p\"\r\n"
                           "Proxy-Authenticate: NTLM\r\nContent-Length: 0\r\n\r\n";
