@@ -5,6 +5,8 @@
 #include "Reseau/PointDAttacheSockets.h"
 #include "Texte/XMLUtils.h"
 
+#include <algorithm>
+#include <memory>
 #include <sys/socket.h>
 
 namespace {
@@ -13,14 +15,21 @@ constexpr const char16_t* NoeudServeursListeADistance = u"SERVEURS";
 constexpr const char16_t* NoeudServeurListeADistance = u"SERVEUR";
 
 // Removes the server, then adds it again under a new identifier: its subscribers rebuild it on its new address.
+// Both steps share the waiting record, so an edit made meanwhile is kept, and a server deleted meanwhile stays
+// deleted.
 class TTraitementDiffereSuppressionServeur : public TTraitementDiffere {
   ORQ_CLASSE(TTraitementDiffereSuppressionServeur, TTraitementDiffere)
 
  public:
   TTraitementDiffereSuppressionServeur(const IPtr<IListeServeursAdministresADistance>& AListe,
-                                       const QString& AIdentifiant)
-      : FListe(AListe), FIdentifiantServeur(AIdentifiant) {}
+                                       const QString& AIdentifiant,
+                                       const std::shared_ptr<TypeRemplacementServeurADistance>& ARemplacement)
+      : FListe(AListe), FIdentifiantServeur(AIdentifiant), FRemplacement(ARemplacement) {}
   bool Executer() override {
+    const auto serveurs = FListe->GetServeurs();
+    FRemplacement->Retire = std::any_of(serveurs.begin(), serveurs.end(), [this](const auto& AServeur) {
+      return AServeur.Identifiant == FIdentifiantServeur;
+    });
     FListe->SupprimerServeur(FIdentifiantServeur);
     return true;
   }
@@ -28,6 +37,7 @@ class TTraitementDiffereSuppressionServeur : public TTraitementDiffere {
  private:
   IPtr<IListeServeursAdministresADistance> FListe;
   QString FIdentifiantServeur;
+  std::shared_ptr<TypeRemplacementServeurADistance> FRemplacement;
 };
 
 class TTraitementDiffereAjoutServeur : public TTraitementDiffere {
@@ -35,16 +45,16 @@ class TTraitementDiffereAjoutServeur : public TTraitementDiffere {
 
  public:
   TTraitementDiffereAjoutServeur(const IPtr<IListeServeursAdministresADistance>& AListe,
-                                 const TypeServeurAdministreADistance& AServeur)
-      : FListe(AListe), FServeur(AServeur) {}
+                                 const std::shared_ptr<TypeRemplacementServeurADistance>& ARemplacement)
+      : FListe(AListe), FRemplacement(ARemplacement) {}
   bool Executer() override {
-    FListe->AjouterServeur(FServeur);
+    if (FRemplacement->Retire) FListe->AjouterServeur(FRemplacement->Nouveau);
     return true;
   }
 
  private:
   IPtr<IListeServeursAdministresADistance> FListe;
-  TypeServeurAdministreADistance FServeur;
+  std::shared_ptr<TypeRemplacementServeurADistance> FRemplacement;
 };
 
 // The text of the element's first text child; false when there is none.
@@ -203,15 +213,29 @@ void TListeServeursAdministresADistance::ModifierServeur(const QString& AIdentif
   const int indice = IndiceServeur(AIdentifiant);
   if (indice < 0) return;
   TypeServeurAdministreADistance& serveur = FServeurs[indice];
-  if (serveur.AdresseServeur != AServeur.AdresseServeur || serveur.PortServeur != AServeur.PortServeur) {
+  const bool deplace = serveur.AdresseServeur != AServeur.AdresseServeur || serveur.PortServeur != AServeur.PortServeur;
+  if (const auto attente = FRemplacementsEnAttente.value(AIdentifiant)) {
+    // The record to add back takes the edit; the address it carries changes only with a new move.
+    attente->Nouveau.Nom = AServeur.Nom;
+    attente->Nouveau.Description = AServeur.Description;
+    if (deplace) {
+      attente->Nouveau.AdresseServeur = AServeur.AdresseServeur;
+      attente->Nouveau.PortServeur = AServeur.PortServeur;
+      attente->Nouveau.AdresseIPRetenue = AServeur.AdresseIPRetenue;
+    }
+  } else if (deplace) {
     if (!FGestionTraitementDiffere) return;
+    const auto remplacement = std::make_shared<TypeRemplacementServeurADistance>();
+    remplacement->Nouveau = AServeur;
+    FRemplacementsEnAttente.insert(AIdentifiant, remplacement);
     const IPtr<IListeServeursAdministresADistance> liste(this);
+    FGestionTraitementDiffere->Ajouter(IPtr<ITraitementDiffere>(CreerInterface<TTraitementDiffereSuppressionServeur>(
+                                           liste, AIdentifiant, remplacement)),
+                                       true);
     FGestionTraitementDiffere->Ajouter(
-        IPtr<ITraitementDiffere>(CreerInterface<TTraitementDiffereSuppressionServeur>(liste, AIdentifiant)), true);
-    FGestionTraitementDiffere->Ajouter(
-        IPtr<ITraitementDiffere>(CreerInterface<TTraitementDiffereAjoutServeur>(liste, AServeur)), true);
-    return;
+        IPtr<ITraitementDiffere>(CreerInterface<TTraitementDiffereAjoutServeur>(liste, remplacement)), true);
   }
+  if (deplace) return;
   serveur.Nom = AServeur.Nom;
   serveur.Description = AServeur.Description;
   Sauver();
@@ -222,6 +246,7 @@ void TListeServeursAdministresADistance::SupprimerServeur(const QString& AIdenti
   const int indice = IndiceServeur(AIdentifiant);
   if (indice < 0) return;
   FServeurs.removeAt(indice);
+  FRemplacementsEnAttente.remove(AIdentifiant);
   Sauver();
   Diffuseur()->SurSuppressionServeurAdministreADistance(AIdentifiant);
 }

@@ -13,6 +13,7 @@
 #include "Serialisation/InvocateurMultiple.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,13 @@ struct IListeServeursAdministresADistance : IInterface {
   virtual IPtr<IInvocateurMultipleInterface> GetAbonnes() = 0;
 };
 
+// A change of address or port waiting in the deferred treatments: the record that will be added back, kept up to
+// date by later edits, and whether the removal step found the server still there.
+struct TypeRemplacementServeurADistance {
+  TypeServeurAdministreADistance Nouveau;
+  bool Retire = false;
+};
+
 class TListeServeursAdministresADistance : public TObjetInterfacable, public IListeServeursAdministresADistance {
   ORQ_INTERFACES(TListeServeursAdministresADistance, TObjetInterfacable, IListeServeursAdministresADistance)
 
@@ -99,6 +107,8 @@ class TListeServeursAdministresADistance : public TObjetInterfacable, public ILi
   // The entries that did not read, kept as they were in the file.
   std::unique_ptr<TDocumentXml> FEntreesIllisibles;
   QStringList FErreursChargement;
+  // By identifier of the server being replaced.
+  QHash<QString, std::shared_ptr<TypeRemplacementServeurADistance>> FRemplacementsEnAttente;
 };
 
 // The family word and text that the file keeps for a retained address, and back; false for an address that does

@@ -202,6 +202,40 @@ TEST_F(ListeServeursADistance, ChangementDePortRemplaceLeServeurPlusTard) {
   liste->GetAbonnes()->RetirerAbonne(abonne.get());
 }
 
+// Edits made while a move waits reach the record added back; a server deleted meanwhile is not added back.
+TEST_F(ListeServeursADistance, UnRemplacementEnAttenteGardeLesEditionsEtLesSuppressions) {
+  EcrireFichier({});
+  const auto gestion = CreerInterface<TGestionTraitementDiffere>();
+  const auto liste = Liste(IPtr<IGestionTraitementDiffere>(gestion));
+  TypeServeurAdministreADistance serveur;
+  serveur.AdresseServeur = u"srv.lycee.fr"_s;
+  serveur.PortServeur = 49700;
+  const QString garde = liste->AjouterServeur(serveur);
+  serveur.PortServeur = 49701;
+  const QString supprime = liste->AjouterServeur(serveur);
+
+  TypeServeurAdministreADistance deplace = liste->GetServeur(garde);
+  deplace.PortServeur = 49800;
+  liste->ModifierServeur(garde, deplace);
+  TypeServeurAdministreADistance decrit = liste->GetServeur(garde);
+  decrit.Description = u"Salle des serveurs"_s;
+  liste->ModifierServeur(garde, decrit);
+  EXPECT_EQ(liste->GetServeur(garde).Description, u"Salle des serveurs"_s);
+
+  deplace = liste->GetServeur(supprime);
+  deplace.PortServeur = 49900;
+  liste->ModifierServeur(supprime, deplace);
+  liste->SupprimerServeur(supprime);
+
+  while (!gestion->Traiter(true)) {
+  }
+  const auto serveurs = liste->GetServeurs();
+  ASSERT_EQ(serveurs.size(), 1);
+  EXPECT_EQ(serveurs[0].PortServeur, 49800);
+  EXPECT_EQ(serveurs[0].Description, u"Salle des serveurs"_s);
+  EXPECT_TRUE(LireFichier().contains("Salle des serveurs"));
+}
+
 TEST_F(ListeServeursADistance, LInstallationStandardSeuleActiveLAdministrationADistance) {
   EcrireFichier("<AUTRE/>");
   const QByteArray avant = LireFichier();
