@@ -2,6 +2,7 @@
 
 #include "Dialogues/MessageSimple.h"
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
+#include "ServeursAdministres/InterfaceSignalementServeursAdministrables.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,8 @@ std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
       [](const QString& AQuestion) { return MessageConfirmation(AQuestion, QString()) == mrYes; },
       [](const QString& AMessage) { MessageInformation(AMessage, QString()); });
   ensemble->SetCheminExecutableConsole(QCoreApplication::applicationFilePath());
+  // In local mode the servers of this machine signal their start on the pipes of the console's identity.
+  ensemble->SetNomBaseTubesSignalement(ConstruireNomBaseTubesSignalement(AInformation));
   return ensemble;
 }
 

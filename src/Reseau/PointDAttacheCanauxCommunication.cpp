@@ -89,26 +89,30 @@ int32_t TPointDAttacheServeurTubesNommes::Finaliser() {
   return 0;
 }
 
+int32_t TPointDAttacheServeurTubesNommes::OuvrirEcoute() {
+  if (FEcoute >= 0) return CodeSucces;
+  // The listening socket is this end point's first instance: when another process serves the name, it fails.
+  sockaddr_storage adresse;
+  socklen_t longueur = 0;
+  FModeOuverture &= ~ModeOuverturePremiereInstance;
+  if (!AdresseSocketTube(FNom, adresse, longueur)) return CodeDepuisErrno(ENAMETOOLONG);
+  const int ecoute = ::socket(AF_UNIX, TypeSocket(EstEnModeMessage()) | SOCK_NONBLOCK, 0);
+  if (ecoute < 0) return CodeDepuisErrno(errno);
+  if (::bind(ecoute, reinterpret_cast<const sockaddr*>(&adresse), longueur) != 0 ||
+      ::listen(ecoute, static_cast<int>(qBound<uint32_t>(1, FNbInstancesMax, 255))) != 0) {
+    const int erreur = errno;
+    ::close(ecoute);
+    return erreur == EADDRINUSE ? CodeAccesRefuse : CodeDepuisErrno(erreur);
+  }
+  FEcoute = ecoute;
+  return CodeSucces;
+}
+
 int32_t TPointDAttacheServeurTubesNommes::OuvrirCanal(uint64_t port, TOverlapped* overlapped, void*,
                                                       THandleCanal& canal) {
   FPort = TPortTerminaison::PortDepuisHandle(port);
   const bool modeMessage = EstEnModeMessage();
-  if (FEcoute < 0) {
-    // The listening socket is this end point's first instance: when another process serves the name, it fails.
-    sockaddr_storage adresse;
-    socklen_t longueur = 0;
-    FModeOuverture &= ~ModeOuverturePremiereInstance;
-    if (!AdresseSocketTube(FNom, adresse, longueur)) return CodeDepuisErrno(ENAMETOOLONG);
-    const int ecoute = ::socket(AF_UNIX, TypeSocket(modeMessage) | SOCK_NONBLOCK, 0);
-    if (ecoute < 0) return CodeDepuisErrno(errno);
-    if (::bind(ecoute, reinterpret_cast<const sockaddr*>(&adresse), longueur) != 0 ||
-        ::listen(ecoute, static_cast<int>(qBound<uint32_t>(1, FNbInstancesMax, 255))) != 0) {
-      const int erreur = errno;
-      ::close(ecoute);
-      return erreur == EADDRINUSE ? CodeAccesRefuse : CodeDepuisErrno(erreur);
-    }
-    FEcoute = ecoute;
-  }
+  if (const int32_t code = OuvrirEcoute(); code != CodeSucces) return code;
   // The channel's value exists before a client comes: a socket that the accepted connection replaces.
   const int attente = ::socket(AF_UNIX, TypeSocket(modeMessage), 0);
   if (attente < 0) return CodeDepuisErrno(errno);

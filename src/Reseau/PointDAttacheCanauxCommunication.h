@@ -53,7 +53,8 @@ class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPoin
   bool GetVerrouille() override { return FVerrouille; }
   void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }
   bool NecessiteAttente() override { return false; }
-  int32_t Initialiser(uint64_t) override { return 0; }
+  // The name is taken here, so that a name served by another process fails the activation itself.
+  int32_t Initialiser(uint64_t) override { return OuvrirEcoute(); }
   int32_t Finaliser() override;
   int32_t OuvrirCanal(uint64_t port, TOverlapped* overlapped, void* tampon, THandleCanal& canal) override;
   bool DecrireCanal(THandleCanal canal, QString& description) override;
@@ -68,6 +69,8 @@ class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPoin
 
  private:
   mode_t ModeAcces();
+  // The listening socket, made once.
+  int32_t OuvrirEcoute();
 
   bool FVerrouille = false;
   QString FNom;

@@ -1,7 +1,9 @@
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 
 #include "Application/ImplInformationApplication.h"
+#include "Objets/RefJsonObject.h"
 #include "Plateforme/Format.h"
+#include "ServeursAdministres/IdentiteApplicationServeur.h"
 #include "Reseau/PointDAttacheSockets.h"
 
 #include <QFileInfo>
@@ -134,6 +136,7 @@ TGestionServeursAdministres::TGestionServeursAdministres(
 TGestionServeursAdministres::~TGestionServeursAdministres() { Finaliser(); }
 
 void TGestionServeursAdministres::Finaliser() {
+  if (FSignalement) std::exchange(FSignalement, nullptr)->Detacher();
   FOrdre.clear();
   FServeurs.clear();
   if (FAbonneListe) {
@@ -155,9 +158,18 @@ bool TGestionServeursAdministres::Charger() {
       return true;
     case TypeModeGestionServeurs::Local:
       ActualiserServeursSignales(true);
+      DemarrerSignalement();
       return true;
   }
   return true;
+}
+
+void TGestionServeursAdministres::DemarrerSignalement() {
+  if (FNomBaseTubesSignalement.isEmpty() || FSignalement || !FGestionTraitementDiffere || !FAttente) return;
+  auto identite = CreerInterface<TRefJsonObject>(nullptr, false);
+  EcrireInformationApplicationIdentite(*identite->GetObjetJson(), FInformationApplication);
+  FSignalement = CreerInterface<TGestionSignalementServeursAdministrables>(
+      this, FGestionTraitementDiffere, FNomBaseTubesSignalement, FAttente, IPtr<IRefJsonObject>(identite));
 }
 
 QList<TGestionServeurAdministreSignale*> TGestionServeursAdministres::GetServeurs() const {

@@ -9,6 +9,7 @@
 
 #include "Communication/ConnecteursPointsDAttache.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/GestionSignalementServeursAdministrables.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/PersistanceInfosServeursAdministres.h"
 
@@ -86,6 +87,10 @@ class TGestionServeursAdministres {
     FConfirmer = std::move(AConfirmer);
     FInformer = std::move(AInformer);
   }
+  // The base of the signalling pipes' names: in local mode, Charger serves them or listens to the console that
+  // serves them. Empty: no signalling.
+  void SetNomBaseTubesSignalement(const QString& ANomBase) { FNomBaseTubesSignalement = ANomBase; }
+  TGestionSignalementServeursAdministrables* Signalement() const { return FSignalement.get(); }
   // The console's own executable (for the choice of a compatible server executable).
   void SetCheminExecutableConsole(const QString& AChemin) { FCheminExecutableConsole = AChemin; }
 
@@ -132,6 +137,7 @@ class TGestionServeursAdministres {
   };
   TGestionServeurAdministreSignale* Ajouter(const QString& ACle, TEntree AEntree);
   void Retirer(const QString& ACle, bool ANotifier);
+  void DemarrerSignalement();
   IPtr<IInformationApplication> InformationServeur(const TypeInfosServeurAdministre& AInfos) const;
 
   TFabriqueServeur FFabrique;
@@ -151,4 +157,6 @@ class TGestionServeursAdministres {
   TConfirmer FConfirmer;
   TInformer FInformer;
   QString FCheminExecutableConsole;
+  QString FNomBaseTubesSignalement;
+  IPtr<TGestionSignalementServeursAdministrables> FSignalement;
 };

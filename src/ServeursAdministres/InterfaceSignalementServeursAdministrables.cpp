@@ -1,5 +1,7 @@
 #include "ServeursAdministres/InterfaceSignalementServeursAdministrables.h"
 
+#include "Communication/SerialisationAuto.h"
+
 QString ConstruireNomBaseTubesSignalement(const IPtr<IInformationApplication>& AInformationApplication) {
   const TypeVersion version = AInformationApplication->GetVersion();
   return QStringLiteral("\\\\.\\pipe\\Talmeo\\%1\\%2\\%3\\%4.%5.%6")
@@ -11,4 +13,9 @@ QString ConstruireNomBaseTubesSignalement(const IPtr<IInformationApplication>& A
 
 QString NomTubeSignalement(const QString& ANomBase, const QString& ANomTube) {
   return ANomBase + QLatin1Char('\\') + ANomTube;
+}
+
+IPtr<IInfoServiceInvocable> DescriptionServiceSignalerServeurAdministrable() {
+  return IPtr<IInfoServiceInvocable>(
+      TInfoServiceInvocableAuto::De<IServiceSignalerServeurAdministrable>(OptionsAppelSignalementServeur));
 }

@@ -5,6 +5,7 @@
 // version never hears these signals. The pipe connectors turn the names into Unix socket paths.
 
 #include "Application/InformationApplication.h"
+#include "Serialisation/ServiceInvocable.h"
 
 #include <QString>
 
@@ -15,3 +16,13 @@ inline const QString NomTubeDiffusion = QStringLiteral("Diffusion");
 QString ConstruireNomBaseTubesSignalement(const IPtr<IInformationApplication>& AInformationApplication);
 // The base, "\" and the pipe's own name.
 QString NomTubeSignalement(const QString& ANomBase, const QString& ANomTube);
+
+// Called by a local server that has just written its entry in the local list file, on the "Declaration" pipe.
+ORQ_INTERFACE_INVOCABLE(IServiceSignalerServeurAdministrable, IInterface, "{9A611487-5134-4B32-A455-E130266D5DEA}",
+                        (void, SignalerDemarrageServeur))
+
+// The call of a start signal travels under the transport cipher; a call with other options is refused.
+inline constexpr int32_t OptionsAppelSignalementServeur = 0x100;
+
+// The description served on the "Declaration" pipe, with the options that the call must carry.
+IPtr<IInfoServiceInvocable> DescriptionServiceSignalerServeurAdministrable();

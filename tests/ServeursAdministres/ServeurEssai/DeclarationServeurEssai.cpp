@@ -2,7 +2,16 @@
 
 #include "ServeursAdministres/PersistanceInfosServeursAdministres.h"
 
+#include "Communication/CommunicationEssai.h"
+#include "Communication/ConnecteursPointsDAttache.h"
+#include "Communication/InterlocuteurServiceCommunication.h"
+#include "Communication/InvocateurInterlocuteur.h"
+#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/SerialisationAuto.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFileInfo>
 
 namespace serveur_essai {
@@ -20,9 +29,53 @@ void DeclarerServeurEssai(const QString& AFichier, const TEtatServeurOrqEssai& A
   liste.DeclarerServeur(serveur);
 }
 
-void DeclarerServeurEssaiSiDemande(const TEtatServeurOrqEssai& AEtat, const QString& ATube) {
+bool DeclarerServeurEssaiSiDemande(const IPtr<IAttente>& AAttente, const TEtatServeurOrqEssai& AEtat,
+                                   const QString& ATube) {
   const QString fichier = qEnvironmentVariable(VariableListeServeursEssai);
-  if (!fichier.isEmpty() && !ATube.isEmpty()) DeclarerServeurEssai(fichier, AEtat, ATube);
+  if (fichier.isEmpty() || ATube.isEmpty()) return false;
+  DeclarerServeurEssai(fichier, AEtat, ATube);
+  // The console of the same product, country and version as this server.
+  TEtatServeurOrqEssai console = AEtat;
+  console.Genre = GAT_AdminServeurDonnees;
+  SignalerDemarrageServeurEssai(
+      AAttente, NomTubeSignalement(ConstruireNomBaseTubesSignalement(console.Information()), NomTubeDeclaration),
+      OptionsAppelSignalementServeur, 2000);
+  return true;
+}
+
+bool SignalerDemarrageServeurEssai(const IPtr<IAttente>& AAttente, const QString& ATubeDeclaration,
+                                   int32_t AOptions, int ADelaiMs) {
+  const auto fabrique = CreerInterface<TFabriqueInvocateursInterlocuteurs>(2048, AAttente, nullptr);
+  const auto connecteur =
+      CreerInterface<TConnecteurClientTubeNomme>(AAttente, ATubeDeclaration, fabrique, 17, AccesClientTube, 0);
+  const auto client = CreerInterface<TInterlocuteurServiceCommunication>(
+      2048, IPtr<IConnecteurServiceCommunication>(connecteur.get()), nullptr, false, nullptr, nullptr);
+  // The connection ends before its objects go: a close reported later would find no subscriber.
+  const auto liberer = qScopeGuard([&] {
+    connecteur->ChangerActivation(false);
+    client->Liberer();
+  });
+  connecteur->Demarrer();
+  QElapsedTimer chrono;
+  chrono.start();
+  IPtr<IInterlocuteur> console;
+  communication_essai::AttendreQue(AAttente, [&] {
+    console = InterlocuteurDeRole(IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(client.get())), 1024);
+    return console || chrono.elapsed() > ADelaiMs;
+  });
+  if (!console) return false;
+  const IPtr<IInvocateurService> invocateur = fabrique->CreerInvocateur(console.get(), console->GetIdOrigine(), 0, 0);
+  const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
+      TInfoServiceInvocableAuto::De<IServiceSignalerServeurAdministrable>(AOptions).get(), TousTypesDeClient, false);
+  proxy->SetInvocateur(invocateur.get());
+  TListeProxiesServicesInvocables liste;
+  liste.AjouterProxy(proxy.get());
+  try {
+    liste.GetService<IServiceSignalerServeurAdministrable>()->SignalerDemarrageServeur();
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 }  // namespace serveur_essai

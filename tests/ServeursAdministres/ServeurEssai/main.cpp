@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
     if (avecConfigMaj) ServirConfigMajEssai(serveur, &configMaj);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
-    DeclarerServeurEssaiSiDemande(etat, tube);
+    DeclarerServeurEssaiSiDemande(attente, etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
     else std::printf("pret\n");
     std::fflush(stdout);

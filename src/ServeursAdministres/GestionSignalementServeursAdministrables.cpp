@@ -1,0 +1,279 @@
+#include "ServeursAdministres/GestionSignalementServeursAdministrables.h"
+
+#include "Application/ServicesApplication.h"
+#include "Communication/ConnecteursPointsDAttache.h"
+#include "Communication/GestionAttenteMaxInterlocuteur.h"
+#include "Communication/InterlocuteurServiceCommunication.h"
+#include "Communication/InvocateurInterlocuteur.h"
+#include "Communication/InvocateurMultipleCS.h"
+#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/SerialisationAuto.h"
+#include "ServeursAdministres/ImplGestionServeursAdministres.h"
+
+namespace {
+
+constexpr int32_t RoleSignalementConsole = 1024;
+constexpr int32_t RoleDiffusionEcoute = 2048;
+constexpr uint32_t VersionProtocoleSignalement = 17;
+
+bool ApplicationSeTermine() { return TServicesApplication::GetArretEnCours(dsiIdle); }
+
+// A start signal: queued for the main loop so that the server's call returns at once.
+class TTraitementDiffereSignalementDemarrageServeur : public TTraitementDiffere {
+  ORQ_CLASSE(TTraitementDiffereSignalementDemarrageServeur, TTraitementDiffere)
+
+ public:
+  explicit TTraitementDiffereSignalementDemarrageServeur(const IPtr<TGestionSignalementServeursAdministrables>& AGestion)
+      : FGestion(AGestion) {}
+  bool Executer() override {
+    FGestion->TraiterSignalementDemarrage();
+    return true;
+  }
+
+ private:
+  IPtr<TGestionSignalementServeursAdministrables> FGestion;
+};
+
+// One attempt to serve the pipes (true) or to listen to the serving console (false); its failure is dropped.
+class TTraitementDiffereGestionSignalementServeur : public TTraitementDiffere {
+  ORQ_CLASSE(TTraitementDiffereGestionSignalementServeur, TTraitementDiffere)
+
+ public:
+  TTraitementDiffereGestionSignalementServeur(const IPtr<TGestionSignalementServeursAdministrables>& AGestion,
+                                              bool AServir)
+      : FGestion(AGestion), FServir(AServir) {}
+  bool Executer() override {
+    if (ApplicationSeTermine()) return true;
+    try {
+      if (FServir)
+        FGestion->ServirTubes();
+      else
+        FGestion->EcouterDiffusion();
+    } catch (const Exception&) {
+    }
+    return true;
+  }
+
+ private:
+  IPtr<TGestionSignalementServeursAdministrables> FGestion;
+  bool FServir;
+};
+
+class TServiceSignalerServeurAdministrable : public TServiceInvocable, public IServiceSignalerServeurAdministrable {
+  ORQ_INTERFACES(TServiceSignalerServeurAdministrable, TServiceInvocable, IServiceSignalerServeurAdministrable)
+
+ public:
+  TServiceSignalerServeurAdministrable(TListeProxiesServicesInvocables* AListeProxies,
+                                       TGestionSignalementServeursAdministrables* AGestion,
+                                       const IPtr<IGestionTraitementDiffere>& AGestionTraitementDiffere)
+      : TServiceInvocable(AListeProxies), FGestion(AGestion), FGestionTraitementDiffere(AGestionTraitementDiffere) {}
+  void SignalerDemarrageServeur() override {
+    FGestionTraitementDiffere->Ajouter(
+        IPtr<ITraitementDiffere>(CreerInterface<TTraitementDiffereSignalementDemarrageServeur>(
+            IPtr<TGestionSignalementServeursAdministrables>(FGestion))),
+        true);
+  }
+
+ protected:
+  void DeclarerProxies() override {
+    const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
+        DescriptionServiceSignalerServeurAdministrable().get(), TypeClientSignalementServeur, false);
+    Publier(proxy.get());
+  }
+
+ private:
+  TGestionSignalementServeursAdministrables* FGestion;  // not counted: it owns the pipe
+  IPtr<IGestionTraitementDiffere> FGestionTraitementDiffere;
+};
+
+class TImplNotifieurSignalementServeurAdministrable : public TDeclProxyNotification {
+  ORQ_CLASSE(TImplNotifieurSignalementServeurAdministrable, TDeclProxyNotification)
+
+ public:
+  using TDeclProxyNotification::TDeclProxyNotification;
+
+ protected:
+  void DefinirProxies() override {
+    const IPtr<IInfoServiceInvocable> description(TInfoServiceInvocableAuto::De<INotifieurSignalementServeurAdministrable>(
+        OptionsAppelSignalementServeur));
+    DeclarerProxy(
+        CreerInterface<TProxyGeneriqueServiceInvocable>(description.get(), TypeClientDiffusionSignalement, true).get());
+  }
+};
+
+// The events of the connection to the serving console: its proxies on connection, a new attempt to serve when
+// it goes away.
+class TAbonneInterlocuteurRoleClient : public TObjetInterfacable, public IAbonneInterlocuteur {
+  ORQ_INTERFACES(TAbonneInterlocuteurRoleClient, TObjetInterfacable, IAbonneInterlocuteur)
+
+ public:
+  TAbonneInterlocuteurRoleClient(TGestionSignalementServeursAdministrables* AGestion, IInterlocuteur* AClient)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FGestion(AGestion), FClient(AClient) {}
+  void Oublier() { FGestion = nullptr; }
+
+  void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
+    if (FGestion) AInterlocuteur->PreparerProxies(FClient->GetGestionnaireInvocateursMultiples());
+  }
+  void SurDeconnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
+    if (!FGestion) return;
+    if (auto* gestionnaire = AInterlocuteur->GetGestionnaireInvocateursMultiples())
+      FClient->GetGestionnaireInvocateursMultiples()->DesabonnerProxies(*gestionnaire);
+    FGestion->AbandonnerDiffusion();
+  }
+  void SurErreur(const IPtr<IInterlocuteur>& AInterlocuteur, const QString&, TypeGenresErreurInterlocuteur) override {
+    if (FGestion && !AInterlocuteur) FGestion->AbandonnerDiffusion();
+  }
+  void SurVerificationContraintesApplicatives(const TGUID&, EExceptionSerialisable*&) override {}
+  void SurAjoutIdentifiantImage(const TGUID&) override {}
+  void SurSuppressionIdentifiantImage(const TGUID&) override {}
+  void SurTrace(const QString&) override {}
+  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, int32_t, bool&) override {}
+  void SurActivationConnecteur() override {}
+  void SurDesactivationConnecteur() override {}
+
+ private:
+  TGestionSignalementServeursAdministrables* FGestion;
+  IInterlocuteur* FClient;  // the subscriber lives on its subscribers' list
+};
+
+IPtr<IFabriqueInvocateursInterlocuteurs> FabriqueSignalement(uint32_t ATypeClient, const IPtr<IAttente>& AAttente) {
+  return CreerInterface<TFabriqueInvocateursInterlocuteurs>(
+      ATypeClient, AAttente, IPtr<IGestionAttenteMaxInterlocuteur>(CreerInterface<TTimeoutInterlocuteur>()));
+}
+
+}  // namespace
+
+TGestionSignalementServeursAdministrables::TGestionSignalementServeursAdministrables(
+    TGestionServeursAdministres* AGestionServeurs, const IPtr<IGestionTraitementDiffere>& AGestionTraitementDiffere,
+    const QString& ANomBase, const IPtr<IAttente>& AAttente, const IPtr<IRefJsonObject>& AIdentite)
+    : TObjetInterfacable(TLiberation::AuDernierRelease),
+      FAttente(AAttente),
+      FNomTubeDeclaration(NomTubeSignalement(ANomBase, ::NomTubeDeclaration)),
+      FNomTubeDiffusion(NomTubeSignalement(ANomBase, ::NomTubeDiffusion)),
+      FGestionTraitementDiffere(AGestionTraitementDiffere),
+      FGestionServeurs(AGestionServeurs),
+      FIdentite(AIdentite) {
+  AjouterTentative(true);
+}
+
+TGestionSignalementServeursAdministrables::~TGestionSignalementServeursAdministrables() {
+  LibererInterlocuteursServeurs();
+  LibererClient();
+}
+
+void TGestionSignalementServeursAdministrables::AjouterTentative(bool AServir) {
+  if (!FGestionTraitementDiffere) return;
+  FGestionTraitementDiffere->Ajouter(
+      IPtr<ITraitementDiffere>(CreerInterface<TTraitementDiffereGestionSignalementServeur>(
+          IPtr<TGestionSignalementServeursAdministrables>(this), AServir)),
+      false);
+}
+
+IPtr<IInterlocuteur> TGestionSignalementServeursAdministrables::CreerInterlocuteurServeur(
+    const QString& ANomTube, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabrique) {
+  const auto connecteur = CreerInterface<TConnecteurServeurTubesNommes>(
+      FAttente, ANomTube, AFabrique, VersionProtocoleSignalement, ModeOuvertureServeurTube, 0);
+  return IPtr<IInterlocuteur>(CreerInterface<TInterlocuteurServiceCommunication>(
+      RoleSignalementConsole, IPtr<IConnecteurServiceCommunication>(connecteur.get()), FIdentite, true, nullptr,
+      nullptr));
+}
+
+void TGestionSignalementServeursAdministrables::Detacher() {
+  FGestionServeurs = nullptr;
+  LibererInterlocuteursServeurs();
+  LibererClient();
+}
+
+void TGestionSignalementServeursAdministrables::ServirTubes() {
+  FermerClientAbandonne();
+  if (ApplicationSeTermine() || !FGestionServeurs || FInterlocuteurDeclaration) return;
+  const auto fabrique = FabriqueSignalement(1024, FAttente);
+  try {
+    FInterlocuteurDeclaration = CreerInterlocuteurServeur(FNomTubeDeclaration, fabrique);
+    CreerInterface<TServiceSignalerServeurAdministrable>(FInterlocuteurDeclaration->GetListeProxies(), this,
+                                                         FGestionTraitementDiffere);
+    // Raises when another console serves the name.
+    FInterlocuteurDeclaration->SetConnecteurActif(true);
+
+    FInterlocuteurDiffusion = CreerInterlocuteurServeur(FNomTubeDiffusion, fabrique);
+    TDeclProxyNotification::Declarer<TImplNotifieurSignalementServeurAdministrable>(
+        FInterlocuteurDiffusion->GetGestionnaireInvocateursMultiples(),
+        CreerInvocateurNotification(FInterlocuteurDiffusion.get(), TypeClientDiffusionSignalement).get());
+    FInterlocuteurDiffusion->SetConnecteurActif(true);
+  } catch (const Exception&) {
+    LibererInterlocuteursServeurs();
+    AjouterTentative(false);
+  }
+}
+
+void TGestionSignalementServeursAdministrables::EcouterDiffusion() {
+  if (!FGestionServeurs || FInterlocuteurClient) return;
+  const auto connecteur = CreerInterface<TConnecteurClientTubeNomme>(
+      FAttente, FNomTubeDiffusion, FabriqueSignalement(TypeClientDiffusionSignalement, FAttente),
+      VersionProtocoleSignalement, AccesClientTube, 0);
+  FInterlocuteurClient = IPtr<IInterlocuteur>(CreerInterface<TInterlocuteurServiceCommunication>(
+      RoleDiffusionEcoute, IPtr<IConnecteurServiceCommunication>(connecteur.get()), FIdentite, false, nullptr,
+      nullptr));
+  FAbonneClient = IPtr<IAbonneInterlocuteur>(
+      CreerInterface<TAbonneInterlocuteurRoleClient>(this, FInterlocuteurClient.get()));
+  FInterlocuteurClient->GetAbonnes()->AjouterAbonne(FAbonneClient.get());
+  FInterlocuteurClient->GetGestionnaireInvocateursMultiples()
+      ->Invocateur<INotifieurSignalementServeurAdministrable>()
+      ->AjouterAbonne(static_cast<INotifieurSignalementServeurAdministrable*>(this));
+  connecteur->Demarrer();
+}
+
+void TGestionSignalementServeursAdministrables::AbandonnerDiffusion() {
+  if (!FInterlocuteurClient || !FGestionServeurs) return;
+  // Called from the connection's own events: the interlocutor is only unhooked here, and closed by the next
+  // attempt, once those events are over.
+  DesabonnerClient();
+  FClientAbandonne = std::exchange(FInterlocuteurClient, nullptr);
+  AjouterTentative(true);
+}
+
+void TGestionSignalementServeursAdministrables::DesabonnerClient() {
+  const IPtr<IAbonneInterlocuteur> abonne = std::exchange(FAbonneClient, nullptr);
+  static_cast<TAbonneInterlocuteurRoleClient*>(abonne.get())->Oublier();
+  FInterlocuteurClient->GetGestionnaireInvocateursMultiples()
+      ->Invocateur<INotifieurSignalementServeurAdministrable>()
+      ->RetirerAbonne(static_cast<INotifieurSignalementServeurAdministrable*>(this));
+  FInterlocuteurClient->GetAbonnes()->RetirerAbonne(abonne.get());
+}
+
+void TGestionSignalementServeursAdministrables::FermerClientAbandonne() {
+  if (const IPtr<IInterlocuteur> client = std::exchange(FClientAbandonne, nullptr)) {
+    client->Activer(false);
+    client->Liberer();
+  }
+}
+
+void TGestionSignalementServeursAdministrables::LibererInterlocuteursServeurs() {
+  for (IPtr<IInterlocuteur>* interlocuteur : {&FInterlocuteurDeclaration, &FInterlocuteurDiffusion}) {
+    if (!*interlocuteur) continue;
+    (*interlocuteur)->Activer(false);
+    (*interlocuteur)->Liberer();
+    *interlocuteur = nullptr;
+  }
+}
+
+void TGestionSignalementServeursAdministrables::LibererClient() {
+  if (FInterlocuteurClient) {
+    DesabonnerClient();
+    FClientAbandonne = std::exchange(FInterlocuteurClient, nullptr);
+  }
+  FermerClientAbandonne();
+}
+
+void TGestionSignalementServeursAdministrables::SignalerDemarrageServeur() {
+  if (FGestionServeurs) FGestionServeurs->ActualiserServeursSignales(false);
+}
+
+void TGestionSignalementServeursAdministrables::TraiterSignalementDemarrage() {
+  if (FGestionServeurs) FGestionServeurs->ActualiserServeursSignales(false);
+  if (FInterlocuteurDiffusion)
+    FInterlocuteurDiffusion->GetGestionnaireInvocateursMultiples()
+        ->Invocateur<INotifieurSignalementServeurAdministrable>()
+        ->Diffuseur<INotifieurSignalementServeurAdministrable>()
+        ->SignalerDemarrageServeur();
+}
