@@ -17,3 +17,7 @@ void TAdministrationServicesWindowsConsole::DemarrerServiceWindows(const QString
 void TAdministrationServicesWindowsConsole::ArreterServiceWindows(const QString& AIdentifiant) {
   ::ArreterServiceWindows(AIdentifiant, false, false);
 }
+
+void TAdministrationServicesWindowsConsole::SupprimerServiceWindows(const QString& AIdentifiant) {
+  ::SupprimerServiceWindows(AIdentifiant, false, true);
+}

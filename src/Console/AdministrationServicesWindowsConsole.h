@@ -14,4 +14,5 @@ class TAdministrationServicesWindowsConsole : public TObjetInterfacable, public 
                                     bool ASansMessageReussite) override;
   void DemarrerServiceWindows(const QString& AIdentifiant) override;
   void ArreterServiceWindows(const QString& AIdentifiant) override;
+  void SupprimerServiceWindows(const QString& AIdentifiant) override;
 };

@@ -46,6 +46,8 @@ std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
       [](const QString& AQuestion) { return MessageConfirmation(AQuestion, QString()) == mrYes; },
       [](const QString& AMessage) { MessageInformation(AMessage, QString()); });
   ensemble->SetCheminExecutableConsole(QCoreApplication::applicationFilePath());
+  ensemble->SetTextesAjoutServeur(ApplicationAdminServeurOrq_RS_AjouterUnServeur.Texte(),
+                                  ApplicationAdminServeurOrq_RS_MessageConfirmationAjoutServeur.Texte());
   // In local mode the servers of this machine signal their start on the pipes of the console's identity.
   ensemble->SetNomBaseTubesSignalement(ConstruireNomBaseTubesSignalement(AInformation));
   return ensemble;

@@ -8,6 +8,13 @@
 
 #include <memory>
 
+ORQ_TEXTE(ApplicationAdminServeurOrq_RS_AjouterUnServeur, "Ajouter un serveur ...")
+ORQ_TEXTE(ApplicationAdminServeurOrq_RS_MessageConfirmationAjoutServeur,
+          "L'ajout d'un serveur permet de gérer une autre base de façon complètement indépendante (pour préparer la "
+          "base de l'année prochaine tout en laissant les utilisateurs travailler sur la base en cours).\r\nLes "
+          "différents paramètres : de connexion, de sauvegarde ... ainsi que les utilisateurs,  ne seront pas les "
+          "mêmes que ceux de l'autre serveur ORQ.\r\nConfirmez-vous l'ajout de ce nouveau serveur ?")
+
 class TGestionServeursAdministresEnsemble : public TGestionServeursAdministresBase {
   ORQ_CLASSE(TGestionServeursAdministresEnsemble, TGestionServeursAdministresBase)
 
@@ -17,6 +24,8 @@ class TGestionServeursAdministresEnsemble : public TGestionServeursAdministresBa
 
   QList<TGestionServeurAdministre*> Serveurs() override;
   bool PeutAjouterServeur() override { return FEnsemble->PeutAjouterServeurLocal(); }
+  void AjouterServeurLocal() override { FEnsemble->AjouterServeurLocal(QString()); }
+  QString TitreMenuAjoutServeur() override { return FEnsemble->TitreMenuAjoutServeur(); }
   void SupprimerServeur(TGestionServeurAdministre* AServeur, bool AConfirmer) override {
     FEnsemble->SupprimerServeur(AServeur, AConfirmer);
   }

@@ -33,6 +33,7 @@ struct IAdministrationServicesWindows : IInterface {
                                             bool ASansMessageReussite) = 0;
   virtual void DemarrerServiceWindows(const QString& AIdentifiant) = 0;
   virtual void ArreterServiceWindows(const QString& AIdentifiant) = 0;
+  virtual void SupprimerServiceWindows(const QString& AIdentifiant) = 0;
 };
 
 // The choosers that browse a server's disk through its file-system service, waiting with the console's wait.

@@ -268,7 +268,11 @@ void TGestionServeurAdministreSignale::MettreAJourCommandes() {
 }
 
 IPtr<IParametresServicesNT> TGestionServeurAdministreSignale::GetParametresInstallationServiceWindows() {
-  return IPtr<IParametresServicesNT>(CreerInterface<TParametresServiceNTStd>(FIdentifiantServiceWindows));
+  if (FCheminCompletExe.isEmpty())
+    return IPtr<IParametresServicesNT>(CreerInterface<TParametresServiceNTStd>(FIdentifiantServiceWindows));
+  return IPtr<IParametresServicesNT>(CreerInterface<TParametresServiceNTStd>(
+      nullptr, FIdentifiantServiceWindows, Nom(), Descriptif(), FCheminCompletExe, QString(), QStringList(),
+      TypeLoginOffusque(), TypeMotDePasseOffusque()));
 }
 
 TypeEtatServeur TGestionServeurAdministreSignale::CalculerEtat() {

@@ -138,6 +138,9 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
 
   bool EstConnecte() const { return FConnecte; }
   const QString& IdentifiantServiceWindows() const { return FIdentifiantServiceWindows; }
+  // The server program of a local server (the one its service runs).
+  const QString& CheminCompletExe() const { return FCheminCompletExe; }
+  void SetCheminCompletExe(const QString& AChemin) { FCheminCompletExe = AChemin; }
   void SetIdentifiantServiceWindows(const QString& AIdentifiant) { FIdentifiantServiceWindows = AIdentifiant; }
   const QString& AdresseServeur() const { return FAdresseServeur; }
   void SetAdresseServeur(const QString& AAdresse) { FAdresseServeur = AAdresse; }
@@ -173,6 +176,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   IPtr<IClientSvcMajSecondaire> FClientSvcMaj;
   IPtr<TServiceReconnexionServeurAdministre> FServiceReconnexion;
   QString FIdentifiantServiceWindows;
+  QString FCheminCompletExe;
   QString FAdresseServeur;
   uint8_t FModeDeverrouillageSpecialHebergement = 0;
   bool FConnecte = false;

@@ -1,10 +1,16 @@
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 
 #include "Application/ImplInformationApplication.h"
+#include "Dialogues/QzMerePatience.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Objets/FactoryGUID.h"
 #include "Objets/RefJsonObject.h"
 #include "Plateforme/Format.h"
-#include "ServeursAdministres/IdentiteApplicationServeur.h"
+#include "Plateforme/Horloge.h"
 #include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/ServiceControlManager.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
+#include "ServeursAdministres/IdentiteApplicationServeur.h"
 
 #include <QFileInfo>
 #include <netdb.h>
@@ -258,6 +264,7 @@ void TGestionServeursAdministres::ActualiserServeursSignales(bool ASansNotificat
       serveur->MettreAJourLibelles(infos.Nom, infos.Descriptif);
       serveur->AffecterInformationApplication(InformationServeur(infos));
       it->second.CheminCompletExe = infos.CheminCompletExe;
+      it->second.GUIDServeur = infos.GUID;
       it->second.Connecteur->Demarrer();
       continue;
     }
@@ -271,6 +278,7 @@ void TGestionServeursAdministres::ActualiserServeursSignales(bool ASansNotificat
     entree.Serveur->MettreAJourLibelles(infos.Nom, infos.Descriptif);
     entree.Serveur->AffecterInformationApplication(InformationServeur(infos));
     entree.CheminCompletExe = infos.CheminCompletExe;
+    entree.GUIDServeur = infos.GUID;
     TGestionServeurAdministreSignale* serveur = Ajouter(cle, std::move(entree));
     if (!ASansNotification && FSurAjout) FSurAjout(serveur);
   }
@@ -288,15 +296,77 @@ bool TGestionServeursAdministres::SupprimerServeur(TGestionServeurAdministre* AG
         return false;
       FListe->SupprimerServeur(cle);
       return true;
-    case TypeModeGestionServeurs::Local:
-      if (AConfirmer && !(FConfirmer && FConfirmer(GestionServeursAdministres_RS_ConfirmationSuppressionSansSWin.Texte())))
-        return false;
-      if (auto* signale = dynamic_cast<TGestionServeurAdministreSignale*>(AGestion); signale && FPersistanceLocale)
-        FPersistanceLocale->SupprimerServeur(signale->IdentifiantServiceWindows());
+    case TypeModeGestionServeurs::Local: {
+      auto* signale = dynamic_cast<TGestionServeurAdministreSignale*>(AGestion);
+      const QString service = signale ? signale->IdentifiantServiceWindows() : QString();
+      const bool installe = !service.isEmpty() && ServiceWindowsInstalle(service);
+      const TTexteUtilisateur& question = installe ? GestionServeursAdministres_RS_ConfirmationSuppressionAvecSWin
+                                                   : GestionServeursAdministres_RS_ConfirmationSuppressionSansSWin;
+      if (AConfirmer && !(FConfirmer && FConfirmer(question.Texte()))) return false;
+      if (installe)
+        if (const auto administration = TSingletonDictionnaireExtensions::Get<IAdministrationServicesWindows>(true))
+          administration->SupprimerServiceWindows(service);
+      if (signale && FPersistanceLocale) FPersistanceLocale->SupprimerServeur(service);
       Retirer(cle, true);
       return true;
+    }
   }
   return false;
+}
+
+bool TGestionServeursAdministres::ServiceWindowsInstalle(const QString& AIdentifiant) const {
+  return FServiceInstalle ? FServiceInstalle(AIdentifiant) : TServiceControlManager::ServiceNTEstInstalle(AIdentifiant);
+}
+
+QString IdentifiantServiceNouveauServeur(const QString& AGUID) {
+  QString identifiant = AGUID.toLower();
+  identifiant.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+  return QStringLiteral("orq-serveur-") + identifiant;
+}
+
+TGestionServeurAdministreSignale* TGestionServeursAdministres::ServeurLocalDeGUID(const QString& AGUID) const {
+  const QString service = IdentifiantServiceNouveauServeur(AGUID);
+  for (const QString& cle : FOrdre) {
+    const TEntree& entree = FServeurs.at(cle);
+    const bool meme = entree.GUIDServeur.compare(AGUID, Qt::CaseInsensitive) == 0 || cle == service;
+    if (meme && !entree.Serveur->EstInaccessible()) return entree.Serveur.get();
+  }
+  return nullptr;
+}
+
+TGestionServeurAdministreSignale* TGestionServeursAdministres::AjouterServeurLocal(const QString& AGUID) {
+  if (!FConfirmationAjoutServeur.isEmpty() && !(FConfirmer && FConfirmer(FConfirmationAjoutServeur))) return nullptr;
+  const QString executable = GetCheminExecutableCompatible();
+  if (executable.isEmpty()) {
+    if (FInformer) FInformer(GestionServeursAdministres_RS_AucunExecutableCompatible.Texte());
+    return nullptr;
+  }
+  const IPtr<IProgression> progression =
+      CreerProgression(TQzPatienceOptions{QzPOInfinie}, GestionServeursAdministres_RS_PatienterDemarrage.Texte());
+  progression->Afficher();
+  const QString guid = AGUID.isEmpty() ? TQzFactoryGUID::CreateGUID() : AGUID;
+  // The temporary server only describes the service to create: it connects to nothing.
+  const std::unique_ptr<TGestionServeurAdministreSignale> temporaire = FFabrique(nullptr, true);
+  temporaire->SetIdentifiantServiceWindows(IdentifiantServiceNouveauServeur(guid));
+  temporaire->SetCheminCompletExe(executable);
+  temporaire->Commandes().InstallerServiceWindows(GASW_CreationDemarrage, false, true);
+  TGestionServeurAdministreSignale* ajoute = nullptr;
+  const int64_t echeance = Horloge().TickCount() + DelaiMaxAjoutServeurLocalMs;
+  do {
+    AttendreDelai(FAttente, PeriodeAjoutServeurLocalMs, PeriodeAjoutServeurLocalMs);
+    // The start signal is treated from the main loop, which does not turn while this command runs: the file is
+    // read here too.
+    ActualiserServeursSignales(false);
+    ajoute = ServeurLocalDeGUID(guid);
+  } while (!ajoute && Horloge().TickCount() <= echeance);
+  progression->Masquer();
+  if (ajoute) {
+    if (FSurServeurLocalAjoute)
+      FSurServeurLocalAjoute(ajoute);
+    else
+      ajoute->Commandes().SaisirLibelles();
+  }
+  return ajoute;
 }
 
 bool TGestionServeursAdministres::PeutAjouterServeurLocal() const {

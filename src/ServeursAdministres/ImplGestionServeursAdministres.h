@@ -59,6 +59,14 @@ QString DossierCommunExecutables(const QString& A, const QString& B);
 // The address of a name, the first IPv4 one first; 128 zero bytes and the message when it does not resolve.
 sockaddr_storage ResoudreAdresseServeur(const QString& AAdresse, uint16_t APort, QString& AErreur);
 
+// The Windows service of a new local server, named from its GUID: "orq-serveur-" and the GUID without braces, in
+// lower case (a valid unit name).
+QString IdentifiantServiceNouveauServeur(const QString& AGUID);
+
+// The pauses of AjouterServeurLocal and its longest wait.
+inline constexpr int64_t PeriodeAjoutServeurLocalMs = 200;
+inline constexpr int64_t DelaiMaxAjoutServeurLocalMs = 15000;
+
 class TGestionServeursAdministres {
  public:
   // Creates a server object over a connector (a local one when AEstLocal).
@@ -87,6 +95,22 @@ class TGestionServeursAdministres {
     FConfirmer = std::move(AConfirmer);
     FInformer = std::move(AInformer);
   }
+  // The product's caption of the add command, and the question asked before adding (empty: none).
+  void SetTextesAjoutServeur(const QString& ATitreMenu, const QString& AConfirmation) {
+    FTitreMenuAjoutServeur = ATitreMenu;
+    FConfirmationAjoutServeur = AConfirmation;
+  }
+  const QString& TitreMenuAjoutServeur() const { return FTitreMenuAjoutServeur; }
+  // Whether a local server's Windows service is installed (by default the service manager answers).
+  void SetServiceWindowsInstalle(std::function<bool(const QString&)> AInstalle) { FServiceInstalle = std::move(AInstalle); }
+  // What is done with a local server once it has joined the set after AjouterServeurLocal (by default, its labels
+  // are asked).
+  void SetSurServeurLocalAjoute(std::function<void(TGestionServeurAdministreSignale*)> A) { FSurServeurLocalAjoute = std::move(A); }
+  // Has a new local server's service created and started from the compatible executable, then waits (200 ms at a
+  // time, 15 s at most, the interface running) for a server of that GUID to signal its start. AGUID empty: a new
+  // one. The server that joined, none when it did not in time (it still joins when it signals later).
+  TGestionServeurAdministreSignale* AjouterServeurLocal(const QString& AGUID);
+
   // The base of the signalling pipes' names: in local mode, Charger serves them or listens to the console that
   // serves them. Empty: no signalling.
   void SetNomBaseTubesSignalement(const QString& ANomBase) { FNomBaseTubesSignalement = ANomBase; }
@@ -133,11 +157,14 @@ class TGestionServeursAdministres {
     std::unique_ptr<TGestionServeurAdministreSignale> Serveur;
     IPtr<IConnecteurServiceCommunication> Connecteur;
     QString CheminCompletExe;
+    QString GUIDServeur;
     std::shared_ptr<TGestionServeurAdministreSignale*> Cible;
   };
   TGestionServeurAdministreSignale* Ajouter(const QString& ACle, TEntree AEntree);
   void Retirer(const QString& ACle, bool ANotifier);
   void DemarrerSignalement();
+  TGestionServeurAdministreSignale* ServeurLocalDeGUID(const QString& AGUID) const;
+  bool ServiceWindowsInstalle(const QString& AIdentifiant) const;
   IPtr<IInformationApplication> InformationServeur(const TypeInfosServeurAdministre& AInfos) const;
 
   TFabriqueServeur FFabrique;
@@ -158,5 +185,9 @@ class TGestionServeursAdministres {
   TInformer FInformer;
   QString FCheminExecutableConsole;
   QString FNomBaseTubesSignalement;
+  QString FTitreMenuAjoutServeur;
+  QString FConfirmationAjoutServeur;
+  std::function<bool(const QString&)> FServiceInstalle;
+  std::function<void(TGestionServeurAdministreSignale*)> FSurServeurLocalAjoute;
   IPtr<TGestionSignalementServeursAdministrables> FSignalement;
 };

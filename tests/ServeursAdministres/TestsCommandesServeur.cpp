@@ -3,6 +3,7 @@
 // the service, the labels, and the file choosers that fit the server.
 
 #include "AdministrationEssai.h"
+#include "AdministrationWindowsEssai.h"
 #include "Communication/ServiceASAuthentification.h"
 #include "Communication/ServiceSystemeFichiersADistance.h"
 #include "Reseau/GestionnaireServicesFactice.h"
@@ -30,25 +31,6 @@ struct TServicesSystemeEssai {
   ~TServicesSystemeEssai() { TServiceControlManager::DefinirGestionnaire(nullptr); }
   TServicesSystemeEssai(const TServicesSystemeEssai&) = delete;
   TServicesSystemeEssai& operator=(const TServicesSystemeEssai&) = delete;
-};
-
-// Records what the Windows administration is asked.
-class TAdministrationWindowsEssai : public TObjetInterfacable, public IAdministrationServicesWindows {
-  ORQ_INTERFACES(TAdministrationWindowsEssai, TObjetInterfacable, IAdministrationServicesWindows)
-
- public:
-  TAdministrationWindowsEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  void ExecuterActionServiceWindows(TypeGenreActionServiceWindows AGenre, const IPtr<IParametresServicesNT>& AService,
-                                    const QString&, bool AModeSilencieux, bool ASansMessageReussite) override {
-    Lignes << QStringLiteral("action %1 %2 %3 %4")
-                  .arg(AGenre)
-                  .arg(AService->GetIdentifiant())
-                  .arg(AModeSilencieux)
-                  .arg(ASansMessageReussite);
-  }
-  void DemarrerServiceWindows(const QString& AIdentifiant) override { Lignes << "démarrer " + AIdentifiant; }
-  void ArreterServiceWindows(const QString& AIdentifiant) override { Lignes << "arrêter " + AIdentifiant; }
-  QStringList Lignes;
 };
 
 // The labels dialog: answers with those labels, or cancels.
@@ -111,21 +93,6 @@ class TInstanciateursChoixEssai : public TObjetInterfacable,
                                                           const IPtr<IAttente>&) override {
     return IPtr<IGUIChoixRepertoire>(CreerInterface<TChoixFichierEssai>(QStringLiteral("distant")).get());
   }
-};
-
-// An extension of the dictionary while it lives.
-template <class I>
-struct TExtensionEssai {
-  template <class T>
-  explicit TExtensionEssai(T* AExtension) {
-    if constexpr (requires { AExtension->CommeIInterface(); })
-      TSingletonDictionnaireExtensions::AjouterExtension(I::IID, IPtr<IInterface>(AExtension->CommeIInterface()));
-    else
-      TSingletonDictionnaireExtensions::AjouterExtension(I::IID, IPtr<IInterface>(static_cast<IInterface*>(AExtension)));
-  }
-  ~TExtensionEssai() { TSingletonDictionnaireExtensions::SupprimerExtension(I::IID); }
-  TExtensionEssai(const TExtensionEssai&) = delete;
-  TExtensionEssai& operator=(const TExtensionEssai&) = delete;
 };
 
 bool Verrouillee(const TConsoleAdministrationEssai& AEssai) {

@@ -1,7 +1,9 @@
-// The local servers' start signals between consoles of this process: the first console serves both pipes, the
+// The consoles of this machine in local mode, in this process: the first console serves both signalling pipes, the
 // second listens to the first one's diffusion pipe, a start signalled by a test server makes both read the local
-// list file again, and the second serves the pipes once the first is gone.
+// list file again, and the second serves the pipes once the first is gone; adding a local server through its
+// service, and removing one with its service.
 
+#include "AdministrationWindowsEssai.h"
 #include "Application/ImplInformationApplication.h"
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/DeclarationServeurEssai.h"
@@ -23,7 +25,7 @@ namespace {
 
 const TypeVersion VersionConsoleSignalement{2025, 1, 0, 0};
 
-class SignalementEntreConsoles : public ::testing::Test {
+class ConsolesLocales : public ::testing::Test {
  protected:
   void SetUp() override {
     std::signal(SIGPIPE, SIG_IGN);
@@ -78,7 +80,7 @@ class SignalementEntreConsoles : public ::testing::Test {
   std::vector<std::unique_ptr<TGestionServeursAdministres>> FConsoles;
 };
 
-TEST_F(SignalementEntreConsoles, LaPremiereConsoleSertLaSecondeEcouteEtToutesDeuxRelisentLaListe) {
+TEST_F(ConsolesLocales, LaPremiereConsoleSertLaSecondeEcouteEtToutesDeuxRelisentLaListe) {
   const QString base = communication_essai::NomTubeEssai();
   TGestionServeursAdministres& premiere = NouvelleConsole(base);
   ASSERT_NE(premiere.Signalement(), nullptr);
@@ -110,7 +112,7 @@ TEST_F(SignalementEntreConsoles, LaPremiereConsoleSertLaSecondeEcouteEtToutesDeu
   EXPECT_FALSE(seconde.Signalement()->Ecoute());
 }
 
-TEST_F(SignalementEntreConsoles, UneConsoleDUneAutreVersionNEntendRien) {
+TEST_F(ConsolesLocales, UneConsoleDUneAutreVersionNEntendRien) {
   const QString base = communication_essai::NomTubeEssai();
   TGestionServeursAdministres& console = NouvelleConsole(base);
   TGestionServeursAdministres& autre = NouvelleConsole(base + u".1"_s);
@@ -121,6 +123,96 @@ TEST_F(SignalementEntreConsoles, UneConsoleDUneAutreVersionNEntendRien) {
   ASSERT_TRUE(SignalerDemarrageServeurEssai(FAttente, console.Signalement()->NomTubeDeclaration()));
   ASSERT_TRUE(Attendre([&] { return console.GetServeurs().size() == 1; }));
   EXPECT_TRUE(autre.GetServeurs().isEmpty());
+}
+
+// A server of this machine that the console knows: declared in the local list with that executable.
+void DeclarerServeurLocal(const QString& AFichier, const QString& ATube, const QString& AService,
+                          const QString& AGUID = {}) {
+  TPersistanceInfosServeursAdministres locale(
+      IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
+          u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, VersionConsoleSignalement, TypePlateforme::win64,
+          TypePaysDistribution::FRANCE, sedAucune)),
+      AFichier, u"ADMINSERVEUR"_s);
+  TypeInfosServeurAdministre infos;
+  infos.CheminCompletExe = u"/bin/sh"_s;
+  infos.NomTubeNomme = ATube;
+  infos.Nom = u"Serveur local"_s;
+  infos.IdentifiantServiceWindows = AService;
+  infos.GUID = AGUID;
+  infos.Version = VersionConsoleSignalement;
+  infos.Plateforme = static_cast<uint8_t>(TypePlateforme::win64);
+  infos.PaysDistribution = static_cast<uint8_t>(TypePaysDistribution::FRANCE);
+  locale.DeclarerServeur(infos);
+}
+
+TEST_F(ConsolesLocales, LaSuppressionDemandeEtSupprimeLeServiceQuandIlEstInstalle) {
+  for (const bool installe : {true, false}) {
+    SCOPED_TRACE(installe);
+    const auto administration = CreerInterface<TAdministrationWindowsEssai>();
+    const TExtensionEssai<IAdministrationServicesWindows> extension(administration.get());
+    DeclarerServeurLocal(FichierLocal(), communication_essai::NomTubeEssai(), u"orq-a"_s);
+    TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
+    console.SetServiceWindowsInstalle([installe](const QString& AService) { return installe && AService == u"orq-a"_s; });
+    QStringList questions;
+    console.SetMessages([&](const QString& AQuestion) { questions << AQuestion; return true; }, {});
+    ASSERT_EQ(console.GetServeurs().size(), 1);
+    ASSERT_TRUE(console.SupprimerServeur(console.GetServeurs().first(), true));
+    EXPECT_EQ(questions, QStringList({installe ? u"Confirmez-vous la suppression de ce serveur ainsi que le service "
+                                                  u"windows associé ?"_s
+                                               : u"Confirmez-vous la suppression de ce serveur ?"_s}));
+    EXPECT_EQ(administration->Lignes, installe ? QStringList({u"supprimer orq-a"_s}) : QStringList());
+    EXPECT_TRUE(console.GetServeurs().isEmpty());
+  }
+}
+
+TEST_F(ConsolesLocales, UnServeurAjouteRejointLaConsoleQuandSonServiceDemarre) {
+  const auto administration = CreerInterface<TAdministrationWindowsEssai>();
+  const TExtensionEssai<IAdministrationServicesWindows> extension(administration.get());
+  TEtatServeurOrqEssai etat;
+  etat.Version = VersionConsoleSignalement;
+  TServeurOrqEssai existant(FAttente, etat);
+  const QString tubeExistant = communication_essai::NomTubeEssai();
+  existant.EcouterTube(tubeExistant);
+  DeclarerServeurLocal(FichierLocal(), tubeExistant, u"orq-existant"_s);
+  TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
+  QStringList questions, messages;
+  console.SetMessages([&](const QString& AQuestion) { questions << AQuestion; return true; },
+                      [&](const QString& AMessage) { messages << AMessage; });
+  console.SetTextesAjoutServeur(u"Ajouter un serveur ..."_s, u"Confirmez-vous l'ajout de ce nouveau serveur ?"_s);
+  // The executable chosen shares the console's folder.
+  console.SetCheminExecutableConsole(u"/bin/bash"_s);
+  console.SetSurAjoutServeur([](TGestionServeurAdministre* AServeur) { AServeur->AfterConstruction(); });
+  TGestionServeurAdministreSignale* labellise = nullptr;
+  console.SetSurServeurLocalAjoute([&](TGestionServeurAdministreSignale* AServeur) { labellise = AServeur; });
+
+  // The service, once created and started, runs a server that declares itself with its GUID.
+  const QString guid = u"{0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D}"_s;
+  TServeurOrqEssai nouveau(FAttente, etat);
+  const QString tubeNouveau = communication_essai::NomTubeEssai();
+  administration->SurAction = [&](TypeGenreActionServiceWindows, const IPtr<IParametresServicesNT>& AService) {
+    nouveau.EcouterTube(tubeNouveau);
+    DeclarerServeurLocal(FichierLocal(), tubeNouveau, AService->GetIdentifiant(), guid);
+  };
+  TGestionServeurAdministreSignale* ajoute = console.AjouterServeurLocal(guid);
+  ASSERT_NE(ajoute, nullptr);
+  EXPECT_EQ(labellise, ajoute);
+  EXPECT_EQ(questions, QStringList({u"Confirmez-vous l'ajout de ce nouveau serveur ?"_s}));
+  EXPECT_EQ(administration->Lignes,
+            QStringList({u"action %1 orq-serveur-0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d 0 1"_s.arg(GASW_CreationDemarrage)}));
+  EXPECT_EQ(ajoute->IdentifiantUnique(), u"orq-serveur-0a1b2c3d-4e5f-6a7b-8c9d-0e1f2a3b4c5d"_s);
+  EXPECT_EQ(console.GetServeurs().size(), 2);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ConsolesLocales, SansExecutableCompatibleRienNEstDemande) {
+  const auto administration = CreerInterface<TAdministrationWindowsEssai>();
+  const TExtensionEssai<IAdministrationServicesWindows> extension(administration.get());
+  TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
+  QStringList messages;
+  console.SetMessages([](const QString&) { return true; }, [&](const QString& AMessage) { messages << AMessage; });
+  EXPECT_EQ(console.AjouterServeurLocal(QString()), nullptr);
+  EXPECT_EQ(messages, QStringList({u"Impossible de trouver un exécutable compatible.\r\nVeuillez réinstaller l'applicatif"_s}));
+  EXPECT_TRUE(administration->Lignes.isEmpty());
 }
 
 }  // namespace
