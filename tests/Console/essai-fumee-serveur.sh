@@ -7,8 +7,11 @@
 #
 # GENRE: "essai" (the Orq test server SERVEUR, with its scenario if given; ETAT is the banner's state while it runs;
 # with "Serveur arrêté" it is then killed and started again) or "muet" (SERVEUR is a listener that never answers:
-# the console is stopped while it tries to connect). Run under xvfb-run and dbus-run-session; the code 77 says that the session
-# has no accessibility bus (the test is skipped).
+# the console is stopped while it tries to connect) or "local" (the console in local mode, on a machine folder of its
+# own, offers to add a server; the test server SERVEUR then starts on a pipe, declares itself in the console's
+# list and signals its start: the console shows its banner in state ETAT and its connected users' page).
+# Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
+# skipped).
 console=$1
 arret=$2
 lecture=$3
@@ -72,10 +75,25 @@ attendre_etat() {
   attendre_texte "127.0.0.1:$port"
 }
 
-demarrer_serveur 0
-"$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
-pid_console=$!
-attendre_etat "$etat"
+if [ "$genre" = local ]; then
+  export ORQ_RACINE_MACHINE="$dossier/machine" XDG_CONFIG_HOME="$dossier/config"
+  "$console" &
+  pid_console=$!
+  # No server yet: the command that adds one is offered.
+  attendre_texte "Ajouter un serveur ..."
+  liste=$(find "$ORQ_RACINE_MACHINE" -type d -path '*ADMINSERVEUR*' -name FR | head -n 1)
+  [ -n "$liste" ] || echec "le dossier de la liste locale n'existe pas"
+  ORQ_LISTE_SERVEURS_ESSAI="$liste/ListeServeursAdministrables.xml" \
+    "$serveur" --tube '\\.\pipe\OrqFumeeLocale'"$$" >"$dossier/serveur.txt" &
+  pid_serveur=$!
+  attendre_texte "$etat"
+  attendre_texte "Liste des utilisateurs connectés"
+else
+  demarrer_serveur 0
+  "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
+  pid_console=$!
+  attendre_etat "$etat"
+fi
 if [ "$genre" = essai ] && [ "$etat" = "Serveur arrêté" ]; then
   # The server's first page: its connected users.
   attendre_texte "Liste des utilisateurs connectés"
