@@ -22,6 +22,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class HtmlDebugger : public FixtureDessin {
@@ -219,6 +221,22 @@ TEST_F(HtmlDebugger, RendreOuRechargerLeViewerFermeLeDebugger) {
     EXPECT_TRUE(debugger.isNull());
     EXPECT_EQ(FViewer->TVDebugger(), nullptr);
   }
+}
+
+TEST_F(HtmlDebugger, LesBullesDonnentLeTitreDuNoeudEtLesCasesNeSeCochentPas) {
+  Montrer(300, 100, QStringLiteral("<p title=\"Aide\">mot</p>"));
+  TQzHtmlDebugger* debugger = Ouvrir();
+  ASSERT_NE(debugger, nullptr);
+  for (const TLigne& l : Lignes(*debugger)) {
+    QString bulle = QStringLiteral("avant");
+    debugger->TVDebug->OnNodeAccederHint(debugger->TVDebug, l.Numero, l.Noeud, bulle);
+    const bool titre = l.Contenu && !l.Contenu->Title().isEmpty();
+    EXPECT_EQ(bulle, titre ? u"avant<div>Title: Aide<div>"_s : u"avant"_s) << l.Contenu->TypeToString().toStdString();
+    bool accepte = true;
+    debugger->TVDebug->OnNodeChecking(debugger->TVDebug, l.Numero, l.Noeud, accepte);
+    EXPECT_FALSE(accepte);
+  }
+  EXPECT_EQ(Noeud(QStringLiteral("p"))->Title(), u"Aide");
 }
 
 TEST_F(HtmlDebugger, LaFabriqueRefuseUnControleQuiNEstPasUnViewer) {
