@@ -239,6 +239,22 @@ TEST_F(HtmlDebugger, LesBullesDonnentLeTitreDuNoeudEtLesCasesNeSeCochentPas) {
   EXPECT_EQ(Noeud(QStringLiteral("p"))->Title(), u"Aide");
 }
 
+TEST_F(HtmlDebugger, VoirDebuggerOuvrePuisFermeLeDebugger) {
+  Montrer(300, 100, QStringLiteral("<p>mot</p>"));
+  QAction* voir = FViewer->ItemMenu(TQzCustomHTMLViewer::imVoirDebugger);
+  voir->trigger();
+  ASSERT_NE(FViewer->TVDebugger(), nullptr);
+  QPointer<QWidget> fiche = FViewer->TVDebugger()->GetFiche();
+  ASSERT_FALSE(fiche.isNull());
+  EXPECT_TRUE(fiche->isVisible());
+  EXPECT_TRUE(voir->isChecked());
+  EXPECT_TRUE(FViewer->ItemMenu(TQzCustomHTMLViewer::imNavigationAuto)->isEnabled());
+  voir->trigger();
+  EXPECT_EQ(FViewer->TVDebugger(), nullptr);
+  EXPECT_TRUE(fiche.isNull());
+  EXPECT_FALSE(voir->isChecked());
+}
+
 TEST_F(HtmlDebugger, LaFabriqueRefuseUnControleQuiNEstPasUnViewer) {
   IPtr<IInstanciateurTVDebugger> fabrique(CreerInterface<TInstanciateurTVDebugger>());
   QWidget autre;
