@@ -13,6 +13,7 @@
 #include "Dialogues/GestionMessageSimpleSkin.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/QzDialogueSystemeFichiers.h"
+#include "Dialogues/QzHTMLTVDebugger.h"
 #include "Dialogues/QzMerePatience.h"
 #include "Plateforme/Format.h"
 
@@ -52,6 +53,7 @@ void TApplicationCommuneGraphique::Initialiser() {
   EnregistrerCorrecteurOrthographique();
   EtapeInitialisation(QStringLiteral("TSpellTalmeo"));
   EnregistrerInstanciateurDialogueRichEdit();
+  EnregistrerInstanciateursDebugEtRecherche();
   // The remote calls' wait shows its forms only where there are windows.
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     EnregistrerServicesPatience();

@@ -45,3 +45,7 @@ struct IInstanciateurMemoDebugger : IInterface {
 
 // The bounds of the last closed debug window, handed to the next one; empty at start.
 TRect& RectFenetreDebug();
+// Places a debug window from such bounds: nothing for an empty rectangle (the window keeps its own size and
+// place); a skinned form takes their size and is placed at their top-left corner; any other window is made
+// 800 x 600 (scaled).
+void AppliquerRectDebug(const TRect& ARect, QWidget* AControl);

@@ -1,5 +1,6 @@
 #include "Dessin/QzHTMLViewer.h"
 
+#include "CommunProduits/Affichage/I_QzForm.h"
 #include "CommunProduits/Affichage/OutilsDisposition.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Dessin/EchelleEcran.h"
@@ -95,6 +96,16 @@ bool Contient(const TRect& R, int32_t X, int32_t Y) {
 TRect& RectFenetreDebug() {
   static TRect rect;
   return rect;
+}
+
+void AppliquerRectDebug(const TRect& ARect, QWidget* AControl) {
+  if (!AControl || (ARect.Width() == 0 && ARect.Height() == 0)) return;
+  if (auto* fiche = dynamic_cast<IQzForm*>(AControl)) {
+    fiche->SetBounds(0, 0, ARect.Width(), ARect.Height());
+    fiche->PlacerA(QPoint(ARect.Left, ARect.Top));
+  } else {
+    AControl->resize(ScaleDPI(800), ScaleDPI(600));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1305,8 +1316,7 @@ void TQzCustomHTMLViewer::AfficherDebugger(bool AVisible) {
       FTVDebugger->Remplir();
       if (QWidget* fiche = FTVDebugger->GetFiche()) {
         fiche->installEventFilter(this);
-        const TRect& r = RectFenetreDebug();
-        if (!RectVide(r)) fiche->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+        AppliquerRectDebug(RectFenetreDebug(), fiche);
         fiche->show();
       }
     }
@@ -1318,6 +1328,11 @@ void TQzCustomHTMLViewer::AfficherDebugger(bool AVisible) {
   if (!majMenu) return;
   MajMenuDebug();
   FDrawingZone->AfficherBitmap();
+}
+
+void TQzCustomHTMLViewer::DessinerCadreDebug(THtmlContent* ANode) {
+  FCadreDebug = ANode;
+  FDrawingZone->update();
 }
 
 void TQzCustomHTMLViewer::FermetureDebugger() {

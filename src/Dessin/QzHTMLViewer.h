@@ -165,6 +165,10 @@ class TQzCustomHTMLViewer : public QAbstractScrollArea, public ICommandesDebug, 
   void PreparerMenu();
   void AfficherDebugger(bool AVisible);
   void AfficherSourceDebug(const QString& AText, TApplyProc AApplyProc);
+  // Frames the node over the document (red for a block, green for an inline) until another node or none.
+  void DessinerCadreDebug(THtmlContent* ANode);
+  THtmlContent* CadreDebug() const { return FCadreDebug; }
+  IHtmlTVDebugger* TVDebugger() const { return FTVDebugger.get(); }
   std::unique_ptr<TDbgCommandList> GetCommandesDebug() override;
   // Saves the HTML in the temporary folder (UTF-8) and opens that file; the path, empty on failure.
   QString EnregistrerDansFichier();

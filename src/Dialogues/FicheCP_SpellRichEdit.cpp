@@ -473,14 +473,7 @@ bool TInstanciateurRichEditDialog::EchangerTexte(const QString& ANouveauTexte, Q
 }
 
 void EnregistrerInstanciateurDialogueRichEdit() {
-  IPtr<IInstanciateursServicesComposants> services = InstanciateursServicesComposants();
-  auto* instanciateurs = dynamic_cast<TInstanciateursServicesComposants*>(services.get());
-  if (!instanciateurs) {
-    const IPtr<TInstanciateursServicesComposants> nouveaux = CreerInterface<TInstanciateursServicesComposants>();
-    instanciateurs = nouveaux.get();
-    TVariableInstanciateursServicesComposants::Set(IPtr<IInstanciateursServicesComposants>(nouveaux.get()));
-  }
-  instanciateurs->FabriqueDialogueRichEdit = [] {
+  InstanciateursApplication().FabriqueDialogueRichEdit = [] {
     return IPtr<IInterface>(CreerInterface<TInstanciateurRichEditDialog>()->CommeIInterface());
   };
 }

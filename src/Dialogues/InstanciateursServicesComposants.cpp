@@ -46,3 +46,11 @@ void TVariableInstanciateursServicesComposants::Set(const IPtr<IInstanciateursSe
 void TVariableInstanciateursServicesComposants::Finaliser() {
   IPtr<IInstanciateursServicesComposants>::Adopter(std::exchange(Variable(), nullptr));
 }
+
+TInstanciateursServicesComposants& InstanciateursApplication() {
+  IPtr<IInstanciateursServicesComposants> services = InstanciateursServicesComposants();
+  if (auto* instanciateurs = dynamic_cast<TInstanciateursServicesComposants*>(services.get())) return *instanciateurs;
+  const IPtr<TInstanciateursServicesComposants> nouveaux = CreerInterface<TInstanciateursServicesComposants>();
+  TVariableInstanciateursServicesComposants::Set(IPtr<IInstanciateursServicesComposants>(nouveaux.get()));
+  return *nouveaux;
+}

@@ -94,3 +94,7 @@ class TVariableInstanciateursServicesComposants : public TClasseFinalisable {
 inline IPtr<IInstanciateursServicesComposants> InstanciateursServicesComposants() {
   return TVariableInstanciateursServicesComposants::Get();
 }
+
+// The application's instanciators, to which the graphic layer gives its factories: those of the variable, or
+// new ones set in it when it holds none of this class.
+TInstanciateursServicesComposants& InstanciateursApplication();

@@ -8,6 +8,8 @@
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/QzHint.h"
 #include "Console/ApplicationCommuneGraphique.h"
+#include "Dessin/I_HTMLDebug.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/InitialisationDifferee.h"
@@ -139,6 +141,22 @@ TEST_F(CoucheGraphique, LeBureauRegroupeLesFenetresSousLeNomDuProgramme) {
   application.Sonde = [&] { nom = QGuiApplication::desktopFileName(); };
   application.Execute();
   EXPECT_EQ(nom, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+}
+
+TEST_F(CoucheGraphique, LesServicesDeComposantsDonnentLesDebuggersHtmlEtLaRechercheDesMenus) {
+  TApplicationGraphiqueEssai application;
+  bool debuggers = false, recherche = false;
+  application.Sonde = [&] {
+    const IPtr<IInstanciateursServicesComposants> services = InstanciateursServicesComposants();
+    ASSERT_TRUE(services);
+    debuggers = Supports<IInstanciateurTVDebugger>(services->InstanciateurDebuggerTreeView()) &&
+                Supports<IInstanciateurMemoDebugger>(services->InstanciateurDebuggerMemo());
+    recherche = static_cast<bool>(services->InstanciateurSearchPopupMenuItem());
+  };
+  application.Execute();
+  TVariableInstanciateursServicesComposants::Set(nullptr);
+  EXPECT_TRUE(debuggers);
+  EXPECT_TRUE(recherche);
 }
 
 }  // namespace essai_couche_graphique

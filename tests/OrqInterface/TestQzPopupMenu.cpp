@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QStringList>
 #include <stdexcept>
 
@@ -87,6 +88,23 @@ TEST(QzPopupMenu, UnMenuVideNeMontreRienEtUneErreurFermeQuandMeme) {
   menu.Lever = true;
   EXPECT_THROW(menu.Popup(0, 0), std::runtime_error);
   EXPECT_EQ(menu.Fermetures, 1);
+}
+
+// A handler run while the menu is shown (a chosen item's, or the search's) frees the menu.
+class TMenuLibereEnAffichage : public TQzPopupMenu {
+ protected:
+  void Afficher(const QPoint&) override { delete this; }
+};
+
+TEST(QzPopupMenu, UnMenuLibereParUnGestionnairePendantLAffichageNeSignaleRienEnsuite) {
+  auto* menu = new TMenuLibereEnAffichage;
+  AjouterItems(*menu, 1);
+  int32_t fermetures = 0;
+  menu->OnPopupClosed = [&](QObject*) { ++fermetures; };
+  QPointer<TQzPopupMenu> garde(menu);
+  menu->Popup(0, 0);
+  EXPECT_TRUE(garde.isNull());
+  EXPECT_EQ(fermetures, 0);
 }
 
 class TRechercheEnregistreuse : public TObjetInterfacable, public IInstanciateurSearchPopupMenuItem {

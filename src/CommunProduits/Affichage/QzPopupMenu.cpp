@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QPointer>
 
 namespace {
 
@@ -157,9 +158,12 @@ void TQzPopupMenu::Popup(int32_t X, int32_t Y) {
   if (actions().isEmpty()) return;
   if (CompterItemsActifs(actions()) > SeuilRechercheMenu) PreparerRecherche();
   FPointPopup = QPoint(X, Y);
+  // An item's handler may free the menu while it is shown: then nothing more is told.
   struct TFin {
-    TQzPopupMenu* Menu;
-    ~TFin() { Menu->DoPopupClosed(); }
+    QPointer<TQzPopupMenu> Menu;
+    ~TFin() {
+      if (Menu) Menu->DoPopupClosed();
+    }
   } fin{this};
   Afficher(FPointPopup);
 }
