@@ -12,6 +12,8 @@
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/EditionCelluleListe.h"
+#include "Listes/Grille/TalmeoListe.h"
+#include "Listes/QzSkinListe.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/VerrouFichier.h"
 #include "Reseau/ISessionsClientsHttp.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -418,6 +421,93 @@ TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBascul
   // Another entity has no banner of this kind.
   QList<TypeInfosMenus> autres;
   EXPECT_EQ(bandeau->CreerFrameBandeau(nullptr, nullptr, nullptr, 0, autres, nullptr), nullptr);
+}
+
+// The title cell of a content column clicked with the mouse.
+void CliquerTitreServeursADistance(TListeSelec* AListe, int32_t AColonne) {
+  TTalmeoListe* grille = AListe->ListeChoix->Grille();
+  for (int32_t position = 0; position < grille->ColCount(); ++position) {
+    const TAbstractInfoColonneBase* colonne = grille->ColonneEn(position);
+    if (!colonne || colonne->Nom != AListe->NomColonne(AColonne)) continue;
+    const TRect cellule = grille->CellRect(position, 0);
+    QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint((cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2));
+    return;
+  }
+  ADD_FAILURE() << "colonne " << AColonne << " introuvable";
+}
+
+// A title click sorts on its column, a second one reverses it; the order holds when the list changes, and an
+// edit leaves its row in place.
+TEST_F(PageListeServeursADistance, UnClicSurUnTitreTrieEtUnSecondInverse) {
+  Ajouter(u"beta"_s, 9000, u"b"_s);
+  const QString alpha = Ajouter(u"Alpha"_s, 8191, u"c"_s);
+  Ajouter(u"zèbre"_s, 100, u"a"_s);
+  Ouvrir();
+  TCurseurTri* curseur = Liste()->ListeChoix->CurseurTri(1);
+  ASSERT_NE(curseur, nullptr);
+  EXPECT_EQ(curseur->NomColonne(), Liste()->NomColonne(ColonneServeurADistanceNom));
+  const QStringList parNom{u"Alpha"_s, u"beta"_s, u"zèbre"_s};
+  EXPECT_EQ(Noms(), parNom);
+
+  CliquerTitreServeursADistance(Liste(), ColonneServeurADistancePort);
+  EXPECT_EQ(Noms(), QStringList({u"zèbre"_s, u"Alpha"_s, u"beta"_s}));
+  EXPECT_EQ(Texte(3, 0), u"100"_s);
+  EXPECT_EQ(curseur->NomColonne(), Liste()->NomColonne(ColonneServeurADistancePort));
+  EXPECT_EQ(curseur->SensTri(), 1);
+  CliquerTitreServeursADistance(Liste(), ColonneServeurADistancePort);
+  EXPECT_EQ(Noms(), QStringList({u"beta"_s, u"Alpha"_s, u"zèbre"_s}));
+  EXPECT_EQ(curseur->SensTri(), -1);
+  EXPECT_EQ(Liste()->Coches().GetNbLignes(), 3);
+
+  // The list changes: the rows come back in the same order; an edit keeps its row in place.
+  Ajouter(u"gamma"_s, 9500);
+  EXPECT_EQ(Noms(), QStringList({u"gamma"_s, u"beta"_s, u"Alpha"_s, u"zèbre"_s}));
+  EXPECT_TRUE(Editer(2, 4, u"salle 3"_s));
+  EXPECT_EQ(FFrame->Contenu()->Lignes()[2].IdentifiantUnique, alpha);
+  EXPECT_EQ(Texte(4, 2), u"salle 3"_s);
+
+  CliquerTitreServeursADistance(Liste(), ColonneServeurADistanceDescription);
+  EXPECT_EQ(Noms(), QStringList({u"gamma"_s, u"zèbre"_s, u"beta"_s, u"Alpha"_s})) << "empty first";
+  // Back on the name: ascending, then descending, case ignored.
+  CliquerTitreServeursADistance(Liste(), ColonneServeurADistanceNom);
+  EXPECT_EQ(Noms(), QStringList({u"Alpha"_s, u"beta"_s, u"gamma"_s, u"zèbre"_s}));
+  CliquerTitreServeursADistance(Liste(), ColonneServeurADistanceNom);
+  EXPECT_EQ(Noms(), QStringList({u"zèbre"_s, u"gamma"_s, u"beta"_s, u"Alpha"_s}));
+}
+
+// The display table alone: the name order whatever the case, a row replaced in place, an unknown one refused.
+TEST(TableAffServeurADistance, OrdreDesNomsEtRemplacementEnPlace) {
+  TTableAffServeurADistance table;
+  QList<TypeServeurAdministreADistance> serveurs;
+  for (const auto& [nom, port] : {std::pair{u"b"_s, 2}, {u"C"_s, 1}, {u"a"_s, 3}}) {
+    TypeServeurAdministreADistance serveur;
+    serveur.Nom = nom;
+    serveur.PortServeur = static_cast<uint16_t>(port);
+    serveur.Identifiant = u"id-"_s + nom;
+    serveurs << serveur;
+  }
+  table.Remplir(serveurs);
+  const auto noms = [&table] {
+    QStringList resultat;
+    for (const TypeAffServeurADistance& ligne : table.LignesAffichees()) resultat << ligne.Nom;
+    return resultat;
+  };
+  EXPECT_EQ(noms(), QStringList({u"a"_s, u"b"_s, u"C"_s}));
+  table.Trier(ColonneServeurADistancePort, -1);
+  EXPECT_EQ(noms(), QStringList({u"a"_s, u"b"_s, u"C"_s}));
+  table.Trier(ColonneServeurADistancePort, 1);
+  EXPECT_EQ(noms(), QStringList({u"C"_s, u"b"_s, u"a"_s}));
+
+  TypeAffServeurADistance ligne = table.LignesAffichees()[1];
+  ligne.Port = 99;
+  ligne.Description = u"salle"_s;
+  EXPECT_TRUE(table.RemplacerLigne(ligne));
+  EXPECT_EQ(table.LignesAffichees()[1].Description, u"salle"_s);
+  EXPECT_EQ(table.LignesAffichees()[1].Port, 99);
+  ligne.IdentifiantUnique = u"inconnu"_s;
+  EXPECT_FALSE(table.RemplacerLigne(ligne));
+  table.Remplir({});
+  EXPECT_TRUE(table.LignesAffichees().isEmpty());
 }
 
 }  // namespace page_liste_serveurs_distance_essai
