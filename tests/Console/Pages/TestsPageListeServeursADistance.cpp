@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzPanelTitre.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Console/ControleServeurAdministrable.h"
 #include "Console/GestionMenuConfiguration.h"
 #include "Console/Pages/BandeauListeServeursADistance.h"
 #include "Console/Pages/EntiteListeServeursADistance.h"
@@ -508,6 +509,18 @@ TEST(TableAffServeurADistance, OrdreDesNomsEtRemplacementEnPlace) {
   EXPECT_FALSE(table.RemplacerLigne(ligne));
   table.Remplir({});
   EXPECT_TRUE(table.LignesAffichees().isEmpty());
+}
+
+// The tab's picture of the list entity is the console's own: three states side by side.
+TEST(EntiteListeServeursADistance, LImageDeLOngletATroisEtats) {
+  const QPixmap image = ImageRessourceConsole(u"ConsoleListeServeur"_s);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 3 * image.height());
+  // Each state draws something at the same place, the current one in white.
+  const QImage etats = image.toImage();
+  const int32_t cote = image.height();
+  EXPECT_GT(qAlpha(etats.pixel(cote / 4, cote / 4)), 0);
+  EXPECT_EQ(QColor(etats.pixel(2 * cote + cote / 4, cote / 4)), QColor(Qt::white));
 }
 
 }  // namespace page_liste_serveurs_distance_essai
