@@ -523,4 +523,60 @@ TEST(EntiteListeServeursADistance, LImageDeLOngletATroisEtats) {
   EXPECT_EQ(QColor(etats.pixel(2 * cote + cote / 4, cote / 4)), QColor(Qt::white));
 }
 
+class TOuvertureSiteEssai : public TObjetInterfacable, public IOuvertureSiteAssistance {
+  ORQ_INTERFACES(TOuvertureSiteEssai, TObjetInterfacable, IOuvertureSiteAssistance)
+
+ public:
+  TOuvertureSiteEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void OuvrirPage(const TypeDonneesActionAssistanceCP&, const QString& APage) override { Pages << APage; }
+  QStringList Pages;
+};
+
+// The support of the list entity: the knowledge base alone, no notice, no customer area.
+TEST_F(PageListeServeursADistance, LeSupportDeLaListeNOffreQueLaBaseDeConnaissances) {
+  const auto verrou = CreerInterface<TVerrouListeServeurs>();
+  std::unique_ptr<TEntiteAdministrableListeServeursADistance> entite(
+      ::Creer<TEntiteAdministrableListeServeursADistance>(
+          IPtr<IVerrouillageAdministrationAuthentification>(verrou.get()), IPtr<IGestionTraitementDiffere>(FGestion),
+          EntiteListeServeursADistance_RS_GestionServeursDistants.Texte(), QString(), u"IconeAjouterServeur"_s,
+          u"IconeServeur64"_s, IPtr<IListeServeursAdministresADistance>(FListe.get()), PortParDefautServeurADistance,
+          QString(), QString()));
+  const auto bandeau =
+      CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>([] {}, QString(), u"Assistance"_s);
+  QList<TypeInfosMenus> menus;
+  std::unique_ptr<QWidget> cadre(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, nullptr));
+  auto* frame = dynamic_cast<TFrameBandeauListeServeursADistance*>(cadre.get());
+  ASSERT_NE(frame, nullptr);
+  const IPtr<IFournisseurActionsAssistance> fournisseur = frame->FournisseurActionsAssistance();
+  ASSERT_TRUE(fournisseur);
+  EXPECT_EQ(fournisseur->GetTitre(), u"Assistance"_s);
+  EXPECT_TRUE(fournisseur->GetQuestions().empty());
+  EXPECT_TRUE(fournisseur->GetServices().empty());
+  EXPECT_TRUE(fournisseur->GetActionsPiedDePage().empty());
+  EXPECT_EQ(fournisseur->GetActionEspaceClient(), nullptr);
+  EXPECT_EQ(fournisseur->GetActionComplementaire1(), nullptr);
+  EXPECT_EQ(fournisseur->GetActionComplementaire2(), nullptr);
+  QList<TypeInfoImportante> infos{TypeInfoImportante{}};
+  QString texte = u"reste"_s;
+  EXPECT_TRUE(fournisseur->GetInfosImportantes(nullptr, infos, texte));
+  EXPECT_TRUE(infos.isEmpty());
+  EXPECT_TRUE(texte.isEmpty());
+
+  TListeActionsAssistance reponses = fournisseur->GetReponses();
+  ASSERT_EQ(reponses.size(), 1u);
+  auto* base = dynamic_cast<TAAS_AccederAideEnLigne*>(reponses.front().get());
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->Libelle(), u"Base de connaissances"_s);
+  EXPECT_TRUE(base->Visible());
+  EXPECT_EQ(base->DonneesCP().InformationApplication.get(), entite->InformationApplication().get());
+  // Without the support layer's opener nothing opens; with it, the knowledge-base page.
+  base->Execute();
+  const auto ouverture = CreerInterface<TOuvertureSiteEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IOuvertureSiteAssistance::IID,
+                                                     IPtr<IInterface>(ouverture->CommeIInterface()));
+  base->Execute();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IOuvertureSiteAssistance::IID);
+  EXPECT_EQ(ouverture->Pages, QStringList{u"AssistanceAideEnLigne"_s});
+}
+
 }  // namespace page_liste_serveurs_distance_essai
