@@ -125,6 +125,16 @@ class PageListeServeursADistance : public ::testing::Test {
       if (!Liste()->ValiderCreation(colonne, true)) return false;
     return true;
   }
+  // The list's entity as the console makes it.
+  std::unique_ptr<TEntiteAdministrableListeServeursADistance> CreerEntite(
+      IVerrouillageAdministrationAuthentification* AVerrou) {
+    return std::unique_ptr<TEntiteAdministrableListeServeursADistance>(
+        ::Creer<TEntiteAdministrableListeServeursADistance>(
+            IPtr<IVerrouillageAdministrationAuthentification>(AVerrou), IPtr<IGestionTraitementDiffere>(FGestion),
+            EntiteListeServeursADistance_RS_GestionServeursDistants.Texte(), QString(), u"IconeAjouterServeur"_s,
+            u"IconeServeur64"_s, IPtr<IListeServeursAdministresADistance>(FListe.get()),
+            PortParDefautServeurADistance, QString(), QString()));
+  }
   bool Editer(int32_t ALigne, int32_t ACol, const std::optional<QString>& ASaisie) {
     Saisies = {ASaisie};
     return Liste()->EditerCelluleListe(ALigne, ACol, true);
@@ -365,12 +375,7 @@ class TBasculeListeServeurs : public TObjetInterfacable, public IAbonneDemandeAc
 TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBasculeVersLeServeurChoisi) {
   const QString alpha = Ajouter(u"Alpha"_s);
   const auto verrou = CreerInterface<TVerrouListeServeurs>();
-  std::unique_ptr<TEntiteAdministrableListeServeursADistance> entite(
-      ::Creer<TEntiteAdministrableListeServeursADistance>(
-          IPtr<IVerrouillageAdministrationAuthentification>(verrou.get()), IPtr<IGestionTraitementDiffere>(FGestion),
-          EntiteListeServeursADistance_RS_GestionServeursDistants.Texte(), QString(), u"IconeAjouterServeur"_s,
-          u"IconeServeur64"_s, IPtr<IListeServeursAdministresADistance>(FListe.get()), PortParDefautServeurADistance,
-          QString(), QString()));
+  const std::unique_ptr<TEntiteAdministrableListeServeursADistance> entite = CreerEntite(verrou.get());
   EXPECT_EQ(entite->Nom(), u"Gestion des serveurs distants"_s);
   EXPECT_EQ(entite->GetGenre(), 1);
   EXPECT_TRUE(entite->EstAccessible());
@@ -535,12 +540,7 @@ class TOuvertureSiteEssai : public TObjetInterfacable, public IOuvertureSiteAssi
 // The support of the list entity: the knowledge base alone, no notice, no customer area.
 TEST_F(PageListeServeursADistance, LeSupportDeLaListeNOffreQueLaBaseDeConnaissances) {
   const auto verrou = CreerInterface<TVerrouListeServeurs>();
-  std::unique_ptr<TEntiteAdministrableListeServeursADistance> entite(
-      ::Creer<TEntiteAdministrableListeServeursADistance>(
-          IPtr<IVerrouillageAdministrationAuthentification>(verrou.get()), IPtr<IGestionTraitementDiffere>(FGestion),
-          EntiteListeServeursADistance_RS_GestionServeursDistants.Texte(), QString(), u"IconeAjouterServeur"_s,
-          u"IconeServeur64"_s, IPtr<IListeServeursAdministresADistance>(FListe.get()), PortParDefautServeurADistance,
-          QString(), QString()));
+  const std::unique_ptr<TEntiteAdministrableListeServeursADistance> entite = CreerEntite(verrou.get());
   const auto bandeau =
       CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>([] {}, QString(), u"Assistance"_s);
   QList<TypeInfosMenus> menus;
