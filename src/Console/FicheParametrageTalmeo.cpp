@@ -6,6 +6,7 @@
 #include "Dialogues/ListeSelec.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -167,6 +168,11 @@ TQzFicheParametrageTalmeo::TQzFicheParametrageTalmeo(QWidget* AOwner, const QStr
   FListe->DefinirColonnes(colonnes, {30, 200, 300, 70, 120, 50}, {}, titres);
   FListe->SetNombreLignesTitre(1);
   FListe->DefinirColonnesEditables(colonnes, {});
+  FListe->SetProcMenuContextuel([this](QMenu* AMenu, TListeSelec*, const std::vector<int32_t>& ALignes) {
+    AMenu->clear();
+    if (!ALignes.empty())
+      AMenu->addAction(FicheParametrageTalmeo_RS_ValeurParDefaut, this, [this] { CmdValeurParDefautClick(); });
+  });
 
   PanelValeursParDefaut = new TQzSkinPanel(this);
   PanelValeursParDefaut->setObjectName(QStringLiteral("PanelValeursParDefaut"));
@@ -199,7 +205,7 @@ TQzFicheParametrageTalmeo::TQzFicheParametrageTalmeo(QWidget* AOwner, const QStr
   disposition->addWidget(PanelBouton);
   resize(800, 500);
 
-  QObject::connect(BtnFermer, &QPushButton::clicked, this, [this] { Fermer(mrOk); });
+  QObject::connect(BtnFermer, &QPushButton::clicked, this, [this] { BtnFermerClick(); });
   QObject::connect(BtnAnnuler, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
   QObject::connect(BtnValeursParDefaut, &QPushButton::clicked, this, [this] { BtnValeursParDefautClick(); });
   QObject::connect(BtnSave, &QPushButton::clicked, this, [this] { BtnSaveClick(); });
@@ -228,6 +234,28 @@ void TQzFicheParametrageTalmeo::Charger() {
     FListe->Actualiser(true);
 }
 
+void TQzFicheParametrageTalmeo::SetModeImmediat(std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers) {
+  FModeImmediat = true;
+  for (auto& wrapper : AWrappers) {
+    AjouterWrapper(wrapper.get());
+    FWrappersPossedes.push_back(std::move(wrapper));
+  }
+}
+
+void TQzFicheParametrageTalmeo::AppliquerSiImmediat() {
+  if (!FModeImmediat) return;
+  for (TOptionsWrapper* wrapper : FWrappers) wrapper->Appliquer();
+}
+
+void TQzFicheParametrageTalmeo::BtnFermerClick() {
+  if (!FModeImmediat) {
+    Fermer(mrOk);
+    return;
+  }
+  hide();
+  deleteLater();
+}
+
 void TQzFicheParametrageTalmeo::Rafraichir() {
   if (FListe->Contenu()) FListe->Actualiser(true);
 }
@@ -239,7 +267,9 @@ void TQzFicheParametrageTalmeo::ModifierOption(int32_t ALigne) {
   const TypeLigneOptionParametrage ligne = lignes[static_cast<size_t>(ALigne)];
   const QPointer<TQzFicheParametrageTalmeo> garde(this);
   ligne.Wrapper->ModifierOption(ligne.Indice, this);
-  if (garde) Rafraichir();
+  if (!garde) return;
+  AppliquerSiImmediat();
+  Rafraichir();
 }
 
 void TQzFicheParametrageTalmeo::RemettreValeurParDefaut(int32_t ALigne) {
@@ -248,6 +278,7 @@ void TQzFicheParametrageTalmeo::RemettreValeurParDefaut(int32_t ALigne) {
     return;
   const TypeLigneOptionParametrage& ligne = lignes[static_cast<size_t>(ALigne)];
   ligne.Wrapper->RemettreValeurParDefaut(ligne.Indice);
+  AppliquerSiImmediat();
   Rafraichir();
 }
 
@@ -255,6 +286,16 @@ void TQzFicheParametrageTalmeo::BtnValeursParDefautClick() {
   // Every record is shown expanded here: every option goes back.
   for (const TypeLigneOptionParametrage& ligne : FContenu->Lignes())
     if (!ligne.EstRecord()) ligne.Wrapper->RemettreValeurParDefaut(ligne.Indice);
+  AppliquerSiImmediat();
+  Rafraichir();
+}
+
+void TQzFicheParametrageTalmeo::CmdValeurParDefautClick() {
+  const auto& lignes = FContenu->Lignes();
+  for (const int32_t ligne : FListe->GetLignesSelectionnees())
+    if (ligne >= 0 && ligne < static_cast<int32_t>(lignes.size()) && !lignes[static_cast<size_t>(ligne)].EstRecord())
+      lignes[static_cast<size_t>(ligne)].Wrapper->RemettreValeurParDefaut(lignes[static_cast<size_t>(ligne)].Indice);
+  AppliquerSiImmediat();
   Rafraichir();
 }
 
@@ -295,4 +336,15 @@ bool ChoisirJeuxOptions(const std::vector<TOptionsWrapper*>& AWrappers, const QS
   }
   delete fiche.data();
   return confirme;
+}
+
+TQzFicheParametrageTalmeo* AfficherOptionsDynamiques(std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers,
+                                                     const QString& ACaption) {
+  auto* fiche = new TQzFicheParametrageTalmeo(nullptr, ACaption, false);
+  fiche->SetModeImmediat(std::move(AWrappers));
+  fiche->BtnAnnuler->hide();
+  fiche->BtnFermer->SetCaption(FicheParametrageTalmeo_RS_Fermer);
+  fiche->Charger();
+  fiche->show();
+  return fiche;
 }

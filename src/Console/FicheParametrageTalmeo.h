@@ -4,6 +4,9 @@
 // an option (a Boolean is inverted at once, another value goes to the value entry), a click in "Défaut" puts it
 // back to its default; the values that differ from their defaults are drawn in bold.
 //
+// In immediate mode (the console's own options) every edit is written into the live option record at once, and
+// "Fermer" frees the dialog with its wrappers.
+//
 // In sets mode (the options of a server) nothing is written by the dialog itself: "Sauvegarder" and
 // "Supprimer sauvegarde" only collect the names of the records shown into the saved or the deleted names, and
 // the edited values stay in the wrappers for the caller. Outside it, they write or delete the records' files.
@@ -32,6 +35,9 @@ ORQ_TEXTE(FicheParametrageTalmeo_RS_ValeursParDefaut, "Réinitialiser les valeur
 ORQ_TEXTE(FicheParametrageTalmeo_RS_Sauvegarder, "Sauvegarder")
 ORQ_TEXTE(FicheParametrageTalmeo_RS_SauvegarderHint, "Sauvegarder les options")
 ORQ_TEXTE(FicheParametrageTalmeo_RS_SupprimerSauvegarde, "Supprimer sauvegarde")
+ORQ_TEXTE(FicheParametrageTalmeo_RS_ValeurParDefaut, "Valeur par défaut")
+ORQ_TEXTE(FicheParametrageTalmeo_RS_Fermer, "Fermer")
+ORQ_TEXTE(FicheParametrageTalmeo_RS_OptionsDynamiques, "Options dynamiques")
 
 // The dialog's columns, in their order.
 enum class TypeColonneListe : int32_t { colId, colProp, colDesc, colType, colVal, colDefault };
@@ -83,12 +89,17 @@ class TQzFicheParametrageTalmeo : public TFicheModaleSkin {
   void AjouterWrapper(TOptionsWrapper* AWrapper);
   // Every bag takes its record's values afresh and the rows are built again.
   void Charger();
+  // Immediate mode: every edit goes into the live records at once; the dialog owns these wrappers.
+  void SetModeImmediat(std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers);
+  bool ModeImmediat() const { return FModeImmediat; }
 
   // Edits the option of a content row: a Boolean is inverted, another value is asked.
   void ModifierOption(int32_t ALigne);
   void RemettreValeurParDefaut(int32_t ALigne);
   // Every option shown goes back to its default.
   void BtnValeursParDefautClick();
+  // The selected options go back to their defaults.
+  void CmdValeurParDefautClick();
   void BtnSaveClick();
   void BtnDeleteClick();
 
@@ -109,8 +120,13 @@ class TQzFicheParametrageTalmeo : public TFicheModaleSkin {
  private:
   class TSaisies;
   void Rafraichir();
+  // In immediate mode the live records take the edited values.
+  void AppliquerSiImmediat();
+  void BtnFermerClick();
 
   bool FModeJeux;
+  bool FModeImmediat = false;
+  std::vector<std::unique_ptr<TOptionsWrapper>> FWrappersPossedes;
   std::vector<TOptionsWrapper*> FWrappers;
   IPtr<IOptionSaisiesDiverses> FSaisies;
   IPtr<IContainerListeSelec> FHote;
@@ -123,6 +139,11 @@ class TQzFicheParametrageTalmeo : public TFicheModaleSkin {
 // The dialog in sets mode, shown modally: true on OK with the names of the records to save and to delete.
 bool ChoisirJeuxOptions(const std::vector<TOptionsWrapper*>& AWrappers, const QString& ACaption,
                         QStringList& ASauvegardes, QStringList& ASupprimes);
+
+// The console's own options, shown without waiting, every edit taking effect at once; the dialog is freed with the
+// wrappers when closed.
+TQzFicheParametrageTalmeo* AfficherOptionsDynamiques(std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers,
+                                                     const QString& ACaption);
 
 // The dialog behind the servers' dynamic options.
 class TDialogueParametrageOptionsConsole : public TObjetInterfacable, public IDialogueParametrageOptions {

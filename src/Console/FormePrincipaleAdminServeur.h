@@ -148,6 +148,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void ConfigurerMenuInterne();
   // The active server's dynamic options, when it is reachable and unlocked.
   void CmdOptionsDebugServeurClick();
+  // The console's own options in the internal options dialog, every edit taking effect at once; the dialog shown.
+  static QWidget* CmdOptionsdebugClick();
   void Personnaliser(const TypePersonnalisationFormePrincipale& APersonnalisation);
   QLabel* ImageProduit() const { return FImageProduit; }
   TQzFlatBoutonImage* BoutonVerrou() const { return FBtnVerrou; }

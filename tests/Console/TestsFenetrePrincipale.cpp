@@ -785,6 +785,16 @@ TEST_F(Fenetre, LeMenuInterneEnModeDebugEtLesOptionsDuServeurSelonLEntite) {
   EXPECT_FALSE(options->isEnabled());
   // Not a server the console reaches itself: nothing is asked.
   forme.CmdOptionsDebugServeurClick();
+
+  // The console's own options open without waiting, on its three option records.
+  TItemMenu* console = nullptr;
+  for (QAction* item : forme.MenuInterne()->Enfants())
+    if (item->objectName() == QLatin1String("CmdOptionsdebug")) console = dynamic_cast<TItemMenu*>(item);
+  ASSERT_TRUE(console && console->Action());
+  std::unique_ptr<QWidget> fiche(TFormePrincipaleAdminServeur::CmdOptionsdebugClick());
+  ASSERT_NE(fiche, nullptr);
+  EXPECT_TRUE(fiche->isVisible());
+  EXPECT_EQ(fiche->windowTitle(), QStringLiteral("Options dynamiques"));
 }
 
 }  // namespace essai_fenetre

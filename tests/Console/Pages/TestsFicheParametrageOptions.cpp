@@ -11,6 +11,8 @@
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -225,5 +227,43 @@ TEST_P(OptionsServeurFicheParametrage, AnnulerNEnvoieRien) {
 
 INSTANTIATE_TEST_SUITE_P(Transports, OptionsServeurFicheParametrage, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& AInfo) { return AInfo.param ? "Tcp" : "Tube"; });
+
+// Immediate mode: an edit reaches the live record at once, "Valeur par défaut" of the popup brings it back, and
+// "Fermer" frees the dialog with its wrappers.
+TEST(FicheParametrageImmediate, LesEditionsAgissentAussitotEtFermerLibere) {
+  ASSERT_FALSE(OptionsLibrairies()->EspionStructureTalmeo);
+  std::vector<std::unique_ptr<TOptionsWrapper>> wrappers;
+  wrappers.push_back(CreerUnique<TOptionsWrapperLibrairies>());
+  const QPointer<TQzFicheParametrageTalmeo> fiche =
+      AfficherOptionsDynamiques(std::move(wrappers), QStringLiteral("Options dynamiques"));
+  ASSERT_TRUE(fiche);
+  EXPECT_TRUE(fiche->isVisible());
+  EXPECT_TRUE(fiche->ModeImmediat());
+  EXPECT_EQ(fiche->windowTitle(), QStringLiteral("Options dynamiques"));
+  EXPECT_TRUE(fiche->BtnAnnuler->isHidden());
+  EXPECT_EQ(fiche->BtnFermer->text(), QStringLiteral("Fermer"));
+  TContenuParametrageOptions& contenu = *fiche->Contenu();
+  const int32_t ligne = LigneOptionParametrage(contenu, QStringLiteral("Options Librairies"),
+                                               QStringLiteral("EspionStructureTalmeo"));
+  ASSERT_GE(ligne, 0);
+  fiche->ModifierOption(ligne);
+  EXPECT_TRUE(OptionsLibrairies()->EspionStructureTalmeo);
+
+  // The popup of the selected row puts it back.
+  fiche->ListeParam()->SetLignesSelectionnees(std::vector<int32_t>{ligne});
+  fiche->ListeParam()->ListeChoixSurSelection();
+  QMenu menu;
+  fiche->ListeParam()->OuvrirMenuContextuel(&menu);
+  ASSERT_EQ(menu.actions().size(), 1);
+  EXPECT_EQ(menu.actions().front()->text(), QStringLiteral("Valeur par défaut"));
+  menu.actions().front()->trigger();
+  EXPECT_FALSE(OptionsLibrairies()->EspionStructureTalmeo);
+  EXPECT_TRUE(contenu.EstParDefaut(ligne));
+
+  QTest::mouseClick(fiche->BtnFermer, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(fiche);
+  PublicationOptionsLibrairies().Reinitialiser();
+}
 
 }  // namespace
