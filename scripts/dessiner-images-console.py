@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the console's own pictures as PNG files: the scroll arrows of the server bar, the server icons (32 and 64
 pixels), the two state diodes, the padlock button, the product logo, the lock screen and the flags of the distribution
-countries that are three bands or a cross of the navigation panel, the banner's base buttons, the server tabs' icons (three states side by side) and the network search's
+countries that are three bands or a cross of the navigation panel, the banner's base buttons, the server tabs' icons and the remote-server list's tab icon (three states side by side) and the network search's
 magnifying glass. Usage: dessiner-images-console.py
 <output folder>."""
 import importlib.util
@@ -226,6 +226,9 @@ def forme_onglet(nom, x, y):
     if nom == "distant":
         ecran = 4 <= x <= 28 and 6 <= y <= 22 and not (6 <= x <= 26 and 8 <= y <= 20)
         return ecran or (14 <= x <= 18 and 22 <= y <= 25) or (10 <= x <= 22 and 25 <= y <= 27)
+    if nom == "liste":
+        # Three servers of a list: a small tower and its line each.
+        return any(abs(y - l) <= 3 and (5 <= x <= 9 or (12 <= x <= 27 and abs(y - l) <= 1.2)) for l in (8, 16, 24))
     return False
 
 
@@ -269,6 +272,7 @@ def main():
         "ConsoleJournal": onglet("journal"),
         "ConsoleMiseAJour": onglet("miseajour"),
         "ConsoleServeurDistant": onglet("distant"),
+        "ConsoleListeServeur": onglet("liste"),
         "SystemeRechercher": loupe(),
     }
     for nom, donnees in images.items():

@@ -11,6 +11,7 @@
 #include "Console/AdministrationServicesWindowsConsole.h"
 #include "Console/ChoixSystemeFichiersADistanceConsole.h"
 #include "Console/DialoguesLoginServeur.h"
+#include "Console/FicheParametrageTalmeo.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/BandeauListeServeursADistance.h"
@@ -152,6 +153,9 @@ void TApplicationAdminServeur::Initialiser() {
       IInstanciateurChoixSystemeFichiersADistance::IID,
       IPtr<IInterface>(CreerInterface<TInstanciateurChoixSystemeFichiersADistanceConsole>()->CommeIInterface()),
       QStringLiteral("IInstanciateurChoixSystemeFichiersADistance"));
+  Enregistrer(IDialogueParametrageOptions::IID,
+              IPtr<IInterface>(CreerInterface<TDialogueParametrageOptionsConsole>()->CommeIInterface()),
+              QStringLiteral("IDialogueParametrageOptions"));
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();
   DeclarerMetaInfoServicesCommunication();

@@ -498,6 +498,7 @@ void TFormePrincipaleAdminServeur::ConstruireMenus() {
   declencherServeur->setObjectName(QStringLiteral("CmdDeclencherExceptionServeur"));
   declencherServeur->SetAction(actionServeur);
   FMenuTalmeo->setVisible(false);
+  ConfigurerMenuInterne();
 }
 
 void TFormePrincipaleAdminServeur::SetMenuInterneVisible(bool AVisible) {

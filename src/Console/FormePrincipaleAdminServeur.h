@@ -144,6 +144,12 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   TActionMenu* ActionDeclencherException() const { return FActionDeclencherException; }
   // The developer tools decide; hidden otherwise.
   void SetMenuInterneVisible(bool AVisible);
+  // The internal menu's commands, and the menu shown only in the libraries' debug mode.
+  void ConfigurerMenuInterne();
+  // The active server's dynamic options, when it is reachable and unlocked.
+  void CmdOptionsDebugServeurClick();
+  // The console's own options in the internal options dialog, every edit taking effect at once; the dialog shown.
+  static QWidget* CmdOptionsdebugClick();
   void Personnaliser(const TypePersonnalisationFormePrincipale& APersonnalisation);
   QLabel* ImageProduit() const { return FImageProduit; }
   TQzFlatBoutonImage* BoutonVerrou() const { return FBtnVerrou; }

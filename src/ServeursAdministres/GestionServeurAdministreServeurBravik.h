@@ -20,6 +20,10 @@ class TGestionServeurAdministreServeurBravik : public TGestionServeurAdministreP
 
   TGestionCreationSessionUtilisateur* CreationSession() const { return FCreationSession.get(); }
 
+  std::unique_ptr<TGestionOptionsDynamiques> CreerGestionOptionsDynamiques() override;
+  // The console's copies of the family's option records, in the order the server lists them.
+  virtual std::vector<std::unique_ptr<TOptionsWrapper>> GetOptionsWrappers();
+
  private:
   IPtr<TGestionCreationSessionUtilisateur> FCreationSession;
   bool FGestionSessionsInitialisee = false;

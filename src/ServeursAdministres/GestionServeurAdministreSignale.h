@@ -6,6 +6,7 @@
 #include "Communication/ConnecteurServiceCommunication.h"
 #include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/I_Interlocuteur.h"
+#include "ServeursAdministres/GestionOptionsDynamiques.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <functional>
@@ -123,6 +124,8 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   // otherwise.
   IPtr<IInterlocuteur> GetInterlocuteurDeRole(int32_t ARoles);
   bool TryGetServiceDeGuid(const TGUID& AService, IPtr<IInterface>& AResultat);
+  // The server's dynamic options over the wrappers of its option records; none for a server that has none.
+  virtual std::unique_ptr<TGestionOptionsDynamiques> CreerGestionOptionsDynamiques();
 
   // Also renames the stop action after the server application.
   void AffecterInformationApplication(const IPtr<IInformationApplication>& AInformation) override;

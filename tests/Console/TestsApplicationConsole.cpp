@@ -16,6 +16,7 @@
 #include "Console/ApplicationImportCertificat.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/DialoguesLoginServeur.h"
+#include "ServeursAdministres/GestionOptionsDynamiques.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/I_GestionRapportErreur.h"
 #include "Dessin/JeuxCouleurs.h"
@@ -194,7 +195,8 @@ class ApplicationConsole : public ::testing::Test {
             IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
             IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IFabriqueInstanciateursPagesAS::IID,
             IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID,
-            ISaisieLibellesServeurAdministre::IID, IInstanciateurChoixSystemeFichiersADistance::IID};
+            ISaisieLibellesServeurAdministre::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
+            IDialogueParametrageOptions::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
@@ -225,7 +227,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "IDialoguesLoginServeur", "IServeursAffiches", "IGestionMessagesEvenementsReseau",
                                    "IFabriqueInstanciateursPagesAS", "IAdministrationServicesWindows",
                                    "ISaisieLibellesServeurAdministre", "IInstanciateurChoixSystemeFichiersADistance",
-                                   "DeclarerMetaInfo",
+                                   "IDialogueParametrageOptions", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
 }
 

@@ -11,6 +11,7 @@
 #include "Dessin/QzHTMLViewer.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/OptionsAdminServeur.h"
+#include "Texte/OptionsLibrairies.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursEssai.h"
 
@@ -758,6 +759,42 @@ TEST_F(Fenetre, LeBoutonDemarrerDeLEcranDeVerrouillage) {
   EXPECT_EQ(page->height() - bouton->geometry().bottom() - 1, 20);
   QTest::mouseClick(bouton, Qt::LeftButton);
   EXPECT_EQ(fiches->Affichees, QStringList{"FICHE_DEMARRER"});
+}
+
+// The internal menu shows in the libraries' debug mode only; its server options command waits for a server of
+// this console's own stack, reachable and unlocked.
+TEST_F(Fenetre, LeMenuInterneEnModeDebugEtLesOptionsDuServeurSelonLEntite) {
+  FServeurs->Preparer(QStringLiteral("Local"), true);
+  {
+    TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+    EXPECT_FALSE(forme.MenuInterne()->isVisible());
+  }
+  PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& AOptions) { AOptions.debug = true; });
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& AOptions) { AOptions.debug = false; });
+  forme.show();
+  EXPECT_TRUE(forme.MenuInterne()->isVisible());
+  TItemMenu* options = nullptr;
+  for (QAction* item : forme.MenuInterne()->Enfants())
+    if (item->objectName() == QLatin1String("CmdOptionsDebugServeur")) options = dynamic_cast<TItemMenu*>(item);
+  ASSERT_NE(options, nullptr);
+  ASSERT_NE(options->Action(), nullptr);
+  EXPECT_EQ(options->text(), QStringLiteral("Options debug Serveur"));
+  ASSERT_NE(forme.EntiteActive(), nullptr);
+  forme.MettreAJourMenus();
+  EXPECT_FALSE(options->isEnabled());
+  // Not a server the console reaches itself: nothing is asked.
+  forme.CmdOptionsDebugServeurClick();
+
+  // The console's own options open without waiting, on its three option records.
+  TItemMenu* console = nullptr;
+  for (QAction* item : forme.MenuInterne()->Enfants())
+    if (item->objectName() == QLatin1String("CmdOptionsdebug")) console = dynamic_cast<TItemMenu*>(item);
+  ASSERT_TRUE(console && console->Action());
+  std::unique_ptr<QWidget> fiche(TFormePrincipaleAdminServeur::CmdOptionsdebugClick());
+  ASSERT_NE(fiche, nullptr);
+  EXPECT_TRUE(fiche->isVisible());
+  EXPECT_EQ(fiche->windowTitle(), QStringLiteral("Options dynamiques"));
 }
 
 }  // namespace essai_fenetre

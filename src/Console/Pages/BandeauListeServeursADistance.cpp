@@ -39,6 +39,8 @@ QWidget* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandeau(
   if (!entite) return nullptr;
   auto* frame = new TFrameBandeauListeServeursADistance(AOwner, ACouleurFond, FTitre);
   frame->SetEntite(entite, AMainMenu);
+  frame->SetFournisseurActionsAssistance(IPtr<IFournisseurActionsAssistance>(
+      CreerInterface<TFournisseurActionsAssistanceListeServeursADistance>(entite, FTitreAssistance).get()));
   AMenus.clear();
   if (AMenuConfiguration && AMenuConfiguration->Action_APropos) {
     AMenuConfiguration->Action_APropos->setEnabled(static_cast<bool>(FAPropos));

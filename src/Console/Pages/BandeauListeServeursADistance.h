@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Affichage/QzFrame.h"
 #include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/I_FournisseurActionsAssistance.h"
 
 #include <QPointer>
 #include <functional>
@@ -23,10 +24,49 @@ class TFrameBandeauListeServeursADistance : public TQzSkinFrame {
   TQzLabel* LabelGestionDesPlannings = nullptr;
   void SetEntite(TEntiteAdministrableListeServeursADistance* AEntite, QMenuBar* AMenuPrincipal);
   TEntiteAdministrableListeServeursADistance* Entite() const { return FEntite; }
+  // The support window's actions while the list entity is active.
+  IPtr<IFournisseurActionsAssistance> FournisseurActionsAssistance() const { return FFournisseurActionsAssistance; }
+  void SetFournisseurActionsAssistance(const IPtr<IFournisseurActionsAssistance>& AFournisseur) {
+    FFournisseurActionsAssistance = AFournisseur;
+  }
 
  private:
   TEntiteAdministrableListeServeursADistance* FEntite = nullptr;
   QPointer<QMenuBar> FMenuPrincipal;  // kept for the menus of later versions
+  IPtr<IFournisseurActionsAssistance> FFournisseurActionsAssistance;
+};
+
+// The support of the list entity: the online knowledge base only, no notice to read.
+class TFournisseurActionsAssistanceListeServeursADistance : public TObjetInterfacable,
+                                                            public IFournisseurActionsAssistance {
+  ORQ_INTERFACES(TFournisseurActionsAssistanceListeServeursADistance, TObjetInterfacable,
+                 IFournisseurActionsAssistance)
+
+ public:
+  // The actions' services: the entity's application information, the program's wait service and HTTP sessions.
+  TFournisseurActionsAssistanceListeServeursADistance(TEntiteAdministrableListeServeursADistance* AEntite,
+                                                      const QString& ATitre);
+
+  const TypeDonneesActionAssistanceCP& DonneesCP() const { return FDonneesCP; }
+
+  QString GetTitre() override { return FTitre; }
+  TListeActionsAssistance GetQuestions() override { return {}; }
+  TListeActionsAssistance GetReponses() override;
+  TListeActionsAssistance GetServices() override { return {}; }
+  TListeActionsAssistance GetActionsPiedDePage() override { return {}; }
+  bool GetInfosImportantes(QWidget*, QList<TypeInfoImportante>& AInfos, QString& ATexte) override {
+    AInfos.clear();
+    ATexte.clear();
+    return true;
+  }
+  std::unique_ptr<TActionAssistance> GetActionEspaceClient() override { return nullptr; }
+  std::unique_ptr<TActionAssistance> GetActionComplementaire1() override { return nullptr; }
+  std::unique_ptr<TActionAssistance> GetActionComplementaire2() override { return nullptr; }
+
+ private:
+  QString FTitre;
+  TypeDonneesActionAssistanceCP FDonneesCP;
+  TEntiteAdministrableListeServeursADistance* FEntite;
 };
 
 class TInstanciateurFrameBandeauListeServeursADistance : public TObjetInterfacable,
@@ -35,9 +75,13 @@ class TInstanciateurFrameBandeauListeServeursADistance : public TObjetInterfacab
                  IInstanciateurFrameAdminServeur)
 
  public:
-  // AAPropos: the application's About box.
-  TInstanciateurFrameBandeauListeServeursADistance(std::function<void()> AAPropos, const QString& ATitre)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FAPropos(std::move(AAPropos)), FTitre(ATitre) {}
+  // AAPropos: the application's About box; ATitreAssistance: the title of the support window.
+  TInstanciateurFrameBandeauListeServeursADistance(std::function<void()> AAPropos, const QString& ATitre,
+                                                   const QString& ATitreAssistance = QString())
+      : TObjetInterfacable(TLiberation::AuDernierRelease),
+        FAPropos(std::move(AAPropos)),
+        FTitre(ATitre),
+        FTitreAssistance(ATitreAssistance) {}
   // None for another entity than the list's.
   QWidget* CreerFrameBandeau(QWidget* AOwner, QMenuBar* AMainMenu, TEntiteAdministrable* AEntite, TColor ACouleurFond,
                              QList<TypeInfosMenus>& AMenus, TGestionMenuConfiguration* AMenuConfiguration) override;
@@ -45,4 +89,5 @@ class TInstanciateurFrameBandeauListeServeursADistance : public TObjetInterfacab
  private:
   std::function<void()> FAPropos;
   QString FTitre;
+  QString FTitreAssistance;
 };

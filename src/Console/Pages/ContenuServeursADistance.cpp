@@ -33,7 +33,8 @@ class TContenuServeursADistance::TAbonne : public TObjetInterfacable,
 
 TContenuServeursADistance::TContenuServeursADistance(const IPtr<IListeServeursAdministresADistance>& AListe,
                                                      uint16_t APortParDefaut, const QString& ALibelleNouveau)
-    : FListe(AListe),
+    : FTable(CreerUnique<TTableAffServeurADistance>()),
+      FListe(AListe),
       FPortParDefaut(APortParDefaut),
       FLibelleNouveau(ALibelleNouveau.isEmpty() ? QString(ContenuServeursADistance_RS_AdministrerNouveauServeur)
                                                 : ALibelleNouveau) {
@@ -75,38 +76,21 @@ int32_t TContenuServeursADistance::LongueurMaxColonne(int32_t ACol) {
   }
 }
 
-namespace {
-
-QString TexteColonneServeurADistance(const TypeAffServeurADistance& ALigne, int32_t ACol) {
-  switch (ACol) {
-    case ColonneServeurADistanceNom:
-      return ALigne.Nom;
-    case ColonneServeurADistanceNomDomaine:
-      return ALigne.NomDomaine;
-    case ColonneServeurADistancePort:
-      return ALigne.Port == 0 ? QString() : QString::number(ALigne.Port);
-    case ColonneServeurADistanceDescription:
-      return ALigne.Description;
-    default:
-      return {};
-  }
-}
-
-bool NomServeurADistanceAvant(const TypeAffServeurADistance& A1, const TypeAffServeurADistance& A2) {
-  int resultat = 0;
-  ComparerTexte(A1.Nom, A2.Nom, resultat);
-  return resultat < 0;
-}
-
-}  // namespace
-
 void TContenuServeursADistance::Remplir() {
-  FLignes.clear();
-  if (!FListe) return;
-  for (const TypeServeurAdministreADistance& serveur : FListe->GetServeurs())
-    FLignes.append({serveur.Nom, serveur.AdresseServeur, serveur.PortServeur, serveur.Description,
-                    serveur.Identifiant});
-  std::stable_sort(FLignes.begin(), FLignes.end(), NomServeurADistanceAvant);
+  FTable->Remplir(FListe ? FListe->GetServeurs() : QList<TypeServeurAdministreADistance>{});
+  FLignes = FTable->LignesAffichees();
+}
+
+void TContenuServeursADistance::Trier(int32_t AColonne, int8_t ASens) {
+  FTable->Trier(AColonne, ASens);
+  FLignes = FTable->LignesAffichees();
+}
+
+void TContenuServeursADistance::SurChangementColonnesTri(TCochesListeSelec* AListe, int32_t ACol1, int32_t) {
+  // A click on a title sorts on its column, ascending; the list asks the rows again.
+  TListeSelec* liste = AListe ? AListe->GetListeSelec() : nullptr;
+  const TCurseurTri* curseur = liste && liste->ListeChoix ? liste->ListeChoix->CurseurTri(1) : nullptr;
+  Trier(ACol1, curseur ? curseur->SensTri() : int8_t{1});
 }
 
 const TypeAffServeurADistance* TContenuServeursADistance::Ligne(int32_t ALigne) const {
@@ -136,11 +120,11 @@ QString TContenuServeursADistance::GetTitreColonne(TCochesListeSelec*, int32_t A
 
 QString TContenuServeursADistance::GetTexteCellule(TCochesListeSelec*, int32_t ACol, int32_t ALigne) {
   if (ALigne < 0) {
-    if (FCreationEnCours) return TexteColonneServeurADistance(FNouvelle, ACol);
+    if (FCreationEnCours) return TTableAffServeurADistance::TexteColonne(FNouvelle, ACol);
     return ACol == ColonneServeurADistanceNom ? FLibelleNouveau : QString();
   }
   const TypeAffServeurADistance* ligne = Ligne(ALigne);
-  return ligne ? TexteColonneServeurADistance(*ligne, ACol) : QString();
+  return ligne ? TTableAffServeurADistance::TexteColonne(*ligne, ACol) : QString();
 }
 
 bool TContenuServeursADistance::EditerChamp(TCochesListeSelec* AListe, int32_t ACol, TypeAffServeurADistance& ARow) {
@@ -197,6 +181,7 @@ bool TContenuServeursADistance::AppliquerEdition(int32_t ACol, const TypeAffServ
   const int32_t indice = IndiceLigne(ARow.IdentifiantUnique);
   if (indice >= 0) {
     FLignes[indice] = ARow;
+    FTable->RemplacerLigne(ARow);
     ALigne = indice;
   }
   return true;

@@ -6,6 +6,7 @@
 // The content follows the list's notifications and rebuilds its rows from it, so that a row never keeps the
 // identifier of a server that the list replaced (an address or port change carried out later).
 
+#include "Console/Pages/TableAffServeurADistance.h"
 #include "Dialogues/ContenuSelec.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 ORQ_TEXTE(ContenuServeursADistance_RS_Nom, "Nom")
 ORQ_TEXTE(ContenuServeursADistance_RS_NomDomaine, "Nom domaine")
@@ -23,22 +25,6 @@ ORQ_TEXTE(ContenuServeursADistance_RS_ConfirmerSuppression,
           "Confirmez-vous la suppression de l'administration à distance de ce serveur ?")
 ORQ_TEXTE(ContenuServeursADistance_RS_NomDejaUtilise, "Ce nom est déjà utilisé dans la liste !")
 ORQ_TEXTE(ContenuServeursADistance_RS_CreationImpossible, "Création impossible !")
-
-// The content columns, numbered from 1.
-enum : int32_t {
-  ColonneServeurADistanceNom = 1,
-  ColonneServeurADistanceNomDomaine = 2,
-  ColonneServeurADistancePort = 3,
-  ColonneServeurADistanceDescription = 4
-};
-
-struct TypeAffServeurADistance {
-  QString Nom;
-  QString NomDomaine;
-  uint16_t Port = 0;
-  QString Description;
-  QString IdentifiantUnique;  // the server's identifier in the remote list
-};
 
 class TContenuServeursADistance : public TContenuSelec {
   ORQ_CLASSE(TContenuServeursADistance, TContenuSelec)
@@ -57,6 +43,9 @@ class TContenuServeursADistance : public TContenuSelec {
 
   // Rebuilds the rows from the remote list.
   void Remplir();
+  // Orders the rows on a content column (none: by name) in that direction (1 or -1).
+  void Trier(int32_t AColonne, int8_t ASens);
+  TTableAffServeurADistance* Table() const { return FTable.get(); }
   const QList<TypeAffServeurADistance>& Lignes() const { return FLignes; }
   // The row of ALigne, or none.
   const TypeAffServeurADistance* Ligne(int32_t ALigne) const;
@@ -75,6 +64,7 @@ class TContenuServeursADistance : public TContenuSelec {
   bool PeutSupprimer(TCochesListeSelec* AListe, std::span<const int32_t> ALignes, QString& AMessage) override;
   bool SupprimerLignes(TCochesListeSelec* AListe, std::span<const int32_t> ALignes) override;
   bool GererException(uint8_t AContexte, const std::exception& E) override;
+  void SurChangementColonnesTri(TCochesListeSelec* AListe, int32_t ACol1, int32_t ACol2) override;
 
  private:
   class TAbonne;
@@ -85,6 +75,7 @@ class TContenuServeursADistance : public TContenuSelec {
   int32_t IndiceLigne(const QString& AIdentifiant) const;
   void SurNotificationListe();
 
+  std::unique_ptr<TTableAffServeurADistance> FTable;
   IPtr<IListeServeursAdministresADistance> FListe;
   uint16_t FPortParDefaut;
   QString FLibelleNouveau;

@@ -3,6 +3,7 @@
 #include "CommunProduits/Affichage/QzPanelTitre.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Listes/QzSkinListe.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -80,6 +81,14 @@ TFrameASListeServeursADistance::TFrameASListeServeursADistance(
                                     ColonneServeurADistancePort, ColonneServeurADistanceDescription},
                                    {ColonneServeurADistanceNom, ColonneServeurADistanceNomDomaine,
                                     ColonneServeurADistancePort});
+  // A click on a title sorts on its column; a second click on the sorted column reverses the order.
+  FListe->ListeChoix->SetNombreTris(1);
+  FListe->ListeChoix->SurAutoriserTri = [this, autoriser = FListe->ListeChoix->SurAutoriserTri](
+                                            QObject* AListe, int32_t AX, int32_t AY, const QString& ANom,
+                                            bool& AAccepte) {
+    if (autoriser) autoriser(AListe, AX, AY, ANom, AAccepte);
+    if (AAccepte && InverserTriSurColonne(ANom)) AAccepte = false;
+  };
   FListe->SetProcMenuContextuel([this](QMenu* AMenu, TListeSelec*, const std::vector<int32_t>& ALignes) {
     InitialiserPopupMenuListeServeurs(AMenu, ALignes);
   });
@@ -90,6 +99,8 @@ TFrameASListeServeursADistance::TFrameASListeServeursADistance(
                                                             TypeOptionListeSelec::cSelecEditableDoubleClic,
                                                             TypeOptionListeSelec::cSelecSupprAvecInfoFantome});
   FListe->Actualiser(true);
+  // The rows come in name order: the sort cursor says so.
+  PlacerCurseurTri(ColonneServeurADistanceNom, 1);
   SurChangementSelection();
 }
 
@@ -126,4 +137,27 @@ void TFrameASListeServeursADistance::InitialiserPopupMenuListeServeurs(QMenu* AM
     FListe->SupprimerSelection();
     FListe->Actualiser(true);
   });
+}
+
+void TFrameASListeServeursADistance::PlacerCurseurTri(int32_t AColonne, int8_t ASens) {
+  const QString nom = FListe->NomColonne(AColonne);
+  for (const TAbstractInfoColonneBase* colonne : FListe->ListeChoix->FColonnesOrdonnees)
+    if (colonne->Nom == nom) {
+      FListe->ListeChoix->CurseurTri(1)->Definir(colonne->Numero, ASens);
+      FListe->ListeChoix->update();
+      return;
+    }
+}
+
+bool TFrameASListeServeursADistance::InverserTriSurColonne(const QString& ANomColonne) {
+  if (!FContenu) return false;
+  const int32_t colonne = FListe->ColonneContenuDuNom(ANomColonne);
+  const TTableAffServeurADistance* table = FContenu->Table();
+  const int32_t triee = table->ColonneTri() > 0 ? table->ColonneTri() : ColonneServeurADistanceNom;
+  if (colonne != triee) return false;
+  const int8_t sens = static_cast<int8_t>(-table->SensTri());
+  FContenu->Trier(colonne, sens);
+  PlacerCurseurTri(colonne, sens);
+  FListe->Actualiser(true);
+  return true;
 }

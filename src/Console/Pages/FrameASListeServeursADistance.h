@@ -42,6 +42,10 @@ class TFrameASListeServeursADistance : public TQzSkinFrame {
  private:
   class THote;
   void SurChangementSelection();
+  // The sort cursor on a content column, in that direction, without sorting.
+  void PlacerCurseurTri(int32_t AColonne, int8_t ASens);
+  // A title click on the column already sorted on reverses its order; false for another column.
+  bool InverserTriSurColonne(const QString& ANomColonne);
   // The identifier of the one selected row; empty otherwise.
   QString IdentifiantSelectionne(const std::vector<int32_t>& ALignes) const;
 

@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzPanelTitre.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Console/ControleServeurAdministrable.h"
 #include "Console/GestionMenuConfiguration.h"
 #include "Console/Pages/BandeauListeServeursADistance.h"
 #include "Console/Pages/EntiteListeServeursADistance.h"
@@ -12,6 +13,8 @@
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/EditionCelluleListe.h"
+#include "Listes/Grille/TalmeoListe.h"
+#include "Listes/QzSkinListe.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/VerrouFichier.h"
 #include "Reseau/ISessionsClientsHttp.h"
@@ -22,6 +25,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -120,6 +124,16 @@ class PageListeServeursADistance : public ::testing::Test {
     for (const int32_t colonne : Liste()->ColonnesCreation())
       if (!Liste()->ValiderCreation(colonne, true)) return false;
     return true;
+  }
+  // The list's entity as the console makes it.
+  std::unique_ptr<TEntiteAdministrableListeServeursADistance> CreerEntite(
+      IVerrouillageAdministrationAuthentification* AVerrou) {
+    return std::unique_ptr<TEntiteAdministrableListeServeursADistance>(
+        ::Creer<TEntiteAdministrableListeServeursADistance>(
+            IPtr<IVerrouillageAdministrationAuthentification>(AVerrou), IPtr<IGestionTraitementDiffere>(FGestion),
+            EntiteListeServeursADistance_RS_GestionServeursDistants.Texte(), QString(), u"IconeAjouterServeur"_s,
+            u"IconeServeur64"_s, IPtr<IListeServeursAdministresADistance>(FListe.get()),
+            PortParDefautServeurADistance, QString(), QString()));
   }
   bool Editer(int32_t ALigne, int32_t ACol, const std::optional<QString>& ASaisie) {
     Saisies = {ASaisie};
@@ -361,12 +375,7 @@ class TBasculeListeServeurs : public TObjetInterfacable, public IAbonneDemandeAc
 TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBasculeVersLeServeurChoisi) {
   const QString alpha = Ajouter(u"Alpha"_s);
   const auto verrou = CreerInterface<TVerrouListeServeurs>();
-  std::unique_ptr<TEntiteAdministrableListeServeursADistance> entite(
-      ::Creer<TEntiteAdministrableListeServeursADistance>(
-          IPtr<IVerrouillageAdministrationAuthentification>(verrou.get()), IPtr<IGestionTraitementDiffere>(FGestion),
-          EntiteListeServeursADistance_RS_GestionServeursDistants.Texte(), QString(), u"IconeAjouterServeur"_s,
-          u"IconeServeur64"_s, IPtr<IListeServeursAdministresADistance>(FListe.get()), PortParDefautServeurADistance,
-          QString(), QString()));
+  const std::unique_ptr<TEntiteAdministrableListeServeursADistance> entite = CreerEntite(verrou.get());
   EXPECT_EQ(entite->Nom(), u"Gestion des serveurs distants"_s);
   EXPECT_EQ(entite->GetGenre(), 1);
   EXPECT_TRUE(entite->EstAccessible());
@@ -418,6 +427,156 @@ TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBascul
   // Another entity has no banner of this kind.
   QList<TypeInfosMenus> autres;
   EXPECT_EQ(bandeau->CreerFrameBandeau(nullptr, nullptr, nullptr, 0, autres, nullptr), nullptr);
+}
+
+// The title cell of a content column clicked with the mouse.
+void CliquerTitreServeursADistance(TListeSelec* AListe, int32_t AColonne) {
+  TTalmeoListe* grille = AListe->ListeChoix->Grille();
+  for (int32_t position = 0; position < grille->ColCount(); ++position) {
+    const TAbstractInfoColonneBase* colonne = grille->ColonneEn(position);
+    if (!colonne || colonne->Nom != AListe->NomColonne(AColonne)) continue;
+    const TRect cellule = grille->CellRect(position, 0);
+    QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint((cellule.Left + cellule.Right) / 2, (cellule.Top + cellule.Bottom) / 2));
+    return;
+  }
+  ADD_FAILURE() << "colonne " << AColonne << " introuvable";
+}
+
+// A title click sorts on its column, a second one reverses it; the order holds when the list changes, and an
+// edit leaves its row in place.
+TEST_F(PageListeServeursADistance, UnClicSurUnTitreTrieEtUnSecondInverse) {
+  Ajouter(u"beta"_s, 9000, u"b"_s);
+  const QString alpha = Ajouter(u"Alpha"_s, 8191, u"c"_s);
+  Ajouter(u"zèbre"_s, 100, u"a"_s);
+  Ouvrir();
+  TCurseurTri* curseur = Liste()->ListeChoix->CurseurTri(1);
+  ASSERT_NE(curseur, nullptr);
+  EXPECT_EQ(curseur->NomColonne(), Liste()->NomColonne(ColonneServeurADistanceNom));
+  const QStringList parNom{u"Alpha"_s, u"beta"_s, u"zèbre"_s};
+  EXPECT_EQ(Noms(), parNom);
+
+  CliquerTitreServeursADistance(Liste(), ColonneServeurADistancePort);
+  EXPECT_EQ(Noms(), QStringList({u"zèbre"_s, u"Alpha"_s, u"beta"_s}));
+  EXPECT_EQ(Texte(3, 0), u"100"_s);
+  EXPECT_EQ(curseur->NomColonne(), Liste()->NomColonne(ColonneServeurADistancePort));
+  EXPECT_EQ(curseur->SensTri(), 1);
+  CliquerTitreServeursADistance(Liste(), ColonneServeurADistancePort);
+  EXPECT_EQ(Noms(), QStringList({u"beta"_s, u"Alpha"_s, u"zèbre"_s}));
+  EXPECT_EQ(curseur->SensTri(), -1);
+  EXPECT_EQ(Liste()->Coches().GetNbLignes(), 3);
+
+  // The list changes: the rows come back in the same order; an edit keeps its row in place.
+  Ajouter(u"gamma"_s, 9500);
+  EXPECT_EQ(Noms(), QStringList({u"gamma"_s, u"beta"_s, u"Alpha"_s, u"zèbre"_s}));
+  EXPECT_TRUE(Editer(2, 4, u"salle 3"_s));
+  EXPECT_EQ(FFrame->Contenu()->Lignes()[2].IdentifiantUnique, alpha);
+  EXPECT_EQ(Texte(4, 2), u"salle 3"_s);
+
+  CliquerTitreServeursADistance(Liste(), ColonneServeurADistanceDescription);
+  EXPECT_EQ(Noms(), QStringList({u"gamma"_s, u"zèbre"_s, u"beta"_s, u"Alpha"_s})) << "empty first";
+  // Back on the name: ascending, then descending, case ignored.
+  CliquerTitreServeursADistance(Liste(), ColonneServeurADistanceNom);
+  EXPECT_EQ(Noms(), QStringList({u"Alpha"_s, u"beta"_s, u"gamma"_s, u"zèbre"_s}));
+  CliquerTitreServeursADistance(Liste(), ColonneServeurADistanceNom);
+  EXPECT_EQ(Noms(), QStringList({u"zèbre"_s, u"gamma"_s, u"beta"_s, u"Alpha"_s}));
+}
+
+// The display table alone: the name order whatever the case, a row replaced in place, an unknown one refused.
+TEST(TableAffServeurADistance, OrdreDesNomsEtRemplacementEnPlace) {
+  TTableAffServeurADistance table;
+  QList<TypeServeurAdministreADistance> serveurs;
+  for (const auto& [nom, port] : {std::pair{u"b"_s, 2}, {u"C"_s, 1}, {u"a"_s, 3}}) {
+    TypeServeurAdministreADistance serveur;
+    serveur.Nom = nom;
+    serveur.PortServeur = static_cast<uint16_t>(port);
+    serveur.Identifiant = u"id-"_s + nom;
+    serveurs << serveur;
+  }
+  table.Remplir(serveurs);
+  const auto noms = [&table] {
+    QStringList resultat;
+    for (const TypeAffServeurADistance& ligne : table.LignesAffichees()) resultat << ligne.Nom;
+    return resultat;
+  };
+  EXPECT_EQ(noms(), QStringList({u"a"_s, u"b"_s, u"C"_s}));
+  table.Trier(ColonneServeurADistancePort, -1);
+  EXPECT_EQ(noms(), QStringList({u"a"_s, u"b"_s, u"C"_s}));
+  table.Trier(ColonneServeurADistancePort, 1);
+  EXPECT_EQ(noms(), QStringList({u"C"_s, u"b"_s, u"a"_s}));
+
+  TypeAffServeurADistance ligne = table.LignesAffichees()[1];
+  ligne.Port = 99;
+  ligne.Description = u"salle"_s;
+  EXPECT_TRUE(table.RemplacerLigne(ligne));
+  EXPECT_EQ(table.LignesAffichees()[1].Description, u"salle"_s);
+  EXPECT_EQ(table.LignesAffichees()[1].Port, 99);
+  ligne.IdentifiantUnique = u"inconnu"_s;
+  EXPECT_FALSE(table.RemplacerLigne(ligne));
+  table.Remplir({});
+  EXPECT_TRUE(table.LignesAffichees().isEmpty());
+}
+
+// The tab's picture of the list entity is the console's own: three states side by side.
+TEST(EntiteListeServeursADistance, LImageDeLOngletATroisEtats) {
+  const QPixmap image = ImageRessourceConsole(u"ConsoleListeServeur"_s);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 3 * image.height());
+  // Each state draws something at the same place, the current one in white.
+  const QImage etats = image.toImage();
+  const int32_t cote = image.height();
+  EXPECT_GT(qAlpha(etats.pixel(cote / 4, cote / 4)), 0);
+  EXPECT_EQ(QColor(etats.pixel(2 * cote + cote / 4, cote / 4)), QColor(Qt::white));
+}
+
+class TOuvertureSiteEssai : public TObjetInterfacable, public IOuvertureSiteAssistance {
+  ORQ_INTERFACES(TOuvertureSiteEssai, TObjetInterfacable, IOuvertureSiteAssistance)
+
+ public:
+  TOuvertureSiteEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void OuvrirPage(const TypeDonneesActionAssistanceCP&, const QString& APage) override { Pages << APage; }
+  QStringList Pages;
+};
+
+// The support of the list entity: the knowledge base alone, no notice, no customer area.
+TEST_F(PageListeServeursADistance, LeSupportDeLaListeNOffreQueLaBaseDeConnaissances) {
+  const auto verrou = CreerInterface<TVerrouListeServeurs>();
+  const std::unique_ptr<TEntiteAdministrableListeServeursADistance> entite = CreerEntite(verrou.get());
+  const auto bandeau =
+      CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>([] {}, QString(), u"Assistance"_s);
+  QList<TypeInfosMenus> menus;
+  std::unique_ptr<QWidget> cadre(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, nullptr));
+  auto* frame = dynamic_cast<TFrameBandeauListeServeursADistance*>(cadre.get());
+  ASSERT_NE(frame, nullptr);
+  const IPtr<IFournisseurActionsAssistance> fournisseur = frame->FournisseurActionsAssistance();
+  ASSERT_TRUE(fournisseur);
+  EXPECT_EQ(fournisseur->GetTitre(), u"Assistance"_s);
+  EXPECT_TRUE(fournisseur->GetQuestions().empty());
+  EXPECT_TRUE(fournisseur->GetServices().empty());
+  EXPECT_TRUE(fournisseur->GetActionsPiedDePage().empty());
+  EXPECT_EQ(fournisseur->GetActionEspaceClient(), nullptr);
+  EXPECT_EQ(fournisseur->GetActionComplementaire1(), nullptr);
+  EXPECT_EQ(fournisseur->GetActionComplementaire2(), nullptr);
+  QList<TypeInfoImportante> infos{TypeInfoImportante{}};
+  QString texte = u"reste"_s;
+  EXPECT_TRUE(fournisseur->GetInfosImportantes(nullptr, infos, texte));
+  EXPECT_TRUE(infos.isEmpty());
+  EXPECT_TRUE(texte.isEmpty());
+
+  TListeActionsAssistance reponses = fournisseur->GetReponses();
+  ASSERT_EQ(reponses.size(), 1u);
+  auto* base = dynamic_cast<TAAS_AccederAideEnLigne*>(reponses.front().get());
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->Libelle(), u"Base de connaissances"_s);
+  EXPECT_TRUE(base->Visible());
+  EXPECT_EQ(base->DonneesCP().InformationApplication.get(), entite->InformationApplication().get());
+  // Without the support layer's opener nothing opens; with it, the knowledge-base page.
+  base->Execute();
+  const auto ouverture = CreerInterface<TOuvertureSiteEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IOuvertureSiteAssistance::IID,
+                                                     IPtr<IInterface>(ouverture->CommeIInterface()));
+  base->Execute();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IOuvertureSiteAssistance::IID);
+  EXPECT_EQ(ouverture->Pages, QStringList{u"AssistanceAideEnLigne"_s});
 }
 
 }  // namespace page_liste_serveurs_distance_essai
