@@ -23,11 +23,6 @@ IPtr<IServiceConfigurationSMTPServeur> ServiceSmtpDuServeur(TGestionServeurAdmin
   return ServiceServeur<IServiceConfigurationSMTPServeur>(serveur);
 }
 
-bool ExactementShiftEtCtrlEnvoiEmail(Qt::KeyboardModifiers AModificateurs) {
-  return (AModificateurs & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
-         (Qt::ShiftModifier | Qt::ControlModifier);
-}
-
 }  // namespace
 
 TypeOptionsFrameEnvoiEmail TFrameASConfigurationEnvoiEmailServeur::OptionsPourServeur(

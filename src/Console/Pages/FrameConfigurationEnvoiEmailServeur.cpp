@@ -11,6 +11,13 @@
 #include "Plateforme/Format.h"
 #include "Plateforme/TickCount.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
+#include "Application/ProcessusExterne.h"
+#include "Dialogues/FrameSaisieDiverse.h"
+#include "Texte/OutilsAdresseMail.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
 
 #include <QApplication>
 #include <QGridLayout>
@@ -47,6 +54,7 @@ class TConditionFinTestEnvoiEmail : public TObjetInterfacable, public ICallbackE
   }
   bool Termine() const { return FTermine; }
   const IPtr<IResultat>& Resultat() const { return FResultat; }
+  const QString& Trace() const { return FTrace; }
 
  private:
   int64_t FEcheance;
@@ -90,7 +98,38 @@ QString DossierDuFichierEnvoiEmail(const QString& AChemin) {
   return dossier;
 }
 
+// The address of a test mail, asked again while it is not well formed.
+bool DemanderAdresseTestEnvoiEmail(QWidget* AControle, QString& AAdresse) {
+  TypeValeurSaisie valeur = AAdresse;
+  for (;;) {
+    if (!SaisirValeur(valeur, FrameConfigurationEnvoiEmailServeur_RS_TesterEnvoi.Texte(), AControle, 4, {}, 0, 0))
+      return false;
+    const QString adresse = std::get<QString>(valeur).trimmed();
+    if (TOutilsAdresseMail::EstCorrectementFormee(adresse)) {
+      AAdresse = adresse;
+      return true;
+    }
+  }
+}
+
+// The trace may hold the SMTP exchange: only this user reads it.
+QString EcrireTraceTestEnvoiEmail(const QString& ATrace) {
+  const QString chemin = QDir(QDir::tempPath()).filePath(QString::fromUtf16(NomFichierTraceTestEnvoiEmail));
+  QFile::remove(chemin);
+  QSaveFile fichier(chemin);
+  if (!fichier.open(QIODevice::WriteOnly) ||
+      !fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+      fichier.write(ATrace.toUtf8()) < 0 || !fichier.commit())
+    throw Exception(Format(FrameConfigurationEnvoiEmailServeur_RS_TraceIllisible_S, {chemin}));
+  return chemin;
+}
+
 }  // namespace
+
+bool ExactementShiftEtCtrlEnvoiEmail(Qt::KeyboardModifiers AModificateurs) {
+  return (AModificateurs & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+         (Qt::ShiftModifier | Qt::ControlModifier);
+}
 
 TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(
     QWidget* AOwner, const IPtr<IInformationApplication>& AInformation, const IPtr<IInterface>& ASessionsHttp,
@@ -103,6 +142,8 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(
       FService(AService),
       FOptions(AOptions) {
   setObjectName(u"FrameConfigurationEnvoiEmailServeur"_s);
+  DemanderAdresseTest = [this](QString& AAdresse) { return DemanderAdresseTestEnvoiEmail(this, AAdresse); };
+  OuvrirTrace = [](const QString& AFichier) { LancerProcessus(AFichier, {}, QString(), u"open"_s, false, 1, true); };
   CreerControles();
   FPanelTitre->setVisible((FOptions & ofeAvecTitre) != 0);
   FGrpArchivage->setVisible((FOptions & ofeAvecArchivage) != 0);
@@ -198,7 +239,8 @@ void TFrameConfigurationEnvoiEmailServeur::CreerControles() {
   FLblParametresIncomplets->SetPoliceCouleur(CouleurAvertissementEnvoiEmail);
   FBtnTesterEnvoi = new QPushButton(FrameConfigurationEnvoiEmailServeur_RS_TesterEnvoi.Texte(), FGrpConfigSmtp);
   FBtnTesterEnvoi->setObjectName(u"btnTesterEnvoi"_s);
-  connect(FBtnTesterEnvoi, &QPushButton::clicked, this, [this] { TesterEnvoi(); });
+  connect(FBtnTesterEnvoi, &QPushButton::clicked, this,
+          [this] { Executer([this] { TesterEnvoi(ExactementShiftEtCtrlEnvoiEmail(QApplication::keyboardModifiers())); }); });
 
   auto* grille = new QGridLayout(FGrpConfigSmtp);
   int ligne = 0;
@@ -467,7 +509,7 @@ void TFrameConfigurationEnvoiEmailServeur::DemanderAdressesIncorrectes() {
     AfficherAdressesIncorrectes(adresses);
 }
 
-bool TFrameConfigurationEnvoiEmailServeur::TesterEnvoi() {
+bool TFrameConfigurationEnvoiEmailServeur::TesterEnvoi(bool ATraceVoulue) {
   QString adresse = FAdresseTest;
   if (!DemanderAdresseTest || !DemanderAdresseTest(adresse)) return false;
   FAdresseTest = adresse;
@@ -482,12 +524,14 @@ bool TFrameConfigurationEnvoiEmailServeur::TesterEnvoi() {
                          FrameConfigurationEnvoiEmailServeur_RS_EchecConnexion.Texte())));
   } catch (const Exception& erreur) {
     resultat = IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(erreur.Message())));
+    ATraceVoulue = false;
   }
   const QString texte = ResultatEnTexte(resultat, u"\r\n"_s);
   if (resultat && resultat->EstErreur())
     MessageAlerteAvecTitre(texte, FrameConfigurationEnvoiEmailServeur_RS_EchecConnexion.Texte());
   else
     MessageInformation(texte, FrameConfigurationEnvoiEmailServeur_RS_ReussiteConnexion.Texte());
+  if (ATraceVoulue && OuvrirTrace) OuvrirTrace(EcrireTraceTestEnvoiEmail(condition->Trace()));
   return true;
 }
 

@@ -71,6 +71,14 @@ ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_EchecConnexion, "La connexion a
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_ReussiteConnexion,
           "La connexion avec le serveur SMTP a pu être établie à partir de ce poste.")
 
+ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_TraceIllisible_S, "Impossible d'écrire la trace du test dans %s.")
+
+// Where the trace of a test is written, in the temporary folder.
+inline constexpr const char16_t* NomFichierTraceTestEnvoiEmail = u"TestConfigurationEmailServeur.log";
+
+// Exactly Shift and Ctrl, no other modifier.
+bool ExactementShiftEtCtrlEnvoiEmail(Qt::KeyboardModifiers AModificateurs);
+
 // The creation options, one bit each.
 using TypeOptionsFrameEnvoiEmail = uint8_t;
 // Each change of a check box goes to the server at once.
@@ -117,8 +125,11 @@ class TFrameConfigurationEnvoiEmailServeur : public TQzSkinFrame {
   // The SMTP configuration form: true on OK with the configuration it gives back. Without a form, nothing changes.
   std::function<bool(const TypeConfigSmtp& AConfig, bool AAnciennesVersionsTLS, TypeConfigSmtp& ANouvelle)>
       EditerConfigurationSmtp;
-  // The address a test mail leaves from, asked from the user (prefilled with the previous one); false cancels.
+  // The address a test mail leaves from, asked from the user (prefilled with the previous one) until it is well
+  // formed; false cancels.
   std::function<bool(QString& AAdresse)> DemanderAdresseTest;
+  // Opens the file where the trace of a test was written.
+  std::function<void(const QString& AFichier)> OuvrirTrace;
   // The bounced-addresses form, on the bytes the server gave.
   std::function<void(const QByteArray& AAdresses)> AfficherAdressesIncorrectes;
 
@@ -128,8 +139,10 @@ class TFrameConfigurationEnvoiEmailServeur : public TQzSkinFrame {
   // changed meanwhile by someone else is replaced only after the user agrees.
   void AppliquerConfigurationSmtp(const TypeConfigSmtp& AOuverte, const TypeConfigSmtp& ANouvelle);
   void DemanderAdressesIncorrectes();
-  // The server's test mail; the result is shown. False when the user cancelled the address.
-  bool TesterEnvoi();
+  // The server's test mail; the result is shown. With ATraceVoulue, the trace the server sent back is then written
+  // to "TestConfigurationEmailServeur.log" in the temporary folder, readable by this user only, and opened.
+  // False when the user cancelled the address.
+  bool TesterEnvoi(bool ATraceVoulue = false);
   void ParcourirArchives();
   void ParcourirMonofichierPrecedent();
   void ParcourirComptesPrecedents();

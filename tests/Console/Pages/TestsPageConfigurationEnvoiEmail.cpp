@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace serveur_essai;
@@ -332,6 +334,38 @@ TEST_P(PageConfigurationEnvoiEmail, LeTestDEnvoiPasseParLeServeurEtMontreSonResu
   Page->DemanderAdresseTest = [](QString&) { return false; };
   EXPECT_FALSE(Page->TesterEnvoi());
   EXPECT_TRUE(AppelsVus().isEmpty());
+}
+
+TEST_P(PageConfigurationEnvoiEmail, AvecShiftEtCtrlLaTraceDuTestEstEcritePourSonSeulUtilisateur) {
+  Etat.TraceTest = u"220 smtp.college.fr ESMTP\r\n250 OK\r\n"_s;
+  Ouvrir();
+  Page->DemanderAdresseTest = [](QString& AAdresse) {
+    AAdresse = u"test@college.fr"_s;
+    return true;
+  };
+  // A temporary folder of this test's own: the Tcp and Tube cases may run side by side.
+  QTemporaryDir temporaire;
+  const bool avecTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+  const QByteArray tmpdir = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temporaire.path().toLocal8Bit());
+  const auto restaurer = qScopeGuard([&] { avecTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR"); });
+  QStringList ouverts;
+  Page->OuvrirTrace = [&ouverts](const QString& AFichier) { ouverts << AFichier; };
+  EXPECT_TRUE(Page->TesterEnvoi(false));
+  EXPECT_TRUE(ouverts.isEmpty());
+  EXPECT_TRUE(Page->TesterEnvoi(true));
+  ASSERT_EQ(ouverts.size(), 1);
+  QFile fichier(ouverts.first());
+  EXPECT_EQ(ouverts.first(), temporaire.filePath(u"TestConfigurationEmailServeur.log"_s));
+  EXPECT_EQ(fichier.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions{});
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(fichier.readAll()), Etat.TraceTest);
+  fichier.close();
+  QFile::remove(ouverts.first());
+  // Only exactly Shift and Ctrl ask for it.
+  EXPECT_TRUE(ExactementShiftEtCtrlEnvoiEmail(Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier));
+  EXPECT_FALSE(ExactementShiftEtCtrlEnvoiEmail(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+  EXPECT_FALSE(ExactementShiftEtCtrlEnvoiEmail(Qt::ControlModifier));
 }
 
 TEST_P(PageConfigurationEnvoiEmail, LesDossiersSontChoisisSurLaMachineQuiConvient) {
