@@ -9,6 +9,9 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/FrameASConfigurationEnvoiEmailServeur.h"
 #include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
+#include "ServeurEssai/ServicesAdministrationEssai.h"
+#include "ServeursAdministres/GestionASPublicationData.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
@@ -488,6 +491,27 @@ TEST_F(PageConfigurationEnvoiEmailOptions, UnServeurArreteLaisseRecupererLesComp
   EXPECT_FALSE(page->ServeurEnService());
   EXPECT_FALSE(page->RecuperationComptesInterdite());
   EXPECT_TRUE(page->findChild<QWidget*>(u"btnParcourirComptesPrecedents"_s)->isEnabled());
+}
+
+TEST(PageConfigurationEnvoiEmailEnService, UnServeurEnServiceInterditLaRecuperationDesComptes) {
+  TConsolePagesEssai console;
+  TEtatLoginServeurEssai login = LoginPagesEssai();
+  TEtatConfigurationSmtpEssai etat;
+  TEtatAdministrationEssai administration;
+  administration.EstPublie = true;
+  TServeurOrqEssai serveur(console.Attente, TEtatServeurOrqEssai{});
+  ServirLoginEssai(serveur, &login);
+  ServirAdministrationEssai(serveur, &administration);
+  ServirConfigurationSmtpEssai(serveur, &etat);
+  ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(serveur.EcouterTcp(0))));
+  console.Serveur->GestionPublication()->Actualiser();
+  TFrameASConfigurationEnvoiEmailServeur page(nullptr, nullptr, console.Attente, console.Serveur.get(), true,
+                                              Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_TRUE(page.ServeurEnService());
+  EXPECT_TRUE(page.RecuperationComptesInterdite());
+  // Forced on show, but not usable while the base is in service.
+  EXPECT_FALSE(page.findChild<QWidget*>(u"PanelComptesPrecedents"_s)->isHidden());
+  EXPECT_FALSE(page.findChild<QWidget*>(u"btnParcourirComptesPrecedents"_s)->isEnabled());
 }
 
 TEST(PageConfigurationEnvoiEmailProgramme, LeScenarioDuServeurDonneSesParametresDEnvoi) {
