@@ -343,11 +343,10 @@ void TFrameConfigurationEnvoiEmailServeur::RafraichirAffichage() {
   FRBPropreSmtp->setVisible(parApiPossible);
   FBtnAdressesIncorrectes->setVisible(parApiPossible);
   FPanelPropreSmtp->setVisible(!parApiPossible);
-  if (parApiPossible) {
-    // The hosted service keeps the archives itself.
-    FGrpPrecedent->hide();
-    FGrpArchivage->hide();
-  }
+  // The hosted service keeps the archives itself.
+  const bool archivage = (FOptions & ofeAvecArchivage) != 0 && !parApiPossible;
+  FGrpArchivage->setVisible(archivage);
+  FGrpPrecedent->setVisible(archivage);
   FEditAdresseExpediteurSmtp->setText(FInfos.AdresseExpediteurServeurSmtp);
   FEditDomainesAutorises->setText(FInfos.ListeDomainesAutorises);
   FCBDesactivationProtectionDomaine->SetCheckedSansEvenement(FInfos.DesactivationProtectionDomaineNonAutorise);

@@ -253,6 +253,33 @@ TEST_P(PageConfigurationEnvoiEmail, UneAdresseHorsDesDomainesEstSignalee) {
   EXPECT_TRUE(edit->toolTip().isEmpty());
 }
 
+TEST_P(PageConfigurationEnvoiEmail, AvecLeServiceHebergeLeTestNeDemandeQueLeNom) {
+  Etat.Infos.EnvoiMailParApiPossible = true;
+  Etat.Infos.AdresseExpediteurServeurSmtp.clear();
+  Etat.Config.Confirmes = false;
+  Ouvrir();
+  // Both ways are offered; the archives are the hosted service's.
+  EXPECT_FALSE(Controle<QWidget>(u"RBServiceTalmeo"_s)->isHidden());
+  EXPECT_TRUE(Controle<QWidget>(u"PanelPropreSMTP"_s)->isHidden());
+  EXPECT_TRUE(Controle<QWidget>(u"grpArchivage"_s)->isHidden());
+  EXPECT_TRUE(Controle<TQzRadioButton>(u"RBPropreSMTP"_s)->Checked());
+  EXPECT_FALSE(Controle<QPushButton>(u"btnTesterEnvoi"_s)->isEnabled());
+  EXPECT_FALSE(Controle<TQzLabel>(u"lblParametresIncomplets"_s)->isHidden());
+  EXPECT_EQ(Controle<TQzLabel>(u"lblParamIncomplet"_s)->text(), u"Les paramètres SMTP liés à ce poste ne sont pas définis"_s);
+  AppelsVus();
+  QTest::mouseClick(Controle<TQzRadioButton>(u"RBServiceTalmeo"_s), Qt::LeftButton);
+  EXPECT_EQ(AppelsVus(), QStringList{u"SetEnvoiServeurParApi 1"_s});
+  EXPECT_TRUE(Etat.Infos.EnvoiMailParApi);
+  EXPECT_TRUE(Controle<QPushButton>(u"btnTesterEnvoi"_s)->isEnabled());
+  EXPECT_TRUE(Controle<QPushButton>(u"btnAdressesIncorrectes"_s)->isEnabled());
+  EXPECT_FALSE(Controle<QWidget>(u"EditAdresseExpediteurSMTP"_s)->isEnabled());
+
+  // No bounced address: the user is told.
+  QTest::mouseClick(Controle<QPushButton>(u"btnAdressesIncorrectes"_s), Qt::LeftButton);
+  EXPECT_EQ(Console.Messages(),
+            QStringList{u"|Félicitations, vous n'avez envoyé aucun e-mail vers des adresses incorrectes."_s});
+}
+
 TEST_P(PageConfigurationEnvoiEmail, UnRefusDuServeurEstMontreEtSesValeursReviennent) {
   Ouvrir();
   Etat.RefusConfig = u"Configuration refusée."_s;
