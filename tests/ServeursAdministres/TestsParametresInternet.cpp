@@ -3,6 +3,7 @@
 #include "ServeursAdministres/ParametresInternet.h"
 #include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
 
+#include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Plateforme/TickCount.h"
 #include "Reseau/UtilitairesReseau.h"
 #include "support/MessageLeve.h"
@@ -252,6 +253,21 @@ TEST(ParametresInternet, LeServiceDeConfigurationSmtpEtSonRappel) {
   const IPtr<IInfoServiceInvocable> rappel = DescriptionLocale<ICallbackEMail>();
   ASSERT_EQ(rappel->GetNombreMethodes(), 4);
   EXPECT_EQ(rappel->GetMethodes(3)->Nom, u"SurFinEnvoi"_s);
+}
+
+// A proxy list of a server: the mail service is found by its GUID, and its absence is the lookup's error.
+TEST(ParametresInternet, LeServiceSmtpSeTrouveDansLaListeDesProxiesDuServeur) {
+  TListeProxiesServicesInvocables liste;
+  IPtr<IInterface> service;
+  EXPECT_FALSE(liste.TryGetServiceDeGuid(IServiceConfigurationSMTPServeur::IID, service));
+  EXPECT_EQ(MessageLeve<EProxyNonRecense_GraveNePasIgnorer>(
+                [&] { liste.GetServiceDeGuid(IServiceConfigurationSMTPServeur::IID); }),
+            u"Service non recensé {5400FB27-6D37-4465-AAFE-06A16B6F376A}"_s);
+  const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
+      DescriptionLocale<IServiceConfigurationSMTPServeur>().get(), TousTypesDeClient, false);
+  liste.AjouterProxy(proxy.get());
+  ASSERT_TRUE(liste.TryGetServiceDeGuid(IServiceConfigurationSMTPServeur::IID, service));
+  EXPECT_NE(service, nullptr);
 }
 
 }  // namespace
