@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzPanelTitre.h"
 #include "Dessin/Couleur.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/ProduitTalmeo.h"
 #include "Plateforme/Format.h"
@@ -80,6 +81,8 @@ TQzFlatBoutonImage* CreerBoutonParcourirEnvoiEmail(const QString& ANom, QWidget*
   auto* bouton = new TQzFlatBoutonImage(AParent);
   bouton->setObjectName(ANom);
   bouton->SetStyleParcourir();
+  // The three dots beside the edit, as high as it.
+  bouton->setFixedSize(ScaleDPI(24), ScaleDPI(20));
   return bouton;
 }
 
@@ -212,6 +215,7 @@ void TFrameConfigurationEnvoiEmailServeur::CreerControles() {
   FBTParametresSmtp = new TQzFlatBoutonImage(FPanelParametresSmtp);
   FBTParametresSmtp->setObjectName(u"BTParametresSMTP"_s);
   FBTParametresSmtp->SetImageVornFont(GlypheParametresSmtpEnvoiEmail, clNone);
+  FBTParametresSmtp->setFixedSize(ScaleDPI(24), ScaleDPI(20));
   FBTParametresSmtp->SetOnClick([this](QObject*) { Executer([this] { ConfigurerSmtp(); }); });
   auto* ligneSmtp = new QHBoxLayout(FPanelParametresSmtp);
   ligneSmtp->setContentsMargins(0, 0, 0, 0);
