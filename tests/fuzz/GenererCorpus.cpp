@@ -46,6 +46,8 @@ void GrainesApplication(const QString& racine);
 void GrainesLecteurs(const QString& racine);
 // The seeds of the console's remote contracts (GrainesContrats.cpp).
 void GrainesContrats(const QString& racine);
+// The seeds of a server's mail service (GrainesCourrierServeur.cpp).
+void GrainesCourrierServeur(const QString& racine);
 
 namespace {
 
@@ -842,5 +844,6 @@ int main(int argc, char** argv) {
   GrainesIni();
   GrainesDelaiVerrouillage();
   GrainesMontagesReseau();
+  GrainesCourrierServeur(gRacine);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "Console/Pages/FrameConfigMajAS.h"
 #include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
+#include "Console/Pages/FrameASConfigurationEnvoiEmailServeur.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 namespace {
@@ -24,6 +25,7 @@ const QList<TypePageConsole>& PagesDeLaConsole() {
       {"JOURNALADMIN", CreerPageJournalDesEvenements},
       {"MISEAJOUR", CreerPageConfigMaj},
       {"PARAMETRESSECURITE", CreerPageParametresSecurite},
+      {"EMAILSSERVEUR", CreerPageConfigurationEnvoiEmail},
   };
   return pages;
 }

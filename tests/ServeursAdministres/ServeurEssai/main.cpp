@@ -11,6 +11,7 @@
 #include "ServeurEssai/ServiceAdministrationDistanceEssai.h"
 #include "ServeurEssai/ServiceConfigMajEssai.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
+#include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
   bool arrete = false;
   TEtatConfigMajEssai configMaj;
   bool avecConfigMaj = false;
+  TEtatConfigurationSmtpEssai configSmtp;
+  bool avecConfigSmtp = false;
   administration.SurArret = [&arrete] { arrete = true; };
   try {
     if (!scenario.isEmpty()) {
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
         AppliquerScenarioAdministration(document.object().value(QStringLiteral("administration")).toObject(),
                                         administration);
       avecConfigMaj = AppliquerScenarioConfigMaj(document.object(), configMaj);
+      avecConfigSmtp = AppliquerScenarioConfigurationSmtp(document.object(), configSmtp);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
@@ -98,6 +102,7 @@ int main(int argc, char** argv) {
     if (!journal.isEmpty()) ServirJournalEssai(serveur, CreerJournalEssai(journal, dossierJournal.path()));
     if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
     if (avecConfigMaj) ServirConfigMajEssai(serveur, &configMaj);
+    if (avecConfigSmtp) ServirConfigurationSmtpEssai(serveur, &configSmtp);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(attente, etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));

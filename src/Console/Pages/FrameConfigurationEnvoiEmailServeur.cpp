@@ -1,0 +1,575 @@
+#include "Console/Pages/FrameConfigurationEnvoiEmailServeur.h"
+
+#include "CommunProduits/Affichage/QzCheckBoxGroupBox.h"
+#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzPanelTitre.h"
+#include "Dessin/Couleur.h"
+#include "Dessin/EchelleEcran.h"
+#include "Dialogues/MessageSimple.h"
+#include "Objets/ProduitTalmeo.h"
+#include "Plateforme/Format.h"
+#include "Plateforme/TickCount.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
+#include "Application/ProcessusExterne.h"
+#include "Dialogues/FrameSaisieDiverse.h"
+#include "Texte/OutilsAdresseMail.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The warning colour of the missing or doubtful values.
+constexpr TColor CouleurAvertissementEnvoiEmail = 1966300;
+// The glyph of the SMTP configuration button.
+constexpr TypeCodeChar GlypheParametresSmtpEnvoiEmail = 61459;
+// The grades product's edition that has no messages, informations or locker.
+constexpr int ProduitSansCasierEnvoiEmail = 4;
+
+// Waits for the end of a server's test mail: the server calls back once with the result and the trace.
+class TConditionFinTestEnvoiEmail : public TObjetInterfacable, public ICallbackEMail, public IConditionFinDAttente {
+  ORQ_INTERFACES(TConditionFinTestEnvoiEmail, TObjetInterfacable, ICallbackEMail, IConditionFinDAttente)
+
+ public:
+  TConditionFinTestEnvoiEmail()
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FEcheance(TickCountCourant() + DelaiMaxTestEnvoiEmailMs) {}
+
+  void SurFinEnvoi(const IPtr<IResultat>& AResultat, const QString& ATrace) override {
+    FResultat = AResultat;
+    FTrace = ATrace;
+    FTermine = true;
+  }
+  bool AttenteTerminee(bool AArretApplication, bool) override {
+    return FTermine || AArretApplication || TickCountCourant() >= FEcheance;
+  }
+  bool Termine() const { return FTermine; }
+  const IPtr<IResultat>& Resultat() const { return FResultat; }
+  const QString& Trace() const { return FTrace; }
+
+ private:
+  int64_t FEcheance;
+  bool FTermine = false;
+  IPtr<IResultat> FResultat;
+  QString FTrace;
+};
+
+TQzLabel* CreerLibelleEnvoiEmail(const QString& ANom, const QString& ACaption, QWidget* AParent) {
+  auto* libelle = new TQzLabel(AParent);
+  libelle->setObjectName(ANom);
+  libelle->SetCaption(ACaption);
+  return libelle;
+}
+
+TQzEdit* CreerEditEnvoiEmail(const QString& ANom, QWidget* AParent) {
+  auto* edit = new TQzEdit(AParent);
+  edit->setObjectName(ANom);
+  return edit;
+}
+
+TQzFlatBoutonImage* CreerBoutonParcourirEnvoiEmail(const QString& ANom, QWidget* AParent) {
+  auto* bouton = new TQzFlatBoutonImage(AParent);
+  bouton->setObjectName(ANom);
+  bouton->SetStyleParcourir();
+  // The three dots beside the edit, as high as it.
+  bouton->setFixedSize(ScaleDPI(24), ScaleDPI(20));
+  return bouton;
+}
+
+// The label and the edit in the warning colour, or both normal.
+void SignalerEnvoiEmail(TQzLabel* ALibelle, bool AAvertir) {
+  ALibelle->SetPoliceCouleur(AAvertir ? CouleurAvertissementEnvoiEmail : clWindowText);
+}
+
+// The folder of a chosen file, without its last delimiter unless it is a drive's root.
+QString DossierDuFichierEnvoiEmail(const QString& AChemin) {
+  const qsizetype separateur = std::max(AChemin.lastIndexOf(u'\\'), AChemin.lastIndexOf(u'/'));
+  if (separateur < 0) return QString();
+  QString dossier = AChemin.left(separateur + 1);
+  const bool racine = dossier.size() <= 3 && dossier.size() >= 2 && dossier.at(1) == u':';
+  if (!racine && dossier.size() > 1) dossier.chop(1);
+  return dossier;
+}
+
+// The address of a test mail, asked again while it is not well formed.
+bool DemanderAdresseTestEnvoiEmail(QWidget* AControle, QString& AAdresse) {
+  TypeValeurSaisie valeur = AAdresse;
+  for (;;) {
+    if (!SaisirValeur(valeur, FrameConfigurationEnvoiEmailServeur_RS_TesterEnvoi.Texte(), AControle, 4, {}, 0, 0))
+      return false;
+    const QString adresse = std::get<QString>(valeur).trimmed();
+    if (TOutilsAdresseMail::EstCorrectementFormee(adresse)) {
+      AAdresse = adresse;
+      return true;
+    }
+  }
+}
+
+// The trace may hold the SMTP exchange: only this user reads it.
+QString EcrireTraceTestEnvoiEmail(const QString& ATrace) {
+  const QString chemin = QDir(QDir::tempPath()).filePath(QString::fromUtf16(NomFichierTraceTestEnvoiEmail));
+  QFile::remove(chemin);
+  QSaveFile fichier(chemin);
+  if (!fichier.open(QIODevice::WriteOnly) ||
+      !fichier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+      fichier.write(ATrace.toUtf8()) < 0 || !fichier.commit())
+    throw Exception(Format(FrameConfigurationEnvoiEmailServeur_RS_TraceIllisible_S, {chemin}));
+  return chemin;
+}
+
+}  // namespace
+
+bool ExactementShiftEtCtrlEnvoiEmail(Qt::KeyboardModifiers AModificateurs) {
+  return (AModificateurs & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+         (Qt::ShiftModifier | Qt::ControlModifier);
+}
+
+TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(
+    QWidget* AOwner, const IPtr<IInformationApplication>& AInformation, const IPtr<IInterface>& ASessionsHttp,
+    const IPtr<IAttente>& AAttente, const IPtr<IServiceConfigurationSMTPServeur>& AService,
+    TypeOptionsFrameEnvoiEmail AOptions)
+    : TQzSkinFrame(AOwner),
+      FInformation(AInformation),
+      FSessionsHttp(ASessionsHttp),
+      FAttente(AAttente),
+      FService(AService),
+      FOptions(AOptions) {
+  setObjectName(u"FrameConfigurationEnvoiEmailServeur"_s);
+  DemanderAdresseTest = [this](QString& AAdresse) { return DemanderAdresseTestEnvoiEmail(this, AAdresse); };
+  OuvrirTrace = [](const QString& AFichier) { LancerProcessus(AFichier, {}, QString(), u"open"_s, false, 1, true); };
+  CreerControles();
+  FPanelTitre->setVisible((FOptions & ofeAvecTitre) != 0);
+  FGrpArchivage->setVisible((FOptions & ofeAvecArchivage) != 0);
+  FGrpPrecedent->setVisible((FOptions & ofeAvecArchivage) != 0);
+}
+
+void TFrameConfigurationEnvoiEmailServeur::CreerControles() {
+  const TypeProduitTalmeo produit = FInformation ? FInformation->GetProduit() : ZKV_ORQ;
+  const QString nomProduit = LibelleProduitTalmeo(produit);
+
+  FPanelTitre = new TQzPanelTitre(this);
+  FPanelTitre->setObjectName(u"QzPanelTitre1"_s);
+  FPanelTitre->SetCaption(FrameConfigurationEnvoiEmailServeur_RS_Titre.Texte());
+
+  FGrpConfigSmtp = new TQzCustomCheckBoxGroupBox(this);
+  FGrpConfigSmtp->setObjectName(u"grpConfigSMTP"_s);
+  FGrpConfigSmtp->SetCaption(Format(FrameConfigurationEnvoiEmailServeur_RS_Deleguer_S, {nomProduit}));
+  FGrpConfigSmtp->SetOnCBClick([this](QObject*) { SurClicGroupe(); });
+
+  FCBActivationNotificationEmail = new TQzCheckBox(FGrpConfigSmtp);
+  FCBActivationNotificationEmail->setObjectName(u"CBActivationNotificationEmail"_s);
+  FCBActivationNotificationEmail->SetCaption(static_cast<int>(produit) == ProduitSansCasierEnvoiEmail
+                                                 ? FrameConfigurationEnvoiEmailServeur_RS_NotificationsCourt.Texte()
+                                                 : FrameConfigurationEnvoiEmailServeur_RS_Notifications.Texte());
+  FCBActivationNotificationEmail->OnClick = [this](QObject*) { SurClicNotifications(); };
+
+  FPanelNomExpediteur = new QWidget(FGrpConfigSmtp);
+  FLBNomExpediteur = CreerLibelleEnvoiEmail(u"LBNomExpediteur"_s,
+                                            FrameConfigurationEnvoiEmailServeur_RS_NomExpediteur.Texte(),
+                                            FPanelNomExpediteur);
+  FEditNomExpediteur = CreerEditEnvoiEmail(u"EditNomExpediteur"_s, FPanelNomExpediteur);
+  FEditNomExpediteur->OnExit = [this](QObject*) { SurSortieNomExpediteur(); };
+  connect(FEditNomExpediteur, &QLineEdit::textEdited, this, [this] { AppliquerIndicateurs(); });
+  auto* ligneNom = new QHBoxLayout(FPanelNomExpediteur);
+  ligneNom->setContentsMargins(0, 0, 0, 0);
+  ligneNom->addWidget(FLBNomExpediteur);
+  ligneNom->addWidget(FEditNomExpediteur, 1);
+
+  FRBServiceTalmeo = new TQzRadioButton(FGrpConfigSmtp);
+  FRBServiceTalmeo->setObjectName(u"RBServiceTalmeo"_s);
+  FRBServiceTalmeo->SetCaption(FrameConfigurationEnvoiEmailServeur_RS_ServiceTalmeo.Texte());
+  FRBServiceTalmeo->OnClick = [this](QObject*) { SurClicMode(); };
+  FRBPropreSmtp = new TQzRadioButton(FGrpConfigSmtp);
+  FRBPropreSmtp->setObjectName(u"RBPropreSMTP"_s);
+  FRBPropreSmtp->SetCaption(FrameConfigurationEnvoiEmailServeur_RS_PropreSmtp.Texte());
+  FRBPropreSmtp->OnClick = [this](QObject*) { SurClicMode(); };
+  FBtnAdressesIncorrectes =
+      new QPushButton(FrameConfigurationEnvoiEmailServeur_RS_AdressesIncorrectes.Texte(), FGrpConfigSmtp);
+  FBtnAdressesIncorrectes->setObjectName(u"btnAdressesIncorrectes"_s);
+  connect(FBtnAdressesIncorrectes, &QPushButton::clicked, this, [this] { Executer([this] { DemanderAdressesIncorrectes(); }); });
+
+  FPanelPropreSmtp = new TQzPanelTitre(FGrpConfigSmtp);
+  FPanelPropreSmtp->setObjectName(u"PanelPropreSMTP"_s);
+  FPanelPropreSmtp->SetCaption(Format(FrameConfigurationEnvoiEmailServeur_RS_ParametresSmtp_S, {nomProduit}));
+
+  FPanelParametresSmtp = new QWidget(FGrpConfigSmtp);
+  FPanelParametresSmtp->setObjectName(u"PanelParametresSMTP"_s);
+  FLBResumeServeurSmtp = CreerLibelleEnvoiEmail(u"LBResumeServeurSMTP"_s, QString(), FPanelParametresSmtp);
+  QFont gras = FLBResumeServeurSmtp->font();
+  gras.setBold(true);
+  FLBResumeServeurSmtp->setFont(gras);
+  FLblParamIncomplet = CreerLibelleEnvoiEmail(u"lblParamIncomplet"_s,
+                                              ParametresInternet_RS_ParametresSmtpIncomplets.Texte(),
+                                              FPanelParametresSmtp);
+  FLblParamIncomplet->hide();
+  FBTParametresSmtp = new TQzFlatBoutonImage(FPanelParametresSmtp);
+  FBTParametresSmtp->setObjectName(u"BTParametresSMTP"_s);
+  FBTParametresSmtp->SetImageVornFont(GlypheParametresSmtpEnvoiEmail, clNone);
+  FBTParametresSmtp->setFixedSize(ScaleDPI(24), ScaleDPI(20));
+  FBTParametresSmtp->SetOnClick([this](QObject*) { Executer([this] { ConfigurerSmtp(); }); });
+  auto* ligneSmtp = new QHBoxLayout(FPanelParametresSmtp);
+  ligneSmtp->setContentsMargins(0, 0, 0, 0);
+  ligneSmtp->addWidget(FLBResumeServeurSmtp);
+  ligneSmtp->addWidget(FLblParamIncomplet);
+  ligneSmtp->addWidget(FBTParametresSmtp);
+  ligneSmtp->addStretch(1);
+
+  FLBAdresseExpediteurSmtp = CreerLibelleEnvoiEmail(
+      u"LBAdresseExpediteurSMTP"_s, FrameConfigurationEnvoiEmailServeur_RS_AdresseExpedition.Texte(), FGrpConfigSmtp);
+  FEditAdresseExpediteurSmtp = CreerEditEnvoiEmail(u"EditAdresseExpediteurSMTP"_s, FGrpConfigSmtp);
+  FEditAdresseExpediteurSmtp->OnExit = [this](QObject*) { SurSortieAdresseExpediteur(); };
+  FLBDomainesAutorises = CreerLibelleEnvoiEmail(
+      u"LBDomainesAutorises"_s, FrameConfigurationEnvoiEmailServeur_RS_DomainesAutorises.Texte(), FGrpConfigSmtp);
+  FEditDomainesAutorises = CreerEditEnvoiEmail(u"EditDomainesAutorises"_s, FGrpConfigSmtp);
+  FEditDomainesAutorises->OnExit = [this](QObject*) { SurSortieDomaines(); };
+  FCBDesactivationProtectionDomaine = new TQzCheckBox(FGrpConfigSmtp);
+  FCBDesactivationProtectionDomaine->setObjectName(u"CBDesactivationProtectionDomaine"_s);
+  FCBDesactivationProtectionDomaine->SetCaption(FrameConfigurationEnvoiEmailServeur_RS_DesactiverProtection.Texte());
+  FCBDesactivationProtectionDomaine->OnClick = [this](QObject*) { SurClicDesactivationProtection(); };
+
+  FLblParametresIncomplets = CreerLibelleEnvoiEmail(
+      u"lblParametresIncomplets"_s, Format(FrameConfigurationEnvoiEmailServeur_RS_ParametresIncomplets_S, {nomProduit}),
+      FGrpConfigSmtp);
+  FLblParametresIncomplets->SetPoliceCouleur(CouleurAvertissementEnvoiEmail);
+  FBtnTesterEnvoi = new QPushButton(FrameConfigurationEnvoiEmailServeur_RS_TesterEnvoi.Texte(), FGrpConfigSmtp);
+  FBtnTesterEnvoi->setObjectName(u"btnTesterEnvoi"_s);
+  connect(FBtnTesterEnvoi, &QPushButton::clicked, this,
+          [this] { Executer([this] { TesterEnvoi(ExactementShiftEtCtrlEnvoiEmail(QApplication::keyboardModifiers())); }); });
+
+  auto* grille = new QGridLayout(FGrpConfigSmtp);
+  int ligne = 0;
+  grille->addWidget(FCBActivationNotificationEmail, ligne++, 0, 1, 3);
+  grille->addWidget(FPanelNomExpediteur, ligne++, 0, 1, 3);
+  grille->addWidget(FRBServiceTalmeo, ligne++, 0, 1, 3);
+  grille->addWidget(FRBPropreSmtp, ligne, 0, 1, 2);
+  grille->addWidget(FBtnAdressesIncorrectes, ligne++, 2);
+  grille->addWidget(FPanelPropreSmtp, ligne++, 0, 1, 3);
+  grille->addWidget(FPanelParametresSmtp, ligne++, 1, 1, 2);
+  grille->addWidget(FLBAdresseExpediteurSmtp, ligne, 1);
+  grille->addWidget(FEditAdresseExpediteurSmtp, ligne++, 2);
+  grille->addWidget(FLBDomainesAutorises, ligne, 1);
+  grille->addWidget(FEditDomainesAutorises, ligne++, 2);
+  grille->addWidget(FCBDesactivationProtectionDomaine, ligne++, 1, 1, 2);
+  grille->addWidget(FLblParametresIncomplets, ligne, 0, 1, 2);
+  grille->addWidget(FBtnTesterEnvoi, ligne++, 2);
+  grille->setColumnMinimumWidth(0, 35);
+  grille->setColumnStretch(2, 1);
+
+  FGrpArchivage = new TQzCustomGroupBox(this);
+  FGrpArchivage->setObjectName(u"grpArchivage"_s);
+  FGrpArchivage->SetCaption(FrameConfigurationEnvoiEmailServeur_RS_Archivage.Texte());
+  FEditEmplacement = CreerEditEnvoiEmail(u"EditEmplacement"_s, FGrpArchivage);
+  FEditEmplacement->SetReadOnly(true);
+  FBtnParcourir = CreerBoutonParcourirEnvoiEmail(u"btnParcourir"_s, FGrpArchivage);
+  FBtnParcourir->SetOnClick([this](QObject*) { Executer([this] { ParcourirArchives(); }); });
+  auto* ligneArchivage = new QHBoxLayout(FGrpArchivage);
+  ligneArchivage->addWidget(CreerLibelleEnvoiEmail(
+      u"lblEmplacement"_s, FrameConfigurationEnvoiEmailServeur_RS_RepertoireDestination.Texte(), FGrpArchivage));
+  ligneArchivage->addWidget(FEditEmplacement, 1);
+  ligneArchivage->addWidget(FBtnParcourir);
+
+  FGrpPrecedent = new TQzCustomGroupBox(this);
+  FGrpPrecedent->setObjectName(u"grpPrecedent"_s);
+  FGrpPrecedent->SetCaption(FrameConfigurationEnvoiEmailServeur_RS_Precedent.Texte());
+  FEditEmplacementMonoPrec = CreerEditEnvoiEmail(u"EditEmplacementMonoPrec"_s, FGrpPrecedent);
+  FEditEmplacementMonoPrec->SetReadOnly(true);
+  FBtnParcourirMonoPrec = CreerBoutonParcourirEnvoiEmail(u"btnParcourirMonoPrec"_s, FGrpPrecedent);
+  FBtnParcourirMonoPrec->SetOnClick([this](QObject*) { Executer([this] { ParcourirMonofichierPrecedent(); }); });
+  FPanelComptesPrecedents = new QWidget(FGrpPrecedent);
+  FPanelComptesPrecedents->setObjectName(u"PanelComptesPrecedents"_s);
+  FLblComptesPrecedents = CreerLibelleEnvoiEmail(
+      u"lblComptesPrecedents"_s, FrameConfigurationEnvoiEmailServeur_RS_ComptesPrecedents.Texte(),
+      FPanelComptesPrecedents);
+  FBtnParcourirComptesPrecedents =
+      CreerBoutonParcourirEnvoiEmail(u"btnParcourirComptesPrecedents"_s, FPanelComptesPrecedents);
+  FBtnParcourirComptesPrecedents->SetOnClick([this](QObject*) { Executer([this] { ParcourirComptesPrecedents(); }); });
+  auto* ligneComptes = new QHBoxLayout(FPanelComptesPrecedents);
+  ligneComptes->setContentsMargins(0, 0, 0, 0);
+  ligneComptes->addWidget(FLblComptesPrecedents, 1);
+  ligneComptes->addWidget(FBtnParcourirComptesPrecedents);
+  auto* grillePrecedent = new QGridLayout(FGrpPrecedent);
+  grillePrecedent->addWidget(CreerLibelleEnvoiEmail(u"lblEmplacementMonoPrec"_s,
+                                                    FrameConfigurationEnvoiEmailServeur_RS_EmplacementPrecedent.Texte(),
+                                                    FGrpPrecedent),
+                             0, 0);
+  grillePrecedent->addWidget(FEditEmplacementMonoPrec, 0, 1);
+  grillePrecedent->addWidget(FBtnParcourirMonoPrec, 0, 2);
+  grillePrecedent->addWidget(FPanelComptesPrecedents, 1, 0, 1, 3);
+  grillePrecedent->setColumnStretch(1, 1);
+
+  auto* disposition = new QVBoxLayout(this);
+  disposition->addWidget(FPanelTitre);
+  disposition->addWidget(FGrpConfigSmtp);
+  disposition->addWidget(FGrpArchivage);
+  disposition->addWidget(FGrpPrecedent);
+  disposition->addStretch(1);
+}
+
+void TFrameConfigurationEnvoiEmailServeur::Charger() {
+  // A refresh never overwrites an entry in progress.
+  if (qobject_cast<QLineEdit*>(QApplication::focusWidget())) return;
+  Relire();
+}
+
+void TFrameConfigurationEnvoiEmailServeur::Relire() {
+  FConfigSmtp = FService->GetConfiguration();
+  FInfos = FService->GetInfosEnvoiMailServeur();
+  FGrpConfigSmtp->SetCBCheckedSansEvenement(FService->GetEnvoiServeurPossible());
+  FCBActivationNotificationEmail->SetCheckedSansEvenement(FService->GetActivationEnvoiNotifications());
+  FEditEmplacement->setText(FService->GetEmplacementArchivesBEE());
+  FEditEmplacementMonoPrec->setText(FService->GetEmplacementMonofichierPrecedent());
+  FPanelComptesPrecedents->setVisible(FToujoursProposerRecuperation || FService->LaBEEEstVide());
+  RafraichirAffichage();
+}
+
+void TFrameConfigurationEnvoiEmailServeur::Actualiser() {
+  try {
+    Charger();
+  } catch (const Exception&) {
+    // The server went away: the last values stay until it answers again.
+  }
+}
+
+void TFrameConfigurationEnvoiEmailServeur::RafraichirAffichage() {
+  FEditNomExpediteur->setText(FInfos.NomExpediteurServeur);
+  const bool parApiPossible = FInfos.EnvoiMailParApiPossible;
+  FRBServiceTalmeo->setVisible(parApiPossible);
+  FRBPropreSmtp->setVisible(parApiPossible);
+  FBtnAdressesIncorrectes->setVisible(parApiPossible);
+  FPanelPropreSmtp->setVisible(!parApiPossible);
+  // The hosted service keeps the archives itself.
+  const bool archivage = (FOptions & ofeAvecArchivage) != 0 && !parApiPossible;
+  FGrpArchivage->setVisible(archivage);
+  FGrpPrecedent->setVisible(archivage);
+  FEditAdresseExpediteurSmtp->setText(FInfos.AdresseExpediteurServeurSmtp);
+  FEditDomainesAutorises->setText(FInfos.ListeDomainesAutorises);
+  FCBDesactivationProtectionDomaine->SetCheckedSansEvenement(FInfos.DesactivationProtectionDomaineNonAutorise);
+  DefinirCocheSansEvenement(FInfos.EnvoiMailParApi ? FRBServiceTalmeo : FRBPropreSmtp, true);
+  DefinirCocheSansEvenement(FInfos.EnvoiMailParApi ? FRBPropreSmtp : FRBServiceTalmeo, false);
+
+  const bool groupe = FGrpConfigSmtp->CBChecked();
+  const bool propreSmtp = groupe && !FInfos.EnvoiMailParApi;
+  for (QWidget* controle : {FPanelNomExpediteur, static_cast<QWidget*>(FRBServiceTalmeo),
+                            static_cast<QWidget*>(FRBPropreSmtp), static_cast<QWidget*>(FCBActivationNotificationEmail)})
+    controle->setEnabled(groupe);
+  FBtnAdressesIncorrectes->setEnabled(groupe && FInfos.EnvoiMailParApi);
+  for (QWidget* controle : {static_cast<QWidget*>(FLBAdresseExpediteurSmtp),
+                            static_cast<QWidget*>(FEditAdresseExpediteurSmtp),
+                            static_cast<QWidget*>(FLBDomainesAutorises), static_cast<QWidget*>(FEditDomainesAutorises),
+                            static_cast<QWidget*>(FCBDesactivationProtectionDomaine), FPanelParametresSmtp})
+    controle->setEnabled(propreSmtp);
+  const bool recuperation = !RecuperationComptesInterdite();
+  FPanelComptesPrecedents->setEnabled(recuperation);
+  FLblComptesPrecedents->setEnabled(recuperation);
+  FBtnParcourirComptesPrecedents->setEnabled(recuperation);
+  AppliquerIndicateurs();
+}
+
+bool TFrameConfigurationEnvoiEmailServeur::AdresseAutorisee() const {
+  return FCBDesactivationProtectionDomaine->Checked() ||
+         DomaineExpediteurAutorise(FEditAdresseExpediteurSmtp->text().trimmed(), FConfigSmtp.NomServeur,
+                                   FInfos.ListeDomainesAutorises);
+}
+
+void TFrameConfigurationEnvoiEmailServeur::AppliquerIndicateurs() {
+  const bool nomDonne = !FEditNomExpediteur->text().trimmed().isEmpty();
+  const bool adresseDonnee = !FEditAdresseExpediteurSmtp->text().trimmed().isEmpty();
+  const bool smtpComplet = !FConfigSmtp.ParametresIncomplets();
+  const bool adresseAutorisee = AdresseAutorisee();
+
+  const bool groupe = FGrpConfigSmtp->CBChecked();
+  const bool pret = nomDonne && (FInfos.EnvoiMailParApi || (adresseDonnee && smtpComplet));
+  FBtnTesterEnvoi->setEnabled(groupe && pret);
+  FLblParametresIncomplets->setVisible(groupe && !pret);
+
+  SignalerEnvoiEmail(FLBNomExpediteur, !nomDonne);
+  // The summary shows where the server sends from, never its credentials.
+  FLBResumeServeurSmtp->setVisible(smtpComplet);
+  FLBResumeServeurSmtp->SetCaption(smtpComplet ? FConfigSmtp.Adresse() : QString());
+  FLblParamIncomplet->setVisible(!smtpComplet);
+  if (!smtpComplet) {
+    FLblParamIncomplet->SetCaption(FrameConfigurationEnvoiEmailServeur_RS_ParametresSmtpNonDefinis.Texte());
+    FLblParamIncomplet->SetPoliceCouleur(CouleurAvertissementEnvoiEmail);
+  }
+  SignalerEnvoiEmail(FLBAdresseExpediteurSmtp, !adresseDonnee || !adresseAutorisee);
+  const QString hint = adresseAutorisee ? QString() : FrameConfigurationEnvoiEmailServeur_RS_HintDomaine.Texte();
+  FLBAdresseExpediteurSmtp->SetHint(hint);
+  FLBAdresseExpediteurSmtp->SetShowHint(!adresseAutorisee);
+  FEditAdresseExpediteurSmtp->setToolTip(hint);
+  QPalette palette = FEditAdresseExpediteurSmtp->palette();
+  palette.setColor(QPalette::Text,
+                   TColorVersQColor(adresseAutorisee ? clWindowText : CouleurAvertissementEnvoiEmail));
+  FEditAdresseExpediteurSmtp->setPalette(palette);
+}
+
+void TFrameConfigurationEnvoiEmailServeur::Executer(const std::function<void()>& AChangement) {
+  try {
+    AChangement();
+  } catch (const EAbort&) {
+  } catch (const Exception& erreur) {
+    // What the server refused must not look set: its error is shown and its values come back.
+    MessageAlerte(erreur.Message());
+    try {
+      Relire();
+    } catch (const Exception&) {
+      // The server went away: the next refresh shows it.
+    }
+  }
+}
+
+void TFrameConfigurationEnvoiEmailServeur::SurClicGroupe() {
+  Executer([this] {
+    FService->SetEnvoiServeurPossible(FGrpConfigSmtp->CBChecked());
+    Charger();
+  });
+}
+
+void TFrameConfigurationEnvoiEmailServeur::SurClicMode() {
+  Executer([this] {
+    const bool parApi = FRBServiceTalmeo->Checked();
+    FService->SetEnvoiServeurParApi(parApi);
+    FInfos.EnvoiMailParApi = parApi;
+    RafraichirAffichage();
+  });
+}
+
+void TFrameConfigurationEnvoiEmailServeur::SurClicNotifications() {
+  Executer([this] { FService->SetActivationEnvoiNotifications(FCBActivationNotificationEmail->Checked()); });
+}
+
+void TFrameConfigurationEnvoiEmailServeur::SurClicDesactivationProtection() {
+  Executer([this] {
+    const bool desactiver = FCBDesactivationProtectionDomaine->Checked();
+    FService->SetDesactivationProtectionDomainesNonAutorises(desactiver);
+    FInfos.DesactivationProtectionDomaineNonAutorise = desactiver;
+    AppliquerIndicateurs();
+  });
+}
+
+void TFrameConfigurationEnvoiEmailServeur::EnvoyerTexte(TQzEdit* AEdit, QString TypeInfosEnvoiMailServeur::*AChamp,
+                                                        void (IServiceConfigurationSMTPServeur::*AEcrire)(const QString&)) {
+  const QString texte = AEdit->text().trimmed();
+  Executer([this, texte, AChamp, AEcrire] {
+    (FService.get()->*AEcrire)(texte);
+    FInfos.*AChamp = texte;
+    AppliquerIndicateurs();
+  });
+}
+
+void TFrameConfigurationEnvoiEmailServeur::SurSortieNomExpediteur() {
+  EnvoyerTexte(FEditNomExpediteur, &TypeInfosEnvoiMailServeur::NomExpediteurServeur,
+               &IServiceConfigurationSMTPServeur::SetNomExpediteurEnvoiMailServeur);
+}
+
+void TFrameConfigurationEnvoiEmailServeur::SurSortieAdresseExpediteur() {
+  EnvoyerTexte(FEditAdresseExpediteurSmtp, &TypeInfosEnvoiMailServeur::AdresseExpediteurServeurSmtp,
+               &IServiceConfigurationSMTPServeur::SetAdresseExpediteurSmtpEnvoiMailServeur);
+}
+
+void TFrameConfigurationEnvoiEmailServeur::SurSortieDomaines() {
+  EnvoyerTexte(FEditDomainesAutorises, &TypeInfosEnvoiMailServeur::ListeDomainesAutorises,
+               &IServiceConfigurationSMTPServeur::SetListeDomainesAutorises);
+}
+
+void TFrameConfigurationEnvoiEmailServeur::ConfigurerSmtp() {
+  if (!EditerConfigurationSmtp) return;
+  const TypeConfigSmtp ouverte = FConfigSmtp.Dupliquer();
+  TypeConfigSmtp nouvelle;
+  if (!EditerConfigurationSmtp(ouverte, (FOptions & ofeAnciennesVersionsTLS) != 0, nouvelle)) return;
+  AppliquerConfigurationSmtp(ouverte, nouvelle);
+}
+
+void TFrameConfigurationEnvoiEmailServeur::AppliquerConfigurationSmtp(const TypeConfigSmtp& AOuverte,
+                                                                      const TypeConfigSmtp& ANouvelle) {
+  if (!ANouvelle.Equals(AOuverte)) {
+    FConfigSmtp = FService->GetConfiguration();
+    if (!ANouvelle.Equals(FConfigSmtp) &&
+        (FConfigSmtp.Equals(AOuverte) ||
+         MessageConfirmation(FrameConfigurationEnvoiEmailServeur_RS_ConfigurationModifiee.Texte(), QString()) ==
+             mrYes)) {
+      FService->SetConfiguration(ANouvelle);
+      FConfigSmtp = ANouvelle.Dupliquer();
+    }
+  }
+  AppliquerIndicateurs();
+}
+
+void TFrameConfigurationEnvoiEmailServeur::DemanderAdressesIncorrectes() {
+  const QByteArray adresses = FService->GetAdressesIncorrectes();
+  if (adresses.isEmpty())
+    MessageAlerte(FrameConfigurationEnvoiEmailServeur_RS_AucuneAdresseIncorrecte.Texte());
+  else if (AfficherAdressesIncorrectes)
+    AfficherAdressesIncorrectes(adresses);
+}
+
+bool TFrameConfigurationEnvoiEmailServeur::TesterEnvoi(bool ATraceVoulue) {
+  QString adresse = FAdresseTest;
+  if (!DemanderAdresseTest || !DemanderAdresseTest(adresse)) return false;
+  FAdresseTest = adresse;
+  const auto condition = CreerInterface<TConditionFinTestEnvoiEmail>();
+  IPtr<IResultat> resultat;
+  try {
+    FService->Tester(adresse, IPtr<ICallbackEMail>(condition.get()));
+    if (FAttente && !condition->Termine()) FAttente->Attendre(IPtr<IConditionFinDAttente>(condition.get()), 500);
+    resultat = condition->Termine()
+                   ? condition->Resultat()
+                   : IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(
+                         FrameConfigurationEnvoiEmailServeur_RS_EchecConnexion.Texte())));
+  } catch (const Exception& erreur) {
+    resultat = IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(erreur.Message())));
+    ATraceVoulue = false;
+  }
+  const QString texte = ResultatEnTexte(resultat, u"\r\n"_s);
+  if (resultat && resultat->EstErreur())
+    MessageAlerteAvecTitre(texte, FrameConfigurationEnvoiEmailServeur_RS_EchecConnexion.Texte());
+  else
+    MessageInformation(texte, FrameConfigurationEnvoiEmailServeur_RS_ReussiteConnexion.Texte());
+  if (ATraceVoulue && OuvrirTrace) OuvrirTrace(EcrireTraceTestEnvoiEmail(condition->Trace()));
+  return true;
+}
+
+void TFrameConfigurationEnvoiEmailServeur::ParcourirArchives() {
+  if (!FChoixRepertoire) throw Exception(CommandesServeurAdministre_RS_ChoixADistanceIndisponible.Texte());
+  QString dossier = FEditEmplacement->text();
+  if (!FChoixRepertoire->ChoisirRepertoire(dossier, false,
+                                           FrameConfigurationEnvoiEmailServeur_RS_RechercherDossier.Texte(), QString()))
+    return;
+  FService->SetEmplacementArchivesBEE(dossier);
+  FEditEmplacement->setText(dossier);
+}
+
+void TFrameConfigurationEnvoiEmailServeur::ParcourirMonofichierPrecedent() {
+  if (!FChoixFichier) throw Exception(CommandesServeurAdministre_RS_ChoixADistanceIndisponible.Texte());
+  QString fichier;
+  if (!FChoixFichier->ChoisirFichier(fichier, false, FrameConfigurationEnvoiEmailServeur_RS_RechercherFichier.Texte(),
+                                     QString(), FEditEmplacementMonoPrec->text(), u"bee"_s,
+                                     TypeDefinitionsFiltre({TypeDefinitionFiltre(u"BEE"_s, u".bee"_s)}, false), false))
+    return;
+  const QString dossier = DossierDuFichierEnvoiEmail(fichier);
+  FService->SetEmplacementMonofichierPrecedent(dossier);
+  FEditEmplacementMonoPrec->setText(dossier);
+}
+
+void TFrameConfigurationEnvoiEmailServeur::ParcourirComptesPrecedents() {
+  if (!FChoixFichier) throw Exception(CommandesServeurAdministre_RS_ChoixADistanceIndisponible.Texte());
+  QString fichier;
+  if (!FChoixFichier->ChoisirFichier(fichier, false, FrameConfigurationEnvoiEmailServeur_RS_RechercherFichier.Texte(),
+                                     QString(), QString(), u"archbee"_s,
+                                     TypeDefinitionsFiltre({TypeDefinitionFiltre(u"archive"_s, u".archbee"_s)}, false),
+                                     false))
+    return;
+  if (!FService->LaBEEEstVide() &&
+      MessageConfirmation(FrameConfigurationEnvoiEmailServeur_RS_BEENonVide.Texte(), QString()) != mrYes)
+    return;
+  FService->InitialiserBEE(fichier);
+}

@@ -1,0 +1,121 @@
+#pragma once
+// How mail is sent through SMTP: the server's settings with their authentication (login and password, or OAuth2),
+// and what a server reports of its own mail sending. The records travel by value in remote calls and carry their
+// small operations: completeness, defaults, deep copies, comparisons.
+//
+// Credentials are never held in clear: logins are TypeLoginOffusque, passwords, client secrets and tokens
+// TypeMotDePasseOffusque. An empty credential has no obfuscated bytes; the text of a credential is its clear value,
+// made for one test and wiped at once.
+
+#include "Plateforme/TextesUtilisateur.h"
+#include "Plateforme/TypeInfo.h"
+#include "Reseau/IdentifiantsOffusques.h"
+
+#include <QString>
+#include <cstdint>
+
+ORQ_TEXTE(ParametresInternet_RS_ParametresSmtpIncomplets, "Les paramètres d'envoi des e-mails sont incomplets.")
+
+enum TypeScenarioOAuth : uint8_t { soaCodeGrant, soaDeviceGrant };
+ORQ_ENUM(TypeScenarioOAuth, soaCodeGrant, soaDeviceGrant)
+
+enum TypeGenreAuthentificationSmtp : uint8_t { gasIdentifiantMotDePasse, gasOAuth };
+ORQ_ENUM(TypeGenreAuthentificationSmtp, gasIdentifiantMotDePasse, gasOAuth)
+
+// The OAuth2 settings of an SMTP account.
+struct TypeConfigOAuthSmtp {
+  TypeScenarioOAuth Scenario = soaCodeGrant;
+  TypeLoginOffusque IdClient;
+  TypeMotDePasseOffusque SecretClient;
+  QString PointTermAutorisation;
+  QString PointTermJeton;
+  QString PointTermPeripherique;
+  QString Etendue;
+  bool Pkce = false;
+  // Tokens were obtained: the three token fields mean something.
+  bool AvecJetons = false;
+  TypeMotDePasseOffusque JetonAcces;
+  TypeMotDePasseOffusque JetonActualisation;
+  // In tick-count milliseconds of this machine.
+  int64_t ExpirationJetonAcces = 0;
+
+  // Each absent credential becomes the obfuscated empty text.
+  void CompleterValeursParDefaut();
+  // The client secret is never required.
+  bool ParametresIncomplets(bool AJetonObligatoire) const;
+  bool JetonsOAuthAMettreAJour() const;
+  TypeConfigOAuthSmtp Dupliquer() const;
+  // The tokens count only with AvecJetons.
+  bool MemeValeurQue(const TypeConfigOAuthSmtp& AConfig) const;
+  bool EstVide() const;
+};
+ORQ_RECORD(TypeConfigOAuthSmtp, ORQ_CHAMP(Scenario), ORQ_CHAMP(IdClient), ORQ_CHAMP(SecretClient),
+           ORQ_CHAMP(PointTermAutorisation), ORQ_CHAMP(PointTermJeton), ORQ_CHAMP(PointTermPeripherique),
+           ORQ_CHAMP(Etendue), ORQ_CHAMP(Pkce), ORQ_CHAMP(AvecJetons), ORQ_CHAMP(JetonAcces),
+           ORQ_CHAMP(JetonActualisation), ORQ_CHAMP(ExpirationJetonAcces))
+
+// The SMTP server settings.
+struct TypeConfigSmtp {
+  QString NomServeur;
+  uint16_t PortTcpServeur = 587;
+  // The name announced in EHLO.
+  QString NomClient;
+  bool AvecAuthentification = false;
+  TypeLoginOffusque Identifiant;
+  TypeGenreAuthentificationSmtp GenreAuthentification = gasIdentifiantMotDePasse;
+  TypeMotDePasseOffusque MotDePasse;
+  TypeConfigOAuthSmtp ConfigOAuth;
+  // TLS from the first byte rather than STARTTLS; without effect with SansChiffrement.
+  bool TLSImplicite = false;
+  bool SansChiffrement = false;
+  bool AccepterAnciennesVersionsTLS = false;
+  // How long a reply is awaited, in milliseconds.
+  int64_t TimeOut = 10000;
+  bool Confirmes = false;
+
+  // An empty NomClient becomes the machine's DNS name in lower case; absent credentials the obfuscated empty text.
+  void CompleterValeursParDefaut();
+  bool ParametresIncomplets() const;
+  bool JetonsOAuthAMettreAJour() const;
+  // Raises "Les paramètres d'envoi des e-mails sont incomplets." when incomplete.
+  void Verifier() const;
+  TypeConfigSmtp Dupliquer() const;
+  // Confirmes takes no part.
+  bool Equals(const TypeConfigSmtp& AConfig) const;
+  // "smtp.exemple.fr:587".
+  QString Adresse() const;
+};
+ORQ_RECORD(TypeConfigSmtp, ORQ_CHAMP(NomServeur), ORQ_CHAMP(PortTcpServeur), ORQ_CHAMP(NomClient),
+           ORQ_CHAMP(AvecAuthentification), ORQ_CHAMP(Identifiant), ORQ_CHAMP(GenreAuthentification),
+           ORQ_CHAMP(MotDePasse), ORQ_CHAMP(ConfigOAuth), ORQ_CHAMP(TLSImplicite), ORQ_CHAMP(SansChiffrement),
+           ORQ_CHAMP(AccepterAnciennesVersionsTLS), ORQ_CHAMP(TimeOut), ORQ_CHAMP(Confirmes))
+
+// A server's own mail sending, as it reports it.
+struct TypeInfosEnvoiMailServeur {
+  bool EnvoiMailParApiPossible = false;
+  bool EnvoiMailParApi = false;
+  QString NomExpediteurServeur;
+  QString AdresseExpediteurServeurApi;
+  QString AdresseExpediteurServeurSmtp;
+  QString DomaineServeurSmtp;
+  // Domains separated by ";".
+  QString ListeDomainesAutorises;
+  bool DesactivationProtectionDomaineNonAutorise = false;
+
+  bool Equals(const TypeInfosEnvoiMailServeur& AInfos) const { return *this == AInfos; }
+  friend bool operator==(const TypeInfosEnvoiMailServeur&, const TypeInfosEnvoiMailServeur&) = default;
+};
+ORQ_RECORD(TypeInfosEnvoiMailServeur, ORQ_CHAMP(EnvoiMailParApiPossible), ORQ_CHAMP(EnvoiMailParApi),
+           ORQ_CHAMP(NomExpediteurServeur), ORQ_CHAMP(AdresseExpediteurServeurApi),
+           ORQ_CHAMP(AdresseExpediteurServeurSmtp), ORQ_CHAMP(DomaineServeurSmtp), ORQ_CHAMP(ListeDomainesAutorises),
+           ORQ_CHAMP(DesactivationProtectionDomaineNonAutorise))
+
+// "CodeGrant" and "DeviceGrant", case counting; false for any other text.
+bool ScenarioOAuthDepuisTexte(const QString& ATexte, TypeScenarioOAuth& AScenario);
+// "IdentifiantMotDePasse" and "OAuth".
+bool GenreAuthentificationDepuisTexte(const QString& ATexte, TypeGenreAuthentificationSmtp& AGenre);
+// Whether a sender address may be used with that SMTP server: its domain (after the first "@") ends the server
+// name after a ".", case counting, or equals an item of the ";"-separated list, case ignored (items keep their
+// blanks).
+bool DomaineExpediteurAutorise(const QString& AAdresseExpediteur, const QString& ANomServeurSmtp,
+                               const QString& AListeDomainesAutorises);

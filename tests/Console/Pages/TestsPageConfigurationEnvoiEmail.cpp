@@ -1,0 +1,562 @@
+// The mail sending page of a server against the Orq test server, over TCP and over a local socket: what it reads,
+// what each change sends, the options it is made with, the test mail, the refresh it joins and leaves, and a server
+// without the service that gives no page. The SMTP password never shows.
+#include "ConsolePagesEssai.h"
+#include "CommunProduits/Affichage/QzCheckBoxGroupBox.h"
+#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "Console/Pages/FabriquePagesConsole.h"
+#include "Console/Pages/FrameASConfigurationEnvoiEmailServeur.h"
+#include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
+#include "ServeurEssai/ServicesAdministrationEssai.h"
+#include "ServeursAdministres/GestionASPublicationData.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
+#include "ServeursAdministres/GestionServeurAdministre.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace serveur_essai;
+using namespace pages_essai;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A chooser that answers what the test sets, and says which machine it browses.
+class TChoixEnvoiEmailEssai : public TObjetInterfacable, public IGUIChoixFichier, public IGUIChoixRepertoire {
+  ORQ_INTERFACES(TChoixEnvoiEmailEssai, TObjetInterfacable, IGUIChoixFichier, IGUIChoixRepertoire)
+
+ public:
+  explicit TChoixEnvoiEmailEssai(const QString& AGenre)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), Genre(AGenre) {}
+  bool ChoisirFichier(QString& AChemin, bool, const QString& ATitre, const QString&, const QString&,
+                      const QString& AExtension, const TypeDefinitionsFiltre&, bool) override {
+    Titres << ATitre + u' ' + AExtension;
+    AChemin = Choix;
+    return !Choix.isEmpty();
+  }
+  bool TesterAcces(const QString&, bool) override { return true; }
+  bool RecupererContenu(const QString&, QByteArray&) override { return false; }
+  bool ChoisirFichierPourSauvegarde(QString&, bool, const QString&, const QString&, const QString&, const QString&,
+                                    const TypeDefinitionsFiltre&) override {
+    return false;
+  }
+  bool EnregistrerContenu(const QString&, const QByteArray&) override { return false; }
+  bool ChoisirRepertoire(QString& AChemin, bool, const QString& ATitre, const QString&) override {
+    Titres << ATitre;
+    AChemin = Choix;
+    return !Choix.isEmpty();
+  }
+  void Explorer(const QString&) override {}
+
+  QString Genre;
+  // The path chosen; empty: the user cancels.
+  inline static QString Choix;
+  inline static QStringList Titres;
+};
+
+class TInstanciateursChoixEnvoiEmailEssai : public TObjetInterfacable,
+                                            public IInstanciateurChoixSystemeFichiersLocal,
+                                            public IInstanciateurChoixSystemeFichiersADistance {
+  ORQ_INTERFACES(TInstanciateursChoixEnvoiEmailEssai, TObjetInterfacable, IInstanciateurChoixSystemeFichiersLocal,
+                 IInstanciateurChoixSystemeFichiersADistance)
+
+ public:
+  TInstanciateursChoixEnvoiEmailEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  IPtr<IGUIChoixFichier> CreerChoixFichierLocal(TOpenOptions) override {
+    return IPtr<IGUIChoixFichier>(CreerInterface<TChoixEnvoiEmailEssai>(u"local"_s).get());
+  }
+  IPtr<IGUIChoixRepertoire> CreerChoixRepertoireLocal(bool) override {
+    return IPtr<IGUIChoixRepertoire>(CreerInterface<TChoixEnvoiEmailEssai>(u"local"_s).get());
+  }
+  IPtr<IGUIChoixFichier> CreerChoixFichierADistance(const IPtr<IServiceSystemeFichiersADistance>&,
+                                                    const IPtr<IAttente>&) override {
+    return IPtr<IGUIChoixFichier>(CreerInterface<TChoixEnvoiEmailEssai>(u"distant"_s).get());
+  }
+  IPtr<IGUIChoixRepertoire> CreerChoixRepertoireADistance(const IPtr<IServiceSystemeFichiersADistance>&,
+                                                          const IPtr<IAttente>&) override {
+    return IPtr<IGUIChoixRepertoire>(CreerInterface<TChoixEnvoiEmailEssai>(u"distant"_s).get());
+  }
+};
+
+// The console's session on the server holds that server-administration right (bit 0: the mail settings), or none
+// with a negative mask.
+void DonnerDroitEnvoiEmailEssai(TGestionServeurAdministre* AServeur, int64_t AMasque) {
+  const auto accesseur = AServeur->GestionSessions()->GetAccesseurSessionCourante();
+  ASSERT_NE(accesseur, nullptr);
+  const auto session = accesseur->GetSessionCourante();
+  ASSERT_NE(session, nullptr);
+  IPtr<IInterface> droit;
+  if (session->TryGetExtension(IDroitAdministrationServeur::IID, droit))
+    session->SupprimerExtensionTransitoire(IDroitAdministrationServeur::IID);
+  if (AMasque < 0) return;
+  session->AjouterExtensionTransitoire(
+      IDroitAdministrationServeur::IID,
+      IPtr<IDroitAdministrationServeur>(CreerInterface<TDroitAdministrationServeur>(static_cast<uint32_t>(AMasque))));
+}
+
+// Over TCP (true) or the server's local socket (false).
+class PageConfigurationEnvoiEmail : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    Etat.Config.NomServeur = u"smtp.college.fr"_s;
+    Etat.Config.PortTcpServeur = 465;
+    Etat.Config.Confirmes = true;
+    Etat.Config.AvecAuthentification = true;
+    Etat.Config.Identifiant = TypeLoginOffusque::Create(u"envois@college.fr"_s);
+    Etat.Config.MotDePasse = TypeMotDePasseOffusque::Create(MotDePasseSmtp);
+    Etat.EnvoiServeurPossible = true;
+    Etat.Notifications = false;
+    Etat.Infos.NomExpediteurServeur = u"Collège Jean Moulin"_s;
+    Etat.Infos.AdresseExpediteurServeurSmtp = u"vie.scolaire@college.fr"_s;
+    Etat.EmplacementArchives = u"D:\\Archives\\"_s;
+    Etat.EmplacementPrecedent = u"D:\\Mails2024"_s;
+    Etat.BEEVide = false;
+    TChoixEnvoiEmailEssai::Choix.clear();
+    TChoixEnvoiEmailEssai::Titres.clear();
+    Serveur = std::make_unique<TServeurOrqEssai>(Console.Attente, TEtatServeurOrqEssai{});
+    ServirLoginEssai(*Serveur, &Login);
+    TSingletonDictionnaireExtensions::AjouterExtension(IInstanciateurChoixSystemeFichiersLocal::IID,
+                                                       IPtr<IInterface>(Choix->CommeIInterface()));
+  }
+  void TearDown() override {
+    Widget.reset();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurChoixSystemeFichiersLocal::IID);
+  }
+  void Connecter() {
+    if (GetParam()) {
+      ASSERT_TRUE(Console.ConnecterEtSeLoguer(Console.ConnecteurTcp(Serveur->EcouterTcp(0))));
+    } else {
+      const QString tube = communication_essai::NomTubeEssai();
+      Serveur->EcouterTube(tube);
+      ASSERT_TRUE(Console.ConnecterEtSeLoguer(Console.ConnecteurTube(tube), true));
+    }
+  }
+  // The page as the page engine makes it for the tab.
+  void Ouvrir() {
+    ServirConfigurationSmtpEssai(*Serveur, &Etat);
+    Connecter();
+    DonnerDroitEnvoiEmailEssai(Console.Serveur.get(), 1);
+    const TCreateurPageConsole creer = TFabriqueInstanciateursPagesConsole::CreateurPage(u"EMAILSSERVEUR"_s);
+    ASSERT_TRUE(creer);
+    Widget.reset(creer(nullptr, Console.Serveur.get()));
+    Page = dynamic_cast<TFrameASConfigurationEnvoiEmailServeur*>(Widget.get());
+    ASSERT_NE(Page, nullptr);
+    Widget->resize(700, 600);
+    Widget->show();
+    QApplication::processEvents();
+  }
+  template <class T>
+  T* Controle(const QString& ANom) {
+    T* controle = Widget->findChild<T*>(ANom);
+    EXPECT_NE(controle, nullptr) << ANom.toStdString();
+    return controle;
+  }
+  // The user leaves the edit after typing ATexte.
+  void Saisir(const QString& ANom, const QString& ATexte) {
+    auto* edit = Controle<TQzEdit>(ANom);
+    edit->setText(ATexte);
+    edit->OnExit(edit);
+  }
+  QStringList AppelsVus() { return std::exchange(Etat.Appels, {}); }
+  int32_t AbonnesActualisation() { return Console.Serveur->ServiceActualisation()->NombreAbonnes(false); }
+  // Every text the page shows, hints included.
+  QString TextesMontres() {
+    QStringList textes;
+    for (auto* edit : Widget->findChildren<QLineEdit*>()) textes << edit->text() << edit->toolTip();
+    for (auto* libelle : Widget->findChildren<QLabel*>()) textes << libelle->text();
+    for (auto* bouton : Widget->findChildren<QAbstractButton*>()) textes << bouton->text();
+    return textes.join(u'\n');
+  }
+
+  inline static const QString MotDePasseSmtp = u"Tr3s-Secret!"_s;
+  TConsolePagesEssai Console;
+  TEtatLoginServeurEssai Login = LoginPagesEssai();
+  TEtatConfigurationSmtpEssai Etat;
+  std::unique_ptr<TServeurOrqEssai> Serveur;
+  IPtr<TInstanciateursChoixEnvoiEmailEssai> Choix = CreerInterface<TInstanciateursChoixEnvoiEmailEssai>();
+  std::unique_ptr<QWidget> Widget;
+  TFrameASConfigurationEnvoiEmailServeur* Page = nullptr;
+};
+
+TEST_P(PageConfigurationEnvoiEmail, LaPageMontreLesValeursDuServeurSansSesIdentifiants) {
+  Ouvrir();
+  EXPECT_EQ(AppelsVus(), (QStringList{u"GetConfiguration"_s, u"GetInfosEnvoiMailServeur"_s,
+                                      u"GetEnvoiServeurPossible"_s, u"GetActivationEnvoiNotifications"_s,
+                                      u"GetEmplacementArchivesBEE"_s, u"GetEmplacementMonofichierPrecedent"_s,
+                                      u"LaBEEEstVide"_s}));
+  EXPECT_TRUE(Controle<TQzCustomCheckBoxGroupBox>(u"grpConfigSMTP"_s)->CBChecked());
+  EXPECT_FALSE(Controle<TQzCheckBox>(u"CBActivationNotificationEmail"_s)->Checked());
+  EXPECT_EQ(Controle<TQzEdit>(u"EditNomExpediteur"_s)->text(), u"Collège Jean Moulin"_s);
+  EXPECT_EQ(Controle<TQzEdit>(u"EditAdresseExpediteurSMTP"_s)->text(), u"vie.scolaire@college.fr"_s);
+  EXPECT_EQ(Controle<TQzEdit>(u"EditEmplacement"_s)->text(), u"D:\\Archives\\"_s);
+  EXPECT_EQ(Controle<TQzEdit>(u"EditEmplacementMonoPrec"_s)->text(), u"D:\\Mails2024"_s);
+  EXPECT_EQ(Controle<TQzLabel>(u"LBResumeServeurSMTP"_s)->text(), u"smtp.college.fr:465"_s);
+  EXPECT_TRUE(Controle<TQzLabel>(u"lblParamIncomplet"_s)->isHidden());
+  // The address's domain ends the SMTP server's name: allowed, and the test can run.
+  EXPECT_TRUE(Controle<QPushButton>(u"btnTesterEnvoi"_s)->isEnabled());
+  EXPECT_TRUE(Controle<TQzLabel>(u"lblParametresIncomplets"_s)->isHidden());
+  EXPECT_TRUE(Controle<QLineEdit>(u"EditAdresseExpediteurSMTP"_s)->toolTip().isEmpty());
+  // The options of an administrator of a server that is not hosted: every group shows.
+  EXPECT_EQ(Page->Options(), ofeEnvoiImmediat | ofeAvecTitre | ofeAvecArchivage | ofeAnciennesVersionsTLS);
+  EXPECT_FALSE(Controle<QWidget>(u"grpArchivage"_s)->isHidden());
+  EXPECT_FALSE(Controle<QWidget>(u"QzPanelTitre1"_s)->isHidden());
+  // A store of sent mails that is not empty hides the recovery of previous accounts.
+  EXPECT_TRUE(Controle<QWidget>(u"PanelComptesPrecedents"_s)->isHidden());
+  EXPECT_FALSE(TextesMontres().contains(MotDePasseSmtp));
+  EXPECT_FALSE(TextesMontres().contains(u"envois@college.fr"_s));
+}
+
+TEST_P(PageConfigurationEnvoiEmail, ChaqueChangementVaAuServeurAussitot) {
+  Ouvrir();
+  AppelsVus();
+  QTest::mouseClick(Controle<TQzCheckBox>(u"CBActivationNotificationEmail"_s), Qt::LeftButton);
+  EXPECT_EQ(AppelsVus(), QStringList{u"SetActivationEnvoiNotifications 1"_s});
+  EXPECT_TRUE(Etat.Notifications);
+
+  Saisir(u"EditNomExpediteur"_s, u"  Lycée Victor Hugo "_s);
+  Saisir(u"EditDomainesAutorises"_s, u"lycee.fr;ac-paris.fr"_s);
+  Saisir(u"EditAdresseExpediteurSMTP"_s, u"secretariat@lycee.fr"_s);
+  QTest::mouseClick(Controle<TQzCheckBox>(u"CBDesactivationProtectionDomaine"_s), Qt::LeftButton);
+  EXPECT_EQ(AppelsVus(), (QStringList{u"SetNomExpediteurEnvoiMailServeur Lycée Victor Hugo"_s,
+                                      u"SetListeDomainesAutorises lycee.fr;ac-paris.fr"_s,
+                                      u"SetAdresseExpediteurSmtpEnvoiMailServeur secretariat@lycee.fr"_s,
+                                      u"SetDesactivationProtectionDomainesNonAutorises 1"_s}));
+  EXPECT_EQ(Etat.Infos.NomExpediteurServeur, u"Lycée Victor Hugo"_s);
+
+  // Switching the group off reads everything again and leaves only the group's box enabled.
+  QTest::mouseClick(Controle<TQzCustomCheckBoxGroupBox>(u"grpConfigSMTP"_s)->CheckBox(), Qt::LeftButton);
+  const QStringList appels = AppelsVus();
+  ASSERT_FALSE(appels.isEmpty());
+  EXPECT_EQ(appels.first(), u"SetEnvoiServeurPossible 0"_s);
+  EXPECT_TRUE(appels.contains(u"GetConfiguration"_s));
+  EXPECT_FALSE(Etat.EnvoiServeurPossible);
+  EXPECT_FALSE(Controle<QWidget>(u"EditAdresseExpediteurSMTP"_s)->isEnabled());
+  EXPECT_FALSE(Controle<QPushButton>(u"btnTesterEnvoi"_s)->isEnabled());
+  EXPECT_TRUE(Controle<TQzLabel>(u"lblParametresIncomplets"_s)->isHidden());
+}
+
+TEST_P(PageConfigurationEnvoiEmail, UneAdresseHorsDesDomainesEstSignalee) {
+  Etat.Infos.AdresseExpediteurServeurSmtp = u"vie.scolaire@autre.fr"_s;
+  Ouvrir();
+  auto* edit = Controle<QLineEdit>(u"EditAdresseExpediteurSMTP"_s);
+  EXPECT_TRUE(edit->toolTip().startsWith(u"Pour éviter des soucis d'envoi de e-mails"_s));
+  // The allowed list, in other capitals, lets it through.
+  Saisir(u"EditDomainesAutorises"_s, u"AUTRE.FR"_s);
+  EXPECT_TRUE(edit->toolTip().isEmpty());
+}
+
+TEST_P(PageConfigurationEnvoiEmail, AvecLeServiceHebergeLeTestNeDemandeQueLeNom) {
+  Etat.Infos.EnvoiMailParApiPossible = true;
+  Etat.Infos.AdresseExpediteurServeurSmtp.clear();
+  Etat.Config.Confirmes = false;
+  Ouvrir();
+  // Both ways are offered; the archives are the hosted service's.
+  EXPECT_FALSE(Controle<QWidget>(u"RBServiceTalmeo"_s)->isHidden());
+  EXPECT_TRUE(Controle<QWidget>(u"PanelPropreSMTP"_s)->isHidden());
+  EXPECT_TRUE(Controle<QWidget>(u"grpArchivage"_s)->isHidden());
+  EXPECT_TRUE(Controle<TQzRadioButton>(u"RBPropreSMTP"_s)->Checked());
+  EXPECT_FALSE(Controle<QPushButton>(u"btnTesterEnvoi"_s)->isEnabled());
+  EXPECT_FALSE(Controle<TQzLabel>(u"lblParametresIncomplets"_s)->isHidden());
+  EXPECT_EQ(Controle<TQzLabel>(u"lblParamIncomplet"_s)->text(), u"Les paramètres SMTP liés à ce poste ne sont pas définis"_s);
+  AppelsVus();
+  QTest::mouseClick(Controle<TQzRadioButton>(u"RBServiceTalmeo"_s), Qt::LeftButton);
+  EXPECT_EQ(AppelsVus(), QStringList{u"SetEnvoiServeurParApi 1"_s});
+  EXPECT_TRUE(Etat.Infos.EnvoiMailParApi);
+  EXPECT_TRUE(Controle<QPushButton>(u"btnTesterEnvoi"_s)->isEnabled());
+  EXPECT_TRUE(Controle<QPushButton>(u"btnAdressesIncorrectes"_s)->isEnabled());
+  EXPECT_FALSE(Controle<QWidget>(u"EditAdresseExpediteurSMTP"_s)->isEnabled());
+
+  // No bounced address: the user is told.
+  QTest::mouseClick(Controle<QPushButton>(u"btnAdressesIncorrectes"_s), Qt::LeftButton);
+  EXPECT_EQ(Console.Messages(),
+            QStringList{u"|Félicitations, vous n'avez envoyé aucun e-mail vers des adresses incorrectes."_s});
+}
+
+TEST_P(PageConfigurationEnvoiEmail, UnRefusDuServeurEstMontreEtSesValeursReviennent) {
+  Ouvrir();
+  Etat.RefusConfig = u"Configuration refusée."_s;
+  bool anciennesVersionsTLS = false;
+  Page->EditerConfigurationSmtp = [&](const TypeConfigSmtp& AConfig, bool AAnciennesVersionsTLS,
+                                      TypeConfigSmtp& ANouvelle) {
+    anciennesVersionsTLS = AAnciennesVersionsTLS;
+    ANouvelle = AConfig.Dupliquer();
+    ANouvelle.NomServeur = u"smtp.autre.fr"_s;
+    return true;
+  };
+  AppelsVus();
+  QTest::mouseClick(Controle<QWidget>(u"BTParametresSMTP"_s), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(anciennesVersionsTLS);
+  const QStringList appels = AppelsVus();
+  ASSERT_GE(appels.size(), 3);
+  EXPECT_EQ(appels.mid(0, 3), (QStringList{u"GetConfiguration"_s, u"SetConfiguration smtp.autre.fr:465"_s,
+                                           u"GetConfiguration"_s}));
+  EXPECT_EQ(Console.Messages(), QStringList{u"|Configuration refusée."_s});
+  // What the server refused does not look set.
+  EXPECT_EQ(Page->ConfigSmtp().NomServeur, u"smtp.college.fr"_s);
+  EXPECT_EQ(Controle<TQzLabel>(u"LBResumeServeurSMTP"_s)->text(), u"smtp.college.fr:465"_s);
+
+}
+
+TEST_P(PageConfigurationEnvoiEmail, LaConfigurationSmtpNeRemplaceCelleDUnAutreQuApresAccord) {
+  Ouvrir();
+  const TypeConfigSmtp ouverte = Etat.Config.Dupliquer();
+  AppelsVus();
+  // Unchanged in the form: no call.
+  Page->AppliquerConfigurationSmtp(ouverte, ouverte.Dupliquer());
+  EXPECT_TRUE(AppelsVus().isEmpty());
+
+  TypeConfigSmtp nouvelle = ouverte.Dupliquer();
+  nouvelle.PortTcpServeur = 587;
+  Page->AppliquerConfigurationSmtp(ouverte, nouvelle);
+  EXPECT_EQ(AppelsVus(), (QStringList{u"GetConfiguration"_s, u"SetConfiguration smtp.college.fr:587"_s}));
+  EXPECT_EQ(Etat.Config.PortTcpServeur, 587);
+  EXPECT_TRUE(Etat.Config.MotDePasse.MemeValeurQue(TypeMotDePasseOffusque::Create(MotDePasseSmtp)));
+
+  // Someone else changed it meanwhile: No keeps theirs, Yes replaces it.
+  Etat.Config.NomServeur = u"smtp.rectorat.fr"_s;
+  TypeConfigSmtp mienne = ouverte.Dupliquer();
+  mienne.TimeOut = 30000;
+  Console.Reponses() << mrNo;
+  Page->AppliquerConfigurationSmtp(ouverte, mienne);
+  EXPECT_EQ(AppelsVus(), QStringList{u"GetConfiguration"_s});
+  EXPECT_EQ(Page->ConfigSmtp().NomServeur, u"smtp.rectorat.fr"_s);
+  ASSERT_EQ(Console.Messages().size(), 1);
+  EXPECT_TRUE(Console.Messages().first().contains(u"La configuration SMTP a été modifiée par un autre utilisateur."_s));
+  Console.Reponses() << mrYes;
+  Page->AppliquerConfigurationSmtp(ouverte, mienne);
+  EXPECT_EQ(AppelsVus(), (QStringList{u"GetConfiguration"_s, u"SetConfiguration smtp.college.fr:465"_s}));
+  EXPECT_EQ(Etat.Config.TimeOut, 30000);
+}
+
+TEST_P(PageConfigurationEnvoiEmail, LeTestDEnvoiPasseParLeServeurEtMontreSonResultat) {
+  Ouvrir();
+  AppelsVus();
+  int demandes = 0;
+  Page->DemanderAdresseTest = [&demandes](QString& AAdresse) {
+    ++demandes;
+    AAdresse = u"test@college.fr"_s;
+    return true;
+  };
+  EXPECT_TRUE(Page->TesterEnvoi());
+  EXPECT_EQ(AppelsVus(), QStringList{u"Tester test@college.fr"_s});
+  ASSERT_EQ(Console.Messages().size(), 1);
+  EXPECT_TRUE(Console.Messages().first().startsWith(u"La connexion avec le serveur SMTP a pu être établie"_s));
+
+  Console.Messages().clear();
+  Etat.ErreurTest = u"Authentification refusée par le serveur SMTP."_s;
+  EXPECT_TRUE(Page->TesterEnvoi());
+  ASSERT_EQ(Console.Messages().size(), 1);
+  EXPECT_EQ(Console.Messages().first(),
+            u"La connexion avec le serveur SMTP a échoué|Authentification refusée par le serveur SMTP."_s);
+
+  EXPECT_EQ(AppelsVus(), QStringList{u"Tester test@college.fr"_s});
+  EXPECT_EQ(demandes, 2);
+
+  // A cancelled address ends the test without a call.
+  Page->DemanderAdresseTest = [](QString&) { return false; };
+  EXPECT_FALSE(Page->TesterEnvoi());
+  EXPECT_TRUE(AppelsVus().isEmpty());
+}
+
+TEST_P(PageConfigurationEnvoiEmail, AvecShiftEtCtrlLaTraceDuTestEstEcritePourSonSeulUtilisateur) {
+  Etat.TraceTest = u"220 smtp.college.fr ESMTP\r\n250 OK\r\n"_s;
+  Ouvrir();
+  Page->DemanderAdresseTest = [](QString& AAdresse) {
+    AAdresse = u"test@college.fr"_s;
+    return true;
+  };
+  // A temporary folder of this test's own: the Tcp and Tube cases may run side by side.
+  QTemporaryDir temporaire;
+  const bool avecTmpdir = qEnvironmentVariableIsSet("TMPDIR");
+  const QByteArray tmpdir = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temporaire.path().toLocal8Bit());
+  const auto restaurer = qScopeGuard([&] { avecTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR"); });
+  QStringList ouverts;
+  Page->OuvrirTrace = [&ouverts](const QString& AFichier) { ouverts << AFichier; };
+  EXPECT_TRUE(Page->TesterEnvoi(false));
+  EXPECT_TRUE(ouverts.isEmpty());
+  EXPECT_TRUE(Page->TesterEnvoi(true));
+  ASSERT_EQ(ouverts.size(), 1);
+  QFile fichier(ouverts.first());
+  EXPECT_EQ(ouverts.first(), temporaire.filePath(u"TestConfigurationEmailServeur.log"_s));
+  EXPECT_EQ(fichier.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions{});
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(fichier.readAll()), Etat.TraceTest);
+  fichier.close();
+  QFile::remove(ouverts.first());
+  // Only exactly Shift and Ctrl ask for it.
+  EXPECT_TRUE(ExactementShiftEtCtrlEnvoiEmail(Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier));
+  EXPECT_FALSE(ExactementShiftEtCtrlEnvoiEmail(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+  EXPECT_FALSE(ExactementShiftEtCtrlEnvoiEmail(Qt::ControlModifier));
+}
+
+TEST_P(PageConfigurationEnvoiEmail, LesDossiersSontChoisisSurLaMachineQuiConvient) {
+  Ouvrir();
+  auto* repertoire = dynamic_cast<TChoixEnvoiEmailEssai*>(Page->ChoixRepertoire());
+  if (GetParam()) {
+    // The test server does not serve its disk: browsing it says so.
+    EXPECT_EQ(repertoire, nullptr);
+    Page->DemanderAdresseTest = nullptr;
+    EXPECT_THROW(Page->ParcourirArchives(), Exception);
+    return;
+  }
+  ASSERT_NE(repertoire, nullptr);
+  EXPECT_EQ(repertoire->Genre, u"local"_s);
+  AppelsVus();
+  TChoixEnvoiEmailEssai::Choix = u"E:\\Sauvegardes\\Mails\\"_s;
+  Page->ParcourirArchives();
+  TChoixEnvoiEmailEssai::Choix = u"E:\\Mails2023\\boite.bee"_s;
+  Page->ParcourirMonofichierPrecedent();
+  TChoixEnvoiEmailEssai::Choix = u"E:\\boite.bee"_s;
+  Page->ParcourirMonofichierPrecedent();
+  EXPECT_EQ(AppelsVus(), (QStringList{u"SetEmplacementArchivesBEE E:\\Sauvegardes\\Mails\\"_s,
+                                      u"SetEmplacementMonofichierPrecedent E:\\Mails2023"_s,
+                                      u"SetEmplacementMonofichierPrecedent E:\\"_s}));
+  EXPECT_EQ(TChoixEnvoiEmailEssai::Titres,
+            (QStringList{u"Rechercher un dossier"_s, u"Rechercher un fichier bee"_s, u"Rechercher un fichier bee"_s}));
+
+  // Recovering previous accounts over a store that is not empty asks first.
+  TChoixEnvoiEmailEssai::Choix = u"E:\\comptes.archbee"_s;
+  Console.Reponses() << mrNo;
+  Page->ParcourirComptesPrecedents();
+  EXPECT_EQ(AppelsVus(), QStringList{u"LaBEEEstVide"_s});
+  Console.Reponses() << mrYes;
+  Page->ParcourirComptesPrecedents();
+  EXPECT_EQ(AppelsVus(), (QStringList{u"LaBEEEstVide"_s, u"InitialiserBEE E:\\comptes.archbee"_s}));
+}
+
+TEST_P(PageConfigurationEnvoiEmail, LaPageSInscritAuRafraichissementEtLeQuitteEnPartant) {
+  ServirConfigurationSmtpEssai(*Serveur, &Etat);
+  Connecter();
+  const int32_t avant = AbonnesActualisation();
+  Widget.reset(CreerPageConfigurationEnvoiEmail(nullptr, Console.Serveur.get()));
+  EXPECT_EQ(AbonnesActualisation(), avant + 1);
+  Etat.Infos.NomExpediteurServeur = u"Nouveau nom"_s;
+  dynamic_cast<TFrameConfigurationEnvoiEmailServeur*>(Widget.get())->Actualiser();
+  EXPECT_EQ(Widget->findChild<QLineEdit*>(u"EditNomExpediteur"_s)->text(), u"Nouveau nom"_s);
+  Widget.reset();
+  EXPECT_EQ(AbonnesActualisation(), avant);
+}
+
+TEST_P(PageConfigurationEnvoiEmail, UnServeurSansLeServiceNeDonnePasDePage) {
+  Connecter();
+  const int32_t avant = AbonnesActualisation();
+  EXPECT_THROW(Widget.reset(CreerPageConfigurationEnvoiEmail(nullptr, Console.Serveur.get())),
+               EProxyNonRecense_GraveNePasIgnorer);
+  EXPECT_EQ(AbonnesActualisation(), avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpEtTube, PageConfigurationEnvoiEmail, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& AInfo) {
+                           return AInfo.param ? "Tcp" : "Tube";
+                         });
+
+// The options and the previous-accounts panel follow the server, the rights and the keys held.
+class PageConfigurationEnvoiEmailOptions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Serveur = std::make_unique<TServeurOrqEssai>(Console.Attente, TEtatServeurOrqEssai{});
+    ServirLoginEssai(*Serveur, &Login);
+    ServirConfigurationSmtpEssai(*Serveur, &Etat);
+    ASSERT_TRUE(Console.ConnecterEtSeLoguer(Console.ConnecteurTcp(Serveur->EcouterTcp(0))));
+  }
+  std::unique_ptr<TFrameASConfigurationEnvoiEmailServeur> Creer(bool ADroits, Qt::KeyboardModifiers ATouches) {
+    return std::make_unique<TFrameASConfigurationEnvoiEmailServeur>(nullptr, nullptr, Console.Attente,
+                                                                    Console.Serveur.get(), ADroits, ATouches);
+  }
+
+  TConsolePagesEssai Console;
+  TEtatLoginServeurEssai Login = LoginPagesEssai();
+  TEtatConfigurationSmtpEssai Etat;
+  std::unique_ptr<TServeurOrqEssai> Serveur;
+};
+
+TEST_F(PageConfigurationEnvoiEmailOptions, LesArchivesDemandentLeDrapeauEtLeDroitDuCourrier) {
+  const struct {
+    bool Drapeau;
+    int64_t Masque;  // -1: no right in the session
+    bool Archives;
+  } cas[] = {{true, -1, false}, {true, 2, false}, {false, 1, false}, {true, 1, true}};
+  for (const auto& c : cas) {
+    DonnerDroitEnvoiEmailEssai(Console.Serveur.get(), c.Masque);
+    auto page = Creer(c.Drapeau, Qt::NoModifier);
+    const TypeOptionsFrameEnvoiEmail attendues =
+        ofeEnvoiImmediat | ofeAvecTitre | ofeAnciennesVersionsTLS | (c.Archives ? ofeAvecArchivage : 0);
+    EXPECT_EQ(page->Options(), attendues) << c.Drapeau << ' ' << c.Masque;
+    EXPECT_EQ(page->findChild<QWidget*>(u"grpArchivage"_s)->isHidden(), !c.Archives);
+    EXPECT_EQ(page->findChild<QWidget*>(u"grpPrecedent"_s)->isHidden(), !c.Archives);
+  }
+}
+
+TEST_F(PageConfigurationEnvoiEmailOptions, SeulsShiftEtCtrlForcentLesComptesPrecedents) {
+  Etat.BEEVide = false;
+  const struct {
+    Qt::KeyboardModifiers Touches;
+    bool Force;
+  } cas[] = {{Qt::NoModifier, false},
+             {Qt::ShiftModifier, false},
+             {Qt::ShiftModifier | Qt::ControlModifier, true},
+             {Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, false}};
+  for (const auto& c : cas) {
+    auto page = Creer(true, c.Touches);
+    EXPECT_EQ(page->ToujoursProposerRecuperation(), c.Force) << c.Touches.toInt();
+    EXPECT_EQ(page->findChild<QWidget*>(u"PanelComptesPrecedents"_s)->isHidden(), !c.Force) << c.Touches.toInt();
+  }
+}
+
+TEST_F(PageConfigurationEnvoiEmailOptions, UnServeurArreteLaisseRecupererLesComptes) {
+  auto page = Creer(true, Qt::NoModifier);
+  // The test server's base is not in service.
+  EXPECT_FALSE(page->ServeurEnService());
+  EXPECT_FALSE(page->RecuperationComptesInterdite());
+  EXPECT_TRUE(page->findChild<QWidget*>(u"btnParcourirComptesPrecedents"_s)->isEnabled());
+}
+
+TEST(PageConfigurationEnvoiEmailEnService, UnServeurEnServiceInterditLaRecuperationDesComptes) {
+  TConsolePagesEssai console;
+  TEtatLoginServeurEssai login = LoginPagesEssai();
+  TEtatConfigurationSmtpEssai etat;
+  TEtatAdministrationEssai administration;
+  administration.EstPublie = true;
+  TServeurOrqEssai serveur(console.Attente, TEtatServeurOrqEssai{});
+  ServirLoginEssai(serveur, &login);
+  ServirAdministrationEssai(serveur, &administration);
+  ServirConfigurationSmtpEssai(serveur, &etat);
+  ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(serveur.EcouterTcp(0))));
+  console.Serveur->GestionPublication()->Actualiser();
+  TFrameASConfigurationEnvoiEmailServeur page(nullptr, nullptr, console.Attente, console.Serveur.get(), true,
+                                              Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_TRUE(page.ServeurEnService());
+  EXPECT_TRUE(page.RecuperationComptesInterdite());
+  // Forced on show, but not usable while the base is in service.
+  EXPECT_FALSE(page.findChild<QWidget*>(u"PanelComptesPrecedents"_s)->isHidden());
+  EXPECT_FALSE(page.findChild<QWidget*>(u"btnParcourirComptesPrecedents"_s)->isEnabled());
+}
+
+TEST(PageConfigurationEnvoiEmailProgramme, LeScenarioDuServeurDonneSesParametresDEnvoi) {
+  TConsolePagesEssai console;
+  TProgrammePagesEssai programme(R"({"login": {"utilisateurs": [{"login": "admin", "motDePasse": "Secret 1"}]},
+      "configSmtp": {"serveur": "smtp.college.fr", "port": 587, "confirmes": true, "identifiant": "envois",
+                     "motDePasse": "Secret SMTP", "envoiServeurPossible": true, "nomExpediteur": "Collège",
+                     "adresseExpediteur": "vie.scolaire@college.fr"}})");
+  ASSERT_NE(programme.Port, 0);
+  ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(programme.Port)));
+  std::unique_ptr<QWidget> page(CreerPageConfigurationEnvoiEmail(nullptr, console.Serveur.get()));
+  auto* frame = dynamic_cast<TFrameConfigurationEnvoiEmailServeur*>(page.get());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->ConfigSmtp().Adresse(), u"smtp.college.fr:587"_s);
+  // The credentials crossed obfuscated and compare to what the scenario gave.
+  EXPECT_TRUE(frame->ConfigSmtp().MotDePasse.MemeValeurQue(TypeMotDePasseOffusque::Create(u"Secret SMTP"_s)));
+  EXPECT_FALSE(frame->ConfigSmtp().ParametresIncomplets());
+  EXPECT_EQ(page->findChild<QLineEdit*>(u"EditNomExpediteur"_s)->text(), u"Collège"_s);
+}
+
+}  // namespace

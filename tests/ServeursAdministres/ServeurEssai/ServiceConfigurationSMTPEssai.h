@@ -1,0 +1,78 @@
+#pragma once
+// How the Orq test server sends mail, as its SMTP configuration service gives and changes it. Everything lives in a
+// TEtatConfigurationSmtpEssai that the tests script and read; each call is written down in Appels, credentials
+// never. Test equipment only.
+
+#include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+namespace serveur_essai {
+
+class TServeurOrqEssai;
+
+struct TEtatConfigurationSmtpEssai {
+  TypeConfigSmtp Config;
+  bool EnvoiServeurPossible = false;
+  bool Notifications = false;
+  TypeInfosEnvoiMailServeur Infos;
+  QString EmplacementArchives;
+  QString EmplacementPrecedent;
+  bool BEEVide = true;
+  QByteArray AdressesIncorrectes;
+  // Not empty: a new SMTP configuration is refused with that text.
+  QString RefusConfig;
+  // Not empty: the test mail fails with that text; its trace in any case.
+  QString ErreurTest;
+  QString TraceTest;
+
+  // What happened, one line a call: its name, then its arguments after a blank.
+  QStringList Appels;
+};
+
+class TServiceConfigurationSmtpEssai : public TObjetInterfacable, public IServiceConfigurationSMTPServeur {
+  ORQ_INTERFACES(TServiceConfigurationSmtpEssai, TObjetInterfacable, IServiceConfigurationSMTPServeur)
+
+ public:
+  explicit TServiceConfigurationSmtpEssai(TEtatConfigurationSmtpEssai* AEtat)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
+
+  void SetConfiguration(const TypeConfigSmtp& AConfig) override;
+  TypeConfigSmtp GetConfiguration() override;
+  void SetEnvoiServeurPossible(bool APossible) override;
+  bool GetEnvoiServeurPossible() override;
+  void SetEnvoiServeurParApi(bool AValeur) override;
+  bool GetActivationEnvoiNotifications() override;
+  void SetActivationEnvoiNotifications(bool AValeur) override;
+  TypeInfosEnvoiMailServeur GetInfosEnvoiMailServeur() override;
+  void SetNomExpediteurEnvoiMailServeur(const QString& ANom) override;
+  void SetAdresseExpediteurApiEnvoiMailServeur(const QString& AAdresse) override;
+  void SetAdresseExpediteurSmtpEnvoiMailServeur(const QString& AAdresse) override;
+  void SetListeDomainesAutorises(const QString& AListe) override;
+  void SetDesactivationProtectionDomainesNonAutorises(bool ADesactiver) override;
+  void Tester(const QString& AAdresseExpediteur, const IPtr<ICallbackEMail>& ACallback) override;
+  QByteArray GetAdressesIncorrectes() override;
+  void SetEmplacementArchivesBEE(const QString& AEmplacement) override;
+  QString GetEmplacementArchivesBEE() override;
+  void SetEmplacementMonofichierPrecedent(const QString& AEmplacement) override;
+  QString GetEmplacementMonofichierPrecedent() override;
+  bool LaBEEEstVide() override;
+  void InitialiserBEE(const QString& AChemin) override;
+
+ private:
+  void Noter(const QString& AAppel) { FEtat->Appels << AAppel; }
+
+  TEtatConfigurationSmtpEssai* FEtat;
+};
+
+// A scenario's member "configSmtp": {"serveur", "port", "identifiant", "motDePasse", "confirmes",
+// "envoiServeurPossible", "notifications", "parApiPossible", "parApi", "nomExpediteur", "adresseExpediteur",
+// "domaines", "emplacementArchives", "emplacementPrecedent", "beeVide", "refusConfig", "erreurTest"}. Raises a
+// French error on a malformed value. False, leaving the state, when the scenario has no such member.
+bool AppliquerScenarioConfigurationSmtp(const QJsonObject& AScenario, TEtatConfigurationSmtpEssai& AEtat);
+
+// Serves that state on every interlocutor the server makes from now on, besides what it served already.
+void ServirConfigurationSmtpEssai(TServeurOrqEssai& AServeur, TEtatConfigurationSmtpEssai* AEtat);
+
+}  // namespace serveur_essai

@@ -1,0 +1,273 @@
+// The SMTP settings records, their completeness, comparisons, copies and defaults, the sender-domain check, and the
+// remote mail service of a server as the console declares it: its identity and the order of its methods.
+#include "ServeursAdministres/ParametresInternet.h"
+#include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
+
+#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Plateforme/TickCount.h"
+#include "Reseau/UtilitairesReseau.h"
+#include "support/MessageLeve.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TypeConfigOAuthSmtp OAuthCompleteEssai(TypeScenarioOAuth AScenario) {
+  TypeConfigOAuthSmtp oauth;
+  oauth.Scenario = AScenario;
+  oauth.IdClient = TypeLoginOffusque::Create(u"client-orq"_s);
+  oauth.PointTermJeton = u"https://auth.exemple.fr/token"_s;
+  oauth.Etendue = u"https://outlook.office.com/SMTP.Send"_s;
+  oauth.AvecJetons = true;
+  oauth.JetonAcces = TypeMotDePasseOffusque::Create(u"jeton-acces"_s);
+  oauth.JetonActualisation = TypeMotDePasseOffusque::Create(u"jeton-actualisation"_s);
+  return oauth;
+}
+
+TypeConfigSmtp ConfigCompleteEssai() {
+  TypeConfigSmtp config;
+  config.NomServeur = u"smtp.college.fr"_s;
+  config.PortTcpServeur = 587;
+  config.Confirmes = true;
+  config.AvecAuthentification = true;
+  config.Identifiant = TypeLoginOffusque::Create(u"envois"_s);
+  config.MotDePasse = TypeMotDePasseOffusque::Create(u"Secret 1"_s);
+  return config;
+}
+
+TEST(ParametresInternet, LesValeursParDefautSontCellesDuServeurSmtpStandard) {
+  const TypeConfigSmtp config;
+  EXPECT_EQ(config.PortTcpServeur, 587);
+  EXPECT_EQ(config.TimeOut, 10000);
+  EXPECT_EQ(config.ConfigOAuth.Scenario, soaCodeGrant);
+  EXPECT_EQ(config.ConfigOAuth.ExpirationJetonAcces, 0);
+  EXPECT_TRUE(config.ParametresIncomplets());
+}
+
+TEST(ParametresInternet, CompletudeDUneConfigurationSmtp) {
+  const struct {
+    const char* Cas;
+    std::function<void(TypeConfigSmtp&)> Modifier;
+    bool Incomplete;
+  } cas[] = {
+      {"complète", [](TypeConfigSmtp&) {}, false},
+      {"non confirmée", [](TypeConfigSmtp& c) { c.Confirmes = false; }, true},
+      {"sans serveur", [](TypeConfigSmtp& c) { c.NomServeur.clear(); }, true},
+      {"port 0", [](TypeConfigSmtp& c) { c.PortTcpServeur = 0; }, true},
+      {"identifiant vide", [](TypeConfigSmtp& c) { c.Identifiant = TypeLoginOffusque::Create(QString()); }, true},
+      {"identifiant jamais donné", [](TypeConfigSmtp& c) { c.Identifiant = {}; }, true},
+      {"mot de passe vide", [](TypeConfigSmtp& c) { c.MotDePasse = TypeMotDePasseOffusque::Create(QString()); }, true},
+      {"sans authentification ni identifiants",
+       [](TypeConfigSmtp& c) {
+         c.AvecAuthentification = false;
+         c.Identifiant = {};
+         c.MotDePasse = {};
+       },
+       false},
+      {"OAuth sans jetons",
+       [](TypeConfigSmtp& c) {
+         c.GenreAuthentification = gasOAuth;
+         c.ConfigOAuth = OAuthCompleteEssai(soaDeviceGrant);
+         c.ConfigOAuth.PointTermPeripherique = u"https://auth.exemple.fr/device"_s;
+         c.ConfigOAuth.AvecJetons = false;
+       },
+       true},
+      {"OAuth par code sans point d'autorisation",
+       [](TypeConfigSmtp& c) {
+         c.GenreAuthentification = gasOAuth;
+         c.ConfigOAuth = OAuthCompleteEssai(soaCodeGrant);
+       },
+       true},
+      {"OAuth par périphérique sans point d'autorisation",
+       [](TypeConfigSmtp& c) {
+         c.GenreAuthentification = gasOAuth;
+         c.ConfigOAuth = OAuthCompleteEssai(soaDeviceGrant);
+         c.ConfigOAuth.PointTermPeripherique = u"https://auth.exemple.fr/device"_s;
+       },
+       false},
+      {"OAuth sans secret client",
+       [](TypeConfigSmtp& c) {
+         c.GenreAuthentification = gasOAuth;
+         c.ConfigOAuth = OAuthCompleteEssai(soaCodeGrant);
+         c.ConfigOAuth.PointTermAutorisation = u"https://auth.exemple.fr/authorize"_s;
+         c.ConfigOAuth.SecretClient = {};
+       },
+       false},
+  };
+  for (const auto& c : cas) {
+    TypeConfigSmtp config = ConfigCompleteEssai();
+    c.Modifier(config);
+    EXPECT_EQ(config.ParametresIncomplets(), c.Incomplete) << c.Cas;
+    if (c.Incomplete)
+      EXPECT_EQ(MessageLeve<Exception>([&] { config.Verifier(); }),
+                u"Les paramètres d'envoi des e-mails sont incomplets."_s)
+          << c.Cas;
+    else
+      EXPECT_NO_THROW(config.Verifier()) << c.Cas;
+  }
+}
+
+TEST(ParametresInternet, LesJetonsSontAActualiserUneFoisExpires) {
+  TypeConfigSmtp config = ConfigCompleteEssai();
+  config.GenreAuthentification = gasOAuth;
+  config.ConfigOAuth = OAuthCompleteEssai(soaCodeGrant);
+  config.ConfigOAuth.ExpirationJetonAcces = TickCountCourant() + 60000;
+  EXPECT_FALSE(config.JetonsOAuthAMettreAJour());
+  config.ConfigOAuth.ExpirationJetonAcces = TickCountCourant() - 1;
+  EXPECT_TRUE(config.JetonsOAuthAMettreAJour());
+  // Only an OAuth authentication has tokens.
+  config.GenreAuthentification = gasIdentifiantMotDePasse;
+  EXPECT_FALSE(config.JetonsOAuthAMettreAJour());
+}
+
+TEST(ParametresInternet, LaComparaisonIgnoreLaConfirmationEtLesJetonsInutilises) {
+  const TypeConfigSmtp config = ConfigCompleteEssai();
+  TypeConfigSmtp autre = config.Dupliquer();
+  autre.Confirmes = false;
+  EXPECT_TRUE(autre.Equals(config));
+  // Another obfuscation of the same password is the same password.
+  autre.MotDePasse = TypeMotDePasseOffusque::Create(u"Secret 1"_s);
+  EXPECT_NE(autre.MotDePasse.ValeurOffusquee, config.MotDePasse.ValeurOffusquee);
+  EXPECT_TRUE(autre.Equals(config));
+  autre.MotDePasse = TypeMotDePasseOffusque::Create(u"secret 1"_s);
+  EXPECT_FALSE(autre.Equals(config));
+  // A login compares ignoring case.
+  autre = config.Dupliquer();
+  autre.Identifiant = TypeLoginOffusque::Create(u"ENVOIS"_s);
+  EXPECT_TRUE(autre.Equals(config));
+  autre.NomClient = u"poste"_s;
+  EXPECT_FALSE(autre.Equals(config));
+
+  TypeConfigOAuthSmtp oauth = OAuthCompleteEssai(soaCodeGrant);
+  TypeConfigOAuthSmtp autreOAuth = oauth.Dupliquer();
+  autreOAuth.JetonAcces = TypeMotDePasseOffusque::Create(u"autre jeton"_s);
+  EXPECT_FALSE(autreOAuth.MemeValeurQue(oauth));
+  oauth.AvecJetons = autreOAuth.AvecJetons = false;
+  EXPECT_TRUE(autreOAuth.MemeValeurQue(oauth));
+}
+
+TEST(ParametresInternet, LaCopieNePartageAucunIdentifiant) {
+  TypeConfigSmtp config = ConfigCompleteEssai();
+  config.ConfigOAuth = OAuthCompleteEssai(soaDeviceGrant);
+  const TypeConfigSmtp copie = config.Dupliquer();
+  EXPECT_TRUE(copie.Equals(config));
+  EXPECT_NE(copie.MotDePasse.ValeurOffusquee.constData(), config.MotDePasse.ValeurOffusquee.constData());
+  EXPECT_NE(copie.Identifiant.ValeurOffusquee.constData(), config.Identifiant.ValeurOffusquee.constData());
+  EXPECT_NE(copie.ConfigOAuth.JetonActualisation.ValeurOffusquee.constData(),
+            config.ConfigOAuth.JetonActualisation.ValeurOffusquee.constData());
+  EXPECT_NE(copie.NomServeur.constData(), config.NomServeur.constData());
+}
+
+TEST(ParametresInternet, LesValeursManquantesSontCompletees) {
+  TypeConfigSmtp config;
+  config.CompleterValeursParDefaut();
+  EXPECT_EQ(config.NomClient, NomCompletMachine().toLower());
+  for (const QByteArray* offusque : {&config.Identifiant.ValeurOffusquee, &config.MotDePasse.ValeurOffusquee,
+                                     &config.ConfigOAuth.IdClient.ValeurOffusquee,
+                                     &config.ConfigOAuth.SecretClient.ValeurOffusquee,
+                                     &config.ConfigOAuth.JetonAcces.ValeurOffusquee,
+                                     &config.ConfigOAuth.JetonActualisation.ValeurOffusquee})
+    EXPECT_FALSE(offusque->isEmpty());
+  EXPECT_TRUE(config.MotDePasse.EnClair().isEmpty());
+  EXPECT_EQ(config.ConfigOAuth.IdClient.ModeComparaison, 0);
+  EXPECT_TRUE(config.ConfigOAuth.EstVide());
+  // A name given stays.
+  config.NomClient = u"Poste-Vie-Scolaire"_s;
+  config.CompleterValeursParDefaut();
+  EXPECT_EQ(config.NomClient, u"Poste-Vie-Scolaire"_s);
+}
+
+TEST(ParametresInternet, AdresseEtFormesTextes) {
+  TypeConfigSmtp config;
+  config.NomServeur = u"smtp.college.fr"_s;
+  config.PortTcpServeur = 25;
+  EXPECT_EQ(config.Adresse(), u"smtp.college.fr:25"_s);
+
+  TypeScenarioOAuth scenario = soaCodeGrant;
+  EXPECT_TRUE(ScenarioOAuthDepuisTexte(u"DeviceGrant"_s, scenario));
+  EXPECT_EQ(scenario, soaDeviceGrant);
+  EXPECT_FALSE(ScenarioOAuthDepuisTexte(u"devicegrant"_s, scenario));
+  EXPECT_EQ(scenario, soaDeviceGrant);
+  TypeGenreAuthentificationSmtp genre = gasIdentifiantMotDePasse;
+  EXPECT_TRUE(GenreAuthentificationDepuisTexte(u"OAuth"_s, genre));
+  EXPECT_EQ(genre, gasOAuth);
+  EXPECT_TRUE(GenreAuthentificationDepuisTexte(u"IdentifiantMotDePasse"_s, genre));
+  EXPECT_EQ(genre, gasIdentifiantMotDePasse);
+  EXPECT_FALSE(GenreAuthentificationDepuisTexte(u"Oauth"_s, genre));
+}
+
+TEST(ParametresInternet, DomaineDeLExpediteur) {
+  const struct {
+    const char* Adresse;
+    const char* Serveur;
+    const char* Liste;
+    bool Autorise;
+  } cas[] = {
+      {"vie.scolaire@college.fr", "smtp.college.fr", "", true},
+      {"vie.scolaire@college.fr", "smtp.COLLEGE.fr", "", false},
+      {"vie.scolaire@college.fr", "smtp.autre.fr", "lycee.fr;COLLEGE.FR", true},
+      {"vie.scolaire@college.fr", "smtp.autre.fr", "lycee.fr; college.fr", false},
+      {"vie.scolaire@college.fr", "college.fr", "", false},
+      {"vie.scolaire@college.fr", "smtpcollege.fr", "", false},
+      {"college.fr", "smtp.college.fr", "", true},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(DomaineExpediteurAutorise(QString::fromUtf8(c.Adresse), QString::fromUtf8(c.Serveur),
+                                        QString::fromUtf8(c.Liste)),
+              c.Autorise)
+        << c.Adresse << ' ' << c.Serveur << " [" << c.Liste << ']';
+}
+
+TEST(ParametresInternet, LeServiceDeConfigurationSmtpEtSonRappel) {
+  EXPECT_EQ(IServiceConfigurationSMTPServeur::IID.EnChaine(), u"{5400FB27-6D37-4465-AAFE-06A16B6F376A}"_s);
+  EXPECT_EQ(ICallbackEMail::IID.EnChaine(), u"{149053CA-C0B6-4DBD-970D-5B08CA2F3704}"_s);
+  const IPtr<IInfoServiceInvocable> description = DescriptionLocale<IServiceConfigurationSMTPServeur>();
+  const QStringList attendues{u"SetConfiguration"_s,
+                              u"GetConfiguration"_s,
+                              u"SetEnvoiServeurPossible"_s,
+                              u"GetEnvoiServeurPossible"_s,
+                              u"SetEnvoiServeurParApi"_s,
+                              u"GetActivationEnvoiNotifications"_s,
+                              u"SetActivationEnvoiNotifications"_s,
+                              u"GetInfosEnvoiMailServeur"_s,
+                              u"SetNomExpediteurEnvoiMailServeur"_s,
+                              u"SetAdresseExpediteurApiEnvoiMailServeur"_s,
+                              u"SetAdresseExpediteurSmtpEnvoiMailServeur"_s,
+                              u"SetListeDomainesAutorises"_s,
+                              u"SetDesactivationProtectionDomainesNonAutorises"_s,
+                              u"Tester"_s,
+                              u"GetAdressesIncorrectes"_s,
+                              u"SetEmplacementArchivesBEE"_s,
+                              u"GetEmplacementArchivesBEE"_s,
+                              u"SetEmplacementMonofichierPrecedent"_s,
+                              u"GetEmplacementMonofichierPrecedent"_s,
+                              u"LaBEEEstVide"_s,
+                              u"InitialiserBEE"_s};
+  // The three methods of IInterface come first.
+  ASSERT_EQ(description->GetNombreMethodes(), 3 + attendues.size());
+  QStringList noms;
+  for (int32_t i = 3; i < description->GetNombreMethodes(); ++i) noms << description->GetMethodes(i)->Nom;
+  EXPECT_EQ(noms, attendues);
+  const IPtr<IInfoServiceInvocable> rappel = DescriptionLocale<ICallbackEMail>();
+  ASSERT_EQ(rappel->GetNombreMethodes(), 4);
+  EXPECT_EQ(rappel->GetMethodes(3)->Nom, u"SurFinEnvoi"_s);
+}
+
+// A proxy list of a server: the mail service is found by its GUID, and its absence is the lookup's error.
+TEST(ParametresInternet, LeServiceSmtpSeTrouveDansLaListeDesProxiesDuServeur) {
+  TListeProxiesServicesInvocables liste;
+  IPtr<IInterface> service;
+  EXPECT_FALSE(liste.TryGetServiceDeGuid(IServiceConfigurationSMTPServeur::IID, service));
+  EXPECT_EQ(MessageLeve<EProxyNonRecense_GraveNePasIgnorer>(
+                [&] { liste.GetServiceDeGuid(IServiceConfigurationSMTPServeur::IID); }),
+            u"Service non recensé {5400FB27-6D37-4465-AAFE-06A16B6F376A}"_s);
+  const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
+      DescriptionLocale<IServiceConfigurationSMTPServeur>().get(), TousTypesDeClient, false);
+  liste.AjouterProxy(proxy.get());
+  ASSERT_TRUE(liste.TryGetServiceDeGuid(IServiceConfigurationSMTPServeur::IID, service));
+  EXPECT_NE(service, nullptr);
+}
+
+}  // namespace
