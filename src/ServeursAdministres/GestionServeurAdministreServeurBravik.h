@@ -20,6 +20,11 @@ class TGestionServeurAdministreServeurBravik : public TGestionServeurAdministreP
 
   TGestionCreationSessionUtilisateur* CreationSession() const { return FCreationSession.get(); }
 
+  // The base is open when its file manager says so.
+  void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) override;
+  // The manager of the base file, of the archive and backup settings and of the use of archives.
+  IPtr<IGestionASFichierBase> GestionFichierBase() override;
+
  private:
   IPtr<TGestionCreationSessionUtilisateur> FCreationSession;
   bool FGestionSessionsInitialisee = false;

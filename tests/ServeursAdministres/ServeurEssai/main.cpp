@@ -11,6 +11,7 @@
 #include "ServeurEssai/ServiceAdministrationDistanceEssai.h"
 #include "ServeurEssai/ServiceConfigMajEssai.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
+#include "ServeurEssai/ServicesFichierBaseEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
   bool arrete = false;
   TEtatConfigMajEssai configMaj;
   bool avecConfigMaj = false;
+  // With a member "fichierBase", its base and its file services.
+  TEtatFichierBaseEssai fichierBase;
+  bool avecFichierBase = false;
   administration.SurArret = [&arrete] { arrete = true; };
   try {
     if (!scenario.isEmpty()) {
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
         AppliquerScenarioAdministration(document.object().value(QStringLiteral("administration")).toObject(),
                                         administration);
       avecConfigMaj = AppliquerScenarioConfigMaj(document.object(), configMaj);
+      avecFichierBase = AppliquerScenarioFichierBase(document.object(), fichierBase);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
     if (!journal.isEmpty()) ServirJournalEssai(serveur, CreerJournalEssai(journal, dossierJournal.path()));
     if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
     if (avecConfigMaj) ServirConfigMajEssai(serveur, &configMaj);
+    if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
