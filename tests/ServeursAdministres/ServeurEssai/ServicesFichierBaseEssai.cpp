@@ -2,6 +2,7 @@
 
 #include "Communication/ExceptionGestionFichierADistance.h"
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/ServiceSystemeFichiersADistance.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 
 #include <QJsonArray>
@@ -248,6 +249,63 @@ class TServiceInfosFichiersServeurEssai : public TObjetInterfacable, public ISer
   TEtatFichierBaseEssai* FEtat;
 };
 
+
+// The server's disk as the console's choosers browse it: whether a file of the scripted disk exists and its
+// content; the rest is refused.
+class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceSystemeFichiersADistance {
+  ORQ_INTERFACES(TServiceSystemeFichiersEssai, TObjetInterfacable, IServiceSystemeFichiersADistance)
+
+ public:
+  explicit TServiceSystemeFichiersEssai(TEtatFichierBaseEssai* AEtat)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
+
+  void EnregistrementCible(const QString&, const PCallbackWorkerServiceSystemeFichiersADistance&) override {}
+  void GetInfosServeur(const QString&, const IPtr<ICallbackInfoServeur>&, const PCallbackStatutOperation&) override {
+    Refuser();
+  }
+  void GetPartageMemorises(const QString&, const IPtr<ICallbackPartageMemorises>&,
+                           const PCallbackStatutOperation&) override {
+    Refuser();
+  }
+  void TestAccesChemin(const QString&, const QString& AChemin, bool, bool,
+                       const IPtr<ICallbackAccesChemin>& ACallback, const PCallbackStatutOperation&) override {
+    if (ACallback) ACallback->Invoke(FEtat->Fichiers.contains(AChemin));
+  }
+  void GetRepertoiresFils(const QString&, const QString&, bool, const IPtr<ICallbackListeRepertoire>&,
+                          const PCallbackStatutOperation&) override {
+    Refuser();
+  }
+  void GetRepertoiresEtFichiers(const QString&, const QString&, const QStringList&, bool,
+                                const IPtr<ICallbackListeRepertoiresEtFichiers>&,
+                                const PCallbackStatutOperation&) override {
+    Refuser();
+  }
+  void CreerDossier(const QString&, const QString&, const QString&, const PCallbackStatutOperation&) override {
+    Refuser();
+  }
+  void RenommerDossier(const QString&, const QString&, const QString&, const QString&,
+                       const PCallbackStatutOperation&) override {
+    Refuser();
+  }
+  void EditerPartage(const QString&, const QString&, bool, const PCallbackStatutOperation&) override { Refuser(); }
+  void RecupererContenuFichier(const QString&, const QString& AChemin, const IPtr<ICallbackContenuFichier>& ACallback,
+                               const PCallbackStatutOperation&) override {
+    if (!FEtat->Fichiers.contains(AChemin)) throw Exception(QStringLiteral("Fichier introuvable : ") + AChemin);
+    if (ACallback) ACallback->Invoke(FEtat->Contenu);
+  }
+  void EnregistrerContenuFichier(const QString&, const QString& AChemin, const QByteArray&,
+                                 const PCallbackStatutOperation&) override {
+    FEtat->Fichiers.insert(AChemin);
+  }
+
+ private:
+  [[noreturn]] static void Refuser() {
+    throw Exception(QStringLiteral("Opération non prise en charge par le serveur d'essai."));
+  }
+
+  TEtatFichierBaseEssai* FEtat;
+};
+
 void PublierServiceFichierBaseEssai(TInterlocuteur* AInterlocuteur, const IPtr<IInfoServiceInvocable>& ADescription,
                                     IInterface* AObjet) {
   const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(ADescription.get(), TousTypesDeClient, false);
@@ -332,6 +390,8 @@ void ServirFichierBaseEssai(TServeurOrqEssai& AServeur, TEtatFichierBaseEssai* A
                                    CreerInterface<TServiceASFichierBaseEssai>(AEtat)->CommeIInterface());
     PublierServiceFichierBaseEssai(AInterlocuteur, DescriptionLocale<IServiceASFichierBaseBravik>(),
                                    CreerInterface<TServiceASFichierBaseBravikEssai>(AEtat)->CommeIInterface());
+    PublierServiceFichierBaseEssai(AInterlocuteur, DescriptionLocale<IServiceSystemeFichiersADistance>(),
+                                   CreerInterface<TServiceSystemeFichiersEssai>(AEtat)->CommeIInterface());
     if (AAvecArchivage)
       PublierServiceFichierBaseEssai(AInterlocuteur, DescriptionLocale<IServiceASArchivageEtSauvegarde>(),
                                      CreerInterface<TServiceASArchivageEtSauvegardeEssai>(AEtat)->CommeIInterface());
