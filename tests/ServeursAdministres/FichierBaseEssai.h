@@ -154,29 +154,25 @@ struct TConsoleFichierBaseEssai {
   explicit TConsoleFichierBaseEssai(bool ATcp = true, bool AEstLocal = false, bool AAvecArchivage = true,
                                     bool AAvecInfosFichiers = true, bool AAvecAnnexe = true,
                                     bool AAvecFichierBase = true) {
-    serveur_essai::TUtilisateurServeurEssai admin;
-    admin.Login = QStringLiteral("admin");
-    admin.MotDePasse = QStringLiteral("Secret 1");
-    admin.Ident = 42;
-    Login.Utilisateurs << admin;
     Etat.Base.NomFichier = QStringLiteral("D:\\Bases\\college.orq");
     Etat.Base.BaseChargee = true;
     Etat.Base.Version = TypeVersion{2025, 1};
     Etat.Dernieres = {10, 4, {QStringLiteral("D:\\Bases\\college.orq"), QStringLiteral("D:\\Bases\\lycee.orq")}};
     Console = std::make_unique<login_essai::TConsoleLoginEssai>(
-        &Login, ATcp, AEstLocal, 0, false,
+        LoginAdmin(), ATcp, AEstLocal, 0, false,
         [=, this](serveur_essai::TServeurOrqEssai& AServeur) {
           if (AAvecFichierBase)
             serveur_essai::ServirFichierBaseEssai(AServeur, &Etat, AAvecArchivage, AAvecInfosFichiers, AAvecAnnexe);
         },
         true);
-    const IPtr<IInterface> environnement(Environnement->CommeIInterface());
-    for (const TGUID& iid : {IInstanciateurChoixSystemeFichiersLocal::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
-                             IDialoguesFichierBaseAS::IID, IAfficheurTrace::IID})
-      TSingletonDictionnaireExtensions::AjouterExtension(iid, environnement);
-    TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>(false)->Empiler(
-        IPtr<IGestionMessageSimple>(static_cast<IGestionMessageSimple*>(Environnement.get())));
-    FichierBase()->SetEtatClavier(IPtr<IEtatClavierAS>(static_cast<IEtatClavierAS*>(Environnement.get())));
+    InstallerEnvironnement();
+  }
+  // The test server run as a program, listening on that port.
+  explicit TConsoleFichierBaseEssai(uint16_t APortExterne) {
+    Console = std::make_unique<login_essai::TConsoleLoginEssai>(nullptr, true, false, APortExterne, false,
+                                                                 std::function<void(serveur_essai::TServeurOrqEssai&)>(),
+                                                                 true);
+    InstallerEnvironnement();
   }
   ~TConsoleFichierBaseEssai() {
     TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>(false)->Depiler();
@@ -186,6 +182,24 @@ struct TConsoleFichierBaseEssai {
   }
   TConsoleFichierBaseEssai(const TConsoleFichierBaseEssai&) = delete;
   TConsoleFichierBaseEssai& operator=(const TConsoleFichierBaseEssai&) = delete;
+
+  serveur_essai::TEtatLoginServeurEssai* LoginAdmin() {
+    serveur_essai::TUtilisateurServeurEssai admin;
+    admin.Login = QStringLiteral("admin");
+    admin.MotDePasse = QStringLiteral("Secret 1");
+    admin.Ident = 42;
+    Login.Utilisateurs << admin;
+    return &Login;
+  }
+  void InstallerEnvironnement() {
+    const IPtr<IInterface> environnement(Environnement->CommeIInterface());
+    for (const TGUID& iid : {IInstanciateurChoixSystemeFichiersLocal::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
+                             IDialoguesFichierBaseAS::IID, IAfficheurTrace::IID})
+      TSingletonDictionnaireExtensions::AjouterExtension(iid, environnement);
+    TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>(false)->Empiler(
+        IPtr<IGestionMessageSimple>(static_cast<IGestionMessageSimple*>(Environnement.get())));
+    FichierBase()->SetEtatClavier(IPtr<IEtatClavierAS>(static_cast<IEtatClavierAS*>(Environnement.get())));
+  }
 
   TGestionServeurAdministreProduit& Serveur() const { return *Console->Serveur; }
   TGestionASFichierBase* FichierBase() const { return Serveur().Assistant<TGestionASFichierBase>(); }
