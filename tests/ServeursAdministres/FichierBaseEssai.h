@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of a server's base files share: the console's family server logged in on the Orq test server
 // that serves its base, its file services and their annex; the file choosers, the base dialogs, the trace window
-// and Shift scripted in the extension dictionary; the message boxes recorded with their options.
+// and Shift scripted in the extension dictionary; the message boxes those of the login tests.
 
 #include "LoginEssai.h"
 #include "ServeurEssai/ServicesFichierBaseEssai.h"
@@ -71,11 +71,9 @@ class TEnvironnementFichierBaseEssai : public TObjetInterfacable,
                                        public IInstanciateurChoixSystemeFichiersADistance,
                                        public IDialoguesFichierBaseAS,
                                        public IAfficheurTrace,
-                                       public IEtatClavierAS,
-                                       public IGestionMessageSimple {
+                                       public IEtatClavierAS {
   ORQ_INTERFACES(TEnvironnementFichierBaseEssai, TObjetInterfacable, IInstanciateurChoixSystemeFichiersLocal,
-                 IInstanciateurChoixSystemeFichiersADistance, IDialoguesFichierBaseAS, IAfficheurTrace, IEtatClavierAS,
-                 IGestionMessageSimple)
+                 IInstanciateurChoixSystemeFichiersADistance, IDialoguesFichierBaseAS, IAfficheurTrace, IEtatClavierAS)
 
  public:
   TEnvironnementFichierBaseEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
@@ -117,19 +115,6 @@ class TEnvironnementFichierBaseEssai : public TObjetInterfacable,
 
   bool ToucheMajEnfoncee() override { return Maj; }
 
-  int32_t MessageSimple(bool, const QString& AMessage, const QString& ATitre, TypeGenreMessageSimple,
-                        TypeBoutonsMessageSimple, QWidget*, bool, bool, uint8_t,
-                        TypeOptionsMessageSimple AOptions) override {
-    Messages << ATitre + QLatin1Char('|') + AMessage;
-    if (AOptions.Contient(TypeOptionMessageSimple::omsHTML)) ++MessagesHTML;
-    return Reponses.isEmpty() ? mrOk : Reponses.takeFirst();
-  }
-  int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString& ATitre, int32_t, TypeGenreMessageSimple,
-                                 TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Messages << ATitre + QLatin1Char('|') + AMessage;
-    return mrOk;
-  }
-  bool GetIndicateur() override { return false; }
 
   TChoixEssai Choix;
   QList<TypeParametresGrilleNouvelleBase> ParametresProposes;
@@ -139,9 +124,6 @@ class TEnvironnementFichierBaseEssai : public TObjetInterfacable,
   TypeFichiersAnnexesArchives AnnexesChoisies;
   QStringList Traces;
   bool Maj = false;
-  QStringList Messages;
-  int MessagesHTML = 0;
-  QList<int32_t> Reponses;
 };
 
 // The console's family server on the test server with these file services (all of them by default).
@@ -175,7 +157,6 @@ struct TConsoleFichierBaseEssai {
     InstallerEnvironnement();
   }
   ~TConsoleFichierBaseEssai() {
-    TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>(false)->Depiler();
     for (const TGUID& iid : {IInstanciateurChoixSystemeFichiersLocal::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
                              IDialoguesFichierBaseAS::IID, IAfficheurTrace::IID})
       TSingletonDictionnaireExtensions::SupprimerExtension(iid);
@@ -196,8 +177,6 @@ struct TConsoleFichierBaseEssai {
     for (const TGUID& iid : {IInstanciateurChoixSystemeFichiersLocal::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
                              IDialoguesFichierBaseAS::IID, IAfficheurTrace::IID})
       TSingletonDictionnaireExtensions::AjouterExtension(iid, environnement);
-    TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>(false)->Empiler(
-        IPtr<IGestionMessageSimple>(static_cast<IGestionMessageSimple*>(Environnement.get())));
     FichierBase()->SetEtatClavier(IPtr<IEtatClavierAS>(static_cast<IEtatClavierAS*>(Environnement.get())));
   }
 
@@ -205,20 +184,16 @@ struct TConsoleFichierBaseEssai {
   TGestionASFichierBase* FichierBase() const { return Serveur().Assistant<TGestionASFichierBase>(); }
   TGestionASArchivageEtSauvegarde* Archivage() const { return Serveur().Assistant<TGestionASArchivageEtSauvegarde>(); }
   TGestionASExploitationArchive* Exploitation() const { return Serveur().Assistant<TGestionASExploitationArchive>(); }
-  QStringList& Messages() const { return Environnement->Messages; }
+  // The message boxes, "titre|message", and their answers.
+  QStringList& Messages() const { return Console->Fenetres.Messages->Messages; }
+  QList<int32_t>& Reponses() const { return Console->Fenetres.Messages->Reponses; }
+  int MessagesHTML() const { return Console->Fenetres.Messages->MessagesHTML; }
 
   // Connected and logged in, the treatments of the connection run.
   bool Connecter() {
-    if (!Console->Connecter()) return false;
-    Console->Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
-    if (!Serveur().Deverrouiller()) return false;
-    ViderTraitements();
-    return true;
+    return login_essai::ConnecterEtDeverrouillerEssai(*Console, QStringLiteral("admin"), QStringLiteral("Secret 1"));
   }
-  void ViderTraitements() {
-    for (int i = 0; i < 20 && Console->Gestion->ContientTraitements(); ++i)
-      login_essai::PasserTraitementsEssai(Console->Gestion.get());
-  }
+  void ViderTraitements() { login_essai::ViderTraitementsEssai(*Console); }
   // The interlocutor of role 2 is announced a little after the connection.
   bool AttendreAnnexe() {
     QElapsedTimer chrono;

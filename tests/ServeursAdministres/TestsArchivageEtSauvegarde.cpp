@@ -125,7 +125,7 @@ TEST_P(ArchivageEtSauvegarde, UnRefusEstMontreEtNeRemontePas) {
   EXPECT_FALSE(archivage->RepertoireArchivageOK());
   EXPECT_NO_THROW(archivage->SauvegarderManuellement());
   EXPECT_EQ(essai.Messages(), QStringList(4, QStringLiteral("|Le répertoire <b>n'existe pas</b>.")));
-  EXPECT_EQ(essai.Environnement->MessagesHTML, 0);
+  EXPECT_EQ(essai.MessagesHTML(), 0);
   EXPECT_EQ(archivage->GetParametresArchivage().RepertoireArchivage, "D:\\Archives");
 }
 

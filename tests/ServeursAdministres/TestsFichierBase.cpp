@@ -147,7 +147,7 @@ TEST_P(FichierBase, LesErreursDeChargementSontMontreesEnTexteSousLeurTitre) {
   EXPECT_EQ(essai.Messages(), (QStringList{QStringLiteral("Base indisponible|Fichier <b>verrouillé</b>."),
                                            QStringLiteral("Ouverture impossible|Fichier absent."),
                                            QStringLiteral("Ouverture impossible|Disque plein.")}));
-  EXPECT_EQ(essai.Environnement->MessagesHTML, 0);
+  EXPECT_EQ(essai.MessagesHTML(), 0);
 }
 
 TEST(FichierBaseOuverture, UnFichierSurUnPartageReseauDemandeConfirmation) {
@@ -159,7 +159,7 @@ TEST(FichierBaseOuverture, UnFichierSurUnPartageReseauDemandeConfirmation) {
       "|Il est fortement déconseillé de mettre en service un fichier positionné sur un lecteur réseau.\r\n\r\n"
       "Confirmez-vous malgré tout l'utilisation de ce fichier ?");
   essai.Environnement->Choix.Reponses << QStringLiteral("\\\\srv\\share\\b.orq");
-  essai.Environnement->Reponses << mrNo;
+  essai.Reponses() << mrNo;
   fichier->OuvrirBase();
   EXPECT_EQ(essai.Messages(), QStringList{question});
   EXPECT_TRUE(essai.Etat.Chargements.isEmpty());
@@ -177,7 +177,7 @@ TEST(FichierBaseOuverture, UnFichierSurUnPartageReseauDemandeConfirmation) {
 
   essai.Messages().clear();
   essai.Environnement->Choix.Reponses << QStringLiteral("\\\\srv\\share\\b.orq");
-  essai.Environnement->Reponses << mrYes;
+  essai.Reponses() << mrYes;
   fichier->OuvrirBase();
   EXPECT_EQ(essai.Messages(), QStringList{question});
   EXPECT_EQ(essai.Etat.Operations, QStringList{QStringLiteral("fermer")});

@@ -36,7 +36,7 @@ TEST(ProgrammeFichierBase, LaBaseDuScenarioSeLitDUnAutreProcessus) {
     EXPECT_EQ(essai.Archivage()->GetParametresSauvegarde().RepertoireSauvegarde, "F:\\Sauv");
     EXPECT_EQ(essai.Archivage()->GetNbHeuresEntreSauvegardes(), 8);
     ASSERT_TRUE(essai.AttendreAnnexe());
-    essai.Environnement->Reponses << mrYes;
+    essai.Reponses() << mrYes;
     EXPECT_TRUE(essai.Exploitation()->ConfirmerArretServeur(QStringLiteral("Restauration")));
     ASSERT_EQ(essai.Messages().size(), 1);
     EXPECT_TRUE(essai.Messages()[0].contains(QStringLiteral("Vous serez déconnecté.")));
