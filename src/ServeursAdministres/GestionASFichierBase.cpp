@@ -361,6 +361,8 @@ bool TGestionASFichierBase::DecompacterEtOuvrirArchive(const QString& AArchive, 
   try {
     FermerBase();
     if (!service->DecompacterArchiveBase(AArchive, ANomBase, extension)) return false;
+  } catch (const EProxyNonRecense_GraveNePasIgnorer&) {
+    throw;
   } catch (const Exception& erreur) {
     AfficherErreur(erreur);
     return false;

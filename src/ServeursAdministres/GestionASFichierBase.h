@@ -11,6 +11,7 @@
 #include "Application/ServiceTalmeoActualisation.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"
+#include "Reseau/ValeursParDefaut.h"
 #include "Serialisation/AfficheurTrace.h"
 #include "Serialisation/InvocateurMultiple.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
@@ -81,18 +82,20 @@ struct IEtatClavierAS : IInterface {
 enum TypeEvenementBasesOuvertes : uint8_t { evt_ChangementOrdre, evt_ChangementNbBases };
 using TEvenementBasesOuvertes = TPtrMethode<void(TypeEvenementBasesOuvertes)>;
 
-// The largest base a copy brings onto this machine by default (bytes); a setting may change it.
-inline constexpr int64_t TailleMaxCopieBaseParDefaut = 1024LL * 1024 * 1024;
-
+// The largest base a copy brings onto this machine: the frame cap of the protocol (its setting
+// "TailleMaxMessage") unless a smaller one is set.
 class TReglagesCopieBase {
  public:
-  static int64_t TailleMax() { return Valeur().load(); }
-  // A value below 1 restores the default.
-  static void DefinirTailleMax(int64_t ATaille) { Valeur().store(ATaille > 0 ? ATaille : TailleMaxCopieBaseParDefaut); }
+  static int64_t TailleMax() {
+    const int64_t fixee = Valeur().load();
+    return fixee > 0 ? fixee : TReglagesProtocole::TailleMaxMessage();
+  }
+  // A value below 1 restores the frame cap.
+  static void DefinirTailleMax(int64_t ATaille) { Valeur().store(ATaille > 0 ? ATaille : 0); }
 
  private:
   static std::atomic<int64_t>& Valeur() {
-    static std::atomic<int64_t> valeur{TailleMaxCopieBaseParDefaut};
+    static std::atomic<int64_t> valeur{0};
     return valeur;
   }
 };

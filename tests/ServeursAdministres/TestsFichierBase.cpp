@@ -374,6 +374,7 @@ TEST(FichierBaseCopie, LaCopieSEcritEntiereSurLePosteDeLaConsole) {
   copie.close();
 
   // Beyond the cap: a French error, the previous copy left whole, no dialog.
+  EXPECT_EQ(TReglagesCopieBase::TailleMax(), TReglagesProtocole::TailleMaxMessage());
   TReglagesCopieBase::DefinirTailleMax(8);
   essai.Etat.Contenu = QByteArray("UNE AUTRE BASE BIEN PLUS LONGUE");
   essai.FichierBase()->CreerCopieDeLaBase();
@@ -427,6 +428,9 @@ TEST(FichierBaseServiceManquant, LAbsenceDuServiceRemonteSaufPourLArchiveLocale)
   EXPECT_THROW(fichier->ChargerBase(QStringLiteral("D:\\b.orq"), QString(), false), EProxyNonRecense_GraveNePasIgnorer);
   EXPECT_THROW(fichier->FermerBase(), EProxyNonRecense_GraveNePasIgnorer);
   EXPECT_THROW(fichier->DechiffrerSeulement(), EProxyNonRecense_GraveNePasIgnorer);
+  EXPECT_THROW(fichier->DecompacterEtOuvrirArchive(QStringLiteral("a.zip"), QStringLiteral("a.orq"), false),
+               EProxyNonRecense_GraveNePasIgnorer);
+  EXPECT_THROW(fichier->SetMaxBasesVisibles(3), EProxyNonRecense_GraveNePasIgnorer);
   EXPECT_TRUE(essai.Messages().isEmpty());
   essai.Environnement->NomArchive = QStringLiteral("D:\\a.zip");
   EXPECT_NO_THROW(fichier->FabriquerArchiveLocale(true));
