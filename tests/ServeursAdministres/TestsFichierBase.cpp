@@ -3,6 +3,8 @@
 // against the Orq test server over TCP and over a local pipe.
 
 #include "FichierBaseEssai.h"
+#include "Dialogues/Fiche_ChoixRepertoireOuFichierADistance.h"
+#include "ServeursAdministres/ServicesServeurAdministre.h"
 #include "Texte/OptionsLibrairies.h"
 
 #include <QDir>
@@ -435,6 +437,35 @@ TEST(FichierBaseServiceManquant, LAbsenceDuServiceRemonteSaufPourLArchiveLocale)
   essai.Environnement->NomArchive = QStringLiteral("D:\\a.zip");
   EXPECT_NO_THROW(fichier->FabriquerArchiveLocale(true));
   EXPECT_EQ(essai.Messages().size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The console's own chooser of the server's disk, over the test server's file system and its callbacks.
+TEST(FichierBaseSystemeFichiers, LeChoixADistanceTesteEtLitLesFichiersDuServeur) {
+  TConsoleFichierBaseEssai essai;
+  essai.Etat.Fichiers.insert(QStringLiteral("X:\\Archives\\base.archs"));
+  essai.Etat.Contenu = QByteArray("ARCHIVE");
+  ASSERT_TRUE(essai.Connecter());
+  TGUIChoixFichierADistance choix(ServiceServeur<IServiceSystemeFichiersADistance>(&essai.Serveur()),
+                                  essai.Console->Attente, QString());
+  EXPECT_TRUE(choix.TesterAcces(QStringLiteral("X:\\Archives\\base.archs"), false));
+  EXPECT_FALSE(choix.TesterAcces(QStringLiteral("X:\\Archives\\autre.archs"), false));
+  QByteArray contenu;
+  EXPECT_TRUE(choix.RecupererContenu(QStringLiteral("X:\\Archives\\base.archs"), contenu));
+  EXPECT_EQ(contenu, "ARCHIVE");
+  // The server's failure reaches the chooser's caller with its text.
+  try {
+    choix.RecupererContenu(QStringLiteral("X:\\Archives\\autre.archs"), contenu);
+    ADD_FAILURE() << "un fichier absent est lu";
+  } catch (const Exception& erreur) {
+    EXPECT_EQ(erreur.Message(), "Fichier introuvable : X:\\Archives\\autre.archs");
+  }
+  EXPECT_TRUE(choix.EnregistrerContenu(QStringLiteral("X:\\Archives\\nouveau.txt"), QByteArray("abc")));
+  EXPECT_TRUE(essai.Etat.Fichiers.contains(QStringLiteral("X:\\Archives\\nouveau.txt")));
+  EXPECT_EQ(essai.Etat.Contenu, "abc");
 }
 
 }  // namespace

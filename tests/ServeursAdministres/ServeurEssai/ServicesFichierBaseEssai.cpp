@@ -250,8 +250,8 @@ class TServiceInfosFichiersServeurEssai : public TObjetInterfacable, public ISer
 };
 
 
-// The server's disk as the console's choosers browse it: whether a file of the scripted disk exists and its
-// content; the rest is refused.
+// The server's disk as the console's choosers browse it: whether a file of the scripted disk exists, its content
+// and its writing; the rest is refused. Every answer ends with the status callback, as the real server's does.
 class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceSystemeFichiersADistance {
   ORQ_INTERFACES(TServiceSystemeFichiersEssai, TObjetInterfacable, IServiceSystemeFichiersADistance)
 
@@ -260,47 +260,56 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
       : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
 
   void EnregistrementCible(const QString&, const PCallbackWorkerServiceSystemeFichiersADistance&) override {}
-  void GetInfosServeur(const QString&, const IPtr<ICallbackInfoServeur>&, const PCallbackStatutOperation&) override {
-    Refuser();
+  void GetInfosServeur(const QString&, const IPtr<ICallbackInfoServeur>&, const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
   }
   void GetPartageMemorises(const QString&, const IPtr<ICallbackPartageMemorises>&,
-                           const PCallbackStatutOperation&) override {
-    Refuser();
+                           const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
   }
-  void TestAccesChemin(const QString&, const QString& AChemin, bool, bool,
-                       const IPtr<ICallbackAccesChemin>& ACallback, const PCallbackStatutOperation&) override {
+  void TestAccesChemin(const QString&, const QString& AChemin, bool, bool, const IPtr<ICallbackAccesChemin>& ACallback,
+                       const PCallbackStatutOperation& AStatut) override {
     if (ACallback) ACallback->Invoke(FEtat->Fichiers.contains(AChemin));
+    if (AStatut) AStatut->SignalerSucces();
   }
   void GetRepertoiresFils(const QString&, const QString&, bool, const IPtr<ICallbackListeRepertoire>&,
-                          const PCallbackStatutOperation&) override {
-    Refuser();
+                          const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
   }
   void GetRepertoiresEtFichiers(const QString&, const QString&, const QStringList&, bool,
                                 const IPtr<ICallbackListeRepertoiresEtFichiers>&,
-                                const PCallbackStatutOperation&) override {
-    Refuser();
+                                const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
   }
-  void CreerDossier(const QString&, const QString&, const QString&, const PCallbackStatutOperation&) override {
-    Refuser();
+  void CreerDossier(const QString&, const QString&, const QString&, const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
   }
   void RenommerDossier(const QString&, const QString&, const QString&, const QString&,
-                       const PCallbackStatutOperation&) override {
-    Refuser();
+                       const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
   }
-  void EditerPartage(const QString&, const QString&, bool, const PCallbackStatutOperation&) override { Refuser(); }
+  void EditerPartage(const QString&, const QString&, bool, const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
+  }
   void RecupererContenuFichier(const QString&, const QString& AChemin, const IPtr<ICallbackContenuFichier>& ACallback,
-                               const PCallbackStatutOperation&) override {
-    if (!FEtat->Fichiers.contains(AChemin)) throw Exception(QStringLiteral("Fichier introuvable : ") + AChemin);
+                               const PCallbackStatutOperation& AStatut) override {
+    if (!FEtat->Fichiers.contains(AChemin)) {
+      if (AStatut) AStatut->SignalerEchec(QStringLiteral("Fichier introuvable : ") + AChemin);
+      return;
+    }
     if (ACallback) ACallback->Invoke(FEtat->Contenu);
+    if (AStatut) AStatut->SignalerSucces();
   }
-  void EnregistrerContenuFichier(const QString&, const QString& AChemin, const QByteArray&,
-                                 const PCallbackStatutOperation&) override {
+  void EnregistrerContenuFichier(const QString&, const QString& AChemin, const QByteArray& AContenu,
+                                 const PCallbackStatutOperation& AStatut) override {
     FEtat->Fichiers.insert(AChemin);
+    FEtat->Contenu = AContenu;
+    if (AStatut) AStatut->SignalerSucces();
   }
 
  private:
-  [[noreturn]] static void Refuser() {
-    throw Exception(QStringLiteral("Opération non prise en charge par le serveur d'essai."));
+  static void Refuser(const PCallbackStatutOperation& AStatut) {
+    if (AStatut) AStatut->SignalerEchec(QStringLiteral("Opération non prise en charge par le serveur d'essai."));
   }
 
   TEtatFichierBaseEssai* FEtat;
