@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr uint32_t OptionsOuvertureFichierBase = 0x30C;  // HideReadOnly, NoChangeDir, PathMustExist, FileMustExist
-constexpr uint32_t OptionsEnregistrementFichierBase = 0x50E;  // OverwritePrompt, HideReadOnly, NoChangeDir, PathMustExist, CreatePrompt
-constexpr uint32_t OptionsNomRecuperation = 0x10C;            // HideReadOnly, NoChangeDir, PathMustExist
+constexpr uint32_t OptionsOuvertureFichierBaseAS = 0x30C;  // HideReadOnly, NoChangeDir, PathMustExist, FileMustExist
+constexpr uint32_t OptionsEnregistrementFichierBaseAS = 0x50E;  // OverwritePrompt, HideReadOnly, NoChangeDir, PathMustExist, CreatePrompt
+constexpr uint32_t OptionsNomBaseRecupereeAS = 0x10C;            // HideReadOnly, NoChangeDir, PathMustExist
 
 // The extension of a name from its last point, the point included; empty without one.
 QString ExtensionNomFichierAS(const QString& ANom) {
@@ -171,7 +171,7 @@ bool TGestionASFichierBase::OuvrirFichierBase(const QString& AFichier, bool ACon
 }
 
 bool TGestionASFichierBase::ChoisirFichierBase(QString& AFichier) {
-  const auto choix = FServeur->Commandes().CreerChoixFichier(false, OptionsDepuisValeur(OptionsOuvertureFichierBase));
+  const auto choix = FServeur->Commandes().CreerChoixFichier(false, OptionsDepuisValeur(OptionsOuvertureFichierBaseAS));
   return choix->ChoisirFichier(AFichier, true, QString(), QString(), RepertoireCheminServeur(AFichier),
                                FFournisseur->GetExtensionBase().mid(1, 3), FFournisseur->GetFiltresBases(false),
                                false);
@@ -230,7 +230,7 @@ bool TGestionASFichierBase::ChoisirNomEnregistrement(bool AForcerLocal, QString&
                                                      TOpenOptions AOptions) {
   // No options given: those of a save dialog.
   const auto choix = FServeur->Commandes().CreerChoixFichier(
-      AForcerLocal, AOptions.EstVide() ? OptionsDepuisValeur(OptionsEnregistrementFichierBase) : AOptions);
+      AForcerLocal, AOptions.EstVide() ? OptionsDepuisValeur(OptionsEnregistrementFichierBaseAS) : AOptions);
   TypeDefinitionsFiltre filtres({TypeDefinitionFiltre(GestionASFichierBase_RS_Bases.Texte(), AExtension)}, false);
   QString nom = ANom;
   if (!choix->ChoisirFichierPourSauvegarde(
@@ -328,7 +328,7 @@ bool TGestionASFichierBase::RecupererArchiveChoisie(const QString& AFichier, boo
     archive = AFichier;
   } else {
     const auto choix =
-        FServeur->Commandes().CreerChoixFichier(false, OptionsDepuisValeur(OptionsOuvertureFichierBase));
+        FServeur->Commandes().CreerChoixFichier(false, OptionsDepuisValeur(OptionsOuvertureFichierBaseAS));
     const TypeDefinitionsFiltre filtres =
         ACompactee
             ? TypeDefinitionsFiltre(
@@ -345,7 +345,7 @@ bool TGestionASFichierBase::RecupererArchiveChoisie(const QString& AFichier, boo
   }
   QString nom = NomBaseRecupereeProposee(archive, extension);
   if (!ChoisirNomEnregistrement(false, nom, extension, RepertoireCheminServeur(nom), QString(),
-                                OptionsDepuisValeur(OptionsNomRecuperation)))
+                                OptionsDepuisValeur(OptionsNomBaseRecupereeAS)))
     return false;
   return DecompacterEtOuvrirArchive(archive, nom, false);
 }
@@ -373,7 +373,7 @@ bool TGestionASFichierBase::DecompacterEtOuvrirArchive(const QString& AArchive, 
 
 void TGestionASFichierBase::DechiffrerSeulement() {
   const auto service = ServiceServeur<IServiceASFichierBase>(FServeur);
-  const auto choix = FServeur->Commandes().CreerChoixFichier(false, OptionsDepuisValeur(OptionsOuvertureFichierBase));
+  const auto choix = FServeur->Commandes().CreerChoixFichier(false, OptionsDepuisValeur(OptionsOuvertureFichierBaseAS));
   const TypeDefinitionsFiltre filtres(
       {TypeDefinitionFiltre(GestionASFichierBase_RS_Sauvegardes.Texte(), QStringLiteral(".sauvs")),
        TypeDefinitionFiltre(GestionASFichierBase_RS_Archives.Texte(), QStringLiteral(".archs"))},
@@ -388,7 +388,7 @@ void TGestionASFichierBase::DechiffrerSeulement() {
   }
   QString nom;
   if (!ChoisirNomEnregistrement(false, nom, QStringLiteral(".zip"), QString(), QString(),
-                                OptionsDepuisValeur(OptionsNomRecuperation)))
+                                OptionsDepuisValeur(OptionsNomBaseRecupereeAS)))
     return;
   try {
     service->DechiffrerArchiveBase(fichier, nom);

@@ -113,9 +113,11 @@ class TVerrouLoginEssai : public TObjetInterfacable, public IVerrouillageAdminis
     if (Serveur) Serveur->SetVerrouille(AVerrouille);
   }
   bool Deverrouiller(TEntiteAdministrable*, bool) override { return false; }
-  void ActiverSurveillanceActivite(bool) override {}
+  void ActiverSurveillanceActivite(bool AActiver) override { Surveillance << AActiver; }
   TEntiteAdministrable* Serveur = nullptr;
   QStringList Lignes;
+  // The user-activity watch switched off (false) and on (true), in turn.
+  QList<bool> Surveillance;
 };
 
 class TAbonneLoginEssai : public TObjetInterfacable, public IAbonneEvenementLoginServeurAdministre {

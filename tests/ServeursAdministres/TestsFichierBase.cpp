@@ -194,6 +194,62 @@ TEST(FichierBaseOuverture, UnFichierSurUnPartageReseauDemandeConfirmation) {
   EXPECT_EQ(essai.Etat.Chargements.last().Fichier, "D:\\b.orq");
 }
 
+TEST(FichierBaseOuverture, LaSurveillanceDActiviteEstSuspendueLeTempsDuChargement) {
+  TConsoleFichierBaseEssai essai;
+  ASSERT_TRUE(essai.Connecter());
+  essai.Etat.Erreurs << serveur_essai::TErreurFichierEssai{serveur_essai::TErreurFichierEssai::Autre,
+                                                           QStringLiteral("Panne."), QString()};
+  EXPECT_FALSE(essai.FichierBase()->OuvrirFichierBase(QStringLiteral("D:\\b.orq"), false));
+  EXPECT_TRUE(essai.FichierBase()->OuvrirFichierBase(QStringLiteral("D:\\b.orq"), false));
+  EXPECT_EQ(essai.Console->Verrou->Surveillance, (QList<bool>{false, true, false, true}));
+}
+
+TEST(FichierBaseOuverture, LeBandeauPasseParLeGestionnaire) {
+  TConsoleFichierBaseEssai essai(true, true);
+  ASSERT_TRUE(essai.Connecter());
+  const IPtr<IGestionASFichierBase> bandeau = essai.Serveur().GestionFichierBase();
+  ASSERT_TRUE(bandeau);
+  essai.FichierBase()->Actualiser();
+  essai.Etat.Base.SessionModifiee = true;
+  essai.FichierBase()->Actualiser();
+  EXPECT_TRUE(bandeau->BaseModifiee());
+  bandeau->OuvrirChemin(QStringLiteral("D:\\Bases\\lycee.orq"));
+  EXPECT_EQ(bandeau->CheminBase(), "D:\\Bases\\lycee.orq");
+  EXPECT_FALSE(bandeau->BaseModifiee());
+  bandeau->Enregistrer();
+  bandeau->Fermer();
+  EXPECT_EQ(essai.Etat.Operations, (QStringList{QStringLiteral("enregistrer"), QStringLiteral("fermer")}));
+  EXPECT_EQ(bandeau->CheminBase(), "");
+  // The restore commands open the archive choosers.
+  bandeau->RecupererArchive(true);
+  bandeau->RecupererArchive(false);
+  ASSERT_EQ(essai.Environnement->Choix.Dialogues.size(), 2);
+  EXPECT_EQ(essai.Environnement->Choix.Dialogues[0].Extension, ".zip");
+  EXPECT_EQ(essai.Environnement->Choix.Dialogues[1].Extension, ".archs");
+}
+
+TEST(FichierBaseOuverture, UneBaseExempleSOuvreSurUneCopie) {
+  TConsoleFichierBaseEssai essai;
+  ASSERT_TRUE(essai.Connecter());
+  auto* fichier = essai.FichierBase();
+  fichier->OuvrirBaseExemple({QStringLiteral("C:\\Exemples\\demo.orq"), QStringLiteral("Démo"), false});
+  EXPECT_TRUE(essai.Etat.Chargements.isEmpty());
+  essai.Environnement->Choix.Reponses << QStringLiteral("D:\\Bases\\ma-demo.orq")
+                                      << QStringLiteral("D:\\Bases\\ma-demo2.orq");
+  fichier->OuvrirBaseExemple({QStringLiteral("C:\\Exemples\\demo.orq"), QStringLiteral("Démo"), false});
+  fichier->OuvrirBaseExemple({QStringLiteral("C:\\Exemples\\demo.arch.zip"), QStringLiteral("Démo"), true});
+  ASSERT_EQ(essai.Environnement->Choix.Dialogues.size(), 3);
+  EXPECT_EQ(essai.Environnement->Choix.Dialogues[0].Titre, "Personnalisez la base exemple en travaillant sur une copie");
+  ASSERT_EQ(essai.Etat.Chargements.size(), 2);
+  EXPECT_EQ(essai.Etat.Chargements[0].Fichier, "C:\\Exemples\\demo.orq");
+  EXPECT_EQ(essai.Etat.Chargements[0].NomEnregistrerSous, "D:\\Bases\\ma-demo.orq");
+  EXPECT_TRUE(essai.Etat.Chargements[0].ContexteBaseExemple);
+  EXPECT_EQ(essai.Etat.Operations.last(),
+            "decompacter C:\\Exemples\\demo.arch.zip D:\\Bases\\ma-demo2.orq .orq");
+  EXPECT_EQ(essai.Etat.Chargements[1].Fichier, "D:\\Bases\\ma-demo2.orq");
+  EXPECT_TRUE(essai.Etat.Chargements[1].ContexteBaseExemple);
+}
+
 TEST(FichierBaseOuverture, CheminsDuServeur) {
   for (const auto& [chemin, unc] : {std::pair{"\\\\srv\\share\\b.orq", true}, {"D:\\b.orq", false},
                                     {"\\\\.\\pipe\\x", false}, {"\\\\?\\D:\\b.orq", false}, {"\\\\", false}})
