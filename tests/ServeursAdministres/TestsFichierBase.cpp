@@ -525,3 +525,34 @@ TEST(FichierBaseSystemeFichiers, LeChoixADistanceTesteEtLitLesFichiersDuServeur)
 }
 
 }  // namespace
+
+namespace {
+
+// The wire: the numbers of the operations, and the annex files after the empty name, member n being bit n.
+TEST(FichierBaseContrats, NumerosDesOperationsEtBitsDesFichiersAnnexes) {
+  TGUID service;
+  int32_t numero = 0;
+  QByteArray requete;
+  const auto bravik = CreerProxy<IServiceASFichierBaseBravik>([&](const TGUID& AService, int32_t ANumero,
+                                                                  const QByteArray& ARequete) {
+    service = AService;
+    numero = ANumero;
+    requete = ARequete;
+    return TReponseAppel{};
+  });
+  bravik->FabriquerArchiveBaseLocale(QString(), {FAA_Photos, FAA_JournalEvt, FAA_ImagePageEtablissement});
+  EXPECT_EQ(service, IServiceASFichierBaseBravik::IID);
+  EXPECT_EQ(numero, 11);
+  EXPECT_EQ(requete.mid(4, 3), QByteArray::fromHex("210001")) << requete.toHex().toStdString();
+
+  const auto fichier = CreerProxy<IServiceASFichierBase>([&](const TGUID&, int32_t ANumero, const QByteArray&) {
+    numero = ANumero;
+    return TReponseAppel{};
+  });
+  fichier->DechiffrerArchiveBase(QString(), QString());
+  EXPECT_EQ(numero, 10);
+  EXPECT_EQ(IServiceInfosFichiersServeur::NombreMethodesInvocables, 3 + 12);
+  EXPECT_EQ(IServiceASArchivageEtSauvegarde::NombreMethodesInvocables, 3 + 13);
+}
+
+}  // namespace
