@@ -1,6 +1,10 @@
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 
 #include "Communication/RemplisseursSessionAdministratifs.h"
+#include "ServeursAdministres/FournisseurInfosFichierServeurOrq.h"
+#include "ServeursAdministres/GestionASArchivageEtSauvegarde.h"
+#include "ServeursAdministres/GestionASExploitationArchive.h"
+#include "ServeursAdministres/GestionASFichierBase.h"
 
 TGestionServeurAdministreServeurBravik::~TGestionServeurAdministreServeurBravik() {
   // The login events must no longer reach a server being destroyed.
@@ -13,7 +17,23 @@ void TGestionServeurAdministreServeurBravik::AfterConstruction() {
   if (!FCreationSession)
     FCreationSession = CreerInterface<TGestionCreationSessionUtilisateur>(this, GestionSessions(),
                                                                           GestionTraitementDiffere());
+  // The base-file manager first: the archive settings read its loaded base.
+  if (!Assistant<TGestionASFichierBase>())
+    Creer<TGestionASFichierBase>(this, IPtr<IFournisseurInfosFichier>(CreerInterface<TFournisseurInfosFichierServeurOrq>()));
   TGestionServeurAdministreProduit::AfterConstruction();
+  if (!Assistant<TGestionASArchivageEtSauvegarde>()) Creer<TGestionASArchivageEtSauvegarde>(this);
+  if (!Assistant<TGestionASExploitationArchive>()) Creer<TGestionASExploitationArchive>(this);
+}
+
+void TGestionServeurAdministreServeurBravik::GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) {
+  TGestionServeurAdministreProduit::GetEtatBase(AEtat1, AEtat2, AEtat3);
+  const auto* fichierBase = Assistant<TGestionASFichierBase>();
+  AEtat2 = EstConnecte() && fichierBase && fichierBase->InfosBaseChargee().BaseChargee;
+}
+
+IPtr<IGestionASFichierBase> TGestionServeurAdministreServeurBravik::GestionFichierBase() {
+  auto* fichierBase = Assistant<TGestionASFichierBase>();
+  return fichierBase ? IPtr<IGestionASFichierBase>(static_cast<IGestionASFichierBase*>(fichierBase)) : nullptr;
 }
 
 void TGestionServeurAdministreServeurBravik::InitialiserGestionSessions() {

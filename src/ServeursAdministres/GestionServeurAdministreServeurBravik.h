@@ -23,6 +23,10 @@ class TGestionServeurAdministreServeurBravik : public TGestionServeurAdministreP
   std::unique_ptr<TGestionOptionsDynamiques> CreerGestionOptionsDynamiques() override;
   // The console's copies of the family's option records, in the order the server lists them.
   virtual std::vector<std::unique_ptr<TOptionsWrapper>> GetOptionsWrappers();
+  // The base is open when its file manager says so.
+  void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) override;
+  // The manager of the base file, of the archive and backup settings and of the use of archives.
+  IPtr<IGestionASFichierBase> GestionFichierBase() override;
 
  private:
   IPtr<TGestionCreationSessionUtilisateur> FCreationSession;

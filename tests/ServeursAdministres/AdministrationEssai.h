@@ -77,16 +77,9 @@ struct TConsoleAdministrationEssai {
   }
   // Connected and logged in, the console's session holding only what the server's own fillers give it.
   bool ConnecterSansDroitAjoute() {
-    if (!Console->Connecter()) return false;
-    Console->Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
-    if (!Serveur().Deverrouiller()) return false;
-    ViderTraitements();
-    return true;
+    return login_essai::ConnecterEtDeverrouillerEssai(*Console, QStringLiteral("admin"), QStringLiteral("Secret 1"));
   }
-  void ViderTraitements() {
-    for (int i = 0; i < 20 && Console->Gestion->ContientTraitements(); ++i)
-      login_essai::PasserTraitementsEssai(Console->Gestion.get());
-  }
+  void ViderTraitements() { login_essai::ViderTraitementsEssai(*Console); }
   // A forced refresh is waiting.
   bool ActualisationDemandee() const { return Console->Gestion->ContientTraitements(); }
 };

@@ -74,15 +74,17 @@ class TDialoguesLoginEssai : public TObjetInterfacable, public IDialoguesLoginSe
   QList<int32_t> TaillesMin;
 };
 
-// "titre|message" for every box; the boxes answer Reponses in turn, then OK.
+// "titre|message" for every box, and how many were asked as HTML; the boxes answer Reponses in turn, then OK.
 class TMessagesLoginEssai : public TObjetInterfacable, public IGestionMessageSimple {
   ORQ_INTERFACES(TMessagesLoginEssai, TObjetInterfacable, IGestionMessageSimple)
 
  public:
   TMessagesLoginEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   int32_t MessageSimple(bool, const QString& AMessage, const QString& ATitre, TypeGenreMessageSimple,
-                        TypeBoutonsMessageSimple, QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
+                        TypeBoutonsMessageSimple, QWidget*, bool, bool, uint8_t,
+                        TypeOptionsMessageSimple AOptions) override {
     Messages << ATitre + QLatin1Char('|') + AMessage;
+    if (AOptions.Contient(TypeOptionMessageSimple::omsHTML)) ++MessagesHTML;
     return Reponses.isEmpty() ? mrOk : Reponses.takeFirst();
   }
   int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString& ATitre, int32_t, TypeGenreMessageSimple,
@@ -93,6 +95,7 @@ class TMessagesLoginEssai : public TObjetInterfacable, public IGestionMessageSim
   bool GetIndicateur() override { return false; }
   QStringList Messages;
   QList<int32_t> Reponses;
+  int MessagesHTML = 0;
 };
 
 // The console lock: it unlocks and locks its server as the shell's lock does.
@@ -110,9 +113,11 @@ class TVerrouLoginEssai : public TObjetInterfacable, public IVerrouillageAdminis
     if (Serveur) Serveur->SetVerrouille(AVerrouille);
   }
   bool Deverrouiller(TEntiteAdministrable*, bool) override { return false; }
-  void ActiverSurveillanceActivite(bool) override {}
+  void ActiverSurveillanceActivite(bool AActiver) override { Surveillance << AActiver; }
   TEntiteAdministrable* Serveur = nullptr;
   QStringList Lignes;
+  // The user-activity watch switched off (false) and on (true), in turn.
+  QList<bool> Surveillance;
 };
 
 class TAbonneLoginEssai : public TObjetInterfacable, public IAbonneEvenementLoginServeurAdministre {
@@ -252,6 +257,20 @@ struct TConsoleLoginEssai {
     return Serveur->EstConnecte();
   }
 };
+
+// The queued treatments run as the main loop runs them (at most 20 passes).
+inline void ViderTraitementsEssai(TConsoleLoginEssai& AConsole) {
+  for (int i = 0; i < 20 && AConsole.Gestion->ContientTraitements(); ++i) PasserTraitementsEssai(AConsole.Gestion.get());
+}
+// Connected, logged in as that user, and the treatments of the connection run.
+inline bool ConnecterEtDeverrouillerEssai(TConsoleLoginEssai& AConsole, const QString& ALogin,
+                                          const QString& AMotDePasse) {
+  if (!AConsole.Connecter()) return false;
+  AConsole.Fenetres.Dialogues->Identifiants << qMakePair(ALogin, AMotDePasse);
+  if (!AConsole.Serveur->Deverrouiller()) return false;
+  ViderTraitementsEssai(AConsole);
+  return true;
+}
 
 // Starts the test server program (at that path) on a free TCP port with that scenario file: the port it listens
 // on, 0 when it told none.

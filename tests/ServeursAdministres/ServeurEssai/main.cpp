@@ -12,6 +12,7 @@
 #include "ServeurEssai/ServiceConfigMajEssai.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
 #include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
+#include "ServeurEssai/ServicesFichierBaseEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
   bool avecConfigMaj = false;
   TEtatConfigurationSmtpEssai configSmtp;
   bool avecConfigSmtp = false;
+  // With a member "fichierBase", its base and its file services.
+  TEtatFichierBaseEssai fichierBase;
+  bool avecFichierBase = false;
   administration.SurArret = [&arrete] { arrete = true; };
   try {
     if (!scenario.isEmpty()) {
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
                                         administration);
       avecConfigMaj = AppliquerScenarioConfigMaj(document.object(), configMaj);
       avecConfigSmtp = AppliquerScenarioConfigurationSmtp(document.object(), configSmtp);
+      avecFichierBase = AppliquerScenarioFichierBase(document.object(), fichierBase);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
@@ -103,6 +108,7 @@ int main(int argc, char** argv) {
     if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
     if (avecConfigMaj) ServirConfigMajEssai(serveur, &configMaj);
     if (avecConfigSmtp) ServirConfigurationSmtpEssai(serveur, &configSmtp);
+    if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(attente, etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));

@@ -1,0 +1,427 @@
+#include "ServeurEssai/ServicesFichierBaseEssai.h"
+
+#include "Communication/ExceptionGestionFichierADistance.h"
+#include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/ServiceSystemeFichiersADistance.h"
+#include "ServeurEssai/ServeurOrqEssai.h"
+
+#include <QJsonArray>
+
+namespace serveur_essai {
+
+namespace {
+
+// The next scripted error, raised.
+void LeverErreurFichierEssai(TEtatFichierBaseEssai* AEtat) {
+  if (AEtat->Erreurs.isEmpty()) return;
+  const TErreurFichierEssai erreur = AEtat->Erreurs.takeFirst();
+  switch (erreur.Genre) {
+    case TErreurFichierEssai::Fichier: throw EExceptionGestionFichierADistance(erreur.Message, erreur.Titre);
+    case TErreurFichierEssai::DemandeEnregistrerSous:
+      throw EExceptionGFADDemandeEnregistrerSous(erreur.Message, erreur.Titre);
+    case TErreurFichierEssai::Autre: break;
+  }
+  throw Exception(erreur.Message);
+}
+
+// The base becomes that file, first of the recent list.
+void ChargerFichierEssai(TEtatFichierBaseEssai* AEtat, const QString& AFichier) {
+  AEtat->Base.BaseChargee = true;
+  AEtat->Base.NomFichier = AFichier;
+  AEtat->Base.SessionModifiee = false;
+  AEtat->Dernieres.DernieresBasesOuvertes.removeAll(AFichier);
+  AEtat->Dernieres.DernieresBasesOuvertes.prepend(AFichier);
+}
+
+class TServiceASFichierBaseEssai : public TObjetInterfacable, public IServiceASFichierBase {
+  ORQ_INTERFACES(TServiceASFichierBaseEssai, TObjetInterfacable, IServiceASFichierBase)
+
+ public:
+  explicit TServiceASFichierBaseEssai(TEtatFichierBaseEssai* AEtat)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
+
+  void GetInfos(TypeInfosBaseChargee& AInfosBaseChargee, TypeInfosDernieresBasesOuvertesAS& ADernieres) override {
+    ++FEtat->LecturesFichierBase;
+    AInfosBaseChargee = FEtat->Base;
+    ADernieres = FEtat->Dernieres;
+  }
+  void ChargerBase(const QString& ANomFichier, const QString& ANomFichierEnregistrerSous, bool AModeConversionForcee,
+                   bool AContexteBaseExemple, QString& ATracesDebugNetBase) override {
+    FEtat->Chargements.append({ANomFichier, ANomFichierEnregistrerSous, AModeConversionForcee, AContexteBaseExemple});
+    LeverErreurFichierEssai(FEtat);
+    ChargerFichierEssai(FEtat, ANomFichierEnregistrerSous.isEmpty() ? ANomFichier : ANomFichierEnregistrerSous);
+    ATracesDebugNetBase = FEtat->TracesChargement;
+  }
+  void FermerBase() override {
+    FEtat->Operations << QStringLiteral("fermer");
+    LeverErreurFichierEssai(FEtat);
+    FEtat->Base = {};
+  }
+  void EnregistrerBase() override {
+    FEtat->Operations << QStringLiteral("enregistrer");
+    LeverErreurFichierEssai(FEtat);
+    FEtat->Base.SessionModifiee = false;
+  }
+  void EnregistrerBaseSous(const QString& ANomFichierBase) override {
+    FEtat->Operations << QStringLiteral("enregistrerSous ") + ANomFichierBase;
+    LeverErreurFichierEssai(FEtat);
+    ChargerFichierEssai(FEtat, ANomFichierBase);
+  }
+  QByteArray CreerCopieDeLaBase() override {
+    FEtat->Operations << QStringLiteral("copie");
+    LeverErreurFichierEssai(FEtat);
+    return FEtat->Contenu;
+  }
+  void SetMaxDernieresBasesOuvertesVisibles(int32_t AMax) override {
+    LeverErreurFichierEssai(FEtat);
+    FEtat->Dernieres.MaxBasesOuvertesVisibles = AMax;
+  }
+  void DechiffrerArchiveBase(const QString& ANomArchiveChiffree, const QString& ANomBaseDechiffree) override {
+    FEtat->Operations << QStringLiteral("dechiffrer %1 %2").arg(ANomArchiveChiffree, ANomBaseDechiffree);
+    LeverErreurFichierEssai(FEtat);
+  }
+
+ private:
+  TEtatFichierBaseEssai* FEtat;
+};
+
+class TServiceASFichierBaseBravikEssai : public TObjetInterfacable, public IServiceASFichierBaseBravik {
+  ORQ_INTERFACES(TServiceASFichierBaseBravikEssai, TObjetInterfacable, IServiceASFichierBaseBravik)
+
+ public:
+  explicit TServiceASFichierBaseBravikEssai(TEtatFichierBaseEssai* AEtat)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
+
+  void CreerBaseVide(const TypeParametresGrilleNouvelleBase& AParametrage, const QString& ANomFichier) override {
+    FEtat->Operations << QStringLiteral("creer ") + ANomFichier;
+    LeverErreurFichierEssai(FEtat);
+    FEtat->CreationsBase << AParametrage;
+    ChargerFichierEssai(FEtat, ANomFichier);
+  }
+  QByteArray FabriquerArchiveBase(const TypeFichiersAnnexesArchives&, int32_t) override { return FEtat->Contenu; }
+  bool DecompacterArchiveBase(const QString& ANomFichierArchive, const QString& ANomFichierBaseDecompactee,
+                              const QString& AExtensionBase) override {
+    FEtat->Operations << QStringLiteral("decompacter %1 %2 %3")
+                             .arg(ANomFichierArchive, ANomFichierBaseDecompactee, AExtensionBase);
+    LeverErreurFichierEssai(FEtat);
+    return FEtat->DecompactageReussi;
+  }
+  QString GetNomEtablissement() override { return QStringLiteral("Collège d'essai"); }
+  QString GetRneEtablissement() override { return QStringLiteral("0000000A"); }
+  void GetInfosAProposBase(QString& ACommentaireBase, QList<uint32_t>& AVersionFichierBase, uint8_t& AProduit,
+                           QString& AStrTailleFichier, QString& AStrDateModification, TDateTime& ADateModification,
+                           TEventsBase& AEventBases, bool& ADroitDeModifierCommentaire,
+                           TypeInfoParametresGrille& AInfoParametresGrille) override {
+    ACommentaireBase.clear();
+    AVersionFichierBase = FEtat->Base.Version.Numeros;
+    AProduit = ZKV_ORQ;
+    AStrTailleFichier = QString::number(FEtat->Contenu.size());
+    AStrDateModification.clear();
+    ADateModification = 0;
+    AEventBases.clear();
+    ADroitDeModifierCommentaire = false;
+    AInfoParametresGrille = {};
+  }
+  void ModifierCommentaireBase(const QString&) override {}
+  TypeTableauDonneesQuantitativesBaseBvk GetDonneesQuantitativesBaseBvk() override { return {}; }
+  void FabriquerArchiveBaseLocale(const QString& ANomFichierArchive,
+                                  const TypeFichiersAnnexesArchives& ATypeFichiersSuppl) override {
+    FEtat->Operations << QStringLiteral("archiver ") + ANomFichierArchive;
+    LeverErreurFichierEssai(FEtat);
+    FEtat->AnnexesArchives << ATypeFichiersSuppl;
+  }
+
+ private:
+  TEtatFichierBaseEssai* FEtat;
+};
+
+class TServiceASArchivageEtSauvegardeEssai : public TObjetInterfacable, public IServiceASArchivageEtSauvegarde {
+  ORQ_INTERFACES(TServiceASArchivageEtSauvegardeEssai, TObjetInterfacable, IServiceASArchivageEtSauvegarde)
+
+ public:
+  explicit TServiceASArchivageEtSauvegardeEssai(TEtatFichierBaseEssai* AEtat)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
+
+  void GetInfos(TypeParametresArchivage& AArchivage, TypeParametresSauvegarde& ASauvegarde,
+                bool& AContexteSAVBaseClient) override {
+    ++FEtat->LecturesArchivage;
+    AArchivage = FEtat->Archivage;
+    ASauvegarde = FEtat->Sauvegarde;
+    AContexteSAVBaseClient = FEtat->ContexteSAVBaseClient;
+  }
+  QString VerifierRepertoireArchivage() override {
+    Refuser();
+    return FEtat->TexteVerificationArchivage;
+  }
+  QString VerifierRepertoireSauvegarde() override {
+    Refuser();
+    return FEtat->TexteVerificationSauvegarde;
+  }
+  bool RepertoireArchivageOK() override { return Verifier(FEtat->Archivage.RepertoireArchivage); }
+  bool RepertoireSauvegardeOK() override { return Verifier(FEtat->Sauvegarde.RepertoireSauvegarde); }
+  void Initialiser(bool ARAJDateArchivage) override { Noter(QStringLiteral("initialiser %1").arg(ARAJDateArchivage)); }
+  void InitialiserArchivage(bool ARAJDateArchivage) override {
+    Noter(QStringLiteral("initialiserArchivage %1").arg(ARAJDateArchivage));
+  }
+  void InitialiserSauvegarde() override { Noter(QStringLiteral("initialiserSauvegarde")); }
+  void ModifierParametresArchivage(const TypeParametresArchivage& AParametres) override {
+    Noter(QStringLiteral("archivage"));
+    FEtat->Archivage = AParametres;
+  }
+  void ModifierParametresSauvegarde(const TypeParametresSauvegarde& AParametres) override {
+    Noter(QStringLiteral("sauvegarde"));
+    FEtat->Sauvegarde = AParametres;
+  }
+  void SauvegarderManuellement() override {
+    Noter(QStringLiteral("sauvegarder"));
+    ++FEtat->Sauvegarde.CompteurDerniereSauvegarde;
+  }
+  void ArchiverManuellement() override { Noter(QStringLiteral("archiver")); }
+  void LancerArchivageSpecial() override {
+    Noter(QStringLiteral("archivageSpecial"));
+    ++FEtat->Archivage.NombreArchivesMax;
+  }
+
+ private:
+  void Refuser() {
+    if (!FEtat->RefusArchivage.isEmpty()) throw Exception(FEtat->RefusArchivage);
+  }
+  void Noter(const QString& AOperation) {
+    Refuser();
+    FEtat->Operations << AOperation;
+  }
+  bool Verifier(const QString& ARepertoire) {
+    if (FEtat->AbandonVerification) throw EAbort();
+    Refuser();
+    return !ARepertoire.isEmpty();
+  }
+
+  TEtatFichierBaseEssai* FEtat;
+};
+
+class TServiceInfosFichiersServeurEssai : public TObjetInterfacable, public IServiceInfosFichiersServeur {
+  ORQ_INTERFACES(TServiceInfosFichiersServeurEssai, TObjetInterfacable, IServiceInfosFichiersServeur)
+
+ public:
+  explicit TServiceInfosFichiersServeurEssai(TEtatFichierBaseEssai* AEtat)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
+
+  void ExisteRepertoireOuFichier(const TypesExisteAVerifier& AVerifier, const QString& ANom,
+                                 TypesExisteCptr& ACptr) override {
+    FEtat->Operations << QStringLiteral("existe ") + ANom;
+    ACptr = {};
+    if (AVerifier.Contient(eTAV_ExisteFichier) && !FEtat->Fichiers.contains(ANom)) ACptr.Inclure(eTEC_FichierNotExiste);
+  }
+  void SupprimerFichier(const QString& ANom) override { FEtat->Fichiers.remove(ANom); }
+  bool DateHeureDerniereModifFichier(const QString& ANom, TDateTime& ADateHeure) override {
+    ADateHeure = 0;
+    return FEtat->Fichiers.contains(ANom);
+  }
+  bool TailleFichier(const QString& ANom, int64_t& ATaille) override {
+    ATaille = FEtat->Fichiers.contains(ANom) ? FEtat->Contenu.size() : 0;
+    return FEtat->Fichiers.contains(ANom);
+  }
+  QString NomExecutable() override { return QStringLiteral("C:\\Orq\\ServeurOrq.exe"); }
+  QString NomCompletBaseEnMemoire() override { return FEtat->Base.NomFichier; }
+  bool ChangerDeSnapshotEnService(const QString&, bool, bool) override { return false; }
+  void ChangerBaseServeurEnService(const QString& ANomACharger, const QString& ANomAEnregistrerSous,
+                                   const TypesActionAFaireAvant& AFaireAvant) override {
+    if (!FEtat->RefusMiseEnService.isEmpty()) throw Exception(FEtat->RefusMiseEnService);
+    FEtat->Operations << QStringLiteral("miseEnService %1 %2").arg(ANomACharger, ANomAEnregistrerSous);
+    FEtat->ActionsAvantMiseEnService << AFaireAvant;
+    ChargerFichierEssai(FEtat, ANomAEnregistrerSous);
+  }
+  void CreerEtChargerBaseVideServeurEnService(const QString& ANomAEnregistrerSous,
+                                              const TypeParametresGrilleNouvelleBase& AParametres) override {
+    if (!FEtat->RefusMiseEnService.isEmpty()) throw Exception(FEtat->RefusMiseEnService);
+    FEtat->Operations << QStringLiteral("baseVideEnService ") + ANomAEnregistrerSous;
+    FEtat->CreationsBase << AParametres;
+    ChargerFichierEssai(FEtat, ANomAEnregistrerSous);
+  }
+  QString CarteIdentiteBaseEnMemoire() override { return FEtat->Base.NomFichier; }
+  TypeFichiersAnnexesArchives FichiersAnnexesArchivesPertinentsBaseEnMemoire(
+      const TypeFichiersAnnexesArchives& AFichiers) override {
+    return AFichiers;
+  }
+  void ArchiverManuellement() override { FEtat->Operations << QStringLiteral("archiver"); }
+
+ private:
+  TEtatFichierBaseEssai* FEtat;
+};
+
+
+// The server's disk as the console's choosers browse it: whether a file of the scripted disk exists, its content
+// and its writing; the rest is refused. Every answer ends with the status callback, as the real server's does.
+class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceSystemeFichiersADistance {
+  ORQ_INTERFACES(TServiceSystemeFichiersEssai, TObjetInterfacable, IServiceSystemeFichiersADistance)
+
+ public:
+  explicit TServiceSystemeFichiersEssai(TEtatFichierBaseEssai* AEtat)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
+
+  void EnregistrementCible(const QString&, const PCallbackWorkerServiceSystemeFichiersADistance&) override {}
+  void GetInfosServeur(const QString&, const IPtr<ICallbackInfoServeur>&, const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
+  }
+  void GetPartageMemorises(const QString&, const IPtr<ICallbackPartageMemorises>&,
+                           const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
+  }
+  void TestAccesChemin(const QString&, const QString& AChemin, bool, bool, const IPtr<ICallbackAccesChemin>& ACallback,
+                       const PCallbackStatutOperation& AStatut) override {
+    if (ACallback) ACallback->Invoke(FEtat->Fichiers.contains(AChemin));
+    if (AStatut) AStatut->SignalerSucces();
+  }
+  void GetRepertoiresFils(const QString&, const QString&, bool, const IPtr<ICallbackListeRepertoire>&,
+                          const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
+  }
+  void GetRepertoiresEtFichiers(const QString&, const QString&, const QStringList&, bool,
+                                const IPtr<ICallbackListeRepertoiresEtFichiers>&,
+                                const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
+  }
+  void CreerDossier(const QString&, const QString&, const QString&, const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
+  }
+  void RenommerDossier(const QString&, const QString&, const QString&, const QString&,
+                       const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
+  }
+  void EditerPartage(const QString&, const QString&, bool, const PCallbackStatutOperation& AStatut) override {
+    Refuser(AStatut);
+  }
+  void RecupererContenuFichier(const QString&, const QString& AChemin, const IPtr<ICallbackContenuFichier>& ACallback,
+                               const PCallbackStatutOperation& AStatut) override {
+    if (!FEtat->Fichiers.contains(AChemin)) {
+      if (AStatut) AStatut->SignalerEchec(QStringLiteral("Fichier introuvable : ") + AChemin);
+      return;
+    }
+    if (ACallback) ACallback->Invoke(FEtat->Contenu);
+    if (AStatut) AStatut->SignalerSucces();
+  }
+  void EnregistrerContenuFichier(const QString&, const QString& AChemin, const QByteArray& AContenu,
+                                 const PCallbackStatutOperation& AStatut) override {
+    FEtat->Fichiers.insert(AChemin);
+    FEtat->Contenu = AContenu;
+    if (AStatut) AStatut->SignalerSucces();
+  }
+
+ private:
+  static void Refuser(const PCallbackStatutOperation& AStatut) {
+    if (AStatut) AStatut->SignalerEchec(QStringLiteral("Opération non prise en charge par le serveur d'essai."));
+  }
+
+  TEtatFichierBaseEssai* FEtat;
+};
+
+void PublierServiceFichierBaseEssai(TInterlocuteur* AInterlocuteur, const IPtr<IInfoServiceInvocable>& ADescription,
+                                    IInterface* AObjet) {
+  const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(ADescription.get(), TousTypesDeClient, false);
+  proxy->SetObjetServi(AObjet);
+  AInterlocuteur->GetListeProxies()->AjouterProxy(proxy.get());
+}
+
+QString TexteScenarioFichierBase(const QJsonObject& AObjet, const char* ACle) {
+  const QJsonValue valeur = AObjet.value(QLatin1String(ACle));
+  if (!valeur.isUndefined() && !valeur.isString())
+    throw Exception(QStringLiteral("Texte du scénario illisible : ") + QLatin1String(ACle));
+  return valeur.toString();
+}
+
+int EntierScenarioFichierBase(const QJsonObject& AObjet, const char* ACle, int ADefaut) {
+  const QJsonValue valeur = AObjet.value(QLatin1String(ACle));
+  if (valeur.isUndefined()) return ADefaut;
+  if (!valeur.isDouble() || valeur.toDouble() != static_cast<double>(valeur.toInt()) || valeur.toInt() < 0)
+    throw Exception(QStringLiteral("Nombre du scénario illisible : ") + QLatin1String(ACle));
+  return valeur.toInt();
+}
+
+QStringList TextesScenarioFichierBase(const QJsonObject& AObjet, const char* ACle) {
+  QStringList textes;
+  for (const QJsonValue& valeur : AObjet.value(QLatin1String(ACle)).toArray()) {
+    if (!valeur.isString()) throw Exception(QStringLiteral("Liste du scénario illisible : ") + QLatin1String(ACle));
+    textes << valeur.toString();
+  }
+  return textes;
+}
+
+TErreurFichierEssai::TGenre GenreErreurScenarioFichierBase(const QString& ANom) {
+  if (ANom == QStringLiteral("fichier")) return TErreurFichierEssai::Fichier;
+  if (ANom == QStringLiteral("enregistrerSous")) return TErreurFichierEssai::DemandeEnregistrerSous;
+  if (ANom == QStringLiteral("autre")) return TErreurFichierEssai::Autre;
+  throw Exception(QStringLiteral("Erreur du scénario inconnue : ") + ANom);
+}
+
+}  // namespace
+
+TEtatFichierBaseEssai::~TEtatFichierBaseEssai() {
+  for (const IPtr<TInterlocuteur>& annexe : Annexes) annexe->Liberer();
+}
+
+bool AppliquerScenarioFichierBase(const QJsonObject& AScenario, TEtatFichierBaseEssai& AEtat) {
+  if (!AScenario.contains(QStringLiteral("fichierBase"))) return false;
+  const QJsonObject f = AScenario.value(QStringLiteral("fichierBase")).toObject();
+  AEtat.Base.NomFichier = TexteScenarioFichierBase(f, "base");
+  AEtat.Base.BaseChargee = f.value(QStringLiteral("chargee")).toBool(!AEtat.Base.NomFichier.isEmpty());
+  const QString version = TexteScenarioFichierBase(f, "version");
+  if (!version.isEmpty() && !TypeVersion::TryDepuisChaine(version, AEtat.Base.Version))
+    throw Exception(QStringLiteral("Version du scénario illisible : ") + version);
+  AEtat.Dernieres.DernieresBasesOuvertes = TextesScenarioFichierBase(f, "dernieres");
+  AEtat.Dernieres.MaxBasesOuvertesVisibles = EntierScenarioFichierBase(f, "maxVisibles", 4);
+  AEtat.Dernieres.MaxBasesOuvertesMemorisees = EntierScenarioFichierBase(f, "maxMemorisees", 10);
+  AEtat.TracesChargement = TexteScenarioFichierBase(f, "traces");
+  for (const QString& fichier : TextesScenarioFichierBase(f, "fichiers")) AEtat.Fichiers.insert(fichier);
+  for (const QJsonValue& valeur : f.value(QStringLiteral("erreurs")).toArray()) {
+    const QJsonObject e = valeur.toObject();
+    AEtat.Erreurs.append({GenreErreurScenarioFichierBase(TexteScenarioFichierBase(e, "genre")),
+                          TexteScenarioFichierBase(e, "message"), TexteScenarioFichierBase(e, "titre")});
+  }
+  const QJsonObject archivage = f.value(QStringLiteral("archivage")).toObject();
+  AEtat.Archivage.RepertoireArchivage = TexteScenarioFichierBase(archivage, "repertoire");
+  AEtat.Archivage.NombreArchivesMax = EntierScenarioFichierBase(archivage, "nombreMax", 0);
+  const QJsonObject sauvegarde = f.value(QStringLiteral("sauvegarde")).toObject();
+  AEtat.Sauvegarde.RepertoireSauvegarde = TexteScenarioFichierBase(sauvegarde, "repertoire");
+  AEtat.Sauvegarde.FrequenceSauvegarde = EntierScenarioFichierBase(sauvegarde, "frequence", 0);
+  AEtat.RefusArchivage = TexteScenarioFichierBase(f, "refusArchivage");
+  AEtat.RefusMiseEnService = TexteScenarioFichierBase(f, "refusMiseEnService");
+  AppliquerScenarioInfosServeur(f, AEtat.InfosServeur);
+  return true;
+}
+
+void ServirFichierBaseEssai(TServeurOrqEssai& AServeur, TEtatFichierBaseEssai* AEtat, bool AAvecArchivage,
+                            bool AAvecInfosFichiers, bool AAvecAnnexe) {
+  DeclarerMetaInfoExceptionGestionFichierADistance();
+  const auto precedent = AServeur.SurNouvelInterlocuteur;
+  AServeur.SurNouvelInterlocuteur = [=](TInterlocuteur* AInterlocuteur) {
+    if (precedent) precedent(AInterlocuteur);
+    PublierServiceFichierBaseEssai(AInterlocuteur, DescriptionLocale<IServiceASFichierBase>(),
+                                   CreerInterface<TServiceASFichierBaseEssai>(AEtat)->CommeIInterface());
+    PublierServiceFichierBaseEssai(AInterlocuteur, DescriptionLocale<IServiceASFichierBaseBravik>(),
+                                   CreerInterface<TServiceASFichierBaseBravikEssai>(AEtat)->CommeIInterface());
+    PublierServiceFichierBaseEssai(AInterlocuteur, DescriptionLocale<IServiceSystemeFichiersADistance>(),
+                                   CreerInterface<TServiceSystemeFichiersEssai>(AEtat)->CommeIInterface());
+    if (AAvecArchivage)
+      PublierServiceFichierBaseEssai(AInterlocuteur, DescriptionLocale<IServiceASArchivageEtSauvegarde>(),
+                                     CreerInterface<TServiceASArchivageEtSauvegardeEssai>(AEtat)->CommeIInterface());
+    if (AAvecInfosFichiers) {
+      // One object behind both descriptions: the console asks either by its GUID.
+      const auto infosFichiers = CreerInterface<TServiceInfosFichiersServeurEssai>(AEtat);
+      PublierServiceFichierBaseEssai(AInterlocuteur, DescriptionLocale<IServiceInfosFichiersServeurCP>(),
+                                     infosFichiers->CommeIInterface());
+      PublierServiceFichierBaseEssai(AInterlocuteur, DescriptionLocale<IServiceInfosFichiersServeur>(),
+                                     infosFichiers->CommeIInterface());
+    }
+    if (!AAvecAnnexe) return;
+    // Its annex, reached through it, counts the clients.
+    const auto annexe = CreerInterface<TInterlocuteur>(2, nullptr, nullptr, false, nullptr, nullptr, false, nullptr,
+                                                       nullptr);
+    PublierServiceFichierBaseEssai(annexe.get(), DescriptionLocale<IServiceInfosServeur>(),
+                                   CreerInterface<TServiceInfosServeurEssai>(&AEtat->InfosServeur)->CommeIInterface());
+    Connecter(IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(AInterlocuteur)),
+              IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(annexe.get())));
+    AEtat->Annexes << annexe;
+  };
+}
+
+}  // namespace serveur_essai
