@@ -2,6 +2,7 @@
 
 #include "Communication/ServiceASAuthentification.h"
 #include "Console/Pages/OutilsPages.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
