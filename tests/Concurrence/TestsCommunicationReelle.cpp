@@ -164,16 +164,19 @@ TEST(Concurrence, UnSecondServeurSurUnTubeServiNeSActivePas) {
   const auto second = CreerInterface<TConnecteurServeurTubesNommes>(attente, nom, nullptr, 17, ModeOuvertureServeurTube, 0);
   premier->ChangerActivation(true);
   EXPECT_TRUE(premier->GetActif());
-  // Its activation succeeds (the end point opens lazily) but its first instance is refused at once.
+  // The name is taken when the end point starts: the second activation itself fails, with the reason.
   const auto abonne = CreerInterface<TAbonneReel>();
   second->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  QString raison;
   try {
     second->ChangerActivation(true);
-  } catch (const Exception&) {
+  } catch (const Exception& erreur) {
+    raison = erreur.Message();
   }
-  AttendreQue(attente, [&] { return !abonne->Lignes.filter(QStringLiteral("erreur")).isEmpty(); });
-  EXPECT_TRUE(abonne->Lignes.filter(QStringLiteral("erreur")).first().contains(QStringLiteral("Erreur de connexion")))
-      << abonne->Lignes.join('|').toStdString();
+  EXPECT_TRUE(raison.contains(QStringLiteral("Communication impossible"))) << raison.toStdString();
+  EXPECT_FALSE(second->GetActif());
+  EXPECT_FALSE(abonne->Lignes.contains(QStringLiteral("activation"))) << abonne->Lignes.join('|').toStdString();
+  EXPECT_TRUE(premier->GetActif());
   premier->Detacher();
   second->Detacher();
 }
