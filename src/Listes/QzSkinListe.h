@@ -436,6 +436,34 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // The copy functions and Ctrl+C, Ctrl+Shift+C released in the grid.
   void InstallerCopiesListe();
   void PlacerRecherche();
+
+ public:
+  // ---- Keys released in the grid, cell and title hints, file-drag targets (QzSkinListeClavier.cpp)
+  // Title cells have hints; the screen's title hint (grid column and row) comes before the column's own.
+  bool ShowHintTitre = false;
+  std::function<QString(QObject* ASender, int32_t ACol, int32_t ARow)> OnHintTitre;
+  // A data row's hint shown even when its text fits (data row from 1, column name).
+  std::function<bool(QObject* ASender, int32_t ANumLigne, const QString& ANomCol)> SurForcerHint;
+  // Ctrl+A in the spreadsheet mode: every cell selected; nothing until that mode fills it.
+  std::function<void()> SelectionnerToutTableur;
+  // The hint of the grid cell ACellule at the grid point APoint; False when its text fits and none is shown.
+  bool HintCellule(const TListCoord& ACellule, const QPoint& APoint, QString& ATexteBrut, QString& AHint);
+  void DonnerHintCellule(const QPoint& APoint, QString& AHint) override;
+  // The grid rectangle highlighted under files dragged at APoint (panel coordinates); empty for no target.
+  TRect RectangleCibleFichier(const QPoint& APoint);
+  const TRect& DerniereCibleFichier() const { return FDerniereCibleFichier; }
+
+ protected:
+  bool DoFileDragEnter(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur) override;
+  bool DoFileDragOver(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur, bool& ARetour) override;
+  bool DoFileDragLeave() override;
+  bool DoFileDrop(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur) override;
+
+ private:
+  void InstallerClavierListe();
+  // Ctrl held: A, then the zoom keys; True when the key was the panel's.
+  bool ToucheRelacheeListe(int AKey, Qt::KeyboardModifiers AShift);
+  TRect FDerniereCibleFichier;
 };
 
 class TQzSkinListe : public TQzCustomSkinListe {

@@ -1334,6 +1334,27 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   QHash<QString, QImage> FCacheHtml;
   QSet<QString> FVusHtml;
   std::vector<QString> FOrdreCacheHtml;
+
+ public:
+  // ---- Drop veils (TalmeoListeGlissement.cpp): the translucent veil over a drop target, green when accepted,
+  // red when refused, with its drop marker; painted over the back image, so a new veil never leaves the old.
+  enum class TMarqueDepot : uint8_t { mdAucune, mdDessous, mdDessus, mdDedans };
+  struct TVoileDepot {
+    TRect Rect;
+    bool Accepte = false;
+    TMarqueDepot Marque = TMarqueDepot::mdAucune;
+  };
+  void DefinirVoileDepot(const TRect& ARect, bool AAccepte, TMarqueDepot AMarque = TMarqueDepot::mdAucune);
+  // Clears the veil of a drop target (the highlight of files dragged over the list).
+  void EffacerSurvol();
+  const TVoileDepot& VoileDepot() const { return FVoileDepot; }
+  // The arrows of the veil's marker, for the tests: their boxes as last painted.
+  const std::vector<TRect>& FlechesMarqueDepot() const { return FFlechesMarque; }
+
+ private:
+  void PeindreVoileDepot(ICanvas& ACanvas);
+  TVoileDepot FVoileDepot;
+  std::vector<TRect> FFlechesMarque;
 };
 
 // The message of a failure raised while the grid paints or describes a cell.
