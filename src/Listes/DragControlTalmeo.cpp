@@ -200,7 +200,7 @@ void TDragControlTalmeo::DessinerBoite(ICanvas& ACanvas, const TRect& ARect, con
 
 void TDragControlTalmeo::RecreateImgDrag(QObject* ASender, TDragState) {
   if (Title.isEmpty()) return;
-  if (auto* cible = qobject_cast<QWidget*>(ASender)) FTarget = cible;
+  if (ASender && ASender->isWidgetType()) FTarget = static_cast<QWidget*>(ASender);
   const QString texteAction = TexteActionAffiche();
   const int32_t largeur = ScaleDPI(DefaultWidth);
   const int32_t m = ScaleDPI(5);

@@ -453,6 +453,41 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   TRect RectangleCibleFichier(const QPoint& APoint);
   const TRect& DerniereCibleFichier() const { return FDerniereCibleFichier; }
 
+  // ---- Drag relays: a drag over any part of the list is seen as a drag over the panel. The source (or the
+  // target) inside the panel becomes the panel; hover points are in the panel's coordinates, drop and end points
+  // in the sender's. A hover answers whether the panel accepts (True by default once the event is assigned).
+  using TDragOverEvent = std::function<void(QObject* ASender, QObject* ASource, int32_t X, int32_t Y,
+                                            TDragState AEtat, bool& AAccepte)>;
+  using TDragDropEvent = std::function<void(QObject* ASender, QObject* ASource, int32_t X, int32_t Y)>;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop, OnEndDrag;
+  // Relays the drags over AComposant and the widgets inside it, those added later included.
+  void AccrocherEvenementsDrag(QWidget* AComposant);
+  bool DragOverPanneau(QObject* ASource, const QPoint& APoint, TDragState AEtat);
+  void DragDropPanneau(QObject* ASource, const QPoint& APoint);
+  void EndDragPanneau(QObject* ACible, const QPoint& APoint);
+  // The panel, for a source or a target inside it.
+  QObject* SourceRelayee(QObject* ASource);
+  // The grid's row drag, raised with the panel as sender.
+  using TDragTitleEvent = std::function<QString(QObject* ASender, int32_t ACol, int32_t ARow)>;
+  using TDragCreateEvent = std::function<bool(QObject* ASender, const TListCoord& AOrigine,
+                                              std::unique_ptr<TDragControlTalmeo>& ADrag)>;
+  using TDragInfosEvent = std::function<void(QObject* ASender, TDragControlTalmeo* ADrag, TDragState AEtat,
+                                             const TListCoord& AOrigine, const TListCoord& ADestination)>;
+  using TDropInfosEvent = std::function<void(QObject* ASender, TDragControlTalmeo* ADrag, TDropTargetInfo ACible,
+                                             const TListCoord& AOrigine, const TListCoord& ADestination)>;
+  TDragTitleEvent OnDragTitle;
+  TDragCreateEvent OnDragCreate;
+  TDragInfosEvent OnDragInfos;
+  TDropInfosEvent OnDropInfos;
+  QString SurTitreGlissement(int32_t ACol, int32_t ARow) override;
+  bool SurCreationGlissement(const TListCoord& AOrigine, std::unique_ptr<TDragControlTalmeo>& ADrag) override;
+  void SurInfosGlissement(TDragControlTalmeo* ADrag, TDragState AEtat, const TListCoord& AOrigine,
+                          const TListCoord& ACible) override;
+  void SurInfosDepot(TDragControlTalmeo* ADrag, TDropTargetInfo ACible, const TListCoord& AOrigine,
+                     const TListCoord& ADestination) override;
+  void SurFinGlissement(QWidget* ACible, const QPoint& APoint) override;
+
  protected:
   bool DoFileDragEnter(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur) override;
   bool DoFileDragOver(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur, bool& ARetour) override;

@@ -1,5 +1,6 @@
 // The panel's keys released in its grid (Ctrl+A in the spreadsheet mode, the zoom keys), the hint of a cell or a
-// title, and the highlight of the cell under files dragged over the list.
+// title, the highlight of the cell under files dragged over the list, and the relays of row drags over any of
+// the list's widgets to the panel.
 
 #include "Dessin/HtmlUtils.h"
 #include "Listes/AscenseursListe.h"
@@ -7,6 +8,7 @@
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Rognage.h"
 
+#include <QChildEvent>
 #include <QKeyEvent>
 
 ORQ_TEXTE(QzSkinListe_RS_HintAutoSizeColonne, "Double-cliquer pour redimensionner automatiquement la colonne")
@@ -45,6 +47,7 @@ QSize MesureTexteHintListe(ICanvas& ACanvas, const QString& ATexte) {
 void TQzCustomSkinListe::InstallerClavierListe() {
   FGrille->installEventFilter(new TFiltreClavierListe(
       this, [this](int AKey, Qt::KeyboardModifiers AShift) { return ToucheRelacheeListe(AKey, AShift); }));
+  AccrocherEvenementsDrag(this);
 }
 
 bool TQzCustomSkinListe::ToucheRelacheeListe(int AKey, Qt::KeyboardModifiers AShift) {
@@ -220,4 +223,99 @@ bool TQzCustomSkinListe::DoFileDrop(TShiftState AShift, const QPoint& APoint, TD
   const bool resultat = TQzCustomSkinPanel::DoFileDrop(AShift, APoint, ACurseur);
   FGrille->EffacerSurvol();
   return resultat;
+}
+
+// ---- Drag relays
+
+namespace {
+
+// Drags over a widget of the list reach the panel's steps; the grid then follows them with its own.
+class TRelaisGlissementListe : public QObject {
+ public:
+  explicit TRelaisGlissementListe(TQzCustomSkinListe* AListe) : QObject(AListe), FListe(AListe) {}
+
+  void Accrocher(QWidget* AWidget) {
+    AWidget->removeEventFilter(this);
+    AWidget->installEventFilter(this);
+    for (QWidget* enfant : AWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) Accrocher(enfant);
+  }
+
+ protected:
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override {
+    if (AEvenement->type() == QEvent::ChildAdded) {
+      QObject* enfant = static_cast<QChildEvent*>(AEvenement)->child();
+      if (enfant->isWidgetType()) Accrocher(static_cast<QWidget*>(enfant));
+      return false;
+    }
+    if (AEvenement->type() != TEvenementGlissement::Type() || !AObjet->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(AObjet);
+    auto* glissement = static_cast<TEvenementGlissement*>(AEvenement);
+    QObject* source = FListe->SourceRelayee(glissement->Drag->Control());
+    if (glissement->Genre == TEvenementGlissement::TGenre::geDepot) {
+      FListe->DragDropPanneau(source, glissement->Position);
+    } else {
+      const QPoint point = widget == FListe ? glissement->Position : widget->mapTo(FListe, glissement->Position);
+      glissement->Accepte = FListe->DragOverPanneau(source, point, glissement->Etat);
+    }
+    // The grid goes on with its own handling.
+    return widget != FListe->Grille();
+  }
+
+ private:
+  TQzCustomSkinListe* FListe;
+};
+
+}  // namespace
+
+void TQzCustomSkinListe::AccrocherEvenementsDrag(QWidget* AComposant) {
+  static const QString cNomRelais = QStringLiteral("RelaisGlissementListe");
+  auto* relais = dynamic_cast<TRelaisGlissementListe*>(findChild<QObject*>(cNomRelais, Qt::FindDirectChildrenOnly));
+  if (!relais) {
+    relais = new TRelaisGlissementListe(this);
+    relais->setObjectName(cNomRelais);
+  }
+  relais->Accrocher(AComposant);
+}
+
+QObject* TQzCustomSkinListe::SourceRelayee(QObject* ASource) {
+  return ASource && ASource->isWidgetType() && isAncestorOf(static_cast<QWidget*>(ASource)) ? this : ASource;
+}
+
+bool TQzCustomSkinListe::DragOverPanneau(QObject* ASource, const QPoint& APoint, TDragState AEtat) {
+  if (!OnDragOver) return false;
+  bool accepte = true;
+  OnDragOver(this, ASource, APoint.x(), APoint.y(), AEtat, accepte);
+  return accepte;
+}
+
+void TQzCustomSkinListe::DragDropPanneau(QObject* ASource, const QPoint& APoint) {
+  if (OnDragDrop) OnDragDrop(this, ASource, APoint.x(), APoint.y());
+}
+
+void TQzCustomSkinListe::EndDragPanneau(QObject* ACible, const QPoint& APoint) {
+  if (OnEndDrag) OnEndDrag(this, ACible, APoint.x(), APoint.y());
+}
+
+QString TQzCustomSkinListe::SurTitreGlissement(int32_t ACol, int32_t ARow) {
+  return OnDragTitle ? OnDragTitle(this, ACol, ARow) : QString();
+}
+
+bool TQzCustomSkinListe::SurCreationGlissement(const TListCoord& AOrigine, std::unique_ptr<TDragControlTalmeo>& ADrag) {
+  return OnDragCreate ? OnDragCreate(this, AOrigine, ADrag) : true;
+}
+
+void TQzCustomSkinListe::SurInfosGlissement(TDragControlTalmeo* ADrag, TDragState AEtat, const TListCoord& AOrigine,
+                                            const TListCoord& ACible) {
+  if (OnDragInfos) OnDragInfos(this, ADrag, AEtat, AOrigine, ACible);
+}
+
+void TQzCustomSkinListe::SurInfosDepot(TDragControlTalmeo* ADrag, TDropTargetInfo ACible, const TListCoord& AOrigine,
+                                       const TListCoord& ADestination) {
+  if (!OnDropInfos) return;
+  OnDropInfos(this, ADrag, ACible, AOrigine, ADestination);
+  MettreAJourBoutons();
+}
+
+void TQzCustomSkinListe::SurFinGlissement(QWidget* ACible, const QPoint& APoint) {
+  EndDragPanneau(SourceRelayee(ACible), APoint);
 }
