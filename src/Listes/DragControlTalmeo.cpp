@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
 namespace {
@@ -73,7 +74,7 @@ void TDragControlTalmeo::Restore() {
 void TDragControlTalmeo::ChangerCible(QWidget* ACible) {
   FDragTarget = ACible;
   if (ACible == FTarget) return;
-  if (FTarget == FControl)
+  if (FTarget.data() == FControl.data())
     Backup();
   else
     Restore();
@@ -285,6 +286,11 @@ bool TGestionGlissement::Survoler(QWidget* ACible, const QPoint& AGlobal, TDragS
 
 void TGestionGlissement::Deplacer(const QPoint& AGlobal) {
   if (!FDrag) return;
+  // The list that started the drag went away: the drag ends there.
+  if (!FDrag->Control()) {
+    Terminer(AGlobal, false);
+    return;
+  }
   FDernierePosition = AGlobal;
   QWidget* cible = FRechercheCible ? FRechercheCible(AGlobal) : QApplication::widgetAt(AGlobal);
   if (cible != FDrag->DragTarget()) {
@@ -294,6 +300,31 @@ void TGestionGlissement::Deplacer(const QPoint& AGlobal) {
     if (cible) Survoler(cible, AGlobal, TDragState::dsDragEnter);
   }
   if (FDrag && cible) Survoler(cible, AGlobal, TDragState::dsDragMove);
+  PlacerImage(AGlobal);
+}
+
+void TGestionGlissement::PlacerImage(const QPoint& AGlobal) {
+  if (!FDrag || FDrag->ImageDrag().isNull()) {
+    if (FFenetreImage) FFenetreImage->hide();
+    return;
+  }
+  if (!FFenetreImage) {
+    // Beside the pointer, never under it: the widget under the pointer stays the drag's target.
+    auto* fenetre = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+    fenetre->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fenetre->setAttribute(Qt::WA_TranslucentBackground);
+    fenetre->setAttribute(Qt::WA_ShowWithoutActivating);
+    FFenetreImage = fenetre;
+    FCleImage = 0;
+  }
+  auto* fenetre = static_cast<QLabel*>(FFenetreImage.data());
+  if (FDrag->ImageDrag().cacheKey() != FCleImage) {
+    FCleImage = FDrag->ImageDrag().cacheKey();
+    fenetre->setPixmap(QPixmap::fromImage(FDrag->ImageDrag()));
+    fenetre->resize(FDrag->ImageDrag().size());
+  }
+  fenetre->move(AGlobal - FDrag->PointChaud());
+  fenetre->show();
 }
 
 void TGestionGlissement::Terminer(const QPoint& AGlobal, bool ADeposer) {
@@ -310,6 +341,7 @@ void TGestionGlissement::Terminer(const QPoint& AGlobal, bool ADeposer) {
                                TDragState::dsDragLeave);
     QCoreApplication::sendEvent(cible, &depot);
   }
+  delete FFenetreImage.data();
   const std::unique_ptr<TDragControlTalmeo> fin = std::move(FDrag);
   if (fin->OnEndDrag) fin->OnEndDrag(accepte ? cible : nullptr, AGlobal);
 }

@@ -79,7 +79,7 @@ class TDragControlTalmeo {
   bool Cancelling() const { return FCancelling; }
   bool Dropped() const { return FDropped; }
 
-  bool OnOrigin() const { return FDragTarget && FDragTarget == FControl; }
+  bool OnOrigin() const { return FDragTarget && FDragTarget.data() == FControl.data(); }
   bool NoWhere() const { return !FDragTarget; }
   bool SomeWhereElse() const { return !OnOrigin() && !NoWhere(); }
   void HintParDefaut() { Hint.clear(); }
@@ -116,8 +116,7 @@ class TDragControlTalmeo {
   void DessinerBoite(ICanvas& ACanvas, const TRect& ARect, const QString& ATexte, bool AGlyphe, bool AGras,
                      int32_t ADecalage);
 
-  QWidget* FControl;
-  QPointer<QWidget> FDragTarget, FTarget;
+  QPointer<QWidget> FControl, FDragTarget, FTarget;
   TDragAction FDefaultAction;
   std::unique_ptr<TDictionnaireExtensions> FDicoExtensions;
   std::unique_ptr<THtmlDocument> FHtmlDoc;
@@ -162,6 +161,8 @@ class TGestionGlissement : public QObject {
   void Deplacer(const QPoint& AGlobal);
   // Ends the drag: a drop, or a cancellation (Escape) that no target takes.
   void Terminer(const QPoint& AGlobal, bool ADeposer);
+  // The window that shows the drag image beside the pointer while a drag runs; none outside a drag.
+  QWidget* FenetreImage() const { return FFenetreImage; }
 
  protected:
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
@@ -169,7 +170,10 @@ class TGestionGlissement : public QObject {
  private:
   TGestionGlissement() = default;
   bool Survoler(QWidget* ACible, const QPoint& AGlobal, TDragState AEtat);
+  void PlacerImage(const QPoint& AGlobal);
   std::unique_ptr<TDragControlTalmeo> FDrag;
+  QPointer<QWidget> FFenetreImage;
+  qint64 FCleImage = 0;
   QPoint FDernierePosition;
   std::function<QWidget*(const QPoint&)> FRechercheCible;
 };

@@ -46,7 +46,8 @@ class TalmeoListeGlissement : public FixtureEcrans {
   void TearDown() override {
     if (TGestionGlissement::Instance().EnCours()) TGestionGlissement::Instance().Terminer(QPoint(), false);
     TGestionGlissement::Instance().DefinirRechercheCible(nullptr);
-    for (TQzSkinListe* liste : {A, B}) liste->Grille()->SetInterfaceur(nullptr);
+    for (TQzSkinListe* liste : {A, B})
+      if (liste) liste->Grille()->SetInterfaceur(nullptr);
     FixtureEcrans::TearDown();
   }
   TQzSkinListe* CreerListe(const QString& ANom, TTableSelection& ATable, IPtr<IInterfaceurListe>& ALien,
@@ -138,15 +139,24 @@ TEST_F(TalmeoListeGlissement, LesMouvementsDansUneCelluleNeDemandentQuUneFois) {
   ASSERT_TRUE(Commencer(0, 3));
   EXPECT_EQ(A->Grille()->Glissement()->Title, u"A 3"_s);
   const QPoint centre = Centre(A->Grille(), 1, 5);
+  // The drag image follows the pointer, its top left corner past the hot spot.
+  Deplacer(A->Grille(), centre + QPoint(0, 2));
+  QWidget* image = TGestionGlissement::Instance().FenetreImage();
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->isVisible());
+  EXPECT_EQ(image->pos(), A->Grille()->mapToGlobal(centre + QPoint(0, 2)) - A->Grille()->Glissement()->PointChaud());
+  EXPECT_EQ(image->size(), A->Grille()->Glissement()->ImageDrag().size());
   Infos.clear();
   for (int32_t i = 0; i < 3; ++i) Deplacer(A->Grille(), centre + QPoint(i, 0));
-  EXPECT_EQ(Infos.size(), 1u);
+  EXPECT_TRUE(Infos.empty());
   Infos.clear();
   A->Grille()->FGlissementContinu = true;
   for (int32_t i = 0; i < 3; ++i) Deplacer(A->Grille(), centre + QPoint(i, 1));
   EXPECT_EQ(Infos.size(), 3u);
   EXPECT_EQ(Infos.back().Destination, (TListCoord{1, 5}));
   EXPECT_EQ(Infos.back().Origine, (TListCoord{0, 3}));
+  Relacher(A->Grille(), centre);
+  EXPECT_EQ(TGestionGlissement::Instance().FenetreImage(), nullptr);
 }
 
 TEST_F(TalmeoListeGlissement, SurLesTitresLaCibleEstLaPremiereLigneAuDelaLaDerniereVisible) {
@@ -287,6 +297,16 @@ TEST_F(TalmeoListeGlissement, UneLigneSurLaBarreDeSaListeArriveAuPanneauAvecLuiP
   QTest::keyClick(A->Grille(), Qt::Key_Escape);
   A->OnDragOver = nullptr;
   B->OnDragOver = nullptr;
+}
+
+TEST_F(TalmeoListeGlissement, UneListeDetruitePendantLeGlissementLeTermine) {
+  ASSERT_TRUE(Commencer(0, 3));
+  A->Grille()->SetInterfaceur(nullptr);
+  delete A;
+  A = nullptr;
+  Deplacer(B->Grille(), Centre(B->Grille(), 0, 4));
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+  EXPECT_TRUE(Depots.empty());
 }
 
 }  // namespace

@@ -108,7 +108,9 @@ bool TTalmeoListe::GlisserDepuisMouvement(QMouseEvent* AEvent) {
     return false;
   }
   FGlissement = drag.get();
-  drag->OnEndDrag = [this](QWidget* ACible, const QPoint& AGlobal) { DoEndDrag(ACible, AGlobal); };
+  drag->OnEndDrag = [grille = QPointer<TTalmeoListe>(this)](QWidget* ACible, const QPoint& AGlobal) {
+    if (grille) grille->DoEndDrag(ACible, AGlobal);
+  };
   drag->RecreateImgDrag(this, TDragState::dsDragEnter);
   FGlissementDemande = false;
   // Already outside: the owner learns it before any hover.
