@@ -133,6 +133,17 @@ TEST_F(TalmeoListeGlissement, SansLegendeLeGlissementNeCommencePas) {
   // The cell's hint stands for a missing caption.
   EXPECT_TRUE(Commencer(1, 3));
   EXPECT_EQ(A->Grille()->Glissement()->Title, u"A1.3"_s);
+  Relacher(A->Grille(), Centre(A->Grille(), 1, 3));
+}
+
+TEST_F(TalmeoListeGlissement, UnAppuiQuiNeSelectionnePasNArmeAucunGlissement) {
+  A->SurRequeteSelectionEvt = [](QObject*, const TListCoord& ACellule) { return ACellule.Y != 5; };
+  TOrqOptions options = A->Grille()->OrqOptions();
+  options.Inclure(TOrqOption::AvecSuppression);
+  A->Grille()->SetOrqOptions(options);
+  EXPECT_FALSE(Commencer(0, 5));
+  QTest::mouseRelease(A->Grille(), Qt::LeftButton, {}, Centre(A->Grille(), 0, 6));
+  EXPECT_TRUE(Commencer(0, 4));
 }
 
 TEST_F(TalmeoListeGlissement, LesMouvementsDansUneCelluleNeDemandentQuUneFois) {

@@ -59,8 +59,8 @@ void TTalmeoListe::PeindreVoileDepot(ICanvas& ACanvas) {
 // ---- Start of a row drag
 
 bool TTalmeoListe::GlissementArme(const TListCoord& AOrigine) const {
-  // A press that selected its row (its cell in cell mode) arms a move; an edit or a Ctrl toggle does not.
-  if (!FOrqOptions.Contient(TOrqOption::AvecDragDrop) || FActionSouris != 0) return false;
+  // A press that selected its row (its cell in cell mode) arms a drag; an edit or a Ctrl toggle does not.
+  if (FActionSouris != 0) return false;
   if (FOptions.Contient(TListOption::goCellSelect)) return FCellulesSelectionnees.Contient(AOrigine);
   return std::find(FLignesSelectionnees.begin(), FLignesSelectionnees.end(), AOrigine.Y - FFixedRows + 1) !=
          FLignesSelectionnees.end();
@@ -90,10 +90,11 @@ bool TTalmeoListe::GlisserDepuisMouvement(QMouseEvent* AEvent) {
   if (meta) cumul = meta->FInfosCumul;
   const bool feuille = !cumul.Initialized || cumul.FLevel == cumul.FLevelMax ||
                        cumul.OptionsCumul.Contient(TypeOptionCumul::ocSupprimableParDrag);
+  if (!GlissementArme(origine)) return false;
   TDragAction action = TDragAction::dlaAucun;
   if (feuille && FOrqOptions.Contient(TOrqOption::AvecSuppression) && PeutSupprimer(origine))
     action = TDragAction::dlaSuppression;
-  else if (!GlissementArme(origine) || !PeutDeplacer(origine))
+  else if (!FOrqOptions.Contient(TOrqOption::AvecDragDrop) || !PeutDeplacer(origine))
     return false;
   FGlissementDemande = true;
   FCibleGlissement = {-1, -1};
