@@ -130,6 +130,7 @@ bool TQzCustomSkinListe::HintCellule(const TListCoord& ACellule, const QPoint& A
       gras = true;
     } else if (infos.Initialized()) {
       AHint = infos.FHint;
+      if (infos.FDrawCell != TypeDrawCell::dwHtml) extra = FGrille->LargeurElementsCellule(infos);
       if (!AHint.isEmpty() && infos.FDrawCell == TypeDrawCell::dwHtml) {
         int32_t largeur = 0;
         const QString html = EstTexteHtml(AHint) ? ExtraireTexteHtml(AHint, largeur, 0) : AHint;
@@ -147,7 +148,7 @@ bool TQzCustomSkinListe::HintCellule(const TListCoord& ACellule, const QPoint& A
   if (gras) canvas.Font.Style = TFontStyles{TFontStyle::fsBold};
   if (AHint.isEmpty() && meta) {
     AHint = meta->FInfosCell.ToString(TypeInfoCellExport::iceDefault);
-    force = force || disponible < MesureTexteHintListe(canvas, AHint).width();
+    force = force || disponible < MesureTexteHintListe(canvas, AHint).width() + extra;
   }
   const TFontStyles styles = gras ? TFontStyles{TFontStyle::fsBold} : TFontStyles{};
   if (!Trim(AHint).isEmpty()) {

@@ -145,6 +145,28 @@ TEST_F(QzSkinListeClavier, HintDUneCelluleSeulementQuandSonTexteNeTientPas) {
   EXPECT_EQ(donne, hint);
 }
 
+TEST_F(QzSkinListeClavier, LesElementsDUneCelluleComptentDansSaLargeur) {
+  ICanvas& canvas = Grille()->CanvasDeMesure();
+  Grille()->AppliquerPoliceCellule(canvas);
+  const int32_t texte = canvas.TextWidth(QStringLiteral("C0.2"));
+  Grille()->SetColWidths(0, texte + Grille()->MargeCellule() + 4);
+  Liste->Agencer();
+  QString hint;
+  EXPECT_FALSE(Hint(0, 2, hint));
+  Colonnes[0]->Decrire = [](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+    AInfos.CreateStd(QStringLiteral("C0.%1").arg(AArticle), TAlignment::taLeftJustify, QString());
+    TElementInfo glyphe;
+    glyphe.FKind = TElementInfoKind::pkVorn;
+    glyphe.FInfoChar = TypeInfoChar::CreateBasic(0xF00D, clNone, TypeVornFontState::efsNormal,
+                                                 TypeVornFontRatio::rNormal);
+    AInfos.FRightElementInfos.append(glyphe);
+    return true;
+  };
+  Grille()->Invalider();
+  EXPECT_TRUE(Hint(0, 2, hint));
+  EXPECT_TRUE(hint.contains(QStringLiteral("C0.2")));
+}
+
 TEST_F(QzSkinListeClavier, HintDeBordureDeTitreQuelQueSoitShowHintTitre) {
   TListOptions options = Grille()->Options();
   options.Inclure(TListOption::goColSizing);
