@@ -5,6 +5,7 @@
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/DragControlTalmeo.h"
+#include "Objets/ObjetInterfacable.h"
 #include "OutilsDessin.h"
 
 #include <QWidget>
@@ -12,6 +13,20 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+struct IInfosGlisseesEssai : IInterface {
+  ORQ_INTERFACE(IInfosGlisseesEssai, IInterface, "{5B0E2C71-8D4A-4F36-9C1E-7A2D3B4C5D6E}")
+};
+
+class TInfosGlisseesEssai : public TObjetInterfacable, public IInfosGlisseesEssai {
+  ORQ_INTERFACES(TInfosGlisseesEssai, TObjetInterfacable, IInfosGlisseesEssai)
+ public:
+  explicit TInfosGlisseesEssai(bool* ADetruit) : TObjetInterfacable(TLiberation::AuDernierRelease), FDetruit(ADetruit) {}
+  ~TInfosGlisseesEssai() override { *FDetruit = true; }
+
+ private:
+  bool* FDetruit;
+};
 
 class DragControlTalmeo : public FixtureDessin {
  protected:
@@ -165,6 +180,18 @@ TEST_F(DragControlTalmeo, LImageSuperposeLaBoiteDActionSousLeTitre) {
   TDragControlTalmeo sansTitre(&Source, TDragAction::dlaAucun);
   sansTitre.RecreateImgDrag(&Source, TDragState::dsDragMove);
   EXPECT_TRUE(sansTitre.ImageDrag().isNull());
+}
+
+TEST_F(DragControlTalmeo, LesExtensionsAttacheesPartentAvecLeGlissement) {
+  bool detruit = false;
+  {
+    const IPtr<IInfosGlisseesEssai> infos(CreerInterface<TInfosGlisseesEssai>(&detruit));
+    Drag->DicoExtensions().AjouterExtension(IInfosGlisseesEssai::IID, infos);
+  }
+  EXPECT_TRUE(Drag->DicoExtensions().Connait(IInfosGlisseesEssai::IID));
+  EXPECT_FALSE(detruit);
+  Drag.reset();
+  EXPECT_TRUE(detruit);
 }
 
 }  // namespace
