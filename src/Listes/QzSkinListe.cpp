@@ -99,6 +99,7 @@ TQzCustomSkinListe::TQzCustomSkinListe(QWidget* AParent)
   DeployerNiveau = [this](int32_t ANiveau) { FGrille->DeployerNiveau(ANiveau); };
   ToutDeployerLignes = [this](bool ADeployer) { FGrille->ToutDeployerLignes(ADeployer); };
   InstallerCopiesListe();
+  InstallerClavierListe();
   Realigner();
 }
 

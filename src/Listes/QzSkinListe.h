@@ -436,6 +436,69 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // The copy functions and Ctrl+C, Ctrl+Shift+C released in the grid.
   void InstallerCopiesListe();
   void PlacerRecherche();
+
+ public:
+  // ---- Keys released in the grid, cell and title hints, file-drag targets (QzSkinListeClavier.cpp)
+  // Title cells have hints; the screen's title hint (grid column and row) comes before the column's own.
+  bool ShowHintTitre = false;
+  std::function<QString(QObject* ASender, int32_t ACol, int32_t ARow)> OnHintTitre;
+  // A data row's hint shown even when its text fits (data row from 1, column name).
+  std::function<bool(QObject* ASender, int32_t ANumLigne, const QString& ANomCol)> SurForcerHint;
+  // Ctrl+A in the spreadsheet mode: every cell selected; nothing until that mode fills it.
+  std::function<void()> SelectionnerToutTableur;
+  // The hint of the grid cell ACellule at the grid point APoint; False when its text fits and none is shown.
+  bool HintCellule(const TListCoord& ACellule, const QPoint& APoint, QString& ATexteBrut, QString& AHint);
+  void DonnerHintCellule(const QPoint& APoint, QString& AHint) override;
+  // The grid rectangle highlighted under files dragged at APoint (panel coordinates); empty for no target.
+  TRect RectangleCibleFichier(const QPoint& APoint);
+  const TRect& DerniereCibleFichier() const { return FDerniereCibleFichier; }
+
+  // ---- Drag relays: a drag over any part of the list is seen as a drag over the panel. The source (or the
+  // target) inside the panel becomes the panel; hover points are in the panel's coordinates, drop and end points
+  // in the sender's. A hover answers whether the panel accepts (True by default once the event is assigned).
+  using TDragOverEvent = std::function<void(QObject* ASender, QObject* ASource, int32_t X, int32_t Y,
+                                            TDragState AEtat, bool& AAccepte)>;
+  using TDragDropEvent = std::function<void(QObject* ASender, QObject* ASource, int32_t X, int32_t Y)>;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop, OnEndDrag;
+  // Relays the drags over AComposant and the widgets inside it, those added later included.
+  void AccrocherEvenementsDrag(QWidget* AComposant);
+  bool DragOverPanneau(QObject* ASource, const QPoint& APoint, TDragState AEtat);
+  void DragDropPanneau(QObject* ASource, const QPoint& APoint);
+  void EndDragPanneau(QObject* ACible, const QPoint& APoint);
+  // The panel, for a source or a target inside it.
+  QObject* SourceRelayee(QObject* ASource);
+  // The grid's row drag, raised with the panel as sender.
+  using TDragTitleEvent = std::function<QString(QObject* ASender, int32_t ACol, int32_t ARow)>;
+  using TDragCreateEvent = std::function<bool(QObject* ASender, const TListCoord& AOrigine,
+                                              std::unique_ptr<TDragControlTalmeo>& ADrag)>;
+  using TDragInfosEvent = std::function<void(QObject* ASender, TDragControlTalmeo* ADrag, TDragState AEtat,
+                                             const TListCoord& AOrigine, const TListCoord& ADestination)>;
+  using TDropInfosEvent = std::function<void(QObject* ASender, TDragControlTalmeo* ADrag, TDropTargetInfo ACible,
+                                             const TListCoord& AOrigine, const TListCoord& ADestination)>;
+  TDragTitleEvent OnDragTitle;
+  TDragCreateEvent OnDragCreate;
+  TDragInfosEvent OnDragInfos;
+  TDropInfosEvent OnDropInfos;
+  QString SurTitreGlissement(int32_t ACol, int32_t ARow) override;
+  bool SurCreationGlissement(const TListCoord& AOrigine, std::unique_ptr<TDragControlTalmeo>& ADrag) override;
+  void SurInfosGlissement(TDragControlTalmeo* ADrag, TDragState AEtat, const TListCoord& AOrigine,
+                          const TListCoord& ACible) override;
+  void SurInfosDepot(TDragControlTalmeo* ADrag, TDropTargetInfo ACible, const TListCoord& AOrigine,
+                     const TListCoord& ADestination) override;
+  void SurFinGlissement(QWidget* ACible, const QPoint& APoint) override;
+
+ protected:
+  bool DoFileDragEnter(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur) override;
+  bool DoFileDragOver(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur, bool& ARetour) override;
+  bool DoFileDragLeave() override;
+  bool DoFileDrop(TShiftState AShift, const QPoint& APoint, TDragCursor& ACurseur) override;
+
+ private:
+  void InstallerClavierListe();
+  // Ctrl held: A, then the zoom keys; True when the key was the panel's.
+  bool ToucheRelacheeListe(int AKey, Qt::KeyboardModifiers AShift);
+  TRect FDerniereCibleFichier;
 };
 
 class TQzSkinListe : public TQzCustomSkinListe {

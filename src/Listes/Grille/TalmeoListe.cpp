@@ -1222,6 +1222,8 @@ void TTalmeoListe::PosterMessage(int32_t AMessage) {
 }
 
 bool TTalmeoListe::event(QEvent* AEvent) {
+  if (AEvent->type() == TEvenementGlissement::Type())
+    return TraiterEvenementGlissement(static_cast<TEvenementGlissement*>(AEvent));
   switch (AEvent->type()) {
     case QEvent::ShortcutOverride: {
       // The arrow keys move in the grid: no shortcut takes them.
@@ -1391,6 +1393,7 @@ void TTalmeoListe::wheelEvent(QWheelEvent* AEvent) {
 }
 
 void TTalmeoListe::mouseMoveEvent(QMouseEvent* AEvent) {
+  if (GlisserDepuisMouvement(AEvent)) return;
   SurvolerControle(AEvent->position().toPoint(), AEvent);
   uint8_t etat = FEtatGrille;
   if (etat == erNormal) {

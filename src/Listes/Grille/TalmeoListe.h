@@ -15,6 +15,7 @@
 #include "Listes/Grille/QzDrawControls.h"
 #include "Listes/Grille/TableInfoColonne.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
+#include "Listes/DragControlTalmeo.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/ParseurListe.h"
 #include "Listes/I_InterfaceurListe.h"
@@ -219,6 +220,20 @@ class TProprietaireTalmeoListe {
   virtual std::optional<int32_t> SurParseur(const QString& /*ATexte*/) { return std::nullopt; }
   // The list does not let the grid search its sorted column by itself.
   virtual bool SansParseurAutomatique() { return false; }
+
+  // ---- Row drag and drop
+  // The caption of a drag from a cell (empty: the grid's own), whether the drag may start (the panel may replace
+  // the drag object), the answer to each hover (action, acceptance, drop rectangle and line), the drops.
+  virtual QString SurTitreGlissement(int32_t /*ACol*/, int32_t /*ARow*/) { return {}; }
+  virtual bool SurCreationGlissement(const TListCoord& /*AOrigine*/, std::unique_ptr<TDragControlTalmeo>& /*ADrag*/) {
+    return true;
+  }
+  virtual void SurInfosGlissement(TDragControlTalmeo* /*ADrag*/, TDragState /*AEtat*/,
+                                  const TListCoord& /*AOrigine*/, const TListCoord& /*ACible*/) {}
+  virtual void SurInfosDepot(TDragControlTalmeo* /*ADrag*/, TDropTargetInfo /*ACible*/,
+                             const TListCoord& /*AOrigine*/, const TListCoord& /*ACible*/) {}
+  // The end of a drag the grid started: the control that took it (none when none did), in grid coordinates.
+  virtual void SurFinGlissement(QWidget* /*ACible*/, const QPoint& /*APoint*/) {}
 };
 
 // A hint zone registered while painting: a glyph's or a shape's hint over the rectangle it was drawn in.
@@ -1334,6 +1349,58 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   QHash<QString, QImage> FCacheHtml;
   QSet<QString> FVusHtml;
   std::vector<QString> FOrdreCacheHtml;
+
+ public:
+  // ---- Drop veils (TalmeoListeGlissement.cpp): the translucent veil over a drop target, green when accepted,
+  // red when refused, with its drop marker; painted over the back image, so a new veil never leaves the old.
+  enum class TMarqueDepot : uint8_t { mdAucune, mdDessous, mdDessus, mdDedans };
+  struct TVoileDepot {
+    TRect Rect;
+    bool Accepte = false;
+    TMarqueDepot Marque = TMarqueDepot::mdAucune;
+  };
+  void DefinirVoileDepot(const TRect& ARect, bool AAccepte, TMarqueDepot AMarque = TMarqueDepot::mdAucune);
+  // Clears the veil of a drop target (the highlight of files dragged over the list).
+  void EffacerSurvol();
+  const TVoileDepot& VoileDepot() const { return FVoileDepot; }
+  // The arrows of the veil's marker, for the tests: their boxes as last painted.
+  const std::vector<TRect>& FlechesMarqueDepot() const { return FFlechesMarque; }
+
+ private:
+  void PeindreVoileDepot(ICanvas& ACanvas);
+  TVoileDepot FVoileDepot;
+  std::vector<TRect> FFlechesMarque;
+
+ public:
+  // ---- Row drag and drop (TalmeoListeGlissement.cpp): a row (a cell in cell mode) is dragged to move it, within
+  // the grid, onto another grid or another control, or to the bin, out of the grid. Drags run in-process
+  // (TGestionGlissement); the owner decides what each hover and drop means.
+  TDragControlTalmeo* Glissement() const { return FGlissement; }
+  TListCoord OrigineGlissement() const { return FOrigineGlissement; }
+  TListCoord CibleGlissement() const { return FCibleGlissement; }
+  // Every hover is evaluated again, also over an unchanged cell (the tree list sets it).
+  bool FGlissementContinu = false;
+  // The mouse move's first step: a left-button move out of the double-click area of the press may start a drag;
+  // True when it did.
+  bool GlisserDepuisMouvement(QMouseEvent* AEvent);
+  // The in-process drag's events sent to the grid.
+  bool TraiterEvenementGlissement(TEvenementGlissement* AEvent);
+
+ protected:
+  virtual void DoDragInfos(TDragControlTalmeo* ADrag, TDragState AEtat);
+  virtual void DoDropInfos(TDragControlTalmeo* ADrag, TDropTargetInfo ACible);
+
+ private:
+  bool GlissementArme(const TListCoord& AOrigine) const;
+  QString TitreGlissementParDefaut(const TListCoord& AOrigine) const;
+  void DragOverGrille(TDragControlTalmeo* ADrag, const QPoint& APoint, TDragState AEtat, bool& AAccepte);
+  void DragDropGrille(TDragControlTalmeo* ADrag);
+  void DoEndDrag(QWidget* ACible, const QPoint& AGlobal);
+  TListCoord CibleGlissementAuPoint(const QPoint& APoint);
+  void PeindreCibleGlissement(TDragControlTalmeo* ADrag, bool AAccepte);
+  TDragControlTalmeo* FGlissement = nullptr;
+  TListCoord FOrigineGlissement{-1, -1}, FCibleGlissement{-1, -1};
+  bool FGlissementDemande = false;
 };
 
 // The message of a failure raised while the grid paints or describes a cell.

@@ -637,6 +637,7 @@ void TTalmeoListe::DessinerSurcouches(QPainter& APeintre) {
   DessinerCadreEdition(canvas);
   DessinerCadreRecherche(canvas);
   AnimerZones(canvas);
+  PeindreVoileDepot(canvas);
 }
 
 // ---- Overlays
