@@ -26,7 +26,8 @@ cibles=(formateur formateur_sequentiel exceptions descriptions serviteur proxy t
         messages_inter_processus textes_riches administration http langues zip config_clients_http images_png html
         html_mise_en_page saisies serialisation_xml surcharges_dossiers services_systeme magasins_certificats
         config_thread_http client_http trames cellules_liste fiches_information contrats interlocuteur dictionnaires
-        serveurs recherche_liste parseur_liste options_serveur journal ini delai_verrouillage montages_reseau)
+        serveurs recherche_liste parseur_liste options_serveur journal ini delai_verrouillage montages_reseau
+        colonnes_sauvees)
 duree=${ORQ_FUZZ_DUREE:-30}
 taches=${ORQ_FUZZ_TACHES:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 

@@ -99,6 +99,7 @@ TQzCustomSkinListe::TQzCustomSkinListe(QWidget* AParent)
   DeployerNiveau = [this](int32_t ANiveau) { FGrille->DeployerNiveau(ANiveau); };
   ToutDeployerLignes = [this](bool ADeployer) { FGrille->ToutDeployerLignes(ADeployer); };
   InstallerCopiesListe();
+  InstallerColonnesEtTableur();
   Realigner();
 }
 
@@ -674,6 +675,7 @@ void TQzCustomSkinListe::TopLeftChanged() {
 void TQzCustomSkinListe::RowCountChanged() {
   if (!FAscenseurH) return;  // the grid speaks while the panel builds it
   FSommesHauteursValides = false;
+  FLargeursOptimales.clear();
   MettreAJourBoutons();
   if (!FVerrou) {
     FGrille->MettreAJourDrawInfo();

@@ -7,6 +7,8 @@
 #include "CommunProduits/Affichage/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "Listes/DefilementListe.h"
+#include "Listes/DescriptifColonne.h"
+#include "Listes/I_PersistanceColonnesQzSkinListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/I_InterfaceurListe.h"
 #include "Listes/QzSkinListeFixes.h"
@@ -182,6 +184,54 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   IPtr<IDrawControlManager> DrawControlManager() const;
   int32_t NombreLignesSelectionnees() const { return static_cast<int32_t>(FGrille->FLignesSelectionnees.size()); }
   void DeselectionnerTout();
+
+  // ---- Columns and their saved layout (QzSkinListeColonnes.cpp). Numbers are creation numbers (from 1),
+  // positions 1-based; a name or a position that matches nothing answers nil, -1 or an empty name.
+  void SupprimerColonnes();
+  int32_t AjouterColonne(TAbstractInfoColonneBase* AColonne);
+  void AppliquerColonnes();
+  int32_t NombreColonnes() const { return FGrille->NombreColonnes(); }
+  TAbstractInfoColonneBase* GetInfoColonneNumero(int32_t ANumero) const;
+  TAbstractInfoColonneBase* GetInfoColonneParNom(const QString& ANom) const;
+  QString GetNomColonne(int32_t ANumero) const;
+  QString GetNomColonneAffichee(int32_t APosition) const;
+  int32_t GetNumeroColonneAffichee(int32_t APosition) const;
+  int32_t GetNumeroColonneOrdonnee(int32_t APosition) const;
+  int32_t GetPositionColonneAffichee(int32_t ANumero) const;
+  int32_t GetPositionColonneOrdonnee(int32_t ANumero) const;
+  int32_t GetPositionColonne(const QString& ANom) const;
+  int32_t GetIndiceColonne(const QString& ANom) const;
+  void DeplacerColonne(const QString& ANom, int32_t APosition);
+  int32_t GetLargeurColonneNumero(int32_t ANumero) const;
+  void SetLargeurColonneNumero(int32_t ANumero, int32_t ALargeur);
+  int32_t GetLargeurColonneParNom(const QString& ANom) const;
+  void SetLargeurColonneParNom(const QString& ANom, int32_t ALargeur);
+  bool ColonneAffichee(const QString& ANom) const;
+  bool ColonneNumeroAffichee(int32_t ANumero) const { return ColonneAffichee(ANumero); }
+  void SetColonneVisibleParNom(const QString& ANom, bool AVisible);
+  void SetOrdreEdition(int32_t ANumeroColonne, int32_t APosition);
+  void RestaurerColonnesParDefaut();
+  // AOptions: the cco... bits. True when the store knew at least one column. Stored values are outside input:
+  // out-of-range widths are bounded, bad ranks, unknown names and sort levels other than 1 and 2 are ignored.
+  bool ChargerColonnes(IPersistanceColonnes* APersistance, uint8_t AOptions);
+  void SauverColonnes(IPersistanceColonnes& APersistance, uint8_t AOptions);
+  // The column chooser: False without its factory or when cancelled. The default hook of the key button.
+  enum class TActionPersoColonne : uint8_t { pcParDefaut, pcAvantModale, pcApresModale };
+  std::function<bool(QObject* ASender, TActionPersoColonne AAction)> OnActionPersoColonne;
+  bool OuvrirPersonnalisationColonnes(const QStringList& AFixes, const QStringList& AGroupeA,
+                                      const QStringList& AGroupeB, const QStringList& AGroupeC, int32_t& AValeur,
+                                      int32_t AOption, IPtr<IInterface> AParametre, bool AAvecDefaut);
+  // One description per column in creation order, sorted for the chooser; AShortTitre: one has a short title.
+  QList<TypeDescriptifColonne> DescriptifsColonnes(const QStringList& AFixes, const QStringList& AGroupeA,
+                                                   const QStringList& AGroupeB, const QStringList& AGroupeC,
+                                                   bool* ATitreCourt = nullptr) const;
+  // The titles of the column's groups above its title row, each followed by " > ".
+  QString CheminGroupesColonne(const QString& ANom) const;
+  int32_t LargeurOptimale();
+  void AjusterColonnesALaLargeur();
+  const std::vector<int32_t>& LargeursOptimales() const { return FLargeursOptimales; }
+  // A screen that knows what its columns need gives the widths instead of having them measured.
+  void DefinirLargeursOptimales(std::vector<int32_t> ALargeurs) { FLargeursOptimales = std::move(ALargeurs); }
 
   // Virtual operations.
   virtual void DoBoutonFlecheClick(intptr_t ATag);
@@ -436,6 +486,10 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // The copy functions and Ctrl+C, Ctrl+Shift+C released in the grid.
   void InstallerCopiesListe();
   void PlacerRecherche();
+  // The widths the columns need, cached until the row count changes.
+  std::vector<int32_t> FLargeursOptimales;
+  // The hooks of the key button and of the developer entries.
+  void InstallerColonnesEtTableur();
 };
 
 class TQzSkinListe : public TQzCustomSkinListe {
