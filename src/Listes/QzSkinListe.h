@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "Listes/DefilementListe.h"
 #include "Listes/DescriptifColonne.h"
+#include "Listes/I_GenerationStatistiquesListe.h"
 #include "Listes/I_PersistanceColonnesQzSkinListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/I_InterfaceurListe.h"
@@ -232,6 +233,27 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   const std::vector<int32_t>& LargeursOptimales() const { return FLargeursOptimales; }
   // A screen that knows what its columns need gives the widths instead of having them measured.
   void DefinirLargeursOptimales(std::vector<int32_t> ALargeurs) { FLargeursOptimales = std::move(ALargeurs); }
+
+  // ---- Spreadsheet-and-statistics mode (QzSkinListeTableur.cpp): cell selection with lettered column headers
+  // and numbered row headers, and a statistics window beside the panel. Nothing without the window's factory.
+  void ActiverModeTableur();
+  void QuitterModeTableur();
+  bool ModeTableur() const { return FModeTableur; }
+  bool EnStatistiques() override { return FModeTableur; }
+  void RafraichirStatistiques() override;
+  // The grid's data (selection) changed: the columns' statistics marks are cleared and the window told.
+  void InvaliderStatistiques();
+  void DebutSelectionStatistiques();
+  IPtr<IFicheStats> FicheStatistiques() const { return FFicheStats; }
+  // The bands of the headers left of and above the grid; empty outside the mode.
+  QSize BandesEntetesTableur() const;
+  QString LibelleEnteteLigne(int32_t ARow) const { return FGrille->NumeroLigneAffiche(ARow); }
+  static QString LibelleEnteteColonne(int32_t ACol) { return LettresColonne(ACol); }
+  // A left press at a client point of the panel: the corner, a column header or a row header; False elsewhere.
+  bool AppuyerEntetesTableur(const QPoint& APoint, Qt::KeyboardModifiers AShift);
+  void CliquerEnteteLigne(int32_t ARow, Qt::KeyboardModifiers AShift);
+  void CliquerEnteteColonne(int32_t ACol, Qt::KeyboardModifiers AShift);
+  void PeindreEntetesTableur(QPainter& APeintre);
 
   // Virtual operations.
   virtual void DoBoutonFlecheClick(intptr_t ATag);
@@ -490,6 +512,12 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   std::vector<int32_t> FLargeursOptimales;
   // The hooks of the key button and of the developer entries.
   void InstallerColonnesEtTableur();
+  void InstallerEntetesTableur();
+  bool FModeTableur = false;
+  std::shared_ptr<TGenStatsObject> FStatistiques;
+  IPtr<IFicheStats> FFicheStats;
+  TListOptions FOptionsAvantTableur;
+  TOrqOptions FOrqOptionsAvantTableur;
 };
 
 class TQzSkinListe : public TQzCustomSkinListe {

@@ -441,9 +441,11 @@ void TQzCustomSkinListe::AjusterColonnesALaLargeur() {
 
 void TQzCustomSkinListe::InstallerColonnesEtTableur() {
   PersonnaliserColonnes = [this] {
+    QuitterModeTableur();
     QStringList fixes;
     for (int32_t p = 1; p <= FixedCols(); ++p) fixes.append(GetNomColonneAffichee(p));
     int32_t valeur = 0;
     OuvrirPersonnalisationColonnes(fixes, {}, {}, {}, valeur, 0, nullptr, true);
   };
+  InstallerEntetesTableur();
 }

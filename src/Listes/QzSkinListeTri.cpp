@@ -5,6 +5,7 @@
 
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Listes/Grille/TalmeoListe.h"
+#include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/I_InterfaceurListe.h"
 
 #include <cstdlib>
