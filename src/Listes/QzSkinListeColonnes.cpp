@@ -158,7 +158,16 @@ void TQzCustomSkinListe::SauverColonnes(IPersistanceColonnes& APersistance, uint
 
 bool TQzCustomSkinListe::ChargerColonnes(IPersistanceColonnes* APersistance, uint8_t AOptions) {
   if (!APersistance) return false;
-  const bool ouvert = BeginUpdate();
+  // Whatever the store does, even raise, the grid goes back to its first scrolling cell and the bracket ends.
+  struct TFinChargement {
+    TQzCustomSkinListe* Liste;
+    bool Ouvert;
+    ~TFinChargement() {
+      TTalmeoListe* grille = Liste->Grille();
+      grille->MoveTopLeft(grille->FixedCols(), grille->FixedRows());
+      if (Ouvert) Liste->EndUpdate();
+    }
+  } fin{this, BeginUpdate()};
   bool resultat = false;
   const TTableInfoColonneOrdreCreation& creation = FGrille->ColonnesCreation();
   const int32_t nombre = creation.Nombre();
@@ -281,9 +290,6 @@ bool TQzCustomSkinListe::ChargerColonnes(IPersistanceColonnes* APersistance, uin
       SetNiveauCourant(0);
     }
   }
-  // Back to the first scrolling cell (the grid's top-left reset).
-  FGrille->MoveTopLeft(FGrille->FixedCols(), FGrille->FixedRows());
-  if (ouvert) EndUpdate();
   return resultat;
 }
 

@@ -5,6 +5,7 @@
 #include "PersistanceColonnesMemoire.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -199,6 +200,20 @@ TEST_P(QzSkinListeColonnesTri, LeSensDuNiveauDeuxSansSensSauve) {
 INSTANTIATE_TEST_SUITE_P(Cas, QzSkinListeColonnesTri,
                          ::testing::Values(CasTri{true, -1, std::nullopt, -1}, CasTri{false, 1, std::nullopt, 1},
                                            CasTri{true, 1, int8_t(-1), -1}));
+
+// A store that fails while it is read leaves the panel unlocked.
+class TPersistanceDefaillante : public TPersistanceColonnesMemoire {
+ public:
+  bool LireRang(const QString&, int32_t&) override { throw std::runtime_error("magasin illisible"); }
+};
+
+TEST_F(QzSkinListeColonnes, UnMagasinEnEchecNeLaissePasLaListeVerrouillee) {
+  AjouterNoms({u"A"_s});
+  const IPtr<TPersistanceDefaillante> magasin = CreerInterface<TPersistanceDefaillante>();
+  EXPECT_THROW(FListe.ChargerColonnes(magasin.get(), ccoRangs), std::runtime_error);
+  EXPECT_FALSE(FListe.MiseAJourEnCours());
+  EXPECT_FALSE(FListe.Grille()->MiseAJourEnCours());
+}
 
 TEST_F(QzSkinListeColonnes, SupprimerColonnesOteAussiLesColonnesFixesADroite) {
   TAbstractInfoColonneBase* a = Ajouter(u"A"_s);
