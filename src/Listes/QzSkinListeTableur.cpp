@@ -52,21 +52,81 @@ class TSablierEntetes {
   TSablierEntetes& operator=(const TSablierEntetes&) = delete;
 };
 
-// The panel's left presses on its header bands.
+// The header cell under a client point of the panel: (column, 0) in the column band, (0, row) in the row band,
+// (-2, -2) in the corner, the grid cell under the point over the grid, (-1, -1) elsewhere.
+TListCoord EnteteTableurAuPoint(TQzCustomSkinListe& AListe, const QPoint& APoint) {
+  TTalmeoListe* grille = AListe.Grille();
+  const QRect g = grille->geometry();
+  const bool gauche = APoint.x() < g.left(), haut = APoint.y() < g.top();
+  if (gauche && haut) return {-2, -2};
+  if (haut) {
+    const TListCoord cellule = grille->MouseCoord(APoint.x() - g.left(), 1);
+    return cellule.X < 0 ? TListCoord{-1, -1} : TListCoord{cellule.X, 0};
+  }
+  if (gauche) {
+    const TListCoord cellule = grille->MouseCoord(1, APoint.y() - g.top());
+    return cellule.Y < grille->FixedRows() ? TListCoord{-1, -1} : TListCoord{0, cellule.Y};
+  }
+  return grille->MouseCoord(APoint.x() - g.left(), APoint.y() - g.top());
+}
+
+// The panel's mouse on its header bands: a left press selects, a drag from a pressed header selects the rows or
+// the columns it crosses, the release hands the selection to the statistics.
 class TFiltreEntetesTableur : public QObject {
  public:
   explicit TFiltreEntetesTableur(TQzCustomSkinListe* AListe) : QObject(AListe), FListe(AListe) {}
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override {
-    if (AObjet == FListe && AEvenement->type() == QEvent::MouseButtonPress && FListe->ModeTableur()) {
-      const auto* souris = static_cast<QMouseEvent*>(AEvenement);
-      if (souris->button() == Qt::LeftButton)
-        return FListe->AppuyerEntetesTableur(souris->position().toPoint(), souris->modifiers());
+    if (AObjet != FListe) return false;
+    switch (AEvenement->type()) {
+      case QEvent::MouseButtonPress: return Appuyer(*static_cast<QMouseEvent*>(AEvenement));
+      case QEvent::MouseMove: return Deplacer(*static_cast<QMouseEvent*>(AEvenement));
+      case QEvent::MouseButtonRelease: return Relacher(*static_cast<QMouseEvent*>(AEvenement));
+      case QEvent::Leave:
+        FPressee = FSurvolee = {-1, -1};
+        FListe->update();
+        return false;
+      case QEvent::Enter: FSurvolee = {-1, -1}; return false;
+      default: return false;
     }
-    return false;
   }
 
  private:
+  bool Appuyer(const QMouseEvent& ASouris) {
+    FPressee = FSurvolee = {-1, -1};
+    FGlissement = false;
+    if (ASouris.button() != Qt::LeftButton || !FListe->ModeTableur()) return false;
+    const QPoint point = ASouris.position().toPoint();
+    const TListCoord entete = EnteteTableurAuPoint(*FListe, point);
+    if (entete.X == 0 || entete.Y == 0) FPressee = FSurvolee = entete;
+    return FListe->AppuyerEntetesTableur(point, ASouris.modifiers());
+  }
+  bool Deplacer(const QMouseEvent& ASouris) {
+    if (!FListe->ModeTableur() || !(ASouris.buttons() & Qt::LeftButton) || FPressee.X < 0) return false;
+    const TListCoord cellule = EnteteTableurAuPoint(*FListe, ASouris.position().toPoint());
+    if (cellule.X < 0 || cellule.Y < 0 || cellule == FSurvolee) return true;
+    FSurvolee = cellule;
+    TTalmeoListe* grille = FListe->Grille();
+    if (!FGlissement) FListe->DebutSelectionStatistiques();
+    FGlissement = true;
+    TSablierEntetes sablier;
+    if (FPressee.X == 0 && FPressee.Y > 0 && cellule.Y >= grille->FixedRows())
+      grille->SelectionnerBlocCellules({0, FPressee.Y}, {grille->ColCount() - 1, cellule.Y});
+    else if (FPressee.Y == 0)
+      grille->SelectionnerPlageColonnes(FPressee.X, cellule.X);
+    FListe->update();
+    return true;
+  }
+  bool Relacher(const QMouseEvent& ASouris) {
+    if (ASouris.button() != Qt::LeftButton) return false;
+    const bool glissement = std::exchange(FGlissement, false);
+    FPressee = {-1, -1};
+    if (glissement) FListe->DoSelection();
+    return glissement;
+  }
+
   TQzCustomSkinListe* FListe;
+  TListCoord FPressee{-1, -1}, FSurvolee{-1, -1};
+  bool FGlissement = false;
 };
 
 }  // namespace

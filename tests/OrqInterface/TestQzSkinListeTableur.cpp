@@ -8,6 +8,8 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/OptionsLibrairies.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -157,6 +159,32 @@ TEST_F(QzSkinListeTableur, LesClicsSurLesEntetesDeColonnesEtLeCoin) {
   EXPECT_TRUE(FListe.AppuyerEntetesTableur(QPoint(g.left() - 2, g.top() - 2), Qt::NoModifier));
   EXPECT_EQ(Cellules().size(), static_cast<size_t>(3 * (FListe.RowCount() - FListe.FixedRows())));
   EXPECT_FALSE(FListe.AppuyerEntetesTableur(g.center(), Qt::NoModifier));
+}
+
+// Dragging from a row header down the band selects every row crossed; the statistics get it at the release.
+TEST_F(QzSkinListeTableur, GlisserSurLesEntetesDeLignesSelectionneLesLignesTraversees) {
+  EnregistrerFabrique();
+  FListe.ActiverModeTableur();
+  const QRect g = Grille()->geometry();
+  const auto pointLigne = [&](int32_t ARow) {
+    const TRect r = Grille()->CellRect(0, ARow, true);
+    return QPoint(g.left() - 2, g.top() + (r.Top + r.Bottom) / 2);
+  };
+  const auto envoyer = [&](QEvent::Type AType, const QPoint& APoint, Qt::MouseButtons ABoutons) {
+    QMouseEvent evenement(AType, APoint, FListe.mapToGlobal(APoint), Qt::LeftButton, ABoutons, Qt::NoModifier);
+    QApplication::sendEvent(&FListe, &evenement);
+  };
+  envoyer(QEvent::MouseButtonPress, pointLigne(2), Qt::LeftButton);
+  EXPECT_EQ(Cellules().size(), 3u);
+  envoyer(QEvent::MouseMove, pointLigne(3), Qt::LeftButton);
+  envoyer(QEvent::MouseMove, pointLigne(4), Qt::LeftButton);
+  envoyer(QEvent::MouseButtonRelease, pointLigne(4), Qt::NoButton);
+  EXPECT_EQ(Cellules().size(), 9u);
+  // Over the column band the press selects the column under it.
+  envoyer(QEvent::MouseButtonPress, QPoint(g.left() + Grille()->CellRect(1, 0, true).Left + 2, g.top() - 2),
+          Qt::LeftButton);
+  envoyer(QEvent::MouseButtonRelease, QPoint(g.left() + 2, g.top() - 2), Qt::NoButton);
+  EXPECT_TRUE(Grille()->GetInfoColonneAffichee(1)->Selected);
 }
 
 TEST_F(QzSkinListeTableur, LesLibellesDesEntetes) {
