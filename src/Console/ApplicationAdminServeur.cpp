@@ -27,6 +27,7 @@
 #include "Console/ImplVerrouillageAdminAS.h"
 #include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
+#include "Listes/GenerationStatistiquesListe.h"
 #include "Plateforme/Format.h"
 #include "Reseau/EnvoiRequeteHttp.h"
 #include "Reseau/ISessionsClientsHttp.h"
@@ -152,6 +153,10 @@ void TApplicationAdminServeur::Initialiser() {
       IInstanciateurChoixSystemeFichiersADistance::IID,
       IPtr<IInterface>(CreerInterface<TInstanciateurChoixSystemeFichiersADistanceConsole>()->CommeIInterface()),
       QStringLiteral("IInstanciateurChoixSystemeFichiersADistance"));
+  // The statistics window of the lists' spreadsheet mode.
+  Enregistrer(IInstanciateurStatistiquesListe::IID,
+              IPtr<IInterface>(static_cast<IInstanciateurStatistiquesListe*>(Creer<TInstanciateurStatistiquesListe>())),
+              QString());
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();
   DeclarerMetaInfoServicesCommunication();

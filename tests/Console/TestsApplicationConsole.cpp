@@ -22,6 +22,7 @@
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/MessageSimple.h"
+#include "Listes/I_GenerationStatistiquesListe.h"
 #include "Objets/MetaInfo.h"
 #include "Plateforme/InitialisationDifferee.h"
 #include "Reseau/ISessionsClientsHttp.h"
@@ -194,7 +195,8 @@ class ApplicationConsole : public ::testing::Test {
             IServeursAffiches::IID,         IOutilDuree::IID,          IMonsieurFiche::IID,
             IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IFabriqueInstanciateursPagesAS::IID,
             IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID,
-            ISaisieLibellesServeurAdministre::IID, IInstanciateurChoixSystemeFichiersADistance::IID};
+            ISaisieLibellesServeurAdministre::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
+            IInstanciateurStatistiquesListe::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
