@@ -244,6 +244,11 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // The grid's data (selection) changed: the columns' statistics marks are cleared and the window told.
   void InvaliderStatistiques();
   void DebutSelectionStatistiques();
+  // The display table changed: the statistics are out of date.
+  void RafraichirDonnees() override { InvaliderStatistiques(); }
+  // The row of an article selected alone and brought into view (what the display table's viewer asks);
+  // False when the article has no row.
+  bool SelectionnerArticle(uint32_t ANumeroArticle);
   IPtr<IFicheStats> FicheStatistiques() const { return FFicheStats; }
   // The bands of the headers left of and above the grid; empty outside the mode.
   QSize BandesEntetesTableur() const;

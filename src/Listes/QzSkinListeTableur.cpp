@@ -10,6 +10,7 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSkinListe.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "Serialisation/IndexXi.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -210,6 +211,17 @@ void TQzCustomSkinListe::InvaliderStatistiques() {
 void TQzCustomSkinListe::DebutSelectionStatistiques() {
   InvaliderStatistiques();
   if (FModeTableur && FFicheStats) FFicheStats->SignalerSelection();
+}
+
+bool TQzCustomSkinListe::SelectionnerArticle(uint32_t ANumeroArticle) {
+  const IPtr<IInterfaceurListe> interfaceur = GetInterfaceur();
+  TIndexComparaison_* index = interfaceur ? interfaceur->GetIndexAffichage() : nullptr;
+  const int32_t position = index && ANumeroArticle != 0 ? index->PositionDe(ANumeroArticle) : 0;
+  if (position <= 0) return false;
+  FGrille->ViderSelection();
+  FGrille->AppliquerSelection({position});
+  FGrille->AmenerLigneSelectionneeEnVue();
+  return true;
 }
 
 // ---- Headers

@@ -1,5 +1,7 @@
 #include "Listes/QzSkinListe.h"
 
+#include "GrilleSelectionEssai.h"
+
 #include "CommunProduits/Affichage/QzForm.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Listes/AscenseursListe.h"
@@ -185,6 +187,34 @@ TEST_F(QzSkinListeTableur, GlisserSurLesEntetesDeLignesSelectionneLesLignesTrave
           Qt::LeftButton);
   envoyer(QEvent::MouseButtonRelease, QPoint(g.left() + 2, g.top() - 2), Qt::NoButton);
   EXPECT_TRUE(Grille()->GetInfoColonneAffichee(1)->Selected);
+}
+
+// A change of the data clears the columns' statistics marks.
+TEST_F(QzSkinListeTableur, UnChangementDesDonneesEffaceLesMarquesDeStatistiques) {
+  EnregistrerFabrique();
+  FListe.ActiverModeTableur();
+  FListe.CliquerEnteteColonne(1, Qt::NoModifier);
+  ASSERT_TRUE(Grille()->GetInfoColonneAffichee(1)->Selected);
+  FListe.RafraichirDonnees();
+  EXPECT_FALSE(Grille()->GetInfoColonneAffichee(1)->Selected);
+}
+
+// The display table's viewer selects an article's row; an article without a row selects nothing.
+TEST(QzSkinListeVisuTable, SelectionnerArticleChoisitSaLigneSeule) {
+  TQzSkinListe liste;
+  liste.resize(300, 200);
+  GrilleSelectionEssaiNs::TTableSelection table;
+  for (int32_t i = 1; i <= 3; ++i) table.Ajout(u"n%1"_s.arg(i), i);
+  EXPECT_FALSE(liste.SelectionnerArticle(2));  // no table yet
+  GrilleSelectionEssaiNs::LierTableGrille(*liste.Grille(), table);
+  liste.Grille()->SelectionnerLigne(1);
+  ASSERT_TRUE(liste.SelectionnerArticle(2));
+  uint32_t article = 0;
+  ASSERT_EQ(liste.Grille()->FLignesSelectionnees.size(), 1u);
+  liste.Grille()->ArticleDeLigne(liste.Grille()->FLignesSelectionnees.front() + liste.FixedRows() - 1, article);
+  EXPECT_EQ(article, 2u);
+  EXPECT_FALSE(liste.SelectionnerArticle(99));
+  liste.Grille()->SetInterfaceur(nullptr);
 }
 
 TEST_F(QzSkinListeTableur, LesLibellesDesEntetes) {
