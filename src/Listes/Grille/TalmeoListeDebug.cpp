@@ -2,6 +2,7 @@
 // evaluation of its panel's hint event and the program-wide spy of the painting procedures.
 
 #include "Dessin/HtmlUtils.h"
+#include "Dialogues/MessageSimple.h"
 #include "Listes/Grille/InfoColonne.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
@@ -98,7 +99,9 @@ std::unique_ptr<TDbgCommandList> TTalmeoListe::GetCommandesDebug() {
   const TQzCustomSkinListe* panneau = PanneauDeGrille(FListe);
   if (panneau && panneau->SurAccederHint)
     commandes->AjouterCommande(TalmeoListe_RS_ExporterSurAccederHint.Texte(), [soi](const TDbgCommand&) {
-      if (soi) soi->ExporterRapportSurAccederHint();
+      if (!soi) return;
+      QString erreur;
+      if (soi->ExporterRapportSurAccederHint(&erreur).isEmpty()) MessageInformation(erreur, QString());
     }, 0);
   return commandes;
 }
