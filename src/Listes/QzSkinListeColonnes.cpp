@@ -366,7 +366,8 @@ bool TQzCustomSkinListe::OuvrirPersonnalisationColonnes(const QStringList& AFixe
   const bool ok = fiche->ShowModal() == 1;
   if (ok && soi) {
     QList<QPair<QString, bool>> resultat;
-    AValeur = fiche->GetResultat(resultat);
+    fiche->GetResultat(resultat);
+    AValeur = fiche->GetNombreCumuls();
     std::vector<std::pair<QString, bool>> liste;
     for (const auto& [nom, visible] : resultat) liste.emplace_back(nom, visible);
     FGrille->AppliquerColonnes(std::move(liste));
