@@ -27,7 +27,7 @@ cibles=(formateur formateur_sequentiel exceptions descriptions serviteur proxy t
         html_mise_en_page saisies serialisation_xml surcharges_dossiers services_systeme magasins_certificats
         config_thread_http client_http trames cellules_liste fiches_information contrats interlocuteur dictionnaires
         serveurs recherche_liste parseur_liste options_serveur journal ini delai_verrouillage montages_reseau
-        courrier_serveur)
+        courrier_serveur colonnes_sauvees)
 duree=${ORQ_FUZZ_DUREE:-30}
 taches=${ORQ_FUZZ_TACHES:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 

@@ -28,6 +28,7 @@
 #include "Console/ImplVerrouillageAdminAS.h"
 #include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
+#include "Listes/GenerationStatistiquesListe.h"
 #include "Plateforme/Format.h"
 #include "Reseau/EnvoiRequeteHttp.h"
 #include "Reseau/ISessionsClientsHttp.h"
@@ -156,6 +157,10 @@ void TApplicationAdminServeur::Initialiser() {
   Enregistrer(IDialogueParametrageOptions::IID,
               IPtr<IInterface>(CreerInterface<TDialogueParametrageOptionsConsole>()->CommeIInterface()),
               QStringLiteral("IDialogueParametrageOptions"));
+  // The statistics window of the lists' spreadsheet mode.
+  Enregistrer(IInstanciateurStatistiquesListe::IID,
+              IPtr<IInterface>(static_cast<IInstanciateurStatistiquesListe*>(Creer<TInstanciateurStatistiquesListe>())),
+              QString());
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();
   DeclarerMetaInfoServicesCommunication();

@@ -20,6 +20,7 @@ class TFicheStatsRelais : public TObjetInterfacable, public IFicheStats {
   void Vider() override {}
   void SignalerSelection() override {}
   bool AvecDonnees() override { return false; }
+  QWidget* Fenetre() override { return FFiche; }
 
  private:
   QPointer<TFormSkinListeStats> FFiche;

@@ -100,11 +100,13 @@ TQzCustomSkinListe::TQzCustomSkinListe(QWidget* AParent)
   ToutDeployerLignes = [this](bool ADeployer) { FGrille->ToutDeployerLignes(ADeployer); };
   InstallerCopiesListe();
   InstallerClavierListe();
+  InstallerColonnesEtTableur();
   Realigner();
 }
 
 TQzCustomSkinListe::~TQzCustomSkinListe() {
   FDestruction = true;
+  QuitterModeTableur();
   // The grid goes first: it still tells its owner about its table while it lets it go.
   delete FGrille;
   FGrille = nullptr;
@@ -298,8 +300,8 @@ void TQzCustomSkinListe::MettreAJourBoutons() {
       haut = lignes && seule && r + creation > std::max(1, FGrille->FixedRows());
       bas = seule && r < FGrille->RowCount() - FGrille->FixedRows();
     }
-    FAscenseurV->GetBoutonInterne(TypeBoutonInterne::bFlecheHaut)->setEnabled(haut);
-    FAscenseurV->GetBoutonInterne(TypeBoutonInterne::bFlecheBas)->setEnabled(bas);
+    FAscenseurV->GetBoutonInterne(TypeBoutonInterne::bFlecheHaut)->setEnabled(haut && !FModeTableur);
+    FAscenseurV->GetBoutonInterne(TypeBoutonInterne::bFlecheBas)->setEnabled(bas && !FModeTableur);
   }
   if (ExisteEtVisible(TypeBoutonInterne::bDeploiement) && FGrille->Interfaceur())
     FAscenseurV->GetBoutonInterne(TypeBoutonInterne::bDeploiement)
@@ -346,8 +348,10 @@ void TQzCustomSkinListe::Realigner() {
   FGrille->FermerListeDeroulante();
   const bool verticale = !FAscenseurV->isHidden();
   const bool horizontale = !FAscenseurH->isHidden();
-  int32_t w = width() - 1 - (verticale ? FLargeurAscenseurV : 1);
-  int32_t h = height() - 1 - (horizontale ? FHauteurAscenseurH : 1);
+  // The spreadsheet mode's header bands take the left and the top of the grid's room.
+  const QSize bandes = BandesEntetesTableur();
+  int32_t w = width() - 1 - (verticale ? FLargeurAscenseurV : 1) - bandes.width();
+  int32_t h = height() - 1 - (horizontale ? FHauteurAscenseurH : 1) - bandes.height();
   h = HauteurGrilleAvecFixes(h, w);
   TListOrqDrawInfo info;
   FGrille->CalcDrawInfoXY(info, w, h, 2);
@@ -365,7 +369,7 @@ void TQzCustomSkinListe::Realigner() {
     w = std::min(x, w);
   }
   FGrille->CalcDrawInfoXY(info, w, h, 2);
-  const int32_t gaucheV = suitColonnes ? w + 1 : width() - FLargeurAscenseurV;
+  const int32_t gaucheV = suitColonnes ? w + 1 + bandes.width() : width() - FLargeurAscenseurV;
   FAscenseurV->setGeometry(gaucheV, 0, FLargeurAscenseurV, h + 2);
   if (horizontale) {
     FAscenseurH->FGaucheMinimaleScroll =
@@ -379,7 +383,7 @@ void TQzCustomSkinListe::Realigner() {
     FAscenseurH->setGeometry(0, haut, std::max(largeur, 0), FHauteurAscenseurH);
     FAscenseurH->PlacerControles();
   }
-  FGrille->setGeometry(1, 1, std::max(w, 0), std::max(h, 0));
+  FGrille->setGeometry(1 + bandes.width(), 1 + bandes.height(), std::max(w, 0), std::max(h, 0));
   FGrille->MettreAJourDrawInfo();
   if (verticale) {
     FAscenseurV->AjusterPlage(FGrille->DrawInfo());
@@ -464,6 +468,7 @@ void TQzCustomSkinListe::paintEvent(QPaintEvent* AEvenement) {
     if (v.bottom() < hz.top()) cadre(v.left(), v.bottom(), v.right() + 1, hz.top() + 1, &fondV);
   }
   PeindreZoneLibre(peintre);
+  PeindreEntetesTableur(peintre);
 }
 
 void TQzCustomSkinListe::resizeEvent(QResizeEvent* AEvenement) {
@@ -533,7 +538,11 @@ void TQzCustomSkinListe::MettreAJourLibelles() {
 void TQzCustomSkinListe::DoSelection() {
   FGrille->repaint();
   MettreAJourLibelles();
-  if (SurSelection) SurSelection(this);
+  // In the spreadsheet mode the selection feeds the statistics, not the screen.
+  if (FModeTableur)
+    RafraichirStatistiques();
+  else if (SurSelection)
+    SurSelection(this);
   FGrille->Invalider();
   MettreAJourBoutons();
 }
@@ -675,6 +684,7 @@ void TQzCustomSkinListe::TopLeftChanged() {
 void TQzCustomSkinListe::RowCountChanged() {
   if (!FAscenseurH) return;  // the grid speaks while the panel builds it
   FSommesHauteursValides = false;
+  FLargeursOptimales.clear();
   MettreAJourBoutons();
   if (!FVerrou) {
     FGrille->MettreAJourDrawInfo();

@@ -7,6 +7,9 @@
 #include "CommunProduits/Affichage/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "Listes/DefilementListe.h"
+#include "Listes/DescriptifColonne.h"
+#include "Listes/I_GenerationStatistiquesListe.h"
+#include "Listes/I_PersistanceColonnesQzSkinListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/I_InterfaceurListe.h"
 #include "Listes/QzSkinListeFixes.h"
@@ -182,6 +185,80 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   IPtr<IDrawControlManager> DrawControlManager() const;
   int32_t NombreLignesSelectionnees() const { return static_cast<int32_t>(FGrille->FLignesSelectionnees.size()); }
   void DeselectionnerTout();
+
+  // ---- Columns and their saved layout (QzSkinListeColonnes.cpp). Numbers are creation numbers (from 1),
+  // positions 1-based; a name or a position that matches nothing answers nil, -1 or an empty name.
+  void SupprimerColonnes();
+  int32_t AjouterColonne(TAbstractInfoColonneBase* AColonne);
+  void AppliquerColonnes();
+  int32_t NombreColonnes() const { return FGrille->NombreColonnes(); }
+  TAbstractInfoColonneBase* GetInfoColonneNumero(int32_t ANumero) const;
+  TAbstractInfoColonneBase* GetInfoColonneParNom(const QString& ANom) const;
+  QString GetNomColonne(int32_t ANumero) const;
+  QString GetNomColonneAffichee(int32_t APosition) const;
+  int32_t GetNumeroColonneAffichee(int32_t APosition) const;
+  int32_t GetNumeroColonneOrdonnee(int32_t APosition) const;
+  int32_t GetPositionColonneAffichee(int32_t ANumero) const;
+  int32_t GetPositionColonneOrdonnee(int32_t ANumero) const;
+  int32_t GetPositionColonne(const QString& ANom) const;
+  int32_t GetIndiceColonne(const QString& ANom) const;
+  void DeplacerColonne(const QString& ANom, int32_t APosition);
+  int32_t GetLargeurColonneNumero(int32_t ANumero) const;
+  void SetLargeurColonneNumero(int32_t ANumero, int32_t ALargeur);
+  int32_t GetLargeurColonneParNom(const QString& ANom) const;
+  void SetLargeurColonneParNom(const QString& ANom, int32_t ALargeur);
+  bool ColonneAffichee(const QString& ANom) const;
+  bool ColonneNumeroAffichee(int32_t ANumero) const { return ColonneAffichee(ANumero); }
+  void SetColonneVisibleParNom(const QString& ANom, bool AVisible);
+  void SetOrdreEdition(int32_t ANumeroColonne, int32_t APosition);
+  void RestaurerColonnesParDefaut();
+  // AOptions: the cco... bits. True when the store knew at least one column. Stored values are outside input:
+  // out-of-range widths are bounded, bad ranks, unknown names and sort levels other than 1 and 2 are ignored.
+  bool ChargerColonnes(IPersistanceColonnes* APersistance, uint8_t AOptions);
+  void SauverColonnes(IPersistanceColonnes& APersistance, uint8_t AOptions);
+  // The column chooser: False without its factory or when cancelled. The default hook of the key button.
+  enum class TActionPersoColonne : uint8_t { pcParDefaut, pcAvantModale, pcApresModale };
+  std::function<bool(QObject* ASender, TActionPersoColonne AAction)> OnActionPersoColonne;
+  bool OuvrirPersonnalisationColonnes(const QStringList& AFixes, const QStringList& AGroupeA,
+                                      const QStringList& AGroupeB, const QStringList& AGroupeC, int32_t& AValeur,
+                                      int32_t AOption, IPtr<IInterface> AParametre, bool AAvecDefaut);
+  // One description per column in creation order, sorted for the chooser; AShortTitre: one has a short title.
+  QList<TypeDescriptifColonne> DescriptifsColonnes(const QStringList& AFixes, const QStringList& AGroupeA,
+                                                   const QStringList& AGroupeB, const QStringList& AGroupeC,
+                                                   bool* ATitreCourt = nullptr) const;
+  // The titles of the column's groups above its title row, each followed by " > ".
+  QString CheminGroupesColonne(const QString& ANom) const;
+  int32_t LargeurOptimale();
+  void AjusterColonnesALaLargeur();
+  const std::vector<int32_t>& LargeursOptimales() const { return FLargeursOptimales; }
+  // A screen that knows what its columns need gives the widths instead of having them measured.
+  void DefinirLargeursOptimales(std::vector<int32_t> ALargeurs) { FLargeursOptimales = std::move(ALargeurs); }
+
+  // ---- Spreadsheet-and-statistics mode (QzSkinListeTableur.cpp): cell selection with lettered column headers
+  // and numbered row headers, and a statistics window beside the panel. Nothing without the window's factory.
+  void ActiverModeTableur();
+  void QuitterModeTableur();
+  bool ModeTableur() const { return FModeTableur; }
+  bool EnStatistiques() override { return FModeTableur; }
+  void RafraichirStatistiques() override;
+  // The grid's data (selection) changed: the columns' statistics marks are cleared and the window told.
+  void InvaliderStatistiques();
+  void DebutSelectionStatistiques();
+  // The display table changed: the statistics are out of date.
+  void RafraichirDonnees() override { InvaliderStatistiques(); }
+  // The row of an article selected alone and brought into view (what the display table's viewer asks);
+  // False when the article has no row.
+  bool SelectionnerArticle(uint32_t ANumeroArticle);
+  IPtr<IFicheStats> FicheStatistiques() const { return FFicheStats; }
+  // The bands of the headers left of and above the grid; empty outside the mode.
+  QSize BandesEntetesTableur() const;
+  QString LibelleEnteteLigne(int32_t ARow) const { return FGrille->NumeroLigneAffiche(ARow); }
+  static QString LibelleEnteteColonne(int32_t ACol) { return LettresColonne(ACol); }
+  // A left press at a client point of the panel: the corner, a column header or a row header; False elsewhere.
+  bool AppuyerEntetesTableur(const QPoint& APoint, Qt::KeyboardModifiers AShift);
+  void CliquerEnteteLigne(int32_t ARow, Qt::KeyboardModifiers AShift);
+  void CliquerEnteteColonne(int32_t ACol, Qt::KeyboardModifiers AShift);
+  void PeindreEntetesTableur(QPainter& APeintre);
 
   // Virtual operations.
   virtual void DoBoutonFlecheClick(intptr_t ATag);
@@ -499,6 +576,18 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // Ctrl held: A, then the zoom keys; True when the key was the panel's.
   bool ToucheRelacheeListe(int AKey, Qt::KeyboardModifiers AShift);
   TRect FDerniereCibleFichier;
+
+ private:
+  // The widths the columns need, cached until the row count changes.
+  std::vector<int32_t> FLargeursOptimales;
+  // The hooks of the key button and of the developer entries.
+  void InstallerColonnesEtTableur();
+  void InstallerEntetesTableur();
+  bool FModeTableur = false;
+  std::shared_ptr<TGenStatsObject> FStatistiques;
+  IPtr<IFicheStats> FFicheStats;
+  TListOptions FOptionsAvantTableur;
+  TOrqOptions FOrqOptionsAvantTableur;
 };
 
 class TQzSkinListe : public TQzCustomSkinListe {

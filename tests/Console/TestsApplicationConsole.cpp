@@ -23,6 +23,7 @@
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/MessageSimple.h"
+#include "Listes/I_GenerationStatistiquesListe.h"
 #include "Objets/MetaInfo.h"
 #include "Plateforme/InitialisationDifferee.h"
 #include "Reseau/ISessionsClientsHttp.h"
@@ -196,7 +197,8 @@ class ApplicationConsole : public ::testing::Test {
             IServicesPatienceInterlocuteur::IID, IDialoguesLoginServeur::IID, IFabriqueInstanciateursPagesAS::IID,
             IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID,
             ISaisieLibellesServeurAdministre::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
-            IDialogueParametrageOptions::IID};
+            IDialogueParametrageOptions::IID,
+            IInstanciateurStatistiquesListe::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;

@@ -798,6 +798,20 @@ void GrainesMontagesReseau() {
   Ecrire("montages_reseau", 1, "//\\134 /m cifs\nserveur: /n nfs\nincomplet\n");
 }
 
+// Saved column layouts: options, ten column names (repeated and empty ones), then the store's answers: nothing
+// stored, every width, rank and sort answered with small values, and huge widths and ranks.
+void GrainesColonnesSauvees() {
+  const QByteArray noms = Octet(1) + Octet(2) + Octet(3) + Octet(4) + Octet(5) + Octet(6) + Octet(7) + Octet(8) +
+                          Octet(9) + Octet(10);
+  Ecrire("colonnes_sauvees", 0, Octet(0xFF) + noms);
+  QByteArray petits;
+  for (int i = 0; i < 200; ++i) petits += Octet(1) + Octet(static_cast<uint8_t>(16 + i % 12));
+  Ecrire("colonnes_sauvees", 1, Octet(0xFF) + noms + petits);
+  QByteArray enormes;
+  for (int i = 0; i < 100; ++i) enormes += Octet(1) + Octet(0x80) + Octet(0x7F) + Octet(0xFF) + Octet(0xFF) + Octet(0xFF);
+  Ecrire("colonnes_sauvees", 2, Octet(0x47) + Octet(1) + Octet(1) + Octet(0) + Octet(0x83) + noms.mid(4) + enormes);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage : %s <dossier>\n", argv[0]);
@@ -845,5 +859,6 @@ int main(int argc, char** argv) {
   GrainesDelaiVerrouillage();
   GrainesMontagesReseau();
   GrainesCourrierServeur(gRacine);
+  GrainesColonnesSauvees();
   return 0;
 }

@@ -18,6 +18,8 @@ struct TDbgCommand {
   // Lets the control find what the command stands for (a menu item's index, say).
   int32_t Tag = 0;
   void* Data = nullptr;
+  // What the developer tools open for a command without a handler (a unit's name).
+  QString Parametre;
 
   void Executer() const {
     if (Evenement) Evenement(*this);
@@ -28,6 +30,11 @@ class TDbgCommandList {
  public:
   void AjouterCommande(const QString& ANom, TDbgCommandEvent AEvenement, int32_t ATag, void* AData = nullptr) {
     FCommandes.push_back(TDbgCommand{ANom, std::move(AEvenement), ATag, AData});
+  }
+  void AjouterCommandeParametre(const QString& ANom, const QString& AParametre) {
+    TDbgCommand commande{ANom, nullptr, 0, nullptr};
+    commande.Parametre = AParametre;
+    FCommandes.push_back(std::move(commande));
   }
   const std::vector<TDbgCommand>& Commandes() const { return FCommandes; }
   size_t Count() const { return FCommandes.size(); }

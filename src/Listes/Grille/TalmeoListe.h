@@ -7,6 +7,7 @@
 // Column widths and row heights are extent arrays: element 0 is the count, elements 1..count the sizes of
 // columns (rows) 0..count - 1; an empty array means every entry has the default size.
 
+#include "CommunProduits/Affichage/CommandesDebug.h"
 #include "CommunProduits/Affichage/I_SaisieCustomEdition.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TypeJeuCouleur.h"
@@ -272,7 +273,11 @@ using TSourceHintListe = std::function<QString(const QPoint& APoint)>;
 
 using TExtents = std::vector<int32_t>;
 
-class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDrawControl {
+class TTalmeoListe : public QWidget,
+                     public IHoteEditionCellule,
+                     public IHoteDrawControl,
+                     public ICommandesDebug,
+                     public IInfoDebug {
  public:
   enum : uint8_t { erNormal = 0, erRowSizing = 1, erColSizing = 2, erRowMoving = 3, erColMoving = 4,
                    erSelecting = 5 };
@@ -1079,6 +1084,25 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   int32_t NombrePeintures() const { return FNombrePeintures; }
   int32_t NombreSynchronisationsLargeurs() const { return FNombreSynchronisationsLargeurs; }
 
+  // ---- Developer aids (TalmeoListeDebug.cpp): the commands and the report the developer tools show.
+  std::unique_ptr<TDbgCommandList> GetCommandesDebug() override;
+  // Flag 4: the columns and the column groups; flag 0x20: the evaluation of the panel's hint event.
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug(uint32_t AFlags);
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug() override { return GetInfosDebug(4 | 0x20); }
+  QString EvaluerSurAccederHint();
+  // The evaluation written to a new file of a new private temporary folder, then opened; its path, or empty
+  // with AErreur telling why it could not be written.
+  QString ExporterRapportSurAccederHint(QString* AErreur = nullptr);
+  // The paint-structure spy, one for the program: every grid paints the procedure count of each cell.
+  static bool EspionPeinture();
+  static void SetEspionPeinture(bool AValeur);
+  // The cell painted by the most procedures since the count was reset, and that count.
+  void NoterProceduresCellule(int32_t ACol, int32_t ARow);
+  TListCoord PireCellule() const { return FPireCellule; }
+  int32_t PireNombreProcedures() const { return FPireNombre; }
+  // Paints every cell with the spy on, then shows and selects the worst one's row.
+  void MontrerPireCellule();
+
  protected:
   bool event(QEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;
@@ -1268,7 +1292,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   ICanvas* FCanvasImpression = nullptr;
   ICanvas* FCanvasBitmap = nullptr;
   QStringList FMotsRecherche;
-  bool FTraceActive = false;
+  bool FTraceActive = EspionPeinture();
   int32_t FProfondeurTrace = 0;
   QStringList FTracePeinture;
   std::vector<TypeDrawHint> FZonesHint;
@@ -1401,6 +1425,13 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   TDragControlTalmeo* FGlissement = nullptr;
   TListCoord FOrigineGlissement{-1, -1}, FCibleGlissement{-1, -1};
   bool FGlissementDemande = false;
+
+ private:
+  TListCoord FPireCellule{-1, -1};
+  int32_t FPireNombre = 0;
+  QString TableDebugColonnes(const TTableInfoColonne& AColonnes, int32_t ARangDebut, bool AAffichees) const;
+  QString TableDebugGroupes() const;
+  QString HintAutomatiqueCellule(int32_t ACol, int32_t ARow);
 };
 
 // The message of a failure raised while the grid paints or describes a cell.

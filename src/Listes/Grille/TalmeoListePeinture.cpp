@@ -314,6 +314,7 @@ void TTalmeoListe::PeindreCelluleMeta(const TListOrqDrawInfo& AInfo, TMetaInfosC
     // Whatever a cell raises, the grid paints on: the cell shows the error look and the failure is logged.
     PeindreCelluleErreur(AMeta.FCellRect, MessageExceptionCellule(std::current_exception()));
   }
+  if (FTraceActive) NoterProceduresCellule(col, row);
   if (FTraceActive && !CanvasSansHandle()) {
     const auto n = static_cast<int32_t>(FTracePeinture.size());
     const TGardeCanevas garde(canvas);

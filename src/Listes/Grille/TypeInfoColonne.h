@@ -98,6 +98,8 @@ class TAbstractInfoColonneBase : public TObject {
   // The saved settings gave the width: a later default width in characters no longer resizes the column.
   void SetLargeurLuePersistance() { FLargeurLuePersistance = true; }
   bool LargeurLuePersistance() const { return FLargeurLuePersistance; }
+  // The default width designed at 96 dpi (the developer's report shows it).
+  int32_t LargeurDefautDPI96() const { return FLargeurDefautDPI96; }
   // The lowest and highest grouping levels of the gathered statistics cells from ADepuis on.
   bool GetNiveauxStat(int32_t ADepuis, int32_t& AMin, int32_t& AMax) const;
 

@@ -1,0 +1,246 @@
+#include "Listes/QzSkinListe.h"
+
+#include "GrilleSelectionEssai.h"
+
+#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "Listes/AscenseursListe.h"
+#include "Listes/GenerationStatistiquesListe.h"
+#include "Listes/Grille/TypeInfoColonne.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Texte/OptionsLibrairies.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace TestQzSkinListeTableurNs {
+
+class TColonneTableurEssai : public TAbstractInfoColonneBase {
+ public:
+  TColonneTableurEssai() { Autorisee = true; }
+  int32_t GetLargeurDefaultAuDPI() const override { return 50; }
+};
+
+// The developer option that shows the mode's menu entry, on for the list built after it and restored afterwards.
+class TOptionEspionTableur {
+ public:
+  TOptionEspionTableur() : FAncienne(OptionsLibrairies()->EspionStructureTalmeo) { Definir(true); }
+  ~TOptionEspionTableur() { Definir(FAncienne); }
+  static void Definir(bool AValeur) {
+    PublicationOptionsLibrairies().Modifier([AValeur](TypeOptionsLibrairies& o) { o.EspionStructureTalmeo = AValeur; });
+  }
+
+ private:
+  bool FAncienne;
+};
+
+class QzSkinListeTableur : public ::testing::Test {
+ protected:
+  TOptionEspionTableur FEspion;
+  QzSkinListeTableur() {
+    FListe.resize(400, 250);
+    FListe.show();
+    FListe.SupprimerColonnes();
+    for (const QString& nom : {u"A"_s, u"B"_s, u"C"_s}) {
+      auto* colonne = Creer<TColonneTableurEssai>();
+      colonne->Nom = nom;
+      FListe.AjouterColonne(colonne);
+    }
+    FListe.SetFixedCols(1);
+    FListe.SetRowCount(6);
+  }
+  ~QzSkinListeTableur() override {
+    FListe.QuitterModeTableur();
+    if (FEnregistree)
+      TSingletonDictionnaireExtensions::GetDictionnaireExtensions().SupprimerExtension(
+          IInstanciateurStatistiquesListe::IID);
+  }
+  void EnregistrerFabrique() {
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IInstanciateurStatistiquesListe::IID,
+        IPtr<IInterface>(static_cast<IInstanciateurStatistiquesListe*>(Creer<TInstanciateurStatistiquesListe>())));
+    FEnregistree = true;
+  }
+  TTalmeoListe* Grille() { return FListe.Grille(); }
+  std::vector<TListCoord> Cellules() {
+    return {Grille()->FCellulesSelectionnees.begin(), Grille()->FCellulesSelectionnees.end()};
+  }
+  QString Libelle() {
+    const TMenuItem* element = FListe.AscenseurV()->ElementModeTableur();
+    return element ? element->text() : u"<aucun>"_s;
+  }
+
+  TQzSkinListe FListe;
+  bool FEnregistree = false;
+};
+
+TEST_F(QzSkinListeTableur, SansFabriqueLeModeNeSOuvrePas) {
+  FListe.ActiverModeTableur();
+  EXPECT_FALSE(FListe.ModeTableur());
+  EXPECT_FALSE(FListe.FicheStatistiques());
+}
+
+TEST_F(QzSkinListeTableur, EntrerPuisQuitterRendLesOptionsExactement) {
+  EnregistrerFabrique();
+  TOrqOptions orq;
+  orq.Inclure(TOrqOption::AvecCreation).Inclure(TOrqOption::SansSelection);
+  FListe.SetOrqOptions(orq);
+  const TListOptions avant = FListe.Options();
+  const QRect grilleAvant = Grille()->geometry();
+  FListe.ActiverModeTableur();
+  ASSERT_TRUE(FListe.ModeTableur());
+  EXPECT_TRUE(FListe.Options().Contient(TListOption::goCellSelect));
+  EXPECT_TRUE(FListe.OrqOptions().Contient(TOrqOption::AvecMultiSelec));
+  EXPECT_TRUE(FListe.OrqOptions().Contient(TOrqOption::AvecCreation));
+  EXPECT_FALSE(FListe.OrqOptions().Contient(TOrqOption::SansSelection));
+  EXPECT_TRUE(FListe.EnStatistiques());
+  EXPECT_GT(Grille()->geometry().left(), grilleAvant.left());  // the row headers' band
+  EXPECT_GT(Grille()->geometry().top(), grilleAvant.top());
+  EXPECT_EQ(Libelle(), u"DEBUG - Quitter le mode \"Tableur et statistiques\""_s);
+  auto* fenetre = FListe.FicheStatistiques()->Fenetre();
+  ASSERT_NE(fenetre, nullptr);
+  EXPECT_TRUE(fenetre->isVisible());
+  // The statistics window touches the panel's right edge
+  const QRect cadre = fenetre->frameGeometry();
+  const int32_t bordDroit = FListe.mapToGlobal(QPoint(FListe.width(), 0)).x();
+  const QRect ecran = fenetre->screen()->availableGeometry();
+  // (the window frames' margins aside, which the offscreen platform gives the panel's window).
+  EXPECT_LE(std::abs(cadre.left() - bordDroit), 2) << cadre.left() << " " << bordDroit;
+  EXPECT_LE(cadre.right(), ecran.right());
+  FListe.QuitterModeTableur();
+  EXPECT_FALSE(FListe.ModeTableur());
+  EXPECT_EQ(FListe.Options(), avant);
+  EXPECT_EQ(FListe.OrqOptions(), orq);
+  EXPECT_EQ(Grille()->geometry(), grilleAvant);
+  EXPECT_EQ(Libelle(), u"DEBUG - Activer le mode \"Tableur et statistiques\""_s);
+}
+
+TEST_F(QzSkinListeTableur, FermerLaFenetreQuitteLeMode) {
+  EnregistrerFabrique();
+  FListe.ActiverModeTableur();
+  QPointer<QWidget> fenetre = FListe.FicheStatistiques()->Fenetre();
+  ASSERT_TRUE(fenetre);
+  fenetre->close();
+  EXPECT_FALSE(FListe.ModeTableur());
+  EXPECT_FALSE(FListe.FicheStatistiques());
+  EXPECT_EQ(Libelle(), u"DEBUG - Activer le mode \"Tableur et statistiques\""_s);
+}
+
+TEST_F(QzSkinListeTableur, LesClicsSurLesEntetesDeLignes) {
+  EnregistrerFabrique();
+  FListe.ActiverModeTableur();
+  FListe.CliquerEnteteLigne(3, Qt::ShiftModifier);  // nothing selected: the row only
+  EXPECT_EQ(Cellules(), (std::vector<TListCoord>{{0, 3}, {1, 3}, {2, 3}}));
+  FListe.CliquerEnteteLigne(4, Qt::ControlModifier);
+  EXPECT_EQ(Cellules().size(), 6u);
+  FListe.CliquerEnteteLigne(4, Qt::ControlModifier);
+  EXPECT_EQ(Cellules(), (std::vector<TListCoord>{{0, 3}, {1, 3}, {2, 3}}));
+  FListe.CliquerEnteteLigne(5, Qt::ShiftModifier);
+  EXPECT_EQ(Cellules().size(), 9u);
+  FListe.CliquerEnteteLigne(2, Qt::NoModifier);
+  EXPECT_EQ(Cellules(), (std::vector<TListCoord>{{0, 2}, {1, 2}, {2, 2}}));
+}
+
+TEST_F(QzSkinListeTableur, LesClicsSurLesEntetesDeColonnesEtLeCoin) {
+  EnregistrerFabrique();
+  FListe.ActiverModeTableur();
+  FListe.CliquerEnteteColonne(1, Qt::NoModifier);
+  EXPECT_TRUE(Grille()->GetInfoColonneAffichee(1)->Selected);
+  FListe.CliquerEnteteColonne(2, Qt::ControlModifier);
+  EXPECT_TRUE(Grille()->GetInfoColonneAffichee(2)->Selected);
+  EXPECT_TRUE(Grille()->GetInfoColonneAffichee(1)->Selected);
+  FListe.CliquerEnteteColonne(2, Qt::ControlModifier);
+  EXPECT_FALSE(Grille()->GetInfoColonneAffichee(2)->Selected);
+  // A press in the corner selects every cell.
+  const QRect g = Grille()->geometry();
+  EXPECT_TRUE(FListe.AppuyerEntetesTableur(QPoint(g.left() - 2, g.top() - 2), Qt::NoModifier));
+  EXPECT_EQ(Cellules().size(), static_cast<size_t>(3 * (FListe.RowCount() - FListe.FixedRows())));
+  EXPECT_FALSE(FListe.AppuyerEntetesTableur(g.center(), Qt::NoModifier));
+}
+
+// Dragging from a row header down the band selects every row crossed; the statistics get it at the release.
+TEST_F(QzSkinListeTableur, GlisserSurLesEntetesDeLignesSelectionneLesLignesTraversees) {
+  EnregistrerFabrique();
+  FListe.ActiverModeTableur();
+  const QRect g = Grille()->geometry();
+  const auto pointLigne = [&](int32_t ARow) {
+    const TRect r = Grille()->CellRect(0, ARow, true);
+    return QPoint(g.left() - 2, g.top() + (r.Top + r.Bottom) / 2);
+  };
+  const auto envoyer = [&](QEvent::Type AType, const QPoint& APoint, Qt::MouseButtons ABoutons) {
+    QMouseEvent evenement(AType, APoint, FListe.mapToGlobal(APoint), Qt::LeftButton, ABoutons, Qt::NoModifier);
+    QApplication::sendEvent(&FListe, &evenement);
+  };
+  envoyer(QEvent::MouseButtonPress, pointLigne(2), Qt::LeftButton);
+  EXPECT_EQ(Cellules().size(), 3u);
+  envoyer(QEvent::MouseMove, pointLigne(3), Qt::LeftButton);
+  envoyer(QEvent::MouseMove, pointLigne(4), Qt::LeftButton);
+  envoyer(QEvent::MouseButtonRelease, pointLigne(4), Qt::NoButton);
+  EXPECT_EQ(Cellules().size(), 9u);
+  // Over the column band the press selects the column under it.
+  envoyer(QEvent::MouseButtonPress, QPoint(g.left() + Grille()->CellRect(1, 0, true).Left + 2, g.top() - 2),
+          Qt::LeftButton);
+  envoyer(QEvent::MouseButtonRelease, QPoint(g.left() + 2, g.top() - 2), Qt::NoButton);
+  EXPECT_TRUE(Grille()->GetInfoColonneAffichee(1)->Selected);
+}
+
+// A change of the data clears the columns' statistics marks.
+TEST_F(QzSkinListeTableur, UnChangementDesDonneesEffaceLesMarquesDeStatistiques) {
+  EnregistrerFabrique();
+  FListe.ActiverModeTableur();
+  FListe.CliquerEnteteColonne(1, Qt::NoModifier);
+  ASSERT_TRUE(Grille()->GetInfoColonneAffichee(1)->Selected);
+  FListe.RafraichirDonnees();
+  EXPECT_FALSE(Grille()->GetInfoColonneAffichee(1)->Selected);
+}
+
+// The display table's viewer selects an article's row; an article without a row selects nothing.
+TEST(QzSkinListeVisuTable, SelectionnerArticleChoisitSaLigneSeule) {
+  TQzSkinListe liste;
+  liste.resize(300, 200);
+  GrilleSelectionEssaiNs::TTableSelection table;
+  for (int32_t i = 1; i <= 3; ++i) table.Ajout(u"n%1"_s.arg(i), i);
+  EXPECT_FALSE(liste.SelectionnerArticle(2));  // no table yet
+  GrilleSelectionEssaiNs::LierTableGrille(*liste.Grille(), table);
+  liste.Grille()->SelectionnerLigne(1);
+  ASSERT_TRUE(liste.SelectionnerArticle(2));
+  uint32_t article = 0;
+  ASSERT_EQ(liste.Grille()->FLignesSelectionnees.size(), 1u);
+  liste.Grille()->ArticleDeLigne(liste.Grille()->FLignesSelectionnees.front() + liste.FixedRows() - 1, article);
+  EXPECT_EQ(article, 2u);
+  EXPECT_FALSE(liste.SelectionnerArticle(99));
+  liste.Grille()->SetInterfaceur(nullptr);
+}
+
+TEST_F(QzSkinListeTableur, LesLibellesDesEntetes) {
+  EXPECT_EQ(TQzCustomSkinListe::LibelleEnteteColonne(0), u"A"_s);
+  EXPECT_EQ(TQzCustomSkinListe::LibelleEnteteColonne(27), u"AB"_s);
+  EXPECT_EQ(FListe.LibelleEnteteLigne(FListe.FixedRows()), u"1"_s);
+  EXPECT_EQ(FListe.LibelleEnteteLigne(FListe.FixedRows() + 4), u"5"_s);
+}
+
+// While the mode is on the screen's selection events stay silent and the arrow buttons are disabled.
+TEST_F(QzSkinListeTableur, LeModeTaitLaSelectionEtLesFleches) {
+  EnregistrerFabrique();
+  FListe.SetAvecBoutonsFleches(true);
+  int32_t selections = 0, blocs = 0;
+  FListe.SurSelection = [&](QObject*) { ++selections; };
+  FListe.SurRequeteSelectionBlocEvt = [&](QObject*) { ++blocs; };
+  FListe.ActiverModeTableur();
+  FListe.CliquerEnteteLigne(2, Qt::NoModifier);
+  FListe.CliquerEnteteLigne(4, Qt::ShiftModifier);
+  EXPECT_EQ(selections, 0);
+  EXPECT_EQ(blocs, 0);
+  EXPECT_FALSE(FListe.GetBoutonInterne(TypeBoutonInterne::bFlecheHaut)->isEnabled());
+  EXPECT_FALSE(FListe.GetBoutonInterne(TypeBoutonInterne::bFlecheBas)->isEnabled());
+  FListe.QuitterModeTableur();
+  FListe.DoSelection();
+  EXPECT_EQ(selections, 1);
+}
+
+}  // namespace TestQzSkinListeTableurNs
