@@ -12,15 +12,6 @@
 
 namespace {
 
-void OuvrirDossierConfigAdminWindows(const QString& ADossier) {
-  QDir().mkpath(ADossier);
-  const int code = DonnerControleTotalUtilisateurs(ADossier, true);
-  if (code != 0)
-    throw Exception(ExecutionConfigAdminWindows_RS_EchecDroitsDossier_SDS,
-                    {ADossier, static_cast<uint32_t>(code), QString::fromLocal8Bit(std::strerror(code))});
-  MessageAlerte(Format(ExecutionConfigAdminWindows_RS_DroitsDossierModifies_S, {ADossier}));
-}
-
 void ReserverPrefixeConfigAdminWindows(const QString& APrefixe) {
   TAdminConfigHttp admin;
   if (admin.SansSupportHttpApi()) throw Exception(ExecutionConfigAdminWindows_RS_HttpApiAbsente.Texte());
@@ -50,6 +41,15 @@ bool EtapeConfigAdminWindows(F&& AEtape) {
 }
 
 }  // namespace
+
+QString OuvrirDossierConfigAdminWindows(const QString& ADossier) {
+  QDir().mkpath(ADossier);
+  const int code = DonnerControleTotalUtilisateurs(ADossier, true);
+  if (code != 0)
+    throw Exception(ExecutionConfigAdminWindows_RS_EchecDroitsDossier_SDS,
+                    {ADossier, static_cast<uint32_t>(code), QString::fromLocal8Bit(std::strerror(code))});
+  return Format(ExecutionConfigAdminWindows_RS_DroitsDossierModifies_S, {ADossier});
+}
 
 QString SddlVersEditeur(QString ASddl) { return ASddl.replace(QStringLiteral("GA"), QStringLiteral("GXGW")); }
 
@@ -87,7 +87,7 @@ bool ExecuterConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres, 
   }
   bool reussi = true;
   if (!AParametres.DossierConfig.isEmpty())
-    reussi &= EtapeConfigAdminWindows([&] { OuvrirDossierConfigAdminWindows(AParametres.DossierConfig); });
+    reussi &= EtapeConfigAdminWindows([&] { MessageAlerte(OuvrirDossierConfigAdminWindows(AParametres.DossierConfig)); });
   if (!AParametres.UrlAReserver.isEmpty())
     reussi &= EtapeConfigAdminWindows([&] { ReserverPrefixeConfigAdminWindows(AParametres.UrlAReserver); });
   if (AParametres.ServiceWindows.Action != GASW_Aucune) {

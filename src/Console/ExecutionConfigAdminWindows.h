@@ -39,6 +39,8 @@ QString SddlDepuisEditeur(QString ASddl);
 void ModifierSddlReservation(TAdminConfigHttp& AAdmin, const TypeReservationUrl& AReservation,
                              const QString& ANouveauSddl);
 
+// Makes the folder and opens it to the service group; the success message, or raises the failure's.
+QString OuvrirDossierConfigAdminWindows(const QString& ADossier);
 // Whether the record asks for any change (a folder, a reservation, a service action).
 bool DemandeModificationConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres);
 // Carries out the changes; false when one failed or when they need rights the process lacks.
