@@ -3,6 +3,7 @@
 #include "Application/DroitsWindows.h"
 #include "Console/ActionsServicesWindows.h"
 #include "Dialogues/MessageSimple.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 #include "Reseau/AdminConfigHttp.h"
@@ -73,8 +74,17 @@ void ModifierSddlReservation(TAdminConfigHttp& AAdmin, const TypeReservationUrl&
   }
 }
 
+void CopierConfigHttpVersSysteme(const IPtr<ISessionsClientsHttp>& ASessions) {
+  const IPtr<ISessionsClientsHttp> sessions =
+      ASessions ? ASessions : TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true);
+  if (!sessions) throw Exception(ExecutionConfigAdminWindows_RS_ConfigHttpNonCopiee.Texte());
+  // Its answer says whether the settings changed (false when they were the system's already); a failure raises.
+  sessions->CopierConfigTalmeoVersConfigSysteme();
+}
+
 bool DemandeModificationConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {
-  return !AParametres.DossierConfig.isEmpty() || !AParametres.UrlAReserver.isEmpty() ||
+  return !AParametres.DossierConfig.isEmpty() || AParametres.ChangerConfigHttpSysteme ||
+         !AParametres.UrlAReserver.isEmpty() ||
          AParametres.ServiceWindows.Action != GASW_Aucune;
 }
 
@@ -88,6 +98,8 @@ bool ExecuterConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres, 
   bool reussi = true;
   if (!AParametres.DossierConfig.isEmpty())
     reussi &= EtapeConfigAdminWindows([&] { MessageAlerte(OuvrirDossierConfigAdminWindows(AParametres.DossierConfig)); });
+  if (AParametres.ChangerConfigHttpSysteme)
+    reussi &= EtapeConfigAdminWindows([] { CopierConfigHttpVersSysteme(nullptr); });
   if (!AParametres.UrlAReserver.isEmpty())
     reussi &= EtapeConfigAdminWindows([&] { ReserverPrefixeConfigAdminWindows(AParametres.UrlAReserver); });
   if (AParametres.ServiceWindows.Action != GASW_Aucune) {

@@ -475,8 +475,7 @@ void TFrameConfigAdminWindows::InitialiserCorps() {
   if (FAdministrateur && !FParametres.DossierConfig.isEmpty()) {
     PosterMessage(OuvrirDossierConfigAdminWindows(FParametres.DossierConfig), TypeGenreMessageSimple::gmsAlerte);
   }
-  if (FParametres.ChangerConfigHttpSysteme && FSessions && !FSessions->CopierConfigTalmeoVersConfigSysteme())
-    throw Exception(FrameConfigAdminWindows_RS_ConfigHttpNonCopiee.Texte());
+  if (FParametres.ChangerConfigHttpSysteme) CopierConfigHttpVersSysteme(FSessions);
   if (!FParametres.UrlAReserver.isEmpty()) ReserverUrlInitiale();
   const QString hote = FParametres.HotePourLiaisonSni.trimmed();
   if (FAdministrateur && FAdmin->SupporteSni() && !hote.isEmpty()) {

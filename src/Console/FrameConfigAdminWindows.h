@@ -87,8 +87,6 @@ ORQ_TEXTE(FrameConfigAdminWindows_RS_TitreImport, "Import de certificats")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_FermerMalgreTout, "Souhaitez-vous malgré tout fermer cette fenêtre ?")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_Ecouter, "Écouter")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_Deleguer, "Déléguer")
-ORQ_TEXTE(FrameConfigAdminWindows_RS_ConfigHttpNonCopiee,
-          "Les paramètres HTTP de la console n'ont pas pu être recopiés dans ceux du système.")
 
 enum TypeColReservation : uint8_t { crPrefixeUrl, crSddl };
 enum TypeColLiaison : uint8_t { crHote, crPortTcp, crCertificat };

@@ -1,6 +1,7 @@
 // The administration window of the machine settings: its three tabs over a temporary HTTP configuration, the
 // service manager's double and temporary certificate stores; the bindings made from certificates minted here; the
 // access-control editor of a reservation; the closing question; the elevated mode's own window.
+#include "../Reseau/ConfigClientsHttpEssai.h"
 #include "../Reseau/GenerateurCertificats.h"
 #include "../Reseau/GestionnaireServicesFactice.h"
 
@@ -14,6 +15,7 @@
 #include "CommunProduits/Affichage/QzRadioCheck.h"
 #include "Console/ApplicationConfigAdminWindows.h"
 #include "Console/DialogueEditeurSddl.h"
+#include "Console/ExecutionConfigAdminWindows.h"
 #include "Console/FicheConfigAdminWindows.h"
 #include "Console/FrameConfigAdminWindows.h"
 #include "Console/LiaisonsCertificatsConfigAdmin.h"
@@ -405,6 +407,32 @@ TEST_F(FrameConfigAdmin, FermerSansLiaisonValideDemandeConfirmation) {
   EXPECT_EQ(frame->EdPortTcp->Valeur(), 8443);
   FMessages->Reponses = {mrYes};
   EXPECT_TRUE(FFiche->close());
+}
+
+TEST_F(FrameConfigAdmin, LesParametresHttpDeLaConsoleDeviennentCeuxDuSysteme) {
+  auto sessions = CreerInterface<TSessionsClientsHttpEssai>();
+  TypeParamConfigAdminWindows p = Tout();
+  p.ChangerConfigHttpSysteme = true;
+  auto fiche = std::make_unique<TFicheConfigAdminWindowsSkinnee>(nullptr, true);
+  EXPECT_TRUE(fiche->Initialiser(p, IPtr<ISessionsClientsHttp>(sessions.get()), FAttente));
+  EXPECT_EQ(sessions->Config.GenreConfigProxy(), gcpConfigSysteme);
+  EXPECT_FALSE(fiche->Frame()->EchecInitialisation());
+
+  // Without the form, through the registered service; without any, the failure is said, not passed over.
+  p.Affichages = {};
+  sessions->Config.SetGenreConfigProxy(gcpConfigTalmeo);
+  TSingletonDictionnaireExtensions::AjouterExtension(ISessionsClientsHttp::IID, IPtr<ISessionsClientsHttp>(sessions.get()));
+  EXPECT_TRUE(ExecuterConfigAdminWindows(p, true, FAttente));
+  TSingletonDictionnaireExtensions::SupprimerExtension(ISessionsClientsHttp::IID);
+  EXPECT_EQ(sessions->Config.GenreConfigProxy(), gcpConfigSysteme);
+  EXPECT_FALSE(ExecuterConfigAdminWindows(p, true, FAttente));
+  EXPECT_EQ(MessagesVus(),
+            QStringList{u"Les paramètres HTTP de la console n'ont pas pu être recopiés dans ceux du système."_s});
+  sessions->ErreurCopie = u"Accès refusé"_s;
+  TSingletonDictionnaireExtensions::AjouterExtension(ISessionsClientsHttp::IID, IPtr<ISessionsClientsHttp>(sessions.get()));
+  EXPECT_FALSE(ExecuterConfigAdminWindows(p, true, FAttente));
+  TSingletonDictionnaireExtensions::SupprimerExtension(ISessionsClientsHttp::IID);
+  EXPECT_EQ(MessagesVus(), QStringList{u"Accès refusé"_s});
 }
 
 // The bindings over certificates minted here, the authority trusted by the machine.
