@@ -32,13 +32,14 @@ uint32_t MasqueTexteSddl(const QString& ATexte) {
 
 // Where the DACL's text begins (after "D:") and ends, outside the entries' parentheses; -1 without a DACL.
 qsizetype DebutDaclSddl(const QString& ASddl, qsizetype& AFin) {
-  int profondeur = 0;
+  // An entry runs from "(" to the first ")", as the rights' reader takes it: no nesting.
+  bool dansEntree = false;
   qsizetype debut = -1;
   for (qsizetype i = 0; i < ASddl.size(); ++i) {
     const QChar c = ASddl[i];
-    if (c == u'(') ++profondeur;
-    if (c == u')') --profondeur;
-    if (profondeur != 0 || i + 1 >= ASddl.size() || ASddl[i + 1] != u':') continue;
+    if (c == u'(') dansEntree = true;
+    if (c == u')') dansEntree = false;
+    if (dansEntree || c == u')' || i + 1 >= ASddl.size() || ASddl[i + 1] != u':') continue;
     if (debut >= 0) {
       AFin = i;
       return debut;
@@ -93,12 +94,13 @@ QString TEditeurSddl::TexteMasqueSddl(uint32_t AMasque) {
 
 QList<TypeCompteSddl> TEditeurSddl::ComptesSddl(const QString& ASddl) {
   CreerDroitsWindows(ASddl, false);
+  const QString texte = ASddl.trimmed();
   qsizetype fin = 0;
-  const qsizetype debut = DebutDaclSddl(ASddl, fin);
+  const qsizetype debut = DebutDaclSddl(texte, fin);
   QList<TypeCompteSddl> comptes;
   if (debut < 0) return comptes;
   QString enTete;
-  for (const QString& entree : EntreesDaclSddl(ASddl.mid(debut, fin - debut), enTete)) {
+  for (const QString& entree : EntreesDaclSddl(texte.mid(debut, fin - debut), enTete)) {
     const QStringList champs = entree.split(u';');
     if (!EntreeCompteSddl(champs)) continue;
     auto compte = std::find_if(comptes.begin(), comptes.end(),
@@ -112,16 +114,18 @@ QList<TypeCompteSddl> TEditeurSddl::ComptesSddl(const QString& ASddl) {
   return comptes;
 }
 
-QString TEditeurSddl::SddlAvecComptes(const QString& ASddl, const QList<TypeCompteSddl>& AComptes) {
+QString TEditeurSddl::SddlAvecComptes(const QString& ASddlDonne, const QList<TypeCompteSddl>& AComptes) {
+  // The rights' reader ignores blanks around the text, not inside it.
+  const QString sddl = ASddlDonne.trimmed();
   qsizetype fin = 0;
-  qsizetype debut = DebutDaclSddl(ASddl, fin);
-  QString avant = ASddl, apres;
+  qsizetype debut = DebutDaclSddl(sddl, fin);
+  QString avant = sddl, apres;
   QString enTete;
   QStringList autres;
   if (debut >= 0) {
-    avant = ASddl.left(debut);
-    apres = ASddl.mid(fin);
-    for (const QString& entree : EntreesDaclSddl(ASddl.mid(debut, fin - debut), enTete))
+    avant = sddl.left(debut);
+    apres = sddl.mid(fin);
+    for (const QString& entree : EntreesDaclSddl(sddl.mid(debut, fin - debut), enTete))
       if (!EntreeCompteSddl(entree.split(u';'))) autres << u'(' + entree + u')';
   } else {
     avant += QStringLiteral("D:");

@@ -61,7 +61,7 @@ class TEditeurSddl : public TObjetInterfacable {
   // The accounts of the DACL, in the order of their first entry.
   static QList<TypeCompteSddl> ComptesSddl(const QString& ASddl);
   // ASddl with its DACL's entries made from the accounts: denials first, then allowances.
-  static QString SddlAvecComptes(const QString& ASddl, const QList<TypeCompteSddl>& AComptes);
+  static QString SddlAvecComptes(const QString& ASddlDonne, const QList<TypeCompteSddl>& AComptes);
   // "GXGW", or "0x…" for a mask that is not all generic rights.
   static QString TexteMasqueSddl(uint32_t AMasque);
 

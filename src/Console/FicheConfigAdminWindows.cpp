@@ -1,6 +1,8 @@
 #include "Console/FicheConfigAdminWindows.h"
 
 #include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/Exceptions.h"
+#include "Reseau/GestionMessagesInterProcessus.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -28,7 +30,18 @@ TFicheConfigAdminWindows::TFicheConfigAdminWindows(QWidget* AParent, bool AAdmin
     : QWidget(AParent, Qt::Window), FFrame(PlacerFrameConfigAdmin(this, AAdministrateur)) {
   setObjectName(QStringLiteral("FicheConfigAdminWindows"));
   FFrame->SurFermer = [this] { close(); };
+  try {
+    const uint32_t arret =
+        EnregistrerMessageInterProcessus(QCoreApplication::applicationFilePath(), OIP_ArretDemande);
+    FRecepteur = std::make_unique<TRecepteurMessagesInterProcessus>([this](uint32_t, uint64_t) { close(); });
+    AutoriserMessages(FRecepteur.get(), {arret});
+  } catch (const Exception&) {
+    // Without a private runtime folder no copy can ask it to stop; the window works all the same.
+    FRecepteur.reset();
+  }
 }
+
+TFicheConfigAdminWindows::~TFicheConfigAdminWindows() = default;
 
 bool TFicheConfigAdminWindows::Initialiser(const TypeParamConfigAdminWindows& AParametres,
                                            const IPtr<ISessionsClientsHttp>& ASessions, const IPtr<IAttente>& AAttente) {

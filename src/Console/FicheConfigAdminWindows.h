@@ -7,10 +7,14 @@
 #include "Dialogues/FicheModaleSkin.h"
 
 #include <QWidget>
+#include <memory>
+
+class TRecepteurMessagesInterProcessus;
 
 class TFicheConfigAdminWindows : public QWidget {
  public:
   explicit TFicheConfigAdminWindows(QWidget* AParent, bool AAdministrateur);
+  ~TFicheConfigAdminWindows() override;
   bool Initialiser(const TypeParamConfigAdminWindows& AParametres, const IPtr<ISessionsClientsHttp>& ASessions,
                    const IPtr<IAttente>& AAttente);
   TFrameConfigAdminWindows* Frame() const { return FFrame; }
@@ -23,6 +27,8 @@ class TFicheConfigAdminWindows : public QWidget {
 
  private:
   TFrameConfigAdminWindows* FFrame;
+  // The stop request that the program's other copies send (an update, an uninstallation) closes the window.
+  std::unique_ptr<TRecepteurMessagesInterProcessus> FRecepteur;
 };
 
 class TFicheConfigAdminWindowsSkinnee : public TFicheModaleSkin {

@@ -536,6 +536,9 @@ void TFrameConfigAdminWindows::SelectionnerLigne(TQzSkinListe* AListe, TTableCon
 // ---- Messages
 
 void TFrameConfigAdminWindows::PosterMessage(const QString& ATexte, TypeGenreMessageSimple AGenre) {
+  // The same text twice (the rights lacking, said by two steps) is shown once.
+  for (const auto& message : FMessagesEnAttente)
+    if (message.first == ATexte) return;
   FMessagesEnAttente.append({ATexte, AGenre});
   if (FAffichageMessagesDemande) return;
   FAffichageMessagesDemande = true;

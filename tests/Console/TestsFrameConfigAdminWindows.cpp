@@ -224,7 +224,9 @@ TEST_F(FrameConfigAdmin, LesActionsDesServicesSuiventLaSelection) {
 TEST_F(FrameConfigAdmin, SansDroitsToutSeLitRienNeChangeEtUnSeulMessage) {
   Reserver(u"http://+:8080/orq/"_s);
   FGestionnaire->Ajouter(u"A"_s, u"Talmeo - A"_s, u"/opt/a"_s, SERVICE_STOPPED);
-  TFrameConfigAdminWindows* frame = Ouvrir(Tout(), false);
+  TypeParamConfigAdminWindows p = Tout();
+  p.UrlAReserver = u"http://+:9191/"_s;
+  TFrameConfigAdminWindows* frame = Ouvrir(p, false);
   EXPECT_EQ(MessagesVus(), QStringList{Consultation});
   EXPECT_EQ(frame->Reservations().size(), 1);
   EXPECT_EQ(frame->Services().size(), 1);
@@ -323,6 +325,12 @@ TEST(EditeurSddl, LesComptesEtLeurRetourEnSddl) {
   EXPECT_EQ(TEditeurSddl::TexteMasqueSddl(DroitSddlExecutionGenerique | DroitSddlEcritureGenerique), u"GXGW"_s);
   EXPECT_EQ(TEditeurSddl::TexteMasqueSddl(0x1F01FF), u"0x1f01ff"_s);
   EXPECT_THROW(TEditeurSddl::ComptesSddl(u"pas un SDDL"_s), Exception);
+  // An entry ends at its first ")" as the rights' reader reads it: a "(" inside does not swallow the SACL; blanks
+  // around the text do not stay inside the written one.
+  const QString bizarre = u"D:(D;;GW;; \"x\" (;BU)(A;;GX;;;SU)S:(AU;SA;GA;;;WD)"_s;
+  EXPECT_EQ(TEditeurSddl::SddlAvecComptes(bizarre, TEditeurSddl::ComptesSddl(bizarre)),
+            u"D:(A;;GX;;;SU)(D;;GW;; \"x\" (;BU)S:(AU;SA;GA;;;WD)"_s);
+  EXPECT_EQ(TEditeurSddl::SddlAvecComptes(u"S:   "_s, {}), u"S:D:"_s);
 
   // Without change in the dialog: false, the text untouched.
   auto dialogue = CreerInterface<TDialogueSddlEssai>();
