@@ -18,6 +18,8 @@
 #include "Console/ExecutionConfigAdminWindows.h"
 #include "Console/FicheConfigAdminWindows.h"
 #include "Console/FrameConfigAdminWindows.h"
+#include "Console/InstallationConsole.h"
+#include "Console/LanceurConfigAdminWindows.h"
 #include "Console/LiaisonsCertificatsConfigAdmin.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/EditionCelluleListe.h"
@@ -31,6 +33,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -620,6 +624,33 @@ TEST_F(FrameConfigAdmin, LeModeEleveOuvreSaFenetreEtSeTermineASaFermeture) {
   DefinirBouclePrincipaleActive(false);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(titres, QStringList{u"Paramètres Windows"_s});
+}
+
+TEST(InstallationConsole, LActionPolkitSInstalleLisibleDeTousEtSeDesinstalle) {
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  TApplicationInstallationConsole::DefinirDossierActionsPolkit(dossier.filePath(u"actions"_s));
+  const QString fichier = TApplicationInstallationConsole::FichierActionPolkit();
+  EXPECT_EQ(fichier, dossier.filePath(u"actions/fr.talmeo.orq.adminserveur.configadminwindows.policy"_s));
+  TApplicationInstallationConsole::InstallerActionPolkit(u"/opt/orq/AdminServeurOrq"_s);
+  QFile lu(fichier);
+  ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+  EXPECT_EQ(lu.readAll(), TexteActionPolkitConfigAdminWindows(u"/opt/orq/AdminServeurOrq"_s));
+  struct stat etat {};
+  ASSERT_EQ(::stat(QFile::encodeName(fichier).constData(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 0777, 0644u);
+  TApplicationInstallationConsole::DesinstallerActionPolkit();
+  EXPECT_FALSE(QFileInfo::exists(fichier));
+
+  // A folder that cannot be made: the installation says so.
+  QFile bouchon(dossier.filePath(u"fichier"_s));
+  ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
+  bouchon.close();
+  TApplicationInstallationConsole::DefinirDossierActionsPolkit(dossier.filePath(u"fichier/actions"_s));
+  EXPECT_TRUE(MessageDe([] { TApplicationInstallationConsole::InstallerActionPolkit(u"/opt/orq/x"_s); })
+                  .startsWith(u"L'action polkit "_s));
+  TApplicationInstallationConsole::DefinirDossierActionsPolkit(QString());
+  EXPECT_EQ(TApplicationInstallationConsole::DossierActionsPolkit(), u"/usr/share/polkit-1/actions"_s);
 }
 
 }  // namespace essai_frame_config_admin
