@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/QzEditEntier.h"
 #include "CommunProduits/Affichage/QzPageControl.h"
 #include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "Console/ActionsServicesWindows.h"
 #include "Console/ApplicationConfigAdminWindows.h"
 #include "Console/DialogueEditeurSddl.h"
 #include "Console/ExecutionConfigAdminWindows.h"
@@ -33,6 +34,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -624,6 +627,30 @@ TEST_F(FrameConfigAdmin, LeModeEleveOuvreSaFenetreEtSeTermineASaFermeture) {
   DefinirBouclePrincipaleActive(false);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(titres, QStringList{u"Paramètres Windows"_s});
+}
+
+TEST_F(FrameConfigAdmin, LUniteDUnServiceInstalleParLAdministrationPasseSystemdAnalyze) {
+  const QString analyse = QStandardPaths::findExecutable(u"systemd-analyze"_s);
+  if (analyse.isEmpty()) GTEST_SKIP() << "systemd-analyze absent";
+  TypeParamGestionServiceWindows p;
+  p.Action = GASW_Creation;
+  p.Identifiant = u"ServeurORQ-essai"_s;
+  p.Titre = u"Serveur d'essai"_s;
+  p.Description = u"Serveur 100 % essai"_s;
+  p.Executable = u"/bin/true"_s;
+  p.LigneDeCommande = u"-port 49310"_s;
+  EXPECT_TRUE(ExecuterActionService(p, true, true, FAttente));
+  // Only written in a temporary folder and analysed there: the machine's units stay as they are.
+  const QString unite = FDossier.filePath(u"ServeurORQ-essai.service"_s);
+  QFile fichier(unite);
+  ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+  fichier.write((*FGestionnaire)[u"ServeurORQ-essai"_s].Unite.toUtf8());
+  fichier.close();
+  QProcess processus;
+  processus.setProcessChannelMode(QProcess::MergedChannels);
+  processus.start(analyse, {u"verify"_s, u"--man=no"_s, unite});
+  ASSERT_TRUE(processus.waitForFinished(60000));
+  EXPECT_EQ(processus.exitCode(), 0) << processus.readAll().toStdString();
 }
 
 TEST(InstallationConsole, LActionPolkitSInstalleLisibleDeTousEtSeDesinstalle) {
