@@ -66,6 +66,8 @@ void TApplicationConfigAdminWindows::AvantBouclePrincipale() {
     throw EAbort(QString());
   }
   if (!parametres.Affichages.EstVide() && AvecFiche()) {
+    // A window that cannot even be made (no IP protocol on the machine) is a failure.
+    SetCodeSortie(CodeSortieConfigAdminWindowsEchec);
     FFiche = std::make_unique<TFicheConfigAdminWindows>(nullptr, EstAdministrateur());
     FFiche->SurFermee = [this](bool AEchec) {
       SetCodeSortie(AEchec ? CodeSortieConfigAdminWindowsEchec : 0);
