@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTest>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,6 +194,36 @@ TEST_F(FrameConfigAdmin, LesTroisListesMontrentCeQueLaMachineContient) {
   EXPECT_EQ(Texte(frame->ListeServices, frame->TableServices(), u"Etat"_s, 2, &infos), u"Arrêté"_s);
   EXPECT_EQ(infos.FFontColor, 0x0000FFu);
   EXPECT_EQ(Texte(frame->ListeServices, frame->TableServices(), u"ModeDeDemarrage"_s, 2), u"Automatique"_s);
+}
+
+TEST_F(FrameConfigAdmin, LeFiltreColoreSesPrefixesEtF5RelitLaMachine) {
+  Reserver(u"http://+:8080/orq/"_s);
+  TypeParamConfigAdminWindows p = Tout();
+  p.FiltreReservations = u"http://+:8080/"_s;
+  TFrameConfigAdminWindows* frame = Ouvrir(p);
+  EXPECT_TRUE(frame->LabelExplicationReservations->text().contains(
+      u"Les préfixes d'URL sur fond vert sont ceux dont le chemin commence par \"http://+:8080/\"."_s));
+  auto* colonne = frame->ListeReservations->Grille()->GetInfoColonneParNom(u"PrefixeUrl"_s);
+  const uint32_t article = frame->TableReservations()->NumeroArticleLigne(1);
+  TypeInfosCell infos;
+  TListOrqDrawState etats;
+  ASSERT_TRUE(colonne->GetInfosCell(article, etats, infos));
+  EXPECT_EQ(infos.FCustomBkgColor, 0x00C0DCC0u);
+  etats.Inclure(TOrqDrawState::gdSelected);
+  TypeInfosCell selectionnee;
+  ASSERT_TRUE(colonne->GetInfosCell(article, etats, selectionnee));
+  EXPECT_NE(selectionnee.FCustomBkgColor, 0x00C0DCC0u);
+  // The comparison is case-sensitive.
+  Reserver(u"HTTP://+:8080/autre/"_s);
+  QTest::keyRelease(FFiche.get(), Qt::Key_F5);
+  ASSERT_EQ(frame->Reservations().size(), 2);
+  for (int32_t ligne = 1; ligne <= 2; ++ligne) {
+    TypeInfosCell cellule;
+    TListOrqDrawState aucun;
+    colonne->GetInfosCell(frame->TableReservations()->NumeroArticleLigne(ligne), aucun, cellule);
+    EXPECT_EQ(cellule.FCustomBkgColor == 0x00C0DCC0u, cellule.FTexte == u"http://+:8080/orq/"_s)
+        << cellule.FTexte.toStdString();
+  }
 }
 
 TEST_F(FrameConfigAdmin, LesActionsDesServicesSuiventLaSelection) {
