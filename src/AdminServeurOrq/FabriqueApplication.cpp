@@ -7,6 +7,7 @@
 #include "Application/LigneDeCommande.h"
 #include "Console/ApplicationConfigAdminWindows.h"
 #include "Console/ApplicationImportCertificat.h"
+#include "Console/InstallationConsole.h"
 #include "Plateforme/Format.h"
 
 TypeModeApplication ModeApplication() {
@@ -35,7 +36,7 @@ std::unique_ptr<TApplicationTalmeo> CreerApplication(QString& message) {
     case maImportCertificat:
       return CreerUnique<TApplicationImportCertificat>(information);
     case maInstallation:
-      return CreerUnique<TApplicationInstallationAdmin>(information);
+      return CreerUnique<TApplicationInstallationConsole>(information);
     case maConsole:
       return CreerUnique<TApplicationAdminServeurOrq>(information, nullptr, PortsInterditsConsole());
     case maMiseAJour:

@@ -271,6 +271,8 @@ int Appliquer(const QByteArray& chemin, const struct stat& etat) {
 
 }  // namespace
 
+QString NomTitulaireSddl(const QString& titulaire) { return NomTitulaire(titulaire); }
+
 IPtr<IDroitsWindows> CreerDroitsWindows(const QString& sddl, bool heritable) {
   return CreerInterface<TDroitsWindows>(sddl, LireSddl(sddl), heritable);
 }

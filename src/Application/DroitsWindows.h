@@ -61,6 +61,8 @@ struct IDroitsWindows : IInterface {
 IPtr<IDroitsWindows> CreerDroitsWindows(const QString& sddl, bool heritable);
 // The rights in words, one line per entry; raises as CreerDroitsWindows on a text that is not SDDL.
 QString TexteDroitsSddl(const QString& sddl);
+// The readable name of an SDDL trustee ("BU" is "Utilisateurs"); a SID without name as it is.
+QString NomTitulaireSddl(const QString& titulaire);
 
 // The group that, beside the owner, may write in the console's folders: the process's own group unless set.
 gid_t GroupeService();

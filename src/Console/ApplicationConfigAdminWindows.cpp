@@ -3,11 +3,19 @@
 #include "Application/DroitsWindows.h"
 #include "Application/EntreeConfigAdminWindows.h"
 #include "Console/ExecutionConfigAdminWindows.h"
+#include "Console/FicheConfigAdminWindows.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"
 
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
+
+TApplicationConfigAdminWindows::TApplicationConfigAdminWindows(
+    const IPtr<IInformationApplication>& informationApplication)
+    : TApplicationTalmeoVcl(informationApplication, nullptr, false) {}
+
+TApplicationConfigAdminWindows::~TApplicationConfigAdminWindows() = default;
 
 void TApplicationConfigAdminWindows::Initialiser() {
   TApplicationTalmeoVcl::Initialiser();
@@ -23,6 +31,11 @@ void TApplicationConfigAdminWindows::Terminer() {
     RetirerGestionMessageSimpleSkin();
   }
   TApplicationTalmeoVcl::Terminer();
+}
+
+void TApplicationConfigAdminWindows::ApresBouclePrincipale() {
+  FFiche.reset();
+  TApplicationTalmeoVcl::ApresBouclePrincipale();
 }
 
 QByteArray TApplicationConfigAdminWindows::LireEntree() {
@@ -50,6 +63,25 @@ void TApplicationConfigAdminWindows::AvantBouclePrincipale() {
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", qUtf8Printable(e.Message()));
     SetCodeSortie(CodeSortieConfigAdminWindowsParametreIncorrect);
+    throw EAbort(QString());
+  }
+  if (!parametres.Affichages.EstVide() && AvecFiche()) {
+    // A window that cannot even be made (no IP protocol on the machine) is a failure.
+    SetCodeSortie(CodeSortieConfigAdminWindowsEchec);
+    FFiche = std::make_unique<TFicheConfigAdminWindows>(nullptr, EstAdministrateur());
+    FFiche->SurFermee = [this](bool AEchec) {
+      SetCodeSortie(AEchec ? CodeSortieConfigAdminWindowsEchec : 0);
+      Terminate();
+    };
+    const bool afficher = FFiche->Initialiser(
+        parametres, TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true), GetAttente(true));
+    SetCodeSortie(FFiche->Frame()->EchecInitialisation() ? CodeSortieConfigAdminWindowsEchec : 0);
+    if (afficher) {
+      FFiche->show();
+      return;
+    }
+    // No tab left: the messages are let out, then the mode ends.
+    QCoreApplication::processEvents();
     throw EAbort(QString());
   }
   const bool reussi = ExecuterConfigAdminWindows(parametres, EstAdministrateur(), GetAttente(true));

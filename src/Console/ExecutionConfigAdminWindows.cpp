@@ -3,6 +3,7 @@
 #include "Application/DroitsWindows.h"
 #include "Console/ActionsServicesWindows.h"
 #include "Dialogues/MessageSimple.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
 #include "Reseau/AdminConfigHttp.h"
@@ -11,15 +12,6 @@
 #include <cstring>
 
 namespace {
-
-void OuvrirDossierConfigAdminWindows(const QString& ADossier) {
-  QDir().mkpath(ADossier);
-  const int code = DonnerControleTotalUtilisateurs(ADossier, true);
-  if (code != 0)
-    throw Exception(ExecutionConfigAdminWindows_RS_EchecDroitsDossier_SDS,
-                    {ADossier, static_cast<uint32_t>(code), QString::fromLocal8Bit(std::strerror(code))});
-  MessageAlerte(Format(ExecutionConfigAdminWindows_RS_DroitsDossierModifies_S, {ADossier}));
-}
 
 void ReserverPrefixeConfigAdminWindows(const QString& APrefixe) {
   TAdminConfigHttp admin;
@@ -51,6 +43,15 @@ bool EtapeConfigAdminWindows(F&& AEtape) {
 
 }  // namespace
 
+QString OuvrirDossierConfigAdminWindows(const QString& ADossier) {
+  QDir().mkpath(ADossier);
+  const int code = DonnerControleTotalUtilisateurs(ADossier, true);
+  if (code != 0)
+    throw Exception(ExecutionConfigAdminWindows_RS_EchecDroitsDossier_SDS,
+                    {ADossier, static_cast<uint32_t>(code), QString::fromLocal8Bit(std::strerror(code))});
+  return Format(ExecutionConfigAdminWindows_RS_DroitsDossierModifies_S, {ADossier});
+}
+
 QString SddlVersEditeur(QString ASddl) { return ASddl.replace(QStringLiteral("GA"), QStringLiteral("GXGW")); }
 
 QString SddlDepuisEditeur(QString ASddl) {
@@ -73,8 +74,17 @@ void ModifierSddlReservation(TAdminConfigHttp& AAdmin, const TypeReservationUrl&
   }
 }
 
+void CopierConfigHttpVersSysteme(const IPtr<ISessionsClientsHttp>& ASessions) {
+  const IPtr<ISessionsClientsHttp> sessions =
+      ASessions ? ASessions : TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true);
+  if (!sessions) throw Exception(ExecutionConfigAdminWindows_RS_ConfigHttpNonCopiee.Texte());
+  // Its answer says whether the settings changed (false when they were the system's already); a failure raises.
+  sessions->CopierConfigTalmeoVersConfigSysteme();
+}
+
 bool DemandeModificationConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {
-  return !AParametres.DossierConfig.isEmpty() || !AParametres.UrlAReserver.isEmpty() ||
+  return !AParametres.DossierConfig.isEmpty() || AParametres.ChangerConfigHttpSysteme ||
+         !AParametres.UrlAReserver.isEmpty() ||
          AParametres.ServiceWindows.Action != GASW_Aucune;
 }
 
@@ -87,7 +97,9 @@ bool ExecuterConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres, 
   }
   bool reussi = true;
   if (!AParametres.DossierConfig.isEmpty())
-    reussi &= EtapeConfigAdminWindows([&] { OuvrirDossierConfigAdminWindows(AParametres.DossierConfig); });
+    reussi &= EtapeConfigAdminWindows([&] { MessageAlerte(OuvrirDossierConfigAdminWindows(AParametres.DossierConfig)); });
+  if (AParametres.ChangerConfigHttpSysteme)
+    reussi &= EtapeConfigAdminWindows([] { CopierConfigHttpVersSysteme(nullptr); });
   if (!AParametres.UrlAReserver.isEmpty())
     reussi &= EtapeConfigAdminWindows([&] { ReserverPrefixeConfigAdminWindows(AParametres.UrlAReserver); });
   if (AParametres.ServiceWindows.Action != GASW_Aucune) {

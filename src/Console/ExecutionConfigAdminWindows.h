@@ -10,6 +10,7 @@
 #include "Application/Attente.h"
 #include "Application/ParamConfigAdminWindows.h"
 #include "Plateforme/TextesUtilisateur.h"
+#include "Reseau/ISessionsClientsHttp.h"
 
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_AdministrateurConsultation,
           "Il faut être administrateur Windows pour modifier ces paramètres, vous ne pourrez que les consulter.")
@@ -25,6 +26,9 @@ ORQ_TEXTE(ExecutionConfigAdminWindows_RS_AdministrateurRequis,
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_PrefixeDejaReserve_S, "Le préfixe d'URL %s est déjà réservé.")
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_PrefixeReserve_S, "Le préfixe d'URL %s est maintenant réservé")
 
+ORQ_TEXTE(ExecutionConfigAdminWindows_RS_ConfigHttpNonCopiee,
+          "Les paramètres HTTP de la console n'ont pas pu être recopiés dans ceux du système.")
+
 inline const QString SddlNouvelleReservationUrl = QStringLiteral("D:(A;;GX;;;SU)");
 
 class TAdminConfigHttp;
@@ -39,7 +43,13 @@ QString SddlDepuisEditeur(QString ASddl);
 void ModifierSddlReservation(TAdminConfigHttp& AAdmin, const TypeReservationUrl& AReservation,
                              const QString& ANouveauSddl);
 
-// Whether the record asks for any change (a folder, a reservation, a service action).
+// Makes the folder and opens it to the service group; the success message, or raises the failure's.
+QString OuvrirDossierConfigAdminWindows(const QString& ADossier);
+// Copies the console's HTTP client settings to the system's through the sessions service (the registered one
+// when none is given); raises ExecutionConfigAdminWindows_RS_ConfigHttpNonCopiee without one, the service's
+// error when the copy fails.
+void CopierConfigHttpVersSysteme(const IPtr<ISessionsClientsHttp>& ASessions);
+// Whether the record asks for any change (a folder, the HTTP settings, a reservation, a service action).
 bool DemandeModificationConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres);
 // Carries out the changes; false when one failed or when they need rights the process lacks.
 bool ExecuterConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres, bool AAdministrateur,

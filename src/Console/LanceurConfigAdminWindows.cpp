@@ -3,6 +3,7 @@
 #include "Application/DroitsWindows.h"
 #include "Application/EntreeConfigAdminWindows.h"
 #include "Console/ExecutionConfigAdminWindows.h"
+#include "Console/FicheConfigAdminWindows.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
@@ -72,6 +73,9 @@ TLanceurConfigAdminWindows::TLanceurConfigAdminWindows(const IPtr<IExecuteurElev
     : TObjetInterfacable(TLiberation::AuDernierRelease),
       EstAdministrateur(EstAdministrateurWindows),
       Modificateurs([] { return QGuiApplication::queryKeyboardModifiers(); }),
+      AfficherFiche([this](QWidget* AOwner, const TypeParamConfigAdminWindows& AParametres) {
+        return AfficherFicheConfigAdminWindows(AOwner, AParametres, EstAdministrateur && EstAdministrateur());
+      }),
       FExecuteur(AExecuteur ? AExecuteur : IPtr<IExecuteurElevation>(CreerInterface<TExecuteurPkexec>())) {}
 
 void TLanceurConfigAdminWindows::LancerConfigAdminWindows(QWidget* AOwner,

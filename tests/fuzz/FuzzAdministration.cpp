@@ -1,12 +1,15 @@
 // The readers of the administration of the machine: the "CAW3" line of the elevated mode and the HTTP server
 // configuration store's text, and the SDDL of a reservation put in words. The first byte chooses the reader; the
-// rest is the text (UTF-8) or the bytes. The first byte 0x7F gives the rest to the elevated mode's input.
+// rest is the text (UTF-8) or the bytes. The first byte 0x7F gives the rest to the elevated mode's input, 0x7E
+// gives a reservation's SDDL to the access-control editor's reading and writing.
 
+#include "Application/EditeurSddl.h"
 #include "Application/EntreeConfigAdminWindows.h"
 #include "Application/ParamConfigAdminWindows.h"
 #include "Plateforme/Exceptions.h"
 #include "Reseau/AdminConfigHttp.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,6 +40,37 @@ void EntreeModeEleve(const QByteArray& octets) {
     if (!chemin->isEmpty() && !EstCheminAbsoluSansRemontee(*chemin)) std::abort();
 }
 
+constexpr uint8_t SelecteurEditeurSddl = 0x7E;
+
+// The accounts of a text that reads as SDDL, written back as the editor does: a text that reads as SDDL again,
+// with the same accounts (one left without any right drops out, as in the editor).
+void EditeurSddl(const QByteArray& octets) {
+  const QString sddl = QString::fromUtf8(octets);
+  QList<TypeCompteSddl> comptes;
+  try {
+    comptes = TEditeurSddl::ComptesSddl(sddl);
+  } catch (const Exception&) {
+    return;
+  }
+  comptes.removeIf([](const TypeCompteSddl& c) { return c.Autorise == 0 && c.Refuse == 0; });
+  const QString reecrit = TEditeurSddl::SddlAvecComptes(sddl, comptes);
+  QList<TypeCompteSddl> relus;
+  try {
+    relus = TEditeurSddl::ComptesSddl(reecrit);
+  } catch (const Exception&) {
+    std::abort();
+  }
+  // Denials come first once written: the accounts may come in another order.
+  const auto parTitulaire = [](const TypeCompteSddl& a, const TypeCompteSddl& b) { return a.Titulaire < b.Titulaire; };
+  std::sort(comptes.begin(), comptes.end(), parTitulaire);
+  std::sort(relus.begin(), relus.end(), parTitulaire);
+  if (relus.size() != comptes.size()) std::abort();
+  for (qsizetype i = 0; i < comptes.size(); ++i)
+    if (relus[i].Titulaire != comptes[i].Titulaire || relus[i].Autorise != comptes[i].Autorise ||
+        relus[i].Refuse != comptes[i].Refuse)
+      std::abort();
+}
+
 void MagasinServeurHttp(const QByteArray& octets) {
   QList<TypeReservationUrl> reservations;
   QList<TypeLiaisonCertificat> liaisons;
@@ -57,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   const QByteArray octets(reinterpret_cast<const char*>(donnees) + 1, static_cast<qsizetype>(taille - 1));
   if (donnees[0] == SelecteurEntreeModeEleve) {
     EntreeModeEleve(octets);
+    return 0;
+  }
+  if (donnees[0] == SelecteurEditeurSddl) {
+    EditeurSddl(octets);
     return 0;
   }
   try {

@@ -689,6 +689,8 @@ void GrainesAdministration() {
   Ecrire("administration", 4, Octet(0x82) + QByteArray("D:NO_ACCESS_CONTROL"));
   // The elevated mode's input as the console writes it.
   Ecrire("administration", 5, Octet(0x7F) + EcrireEntreeConfigAdminWindows(p));
+  // A reservation's rights as the access-control editor reads and writes them.
+  Ecrire("administration", 6, Octet(0x7E) + QByteArray("O:BAD:AR(A;;GA;;;BA)(D;;GW;;;BU)(A;CI;GX;;;SU)S:(AU;SA;GA;;;WD)"));
 }
 
 }  // namespace
