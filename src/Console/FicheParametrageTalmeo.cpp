@@ -236,6 +236,8 @@ void TQzFicheParametrageTalmeo::Charger() {
 
 void TQzFicheParametrageTalmeo::SetModeImmediat(std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers) {
   FModeImmediat = true;
+  // Shown without an owner or a loop waiting for it: however it is closed (button, Escape, title bar), it goes.
+  setAttribute(Qt::WA_DeleteOnClose);
   for (auto& wrapper : AWrappers) {
     AjouterWrapper(wrapper.get());
     FWrappersPossedes.push_back(std::move(wrapper));
@@ -248,12 +250,10 @@ void TQzFicheParametrageTalmeo::AppliquerSiImmediat() {
 }
 
 void TQzFicheParametrageTalmeo::BtnFermerClick() {
-  if (!FModeImmediat) {
+  if (FModeImmediat)
+    close();
+  else
     Fermer(mrOk);
-    return;
-  }
-  hide();
-  deleteLater();
 }
 
 void TQzFicheParametrageTalmeo::Rafraichir() {

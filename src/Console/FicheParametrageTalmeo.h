@@ -5,7 +5,7 @@
 // back to its default; the values that differ from their defaults are drawn in bold.
 //
 // In immediate mode (the console's own options) every edit is written into the live option record at once, and
-// "Fermer" frees the dialog with its wrappers.
+// closing the dialog ("Fermer", Escape or the title bar) frees it with its wrappers.
 //
 // In sets mode (the options of a server) nothing is written by the dialog itself: "Sauvegarder" and
 // "Supprimer sauvegarde" only collect the names of the records shown into the saved or the deleted names, and
@@ -89,7 +89,8 @@ class TQzFicheParametrageTalmeo : public TFicheModaleSkin {
   void AjouterWrapper(TOptionsWrapper* AWrapper);
   // Every bag takes its record's values afresh and the rows are built again.
   void Charger();
-  // Immediate mode: every edit goes into the live records at once; the dialog owns these wrappers.
+  // Immediate mode: every edit goes into the live records at once; the dialog owns these wrappers and is freed when
+  // closed.
   void SetModeImmediat(std::vector<std::unique_ptr<TOptionsWrapper>> AWrappers);
   bool ModeImmediat() const { return FModeImmediat; }
 

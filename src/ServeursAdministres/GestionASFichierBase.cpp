@@ -41,7 +41,7 @@ QString RepertoireCheminServeur(const QString& AChemin) {
 
 QString NomBaseRecupereeProposee(const QString& AArchive, const QString& AExtensionBase) {
   QString suffixe;
-  for (const QString doubleExtension : {QStringLiteral(".arch.zip"), QStringLiteral(".sauv.zip")})
+  for (const QString& doubleExtension : {QStringLiteral(".arch.zip"), QStringLiteral(".sauv.zip")})
     if (AArchive.endsWith(doubleExtension, Qt::CaseInsensitive)) {
       suffixe = doubleExtension;
       break;

@@ -15,7 +15,9 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -264,6 +266,26 @@ TEST(FicheParametrageImmediate, LesEditionsAgissentAussitotEtFermerLibere) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(fiche);
   PublicationOptionsLibrairies().Reinitialiser();
+}
+
+// Shown without an owner, the immediate dialog is freed however it is closed, not only by "Fermer".
+TEST(FicheParametrageImmediate, FermerParEchapOuParLaBarreDeTitreLibere) {
+  const std::vector<std::pair<const char*, std::function<void(TQzFicheParametrageTalmeo&)>>> fermetures = {
+      {"Echap", [](TQzFicheParametrageTalmeo& AFiche) { QTest::keyClick(&AFiche, Qt::Key_Escape); }},
+      {"BarreDeTitre", [](TQzFicheParametrageTalmeo& AFiche) { AFiche.close(); }},
+  };
+  for (const auto& [nom, fermer] : fermetures) {
+    SCOPED_TRACE(nom);
+    std::vector<std::unique_ptr<TOptionsWrapper>> wrappers;
+    wrappers.push_back(CreerUnique<TOptionsWrapperLibrairies>());
+    const QPointer<TQzFicheParametrageTalmeo> fiche =
+        AfficherOptionsDynamiques(std::move(wrappers), QStringLiteral("Options dynamiques"));
+    ASSERT_TRUE(fiche);
+    fermer(*fiche);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(fiche);
+    delete fiche.data();
+  }
 }
 
 }  // namespace
