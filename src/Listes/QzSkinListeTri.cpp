@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/I_InterfaceurListe.h"
+#include "Listes/QzSkinListeFixes.h"
 
 #include <cstdlib>
 
@@ -23,7 +24,21 @@ bool TableAffichageLiee(const IPtr<IInterfaceurListe>& AInterfaceur) {
 }  // namespace
 
 void TQzCustomSkinListe::ClicTitreTri(int32_t ACol, const QPoint& APoint) {
-  TAbstractInfoColonneBase* colonne = FGrille->ColonneEn(ACol);
+  ClicTitreTriColonne(FGrille->ColonneEn(ACol), APoint);
+}
+
+// A fixed right column sorts like the others, found by its name among them or the list's columns.
+void TQzCustomSkinListe::ClicTitreTriNom(const QString& ANom, const QPoint& APoint) {
+  for (const auto& fixe : FFixedRightCols)
+    if (fixe->InfoColonne() && fixe->InfoColonne()->Nom == ANom) {
+      ClicTitreTriColonne(fixe->InfoColonne(), APoint);
+      return;
+    }
+  ClicTitreTriColonne(FGrille->GetInfoColonneParNom(ANom), APoint);
+}
+
+void TQzCustomSkinListe::ClicTitreTriColonne(TAbstractInfoColonneBase* AColonne, const QPoint& APoint) {
+  TAbstractInfoColonneBase* colonne = AColonne;
   if (!colonne || FNombreTris <= 0) return;
   bool accepte = true;
   if (SurAutoriserTri) SurAutoriserTri(this, APoint.x(), APoint.y(), colonne->Nom, accepte);

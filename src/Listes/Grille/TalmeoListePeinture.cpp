@@ -633,6 +633,7 @@ void TTalmeoListe::DessinerSurcouches(QPainter& APeintre) {
     canvas.FrameRect(FRectCadre);
     canvas.FrameRect(GrossirRect(FRectCadre, -1, -1));
   }
+  DessinerSurvol(canvas);
   PeindreControlesSurcouche(canvas);
   DessinerCadreEdition(canvas);
   DessinerCadreRecherche(canvas);
@@ -670,6 +671,7 @@ void TTalmeoListe::DefinirZonesAnimees(const std::vector<TRect>& AZones) {
 }
 
 void TTalmeoListe::timerEvent(QTimerEvent* AEvent) {
+  if (TraiterMinuterieSouris(AEvent)) return;
   if (FMinuterieAnimation.EstMienne(AEvent)) {
     FPasMarqueur = (FPasMarqueur + 1) % (2 * FLongueurTiret);
     update();
