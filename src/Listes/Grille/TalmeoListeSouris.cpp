@@ -486,14 +486,16 @@ bool TTalmeoListe::OuvrirLienCellule(const TListCoord& ACell) {
 void TTalmeoListe::ClicTitre(const QPoint& APoint) {
   const int32_t titres = FFixedRows - (FOrqOptions.Contient(TOrqOption::AvecCreation) ? 1 : 0);
   const TListCoord cellule = MouseCoord(APoint.x(), APoint.y());
-  if (FListe->NombreTris() <= 0 || cellule.Y < 0 || cellule.Y >= titres) return;
+  if (FListe->NombreTris() <= 0) return;
   switch (CadranDuPoint(APoint)) {
     case TypeCadran::cCentral:
-      if (cellule.X >= 0) FListe->ClicTitreTri(cellule.X, APoint);
+      if (cellule.X >= 0 && cellule.Y >= 0 && cellule.Y < titres) FListe->ClicTitreTri(cellule.X, APoint);
       break;
     case TypeCadran::cRight:
-      if (const QString nom = FListe->NomColonneTitreEnX(APoint.x()); !nom.isEmpty())
-        FListe->ClicTitreTriNom(nom, APoint);
+      // The fixed right columns have no grid cell: their titles lie above the data rows' top.
+      if (APoint.y() >= 0 && APoint.y() < HauteurTitresHorsCreation(FDrawInfo))
+        if (const QString nom = FListe->NomColonneTitreEnX(APoint.x()); !nom.isEmpty())
+          FListe->ClicTitreTriNom(nom, APoint);
       break;
     default:
       break;

@@ -1,0 +1,378 @@
+// The grid's pointer: hover feedback drawn over its image without repainting cells, the pointer watch of
+// timer 1, the Ctrl frame, the titles' sort preview, sizing and moving by drag, the selecting drag, and the
+// releases over HTML links and nodes, level buttons and fixed right titles.
+
+#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "Dessin/HtmlDocument.h"
+#include "Dessin/HtmlNoeuds.h"
+#include "Listes/Grille/TalmeoListe.h"
+#include "Listes/Grille/TypeInfoColonne.h"
+#include "GrilleSelectionEssai.h"
+#include "ShellEnregistreur.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace TestTalmeoListeSourisNs {
+
+using GrilleSelectionEssaiNs::FixtureGrilleSelectionDe;
+using GrilleSelectionEssaiNs::TProprietaireSelection;
+
+// An owner that records the pointer's events and answers as the test says.
+class TProprietaireSouris : public TProprietaireSelection {
+ public:
+  int32_t NombreTris() override { return Tris; }
+  void SurAutoriserChangerTailleColonne(int32_t, bool& AAccepte) override {
+    if (RefuseTaille) AAccepte = false;
+  }
+  bool ColonneRedimensionnable(int32_t) override { return Redimensionnable; }
+  void SurRectSelection(const TListCoord&, TypeCellSelectKind, TypeSelectRectDrawing ADessin, TRect& ARect) override {
+    if (ADessin == TypeSelectRectDrawing::srdCellOverlay && RectVideSurvol) ARect = TRect{};
+  }
+  void ColumnMoved(int32_t AFrom, int32_t ATo) override { Deplacements.push_back({AFrom, ATo}); }
+  void RowMoved(int32_t AFrom, int32_t ATo) override { LignesDeplacees.push_back({AFrom, ATo}); }
+  void DoMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) override { ++Appuis; }
+  void DoMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) override { ++Relachements; }
+  bool SurHtmlAvantNavigation(const TListCoord&, const QString& ALien) override {
+    Navigations << ALien;
+    return Naviguer;
+  }
+  void SurHtmlNoeudMouseUp(const TListCoord&, const std::vector<THtmlBlock*>& ABlocs,
+                           const std::vector<THtmlInLine*>& AEnLigne) override {
+    NoeudsRelaches += static_cast<int32_t>(ABlocs.size() + AEnLigne.size()) > 0 ? 1 : 0;
+  }
+  std::vector<int32_t> LargeursColonnesFixesDroite() override { return FixesDroite; }
+  QString NomColonneTitreEnX(int32_t) override { return NomDroite; }
+  void ClicTitreTriNom(const QString& ANom, const QPoint&) override { TitresNommes << ANom; }
+  void ClicTitreTri(int32_t ACol, const QPoint&) override { TitresCliques.push_back(ACol); }
+
+  int32_t Tris = 0, Appuis = 0, Relachements = 0, NoeudsRelaches = 0;
+  bool RefuseTaille = false, Redimensionnable = false, RectVideSurvol = false, Naviguer = true;
+  std::vector<std::pair<int32_t, int32_t>> Deplacements, LignesDeplacees;
+  std::vector<int32_t> FixesDroite, TitresCliques;
+  QString NomDroite;
+  QStringList Navigations, TitresNommes;
+};
+
+// The grid of GrilleSelectionEssai, shown, with window timers in manual mode and a pointer the test places.
+class TalmeoListeSouris : public FixtureGrilleSelectionDe<TProprietaireSouris> {
+ protected:
+  void SetUp() override {
+    FixtureGrilleSelectionDe::SetUp();
+    TMinuterieFenetre::DefinirManuelles(true);
+    FPositionPrecedente = TTalmeoListe::DefinirPositionCurseur([this] { return Grille->mapToGlobal(Curseur); });
+    FMetriquePrecedente = DefinirMetriqueDoubleClic([](int32_t) { return QSize(4, 4); });
+    Grille->show();
+    Grille->PreparerMatrice();
+    Peindre();
+  }
+  void TearDown() override {
+    DefinirMetriqueDoubleClic(FMetriquePrecedente);
+    TTalmeoListe::DefinirPositionCurseur(FPositionPrecedente);
+    TMinuterieFenetre::DefinirManuelles(false);
+    FixtureGrilleSelectionDe::TearDown();
+  }
+  void Peindre() {
+    Grille->repaint();
+    QApplication::processEvents();
+  }
+  void Bouger(const QPoint& APoint, Qt::KeyboardModifiers AShift = {}) {
+    Curseur = APoint;
+    QMouseEvent evenement(QEvent::MouseMove, APoint, Grille->mapToGlobal(APoint), Qt::NoButton, Qt::NoButton,
+                          AShift);
+    QApplication::sendEvent(Grille.get(), &evenement);
+  }
+  void Glisser(const QPoint& APoint) {
+    Curseur = APoint;
+    QMouseEvent evenement(QEvent::MouseMove, APoint, Grille->mapToGlobal(APoint), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(Grille.get(), &evenement);
+  }
+  QPoint Centre(int32_t ACol, int32_t ARow) const {
+    const TRect r = Grille->CellRect(ACol, ARow);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+  void ActiverOptions(std::initializer_list<TListOption> AOptions) {
+    TListOptions options = Grille->Options();
+    for (const TListOption option : AOptions) options.Inclure(option);
+    Grille->SetOptions(options);
+    Grille->PreparerMatrice();
+    Grille->MettreAJourDrawInfo();
+    Peindre();
+  }
+
+  QPoint Curseur{-1, -1};
+
+ private:
+  TTalmeoListe::TPositionCurseur FPositionPrecedente;
+  TMetriqueDoubleClic FMetriquePrecedente;
+};
+
+// ---- Hover feedback
+
+// The first move into a cell highlights its row; the next moves inside it draw nothing, and no move asks a
+// column for a cell or repaints the image.
+TEST_F(TalmeoListeSouris, LeSurvolNeRepeintAucuneCellule) {
+  const int32_t descriptions = Grille->NombreDescriptions();
+  Bouger(Centre(2, 3));
+  ASSERT_TRUE(Grille->SurvolAffiche());
+  EXPECT_EQ(Grille->MarquesSurvol(), TTalmeoListe::msSurbrillance);
+  ASSERT_FALSE(Grille->RectsSurvol().empty());
+  const TRect ligne = Grille->RectsSurvol().front();
+  EXPECT_EQ(ligne.Left, 0);
+  EXPECT_LE(ligne.Top, Grille->CellRect(2, 3).Top);
+  const int32_t dessins = Grille->NombreDessinsSurvol();
+  for (int32_t dx = -5; dx <= 5; ++dx) Bouger(Centre(2, 3) + QPoint(dx, dx / 2));
+  QApplication::processEvents();
+  EXPECT_EQ(Grille->NombreDessinsSurvol(), dessins);
+  Bouger(Centre(3, 5));
+  QApplication::processEvents();
+  EXPECT_EQ(Grille->NombreDessinsSurvol(), dessins + 1);
+  EXPECT_EQ(Grille->NombreDescriptions(), descriptions);
+}
+
+// The highlight is painted over the image: the row under the pointer changes colour on screen, the image not.
+TEST_F(TalmeoListeSouris, LaSurbrillanceSePeintSurLImage) {
+  const QPoint p = Centre(2, 3) + QPoint(20, 0);
+  const QRgb avant = Grille->grab().toImage().pixel(p);
+  Bouger(Centre(2, 3));
+  const QRgb pendant = Grille->grab().toImage().pixel(p);
+  EXPECT_NE(avant, pendant);
+  EXPECT_EQ(Grille->Bitmap().pixel(p), avant);
+}
+
+// Timer 1 watches the pointer: inside the grid it keeps the feedback, outside it erases it and stops.
+TEST_F(TalmeoListeSouris, QuitterLaGrilleEffaceToutAuPremierTour) {
+  Bouger(Centre(2, 3));
+  ASSERT_TRUE(Grille->MinuterieSurvol().Active());
+  EXPECT_EQ(Grille->MinuterieSurvol().Delai(), 150);
+  EXPECT_TRUE(Grille->MinuterieSurvol().Echoir());
+  EXPECT_TRUE(Grille->SurvolAffiche());
+  Curseur = QPoint(-20, 40);
+  EXPECT_TRUE(Grille->MinuterieSurvol().Echoir());
+  EXPECT_FALSE(Grille->SurvolAffiche());
+  EXPECT_TRUE(Grille->RectsSurvol().empty());
+  EXPECT_EQ(Grille->CelluleSurvolee(), (TListCoord{-1, -1}));
+  EXPECT_FALSE(Grille->MinuterieSurvol().Active());
+}
+
+// Ctrl frames the cell under the pointer, not in column 0 nor on a title; the key's release erases it.
+TEST_F(TalmeoListeSouris, LeCadreCtrlEvitelaColonne0EtLesTitres) {
+  Bouger(Centre(0, 3), Qt::ControlModifier);
+  EXPECT_FALSE(Grille->MarquesSurvol() & TTalmeoListe::msCadreCtrl);
+  Bouger(Centre(2, 0), Qt::ControlModifier);
+  EXPECT_FALSE(Grille->MarquesSurvol() & TTalmeoListe::msCadreCtrl);
+  Bouger(Centre(2, 4), Qt::ControlModifier);
+  EXPECT_EQ(Grille->MarquesSurvol(), TTalmeoListe::msCadreCtrl);
+  QTest::keyRelease(Grille.get(), Qt::Key_Control);
+  EXPECT_FALSE(Grille->SurvolAffiche());
+  EXPECT_EQ(Grille->MarquesSurvol(), 0);
+  // The key going down frames the cell under the pointer.
+  Curseur = Centre(3, 5);
+  QTest::keyPress(Grille.get(), Qt::Key_Control);
+  EXPECT_EQ(Grille->MarquesSurvol(), TTalmeoListe::msCadreCtrl);
+  EXPECT_EQ(Grille->CelluleSurvolee(), (TListCoord{3, 5}));
+}
+
+// A highlight the list turns into an empty rectangle is not drawn.
+TEST_F(TalmeoListeSouris, UnRectanglePersonnaliseVideNeDessineRien) {
+  Proprietaire.RectVideSurvol = true;
+  Bouger(Centre(2, 3));
+  EXPECT_FALSE(Grille->SurvolAffiche());
+  EXPECT_FALSE(Grille->MarquesSurvol() & TTalmeoListe::msSurbrillance);
+  EXPECT_TRUE(Grille->RectsSurvol().empty());
+}
+
+// A title previews its sort only when a click would sort; it frames itself when its column may be resized.
+TEST_F(TalmeoListeSouris, LesTitresMontrentLeTriQuUnClicFerait) {
+  Bouger(Centre(2, 0));
+  EXPECT_FALSE(Grille->SurvolAffiche());  // no sort level, no resize
+  Proprietaire.Tris = 1;
+  Proprietaire.ColonneTriee = 2;
+  Bouger(Centre(2, 5));
+  Bouger(Centre(2, 0));
+  EXPECT_EQ(Grille->SensApercuTri(), 0);  // one level without a display table: the sorted column stays
+  Bouger(Centre(3, 0));
+  EXPECT_EQ(Grille->SensApercuTri(), 1);
+  EXPECT_TRUE(Grille->MarquesSurvol() & TTalmeoListe::msApercuTri);
+  Proprietaire.Tris = 2;
+  Proprietaire.Sens = -1;
+  Bouger(Centre(2, 0));
+  EXPECT_EQ(Grille->SensApercuTri(), -1);
+  Proprietaire.Tris = 0;
+  Proprietaire.Redimensionnable = true;
+  Bouger(Centre(4, 0));
+  EXPECT_TRUE(Grille->SurvolAffiche());
+  EXPECT_EQ(Grille->SensApercuTri(), 0);
+}
+
+// ---- Sizing and moving
+
+// A press on a column border starts a sizing whose marker waits for the pointer to leave the double-click
+// rectangle; the release applies the width, unless it would be 1 pixel or less.
+TEST_F(TalmeoListeSouris, RedimensionnerUneColonneAuGlisser) {
+  ActiverOptions({TListOption::goColSizing});
+  const int32_t bord = Grille->CellRect(2, 0).Right;
+  const int32_t y = Centre(2, 0).y();
+  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, QPoint(bord, y));
+  ASSERT_EQ(Grille->EtatGrille(), TTalmeoListe::erColSizing);
+  Glisser(QPoint(bord + 2, y));
+  EXPECT_FALSE(Grille->GesteAffiche());
+  Glisser(QPoint(bord + 25, y));
+  EXPECT_TRUE(Grille->GesteAffiche());
+  QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, QPoint(bord + 25, y));
+  EXPECT_EQ(Grille->GetColWidths(2), 60 + 25);
+  EXPECT_EQ(Grille->EtatGrille(), TTalmeoListe::erNormal);
+  EXPECT_TRUE(Grille->FLignesSelectionnees.empty());
+  // Dragged onto the column's start: the width stays.
+  const TRect colonne = Grille->CellRect(2, 0);
+  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, QPoint(colonne.Right, y));
+  Glisser(QPoint(colonne.Left + 1, y));
+  QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, QPoint(colonne.Left + 1, y));
+  EXPECT_EQ(Grille->GetColWidths(2), 85);
+  // A press that does not move changes nothing.
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, QPoint(Grille->CellRect(2, 0).Right, y));
+  EXPECT_EQ(Grille->GetColWidths(2), 85);
+}
+
+// A border the list refuses to size starts nothing and selects nothing; the press is still told.
+TEST_F(TalmeoListeSouris, UneBordureRefuseeNeDemarreRien) {
+  ActiverOptions({TListOption::goColSizing});
+  Proprietaire.RefuseTaille = true;
+  const QPoint bord(Grille->CellRect(2, 1).Right, Centre(2, 1).y());
+  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, QPoint(bord.x(), Centre(2, 0).y()));
+  EXPECT_EQ(Grille->EtatGrille(), TTalmeoListe::erNormal);
+  EXPECT_EQ(Proprietaire.Appuis, 1);
+  QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, QPoint(bord.x(), Centre(2, 0).y()));
+  EXPECT_TRUE(Grille->FLignesSelectionnees.empty());
+}
+
+// A title dragged onto another column moves it at the release; a row dragged by its fixed cell likewise.
+TEST_F(TalmeoListeSouris, DeplacerColonnesEtLignesAuGlisser) {
+  ActiverOptions({TListOption::goColMoving, TListOption::goRowMoving});
+  Grille->SetColWidths(2, 70);
+  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, Centre(2, 0));
+  ASSERT_EQ(Grille->EtatGrille(), TTalmeoListe::erColMoving);
+  Glisser(Centre(2, 0) + QPoint(2, 0));
+  EXPECT_FALSE(Grille->GesteAffiche());
+  Glisser(Centre(4, 0));
+  EXPECT_TRUE(Grille->GesteAffiche());
+  QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, Centre(4, 0));
+  EXPECT_EQ(Proprietaire.Deplacements, (std::vector<std::pair<int32_t, int32_t>>{{2, 4}}));
+  EXPECT_EQ(Grille->GetColWidths(4), 70);
+  EXPECT_TRUE(Proprietaire.TitresCliques.empty());
+  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, Centre(0, 2));
+  ASSERT_EQ(Grille->EtatGrille(), TTalmeoListe::erRowMoving);
+  Glisser(Centre(0, 6));
+  QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, Centre(0, 6));
+  EXPECT_EQ(Proprietaire.LignesDeplacees, (std::vector<std::pair<int32_t, int32_t>>{{2, 6}}));
+  EXPECT_EQ(Grille->EtatGrille(), TTalmeoListe::erNormal);
+}
+
+// With goRangeSelect and multiple selection, dragging over the rows extends the selection to them.
+TEST_F(TalmeoListeSouris, GlisserEtendLaSelection) {
+  ActiverOptions({TListOption::goRangeSelect});
+  Grille->SetOrqOptions(TOrqOptions{TOrqOption::AvecMultiSelec});
+  QTest::mousePress(Grille.get(), Qt::LeftButton, {}, Centre(2, 2));
+  Glisser(Centre(2, 2) + QPoint(0, 2));
+  EXPECT_EQ(Lignes(), (std::vector<int32_t>{2}));
+  Glisser(Centre(2, 5));
+  EXPECT_EQ(Lignes(), (std::vector<int32_t>{2, 3, 4, 5}));
+  EXPECT_EQ(Grille->EtatGrille(), TTalmeoListe::erSelecting);
+  EXPECT_GE(Proprietaire.Extensions, 1);
+  QTest::mouseRelease(Grille.get(), Qt::LeftButton, {}, Centre(2, 5));
+  EXPECT_EQ(Grille->EtatGrille(), TTalmeoListe::erNormal);
+  EXPECT_EQ(Lignes(), (std::vector<int32_t>{2, 3, 4, 5}));
+}
+
+// ---- Releases
+
+// The fixed right columns sort their titles by name.
+TEST_F(TalmeoListeSouris, UnClicSurUnTitreFixeADroiteTrieParSonNom) {
+  Proprietaire.FixesDroite = {50};
+  Proprietaire.NomDroite = u"Total"_s;
+  Proprietaire.Tris = 1;
+  Grille->PreparerMatrice();
+  Grille->MettreAJourDrawInfo();
+  Peindre();
+  const QPoint titre(Grille->width() - 20, Centre(1, 0).y());
+  ASSERT_EQ(Grille->CadranDuPoint(titre), TypeCadran::cRight);
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, titre);
+  EXPECT_EQ(Proprietaire.TitresNommes, QStringList{u"Total"_s});
+  EXPECT_TRUE(Proprietaire.TitresCliques.empty());
+}
+
+// A hovered HTML link opens through the desktop's opener when the list lets it; a right release over HTML tells
+// the nodes and opens nothing; only web and mail links ever reach the desktop.
+class TalmeoListeSourisHtml : public TalmeoListeSouris {
+ protected:
+  void SetUp() override {
+    TalmeoListeSouris::SetUp();
+    FPrecedent = DefinirExecuteurShell(&Shell);
+  }
+  void TearDown() override {
+    DefinirExecuteurShell(FPrecedent);
+    TalmeoListeSouris::TearDown();
+  }
+  // A document painted in the grid with one link; the middle of the link.
+  QPoint PeindreLien(THtmlDocument& ADocument, const QString& ACible) {
+    ADocument.SetHTMLString(u"<div>voir <a href=\""_s + ACible + u"\">ici</a> ou là</div>"_s);
+    Grille->DrawStdHTMLCache(TRect{0, 30, 280, 60}, &ADocument, {}, nullptr, false);
+    for (THtmlContent* n : ADocument.FlatChildNodes())
+      if (n->Parent() && THtmlDocument::TestInLineType(n->Parent(), {TypeHtmlInLine::hiA}) && !n->Rects().empty()) {
+        const TRect& r = n->Rects().front();
+        return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+      }
+    return {-1, -1};
+  }
+  TShellEnregistreur Shell;
+
+ private:
+  TExecuteurShell* FPrecedent = nullptr;
+};
+
+TEST_F(TalmeoListeSourisHtml, LesLiensHtmlPassentParOnHtmlBeforeBrowse) {
+  struct Cas {
+    QString Cible;
+    bool Naviguer;
+    QStringList Ouverts;
+  };
+  const Cas cas[] = {
+      {u"https://exemple.fr/a"_s, true, {u"https://exemple.fr/a"_s}},
+      {u"https://exemple.fr/b"_s, false, {}},
+      {u"file:///etc/passwd"_s, true, {}},
+      {u"javascript:x"_s, true, {}},
+      {u"\\\\hote\\partage"_s, true, {}},
+  };
+  for (const Cas& c : cas) {
+    THtmlDocument document;
+    const QPoint lien = PeindreLien(document, c.Cible);
+    ASSERT_NE(lien, QPoint(-1, -1));
+    Shell.Elements.clear();
+    Proprietaire.Navigations.clear();
+    Proprietaire.Naviguer = c.Naviguer;
+    Bouger(lien);
+    EXPECT_EQ(Grille->LienSurvole(), c.Cible);
+    QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, lien);
+    EXPECT_EQ(Proprietaire.Navigations, QStringList{c.Cible});
+    EXPECT_EQ(Shell.Elements, c.Ouverts) << c.Cible.toStdString();
+    Grille->ViderDocumentsHtmlPeints();
+  }
+}
+
+TEST_F(TalmeoListeSourisHtml, UnClicDroitSurDuHtmlNOuvreRien) {
+  THtmlDocument document;
+  const QPoint lien = PeindreLien(document, u"https://exemple.fr/a"_s);
+  Bouger(lien);
+  const int32_t relachements = Proprietaire.Relachements;
+  QTest::mouseClick(Grille.get(), Qt::RightButton, {}, lien);
+  EXPECT_EQ(Proprietaire.NoeudsRelaches, 1);
+  EXPECT_TRUE(Proprietaire.Navigations.isEmpty());
+  EXPECT_TRUE(Shell.Elements.isEmpty());
+  EXPECT_EQ(Proprietaire.Relachements, relachements + 1);
+  Grille->ViderDocumentsHtmlPeints();
+}
+
+}  // namespace TestTalmeoListeSourisNs
