@@ -48,11 +48,20 @@ class TProprietaireSouris : public TProprietaireSelection {
   QString NomColonneTitreEnX(int32_t) override { return NomDroite; }
   void ClicTitreTriNom(const QString& ANom, const QPoint&) override { TitresNommes << ANom; }
   void ClicTitreTri(int32_t ACol, const QPoint&) override { TitresCliques.push_back(ACol); }
+  bool SurBoutonCumulClick(uint32_t AArticle, TypeBoutonCumul, const TRect& ABornes) override {
+    if (!AvecEvtBouton) return false;
+    BoutonsCliques.push_back(AArticle);
+    BornesBouton = ABornes;
+    return true;
+  }
 
   int32_t Tris = 0, Appuis = 0, Relachements = 0, NoeudsRelaches = 0;
   bool RefuseTaille = false, Redimensionnable = false, RectVideSurvol = false, Naviguer = true;
   std::vector<std::pair<int32_t, int32_t>> Deplacements, LignesDeplacees;
   std::vector<int32_t> FixesDroite, TitresCliques;
+  bool AvecEvtBouton = false;
+  std::vector<uint32_t> BoutonsCliques;
+  TRect BornesBouton;
   QString NomDroite;
   QStringList Navigations, TitresNommes;
 };
@@ -373,6 +382,85 @@ TEST_F(TalmeoListeSourisHtml, UnClicDroitSurDuHtmlNOuvreRien) {
   EXPECT_TRUE(Shell.Elements.isEmpty());
   EXPECT_EQ(Proprietaire.Relachements, relachements + 1);
   Grille->ViderDocumentsHtmlPeints();
+}
+
+// ---- Grouping rows
+
+// Grouping rows with one level button each.
+class TTableBoutonsCumul : public GrilleSelectionEssaiNs::TTableTroisNiveaux {
+ public:
+  void RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero,
+                             const GrilleSelectionEssaiNs::TypeLigneSelection& A) override {
+    TTableTroisNiveaux::RemplirInfosCumulType(AInfos, ANumero, A);
+    AInfos.OptionsCumul.Inclure(TypeOptionCumul::ocDeployable);
+    AInfos.BoutonsCumul = {TypeBoutonCumul::bcPlus};
+  }
+};
+
+class TalmeoListeSourisCumuls : public TalmeoListeSouris {
+ protected:
+  void SetUp() override {
+    TalmeoListeSouris::SetUp();
+    Proprietaire.Niveaux = 3;
+    A = Table.Ajout(u"a"_s, 1, 0, true);
+    A1 = Table.Ajout(u"a1"_s, 2, A, true);
+    Table.Ajout(u"a11"_s, 3, A1);
+    B = Table.Ajout(u"b"_s, 4, 0, true);
+    B1 = Table.Ajout(u"b1"_s, 5, B);
+    Table.SetAvecArborescence(true);
+    Interfaceur = GrilleSelectionEssaiNs::LierTableGrille(*Grille, Table);
+    Grille->PreparerMatrice();
+    Grille->MettreAJourDrawInfo();
+    Peindre();
+  }
+  void TearDown() override {
+    Grille->SetInterfaceur(nullptr);
+    TalmeoListeSouris::TearDown();
+  }
+  TypeInfoCumul Cumul(uint32_t AArticle) {
+    TypeInfoCumul cumul;
+    EXPECT_TRUE(Grille->InfosCumulDeployables(AArticle, cumul));
+    return cumul;
+  }
+  QPoint SurBouton(int32_t ARow, uint32_t AArticle) {
+    return {Grille->XBoutonCumul(Cumul(AArticle), 0) + Grille->LargeurBoutonCumul() / 2, Centre(1, ARow).y()};
+  }
+  QPoint SurFleche(int32_t ARow, uint32_t AArticle) {
+    return {Grille->PositionBoutonNiveau(Cumul(AArticle), true) + 1, Centre(1, ARow).y()};
+  }
+
+  TTableBoutonsCumul Table;
+  IPtr<IInterfaceurListe> Interfaceur;
+  uint32_t A = 0, A1 = 0, B = 0, B1 = 0;
+};
+
+// A level button tells the list with the row's article and the button's square; without the list's event the
+// click goes on as an ordinary one. The expand arrow expands and tells no button.
+TEST_F(TalmeoListeSourisCumuls, LesBoutonsDeNiveauEtLaFleche) {
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, SurBouton(1, A));
+  EXPECT_TRUE(Proprietaire.BoutonsCliques.empty());
+  Proprietaire.AvecEvtBouton = true;
+  const int32_t appuis = Proprietaire.Appuis;
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, SurBouton(1, A));
+  EXPECT_EQ(Proprietaire.BoutonsCliques, (std::vector<uint32_t>{A}));
+  EXPECT_EQ(Proprietaire.BornesBouton.Width(), Grille->TailleBoiteDeploiement());
+  EXPECT_EQ(Proprietaire.Appuis, appuis + 1);  // the press is told, and does nothing else
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, SurFleche(1, A));
+  EXPECT_EQ(Table.Affichage(), (std::vector<uint32_t>{A, B, B1}));
+  EXPECT_EQ(Proprietaire.BoutonsCliques.size(), 1u);
+}
+
+// Over a grouping row's button the hover frames the button alone; leaving it erases the frame.
+TEST_F(TalmeoListeSourisCumuls, LeSurvolDUnBoutonDeNiveau) {
+  Bouger(SurBouton(1, A));
+  EXPECT_EQ(Grille->MarquesSurvol(), TTalmeoListe::msBoutonCumul);
+  ASSERT_EQ(Grille->RectsSurvol().size(), 1u);
+  EXPECT_EQ(Grille->RectsSurvol().front().Width(), Grille->LargeurBoutonCumul());
+  const int32_t dessins = Grille->NombreDessinsSurvol();
+  Bouger(SurBouton(1, A) + QPoint(1, 1));
+  EXPECT_EQ(Grille->NombreDessinsSurvol(), dessins);
+  Bouger(Centre(3, 1));
+  EXPECT_FALSE(Grille->MarquesSurvol() & TTalmeoListe::msBoutonCumul);
 }
 
 }  // namespace TestTalmeoListeSourisNs

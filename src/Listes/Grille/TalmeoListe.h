@@ -1454,6 +1454,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   bool SuivreLienSurvole(const TListCoord& ACell);
   bool RelacherSurHtml(const TListCoord& ACell, const QPoint& APoint, bool ANotifier);
   bool CliquerBoutonCumul(const TListCoord& ACell, const QPoint& APoint);
+  int32_t OrigineBoutonsCumul(const TypeInfoCumul& ACumul, const TRect& ACellule);
 };
 
 // The double-click rectangle of the system metrics at a resolution: the drag threshold of the grid's gestures.

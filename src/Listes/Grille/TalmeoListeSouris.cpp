@@ -430,6 +430,16 @@ bool TTalmeoListe::RelacherSurHtml(const TListCoord& ACell, const QPoint& APoint
   return false;
 }
 
+// A grouping row drawn as a band places its arrow and buttons from the band's left, after a first column kept
+// outside the frame; one drawn in its cell from the cell's left.
+int32_t TTalmeoListe::OrigineBoutonsCumul(const TypeInfoCumul& ACumul, const TRect& ACellule) {
+  const bool enBande = ACumul.CustomColIndex < 0 && (ACumul.DessinCumul == TypeDessinCumul::dcLigne ||
+                                                     ACumul.DessinCumul == TypeDessinCumul::dcLigneCustom ||
+                                                     ACumul.DessinCumul == TypeDessinCumul::dcTitre);
+  if (!enBande) return ACellule.Left;
+  return FListe->PremiereColonneHorsCadre() ? LargeurPremiereColonne() : 0;
+}
+
 // A level button of a grouping row tells the list; False when the list has no such event or no button is hit.
 bool TTalmeoListe::CliquerBoutonCumul(const TListCoord& ACell, const QPoint& APoint) {
   uint32_t article = 0;
@@ -437,10 +447,11 @@ bool TTalmeoListe::CliquerBoutonCumul(const TListCoord& ACell, const QPoint& APo
   if (ACell.Y < FFixedRows || ACell.X < 0 || !CumulLigne(ACell.Y, cumul) || !ArticleDeLigne(ACell.Y, article))
     return false;
   const TRect cellule = CellRect(ACell.X, ACell.Y);
-  const int32_t bouton = BoutonCumulSousX(cumul, APoint.x() - cellule.Left);
+  const int32_t origine = OrigineBoutonsCumul(cumul, cellule);
+  const int32_t bouton = BoutonCumulSousX(cumul, APoint.x() - origine);
   if (bouton < 0) return false;
   const int32_t cote = TailleBoiteDeploiement();
-  const int32_t x = cellule.Left + XBoutonCumul(cumul, bouton);
+  const int32_t x = origine + XBoutonCumul(cumul, bouton);
   const int32_t y = cellule.Top + (cellule.Height() - cote) / 2;
   const QPointer<TTalmeoListe> garde(this);
   if (!FListe->SurBoutonCumulClick(cumul.NumeroArticle, cumul.BoutonsCumul[bouton], TRect{x, y, x + cote, y + cote}))

@@ -229,11 +229,12 @@ bool TTalmeoListe::SurvolerBoutonCumul(const TListCoord& ACell, const QPoint& AP
   TRect chaud;
   const bool fleche = cumul.OptionsCumul.Contient(TypeOptionCumul::ocDeployable) &&
                       cumul.DessinCumul != TypeDessinCumul::dcTitre;
+  const int32_t origine = OrigineBoutonsCumul(cumul, cellule);
   if (fleche && PointSurFlecheCumul(cumul, APoint)) {
-    const int32_t gauche = cellule.Left + PositionBoutonNiveau(cumul, true);
-    chaud = TRect{gauche, cellule.Top, cellule.Left + DecalageTexteCumul(cumul), cellule.Bottom};
-  } else if (const int32_t bouton = BoutonCumulSousX(cumul, APoint.x() - cellule.Left); bouton >= 0) {
-    const int32_t gauche = cellule.Left + XBoutonCumul(cumul, bouton);
+    const int32_t gauche = origine + PositionBoutonNiveau(cumul, true);
+    chaud = TRect{gauche, cellule.Top, origine + DecalageTexteCumul(cumul), cellule.Bottom};
+  } else if (const int32_t bouton = BoutonCumulSousX(cumul, APoint.x() - origine); bouton >= 0) {
+    const int32_t gauche = origine + XBoutonCumul(cumul, bouton);
     chaud = TRect{gauche, cellule.Top, gauche + LargeurBoutonCumul(), cellule.Bottom};
   } else {
     return false;
