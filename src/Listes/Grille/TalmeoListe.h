@@ -1448,6 +1448,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   void TerminerRedim();
   void TerminerDeplacement();
   void CurseurSelonPoint(const QPoint& APoint);
+  void DefinirCurseurGrille(std::optional<Qt::CursorShape> AForme);
   bool HorsZoneDoubleClicX(int32_t AX) const;
   bool HorsZoneDoubleClicY(int32_t AY) const;
   // Releases: HTML links and nodes, level buttons, titles of the fixed right columns.

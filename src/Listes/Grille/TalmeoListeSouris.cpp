@@ -302,11 +302,20 @@ void TTalmeoListe::CurseurSelonPoint(const QPoint& APoint) {
   CalcSizingState(APoint.x(), APoint.y(), etat, index, position);
   FCurseurBordure = etat != erNormal;
   if (etat == erRowSizing)
-    setCursor(Qt::SplitVCursor);
+    DefinirCurseurGrille(Qt::SplitVCursor);
   else if (etat == erColSizing)
-    setCursor(Qt::SplitHCursor);
+    DefinirCurseurGrille(Qt::SplitHCursor);
   else if (!FNoeudLienSurvole && !(FMarquesSurvol & msBoutonCumul))
-    unsetCursor();
+    DefinirCurseurGrille(std::nullopt);
+}
+
+// The cursor changes only when its shape does: every move asks for one.
+void TTalmeoListe::DefinirCurseurGrille(std::optional<Qt::CursorShape> AForme) {
+  if (!AForme) {
+    if (testAttribute(Qt::WA_SetCursor)) unsetCursor();
+  } else if (!testAttribute(Qt::WA_SetCursor) || cursor().shape() != *AForme) {
+    setCursor(*AForme);
+  }
 }
 
 // ---- End of a gesture

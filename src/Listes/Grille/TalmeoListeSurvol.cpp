@@ -62,7 +62,7 @@ void TTalmeoListe::EffacerSurvol() {
   FElementsSurvol.clear();
   FLienSurvole.clear();
   FNoeudLienSurvole = nullptr;
-  if (!FCurseurBordure) unsetCursor();
+  if (!FCurseurBordure) DefinirCurseurGrille(std::nullopt);
 }
 
 void TTalmeoListe::EffacerSiAffiche() {
@@ -207,7 +207,7 @@ bool TTalmeoListe::SurvolerLien(const QPoint& APoint) {
       FLienSurvole = lien->URL();
       FNoeudLienSurvole = lien;
       OublierCelluleSurvolee();
-      setCursor(Qt::PointingHandCursor);
+      DefinirCurseurGrille(Qt::PointingHandCursor);
     }
     return true;
   }
@@ -215,7 +215,7 @@ bool TTalmeoListe::SurvolerLien(const QPoint& APoint) {
     EffacerSiAffiche();
     FLienSurvole.clear();
     FNoeudLienSurvole = nullptr;
-    unsetCursor();
+    DefinirCurseurGrille(std::nullopt);
   }
   return false;
 }
@@ -244,7 +244,7 @@ bool TTalmeoListe::SurvolerBoutonCumul(const TListCoord& ACell, const QPoint& AP
     FRectBoutonChaud = chaud;
     AfficherSurvol({{TGenreSurvol::gsEncadrer, chaud}}, msBoutonCumul);
     OublierCelluleSurvolee();
-    setCursor(Qt::PointingHandCursor);
+    DefinirCurseurGrille(Qt::PointingHandCursor);
   }
   return true;
 }
