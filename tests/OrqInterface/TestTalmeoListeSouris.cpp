@@ -217,6 +217,27 @@ TEST_F(TalmeoListeSouris, LesTitresMontrentLeTriQuUnClicFerait) {
   EXPECT_EQ(Grille->SensApercuTri(), 0);
 }
 
+// With a sort level, the typed text frames the sorted column in the selection colour, a tag beside it.
+TEST_F(TalmeoListeSouris, LaSaisieEncadreLaColonneTriee) {
+  Proprietaire.Tris = 1;
+  Proprietaire.ColonneTriee = 1;
+  Colonnes[1]->Decrire = [](uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+    static const QStringList noms{u"alpha"_s, u"beta"_s, u"bravo"_s, u"charlie"_s};
+    AInfos.CreateStd(noms.value(static_cast<int32_t>(AArticle) - 1), TAlignment::taLeftJustify, {});
+    return true;
+  };
+  Grille->setFocus();
+  QTest::keyClicks(Grille.get(), u"br"_s);
+  ASSERT_EQ(Grille->ModeRecherche(), 1);
+  const TRect colonne = Grille->CellRect(1, 5);
+  const QImage image = Grille->grab().toImage();
+  EXPECT_EQ(Pixel(image, colonne.Left, (colonne.Top + colonne.Bottom) / 2), Grille->CouleurSelection());
+  EXPECT_EQ(Pixel(image, colonne.Left + 1, 3), Grille->CouleurSelection());
+  Grille->MinuterieRecherche().Echoir();
+  const QImage apres = Grille->grab().toImage();
+  EXPECT_NE(Pixel(apres, colonne.Left + 1, 3), Grille->CouleurSelection());
+}
+
 // ---- Sizing and moving
 
 // A press on a column border starts a sizing whose marker waits for the pointer to leave the double-click
@@ -439,12 +460,14 @@ class TalmeoListeSourisCumuls : public TalmeoListeSouris {
 TEST_F(TalmeoListeSourisCumuls, LesBoutonsDeNiveauEtLaFleche) {
   QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, SurBouton(1, A));
   EXPECT_TRUE(Proprietaire.BoutonsCliques.empty());
+  EXPECT_TRUE(Lignes().empty());
   Proprietaire.AvecEvtBouton = true;
   const int32_t appuis = Proprietaire.Appuis;
   QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, SurBouton(1, A));
   EXPECT_EQ(Proprietaire.BoutonsCliques, (std::vector<uint32_t>{A}));
   EXPECT_EQ(Proprietaire.BornesBouton.Width(), Grille->TailleBoiteDeploiement());
   EXPECT_EQ(Proprietaire.Appuis, appuis + 1);  // the press is told, and does nothing else
+  EXPECT_TRUE(Lignes().empty());
   QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, SurFleche(1, A));
   EXPECT_EQ(Table.Affichage(), (std::vector<uint32_t>{A, B, B1}));
   EXPECT_EQ(Proprietaire.BoutonsCliques.size(), 1u);

@@ -1432,6 +1432,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   bool CelluleSurlignable(const TListCoord& ACell);
   // Timer 1: the pointer left the grid: the feedback goes.
   void SurveillerSouris();
+  // The type-ahead frame over the column of sort 1; False when the list has no such column shown.
+  bool DessinerCadreSaisieTri(ICanvas& ACanvas);
   QPoint PositionCurseurDansGrille() const;
   bool TraiterMinuterieSouris(QTimerEvent* AEvent);
 

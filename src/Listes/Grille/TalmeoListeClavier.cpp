@@ -516,6 +516,7 @@ TRect TTalmeoListe::RectCadreRecherche() {
 }
 
 void TTalmeoListe::DessinerCadreRecherche(ICanvas& ACanvas) {
+  if (DessinerCadreSaisieTri(ACanvas)) return;
   const TRect cadre = RectCadreRecherche();
   if (RectVide(cadre)) return;
   const TGardeCanevas garde(ACanvas);

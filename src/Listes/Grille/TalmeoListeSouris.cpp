@@ -153,6 +153,9 @@ bool TTalmeoListe::CliquerLigneCumul(const TListCoord& ACell, Qt::MouseButton, c
   TypeInfoCumul cumul;
   if (!ArticleDeLigne(ACell.Y, article) || !InfosCumulDeployables(article, cumul)) return false;
   const bool surFleche = PointSurFlecheCumul(cumul, APoint);
+  // A level button acts at the release: its press selects nothing.
+  if (BoutonCumulSousX(cumul, APoint.x() - OrigineBoutonsCumul(cumul, CellRect(ACell.X, ACell.Y))) >= 0)
+    return true;
   // The arrow acts at the release; a double click elsewhere toggles the row, unless the row is edited instead.
   if (ADouble && !surFleche && !cumul.OptionsCumul.Contient(TypeOptionCumul::ocEditable)) {
     DeployerLigne(cumul, !cumul.FEstDeploye);

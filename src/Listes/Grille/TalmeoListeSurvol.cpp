@@ -6,7 +6,10 @@
 #include "Listes/Grille/TalmeoListe.h"
 
 #include "Dessin/Canevas.h"
+#include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/DessinCanevas.h"
+#include "Dessin/DessinGP.h"
+#include "Dessin/JeuxCouleurs.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlNoeuds.h"
 #include "Listes/Grille/TypeInfoColonne.h"
@@ -201,7 +204,8 @@ bool TTalmeoListe::SurvolerLien(const QPoint& APoint) {
     if (!document->HitTest(APoint.x(), APoint.y(), noeud) || !noeud) continue;
     const auto* lien = dynamic_cast<const THtmlInLine*>(THtmlDocument::GetAHrefParent(noeud));
     if (!lien || lien->URL().isEmpty()) break;
-    if (lien != FNoeudLienSurvole) {
+    // A document painted again may reuse a freed node's address: the target tells links apart too.
+    if (lien != FNoeudLienSurvole || lien->URL() != FLienSurvole) {
       EffacerSiAffiche();
       AfficherSurvol({{TGenreSurvol::gsEncadrer, lien->ZoneRect()}}, 0);
       FLienSurvole = lien->URL();
@@ -377,6 +381,64 @@ void TTalmeoListe::keyReleaseEvent(QKeyEvent* AEvent) {
     EffacerSurvol();
     OublierCelluleSurvolee();
   }
+}
+
+// ---- The type-ahead frame over the sorted column
+
+// The frame spans the rows the search looks at, or the whole column; the tag beside it tells the typed text, at
+// the found row (green) or, for an approximate find, on the boundary where the text would sort (a red bar).
+bool TTalmeoListe::DessinerCadreSaisieTri(ICanvas& ACanvas) {
+  TAbstractInfoColonneBase* tri = FListe->NombreTris() > 0 ? ColonneTri() : nullptr;
+  int32_t col = -1;
+  for (int32_t c = 0; tri && c < FColCount && col < 0; ++c)
+    if (ColonneEn(c) == tri) col = c;
+  if (col < 0 || FRechercheSaisie.isEmpty() || FModeRecherche == 0) return false;
+  const TListOrqDrawInfo& info = FStructPaint.FDrawInfo;
+  const TRect colonne = CellRectInfo(col, FFixedRows, info, true);
+  if (RectVide(colonne)) return false;
+  const TGardeCanevas garde(ACanvas);
+  const int32_t premiere = std::max(FPremiereLigneRecherche, FFixedRows);
+  const int32_t derniere = std::min(FDerniereLigneRecherche, FRowCount - 1);
+  TRect cadre{colonne.Left, 0, colonne.Right, info.ListHeight > 0 ? info.ListHeight : height()};
+  if (premiere != FFixedRows || derniere != FRowCount - 1) {
+    cadre.Top = CellRectInfo(col, std::max(premiere, FTopLeft.Y), info, false).Top;
+    const TRect dernier = CellRectInfo(col, derniere, info, false);
+    if (dernier.Bottom <= info.ListBoundaryY) cadre.Bottom = dernier.Bottom;
+  }
+  const TColor selection = CouleurSelection();
+  ACanvas.Brush.Style = TBrushStyle::bsSolid;
+  ACanvas.Brush.Color = selection;
+  ACanvas.FrameRect(cadre);
+  ACanvas.FrameRect(GrossirRect(cadre, -1, -1));
+  ACanvas.Brush.Color = CouleurTexteLisible(selection);
+  ACanvas.FrameRect(TRect{cadre.Left - 2, cadre.Top - 2, cadre.Right + 2, cadre.Bottom + 2});
+  // The tag's row: the first selected row when shown, else the middle of the rows shown.
+  int32_t ligne = FOptions.Contient(TListOption::goCellSelect) && !FCellulesSelectionnees.empty()
+                      ? FCellulesSelectionnees.front().Y
+                  : !FLignesSelectionnees.empty() ? FLignesSelectionnees.front() + FFixedRows - 1
+                                                  : -1;
+  const int32_t basVisible = MouseCoord(cadre.Left + 1, std::max(0, info.ListBoundaryY - 1)).Y;
+  if (ligne < FTopLeft.Y || ligne > basVisible) ligne = (FTopLeft.Y + std::max(FTopLeft.Y, basVisible)) / 2;
+  const TRect rectLigne = CellRectInfo(col, ligne, info, false);
+  const TypeMethodeParseur methode = FResultatRecherche.Methode;
+  const bool approche = FModeRecherche == 1 &&
+                        (methode == TypeMethodeParseur::apValeurPresque ||
+                         methode == TypeMethodeParseur::apValeurTextePresque ||
+                         methode == TypeMethodeParseur::apOrd || methode == TypeMethodeParseur::apPire);
+  int32_t y = (rectLigne.Top + rectLigne.Bottom) / 2;
+  if (approche) {
+    y = FResultatRecherche.Avant ? rectLigne.Top : rectLigne.Bottom;
+    ACanvas.Brush.Color = CouleurRouge(false);
+    ACanvas.FillRect(TRect{cadre.Left, y - 1, cadre.Right, y + 2});
+  }
+  InitialiserPolice(&ACanvas.Font, TFontStyles{TFontStyle::fsBold}, TaillePoliceCellule() + 2, clBlack);
+  ACanvas.Font.PixelsPerInch = FPPI;
+  const TColor fond = approche ? CouleurRouge(false) : CouleurVerte(false);
+  const int32_t largeur = ACanvas.TextWidth(FRechercheSaisie) + 4 * MargeCellule();
+  const bool aGauche = cadre.Right + largeur > width() && cadre.Left > width() - cadre.Right;
+  DessinerEtiquetteGP(ACanvas, QPoint(aGauche ? cadre.Left - 2 : cadre.Right + 2, y), 0, FRechercheSaisie,
+                      aGauche ? 1 : 0, fond, CouleurTexteLisible(fond));
+  return true;
 }
 
 // ---- Timer 1: the pointer watch
