@@ -238,6 +238,28 @@ TEST_F(TalmeoListeSouris, LaSaisieEncadreLaColonneTriee) {
   EXPECT_NE(Pixel(apres, colonne.Left + 1, 3), Grille->CouleurSelection());
 }
 
+// The sort arrow sits at the bottom middle of its title, white inside, pointing up for an ascending sort.
+TEST_F(TalmeoListeSouris, LaFlecheDeTriAuBasDuTitre) {
+  const TRect titre = Grille->CellRect(2, 0);
+  int32_t y = 0;
+  const int32_t taille = Grille->TailleFlecheTri(titre, y);
+  EXPECT_EQ(taille % 2, 1);
+  EXPECT_LT(y, titre.Bottom);
+  EXPECT_GT(y, titre.Top);
+  const int32_t cx = titre.Left + (titre.Width() - taille) / 2 + taille / 2 + 1;
+  const auto pixelFleche = [&](int32_t ADy) {
+    Grille->Invalider();
+    return Pixel(Grille->grab().toImage(), cx, y + ADy);
+  };
+  EXPECT_NE(pixelFleche(taille / 2), clWhite);
+  Proprietaire.Tris = 1;
+  Proprietaire.ColonneTriee = 2;
+  EXPECT_EQ(pixelFleche(taille / 2), clWhite);
+  Proprietaire.Sens = -1;
+  EXPECT_EQ(pixelFleche(1), clWhite);
+  EXPECT_NE(pixelFleche(taille / 2 + 1), clWhite);
+}
+
 // ---- Sizing and moving
 
 // A press on a column border starts a sizing whose marker waits for the pointer to leave the double-click

@@ -131,6 +131,7 @@ void TTalmeoListe::RemplirSurvol(ICanvas& ACanvas, const TRect& ARect) {
 
 int32_t TTalmeoListe::TailleFlecheTri(const TRect& ARect, int32_t& AY) {
   ICanvas& canvas = CanvasCourantOuMesure();
+  const TGardeCanevas garde(canvas);
   AppliquerPoliceTitre(canvas);
   int32_t taille = (canvas.TextHeight(QStringLiteral("0")) * 3 + 2) / 4;
   if (taille % 2 == 0) ++taille;
