@@ -260,6 +260,18 @@ TEST_F(TalmeoListeSouris, LaFlecheDeTriAuBasDuTitre) {
   EXPECT_NE(pixelFleche(taille / 2 + 1), clWhite);
 }
 
+// In cell mode the rows holding selected cells are marked in the fixed column, ended by the bar on its right.
+TEST_F(TalmeoListeSouris, LesLignesDesCellulesSelectionneesSontMarquees) {
+  ModeCellules();
+  const TRect fixe = Grille->RectLigneColonneFixe(4);
+  const QPoint barre(fixe.Right - 1, (fixe.Top + fixe.Bottom) / 2);
+  Grille->Invalider();
+  EXPECT_NE(Pixel(Grille->grab().toImage(), barre.x(), barre.y()), Grille->CouleurSelection());
+  Grille->SelectionnerCelluleSeule({3, 4});
+  Grille->Invalider();
+  EXPECT_EQ(Pixel(Grille->grab().toImage(), barre.x(), barre.y()), Grille->CouleurSelection());
+}
+
 // ---- Sizing and moving
 
 // A press on a column border starts a sizing whose marker waits for the pointer to leave the double-click

@@ -1389,6 +1389,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   int32_t TailleFlecheTri(const TRect& ARect, int32_t& AY);
   TRect RectLigneColonneFixe(int32_t ARow);
   void RemplirSurvol(ICanvas& ACanvas, const TRect& ARect);
+  // Painting step: the rows of the selected cells marked in the fixed column.
+  void DessinerMarquesLignes(ICanvas& ACanvas);
   // The target of the HTML link under the pointer, found by the last move; empty for none.
   QString LienSurvole() const { return FLienSurvole; }
   // The window's pointer position, replaceable by the tests.

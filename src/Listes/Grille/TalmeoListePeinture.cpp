@@ -137,6 +137,7 @@ void TTalmeoListe::DessinerFinListe(const TListOrqDrawInfo& AInfo) {
     if (col < 0 || !ColonneDansMatrice(AInfo, col)) continue;
     DessinerFlecheTri(CellRectInfo(col, ligneTitre, AInfo, true), niveau, FListe->SensTri(niveau));
   }
+  DessinerMarquesLignes(canvas);
   // Frames of the selected single cells and highlighted columns.
   if (FOptions.Contient(TListOption::goCellSelect))
     for (const TListCoord& c : FCellulesSelectionnees) {

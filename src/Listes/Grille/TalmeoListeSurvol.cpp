@@ -15,6 +15,7 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 
 #include <QCursor>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QTimerEvent>
 
@@ -146,6 +147,28 @@ TRect TTalmeoListe::RectLigneColonneFixe(int32_t ARow) {
   ResoudreFusionSurvol(false, cellule, r);
   r.Left = 0;
   return r;
+}
+
+// The rows holding selected cells are marked in the fixed column: a translucent fill and a bar on its right.
+void TTalmeoListe::DessinerMarquesLignes(ICanvas& ACanvas) {
+  if (FOrqOptions.Contient(TOrqOption::SansSelection) || FListe->EnStatistiques()) return;
+  std::vector<int32_t> lignes;
+  for (const TListCoord& cellule : FCellulesSelectionnees) lignes.push_back(cellule.Y);
+  std::sort(lignes.begin(), lignes.end());
+  lignes.erase(std::unique(lignes.begin(), lignes.end()), lignes.end());
+  const TypeCellSelectKind genre =
+      FOptions.Contient(TListOption::goCellSelect) ? TypeCellSelectKind::ctkCell : TypeCellSelectKind::ctkRow;
+  const TGardeCanevas garde(ACanvas);
+  for (const int32_t ligne : lignes) {
+    TRect r = RectLigneColonneFixe(ligne);
+    if (RectVide(r)) continue;
+    FListe->SurRectSelection(TListCoord{0, ligne}, genre, TypeSelectRectDrawing::srdLeftColFixedDraw, r);
+    if (RectVide(r)) break;
+    RemplirTransparent(ACanvas, cAlphaSurvol, r, clNone, CouleurSelection());
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    ACanvas.Brush.Color = CouleurSelection();
+    ACanvas.FillRect(TRect{r.Right - 2, r.Top, r.Right, r.Bottom});
+  }
 }
 
 // ---- The hover step of a move
