@@ -34,7 +34,8 @@ void TQzCustomSkinListe::ClicTitreTriNom(const QString& ANom, const QPoint& APoi
       ClicTitreTriColonne(fixe->InfoColonne(), APoint);
       return;
     }
-  ClicTitreTriColonne(FGrille->GetInfoColonneParNom(ANom), APoint);
+  TAbstractInfoColonneBase* colonne = FGrille->GetInfoColonneAfficheeParNom(ANom);
+  ClicTitreTriColonne(colonne ? colonne : FGrille->GetInfoColonneParNom(ANom), APoint);
 }
 
 void TQzCustomSkinListe::ClicTitreTriColonne(TAbstractInfoColonneBase* AColonne, const QPoint& APoint) {

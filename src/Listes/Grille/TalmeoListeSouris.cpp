@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QStyleHints>
 #include <cstdlib>
 
@@ -29,17 +30,6 @@ TMetriqueDoubleClic& MetriqueDoubleClicCourante() {
   return metrique;
 }
 
-// Puts the grid back at rest whatever way the release leaves: no gesture, no press point, no hovered cell.
-class TFinRelachementGrille {
- public:
-  explicit TFinRelachementGrille(std::function<void()> AFin) : FFin(std::move(AFin)) {}
-  ~TFinRelachementGrille() { FFin(); }
-  TFinRelachementGrille(const TFinRelachementGrille&) = delete;
-  TFinRelachementGrille& operator=(const TFinRelachementGrille&) = delete;
-
- private:
-  std::function<void()> FFin;
-};
 
 }  // namespace
 
@@ -532,7 +522,8 @@ void TTalmeoListe::mouseReleaseEvent(QMouseEvent* AEvent) {
   const Qt::MouseButton bouton = AEvent->button();
   const Qt::KeyboardModifiers shift = AEvent->modifiers();
   const QPointer<TTalmeoListe> garde(this);
-  const TFinRelachementGrille fin([this, garde] {
+  // The grid goes back to rest whatever way the release leaves: no gesture, no press point, no hovered cell.
+  const auto fin = qScopeGuard([this, garde] {
     if (!garde) return;
     FEtatGrille = erNormal;
     FPointAppui = QPoint(-1, -1);
