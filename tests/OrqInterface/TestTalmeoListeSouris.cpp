@@ -6,6 +6,7 @@
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlNoeuds.h"
 #include "Listes/Grille/TalmeoListe.h"
+#include "Listes/Grille/TalmeoListeControles.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "GrilleSelectionEssai.h"
 #include "ShellEnregistreur.h"
@@ -48,6 +49,9 @@ class TProprietaireSouris : public TProprietaireSelection {
   QString NomColonneTitreEnX(int32_t) override { return NomDroite; }
   void ClicTitreTriNom(const QString& ANom, const QPoint&) override { TitresNommes << ANom; }
   void ClicTitreTri(int32_t ACol, const QPoint&) override { TitresCliques.push_back(ACol); }
+  void SurClicControleCellule(TDrawControl*, uint32_t AArticle, int32_t ACol) override {
+    ControlesCliques.push_back({AArticle, ACol});
+  }
   bool SurBoutonCumulClick(uint32_t AArticle, TypeBoutonCumul, const TRect& ABornes) override {
     if (!AvecEvtBouton) return false;
     BoutonsCliques.push_back(AArticle);
@@ -60,6 +64,7 @@ class TProprietaireSouris : public TProprietaireSelection {
   std::vector<std::pair<int32_t, int32_t>> Deplacements, LignesDeplacees;
   std::vector<int32_t> FixesDroite, TitresCliques;
   bool AvecEvtBouton = false;
+  std::vector<std::pair<uint32_t, int32_t>> ControlesCliques;
   std::vector<uint32_t> BoutonsCliques;
   TRect BornesBouton;
   QString NomDroite;
@@ -437,6 +442,24 @@ TEST_F(TalmeoListeSourisHtml, UnClicDroitSurDuHtmlNOuvreRien) {
   EXPECT_TRUE(Shell.Elements.isEmpty());
   EXPECT_EQ(Proprietaire.Relachements, relachements + 1);
   Grille->ViderDocumentsHtmlPeints();
+}
+
+// A drawn control clicked in a cell tells the list with the row's article and the column; the click selects
+// nothing and is not relayed.
+TEST_F(TalmeoListeSouris, UnControleDessineCliqueLeDitALaListe) {
+  int32_t clics = 0;
+  TDrawControl* zone =
+      Grille->Controles().CreerZoneClicCellule(QString(), QString(), [&](TDrawControl*) { ++clics; }, TypeDrawCtrlKind::dckInnerCells);
+  zone->PleineLargeur = true;
+  Grille->PlacerControleDansCellule(*zone, Grille->CellRect(3, 4), 0, false, 2);
+  const TRect r = zone->GetBoundsRect();
+  ASSERT_FALSE(RectVide(r));
+  const int32_t relachements = Proprietaire.Relachements;
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  EXPECT_EQ(clics, 1);
+  EXPECT_EQ(Proprietaire.ControlesCliques, (std::vector<std::pair<uint32_t, int32_t>>{{4, 3}}));
+  EXPECT_TRUE(Lignes().empty());
+  EXPECT_EQ(Proprietaire.Relachements, relachements);
 }
 
 // ---- Grouping rows
