@@ -306,6 +306,22 @@ TEST_F(TalmeoListeSouris, RedimensionnerUneColonneAuGlisser) {
   EXPECT_EQ(Grille->GetColWidths(2), 85);
 }
 
+// A double click on a border fits the column; its release is not told to the list.
+TEST_F(TalmeoListeSouris, LeDoubleClicSurUneBordureNeRelaiePasLeRelachement) {
+  ActiverOptions({TListOption::goColSizing});
+  const QPoint bord(Grille->CellRect(2, 0).Right, Centre(2, 0).y());
+  // As the platform sends it: press, release, double click, release.
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+    QMouseEvent evenement(type, bord, Grille->mapToGlobal(bord), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+    QApplication::sendEvent(Grille.get(), &evenement);
+  }
+  EXPECT_EQ(Proprietaire.Relachements, 0);
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, Centre(2, 3));
+  EXPECT_EQ(Proprietaire.Relachements, 1);
+}
+
 // A border the list refuses to size starts nothing and selects nothing; the press is still told.
 TEST_F(TalmeoListeSouris, UneBordureRefuseeNeDemarreRien) {
   ActiverOptions({TListOption::goColSizing});
@@ -471,8 +487,10 @@ class TTableBoutonsCumul : public GrilleSelectionEssaiNs::TTableTroisNiveaux {
                              const GrilleSelectionEssaiNs::TypeLigneSelection& A) override {
     TTableTroisNiveaux::RemplirInfosCumulType(AInfos, ANumero, A);
     AInfos.OptionsCumul.Inclure(TypeOptionCumul::ocDeployable);
+    if (Editables) AInfos.OptionsCumul.Inclure(TypeOptionCumul::ocEditable);
     AInfos.BoutonsCumul = {TypeBoutonCumul::bcPlus};
   }
+  bool Editables = false;
 };
 
 class TalmeoListeSourisCumuls : public TalmeoListeSouris {
@@ -528,6 +546,17 @@ TEST_F(TalmeoListeSourisCumuls, LesBoutonsDeNiveauEtLaFleche) {
   QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, SurFleche(1, A));
   EXPECT_EQ(Table.Affichage(), (std::vector<uint32_t>{A, B, B1}));
   EXPECT_EQ(Proprietaire.BoutonsCliques.size(), 1u);
+}
+
+// A double click beside the arrow toggles a grouping row, unless the row is edited instead.
+TEST_F(TalmeoListeSourisCumuls, LeDoubleClicNeDeploiePasUneLigneEditable) {
+  const QPoint acote(Grille->DecalageTexteCumul(Cumul(A)) + 40, Centre(1, 1).y());
+  Table.Editables = true;
+  QTest::mouseDClick(Grille.get(), Qt::LeftButton, {}, acote);
+  EXPECT_EQ(Table.Affichage().size(), 5u);
+  Table.Editables = false;
+  QTest::mouseDClick(Grille.get(), Qt::LeftButton, {}, acote);
+  EXPECT_EQ(Table.Affichage(), (std::vector<uint32_t>{A, B, B1}));
 }
 
 // Over a grouping row's button the hover frames the button alone; leaving it erases the frame.

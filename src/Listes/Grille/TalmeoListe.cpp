@@ -1236,7 +1236,10 @@ bool TTalmeoListe::event(QEvent* AEvent) {
     // The panel's transient message goes at every press; a double click on a title border fits the column.
     case QEvent::MouseButtonPress: FermerMessageTemporaire(); break;
     case QEvent::MouseButtonDblClick:
-      if (DoubleClicBordure(static_cast<QMouseEvent*>(AEvent)->position().toPoint())) return true;
+      if (DoubleClicBordure(static_cast<QMouseEvent*>(AEvent)->position().toPoint())) {
+        FSansRelaisMouseUp = true;
+        return true;
+      }
       break;
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:

@@ -1442,6 +1442,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   // ---- Mouse moves and the gestures they carry (TalmeoListeSouris.cpp)
   int32_t FIndexGeste = -1, FPositionGeste = 0, FCibleGeste = -1;
   bool FGesteAffiche = false;
+  // The release after a double click that fitted a column is not relayed to the list.
+  bool FSansRelaisMouseUp = false;
   TListCoord FDerniereCelluleGlissee{-1, -1};
   void DeplacerSouris(QMouseEvent* AEvent);
   void EtendreSelectionGlissee(const TListCoord& ACell);

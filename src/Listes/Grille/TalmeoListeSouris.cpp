@@ -525,6 +525,7 @@ void TTalmeoListe::mouseReleaseEvent(QMouseEvent* AEvent) {
   // The grid goes back to rest whatever way the release leaves: no gesture, no press point, no hovered cell.
   const auto fin = qScopeGuard([this, garde] {
     if (!garde) return;
+    FSansRelaisMouseUp = false;
     FEtatGrille = erNormal;
     FPointAppui = QPoint(-1, -1);
     FGesteAffiche = false;
@@ -547,6 +548,6 @@ void TTalmeoListe::mouseReleaseEvent(QMouseEvent* AEvent) {
   if (!consomme && gauche) consomme = SuivreLienSurvole(cellule) || RelacherSurHtml(cellule, p, true);
   if (garde && !consomme && gauche && clic) OuvrirLienCellule(cellule);
   if (!garde) return;
-  FListe->DoMouseUp(bouton, shift, p);
+  if (!FSansRelaisMouseUp) FListe->DoMouseUp(bouton, shift, p);
   if (garde && clic && gauche) ClicTitre(p);
 }
