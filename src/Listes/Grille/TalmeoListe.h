@@ -1429,7 +1429,7 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   void DessinerCadreCtrl();
   bool SurvolerLien(const QPoint& APoint);
   bool SurvolerBoutonCumul(const TListCoord& ACell, const QPoint& APoint, TypeCadran AZone);
-  void SurvolerTitre(const TListCoord& ACell, const QPoint& APoint);
+  void SurvolerTitre(const TListCoord& ACell, const TRect& ARect, const QPoint& APoint);
   void SurvolerCellule(const TListCoord& ACell, const TRect& ARect);
   bool CelluleSurlignable(const TListCoord& ACell);
   // Timer 1: the pointer left the grid: the feedback goes.

@@ -217,7 +217,7 @@ void TTalmeoListe::GererSurvol(Qt::KeyboardModifiers AShift, Qt::MouseButtons AB
   }
   const int32_t titres = FFixedRows - (FOrqOptions.Contient(TOrqOption::AvecCreation) ? 1 : 0);
   if (cellule.Y < titres)
-    SurvolerTitre(FCelluleSurvolee, APoint);
+    SurvolerTitre(FCelluleSurvolee, rect, APoint);
   else
     SurvolerCellule(FCelluleSurvolee, rect);
 }
@@ -277,7 +277,7 @@ bool TTalmeoListe::SurvolerBoutonCumul(const TListCoord& ACell, const QPoint& AP
   return true;
 }
 
-void TTalmeoListe::SurvolerTitre(const TListCoord& ACell, const QPoint& APoint) {
+void TTalmeoListe::SurvolerTitre(const TListCoord& ACell, const TRect& ARect, const QPoint& APoint) {
   const int32_t tris = FListe->NombreTris();
   bool apercu = tris > 0 && !(ACell.X == 0 && FListe->PremiereColonneHorsCadre());
   const bool redim = FListe->ColonneRedimensionnable(ACell.X);
@@ -296,8 +296,7 @@ void TTalmeoListe::SurvolerTitre(const TListCoord& ACell, const QPoint& APoint) 
     const bool table = FInterfaceur && FInterfaceur->GetIndexAffichage();
     apercu = apercu && (table || tris != 1 || niveau != 1);
   }
-  TRect titre = CellRect(ACell.X, ACell.Y);
-  ResoudreFusionSurvol(false, const_cast<TListCoord&>(ACell), titre);
+  TRect titre = ARect;
   titre.Top = 0;
   titre.Bottom = HauteurTitresHorsCreation(FDrawInfo);
   titre.Right = std::min(titre.Right, FDrawInfo.ListBoundaryX);
