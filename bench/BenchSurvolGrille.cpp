@@ -76,7 +76,8 @@ struct TGrilleBenchSurvol {
       colonne->Rang = i;
       Grille->AjouterColonne(colonne);
     }
-    for (int32_t i = 0; i < NombreColonnesSurvol; ++i) Grille->SetColWidths(i, LargeurEcranSurvol / NombreColonnesSurvol);
+    for (int32_t i = 0; i < NombreColonnesSurvol; ++i)
+      Grille->SetColWidths(i, LargeurEcranSurvol / NombreColonnesSurvol);
     Grille->resize(LargeurEcranSurvol, HauteurEcranSurvol);
     Grille->show();
     Grille->PreparerMatrice();

@@ -199,6 +199,9 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
                            const std::vector<THtmlInLine*>& AEnLigne) override;
   void SurClicControleCellule(TDrawControl* AControle, uint32_t AArticle, int32_t ACol) override;
   bool SurBoutonCumulClick(uint32_t AArticle, TypeBoutonCumul ABouton, const TRect& ABornes) override;
+  const TMetaInfosCell* CelluleZoneFixeEn(const QPoint& APoint, bool ABas, int32_t& ACol, int32_t& ARow) override {
+    return ABas ? CelluleFixedBottomRowEn(APoint, ACol, ARow) : CelluleFixedRightColEn(APoint, ACol, ARow);
+  }
   void RowMoved(int32_t AFrom, int32_t ATo) override {
     if (OnRowMoved) OnRowMoved(this, AFrom, ATo);
   }

@@ -49,6 +49,12 @@ class TProprietaireSouris : public TProprietaireSelection {
   QString NomColonneTitreEnX(int32_t) override { return NomDroite; }
   void ClicTitreTriNom(const QString& ANom, const QPoint&) override { TitresNommes << ANom; }
   void ClicTitreTri(int32_t ACol, const QPoint&) override { TitresCliques.push_back(ACol); }
+  const TMetaInfosCell* CelluleZoneFixeEn(const QPoint&, bool ABas, int32_t& ACol, int32_t& ARow) override {
+    if (ABas || !CelluleDroite.FInfoCol) return nullptr;
+    ACol = 0;
+    ARow = 3;
+    return &CelluleDroite;
+  }
   void SurClicControleCellule(TDrawControl*, uint32_t AArticle, int32_t ACol) override {
     ControlesCliques.push_back({AArticle, ACol});
   }
@@ -68,6 +74,7 @@ class TProprietaireSouris : public TProprietaireSelection {
   std::vector<uint32_t> BoutonsCliques;
   TRect BornesBouton;
   QString NomDroite;
+  TMetaInfosCell CelluleDroite;
   QStringList Navigations, TitresNommes;
 };
 
@@ -372,6 +379,39 @@ TEST_F(TalmeoListeSouris, GlisserEtendLaSelection) {
   EXPECT_EQ(Lignes(), (std::vector<int32_t>{2, 3, 4, 5}));
 }
 
+// A column whose cells in the fixed right part edit through its procedure.
+class TColonneProcedure : public TAbstractInfoColonneBase {
+ public:
+  void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation&, bool&) override {
+    Appels.push_back({ACol, ARow});
+    Encadree = Grille && Grille->CadreActif();
+  }
+  TTalmeoListe* Grille = nullptr;
+  std::vector<std::pair<int32_t, int32_t>> Appels;
+  bool Encadree = false;
+};
+
+// A double click on a fixed right cell runs its column's procedure on the framed cell; the frame goes after.
+TEST_F(TalmeoListeSouris, UnDoubleClicSurUneCelluleFixeADroiteLaModifie) {
+  Proprietaire.FixesDroite = {50};
+  Grille->PreparerMatrice();
+  Grille->MettreAJourDrawInfo();
+  Peindre();
+  TColonneProcedure colonne;
+  colonne.Grille = Grille.get();
+  const QPoint point(Grille->width() - 20, Centre(1, 3).y());
+  ASSERT_EQ(Grille->CadranDuPoint(point), TypeCadran::cRight);
+  Proprietaire.CelluleDroite.FInfoCol = &colonne;
+  Proprietaire.CelluleDroite.FPositionCell = TListCoord{5, 3};
+  Proprietaire.CelluleDroite.FCellRect = TRect{point.x() - 10, point.y() - 5, point.x() + 10, point.y() + 5};
+  QTest::mouseClick(Grille.get(), Qt::LeftButton, {}, point);
+  EXPECT_TRUE(colonne.Appels.empty());
+  QTest::mouseDClick(Grille.get(), Qt::LeftButton, {}, point);
+  EXPECT_EQ(colonne.Appels, (std::vector<std::pair<int32_t, int32_t>>{{0, 3}}));
+  EXPECT_TRUE(colonne.Encadree);
+  EXPECT_FALSE(Grille->CadreActif());
+}
+
 // ---- Releases
 
 // The fixed right columns sort their titles by name.
@@ -464,8 +504,8 @@ TEST_F(TalmeoListeSourisHtml, UnClicDroitSurDuHtmlNOuvreRien) {
 // nothing and is not relayed.
 TEST_F(TalmeoListeSouris, UnControleDessineCliqueLeDitALaListe) {
   int32_t clics = 0;
-  TDrawControl* zone =
-      Grille->Controles().CreerZoneClicCellule(QString(), QString(), [&](TDrawControl*) { ++clics; }, TypeDrawCtrlKind::dckInnerCells);
+  TDrawControl* zone = Grille->Controles().CreerZoneClicCellule(
+      QString(), QString(), [&](TDrawControl*) { ++clics; }, TypeDrawCtrlKind::dckInnerCells);
   zone->PleineLargeur = true;
   Grille->PlacerControleDansCellule(*zone, Grille->CellRect(3, 4), 0, false, 2);
   const TRect r = zone->GetBoundsRect();

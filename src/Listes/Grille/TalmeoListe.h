@@ -154,6 +154,12 @@ class TProprietaireTalmeoListe {
                                    const std::vector<THtmlInLine*>&) {}
   virtual void SurClicControleCellule(TDrawControl*, uint32_t /*AArticle*/, int32_t /*ACol*/) {}
   virtual bool SurBoutonCumulClick(uint32_t /*AArticle*/, TypeBoutonCumul, const TRect&) { return false; }
+  // The cell of the fixed bottom rows (ABas) or of the fixed right columns under a point, with the column and row
+  // its column's procedures take; nullptr for none.
+  virtual const TMetaInfosCell* CelluleZoneFixeEn(const QPoint&, bool /*ABas*/, int32_t& /*ACol*/,
+                                                  int32_t& /*ARow*/) {
+    return nullptr;
+  }
 
   // Measures, exports and copies of the grid. The panel's width event may give a column's width (ALargeur > 0)
   // or refuse any (False). Its indexing event is asked before each exported cell.
@@ -1461,6 +1467,8 @@ class TTalmeoListe : public QWidget, public IHoteEditionCellule, public IHoteDra
   bool SuivreLienSurvole(const TListCoord& ACell);
   bool RelacherSurHtml(const TListCoord& ACell, const QPoint& APoint, bool ANotifier);
   bool CliquerBoutonCumul(const TListCoord& ACell, const QPoint& APoint);
+  // A double click in a fixed bottom row or fixed right column runs its column's procedure on the framed cell.
+  void DoubleClicZoneFixe(const QPoint& APoint);
   int32_t OrigineBoutonsCumul(const TypeInfoCumul& ACumul, const TRect& ACellule);
 };
 

@@ -103,9 +103,11 @@ void TTalmeoListe::AppuyerSouris(QMouseEvent* AEvent, bool ADouble) {
   if (!FCadreActif) FListe->AvantMouseDown(p);
   if (!PreparerAppuiSouris(p)) return;
   FActionSouris = 0;
+  const QPointer<TTalmeoListe> garde(this);
+  if (ADouble && CadranDuPoint(p) != TypeCadran::cCentral) DoubleClicZoneFixe(p);
+  if (!garde) return;
   const Qt::MouseButton bouton = AEvent->button();
   const Qt::KeyboardModifiers shift = AEvent->modifiers();
-  const QPointer<TTalmeoListe> garde(this);
   const TListCoord cellule = MouseCoord(p.x(), p.y());
   const bool celluleValide = cellule.X >= 0 && cellule.Y >= 0;
   if (bouton == Qt::RightButton) {
@@ -185,6 +187,32 @@ void TTalmeoListe::CliquerCellule(const TListCoord& ACell, Qt::MouseButton ABout
              FListe->DeplacementColonnePermis(ACell.X, ACell.X)) {
     DemarrerDeplacement(erColMoving, ACell.X);
   }
+}
+
+void TTalmeoListe::DoubleClicZoneFixe(const QPoint& APoint) {
+  int32_t col = -1, row = -1;
+  bool bas = true;
+  const TMetaInfosCell* trouvee = FListe->CelluleZoneFixeEn(APoint, true, col, row);
+  if (!trouvee || !trouvee->FInfoCol) {
+    bas = false;
+    trouvee = FListe->CelluleZoneFixeEn(APoint, false, col, row);
+  }
+  if (!trouvee) return;
+  // Framing rebuilds the paint structure the cell lives in: what the procedure needs is copied first.
+  const TListCoord position = trouvee->FPositionCell;
+  const TRect rect = trouvee->FCellRect;
+  TAbstractInfoColonneBase* colonne = trouvee->FInfoCol;
+  const QPointer<TTalmeoListe> garde(this);
+  EncadrerRect(position, rect);
+  if (bas) {
+    colonne->DoubleClickFixedBottomRow(col, row);
+  } else if (colonne) {
+    TypeToucheDeValidation code = TypeToucheDeValidation::tvAucune;
+    bool continuer = false;
+    colonne->AppliquerProcedureEdition(col, row, code, continuer);
+    if (garde) Invalider();
+  }
+  if (garde) FinEncadrement();
 }
 
 void TTalmeoListe::DemarrerDeplacement(uint8_t AEtat, int32_t AIndex) {
