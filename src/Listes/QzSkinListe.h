@@ -141,6 +141,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // Sorting (QzSkinListeTri.cpp). A title click sorts one level, or offers the popup of the two levels; the
   // popup exchanges the levels' columns when the chosen level takes the other's.
   void ClicTitreTri(int32_t ACol, const QPoint& APoint) override;
+  void ClicTitreTriColonne(TAbstractInfoColonneBase* AColonne, const QPoint& APoint);
   void ChangerTri(TCurseurTri* ACurseur, int32_t AColonne, int8_t ASens);
   void ConstruireMenuTri();
   void CliquerMenuTri(int32_t ATag);
@@ -161,6 +162,51 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   }
   void DoMouseUp(Qt::MouseButton ABouton, Qt::KeyboardModifiers AShift, const QPoint& APoint) override {
     if (OnMouseUp) OnMouseUp(this, ABouton, AShift, APoint.x(), APoint.y());
+  }
+  // The grid's moves, hover and releases (QzSkinListeSouris.cpp): the pointer moved; a highlight's rectangle
+  // (ADessin: the hovered cell, its row in the fixed column, the marks of selected rows), which an empty one
+  // drops; a link about to open; the HTML nodes under a release; a drawn control clicked in a cell; a level
+  // button clicked; a row dragged to another place.
+  using TSourisMoveEvent = std::function<void(QObject* ASender, Qt::KeyboardModifiers AShift, int32_t X, int32_t Y)>;
+  using TSelectCustomRectEvent = std::function<void(QObject* ASender, int32_t ACol, int32_t ARow,
+                                                    TypeCellSelectKind AKind, TypeSelectRectDrawing ADessin,
+                                                    TRect& ARect)>;
+  using THtmlAvantNavigationEvent = std::function<void(QObject* ASender, int32_t ACol, int32_t ARow,
+                                                       const QString& ALien, bool& AExecuter)>;
+  using THtmlNoeudsEvent = std::function<void(QObject* ASender, int32_t ACol, int32_t ARow,
+                                              TAbstractInfoColonneBase* AColonne,
+                                              const std::vector<THtmlBlock*>& ABlocs,
+                                              const std::vector<THtmlInLine*>& AEnLigne)>;
+  using TDrawControlClickEvent = std::function<void(TDrawControl* AControle, uint32_t AArticle,
+                                                    TAbstractInfoColonneBase* AColonne, TypeDrawCtrlKind AZone)>;
+  using TBoutonCumulClickEvent = std::function<void(QObject* ASender, uint32_t AArticle, TypeBoutonCumul ABouton,
+                                                    const TRect& ABornes)>;
+  using TLigneDeplaceeEvent = std::function<void(QObject* ASender, int32_t AFrom, int32_t ATo)>;
+  TSourisMoveEvent OnMouseMove;
+  TSelectCustomRectEvent OnSelectCustomRect;
+  THtmlAvantNavigationEvent OnHtmlBeforeBrowse;
+  THtmlNoeudsEvent OnHtmlNodeMouseUp;
+  TDrawControlClickEvent OnDrawControlClick;
+  TBoutonCumulClickEvent OnBoutonCumulClick;
+  TLigneDeplaceeEvent OnRowMoved;
+  void DoMouseMove(Qt::KeyboardModifiers AShift, const QPoint& APoint) override;
+  void SurGenreSurvol(const TListCoord& ACell, TypeCellSelectKind& AKind) override;
+  void SurRectSelection(const TListCoord& ACell, TypeCellSelectKind AKind, TypeSelectRectDrawing ADessin,
+                        TRect& ARect) override;
+  bool AutoriserTriTitre(int32_t AX, int32_t AY, const QString& ANom) override;
+  QString NomColonneTitreEnX(int32_t AX) override { return GetNomColonneEnX(AX); }
+  bool ColonneRedimensionnable(int32_t ACol) override;
+  void ClicTitreTriNom(const QString& ANom, const QPoint& APoint) override;
+  bool SurHtmlAvantNavigation(const TListCoord& ACell, const QString& ALien) override;
+  void SurHtmlNoeudMouseUp(const TListCoord& ACell, const std::vector<THtmlBlock*>& ABlocs,
+                           const std::vector<THtmlInLine*>& AEnLigne) override;
+  void SurClicControleCellule(TDrawControl* AControle, uint32_t AArticle, int32_t ACol) override;
+  bool SurBoutonCumulClick(uint32_t AArticle, TypeBoutonCumul ABouton, const TRect& ABornes) override;
+  const TMetaInfosCell* CelluleZoneFixeEn(const QPoint& APoint, bool ABas, int32_t& ACol, int32_t& ARow) override {
+    return ABas ? CelluleFixedBottomRowEn(APoint, ACol, ARow) : CelluleFixedRightColEn(APoint, ACol, ARow);
+  }
+  void RowMoved(int32_t AFrom, int32_t ATo) override {
+    if (OnRowMoved) OnRowMoved(this, AFrom, ATo);
   }
   // The popup's items differ with and without an interfacer.
   void InterfaceurChange() override { ConstruireMenuTri(); }

@@ -7,6 +7,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/I_InterfaceurListe.h"
+#include "Listes/QzSkinListeFixes.h"
 
 #include <cstdlib>
 
@@ -24,7 +25,22 @@ bool TableAffichageLiee(const IPtr<IInterfaceurListe>& AInterfaceur) {
 }  // namespace
 
 void TQzCustomSkinListe::ClicTitreTri(int32_t ACol, const QPoint& APoint) {
-  TAbstractInfoColonneBase* colonne = FGrille->ColonneEn(ACol);
+  ClicTitreTriColonne(FGrille->ColonneEn(ACol), APoint);
+}
+
+// A fixed right column sorts like the others, found by its name among them or the list's columns.
+void TQzCustomSkinListe::ClicTitreTriNom(const QString& ANom, const QPoint& APoint) {
+  for (const auto& fixe : FFixedRightCols)
+    if (fixe->InfoColonne() && fixe->InfoColonne()->Nom == ANom) {
+      ClicTitreTriColonne(fixe->InfoColonne(), APoint);
+      return;
+    }
+  TAbstractInfoColonneBase* colonne = FGrille->GetInfoColonneAfficheeParNom(ANom);
+  ClicTitreTriColonne(colonne ? colonne : FGrille->GetInfoColonneParNom(ANom), APoint);
+}
+
+void TQzCustomSkinListe::ClicTitreTriColonne(TAbstractInfoColonneBase* AColonne, const QPoint& APoint) {
+  TAbstractInfoColonneBase* colonne = AColonne;
   if (!colonne || FNombreTris <= 0) return;
   bool accepte = true;
   if (SurAutoriserTri) SurAutoriserTri(this, APoint.x(), APoint.y(), colonne->Nom, accepte);

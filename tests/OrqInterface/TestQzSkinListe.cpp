@@ -907,3 +907,57 @@ TEST_F(QzSkinListe, CaptureDUnePetiteListe) {
 }
 
 }  // namespace TestQzSkinListeNs
+
+namespace TestQzSkinListeNs {
+
+// ---- The grid's hover and releases, through the list's events
+
+// A fixed right title sorts by its column's name; the title hover asks SurAutoriserTri.
+TEST_F(TriListe, UnTitreNommeTrieEtLApercuDemandeLAutorisation) {
+  FListe.SetNombreTris(1);
+  FListe.ClicTitreTriNom(u"C3"_s, QPoint(5, 5));
+  EXPECT_EQ(Tri(1), (std::pair{3, 1}));
+  EXPECT_TRUE(FListe.AutoriserTriTitre(1, 2, u"C2"_s));
+  QString demande;
+  FListe.SurAutoriserTri = [&](QObject*, int32_t, int32_t, const QString& ANom, bool& AAccepte) {
+    demande = ANom;
+    AAccepte = false;
+  };
+  EXPECT_FALSE(FListe.AutoriserTriTitre(1, 2, u"C2"_s));
+  EXPECT_EQ(demande, u"C2"_s);
+}
+
+// Unassigned, a link opens and a level button click goes on as a click; assigned, the list decides.
+TEST_F(QzSkinListe, LesEvenementsDeRelachementDeLaListe) {
+  EXPECT_TRUE(FListe.SurHtmlAvantNavigation({2, 3}, u"https://exemple.fr"_s));
+  EXPECT_FALSE(FListe.SurBoutonCumulClick(7, TypeBoutonCumul::bcPlus, TRect{1, 2, 3, 4}));
+  QString lien;
+  FListe.OnHtmlBeforeBrowse = [&](QObject* ASender, int32_t ACol, int32_t ARow, const QString& ALien,
+                                  bool& AExecuter) {
+    EXPECT_EQ(ASender, FListe.Grille());
+    EXPECT_EQ(ACol, 2);
+    EXPECT_EQ(ARow, 3);
+    lien = ALien;
+    AExecuter = false;
+  };
+  EXPECT_FALSE(FListe.SurHtmlAvantNavigation({2, 3}, u"https://exemple.fr"_s));
+  EXPECT_EQ(lien, u"https://exemple.fr"_s);
+  uint32_t article = 0;
+  TRect bornes;
+  FListe.OnBoutonCumulClick = [&](QObject*, uint32_t AArticle, TypeBoutonCumul, const TRect& ABornes) {
+    article = AArticle;
+    bornes = ABornes;
+  };
+  EXPECT_TRUE(FListe.SurBoutonCumulClick(7, TypeBoutonCumul::bcPlus, TRect{1, 2, 3, 4}));
+  EXPECT_EQ(article, 7u);
+  EXPECT_EQ(bornes, (TRect{1, 2, 3, 4}));
+  TRect rect{0, 0, 10, 10};
+  FListe.OnSelectCustomRect = [](QObject*, int32_t, int32_t, TypeCellSelectKind, TypeSelectRectDrawing ADessin,
+                                 TRect& ARect) {
+    if (ADessin == TypeSelectRectDrawing::srdCellOverlay) ARect = TRect{};
+  };
+  FListe.SurRectSelection({1, 1}, TypeCellSelectKind::ctkRow, TypeSelectRectDrawing::srdCellOverlay, rect);
+  EXPECT_TRUE(RectVide(rect));
+}
+
+}  // namespace TestQzSkinListeNs

@@ -229,11 +229,12 @@ TEST_F(TalmeoListe, ZonesDeRedimensionnement) {
     uint8_t Etat;
     int32_t Index;
   };
-  // Column 1's border is at 129 (65 + 64), row 1's at 51 (31 + 20).
+  // Column 1's border is at 129 (65 + 64), row 1's at 51 (31 + 20): 10 pixels from 4 before the column border,
+  // 7 from 3 before the row border.
   const TCas cas[] = {{124, 10, TTalmeoListe::erNormal, -1},    {125, 10, TTalmeoListe::erColSizing, 1},
-                      {135, 10, TTalmeoListe::erColSizing, 1},  {136, 10, TTalmeoListe::erNormal, -1},
+                      {134, 10, TTalmeoListe::erColSizing, 1},  {135, 10, TTalmeoListe::erNormal, -1},
                       {20, 47, TTalmeoListe::erNormal, -1},     {20, 48, TTalmeoListe::erRowSizing, 1},
-                      {20, 55, TTalmeoListe::erRowSizing, 1},   {20, 56, TTalmeoListe::erNormal, -1}};
+                      {20, 54, TTalmeoListe::erRowSizing, 1},   {20, 55, TTalmeoListe::erNormal, -1}};
   for (const TCas& c : cas) {
     Grille->CalcSizingState(c.X, c.Y, etat, index, position);
     EXPECT_EQ(etat, c.Etat) << c.X << "," << c.Y;

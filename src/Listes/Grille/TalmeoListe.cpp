@@ -886,7 +886,7 @@ void TTalmeoListe::CalcSizingState(int32_t AX, int32_t AY, uint8_t& AState, int3
       int32_t position = -1;
       if (bord > info.ListBoundaryX + w) {
         if (AX >= info.ListBoundaryX + w - e && AX <= info.ListBoundaryX + w) position = info.ListBoundaryX;
-      } else if (AX >= bord - e && AX <= bord + largeurZone - e) {
+      } else if (AX >= bord - e && AX < bord + largeurZone - e) {
         position = bord;
       }
       if (position >= 0) {
@@ -913,7 +913,7 @@ void TTalmeoListe::CalcSizingState(int32_t AX, int32_t AY, uint8_t& AState, int3
       const int32_t hauteur = GetRowHeights(r);
       const int32_t bord = y0 + hauteur;
       if (bord > info.ListHeight) return;
-      if (AY >= bord - d && AY <= bord + c - d) {
+      if (AY >= bord - d && AY < bord + c - d) {
         AState = erRowSizing;
         AIndex = r;
         APos = bord;
@@ -1238,7 +1238,10 @@ bool TTalmeoListe::event(QEvent* AEvent) {
     // The panel's transient message goes at every press; a double click on a title border fits the column.
     case QEvent::MouseButtonPress: FermerMessageTemporaire(); break;
     case QEvent::MouseButtonDblClick:
-      if (DoubleClicBordure(static_cast<QMouseEvent*>(AEvent)->position().toPoint())) return true;
+      if (DoubleClicBordure(static_cast<QMouseEvent*>(AEvent)->position().toPoint())) {
+        FSansRelaisMouseUp = true;
+        return true;
+      }
       break;
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved:
@@ -1395,17 +1398,7 @@ void TTalmeoListe::wheelEvent(QWheelEvent* AEvent) {
 void TTalmeoListe::mouseMoveEvent(QMouseEvent* AEvent) {
   if (GlisserDepuisMouvement(AEvent)) return;
   SurvolerControle(AEvent->position().toPoint(), AEvent);
-  uint8_t etat = FEtatGrille;
-  if (etat == erNormal) {
-    int32_t index = 0, position = 0;
-    CalcSizingState(AEvent->position().toPoint().x(), AEvent->position().toPoint().y(), etat, index, position);
-  }
-  if (etat == erRowSizing)
-    setCursor(Qt::SplitVCursor);
-  else if (etat == erColSizing)
-    setCursor(Qt::SplitHCursor);
-  else
-    unsetCursor();
+  DeplacerSouris(AEvent);
   QWidget::mouseMoveEvent(AEvent);
 }
 

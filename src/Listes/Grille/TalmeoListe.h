@@ -45,6 +45,8 @@ enum class TModeExport : uint8_t;
 class TGestionControlesListe;
 class THtmlContent;
 class THtmlDocument;
+class THtmlBlock;
+class THtmlInLine;
 class QHelpEvent;
 class QMenu;
 class TQzPopupMenu;
@@ -130,6 +132,36 @@ class TProprietaireTalmeoListe {
   virtual void DoMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) {}
   // A left click on the title of the grid column ACol: the panel's sort request.
   virtual void ClicTitreTri(int32_t /*ACol*/, const QPoint& /*APoint*/) {}
+  // A left click on the title of a fixed right column, by the column's name.
+  virtual void ClicTitreTriNom(const QString& /*ANom*/, const QPoint& /*APoint*/) {}
+  // The pointer moved over the grid (the list's OnMouseMove), before the hover feedback.
+  virtual void DoMouseMove(Qt::KeyboardModifiers, const QPoint&) {}
+  // Hover feedback: the kind of highlight of a cell (the list's OnSelectKind may change it), a highlight's
+  // rectangle (the list's OnSelectCustomRect may change or empty it), whether a title may preview its sort (the
+  // list's SurAutoriserTri), the name of the column whose title spans X (fixed right columns included).
+  virtual void SurGenreSurvol(const TListCoord&, TypeCellSelectKind&) {}
+  virtual void SurRectSelection(const TListCoord&, TypeCellSelectKind, TypeSelectRectDrawing, TRect&) {}
+  virtual bool AutoriserTriTitre(int32_t /*AX*/, int32_t /*AY*/, const QString& /*ANom*/) { return true; }
+  virtual QString NomColonneTitreEnX(int32_t /*AX*/) { return {}; }
+  // Whether a column's title may be resized (the title hover frames it then).
+  virtual bool ColonneRedimensionnable(int32_t /*ACol*/) { return false; }
+  // A column or row dragged from AFrom may go to ATo (both kinds of move ask it).
+  virtual bool DeplacementColonnePermis(int32_t /*AFrom*/, int32_t /*ATo*/) { return true; }
+  virtual void RowMoved(int32_t /*AFrom*/, int32_t /*ATo*/) {}
+  // Releases: a link of an HTML cell about to open (the list's OnHtmlBeforeBrowse; False opens nothing), the
+  // nodes under a release that opened nothing (OnHtmlNodeMouseUp), a drawn control clicked in a cell
+  // (OnDrawControlClick), a level button clicked (OnBoutonCumulClick; False when the list has no such event).
+  virtual bool SurHtmlAvantNavigation(const TListCoord&, const QString& /*ALien*/) { return true; }
+  virtual void SurHtmlNoeudMouseUp(const TListCoord&, const std::vector<THtmlBlock*>&,
+                                   const std::vector<THtmlInLine*>&) {}
+  virtual void SurClicControleCellule(TDrawControl*, uint32_t /*AArticle*/, int32_t /*ACol*/) {}
+  virtual bool SurBoutonCumulClick(uint32_t /*AArticle*/, TypeBoutonCumul, const TRect&) { return false; }
+  // The cell of the fixed bottom rows (ABas) or of the fixed right columns under a point, with the column and row
+  // its column's procedures take; nullptr for none.
+  virtual const TMetaInfosCell* CelluleZoneFixeEn(const QPoint&, bool /*ABas*/, int32_t& /*ACol*/,
+                                                  int32_t& /*ARow*/) {
+    return nullptr;
+  }
 
   // Measures, exports and copies of the grid. The panel's width event may give a column's width (ALargeur > 0)
   // or refuse any (False). Its indexing event is asked before each exported cell.
@@ -1384,8 +1416,8 @@ class TTalmeoListe : public QWidget,
     TMarqueDepot Marque = TMarqueDepot::mdAucune;
   };
   void DefinirVoileDepot(const TRect& ARect, bool AAccepte, TMarqueDepot AMarque = TMarqueDepot::mdAucune);
-  // Clears the veil of a drop target (the highlight of files dragged over the list).
-  void EffacerSurvol();
+  // Clears the veil of a drop target (the highlight of files dragged over the list); EffacerSurvol clears it too.
+  void EffacerVoileDepot();
   const TVoileDepot& VoileDepot() const { return FVoileDepot; }
   // The arrows of the veil's marker, for the tests: their boxes as last painted.
   const std::vector<TRect>& FlechesMarqueDepot() const { return FFlechesMarque; }
@@ -1432,7 +1464,116 @@ class TTalmeoListe : public QWidget,
   QString TableDebugColonnes(const TTableInfoColonne& AColonnes, int32_t ARangDebut, bool AAffichees) const;
   QString TableDebugGroupes() const;
   QString HintAutomatiqueCellule(int32_t ACol, int32_t ARow);
+
+  // ---- Hover feedback, the Ctrl frame, the titles' sort preview and the pointer watch (TalmeoListeSurvol.cpp).
+  // The feedback is state painted over the back image: a move updates the rectangles that change and never
+  // repaints a cell.
+ public:
+  // The hover marks: hot drawn controls, a column's own overlay, a highlight, the Ctrl frame, a title's sort
+  // preview, a hot grouping button.
+  enum : uint8_t { msControlesChauds = 1, msOverlayColonne = 2, msSurbrillance = 4, msCadreCtrl = 8,
+                   msApercuTri = 16, msBoutonCumul = 32 };
+  // The hover step of a move; ABoutons: the mouse buttons held.
+  void GererSurvol(Qt::KeyboardModifiers AShift, Qt::MouseButtons ABoutons, const QPoint& APoint, TypeCadran AZone);
+  void EffacerSurvol();
+  void ReinitialiserSurvol();
+  void OublierCelluleSurvolee() { FCelluleSurvolee = TListCoord{-1, -1}; }
+  // The Ctrl key went down: the frame of the cell under the pointer.
+  void AfficherCadreCtrl();
+  TListCoord CelluleSurvolee() const { return FCelluleSurvolee; }
+  uint8_t MarquesSurvol() const { return FMarquesSurvol; }
+  bool SurvolAffiche() const { return FSurvolAffiche; }
+  // Times the feedback was drawn anew since the grid was made, and what it shows now (for the tests).
+  int32_t NombreDessinsSurvol() const { return FNombreDessinsSurvol; }
+  std::vector<TRect> RectsSurvol() const;
+  // The arrow of a title's sort preview: +1 up, -1 down, 0 none.
+  int32_t SensApercuTri() const;
+  TMinuterieFenetre& MinuterieSurvol() { return FMinuterieSurvol; }
+  // The sort arrow's size in a title rectangle, and its top in AY.
+  int32_t TailleFlecheTri(const TRect& ARect, int32_t& AY);
+  TRect RectLigneColonneFixe(int32_t ARow);
+  void RemplirSurvol(ICanvas& ACanvas, const TRect& ARect);
+  // Painting step: the rows of the selected cells marked in the fixed column.
+  void DessinerMarquesLignes(ICanvas& ACanvas);
+  // The target of the HTML link under the pointer, found by the last move; empty for none.
+  QString LienSurvole() const { return FLienSurvole; }
+  // The window's pointer position, replaceable by the tests.
+  using TPositionCurseur = std::function<QPoint()>;
+  static TPositionCurseur DefinirPositionCurseur(TPositionCurseur APosition);
+  // The mouse gesture in progress (erNormal … erSelecting) and whether its marker or moving picture shows.
+  uint8_t EtatGrille() const { return FEtatGrille; }
+  bool GesteAffiche() const { return FGesteAffiche; }
+
+ protected:
+  void keyReleaseEvent(QKeyEvent* AEvent) override;
+
+ private:
+  // One piece of feedback: filled as a hover, filled and framed in the selection colour, the Ctrl frame of a
+  // cell, a title's sort arrow, the creation row's frame, a row's target while rows move.
+  enum class TGenreSurvol : uint8_t { gsRemplir, gsEncadrer, gsCadreCtrl, gsFlecheTri, gsCadreCreation,
+                                      gsCibleLigne };
+  struct TElementSurvol {
+    TGenreSurvol Genre;
+    TRect Rect;
+    int32_t Sens = 0;
+  };
+  std::vector<TElementSurvol> FElementsSurvol;
+  TListCoord FCelluleSurvolee{-1, -1};
+  uint8_t FMarquesSurvol = 0;
+  bool FSurvolAffiche = false;
+  TRect FRectBoutonChaud;
+  QString FLienSurvole;
+  const void* FNoeudLienSurvole = nullptr;
+  bool FCurseurBordure = false;
+  int32_t FNombreDessinsSurvol = 0;
+  TMinuterieFenetre FMinuterieSurvol{this};
+  void AfficherSurvol(std::vector<TElementSurvol> AElements, uint8_t AMarques);
+  void EffacerSiAffiche();
+  void DessinerSurvol(ICanvas& ACanvas);
+  void DessinerCadreCtrl();
+  bool SurvolerLien(const QPoint& APoint);
+  bool SurvolerBoutonCumul(const TListCoord& ACell, const QPoint& APoint, TypeCadran AZone);
+  void SurvolerTitre(const TListCoord& ACell, const TRect& ARect, const QPoint& APoint);
+  void SurvolerCellule(const TListCoord& ACell, const TRect& ARect);
+  bool CelluleSurlignable(const TListCoord& ACell);
+  // Timer 1: the pointer left the grid: the feedback goes.
+  void SurveillerSouris();
+  // The type-ahead frame over the column of sort 1; False when the list has no such column shown.
+  bool DessinerCadreSaisieTri(ICanvas& ACanvas);
+  QPoint PositionCurseurDansGrille() const;
+  bool TraiterMinuterieSouris(QTimerEvent* AEvent);
+
+  // ---- Mouse moves and the gestures they carry (TalmeoListeSouris.cpp)
+  int32_t FIndexGeste = -1, FPositionGeste = 0, FCibleGeste = -1;
+  bool FGesteAffiche = false;
+  // The release after a double click that fitted a column is not relayed to the list.
+  bool FSansRelaisMouseUp = false;
+  TListCoord FDerniereCelluleGlissee{-1, -1};
+  void DeplacerSouris(QMouseEvent* AEvent);
+  void EtendreSelectionGlissee(const TListCoord& ACell);
+  void AfficherRedim(const QPoint& APoint);
+  void AfficherDeplacement(QPoint APoint);
+  void DemarrerDeplacement(uint8_t AEtat, int32_t AIndex);
+  bool TerminerGeste(const QPoint& APoint);
+  void TerminerRedim();
+  void TerminerDeplacement();
+  void CurseurSelonPoint(const QPoint& APoint);
+  void DefinirCurseurGrille(std::optional<Qt::CursorShape> AForme);
+  bool HorsZoneDoubleClicX(int32_t AX) const;
+  bool HorsZoneDoubleClicY(int32_t AY) const;
+  // Releases: HTML links and nodes, level buttons, titles of the fixed right columns.
+  bool SuivreLienSurvole(const TListCoord& ACell);
+  bool RelacherSurHtml(const TListCoord& ACell, const QPoint& APoint, bool ANotifier);
+  bool CliquerBoutonCumul(const TListCoord& ACell, const QPoint& APoint);
+  // A double click in a fixed bottom row or fixed right column runs its column's procedure on the framed cell.
+  void DoubleClicZoneFixe(const QPoint& APoint);
+  int32_t OrigineBoutonsCumul(const TypeInfoCumul& ACumul, const TRect& ACellule);
 };
+
+// The double-click rectangle of the system metrics at a resolution: the drag threshold of the grid's gestures.
+using TMetriqueDoubleClic = std::function<QSize(int32_t APPI)>;
+TMetriqueDoubleClic DefinirMetriqueDoubleClic(TMetriqueDoubleClic AMetrique);
+QSize MetriqueDoubleClic(int32_t APPI);
 
 // The message of a failure raised while the grid paints or describes a cell.
 QString MessageErreurListe(const std::exception& AErreur);

@@ -164,6 +164,7 @@ TypeDrawCell TTalmeoListe::GenreDominant(const QList<TypeInfosCell>& ACellules) 
 void TTalmeoListe::keyPressEvent(QKeyEvent* AEvent) {
   int touche = AEvent->key();
   const Qt::KeyboardModifiers shift = AEvent->modifiers();
+  if (touche == Qt::Key_Control) AfficherCadreCtrl();
   KeyDown(touche, shift);
   bool traitee = touche == 0;
   const QString texte = AEvent->text();
@@ -515,6 +516,7 @@ TRect TTalmeoListe::RectCadreRecherche() {
 }
 
 void TTalmeoListe::DessinerCadreRecherche(ICanvas& ACanvas) {
+  if (DessinerCadreSaisieTri(ACanvas)) return;
   const TRect cadre = RectCadreRecherche();
   if (RectVide(cadre)) return;
   const TGardeCanevas garde(ACanvas);

@@ -17,7 +17,7 @@ void TTalmeoListe::DefinirVoileDepot(const TRect& ARect, bool AAccepte, TMarqueD
   update();
 }
 
-void TTalmeoListe::EffacerSurvol() {
+void TTalmeoListe::EffacerVoileDepot() {
   if (RectVide(FVoileDepot.Rect) && FFlechesMarque.empty()) return;
   FVoileDepot = TVoileDepot{};
   FFlechesMarque.clear();

@@ -137,6 +137,7 @@ void TTalmeoListe::DessinerFinListe(const TListOrqDrawInfo& AInfo) {
     if (col < 0 || !ColonneDansMatrice(AInfo, col)) continue;
     DessinerFlecheTri(CellRectInfo(col, ligneTitre, AInfo, true), niveau, FListe->SensTri(niveau));
   }
+  DessinerMarquesLignes(canvas);
   // Frames of the selected single cells and highlighted columns.
   if (FOptions.Contient(TListOption::goCellSelect))
     for (const TListCoord& c : FCellulesSelectionnees) {
@@ -154,12 +155,18 @@ void TTalmeoListe::DessinerFinListe(const TListOrqDrawInfo& AInfo) {
   }
 }
 
+// Centred at the bottom of the title; sort 2 two pixels smaller, its colours swapped.
 void TTalmeoListe::DessinerFlecheTri(const TRect& ARect, int32_t ANiveau, int32_t ASens) {
   if (RectVide(ARect)) return;
-  const int32_t taille = std::max(3, ScaleDPI(5) - (ANiveau - 1));
-  const int32_t x = ARect.Right - MargeCellule() - taille;
-  const int32_t y = ARect.Top + (ARect.Height() - taille) / 2;
-  DessinerFleche(*FCanvasBitmap, x, y, taille, ASens < 0 ? 3 : 2, CouleurContraste(), CouleurContraste());
+  int32_t y = 0;
+  int32_t taille = TailleFlecheTri(ARect, y);
+  TColor fond = clWhite, bord = CouleurContraste();
+  if (ANiveau == 2) {
+    taille = std::max(3, taille - 2);
+    std::swap(fond, bord);
+  }
+  const int32_t x = ARect.Left + (ARect.Width() - taille) / 2;
+  DessinerFleche(*FCanvasBitmap, x, y, taille, ASens < 0 ? 3 : 2, bord, fond);
 }
 
 int32_t TTalmeoListe::HauteurTitresHorsCreation(const TListOrqDrawInfo& AInfo) const {
@@ -634,6 +641,7 @@ void TTalmeoListe::DessinerSurcouches(QPainter& APeintre) {
     canvas.FrameRect(FRectCadre);
     canvas.FrameRect(GrossirRect(FRectCadre, -1, -1));
   }
+  DessinerSurvol(canvas);
   PeindreControlesSurcouche(canvas);
   DessinerCadreEdition(canvas);
   DessinerCadreRecherche(canvas);
@@ -672,6 +680,7 @@ void TTalmeoListe::DefinirZonesAnimees(const std::vector<TRect>& AZones) {
 }
 
 void TTalmeoListe::timerEvent(QTimerEvent* AEvent) {
+  if (TraiterMinuterieSouris(AEvent)) return;
   if (FMinuterieAnimation.EstMienne(AEvent)) {
     FPasMarqueur = (FPasMarqueur + 1) % (2 * FLongueurTiret);
     update();
