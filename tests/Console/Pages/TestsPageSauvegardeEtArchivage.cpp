@@ -11,6 +11,7 @@
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "Console/Pages/UtilitaireParametresSauvegarde.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
 #include "Texte/OptionsCommunProduits.h"
 #include "Texte/Times.h"
@@ -363,6 +364,67 @@ TEST(UtilitaireParametresSauvegarde, AvecGenresLaQuestionVientDAbordEtAnnulerNeC
   EXPECT_FALSE(cochee);
   EXPECT_EQ(choisis, TypeFichiersAnnexesArchives{FAA_QCM});
   EXPECT_EQ(LibelleFichierAnnexeArchive(FAA_DocumentsJoints), u"Documents joints"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// The list of backups, as the page opens it.
+class TAfficheurListeSauvegardesEssai : public TObjetInterfacable, public IAfficheurListeSauvegardesArchives {
+  ORQ_INTERFACES(TAfficheurListeSauvegardesEssai, TObjetInterfacable, IAfficheurListeSauvegardesArchives)
+
+ public:
+  TAfficheurListeSauvegardesEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void AfficherListeSauvegardesArchives(TGestionServeurAdministre* AServeur,
+                                        const IPtr<IAdminGestionArchivageSauvegarde>& AGestion, QWidget*,
+                                        int32_t AGenre, int32_t AProduit) override {
+    Serveur = AServeur;
+    Gestion = AGestion.get();
+    Genre = AGenre;
+    Produit = AProduit;
+  }
+  TGestionServeurAdministre* Serveur = nullptr;
+  IAdminGestionArchivageSauvegarde* Gestion = nullptr;
+  int32_t Genre = -1;
+  int32_t Produit = -1;
+};
+
+TEST_P(PageSauvegardeEtArchivage, VoirLesSauvegardesOuvreLaListeDuServeur) {
+  const auto afficheur = CreerInterface<TAfficheurListeSauvegardesEssai>();
+  TSingletonDictionnaireExtensions::AjouterExtension(IAfficheurListeSauvegardesArchives::IID,
+                                                     IPtr<IInterface>(afficheur->CommeIInterface()));
+  const auto page = Ouvrir();
+  page->BtnRestaurerBase->click();
+  TSingletonDictionnaireExtensions::SupprimerExtension(IAfficheurListeSauvegardesArchives::IID);
+  EXPECT_EQ(afficheur->Serveur, &Essai.Serveur());
+  EXPECT_EQ(afficheur->Gestion, static_cast<IAdminGestionArchivageSauvegarde*>(Essai.Archivage()));
+  EXPECT_EQ(afficheur->Genre, 4);
+  EXPECT_EQ(afficheur->Produit, Essai.Serveur().InformationApplication()->GetProduit() == ZKV_ORQ ? 0 : 4);
+}
+
+// The test server run as a program, on its scenario.
+TEST(PageSauvegardeEtArchivageProgramme, MontreLesReglagesDuScenario) {
+  pages_essai::TProgrammePagesEssai programme(R"({"login": {"utilisateurs": [{"login": "admin", "motDePasse": "Secret 1"}]},
+      "fichierBase": {"base": "D:\\Bases\\college.orq", "chargee": true,
+        "archivage": {"repertoire": "D:\\Archives", "nombreMax": 5},
+        "sauvegarde": {"repertoire": "E:\\Sauvegardes", "frequence": 6}}})");
+  ASSERT_NE(programme.Port, 0);
+  TConsoleFichierBaseEssai essai(programme.Port);
+  ASSERT_TRUE(essai.Connecter());
+  essai.FichierBase()->Actualiser();
+  std::unique_ptr<QWidget> widget(
+      TFabriqueInstanciateursPagesConsole::CreateurPage(u"SAUVEGARDEETARCHIVAGE"_s)(nullptr, &essai.Serveur()));
+  auto* page = dynamic_cast<TFrameGestionArchivageSauvegardeAS*>(widget.get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->ComboBoxFrequenceSauvegardes->currentText(), u"Toutes les 4 heures"_s);
+  EXPECT_EQ(page->LabelFreq->text(), u"(soit 6 sauvegardes)"_s);
+  EXPECT_EQ(page->PanelNbArchivesConservees->Caption(), u"5"_s);
+  EXPECT_EQ(page->EditRepertoireArchivage->text(), u"D:\\Archives"_s);
+  page->AppliquerNbArchives(u"12"_s, TypeToucheDeValidation::tvAucune);
+  essai.Archivage()->Actualiser();
+  EXPECT_EQ(essai.Archivage()->GetParametresArchivage().NombreArchivesMax, 12);
+  EXPECT_EQ(page->PanelNbArchivesConservees->Caption(), u"12"_s);
 }
 
 }  // namespace
