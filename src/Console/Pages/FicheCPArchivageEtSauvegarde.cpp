@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/QzRadioCheck.h"
 #include "Console/Pages/OutilsPages.h"
 #include "Console/Pages/UtilitaireParametresSauvegarde.h"
+#include "Dessin/EchelleEcran.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Horloge.h"
@@ -42,6 +43,7 @@ QLabel* LibelleSauvegarde(const QString& ATexte, QWidget* AParent, const QString
 QPushButton* BoutonSauvegarde(const QString& ATexte, QWidget* AParent, const QString& ANom) {
   auto* bouton = new QPushButton(ATexte, AParent);
   bouton->setObjectName(ANom);
+  if (ATexte == u"...") bouton->setMaximumWidth(ScaleDPI(30));
   return bouton;
 }
 
@@ -68,11 +70,21 @@ QHBoxLayout* LigneRepertoireSauvegarde(QWidget* AEdit, QWidget* AParcourir, QWid
   return ligne;
 }
 
+// The palette and font, not a style sheet, which would change the label's font.
+void CouleurLibelleSauvegarde(QLabel* ALabel, const QColor& ACouleur, bool AGras) {
+  QPalette palette = ALabel->palette();
+  palette.setColor(QPalette::WindowText, ACouleur);
+  ALabel->setPalette(palette);
+  QFont police = ALabel->font();
+  police.setBold(AGras);
+  ALabel->setFont(police);
+}
+
 // A folder the server cannot reach is told in red bold.
 void StyleLibelleRepertoire(QLabel* ALabel, bool AAccessible) {
   ALabel->setText(AAccessible ? FicheCPArchivageEtSauvegarde_RS_RepertoireDestination.Texte()
                               : FicheCPArchivageEtSauvegarde_RS_RepertoireInaccessible.Texte());
-  ALabel->setStyleSheet(AAccessible ? u"color: black; font-weight: normal;"_s : u"color: red; font-weight: bold;"_s);
+  CouleurLibelleSauvegarde(ALabel, AAccessible ? QColor(Qt::black) : QColor(Qt::red), !AAccessible);
 }
 
 }  // namespace
@@ -171,7 +183,7 @@ void TFicheCPArchivageEtSauvegarde::Construire() {
   PanelAvertissement->setObjectName(u"PanelAvertissement"_s);
   LabelParametresLectureSeule = LibelleSauvegarde(QString(), PanelAvertissement, u"LabelParametresLectureSeule"_s);
   LabelParametresLectureSeule->setWordWrap(true);
-  LabelParametresLectureSeule->setStyleSheet(u"color: red;"_s);
+  CouleurLibelleSauvegarde(LabelParametresLectureSeule, Qt::red, false);
   LabelParametresLectureSeule->hide();
 }
 

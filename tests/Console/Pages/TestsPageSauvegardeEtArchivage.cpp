@@ -12,6 +12,7 @@
 #include "Console/Pages/UtilitaireParametresSauvegarde.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/Horloge.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
 #include "Texte/OptionsCommunProduits.h"
 #include "Texte/Times.h"
@@ -246,8 +247,10 @@ TEST_P(PageSauvegardeEtArchivage, UnDossierInaccessibleSeDitEnRougeAvecSonBouton
   Essai.Etat.Sauvegarde.RepertoireSauvegarde.clear();
   const auto page = Ouvrir();
   EXPECT_EQ(page->LabelRepertoireDestinationSauv->text(), u"Répertoire de destination non accessible"_s);
-  EXPECT_TRUE(page->LabelRepertoireDestinationSauv->styleSheet().contains(u"red"_s));
-  EXPECT_TRUE(page->LabelRepertoireDestinationSauv->styleSheet().contains(u"bold"_s));
+  EXPECT_EQ(page->LabelRepertoireDestinationSauv->palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_TRUE(page->LabelRepertoireDestinationSauv->font().bold());
+  EXPECT_EQ(page->LabelRepertoireDestinationArch->palette().color(QPalette::WindowText), QColor(Qt::black));
+  EXPECT_FALSE(page->LabelRepertoireDestinationArch->font().bold());
   EXPECT_FALSE(page->FBoutonReinitSauvegarde->isHidden());
   EXPECT_TRUE(page->FBoutonReinitaliserArchive->isHidden());
   page->FBoutonReinitSauvegarde->click();
@@ -425,6 +428,32 @@ TEST(PageSauvegardeEtArchivageProgramme, MontreLesReglagesDuScenario) {
   essai.Archivage()->Actualiser();
   EXPECT_EQ(essai.Archivage()->GetParametresArchivage().NombreArchivesMax, 12);
   EXPECT_EQ(page->PanelNbArchivesConservees->Caption(), u"12"_s);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_P(PageSauvegardeEtArchivage, LHeureDArchivageSeSaisitSurPlace) {
+  const auto page = Ouvrir();
+  page->resize(700, 500);
+  page->show();
+  QTimer::singleShot(0, page.get(), [] {
+    IControleDynamiqueSaisie* saisie = TSingletonGestionSaisies::ControleDynamiqueSaisie();
+    QWidget* editeur = saisie ? saisie->GetHandleSaisie() : nullptr;
+    if (!editeur) {
+      ADD_FAILURE() << "pas de saisie sur place";
+      return;
+    }
+    QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editeur, u"06h30"_s);
+    QTest::keyClick(editeur, Qt::Key_Return);
+    if (TSingletonGestionSaisies::EtatSaisie() == esInit) TSingletonGestionSaisies::SortirSiEnSaisie(true);
+  });
+  page->PanelHoraireArchivageClick();
+  EXPECT_NEAR(Essai.Etat.Archivage.HeureArchivage, 6.5 / 24, 1e-6);
+  EXPECT_GT(Essai.Etat.Archivage.DateProchainArchivage, Horloge().Maintenant());
+  EXPECT_EQ(page->PanelHoraireArchivage->Caption(), TCustomTime::FormatHeure(6.5 / 24));
 }
 
 }  // namespace
