@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -344,16 +345,19 @@ void TFicheCPArchivageEtSauvegarde::EnvoyerSauvegarde(
   if (!FGestion) return;
   TypeParametresSauvegarde parametres = FGestion->GetParametresSauvegarde();
   AChangement(parametres);
+  const QPointer<TFicheCPArchivageEtSauvegarde> vivante(this);
   FGestion->ModifierParametresSauvegarde(parametres);
-  AfficherParametres();
+  // The wait for the server turns the message loop: the page may have gone meanwhile.
+  if (vivante) AfficherParametres();
 }
 
 void TFicheCPArchivageEtSauvegarde::EnvoyerArchivage(const std::function<void(TypeParametresArchivage&)>& AChangement) {
   if (!FGestion) return;
   TypeParametresArchivage parametres = FGestion->GetParametresArchivage();
   AChangement(parametres);
+  const QPointer<TFicheCPArchivageEtSauvegarde> vivante(this);
   FGestion->ModifierParametresArchivage(parametres);
-  AfficherParametres();
+  if (vivante) AfficherParametres();
 }
 
 void TFicheCPArchivageEtSauvegarde::ComboBoxFrequenceChange() {
@@ -413,7 +417,11 @@ void TFicheCPArchivageEtSauvegarde::PanelHoraireArchivageClick() {
   TDateTime heure = FGestion->GetParametresArchivage().HeureArchivage;
   QString texte;
   TypeToucheDeValidation touche = TypeToucheDeValidation::tvAucune;
-  if (!EditerHeureSurPlace(PanelHoraireArchivage, 0, FiltreToucheRetourOuTabulation, touche, heure, texte)) return;
+  const QPointer<TFicheCPArchivageEtSauvegarde> vivante(this);
+  // The input runs its own loop: the page may be freed before it ends.
+  if (!EditerHeureSurPlace(PanelHoraireArchivage, 0, FiltreToucheRetourOuTabulation, touche, heure, texte) ||
+      !vivante)
+    return;
   AppliquerHeureArchivage(heure, texte, touche, Horloge().Maintenant());
 }
 
@@ -423,18 +431,21 @@ void TFicheCPArchivageEtSauvegarde::AppliquerHeureArchivage(TDateTime AHeure, co
   const double heureDuJour = AHeure - std::floor(AHeure);
   TDateTime prochain = std::floor(AMaintenant) + heureDuJour;
   if (prochain <= AMaintenant) prochain += 1;
+  const QPointer<TFicheCPArchivageEtSauvegarde> vivante(this);
   EnvoyerArchivage([heureDuJour, prochain](TypeParametresArchivage& AParametres) {
     AParametres.HeureArchivage = heureDuJour;
     AParametres.DateProchainArchivage = prochain;
   });
-  FocusApresSaisie(PanelHoraireArchivage, ATouche);
+  if (vivante) FocusApresSaisie(PanelHoraireArchivage, ATouche);
 }
 
 void TFicheCPArchivageEtSauvegarde::PanelNbArchivesConserveesClick() {
   if (!FGestion || !FModifiable) return;
   QString texte = QString::number(FGestion->GetParametresArchivage().NombreArchivesMax);
   TypeToucheDeValidation touche = TypeToucheDeValidation::tvAucune;
-  if (!EditerTexteSurPlace(PanelNbArchivesConservees, 3, true, false, FiltreToucheRetourOuTabulation, touche, texte))
+  const QPointer<TFicheCPArchivageEtSauvegarde> vivante(this);
+  if (!EditerTexteSurPlace(PanelNbArchivesConservees, 3, true, false, FiltreToucheRetourOuTabulation, touche, texte) ||
+      !vivante)
     return;
   AppliquerNbArchives(texte, touche);
 }
@@ -451,8 +462,9 @@ void TFicheCPArchivageEtSauvegarde::AppliquerNbArchives(const QString& ATexte, T
     return;
   }
   PanelNbArchivesConservees->SetCaption(ATexte);
+  const QPointer<TFicheCPArchivageEtSauvegarde> vivante(this);
   EnvoyerArchivage([nombre](TypeParametresArchivage& AParametres) { AParametres.NombreArchivesMax = nombre; });
-  if (ATouche != TypeToucheDeValidation::tvRetour) FocusApresSaisie(PanelNbArchivesConservees, ATouche);
+  if (vivante && ATouche != TypeToucheDeValidation::tvRetour) FocusApresSaisie(PanelNbArchivesConservees, ATouche);
 }
 
 void TFicheCPArchivageEtSauvegarde::FocusApresSaisie(QWidget* AControle, TypeToucheDeValidation ATouche) {

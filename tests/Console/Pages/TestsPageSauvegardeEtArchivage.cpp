@@ -457,3 +457,18 @@ TEST_P(PageSauvegardeEtArchivage, LHeureDArchivageSeSaisitSurPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(PageSauvegardeEtArchivage, UnePageFermeePendantLaSaisieNEnvoieRien) {
+  TFrameGestionArchivageSauvegardeAS* page = Ouvrir().release();
+  page->show();
+  const int32_t abonnes = Abonnes(false);
+  QTimer::singleShot(0, [page] { delete page; });
+  page->PanelNbArchivesConserveesClick();
+  EXPECT_FALSE(TSingletonGestionSaisies::EstEnSaisie());
+  EXPECT_EQ(Abonnes(false), abonnes - 1);
+  EXPECT_EQ(Essai.Etat.Archivage.NombreArchivesMax, 7);
+}
+
+}  // namespace
