@@ -7,6 +7,7 @@
 #include "Console/Pages/FrameConfigMajAS.h"
 #include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
 #include "Console/Pages/FrameASConfigurationEnvoiEmailServeur.h"
+#include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 namespace {
@@ -26,6 +27,7 @@ const QList<TypePageConsole>& PagesDeLaConsole() {
       {"MISEAJOUR", CreerPageConfigMaj},
       {"PARAMETRESSECURITE", CreerPageParametresSecurite},
       {"EMAILSSERVEUR", CreerPageConfigurationEnvoiEmail},
+      {"SAUVEGARDEETARCHIVAGE", CreerPageSauvegardeEtArchivage},
   };
   return pages;
 }
