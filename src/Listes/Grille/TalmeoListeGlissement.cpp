@@ -59,8 +59,9 @@ void TTalmeoListe::PeindreVoileDepot(ICanvas& ACanvas) {
 // ---- Start of a row drag
 
 bool TTalmeoListe::GlissementArme(const TListCoord& AOrigine) const {
-  // A press that selected its row (its cell in cell mode) arms a drag; an edit or a Ctrl toggle does not.
-  if (FActionSouris != 0) return false;
+  // The press that selected its row (its cell in cell mode) armed a drag (to the bin, or to move rows); an edit
+  // or a Ctrl toggle arms none.
+  if (FActionSouris != 8 && FActionSouris != 64) return false;
   if (FOptions.Contient(TListOption::goCellSelect)) return FCellulesSelectionnees.Contient(AOrigine);
   return std::find(FLignesSelectionnees.begin(), FLignesSelectionnees.end(), AOrigine.Y - FFixedRows + 1) !=
          FLignesSelectionnees.end();
