@@ -11,6 +11,8 @@
 #include "ServeursAdministres/MoteurAffichageAS.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +113,40 @@ TEST(ServeurProduitOrq, LInstanciateurFaitUnServeurDistantOuLocalSelonSaFabrique
     EXPECT_EQ(local->IdentifiantUnique(), guid);
   }
   gestion->Arreter();
+}
+
+TEST(ServeurProduitOrq, UnServeurDeLInstanciateurSeConnecteEnTcpEtSurLeTube) {
+  std::signal(SIGPIPE, SIG_IGN);
+  for (const bool tcp : {true, false}) {
+    SCOPED_TRACE(tcp ? "tcp" : "tube");
+    const communication_essai::TFinServices fin;
+    const IPtr<IAttente> attente = CreerInterface<TAttenteApplicationConsole>();
+    const auto gestion = CreerInterface<TGestionTraitementDiffere>();
+    {
+      serveur_essai::TServeurOrqEssai serveurEssai(attente, serveur_essai::TEtatServeurOrqEssai());
+      IPtr<IFabriqueConnecteursServicesCommunication> fabrique;
+      if (tcp) {
+        const uint16_t port = serveurEssai.EcouterTcp(0);
+        fabrique = IPtr<IFabriqueConnecteursServicesCommunication>(CreerInterface<TFabriqueConnecteursClientsSockets>(
+            ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(port))));
+      } else {
+        const QString tube = communication_essai::NomTubeEssai();
+        serveurEssai.EcouterTube(tube);
+        fabrique = IPtr<IFabriqueConnecteursServicesCommunication>(
+            CreerInterface<TFabriqueConnecteursClientsTubesNommes>(tube));
+      }
+      const auto instanciateur = CreerInterface<TInstanciateurGestionServeurAdministreServeurOrq>(
+          attente, IPtr<IGestionTraitementDiffere>(gestion.get()), login_essai::InformationConsoleEssai(), nullptr,
+          nullptr);
+      const auto serveur = instanciateur->Creer(fabrique, QString());
+      EXPECT_EQ(serveur->EstLocal(), !tcp);
+      QElapsedTimer chrono;
+      chrono.start();
+      communication_essai::AttendreQue(attente, [&] { return serveur->EstConnecte() || chrono.elapsed() > 15000; });
+      EXPECT_TRUE(serveur->EstConnecte());
+    }
+    gestion->Arreter();
+  }
 }
 
 TEST(ServeurProduitOrq, HuitOngletsADistanceNeufEnLocalLePremierCourant) {
