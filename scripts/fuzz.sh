@@ -16,7 +16,8 @@
 # config_clients_http, images_png, html, html_mise_en_page, saisies, serialisation_xml, surcharges_dossiers,
 # services_systeme, magasins_certificats, config_thread_http, client_http, trames, cellules_liste,
 # fiches_information, contrats, interlocuteur, dictionnaires, serveurs, recherche_liste,
-# parseur_liste, options_serveur, journal, ini, delai_verrouillage, montages_reseau, courrier_serveur. Inputs
+# parseur_liste, options_serveur, journal, ini, delai_verrouillage, montages_reseau, courrier_serveur,
+# hebergement_serveur. Inputs
 # found worth keeping stay in <tree>/corpus/<target>; an input that fails is written as
 # <tree>/corpus/crash-<target>-*.
 set -euo pipefail
@@ -27,7 +28,7 @@ cibles=(formateur formateur_sequentiel exceptions descriptions serviteur proxy t
         html_mise_en_page saisies serialisation_xml surcharges_dossiers services_systeme magasins_certificats
         config_thread_http client_http trames cellules_liste fiches_information contrats interlocuteur dictionnaires
         serveurs recherche_liste parseur_liste options_serveur journal ini delai_verrouillage montages_reseau
-        courrier_serveur colonnes_sauvees)
+        courrier_serveur colonnes_sauvees hebergement_serveur)
 duree=${ORQ_FUZZ_DUREE:-30}
 taches=${ORQ_FUZZ_TACHES:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 

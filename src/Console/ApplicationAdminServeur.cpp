@@ -37,7 +37,7 @@
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
-#include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
+#include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QApplication>
@@ -217,18 +217,15 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
   } catch (const Exception& erreur) {
     erreurResolution = erreur.Message();
   }
-  IPtr<IConnecteurServiceCommunication> connecteur;
-  // The calls to the server (client kind 128) wait through its wait handler, which knows the server once it is made.
-  const auto patience = CreerInterface<TPatienceInterlocuteurAS>(nullptr);
-  if (const auto attente = GetAttente(true))
-    connecteur = CreerInterface<TFabriqueConnecteursClientsSockets>(adresse)->CreerConnecteur(
-        attente, CreerInterface<TFabriqueInvocateursInterlocuteurs>(
-                     128, attente, IPtr<IGestionAttenteMaxInterlocuteur>(patience.get())));
-  auto serveur = CreerUnique<TGestionServeurAdministreServeurBravik>(
-      connecteur, false, GetExtension<IVerrouillageAdministrationAuthentification>(true),
-      GetExtension<IGestionTraitementDiffere>(true), information, nullptr, true,
-      QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
-  serveur->Notifications().AttacherPatience(patience);
+  const auto attente = GetAttente(true);
+  // Without a wait service nothing connects.
+  IPtr<IFabriqueConnecteursServicesCommunication> connecteurs;
+  if (attente) connecteurs = IPtr<IFabriqueConnecteursServicesCommunication>(
+      CreerInterface<TFabriqueConnecteursClientsSockets>(adresse));
+  auto serveur = CreerInterface<TInstanciateurGestionServeurAdministreServeurOrq>(
+                     attente, GetExtension<IGestionTraitementDiffere>(true), information, nullptr,
+                     GetExtension<IVerrouillageAdministrationAuthentification>(true))
+                     ->Creer(connecteurs, QString());
   if (!erreurResolution.isEmpty()) serveur->SetDerniereErreur(erreurResolution);
   serveur->MettreAJourLibelles(nom, QString());
   serveur->SetIdentifiantUnique(nom);

@@ -1,7 +1,7 @@
 #include "Console/GestionServeursAdministresEnsemble.h"
 
 #include "Dialogues/MessageSimple.h"
-#include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
+#include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
 #include "ServeursAdministres/InterfaceSignalementServeursAdministrables.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
@@ -30,11 +30,14 @@ std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
     const IPtr<IListeServeursAdministresADistance>& AListe, const IPtr<IGestionTraitementDiffere>& AGestion,
     const IPtr<IInformationApplication>& AInformation, const IPtr<IDossierSpecial>& ADossierSpecial,
     const IPtr<IAttente>& AAttente, const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage) {
-  auto fabrique = [AGestion, AInformation, AVerrouillage](const IPtr<IConnecteurServiceCommunication>& AConnecteur,
-                                                          bool AEstLocal) {
-    return std::unique_ptr<TGestionServeurAdministreSignale>(CreerUnique<TGestionServeurAdministreServeurBravik>(
-        AConnecteur, AEstLocal, AVerrouillage, AGestion, AInformation, nullptr, true, QStringLiteral("IconeServeur"),
-        QStringLiteral("IconeServeur64"), GAT_ServeurDonnees));
+  const IPtr<IInstanciateurGestionServeurAdministre> instanciateur(
+      CreerInterface<TInstanciateurGestionServeurAdministreServeurOrq>(AAttente, AGestion, AInformation, nullptr,
+                                                                      AVerrouillage));
+  // The set makes each server's connector itself.
+  auto fabrique = [instanciateur](const IPtr<IConnecteurServiceCommunication>& AConnecteur, bool AEstLocal) {
+    return instanciateur->Creer(IPtr<IFabriqueConnecteursServicesCommunication>(
+                                    CreerInterface<TFabriqueConnecteurExistant>(AConnecteur, AEstLocal)),
+                                QString());
   };
   std::unique_ptr<TPersistanceInfosServeursAdministres> locale;
   if (ADossierSpecial)

@@ -1,7 +1,6 @@
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 
 #include "Communication/RemplisseursSessionAdministratifs.h"
-#include "ServeursAdministres/FournisseurInfosFichierServeurOrq.h"
 #include "ServeursAdministres/GestionASArchivageEtSauvegarde.h"
 #include "ServeursAdministres/GestionASExploitationArchive.h"
 #include "ServeursAdministres/GestionASFichierBase.h"
@@ -19,7 +18,8 @@ void TGestionServeurAdministreServeurBravik::AfterConstruction() {
                                                                           GestionTraitementDiffere());
   // The base-file manager first: the archive settings read its loaded base.
   if (!Assistant<TGestionASFichierBase>())
-    Creer<TGestionASFichierBase>(this, IPtr<IFournisseurInfosFichier>(CreerInterface<TFournisseurInfosFichierServeurOrq>()));
+    if (const IPtr<IFournisseurInfosFichier> fournisseur = GetFournisseurInfosFichier())
+      Creer<TGestionASFichierBase>(this, fournisseur);
   TGestionServeurAdministreProduit::AfterConstruction();
   if (!Assistant<TGestionASArchivageEtSauvegarde>()) Creer<TGestionASArchivageEtSauvegarde>(this);
   if (!Assistant<TGestionASExploitationArchive>()) Creer<TGestionASExploitationArchive>(this);
@@ -29,6 +29,12 @@ void TGestionServeurAdministreServeurBravik::GetEtatBase(bool& AEtat1, bool& AEt
   TGestionServeurAdministreProduit::GetEtatBase(AEtat1, AEtat2, AEtat3);
   const auto* fichierBase = Assistant<TGestionASFichierBase>();
   AEtat2 = EstConnecte() && fichierBase && fichierBase->InfosBaseChargee().BaseChargee;
+}
+
+bool TGestionServeurAdministreServeurBravik::MiseEnServicePossible() {
+  bool actifTcp = false, baseChargee = false, publie = false;
+  GetEtatBase(actifTcp, baseChargee, publie);
+  return TGestionServeurAdministreProduit::MiseEnServicePossible() && baseChargee;
 }
 
 IPtr<IGestionASFichierBase> TGestionServeurAdministreServeurBravik::GestionFichierBase() {

@@ -5,6 +5,7 @@
 // made while the server has no super-administrator yet).
 
 #include "ServeursAdministres/GestionCreationSessionUtilisateur.h"
+#include "ServeursAdministres/GestionASFichierBase.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 class TGestionServeurAdministreServeurBravik : public TGestionServeurAdministreProduit {
@@ -27,6 +28,16 @@ class TGestionServeurAdministreServeurBravik : public TGestionServeurAdministreP
   void GetEtatBase(bool& AEtat1, bool& AEtat2, bool& AEtat3) override;
   // The manager of the base file, of the archive and backup settings and of the use of archives.
   IPtr<IGestionASFichierBase> GestionFichierBase() override;
+
+  // What the product answers. Its description of its database files; none: the server has no base-file manager.
+  virtual IPtr<IFournisseurInfosFichier> GetFournisseurInfosFichier() { return nullptr; }
+  // The option words of the backups tab and of the security tab.
+  virtual int32_t GetOptionsPageSauvegardes() { return 0; }
+  virtual int32_t GetOptionsPageSecurite() { return 0; }
+
+ protected:
+  // Only with the base loaded, besides the TCP publication.
+  bool MiseEnServicePossible() override;
 
  private:
   IPtr<TGestionCreationSessionUtilisateur> FCreationSession;

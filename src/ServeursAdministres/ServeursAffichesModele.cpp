@@ -72,13 +72,18 @@ QAction* TGestionServeurAdministreProduit::ActionMiseEnService() {
   return FActionMiseEnService.get();
 }
 
+bool TGestionServeurAdministreProduit::MiseEnServicePossible() {
+  const auto* communication = GestionConfCommunication();
+  return EstConnecte() && communication && communication->Etat().ActifTcp;
+}
+
 void TGestionServeurAdministreProduit::MettreAJourActionMiseEnService() {
   const auto* publication = GestionPublication();
-  const auto* communication = GestionConfCommunication();
-  const bool enService = EstConnecte() && publication && publication->EstPublie();
+  const bool possible = MiseEnServicePossible();
+  const bool enService = possible && publication && publication->EstPublie();
   FActionMiseEnService->setText(enService ? ServeursAffichesModele_RS_ArreterMiseEnService
                                           : ServeursAffichesModele_RS_MettreEnService);
-  FActionMiseEnService->setEnabled(EstConnecte() && communication && communication->Etat().ActifTcp);
+  FActionMiseEnService->setEnabled(possible);
 }
 
 void TGestionServeurAdministreProduit::ExecuterActionMiseEnService() {

@@ -43,13 +43,18 @@ class TGestionServeurAdministreProduit : public TGestionServeurAdministreSignale
   TGestionASConfCommunication* GestionConfCommunication() const;
 
   // IServeurProduitAdministre
-  // "Mettre en service" or "Arrêter la mise en service", enabled while the server listens on its TCP port.
+  // "Mettre en service" or "Arrêter la mise en service" (published), enabled while the base can be put in service;
+  // a disabled action always reads "Mettre en service".
   QAction* ActionMiseEnService() override;
   QAction* ActionArretApplication() override { return ActionArreterApplication(); }
   QAction* ActionServiceWindows() override { return TGestionServeurAdministreSignale::ActionServiceWindows(); }
   bool VerifierAuthentification() override { return Deverrouiller(); }
   QString ErreurActivationTCP() override;
   IPtr<IGestionASFichierBase> GestionFichierBase() override { return nullptr; }
+
+ protected:
+  // The base can be put in service (or stopped): here while the server listens on its TCP port.
+  virtual bool MiseEnServicePossible();
 
  private:
   void CreerAuxiliaires();

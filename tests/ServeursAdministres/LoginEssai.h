@@ -13,7 +13,7 @@
 #include "ServeurEssai/ServicesLoginEssai.h"
 #include "ServeursAdministres/GestionCreationSessionUtilisateur.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
-#include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
+#include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "Communication/InvocateurInterlocuteur.h"
 #include "ServeursAdministres/LoginServeurAdministre.h"
@@ -225,7 +225,7 @@ struct TConsoleLoginEssai {
     const IPtr<IVerrouillageAdministrationAuthentification> verrou =
         ASansVerrou ? nullptr : IPtr<IVerrouillageAdministrationAuthentification>(Verrou.get());
     if (AServeurFamille)
-      Serveur = CreerUnique<TGestionServeurAdministreServeurBravik>(
+      Serveur = CreerUnique<TGestionServeurAdministreServeurOrq>(
           connecteur, AEstLocal, verrou, Gestion, InformationConsoleEssai(), nullptr, true,
           QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"), GAT_ServeurDonnees);
     else

@@ -98,7 +98,11 @@ class TServiceASFichierBaseBravikEssai : public TObjetInterfacable, public IServ
     FEtat->CreationsBase << AParametrage;
     ChargerFichierEssai(FEtat, ANomFichier);
   }
-  QByteArray FabriquerArchiveBase(const TypeFichiersAnnexesArchives&, int32_t) override { return FEtat->Contenu; }
+  QByteArray FabriquerArchiveBase(const TypeFichiersAnnexesArchives& AAnnexes, int32_t ANbJours) override {
+    FEtat->ArchivesBase << qMakePair(AAnnexes, ANbJours);
+    LeverErreurFichierEssai(FEtat);
+    return FEtat->Contenu;
+  }
   bool DecompacterArchiveBase(const QString& ANomFichierArchive, const QString& ANomFichierBaseDecompactee,
                               const QString& AExtensionBase) override {
     FEtat->Operations << QStringLiteral("decompacter %1 %2 %3")

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -83,6 +84,8 @@ struct TEtatFichierBaseEssai {
   int LecturesFichierBase = 0;
   // The annex interlocutors, one beside each interlocutor of the server.
   QList<IPtr<TInterlocuteur>> Annexes;
+  // The archives of the base sent to the caller: annex files asked and days of validity.
+  QList<QPair<TypeFichiersAnnexesArchives, int32_t>> ArchivesBase;
 };
 
 // A scenario's member "fichierBase": {"base": nom, "chargee", "version": "2025.1", "dernieres": [...],

@@ -13,6 +13,7 @@
 #include "ServeurEssai/ServicesAdministrationEssai.h"
 #include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
 #include "ServeurEssai/ServicesFichierBaseEssai.h"
+#include "ServeurEssai/ServiceGestionHebergementEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
   // With a member "fichierBase", its base and its file services.
   TEtatFichierBaseEssai fichierBase;
   bool avecFichierBase = false;
+  // With a member "hebergement", its hosting service.
+  TEtatGestionHebergementEssai hebergement;
+  bool avecHebergement = false;
   administration.SurArret = [&arrete] { arrete = true; };
   try {
     if (!scenario.isEmpty()) {
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
       avecConfigMaj = AppliquerScenarioConfigMaj(document.object(), configMaj);
       avecConfigSmtp = AppliquerScenarioConfigurationSmtp(document.object(), configSmtp);
       avecFichierBase = AppliquerScenarioFichierBase(document.object(), fichierBase);
+      avecHebergement = AppliquerScenarioGestionHebergement(document.object(), hebergement);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
@@ -109,6 +114,7 @@ int main(int argc, char** argv) {
     if (avecConfigMaj) ServirConfigMajEssai(serveur, &configMaj);
     if (avecConfigSmtp) ServirConfigurationSmtpEssai(serveur, &configSmtp);
     if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase);
+    if (avecHebergement) ServirGestionHebergementEssai(serveur, &hebergement);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(attente, etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));

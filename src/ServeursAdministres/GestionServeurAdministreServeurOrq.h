@@ -1,0 +1,71 @@
+#pragma once
+// The Orq server as the console administers it: a server of the family with the product's answers (its database
+// files, its page options, its option records), and the instanciator through which the set of servers makes it.
+
+#include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
+
+class TGestionServeurAdministreServeurOrq : public TGestionServeurAdministreServeurBravik {
+  ORQ_CLASSE(TGestionServeurAdministreServeurOrq, TGestionServeurAdministreServeurBravik)
+
+ public:
+  using TGestionServeurAdministreServeurBravik::TGestionServeurAdministreServeurBravik;
+
+  IPtr<IFournisseurInfosFichier> GetFournisseurInfosFichier() override;
+  int32_t GetOptionsPageSauvegardes() override { return 25; }
+  int32_t GetOptionsPageSecurite() override { return 8; }
+  // The family's records, then the product's.
+  std::vector<std::unique_ptr<TOptionsWrapper>> GetOptionsWrappers() override;
+};
+
+// Makes the console's server objects; the set of servers knows only this.
+struct IInstanciateurGestionServeurAdministre : IInterface {
+  ORQ_INTERFACE(IInstanciateurGestionServeurAdministre, IInterface, "{97D1E095-4633-4C89-A165-C0C1B1ED540E}")
+  // A server reached through that factory's connector (none: a server that connects nowhere); local when the
+  // factory says so. A GUID given becomes the server's identifier. The caller owns the server.
+  virtual std::unique_ptr<TGestionServeurAdministreSignale> Creer(
+      const IPtr<IFabriqueConnecteursServicesCommunication>& AFabriqueConnecteurs, const QString& AGUID) = 0;
+};
+
+// A factory that hands out a connector already made (the set of servers makes its own, with their addresses).
+class TFabriqueConnecteurExistant : public TObjetInterfacable, public IFabriqueConnecteursServicesCommunication {
+  ORQ_INTERFACES(TFabriqueConnecteurExistant, TObjetInterfacable, IFabriqueConnecteursServicesCommunication)
+
+ public:
+  TFabriqueConnecteurExistant(const IPtr<IConnecteurServiceCommunication>& AConnecteur, bool AEstLocal)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FConnecteur(AConnecteur), FEstLocal(AEstLocal) {}
+  IPtr<IConnecteurServiceCommunication> CreerConnecteur(const IPtr<IAttente>&,
+                                                        const IPtr<IFabriqueInvocateursInterlocuteurs>&) override {
+    return FConnecteur;
+  }
+  void ConfigurerConnecteur(const IPtr<IConnecteurServiceCommunication>&) override {}
+  bool EstLocal() override { return FEstLocal; }
+
+ private:
+  IPtr<IConnecteurServiceCommunication> FConnecteur;
+  bool FEstLocal;
+};
+
+class TInstanciateurGestionServeurAdministreServeurOrq : public TObjetInterfacable,
+                                                         public IInstanciateurGestionServeurAdministre {
+  ORQ_INTERFACES(TInstanciateurGestionServeurAdministreServeurOrq, TObjetInterfacable,
+                 IInstanciateurGestionServeurAdministre)
+
+ public:
+  // AVerrouillage: the console's lock; none: the one of the extension dictionary, looked up at each creation.
+  TInstanciateurGestionServeurAdministreServeurOrq(const IPtr<IAttente>& AAttente,
+                                                   const IPtr<IGestionTraitementDiffere>& AGestionTraitementDiffere,
+                                                   const IPtr<IInformationApplication>& AInformationApplication,
+                                                   const IPtr<IClientSvcMajSecondaire>& AClientSvcMaj,
+                                                   const IPtr<IVerrouillageAdministrationAuthentification>&
+                                                       AVerrouillage = nullptr);
+  // The server's calls (client kind 128) wait through the server's own wait handler.
+  std::unique_ptr<TGestionServeurAdministreSignale> Creer(
+      const IPtr<IFabriqueConnecteursServicesCommunication>& AFabriqueConnecteurs, const QString& AGUID) override;
+
+ private:
+  IPtr<IAttente> FAttente;
+  IPtr<IGestionTraitementDiffere> FGestionTraitementDiffere;
+  IPtr<IInformationApplication> FInformationApplication;
+  IPtr<IClientSvcMajSecondaire> FClientSvcMaj;
+  IPtr<IVerrouillageAdministrationAuthentification> FVerrouillage;
+};
