@@ -52,9 +52,36 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
 TListeSelec::~TListeSelec() { ListeChoix->FColonnesOrdonnees.clear(); }
 
 HRESULT TListeSelec::QueryInterface(const TGUID& AIid, void** AObjet) {
+  if (AIid == ISaisieCustomEdition::IID) {
+    *AObjet = static_cast<ISaisieCustomEdition*>(this);
+    return S_OK;
+  }
   if (AIid != IListeSelec::IID && AIid != IInterface::IID) return E_NOINTERFACE;
   *AObjet = static_cast<IListeSelec*>(this);
   return S_OK;
+}
+
+TRect TListeSelec::RectangleSaisie(const TRect& ARect) {
+  const IPtr<ISaisieCustomEdition> grille = ListeChoix->Grille()->SaisieCustomEdition();
+  return grille ? grille->RectangleSaisie(ARect) : ARect;
+}
+
+int32_t TListeSelec::TaillePoliceSaisie() {
+  const IPtr<ISaisieCustomEdition> grille = ListeChoix->Grille()->SaisieCustomEdition();
+  return grille ? grille->TaillePoliceSaisie() : ListeChoix->Grille()->font().pointSize();
+}
+
+void TListeSelec::SetLargeurColonne(int32_t ACol, int32_t ALargeur, bool ADejaMiseAEchelle) {
+  if (!FConstruit || !FLargeursColonnes.contains(ACol)) return;
+  TTalmeoListe* grille = ListeChoix->Grille();
+  int32_t largeur = ALargeur;
+  if (!ADejaMiseAEchelle) {
+    FLargeursInitialesColonnes.insert(ACol, ALargeur);
+    largeur = ALargeur < 0 ? -grille->EchelleGrille(-ALargeur) : grille->EchelleGrille(ALargeur);
+  }
+  FLargeursColonnes.insert(ACol, largeur);
+  const int32_t numero = grille->GetNumeroColonne(NomColonne(ACol));
+  if (numero > 0) grille->SetLargeurColonne(numero, std::abs(largeur));
 }
 
 std::vector<int32_t> TListeSelec::GetLignesSelectionnablesColonneCourante() {
@@ -472,70 +499,6 @@ TInfoColonneListeSelec::TInfoColonneListeSelec(TListeSelec* AListeSelec, const Q
     : FListeSelec(AListeSelec), FColContenu(AColContenu) {
   CreateNom(ANom, ALargeur, ADefaultHintCelluleTitre);
   SetEditable(AEditable);
-}
-
-void TInfoColonneListeSelec::DessinerCoche(int32_t ALigne, const TRect& ARect, TListOrqDrawState AEtats) {
-  TTalmeoListe* grille = FListeSelec->ListeChoix->Grille();
-  TContenuSelec* contenu = FListeSelec->Contenu();
-  grille->DrawStdCell(ARect, QString(), AEtats);
-  if (!contenu) return;
-  TCochesListeSelec& coches = FListeSelec->Coches();
-  const bool titre = ALigne < 0;
-  if (titre && FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecSansCocheGenerale)) return;
-  const TypeEtatCoche etat = coches.EtatCoche(ALigne);
-  if (!contenu->AvecCoche(ALigne)) return;
-  ICanvas* canvas = grille->GetCanvasDessin();
-  if (canvas && !contenu->AvantDessinCoche(&coches, ALigne, ARect, etat, *canvas)) return;
-  const bool inactive = !FListeSelec->isEnabled() ||
-                        FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecLectureSeule) ||
-                        !contenu->EstCocheEditable(ALigne);
-  const TypeCocheSelec coche = CocheSelonEtatListeSelec(etat, inactive);
-  if (titre) {
-    grille->DrawStdCocheTitle(ARect, coche);
-    return;
-  }
-  const bool petite = !contenu->EstLigneCumul(&coches, ALigne) && !contenu->EstCocheDeCumul(ALigne);
-  grille->DrawStdCoche(ARect, coche, petite);
-}
-
-void TInfoColonneListeSelec::DessinerCellule(int32_t, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) {
-  TTalmeoListe* grille = FListeSelec->ListeChoix->Grille();
-  const int32_t ligne = ARow - grille->FixedRows();
-  if (FColContenu < 0) {
-    DessinerCoche(ligne, ARect, AEtats);
-    return;
-  }
-  TContenuSelec* contenu = FListeSelec->Contenu();
-  if (!contenu) {
-    grille->DrawStdCell(ARect, QString(), AEtats);
-    return;
-  }
-  TCochesListeSelec& coches = FListeSelec->Coches();
-  TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, ARow, false);
-  if (FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecCentrer)) options.HAlign = TAlignment::taCenter;
-  options.FEstSelectionne = AEtats.Contient(TOrqDrawState::gdSelected) &&
-                            !FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecSansColorierSelection);
-  options.EstEditable = !AEtats.Contient(TOrqDrawState::gdNotEditable) && Editable();
-  const bool dessinee = contenu->GetOptionsAffichageCellule(&coches, FColContenu, ligne, options);
-  if (dessinee)
-    grille->DrawStdCell(ARect, contenu->GetTexteCellule(&coches, FColContenu, ligne), options.GetState(), options.HAlign,
-                        options.FontStyles, options.FontColor, options.BrushStyle, options.VAlign);
-  contenu->ApresDessinCellule(&coches, FColContenu, ligne, options, *grille->GetCanvasDessin(), ARect);
-}
-
-void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) {
-  if (FColContenu < 0) {
-    DessinerCoche(-1, ARect, AEtats);
-    return;
-  }
-  TContenuSelec* contenu = FListeSelec->Contenu();
-  if (!contenu) {
-    TAbstractInfoColonne::DessinerCelluleTitre(ACol, ARow, ARect, AEtats);
-    return;
-  }
-  const TypeLigneTitre ligneTitre = ARow - FListeSelec->ListeChoix->Grille()->FixedRows();
-  DessinerTitre(ARect, contenu->GetTitreColonne(&FListeSelec->Coches(), FColContenu, ligneTitre),
-                contenu->GetTitreCourtColonne(&FListeSelec->Coches(), FColContenu, ligneTitre));
 }
 
 QString TListeSelec::NomColonne(int32_t AColonne) const {

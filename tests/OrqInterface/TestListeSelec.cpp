@@ -1,6 +1,7 @@
 // The selection list's frame: its form, attaching a content, the options it keeps, validation and what its host
 // hears, the rows handed to the grid.
 
+#include "CommunProduits/Affichage/GestionSaisies.h"
 #include "CommunProduits/Affichage/QzComboBox.h"
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 namespace liste_selec_cadre_tests {
@@ -466,3 +468,195 @@ TEST_F(ListeSelecColonnes, LaColonneDeTriSuitLeCurseurEtLeContenuLApprend) {
 }
 
 }  // namespace liste_selec_colonnes_tests
+
+namespace liste_selec_dessin_tests {
+
+using enum TypeOptionListeSelec;
+using enum TypeEtatCoche;
+using liste_selec_cadre_tests::TContenuCadre;
+using liste_selec_colonnes_tests::CorrespondanceImage;
+
+// Cells answer from what the test sets: a picture, a colour swatch with merges, totals, grouping rows.
+class TContenuDessin : public TContenuCadre {
+ public:
+  QImage Image;
+  int32_t LigneImage = -1;
+  int32_t LigneFusionLigne = -1;     // whole-row merge
+  int32_t LigneFusionVerticale = -1;  // merged with the row below
+  TColor Couleur = 0x000000FF;  // red
+  std::set<int32_t> LignesCumul;
+  int32_t NbTextesCreation = 0;
+  QList<int32_t> DoubleClicsTotal;
+
+  QString GetTexteCellule(TCochesListeSelec*, int32_t ACol, int32_t ALigne) override {
+    if (ALigne == -1) ++NbTextesCreation;
+    return QStringLiteral("L%1C%2").arg(ALigne).arg(ACol);
+  }
+  const QImage* GetImageCellule(TCochesListeSelec*, int32_t, int32_t ALigne,
+                                TypeOptionsAffichageImageCellule& AOptions) override {
+    AOptions.HAlign = TAlignment::taCenter;
+    return ALigne == LigneImage ? &Image : nullptr;
+  }
+  bool GetOptionsAffichageCellule(TCochesListeSelec*, int32_t, int32_t ALigne,
+                                  TypeOptionsAffichageCellule& AOptions) override {
+    if (ALigne == LigneFusionLigne || ALigne == LigneFusionVerticale || ALigne == LigneFusionVerticale + 1) {
+      AOptions.FTypeCellule = TypeAffichageCellule::caa_Couleur;
+      AOptions.FCouleur = Couleur;
+    }
+    if (ALigne == LigneFusionLigne) AOptions.FusionLigneEntiere = true;
+    if (ALigne == LigneFusionVerticale || ALigne == LigneFusionVerticale + 1)
+      AOptions.RowsViewAFusionner = {LigneFusionVerticale, LigneFusionVerticale + 1};
+    return true;
+  }
+  bool EstLigneCumul(TCochesListeSelec*, int32_t ALigne) override { return LignesCumul.contains(ALigne); }
+  bool GetLigneDeCumul(int32_t ANumero, int32_t& ALigne) override {
+    ALigne = ANumero - 100;
+    return ANumero >= 100;
+  }
+  QString GetTexteLigneTotal(TCochesListeSelec*, int32_t ACol, int32_t ALigne,
+                             TypeOptionsAffichageCellule&) override {
+    return QStringLiteral("Total %1 %2").arg(ACol).arg(ALigne);
+  }
+  QString GetHintLigneTotal(TCochesListeSelec*, int32_t ACol, int32_t ALigne) override {
+    return QStringLiteral("Somme %1 %2").arg(ACol).arg(ALigne);
+  }
+  void SurDoubleClicLigneTotal(TCochesListeSelec*, int32_t ACol, int32_t ALigne) override {
+    DoubleClicsTotal.append(ACol * 10 + ALigne);
+  }
+};
+
+class ListeSelecDessin : public liste_selec_colonnes_tests::ListeSelecColonnes {
+ protected:
+  const QImage& Peindre() {
+    Grille()->PreparerMatrice();
+    Grille()->Invalider();
+    Grille()->DessinerListe();
+    return Grille()->Bitmap();
+  }
+  TInfoColonneListeSelec* Colonne(const QString& ANom) const {
+    return dynamic_cast<TInfoColonneListeSelec*>(Grille()->GetInfoColonneParNom(ANom));
+  }
+  TContenuDessin dessin;
+};
+
+TEST_F(ListeSelecDessin, UneImageDeCelluleEstPeinteEtElargitLaMargeDeSaColonne) {
+  dessin.Image = QImage(8, 8, QImage::Format_ARGB32);
+  dessin.Image.fill(QColor(0, 0, 255));
+  dessin.LigneImage = 1;
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {}));
+  const QImage& bitmap = Peindre();
+  ASSERT_FALSE(bitmap.isNull());
+  EXPECT_GT(CorrespondanceImage(bitmap, Grille()->CellRect(0, Grille()->FixedRows() + 1), dessin.Image), 0.95);
+  EXPECT_LT(CorrespondanceImage(bitmap, Grille()->CellRect(0, Grille()->FixedRows() + 0), dessin.Image), 0.5);
+  EXPECT_EQ(Colonne("TListeSelec_0")->MargeLargeurMaxCol(), 8 + Grille()->EchelleGrille(8));
+}
+
+TEST_F(ListeSelecDessin, LesCellulesFusionneesSePeignentSurToutLeurRectangle) {
+  dessin.LigneFusionLigne = 0;
+  dessin.LigneFusionVerticale = 2;
+  liste->DefinirColonnes({0, 1}, {60, 60});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {}));
+  const QImage& bitmap = Peindre();
+  ASSERT_FALSE(bitmap.isNull());
+  const QRgb rouge = qRgb(255, 0, 0);
+  const int32_t fixes = Grille()->FixedRows();
+  // Whole row 0: the swatch goes over the line between the two columns.
+  const TRect r0 = Grille()->CellRect(0, fixes);
+  const int32_t milieu0 = (r0.Top + r0.Bottom) / 2;
+  EXPECT_EQ(bitmap.pixel(r0.Right, milieu0) & 0xFFFFFF, rouge & 0xFFFFFF);
+  EXPECT_EQ(bitmap.pixel(r0.Right - 1, milieu0) & 0xFFFFFF, rouge & 0xFFFFFF);
+  // Rows 2 and 3 of column 0: the swatch goes over the line between them.
+  const TRect r2 = Grille()->CellRect(0, fixes + 2);
+  const int32_t milieu = (r2.Left + r2.Right) / 2;
+  EXPECT_EQ(bitmap.pixel(milieu, r2.Bottom) & 0xFFFFFF, rouge & 0xFFFFFF);
+  EXPECT_EQ(bitmap.pixel(milieu, r2.Bottom - 1) & 0xFFFFFF, rouge & 0xFFFFFF);
+  // Row 1 is a plain cell: the line between the columns stays.
+  const TRect r1 = Grille()->CellRect(0, fixes + 1);
+  EXPECT_NE(bitmap.pixel(r1.Right - 1, (r1.Top + r1.Bottom) / 2) & 0xFFFFFF, rouge & 0xFFFFFF);
+}
+
+TEST_F(ListeSelecDessin, LaLigneDeCreationDemandeLeTexteDeLaLigneMoinsUn) {
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {cSelecAvecLigneNouveau}));
+  EXPECT_EQ(Grille()->FixedRows(), 1);
+  dessin.NbTextesCreation = 0;
+  Peindre();
+  EXPECT_GT(dessin.NbTextesCreation, 0);
+}
+
+TEST_F(ListeSelecDessin, LesLignesDeRegroupementOntLaGrandeCoche) {
+  dessin.EtatsInitiaux = {cEtatCoche, cEtatCoche, cEtatCoche};
+  dessin.LignesCumul = {1};
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {cSelecAvecCheck}));
+  const QImage& bitmap = Peindre();
+  ASSERT_FALSE(bitmap.isNull());
+  const QImage* petite = TTalmeoListe::ImageCoche(TypeCocheSelec::csCocheVerteAvecCadre, true);
+  const QImage* grande = TTalmeoListe::ImageCoche(TypeCocheSelec::csCocheVerteAvecCadre, false);
+  ASSERT_TRUE(petite && grande);
+  const int32_t fixes = Grille()->FixedRows();
+  EXPECT_GT(CorrespondanceImage(bitmap, Grille()->CellRect(0, fixes + 0), *petite), 0.95);
+  const TRect cumul = Grille()->CellRect(0, fixes + 1);
+  if (grande->height() <= cumul.Bottom - cumul.Top && grande->width() <= cumul.Right - cumul.Left)
+    EXPECT_GT(CorrespondanceImage(bitmap, cumul, *grande), CorrespondanceImage(bitmap, cumul, *petite));
+}
+
+TEST_F(ListeSelecDessin, UnRegroupementDecritSaCelluleDepuisLeContenu) {
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {}));
+  TypeInfoCumul cumul;
+  cumul.CreateLevel(true, 1, 2, TypeDessinCumul::dcLigne);
+  TypeInfosCell infos;
+  ASSERT_TRUE(Colonne("TListeSelec_0")->CompleterInfosCumul(102, cumul, infos));
+  EXPECT_EQ(infos.ToString(TypeInfoCellExport::iceDefault), "L2C0");
+  // A grouping number the content does not know leaves the cell as it is.
+  TypeInfosCell vide;
+  ASSERT_TRUE(Colonne("TListeSelec_0")->CompleterInfosCumul(7, cumul, vide));
+  EXPECT_TRUE(vide.ToString(TypeInfoCellExport::iceDefault).isEmpty());
+}
+
+TEST_F(ListeSelecDessin, LesLignesDeTotalDemandentLeContenu) {
+  liste->DefinirColonnes({0, 1}, {60, 60});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {}));
+  TInfoColonneListeSelec* colonne = Colonne("TListeSelec_1");
+  ASSERT_NE(colonne, nullptr);
+  TListOrqDrawState etats;
+  TypeInfosCell infos;
+  ASSERT_TRUE(colonne->GetFixedBottomTitleInfosCell(0, etats, infos));
+  EXPECT_EQ(infos.ToString(TypeInfoCellExport::iceDefault), "Total 1 0");
+  EXPECT_EQ(colonne->HintFixedBottomRow(1), "Somme 1 1");
+  colonne->DoubleClickFixedBottomRow(0, Grille()->RowCount() + 1);
+  EXPECT_EQ(dessin.DoubleClicsTotal, (QList<int32_t>{11}));
+}
+
+TEST_F(ListeSelecDessin, LaSaisieSurPlaceGardeLeRectangleSansEditeurDeLaGrille) {
+  void* objet = nullptr;
+  ASSERT_EQ(liste->QueryInterface(ISaisieCustomEdition::IID, &objet), S_OK);
+  auto* saisie = static_cast<ISaisieCustomEdition*>(objet);
+  const TRect rect{3, 4, 50, 20};
+  if (!Grille()->SaisieCustomEdition()) {
+    const TRect rendu = saisie->RectangleSaisie(rect);
+    EXPECT_EQ(rendu.Left, 3);
+    EXPECT_EQ(rendu.Bottom, 20);
+  }
+  EXPECT_GT(saisie->TaillePoliceSaisie(), 0);
+  EXPECT_EQ(RectangleSaisieControle(liste.get(), rect).Right, saisie->RectangleSaisie(rect).Right);
+}
+
+TEST_F(ListeSelecDessin, SetLargeurColonneSelonLEchelle) {
+  liste->DefinirColonnes({0, 1}, {60, 60});
+  liste->SetLargeurColonne(0, 40, false);
+  EXPECT_EQ(liste->LargeurInitialeColonne(0), 60);  // not built: nothing changes
+  ASSERT_TRUE(liste->SetContenu(&dessin, {cSansAjusterLargeurAuto}));
+  liste->SetLargeurColonne(0, 40, false);
+  EXPECT_EQ(liste->LargeurInitialeColonne(0), 40);
+  EXPECT_EQ(liste->LargeurColonne(0), Grille()->EchelleGrille(40));
+  EXPECT_EQ(Grille()->GetLargeurColonne(Grille()->GetNumeroColonne("TListeSelec_0")), Grille()->EchelleGrille(40));
+  liste->SetLargeurColonne(1, 33, true);
+  EXPECT_EQ(liste->LargeurInitialeColonne(1), 60);
+  EXPECT_EQ(liste->LargeurColonne(1), 33);
+  EXPECT_EQ(Grille()->GetLargeurColonne(Grille()->GetNumeroColonne("TListeSelec_1")), 33);
+}
+
+}  // namespace liste_selec_dessin_tests
