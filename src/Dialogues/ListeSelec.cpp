@@ -107,6 +107,7 @@ void TListeSelec::SetOptions(TypeOptionsListeSelec AOptions) {
 
 bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions) {
   SetOptions(AOptions);
+  if (FContenu) SauverColonnes();
   if (FContenu && FContenu != AContenu) DetacherContenu();
   if (!AContenu) return false;
   FContenu = AContenu;
@@ -165,6 +166,22 @@ void TListeSelec::Construire() {
     ListeChoix->SetAvecBouton(TypeBoutonInterne::bPoubelle, FOptions.Contient(cSelecSupprPoubelle));
     if (FOptions.Contient(cSansAjusterLargeurAuto)) ListeChoix->SetScrollBars(TScrollStyle::ssBoth);
     if (FOptions.Contient(cSelecSansScrollBars)) ListeChoix->SetScrollBars(TScrollStyle::ssNone);
+    TListOptions options = ListeChoix->Options();
+    if (FOptions.Contient(cSelecAvecColonnesManuelles)) {
+      // Columns move only with the column chooser's key button.
+      if (ListeChoix->AvecBouton(TypeBoutonInterne::bCle)) options.Inclure(TListOption::goColMoving);
+      options.Inclure(TListOption::goColSizing);
+    }
+    ListeChoix->SetOptions(options);
+    FColonnesChargees = false;
+    if (!FConstruit) ChargerColonnes();
+    if (!FColonnesChargees && FOptions.Contient(cSansAjusterLargeurAuto))
+      for (const int32_t colonne : FRangsColonnes) {
+        const int32_t largeur = ListeChoix->Grille()->EchelleGrille(std::abs(FLargeursInitialesColonnes.value(colonne)));
+        FLargeursColonnes.insert(colonne, FLargeursInitialesColonnes.value(colonne) < 0 ? -largeur : largeur);
+        const int32_t numero = ListeChoix->Grille()->GetNumeroColonne(NomColonne(colonne));
+        if (numero > 0) ListeChoix->Grille()->SetLargeurColonne(numero, largeur);
+      }
     FConstruit = true;
   }
   DisposerLignes();
@@ -522,6 +539,7 @@ bool TListeSelec::PeutTrierColonne(const QString& ANom, const QPoint& APoint) {
 
 void TListeSelec::DefinirColonnes(const QList<int32_t>& AColonnes, const QList<int32_t>& ALargeurs,
                                   const QList<int32_t>& AColonnesMasquees, const QStringList& ATitres) {
+  if (FConstruit) SauverColonnes();
   FRangsColonnes = AColonnes;
   FRangsColonnesVisibles.clear();
   for (const int32_t colonne : AColonnes)
@@ -543,6 +561,7 @@ void TListeSelec::DefinirColonnes(const QList<int32_t>& AColonnes, const QList<i
   if (FConstruit) {
     if (FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) AjouterColonneCheck();
     DisposerLignes();
+    ChargerColonnes();
   }
 }
 

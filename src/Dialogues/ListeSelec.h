@@ -15,6 +15,7 @@
 #include "Dialogues/ContenuSelec.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "Listes/ControleParesseux.h"
+#include "Listes/I_PersistanceColonnesQzSkinListe.h"
 #include "Listes/TypesListeSelec.h"
 #include "Plateforme/TextesUtilisateur.h"
 
@@ -202,6 +203,29 @@ class TListeSelec : public TQzSkinFrame,
   const QList<int32_t>& RangsColonnesVisibles() const { return FRangsColonnesVisibles; }
   QSet<int32_t> ColonnesCachees;
   QSet<int32_t> ColonnesTriNonAutorise;
+  // Grouping by columns: the columns that may group, and who hears the grouping area change.
+  QList<int32_t> ColonnesCumulables;
+  std::function<void(TListeSelec*, const QList<int32_t>&)> OnChangeCumuls;
+  // Columns moved or resized by the user.
+  std::function<void(TListeSelec*)> FProcColonnesDeplacees;
+
+  // ---- The column layout and the user's moves and sizes (PersistanceListeSelec.cpp)
+  void SetPersistanceColonnes(IPtr<IPersistanceColonnes> APersistance) { FPersistanceColonnes = std::move(APersistance); }
+  // The bits of what the column store keeps.
+  int32_t OptionsPersistanceColonnes() const;
+  // Stores and reads the layout (nothing without a store); ChargerColonnes answers whether something was read.
+  void SauverColonnes();
+  bool ChargerColonnes();
+  // The display order of the grid read back into the column record (with the grid's widths when asked).
+  void LireOrdreAffichage(bool AAvecLargeurs);
+  // Whether the user may move the column at grid position AOrigine to ADestination, or size a grid column.
+  bool AutoriserDeplacementColonne(int32_t AOrigine, int32_t ADestination);
+  bool AutoriserTailleColonne(int32_t ACol);
+  // The user moved a column; ended sizing one.
+  void ApresDeplacementColonne();
+  void ApresTailleColonne();
+  void AppliquerColonnesTri();
+
   // Total rows under the data, shown for the columns from the first visible total column on.
   QSet<int32_t> ColonnesTotal;
   int32_t NombreLignesTotal = 0;
@@ -425,5 +449,9 @@ class TListeSelec : public TQzSkinFrame,
   // Measured text heights by width, kind and text: measuring a wrapping text is the costly part of row heights.
   QHash<QString, int32_t> FHauteursTextes;
   QHash<int32_t, int32_t> FLargeursInitialesColonnes, FLargeursColonnes;
+  IPtr<IPersistanceColonnes> FPersistanceColonnes;
+  // Hidden columns shown while the layout is stored.
+  QSet<int32_t> FColonnesCacheesVisibles;
+  bool FColonnesChargees = false;
   QList<int32_t> FRangsColonnes, FRangsColonnesVisibles;
 };

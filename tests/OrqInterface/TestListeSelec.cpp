@@ -660,3 +660,166 @@ TEST_F(ListeSelecDessin, SetLargeurColonneSelonLEchelle) {
 }
 
 }  // namespace liste_selec_dessin_tests
+
+namespace liste_selec_persistance_tests {
+
+using enum TypeOptionListeSelec;
+using liste_selec_cadre_tests::TContenuCadre;
+
+// A column store in memory: what is written can be read back.
+class TMagasinColonnes : public TObjetInterfacable, public IPersistanceColonnes {
+  ORQ_INTERFACES(TMagasinColonnes, TObjetInterfacable, IPersistanceColonnes)
+ public:
+  TMagasinColonnes() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  QHash<QString, int32_t> Rangs, Largeurs, Tris;
+  QHash<QString, bool> Visibles;
+  QList<int32_t> Options;
+  void Reserve1() override {}
+  void DebuterSauvegarde(int32_t, TypeOptionsColonnes AOptions) override { Options.append(AOptions); }
+  bool ContientColonne(const QString& ANom) override { return Rangs.contains(ANom); }
+  bool LireLargeur(const QString& ANom, int32_t& ALargeur, int32_t) override { return Lire(Largeurs, ANom, ALargeur); }
+  bool LireLargeurImpression(const QString&, int32_t&) override { return false; }
+  bool LireAffichable(const QString&, bool&) override { return false; }
+  bool LireEditable(const QString&, bool&) override { return false; }
+  bool LireRang(const QString& ANom, int32_t& ARang) override { return Lire(Rangs, ANom, ARang); }
+  bool LireVisible(const QString& ANom, bool& AVisible) override {
+    if (!Visibles.contains(ANom)) return false;
+    AVisible = Visibles.value(ANom);
+    return true;
+  }
+  void Reserve10() override {}
+  bool LireTri(const QString& ANom, int32_t& ANumero, bool& AAvecSens, int8_t& ASens) override {
+    AAvecSens = false;
+    ASens = 1;
+    return Lire(Tris, ANom, ANumero);
+  }
+  bool LireValeurUtilisateur(int32_t&) override { return false; }
+  bool LireNiveaux(int32_t&, int32_t&) override { return false; }
+  void EcrireRang(const QString& ANom, int32_t ARang) override { Rangs.insert(ANom, ARang); }
+  void EcrireLargeur(const QString& ANom, int32_t ALargeur) override { Largeurs.insert(ANom, ALargeur); }
+  void EcrireLargeurImpression(const QString&, int32_t) override {}
+  void EcrireVisible(const QString& ANom, bool AVisible) override { Visibles.insert(ANom, AVisible); }
+  void EcrireAffichable(const QString&, bool) override {}
+  void EcrireEditable(const QString&, bool) override {}
+  void EcrireValeurUtilisateur(int32_t) override {}
+  void EcrireNiveaux(int32_t, int32_t) override {}
+  void EcrireTri(const QString& ANom, bool AAvecTri, int32_t ANumeroTri, bool, int8_t) override {
+    if (AAvecTri) Tris.insert(ANom, ANumeroTri);
+  }
+  void Reserve23() override {}
+  void Reserve24() override {}
+  void Reserve25() override {}
+  void Reserve26() override {}
+  void Reserve27() override {}
+  void Reserve28() override {}
+  void Reserve29() override {}
+
+ private:
+  static bool Lire(const QHash<QString, int32_t>& ATable, const QString& ANom, int32_t& AValeur) {
+    if (!ATable.contains(ANom)) return false;
+    AValeur = ATable.value(ANom);
+    return true;
+  }
+};
+
+class ListeSelecPersistance : public liste_selec_colonnes_tests::ListeSelecColonnes {
+ protected:
+  void SetUp() override {
+    ListeSelecColonnes::SetUp();
+    magasin = CreerInterface<TMagasinColonnes>();
+    liste->SetPersistanceColonnes(IPtr<IPersistanceColonnes>(magasin.get()));
+  }
+  IPtr<TMagasinColonnes> magasin;
+};
+
+TEST_F(ListeSelecPersistance, LesOptionsDuMagasinSuiventLaListe) {
+  liste->DefinirColonnes({0, 1}, {60, 60});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {}));
+  EXPECT_EQ(liste->OptionsPersistanceColonnes(), 0);
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles}));
+  EXPECT_EQ(liste->OptionsPersistanceColonnes(), 2);
+  liste->ListeChoix->SetAvecBouton(TypeBoutonInterne::bCle, true);
+  liste->SetColonnesTri(1, -1);
+  liste->ColonnesCumulables = {0};
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles}));
+  EXPECT_EQ(liste->OptionsPersistanceColonnes(), 5 + 2 + 32 + 192);
+}
+
+TEST_F(ListeSelecPersistance, LaDispositionStockeeRevientALaConstruction) {
+  liste->ListeChoix->SetAvecBouton(TypeBoutonInterne::bCle, true);
+  liste->DefinirColonnes({0, 1, 2}, {60, 60, 60});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles, cSelecAvecCheck}));
+  liste->SauverColonnes();
+  EXPECT_EQ(magasin->Rangs.value("TListeSelec_0"), 2);  // after "Check"
+  EXPECT_TRUE(magasin->Largeurs.contains("TListeSelec_2"));
+
+  // The stored order reversed: a new list reads it when built, the check column staying first.
+  magasin->Rangs = {{"Check", 1}, {"TListeSelec_0", 4}, {"TListeSelec_1", 3}, {"TListeSelec_2", 2}};
+  magasin->Largeurs = {{"TListeSelec_1", 77}};
+  liste.reset(TListeSelec::CreateDansSelec(nullptr, nullptr));
+  liste->SetPersistanceColonnes(IPtr<IPersistanceColonnes>(magasin.get()));
+  liste->ListeChoix->SetAvecBouton(TypeBoutonInterne::bCle, true);
+  liste->DefinirColonnes({0, 1, 2}, {60, 60, 60});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles, cSelecAvecCheck, cSansAjusterLargeurAuto}));
+  EXPECT_EQ(liste->RangsColonnes(), (QList<int32_t>{2, 1, 0}));
+  EXPECT_EQ(Grille()->GetInfoColonneAffichee(0)->Nom, "Check");
+  EXPECT_EQ(Grille()->GetInfoColonneAffichee(1)->Nom, "TListeSelec_2");
+  EXPECT_EQ(liste->LargeurColonne(1), 77);
+}
+
+TEST_F(ListeSelecPersistance, SansMagasinRienNEstLu) {
+  liste->SetPersistanceColonnes(nullptr);
+  liste->DefinirColonnes({0, 1}, {60, 60});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles}));
+  EXPECT_FALSE(liste->ChargerColonnes());
+  liste->SauverColonnes();
+  EXPECT_TRUE(magasin->Options.isEmpty());
+}
+
+TEST_F(ListeSelecPersistance, LaDerniereColonneRetrouveVingtPixels) {
+  liste->DefinirColonnes({0, 1}, {100, 100});
+  int32_t appels = 0;
+  liste->FProcColonnesDeplacees = [&](TListeSelec*) { ++appels; };
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles}));
+  const int32_t total = std::abs(liste->LargeurColonne(0)) + std::abs(liste->LargeurColonne(1));
+  ASSERT_GT(total, 40);
+  Grille()->SetLargeurColonne(Grille()->GetNumeroColonne("TListeSelec_0"), total - 5);
+  liste->ApresTailleColonne();
+  EXPECT_EQ(liste->LargeurColonne(0), total - 5);
+  EXPECT_EQ(liste->LargeurColonne(1), 20);
+  EXPECT_EQ(appels, 1);
+  // Widened back, the last one takes what is left.
+  Grille()->SetLargeurColonne(Grille()->GetNumeroColonne("TListeSelec_0"), 30);
+  const int32_t avant = std::abs(liste->LargeurColonne(0)) + std::abs(liste->LargeurColonne(1));
+  liste->ApresTailleColonne();
+  EXPECT_EQ(liste->LargeurColonne(1), avant - 30);
+}
+
+TEST_F(ListeSelecPersistance, LaColonneCheckNeBougePasEtNeSeDimensionnePas) {
+  liste->DefinirColonnes({0, 1, 2}, {60, -60, 60});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+  EXPECT_FALSE(liste->AutoriserDeplacementColonne(0, 2));
+  EXPECT_FALSE(liste->AutoriserDeplacementColonne(2, 0));
+  EXPECT_TRUE(liste->AutoriserDeplacementColonne(1, 3));
+  EXPECT_FALSE(liste->AutoriserTailleColonne(0));  // "Check"
+  EXPECT_TRUE(liste->AutoriserTailleColonne(1));
+  EXPECT_FALSE(liste->AutoriserTailleColonne(2));  // a fixed width
+  // With grouping columns, a column that cannot group stays out of the grouping area.
+  liste->ColonnesCumulables = {0};
+  liste->ListeChoix->SetNombreNiveaux(2);
+  EXPECT_FALSE(liste->AutoriserDeplacementColonne(3, 1));
+}
+
+TEST_F(ListeSelecPersistance, UnDeplacementRelitLOrdreEtPrevientLesCumuls) {
+  liste->DefinirColonnes({0, 1, 2}, {60, 60, 60});
+  QList<int32_t> cumuls;
+  liste->OnChangeCumuls = [&](TListeSelec*, const QList<int32_t>& AColonnes) { cumuls = AColonnes; };
+  ASSERT_TRUE(liste->SetContenu(&contenu, {}));
+  liste->ListeChoix->SetNombreNiveaux(1);
+  Grille()->DeplacerColonneNumero(Grille()->GetNumeroColonne("TListeSelec_2"), 1);
+  liste->ApresDeplacementColonne();
+  EXPECT_EQ(liste->RangsColonnes(), (QList<int32_t>{2, 0, 1}));
+  EXPECT_EQ(cumuls, (QList<int32_t>{2}));
+}
+
+}  // namespace liste_selec_persistance_tests
