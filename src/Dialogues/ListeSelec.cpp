@@ -10,12 +10,6 @@
 #include <QResizeEvent>
 #include <cstdlib>
 
-namespace {
-
-constexpr int32_t HauteurPanelTriListeSelec = 21;
-
-}  // namespace
-
 TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& AConteneur, bool ADansDialogue)
     : TQzSkinFrame(AOwner), FConteneur(AConteneur) {
   setObjectName(QStringLiteral("ListeSelec"));
@@ -27,7 +21,7 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   LabelPar->move(0, 3);
   ComboBoxTri = new TQzComboBox(PanelTri);
   ComboBoxTri->setObjectName(QStringLiteral("ComboBoxTri"));
-  ComboBoxTri->setGeometry(51, 0, 60, HauteurPanelTriListeSelec);
+  ComboBoxTri->setGeometry(ScaleSelonPPI(51, FPPI), 0, ScaleSelonPPI(60, FPPI), HauteurPanelTri());
   ComboBoxTri->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   QObject::connect(ComboBoxTri, &QComboBox::activated, this, [this](int AIndex) { ComboBoxTriChange(AIndex); });
   ListeChoix = new TQzSkinListe(this);
@@ -44,7 +38,7 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   BrancherDefilement();
   SetLibelleTri(QzListeSelec_RS_LabelPar);
   if (!ADansDialogue) FNbLignesAfficheesMax = std::numeric_limits<int32_t>::max();
-  resize(251, 304);
+  resize(ScaleSelonPPI(251, FPPI), ScaleSelonPPI(304, FPPI));
   Disposer();
 }
 
@@ -236,7 +230,7 @@ QSize TListeSelec::TailleVoulue() {
   for (const int32_t colonne : FRangsColonnesVisibles)
     if (!ColonnesCachees.contains(colonne)) largeur += std::abs(FLargeursColonnes.value(colonne));
   if (ComboBoxTri->count() > 0) largeur = std::max(largeur, ComboBoxTri->geometry().right() + 1);
-  const int32_t barre = ComboBoxTri->count() > 0 ? HauteurPanelTriListeSelec : 0;
+  const int32_t barre = ComboBoxTri->count() > 0 ? HauteurPanelTri() : 0;
   const int32_t lignes = std::min(FCoches.GetNbLignes(), FNbLignesAfficheesMax) + LignesFixes();
   const int32_t minimum = ListeChoix->HauteurPourNombreLignes(FNbLignesMin + LignesFixes()) + barre;
   int32_t hauteur = std::max(ListeChoix->HauteurPourNombreLignes(lignes) + barre, minimum);
@@ -453,8 +447,8 @@ void TListeSelec::resizeEvent(QResizeEvent* AEvenement) {
 void TListeSelec::Disposer() {
   const bool avecTri = ComboBoxTri->count() > 0;
   PanelTri->setVisible(avecTri);
-  const int32_t haut = avecTri ? HauteurPanelTriListeSelec : 0;
-  PanelTri->setGeometry(0, 0, width(), HauteurPanelTriListeSelec);
+  const int32_t haut = avecTri ? HauteurPanelTri() : 0;
+  PanelTri->setGeometry(0, 0, width(), HauteurPanelTri());
   ListeChoix->setGeometry(0, haut, width(), std::max(0, height() - haut));
   AjusterLargeurComboTri();
 }
@@ -571,7 +565,8 @@ void TListeSelec::ReconstruireColonnes() {
   grille->SupprimerColonnes();
   for (const int32_t colonne : FRangsColonnes) {
     auto* info = Creer<TInfoColonneListeSelec>(this, NomColonne(colonne), colonne,
-                                               std::abs(FLargeursColonnes.value(colonne)), QString(), false);
+                                               std::abs(FLargeursColonnes.value(colonne)), QString(),
+                                               FColonnesEditables.contains(colonne) || FColonnesCreation.contains(colonne));
     const int32_t numero = grille->AjouterColonne(info);
     grille->SetLargeurColonne(numero, std::abs(FLargeursColonnes.value(colonne)));
     if (!FRangsColonnesVisibles.contains(colonne) || ColonnesCachees.contains(colonne))

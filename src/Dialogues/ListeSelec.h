@@ -10,6 +10,7 @@
 #include "CommunProduits/Affichage/EtatTouches.h"
 #include "CommunProduits/Affichage/I_SaisieCustomEdition.h"
 #include "CommunProduits/Affichage/QzFrame.h"
+#include "Dessin/EchelleEcran.h"
 #include "CommunProduits/Affichage/ToucheValidation.h"
 #include "Dialogues/CochesListeSelec.h"
 #include "Dialogues/ContenuSelec.h"
@@ -179,6 +180,12 @@ class TListeSelec : public TQzSkinFrame,
   void SetNbLignesAfficheesMax(int32_t ANombre) { FNbLignesAfficheesMax = std::max(0, ANombre); }
   void SetHauteurMax(int32_t AHauteur) { FHauteurMax = AHauteur; }
   int32_t HauteurMax() const { return FHauteurMax; }
+  // The screen's resolution the frame is laid out for; a new one scales the frame, its bar and its columns
+  // (EchelleListeSelec.cpp).
+  int32_t PPI() const { return FPPI; }
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
+  // The grouping bar's height at the frame's resolution.
+  int32_t HauteurPanelTri() const;
   // Everything but the content columns, and the size the list wants for its rows and columns.
   int32_t LargeurFixe();
   QSize TailleVoulue();
@@ -427,6 +434,7 @@ class TListeSelec : public TQzSkinFrame,
     QPoint Point;
   } FAppuiPrecedent;
 
+  int32_t FPPI = PPIEcran();
   TContenuSelec* FContenu = nullptr;
   IPtr<IContainerListeSelec> FConteneur;
   TCochesListeSelec FCoches{this};

@@ -823,3 +823,68 @@ TEST_F(ListeSelecPersistance, UnDeplacementRelitLOrdreEtPrevientLesCumuls) {
 }
 
 }  // namespace liste_selec_persistance_tests
+
+namespace liste_selec_echelle_tests {
+
+using enum TypeOptionListeSelec;
+using liste_selec_cadre_tests::TContenuCadre;
+
+class ListeSelecEchelle : public FixtureDessin {
+ protected:
+  void TearDown() override {
+    DefinirPPIEcran(0);
+    FixtureDessin::TearDown();
+  }
+  TContenuCadre contenu;
+};
+
+TEST_F(ListeSelecEchelle, LeCadreEstDessineA96PPIEtMisALEchelleDeLEcran) {
+  struct TCas {
+    int32_t PPI, Largeur, Hauteur, Barre;
+  };
+  for (const TCas cas : {TCas{96, 251, 304, 21}, TCas{120, 313, 380, 26}, TCas{144, 376, 456, 31},
+                         TCas{192, 502, 608, 42}}) {
+    DefinirPPIEcran(cas.PPI);
+    std::unique_ptr<TListeSelec> liste(TListeSelec::CreateDansSelec(nullptr, nullptr));
+    EXPECT_EQ(liste->width(), cas.Largeur) << cas.PPI;
+    EXPECT_EQ(liste->height(), cas.Hauteur) << cas.PPI;
+    EXPECT_EQ(liste->HauteurPanelTri(), cas.Barre) << cas.PPI;
+  }
+}
+
+TEST_F(ListeSelecEchelle, UnChangementDEcranRemetLesColonnesALEchelle) {
+  DefinirPPIEcran(96);
+  std::unique_ptr<TListeSelec> liste(TListeSelec::CreateDansSelec(nullptr, nullptr));
+  TTalmeoListe* grille = liste->ListeChoix->Grille();
+  liste->DefinirColonnes({0, 1}, {100, -50});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSansAjusterLargeurAuto, cSelecAvecCheck}));
+  liste->SetChoixTri({"Aucun", "Nom"}, 0, {});
+  const int32_t largeur = liste->width();
+  liste->ChangerPPIEcran(192, 96);
+  EXPECT_EQ(liste->PPI(), 192);
+  EXPECT_EQ(liste->LargeurColonne(0), 200);
+  EXPECT_EQ(liste->LargeurColonne(1), -100);
+  EXPECT_EQ(grille->GetLargeurColonne(grille->GetNumeroColonne("TListeSelec_0")), 200);
+  EXPECT_EQ(grille->GetLargeurColonne(grille->GetNumeroColonne("Check")), 36);
+  EXPECT_EQ(liste->PanelTri->height(), 42);
+  EXPECT_EQ(liste->ListeChoix->y(), 42);
+  EXPECT_GE(liste->width(), largeur);
+  // Back on the first screen, nothing is lost to rounding.
+  liste->ChangerPPIEcran(96, 192);
+  EXPECT_EQ(liste->LargeurColonne(0), 100);
+  EXPECT_EQ(liste->PanelTri->height(), 21);
+}
+
+}  // namespace liste_selec_echelle_tests
+
+namespace liste_selec_dessin_tests {
+
+TEST_F(ListeSelecDessin, LesColonnesRedeclareesGardentLeurEdition) {
+  liste->DefinirColonnesEditables({1}, {2});
+  liste->DefinirColonnes({0, 1, 2}, {60, 60, 60});
+  EXPECT_FALSE(Colonne("TListeSelec_0")->GetEditable());
+  EXPECT_TRUE(Colonne("TListeSelec_1")->GetEditable());
+  EXPECT_TRUE(Colonne("TListeSelec_2")->GetEditable());
+}
+
+}  // namespace liste_selec_dessin_tests
