@@ -143,6 +143,8 @@ void TListeSelec::Construire() {
       FCoches.PrendreEtatsInitiaux();
     }
     if (FColonneTri1 < 0) FOptions.Exclure(cSelecParseurSurColonneDeTri);
+    // Total rows only with a total column.
+    if (NombreLignesTotal > 0) ListeChoix->DefinirNombreFixedBottomRows(ColonnesTotal.isEmpty() ? 0 : NombreLignesTotal);
     ListeChoix->SetAvecBouton(TypeBoutonInterne::bRecherche, !FOptions.Contient(cSelecSansBoutonRecherche));
 
     TOrqOptions orq;

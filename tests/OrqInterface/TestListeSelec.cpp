@@ -630,6 +630,28 @@ TEST_F(ListeSelecDessin, LesLignesDeTotalDemandentLeContenu) {
   EXPECT_EQ(dessin.DoubleClicsTotal, (QList<int32_t>{11}));
 }
 
+TEST_F(ListeSelecDessin, LesLignesDeTotalNExistentQuAvecUneColonneDeTotal) {
+  class TContenuTotaux : public TContenuDessin {
+   public:
+    int32_t NbTotaux = 0;
+    QString GetTexteLigneTotal(TCochesListeSelec* AListe, int32_t ACol, int32_t ALigne,
+                               TypeOptionsAffichageCellule& AOptions) override {
+      ++NbTotaux;
+      return TContenuDessin::GetTexteLigneTotal(AListe, ACol, ALigne, AOptions);
+    }
+  } totaux;
+  liste->DefinirColonnes({0, 1}, {60, 60});
+  liste->NombreLignesTotal = 2;
+  ASSERT_TRUE(liste->SetContenu(&totaux, {}));
+  EXPECT_EQ(liste->ListeChoix->NombreFixedBottomRows(), 0);
+  liste->ColonnesTotal = {1};
+  ASSERT_TRUE(liste->SetContenu(&totaux, {}));
+  EXPECT_EQ(liste->ListeChoix->NombreFixedBottomRows(), 2);
+  liste->ListeChoix->resize(200, 300);
+  liste->ListeChoix->grab();
+  EXPECT_GT(totaux.NbTotaux, 0);
+}
+
 TEST_F(ListeSelecDessin, LaSaisieSurPlaceGardeLeRectangleSansEditeurDeLaGrille) {
   void* objet = nullptr;
   ASSERT_EQ(liste->QueryInterface(ISaisieCustomEdition::IID, &objet), S_OK);
