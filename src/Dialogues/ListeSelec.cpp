@@ -10,12 +10,6 @@
 #include <QResizeEvent>
 #include <cstdlib>
 
-namespace {
-
-constexpr int32_t HauteurPanelTriListeSelec = 21;
-
-}  // namespace
-
 TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& AConteneur, bool ADansDialogue)
     : TQzSkinFrame(AOwner), FConteneur(AConteneur) {
   setObjectName(QStringLiteral("ListeSelec"));
@@ -27,7 +21,7 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   LabelPar->move(0, 3);
   ComboBoxTri = new TQzComboBox(PanelTri);
   ComboBoxTri->setObjectName(QStringLiteral("ComboBoxTri"));
-  ComboBoxTri->setGeometry(51, 0, 60, HauteurPanelTriListeSelec);
+  ComboBoxTri->setGeometry(ScaleSelonPPI(51, FPPI), 0, ScaleSelonPPI(60, FPPI), HauteurPanelTri());
   ComboBoxTri->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   QObject::connect(ComboBoxTri, &QComboBox::activated, this, [this](int AIndex) { ComboBoxTriChange(AIndex); });
   ListeChoix = new TQzSkinListe(this);
@@ -44,7 +38,7 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
   BrancherDefilement();
   SetLibelleTri(QzListeSelec_RS_LabelPar);
   if (!ADansDialogue) FNbLignesAfficheesMax = std::numeric_limits<int32_t>::max();
-  resize(251, 304);
+  resize(ScaleSelonPPI(251, FPPI), ScaleSelonPPI(304, FPPI));
   Disposer();
 }
 
@@ -52,9 +46,36 @@ TListeSelec::TListeSelec(QWidget* AOwner, const IPtr<IContainerListeSelec>& ACon
 TListeSelec::~TListeSelec() { ListeChoix->FColonnesOrdonnees.clear(); }
 
 HRESULT TListeSelec::QueryInterface(const TGUID& AIid, void** AObjet) {
+  if (AIid == ISaisieCustomEdition::IID) {
+    *AObjet = static_cast<ISaisieCustomEdition*>(this);
+    return S_OK;
+  }
   if (AIid != IListeSelec::IID && AIid != IInterface::IID) return E_NOINTERFACE;
   *AObjet = static_cast<IListeSelec*>(this);
   return S_OK;
+}
+
+TRect TListeSelec::RectangleSaisie(const TRect& ARect) {
+  const IPtr<ISaisieCustomEdition> grille = ListeChoix->Grille()->SaisieCustomEdition();
+  return grille ? grille->RectangleSaisie(ARect) : ARect;
+}
+
+int32_t TListeSelec::TaillePoliceSaisie() {
+  const IPtr<ISaisieCustomEdition> grille = ListeChoix->Grille()->SaisieCustomEdition();
+  return grille ? grille->TaillePoliceSaisie() : ListeChoix->Grille()->font().pointSize();
+}
+
+void TListeSelec::SetLargeurColonne(int32_t ACol, int32_t ALargeur, bool ADejaMiseAEchelle) {
+  if (!FConstruit || !FLargeursColonnes.contains(ACol)) return;
+  TTalmeoListe* grille = ListeChoix->Grille();
+  int32_t largeur = ALargeur;
+  if (!ADejaMiseAEchelle) {
+    FLargeursInitialesColonnes.insert(ACol, ALargeur);
+    largeur = ALargeur < 0 ? -grille->EchelleGrille(-ALargeur) : grille->EchelleGrille(ALargeur);
+  }
+  FLargeursColonnes.insert(ACol, largeur);
+  const int32_t numero = grille->GetNumeroColonne(NomColonne(ACol));
+  if (numero > 0) grille->SetLargeurColonne(numero, std::abs(largeur));
 }
 
 std::vector<int32_t> TListeSelec::GetLignesSelectionnablesColonneCourante() {
@@ -80,6 +101,7 @@ void TListeSelec::SetOptions(TypeOptionsListeSelec AOptions) {
 
 bool TListeSelec::SetContenu(TContenuSelec* AContenu, TypeOptionsListeSelec AOptions) {
   SetOptions(AOptions);
+  if (FContenu) SauverColonnes();
   if (FContenu && FContenu != AContenu) DetacherContenu();
   if (!AContenu) return false;
   FContenu = AContenu;
@@ -121,6 +143,8 @@ void TListeSelec::Construire() {
       FCoches.PrendreEtatsInitiaux();
     }
     if (FColonneTri1 < 0) FOptions.Exclure(cSelecParseurSurColonneDeTri);
+    // Total rows only with a total column.
+    if (NombreLignesTotal > 0) ListeChoix->DefinirNombreFixedBottomRows(ColonnesTotal.isEmpty() ? 0 : NombreLignesTotal);
     ListeChoix->SetAvecBouton(TypeBoutonInterne::bRecherche, !FOptions.Contient(cSelecSansBoutonRecherche));
 
     TOrqOptions orq;
@@ -138,6 +162,22 @@ void TListeSelec::Construire() {
     ListeChoix->SetAvecBouton(TypeBoutonInterne::bPoubelle, FOptions.Contient(cSelecSupprPoubelle));
     if (FOptions.Contient(cSansAjusterLargeurAuto)) ListeChoix->SetScrollBars(TScrollStyle::ssBoth);
     if (FOptions.Contient(cSelecSansScrollBars)) ListeChoix->SetScrollBars(TScrollStyle::ssNone);
+    TListOptions options = ListeChoix->Options();
+    if (FOptions.Contient(cSelecAvecColonnesManuelles)) {
+      // Columns move only with the column chooser's key button.
+      if (ListeChoix->AvecBouton(TypeBoutonInterne::bCle)) options.Inclure(TListOption::goColMoving);
+      options.Inclure(TListOption::goColSizing);
+    }
+    ListeChoix->SetOptions(options);
+    FColonnesChargees = false;
+    if (!FConstruit) ChargerColonnes();
+    if (!FColonnesChargees && FOptions.Contient(cSansAjusterLargeurAuto))
+      for (const int32_t colonne : FRangsColonnes) {
+        const int32_t largeur = ListeChoix->Grille()->EchelleGrille(std::abs(FLargeursInitialesColonnes.value(colonne)));
+        FLargeursColonnes.insert(colonne, FLargeursInitialesColonnes.value(colonne) < 0 ? -largeur : largeur);
+        const int32_t numero = ListeChoix->Grille()->GetNumeroColonne(NomColonne(colonne));
+        if (numero > 0) ListeChoix->Grille()->SetLargeurColonne(numero, largeur);
+      }
     FConstruit = true;
   }
   DisposerLignes();
@@ -192,7 +232,7 @@ QSize TListeSelec::TailleVoulue() {
   for (const int32_t colonne : FRangsColonnesVisibles)
     if (!ColonnesCachees.contains(colonne)) largeur += std::abs(FLargeursColonnes.value(colonne));
   if (ComboBoxTri->count() > 0) largeur = std::max(largeur, ComboBoxTri->geometry().right() + 1);
-  const int32_t barre = ComboBoxTri->count() > 0 ? HauteurPanelTriListeSelec : 0;
+  const int32_t barre = ComboBoxTri->count() > 0 ? HauteurPanelTri() : 0;
   const int32_t lignes = std::min(FCoches.GetNbLignes(), FNbLignesAfficheesMax) + LignesFixes();
   const int32_t minimum = ListeChoix->HauteurPourNombreLignes(FNbLignesMin + LignesFixes()) + barre;
   int32_t hauteur = std::max(ListeChoix->HauteurPourNombreLignes(lignes) + barre, minimum);
@@ -409,8 +449,8 @@ void TListeSelec::resizeEvent(QResizeEvent* AEvenement) {
 void TListeSelec::Disposer() {
   const bool avecTri = ComboBoxTri->count() > 0;
   PanelTri->setVisible(avecTri);
-  const int32_t haut = avecTri ? HauteurPanelTriListeSelec : 0;
-  PanelTri->setGeometry(0, 0, width(), HauteurPanelTriListeSelec);
+  const int32_t haut = avecTri ? HauteurPanelTri() : 0;
+  PanelTri->setGeometry(0, 0, width(), HauteurPanelTri());
   ListeChoix->setGeometry(0, haut, width(), std::max(0, height() - haut));
   AjusterLargeurComboTri();
 }
@@ -474,70 +514,6 @@ TInfoColonneListeSelec::TInfoColonneListeSelec(TListeSelec* AListeSelec, const Q
   SetEditable(AEditable);
 }
 
-void TInfoColonneListeSelec::DessinerCoche(int32_t ALigne, const TRect& ARect, TListOrqDrawState AEtats) {
-  TTalmeoListe* grille = FListeSelec->ListeChoix->Grille();
-  TContenuSelec* contenu = FListeSelec->Contenu();
-  grille->DrawStdCell(ARect, QString(), AEtats);
-  if (!contenu) return;
-  TCochesListeSelec& coches = FListeSelec->Coches();
-  const bool titre = ALigne < 0;
-  if (titre && FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecSansCocheGenerale)) return;
-  const TypeEtatCoche etat = coches.EtatCoche(ALigne);
-  if (!contenu->AvecCoche(ALigne)) return;
-  ICanvas* canvas = grille->GetCanvasDessin();
-  if (canvas && !contenu->AvantDessinCoche(&coches, ALigne, ARect, etat, *canvas)) return;
-  const bool inactive = !FListeSelec->isEnabled() ||
-                        FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecLectureSeule) ||
-                        !contenu->EstCocheEditable(ALigne);
-  const TypeCocheSelec coche = CocheSelonEtatListeSelec(etat, inactive);
-  if (titre) {
-    grille->DrawStdCocheTitle(ARect, coche);
-    return;
-  }
-  const bool petite = !contenu->EstLigneCumul(&coches, ALigne) && !contenu->EstCocheDeCumul(ALigne);
-  grille->DrawStdCoche(ARect, coche, petite);
-}
-
-void TInfoColonneListeSelec::DessinerCellule(int32_t, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) {
-  TTalmeoListe* grille = FListeSelec->ListeChoix->Grille();
-  const int32_t ligne = ARow - grille->FixedRows();
-  if (FColContenu < 0) {
-    DessinerCoche(ligne, ARect, AEtats);
-    return;
-  }
-  TContenuSelec* contenu = FListeSelec->Contenu();
-  if (!contenu) {
-    grille->DrawStdCell(ARect, QString(), AEtats);
-    return;
-  }
-  TCochesListeSelec& coches = FListeSelec->Coches();
-  TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, ARow, false);
-  if (FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecCentrer)) options.HAlign = TAlignment::taCenter;
-  options.FEstSelectionne = AEtats.Contient(TOrqDrawState::gdSelected) &&
-                            !FListeSelec->GetOptions().Contient(TypeOptionListeSelec::cSelecSansColorierSelection);
-  options.EstEditable = !AEtats.Contient(TOrqDrawState::gdNotEditable) && Editable();
-  const bool dessinee = contenu->GetOptionsAffichageCellule(&coches, FColContenu, ligne, options);
-  if (dessinee)
-    grille->DrawStdCell(ARect, contenu->GetTexteCellule(&coches, FColContenu, ligne), options.GetState(), options.HAlign,
-                        options.FontStyles, options.FontColor, options.BrushStyle, options.VAlign);
-  contenu->ApresDessinCellule(&coches, FColContenu, ligne, options, *grille->GetCanvasDessin(), ARect);
-}
-
-void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) {
-  if (FColContenu < 0) {
-    DessinerCoche(-1, ARect, AEtats);
-    return;
-  }
-  TContenuSelec* contenu = FListeSelec->Contenu();
-  if (!contenu) {
-    TAbstractInfoColonne::DessinerCelluleTitre(ACol, ARow, ARect, AEtats);
-    return;
-  }
-  const TypeLigneTitre ligneTitre = ARow - FListeSelec->ListeChoix->Grille()->FixedRows();
-  DessinerTitre(ARect, contenu->GetTitreColonne(&FListeSelec->Coches(), FColContenu, ligneTitre),
-                contenu->GetTitreCourtColonne(&FListeSelec->Coches(), FColContenu, ligneTitre));
-}
-
 QString TListeSelec::NomColonne(int32_t AColonne) const {
   if (AColonne < 0) return QStringLiteral("Check");
   return FNomInterneColonnes.value(AColonne, NomColonneParDefautSelec(QStringLiteral("TListeSelec"), AColonne));
@@ -559,6 +535,7 @@ bool TListeSelec::PeutTrierColonne(const QString& ANom, const QPoint& APoint) {
 
 void TListeSelec::DefinirColonnes(const QList<int32_t>& AColonnes, const QList<int32_t>& ALargeurs,
                                   const QList<int32_t>& AColonnesMasquees, const QStringList& ATitres) {
+  if (FConstruit) SauverColonnes();
   FRangsColonnes = AColonnes;
   FRangsColonnesVisibles.clear();
   for (const int32_t colonne : AColonnes)
@@ -580,6 +557,7 @@ void TListeSelec::DefinirColonnes(const QList<int32_t>& AColonnes, const QList<i
   if (FConstruit) {
     if (FOptions.Contient(TypeOptionListeSelec::cSelecAvecCheck)) AjouterColonneCheck();
     DisposerLignes();
+    ChargerColonnes();
   }
 }
 
@@ -589,7 +567,8 @@ void TListeSelec::ReconstruireColonnes() {
   grille->SupprimerColonnes();
   for (const int32_t colonne : FRangsColonnes) {
     auto* info = Creer<TInfoColonneListeSelec>(this, NomColonne(colonne), colonne,
-                                               std::abs(FLargeursColonnes.value(colonne)), QString(), false);
+                                               std::abs(FLargeursColonnes.value(colonne)), QString(),
+                                               FColonnesEditables.contains(colonne) || FColonnesCreation.contains(colonne));
     const int32_t numero = grille->AjouterColonne(info);
     grille->SetLargeurColonne(numero, std::abs(FLargeursColonnes.value(colonne)));
     if (!FRangsColonnesVisibles.contains(colonne) || ColonnesCachees.contains(colonne))

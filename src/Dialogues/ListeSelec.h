@@ -8,12 +8,15 @@
 // The list holds a plain reference to its content: whoever creates the content keeps it alive while attached.
 
 #include "CommunProduits/Affichage/EtatTouches.h"
+#include "CommunProduits/Affichage/I_SaisieCustomEdition.h"
 #include "CommunProduits/Affichage/QzFrame.h"
+#include "Dessin/EchelleEcran.h"
 #include "CommunProduits/Affichage/ToucheValidation.h"
 #include "Dialogues/CochesListeSelec.h"
 #include "Dialogues/ContenuSelec.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "Listes/ControleParesseux.h"
+#include "Listes/I_PersistanceColonnesQzSkinListe.h"
 #include "Listes/TypesListeSelec.h"
 #include "Plateforme/TextesUtilisateur.h"
 
@@ -50,11 +53,32 @@ class TInfoColonneListeSelec : public TAbstractInfoColonne {
   // The grid ended an in-place edit of one of this column's cells: the list edits the content.
   void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
                                  bool& AContinuerEdition) override;
+  // Drawing (DessinListeSelec.cpp): content, check, title, creation, total and grouping cells.
+  bool GetFixedBottomTitleInfosCell(int32_t ACol, TListOrqDrawState& AEtats, TypeInfosCell& AInfos) override;
   void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
+  void DessinerCumulPersonnalise(uint32_t ANumero, const TRect& ACellRect, const TRect& ALineRect,
+                                 TListOrqDrawState AEtats, const TypeInfoCumul& AInfosCumul) override;
+  bool CompleterInfosCumul(uint32_t ANumero, TypeInfoCumul& AInfosCumul, TypeInfosCell& AInfosCell) override;
+  void DessinerCelluleOverlay(int32_t ACol, int32_t ARow, const TRect& ARect, ICanvas* ACanvas,
+                              bool ASurLigneCreation, bool& ARefresh) override;
   void DessinerCelluleTitre(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
+  void DessinerCelluleCreation(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
+  void DessinerFixedBottomRow(int32_t ACol, int32_t ARow, const TRect& ARect, TListOrqDrawState AEtats) override;
+  void DoubleClickFixedBottomRow(int32_t ACol, int32_t ARow) override;
+  QString HintFixedBottomRow(int32_t ARow) override;
+  // The widest picture drawn in the column, plus its margin.
+  int32_t MargeLargeurMaxCol() const { return FMargeLargeurMaxCol; }
 
  private:
-  void DessinerCoche(int32_t ALigne, const TRect& ARect, TListOrqDrawState AEtats);
+  void DessinerCoche(int32_t ALigne, TRect ARect, TListOrqDrawState AEtats, bool ADeCumul);
+  // A content cell of the content row ALigne, or of the total row ATotal (-1 for a data row), once its
+  // options are known: merge, buttons, margins, then the content itself.
+  void DessinerCelluleContenu(int32_t ALigne, int32_t ATotal, int32_t AColContenu, TRect ARect,
+                              TypeOptionsAffichageCellule& AOptions, bool ADessinee, int32_t ARowGrille);
+  void PlacerBoutonsCellule(const QList<TypeBoutonCellule>& ABoutons, TRect& ATexte, const TRect& ACellule);
+  void DessinerContenu(const TRect& ARect, const TRect& ACellule, TypeOptionsAffichageCellule& AOptions,
+                       const QString& ATexte, const QImage* AImage, const TypeInfoChar& AGlyphe,
+                       const TypeOptionsAffichageImageCellule& AOptionsImage, THtmlDocument* ADocument);
 
   TListeSelec* FListeSelec;
   int32_t FColContenu;
@@ -70,6 +94,7 @@ TypeCocheSelec CocheSelonEtatListeSelec(TypeEtatCoche AEtat, bool AInactive);
 
 class TListeSelec : public TQzSkinFrame,
                     public IListeSelec,
+                    public ISaisieCustomEdition,
                     public IHoteControlesParesseux,
                     private ICadreCochesListeSelec {
  public:
@@ -106,6 +131,10 @@ class TListeSelec : public TQzSkinFrame,
   bool EstValidable() override { return FCoches.EstValidable(); }
   TListeSelec* GetListeSelec() override { return this; }
 
+  // ISaisieCustomEdition: the grid's own answers when it has them.
+  TRect RectangleSaisie(const TRect& ARect) override;
+  int32_t TaillePoliceSaisie() override;
+
   TCochesListeSelec& Coches() { return FCoches; }
   TContenuSelec* Contenu() const { return FContenu; }
   TypeOptionsListeSelec GetOptions() override { return FOptions; }
@@ -127,6 +156,10 @@ class TListeSelec : public TQzSkinFrame,
   // Applies the options and builds the list.
   virtual void Construire();
   virtual int32_t GetNbChoix() { return FCoches.GetNbChoix(); }
+  // A title cell was drawn: the content may draw over it.
+  virtual void ApresDessinTitre(TypeLigneTitre ALigneTitre, int32_t ACol, ICanvas& ACanvas, const TRect& ARect) {
+    if (FContenu) FContenu->ApresDessinTitre(&FCoches, ALigneTitre, ACol, ACanvas, ARect);
+  }
   // Asks the content for its rows again; True when it gave some.
   bool Actualiser(bool AGarderSelection);
   void Rafraichir();
@@ -147,6 +180,12 @@ class TListeSelec : public TQzSkinFrame,
   void SetNbLignesAfficheesMax(int32_t ANombre) { FNbLignesAfficheesMax = std::max(0, ANombre); }
   void SetHauteurMax(int32_t AHauteur) { FHauteurMax = AHauteur; }
   int32_t HauteurMax() const { return FHauteurMax; }
+  // The screen's resolution the frame is laid out for; a new one scales the frame, its bar and its columns
+  // (EchelleListeSelec.cpp).
+  int32_t PPI() const { return FPPI; }
+  void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
+  // The grouping bar's height at the frame's resolution.
+  int32_t HauteurPanelTri() const;
   // Everything but the content columns, and the size the list wants for its rows and columns.
   int32_t LargeurFixe();
   QSize TailleVoulue();
@@ -156,6 +195,9 @@ class TListeSelec : public TQzSkinFrame,
   // and their titles (by position; a missing one gives the default name).
   void DefinirColonnes(const QList<int32_t>& AColonnes, const QList<int32_t>& ALargeurs,
                        const QList<int32_t>& AColonnesMasquees = {}, const QStringList& ATitres = {});
+  // Once built: the current width and the grid column take ALargeur when already scaled; otherwise the declared
+  // width takes it and the current width and the grid column take it scaled.
+  void SetLargeurColonne(int32_t ACol, int32_t ALargeur, bool ADejaMiseAEchelle);
   QString NomColonne(int32_t AColonne) const;
   // The content column of a grid column's name (-1 for "Check"), or -2 when no declared column has it.
   int32_t ColonneContenuDuNom(const QString& ANom) const;
@@ -168,6 +210,32 @@ class TListeSelec : public TQzSkinFrame,
   const QList<int32_t>& RangsColonnesVisibles() const { return FRangsColonnesVisibles; }
   QSet<int32_t> ColonnesCachees;
   QSet<int32_t> ColonnesTriNonAutorise;
+  // Grouping by columns: the columns that may group, and who hears the grouping area change.
+  QList<int32_t> ColonnesCumulables;
+  std::function<void(TListeSelec*, const QList<int32_t>&)> OnChangeCumuls;
+  // Columns moved or resized by the user.
+  std::function<void(TListeSelec*)> FProcColonnesDeplacees;
+
+  // ---- The column layout and the user's moves and sizes (PersistanceListeSelec.cpp)
+  void SetPersistanceColonnes(IPtr<IPersistanceColonnes> APersistance) { FPersistanceColonnes = std::move(APersistance); }
+  // The bits of what the column store keeps.
+  int32_t OptionsPersistanceColonnes() const;
+  // Stores and reads the layout (nothing without a store); ChargerColonnes answers whether something was read.
+  void SauverColonnes();
+  bool ChargerColonnes();
+  // The display order of the grid read back into the column record (with the grid's widths when asked).
+  void LireOrdreAffichage(bool AAvecLargeurs);
+  // Whether the user may move the column at grid position AOrigine to ADestination, or size a grid column.
+  bool AutoriserDeplacementColonne(int32_t AOrigine, int32_t ADestination);
+  bool AutoriserTailleColonne(int32_t ACol);
+  // The user moved a column; ended sizing one.
+  void ApresDeplacementColonne();
+  void ApresTailleColonne();
+  void AppliquerColonnesTri();
+
+  // Total rows under the data, shown for the columns from the first visible total column on.
+  QSet<int32_t> ColonnesTotal;
+  int32_t NombreLignesTotal = 0;
   int32_t NombreColonnesFixes = 0;
   void SetChoixTri(const QStringList& AItems, int32_t APosition, std::function<void(TListeSelec*, int32_t)> AProc);
 
@@ -291,6 +359,11 @@ class TListeSelec : public TQzSkinFrame,
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
 
  private:
+  friend class TInfoColonneListeSelec;
+  // The rectangle of a merged cell (grid row ARow): the whole row, the run of merged columns that holds the
+  // cell, over the merged rows. False when the cell lies outside every run: the merge does not draw it.
+  bool RectFusionCellule(const TypeOptionsAffichageCellule& AOptions, int32_t ARow, bool ATotal, TRect& ARect,
+                         int32_t& AColContenu) const;
   // ICadreCochesListeSelec.
   bool RechercheVisible() override;
   bool LigneMasqueeParRecherche(int32_t ALigne) override;
@@ -361,6 +434,7 @@ class TListeSelec : public TQzSkinFrame,
     QPoint Point;
   } FAppuiPrecedent;
 
+  int32_t FPPI = PPIEcran();
   TContenuSelec* FContenu = nullptr;
   IPtr<IContainerListeSelec> FConteneur;
   TCochesListeSelec FCoches{this};
@@ -383,5 +457,9 @@ class TListeSelec : public TQzSkinFrame,
   // Measured text heights by width, kind and text: measuring a wrapping text is the costly part of row heights.
   QHash<QString, int32_t> FHauteursTextes;
   QHash<int32_t, int32_t> FLargeursInitialesColonnes, FLargeursColonnes;
+  IPtr<IPersistanceColonnes> FPersistanceColonnes;
+  // Hidden columns shown while the layout is stored.
+  QSet<int32_t> FColonnesCacheesVisibles;
+  bool FColonnesChargees = false;
   QList<int32_t> FRangsColonnes, FRangsColonnesVisibles;
 };

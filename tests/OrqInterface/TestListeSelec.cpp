@@ -1,6 +1,7 @@
 // The selection list's frame: its form, attaching a content, the options it keeps, validation and what its host
 // hears, the rows handed to the grid.
 
+#include "CommunProduits/Affichage/GestionSaisies.h"
 #include "CommunProduits/Affichage/QzComboBox.h"
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 namespace liste_selec_cadre_tests {
@@ -466,3 +468,445 @@ TEST_F(ListeSelecColonnes, LaColonneDeTriSuitLeCurseurEtLeContenuLApprend) {
 }
 
 }  // namespace liste_selec_colonnes_tests
+
+namespace liste_selec_dessin_tests {
+
+using enum TypeOptionListeSelec;
+using enum TypeEtatCoche;
+using liste_selec_cadre_tests::TContenuCadre;
+using liste_selec_colonnes_tests::CorrespondanceImage;
+
+// Cells answer from what the test sets: a picture, a colour swatch with merges, totals, grouping rows.
+class TContenuDessin : public TContenuCadre {
+ public:
+  QImage Image;
+  int32_t LigneImage = -1;
+  int32_t LigneFusionLigne = -1;     // whole-row merge
+  int32_t LigneFusionVerticale = -1;  // merged with the row below
+  TColor Couleur = 0x000000FF;  // red
+  std::set<int32_t> LignesCumul;
+  int32_t NbTextesCreation = 0;
+  QList<int32_t> DoubleClicsTotal;
+
+  QString GetTexteCellule(TCochesListeSelec*, int32_t ACol, int32_t ALigne) override {
+    if (ALigne == -1) ++NbTextesCreation;
+    return QStringLiteral("L%1C%2").arg(ALigne).arg(ACol);
+  }
+  const QImage* GetImageCellule(TCochesListeSelec*, int32_t, int32_t ALigne,
+                                TypeOptionsAffichageImageCellule& AOptions) override {
+    AOptions.HAlign = TAlignment::taCenter;
+    return ALigne == LigneImage ? &Image : nullptr;
+  }
+  bool GetOptionsAffichageCellule(TCochesListeSelec*, int32_t, int32_t ALigne,
+                                  TypeOptionsAffichageCellule& AOptions) override {
+    if (ALigne == LigneFusionLigne || ALigne == LigneFusionVerticale || ALigne == LigneFusionVerticale + 1) {
+      AOptions.FTypeCellule = TypeAffichageCellule::caa_Couleur;
+      AOptions.FCouleur = Couleur;
+    }
+    if (ALigne == LigneFusionLigne) AOptions.FusionLigneEntiere = true;
+    if (ALigne == LigneFusionVerticale || ALigne == LigneFusionVerticale + 1)
+      AOptions.RowsViewAFusionner = {LigneFusionVerticale, LigneFusionVerticale + 1};
+    return true;
+  }
+  bool EstLigneCumul(TCochesListeSelec*, int32_t ALigne) override { return LignesCumul.contains(ALigne); }
+  bool GetLigneDeCumul(int32_t ANumero, int32_t& ALigne) override {
+    ALigne = ANumero - 100;
+    return ANumero >= 100;
+  }
+  QString GetTexteLigneTotal(TCochesListeSelec*, int32_t ACol, int32_t ALigne,
+                             TypeOptionsAffichageCellule&) override {
+    return QStringLiteral("Total %1 %2").arg(ACol).arg(ALigne);
+  }
+  QString GetHintLigneTotal(TCochesListeSelec*, int32_t ACol, int32_t ALigne) override {
+    return QStringLiteral("Somme %1 %2").arg(ACol).arg(ALigne);
+  }
+  void SurDoubleClicLigneTotal(TCochesListeSelec*, int32_t ACol, int32_t ALigne) override {
+    DoubleClicsTotal.append(ACol * 10 + ALigne);
+  }
+};
+
+class ListeSelecDessin : public liste_selec_colonnes_tests::ListeSelecColonnes {
+ protected:
+  const QImage& Peindre() {
+    Grille()->PreparerMatrice();
+    Grille()->Invalider();
+    Grille()->DessinerListe();
+    return Grille()->Bitmap();
+  }
+  TInfoColonneListeSelec* Colonne(const QString& ANom) const {
+    return dynamic_cast<TInfoColonneListeSelec*>(Grille()->GetInfoColonneParNom(ANom));
+  }
+  TContenuDessin dessin;
+};
+
+TEST_F(ListeSelecDessin, UneImageDeCelluleEstPeinteEtElargitLaMargeDeSaColonne) {
+  dessin.Image = QImage(8, 8, QImage::Format_ARGB32);
+  dessin.Image.fill(QColor(0, 0, 255));
+  dessin.LigneImage = 1;
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {}));
+  const QImage& bitmap = Peindre();
+  ASSERT_FALSE(bitmap.isNull());
+  EXPECT_GT(CorrespondanceImage(bitmap, Grille()->CellRect(0, Grille()->FixedRows() + 1), dessin.Image), 0.95);
+  EXPECT_LT(CorrespondanceImage(bitmap, Grille()->CellRect(0, Grille()->FixedRows() + 0), dessin.Image), 0.5);
+  EXPECT_EQ(Colonne("TListeSelec_0")->MargeLargeurMaxCol(), 8 + Grille()->EchelleGrille(8));
+}
+
+TEST_F(ListeSelecDessin, LesCellulesFusionneesSePeignentSurToutLeurRectangle) {
+  dessin.LigneFusionLigne = 0;
+  dessin.LigneFusionVerticale = 2;
+  liste->DefinirColonnes({0, 1}, {60, 60});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {}));
+  const QImage& bitmap = Peindre();
+  ASSERT_FALSE(bitmap.isNull());
+  const QRgb rouge = qRgb(255, 0, 0);
+  const int32_t fixes = Grille()->FixedRows();
+  // Whole row 0: the swatch goes over the line between the two columns.
+  const TRect r0 = Grille()->CellRect(0, fixes);
+  const int32_t milieu0 = (r0.Top + r0.Bottom) / 2;
+  EXPECT_EQ(bitmap.pixel(r0.Right, milieu0) & 0xFFFFFF, rouge & 0xFFFFFF);
+  EXPECT_EQ(bitmap.pixel(r0.Right - 1, milieu0) & 0xFFFFFF, rouge & 0xFFFFFF);
+  // Rows 2 and 3 of column 0: the swatch goes over the line between them.
+  const TRect r2 = Grille()->CellRect(0, fixes + 2);
+  const int32_t milieu = (r2.Left + r2.Right) / 2;
+  EXPECT_EQ(bitmap.pixel(milieu, r2.Bottom) & 0xFFFFFF, rouge & 0xFFFFFF);
+  EXPECT_EQ(bitmap.pixel(milieu, r2.Bottom - 1) & 0xFFFFFF, rouge & 0xFFFFFF);
+  // Row 1 is a plain cell: the line between the columns stays.
+  const TRect r1 = Grille()->CellRect(0, fixes + 1);
+  EXPECT_NE(bitmap.pixel(r1.Right - 1, (r1.Top + r1.Bottom) / 2) & 0xFFFFFF, rouge & 0xFFFFFF);
+}
+
+TEST_F(ListeSelecDessin, LaLigneDeCreationDemandeLeTexteDeLaLigneMoinsUn) {
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {cSelecAvecLigneNouveau}));
+  EXPECT_EQ(Grille()->FixedRows(), 1);
+  dessin.NbTextesCreation = 0;
+  Peindre();
+  EXPECT_GT(dessin.NbTextesCreation, 0);
+}
+
+TEST_F(ListeSelecDessin, LesLignesDeRegroupementOntLaGrandeCoche) {
+  dessin.EtatsInitiaux = {cEtatCoche, cEtatCoche, cEtatCoche};
+  dessin.LignesCumul = {1};
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {cSelecAvecCheck}));
+  const QImage& bitmap = Peindre();
+  ASSERT_FALSE(bitmap.isNull());
+  const QImage* petite = TTalmeoListe::ImageCoche(TypeCocheSelec::csCocheVerteAvecCadre, true);
+  const QImage* grande = TTalmeoListe::ImageCoche(TypeCocheSelec::csCocheVerteAvecCadre, false);
+  ASSERT_TRUE(petite && grande);
+  const int32_t fixes = Grille()->FixedRows();
+  EXPECT_GT(CorrespondanceImage(bitmap, Grille()->CellRect(0, fixes + 0), *petite), 0.95);
+  const TRect cumul = Grille()->CellRect(0, fixes + 1);
+  if (grande->height() <= cumul.Bottom - cumul.Top && grande->width() <= cumul.Right - cumul.Left)
+    EXPECT_GT(CorrespondanceImage(bitmap, cumul, *grande), CorrespondanceImage(bitmap, cumul, *petite));
+}
+
+TEST_F(ListeSelecDessin, UnRegroupementDecritSaCelluleDepuisLeContenu) {
+  liste->DefinirColonnes({0}, {100});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {}));
+  TypeInfoCumul cumul;
+  cumul.CreateLevel(true, 1, 2, TypeDessinCumul::dcLigne);
+  TypeInfosCell infos;
+  ASSERT_TRUE(Colonne("TListeSelec_0")->CompleterInfosCumul(102, cumul, infos));
+  EXPECT_EQ(infos.ToString(TypeInfoCellExport::iceDefault), "L2C0");
+  // A grouping number the content does not know leaves the cell as it is.
+  TypeInfosCell vide;
+  ASSERT_TRUE(Colonne("TListeSelec_0")->CompleterInfosCumul(7, cumul, vide));
+  EXPECT_TRUE(vide.ToString(TypeInfoCellExport::iceDefault).isEmpty());
+}
+
+TEST_F(ListeSelecDessin, LesLignesDeTotalDemandentLeContenu) {
+  liste->DefinirColonnes({0, 1}, {60, 60});
+  ASSERT_TRUE(liste->SetContenu(&dessin, {}));
+  TInfoColonneListeSelec* colonne = Colonne("TListeSelec_1");
+  ASSERT_NE(colonne, nullptr);
+  TListOrqDrawState etats;
+  TypeInfosCell infos;
+  ASSERT_TRUE(colonne->GetFixedBottomTitleInfosCell(0, etats, infos));
+  EXPECT_EQ(infos.ToString(TypeInfoCellExport::iceDefault), "Total 1 0");
+  EXPECT_EQ(colonne->HintFixedBottomRow(1), "Somme 1 1");
+  colonne->DoubleClickFixedBottomRow(0, Grille()->RowCount() + 1);
+  EXPECT_EQ(dessin.DoubleClicsTotal, (QList<int32_t>{11}));
+}
+
+TEST_F(ListeSelecDessin, LesLignesDeTotalNExistentQuAvecUneColonneDeTotal) {
+  class TContenuTotaux : public TContenuDessin {
+   public:
+    int32_t NbTotaux = 0;
+    QString GetTexteLigneTotal(TCochesListeSelec* AListe, int32_t ACol, int32_t ALigne,
+                               TypeOptionsAffichageCellule& AOptions) override {
+      ++NbTotaux;
+      return TContenuDessin::GetTexteLigneTotal(AListe, ACol, ALigne, AOptions);
+    }
+  } totaux;
+  liste->DefinirColonnes({0, 1}, {60, 60});
+  liste->NombreLignesTotal = 2;
+  ASSERT_TRUE(liste->SetContenu(&totaux, {}));
+  EXPECT_EQ(liste->ListeChoix->NombreFixedBottomRows(), 0);
+  liste->ColonnesTotal = {1};
+  ASSERT_TRUE(liste->SetContenu(&totaux, {}));
+  EXPECT_EQ(liste->ListeChoix->NombreFixedBottomRows(), 2);
+  liste->ListeChoix->resize(200, 300);
+  liste->ListeChoix->grab();
+  EXPECT_GT(totaux.NbTotaux, 0);
+}
+
+TEST_F(ListeSelecDessin, LaSaisieSurPlaceGardeLeRectangleSansEditeurDeLaGrille) {
+  void* objet = nullptr;
+  ASSERT_EQ(liste->QueryInterface(ISaisieCustomEdition::IID, &objet), S_OK);
+  auto* saisie = static_cast<ISaisieCustomEdition*>(objet);
+  const TRect rect{3, 4, 50, 20};
+  if (!Grille()->SaisieCustomEdition()) {
+    const TRect rendu = saisie->RectangleSaisie(rect);
+    EXPECT_EQ(rendu.Left, 3);
+    EXPECT_EQ(rendu.Bottom, 20);
+  }
+  EXPECT_GT(saisie->TaillePoliceSaisie(), 0);
+  EXPECT_EQ(RectangleSaisieControle(liste.get(), rect).Right, saisie->RectangleSaisie(rect).Right);
+}
+
+TEST_F(ListeSelecDessin, SetLargeurColonneSelonLEchelle) {
+  liste->DefinirColonnes({0, 1}, {60, 60});
+  liste->SetLargeurColonne(0, 40, false);
+  EXPECT_EQ(liste->LargeurInitialeColonne(0), 60);  // not built: nothing changes
+  ASSERT_TRUE(liste->SetContenu(&dessin, {cSansAjusterLargeurAuto}));
+  liste->SetLargeurColonne(0, 40, false);
+  EXPECT_EQ(liste->LargeurInitialeColonne(0), 40);
+  EXPECT_EQ(liste->LargeurColonne(0), Grille()->EchelleGrille(40));
+  EXPECT_EQ(Grille()->GetLargeurColonne(Grille()->GetNumeroColonne("TListeSelec_0")), Grille()->EchelleGrille(40));
+  liste->SetLargeurColonne(1, 33, true);
+  EXPECT_EQ(liste->LargeurInitialeColonne(1), 60);
+  EXPECT_EQ(liste->LargeurColonne(1), 33);
+  EXPECT_EQ(Grille()->GetLargeurColonne(Grille()->GetNumeroColonne("TListeSelec_1")), 33);
+}
+
+}  // namespace liste_selec_dessin_tests
+
+namespace liste_selec_persistance_tests {
+
+using enum TypeOptionListeSelec;
+using liste_selec_cadre_tests::TContenuCadre;
+
+// A column store in memory: what is written can be read back.
+class TMagasinColonnes : public TObjetInterfacable, public IPersistanceColonnes {
+  ORQ_INTERFACES(TMagasinColonnes, TObjetInterfacable, IPersistanceColonnes)
+ public:
+  TMagasinColonnes() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  QHash<QString, int32_t> Rangs, Largeurs, Tris;
+  QHash<QString, bool> Visibles;
+  QList<int32_t> Options;
+  void Reserve1() override {}
+  void DebuterSauvegarde(int32_t, TypeOptionsColonnes AOptions) override { Options.append(AOptions); }
+  bool ContientColonne(const QString& ANom) override { return Rangs.contains(ANom); }
+  bool LireLargeur(const QString& ANom, int32_t& ALargeur, int32_t) override { return Lire(Largeurs, ANom, ALargeur); }
+  bool LireLargeurImpression(const QString&, int32_t&) override { return false; }
+  bool LireAffichable(const QString&, bool&) override { return false; }
+  bool LireEditable(const QString&, bool&) override { return false; }
+  bool LireRang(const QString& ANom, int32_t& ARang) override { return Lire(Rangs, ANom, ARang); }
+  bool LireVisible(const QString& ANom, bool& AVisible) override {
+    if (!Visibles.contains(ANom)) return false;
+    AVisible = Visibles.value(ANom);
+    return true;
+  }
+  void Reserve10() override {}
+  bool LireTri(const QString& ANom, int32_t& ANumero, bool& AAvecSens, int8_t& ASens) override {
+    AAvecSens = false;
+    ASens = 1;
+    return Lire(Tris, ANom, ANumero);
+  }
+  bool LireValeurUtilisateur(int32_t&) override { return false; }
+  bool LireNiveaux(int32_t&, int32_t&) override { return false; }
+  void EcrireRang(const QString& ANom, int32_t ARang) override { Rangs.insert(ANom, ARang); }
+  void EcrireLargeur(const QString& ANom, int32_t ALargeur) override { Largeurs.insert(ANom, ALargeur); }
+  void EcrireLargeurImpression(const QString&, int32_t) override {}
+  void EcrireVisible(const QString& ANom, bool AVisible) override { Visibles.insert(ANom, AVisible); }
+  void EcrireAffichable(const QString&, bool) override {}
+  void EcrireEditable(const QString&, bool) override {}
+  void EcrireValeurUtilisateur(int32_t) override {}
+  void EcrireNiveaux(int32_t, int32_t) override {}
+  void EcrireTri(const QString& ANom, bool AAvecTri, int32_t ANumeroTri, bool, int8_t) override {
+    if (AAvecTri) Tris.insert(ANom, ANumeroTri);
+  }
+  void Reserve23() override {}
+  void Reserve24() override {}
+  void Reserve25() override {}
+  void Reserve26() override {}
+  void Reserve27() override {}
+  void Reserve28() override {}
+  void Reserve29() override {}
+
+ private:
+  static bool Lire(const QHash<QString, int32_t>& ATable, const QString& ANom, int32_t& AValeur) {
+    if (!ATable.contains(ANom)) return false;
+    AValeur = ATable.value(ANom);
+    return true;
+  }
+};
+
+class ListeSelecPersistance : public liste_selec_colonnes_tests::ListeSelecColonnes {
+ protected:
+  void SetUp() override {
+    ListeSelecColonnes::SetUp();
+    magasin = CreerInterface<TMagasinColonnes>();
+    liste->SetPersistanceColonnes(IPtr<IPersistanceColonnes>(magasin.get()));
+  }
+  IPtr<TMagasinColonnes> magasin;
+};
+
+TEST_F(ListeSelecPersistance, LesOptionsDuMagasinSuiventLaListe) {
+  liste->DefinirColonnes({0, 1}, {60, 60});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {}));
+  EXPECT_EQ(liste->OptionsPersistanceColonnes(), 0);
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles}));
+  EXPECT_EQ(liste->OptionsPersistanceColonnes(), 2);
+  liste->ListeChoix->SetAvecBouton(TypeBoutonInterne::bCle, true);
+  liste->SetColonnesTri(1, -1);
+  liste->ColonnesCumulables = {0};
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles}));
+  EXPECT_EQ(liste->OptionsPersistanceColonnes(), 5 + 2 + 32 + 192);
+}
+
+TEST_F(ListeSelecPersistance, LaDispositionStockeeRevientALaConstruction) {
+  liste->ListeChoix->SetAvecBouton(TypeBoutonInterne::bCle, true);
+  liste->DefinirColonnes({0, 1, 2}, {60, 60, 60});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles, cSelecAvecCheck}));
+  liste->SauverColonnes();
+  EXPECT_EQ(magasin->Rangs.value("TListeSelec_0"), 2);  // after "Check"
+  EXPECT_TRUE(magasin->Largeurs.contains("TListeSelec_2"));
+
+  // The stored order reversed: a new list reads it when built, the check column staying first.
+  magasin->Rangs = {{"Check", 1}, {"TListeSelec_0", 4}, {"TListeSelec_1", 3}, {"TListeSelec_2", 2}};
+  magasin->Largeurs = {{"TListeSelec_1", 77}};
+  liste.reset(TListeSelec::CreateDansSelec(nullptr, nullptr));
+  liste->SetPersistanceColonnes(IPtr<IPersistanceColonnes>(magasin.get()));
+  liste->ListeChoix->SetAvecBouton(TypeBoutonInterne::bCle, true);
+  liste->DefinirColonnes({0, 1, 2}, {60, 60, 60});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles, cSelecAvecCheck, cSansAjusterLargeurAuto}));
+  EXPECT_EQ(liste->RangsColonnes(), (QList<int32_t>{2, 1, 0}));
+  EXPECT_EQ(Grille()->GetInfoColonneAffichee(0)->Nom, "Check");
+  EXPECT_EQ(Grille()->GetInfoColonneAffichee(1)->Nom, "TListeSelec_2");
+  EXPECT_EQ(liste->LargeurColonne(1), 77);
+}
+
+TEST_F(ListeSelecPersistance, SansMagasinRienNEstLu) {
+  liste->SetPersistanceColonnes(nullptr);
+  liste->DefinirColonnes({0, 1}, {60, 60});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles}));
+  EXPECT_FALSE(liste->ChargerColonnes());
+  liste->SauverColonnes();
+  EXPECT_TRUE(magasin->Options.isEmpty());
+}
+
+TEST_F(ListeSelecPersistance, LaDerniereColonneRetrouveVingtPixels) {
+  liste->DefinirColonnes({0, 1}, {100, 100});
+  int32_t appels = 0;
+  liste->FProcColonnesDeplacees = [&](TListeSelec*) { ++appels; };
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecColonnesManuelles}));
+  const int32_t total = std::abs(liste->LargeurColonne(0)) + std::abs(liste->LargeurColonne(1));
+  ASSERT_GT(total, 40);
+  Grille()->SetLargeurColonne(Grille()->GetNumeroColonne("TListeSelec_0"), total - 5);
+  liste->ApresTailleColonne();
+  EXPECT_EQ(liste->LargeurColonne(0), total - 5);
+  EXPECT_EQ(liste->LargeurColonne(1), 20);
+  EXPECT_EQ(appels, 1);
+  // Widened back, the last one takes what is left.
+  Grille()->SetLargeurColonne(Grille()->GetNumeroColonne("TListeSelec_0"), 30);
+  const int32_t avant = std::abs(liste->LargeurColonne(0)) + std::abs(liste->LargeurColonne(1));
+  liste->ApresTailleColonne();
+  EXPECT_EQ(liste->LargeurColonne(1), avant - 30);
+}
+
+TEST_F(ListeSelecPersistance, LaColonneCheckNeBougePasEtNeSeDimensionnePas) {
+  liste->DefinirColonnes({0, 1, 2}, {60, -60, 60});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSelecAvecCheck}));
+  EXPECT_FALSE(liste->AutoriserDeplacementColonne(0, 2));
+  EXPECT_FALSE(liste->AutoriserDeplacementColonne(2, 0));
+  EXPECT_TRUE(liste->AutoriserDeplacementColonne(1, 3));
+  EXPECT_FALSE(liste->AutoriserTailleColonne(0));  // "Check"
+  EXPECT_TRUE(liste->AutoriserTailleColonne(1));
+  EXPECT_FALSE(liste->AutoriserTailleColonne(2));  // a fixed width
+  // With grouping columns, a column that cannot group stays out of the grouping area.
+  liste->ColonnesCumulables = {0};
+  liste->ListeChoix->SetNombreNiveaux(2);
+  EXPECT_FALSE(liste->AutoriserDeplacementColonne(3, 1));
+}
+
+TEST_F(ListeSelecPersistance, UnDeplacementRelitLOrdreEtPrevientLesCumuls) {
+  liste->DefinirColonnes({0, 1, 2}, {60, 60, 60});
+  QList<int32_t> cumuls;
+  liste->OnChangeCumuls = [&](TListeSelec*, const QList<int32_t>& AColonnes) { cumuls = AColonnes; };
+  ASSERT_TRUE(liste->SetContenu(&contenu, {}));
+  liste->ListeChoix->SetNombreNiveaux(1);
+  Grille()->DeplacerColonneNumero(Grille()->GetNumeroColonne("TListeSelec_2"), 1);
+  liste->ApresDeplacementColonne();
+  EXPECT_EQ(liste->RangsColonnes(), (QList<int32_t>{2, 0, 1}));
+  EXPECT_EQ(cumuls, (QList<int32_t>{2}));
+}
+
+}  // namespace liste_selec_persistance_tests
+
+namespace liste_selec_echelle_tests {
+
+using enum TypeOptionListeSelec;
+using liste_selec_cadre_tests::TContenuCadre;
+
+class ListeSelecEchelle : public FixtureDessin {
+ protected:
+  void TearDown() override {
+    DefinirPPIEcran(0);
+    FixtureDessin::TearDown();
+  }
+  TContenuCadre contenu;
+};
+
+TEST_F(ListeSelecEchelle, LeCadreEstDessineA96PPIEtMisALEchelleDeLEcran) {
+  struct TCas {
+    int32_t PPI, Largeur, Hauteur, Barre;
+  };
+  for (const TCas cas : {TCas{96, 251, 304, 21}, TCas{120, 313, 380, 26}, TCas{144, 376, 456, 31},
+                         TCas{192, 502, 608, 42}}) {
+    DefinirPPIEcran(cas.PPI);
+    std::unique_ptr<TListeSelec> liste(TListeSelec::CreateDansSelec(nullptr, nullptr));
+    EXPECT_EQ(liste->width(), cas.Largeur) << cas.PPI;
+    EXPECT_EQ(liste->height(), cas.Hauteur) << cas.PPI;
+    EXPECT_EQ(liste->HauteurPanelTri(), cas.Barre) << cas.PPI;
+  }
+}
+
+TEST_F(ListeSelecEchelle, UnChangementDEcranRemetLesColonnesALEchelle) {
+  DefinirPPIEcran(96);
+  std::unique_ptr<TListeSelec> liste(TListeSelec::CreateDansSelec(nullptr, nullptr));
+  TTalmeoListe* grille = liste->ListeChoix->Grille();
+  liste->DefinirColonnes({0, 1}, {100, -50});
+  ASSERT_TRUE(liste->SetContenu(&contenu, {cSansAjusterLargeurAuto, cSelecAvecCheck}));
+  liste->SetChoixTri({"Aucun", "Nom"}, 0, {});
+  const int32_t largeur = liste->width();
+  liste->ChangerPPIEcran(192, 96);
+  EXPECT_EQ(liste->PPI(), 192);
+  EXPECT_EQ(liste->LargeurColonne(0), 200);
+  EXPECT_EQ(liste->LargeurColonne(1), -100);
+  EXPECT_EQ(grille->GetLargeurColonne(grille->GetNumeroColonne("TListeSelec_0")), 200);
+  EXPECT_EQ(grille->GetLargeurColonne(grille->GetNumeroColonne("Check")), 36);
+  EXPECT_EQ(liste->PanelTri->height(), 42);
+  EXPECT_EQ(liste->ListeChoix->y(), 42);
+  EXPECT_GE(liste->width(), largeur);
+  // Back on the first screen, nothing is lost to rounding.
+  liste->ChangerPPIEcran(96, 192);
+  EXPECT_EQ(liste->LargeurColonne(0), 100);
+  EXPECT_EQ(liste->PanelTri->height(), 21);
+}
+
+}  // namespace liste_selec_echelle_tests
+
+namespace liste_selec_dessin_tests {
+
+TEST_F(ListeSelecDessin, LesColonnesRedeclareesGardentLeurEdition) {
+  liste->DefinirColonnesEditables({1}, {2});
+  liste->DefinirColonnes({0, 1, 2}, {60, 60, 60});
+  EXPECT_FALSE(Colonne("TListeSelec_0")->GetEditable());
+  EXPECT_TRUE(Colonne("TListeSelec_1")->GetEditable());
+  EXPECT_TRUE(Colonne("TListeSelec_2")->GetEditable());
+}
+
+}  // namespace liste_selec_dessin_tests
