@@ -201,7 +201,7 @@ TEST_P(OptionsServeurFicheParametrage, LesOptionsEditeesDansLaFicheSontRenvoyees
   EXPECT_EQ(titre, QStringLiteral("Options dynamique du serveur"));
   EXPECT_EQ(records, (QStringList{"Options Librairies", "Options CommunProduits",
                                   "Options CommunProduits Fichiers Internet", "Options BRAVIK",
-                                  "Options Serveur BRAVIK"}));
+                                  "Options Serveur BRAVIK", "Options ORQ"}));
   EXPECT_EQ(valeurLue, QStringLiteral("7000"));
   ASSERT_EQ(Etat.EnvoisOptions.size(), 1);
   const serveur_essai::TEnvoiOptionsEssai& envoi = Etat.EnvoisOptions[0];
