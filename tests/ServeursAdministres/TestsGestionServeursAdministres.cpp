@@ -3,6 +3,7 @@
 // server's key, and the refusals.
 
 #include "Application/ImplInformationApplication.h"
+#include "ConsoleEnsembleEssai.h"
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/DeclarationServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
@@ -23,29 +24,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const TypeVersion VersionConsoleEnsemble{2025, 1, 0, 0};
-
 class EnsembleServeurs : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::signal(SIGPIPE, SIG_IGN);
-    QDir().mkpath(FDossier.filePath(u"verrous"_s));
-    TVerrouNomme::DefinirDossier(FDossier.filePath(u"verrous"_s));
-  }
   void TearDown() override {
     FEnsemble.reset();
     FGestion->Arreter();
-    TVerrouNomme::DefinirDossier({});
   }
-  IPtr<IInformationApplication> Console() const {
-    return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
-        u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, VersionConsoleEnsemble, TypePlateforme::win64,
-        TypePaysDistribution::FRANCE, sedAucune));
-  }
+  IPtr<IInformationApplication> Console() const { return InformationConsoleEnsembleEssai(); }
   IPtr<IListeServeursAdministresADistance> Liste() {
     if (!FListe) {
       FPersistance = IPtr<IPersistanceParametresApplicatif>(
-          TPersistanceParametresApplicatif::Creer(FDossier.filePath(u"module.xcfg"_s), {}, u"1.0"_s));
+          TPersistanceParametresApplicatif::Creer(FDossier.Fichier(u"module.xcfg"_s), {}, u"1.0"_s));
       FListe = IPtr<IListeServeursAdministresADistance>(CreerInterface<TListeServeursAdministresADistance>(
           FPersistance, IPtr<IGestionTraitementDiffere>(FGestion), QList<uint16_t>({49300, 49400, 49500, 49600})));
     }
@@ -69,7 +58,7 @@ class EnsembleServeurs : public ::testing::Test {
     FEnsemble->SetMessages([this](const QString& q) { Questions << q; return Reponse; },
                            [this](const QString& m) { Messages << m; });
   }
-  QString FichierLocal() const { return FDossier.filePath(u"ListeServeursAdministrables.xml"_s); }
+  QString FichierLocal() const { return FDossier.Fichier(u"ListeServeursAdministrables.xml"_s); }
   bool Attendre(const std::function<bool()>& ACondition, int ADelaiMs = 15000) {
     QElapsedTimer chrono;
     chrono.start();
@@ -82,7 +71,7 @@ class EnsembleServeurs : public ::testing::Test {
   }
 
   communication_essai::TFinServices FFin;
-  QTemporaryDir FDossier;
+  TDossierEnsembleEssai FDossier;
   IPtr<IAttente> FAttente = CreerInterface<TAttenteApplicationConsole>();
   IPtr<TGestionTraitementDiffere> FGestion = CreerInterface<TGestionTraitementDiffere>();
   IPtr<IPersistanceParametresApplicatif> FPersistance;
@@ -184,7 +173,7 @@ TEST_F(EnsembleServeurs, ModeLocalParTubeDepuisLaListeLocale) {
   etat.Version = {2025, 1, 0, 0};
   TServeurOrqEssai serveur(FAttente, etat);
   serveur.EcouterTube(tube);
-  const QString exe = FDossier.filePath(u"serveur-orq"_s);
+  const QString exe = FDossier.Fichier(u"serveur-orq"_s);
   QFile(exe).open(QIODevice::WriteOnly);
   {
     TPersistanceInfosServeursAdministres locale(Console(), FichierLocal(), u"ADMINSERVEUR"_s);
@@ -193,7 +182,7 @@ TEST_F(EnsembleServeurs, ModeLocalParTubeDepuisLaListeLocale) {
     infos.NomTubeNomme = tube;
     infos.Nom = u"Serveur local"_s;
     infos.IdentifiantServiceWindows = u"orq-local"_s;
-    infos.Version = VersionConsoleEnsemble;
+    infos.Version = VersionConsoleEnsembleEssai;
     infos.Plateforme = static_cast<uint8_t>(TypePlateforme::win64);
     infos.PaysDistribution = static_cast<uint8_t>(TypePaysDistribution::FRANCE);
     locale.DeclarerServeur(infos);
@@ -229,7 +218,7 @@ TEST_F(EnsembleServeurs, ModeLocalParTubeDepuisLaListeLocale) {
 TEST_F(EnsembleServeurs, UnServeurDEssaiQuiSeDeclareRejointLeModeLocal) {
   const QString tube = communication_essai::NomTubeEssai();
   TEtatServeurOrqEssai etat;
-  etat.Version = VersionConsoleEnsemble;
+  etat.Version = VersionConsoleEnsembleEssai;
   TServeurOrqEssai serveur(FAttente, etat);
   serveur.EcouterTube(tube);
   DeclarerServeurEssai(FichierLocal(), etat, tube);

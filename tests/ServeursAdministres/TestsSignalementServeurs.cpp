@@ -5,6 +5,7 @@
 
 #include "AdministrationWindowsEssai.h"
 #include "Application/ImplInformationApplication.h"
+#include "ConsoleEnsembleEssai.h"
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/DeclarationServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
@@ -23,26 +24,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const TypeVersion VersionConsoleSignalement{2025, 1, 0, 0};
-
 class ConsolesLocales : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::signal(SIGPIPE, SIG_IGN);
-    QDir().mkpath(FDossier.filePath(u"verrous"_s));
-    TVerrouNomme::DefinirDossier(FDossier.filePath(u"verrous"_s));
-  }
   void TearDown() override {
     for (auto& console : FConsoles) console.reset();
     FGestion->Arreter();
-    TVerrouNomme::DefinirDossier({});
   }
-  IPtr<IInformationApplication> Console() const {
-    return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
-        u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, VersionConsoleSignalement, TypePlateforme::win64,
-        TypePaysDistribution::FRANCE, sedAucune));
-  }
-  QString FichierLocal() const { return FDossier.filePath(u"ListeServeursAdministrables.xml"_s); }
+  IPtr<IInformationApplication> Console() const { return InformationConsoleEnsembleEssai(); }
+  QString FichierLocal() const { return FDossier.Fichier(u"ListeServeursAdministrables.xml"_s); }
   // A console in local mode over the shared list file, signalling on the test's pipes.
   TGestionServeursAdministres& NouvelleConsole(const QString& ANomBase) {
     const IPtr<IInformationApplication> console = Console();
@@ -74,7 +63,7 @@ class ConsolesLocales : public ::testing::Test {
   }
 
   communication_essai::TFinServices FFin;
-  QTemporaryDir FDossier;
+  TDossierEnsembleEssai FDossier;
   IPtr<IAttente> FAttente = CreerInterface<TAttenteApplicationConsole>();
   IPtr<TGestionTraitementDiffere> FGestion = CreerInterface<TGestionTraitementDiffere>();
   std::vector<std::unique_ptr<TGestionServeursAdministres>> FConsoles;
@@ -95,7 +84,7 @@ TEST_F(ConsolesLocales, LaPremiereConsoleSertLaSecondeEcouteEtToutesDeuxRelisent
   // A server declares itself, then signals its start.
   const QString tube = communication_essai::NomTubeEssai();
   TEtatServeurOrqEssai etat;
-  etat.Version = VersionConsoleSignalement;
+  etat.Version = VersionConsoleEnsembleEssai;
   TServeurOrqEssai serveur(FAttente, etat);
   serveur.EcouterTube(tube);
   DeclarerServeurEssai(FichierLocal(), etat, tube);
@@ -118,7 +107,7 @@ TEST_F(ConsolesLocales, UneConsoleDUneAutreVersionNEntendRien) {
   TGestionServeursAdministres& autre = NouvelleConsole(base + u".1"_s);
   ASSERT_TRUE(Attendre([&] { return console.Signalement()->Sert() && autre.Signalement()->Sert(); }));
   TEtatServeurOrqEssai etat;
-  etat.Version = VersionConsoleSignalement;
+  etat.Version = VersionConsoleEnsembleEssai;
   DeclarerServeurEssai(FichierLocal(), etat, communication_essai::NomTubeEssai());
   ASSERT_TRUE(SignalerDemarrageServeurEssai(FAttente, console.Signalement()->NomTubeDeclaration()));
   ASSERT_TRUE(Attendre([&] { return console.GetServeurs().size() == 1; }));
@@ -128,18 +117,14 @@ TEST_F(ConsolesLocales, UneConsoleDUneAutreVersionNEntendRien) {
 // A server of this machine that the console knows: declared in the local list with that executable.
 void DeclarerServeurLocal(const QString& AFichier, const QString& ATube, const QString& AService,
                           const QString& AGUID = {}) {
-  TPersistanceInfosServeursAdministres locale(
-      IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
-          u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, VersionConsoleSignalement, TypePlateforme::win64,
-          TypePaysDistribution::FRANCE, sedAucune)),
-      AFichier, u"ADMINSERVEUR"_s);
+  TPersistanceInfosServeursAdministres locale(InformationConsoleEnsembleEssai(), AFichier, u"ADMINSERVEUR"_s);
   TypeInfosServeurAdministre infos;
   infos.CheminCompletExe = u"/bin/sh"_s;
   infos.NomTubeNomme = ATube;
   infos.Nom = u"Serveur local"_s;
   infos.IdentifiantServiceWindows = AService;
   infos.GUID = AGUID;
-  infos.Version = VersionConsoleSignalement;
+  infos.Version = VersionConsoleEnsembleEssai;
   infos.Plateforme = static_cast<uint8_t>(TypePlateforme::win64);
   infos.PaysDistribution = static_cast<uint8_t>(TypePaysDistribution::FRANCE);
   locale.DeclarerServeur(infos);
@@ -169,7 +154,7 @@ TEST_F(ConsolesLocales, UnServeurAjouteRejointLaConsoleQuandSonServiceDemarre) {
   const auto administration = CreerInterface<TAdministrationWindowsEssai>();
   const TExtensionEssai<IAdministrationServicesWindows> extension(administration.get());
   TEtatServeurOrqEssai etat;
-  etat.Version = VersionConsoleSignalement;
+  etat.Version = VersionConsoleEnsembleEssai;
   TServeurOrqEssai existant(FAttente, etat);
   const QString tubeExistant = communication_essai::NomTubeEssai();
   existant.EcouterTube(tubeExistant);
