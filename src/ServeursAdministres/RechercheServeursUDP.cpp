@@ -6,6 +6,7 @@
 #include "Plateforme/Horloge.h"
 #include "Reseau/UtilitairesReseau.h"
 #include "ServeursAdministres/EnvoiHost.h"
+#include "Texte/OptionsCommunProduits.h"
 
 #include <QSocketNotifier>
 #include <asio/ip/udp.hpp>
@@ -250,7 +251,7 @@ void TRechercheServeursUDP::TraiterReponse(const QByteArray& ADatagramme, const 
   serveur.StrVersion = annonce.FStrVersion;
   serveur.VersionCompatible = annonce.VerifierCompatibilite(FInformation, FArguments.NbNumeros, 0, 0,
                                                             FArguments.ProduitsAcceptes, FArguments.GenresAcceptes,
-                                                            raison);
+                                                            raison, OptionsCommunProduits()->ControlerPays);
   serveur.TickcountMax = Horloge().TickCount() + DureeVieServeurMs;
   FTable.Remplacer(serveur);
   ExpirerEtNotifier(true);

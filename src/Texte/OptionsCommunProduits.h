@@ -508,6 +508,8 @@ struct TypeOptionsCommunProduits {
   bool AccueilENT_ChiffrerAttributPage = true;
   TypeOptionsCommunProduits_FluxModelesConfigurationENT FluxModelesConfigurationENT;
   bool MenuTransfererMail = true;
+  // Off: a server announcing another country of distribution is not refused for that reason.
+  bool ControlerPays = true;
 };
 ORQ_RECORD(TypeOptionsCommunProduits,
            ORQ_ATTRIBUT_TYPE(DeclNomOptions, u"Options CommunProduits"),
@@ -579,7 +581,8 @@ ORQ_RECORD(TypeOptionsCommunProduits,
            ORQ_CHAMP(AccueilENT, ORQ_ATTRIBUT(DeclOption, u"Générer le fichier d'export de la page d'accueil des ENTs")),
            ORQ_CHAMP(AccueilENT_ChiffrerAttributPage, ORQ_ATTRIBUT(DeclOptionSensible, u"Chiffer l'attribut page")),
            ORQ_CHAMP(FluxModelesConfigurationENT),
-           ORQ_CHAMP(MenuTransfererMail, ORQ_ATTRIBUT(DeclOption, u"Menu Transferer email")))
+           ORQ_CHAMP(MenuTransfererMail, ORQ_ATTRIBUT(DeclOption, u"Menu Transferer email")),
+           ORQ_CHAMP(ControlerPays, ORQ_ATTRIBUT(DeclOption, u"Contrôler le pays de distribution des serveurs annoncés")))
 
 // The program-wide record, read directly by any code from any thread.
 ORQ_OPTIONS_PROGRAMME(TypeOptionsCommunProduits, OptionsCommunProduits)

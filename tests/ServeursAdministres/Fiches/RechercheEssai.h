@@ -6,6 +6,7 @@
 #include "Reseau/UtilitairesReseau.h"
 #include "ServeursAdministres/EnvoiHost.h"
 #include "ServeursAdministres/RechercheServeursUDP.h"
+#include "Texte/OptionsCommunProduits.h"
 
 namespace recherche_essai {
 
@@ -17,13 +18,14 @@ inline IPtr<IInformationApplication> ConsoleRecherche() {
 
 // The datagram a data server of that product and version sends back, announcing ANomBase.
 inline QByteArray ReponseServeur(const QString& AHote, uint16_t APort, const TypeVersion& AVersion = {2026, 1, 0, 0},
-                                 uint8_t AProduit = ZKV_ORQ, const QString& ANomBase = QStringLiteral("Lycée.orq")) {
+                                 uint8_t AProduit = ZKV_ORQ, const QString& ANomBase = QStringLiteral("Lycée.orq"),
+                                 TypePaysDistribution APays = TypePaysDistribution::FRANCE) {
   TEnvoiHostServeurAncien envoi;
   envoi.FGenreProduit = AProduit;
   envoi.FGenreApplication = GAT_ServeurDonnees;
   envoi.FVersion = AVersion;
   envoi.FStrVersion = AVersion.EnChaine();
-  envoi.FPaysDeDistribution = static_cast<uint8_t>(TypePaysDistribution::FRANCE);
+  envoi.FPaysDeDistribution = static_cast<uint8_t>(APays);
   envoi.FNomFichier = ANomBase;
   envoi.FHost = AHote;
   envoi.FPortTCP = APort;

@@ -71,6 +71,22 @@ TEST(RechercheServeursUDP, LesReponsesFontLesLignesQuiExpirent) {
   EXPECT_EQ(changements, 6);
 }
 
+// A server of another country of distribution is refused, unless the common option says not to check it.
+TEST(RechercheServeursUDP, LePaysNEstControleQueSelonLOption) {
+  const QByteArray italien =
+      ReponseServeur(u"roma"_s, 49700, {2026, 1, 0, 0}, ZKV_ORQ, u"Liceo.orq"_s, TypePaysDistribution::ITALIE);
+  for (const bool controler : {true, false}) {
+    SCOPED_TRACE(controler);
+    PublicationOptionsCommunProduits().Modifier([controler](TypeOptionsCommunProduits& o) { o.ControlerPays = controler; });
+    TRechercheServeursUDP recherche(ConsoleRecherche(), ArgumentsOrq);
+    recherche.TraiterReponse(italien, u"10.0.0.9"_s, true);
+    ASSERT_EQ(recherche.Table().Lignes().size(), 1);
+    EXPECT_EQ(recherche.Table().Lignes()[0].VersionCompatible,
+              controler ? CA_ApplicationsIncompatibles : CA_MiseAJourInutile);
+  }
+  PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& o) { o.ControlerPays = true; });
+}
+
 // Requests alternate group and broadcast on IPv4 until a group answers there; IPv6 answers change nothing.
 TEST(RechercheServeursUDP, UneReponseDuGroupeArreteLaDiffusion) {
   TRechercheServeursUDP recherche(ConsoleRecherche(), ArgumentsOrq);
