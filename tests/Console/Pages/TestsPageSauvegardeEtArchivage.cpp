@@ -454,6 +454,37 @@ TEST_P(PageSauvegardeEtArchivage, LHeureDArchivageSeSaisitSurPlace) {
 
 namespace {
 
+// The server's answers are awaited in a nested loop, where the page may be closed: what follows leaves it alone.
+TEST_P(PageSauvegardeEtArchivage, UnePageFermeePendantLAttenteDuServeurNEstPlusTouchee) {
+  using TGestePage = void (*)(TFrameGestionArchivageSauvegardeAS*);
+  const std::pair<const char*, TGestePage> gestes[] = {
+      {"parcourir", [](TFrameGestionArchivageSauvegardeAS* APage) { APage->BtnParcourirClick(1); }},
+      {"réinitialiser la sauvegarde",
+       [](TFrameGestionArchivageSauvegardeAS* APage) { APage->FBoutonReinitSauvegardeClick(); }},
+      {"réinitialiser l'archivage",
+       [](TFrameGestionArchivageSauvegardeAS* APage) { APage->FBoutonReinitaliserArchiveClick(); }},
+      {"par défaut", [](TFrameGestionArchivageSauvegardeAS* APage) { APage->BtnDefautClick(); }},
+  };
+  Ouvrir().reset();
+  for (const auto& [nom, geste] : gestes) {
+    SCOPED_TRACE(nom);
+    auto* page = new TFrameGestionArchivageSauvegardeAS(nullptr, &Essai.Serveur(),
+                                                        {FAA_Photos, FAA_DocumentsJoints, FAA_ModelesDocuments});
+    page->SetChoixRepertoire(IPtr<IGUIChoixRepertoire>(Choix.get()));
+    Choix->Reponse = u"F:\\Ailleurs"_s;
+    TFrameGestionArchivageSauvegardeAS* fermee = page;
+    Essai.Etat.SurAppelArchivage = [this, &fermee] {
+      delete std::exchange(fermee, nullptr);
+      Essai.Etat.SurAppelArchivage = nullptr;
+    };
+    geste(page);
+    EXPECT_EQ(fermee, nullptr);
+  }
+  // The gone page asked for no folder and sent nothing.
+  EXPECT_TRUE(Choix->Titres.isEmpty());
+  EXPECT_EQ(Essai.Etat.Sauvegarde.RepertoireSauvegarde, u"E:\\Sauvegardes"_s);
+}
+
 TEST_P(PageSauvegardeEtArchivage, UnePageFermeePendantLaSaisieNEnvoieRien) {
   TFrameGestionArchivageSauvegardeAS* page = Ouvrir().release();
   page->show();
