@@ -12,6 +12,7 @@
 #include "Console/DialogueEditeurSddl.h"
 #include "Console/ExecutionConfigAdminWindows.h"
 #include "Console/LiaisonsCertificatsConfigAdmin.h"
+#include "Dessin/Couleur.h"
 #include "Dialogues/DialoguesCertificats.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/QzSkinListe.h"
@@ -207,7 +208,7 @@ bool TInfoColonneService::GetInfosCell(uint32_t AArticle, TListOrqDrawState&, Ty
       AInfos.CreateStd(etat, TAlignment::taCenter, etat);
       const QColor couleur = CouleurEtatService(service.Etat);
       if (couleur.isValid()) {
-        AInfos.SetFontColor(static_cast<TColor>(couleur.red() | (couleur.green() << 8) | (couleur.blue() << 16)));
+        AInfos.SetFontColor(QColorVersTColor(couleur));
         TFontStyles gras;
         gras.Inclure(TFontStyle::fsBold);
         AInfos.SetFontStyle(gras);

@@ -369,8 +369,9 @@ void TFicheCPArchivageEtSauvegarde::ComboBoxFrequenceChange() {
 void TFicheCPArchivageEtSauvegarde::BtnParcourirClick(int32_t ATag) {
   TSingletonGestionSaisies::SortirSiEnSaisie(false);
   if (!FGestion) return;
+  const QPointer<TFicheCPArchivageEtSauvegarde> vivante(this);
   QString repertoire = ATag == 1 ? FGestion->VerifierRepertoireSauvegarde() : FGestion->VerifierRepertoireArchivage();
-  if (!FAvecParcourir || !FChoixRepertoire) return;
+  if (!vivante || !FAvecParcourir || !FChoixRepertoire) return;
   if (!FChoixRepertoire->ChoisirRepertoire(repertoire, false, FicheCPArchivageEtSauvegarde_RS_RechercherDossier.Texte(),
                                            QString()) ||
       repertoire.isEmpty())
@@ -388,28 +389,35 @@ void TFicheCPArchivageEtSauvegarde::BtnParcourirClick(int32_t ATag) {
 void TFicheCPArchivageEtSauvegarde::FBoutonReinitSauvegardeClick() {
   TSingletonGestionSaisies::SortirSiEnSaisie(false);
   if (!FGestion) return;
-  FGestion->InitialiserSauvegarde();
-  FGestion->VerifierRepertoireSauvegarde();
-  AfficherParametres();
+  const QPointer<TFicheCPArchivageEtSauvegarde> vivante(this);
+  // The manager outlives the page, which may go while the server answers.
+  const IPtr<IAdminGestionArchivageSauvegarde> gestion = FGestion;
+  gestion->InitialiserSauvegarde();
+  gestion->VerifierRepertoireSauvegarde();
+  if (vivante) AfficherParametres();
 }
 
 void TFicheCPArchivageEtSauvegarde::FBoutonReinitaliserArchiveClick() {
   TSingletonGestionSaisies::SortirSiEnSaisie(false);
   if (!FGestion) return;
-  FGestion->InitialiserArchivage(true);
-  FGestion->VerifierRepertoireArchivage();
-  AfficherParametres();
+  const QPointer<TFicheCPArchivageEtSauvegarde> vivante(this);
+  const IPtr<IAdminGestionArchivageSauvegarde> gestion = FGestion;
+  gestion->InitialiserArchivage(true);
+  gestion->VerifierRepertoireArchivage();
+  if (vivante) AfficherParametres();
 }
 
 void TFicheCPArchivageEtSauvegarde::BtnDefautClick() {
   TSingletonGestionSaisies::SortirSiEnSaisie(false);
   if (!FGestion) return;
+  const QPointer<TFicheCPArchivageEtSauvegarde> vivante(this);
   if (FAvecReinitTout) {
-    FGestion->Initialiser(true);
-    FGestion->VerifierRepertoireSauvegarde();
-    FGestion->VerifierRepertoireArchivage();
+    const IPtr<IAdminGestionArchivageSauvegarde> gestion = FGestion;
+    gestion->Initialiser(true);
+    gestion->VerifierRepertoireSauvegarde();
+    gestion->VerifierRepertoireArchivage();
   }
-  AfficherParametres();
+  if (vivante) AfficherParametres();
 }
 
 void TFicheCPArchivageEtSauvegarde::PanelHoraireArchivageClick() {

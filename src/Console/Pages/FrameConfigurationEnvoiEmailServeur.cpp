@@ -23,12 +23,16 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Each call to the server turns the message loop while it waits: the page may be gone when the answer comes.
+using PageEnvoiEmailVivante = QPointer<TFrameConfigurationEnvoiEmailServeur>;
 
 // The warning colour of the missing or doubtful values.
 constexpr TColor CouleurAvertissementEnvoiEmail = 1966300;
@@ -322,13 +326,25 @@ void TFrameConfigurationEnvoiEmailServeur::Charger() {
 }
 
 void TFrameConfigurationEnvoiEmailServeur::Relire() {
-  FConfigSmtp = FService->GetConfiguration();
-  FInfos = FService->GetInfosEnvoiMailServeur();
-  FGrpConfigSmtp->SetCBCheckedSansEvenement(FService->GetEnvoiServeurPossible());
-  FCBActivationNotificationEmail->SetCheckedSansEvenement(FService->GetActivationEnvoiNotifications());
-  FEditEmplacement->setText(FService->GetEmplacementArchivesBEE());
-  FEditEmplacementMonoPrec->setText(FService->GetEmplacementMonofichierPrecedent());
-  FPanelComptesPrecedents->setVisible(FToujoursProposerRecuperation || FService->LaBEEEstVide());
+  // Everything is read before anything is shown: each answer turns the message loop, and the page may go meanwhile.
+  const PageEnvoiEmailVivante vivante(this);
+  const IPtr<IServiceConfigurationSMTPServeur> service = FService;
+  const bool toujoursProposer = FToujoursProposerRecuperation;
+  TypeConfigSmtp config = service->GetConfiguration();
+  TypeInfosEnvoiMailServeur infos = service->GetInfosEnvoiMailServeur();
+  const bool possible = service->GetEnvoiServeurPossible();
+  const bool notifications = service->GetActivationEnvoiNotifications();
+  const QString emplacement = service->GetEmplacementArchivesBEE();
+  const QString precedent = service->GetEmplacementMonofichierPrecedent();
+  const bool comptesPrecedents = toujoursProposer || service->LaBEEEstVide();
+  if (!vivante) return;
+  FConfigSmtp = std::move(config);
+  FInfos = std::move(infos);
+  FGrpConfigSmtp->SetCBCheckedSansEvenement(possible);
+  FCBActivationNotificationEmail->SetCheckedSansEvenement(notifications);
+  FEditEmplacement->setText(emplacement);
+  FEditEmplacementMonoPrec->setText(precedent);
+  FPanelComptesPrecedents->setVisible(comptesPrecedents);
   RafraichirAffichage();
 }
 
@@ -413,12 +429,16 @@ void TFrameConfigurationEnvoiEmailServeur::AppliquerIndicateurs() {
 }
 
 void TFrameConfigurationEnvoiEmailServeur::Executer(const std::function<void()>& AChangement) {
+  // The server's proxy outlives the page that may go while the server answers.
+  const IPtr<IServiceConfigurationSMTPServeur> service = FService;
+  const PageEnvoiEmailVivante vivante(this);
   try {
     AChangement();
   } catch (const EAbort&) {
   } catch (const Exception& erreur) {
     // What the server refused must not look set: its error is shown and its values come back.
     MessageAlerte(erreur.Message());
+    if (!vivante) return;
     try {
       Relire();
     } catch (const Exception&) {
@@ -429,15 +449,18 @@ void TFrameConfigurationEnvoiEmailServeur::Executer(const std::function<void()>&
 
 void TFrameConfigurationEnvoiEmailServeur::SurClicGroupe() {
   Executer([this] {
+    const PageEnvoiEmailVivante vivante(this);
     FService->SetEnvoiServeurPossible(FGrpConfigSmtp->CBChecked());
-    Charger();
+    if (vivante) Charger();
   });
 }
 
 void TFrameConfigurationEnvoiEmailServeur::SurClicMode() {
   Executer([this] {
     const bool parApi = FRBServiceTalmeo->Checked();
+    const PageEnvoiEmailVivante vivante(this);
     FService->SetEnvoiServeurParApi(parApi);
+    if (!vivante) return;
     FInfos.EnvoiMailParApi = parApi;
     RafraichirAffichage();
   });
@@ -450,7 +473,9 @@ void TFrameConfigurationEnvoiEmailServeur::SurClicNotifications() {
 void TFrameConfigurationEnvoiEmailServeur::SurClicDesactivationProtection() {
   Executer([this] {
     const bool desactiver = FCBDesactivationProtectionDomaine->Checked();
+    const PageEnvoiEmailVivante vivante(this);
     FService->SetDesactivationProtectionDomainesNonAutorises(desactiver);
+    if (!vivante) return;
     FInfos.DesactivationProtectionDomaineNonAutorise = desactiver;
     AppliquerIndicateurs();
   });
@@ -460,7 +485,9 @@ void TFrameConfigurationEnvoiEmailServeur::EnvoyerTexte(TQzEdit* AEdit, QString 
                                                         void (IServiceConfigurationSMTPServeur::*AEcrire)(const QString&)) {
   const QString texte = AEdit->text().trimmed();
   Executer([this, texte, AChamp, AEcrire] {
+    const PageEnvoiEmailVivante vivante(this);
     (FService.get()->*AEcrire)(texte);
+    if (!vivante) return;
     FInfos.*AChamp = texte;
     AppliquerIndicateurs();
   });
@@ -491,15 +518,23 @@ void TFrameConfigurationEnvoiEmailServeur::ConfigurerSmtp() {
 
 void TFrameConfigurationEnvoiEmailServeur::AppliquerConfigurationSmtp(const TypeConfigSmtp& AOuverte,
                                                                       const TypeConfigSmtp& ANouvelle) {
+  const PageEnvoiEmailVivante vivante(this);
   if (!ANouvelle.Equals(AOuverte)) {
-    FConfigSmtp = FService->GetConfiguration();
-    if (!ANouvelle.Equals(FConfigSmtp) &&
-        (FConfigSmtp.Equals(AOuverte) ||
-         MessageConfirmation(FrameConfigurationEnvoiEmailServeur_RS_ConfigurationModifiee.Texte(), QString()) ==
-             mrYes)) {
-      FService->SetConfiguration(ANouvelle);
-      FConfigSmtp = ANouvelle.Dupliquer();
+    const IPtr<IServiceConfigurationSMTPServeur> service = FService;
+    TypeConfigSmtp courante = service->GetConfiguration();
+    const bool ecrire = !ANouvelle.Equals(courante) &&
+                        (courante.Equals(AOuverte) ||
+                         MessageConfirmation(FrameConfigurationEnvoiEmailServeur_RS_ConfigurationModifiee.Texte(),
+                                             QString()) == mrYes);
+    if (!vivante) return;
+    FConfigSmtp = std::move(courante);
+    if (!ecrire) {
+      AppliquerIndicateurs();
+      return;
     }
+    service->SetConfiguration(ANouvelle);
+    if (!vivante) return;
+    FConfigSmtp = ANouvelle.Dupliquer();
   }
   AppliquerIndicateurs();
 }
@@ -517,10 +552,13 @@ bool TFrameConfigurationEnvoiEmailServeur::TesterEnvoi(bool ATraceVoulue) {
   if (!DemanderAdresseTest || !DemanderAdresseTest(adresse)) return false;
   FAdresseTest = adresse;
   const auto condition = CreerInterface<TConditionFinTestEnvoiEmail>();
+  const PageEnvoiEmailVivante vivante(this);
+  const IPtr<IServiceConfigurationSMTPServeur> service = FService;
+  const IPtr<IAttente> attente = FAttente;
   IPtr<IResultat> resultat;
   try {
-    FService->Tester(adresse, IPtr<ICallbackEMail>(condition.get()));
-    if (FAttente && !condition->Termine()) FAttente->Attendre(IPtr<IConditionFinDAttente>(condition.get()), 500);
+    service->Tester(adresse, IPtr<ICallbackEMail>(condition.get()));
+    if (attente && !condition->Termine()) attente->Attendre(IPtr<IConditionFinDAttente>(condition.get()), 500);
     resultat = condition->Termine()
                    ? condition->Resultat()
                    : IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(
@@ -534,42 +572,49 @@ bool TFrameConfigurationEnvoiEmailServeur::TesterEnvoi(bool ATraceVoulue) {
     MessageAlerteAvecTitre(texte, FrameConfigurationEnvoiEmailServeur_RS_EchecConnexion.Texte());
   else
     MessageInformation(texte, FrameConfigurationEnvoiEmailServeur_RS_ReussiteConnexion.Texte());
-  if (ATraceVoulue && OuvrirTrace) OuvrirTrace(EcrireTraceTestEnvoiEmail(condition->Trace()));
+  // The page may have gone while the server tried: the result is still told, the trace is not opened.
+  if (ATraceVoulue && vivante && OuvrirTrace) OuvrirTrace(EcrireTraceTestEnvoiEmail(condition->Trace()));
   return true;
 }
 
 void TFrameConfigurationEnvoiEmailServeur::ParcourirArchives() {
   if (!FChoixRepertoire) throw Exception(CommandesServeurAdministre_RS_ChoixADistanceIndisponible.Texte());
   QString dossier = FEditEmplacement->text();
+  const PageEnvoiEmailVivante vivante(this);
+  const IPtr<IServiceConfigurationSMTPServeur> service = FService;
   if (!FChoixRepertoire->ChoisirRepertoire(dossier, false,
                                            FrameConfigurationEnvoiEmailServeur_RS_RechercherDossier.Texte(), QString()))
     return;
-  FService->SetEmplacementArchivesBEE(dossier);
-  FEditEmplacement->setText(dossier);
+  service->SetEmplacementArchivesBEE(dossier);
+  if (vivante) FEditEmplacement->setText(dossier);
 }
 
 void TFrameConfigurationEnvoiEmailServeur::ParcourirMonofichierPrecedent() {
   if (!FChoixFichier) throw Exception(CommandesServeurAdministre_RS_ChoixADistanceIndisponible.Texte());
   QString fichier;
+  const PageEnvoiEmailVivante vivante(this);
+  const IPtr<IServiceConfigurationSMTPServeur> service = FService;
   if (!FChoixFichier->ChoisirFichier(fichier, false, FrameConfigurationEnvoiEmailServeur_RS_RechercherFichier.Texte(),
                                      QString(), FEditEmplacementMonoPrec->text(), u"bee"_s,
                                      TypeDefinitionsFiltre({TypeDefinitionFiltre(u"BEE"_s, u".bee"_s)}, false), false))
     return;
   const QString dossier = DossierDuFichierEnvoiEmail(fichier);
-  FService->SetEmplacementMonofichierPrecedent(dossier);
-  FEditEmplacementMonoPrec->setText(dossier);
+  service->SetEmplacementMonofichierPrecedent(dossier);
+  if (vivante) FEditEmplacementMonoPrec->setText(dossier);
 }
 
 void TFrameConfigurationEnvoiEmailServeur::ParcourirComptesPrecedents() {
   if (!FChoixFichier) throw Exception(CommandesServeurAdministre_RS_ChoixADistanceIndisponible.Texte());
   QString fichier;
+  // The chosen file is the user's answer: it goes to the server even if the page went meanwhile.
+  const IPtr<IServiceConfigurationSMTPServeur> service = FService;
   if (!FChoixFichier->ChoisirFichier(fichier, false, FrameConfigurationEnvoiEmailServeur_RS_RechercherFichier.Texte(),
                                      QString(), QString(), u"archbee"_s,
                                      TypeDefinitionsFiltre({TypeDefinitionFiltre(u"archive"_s, u".archbee"_s)}, false),
                                      false))
     return;
-  if (!FService->LaBEEEstVide() &&
+  if (!service->LaBEEEstVide() &&
       MessageConfirmation(FrameConfigurationEnvoiEmailServeur_RS_BEENonVide.Texte(), QString()) != mrYes)
     return;
-  FService->InitialiserBEE(fichier);
+  service->InitialiserBEE(fichier);
 }

@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace serveur_essai;
 using namespace pages_essai;
@@ -452,6 +453,46 @@ TEST_P(PageConfigurationEnvoiEmail, UnServeurSansLeServiceNeDonnePasDePage) {
   EXPECT_THROW(Widget.reset(CreerPageConfigurationEnvoiEmail(nullptr, Console.Serveur.get())),
                EProxyNonRecense_GraveNePasIgnorer);
   EXPECT_EQ(AbonnesActualisation(), avant);
+}
+
+// The console waits for each answer in a nested loop, where the page may be closed (its server removed, another
+// page chosen): what comes back after must not touch it.
+TEST_P(PageConfigurationEnvoiEmail, UnePageFermeePendantLAttenteDuServeurNEstPlusTouchee) {
+  Etat.TraceTest = u"220 smtp.college.fr ESMTP\r\n"_s;
+  // The page goes as the server takes the call, before its answer reaches the console.
+  const auto fermerAuProchainAppel = [this] {
+    Etat.SurAppel = [this](const QString&) {
+      Etat.SurAppel = nullptr;
+      ASSERT_EQ(QThread::currentThread(), qApp->thread());
+      Widget.reset();
+      Page = nullptr;
+    };
+  };
+  Ouvrir();
+  QStringList ouverts;
+  Page->OuvrirTrace = [&ouverts](const QString& AFichier) { ouverts << AFichier; };
+  Page->DemanderAdresseTest = [](QString& AAdresse) {
+    AAdresse = u"test@college.fr"_s;
+    return true;
+  };
+  AppelsVus();
+  fermerAuProchainAppel();
+  EXPECT_TRUE(Page->TesterEnvoi(true));
+  ASSERT_EQ(Widget, nullptr);
+  // The user still learns how the test went; the gone page's trace is not opened.
+  ASSERT_EQ(Console.Messages().size(), 1);
+  EXPECT_TRUE(Console.Messages().first().startsWith(u"La connexion avec le serveur SMTP a pu être établie"_s));
+  EXPECT_TRUE(ouverts.isEmpty());
+  EXPECT_EQ(AppelsVus(), QStringList{u"Tester test@college.fr"_s});
+
+  // A change: the server takes it, the gone page is not refreshed.
+  Ouvrir();
+  AppelsVus();
+  fermerAuProchainAppel();
+  QTest::mouseClick(Controle<TQzCustomCheckBoxGroupBox>(u"grpConfigSMTP"_s)->CheckBox(), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(Widget, nullptr);
+  EXPECT_EQ(AppelsVus(), QStringList{u"SetEnvoiServeurPossible 0"_s});
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, PageConfigurationEnvoiEmail, ::testing::Bool(),

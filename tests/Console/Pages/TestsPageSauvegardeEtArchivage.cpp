@@ -51,6 +51,23 @@ class TChoixRepertoireSauvegardeEssai : public TObjetInterfacable, public IGUICh
   QStringList Departs;
 };
 
+// Once the in-place input that APage is about to open runs, replaces its text with ATexte and validates it.
+void TaperDansLaSaisieSurPlace(QWidget* APage, const QString& ATexte) {
+  QTimer::singleShot(0, APage, [ATexte] {
+    IControleDynamiqueSaisie* saisie = TSingletonGestionSaisies::ControleDynamiqueSaisie();
+    QWidget* editeur = saisie ? saisie->GetHandleSaisie() : nullptr;
+    if (!editeur) {
+      ADD_FAILURE() << "pas de saisie sur place";
+      return;
+    }
+    QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editeur, ATexte);
+    QTest::keyClick(editeur, Qt::Key_Return);
+    // Never left running, whatever happened.
+    if (TSingletonGestionSaisies::EtatSaisie() == esInit) TSingletonGestionSaisies::SortirSiEnSaisie(true);
+  });
+}
+
 class PageSauvegardeEtArchivage : public ::testing::TestWithParam<bool> {
  protected:
   PageSauvegardeEtArchivage() : Essai(GetParam()) {
@@ -169,19 +186,7 @@ TEST_P(PageSauvegardeEtArchivage, LeNombreDArchivesVaDeUnACent) {
 TEST_P(PageSauvegardeEtArchivage, LeNombreDArchivesSeSaisitSurPlace) {
   const auto page = Ouvrir();
   page->show();
-  QTimer::singleShot(0, page.get(), [] {
-    IControleDynamiqueSaisie* saisie = TSingletonGestionSaisies::ControleDynamiqueSaisie();
-    QWidget* editeur = saisie ? saisie->GetHandleSaisie() : nullptr;
-    if (!editeur) {
-      ADD_FAILURE() << "pas de saisie sur place";
-      return;
-    }
-    QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editeur, u"42"_s);
-    QTest::keyClick(editeur, Qt::Key_Return);
-    // Never left running, whatever happened.
-    if (TSingletonGestionSaisies::EtatSaisie() == esInit) TSingletonGestionSaisies::SortirSiEnSaisie(true);
-  });
+  TaperDansLaSaisieSurPlace(page.get(), u"42"_s);
   page->PanelNbArchivesConserveesClick();
   EXPECT_EQ(Essai.Etat.Archivage.NombreArchivesMax, 42);
   EXPECT_EQ(page->PanelNbArchivesConservees->Caption(), u"42"_s);
@@ -438,18 +443,7 @@ TEST_P(PageSauvegardeEtArchivage, LHeureDArchivageSeSaisitSurPlace) {
   const auto page = Ouvrir();
   page->resize(700, 500);
   page->show();
-  QTimer::singleShot(0, page.get(), [] {
-    IControleDynamiqueSaisie* saisie = TSingletonGestionSaisies::ControleDynamiqueSaisie();
-    QWidget* editeur = saisie ? saisie->GetHandleSaisie() : nullptr;
-    if (!editeur) {
-      ADD_FAILURE() << "pas de saisie sur place";
-      return;
-    }
-    QTest::keyClick(editeur, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editeur, u"06h30"_s);
-    QTest::keyClick(editeur, Qt::Key_Return);
-    if (TSingletonGestionSaisies::EtatSaisie() == esInit) TSingletonGestionSaisies::SortirSiEnSaisie(true);
-  });
+  TaperDansLaSaisieSurPlace(page.get(), u"06h30"_s);
   page->PanelHoraireArchivageClick();
   EXPECT_NEAR(Essai.Etat.Archivage.HeureArchivage, 6.5 / 24, 1e-6);
   EXPECT_GT(Essai.Etat.Archivage.DateProchainArchivage, Horloge().Maintenant());
@@ -459,6 +453,37 @@ TEST_P(PageSauvegardeEtArchivage, LHeureDArchivageSeSaisitSurPlace) {
 }  // namespace
 
 namespace {
+
+// The server's answers are awaited in a nested loop, where the page may be closed: what follows leaves it alone.
+TEST_P(PageSauvegardeEtArchivage, UnePageFermeePendantLAttenteDuServeurNEstPlusTouchee) {
+  using TGestePage = void (*)(TFrameGestionArchivageSauvegardeAS*);
+  const std::pair<const char*, TGestePage> gestes[] = {
+      {"parcourir", [](TFrameGestionArchivageSauvegardeAS* APage) { APage->BtnParcourirClick(1); }},
+      {"réinitialiser la sauvegarde",
+       [](TFrameGestionArchivageSauvegardeAS* APage) { APage->FBoutonReinitSauvegardeClick(); }},
+      {"réinitialiser l'archivage",
+       [](TFrameGestionArchivageSauvegardeAS* APage) { APage->FBoutonReinitaliserArchiveClick(); }},
+      {"par défaut", [](TFrameGestionArchivageSauvegardeAS* APage) { APage->BtnDefautClick(); }},
+  };
+  Ouvrir().reset();
+  for (const auto& [nom, geste] : gestes) {
+    SCOPED_TRACE(nom);
+    auto* page = new TFrameGestionArchivageSauvegardeAS(nullptr, &Essai.Serveur(),
+                                                        {FAA_Photos, FAA_DocumentsJoints, FAA_ModelesDocuments});
+    page->SetChoixRepertoire(IPtr<IGUIChoixRepertoire>(Choix.get()));
+    Choix->Reponse = u"F:\\Ailleurs"_s;
+    TFrameGestionArchivageSauvegardeAS* fermee = page;
+    Essai.Etat.SurAppelArchivage = [this, &fermee] {
+      delete std::exchange(fermee, nullptr);
+      Essai.Etat.SurAppelArchivage = nullptr;
+    };
+    geste(page);
+    EXPECT_EQ(fermee, nullptr);
+  }
+  // The gone page asked for no folder and sent nothing.
+  EXPECT_TRUE(Choix->Titres.isEmpty());
+  EXPECT_EQ(Essai.Etat.Sauvegarde.RepertoireSauvegarde, u"E:\\Sauvegardes"_s);
+}
 
 TEST_P(PageSauvegardeEtArchivage, UnePageFermeePendantLaSaisieNEnvoieRien) {
   TFrameGestionArchivageSauvegardeAS* page = Ouvrir().release();

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <functional>
+
 namespace serveur_essai {
 
 class TServeurOrqEssai;
@@ -29,6 +31,8 @@ struct TEtatConfigurationSmtpEssai {
 
   // What happened, one line a call: its name, then its arguments after a blank.
   QStringList Appels;
+  // Set: run on each call, on the server's side, before the call is served.
+  std::function<void(const QString&)> SurAppel;
 };
 
 class TServiceConfigurationSmtpEssai : public TObjetInterfacable, public IServiceConfigurationSMTPServeur {
@@ -61,7 +65,10 @@ class TServiceConfigurationSmtpEssai : public TObjetInterfacable, public IServic
   void InitialiserBEE(const QString& AChemin) override;
 
  private:
-  void Noter(const QString& AAppel) { FEtat->Appels << AAppel; }
+  void Noter(const QString& AAppel) {
+    FEtat->Appels << AAppel;
+    if (FEtat->SurAppel) FEtat->SurAppel(AAppel);
+  }
 
   TEtatConfigurationSmtpEssai* FEtat;
 };

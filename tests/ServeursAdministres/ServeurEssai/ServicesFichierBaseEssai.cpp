@@ -188,6 +188,7 @@ class TServiceASArchivageEtSauvegardeEssai : public TObjetInterfacable, public I
 
  private:
   void Refuser() {
+    if (FEtat->SurAppelArchivage) FEtat->SurAppelArchivage();
     if (!FEtat->RefusArchivage.isEmpty()) throw Exception(FEtat->RefusArchivage);
   }
   void Noter(const QString& AOperation) {

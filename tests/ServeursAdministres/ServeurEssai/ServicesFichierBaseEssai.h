@@ -68,6 +68,8 @@ struct TEtatFichierBaseEssai {
   bool AbandonVerification = false;
   // Not empty: every settings change is refused with it.
   QString RefusArchivage;
+  // Set: run as each call of the backup and archive service is served.
+  std::function<void()> SurAppelArchivage;
   // Not empty: putting another base in service is refused with it.
   QString RefusMiseEnService;
 
