@@ -220,7 +220,13 @@ void TGestionSignalementServeursAdministrables::EcouterDiffusion() {
   FInterlocuteurClient->GetGestionnaireInvocateursMultiples()
       ->Invocateur<INotifieurSignalementServeurAdministrable>()
       ->AjouterAbonne(static_cast<INotifieurSignalementServeurAdministrable*>(this));
-  connecteur->Demarrer();
+  try {
+    connecteur->Demarrer();
+  } catch (...) {
+    // Nothing is left half made: the failure goes to the treatment, which tries nothing more.
+    LibererClient();
+    throw;
+  }
 }
 
 void TGestionSignalementServeursAdministrables::AbandonnerDiffusion() {

@@ -341,6 +341,8 @@ TGestionServeurAdministreSignale* TGestionServeursAdministres::AjouterServeurLoc
     if (FInformer) FInformer(GestionServeursAdministres_RS_AucunExecutableCompatible.Texte());
     return nullptr;
   }
+  // Nobody to create the service: no server can come, so there is nothing to wait for.
+  if (!TSingletonDictionnaireExtensions::Get<IAdministrationServicesWindows>(true)) return nullptr;
   const IPtr<IProgression> progression =
       CreerProgression(TQzPatienceOptions{QzPOInfinie}, GestionServeursAdministres_RS_PatienterDemarrage.Texte());
   progression->Afficher();

@@ -189,6 +189,19 @@ TEST_F(ConsolesLocales, UnServeurAjouteRejointLaConsoleQuandSonServiceDemarre) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(ConsolesLocales, SansAdministrationSystemeLAjoutNAttendRien) {
+  DeclarerServeurLocal(FichierLocal(), communication_essai::NomTubeEssai(), u"orq-existant"_s);
+  TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
+  console.SetCheminExecutableConsole(u"/bin/bash"_s);
+  QStringList messages;
+  console.SetMessages([](const QString&) { return true; }, [&](const QString& AMessage) { messages << AMessage; });
+  QElapsedTimer chrono;
+  chrono.start();
+  EXPECT_EQ(console.AjouterServeurLocal(QString()), nullptr);
+  EXPECT_LT(chrono.elapsed(), PeriodeAjoutServeurLocalMs);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(ConsolesLocales, SansExecutableCompatibleRienNEstDemande) {
   const auto administration = CreerInterface<TAdministrationWindowsEssai>();
   const TExtensionEssai<IAdministrationServicesWindows> extension(administration.get());
