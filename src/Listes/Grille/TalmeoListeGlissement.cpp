@@ -226,7 +226,10 @@ void TTalmeoListe::DragDropGrille(TDragControlTalmeo* ADrag) {
 void TTalmeoListe::DoEndDrag(QWidget* ACible, const QPoint& AGlobal) {
   const QPoint point = mapFromGlobal(AGlobal);
   TDragControlTalmeo* drag = FGlissement;
-  const auto fin = qScopeGuard([this] {
+  // The owner may free the list when it hears of the end or of the drop.
+  const QPointer<TTalmeoListe> garde(this);
+  const auto fin = qScopeGuard([this, garde] {
+    if (!garde) return;
     FCibleGlissement = FOrigineGlissement = {-1, -1};
     FControles->PourChaque([](TDrawControl& AControle) { AControle.RelacherSouris(); });
     FGlissement = nullptr;
@@ -235,11 +238,13 @@ void TTalmeoListe::DoEndDrag(QWidget* ACible, const QPoint& AGlobal) {
     EffacerSurvol();
   });
   FListe->SurFinGlissement(ACible, point);
+  if (!garde) return;
   if (ACible && ACible != this) ACible->update();
   if (!drag) return;
   if (drag->LookDragAction == TDragAction::dlaSuppression && !rect().contains(point)) {
-    // Only a drop that was not cancelled and that no other control took throws the rows away.
-    if (!drag->Cancelling() && !ACible) DoSuppression();
+    // Only a drop that was not cancelled and that no other control took throws the rows away (a control that
+    // took it and was freed since is no longer named, but the drop was still taken).
+    if (!drag->Cancelling() && !drag->Dropped()) DoSuppression();
     return;
   }
   if (!drag->AcceptDrag || !drag->Dropped()) return;
