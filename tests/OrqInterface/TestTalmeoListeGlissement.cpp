@@ -355,6 +355,21 @@ TEST_F(TalmeoListeGlissement, UnControleLibereParSonDepotNEstPlusNommeEtGardeLes
   A->OnEndDrag = nullptr;
 }
 
+TEST_F(TalmeoListeGlissement, ApresUnDepotLaCelluleDeDepartSurvoleeSeSurligneDeNouveau) {
+  TTalmeoListe* grille = A->Grille();
+  grille->grab();
+  QTest::mouseMove(grille, Centre(grille, 1, 3));
+  ASSERT_TRUE(grille->SurvolAffiche());
+  ASSERT_TRUE(Commencer(1, 3));
+  Relacher(grille, Centre(grille, 1, 6));
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+  // The drag took the release: the grid is at rest as after its own release.
+  QTest::mouseMove(Autre, QPoint(5, 5));
+  QTest::mouseMove(grille, Centre(grille, 1, 3));
+  EXPECT_TRUE(grille->SurvolAffiche());
+  EXPECT_EQ(grille->CelluleSurvolee(), (TListCoord{1, 3}));
+}
+
 TEST_F(TalmeoListeGlissement, UneListeLibereeParSaFinDeGlissementNEstPlusTouchee) {
   A->OnEndDrag = [this](QObject*, QObject*, int32_t, int32_t) {
     TQzSkinListe* liste = std::exchange(A, nullptr);

@@ -1550,6 +1550,7 @@ class TTalmeoListe : public QWidget,
   bool FSansRelaisMouseUp = false;
   TListCoord FDerniereCelluleGlissee{-1, -1};
   void DeplacerSouris(QMouseEvent* AEvent);
+  void ReposSouris();
   void EtendreSelectionGlissee(const TListCoord& ACell);
   void AfficherRedim(const QPoint& APoint);
   void AfficherDeplacement(QPoint APoint);

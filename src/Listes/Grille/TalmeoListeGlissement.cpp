@@ -236,6 +236,8 @@ void TTalmeoListe::DoEndDrag(QWidget* ACible, const QPoint& AGlobal) {
     FGlissementDemande = false;
     FActionSouris = 0;
     EffacerSurvol();
+    // The drag took the release: the grid's own release never comes.
+    ReposSouris();
   });
   FListe->SurFinGlissement(ACible, point);
   if (!garde) return;
