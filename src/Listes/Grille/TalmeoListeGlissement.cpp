@@ -86,12 +86,13 @@ bool TTalmeoListe::GlisserDepuisMouvement(QMouseEvent* AEvent) {
       CadranDuPoint(point) != TypeCadran::cCentral)
     return false;
   const TListCoord origine = MouseCoord(FPointAppui.x(), FPointAppui.y());
+  // Checked before the origin cell's grouping info is copied: most left-button moves arm no drag.
+  if (!GlissementArme(origine)) return false;
   const TMetaInfosCell* meta = origine.X >= 0 && origine.Y >= 0 ? MetaInfosCellule(origine) : nullptr;
   TypeInfoCumul cumul;
   if (meta) cumul = meta->FInfosCumul;
   const bool feuille = !cumul.Initialized || cumul.FLevel == cumul.FLevelMax ||
                        cumul.OptionsCumul.Contient(TypeOptionCumul::ocSupprimableParDrag);
-  if (!GlissementArme(origine)) return false;
   TDragAction action = TDragAction::dlaAucun;
   if (feuille && FOrqOptions.Contient(TOrqOption::AvecSuppression) && PeutSupprimer(origine))
     action = TDragAction::dlaSuppression;
