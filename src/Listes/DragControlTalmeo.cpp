@@ -292,7 +292,7 @@ void TGestionGlissement::Deplacer(const QPoint& AGlobal) {
     return;
   }
   FDernierePosition = AGlobal;
-  QWidget* cible = FRechercheCible ? FRechercheCible(AGlobal) : QApplication::widgetAt(AGlobal);
+  const QPointer<QWidget> cible = FRechercheCible ? FRechercheCible(AGlobal) : QApplication::widgetAt(AGlobal);
   if (cible != FDrag->DragTarget()) {
     if (QWidget* ancienne = FDrag->DragTarget()) Survoler(ancienne, AGlobal, TDragState::dsDragLeave);
     if (!FDrag) return;
@@ -332,9 +332,10 @@ void TGestionGlissement::Terminer(const QPoint& AGlobal, bool ADeposer) {
   qApp->removeEventFilter(this);
   TDragControlTalmeo* drag = FDrag.get();
   drag->SetCancelling(!ADeposer);
-  QWidget* cible = drag->DragTarget();
+  // The target may be freed by its own answer (its leave or its drop): the source then learns of no target.
+  const QPointer<QWidget> cible = drag->DragTarget();
   // The last hover is told as a leave; its answer, on a drop, decides whether the target takes it.
-  const bool accepte = cible && Survoler(cible, AGlobal, TDragState::dsDragLeave) && ADeposer;
+  const bool accepte = cible && Survoler(cible, AGlobal, TDragState::dsDragLeave) && ADeposer && cible;
   if (accepte) {
     drag->SetDropped(true);
     TEvenementGlissement depot(TEvenementGlissement::TGenre::geDepot, drag, cible->mapFromGlobal(AGlobal),
@@ -343,7 +344,7 @@ void TGestionGlissement::Terminer(const QPoint& AGlobal, bool ADeposer) {
   }
   delete FFenetreImage.data();
   const std::unique_ptr<TDragControlTalmeo> fin = std::move(FDrag);
-  if (fin->OnEndDrag) fin->OnEndDrag(accepte ? cible : nullptr, AGlobal);
+  if (fin->OnEndDrag) fin->OnEndDrag(accepte ? cible.data() : nullptr, AGlobal);
 }
 
 bool TGestionGlissement::eventFilter(QObject* AObjet, QEvent* AEvenement) {

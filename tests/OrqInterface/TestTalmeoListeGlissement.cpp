@@ -8,6 +8,7 @@
 #include "Listes/QzSkinListe.h"
 #include "OutilsFiches.h"
 
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -318,6 +319,68 @@ TEST_F(TalmeoListeGlissement, UneListeDetruitePendantLeGlissementLeTermine) {
   Deplacer(B->Grille(), Centre(B->Grille(), 0, 4));
   EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
   EXPECT_TRUE(Depots.empty());
+}
+
+// A control that takes the drop and frees itself there (a filter may delete the receiver and answer True).
+class TCibleDetruiteAuDepot : public QObject {
+ public:
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override {
+    if (AEvenement->type() != TEvenementGlissement::Type()) return false;
+    auto* evenement = static_cast<TEvenementGlissement*>(AEvenement);
+    evenement->Accepte = true;
+    if (evenement->Genre == TEvenementGlissement::TGenre::geDepot) delete AObjet;
+    return true;
+  }
+};
+
+TEST_F(TalmeoListeGlissement, UnControleLibereParSonDepotNEstPlusNommeEtGardeLesLignes) {
+  TOrqOptions options = A->Grille()->OrqOptions();
+  options.Inclure(TOrqOption::AvecSuppression);
+  A->Grille()->SetOrqOptions(options);
+  std::vector<QObject*> fins;
+  A->OnEndDrag = [&](QObject*, QObject* ACible, int32_t, int32_t) { fins.push_back(ACible); };
+  TCibleDetruiteAuDepot filtre;
+  QPointer<QWidget> cible = Autre;
+  Autre->installEventFilter(&filtre);
+  ASSERT_TRUE(Commencer(0, 3));
+  Deplacer(Autre, QPoint(5, 5));
+  Relacher(Autre, QPoint(5, 5));
+  Autre = nullptr;
+  EXPECT_TRUE(cible.isNull());
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+  // The source hears of no target, yet the drop was taken: the rows stay.
+  ASSERT_EQ(fins.size(), 1u);
+  EXPECT_EQ(fins[0], nullptr);
+  EXPECT_EQ(Suppressions, 0);
+  A->OnEndDrag = nullptr;
+}
+
+TEST_F(TalmeoListeGlissement, ApresUnDepotLaCelluleDeDepartSurvoleeSeSurligneDeNouveau) {
+  TTalmeoListe* grille = A->Grille();
+  grille->grab();
+  QTest::mouseMove(grille, Centre(grille, 1, 3));
+  ASSERT_TRUE(grille->SurvolAffiche());
+  ASSERT_TRUE(Commencer(1, 3));
+  Relacher(grille, Centre(grille, 1, 6));
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+  // The drag took the release: the grid is at rest as after its own release.
+  QTest::mouseMove(Autre, QPoint(5, 5));
+  QTest::mouseMove(grille, Centre(grille, 1, 3));
+  EXPECT_TRUE(grille->SurvolAffiche());
+  EXPECT_EQ(grille->CelluleSurvolee(), (TListCoord{1, 3}));
+}
+
+TEST_F(TalmeoListeGlissement, UneListeLibereeParSaFinDeGlissementNEstPlusTouchee) {
+  A->OnEndDrag = [this](QObject*, QObject*, int32_t, int32_t) {
+    TQzSkinListe* liste = std::exchange(A, nullptr);
+    liste->Grille()->SetInterfaceur(nullptr);
+    delete liste;
+  };
+  ASSERT_TRUE(Commencer(0, 3));
+  Deplacer(Autre, QPoint(5, 5));
+  QTest::keyClick(&Fenetre, Qt::Key_Escape);
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+  EXPECT_EQ(A, nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // timer 1, the Ctrl frame, the titles' sort preview, sizing and moving by drag, the selecting drag, and the
 // releases over HTML links and nodes, level buttons and fixed right titles.
 
+#include "CommunProduits/Affichage/EcransBureau.h"
 #include "CommunProduits/Affichage/MinuterieFenetre.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlNoeuds.h"
@@ -84,15 +85,15 @@ class TalmeoListeSouris : public FixtureGrilleSelectionDe<TProprietaireSouris> {
   void SetUp() override {
     FixtureGrilleSelectionDe::SetUp();
     TMinuterieFenetre::DefinirManuelles(true);
-    FPositionPrecedente = TTalmeoListe::DefinirPositionCurseur([this] { return Grille->mapToGlobal(Curseur); });
     FMetriquePrecedente = DefinirMetriqueDoubleClic([](int32_t) { return QSize(4, 4); });
     Grille->show();
     Grille->PreparerMatrice();
     Peindre();
+    PlacerCurseur(QPoint(-1, -1));
   }
   void TearDown() override {
     DefinirMetriqueDoubleClic(FMetriquePrecedente);
-    TTalmeoListe::DefinirPositionCurseur(FPositionPrecedente);
+    ReinitialiserPositionCurseur();
     TMinuterieFenetre::DefinirManuelles(false);
     FixtureGrilleSelectionDe::TearDown();
   }
@@ -100,14 +101,16 @@ class TalmeoListeSouris : public FixtureGrilleSelectionDe<TProprietaireSouris> {
     Grille->repaint();
     QApplication::processEvents();
   }
+  // The pointer the grid reads, in its coordinates.
+  void PlacerCurseur(const QPoint& APoint) { DefinirPositionCurseur(Grille->mapToGlobal(APoint)); }
   void Bouger(const QPoint& APoint, Qt::KeyboardModifiers AShift = {}) {
-    Curseur = APoint;
+    PlacerCurseur(APoint);
     QMouseEvent evenement(QEvent::MouseMove, APoint, Grille->mapToGlobal(APoint), Qt::NoButton, Qt::NoButton,
                           AShift);
     QApplication::sendEvent(Grille.get(), &evenement);
   }
   void Glisser(const QPoint& APoint) {
-    Curseur = APoint;
+    PlacerCurseur(APoint);
     QMouseEvent evenement(QEvent::MouseMove, APoint, Grille->mapToGlobal(APoint), Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(Grille.get(), &evenement);
   }
@@ -124,10 +127,7 @@ class TalmeoListeSouris : public FixtureGrilleSelectionDe<TProprietaireSouris> {
     Peindre();
   }
 
-  QPoint Curseur{-1, -1};
-
  private:
-  TTalmeoListe::TPositionCurseur FPositionPrecedente;
   TMetriqueDoubleClic FMetriquePrecedente;
 };
 
@@ -171,7 +171,7 @@ TEST_F(TalmeoListeSouris, QuitterLaGrilleEffaceToutAuPremierTour) {
   EXPECT_EQ(Grille->MinuterieSurvol().Delai(), 150);
   EXPECT_TRUE(Grille->MinuterieSurvol().Echoir());
   EXPECT_TRUE(Grille->SurvolAffiche());
-  Curseur = QPoint(-20, 40);
+  PlacerCurseur(QPoint(-20, 40));
   EXPECT_TRUE(Grille->MinuterieSurvol().Echoir());
   EXPECT_FALSE(Grille->SurvolAffiche());
   EXPECT_TRUE(Grille->RectsSurvol().empty());
@@ -191,7 +191,7 @@ TEST_F(TalmeoListeSouris, LeCadreCtrlEvitelaColonne0EtLesTitres) {
   EXPECT_FALSE(Grille->SurvolAffiche());
   EXPECT_EQ(Grille->MarquesSurvol(), 0);
   // The key going down frames the cell under the pointer.
-  Curseur = Centre(3, 5);
+  PlacerCurseur(Centre(3, 5));
   QTest::keyPress(Grille.get(), Qt::Key_Control);
   EXPECT_EQ(Grille->MarquesSurvol(), TTalmeoListe::msCadreCtrl);
   EXPECT_EQ(Grille->CelluleSurvolee(), (TListCoord{3, 5}));

@@ -1497,9 +1497,6 @@ class TTalmeoListe : public QWidget,
   void DessinerMarquesLignes(ICanvas& ACanvas);
   // The target of the HTML link under the pointer, found by the last move; empty for none.
   QString LienSurvole() const { return FLienSurvole; }
-  // The window's pointer position, replaceable by the tests.
-  using TPositionCurseur = std::function<QPoint()>;
-  static TPositionCurseur DefinirPositionCurseur(TPositionCurseur APosition);
   // The mouse gesture in progress (erNormal … erSelecting) and whether its marker or moving picture shows.
   uint8_t EtatGrille() const { return FEtatGrille; }
   bool GesteAffiche() const { return FGesteAffiche; }
@@ -1550,6 +1547,7 @@ class TTalmeoListe : public QWidget,
   bool FSansRelaisMouseUp = false;
   TListCoord FDerniereCelluleGlissee{-1, -1};
   void DeplacerSouris(QMouseEvent* AEvent);
+  void ReposSouris();
   void EtendreSelectionGlissee(const TListCoord& ACell);
   void AfficherRedim(const QPoint& APoint);
   void AfficherDeplacement(QPoint APoint);

@@ -86,12 +86,13 @@ bool TTalmeoListe::GlisserDepuisMouvement(QMouseEvent* AEvent) {
       CadranDuPoint(point) != TypeCadran::cCentral)
     return false;
   const TListCoord origine = MouseCoord(FPointAppui.x(), FPointAppui.y());
+  // Checked before the origin cell's grouping info is copied: most left-button moves arm no drag.
+  if (!GlissementArme(origine)) return false;
   const TMetaInfosCell* meta = origine.X >= 0 && origine.Y >= 0 ? MetaInfosCellule(origine) : nullptr;
   TypeInfoCumul cumul;
   if (meta) cumul = meta->FInfosCumul;
   const bool feuille = !cumul.Initialized || cumul.FLevel == cumul.FLevelMax ||
                        cumul.OptionsCumul.Contient(TypeOptionCumul::ocSupprimableParDrag);
-  if (!GlissementArme(origine)) return false;
   TDragAction action = TDragAction::dlaAucun;
   if (feuille && FOrqOptions.Contient(TOrqOption::AvecSuppression) && PeutSupprimer(origine))
     action = TDragAction::dlaSuppression;
@@ -226,20 +227,27 @@ void TTalmeoListe::DragDropGrille(TDragControlTalmeo* ADrag) {
 void TTalmeoListe::DoEndDrag(QWidget* ACible, const QPoint& AGlobal) {
   const QPoint point = mapFromGlobal(AGlobal);
   TDragControlTalmeo* drag = FGlissement;
-  const auto fin = qScopeGuard([this] {
+  // The owner may free the list when it hears of the end or of the drop.
+  const QPointer<TTalmeoListe> garde(this);
+  const auto fin = qScopeGuard([this, garde] {
+    if (!garde) return;
     FCibleGlissement = FOrigineGlissement = {-1, -1};
     FControles->PourChaque([](TDrawControl& AControle) { AControle.RelacherSouris(); });
     FGlissement = nullptr;
     FGlissementDemande = false;
     FActionSouris = 0;
     EffacerSurvol();
+    // The drag took the release: the grid's own release never comes.
+    ReposSouris();
   });
   FListe->SurFinGlissement(ACible, point);
+  if (!garde) return;
   if (ACible && ACible != this) ACible->update();
   if (!drag) return;
   if (drag->LookDragAction == TDragAction::dlaSuppression && !rect().contains(point)) {
-    // Only a drop that was not cancelled and that no other control took throws the rows away.
-    if (!drag->Cancelling() && !ACible) DoSuppression();
+    // Only a drop that was not cancelled and that no other control took throws the rows away (a control that
+    // took it and was freed since is no longer named, but the drop was still taken).
+    if (!drag->Cancelling() && !drag->Dropped()) DoSuppression();
     return;
   }
   if (!drag->AcceptDrag || !drag->Dropped()) return;

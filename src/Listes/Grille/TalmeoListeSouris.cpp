@@ -543,6 +543,17 @@ void TTalmeoListe::ClicTitre(const QPoint& APoint) {
   }
 }
 
+// No gesture, no press point, no hovered cell: after a release, or after a drag that took the release.
+void TTalmeoListe::ReposSouris() {
+  FSansRelaisMouseUp = false;
+  FEtatGrille = erNormal;
+  FPointAppui = QPoint(-1, -1);
+  FGesteAffiche = false;
+  FIndexGeste = FCibleGeste = -1;
+  DefinirRedimensionnement(erNormal, -1, 0);
+  OublierCelluleSurvolee();
+}
+
 void TTalmeoListe::mouseReleaseEvent(QMouseEvent* AEvent) {
   AEvent->accept();
   const QPoint p = AEvent->position().toPoint();
@@ -550,16 +561,9 @@ void TTalmeoListe::mouseReleaseEvent(QMouseEvent* AEvent) {
   const Qt::MouseButton bouton = AEvent->button();
   const Qt::KeyboardModifiers shift = AEvent->modifiers();
   const QPointer<TTalmeoListe> garde(this);
-  // The grid goes back to rest whatever way the release leaves: no gesture, no press point, no hovered cell.
+  // The grid goes back to rest whatever way the release leaves.
   const auto fin = qScopeGuard([this, garde] {
-    if (!garde) return;
-    FSansRelaisMouseUp = false;
-    FEtatGrille = erNormal;
-    FPointAppui = QPoint(-1, -1);
-    FGesteAffiche = false;
-    FIndexGeste = FCibleGeste = -1;
-    DefinirRedimensionnement(erNormal, -1, 0);
-    OublierCelluleSurvolee();
+    if (garde) ReposSouris();
   });
   // A sizing or a move ends here and is no click.
   if (TerminerGeste(p)) return;

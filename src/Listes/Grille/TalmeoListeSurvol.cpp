@@ -5,6 +5,7 @@
 
 #include "Listes/Grille/TalmeoListe.h"
 
+#include "CommunProduits/Affichage/EcransBureau.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/DessinCanevas.h"
@@ -14,7 +15,6 @@
 #include "Dessin/HtmlNoeuds.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 
-#include <QCursor>
 #include <algorithm>
 #include <QKeyEvent>
 #include <QTimerEvent>
@@ -23,11 +23,6 @@ namespace {
 
 constexpr int32_t cDelaiSurveillanceSouris = 150;
 constexpr uint8_t cAlphaSurvol = 30;
-
-TTalmeoListe::TPositionCurseur& PositionCurseurSurvol() {
-  static TTalmeoListe::TPositionCurseur position;
-  return position;
-}
 
 QRect QRectSurvol(const TRect& ARect) { return QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()); }
 
@@ -38,12 +33,6 @@ TRect BornesSurvol(const TRect& ARect, bool ACadreCtrl) {
 }
 
 }  // namespace
-
-TTalmeoListe::TPositionCurseur TTalmeoListe::DefinirPositionCurseur(TPositionCurseur APosition) {
-  TPositionCurseur precedente = std::move(PositionCurseurSurvol());
-  PositionCurseurSurvol() = std::move(APosition);
-  return precedente;
-}
 
 // ---- Showing and erasing
 
@@ -467,9 +456,10 @@ bool TTalmeoListe::DessinerCadreSaisieTri(ICanvas& ACanvas) {
 
 // ---- Timer 1: the pointer watch
 
+// A pointer that cannot be read counts as outside the grid.
 QPoint TTalmeoListe::PositionCurseurDansGrille() const {
-  const TPositionCurseur& position = PositionCurseurSurvol();
-  return mapFromGlobal(position ? position() : QCursor::pos());
+  const std::optional<QPoint> position = PositionCurseur();
+  return position ? mapFromGlobal(*position) : QPoint(-1, -1);
 }
 
 void TTalmeoListe::SurveillerSouris() {
