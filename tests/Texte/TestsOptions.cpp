@@ -93,7 +93,11 @@ TEST(Options, NomsAffichesEtDescriptionsParChamp) {
             "Passe par la dll ICU pour les comparaisons de chaînes (valeur prise en compte au démarrage uniquement)");
   ASSERT_TRUE(Chercher(librairies, "xi.IgnoreCheckCurrent"));
   EXPECT_EQ(Chercher(librairies, "xi.IgnoreCheckCurrent")->Description, "ignore interdiction usage article \"courant\"");
-  EXPECT_EQ(ListerOptions(TypeInfo<TypeOptionsCommunProduits>()).size(), 146u);
+  const auto communProduits = ListerOptions(TypeInfo<TypeOptionsCommunProduits>());
+  EXPECT_EQ(communProduits.size(), 147u);
+  // The check of an announced server's country, on unless switched off.
+  ASSERT_TRUE(Chercher(communProduits, "ControlerPays"));
+  EXPECT_TRUE(OptionsCommunProduits()->ControlerPays);
   EXPECT_EQ(ListerOptions(TypeInfo<TypeOptionsCommunProduitsFichiersInternet>()).size(), 23u);
   EXPECT_EQ(ListerOptions(TypeInfo<TypeOptionsServeurBravik>()).size(), 8u);
   EXPECT_EQ(ListerOptions(TypeInfo<TypeOptionsBravik>()).size(), 119u);
