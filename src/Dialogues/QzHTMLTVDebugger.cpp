@@ -64,15 +64,17 @@ class TQzHtmlDebugger::TRelais : public TObjetInterfacable, public IHtmlTVDebugg
  public:
   explicit TRelais(TQzHtmlDebugger* AFiche) : TObjetInterfacable(TLiberation::AuDernierRelease), FFiche(AFiche) {}
   void SelectionnerContenu(THtmlContent* AContent) override {
-    if (FFiche) FFiche->SelectionnerContenu(AContent);
+    if (TQzHtmlDebugger* fiche = Fiche()) fiche->SelectionnerContenu(AContent);
   }
   void Remplir() override {
-    if (FFiche) FFiche->Remplir();
+    if (TQzHtmlDebugger* fiche = Fiche()) fiche->Remplir();
   }
   QWidget* GetFiche() override { return FFiche.data(); }
 
  private:
-  QPointer<TQzHtmlDebugger> FFiche;
+  // None once the window is going: its destruction still sends events that the viewer watches.
+  TQzHtmlDebugger* Fiche() const { return dynamic_cast<TQzHtmlDebugger*>(FFiche.data()); }
+  QPointer<QWidget> FFiche;
 };
 
 TQzHtmlDebugger::TQzHtmlDebugger(QWidget* AOwner, TQzCustomHTMLViewer* AViewer)

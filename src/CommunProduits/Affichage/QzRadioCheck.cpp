@@ -1,5 +1,6 @@
 #include "CommunProduits/Affichage/QzRadioCheck.h"
 
+
 #include "CommunProduits/Affichage/QzCurseurs.h"
 #include "CommunProduits/Affichage/QzHint.h"
 #include "Dessin/DessinGP.h"
@@ -15,6 +16,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleHints>
 #include <algorithm>
 #include <cstdlib>
@@ -390,7 +392,10 @@ void TQzBoutonCocheHtml::mouseReleaseEvent(QMouseEvent* AEvenement) {
   const QPoint p = AEvenement->position().toPoint();
   FRelachementSouris = AEvenement->button() == Qt::LeftButton;
   FPointRelachement = p;
+  // The click's handler may free the box (its page closed while a server call waited).
+  const QPointer<TQzBoutonCocheHtml> vivant(this);
   QAbstractButton::mouseReleaseEvent(AEvenement);
+  if (!vivant) return;
   FRelachementSouris = false;
   if (AEvenement->button() != Qt::LeftButton)
     ClicLien(EtatTouches(AEvenement->modifiers(), AEvenement->buttons() | AEvenement->button()), p.x(), p.y());
