@@ -1,5 +1,6 @@
 #include "Communication/InvocateurInterlocuteur.h"
 
+#include "Communication/AbonneInterlocuteurVide.h"
 #include "Communication/Interlocuteur.h"
 
 TInvocateurInterlocuteur::TInvocateurInterlocuteur(IInterlocuteur* AInterlocuteur, uint32_t ATypeDeClient,
@@ -86,24 +87,15 @@ QByteArray TAbonneReponseServiceInvocableSynchrone::Attendre(const IPtr<IAttente
 // Callbacks
 
 // Ends its invoker once the target's image of this interlocutor is gone.
-class TAbonneInterlocuteurPourCallback : public TObjetInterfacable, public IAbonneInterlocuteur {
-  ORQ_INTERFACES(TAbonneInterlocuteurPourCallback, TObjetInterfacable, IAbonneInterlocuteur)
+class TAbonneInterlocuteurPourCallback : public TAbonneInterlocuteurVide {
+  ORQ_CLASSE(TAbonneInterlocuteurPourCallback, TAbonneInterlocuteurVide)
 
  public:
   explicit TAbonneInterlocuteurPourCallback(TInvocateurCallbackInterlocuteur* AInvocateur)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FInvocateur(AInvocateur) {}
+      : FInvocateur(AInvocateur) {}
   void SurSuppressionIdentifiantImage(const TGUID& AIdentifiant) override {
     if (FInvocateur && !FInvocateur->FTermine && AIdentifiant == FInvocateur->FIdCible) FInvocateur->FTermine = true;
   }
-  void SurConnexion(const IPtr<IInterlocuteur>&) override {}
-  void SurDeconnexion(const IPtr<IInterlocuteur>&) override {}
-  void SurVerificationContraintesApplicatives(const TGUID&, EExceptionSerialisable*&) override {}
-  void SurAjoutIdentifiantImage(const TGUID&) override {}
-  void SurTrace(const QString&) override {}
-  void SurErreur(const IPtr<IInterlocuteur>&, const QString&, TypeGenresErreurInterlocuteur) override {}
-  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, int32_t, bool&) override {}
-  void SurActivationConnecteur() override {}
-  void SurDesactivationConnecteur() override {}
 
   TInvocateurCallbackInterlocuteur* FInvocateur;  // not counted: the invoker removes it before it goes
 };

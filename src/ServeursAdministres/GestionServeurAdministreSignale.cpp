@@ -1,5 +1,6 @@
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 
+#include "Communication/AbonneInterlocuteurVide.h"
 #include "Communication/InterlocuteurServiceCommunication.h"
 #include "Communication/InvocateurMultipleCS.h"
 #include "Communication/ProxyServiceInvocable.h"
@@ -54,12 +55,12 @@ bool TServiceReconnexionServeurAdministre::Executer() {
 namespace {
 
 // The events of the console's interlocutor, handed to its server.
-class TAbonneInterlocuteurClient : public TObjetInterfacable, public IAbonneInterlocuteur {
-  ORQ_INTERFACES(TAbonneInterlocuteurClient, TObjetInterfacable, IAbonneInterlocuteur)
+class TAbonneInterlocuteurClient : public TAbonneInterlocuteurVide {
+  ORQ_CLASSE(TAbonneInterlocuteurClient, TAbonneInterlocuteurVide)
 
  public:
   explicit TAbonneInterlocuteurClient(TGestionServeurAdministreSignale* AServeur)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(AServeur) {}
+      : FServeur(AServeur) {}
   void Oublier() { FServeur = nullptr; }
 
   void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
@@ -71,13 +72,6 @@ class TAbonneInterlocuteurClient : public TObjetInterfacable, public IAbonneInte
   void SurErreur(const IPtr<IInterlocuteur>&, const QString& AMessage, TypeGenresErreurInterlocuteur) override {
     if (FServeur) FServeur->SetDerniereErreur(AMessage);
   }
-  void SurVerificationContraintesApplicatives(const TGUID&, EExceptionSerialisable*&) override {}
-  void SurAjoutIdentifiantImage(const TGUID&) override {}
-  void SurSuppressionIdentifiantImage(const TGUID&) override {}
-  void SurTrace(const QString&) override {}
-  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, int32_t, bool&) override {}
-  void SurActivationConnecteur() override {}
-  void SurDesactivationConnecteur() override {}
 
  private:
   TGestionServeurAdministreSignale* FServeur;

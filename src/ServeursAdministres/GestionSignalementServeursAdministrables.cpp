@@ -1,6 +1,7 @@
 #include "ServeursAdministres/GestionSignalementServeursAdministrables.h"
 
 #include "Application/ServicesApplication.h"
+#include "Communication/AbonneInterlocuteurVide.h"
 #include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/GestionAttenteMaxInterlocuteur.h"
 #include "Communication/InterlocuteurServiceCommunication.h"
@@ -103,12 +104,12 @@ class TImplNotifieurSignalementServeurAdministrable : public TDeclProxyNotificat
 
 // The events of the connection to the serving console: its proxies on connection, a new attempt to serve when
 // it goes away.
-class TAbonneInterlocuteurRoleClient : public TObjetInterfacable, public IAbonneInterlocuteur {
-  ORQ_INTERFACES(TAbonneInterlocuteurRoleClient, TObjetInterfacable, IAbonneInterlocuteur)
+class TAbonneInterlocuteurRoleClient : public TAbonneInterlocuteurVide {
+  ORQ_CLASSE(TAbonneInterlocuteurRoleClient, TAbonneInterlocuteurVide)
 
  public:
   TAbonneInterlocuteurRoleClient(TGestionSignalementServeursAdministrables* AGestion, IInterlocuteur* AClient)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FGestion(AGestion), FClient(AClient) {}
+      : FGestion(AGestion), FClient(AClient) {}
   void Oublier() { FGestion = nullptr; }
 
   void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
@@ -123,13 +124,6 @@ class TAbonneInterlocuteurRoleClient : public TObjetInterfacable, public IAbonne
   void SurErreur(const IPtr<IInterlocuteur>& AInterlocuteur, const QString&, TypeGenresErreurInterlocuteur) override {
     if (FGestion && !AInterlocuteur) FGestion->AbandonnerDiffusion();
   }
-  void SurVerificationContraintesApplicatives(const TGUID&, EExceptionSerialisable*&) override {}
-  void SurAjoutIdentifiantImage(const TGUID&) override {}
-  void SurSuppressionIdentifiantImage(const TGUID&) override {}
-  void SurTrace(const QString&) override {}
-  void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, int32_t, bool&) override {}
-  void SurActivationConnecteur() override {}
-  void SurDesactivationConnecteur() override {}
 
  private:
   TGestionSignalementServeursAdministrables* FGestion;
