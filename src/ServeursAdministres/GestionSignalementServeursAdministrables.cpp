@@ -9,6 +9,7 @@
 #include "Communication/InvocateurMultipleCS.h"
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/SerialisationAuto.h"
+#include "Plateforme/Horloge.h"
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 
 namespace {
@@ -16,6 +17,8 @@ namespace {
 constexpr int32_t RoleSignalementConsole = 1024;
 constexpr int32_t RoleDiffusionEcoute = 2048;
 constexpr uint32_t VersionProtocoleSignalement = 17;
+// Between a failed attempt and the next one: the console that served may still be closing its pipes.
+constexpr int64_t PauseApresEchecSignalementMs = 250;
 
 bool ApplicationSeTermine() { return TServicesApplication::GetArretEnCours(dsiIdle); }
 
@@ -35,14 +38,19 @@ class TTraitementDiffereSignalementDemarrageServeur : public TTraitementDiffere 
   IPtr<TGestionSignalementServeursAdministrables> FGestion;
 };
 
-// One attempt to serve the pipes (true) or to listen to the serving console (false); its failure is dropped.
+// One attempt to serve the pipes (true) or to listen to the serving console (false), not before its instant when
+// it follows a failure; its failure is dropped (each failing path queues the next attempt).
 class TTraitementDiffereGestionSignalementServeur : public TTraitementDiffere {
   ORQ_CLASSE(TTraitementDiffereGestionSignalementServeur, TTraitementDiffere)
 
  public:
   TTraitementDiffereGestionSignalementServeur(const IPtr<TGestionSignalementServeursAdministrables>& AGestion,
-                                              bool AServir)
-      : FGestion(AGestion), FServir(AServir) {}
+                                              bool AServir, int64_t APauseMs)
+      : FGestion(AGestion), FServir(AServir), FInstant(APauseMs > 0 ? Horloge().TickCount() + APauseMs : 0) {}
+  uint8_t PeutEtreExecute(bool terminaison) override {
+    if (terminaison) return tdAbandonner;
+    return FInstant != 0 && Horloge().TickCount() < FInstant ? tdPasEncore : tdExecuterMaintenant;
+  }
   bool Executer() override {
     if (ApplicationSeTermine()) return true;
     try {
@@ -58,6 +66,7 @@ class TTraitementDiffereGestionSignalementServeur : public TTraitementDiffere {
  private:
   IPtr<TGestionSignalementServeursAdministrables> FGestion;
   bool FServir;
+  int64_t FInstant;
 };
 
 class TServiceSignalerServeurAdministrable : public TServiceInvocable, public IServiceSignalerServeurAdministrable {
@@ -113,6 +122,7 @@ class TAbonneInterlocuteurRoleClient : public TAbonneInterlocuteurVide {
   void Oublier() { FGestion = nullptr; }
 
   void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
+    FConnecte = true;
     if (FGestion) AInterlocuteur->PreparerProxies(FClient->GetGestionnaireInvocateursMultiples());
   }
   void SurDeconnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
@@ -121,13 +131,16 @@ class TAbonneInterlocuteurRoleClient : public TAbonneInterlocuteurVide {
       FClient->GetGestionnaireInvocateursMultiples()->DesabonnerProxies(*gestionnaire);
     FGestion->AbandonnerDiffusion();
   }
+  // A connection that could not be made (the serving console has just gone) is given up too, or the console
+  // would neither serve nor listen any more.
   void SurErreur(const IPtr<IInterlocuteur>& AInterlocuteur, const QString&, TypeGenresErreurInterlocuteur) override {
-    if (FGestion && !AInterlocuteur) FGestion->AbandonnerDiffusion();
+    if (FGestion && (!AInterlocuteur || !FConnecte)) FGestion->AbandonnerDiffusion(PauseApresEchecSignalementMs);
   }
 
  private:
   TGestionSignalementServeursAdministrables* FGestion;
   IInterlocuteur* FClient;  // the subscriber lives on its subscribers' list
+  bool FConnecte = false;
 };
 
 IPtr<IFabriqueInvocateursInterlocuteurs> FabriqueSignalement(uint32_t ATypeClient, const IPtr<IAttente>& AAttente) {
@@ -147,7 +160,7 @@ TGestionSignalementServeursAdministrables::TGestionSignalementServeursAdministra
       FGestionTraitementDiffere(AGestionTraitementDiffere),
       FGestionServeurs(AGestionServeurs),
       FIdentite(AIdentite) {
-  AjouterTentative(true);
+  AjouterTentative(true, 0);
 }
 
 TGestionSignalementServeursAdministrables::~TGestionSignalementServeursAdministrables() {
@@ -155,11 +168,11 @@ TGestionSignalementServeursAdministrables::~TGestionSignalementServeursAdministr
   LibererClient();
 }
 
-void TGestionSignalementServeursAdministrables::AjouterTentative(bool AServir) {
+void TGestionSignalementServeursAdministrables::AjouterTentative(bool AServir, int64_t APauseMs) {
   if (!FGestionTraitementDiffere) return;
   FGestionTraitementDiffere->Ajouter(
       IPtr<ITraitementDiffere>(CreerInterface<TTraitementDiffereGestionSignalementServeur>(
-          IPtr<TGestionSignalementServeursAdministrables>(this), AServir)),
+          IPtr<TGestionSignalementServeursAdministrables>(this), AServir, APauseMs)),
       false);
 }
 
@@ -196,7 +209,7 @@ void TGestionSignalementServeursAdministrables::ServirTubes() {
     FInterlocuteurDiffusion->SetConnecteurActif(true);
   } catch (const Exception&) {
     LibererInterlocuteursServeurs();
-    AjouterTentative(false);
+    AjouterTentative(false, 0);
   }
 }
 
@@ -217,19 +230,20 @@ void TGestionSignalementServeursAdministrables::EcouterDiffusion() {
   try {
     connecteur->Demarrer();
   } catch (...) {
-    // Nothing is left half made: the failure goes to the treatment, which tries nothing more.
+    // Nothing is left half made, and serving is tried again: the serving console may have just gone.
     LibererClient();
+    AjouterTentative(true, PauseApresEchecSignalementMs);
     throw;
   }
 }
 
-void TGestionSignalementServeursAdministrables::AbandonnerDiffusion() {
+void TGestionSignalementServeursAdministrables::AbandonnerDiffusion(int64_t APauseMs) {
   if (!FInterlocuteurClient || !FGestionServeurs) return;
   // Called from the connection's own events: the interlocutor is only unhooked here, and closed by the next
   // attempt, once those events are over.
   DesabonnerClient();
   FClientAbandonne = std::exchange(FInterlocuteurClient, nullptr);
-  AjouterTentative(true);
+  AjouterTentative(true, APauseMs);
 }
 
 void TGestionSignalementServeursAdministrables::DesabonnerClient() {

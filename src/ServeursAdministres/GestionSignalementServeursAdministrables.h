@@ -43,8 +43,9 @@ class TGestionSignalementServeursAdministrables : public TObjetInterfacable,
   // Both pipes served (declaration and diffusion), or the other console's diffusion pipe listened to.
   void ServirTubes();
   void EcouterDiffusion();
-  // The listened console went away: serving is tried again from the idle queue.
-  void AbandonnerDiffusion();
+  // The listened console went away, or could not be reached: serving is tried again from the idle queue, after
+  // that pause.
+  void AbandonnerDiffusion(int64_t APauseMs = 0);
   // A start signalled on the declaration pipe, run from the main loop: read the file, tell the other consoles.
   void TraiterSignalementDemarrage();
 
@@ -62,7 +63,7 @@ class TGestionSignalementServeursAdministrables : public TObjetInterfacable,
   void LibererClient();
   void DesabonnerClient();
   void FermerClientAbandonne();
-  void AjouterTentative(bool AServir);
+  void AjouterTentative(bool AServir, int64_t APauseMs);
 
   IPtr<IAttente> FAttente;
   QString FNomTubeDeclaration;

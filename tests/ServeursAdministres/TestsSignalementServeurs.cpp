@@ -101,6 +101,19 @@ TEST_F(ConsolesLocales, LaPremiereConsoleSertLaSecondeEcouteEtToutesDeuxRelisent
   EXPECT_FALSE(seconde.Signalement()->Ecoute());
 }
 
+// The pipe is still held by a console that is going, and its diffusion pipe is already gone: neither serving nor
+// listening works, and the console keeps trying until it serves.
+TEST_F(ConsolesLocales, UneConsoleQuiNePeutNiServirNiEcouterReessaieJusquAServir) {
+  const QString base = communication_essai::NomTubeEssai();
+  TEtatServeurOrqEssai etat;
+  auto occupant = std::make_unique<TServeurOrqEssai>(FAttente, etat);
+  occupant->EcouterTube(base + u"\\Declaration"_s);
+  TGestionServeursAdministres& console = NouvelleConsole(base);
+  EXPECT_FALSE(Attendre([&] { return console.Signalement()->Sert(); }, 1000));
+  occupant.reset();
+  ASSERT_TRUE(Attendre([&] { return console.Signalement()->Sert(); }));
+}
+
 TEST_F(ConsolesLocales, UneConsoleDUneAutreVersionNEntendRien) {
   const QString base = communication_essai::NomTubeEssai();
   TGestionServeursAdministres& console = NouvelleConsole(base);
