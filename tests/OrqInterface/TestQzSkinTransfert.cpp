@@ -1,0 +1,448 @@
+// The transfer lists: the four buttons and what the owner answers about each move, the destination's arrows and
+// its reordering by drag, double clicks, drag hovers between the lists, removal keeping the selection, hints and
+// the layout of the lists and buttons.
+#include "Listes/QzSkinTransfert.h"
+
+#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Listes/AscenseursListe.h"
+#include "Listes/DragControlTalmeo.h"
+#include "OutilsMinuteries.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace TestQzSkinTransfertNs {
+
+// The owner's column: it shows the element of the row (its position in the list).
+class TColonneElementTransfert : public TAbstractInfoColonne {
+  ORQ_CLASSE(TColonneElementTransfert, TAbstractInfoColonne)
+};
+
+struct TypeTransfertRecu {
+  uint32_t Demandes, Accordes;
+};
+
+class QzSkinTransfert : public FixtureMinuteriesManuelles {
+ protected:
+  void SetUp() override {
+    FixtureMinuteriesManuelles::SetUp();
+    Transfert = std::make_unique<TQzSkinTransfert>();
+    Transfert->resize(420, 240);
+    Transfert->SurRequeteTransfert = [this](QObject* ASender, uint32_t ADemandes, uint32_t AAccordes) {
+      EXPECT_EQ(ASender, Transfert.get());
+      Transferts.push_back({ADemandes, AAccordes});
+      return ReponseTransfert;
+    };
+    Transfert->SurPassageVersDestination = [this](QObject*, const QList<uint32_t>& AElements) {
+      PassesADroite.append(AElements);
+    };
+    Transfert->SurPassageVersOrigine = [this](QObject*, const QList<uint32_t>& AElements) {
+      PassesAGauche.append(AElements);
+    };
+    Transfert->OnListeChange = [this](QObject*) { ++Changements; };
+  }
+  void TearDown() override {
+    Transfert.reset();
+    FixtureMinuteriesManuelles::TearDown();
+  }
+  void Remplir(std::initializer_list<uint32_t> AOrigine, std::initializer_list<uint32_t> ADestination) {
+    for (const uint32_t element : AOrigine) Transfert->Ajouter(element, false, false);
+    for (const uint32_t element : ADestination) Transfert->Ajouter(element, true, false);
+    Transfert->Actualiser();
+  }
+  // One column in each list: without any its rows have no width to click on.
+  void AjouterColonnes() {
+    for (const bool destination : {false, true}) {
+      TColonneElementTransfert* colonne = Creer<TColonneElementTransfert>();
+      colonne->Nom = u"Element"_s;
+      Transfert->AjouterColonne(destination, colonne);
+    }
+    Transfert->Actualiser();
+  }
+  void Refuser(std::initializer_list<uint32_t> AElements) {
+    const std::vector<uint32_t> refuses(AElements);
+    Transfert->SurRequetePassage = [refuses](QObject*, uint32_t AElement, TypeRequete) {
+      return std::find(refuses.begin(), refuses.end(), AElement) == refuses.end();
+    };
+    Transfert->MettreAJourBoutons();
+  }
+  // Adds rows to a list's selection, as the panel's own moves do (the list is not told).
+  void Selectionner(TQzSkinListe* AListe, std::initializer_list<int32_t> ALignes) {
+    for (const int32_t ligne : ALignes) AListe->Grille()->SelectionnerLigne(ligne);
+    Transfert->MettreAJourBoutons();
+  }
+  static std::vector<int32_t> Selection(TQzSkinListe* AListe) { return AListe->Grille()->FLignesSelectionnees; }
+  QList<uint32_t> Origine() const { return Transfert->ElementsOrigine().EnTableau(); }
+  QList<uint32_t> Destination() const { return Transfert->ElementsDestination().ToArray(); }
+  TQzSkinListe* Gauche() const { return Transfert->ListeOrigine(); }
+  TQzSkinListe* Droite() const { return Transfert->ListeDestination(); }
+  // The owner's usual reordering: the first element takes the second's place.
+  void ReordonnerCommeLeProprietaire() {
+    Transfert->SetOnMoveItem([this](QObject*, uint32_t AInf, uint32_t ASup) {
+      Deplacements.push_back({AInf, ASup});
+      Transfert->DeplacerDansDestination(Transfert->ElementsDestination().IndexOf(AInf),
+                                         Transfert->ElementsDestination().IndexOf(ASup));
+    });
+  }
+  // A first click, the second press (the double click) and its release, as the window system sends them.
+  static void DoubleCliquer(TQzSkinListe* AListe, int32_t ARow) {
+    const QPoint point = CentreLigne(AListe, ARow);
+    QTest::mouseClick(AListe->Grille(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(AListe->Grille(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(AListe->Grille(), Qt::LeftButton, {}, point);
+  }
+  static QPoint CentreLigne(TQzSkinListe* AListe, int32_t ARow) {
+    const TRect r = AListe->Grille()->CellRect(0, ARow);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+
+  std::unique_ptr<TQzSkinTransfert> Transfert;
+  std::vector<TypeTransfertRecu> Transferts;
+  bool ReponseTransfert = true;
+  QList<uint32_t> PassesADroite, PassesAGauche;
+  std::vector<std::pair<uint32_t, uint32_t>> Deplacements;
+  int32_t Changements = 0;
+};
+
+TEST_F(QzSkinTransfert, LesListesEtLesBoutonsSontNommesEtCrees) {
+  EXPECT_EQ(Gauche()->objectName(), u"SkinListeOrigine"_s);
+  EXPECT_EQ(Droite()->objectName(), u"SkinListeDestination"_s);
+  EXPECT_EQ(Transfert->BoutonVersDestination()->Caption(), u">>"_s);
+  EXPECT_EQ(Transfert->BoutonVersOrigine()->Caption(), u"<<"_s);
+  EXPECT_EQ(Transfert->BoutonTous()->Caption(), u"Tous >"_s);
+  EXPECT_EQ(Transfert->BoutonAucun()->Caption(), u"< Aucun"_s);
+  for (TQzSkinListe* liste : {Gauche(), Droite()}) {
+    EXPECT_EQ(liste->OrqOptions(),
+              (TOrqOptions{TOrqOption::AvecMultiSelec, TOrqOption::AvecDragMulti, TOrqOption::AvecDragDrop}));
+    EXPECT_EQ(liste->FixedRows(), 1);
+    EXPECT_EQ(liste->ScrollBars(), TScrollStyle::ssVertical);
+  }
+  EXPECT_TRUE(Droite()->AvecBoutonsFleches());
+  EXPECT_FALSE(Gauche()->AvecBoutonsFleches());
+  IPtr<ITransfertOrigineDestination> interface =
+      Supports<ITransfertOrigineDestination>(static_cast<ITransfertOrigineDestination*>(Transfert.get()));
+  ASSERT_TRUE(interface);
+  EXPECT_EQ(interface->GetObjet(), Transfert.get());
+  // Without a move event the arrows have nothing to do.
+  interface->SetOnMoveItem(nullptr);
+  EXPECT_FALSE(Droite()->AvecBoutonsFleches());
+}
+
+TEST_F(QzSkinTransfert, TroisLignesDontUneRefuseeDeuxPassentADroiteEtSontSelectionnees) {
+  Remplir({10, 20, 30, 40}, {5});
+  Refuser({20});
+  Selectionner(Gauche(), {1, 2, 3});
+  Selectionner(Droite(), {1});
+  Transfert->MettreAJourBoutons();
+  ASSERT_TRUE(Transfert->BoutonVersDestination()->isEnabled());
+  Transfert->BoutonVersDestination()->click();
+  ASSERT_EQ(Transferts.size(), 1u);
+  EXPECT_EQ(Transferts[0].Demandes, 3u);
+  EXPECT_EQ(Transferts[0].Accordes, 2u);
+  EXPECT_EQ(Destination(), (QList<uint32_t>{5, 10, 30}));
+  EXPECT_EQ(Origine(), (QList<uint32_t>{20, 40}));
+  EXPECT_EQ(PassesADroite, (QList<uint32_t>{10, 30}));
+  // The moved elements are selected on the right, the refused one stays selected on the left.
+  EXPECT_EQ(Selection(Droite()), (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(Selection(Gauche()), (std::vector<int32_t>{1}));
+  EXPECT_EQ(Gauche()->RowCount(), 3);
+  EXPECT_EQ(Droite()->RowCount(), 4);
+  EXPECT_EQ(Changements, 1);
+}
+
+TEST_F(QzSkinTransfert, UnTransfertRefuseNeDeplaceRien) {
+  Remplir({10, 20, 30}, {5, 6});
+  ReponseTransfert = false;
+  Selectionner(Gauche(), {1, 3});
+  Transfert->TransfererSelectionVersDestination();
+  Selectionner(Droite(), {2});
+  Transfert->TransfererSelectionVersOrigine();
+  Transfert->TransfererToutVersDestination();
+  Transfert->TransfererToutVersOrigine();
+  EXPECT_EQ(Transferts.size(), 4u);
+  EXPECT_EQ(Origine(), (QList<uint32_t>{10, 20, 30}));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{5, 6}));
+  EXPECT_TRUE(PassesADroite.isEmpty());
+  EXPECT_TRUE(PassesAGauche.isEmpty());
+}
+
+TEST_F(QzSkinTransfert, ToutVersLaDestinationLaisseLaLigneRefuseeSelectionnee) {
+  Remplir({1, 2, 3, 4}, {});
+  Refuser({3});
+  Transfert->ToutSelectionnerSurToutTransferer = true;
+  ASSERT_TRUE(Transfert->BoutonTous()->isEnabled());
+  Transfert->BoutonTous()->click();
+  EXPECT_EQ(Transferts[0].Demandes, 4u);
+  EXPECT_EQ(Transferts[0].Accordes, 3u);
+  EXPECT_EQ(Origine(), (QList<uint32_t>{3}));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{1, 2, 4}));
+  EXPECT_EQ(Selection(Gauche()), (std::vector<int32_t>{1}));
+  EXPECT_EQ(Selection(Droite()), (std::vector<int32_t>{1, 2, 3}));
+  // Nothing more may pass: "Tous >" is disabled.
+  EXPECT_FALSE(Transfert->BoutonTous()->isEnabled());
+}
+
+TEST_F(QzSkinTransfert, VersLOrigineLesElementsReprennentLeurRangTrie) {
+  Remplir({2, 8}, {9, 5, 1});
+  Selectionner(Droite(), {1, 3});
+  Transfert->BoutonVersOrigine()->click();
+  EXPECT_EQ(Origine(), (QList<uint32_t>{1, 2, 8, 9}));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{5}));
+  EXPECT_EQ(PassesAGauche, (QList<uint32_t>{1, 9}));
+  EXPECT_EQ(Selection(Gauche()), (std::vector<int32_t>{1, 4}));
+  EXPECT_TRUE(Selection(Droite()).empty());
+  Transfert->BoutonAucun()->click();
+  EXPECT_EQ(Origine(), (QList<uint32_t>{1, 2, 5, 8, 9}));
+  EXPECT_TRUE(Destination().isEmpty());
+  EXPECT_FALSE(Transfert->BoutonAucun()->isEnabled());
+  EXPECT_FALSE(Transfert->BoutonVersOrigine()->isEnabled());
+}
+
+TEST_F(QzSkinTransfert, AucunEstDesactiveTantQueLaRechercheDeLaDestinationEstAffichee) {
+  Remplir({1}, {2, 3});
+  Transfert->show();
+  ASSERT_TRUE(Transfert->BoutonAucun()->isEnabled());
+  ASSERT_TRUE(Droite()->OuvrirRechercheLignes());
+  ASSERT_TRUE(Droite()->RechercheVisible());
+  Transfert->MettreAJourBoutons();
+  EXPECT_FALSE(Transfert->BoutonAucun()->isEnabled());
+  Transfert->TransfererToutVersOrigine();
+  EXPECT_EQ(Destination(), (QList<uint32_t>{2, 3}));
+  EXPECT_TRUE(Transferts.empty());
+  Droite()->FermerRecherche(true);
+  Transfert->MettreAJourBoutons();
+  EXPECT_TRUE(Transfert->BoutonAucun()->isEnabled());
+}
+
+TEST_F(QzSkinTransfert, LesBoutonsSuiventLaSelectionEtLesRefus) {
+  Remplir({1, 2}, {3});
+  EXPECT_FALSE(Transfert->BoutonVersDestination()->isEnabled());
+  EXPECT_FALSE(Transfert->BoutonVersOrigine()->isEnabled());
+  EXPECT_TRUE(Transfert->BoutonTous()->isEnabled());
+  EXPECT_TRUE(Transfert->BoutonAucun()->isEnabled());
+  Refuser({1, 3});
+  Gauche()->Grille()->SelectionnerLigneSeule({0, 1});
+  EXPECT_FALSE(Transfert->BoutonVersDestination()->isEnabled());
+  Gauche()->Grille()->SelectionnerLigneSeule({0, 2});
+  EXPECT_TRUE(Transfert->BoutonVersDestination()->isEnabled());
+  EXPECT_FALSE(Transfert->BoutonAucun()->isEnabled());
+}
+
+TEST_F(QzSkinTransfert, UneSelectionDUneListeVideCelleDeLAutre) {
+  Remplir({1, 2}, {3, 4});
+  int32_t selectionsOrigine = 0, selectionsDestination = 0;
+  Transfert->SurSelectionOrigine = [&](QObject*) { ++selectionsOrigine; };
+  Transfert->SurSelectionDestination = [&](QObject*) { ++selectionsDestination; };
+  Droite()->Grille()->SelectionnerLigneSeule({0, 2});
+  EXPECT_EQ(selectionsDestination, 1);
+  Gauche()->Grille()->SelectionnerLigneSeule({0, 1});
+  EXPECT_EQ(selectionsOrigine, 1);
+  EXPECT_TRUE(Selection(Droite()).empty());
+  EXPECT_EQ(Selection(Gauche()), (std::vector<int32_t>{1}));
+}
+
+TEST_F(QzSkinTransfert, LaFlecheHautEstDesactiveeDepuisLaPremiereLigne) {
+  Remplir({}, {1, 2, 3});
+  ReordonnerCommeLeProprietaire();
+  Droite()->Grille()->SelectionnerLigneSeule({0, 1});
+  auto* haut = Droite()->GetBoutonInterne(TypeBoutonInterne::bFlecheHaut);
+  auto* bas = Droite()->GetBoutonInterne(TypeBoutonInterne::bFlecheBas);
+  EXPECT_FALSE(haut->isEnabled());
+  EXPECT_TRUE(bas->isEnabled());
+  Transfert->DeplacerSelection(-1);
+  EXPECT_TRUE(Deplacements.empty());
+  EXPECT_EQ(Destination(), (QList<uint32_t>{1, 2, 3}));
+  EXPECT_EQ(Selection(Droite()), (std::vector<int32_t>{1}));
+  Droite()->DoBoutonFlecheClick(1);
+  EXPECT_EQ(Deplacements, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}}));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{2, 1, 3}));
+  EXPECT_EQ(Selection(Droite()), (std::vector<int32_t>{2}));
+  EXPECT_TRUE(haut->isEnabled());
+  // The owner may forbid the arrow.
+  Transfert->SurAutoriserBoutonHaut = [](QObject*) { return false; };
+  Transfert->MettreAJourBoutons();
+  EXPECT_FALSE(haut->isEnabled());
+}
+
+TEST_F(QzSkinTransfert, PlusieursLignesMontentEnsembleDansLOrdre) {
+  Remplir({}, {1, 2, 3, 4});
+  ReordonnerCommeLeProprietaire();
+  Selectionner(Droite(), {2, 3});
+  Transfert->DeplacerSelection(-1);
+  EXPECT_EQ(Deplacements, (std::vector<std::pair<uint32_t, uint32_t>>{{2, 1}, {3, 1}}));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{2, 3, 1, 4}));
+  EXPECT_EQ(Selection(Droite()), (std::vector<int32_t>{1, 2}));
+  Deplacements.clear();
+  Transfert->DeplacerSelection(2);
+  // Each move reads the rows as the owner left them after the previous one.
+  EXPECT_EQ(Deplacements, (std::vector<std::pair<uint32_t, uint32_t>>{{3, 4}, {2, 4}}));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{1, 4, 2, 3}));
+  EXPECT_EQ(Selection(Droite()), (std::vector<int32_t>{3, 4}));
+  // A shift that takes a row out of the list moves nothing.
+  Deplacements.clear();
+  Transfert->DeplacerSelection(1);
+  EXPECT_TRUE(Deplacements.empty());
+}
+
+TEST_F(QzSkinTransfert, LeGlissementDansLaDestinationPlaceLaLigneDeDepot) {
+  Remplir({7}, {1, 2, 3, 4, 5});
+  TDragControlTalmeo drag(Droite()->Grille(), TDragAction::dlaChangerPosition);
+  const auto survoler = [&](int32_t ASource, int32_t ACible) {
+    drag.OverlayLine = TDragControlTalmeo::TDropLinePosition::dlpNone;
+    drag.AcceptDrag = false;
+    Droite()->OnDragInfos(Droite(), &drag, TDragState::dsDragMove, {0, ASource}, {0, ACible});
+  };
+  survoler(3, 1);
+  EXPECT_TRUE(drag.AcceptDrag);
+  EXPECT_EQ(drag.LookDragAction, TDragAction::dlaChangerPosition);
+  EXPECT_EQ(drag.OverlayLine, TDragControlTalmeo::TDropLinePosition::dlpTop);
+  survoler(3, 5);
+  EXPECT_EQ(drag.OverlayLine, TDragControlTalmeo::TDropLinePosition::dlpBottom);
+  survoler(3, 6);
+  EXPECT_EQ(drag.LookDragAction, TDragAction::dlaAucun);
+  EXPECT_FALSE(drag.AcceptDrag);
+  // The owner's refusals: the row may not move at all, or not there.
+  Transfert->OnAcceptMove = [](QObject*, int32_t AOld, int32_t ANew) { return AOld != 0 && ANew != 4; };
+  survoler(1, 3);
+  EXPECT_FALSE(drag.AcceptDrag);
+  EXPECT_EQ(drag.Hint, u"Cette ligne ne peut pas être déplacée"_s);
+  Selectionner(Droite(), {2});
+  survoler(2, 5);
+  EXPECT_FALSE(drag.AcceptDrag);
+  EXPECT_EQ(drag.Hint, u"Cette ligne ne peut pas être déposée ici"_s);
+  Selectionner(Droite(), {3});
+  survoler(2, 5);
+  EXPECT_EQ(drag.Hint, u"Ces lignes ne peuvent pas être déposées ici"_s);
+}
+
+TEST_F(QzSkinTransfert, LesLignesGlisseesDUneListeALAutreSuiventLesBoutons) {
+  Remplir({1, 2}, {3});
+  Refuser({1, 3});
+  TDragControlTalmeo depuisGauche(Gauche()->Grille(), TDragAction::dlaAucun);
+  Gauche()->Grille()->SelectionnerLigneSeule({0, 1});
+  Droite()->OnDragInfos(Droite(), &depuisGauche, TDragState::dsDragMove, {-1, -1}, {0, 1});
+  EXPECT_EQ(depuisGauche.LookDragAction, TDragAction::dlaDeplacement);
+  EXPECT_FALSE(depuisGauche.AcceptDrag);
+  EXPECT_EQ(depuisGauche.Hint, u"Ces lignes ne peuvent pas être ajoutées"_s);
+  Gauche()->Grille()->SelectionnerLigneSeule({0, 2});
+  Droite()->OnDragInfos(Droite(), &depuisGauche, TDragState::dsDragMove, {-1, -1}, {0, 1});
+  EXPECT_TRUE(depuisGauche.AcceptDrag);
+  EXPECT_EQ(depuisGauche.Hint, u"Ajouter les lignes sélectionnées de la liste de gauche"_s);
+  // The origin's own rows are refused over it; the destination's follow "<<".
+  Gauche()->OnDragInfos(Gauche(), &depuisGauche, TDragState::dsDragMove, {0, 1}, {0, 2});
+  EXPECT_EQ(depuisGauche.LookDragAction, TDragAction::dlaAucun);
+  EXPECT_FALSE(depuisGauche.AcceptDrag);
+  TDragControlTalmeo depuisDroite(Droite()->Grille(), TDragAction::dlaAucun);
+  Droite()->Grille()->SelectionnerLigneSeule({0, 1});
+  Gauche()->OnDragInfos(Gauche(), &depuisDroite, TDragState::dsDragMove, {-1, -1}, {0, 1});
+  EXPECT_FALSE(depuisDroite.AcceptDrag);
+  EXPECT_EQ(depuisDroite.Hint, u"Ces lignes ne peuvent pas être retirées de la liste de droite"_s);
+  // A drop of origin rows outside the origin moves them; the destination ignores what it receives.
+  Gauche()->Grille()->SelectionnerLigneSeule({0, 2});
+  Droite()->OnDropInfos(Droite(), &depuisGauche, TDropTargetInfo::dtiReceiveDrop, {-1, -1}, {0, 1});
+  EXPECT_EQ(Destination(), (QList<uint32_t>{3}));
+  Gauche()->OnDropInfos(Gauche(), &depuisGauche, TDropTargetInfo::dtiOuterDrop, {0, 2}, {-1, -1});
+  EXPECT_EQ(Destination(), (QList<uint32_t>{3, 2}));
+}
+
+TEST_F(QzSkinTransfert, UnDepotDansLaDestinationDeplaceLaSelection) {
+  Remplir({}, {1, 2, 3, 4});
+  ReordonnerCommeLeProprietaire();
+  Selectionner(Droite(), {4});
+  TDragControlTalmeo drag(Droite()->Grille(), TDragAction::dlaChangerPosition);
+  Droite()->OnDropInfos(Droite(), &drag, TDropTargetInfo::dtiExchangePos, {0, 4}, {0, 2});
+  EXPECT_EQ(Destination(), (QList<uint32_t>{1, 4, 2, 3}));
+  EXPECT_EQ(Selection(Droite()), (std::vector<int32_t>{2}));
+  // Onto the title row or onto itself: nothing.
+  Droite()->OnDropInfos(Droite(), &drag, TDropTargetInfo::dtiExchangePos, {0, 2}, {0, 0});
+  Droite()->OnDropInfos(Droite(), &drag, TDropTargetInfo::dtiExchangePos, {0, 2}, {0, 2});
+  EXPECT_EQ(Destination(), (QList<uint32_t>{1, 4, 2, 3}));
+}
+
+TEST_F(QzSkinTransfert, RetirerUnElementGardeLaSelectionSurLesMemesElements) {
+  Remplir({10, 20, 30, 40}, {1, 2, 3, 4});
+  Selectionner(Droite(), {3, 4});
+  Transfert->Retirer(1);
+  EXPECT_EQ(Destination(), (QList<uint32_t>{2, 3, 4}));
+  EXPECT_EQ(Selection(Droite()), (std::vector<int32_t>{2, 3}));
+  Selectionner(Gauche(), {1, 3});
+  Transfert->Retirer(20);
+  EXPECT_EQ(Origine(), (QList<uint32_t>{10, 30, 40}));
+  EXPECT_EQ(Selection(Gauche()), (std::vector<int32_t>{1, 2}));
+  // A selected element removed takes its row out of the selection; an unknown one changes nothing.
+  Transfert->Retirer(3);
+  EXPECT_EQ(Selection(Droite()), (std::vector<int32_t>{2}));
+  Transfert->Retirer(99);
+  EXPECT_EQ(Destination(), (QList<uint32_t>{2, 4}));
+  EXPECT_EQ(Origine(), (QList<uint32_t>{10, 30, 40}));
+}
+
+TEST_F(QzSkinTransfert, AjouterHintGardeLePremierTexte) {
+  Remplir({4, 8}, {6});
+  Transfert->AjouterHint(8, u"premier"_s);
+  Transfert->AjouterHint(8, u"second"_s);
+  Transfert->AjouterHint(6, u"à droite"_s);
+  EXPECT_EQ(Transfert->HintElement(8), u"premier"_s);
+  int32_t largeur = 0;
+  EXPECT_EQ(Gauche()->SurAccederHint(Gauche(), 1, 2, QString(), largeur), u"premier"_s);
+  EXPECT_EQ(Gauche()->SurAccederHint(Gauche(), 1, 1, QString(), largeur), QString());
+  EXPECT_EQ(Droite()->SurAccederHint(Droite(), 1, 1, QString(), largeur), u"à droite"_s);
+  EXPECT_TRUE(Gauche()->SurForcerHint(Gauche(), 2, QString()));
+  EXPECT_FALSE(Gauche()->SurForcerHint(Gauche(), 3, QString()));
+  Transfert->ViderHints();
+  Transfert->AjouterHint(8, u"second"_s);
+  EXPECT_EQ(Transfert->HintElement(8), u"second"_s);
+}
+
+TEST_F(QzSkinTransfert, DeplacerDansDestinationHorsBornesLeveUneErreur) {
+  Remplir({}, {1, 2, 3});
+  for (const auto& [ancien, nouveau] : std::vector<std::pair<int32_t, int32_t>>{{-1, 0}, {0, 3}, {3, 0}, {0, -1}})
+    EXPECT_THROW(Transfert->DeplacerDansDestination(ancien, nouveau), ERangeError) << ancien << " " << nouveau;
+  EXPECT_EQ(Destination(), (QList<uint32_t>{1, 2, 3}));
+  Transfert->DeplacerDansDestination(2, 0);
+  EXPECT_EQ(Destination(), (QList<uint32_t>{3, 1, 2}));
+  Transfert->TrierDestination(nullptr);
+  EXPECT_EQ(Destination(), (QList<uint32_t>{1, 2, 3}));
+  Transfert->TrierDestination([](const uint32_t& A, const uint32_t& B) { return static_cast<int>(B) - static_cast<int>(A); });
+  EXPECT_EQ(Destination(), (QList<uint32_t>{3, 2, 1}));
+}
+
+TEST_F(QzSkinTransfert, UnDoubleClicFaitPasserLaLigne) {
+  Remplir({1, 2, 3}, {9});
+  Transfert->show();
+  AjouterColonnes();
+  DoubleCliquer(Gauche(), 2);
+  EXPECT_EQ(Origine(), (QList<uint32_t>{1, 3}));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{9, 2}));
+  EXPECT_TRUE(Selection(Gauche()).empty());
+  DoubleCliquer(Droite(), 1);
+  EXPECT_EQ(Origine(), (QList<uint32_t>{1, 3, 9}));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{2}));
+  EXPECT_FALSE(Transfert->DoubleClicEnCours());
+  // A single click only selects.
+  QTest::mouseClick(Gauche()->Grille(), Qt::LeftButton, {}, CentreLigne(Gauche(), 1));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{2}));
+  EXPECT_EQ(Selection(Gauche()), (std::vector<int32_t>{1}));
+}
+
+TEST_F(QzSkinTransfert, LesListesEncadrentLaColonneDesBoutons) {
+  Transfert->show();
+  Transfert->resize(401, 300);
+  ASSERT_TRUE(Transfert->MinuteriePostResize().Echoir());
+  const int32_t b = Transfert->PanneauBoutons()->width();
+  EXPECT_EQ(b, Transfert->BoutonTous()->width());
+  EXPECT_EQ(Gauche()->geometry(), QRect(0, 0, (401 - b) / 2, 300));
+  EXPECT_EQ(Transfert->PanneauBoutons()->x(), (401 - b) / 2);
+  EXPECT_EQ(Droite()->geometry().right(), 400);
+  EXPECT_EQ(Droite()->width(), 401 - b - (401 - b) / 2);
+  const int32_t h = Transfert->BoutonVersDestination()->height();
+  EXPECT_EQ(Transfert->BoutonVersDestination()->y(), (300 - 4 * (h + 2)) / 2);
+  EXPECT_EQ(Transfert->BoutonVersOrigine()->y(), Transfert->BoutonVersDestination()->y() + h + 2);
+  Transfert->SetLibellesTousAucun(u"Toutes les colonnes >"_s, u"< Aucune colonne"_s);
+  EXPECT_EQ(Transfert->BoutonTous()->Caption(), u"Toutes les colonnes >"_s);
+  EXPECT_GE(Transfert->PanneauBoutons()->width(), Transfert->BoutonTous()->width());
+}
+
+}  // namespace TestQzSkinTransfertNs
