@@ -149,6 +149,8 @@ class TQzSkinTransfert : public TQzSkinPanel, public ITransfertOrigineDestinatio
   void SelectionnerElements(TypeListeSelection AListe, const TypeEnsemble<uint32_t>& AElements);
   void SelectionnerToutesLignes(TQzSkinListe* AListe, int32_t ANombre);
   static void ViderSelection(TQzSkinListe* AListe);
+  // The selected rows from ALigne on move by ADecalage (-1: ALigne itself leaves the selection).
+  static void DecalerSelection(TQzSkinListe* AListe, int32_t ALigne, int32_t ADecalage);
   bool SelectionPeutPasser(TypeListeSelection AListe, TypeRequete ATypeRequete) const;
   bool ToutPeutPasser(TypeListeSelection AListe, TypeRequete ATypeRequete) const;
   void SelectionChangee(TQzSkinListe* AListe);

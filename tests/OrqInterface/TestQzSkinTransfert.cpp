@@ -8,6 +8,7 @@
 #include "Listes/DragControlTalmeo.h"
 #include "OutilsMinuteries.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -359,6 +360,58 @@ TEST_F(QzSkinTransfert, UnDepotDansLaDestinationDeplaceLaSelection) {
   Droite()->OnDropInfos(Droite(), &drag, TDropTargetInfo::dtiExchangePos, {0, 2}, {0, 0});
   Droite()->OnDropInfos(Droite(), &drag, TDropTargetInfo::dtiExchangePos, {0, 2}, {0, 2});
   EXPECT_EQ(Destination(), (QList<uint32_t>{1, 4, 2, 3}));
+}
+
+TEST_F(QzSkinTransfert, UnGlissementALaSourisReordonneLaDestination) {
+  Remplir({}, {1, 2, 3, 4, 5});
+  AjouterColonnes();
+  ReordonnerCommeLeProprietaire();
+  std::vector<int32_t> lignesTitres;
+  Transfert->SurInfoDragDestination = [&](QObject* ASender, int32_t, int32_t ARow) {
+    EXPECT_EQ(ASender, Droite());
+    lignesTitres.push_back(ARow);
+    return u"Élément"_s;
+  };
+  Transfert->show();
+  TGestionGlissement::Instance().DefinirRechercheCible([this](const QPoint& AGlobal) -> QWidget* {
+    const QPoint point = Transfert->mapFromGlobal(AGlobal);
+    return Transfert->rect().contains(point) ? Transfert->childAt(point) : nullptr;
+  });
+  const auto fin = qScopeGuard([] {
+    if (TGestionGlissement::Instance().EnCours()) TGestionGlissement::Instance().Terminer(QPoint(), false);
+    TGestionGlissement::Instance().DefinirRechercheCible(nullptr);
+  });
+  TTalmeoListe* grille = Droite()->Grille();
+  grille->grab();
+  QTest::mousePress(grille, Qt::LeftButton, {}, CentreLigne(Droite(), 4));
+  QTest::mouseMove(grille, CentreLigne(Droite(), 4) + QPoint(0, 12));
+  ASSERT_TRUE(TGestionGlissement::Instance().EnCours());
+  EXPECT_EQ(lignesTitres, (std::vector<int32_t>{3}));
+  // Above its own row the line is drawn at the top of the target row, below at its bottom.
+  QTest::mouseMove(grille, CentreLigne(Droite(), 2));
+  EXPECT_EQ(grille->VoileDepot().Marque, TTalmeoListe::TMarqueDepot::mdDessus);
+  EXPECT_EQ(grille->VoileDepot().Rect.Top, grille->CellRect(0, 2).Top);
+  EXPECT_TRUE(grille->VoileDepot().Accepte);
+  QTest::mouseMove(grille, CentreLigne(Droite(), 5));
+  EXPECT_EQ(grille->VoileDepot().Marque, TTalmeoListe::TMarqueDepot::mdDessous);
+  EXPECT_EQ(grille->VoileDepot().Rect.Bottom, grille->CellRect(0, 5).Bottom);
+  QTest::mouseRelease(grille, Qt::LeftButton, {}, CentreLigne(Droite(), 5));
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+  EXPECT_EQ(Destination(), (QList<uint32_t>{1, 2, 3, 5, 4}));
+  EXPECT_EQ(Selection(Droite()), (std::vector<int32_t>{5}));
+}
+
+TEST_F(QzSkinTransfert, LesAjoutsALOrigineGardentSaSelectionSurSesElements) {
+  Remplir({2, 8}, {5, 1});
+  Selectionner(Gauche(), {2});
+  // "< Aucun" puts 1 and 5 between the origin's rows: 8 stays selected with them.
+  Transfert->BoutonAucun()->click();
+  EXPECT_EQ(Origine(), (QList<uint32_t>{1, 2, 5, 8}));
+  EXPECT_EQ(Selection(Gauche()), (std::vector<int32_t>{1, 3, 4}));
+  Transfert->Ajouter(0, false, true);
+  EXPECT_EQ(Selection(Gauche()), (std::vector<int32_t>{2, 4, 5}));
+  EXPECT_FALSE(Transfert->Ajouter(8, false, true));
+  EXPECT_EQ(Selection(Gauche()), (std::vector<int32_t>{2, 4, 5}));
 }
 
 TEST_F(QzSkinTransfert, RetirerUnElementGardeLaSelectionSurLesMemesElements) {
