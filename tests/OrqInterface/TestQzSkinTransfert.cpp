@@ -87,6 +87,36 @@ class QzSkinTransfert : public FixtureMinuteriesManuelles {
                                          Transfert->ElementsDestination().IndexOf(ASup));
     });
   }
+  // Shows the panel and lets drags find the widget under the pointer; the guard ends any drag left running.
+  auto PreparerGlissements() {
+    Transfert->SurInfoDragOrigine = [](QObject*, int32_t, int32_t ARow) { return QString::number(ARow); };
+    if (!Transfert->SurInfoDragDestination)
+      Transfert->SurInfoDragDestination = [](QObject*, int32_t, int32_t ARow) { return QString::number(ARow); };
+    Transfert->show();
+    TGestionGlissement::Instance().DefinirRechercheCible([this](const QPoint& AGlobal) -> QWidget* {
+      const QPoint point = Transfert->mapFromGlobal(AGlobal);
+      return Transfert->rect().contains(point) ? Transfert->childAt(point) : nullptr;
+    });
+    return qScopeGuard([] {
+      if (TGestionGlissement::Instance().EnCours()) TGestionGlissement::Instance().Terminer(QPoint(), false);
+      TGestionGlissement::Instance().DefinirRechercheCible(nullptr);
+    });
+  }
+  // Presses on a row and moves far enough for a drag; answers whether it started.
+  static bool CommencerGlissement(TQzSkinListe* AListe, int32_t ARow) {
+    TTalmeoListe* grille = AListe->Grille();
+    grille->grab();
+    QTest::mousePress(grille, Qt::LeftButton, {}, CentreLigne(AListe, ARow));
+    QTest::mouseMove(grille, CentreLigne(AListe, ARow) + QPoint(0, 12));
+    return TGestionGlissement::Instance().EnCours();
+  }
+  // Moves the pointer (grabbed by the source's grid) over a row of a list and releases it there.
+  static void DeposerSur(TQzSkinListe* ASource, TQzSkinListe* ACible, int32_t ARow) {
+    TTalmeoListe* source = ASource->Grille();
+    const QPoint point = source->mapFromGlobal(ACible->Grille()->mapToGlobal(CentreLigne(ACible, ARow)));
+    QTest::mouseMove(source, point);
+    QTest::mouseRelease(source, Qt::LeftButton, {}, point);
+  }
   // A first click, the second press (the double click) and its release, as the window system sends them.
   static void DoubleCliquer(TQzSkinListe* AListe, int32_t ARow) {
     const QPoint point = CentreLigne(AListe, ARow);
@@ -372,20 +402,9 @@ TEST_F(QzSkinTransfert, UnGlissementALaSourisReordonneLaDestination) {
     lignesTitres.push_back(ARow);
     return u"Élément"_s;
   };
-  Transfert->show();
-  TGestionGlissement::Instance().DefinirRechercheCible([this](const QPoint& AGlobal) -> QWidget* {
-    const QPoint point = Transfert->mapFromGlobal(AGlobal);
-    return Transfert->rect().contains(point) ? Transfert->childAt(point) : nullptr;
-  });
-  const auto fin = qScopeGuard([] {
-    if (TGestionGlissement::Instance().EnCours()) TGestionGlissement::Instance().Terminer(QPoint(), false);
-    TGestionGlissement::Instance().DefinirRechercheCible(nullptr);
-  });
+  const auto fin = PreparerGlissements();
   TTalmeoListe* grille = Droite()->Grille();
-  grille->grab();
-  QTest::mousePress(grille, Qt::LeftButton, {}, CentreLigne(Droite(), 4));
-  QTest::mouseMove(grille, CentreLigne(Droite(), 4) + QPoint(0, 12));
-  ASSERT_TRUE(TGestionGlissement::Instance().EnCours());
+  ASSERT_TRUE(CommencerGlissement(Droite(), 4));
   EXPECT_EQ(lignesTitres, (std::vector<int32_t>{3}));
   // Above its own row the line is drawn at the top of the target row, below at its bottom.
   QTest::mouseMove(grille, CentreLigne(Droite(), 2));
@@ -399,6 +418,27 @@ TEST_F(QzSkinTransfert, UnGlissementALaSourisReordonneLaDestination) {
   EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
   EXPECT_EQ(Destination(), (QList<uint32_t>{1, 2, 3, 5, 4}));
   EXPECT_EQ(Selection(Droite()), (std::vector<int32_t>{5}));
+}
+
+TEST_F(QzSkinTransfert, LesLignesGlisseesALaSourisPassentDUneListeALAutre) {
+  Remplir({1, 2, 3}, {7, 8});
+  AjouterColonnes();
+  const auto fin = PreparerGlissements();
+  ASSERT_TRUE(CommencerGlissement(Gauche(), 2));
+  DeposerSur(Gauche(), Droite(), 1);
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+  EXPECT_EQ(Origine(), (QList<uint32_t>{1, 3}));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{7, 8, 2}));
+  ASSERT_TRUE(CommencerGlissement(Droite(), 1));
+  DeposerSur(Droite(), Gauche(), 1);
+  EXPECT_EQ(Origine(), (QList<uint32_t>{1, 3, 7}));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{8, 2}));
+  EXPECT_EQ(PassesAGauche, (QList<uint32_t>{7}));
+  // The origin's own rows dropped on it stay where they are.
+  ASSERT_TRUE(CommencerGlissement(Gauche(), 1));
+  DeposerSur(Gauche(), Gauche(), 3);
+  EXPECT_EQ(Origine(), (QList<uint32_t>{1, 3, 7}));
+  EXPECT_EQ(Transferts.size(), 2u);
 }
 
 TEST_F(QzSkinTransfert, LesAjoutsALOrigineGardentSaSelectionSurSesElements) {
