@@ -441,6 +441,44 @@ TEST_F(QzSkinTransfert, LesLignesGlisseesALaSourisPassentDUneListeALAutre) {
   EXPECT_EQ(Transferts.size(), 2u);
 }
 
+TEST_F(QzSkinTransfert, LesColonnesSeRegroupentSePartagentLaLargeurEtSeVident) {
+  Remplir({1, 2}, {3});
+  const auto colonne = [](const QString& ANom, const QString& ATitre) {
+    TColonneElementTransfert* resultat = Creer<TColonneElementTransfert>();
+    resultat->Nom = ANom;
+    resultat->TitreLong = ATitre;
+    return resultat;
+  };
+  IPtr<ITransfertOrigineDestination> interface =
+      Supports<ITransfertOrigineDestination>(static_cast<ITransfertOrigineDestination*>(Transfert.get()));
+  interface->AjouterColonne(true, colonne(u"Nom"_s, u"Colonnes affichées"_s));
+  interface->AjouterColonne(true, colonne(u"Largeur"_s, u"Largeur"_s));
+  interface->AjouterColonne(false, colonne(u"Nom"_s, u"Colonnes cachées"_s));
+  interface->RegrouperColonnes();
+  const std::vector<TGroupeColonne>& groupes = Droite()->Grille()->GroupesColonnes();
+  ASSERT_EQ(groupes.size(), 1u);
+  EXPECT_EQ(groupes[0].ID, 1);
+  EXPECT_EQ(groupes[0].Row, 0);
+  EXPECT_EQ(groupes[0].Titre, u"Colonnes affichées"_s);
+  EXPECT_EQ(groupes[0].NomsColonnes.EnTableau(), (QList<QString>{u"Largeur"_s, u"Nom"_s}));
+  EXPECT_TRUE(Gauche()->Grille()->GroupesColonnes().empty());
+  // The width left to the columns is shared out, the remainder to the last one.
+  Transfert->AjusterColonnes();
+  const int32_t disponible = Droite()->width() - Droite()->LargeurHorsColonnes();
+  EXPECT_EQ(Droite()->GetLargeurColonneNumero(1), disponible / 2);
+  EXPECT_EQ(Droite()->GetLargeurColonneNumero(2), disponible / 2 + disponible % 2);
+  int32_t ajustements = 0;
+  Transfert->SurAjusterColonnes = [&](QObject*) { ++ajustements; };
+  Transfert->Actualiser();
+  EXPECT_EQ(ajustements, 1);
+  Selectionner(Gauche(), {1});
+  interface->Vider();
+  EXPECT_TRUE(interface->GetOrigine().Count() == 0 && interface->GetDestination().Count() == 0);
+  EXPECT_TRUE(Selection(Gauche()).empty());
+  EXPECT_EQ(Droite()->NombreColonnes(), 0);
+  EXPECT_EQ(Gauche()->NombreColonnes(), 0);
+}
+
 TEST_F(QzSkinTransfert, LesAjoutsALOrigineGardentSaSelectionSurSesElements) {
   Remplir({2, 8}, {5, 1});
   Selectionner(Gauche(), {2});
