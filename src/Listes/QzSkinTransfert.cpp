@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -85,12 +86,9 @@ TQzSkinTransfert::TQzSkinTransfert(QWidget* AParent) : TQzSkinPanel(AParent) {
 }
 
 TQzSkinTransfert::~TQzSkinTransfert() {
-  // The lists die with the panel: nothing they tell from now on reaches it.
-  for (TQzSkinListe* liste : {FListeOrigine, FListeDestination}) {
-    liste->SurSelection = nullptr;
-    liste->OnDragInfos = nullptr;
-    liste->OnDropInfos = nullptr;
-  }
+  // The lists go first, while the panel their events reach is still whole.
+  delete std::exchange(FListeDestination, nullptr);
+  delete std::exchange(FListeOrigine, nullptr);
   FHintsElements.clear();
   FElementsOrigine.Vider();
   FElementsDestination.Vider();
