@@ -522,9 +522,43 @@ TEST_F(QzSkinTransfert, AjouterHintGardeLePremierTexte) {
   EXPECT_EQ(Droite()->SurAccederHint(Droite(), 1, 1, QString(), largeur), u"à droite"_s);
   EXPECT_TRUE(Gauche()->SurForcerHint(Gauche(), 2, QString()));
   EXPECT_FALSE(Gauche()->SurForcerHint(Gauche(), 3, QString()));
+  // With a creation row the destination's rows start one further.
+  TOrqOptions options = Droite()->OrqOptions();
+  options.Inclure(TOrqOption::AvecCreation);
+  Droite()->SetOrqOptions(options);
+  EXPECT_EQ(Droite()->SurAccederHint(Droite(), 1, 2, QString(), largeur), u"à droite"_s);
   Transfert->ViderHints();
   Transfert->AjouterHint(8, u"second"_s);
   EXPECT_EQ(Transfert->HintElement(8), u"second"_s);
+}
+
+TEST_F(QzSkinTransfert, LesListesRelaientLeParcoursDuCurseurDeDonnees) {
+  Remplir({1, 2, 3}, {4});
+  AjouterColonnes();
+  QStringList etapes;
+  Transfert->SurSauverOrigine = [&](QObject* ASender) {
+    EXPECT_EQ(ASender, Gauche());
+    etapes << u"sauver"_s;
+  };
+  Transfert->SurAccederAuPremierOrigine = [&](QObject*, const TListCoord& ACellule) {
+    etapes << u"premier %1"_s.arg(ACellule.Y);
+    return true;
+  };
+  Transfert->SurAvancerOrigine = [&](QObject*, const TListCoord& ACellule) {
+    etapes << u"suivant %1"_s.arg(ACellule.Y);
+    return true;
+  };
+  Transfert->SurRestaurerOrigine = [&](QObject*) { etapes << u"restaurer"_s; };
+  int32_t autres = 0;
+  Transfert->SurSauverDestination = [&](QObject*) { ++autres; };
+  Transfert->show();
+  Gauche()->Grille()->grab();
+  ASSERT_FALSE(etapes.isEmpty());
+  EXPECT_EQ(etapes.front(), u"sauver"_s);
+  EXPECT_EQ(etapes.back(), u"restaurer"_s);
+  EXPECT_TRUE(etapes.contains(u"premier 1"_s)) << etapes.join(u", "_s).toStdString();
+  EXPECT_TRUE(etapes.contains(u"suivant 3"_s)) << etapes.join(u", "_s).toStdString();
+  EXPECT_EQ(autres, 0);
 }
 
 TEST_F(QzSkinTransfert, DeplacerDansDestinationHorsBornesLeveUneErreur) {
