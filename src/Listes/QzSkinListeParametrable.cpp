@@ -6,6 +6,9 @@
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/ImpressionDessin.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dessin/TexteCanevas.h"
+#include "Dialogues/MessageSimple.h"
+#include "Listes/EditionCelluleListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 
 #include <QEvent>
@@ -246,10 +249,21 @@ void TQzSkinListeParametrable::AjusterHauteur() {
   raise();
 }
 
+bool TQzSkinListeParametrable::DefinirLargeurColonneMm(TAbstractInfoColonneBase& AColonne, int32_t AMm) {
+  if (AMm < 1 || AMm > LargeurSaisieMaxMm) return false;
+  AColonne.LargeurImpression = AMm * 10;
+  AppliquerLargeursMm();
+  Notifier();
+  FListe->Grille()->Invalider();
+  return true;
+}
+
 // ---- The list's relays
 
 void TQzSkinListeParametrable::ColonneRedimensionnee(int32_t ANumero) {
-  if (FApplicationLargeurs || FDestruction) return;
+  // Widths set while the columns are defined or applied are not the user's; without a known scale a pixel width
+  // says nothing of the printed one, which stays.
+  if (FApplicationLargeurs || FDestruction || FLargeurZoneMm <= 0 || FLargeurZonePixels <= 0) return;
   TAbstractInfoColonneBase* colonne = FListe->GetInfoColonneNumero(ANumero);
   if (!colonne) return;
   colonne->LargeurImpression = ArrondiListeParametrable(PixelsEnMm(colonne->Largeur * 10.0));
@@ -289,7 +303,11 @@ void TQzSkinListeParametrable::SurSourisListe(int32_t X, int32_t Y) {
 void TQzSkinListeParametrable::ApresParent() {
   FParentConnu = parentWidget();
   AjusterHauteur();
-  if (SurDefinirColonne) SurDefinirColonne(this);
+  if (SurDefinirColonne) {
+    const bool avant = std::exchange(FApplicationLargeurs, true);
+    SurDefinirColonne(this);
+    FApplicationLargeurs = avant;
+  }
   AppliquerLargeursMm();
 }
 
@@ -388,4 +406,42 @@ void TQzSkinListeParametrable::PeindreRedimensionnement(ICanvas& ACanvas, int32_
   const int32_t x = std::min(ARect.Right + (egal ? hauteurLigne / 2 : 0) + 4, grille->width() - ACanvas.TextWidth(texte));
   TRect rect{x, ARect.Bottom - static_cast<int32_t>(1.1 * hauteurLigne), grille->width(), ARect.Bottom};
   ACanvas.DrawText(texte, rect, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+}
+
+// ---- The edit row's column
+
+TInfoColonneListeParametrable::TInfoColonneListeParametrable() {
+  Autorisee = true;
+  SetEditable(true);
+}
+
+QString TInfoColonneListeParametrable::TexteLargeur() const {
+  return QStringLiteral("%1 %2")
+      .arg(TQzSkinListeParametrable::LargeurColonneMm(*this))
+      .arg(QzSkinListeParametrable_RS_MM.Texte());
+}
+
+TQzSkinListeParametrable* TInfoColonneListeParametrable::Organisateur() const {
+  for (QWidget* w = ORQStringList; w; w = w->parentWidget())
+    if (auto* organisateur = dynamic_cast<TQzSkinListeParametrable*>(w)) return organisateur;
+  return nullptr;
+}
+
+void TInfoColonneListeParametrable::DessinerCellule(int32_t, int32_t, TRect& ARect, TListOrqDrawState) {
+  ICanvas* canvas = ORQStringList ? ORQStringList->GetCanvasDessin() : nullptr;
+  if (!canvas) return;
+  DessinerTexteAligne(*canvas, ARect, TexteLargeur(), AlignCentreH, OptionTexteUneLigne, clNone);
+}
+
+void TInfoColonneListeParametrable::AppliquerProcedureEdition(int32_t, int32_t, TypeToucheDeValidation& AToucheFinale,
+                                                               bool& AContinuerEdition) {
+  AContinuerEdition = false;
+  TQzSkinListeParametrable* organisateur = Organisateur();
+  if (!ORQStringList || !organisateur) return;
+  QString texte = QString::number(TQzSkinListeParametrable::LargeurColonneMm(*this));
+  if (!EditerCelluleListe(ORQStringList, 4, true, true, nullptr, AToucheFinale, texte)) return;
+  bool nombre = false;
+  const int32_t mm = texte.trimmed().toInt(&nombre);
+  if (!nombre || !organisateur->DefinirLargeurColonneMm(*this, mm))
+    MessageAlerte(Format(QzSkinListeParametrable_RS_LargeurInvalide, {1, TQzSkinListeParametrable::LargeurSaisieMaxMm}));
 }

@@ -10,6 +10,7 @@
 // that width is known the columns keep their pixel widths. Main thread only.
 
 #include "CommunProduits/Affichage/QzGroupBox.h"
+#include "Listes/Grille/InfoColonne.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
@@ -28,6 +29,8 @@ ORQ_TEXTE(QzSkinListeParametrable_RS_MM, "mm")
 ORQ_TEXTE(QzSkinListeParametrable_RS_InfoHaut, "Modifiez l'ordre des colonnes en les déplaçant à la souris.")
 ORQ_TEXTE(QzSkinListeParametrable_RS_InfoBas,
           "Modifiez la largeur des colonnes à la souris ou en saisissant une nouvelle valeur en mm.")
+ORQ_TEXTE(QzSkinListeParametrable_RS_LargeurInvalide,
+          "La largeur doit être un nombre entier de millimètres compris entre %d et %d.")
 
 // The sort levels changed, ascending.
 using TypeTrisChanges = std::vector<int32_t>;
@@ -100,6 +103,11 @@ class TQzSkinListeParametrable : public TQzCustomGroupBox {
   int32_t XFlecheDroite() const { return FXFlecheDroite; }
   bool MarqueurSurSeparation() const { return FMarqueurSurSeparation; }
 
+  // The printed width typed in the edit row: taken in whole millimetres from 1 to LargeurSaisieMaxMm, the columns
+  // then sized again. False, the column left alone, for any other value.
+  static constexpr int32_t LargeurSaisieMaxMm = 9999;
+  bool DefinirLargeurColonneMm(TAbstractInfoColonneBase& AColonne, int32_t AMm);
+
   // The list's relays (the inner list calls them).
   void ColonneRedimensionnee(int32_t ANumero);
   void ColonneDeplacee(int32_t AFrom, int32_t ATo);
@@ -132,4 +140,21 @@ class TQzSkinListeParametrable : public TQzCustomGroupBox {
   QPointer<QWidget> FParentConnu;
   int32_t FXFlecheDroite = 0;
   bool FMarqueurSurSeparation = false;
+};
+
+// A printed column of the organiser: its cell under the titles shows its printed width in millimetres, and a
+// double click there types a new one.
+class TInfoColonneListeParametrable : public TAbstractInfoColonne {
+  ORQ_CLASSE(TInfoColonneListeParametrable, TAbstractInfoColonne)
+
+ public:
+  TInfoColonneListeParametrable();
+  // The text of the edit row: "35 mm".
+  QString TexteLargeur() const;
+  void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
+  void AppliquerProcedureEdition(int32_t ACol, int32_t ARow, TypeToucheDeValidation& AToucheFinale,
+                                 bool& AContinuerEdition) override;
+
+ private:
+  TQzSkinListeParametrable* Organisateur() const;
 };

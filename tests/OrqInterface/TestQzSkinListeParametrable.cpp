@@ -4,6 +4,8 @@
 #include "Dessin/DessinCanevas.h"
 #include "Dessin/ImpressionDessin.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "AlertesEnregistrees.h"
+#include "Listes/EditionCelluleListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Objets/ObjetInterfacable.h"
 #include "OutilsDessin.h"
@@ -294,6 +296,107 @@ TEST_F(QzSkinListeParametrable, LaColonneEstDefinieParLeProprietaireUneFoisLePar
   EXPECT_EQ(controle.RectContenu().Height(), controle.Liste()->HauteurTotale() + 18 +
                                                   3 * controle.Liste()->DefaultRowHeight());
   controle.setParent(nullptr);
+}
+
+// The owner's columns keep their printed widths, whether the zone is known when they are defined or not.
+TEST_F(QzSkinListeParametrable, LesColonnesDefiniesGardentLeurLargeurImprimee) {
+  TQzSkinListeParametrable controle;
+  controle.resize(500, 300);
+  controle.show();
+  controle.SetLargeurZoneMm(200);
+  ASSERT_EQ(controle.LargeurZonePixels(), 400);
+  TAbstractInfoColonneBase* colonne = nullptr;
+  controle.SurDefinirColonne = [&](QObject*) {
+    colonne = Creer<TColonneImprimeeEssai>();
+    colonne->Nom = u"A"_s;
+    colonne->LargeurImpression = 300;
+    controle.Liste()->AjouterColonne(colonne);
+    controle.Liste()->AppliquerColonnes();
+  };
+  controle.setParent(&FHote);
+  ASSERT_NE(colonne, nullptr);
+  EXPECT_EQ(colonne->LargeurImpression, 300);
+  EXPECT_EQ(controle.Liste()->GetLargeurColonneNumero(1), 60);
+  controle.setParent(nullptr);
+
+  // Added with no zone known, a column whose pixel width changes keeps its printed width.
+  AjouterColonnes({455});
+  Grille()->SetColWidths(0, 77);
+  EXPECT_EQ(FControle->Liste()->GetInfoColonneNumero(1)->LargeurImpression, 455);
+}
+
+// The edit row: each column of the organiser shows its printed width under its title, and a typed value in whole
+// millimetres becomes its printed width.
+class QzSkinListeParametrableSaisie : public QzSkinListeParametrable {
+ protected:
+  void SetUp() override {
+    QzSkinListeParametrable::SetUp();
+    for (const int32_t largeur : {300, 455}) {
+      auto* colonne = Creer<TInfoColonneListeParametrable>();
+      colonne->Nom = u"L%1"_s.arg(largeur);
+      colonne->TitreLong = colonne->Nom;
+      colonne->LargeurImpression = largeur;
+      FControle->Liste()->AjouterColonne(colonne);
+      FColonnes.push_back(colonne);
+    }
+    FControle->Liste()->AppliquerColonnes();
+    FControle->SetLargeurZoneMm(200);
+    FControle->ActualiserPointeurInfosColonne = [this](QObject*) { ++FActualisations; };
+    DefinirEditeurTexteCellule([this](const TDemandeEditionTexte&, TypeToucheDeValidation& AToucheFinale,
+                                      QString& ATexte) {
+      FTexteInitial = ATexte;
+      ATexte = FSaisie;
+      AToucheFinale = TypeToucheDeValidation::tvRetour;
+      return true;
+    });
+  }
+  void TearDown() override {
+    DefinirEditeurTexteCellule(nullptr);
+    QzSkinListeParametrable::TearDown();
+  }
+  void Saisir(int32_t ACol, const QString& ATexte) {
+    FSaisie = ATexte;
+    Grille()->EditerCellule(TListCoord{ACol, 1});
+  }
+
+  std::vector<TInfoColonneListeParametrable*> FColonnes;
+  QString FSaisie, FTexteInitial;
+  int32_t FActualisations = 0;
+};
+
+TEST_F(QzSkinListeParametrableSaisie, LaLigneSousLesTitresMontreLaLargeurEnMm) {
+  EXPECT_EQ(FColonnes[0]->TexteLargeur(), u"30 mm"_s);
+  EXPECT_EQ(FColonnes[1]->TexteLargeur(), u"46 mm"_s);
+  QApplication::processEvents();
+  const QImage image = Grille()->grab().toImage();
+  const TRect cellule = Grille()->CellRect(0, 1);
+  int32_t encre = 0;
+  for (int32_t y = cellule.Top; y < cellule.Bottom; ++y)
+    for (int32_t x = cellule.Left; x < cellule.Right; ++x)
+      if (qGray(image.pixel(x, y)) < 100) ++encre;
+  EXPECT_GT(encre, 0);
+}
+
+TEST_F(QzSkinListeParametrableSaisie, UneValeurSaisieDevientLaLargeurImprimee) {
+  Saisir(1, u" 52 "_s);
+  EXPECT_EQ(FTexteInitial, u"46"_s);
+  EXPECT_EQ(FColonnes[1]->LargeurImpression, 520);
+  EXPECT_EQ(FControle->Liste()->GetLargeurColonneNumero(2), 104);
+  EXPECT_EQ(FColonnes[0]->LargeurImpression, 300);
+  EXPECT_EQ(FActualisations, 1);
+}
+
+TEST_F(QzSkinListeParametrableSaisie, UneValeurInvalideEstRefuseeSansRienChanger) {
+  alertes_enregistrees::TEnregistrementAlertes alertes;
+  for (const QString& saisie : {u"abc"_s, u"0"_s, u"-5"_s, u"10000"_s, u"4,5"_s, QString()}) {
+    Saisir(0, saisie);
+    EXPECT_EQ(FColonnes[0]->LargeurImpression, 300) << saisie.toStdString();
+  }
+  EXPECT_EQ(FControle->Liste()->GetLargeurColonneNumero(1), 60);
+  EXPECT_EQ(FActualisations, 0);
+  ASSERT_EQ(alertes.Alertes->Messages.size(), 6);
+  EXPECT_EQ(alertes.Alertes->Messages[0],
+            u"La largeur doit être un nombre entier de millimètres compris entre 1 et 9999."_s);
 }
 
 }  // namespace TestQzSkinListeParametrableNs
