@@ -291,11 +291,10 @@ void TQzSkinListeParametrable::SurAvantDefilement(const TListCoord& ANouveau) {
 
 void TQzSkinListeParametrable::SurSourisListe(int32_t X, int32_t Y) {
   TTalmeoListe* grille = FListe->Grille();
+  // Over the titles the grid's own cursor stays (the default one, or the sizing arrows on a border).
   const TListCoord cellule = grille->MouseCoord(X, Y);
-  if (cellule.Y >= grille->FixedRows())
+  if (cellule.Y >= grille->FixedRows() && grille->cursor().shape() != Qt::SplitHCursor)
     AppliquerCurseur(grille, CurseurDoubleClicListe);
-  else
-    grille->unsetCursor();
 }
 
 // ---- Parent and size

@@ -10,7 +10,10 @@
 #include "Objets/ObjetInterfacable.h"
 #include "OutilsDessin.h"
 
+#include "CommunProduits/Affichage/QzCurseurs.h"
+
 #include <QApplication>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -323,6 +326,35 @@ TEST_F(QzSkinListeParametrable, LesColonnesDefiniesGardentLeurLargeurImprimee) {
   AjouterColonnes({455});
   Grille()->SetColWidths(0, 77);
   EXPECT_EQ(FControle->Liste()->GetInfoColonneNumero(1)->LargeurImpression, 455);
+}
+
+TEST_F(QzSkinListeParametrable, LeCurseurDeDoubleClicSurLesLignesEtLeCurseurParDefautSurLesTitres) {
+  AjouterColonnes({600, 600});
+  FControle->SetLargeurZoneMm(200);
+  QApplication::processEvents();
+  auto deplacer = [this](const QPoint& APoint) {
+    QMouseEvent evenement(QEvent::MouseMove, APoint, Grille()->mapToGlobal(APoint), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(Grille(), &evenement);
+  };
+  const TRect donnee = Grille()->CellRect(0, 1), titre = Grille()->CellRect(0, 0);
+  deplacer(QPoint(donnee.Left + 10, donnee.Top + 5));
+  EXPECT_TRUE(Grille()->testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(Grille()->cursor().shape(), CurseurNumero(1).shape());
+  deplacer(QPoint(titre.Left + 10, titre.Top + 5));
+  EXPECT_FALSE(Grille()->testAttribute(Qt::WA_SetCursor));
+  // On a title's border the sizing arrows stay.
+  deplacer(QPoint(titre.Right, titre.Top + 5));
+  EXPECT_EQ(Grille()->cursor().shape(), Qt::SplitHCursor);
+}
+
+TEST_F(QzSkinListeParametrable, SansZoneLaSeparationResteOuElleEst) {
+  AjouterColonnes({600, 600});
+  const QRect avant = FControle->PanneauSeparation()->geometry();
+  FControle->resize(450, 300);
+  Grille()->SetColWidths(0, 90);
+  EXPECT_EQ(FControle->PanneauSeparation()->geometry(), avant);
+  EXPECT_EQ(FControle->TexteZone(), u"Zone imprimée : 0 mm"_s);
 }
 
 // The edit row: each column of the organiser shows its printed width under its title, and a typed value in whole
