@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace {
 

@@ -98,8 +98,8 @@ class TQzSkinListeParametrable : public TQzCustomGroupBox {
   QString HintColonne(const QString& ANomColonne) const;
   // The text of the band: "Zone imprimée : 210 mm".
   QString TexteZone() const;
-  // Where the band's right arrow was last drawn (band coordinates), and the box of the marker drawn while a column
-  // is sized (grid coordinates); for the tests.
+  // Where the band's right arrow was last drawn (band coordinates), and whether the marker drawn while a column is
+  // sized last stood on the separator (the widths then filling the zone); for the tests.
   int32_t XFlecheDroite() const { return FXFlecheDroite; }
   bool MarqueurSurSeparation() const { return FMarqueurSurSeparation; }
 
