@@ -185,7 +185,7 @@ bool TQzCustomSkinListe::ChargerColonnes(IPersistanceColonnes* APersistance, uin
         colonne->SetLargeurLuePersistance();
       }
       if (APersistance->LireLargeurImpression(nom, largeur))
-        colonne->LargeurMM = std::clamp(largeur, 0, LargeurSauveeMaximale);
+        colonne->LargeurImpression = std::clamp(largeur, 0, LargeurSauveeMaximale);
     }
     bool valeur = false;
     if ((AOptions & ccoAffichables) && APersistance->LireAffichable(nom, valeur)) colonne->Autorisee = valeur;

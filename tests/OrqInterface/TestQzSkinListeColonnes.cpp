@@ -128,7 +128,7 @@ TEST_F(QzSkinListeColonnes, LesLargeursSauveesSeulementAvecLeRedimensionnementEt
   EXPECT_TRUE(FListe.GetInfoColonneParNom(u"A"_s)->LargeurLuePersistance());
   EXPECT_EQ(FListe.GetLargeurColonneParNom(u"B"_s), FListe.Grille()->DefaultMinColWidth());
   EXPECT_EQ(FListe.GetLargeurColonneParNom(u"C"_s), 32767);
-  EXPECT_EQ(FListe.GetInfoColonneParNom(u"C"_s)->LargeurMM, 0);
+  EXPECT_EQ(FListe.GetInfoColonneParNom(u"C"_s)->LargeurImpression, 0);
   EXPECT_EQ(FListe.Grille()->GetColWidths(0), 120);
 }
 

@@ -474,7 +474,7 @@ TEST_F(TalmeoListeColonnes, EcrireLesReglages) {
     auto* colonne = Creer<TColonneEssai>();
     colonne->Nom = nom;
     colonne->Autorisee = true;
-    colonne->LargeurMM = 12;
+    colonne->LargeurImpression = 12;
     grille.AjouterColonne(colonne);
   }
   grille.DeplacerColonne(u"B"_s, 1);
@@ -599,7 +599,7 @@ TEST_F(TalmeoListeColonnes, LaFabriqueCreeLesColonnesSauvees) {
   EXPECT_EQ(x->Numero, 3);
   EXPECT_TRUE(x->GetEditable());
   EXPECT_FALSE(y->GetEditable());
-  EXPECT_EQ(x->LargeurMM, 33);
+  EXPECT_EQ(x->LargeurImpression, 33);
   // The display table hears of the new display.
   EXPECT_EQ(affichees, (QStringList{u"X"_s, u"B"_s, u"A"_s}));
   Grille->SetInterfaceur(nullptr);

@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
     if (colonne->LargeurLuePersistance() &&
         (colonne->Largeur < grille->DefaultMinColWidth() || colonne->Largeur > 32767))
       std::abort();
-    if (colonne->LargeurMM < 0 || colonne->LargeurMM > 32767) std::abort();
+    if (colonne->LargeurImpression < 0 || colonne->LargeurImpression > 32767) std::abort();
   }
   if (liste.NombreTris() < 0 || liste.NombreTris() > 2) std::abort();
   if (liste.NiveauCourant() < 0 || liste.NiveauCourant() > liste.NombreNiveaux()) std::abort();

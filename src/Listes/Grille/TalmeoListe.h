@@ -1566,6 +1566,13 @@ class TTalmeoListe : public QWidget,
   // A double click in a fixed bottom row or fixed right column runs its column's procedure on the framed cell.
   void DoubleClicZoneFixe(const QPoint& APoint);
   int32_t OrigineBoutonsCumul(const TypeInfoCumul& ACumul, const TRect& ACellule);
+
+ public:
+  // Told while a column's edge is dragged, after the sizing feedback is drawn: the column and its rectangle at the
+  // new width, over the painted rows.
+  using TSurDessinRedimColonne = std::function<void(TTalmeoListe* ASender, ICanvas& ACanvas, int32_t ACol,
+                                                    const TRect& ARect)>;
+  TSurDessinRedimColonne OnDessinRedimColonne;
 };
 
 // The double-click rectangle of the system metrics at a resolution: the drag threshold of the grid's gestures.

@@ -630,6 +630,8 @@ void TTalmeoListe::DessinerSurcouches(QPainter& APeintre) {
     DessinerFleche(canvas, FPosRedim - taille, info.FixedBoundaryY - taille, taille, 0, CouleurContraste(), clWhite);
     DessinerFleche(canvas, FPosRedim + taille / 2, info.FixedBoundaryY - taille, taille, 1, CouleurContraste(),
                    clWhite);
+    if (OnDessinRedimColonne)
+      OnDessinRedimColonne(this, canvas, FIndexRedim, TRect{colonne.Left, 0, FPosRedim, info.ListBoundaryY});
   }
   if (FColonneDeplacee >= 0 && FCibleDeplacement >= 0) {
     TRect cible = CellRectInfo(FCibleDeplacement, 0, info, true);

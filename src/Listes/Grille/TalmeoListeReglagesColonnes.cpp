@@ -46,7 +46,7 @@ void TTalmeoListe::EcrireReglages(IPersistanceColonnes& APersistance, TypeOption
     const QString& nom = colonne->Nom;
     if (largeurs) {
       APersistance.EcrireLargeur(nom, colonne->Largeur);
-      APersistance.EcrireLargeurImpression(nom, colonne->LargeurMM);
+      APersistance.EcrireLargeurImpression(nom, colonne->LargeurImpression);
     }
     if ((AFlags & ccoRangs) && AAvecRangs) APersistance.EcrireRang(nom, i + 1);
     if (AFlags & ccoVisibles) APersistance.EcrireVisible(nom, FColonnesAffichees.Contient(colonne));
@@ -118,7 +118,7 @@ TAbstractInfoColonneBase* TTalmeoListe::CreerColonneSauvee(const QString& ANom) 
   }
   if (FReglagesColonnes) {
     colonne->SetEditable(colonne->GetEditable() && FReglagesColonnes->EditableSauve(ANom));
-    colonne->LargeurMM = FReglagesColonnes->LargeurImpressionSauvee(ANom);
+    colonne->LargeurImpression = FReglagesColonnes->LargeurImpressionSauvee(ANom);
   }
   // A column the factory already added is the grid's.
   TAbstractInfoColonneBase* ajoutee = colonne.release();

@@ -42,7 +42,7 @@ class TAbstractInfoColonneBase : public TObject {
   TypeInfosCell ChaineTypeCol;
   QString Nom;
   int32_t Largeur = 0;
-  int32_t LargeurMM = 0;
+  int32_t LargeurImpression = 0;
   QString ChaineLargeurInitialeUC;
   int32_t Numero = 0;
   bool Autorisee = false;
