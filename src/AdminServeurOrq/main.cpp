@@ -1,6 +1,8 @@
 // The program block of the administration console.
 
 #include "AdminServeurOrq/FabriqueApplication.h"
+#include "Application/ChargementRessources.h"
+#include "Application/ChangementDeLangue.h"
 #include "Application/ExceptionApplication.h"
 #include "Application/LigneDeCommande.h"
 #include "Application/OptionsWrapper.h"
@@ -10,6 +12,7 @@
 #include "Dessin/AliasPolices.h"
 #include "Dessin/EchelleEcran.h"
 #include "Objets/ClasseFinalisable.h"
+#include "Reseau/TelechargementModuleRessources.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -47,6 +50,11 @@ int main(int argc, char** argv) {
   EnregistrerNomsGlyphesVornFont();
   EnregistrerClassesOptionsProgramme();
   LireFichiersOptionsAuDemarrage();
+  // Every text from the resource module beside the program, in the user's language; the application stops at its
+  // start when the module cannot be loaded.
+  RouterTextesUtilisateur();
+  DefinirTelechargementModuleRessources(
+      IPtr<ITelechargementModuleRessources>(CreerInterface<TTelechargementModuleRessourcesHttp>()));
   int code = 0;
   {
     QString message;

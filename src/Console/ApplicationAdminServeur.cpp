@@ -39,6 +39,7 @@
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
 #include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
+#include "ServeursAdministres/StrategieMethodeEnvoiCA.h"
 
 #include <QApplication>
 
@@ -71,6 +72,10 @@ TApplicationAdminServeur::~TApplicationAdminServeur() { delete FFormePrincipale;
 
 void TApplicationAdminServeur::Initialiser() {
   TApplicationCommuneGraphique::Initialiser();
+  // Every support request of the console goes through the maker's web service.
+  DefinirCalculateurStrategieMethodeEnvoiCA(IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA>(
+      CreerInterface<TCalculateurStrategieApplicativeMethodeEnvoiCAStatique>(SME_ForcerEnvoiHttp)));
+  EtapeInitialisation(QStringLiteral("StrategieMethodeEnvoiCA"));
   AjouterFichiersParametres();
   Enregistrer(IGestionTraitementDiffere::IID,
               IPtr<IInterface>(CreerInterface<TGestionTraitementDiffere>([this] { return TerminaisonDemandee(); })

@@ -135,6 +135,13 @@ void TApplicationCommuneGraphique::AfficherInformation(const QString& message) {
     TApplicationCommuneTalmeo::AfficherInformation(message);
 }
 
+// A console that cannot start also says why on its error output, where the session's journal keeps it after the
+// box is closed.
+void TApplicationCommuneGraphique::ErreurInitialisation(const QString& classe, const QString& message) {
+  if (MessagesEnFenetre() && !message.isEmpty()) TApplicationCommuneTalmeo::AfficherInformation(message);
+  TApplicationCommuneTalmeo::ErreurInitialisation(classe, message);
+}
+
 void TApplicationCommuneGraphique::AfficherAlerte(const QString& message) {
   if (MessagesEnFenetre())
     MessageAlerte(message);

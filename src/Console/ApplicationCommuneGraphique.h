@@ -46,6 +46,7 @@ class TApplicationCommuneGraphique : public TApplicationCommuneTalmeo {
   IPtr<IInterface> CreerAttente() override;
   void AfficherInformation(const QString& message) override;
   void AfficherAlerte(const QString& message) override;
+  void ErreurInitialisation(const QString& classe, const QString& message) override;
 
  private:
   void VerifierDossierDonnees();

@@ -32,6 +32,7 @@
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 #include "ServeursAdministres/I_SaisieLibellesServeur.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
+#include "ServeursAdministres/StrategieMethodeEnvoiCA.h"
 
 #include <gtest/gtest.h>
 
@@ -208,10 +209,13 @@ class ApplicationConsole : public ::testing::Test {
 TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   QList<bool> presents;
   QString suffixe;
+  int strategie = -1;
+  DefinirCalculateurStrategieMethodeEnvoiCA(nullptr);
   {
     TConsoleEnregistreuse application(FJournal, [&] {
       for (const TGUID& guid : Services()) presents << TSingletonDictionnaireExtensions::Connait(guid);
       suffixe = TSingletonDictionnaireExtensions::Get<IGestionInstancesApplication>()->GetNomInstance().right(7);
+      if (const auto calculateur = CalculateurStrategieMethodeEnvoiCA()) strategie = calculateur->GetStrategie();
     });
     application.Execute();
     EXPECT_EQ(application.CodeSortie(), 0);
@@ -219,10 +223,12 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   }
   EXPECT_EQ(presents, QList<bool>(Services().size(), true));
   EXPECT_EQ(suffixe, QStringLiteral("FRLOCAL"));
+  // Support requests always go through the web service.
+  EXPECT_EQ(strategie, SME_ForcerEnvoiHttp);
   EXPECT_EQ(FJournal, (QStringList{"VornFont", "IPileGestionMessageSimple", "InstanciateurChoixSystemeFichiers",
                                    "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo",
                                    "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires",
-                                   "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
+                                   "StrategieMethodeEnvoiCA", "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication",
                                    "IVerrouillageAdministrationAuthentification", "IGestionRapportErreur",
