@@ -1,11 +1,15 @@
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 
+#include "Plateforme/Horloge.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace {
 void TracerEchecTraitement(const char* genre, const QString& message) {
@@ -132,7 +136,8 @@ bool TGestionTraitementDiffere::ExecuterMenu(const QString& nomItem, QObject* se
 
 bool TGestionTraitementDiffere::Ajouter(const IPtr<ITraitementDiffere>& traitement, bool bouclePrincipale) {
   if (FArrete || !traitement) return false;
-  File(bouclePrincipale).append(traitement);
+  File(bouclePrincipale).Examines.append(
+      TEntree{traitement, FRangSuivant++, Supports<ITraitementDiffereEcheance>(traitement) != nullptr});
   // Started once: starting it again would only re-register it with the event loop.
   if (!FTimer->isActive()) FTimer->start();
   return true;
@@ -143,13 +148,16 @@ bool TGestionTraitementDiffere::AjouterCallback(const std::function<void()>& pro
 }
 
 bool TGestionTraitementDiffere::ContientTraitements() {
-  return !FTraitementsIdle.isEmpty() || !FTraitementsBouclePrincipale.isEmpty();
+  return !FTraitementsIdle.EstVide() || !FTraitementsBouclePrincipale.EstVide();
 }
 
 bool TGestionTraitementDiffere::ContientTraitement(const QString& identifiant) {
-  for (const auto* file : {&FTraitementsBouclePrincipale, &FTraitementsIdle})
-    for (const auto& traitement : *file)
-      if (traitement->GetIdentifiant() == identifiant) return true;
+  for (const TFile* file : {&FTraitementsBouclePrincipale, &FTraitementsIdle}) {
+    for (const TEntree& entree : file->Examines)
+      if (entree.Traitement->GetIdentifiant() == identifiant) return true;
+    for (const TEntreeReportee& reportee : file->Reportes)
+      if (reportee.Entree.Traitement->GetIdentifiant() == identifiant) return true;
+  }
   return false;
 }
 
@@ -161,23 +169,24 @@ void TGestionTraitementDiffere::Arreter() {
     TServicesApplication::Enlever(*service);
     *service = nullptr;
   }
-  // Released outside the lists: a treatment's destructor may come back here.
-  auto idle = std::move(FTraitementsIdle);
-  auto boucle = std::move(FTraitementsBouclePrincipale);
-  FTraitementsIdle.clear();
-  FTraitementsBouclePrincipale.clear();
-  idle.clear();
-  boucle.clear();
+  // Released outside the queues: a treatment's destructor may come back here.
+  auto idle = std::exchange(FTraitementsIdle, TFile{});
+  auto boucle = std::exchange(FTraitementsBouclePrincipale, TFile{});
+  idle = TFile{};
+  boucle = TFile{};
   if (FTimer) FTimer->stop();
 }
 
 bool TGestionTraitementDiffere::TimerActif() const { return FTimer && FTimer->isActive(); }
 
-void TGestionTraitementDiffere::Retirer(QList<IPtr<ITraitementDiffere>>& file,
-                                        const IPtr<ITraitementDiffere>& traitement, qsizetype position) {
-  // Looked for where it was seen first: the queue may have changed under the walk.
-  if (position < 0 || position >= file.size() || file.at(position) != traitement) position = file.indexOf(traitement);
-  if (position < 0) return;
+void TGestionTraitementDiffere::Retirer(QList<TEntree>& file, uint64_t rang, qsizetype position) {
+  // Looked for where it was seen first: the queue may have changed under the walk. The ranks are in order.
+  if (position < 0 || position >= file.size() || file.at(position).Rang != rang) {
+    const auto trouve = std::lower_bound(file.cbegin(), file.cend(), rang,
+                                         [](const TEntree& e, uint64_t r) { return e.Rang < r; });
+    if (trouve == file.cend() || trouve->Rang != rang) return;
+    position = trouve - file.cbegin();
+  }
   // The shorter side of the queue moves: what waits in front shifts up by one and the front is dropped without
   // moving what comes after, so that running one treatment costs the treatments ahead of it, not the backlog.
   if (position < file.size() / 2) {
@@ -185,6 +194,32 @@ void TGestionTraitementDiffere::Retirer(QList<IPtr<ITraitementDiffere>>& file,
     file.removeFirst();
   } else {
     file.removeAt(position);
+  }
+}
+
+namespace {
+// The order of the heap of treatments set aside: the soonest at the front, then the earliest arrived.
+template <class TReportee>
+bool PlusTardQueTraitementDiffere(const TReportee& a, const TReportee& b) {
+  return a.PasPretAvant != b.PasPretAvant ? a.PasPretAvant > b.PasPretAvant : a.Entree.Rang > b.Entree.Rang;
+}
+}  // namespace
+
+void TGestionTraitementDiffere::Reporter(TFile& file, const TEntree& entree, int64_t pasPretAvant) {
+  file.Reportes.push_back(TEntreeReportee{pasPretAvant, entree});
+  std::push_heap(file.Reportes.begin(), file.Reportes.end(), PlusTardQueTraitementDiffere<TEntreeReportee>);
+}
+
+void TGestionTraitementDiffere::ReprendreEchus(TFile& file, bool tous) {
+  if (file.Reportes.empty()) return;
+  const int64_t maintenant = tous ? std::numeric_limits<int64_t>::max() : Horloge().TickCount();
+  while (!file.Reportes.empty() && file.Reportes.front().PasPretAvant <= maintenant) {
+    std::pop_heap(file.Reportes.begin(), file.Reportes.end(), PlusTardQueTraitementDiffere<TEntreeReportee>);
+    TEntree entree = std::move(file.Reportes.back().Entree);
+    file.Reportes.pop_back();
+    const auto place = std::lower_bound(file.Examines.cbegin(), file.Examines.cend(), entree.Rang,
+                                        [](const TEntree& e, uint64_t r) { return e.Rang < r; });
+    file.Examines.insert(place - file.Examines.cbegin(), std::move(entree));
   }
 }
 
@@ -204,37 +239,50 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
     TGestionTraitementDiffere* Gestion;
     ~TFinExamen() { Gestion->MettreAJourTimer(); }
   } fin{this};
-  auto& file = File(bouclePrincipale);
-  if (file.isEmpty()) return true;
+  TFile& file = File(bouclePrincipale);
+  if (file.EstVide()) return true;
   const bool terminaison = FTerminaison && FTerminaison();
+  // Terminating, every treatment is asked again: the base rule gives the set-aside ones up.
+  ReprendreEchus(file, terminaison);
   IPtr<ITraitementDiffere> choisi;
+  uint64_t rangChoisi = 0;
   // The queue may change while the treatments are asked: the walk goes over a shared copy, read only (copied for
-  // real only when something is given up, which goes at once).
-  auto copie = file;
-  qsizetype position = 0;  // of the treatment in the queue, the given up ones gone
+  // real only when something leaves it, which goes at once).
+  auto copie = file.Examines;
+  qsizetype position = 0;  // of the treatment in the queue, those gone left out
   for (qsizetype i = 0; i < copie.size(); ++i, ++position) {
-    const IPtr<ITraitementDiffere>& traitement = std::as_const(copie)[i];
+    const TEntree& entree = std::as_const(copie)[i];
+    const IPtr<ITraitementDiffere>& traitement = entree.Traitement;
     uint8_t reponse;
+    int64_t pasPretAvant = 0;
     try {
       reponse = traitement->PeutEtreExecute(terminaison);
+      if (reponse != tdExecuterMaintenant && reponse != tdAbandonner && entree.DitSonEcheance && !terminaison)
+        if (const auto echeance = Supports<ITraitementDiffereEcheance>(traitement))
+          pasPretAvant = echeance->PasPretAvant();
     } catch (const Exception& e) {
-      Retirer(file, traitement, position--);
+      Retirer(file.Examines, entree.Rang, position--);
       if (!traitement->GererErreur(false, e)) throw;
       continue;
     }
     if (reponse == tdExecuterMaintenant) {
       choisi = traitement;
+      rangChoisi = entree.Rang;
       break;
     }
     if (reponse == tdAbandonner) {
-      Retirer(file, traitement, position--);
-      copie[i] = nullptr;
+      Retirer(file.Examines, entree.Rang, position--);
+      copie[i] = TEntree{};
+    } else if (pasPretAvant > 0 && pasPretAvant > Horloge().TickCount()) {
+      // Not asked again before its time.
+      Retirer(file.Examines, entree.Rang, position--);
+      Reporter(file, entree, pasPretAvant);
     }
   }
   // Released before the removal, which would otherwise copy the whole queue away from it.
   copie.clear();
   if (!choisi) return true;
-  Retirer(file, choisi, position);
+  Retirer(file.Examines, rangChoisi, position);
   const int niveauSauve = FNiveauTraitement;
   const bool reentrance = choisi->AutoriserReentrance();
   struct TRestaurationNiveau {
@@ -256,5 +304,5 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
     }
   }
   choisi = nullptr;
-  return File(bouclePrincipale).isEmpty();
+  return File(bouclePrincipale).EstVide();
 }
