@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -136,8 +137,10 @@ bool TGestionTraitementDiffere::ExecuterMenu(const QString& nomItem, QObject* se
 
 bool TGestionTraitementDiffere::Ajouter(const IPtr<ITraitementDiffere>& traitement, bool bouclePrincipale) {
   if (FArrete || !traitement) return false;
-  File(bouclePrincipale).Examines.append(
-      TEntree{traitement, FRangSuivant++, Supports<ITraitementDiffereEcheance>(traitement) != nullptr});
+  TFile& file = File(bouclePrincipale);
+  const bool ditSonEcheance = Supports<ITraitementDiffereEcheance>(traitement) != nullptr;
+  file.Examines.append(TEntree{traitement, (FRangSuivant++ << 1) | (ditSonEcheance ? 1u : 0u)});
+  file.NbExaminesDisantEcheance += ditSonEcheance;
   // Started once: starting it again would only re-register it with the event loop.
   if (!FTimer->isActive()) FTimer->start();
   return true;
@@ -179,29 +182,42 @@ void TGestionTraitementDiffere::Arreter() {
 
 bool TGestionTraitementDiffere::TimerActif() const { return FTimer && FTimer->isActive(); }
 
-void TGestionTraitementDiffere::Retirer(QList<TEntree>& file, uint64_t rang, qsizetype position) {
+void TGestionTraitementDiffere::Retirer(TFile& fileTraitements, uint64_t rang, qsizetype position) {
+  QList<TEntree>& file = fileTraitements.Examines;
   // Looked for where it was seen first: the queue may have changed under the walk. The ranks are in order.
-  if (position < 0 || position >= file.size() || file.at(position).Rang != rang) {
+  if (position < 0 || position >= file.size() || file.at(position).Rang() != rang) {
     const auto trouve = std::lower_bound(file.cbegin(), file.cend(), rang,
-                                         [](const TEntree& e, uint64_t r) { return e.Rang < r; });
-    if (trouve == file.cend() || trouve->Rang != rang) return;
+                                         [](const TEntree& e, uint64_t r) { return e.Rang() < r; });
+    if (trouve == file.cend() || trouve->Rang() != rang) return;
     position = trouve - file.cbegin();
   }
   // The shorter side of the queue moves: what waits in front shifts up by one and the front is dropped without
   // moving what comes after, so that running one treatment costs the treatments ahead of it, not the backlog.
   if (position < file.size() / 2) {
-    std::move_backward(file.begin(), file.begin() + position, file.begin() + position + 1);
+    TEntree* debut = file.data();
+    const TEntree retiree = std::move(debut[position]);
+    fileTraitements.NbExaminesDisantEcheance -= retiree.DitSonEcheance();
+    // An entry is one counted reference and a number: its bytes move whole, with no count touched. The front
+    // slot, whose bytes now live one further, is overwritten, not destroyed, before it is dropped.
+    std::memmove(static_cast<void*>(debut + 1), static_cast<const void*>(debut), sizeof(TEntree) * position);
+    new (debut) TEntree{};
     file.removeFirst();
   } else {
+    fileTraitements.NbExaminesDisantEcheance -= file.at(position).DitSonEcheance();
     file.removeAt(position);
   }
 }
 
 namespace {
+int64_t PasPretAvantTraitementDiffere(const IPtr<ITraitementDiffere>& traitement) {
+  const auto echeance = Supports<ITraitementDiffereEcheance>(traitement);
+  return echeance ? echeance->PasPretAvant() : 0;
+}
+
 // The order of the heap of treatments set aside: the soonest at the front, then the earliest arrived.
 template <class TReportee>
 bool PlusTardQueTraitementDiffere(const TReportee& a, const TReportee& b) {
-  return a.PasPretAvant != b.PasPretAvant ? a.PasPretAvant > b.PasPretAvant : a.Entree.Rang > b.Entree.Rang;
+  return a.PasPretAvant != b.PasPretAvant ? a.PasPretAvant > b.PasPretAvant : a.Entree.Rang() > b.Entree.Rang();
 }
 }  // namespace
 
@@ -217,9 +233,10 @@ void TGestionTraitementDiffere::ReprendreEchus(TFile& file, bool tous) {
     std::pop_heap(file.Reportes.begin(), file.Reportes.end(), PlusTardQueTraitementDiffere<TEntreeReportee>);
     TEntree entree = std::move(file.Reportes.back().Entree);
     file.Reportes.pop_back();
-    const auto place = std::lower_bound(file.Examines.cbegin(), file.Examines.cend(), entree.Rang,
-                                        [](const TEntree& e, uint64_t r) { return e.Rang < r; });
+    const auto place = std::lower_bound(file.Examines.cbegin(), file.Examines.cend(), entree.Rang(),
+                                        [](const TEntree& e, uint64_t r) { return e.Rang() < r; });
     file.Examines.insert(place - file.Examines.cbegin(), std::move(entree));
+    ++file.NbExaminesDisantEcheance;
   }
 }
 
@@ -232,6 +249,13 @@ void TGestionTraitementDiffere::MettreAJourTimer() {
     else
       FTimer->stop();
   }
+}
+
+bool TGestionTraitementDiffere::RetirerApresErreur(TFile& file, const TEntree& entree, qsizetype position,
+                                                   const Exception& erreur) {
+  const IPtr<ITraitementDiffere> traitement = entree.Traitement;
+  Retirer(file, entree.Rang(), position);
+  return traitement->GererErreur(false, erreur);
 }
 
 bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
@@ -249,40 +273,47 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
   // The queue may change while the treatments are asked: the walk goes over a shared copy, read only (copied for
   // real only when something leaves it, which goes at once).
   auto copie = file.Examines;
+  // Asked only when some may tell, so that a walk of the others costs nothing more.
+  const bool demanderEcheances = !terminaison && file.NbExaminesDisantEcheance > 0;
   qsizetype position = 0;  // of the treatment in the queue, those gone left out
   for (qsizetype i = 0; i < copie.size(); ++i, ++position) {
     const TEntree& entree = std::as_const(copie)[i];
     const IPtr<ITraitementDiffere>& traitement = entree.Traitement;
     uint8_t reponse;
-    int64_t pasPretAvant = 0;
     try {
       reponse = traitement->PeutEtreExecute(terminaison);
-      if (reponse != tdExecuterMaintenant && reponse != tdAbandonner && entree.DitSonEcheance && !terminaison)
-        if (const auto echeance = Supports<ITraitementDiffereEcheance>(traitement))
-          pasPretAvant = echeance->PasPretAvant();
     } catch (const Exception& e) {
-      Retirer(file.Examines, entree.Rang, position--);
-      if (!traitement->GererErreur(false, e)) throw;
+      if (!RetirerApresErreur(file, entree, position--, e)) throw;
       continue;
     }
     if (reponse == tdExecuterMaintenant) {
       choisi = traitement;
-      rangChoisi = entree.Rang;
+      rangChoisi = entree.Rang();
       break;
     }
     if (reponse == tdAbandonner) {
-      Retirer(file.Examines, entree.Rang, position--);
+      Retirer(file, entree.Rang(), position--);
       copie[i] = TEntree{};
-    } else if (pasPretAvant > 0 && pasPretAvant > Horloge().TickCount()) {
+      continue;
+    }
+    if (!demanderEcheances || !entree.DitSonEcheance()) continue;
+    int64_t pasPretAvant;
+    try {
+      pasPretAvant = PasPretAvantTraitementDiffere(traitement);
+    } catch (const Exception& e) {
+      if (!RetirerApresErreur(file, entree, position--, e)) throw;
+      continue;
+    }
+    if (pasPretAvant != 0 && pasPretAvant > Horloge().TickCount()) {
       // Not asked again before its time.
-      Retirer(file.Examines, entree.Rang, position--);
+      Retirer(file, entree.Rang(), position--);
       Reporter(file, entree, pasPretAvant);
     }
   }
   // Released before the removal, which would otherwise copy the whole queue away from it.
   copie.clear();
   if (!choisi) return true;
-  Retirer(file.Examines, rangChoisi, position);
+  Retirer(file, rangChoisi, position);
   const int niveauSauve = FNiveauTraitement;
   const bool reentrance = choisi->AutoriserReentrance();
   struct TRestaurationNiveau {

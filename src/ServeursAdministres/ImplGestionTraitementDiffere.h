@@ -52,8 +52,9 @@ class TGestionTraitementDiffere : public TObjetInterfacable, public IGestionTrai
   // shifted at every examination.
   struct TEntree {
     IPtr<ITraitementDiffere> Traitement;
-    uint64_t Rang : 63 = 0;
-    uint64_t DitSonEcheance : 1 = 0;  // answers ITraitementDiffereEcheance
+    uint64_t RangEtEcheance = 0;  // the rank, shifted left by one; the low bit: answers ITraitementDiffereEcheance
+    uint64_t Rang() const { return RangEtEcheance >> 1; }
+    bool DitSonEcheance() const { return (RangEtEcheance & 1) != 0; }
   };
   struct TEntreeReportee {
     int64_t PasPretAvant;
@@ -64,12 +65,15 @@ class TGestionTraitementDiffere : public TObjetInterfacable, public IGestionTrai
   struct TFile {
     QList<TEntree> Examines;
     std::vector<TEntreeReportee> Reportes;
+    qsizetype NbExaminesDisantEcheance = 0;  // among Examines
     bool EstVide() const { return Examines.isEmpty() && Reportes.empty(); }
   };
   TFile& File(bool bouclePrincipale) { return bouclePrincipale ? FTraitementsBouclePrincipale : FTraitementsIdle; }
   void MettreAJourTimer();
   // position: where the treatment was last seen, checked before use.
-  static void Retirer(QList<TEntree>& file, uint64_t rang, qsizetype position);
+  static void Retirer(TFile& file, uint64_t rang, qsizetype position);
+  // A readiness question raised: the treatment leaves; true when it swallows the exception.
+  static bool RetirerApresErreur(TFile& file, const TEntree& entree, qsizetype position, const Exception& erreur);
   static void Reporter(TFile& file, const TEntree& entree, int64_t pasPretAvant);
   // Puts back in their place the treatments whose time has come (all of them when tous).
   static void ReprendreEchus(TFile& file, bool tous);

@@ -30,12 +30,13 @@ class TTraitementEssai : public TTraitementDiffere {
   }
   bool GererErreur(bool enExecution, const Exception& erreur) override {
     FJournal << QStringLiteral("erreur %1 %2 %3").arg(FNom).arg(enExecution).arg(erreur.Message());
-    return false;
+    return AvalerErreurs;
   }
   bool AutoriserReentrance() override { return Reentrance; }
   std::function<void()> Pendant;
   std::function<void()> AuQuestionnement;
   bool Reentrance = false;
+  bool AvalerErreurs = false;
   uint8_t Reponse;
 
  private:
@@ -55,7 +56,11 @@ class TTraitementEcheanceEssai : public TTraitementEssai, public ITraitementDiff
     if (terminaison) return tdAbandonner;
     return Horloge().TickCount() < Pret ? tdPasEncore : tdExecuterMaintenant;
   }
-  int64_t PasPretAvant() override { return Echeance; }
+  int64_t PasPretAvant() override {
+    if (EcheanceEnPanne) throw Exception(QStringLiteral("échéance"));
+    return Echeance;
+  }
+  bool EcheanceEnPanne = false;
   int64_t Pret;      // ready from this tick on
   int64_t Echeance;  // what it tells
   int Questions = 0;
@@ -334,6 +339,35 @@ TEST_F(TraitementDiffere, TerminaisonEtArretNAttendentPasLEcheance) {
   FGestion->Arreter();
   EXPECT_EQ(FJournal, QStringList{"libéré u"});
   EXPECT_FALSE(FGestion->TimerActif());
+}
+
+// A readiness question that raised takes the treatment out; the walk goes on only when it swallows the exception.
+TEST_F(TraitementDiffere, UneQuestionEnEchecRetireLeTraitement) {
+  for (const bool avale : {true, false}) {
+    FJournal.clear();
+    auto panne = Traitement("P", tdPasEncore);
+    panne->AuQuestionnement = [] { throw Exception(QStringLiteral("question")); };
+    panne->AvalerErreurs = avale;
+    Ajouter(panne);
+    panne = nullptr;
+    Ajouter(Traitement("R"));
+    if (avale) {
+      FGestion->Traiter(false);
+      EXPECT_EQ(FJournal, (QStringList{"erreur P 0 question", "libéré P", "exécuté R", "libéré R"}));
+    } else {
+      EXPECT_THROW(FGestion->Traiter(false), Exception);
+      EXPECT_EQ(FJournal, (QStringList{"erreur P 0 question", "libéré P"}));
+      EXPECT_TRUE(FGestion->Traiter(false));
+    }
+  }
+  // The same when the question of its time raised.
+  FJournal.clear();
+  auto t = AttendJusqua("E", Horloge().TickCount() + 1000);
+  t->EcheanceEnPanne = true;
+  EXPECT_THROW(FGestion->Traiter(false), Exception);
+  t = nullptr;
+  EXPECT_EQ(FJournal, (QStringList{"erreur E 0 échéance", "libéré E"}));
+  EXPECT_FALSE(FGestion->ContientTraitements());
 }
 
 }  // namespace essai_traitements
