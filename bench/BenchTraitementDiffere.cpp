@@ -1,9 +1,12 @@
 // The deferred treatments against the event loop's own queued calls: 10,000 ready treatments drained one per
-// examination, then the same with 1,000 waiting treatments examined at every turn, beside 10,000 calls queued with
-// QMetaObject::invokeMethod and run by the event loop. Each case reports its time per item; the counter "ratio"
-// of the treatments is their time over the queued calls' time, measured in the same program.
+// examination, then the same behind 1,000 waiting treatments, beside 10,000 calls queued with
+// QMetaObject::invokeMethod and run by the event loop. The waiting ones either cannot tell when they will be ready
+// (asked at every examination) or wait for a time an hour away and say so (set aside until then). Each case
+// reports its time per item; the counter "ratio" of the treatments is their time over the queued calls' time,
+// measured in the same program.
 
 #include "ApplicationGraphique.h"
+#include "Plateforme/Horloge.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 
 #include <QMetaObject>
@@ -24,6 +27,16 @@ class TTraitementAttente : public TTraitementDiffere {
   uint8_t PeutEtreExecute(bool) override { return tdPasEncore; }
 };
 
+class TTraitementAttenteEcheance : public TTraitementAttente, public ITraitementDiffereEcheance {
+  ORQ_INTERFACES(TTraitementAttenteEcheance, TTraitementAttente, ITraitementDiffereEcheance)
+
+ public:
+  int64_t PasPretAvant() override { return FPret; }
+
+ private:
+  int64_t FPret = Horloge().TickCount() + 3600 * 1000;
+};
+
 double SecondesAppelsEnFile() {
   ApplicationGraphique();
   QObject cible;
@@ -34,6 +47,7 @@ double SecondesAppelsEnFile() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
 }
 
+template <class TAttente = TTraitementAttente>
 void Drainer(benchmark::State& etat, int attente) {
   ApplicationGraphique();
   const double reference = SecondesAppelsEnFile();
@@ -42,7 +56,7 @@ void Drainer(benchmark::State& etat, int attente) {
     etat.PauseTiming();
     auto gestion = CreerInterface<TGestionTraitementDiffere>();
     for (int i = 0; i < attente; ++i)
-      gestion->Ajouter(IPtr<ITraitementDiffere>(CreerInterface<TTraitementAttente>()), false);
+      gestion->Ajouter(IPtr<ITraitementDiffere>(CreerInterface<TAttente>()), false);
     int faits = 0;
     for (int i = 0; i < NombrePrets; ++i) gestion->AjouterCallback([&faits] { ++faits; }, false);
     etat.ResumeTiming();
@@ -61,6 +75,9 @@ void Drainer(benchmark::State& etat, int attente) {
 
 void BM_TraitementsPrets(benchmark::State& etat) { Drainer(etat, 0); }
 void BM_TraitementsPretsDerriere1000EnAttente(benchmark::State& etat) { Drainer(etat, 1000); }
+void BM_TraitementsPretsDerriere1000AttendantUneHeure(benchmark::State& etat) {
+  Drainer<TTraitementAttenteEcheance>(etat, 1000);
+}
 
 void BM_AppelsEnFile(benchmark::State& etat) {
   for (auto _ : etat) benchmark::DoNotOptimize(SecondesAppelsEnFile());
@@ -79,5 +96,6 @@ void BM_TourVide(benchmark::State& etat) {
 
 BENCHMARK(BM_TraitementsPrets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TraitementsPretsDerriere1000EnAttente)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TraitementsPretsDerriere1000AttendantUneHeure)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AppelsEnFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TourVide);

@@ -33,6 +33,15 @@ struct ITraitementDiffere : IInterface {
   virtual bool AutoriserReentrance() = 0;
 };
 
+// Answered, besides ITraitementDiffere, by a treatment that waits for a time: asked right after PeutEtreExecute
+// said "not yet" (the application not terminating), the tick count of the clock in force (Horloge) before which
+// PeutEtreExecute would keep saying so, or 0 when the treatment cannot tell. The manager then leaves it unasked
+// until that time, in its place in the arrival order; termination asks it again at once.
+struct ITraitementDiffereEcheance : IInterface {
+  ORQ_INTERFACE(ITraitementDiffereEcheance, IInterface, "{EC9066C9-2639-421B-A09B-D0AE524A8D6F}")
+  virtual int64_t PasPretAvant() = 0;
+};
+
 // The base of every treatment: ready unless the application terminates, errors not handled, no re-entrance.
 class TTraitementDiffere : public TObjetInterfacable, public ITraitementDiffere {
   ORQ_INTERFACES(TTraitementDiffere, TObjetInterfacable, ITraitementDiffere)

@@ -1,11 +1,16 @@
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 
+#include "Plateforme/Horloge.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
 
 namespace {
 void TracerEchecTraitement(const char* genre, const QString& message) {
@@ -132,7 +137,10 @@ bool TGestionTraitementDiffere::ExecuterMenu(const QString& nomItem, QObject* se
 
 bool TGestionTraitementDiffere::Ajouter(const IPtr<ITraitementDiffere>& traitement, bool bouclePrincipale) {
   if (FArrete || !traitement) return false;
-  File(bouclePrincipale).append(traitement);
+  TFile& file = File(bouclePrincipale);
+  const bool ditSonEcheance = Supports<ITraitementDiffereEcheance>(traitement) != nullptr;
+  file.Examines.append(TEntree{traitement, (FRangSuivant++ << 1) | (ditSonEcheance ? 1u : 0u)});
+  file.NbExaminesDisantEcheance += ditSonEcheance;
   // Started once: starting it again would only re-register it with the event loop.
   if (!FTimer->isActive()) FTimer->start();
   return true;
@@ -143,13 +151,16 @@ bool TGestionTraitementDiffere::AjouterCallback(const std::function<void()>& pro
 }
 
 bool TGestionTraitementDiffere::ContientTraitements() {
-  return !FTraitementsIdle.isEmpty() || !FTraitementsBouclePrincipale.isEmpty();
+  return !FTraitementsIdle.EstVide() || !FTraitementsBouclePrincipale.EstVide();
 }
 
 bool TGestionTraitementDiffere::ContientTraitement(const QString& identifiant) {
-  for (const auto* file : {&FTraitementsBouclePrincipale, &FTraitementsIdle})
-    for (const auto& traitement : *file)
-      if (traitement->GetIdentifiant() == identifiant) return true;
+  for (const TFile* file : {&FTraitementsBouclePrincipale, &FTraitementsIdle}) {
+    for (const TEntree& entree : file->Examines)
+      if (entree.Traitement->GetIdentifiant() == identifiant) return true;
+    for (const TEntreeReportee& reportee : file->Reportes)
+      if (reportee.Entree.Traitement->GetIdentifiant() == identifiant) return true;
+  }
   return false;
 }
 
@@ -161,30 +172,71 @@ void TGestionTraitementDiffere::Arreter() {
     TServicesApplication::Enlever(*service);
     *service = nullptr;
   }
-  // Released outside the lists: a treatment's destructor may come back here.
-  auto idle = std::move(FTraitementsIdle);
-  auto boucle = std::move(FTraitementsBouclePrincipale);
-  FTraitementsIdle.clear();
-  FTraitementsBouclePrincipale.clear();
-  idle.clear();
-  boucle.clear();
+  // Released outside the queues: a treatment's destructor may come back here.
+  auto idle = std::exchange(FTraitementsIdle, TFile{});
+  auto boucle = std::exchange(FTraitementsBouclePrincipale, TFile{});
+  idle = TFile{};
+  boucle = TFile{};
   if (FTimer) FTimer->stop();
 }
 
 bool TGestionTraitementDiffere::TimerActif() const { return FTimer && FTimer->isActive(); }
 
-void TGestionTraitementDiffere::Retirer(QList<IPtr<ITraitementDiffere>>& file,
-                                        const IPtr<ITraitementDiffere>& traitement, qsizetype position) {
-  // Looked for where it was seen first: the queue may have changed under the walk.
-  if (position < 0 || position >= file.size() || file.at(position) != traitement) position = file.indexOf(traitement);
-  if (position < 0) return;
+void TGestionTraitementDiffere::Retirer(TFile& fileTraitements, uint64_t rang, qsizetype position) {
+  QList<TEntree>& file = fileTraitements.Examines;
+  // Looked for where it was seen first: the queue may have changed under the walk. The ranks are in order.
+  if (position < 0 || position >= file.size() || file.at(position).Rang() != rang) {
+    const auto trouve = std::lower_bound(file.cbegin(), file.cend(), rang,
+                                         [](const TEntree& e, uint64_t r) { return e.Rang() < r; });
+    if (trouve == file.cend() || trouve->Rang() != rang) return;
+    position = trouve - file.cbegin();
+  }
   // The shorter side of the queue moves: what waits in front shifts up by one and the front is dropped without
   // moving what comes after, so that running one treatment costs the treatments ahead of it, not the backlog.
   if (position < file.size() / 2) {
-    std::move_backward(file.begin(), file.begin() + position, file.begin() + position + 1);
+    TEntree* debut = file.data();
+    const TEntree retiree = std::move(debut[position]);
+    fileTraitements.NbExaminesDisantEcheance -= retiree.DitSonEcheance();
+    // An entry is one counted reference and a number: its bytes move whole, with no count touched. The front
+    // slot, whose bytes now live one further, is overwritten, not destroyed, before it is dropped.
+    std::memmove(static_cast<void*>(debut + 1), static_cast<const void*>(debut), sizeof(TEntree) * position);
+    new (debut) TEntree{};
     file.removeFirst();
   } else {
+    fileTraitements.NbExaminesDisantEcheance -= file.at(position).DitSonEcheance();
     file.removeAt(position);
+  }
+}
+
+namespace {
+int64_t PasPretAvantTraitementDiffere(const IPtr<ITraitementDiffere>& traitement) {
+  const auto echeance = Supports<ITraitementDiffereEcheance>(traitement);
+  return echeance ? echeance->PasPretAvant() : 0;
+}
+
+// The order of the heap of treatments set aside: the soonest at the front, then the earliest arrived.
+template <class TReportee>
+bool PlusTardQueTraitementDiffere(const TReportee& a, const TReportee& b) {
+  return a.PasPretAvant != b.PasPretAvant ? a.PasPretAvant > b.PasPretAvant : a.Entree.Rang() > b.Entree.Rang();
+}
+}  // namespace
+
+void TGestionTraitementDiffere::Reporter(TFile& file, const TEntree& entree, int64_t pasPretAvant) {
+  file.Reportes.push_back(TEntreeReportee{pasPretAvant, entree});
+  std::push_heap(file.Reportes.begin(), file.Reportes.end(), PlusTardQueTraitementDiffere<TEntreeReportee>);
+}
+
+void TGestionTraitementDiffere::ReprendreEchus(TFile& file, bool tous) {
+  if (file.Reportes.empty()) return;
+  const int64_t maintenant = tous ? std::numeric_limits<int64_t>::max() : Horloge().TickCount();
+  while (!file.Reportes.empty() && file.Reportes.front().PasPretAvant <= maintenant) {
+    std::pop_heap(file.Reportes.begin(), file.Reportes.end(), PlusTardQueTraitementDiffere<TEntreeReportee>);
+    TEntree entree = std::move(file.Reportes.back().Entree);
+    file.Reportes.pop_back();
+    const auto place = std::lower_bound(file.Examines.cbegin(), file.Examines.cend(), entree.Rang(),
+                                        [](const TEntree& e, uint64_t r) { return e.Rang() < r; });
+    file.Examines.insert(place - file.Examines.cbegin(), std::move(entree));
+    ++file.NbExaminesDisantEcheance;
   }
 }
 
@@ -199,42 +251,69 @@ void TGestionTraitementDiffere::MettreAJourTimer() {
   }
 }
 
+bool TGestionTraitementDiffere::RetirerApresErreur(TFile& file, const TEntree& entree, qsizetype position,
+                                                   const Exception& erreur) {
+  const IPtr<ITraitementDiffere> traitement = entree.Traitement;
+  Retirer(file, entree.Rang(), position);
+  return traitement->GererErreur(false, erreur);
+}
+
 bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
   struct TFinExamen {
     TGestionTraitementDiffere* Gestion;
     ~TFinExamen() { Gestion->MettreAJourTimer(); }
   } fin{this};
-  auto& file = File(bouclePrincipale);
-  if (file.isEmpty()) return true;
+  TFile& file = File(bouclePrincipale);
+  if (file.EstVide()) return true;
   const bool terminaison = FTerminaison && FTerminaison();
+  // Terminating, every treatment is asked again: the base rule gives the set-aside ones up.
+  ReprendreEchus(file, terminaison);
   IPtr<ITraitementDiffere> choisi;
+  uint64_t rangChoisi = 0;
   // The queue may change while the treatments are asked: the walk goes over a shared copy, read only (copied for
-  // real only when something is given up, which goes at once).
-  auto copie = file;
-  qsizetype position = 0;  // of the treatment in the queue, the given up ones gone
+  // real only when something leaves it, which goes at once).
+  auto copie = file.Examines;
+  // Asked only when some may tell, so that a walk of the others costs nothing more.
+  const bool demanderEcheances = !terminaison && file.NbExaminesDisantEcheance > 0;
+  qsizetype position = 0;  // of the treatment in the queue, those gone left out
   for (qsizetype i = 0; i < copie.size(); ++i, ++position) {
-    const IPtr<ITraitementDiffere>& traitement = std::as_const(copie)[i];
+    const TEntree& entree = std::as_const(copie)[i];
+    const IPtr<ITraitementDiffere>& traitement = entree.Traitement;
     uint8_t reponse;
     try {
       reponse = traitement->PeutEtreExecute(terminaison);
     } catch (const Exception& e) {
-      Retirer(file, traitement, position--);
-      if (!traitement->GererErreur(false, e)) throw;
+      if (!RetirerApresErreur(file, entree, position--, e)) throw;
       continue;
     }
     if (reponse == tdExecuterMaintenant) {
       choisi = traitement;
+      rangChoisi = entree.Rang();
       break;
     }
     if (reponse == tdAbandonner) {
-      Retirer(file, traitement, position--);
-      copie[i] = nullptr;
+      Retirer(file, entree.Rang(), position--);
+      copie[i] = TEntree{};
+      continue;
+    }
+    if (!demanderEcheances || !entree.DitSonEcheance()) continue;
+    int64_t pasPretAvant;
+    try {
+      pasPretAvant = PasPretAvantTraitementDiffere(traitement);
+    } catch (const Exception& e) {
+      if (!RetirerApresErreur(file, entree, position--, e)) throw;
+      continue;
+    }
+    if (pasPretAvant != 0 && pasPretAvant > Horloge().TickCount()) {
+      // Not asked again before its time.
+      Retirer(file, entree.Rang(), position--);
+      Reporter(file, entree, pasPretAvant);
     }
   }
   // Released before the removal, which would otherwise copy the whole queue away from it.
   copie.clear();
   if (!choisi) return true;
-  Retirer(file, choisi, position);
+  Retirer(file, rangChoisi, position);
   const int niveauSauve = FNiveauTraitement;
   const bool reentrance = choisi->AutoriserReentrance();
   struct TRestaurationNiveau {
@@ -256,5 +335,5 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
     }
   }
   choisi = nullptr;
-  return File(bouclePrincipale).isEmpty();
+  return File(bouclePrincipale).EstVide();
 }

@@ -3,6 +3,8 @@
 // of the main loop, through two application services that share one re-entrance counter. An examination runs at
 // most one treatment, the first ready in arrival order; a 500 ms timer keeps the loop waking while anything is
 // queued. After Arreter nothing is kept or run. Failures caught by the ready-made treatments are traced.
+// A treatment that tells when it will be ready (ITraitementDiffereEcheance) is set aside until then instead of
+// being asked at every examination; it goes back to its place in the arrival order when its time comes.
 
 #include "Application/ServicesApplication.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
@@ -12,6 +14,7 @@
 #include <QList>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -45,18 +48,41 @@ class TGestionTraitementDiffere : public TObjetInterfacable, public IGestionTrai
  private:
   class TService;
   friend class TService;
-  QList<IPtr<ITraitementDiffere>>& File(bool bouclePrincipale) {
-    return bouclePrincipale ? FTraitementsBouclePrincipale : FTraitementsIdle;
-  }
+  // A queued treatment with its rank in the arrival order of its queue; kept small, as the queue is walked and
+  // shifted at every examination.
+  struct TEntree {
+    IPtr<ITraitementDiffere> Traitement;
+    uint64_t RangEtEcheance = 0;  // the rank, shifted left by one; the low bit: answers ITraitementDiffereEcheance
+    uint64_t Rang() const { return RangEtEcheance >> 1; }
+    bool DitSonEcheance() const { return (RangEtEcheance & 1) != 0; }
+  };
+  struct TEntreeReportee {
+    int64_t PasPretAvant;
+    TEntree Entree;
+  };
+  // One queue: the treatments asked at every examination, in arrival order, and those set aside until their
+  // time, a heap whose front is the soonest.
+  struct TFile {
+    QList<TEntree> Examines;
+    std::vector<TEntreeReportee> Reportes;
+    qsizetype NbExaminesDisantEcheance = 0;  // among Examines
+    bool EstVide() const { return Examines.isEmpty() && Reportes.empty(); }
+  };
+  TFile& File(bool bouclePrincipale) { return bouclePrincipale ? FTraitementsBouclePrincipale : FTraitementsIdle; }
   void MettreAJourTimer();
   // position: where the treatment was last seen, checked before use.
-  static void Retirer(QList<IPtr<ITraitementDiffere>>& file, const IPtr<ITraitementDiffere>& traitement,
-                      qsizetype position);
+  static void Retirer(TFile& file, uint64_t rang, qsizetype position);
+  // A readiness question raised: the treatment leaves; true when it swallows the exception.
+  static bool RetirerApresErreur(TFile& file, const TEntree& entree, qsizetype position, const Exception& erreur);
+  static void Reporter(TFile& file, const TEntree& entree, int64_t pasPretAvant);
+  // Puts back in their place the treatments whose time has come (all of them when tous).
+  static void ReprendreEchus(TFile& file, bool tous);
 
   std::function<bool()> FTerminaison;
   QHash<QString, QPointer<QAction>> FItemsMenu;
-  QList<IPtr<ITraitementDiffere>> FTraitementsIdle;
-  QList<IPtr<ITraitementDiffere>> FTraitementsBouclePrincipale;
+  TFile FTraitementsIdle;
+  TFile FTraitementsBouclePrincipale;
+  uint64_t FRangSuivant = 0;
   IPtr<IServiceTalmeo> FServiceIdle;
   IPtr<IServiceTalmeo> FServiceBouclePrincipale;
   std::unique_ptr<QTimer> FTimer;

@@ -1,4 +1,5 @@
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "support/HorlogeFactice.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,17 +30,40 @@ class TTraitementEssai : public TTraitementDiffere {
   }
   bool GererErreur(bool enExecution, const Exception& erreur) override {
     FJournal << QStringLiteral("erreur %1 %2 %3").arg(FNom).arg(enExecution).arg(erreur.Message());
-    return false;
+    return AvalerErreurs;
   }
   bool AutoriserReentrance() override { return Reentrance; }
   std::function<void()> Pendant;
   std::function<void()> AuQuestionnement;
   bool Reentrance = false;
+  bool AvalerErreurs = false;
   uint8_t Reponse;
 
  private:
   QStringList& FJournal;
   QString FNom;
+};
+
+// A treatment that waits for a time and tells it; it counts the readiness questions.
+class TTraitementEcheanceEssai : public TTraitementEssai, public ITraitementDiffereEcheance {
+  ORQ_INTERFACES(TTraitementEcheanceEssai, TTraitementEssai, ITraitementDiffereEcheance)
+
+ public:
+  TTraitementEcheanceEssai(QStringList& journal, QString nom, int64_t pret)
+      : TTraitementEssai(journal, std::move(nom)), Pret(pret), Echeance(pret) {}
+  uint8_t PeutEtreExecute(bool terminaison) override {
+    ++Questions;
+    if (terminaison) return tdAbandonner;
+    return Horloge().TickCount() < Pret ? tdPasEncore : tdExecuterMaintenant;
+  }
+  int64_t PasPretAvant() override {
+    if (EcheanceEnPanne) throw Exception(QStringLiteral("échéance"));
+    return Echeance;
+  }
+  bool EcheanceEnPanne = false;
+  int64_t Pret;      // ready from this tick on
+  int64_t Echeance;  // what it tells
+  int Questions = 0;
 };
 
 class TraitementDiffere : public ::testing::Test {
@@ -50,8 +74,14 @@ class TraitementDiffere : public ::testing::Test {
   void Ajouter(const IPtr<TTraitementEssai>& t, bool boucle = false) {
     ASSERT_TRUE(FGestion->Ajouter(IPtr<ITraitementDiffere>(t), boucle));
   }
+  IPtr<TTraitementEcheanceEssai> AttendJusqua(const QString& nom, int64_t pret) {
+    auto t = CreerInterface<TTraitementEcheanceEssai>(FJournal, nom, pret);
+    EXPECT_TRUE(FGestion->Ajouter(IPtr<ITraitementDiffere>(t.get()), false));
+    return t;
+  }
   QStringList FJournal;
   bool FTerminaison = false;
+  THorlogeFactice FHorloge;
   IPtr<TGestionTraitementDiffere> FGestion = CreerInterface<TGestionTraitementDiffere>([this] { return FTerminaison; });
 };
 
@@ -237,6 +267,107 @@ TEST_F(TraitementDiffere, MenusEtEvenements) {
   FGestion->Traiter(true);
   EXPECT_NE(recu, nullptr);
   EXPECT_TRUE(expediteur.isNull());
+}
+
+// One that tells its time is asked once, then not before that time; it then runs in its arrival place, after
+// the earlier ones ready by then and before the later ones.
+TEST_F(TraitementDiffere, UnTraitementQuiDitSonHeureNEstPlusInterrogeAvantEtGardeSaPlace) {
+  const int64_t t0 = Horloge().TickCount();
+  auto attente = Traitement("attente", tdPasEncore);
+  Ajouter(attente);
+  auto tard = AttendJusqua("tard", t0 + 1000);
+  auto tot = AttendJusqua("tôt", t0 + 500);
+  Ajouter(Traitement("prêt"));
+  EXPECT_FALSE(FGestion->Traiter(false));
+  EXPECT_EQ(FJournal, (QStringList{"exécuté prêt", "libéré prêt"}));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(FGestion->Traiter(false));
+  EXPECT_EQ(tard->Questions, 1);
+  EXPECT_EQ(tot->Questions, 1);
+  // Set aside, they are still queued.
+  EXPECT_TRUE(FGestion->ContientTraitement("tard"));
+  EXPECT_TRUE(FGestion->ContientTraitement("tôt"));
+  EXPECT_TRUE(FGestion->TimerActif());
+
+  FJournal.clear();
+  Ajouter(Traitement("après"));
+  FHorloge.Avancer(499);
+  attente->Reponse = tdExecuterMaintenant;
+  attente = nullptr;
+  EXPECT_FALSE(FGestion->Traiter(false));
+  EXPECT_EQ(tot->Questions, 1);
+  FHorloge.Avancer(1);
+  EXPECT_FALSE(FGestion->Traiter(false));
+  EXPECT_FALSE(FGestion->Traiter(false));
+  EXPECT_TRUE(FGestion->Traiter(false));
+  EXPECT_EQ(FJournal.filter("exécuté"), (QStringList{"exécuté attente", "exécuté tôt", "exécuté après"}));
+  EXPECT_EQ(tard->Questions, 1);
+  FHorloge.Avancer(500);
+  tot = nullptr;
+  EXPECT_TRUE(FGestion->Traiter(false));
+  EXPECT_EQ(FJournal.filter("exécuté").last(), "exécuté tard");
+  EXPECT_EQ(tard->Questions, 2);
+  EXPECT_FALSE(FGestion->ContientTraitements());
+  EXPECT_FALSE(FGestion->TimerActif());
+}
+
+// A time already past, or none (0), keeps the treatment asked at every examination.
+TEST_F(TraitementDiffere, UneEcheancePasseeOuInconnueLaisseLeTraitementInterroge) {
+  for (const int64_t echeance : {int64_t{0}, Horloge().TickCount(), Horloge().TickCount() - 10}) {
+    auto t = AttendJusqua("t", Horloge().TickCount() + 100);
+    t->Echeance = echeance;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(FGestion->Traiter(false));
+    EXPECT_EQ(t->Questions, 3) << echeance;
+    FGestion->Arreter();
+    FGestion = CreerInterface<TGestionTraitementDiffere>([this] { return FTerminaison; });
+  }
+}
+
+// Termination asks the set-aside ones at once, which give up; Arreter releases them unrun.
+TEST_F(TraitementDiffere, TerminaisonEtArretNAttendentPasLEcheance) {
+  auto t = AttendJusqua("t", Horloge().TickCount() + 1000);
+  EXPECT_TRUE(FGestion->Traiter(false));
+  FTerminaison = true;
+  t = nullptr;
+  EXPECT_TRUE(FGestion->Traiter(false));
+  EXPECT_EQ(FJournal, QStringList{"libéré t"});
+  EXPECT_FALSE(FGestion->ContientTraitements());
+
+  FJournal.clear();
+  FTerminaison = false;
+  AttendJusqua("u", Horloge().TickCount() + 1000);
+  EXPECT_TRUE(FGestion->Traiter(false));
+  FGestion->Arreter();
+  EXPECT_EQ(FJournal, QStringList{"libéré u"});
+  EXPECT_FALSE(FGestion->TimerActif());
+}
+
+// A readiness question that raised takes the treatment out; the walk goes on only when it swallows the exception.
+TEST_F(TraitementDiffere, UneQuestionEnEchecRetireLeTraitement) {
+  for (const bool avale : {true, false}) {
+    FJournal.clear();
+    auto panne = Traitement("P", tdPasEncore);
+    panne->AuQuestionnement = [] { throw Exception(QStringLiteral("question")); };
+    panne->AvalerErreurs = avale;
+    Ajouter(panne);
+    panne = nullptr;
+    Ajouter(Traitement("R"));
+    if (avale) {
+      FGestion->Traiter(false);
+      EXPECT_EQ(FJournal, (QStringList{"erreur P 0 question", "libéré P", "exécuté R", "libéré R"}));
+    } else {
+      EXPECT_THROW(FGestion->Traiter(false), Exception);
+      EXPECT_EQ(FJournal, (QStringList{"erreur P 0 question", "libéré P"}));
+      EXPECT_TRUE(FGestion->Traiter(false));
+    }
+  }
+  // The same when the question of its time raised.
+  FJournal.clear();
+  auto t = AttendJusqua("E", Horloge().TickCount() + 1000);
+  t->EcheanceEnPanne = true;
+  EXPECT_THROW(FGestion->Traiter(false), Exception);
+  t = nullptr;
+  EXPECT_EQ(FJournal, (QStringList{"erreur E 0 échéance", "libéré E"}));
+  EXPECT_FALSE(FGestion->ContientTraitements());
 }
 
 }  // namespace essai_traitements
