@@ -1,0 +1,373 @@
+#include "Listes/FicheCPChoixColonne.h"
+
+#include "CommunProduits/Affichage/QzComboBox.h"
+#include "CommunProduits/Affichage/QzGroupBox.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Dialogues/MessageSimple.h"
+#include "Listes/QzSkinListe.h"
+#include "Listes/QzSkinTransfert.h"
+#include "Objets/DictionnaireExtensions.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace TestFicheCPChoixColonneNs {
+
+// The simple messages shown meanwhile, with their titles, in place of the boxes.
+class TMessagesChoixColonne : public TObjetInterfacable, public IGestionMessageSimple {
+  ORQ_INTERFACES(TMessagesChoixColonne, TObjetInterfacable, IGestionMessageSimple)
+ public:
+  TMessagesChoixColonne() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  int32_t MessageSimple(bool, const QString& AMessage, const QString& ATitre, TypeGenreMessageSimple,
+                        TypeBoutonsMessageSimple, QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
+    Messages.append({AMessage, ATitre});
+    return mrOk;
+  }
+  int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString& ATitre, int32_t, TypeGenreMessageSimple,
+                                 TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
+    Messages.append({AMessage, ATitre});
+    return mrOk;
+  }
+  bool GetIndicateur() override { return false; }
+  QList<QPair<QString, QString>> Messages;
+};
+
+struct TCol {
+  QString Nom;
+  bool Visible = true;
+  bool Cumulable = false;
+  bool Fixe = false;
+  bool ToujoursVisible = false;
+  bool FixedRight = false;
+};
+
+class FicheCPChoixColonne : public ::testing::Test {
+ protected:
+  FicheCPChoixColonne() {
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IPileGestionMessageSimple::IID,
+        IPtr<IPileGestionMessageSimple>(
+            CreerInterface<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(FMessages.get())).get()));
+  }
+  ~FicheCPChoixColonne() override {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+  }
+
+  static QList<TypeDescriptifColonne> Descriptifs(const QList<TCol>& AColonnes) {
+    QList<TypeDescriptifColonne> descriptifs;
+    for (const TCol& c : AColonnes) {
+      TypeDescriptifColonne d = TypeDescriptifColonne::Create(c.Nom, c.Nom.left(1), u"Titre "_s + c.Nom, QString(),
+                                                              c.Visible, c.ToujoursVisible, c.Fixe,
+                                                              static_cast<int32_t>(descriptifs.size()) + 1, 0);
+      d.Cumulable = c.Cumulable;
+      d.FixedRight = c.FixedRight;
+      descriptifs.append(d);
+    }
+    return descriptifs;
+  }
+  static QList<TCol> Simples(const QStringList& ANoms) {
+    QList<TCol> colonnes;
+    for (const QString& nom : ANoms) colonnes.append({nom});
+    return colonnes;
+  }
+  void Ouvrir(const QList<TCol>& AColonnes, int32_t ANombreCumuls = 0, int32_t AMaxCumuls = 0,
+              bool AZeroCumulPermis = false) {
+    FFiche->Initialiser(Descriptifs(AColonnes), 0, u"Personnalisation de la liste"_s, AZeroCumulPermis, ANombreCumuls,
+                        AMaxCumuls, false);
+  }
+  TQzSkinTransfert* Transfert() const { return FFiche->PanneauTransfert(); }
+  void SelectionnerAffichees(const std::vector<int32_t>& ALignes) {
+    Transfert()->ListeDestination()->Grille()->AffecterLignesSelectionnees(ALignes);
+  }
+  void SelectionnerCachees(const std::vector<int32_t>& ALignes) {
+    Transfert()->ListeOrigine()->Grille()->AffecterLignesSelectionnees(ALignes);
+  }
+  QList<QPair<QString, bool>> Resultat(int32_t* AAffichees = nullptr) const {
+    QList<QPair<QString, bool>> resultat;
+    const int32_t affichees = FFiche->GetResultat(resultat);
+    if (AAffichees) *AAffichees = affichees;
+    return resultat;
+  }
+
+  IPtr<TMessagesChoixColonne> FMessages = CreerInterface<TMessagesChoixColonne>();
+  std::unique_ptr<TFicheCPChoixColonne> FFiche = std::make_unique<TFicheCPChoixColonne>();
+};
+
+TEST_F(FicheCPChoixColonne, LaFicheEtSesTextes) {
+  EXPECT_EQ(FFiche->windowTitle(), u"Personnalisation des listes"_s);
+  EXPECT_EQ(FFiche->ClientWidth(), 467);
+  EXPECT_EQ(FFiche->ClientHeight(), 424);
+  EXPECT_EQ(FFiche->GB_DefinitionCumul->title(), u"Définition des cumuls"_s);
+  EXPECT_EQ(FFiche->LabelNombreCumuls->Caption(), u"Nombre de rubriques à cumuler :"_s);
+  EXPECT_EQ(FFiche->BtnFermer->Caption(), u"Valider"_s);
+  EXPECT_EQ(FFiche->BtnAnnuler->Caption(), u"Annuler"_s);
+  EXPECT_EQ(FFiche->BtnAnnuler->width(), 75);
+  EXPECT_EQ(FFiche->BtnLargeursParDefaut->Caption(), u"Largeur par défaut des colonnes"_s);
+  EXPECT_EQ(FFiche->BtnLargeursParDefaut->width(), 195);
+  EXPECT_TRUE(FFiche->BtnLargeursParDefaut->isHidden());
+
+  Ouvrir(Simples({u"A"_s, u"B"_s}), 0, 2);
+  EXPECT_EQ(FFiche->windowTitle(), u"Personnalisation de la liste"_s);
+  EXPECT_EQ(Transfert()->BoutonTous()->Caption(), u"Toutes"_s);
+  EXPECT_EQ(Transfert()->BoutonAucun()->Caption(), u"Aucune"_s);
+  EXPECT_EQ(FFiche->FicheAide(), u"MFichePersonnaliserLaListe"_s);
+  // Zero not allowed: the counts offered start at 1, and no level possible gives none.
+  ASSERT_EQ(FFiche->CBNombresCumuls->count(), 2);
+  EXPECT_EQ(FFiche->CBNombresCumuls->itemText(0), u"1"_s);
+  EXPECT_EQ(FFiche->GetNombreCumuls(), 0);
+
+  int32_t clics = 0;
+  FFiche->SetSurLargeursParDefaut([&clics](QObject*) { ++clics; });
+  EXPECT_FALSE(FFiche->BtnLargeursParDefaut->isHidden());
+  QTest::mouseClick(FFiche->BtnLargeursParDefaut, Qt::LeftButton);
+  EXPECT_EQ(clics, 1);
+
+  // The footer, from the right edge: "Valider", "Annuler", the default widths, help.
+  FFiche->show();
+  QApplication::processEvents();
+  EXPECT_GT(FFiche->BtnFermer->x(), FFiche->BtnAnnuler->x());
+  EXPECT_GT(FFiche->BtnAnnuler->x(), FFiche->BtnLargeursParDefaut->x());
+  EXPECT_GT(Transfert()->height(), 200);
+}
+
+TEST_F(FicheCPChoixColonne, SansCumulLaDefinitionEstCacheeEtLesLignesSansRetrait) {
+  const QList<TCol> colonnes{{u"A"_s, true, true}, {u"B"_s}};
+  const auto possedee = CreerUnique<TInfoColonneChoixColonne>();
+  TInfoColonneChoixColonne& colonne = *possedee;
+  colonne.CreateChxCol(FFiche.get(), TypeListeSelection::Destination, u"2"_s, u"Colonnes affichées"_s, 180);
+  auto infos = [&colonne](uint32_t ALigne) {
+    TListOrqDrawState etats;
+    TypeInfosCell cellule;
+    EXPECT_TRUE(colonne.GetInfosCell(ALigne, etats, cellule));
+    EXPECT_TRUE(etats.Contient(TOrqDrawState::gdNotEditable));
+    return cellule;
+  };
+
+  Ouvrir(colonnes, 1, 0);
+  EXPECT_TRUE(FFiche->GB_DefinitionCumul->isHidden());
+  EXPECT_EQ(FFiche->GetNombreCumuls(), 0);
+  EXPECT_TRUE(infos(1).FLeftElementInfos.isEmpty());
+  EXPECT_TRUE(infos(2).FLeftElementInfos.isEmpty());
+  EXPECT_EQ(infos(2).FTexte, u"Titre B"_s);
+
+  // With levels: the level column shows "Sigma", bold, and its level picture; the other one an indent.
+  FFiche = std::make_unique<TFicheCPChoixColonne>();
+  colonne.CreateChxCol(FFiche.get(), TypeListeSelection::Destination, u"2"_s, u"Colonnes affichées"_s, 180);
+  Ouvrir(colonnes, 1, 2);
+  EXPECT_FALSE(FFiche->GB_DefinitionCumul->isHidden());
+  EXPECT_EQ(FFiche->GetColonnesCumul(), QStringList{u"A"_s});
+  const TypeInfosCell niveau = infos(1);
+  ASSERT_EQ(niveau.FLeftElementInfos.size(), 1);
+  EXPECT_EQ(niveau.FLeftElementInfos[0].FText, u"Sigma"_s);
+  EXPECT_TRUE(niveau.FFontStyle.Contient(TFontStyle::fsBold));
+  ASSERT_EQ(niveau.FRightElementInfos.size(), 1);
+  EXPECT_EQ(niveau.FRightElementInfos[0].FText, u"DeployerPourListe1"_s);
+  const TypeInfosCell autre = infos(2);
+  ASSERT_EQ(autre.FLeftElementInfos.size(), 1);
+  EXPECT_EQ(autre.FLeftElementInfos[0].FKind, TElementInfoKind::pkEmpty);
+  EXPECT_TRUE(autre.FRightElementInfos.isEmpty());
+}
+
+TEST_F(FicheCPChoixColonne, ToutesFixesRienNeBouge) {
+  Ouvrir({{u"A"_s, true, false, true}, {u"B"_s, true, false, true}, {u"C"_s, true, false, true}});
+  EXPECT_TRUE(FFiche->GetToutesFixes());
+  EXPECT_EQ(FFiche->FicheAide(), u"MFichePersoListeSaufOrdre"_s);
+  SelectionnerAffichees({1});
+  bool bas = true, haut = true;
+  Transfert()->EtatsFlechesDestination(bas, haut);
+  EXPECT_FALSE(bas);
+  Transfert()->DeplacerSelection(1);
+  FFiche->DeplacerElement(1, 3);
+  EXPECT_EQ(FFiche->NomsAffiches(), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+  EXPECT_EQ(FFiche->Ordre(), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+}
+
+TEST_F(FicheCPChoixColonne, UnNombreDeNiveauxImpossibleEstRefuseAvecSonMessage) {
+  Ouvrir({{u"A"_s, true, true}, {u"B"_s, true, true}, {u"C"_s}, {u"D"_s, true, true}}, 2, 3);
+  ASSERT_EQ(FFiche->CBNombresCumuls->count(), 3);
+  EXPECT_EQ(FFiche->CBNombresCumuls->currentIndex(), 1);
+  FFiche->CBNombresCumuls->setCurrentIndex(2);
+  emit FFiche->CBNombresCumuls->activated(2);
+  ASSERT_EQ(FMessages->Messages.size(), 1);
+  EXPECT_EQ(FMessages->Messages[0].first, u"Seules les colonnes marquées de (Σ) peuvent être cumulables"_s);
+  EXPECT_EQ(FMessages->Messages[0].second, u"Modification impossible"_s);
+  EXPECT_EQ(FFiche->CBNombresCumuls->currentIndex(), 1);
+  EXPECT_EQ(FFiche->GetNombreCumuls(), 2);
+
+  // One level is possible.
+  FFiche->CBNombresCumuls->setCurrentIndex(0);
+  emit FFiche->CBNombresCumuls->activated(0);
+  EXPECT_EQ(FMessages->Messages.size(), 1);
+  EXPECT_EQ(FFiche->GetNombreCumuls(), 1);
+  EXPECT_EQ(FFiche->GetColonnesCumul(), QStringList{u"A"_s});
+}
+
+TEST_F(FicheCPChoixColonne, LaDerniereColonneDeNiveauNePassePasSousUneNonCumulable) {
+  Ouvrir({{u"A"_s, true, true}, {u"B"_s, true, true}, {u"C"_s}, {u"D"_s, true, true}}, 2, 3);
+  EXPECT_EQ(FFiche->GetColonnesCumul(), (QStringList{u"A"_s, u"B"_s}));
+  SelectionnerAffichees({2});
+  bool bas = true, haut = false;
+  Transfert()->EtatsFlechesDestination(bas, haut);
+  EXPECT_FALSE(bas);
+  EXPECT_TRUE(haut);
+  ASSERT_TRUE(Transfert()->OnAcceptMove);
+  EXPECT_FALSE(Transfert()->OnAcceptMove(Transfert(), 1, 2));  // dropped on row 3
+  EXPECT_TRUE(Transfert()->OnAcceptMove(Transfert(), 1, 0));
+  // Nor may the column that is not cumulable take a level's place.
+  SelectionnerAffichees({3});
+  EXPECT_FALSE(Transfert()->OnAcceptMove(Transfert(), 2, 1));
+}
+
+TEST_F(FicheCPChoixColonne, LaPremiereDeposeeSurLaQuatriemeLigne) {
+  Ouvrir(Simples({u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s}));
+  SelectionnerAffichees({1});
+  ASSERT_TRUE(Transfert()->OnAcceptMove(Transfert(), 0, 3));
+  Transfert()->DeplacerSelection(3);
+  const QStringList attendu{u"B"_s, u"C"_s, u"D"_s, u"A"_s, u"E"_s};
+  EXPECT_EQ(FFiche->NomsAffiches(), attendu);
+  int32_t affichees = 0;
+  const auto resultat = Resultat(&affichees);
+  EXPECT_EQ(affichees, 5);
+  QStringList noms;
+  for (const auto& [nom, affiche] : resultat) {
+    noms << nom;
+    EXPECT_TRUE(affiche);
+  }
+  EXPECT_EQ(noms, attendu);
+}
+
+TEST_F(FicheCPChoixColonne, LesColonnesRemontreesRetrouventLeurOrdreRelatif) {
+  // The display order differs from the names' order: the hidden list sorts by label, the shown one by display.
+  Ouvrir(Simples({u"C"_s, u"A"_s, u"E"_s, u"B"_s, u"D"_s}));
+  SelectionnerAffichees({2, 4});  // A and B
+  Transfert()->TransfererSelectionVersOrigine();
+  EXPECT_EQ(FFiche->NomsAffiches(), (QStringList{u"C"_s, u"E"_s, u"D"_s}));
+  EXPECT_FALSE(FFiche->GetDescriptifs()[u"A"_s].Visible);
+  EXPECT_EQ(FFiche->GetNomColonne(TypeListeSelection::Origine, 1), u"A"_s);
+  EXPECT_EQ(FFiche->GetNomColonne(TypeListeSelection::Origine, 2), u"B"_s);
+  EXPECT_EQ(Resultat(), (QList<QPair<QString, bool>>{
+                            {u"C"_s, true}, {u"A"_s, false}, {u"E"_s, true}, {u"B"_s, false}, {u"D"_s, true}}));
+
+  SelectionnerCachees({2, 1});
+  Transfert()->TransfererSelectionVersDestination();
+  EXPECT_EQ(FFiche->NomsAffiches(), (QStringList{u"C"_s, u"A"_s, u"E"_s, u"B"_s, u"D"_s}));
+  EXPECT_TRUE(FFiche->GetDescriptifs()[u"B"_s].Visible);
+}
+
+TEST_F(FicheCPChoixColonne, LeResultatDonneChaqueColonneUneFoisDansLOrdre) {
+  Ouvrir({{u"A"_s}, {u"B"_s, false}, {u"C"_s}, {u"D"_s, false}});
+  int32_t affichees = 0;
+  EXPECT_EQ(Resultat(&affichees), (QList<QPair<QString, bool>>{
+                                      {u"A"_s, true}, {u"B"_s, false}, {u"C"_s, true}, {u"D"_s, false}}));
+  EXPECT_EQ(affichees, 2);
+  QList<TypeDescriptifColonne> descriptifs;
+  FFiche->GetDescriptifsResultat(descriptifs);
+  ASSERT_EQ(descriptifs.size(), 4);
+  for (qsizetype i = 0; i < descriptifs.size(); ++i) EXPECT_EQ(descriptifs[i].Rang, i + 1);
+  EXPECT_FALSE(descriptifs[1].Visible);
+  TypeListe<QString> noms;
+  FFiche->GetColonnesAffichees(noms);
+  EXPECT_EQ(noms.ToArray(), (QList<QString>{u"A"_s, u"C"_s}));
+}
+
+struct TCasPassage {
+  const char* Nom;
+  QList<TCol> Colonnes;
+  int32_t NombreCumuls;
+  QString Colonne;
+  std::vector<int32_t> Selection;
+  bool Accepte;
+  int32_t MaxCumuls = 3;
+};
+
+TEST_F(FicheCPChoixColonne, LesPassagesSelonLesReglesDesColonnes) {
+  const QList<TCasPassage> cas{
+      {"toujours visible", {{u"A"_s, true, false, false, true}, {u"B"_s}}, 0, u"A"_s, {1}, false},
+      {"fixée à droite", {{u"A"_s}, {u"B"_s, true, false, false, false, true}}, 0, u"B"_s, {2}, false},
+      {"sans niveau", {{u"A"_s, true, true}, {u"B"_s}}, 0, u"A"_s, {1}, true, 0},
+      {"niveau suivi d'une cumulable", {{u"A"_s, true, true}, {u"B"_s, true, true}, {u"C"_s}}, 1, u"A"_s, {1}, true},
+      {"niveau suivi d'une non cumulable", {{u"A"_s, true, true}, {u"B"_s}}, 1, u"A"_s, {1}, false},
+      {"seule colonne, de niveau", {{u"A"_s, true, true}}, 1, u"A"_s, {1}, false},
+      {"niveau perdu derrière une non cumulable", {{u"B"_s}, {u"A"_s, true, true}}, 1, u"A"_s, {2}, true},
+      {"niveau suivi d'une cumulable choisie aussi", {{u"A"_s, true, true}, {u"B"_s, true, true}}, 1, u"A"_s, {1, 2},
+       false},
+      {"deux niveaux et une cumulable après", {{u"A"_s, true, true}, {u"B"_s, true, true}, {u"C"_s, true, true}}, 2,
+       u"A"_s, {1}, true},
+      {"deux niveaux sans cumulable après", {{u"A"_s, true, true}, {u"B"_s, true, true}}, 2, u"A"_s, {1}, false},
+  };
+  for (const TCasPassage& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    FFiche = std::make_unique<TFicheCPChoixColonne>();
+    Ouvrir(c.Colonnes, c.NombreCumuls, c.MaxCumuls);
+    SelectionnerAffichees(c.Selection);
+    EXPECT_EQ(FFiche->PeutPasser(FFiche->ElementDe(c.Colonne), TypeRequete::SelecVersOrig), c.Accepte);
+  }
+}
+
+TEST_F(FicheCPChoixColonne, LaFabriqueDonneUneFicheLibereeAvecSaDerniereReference) {
+  const auto fabrique = CreerInterface<TInstanciateurFicheCPColonne>();
+  IPtr<IFicheCPChoixColonne> fiche;
+  QWidget proprietaire;
+  fabrique->CreerFiche(fiche, &proprietaire);
+  ASSERT_TRUE(fiche);
+  fiche->Initialiser(Descriptifs(Simples({u"A"_s, u"B"_s})), 0, u"Titre"_s, false, 0, 0, true);
+  QPointer<TFicheCPChoixColonne> forme = proprietaire.findChild<TFicheCPChoixColonne*>();
+  ASSERT_TRUE(forme);
+  EXPECT_EQ(fiche->GetNomColonne(TypeListeSelection::Destination, 2), u"B"_s);
+
+  // "Valider" answers OK, "Annuler" Cancel.
+  QTimer::singleShot(0, forme, [forme] { QTest::mouseClick(forme->BtnFermer, Qt::LeftButton); });
+  EXPECT_EQ(fiche->ShowModal(), mrOk);
+  QTimer::singleShot(0, forme, [forme] { QTest::mouseClick(forme->BtnAnnuler, Qt::LeftButton); });
+  EXPECT_EQ(fiche->ShowModal(), mrCancel);
+
+  fiche = nullptr;
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(forme);
+
+  // A form freed with its owner leaves an empty dialog.
+  {
+    QWidget autre;
+    fabrique->CreerFiche(fiche, &autre);
+  }
+  EXPECT_EQ(fiche->ShowModal(), mrCancel);
+  EXPECT_EQ(fiche->GetNombreCumuls(), 0);
+}
+
+// The key button of a list opens the chooser registered with the services and applies what the user chose.
+TEST_F(FicheCPChoixColonne, LeBoutonCleDeLaListeOuvreLeChoixEtAppliqueLeResultat) {
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IInstanciateurFicheChoixColonne::IID,
+      IPtr<IInterface>(static_cast<IInstanciateurFicheChoixColonne*>(Creer<TInstanciateurFicheCPColonne>())));
+  TQzSkinListe liste;
+  liste.resize(500, 250);
+  liste.show();
+  liste.SupprimerColonnes();
+  for (const QString& nom : {u"A"_s, u"B"_s, u"C"_s}) {
+    auto* colonne = Creer<TInfoColonne>();
+    colonne->CreateTitre(nom, nom, u"Titre "_s + nom, 50, QString());
+    colonne->Autorisee = true;
+    liste.AjouterColonne(colonne);
+  }
+  QTimer::singleShot(0, [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* fiche = dynamic_cast<TFicheCPChoixColonne*>(w); fiche && fiche->isVisible()) {
+        fiche->PanneauTransfert()->ListeDestination()->Grille()->AffecterLignesSelectionnees({2});
+        fiche->PanneauTransfert()->TransfererSelectionVersOrigine();
+        QTest::mouseClick(fiche->BtnFermer, Qt::LeftButton);
+      }
+  });
+  ASSERT_TRUE(liste.PersonnaliserColonnes);
+  liste.PersonnaliserColonnes();
+  EXPECT_TRUE(liste.ColonneAffichee(u"A"_s));
+  EXPECT_FALSE(liste.ColonneAffichee(u"B"_s));
+  EXPECT_TRUE(liste.ColonneAffichee(u"C"_s));
+  TSingletonDictionnaireExtensions::SupprimerExtension(IInstanciateurFicheChoixColonne::IID);
+}
+
+}  // namespace TestFicheCPChoixColonneNs
