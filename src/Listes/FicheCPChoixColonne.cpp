@@ -395,6 +395,8 @@ void TFicheCPChoixColonne::BrancherTransfert() {
   transfert->SetOnMoveItem([this](QObject*, uint32_t AElementA, uint32_t AElementB) { DeplacerElement(AElementA, AElementB); });
 }
 
+TQzSkinTransfert* TFicheCPChoixColonne::PanneauTransfert() const { return FPanneauTransfert; }
+
 ITransfertOrigineDestination* TFicheCPChoixColonne::Transfert() const {
   return FPanneauTransfert ? static_cast<ITransfertOrigineDestination*>(FPanneauTransfert.data()) : nullptr;
 }

@@ -114,7 +114,7 @@ class TFicheCPChoixColonne : public TFicheModaleSkin {
   bool EstAffichee(const QString& ANom) const;
   // The transfer lists; none before Initialiser.
   ITransfertOrigineDestination* Transfert() const;
-  TQzSkinTransfert* PanneauTransfert() const { return FPanneauTransfert; }
+  TQzSkinTransfert* PanneauTransfert() const;
 
   // Handlers of the form.
   void CBNombresCumulsChange();
