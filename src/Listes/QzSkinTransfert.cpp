@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,38 @@ class TGuetteurDoubleClicTransfert : public QObject {
 
  private:
   bool* FDouble;
+};
+
+// A list of the panel: the grid's walk of the caller's data cursor while it paints or exports goes to the
+// panel's events of that list.
+class TQzSkinListeTransfertRelais : public TQzSkinListe {
+ public:
+  TQzSkinListeTransfertRelais(TQzSkinTransfert* ATransfert, bool AOrigine)
+      : TQzSkinListe(ATransfert), FTransfert(ATransfert), FOrigine(AOrigine) {}
+
+  void SurSauverPointeurs() override {
+    Notifier(FOrigine ? FTransfert->SurSauverOrigine : FTransfert->SurSauverDestination);
+  }
+  void SurRestaurerPointeurs() override {
+    Notifier(FOrigine ? FTransfert->SurRestaurerOrigine : FTransfert->SurRestaurerDestination);
+  }
+  void SurAccederAuPremier(const TListCoord& ACellule) override {
+    Demander(FOrigine ? FTransfert->SurAccederAuPremierOrigine : FTransfert->SurAccederAuPremierDestination,
+             ACellule);
+  }
+  void SurAvancer(const TListCoord& ACellule) override {
+    Demander(FOrigine ? FTransfert->SurAvancerOrigine : FTransfert->SurAvancerDestination, ACellule);
+  }
+
+ private:
+  void Notifier(const TNotifyEvent& AEvenement) {
+    if (AEvenement) AEvenement(this);
+  }
+  void Demander(const TQzCustomSkinListe::TRequeteEvent& AEvenement, const TListCoord& ACellule) {
+    if (AEvenement) AEvenement(this, ACellule);
+  }
+  TQzSkinTransfert* FTransfert;
+  bool FOrigine;
 };
 
 }  // namespace
@@ -53,12 +86,9 @@ TQzSkinTransfert::TQzSkinTransfert(QWidget* AParent) : TQzSkinPanel(AParent) {
 }
 
 TQzSkinTransfert::~TQzSkinTransfert() {
-  // The lists die with the panel: nothing they tell from now on reaches it.
-  for (TQzSkinListe* liste : {FListeOrigine, FListeDestination}) {
-    liste->SurSelection = nullptr;
-    liste->OnDragInfos = nullptr;
-    liste->OnDropInfos = nullptr;
-  }
+  // The lists go first, while the panel their events reach is still whole.
+  delete std::exchange(FListeDestination, nullptr);
+  delete std::exchange(FListeOrigine, nullptr);
   FHintsElements.clear();
   FElementsOrigine.Vider();
   FElementsDestination.Vider();
@@ -71,7 +101,7 @@ HRESULT TQzSkinTransfert::QueryInterface(const TGUID& AIid, void** AObjet) {
 }
 
 TQzSkinListe* TQzSkinTransfert::CreerListe(const QString& ANom) {
-  auto* liste = new TQzSkinListe(this);
+  auto* liste = new TQzSkinListeTransfertRelais(this, ANom == u"SkinListeOrigine"_s);
   liste->setObjectName(ANom);
   liste->SetOrqOptions({TOrqOption::AvecMultiSelec, TOrqOption::AvecDragMulti, TOrqOption::AvecDragDrop});
   liste->SetRowCount(1);
@@ -147,6 +177,8 @@ bool TQzSkinTransfert::Ajouter(uint32_t AElement, bool AVersDestination, bool AA
     if (ajoute) FElementsDestination.Ajouter(AElement);
   } else {
     ajoute = FElementsOrigine.Ajouter(AElement);
+    // The rows below the new one move down by one: their selection follows them.
+    if (ajoute) DecalerSelection(FListeOrigine, LigneElement(TypeListeSelection::Origine, AElement), 1);
   }
   if (ajoute && AActualiser) Actualiser();
   return ajoute;
@@ -163,13 +195,17 @@ void TQzSkinTransfert::Retirer(uint32_t AElement) {
     FElementsDestination.Extraire(position);
   }
   // The rows below the removed one move up by one: their selection follows them.
-  TTalmeoListe* grille = liste->Grille();
+  DecalerSelection(liste, position + 1, -1);
+}
+
+void TQzSkinTransfert::DecalerSelection(TQzSkinListe* AListe, int32_t ALigne, int32_t ADecalage) {
+  TTalmeoListe* grille = AListe->Grille();
   std::vector<int32_t> selection;
   for (const int32_t ligne : grille->FLignesSelectionnees) {
-    if (ligne < position + 1)
+    if (ligne < ALigne)
       selection.push_back(ligne);
-    else if (ligne > position + 1)
-      selection.push_back(ligne - 1);
+    else if (ligne > ALigne || ADecalage > 0)
+      selection.push_back(ligne + ADecalage);
   }
   grille->AffecterLignesSelectionnees(selection);
   grille->Invalider();
@@ -350,12 +386,17 @@ void TQzSkinTransfert::TransfererToutVersOrigine() {
   const TReponsesPassage reponses =
       DemanderPassage(TousLesElements(TypeListeSelection::Destination), TypeRequete::ToutVersOrig);
   if (reponses.Continuer) {
+    // The elements come in between the origin's rows: its selection stays on the elements it was on.
+    const std::vector<uint32_t> dejaSelectionnes = ElementsSelectionnes(TypeListeSelection::Origine);
     for (int32_t i = 0; i < reponses.Acceptes.Count(); ++i) {
       FElementsDestination.Supprimer(reponses.Acceptes[i]);
       FElementsOrigine.Ajouter(reponses.Acceptes[i]);
     }
     DefinirNombresLignes();
-    SelectionnerElements(TypeListeSelection::Origine, reponses.Acceptes);
+    TypeEnsemble<uint32_t> selection = reponses.Acceptes;
+    for (const uint32_t element : dejaSelectionnes) selection.Ajouter(element);
+    ViderSelection(FListeOrigine);
+    SelectionnerElements(TypeListeSelection::Origine, selection);
     if (SurPassageVersOrigine) SurPassageVersOrigine(this, reponses.Acceptes.EnTableau());
     ViderSelection(FListeDestination);
     SelectionnerElements(TypeListeSelection::Destination, reponses.Refuses);
@@ -500,8 +541,8 @@ void TQzSkinTransfert::InstallerEvenementsListes() {
     liste->SurAccederHint = [this, liste](QObject*, int32_t, int32_t ALigne, const QString&, int32_t&) {
       return HintLigne(liste, ALigne);
     };
-    liste->OnDragInfos = [this, liste](QObject*, TDragControlTalmeo* ADrag, TDragState, const TListCoord& AOrigine,
-                                       const TListCoord& ACible) {
+    liste->OnDragInfos = [this, liste](QObject*, TDragControlTalmeo* ADrag, TDragState,
+                                       const TListCoord& AOrigine, const TListCoord& ACible) {
       if (liste == FListeDestination)
         SurvolDestination(ADrag, AOrigine, ACible);
       else
@@ -582,6 +623,8 @@ void TQzSkinTransfert::SurvolDestination(TDragControlTalmeo* ADrag, const TListC
     ADrag->Hint = ADrag->AcceptDrag ? QzSkinTransfert_RS_AjouterLignes.Texte() : QzSkinTransfert_RS_AjoutImpossible.Texte();
     return;
   }
+  // The last hover before a drop comes as a leave and decides the drop: it is answered like a move. A drag that
+  // really left the list has no target row and is refused below.
   ADrag->LookDragAction = TDragAction::dlaChangerPosition;
   const int32_t nombre = FElementsDestination.Count();
   if (AOrigine.Y < 0 || ACible.Y < 0 || AOrigine.Y > nombre || ACible.Y > nombre) {

@@ -103,7 +103,7 @@ class TQzSkinTransfert : public TQzSkinPanel, public ITransfertOrigineDestinatio
   bool ElementDeLigne(TypeListeSelection AListe, int32_t ALigne, uint32_t& AElement) const;
   bool DoubleClicEnCours() const { return FDoubleClicEnCours; }
 
-  // "Tous >" and "< Aucun" select every row first, so that refused rows stay selected.
+  // "Tous >" and "< Aucun" select every row of their list before the owner is asked.
   bool ToutSelectionnerSurToutTransferer = false;
 
   // Events.
@@ -116,6 +116,8 @@ class TQzSkinTransfert : public TQzSkinPanel, public ITransfertOrigineDestinatio
   TRequeteAutoriser SurAutoriserBoutonHaut, SurAutoriserBoutonBas;
   TNotifyEvent SurSelectionOrigine, SurSelectionDestination;
   TInfoDragEvent SurInfoDragOrigine, SurInfoDragDestination;
+  // The grids' walk of the owner's data cursor while they paint or export: saved, placed on the first row,
+  // moved to each next one, given back.
   TQzCustomSkinListe::TRequeteEvent SurAccederAuPremierOrigine, SurAvancerOrigine, SurAccederAuPremierDestination,
       SurAvancerDestination;
   TNotifyEvent SurSauverOrigine, SurRestaurerOrigine, SurSauverDestination, SurRestaurerDestination;
@@ -149,6 +151,8 @@ class TQzSkinTransfert : public TQzSkinPanel, public ITransfertOrigineDestinatio
   void SelectionnerElements(TypeListeSelection AListe, const TypeEnsemble<uint32_t>& AElements);
   void SelectionnerToutesLignes(TQzSkinListe* AListe, int32_t ANombre);
   static void ViderSelection(TQzSkinListe* AListe);
+  // The selected rows from ALigne on move by ADecalage (-1: ALigne itself leaves the selection).
+  static void DecalerSelection(TQzSkinListe* AListe, int32_t ALigne, int32_t ADecalage);
   bool SelectionPeutPasser(TypeListeSelection AListe, TypeRequete ATypeRequete) const;
   bool ToutPeutPasser(TypeListeSelection AListe, TypeRequete ATypeRequete) const;
   void SelectionChangee(TQzSkinListe* AListe);

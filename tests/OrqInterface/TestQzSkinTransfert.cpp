@@ -8,6 +8,7 @@
 #include "Listes/DragControlTalmeo.h"
 #include "OutilsMinuteries.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -85,6 +86,36 @@ class QzSkinTransfert : public FixtureMinuteriesManuelles {
       Transfert->DeplacerDansDestination(Transfert->ElementsDestination().IndexOf(AInf),
                                          Transfert->ElementsDestination().IndexOf(ASup));
     });
+  }
+  // Shows the panel and lets drags find the widget under the pointer; the guard ends any drag left running.
+  auto PreparerGlissements() {
+    Transfert->SurInfoDragOrigine = [](QObject*, int32_t, int32_t ARow) { return QString::number(ARow); };
+    if (!Transfert->SurInfoDragDestination)
+      Transfert->SurInfoDragDestination = [](QObject*, int32_t, int32_t ARow) { return QString::number(ARow); };
+    Transfert->show();
+    TGestionGlissement::Instance().DefinirRechercheCible([this](const QPoint& AGlobal) -> QWidget* {
+      const QPoint point = Transfert->mapFromGlobal(AGlobal);
+      return Transfert->rect().contains(point) ? Transfert->childAt(point) : nullptr;
+    });
+    return qScopeGuard([] {
+      if (TGestionGlissement::Instance().EnCours()) TGestionGlissement::Instance().Terminer(QPoint(), false);
+      TGestionGlissement::Instance().DefinirRechercheCible(nullptr);
+    });
+  }
+  // Presses on a row and moves far enough for a drag; answers whether it started.
+  static bool CommencerGlissement(TQzSkinListe* AListe, int32_t ARow) {
+    TTalmeoListe* grille = AListe->Grille();
+    grille->grab();
+    QTest::mousePress(grille, Qt::LeftButton, {}, CentreLigne(AListe, ARow));
+    QTest::mouseMove(grille, CentreLigne(AListe, ARow) + QPoint(0, 12));
+    return TGestionGlissement::Instance().EnCours();
+  }
+  // Moves the pointer (grabbed by the source's grid) over a row of a list and releases it there.
+  static void DeposerSur(TQzSkinListe* ASource, TQzSkinListe* ACible, int32_t ARow) {
+    TTalmeoListe* source = ASource->Grille();
+    const QPoint point = source->mapFromGlobal(ACible->Grille()->mapToGlobal(CentreLigne(ACible, ARow)));
+    QTest::mouseMove(source, point);
+    QTest::mouseRelease(source, Qt::LeftButton, {}, point);
   }
   // A first click, the second press (the double click) and its release, as the window system sends them.
   static void DoubleCliquer(TQzSkinListe* AListe, int32_t ARow) {
@@ -361,6 +392,106 @@ TEST_F(QzSkinTransfert, UnDepotDansLaDestinationDeplaceLaSelection) {
   EXPECT_EQ(Destination(), (QList<uint32_t>{1, 4, 2, 3}));
 }
 
+TEST_F(QzSkinTransfert, UnGlissementALaSourisReordonneLaDestination) {
+  Remplir({}, {1, 2, 3, 4, 5});
+  AjouterColonnes();
+  ReordonnerCommeLeProprietaire();
+  std::vector<int32_t> lignesTitres;
+  Transfert->SurInfoDragDestination = [&](QObject* ASender, int32_t, int32_t ARow) {
+    EXPECT_EQ(ASender, Droite());
+    lignesTitres.push_back(ARow);
+    return u"Élément"_s;
+  };
+  const auto fin = PreparerGlissements();
+  TTalmeoListe* grille = Droite()->Grille();
+  ASSERT_TRUE(CommencerGlissement(Droite(), 4));
+  EXPECT_EQ(lignesTitres, (std::vector<int32_t>{3}));
+  // Above its own row the line is drawn at the top of the target row, below at its bottom.
+  QTest::mouseMove(grille, CentreLigne(Droite(), 2));
+  EXPECT_EQ(grille->VoileDepot().Marque, TTalmeoListe::TMarqueDepot::mdDessus);
+  EXPECT_EQ(grille->VoileDepot().Rect.Top, grille->CellRect(0, 2).Top);
+  EXPECT_TRUE(grille->VoileDepot().Accepte);
+  QTest::mouseMove(grille, CentreLigne(Droite(), 5));
+  EXPECT_EQ(grille->VoileDepot().Marque, TTalmeoListe::TMarqueDepot::mdDessous);
+  EXPECT_EQ(grille->VoileDepot().Rect.Bottom, grille->CellRect(0, 5).Bottom);
+  QTest::mouseRelease(grille, Qt::LeftButton, {}, CentreLigne(Droite(), 5));
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+  EXPECT_EQ(Destination(), (QList<uint32_t>{1, 2, 3, 5, 4}));
+  EXPECT_EQ(Selection(Droite()), (std::vector<int32_t>{5}));
+}
+
+TEST_F(QzSkinTransfert, LesLignesGlisseesALaSourisPassentDUneListeALAutre) {
+  Remplir({1, 2, 3}, {7, 8});
+  AjouterColonnes();
+  const auto fin = PreparerGlissements();
+  ASSERT_TRUE(CommencerGlissement(Gauche(), 2));
+  DeposerSur(Gauche(), Droite(), 1);
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+  EXPECT_EQ(Origine(), (QList<uint32_t>{1, 3}));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{7, 8, 2}));
+  ASSERT_TRUE(CommencerGlissement(Droite(), 1));
+  DeposerSur(Droite(), Gauche(), 1);
+  EXPECT_EQ(Origine(), (QList<uint32_t>{1, 3, 7}));
+  EXPECT_EQ(Destination(), (QList<uint32_t>{8, 2}));
+  EXPECT_EQ(PassesAGauche, (QList<uint32_t>{7}));
+  // The origin's own rows dropped on it stay where they are.
+  ASSERT_TRUE(CommencerGlissement(Gauche(), 1));
+  DeposerSur(Gauche(), Gauche(), 3);
+  EXPECT_EQ(Origine(), (QList<uint32_t>{1, 3, 7}));
+  EXPECT_EQ(Transferts.size(), 2u);
+}
+
+TEST_F(QzSkinTransfert, LesColonnesSeRegroupentSePartagentLaLargeurEtSeVident) {
+  Remplir({1, 2}, {3});
+  const auto colonne = [](const QString& ANom, const QString& ATitre) {
+    TColonneElementTransfert* resultat = Creer<TColonneElementTransfert>();
+    resultat->Nom = ANom;
+    resultat->TitreLong = ATitre;
+    return resultat;
+  };
+  IPtr<ITransfertOrigineDestination> interface =
+      Supports<ITransfertOrigineDestination>(static_cast<ITransfertOrigineDestination*>(Transfert.get()));
+  interface->AjouterColonne(true, colonne(u"Nom"_s, u"Colonnes affichées"_s));
+  interface->AjouterColonne(true, colonne(u"Largeur"_s, u"Largeur"_s));
+  interface->AjouterColonne(false, colonne(u"Nom"_s, u"Colonnes cachées"_s));
+  interface->RegrouperColonnes();
+  const std::vector<TGroupeColonne>& groupes = Droite()->Grille()->GroupesColonnes();
+  ASSERT_EQ(groupes.size(), 1u);
+  EXPECT_EQ(groupes[0].ID, 1);
+  EXPECT_EQ(groupes[0].Row, 0);
+  EXPECT_EQ(groupes[0].Titre, u"Colonnes affichées"_s);
+  EXPECT_EQ(groupes[0].NomsColonnes.EnTableau(), (QList<QString>{u"Largeur"_s, u"Nom"_s}));
+  EXPECT_TRUE(Gauche()->Grille()->GroupesColonnes().empty());
+  // The width left to the columns is shared out, the remainder to the last one.
+  Transfert->AjusterColonnes();
+  const int32_t disponible = Droite()->width() - Droite()->LargeurHorsColonnes();
+  EXPECT_EQ(Droite()->GetLargeurColonneNumero(1), disponible / 2);
+  EXPECT_EQ(Droite()->GetLargeurColonneNumero(2), disponible / 2 + disponible % 2);
+  int32_t ajustements = 0;
+  Transfert->SurAjusterColonnes = [&](QObject*) { ++ajustements; };
+  Transfert->Actualiser();
+  EXPECT_EQ(ajustements, 1);
+  Selectionner(Gauche(), {1});
+  interface->Vider();
+  EXPECT_TRUE(interface->GetOrigine().Count() == 0 && interface->GetDestination().Count() == 0);
+  EXPECT_TRUE(Selection(Gauche()).empty());
+  EXPECT_EQ(Droite()->NombreColonnes(), 0);
+  EXPECT_EQ(Gauche()->NombreColonnes(), 0);
+}
+
+TEST_F(QzSkinTransfert, LesAjoutsALOrigineGardentSaSelectionSurSesElements) {
+  Remplir({2, 8}, {5, 1});
+  Selectionner(Gauche(), {2});
+  // "< Aucun" puts 1 and 5 between the origin's rows: 8 stays selected with them.
+  Transfert->BoutonAucun()->click();
+  EXPECT_EQ(Origine(), (QList<uint32_t>{1, 2, 5, 8}));
+  EXPECT_EQ(Selection(Gauche()), (std::vector<int32_t>{1, 3, 4}));
+  Transfert->Ajouter(0, false, true);
+  EXPECT_EQ(Selection(Gauche()), (std::vector<int32_t>{2, 4, 5}));
+  EXPECT_FALSE(Transfert->Ajouter(8, false, true));
+  EXPECT_EQ(Selection(Gauche()), (std::vector<int32_t>{2, 4, 5}));
+}
+
 TEST_F(QzSkinTransfert, RetirerUnElementGardeLaSelectionSurLesMemesElements) {
   Remplir({10, 20, 30, 40}, {1, 2, 3, 4});
   Selectionner(Droite(), {3, 4});
@@ -391,9 +522,43 @@ TEST_F(QzSkinTransfert, AjouterHintGardeLePremierTexte) {
   EXPECT_EQ(Droite()->SurAccederHint(Droite(), 1, 1, QString(), largeur), u"à droite"_s);
   EXPECT_TRUE(Gauche()->SurForcerHint(Gauche(), 2, QString()));
   EXPECT_FALSE(Gauche()->SurForcerHint(Gauche(), 3, QString()));
+  // With a creation row the destination's rows start one further.
+  TOrqOptions options = Droite()->OrqOptions();
+  options.Inclure(TOrqOption::AvecCreation);
+  Droite()->SetOrqOptions(options);
+  EXPECT_EQ(Droite()->SurAccederHint(Droite(), 1, 2, QString(), largeur), u"à droite"_s);
   Transfert->ViderHints();
   Transfert->AjouterHint(8, u"second"_s);
   EXPECT_EQ(Transfert->HintElement(8), u"second"_s);
+}
+
+TEST_F(QzSkinTransfert, LesListesRelaientLeParcoursDuCurseurDeDonnees) {
+  Remplir({1, 2, 3}, {4});
+  AjouterColonnes();
+  QStringList etapes;
+  Transfert->SurSauverOrigine = [&](QObject* ASender) {
+    EXPECT_EQ(ASender, Gauche());
+    etapes << u"sauver"_s;
+  };
+  Transfert->SurAccederAuPremierOrigine = [&](QObject*, const TListCoord& ACellule) {
+    etapes << u"premier %1"_s.arg(ACellule.Y);
+    return true;
+  };
+  Transfert->SurAvancerOrigine = [&](QObject*, const TListCoord& ACellule) {
+    etapes << u"suivant %1"_s.arg(ACellule.Y);
+    return true;
+  };
+  Transfert->SurRestaurerOrigine = [&](QObject*) { etapes << u"restaurer"_s; };
+  int32_t autres = 0;
+  Transfert->SurSauverDestination = [&](QObject*) { ++autres; };
+  Transfert->show();
+  Gauche()->Grille()->grab();
+  ASSERT_FALSE(etapes.isEmpty());
+  EXPECT_EQ(etapes.front(), u"sauver"_s);
+  EXPECT_EQ(etapes.back(), u"restaurer"_s);
+  EXPECT_TRUE(etapes.contains(u"premier 1"_s)) << etapes.join(u", "_s).toStdString();
+  EXPECT_TRUE(etapes.contains(u"suivant 3"_s)) << etapes.join(u", "_s).toStdString();
+  EXPECT_EQ(autres, 0);
 }
 
 TEST_F(QzSkinTransfert, DeplacerDansDestinationHorsBornesLeveUneErreur) {
