@@ -448,8 +448,13 @@ QString TFicheCPChoixColonne::GetNomColonne(TypeListeSelection AZone, int32_t AR
 QString TFicheCPChoixColonne::TitreGlissement(const QString& ANom) const {
   const TypeDescriptifColonne* d = Descriptif(ANom);
   if (!d) return {};
-  QString titre = !d->LibelleLong.isEmpty() ? d->LibelleLong : !d->LibelleCourt.isEmpty() ? d->LibelleCourt : d->Hint;
-  return EchapperHtml(titre);
+  const QString libelle = !d->LibelleLong.isEmpty() ? d->LibelleLong : !d->LibelleCourt.isEmpty() ? d->LibelleCourt : d->Hint;
+  QString image;
+  if (d->InfoVornFont.Initialized())
+    image = HtmlVornFont(d->InfoVornFont, QString(), 0, QString(), QString());
+  else if (d->Image)
+    image = HtmlImageDepuisGraphic(*d->Image, 0, TRect{}, QString(), QString());
+  return MarquerTexteHtml(image.isEmpty() ? EchapperHtml(libelle) : image + u' ' + EchapperHtml(libelle), 0);
 }
 
 // ---- Grouping levels
@@ -718,11 +723,12 @@ IPtr<IFicheCPChoixColonne> TFicheCPChoixColonne::Interface() {
 }
 
 void TFicheCPChoixColonne::AjouterColonneDynamique(const TypeDescriptifColonne& ADescriptif) {
-  if (FDescriptifs.contains(ADescriptif.Nom)) return;
-  FNoms << ADescriptif.Nom;
+  if (ADescriptif.Nom.isEmpty() || FDescriptifs.contains(ADescriptif.Nom)) return;
+  // A column removed earlier keeps its element number.
+  if (!FNoms.contains(ADescriptif.Nom)) FNoms << ADescriptif.Nom;
   FOrdre << ADescriptif.Nom;
   TypeDescriptifColonne d = ADescriptif;
-  d.Rang = static_cast<int32_t>(FNoms.size());
+  d.Rang = static_cast<int32_t>(ElementDe(d.Nom));
   FDescriptifs.insert(d.Nom, d);
   if (ITransfertOrigineDestination* transfert = Transfert()) {
     transfert->Ajouter(ElementDe(d.Nom), d.Visible, false);
@@ -736,7 +742,8 @@ void TFicheCPChoixColonne::RetirerColonne(const QString& ANom) {
   if (ITransfertOrigineDestination* transfert = Transfert()) transfert->Retirer(element);
   // The name keeps its place in FNoms: the element numbers of the lists stay valid.
   FOrdre.removeAll(ANom);
-  FColonnesCumul.removeAll(ANom);
+  FDescriptifs.remove(ANom);
+  CalculerColonnesCumul();
 }
 
 // ---- Rows of the lists

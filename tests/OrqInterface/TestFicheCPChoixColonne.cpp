@@ -37,6 +37,52 @@ class TMessagesChoixColonne : public TObjetInterfacable, public IGestionMessageS
   QList<QPair<QString, QString>> Messages;
 };
 
+// Generated columns "G1" … "G<n>", shown by default when odd; counts the notifications.
+class TUtilitaireDynamiqueEssai : public TObjetInterfacable, public IUtilitaireAffichageColonneDynamique {
+  ORQ_INTERFACES(TUtilitaireDynamiqueEssai, TObjetInterfacable, IUtilitaireAffichageColonneDynamique,
+                 IUtilitaireAffichageColonneStrFille, IUtilitaireAffichageColonneMinimal)
+ public:
+  TUtilitaireDynamiqueEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  QString GetTitreLong(const QString& ANom) override { return ANom; }
+  QString GetTitreCourt(const QString& ANom) override { return ANom; }
+  const QImage* GetImageTitre(const QString&) override { return nullptr; }
+  int32_t GetLargeur96(const QString&) override { return 50; }
+  int32_t GetLargeurMinimale96(const QString&) override { return 10; }
+  int32_t GetLargeurImpressionMM(const QString&) override { return 10; }
+  QString GetChaineLargeurInitiale(const QString&) override { return {}; }
+  QString GetHintTitre(const QString&) override { return {}; }
+  bool GetToujoursVisible(const QString&) override { return false; }
+  bool GetVisibleParDefaut(const QString&) override { return true; }
+  bool GetEditable(const QString&) override { return false; }
+  bool GetCumulable(const QString&) override { return false; }
+  bool GetFixe(const QString&) override { return false; }
+  bool ContientColonne(const QString& ANom) override { return ANom.startsWith(u'G'); }
+  QStringList GetNomsColonnes() override { return GetNomsColonnes(Courant); }
+  QString GetLibelleCourt(const QString& ANom) override { return ANom; }
+  QString GetLibelleLong(const QString& ANom) override { return u"Généré "_s + ANom.mid(1); }
+  QString GetHint(const QString&) override { return {}; }
+  bool GetVisibiliteParDefaut(const QString& ANom) override { return ANom.mid(1).toInt() % 2 == 1; }
+  QString GetNomParent(const QString&) override { return {}; }
+  int32_t GetRangFille(const QString&) override { return 0; }
+  QString GetLibelle() override { return Libelle; }
+  int32_t GetNombreMax() override { return 3; }
+  int32_t GetNombreCourant() override { return Courant; }
+  // A larger count gives the names to add, a smaller one the names that go.
+  QStringList GetNomsColonnes(int32_t ANombre) override {
+    QStringList noms;
+    const int32_t debut = ANombre > Courant ? Courant + 1 : ANombre + 1;
+    const int32_t fin = ANombre > Courant ? ANombre : Courant;
+    for (int32_t i = debut; i <= fin; ++i) noms << u"G"_s + QString::number(i);
+    return noms;
+  }
+  void SurOuverture() override { ++Ouvertures; }
+  void SurAnnulation() override { ++Annulations; }
+  QString Libelle = u"Colonnes générées :"_s;
+  int32_t Courant = 0;
+  int32_t Ouvertures = 0;
+  int32_t Annulations = 0;
+};
+
 struct TCol {
   QString Nom;
   bool Visible = true;
@@ -337,6 +383,48 @@ TEST_F(FicheCPChoixColonne, LaFabriqueDonneUneFicheLibereeAvecSaDerniereReferenc
   }
   EXPECT_EQ(fiche->ShowModal(), mrCancel);
   EXPECT_EQ(fiche->GetNombreCumuls(), 0);
+}
+
+TEST_F(FicheCPChoixColonne, LaVarianteDynamiqueAjouteEtRetireLesColonnesGenerees) {
+  const auto utilitaire = CreerInterface<TUtilitaireDynamiqueEssai>();
+  const auto sansLibelle = CreerInterface<TUtilitaireDynamiqueEssai>();
+  sansLibelle->Libelle.clear();
+  const auto fabrique = CreerInterface<TInstanciateurFicheCPColonne>();
+  IPtr<IFicheCPChoixColonne> fiche;
+  QWidget proprietaire;
+  fabrique->CreerFicheDynamique(fiche, &proprietaire,
+                                {IPtr<IUtilitaireAffichageColonneDynamique>(utilitaire.get()),
+                                 IPtr<IUtilitaireAffichageColonneDynamique>(sansLibelle.get())});
+  EXPECT_EQ(utilitaire->Ouvertures, 1);
+  EXPECT_EQ(sansLibelle->Ouvertures, 1);
+  auto* forme = proprietaire.findChild<TFicheCPChoixColonneDynamique*>();
+  ASSERT_TRUE(forme);
+  // Only the utility with a caption gets its row.
+  ASSERT_EQ(forme->Combos().size(), 2);
+  ASSERT_TRUE(forme->Combos()[0]);
+  EXPECT_FALSE(forme->Combos()[1]);
+  EXPECT_EQ(forme->Combos()[0]->count(), 4);
+  fiche->Initialiser(Descriptifs(Simples({u"A"_s, u"B"_s})), 0, u"Titre"_s, false, 0, 0, false);
+
+  forme->ChangerNombre(0, 2);
+  utilitaire->Courant = 2;
+  EXPECT_EQ(forme->NomsAffiches(), (QStringList{u"A"_s, u"B"_s, u"G1"_s}));
+  EXPECT_EQ(fiche->GetNomColonne(TypeListeSelection::Origine, 1), u"G2"_s);
+  forme->ChangerNombre(0, 1);
+  utilitaire->Courant = 1;
+  EXPECT_EQ(fiche->GetNomColonne(TypeListeSelection::Origine, 1), QString());
+  forme->ChangerNombre(0, 3);
+  utilitaire->Courant = 3;
+  EXPECT_EQ(forme->NomsAffiches(), (QStringList{u"A"_s, u"B"_s, u"G1"_s, u"G3"_s}));
+  EXPECT_EQ(fiche->GetNomColonne(TypeListeSelection::Origine, 1), u"G2"_s);
+  QList<QPair<QString, bool>> resultat;
+  EXPECT_EQ(fiche->GetResultat(resultat), 4);
+  EXPECT_EQ(resultat.size(), 5);
+
+  QTimer::singleShot(0, forme, [forme] { QTest::mouseClick(forme->BtnAnnuler, Qt::LeftButton); });
+  EXPECT_EQ(fiche->ShowModal(), mrCancel);
+  EXPECT_EQ(utilitaire->Annulations, 1);
+  EXPECT_EQ(sansLibelle->Annulations, 1);
 }
 
 // The key button of a list opens the chooser registered with the services and applies what the user chose.
