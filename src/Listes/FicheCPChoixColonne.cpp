@@ -599,6 +599,11 @@ void TFicheCPChoixColonne::DeplacerElement(uint32_t AElementA, uint32_t AElement
   if (EstCumulable(nomB)) CalculerColonnesCumul();
 }
 
+bool TFicheCPChoixColonne::EstSurcolonne(const QString& ANom) const {
+  return std::any_of(FSurcolonnes.cbegin(), FSurcolonnes.cend(),
+                     [&ANom](const TypeDescriptifColonne& d) { return d.Nom == ANom; });
+}
+
 void TFicheCPChoixColonne::Changement() {
   if (FSurChangement) FSurChangement();
 }
@@ -627,7 +632,7 @@ void TFicheCPChoixColonne::GetDescriptifsResultat(QList<TypeDescriptifColonne>& 
     const bool affiche = EstAffichee(nom);
     const bool niveau = FColonnesCumul.contains(nom);
     const int32_t rang = static_cast<int32_t>(i) + 1 + decalage;
-    if (FAvecSurcolonnes && !d.Souscolonnes.isEmpty() && d.Nom.startsWith(u"Surcol_")) {
+    if (FAvecSurcolonnes && EstSurcolonne(nom)) {
       bool cumuleePosee = false;
       for (qsizetype s = 0; s < d.Souscolonnes.size(); ++s) {
         TypeDescriptifColonne sous = d.Souscolonnes[s];

@@ -154,6 +154,7 @@ class TFicheCPChoixColonne : public TFicheModaleSkin {
   void ApresPassage(const QList<uint32_t>& AElements);
   void Changement();
   bool EstCumulable(const QString& ANom) const;
+  bool EstSurcolonne(const QString& ANom) const;
   // The title of dragged rows: the column's label, as HTML.
   QString TitreGlissement(const QString& ANom) const;
   const TypeDescriptifColonne* Descriptif(const QString& ANom) const;

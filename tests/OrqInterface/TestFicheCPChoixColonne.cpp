@@ -385,6 +385,76 @@ TEST_F(FicheCPChoixColonne, LaFabriqueDonneUneFicheLibereeAvecSaDerniereReferenc
   EXPECT_EQ(fiche->GetNombreCumuls(), 0);
 }
 
+// Columns of one super-column are chosen together and handed back one by one, ranked after those before them.
+TEST_F(FicheCPChoixColonne, LesSurcolonnesSontChoisiesEnBlocEtRenduesColonneParColonne) {
+  QList<TypeDescriptifColonne> descriptifs = Descriptifs({{u"A"_s}, {u"S1"_s, true, true}, {u"S2"_s, true, true},
+                                                          {u"B"_s, false}});
+  descriptifs[1].IndexSurcolonne = 4;
+  descriptifs[1].LibelleCourt = u"Période"_s;
+  descriptifs[2].IndexSurcolonne = 4;
+  FFiche->SetAvecSurcolonnes(true);
+  FFiche->Initialiser(descriptifs, 0, u"Titre"_s, false, 1, 0, false);
+  EXPECT_EQ(FFiche->Ordre(), (QStringList{u"A"_s, u"Surcol_4"_s, u"B"_s}));
+  const TypeDescriptifColonne surcolonne = FFiche->GetDescriptifs()[u"Surcol_4"_s];
+  EXPECT_EQ(surcolonne.LibelleLong, u"Période"_s);
+  EXPECT_EQ(surcolonne.Souscolonnes.size(), 2);
+  EXPECT_EQ(FFiche->NomsAffiches(), (QStringList{u"A"_s, u"Surcol_4"_s}));
+
+  SelectionnerAffichees({2});
+  Transfert()->TransfererSelectionVersOrigine();
+  QList<TypeDescriptifColonne> resultat;
+  FFiche->GetDescriptifsResultat(resultat);
+  QStringList noms;
+  QList<int32_t> rangs;
+  QList<bool> visibles;
+  for (const TypeDescriptifColonne& d : resultat) {
+    noms << d.Nom;
+    rangs << d.Rang;
+    visibles << d.Visible;
+  }
+  EXPECT_EQ(noms, (QStringList{u"A"_s, u"S1"_s, u"S2"_s, u"B"_s}));
+  EXPECT_EQ(rangs, (QList<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(visibles, (QList<bool>{true, false, false, false}));
+}
+
+// A screen's extra panel sits above the footer and hears of every change with the shown columns and levels.
+class TFournisseurPanneauEssai : public TObjetInterfacable, public IFournisseurPanneauChoixColonne {
+  ORQ_INTERFACES(TFournisseurPanneauEssai, TObjetInterfacable, IFournisseurPanneauChoixColonne)
+ public:
+  TFournisseurPanneauEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {
+    Controle->resize(100, 40);
+    DefinirAlignement(Controle.get(), TAlign::alBottom);
+  }
+  QWidget* GetControle() override { return Controle.get(); }
+  bool GetAvecNotifications() override { return true; }
+  void SurChangementColonnes(const QStringList& AColonnes, int32_t ANombreCumuls) override {
+    Notifications.append({AColonnes, ANombreCumuls});
+  }
+  std::unique_ptr<QWidget> Controle = std::make_unique<QWidget>();
+  QList<QPair<QStringList, int32_t>> Notifications;
+};
+
+TEST_F(FicheCPChoixColonne, LePanneauDUnFournisseurEstPlaceEtPrevenu) {
+  const auto fournisseur = CreerInterface<TFournisseurPanneauEssai>();
+  FFiche->SetFournisseurPanneau(IPtr<IInterface>(static_cast<IFournisseurPanneauChoixColonne*>(fournisseur.get())));
+  Ouvrir(Simples({u"A"_s, u"B"_s}));
+  EXPECT_EQ(fournisseur->Controle->parentWidget(), FFiche.get());
+  EXPECT_LE(fournisseur->Controle->geometry().bottom(), FFiche->PanelPiedDePage->y());
+  EXPECT_LE(Transfert()->geometry().bottom(), fournisseur->Controle->y());
+  ASSERT_FALSE(fournisseur->Notifications.isEmpty());
+  EXPECT_EQ(fournisseur->Notifications.last().first, (QStringList{u"A"_s, u"B"_s}));
+  SelectionnerAffichees({1});
+  Transfert()->TransfererSelectionVersOrigine();
+  EXPECT_EQ(fournisseur->Notifications.last().first, QStringList{u"B"_s});
+
+  FFiche->LibererFournisseurPanneau();
+  EXPECT_EQ(fournisseur->Controle->parentWidget(), nullptr);
+  const auto nombre = fournisseur->Notifications.size();
+  SelectionnerAffichees({1});
+  Transfert()->TransfererSelectionVersOrigine();
+  EXPECT_EQ(fournisseur->Notifications.size(), nombre);
+}
+
 TEST_F(FicheCPChoixColonne, LaVarianteDynamiqueAjouteEtRetireLesColonnesGenerees) {
   const auto utilitaire = CreerInterface<TUtilitaireDynamiqueEssai>();
   const auto sansLibelle = CreerInterface<TUtilitaireDynamiqueEssai>();
