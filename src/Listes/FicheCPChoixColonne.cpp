@@ -800,6 +800,17 @@ bool TInfoColonneChoixColonne::GetInfosCell(uint32_t ARow, TListOrqDrawState& AE
   }
   const int32_t niveauLigne = NiveauCumul(ligne, nom);
   AInfos.FTexte = d.LibelleLong;
+  if (!d.Image && !d.InfoVornFont.Initialized()) {
+    if (d.AvecImgPaletteCouleur)
+      AInfos.FLeftElementInfos << TElementInfo::CreatePng(QStringLiteral("PaletteDesCouleurs"), QString(),
+                                                          TVerticalAlignment::taVerticalCenter);
+    else if (d.Couleur != clNone)
+      AInfos.FLeftElementInfos << TElementInfo::CreateShapeText(
+          TShapeInfos::CreateFull(TypeCharShape::csFixedRect, QString(),
+                                  TCtrlColors::CreateMulti(clNone, d.Couleur, clBlack, clNone), QString(),
+                                  TypePerimetre::pFin),
+          TVerticalAlignment::taVerticalCenter);
+  }
   if (d.FixedRight) {
     AInfos.FLookCell = TypeLookCell::lcTotal;
   } else if (fiche->GetMaxCumuls() > 0) {

@@ -217,6 +217,30 @@ TEST_F(FicheCPChoixColonne, SansCumulLaDefinitionEstCacheeEtLesLignesSansRetrait
   ASSERT_EQ(autre.FLeftElementInfos.size(), 1);
   EXPECT_EQ(autre.FLeftElementInfos[0].FKind, TElementInfoKind::pkEmpty);
   EXPECT_TRUE(autre.FRightElementInfos.isEmpty());
+
+  // A colour swatch or the palette comes before the rest; an always-visible column is red, a greyed one grey.
+  FFiche = std::make_unique<TFicheCPChoixColonne>();
+  colonne.CreateChxCol(FFiche.get(), TypeListeSelection::Destination, u"2"_s, u"Colonnes affichées"_s, 180);
+  QList<TypeDescriptifColonne> couleurs = Descriptifs({{u"A"_s, true, false, false, true}, {u"B"_s}});
+  couleurs[0].Couleur = CouleurRGB(0x00FF00);
+  couleurs[0].Cachee = true;
+  couleurs[1].AvecImgPaletteCouleur = true;
+  couleurs[1].Cachee = true;
+  FFiche->Initialiser(couleurs, 0, u"Titre"_s, false, 0, 0, false);
+  const TypeInfosCell pastille = infos(1);
+  ASSERT_EQ(pastille.FLeftElementInfos.size(), 1);
+  EXPECT_EQ(pastille.FLeftElementInfos[0].FInfoShape.Colors.FClientColor, CouleurRGB(0x00FF00));
+  EXPECT_EQ(pastille.FFontColor, CouleurRGB(0xFF0000));
+  const TypeInfosCell palette = infos(2);
+  ASSERT_EQ(palette.FLeftElementInfos.size(), 1);
+  EXPECT_EQ(palette.FLeftElementInfos[0].FText, u"PaletteDesCouleurs"_s);
+  EXPECT_EQ(palette.FFontColor, CouleurRGB(0x808080));
+
+  // The lists paint these rows.
+  FFiche->show();
+  QApplication::processEvents();
+  const QImage image = Transfert()->ListeDestination()->grab().toImage();
+  EXPECT_FALSE(image.isNull());
 }
 
 TEST_F(FicheCPChoixColonne, ToutesFixesRienNeBouge) {
