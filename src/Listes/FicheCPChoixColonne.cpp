@@ -122,6 +122,7 @@ void TFicheCPChoixColonne::CreerControles() {
   GB_DefinitionCumul->setObjectName(QStringLiteral("GB_DefinitionCumul"));
   GB_DefinitionCumul->SetAlign(TAlign::alTop);
   GB_DefinitionCumul->SetCaption(FicheCP_ChoixColonne_RS_TitreGBDefinition.Texte());
+  GB_DefinitionCumul->resize(ChoixColonneLargeurClient, ChoixColonneHauteurDefinition);
 
   PanelDefinitionCumuls = new TQzCustomGridPanel(GB_DefinitionCumul);
   PanelDefinitionCumuls->setObjectName(QStringLiteral("PanelDefinitionCumuls"));
@@ -214,7 +215,7 @@ void TFicheCPChoixColonne::Disposer() {
     haut += AHauteur + 2 * AMarge;
   };
   placerEnHaut(PanneauHaut(), PanneauHaut() ? PanneauHaut()->height() : 0, m);
-  placerEnHaut(GB_DefinitionCumul, ChoixColonneHauteurDefinition, 0);
+  placerEnHaut(GB_DefinitionCumul, GB_DefinitionCumul->height(), 0);
   if (FControleFournisseur && Alignement(FControleFournisseur) == TAlign::alTop)
     placerEnHaut(FControleFournisseur, FControleFournisseur->height(), 0);
   int32_t bas = hauteur;
@@ -718,8 +719,11 @@ void TFicheCPChoixColonne::closeEvent(QCloseEvent* AEvenement) {
 
 void TFicheCPChoixColonne::QzSkinFormPostResize() {
   if (GB_DefinitionCumul->isHidden()) return;
+  // The box fits the laid-out text and the count's row.
   const int32_t texte = HTMLViewerDefinitionCumuls->HauteurDocument();
-  if (texte > 0) HTMLViewerDefinitionCumuls->setFixedHeight(texte);
+  if (texte <= 0) return;
+  HTMLViewerDefinitionCumuls->setFixedHeight(texte);
+  GB_DefinitionCumul->SetHauteurContenu(texte + std::max(LabelNombreCumuls->height(), CBNombresCumuls->height()));
   Disposer();
 }
 

@@ -1,6 +1,7 @@
 #include "Listes/FicheCPChoixColonne.h"
 
 #include "CommunProduits/Affichage/QzComboBox.h"
+#include "CommunProduits/Affichage/QzGridPanel.h"
 #include "CommunProduits/Affichage/QzGroupBox.h"
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
@@ -179,6 +180,15 @@ TEST_F(FicheCPChoixColonne, LaFicheEtSesTextes) {
   EXPECT_GT(FFiche->BtnFermer->x(), FFiche->BtnAnnuler->x());
   EXPECT_GT(FFiche->BtnAnnuler->x(), FFiche->BtnLargeursParDefaut->x());
   EXPECT_GT(Transfert()->height(), 200);
+  EXPECT_GE(Transfert()->y(), FFiche->GB_DefinitionCumul->geometry().bottom());
+  // After a resize the grouping box fits its text and the count's row.
+  FFiche->resize(600, 500);
+  QApplication::processEvents();
+  FFiche->QzSkinFormPostResize();
+  EXPECT_GE(FFiche->PanelDefinitionCumuls->geometry().bottom(), FFiche->CBNombresCumuls->geometry().bottom());
+  EXPECT_LE(FFiche->CBNombresCumuls->geometry().bottom() + FFiche->PanelDefinitionCumuls->y(),
+            FFiche->GB_DefinitionCumul->height());
+  EXPECT_EQ(FFiche->BtnFermer->geometry().right(), FFiche->PanelPiedDePage->width() - 1);
 }
 
 TEST_F(FicheCPChoixColonne, SansCumulLaDefinitionEstCacheeEtLesLignesSansRetrait) {
