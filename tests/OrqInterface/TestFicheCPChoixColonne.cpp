@@ -419,6 +419,32 @@ TEST_F(FicheCPChoixColonne, LaFabriqueDonneUneFicheLibereeAvecSaDerniereReferenc
   EXPECT_EQ(fiche->GetNombreCumuls(), 0);
 }
 
+// With levels by flag, the flagged columns come first, then the other cumulable ones in display order; any move goes.
+TEST_F(FicheCPChoixColonne, LesNiveauxParIndicateurSuiventLesColonnesMarquees) {
+  QList<TypeDescriptifColonne> descriptifs =
+      Descriptifs({{u"A"_s, true, true}, {u"B"_s}, {u"C"_s, true, true}, {u"D"_s, true, true}});
+  descriptifs[3].Cumulee = true;
+  FFiche->SetCumulParIndicateur(true);
+  FFiche->Initialiser(descriptifs, 0, u"Titre"_s, false, 2, 3, false);
+  EXPECT_EQ(FFiche->GetNombreCumuls(), 2);
+  EXPECT_EQ(FFiche->GetColonnesCumul(), (QStringList{u"D"_s, u"A"_s}));
+  EXPECT_FALSE(FFiche->NombreCumulsPossible(4));
+  EXPECT_TRUE(FFiche->NombreCumulsPossible(3));
+  const auto possedee = CreerUnique<TInfoColonneChoixColonne>();
+  possedee->CreateChxCol(FFiche.get(), TypeListeSelection::Destination, u"2"_s, u"Colonnes affichées"_s, 180);
+  EXPECT_EQ(possedee->NiveauCumul(4, u"D"_s), 1);
+  EXPECT_EQ(possedee->NiveauCumul(1, u"A"_s), 2);
+  EXPECT_EQ(possedee->NiveauCumul(3, u"C"_s), 0);
+  SelectionnerAffichees({2});
+  EXPECT_TRUE(FFiche->PeutDeplacer(2, 1));
+
+  QList<TypeDescriptifColonne> resultat;
+  FFiche->GetDescriptifsResultat(resultat);
+  QList<bool> cumulees;
+  for (const TypeDescriptifColonne& d : resultat) cumulees << d.Cumulee;
+  EXPECT_EQ(cumulees, (QList<bool>{true, false, false, true}));
+}
+
 // Columns of one super-column are chosen together and handed back one by one, ranked after those before them.
 TEST_F(FicheCPChoixColonne, LesSurcolonnesSontChoisiesEnBlocEtRenduesColonneParColonne) {
   QList<TypeDescriptifColonne> descriptifs = Descriptifs({{u"A"_s}, {u"S1"_s, true, true}, {u"S2"_s, true, true},
