@@ -115,7 +115,11 @@ TFicheCPChoixColonne::TFicheCPChoixColonne(QWidget* AOwner) : TFicheModaleSkin(A
   OnPostResize = [this] { QzSkinFormPostResize(); };
 }
 
-TFicheCPChoixColonne::~TFicheCPChoixColonne() { LibererFournisseurPanneau(); }
+TFicheCPChoixColonne::~TFicheCPChoixColonne() {
+  LibererFournisseurPanneau();
+  // The lists and their row columns call back into the dialog: they go while it is whole.
+  delete FPanneauTransfert.data();
+}
 
 void TFicheCPChoixColonne::CreerControles() {
   GB_DefinitionCumul = new TQzCustomGroupBox(this);
