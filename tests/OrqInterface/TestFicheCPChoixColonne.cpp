@@ -6,11 +6,13 @@
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dialogues/MessageSimple.h"
+#include "Listes/DragControlTalmeo.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/QzSkinTransfert.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -271,8 +273,7 @@ TEST_F(FicheCPChoixColonne, UnNombreDeNiveauxImpossibleEstRefuseAvecSonMessage) 
   Ouvrir({{u"A"_s, true, true}, {u"B"_s, true, true}, {u"C"_s}, {u"D"_s, true, true}}, 2, 3);
   ASSERT_EQ(FFiche->CBNombresCumuls->count(), 3);
   EXPECT_EQ(FFiche->CBNombresCumuls->currentIndex(), 1);
-  FFiche->CBNombresCumuls->setCurrentIndex(2);
-  emit FFiche->CBNombresCumuls->activated(2);
+  QTest::keyClick(FFiche->CBNombresCumuls, Qt::Key_Down);
   ASSERT_EQ(FMessages->Messages.size(), 1);
   EXPECT_EQ(FMessages->Messages[0].first, u"Seules les colonnes marquées de (Σ) peuvent être cumulables"_s);
   EXPECT_EQ(FMessages->Messages[0].second, u"Modification impossible"_s);
@@ -280,8 +281,7 @@ TEST_F(FicheCPChoixColonne, UnNombreDeNiveauxImpossibleEstRefuseAvecSonMessage) 
   EXPECT_EQ(FFiche->GetNombreCumuls(), 2);
 
   // One level is possible.
-  FFiche->CBNombresCumuls->setCurrentIndex(0);
-  emit FFiche->CBNombresCumuls->activated(0);
+  QTest::keyClick(FFiche->CBNombresCumuls, Qt::Key_Up);
   EXPECT_EQ(FMessages->Messages.size(), 1);
   EXPECT_EQ(FFiche->GetNombreCumuls(), 1);
   EXPECT_EQ(FFiche->GetColonnesCumul(), QStringList{u"A"_s});
@@ -298,6 +298,13 @@ TEST_F(FicheCPChoixColonne, LaDerniereColonneDeNiveauNePassePasSousUneNonCumulab
   ASSERT_TRUE(Transfert()->OnAcceptMove);
   EXPECT_FALSE(Transfert()->OnAcceptMove(Transfert(), 1, 2));  // dropped on row 3
   EXPECT_TRUE(Transfert()->OnAcceptMove(Transfert(), 1, 0));
+  // Dragged over the list: refused on row 3, accepted on row 1.
+  TQzSkinListe* affichees = Transfert()->ListeDestination();
+  TDragControlTalmeo glisse(affichees->Grille(), TDragAction::dlaChangerPosition);
+  affichees->OnDragInfos(affichees, &glisse, TDragState::dsDragMove, {0, 2}, {0, 3});
+  EXPECT_FALSE(glisse.AcceptDrag);
+  affichees->OnDragInfos(affichees, &glisse, TDragState::dsDragMove, {0, 2}, {0, 1});
+  EXPECT_TRUE(glisse.AcceptDrag);
   // Nor may the column that is not cumulable take a level's place.
   SelectionnerAffichees({3});
   EXPECT_FALSE(Transfert()->OnAcceptMove(Transfert(), 2, 1));
@@ -305,9 +312,28 @@ TEST_F(FicheCPChoixColonne, LaDerniereColonneDeNiveauNePassePasSousUneNonCumulab
 
 TEST_F(FicheCPChoixColonne, LaPremiereDeposeeSurLaQuatriemeLigne) {
   Ouvrir(Simples({u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s}));
-  SelectionnerAffichees({1});
-  ASSERT_TRUE(Transfert()->OnAcceptMove(Transfert(), 0, 3));
-  Transfert()->DeplacerSelection(3);
+  FFiche->show();
+  QApplication::processEvents();
+  TFicheCPChoixColonne* fiche = FFiche.get();
+  TGestionGlissement::Instance().DefinirRechercheCible([fiche](const QPoint& AGlobal) -> QWidget* {
+    const QPoint point = fiche->mapFromGlobal(AGlobal);
+    return fiche->rect().contains(point) ? fiche->childAt(point) : nullptr;
+  });
+  const auto fin = qScopeGuard([] {
+    if (TGestionGlissement::Instance().EnCours()) TGestionGlissement::Instance().Terminer(QPoint(), false);
+    TGestionGlissement::Instance().DefinirRechercheCible(nullptr);
+  });
+  TTalmeoListe* grille = Transfert()->ListeDestination()->Grille();
+  const auto centre = [grille](int32_t ARow) {
+    const TRect r = grille->CellRect(0, ARow);
+    return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  };
+  grille->grab();
+  QTest::mousePress(grille, Qt::LeftButton, {}, centre(1));
+  QTest::mouseMove(grille, centre(1) + QPoint(0, 12));
+  ASSERT_TRUE(TGestionGlissement::Instance().EnCours());
+  QTest::mouseMove(grille, centre(4));
+  QTest::mouseRelease(grille, Qt::LeftButton, {}, centre(4));
   const QStringList attendu{u"B"_s, u"C"_s, u"D"_s, u"A"_s, u"E"_s};
   EXPECT_EQ(FFiche->NomsAffiches(), attendu);
   int32_t affichees = 0;
