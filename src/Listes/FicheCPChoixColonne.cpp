@@ -226,7 +226,8 @@ void TFicheCPChoixColonne::Disposer() {
   PanelPiedDePage->setGeometry(m, bas - m - ChoixColonneHauteurPied, std::max(0, largeur - 2 * m),
                                ChoixColonneHauteurPied);
   bas = PanelPiedDePage->y() - m;
-  if (FControleFournisseur && Alignement(FControleFournisseur) == TAlign::alBottom && !FControleFournisseur->isHidden()) {
+  if (FControleFournisseur && Alignement(FControleFournisseur) == TAlign::alBottom &&
+      !FControleFournisseur->isHidden()) {
     FControleFournisseur->setGeometry(0, bas - FControleFournisseur->height(), largeur, FControleFournisseur->height());
     bas = FControleFournisseur->y();
   }
@@ -274,8 +275,9 @@ void TFicheCPChoixColonne::Initialiser(const QList<TypeDescriptifColonne>& AColo
   if (FSurChangement) FSurChangement();
   SetNombreCumuls(FNombreCumuls);
   setWindowTitle(ATitre);
-  SetFicheAide(FToutesFixes ? QStringLiteral("MFichePersoListeSaufOrdre") : QStringLiteral("MFichePersonnaliserLaListe"),
-               BtnFicheAide);
+  SetFicheAide(
+      FToutesFixes ? QStringLiteral("MFichePersoListeSaufOrdre") : QStringLiteral("MFichePersonnaliserLaListe"),
+      BtnFicheAide);
   Disposer();
 }
 
@@ -334,16 +336,16 @@ void TFicheCPChoixColonne::ConstruireAffichage() {
   transfert->Vider();
   for (const TypeListeSelection zone : {TypeListeSelection::Destination, TypeListeSelection::Origine}) {
     const QString titre = zone == TypeListeSelection::Destination ? FicheCP_ChoixColonne_RS_ColonnesAffichees.Texte()
-                                                                   : FicheCP_ChoixColonne_RS_ColonnesDisponibles.Texte();
+                                                                  : FicheCP_ChoixColonne_RS_ColonnesDisponibles.Texte();
     const bool destination = zone == TypeListeSelection::Destination;
     if (FAvecLibelleCourt) {
-      transfert->AjouterColonne(destination,
-                                &Creer<TInfoColonneChoixColonne>()->CreateChxCol(this, zone, QStringLiteral("1"), titre, 50));
-      transfert->AjouterColonne(destination,
-                                &Creer<TInfoColonneChoixColonne>()->CreateChxCol(this, zone, QStringLiteral("2"), titre, 130));
+      transfert->AjouterColonne(
+          destination, &Creer<TInfoColonneChoixColonne>()->CreateChxCol(this, zone, QStringLiteral("1"), titre, 50));
+      transfert->AjouterColonne(
+          destination, &Creer<TInfoColonneChoixColonne>()->CreateChxCol(this, zone, QStringLiteral("2"), titre, 130));
     } else {
-      transfert->AjouterColonne(destination,
-                                &Creer<TInfoColonneChoixColonne>()->CreateChxCol(this, zone, QStringLiteral("2"), titre, 180));
+      transfert->AjouterColonne(
+          destination, &Creer<TInfoColonneChoixColonne>()->CreateChxCol(this, zone, QStringLiteral("2"), titre, 180));
     }
   }
   transfert->RegrouperColonnes();
@@ -391,13 +393,16 @@ void TFicheCPChoixColonne::BrancherTransfert() {
   });
   transfert->SetSurAutoriserBoutonHaut([this](QObject*) {
     const TypeEnsemble<uint32_t> selection = Transfert()->GetSelectionDestination();
-    return selection.Count() > 0 && PeutDeplacer(static_cast<int32_t>(selection[0]), static_cast<int32_t>(selection[0]) - 1);
+    return selection.Count() > 0 &&
+           PeutDeplacer(static_cast<int32_t>(selection[0]), static_cast<int32_t>(selection[0]) - 1);
   });
   transfert->SetSurAutoriserBoutonBas([this](QObject*) {
     const TypeEnsemble<uint32_t> selection = Transfert()->GetSelectionDestination();
-    return selection.Count() > 0 && PeutDeplacer(static_cast<int32_t>(selection[0]), static_cast<int32_t>(selection[0]) + 1);
+    return selection.Count() > 0 &&
+           PeutDeplacer(static_cast<int32_t>(selection[0]), static_cast<int32_t>(selection[0]) + 1);
   });
-  transfert->SetOnMoveItem([this](QObject*, uint32_t AElementA, uint32_t AElementB) { DeplacerElement(AElementA, AElementB); });
+  transfert->SetOnMoveItem(
+      [this](QObject*, uint32_t AElementA, uint32_t AElementB) { DeplacerElement(AElementA, AElementB); });
 }
 
 TQzSkinTransfert* TFicheCPChoixColonne::PanneauTransfert() const { return FPanneauTransfert; }
@@ -453,7 +458,9 @@ QString TFicheCPChoixColonne::GetNomColonne(TypeListeSelection AZone, int32_t AR
 QString TFicheCPChoixColonne::TitreGlissement(const QString& ANom) const {
   const TypeDescriptifColonne* d = Descriptif(ANom);
   if (!d) return {};
-  const QString libelle = !d->LibelleLong.isEmpty() ? d->LibelleLong : !d->LibelleCourt.isEmpty() ? d->LibelleCourt : d->Hint;
+  const QString libelle = !d->LibelleLong.isEmpty()    ? d->LibelleLong
+                          : !d->LibelleCourt.isEmpty() ? d->LibelleCourt
+                                                       : d->Hint;
   QString image;
   if (d->InfoVornFont.Initialized())
     image = HtmlVornFont(d->InfoVornFont, QString(), 0, QString(), QString());
@@ -495,7 +502,8 @@ bool TFicheCPChoixColonne::NombreCumulsPossible(int32_t ANombre) const {
   if (FCumulParIndicateur)
     return std::count_if(affiches.cbegin(), affiches.cend(), [this](const QString& n) { return EstCumulable(n); }) >=
            ANombre;
-  return std::all_of(affiches.cbegin(), affiches.cbegin() + ANombre, [this](const QString& n) { return EstCumulable(n); });
+  return std::all_of(affiches.cbegin(), affiches.cbegin() + ANombre,
+                     [this](const QString& n) { return EstCumulable(n); });
 }
 
 bool TFicheCPChoixColonne::SetNombreCumuls(int32_t ANombre) {
@@ -513,7 +521,8 @@ void TFicheCPChoixColonne::CBNombresCumulsChange() {
     return;
   }
   SelectionnerComboCumuls();
-  MessageInformation(FicheCP_ChoixColonne_RS_ProblemeCumul.Texte(), FicheCP_ChoixColonne_RS_ModificationImpossible.Texte());
+  MessageInformation(FicheCP_ChoixColonne_RS_ProblemeCumul.Texte(),
+                     FicheCP_ChoixColonne_RS_ModificationImpossible.Texte());
 }
 
 // ---- Rules of the lists
