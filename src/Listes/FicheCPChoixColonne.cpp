@@ -12,6 +12,7 @@
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/MessageSimple.h"
+#include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinTransfert.h"
 #include "Plateforme/Format.h"
 
@@ -846,6 +847,20 @@ bool TInfoColonneChoixColonne::GetInfosCell(uint32_t ARow, TListOrqDrawState& AE
         niveauLigne <= 9 ? Format(u"DeployerPourListe%d", {niveauLigne}) : QStringLiteral("CumulSans"), QString(),
         TVerticalAlignment::taVerticalCenter);
   return true;
+}
+
+void TInfoColonneChoixColonne::DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) {
+  if (!ORQStringList) return;
+  const int32_t ligne = ARow - ORQStringList->FixedRows() + 1;
+  TypeInfosCell infos;
+  infos.DefaultInfoCell(ARect, QPoint(ACol, ARow));
+  TListOrqDrawState etats = AEtats;
+  if (ligne < 1 || !GetInfosCell(static_cast<uint32_t>(ligne), etats, infos)) {
+    ORQStringList->FillStdCell(ARect, etats);
+    return;
+  }
+  infos.DefaultsProps(ARect, QPoint(ACol, ARow));
+  ORQStringList->PeindreInfosCell(infos, etats, false);
 }
 
 // ---- Dynamic variant

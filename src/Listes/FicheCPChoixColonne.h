@@ -187,7 +187,10 @@ class TInfoColonneChoixColonne : public TInfoColonne {
   ~TInfoColonneChoixColonne() override;
   TInfoColonneChoixColonne& CreateChxCol(TFicheCPChoixColonne* AFicheCP, TypeListeSelection AZone, const QString& ANom,
                                          const QString& ATitre, int32_t ALargeur);
+  // ARow: the row of the list, from 1 (the lists have no display table: the row stands for the article).
   bool GetInfosCell(uint32_t ARow, TListOrqDrawState& AEtats, TypeInfosCell& AInfos) override;
+  // Paints the grid row ARow with the description above.
+  void DessinerCellule(int32_t ACol, int32_t ARow, TRect& ARect, TListOrqDrawState AEtats) override;
   TypeListeSelection Zone() const { return FZone; }
   // The grouping level the row shows (0: none).
   int32_t NiveauCumul(int32_t ARow, const QString& ANom) const;

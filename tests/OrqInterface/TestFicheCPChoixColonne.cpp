@@ -251,8 +251,20 @@ TEST_F(FicheCPChoixColonne, SansCumulLaDefinitionEstCacheeEtLesLignesSansRetrait
   // The lists paint these rows.
   FFiche->show();
   QApplication::processEvents();
-  const QImage image = Transfert()->ListeDestination()->grab().toImage();
-  EXPECT_FALSE(image.isNull());
+  TTalmeoListe* grille = Transfert()->ListeDestination()->Grille();
+  const QImage image = grille->grab().toImage();
+  const auto rouges = [&image](const TRect& ARect) {
+    int32_t n = 0;
+    for (int32_t y = ARect.Top; y < ARect.Bottom; ++y)
+      for (int32_t x = ARect.Left; x < ARect.Right; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++n;
+      }
+    return n;
+  };
+  // The always-visible column's label is red, the other one's is not.
+  EXPECT_GT(rouges(grille->CellRect(0, 1)), 0);
+  EXPECT_EQ(rouges(grille->CellRect(0, 2)), 0);
 }
 
 TEST_F(FicheCPChoixColonne, ToutesFixesRienNeBouge) {
