@@ -29,6 +29,7 @@
 #include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Listes/GenerationStatistiquesListe.h"
+#include "Listes/FicheCPChoixColonne.h"
 #include "Plateforme/Format.h"
 #include "Reseau/EnvoiRequeteHttp.h"
 #include "Reseau/ISessionsClientsHttp.h"
@@ -165,6 +166,10 @@ void TApplicationAdminServeur::Initialiser() {
   // The statistics window of the lists' spreadsheet mode.
   Enregistrer(IInstanciateurStatistiquesListe::IID,
               IPtr<IInterface>(static_cast<IInstanciateurStatistiquesListe*>(Creer<TInstanciateurStatistiquesListe>())),
+              QString());
+  // The column chooser the lists' key button opens.
+  Enregistrer(IInstanciateurFicheChoixColonne::IID,
+              IPtr<IInterface>(static_cast<IInstanciateurFicheChoixColonne*>(Creer<TInstanciateurFicheCPColonne>())),
               QString());
   DeclarerMetaInfoExceptionDeconnexionClient();
   DeclarerMetaInfoExceptionGestionFichierADistance();

@@ -28,7 +28,7 @@ struct IFicheCPChoixColonne : IInterface {
   virtual void Vider() = 0;
   virtual void SetCumulParIndicateur(bool AValeur) = 0;
   virtual void SetAvecSurcolonnes(bool AValeur) = 0;
-  virtual void SetSurcolonnes(const QHash<QString, QStringList>& ASurcolonnes, bool AAvecSurcolonnes) = 0;
+  virtual void SetSurcolonnes(const QHash<int32_t, TypeDescriptifColonne>& ASurcolonnes, bool AAvecSurcolonnes) = 0;
   virtual int32_t GetResultat(QList<QPair<QString, bool>>& AResultat) = 0;
   virtual void GetColonnesAffichees(TypeListe<QString>& ANoms) = 0;
   virtual void GetDescriptifsResultat(QList<TypeDescriptifColonne>& AResultat) = 0;

@@ -354,7 +354,7 @@ bool TQzCustomSkinListe::OuvrirPersonnalisationColonnes(const QStringList& AFixe
   const QList<TypeDescriptifColonne> descriptifs = DescriptifsColonnes(AFixes, AGroupeA, AGroupeB, AGroupeC,
                                                                        &titreCourt);
   fiche->Initialiser(descriptifs, static_cast<int32_t>(AGroupeC.size()), QzSkinListe_RS_PersonnalisationListe.Texte(),
-                     true, AValeur, AOption, titreCourt);
+                     false, AValeur, AOption, titreCourt);
   const QPointer<TQzCustomSkinListe> soi(this);
   if (AAvecDefaut)
     fiche->SetSurLargeursParDefaut([soi](QObject*) {

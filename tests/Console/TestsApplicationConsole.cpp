@@ -24,6 +24,7 @@
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/I_GenerationStatistiquesListe.h"
+#include "Listes/I_FicheCPColonne.h"
 #include "Objets/MetaInfo.h"
 #include "Plateforme/InitialisationDifferee.h"
 #include "Reseau/ISessionsClientsHttp.h"
@@ -199,7 +200,7 @@ class ApplicationConsole : public ::testing::Test {
             IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID,
             ISaisieLibellesServeurAdministre::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
             IDialogueParametrageOptions::IID,
-            IInstanciateurStatistiquesListe::IID};
+            IInstanciateurStatistiquesListe::IID, IInstanciateurFicheChoixColonne::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;
