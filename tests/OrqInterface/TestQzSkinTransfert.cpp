@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Listes/AscenseursListe.h"
 #include "Listes/DragControlTalmeo.h"
+#include "Listes/Grille/InfoColonne.h"
 #include "OutilsMinuteries.h"
 
 #include <QScopeGuard>
