@@ -58,6 +58,7 @@ class TEcho {
     ::listen(FEcoute, 1);
     ::getsockname(FEcoute, reinterpret_cast<sockaddr*>(&FAdresse), &FLongueur);
     FFil = std::thread([this] {
+      pthread_setname_np(pthread_self(), "Echo");
       const int s = ::accept(FEcoute, nullptr, nullptr);
       std::vector<char> tampon(256 * 1024);
       ssize_t n;

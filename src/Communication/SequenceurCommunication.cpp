@@ -301,8 +301,10 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* param, int32_t 
       fin = donnees.size();
     }
   }
-  if (FCanaux.contains(canal))
-    LancerLecture(canal, std::move(donnees), debut, fin, tailleLecture, nbOctets == param->FTailleLecture);
+  // More bytes are likely there already when the read filled its buffer, or when a message has begun to arrive:
+  // its sender is writing it.
+  const bool immediat = nbOctets == param->FTailleLecture || (FEncapsulerMessages && fin > debut);
+  if (FCanaux.contains(canal)) LancerLecture(canal, std::move(donnees), debut, fin, tailleLecture, immediat);
 }
 
 void TSequenceurCommunication::DemanderEnvoiDonnees(THandleCanal canal, const QByteArray& donnees, int32_t idEchange) {

@@ -1,5 +1,6 @@
 #include "Reseau/PortTerminaison.h"
 
+#include "Plateforme/ClasseThread.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/TickCount.h"
 
@@ -182,7 +183,10 @@ void TPortTerminaison::TEtat::LireMessage(TPortTerminaison& port, THandleCanal c
 }
 
 TPortTerminaison::TPortTerminaison() : FEtat(std::make_unique<TEtat>()) {
-  FEtat->Fil = std::thread([this] { FEtat->Io.run(); });
+  FEtat->Fil = std::thread([this] {
+    TThread::NameThreadForDebugging(QStringLiteral("PortES"));
+    FEtat->Io.run();
+  });
 }
 
 TPortTerminaison::~TPortTerminaison() {
