@@ -301,10 +301,10 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* param, int32_t 
       fin = donnees.size();
     }
   }
-  // More bytes are likely there already when the read filled its buffer, or when a message has begun to arrive:
-  // its sender is writing it.
-  const bool immediat = nbOctets == param->FTailleLecture || (FEncapsulerMessages && fin > debut);
-  if (FCanaux.contains(canal)) LancerLecture(canal, std::move(donnees), debut, fin, tailleLecture, immediat);
+  // Trying the next read at once also while a message is arriving measured no better: most of those tries found
+  // nothing yet and cost a system call before going through the I/O thread all the same.
+  if (FCanaux.contains(canal))
+    LancerLecture(canal, std::move(donnees), debut, fin, tailleLecture, nbOctets == param->FTailleLecture);
 }
 
 void TSequenceurCommunication::DemanderEnvoiDonnees(THandleCanal canal, const QByteArray& donnees, int32_t idEchange) {

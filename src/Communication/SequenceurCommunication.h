@@ -92,7 +92,7 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
 
   void LancerOuverture();
   void TraiterFinOuverture(TParamCommunication* param, int32_t code);
-  // immediat: more bytes are likely there (the last read filled its buffer, or a message is arriving).
+  // immediat: the last read filled its buffer, more bytes are likely there.
   void LancerLecture(THandleCanal canal, QByteArray donnees, qsizetype debut, qsizetype fin, uint32_t tailleLecture,
                      bool immediat = false);
   void TraiterFinLecture(class TParamReadFile* param, int32_t code, uint32_t nbOctets);

@@ -67,9 +67,8 @@ class TPortTerminaison {
 
   // Channel I/O. Each starts an operation whose packet comes on its block and answers 997, or answers another
   // code when it could not start (then no packet comes).
-  // immediat: bytes are likely there already (the last read filled its buffer, or a message is arriving); a
-  // byte-stream channel is then read at once on the calling thread, and only when nothing is there does the read
-  // go to the I/O thread.
+  // immediat: bytes are likely there already (the last read filled its buffer); a byte-stream channel is then
+  // read at once on the calling thread, and only when nothing is there does the read go to the I/O thread.
   int32_t Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille, bool immediat = false);
   // A write may be given in two pieces (a header and its message, say), written one after the other as one write;
   // its packet counts the bytes of both.
