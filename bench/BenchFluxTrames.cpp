@@ -3,8 +3,9 @@
 // bytes, the same headers, the same window of messages in flight): the limit. Two ways in: the communication
 // sequencer alone (its bytes are 64 KiB messages), and the communication service over its thread and the
 // connectors of the console, whose subscriber on the main thread sends version-17 frames (a 64 KiB payload under
-// the session key) and decodes every frame that comes back. The counter debit/limite of each run is its throughput
-// over the limit's on the same bytes, measured in the same run.
+// the session key) and decodes every frame that comes back. The counter debit/limite is the median over the
+// iterations of each one's throughput over the limit's on the same bytes, measured right after it (min and max:
+// their spread).
 
 #include "Application/Attente.h"
 #include "Application/ServicesApplication.h"
@@ -22,6 +23,7 @@
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
@@ -58,6 +60,7 @@ class TEcho {
     ::listen(FEcoute, 1);
     ::getsockname(FEcoute, reinterpret_cast<sockaddr*>(&FAdresse), &FLongueur);
     FFil = std::thread([this] {
+      pthread_setname_np(pthread_self(), "Echo");
       const int s = ::accept(FEcoute, nullptr, nullptr);
       std::vector<char> tampon(256 * 1024);
       ssize_t n;
@@ -202,20 +205,29 @@ double ParAsio(bool local, const QByteArray& message, int64_t nombre = kNombreMe
   return Secondes(debut);
 }
 
+// The ratios of the iterations: their median, and their spread (the machine may be busy with other work, which
+// hurts a chain of threads more than the limit's single one).
+void RapporterRatios(benchmark::State& etat, std::vector<double> ratios) {
+  if (ratios.empty()) return;
+  std::sort(ratios.begin(), ratios.end());
+  etat.counters["debit/limite"] = ratios[ratios.size() / 2];
+  etat.counters["min"] = ratios.front();
+  etat.counters["max"] = ratios.back();
+}
+
 void Flux(benchmark::State& etat, bool local) {
-  double sequenceur = 0, limite = 0;
+  std::vector<double> ratios;
   for (auto _ : etat) {
     const double s = ParLeSequenceur(local);
     if (s < 0) {
       etat.SkipWithError("échange incomplet");
       return;
     }
-    sequenceur += s;
-    limite += ParAsio(local, EnteteFlux(kTailleMessage) + QByteArray(kTailleMessage, 'm'));
+    ratios.push_back(ParAsio(local, EnteteFlux(kTailleMessage) + QByteArray(kTailleMessage, 'm')) / s);
     etat.SetIterationTime(s);
   }
   etat.SetBytesProcessed(etat.iterations() * kTotal);
-  etat.counters["debit/limite"] = limite / sequenceur;
+  RapporterRatios(etat, std::move(ratios));
 }
 
 // --- Through the communication service ---
@@ -334,28 +346,27 @@ double ParLeService(bool local, const QByteArray& trame, int64_t nombre) {
 void FluxService(benchmark::State& etat, bool local) {
   const QByteArray trame = TrameBanc();
   const int64_t nombre = kTotal / trame.size();
-  double service = 0, limite = 0;
+  std::vector<double> ratios;
   for (auto _ : etat) {
     const double s = ParLeService(local, trame, nombre);
     if (s < 0) {
       etat.SkipWithError("échange incomplet");
       return;
     }
-    service += s;
-    limite += ParAsio(local, EnteteFlux(trame.size()) + trame, nombre);
+    ratios.push_back(ParAsio(local, EnteteFlux(trame.size()) + trame, nombre) / s);
     etat.SetIterationTime(s);
   }
   etat.SetBytesProcessed(etat.iterations() * nombre * trame.size());
-  etat.counters["debit/limite"] = limite / service;
+  RapporterRatios(etat, std::move(ratios));
 }
 
 void BM_FluxTrames_Local(benchmark::State& etat) { Flux(etat, true); }
-BENCHMARK(BM_FluxTrames_Local)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FluxTrames_Local)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 void BM_FluxTrames_Tcp(benchmark::State& etat) { Flux(etat, false); }
-BENCHMARK(BM_FluxTrames_Tcp)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FluxTrames_Tcp)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 void BM_FluxService_Local(benchmark::State& etat) { FluxService(etat, true); }
-BENCHMARK(BM_FluxService_Local)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FluxService_Local)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 void BM_FluxService_Tcp(benchmark::State& etat) { FluxService(etat, false); }
-BENCHMARK(BM_FluxService_Tcp)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FluxService_Tcp)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -301,6 +301,8 @@ void TSequenceurCommunication::TraiterFinLecture(TParamReadFile* param, int32_t 
       fin = donnees.size();
     }
   }
+  // Trying the next read at once also while a message is arriving measured no better: most of those tries found
+  // nothing yet and cost a system call before going through the I/O thread all the same.
   if (FCanaux.contains(canal))
     LancerLecture(canal, std::move(donnees), debut, fin, tailleLecture, nbOctets == param->FTailleLecture);
 }

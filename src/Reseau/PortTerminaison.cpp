@@ -1,5 +1,6 @@
 #include "Reseau/PortTerminaison.h"
 
+#include "Plateforme/ClasseThread.h"
 #include "Plateforme/Horloge.h"
 #include "Plateforme/TickCount.h"
 
@@ -182,7 +183,10 @@ void TPortTerminaison::TEtat::LireMessage(TPortTerminaison& port, THandleCanal c
 }
 
 TPortTerminaison::TPortTerminaison() : FEtat(std::make_unique<TEtat>()) {
-  FEtat->Fil = std::thread([this] { FEtat->Io.run(); });
+  FEtat->Fil = std::thread([this] {
+    TThread::NameThreadForDebugging(QStringLiteral("PortES"));
+    FEtat->Io.run();
+  });
 }
 
 TPortTerminaison::~TPortTerminaison() {
@@ -255,7 +259,8 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
                                  const void* suite, uint32_t tailleSuite) {
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
   if (!suite) tailleSuite = 0;
-  // Writes stay on the I/O thread: written at once on the calling thread, small calls measured slower.
+  // Writes stay on the I/O thread: written at once on the calling thread, small calls measured slower, and so
+  // did streams of large messages (the copy into the socket then no longer runs beside the reads).
   asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille, suite, tailleSuite] {
     auto descripteur = FEtat->Descripteur(canal);
     // A write goes out in several pieces when the peer reads slowly: the writes of a channel go one after the
