@@ -41,5 +41,7 @@ class TAppelMethode {
   using TParParametre = QVarLengthArray<T, 8>;
   TParParametre<void*> FCadreConteneurs;
   TParParametre<bool> FEntreeSortieVide;
+  // Calling side, kept frame: the values the call left as the frame was given out (inputs written in place).
+  TParParametre<bool> FIntactes;
   bool FCoteServeur = false;
 };
