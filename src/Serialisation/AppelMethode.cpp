@@ -57,6 +57,7 @@ class TCadreParametres {
     for (const TConteneurParametre* c : FConteneurs)
       if (typeid(*c) != typeid(TConteneurParametre) || c->NombreSousConteneurs() != 0 || c->NombreConteneursCouples() != 0)
         FReutilisable = false;
+    if (FReutilisable && SansSortieHorsResultat(methode)) methode->Cadres.NoterAppelSansCadre(FGeneration);
   }
   ~TCadreParametres() { Liberer(false); }
   TCadreParametres(const TCadreParametres&) = delete;
@@ -113,6 +114,15 @@ class TCadreParametres {
     FBloc = nullptr;
   }
 
+  static bool SansSortieHorsResultat(const TInfoMethodeServiceInvocable* methode) {
+    for (int32_t i = 0; i < methode->GetNombreParametres(); ++i) {
+      const TypeModesParametre modes = methode->GetParametres(i)->Modes;
+      const bool resultat = i == 0 && methode->AvecValeurRetour;
+      if (modes.Contient(mpSortant) && (modes.Contient(mpEntrant) || !resultat)) return false;
+    }
+    return true;
+  }
+
   const TInfoMethodeServiceInvocable* FMethode;
   uint32_t FGeneration;
   void* FBloc = nullptr;
@@ -156,6 +166,8 @@ void TReserveCadres::Oublier() {
 
 TAppelMethode::TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre)
     : FMethode(methode), FCadre(cadre) {
+  // The calling side of a method whose values are plain views works on the caller's values themselves.
+  if (cadre && methode->Cadres.AppelSansCadre()) return;
   FValeurs = methode->Cadres.Prendre();
   if (FValeurs && FValeurs->Generation() != methode->Cadres.Generation()) {
     delete FValeurs;
@@ -166,6 +178,7 @@ TAppelMethode::TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* 
 }
 
 TAppelMethode::~TAppelMethode() {
+  if (!FValeurs) return;
   TCadreParametres::Rendre(FValeurs, FCoteServeur, FIntactes.isEmpty() ? nullptr : FIntactes.data());
 }
 
@@ -187,11 +200,25 @@ class TVueEmprunteeAppel {
   void* FPropre;
 };
 
-}  // namespace
+// The parameter's name for a plain view of one of the caller's values: its characters, without a reference
+// counted on them (the description outlives the call).
+QString NomVueDirecteAppel(const TInfoParametreServiceInvocable* p) {
+  return QString::fromRawData(p->Nom.constData(), p->Nom.size());
+}
 
+}  // namespace
 
 void TAppelMethode::EcrireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   const int32_t nombre = FMethode->GetNombreParametres();
+  if (!FValeurs) {
+    for (int32_t i = 0; i < nombre; ++i) {
+      const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
+      if (!p->Modes.Contient(mpEntrant)) continue;
+      TConteneurParametre vue(NomVueDirecteAppel(p), p->GetAdresseValeur(FCadre, i));
+      p->EcrireConteneur(&vue, formateur, format, false);
+    }
+    return;
+  }
   // In a kept frame (plain views, no coupling) an input that does not come back is written straight from the
   // caller's value: copying it into the frame, then emptying it, would cost as much as writing it.
   const bool enPlace = FValeurs->Reutilisable();
@@ -223,6 +250,12 @@ void TAppelMethode::LireReponse(IFormatter* formateur, TypeClasseFormatSerialisa
   for (int32_t i = FMethode->GetNombreParametres() - 1; i >= 0; --i) {
     const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
     if (!p->Modes.Contient(mpSortant)) continue;
+    if (!FValeurs) {
+      // Only the result comes back: read where the caller's stub returns it from, a value of its own.
+      TConteneurParametre vue(NomVueDirecteAppel(p), p->GetAdresseValeur(FCadre, i));
+      p->LireConteneur(&vue, formateur, format, false);
+      continue;
+    }
     p->LireConteneur(Conteneur(i), formateur, format, p->EstEntreeSortie());
     p->CopierValeur(Conteneur(i)->AdresseValeur(), p->GetAdresseValeur(FCadre, i), false);
   }

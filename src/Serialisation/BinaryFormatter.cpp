@@ -108,11 +108,25 @@ void TBinaryFormatter::EcrireDansOctets() {
 
 QByteArray TBinaryFormatter::PrendreOctetsEcrits() {
   if (!FSurOctetsEcrits) return QByteArray();
+  TerminerOctetsEcrits();
+  return FOctetsEcrits;
+}
+
+void TBinaryFormatter::TerminerOctetsEcrits() {
   FSurOctetsEcrits = false;
   FOctetsEcrits.resize(std::exchange(FUtilise, 0));
   FEcriture = FBloc.get();
   FCapacite = TailleBloc;
-  return FOctetsEcrits;
+}
+
+QByteArray TBinaryFormatter::CederOctetsEcrits() {
+  if (!FSurOctetsEcrits) return QByteArray();
+  TerminerOctetsEcrits();
+  return std::exchange(FOctetsEcrits, QByteArray());
+}
+
+void TBinaryFormatter::ReprendreOctetsEcrits(QByteArray&& octets) {
+  if (!FSurOctetsEcrits && FOctetsEcrits.isNull() && octets.isDetached()) FOctetsEcrits = std::move(octets);
 }
 
 void TBinaryFormatter::ViderBloc() {

@@ -145,6 +145,16 @@ QByteArray TFormateurAppel::TUsage::Octets() const {
   return etat.Ecriture.data();
 }
 
+QByteArray TFormateurAppel::TUsage::CederOctets() const {
+  TEtat& etat = *FSource->FEtat;
+  if (etat.Ecrivain->EcritDansOctets()) return etat.Ecrivain->CederOctetsEcrits();
+  return Octets();
+}
+
+void TFormateurAppel::ReprendreOctets(QByteArray&& octets) {
+  if (!FOccupe) FEtat->Ecrivain->ReprendreOctetsEcrits(std::move(octets));
+}
+
 void invocable_detail::LeverNumeroMethode(int32_t numero, const char* nomInterface) {
   throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {numero, QString::fromLatin1(nomInterface)});
 }
@@ -239,9 +249,10 @@ int32_t TProxyCanalServiceInvocable::TraiterAppel(int32_t position, TCadreAppel&
     {
       const TFormateurAppel::TUsage formateur(FFormateur, nullptr, FContexte.get());
       appelMethode.EcrireRequete(formateur.Formateur(), FFormat);
-      requete = formateur.Octets();
+      requete = formateur.CederOctets();
     }
     reponse = FCanal(description->GetGuidService(), position, requete);
+    FFormateur.ReprendreOctets(std::move(requete));
   }
   if (!reponse.Exception.isEmpty()) LeverExceptionReponse(reponse.Exception, FContexte.get());
   const TFormateurAppel::TUsage formateur(FFormateur, &reponse.Sortie, FContexte.get());
