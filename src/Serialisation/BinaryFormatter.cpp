@@ -55,7 +55,7 @@ const QByteArray* TBinaryFormatter::OctetsEnMemoire() const {
   return &std::as_const(*FMemoire).buffer();
 }
 
-void TBinaryFormatter::Synchroniser() {
+void TBinaryFormatter::SynchroniserEnAttente() {
   if (FModeLu != TLectureBloc::Aucune) RendreBlocLu();
   if (FSurOctetsEcrits) {
     // The message goes to the device as the block would have.

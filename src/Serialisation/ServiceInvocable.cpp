@@ -112,7 +112,7 @@ TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octet
     }
     formateur->EcrireDansOctets();
   }
-  formateur->SetContexte(contexte);
+  formateur->TBinaryFormatter::SetContexte(contexte);
   FFormateur = formateur->CommeIFormatter();
 }
 
@@ -131,7 +131,7 @@ TFormateurAppel::TUsage::~TUsage() {
       etat.Lecture.seek(0);
     }
   }
-  formateur->SetContexte(nullptr);
+  formateur->TBinaryFormatter::SetContexte(nullptr);
   // The bytes written stay until the next call truncates them: the answer handed out shares them meanwhile.
   FSource->FOccupe = false;
 }
