@@ -112,7 +112,8 @@ TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octet
     }
     formateur->EcrireDansOctets();
   }
-  formateur->TBinaryFormatter::SetContexte(contexte);
+  // A usage leaves its formatter without context: none to set is the usual case.
+  if (contexte) formateur->TBinaryFormatter::SetContexte(contexte);
   FFormateur = formateur->CommeIFormatter();
 }
 
