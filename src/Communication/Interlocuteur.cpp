@@ -4,8 +4,8 @@
 #include "Plateforme/Horloge.h"
 #include "Serialisation/BinaryFormatter.h"
 #include "Serialisation/FormatSerialisation.h"
+#include "Serialisation/ServiceInvocable.h"
 
-#include <QBuffer>
 #include <QJsonObject>
 #include <QtEndian>
 #include <atomic>
@@ -508,11 +508,11 @@ QByteArray TInterlocuteur::GetDonneesAnnexes(int32_t AOptions) {
   QByteArray octets;
   if (FGestionDonneesAnnexes) {
     try {
-      QBuffer tampon(&octets);
-      tampon.open(QIODevice::WriteOnly);
-      const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
-      FGestionDonneesAnnexes->EcrireDonneesAnnexes(formateur->CommeIFormatter(), AOptions);
-      formateur->Synchroniser();
+      // A formatter per calling thread, kept from call to call: a call builds no device, formatter or block.
+      thread_local TFormateurAppel formateurAnnexes;
+      const TFormateurAppel::TUsage formateur(formateurAnnexes, nullptr, nullptr);
+      FGestionDonneesAnnexes->EcrireDonneesAnnexes(formateur.Formateur(), AOptions);
+      octets = formateur.Octets();
     } catch (const std::exception& e) {
       FGestionnaireReponses->AbandonnerAbonnementsRecents(MessageDe(e));
       throw;

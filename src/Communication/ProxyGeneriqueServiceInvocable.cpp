@@ -104,10 +104,12 @@ void TProxyGeneriqueServiceInvocable::AppelerMethode(int32_t indiceMethode, TCad
         AbandonnerCallbacksPublies(contexte.get(), e);
         throw;
       }
-      requete = formateur.Octets();
+      requete = formateur.CederOctets();
     }
     const int32_t options = FAutorisationsSpeciales | methode->AutorisationsSpeciales;
     reponse = invocateur->Invoquer(FGuidService, indiceMethode, requete, options, FAsynchronePossible);
+    // Sent, or kept by the invoker (then it is not taken back).
+    FFormateur->ReprendreOctets(std::move(requete));
   }
   // A call without outputs reads nothing: an answer left empty by a call sent without waiting is complete.
   const TFormateurAppel::TUsage formateur(*FFormateur, &reponse, contexte.get());

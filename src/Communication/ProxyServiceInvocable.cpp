@@ -78,7 +78,17 @@ IPtr<IProxyServiceInvocable> TListeProxiesServicesInvocables::GetProxy(const TGU
   return i.value();
 }
 
+IProxyServiceInvocable* TListeProxiesServicesInvocables::ProxyServi(const TGUID& service) {
+  if (!FProxyDernierServi || FDernierServi != service) {
+    // The list holds the proxy until it changes, which forgets this one.
+    FProxyDernierServi = GetProxy(service).get();
+    FDernierServi = service;
+  }
+  return FProxyDernierServi;
+}
+
 void TListeProxiesServicesInvocables::SetProxy(const TGUID& service, IProxyServiceInvocable* proxy) {
+  FProxyDernierServi = nullptr;
   if (proxy)
     FProxies.insert(service, IPtr<IProxyServiceInvocable>(proxy));
   else
@@ -114,6 +124,7 @@ IPtr<IInterface> TListeProxiesServicesInvocables::GetServiceDeGuid(const TGUID& 
 
 void TListeProxiesServicesInvocables::Vider() {
   // The proxies go after the list is empty: a proxy's destruction may reach the list again.
+  FProxyDernierServi = nullptr;
   const QHash<TGUID, IPtr<IProxyServiceInvocable>> proxies = std::exchange(FProxies, {});
 }
 
@@ -128,7 +139,8 @@ QByteArray TListeProxiesServicesInvocables::InvoquerService(const TGUID& service
                                                             const QByteArray& parametres, const QByteArray& donneesAnnexes,
                                                             IGestionDonneesAnnexes* gestionDonneesAnnexes,
                                                             IContexteSerialisation* contexte, int32_t autorisations) {
-  const IPtr<IProxyServiceInvocable> proxy = GetProxy(service);
+  // Held for the call: serving it may empty the list.
+  const IPtr<IProxyServiceInvocable> proxy(ProxyServi(service));
   IPtr<ITransactionBackendServices> transaction;
   if (gestionDonneesAnnexes && !(autorisations & AutorisationSansDonneesAnnexes)) {
     const TFormateurAppel::TUsage formateur(*FFormateurAnnexes, &donneesAnnexes, contexte);

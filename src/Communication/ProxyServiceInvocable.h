@@ -149,7 +149,13 @@ class TListeProxiesServicesInvocables : public TObject {
   void SetJournalInvocations(IJournalInvocationsServices* journal) { FJournalInvocations = IPtr<IJournalInvocationsServices>(journal); }
 
  private:
+  // The proxy of the service last served, as GetProxy would give it: a connection serves the same services over
+  // and over. Served calls run on the connection's thread, as the reader of the annex data below.
+  IProxyServiceInvocable* ProxyServi(const TGUID& service);
+
   QHash<TGUID, IPtr<IProxyServiceInvocable>> FProxies;
+  TGUID FDernierServi;
+  IProxyServiceInvocable* FProxyDernierServi = nullptr;
   IPtr<IJournalInvocationsServices> FJournalInvocations;
   // The reader of the annex data, kept from call to call.
   std::unique_ptr<TFormateurAppel> FFormateurAnnexes;

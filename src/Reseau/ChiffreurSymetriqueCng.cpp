@@ -127,10 +127,14 @@ bool TChiffreurSymetriqueCng::EssayerDechiffrerTampon(const void* donnees, int32
   qsizetype ancienne = 0;
   if (travail.isDetached() && travail.size() + travail.data_ptr().freeSpaceAtEnd() >= besoin)
     ancienne = travail.size();
-  else
+  else if (!travail.isNull())
     EffacerOctets(travail);
-  // Only what the cipher writes is kept.
-  travail.resize(besoin);
+  // Only what the cipher writes is kept. A new array (the usual case of Dechiffrer) is allocated at its size,
+  // without the margin a growing array gets.
+  if (travail.isNull())
+    travail = QByteArray(besoin, Qt::Uninitialized);
+  else
+    travail.resize(besoin);
   auto* sortie = reinterpret_cast<unsigned char*>(travail.data());
   int ecrits = 0;
   int fin = 0;

@@ -1,5 +1,7 @@
 #include "Serialisation/AppelMethode.h"
 
+#include "Serialisation/SerialisateursParametres.h"
+
 #include <algorithm>
 #include <new>
 #include <typeinfo>
@@ -26,10 +28,13 @@ class TCadreParametres {
     FSerialisateurs.resize(nombre);
     FDecalages.resize(nombre);
     FVivantes.assign(nombre, false);
+    FVidageSuffit.assign(nombre, false);
     int64_t taille = 0;
     for (int32_t i = 0; i < nombre; ++i) {
       ISerialisateurParametre* s = methode->GetParametres(i)->Serialisateur().get();
       FSerialisateurs[i] = s;
+      auto* connu = dynamic_cast<TSerialisateurParametre*>(s);
+      FVidageSuffit[i] = connu && connu->ValeurVideeCommeNeuve();
       taille = Aligner(taille, std::min<int64_t>(s->GetAlignementStockage(), AlignementCadre));
       FDecalages[i] = taille;
       taille += s->GetTailleStockage();
@@ -52,6 +57,7 @@ class TCadreParametres {
     for (const TConteneurParametre* c : FConteneurs)
       if (typeid(*c) != typeid(TConteneurParametre) || c->NombreSousConteneurs() != 0 || c->NombreConteneursCouples() != 0)
         FReutilisable = false;
+    if (FReutilisable && SansSortieHorsResultat(methode)) methode->Cadres.NoterAppelSansCadre(FGeneration);
   }
   ~TCadreParametres() { Liberer(false); }
   TCadreParametres(const TCadreParametres&) = delete;
@@ -59,11 +65,14 @@ class TCadreParametres {
 
   const TInfoMethodeServiceInvocable* Methode() const { return FMethode; }
   uint32_t Generation() const { return FGeneration; }
+  // Kept between calls: every container is a plain view of its value, which a call may point elsewhere.
+  bool Reutilisable() const { return FReutilisable; }
   TConteneurParametre* const* Conteneurs() const { return FConteneurs.data(); }
 
   // Empties the values (their objects freed with liberer) and frees the frame, or keeps it for a later call.
-  static void Rendre(TCadreParametres* cadre, bool liberer) {
-    if (cadre->FReutilisable && cadre->Vider(liberer) && cadre->FMethode->Cadres.Rendre(cadre)) return;
+  // The values marked intact (none: all may hold something) are as the frame was given out.
+  static void Rendre(TCadreParametres* cadre, bool liberer, const bool* intactes) {
+    if (cadre->FReutilisable && cadre->Vider(liberer, intactes) && cadre->FMethode->Cadres.Rendre(cadre)) return;
     cadre->Liberer(liberer);
     delete cadre;
   }
@@ -73,10 +82,12 @@ class TCadreParametres {
 
   // Each value as a new frame holds it: emptied, then built again in its storage. False when a serialiser
   // fails; the frame is then freed.
-  bool Vider(bool liberer) {
+  bool Vider(bool liberer, const bool* intactes) {
     try {
       for (auto i = static_cast<int32_t>(FConteneurs.size()) - 1; i >= 0; --i) {
+        if (intactes && intactes[i]) continue;
         FMethode->GetParametres(i)->ViderValeur(Valeur(i), liberer);
+        if (FVidageSuffit[i]) continue;
         FVivantes[i] = false;
         FSerialisateurs[i]->DetruireStockage(Valeur(i));
         FSerialisateurs[i]->ConstruireStockage(Valeur(i));
@@ -103,14 +114,24 @@ class TCadreParametres {
     FBloc = nullptr;
   }
 
+  static bool SansSortieHorsResultat(const TInfoMethodeServiceInvocable* methode) {
+    for (int32_t i = 0; i < methode->GetNombreParametres(); ++i) {
+      const TypeModesParametre modes = methode->GetParametres(i)->Modes;
+      const bool resultat = i == 0 && methode->AvecValeurRetour;
+      if (modes.Contient(mpSortant) && (modes.Contient(mpEntrant) || !resultat)) return false;
+    }
+    return true;
+  }
+
   const TInfoMethodeServiceInvocable* FMethode;
   uint32_t FGeneration;
   void* FBloc = nullptr;
   std::vector<ISerialisateurParametre*> FSerialisateurs;
   std::vector<int64_t> FDecalages;
   std::vector<TConteneurParametre*> FConteneurs;
-  // The values whose storage is built.
+  // The values whose storage is built; those that ViderValeur leaves as new.
   std::vector<bool> FVivantes;
+  std::vector<bool> FVidageSuffit;
   bool FReutilisable = false;
 };
 
@@ -128,6 +149,8 @@ TCadreParametres* TReserveCadres::Prendre() {
 bool TReserveCadres::Rendre(TCadreParametres* cadre) {
   if (cadre->Generation() != Generation()) return false;
   for (std::atomic<TCadreParametres*>& place : FPlaces) {
+    // A place seen taken costs no locked exchange.
+    if (place.load(std::memory_order_relaxed)) continue;
     TCadreParametres* vide = nullptr;
     if (place.compare_exchange_strong(vide, cadre, std::memory_order_release, std::memory_order_relaxed)) return true;
   }
@@ -143,6 +166,8 @@ void TReserveCadres::Oublier() {
 
 TAppelMethode::TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre)
     : FMethode(methode), FCadre(cadre) {
+  // The calling side of a method whose values are plain views works on the caller's values themselves.
+  if (cadre && methode->Cadres.AppelSansCadre()) return;
   FValeurs = methode->Cadres.Prendre();
   if (FValeurs && FValeurs->Generation() != methode->Cadres.Generation()) {
     delete FValeurs;
@@ -152,19 +177,72 @@ TAppelMethode::TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* 
   FConteneurs = FValeurs->Conteneurs();
 }
 
-TAppelMethode::~TAppelMethode() { TCadreParametres::Rendre(FValeurs, FCoteServeur); }
+TAppelMethode::~TAppelMethode() {
+  if (!FValeurs) return;
+  TCadreParametres::Rendre(FValeurs, FCoteServeur, FIntactes.isEmpty() ? nullptr : FIntactes.data());
+}
 
+namespace {
+
+// Points a plain container at another value for one write, and back at its own whatever happens.
+class TVueEmprunteeAppel {
+ public:
+  TVueEmprunteeAppel(TConteneurParametre* conteneur, void* valeur)
+      : FConteneur(conteneur), FPropre(conteneur->AdresseValeur()) {
+    conteneur->SetAdresseValeur(valeur);
+  }
+  ~TVueEmprunteeAppel() { FConteneur->SetAdresseValeur(FPropre); }
+  TVueEmprunteeAppel(const TVueEmprunteeAppel&) = delete;
+  TVueEmprunteeAppel& operator=(const TVueEmprunteeAppel&) = delete;
+
+ private:
+  TConteneurParametre* FConteneur;
+  void* FPropre;
+};
+
+// The parameter's name for a plain view of one of the caller's values: its characters, without a reference
+// counted on them (the description outlives the call).
+QString NomVueDirecteAppel(const TInfoParametreServiceInvocable* p) {
+  return QString::fromRawData(p->Nom.constData(), p->Nom.size());
+}
+
+}  // namespace
 
 void TAppelMethode::EcrireRequete(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   const int32_t nombre = FMethode->GetNombreParametres();
+  if (!FValeurs) {
+    for (int32_t i = 0; i < nombre; ++i) {
+      const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
+      if (!p->Modes.Contient(mpEntrant)) continue;
+      TConteneurParametre vue(NomVueDirecteAppel(p), p->GetAdresseValeur(FCadre, i));
+      p->EcrireConteneur(&vue, formateur, format, false);
+    }
+    return;
+  }
+  // In a kept frame (plain views, no coupling) an input that does not come back is written straight from the
+  // caller's value: copying it into the frame, then emptying it, would cost as much as writing it.
+  const bool enPlace = FValeurs->Reutilisable();
+  if (enPlace) {
+    FIntactes.resize(nombre);
+    for (int32_t i = 0; i < nombre; ++i) {
+      const TypeModesParametre modes = FMethode->GetParametres(i)->Modes;
+      FIntactes[i] = modes.Contient(mpEntrant) && !modes.Contient(mpSortant);
+    }
+  }
   for (int32_t i = 0; i < nombre; ++i) {
     const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
-    if (p->Modes.Contient(mpEntrant))
+    if (p->Modes.Contient(mpEntrant) && !(enPlace && FIntactes[i]))
       p->CopierValeur(p->GetAdresseValeur(FCadre, i), Conteneur(i)->AdresseValeur(), false);
   }
   for (int32_t i = 0; i < nombre; ++i) {
     const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
-    if (p->Modes.Contient(mpEntrant)) p->EcrireConteneur(Conteneur(i), formateur, format, false);
+    if (!p->Modes.Contient(mpEntrant)) continue;
+    if (enPlace && FIntactes[i]) {
+      const TVueEmprunteeAppel vue(Conteneur(i), p->GetAdresseValeur(FCadre, i));
+      p->EcrireConteneur(Conteneur(i), formateur, format, false);
+    } else {
+      p->EcrireConteneur(Conteneur(i), formateur, format, false);
+    }
   }
 }
 
@@ -172,6 +250,12 @@ void TAppelMethode::LireReponse(IFormatter* formateur, TypeClasseFormatSerialisa
   for (int32_t i = FMethode->GetNombreParametres() - 1; i >= 0; --i) {
     const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
     if (!p->Modes.Contient(mpSortant)) continue;
+    if (!FValeurs) {
+      // Only the result comes back: read where the caller's stub returns it from, a value of its own.
+      TConteneurParametre vue(NomVueDirecteAppel(p), p->GetAdresseValeur(FCadre, i));
+      p->LireConteneur(&vue, formateur, format, false);
+      continue;
+    }
     p->LireConteneur(Conteneur(i), formateur, format, p->EstEntreeSortie());
     p->CopierValeur(Conteneur(i)->AdresseValeur(), p->GetAdresseValeur(FCadre, i), false);
   }

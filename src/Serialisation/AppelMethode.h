@@ -9,7 +9,9 @@
 
 // The two sides of one call, on the binary formatter of the remote-call layer. The frame of the values (one
 // block and a container per parameter) is taken from those the method keeps between calls, and given back
-// emptied; only the first call of a method, or one nested in a call of the same method, builds one.
+// emptied; only the first call of a method, or one nested in a call of the same method, builds one. The
+// calling side of a method whose parameters are plain values that only go in (the result aside) takes none:
+// it writes and reads the caller's values through views.
 class TAppelMethode {
  public:
   TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre);
@@ -41,5 +43,7 @@ class TAppelMethode {
   using TParParametre = QVarLengthArray<T, 8>;
   TParParametre<void*> FCadreConteneurs;
   TParParametre<bool> FEntreeSortieVide;
+  // Calling side, kept frame: the values the call left as the frame was given out (inputs written in place).
+  TParParametre<bool> FIntactes;
   bool FCoteServeur = false;
 };

@@ -55,7 +55,7 @@ const QByteArray* TBinaryFormatter::OctetsEnMemoire() const {
   return &std::as_const(*FMemoire).buffer();
 }
 
-void TBinaryFormatter::Synchroniser() {
+void TBinaryFormatter::SynchroniserEnAttente() {
   if (FModeLu != TLectureBloc::Aucune) RendreBlocLu();
   if (FSurOctetsEcrits) {
     // The message goes to the device as the block would have.
@@ -108,11 +108,25 @@ void TBinaryFormatter::EcrireDansOctets() {
 
 QByteArray TBinaryFormatter::PrendreOctetsEcrits() {
   if (!FSurOctetsEcrits) return QByteArray();
+  TerminerOctetsEcrits();
+  return FOctetsEcrits;
+}
+
+void TBinaryFormatter::TerminerOctetsEcrits() {
   FSurOctetsEcrits = false;
   FOctetsEcrits.resize(std::exchange(FUtilise, 0));
   FEcriture = FBloc.get();
   FCapacite = TailleBloc;
-  return FOctetsEcrits;
+}
+
+QByteArray TBinaryFormatter::CederOctetsEcrits() {
+  if (!FSurOctetsEcrits) return QByteArray();
+  TerminerOctetsEcrits();
+  return std::exchange(FOctetsEcrits, QByteArray());
+}
+
+void TBinaryFormatter::ReprendreOctetsEcrits(QByteArray&& octets) {
+  if (!FSurOctetsEcrits && FOctetsEcrits.isNull() && octets.isDetached()) FOctetsEcrits = std::move(octets);
 }
 
 void TBinaryFormatter::ViderBloc() {

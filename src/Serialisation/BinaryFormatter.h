@@ -49,7 +49,11 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
 
   // Writes the block to the device, hands back the bytes read ahead and puts the device at the formatter's
   // position: whoever takes the device finds it as though every value had been written or read straight on it.
-  void Synchroniser();
+  // Nothing pending is the usual case, checked here: a call's phases synchronise at every start and end.
+  void Synchroniser() {
+    if (FModeLu != TLectureBloc::Aucune || FSurOctetsEcrits || FSurOctetsDonnes || FPositionConnue >= 0 || FUtilise > 0)
+      SynchroniserEnAttente();
+  }
 
   // Reads the bytes given from their start, as though the device (a QBuffer) held them: they reach the device
   // only when someone asks for it (GetFlux, Synchroniser). For a reader that a caller hands one message after
@@ -68,6 +72,12 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // Ends the message begun by EcrireDansOctets and hands out its bytes, shared rather than copied. The next
   // message writes into the same capacity when they have been let go meanwhile, into a new array otherwise.
   QByteArray PrendreOctetsEcrits();
+  // The same, but the array itself goes, with no reference count touched: the next message writes into a new
+  // one unless ReprendreOctetsEcrits gives it back first.
+  QByteArray CederOctetsEcrits();
+  // Takes back an array handed out by CederOctetsEcrits, when nobody else holds it and no message is under
+  // way: its capacity serves the next message.
+  void ReprendreOctetsEcrits(QByteArray&& octets);
 
   // IFormatter is reached through IBinaryFormatter as well: one implementation serves both.
   QIODevice* GetFlux() override {
@@ -199,6 +209,10 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
     LireOctetsBruts(&valeur, sizeof(T));
     return valeur;
   }
+  // Synchroniser when something is pending.
+  void SynchroniserEnAttente();
+  // Ends the message begun by EcrireDansOctets: the array holds its bytes, the block takes the writes again.
+  void TerminerOctetsEcrits();
   // A length below 2^31, or the "more than 2 Go" error.
   static int32_t LongueurEcrite(int64_t n);
 

@@ -195,12 +195,20 @@ class TReserveCadres {
   // Frees the kept frames: the parameters changed.
   void Oublier();
   uint32_t Generation() const { return FGeneration.load(std::memory_order_acquire); }
+  // True once a frame built for the present parameters showed that the calling side needs none: every
+  // parameter is a plain value that only goes in, but for the result.
+  bool AppelSansCadre() const {
+    return FAppelSansCadre.load(std::memory_order_relaxed) == FGeneration.load(std::memory_order_relaxed) + 1;
+  }
+  void NoterAppelSansCadre(uint32_t generation) { FAppelSansCadre.store(generation + 1, std::memory_order_relaxed); }
 
   static constexpr int NombrePlaces = 4;
 
  private:
   std::atomic<TCadreParametres*> FPlaces[NombrePlaces] = {};
   std::atomic<uint32_t> FGeneration{0};
+  // The generation, plus one, for which AppelSansCadre holds; 0 while unknown.
+  std::atomic<uint32_t> FAppelSansCadre{0};
 };
 
 class TInfoMethodeServiceInvocable : public TObjetInterfacable,

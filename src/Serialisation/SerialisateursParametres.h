@@ -79,6 +79,9 @@ class TSerialisateurParametre : public TObjetSerialisable, public ISerialisateur
   void SansEffet() override {}
   bool EstCompatible(ISerialisateurParametre* autre) override;
   bool ValeurAbsente(const void* /*adresse*/) override { return false; }
+  // True when ViderValeur leaves the value as ConstruireStockage builds it: a frame kept between calls then
+  // needs no rebuild of that value.
+  virtual bool ValeurVideeCommeNeuve() { return false; }
 
   // The value operations of a local C++ type, which then rule the storage.
   void SetOperationsValeur(const TOperationsValeur* operations, int32_t tailleStockage, int32_t alignementStockage);
@@ -124,6 +127,7 @@ class TSerialisateurParametreRaw : public TSerialisateurParametre, public IFSSer
   void SetTypeLocal(PTypeInfo info) { FTypeLocal = info; }
   void CopierValeur(const void* source, void* destination, bool liberer) override;
   void ViderValeur(void* adresse, bool liberer) override;
+  bool ValeurVideeCommeNeuve() override { return !AOperationsValeur(); }
   void EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur, TypeClasseFormatSerialisation format,
                        bool entreeSortie) override;
   void LireConteneur(TConteneurParametre* conteneur, IFormatter* formateur, TypeClasseFormatSerialisation format,
@@ -170,6 +174,7 @@ class TSerialisateurParametreString : public TSerialisateurParametre {
   TSerialisateurParametreString() = default;
   void CopierValeur(const void* source, void* destination, bool liberer) override;
   void ViderValeur(void* adresse, bool liberer) override;
+  bool ValeurVideeCommeNeuve() override { return !AOperationsValeur(); }
   void EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur, TypeClasseFormatSerialisation format,
                        bool entreeSortie) override;
   void LireConteneur(TConteneurParametre* conteneur, IFormatter* formateur, TypeClasseFormatSerialisation format,
@@ -196,6 +201,7 @@ class TSerialisateurParametreInterface : public TSerialisateurParametre, public 
   TGUID GetGuidInterface() override { return FGuid; }
   void CopierValeur(const void* source, void* destination, bool liberer) override;
   void ViderValeur(void* adresse, bool liberer) override;
+  bool ValeurVideeCommeNeuve() override { return !AOperationsValeur(); }
   void EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur, TypeClasseFormatSerialisation format,
                        bool entreeSortie) override;
   void LireConteneur(TConteneurParametre* conteneur, IFormatter* formateur, TypeClasseFormatSerialisation format,
@@ -230,6 +236,7 @@ class TSerialisateurParametreObject : public TSerialisateurParametre {
 
   void CopierValeur(const void* source, void* destination, bool liberer) override;
   void ViderValeur(void* adresse, bool liberer) override;
+  bool ValeurVideeCommeNeuve() override { return !AOperationsValeur(); }
   void EcrireConteneur(TConteneurParametre* conteneur, IFormatter* formateur, TypeClasseFormatSerialisation format,
                        bool entreeSortie) override;
   void LireConteneur(TConteneurParametre* conteneur, IFormatter* formateur, TypeClasseFormatSerialisation format,

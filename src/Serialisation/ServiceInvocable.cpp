@@ -112,7 +112,8 @@ TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octet
     }
     formateur->EcrireDansOctets();
   }
-  formateur->SetContexte(contexte);
+  // A usage leaves its formatter without context: none to set is the usual case.
+  if (contexte) formateur->TBinaryFormatter::SetContexte(contexte);
   FFormateur = formateur->CommeIFormatter();
 }
 
@@ -131,7 +132,7 @@ TFormateurAppel::TUsage::~TUsage() {
       etat.Lecture.seek(0);
     }
   }
-  formateur->SetContexte(nullptr);
+  formateur->TBinaryFormatter::SetContexte(nullptr);
   // The bytes written stay until the next call truncates them: the answer handed out shares them meanwhile.
   FSource->FOccupe = false;
 }
@@ -143,6 +144,16 @@ QByteArray TFormateurAppel::TUsage::Octets() const {
   if (etat.Ecrivain->EcritDansOctets()) return etat.Ecrivain->PrendreOctetsEcrits();
   etat.Ecrivain->Synchroniser();
   return etat.Ecriture.data();
+}
+
+QByteArray TFormateurAppel::TUsage::CederOctets() const {
+  TEtat& etat = *FSource->FEtat;
+  if (etat.Ecrivain->EcritDansOctets()) return etat.Ecrivain->CederOctetsEcrits();
+  return Octets();
+}
+
+void TFormateurAppel::ReprendreOctets(QByteArray&& octets) {
+  if (!FOccupe) FEtat->Ecrivain->ReprendreOctetsEcrits(std::move(octets));
 }
 
 void invocable_detail::LeverNumeroMethode(int32_t numero, const char* nomInterface) {
@@ -239,9 +250,10 @@ int32_t TProxyCanalServiceInvocable::TraiterAppel(int32_t position, TCadreAppel&
     {
       const TFormateurAppel::TUsage formateur(FFormateur, nullptr, FContexte.get());
       appelMethode.EcrireRequete(formateur.Formateur(), FFormat);
-      requete = formateur.Octets();
+      requete = formateur.CederOctets();
     }
     reponse = FCanal(description->GetGuidService(), position, requete);
+    FFormateur.ReprendreOctets(std::move(requete));
   }
   if (!reponse.Exception.isEmpty()) LeverExceptionReponse(reponse.Exception, FContexte.get());
   const TFormateurAppel::TUsage formateur(FFormateur, &reponse.Sortie, FContexte.get());

@@ -72,6 +72,9 @@ class TFormateurAppel {
   TFormateurAppel(const TFormateurAppel&) = delete;
   TFormateurAppel& operator=(const TFormateurAppel&) = delete;
 
+  // Takes back the array of CederOctets once its bytes are sent: the next call writes into its capacity.
+  void ReprendreOctets(QByteArray&& octets);
+
   // Holds the formatter for one phase of a call: writing from empty, or reading bytes from their start.
   class TUsage {
    public:
@@ -81,6 +84,8 @@ class TFormateurAppel {
     IFormatter* Formateur() const { return FFormateur; }
     // The bytes written.
     QByteArray Octets() const;
+    // The bytes written, in an array that is the caller's alone: ReprendreOctets gives it back once let go.
+    QByteArray CederOctets() const;
 
    private:
     TFormateurAppel* FSource;

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace interlocuteur_essai {
 
@@ -559,6 +560,45 @@ TEST(Interlocuteur, NotificationsEnAttenteDesProxiesDUneImage) {
                                   QStringLiteral("Signaler 3")}));
   image->LibererProxies(nullptr);
   EXPECT_FALSE(image->ProxiesPrets());
+  image->Liberer();
+}
+
+// Writes the call's options and a text as the annex data of every call.
+class TGestionAnnexesInterlocuteurEssai : public TObjetSerialisable, public IGestionDonneesAnnexes {
+  ORQ_INTERFACES(TGestionAnnexesInterlocuteurEssai, TObjetSerialisable, IGestionDonneesAnnexes)
+  ORQ_SERIALISABLE(TGestionAnnexesInterlocuteurEssai)
+
+ public:
+  explicit TGestionAnnexesInterlocuteurEssai(bool = true) : TObjetSerialisable(true) {}
+  void EcrireDonneesAnnexes(IFormatter* f, int32_t options) override {
+    f->EcrireInteger(options);
+    f->EcrireChaine(QStringLiteral("annexé"));
+  }
+  IPtr<ITransactionBackendServices> LireDonneesAnnexes(IFormatter*, int32_t) override { return nullptr; }
+};
+
+void ChargerGestionAnnexesEssai(TListeProxiesServicesInvocables&, IInvocateurService*, TGestionnaireInvocateursMultiplesCS*,
+                                TypeClasseFormatSerialisation, IPtr<IGestionDonneesAnnexes>& gestion) {
+  gestion = IPtr<IGestionDonneesAnnexes>(CreerInterface<TGestionAnnexesInterlocuteurEssai>().get());
+}
+
+// The annex data of a call are the manager's bytes at every call and from any thread; those handed out are
+// not written over by a later call.
+TEST(Interlocuteur, DonneesAnnexesDuGestionnaireAChaqueAppel) {
+  const TGUID origine = TGUID::Nouveau();
+  const auto image = CreerInterface<TInterlocuteur>(8, nullptr, nullptr, false, nullptr, nullptr, true, &origine, nullptr);
+  EXPECT_TRUE(image->GetDonneesAnnexes(0).isEmpty());
+  TInterlocuteur::DefinirServicesDistants(&ChargerGestionAnnexesEssai, nullptr);
+  image->PreparerProxies(nullptr);
+  TInterlocuteur::DefinirServicesDistants(nullptr, nullptr);
+  const auto attendu = [](int32_t options) { return Entier(options) + Entier(7) + QByteArray("annex\xc3\xa9"); };
+  const QByteArray premier = image->GetDonneesAnnexes(0x20);
+  for (int32_t options : {0, 5, 0x20}) EXPECT_EQ(image->GetDonneesAnnexes(options), attendu(options)) << options;
+  EXPECT_EQ(premier, attendu(0x20));
+  QByteArray duFil;
+  std::thread([&] { duFil = image->GetDonneesAnnexes(9); }).join();
+  EXPECT_EQ(duFil, attendu(9));
+  image->LibererProxies(nullptr);
   image->Liberer();
 }
 

@@ -228,6 +228,31 @@ TEST(ListeProxies, InterfacesEtRecensement) {
   EXPECT_FALSE(liste.ProxyRecense(INotificationsEssai::IID));
 }
 
+// A served call goes to the proxy the list holds for the service at that moment, whatever the calls before.
+TEST(ListeProxies, UnAppelServiVaAuProxyRecenseDuMoment) {
+  Journal.clear();
+  TListeProxiesServicesInvocables liste;
+  const auto service = CreerInterface<TServiceEssai>(&liste, 0);
+  const IPtr<IProxyServiceInvocable> servant = liste.GetProxy(IEssaiProxy::IID);
+  const auto servir = [&](int32_t n) {
+    liste.InvoquerService(IEssaiProxy::IID, IEssaiProxy::Numero_Noter, Entier(n), {}, nullptr, nullptr, 0);
+  };
+  servir(1);
+  servir(2);
+  const auto sansObjet = CreerInterface<TProxyGeneriqueServiceInvocable>(DescriptionLocale<IEssaiProxy>().get(), 64, false);
+  liste.AjouterProxy(sansObjet.get());
+  EXPECT_EQ(MessageLeve<Exception>([&] { servir(3); }),
+            QStringLiteral("L'objet servi ne fournit pas le service IEssaiProxy."));
+  liste.AjouterProxy(servant.get());
+  servir(4);
+  liste.Vider();
+  EXPECT_THROW(servir(5), EProxyNonRecense_GraveNePasIgnorer);
+  liste.AjouterProxy(servant.get());
+  servir(6);
+  EXPECT_EQ(Journal, (QStringList{"Noter 1", "Noter 2", "Noter 4", "Noter 6"}));
+  liste.Vider();
+}
+
 TEST(ProxyGenerique, RequeteEtReponseDansLOrdreDuCadre) {
   TDeuxCotes cotes;
   const IPtr<IEssaiProxy> distant = cotes.Distant();

@@ -369,6 +369,54 @@ TEST(ServiceInvocable, AppelsImbriquesDeLaMemeMethode) {
     EXPECT_EQ(l.Proxy->Imbriquer(profondeur, QStringLiteral("é")), 100 * profondeur + 1 + profondeur) << profondeur;
 }
 
+// Calls whose parameters only go in (the result aside) are made on the caller's own values after the first:
+// the same bytes on the wire at every call, the caller's values untouched, the results right.
+TEST(ServiceInvocable, AppelsAEntreesSeulesRepetesMemesOctets) {
+  TLiaisonEssai l;
+  IPtr<IFiche> fiche(CreerInterface<TFiche>());
+  fiche->Renommer(QStringLiteral("Plan"));
+  QByteArray premiereTripler;
+  QByteArray premiereCopier;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(l.Proxy->Tripler(-7), -21);
+    if (i == 0) premiereTripler = l.DerniereRequete;
+    EXPECT_EQ(l.DerniereRequete, premiereTripler) << i;
+    EXPECT_EQ(l.Proxy->Copier(fiche)->Titre(), "Plan (copie)") << i;
+    if (i == 0) premiereCopier = l.DerniereRequete;
+    EXPECT_EQ(l.DerniereRequete, premiereCopier) << i;
+    EXPECT_EQ(fiche->Titre(), "Plan");
+  }
+  EXPECT_EQ(premiereTripler, Entier(-7));
+  // A call that fails on the serving side leaves the next one whole.
+  EXPECT_THROW(l.Proxy->Echouer(1), Exception);
+  EXPECT_EQ(l.Proxy->Tripler(5), 15);
+  EXPECT_EQ(l.DerniereRequete, Entier(5));
+}
+
+// A request the channel keeps is never written over by a later call; one it lets go lends its capacity to the
+// next request.
+TEST(ServiceInvocable, RequeteGardeeParLeCanalIntacte) {
+  TLiaisonEssai l;
+  l.Proxy->Tripler(1);
+  const QByteArray gardee = l.DerniereRequete;
+  l.Proxy->Tripler(2);
+  l.Proxy->Tripler(3);
+  EXPECT_EQ(gardee, Entier(1));
+  EXPECT_EQ(l.DerniereRequete, Entier(3));
+
+  IPtr<TEssaiAppel> objet(CreerInterface<TEssaiAppel>());
+  TServiteurInvocable serviteur = ServiteurDe<IEssaiDerive>(IPtr<IEssaiDerive>(objet.get()));
+  std::vector<const char*> adresses;
+  const IPtr<IEssaiDerive> proxy =
+      CreerProxy<IEssaiDerive>([&](const TGUID&, int32_t numero, const QByteArray& requete) {
+        adresses.push_back(requete.constData());
+        return serviteur.Servir(numero, requete);
+      });
+  for (int32_t a : {4, 5, 6}) EXPECT_EQ(proxy->Tripler(a), 3 * a);
+  ASSERT_EQ(adresses.size(), 3u);
+  EXPECT_EQ(adresses[1], adresses[2]);
+}
+
 // ---- Concentrator ----
 
 namespace {
