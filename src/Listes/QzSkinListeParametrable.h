@@ -134,7 +134,6 @@ class TQzSkinListeParametrable : public TQzCustomGroupBox {
   int32_t FDecalageHorizontal = 0;
   IPtr<IGestionnaireColonnes> FGestionnaireColonnes;
   std::unique_ptr<TConvertisseurUnitesImp> FConvertisseur;
-  bool FConvertisseurEssaye = false;
   bool FApplicationLargeurs = false;
   bool FDestruction = false;
   QPointer<QWidget> FParentConnu;

@@ -91,9 +91,6 @@ TQzSkinTransfert::~TQzSkinTransfert() {
   // The lists go first, while the panel their events reach is still whole.
   delete std::exchange(FListeDestination, nullptr);
   delete std::exchange(FListeOrigine, nullptr);
-  FHintsElements.clear();
-  FElementsOrigine.Vider();
-  FElementsDestination.Vider();
 }
 
 HRESULT TQzSkinTransfert::QueryInterface(const TGUID& AIid, void** AObjet) {

@@ -1,5 +1,6 @@
 #include "Listes/QzSkinListe.h"
 
+#include "ColonneListeEssai.h"
 #include "Dessin/EchelleEcran.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "PersistanceColonnesMemoire.h"
@@ -10,17 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace TestQzSkinListeColonnesNs {
-
-// A column 50 pixels wide by default, displayable, whose width limits leave room.
-class TColonneListeEssai : public TAbstractInfoColonneBase {
- public:
-  TColonneListeEssai() {
-    Autorisee = true;
-    NombreMinChar = 0;
-    NombreMaxChar = 10000;
-  }
-  int32_t GetLargeurDefaultAuDPI() const override { return 50; }
-};
 
 class QzSkinListeColonnes : public ::testing::Test {
  protected:

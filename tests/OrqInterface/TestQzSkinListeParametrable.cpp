@@ -5,6 +5,7 @@
 #include "Dessin/ImpressionDessin.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "AlertesEnregistrees.h"
+#include "ColonneListeEssai.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Objets/ObjetInterfacable.h"
@@ -19,17 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace TestQzSkinListeParametrableNs {
-
-// A printed column: any width, shown.
-class TColonneImprimeeEssai : public TAbstractInfoColonneBase {
- public:
-  TColonneImprimeeEssai() {
-    Autorisee = true;
-    NombreMinChar = 0;
-    NombreMaxChar = 10000;
-  }
-  int32_t GetLargeurDefaultAuDPI() const override { return 50; }
-};
 
 class TGestionnaireColonnesEssai : public TObjetInterfacable, public IGestionnaireColonnes {
   ORQ_INTERFACES(TGestionnaireColonnesEssai, TObjetInterfacable, IGestionnaireColonnes)
@@ -62,7 +52,7 @@ class QzSkinListeParametrable : public FixtureDessin {
   void AjouterColonnes(std::initializer_list<int32_t> ALargeursImpression) {
     int32_t n = 0;
     for (const int32_t largeur : ALargeursImpression) {
-      auto* colonne = Creer<TColonneImprimeeEssai>();
+      auto* colonne = Creer<TColonneListeEssai>();
       colonne->Nom = u"C%1"_s.arg(++n);
       colonne->TitreLong = colonne->Nom;
       colonne->Largeur = 50;
@@ -286,7 +276,7 @@ TEST_F(QzSkinListeParametrable, LaColonneEstDefinieParLeProprietaireUneFoisLePar
   controle.SurDefinirColonne = [&](QObject* ASender) {
     EXPECT_EQ(ASender, &controle);
     ++definitions;
-    auto* colonne = Creer<TColonneImprimeeEssai>();
+    auto* colonne = Creer<TColonneListeEssai>();
     colonne->Nom = u"A"_s;
     colonne->LargeurImpression = 250;
     controle.Liste()->AjouterColonne(colonne);
@@ -310,7 +300,7 @@ TEST_F(QzSkinListeParametrable, LesColonnesDefiniesGardentLeurLargeurImprimee) {
   ASSERT_EQ(controle.LargeurZonePixels(), 400);
   TAbstractInfoColonneBase* colonne = nullptr;
   controle.SurDefinirColonne = [&](QObject*) {
-    colonne = Creer<TColonneImprimeeEssai>();
+    colonne = Creer<TColonneListeEssai>();
     colonne->Nom = u"A"_s;
     colonne->LargeurImpression = 300;
     controle.Liste()->AjouterColonne(colonne);

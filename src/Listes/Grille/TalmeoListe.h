@@ -716,6 +716,11 @@ class TTalmeoListe : public QWidget,
   // Painting stages: 0 before painting, 1 once the back image is filled, 2 after; ADefaut False skips.
   using TSurEtapePeinture = std::function<void(TTalmeoListe* ASender, int32_t AEtape, bool& ADefaut)>;
   TSurEtapePeinture OnPaintStage;
+  // Told while a column's edge is dragged, after the sizing feedback is drawn: the column and its rectangle at the
+  // new width, over the painted rows.
+  using TSurDessinRedimColonne = std::function<void(TTalmeoListe* ASender, ICanvas& ACanvas, int32_t ACol,
+                                                    const TRect& ARect)>;
+  TSurDessinRedimColonne OnDessinRedimColonne;
   // The layout step: the draw information and the matrix of the visible range for the client's size.
   void PreparerMatrice();
   const TypeStructPaint& StructPaint() const { return FStructPaint; }
@@ -1566,13 +1571,6 @@ class TTalmeoListe : public QWidget,
   // A double click in a fixed bottom row or fixed right column runs its column's procedure on the framed cell.
   void DoubleClicZoneFixe(const QPoint& APoint);
   int32_t OrigineBoutonsCumul(const TypeInfoCumul& ACumul, const TRect& ACellule);
-
- public:
-  // Told while a column's edge is dragged, after the sizing feedback is drawn: the column and its rectangle at the
-  // new width, over the painted rows.
-  using TSurDessinRedimColonne = std::function<void(TTalmeoListe* ASender, ICanvas& ACanvas, int32_t ACol,
-                                                    const TRect& ARect)>;
-  TSurDessinRedimColonne OnDessinRedimColonne;
 };
 
 // The double-click rectangle of the system metrics at a resolution: the drag threshold of the grid's gestures.
