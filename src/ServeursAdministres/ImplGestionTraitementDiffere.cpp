@@ -286,6 +286,8 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
       if (!RetirerApresErreur(file, entree, position--, e)) throw;
       continue;
     }
+    // Stopped by the question itself: nothing more is asked, kept or run.
+    if (FArrete) break;
     if (reponse == tdExecuterMaintenant) {
       choisi = traitement;
       rangChoisi = entree.Rang();
@@ -304,6 +306,7 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
       if (!RetirerApresErreur(file, entree, position--, e)) throw;
       continue;
     }
+    if (FArrete) break;
     if (pasPretAvant != 0 && pasPretAvant > Horloge().TickCount()) {
       // Not asked again before its time.
       Retirer(file, entree.Rang(), position--);

@@ -53,6 +53,7 @@ class TTraitementEcheanceEssai : public TTraitementEssai, public ITraitementDiff
       : TTraitementEssai(journal, std::move(nom)), Pret(pret), Echeance(pret) {}
   uint8_t PeutEtreExecute(bool terminaison) override {
     ++Questions;
+    if (AuQuestionnement) AuQuestionnement();
     if (terminaison) return tdAbandonner;
     return Horloge().TickCount() < Pret ? tdPasEncore : tdExecuterMaintenant;
   }
@@ -368,6 +369,33 @@ TEST_F(TraitementDiffere, UneQuestionEnEchecRetireLeTraitement) {
   t = nullptr;
   EXPECT_EQ(FJournal, (QStringList{"erreur E 0 échéance", "libéré E"}));
   EXPECT_FALSE(FGestion->ContientTraitements());
+}
+
+// A readiness question that stops the manager: what it says is not acted on, nothing after it is asked or run, and
+// nothing is kept.
+TEST_F(TraitementDiffere, UnArretPendantLesQuestionsNeGardeNiNExecuteRien) {
+  for (const bool ditSonEcheance : {true, false}) {
+    FJournal.clear();
+    FGestion = CreerInterface<TGestionTraitementDiffere>([this] { return FTerminaison; });
+    if (ditSonEcheance) {
+      AttendJusqua("A", Horloge().TickCount() + 1000)->AuQuestionnement = [this] { FGestion->Arreter(); };
+    } else {
+      auto t = Traitement("A", tdPasEncore);
+      t->AuQuestionnement = [this] { FGestion->Arreter(); };
+      Ajouter(t);
+    }
+    int questionsSuivant = 0;
+    auto suivant = Traitement("B");
+    suivant->AuQuestionnement = [&questionsSuivant] { ++questionsSuivant; };
+    Ajouter(suivant);
+    suivant = nullptr;
+    EXPECT_TRUE(FGestion->Traiter(false)) << ditSonEcheance;
+    EXPECT_EQ(questionsSuivant, 0) << ditSonEcheance;
+    EXPECT_EQ(FJournal.filter("exécuté"), QStringList()) << ditSonEcheance;
+    EXPECT_FALSE(FGestion->ContientTraitements()) << ditSonEcheance;
+    EXPECT_FALSE(FGestion->TimerActif()) << ditSonEcheance;
+    EXPECT_EQ(FJournal.filter("libéré").size(), 2) << ditSonEcheance;
+  }
 }
 
 }  // namespace essai_traitements
