@@ -58,9 +58,11 @@ class TTraitementEcheanceEssai : public TTraitementEssai, public ITraitementDiff
     return Horloge().TickCount() < Pret ? tdPasEncore : tdExecuterMaintenant;
   }
   int64_t PasPretAvant() override {
+    if (AuCalculEcheance) AuCalculEcheance();
     if (EcheanceEnPanne) throw Exception(QStringLiteral("échéance"));
     return Echeance;
   }
+  std::function<void()> AuCalculEcheance;
   bool EcheanceEnPanne = false;
   int64_t Pret;      // ready from this tick on
   int64_t Echeance;  // what it tells
@@ -371,30 +373,33 @@ TEST_F(TraitementDiffere, UneQuestionEnEchecRetireLeTraitement) {
   EXPECT_FALSE(FGestion->ContientTraitements());
 }
 
-// A readiness question that stops the manager: what it says is not acted on, nothing after it is asked or run, and
-// nothing is kept.
+// A readiness question (or the question of its time) that stops the manager: what it says is not acted on, nothing
+// after it is asked or run, and nothing is kept.
 TEST_F(TraitementDiffere, UnArretPendantLesQuestionsNeGardeNiNExecuteRien) {
-  for (const bool ditSonEcheance : {true, false}) {
+  enum TQuestionArretant { Disponibilite, DisponibiliteDUnTraitementDatable, Echeance };
+  for (const TQuestionArretant cas : {Disponibilite, DisponibiliteDUnTraitementDatable, Echeance}) {
     FJournal.clear();
     FGestion = CreerInterface<TGestionTraitementDiffere>([this] { return FTerminaison; });
-    if (ditSonEcheance) {
-      AttendJusqua("A", Horloge().TickCount() + 1000)->AuQuestionnement = [this] { FGestion->Arreter(); };
-    } else {
+    const auto arreter = [this] { FGestion->Arreter(); };
+    if (cas == Disponibilite) {
       auto t = Traitement("A", tdPasEncore);
-      t->AuQuestionnement = [this] { FGestion->Arreter(); };
+      t->AuQuestionnement = arreter;
       Ajouter(t);
+    } else {
+      auto t = AttendJusqua("A", Horloge().TickCount() + 1000);
+      (cas == Echeance ? t->AuCalculEcheance : t->AuQuestionnement) = arreter;
     }
     int questionsSuivant = 0;
     auto suivant = Traitement("B");
     suivant->AuQuestionnement = [&questionsSuivant] { ++questionsSuivant; };
     Ajouter(suivant);
     suivant = nullptr;
-    EXPECT_TRUE(FGestion->Traiter(false)) << ditSonEcheance;
-    EXPECT_EQ(questionsSuivant, 0) << ditSonEcheance;
-    EXPECT_EQ(FJournal.filter("exécuté"), QStringList()) << ditSonEcheance;
-    EXPECT_FALSE(FGestion->ContientTraitements()) << ditSonEcheance;
-    EXPECT_FALSE(FGestion->TimerActif()) << ditSonEcheance;
-    EXPECT_EQ(FJournal.filter("libéré").size(), 2) << ditSonEcheance;
+    EXPECT_TRUE(FGestion->Traiter(false)) << cas;
+    EXPECT_EQ(questionsSuivant, 0) << cas;
+    EXPECT_EQ(FJournal.filter("exécuté"), QStringList()) << cas;
+    EXPECT_FALSE(FGestion->ContientTraitements()) << cas;
+    EXPECT_FALSE(FGestion->TimerActif()) << cas;
+    EXPECT_EQ(FJournal.filter("libéré").size(), 2) << cas;
   }
 }
 
