@@ -276,7 +276,8 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
   // Asked only when some may tell, so that a walk of the others costs nothing more.
   const bool demanderEcheances = !terminaison && file.NbExaminesDisantEcheance > 0;
   qsizetype position = 0;  // of the treatment in the queue, those gone left out
-  for (qsizetype i = 0; i < copie.size(); ++i, ++position) {
+  // A question may stop the manager: nothing is asked, kept or run after that.
+  for (qsizetype i = 0; i < copie.size() && !FArrete; ++i, ++position) {
     const TEntree& entree = std::as_const(copie)[i];
     const IPtr<ITraitementDiffere>& traitement = entree.Traitement;
     uint8_t reponse;
@@ -286,7 +287,6 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
       if (!RetirerApresErreur(file, entree, position--, e)) throw;
       continue;
     }
-    // Stopped by the question itself: nothing more is asked, kept or run.
     if (FArrete) break;
     if (reponse == tdExecuterMaintenant) {
       choisi = traitement;

@@ -376,14 +376,19 @@ TEST_F(TraitementDiffere, UneQuestionEnEchecRetireLeTraitement) {
 // A readiness question (or the question of its time) that stops the manager: what it says is not acted on, nothing
 // after it is asked or run, and nothing is kept.
 TEST_F(TraitementDiffere, UnArretPendantLesQuestionsNeGardeNiNExecuteRien) {
-  enum TQuestionArretant { Disponibilite, DisponibiliteDUnTraitementDatable, Echeance };
-  for (const TQuestionArretant cas : {Disponibilite, DisponibiliteDUnTraitementDatable, Echeance}) {
+  enum TQuestionArretant { Disponibilite, DisponibiliteEnEchecAvalee, DisponibiliteDUnTraitementDatable, Echeance };
+  for (const TQuestionArretant cas :
+       {Disponibilite, DisponibiliteEnEchecAvalee, DisponibiliteDUnTraitementDatable, Echeance}) {
     FJournal.clear();
     FGestion = CreerInterface<TGestionTraitementDiffere>([this] { return FTerminaison; });
     const auto arreter = [this] { FGestion->Arreter(); };
-    if (cas == Disponibilite) {
+    if (cas == Disponibilite || cas == DisponibiliteEnEchecAvalee) {
       auto t = Traitement("A", tdPasEncore);
-      t->AuQuestionnement = arreter;
+      t->AvalerErreurs = cas == DisponibiliteEnEchecAvalee;
+      t->AuQuestionnement = [arreter, cas] {
+        arreter();
+        if (cas == DisponibiliteEnEchecAvalee) throw Exception(QStringLiteral("question"));
+      };
       Ajouter(t);
     } else {
       auto t = AttendJusqua("A", Horloge().TickCount() + 1000);
