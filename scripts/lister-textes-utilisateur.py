@@ -13,6 +13,7 @@ import pathlib
 import sys
 
 MACRO = "ORQ_TEXTE"
+_PREFIXES_BRUTS = ("R", "u8R", "uR", "UR", "LR")
 
 
 def _fin_litteral(source, i):
@@ -115,7 +116,10 @@ def textes(source):
                 j += 1
             mot = source[i:j]
             i = j
-            if mot == MACRO:
+            if mot in _PREFIXES_BRUTS and source.startswith('"', j):
+                # A prefixed raw string (uR"(...)"): read as raw, its quotes and backslashes being text.
+                i = _fin_litteral(source, j - 1)
+            elif mot == MACRO:
                 while i < n and source[i] in " \t\r\n":
                     i += 1
                 if i < n and source[i] == "(":

@@ -276,7 +276,8 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
   // Asked only when some may tell, so that a walk of the others costs nothing more.
   const bool demanderEcheances = !terminaison && file.NbExaminesDisantEcheance > 0;
   qsizetype position = 0;  // of the treatment in the queue, those gone left out
-  for (qsizetype i = 0; i < copie.size(); ++i, ++position) {
+  // A question may stop the manager: nothing is asked, kept or run after that.
+  for (qsizetype i = 0; i < copie.size() && !FArrete; ++i, ++position) {
     const TEntree& entree = std::as_const(copie)[i];
     const IPtr<ITraitementDiffere>& traitement = entree.Traitement;
     uint8_t reponse;
@@ -286,6 +287,7 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
       if (!RetirerApresErreur(file, entree, position--, e)) throw;
       continue;
     }
+    if (FArrete) break;
     if (reponse == tdExecuterMaintenant) {
       choisi = traitement;
       rangChoisi = entree.Rang();
@@ -304,6 +306,7 @@ bool TGestionTraitementDiffere::Traiter(bool bouclePrincipale) {
       if (!RetirerApresErreur(file, entree, position--, e)) throw;
       continue;
     }
+    if (FArrete) break;
     if (pasPretAvant != 0 && pasPretAvant > Horloge().TickCount()) {
       // Not asked again before its time.
       Retirer(file, entree.Rang(), position--);

@@ -53,13 +53,16 @@ class TTraitementEcheanceEssai : public TTraitementEssai, public ITraitementDiff
       : TTraitementEssai(journal, std::move(nom)), Pret(pret), Echeance(pret) {}
   uint8_t PeutEtreExecute(bool terminaison) override {
     ++Questions;
+    if (AuQuestionnement) AuQuestionnement();
     if (terminaison) return tdAbandonner;
     return Horloge().TickCount() < Pret ? tdPasEncore : tdExecuterMaintenant;
   }
   int64_t PasPretAvant() override {
+    if (AuCalculEcheance) AuCalculEcheance();
     if (EcheanceEnPanne) throw Exception(QStringLiteral("échéance"));
     return Echeance;
   }
+  std::function<void()> AuCalculEcheance;
   bool EcheanceEnPanne = false;
   int64_t Pret;      // ready from this tick on
   int64_t Echeance;  // what it tells
@@ -368,6 +371,41 @@ TEST_F(TraitementDiffere, UneQuestionEnEchecRetireLeTraitement) {
   t = nullptr;
   EXPECT_EQ(FJournal, (QStringList{"erreur E 0 échéance", "libéré E"}));
   EXPECT_FALSE(FGestion->ContientTraitements());
+}
+
+// A readiness question (or the question of its time) that stops the manager: what it says is not acted on, nothing
+// after it is asked or run, and nothing is kept.
+TEST_F(TraitementDiffere, UnArretPendantLesQuestionsNeGardeNiNExecuteRien) {
+  enum TQuestionArretant { Disponibilite, DisponibiliteEnEchecAvalee, DisponibiliteDUnTraitementDatable, Echeance };
+  for (const TQuestionArretant cas :
+       {Disponibilite, DisponibiliteEnEchecAvalee, DisponibiliteDUnTraitementDatable, Echeance}) {
+    FJournal.clear();
+    FGestion = CreerInterface<TGestionTraitementDiffere>([this] { return FTerminaison; });
+    const auto arreter = [this] { FGestion->Arreter(); };
+    if (cas == Disponibilite || cas == DisponibiliteEnEchecAvalee) {
+      auto t = Traitement("A", tdPasEncore);
+      t->AvalerErreurs = cas == DisponibiliteEnEchecAvalee;
+      t->AuQuestionnement = [arreter, cas] {
+        arreter();
+        if (cas == DisponibiliteEnEchecAvalee) throw Exception(QStringLiteral("question"));
+      };
+      Ajouter(t);
+    } else {
+      auto t = AttendJusqua("A", Horloge().TickCount() + 1000);
+      (cas == Echeance ? t->AuCalculEcheance : t->AuQuestionnement) = arreter;
+    }
+    int questionsSuivant = 0;
+    auto suivant = Traitement("B");
+    suivant->AuQuestionnement = [&questionsSuivant] { ++questionsSuivant; };
+    Ajouter(suivant);
+    suivant = nullptr;
+    EXPECT_TRUE(FGestion->Traiter(false)) << cas;
+    EXPECT_EQ(questionsSuivant, 0) << cas;
+    EXPECT_EQ(FJournal.filter("exécuté"), QStringList()) << cas;
+    EXPECT_FALSE(FGestion->ContientTraitements()) << cas;
+    EXPECT_FALSE(FGestion->TimerActif()) << cas;
+    EXPECT_EQ(FJournal.filter("libéré").size(), 2) << cas;
+  }
 }
 
 }  // namespace essai_traitements
