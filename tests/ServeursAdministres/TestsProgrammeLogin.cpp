@@ -58,7 +58,8 @@ TEST_P(ProgrammeLogin, SansScenarioSonUtilisateurParDefautOuvreLaSession) {
   communication_essai::TFinServices fin;
   TProgrammeLoginEssai programme(GetParam(), QString());
   ASSERT_TRUE(programme.Pret);
-  TConsoleLoginEssai console(nullptr, GetParam(), false, programme.Port, false, {}, false, programme.Tube);
+  // Over a pipe, as a server of this machine.
+  TConsoleLoginEssai console(nullptr, GetParam(), !GetParam(), programme.Port, false, {}, true, programme.Tube);
   ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
   // Locked, the console has no user session: a call that carries one does not leave.
   EXPECT_THROW(FluxOptionsProgrammeEssai(console), Exception);
@@ -94,7 +95,7 @@ TEST(ProgrammeLogin, UnServeurRedemarreApresLeLoginSeReconnecte) {
   QProcess premier;
   const uint16_t port = LancerProgrammePortEssai(premier, 0);
   ASSERT_NE(port, 0);
-  TConsoleLoginEssai console(nullptr, true, false, port);
+  TConsoleLoginEssai console(nullptr, true, false, port, false, {}, true);
   ASSERT_TRUE(ConnecterEtDeverrouillerEssai(console, QStringLiteral("admin"), QStringLiteral("admin")));
   premier.kill();
   premier.waitForFinished(30000);
