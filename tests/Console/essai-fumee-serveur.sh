@@ -11,9 +11,9 @@
 # the console is stopped while it tries to connect) or "local" (the console in local mode, on a machine folder of its
 # own, offers to add a server; the test server SERVEUR then starts on a pipe, declares itself in the console's
 # list and signals its start: the console shows its banner in state ETAT and its connected users' page).
-# BASE (genre "essai"): the base the scenario's server has loaded; once logged in through the dialog the server
-# asks for, the user sees it named in the banner and the backups page shows its settings, which the console reads in
-# its user session.
+# The servers of genres "essai" with a BASE and "local" ask for a login, which the user types in the console's dialog.
+# BASE: the base the scenario's server has loaded; once logged in, the user sees it named in the banner and the
+# backups page shows its settings, which the console reads in its user session.
 # Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
 # skipped).
 console=$1
@@ -116,11 +116,19 @@ if [ "$genre" = local ]; then
   attendre_texte "Ajouter un serveur ..."
   liste=$(find "$ORQ_RACINE_MACHINE" -type d -path '*ADMINSERVEUR*' -name FR | head -n 1)
   [ -n "$liste" ] || echec "le dossier de la liste locale n'existe pas"
-  ORQ_LISTE_SERVEURS_ESSAI="$liste/ListeServeursAdministrables.xml" \
-    "$serveur" --tube '\\.\pipe\OrqFumeeLocale'"$$" >"$dossier/serveur.txt" &
+  tube='\\.\pipe\OrqFumeeLocale'"$$"
+  if [ -n "$scenario" ]; then
+    ORQ_LISTE_SERVEURS_ESSAI="$liste/ListeServeursAdministrables.xml" \
+      "$serveur" --tube "$tube" --scenario "$scenario" >"$dossier/serveur.txt" &
+  else
+    ORQ_LISTE_SERVEURS_ESSAI="$liste/ListeServeursAdministrables.xml" "$serveur" --tube "$tube" >"$dossier/serveur.txt" &
+  fi
   pid_serveur=$!
   attendre_texte "$etat"
+  # The server of the machine asks for a login too.
+  se_loguer
   attendre_texte "Liste des utilisateurs connectés"
+  [ -n "$base" ] && verifier_session
 else
   demarrer_serveur 0
   "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &

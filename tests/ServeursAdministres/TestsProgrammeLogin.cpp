@@ -101,7 +101,8 @@ TEST(ProgrammeLogin, UnServeurRedemarreApresLeLoginSeReconnecte) {
   premier.waitForFinished(30000);
   QElapsedTimer chrono;
   chrono.start();
-  communication_essai::AttendreQue(console.Attente, [&] { return !console.Serveur->EstConnecte() || chrono.elapsed() > 15000; });
+  communication_essai::AttendreQue(console.Attente,
+                                   [&] { return !console.Serveur->EstConnecte() || chrono.elapsed() > 15000; });
   ASSERT_FALSE(console.Serveur->EstConnecte());
   QProcess second;
   ASSERT_EQ(LancerProgrammePortEssai(second, port), port);
