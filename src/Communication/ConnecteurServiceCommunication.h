@@ -38,6 +38,10 @@ class TConnecteurServiceCommunication : public TObjetInterfacable, public IConne
     if (FService) FService->ChangerActivation(AActiver);
   }
   IPtr<IFabriqueInvocateursInterlocuteurs> GetFabriqueInvocateurs() override { return FFabriqueInvocateurs; }
+  // For a connector made before the owner of its calls: the factory is read when an interlocutor connects.
+  void SetFabriqueInvocateurs(const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs) {
+    FFabriqueInvocateurs = AFabriqueInvocateurs;
+  }
 
   // IConnecteurServiceCommunication
   uint32_t GetVersionProtocole() override { return FVersionProtocole; }

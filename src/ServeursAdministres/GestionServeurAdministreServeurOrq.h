@@ -3,6 +3,7 @@
 // files, its page options, its option records), and the instanciator through which the set of servers makes it.
 
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
+#include "Communication/ConnecteurServiceCommunication.h"
 
 class TGestionServeurAdministreServeurOrq : public TGestionServeurAdministreServeurBravik {
   ORQ_CLASSE(TGestionServeurAdministreServeurOrq, TGestionServeurAdministreServeurBravik)
@@ -26,15 +27,19 @@ struct IInstanciateurGestionServeurAdministre : IInterface {
       const IPtr<IFabriqueConnecteursServicesCommunication>& AFabriqueConnecteurs, const QString& AGUID) = 0;
 };
 
-// A factory that hands out a connector already made (the set of servers makes its own, with their addresses).
+// A factory that hands out a connector already made (the set of servers makes its own, with their addresses). A
+// connector made without an invoker factory takes the server's: without one, the console could load none of the
+// server's services (neither its login nor its base), and would unlock it with no user session.
 class TFabriqueConnecteurExistant : public TObjetInterfacable, public IFabriqueConnecteursServicesCommunication {
   ORQ_INTERFACES(TFabriqueConnecteurExistant, TObjetInterfacable, IFabriqueConnecteursServicesCommunication)
 
  public:
   TFabriqueConnecteurExistant(const IPtr<IConnecteurServiceCommunication>& AConnecteur, bool AEstLocal)
       : TObjetInterfacable(TLiberation::AuDernierRelease), FConnecteur(AConnecteur), FEstLocal(AEstLocal) {}
-  IPtr<IConnecteurServiceCommunication> CreerConnecteur(const IPtr<IAttente>&,
-                                                        const IPtr<IFabriqueInvocateursInterlocuteurs>&) override {
+  IPtr<IConnecteurServiceCommunication> CreerConnecteur(
+      const IPtr<IAttente>&, const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs) override {
+    auto* connecteur = dynamic_cast<TConnecteurServiceCommunication*>(FConnecteur.get());
+    if (connecteur && !connecteur->GetFabriqueInvocateurs()) connecteur->SetFabriqueInvocateurs(AFabriqueInvocateurs);
     return FConnecteur;
   }
   void ConfigurerConnecteur(const IPtr<IConnecteurServiceCommunication>&) override {}

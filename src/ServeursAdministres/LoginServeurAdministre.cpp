@@ -79,6 +79,9 @@ bool TLoginServeurAdministre::Deverrouiller() {
   TypeJetonLogin jeton;
   uint32_t identUtilisateur = 0;
   TypeLoginOffusque login;
+  // A server not reached yet cannot tell whether it asks for a login: unlocking it now would give the console no
+  // user session on it. It stays locked until the console logs in once it is connected.
+  if (verrouille && !FServeur->EstConnecte()) return false;
   if (verrouille) {
     if (FServeur->ModeDeverrouillageSpecialHebergement() == MDSH_Talmeo)
       special = MessageConfirmation(LoginServeurAdministre_RS_DeverrouillerInterface,

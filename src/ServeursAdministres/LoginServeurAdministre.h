@@ -72,7 +72,8 @@ class TLoginServeurAdministre {
   TLoginServeurAdministre(const TLoginServeurAdministre&) = delete;
   TLoginServeurAdministre& operator=(const TLoginServeurAdministre&) = delete;
 
-  // True when a user is (or already was) logged in.
+  // True when a user is (or already was) logged in. False at once, the server staying locked, while the server is
+  // not connected.
   bool Deverrouiller();
   // True when an interactive login is still needed.
   bool TenterAuthentificationAutomatique(bool ACasHeberge, TypeJetonLogin& AJeton, uint32_t& AIdentUtilisateur);

@@ -1,15 +1,19 @@
 #!/bin/sh
 # The console against a server of its own, as a user sees it: the window names the server given on the command
 # line and its banner says the state the server gives (with its connected users' page), follows it when the server goes and comes back, and the
-# console ends at once on the stop request. The texts are read as a screen reader reads them.
+# console ends at once on the stop request. The texts are read as a screen reader reads them; the user's typing and
+# clicks go through xdotool.
 #
-#   essai-fumee-serveur.sh CONSOLE ARRET LECTURE GENRE ETAT [SERVEUR [SCENARIO]]
+#   essai-fumee-serveur.sh CONSOLE ARRET LECTURE GENRE ETAT [SERVEUR [SCENARIO [BASE]]]
 #
 # GENRE: "essai" (the Orq test server SERVEUR, with its scenario if given; ETAT is the banner's state while it runs;
 # with "Serveur arrêté" it is then killed and started again) or "muet" (SERVEUR is a listener that never answers:
 # the console is stopped while it tries to connect) or "local" (the console in local mode, on a machine folder of its
 # own, offers to add a server; the test server SERVEUR then starts on a pipe, declares itself in the console's
 # list and signals its start: the console shows its banner in state ETAT and its connected users' page).
+# The servers of genres "essai" with a BASE and "local" ask for a login, which the user types in the console's dialog.
+# BASE: the base the scenario's server has loaded; once logged in, the user sees it named in the banner and the
+# backups page shows its settings, which the console reads in its user session.
 # Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
 # skipped).
 console=$1
@@ -19,11 +23,15 @@ genre=$4
 etat=$5
 serveur=$6
 scenario=$7
+base=$8
 racine=$(cd "$(dirname "$0")/../.." && pwd)
 export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 dossier=$(mktemp -d)
+# A runtime folder of its own: a console of another test on this machine does not count as a running copy.
+mkdir -m 700 "$dossier/execution"
+export XDG_RUNTIME_DIR="$dossier/execution"
 pid_serveur=
 pid_console=
 
@@ -69,6 +77,31 @@ attendre_texte() {
   esac
 }
 
+# The login dialog the server asks for: its user (the test server's default one) types the login and the password.
+se_loguer() {
+  attendre_texte "Identifiant :"
+  dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Connexion$' 2>/dev/null |
+    head -n 1)
+  [ -n "$dialogue" ] || echec "pas de dialogue de connexion"
+  xdotool windowfocus --sync "$dialogue"
+  xdotool type --delay 20 admin
+  xdotool key Tab
+  xdotool type --delay 20 admin
+  xdotool key Return
+}
+
+# Once logged in, what the session gives: the banner names the base, and its backups page shows its settings (the
+# scenario's backup every 12 hours).
+verifier_session() {
+  attendre_texte "$base"
+  fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
+  [ -n "$fenetre" ] || echec "pas de fenêtre principale"
+  # The tab "Sauvegardes et archives", second of the strip, at the window's design size.
+  xdotool mousemove --window "$fenetre" 126 211 click 1
+  attendre_texte "Sauvegarde automatique"
+  attendre_texte "(soit 2 sauvegardes)"
+}
+
 # Waits until the banner says that state of the server, the server being the one of the command line.
 attendre_etat() {
   attendre_texte "$1"
@@ -83,18 +116,30 @@ if [ "$genre" = local ]; then
   attendre_texte "Ajouter un serveur ..."
   liste=$(find "$ORQ_RACINE_MACHINE" -type d -path '*ADMINSERVEUR*' -name FR | head -n 1)
   [ -n "$liste" ] || echec "le dossier de la liste locale n'existe pas"
-  ORQ_LISTE_SERVEURS_ESSAI="$liste/ListeServeursAdministrables.xml" \
-    "$serveur" --tube '\\.\pipe\OrqFumeeLocale'"$$" >"$dossier/serveur.txt" &
+  tube='\\.\pipe\OrqFumeeLocale'"$$"
+  if [ -n "$scenario" ]; then
+    ORQ_LISTE_SERVEURS_ESSAI="$liste/ListeServeursAdministrables.xml" \
+      "$serveur" --tube "$tube" --scenario "$scenario" >"$dossier/serveur.txt" &
+  else
+    ORQ_LISTE_SERVEURS_ESSAI="$liste/ListeServeursAdministrables.xml" "$serveur" --tube "$tube" >"$dossier/serveur.txt" &
+  fi
   pid_serveur=$!
   attendre_texte "$etat"
+  # The server of the machine asks for a login too.
+  se_loguer
   attendre_texte "Liste des utilisateurs connectés"
+  [ -n "$base" ] && verifier_session
 else
   demarrer_serveur 0
   "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
   pid_console=$!
   attendre_etat "$etat"
+  if [ -n "$base" ]; then
+    se_loguer
+    verifier_session
+  fi
 fi
-if [ "$genre" = essai ] && [ "$etat" = "Serveur arrêté" ]; then
+if [ "$genre" = essai ] && [ "$etat" = "Serveur arrêté" ] && [ -z "$base" ]; then
   # The server's first page: its connected users.
   attendre_texte "Liste des utilisateurs connectés"
   kill "$pid_serveur"

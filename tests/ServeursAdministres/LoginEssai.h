@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <csignal>
 #include <functional>
 
@@ -200,12 +201,12 @@ struct TConsoleLoginEssai {
   TConsoleLoginEssai(serveur_essai::TEtatLoginServeurEssai* AEtat, bool ATcp = true, bool AEstLocal = false,
                      uint16_t APortExterne = 0, bool ASansVerrou = false,
                      const std::function<void(serveur_essai::TServeurOrqEssai&)>& APreparer = {},
-                     bool AServeurFamille = false) {
+                     bool AServeurFamille = false, const QString& ATubeExterne = QString()) {
     // Both ends live in this process: a write racing the server's stop must fail, not end the tests.
     std::signal(SIGPIPE, SIG_IGN);
     // As the console at start-up: the server's annex-data manager comes with its proxies, also from another process.
     DeclarerMetaInfoGestionDonneesAnnexesSession();
-    if (!APortExterne) {
+    if (!APortExterne && ATubeExterne.isEmpty()) {
       ServeurEssai =
           std::make_unique<serveur_essai::TServeurOrqEssai>(Attente, serveur_essai::TEtatServeurOrqEssai());
       if (AEtat) serveur_essai::ServirLoginEssai(*ServeurEssai, AEtat);
@@ -218,8 +219,8 @@ struct TConsoleLoginEssai {
           Attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(port)), Fabrique, 17);
       connecteur = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
     } else {
-      const QString tube = communication_essai::NomTubeEssai();
-      ServeurEssai->EcouterTube(tube);
+      const QString tube = ATubeExterne.isEmpty() ? communication_essai::NomTubeEssai() : ATubeExterne;
+      if (ATubeExterne.isEmpty()) ServeurEssai->EcouterTube(tube);
       connecteur = CreerInterface<TConnecteurClientTubeNomme>(Attente, tube, Fabrique, 17, AccesClientTube, 0);
     }
     const IPtr<IVerrouillageAdministrationAuthentification> verrou =
@@ -277,11 +278,33 @@ inline bool ConnecterEtDeverrouillerEssai(TConsoleLoginEssai& AConsole, const QS
 inline uint16_t LancerProgrammeServeurEssai(QProcess& AProgramme, const QString& AExecutable,
                                             const QString& AScenario) {
   AProgramme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  AProgramme.start(AExecutable, {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--scenario"), AScenario});
+  QStringList arguments{QStringLiteral("--tcp"), QStringLiteral("0")};
+  // No scenario: the program's own defaults, as when run by hand.
+  if (!AScenario.isEmpty()) arguments << QStringLiteral("--scenario") << AScenario;
+  AProgramme.start(AExecutable, arguments);
   while (!AProgramme.canReadLine())
     if (!AProgramme.waitForReadyRead(30000)) break;
   const QString ligne = QString::fromUtf8(AProgramme.readLine()).trimmed();
   return ligne.startsWith(QStringLiteral("port ")) ? static_cast<uint16_t>(ligne.mid(5).toUInt()) : 0;
+}
+
+// The program (at that path) run with a scenario of that text, as it ends within 30 s: its exit code (-1 when it
+// runs on) and its error output.
+inline QPair<int, QString> ExecuterProgrammeScenarioEssai(const QString& AExecutable, const QByteArray& AScenario) {
+  QTemporaryFile scenario;
+  if (!scenario.open()) return {-1, QStringLiteral("scénario non écrit")};
+  scenario.write(AScenario);
+  scenario.flush();
+  QProcess programme;
+  programme.setProcessChannelMode(QProcess::SeparateChannels);
+  programme.start(AExecutable,
+                  {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--scenario"), scenario.fileName()});
+  if (!programme.waitForFinished(30000)) {
+    programme.kill();
+    programme.waitForFinished(30000);
+    return {-1, QString()};
+  }
+  return {programme.exitCode(), QString::fromUtf8(programme.readAllStandardError())};
 }
 
 // The tab strip of a server shown in the main window.

@@ -55,6 +55,32 @@ TEST(LoginServeurAdministre, UnServeurSansAuthentificationSeDeverrouilleAussitot
   EXPECT_EQ(console.Verrou->Lignes, (QStringList{"verrou 0", "verrou 0"}));
 }
 
+// A server the console has not reached yet (a local server that has just signalled itself) unlocks nothing and
+// asks nothing: the login comes once it is connected, and gives the session.
+TEST(LoginServeurAdministre, UnServeurPasEncoreConnecteResteVerrouille) {
+  for (const bool avecAuthentification : {true, false}) {
+    SCOPED_TRACE(avecAuthentification ? "avec authentification" : "sans authentification");
+    TEtatLoginServeurEssai etat = EtatAvecAdministrateur();
+    TConsoleLoginEssai console(avecAuthentification ? &etat : nullptr);
+    ASSERT_FALSE(console.Serveur->EstConnecte());
+    EXPECT_FALSE(console.Serveur->Deverrouiller());
+    EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 0);
+    EXPECT_TRUE(console.Abonne->Lignes.isEmpty());
+    EXPECT_TRUE(console.Verrou->Lignes.isEmpty());
+    EXPECT_TRUE(console.Serveur->Verrouille());
+
+    ASSERT_TRUE(console.Connecter());
+    console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("Secret 1"));
+    EXPECT_TRUE(console.Serveur->Deverrouiller());
+    EXPECT_EQ(console.Fenetres.Dialogues->Demandes, avecAuthentification ? 1 : 0);
+    EXPECT_EQ(console.Abonne->Lignes, avecAuthentification
+                                          ? (QStringList{"réussite admin 42", "mémorisation admin"})
+                                          : (QStringList{"réussite  0", "mémorisation "}));
+    EXPECT_EQ(etat.Jetons.size(), avecAuthentification ? 1 : 0);
+    EXPECT_FALSE(console.Serveur->Verrouille());
+  }
+}
+
 TEST(LoginServeurAdministre, DefiEtReponseEnTcpEtParTube) {
   for (const bool tcp : {true, false}) {
     SCOPED_TRACE(tcp ? "tcp" : "tube");

@@ -50,17 +50,9 @@ TEST(ProgrammeFichierBase, UnScenarioMalFormeArreteLeProgramme) {
   for (const char* contenu : {R"({"fichierBase":{"maxVisibles":"trois"}})", R"({"fichierBase":{"version":"2025.12345678901"}})",
                               R"({"fichierBase":{"erreurs":[{"genre":"inconnue"}]}})",
                               R"({"fichierBase":{"dernieres":[1]}})"}) {
-    QTemporaryFile scenario;
-    ASSERT_TRUE(scenario.open());
-    scenario.write(contenu);
-    scenario.flush();
-    QProcess programme;
-    programme.setProcessChannelMode(QProcess::SeparateChannels);
-    programme.start(QStringLiteral(ORQ_SERVEUR_ESSAI),
-                    {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--scenario"), scenario.fileName()});
-    ASSERT_TRUE(programme.waitForFinished(30000)) << contenu;
-    EXPECT_EQ(programme.exitCode(), 1) << contenu;
-    EXPECT_FALSE(programme.readAllStandardError().isEmpty()) << contenu;
+    const auto [code, erreur] = login_essai::ExecuterProgrammeScenarioEssai(QStringLiteral(ORQ_SERVEUR_ESSAI), contenu);
+    EXPECT_EQ(code, 1) << contenu;
+    EXPECT_FALSE(erreur.isEmpty()) << contenu;
   }
 }
 

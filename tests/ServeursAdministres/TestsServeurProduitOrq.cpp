@@ -115,13 +115,22 @@ TEST(ServeurProduitOrq, LInstanciateurFaitUnServeurDistantOuLocalSelonSaFabrique
   gestion->Arreter();
 }
 
-TEST(ServeurProduitOrq, UnServeurDeLInstanciateurSeConnecteEnTcpEtSurLeTube) {
+// Runs the case over TCP, then over a pipe, each with its wait service and its deferred-treatment manager.
+template <class F>
+void PourTcpEtTubeProduitEssai(F ACas) {
   std::signal(SIGPIPE, SIG_IGN);
   for (const bool tcp : {true, false}) {
     SCOPED_TRACE(tcp ? "tcp" : "tube");
     const communication_essai::TFinServices fin;
     const IPtr<IAttente> attente = CreerInterface<TAttenteApplicationConsole>();
     const auto gestion = CreerInterface<TGestionTraitementDiffere>();
+    ACas(tcp, attente, gestion);
+    gestion->Arreter();
+  }
+}
+
+TEST(ServeurProduitOrq, UnServeurDeLInstanciateurSeConnecteEnTcpEtSurLeTube) {
+  PourTcpEtTubeProduitEssai([](bool tcp, const IPtr<IAttente>& attente, const auto& gestion) {
     {
       serveur_essai::TServeurOrqEssai serveurEssai(attente, serveur_essai::TEtatServeurOrqEssai());
       IPtr<IFabriqueConnecteursServicesCommunication> fabrique;
@@ -145,7 +154,55 @@ TEST(ServeurProduitOrq, UnServeurDeLInstanciateurSeConnecteEnTcpEtSurLeTube) {
       communication_essai::AttendreQue(attente, [&] { return serveur->EstConnecte() || chrono.elapsed() > 15000; });
       EXPECT_TRUE(serveur->EstConnecte());
     }
-    gestion->Arreter();
+  });
+}
+
+// The set of servers makes the connectors itself, without an invoker factory: the server made over one still reaches
+// the services of its server (its login among them), over TCP and over a pipe; a connector's own factory stays.
+TEST(ServeurProduitOrq, UnConnecteurDeLEnsembleRecoitLaFabriqueDAppelsDuServeur) {
+  PourTcpEtTubeProduitEssai([](bool tcp, const IPtr<IAttente>& attente, const auto& gestion) {
+    {
+      serveur_essai::TEtatLoginServeurEssai login = serveur_essai::EtatLoginParDefautEssai();
+      serveur_essai::TServeurOrqEssai serveurEssai(attente, serveur_essai::TEtatServeurOrqEssai());
+      serveur_essai::ServirLoginEssai(serveurEssai, &login);
+      IPtr<IConnecteurServiceCommunication> connecteur;
+      if (tcp) {
+        const auto socket = CreerInterface<TConnecteurClientSocket>(
+            attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(serveurEssai.EcouterTcp(0))),
+            nullptr, 17);
+        connecteur = Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get()));
+      } else {
+        const QString tube = communication_essai::NomTubeEssai();
+        serveurEssai.EcouterTube(tube);
+        connecteur = IPtr<IConnecteurServiceCommunication>(
+            CreerInterface<TConnecteurClientTubeNomme>(attente, tube, nullptr, 17, AccesClientTube, 0));
+      }
+      const auto instanciateur = CreerInterface<TInstanciateurGestionServeurAdministreServeurOrq>(
+          attente, IPtr<IGestionTraitementDiffere>(gestion.get()), login_essai::InformationConsoleEssai(), nullptr,
+          nullptr);
+      const IPtr<IFabriqueConnecteursServicesCommunication> existant(
+          CreerInterface<TFabriqueConnecteurExistant>(connecteur, !tcp));
+      const auto serveur = instanciateur->Creer(existant, QString());
+      EXPECT_TRUE(connecteur->GetFabriqueInvocateurs());
+      QElapsedTimer chrono;
+      chrono.start();
+      communication_essai::AttendreQue(attente, [&] { return serveur->EstConnecte() || chrono.elapsed() > 15000; });
+      ASSERT_TRUE(serveur->EstConnecte());
+      IPtr<IInterface> service;
+      EXPECT_TRUE(serveur->TryGetServiceDeGuid(IServiceASAuthentification::IID, service));
+      EXPECT_TRUE(service);
+    }
+  });
+  const communication_essai::TFinServices fin;
+  {
+    const IPtr<IAttente> attente = CreerInterface<TAttenteApplicationConsole>();
+    const auto propre = CreerInterface<TFabriqueInvocateursInterlocuteurs>(128, attente, nullptr);
+    const IPtr<IConnecteurServiceCommunication> connecteur(CreerInterface<TConnecteurClientTubeNomme>(
+        attente, communication_essai::NomTubeEssai(), propre, 17, AccesClientTube, 0));
+    CreerInterface<TFabriqueConnecteurExistant>(connecteur, true)
+        ->CreerConnecteur(attente, CreerInterface<TFabriqueInvocateursInterlocuteurs>(128, attente, nullptr));
+    EXPECT_EQ(connecteur->GetFabriqueInvocateurs().get(),
+              static_cast<IFabriqueInvocateursInterlocuteurs*>(propre.get()));
   }
 }
 

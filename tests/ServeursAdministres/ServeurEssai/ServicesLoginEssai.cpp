@@ -291,6 +291,29 @@ void AppliquerScenarioLogin(const QJsonObject& ALogin, TEtatLoginServeurEssai& A
   AEtat.RefusSeLoguer = ALogin.value(QStringLiteral("refusSeLoguer")).toString();
 }
 
+TEtatLoginServeurEssai EtatLoginParDefautEssai() {
+  TEtatLoginServeurEssai etat;
+  TUtilisateurServeurEssai utilisateur;
+  utilisateur.Login = QString::fromLatin1(LoginParDefautEssai);
+  utilisateur.MotDePasse = QString::fromLatin1(MotDePasseParDefautEssai);
+  utilisateur.Ident = 1;
+  etat.Utilisateurs.append(utilisateur);
+  return etat;
+}
+
+bool AppliquerScenarioLoginProgramme(const QJsonObject& AScenario, TEtatLoginServeurEssai& AEtat) {
+  const QJsonValue login = AScenario.value(QStringLiteral("login"));
+  if (login.isUndefined()) {
+    AEtat = EtatLoginParDefautEssai();
+    return true;
+  }
+  if (login == QJsonValue(false)) return false;
+  if (!login.isObject()) throw Exception(QStringLiteral("Membre « login » du scénario illisible."));
+  AEtat = TEtatLoginServeurEssai();
+  AppliquerScenarioLogin(login.toObject(), AEtat);
+  return true;
+}
+
 void ServirLoginEssai(TServeurOrqEssai& AServeur, TEtatLoginServeurEssai* AEtat) {
   const IPtr<IGestionSessionsUtilisateurs> sessions = AServeur.GestionSessions();
   AServeur.SurNouvelInterlocuteur = [AEtat, sessions](TInterlocuteur* AInterlocuteur) {

@@ -134,6 +134,16 @@ class TServicesLoginEssai : public TObjetInterfacable,
 // "refusSeLoguer"}; an empty list of users is a new server. Raises a French error on a malformed value.
 void AppliquerScenarioLogin(const QJsonObject& ALogin, TEtatLoginServeurEssai& AEtat);
 
+// The user of the program run without a member "login" in its scenario: a server asks for a login as a real one does.
+inline constexpr const char* LoginParDefautEssai = "admin";
+inline constexpr const char* MotDePasseParDefautEssai = "admin";
+TEtatLoginServeurEssai EtatLoginParDefautEssai();
+
+// The program's login from its whole scenario: without a member "login", its default user; "login": false, no login
+// services at all (a server that unlocks the console at once); an object, that scenario. True when the login
+// services are served. Raises a French error on a member "login" of any other kind.
+bool AppliquerScenarioLoginProgramme(const QJsonObject& AScenario, TEtatLoginServeurEssai& AEtat);
+
 // Serves these services, over that state, on every interlocutor the server makes from now on.
 class TServeurOrqEssai;
 void ServirLoginEssai(TServeurOrqEssai& AServeur, TEtatLoginServeurEssai* AEtat);

@@ -1,5 +1,7 @@
 // serveur-orq-essai [--tcp PORT] [--tube NOM] [--scenario FICHIER.json]: runs the Orq test server by hand or as a
-// process of a test. It prints "port N" once it listens, then serves until it is killed. Test equipment only.
+// process of a test. It prints "port N" once it listens, then serves until it is killed. Like a real server it asks
+// for a login: without a member "login" in the scenario, its user "admin" with the password "admin". Test equipment
+// only.
 
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/DeclarationServeurEssai.h"
@@ -26,7 +28,11 @@ using namespace serveur_essai;
 namespace {
 
 int UsageServeurEssai() {
-  std::fprintf(stderr, "usage : serveur-orq-essai [--tcp PORT] [--tube NOM] [--scenario FICHIER.json]\n");
+  std::fprintf(stderr,
+               "usage : serveur-orq-essai [--tcp PORT] [--tube NOM] [--scenario FICHIER.json]\n"
+               "  Sans membre \"login\" dans le scénario, l'utilisateur est \"%s\", mot de passe \"%s\" ;\n"
+               "  \"login\": false, aucun login n'est demandé.\n",
+               LoginParDefautEssai, MotDePasseParDefautEssai);
   return 2;
 }
 
@@ -56,9 +62,9 @@ int main(int argc, char** argv) {
   }
   if (port < 0 && tube.isEmpty()) return UsageServeurEssai();
   TEtatServeurOrqEssai etat;
-  // With a member "login", the scenario's server asks for one.
-  TEtatLoginServeurEssai login;
-  bool avecLogin = false;
+  // A login is asked for: of the default user, of the scenario's member "login", none with "login": false.
+  TEtatLoginServeurEssai login = EtatLoginParDefautEssai();
+  bool avecLogin = true;
   // The other services only with their member: a console that does not know a service refuses the server.
   TEtatInfosServeurEssai infosServeur;
   TEtatConfCommunicationEssai confCommunication;
@@ -88,8 +94,7 @@ int main(int argc, char** argv) {
       const QJsonDocument document = QJsonDocument::fromJson(fichier.read(1 << 20));
       if (!document.isObject()) throw Exception(QStringLiteral("Scénario illisible : ") + scenario);
       etat.Appliquer(document.object());
-      if ((avecLogin = document.object().contains(QStringLiteral("login"))))
-        AppliquerScenarioLogin(document.object().value(QStringLiteral("login")).toObject(), login);
+      avecLogin = AppliquerScenarioLoginProgramme(document.object(), login);
       avecInfosServeur = AppliquerScenarioInfosServeur(document.object(), infosServeur);
       avecConfCommunication = AppliquerScenarioConfCommunication(document.object(), confCommunication);
       avecAdministrationDistance = AppliquerScenarioAdministrationDistance(document.object(), administrationDistance);

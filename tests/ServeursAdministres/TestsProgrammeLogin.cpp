@@ -1,0 +1,137 @@
+// The test server run as a program asks for a login as a real server does, also without a scenario: its default
+// user logs in over TCP and over a local pipe, and the calls that carry the console's user session then pass.
+
+#include "LoginEssai.h"
+
+#include <QProcess>
+#include <QTemporaryFile>
+#include <gtest/gtest.h>
+
+using namespace login_essai;
+
+namespace {
+
+const QString EchecProgrammeLogin = QStringLiteral("|Identifiant ou mot de passe incorrect");
+
+// The program on that pipe, with that scenario (none: its defaults); true once it says it is ready.
+bool LancerProgrammeTubeEssai(QProcess& AProgramme, const QString& ATube, const QString& AScenario = QString()) {
+  AProgramme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QStringList arguments{QStringLiteral("--tube"), ATube};
+  if (!AScenario.isEmpty()) arguments << QStringLiteral("--scenario") << AScenario;
+  AProgramme.start(QStringLiteral(ORQ_SERVEUR_ESSAI), arguments);
+  while (!AProgramme.canReadLine())
+    if (!AProgramme.waitForReadyRead(30000)) return false;
+  return AProgramme.readLine().trimmed() == "pret";
+}
+
+// A call that carries the caller's user session.
+QString FluxOptionsProgrammeEssai(TConsoleLoginEssai& AConsole) {
+  IPtr<IInterface> service;
+  if (!AConsole.Serveur->TryGetServiceDeGuid(IServiceASOptionsDynamiquesServeur::IID, service) || !service)
+    throw Exception(QStringLiteral("service des options absent"));
+  return static_cast<IServiceASOptionsDynamiquesServeur*>(service.get())->GetFluxXML();
+}
+
+struct TProgrammeLoginEssai {
+  QProcess Processus;
+  uint16_t Port = 0;
+  QString Tube;
+  bool Pret = false;
+  TProgrammeLoginEssai(bool ATcp, const QString& AScenario) {
+    if (ATcp) {
+      Port = LancerProgrammeServeurEssai(Processus, QStringLiteral(ORQ_SERVEUR_ESSAI), AScenario);
+      Pret = Port != 0;
+    } else {
+      Tube = communication_essai::NomTubeEssai();
+      Pret = LancerProgrammeTubeEssai(Processus, Tube, AScenario);
+    }
+  }
+  ~TProgrammeLoginEssai() {
+    Processus.kill();
+    Processus.waitForFinished(30000);
+  }
+};
+
+class ProgrammeLogin : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ProgrammeLogin, SansScenarioSonUtilisateurParDefautOuvreLaSession) {
+  communication_essai::TFinServices fin;
+  TProgrammeLoginEssai programme(GetParam(), QString());
+  ASSERT_TRUE(programme.Pret);
+  // Over a pipe, as a server of this machine.
+  TConsoleLoginEssai console(nullptr, GetParam(), !GetParam(), programme.Port, false, {}, true, programme.Tube);
+  ASSERT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+  // Locked, the console has no user session: a call that carries one does not leave.
+  EXPECT_THROW(FluxOptionsProgrammeEssai(console), Exception);
+  console.Fenetres.Dialogues->Identifiants
+      << qMakePair(QStringLiteral("admin"), QStringLiteral("faux"))
+      << qMakePair(QString::fromLatin1(serveur_essai::LoginParDefautEssai),
+                   QString::fromLatin1(serveur_essai::MotDePasseParDefautEssai));
+  EXPECT_TRUE(console.Serveur->Deverrouiller());
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 2);
+  EXPECT_EQ(console.Fenetres.Messages->Messages, QStringList{EchecProgrammeLogin});
+  EXPECT_EQ(console.Abonne->Lignes, (QStringList{"réussite admin 1", "mémorisation admin"}));
+  // The session of the login: the calls pass, over the channel keyed on both sides.
+  EXPECT_NO_THROW(EXPECT_TRUE(FluxOptionsProgrammeEssai(console).isEmpty()));
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpEtTube, ProgrammeLogin, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& AInfo) {
+                           return std::string(AInfo.param ? "Tcp" : "Tube");
+                         });
+
+// The program on that TCP port, without a scenario: the port it listens on, 0 when it told none.
+uint16_t LancerProgrammePortEssai(QProcess& AProgramme, uint16_t APort) {
+  AProgramme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  AProgramme.start(QStringLiteral(ORQ_SERVEUR_ESSAI), {QStringLiteral("--tcp"), QString::number(APort)});
+  while (!AProgramme.canReadLine())
+    if (!AProgramme.waitForReadyRead(30000)) return 0;
+  const QString ligne = QString::fromUtf8(AProgramme.readLine()).trimmed();
+  return ligne.startsWith(QStringLiteral("port ")) ? static_cast<uint16_t>(ligne.mid(5).toUInt()) : 0;
+}
+
+TEST(ProgrammeLogin, UnServeurRedemarreApresLeLoginSeReconnecte) {
+  communication_essai::TFinServices fin;
+  QProcess premier;
+  const uint16_t port = LancerProgrammePortEssai(premier, 0);
+  ASSERT_NE(port, 0);
+  TConsoleLoginEssai console(nullptr, true, false, port, false, {}, true);
+  ASSERT_TRUE(ConnecterEtDeverrouillerEssai(console, QStringLiteral("admin"), QStringLiteral("admin")));
+  premier.kill();
+  premier.waitForFinished(30000);
+  QElapsedTimer chrono;
+  chrono.start();
+  communication_essai::AttendreQue(console.Attente,
+                                   [&] { return !console.Serveur->EstConnecte() || chrono.elapsed() > 15000; });
+  ASSERT_FALSE(console.Serveur->EstConnecte());
+  QProcess second;
+  ASSERT_EQ(LancerProgrammePortEssai(second, port), port);
+  EXPECT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+  second.kill();
+  second.waitForFinished(30000);
+}
+
+TEST(ProgrammeLogin, LoginFauxNeDemandeAucunLogin) {
+  communication_essai::TFinServices fin;
+  QTemporaryFile scenario;
+  ASSERT_TRUE(scenario.open());
+  scenario.write(R"({"login": false})");
+  scenario.flush();
+  TProgrammeLoginEssai programme(true, scenario.fileName());
+  ASSERT_TRUE(programme.Pret);
+  TConsoleLoginEssai console(nullptr, true, false, programme.Port);
+  ASSERT_TRUE(console.Connecter());
+  // A server without authentication unlocks at once.
+  EXPECT_TRUE(console.Serveur->Deverrouiller());
+  EXPECT_EQ(console.Fenetres.Dialogues->Demandes, 0);
+}
+
+TEST(ProgrammeLogin, UnMembreLoginIllisibleArreteLeProgramme) {
+  for (const char* contenu : {R"({"login": "admin"})", R"({"login": true})", R"({"login": [1]})"}) {
+    const auto [code, erreur] = ExecuterProgrammeScenarioEssai(QStringLiteral(ORQ_SERVEUR_ESSAI), contenu);
+    EXPECT_EQ(code, 1) << contenu;
+    EXPECT_TRUE(erreur.contains(QStringLiteral("« login »"))) << contenu;
+  }
+}
+
+}  // namespace
