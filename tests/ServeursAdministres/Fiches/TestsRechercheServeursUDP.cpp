@@ -156,7 +156,9 @@ for r in reponses:
   EXPECT_EQ(Lignes(recherche), (QStringList{u"beta 127.0.0.1:49800"_s, u"alpha 127.0.0.1:49700"_s}));
   EXPECT_EQ(recherche.Table().Lignes()[0].VersionCompatible, CA_MiseAJourObligatoire);
   EXPECT_FALSE(recherche.Alterner());  // the group answered
-  ASSERT_TRUE(repondeur.waitForFinished(10000));
+  // The event loop above may already have seen it end, when waitForFinished answers false.
+  ASSERT_TRUE(repondeur.state() == QProcess::NotRunning || repondeur.waitForFinished(10000));
+  EXPECT_EQ(repondeur.exitCode(), 0);
   QFile requete(dossier.filePath(u"requete"_s));
   ASSERT_TRUE(requete.open(QIODevice::ReadOnly));
   EXPECT_TRUE(requete.readAll().startsWith(QByteArray("\x50Talmeox") + u"Demande présence serveur depuis "_s.toUtf8()));
