@@ -38,9 +38,16 @@ void TGestionCreationSessionUtilisateur::SurServeurBaseUtilisateursPret() {
 
 void TGestionCreationSessionUtilisateur::SurDeLogin(bool ASurVerrouillage) {
   if (!ASurVerrouillage || !FServeur) return;
+  // No user session, nothing to log out: the lock that follows a reconnection meets a server that never knew the
+  // former one.
+  if (FGestionSessions && FGestionSessions->GetIdSessionCourante().EstVide()) return;
   IPtr<IInterface> service;
-  if (FServeur->TryGetServiceDeGuid(IServiceASAuthentificationAsync::IID, service) && service)
+  if (!FServeur->TryGetServiceDeGuid(IServiceASAuthentificationAsync::IID, service) || !service) return;
+  // A logout the server refuses or no longer hears must not undo the lock, nor the connection that locks.
+  try {
     static_cast<IServiceASAuthentificationAsync*>(service.get())->SeDeloguer();
+  } catch (const Exception&) {
+  }
 }
 
 TTraitementDiffereCreerSessionComplete::TTraitementDiffereCreerSessionComplete(

@@ -7,8 +7,8 @@
 #   essai-fumee-serveur.sh CONSOLE ARRET LECTURE GENRE ETAT [SERVEUR [SCENARIO [BASE]]]
 #
 # GENRE: "essai" (the Orq test server SERVEUR, with its scenario if given; ETAT is the banner's state while it runs;
-# with "Serveur arrêté" it is then killed and started again) or "muet" (SERVEUR is a listener that never answers:
-# the console is stopped while it tries to connect) or "local" (the console in local mode, on a machine folder of its
+# with "Serveur arrêté" it is then killed and started again, and with a BASE its user logs in again) or "muet"
+# (SERVEUR is a listener that never answers: the console is stopped while it tries to connect) or "local" (the console in local mode, on a machine folder of its
 # own, offers to add a server; the test server SERVEUR then starts on a pipe, declares itself in the console's
 # list and signals its start: the console shows its banner in state ETAT and its connected users' page).
 # The servers of genres "essai" with a BASE and "local" ask for a login, which the user types in the console's dialog.
@@ -90,6 +90,18 @@ se_loguer() {
   xdotool key Return
 }
 
+# The login asked again once the server is back: the dialog keeps the login typed before and waits for the
+# password.
+se_reloguer() {
+  attendre_texte "Mot de passe :"
+  dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Connexion$' 2>/dev/null |
+    head -n 1)
+  [ -n "$dialogue" ] || echec "pas de dialogue de connexion au retour du serveur"
+  xdotool windowfocus --sync "$dialogue"
+  xdotool type --delay 20 admin
+  xdotool key Return
+}
+
 # Once logged in, what the session gives: the banner names the base, and its backups page shows its settings (the
 # scenario's backup every 12 hours).
 verifier_session() {
@@ -139,9 +151,9 @@ else
     verifier_session
   fi
 fi
-if [ "$genre" = essai ] && [ "$etat" = "Serveur arrêté" ] && [ -z "$base" ]; then
+if [ "$genre" = essai ] && [ "$etat" = "Serveur arrêté" ]; then
   # The server's first page: its connected users.
-  attendre_texte "Liste des utilisateurs connectés"
+  [ -z "$base" ] && attendre_texte "Liste des utilisateurs connectés"
   kill "$pid_serveur"
   wait "$pid_serveur" 2>/dev/null
   attendre_etat "Serveur inaccessible"
@@ -149,6 +161,11 @@ if [ "$genre" = essai ] && [ "$etat" = "Serveur arrêté" ] && [ -z "$base" ]; t
   demarrer_serveur "$ancien"
   [ "$port" = "$ancien" ] || echec "le serveur n'a pas retrouvé son port"
   attendre_etat "Serveur arrêté"
+  if [ -n "$base" ]; then
+    # The new server knows nothing of the former login: it is asked again, and the session comes back.
+    se_reloguer
+    attendre_texte "$base"
+  fi
 fi
 essais=0
 until "$arret" "$console" >/dev/null; do

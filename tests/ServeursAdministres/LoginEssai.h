@@ -99,9 +99,13 @@ class TMessagesLoginEssai : public TObjetInterfacable, public IGestionMessageSim
   int MessagesHTML = 0;
 };
 
-// The console lock: it unlocks and locks its server as the shell's lock does.
-class TVerrouLoginEssai : public TObjetInterfacable, public IVerrouillageAdministrationAuthentification {
-  ORQ_INTERFACES(TVerrouLoginEssai, TObjetInterfacable, IVerrouillageAdministrationAuthentification)
+// The console lock: it unlocks and locks its server as the shell's lock does. With SuitConnexions, it also locks
+// the server when its connection is made and unlocks it when it is lost, as the console's lock does.
+class TVerrouLoginEssai : public TObjetInterfacable,
+                          public IVerrouillageAdministrationAuthentification,
+                          public IVerrouillageAdminAS {
+  ORQ_INTERFACES(TVerrouLoginEssai, TObjetInterfacable, IVerrouillageAdministrationAuthentification,
+                 IVerrouillageAdminAS)
 
  public:
   TVerrouLoginEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
@@ -115,6 +119,10 @@ class TVerrouLoginEssai : public TObjetInterfacable, public IVerrouillageAdminis
   }
   bool Deverrouiller(TEntiteAdministrable*, bool) override { return false; }
   void ActiverSurveillanceActivite(bool AActiver) override { Surveillance << AActiver; }
+  void DefinirVerrouillageServeur(TGestionServeurAdministre* AServeur, bool AVerrou) override {
+    if (SuitConnexions && AServeur) AServeur->SetVerrouille(AVerrou);
+  }
+  bool SuitConnexions = false;
   TEntiteAdministrable* Serveur = nullptr;
   QStringList Lignes;
   // The user-activity watch switched off (false) and on (true), in turn.

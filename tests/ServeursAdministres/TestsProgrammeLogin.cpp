@@ -90,12 +90,17 @@ uint16_t LancerProgrammePortEssai(QProcess& AProgramme, uint16_t APort) {
   return ligne.startsWith(QStringLiteral("port ")) ? static_cast<uint16_t>(ligne.mid(5).toUInt()) : 0;
 }
 
-TEST(ProgrammeLogin, UnServeurRedemarreApresLeLoginSeReconnecte) {
+// Both locks: the shell's alone, and the console's, which locks the server again when its connection comes back
+// (the lost server's logout must not cost the new connection).
+class ProgrammeLoginReconnexion : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ProgrammeLoginReconnexion, UnServeurRedemarreApresLeLoginSeReconnecte) {
   communication_essai::TFinServices fin;
   QProcess premier;
   const uint16_t port = LancerProgrammePortEssai(premier, 0);
   ASSERT_NE(port, 0);
   TConsoleLoginEssai console(nullptr, true, false, port, false, {}, true);
+  console.Verrou->SuitConnexions = GetParam();
   ASSERT_TRUE(ConnecterEtDeverrouillerEssai(console, QStringLiteral("admin"), QStringLiteral("admin")));
   premier.kill();
   premier.waitForFinished(30000);
@@ -107,9 +112,21 @@ TEST(ProgrammeLogin, UnServeurRedemarreApresLeLoginSeReconnecte) {
   QProcess second;
   ASSERT_EQ(LancerProgrammePortEssai(second, port), port);
   EXPECT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+  if (GetParam()) {
+    // The new server knows nothing of the former login: the user logs in again, over the new channel.
+    EXPECT_TRUE(console.Serveur->Verrouille());
+    console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("admin"));
+    EXPECT_TRUE(console.Serveur->Deverrouiller());
+    EXPECT_NO_THROW(EXPECT_TRUE(FluxOptionsProgrammeEssai(console).isEmpty()));
+  }
   second.kill();
   second.waitForFinished(30000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Verrous, ProgrammeLoginReconnexion, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& AInfo) {
+                           return std::string(AInfo.param ? "VerrouConsole" : "VerrouShell");
+                         });
 
 TEST(ProgrammeLogin, LoginFauxNeDemandeAucunLogin) {
   communication_essai::TFinServices fin;
