@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -63,6 +64,25 @@ TChiffreurSymetriqueCng::~TChiffreurSymetriqueCng() {
   // Freeing a context wipes its key schedule.
   EVP_CIPHER_CTX_free(FContexteChiffrement);
   EVP_CIPHER_CTX_free(FContexteDechiffrement);
+  if (FClairRecycle.isDetached()) EffacerOctets(FClairRecycle);
+}
+
+QByteArray TChiffreurSymetriqueCng::Dechiffrer(const QByteArray& donnees) {
+  if (!FClairRecycle.isDetached()) FClairRecycle = QByteArray();  // still held by a caller: theirs now
+  return RendreClairRecycle(EssayerDechiffrer(donnees, FClairRecycle));
+}
+
+QByteArray TChiffreurSymetriqueCng::DechiffrerTampon(const void* donnees, int32_t taille) {
+  if (!FClairRecycle.isDetached()) FClairRecycle = QByteArray();
+  return RendreClairRecycle(EssayerDechiffrerTampon(donnees, taille, FClairRecycle));
+}
+
+QByteArray TChiffreurSymetriqueCng::RendreClairRecycle(bool dechiffre) {
+  if (!dechiffre) throw EExceptionChiffrement();
+  // A large clear text is not kept alive by the cipher once its caller is done with it.
+  constexpr qsizetype kTailleRecyclable = 16 * 1024;
+  if (FClairRecycle.capacity() > kTailleRecyclable) return std::exchange(FClairRecycle, QByteArray());
+  return FClairRecycle;
 }
 
 QByteArray TChiffreurSymetriqueCng::ChiffrerTampon(const void* donnees, int32_t taille) {

@@ -28,9 +28,12 @@ class TChiffreurSymetriqueCng : public TChiffreur {
   QByteArray ChiffrerTampon(const void* donnees, int32_t taille) override;
   bool SaitDechiffrer() override { return true; }
   bool EssayerDechiffrerTampon(const void* donnees, int32_t taille, QByteArray& clair) override;
+  QByteArray DechiffrerTampon(const void* donnees, int32_t taille) override;
+  QByteArray Dechiffrer(const QByteArray& donnees) override;
 
  private:
   bool ModeAuthentifie() const { return FTailleNonce != 0 || FTailleTag != 0; }
+  QByteArray RendreClairRecycle(bool dechiffre);
 
   int32_t FTailleBloc;
   int32_t FTailleNonce;
@@ -38,4 +41,7 @@ class TChiffreurSymetriqueCng : public TChiffreur {
   QByteArray FIVInitial;
   evp_cipher_ctx_st* FContexteChiffrement = nullptr;
   evp_cipher_ctx_st* FContexteDechiffrement = nullptr;
+  // The array of the last small clear text returned, written over by the next decryption once its caller has let
+  // go of it: a stream of small messages then costs no allocation per message.
+  QByteArray FClairRecycle;
 };

@@ -160,6 +160,39 @@ TEST(ChiffreurAesCbc, DechiffrementDansUnTamponGarde) {
   EXPECT_TRUE(altere.isEmpty());
 }
 
+// Small clear texts come back in one array the cipher reuses once its caller has let go of it; an array still
+// held, changed by its holder, or too large to keep is never written over.
+TEST(ChiffreurAesCbc, DechiffrerReutiliseLeClairRelache) {
+  const IPtr<IChiffreur> chiffreur = CreerChiffreurAesDepuisTexte(QStringLiteral("secret de session"));
+  const QByteArray un(100, '1');
+  const QByteArray deux(60, '2');
+  const QByteArray chiffreUn = chiffreur->Chiffrer(un);
+  const QByteArray chiffreDeux = chiffreur->Chiffrer(deux);
+
+  const char* adresse = nullptr;
+  {
+    const QByteArray premier = chiffreur->Dechiffrer(chiffreUn);
+    adresse = premier.constData();
+    const QByteArray second = chiffreur->Dechiffrer(chiffreDeux);
+    EXPECT_EQ(premier, un) << "un clair encore détenu n'est pas réécrit";
+    EXPECT_EQ(second, deux);
+    EXPECT_NE(second.constData(), adresse);
+  }
+  QByteArray troisieme = chiffreur->DechiffrerTampon(chiffreUn.constData(), static_cast<int32_t>(chiffreUn.size()));
+  EXPECT_EQ(troisieme, un);
+  troisieme[0] = 'X';  // the holder's change is its own
+  EXPECT_EQ(chiffreur->Dechiffrer(chiffreDeux), deux);
+  EXPECT_EQ(troisieme, QByteArray("X") + un.mid(1));
+
+  const QByteArray grand(64 * 1024, 'G');
+  const QByteArray chiffreGrand = chiffreur->Chiffrer(grand);
+  const QByteArray clairGrand = chiffreur->Dechiffrer(chiffreGrand);
+  EXPECT_EQ(chiffreur->Dechiffrer(chiffreUn), un);
+  EXPECT_EQ(clairGrand, grand);
+  EXPECT_THROW(chiffreur->Dechiffrer(chiffreDeux.left(15)), EExceptionChiffrement);
+  EXPECT_EQ(chiffreur->Dechiffrer(chiffreDeux), deux);
+}
+
 TEST(ChiffreurAesCbc, CreationsRefusees) {
   const auto echec = QStringLiteral("Échec de l'opération de chiffrement");
   EXPECT_EQ(MessageLeve<EExceptionChiffrement>([] { CreerChiffreurAesCbc(QByteArray(32, 'k'), QByteArray(15, 'v')); }),
