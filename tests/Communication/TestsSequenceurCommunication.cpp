@@ -373,6 +373,47 @@ TEST_F(FixtureSequenceur, DesEcrituresLonguesSimultaneesNeSeMelangentPas) {
   EXPECT_EQ(envois, messages.size());
 }
 
+// A write goes out at once while none of its channel is still on the I/O thread: one larger than the socket holds
+// leaves its rest there, a write asked meanwhile follows it there, and once their ends are known the next one goes
+// out at once again; the bytes come in the order asked.
+TEST_F(FixtureSequenceur, EcrituresImmediatesEtSurLeFilDEntreesSortiesDansLOrdre) {
+  auto sequenceur = Creer();
+  const QByteArray grand(4 << 20, 'g');
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    sequenceur->DemanderEnvoiDonnees(canal, grand, 1);
+    sequenceur->DemanderEnvoiDonnees(canal, "suite", 2);
+  };
+  Abonne->SurEnvoi = [&](uint64_t canal, int32_t id) {
+    if (id == 2) sequenceur->DemanderEnvoiDonnees(canal, "après", 3);
+    if (id == 3) sequenceur->DemanderArret(false);
+  };
+  sequenceur->Initialiser();
+  QByteArray recu;
+  std::thread pair([&] { recu = LireTout(Point->Pair); });
+  sequenceur->Boucler();
+  pair.join();
+  EXPECT_EQ(Abonne->Evenements.mid(2), QStringList({"envoi 1", "envoi 2", "envoi 3", "fermeture"}));
+  EXPECT_TRUE(recu == Encapsule(grand) + Encapsule("suite") + Encapsule("après")) << recu.size();
+}
+
+// A peer gone: the write at once fails with the broken channel, reported and closed, without a signal that would
+// end the process.
+TEST_F(FixtureSequenceur, UneEcritureVersUnPairPartiEstUneErreurSansSignal) {
+  auto sequenceur = Creer();
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    ::close(Point->Pair);
+    Point->Pair = -1;
+    sequenceur->DemanderEnvoiDonnees(canal, "perdu", 4);
+  };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  const QStringList evenements = Abonne->Evenements.mid(2);
+  ASSERT_EQ(evenements.size(), 2) << Abonne->Evenements.join('\n').toStdString();
+  EXPECT_TRUE(evenements[0].startsWith(QStringLiteral("erreur 1 Erreur d'écriture (WriteFile, 0x0000006D) : ")))
+      << evenements[0].toStdString();
+  EXPECT_EQ(evenements[1], "fermeture");
+}
+
 TEST_F(FixtureSequenceur, ArretSansForcerAttendLaFinDeLEcriture) {
   auto sequenceur = Creer();
   Abonne->SurOuverture = [&](uint64_t canal) {
