@@ -41,6 +41,9 @@ int32_t CodeDepuisErrno(int erreur) {
 
 namespace {
 
+// The largest write tried at once on the calling thread.
+constexpr uint32_t TailleMaxEcritureImmediate = 16384;
+
 int32_t CodeDepuisAsio(const std::error_code& erreur) {
   if (!erreur) return CodeSucces;
   if (erreur == asio::error::eof) return CodeTubeRompu;
@@ -266,10 +269,13 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
                                  const void* suite, uint32_t tailleSuite) {
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
   if (!suite) tailleSuite = 0;
-  // Written at once when the channel's earlier writes are all out: a stream of large messages then spares the
-  // round trip through the I/O thread and back for each one. Only on a byte stream, like the reads at once.
+  // A small write goes out at once when the channel's earlier writes are all out: a short exchange then spares the
+  // round trip through the I/O thread and back. A large one stays there: a stream of large messages measured
+  // slower over TCP when their copy into the socket left the I/O thread, where it runs beside the reads. Only on a
+  // byte stream, like the reads at once.
   uint32_t ecrits = 0;
-  if (!FNombreEcrituresSurFilES.contains(canal) && TypeSocketCanal(canal) == SOCK_STREAM) {
+  if (taille + tailleSuite <= TailleMaxEcritureImmediate && !FNombreEcrituresSurFilES.contains(canal) &&
+      TypeSocketCanal(canal) == SOCK_STREAM) {
     iovec morceaux[2] = {{const_cast<void*>(donnees), taille}, {const_cast<void*>(suite), tailleSuite}};
     msghdr entete{};
     entete.msg_iov = morceaux;

@@ -73,7 +73,8 @@ class TPortTerminaison {
   int32_t Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille, bool immediat = false);
   // A write may be given in two pieces (a header and its message, say), written one after the other as one write;
   // its packet counts the bytes of both. On a byte stream with no write of its own under way on the I/O thread, a
-  // write is tried at once on the calling thread; only what the socket cannot take yet goes to the I/O thread.
+  // small write is tried at once on the calling thread; only what the socket cannot take yet goes to the I/O
+  // thread.
   int32_t Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille,
                  const void* suite = nullptr, uint32_t tailleSuite = 0);
   // Connects the socket of the channel to the first address that answers within delaiMs, trying them in order;

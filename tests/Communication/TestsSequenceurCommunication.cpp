@@ -44,6 +44,7 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
     if (socketpair(AF_UNIX, (ModeMessage ? SOCK_SEQPACKET : SOCK_STREAM) | SOCK_CLOEXEC, 0, paire) != 0) return CodeDepuisErrno(errno);
     Pair = paire[1];
     canal = static_cast<THandleCanal>(paire[0]);
+    if (TamponEmission > 0) setsockopt(paire[0], SOL_SOCKET, SO_SNDBUF, &TamponEmission, sizeof TamponEmission);
     return 0;
   }
   bool DecrireCanal(THandleCanal, QString& description) override {
@@ -59,6 +60,7 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
   bool EstErreurFatale(int32_t) override { return true; }
 
   bool ModeMessage = false;
+  int TamponEmission = 0;  // the channel's send buffer when set
   int32_t CodeInitialiser = 0;
   int32_t CodeFinaliser = 0;
   int Pair = -1;
@@ -373,27 +375,37 @@ TEST_F(FixtureSequenceur, DesEcrituresLonguesSimultaneesNeSeMelangentPas) {
   EXPECT_EQ(envois, messages.size());
 }
 
-// A write goes out at once while none of its channel is still on the I/O thread: one larger than the socket holds
-// leaves its rest there, a write asked meanwhile follows it there, and once their ends are known the next one goes
-// out at once again; the bytes come in the order asked.
+// Small writes go out at once while none of their channel is still on the I/O thread. Larger than the channel's
+// small send buffer, one is taken only in part: its rest goes to the I/O thread, the next ones follow it there,
+// and once their ends are known a write goes out at once again; a large write always goes there. The bytes come
+// in the order asked.
 TEST_F(FixtureSequenceur, EcrituresImmediatesEtSurLeFilDEntreesSortiesDansLOrdre) {
+  Point->TamponEmission = 2048;
   auto sequenceur = Creer();
-  const QByteArray grand(4 << 20, 'g');
+  QList<QByteArray> messages;
+  for (int i = 0; i < 60; ++i) messages << QByteArray(16000, static_cast<char>('A' + i % 50));
+  messages << QByteArray(1 << 20, 'g') << "après";
   Abonne->SurOuverture = [&](uint64_t canal) {
-    sequenceur->DemanderEnvoiDonnees(canal, grand, 1);
-    sequenceur->DemanderEnvoiDonnees(canal, "suite", 2);
+    for (int i = 0; i < 61; ++i) sequenceur->DemanderEnvoiDonnees(canal, messages[i], i + 1);
   };
   Abonne->SurEnvoi = [&](uint64_t canal, int32_t id) {
-    if (id == 2) sequenceur->DemanderEnvoiDonnees(canal, "après", 3);
-    if (id == 3) sequenceur->DemanderArret(false);
+    if (id == 61) sequenceur->DemanderEnvoiDonnees(canal, messages[61], 62);
+    if (id == 62) sequenceur->DemanderArret(false);
   };
   sequenceur->Initialiser();
   QByteArray recu;
-  std::thread pair([&] { recu = LireTout(Point->Pair); });
+  std::thread pair([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the socket fills up meanwhile
+    recu = LireTout(Point->Pair);
+  });
   sequenceur->Boucler();
   pair.join();
-  EXPECT_EQ(Abonne->Evenements.mid(2), QStringList({"envoi 1", "envoi 2", "envoi 3", "fermeture"}));
-  EXPECT_TRUE(recu == Encapsule(grand) + Encapsule("suite") + Encapsule("après")) << recu.size();
+  QStringList envois;
+  for (int i = 1; i <= 62; ++i) envois << QStringLiteral("envoi %1").arg(i);
+  EXPECT_EQ(Abonne->Evenements.mid(2), envois + QStringList{"fermeture"});
+  QByteArray attendu;
+  for (const QByteArray& m : messages) attendu += Encapsule(m);
+  EXPECT_TRUE(recu == attendu) << recu.size();
 }
 
 // A peer gone: the write at once fails with the broken channel, reported and closed, without a signal that would
