@@ -3,9 +3,11 @@
 // bytes, the same headers, the same window of messages in flight): the limit. Two ways in: the communication
 // sequencer alone (its bytes are 64 KiB messages), and the communication service over its thread and the
 // connectors of the console, whose subscriber on the main thread sends version-17 frames (a 64 KiB payload under
-// the session key) and decodes every frame that comes back. The counter debit/limite is the median over the
-// iterations of each one's throughput over the limit's on the same bytes, measured right after it (min and max:
-// their spread).
+// the session key) and decodes every frame that comes back, which the limit then does too with each answer (the
+// same work per message on both sides: the ratio weighs the transport, not the cipher). The counter debit/limite
+// is the median over the iterations of each one's throughput over the limit's on the same bytes, measured right
+// after it (min and max: their spread); echo_seul, for the service, is the median ratio to the bare exchange that
+// decodes nothing.
 
 #include "Application/Attente.h"
 #include "Application/ServicesApplication.h"
@@ -154,10 +156,14 @@ double ParLeSequenceur(bool local) {
   return duree;
 }
 
+// What is done with each answer once read whole (nothing by default).
+using TTraiterReponse = std::function<void(const std::vector<char>& reponse)>;
+
 // The same exchange written directly on asio: each message with its header written as one buffer, each answer
-// read whole, the window kept full.
+// read whole and handed to traiter, the window kept full.
 template <class Socket>
-void EchangerBrut(Socket& socket, asio::io_context& io, const QByteArray& message, int64_t nombre) {
+void EchangerBrut(Socket& socket, asio::io_context& io, const QByteArray& message, int64_t nombre,
+                  const TTraiterReponse& traiter) {
   std::vector<char> reponse(message.size());
   int64_t envoyes = 0, recus = 0, enVol = 0;
   bool ecriture = false;
@@ -174,6 +180,7 @@ void EchangerBrut(Socket& socket, asio::io_context& io, const QByteArray& messag
   std::function<void()> lire = [&] {
     asio::async_read(socket, asio::buffer(reponse), [&](std::error_code e, size_t) {
       if (e) return;
+      if (traiter) traiter(reponse);
       --enVol;
       if (++recus < nombre) lire();
       ecrire();
@@ -185,7 +192,8 @@ void EchangerBrut(Socket& socket, asio::io_context& io, const QByteArray& messag
 }
 
 // Each message as it travels: its header, then its bytes.
-double ParAsio(bool local, const QByteArray& message, int64_t nombre = kNombreMessages) {
+double ParAsio(bool local, const QByteArray& message, int64_t nombre = kNombreMessages,
+               const TTraiterReponse& traiter = nullptr) {
   TEcho echo(local);
   asio::io_context io;
   const auto debut = std::chrono::steady_clock::now();
@@ -195,12 +203,12 @@ double ParAsio(bool local, const QByteArray& message, int64_t nombre = kNombreMe
     std::memcpy(point.data(), &echo.FAdresse, echo.FLongueur);
     point.resize(echo.FLongueur);
     socket.connect(point);
-    EchangerBrut(socket, io, message, nombre);
+    EchangerBrut(socket, io, message, nombre, traiter);
   } else {
     asio::ip::tcp::socket socket(io);
     const auto& v4 = reinterpret_cast<const sockaddr_in&>(echo.FAdresse);
     socket.connect(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), ntohs(v4.sin_port)));
-    EchangerBrut(socket, io, message, nombre);
+    EchangerBrut(socket, io, message, nombre, traiter);
   }
   return Secondes(debut);
 }
@@ -213,6 +221,11 @@ void RapporterRatios(benchmark::State& etat, std::vector<double> ratios) {
   etat.counters["debit/limite"] = ratios[ratios.size() / 2];
   etat.counters["min"] = ratios.front();
   etat.counters["max"] = ratios.back();
+}
+
+double Mediane(std::vector<double> valeurs) {
+  std::sort(valeurs.begin(), valeurs.end());
+  return valeurs.empty() ? 0 : valeurs[valeurs.size() / 2];
 }
 
 void Flux(benchmark::State& etat, bool local) {
@@ -247,23 +260,12 @@ QByteArray TrameBanc() {
   return codeur.EcrireMessage(message, nullptr);
 }
 
-// On the main thread: keeps the window full of frames and decodes each one that comes back.
-class TAbonneServiceBanc : public TObjetInterfacable, public IAbonneCommunication {
-  ORQ_INTERFACES(TAbonneServiceBanc, TObjetInterfacable, IAbonneCommunication)
+// Decodes a frame that came back, as both sides of the comparison do with every one: the limit does the same
+// work per message as the subscriber, so that the ratio measures the transport alone.
+class TLecteurTramesBanc {
  public:
-  TAbonneServiceBanc(IConnecteurServiceCommunication* connecteur, const QByteArray& trame, int64_t nombre)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FConnecteur(connecteur), FTrame(trame), FNombre(nombre) {
-    FCodeur.DefinirSecretSession(kSecretBanc);
-  }
-  void TraiterActivation() override {}
-  void TraiterDesactivation() override {}
-  void TraiterOuvertureCanal(uint64_t canal, const QString&) override {
-    for (int i = 0; i < kFenetre; ++i) Envoyer(canal);
-  }
-  void TraiterFermetureCanal(uint64_t) override { Fini = true; }
-  void TraiterEnvoiDonnees(uint64_t, int32_t) override {}
-  void TraiterReceptionDonnees(uint64_t canal, QByteArray& donnees) override {
-    const QByteArray trame = std::exchange(donnees, QByteArray());
+  TLecteurTramesBanc() { FCodeur.DefinirSecretSession(kSecretBanc); }
+  void Lire(QByteArrayView trame) {
     try {
       FCodeur.LireTrame(trame, [this](TypeParamEchangeARenvoyer& m) {
         if (m.Donnees.size() != kTailleMessage) Signaler(QStringLiteral("message tronqué"));
@@ -271,10 +273,44 @@ class TAbonneServiceBanc : public TObjetInterfacable, public IAbonneCommunicatio
     } catch (const Exception& e) {
       Signaler(e.Message());
     }
+  }
+  bool Erreur = false;
+  QString Message;
+
+ private:
+  void Signaler(const QString& message) {
+    Erreur = true;
+    Message = message;
+  }
+  TCodeurTrames FCodeur;
+};
+
+// On the main thread: keeps the window full of frames and decodes each one that comes back. Each frame that came
+// back (the same bytes) goes out again, handed over as the console hands over a frame it has just coded: held by
+// the caller alone, not copied; the limit too writes its frame without copying it.
+class TAbonneServiceBanc : public TObjetInterfacable, public IAbonneCommunication {
+  ORQ_INTERFACES(TAbonneServiceBanc, TObjetInterfacable, IAbonneCommunication)
+ public:
+  TAbonneServiceBanc(IConnecteurServiceCommunication* connecteur, const QByteArray& trame, int64_t nombre)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FConnecteur(connecteur), FTrame(trame), FNombre(nombre) {}
+  void TraiterActivation() override {}
+  void TraiterDesactivation() override {}
+  void TraiterOuvertureCanal(uint64_t canal, const QString&) override {
+    for (int i = 0; i < kFenetre; ++i) {
+      QByteArray trame(FTrame.constData(), FTrame.size());
+      Envoyer(canal, trame);
+    }
+  }
+  void TraiterFermetureCanal(uint64_t) override { Fini = true; }
+  void TraiterEnvoiDonnees(uint64_t, int32_t) override {}
+  void TraiterReceptionDonnees(uint64_t canal, QByteArray& donnees) override {
+    QByteArray trame = std::exchange(donnees, QByteArray());
+    FLecteur.Lire(trame);
+    if (FLecteur.Erreur) Signaler(FLecteur.Message);
     if (++Recus == FNombre)
       Fini = true;
     else if (Envoyes < FNombre)
-      Envoyer(canal);
+      Envoyer(canal, trame);
   }
   void TraiterErreur(uint64_t, const QString& message, TypeGraviteErreurCommunication) override { Signaler(message); }
   void TraiterTrace(const QString&) override {}
@@ -290,15 +326,14 @@ class TAbonneServiceBanc : public TObjetInterfacable, public IAbonneCommunicatio
     Erreur = Fini = true;
     Message = message;
   }
-  void Envoyer(uint64_t canal) {
+  void Envoyer(uint64_t canal, QByteArray& trame) {
     ++Envoyes;
-    QByteArray trame = FTrame;  // shared, handed over
     FConnecteur->DemanderEnvoiDonnees(canal, trame, 0);
   }
   IConnecteurServiceCommunication* FConnecteur;
   QByteArray FTrame;
   int64_t FNombre;
-  TCodeurTrames FCodeur;
+  TLecteurTramesBanc FLecteur;
 };
 
 class TConditionFluxBanc : public TObjetInterfacable, public IConditionFinDAttente {
@@ -347,17 +382,30 @@ void FluxService(benchmark::State& etat, bool local) {
   const QByteArray trame = TrameBanc();
   const int64_t nombre = kTotal / trame.size();
   std::vector<double> ratios;
+  std::vector<double> ratiosEchoSeul;
   for (auto _ : etat) {
     const double s = ParLeService(local, trame, nombre);
     if (s < 0) {
       etat.SkipWithError("échange incomplet");
       return;
     }
-    ratios.push_back(ParAsio(local, EnteteFlux(trame.size()) + trame, nombre) / s);
+    TLecteurTramesBanc lecteur;
+    const double limite = ParAsio(local, EnteteFlux(trame.size()) + trame, nombre,
+                                  [&lecteur](const std::vector<char>& reponse) {
+                                    lecteur.Lire(QByteArrayView(reponse.data(), qsizetype(reponse.size()))
+                                                     .sliced(TailleEnteteFlux));
+                                  });
+    if (lecteur.Erreur) {
+      etat.SkipWithError(qPrintable(lecteur.Message));
+      return;
+    }
+    ratios.push_back(limite / s);
+    ratiosEchoSeul.push_back(ParAsio(local, EnteteFlux(trame.size()) + trame, nombre) / s);
     etat.SetIterationTime(s);
   }
   etat.SetBytesProcessed(etat.iterations() * nombre * trame.size());
   RapporterRatios(etat, std::move(ratios));
+  etat.counters["echo_seul"] = Mediane(std::move(ratiosEchoSeul));
 }
 
 void BM_FluxTrames_Local(benchmark::State& etat) { Flux(etat, true); }

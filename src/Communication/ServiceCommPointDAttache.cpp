@@ -3,6 +3,8 @@
 #include "Communication/ThreadCommunication.h"
 #include "Plateforme/Format.h"
 
+#include <QScopeGuard>
+
 #include <utility>
 
 TServiceCommPointDAttache::TServiceCommPointDAttache(const IPtr<IPointDAttacheCanauxCommunication>& APointDAttache,
@@ -17,6 +19,7 @@ TServiceCommPointDAttache::~TServiceCommPointDAttache() {
   // The connector stops the service before it lets it go; a thread still there gets no event delivered any more:
   // it is only closed and awaited, like the other threads, at most DelaiMaxFinThread.
   OublierLienThread();
+  LibererDemandes();
   if (FThread) {
     FThread->ProxySequenceur().DemanderArret(true);
     if (FThread->AttendreFin(DelaiMaxFinThread)) {
@@ -27,6 +30,7 @@ TServiceCommPointDAttache::~TServiceCommPointDAttache() {
   }
   FPileInterne.Vider(true);
   FPileExterne.Vider(true);
+  FDemandesRetenues.Vider(true);
 }
 
 void TServiceCommPointDAttache::Demarrer() {
@@ -37,23 +41,37 @@ void TServiceCommPointDAttache::Demarrer() {
   FThread->Start();
 }
 
+void TServiceCommPointDAttache::Demander(TActionSequenceurCommunication* AAction) {
+  std::unique_ptr<TActionSequenceurCommunication> action(AAction);
+  if (!FThread) return;
+  FDemandesRetenues.Empiler(action.release());
+  if (!FRetenirDemandes) LibererDemandes();
+}
+
+void TServiceCommPointDAttache::LibererDemandes() {
+  if (FThread)
+    FThread->EmpilerActions(FDemandesRetenues);
+  else
+    FDemandesRetenues.Vider(true);
+}
+
 void TServiceCommPointDAttache::DemanderArret(bool AForcerFermeture) {
-  if (FThread) FThread->ProxySequenceur().DemanderArret(AForcerFermeture);
+  Demander(Creer<TActionDemanderArret>(AForcerFermeture));
 }
 
 void TServiceCommPointDAttache::DemanderEnvoiDonnees(uint64_t ACanal, QByteArray& ADonnees, int32_t AIdEchange) {
   // Taken over: held here alone, the bytes reach the communication thread without a copy.
   QByteArray donnees = std::exchange(ADonnees, QByteArray());
-  if (FThread) FThread->ProxySequenceur().DemanderEnvoiDonnees(ACanal, std::move(donnees), AIdEchange);
+  if (FThread) Demander(Creer<TActionDemanderEnvoiDonnees>(ACanal, std::move(donnees), AIdEchange));
 }
 
 void TServiceCommPointDAttache::DemanderFermetureCanal(uint64_t ACanal, const QString& ARaison,
                                                        TypeGraviteErreurCommunication AGravite) {
-  if (FThread) FThread->ProxySequenceur().DemanderFermetureCanal(ACanal, ARaison, AGravite);
+  if (FThread) Demander(Creer<TActionDemanderFermetureCanal>(ACanal, ARaison, AGravite));
 }
 
 void TServiceCommPointDAttache::DemanderTailleMaxMessages(uint64_t ACanal, int32_t ATailleMax) {
-  if (FThread) FThread->ProxySequenceur().DemanderTailleMaxMessages(ACanal, ATailleMax);
+  if (FThread) Demander(Creer<TActionDemanderTailleMaxMessages>(ACanal, ATailleMax));
 }
 
 void TServiceCommPointDAttache::EmpilerAction(TActionAbonneCommunication* AAction) {
@@ -68,25 +86,39 @@ void TServiceCommPointDAttache::EmpilerAction(TActionAbonneCommunication* AActio
 }
 
 void TServiceCommPointDAttache::TraiterActions() {
+  // Run again from a wait inside an event of the batch being replayed: what that event asked leaves now, and
+  // nothing more is held until the outer batch ends.
+  const bool imbrique = FRetenirDemandes;
+  LibererDemandes();
   {
     std::lock_guard verrou(FSectionCritique);
     FPileInterne.TransfererDepuis(FPileExterne);
     FEtatPileExterne.store(-1);
   }
-  TObjetEmpilable* objet = nullptr;
-  while (FPileInterne.TryDepiler(objet)) {
-    const std::unique_ptr<TActionAbonneCommunication> action(static_cast<TActionAbonneCommunication*>(objet));
-    action->Executer(DelegueAbonne());
+  {
+    FRetenirDemandes = !imbrique;
+    const auto liberer = qScopeGuard([this] {
+      FRetenirDemandes = false;
+      LibererDemandes();
+    });
+    TObjetEmpilable* objet = nullptr;
+    while (FPileInterne.TryDepiler(objet)) {
+      const std::unique_ptr<TActionAbonneCommunication> action(static_cast<TActionAbonneCommunication*>(objet));
+      action->Executer(DelegueAbonne());
+    }
   }
   // A thread that ended without reporting it (nothing pushed since the transfer).
   if (FThread && FThread->Finished() && FEtatPileExterne.load() == -1) TraiterDesactivation();
 }
 
 bool TServiceCommPointDAttache::TravailEnAttente() {
-  return TServiceCommunication::TravailEnAttente() || !FPileInterne.EstVide() || FEtatPileExterne.load() == 0;
+  return TServiceCommunication::TravailEnAttente() || !FPileInterne.EstVide() || !FDemandesRetenues.EstVide() ||
+         FEtatPileExterne.load() == 0;
 }
 
 void TServiceCommPointDAttache::TraiterDesactivation() {
+  // The requests held reach the ended thread, which reports those someone waits for as interrupted.
+  LibererDemandes();
   if (std::unique_ptr<TThreadCommunication> thread = std::move(FThread)) {
     // The thread has reported its end; it only has to return. One that does not is abandoned, not awaited
     // forever: the main thread must stay responsive.

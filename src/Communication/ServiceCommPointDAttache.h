@@ -1,8 +1,11 @@
 #pragma once
 // The communication service over one end point: one communication thread while it is started. The thread's
 // events arrive as actions in a locked queue, and the first one of a batch wakes the main thread; the processing
-// step takes the whole batch and replays it on the subscribers.
+// step takes the whole batch and replays it on the subscribers. The requests that the subscribers make meanwhile
+// are held and handed to the thread together once the batch is replayed (or as soon as a subscriber waits inside
+// an event, when the wait runs the step again): one wake-up of the thread per batch, not one per request.
 
+#include "Communication/PileActionsSequenceurCommunication.h"
 #include "Communication/ServiceCommunication.h"
 #include "Objets/ObjetsEmpilables.h"
 #include "Reseau/PointDAttacheCanauxCommunication.h"
@@ -42,11 +45,18 @@ class TServiceCommPointDAttache : public TServiceCommunication {
   bool TravailEnAttente() override;
 
  private:
+  // Queues the request for the thread, or holds it while a batch of events is replayed; dropped without a thread.
+  void Demander(TActionSequenceurCommunication* AAction);
+  // Hands the requests held to the thread.
+  void LibererDemandes();
+
   IPtr<IPointDAttacheCanauxCommunication> FPointDAttache;
   bool FEncapsulerMessagesEnModeFlux;
   std::unique_ptr<TThreadCommunication> FThread;
   IPtr<IReveilThread> FReveilThread;
   TPileObjetsEmpilables FPileInterne;  // main thread only
+  TPileObjetsEmpilables FDemandesRetenues;  // main thread only
+  bool FRetenirDemandes = false;
   TPileObjetsEmpilables FPileExterne;  // under FSectionCritique
   std::mutex FSectionCritique;
   // 0 after a push, -1 after each transfer: read without the lock by the main thread's checks.

@@ -73,6 +73,17 @@ void TThreadCommunication::EmpilerAction(TActionSequenceurCommunication* AAction
   if (etaitVide) FSequenceur->SignalerCommandes();
 }
 
+void TThreadCommunication::EmpilerActions(TPileObjetsEmpilables& AActions) {
+  if (AActions.EstVide()) return;
+  bool etaitVide;
+  {
+    std::lock_guard verrou(FSectionCritique);
+    etaitVide = FPileExterne.EstVide();
+    FPileExterne.TransfererDepuis(AActions);
+  }
+  if (etaitVide) FSequenceur->SignalerCommandes();
+}
+
 void TThreadCommunication::TraiterActions() {
   {
     std::lock_guard verrou(FSectionCritique);

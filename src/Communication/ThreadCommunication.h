@@ -27,6 +27,8 @@ class TThreadCommunication : public TQzThread {
 
   // Any thread: takes the action over and queues it.
   void EmpilerAction(TActionSequenceurCommunication* AAction);
+  // Any thread: takes the whole queue over (left empty) and queues it in one go, with at most one wake-up.
+  void EmpilerActions(TPileObjetsEmpilables& AActions);
   // The communication thread, from the command operation: runs the queued requests, oldest first.
   void TraiterActions();
 

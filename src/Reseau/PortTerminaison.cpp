@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
@@ -39,6 +40,9 @@ int32_t CodeDepuisErrno(int erreur) {
 }
 
 namespace {
+
+// The largest write tried at once on the calling thread.
+constexpr uint32_t TailleMaxEcritureImmediate = 16384;
 
 int32_t CodeDepuisAsio(const std::error_code& erreur) {
   if (!erreur) return CodeSucces;
@@ -95,8 +99,13 @@ struct TPortTerminaison::TEtat {
     uint32_t Taille;
     const void* Suite;
     uint32_t TailleSuite;
+    uint32_t DejaEcrits;  // taken at once by the calling thread
+    // What is left to write.
     std::array<asio::const_buffer, 2> Morceaux() const {
-      return {asio::const_buffer(Donnees, Taille), asio::const_buffer(Suite, TailleSuite)};
+      const uint32_t dansDonnees = qMin(DejaEcrits, Taille);
+      return {asio::const_buffer(static_cast<const char*>(Donnees) + dansDonnees, Taille - dansDonnees),
+              asio::const_buffer(static_cast<const char*>(Suite) + (DejaEcrits - dansDonnees),
+                                 TailleSuite - (DejaEcrits - dansDonnees))};
     }
   };
   // The writes of each channel, the first one under way.
@@ -219,6 +228,7 @@ bool TPortTerminaison::Attendre(uint32_t delaiMs, TOverlapped*& overlapped, int3
     return false;
   const TPaquet paquet = FPaquets.front();
   FPaquets.pop_front();
+  if (!FEcrituresSurFilES.empty()) OublierEcriture(paquet.Overlapped);
   overlapped = paquet.Overlapped;
   code = paquet.Code;
   octets = paquet.Octets;
@@ -259,17 +269,52 @@ int32_t TPortTerminaison::Ecrire(THandleCanal canal, TOverlapped* overlapped, co
                                  const void* suite, uint32_t tailleSuite) {
   if (canal == CanalInvalide) return CodeDepuisErrno(EBADF);
   if (!suite) tailleSuite = 0;
-  // Writes stay on the I/O thread: written at once on the calling thread, small calls measured slower, and so
-  // did streams of large messages (the copy into the socket then no longer runs beside the reads).
-  asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille, suite, tailleSuite] {
+  // A small write goes out at once when the channel's earlier writes are all out: a short exchange then spares the
+  // round trip through the I/O thread and back. A large one stays there: a stream of large messages measured
+  // slower over TCP when their copy into the socket left the I/O thread, where it runs beside the reads. Only on a
+  // byte stream, like the reads at once.
+  uint32_t ecrits = 0;
+  if (taille + tailleSuite <= TailleMaxEcritureImmediate && !FNombreEcrituresSurFilES.contains(canal) &&
+      TypeSocketCanal(canal) == SOCK_STREAM) {
+    iovec morceaux[2] = {{const_cast<void*>(donnees), taille}, {const_cast<void*>(suite), tailleSuite}};
+    msghdr entete{};
+    entete.msg_iov = morceaux;
+    entete.msg_iovlen = 2;
+    const ssize_t n = ::sendmsg(static_cast<int>(canal), &entete, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      Poster(overlapped, CodeDepuisErrno(errno), 0);
+      return CodeEnAttente;
+    }
+    if (n > 0) ecrits = static_cast<uint32_t>(n);
+    if (ecrits == taille + tailleSuite) {
+      Poster(overlapped, CodeSucces, ecrits);
+      return CodeEnAttente;
+    }
+  }
+  ConfierEcriture(canal, overlapped, donnees, taille, suite, tailleSuite, ecrits);
+  return CodeEnAttente;
+}
+
+void TPortTerminaison::ConfierEcriture(THandleCanal canal, TOverlapped* overlapped, const void* donnees,
+                                       uint32_t taille, const void* suite, uint32_t tailleSuite, uint32_t dejaEcrits) {
+  FEcrituresSurFilES.emplace(overlapped, canal);
+  ++FNombreEcrituresSurFilES[canal];
+  asio::post(FEtat->Io, [this, canal, overlapped, donnees, taille, suite, tailleSuite, dejaEcrits] {
     auto descripteur = FEtat->Descripteur(canal);
     // A write goes out in several pieces when the peer reads slowly: the writes of a channel go one after the
     // other, so that two of them never mix their pieces on the stream.
     auto& file = FEtat->Ecritures[descripteur.get()];
-    file.push_back({overlapped, donnees, taille, suite, tailleSuite});
+    file.push_back({overlapped, donnees, taille, suite, tailleSuite, dejaEcrits});
     if (file.size() == 1) FEtat->EcrireSuivante(*this, descripteur);
   });
-  return CodeEnAttente;
+}
+
+void TPortTerminaison::OublierEcriture(TOverlapped* overlapped) {
+  const auto ecriture = FEcrituresSurFilES.find(overlapped);
+  if (ecriture == FEcrituresSurFilES.end()) return;
+  const auto nombre = FNombreEcrituresSurFilES.find(ecriture->second);
+  if (nombre != FNombreEcrituresSurFilES.end() && --nombre->second == 0) FNombreEcrituresSurFilES.erase(nombre);
+  FEcrituresSurFilES.erase(ecriture);
 }
 
 void TPortTerminaison::TEtat::EcrireSuivante(TPortTerminaison& port,
@@ -277,7 +322,8 @@ void TPortTerminaison::TEtat::EcrireSuivante(TPortTerminaison& port,
   const TEcriture ecriture = Ecritures[descripteur.get()].front();
   asio::async_write(*descripteur, ecriture.Morceaux(),
                     [this, &port, descripteur, ecriture](const std::error_code& erreur, std::size_t n) {
-                      port.Poster(ecriture.Overlapped, CodeDepuisAsio(erreur), static_cast<uint32_t>(n));
+                      port.Poster(ecriture.Overlapped, CodeDepuisAsio(erreur),
+                                  ecriture.DejaEcrits + static_cast<uint32_t>(n));
                       const auto file = Ecritures.find(descripteur.get());
                       if (file == Ecritures.end()) return;  // closed meanwhile
                       file->second.pop_front();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace asio {
 class io_context;
@@ -71,7 +72,9 @@ class TPortTerminaison {
   // read at once on the calling thread, and only when nothing is there does the read go to the I/O thread.
   int32_t Lire(THandleCanal canal, TOverlapped* overlapped, void* tampon, uint32_t taille, bool immediat = false);
   // A write may be given in two pieces (a header and its message, say), written one after the other as one write;
-  // its packet counts the bytes of both.
+  // its packet counts the bytes of both. On a byte stream with no write of its own under way on the I/O thread, a
+  // small write is tried at once on the calling thread; only what the socket cannot take yet goes to the I/O
+  // thread.
   int32_t Ecrire(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille,
                  const void* suite = nullptr, uint32_t tailleSuite = 0);
   // Connects the socket of the channel to the first address that answers within delaiMs, trying them in order;
@@ -100,4 +103,11 @@ class TPortTerminaison {
     uint32_t Octets;
   };
   std::deque<TPaquet> FPaquets;
+  // Driving thread only: the writes handed to the I/O thread whose packet has not been taken yet, and their count
+  // per channel. A channel with none may be written at once without mixing its bytes with an earlier write.
+  std::unordered_map<TOverlapped*, THandleCanal> FEcrituresSurFilES;
+  std::unordered_map<THandleCanal, int> FNombreEcrituresSurFilES;
+  void ConfierEcriture(THandleCanal canal, TOverlapped* overlapped, const void* donnees, uint32_t taille,
+                       const void* suite, uint32_t tailleSuite, uint32_t dejaEcrits);
+  void OublierEcriture(TOverlapped* overlapped);
 };

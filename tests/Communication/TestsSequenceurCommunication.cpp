@@ -44,6 +44,7 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
     if (socketpair(AF_UNIX, (ModeMessage ? SOCK_SEQPACKET : SOCK_STREAM) | SOCK_CLOEXEC, 0, paire) != 0) return CodeDepuisErrno(errno);
     Pair = paire[1];
     canal = static_cast<THandleCanal>(paire[0]);
+    if (TamponEmission > 0) setsockopt(paire[0], SOL_SOCKET, SO_SNDBUF, &TamponEmission, sizeof TamponEmission);
     return 0;
   }
   bool DecrireCanal(THandleCanal, QString& description) override {
@@ -59,6 +60,7 @@ class TPointDAttacheFactice : public TObjetInterfacable, public IPointDAttacheCa
   bool EstErreurFatale(int32_t) override { return true; }
 
   bool ModeMessage = false;
+  int TamponEmission = 0;  // the channel's send buffer when set
   int32_t CodeInitialiser = 0;
   int32_t CodeFinaliser = 0;
   int Pair = -1;
@@ -371,6 +373,57 @@ TEST_F(FixtureSequenceur, DesEcrituresLonguesSimultaneesNeSeMelangentPas) {
   for (const QByteArray& m : messages) attendu += Encapsule(m);
   EXPECT_TRUE(recu == attendu) << recu.size();
   EXPECT_EQ(envois, messages.size());
+}
+
+// Small writes go out at once while none of their channel is still on the I/O thread. Larger than the channel's
+// small send buffer, one is taken only in part: its rest goes to the I/O thread, the next ones follow it there,
+// and once their ends are known a write goes out at once again; a large write always goes there. The bytes come
+// in the order asked.
+TEST_F(FixtureSequenceur, EcrituresImmediatesEtSurLeFilDEntreesSortiesDansLOrdre) {
+  Point->TamponEmission = 2048;
+  auto sequenceur = Creer();
+  QList<QByteArray> messages;
+  for (int i = 0; i < 60; ++i) messages << QByteArray(16000, static_cast<char>('A' + i % 50));
+  messages << QByteArray(1 << 20, 'g') << "après";
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    for (int i = 0; i < 61; ++i) sequenceur->DemanderEnvoiDonnees(canal, messages[i], i + 1);
+  };
+  Abonne->SurEnvoi = [&](uint64_t canal, int32_t id) {
+    if (id == 61) sequenceur->DemanderEnvoiDonnees(canal, messages[61], 62);
+    if (id == 62) sequenceur->DemanderArret(false);
+  };
+  sequenceur->Initialiser();
+  QByteArray recu;
+  std::thread pair([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the socket fills up meanwhile
+    recu = LireTout(Point->Pair);
+  });
+  sequenceur->Boucler();
+  pair.join();
+  QStringList envois;
+  for (int i = 1; i <= 62; ++i) envois << QStringLiteral("envoi %1").arg(i);
+  EXPECT_EQ(Abonne->Evenements.mid(2), envois + QStringList{"fermeture"});
+  QByteArray attendu;
+  for (const QByteArray& m : messages) attendu += Encapsule(m);
+  EXPECT_TRUE(recu == attendu) << recu.size();
+}
+
+// A peer gone: the write at once fails with the broken channel, reported and closed, without a signal that would
+// end the process.
+TEST_F(FixtureSequenceur, UneEcritureVersUnPairPartiEstUneErreurSansSignal) {
+  auto sequenceur = Creer();
+  Abonne->SurOuverture = [&](uint64_t canal) {
+    ::close(Point->Pair);
+    Point->Pair = -1;
+    sequenceur->DemanderEnvoiDonnees(canal, "perdu", 4);
+  };
+  sequenceur->Initialiser();
+  sequenceur->Boucler();
+  const QStringList evenements = Abonne->Evenements.mid(2);
+  ASSERT_EQ(evenements.size(), 2) << Abonne->Evenements.join('\n').toStdString();
+  EXPECT_TRUE(evenements[0].startsWith(QStringLiteral("erreur 1 Erreur d'écriture (WriteFile, 0x0000006D) : ")))
+      << evenements[0].toStdString();
+  EXPECT_EQ(evenements[1], "fermeture");
 }
 
 TEST_F(FixtureSequenceur, ArretSansForcerAttendLaFinDeLEcriture) {

@@ -7,6 +7,7 @@
 
 #include "Application/ServicesApplication.h"
 #include "Communication/InvocateurInterlocuteur.h"
+#include "Communication/TramesCommunication.h"
 #include "Communication/UtilitaireInterlocuteursDistants.h"
 #include "Reseau/PointDAttacheSockets.h"
 #include "support/MessageLeve.h"
@@ -17,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 using namespace communication_essai;
@@ -34,22 +37,26 @@ class TAbonneReel : public TObjetInterfacable, public IAbonneCommunication {
   void TraiterOuvertureCanal(uint64_t, const QString&) override { Lignes << QStringLiteral("ouverture"); }
   void TraiterFermetureCanal(uint64_t) override { Lignes << QStringLiteral("fermeture"); }
   void TraiterEnvoiDonnees(uint64_t, int32_t) override {}
-  void TraiterReceptionDonnees(uint64_t, QByteArray&) override {}
+  void TraiterReceptionDonnees(uint64_t canal, QByteArray& donnees) override {
+    if (SurReception) SurReception(canal, donnees);
+  }
   void TraiterErreur(uint64_t canal, const QString& message, TypeGraviteErreurCommunication gravite) override {
     Lignes << QStringLiteral("erreur %1 %2 %3").arg(static_cast<int64_t>(canal)).arg(gravite).arg(message);
   }
   void TraiterTrace(const QString&) override {}
   QStringList Lignes;
+  std::function<void(uint64_t, QByteArray&)> SurReception;
 };
 
-// A local channel whose description fails: the exception ends the communication thread.
-class TPointDAttacheEnPanne : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
-  ORQ_INTERFACES(TPointDAttacheEnPanne, TObjetInterfacable, IPointDAttacheCanauxCommunication)
+// A channel over a socket pair, whose other end (Pair) the test holds as the peer. With enPanne, the description
+// of the channel fails: the exception ends the communication thread.
+class TPointDAttachePaire : public TObjetInterfacable, public IPointDAttacheCanauxCommunication {
+  ORQ_INTERFACES(TPointDAttachePaire, TObjetInterfacable, IPointDAttacheCanauxCommunication)
 
  public:
-  TPointDAttacheEnPanne() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  ~TPointDAttacheEnPanne() override {
-    if (FPair >= 0) ::close(FPair);
+  explicit TPointDAttachePaire(bool enPanne) : TObjetInterfacable(TLiberation::AuDernierRelease), FEnPanne(enPanne) {}
+  ~TPointDAttachePaire() override {
+    if (Pair >= 0) ::close(Pair);
   }
   bool GetVerrouille() override { return FVerrouille; }
   void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }
@@ -64,20 +71,26 @@ class TPointDAttacheEnPanne : public TObjetInterfacable, public IPointDAttacheCa
     FOuvert = true;
     int paire[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paire) != 0) return CodeDepuisErrno(errno);
-    FPair = paire[1];
     canal = static_cast<THandleCanal>(paire[0]);
+    Pair = paire[1];
     return 0;
   }
-  bool DecrireCanal(THandleCanal, QString&) override { throw Exception(QStringLiteral("panne de description")); }
+  bool DecrireCanal(THandleCanal, QString& description) override {
+    if (FEnPanne) throw Exception(QStringLiteral("panne de description"));
+    description = QStringLiteral("paire");
+    return true;
+  }
   int32_t FermerCanal(THandleCanal canal) override { return FPort->Fermer(canal); }
   bool EstEnModeMessage() override { return false; }
   void CompleterMessageErreur(QString&, int32_t) override {}
   bool EstErreurFatale(int32_t) override { return true; }
 
+  std::atomic<int> Pair{-1};
+
  private:
+  bool FEnPanne;
   bool FVerrouille = false;
   bool FOuvert = false;
-  int FPair = -1;
   TPortTerminaison* FPort = nullptr;
 };
 
@@ -86,7 +99,7 @@ TEST(Concurrence, UnThreadDeCommunicationMortDUneExceptionLeSignale) {
   const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
   {
     const auto connecteur = CreerInterface<TConnecteurPointDAttacheEssai>(
-        attente, IPtr<IPointDAttacheCanauxCommunication>(CreerInterface<TPointDAttacheEnPanne>()), nullptr);
+        attente, IPtr<IPointDAttacheCanauxCommunication>(CreerInterface<TPointDAttachePaire>(true)), nullptr);
     const auto abonne = CreerInterface<TAbonneReel>();
     connecteur->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
     connecteur->ChangerActivation(true);
@@ -95,6 +108,58 @@ TEST(Concurrence, UnThreadDeCommunicationMortDUneExceptionLeSignale) {
     EXPECT_FALSE(connecteur->GetActif());
     EXPECT_FALSE(connecteur->Service()->GetActif());
   }
+}
+
+// The answers a subscriber sends while a batch of received messages is replayed leave together after it, in
+// order; one that waits inside an event for the echo of what it sent earlier in the batch gets it: the wait sends
+// what was held.
+TEST(Concurrence, LesEnvoisDUnLotDeMessagesPartentDansLOrdreMemeSiUnAbonneAttendDedans) {
+  TFinServices fin;
+  const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
+  const auto point = CreerInterface<TPointDAttachePaire>(false);
+  const auto connecteur = CreerInterface<TConnecteurPointDAttacheEssai>(
+      attente, IPtr<IPointDAttacheCanauxCommunication>(point.get()), nullptr);
+  const auto abonne = CreerInterface<TAbonneReel>();
+  connecteur->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  QList<QByteArray> recus;
+  bool echoAttendu = false;
+  abonne->SurReception = [&](uint64_t canal, QByteArray& donnees) {
+    recus << donnees;
+    if (donnees.startsWith("r-")) return;
+    QByteArray reponse = "r-" + donnees;
+    connecteur->DemanderEnvoiDonnees(canal, reponse, 0);
+    if (donnees == "deux") {
+      QElapsedTimer ecoule;
+      ecoule.start();
+      AttendreQue(attente, [&] { return recus.contains("r-un") || ecoule.elapsed() > 10000; });
+      echoAttendu = recus.contains("r-un");
+    }
+  };
+  connecteur->ChangerActivation(true);
+  // The peer sends three messages in one write, then echoes whatever comes until the channel closes.
+  std::thread pair([&] {
+    while (point->Pair.load() < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int s = point->Pair.load();
+    QByteArray messages;
+    for (const char* m : {"un", "deux", "trois"}) {
+      QByteArray message(m);
+      EncapsulerMessage(message);
+      messages += message;
+    }
+    if (::write(s, messages.constData(), static_cast<size_t>(messages.size())) != messages.size()) return;
+    char tampon[4096];
+    ssize_t n;
+    while ((n = ::read(s, tampon, sizeof tampon)) > 0)
+      if (::write(s, tampon, static_cast<size_t>(n)) != n) return;
+  });
+  QElapsedTimer ecoule;
+  ecoule.start();
+  AttendreQue(attente, [&] { return recus.size() == 6 || ecoule.elapsed() > 10000; });
+  connecteur->ChangerActivation(false);
+  pair.join();
+  EXPECT_TRUE(echoAttendu);
+  EXPECT_EQ(recus, (QList<QByteArray>{"un", "deux", "trois", "r-un", "r-deux", "r-trois"}));
+  connecteur->Detacher();
 }
 
 TEST(Concurrence, AppelsDistantsSurTubeLocalEtSurTcp) {
