@@ -49,7 +49,19 @@ void TTableAffTreeList::ParcourirPreOrdre(TVisiter&& AVisiter) const {
     const QList<uint32_t>* Fils;
     qsizetype Indice;
   };
-  std::vector<Cadre> pile{{&FRacine.NumerosFils, 0}};
+  // The nodes lie all over memory and each is found only through its parent: the next few siblings are asked
+  // for ahead of their visit, so that their cache misses overlap instead of following one another.
+  constexpr qsizetype cAvance = 4;
+  auto demander = [this](const QList<uint32_t>& AFils, qsizetype AIndice) {
+    if (AIndice < AFils.size())
+      if (const void* contenu = Contenu(AFils[AIndice])) __builtin_prefetch(contenu);
+  };
+  auto empiler = [&](std::vector<Cadre>& APile, const QList<uint32_t>& AFils) {
+    for (qsizetype i = 0; i < cAvance; ++i) demander(AFils, i);
+    APile.push_back({&AFils, 0});
+  };
+  std::vector<Cadre> pile;
+  empiler(pile, FRacine.NumerosFils);
   // A record stored with a child list that loops must not hang the walk.
   int64_t reste = NbArticles();
   while (!pile.empty()) {
@@ -58,11 +70,16 @@ void TTableAffTreeList::ParcourirPreOrdre(TVisiter&& AVisiter) const {
       pile.pop_back();
       continue;
     }
+    demander(*cadre.Fils, cadre.Indice + cAvance);
+    // The next sibling, asked for with this one, has come by now: its own children are asked for in turn.
+    if (cadre.Indice + 1 < cadre.Fils->size())
+      if (const TypeTreeNode* suivant = Noeud((*cadre.Fils)[cadre.Indice + 1]); suivant && !suivant->NumerosFils.isEmpty())
+        __builtin_prefetch(suivant->NumerosFils.constData());
     const uint32_t numero = (*cadre.Fils)[cadre.Indice++];
     const TypeTreeNode* noeud = Noeud(numero);
     if (!noeud || reste-- <= 0) continue;
     AVisiter(numero, *noeud, static_cast<int32_t>(pile.size()));
-    if (!noeud->NumerosFils.isEmpty()) pile.push_back({&noeud->NumerosFils, 0});
+    if (!noeud->NumerosFils.isEmpty()) empiler(pile, noeud->NumerosFils);
   }
 }
 
