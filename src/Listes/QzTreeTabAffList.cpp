@@ -140,11 +140,14 @@ void TTableAffTreeList::RenumeroterEtNiveler() {
   FMaxImagesGauche = 0;
   FNiveauMax = 1;
   // Straight into the articles when the table allows it: each node is then read and written in one visit.
-  auto enPlace = [this](std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AChanges) {
+  auto enPlace = [this](std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AAffiches,
+                        std::vector<uint32_t>& AChanges) {
     AOrdre.clear();
     AOrdre.reserve(static_cast<size_t>(NbArticles()));
+    AAffiches.reserve(static_cast<size_t>(NbArticles()));
     ParcourirPreOrdre([&](uint32_t ANumero, const TypeTreeNode& ANoeud, int32_t ANiveau) {
       AOrdre.push_back(ANumero);
+      if (ANoeud.Visible) AAffiches.push_back(ANumero);
       FMaxImagesGauche = std::max(FMaxImagesGauche, static_cast<int32_t>(ANoeud.LeftImageIndex.size()));
       FNiveauMax = std::max(FNiveauMax, ANiveau);
       const int32_t rang = static_cast<int32_t>(AOrdre.size());
