@@ -45,22 +45,37 @@ TTableAffTreeList::~TTableAffTreeList() { Vider(); }
 
 template <class TVisiter>
 void TTableAffTreeList::ParcourirPreOrdre(TVisiter&& AVisiter) const {
-  struct Cadre {
-    const QList<uint32_t>* Fils;
-    qsizetype Indice;
+  using Cadre = TCadreParcours;
+  // Every node's place read once, in memory order, rather than looked up for each visit; a walk started by a
+  // visitor has tables of its own.
+  TTablesParcours locales;
+  TTablesParcours& tables = FTablesParcours.Occupees ? locales : FTablesParcours;
+  tables.Occupees = true;
+  struct TLiberation {
+    TTablesParcours& Tables;
+    ~TLiberation() { Tables.Occupees = false; }
+  } liberation{tables};
+  ListerContenus(tables.Numeros, tables.Contenus);
+  const uint32_t base = Base();
+  auto noeudDe = [&tables, base](uint32_t ANumero) -> const TypeTreeNode* {
+    const size_t indice = static_cast<size_t>(ANumero - base);
+    return ANumero > base && indice < tables.Contenus.size()
+               ? static_cast<const TypeTreeNode*>(tables.Contenus[indice])
+               : nullptr;
   };
   // The nodes lie all over memory and each is found only through its parent: the next few siblings are asked
   // for ahead of their visit, so that their cache misses overlap instead of following one another.
   constexpr qsizetype cAvance = 4;
-  auto demander = [this](const QList<uint32_t>& AFils, qsizetype AIndice) {
+  auto demander = [&](const QList<uint32_t>& AFils, qsizetype AIndice) {
     if (AIndice < AFils.size())
-      if (const void* contenu = Contenu(AFils[AIndice])) __builtin_prefetch(contenu);
+      if (const TypeTreeNode* noeud = noeudDe(AFils[AIndice])) __builtin_prefetch(noeud);
   };
   auto empiler = [&](std::vector<Cadre>& APile, const QList<uint32_t>& AFils) {
     for (qsizetype i = 0; i < cAvance; ++i) demander(AFils, i);
     APile.push_back({&AFils, 0});
   };
-  std::vector<Cadre> pile;
+  std::vector<Cadre>& pile = tables.Pile;
+  pile.clear();
   empiler(pile, FRacine.NumerosFils);
   // A record stored with a child list that loops must not hang the walk.
   int64_t reste = NbArticles();
@@ -73,10 +88,10 @@ void TTableAffTreeList::ParcourirPreOrdre(TVisiter&& AVisiter) const {
     demander(*cadre.Fils, cadre.Indice + cAvance);
     // The next sibling, asked for with this one, has come by now: its own children are asked for in turn.
     if (cadre.Indice + 1 < cadre.Fils->size())
-      if (const TypeTreeNode* suivant = Noeud((*cadre.Fils)[cadre.Indice + 1]); suivant && !suivant->NumerosFils.isEmpty())
+      if (const TypeTreeNode* suivant = noeudDe((*cadre.Fils)[cadre.Indice + 1]); suivant && !suivant->NumerosFils.isEmpty())
         __builtin_prefetch(suivant->NumerosFils.constData());
     const uint32_t numero = (*cadre.Fils)[cadre.Indice++];
-    const TypeTreeNode* noeud = Noeud(numero);
+    const TypeTreeNode* noeud = noeudDe(numero);
     if (!noeud || reste-- <= 0) continue;
     AVisiter(numero, *noeud, static_cast<int32_t>(pile.size()));
     if (!noeud->NumerosFils.isEmpty()) empiler(pile, noeud->NumerosFils);
