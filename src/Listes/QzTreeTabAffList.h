@@ -126,23 +126,9 @@ class TTableAffTreeList : public TXiTableAffListe<TypeTreeNode>, public ITreeTab
   void AppliquerContraintes();
   void LibererDocuments(const std::vector<THtmlDocument*>& ADocuments);
   void CompterToutesLesCoches();
-  // Depth-first pre-order of the nodes from the root's list; AVisiter(numero, noeud, niveau) may write the
-  // node's computed fields but neither add, remove nor store nodes.
+  // Depth-first pre-order of the nodes from the root's list; AVisiter(numero, noeud, niveau).
   template <class TVisiter>
   void ParcourirPreOrdre(TVisiter&& AVisiter) const;
-  // What a walk keeps from one to the next (a fresh large block costs its page faults each time): the nodes'
-  // contents by number less the base, and the walk's stack.
-  struct TCadreParcours {
-    const QList<uint32_t>* Fils;
-    qsizetype Indice;
-  };
-  struct TTablesParcours {
-    std::vector<uint32_t> Numeros;
-    std::vector<const void*> Contenus;
-    std::vector<TCadreParcours> Pile;
-    bool Occupees = false;
-  };
-  mutable TTablesParcours FTablesParcours;
 
   bool FMiseAJour = false;
   std::vector<uint32_t> FOrdreTri;  // every node, in pre-order
