@@ -145,8 +145,10 @@ void TTableAffTreeList::RenumeroterEtNiveler() {
     // The walk visits each node at most once: the lists are sized once and written by index.
     AOrdre.resize(static_cast<size_t>(NbArticles()));
     AAffiches.resize(AOrdre.size());
+    AChanges.resize(AOrdre.size());
     size_t nbVus = 0;
     size_t nbAffiches = 0;
+    size_t nbChanges = 0;
     ParcourirPreOrdre([&](uint32_t ANumero, const TypeTreeNode& ANoeud, int32_t ANiveau) {
       AOrdre[nbVus++] = ANumero;
       AAffiches[nbAffiches] = ANumero;
@@ -158,10 +160,11 @@ void TTableAffTreeList::RenumeroterEtNiveler() {
       auto& noeud = const_cast<TypeTreeNode&>(ANoeud);
       noeud.ChampTri = rang;
       noeud.Level = ANiveau;
-      AChanges.push_back(ANumero);
+      AChanges[nbChanges++] = ANumero;
     });
     AOrdre.resize(nbVus);
     AAffiches.resize(nbAffiches);
+    AChanges.resize(nbChanges);
   };
   if (ReecrireEnPlace(ChampValeurTri(), FOrdreTri, enPlace)) return;
   std::vector<int32_t> niveaux;

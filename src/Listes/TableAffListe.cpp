@@ -421,7 +421,12 @@ bool TXiTableAffListe_::ReecrireEnPlace(
   std::vector<uint32_t> changes;
   AReecrire(AOrdre, affiches, changes);
   if (changes.empty()) return true;
-  ReconstruireIndexes(AChamp, GetNumeros(), &AOrdre, nullptr, &affiches);
+  // Every number is needed only by an index that is not the display index reloaded from AOrdre.
+  const bool autresIndexes = GetIndexAffichage() != FIndexAffichageRangs ||
+                             std::any_of(Hooks().begin(), Hooks().end(), [this](THookXi* AHook) {
+                               return AHook != FIndexAffichageRangs && dynamic_cast<TIndexComparaison_*>(AHook);
+                             });
+  ReconstruireIndexes(AChamp, autresIndexes ? GetNumeros() : std::vector<uint32_t>(), &AOrdre, nullptr, &affiches);
   FHook->NotifierModifications(changes);
   return true;
 }
