@@ -51,12 +51,20 @@ enum : TypePositionNoeud {
 // One node. The HTML document is owned by the stored node: the table frees it with the node, when the table is
 // emptied, and the view when a modification brings another one; copies of the record only refer to it.
 struct TypeTreeNode {
+  // First, side by side, what every walk over the tree reads (renumbering, visibility, radio and check
+  // groups): a whole tree is walked touching little more than these bytes of each node.
   int32_t ChampTri = 0;
-  bool Visible = false;
-  uint32_t NumeroPere = 0;
-  bool EstDeploye = false;
   int32_t Level = 0;
+  uint32_t NumeroPere = 0;
+  bool Visible = false;
+  bool EstDeploye = false;
+  bool Checked = false;
+  TypeNodeCheck CheckType = TypeNodeCheck::ncNone;
   QList<uint32_t> NumerosFils;
+  QList<int32_t> LeftImageIndex;
+  bool Enabled = false;
+  bool LockEnableCheck = false;
+  int32_t GroupIndex = 0;
   int32_t NombreLignes = 0;
   TFontStyles FontStyles;
   TColor FontColor = 0;
@@ -77,14 +85,8 @@ struct TypeTreeNode {
   int32_t CustomChildCount = 0;
   THtmlDocument* HtmlDocument = nullptr;
   QString Caption;
-  bool Checked = false;
-  bool Enabled = false;
-  bool LockEnableCheck = false;
-  TypeNodeCheck CheckType = TypeNodeCheck::ncNone;
   TypeChildCheckCtrls CheckCtrls;
   TypeNodeCheck AlignAsCheckType = TypeNodeCheck::ncNone;
-  int32_t GroupIndex = 0;
-  QList<int32_t> LeftImageIndex;
   QList<int32_t> LeftImageIndexExpanded;
   QList<int32_t> RightImageIndex;
   bool HasChildren = false;

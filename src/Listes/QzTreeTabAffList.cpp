@@ -49,7 +49,19 @@ void TTableAffTreeList::ParcourirPreOrdre(TVisiter&& AVisiter) const {
     const QList<uint32_t>* Fils;
     qsizetype Indice;
   };
-  std::vector<Cadre> pile{{&FRacine.NumerosFils, 0}};
+  // The nodes lie all over memory and each is found only through its parent: the next few siblings are asked
+  // for ahead of their visit, so that their cache misses overlap instead of following one another.
+  constexpr qsizetype cAvance = 4;
+  auto demander = [&](const QList<uint32_t>& AFils, qsizetype AIndice) {
+    if (AIndice < AFils.size())
+      if (const TypeTreeNode* noeud = Noeud(AFils[AIndice])) __builtin_prefetch(noeud);
+  };
+  auto empiler = [&](std::vector<Cadre>& APile, const QList<uint32_t>& AFils) {
+    for (qsizetype i = 0; i < cAvance; ++i) demander(AFils, i);
+    APile.push_back({&AFils, 0});
+  };
+  std::vector<Cadre> pile;
+  empiler(pile, FRacine.NumerosFils);
   // A record stored with a child list that loops must not hang the walk.
   int64_t reste = NbArticles();
   while (!pile.empty()) {
@@ -58,11 +70,16 @@ void TTableAffTreeList::ParcourirPreOrdre(TVisiter&& AVisiter) const {
       pile.pop_back();
       continue;
     }
+    demander(*cadre.Fils, cadre.Indice + cAvance);
+    // The next sibling, asked for with this one, has come by now: its own children are asked for in turn.
+    if (cadre.Indice + 1 < cadre.Fils->size())
+      if (const TypeTreeNode* suivant = Noeud((*cadre.Fils)[cadre.Indice + 1]); suivant && !suivant->NumerosFils.isEmpty())
+        __builtin_prefetch(suivant->NumerosFils.constData());
     const uint32_t numero = (*cadre.Fils)[cadre.Indice++];
     const TypeTreeNode* noeud = Noeud(numero);
     if (!noeud || reste-- <= 0) continue;
     AVisiter(numero, *noeud, static_cast<int32_t>(pile.size()));
-    if (!noeud->NumerosFils.isEmpty()) pile.push_back({&noeud->NumerosFils, 0});
+    if (!noeud->NumerosFils.isEmpty()) empiler(pile, noeud->NumerosFils);
   }
 }
 
@@ -123,20 +140,31 @@ void TTableAffTreeList::RenumeroterEtNiveler() {
   FMaxImagesGauche = 0;
   FNiveauMax = 1;
   // Straight into the articles when the table allows it: each node is then read and written in one visit.
-  auto enPlace = [this](std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AChanges) {
-    AOrdre.clear();
-    AOrdre.reserve(static_cast<size_t>(NbArticles()));
+  auto enPlace = [this](std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AAffiches,
+                        std::vector<uint32_t>& AChanges) {
+    // The walk visits each node at most once: the lists are sized once and written by index.
+    AOrdre.resize(static_cast<size_t>(NbArticles()));
+    AAffiches.resize(AOrdre.size());
+    AChanges.resize(AOrdre.size());
+    size_t nbVus = 0;
+    size_t nbAffiches = 0;
+    size_t nbChanges = 0;
     ParcourirPreOrdre([&](uint32_t ANumero, const TypeTreeNode& ANoeud, int32_t ANiveau) {
-      AOrdre.push_back(ANumero);
+      AOrdre[nbVus++] = ANumero;
+      AAffiches[nbAffiches] = ANumero;
+      nbAffiches += ANoeud.Visible ? 1 : 0;
       FMaxImagesGauche = std::max(FMaxImagesGauche, static_cast<int32_t>(ANoeud.LeftImageIndex.size()));
       FNiveauMax = std::max(FNiveauMax, ANiveau);
-      const int32_t rang = static_cast<int32_t>(AOrdre.size());
+      const int32_t rang = static_cast<int32_t>(nbVus);
       if (ANoeud.ChampTri == rang && ANoeud.Level == ANiveau) return;
       auto& noeud = const_cast<TypeTreeNode&>(ANoeud);
       noeud.ChampTri = rang;
       noeud.Level = ANiveau;
-      AChanges.push_back(ANumero);
+      AChanges[nbChanges++] = ANumero;
     });
+    AOrdre.resize(nbVus);
+    AAffiches.resize(nbAffiches);
+    AChanges.resize(nbChanges);
   };
   if (ReecrireEnPlace(ChampValeurTri(), FOrdreTri, enPlace)) return;
   std::vector<int32_t> niveaux;

@@ -346,13 +346,23 @@ void TXiTableAffListe_::RecalculerTri() {
 
 // ---- Computed fields rewritten in bulk
 
+bool TXiTableAffListe_::FiltreSurVisible(const TIndexComparaison_* AIndex) const {
+  const TFiltreChampBool* filtre = AIndex->FiltreChampBool();
+  return filtre && FChampVisible && filtre->Offset() == FChampVisible->Offset() &&
+         filtre->Mode(false) == modeNonIndexe && filtre->Mode(true) != modeNonIndexe;
+}
+
 void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
-                                            const std::vector<uint32_t>* AOrdre, const std::vector<uint32_t>* AVrais) {
+                                            const std::vector<uint32_t>* AOrdre, const std::vector<uint32_t>* AVrais,
+                                            const std::vector<uint32_t>* AAffiches) {
   for (THookXi* hook : Hooks()) {
     auto* index = dynamic_cast<TIndexComparaison_*>(hook);
     if (!index) continue;
     if (AOrdre && index == FIndexAffichageRangs && GetIndexAffichage() == index) {
-      index->Recharger(*AOrdre);
+      if (AAffiches && FiltreSurVisible(index))
+        index->RechargerGardes(*AAffiches);
+      else
+        index->Recharger(*AOrdre);
       continue;
     }
     // An index over a comparer of its own may read any field.
@@ -404,12 +414,19 @@ bool TXiTableAffListe_::ReecrireRangs() {
 
 bool TXiTableAffListe_::ReecrireEnPlace(
     const TInfoChamp* AChamp, std::vector<uint32_t>& AOrdre,
-    const std::function<void(std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AChanges)>& AReecrire) {
+    const std::function<void(std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AAffiches,
+                             std::vector<uint32_t>& AChanges)>& AReecrire) {
   if (!ReecritureEnPlacePossible()) return false;
+  std::vector<uint32_t> affiches;
   std::vector<uint32_t> changes;
-  AReecrire(AOrdre, changes);
+  AReecrire(AOrdre, affiches, changes);
   if (changes.empty()) return true;
-  ReconstruireIndexes(AChamp, GetNumeros(), &AOrdre);
+  // Every number is needed only by an index that is not the display index reloaded from AOrdre.
+  const bool autresIndexes = GetIndexAffichage() != FIndexAffichageRangs ||
+                             std::any_of(Hooks().begin(), Hooks().end(), [this](THookXi* AHook) {
+                               return AHook != FIndexAffichageRangs && dynamic_cast<TIndexComparaison_*>(AHook);
+                             });
+  ReconstruireIndexes(AChamp, autresIndexes ? GetNumeros() : std::vector<uint32_t>(), &AOrdre, nullptr, &affiches);
   FHook->NotifierModifications(changes);
   return true;
 }

@@ -272,11 +272,13 @@ class TXiTableAffListe_ : public TCustomXi {
   // Set by the selection tables: no Deployable field then means no expandable row.
   bool FEstTableSelection = false;
   // Computed fields written straight into the articles, when no transaction is open and only indexes follow
-  // the table: AReecrire writes them, fills AOrdre with every article in the display index's order and
-  // AChanges with those it changed. The indexes that read AChamp are then rebuilt once and the grid told once.
-  // False, with nothing called, when the articles must go through Modifier.
+  // the table: AReecrire writes them, fills AOrdre with every article in the display index's order, AAffiches
+  // with those of them whose Visible field is set (the display index then takes them without reading their
+  // articles again) and AChanges with those it changed. The indexes that read AChamp are then rebuilt once and
+  // the grid told once. False, with nothing called, when the articles must go through Modifier.
   bool ReecrireEnPlace(const TInfoChamp* AChamp, std::vector<uint32_t>& AOrdre,
-                       const std::function<void(std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AChanges)>& AReecrire);
+                       const std::function<void(std::vector<uint32_t>& AOrdre, std::vector<uint32_t>& AAffiches,
+                                                std::vector<uint32_t>& AChanges)>& AReecrire);
 
  private:
   bool ChangerDeploiement(uint32_t ANumero, bool AValeur);
@@ -292,10 +294,13 @@ class TXiTableAffListe_ : public TCustomXi {
   bool ReecrireVisibilite();
   // AOrdre: the numbers in the order of the display index built by DefinirChampsStructure, when known.
   // AVrais: the numbers whose boolean field AChamp is now true, when known: an index filtered on that field then
-  // visits only the numbers it can hold.
+  // visits only the numbers it can hold. AAffiches: those of AOrdre whose Visible field is set, when known.
   void ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
                            const std::vector<uint32_t>* AOrdre = nullptr,
-                           const std::vector<uint32_t>* AVrais = nullptr);
+                           const std::vector<uint32_t>* AVrais = nullptr,
+                           const std::vector<uint32_t>* AAffiches = nullptr);
+  // Whether the index keeps exactly the articles whose Visible field is set.
+  bool FiltreSurVisible(const TIndexComparaison_* AIndex) const;
   // While the visibility is rewritten in one pass: each article's content, and whether its children can show
   // (it is shown and expanded), by number less the base; the default rule reads them instead of the parent.
   // The vectors are kept from one pass to the next: a fresh large block costs its page faults on every collapse.

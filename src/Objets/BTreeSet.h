@@ -15,6 +15,7 @@
 #include <QList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // Negative when A sorts before B, 0 when equal, positive otherwise.
 using NodeComparer = std::function<int32_t(uint32_t A, uint32_t B)>;
@@ -196,6 +197,9 @@ class BTreeSet : public TObject {
   // caller keeps the order. Both are journalled like Add and Remove.
   void InsererALaPlace(LeafNodeRef ref, uint32_t value);
   void RetirerALaPlace(LeafNodeRef ref);
+  // Replaces the contents by values the caller gives in the tree's order, without duplicates: the nodes are
+  // built level by level instead of by one insertion each (which a transaction still journals).
+  void RemplirEnOrdre(const std::vector<uint32_t>& AValeurs);
 
   void InitTrans();
   void Commit();

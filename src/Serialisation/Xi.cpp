@@ -107,14 +107,6 @@ void TCustomXi::DetruireTout() {
 
 // ---- Reading
 
-bool TCustomXi::Existe(uint32_t ANumero) const {
-  if (ANumero <= FBase) return false;
-  const uint32_t relatif = ANumero - FBase;
-  if (relatif > static_cast<uint32_t>(FNbArticles + FLiberes.Count())) return false;
-  const int32_t indice = static_cast<int32_t>(relatif - 1);
-  return indice < FListe.Count() && FListe[indice] != nullptr;
-}
-
 TArticleXi_* TCustomXi::GetArticle(uint32_t ANumero, uint8_t AModeAbsent) const {
   if (Existe(ANumero)) return FListe[static_cast<int32_t>(ANumero - FBase - 1)];
   switch (AModeAbsent) {
@@ -122,11 +114,6 @@ TArticleXi_* TCustomXi::GetArticle(uint32_t ANumero, uint8_t AModeAbsent) const 
     case 1: throw EExceptionArticleInexistant(this, ANumero);
     default: return FArticleVide;
   }
-}
-
-const void* TCustomXi::Contenu(uint32_t ANumero) const {
-  TArticleXi_* a = GetArticle(ANumero, 0);
-  return a ? ContenuArticle(a) : nullptr;
 }
 
 bool TCustomXi::Lire(uint32_t ANumero, void* AArticle) const {

@@ -216,7 +216,14 @@ class TCustomXi : public TObjetInterfacable {
   bool Lire(uint32_t ANumero, void* AArticle) const;
   // Mode 0 answers none, 1 raises EExceptionArticleInexistant, 2 and 3 answer the empty article.
   TArticleXi_* GetArticle(uint32_t ANumero, uint8_t AModeAbsent) const;
-  bool Existe(uint32_t ANumero) const;
+  // Inline, with Contenu: the walks over whole tables call them once per article.
+  bool Existe(uint32_t ANumero) const {
+    if (ANumero <= FBase) return false;
+    const uint32_t relatif = ANumero - FBase;
+    if (relatif > static_cast<uint32_t>(FNbArticles + FLiberes.Count())) return false;
+    const int32_t indice = static_cast<int32_t>(relatif - 1);
+    return indice < FListe.Count() && FListe[indice] != nullptr;
+  }
   static int32_t NbArticles(const TCustomXi* ATable) { return ATable ? ATable->FNbArticles : 0; }
   int32_t NbArticles() const { return FNbArticles; }
   std::vector<uint32_t> GetNumeros() const;
@@ -226,7 +233,9 @@ class TCustomXi : public TObjetInterfacable {
   // The number of an article from its record (a record stored in this table).
   uint32_t NumeroDe(const void* AContenu) const;
   // The record of an article, or none.
-  const void* Contenu(uint32_t ANumero) const;
+  const void* Contenu(uint32_t ANumero) const {
+    return Existe(ANumero) ? ContenuArticle(FListe[static_cast<int32_t>(ANumero - FBase - 1)]) : nullptr;
+  }
   void* ContenuArticle(TArticleXi_* AArticle) const {
     return reinterpret_cast<uint8_t*>(AArticle) + FDescription.FOffsetDonnees;
   }

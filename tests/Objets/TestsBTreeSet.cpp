@@ -306,6 +306,47 @@ TEST_P(BTreeSetModele, SuitLeModele) {
   }
 }
 
+// A tree filled in one go has the shape of one built value by value, and then takes insertions and removals
+// like any other; inside a transaction the fill is undone by the rollback.
+TEST(BTreeSet, RemplirEnOrdreDonneUnArbreCompletQuiSuitLeModele) {
+  struct Cas {
+    int32_t Degre;
+    uint32_t Nombre;
+  };
+  for (const Cas cas : {Cas{2, 0}, Cas{2, 1}, Cas{2, 3}, Cas{2, 4}, Cas{2, 5}, Cas{2, 37}, Cas{3, 11}, Cas{3, 12},
+                        Cas{4, 100}, Cas{32, 63}, Cas{32, 64}, Cas{32, 65}, Cas{32, 4033}, Cas{32, 100000}}) {
+    SCOPED_TRACE(testing::Message() << "degré " << cas.Degre << ", " << cas.Nombre << " valeurs");
+    BTreeSet s(cas.Degre);
+    s.Add(7);
+    std::vector<uint32_t> valeurs;
+    for (uint32_t i = 0; i < cas.Nombre; ++i) valeurs.push_back(3 * i + 1);
+    s.RemplirEnOrdre(valeurs);
+    VERIFIER_ARBRE(s);
+    ASSERT_EQ(Valeurs(s), valeurs);
+    for (uint32_t n = 1; n <= cas.Nombre; n += 1 + cas.Nombre / 7) ASSERT_EQ(s.FindNThElement(static_cast<int32_t>(n)), valeurs[n - 1]);
+    std::set<uint32_t> modele(valeurs.begin(), valeurs.end());
+    std::mt19937 alea(cas.Nombre);
+    for (int pas = 0; pas < 400; ++pas) {
+      const uint32_t v = alea() % (3 * cas.Nombre + 10);
+      if (alea() % 2)
+        ASSERT_EQ(s.Add(v), modele.insert(v).second);
+      else
+        ASSERT_EQ(s.Remove(v), modele.erase(v) == 1);
+      VERIFIER_ARBRE(s) << "pas " << pas;
+    }
+    ASSERT_EQ(Valeurs(s), std::vector<uint32_t>(modele.begin(), modele.end()));
+  }
+  BTreeSet s(2);
+  for (uint32_t v : {5u, 9u}) s.Add(v);
+  s.InitTrans();
+  s.RemplirEnOrdre({1, 2, 3, 4, 6, 8});
+  VERIFIER_ARBRE(s);
+  EXPECT_EQ(Valeurs(s), (std::vector<uint32_t>{1, 2, 3, 4, 6, 8}));
+  s.Rollback();
+  VERIFIER_ARBRE(s);
+  EXPECT_EQ(Valeurs(s), (std::vector<uint32_t>{5, 9}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Degres, BTreeSetModele,
                          ::testing::Values(CasModele{2, 200, 20000}, CasModele{3, 1000, 20000},
                                            CasModele{4, 5000, 20000}, CasModele{32, 20000, 20000}),

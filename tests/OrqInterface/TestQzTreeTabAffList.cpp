@@ -313,6 +313,23 @@ TEST_F(TreeTabAffList, DeplacerVersUnAutreParentOuDedans) {
   EXPECT_EQ(Table.GetListeFils(b), (std::vector<uint32_t>{a1, a2}));
 }
 
+// The renumbering rebuilds the display index from the shown nodes it met, and any other index over the rank
+// from every node, hidden ones included.
+TEST_F(TreeTabAffList, LaRenumerotationRefaitLIndexDAffichageEtLesAutresIndexSurLeRang) {
+  TIndexComparaison_* parRang = Table.CreerIndex(false, {u"ChampTri"_s}, QString());
+  const uint32_t a = Fils(0, u"a"_s);
+  Fils(a, u"a1"_s);
+  const uint32_t b = Fils(0, u"b"_s);
+  Fils(b, u"b1"_s);
+  Table.DeployerNoeud(a, false);
+  EXPECT_TRUE(Table.DeplacerNoeud(a, 1));
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"b"_s, u"a"_s, u"a1"_s})) << "b1 under the collapsed b";
+  EXPECT_EQ(Captions(parRang->GetNumeros()), (std::vector<QString>{u"b"_s, u"b1"_s, u"a"_s, u"a1"_s}));
+  EXPECT_TRUE(Table.DeplacerNoeud(b, 1));
+  EXPECT_EQ(Lignes(), (std::vector<QString>{u"a"_s, u"a1"_s, u"b"_s}));
+  EXPECT_EQ(Captions(parRang->GetNumeros()), (std::vector<QString>{u"a"_s, u"a1"_s, u"b"_s, u"b1"_s}));
+}
+
 TEST_F(TreeTabAffList, UnNoeudNeVaNiDansSonSousArbreNiDansSonPropreParent) {
   const uint32_t a = Fils(0, u"a"_s);
   const uint32_t a1 = Fils(a, u"a1"_s);

@@ -1,0 +1,7 @@
+#include "Serialisation/IndexXi.h"
+
+void TIndexComparaison_::RechargerGardes(const std::vector<uint32_t>& ANumerosGardesEnOrdre) {
+  FEnAttente.Clear();
+  FArbre.RemplirEnOrdre(ANumerosGardesEnOrdre);
+  AvecVerification();
+}
