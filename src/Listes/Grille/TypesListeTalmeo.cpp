@@ -65,6 +65,12 @@ bool RegleZero(bool AEstZero, TypeAffichageZero AZero, QString& APartie) {
   return true;
 }
 
+// Trim's text, the string itself when it has nothing to trim.
+QString TexteCelluleRogne(const QString& ATexte) {
+  if (ATexte.isEmpty() || (ATexte.front().unicode() > u' ' && ATexte.back().unicode() > u' ')) return ATexte;
+  return Trim(ATexte);
+}
+
 int IndexCache(TypeInfoCellExport AType) {
   switch (AType) {
     case TypeInfoCellExport::iceStat: return 1;
@@ -582,21 +588,26 @@ QString TypeInfosCell::ToString(TypeInfoCellExport AType, const TFormatSettings&
   QString& cache = parseur ? FStringForParseur : FToString[IndexCache(AType)];
   if (!cache.isEmpty()) return cache;
 
-  QStringList textes;
-  if (AType == TypeInfoCellExport::iceCsv && !CustomExportCSV.isEmpty()) {
-    textes << CustomExportCSV;
-  } else {
+  const auto joindreLesParties = [&] {
+    QStringList textes;
     for (const TElementInfo& e : FLeftElementInfos) textes << e.Texte(AType);
     textes << PartiePrincipale(AType, AReglages);
     for (const TElementInfo& e : FCenterElementInfos) textes << e.Texte(AType);
     for (const TElementInfo& e : FRightElementInfos) textes << e.Texte(AType);
-  }
-  QStringList gardes;
-  for (const QString& t : textes) {
-    const QString propre = Trim(t);
-    if (!propre.isEmpty()) gardes << propre;
-  }
-  QString texte = gardes.join(u' ');
+    QStringList gardes;
+    for (const QString& t : textes) {
+      const QString propre = Trim(t);
+      if (!propre.isEmpty()) gardes << propre;
+    }
+    return gardes.join(u' ');
+  };
+  QString texte;
+  if (AType == TypeInfoCellExport::iceCsv && !CustomExportCSV.isEmpty())
+    texte = TexteCelluleRogne(CustomExportCSV);
+  else if (FLeftElementInfos.isEmpty() && FCenterElementInfos.isEmpty() && FRightElementInfos.isEmpty())
+    texte = TexteCelluleRogne(PartiePrincipale(AType, AReglages));  // most cells: nothing to join
+  else
+    texte = joindreLesParties();
   if (parseur) texte = SupprimerAccents(texte.toLower());
   cache = texte;
   return texte;
