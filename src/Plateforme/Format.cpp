@@ -87,14 +87,14 @@ void AjouterPartieDecimale(QString& s, const TDecimalFlottant& d, int decimales)
 }
 
 // The digits already rounded to the decimals, written with its sign when ASigne.
-QString FormatFixe(const TDecimalFlottant& d, int decimales, QChar separateurMilliers,
-                   const TFormatSettings& reglages, bool ASigne) {
+QString FormatFixe(const TDecimalFlottant& d, int decimales, QChar separateurMilliers, QChar separateurDecimal,
+                   bool ASigne) {
   QString s;
   s.reserve(std::max(d.Exposant, 1) * 4 / 3 + decimales + 2);
   if (ASigne && d.Negatif) s += u'-';
   AjouterPartieEntiere(s, d, separateurMilliers);
   if (decimales > 0) {
-    s += reglages.DecimalSeparator;
+    s += separateurDecimal;
     AjouterPartieDecimale(s, d, decimales);
   }
   return s;
@@ -183,27 +183,50 @@ TDecimalFlottant FloatToDecimal(double valeur, int precision, int decimales) {
   return d;
 }
 
-QString FloatToStrF(double valeur, TFloatFormat format, int precision, int chiffres, const TFormatSettings& r) {
-  if (precision > PrecisionMaximaleDouble + 1) precision = PrecisionMaximaleDouble + 1;
-  if (precision < 1) precision = 1;
-  if (format == TFloatFormat::ffGeneral || format == TFloatFormat::ffExponent) {
-    const TDecimalFlottant d = FloatToDecimal(valeur, precision);
-    if (d.Special) return TexteSpecial(d);
-    if (format == TFloatFormat::ffExponent)
-      return FormatExposant(d, precision, std::clamp(chiffres, 0, 4), true, true, r.DecimalSeparator);
-    if (d.Chiffres.isEmpty()) return QStringLiteral("0");
-    if (d.Exposant > precision || d.Exposant < -3)
-      return FormatExposant(d, precision, std::clamp(chiffres, 0, 4), false, false, r.DecimalSeparator);
-    return FormatFixe(d, static_cast<int>(std::max<qsizetype>(0, d.Chiffres.size() - d.Exposant)), QChar(), r, true);
-  }
-  const TDecimalFlottant essai = FloatToDecimal(valeur, precision, std::clamp(chiffres, 0, 18));
-  if (essai.Special) return TexteSpecial(essai);
-  if (essai.Exposant > precision) return FloatToStrF(valeur, TFloatFormat::ffGeneral, precision, 0, r);
+namespace {
+
+int PrecisionFloatToStrF(int precision) { return std::clamp(precision, 1, PrecisionMaximaleDouble + 1); }
+
+QString FormeGeneraleOuExposant(double valeur, bool exposant, int precision, int chiffres, QChar separateur) {
+  const TDecimalFlottant d = FloatToDecimal(valeur, precision);
+  if (d.Special) return TexteSpecial(d);
+  if (exposant) return FormatExposant(d, precision, std::clamp(chiffres, 0, 4), true, true, separateur);
+  if (d.Chiffres.isEmpty()) return QStringLiteral("0");
+  if (d.Exposant > precision || d.Exposant < -3)
+    return FormatExposant(d, precision, std::clamp(chiffres, 0, 4), false, false, separateur);
+  return FormatFixe(d, static_cast<int>(std::max<qsizetype>(0, d.Chiffres.size() - d.Exposant)), QChar(), separateur,
+                    true);
+}
+
+}  // namespace
+
+QString FloatToStrFixe(double valeur, int precision, int chiffres, QChar separateurDecimal, QChar separateurMilliers) {
+  precision = PrecisionFloatToStrF(precision);
   const int decimales = std::clamp(chiffres, 0, 18);
-  const QChar milliers = format == TFloatFormat::ffFixed ? QChar() : r.ThousandSeparator;
-  const bool monnaie = format == TFloatFormat::ffCurrency;
-  const QString nombre = FormatFixe(essai, decimales, milliers, r, !monnaie);
-  return monnaie ? AppliquerMonnaie(nombre, essai.Negatif, r) : nombre;
+  const TDecimalFlottant d = FloatToDecimal(valeur, precision, decimales);
+  if (d.Special) return TexteSpecial(d);
+  if (d.Exposant > precision) return FormeGeneraleOuExposant(valeur, false, precision, 0, separateurDecimal);
+  return FormatFixe(d, decimales, separateurMilliers, separateurDecimal, true);
+}
+
+QString FloatToStrF(double valeur, TFloatFormat format, int precision, int chiffres, const TFormatSettings& r) {
+  precision = PrecisionFloatToStrF(precision);
+  switch (format) {
+    case TFloatFormat::ffGeneral:
+    case TFloatFormat::ffExponent:
+      return FormeGeneraleOuExposant(valeur, format == TFloatFormat::ffExponent, precision, chiffres,
+                                     r.DecimalSeparator);
+    case TFloatFormat::ffFixed: return FloatToStrFixe(valeur, precision, chiffres, r.DecimalSeparator, QChar());
+    case TFloatFormat::ffNumber:
+      return FloatToStrFixe(valeur, precision, chiffres, r.DecimalSeparator, r.ThousandSeparator);
+    case TFloatFormat::ffCurrency: break;
+  }
+  const int decimales = std::clamp(chiffres, 0, 18);
+  const TDecimalFlottant d = FloatToDecimal(valeur, precision, decimales);
+  // Special values and those too large for the precision are written without the currency.
+  if (d.Special || d.Exposant > precision)
+    return FloatToStrFixe(valeur, precision, chiffres, r.DecimalSeparator, QChar());
+  return AppliquerMonnaie(FormatFixe(d, decimales, r.ThousandSeparator, r.DecimalSeparator, false), d.Negatif, r);
 }
 
 QString FloatToStr(double valeur, const TFormatSettings& r) {

@@ -146,6 +146,13 @@ TEST(FloatToStrF, FormesFixeGroupeeEtMonetaire) {
   for (const Cas& c : cas)
     EXPECT_EQ(FloatToStrF(c.valeur, c.forme, c.precision, c.chiffres), QString::fromUtf8(c.attendu))
         << c.valeur << " " << c.chiffres;
+
+  // The same forms with separators other than the settings'.
+  EXPECT_EQ(FloatToStrFixe(-1234567.891, 10, 2, u'.', u' '), QStringLiteral("-1 234 567.89"));
+  EXPECT_EQ(FloatToStrFixe(1234567.891, 10, 2, u',', QChar()), QStringLiteral("1234567,89"));
+  EXPECT_EQ(FloatToStrFixe(999.9999, 10, 2, u',', u' '), QStringLiteral("1 000,00"));
+  EXPECT_EQ(FloatToStrFixe(12345678901.5, 10, 2, u'.', u' '), QStringLiteral("1.23456789E10"));
+  EXPECT_EQ(FloatToStrFixe(-std::numeric_limits<double>::infinity(), 10, 2, u'.', u' '), QStringLiteral("-INF"));
 }
 
 }  // namespace

@@ -490,16 +490,8 @@ QString TypeInfosCell::PartiePrincipale(TypeInfoCellExport AType, const TFormatS
       return FTexte;
     case TypeDrawCell::dwNombre: {
       if (RegleZero(FValue == 0, FAffZero, partie)) return partie;
-      if (FThousandSep) {
-        TFormatSettings reglages = AReglages;
-        reglages.ThousandSeparator = u' ';
-        return FloatToStrF(FValue, TFloatFormat::ffNumber, 10, FDigit, reglages);
-      }
-      if (FDigit != 0) {
-        TFormatSettings reglages = AReglages;
-        reglages.ThousandSeparator = QChar();
-        return FloatToStrF(FValue, TFloatFormat::ffFixed, 10, FDigit, reglages);
-      }
+      if (FThousandSep) return FloatToStrFixe(FValue, 10, FDigit, AReglages.DecimalSeparator, u' ');
+      if (FDigit != 0) return FloatToStrFixe(FValue, 10, FDigit, AReglages.DecimalSeparator, QChar());
       {
         // Halves go to the even neighbour; beyond 64 bits the rounded value is written in full.
         const double arrondi = std::nearbyint(FValue);
