@@ -9,6 +9,8 @@
 #include "Texte/Chaine.h"
 
 #include <cmath>
+#include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -152,8 +154,12 @@ QString TexteDrawControl(const TDrawControl* AControl) {
 // ---------------------------------------------------------------------------------------------------------------
 
 void TypeInfosCell::Reinitialiser() {
+  static_assert(std::is_nothrow_default_constructible_v<TypeInfosCell>);
   const TypeCellBorders bordures = Borders;
-  *this = TypeInfosCell();
+  // Made again in place rather than moved from a new record: the move visits every member twice, and each
+  // described cell starts afresh twice.
+  std::destroy_at(this);
+  std::construct_at(this);
   Borders = bordures;
 }
 
