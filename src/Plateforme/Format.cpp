@@ -66,9 +66,9 @@ QString FormatExposant(const TDecimalFlottant& d, int precision, int minimumChif
   return s;
 }
 
-// The digit at APosition of the digits, a zero beyond them.
-QChar ChiffreA(const TDecimalFlottant& d, qsizetype APosition) {
-  return APosition >= 0 && APosition < d.Chiffres.size() ? QChar(d.Chiffres[APosition]) : QChar(u'0');
+// The digit at position of the digits, a zero beyond them.
+QChar ChiffreA(const TDecimalFlottant& d, qsizetype position) {
+  return position >= 0 && position < d.Chiffres.size() ? QChar(d.Chiffres[position]) : QChar(u'0');
 }
 
 void AjouterPartieEntiere(QString& s, const TDecimalFlottant& d, QChar separateurMilliers) {
@@ -86,12 +86,12 @@ void AjouterPartieDecimale(QString& s, const TDecimalFlottant& d, int decimales)
   for (int i = 0; i < decimales; ++i) s += ChiffreA(d, d.Exposant + i);
 }
 
-// The digits already rounded to the decimals, written with its sign when ASigne.
+// The digits already rounded to the decimals, written with its sign when avecSigne.
 QString FormatFixe(const TDecimalFlottant& d, int decimales, QChar separateurMilliers, QChar separateurDecimal,
-                   bool ASigne) {
+                   bool avecSigne) {
   QString s;
   s.reserve(std::max(d.Exposant, 1) * 4 / 3 + decimales + 2);
-  if (ASigne && d.Negatif) s += u'-';
+  if (avecSigne && d.Negatif) s += u'-';
   AjouterPartieEntiere(s, d, separateurMilliers);
   if (decimales > 0) {
     s += separateurDecimal;
