@@ -9,27 +9,30 @@ bool RectsSeCoupent(const TRect& A, const TRect& B) {
   return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
 }
 
-QString ItemCSV(const QString& AItem, QChar ADelimiteur) {
-  bool guillemets = false;
-  for (QChar c : AItem)
-    if (c.unicode() < 32 || c == u'"' || c == ADelimiteur) {
-      guillemets = true;
-      break;
-    }
-  if (!guillemets) return AItem;
-  QString texte = AItem;
-  texte.replace(u'"', QStringLiteral("\"\""));
-  return u'"' + texte + u'"';
+bool ItemCSVEntreGuillemets(QStringView AItem, QChar ADelimiteur) {
+  for (const QChar c : AItem)
+    if (c.unicode() < 32 || c == u'"' || c == ADelimiteur) return true;
+  return false;
 }
 
-QString JoindreItems(const QStringList& AItems, QChar ADelimiteur) {
-  if (AItems.size() == 1 && AItems.front().isEmpty()) return QStringLiteral("\"\"");
-  QString ligne;
-  for (qsizetype i = 0; i < AItems.size(); ++i) {
-    if (i > 0) ligne += ADelimiteur;
-    ligne += ItemCSV(AItems[i], ADelimiteur);
+// The item appended in place, its quotes doubled as they are copied.
+void AjouterItemCSV(QString& ATexte, QStringView AItem, QChar ADelimiteur) {
+  if (!ItemCSVEntreGuillemets(AItem, ADelimiteur)) {
+    ATexte.append(AItem);
+    return;
   }
-  return ligne;
+  ATexte.append(u'"');
+  for (qsizetype debut = 0;;) {
+    const qsizetype guillemet = AItem.indexOf(u'"', debut);
+    if (guillemet < 0) {
+      ATexte.append(AItem.mid(debut));
+      break;
+    }
+    ATexte.append(AItem.mid(debut, guillemet + 1 - debut));
+    ATexte.append(u'"');
+    debut = guillemet + 1;
+  }
+  ATexte.append(u'"');
 }
 
 }  // namespace
@@ -144,19 +147,26 @@ void TCanvasExportCSV::StretchDraw(const TRect& ARect, const QImage& AImage) {
   UpdateRect(ARect);
 }
 
-QString LigneExportCSV(const QStringList& AItems, QChar ADelimiteur, const QStringList& AFixesDroite,
-                       bool ALigneTitre) {
-  QString ligne = AItems.isEmpty() ? QString() : JoindreItems(AItems, ADelimiteur);
-  if (!AFixesDroite.isEmpty()) {
-    if (ALigneTitre) {
-      ligne += u'\t';
-      for (qsizetype i = 0; i < AFixesDroite.size(); ++i) {
-        if (i > 0) ligne += ADelimiteur;
-        ligne += ItemCSV(AFixesDroite[i], ADelimiteur);
-      }
-    } else {
-      for (const QString& texte : AFixesDroite) ligne += u'\t' + ItemCSV(texte, ADelimiteur);
+void AjouterLigneExportCSV(QString& ATexte, const QStringList& AItems, QChar ADelimiteur,
+                           const QStringList& AFixesDroite, bool ALigneTitre) {
+  if (AItems.size() == 1 && AItems.front().isEmpty()) {
+    ATexte.append(QLatin1StringView("\"\""));
+  } else {
+    for (qsizetype i = 0; i < AItems.size(); ++i) {
+      if (i > 0) ATexte.append(ADelimiteur);
+      AjouterItemCSV(ATexte, AItems[i], ADelimiteur);
     }
   }
-  return ligne + QStringLiteral("\r\n");
+  for (qsizetype i = 0; i < AFixesDroite.size(); ++i) {
+    ATexte.append(i > 0 && ALigneTitre ? ADelimiteur : QChar(u'\t'));
+    AjouterItemCSV(ATexte, AFixesDroite[i], ADelimiteur);
+  }
+  ATexte.append(QLatin1StringView("\r\n"));
+}
+
+QString LigneExportCSV(const QStringList& AItems, QChar ADelimiteur, const QStringList& AFixesDroite,
+                       bool ALigneTitre) {
+  QString ligne;
+  AjouterLigneExportCSV(ligne, AItems, ADelimiteur, AFixesDroite, ALigneTitre);
+  return ligne;
 }

@@ -83,3 +83,6 @@ class TCanvasExportCSV final : public ICanvas {
 // their titles joined by the delimiter), quoted by the same rule. The line ends with CR LF.
 QString LigneExportCSV(const QStringList& AItems, QChar ADelimiteur, const QStringList& AFixesDroite = {},
                        bool ALigneTitre = false);
+// The same line appended to ATexte.
+void AjouterLigneExportCSV(QString& ATexte, const QStringList& AItems, QChar ADelimiteur,
+                           const QStringList& AFixesDroite = {}, bool ALigneTitre = false);

@@ -4,9 +4,10 @@
 
 #include <QList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -21,8 +22,8 @@ constexpr int PrecisionMaximaleDouble = 17;
 }
 
 // Adds one unit at the last digit of a run of decimal digits; answers True on a carry out of the first digit.
-bool IncrementerChiffres(QByteArray& chiffres) {
-  for (qsizetype i = chiffres.size() - 1; i >= 0; --i) {
+bool IncrementerChiffres(char* chiffres, int nombre) {
+  for (int i = nombre - 1; i >= 0; --i) {
     if (chiffres[i] < '9') {
       ++chiffres[i];
       return false;
@@ -65,37 +66,37 @@ QString FormatExposant(const TDecimalFlottant& d, int precision, int minimumChif
   return s;
 }
 
-QString PartieEntiere(const TDecimalFlottant& d, QChar separateurMilliers) {
-  QString entier;
+// The digit at position of the digits, a zero beyond them.
+QChar ChiffreA(const TDecimalFlottant& d, qsizetype position) {
+  return position >= 0 && position < d.Chiffres.size() ? QChar(d.Chiffres[position]) : QChar(u'0');
+}
+
+void AjouterPartieEntiere(QString& s, const TDecimalFlottant& d, QChar separateurMilliers) {
   if (d.Exposant <= 0) {
-    entier = QStringLiteral("0");
-  } else {
-    for (int i = 0; i < d.Exposant; ++i) entier += i < d.Chiffres.size() ? QChar(d.Chiffres[i]) : QChar(u'0');
+    s += u'0';
+    return;
   }
-  if (separateurMilliers.isNull()) return entier;
-  QString groupe;
-  for (qsizetype i = 0; i < entier.size(); ++i) {
-    if (i > 0 && (entier.size() - i) % 3 == 0) groupe += separateurMilliers;
-    groupe += entier[i];
+  for (int i = 0; i < d.Exposant; ++i) {
+    if (i > 0 && !separateurMilliers.isNull() && (d.Exposant - i) % 3 == 0) s += separateurMilliers;
+    s += ChiffreA(d, i);
   }
-  return groupe;
 }
 
-QString PartieDecimale(const TDecimalFlottant& d, int decimales) {
+void AjouterPartieDecimale(QString& s, const TDecimalFlottant& d, int decimales) {
+  for (int i = 0; i < decimales; ++i) s += ChiffreA(d, d.Exposant + i);
+}
+
+// The digits already rounded to the decimals, written with its sign when avecSigne.
+QString FormatFixe(const TDecimalFlottant& d, int decimales, QChar separateurMilliers, QChar separateurDecimal,
+                   bool avecSigne) {
   QString s;
-  for (int i = 0; i < decimales; ++i) {
-    const qsizetype position = d.Exposant + i;
-    s += (position >= 0 && position < d.Chiffres.size()) ? QChar(d.Chiffres[position]) : QChar(u'0');
+  s.reserve(std::max(d.Exposant, 1) * 4 / 3 + decimales + 2);
+  if (avecSigne && d.Negatif) s += u'-';
+  AjouterPartieEntiere(s, d, separateurMilliers);
+  if (decimales > 0) {
+    s += separateurDecimal;
+    AjouterPartieDecimale(s, d, decimales);
   }
-  return s;
-}
-
-QString FormatFixe(double valeur, int precision, int decimales, QChar separateurMilliers,
-                   const TFormatSettings& reglages, bool& negatif) {
-  const TDecimalFlottant d = FloatToDecimal(valeur, precision, decimales);
-  negatif = d.Negatif;
-  QString s = PartieEntiere(d, separateurMilliers);
-  if (decimales > 0) s += reglages.DecimalSeparator + PartieDecimale(d, decimales);
   return s;
 }
 
@@ -152,58 +153,80 @@ TDecimalFlottant FloatToDecimal(double valeur, int precision, int decimales) {
   }
   if (valeur == 0) return d;
 
+  // "d.dddddddddddddddde±XX": the digits printf's "%.16e" gives, without its locale and stream machinery.
   char tampon[40];
-  std::snprintf(tampon, sizeof tampon, "%.16e", std::fabs(valeur));
-  QByteArray chiffres;
-  chiffres.append(tampon[0]);
-  chiffres.append(tampon + 2, PrecisionMaximaleDouble - 1);
-  d.Exposant = std::atoi(tampon + 19) + 1;
+  const char* fin =
+      std::to_chars(tampon, tampon + sizeof tampon, std::fabs(valeur), std::chars_format::scientific, 16).ptr;
+  char chiffres[PrecisionMaximaleDouble];
+  chiffres[0] = tampon[0];
+  std::memcpy(chiffres + 1, tampon + 2, PrecisionMaximaleDouble - 1);
+  int exposant = 0;
+  std::from_chars(tampon + 20, fin, exposant);
+  d.Exposant = (tampon[19] == '-' ? -exposant : exposant) + 1;
   d.Negatif = valeur < 0;
 
   if (precision > PrecisionMaximaleDouble) precision = PrecisionMaximaleDouble;
   const long long limite = decimales >= 9999 ? precision : std::min<long long>(precision, 0LL + d.Exposant + decimales);
   if (limite < 0) return TDecimalFlottant{};
-  const int n = static_cast<int>(limite);
-  if (n < chiffres.size()) {
-    const bool arrondirAuDessus = chiffres[n] >= '5';
-    chiffres.truncate(n);
-    if (arrondirAuDessus && (chiffres.isEmpty() || IncrementerChiffres(chiffres))) {
-      chiffres = "1";
+  int nombre = PrecisionMaximaleDouble;
+  if (limite < nombre) {
+    nombre = static_cast<int>(limite);
+    if (chiffres[nombre] >= '5' && (nombre == 0 || IncrementerChiffres(chiffres, nombre))) {
+      chiffres[0] = '1';
+      nombre = 1;
       ++d.Exposant;
     }
   }
-  while (!chiffres.isEmpty() && chiffres.back() == '0') chiffres.chop(1);
-  if (chiffres.isEmpty()) return TDecimalFlottant{};
-  d.Chiffres = chiffres;
+  while (nombre > 0 && chiffres[nombre - 1] == '0') --nombre;
+  if (nombre == 0) return TDecimalFlottant{};
+  d.Chiffres = QByteArray(chiffres, nombre);
   return d;
 }
 
-QString FloatToStrF(double valeur, TFloatFormat format, int precision, int chiffres, const TFormatSettings& r) {
-  if (precision > PrecisionMaximaleDouble + 1) precision = PrecisionMaximaleDouble + 1;
-  if (precision < 1) precision = 1;
-  if (format == TFloatFormat::ffGeneral || format == TFloatFormat::ffExponent) {
-    const TDecimalFlottant d = FloatToDecimal(valeur, precision);
-    if (d.Special) return TexteSpecial(d);
-    if (format == TFloatFormat::ffExponent)
-      return FormatExposant(d, precision, std::clamp(chiffres, 0, 4), true, true, r.DecimalSeparator);
-    if (d.Chiffres.isEmpty()) return QStringLiteral("0");
-    if (d.Exposant > precision || d.Exposant < -3)
-      return FormatExposant(d, precision, std::clamp(chiffres, 0, 4), false, false, r.DecimalSeparator);
-    QString s = d.Negatif ? QStringLiteral("-") : QString();
-    s += PartieEntiere(d, QChar());
-    const qsizetype decimales = d.Chiffres.size() - d.Exposant;
-    if (decimales > 0) s += r.DecimalSeparator + PartieDecimale(d, static_cast<int>(decimales));
-    return s;
-  }
-  const TDecimalFlottant essai = FloatToDecimal(valeur, precision, std::clamp(chiffres, 0, 18));
-  if (essai.Special) return TexteSpecial(essai);
-  if (essai.Exposant > precision) return FloatToStrF(valeur, TFloatFormat::ffGeneral, precision, 0, r);
+namespace {
+
+int PrecisionFloatToStrF(int precision) { return std::clamp(precision, 1, PrecisionMaximaleDouble + 1); }
+
+QString FormeGeneraleOuExposant(double valeur, bool exposant, int precision, int chiffres, QChar separateur) {
+  const TDecimalFlottant d = FloatToDecimal(valeur, precision);
+  if (d.Special) return TexteSpecial(d);
+  if (exposant) return FormatExposant(d, precision, std::clamp(chiffres, 0, 4), true, true, separateur);
+  if (d.Chiffres.isEmpty()) return QStringLiteral("0");
+  if (d.Exposant > precision || d.Exposant < -3)
+    return FormatExposant(d, precision, std::clamp(chiffres, 0, 4), false, false, separateur);
+  return FormatFixe(d, static_cast<int>(std::max<qsizetype>(0, d.Chiffres.size() - d.Exposant)), QChar(), separateur,
+                    true);
+}
+
+}  // namespace
+
+QString FloatToStrFixe(double valeur, int precision, int chiffres, QChar separateurDecimal, QChar separateurMilliers) {
+  precision = PrecisionFloatToStrF(precision);
   const int decimales = std::clamp(chiffres, 0, 18);
-  bool negatif = false;
-  const QChar milliers = format == TFloatFormat::ffFixed ? QChar() : r.ThousandSeparator;
-  const QString nombre = FormatFixe(valeur, precision, decimales, milliers, r, negatif);
-  if (format == TFloatFormat::ffCurrency) return AppliquerMonnaie(nombre, negatif, r);
-  return negatif ? u'-' + nombre : nombre;
+  const TDecimalFlottant d = FloatToDecimal(valeur, precision, decimales);
+  if (d.Special) return TexteSpecial(d);
+  if (d.Exposant > precision) return FormeGeneraleOuExposant(valeur, false, precision, 0, separateurDecimal);
+  return FormatFixe(d, decimales, separateurMilliers, separateurDecimal, true);
+}
+
+QString FloatToStrF(double valeur, TFloatFormat format, int precision, int chiffres, const TFormatSettings& r) {
+  precision = PrecisionFloatToStrF(precision);
+  switch (format) {
+    case TFloatFormat::ffGeneral:
+    case TFloatFormat::ffExponent:
+      return FormeGeneraleOuExposant(valeur, format == TFloatFormat::ffExponent, precision, chiffres,
+                                     r.DecimalSeparator);
+    case TFloatFormat::ffFixed: return FloatToStrFixe(valeur, precision, chiffres, r.DecimalSeparator, QChar());
+    case TFloatFormat::ffNumber:
+      return FloatToStrFixe(valeur, precision, chiffres, r.DecimalSeparator, r.ThousandSeparator);
+    case TFloatFormat::ffCurrency: break;
+  }
+  const int decimales = std::clamp(chiffres, 0, 18);
+  const TDecimalFlottant d = FloatToDecimal(valeur, precision, decimales);
+  // Special values and those too large for the precision are written without the currency.
+  if (d.Special || d.Exposant > precision)
+    return FloatToStrFixe(valeur, precision, chiffres, r.DecimalSeparator, QChar());
+  return AppliquerMonnaie(FormatFixe(d, decimales, r.ThousandSeparator, r.DecimalSeparator, false), d.Negatif, r);
 }
 
 QString FloatToStr(double valeur, const TFormatSettings& r) {

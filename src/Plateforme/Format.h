@@ -111,6 +111,9 @@ enum class TFloatFormat : uint8_t { ffGeneral, ffExponent, ffFixed, ffNumber, ff
 // Delphi's FloatToStrF: APrecision significant digits, ADigits as each format reads it.
 QString FloatToStrF(double valeur, TFloatFormat format, int precision, int chiffres,
                     const TFormatSettings& reglages = FormatSettings());
+// FloatToStrF's fixed form, grouped by separateurMilliers unless null, with separators given apart from the
+// settings: for callers that would otherwise copy the settings to change one of them.
+QString FloatToStrFixe(double valeur, int precision, int chiffres, QChar separateurDecimal, QChar separateurMilliers);
 // Delphi's FloatToStr: general format, 15 significant digits.
 QString FloatToStr(double valeur, const TFormatSettings& reglages = FormatSettings());
 // Delphi's FormatFloat: up to three sections "positive;negative;zero"; placeholders "0" (always written) and "#"

@@ -1,6 +1,7 @@
 #include "Plateforme/FormatDateHeure.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -10,7 +11,20 @@ struct TDecompose {
 };
 
 void AjouterNombre(QString& texte, int valeur, int chiffres) {
-  texte += QString::number(valeur).rightJustified(chiffres, u'0');
+  if (valeur < 0) {
+    texte += QString::number(valeur).rightJustified(chiffres, u'0');
+    return;
+  }
+  // Written in place from the last digit: a date writes several numbers, each once a text and its padded copy.
+  char16_t tampon[24];
+  qsizetype debut = std::size(tampon);
+  do {
+    tampon[--debut] = static_cast<char16_t>(u'0' + valeur % 10);
+    valeur /= 10;
+  } while (valeur > 0);
+  const qsizetype largeur = std::min<qsizetype>(chiffres, std::size(tampon));
+  while (std::ssize(tampon) - debut < largeur) tampon[--debut] = u'0';
+  texte.append(QStringView(tampon + debut, std::ssize(tampon) - debut));
 }
 
 void Formater(QString& texte, QStringView format, const TDecompose& d, const TFormatSettings& r, int niveau) {
@@ -107,6 +121,7 @@ QString FormatDateTime(QStringView format, TDateTime valeur, const TFormatSettin
   DecodeTime(valeur, d.Heure, d.Minute, d.Seconde, d.Ms);
   d.JourSemaine = DayOfWeek(valeur);
   QString texte;
+  texte.reserve(format.size() + 16);
   Formater(texte, format, d, reglages, 0);
   return texte;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -106,7 +107,9 @@ bool LireDatePartielle(const QString& texte, uint16_t& jour, uint16_t& mois, uin
   return true;
 }
 
-QString DateEnChaineSelonFormat(TDateTime date, TypeDateTimeFormat format, const TFormatSettings& reglages) {
+namespace {
+
+QString ModeleDateSelonFormat(TypeDateTimeFormat format, const TFormatSettings& reglages) {
   QString modele = GetFormatsDate(reglages).Affichage;
   if (format.Contient(dfPrefixeNomJour))
     modele.prepend(QStringLiteral("ddd "));
@@ -120,7 +123,29 @@ QString DateEnChaineSelonFormat(TDateTime date, TypeDateTimeFormat format, const
     if (i < 0) i = modele.indexOf(QStringLiteral("yyyy/"));
     if (i >= 0) modele.remove(i, 5);
   }
-  const QString texte = FormatDateTime(modele, date, reglages);
+  return modele;
+}
+
+// The last pattern built in this thread, kept while the short date pattern and the options stay the same: a
+// column writes its dates one after the other, and building the pattern cost more than writing the date.
+const QString& ModeleDateEnCache(TypeDateTimeFormat format, const TFormatSettings& reglages) {
+  thread_local struct {
+    QString CourteDate;
+    std::optional<TypeDateTimeFormat> Options;
+    QString Modele;
+  } dernier;
+  if (dernier.Options != format || dernier.CourteDate != reglages.ShortDateFormat) {
+    dernier.Modele = ModeleDateSelonFormat(format, reglages);
+    dernier.CourteDate = reglages.ShortDateFormat;
+    dernier.Options = format;
+  }
+  return dernier.Modele;
+}
+
+}  // namespace
+
+QString DateEnChaineSelonFormat(TDateTime date, TypeDateTimeFormat format, const TFormatSettings& reglages) {
+  const QString texte = FormatDateTime(ModeleDateEnCache(format, reglages), date, reglages);
   if (format.Contient(dfAvecHeures) || format.Contient(dfAvecSecondes))
     return Format(u"%s %s %s", {texte, DateFormat_RS_ALHeure.Texte(), HeureEnChaineSelonFormat(date, format)});
   return texte;

@@ -101,9 +101,38 @@ QString EncoderCaracteresHorsEncodage(const QString& texte, const TEncoding* enc
   return resultat;
 }
 
+namespace {
+
+bool EstCaractereMotBalise(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+// The tags of the compiled pattern, found by one scan instead of a regular expression match: a list export strips
+// the tags of every HTML cell.
+QString RemplacerBalisesParEspaces(const QString& texte) {
+  QString resultat;
+  const QStringView vue(texte);
+  qsizetype copie = 0;  // the first character not written yet
+  for (qsizetype i = vue.indexOf(u'<'); i >= 0; i = vue.indexOf(u'<', i + 1)) {
+    qsizetype mot = i + 1;
+    if (mot < vue.size() && vue[mot] == u'/') ++mot;
+    if (mot >= vue.size() || !EstCaractereMotBalise(vue[mot])) continue;
+    const qsizetype fin = vue.indexOf(u'>', mot + 1);
+    if (fin < 0) break;  // no later tag can close either
+    if (resultat.isNull()) resultat.reserve(texte.size());
+    resultat.append(vue.mid(copie, i - copie)).append(u' ');
+    copie = fin + 1;
+    i = fin;
+  }
+  if (copie == 0) return texte;
+  return resultat.append(vue.mid(copie));
+}
+
+}  // namespace
+
 QString TexteSansBalisesHtml(const QString& texte, bool compacter) {
-  QString resultat = texte;
-  resultat.replace(TOptimInitRegEx::RegEx(), QStringLiteral(" "));
+  QString resultat = RemplacerBalisesParEspaces(texte);
   if (compacter) resultat = Rogner(resultat.replace(QStringLiteral("  "), QStringLiteral(" ")));
   return resultat;
 }

@@ -25,7 +25,8 @@ QString EncoderCaracteresHorsEncodage(const QString& texte, const TEncoding* enc
 // Every tag becomes a space; with compacter, double spaces are halved and the ends trimmed. Entities stay.
 QString TexteSansBalisesHtml(const QString& texte, bool compacter);
 
-// The compiled tag pattern of TexteSansBalisesHtml, built once per process.
+// The compiled tag pattern that TexteSansBalisesHtml follows (a "<", an optional "/", an ASCII word character,
+// anything up to the next ">"), built once per process.
 class TOptimInitRegEx : public TClasseFinalisable {
   ORQ_CLASSE_FINALISABLE(TOptimInitRegEx)
 

@@ -107,6 +107,23 @@ TEST(TypesListeTalmeo, MasqueEtElementsSelonLeMode) {
   EXPECT_EQ(Texte(c, Mode::iceCsv), "Élève xxx");
 }
 
+// A text alone or a personalised export text loses its blanks and control characters at both ends, not inside.
+TEST(TypesListeTalmeo, TexteSeulRogneAuxDeuxBouts) {
+  const struct {
+    const char16_t* texte;
+    const char16_t* attendu;
+  } cas[] = {{u"  Élève\tNoël \r\n", u"Élève\tNoël"}, {u"\tA", u"A"}, {u"A ", u"A"}, {u" \t ", u""}, {u"A  B", u"A  B"}};
+  for (const auto& c : cas) {
+    TypeInfosCell t;
+    t.CreateStd(QString::fromUtf16(c.texte), TAlignment::taLeftJustify, {});
+    EXPECT_EQ(Texte(t, Mode::iceCsv), QString::fromUtf16(c.attendu));
+    TypeInfosCell personnalise;
+    personnalise.CreateNombre(3, 0, TypeAffichageZero::azDefaut, false);
+    personnalise.CustomExportCSV = QString::fromUtf16(c.texte);
+    EXPECT_EQ(Texte(personnalise, Mode::iceCsv), QString::fromUtf16(c.attendu));
+  }
+}
+
 // Each purpose keeps its own text: statistics show glyphs, the export their hints.
 TEST(TypesListeTalmeo, UnCacheParMode) {
   TypeInfoChar glyphe = TypeInfoChar::CreateBasic(0xE001, 0, TypeVornFontState::efsNormal, TypeVornFontRatio::rGrand);

@@ -112,4 +112,47 @@ TEST(FloatToStr, UtiliseLaFormeGeneraleAQuinzeChiffres) {
   EXPECT_EQ(FloatToStr(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("NAN"));
 }
 
+// Fixed and grouped numbers write the digits they round to, carries into a new digit and the values too large
+// for the precision that go to the general form included.
+TEST(FloatToStrF, FormesFixeGroupeeEtMonetaire) {
+  struct Cas {
+    double valeur;
+    TFloatFormat forme;
+    int precision, chiffres;
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {1.25, TFloatFormat::ffFixed, 10, 2, "1,25"},
+      {-1.25, TFloatFormat::ffFixed, 10, 2, "-1,25"},
+      {0.005, TFloatFormat::ffFixed, 10, 2, "0,01"},
+      {-0.001, TFloatFormat::ffFixed, 10, 2, "0,00"},
+      {0, TFloatFormat::ffFixed, 10, 3, "0,000"},
+      {9.995, TFloatFormat::ffFixed, 10, 2, "9,99"},  // 9.99499… in binary
+      {9.9951, TFloatFormat::ffFixed, 10, 2, "10,00"},
+      {999999.996, TFloatFormat::ffNumber, 10, 2, "1\u00a0000\u00a0000,00"},
+      {125000.5, TFloatFormat::ffNumber, 10, 0, "125\u00a0001"},
+      {-1234567.891, TFloatFormat::ffNumber, 10, 2, "-1\u00a0234\u00a0567,89"},
+      {123.456, TFloatFormat::ffNumber, 10, 1, "123,5"},
+      {12345678901.5, TFloatFormat::ffNumber, 10, 2, "1,23456789E10"},
+      {1e300, TFloatFormat::ffFixed, 18, 2, "1,0000000000000001E300"},
+      {0.000123456, TFloatFormat::ffFixed, 10, 6, "0,000123"},
+      {1234.5, TFloatFormat::ffCurrency, 18, 2, "1\u00a0234,50 \u20ac"},
+      {-0.5, TFloatFormat::ffCurrency, 18, 0, "-1 \u20ac"},
+      {1.0 / 3, TFloatFormat::ffGeneral, 15, 0, "0,333333333333333"},
+      {123456.0, TFloatFormat::ffExponent, 4, 2, "1,235E+05"},
+      {5e-324, TFloatFormat::ffGeneral, 17, 0, "4,9406564584124654E-324"},
+      {1.7976931348623157e308, TFloatFormat::ffGeneral, 17, 0, "1,7976931348623157E308"},
+  };
+  for (const Cas& c : cas)
+    EXPECT_EQ(FloatToStrF(c.valeur, c.forme, c.precision, c.chiffres), QString::fromUtf8(c.attendu))
+        << c.valeur << " " << c.chiffres;
+
+  // The same forms with separators other than the settings'.
+  EXPECT_EQ(FloatToStrFixe(-1234567.891, 10, 2, u'.', u' '), QStringLiteral("-1 234 567.89"));
+  EXPECT_EQ(FloatToStrFixe(1234567.891, 10, 2, u',', QChar()), QStringLiteral("1234567,89"));
+  EXPECT_EQ(FloatToStrFixe(999.9999, 10, 2, u',', u' '), QStringLiteral("1 000,00"));
+  EXPECT_EQ(FloatToStrFixe(12345678901.5, 10, 2, u'.', u' '), QStringLiteral("1.23456789E10"));
+  EXPECT_EQ(FloatToStrFixe(-std::numeric_limits<double>::infinity(), 10, 2, u'.', u' '), QStringLiteral("-INF"));
+}
+
 }  // namespace

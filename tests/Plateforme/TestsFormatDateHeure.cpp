@@ -32,6 +32,11 @@ TEST(FormatDateTime, SpecificateursTable) {
   };
   for (const auto& c : cas) EXPECT_EQ(FormatDateTime(c.format, date, fr), c.attendu) << QString::fromUtf16(c.format).toStdString();
   EXPECT_EQ(FormatDateTime(u"c", EncodeDate(2024, 5, 12), fr), "12/05/2024");
+  // Numbers padded with zeros to their width, never cut; zero is one digit.
+  EXPECT_EQ(FormatDateTime(u"yyyy yy mm/d h:n:s zzz z", EncodeDateTime(987, 1, 2, 0, 0, 0, 5), fr),
+            "0987 87 01/2 0:0:0 005 5");
+  EXPECT_EQ(FormatDateTime(u"yy/m/dd hh:nn:ss", EncodeDateTime(9999, 12, 31, 23, 59, 59, 999), fr),
+            "99/12/31 23:59:59");
 }
 
 TEST(FormatDateTime, SeparateursDesReglages) {

@@ -180,6 +180,28 @@ TEST(TexteSansBalisesHtml, RemplaceLesBalisesParDesEspaces) {
   EXPECT_EQ(&TOptimInitRegEx::RegEx(), &TOptimInitRegEx::RegEx());
 }
 
+// Tags are found as the compiled pattern finds them, on texts drawn from the characters that make or break one.
+TEST(TexteSansBalisesHtml, CommeLeMotifDesBalises) {
+  const QString alphabet = S(u"<<>>//ab_Z9 é\n-\u4E00");
+  uint32_t graine = 12345;
+  const auto tirer = [&graine](uint32_t n) {
+    graine = graine * 1103515245u + 12345u;
+    return (graine >> 16) % n;
+  };
+  for (int essai = 0; essai < 20000; ++essai) {
+    QString texte;
+    for (uint32_t k = tirer(24); k > 0; --k) texte += alphabet[tirer(static_cast<uint32_t>(alphabet.size()))];
+    QString attendu = texte;
+    attendu.replace(TOptimInitRegEx::RegEx(), QStringLiteral(" "));
+    ASSERT_EQ(TexteSansBalisesHtml(texte, false), attendu) << texte.toStdString();
+  }
+  for (const char16_t* texte : {u"</b>", u"<b", u"<é>", u"<\u4E00>", u"a</>b", u"<a<b>c>", u"<<a>>"}) {
+    QString attendu = S(texte);
+    attendu.replace(TOptimInitRegEx::RegEx(), QStringLiteral(" "));
+    EXPECT_EQ(TexteSansBalisesHtml(S(texte), false), attendu) << S(texte).toStdString();
+  }
+}
+
 TEST(EntitesHtml, TableDesEntitesHtml401) {
   const TEntitesHtml html;
   EXPECT_EQ(html.NombreParNom(), 252);

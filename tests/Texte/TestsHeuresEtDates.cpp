@@ -159,6 +159,16 @@ TEST(FormatsDate, DateEtHeureSelonFormat) {
   iso.DateSeparator = u'-';
   EXPECT_EQ(DateEnChaineSelonFormat(date, {}, iso), "05-12");
   EXPECT_EQ(DateEnChaineSelonFormat(date, {dfAnnee2Digits}, iso), "24-05-12");
+  // The same settings changed between two dates: the second follows the new order.
+  TFormatSettings& programme = FormatSettings();
+  const QString courte = programme.ShortDateFormat;
+  EXPECT_EQ(DateEnChaineSelonFormat(date, {dfAnnee4Digits}), "12/05/2024");
+  programme.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+  EXPECT_EQ(DateEnChaineSelonFormat(date, {dfAnnee4Digits}), "2024/05/12");
+  programme.ShortDateFormat = QStringLiteral("MM/dd/yyyy");
+  EXPECT_EQ(DateEnChaineSelonFormat(date, {dfAnnee4Digits}), "05/12/2024");
+  programme.ShortDateFormat = courte;
+  EXPECT_EQ(DateEnChaineSelonFormat(date, {dfAnnee4Digits}), "12/05/2024");
 
   EXPECT_EQ(HeureEnChaineSelonFormat(date, {}), "08:30");
   EXPECT_EQ(HeureEnChaineSelonFormat(date, {dfAvecSecondes}), "08:30:00");

@@ -616,7 +616,8 @@ class TTalmeoListe : public QWidget,
                             TListOrqDrawState AEtats);
   // A cell of the total look filled with its total background; False for any other cell.
   bool RemplirSelonLookTotal(const TypeInfosCell& AInfosCell, const TRect& ARect, TListOrqDrawState AEtats);
-  // On the capture canvas, records ATexte at ARect's left + ADecalage and answers True with ARes its box.
+  // On the capture canvas, records ATexte at ARect's left + ADecalage and answers True with ARes its box (the cell
+  // itself for a plain text capture, which measures nothing).
   bool EcrireTexteCapture(const TRect& ARect, TRect& ARes, int32_t ADecalage, const QString& ATexte,
                           TFontStyles AStylePolice, TColor ACouleurPolice, TColor ACouleurFond);
 

@@ -139,7 +139,10 @@ bool TTalmeoListe::EcrireTexteCapture(const TRect& ARect, TRect& ARes, int32_t A
   FCanvasCapture->Font.Color = ACouleurPolice;
   FCanvasCapture->Brush.Color = ACouleurFond;
   FCanvasCapture->AjouterTexte(ARect.Left + ADecalage, ARect.Top, ATexte);
-  const QSize taille = Trim(ATexte).isEmpty() ? QSize() : FCanvasCapture->MesurerTexte(Trim(ATexte));
+  // A plain text capture keeps the words alone: the extent, a text shaping per cell, is for the modes that read it.
+  if (FCanvasCapture->ModeExport() == TModeExport::meCSV) return true;
+  const QString texte = Trim(ATexte);
+  const QSize taille = texte.isEmpty() ? QSize() : FCanvasCapture->MesurerTexte(texte);
   if (taille.width() > 0)
     ARes = TRect{ARect.Left + ADecalage, ARect.Top, ARect.Left + ADecalage + taille.width(),
                  ARect.Top + taille.height()};

@@ -87,11 +87,11 @@ class TTalmeoListe::TExportListe {
   }
 
   void Ecrire(const QStringList& AItems, const QStringList& AFixesDroite, bool ATitre) {
-    QString ligne = LigneExportCSV(AItems, FDelimiteur, AFixesDroite, ATitre);
     ++NombreLignes;
     if (FPressePapiers) {
-      Texte += ligne;
+      AjouterLigneExportCSV(Texte, AItems, FDelimiteur, AFixesDroite, ATitre);
     } else {
+      QString ligne = LigneExportCSV(AItems, FDelimiteur, AFixesDroite, ATitre);
       ligne.chop(2);
       Lignes.append(ligne);
     }

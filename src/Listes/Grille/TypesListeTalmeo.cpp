@@ -9,6 +9,8 @@
 #include "Texte/Chaine.h"
 
 #include <cmath>
+#include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -63,6 +65,12 @@ bool RegleZero(bool AEstZero, TypeAffichageZero AZero, QString& APartie) {
   if (!AEstZero || AZero == TypeAffichageZero::azDefaut) return false;
   APartie = AZero == TypeAffichageZero::azTiret ? QStringLiteral("-") : QString();
   return true;
+}
+
+// Trim's text, the string itself when it has nothing to trim.
+QString TexteCelluleRogne(const QString& ATexte) {
+  if (ATexte.isEmpty() || (ATexte.front().unicode() > u' ' && ATexte.back().unicode() > u' ')) return ATexte;
+  return Trim(ATexte);
 }
 
 int IndexCache(TypeInfoCellExport AType) {
@@ -146,8 +154,12 @@ QString TexteDrawControl(const TDrawControl* AControl) {
 // ---------------------------------------------------------------------------------------------------------------
 
 void TypeInfosCell::Reinitialiser() {
+  static_assert(std::is_nothrow_default_constructible_v<TypeInfosCell>);
   const TypeCellBorders bordures = Borders;
-  *this = TypeInfosCell();
+  // Made again in place rather than moved from a new record: the move visits every member twice, and each
+  // described cell starts afresh twice.
+  std::destroy_at(this);
+  std::construct_at(this);
   Borders = bordures;
 }
 
@@ -484,16 +496,8 @@ QString TypeInfosCell::PartiePrincipale(TypeInfoCellExport AType, const TFormatS
       return FTexte;
     case TypeDrawCell::dwNombre: {
       if (RegleZero(FValue == 0, FAffZero, partie)) return partie;
-      if (FThousandSep) {
-        TFormatSettings reglages = AReglages;
-        reglages.ThousandSeparator = u' ';
-        return FloatToStrF(FValue, TFloatFormat::ffNumber, 10, FDigit, reglages);
-      }
-      if (FDigit != 0) {
-        TFormatSettings reglages = AReglages;
-        reglages.ThousandSeparator = QChar();
-        return FloatToStrF(FValue, TFloatFormat::ffFixed, 10, FDigit, reglages);
-      }
+      if (FThousandSep) return FloatToStrFixe(FValue, 10, FDigit, AReglages.DecimalSeparator, u' ');
+      if (FDigit != 0) return FloatToStrFixe(FValue, 10, FDigit, AReglages.DecimalSeparator, QChar());
       {
         // Halves go to the even neighbour; beyond 64 bits the rounded value is written in full.
         const double arrondi = std::nearbyint(FValue);
@@ -582,21 +586,26 @@ QString TypeInfosCell::ToString(TypeInfoCellExport AType, const TFormatSettings&
   QString& cache = parseur ? FStringForParseur : FToString[IndexCache(AType)];
   if (!cache.isEmpty()) return cache;
 
-  QStringList textes;
-  if (AType == TypeInfoCellExport::iceCsv && !CustomExportCSV.isEmpty()) {
-    textes << CustomExportCSV;
-  } else {
+  const auto joindreLesParties = [&] {
+    QStringList textes;
     for (const TElementInfo& e : FLeftElementInfos) textes << e.Texte(AType);
     textes << PartiePrincipale(AType, AReglages);
     for (const TElementInfo& e : FCenterElementInfos) textes << e.Texte(AType);
     for (const TElementInfo& e : FRightElementInfos) textes << e.Texte(AType);
-  }
-  QStringList gardes;
-  for (const QString& t : textes) {
-    const QString propre = Trim(t);
-    if (!propre.isEmpty()) gardes << propre;
-  }
-  QString texte = gardes.join(u' ');
+    QStringList gardes;
+    for (const QString& t : textes) {
+      const QString propre = Trim(t);
+      if (!propre.isEmpty()) gardes << propre;
+    }
+    return gardes.join(u' ');
+  };
+  QString texte;
+  if (AType == TypeInfoCellExport::iceCsv && !CustomExportCSV.isEmpty())
+    texte = TexteCelluleRogne(CustomExportCSV);
+  else if (FLeftElementInfos.isEmpty() && FCenterElementInfos.isEmpty() && FRightElementInfos.isEmpty())
+    texte = TexteCelluleRogne(PartiePrincipale(AType, AReglages));  // most cells: nothing to join
+  else
+    texte = joindreLesParties();
   if (parseur) texte = SupprimerAccents(texte.toLower());
   cache = texte;
   return texte;
