@@ -22,6 +22,18 @@ constexpr int64_t TailleMaxFlux = 0xFFFFFFFFll;
 
 [[noreturn]] void LeverHorsLimites(const TTexteUtilisateur& texte) { throw ERangeError(texte.Texte()); }
 
+// QByteArray::resize for the array the formatter writes into, which it alone holds and sizes within its
+// capacity at every message: the same steps, inline, the library's call kept for the other cases.
+void RetaillerOctetsEcritsBF(QByteArray& octets, int64_t taille) {
+  QByteArray::DataPointer& d = octets.data_ptr();
+  if (d.needsDetach() || taille > octets.capacity() - d.freeSpaceAtBegin()) {
+    octets.resize(taille);
+    return;
+  }
+  d.size = taille;
+  d.data()[taille] = '\0';
+}
+
 }  // namespace
 
 int32_t TBinaryFormatter::LongueurEcrite(int64_t n) {
@@ -99,7 +111,7 @@ void TBinaryFormatter::EcrireDansOctets() {
   Synchroniser();
   // The array handed out with the last message is still held: this one starts its own.
   if (!FOctetsEcrits.isDetached()) FOctetsEcrits = QByteArray();
-  FOctetsEcrits.resize(FCapaciteOctetsEcrits);
+  RetaillerOctetsEcritsBF(FOctetsEcrits, FCapaciteOctetsEcrits);
   FSurOctetsEcrits = true;
   FEcriture = FOctetsEcrits.data();
   FCapacite = FCapaciteOctetsEcrits;
@@ -114,7 +126,7 @@ QByteArray TBinaryFormatter::PrendreOctetsEcrits() {
 
 void TBinaryFormatter::TerminerOctetsEcrits() {
   FSurOctetsEcrits = false;
-  FOctetsEcrits.resize(std::exchange(FUtilise, 0));
+  RetaillerOctetsEcritsBF(FOctetsEcrits, std::exchange(FUtilise, 0));
   FEcriture = FBloc.get();
   FCapacite = TailleBloc;
 }

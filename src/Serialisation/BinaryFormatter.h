@@ -206,6 +206,13 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   template <class T>
   T LireBrut() {
     T valeur;
+    // The common case inline: bytes given to read, nothing written pending, the value whole in them.
+    if (FSurOctetsDonnes && FUtilise == 0 && !FSurOctetsEcrits &&
+        int64_t(sizeof(T)) <= FOctetsDonnes->size() - FCurseur) {
+      std::memcpy(&valeur, FOctetsDonnes->constData() + FCurseur, sizeof(T));
+      FCurseur += sizeof(T);
+      return valeur;
+    }
     LireOctetsBruts(&valeur, sizeof(T));
     return valeur;
   }

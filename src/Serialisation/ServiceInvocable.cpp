@@ -132,7 +132,7 @@ TFormateurAppel::TUsage::~TUsage() {
       etat.Lecture.seek(0);
     }
   }
-  formateur->TBinaryFormatter::SetContexte(nullptr);
+  if (formateur->AvecContexte()) formateur->TBinaryFormatter::SetContexte(nullptr);
   // The bytes written stay until the next call truncates them: the answer handed out shares them meanwhile.
   FSource->FOccupe = false;
 }
