@@ -293,13 +293,15 @@ void TAppelMethode::LireRequete(IFormatter* formateur, TypeClasseFormatSerialisa
   FCoteServeur = true;
   const int32_t nombre = FMethode->GetNombreParametres();
   FCadreConteneurs.resize(nombre);
-  FEntreeSortieVide.resize(nombre);
-  std::fill(FEntreeSortieVide.begin(), FEntreeSortieVide.end(), false);
   for (int32_t i = 0; i < nombre; ++i) {
     const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
     if (p->Modes.Contient(mpEntrant)) p->LireConteneur(Conteneur(i), formateur, format, false);
     FCadreConteneurs[i] = Conteneur(i)->AdresseValeur();
-    if (p->EstEntreeSortie()) FEntreeSortieVide[i] = p->Serialisateur()->ValeurAbsente(FCadreConteneurs[i]);
+    // Read by EcrireReponse for the in-out parameters only.
+    if (p->EstEntreeSortie()) {
+      if (FEntreeSortieVide.size() < nombre) FEntreeSortieVide.resize(nombre);
+      FEntreeSortieVide[i] = p->Serialisateur()->ValeurAbsente(FCadreConteneurs[i]);
+    }
   }
 }
 

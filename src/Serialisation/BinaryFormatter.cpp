@@ -367,7 +367,8 @@ void TBinaryFormatter::EcrireChaine(const QString& valeur) {
     EcrireOctets(EncoderTexte(valeur));
     return;
   }
-  char* debut = Reserver(maximum);
+  char* debut = PlaceDirecte(maximum);
+  if (!debut) debut = Reserver(maximum);
   char* fin = EncoderUtf8(valeur, debut + 4);
   const int32_t longueur = static_cast<int32_t>(fin - debut - 4);
   std::memcpy(debut, &longueur, 4);
@@ -470,12 +471,20 @@ QList<uint32_t> TBinaryFormatter::LireTableauCardinal() {
 
 void TBinaryFormatter::EcrireTampon(const void* tampon, int32_t taille) {
   if (taille < 0) LeverErreurEcriture();
-  if (taille > 0) EcrireOctetsBruts(tampon, taille);
+  if (taille == 0) return;
+  if (char* place = PlaceDirecte(taille))
+    std::memcpy(place, tampon, static_cast<std::size_t>(taille));
+  else
+    EcrireOctetsBruts(tampon, taille);
 }
 
 void TBinaryFormatter::LireTampon(void* tampon, int32_t taille) {
   if (taille < 0) LeverErreurLecture();
-  if (taille > 0) LireOctetsBruts(tampon, taille);
+  if (taille == 0) return;
+  if (const char* octets = OctetsDonnesDirects(taille))
+    std::memcpy(tampon, octets, static_cast<std::size_t>(taille));
+  else
+    LireOctetsBruts(tampon, taille);
 }
 
 // ---- Whole streams and markers ----
