@@ -379,9 +379,13 @@ QString TBinaryFormatter::LireChaine() {
   if (GetEncodage() != QStringConverter::Utf8) return DecoderTexte(LireOctets());
   // Decoded straight from the device's bytes or from the block read.
   const int32_t n = LireBrut<int32_t>();
-  VerifierNombreLu(n, 1);
-  const char* debut = PrendreOctets(n);
-  if (!debut) return DecoderTexte(LireOctetsDeLongueur(n));
+  // A text whole in the bytes given to read needs no other check of its length.
+  const char* debut = n >= 0 ? OctetsDonnesDirects(n) : nullptr;
+  if (!debut) {
+    VerifierNombreLu(n, 1);
+    debut = PrendreOctets(n);
+    if (!debut) return DecoderTexte(LireOctetsDeLongueur(n));
+  }
   if (n >= 3 && std::memcmp(debut, "\xEF\xBB\xBF", 3) == 0) return DecoderTexte(QByteArray(debut, n));
   return QString::fromUtf8(debut, n);
 }
