@@ -31,7 +31,7 @@ class TCadreParametres {
     FVivantes.assign(nombre, false);
     FVidageSuffit.assign(nombre, false);
     FNePasLiberer.assign(nombre, false);
-    FRelueEntiere.assign(nombre, false);
+    FRemplieAvantLecture.assign(nombre, false);
     int64_t taille = 0;
     for (int32_t i = 0; i < nombre; ++i) {
       const TInfoParametreServiceInvocable* p = methode->GetParametres(i);
@@ -40,9 +40,11 @@ class TCadreParametres {
       FNePasLiberer[i] = p->NePasLibererLaValeur;
       auto* connu = dynamic_cast<TSerialisateurParametre*>(s);
       FVidageSuffit[i] = connu && connu->ValeurVideeCommeNeuve();
-      // A plain value that only goes in is read whole over whatever it held before anyone sees it.
-      FRelueEntiere[i] = FVidageSuffit[i] && dynamic_cast<TSerialisateurParametreRaw*>(s) &&
-                         p->Modes.Contient(mpEntrant) && !p->Modes.Contient(mpSortant);
+      // A plain value that only goes in, or a function's result, is filled whole (read, or returned by the
+      // implementation) over whatever it held before anyone reads it.
+      const bool resultat = i == 0 && methode->AvecValeurRetour && !p->Modes.Contient(mpEntrant);
+      FRemplieAvantLecture[i] = FVidageSuffit[i] && dynamic_cast<TSerialisateurParametreRaw*>(s) &&
+                                ((p->Modes.Contient(mpEntrant) && !p->Modes.Contient(mpSortant)) || resultat);
       taille = Aligner(taille, std::min<int64_t>(s->GetAlignementStockage(), AlignementCadre));
       FDecalages[i] = taille;
       taille += s->GetTailleStockage();
@@ -100,7 +102,7 @@ class TCadreParametres {
   bool Vider(bool liberer, const bool* intactes) {
     try {
       for (auto i = static_cast<int32_t>(FConteneurs.size()) - 1; i >= 0; --i) {
-        if ((intactes && intactes[i]) || FRelueEntiere[i]) continue;
+        if ((intactes && intactes[i]) || FRemplieAvantLecture[i]) continue;
         FMethode->GetParametres(i)->ViderValeur(Valeur(i), liberer);
         if (FVidageSuffit[i]) continue;
         FVivantes[i] = false;
@@ -150,7 +152,7 @@ class TCadreParametres {
   std::vector<bool> FVivantes;
   std::vector<bool> FVidageSuffit;
   std::vector<bool> FNePasLiberer;
-  std::vector<bool> FRelueEntiere;
+  std::vector<bool> FRemplieAvantLecture;
   bool FReutilisable = false;
 };
 
