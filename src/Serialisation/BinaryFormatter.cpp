@@ -22,16 +22,47 @@ constexpr int64_t TailleMaxFlux = 0xFFFFFFFFll;
 
 [[noreturn]] void LeverHorsLimites(const TTexteUtilisateur& texte) { throw ERangeError(texte.Texte()); }
 
-// QByteArray::resize for the array the formatter writes into, which it alone holds and sizes within its
-// capacity at every message: the same steps, inline, the library's call kept for the other cases.
-void RetaillerOctetsEcritsBF(QByteArray& octets, int64_t taille) {
-  QByteArray::DataPointer& d = octets.data_ptr();
-  if (d.needsDetach() || taille > octets.capacity() - d.freeSpaceAtBegin()) {
-    octets.resize(taille);
+// resize for an array or a text that the formatter alone holds and sizes within its capacity (the array it
+// writes into, at every message; a text it decodes): the same steps, inline, the library's call kept for the
+// other cases.
+template <class T>
+void RetaillerEnPlaceBF(T& valeur, int64_t taille) {
+  typename T::DataPointer& d = valeur.data_ptr();
+  if (d.needsDetach() || taille > valeur.capacity() - d.freeSpaceAtBegin()) {
+    valeur.resize(taille);
     return;
   }
   d.size = taille;
-  d.data()[taille] = '\0';
+  d.data()[taille] = 0;
+}
+
+void RetaillerOctetsEcritsBF(QByteArray& octets, int64_t taille) { RetaillerEnPlaceBF(octets, taille); }
+
+// Short texts of ASCII and two-byte sequences (the usual names and labels) are decoded here, without the
+// library's general decoder; any other byte (three- and four-byte sequences, anything invalid) and long texts go
+// to QString::fromUtf8, so that every text decodes exactly as it does there.
+QString DecoderUtf8CourtBF(const char* debut, int32_t n) {
+  constexpr int32_t LongueurMaxCourte = 64;
+  if (n == 0 || n > LongueurMaxCourte) return QString::fromUtf8(debut, n);
+  QString texte(n, Qt::Uninitialized);
+  char16_t* const sortie = reinterpret_cast<char16_t*>(texte.data());
+  char16_t* s = sortie;
+  const auto* c = reinterpret_cast<const unsigned char*>(debut);
+  const auto* const fin = c + n;
+  while (c < fin) {
+    const unsigned char octet = *c;
+    if (octet < 0x80) {
+      *s++ = octet;
+      ++c;
+    } else if (octet >= 0xC2 && octet <= 0xDF && fin - c >= 2 && (c[1] & 0xC0) == 0x80) {
+      *s++ = static_cast<char16_t>(((octet & 0x1F) << 6) | (c[1] & 0x3F));
+      c += 2;
+    } else {
+      return QString::fromUtf8(debut, n);
+    }
+  }
+  RetaillerEnPlaceBF(texte, s - sortie);
+  return texte;
 }
 
 }  // namespace
@@ -387,7 +418,7 @@ QString TBinaryFormatter::LireChaine() {
     if (!debut) return DecoderTexte(LireOctetsDeLongueur(n));
   }
   if (n >= 3 && std::memcmp(debut, "\xEF\xBB\xBF", 3) == 0) return DecoderTexte(QByteArray(debut, n));
-  return QString::fromUtf8(debut, n);
+  return DecoderUtf8CourtBF(debut, n);
 }
 
 void TBinaryFormatter::EcrireGUID(const TGUID& valeur) { EcrireOctetsBruts(&valeur, 16); }
