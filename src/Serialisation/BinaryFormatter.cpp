@@ -111,6 +111,10 @@ void TBinaryFormatter::SynchroniserEnAttente() {
   if (FSurOctetsDonnes) {
     // The device takes the bytes, at the cursor.
     FSurOctetsDonnes = false;
+    if (!FMemoire->isReadable()) {
+      FOctetsDonnes = nullptr;
+      LeverErreurLecture();
+    }
     FMemoire->buffer() = *std::exchange(FOctetsDonnes, nullptr);
     FMemoire->seek(FCurseur);
     FPositionConnue = -1;
@@ -125,7 +129,9 @@ void TBinaryFormatter::SynchroniserEnAttente() {
 
 void TBinaryFormatter::DonnerOctetsALire(const QByteArray& octets) {
   Synchroniser();
-  if (!FMemoire || !FMemoire->isReadable()) LeverErreurLecture();
+  // The bytes are read without the device; only a device that can take them (a QBuffer) is accepted, and it
+  // must be readable when they reach it.
+  if (!FMemoire) LeverErreurLecture();
   FOctetsDonnes = &octets;
   FSurOctetsDonnes = true;
   FCurseur = 0;

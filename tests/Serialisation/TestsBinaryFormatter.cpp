@@ -330,6 +330,40 @@ TEST(BinaryFormatter, TexteLuCommeLeDecodeurUtf8) {
   }
 }
 
+// Bytes given to read are read without the device; they reach it, at the cursor, when someone asks for it. A
+// device that cannot take them (not a QBuffer) refuses them at once; a buffer that cannot be read refuses them
+// when they would reach it, the values read before that being right.
+TEST(BinaryFormatter, OctetsDonnesALireEtLeurAppareil) {
+  const QByteArray octets = QByteArray::fromHex("0700000002000000");
+  {
+    QBuffer tampon;
+    tampon.open(QIODevice::ReadOnly);
+    TBinaryFormatter lecteur(QStringConverter::Utf8, &tampon, false);
+    lecteur.DonnerOctetsALire(octets);
+    EXPECT_EQ(lecteur.LireInteger(), 7);
+    QIODevice* flux = lecteur.GetFlux();
+    EXPECT_EQ(tampon.data(), octets);
+    EXPECT_EQ(flux->pos(), 4);
+    EXPECT_EQ(lecteur.LireInteger(), 2);
+    EXPECT_FALSE(lecteur.LacherOctetsALire());
+  }
+  {
+    TFluxSequentiel sequentiel(octets);
+    TBinaryFormatter lecteur(QStringConverter::Utf8, &sequentiel, false);
+    EXPECT_EQ(MessageLeve([&] { lecteur.DonnerOctetsALire(octets); }), "Erreur de lecture du flux");
+  }
+  {
+    QBuffer tampon;
+    tampon.open(QIODevice::WriteOnly);
+    TBinaryFormatter lecteur(QStringConverter::Utf8, &tampon, false);
+    lecteur.DonnerOctetsALire(octets);
+    EXPECT_EQ(lecteur.LireInteger(), 7);
+    EXPECT_EQ(MessageLeve([&] { lecteur.GetFlux(); }), "Erreur de lecture du flux");
+    EXPECT_FALSE(lecteur.LacherOctetsALire());
+    EXPECT_TRUE(tampon.data().isEmpty());
+  }
+}
+
 // ---- Values described by their type ----
 
 TEST(BinaryFormatterTypes, OctetsDesValeursDecrites) {
