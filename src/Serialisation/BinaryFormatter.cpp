@@ -404,8 +404,7 @@ void TBinaryFormatter::EcrireChaine(const QString& valeur) {
     EcrireOctets(EncoderTexte(valeur));
     return;
   }
-  char* debut = PlaceDirecte(maximum);
-  if (!debut) debut = Reserver(maximum);
+  char* debut = Reserver(maximum);
   char* fin = EncoderUtf8(valeur, debut + 4);
   const int32_t longueur = static_cast<int32_t>(fin - debut - 4);
   std::memcpy(debut, &longueur, 4);
