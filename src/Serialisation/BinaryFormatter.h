@@ -215,8 +215,10 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   }
   template <class T>
   void EcrireBrut(T valeur) {
-    if (char* place = PlaceDirecte(sizeof(T))) {
-      std::memcpy(place, &valeur, sizeof(T));
+    // The common case inline: the block or the message array is open and has room.
+    if ((FUtilise > 0 || FSurOctetsEcrits) && FPositionConnue < 0 && FUtilise + int64_t(sizeof(T)) <= FCapacite) {
+      std::memcpy(FEcriture + FUtilise, &valeur, sizeof(T));
+      FUtilise += sizeof(T);
       return;
     }
     EcrireOctetsBruts(&valeur, sizeof(T));
