@@ -173,7 +173,7 @@ void BM_AppelProxyGeneriqueInvoquerService(benchmark::State& etat) {
 BENCHMARK(BM_AppelProxyGeneriqueInvoquerService)->Iterations(NombreAppels);
 
 // The same calls through the connection's path and through msgpack with reused buffers, timed in turn on the
-// same inputs; "rapport" is the first time over the second (the target is 2.5 at most).
+// same inputs; "rapport" is the first time over the second (the target is 1.5 at most).
 void BM_RapportProxyGeneriqueMsgpack(benchmark::State& etat) {
   TConnexionBench connexion;
   const IPtr<IBenchCalcul> calcul(CreerInterface<TBenchCalcul>());

@@ -22,7 +22,7 @@ int32_t TConcentrateurServiceInvocable::TraiterAppel(int32_t position, TCadreApp
 
 TProxyGeneriqueServiceInvocable::TProxyGeneriqueServiceInvocable(bool libererAuDernierRelease)
     : TProxyServiceInvocable(libererAuDernierRelease), FFormat(TFSTout::Classe()),
-      FFormateur(std::make_unique<TFormateurAppel>()) {
+      FFormateur(std::make_unique<TFormateurAppel>()), FCadresServis(std::make_unique<TCadresServis>()) {
   FConcentrateur = Creer<TConcentrateurServiceInvocable>(this);
   FConcentrateur->SetConteneur(CommeIInterface(), true);
 }
@@ -47,6 +47,7 @@ TProxyGeneriqueServiceInvocable::~TProxyGeneriqueServiceInvocable() {
 
 void TProxyGeneriqueServiceInvocable::DefinirDescription(IInfoServiceInvocable* description) {
   FConcentrateur->ConstruireTable(description);
+  FCadresServis->Vider();
   FDescription = IPtr<IInfoServiceInvocable>(description);
   // An object served before the service was known is queried again.
   if (FObjetServi) SetObjetServi(IPtr<IInterface>(FObjetServi).get());
@@ -127,7 +128,7 @@ QByteArray TProxyGeneriqueServiceInvocable::InvoquerMethode(int32_t indiceMethod
     throw Exception(ProxyGeneriqueServiceInvocable_RS_OptionsRefusees);
   if (journal) journal->AppelServi(FDescription->GetNomService(), methode->Nom);
 
-  TAppelMethode appel(methode, nullptr);
+  TAppelMethode appel(methode, nullptr, FCadresServis.get(), indiceMethode);
   {
     const TFormateurAppel::TUsage formateur(*FFormateur, &parametres, contexte);
     appel.LireRequete(formateur.Formateur(), FFormat);

@@ -31,6 +31,7 @@ inline constexpr int32_t OptionsAppelVariables = 0x10 | 0x80 | 0x1000 | 0x80000 
 
 class TProxyGeneriqueServiceInvocable;
 class TFormateurAppel;
+class TCadresServis;
 
 // The concentrator of a generic proxy: the proxy is its container, so that the interface it answers counts on
 // the proxy and its queries go to the proxy.
@@ -94,4 +95,6 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
   TConcentrateurServiceInvocable* FConcentrateur = nullptr;
   TypeClasseFormatSerialisation FFormat;
   std::unique_ptr<TFormateurAppel> FFormateur;
+  // The frames of the calls served, kept here: the proxy serves on one thread at a time, as its formatter.
+  std::unique_ptr<TCadresServis> FCadresServis;
 };

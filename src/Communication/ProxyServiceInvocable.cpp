@@ -87,8 +87,30 @@ IProxyServiceInvocable* TListeProxiesServicesInvocables::ProxyServi(const TGUID&
   return FProxyDernierServi;
 }
 
+void TListeProxiesServicesInvocables::Delaisser(IPtr<IProxyServiceInvocable>&& proxy) {
+  if (FAppelsServis > 0 && proxy) FProxiesDelaisses.push_back(std::move(proxy));
+}
+
+// Counts a call served; the outermost one lets go of the proxies left meanwhile, after the list is whole again.
+class TListeProxiesServicesInvocables::TServiceEnCours {
+ public:
+  explicit TServiceEnCours(TListeProxiesServicesInvocables& liste) : FListe(liste) { ++FListe.FAppelsServis; }
+  ~TServiceEnCours() {
+    if (--FListe.FAppelsServis == 0 && !FListe.FProxiesDelaisses.empty()) {
+      const std::vector<IPtr<IProxyServiceInvocable>> delaisses = std::exchange(FListe.FProxiesDelaisses, {});
+    }
+  }
+  TServiceEnCours(const TServiceEnCours&) = delete;
+  TServiceEnCours& operator=(const TServiceEnCours&) = delete;
+
+ private:
+  TListeProxiesServicesInvocables& FListe;
+};
+
 void TListeProxiesServicesInvocables::SetProxy(const TGUID& service, IProxyServiceInvocable* proxy) {
   FProxyDernierServi = nullptr;
+  if (FAppelsServis > 0)
+    if (const auto i = FProxies.constFind(service); i != FProxies.constEnd()) Delaisser(IPtr<IProxyServiceInvocable>(i.value()));
   if (proxy)
     FProxies.insert(service, IPtr<IProxyServiceInvocable>(proxy));
   else
@@ -126,6 +148,7 @@ void TListeProxiesServicesInvocables::Vider() {
   // The proxies go after the list is empty: a proxy's destruction may reach the list again.
   FProxyDernierServi = nullptr;
   const QHash<TGUID, IPtr<IProxyServiceInvocable>> proxies = std::exchange(FProxies, {});
+  for (const IPtr<IProxyServiceInvocable>& proxy : proxies) Delaisser(IPtr<IProxyServiceInvocable>(proxy));
 }
 
 QList<IPtr<IProxyServiceInvocable>> TListeProxiesServicesInvocables::TableauProxies(uint32_t typeDeClient) const {
@@ -139,8 +162,9 @@ QByteArray TListeProxiesServicesInvocables::InvoquerService(const TGUID& service
                                                             const QByteArray& parametres, const QByteArray& donneesAnnexes,
                                                             IGestionDonneesAnnexes* gestionDonneesAnnexes,
                                                             IContexteSerialisation* contexte, int32_t autorisations) {
-  // Held for the call: serving it may empty the list.
-  const IPtr<IProxyServiceInvocable> proxy(ProxyServi(service));
+  // Serving the call may empty the list: the proxy it leaves stays until the call ends.
+  IProxyServiceInvocable* proxy = ProxyServi(service);
+  const TServiceEnCours enCours(*this);
   IPtr<ITransactionBackendServices> transaction;
   if (gestionDonneesAnnexes && !(autorisations & AutorisationSansDonneesAnnexes)) {
     const TFormateurAppel::TUsage formateur(*FFormateurAnnexes, &donneesAnnexes, contexte);

@@ -20,6 +20,7 @@
 #include <QList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TFormateurAppel;
 
@@ -153,7 +154,14 @@ class TListeProxiesServicesInvocables : public TObject {
   // and over. Served calls run on the connection's thread, as the reader of the annex data below.
   IProxyServiceInvocable* ProxyServi(const TGUID& service);
 
+  // Keeps a proxy let go of (replaced, removed, emptied) while calls are served until the outermost one ends:
+  // the proxy serving a call must not go under it, and the list's own reference is what holds it then.
+  void Delaisser(IPtr<IProxyServiceInvocable>&& proxy);
+  class TServiceEnCours;
+
   QHash<TGUID, IPtr<IProxyServiceInvocable>> FProxies;
+  int32_t FAppelsServis = 0;
+  std::vector<IPtr<IProxyServiceInvocable>> FProxiesDelaisses;
   TGUID FDernierServi;
   IProxyServiceInvocable* FProxyDernierServi = nullptr;
   IPtr<IJournalInvocationsServices> FJournalInvocations;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,12 +30,21 @@ class TCadreParametres {
     FDecalages.resize(nombre);
     FVivantes.assign(nombre, false);
     FVidageSuffit.assign(nombre, false);
+    FNePasLiberer.assign(nombre, false);
+    FRemplieAvantLecture.assign(nombre, false);
     int64_t taille = 0;
     for (int32_t i = 0; i < nombre; ++i) {
-      ISerialisateurParametre* s = methode->GetParametres(i)->Serialisateur().get();
-      FSerialisateurs[i] = s;
+      const TInfoParametreServiceInvocable* p = methode->GetParametres(i);
+      ISerialisateurParametre* s = p->Serialisateur().get();
+      FSerialisateurs[i] = p->Serialisateur();
+      FNePasLiberer[i] = p->NePasLibererLaValeur;
       auto* connu = dynamic_cast<TSerialisateurParametre*>(s);
       FVidageSuffit[i] = connu && connu->ValeurVideeCommeNeuve();
+      // A plain value that only goes in, or a function's result, is filled whole (read, or returned by the
+      // implementation) over whatever it held before anyone reads it.
+      const bool resultat = i == 0 && methode->AvecValeurRetour && !p->Modes.Contient(mpEntrant);
+      FRemplieAvantLecture[i] = FVidageSuffit[i] && dynamic_cast<TSerialisateurParametreRaw*>(s) &&
+                                ((p->Modes.Contient(mpEntrant) && !p->Modes.Contient(mpSortant)) || resultat);
       taille = Aligner(taille, std::min<int64_t>(s->GetAlignementStockage(), AlignementCadre));
       FDecalages[i] = taille;
       taille += s->GetTailleStockage();
@@ -71,8 +81,15 @@ class TCadreParametres {
 
   // Empties the values (their objects freed with liberer) and frees the frame, or keeps it for a later call.
   // The values marked intact (none: all may hold something) are as the frame was given out.
-  static void Rendre(TCadreParametres* cadre, bool liberer, const bool* intactes) {
-    if (cadre->FReutilisable && cadre->Vider(liberer, intactes) && cadre->FMethode->Cadres.Rendre(cadre)) return;
+  // A place of a serving object's own, when it is empty, comes before the method's.
+  static void Rendre(TCadreParametres* cadre, bool liberer, const bool* intactes, TCadreParametres** place) {
+    if (cadre->FReutilisable && cadre->Vider(liberer, intactes)) {
+      if (place && !*place && cadre->FGeneration == cadre->FMethode->Cadres.Generation()) {
+        *place = cadre;
+        return;
+      }
+      if (cadre->FMethode->Cadres.Rendre(cadre)) return;
+    }
     cadre->Liberer(liberer);
     delete cadre;
   }
@@ -85,7 +102,7 @@ class TCadreParametres {
   bool Vider(bool liberer, const bool* intactes) {
     try {
       for (auto i = static_cast<int32_t>(FConteneurs.size()) - 1; i >= 0; --i) {
-        if (intactes && intactes[i]) continue;
+        if ((intactes && intactes[i]) || FRemplieAvantLecture[i]) continue;
         FMethode->GetParametres(i)->ViderValeur(Valeur(i), liberer);
         if (FVidageSuffit[i]) continue;
         FVivantes[i] = false;
@@ -99,10 +116,12 @@ class TCadreParametres {
     }
   }
 
+  // Reaches only the serialisers the frame holds: a frame kept by a serving object may outlive the parameters
+  // it was built for.
   void Liberer(bool liberer) {
     for (auto i = static_cast<int32_t>(FConteneurs.size()) - 1; i >= 0; --i)
       if (FVivantes[i])
-        FMethode->GetParametres(i)->LibererConteneur(FConteneurs[i], liberer);
+        FSerialisateurs[i]->LibererConteneur(FConteneurs[i], liberer && !FNePasLiberer[i]);
       else
         delete FConteneurs[i];
     FConteneurs.clear();
@@ -126,12 +145,14 @@ class TCadreParametres {
   const TInfoMethodeServiceInvocable* FMethode;
   uint32_t FGeneration;
   void* FBloc = nullptr;
-  std::vector<ISerialisateurParametre*> FSerialisateurs;
+  std::vector<IPtr<ISerialisateurParametre>> FSerialisateurs;
   std::vector<int64_t> FDecalages;
   std::vector<TConteneurParametre*> FConteneurs;
   // The values whose storage is built; those that ViderValeur leaves as new.
   std::vector<bool> FVivantes;
   std::vector<bool> FVidageSuffit;
+  std::vector<bool> FNePasLiberer;
+  std::vector<bool> FRemplieAvantLecture;
   bool FReutilisable = false;
 };
 
@@ -162,13 +183,27 @@ void TReserveCadres::Oublier() {
   for (std::atomic<TCadreParametres*>& place : FPlaces) delete place.exchange(nullptr, std::memory_order_acquire);
 }
 
+// ---- TCadresServis ----
+
+void TCadresServis::Vider() {
+  for (TCadreParametres*& cadre : FPlaces) delete std::exchange(cadre, nullptr);
+}
+
+TCadreParametres** TCadresServis::Place(int32_t indiceMethode) {
+  if (indiceMethode < 0) return nullptr;
+  if (static_cast<std::size_t>(indiceMethode) >= FPlaces.size()) FPlaces.resize(indiceMethode + 1, nullptr);
+  return &FPlaces[indiceMethode];
+}
+
 // ---- TAppelMethode ----
 
-TAppelMethode::TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre)
+TAppelMethode::TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre, TCadresServis* servis,
+                             int32_t indiceMethode)
     : FMethode(methode), FCadre(cadre) {
   // The calling side of a method whose values are plain views works on the caller's values themselves.
   if (cadre && methode->Cadres.AppelSansCadre()) return;
-  FValeurs = methode->Cadres.Prendre();
+  if (servis) FPlace = servis->Place(indiceMethode);
+  FValeurs = FPlace && *FPlace ? std::exchange(*FPlace, nullptr) : methode->Cadres.Prendre();
   if (FValeurs && FValeurs->Generation() != methode->Cadres.Generation()) {
     delete FValeurs;
     FValeurs = nullptr;
@@ -179,7 +214,7 @@ TAppelMethode::TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* 
 
 TAppelMethode::~TAppelMethode() {
   if (!FValeurs) return;
-  TCadreParametres::Rendre(FValeurs, FCoteServeur, FIntactes.isEmpty() ? nullptr : FIntactes.data());
+  TCadreParametres::Rendre(FValeurs, FCoteServeur, FIntactes.isEmpty() ? nullptr : FIntactes.data(), FPlace);
 }
 
 namespace {
@@ -265,13 +300,15 @@ void TAppelMethode::LireRequete(IFormatter* formateur, TypeClasseFormatSerialisa
   FCoteServeur = true;
   const int32_t nombre = FMethode->GetNombreParametres();
   FCadreConteneurs.resize(nombre);
-  FEntreeSortieVide.resize(nombre);
-  std::fill(FEntreeSortieVide.begin(), FEntreeSortieVide.end(), false);
   for (int32_t i = 0; i < nombre; ++i) {
     const TInfoParametreServiceInvocable* p = FMethode->GetParametres(i);
     if (p->Modes.Contient(mpEntrant)) p->LireConteneur(Conteneur(i), formateur, format, false);
     FCadreConteneurs[i] = Conteneur(i)->AdresseValeur();
-    if (p->EstEntreeSortie()) FEntreeSortieVide[i] = p->Serialisateur()->ValeurAbsente(FCadreConteneurs[i]);
+    // Read by EcrireReponse for the in-out parameters only.
+    if (p->EstEntreeSortie()) {
+      if (FEntreeSortieVide.size() < nombre) FEntreeSortieVide.resize(nombre);
+      FEntreeSortieVide[i] = p->Serialisateur()->ValeurAbsente(FCadreConteneurs[i]);
+    }
   }
 }
 

@@ -6,6 +6,27 @@
 #include "Serialisation/InfoServiceInvocable.h"
 
 #include <QVarLengthArray>
+#include <vector>
+
+// The frames that one serving object keeps for its own calls, one per method. It serves on one thread at a
+// time (as its call formatter does), so that a frame is taken and given back without a locked instruction.
+// A frame built for parameters that changed since is freed, never reused.
+class TCadresServis {
+ public:
+  TCadresServis() = default;
+  ~TCadresServis() { Vider(); }
+  TCadresServis(const TCadresServis&) = delete;
+  TCadresServis& operator=(const TCadresServis&) = delete;
+
+  // Frees the frames kept: the description they were built for is let go.
+  void Vider();
+
+ private:
+  friend class TAppelMethode;
+  TCadreParametres** Place(int32_t indiceMethode);
+
+  std::vector<TCadreParametres*> FPlaces;
+};
 
 // The two sides of one call, on the binary formatter of the remote-call layer. The frame of the values (one
 // block and a container per parameter) is taken from those the method keeps between calls, and given back
@@ -14,7 +35,10 @@
 // it writes and reads the caller's values through views.
 class TAppelMethode {
  public:
-  TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre);
+  // Serving side: a frame kept by servis for method number indiceMethode is taken first, and the frame goes
+  // back there.
+  TAppelMethode(const TInfoMethodeServiceInvocable* methode, void* const* cadre, TCadresServis* servis = nullptr,
+                int32_t indiceMethode = 0);
   ~TAppelMethode();
   TAppelMethode(const TAppelMethode&) = delete;
   TAppelMethode& operator=(const TAppelMethode&) = delete;
@@ -38,6 +62,7 @@ class TAppelMethode {
   void* const* FCadre;
   TCadreParametres* FValeurs = nullptr;
   TConteneurParametre* const* FConteneurs = nullptr;
+  TCadreParametres** FPlace = nullptr;
   // Inline for the usual number of parameters: a call allocates no array of its own.
   template <class T>
   using TParParametre = QVarLengthArray<T, 8>;

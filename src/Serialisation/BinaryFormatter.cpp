@@ -22,6 +22,49 @@ constexpr int64_t TailleMaxFlux = 0xFFFFFFFFll;
 
 [[noreturn]] void LeverHorsLimites(const TTexteUtilisateur& texte) { throw ERangeError(texte.Texte()); }
 
+// resize for an array or a text that the formatter alone holds and sizes within its capacity (the array it
+// writes into, at every message; a text it decodes): the same steps, inline, the library's call kept for the
+// other cases.
+template <class T>
+void RetaillerEnPlaceBF(T& valeur, int64_t taille) {
+  typename T::DataPointer& d = valeur.data_ptr();
+  if (d.needsDetach() || taille > valeur.capacity() - d.freeSpaceAtBegin()) {
+    valeur.resize(taille);
+    return;
+  }
+  d.size = taille;
+  d.data()[taille] = 0;
+}
+
+void RetaillerOctetsEcritsBF(QByteArray& octets, int64_t taille) { RetaillerEnPlaceBF(octets, taille); }
+
+// Short texts of ASCII and two-byte sequences (the usual names and labels) are decoded here, without the
+// library's general decoder; any other byte (three- and four-byte sequences, anything invalid) and long texts go
+// to QString::fromUtf8, so that every text decodes exactly as it does there.
+QString DecoderUtf8CourtBF(const char* debut, int32_t n) {
+  constexpr int32_t LongueurMaxCourte = 64;
+  if (n == 0 || n > LongueurMaxCourte) return QString::fromUtf8(debut, n);
+  QString texte(n, Qt::Uninitialized);
+  char16_t* const sortie = reinterpret_cast<char16_t*>(texte.data());
+  char16_t* s = sortie;
+  const auto* c = reinterpret_cast<const unsigned char*>(debut);
+  const auto* const fin = c + n;
+  while (c < fin) {
+    const unsigned char octet = *c;
+    if (octet < 0x80) {
+      *s++ = octet;
+      ++c;
+    } else if (octet >= 0xC2 && octet <= 0xDF && fin - c >= 2 && (c[1] & 0xC0) == 0x80) {
+      *s++ = static_cast<char16_t>(((octet & 0x1F) << 6) | (c[1] & 0x3F));
+      c += 2;
+    } else {
+      return QString::fromUtf8(debut, n);
+    }
+  }
+  RetaillerEnPlaceBF(texte, s - sortie);
+  return texte;
+}
+
 }  // namespace
 
 int32_t TBinaryFormatter::LongueurEcrite(int64_t n) {
@@ -68,6 +111,10 @@ void TBinaryFormatter::SynchroniserEnAttente() {
   if (FSurOctetsDonnes) {
     // The device takes the bytes, at the cursor.
     FSurOctetsDonnes = false;
+    if (!FMemoire->isReadable()) {
+      FOctetsDonnes = nullptr;
+      LeverErreurLecture();
+    }
     FMemoire->buffer() = *std::exchange(FOctetsDonnes, nullptr);
     FMemoire->seek(FCurseur);
     FPositionConnue = -1;
@@ -82,7 +129,9 @@ void TBinaryFormatter::SynchroniserEnAttente() {
 
 void TBinaryFormatter::DonnerOctetsALire(const QByteArray& octets) {
   Synchroniser();
-  if (!FMemoire || !FMemoire->isReadable()) LeverErreurLecture();
+  // The bytes are read without the device; only a device that can take them (a QBuffer) is accepted, and it
+  // must be readable when they reach it.
+  if (!FMemoire) LeverErreurLecture();
   FOctetsDonnes = &octets;
   FSurOctetsDonnes = true;
   FCurseur = 0;
@@ -99,7 +148,7 @@ void TBinaryFormatter::EcrireDansOctets() {
   Synchroniser();
   // The array handed out with the last message is still held: this one starts its own.
   if (!FOctetsEcrits.isDetached()) FOctetsEcrits = QByteArray();
-  FOctetsEcrits.resize(FCapaciteOctetsEcrits);
+  RetaillerOctetsEcritsBF(FOctetsEcrits, FCapaciteOctetsEcrits);
   FSurOctetsEcrits = true;
   FEcriture = FOctetsEcrits.data();
   FCapacite = FCapaciteOctetsEcrits;
@@ -114,7 +163,7 @@ QByteArray TBinaryFormatter::PrendreOctetsEcrits() {
 
 void TBinaryFormatter::TerminerOctetsEcrits() {
   FSurOctetsEcrits = false;
-  FOctetsEcrits.resize(std::exchange(FUtilise, 0));
+  RetaillerOctetsEcritsBF(FOctetsEcrits, std::exchange(FUtilise, 0));
   FEcriture = FBloc.get();
   FCapacite = TailleBloc;
 }
@@ -366,11 +415,15 @@ QString TBinaryFormatter::LireChaine() {
   if (GetEncodage() != QStringConverter::Utf8) return DecoderTexte(LireOctets());
   // Decoded straight from the device's bytes or from the block read.
   const int32_t n = LireBrut<int32_t>();
-  VerifierNombreLu(n, 1);
-  const char* debut = PrendreOctets(n);
-  if (!debut) return DecoderTexte(LireOctetsDeLongueur(n));
+  // A text whole in the bytes given to read needs no other check of its length.
+  const char* debut = n >= 0 ? OctetsDonnesDirects(n) : nullptr;
+  if (!debut) {
+    VerifierNombreLu(n, 1);
+    debut = PrendreOctets(n);
+    if (!debut) return DecoderTexte(LireOctetsDeLongueur(n));
+  }
   if (n >= 3 && std::memcmp(debut, "\xEF\xBB\xBF", 3) == 0) return DecoderTexte(QByteArray(debut, n));
-  return QString::fromUtf8(debut, n);
+  return DecoderUtf8CourtBF(debut, n);
 }
 
 void TBinaryFormatter::EcrireGUID(const TGUID& valeur) { EcrireOctetsBruts(&valeur, 16); }
@@ -458,12 +511,20 @@ QList<uint32_t> TBinaryFormatter::LireTableauCardinal() {
 
 void TBinaryFormatter::EcrireTampon(const void* tampon, int32_t taille) {
   if (taille < 0) LeverErreurEcriture();
-  if (taille > 0) EcrireOctetsBruts(tampon, taille);
+  if (taille == 0) return;
+  if (char* place = PlaceDirecte(taille))
+    std::memcpy(place, tampon, static_cast<std::size_t>(taille));
+  else
+    EcrireOctetsBruts(tampon, taille);
 }
 
 void TBinaryFormatter::LireTampon(void* tampon, int32_t taille) {
   if (taille < 0) LeverErreurLecture();
-  if (taille > 0) LireOctetsBruts(tampon, taille);
+  if (taille == 0) return;
+  if (const char* octets = OctetsDonnesDirects(taille))
+    std::memcpy(tampon, octets, static_cast<std::size_t>(taille));
+  else
+    LireOctetsBruts(tampon, taille);
 }
 
 // ---- Whole streams and markers ----

@@ -193,10 +193,30 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // Exactly n bytes, or the write error / the read error.
   void EcrireOctetsBruts(const void* donnees, int64_t n);
   void LireOctetsBruts(void* donnees, int64_t n);
+  // The common case of a write, inline: room for n bytes in the block already open or in the array of
+  // EcrireDansOctets (nothing read since it began), taken; none otherwise (Reserver then does the rest).
+  char* PlaceDirecte(int64_t n) {
+    if ((FUtilise > 0 || FSurOctetsEcrits) && FPositionConnue < 0 && FUtilise + n <= FCapacite) {
+      char* debut = FEcriture + FUtilise;
+      FUtilise += n;
+      return debut;
+    }
+    return nullptr;
+  }
+  // The common case of a read, inline: n bytes whole in the bytes given to read, nothing written pending,
+  // taken; none otherwise (PrendreOctets then does the rest).
+  const char* OctetsDonnesDirects(int64_t n) {
+    if (FSurOctetsDonnes && FUtilise == 0 && !FSurOctetsEcrits && n <= FOctetsDonnes->size() - FCurseur) {
+      const char* debut = FOctetsDonnes->constData() + FCurseur;
+      FCurseur += n;
+      return debut;
+    }
+    return nullptr;
+  }
   template <class T>
   void EcrireBrut(T valeur) {
-    // The common case inline: the block is open and has room.
-    if (FUtilise > 0 && FPositionConnue < 0 && FUtilise + int64_t(sizeof(T)) <= FCapacite) {
+    // The common case inline: the block or the message array is open and has room.
+    if ((FUtilise > 0 || FSurOctetsEcrits) && FPositionConnue < 0 && FUtilise + int64_t(sizeof(T)) <= FCapacite) {
       std::memcpy(FEcriture + FUtilise, &valeur, sizeof(T));
       FUtilise += sizeof(T);
       return;
@@ -206,6 +226,10 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   template <class T>
   T LireBrut() {
     T valeur;
+    if (const char* octets = OctetsDonnesDirects(sizeof(T))) {
+      std::memcpy(&valeur, octets, sizeof(T));
+      return valeur;
+    }
     LireOctetsBruts(&valeur, sizeof(T));
     return valeur;
   }

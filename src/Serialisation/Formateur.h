@@ -200,6 +200,7 @@ class TCustomFormateur : public TObjetInterfacable, public IFormatter {
   void SetEncodage(QStringConverter::Encoding encodage) override { FEncodage = encodage; }
   IPtr<IContexteSerialisation> GetContexte() override;
   void SetContexte(IContexteSerialisation* contexte) override;
+  bool AvecContexte() const { return FContexte.get() != nullptr; }
 
   // Values described by their type description.
   virtual void Write(const void* valeur, TypeOptionsValeur options, PTypeInfo info);

@@ -143,7 +143,7 @@ void TSerialisateurParametreRaw::LireConteneur(TConteneurParametre* conteneur, I
                                                TypeClasseFormatSerialisation /*format*/, bool /*entreeSortie*/) {
   auto* octets = static_cast<char*>(conteneur->AdresseValeur());
   formateur->LireTampon(octets, FTailleUtile);
-  std::memset(octets + FTailleUtile, 0, FTaille - FTailleUtile);
+  if (FTaille > FTailleUtile) std::memset(octets + FTailleUtile, 0, FTaille - FTailleUtile);
   NormaliserLue(reinterpret_cast<uint8_t*>(octets));
 }
 

@@ -132,7 +132,7 @@ TFormateurAppel::TUsage::~TUsage() {
       etat.Lecture.seek(0);
     }
   }
-  formateur->TBinaryFormatter::SetContexte(nullptr);
+  if (formateur->AvecContexte()) formateur->TBinaryFormatter::SetContexte(nullptr);
   // The bytes written stay until the next call truncates them: the answer handed out shares them meanwhile.
   FSource->FOccupe = false;
 }
@@ -275,7 +275,7 @@ IPtr<IInterface> CreerProxyDepuisDescription(IInfoServiceInvocable* recue, TCana
 TServiteurInvocable::TServiteurInvocable(IInterface* implementation, IInfoServiceInvocable* description,
                                          TypeClasseFormatSerialisation format)
     : FDescription(description), FFormat(format ? format : TFSTout::Classe()),
-      FFormateur(std::make_unique<TFormateurAppel>()) {
+      FFormateur(std::make_unique<TFormateurAppel>()), FCadresServis(std::make_unique<TCadresServis>()) {
   void* pointeur = nullptr;
   if (!implementation || implementation->QueryInterface(description->GetGuidService(), &pointeur) != S_OK)
     throw EInvalidCast();
@@ -291,7 +291,7 @@ TReponseAppel TServiteurInvocable::Servir(int32_t numero, const QByteArray& requ
     if (numero < 3 || numero >= FDescription->GetNombreMethodes())
       throw Exception(InfoServiceInvocable_RS_NumeroMethodeInvalide_DS, {numero, FDescription->GetNomService()});
     const TInfoMethodeServiceInvocable* methode = FDescription->GetMethodes(numero);
-    TAppelMethode appel(methode, nullptr);
+    TAppelMethode appel(methode, nullptr, FCadresServis.get(), numero);
     {
       const TFormateurAppel::TUsage formateur(*FFormateur, &requete, contexte);
       appel.LireRequete(formateur.Formateur(), FFormat);

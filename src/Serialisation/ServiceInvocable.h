@@ -142,6 +142,7 @@ class TServiteurInvocable {
   IPtr<IInfoServiceInvocable> FDescription;
   TypeClasseFormatSerialisation FFormat;
   std::unique_ptr<TFormateurAppel> FFormateur;
+  std::unique_ptr<TCadresServis> FCadresServis;
 };
 
 namespace invocable_detail {

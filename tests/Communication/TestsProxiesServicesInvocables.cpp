@@ -253,6 +253,63 @@ TEST(ListeProxies, UnAppelServiVaAuProxyRecenseDuMoment) {
   liste.Vider();
 }
 
+namespace {
+
+// Empties its list (or puts another proxy in its place) from inside a served call, at the bottom of calls nested
+// through the same list.
+class TServiceQuiVide : public TObjetInterfacable, public INotificationsEssai {
+  ORQ_INTERFACES(TServiceQuiVide, TObjetInterfacable, INotificationsEssai)
+
+ public:
+  TServiceQuiVide(TListeProxiesServicesInvocables* liste, bool* detruit)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FListe(liste), FDetruit(detruit) {}
+  ~TServiceQuiVide() override { *FDetruit = true; }
+  void Signaler(int32_t n) override {
+    if (n > 0)
+      FListe->InvoquerService(INotificationsEssai::IID, INotificationsEssai::Numero_Signaler, Entier(n - 1), {}, nullptr,
+                              nullptr, 0);
+    else if (Remplacant)
+      FListe->AjouterProxy(Remplacant);
+    else
+      FListe->Vider();
+    Journal << QStringLiteral("Signaler %1, %2").arg(n).arg(*FDetruit ? "détruit" : "vivant");
+  }
+
+  IProxyServiceInvocable* Remplacant = nullptr;
+
+ private:
+  TListeProxiesServicesInvocables* FListe;
+  bool* FDetruit;
+};
+
+}  // namespace
+
+// A served call that empties its list (or replaces its proxy) keeps its proxy and served object until the
+// outermost served call ends; they go then.
+TEST(ListeProxies, UnAppelServiQuiVideSaListeGardeSonProxyJusquALaFin) {
+  for (const bool remplacer : {false, true}) {
+    Journal.clear();
+    TListeProxiesServicesInvocables liste;
+    bool detruit = false;
+    const auto remplacant =
+        CreerInterface<TProxyGeneriqueServiceInvocable>(DescriptionLocale<INotificationsEssai>().get(), 64, false);
+    {
+      const auto proxy =
+          CreerInterface<TProxyGeneriqueServiceInvocable>(DescriptionLocale<INotificationsEssai>().get(), 64, false);
+      const auto service = CreerInterface<TServiceQuiVide>(&liste, &detruit);
+      if (remplacer) service->Remplacant = remplacant.get();
+      proxy->SetObjetServi(service->CommeIInterface());
+      liste.AjouterProxy(proxy.get());
+    }
+    liste.InvoquerService(INotificationsEssai::IID, INotificationsEssai::Numero_Signaler, Entier(2), {}, nullptr,
+                          nullptr, 0);
+    EXPECT_TRUE(detruit) << remplacer;
+    EXPECT_EQ(liste.ProxyRecense(INotificationsEssai::IID), remplacer);
+    const QStringList attendu{"Signaler 0, vivant", "Signaler 1, vivant", "Signaler 2, vivant"};
+    EXPECT_EQ(Journal, attendu) << remplacer;
+  }
+}
+
 TEST(ProxyGenerique, RequeteEtReponseDansLOrdreDuCadre) {
   TDeuxCotes cotes;
   const IPtr<IEssaiProxy> distant = cotes.Distant();

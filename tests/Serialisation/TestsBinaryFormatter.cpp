@@ -2,6 +2,7 @@
 #include "support/Impression.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -294,6 +295,73 @@ TEST(BinaryFormatter, TexteCommencantParU_FEFFRelutEntier) {
   TFluxEssai flux;
   flux->EcrireChaine(texte);
   EXPECT_EQ(flux.Octets(), Hex("06000000EFBBBF616263"));
+}
+
+// A text reads exactly as QString::fromUtf8 decodes its bytes (an invalid byte included, an empty text stays
+// empty and not null), from the device and from bytes given to read, short or long.
+TEST(BinaryFormatter, TexteLuCommeLeDecodeurUtf8) {
+  const QByteArray longue = QByteArray("é").repeated(40) + "\xE2\x82\xAC";
+  const QList<QByteArray> textes = {
+      "", "abc", "libell\xC3\xA9", "\xC3\xA9t\xC3\xA9", "\xDF\xBF", "\xC2\x80",
+      "No\xC3\xABl \xE2\x82\xAC", "\xF0\x9F\x98\x80 smile",           // three- and four-byte sequences
+      "\xC0\xAF", "\xC1\xBF", "\xC3", "ab\xC3", "\xC3\x28", "\x80abc", "\xFF",  // overlong, cut, invalid
+      QByteArray("a\0b", 3), longue, QByteArray(65, 'x'), QByteArray(64, 'y')};
+  for (const QByteArray& utf8 : textes) {
+    SCOPED_TRACE(utf8.toHex().toStdString());
+    const QString attendu = QString::fromUtf8(utf8);
+    QByteArray octets(4, '\0');
+    const auto n = static_cast<int32_t>(utf8.size());
+    std::memcpy(octets.data(), &n, 4);
+    octets += utf8;
+    TFluxEssai flux(octets);
+    const QString lu = flux->LireChaine();
+    EXPECT_EQ(lu, attendu);
+    EXPECT_EQ(lu.isNull(), attendu.isNull());
+    EXPECT_EQ(lu.size(), attendu.size());
+
+    QBuffer vide;
+    vide.open(QIODevice::ReadOnly);
+    TBinaryFormatter lecteur(QStringConverter::Utf8, &vide, false);
+    lecteur.DonnerOctetsALire(octets);
+    const QString donne = lecteur.LireChaine();
+    EXPECT_EQ(donne, attendu);
+    EXPECT_EQ(donne.isNull(), attendu.isNull());
+    EXPECT_TRUE(lecteur.LacherOctetsALire());
+  }
+}
+
+// Bytes given to read are read without the device; they reach it, at the cursor, when someone asks for it. A
+// device that cannot take them (not a QBuffer) refuses them at once; a buffer that cannot be read refuses them
+// when they would reach it, the values read before that being right.
+TEST(BinaryFormatter, OctetsDonnesALireEtLeurAppareil) {
+  const QByteArray octets = QByteArray::fromHex("0700000002000000");
+  {
+    QBuffer tampon;
+    tampon.open(QIODevice::ReadOnly);
+    TBinaryFormatter lecteur(QStringConverter::Utf8, &tampon, false);
+    lecteur.DonnerOctetsALire(octets);
+    EXPECT_EQ(lecteur.LireInteger(), 7);
+    QIODevice* flux = lecteur.GetFlux();
+    EXPECT_EQ(tampon.data(), octets);
+    EXPECT_EQ(flux->pos(), 4);
+    EXPECT_EQ(lecteur.LireInteger(), 2);
+    EXPECT_FALSE(lecteur.LacherOctetsALire());
+  }
+  {
+    TFluxSequentiel sequentiel(octets);
+    TBinaryFormatter lecteur(QStringConverter::Utf8, &sequentiel, false);
+    EXPECT_EQ(MessageLeve([&] { lecteur.DonnerOctetsALire(octets); }), "Erreur de lecture du flux");
+  }
+  {
+    QBuffer tampon;
+    tampon.open(QIODevice::WriteOnly);
+    TBinaryFormatter lecteur(QStringConverter::Utf8, &tampon, false);
+    lecteur.DonnerOctetsALire(octets);
+    EXPECT_EQ(lecteur.LireInteger(), 7);
+    EXPECT_EQ(MessageLeve([&] { lecteur.GetFlux(); }), "Erreur de lecture du flux");
+    EXPECT_FALSE(lecteur.LacherOctetsALire());
+    EXPECT_TRUE(tampon.data().isEmpty());
+  }
 }
 
 // ---- Values described by their type ----

@@ -369,6 +369,25 @@ TEST(ServiceInvocable, AppelsImbriquesDeLaMemeMethode) {
     EXPECT_EQ(l.Proxy->Imbriquer(profondeur, QStringLiteral("é")), 100 * profondeur + 1 + profondeur) << profondeur;
 }
 
+// The frame a server keeps for a method is not reused once the method's parameters are laid out again (its
+// description changed): it is freed, and the next call builds its own; a server may outlive such a change.
+TEST(ServiceInvocable, CadreGardeParLeServeurApresChangementDesParametres) {
+  IPtr<TEssaiCadres> objet(CreerInterface<TEssaiCadres>());
+  const IPtr<IInfoServiceInvocable> description =
+      CreerInfoServiceInvocable(TypeInfo<IPtr<IEssaiCadres>>(), invocable_detail::LiaisonDe<IEssaiCadres>());
+  const IPtr<IEssaiCadres> servi(objet.get());
+  auto serviteur = std::make_unique<TServiteurInvocable>(static_cast<IInterface*>(servi.get()), description.get());
+  const IPtr<IEssaiCadres> proxy = CreerProxy<IEssaiCadres>(
+      [&](const TGUID&, int32_t numero, const QByteArray& requete) { return serviteur->Servir(numero, requete); });
+  objet->Proxy = proxy.get();
+  EXPECT_EQ(proxy->Imbriquer(0, QStringLiteral("abc")), 3);
+  TInfoMethodeServiceInvocable* methode = description->GetMethodes(IEssaiCadres::Numero_Imbriquer);
+  methode->CalculerDisposition();
+  EXPECT_EQ(proxy->Imbriquer(1, QStringLiteral("é")), 102);
+  methode->CalculerDisposition();
+  serviteur.reset();
+}
+
 // Calls whose parameters only go in (the result aside) are made on the caller's own values after the first:
 // the same bytes on the wire at every call, the caller's values untouched, the results right.
 TEST(ServiceInvocable, AppelsAEntreesSeulesRepetesMemesOctets) {
