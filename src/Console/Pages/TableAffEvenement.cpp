@@ -4,6 +4,7 @@
 #include "Serialisation/SerialisationXml.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -341,10 +342,14 @@ QStringList TTableAffEvenement::CategoriesAffichees() const {
 }
 
 int32_t TTableAffEvenement::NombreEvenementsAffiches() {
+  // The rows walked in the order they lie rather than by date: the count asks no order.
+  std::vector<uint32_t> numeros;
+  std::vector<const void*> contenus;
+  ListerContenus(numeros, contenus);
   int32_t nombre = 0;
-  for (uint32_t numero : FIndexDatePosition->GetNumeros()) {
-    const TypeAffEvenement* evenement = nullptr;
-    if (TryGetPointeurArticle(numero, evenement) && PasseFiltreType(*evenement)) ++nombre;
+  for (const void* contenu : contenus) {
+    const auto* evenement = static_cast<const TypeAffEvenement*>(contenu);
+    if (evenement && !evenement->FEstUnCumul && PasseFiltreType(*evenement)) ++nombre;
   }
   return nombre;
 }
@@ -388,4 +393,179 @@ void TTableAffEvenement::RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t A
   AInfos.Texte = A.Categorie;
   AInfos.NumeroArticle = ANumero;
   AInfos.Initialized = true;
+}
+
+namespace {
+
+// What ComparerType reads of a row, taken once: a sort over a million rows then moves 24 bytes a row and
+// reads neither the rows' texts nor the interfacer.
+struct TypeCleTriEvenement {
+  TDateTime Date;
+  int32_t Position;
+  int32_t RangCategorie;
+  uint32_t Numero;
+  TypeNiveauEvenement Niveau;
+  bool EstUnCumul;
+};
+
+// ComparerType on the keys, for one column and direction.
+template <TypeColListeEvenements AColonne>
+int32_t ComparerClesTriEvenements(const TypeCleTriEvenement& A1, const TypeCleTriEvenement& A2, int32_t ASens) {
+  if (A1.EstUnCumul && A2.EstUnCumul) return ComparerValeursEvenement(A1.RangCategorie, A2.RangCategorie);
+  int32_t resultat = 0;
+  if constexpr (AColonne == colDate) resultat = ComparerValeursEvenement(A2.Date, A1.Date);
+  if constexpr (AColonne == colNiveau) resultat = ComparerValeursEvenement(A1.Niveau, A2.Niveau);
+  if constexpr (AColonne == colCategorie) resultat = ComparerValeursEvenement(A1.RangCategorie, A2.RangCategorie);
+  if (resultat != 0) return resultat * ASens;
+  if (const int32_t r = ComparerValeursEvenement(A2.Date, A1.Date)) return r;
+  return ComparerValeursEvenement(A2.Position, A1.Position);
+}
+
+// A stable sort of the keys. Rows are mostly met in date order, one way or the other: keys already in order
+// are left, keys strictly in the reverse order are reversed (no ties, so stability holds), without a sort.
+template <TypeColListeEvenements AColonne>
+void TrierClesEvenements(std::vector<TypeCleTriEvenement>& ACles, int32_t ASens) {
+  const auto avant = [ASens](const TypeCleTriEvenement& a, const TypeCleTriEvenement& b) {
+    return ComparerClesTriEvenements<AColonne>(a, b, ASens) < 0;
+  };
+  bool enOrdre = true, inverse = true;
+  for (size_t i = 1; i < ACles.size() && (enOrdre || inverse); ++i) {
+    const int32_t c = ComparerClesTriEvenements<AColonne>(ACles[i - 1], ACles[i], ASens);
+    enOrdre = enOrdre && c <= 0;
+    inverse = inverse && c > 0;
+  }
+  if (enOrdre) return;
+  if (inverse) {
+    std::reverse(ACles.begin(), ACles.end());
+    return;
+  }
+  std::stable_sort(ACles.begin(), ACles.end(), avant);
+}
+
+// The events' recency (newer first, then the later place in the page first), as the rows' comparer ends.
+int32_t ComparerRecenceCles(const TypeCleTriEvenement& A1, const TypeCleTriEvenement& A2) {
+  if (const int32_t r = ComparerValeursEvenement(A2.Date, A1.Date)) return r;
+  return ComparerValeursEvenement(A2.Position, A1.Position);
+}
+
+// The keys ordered without a comparison sort, when the rows allow it: the events met in recency order (or
+// strictly in its reverse), so that a stable pass by level or category rank finishes their order, and the
+// group rows alike in all the fields an event is compared on but dated apart from every event, so that they
+// stand together, by rank, where one of them would. False, with the keys untouched, otherwise.
+bool TrierClesEvenementsSansComparaison(std::vector<TypeCleTriEvenement>& ACles, TypeColListeEvenements AColonne,
+                                        int32_t ASens, int32_t ANombreRangs) {
+  std::vector<TypeCleTriEvenement> evenements, groupes;
+  evenements.reserve(ACles.size());
+  for (const TypeCleTriEvenement& cle : ACles) {
+    if (std::isnan(cle.Date)) return false;
+    (cle.EstUnCumul ? groupes : evenements).push_back(cle);
+  }
+  // Group rows compare among themselves by rank ascending but with events by rank in the direction asked:
+  // descending, that order is no order, and only the comparison sort gives what it always gave.
+  if (AColonne == colCategorie && ASens < 0 && !groupes.empty()) return false;
+  for (const TypeCleTriEvenement& groupe : groupes)
+    if (groupe.Date != groupes[0].Date || groupe.Position != groupes[0].Position || groupe.Niveau != groupes[0].Niveau)
+      return false;
+  bool enOrdre = true, inverse = true;
+  for (size_t i = 0; i < evenements.size(); ++i) {
+    if (!groupes.empty() && evenements[i].Date == groupes[0].Date) return false;
+    if (i == 0) continue;
+    const int32_t c = ComparerRecenceCles(evenements[i - 1], evenements[i]);
+    enOrdre = enOrdre && c <= 0;
+    inverse = inverse && c > 0;
+  }
+  if (!enOrdre && !inverse) return false;
+  if (!enOrdre) std::reverse(evenements.begin(), evenements.end());
+  if (AColonne == colDate && ASens < 0) {
+    // Older first, each date's events still by later place first.
+    std::reverse(evenements.begin(), evenements.end());
+    for (auto debut = evenements.begin(); debut != evenements.end();) {
+      const auto fin = std::find_if(debut, evenements.end(), [&](const auto& e) { return e.Date != debut->Date; });
+      std::reverse(debut, fin);
+      debut = fin;
+    }
+  } else if (AColonne == colNiveau || AColonne == colCategorie) {
+    const auto seau = [&](const TypeCleTriEvenement& e) -> size_t {
+      const int32_t valeur = AColonne == colNiveau ? int32_t(e.Niveau) : e.RangCategorie;
+      return size_t(ASens < 0 ? ANombreRangs - 1 - valeur : valeur);
+    };
+    std::vector<size_t> debuts(size_t(ANombreRangs) + 1, 0);
+    for (const TypeCleTriEvenement& e : evenements) {
+      const int32_t valeur = AColonne == colNiveau ? int32_t(e.Niveau) : e.RangCategorie;
+      if (valeur < 0 || valeur >= ANombreRangs) return false;
+      ++debuts[seau(e) + 1];
+    }
+    for (size_t i = 1; i < debuts.size(); ++i) debuts[i] += debuts[i - 1];
+    std::vector<TypeCleTriEvenement> tries(evenements.size());
+    for (const TypeCleTriEvenement& e : evenements) tries[debuts[seau(e)]++] = e;
+    evenements.swap(tries);
+  }
+  std::stable_sort(groupes.begin(), groupes.end(),
+                   [](const auto& a, const auto& b) { return a.RangCategorie < b.RangCategorie; });
+  const auto avant = [&](const TypeCleTriEvenement& a, const TypeCleTriEvenement& b) {
+    switch (AColonne) {
+      case colDate: return ComparerClesTriEvenements<colDate>(a, b, ASens) < 0;
+      case colNiveau: return ComparerClesTriEvenements<colNiveau>(a, b, ASens) < 0;
+      case colCategorie: return ComparerClesTriEvenements<colCategorie>(a, b, ASens) < 0;
+      default: return ComparerClesTriEvenements<colMessage>(a, b, ASens) < 0;
+    }
+  };
+  std::merge(evenements.begin(), evenements.end(), groupes.begin(), groupes.end(), ACles.begin(), avant);
+  return true;
+}
+
+}  // namespace
+
+void TTableAffEvenement::OrdonnerNumeros(std::vector<uint32_t>& ANumeros) {
+  // By category descending, group rows compare among themselves by rank ascending but with events by rank
+  // descending: mixed, that is no order, and the events came out of theirs. Mixed, the group rows are hidden
+  // (a flat list): they go after the events, each kind in its own order.
+  if (FColonneTri == colCategorie && Interfaceur()->GetSensTris()[0] < 0) {
+    std::vector<uint32_t> evenements, groupes;
+    for (uint32_t n : ANumeros)
+      (static_cast<const TypeAffEvenement*>(Contenu(n))->FEstUnCumul ? groupes : evenements).push_back(n);
+    if (!evenements.empty() && !groupes.empty()) {
+      OrdonnerNumerosDUnGenre(evenements);
+      OrdonnerNumerosDUnGenre(groupes);
+      std::copy(groupes.begin(), groupes.end(), std::copy(evenements.begin(), evenements.end(), ANumeros.begin()));
+      return;
+    }
+  }
+  OrdonnerNumerosDUnGenre(ANumeros);
+}
+
+void TTableAffEvenement::OrdonnerNumerosDUnGenre(std::vector<uint32_t>& ANumeros) {
+  std::vector<TypeCleTriEvenement> cles;
+  cles.reserve(ANumeros.size());
+  // The ranks are read only where the order uses them; the last one is kept while the rows share its text.
+  const bool rangsLus = FColonneTri == colCategorie;
+  QString categorie;
+  int32_t rang = -1;
+  for (uint32_t n : ANumeros) {
+    const auto* ligne = static_cast<const TypeAffEvenement*>(Contenu(n));
+    const bool rangLu = rangsLus || ligne->FEstUnCumul;
+    const bool memeTexte = rang >= 0 && ligne->Categorie.constData() == categorie.constData() &&
+                           ligne->Categorie.size() == categorie.size();
+    if (rangLu && !memeTexte) {
+      const auto trouve = FRangsCategories.constFind(ligne->Categorie);
+      // A name without a rank is collated: the rows' own comparer then.
+      if (trouve == FRangsCategories.cend()) return TXiTableAffListe::OrdonnerNumeros(ANumeros);
+      categorie = ligne->Categorie;
+      rang = *trouve;
+    }
+    cles.push_back({ligne->Date, ligne->Position, rangLu ? rang : 0, n, ligne->Niveau, ligne->FEstUnCumul});
+  }
+  const int32_t sens = Interfaceur()->GetSensTris()[0] < 0 ? -1 : 1;
+  const int32_t nombreRangs = FColonneTri == colNiveau ? neAucun + 1 : int32_t(FRangsCategories.size());
+  const auto ordonner = [&](std::vector<TypeCleTriEvenement>& ACles) {
+    if (TrierClesEvenementsSansComparaison(ACles, FColonneTri, sens, nombreRangs)) return;
+    switch (FColonneTri) {
+      case colDate: TrierClesEvenements<colDate>(ACles, sens); break;
+      case colNiveau: TrierClesEvenements<colNiveau>(ACles, sens); break;
+      case colCategorie: TrierClesEvenements<colCategorie>(ACles, sens); break;
+      default: TrierClesEvenements<colMessage>(ACles, sens); break;
+    }
+  };
+  ordonner(cles);
+  for (size_t i = 0; i < cles.size(); ++i) ANumeros[i] = cles[i].Numero;
 }

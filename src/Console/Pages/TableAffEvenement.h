@@ -113,10 +113,15 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   bool ComparerColonneType(const TypeAffEvenement& A1, const TypeAffEvenement& A2, int32_t ACol,
                            int32_t& AResultat) override;
   void RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero, const TypeAffEvenement& A) override;
+  // ComparerType's order, on keys taken once per row.
+  void OrdonnerNumeros(std::vector<uint32_t>& ANumeros) override;
 
  private:
   QString MessageEvenement(TNoeudXml AEvenement, TNoeudXml AMessage);
   uint32_t GroupeCategorie(const QString& ANom);
+  // OrdonnerNumeros over rows that the rows' comparer orders: events only, group rows only, or both but not
+  // by category descending.
+  void OrdonnerNumerosDUnGenre(std::vector<uint32_t>& ANumeros);
   void MettreAJourGroupesAffiches();
   // Locale order of the category names, case respected.
   int32_t ComparerCategories(const QString& A1, const QString& A2) const;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace journal_essai;
 using namespace Qt::StringLiterals;
 
@@ -257,6 +259,62 @@ TEST(TableAffEvenement, UneExtractionNeDemandeQueLeDocumentExtrait) {
   EXPECT_TRUE(journal.Source->PagesDemandees.isEmpty());
   EXPECT_EQ(journal.Source->Descripteur, QStringList{u"champ"_s});
   EXPECT_EQ(LignesAffichees(table), QStringList{u"x"_s});
+}
+
+// The order shown is the rows' comparer's, ties by number, whether the rows come newest first, oldest first or
+// mixed, for each column and direction, flat and grouped (each group row, in the categories' locale order,
+// over its events).
+TEST(TableAffEvenement, LOrdreAfficheEstCeluiDuComparateurDesLignes) {
+  const QString categories[] = {u"Sécurité"_s, u"base"_s, u"Base"_s, u"école"_s, u"Zèbre"_s, u"Été"_s};
+  enum TArrivee { aRecentsDAbord, aAnciensDAbord, aMelanges };
+  for (const TArrivee arrivee : {aRecentsDAbord, aAnciensDAbord, aMelanges}) {
+    TJournalEssai journal;
+    TTableAffEvenement& table = journal.Creer();
+    uint32_t graine = 11;
+    for (int i = 0; i < 300; ++i) {
+      graine = graine * 1103515245u + 12345u;
+      const int rang = arrivee == aRecentsDAbord ? 300 - i : (arrivee == aAnciensDAbord ? i : int(graine >> 9) % 300);
+      TypeAffEvenement evenement;
+      // Pairs of events share a date, some a place in their page too.
+      evenement.Date = EncodeDateTime(2024, 3, 1, 0, 0, 0, 0) + rang / 2 / 1440.0;
+      evenement.Position = arrivee == aMelanges ? int(graine >> 14) % 3 : rang % 2;
+      evenement.Niveau = static_cast<TypeNiveauEvenement>(int(graine >> 11) % 4);
+      evenement.Categorie = categories[(graine >> 17) % 6];
+      evenement.Msg = QString::number(i);
+      ASSERT_TRUE(table.AjouterEvenement(evenement));
+    }
+    table.AffecterCategoriesAffichees(table.CategoriesRencontrees());
+    table.AfficherLesEvements(table.DebutCharge(), table.FinCharge());
+    const auto avant = [&table](uint32_t a, uint32_t b) {
+      return table.ComparerType(table.Article(a), table.Article(b)) < 0;
+    };
+    for (const TypeColListeEvenements colonne : {colDate, colNiveau, colCategorie})
+      for (const int32_t sens : {1, -1})
+        for (const bool groupe : {false, true}) {
+          SCOPED_TRACE(testing::Message() << arrivee << ' ' << int(colonne) << ' ' << sens << ' ' << groupe);
+          table.AffecterColonneTri(colonne);
+          table.Interfaceur()->SetSensTris({sens, 1});
+          table.SetGroupage(groupe);
+          table.Recalculer();
+          std::vector<uint32_t> groupes, evenements;
+          for (uint32_t n : table.GetNumeros()) (table.Article(n).FEstUnCumul ? groupes : evenements).push_back(n);
+          std::stable_sort(groupes.begin(), groupes.end(), avant);
+          std::stable_sort(evenements.begin(), evenements.end(), avant);
+          std::vector<uint32_t> attendus;
+          if (groupe) {
+            for (uint32_t g : groupes) {
+              attendus.push_back(g);
+              for (uint32_t n : evenements)
+                if (table.Article(n).FNumeroPere == g) attendus.push_back(n);
+            }
+          } else {
+            attendus = evenements;
+          }
+          std::vector<uint32_t> affiches;
+          for (int32_t i = 1; i <= table.NombreLignesAffichees(); ++i) affiches.push_back(table.NumeroArticleLigne(i));
+          EXPECT_EQ(affiches, attendus);
+        }
+  }
 }
 
 }  // namespace
