@@ -105,6 +105,12 @@ THookXiModification::THookXiModification(TCustomXi* ATable, IPtr<IInterfaceurLis
                                          TAvantSuppression AAvantSuppression)
     : THookXi(ATable), FInterfaceur(std::move(AInterfaceur)), FAvantSuppression(std::move(AAvantSuppression)) {}
 
+bool THookXiModification::PeutModifier(uint32_t, const void* AAncien, const void* ANouveau) {
+  if (!FChampPere || TCustomXi::LireCardinal(AAncien, FChampPere) != TCustomXi::LireCardinal(ANouveau, FChampPere))
+    ++FGeneration;
+  return true;
+}
+
 void THookXiModification::ApresModification(uint32_t ANumero) {
   if (FRegroupement)
     FModifies.push_back(ANumero);
@@ -113,10 +119,12 @@ void THookXiModification::ApresModification(uint32_t ANumero) {
 }
 
 void THookXiModification::AvantSuppression(const std::vector<uint32_t>& ANumeros) {
+  ++FGeneration;
   if (FAvantSuppression) FAvantSuppression(ANumeros);
 }
 
 void THookXiModification::Vider() {
+  ++FGeneration;
   if (FAvantSuppression) FAvantSuppression(FTable->GetNumeros());
 }
 
@@ -202,6 +210,8 @@ void TXiTableAffListe_::DefinirChampsStructure(const QString& APere, const QStri
                                                const QString& AValeurTri, const QString& AVisible) {
   FInterfaceurObjet->SetNomClasseTable(ClassName());
   FChampPere = ChampNomme(this, APere, TypeInfo<uint32_t>());
+  FHook->SetChampPere(FChampPere);
+  FGenerationFils = UINT64_MAX;
   FChampEstUnCumul = ChampNomme(this, AEstUnCumul, TypeInfo<bool>());
   FChampDeployable = ChampNomme(this, ADeployable, TypeInfo<bool>());
   FChampDeploye = ChampNomme(this, ADeploye, TypeInfo<bool>());
@@ -328,7 +338,7 @@ int32_t TXiTableAffListe_::ComparerSelonTris(const void* AArticle1, const void* 
 void TXiTableAffListe_::RecalculerTri() {
   IChampTri* tri = GetAvecArborescence() && FTriParente ? FTriParente.get() : FTriPlat.get();
   if (!tri) return;
-  if (tri == FTriPlat.get() && ReecrireRangs()) {
+  if (tri == FTriPlat.get() ? ReecrireRangs() : ReecrireRangsParente()) {
     RestaurerSelection(TypeModeRestauration::mrGarder);
     return;
   }
@@ -588,6 +598,10 @@ bool TXiTableAffListe_::AFils(uint32_t ANumero) { return NombreFils(ANumero) > 0
 
 int32_t TXiTableAffListe_::NombreFils(uint32_t ANumero) {
   if (!FChampPere) return 0;
+  const size_t indice = ANumero - Base();
+  if (!FIndexParPere && FGenerationFils == FHook->Generation() && ANumero > Base() && indice < FNombresFils.size() &&
+      Existe(ANumero))
+    return static_cast<int32_t>(FNombresFils[indice]);
   FChampPere->SetCardinal(FTemporaires[2], ANumero);
   return GetIndexParPere()->NbEgaux(FTemporaires[2], 1);
 }

@@ -140,14 +140,22 @@ class THookXiModification : public THookXi {
   using TAvantSuppression = std::function<void(const std::vector<uint32_t>&)>;
   THookXiModification(TCustomXi* ATable, IPtr<IInterfaceurListe> AInterfaceur, TAvantSuppression AAvantSuppression);
 
-  void ApresAjout(uint32_t ANumero) override { Notifier({ANumero}, cModifAjout); }
+  void ApresAjout(uint32_t ANumero) override {
+    ++FGeneration;
+    Notifier({ANumero}, cModifAjout);
+  }
   void ApresModification(uint32_t ANumero) override;
   void AvantSuppression(const std::vector<uint32_t>& ANumeros) override;
   void ApresSuppression(const std::vector<uint32_t>& ANumeros) override { Notifier(ANumeros, cModifSuppression); }
   void Vider() override;
   std::unique_ptr<TObject> DebutTransaction() override { return nullptr; }
-  void AnnulerTransaction(TObject*) override {}
+  void AnnulerTransaction(TObject*) override { ++FGeneration; }
   void ValiderTransaction(TObject*) override {}
+  // Changes with each article added or deleted and each change of an article's parent (the computed fields
+  // rewritten in place change none), so that the children counted over the table are known to hold still.
+  uint64_t Generation() const { return FGeneration; }
+  void SetChampPere(const TInfoChamp* AChamp) { FChampPere = AChamp; }
+  bool PeutModifier(uint32_t ANumero, const void* AAncien, const void* ANouveau) override;
 
   // Called by the table once it is empty.
   void ApresVidage() { Notifier({}, cModifVidage); }
@@ -166,6 +174,8 @@ class THookXiModification : public THookXi {
   TAvantSuppression FAvantSuppression;
   bool FRegroupement = false;
   std::vector<uint32_t> FModifies;
+  uint64_t FGeneration = 0;
+  const TInfoChamp* FChampPere = nullptr;
 };
 
 enum class TypeModeRestauration : uint8_t { mrGarder, mrAbandonner };
@@ -289,6 +299,9 @@ class TXiTableAffListe_ : public TCustomXi {
   // indexes: the indexes that read the field are rebuilt once and the grid told once.
   bool ReecritureEnPlacePossible() const;
   bool ReecrireRangs();
+  // The ranks of the tree order (each article after its parent, siblings by Comparer), rewritten in place;
+  // false when the rows must go through the updater (not in place, or parents that loop).
+  bool ReecrireRangsParente();
   bool ReecrireVisibilite();
   // AOrdre: the numbers in the order of the display index built by DefinirChampsStructure, when known.
   // AVrais: the numbers whose boolean field AChamp is now true, when known: an index filtered on that field then
@@ -330,6 +343,11 @@ class TXiTableAffListe_ : public TCustomXi {
   TIndexComparaison_* FIndexParPere = nullptr;
   TIndexComparaison_* FIndexReferences = nullptr;
   bool FSelectionDeployee = false;
+  // The children of each article (by number less the base) as the last tree sort counted them, while the
+  // hook's generation is FGenerationFils: the grid asks it of each group row it paints, which would otherwise
+  // build the index by parent over the whole table.
+  std::vector<uint32_t> FNombresFils;
+  uint64_t FGenerationFils = UINT64_MAX;
 };
 
 // Typed access to a display table.

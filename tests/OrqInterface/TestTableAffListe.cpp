@@ -420,4 +420,55 @@ TEST(TableAffListe, ChampsDeStructureDeTypeIncorrectSontAbsents) {
   typee->_Release();
 }
 
+// The tree order's ranks written in place are those the updater writes through Modifier (made to by a hook
+// of another kind): parents met after their children, parents that name no article, ties, every column and
+// direction, and parents that loop.
+TEST(TableAffListe, LesRangsDeLArbreEcritsEnPlaceSontCeuxDuCalculateur) {
+  class THookAutre : public THookXi {
+   public:
+    using THookXi::THookXi;
+    std::unique_ptr<TObject> DebutTransaction() override { return nullptr; }
+    void AnnulerTransaction(TObject*) override {}
+    void ValiderTransaction(TObject*) override {}
+  };
+  struct TCas {
+    bool Boucle;
+    TypeColonnesTri Colonnes;
+    TypeSensTris Sens;
+  };
+  const TCas cas[] = {{false, {-1, -1}, {1, 1}}, {false, {1, -1}, {1, 1}}, {false, {1, 0}, {-1, 1}},
+                      {false, {0, 1}, {1, -1}},  {true, {1, -1}, {1, 1}},  {true, {0, -1}, {-1, 1}}};
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.Boucle << ' ' << c.Colonnes[0] << ' ' << c.Sens[0]);
+    TTableAffTest enPlace, parModifier;
+    parModifier.AjouterHook(Creer<THookAutre>(&parModifier));
+    for (TTableAffTest* table : {&enPlace, &parModifier}) {
+      table->OrdrePropre = true;
+      uint32_t graine = 7;
+      for (int i = 0; i < 120; ++i) {
+        graine = graine * 1103515245u + 12345u;
+        // Parents up to 140: some named before their child, some after it, some never made.
+        const uint32_t pere = i % 4 == 0 ? 0 : graine % 140 + 1;
+        table->Ajout(QString(QChar(u'a' + int(graine >> 8) % 5)), int(graine >> 12) % 6, pere == uint32_t(i + 1) ? 0 : pere);
+      }
+      if (c.Boucle) {
+        TypeLigneAff ligne = table->Article(3);
+        ligne.Pere = 5;
+        table->Modifier(3, ligne);
+        ligne = table->Article(5);
+        ligne.Pere = 3;
+        table->Modifier(5, ligne);
+      }
+      table->SupprimerArticle(10);
+      table->Interfaceur()->SetSensTris(c.Sens);
+      table->Interfaceur()->SetColonnesTri(c.Colonnes);
+      table->RecalculerVisibilite();
+      table->RecalculerTri();
+    }
+    for (uint32_t n : enPlace.GetNumeros()) EXPECT_EQ(enPlace.Article(n).Rang, parModifier.Article(n).Rang) << n;
+    EXPECT_EQ(enPlace.Affichage(), parModifier.Affichage());
+    EXPECT_NO_THROW(enPlace.GetIndexAffichage()->VerifierOrdre());
+  }
+}
+
 }  // namespace TestTableAffListeNs
