@@ -357,7 +357,8 @@ void TXiTableAffListe_::RecalculerTri() {
 // ---- Computed fields rewritten in bulk
 
 void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
-                                            const std::vector<uint32_t>* AOrdre, const std::vector<uint32_t>* AVrais) {
+                                            const std::vector<uint32_t>* AOrdre, const std::vector<uint32_t>* AVrais,
+                                            const std::vector<uint32_t>* AChanges) {
   for (THookXi* hook : Hooks()) {
     auto* index = dynamic_cast<TIndexComparaison_*>(hook);
     if (!index) continue;
@@ -371,6 +372,8 @@ void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std:
     const TFiltreChampBool* filtre = index->FiltreChampBool();
     const bool filtreSurChamp = filtre && filtre->Offset() == AChamp->Offset();
     if (!lit && !filtreSurChamp) continue;
+    // A group row shown or hidden need not rebuild an index of a million rows.
+    if (!lit && AChanges && AChanges->size() * 16 < ANumeros.size() && ChangerFiltreIndex(index, *AChanges)) continue;
     index->Vider();
     // An index filtered on the field holds none of the articles where the filter leaves it out.
     const std::vector<uint32_t>& candidats =
@@ -378,6 +381,22 @@ void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std:
     for (uint32_t n : candidats)
       if (index->PeutAjouter(n, Contenu(n))) index->ApresAjout(n);
   }
+}
+
+bool TXiTableAffListe_::ChangerFiltreIndex(TIndexComparaison_* AIndex, const std::vector<uint32_t>& AChanges) {
+  const TFiltreChampBool* filtre = AIndex->FiltreChampBool();
+  for (uint32_t n : AChanges) {
+    const void* contenu = Contenu(n);
+    // The field turned: the article was in the index exactly when it no longer passes.
+    if (filtre->Filtrer(contenu) != modeNonIndexe) {
+      if (AIndex->PeutAjouter(n, contenu)) AIndex->ApresAjout(n);
+      continue;
+    }
+    const int32_t avant = AIndex->NbElements();
+    AIndex->AvantSuppression({n});
+    if (AIndex->NbElements() != avant - 1) return false;
+  }
+  return true;
 }
 
 bool TXiTableAffListe_::ReecritureEnPlacePossible() const {
@@ -480,7 +499,7 @@ bool TXiTableAffListe_::ReecrireVisibilite() {
   if (passe.Changes.empty()) return true;
   // Every article was met (each starts its own path), so the shown ones are exactly those now true.
   std::sort(passe.Visibles.begin(), passe.Visibles.end());
-  ReconstruireIndexes(FChampVisible, passe.Numeros, nullptr, &passe.Visibles);
+  ReconstruireIndexes(FChampVisible, passe.Numeros, nullptr, &passe.Visibles, &passe.Changes);
   // The notification may come back here: it holds the list while the pass keeps a vector of its own.
   std::vector<uint32_t> changes;
   changes.swap(passe.Changes);

@@ -306,9 +306,15 @@ class TXiTableAffListe_ : public TCustomXi {
   // AOrdre: the numbers in the order of the display index built by DefinirChampsStructure, when known.
   // AVrais: the numbers whose boolean field AChamp is now true, when known: an index filtered on that field then
   // visits only the numbers it can hold.
+  // AChanges: the numbers whose field changed, when known: an index that only filters on the field then takes
+  // them in or out, when they are few.
   void ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
                            const std::vector<uint32_t>* AOrdre = nullptr,
-                           const std::vector<uint32_t>* AVrais = nullptr);
+                           const std::vector<uint32_t>* AVrais = nullptr,
+                           const std::vector<uint32_t>* AChanges = nullptr);
+  // The articles whose filter field changed taken in or out of the index; false when one was not found where
+  // its key says (the index must then be rebuilt).
+  bool ChangerFiltreIndex(TIndexComparaison_* AIndex, const std::vector<uint32_t>& AChanges);
   // While the visibility is rewritten in one pass: each article's content, and whether its children can show
   // (it is shown and expanded), by number less the base; the default rule reads them instead of the parent.
   // The vectors are kept from one pass to the next: a fresh large block costs its page faults on every collapse.

@@ -471,4 +471,41 @@ TEST(TableAffListe, LesRangsDeLArbreEcritsEnPlaceSontCeuxDuCalculateur) {
   }
 }
 
+// A few rows shown or hidden among many: the indexes filtered on the visibility follow them one by one (or are
+// rebuilt when a key shared by several rows hides where the row stands) and end as a rebuilt index would.
+TEST(TableAffListe, LesIndexFiltresSuiventQuelquesLignesMontreesOuCachees) {
+  TTableAffTest table;
+  const uint32_t pere = table.Ajout(u"p"_s, 50);
+  std::vector<uint32_t> fils;
+  for (int i = 0; i < 3; ++i) fils.push_back(table.Ajout(QString(QChar(u'a' + i)), 40 + i, pere));
+  for (int i = 0; i < 80; ++i) table.Ajout(QString(QChar(u'a' + i % 3)), i);
+  table.RecalculerVisibilite();
+  table.RecalculerTri();
+  TIndexComparaison_* parNom = table.CreerIndex(false, {u"Nom"_s}, u"Visible"_s);
+  TIndexComparaison_* caches = table.CreerIndex(false, {u"Valeur"_s}, u"!Visible"_s);
+  const auto attendus = [&table](bool AVisibles, bool AParNom) {
+    std::vector<uint32_t> numeros;
+    for (uint32_t n : table.GetNumeros())
+      if (table.Article(n).Visible == AVisibles) numeros.push_back(n);
+    std::stable_sort(numeros.begin(), numeros.end(), [&](uint32_t a, uint32_t b) {
+      const TypeLigneAff la = table.Article(a), lb = table.Article(b);
+      return AParNom ? la.Nom < lb.Nom : la.Valeur < lb.Valeur;
+    });
+    return numeros;
+  };
+  TypeEtatDeploiement etat = 0;
+  std::vector<uint32_t> lignes;
+  for (const bool deploye : {false, true}) {
+    SCOPED_TRACE(deploye);
+    ASSERT_TRUE(table.DeployerNumero(pere, deploye, etat, lignes));
+    for (uint32_t f : fils) EXPECT_EQ(table.Article(f).Visible, deploye);
+    EXPECT_EQ(parNom->GetNumeros(), attendus(true, true));
+    EXPECT_EQ(caches->GetNumeros(), attendus(false, false));
+    EXPECT_EQ(table.GetIndexAffichage()->GetNumeros().size(), deploye ? 84u : 81u);
+    EXPECT_NO_THROW(parNom->VerifierOrdre());
+    EXPECT_NO_THROW(caches->VerifierOrdre());
+    EXPECT_NO_THROW(table.GetIndexAffichage()->VerifierOrdre());
+  }
+}
+
 }  // namespace TestTableAffListeNs

@@ -321,7 +321,8 @@ void TTableAffEvenement::AffecterColonneTri(TypeColListeEvenements AColonne) {
 
 void TTableAffEvenement::SetGroupage(bool AGroupe) {
   FGroupe = AGroupe;
-  SetAvecArborescence(AGroupe);
+  // The interfacer's flag only: Recalculer filters and sorts once for the new shape, as for the other choices.
+  Interfaceur()->SetAvecArborescence(AGroupe);
 }
 
 void TTableAffEvenement::Recalculer() {

@@ -80,7 +80,7 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   // The user's choice of categories (names shown): categories met later stay hidden until chosen.
   void AffecterCategoriesAffichees(const QStringList& ANoms);
   void AffecterColonneTri(TypeColListeEvenements AColonne);
-  // Shows the group rows, each over the events of its category.
+  // Shows the group rows, each over the events of its category, from the next Recalculer.
   void SetGroupage(bool AGroupe);
   // Filters and sorts again.
   void Recalculer();
