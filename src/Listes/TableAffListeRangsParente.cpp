@@ -7,15 +7,18 @@
 bool TXiTableAffListe_::ReecrireRangsParente() {
   if (!FChampPere || !ReecritureEnPlacePossible()) return false;
   if (NbArticles() <= 1) return true;
-  const std::vector<uint32_t> numeros = GetNumeros();
+  // Every content once, in the order they lie: the passes below read them by number less the base.
+  std::vector<uint32_t> numeros;
+  std::vector<const void*> contenus;
+  ListerContenus(numeros, contenus);
   const uint32_t base = Base();
   const size_t taille = numeros.back() - base;
-  // The parent of each article (by number less the base, less one); a parent that names no article makes a
-  // root, as it ends the chain of ancestors.
+  // The parent of each article (by number less the base); a parent that names no article makes a root, as it
+  // ends the chain of ancestors.
   std::vector<uint32_t> peres(taille + 1, 0);
   for (uint32_t n : numeros) {
-    const uint32_t pere = LireCardinal(Contenu(n), FChampPere);
-    peres[n - base] = pere != 0 && pere > base && pere - base <= taille && Existe(pere) ? pere - base : 0;
+    const uint32_t pere = LireCardinal(contenus[n - base], FChampPere);
+    peres[n - base] = pere > base && pere - base <= taille && contenus[pere - base] ? pere - base : 0;
   }
   // The children of each parent (0 for the roots), side by side in increasing number order.
   std::vector<uint32_t> debuts(taille + 2, 0);
@@ -54,16 +57,17 @@ bool TXiTableAffListe_::ReecrireRangsParente() {
   }
   // Articles not reached hang on a loop of parents: the updater's comparison of chains orders them.
   if (enOrdre.size() != numeros.size()) return false;
+  // The ranks written in number order, the order of the articles in memory.
+  std::vector<uint32_t> rangs(taille + 1, 0);
+  for (size_t i = 0; i < enOrdre.size(); ++i) rangs[enOrdre[i] - base] = static_cast<uint32_t>(i + 1);
   std::vector<uint32_t> changes;
-  for (size_t i = 0; i < enOrdre.size(); ++i) {
-    void* contenu = const_cast<void*>(Contenu(enOrdre[i]));
-    const auto rang = static_cast<uint32_t>(i + 1);
-    if (LireCardinal(contenu, FChampValeurTri) == rang) continue;
-    EcrireCardinal(contenu, FChampValeurTri, rang);
-    changes.push_back(enOrdre[i]);
+  for (uint32_t n : numeros) {
+    void* contenu = const_cast<void*>(contenus[n - base]);
+    if (LireCardinal(contenu, FChampValeurTri) == rangs[n - base]) continue;
+    EcrireCardinal(contenu, FChampValeurTri, rangs[n - base]);
+    changes.push_back(n);
   }
   if (changes.empty()) return true;
-  std::sort(changes.begin(), changes.end());
   ReconstruireIndexes(FChampValeurTri, numeros, &enOrdre);
   FHook->NotifierModifications(changes);
   return true;
