@@ -112,6 +112,7 @@ bool THookXiModification::PeutModifier(uint32_t, const void* AAncien, const void
 }
 
 void THookXiModification::ApresModification(uint32_t ANumero) {
+  ++FGenerationArticles;
   if (FRegroupement)
     FModifies.push_back(ANumero);
   else
@@ -120,11 +121,13 @@ void THookXiModification::ApresModification(uint32_t ANumero) {
 
 void THookXiModification::AvantSuppression(const std::vector<uint32_t>& ANumeros) {
   ++FGeneration;
+  ++FGenerationArticles;
   if (FAvantSuppression) FAvantSuppression(ANumeros);
 }
 
 void THookXiModification::Vider() {
   ++FGeneration;
+  ++FGenerationArticles;
   if (FAvantSuppression) FAvantSuppression(FTable->GetNumeros());
 }
 
@@ -363,7 +366,7 @@ void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std:
     auto* index = dynamic_cast<TIndexComparaison_*>(hook);
     if (!index) continue;
     if (AOrdre && index == FIndexAffichageRangs && GetIndexAffichage() == index) {
-      index->Recharger(*AOrdre);
+      RechargerIndexAffichage(*AOrdre);
       continue;
     }
     // An index over a comparer of its own may read any field.
@@ -383,6 +386,19 @@ void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std:
   }
 }
 
+void TXiTableAffListe_::RechargerIndexAffichage(const std::vector<uint32_t>& AOrdre) {
+  std::vector<uint32_t> numeros;
+  std::vector<const void*> contenus;
+  ListerContenus(numeros, contenus);
+  std::vector<uint8_t> retenu(contenus.size(), 0);
+  for (uint32_t n : numeros) retenu[n - Base()] = FIndexAffichageRangs->Mode(contenus[n - Base()]) != modeNonIndexe;
+  std::vector<uint32_t> retenus;
+  retenus.reserve(numeros.size());
+  for (uint32_t n : AOrdre)
+    if (n > Base() && n - Base() < retenu.size() && retenu[n - Base()]) retenus.push_back(n);
+  FIndexAffichageRangs->RechargerRetenus(retenus);
+}
+
 bool TXiTableAffListe_::ChangerFiltreIndex(TIndexComparaison_* AIndex, const std::vector<uint32_t>& AChanges) {
   const TFiltreChampBool* filtre = AIndex->FiltreChampBool();
   for (uint32_t n : AChanges) {
@@ -398,6 +414,8 @@ bool TXiTableAffListe_::ChangerFiltreIndex(TIndexComparaison_* AIndex, const std
   }
   return true;
 }
+
+uint64_t TXiTableAffListe_::GenerationArticles() const { return FHook->GenerationArticles(); }
 
 bool TXiTableAffListe_::ReecritureEnPlacePossible() const {
   // Inside a transaction every change must be journaled, and a hook of another kind must see every change:

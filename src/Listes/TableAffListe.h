@@ -142,6 +142,7 @@ class THookXiModification : public THookXi {
 
   void ApresAjout(uint32_t ANumero) override {
     ++FGeneration;
+    ++FGenerationArticles;
     Notifier({ANumero}, cModifAjout);
   }
   void ApresModification(uint32_t ANumero) override;
@@ -149,11 +150,16 @@ class THookXiModification : public THookXi {
   void ApresSuppression(const std::vector<uint32_t>& ANumeros) override { Notifier(ANumeros, cModifSuppression); }
   void Vider() override;
   std::unique_ptr<TObject> DebutTransaction() override { return nullptr; }
-  void AnnulerTransaction(TObject*) override { ++FGeneration; }
+  void AnnulerTransaction(TObject*) override {
+    ++FGeneration;
+    ++FGenerationArticles;
+  }
   void ValiderTransaction(TObject*) override {}
   // Changes with each article added or deleted and each change of an article's parent (the computed fields
   // rewritten in place change none), so that the children counted over the table are known to hold still.
   uint64_t Generation() const { return FGeneration; }
+  // Changes with each article added, modified or deleted (not with the computed fields rewritten in place).
+  uint64_t GenerationArticles() const { return FGenerationArticles; }
   void SetChampPere(const TInfoChamp* AChamp) { FChampPere = AChamp; }
   bool PeutModifier(uint32_t ANumero, const void* AAncien, const void* ANouveau) override;
 
@@ -175,6 +181,7 @@ class THookXiModification : public THookXi {
   bool FRegroupement = false;
   std::vector<uint32_t> FModifies;
   uint64_t FGeneration = 0;
+  uint64_t FGenerationArticles = 0;
   const TInfoChamp* FChampPere = nullptr;
 };
 
@@ -277,6 +284,9 @@ class TXiTableAffListe_ : public TCustomXi {
   static bool LireBooleen(const void* AArticle, const TInfoChamp* AChamp) {
     return AChamp && AArticle && AChamp->GetBoolean(AArticle);
   }
+  // Changes with each article added, modified or deleted, not with the computed fields rewritten in place: what
+  // a subclass computed over its rows holds while it stays the same.
+  uint64_t GenerationArticles() const;
   // Subclasses that keep the selection by reference name their Cardinal fields here.
   std::vector<TInfoChamp*> FChampsRef;
   // Set by the selection tables: no Deployable field then means no expandable row.
@@ -312,6 +322,8 @@ class TXiTableAffListe_ : public TCustomXi {
                            const std::vector<uint32_t>* AOrdre = nullptr,
                            const std::vector<uint32_t>* AVrais = nullptr,
                            const std::vector<uint32_t>* AChanges = nullptr);
+  // The display index by rank reloaded in AOrdre's order, its filter read in the order the articles lie.
+  void RechargerIndexAffichage(const std::vector<uint32_t>& AOrdre);
   // The articles whose filter field changed taken in or out of the index; false when one was not found where
   // its key says (the index must then be rebuilt).
   bool ChangerFiltreIndex(TIndexComparaison_* AIndex, const std::vector<uint32_t>& AChanges);

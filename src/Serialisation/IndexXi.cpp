@@ -247,6 +247,13 @@ void TIndexComparaison_::Recharger(const std::vector<uint32_t>& ANumerosEnOrdre)
   AvecVerification();
 }
 
+void TIndexComparaison_::RechargerRetenus(const std::vector<uint32_t>& ANumerosEnOrdre) {
+  FEnAttente.Clear();
+  FArbre.Clear();
+  for (uint32_t n : ANumerosEnOrdre) FArbre.InsererALaPlace(FArbre.FindNThElementNodeRef(FArbre.Count() + 1), n);
+  AvecVerification();
+}
+
 void TIndexComparaison_::Vider() {
   FEnAttente.Clear();
   FArbre.Clear();

@@ -105,6 +105,9 @@ class TIndexComparaison_ : public TIndexXi {
   // Replaces the entries by those of the given numbers that the index keeps, which the caller gives in the
   // index's order; checked when the library options ask for index checks.
   void Recharger(const std::vector<uint32_t>& ANumerosEnOrdre);
+  // Recharger with numbers the caller knows the index keeps (it read them in the order the articles lie, where
+  // the index's order would read them all over the table).
+  void RechargerRetenus(const std::vector<uint32_t>& ANumerosEnOrdre);
   // The boolean field filter of the index, when it has one.
   const TFiltreChampBool* FiltreChampBool() const { return dynamic_cast<const TFiltreChampBool*>(FMode.FObjet.get()); }
   // Checks the order of the main tree; raises the sort errors.

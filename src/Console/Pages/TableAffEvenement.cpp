@@ -309,6 +309,7 @@ void TTableAffEvenement::AffecterCategoriesAffichees(const QStringList& ANoms) {
 }
 
 void TTableAffEvenement::MettreAJourGroupesAffiches() {
+  ++FVersionGroupesAffiches;
   FGroupesAffiches.clear();
   for (const QString& nom : FCategoriesAffichees)
     if (const uint32_t groupe = LigneCategorie(nom)) FGroupesAffiches.insert(groupe);
@@ -326,7 +327,16 @@ void TTableAffEvenement::SetGroupage(bool AGroupe) {
 }
 
 void TTableAffEvenement::Recalculer() {
-  RecalculerVisibilite();
+  // A sort alone leaves every row's visibility as it was: the pass over the rows is made again only when what
+  // the filter reads changed.
+  if (EtatFiltre() != FEtatVisibilite || FGroupe != FGroupeVisibilite ||
+      GetAvecArborescence() != FArborescenceVisibilite) {
+    FEtatVisibilite = {};
+    RecalculerVisibilite();
+    FEtatVisibilite = EtatFiltre();
+    FGroupeVisibilite = FGroupe;
+    FArborescenceVisibilite = GetAvecArborescence();
+  }
   RecalculerTri();
 }
 
@@ -343,6 +353,7 @@ QStringList TTableAffEvenement::CategoriesAffichees() const {
 }
 
 int32_t TTableAffEvenement::NombreEvenementsAffiches() {
+  if (EtatFiltre() == FEtatCompte) return FCompte;
   // The rows walked in the order they lie rather than by date: the count asks no order.
   std::vector<uint32_t> numeros;
   std::vector<const void*> contenus;
@@ -352,6 +363,8 @@ int32_t TTableAffEvenement::NombreEvenementsAffiches() {
     const auto* evenement = static_cast<const TypeAffEvenement*>(contenu);
     if (evenement && !evenement->FEstUnCumul && PasseFiltreType(*evenement)) ++nombre;
   }
+  FCompte = nombre;
+  FEtatCompte = EtatFiltre();
   return nombre;
 }
 

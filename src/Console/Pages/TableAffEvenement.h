@@ -123,6 +123,18 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   // by category descending.
   void OrdonnerNumerosDUnGenre(std::vector<uint32_t>& ANumeros);
   void MettreAJourGroupesAffiches();
+  // What the filter reads besides the interfacer's shape: while it stays, so do the rows' visibility and the
+  // count of events shown (a new sort changes neither).
+  struct TypeEtatFiltreEvenements {
+    uint64_t Articles = UINT64_MAX;
+    uint64_t Groupes = 0;
+    TDateTime Debut = 0;
+    TDateTime Fin = 0;
+    bool operator==(const TypeEtatFiltreEvenements&) const = default;
+  };
+  TypeEtatFiltreEvenements EtatFiltre() const {
+    return {GenerationArticles(), FVersionGroupesAffiches, FDebutAffiche, FFinAffiche};
+  }
   // Locale order of the category names, case respected.
   int32_t ComparerCategories(const QString& A1, const QString& A2) const;
 
@@ -132,8 +144,15 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   QHash<QString, int32_t> FRangsCategories;
   bool FCategoriesChoisies = false;
   QSet<QString> FCategoriesAffichees;
-  // The group rows of the categories shown.
+  // The group rows of the categories shown, and the count of their changes.
   QSet<uint32_t> FGroupesAffiches;
+  uint64_t FVersionGroupesAffiches = 0;
+  // The filter as the last visibility pass saw it, with the shape (grouped, tree) it had; as the last count saw it.
+  TypeEtatFiltreEvenements FEtatVisibilite;
+  bool FGroupeVisibilite = false;
+  bool FArborescenceVisibilite = false;
+  TypeEtatFiltreEvenements FEtatCompte;
+  int32_t FCompte = 0;
   TDateTime FDebutCharge = 0;
   TDateTime FFinCharge = 0;
   TypeColListeEvenements FColonneTri = colDate;

@@ -317,4 +317,49 @@ TEST(TableAffEvenement, LOrdreAfficheEstCeluiDuComparateurDesLignes) {
   }
 }
 
+// The rows' visibility and the count of events shown are kept from one sort to the next, and follow each change
+// of a row, of the period or of the categories.
+TEST(TableAffEvenement, LeFiltreSuitChaqueChangementEntreDeuxTris) {
+  TJournalEssai journal;
+  journal.Source->Pages << TextePage({{DateEssai(2024, 3, 1, 8), u"0"_s, {u"HIST"_s}, u"h1"_s},
+                                      {DateEssai(2024, 3, 2, 8), u"2"_s, {u"SECURITE"_s}, u"s1"_s},
+                                      {DateEssai(2024, 3, 3, 8), u"1"_s, {u"HIST"_s}, u"h2"_s}},
+                                     QString());
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  table.AffecterColonneTri(colNiveau);
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"h1"_s, u"h2"_s, u"s1"_s}));
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 3);
+
+  // A row moved out of the period.
+  const uint32_t h2 = table.NumeroArticleLigne(2);
+  TypeAffEvenement ligne = table.Article(h2);
+  ligne.Date = EncodeDateTime(2023, 1, 1, 8, 0, 0, 0);
+  ASSERT_TRUE(table.Modifier(h2, ligne));
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"h1"_s, u"s1"_s}));
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 2);
+
+  table.AfficherLesEvements(EncodeDate(2024, 3, 2), EncodeDate(2024, 3, 3));
+  EXPECT_EQ(LignesAffichees(table), QStringList{u"s1"_s});
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 1);
+
+  table.AffecterCategoriesAffichees({u"Historique"_s});
+  table.Recalculer();
+  EXPECT_TRUE(LignesAffichees(table).isEmpty());
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 0);
+
+  table.AfficherLesEvements(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 3));
+  table.SetGroupage(true);
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"[Historique]"_s, u"h1"_s}));
+  TypeEtatDeploiement etat = 0;
+  std::vector<uint32_t> lignes;
+  ASSERT_TRUE(table.DeployerNumero(table.LigneCategorie(u"Historique"_s), false, etat, lignes));
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), QStringList{u"[Historique]"_s});
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 1) << "an event under a folded group still passes the filter";
+}
+
 }  // namespace
