@@ -38,8 +38,10 @@ int32_t ComparerRecenceEvenements(const TypeAffEvenement& A1, const TypeAffEvene
 }  // namespace
 
 QString NomCategorieEvenement(const QString& ACode) {
+  // The name over the table's own text: a million events share it instead of holding a copy each.
   for (const TypeNomCategorieEvenement& categorie : NomsCategoriesEvenements)
-    if (ACode == QStringView(categorie.Code)) return QString::fromUtf16(categorie.Nom);
+    if (ACode == QStringView(categorie.Code))
+      return QString::fromRawData(reinterpret_cast<const QChar*>(categorie.Nom), QStringView(categorie.Nom).size());
   return ACode;
 }
 
@@ -129,7 +131,6 @@ TTableAffEvenement::TTableAffEvenement(const IPtr<ISourceJournalEvenements>& ASo
   DefinirChampsStructure(QStringLiteral("FNumeroPere"), QStringLiteral("FEstUnCumul"), QStringLiteral("FEstUnCumul"),
                          QStringLiteral("FEstDeploye"), QStringLiteral("FValeurTri"), QStringLiteral("FVisible"));
   FIndexCategorie = CreerIndex(false, {QStringLiteral("Categorie")}, QStringLiteral("FEstUnCumul"));
-  FIndexDatePosition = CreerIndex(false, {QStringLiteral("Date"), QStringLiteral("Position")}, QStringLiteral("!FEstUnCumul"));
   SetAvecArborescence(false);
 }
 
@@ -165,7 +166,17 @@ bool TTableAffEvenement::ChargerPage(int32_t APage) {
       FDescripteur.isEmpty() ? FSource->DocumentJournal(FCategories, APage) : FSource->DocumentExtraction(FDescripteur);
   const TNoeudXml racine = document ? document->Racine() : TNoeudXml();
   if (!racine || racine.Nom() != u"ROOT") return false;
-  if (!LireEvenements(racine)) return false;
+  // The page's events added in one transaction rather than one each; those read before a failure stay.
+  DebutTransaction();
+  bool lus = false;
+  try {
+    lus = LireEvenements(racine);
+  } catch (...) {
+    ValiderTransaction();
+    throw;
+  }
+  ValiderTransaction();
+  if (!lus) return false;
   FDernierePage = std::max(FDernierePage, APage);
   const TNoeudXml suivant = racine.PremierElementFils(u"JOURNALSUIVANT");
   return suivant && suivant.Texte() == u"true";
@@ -216,7 +227,7 @@ bool TTableAffEvenement::LireEvenement(TNoeudXml AEvenement, int32_t APosition) 
   // An event without a readable date cannot be placed: it is passed over, the others still read.
   if (!LireDateEvenement(evenement.TexteDate, evenement.Date)) return true;
   evenement.Position = APosition;
-  if (FIndexDatePosition->Chercher(&evenement)) return false;
+  if (EvenementConnu(evenement)) return false;
   evenement.Niveau = NiveauEvenementDeStatut(statut ? statut.Texte() : QString());
   evenement.Msg = MessageEvenement(AEvenement, message).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   evenement.Categorie = NomCategorieEvenement(categorie ? categorie.Texte() : QString());
@@ -226,7 +237,13 @@ bool TTableAffEvenement::LireEvenement(TNoeudXml AEvenement, int32_t APosition) 
 bool TTableAffEvenement::AjouterEvenement(TypeAffEvenement AEvenement) {
   AEvenement.FEstUnCumul = false;
   AEvenement.FNumeroPere = GroupeCategorie(AEvenement.Categorie);
+  // An event row is no group row: the group rows kept still hold.
+  const uint64_t generation = GenerationArticles();
   if (Ajouter(AEvenement) == 0) return false;
+  if (FGenerationCaches == generation && GenerationArticles() == generation + 1) {
+    FGenerationCaches = generation + 1;
+    if (FConnusAJour) FConnus.insert({AEvenement.Date, AEvenement.Position});
+  }
   const TDateTime jour = JourEvenement(AEvenement.Date);
   FDebutCharge = FDebutCharge == 0 ? jour : std::min(FDebutCharge, jour);
   // An event dated after the day the table was made (a console left open overnight) widens the period.
@@ -234,8 +251,37 @@ bool TTableAffEvenement::AjouterEvenement(TypeAffEvenement AEvenement) {
   return true;
 }
 
+void TTableAffEvenement::ValiderCaches() {
+  if (FGenerationCaches == GenerationArticles()) return;
+  FGroupesParNom.clear();
+  FConnus.clear();
+  FConnusAJour = false;
+  FGenerationCaches = GenerationArticles();
+}
+
+bool TTableAffEvenement::EvenementConnu(const TypeAffEvenement& AEvenement) {
+  ValiderCaches();
+  if (!FConnusAJour) {
+    std::vector<uint32_t> numeros;
+    std::vector<const void*> contenus;
+    ListerContenus(numeros, contenus);
+    FConnus.reserve(numeros.size());
+    for (const void* contenu : contenus)
+      if (const auto* evenement = static_cast<const TypeAffEvenement*>(contenu); evenement && !evenement->FEstUnCumul)
+        FConnus.insert({evenement->Date, evenement->Position});
+    FConnusAJour = true;
+  }
+  return FConnus.contains({AEvenement.Date, AEvenement.Position});
+}
+
 uint32_t TTableAffEvenement::GroupeCategorie(const QString& ANom) {
-  if (const uint32_t groupe = LigneCategorie(ANom)) return groupe;
+  // The group rows found are kept while no row changed but those this table added itself.
+  ValiderCaches();
+  if (const auto trouve = FGroupesParNom.constFind(ANom); trouve != FGroupesParNom.cend()) return *trouve;
+  if (const uint32_t groupe = LigneCategorie(ANom)) {
+    FGroupesParNom.insert(ANom, groupe);
+    return groupe;
+  }
   TypeAffEvenement groupe;
   groupe.FEstUnCumul = true;
   groupe.FEstDeploye = true;
@@ -246,7 +292,14 @@ uint32_t TTableAffEvenement::GroupeCategorie(const QString& ANom) {
   std::sort(noms.begin(), noms.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
   FRangsCategories.clear();
   for (int32_t i = 0; i < noms.size(); ++i) FRangsCategories.insert(noms.at(i), i);
-  return Ajouter(groupe);
+  // A new group row answers for no name already kept: each kept name has its group already.
+  const uint64_t generation = GenerationArticles();
+  const uint32_t numero = Ajouter(groupe);
+  if (numero != 0 && FGenerationCaches == generation && GenerationArticles() == generation + 1) {
+    FGroupesParNom.insert(ANom, numero);
+    FGenerationCaches = GenerationArticles();
+  }
+  return numero;
 }
 
 uint32_t TTableAffEvenement::LigneCategorie(const QString& ANom) {

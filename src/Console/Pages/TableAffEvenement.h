@@ -119,6 +119,9 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
  private:
   QString MessageEvenement(TNoeudXml AEvenement, TNoeudXml AMessage);
   uint32_t GroupeCategorie(const QString& ANom);
+  void ValiderCaches();
+  // An event of that date and place already in the table.
+  bool EvenementConnu(const TypeAffEvenement& AEvenement);
   // OrdonnerNumeros over rows that the rows' comparer orders: events only, group rows only, or both but not
   // by category descending.
   void OrdonnerNumerosDUnGenre(std::vector<uint32_t>& ANumeros);
@@ -141,6 +144,13 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   TDateTime FDebutAffiche = 0;
   TDateTime FFinAffiche = 0;
   QSet<QString> FCategoriesRencontrees;
+  // Kept while no row changed but those this table added itself (the articles' generation then is
+  // FGenerationCaches): the group row of each name met, and the events known by date and place in their page,
+  // which the reading passes over (the latter made on demand).
+  QHash<QString, uint32_t> FGroupesParNom;
+  QSet<std::pair<TDateTime, int32_t>> FConnus;
+  bool FConnusAJour = false;
+  uint64_t FGenerationCaches = UINT64_MAX;
   QHash<QString, int32_t> FRangsCategories;
   bool FCategoriesChoisies = false;
   QSet<QString> FCategoriesAffichees;
@@ -158,7 +168,6 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   TypeColListeEvenements FColonneTri = colDate;
   int32_t FDernierePage = -1;
   TIndexComparaison<TypeAffEvenement>* FIndexCategorie = nullptr;
-  TIndexComparaison<TypeAffEvenement>* FIndexDatePosition = nullptr;
   IPtr<IFabriqueProgression> FFabriqueProgression;
   QStringList FCategories;
   QStringList FDescripteur;
