@@ -166,17 +166,7 @@ bool TTableAffEvenement::ChargerPage(int32_t APage) {
       FDescripteur.isEmpty() ? FSource->DocumentJournal(FCategories, APage) : FSource->DocumentExtraction(FDescripteur);
   const TNoeudXml racine = document ? document->Racine() : TNoeudXml();
   if (!racine || racine.Nom() != u"ROOT") return false;
-  // The page's events added in one transaction rather than one each; those read before a failure stay.
-  DebutTransaction();
-  bool lus = false;
-  try {
-    lus = LireEvenements(racine);
-  } catch (...) {
-    ValiderTransaction();
-    throw;
-  }
-  ValiderTransaction();
-  if (!lus) return false;
+  if (!LireEvenements(racine)) return false;
   FDernierePage = std::max(FDernierePage, APage);
   const TNoeudXml suivant = racine.PremierElementFils(u"JOURNALSUIVANT");
   return suivant && suivant.Texte() == u"true";
@@ -242,6 +232,7 @@ bool TTableAffEvenement::AjouterEvenement(TypeAffEvenement AEvenement) {
   if (Ajouter(AEvenement) == 0) return false;
   if (FGenerationCaches == generation && GenerationArticles() == generation + 1) {
     FGenerationCaches = generation + 1;
+    if (FBornesAJour) NoterBornes({AEvenement.Date, AEvenement.Position});
     if (FConnusAJour) FConnus.insert({AEvenement.Date, AEvenement.Position});
   }
   const TDateTime jour = JourEvenement(AEvenement.Date);
@@ -256,22 +247,46 @@ void TTableAffEvenement::ValiderCaches() {
   FGroupesParNom.clear();
   FConnus.clear();
   FConnusAJour = false;
+  FBornesAJour = false;
   FGenerationCaches = GenerationArticles();
 }
 
 bool TTableAffEvenement::EvenementConnu(const TypeAffEvenement& AEvenement) {
   ValiderCaches();
+  const std::pair<TDateTime, int32_t> cle{AEvenement.Date, AEvenement.Position};
+  if (!FBornesAJour) {
+    FAucunConnu = true;
+    ParcourirEvenements([this](const TypeAffEvenement& AConnu) { NoterBornes({AConnu.Date, AConnu.Position}); });
+    FBornesAJour = true;
+  }
+  // Pages come newest first, and each page's events are read newest first: an event read is most often older
+  // than all those known, which then need no set.
+  if (FAucunConnu || cle < FCleMin || FCleMax < cle) return false;
   if (!FConnusAJour) {
-    std::vector<uint32_t> numeros;
-    std::vector<const void*> contenus;
-    ListerContenus(numeros, contenus);
-    FConnus.reserve(numeros.size());
-    for (const void* contenu : contenus)
-      if (const auto* evenement = static_cast<const TypeAffEvenement*>(contenu); evenement && !evenement->FEstUnCumul)
-        FConnus.insert({evenement->Date, evenement->Position});
+    FConnus.reserve(NbArticles());
+    ParcourirEvenements([this](const TypeAffEvenement& AConnu) { FConnus.insert({AConnu.Date, AConnu.Position}); });
     FConnusAJour = true;
   }
-  return FConnus.contains({AEvenement.Date, AEvenement.Position});
+  return FConnus.contains(cle);
+}
+
+void TTableAffEvenement::NoterBornes(const std::pair<TDateTime, int32_t>& ACle) {
+  if (FAucunConnu) {
+    FCleMin = FCleMax = ACle;
+    FAucunConnu = false;
+    return;
+  }
+  FCleMin = std::min(FCleMin, ACle);
+  FCleMax = std::max(FCleMax, ACle);
+}
+
+void TTableAffEvenement::ParcourirEvenements(const std::function<void(const TypeAffEvenement&)>& AAction) const {
+  std::vector<uint32_t> numeros;
+  std::vector<const void*> contenus;
+  ListerContenus(numeros, contenus);
+  for (const void* contenu : contenus)
+    if (const auto* evenement = static_cast<const TypeAffEvenement*>(contenu); evenement && !evenement->FEstUnCumul)
+      AAction(*evenement);
 }
 
 uint32_t TTableAffEvenement::GroupeCategorie(const QString& ANom) {

@@ -122,6 +122,8 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   void ValiderCaches();
   // An event of that date and place already in the table.
   bool EvenementConnu(const TypeAffEvenement& AEvenement);
+  void NoterBornes(const std::pair<TDateTime, int32_t>& ACle);
+  void ParcourirEvenements(const std::function<void(const TypeAffEvenement&)>& AAction) const;
   // OrdonnerNumeros over rows that the rows' comparer orders: events only, group rows only, or both but not
   // by category descending.
   void OrdonnerNumerosDUnGenre(std::vector<uint32_t>& ANumeros);
@@ -150,6 +152,11 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   QHash<QString, uint32_t> FGroupesParNom;
   QSet<std::pair<TDateTime, int32_t>> FConnus;
   bool FConnusAJour = false;
+  // The oldest and newest of them by date then place, which most readings need alone.
+  std::pair<TDateTime, int32_t> FCleMin{};
+  std::pair<TDateTime, int32_t> FCleMax{};
+  bool FAucunConnu = true;
+  bool FBornesAJour = false;
   uint64_t FGenerationCaches = UINT64_MAX;
   QHash<QString, int32_t> FRangsCategories;
   bool FCategoriesChoisies = false;

@@ -362,4 +362,34 @@ TEST(TableAffEvenement, LeFiltreSuitChaqueChangementEntreDeuxTris) {
   EXPECT_EQ(table.NombreEvenementsAffiches(), 1) << "an event under a folded group still passes the filter";
 }
 
+// The events known (those a refresh passes over) and the group rows found follow the rows taken away or changed
+// outside the reading: a refresh reads again what is no longer there, and only that.
+TEST(TableAffEvenement, UnRafraichissementRelitCeQuiNEstPlusDansLaTable) {
+  TJournalEssai journal;
+  journal.Source->Pages << TextePage({{DateEssai(2024, 3, 1, 8), u"0"_s, {u"HIST"_s}, u"h1"_s},
+                                      {DateEssai(2024, 3, 1, 9), u"0"_s, {u"SECURITE"_s}, u"s1"_s},
+                                      {DateEssai(2024, 3, 1, 10), u"0"_s, {u"HIST"_s}, u"h2"_s}},
+                                     QString());
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  ASSERT_EQ(LignesAffichees(table), (QStringList{u"h2"_s, u"s1"_s, u"h1"_s}));
+  // h2 taken away, s1 moved to another place in its page: both are unknown to the next reading.
+  const uint32_t h2 = table.NumeroArticleLigne(1), s1 = table.NumeroArticleLigne(2);
+  TypeAffEvenement ligne = table.Article(s1);
+  ligne.Position = 7;
+  ASSERT_TRUE(table.Modifier(s1, ligne));
+  table.SupprimerArticle(h2);
+  table.Raffraichir();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"h2"_s, u"s1"_s, u"s1"_s, u"h1"_s}));
+  EXPECT_EQ(table.CategoriesRencontrees(), (QStringList{u"Historique"_s, u"Sécurité"_s}));
+  // The group row taken away: a new one is made for the events that come.
+  table.SupprimerArticle(table.LigneCategorie(u"Historique"_s));
+  journal.Source->Pages[0] = TextePage({{DateEssai(2024, 3, 1, 11), u"0"_s, {u"HIST"_s}, u"h3"_s}}, QString());
+  table.Raffraichir();
+  const uint32_t groupe = table.LigneCategorie(u"Historique"_s);
+  ASSERT_NE(groupe, 0u);
+  EXPECT_EQ(table.Article(table.NumeroArticleLigne(1)).Msg, u"h3"_s);
+  EXPECT_EQ(table.Article(table.NumeroArticleLigne(1)).FNumeroPere, groupe);
+}
+
 }  // namespace
