@@ -105,7 +105,14 @@ THookXiModification::THookXiModification(TCustomXi* ATable, IPtr<IInterfaceurLis
                                          TAvantSuppression AAvantSuppression)
     : THookXi(ATable), FInterfaceur(std::move(AInterfaceur)), FAvantSuppression(std::move(AAvantSuppression)) {}
 
+bool THookXiModification::PeutModifier(uint32_t, const void* AAncien, const void* ANouveau) {
+  if (!FChampPere || TCustomXi::LireCardinal(AAncien, FChampPere) != TCustomXi::LireCardinal(ANouveau, FChampPere))
+    ++FGeneration;
+  return true;
+}
+
 void THookXiModification::ApresModification(uint32_t ANumero) {
+  ++FGenerationArticles;
   if (FRegroupement)
     FModifies.push_back(ANumero);
   else
@@ -113,10 +120,14 @@ void THookXiModification::ApresModification(uint32_t ANumero) {
 }
 
 void THookXiModification::AvantSuppression(const std::vector<uint32_t>& ANumeros) {
+  ++FGeneration;
+  ++FGenerationArticles;
   if (FAvantSuppression) FAvantSuppression(ANumeros);
 }
 
 void THookXiModification::Vider() {
+  ++FGeneration;
+  ++FGenerationArticles;
   if (FAvantSuppression) FAvantSuppression(FTable->GetNumeros());
 }
 
@@ -202,6 +213,8 @@ void TXiTableAffListe_::DefinirChampsStructure(const QString& APere, const QStri
                                                const QString& AValeurTri, const QString& AVisible) {
   FInterfaceurObjet->SetNomClasseTable(ClassName());
   FChampPere = ChampNomme(this, APere, TypeInfo<uint32_t>());
+  FHook->SetChampPere(FChampPere);
+  FGenerationFils = UINT64_MAX;
   FChampEstUnCumul = ChampNomme(this, AEstUnCumul, TypeInfo<bool>());
   FChampDeployable = ChampNomme(this, ADeployable, TypeInfo<bool>());
   FChampDeploye = ChampNomme(this, ADeploye, TypeInfo<bool>());
@@ -328,7 +341,7 @@ int32_t TXiTableAffListe_::ComparerSelonTris(const void* AArticle1, const void* 
 void TXiTableAffListe_::RecalculerTri() {
   IChampTri* tri = GetAvecArborescence() && FTriParente ? FTriParente.get() : FTriPlat.get();
   if (!tri) return;
-  if (tri == FTriPlat.get() && ReecrireRangs()) {
+  if (tri == FTriPlat.get() ? ReecrireRangs() : ReecrireRangsParente()) {
     RestaurerSelection(TypeModeRestauration::mrGarder);
     return;
   }
@@ -354,7 +367,8 @@ bool TXiTableAffListe_::FiltreSurVisible(const TIndexComparaison_* AIndex) const
 
 void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
                                             const std::vector<uint32_t>* AOrdre, const std::vector<uint32_t>* AVrais,
-                                            const std::vector<uint32_t>* AAffiches) {
+                                            const std::vector<uint32_t>* AAffiches,
+                                            const std::vector<uint32_t>* AChanges) {
   for (THookXi* hook : Hooks()) {
     auto* index = dynamic_cast<TIndexComparaison_*>(hook);
     if (!index) continue;
@@ -362,7 +376,7 @@ void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std:
       if (AAffiches && FiltreSurVisible(index))
         index->RechargerGardes(*AAffiches);
       else
-        index->Recharger(*AOrdre);
+        RechargerIndexAffichage(*AOrdre);
       continue;
     }
     // An index over a comparer of its own may read any field.
@@ -371,6 +385,8 @@ void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std:
     const TFiltreChampBool* filtre = index->FiltreChampBool();
     const bool filtreSurChamp = filtre && filtre->Offset() == AChamp->Offset();
     if (!lit && !filtreSurChamp) continue;
+    // A group row shown or hidden need not rebuild an index of a million rows.
+    if (!lit && AChanges && AChanges->size() * 16 < ANumeros.size() && ChangerFiltreIndex(index, *AChanges)) continue;
     index->Vider();
     // An index filtered on the field holds none of the articles where the filter leaves it out.
     const std::vector<uint32_t>& candidats =
@@ -379,6 +395,37 @@ void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std:
       if (index->PeutAjouter(n, Contenu(n))) index->ApresAjout(n);
   }
 }
+
+void TXiTableAffListe_::RechargerIndexAffichage(const std::vector<uint32_t>& AOrdre) {
+  std::vector<uint32_t> numeros;
+  std::vector<const void*> contenus;
+  ListerContenus(numeros, contenus);
+  std::vector<uint8_t> retenu(contenus.size(), 0);
+  for (uint32_t n : numeros) retenu[n - Base()] = FIndexAffichageRangs->Mode(contenus[n - Base()]) != modeNonIndexe;
+  std::vector<uint32_t> retenus;
+  retenus.reserve(numeros.size());
+  for (uint32_t n : AOrdre)
+    if (n > Base() && n - Base() < retenu.size() && retenu[n - Base()]) retenus.push_back(n);
+  FIndexAffichageRangs->RechargerGardes(retenus);
+}
+
+bool TXiTableAffListe_::ChangerFiltreIndex(TIndexComparaison_* AIndex, const std::vector<uint32_t>& AChanges) {
+  const TFiltreChampBool* filtre = AIndex->FiltreChampBool();
+  for (uint32_t n : AChanges) {
+    const void* contenu = Contenu(n);
+    // The field turned: the article was in the index exactly when it no longer passes.
+    if (filtre->Filtrer(contenu) != modeNonIndexe) {
+      if (AIndex->PeutAjouter(n, contenu)) AIndex->ApresAjout(n);
+      continue;
+    }
+    const int32_t avant = AIndex->NbElements();
+    AIndex->AvantSuppression({n});
+    if (AIndex->NbElements() != avant - 1) return false;
+  }
+  return true;
+}
+
+uint64_t TXiTableAffListe_::GenerationArticles() const { return FHook->GenerationArticles(); }
 
 bool TXiTableAffListe_::ReecritureEnPlacePossible() const {
   // Inside a transaction every change must be journaled, and a hook of another kind must see every change:
@@ -487,7 +534,7 @@ bool TXiTableAffListe_::ReecrireVisibilite() {
   if (passe.Changes.empty()) return true;
   // Every article was met (each starts its own path), so the shown ones are exactly those now true.
   std::sort(passe.Visibles.begin(), passe.Visibles.end());
-  ReconstruireIndexes(FChampVisible, passe.Numeros, nullptr, &passe.Visibles);
+  ReconstruireIndexes(FChampVisible, passe.Numeros, nullptr, &passe.Visibles, nullptr, &passe.Changes);
   // The notification may come back here: it holds the list while the pass keeps a vector of its own.
   std::vector<uint32_t> changes;
   changes.swap(passe.Changes);
@@ -605,6 +652,10 @@ bool TXiTableAffListe_::AFils(uint32_t ANumero) { return NombreFils(ANumero) > 0
 
 int32_t TXiTableAffListe_::NombreFils(uint32_t ANumero) {
   if (!FChampPere) return 0;
+  const size_t indice = ANumero - Base();
+  if (!FIndexParPere && FGenerationFils == FHook->Generation() && ANumero > Base() && indice < FNombresFils.size() &&
+      Existe(ANumero))
+    return static_cast<int32_t>(FNombresFils[indice]);
   FChampPere->SetCardinal(FTemporaires[2], ANumero);
   return GetIndexParPere()->NbEgaux(FTemporaires[2], 1);
 }

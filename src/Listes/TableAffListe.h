@@ -140,14 +140,28 @@ class THookXiModification : public THookXi {
   using TAvantSuppression = std::function<void(const std::vector<uint32_t>&)>;
   THookXiModification(TCustomXi* ATable, IPtr<IInterfaceurListe> AInterfaceur, TAvantSuppression AAvantSuppression);
 
-  void ApresAjout(uint32_t ANumero) override { Notifier({ANumero}, cModifAjout); }
+  void ApresAjout(uint32_t ANumero) override {
+    ++FGeneration;
+    ++FGenerationArticles;
+    Notifier({ANumero}, cModifAjout);
+  }
   void ApresModification(uint32_t ANumero) override;
   void AvantSuppression(const std::vector<uint32_t>& ANumeros) override;
   void ApresSuppression(const std::vector<uint32_t>& ANumeros) override { Notifier(ANumeros, cModifSuppression); }
   void Vider() override;
   std::unique_ptr<TObject> DebutTransaction() override { return nullptr; }
-  void AnnulerTransaction(TObject*) override {}
+  void AnnulerTransaction(TObject*) override {
+    ++FGeneration;
+    ++FGenerationArticles;
+  }
   void ValiderTransaction(TObject*) override {}
+  // Changes with each article added or deleted and each change of an article's parent (the computed fields
+  // rewritten in place change none), so that the children counted over the table are known to hold still.
+  uint64_t Generation() const { return FGeneration; }
+  // Changes with each article added, modified or deleted (not with the computed fields rewritten in place).
+  uint64_t GenerationArticles() const { return FGenerationArticles; }
+  void SetChampPere(const TInfoChamp* AChamp) { FChampPere = AChamp; }
+  bool PeutModifier(uint32_t ANumero, const void* AAncien, const void* ANouveau) override;
 
   // Called by the table once it is empty.
   void ApresVidage() { Notifier({}, cModifVidage); }
@@ -166,6 +180,9 @@ class THookXiModification : public THookXi {
   TAvantSuppression FAvantSuppression;
   bool FRegroupement = false;
   std::vector<uint32_t> FModifies;
+  uint64_t FGeneration = 0;
+  uint64_t FGenerationArticles = 0;
+  const TInfoChamp* FChampPere = nullptr;
 };
 
 enum class TypeModeRestauration : uint8_t { mrGarder, mrAbandonner };
@@ -267,6 +284,9 @@ class TXiTableAffListe_ : public TCustomXi {
   static bool LireBooleen(const void* AArticle, const TInfoChamp* AChamp) {
     return AChamp && AArticle && AChamp->GetBoolean(AArticle);
   }
+  // Changes with each article added, modified or deleted, not with the computed fields rewritten in place: what
+  // a subclass computed over its rows holds while it stays the same.
+  uint64_t GenerationArticles() const;
   // Subclasses that keep the selection by reference name their Cardinal fields here.
   std::vector<TInfoChamp*> FChampsRef;
   // Set by the selection tables: no Deployable field then means no expandable row.
@@ -291,16 +311,27 @@ class TXiTableAffListe_ : public TCustomXi {
   // indexes: the indexes that read the field are rebuilt once and the grid told once.
   bool ReecritureEnPlacePossible() const;
   bool ReecrireRangs();
+  // The ranks of the tree order (each article after its parent, siblings by Comparer), rewritten in place;
+  // false when the rows must go through the updater (not in place, or parents that loop).
+  bool ReecrireRangsParente();
   bool ReecrireVisibilite();
   // AOrdre: the numbers in the order of the display index built by DefinirChampsStructure, when known.
   // AVrais: the numbers whose boolean field AChamp is now true, when known: an index filtered on that field then
   // visits only the numbers it can hold. AAffiches: those of AOrdre whose Visible field is set, when known.
+  // AChanges: the numbers whose field changed, when known: an index that only filters on the field then takes
+  // them in or out, when they are few.
   void ReconstruireIndexes(const TInfoChamp* AChamp, const std::vector<uint32_t>& ANumeros,
                            const std::vector<uint32_t>* AOrdre = nullptr,
                            const std::vector<uint32_t>* AVrais = nullptr,
-                           const std::vector<uint32_t>* AAffiches = nullptr);
+                           const std::vector<uint32_t>* AAffiches = nullptr,
+                           const std::vector<uint32_t>* AChanges = nullptr);
   // Whether the index keeps exactly the articles whose Visible field is set.
   bool FiltreSurVisible(const TIndexComparaison_* AIndex) const;
+  // The display index by rank reloaded in AOrdre's order, its filter read in the order the articles lie.
+  void RechargerIndexAffichage(const std::vector<uint32_t>& AOrdre);
+  // The articles whose filter field changed taken in or out of the index; false when one was not found where
+  // its key says (the index must then be rebuilt).
+  bool ChangerFiltreIndex(TIndexComparaison_* AIndex, const std::vector<uint32_t>& AChanges);
   // While the visibility is rewritten in one pass: each article's content, and whether its children can show
   // (it is shown and expanded), by number less the base; the default rule reads them instead of the parent.
   // The vectors are kept from one pass to the next: a fresh large block costs its page faults on every collapse.
@@ -335,6 +366,11 @@ class TXiTableAffListe_ : public TCustomXi {
   TIndexComparaison_* FIndexParPere = nullptr;
   TIndexComparaison_* FIndexReferences = nullptr;
   bool FSelectionDeployee = false;
+  // The children of each article (by number less the base) as the last tree sort counted them, while the
+  // hook's generation is FGenerationFils: the grid asks it of each group row it paints, which would otherwise
+  // build the index by parent over the whole table.
+  std::vector<uint32_t> FNombresFils;
+  uint64_t FGenerationFils = UINT64_MAX;
 };
 
 // Typed access to a display table.

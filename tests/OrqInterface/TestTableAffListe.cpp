@@ -420,4 +420,92 @@ TEST(TableAffListe, ChampsDeStructureDeTypeIncorrectSontAbsents) {
   typee->_Release();
 }
 
+// The tree order's ranks written in place are those the updater writes through Modifier (made to by a hook
+// of another kind): parents met after their children, parents that name no article, ties, every column and
+// direction, and parents that loop.
+TEST(TableAffListe, LesRangsDeLArbreEcritsEnPlaceSontCeuxDuCalculateur) {
+  class THookAutre : public THookXi {
+   public:
+    using THookXi::THookXi;
+    std::unique_ptr<TObject> DebutTransaction() override { return nullptr; }
+    void AnnulerTransaction(TObject*) override {}
+    void ValiderTransaction(TObject*) override {}
+  };
+  struct TCas {
+    bool Boucle;
+    TypeColonnesTri Colonnes;
+    TypeSensTris Sens;
+  };
+  const TCas cas[] = {{false, {-1, -1}, {1, 1}}, {false, {1, -1}, {1, 1}}, {false, {1, 0}, {-1, 1}},
+                      {false, {0, 1}, {1, -1}},  {true, {1, -1}, {1, 1}},  {true, {0, -1}, {-1, 1}}};
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(testing::Message() << c.Boucle << ' ' << c.Colonnes[0] << ' ' << c.Sens[0]);
+    TTableAffTest enPlace, parModifier;
+    parModifier.AjouterHook(Creer<THookAutre>(&parModifier));
+    for (TTableAffTest* table : {&enPlace, &parModifier}) {
+      table->OrdrePropre = true;
+      uint32_t graine = 7;
+      for (int i = 0; i < 120; ++i) {
+        graine = graine * 1103515245u + 12345u;
+        // Parents up to 140: some named before their child, some after it, some never made.
+        const uint32_t pere = i % 4 == 0 ? 0 : graine % 140 + 1;
+        table->Ajout(QString(QChar(u'a' + int(graine >> 8) % 5)), int(graine >> 12) % 6, pere == uint32_t(i + 1) ? 0 : pere);
+      }
+      if (c.Boucle) {
+        TypeLigneAff ligne = table->Article(3);
+        ligne.Pere = 5;
+        table->Modifier(3, ligne);
+        ligne = table->Article(5);
+        ligne.Pere = 3;
+        table->Modifier(5, ligne);
+      }
+      table->SupprimerArticle(10);
+      table->Interfaceur()->SetSensTris(c.Sens);
+      table->Interfaceur()->SetColonnesTri(c.Colonnes);
+      table->RecalculerVisibilite();
+      table->RecalculerTri();
+    }
+    for (uint32_t n : enPlace.GetNumeros()) EXPECT_EQ(enPlace.Article(n).Rang, parModifier.Article(n).Rang) << n;
+    EXPECT_EQ(enPlace.Affichage(), parModifier.Affichage());
+    EXPECT_NO_THROW(enPlace.GetIndexAffichage()->VerifierOrdre());
+  }
+}
+
+// A few rows shown or hidden among many: the indexes filtered on the visibility follow them one by one (or are
+// rebuilt when a key shared by several rows hides where the row stands) and end as a rebuilt index would.
+TEST(TableAffListe, LesIndexFiltresSuiventQuelquesLignesMontreesOuCachees) {
+  TTableAffTest table;
+  const uint32_t pere = table.Ajout(u"p"_s, 50);
+  std::vector<uint32_t> fils;
+  for (int i = 0; i < 3; ++i) fils.push_back(table.Ajout(QString(QChar(u'a' + i)), 40 + i, pere));
+  for (int i = 0; i < 80; ++i) table.Ajout(QString(QChar(u'a' + i % 3)), i);
+  table.RecalculerVisibilite();
+  table.RecalculerTri();
+  TIndexComparaison_* parNom = table.CreerIndex(false, {u"Nom"_s}, u"Visible"_s);
+  TIndexComparaison_* caches = table.CreerIndex(false, {u"Valeur"_s}, u"!Visible"_s);
+  const auto attendus = [&table](bool AVisibles, bool AParNom) {
+    std::vector<uint32_t> numeros;
+    for (uint32_t n : table.GetNumeros())
+      if (table.Article(n).Visible == AVisibles) numeros.push_back(n);
+    std::stable_sort(numeros.begin(), numeros.end(), [&](uint32_t a, uint32_t b) {
+      const TypeLigneAff la = table.Article(a), lb = table.Article(b);
+      return AParNom ? la.Nom < lb.Nom : la.Valeur < lb.Valeur;
+    });
+    return numeros;
+  };
+  TypeEtatDeploiement etat = 0;
+  std::vector<uint32_t> lignes;
+  for (const bool deploye : {false, true}) {
+    SCOPED_TRACE(deploye);
+    ASSERT_TRUE(table.DeployerNumero(pere, deploye, etat, lignes));
+    for (uint32_t f : fils) EXPECT_EQ(table.Article(f).Visible, deploye);
+    EXPECT_EQ(parNom->GetNumeros(), attendus(true, true));
+    EXPECT_EQ(caches->GetNumeros(), attendus(false, false));
+    EXPECT_EQ(table.GetIndexAffichage()->GetNumeros().size(), deploye ? 84u : 81u);
+    EXPECT_NO_THROW(parNom->VerifierOrdre());
+    EXPECT_NO_THROW(caches->VerifierOrdre());
+    EXPECT_NO_THROW(table.GetIndexAffichage()->VerifierOrdre());
+  }
+}
+
 }  // namespace TestTableAffListeNs

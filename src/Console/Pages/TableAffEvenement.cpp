@@ -4,6 +4,7 @@
 #include "Serialisation/SerialisationXml.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -37,8 +38,10 @@ int32_t ComparerRecenceEvenements(const TypeAffEvenement& A1, const TypeAffEvene
 }  // namespace
 
 QString NomCategorieEvenement(const QString& ACode) {
+  // The name over the table's own text: a million events share it instead of holding a copy each.
   for (const TypeNomCategorieEvenement& categorie : NomsCategoriesEvenements)
-    if (ACode == QStringView(categorie.Code)) return QString::fromUtf16(categorie.Nom);
+    if (ACode == QStringView(categorie.Code))
+      return QString::fromRawData(reinterpret_cast<const QChar*>(categorie.Nom), QStringView(categorie.Nom).size());
   return ACode;
 }
 
@@ -128,7 +131,6 @@ TTableAffEvenement::TTableAffEvenement(const IPtr<ISourceJournalEvenements>& ASo
   DefinirChampsStructure(QStringLiteral("FNumeroPere"), QStringLiteral("FEstUnCumul"), QStringLiteral("FEstUnCumul"),
                          QStringLiteral("FEstDeploye"), QStringLiteral("FValeurTri"), QStringLiteral("FVisible"));
   FIndexCategorie = CreerIndex(false, {QStringLiteral("Categorie")}, QStringLiteral("FEstUnCumul"));
-  FIndexDatePosition = CreerIndex(false, {QStringLiteral("Date"), QStringLiteral("Position")}, QStringLiteral("!FEstUnCumul"));
   SetAvecArborescence(false);
 }
 
@@ -215,7 +217,7 @@ bool TTableAffEvenement::LireEvenement(TNoeudXml AEvenement, int32_t APosition) 
   // An event without a readable date cannot be placed: it is passed over, the others still read.
   if (!LireDateEvenement(evenement.TexteDate, evenement.Date)) return true;
   evenement.Position = APosition;
-  if (FIndexDatePosition->Chercher(&evenement)) return false;
+  if (EvenementConnu(evenement)) return false;
   evenement.Niveau = NiveauEvenementDeStatut(statut ? statut.Texte() : QString());
   evenement.Msg = MessageEvenement(AEvenement, message).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   evenement.Categorie = NomCategorieEvenement(categorie ? categorie.Texte() : QString());
@@ -225,7 +227,14 @@ bool TTableAffEvenement::LireEvenement(TNoeudXml AEvenement, int32_t APosition) 
 bool TTableAffEvenement::AjouterEvenement(TypeAffEvenement AEvenement) {
   AEvenement.FEstUnCumul = false;
   AEvenement.FNumeroPere = GroupeCategorie(AEvenement.Categorie);
+  // An event row is no group row: the group rows kept still hold.
+  const uint64_t generation = GenerationArticles();
   if (Ajouter(AEvenement) == 0) return false;
+  if (FGenerationCaches == generation && GenerationArticles() == generation + 1) {
+    FGenerationCaches = generation + 1;
+    if (FBornesAJour) NoterBornes({AEvenement.Date, AEvenement.Position});
+    if (FConnusAJour) FConnus.insert({AEvenement.Date, AEvenement.Position});
+  }
   const TDateTime jour = JourEvenement(AEvenement.Date);
   FDebutCharge = FDebutCharge == 0 ? jour : std::min(FDebutCharge, jour);
   // An event dated after the day the table was made (a console left open overnight) widens the period.
@@ -233,8 +242,61 @@ bool TTableAffEvenement::AjouterEvenement(TypeAffEvenement AEvenement) {
   return true;
 }
 
+void TTableAffEvenement::ValiderCaches() {
+  if (FGenerationCaches == GenerationArticles()) return;
+  FGroupesParNom.clear();
+  FConnus.clear();
+  FConnusAJour = false;
+  FBornesAJour = false;
+  FGenerationCaches = GenerationArticles();
+}
+
+bool TTableAffEvenement::EvenementConnu(const TypeAffEvenement& AEvenement) {
+  ValiderCaches();
+  const std::pair<TDateTime, int32_t> cle{AEvenement.Date, AEvenement.Position};
+  if (!FBornesAJour) {
+    FAucunConnu = true;
+    ParcourirEvenements([this](const TypeAffEvenement& AConnu) { NoterBornes({AConnu.Date, AConnu.Position}); });
+    FBornesAJour = true;
+  }
+  // Pages come newest first, and each page's events are read newest first: an event read is most often older
+  // than all those known, which then need no set.
+  if (FAucunConnu || cle < FCleMin || FCleMax < cle) return false;
+  if (!FConnusAJour) {
+    FConnus.reserve(NbArticles());
+    ParcourirEvenements([this](const TypeAffEvenement& AConnu) { FConnus.insert({AConnu.Date, AConnu.Position}); });
+    FConnusAJour = true;
+  }
+  return FConnus.contains(cle);
+}
+
+void TTableAffEvenement::NoterBornes(const std::pair<TDateTime, int32_t>& ACle) {
+  if (FAucunConnu) {
+    FCleMin = FCleMax = ACle;
+    FAucunConnu = false;
+    return;
+  }
+  FCleMin = std::min(FCleMin, ACle);
+  FCleMax = std::max(FCleMax, ACle);
+}
+
+void TTableAffEvenement::ParcourirEvenements(const std::function<void(const TypeAffEvenement&)>& AAction) const {
+  std::vector<uint32_t> numeros;
+  std::vector<const void*> contenus;
+  ListerContenus(numeros, contenus);
+  for (const void* contenu : contenus)
+    if (const auto* evenement = static_cast<const TypeAffEvenement*>(contenu); evenement && !evenement->FEstUnCumul)
+      AAction(*evenement);
+}
+
 uint32_t TTableAffEvenement::GroupeCategorie(const QString& ANom) {
-  if (const uint32_t groupe = LigneCategorie(ANom)) return groupe;
+  // The group rows found are kept while no row changed but those this table added itself.
+  ValiderCaches();
+  if (const auto trouve = FGroupesParNom.constFind(ANom); trouve != FGroupesParNom.cend()) return *trouve;
+  if (const uint32_t groupe = LigneCategorie(ANom)) {
+    FGroupesParNom.insert(ANom, groupe);
+    return groupe;
+  }
   TypeAffEvenement groupe;
   groupe.FEstUnCumul = true;
   groupe.FEstDeploye = true;
@@ -245,7 +307,14 @@ uint32_t TTableAffEvenement::GroupeCategorie(const QString& ANom) {
   std::sort(noms.begin(), noms.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
   FRangsCategories.clear();
   for (int32_t i = 0; i < noms.size(); ++i) FRangsCategories.insert(noms.at(i), i);
-  return Ajouter(groupe);
+  // A new group row answers for no name already kept: each kept name has its group already.
+  const uint64_t generation = GenerationArticles();
+  const uint32_t numero = Ajouter(groupe);
+  if (numero != 0 && FGenerationCaches == generation && GenerationArticles() == generation + 1) {
+    FGroupesParNom.insert(ANom, numero);
+    FGenerationCaches = GenerationArticles();
+  }
+  return numero;
 }
 
 uint32_t TTableAffEvenement::LigneCategorie(const QString& ANom) {
@@ -308,6 +377,7 @@ void TTableAffEvenement::AffecterCategoriesAffichees(const QStringList& ANoms) {
 }
 
 void TTableAffEvenement::MettreAJourGroupesAffiches() {
+  ++FVersionGroupesAffiches;
   FGroupesAffiches.clear();
   for (const QString& nom : FCategoriesAffichees)
     if (const uint32_t groupe = LigneCategorie(nom)) FGroupesAffiches.insert(groupe);
@@ -320,11 +390,21 @@ void TTableAffEvenement::AffecterColonneTri(TypeColListeEvenements AColonne) {
 
 void TTableAffEvenement::SetGroupage(bool AGroupe) {
   FGroupe = AGroupe;
-  SetAvecArborescence(AGroupe);
+  // The interfacer's flag only: Recalculer filters and sorts once for the new shape, as for the other choices.
+  Interfaceur()->SetAvecArborescence(AGroupe);
 }
 
 void TTableAffEvenement::Recalculer() {
-  RecalculerVisibilite();
+  // A sort alone leaves every row's visibility as it was: the pass over the rows is made again only when what
+  // the filter reads changed.
+  if (EtatFiltre() != FEtatVisibilite || FGroupe != FGroupeVisibilite ||
+      GetAvecArborescence() != FArborescenceVisibilite) {
+    FEtatVisibilite = {};
+    RecalculerVisibilite();
+    FEtatVisibilite = EtatFiltre();
+    FGroupeVisibilite = FGroupe;
+    FArborescenceVisibilite = GetAvecArborescence();
+  }
   RecalculerTri();
 }
 
@@ -341,11 +421,18 @@ QStringList TTableAffEvenement::CategoriesAffichees() const {
 }
 
 int32_t TTableAffEvenement::NombreEvenementsAffiches() {
+  if (EtatFiltre() == FEtatCompte) return FCompte;
+  // The rows walked in the order they lie rather than by date: the count asks no order.
+  std::vector<uint32_t> numeros;
+  std::vector<const void*> contenus;
+  ListerContenus(numeros, contenus);
   int32_t nombre = 0;
-  for (uint32_t numero : FIndexDatePosition->GetNumeros()) {
-    const TypeAffEvenement* evenement = nullptr;
-    if (TryGetPointeurArticle(numero, evenement) && PasseFiltreType(*evenement)) ++nombre;
+  for (const void* contenu : contenus) {
+    const auto* evenement = static_cast<const TypeAffEvenement*>(contenu);
+    if (evenement && !evenement->FEstUnCumul && PasseFiltreType(*evenement)) ++nombre;
   }
+  FCompte = nombre;
+  FEtatCompte = EtatFiltre();
   return nombre;
 }
 
@@ -388,4 +475,179 @@ void TTableAffEvenement::RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t A
   AInfos.Texte = A.Categorie;
   AInfos.NumeroArticle = ANumero;
   AInfos.Initialized = true;
+}
+
+namespace {
+
+// What ComparerType reads of a row, taken once: a sort over a million rows then moves 24 bytes a row and
+// reads neither the rows' texts nor the interfacer.
+struct TypeCleTriEvenement {
+  TDateTime Date;
+  int32_t Position;
+  int32_t RangCategorie;
+  uint32_t Numero;
+  TypeNiveauEvenement Niveau;
+  bool EstUnCumul;
+};
+
+// ComparerType on the keys, for one column and direction.
+template <TypeColListeEvenements AColonne>
+int32_t ComparerClesTriEvenements(const TypeCleTriEvenement& A1, const TypeCleTriEvenement& A2, int32_t ASens) {
+  if (A1.EstUnCumul && A2.EstUnCumul) return ComparerValeursEvenement(A1.RangCategorie, A2.RangCategorie);
+  int32_t resultat = 0;
+  if constexpr (AColonne == colDate) resultat = ComparerValeursEvenement(A2.Date, A1.Date);
+  if constexpr (AColonne == colNiveau) resultat = ComparerValeursEvenement(A1.Niveau, A2.Niveau);
+  if constexpr (AColonne == colCategorie) resultat = ComparerValeursEvenement(A1.RangCategorie, A2.RangCategorie);
+  if (resultat != 0) return resultat * ASens;
+  if (const int32_t r = ComparerValeursEvenement(A2.Date, A1.Date)) return r;
+  return ComparerValeursEvenement(A2.Position, A1.Position);
+}
+
+// A stable sort of the keys. Rows are mostly met in date order, one way or the other: keys already in order
+// are left, keys strictly in the reverse order are reversed (no ties, so stability holds), without a sort.
+template <TypeColListeEvenements AColonne>
+void TrierClesEvenements(std::vector<TypeCleTriEvenement>& ACles, int32_t ASens) {
+  const auto avant = [ASens](const TypeCleTriEvenement& a, const TypeCleTriEvenement& b) {
+    return ComparerClesTriEvenements<AColonne>(a, b, ASens) < 0;
+  };
+  bool enOrdre = true, inverse = true;
+  for (size_t i = 1; i < ACles.size() && (enOrdre || inverse); ++i) {
+    const int32_t c = ComparerClesTriEvenements<AColonne>(ACles[i - 1], ACles[i], ASens);
+    enOrdre = enOrdre && c <= 0;
+    inverse = inverse && c > 0;
+  }
+  if (enOrdre) return;
+  if (inverse) {
+    std::reverse(ACles.begin(), ACles.end());
+    return;
+  }
+  std::stable_sort(ACles.begin(), ACles.end(), avant);
+}
+
+// The events' recency (newer first, then the later place in the page first), as the rows' comparer ends.
+int32_t ComparerRecenceCles(const TypeCleTriEvenement& A1, const TypeCleTriEvenement& A2) {
+  if (const int32_t r = ComparerValeursEvenement(A2.Date, A1.Date)) return r;
+  return ComparerValeursEvenement(A2.Position, A1.Position);
+}
+
+// The keys ordered without a comparison sort, when the rows allow it: the events met in recency order (or
+// strictly in its reverse), so that a stable pass by level or category rank finishes their order, and the
+// group rows alike in all the fields an event is compared on but dated apart from every event, so that they
+// stand together, by rank, where one of them would. False, with the keys untouched, otherwise.
+bool TrierClesEvenementsSansComparaison(std::vector<TypeCleTriEvenement>& ACles, TypeColListeEvenements AColonne,
+                                        int32_t ASens, int32_t ANombreRangs) {
+  std::vector<TypeCleTriEvenement> evenements, groupes;
+  evenements.reserve(ACles.size());
+  for (const TypeCleTriEvenement& cle : ACles) {
+    if (std::isnan(cle.Date)) return false;
+    (cle.EstUnCumul ? groupes : evenements).push_back(cle);
+  }
+  // Group rows compare among themselves by rank ascending but with events by rank in the direction asked:
+  // descending, that order is no order, and only the comparison sort gives what it always gave.
+  if (AColonne == colCategorie && ASens < 0 && !groupes.empty()) return false;
+  for (const TypeCleTriEvenement& groupe : groupes)
+    if (groupe.Date != groupes[0].Date || groupe.Position != groupes[0].Position || groupe.Niveau != groupes[0].Niveau)
+      return false;
+  bool enOrdre = true, inverse = true;
+  for (size_t i = 0; i < evenements.size(); ++i) {
+    if (!groupes.empty() && evenements[i].Date == groupes[0].Date) return false;
+    if (i == 0) continue;
+    const int32_t c = ComparerRecenceCles(evenements[i - 1], evenements[i]);
+    enOrdre = enOrdre && c <= 0;
+    inverse = inverse && c > 0;
+  }
+  if (!enOrdre && !inverse) return false;
+  if (!enOrdre) std::reverse(evenements.begin(), evenements.end());
+  if (AColonne == colDate && ASens < 0) {
+    // Older first, each date's events still by later place first.
+    std::reverse(evenements.begin(), evenements.end());
+    for (auto debut = evenements.begin(); debut != evenements.end();) {
+      const auto fin = std::find_if(debut, evenements.end(), [&](const auto& e) { return e.Date != debut->Date; });
+      std::reverse(debut, fin);
+      debut = fin;
+    }
+  } else if (AColonne == colNiveau || AColonne == colCategorie) {
+    const auto seau = [&](const TypeCleTriEvenement& e) -> size_t {
+      const int32_t valeur = AColonne == colNiveau ? int32_t(e.Niveau) : e.RangCategorie;
+      return size_t(ASens < 0 ? ANombreRangs - 1 - valeur : valeur);
+    };
+    std::vector<size_t> debuts(size_t(ANombreRangs) + 1, 0);
+    for (const TypeCleTriEvenement& e : evenements) {
+      const int32_t valeur = AColonne == colNiveau ? int32_t(e.Niveau) : e.RangCategorie;
+      if (valeur < 0 || valeur >= ANombreRangs) return false;
+      ++debuts[seau(e) + 1];
+    }
+    for (size_t i = 1; i < debuts.size(); ++i) debuts[i] += debuts[i - 1];
+    std::vector<TypeCleTriEvenement> tries(evenements.size());
+    for (const TypeCleTriEvenement& e : evenements) tries[debuts[seau(e)]++] = e;
+    evenements.swap(tries);
+  }
+  std::stable_sort(groupes.begin(), groupes.end(),
+                   [](const auto& a, const auto& b) { return a.RangCategorie < b.RangCategorie; });
+  const auto avant = [&](const TypeCleTriEvenement& a, const TypeCleTriEvenement& b) {
+    switch (AColonne) {
+      case colDate: return ComparerClesTriEvenements<colDate>(a, b, ASens) < 0;
+      case colNiveau: return ComparerClesTriEvenements<colNiveau>(a, b, ASens) < 0;
+      case colCategorie: return ComparerClesTriEvenements<colCategorie>(a, b, ASens) < 0;
+      default: return ComparerClesTriEvenements<colMessage>(a, b, ASens) < 0;
+    }
+  };
+  std::merge(evenements.begin(), evenements.end(), groupes.begin(), groupes.end(), ACles.begin(), avant);
+  return true;
+}
+
+}  // namespace
+
+void TTableAffEvenement::OrdonnerNumeros(std::vector<uint32_t>& ANumeros) {
+  // By category descending, group rows compare among themselves by rank ascending but with events by rank
+  // descending: mixed, that is no order, and the events came out of theirs. Mixed, the group rows are hidden
+  // (a flat list): they go after the events, each kind in its own order.
+  if (FColonneTri == colCategorie && Interfaceur()->GetSensTris()[0] < 0) {
+    std::vector<uint32_t> evenements, groupes;
+    for (uint32_t n : ANumeros)
+      (static_cast<const TypeAffEvenement*>(Contenu(n))->FEstUnCumul ? groupes : evenements).push_back(n);
+    if (!evenements.empty() && !groupes.empty()) {
+      OrdonnerNumerosDUnGenre(evenements);
+      OrdonnerNumerosDUnGenre(groupes);
+      std::copy(groupes.begin(), groupes.end(), std::copy(evenements.begin(), evenements.end(), ANumeros.begin()));
+      return;
+    }
+  }
+  OrdonnerNumerosDUnGenre(ANumeros);
+}
+
+void TTableAffEvenement::OrdonnerNumerosDUnGenre(std::vector<uint32_t>& ANumeros) {
+  std::vector<TypeCleTriEvenement> cles;
+  cles.reserve(ANumeros.size());
+  // The ranks are read only where the order uses them; the last one is kept while the rows share its text.
+  const bool rangsLus = FColonneTri == colCategorie;
+  QString categorie;
+  int32_t rang = -1;
+  for (uint32_t n : ANumeros) {
+    const auto* ligne = static_cast<const TypeAffEvenement*>(Contenu(n));
+    const bool rangLu = rangsLus || ligne->FEstUnCumul;
+    const bool memeTexte = rang >= 0 && ligne->Categorie.constData() == categorie.constData() &&
+                           ligne->Categorie.size() == categorie.size();
+    if (rangLu && !memeTexte) {
+      const auto trouve = FRangsCategories.constFind(ligne->Categorie);
+      // A name without a rank is collated: the rows' own comparer then.
+      if (trouve == FRangsCategories.cend()) return TXiTableAffListe::OrdonnerNumeros(ANumeros);
+      categorie = ligne->Categorie;
+      rang = *trouve;
+    }
+    cles.push_back({ligne->Date, ligne->Position, rangLu ? rang : 0, n, ligne->Niveau, ligne->FEstUnCumul});
+  }
+  const int32_t sens = Interfaceur()->GetSensTris()[0] < 0 ? -1 : 1;
+  const int32_t nombreRangs = FColonneTri == colNiveau ? neAucun + 1 : int32_t(FRangsCategories.size());
+  const auto ordonner = [&](std::vector<TypeCleTriEvenement>& ACles) {
+    if (TrierClesEvenementsSansComparaison(ACles, FColonneTri, sens, nombreRangs)) return;
+    switch (FColonneTri) {
+      case colDate: TrierClesEvenements<colDate>(ACles, sens); break;
+      case colNiveau: TrierClesEvenements<colNiveau>(ACles, sens); break;
+      case colCategorie: TrierClesEvenements<colCategorie>(ACles, sens); break;
+      default: TrierClesEvenements<colMessage>(ACles, sens); break;
+    }
+  };
+  ordonner(cles);
+  for (size_t i = 0; i < cles.size(); ++i) ANumeros[i] = cles[i].Numero;
 }

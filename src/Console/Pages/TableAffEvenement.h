@@ -80,7 +80,7 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   // The user's choice of categories (names shown): categories met later stay hidden until chosen.
   void AffecterCategoriesAffichees(const QStringList& ANoms);
   void AffecterColonneTri(TypeColListeEvenements AColonne);
-  // Shows the group rows, each over the events of its category.
+  // Shows the group rows, each over the events of its category, from the next Recalculer.
   void SetGroupage(bool AGroupe);
   // Filters and sorts again.
   void Recalculer();
@@ -113,28 +113,68 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   bool ComparerColonneType(const TypeAffEvenement& A1, const TypeAffEvenement& A2, int32_t ACol,
                            int32_t& AResultat) override;
   void RemplirInfosCumulType(TypeInfoCumul& AInfos, uint32_t ANumero, const TypeAffEvenement& A) override;
+  // ComparerType's order, on keys taken once per row.
+  void OrdonnerNumeros(std::vector<uint32_t>& ANumeros) override;
 
  private:
   QString MessageEvenement(TNoeudXml AEvenement, TNoeudXml AMessage);
   uint32_t GroupeCategorie(const QString& ANom);
+  void ValiderCaches();
+  // An event of that date and place already in the table.
+  bool EvenementConnu(const TypeAffEvenement& AEvenement);
+  void NoterBornes(const std::pair<TDateTime, int32_t>& ACle);
+  void ParcourirEvenements(const std::function<void(const TypeAffEvenement&)>& AAction) const;
+  // OrdonnerNumeros over rows that the rows' comparer orders: events only, group rows only, or both but not
+  // by category descending.
+  void OrdonnerNumerosDUnGenre(std::vector<uint32_t>& ANumeros);
   void MettreAJourGroupesAffiches();
+  // What the filter reads besides the interfacer's shape: while it stays, so do the rows' visibility and the
+  // count of events shown (a new sort changes neither).
+  struct TypeEtatFiltreEvenements {
+    uint64_t Articles = UINT64_MAX;
+    uint64_t Groupes = 0;
+    TDateTime Debut = 0;
+    TDateTime Fin = 0;
+    bool operator==(const TypeEtatFiltreEvenements&) const = default;
+  };
+  TypeEtatFiltreEvenements EtatFiltre() const {
+    return {GenerationArticles(), FVersionGroupesAffiches, FDebutAffiche, FFinAffiche};
+  }
   // Locale order of the category names, case respected.
   int32_t ComparerCategories(const QString& A1, const QString& A2) const;
 
   TDateTime FDebutAffiche = 0;
   TDateTime FFinAffiche = 0;
   QSet<QString> FCategoriesRencontrees;
+  // Kept while no row changed but those this table added itself (the articles' generation then is
+  // FGenerationCaches): the group row of each name met, and the events known by date and place in their page,
+  // which the reading passes over (the latter made on demand).
+  QHash<QString, uint32_t> FGroupesParNom;
+  QSet<std::pair<TDateTime, int32_t>> FConnus;
+  bool FConnusAJour = false;
+  // The oldest and newest of them by date then place, which most readings need alone.
+  std::pair<TDateTime, int32_t> FCleMin{};
+  std::pair<TDateTime, int32_t> FCleMax{};
+  bool FAucunConnu = true;
+  bool FBornesAJour = false;
+  uint64_t FGenerationCaches = UINT64_MAX;
   QHash<QString, int32_t> FRangsCategories;
   bool FCategoriesChoisies = false;
   QSet<QString> FCategoriesAffichees;
-  // The group rows of the categories shown.
+  // The group rows of the categories shown, and the count of their changes.
   QSet<uint32_t> FGroupesAffiches;
+  uint64_t FVersionGroupesAffiches = 0;
+  // The filter as the last visibility pass saw it, with the shape (grouped, tree) it had; as the last count saw it.
+  TypeEtatFiltreEvenements FEtatVisibilite;
+  bool FGroupeVisibilite = false;
+  bool FArborescenceVisibilite = false;
+  TypeEtatFiltreEvenements FEtatCompte;
+  int32_t FCompte = 0;
   TDateTime FDebutCharge = 0;
   TDateTime FFinCharge = 0;
   TypeColListeEvenements FColonneTri = colDate;
   int32_t FDernierePage = -1;
   TIndexComparaison<TypeAffEvenement>* FIndexCategorie = nullptr;
-  TIndexComparaison<TypeAffEvenement>* FIndexDatePosition = nullptr;
   IPtr<IFabriqueProgression> FFabriqueProgression;
   QStringList FCategories;
   QStringList FDescripteur;

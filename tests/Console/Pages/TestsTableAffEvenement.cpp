@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace journal_essai;
 using namespace Qt::StringLiterals;
 
@@ -257,6 +259,137 @@ TEST(TableAffEvenement, UneExtractionNeDemandeQueLeDocumentExtrait) {
   EXPECT_TRUE(journal.Source->PagesDemandees.isEmpty());
   EXPECT_EQ(journal.Source->Descripteur, QStringList{u"champ"_s});
   EXPECT_EQ(LignesAffichees(table), QStringList{u"x"_s});
+}
+
+// The order shown is the rows' comparer's, ties by number, whether the rows come newest first, oldest first or
+// mixed, for each column and direction, flat and grouped (each group row, in the categories' locale order,
+// over its events).
+TEST(TableAffEvenement, LOrdreAfficheEstCeluiDuComparateurDesLignes) {
+  const QString categories[] = {u"Sécurité"_s, u"base"_s, u"Base"_s, u"école"_s, u"Zèbre"_s, u"Été"_s};
+  enum TArrivee { aRecentsDAbord, aAnciensDAbord, aMelanges };
+  for (const TArrivee arrivee : {aRecentsDAbord, aAnciensDAbord, aMelanges}) {
+    TJournalEssai journal;
+    TTableAffEvenement& table = journal.Creer();
+    uint32_t graine = 11;
+    for (int i = 0; i < 300; ++i) {
+      graine = graine * 1103515245u + 12345u;
+      const int rang = arrivee == aRecentsDAbord ? 300 - i : (arrivee == aAnciensDAbord ? i : int(graine >> 9) % 300);
+      TypeAffEvenement evenement;
+      // Pairs of events share a date, some a place in their page too.
+      evenement.Date = EncodeDateTime(2024, 3, 1, 0, 0, 0, 0) + rang / 2 / 1440.0;
+      evenement.Position = arrivee == aMelanges ? int(graine >> 14) % 3 : rang % 2;
+      evenement.Niveau = static_cast<TypeNiveauEvenement>(int(graine >> 11) % 4);
+      evenement.Categorie = categories[(graine >> 17) % 6];
+      evenement.Msg = QString::number(i);
+      ASSERT_TRUE(table.AjouterEvenement(evenement));
+    }
+    table.AffecterCategoriesAffichees(table.CategoriesRencontrees());
+    table.AfficherLesEvements(table.DebutCharge(), table.FinCharge());
+    const auto avant = [&table](uint32_t a, uint32_t b) {
+      return table.ComparerType(table.Article(a), table.Article(b)) < 0;
+    };
+    for (const TypeColListeEvenements colonne : {colDate, colNiveau, colCategorie})
+      for (const int32_t sens : {1, -1})
+        for (const bool groupe : {false, true}) {
+          SCOPED_TRACE(testing::Message() << arrivee << ' ' << int(colonne) << ' ' << sens << ' ' << groupe);
+          table.AffecterColonneTri(colonne);
+          table.Interfaceur()->SetSensTris({sens, 1});
+          table.SetGroupage(groupe);
+          table.Recalculer();
+          std::vector<uint32_t> groupes, evenements;
+          for (uint32_t n : table.GetNumeros()) (table.Article(n).FEstUnCumul ? groupes : evenements).push_back(n);
+          std::stable_sort(groupes.begin(), groupes.end(), avant);
+          std::stable_sort(evenements.begin(), evenements.end(), avant);
+          std::vector<uint32_t> attendus;
+          if (groupe) {
+            for (uint32_t g : groupes) {
+              attendus.push_back(g);
+              for (uint32_t n : evenements)
+                if (table.Article(n).FNumeroPere == g) attendus.push_back(n);
+            }
+          } else {
+            attendus = evenements;
+          }
+          std::vector<uint32_t> affiches;
+          for (int32_t i = 1; i <= table.NombreLignesAffichees(); ++i) affiches.push_back(table.NumeroArticleLigne(i));
+          EXPECT_EQ(affiches, attendus);
+        }
+  }
+}
+
+// The rows' visibility and the count of events shown are kept from one sort to the next, and follow each change
+// of a row, of the period or of the categories.
+TEST(TableAffEvenement, LeFiltreSuitChaqueChangementEntreDeuxTris) {
+  TJournalEssai journal;
+  journal.Source->Pages << TextePage({{DateEssai(2024, 3, 1, 8), u"0"_s, {u"HIST"_s}, u"h1"_s},
+                                      {DateEssai(2024, 3, 2, 8), u"2"_s, {u"SECURITE"_s}, u"s1"_s},
+                                      {DateEssai(2024, 3, 3, 8), u"1"_s, {u"HIST"_s}, u"h2"_s}},
+                                     QString());
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  table.AffecterColonneTri(colNiveau);
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"h1"_s, u"h2"_s, u"s1"_s}));
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 3);
+
+  // A row moved out of the period.
+  const uint32_t h2 = table.NumeroArticleLigne(2);
+  TypeAffEvenement ligne = table.Article(h2);
+  ligne.Date = EncodeDateTime(2023, 1, 1, 8, 0, 0, 0);
+  ASSERT_TRUE(table.Modifier(h2, ligne));
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"h1"_s, u"s1"_s}));
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 2);
+
+  table.AfficherLesEvements(EncodeDate(2024, 3, 2), EncodeDate(2024, 3, 3));
+  EXPECT_EQ(LignesAffichees(table), QStringList{u"s1"_s});
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 1);
+
+  table.AffecterCategoriesAffichees({u"Historique"_s});
+  table.Recalculer();
+  EXPECT_TRUE(LignesAffichees(table).isEmpty());
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 0);
+
+  table.AfficherLesEvements(EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 3));
+  table.SetGroupage(true);
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"[Historique]"_s, u"h1"_s}));
+  TypeEtatDeploiement etat = 0;
+  std::vector<uint32_t> lignes;
+  ASSERT_TRUE(table.DeployerNumero(table.LigneCategorie(u"Historique"_s), false, etat, lignes));
+  table.Recalculer();
+  EXPECT_EQ(LignesAffichees(table), QStringList{u"[Historique]"_s});
+  EXPECT_EQ(table.NombreEvenementsAffiches(), 1) << "an event under a folded group still passes the filter";
+}
+
+// The events known (those a refresh passes over) and the group rows found follow the rows taken away or changed
+// outside the reading: a refresh reads again what is no longer there, and only that.
+TEST(TableAffEvenement, UnRafraichissementRelitCeQuiNEstPlusDansLaTable) {
+  TJournalEssai journal;
+  journal.Source->Pages << TextePage({{DateEssai(2024, 3, 1, 8), u"0"_s, {u"HIST"_s}, u"h1"_s},
+                                      {DateEssai(2024, 3, 1, 9), u"0"_s, {u"SECURITE"_s}, u"s1"_s},
+                                      {DateEssai(2024, 3, 1, 10), u"0"_s, {u"HIST"_s}, u"h2"_s}},
+                                     QString());
+  TTableAffEvenement& table = journal.Creer();
+  table.AfficherLesPremiersEvenements();
+  ASSERT_EQ(LignesAffichees(table), (QStringList{u"h2"_s, u"s1"_s, u"h1"_s}));
+  // h2 taken away, s1 moved to another place in its page: both are unknown to the next reading.
+  const uint32_t h2 = table.NumeroArticleLigne(1), s1 = table.NumeroArticleLigne(2);
+  TypeAffEvenement ligne = table.Article(s1);
+  ligne.Position = 7;
+  ASSERT_TRUE(table.Modifier(s1, ligne));
+  table.SupprimerArticle(h2);
+  table.Raffraichir();
+  EXPECT_EQ(LignesAffichees(table), (QStringList{u"h2"_s, u"s1"_s, u"s1"_s, u"h1"_s}));
+  EXPECT_EQ(table.CategoriesRencontrees(), (QStringList{u"Historique"_s, u"Sécurité"_s}));
+  // The group row taken away: a new one is made for the events that come.
+  table.SupprimerArticle(table.LigneCategorie(u"Historique"_s));
+  journal.Source->Pages[0] = TextePage({{DateEssai(2024, 3, 1, 11), u"0"_s, {u"HIST"_s}, u"h3"_s}}, QString());
+  table.Raffraichir();
+  const uint32_t groupe = table.LigneCategorie(u"Historique"_s);
+  ASSERT_NE(groupe, 0u);
+  EXPECT_EQ(table.Article(table.NumeroArticleLigne(1)).Msg, u"h3"_s);
+  EXPECT_EQ(table.Article(table.NumeroArticleLigne(1)).FNumeroPere, groupe);
 }
 
 }  // namespace
