@@ -145,7 +145,13 @@ void TServicesLoginEssai::Publier() {
 }
 
 QByteArray TServicesLoginEssai::ReponseChiffree(IChiffreur* AChiffreur, uint32_t AIdent, bool ANecessiteCreation) {
-  if (FEtat->ReponsesForgees) return AleaEssai(48);
+  if (FEtat->ReponsesForgees) {
+    // Random bytes decipher now and then (one padding in 256 is valid): draw again until they do not.
+    QByteArray forgee, clairForge;
+    do forgee = AleaEssai(48);
+    while (AChiffreur->EssayerDechiffrer(forgee, clairForge));
+    return forgee;
+  }
   QByteArray clair = Entier32Essai(AIdent);
   clair.append(ANecessiteCreation ? '\x01' : '\x00');
   clair.append(FEtat->Secret);
