@@ -78,7 +78,12 @@ if [ "$cas" = intact ] || [ "$cas" = mise-a-jour ]; then
   case $? in
     0) ;;
     2) finir 77 ;;
-    *) echec "la console n'a pas démarré" ;;
+    *)
+      # What the console said, and whether it still runs, tell a slow start from a failed one.
+      kill -0 "$pid" 2>/dev/null || echo "(la console s'est arrêtée)"
+      cat "$dossier/sortie.txt"
+      echec "la console n'a pas démarré"
+      ;;
   esac
   grep -qF "$message" "$dossier/sortie.txt" && echec "« $message » avec le module"
   [ "$cas" = intact ] || grep -qx "GET /$nom.ressources" "$dossier/http.txt" || echec "module non téléchargé"
