@@ -14,9 +14,11 @@
 #include <array>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <thread>
@@ -43,6 +45,8 @@ namespace {
 
 // The largest write tried at once on the calling thread.
 constexpr uint32_t TailleMaxEcritureImmediate = 16384;
+// How long a wait for a packet looks for one before sleeping (measured best between 60 and 250).
+constexpr int AttenteActiveMaxUs = 100;
 
 int32_t CodeDepuisAsio(const std::error_code& erreur) {
   if (!erreur) return CodeSucces;
@@ -217,17 +221,29 @@ void TPortTerminaison::Poster(TOverlapped* overlapped, int32_t code, uint32_t oc
   {
     std::lock_guard verrou(FVerrou);
     FPaquets.push_back({overlapped, code, octets});
+    FNombrePaquets.store(FPaquets.size(), std::memory_order_release);
   }
   FSignal.notify_one();
 }
 
+void TPortTerminaison::AttendreActivement() {
+  // While packets follow each other closely (a stream, a quick answer), the next one mostly comes within a few tens
+  // of microseconds: looking for it meanwhile spares the sleep and the wake-up, which cost more than that. Each turn
+  // yields the processor, so that the threads that produce the packets are not kept from running.
+  const auto fin = std::chrono::steady_clock::now() + std::chrono::microseconds(AttenteActiveMaxUs);
+  while (FNombrePaquets.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < fin)
+    sched_yield();
+}
+
 bool TPortTerminaison::Attendre(uint32_t delaiMs, TOverlapped*& overlapped, int32_t& code, uint32_t& octets) {
+  if (delaiMs != 0) AttendreActivement();
   std::unique_lock verrou(FVerrou);
   if (FPaquets.empty() &&
       (delaiMs == 0 || !Horloge().Attendre(FSignal, verrou, delaiMs, [this] { return !FPaquets.empty(); })))
     return false;
   const TPaquet paquet = FPaquets.front();
   FPaquets.pop_front();
+  FNombrePaquets.store(FPaquets.size(), std::memory_order_relaxed);
   if (!FEcrituresSurFilES.empty()) OublierEcriture(paquet.Overlapped);
   overlapped = paquet.Overlapped;
   code = paquet.Code;

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 
 #include <QList>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -90,6 +91,8 @@ class TPortTerminaison {
   int32_t Fermer(THandleCanal canal);
 
  private:
+  // Before a wait that would sleep: looks for a packet for a short while.
+  void AttendreActivement();
   int32_t FermerSurFilES(THandleCanal canal);
   struct TConnexion;
 
@@ -103,6 +106,7 @@ class TPortTerminaison {
     uint32_t Octets;
   };
   std::deque<TPaquet> FPaquets;
+  std::atomic<std::size_t> FNombrePaquets{0};  // the size of FPaquets, read without the lock
   // Driving thread only: the writes handed to the I/O thread whose packet has not been taken yet, and their count
   // per channel. A channel with none may be written at once without mixing its bytes with an earlier write.
   std::unordered_map<TOverlapped*, THandleCanal> FEcrituresSurFilES;
