@@ -26,7 +26,7 @@ constexpr int64_t TailleMaxFlux = 0xFFFFFFFFll;
 // writes into, at every message; a text it decodes): the same steps, inline, the library's call kept for the
 // other cases.
 template <class T>
-void RetaillerEnPlaceBF(T& valeur, int64_t taille) {
+[[gnu::always_inline]] inline void RetaillerEnPlaceBF(T& valeur, int64_t taille) {
   typename T::DataPointer& d = valeur.data_ptr();
   if (d.needsDetach() || taille > valeur.capacity() - d.freeSpaceAtBegin()) {
     valeur.resize(taille);
@@ -36,7 +36,7 @@ void RetaillerEnPlaceBF(T& valeur, int64_t taille) {
   d.data()[taille] = 0;
 }
 
-void RetaillerOctetsEcritsBF(QByteArray& octets, int64_t taille) { RetaillerEnPlaceBF(octets, taille); }
+inline void RetaillerOctetsEcritsBF(QByteArray& octets, int64_t taille) { RetaillerEnPlaceBF(octets, taille); }
 
 // Short texts of ASCII and two-byte sequences (the usual names and labels) are decoded here, without the
 // library's general decoder; any other byte (three- and four-byte sequences, anything invalid) and long texts go
@@ -148,9 +148,12 @@ void TBinaryFormatter::EcrireDansOctets() {
   Synchroniser();
   // The array handed out with the last message is still held: this one starts its own.
   if (!FOctetsEcrits.isDetached()) FOctetsEcrits = QByteArray();
-  RetaillerOctetsEcritsBF(FOctetsEcrits, FCapaciteOctetsEcrits);
+  // The message is written within the array's capacity; its size is set when it ends or grows.
+  QByteArray::DataPointer& d = FOctetsEcrits.data_ptr();
+  if (FCapaciteOctetsEcrits > FOctetsEcrits.capacity() - d.freeSpaceAtBegin())
+    RetaillerOctetsEcritsBF(FOctetsEcrits, FCapaciteOctetsEcrits);
   FSurOctetsEcrits = true;
-  FEcriture = FOctetsEcrits.data();
+  FEcriture = d.data();
   FCapacite = FCapaciteOctetsEcrits;
   FUtilise = 0;
 }
@@ -189,6 +192,7 @@ char* TBinaryFormatter::Reserver(int64_t n) {
     if (FUtilise + n > FCapacite) {
       // The array doubles, keeping what it holds; the next message starts with the capacity reached.
       FCapaciteOctetsEcrits = std::max(FCapacite * 2, FUtilise + n);
+      RetaillerOctetsEcritsBF(FOctetsEcrits, FUtilise);
       FOctetsEcrits.resize(FCapaciteOctetsEcrits);
       FEcriture = FOctetsEcrits.data();
       FCapacite = FCapaciteOctetsEcrits;
