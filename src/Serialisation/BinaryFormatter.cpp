@@ -127,55 +127,14 @@ void TBinaryFormatter::SynchroniserEnAttente() {
   if (FUtilise > 0) ViderBloc();
 }
 
-void TBinaryFormatter::DonnerOctetsALire(const QByteArray& octets) {
-  Synchroniser();
-  // The bytes are read without the device; only a device that can take them (a QBuffer) is accepted, and it
-  // must be readable when they reach it.
-  if (!FMemoire) LeverErreurLecture();
-  FOctetsDonnes = &octets;
-  FSurOctetsDonnes = true;
-  FCurseur = 0;
-}
-
-bool TBinaryFormatter::LacherOctetsALire() {
-  if (!FSurOctetsDonnes) return false;
-  FSurOctetsDonnes = false;
-  FOctetsDonnes = nullptr;
-  return true;
-}
-
-void TBinaryFormatter::EcrireDansOctets() {
-  Synchroniser();
+void TBinaryFormatter::PreparerOctetsEcrits() {
   // The array handed out with the last message is still held: this one starts its own.
   if (!FOctetsEcrits.isDetached()) FOctetsEcrits = QByteArray();
-  // The message is written within the array's capacity; its size is set when it ends or grows.
-  QByteArray::DataPointer& d = FOctetsEcrits.data_ptr();
-  if (FCapaciteOctetsEcrits > FOctetsEcrits.capacity() - d.freeSpaceAtBegin())
+  if (FCapaciteOctetsEcrits > FOctetsEcrits.capacity() - FOctetsEcrits.data_ptr().freeSpaceAtBegin())
     RetaillerOctetsEcritsBF(FOctetsEcrits, FCapaciteOctetsEcrits);
-  FSurOctetsEcrits = true;
-  FEcriture = d.data();
-  FCapacite = FCapaciteOctetsEcrits;
-  FUtilise = 0;
 }
 
-QByteArray TBinaryFormatter::PrendreOctetsEcrits() {
-  if (!FSurOctetsEcrits) return QByteArray();
-  TerminerOctetsEcrits();
-  return FOctetsEcrits;
-}
-
-void TBinaryFormatter::TerminerOctetsEcrits() {
-  FSurOctetsEcrits = false;
-  RetaillerOctetsEcritsBF(FOctetsEcrits, std::exchange(FUtilise, 0));
-  FEcriture = FBloc.get();
-  FCapacite = TailleBloc;
-}
-
-QByteArray TBinaryFormatter::CederOctetsEcrits() {
-  if (!FSurOctetsEcrits) return QByteArray();
-  TerminerOctetsEcrits();
-  return std::exchange(FOctetsEcrits, QByteArray());
-}
+void TBinaryFormatter::RetaillerOctetsEcrits(int64_t taille) { FOctetsEcrits.resize(taille); }
 
 void TBinaryFormatter::ReprendreOctetsEcrits(QByteArray&& octets) {
   if (!FSurOctetsEcrits && FOctetsEcrits.isNull() && octets.isDetached()) FOctetsEcrits = std::move(octets);
