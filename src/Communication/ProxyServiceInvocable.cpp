@@ -7,6 +7,7 @@
 #include "Serialisation/ServiceInvocable.h"
 #include "Serialisation/SerialisateursParametres.h"
 
+#include <cstring>
 #include <mutex>
 
 EProxyNonRecense_GraveNePasIgnorer::EProxyNonRecense_GraveNePasIgnorer(const TGUID& service)
@@ -78,8 +79,20 @@ IPtr<IProxyServiceInvocable> TListeProxiesServicesInvocables::GetProxy(const TGU
   return i.value();
 }
 
+namespace {
+
+// The same 16 bytes, compared as two words: the field-by-field comparison calls memcmp for the last eight.
+bool MemeGuid(const TGUID& a, const TGUID& b) {
+  uint64_t mots[4];
+  std::memcpy(mots, &a, 16);
+  std::memcpy(mots + 2, &b, 16);
+  return ((mots[0] ^ mots[2]) | (mots[1] ^ mots[3])) == 0;
+}
+
+}  // namespace
+
 IProxyServiceInvocable* TListeProxiesServicesInvocables::ProxyServi(const TGUID& service) {
-  if (!FProxyDernierServi || FDernierServi != service) {
+  if (!FProxyDernierServi || !MemeGuid(FDernierServi, service)) {
     // The list holds the proxy until it changes, which forgets this one.
     FProxyDernierServi = GetProxy(service).get();
     FDernierServi = service;

@@ -238,7 +238,8 @@ class TVueEmprunteeAppel {
 // The parameter's name for a plain view of one of the caller's values: its characters, without a reference
 // counted on them (the description outlives the call).
 QString NomVueDirecteAppel(const TInfoParametreServiceInvocable* p) {
-  return QString::fromRawData(p->Nom.constData(), p->Nom.size());
+  // What fromRawData builds, without its library call.
+  return QString(QString::DataPointer(nullptr, reinterpret_cast<char16_t*>(const_cast<QChar*>(p->Nom.constData())), p->Nom.size()));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr int64_t TailleMaxFlux = 0xFFFFFFFFll;
 // writes into, at every message; a text it decodes): the same steps, inline, the library's call kept for the
 // other cases.
 template <class T>
-void RetaillerEnPlaceBF(T& valeur, int64_t taille) {
+[[gnu::always_inline]] inline void RetaillerEnPlaceBF(T& valeur, int64_t taille) {
   typename T::DataPointer& d = valeur.data_ptr();
   if (d.needsDetach() || taille > valeur.capacity() - d.freeSpaceAtBegin()) {
     valeur.resize(taille);
@@ -36,7 +36,7 @@ void RetaillerEnPlaceBF(T& valeur, int64_t taille) {
   d.data()[taille] = 0;
 }
 
-void RetaillerOctetsEcritsBF(QByteArray& octets, int64_t taille) { RetaillerEnPlaceBF(octets, taille); }
+inline void RetaillerOctetsEcritsBF(QByteArray& octets, int64_t taille) { RetaillerEnPlaceBF(octets, taille); }
 
 // Short texts of ASCII and two-byte sequences (the usual names and labels) are decoded here, without the
 // library's general decoder; any other byte (three- and four-byte sequences, anything invalid) and long texts go
@@ -127,52 +127,14 @@ void TBinaryFormatter::SynchroniserEnAttente() {
   if (FUtilise > 0) ViderBloc();
 }
 
-void TBinaryFormatter::DonnerOctetsALire(const QByteArray& octets) {
-  Synchroniser();
-  // The bytes are read without the device; only a device that can take them (a QBuffer) is accepted, and it
-  // must be readable when they reach it.
-  if (!FMemoire) LeverErreurLecture();
-  FOctetsDonnes = &octets;
-  FSurOctetsDonnes = true;
-  FCurseur = 0;
-}
-
-bool TBinaryFormatter::LacherOctetsALire() {
-  if (!FSurOctetsDonnes) return false;
-  FSurOctetsDonnes = false;
-  FOctetsDonnes = nullptr;
-  return true;
-}
-
-void TBinaryFormatter::EcrireDansOctets() {
-  Synchroniser();
+void TBinaryFormatter::PreparerOctetsEcrits() {
   // The array handed out with the last message is still held: this one starts its own.
   if (!FOctetsEcrits.isDetached()) FOctetsEcrits = QByteArray();
-  RetaillerOctetsEcritsBF(FOctetsEcrits, FCapaciteOctetsEcrits);
-  FSurOctetsEcrits = true;
-  FEcriture = FOctetsEcrits.data();
-  FCapacite = FCapaciteOctetsEcrits;
-  FUtilise = 0;
+  if (FCapaciteOctetsEcrits > FOctetsEcrits.capacity() - FOctetsEcrits.data_ptr().freeSpaceAtBegin())
+    RetaillerOctetsEcritsBF(FOctetsEcrits, FCapaciteOctetsEcrits);
 }
 
-QByteArray TBinaryFormatter::PrendreOctetsEcrits() {
-  if (!FSurOctetsEcrits) return QByteArray();
-  TerminerOctetsEcrits();
-  return FOctetsEcrits;
-}
-
-void TBinaryFormatter::TerminerOctetsEcrits() {
-  FSurOctetsEcrits = false;
-  RetaillerOctetsEcritsBF(FOctetsEcrits, std::exchange(FUtilise, 0));
-  FEcriture = FBloc.get();
-  FCapacite = TailleBloc;
-}
-
-QByteArray TBinaryFormatter::CederOctetsEcrits() {
-  if (!FSurOctetsEcrits) return QByteArray();
-  TerminerOctetsEcrits();
-  return std::exchange(FOctetsEcrits, QByteArray());
-}
+void TBinaryFormatter::RetaillerOctetsEcrits(int64_t taille) { FOctetsEcrits.resize(taille); }
 
 void TBinaryFormatter::ReprendreOctetsEcrits(QByteArray&& octets) {
   if (!FSurOctetsEcrits && FOctetsEcrits.isNull() && octets.isDetached()) FOctetsEcrits = std::move(octets);
@@ -189,6 +151,7 @@ char* TBinaryFormatter::Reserver(int64_t n) {
     if (FUtilise + n > FCapacite) {
       // The array doubles, keeping what it holds; the next message starts with the capacity reached.
       FCapaciteOctetsEcrits = std::max(FCapacite * 2, FUtilise + n);
+      RetaillerOctetsEcritsBF(FOctetsEcrits, FUtilise);
       FOctetsEcrits.resize(FCapaciteOctetsEcrits);
       FEcriture = FOctetsEcrits.data();
       FCapacite = FCapaciteOctetsEcrits;

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 ORQ_TEXTE(BinaryFormatter_RS_ElementTropGros_D, "Les éléments de plus de %d Go ne sont pas gérés.")
 ORQ_TEXTE(BinaryFormatter_RS_TypeElementsInconnu_S,
@@ -59,22 +60,53 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // only when someone asks for it (GetFlux, Synchroniser). For a reader that a caller hands one message after
   // another. The array is lent, not copied: it must stay alive and unchanged until LacherOctetsALire or until
   // the device is asked for (a small message then costs no reference count taken and given back).
-  void DonnerOctetsALire(const QByteArray& octets);
+  // Inline, as the other starts and ends of a message below: a remote call has six of them.
+  void DonnerOctetsALire(const QByteArray& octets) {
+    Synchroniser();
+    // Only a device that can take the bytes (a QBuffer) is accepted; it must be readable when they reach it.
+    if (!FMemoire) LeverErreurLecture();
+    FOctetsDonnes = &octets;
+    FSurOctetsDonnes = true;
+    FCurseur = 0;
+  }
   // Lets the bytes given to DonnerOctetsALire go; False when they had reached the device meanwhile (the
   // device then holds them).
-  bool LacherOctetsALire();
+  bool LacherOctetsALire() {
+    if (!FSurOctetsDonnes) return false;
+    FSurOctetsDonnes = false;
+    FOctetsDonnes = nullptr;
+    return true;
+  }
 
   // Starts a message written straight into a byte array of the formatter's own, whose capacity serves from one
   // message to the next: no block copied, no device reached. Whoever asks for the device (GetFlux,
   // Synchroniser) ends the message there: its bytes are written to the device at its position.
-  void EcrireDansOctets();
+  void EcrireDansOctets() {
+    Synchroniser();
+    // The message is written within the array's capacity; its size is set when it ends or grows.
+    if (!FOctetsEcrits.isDetached() ||
+        FCapaciteOctetsEcrits > FOctetsEcrits.capacity() - FOctetsEcrits.data_ptr().freeSpaceAtBegin())
+      PreparerOctetsEcrits();
+    FSurOctetsEcrits = true;
+    FEcriture = FOctetsEcrits.data_ptr().data();
+    FCapacite = FCapaciteOctetsEcrits;
+    FUtilise = 0;
+  }
   bool EcritDansOctets() const { return FSurOctetsEcrits; }
   // Ends the message begun by EcrireDansOctets and hands out its bytes, shared rather than copied. The next
   // message writes into the same capacity when they have been let go meanwhile, into a new array otherwise.
-  QByteArray PrendreOctetsEcrits();
+  QByteArray PrendreOctetsEcrits() {
+    if (!FSurOctetsEcrits) return QByteArray();
+    TerminerOctetsEcrits();
+    return FOctetsEcrits;
+  }
   // The same, but the array itself goes, with no reference count touched: the next message writes into a new
   // one unless ReprendreOctetsEcrits gives it back first.
-  QByteArray CederOctetsEcrits();
+  QByteArray CederOctetsEcrits() {
+    if (!FSurOctetsEcrits) return QByteArray();
+    TerminerOctetsEcrits();
+    return std::exchange(FOctetsEcrits, QByteArray());
+  }
   // Takes back an array handed out by CederOctetsEcrits, when nobody else holds it and no message is under
   // way: its capacity serves the next message.
   void ReprendreOctetsEcrits(QByteArray&& octets);
@@ -236,7 +268,24 @@ class TBinaryFormatter : public TCustomFormateur, public IBinaryFormatter {
   // Synchroniser when something is pending.
   void SynchroniserEnAttente();
   // Ends the message begun by EcrireDansOctets: the array holds its bytes, the block takes the writes again.
-  void TerminerOctetsEcrits();
+  void TerminerOctetsEcrits() {
+    FSurOctetsEcrits = false;
+    const int64_t n = std::exchange(FUtilise, 0);
+    // The array is the formatter's alone during a message, and the message within its capacity.
+    QByteArray::DataPointer& d = FOctetsEcrits.data_ptr();
+    if (d.needsDetach() || n > FOctetsEcrits.capacity() - d.freeSpaceAtBegin()) {
+      RetaillerOctetsEcrits(n);
+    } else {
+      d.size = n;
+      d.data()[n] = 0;
+    }
+    FEcriture = FBloc.get();
+    FCapacite = TailleBloc;
+  }
+  // The array of the next message: its own, with the capacity reached.
+  void PreparerOctetsEcrits();
+  // resize, out of line: the case that TerminerOctetsEcrits never meets.
+  void RetaillerOctetsEcrits(int64_t taille);
   // A length below 2^31, or the "more than 2 Go" error.
   static int32_t LongueurEcrite(int64_t n);
 

@@ -74,8 +74,11 @@ void DecrireMethode(TInfoMethodeServiceInvocable* methode, const TInfoMethodeTyp
 
 // Two devices, each with its formatter: the writer writes each call straight into its byte array, whose capacity
 // serves from call to call, and reaches its device only when someone asks for it; the one read is given the
-// bytes of the call, which reach its device only when someone asks for the device.
+// bytes of the call, which reach its device only when someone asks for the device. The devices work on arrays
+// of ours, so that a phase sees whether they hold bytes without a library call.
 struct TFormateurAppel::TEtat {
+  QByteArray OctetsEcriture;
+  QByteArray OctetsLecture;
   QBuffer Ecriture;
   QBuffer Lecture;
   std::unique_ptr<TBinaryFormatter> Ecrivain;
@@ -83,6 +86,8 @@ struct TFormateurAppel::TEtat {
 };
 
 TFormateurAppel::TFormateurAppel() : FEtat(std::make_unique<TEtat>()) {
+  FEtat->Ecriture.setBuffer(&FEtat->OctetsEcriture);
+  FEtat->Lecture.setBuffer(&FEtat->OctetsLecture);
   FEtat->Ecriture.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
   FEtat->Lecture.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   FEtat->Ecrivain = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &FEtat->Ecriture, false);
@@ -106,8 +111,8 @@ TFormateurAppel::TUsage::TUsage(TFormateurAppel& source, const QByteArray* octet
     formateur->DonnerOctetsALire(*octetsALire);
   } else {
     // The device holds bytes only when someone asked for it during the last call.
-    if (!etat.Ecriture.buffer().isEmpty()) {
-      etat.Ecriture.buffer().truncate(0);
+    if (!etat.OctetsEcriture.isEmpty()) {
+      etat.OctetsEcriture.truncate(0);
       etat.Ecriture.seek(0);
     }
     formateur->EcrireDansOctets();
@@ -128,7 +133,7 @@ TFormateurAppel::TUsage::~TUsage() {
       // What the call wrote is dropped with it.
     }
     if (FLecture) {
-      etat.Lecture.buffer() = QByteArray();
+      etat.OctetsLecture = QByteArray();
       etat.Lecture.seek(0);
     }
   }

@@ -530,6 +530,26 @@ TEST(BinaryFormatterOctetsEcrits, MemesOctetsQueParLeFlux) {
   EXPECT_EQ(premier, attendu.Octets());
 }
 
+// The array of a short message let go serves the next one, which outgrows it: what was written before the
+// growth is kept.
+TEST(BinaryFormatterOctetsEcrits, UnMessageQuiGranditDansLeTableauRepris) {
+  const auto ecrire = [](IFormatter* f) {
+    f->EcrireInteger(5);
+    f->EcrireOctets(QByteArray(300, 'x'));
+    f->EcrireInteger(9);
+  };
+  TFluxEssai attendu;
+  ecrire(attendu.Interface());
+
+  TFluxEssai flux;
+  flux->EcrireDansOctets();
+  flux->EcrireInteger(7);
+  EXPECT_EQ(flux->PrendreOctetsEcrits(), Hex("07000000"));
+  flux->EcrireDansOctets();
+  ecrire(flux.Interface());
+  EXPECT_EQ(flux->PrendreOctetsEcrits(), attendu.Octets());
+}
+
 TEST(BinaryFormatterOctetsEcrits, QuiDemandeLeFluxYTrouveLeMessage) {
   TFluxEssai flux;
   flux->EcrireDansOctets();
