@@ -74,7 +74,7 @@ QByteArray Decompresser(z_stream& flux, const QByteArray& compresse, int32_t tai
   flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compresse.constData()));
   flux.avail_in = static_cast<uInt>(compresse.size());
   // Room for a typical ratio first; grows by doubling, never past the cap.
-  qsizetype capacite = qMin<qsizetype>(tailleMax, qMax<qsizetype>(4 * compresse.size(), 4096));
+  qsizetype capacite = qMin<qsizetype>(tailleMax, qMax<qsizetype>(4 * compresse.size(), 1024));
   QByteArray clair(capacite, Qt::Uninitialized);
   qsizetype produits = 0;
   int resultat = Z_OK;
