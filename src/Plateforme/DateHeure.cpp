@@ -28,6 +28,49 @@ int DecalageMs(const QTimeZone& zone, int64_t msUtc) {
   return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(msUtc, Qt::UTC)) * 1000;
 }
 
+// The offset of the system zone over the UTC instants [debut, fin) between two of its transitions, kept per thread:
+// reading the zone's rules costs thousands of instructions a date, and the offset changes twice a year at most.
+// It holds for the zone it was read from only: the zone's name (the TZ variable, else the system's setting) is
+// read again at each use.
+struct TPeriodeDecalage {
+  QByteArray zone;
+  int64_t debut = 0;
+  int64_t fin = 0;
+  int decalage = 0;
+};
+
+TPeriodeDecalage& PeriodeDecalage() {
+  thread_local TPeriodeDecalage periode;
+  return periode;
+}
+
+// The cached period when it belongs to the system zone in force, else none.
+const TPeriodeDecalage* PeriodeEnVigueur(const QByteArray& zone) {
+  const TPeriodeDecalage& periode = PeriodeDecalage();
+  return periode.debut < periode.fin && periode.zone == zone ? &periode : nullptr;
+}
+
+// Reads the period around the instant from the zone's transitions; a zone whose transitions are not known and
+// that has daylight saving time keeps no period.
+void RetenirPeriode(const QByteArray& nomZone, const QTimeZone& zone, int64_t instant, int decalage) {
+  TPeriodeDecalage& periode = PeriodeDecalage();
+  periode = {};
+  int64_t debut = INT64_MIN, fin = INT64_MAX;
+  if (zone.hasTransitions()) {
+    const auto avant = zone.previousTransition(QDateTime::fromMSecsSinceEpoch(instant + 1, Qt::UTC));
+    const auto apres = zone.nextTransition(QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC));
+    if (avant.atUtc.isValid()) debut = avant.atUtc.toMSecsSinceEpoch();
+    if (apres.atUtc.isValid()) fin = apres.atUtc.toMSecsSinceEpoch();
+  } else if (zone.hasDaylightTime()) {
+    return;
+  }
+  // The ends must give the same offset as the instant, or the transitions are not what they seem.
+  if (debut > instant || fin <= instant || (debut != INT64_MIN && DecalageMs(zone, debut) != decalage) ||
+      (fin != INT64_MAX && DecalageMs(zone, fin - 1) != decalage))
+    return;
+  periode = {nomZone, debut, fin, decalage};
+}
+
 }  // namespace
 
 bool IsLeapYear(int annee) { return annee % 4 == 0 && (annee % 100 != 0 || annee % 400 == 0); }
@@ -126,13 +169,28 @@ int64_t DateTimeEnMsDepuis1970Arrondi(TDateTime valeur) {
 TDateTime MsDepuis1970EnDateTime(int64_t ms) { return static_cast<double>(ms) / MsParJour + UnixDateDelta; }
 
 TDateTime DateTimeUTCEnLocale(TDateTime utc) {
-  const int decalage = DecalageMs(QTimeZone::systemTimeZone(), DateTimeEnMsDepuis1970Arrondi(utc));
+  const int64_t instant = DateTimeEnMsDepuis1970Arrondi(utc);
+  const QByteArray nomZone = QTimeZone::systemTimeZoneId();
+  const TPeriodeDecalage* periode = PeriodeEnVigueur(nomZone);
+  int decalage;
+  if (periode && instant >= periode->debut && instant < periode->fin) {
+    decalage = periode->decalage;
+  } else {
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    decalage = DecalageMs(zone, instant);
+    RetenirPeriode(nomZone, zone, instant, decalage);
+  }
   return utc + static_cast<double>(decalage) / MsParJour;
 }
 
 TDateTime DateTimeLocaleEnUTC(TDateTime locale) {
-  const QTimeZone zone = QTimeZone::systemTimeZone();
   const int64_t heureMurale = DateTimeEnMsDepuis1970Arrondi(locale);
+  const QByteArray nomZone = QTimeZone::systemTimeZoneId();
+  // A day on either side of the wall-clock time inside one period: the only offset that can have given it.
+  const TPeriodeDecalage* periode = PeriodeEnVigueur(nomZone);
+  if (periode && heureMurale - MsParJour >= periode->debut && heureMurale + MsParJour < periode->fin)
+    return locale - static_cast<double>(periode->decalage) / MsParJour;
+  const QTimeZone zone = QTimeZone::systemTimeZone();
   // The offsets in force a day before and a day after frame every transition near that wall-clock time; an
   // instant is a reading of it when the offset in force at that instant is the one that gave it.
   const int decalages[] = {DecalageMs(zone, heureMurale - MsParJour), DecalageMs(zone, heureMurale + MsParJour)};
@@ -146,6 +204,7 @@ TDateTime DateTimeLocaleEnUTC(TDateTime locale) {
     trouve = true;
   }
   if (!trouve) throw ELocalTimeInvalid(QString::fromUtf16(RtlTextes::HeureLocaleIncorrecte), {DateTimeEnTexte(locale)});
+  RetenirPeriode(nomZone, zone, heureMurale - retenu, retenu);
   return locale - static_cast<double>(retenu) / MsParJour;
 }
 

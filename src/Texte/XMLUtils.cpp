@@ -213,7 +213,6 @@ QString TXMLUtils::DateTimeXml(TDateTime valeur, bool heureLocale) {
   int a, mo, j, h, mi, s, ms;
   DecodeDate(valeur, a, mo, j);
   DecodeTime(valeur, h, mi, s, ms);
-  QString texte = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", a, mo, j, h, mi, s, ms);
   int decalage = 0;
   if (heureLocale) {
     try {
@@ -222,9 +221,28 @@ QString TXMLUtils::DateTimeXml(TDateTime valeur, bool heureLocale) {
       decalage = 0;
     }
   }
-  if (decalage == 0) return texte + u'Z';
   const int absolu = std::abs(decalage);
-  return texte + QString::asprintf("%c%02d:%02d", decalage < 0 ? '-' : '+', absolu / 60, absolu % 60);
+  // Years of four digits and offsets under 100 hours, the only ones a clock gives, are written digit by digit.
+  if (a < 0 || a > 9999 || absolu / 60 > 99) {
+    const QString texte = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", a, mo, j, h, mi, s, ms);
+    if (decalage == 0) return texte + u'Z';
+    return texte + QString::asprintf("%c%02d:%02d", decalage < 0 ? '-' : '+', absolu / 60, absolu % 60);
+  }
+  char16_t texte[29];
+  char16_t* p = texte;
+  auto chiffres = [&p](int valeur, int nombre) {
+    for (int i = nombre - 1; i >= 0; --i, valeur /= 10) p[i] = char16_t(u'0' + valeur % 10);
+    p += nombre;
+  };
+  auto signe = [&p](char16_t c) { *p++ = c; };
+  chiffres(a, 4), signe(u'-'), chiffres(mo, 2), signe(u'-'), chiffres(j, 2), signe(u'T');
+  chiffres(h, 2), signe(u':'), chiffres(mi, 2), signe(u':'), chiffres(s, 2), signe(u'.'), chiffres(ms, 3);
+  if (decalage == 0) {
+    signe(u'Z');
+  } else {
+    signe(decalage < 0 ? u'-' : u'+'), chiffres(absolu / 60, 2), signe(u':'), chiffres(absolu % 60, 2);
+  }
+  return QString(reinterpret_cast<const QChar*>(texte), p - texte);
 }
 
 void TXMLUtils::AffecterDateTime(TNoeudXml noeud, TDateTime valeur, bool heureLocale) {

@@ -1,5 +1,6 @@
 #include "Texte/XMLUtils.h"
 
+#include "support/FuseauHoraire.h"
 #include "support/MessageLeve.h"
 
 #include <QBuffer>
@@ -143,6 +144,34 @@ TEST(XMLUtilsEcriture, NoeudsTypesEtDates) {
   EXPECT_EQ(TXMLUtils::ValeurAttributInt(r, u"a", 0), 1);
   TXMLUtils::AffecterAttribut(r, u"a", {});
   EXPECT_FALSE(r.AAttribut(u"a"));
+}
+
+// The offset written is the one in force at that local time, on both sides of each transition, whatever came before.
+TEST(XMLUtilsEcriture, DateLocaleAvecLeDecalageDeSaPeriode) {
+  TFuseauHoraireTemporaire paris("Europe/Paris");
+  const struct {
+    TDateTime locale;
+    const char16_t* attendu;
+  } cas[] = {
+      {EncodeDateTime(2026, 3, 5, 14, 7, 9, 120), u"2026-03-05T14:07:09.120+01:00"},
+      {EncodeDateTime(2026, 3, 29, 1, 59, 59, 999), u"2026-03-29T01:59:59.999+01:00"},
+      {EncodeDateTime(2026, 3, 29, 3, 0, 0, 0), u"2026-03-29T03:00:00.000+02:00"},
+      {EncodeDateTime(2026, 3, 29, 1, 30, 0, 0), u"2026-03-29T01:30:00.000+01:00"},
+      {EncodeDateTime(2026, 7, 14, 23, 59, 59, 5), u"2026-07-14T23:59:59.005+02:00"},
+      {EncodeDateTime(2026, 10, 25, 1, 59, 0, 0), u"2026-10-25T01:59:00.000+02:00"},
+      // Read twice that night: taken in standard time.
+      {EncodeDateTime(2026, 10, 25, 2, 30, 0, 0), u"2026-10-25T02:30:00.000+01:00"},
+      {EncodeDateTime(2026, 10, 25, 3, 0, 0, 0), u"2026-10-25T03:00:00.000+01:00"},
+      {EncodeDateTime(2026, 10, 25, 1, 30, 0, 0), u"2026-10-25T01:30:00.000+02:00"},
+      {EncodeDateTime(2026, 10, 24, 12, 0, 0, 0), u"2026-10-24T12:00:00.000+02:00"},
+      {EncodeDateTime(2026, 1, 1, 0, 0, 0, 0), u"2026-01-01T00:00:00.000+01:00"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(TXMLUtils::DateTimeXml(c.locale, true), QString::fromUtf16(c.attendu));
+  {
+    TFuseauHoraireTemporaire newYork("America/New_York");
+    EXPECT_EQ(TXMLUtils::DateTimeXml(EncodeDateTime(2026, 7, 14, 8, 0, 0, 0), true), u"2026-07-14T08:00:00.000-04:00"_s);
+  }
+  EXPECT_EQ(TXMLUtils::DateTimeXml(EncodeDateTime(2026, 7, 14, 8, 0, 0, 0), false), u"2026-07-14T08:00:00.000Z"_s);
 }
 
 TEST(XMLUtilsEcriture, NoeudsEtAttributsDansUnEspaceDeNoms) {
