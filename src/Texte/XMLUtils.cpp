@@ -5,6 +5,9 @@
 
 #include <QSaveFile>
 #include <cmath>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -26,11 +29,119 @@ int32_t TexteEnInt(const QString& texte, int32_t defaut) {
   return !texte.isEmpty() && TryStrToInt(texte, valeur) ? valeur : defaut;
 }
 
-QString Trimmer(QStringView texte) {
-  qsizetype debut = 0, fin = texte.size();
-  while (debut < fin && texte[debut] <= u' ') ++debut;
-  while (fin > debut && texte[fin - 1] <= u' ') --fin;
-  return texte.mid(debut, fin - debut).toString();
+qsizetype Chercher(const char* texte, qsizetype taille, char c, qsizetype depuis) {
+  if (depuis >= taille) return -1;
+  const void* trouve = std::memchr(texte + depuis, c, size_t(taille - depuis));
+  return trouve ? static_cast<const char*>(trouve) - texte : -1;
+}
+
+qsizetype Chercher(const char16_t* texte, qsizetype taille, char c, qsizetype depuis) {
+  return depuis >= taille ? -1 : QStringView(texte, taille).indexOf(QChar(char16_t(c)), depuis);
+}
+
+// Where the ASCII marker starts from depuis, -1 when nowhere.
+template <typename Car>
+qsizetype Chercher(const Car* texte, qsizetype taille, std::string_view marque, qsizetype depuis) {
+  for (qsizetype i = Chercher(texte, taille, marque[0], depuis); i >= 0; i = Chercher(texte, taille, marque[0], i + 1)) {
+    if (taille - i < qsizetype(marque.size())) return -1;
+    qsizetype k = 1;
+    while (k < qsizetype(marque.size()) && texte[i + k] == Car(marque[k])) ++k;
+    if (k == qsizetype(marque.size())) return i;
+  }
+  return -1;
+}
+
+// Whether the ASCII marker is at that position (a text that ends before it does not hold it).
+template <typename Car>
+bool Marque(const Car* texte, qsizetype taille, qsizetype position, std::string_view marque) {
+  if (position < 0 || taille - position < qsizetype(marque.size())) return false;
+  for (size_t k = 0; k < marque.size(); ++k)
+    if (texte[position + qsizetype(k)] != Car(marque[k])) return false;
+  return true;
+}
+
+// A character up to the space; a byte of a UTF-8 sequence never is one.
+template <typename Car>
+bool Blanc(Car c) {
+  return static_cast<std::make_unsigned_t<Car>>(c) <= u' ';
+}
+
+void Ajouter(QString& resultat, const char16_t* texte, qsizetype nombre) {
+  resultat.append(reinterpret_cast<const QChar*>(texte), nombre);
+}
+
+void Ajouter(QByteArray& resultat, const char* texte, qsizetype nombre) { resultat.append(texte, nombre); }
+
+void AjouterLigne(QString& resultat, qsizetype niveau) {
+  static const QString lignes = QStringLiteral("\r\n") + QString(64, u'\t');
+  if (niveau <= 62) {
+    resultat.append(lignes.constData(), 2 + niveau);
+  } else {
+    resultat += CRLF;
+    resultat += QString(niveau, u'\t');
+  }
+}
+
+void AjouterLigne(QByteArray& resultat, qsizetype niveau) {
+  static const QByteArray lignes = QByteArray("\r\n") + QByteArray(64, '\t');
+  if (niveau <= 62) {
+    resultat.append(lignes.constData(), 2 + niveau);
+  } else {
+    resultat += "\r\n";
+    resultat += QByteArray(niveau, '\t');
+  }
+}
+
+// The layout of FormaterXML, over UTF-16 units or UTF-8 bytes alike: its markers are ASCII and no byte of a UTF-8
+// sequence is, so both give the same text. A CDATA section is text up to the next tag after it; text between tags
+// loses the characters up to the space at both ends; a tag that is neither closing nor ending in "?>", "->" or
+// "/>" opens a level, and an element that holds only text stays on one line.
+template <typename Car, typename Chaine>
+void Formater(const Car* contenu, qsizetype taille, Chaine& resultat) {
+  qsizetype niveau = 0;
+  bool texteSeul = false;
+  qsizetype position = 0;
+  while (position <= taille) {
+    qsizetype debut = Chercher(contenu, taille, '<', position);
+    if (debut >= 0 && Marque(contenu, taille, debut + 1, "![")) {
+      const qsizetype finCData = Chercher(contenu, taille, "]]>", debut);
+      if (finCData < 0) throw Exception(XMLUtils_RS_BaliseNonFermee.Texte());
+      debut = Chercher(contenu, taille, '<', finCData + 3);
+    }
+    qsizetype debutTexte = position, finTexte = debut < 0 ? taille : debut;
+    while (debutTexte < finTexte && Blanc(contenu[debutTexte])) ++debutTexte;
+    while (finTexte > debutTexte && Blanc(contenu[finTexte - 1])) --finTexte;
+    Ajouter(resultat, contenu + debutTexte, finTexte - debutTexte);
+    if (debut < 0) break;
+    qsizetype fin;
+    if (Marque(contenu, taille, debut + 1, "!-")) {
+      fin = Chercher(contenu, taille, "->", debut + 2);
+      if (fin < 0) throw Exception(XMLUtils_RS_CommentaireNonFerme.Texte());
+      ++fin;
+    } else {
+      fin = Chercher(contenu, taille, '>', debut + 1);
+      if (fin < 0) throw Exception(XMLUtils_RS_BaliseNonFermee.Texte());
+    }
+    const qsizetype longueur = fin - debut + 1;
+    const Car avantDernier = longueur >= 2 ? contenu[fin - 1] : Car(0);
+    if (longueur > 1 && contenu[debut + 1] == Car('/')) {
+      if (niveau == 0) throw Exception(XMLUtils_RS_TropDeBalisesFermantes.Texte());
+      --niveau;
+      if (texteSeul)
+        texteSeul = false;
+      else
+        AjouterLigne(resultat, niveau);
+    } else if (avantDernier == Car('?') || avantDernier == Car('-') || avantDernier == Car('/')) {
+      texteSeul = false;
+      if (!resultat.isEmpty()) AjouterLigne(resultat, niveau);
+    } else {
+      if (!resultat.isEmpty()) AjouterLigne(resultat, niveau);
+      ++niveau;
+      texteSeul = true;
+    }
+    Ajouter(resultat, contenu + debut, longueur);
+    position = fin + 1;
+  }
 }
 
 }  // namespace
@@ -93,48 +204,14 @@ QString TXMLUtils::CorrigerDeclaration(const QString& texte) {
 QString TXMLUtils::FormaterXML(const QString& contenu) {
   QString resultat;
   resultat.reserve(contenu.size() + contenu.size() / 4);
-  QString indentation;
-  bool texteSeul = false;
-  qsizetype position = 0;
-  const qsizetype taille = contenu.size();
-  while (position <= taille) {
-    qsizetype debut = contenu.indexOf(u'<', position);
-    if (debut >= 0 && QStringView(contenu).mid(debut + 1, 2) == u"![") {
-      const qsizetype finCData = contenu.indexOf(u"]]>", debut);
-      if (finCData < 0) throw Exception(XMLUtils_RS_BaliseNonFermee.Texte());
-      debut = contenu.indexOf(u'<', finCData + 3);
-    }
-    resultat += Trimmer(QStringView(contenu).mid(position, (debut < 0 ? taille : debut) - position));
-    if (debut < 0) break;
-    qsizetype fin;
-    if (QStringView(contenu).mid(debut + 1, 2) == u"!-") {
-      fin = contenu.indexOf(u"->", debut + 2);
-      if (fin < 0) throw Exception(XMLUtils_RS_CommentaireNonFerme.Texte());
-      ++fin;
-    } else {
-      fin = contenu.indexOf(u'>', debut + 1);
-      if (fin < 0) throw Exception(XMLUtils_RS_BaliseNonFermee.Texte());
-    }
-    const QStringView balise = QStringView(contenu).mid(debut, fin - debut + 1);
-    const QChar avantDernier = balise.size() >= 2 ? balise[balise.size() - 2] : QChar();
-    if (balise.size() > 1 && balise[1] == u'/') {
-      if (indentation.isEmpty()) throw Exception(XMLUtils_RS_TropDeBalisesFermantes.Texte());
-      indentation.chop(1);
-      if (texteSeul)
-        texteSeul = false;
-      else
-        resultat += CRLF + indentation;
-    } else if (avantDernier == u'?' || avantDernier == u'-' || avantDernier == u'/') {
-      texteSeul = false;
-      if (!resultat.isEmpty()) resultat += CRLF + indentation;
-    } else {
-      if (!resultat.isEmpty()) resultat += CRLF + indentation;
-      indentation += u'\t';
-      texteSeul = true;
-    }
-    resultat += balise;
-    position = fin + 1;
-  }
+  Formater(reinterpret_cast<const char16_t*>(contenu.constData()), contenu.size(), resultat);
+  return resultat;
+}
+
+QByteArray TXMLUtils::FormaterXMLUtf8(QByteArrayView contenu) {
+  QByteArray resultat;
+  resultat.reserve(contenu.size() + contenu.size() / 4);
+  Formater(contenu.data(), contenu.size(), resultat);
   return resultat;
 }
 
@@ -230,8 +307,8 @@ QString TXMLUtils::DateTimeXml(TDateTime valeur, bool heureLocale) {
   }
   char16_t texte[29];
   char16_t* p = texte;
-  auto chiffres = [&p](int valeur, int nombre) {
-    for (int i = nombre - 1; i >= 0; --i, valeur /= 10) p[i] = char16_t(u'0' + valeur % 10);
+  auto chiffres = [&p](int entier, int nombre) {
+    for (int i = nombre - 1; i >= 0; --i, entier /= 10) p[i] = char16_t(u'0' + entier % 10);
     p += nombre;
   };
   auto signe = [&p](char16_t c) { *p++ = c; };

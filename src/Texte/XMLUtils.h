@@ -13,6 +13,8 @@
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/TextesUtilisateur.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 #include <QStringView>
@@ -46,6 +48,8 @@ class TXMLUtils {
   // holds only text on one line. Tags are counted, not matched by name. Raises Exception with "Balise non fermée",
   // "Commentaire non fermé" or "Trop de balises fermantes".
   static QString FormaterXML(const QString& contenu);
+  // The same layout of a UTF-8 text, as UTF-8.
+  static QByteArray FormaterXMLUtf8(QByteArrayView contenu);
   // The declaration of a text forced to UTF-8 (added when missing).
   static QString CorrigerDeclaration(const QString& texte);
 

@@ -35,6 +35,28 @@ TEST(XMLUtilsFormater, CompteLesBalisesSansLesApparier) {
   EXPECT_EQ(MessageDe([] { TXMLUtils::FormaterXML(u"<a><![CDATA[x</a>"_s); }), u"Balise non fermée"_s);
 }
 
+// Bytes of a UTF-8 sequence are neither markers nor spaces: the layout of the bytes is that of the text, errors too.
+TEST(XMLUtilsFormater, LaMiseEnPageDeLUtf8EstCelleDuTexte) {
+  const QString cas[] = {
+      u"<a>é</a>"_s,
+      u"<a> é </a>"_s,
+      u"<a>é <b>日本 </b> 😀</a>"_s,
+      u"<?xml version=\"1.0\"?>\n<r x=\"é>\"><!--é--><c><![CDATA[ é<x> ]]> t</c>\x01</r>\x7F"_s,
+      u"<a><b/>\t\r\n<c>\u2028</c></a>"_s,
+      u"<a></b></a>"_s,
+      u"<a><!-- é </a>"_s,
+      u"<a><b é"_s,
+  };
+  for (const QString& texte : cas) {
+    const QString erreurTexte = MessageDe([&] { TXMLUtils::FormaterXML(texte); });
+    const QString erreurOctets = MessageDe([&] { TXMLUtils::FormaterXMLUtf8(texte.toUtf8()); });
+    EXPECT_EQ(erreurOctets, erreurTexte) << texte.toStdString();
+    if (erreurTexte == u"<rien>"_s) {
+      EXPECT_EQ(TXMLUtils::FormaterXMLUtf8(texte.toUtf8()), TXMLUtils::FormaterXML(texte).toUtf8()) << texte.toStdString();
+    }
+  }
+}
+
 TEST(XMLUtilsDocument, ForceLaDeclarationUtf8) {
   EXPECT_EQ(TXMLUtils::CorrigerDeclaration(u"<a/>"_s), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a/>"_s);
   EXPECT_EQ(TXMLUtils::CorrigerDeclaration(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"_s),
