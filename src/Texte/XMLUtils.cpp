@@ -157,13 +157,19 @@ std::unique_ptr<TDocumentXml> TXMLUtils::NouveauDocumentAvecRacine(QStringView r
 }
 
 QString TXMLUtils::DocumentEnChaine(const TDocumentXml& document, bool formater) {
-  QString texte = document.EnTexte(false);
-  if (formater) texte = FormaterXML(texte);
-  return CorrigerDeclaration(texte);
+  return QString::fromUtf8(DocumentEnOctets(document, formater));
+}
+
+QByteArray TXMLUtils::DocumentEnOctets(const TDocumentXml& document, bool formater) {
+  // The engine writes valid UTF-8 and the layout and the declaration touch only ASCII: the bytes are those of the
+  // text, without going through it.
+  QByteArray octets = document.Enregistrer(u"UTF-8", false);
+  if (formater) octets = FormaterXMLUtf8(octets);
+  return CorrigerDeclarationUtf8(std::move(octets));
 }
 
 QByteArray TXMLUtils::OctetsFichier(const TDocumentXml& document) {
-  return QByteArray("\xEF\xBB\xBF", 3) + DocumentEnChaine(document, true).toUtf8();
+  return QByteArray("\xEF\xBB\xBF", 3) + DocumentEnOctets(document, true);
 }
 
 void TXMLUtils::SauverDocument(const TDocumentXml& document, const QString& fichier) {
@@ -174,7 +180,7 @@ void TXMLUtils::SauverDocument(const TDocumentXml& document, const QString& fich
 }
 
 void TXMLUtils::SauverDocument(const TDocumentXml& document, QIODevice& flux, bool formater) {
-  const QByteArray octets = DocumentEnChaine(document, formater).toUtf8();
+  const QByteArray octets = DocumentEnOctets(document, formater);
   if (flux.write(octets) != octets.size())
     throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {QString(), flux.errorString()}));
 }
@@ -199,6 +205,17 @@ QString TXMLUtils::CorrigerDeclaration(const QString& texte) {
   const qsizetype finVersion = version >= 0 ? declaration.indexOf(u'"', version + 9) : -1;
   resultat.insert(finVersion >= 0 ? finVersion + 1 : finDecl, u" encoding=\"UTF-8\"");
   return resultat;
+}
+
+QByteArray TXMLUtils::CorrigerDeclarationUtf8(QByteArray texte) {
+  if (!texte.startsWith("<?")) return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") + texte;
+  const qsizetype finDecl = texte.indexOf("?>", 2);
+  if (finDecl < 0) return texte;
+  // Only the declaration changes: the rest of the bytes stay as they are.
+  const QByteArray declaration = texte.left(finDecl + 2);
+  const QByteArray corrigee = CorrigerDeclaration(QString::fromUtf8(declaration)).toUtf8();
+  if (corrigee != declaration) texte.replace(0, declaration.size(), corrigee);
+  return texte;
 }
 
 QString TXMLUtils::FormaterXML(const QString& contenu) {

@@ -36,6 +36,8 @@ class TXMLUtils {
   static std::unique_ptr<TDocumentXml> NouveauDocumentAvecRacine(QStringView racine);
   // The document's text, laid out by FormaterXML when formater, always declared as UTF-8.
   static QString DocumentEnChaine(const TDocumentXml& document, bool formater);
+  // The same text as UTF-8.
+  static QByteArray DocumentEnOctets(const TDocumentXml& document, bool formater);
   // The laid-out text, as UTF-8 after the byte-order mark, written through a temporary file renamed at the end
   // (a crash leaves the old file or the new one, never half of one); raises EWriteError on failure.
   static void SauverDocument(const TDocumentXml& document, const QString& fichier);
@@ -52,6 +54,8 @@ class TXMLUtils {
   static QByteArray FormaterXMLUtf8(QByteArrayView contenu);
   // The declaration of a text forced to UTF-8 (added when missing).
   static QString CorrigerDeclaration(const QString& texte);
+  // The same for a UTF-8 text.
+  static QByteArray CorrigerDeclarationUtf8(QByteArray texte);
 
   // ---- Reading (a null node gives the default) ----
   // Empty when the node or the attribute is missing.

@@ -69,6 +69,25 @@ TEST(XMLUtilsDocument, ForceLaDeclarationUtf8) {
             u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT>\r\n\t<N>-3</N>\r\n</ROOT>"_s);
 }
 
+// The bytes saved are the UTF-8 of the document's text, laid out or not, whatever its content.
+TEST(XMLUtilsDocument, LesOctetsSontCeuxDuTexte) {
+  const char* documents[] = {
+      "<ROOT/>",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9t\xE9 <a x=\"\xE9&amp;\"/></r>",
+      "<r><!-- \xC3\xA9 --><c><![CDATA[ <x> \xE6\x97\xA5 ]]></c><?pi \xC3\xA9?><t> a &lt; b &#13; </t></r>",
+      "<p:r xmlns:p=\"urn:x\"><p:e>\xF0\x9F\x98\x80</p:e><e/></p:r>",
+  };
+  for (const char* texte : documents) {
+    const auto doc = Doc(texte);
+    for (const bool formater : {false, true})
+      EXPECT_EQ(TXMLUtils::DocumentEnOctets(*doc, formater), TXMLUtils::DocumentEnChaine(*doc, formater).toUtf8()) << texte;
+    EXPECT_EQ(TXMLUtils::OctetsFichier(*doc), "\xEF\xBB\xBF" + TXMLUtils::DocumentEnChaine(*doc, true).toUtf8());
+  }
+  EXPECT_EQ(TXMLUtils::CorrigerDeclarationUtf8("<?xml version=\"1.0\"?><a>\xC3\xA9</a>"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA9</a>");
+  EXPECT_EQ(TXMLUtils::CorrigerDeclarationUtf8("<a>\xC3\xA9</a>"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\xC3\xA9</a>");
+}
+
 TEST(XMLUtilsDocument, SauveAvecLeBomEtRelitLeMemeArbre) {
   QTemporaryDir dossier;
   const QString chemin = dossier.filePath(u"f.xml"_s);
