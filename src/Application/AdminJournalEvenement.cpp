@@ -46,18 +46,12 @@ int32_t IndiceMaxDesNoms(const QList<TNoeudXml>& journaux) {
 
 // The bytes an event takes in the laid-out file, two levels deep, from the line end before it; empty when its
 // markup holds a raw line end (a comment, a CDATA section), which the layout of a lone element could not tell
-// from its own.
+// from its own. The element is written where it stands, as the document's text writes it.
 QByteArray OctetsEvenement(TNoeudXml evenement) {
-  auto seul = TXMLUtils::NouveauDocument();
-  seul->Noeud().AjouterCopie(evenement);
-  const QString texte = seul->EnTexte(false);
-  if (texte.contains(u'\r')) return {};
-  QString lignes = TXMLUtils::FormaterXML(texte);
-  // The declaration's line goes; every other line moves two levels in.
-  const qsizetype finDeclaration = lignes.indexOf(u"\r\n");
-  if (finDeclaration < 0) return {};
-  lignes.remove(0, finDeclaration);
-  return lignes.replace(QStringLiteral("\r\n"), QStringLiteral("\r\n\t\t")).toUtf8();
+  const QByteArray balisage = evenement.EnOctets();
+  if (balisage.contains('\r')) return {};
+  // Every line moves two levels in.
+  return QByteArray("\r\n" + TXMLUtils::FormaterXMLUtf8(balisage)).replace("\r\n", "\r\n\t\t");
 }
 
 }  // namespace

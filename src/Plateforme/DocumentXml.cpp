@@ -271,6 +271,27 @@ TNoeudXml TNoeudXml::AjouterCommentaire(const QString& texte) {
   return TNoeudXml(xmlAddChild(n, xmlNewDocComment(n->doc, X(v))));
 }
 
+QByteArray TNoeudXml::EnOctets() const {
+  const xmlNodePtr n = N(Verifie());
+  xmlBufferPtr tampon = xmlBufferCreate();
+  xmlOutputBufferPtr sortie = tampon ? xmlOutputBufferCreateBuffer(tampon, nullptr) : nullptr;
+  if (!sortie) {
+    if (tampon) xmlBufferFree(tampon);
+    throw EErreurXml(DocumentXml_RS_NoeudNul.Texte());
+  }
+  // The engine writes non-ASCII attribute values as references in a document that names no encoding; the dump of
+  // a whole document names its own while it writes: the same here, so that the node reads as it does in it.
+  xmlDocPtr document = n->doc;
+  const xmlChar* encodage = document ? document->encoding : nullptr;
+  if (document) document->encoding = BAD_CAST "UTF-8";
+  xmlNodeDumpOutput(sortie, document, n, 0, 0, "UTF-8");
+  if (document) document->encoding = encodage;
+  xmlOutputBufferClose(sortie);
+  const QByteArray octets(reinterpret_cast<const char*>(xmlBufferContent(tampon)), xmlBufferLength(tampon));
+  xmlBufferFree(tampon);
+  return octets;
+}
+
 TNoeudXml TNoeudXml::AjouterCopie(TNoeudXml source) {
   const xmlNodePtr n = N(Verifie());
   const xmlNodePtr copie = xmlDocCopyNode(N(source.Verifie()), n->doc, 1);
