@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -54,6 +57,21 @@ QByteArray OctetsEvenement(TNoeudXml evenement) {
   return QByteArray("\r\n" + TXMLUtils::FormaterXMLUtf8(balisage)).replace("\r\n", "\r\n\t\t");
 }
 
+// Writes all the bytes at that offset of the file.
+bool EcrireA(int fichier, const QByteArray& octets, int64_t position) {
+  const char* donnees = octets.constData();
+  qsizetype reste = octets.size();
+  while (reste > 0) {
+    const ssize_t ecrits = ::pwrite(fichier, donnees, size_t(reste), off_t(position));
+    if (ecrits < 0 && errno == EINTR) continue;
+    if (ecrits <= 0) return false;
+    donnees += ecrits;
+    reste -= ecrits;
+    position += ecrits;
+  }
+  return true;
+}
+
 }  // namespace
 
 TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const IPtr<IDossierSpecial>& dossierSpecial)
@@ -71,6 +89,7 @@ TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const QString& doss
       FTailleMaximale(tailleMaximale),
       FDossier(QDir(dossier).filePath(sousDossier)) {
   FFichier = QDir(FDossier).filePath(nomFichier);
+  FCheminFichier = QFile::encodeName(FFichier);
   ChargerOuCreer();
   if (SupprimerAnciens(FFichiersConserves)) Sauver();
   if (!premierMessage.isEmpty()) AjouterEvenement({QStringLiteral("HIST")}, 0, premierMessage);
@@ -103,13 +122,17 @@ bool TAdminServeurJournalEvenement::AjouterEnPlace() {
   }
   if (evenement.isEmpty()) return false;
   const QByteArray octets = evenement + FERMETURE;
-  QFile fichier(FFichier);
-  // A file changed behind the journal is rewritten whole.
-  if (!fichier.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) || fichier.size() != FTailleFichier) return false;
-  FFinEvenements = -1;
-  if (!fichier.seek(FTailleFichier - FERMETURE.size()) || fichier.write(octets) != octets.size() ||
-      !fichier.flush() || ::fdatasync(fichier.handle()) != 0)
-    return false;
+  // A file changed behind the journal (gone, replaced, of another size) is rewritten whole.
+  const int fichier = ::open(FCheminFichier.constData(), O_RDWR | O_CLOEXEC);
+  if (fichier < 0) return false;
+  struct stat etat;
+  bool ecrit = ::fstat(fichier, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size == FTailleFichier;
+  if (ecrit) {
+    FFinEvenements = -1;
+    ecrit = EcrireA(fichier, octets, FTailleFichier - FERMETURE.size()) && ::fdatasync(fichier) == 0;
+  }
+  ::close(fichier);
+  if (!ecrit) return false;
   FTailleFichier += octets.size() - FERMETURE.size();
   FFinEvenements = FTailleFichier - FERMETURE.size();
   return true;

@@ -125,6 +125,8 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   std::unique_ptr<TDocumentXml> FDocument;
   TNoeudXml FEvenements;
   QString FFichier;
+  // The file's path as the system takes it.
+  QByteArray FCheminFichier;
   QString FDossier;
   int64_t FTailleFichier = 0;
   // Where the closing tags start in the file, when the file is the document's layout and its last event ends
