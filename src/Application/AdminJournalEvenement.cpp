@@ -54,7 +54,20 @@ QByteArray OctetsEvenement(TNoeudXml evenement) {
   const QByteArray balisage = evenement.EnOctets();
   if (balisage.contains('\r')) return {};
   // Every line moves two levels in.
-  return QByteArray("\r\n" + TXMLUtils::FormaterXMLUtf8(balisage)).replace("\r\n", "\r\n\t\t");
+  const QByteArray lignes = TXMLUtils::FormaterXMLUtf8(balisage);
+  QByteArray octets;
+  octets.reserve(lignes.size() + lignes.size() / 8 + 4);
+  octets.append("\r\n\t\t");
+  for (qsizetype debut = 0; debut < lignes.size();) {
+    const qsizetype fin = lignes.indexOf("\r\n", debut);
+    if (fin < 0) {
+      octets.append(lignes.constData() + debut, lignes.size() - debut);
+      break;
+    }
+    octets.append(lignes.constData() + debut, fin - debut).append("\r\n\t\t");
+    debut = fin + 2;
+  }
+  return octets;
 }
 
 // Writes all the bytes at that offset of the file.

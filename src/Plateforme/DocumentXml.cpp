@@ -12,6 +12,7 @@
 #include <libxml/xpathInternals.h>
 
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -44,31 +45,31 @@ QString NomQualifie(const xmlChar* nom, xmlNsPtr ns) {
 // indented, in UTF-8, empty elements closed by "/>") is simple enough to write here, at a tenth of its cost. Any
 // other node (namespace, comment, CDATA, instruction, entity) leaves the whole text to the engine.
 
-void EcrireTexteEchappe(QByteArray& sortie, const xmlChar* texte) {
+void EcrireTexteEchappe(std::string& sortie, const xmlChar* texte) {
   const char* debut = reinterpret_cast<const char*>(texte);
   const char* p = debut;
   for (;; ++p) {
     const char* remplacement;
     switch (*p) {
-      case '\0': sortie.append(debut, p - debut); return;
+      case '\0': sortie.append(debut, size_t(p - debut)); return;
       case '<': remplacement = "&lt;"; break;
       case '>': remplacement = "&gt;"; break;
       case '&': remplacement = "&amp;"; break;
       case '\r': remplacement = "&#13;"; break;
       default: continue;
     }
-    sortie.append(debut, p - debut).append(remplacement);
+    sortie.append(debut, size_t(p - debut)).append(remplacement);
     debut = p + 1;
   }
 }
 
-void EcrireAttributEchappe(QByteArray& sortie, const xmlChar* texte) {
+void EcrireAttributEchappe(std::string& sortie, const xmlChar* texte) {
   const char* debut = reinterpret_cast<const char*>(texte);
   const char* p = debut;
   for (;; ++p) {
     const char* remplacement;
     switch (*p) {
-      case '\0': sortie.append(debut, p - debut); return;
+      case '\0': sortie.append(debut, size_t(p - debut)); return;
       case '\n': remplacement = "&#10;"; break;
       case '\r': remplacement = "&#13;"; break;
       case '\t': remplacement = "&#9;"; break;
@@ -78,12 +79,12 @@ void EcrireAttributEchappe(QByteArray& sortie, const xmlChar* texte) {
       case '&': remplacement = "&amp;"; break;
       default: continue;
     }
-    sortie.append(debut, p - debut).append(remplacement);
+    sortie.append(debut, size_t(p - debut)).append(remplacement);
     debut = p + 1;
   }
 }
 
-bool EcrireSimple(QByteArray& sortie, xmlNodePtr noeud) {
+bool EcrireSimple(std::string& sortie, xmlNodePtr noeud) {
   if (noeud->type == XML_TEXT_NODE) {
     if (noeud->name && xmlStrEqual(noeud->name, BAD_CAST "textnoenc")) return false;
     if (noeud->content) EcrireTexteEchappe(sortie, noeud->content);
@@ -91,37 +92,37 @@ bool EcrireSimple(QByteArray& sortie, xmlNodePtr noeud) {
   }
   if (noeud->type != XML_ELEMENT_NODE || noeud->ns || noeud->nsDef || !noeud->name) return false;
   const char* nom = reinterpret_cast<const char*>(noeud->name);
-  sortie.append('<').append(nom);
+  sortie.append(1, '<').append(nom);
   for (xmlAttrPtr attribut = noeud->properties; attribut; attribut = attribut->next) {
     if (attribut->ns) return false;
-    sortie.append(' ').append(reinterpret_cast<const char*>(attribut->name)).append("=\"");
+    sortie.append(1, ' ').append(reinterpret_cast<const char*>(attribut->name)).append("=\"");
     for (xmlNodePtr texte = attribut->children; texte; texte = texte->next) {
       if (texte->type != XML_TEXT_NODE) return false;
       if (texte->content) EcrireAttributEchappe(sortie, texte->content);
     }
-    sortie.append('"');
+    sortie += '"';
   }
   if (!noeud->children) {
     if (xmlSaveNoEmptyTags) return false;
     sortie.append("/>");
     return true;
   }
-  sortie.append('>');
+  sortie += '>';
   for (xmlNodePtr fils = noeud->children; fils; fils = fils->next)
     if (!EcrireSimple(sortie, fils)) return false;
-  sortie.append("</").append(nom).append('>');
+  sortie.append("</").append(nom) += '>';
   return true;
 }
 
 // The document as the engine writes it with the UTF-8 declaration, when it holds only plain elements.
-bool EcrireDocumentSimple(QByteArray& sortie, xmlDocPtr document) {
+bool EcrireDocumentSimple(std::string& sortie, xmlDocPtr document) {
   if (document->type != XML_DOCUMENT_NODE || document->intSubset || document->extSubset || document->standalone >= 0 ||
       (document->version && xmlStrcmp(document->version, BAD_CAST "1.0") != 0))
     return false;
   sortie.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   for (xmlNodePtr fils = document->children; fils; fils = fils->next) {
     if (fils->type != XML_ELEMENT_NODE || !EcrireSimple(sortie, fils)) return false;
-    sortie.append('\n');
+    sortie += '\n';
   }
   return true;
 }
@@ -362,8 +363,8 @@ TNoeudXml TNoeudXml::AjouterCommentaire(const QString& texte) {
 QByteArray TNoeudXml::EnOctets() const {
   const xmlNodePtr n = N(Verifie());
   {
-    QByteArray octets;
-    if (EcrireSimple(octets, n)) return octets;
+    std::string octets;
+    if (EcrireSimple(octets, n)) return QByteArray(octets.data(), qsizetype(octets.size()));
   }
   xmlBufferPtr tampon = xmlBufferCreate();
   xmlOutputBufferPtr sortie = tampon ? xmlOutputBufferCreateBuffer(tampon, nullptr) : nullptr;
@@ -517,8 +518,8 @@ void TDocumentXml::SetEspacesNomsSelection(QStringView declarations) {
 
 QByteArray TDocumentXml::Enregistrer(QStringView encodage, bool indenter) const {
   if (!indenter && encodage == u"UTF-8") {
-    QByteArray octets;
-    if (EcrireDocumentSimple(octets, D(FDocument))) return octets;
+    std::string octets;
+    if (EcrireDocumentSimple(octets, D(FDocument))) return QByteArray(octets.data(), qsizetype(octets.size()));
   }
   const QByteArray nomEncodage = encodage.toLatin1();
   xmlCharEncodingHandlerPtr gestionnaire = xmlFindCharEncodingHandler(nomEncodage.constData());

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -70,7 +71,11 @@ void Ajouter(QString& resultat, const char16_t* texte, qsizetype nombre) {
   resultat.append(reinterpret_cast<const QChar*>(texte), nombre);
 }
 
-void Ajouter(QByteArray& resultat, const char* texte, qsizetype nombre) { resultat.append(texte, nombre); }
+// Bytes are gathered in a std::string, whose appends are inline: QByteArray's go through its general insertion.
+void Ajouter(std::string& resultat, const char* texte, qsizetype nombre) { resultat.append(texte, size_t(nombre)); }
+
+bool Vide(const QString& texte) { return texte.isEmpty(); }
+bool Vide(const std::string& texte) { return texte.empty(); }
 
 void AjouterLigne(QString& resultat, qsizetype niveau) {
   static const QString lignes = QStringLiteral("\r\n") + QString(64, u'\t');
@@ -82,14 +87,9 @@ void AjouterLigne(QString& resultat, qsizetype niveau) {
   }
 }
 
-void AjouterLigne(QByteArray& resultat, qsizetype niveau) {
-  static const QByteArray lignes = QByteArray("\r\n") + QByteArray(64, '\t');
-  if (niveau <= 62) {
-    resultat.append(lignes.constData(), 2 + niveau);
-  } else {
-    resultat += "\r\n";
-    resultat += QByteArray(niveau, '\t');
-  }
+void AjouterLigne(std::string& resultat, qsizetype niveau) {
+  resultat += "\r\n";
+  resultat.append(size_t(niveau), '\t');
 }
 
 // The layout of FormaterXML, over UTF-16 units or UTF-8 bytes alike: its markers are ASCII and no byte of a UTF-8
@@ -133,9 +133,9 @@ void Formater(const Car* contenu, qsizetype taille, Chaine& resultat) {
         AjouterLigne(resultat, niveau);
     } else if (avantDernier == Car('?') || avantDernier == Car('-') || avantDernier == Car('/')) {
       texteSeul = false;
-      if (!resultat.isEmpty()) AjouterLigne(resultat, niveau);
+      if (!Vide(resultat)) AjouterLigne(resultat, niveau);
     } else {
-      if (!resultat.isEmpty()) AjouterLigne(resultat, niveau);
+      if (!Vide(resultat)) AjouterLigne(resultat, niveau);
       ++niveau;
       texteSeul = true;
     }
@@ -226,10 +226,10 @@ QString TXMLUtils::FormaterXML(const QString& contenu) {
 }
 
 QByteArray TXMLUtils::FormaterXMLUtf8(QByteArrayView contenu) {
-  QByteArray resultat;
-  resultat.reserve(contenu.size() + contenu.size() / 4);
+  std::string resultat;
+  resultat.reserve(size_t(contenu.size() + contenu.size() / 4));
   Formater(contenu.data(), contenu.size(), resultat);
-  return resultat;
+  return QByteArray(resultat.data(), qsizetype(resultat.size()));
 }
 
 // ---- Reading ----
