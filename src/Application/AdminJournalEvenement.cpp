@@ -28,6 +28,9 @@ const QString INDICEMAX = QStringLiteral("INDICEMAX");
 const QString JOURNAL = QStringLiteral("JOURNAL");
 // How the laid-out file ends when "EVENTS" is the root's last child and ends with an element.
 const QByteArray FERMETURE = QByteArrayLiteral("\r\n\t</EVENTS>\r\n</ROOT>");
+// How the laid-out file of a document holding only "ROOT" and its "EVENTS" begins, up to its first event.
+const QByteArray ENTETE =
+    QByteArrayLiteral("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT>\r\n\t<EVENTS>");
 
 QList<TNoeudXml> JournauxDe(TNoeudXml precedents) {
   return precedents ? precedents.ElementsFils(JOURNAL) : QList<TNoeudXml>();
@@ -53,21 +56,8 @@ int32_t IndiceMaxDesNoms(const QList<TNoeudXml>& journaux) {
 QByteArray OctetsEvenement(TNoeudXml evenement) {
   const QByteArray balisage = evenement.EnOctets();
   if (balisage.contains('\r')) return {};
-  // Every line moves two levels in.
-  const QByteArray lignes = TXMLUtils::FormaterXMLUtf8(balisage);
-  QByteArray octets;
-  octets.reserve(lignes.size() + lignes.size() / 8 + 4);
-  octets.append("\r\n\t\t");
-  for (qsizetype debut = 0; debut < lignes.size();) {
-    const qsizetype fin = lignes.indexOf("\r\n", debut);
-    if (fin < 0) {
-      octets.append(lignes.constData() + debut, lignes.size() - debut);
-      break;
-    }
-    octets.append(lignes.constData() + debut, fin - debut).append("\r\n\t\t");
-    debut = fin + 2;
-  }
-  return octets;
+  // Two levels in, from the line end before it.
+  return TXMLUtils::FormaterXMLUtf8(balisage, 2, true);
 }
 
 // Writes all the bytes at that offset of the file.
@@ -280,11 +270,7 @@ void TAdminServeurJournalEvenement::Basculer() {
       if (indice == INT32_MAX) return;
       nom = Format(FModelePrecedents, {++indice});
     }
-    auto ancien = TXMLUtils::NouveauDocumentAvecRacine(ROOT);
-    const TNoeudXml evenementsAnciens = TXMLUtils::AjouterNoeudFils(ancien->Racine(), EVENTS);
-    TNoeudXml cible = evenementsAnciens;
-    for (int32_t i = 0; i < parFichier; ++i) cible.AjouterCopie(evenements[i]);
-    TXMLUtils::SauverDocument(*ancien, QDir(FDossier).filePath(nom));
+    SauverAncien(evenements.first(parFichier), QDir(FDossier).filePath(nom));
     TXMLUtils::AffecterAttribut(precedents, INDICEMAX, QString::number(indice));
     for (int32_t i = 0; i < parFichier; ++i) TXMLUtils::SupprimerNoeud(evenements[i]);
     // The new name goes first: the list is kept newest first.
@@ -297,6 +283,31 @@ void TAdminServeurJournalEvenement::Basculer() {
   } catch (...) {
     // Tried again at the next event.
   }
+}
+
+void TAdminServeurJournalEvenement::SauverAncien(const QList<TNoeudXml>& evenements, const QString& fichier) {
+  // The events' bytes as they stand in the current file make the older file's text, when their markup means the
+  // same out of this document; else they are copied into a document of their own, saved whole.
+  QByteArray octets = ENTETE;
+  for (const TNoeudXml& evenement : evenements) {
+    const QByteArray texte = evenement.SansEspaceDeNoms() ? OctetsEvenement(evenement) : QByteArray();
+    if (texte.isEmpty()) {
+      octets.clear();
+      break;
+    }
+    octets += texte;
+  }
+  if (octets.isEmpty()) {
+    auto ancien = TXMLUtils::NouveauDocumentAvecRacine(ROOT);
+    TNoeudXml cible = TXMLUtils::AjouterNoeudFils(ancien->Racine(), EVENTS);
+    for (const TNoeudXml& evenement : evenements) cible.AjouterCopie(evenement);
+    TXMLUtils::SauverDocument(*ancien, fichier);
+    return;
+  }
+  octets += FERMETURE;
+  QSaveFile sortie(fichier);
+  if (!sortie.open(QIODevice::WriteOnly) || sortie.write(octets) != octets.size() || !sortie.commit())
+    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {fichier, sortie.errorString()}));
 }
 
 bool TAdminServeurJournalEvenement::SupprimerAnciens(int32_t conserves) {

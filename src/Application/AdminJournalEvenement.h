@@ -111,6 +111,8 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   bool AjouterEnPlace();
   void Ajouter(const QStringList& categories, int32_t statut, QString message, IEvenementJournal* objet);
   void Basculer();
+  // Saves the events, the oldest ones, as the document of an older file.
+  void SauverAncien(const QList<TNoeudXml>& evenements, const QString& fichier);
   bool SupprimerAnciens(int32_t conserves);
   QList<TNoeudXml> Journaux() const;
   // The path of a listed older file; empty for an entry that is not a simple file name.

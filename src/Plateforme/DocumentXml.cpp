@@ -45,41 +45,36 @@ QString NomQualifie(const xmlChar* nom, xmlNsPtr ns) {
 // indented, in UTF-8, empty elements closed by "/>") is simple enough to write here, at a tenth of its cost. Any
 // other node (namespace, comment, CDATA, instruction, entity) leaves the whole text to the engine.
 
-void EcrireTexteEchappe(std::string& sortie, const xmlChar* texte) {
-  const char* debut = reinterpret_cast<const char*>(texte);
-  const char* p = debut;
-  for (;; ++p) {
-    const char* remplacement;
-    switch (*p) {
-      case '\0': sortie.append(debut, size_t(p - debut)); return;
-      case '<': remplacement = "&lt;"; break;
-      case '>': remplacement = "&gt;"; break;
-      case '&': remplacement = "&amp;"; break;
-      case '\r': remplacement = "&#13;"; break;
-      default: continue;
-    }
-    sortie.append(debut, size_t(p - debut)).append(remplacement);
-    debut = p + 1;
+// The characters that the engine writes as references: in texts, then in attribute values.
+struct TEchappements {
+  bool texte[256] = {};
+  bool attribut[256] = {};
+  constexpr TEchappements() {
+    for (unsigned char c : {'<', '>', '&', '\r'}) texte[c] = true;
+    for (unsigned char c : {'<', '>', '&', '\r', '\n', '\t', '"'}) attribut[c] = true;
+  }
+};
+constexpr TEchappements Echappements;
+
+const char* Reference(char c) {
+  switch (c) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    case '\r': return "&#13;";
+    case '\n': return "&#10;";
+    case '\t': return "&#9;";
+    default: return "&quot;";
   }
 }
 
-void EcrireAttributEchappe(std::string& sortie, const xmlChar* texte) {
+void EcrireEchappe(std::string& sortie, const xmlChar* texte, const bool (&echappe)[256]) {
   const char* debut = reinterpret_cast<const char*>(texte);
-  const char* p = debut;
-  for (;; ++p) {
-    const char* remplacement;
-    switch (*p) {
-      case '\0': sortie.append(debut, size_t(p - debut)); return;
-      case '\n': remplacement = "&#10;"; break;
-      case '\r': remplacement = "&#13;"; break;
-      case '\t': remplacement = "&#9;"; break;
-      case '"': remplacement = "&quot;"; break;
-      case '<': remplacement = "&lt;"; break;
-      case '>': remplacement = "&gt;"; break;
-      case '&': remplacement = "&amp;"; break;
-      default: continue;
-    }
-    sortie.append(debut, size_t(p - debut)).append(remplacement);
+  for (const char* p = debut;; ++p) {
+    while (*p && !echappe[static_cast<unsigned char>(*p)]) ++p;
+    sortie.append(debut, size_t(p - debut));
+    if (!*p) return;
+    sortie.append(Reference(*p));
     debut = p + 1;
   }
 }
@@ -87,7 +82,7 @@ void EcrireAttributEchappe(std::string& sortie, const xmlChar* texte) {
 bool EcrireSimple(std::string& sortie, xmlNodePtr noeud) {
   if (noeud->type == XML_TEXT_NODE) {
     if (noeud->name && xmlStrEqual(noeud->name, BAD_CAST "textnoenc")) return false;
-    if (noeud->content) EcrireTexteEchappe(sortie, noeud->content);
+    if (noeud->content) EcrireEchappe(sortie, noeud->content, Echappements.texte);
     return true;
   }
   if (noeud->type != XML_ELEMENT_NODE || noeud->ns || noeud->nsDef || !noeud->name) return false;
@@ -98,7 +93,7 @@ bool EcrireSimple(std::string& sortie, xmlNodePtr noeud) {
     sortie.append(1, ' ').append(reinterpret_cast<const char*>(attribut->name)).append("=\"");
     for (xmlNodePtr texte = attribut->children; texte; texte = texte->next) {
       if (texte->type != XML_TEXT_NODE) return false;
-      if (texte->content) EcrireAttributEchappe(sortie, texte->content);
+      if (texte->content) EcrireEchappe(sortie, texte->content, Echappements.attribut);
     }
     sortie += '"';
   }
@@ -360,10 +355,22 @@ TNoeudXml TNoeudXml::AjouterCommentaire(const QString& texte) {
   return TNoeudXml(xmlAddChild(n, xmlNewDocComment(n->doc, X(v))));
 }
 
+bool TNoeudXml::SansEspaceDeNoms() const {
+  const xmlNodePtr n = N(Verifie());
+  if (n->type != XML_ELEMENT_NODE) return true;
+  if (n->ns || n->nsDef) return false;
+  for (xmlAttrPtr attribut = n->properties; attribut; attribut = attribut->next)
+    if (attribut->ns) return false;
+  for (xmlNodePtr fils = n->children; fils; fils = fils->next)
+    if (!TNoeudXml(fils).SansEspaceDeNoms()) return false;
+  return true;
+}
+
 QByteArray TNoeudXml::EnOctets() const {
   const xmlNodePtr n = N(Verifie());
   {
     std::string octets;
+    octets.reserve(512);
     if (EcrireSimple(octets, n)) return QByteArray(octets.data(), qsizetype(octets.size()));
   }
   xmlBufferPtr tampon = xmlBufferCreate();

@@ -96,8 +96,11 @@ void AjouterLigne(std::string& resultat, qsizetype niveau) {
 // sequence is, so both give the same text. A CDATA section is text up to the next tag after it; text between tags
 // loses the characters up to the space at both ends; a tag that is neither closing nor ending in "?>", "->" or
 // "/>" opens a level, and an element that holds only text stays on one line.
+// decalage: tabs added to every line; apresUneLigne: the text follows a line of its own, so its first tag starts
+// a line too.
 template <typename Car, typename Chaine>
-void Formater(const Car* contenu, qsizetype taille, Chaine& resultat) {
+void Formater(const Car* contenu, qsizetype taille, Chaine& resultat, qsizetype decalage = 0,
+              bool apresUneLigne = false) {
   qsizetype niveau = 0;
   bool texteSeul = false;
   qsizetype position = 0;
@@ -130,12 +133,12 @@ void Formater(const Car* contenu, qsizetype taille, Chaine& resultat) {
       if (texteSeul)
         texteSeul = false;
       else
-        AjouterLigne(resultat, niveau);
+        AjouterLigne(resultat, decalage + niveau);
     } else if (avantDernier == Car('?') || avantDernier == Car('-') || avantDernier == Car('/')) {
       texteSeul = false;
-      if (!Vide(resultat)) AjouterLigne(resultat, niveau);
+      if (apresUneLigne || !Vide(resultat)) AjouterLigne(resultat, decalage + niveau);
     } else {
-      if (!Vide(resultat)) AjouterLigne(resultat, niveau);
+      if (apresUneLigne || !Vide(resultat)) AjouterLigne(resultat, decalage + niveau);
       ++niveau;
       texteSeul = true;
     }
@@ -225,10 +228,12 @@ QString TXMLUtils::FormaterXML(const QString& contenu) {
   return resultat;
 }
 
-QByteArray TXMLUtils::FormaterXMLUtf8(QByteArrayView contenu) {
+QByteArray TXMLUtils::FormaterXMLUtf8(QByteArrayView contenu) { return FormaterXMLUtf8(contenu, 0, false); }
+
+QByteArray TXMLUtils::FormaterXMLUtf8(QByteArrayView contenu, int decalage, bool apresUneLigne) {
   std::string resultat;
   resultat.reserve(size_t(contenu.size() + contenu.size() / 4));
-  Formater(contenu.data(), contenu.size(), resultat);
+  Formater(contenu.data(), contenu.size(), resultat, decalage, apresUneLigne);
   return QByteArray(resultat.data(), qsizetype(resultat.size()));
 }
 

@@ -52,6 +52,9 @@ class TXMLUtils {
   static QString FormaterXML(const QString& contenu);
   // The same layout of a UTF-8 text, as UTF-8.
   static QByteArray FormaterXMLUtf8(QByteArrayView contenu);
+  // The same, every line decalage tabs further in; when apresUneLigne, laid out as if it followed a line of its own
+  // (its first tag starts a line too): an element's text where it stands in a laid-out document.
+  static QByteArray FormaterXMLUtf8(QByteArrayView contenu, int decalage, bool apresUneLigne);
   // The declaration of a text forced to UTF-8 (added when missing).
   static QString CorrigerDeclaration(const QString& texte);
   // The same for a UTF-8 text.

@@ -286,6 +286,45 @@ TEST_F(JournalOperations, UnEvenementObjetEcritSurPlaceEstLaMiseEnPageDuDocument
   }
 }
 
+// The older files of a roll-over are the layout of their whole document too, with events whose markup uses a
+// prefix that only the current file's root declares.
+TEST_F(JournalOperations, LesFichiersPrecedentsSontLaMiseEnPageDeLeurDocument) {
+  DeclarerMetaInfoSerialisationXml();
+  TEvenementDetaille::DeclarerMetaInfoClasse();
+  for (const bool espaceDeNoms : {false, true}) {
+    QDir(Dossier()).removeRecursively();
+    // An event read whose markup uses the root's prefix: its text alone would not declare it.
+    if (espaceDeNoms)
+      EcrireCourant("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT xmlns:o=\"urn:orq:essai\">\r\n"
+                    "\t<JOURNAUXPRECEDENTS INDICEMAX=\"0\"/>\r\n\t<EVENTS>\r\n\t\t<EVENT>\r\n\t\t\t<o:MARQUE>y</o:MARQUE>"
+                    "\r\n\t\t</EVENT>\r\n\t</EVENTS>\r\n</ROOT>");
+    auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path(), QString(), u"JournalOperations"_s,
+                                                                 u"JournalOperations_%d.xml"_s,
+                                                                 u"JournalOperations.xml"_s, 2, 50, 512000);
+    for (int i = 0; i < 9; ++i) {
+      if (i == 1 || i == 6)
+        journal->AjouterEvenementObjet({u"TRACE"_s}, i, CreerInterface<TEvenementDetaille>());
+      else
+        journal->AjouterEvenement({u"TRACE"_s, u"É"_s}, i, u"« message » & <suite> \t"_s + QString::number(i));
+    }
+    // Rolled over every other event from the 4th event in the journal, two events each: the first with the event
+    // read or the event object.
+    for (const QString& nom : {u"JournalOperations_1.xml"_s, u"JournalOperations_2.xml"_s, u"JournalOperations_3.xml"_s}) {
+      const QByteArray fichier = Octets(Fichier(nom));
+      ASSERT_FALSE(fichier.isEmpty()) << espaceDeNoms << nom.toStdString();
+      EXPECT_EQ(fichier, TXMLUtils::OctetsFichier(*TDocumentXml::Charger(fichier))) << espaceDeNoms << nom.toStdString();
+      EXPECT_EQ(Evenements(Fichier(nom)), 2);
+      // Every prefixed element is still in its namespace.
+      const auto document = TDocumentXml::Charger(fichier);
+      document->SetEspacesNomsSelection(u"xmlns:o='urn:orq:essai'");
+      EXPECT_EQ(document->SelectionnerNoeuds(u"//o:MARQUE").size(),
+                document->SelectionnerNoeuds(u"//*[contains(name(), 'MARQUE')]").size())
+          << espaceDeNoms << nom.toStdString();
+    }
+    EXPECT_EQ(Evenements(journal->GetNomFichier()), espaceDeNoms ? 2 : 3);
+  }
+}
+
 TEST_F(JournalOperations, UnAjoutCoupeAChaqueOctetLaisseLesEvenementsPrecedents) {
   auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
   for (int i = 1; i <= 3; ++i) journal->AjouterEvenement({u"TRACE"_s}, 0, QString::number(i));

@@ -55,6 +55,9 @@ TEST(XMLUtilsFormater, LaMiseEnPageDeLUtf8EstCelleDuTexte) {
       EXPECT_EQ(TXMLUtils::FormaterXMLUtf8(texte.toUtf8()), TXMLUtils::FormaterXML(texte).toUtf8()) << texte.toStdString();
     }
   }
+  // An element laid out where it stands, two levels deep after a line of its own.
+  EXPECT_EQ(TXMLUtils::FormaterXMLUtf8("<a><b> t </b><c/></a>", 2, true),
+            "\r\n\t\t<a>\r\n\t\t\t<b>t</b>\r\n\t\t\t<c/>\r\n\t\t</a>");
 }
 
 TEST(XMLUtilsDocument, ForceLaDeclarationUtf8) {
