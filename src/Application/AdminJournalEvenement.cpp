@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -25,6 +28,9 @@ const QString INDICEMAX = QStringLiteral("INDICEMAX");
 const QString JOURNAL = QStringLiteral("JOURNAL");
 // How the laid-out file ends when "EVENTS" is the root's last child and ends with an element.
 const QByteArray FERMETURE = QByteArrayLiteral("\r\n\t</EVENTS>\r\n</ROOT>");
+// How the laid-out file of a document holding only "ROOT" and its "EVENTS" begins, up to its first event.
+const QByteArray ENTETE =
+    QByteArrayLiteral("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT>\r\n\t<EVENTS>");
 
 QList<TNoeudXml> JournauxDe(TNoeudXml precedents) {
   return precedents ? precedents.ElementsFils(JOURNAL) : QList<TNoeudXml>();
@@ -46,18 +52,27 @@ int32_t IndiceMaxDesNoms(const QList<TNoeudXml>& journaux) {
 
 // The bytes an event takes in the laid-out file, two levels deep, from the line end before it; empty when its
 // markup holds a raw line end (a comment, a CDATA section), which the layout of a lone element could not tell
-// from its own.
+// from its own. The element is written where it stands, as the document's text writes it.
 QByteArray OctetsEvenement(TNoeudXml evenement) {
-  auto seul = TXMLUtils::NouveauDocument();
-  seul->Noeud().AjouterCopie(evenement);
-  const QString texte = seul->EnTexte(false);
-  if (texte.contains(u'\r')) return {};
-  QString lignes = TXMLUtils::FormaterXML(texte);
-  // The declaration's line goes; every other line moves two levels in.
-  const qsizetype finDeclaration = lignes.indexOf(u"\r\n");
-  if (finDeclaration < 0) return {};
-  lignes.remove(0, finDeclaration);
-  return lignes.replace(QStringLiteral("\r\n"), QStringLiteral("\r\n\t\t")).toUtf8();
+  const QByteArray balisage = evenement.EnOctets();
+  if (balisage.contains('\r')) return {};
+  // Two levels in, from the line end before it.
+  return TXMLUtils::FormaterXMLUtf8(balisage, 2, true);
+}
+
+// Writes all the bytes at that offset of the file.
+bool EcrireA(int fichier, const QByteArray& octets, int64_t position) {
+  const char* donnees = octets.constData();
+  qsizetype reste = octets.size();
+  while (reste > 0) {
+    const ssize_t ecrits = ::pwrite(fichier, donnees, size_t(reste), off_t(position));
+    if (ecrits < 0 && errno == EINTR) continue;
+    if (ecrits <= 0) return false;
+    donnees += ecrits;
+    reste -= ecrits;
+    position += ecrits;
+  }
+  return true;
 }
 
 }  // namespace
@@ -77,6 +92,7 @@ TAdminServeurJournalEvenement::TAdminServeurJournalEvenement(const QString& doss
       FTailleMaximale(tailleMaximale),
       FDossier(QDir(dossier).filePath(sousDossier)) {
   FFichier = QDir(FDossier).filePath(nomFichier);
+  FCheminFichier = QFile::encodeName(FFichier);
   ChargerOuCreer();
   if (SupprimerAnciens(FFichiersConserves)) Sauver();
   if (!premierMessage.isEmpty()) AjouterEvenement({QStringLiteral("HIST")}, 0, premierMessage);
@@ -109,13 +125,17 @@ bool TAdminServeurJournalEvenement::AjouterEnPlace() {
   }
   if (evenement.isEmpty()) return false;
   const QByteArray octets = evenement + FERMETURE;
-  QFile fichier(FFichier);
-  // A file changed behind the journal is rewritten whole.
-  if (!fichier.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) || fichier.size() != FTailleFichier) return false;
-  FFinEvenements = -1;
-  if (!fichier.seek(FTailleFichier - FERMETURE.size()) || fichier.write(octets) != octets.size() ||
-      !fichier.flush() || ::fdatasync(fichier.handle()) != 0)
-    return false;
+  // A file changed behind the journal (gone, replaced, of another size) is rewritten whole.
+  const int fichier = ::open(FCheminFichier.constData(), O_RDWR | O_CLOEXEC);
+  if (fichier < 0) return false;
+  struct stat etat;
+  bool ecrit = ::fstat(fichier, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size == FTailleFichier;
+  if (ecrit) {
+    FFinEvenements = -1;
+    ecrit = EcrireA(fichier, octets, FTailleFichier - FERMETURE.size()) && ::fdatasync(fichier) == 0;
+  }
+  ::close(fichier);
+  if (!ecrit) return false;
   FTailleFichier += octets.size() - FERMETURE.size();
   FFinEvenements = FTailleFichier - FERMETURE.size();
   return true;
@@ -250,11 +270,7 @@ void TAdminServeurJournalEvenement::Basculer() {
       if (indice == INT32_MAX) return;
       nom = Format(FModelePrecedents, {++indice});
     }
-    auto ancien = TXMLUtils::NouveauDocumentAvecRacine(ROOT);
-    const TNoeudXml evenementsAnciens = TXMLUtils::AjouterNoeudFils(ancien->Racine(), EVENTS);
-    TNoeudXml cible = evenementsAnciens;
-    for (int32_t i = 0; i < parFichier; ++i) cible.AjouterCopie(evenements[i]);
-    TXMLUtils::SauverDocument(*ancien, QDir(FDossier).filePath(nom));
+    SauverAncien(evenements.first(parFichier), QDir(FDossier).filePath(nom));
     TXMLUtils::AffecterAttribut(precedents, INDICEMAX, QString::number(indice));
     for (int32_t i = 0; i < parFichier; ++i) TXMLUtils::SupprimerNoeud(evenements[i]);
     // The new name goes first: the list is kept newest first.
@@ -267,6 +283,31 @@ void TAdminServeurJournalEvenement::Basculer() {
   } catch (...) {
     // Tried again at the next event.
   }
+}
+
+void TAdminServeurJournalEvenement::SauverAncien(const QList<TNoeudXml>& evenements, const QString& fichier) {
+  // The events' bytes as they stand in the current file make the older file's text, when their markup means the
+  // same out of this document; else they are copied into a document of their own, saved whole.
+  QByteArray octets = ENTETE;
+  for (const TNoeudXml& evenement : evenements) {
+    const QByteArray texte = evenement.SansEspaceDeNoms() ? OctetsEvenement(evenement) : QByteArray();
+    if (texte.isEmpty()) {
+      octets.clear();
+      break;
+    }
+    octets += texte;
+  }
+  if (octets.isEmpty()) {
+    auto ancien = TXMLUtils::NouveauDocumentAvecRacine(ROOT);
+    TNoeudXml cible = TXMLUtils::AjouterNoeudFils(ancien->Racine(), EVENTS);
+    for (const TNoeudXml& evenement : evenements) cible.AjouterCopie(evenement);
+    TXMLUtils::SauverDocument(*ancien, fichier);
+    return;
+  }
+  octets += FERMETURE;
+  QSaveFile sortie(fichier);
+  if (!sortie.open(QIODevice::WriteOnly) || sortie.write(octets) != octets.size() || !sortie.commit())
+    throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {fichier, sortie.errorString()}));
 }
 
 bool TAdminServeurJournalEvenement::SupprimerAnciens(int32_t conserves) {

@@ -111,6 +111,8 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   bool AjouterEnPlace();
   void Ajouter(const QStringList& categories, int32_t statut, QString message, IEvenementJournal* objet);
   void Basculer();
+  // Saves the events, the oldest ones, as the document of an older file.
+  void SauverAncien(const QList<TNoeudXml>& evenements, const QString& fichier);
   bool SupprimerAnciens(int32_t conserves);
   QList<TNoeudXml> Journaux() const;
   // The path of a listed older file; empty for an entry that is not a simple file name.
@@ -125,6 +127,8 @@ class TAdminServeurJournalEvenement : public TObjetInterfacable,
   std::unique_ptr<TDocumentXml> FDocument;
   TNoeudXml FEvenements;
   QString FFichier;
+  // The file's path as the system takes it.
+  QByteArray FCheminFichier;
   QString FDossier;
   int64_t FTailleFichier = 0;
   // Where the closing tags start in the file, when the file is the document's layout and its last event ends

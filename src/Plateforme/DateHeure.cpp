@@ -4,6 +4,9 @@
 #include <QTimeZone>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -26,6 +29,97 @@ TDateTime Composer(TDateTime date, TDateTime heure) { return date < 0 ? date - h
 
 int DecalageMs(const QTimeZone& zone, int64_t msUtc) {
   return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(msUtc, Qt::UTC)) * 1000;
+}
+
+// What the system zone is read from: the TZ variable when it names a zone, else the file /etc/localtime, known by
+// which file it is and when it was written (setting the system's zone again replaces it). Asking Qt for the zone's
+// name costs a microsecond, three files read; this costs a getenv and at most one stat.
+struct TSourceZone {
+  QByteArray tz;
+  bool fichier = false;
+  bool fichierLu = false;
+  dev_t peripherique = 0;
+  ino_t inode = 0;
+  int64_t ecrit = 0;
+  off_t taille = 0;
+};
+
+const char* VariableTZ() {
+  const char* tz = std::getenv("TZ");
+  return tz && *tz && std::strcmp(tz, ":/etc/localtime") != 0 ? tz : nullptr;
+}
+
+int64_t DateEcriture(const struct stat& etat) { return int64_t(etat.st_mtim.tv_sec) * 1000000000 + etat.st_mtim.tv_nsec; }
+
+TSourceZone SourceZone() {
+  TSourceZone source;
+  if (const char* tz = VariableTZ()) {
+    source.tz = tz;
+    return source;
+  }
+  source.fichier = true;
+  struct stat etat;
+  source.fichierLu = ::stat("/etc/localtime", &etat) == 0;
+  if (source.fichierLu) {
+    source.peripherique = etat.st_dev;
+    source.inode = etat.st_ino;
+    source.ecrit = DateEcriture(etat);
+    source.taille = etat.st_size;
+  }
+  return source;
+}
+
+// Whether the zone is still read from that source; nothing allocated.
+bool SourceInchangee(const TSourceZone& source) {
+  if (const char* tz = VariableTZ()) return !source.fichier && source.tz == tz;
+  if (!source.fichier) return false;
+  struct stat etat;
+  const bool lu = ::stat("/etc/localtime", &etat) == 0;
+  if (lu != source.fichierLu) return false;
+  return !lu || (etat.st_dev == source.peripherique && etat.st_ino == source.inode &&
+                 DateEcriture(etat) == source.ecrit && etat.st_size == source.taille);
+}
+
+// The offset of the system zone over the UTC instants [debut, fin) between two of its transitions, kept per thread:
+// reading the zone's rules costs thousands of instructions a date, and the offset changes twice a year at most.
+// It holds for the zone it was read from only, whose source is checked at each use.
+struct TPeriodeDecalage {
+  TSourceZone source;
+  int64_t debut = 0;
+  int64_t fin = 0;
+  int decalage = 0;
+};
+
+TPeriodeDecalage& PeriodeDecalage() {
+  thread_local TPeriodeDecalage periode;
+  return periode;
+}
+
+// The cached period when it belongs to the system zone in force, else none.
+const TPeriodeDecalage* PeriodeEnVigueur() {
+  const TPeriodeDecalage& periode = PeriodeDecalage();
+  return periode.debut < periode.fin && SourceInchangee(periode.source) ? &periode : nullptr;
+}
+
+// Reads the period around the instant from the zone's transitions; a zone whose transitions are not known and
+// that has daylight saving time keeps no period.
+void RetenirPeriode(TSourceZone source, const QTimeZone& zone, int64_t instant, int decalage) {
+  TPeriodeDecalage& periode = PeriodeDecalage();
+  periode = {};
+  int64_t debut = INT64_MIN, fin = INT64_MAX;
+  if (zone.hasTransitions()) {
+    const auto avant = zone.previousTransition(QDateTime::fromMSecsSinceEpoch(instant + 1, Qt::UTC));
+    const auto apres = zone.nextTransition(QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC));
+    if (avant.atUtc.isValid()) debut = avant.atUtc.toMSecsSinceEpoch();
+    if (apres.atUtc.isValid()) fin = apres.atUtc.toMSecsSinceEpoch();
+  } else if (zone.hasDaylightTime()) {
+    return;
+  }
+  // The ends must give the same offset as the instant, or the transitions are not what they seem.
+  if (debut > instant || fin <= instant || (debut != INT64_MIN && DecalageMs(zone, debut) != decalage) ||
+      (fin != INT64_MAX && DecalageMs(zone, fin - 1) != decalage))
+    return;
+  periode = {std::move(source), debut, fin, decalage};
 }
 
 }  // namespace
@@ -126,13 +220,28 @@ int64_t DateTimeEnMsDepuis1970Arrondi(TDateTime valeur) {
 TDateTime MsDepuis1970EnDateTime(int64_t ms) { return static_cast<double>(ms) / MsParJour + UnixDateDelta; }
 
 TDateTime DateTimeUTCEnLocale(TDateTime utc) {
-  const int decalage = DecalageMs(QTimeZone::systemTimeZone(), DateTimeEnMsDepuis1970Arrondi(utc));
+  const int64_t instant = DateTimeEnMsDepuis1970Arrondi(utc);
+  const TPeriodeDecalage* periode = PeriodeEnVigueur();
+  int decalage;
+  if (periode && instant >= periode->debut && instant < periode->fin) {
+    decalage = periode->decalage;
+  } else {
+    TSourceZone source = SourceZone();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    decalage = DecalageMs(zone, instant);
+    RetenirPeriode(std::move(source), zone, instant, decalage);
+  }
   return utc + static_cast<double>(decalage) / MsParJour;
 }
 
 TDateTime DateTimeLocaleEnUTC(TDateTime locale) {
-  const QTimeZone zone = QTimeZone::systemTimeZone();
   const int64_t heureMurale = DateTimeEnMsDepuis1970Arrondi(locale);
+  // A day on either side of the wall-clock time inside one period: the only offset that can have given it.
+  const TPeriodeDecalage* periode = PeriodeEnVigueur();
+  if (periode && heureMurale - MsParJour >= periode->debut && heureMurale + MsParJour < periode->fin)
+    return locale - static_cast<double>(periode->decalage) / MsParJour;
+  TSourceZone source = SourceZone();
+  const QTimeZone zone = QTimeZone::systemTimeZone();
   // The offsets in force a day before and a day after frame every transition near that wall-clock time; an
   // instant is a reading of it when the offset in force at that instant is the one that gave it.
   const int decalages[] = {DecalageMs(zone, heureMurale - MsParJour), DecalageMs(zone, heureMurale + MsParJour)};
@@ -146,6 +255,7 @@ TDateTime DateTimeLocaleEnUTC(TDateTime locale) {
     trouve = true;
   }
   if (!trouve) throw ELocalTimeInvalid(QString::fromUtf16(RtlTextes::HeureLocaleIncorrecte), {DateTimeEnTexte(locale)});
+  RetenirPeriode(std::move(source), zone, heureMurale - retenu, retenu);
   return locale - static_cast<double>(retenu) / MsParJour;
 }
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -11,6 +12,7 @@
 #include <libxml/xpathInternals.h>
 
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -36,6 +38,88 @@ const xmlChar* X(const QByteArray& octets) { return reinterpret_cast<const xmlCh
 QString NomQualifie(const xmlChar* nom, xmlNsPtr ns) {
   if (ns && ns->prefix) return EnQString(ns->prefix) + u':' + EnQString(nom);
   return EnQString(nom);
+}
+
+// ---- The engine's text of plain trees, written without its output machinery ----
+// Elements without namespace, whose attributes hold only text, and texts: what the engine writes of them (not
+// indented, in UTF-8, empty elements closed by "/>") is simple enough to write here, at a tenth of its cost. Any
+// other node (namespace, comment, CDATA, instruction, entity) leaves the whole text to the engine.
+
+// The characters that the engine writes as references: in texts, then in attribute values.
+struct TEchappements {
+  bool texte[256] = {};
+  bool attribut[256] = {};
+  constexpr TEchappements() {
+    for (unsigned char c : {'<', '>', '&', '\r'}) texte[c] = true;
+    for (unsigned char c : {'<', '>', '&', '\r', '\n', '\t', '"'}) attribut[c] = true;
+  }
+};
+constexpr TEchappements Echappements;
+
+const char* Reference(char c) {
+  switch (c) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    case '\r': return "&#13;";
+    case '\n': return "&#10;";
+    case '\t': return "&#9;";
+    default: return "&quot;";
+  }
+}
+
+void EcrireEchappe(std::string& sortie, const xmlChar* texte, const bool (&echappe)[256]) {
+  const char* debut = reinterpret_cast<const char*>(texte);
+  for (const char* p = debut;; ++p) {
+    while (*p && !echappe[static_cast<unsigned char>(*p)]) ++p;
+    sortie.append(debut, size_t(p - debut));
+    if (!*p) return;
+    sortie.append(Reference(*p));
+    debut = p + 1;
+  }
+}
+
+bool EcrireSimple(std::string& sortie, xmlNodePtr noeud) {
+  if (noeud->type == XML_TEXT_NODE) {
+    if (noeud->name && xmlStrEqual(noeud->name, BAD_CAST "textnoenc")) return false;
+    if (noeud->content) EcrireEchappe(sortie, noeud->content, Echappements.texte);
+    return true;
+  }
+  if (noeud->type != XML_ELEMENT_NODE || noeud->ns || noeud->nsDef || !noeud->name) return false;
+  const char* nom = reinterpret_cast<const char*>(noeud->name);
+  sortie.append(1, '<').append(nom);
+  for (xmlAttrPtr attribut = noeud->properties; attribut; attribut = attribut->next) {
+    if (attribut->ns) return false;
+    sortie.append(1, ' ').append(reinterpret_cast<const char*>(attribut->name)).append("=\"");
+    for (xmlNodePtr texte = attribut->children; texte; texte = texte->next) {
+      if (texte->type != XML_TEXT_NODE) return false;
+      if (texte->content) EcrireEchappe(sortie, texte->content, Echappements.attribut);
+    }
+    sortie += '"';
+  }
+  if (!noeud->children) {
+    if (xmlSaveNoEmptyTags) return false;
+    sortie.append("/>");
+    return true;
+  }
+  sortie += '>';
+  for (xmlNodePtr fils = noeud->children; fils; fils = fils->next)
+    if (!EcrireSimple(sortie, fils)) return false;
+  sortie.append("</").append(nom) += '>';
+  return true;
+}
+
+// The document as the engine writes it with the UTF-8 declaration, when it holds only plain elements.
+bool EcrireDocumentSimple(std::string& sortie, xmlDocPtr document) {
+  if (document->type != XML_DOCUMENT_NODE || document->intSubset || document->extSubset || document->standalone >= 0 ||
+      (document->version && xmlStrcmp(document->version, BAD_CAST "1.0") != 0))
+    return false;
+  sortie.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  for (xmlNodePtr fils = document->children; fils; fils = fils->next) {
+    if (fils->type != XML_ELEMENT_NODE || !EcrireSimple(sortie, fils)) return false;
+    sortie += '\n';
+  }
+  return true;
 }
 
 // The parser meets a document type: parsing stops there, before any declaration of the DTD is read.
@@ -271,6 +355,43 @@ TNoeudXml TNoeudXml::AjouterCommentaire(const QString& texte) {
   return TNoeudXml(xmlAddChild(n, xmlNewDocComment(n->doc, X(v))));
 }
 
+bool TNoeudXml::SansEspaceDeNoms() const {
+  const xmlNodePtr n = N(Verifie());
+  if (n->type != XML_ELEMENT_NODE) return true;
+  if (n->ns || n->nsDef) return false;
+  for (xmlAttrPtr attribut = n->properties; attribut; attribut = attribut->next)
+    if (attribut->ns) return false;
+  for (xmlNodePtr fils = n->children; fils; fils = fils->next)
+    if (!TNoeudXml(fils).SansEspaceDeNoms()) return false;
+  return true;
+}
+
+QByteArray TNoeudXml::EnOctets() const {
+  const xmlNodePtr n = N(Verifie());
+  {
+    std::string octets;
+    octets.reserve(512);
+    if (EcrireSimple(octets, n)) return QByteArray(octets.data(), qsizetype(octets.size()));
+  }
+  xmlBufferPtr tampon = xmlBufferCreate();
+  xmlOutputBufferPtr sortie = tampon ? xmlOutputBufferCreateBuffer(tampon, nullptr) : nullptr;
+  if (!sortie) {
+    if (tampon) xmlBufferFree(tampon);
+    throw EErreurXml(DocumentXml_RS_NoeudNul.Texte());
+  }
+  // The engine writes non-ASCII attribute values as references in a document that names no encoding; the dump of
+  // a whole document names its own while it writes: the same here, so that the node reads as it does in it.
+  xmlDocPtr document = n->doc;
+  const xmlChar* encodage = document ? document->encoding : nullptr;
+  if (document) document->encoding = BAD_CAST "UTF-8";
+  xmlNodeDumpOutput(sortie, document, n, 0, 0, "UTF-8");
+  if (document) document->encoding = encodage;
+  xmlOutputBufferClose(sortie);
+  const QByteArray octets(reinterpret_cast<const char*>(xmlBufferContent(tampon)), xmlBufferLength(tampon));
+  xmlBufferFree(tampon);
+  return octets;
+}
+
 TNoeudXml TNoeudXml::AjouterCopie(TNoeudXml source) {
   const xmlNodePtr n = N(Verifie());
   const xmlNodePtr copie = xmlDocCopyNode(N(source.Verifie()), n->doc, 1);
@@ -403,6 +524,10 @@ void TDocumentXml::SetEspacesNomsSelection(QStringView declarations) {
 }
 
 QByteArray TDocumentXml::Enregistrer(QStringView encodage, bool indenter) const {
+  if (!indenter && encodage == u"UTF-8") {
+    std::string octets;
+    if (EcrireDocumentSimple(octets, D(FDocument))) return QByteArray(octets.data(), qsizetype(octets.size()));
+  }
   const QByteArray nomEncodage = encodage.toLatin1();
   xmlCharEncodingHandlerPtr gestionnaire = xmlFindCharEncodingHandler(nomEncodage.constData());
   if (!gestionnaire) throw EErreurXml(Format(DocumentXml_RS_EncodageInconnu_S, {encodage.toString()}));

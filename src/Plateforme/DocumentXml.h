@@ -92,6 +92,11 @@ class TNoeudXml {
   TNoeudXml AjouterCommentaire(const QString& texte);
   // Appends a deep copy of a node, which may belong to another document.
   TNoeudXml AjouterCopie(TNoeudXml source);
+  // The node's markup as UTF-8, written as the document's own text writes it there (not laid out).
+  QByteArray EnOctets() const;
+  // Whether neither the node nor anything below it is in a namespace or declares one: its markup then means the
+  // same in any document.
+  bool SansEspaceDeNoms() const;
   // Unlinks the node from its document and frees it; the handle becomes null.
   void Supprimer();
 

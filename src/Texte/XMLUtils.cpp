@@ -5,6 +5,10 @@
 
 #include <QSaveFile>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -26,11 +30,121 @@ int32_t TexteEnInt(const QString& texte, int32_t defaut) {
   return !texte.isEmpty() && TryStrToInt(texte, valeur) ? valeur : defaut;
 }
 
-QString Trimmer(QStringView texte) {
-  qsizetype debut = 0, fin = texte.size();
-  while (debut < fin && texte[debut] <= u' ') ++debut;
-  while (fin > debut && texte[fin - 1] <= u' ') --fin;
-  return texte.mid(debut, fin - debut).toString();
+qsizetype Chercher(const char* texte, qsizetype taille, char c, qsizetype depuis) {
+  if (depuis >= taille) return -1;
+  const void* trouve = std::memchr(texte + depuis, c, size_t(taille - depuis));
+  return trouve ? static_cast<const char*>(trouve) - texte : -1;
+}
+
+qsizetype Chercher(const char16_t* texte, qsizetype taille, char c, qsizetype depuis) {
+  return depuis >= taille ? -1 : QStringView(texte, taille).indexOf(QChar(char16_t(c)), depuis);
+}
+
+// Where the ASCII marker starts from depuis, -1 when nowhere.
+template <typename Car>
+qsizetype Chercher(const Car* texte, qsizetype taille, std::string_view marque, qsizetype depuis) {
+  for (qsizetype i = Chercher(texte, taille, marque[0], depuis); i >= 0; i = Chercher(texte, taille, marque[0], i + 1)) {
+    if (taille - i < qsizetype(marque.size())) return -1;
+    qsizetype k = 1;
+    while (k < qsizetype(marque.size()) && texte[i + k] == Car(marque[k])) ++k;
+    if (k == qsizetype(marque.size())) return i;
+  }
+  return -1;
+}
+
+// Whether the ASCII marker is at that position (a text that ends before it does not hold it).
+template <typename Car>
+bool Marque(const Car* texte, qsizetype taille, qsizetype position, std::string_view marque) {
+  if (position < 0 || taille - position < qsizetype(marque.size())) return false;
+  for (size_t k = 0; k < marque.size(); ++k)
+    if (texte[position + qsizetype(k)] != Car(marque[k])) return false;
+  return true;
+}
+
+// A character up to the space; a byte of a UTF-8 sequence never is one.
+template <typename Car>
+bool Blanc(Car c) {
+  return static_cast<std::make_unsigned_t<Car>>(c) <= u' ';
+}
+
+void Ajouter(QString& resultat, const char16_t* texte, qsizetype nombre) {
+  resultat.append(reinterpret_cast<const QChar*>(texte), nombre);
+}
+
+// Bytes are gathered in a std::string, whose appends are inline: QByteArray's go through its general insertion.
+void Ajouter(std::string& resultat, const char* texte, qsizetype nombre) { resultat.append(texte, size_t(nombre)); }
+
+bool Vide(const QString& texte) { return texte.isEmpty(); }
+bool Vide(const std::string& texte) { return texte.empty(); }
+
+void AjouterLigne(QString& resultat, qsizetype niveau) {
+  static const QString lignes = QStringLiteral("\r\n") + QString(64, u'\t');
+  if (niveau <= 62) {
+    resultat.append(lignes.constData(), 2 + niveau);
+  } else {
+    resultat += CRLF;
+    resultat += QString(niveau, u'\t');
+  }
+}
+
+void AjouterLigne(std::string& resultat, qsizetype niveau) {
+  resultat += "\r\n";
+  resultat.append(size_t(niveau), '\t');
+}
+
+// The layout of FormaterXML, over UTF-16 units or UTF-8 bytes alike: its markers are ASCII and no byte of a UTF-8
+// sequence is, so both give the same text. A CDATA section is text up to the next tag after it; text between tags
+// loses the characters up to the space at both ends; a tag that is neither closing nor ending in "?>", "->" or
+// "/>" opens a level, and an element that holds only text stays on one line.
+// decalage: tabs added to every line; apresUneLigne: the text follows a line of its own, so its first tag starts
+// a line too.
+template <typename Car, typename Chaine>
+void Formater(const Car* contenu, qsizetype taille, Chaine& resultat, qsizetype decalage = 0,
+              bool apresUneLigne = false) {
+  qsizetype niveau = 0;
+  bool texteSeul = false;
+  qsizetype position = 0;
+  while (position <= taille) {
+    qsizetype debut = Chercher(contenu, taille, '<', position);
+    if (debut >= 0 && Marque(contenu, taille, debut + 1, "![")) {
+      const qsizetype finCData = Chercher(contenu, taille, "]]>", debut);
+      if (finCData < 0) throw Exception(XMLUtils_RS_BaliseNonFermee.Texte());
+      debut = Chercher(contenu, taille, '<', finCData + 3);
+    }
+    qsizetype debutTexte = position, finTexte = debut < 0 ? taille : debut;
+    while (debutTexte < finTexte && Blanc(contenu[debutTexte])) ++debutTexte;
+    while (finTexte > debutTexte && Blanc(contenu[finTexte - 1])) --finTexte;
+    Ajouter(resultat, contenu + debutTexte, finTexte - debutTexte);
+    if (debut < 0) break;
+    qsizetype fin;
+    if (Marque(contenu, taille, debut + 1, "!-")) {
+      fin = Chercher(contenu, taille, "->", debut + 2);
+      if (fin < 0) throw Exception(XMLUtils_RS_CommentaireNonFerme.Texte());
+      ++fin;
+    } else {
+      fin = Chercher(contenu, taille, '>', debut + 1);
+      if (fin < 0) throw Exception(XMLUtils_RS_BaliseNonFermee.Texte());
+    }
+    const qsizetype longueur = fin - debut + 1;
+    const Car avantDernier = longueur >= 2 ? contenu[fin - 1] : Car(0);
+    if (longueur > 1 && contenu[debut + 1] == Car('/')) {
+      if (niveau == 0) throw Exception(XMLUtils_RS_TropDeBalisesFermantes.Texte());
+      --niveau;
+      if (texteSeul)
+        texteSeul = false;
+      else
+        AjouterLigne(resultat, decalage + niveau);
+    } else if (avantDernier == Car('?') || avantDernier == Car('-') || avantDernier == Car('/')) {
+      texteSeul = false;
+      if (apresUneLigne || !Vide(resultat)) AjouterLigne(resultat, decalage + niveau);
+    } else {
+      if (apresUneLigne || !Vide(resultat)) AjouterLigne(resultat, decalage + niveau);
+      ++niveau;
+      texteSeul = true;
+    }
+    Ajouter(resultat, contenu + debut, longueur);
+    position = fin + 1;
+  }
 }
 
 }  // namespace
@@ -46,13 +160,19 @@ std::unique_ptr<TDocumentXml> TXMLUtils::NouveauDocumentAvecRacine(QStringView r
 }
 
 QString TXMLUtils::DocumentEnChaine(const TDocumentXml& document, bool formater) {
-  QString texte = document.EnTexte(false);
-  if (formater) texte = FormaterXML(texte);
-  return CorrigerDeclaration(texte);
+  return QString::fromUtf8(DocumentEnOctets(document, formater));
+}
+
+QByteArray TXMLUtils::DocumentEnOctets(const TDocumentXml& document, bool formater) {
+  // The engine writes valid UTF-8 and the layout and the declaration touch only ASCII: the bytes are those of the
+  // text, without going through it.
+  QByteArray octets = document.Enregistrer(u"UTF-8", false);
+  if (formater) octets = FormaterXMLUtf8(octets);
+  return CorrigerDeclarationUtf8(std::move(octets));
 }
 
 QByteArray TXMLUtils::OctetsFichier(const TDocumentXml& document) {
-  return QByteArray("\xEF\xBB\xBF", 3) + DocumentEnChaine(document, true).toUtf8();
+  return QByteArray("\xEF\xBB\xBF", 3) + DocumentEnOctets(document, true);
 }
 
 void TXMLUtils::SauverDocument(const TDocumentXml& document, const QString& fichier) {
@@ -63,7 +183,7 @@ void TXMLUtils::SauverDocument(const TDocumentXml& document, const QString& fich
 }
 
 void TXMLUtils::SauverDocument(const TDocumentXml& document, QIODevice& flux, bool formater) {
-  const QByteArray octets = DocumentEnChaine(document, formater).toUtf8();
+  const QByteArray octets = DocumentEnOctets(document, formater);
   if (flux.write(octets) != octets.size())
     throw EWriteError(Format(XMLUtils_RS_EcritureImpossible_SS, {QString(), flux.errorString()}));
 }
@@ -90,52 +210,31 @@ QString TXMLUtils::CorrigerDeclaration(const QString& texte) {
   return resultat;
 }
 
+QByteArray TXMLUtils::CorrigerDeclarationUtf8(QByteArray texte) {
+  if (!texte.startsWith("<?")) return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") + texte;
+  const qsizetype finDecl = texte.indexOf("?>", 2);
+  if (finDecl < 0) return texte;
+  // Only the declaration changes: the rest of the bytes stay as they are.
+  const QByteArray declaration = texte.left(finDecl + 2);
+  const QByteArray corrigee = CorrigerDeclaration(QString::fromUtf8(declaration)).toUtf8();
+  if (corrigee != declaration) texte.replace(0, declaration.size(), corrigee);
+  return texte;
+}
+
 QString TXMLUtils::FormaterXML(const QString& contenu) {
   QString resultat;
   resultat.reserve(contenu.size() + contenu.size() / 4);
-  QString indentation;
-  bool texteSeul = false;
-  qsizetype position = 0;
-  const qsizetype taille = contenu.size();
-  while (position <= taille) {
-    qsizetype debut = contenu.indexOf(u'<', position);
-    if (debut >= 0 && QStringView(contenu).mid(debut + 1, 2) == u"![") {
-      const qsizetype finCData = contenu.indexOf(u"]]>", debut);
-      if (finCData < 0) throw Exception(XMLUtils_RS_BaliseNonFermee.Texte());
-      debut = contenu.indexOf(u'<', finCData + 3);
-    }
-    resultat += Trimmer(QStringView(contenu).mid(position, (debut < 0 ? taille : debut) - position));
-    if (debut < 0) break;
-    qsizetype fin;
-    if (QStringView(contenu).mid(debut + 1, 2) == u"!-") {
-      fin = contenu.indexOf(u"->", debut + 2);
-      if (fin < 0) throw Exception(XMLUtils_RS_CommentaireNonFerme.Texte());
-      ++fin;
-    } else {
-      fin = contenu.indexOf(u'>', debut + 1);
-      if (fin < 0) throw Exception(XMLUtils_RS_BaliseNonFermee.Texte());
-    }
-    const QStringView balise = QStringView(contenu).mid(debut, fin - debut + 1);
-    const QChar avantDernier = balise.size() >= 2 ? balise[balise.size() - 2] : QChar();
-    if (balise.size() > 1 && balise[1] == u'/') {
-      if (indentation.isEmpty()) throw Exception(XMLUtils_RS_TropDeBalisesFermantes.Texte());
-      indentation.chop(1);
-      if (texteSeul)
-        texteSeul = false;
-      else
-        resultat += CRLF + indentation;
-    } else if (avantDernier == u'?' || avantDernier == u'-' || avantDernier == u'/') {
-      texteSeul = false;
-      if (!resultat.isEmpty()) resultat += CRLF + indentation;
-    } else {
-      if (!resultat.isEmpty()) resultat += CRLF + indentation;
-      indentation += u'\t';
-      texteSeul = true;
-    }
-    resultat += balise;
-    position = fin + 1;
-  }
+  Formater(reinterpret_cast<const char16_t*>(contenu.constData()), contenu.size(), resultat);
   return resultat;
+}
+
+QByteArray TXMLUtils::FormaterXMLUtf8(QByteArrayView contenu) { return FormaterXMLUtf8(contenu, 0, false); }
+
+QByteArray TXMLUtils::FormaterXMLUtf8(QByteArrayView contenu, int decalage, bool apresUneLigne) {
+  std::string resultat;
+  resultat.reserve(size_t(contenu.size() + contenu.size() / 4));
+  Formater(contenu.data(), contenu.size(), resultat, decalage, apresUneLigne);
+  return QByteArray(resultat.data(), qsizetype(resultat.size()));
 }
 
 // ---- Reading ----
@@ -213,7 +312,6 @@ QString TXMLUtils::DateTimeXml(TDateTime valeur, bool heureLocale) {
   int a, mo, j, h, mi, s, ms;
   DecodeDate(valeur, a, mo, j);
   DecodeTime(valeur, h, mi, s, ms);
-  QString texte = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", a, mo, j, h, mi, s, ms);
   int decalage = 0;
   if (heureLocale) {
     try {
@@ -222,9 +320,28 @@ QString TXMLUtils::DateTimeXml(TDateTime valeur, bool heureLocale) {
       decalage = 0;
     }
   }
-  if (decalage == 0) return texte + u'Z';
   const int absolu = std::abs(decalage);
-  return texte + QString::asprintf("%c%02d:%02d", decalage < 0 ? '-' : '+', absolu / 60, absolu % 60);
+  // Years of four digits and offsets under 100 hours, the only ones a clock gives, are written digit by digit.
+  if (a < 0 || a > 9999 || absolu / 60 > 99) {
+    const QString texte = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", a, mo, j, h, mi, s, ms);
+    if (decalage == 0) return texte + u'Z';
+    return texte + QString::asprintf("%c%02d:%02d", decalage < 0 ? '-' : '+', absolu / 60, absolu % 60);
+  }
+  char16_t texte[29];
+  char16_t* p = texte;
+  auto chiffres = [&p](int entier, int nombre) {
+    for (int i = nombre - 1; i >= 0; --i, entier /= 10) p[i] = char16_t(u'0' + entier % 10);
+    p += nombre;
+  };
+  auto signe = [&p](char16_t c) { *p++ = c; };
+  chiffres(a, 4), signe(u'-'), chiffres(mo, 2), signe(u'-'), chiffres(j, 2), signe(u'T');
+  chiffres(h, 2), signe(u':'), chiffres(mi, 2), signe(u':'), chiffres(s, 2), signe(u'.'), chiffres(ms, 3);
+  if (decalage == 0) {
+    signe(u'Z');
+  } else {
+    signe(decalage < 0 ? u'-' : u'+'), chiffres(absolu / 60, 2), signe(u':'), chiffres(absolu % 60, 2);
+  }
+  return QString(reinterpret_cast<const QChar*>(texte), p - texte);
 }
 
 void TXMLUtils::AffecterDateTime(TNoeudXml noeud, TDateTime valeur, bool heureLocale) {

@@ -13,6 +13,8 @@
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/TextesUtilisateur.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 #include <QStringView>
@@ -34,6 +36,8 @@ class TXMLUtils {
   static std::unique_ptr<TDocumentXml> NouveauDocumentAvecRacine(QStringView racine);
   // The document's text, laid out by FormaterXML when formater, always declared as UTF-8.
   static QString DocumentEnChaine(const TDocumentXml& document, bool formater);
+  // The same text as UTF-8.
+  static QByteArray DocumentEnOctets(const TDocumentXml& document, bool formater);
   // The laid-out text, as UTF-8 after the byte-order mark, written through a temporary file renamed at the end
   // (a crash leaves the old file or the new one, never half of one); raises EWriteError on failure.
   static void SauverDocument(const TDocumentXml& document, const QString& fichier);
@@ -46,8 +50,15 @@ class TXMLUtils {
   // holds only text on one line. Tags are counted, not matched by name. Raises Exception with "Balise non fermée",
   // "Commentaire non fermé" or "Trop de balises fermantes".
   static QString FormaterXML(const QString& contenu);
+  // The same layout of a UTF-8 text, as UTF-8.
+  static QByteArray FormaterXMLUtf8(QByteArrayView contenu);
+  // The same, every line decalage tabs further in; when apresUneLigne, laid out as if it followed a line of its own
+  // (its first tag starts a line too): an element's text where it stands in a laid-out document.
+  static QByteArray FormaterXMLUtf8(QByteArrayView contenu, int decalage, bool apresUneLigne);
   // The declaration of a text forced to UTF-8 (added when missing).
   static QString CorrigerDeclaration(const QString& texte);
+  // The same for a UTF-8 text.
+  static QByteArray CorrigerDeclarationUtf8(QByteArray texte);
 
   // ---- Reading (a null node gives the default) ----
   // Empty when the node or the attribute is missing.

@@ -4,12 +4,14 @@
 #include "Application/MagasinRegistre.h"
 #include "Application/QzPath.h"
 
+#include "Serialisation/ObjetSerialisable.h"
 #include "Texte/XMLUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -224,6 +226,103 @@ TEST_F(JournalOperations, LeFichierResteLaMiseEnPageDuDocumentEntierAuFilDesAjou
   EXPECT_EQ(Evenements(journal->GetNomFichier()), 5);
   EXPECT_EQ(Message(journal->GetNomFichier(), 5), messages[19 % messages.size()]);
   EXPECT_EQ(Evenements(Fichier(u"JournalOperations_5.xml"_s)), 3);
+}
+
+namespace {
+
+// An event that writes its own content: attributes and texts out of ASCII, nested and empty elements, an element
+// in the namespace that the journal's root declares.
+class TEvenementDetaille : public TObjetSerialisable, public IEvenementJournal {
+  ORQ_INTERFACES(TEvenementDetaille, TObjetSerialisable, IEvenementJournal)
+  ORQ_SERIALISABLE(TEvenementDetaille)
+
+ public:
+  explicit TEvenementDetaille(bool liberer = true) : TObjetSerialisable(liberer) {}
+  void EcrireDansXml(TNoeudXml noeud) override {
+    noeud.SetAttribut(u"lieu", u"Salle « é » & <b> \"c\""_s);
+    TNoeudXml detail = noeud.AjouterElement(u"DETAIL");
+    detail.SetAttribut(u"n", u"日本"_s);
+    detail.AjouterElement(u"VIDE");
+    detail.AjouterElement(u"TEXTE").AjouterTexte(u"  a\tb  > ✓ "_s);
+    noeud.AjouterElementNS(u"urn:orq:essai"_s, u"o:MARQUE"_s).AjouterTexte(u"x"_s);
+  }
+  void LireDepuisXml(TNoeudXml) override {}
+  QString GetMessage() override { return u"Détail"_s; }
+};
+
+}  // namespace
+
+// Events written in place read as the whole document would be written, even with attributes, nested elements
+// and a prefix that the root declares.
+TEST_F(JournalOperations, UnEvenementObjetEcritSurPlaceEstLaMiseEnPageDuDocumentEntier) {
+  DeclarerMetaInfoSerialisationXml();
+  TEvenementDetaille::DeclarerMetaInfoClasse();
+  const qsizetype fermeture = QByteArray("\r\n\t</EVENTS>\r\n</ROOT>").size();
+  // A new journal, then one read from a file whose root declares the namespace.
+  for (const bool relu : {false, true}) {
+    QDir(Dossier()).removeRecursively();
+    if (relu)
+      EcrireCourant("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT xmlns:o=\"urn:orq:essai\">\r\n"
+                    "\t<JOURNAUXPRECEDENTS INDICEMAX=\"0\"/>\r\n\t<EVENTS/>\r\n</ROOT>");
+    auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path());
+    auto inode = [&] {
+      struct stat etat {};
+      return ::stat(QFile::encodeName(journal->GetNomFichier()).constData(), &etat) == 0 ? etat.st_ino : ino_t(0);
+    };
+    ino_t premier = 0;
+    for (int i = 0; i < 4; ++i) {
+      const QByteArray avant = Octets(journal->GetNomFichier());
+      journal->AjouterEvenementObjet({u"TRACE"_s}, i, CreerInterface<TEvenementDetaille>());
+      const QByteArray fichier = Octets(journal->GetNomFichier());
+      EXPECT_EQ(fichier, TXMLUtils::OctetsFichier(*TDocumentXml::Charger(fichier))) << relu << i;
+      // The first event after loading may rewrite the file; the next ones are written over its end, in place.
+      if (i == 0) premier = inode();
+      if (i > 0) {
+        EXPECT_EQ(inode(), premier) << relu << i;
+        EXPECT_EQ(fichier.left(avant.size() - fermeture), avant.left(avant.size() - fermeture)) << relu << i;
+      }
+    }
+    EXPECT_EQ(Evenements(journal->GetNomFichier()), 4);
+  }
+}
+
+// The older files of a roll-over are the layout of their whole document too, with events whose markup uses a
+// prefix that only the current file's root declares.
+TEST_F(JournalOperations, LesFichiersPrecedentsSontLaMiseEnPageDeLeurDocument) {
+  DeclarerMetaInfoSerialisationXml();
+  TEvenementDetaille::DeclarerMetaInfoClasse();
+  for (const bool espaceDeNoms : {false, true}) {
+    QDir(Dossier()).removeRecursively();
+    // An event read whose markup uses the root's prefix: its text alone would not declare it.
+    if (espaceDeNoms)
+      EcrireCourant("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT xmlns:o=\"urn:orq:essai\">\r\n"
+                    "\t<JOURNAUXPRECEDENTS INDICEMAX=\"0\"/>\r\n\t<EVENTS>\r\n\t\t<EVENT>\r\n\t\t\t<o:MARQUE>y</o:MARQUE>"
+                    "\r\n\t\t</EVENT>\r\n\t</EVENTS>\r\n</ROOT>");
+    auto journal = CreerInterface<TAdminServeurJournalEvenement>(FDossier.path(), QString(), u"JournalOperations"_s,
+                                                                 u"JournalOperations_%d.xml"_s,
+                                                                 u"JournalOperations.xml"_s, 2, 50, 512000);
+    for (int i = 0; i < 9; ++i) {
+      if (i == 1 || i == 6)
+        journal->AjouterEvenementObjet({u"TRACE"_s}, i, CreerInterface<TEvenementDetaille>());
+      else
+        journal->AjouterEvenement({u"TRACE"_s, u"É"_s}, i, u"« message » & <suite> \t"_s + QString::number(i));
+    }
+    // Rolled over every other event from the 4th event in the journal, two events each: the first with the event
+    // read or the event object.
+    for (const QString& nom : {u"JournalOperations_1.xml"_s, u"JournalOperations_2.xml"_s, u"JournalOperations_3.xml"_s}) {
+      const QByteArray fichier = Octets(Fichier(nom));
+      ASSERT_FALSE(fichier.isEmpty()) << espaceDeNoms << nom.toStdString();
+      EXPECT_EQ(fichier, TXMLUtils::OctetsFichier(*TDocumentXml::Charger(fichier))) << espaceDeNoms << nom.toStdString();
+      EXPECT_EQ(Evenements(Fichier(nom)), 2);
+      // Every prefixed element is still in its namespace.
+      const auto document = TDocumentXml::Charger(fichier);
+      document->SetEspacesNomsSelection(u"xmlns:o='urn:orq:essai'");
+      EXPECT_EQ(document->SelectionnerNoeuds(u"//o:MARQUE").size(),
+                document->SelectionnerNoeuds(u"//*[contains(name(), 'MARQUE')]").size())
+          << espaceDeNoms << nom.toStdString();
+    }
+    EXPECT_EQ(Evenements(journal->GetNomFichier()), espaceDeNoms ? 2 : 3);
+  }
 }
 
 TEST_F(JournalOperations, UnAjoutCoupeAChaqueOctetLaisseLesEvenementsPrecedents) {

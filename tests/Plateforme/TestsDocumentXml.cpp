@@ -136,6 +136,37 @@ TEST(DocumentXml, ConstruitModifieEtEnregistreDansLEncodageChoisi) {
   EXPECT_THROW(TNoeudXml().AjouterElement(u"a"), EErreurXml);
 }
 
+// The text of a document read, then of each of its elements: what the engine writes, escapes included, whether the
+// nodes are plain (elements and texts) or not (namespace, comment, CDATA, instruction, declared standalone).
+TEST(DocumentXml, LeTexteEcritEstCeluiDuMoteur) {
+  const struct {
+    const char* lu;
+    const char* ecrit;
+  } cas[] = {
+      {"<r/>", "<r/>"},
+      {"<r a=\"&#9;&#10;&#13;&quot;'&lt;&gt;&amp; \xC3\xA9\" b=\"\"><e>&#13;\t\"'&lt;&gt;&amp;\xE6\x97\xA5</e><v/></r>",
+       "<r a=\"&#9;&#10;&#13;&quot;'&lt;&gt;&amp; \xC3\xA9\" b=\"\"><e>&#13;\t\"'&lt;&gt;&amp;\xE6\x97\xA5</e><v/></r>"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xE9\">\xE9</r>", "<r a=\"\xC3\xA9\">\xC3\xA9</r>"},
+      {"<r xmlns:p=\"urn:p\"><p:e p:a=\"1\">t</p:e></r>", "<r xmlns:p=\"urn:p\"><p:e p:a=\"1\">t</p:e></r>"},
+      {"<r><!-- c --><![CDATA[ <x> ]]><?pi d?></r>", "<r><!-- c --><![CDATA[ <x> ]]><?pi d?></r>"},
+  };
+  for (const auto& c : cas) {
+    const auto doc = TDocumentXml::Charger(QByteArray(c.lu));
+    EXPECT_EQ(doc->Enregistrer(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + c.ecrit + "\n") << c.lu;
+    EXPECT_EQ(doc->Racine().EnOctets(), QByteArray(c.ecrit)) << c.lu;
+    const TNoeudXml premier = doc->Racine().PremierFils();
+    if (premier && premier.EstElement()) {
+      EXPECT_TRUE(QByteArray(c.ecrit).contains(premier.EnOctets())) << c.lu;
+    }
+  }
+  const auto autonome = TDocumentXml::Charger("<?xml version=\"1.0\" standalone=\"yes\"?><r/>");
+  EXPECT_EQ(autonome->Enregistrer(), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<r/>\n");
+  // A document without encoding of its own writes the characters of its attributes, as its whole text does.
+  TDocumentXml nouveau;
+  nouveau.CreerRacine(u"r").SetAttribut(u"a", QStringLiteral("é"));
+  EXPECT_EQ(nouveau.Racine().EnOctets(), "<r a=\"\xC3\xA9\"/>");
+}
+
 TEST(DocumentXml, XmllintValideCeQuiEstEcrit) {
   const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
   if (xmllint.isEmpty()) GTEST_SKIP() << "xmllint absent";

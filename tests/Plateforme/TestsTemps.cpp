@@ -5,6 +5,8 @@
 #include "support/MessageLeve.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +181,42 @@ TEST_F(HeureLocaleParis, HeureSauteeRefusee) {
   EXPECT_EQ(MessageLeve<ELocalTimeInvalid>([&] { DateTimeEnHeureSysteme(sautee, false); }),
             "L'heure locale « 31/03/2024 02:30:00 » n'existe pas (elle tombe dans l'heure sautée au passage à "
             "l'heure d'été).");
+}
+
+// Every ten minutes across both transitions of a year, in that order and then backwards, against Qt's own local
+// time: an offset kept from one date must not serve the other side of a transition.
+TEST_F(HeureLocaleParis, SuitLesPassagesDansLesDeuxSens) {
+  QList<int64_t> instants;
+  for (const auto& [debut, fin] : {std::pair{MsDepuis1601(2024, 3, 29, 0, 0), MsDepuis1601(2024, 4, 2, 0, 0)},
+                                   std::pair{MsDepuis1601(2024, 10, 25, 0, 0), MsDepuis1601(2024, 10, 29, 0, 0)}})
+    for (int64_t ms = debut; ms < fin; ms += 600000) instants.append(ms);
+  QList<int64_t> aRebours(instants.rbegin(), instants.rend());
+  for (const QList<int64_t>& suite : {instants, aRebours}) {
+    for (const int64_t ms : suite) {
+      const int64_t ms1970 = ms - MsDepuis1601(1970, 1, 1, 0, 0);
+      const QDateTime locale = QDateTime::fromMSecsSinceEpoch(ms1970, Qt::UTC).toLocalTime();
+      const TDateTime attendue = EncodeDateTime(locale.date().year(), locale.date().month(), locale.date().day(),
+                                                locale.time().hour(), locale.time().minute(), 0, 0);
+      const TDateTime lue = HeureSystemeEnDateTime(ms, false);
+      ASSERT_EQ(DateTimeEnTexte(lue), DateTimeEnTexte(attendue)) << HeureSystemeEnChaineISO8601(ms).toStdString();
+      // The hour read twice in October is taken the second time, in standard time.
+      const bool ambigue = ms >= MsDepuis1601(2024, 10, 27, 0, 0) && ms < MsDepuis1601(2024, 10, 27, 1, 0);
+      ASSERT_EQ(DateTimeEnHeureSysteme(lue, false), ambigue ? ms + 3600000 : ms)
+          << HeureSystemeEnChaineISO8601(ms).toStdString();
+    }
+  }
+}
+
+TEST(HeureLocale, UnAutreFuseauNeGardePasLeDecalageDuPrecedent) {
+  const int64_t ms = MsDepuis1601(2024, 7, 1, 12, 0);
+  for (const auto& [fuseau, locale] : {std::pair{"Europe/Paris", "01/07/2024 14:00:00"},
+                                       std::pair{"America/New_York", "01/07/2024 08:00:00"},
+                                       std::pair{"UTC", "01/07/2024 12:00:00"},
+                                       std::pair{"Europe/Paris", "01/07/2024 14:00:00"}}) {
+    TFuseauHoraireTemporaire temporaire(fuseau);
+    EXPECT_EQ(DateTimeEnTexte(HeureSystemeEnDateTime(ms, false)), locale) << fuseau;
+    EXPECT_EQ(DateTimeEnHeureSysteme(HeureSystemeEnDateTime(ms, false), false), ms) << fuseau;
+  }
 }
 
 TEST(HeureLocale, LeFuseauEstRestaure) {

@@ -1,5 +1,6 @@
 #include "Texte/XMLUtils.h"
 
+#include "support/FuseauHoraire.h"
 #include "support/MessageLeve.h"
 
 #include <QBuffer>
@@ -34,6 +35,31 @@ TEST(XMLUtilsFormater, CompteLesBalisesSansLesApparier) {
   EXPECT_EQ(MessageDe([] { TXMLUtils::FormaterXML(u"<a><![CDATA[x</a>"_s); }), u"Balise non fermée"_s);
 }
 
+// Bytes of a UTF-8 sequence are neither markers nor spaces: the layout of the bytes is that of the text, errors too.
+TEST(XMLUtilsFormater, LaMiseEnPageDeLUtf8EstCelleDuTexte) {
+  const QString cas[] = {
+      u"<a>é</a>"_s,
+      u"<a> é </a>"_s,
+      u"<a>é <b>日本 </b> 😀</a>"_s,
+      u"<?xml version=\"1.0\"?>\n<r x=\"é>\"><!--é--><c><![CDATA[ é<x> ]]> t</c>\x01</r>\x7F"_s,
+      u"<a><b/>\t\r\n<c>\u2028</c></a>"_s,
+      u"<a></b></a>"_s,
+      u"<a><!-- é </a>"_s,
+      u"<a><b é"_s,
+  };
+  for (const QString& texte : cas) {
+    const QString erreurTexte = MessageDe([&] { TXMLUtils::FormaterXML(texte); });
+    const QString erreurOctets = MessageDe([&] { TXMLUtils::FormaterXMLUtf8(texte.toUtf8()); });
+    EXPECT_EQ(erreurOctets, erreurTexte) << texte.toStdString();
+    if (erreurTexte == u"<rien>"_s) {
+      EXPECT_EQ(TXMLUtils::FormaterXMLUtf8(texte.toUtf8()), TXMLUtils::FormaterXML(texte).toUtf8()) << texte.toStdString();
+    }
+  }
+  // An element laid out where it stands, two levels deep after a line of its own.
+  EXPECT_EQ(TXMLUtils::FormaterXMLUtf8("<a><b> t </b><c/></a>", 2, true),
+            "\r\n\t\t<a>\r\n\t\t\t<b>t</b>\r\n\t\t\t<c/>\r\n\t\t</a>");
+}
+
 TEST(XMLUtilsDocument, ForceLaDeclarationUtf8) {
   EXPECT_EQ(TXMLUtils::CorrigerDeclaration(u"<a/>"_s), u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a/>"_s);
   EXPECT_EQ(TXMLUtils::CorrigerDeclaration(u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"_s),
@@ -44,6 +70,25 @@ TEST(XMLUtilsDocument, ForceLaDeclarationUtf8) {
   TXMLUtils::AjouterNoeudInt(doc->Racine(), u"N", -3);
   EXPECT_EQ(TXMLUtils::DocumentEnChaine(*doc, true),
             u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ROOT>\r\n\t<N>-3</N>\r\n</ROOT>"_s);
+}
+
+// The bytes saved are the UTF-8 of the document's text, laid out or not, whatever its content.
+TEST(XMLUtilsDocument, LesOctetsSontCeuxDuTexte) {
+  const char* documents[] = {
+      "<ROOT/>",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9t\xE9 <a x=\"\xE9&amp;\"/></r>",
+      "<r><!-- \xC3\xA9 --><c><![CDATA[ <x> \xE6\x97\xA5 ]]></c><?pi \xC3\xA9?><t> a &lt; b &#13; </t></r>",
+      "<p:r xmlns:p=\"urn:x\"><p:e>\xF0\x9F\x98\x80</p:e><e/></p:r>",
+  };
+  for (const char* texte : documents) {
+    const auto doc = Doc(texte);
+    for (const bool formater : {false, true})
+      EXPECT_EQ(TXMLUtils::DocumentEnOctets(*doc, formater), TXMLUtils::DocumentEnChaine(*doc, formater).toUtf8()) << texte;
+    EXPECT_EQ(TXMLUtils::OctetsFichier(*doc), "\xEF\xBB\xBF" + TXMLUtils::DocumentEnChaine(*doc, true).toUtf8());
+  }
+  EXPECT_EQ(TXMLUtils::CorrigerDeclarationUtf8("<?xml version=\"1.0\"?><a>\xC3\xA9</a>"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA9</a>");
+  EXPECT_EQ(TXMLUtils::CorrigerDeclarationUtf8("<a>\xC3\xA9</a>"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\xC3\xA9</a>");
 }
 
 TEST(XMLUtilsDocument, SauveAvecLeBomEtRelitLeMemeArbre) {
@@ -143,6 +188,34 @@ TEST(XMLUtilsEcriture, NoeudsTypesEtDates) {
   EXPECT_EQ(TXMLUtils::ValeurAttributInt(r, u"a", 0), 1);
   TXMLUtils::AffecterAttribut(r, u"a", {});
   EXPECT_FALSE(r.AAttribut(u"a"));
+}
+
+// The offset written is the one in force at that local time, on both sides of each transition, whatever came before.
+TEST(XMLUtilsEcriture, DateLocaleAvecLeDecalageDeSaPeriode) {
+  TFuseauHoraireTemporaire paris("Europe/Paris");
+  const struct {
+    TDateTime locale;
+    const char16_t* attendu;
+  } cas[] = {
+      {EncodeDateTime(2026, 3, 5, 14, 7, 9, 120), u"2026-03-05T14:07:09.120+01:00"},
+      {EncodeDateTime(2026, 3, 29, 1, 59, 59, 999), u"2026-03-29T01:59:59.999+01:00"},
+      {EncodeDateTime(2026, 3, 29, 3, 0, 0, 0), u"2026-03-29T03:00:00.000+02:00"},
+      {EncodeDateTime(2026, 3, 29, 1, 30, 0, 0), u"2026-03-29T01:30:00.000+01:00"},
+      {EncodeDateTime(2026, 7, 14, 23, 59, 59, 5), u"2026-07-14T23:59:59.005+02:00"},
+      {EncodeDateTime(2026, 10, 25, 1, 59, 0, 0), u"2026-10-25T01:59:00.000+02:00"},
+      // Read twice that night: taken in standard time.
+      {EncodeDateTime(2026, 10, 25, 2, 30, 0, 0), u"2026-10-25T02:30:00.000+01:00"},
+      {EncodeDateTime(2026, 10, 25, 3, 0, 0, 0), u"2026-10-25T03:00:00.000+01:00"},
+      {EncodeDateTime(2026, 10, 25, 1, 30, 0, 0), u"2026-10-25T01:30:00.000+02:00"},
+      {EncodeDateTime(2026, 10, 24, 12, 0, 0, 0), u"2026-10-24T12:00:00.000+02:00"},
+      {EncodeDateTime(2026, 1, 1, 0, 0, 0, 0), u"2026-01-01T00:00:00.000+01:00"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(TXMLUtils::DateTimeXml(c.locale, true), QString::fromUtf16(c.attendu));
+  {
+    TFuseauHoraireTemporaire newYork("America/New_York");
+    EXPECT_EQ(TXMLUtils::DateTimeXml(EncodeDateTime(2026, 7, 14, 8, 0, 0, 0), true), u"2026-07-14T08:00:00.000-04:00"_s);
+  }
+  EXPECT_EQ(TXMLUtils::DateTimeXml(EncodeDateTime(2026, 7, 14, 8, 0, 0, 0), false), u"2026-07-14T08:00:00.000Z"_s);
 }
 
 TEST(XMLUtilsEcriture, NoeudsEtAttributsDansUnEspaceDeNoms) {
