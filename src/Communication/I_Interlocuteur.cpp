@@ -20,7 +20,8 @@ TypeInfoEtapeItineraire EtapeInterlocuteur(const IPtr<IInterlocuteur>& X) {
   TypeInfoEtapeItineraire etape;
   etape.EstInterlocuteur = true;
   etape.IDInterlocuteur = X->GetIdentifiant();
-  etape.Interlocuteur = X;
+  // The interlocutor itself is not held: routes keep their itineraries, and a step's interlocutor is found from
+  // the routes when an itinerary is asked for (GetItineraire).
   return etape;
 }
 

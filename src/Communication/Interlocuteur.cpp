@@ -62,6 +62,9 @@ QByteArray OctetsTunnel(const TGUID& porteur, const QByteArray& donnees) {
   return octets + donnees;
 }
 
+constexpr char16_t TraceReponseSourceUsurpee[] =
+    u"{\"Event\":\"Com_ReponseEcartee\",\"Message\":\"Réponse de %s arrivée par un autre canal que le sien\"}";
+
 [[noreturn]] void LeverRoutage(const TTexteUtilisateur& texte, const TGUID& id, bool silencieux) {
   const QString message = Format(texte, {id.EnChaine()});
   if (silencieux) throw ERoutageImpossibleSilencieux(message);
@@ -110,8 +113,10 @@ TInterlocuteur::TInterlocuteur(int32_t ARoles, IInterface* AConnecteur, const IP
   FIdOrigine = AIdOrigine ? *AIdOrigine : FIdentifiant;
   if (AIdDeclarant) FIdDeclarant = *AIdDeclarant;
   FEtatProxies = FEstImage ? 0 : 2;
-  FGestionnaireReponses = IPtr<IGestionnaireReponsesServicesInvocables>(CreerInterface<TGestionnaireReponsesServicesInvocables>());
   FAbonnes = CreerInvocateurMultiple<IAbonneInterlocuteur>(geiAbandonner);
+  // An answer dropped for the channel it came by is told to the subscribers.
+  FGestionnaireReponses = IPtr<IGestionnaireReponsesServicesInvocables>(CreerInterface<TGestionnaireReponsesServicesInvocables>(
+      0, [abonnes = FAbonnes](const QString& ATrace) { abonnes->Diffuseur<IAbonneInterlocuteur>()->SurTrace(ATrace); }));
   FIdentite = FEstImage ? AIdentite : IdentiteConstruite(AIdentite, FIdentifiant, FRoles);
   Activer(true);
 }
@@ -182,8 +187,12 @@ QList<TGUID> TInterlocuteur::GetIdentifiantsImages() {
   return liste;
 }
 
+const IIntermediaire* TInterlocuteur::CorrespondantDe(const TypeInfoRoutageInterlocuteur& ARoute) {
+  return ARoute.Cible ? ARoute.Cible.get() : static_cast<IInterlocuteur*>(this);
+}
+
 IPtr<IInterlocuteur> TInterlocuteur::CibleDe(const TypeInfoRoutageInterlocuteur& ARoute) {
-  return ARoute.Cible ? ARoute.Cible : Moi();
+  return ARoute.Cible ? IPtr<IInterlocuteur>(ARoute.Cible) : Moi();
 }
 
 const TypeInfoRoutageInterlocuteur* TInterlocuteur::Route(const TGUID& AId) const {
@@ -257,6 +266,11 @@ void TInterlocuteur::Transmettre(IIntermediaire* ASource, const TGUID& AIdSource
     const int32_t n = LireEntier(ADonnees, 1);
     if (n < 0 || taille != 5 + static_cast<qsizetype>(n))
       throw EExceptionSerialisable(Interlocuteur_RS_ReponseFormatIncorrect.Texte());
+    // An answer whose source is reached through another hop than the one it came by speaks for someone else.
+    if (const TypeInfoRoutageInterlocuteur* route = Route(AIdSource); route && ASource && route->Intermediaire.get() != ASource) {
+      FAbonnes->Diffuseur<IAbonneInterlocuteur>()->SurTrace(Format(QString::fromUtf16(TraceReponseSourceUsurpee), {AIdSource.EnChaine()}));
+      return;
+    }
     TraiterReponse(AIdSource, AIdCible, AIdEchange, AFlags & ~Reponse, static_cast<uint8_t>(ADonnees[0]), ADonnees.mid(5));
     return;
   }
@@ -288,6 +302,10 @@ void TInterlocuteur::TraiterRequete(const TGUID& AIdSource, const TGUID& AIdCibl
   try {
     const TypeInfoRoutageInterlocuteur* route = Route(AIdCible);
     if (!route) LeverRoutage(Interlocuteur_RS_RoutageImpossibleVers_S, AIdCible, silencieux);
+    // A call of this interlocutor awaits its answer from the interlocutor it calls: the answer's source must stand
+    // for the same one (an image for a remote interlocutor), and came by the channel that leads to it (Transmettre).
+    if (avecReponse && AIdSource == FIdentifiant)
+      FGestionnaireReponses->LierCanal(AIdEchange, CorrespondantDe(*route));
     if (route->Intermediaire) {
       const IPtr<IIntermediaire> suivant = route->Intermediaire;
       if (const IPtr<IInterlocuteur> local = Supports<IInterlocuteur>(suivant))
@@ -384,10 +402,15 @@ void TInterlocuteur::TraiterReponse(const TGUID& AIdSource, const TGUID& AIdCibl
     if (AIdCible != FIdentifiant) LeverRoutage(Interlocuteur_RS_RoutageImpossibleVers_S, AIdCible, false);
     if (AAutorisations & RetourExpediteur) {
       TraiterReponse(AIdCible, AIdSource, AIdEchange, AAutorisations & ~RetourExpediteur, AGenre, ADonnees);
-    } else if (AGenre != 0) {
-      FGestionnaireReponses->TraiterException(AIdEchange, LireException(ADonnees));
     } else {
-      FGestionnaireReponses->TraiterReponse(AIdEchange, -1, GetContexteSerialisation().get(), ADonnees, AAutorisations);
+      // What stands here for the answer's source; none for a source without route.
+      const TypeInfoRoutageInterlocuteur* origine = Route(AIdSource);
+      const IIntermediaire* canal = origine ? CorrespondantDe(*origine) : nullptr;
+      if (AGenre != 0)
+        FGestionnaireReponses->TraiterException(AIdEchange, LireException(ADonnees), canal);
+      else
+        FGestionnaireReponses->TraiterReponse(AIdEchange, -1, GetContexteSerialisation().get(), ADonnees, AAutorisations,
+                                              canal);
     }
   } catch (...) {
   }

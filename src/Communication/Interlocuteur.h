@@ -13,8 +13,11 @@
 // No lock: an interlocutor lives on the thread that owns its channels' events. A request may be served while
 // the same thread waits for another answer, so the caller is saved and restored around each served request.
 //
-// The routes to other interlocutors hold them, so that two joined interlocutors hold each other until one is
-// deactivated (Activer (false), or Liberer, which its owner calls).
+// The routes to other interlocutors hold them. Two interlocutors joined in one process hold each other through
+// one counted link only: the one joined second (an image joined to its interlocutor, the second of Connecter)
+// holds the first, and what it reaches through it, without counting them (TLienRoute). So a joined pair is freed
+// when both are dropped: the first goes, and withdraws its routes from the second as it goes, which lets the
+// second go.
 
 #include "Communication/GestionnaireReponsesServicesInvocables.h"
 #include "Communication/I_Interlocuteur.h"
@@ -22,6 +25,7 @@
 #include "Objets/TypeEnsemble.h"
 
 #include <QHash>
+#include <compare>
 #include <memory>
 
 ORQ_TEXTE(Interlocuteur_RS_RequeteFormatIncorrect, "La requête a un format incorrect.")
@@ -105,14 +109,41 @@ struct TypeBlocageInterlocuteur {
   QString Raison;
 };
 
+// A reference a route holds: counted, or not counted toward a local interlocutor that holds this one through a
+// counted link (the weak side of a join). The uncounted object withdraws its routes from this one before it goes.
+template <class I>
+class TLienRoute {
+ public:
+  TLienRoute() = default;
+  TLienRoute(IPtr<I> AFort) : FFort(std::move(AFort)) {}  // counted
+  static TLienRoute Faible(I* AObjet) {
+    TLienRoute lien;
+    lien.FFaible = AObjet;
+    return lien;
+  }
+  I* get() const { return FFort ? FFort.get() : FFaible; }
+  bool EstFaible() const { return FFaible != nullptr; }
+  explicit operator bool() const { return get() != nullptr; }
+  operator IPtr<I>() const { return IPtr<I>(get()); }
+  I* operator->() const { return get(); }
+  friend bool operator==(const TLienRoute& a, const TLienRoute& b) { return a.get() == b.get(); }
+  friend std::strong_ordering operator<=>(const TLienRoute& a, const TLienRoute& b) {
+    return std::compare_three_way()(a.get(), b.get());
+  }
+
+ private:
+  IPtr<I> FFort;
+  I* FFaible = nullptr;
+};
+
 // One entry of the routing table.
 struct TypeInfoRoutageInterlocuteur {
   // The local object that stands for the target; none for the own route, whose target is the interlocutor
   // itself (a counted reference to itself would keep it alive).
-  IPtr<IInterlocuteur> Cible;
+  TLienRoute<IInterlocuteur> Cible;
   TGUID IdIsolation;
   // The next hop; none for the own route.
-  IPtr<IIntermediaire> Intermediaire;
+  TLienRoute<IIntermediaire> Intermediaire;
   TypeInfoItineraire InfoItineraire;
   bool InfoItineraireProvisoire = false;
 };
@@ -235,6 +266,9 @@ class TInterlocuteur : public TObjetInterfacable, public IInterlocuteur, public 
   IIntermediaire* CommeIntermediaire() { return static_cast<IInterlocuteur*>(this); }
   // The route's target, the interlocutor itself for the own route.
   IPtr<IInterlocuteur> CibleDe(const TypeInfoRoutageInterlocuteur& ARoute);
+  // What stands here for the route's target (its image for a remote one), the interlocutor itself for its own
+  // routes; compared only, never called.
+  const IIntermediaire* CorrespondantDe(const TypeInfoRoutageInterlocuteur& ARoute);
   const TypeInfoRoutageInterlocuteur* Route(const TGUID& AId) const;
   void ServirRequete(const TGUID& AIdSource, int32_t AIdEchange, int32_t AAutorisations, const TGUID& AGuidService,
                      int32_t AIndiceMethode, const QByteArray& AParametres, const QByteArray& ADonneesAnnexes,
@@ -254,6 +288,9 @@ class TInterlocuteur : public TObjetInterfacable, public IInterlocuteur, public 
   bool PasseFiltre(const TypeInfoInterlocuteurConnecte& AInfo, bool ATous, const QList<TGUID>& AIsolations) const;
   TypeInfosInterlocuteursConnectes Filtrer(const TypeInfosInterlocuteursConnectes& AInfos, const TVoisin& AVoisin) const;
   void RecalculerEnsembles();
+  // Whether the routes learnt from hop H hold it uncounted: H is a local interlocutor that holds this one through
+  // a counted link.
+  bool LienFaibleVers(IIntermediaire* H) const;
   void NotifierChangements();
   void EnvoyerInfosRoutage(IIntermediaire* H, const TypeInfosInterlocuteursConnectes& AInfos, int32_t AFlags);
   void TraiterAnnonce(IIntermediaire* H, const QByteArray& ADonnees);
@@ -280,9 +317,9 @@ class TInterlocuteur : public TObjetInterfacable, public IInterlocuteur, public 
   IPtr<IContexteSerialisation> FContexteParent;
   IPtr<IContexteSerialisation> FContexte;
   TTableRoutage FRoutage;
-  TypeEnsemble<IPtr<IInterlocuteur>> FJoignables;
+  TypeEnsemble<TLienRoute<IInterlocuteur>> FJoignables;
   TypeEnsemble<TGUID> FIdentifiantsImages;
-  TypeEnsemble<IPtr<IInterlocuteur>> FJoignablesNotifies;
+  TypeEnsemble<TLienRoute<IInterlocuteur>> FJoignablesNotifies;
   TypeEnsemble<TGUID> FIdentifiantsImagesNotifies;
   IPtr<IGestionnaireReponsesServicesInvocables> FGestionnaireReponses;
   IPtr<IInvocateurMultipleInterface> FAbonnes;

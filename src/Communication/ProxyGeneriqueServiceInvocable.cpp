@@ -49,6 +49,7 @@ void TProxyGeneriqueServiceInvocable::DefinirDescription(IInfoServiceInvocable* 
   FConcentrateur->ConstruireTable(description);
   FCadresServis->Vider();
   FDescription = IPtr<IInfoServiceInvocable>(description);
+  FDescriptionRecue = nullptr;
   // An object served before the service was known is queried again.
   if (FObjetServi) SetObjetServi(IPtr<IInterface>(FObjetServi).get());
 }
@@ -142,7 +143,8 @@ QByteArray TProxyGeneriqueServiceInvocable::InvoquerMethode(int32_t indiceMethod
 void TProxyGeneriqueServiceInvocable::Serialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
   if (!FDescription) throw Exception(ProxyGeneriqueServiceInvocable_RS_SansDescription);
   TProxyServiceInvocable::Serialiser(formateur, format);
-  FFormat->Serialiser(FDescription.get(), formateur);
+  // A read proxy passes on the description it received, whose special authorisations are the sender's.
+  FFormat->Serialiser(FDescriptionRecue ? FDescriptionRecue.get() : FDescription.get(), formateur);
 }
 
 void TProxyGeneriqueServiceInvocable::Deserialiser(IFormatter* formateur, TypeClasseFormatSerialisation format) {
@@ -160,6 +162,7 @@ void TProxyGeneriqueServiceInvocable::Deserialiser(IFormatter* formateur, TypeCl
   FAutorisationsSpeciales = recue->GetAutorisationsSpeciales();
   FFormat = forme;
   if (!FDescription) DefinirDescription(locale.get());
+  FDescriptionRecue = IPtr<IInfoServiceInvocable>(recue.get());
 }
 
 void TProxyGeneriqueServiceInvocable::SerialiserPourTrace(IFormatter* formateur, TypeClasseFormatSerialisation format) {

@@ -90,6 +90,8 @@ class TProxyGeneriqueServiceInvocable : public TProxyServiceInvocable, public IA
   IPtr<IInfoServiceInvocable> FDescription;
   // The description's special authorisations, or those of the description a read proxy received.
   int32_t FAutorisationsSpeciales = 0;
+  // The description a read proxy received: written out again as it came, with the sender's authorisations.
+  IPtr<IInfoServiceInvocable> FDescriptionRecue;
   // The served object's service interface, none when it has none.
   IPtr<IInterface> FCible;
   TConcentrateurServiceInvocable* FConcentrateur = nullptr;

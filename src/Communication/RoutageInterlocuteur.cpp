@@ -90,9 +90,9 @@ QList<TInterlocuteur::TVoisin> TInterlocuteur::Voisins(IIntermediaire* AExclu) c
     if (!route.Intermediaire || route.Intermediaire.get() == AExclu) continue;
     TVoisin* voisin = nullptr;
     for (TVoisin& v : voisins)
-      if (v.Intermediaire == route.Intermediaire) voisin = &v;
+      if (v.Intermediaire.get() == route.Intermediaire.get()) voisin = &v;
     if (!voisin) {
-      voisins.append(TVoisin{route.Intermediaire, !FModeIsolation, {}});
+      voisins.append(TVoisin{IPtr<IIntermediaire>(route.Intermediaire), !FModeIsolation, {}});
       voisin = &voisins.last();
     }
     if (voisin->Tous) continue;
@@ -132,15 +132,20 @@ void TInterlocuteur::AjouterConnectes(const TypeInfosInterlocuteursConnectes& AI
   if (!EstActif()) return;
   const IPtr<IInterlocuteur> garde = Moi();
   const QList<TVoisin> voisins = Voisins(ASource);
+  // A local neighbour that holds this interlocutor through a counted link is held through an uncounted one, and so
+  // is everything reached through it: it withdraws those routes before it goes, at once, and so do the ones behind.
+  const bool faible = LienFaibleVers(ASource);
   TypeInfosInterlocuteursConnectes nouvelles;
   for (const TypeInfoInterlocuteurConnecte& info : AInfos) {
     const auto it = FRoutage.find(info.Identifiant);
     if (it == FRoutage.end()) {
       TypeInfoRoutageInterlocuteur route;
       // The interlocutor itself is the target of its own aliases without holding itself.
-      if (info.Cible.get() != static_cast<IInterlocuteur*>(this)) route.Cible = info.Cible;
+      if (info.Cible.get() != static_cast<IInterlocuteur*>(this))
+        route.Cible = faible ? TLienRoute<IInterlocuteur>::Faible(info.Cible.get()) : TLienRoute<IInterlocuteur>(info.Cible);
       route.IdIsolation = info.IdIsolation;
-      route.Intermediaire = IPtr<IIntermediaire>(ASource);
+      route.Intermediaire = faible ? TLienRoute<IIntermediaire>::Faible(ASource)
+                                   : TLienRoute<IIntermediaire>(IPtr<IIntermediaire>(ASource));
       route.InfoItineraire = info.InfoItineraire;
       route.InfoItineraireProvisoire = info.InfoItineraireProvisoire;
       FRoutage.insert(info.Identifiant, route);
@@ -151,7 +156,7 @@ void TInterlocuteur::AjouterConnectes(const TypeInfosInterlocuteursConnectes& AI
       nouvelles.append(info);
     } else if (AVerifierConflit && it->Intermediaire && it->Intermediaire.get() != ASource) {
       // The older route may only be kept alive by a closed channel: the probe clears it on its way back.
-      const IPtr<IIntermediaire> ancien = it->Intermediaire;
+      const IPtr<IIntermediaire> ancien(it->Intermediaire);
       ancien->Transmettre(CommeIntermediaire(), FIdentifiant, info.Identifiant, 0, FlagsMessage::EnvoiSonde, QByteArray());
       throw ERoutageImpossibleSilencieux(Interlocuteur_RS_CanalPrecedentNonFerme.Texte());
     }
@@ -237,8 +242,18 @@ TypeInfoItineraire TInterlocuteur::GetItineraire(const TGUID& AId) {
       rempli = true;
     }
   }
-  if (rempli) FRoutage[AId].InfoItineraire = itineraire;
+  // Not kept in the route: a step's interlocutor held there would keep it alive.
+  (void)rempli;
   return itineraire;
+}
+
+bool TInterlocuteur::LienFaibleVers(IIntermediaire* H) const {
+  const auto* voisin = dynamic_cast<const TInterlocuteur*>(H);
+  if (!voisin || voisin == this) return false;
+  const IIntermediaire* moi = static_cast<const IInterlocuteur*>(this);
+  for (const TypeInfoRoutageInterlocuteur& route : voisin->FRoutage)
+    if (route.Intermediaire.get() == moi && !route.Intermediaire.EstFaible()) return true;
+  return false;
 }
 
 // The derived sets and their notification
@@ -257,7 +272,7 @@ void TInterlocuteur::RecalculerEnsembles() {
 
 void TInterlocuteur::NotifierChangements() {
   const IPtr<IInterlocuteur> moi = Moi();
-  const TypeEnsemble<IPtr<IInterlocuteur>> avant = std::exchange(FJoignablesNotifies, FJoignables);
+  const TypeEnsemble<TLienRoute<IInterlocuteur>> avant = std::exchange(FJoignablesNotifies, FJoignables);
   for (int32_t i = 0; i < avant.Count(); ++i)
     if (!FJoignables.Contient(avant[i])) avant[i]->GetAbonnes()->Diffuseur<IAbonneInterlocuteur>()->SurDeconnexion(moi);
   for (int32_t i = 0; i < FJoignablesNotifies.Count(); ++i) {
@@ -353,7 +368,7 @@ void TInterlocuteur::TraiterAnnonce(IIntermediaire* H, const QByteArray& ADonnee
     }
     for (const IPtr<IInterlocuteur>& image : images) {
       const TypeInfoRoutageInterlocuteur* route = Route(image->GetIdOrigine());
-      if (image->EstActif() && route && route->Cible == image)
+      if (image->EstActif() && route && route->Cible.get() == image.get())
         Connecter(garde, image);
       else
         image->Activer(false);
@@ -376,7 +391,7 @@ void TInterlocuteur::TraiterRetrait(IIntermediaire* H, const QByteArray& ADonnee
 
 void TInterlocuteur::TraiterSonde(IIntermediaire* H, const TGUID& AIdSource, const TGUID& AIdCible, int32_t AFlags) {
   if (const TypeInfoRoutageInterlocuteur* route = Route(AIdCible)) {
-    if (const IPtr<IIntermediaire> suivant = route->Intermediaire)
+    if (const IPtr<IIntermediaire> suivant{route->Intermediaire})
       suivant->Transmettre(CommeIntermediaire(), AIdSource, AIdCible, 0, AFlags, QByteArray());
     return;
   }

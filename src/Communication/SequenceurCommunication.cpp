@@ -3,6 +3,7 @@
 #include "Communication/TramesCommunication.h"
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Exceptions.h"
+#include "Plateforme/Horloge.h"
 #include "Reseau/ValeursParDefaut.h"
 
 #include <cerrno>
@@ -111,7 +112,9 @@ TSequenceurCommunication::TSequenceurCommunication(const IPtr<IPointDAttacheCana
                                                    bool encapsulerMessagesEnModeFlux)
     : FAbonne(abonne),
       FPointDAttache(pointDAttache),
-      FEncapsulerMessages(encapsulerMessagesEnModeFlux && !pointDAttache->EstEnModeMessage()) {
+      FEncapsulerMessages(encapsulerMessagesEnModeFlux && !pointDAttache->EstEnModeMessage()),
+      FSurveillerDelais(FEncapsulerMessages && pointDAttache->EstCoteServeur()) {
+  if (FSurveillerDelais) SetAttenteMax(PeriodeVerificationDelais);
   if (FPointDAttache->GetVerrouille()) throw Exception(SequenceurCommunication_RS_PlusieursThreads.Texte());
   FPointDAttache->SetVerrouille(true);
   FVerrouPris = true;
@@ -192,11 +195,13 @@ void TSequenceurCommunication::TraiterFinOuverture(TParamCommunication* param, i
   LancerOuverture();
   QString description;
   if (FPointDAttache->DecrireCanal(canal, description)) {
+    if (FSurveillerDelais) FSuivis.insert(canal, TSuiviCanal{Horloge().TickCount()});
     FAbonne->TraiterOuvertureCanal(canal, description);
     if (FCanaux.contains(canal)) LancerLecture(canal, QByteArray(), 0, 0, TailleLectureFlux);
   } else {
     FCanaux.removeOne(canal);
     FTaillesMax.remove(canal);
+    FSuivis.remove(canal);
     FPointDAttache->FermerCanal(canal);
   }
 }
@@ -257,10 +262,18 @@ bool TSequenceurCommunication::ExtraireMessages(THandleCanal canal, QByteArray& 
     const TResultatExtraction r =
         ExtraireMessage(QByteArrayView(donnees.constData() + debut, fin - debut), tailleLecture, tailleMax);
     switch (r.Resultat) {
-      case TypeExtractionMessage::Attente: return true;
+      case TypeExtractionMessage::Attente:
+        if (const auto suivi = FSuivis.find(canal); suivi != FSuivis.end() && fin > debut && !suivi->MessageEntame) {
+          suivi->MessageEntame = true;
+          // The first message's time runs from the opening; a later one's from its first bytes.
+          if (suivi->MessageAcheve) suivi->Depuis = Horloge().TickCount();
+        }
+        return true;
       case TypeExtractionMessage::Rejet: Signaler(canal, r.Erreur, r.Gravite, true); return false;
       case TypeExtractionMessage::Message: break;
     }
+    if (const auto suivi = FSuivis.find(canal); suivi != FSuivis.end())
+      *suivi = TSuiviCanal{Horloge().TickCount(), true, false};
     QByteArray message = PrendreMessageRecu(donnees, debut, fin, r.Debut, r.Longueur);
     FAbonne->TraiterReceptionDonnees(canal, message);
     if (!FCanaux.contains(canal)) return false;
@@ -339,7 +352,21 @@ void TSequenceurCommunication::DemanderArret(bool forcerFermeture) {
 }
 
 void TSequenceurCommunication::DemanderTailleMaxMessages(THandleCanal canal, int32_t tailleMax) {
-  if (FCanaux.contains(canal)) FTaillesMax.insert(canal, qBound(1, tailleMax, TReglagesProtocole::TailleMaxMessage()));
+  if (!FCanaux.contains(canal)) return;
+  FTaillesMax.insert(canal, qBound(1, tailleMax, TReglagesProtocole::TailleMaxMessage()));
+  // The session key is set: the peer has authenticated.
+  if (tailleMax > TReglagesProtocole::TailleMaxMessageAvantSession()) FSuivis.remove(canal);
+}
+
+void TSequenceurCommunication::VerifierDelais() {
+  if (FSuivis.isEmpty()) return;
+  const int64_t maintenant = Horloge().TickCount();
+  const int64_t delai = TReglagesProtocole::DelaiTrameNonAuthentifiee();
+  QList<THandleCanal> expires;
+  for (auto it = FSuivis.cbegin(); it != FSuivis.cend(); ++it)
+    if ((!it->MessageAcheve || it->MessageEntame) && maintenant - it->Depuis >= delai) expires.append(it.key());
+  for (const THandleCanal canal : std::as_const(expires))
+    if (FCanaux.contains(canal)) Signaler(canal, SequenceurCommunication_RS_DelaiTrameDepasse.Texte(), gecPonctuelle, true);
 }
 
 void TSequenceurCommunication::FermerCanal(THandleCanal canal, bool forcee) {
@@ -351,6 +378,7 @@ void TSequenceurCommunication::FermerCanal(THandleCanal canal, bool forcee) {
     return;
   }
   FTaillesMax.remove(canal);
+  FSuivis.remove(canal);
   FAbonne->TraiterFermetureCanal(canal);
   // Closing the channel at its end point ends its pending I/O (each completes with 995); their handlers never run.
   for (TParamCommunication* param : std::as_const(FEnCours))

@@ -30,6 +30,8 @@ ORQ_TEXTE(SequenceurCommunication_RS_ErreurLecture_DS, "Erreur de lecture (ReadF
 ORQ_TEXTE(SequenceurCommunication_RS_CanalFerme, "Impossible d'accéder à un canal de communication fermé.")
 ORQ_TEXTE(SequenceurCommunication_RS_ErreurEcriture_DS, "Erreur d'écriture (WriteFile, 0x%0:.8x) : %1:s")
 ORQ_TEXTE(SequenceurCommunication_RS_ErreurDeconnexion_DS, "Erreur de déconnexion (0x%0:.8x) : %1:s")
+ORQ_TEXTE(SequenceurCommunication_RS_DelaiTrameDepasse,
+          "Connexion fermée : le correspondant ne s'est pas authentifié et n'a pas achevé de message à temps.")
 
 inline constexpr int32_t CodeHandleInvalide = 6;
 inline constexpr int32_t CodeTubeNonConnecte = 233;
@@ -81,6 +83,12 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   const QList<THandleCanal>& Canaux() const { return FCanaux; }
   bool EncapsulerMessages() const { return FEncapsulerMessages; }
 
+  // On a server end: closes the channels whose peer has not authenticated (its channel's cap is still the one
+  // before the session) and has not completed, within the set delay, its first message or the one it has begun.
+  // Run at each wake of the loop, which wakes at least every PeriodeVerificationDelais ms on a server end.
+  void VerifierDelais();
+  static constexpr int64_t PeriodeVerificationDelais = 250;
+
  protected:
   void TraiterSignalementInconnu(TOverlapped* overlapped, int32_t code, uint32_t nbOctets) override;
 
@@ -111,5 +119,13 @@ class TSequenceurCommunication : public TSequenceurOperationsOverlapped {
   bool FVerrouPris = false;
   QList<THandleCanal> FCanaux;
   QHash<THandleCanal, int32_t> FTaillesMax;
+  // The channels of a server end whose peer has not authenticated yet.
+  struct TSuiviCanal {
+    int64_t Depuis = 0;           // the opening, the last message completed, or the start of the one begun
+    bool MessageAcheve = false;   // a whole message has come
+    bool MessageEntame = false;   // bytes of the next one are there
+  };
+  QHash<THandleCanal, TSuiviCanal> FSuivis;
+  bool FSurveillerDelais = false;
   QList<TParamCommunication*> FEnCours;  // the operations registered and not yet completed
 };

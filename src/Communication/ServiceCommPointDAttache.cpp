@@ -138,6 +138,31 @@ void TServiceCommPointDAttache::TraiterDesactivation() {
   TServiceCommunication::TraiterDesactivation();
 }
 
+void TServiceCommPointDAttache::ViderPiles() {
+  FPileInterne.Vider(true);
+  FDemandesRetenues.Vider(true);
+  std::lock_guard verrou(FSectionCritique);
+  FPileExterne.Vider(true);
+  FEtatPileExterne.store(-1);
+}
+
+void TServiceCommPointDAttache::AbandonnerTransport() {
+  if (std::unique_ptr<TThreadCommunication> thread = std::move(FThread)) {
+    // Its later events reach nobody; it is told to close everything and left to end on its own.
+    OublierLienThread();
+    NouveauLienThread();
+    thread->ProxySequenceur().DemanderArret(true);
+    (void)thread.release();  // abandoned: its members must outlive it
+  }
+  ViderPiles();
+  TServiceCommunication::AbandonnerTransport();
+}
+
+void TServiceCommPointDAttache::AbandonnerTravail() {
+  ViderPiles();
+  TServiceCommunication::AbandonnerTravail();
+}
+
 IPtr<IServiceCommunication> CreerServiceCommPointDAttache(const IPtr<IPointDAttacheCanauxCommunication>& APointDAttache,
                                                           const IPtr<IAttente>& AAttente,
                                                           bool AEncapsulerMessagesEnModeFlux) {

@@ -43,12 +43,17 @@ class TServiceCommPointDAttache : public TServiceCommunication {
  protected:
   void TraiterActions() override;
   bool TravailEnAttente() override;
+  // The thread is let go without waiting for it, its events are dropped.
+  void AbandonnerTransport() override;
+  void AbandonnerTravail() override;
 
  private:
   // Queues the request for the thread, or holds it while a batch of events is replayed; dropped without a thread.
   void Demander(TActionSequenceurCommunication* AAction);
   // Hands the requests held to the thread.
   void LibererDemandes();
+  // Drops the events queued and the requests held.
+  void ViderPiles();
 
   IPtr<IPointDAttacheCanauxCommunication> FPointDAttache;
   bool FEncapsulerMessagesEnModeFlux;

@@ -89,11 +89,33 @@ IPtr<IAbonneCommunication> TServiceCommunication::Abonnes() {
 
 void TServiceCommunication::SetActif(bool AActiver) {
   ChangerActivation(AActiver);
-  // Events or deferred requests left after the stop are delivered before the service is let go.
-  if (!AActiver && TravailEnAttente() && FAttente)
-    AttendreEvenements(IPtr<IConditionFinDAttente>(CreerInterface<TConditionAttenteArretServiceCommunication>(
-                           IPtr<IServiceCommunication>(static_cast<IServiceCommunication*>(this)))),
-                       0);
+  if (AActiver || !TravailEnAttente()) return;
+  // Events or deferred requests left after the stop are delivered before the service is let go, for a bounded
+  // time: what is still there then is dropped, and the channels still open are reported closed.
+  if (FAttente) {
+    const auto condition = CreerInterface<TConditionAttenteArretServiceCommunication>(
+        IPtr<IServiceCommunication>(static_cast<IServiceCommunication*>(this)), DelaiArretServiceCommunication);
+    AttendreEvenements(IPtr<IConditionFinDAttente>(condition), DelaiArretServiceCommunication);
+  }
+  if (TravailEnAttente() && !FActif) AbandonnerTravail();
+}
+
+void TServiceCommunication::AbandonnerTravail() {
+  FDemandesDifferees[0] = false;
+  FDemandesDifferees[1] = false;
+  SignalerCanauxFermes();
+}
+
+void TServiceCommunication::SignalerCanauxFermes() {
+  const QList<uint64_t> canaux = std::exchange(FCanauxOuverts, {});
+  const IPtr<IAbonneCommunication> abonnes = Abonnes();
+  if (!abonnes) return;
+  for (const uint64_t canal : canaux) abonnes->TraiterFermetureCanal(canal);
+}
+
+void TServiceCommunication::AbandonnerTransport() {
+  SignalerCanauxFermes();
+  TServiceCommunication::TraiterDesactivation();
 }
 
 namespace {
@@ -125,7 +147,8 @@ class TConditionServiceCommunicationServi : public TObjetInterfacable, public IC
 }  // namespace
 
 void TServiceCommunication::AttendreEvenements(const IPtr<IConditionFinDAttente>& AFin, int64_t ADelaiMaxAvantVerif) {
-  if (!TServicesApplication::GetArretEnCours(dsiIdle)) return FAttente->Attendre(AFin, ADelaiMaxAvantVerif);
+  // Whether or not the wait runs the idle services (a wait of another console, a modal wait, the idle services
+  // stopped), the service's own step runs at each check, so that its thread's events arrive.
   FAttente->Attendre(IPtr<IConditionFinDAttente>(CreerInterface<TConditionServiceCommunicationServi>(
                          static_cast<IServiceCommunication*>(this), AFin)),
                      ADelaiMaxAvantVerif);
@@ -166,11 +189,13 @@ void TServiceCommunication::ChangerActivation(bool AActiver) {
   DemanderArret(false);
   condition->FixerDelai(DelaiArretServiceCommunication);
   AttendreEvenements(fin, DelaiArretServiceCommunication);
-  if (FActif) {
-    DemanderArret(true);
-    condition->FixerDelai(0);
-    AttendreEvenements(fin, 0);
-  }
+  if (!FActif) return;
+  DemanderArret(true);
+  condition->FixerDelai(DelaiArretServiceCommunication);
+  AttendreEvenements(fin, DelaiArretServiceCommunication);
+  // A transport that does not report its end in time is given up: its channels are reported closed, which ends
+  // the calls waiting on them, and the service is inactive.
+  if (FActif) AbandonnerTransport();
 }
 
 void TServiceCommunication::Demarrer() {
@@ -197,10 +222,13 @@ void TServiceCommunication::TraiterDesactivation() {
 }
 
 void TServiceCommunication::TraiterOuvertureCanal(uint64_t ACanal, const QString& ANomCanal) {
+  if (!FCanauxOuverts.contains(ACanal)) FCanauxOuverts.append(ACanal);
   if (const IPtr<IAbonneCommunication> abonnes = Abonnes()) abonnes->TraiterOuvertureCanal(ACanal, ANomCanal);
 }
 
 void TServiceCommunication::TraiterFermetureCanal(uint64_t ACanal) {
+  // Only a channel that was reported open is reported closed: an attempt given up never opened.
+  if (!FCanauxOuverts.removeOne(ACanal)) return;
   if (const IPtr<IAbonneCommunication> abonnes = Abonnes()) abonnes->TraiterFermetureCanal(ACanal);
 }
 
@@ -269,7 +297,14 @@ void TConditionAttenteActivationServiceCommunication::LeverSiEchec() {
 
 // --- Stop condition ---
 
+TConditionAttenteArretServiceCommunication::TConditionAttenteArretServiceCommunication(
+    const IPtr<IServiceCommunication>& AService, int64_t ADelaiMs)
+    : TObjetInterfacable(TLiberation::AuDernierRelease),
+      FService(AService),
+      FEcheance(ADelaiMs == 0 ? EcheanceAucune : Horloge().TickCount() + ADelaiMs) {}
+
 bool TConditionAttenteArretServiceCommunication::AttenteTerminee(bool, bool) {
   if (!FTerminee && !(FService->GetActif() && !FService->EstActif())) FTerminee = true;
+  if (!FTerminee && FEcheance != EcheanceAucune && Horloge().TickCount() > FEcheance) FTerminee = true;
   return FTerminee;
 }

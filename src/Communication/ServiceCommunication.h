@@ -4,8 +4,10 @@
 // a channel, stop), and brings the thread's events back to the main thread, where its processing step (it is an
 // application service, run at idle time) multicasts them to the subscribers that its connector gave it.
 //
-// Activation and deactivation are synchronous: they wait in the wait service, which keeps running the idle
-// services, hence this service's own processing step, until the thread reports the new state.
+// Activation and deactivation are synchronous: they wait in the wait service, whose checks run this service's
+// own processing step, until the thread reports the new state. A deactivation is bounded: a transport that does
+// not report its end in time is given up, and the channels it had opened are reported closed (ending the calls
+// that wait on them). Only channels reported open are ever reported closed.
 
 #include "Application/Attente.h"
 #include "Application/ServicesApplication.h"
@@ -15,6 +17,7 @@
 #include "Serialisation/InvocateurMultiple.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -117,6 +120,13 @@ class TServiceCommunication : public TObjetInterfacable, public IServiceCommunic
  protected:
   virtual void TraiterActions() = 0;
   virtual bool TravailEnAttente() { return FDemandesDifferees[0] || FDemandesDifferees[1]; }
+  // A stop that does not end in time: the transport is given up (the subclass lets its thread go), the channels
+  // still open are reported closed and the service is inactive.
+  virtual void AbandonnerTransport();
+  // Work left after a bounded stop: dropped, and the channels still open reported closed.
+  virtual void AbandonnerTravail();
+  // The channels reported open and not yet closed are reported closed.
+  void SignalerCanauxFermes();
 
   IAbonneCommunication* DelegueAbonne() const { return FDelegueAbonne.get(); }
   const IPtr<IAvecPileActionsAbonneCommunication>& DelegueAvecPileActions() const { return FDelegueAvecPileActions; }
@@ -146,6 +156,7 @@ class TServiceCommunication : public TObjetInterfacable, public IServiceCommunic
   IPtr<IAbonneCommunication> FDelegueAbonne;
   IPtr<IAvecPileActionsAbonneCommunication> FDelegueAvecPileActions;
   std::shared_ptr<TLienThread> FLienThread;
+  QList<uint64_t> FCanauxOuverts;  // reported open and not yet closed
 };
 
 // The end of a synchronous activation or deactivation, as a subscriber of the service's events.
@@ -199,11 +210,12 @@ class TConditionAttenteArretServiceCommunication : public TObjetInterfacable, pu
   ORQ_INTERFACES(TConditionAttenteArretServiceCommunication, TObjetInterfacable, IConditionFinDAttente)
 
  public:
-  explicit TConditionAttenteArretServiceCommunication(const IPtr<IServiceCommunication>& AService)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FService(AService) {}
+  // delaiMs: ends anyway once that many milliseconds have passed on the tick count (0: no limit).
+  explicit TConditionAttenteArretServiceCommunication(const IPtr<IServiceCommunication>& AService, int64_t ADelaiMs = 0);
   bool AttenteTerminee(bool AArretApplication, bool AAvantSommeil) override;
 
  private:
   IPtr<IServiceCommunication> FService;
   bool FTerminee = false;
+  int64_t FEcheance;
 };

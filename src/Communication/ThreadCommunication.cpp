@@ -94,6 +94,8 @@ void TThreadCommunication::TraiterActions() {
     const std::unique_ptr<TActionSequenceurCommunication> action(static_cast<TActionSequenceurCommunication*>(objet));
     action->Executer(*FSequenceur);
   }
+  // Each wake of the loop (a request or the end of its longest wait) looks at the channels' delays.
+  FSequenceur->VerifierDelais();
 }
 
 void TThreadCommunication::Execute() {

@@ -220,8 +220,12 @@ TResultatExtraction ExtraireMessage(QByteArrayView recus, uint32_t& tailleLectur
   const auto l = static_cast<qsizetype>(longueur);
   const qsizetype presents = recus.size() - TailleEnteteFlux;
   if (presents < l) {
-    const uint64_t manquants = static_cast<uint64_t>(l - presents);
-    tailleLecture = static_cast<uint32_t>((manquants + TailleLectureFlux - 1) / TailleLectureFlux * TailleLectureFlux);
+    // The missing bytes, but never more than what has arrived: the buffer grows with the bytes a peer sends, not
+    // with the length it claims, so a header alone costs one read's worth.
+    const auto arrondi = [](uint64_t n) { return (n + TailleLectureFlux - 1) / TailleLectureFlux * TailleLectureFlux; };
+    const uint64_t manquants = arrondi(static_cast<uint64_t>(l - presents));
+    const uint64_t arrives = qMax<uint64_t>(TailleLectureFlux, arrondi(static_cast<uint64_t>(recus.size())));
+    tailleLecture = static_cast<uint32_t>(qMin(manquants, arrives));
     r.Resultat = TypeExtractionMessage::Attente;
     return r;
   }
@@ -418,7 +422,9 @@ QByteArray TCodeurTrames::EcrireMessageAncien(const TypeParamEchangeARenvoyer& m
   } else {
     LeverFormatIncorrect();
   }
-  const QByteArray corps = CoderPartie(donnees, flags);
+  // A legacy reader always deciphers with the built-in key: the body is coded with it whatever the flags say, and
+  // the flags travel unchanged.
+  const QByteArray corps = CoderPartie(donnees, flags | FlagCleTransport);
   QByteArray trame(TailleEnteteAncienne, '\0');
   char* p = trame.data();
   EcrireInt32(p, VersionProtocoleAncienne);

@@ -89,7 +89,8 @@ struct TResultatExtraction {
 
 // Looks for one whole message at the start of recus (the bytes received and not yet consumed). Sets tailleLecture
 // to the next read size once the header is known: 16384 after a message, the missing bytes rounded up to 16384
-// while one is incomplete. A message longer than tailleMax is a header rejection.
+// while one is incomplete, but at most the bytes already received (rounded up to 16384): the buffer at most
+// doubles per read, whatever length the header claims. A message longer than tailleMax is a header rejection.
 TResultatExtraction ExtraireMessage(QByteArrayView recus, uint32_t& tailleLecture, int32_t tailleMax);
 
 // --- Frames (main thread) ---

@@ -237,6 +237,20 @@ class TValeursPartagees {
     FElements.squeeze();
   }
 
+  // Count becomes 0 and the storage holds no value any more: references and owned values are released at once, not
+  // when a later write reaches their slots. A storage shared with a copy is left to it; plain data keeps its slots.
+  void LibererElements() {
+    if constexpr (!std::is_trivially_copyable_v<T>) {
+      if (FElements.isDetached()) {
+        T* d = FElements.data();
+        for (int32_t i = 0; i < FCount; ++i) d[i] = T{};
+      } else {
+        FElements = QList<T>();
+      }
+    }
+    FCount = 0;
+  }
+
   // The items, sharing the storage after trimming it to Count.
   QList<T> StockagePartage() {
     if (Capacite() != FCount) Redimensionner(FCount);

@@ -32,7 +32,7 @@ class TypeEnsemble : public TValeursPartagees<TypeEnsemble<T>, T> {
   // From this many values on, Initialiser sorts and removes duplicates instead of adding one by one.
   static constexpr int32_t SeuilTri() { return std::is_trivially_copyable_v<T> ? 60 : 3000; }
 
-  void Vider() { FCount = 0; }
+  void Vider() { this->LibererElements(); }
 
   // False, and no change, when an equal value is already there.
   bool Ajouter(const T& valeur) {

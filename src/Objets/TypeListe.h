@@ -33,7 +33,7 @@ class TypeListe : public TValeursPartagees<TypeListe<T>, T> {
   bool NonTrie() const { return FNonTrie; }
 
   void Vider() {
-    FCount = 0;
+    this->LibererElements();
     FNonTrie = false;
   }
   void Initialiser() { Vider(); }

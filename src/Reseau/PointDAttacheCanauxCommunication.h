@@ -30,6 +30,9 @@ struct IPointDAttacheCanauxCommunication : IInterface {
   virtual bool EstEnModeMessage() = 0;
   virtual void CompleterMessageErreur(QString& message, int32_t code) = 0;
   virtual bool EstErreurFatale(int32_t code) = 0;
+  // A server end: its channels are opened by peers, which have to prove themselves before they cost more than a
+  // read buffer (the sequencer closes a channel that neither authenticates nor completes a frame in time).
+  virtual bool EstCoteServeur() { return false; }
 };
 
 inline constexpr uint32_t ModeOuverturePremiereInstance = 0x00080000;
@@ -62,6 +65,7 @@ class TPointDAttacheServeurTubesNommes : public TObjetInterfacable, public IPoin
   bool EstEnModeMessage() override { return (FModeDonnees & ModeTubeMessage) != 0; }
   void CompleterMessageErreur(QString&, int32_t) override {}
   bool EstErreurFatale(int32_t) override { return true; }
+  bool EstCoteServeur() override { return true; }
 
   // Whether a peer of that user and group may use the channel.
   bool PairAutorise(uid_t uid, gid_t gid);

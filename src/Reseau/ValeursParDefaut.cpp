@@ -130,7 +130,14 @@ namespace {
 std::atomic<int32_t> MultiplicateurFlux{MultiplicateurLongueurFluxParDefaut};
 std::atomic<int32_t> TailleMaxAvantSession{TailleMaxMessageAvantSessionParDefaut};
 std::atomic<int32_t> TailleMaxApresSession{TailleMaxMessageParDefaut};
+std::atomic<int32_t> DelaiNonAuthentifie{DelaiTrameNonAuthentifieeParDefaut};
 }  // namespace
+
+int32_t TReglagesProtocole::DelaiTrameNonAuthentifiee() { return DelaiNonAuthentifie.load(); }
+
+void TReglagesProtocole::DefinirDelaiTrameNonAuthentifiee(int32_t delaiMs) {
+  DelaiNonAuthentifie.store(delaiMs > 0 ? delaiMs : DelaiTrameNonAuthentifieeParDefaut);
+}
 
 int32_t TReglagesProtocole::MultiplicateurLongueurFlux() { return MultiplicateurFlux.load(); }
 

@@ -21,6 +21,7 @@ inline constexpr char16_t ReglageCleTransport[] = u"CleTransport";
 inline constexpr char16_t ReglageMultiplicateurLongueurFlux[] = u"MultiplicateurLongueurFlux";
 inline constexpr char16_t ReglageTailleMaxMessageAvantSession[] = u"TailleMaxMessageAvantSession";
 inline constexpr char16_t ReglageTailleMaxMessage[] = u"TailleMaxMessage";
+inline constexpr char16_t ReglageDelaiTrameNonAuthentifiee[] = u"DelaiTrameNonAuthentifiee";
 inline constexpr char16_t ReglageCleAuthentificationAutomatique[] = u"CleAuthentificationAutomatique";
 inline constexpr char16_t ReglageDelimiteurLogin[] = u"DelimiteurLogin";
 inline constexpr char16_t ReglageSeparateurIdentifiants[] = u"SeparateurIdentifiants";
@@ -53,6 +54,9 @@ inline constexpr int32_t MultiplicateurLongueurFluxParDefaut = 0x2D7A1B53;
 // unauthenticated peer cannot make us allocate more), and after it. Neither goes above 2^31 - 1.
 inline constexpr int32_t TailleMaxMessageAvantSessionParDefaut = 64 * 1024 * 1024;
 inline constexpr int32_t TailleMaxMessageParDefaut = 1024 * 1024 * 1024;
+// A server end closes a channel whose peer has not authenticated and has not completed a frame (its first one, or
+// the one it has begun) within this many milliseconds.
+inline constexpr int32_t DelaiTrameNonAuthentifieeParDefaut = 30000;
 
 class TReglagesProtocole : public TClasseNonInstanciable {
  public:
@@ -65,6 +69,9 @@ class TReglagesProtocole : public TClasseNonInstanciable {
   static int32_t TailleMaxMessage();
   // A value below 1 restores the default; the cap before the session never exceeds the one after it.
   static void DefinirTaillesMaxMessages(int32_t avantSession, int32_t apresSession);
+  static int32_t DelaiTrameNonAuthentifiee();
+  // A value below 1 restores the default.
+  static void DefinirDelaiTrameNonAuthentifiee(int32_t delaiMs);
   static TypeMotDePasseOffusque SecretRelais();
   // The obfuscated key bytes (de-obfuscate them for one use only).
   static QByteArray CleTransportOffusquee();

@@ -100,6 +100,7 @@ class TPointDAttacheServeurSocketEssai : public TObjetInterfacable, public IPoin
   bool EstEnModeMessage() override { return false; }
   void CompleterMessageErreur(QString&, int32_t) override {}
   bool EstErreurFatale(int32_t) override { return false; }
+  bool EstCoteServeur() override { return true; }
 
  private:
   bool FVerrouille = false;

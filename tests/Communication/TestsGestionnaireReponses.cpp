@@ -174,3 +174,51 @@ TEST_F(GestionnaireReponses, AbandonnerNeTermineQueLesAbonnementsRecents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two channels, compared by address only.
+struct TCanauxEssai {
+  char Un = 0;
+  char Deux = 0;
+  const IIntermediaire* Premier() const { return reinterpret_cast<const IIntermediaire*>(&Un); }
+  const IIntermediaire* Second() const { return reinterpret_cast<const IIntermediaire*>(&Deux); }
+};
+
+}  // namespace
+
+// An answer with a known number that comes by another channel than its request is dropped and traced; the call
+// still gets its own answer afterwards. A subscription bound to no channel takes an answer from any.
+TEST(GestionnaireReponsesCanaux, UneReponseDUnAutreCanalEstEcarteeEtTracee) {
+  QStringList journal;
+  QStringList traces;
+  const auto gestionnaire =
+      CreerInterface<TGestionnaireReponsesServicesInvocables>(0, [&](const QString& t) { traces << t; });
+  const TCanauxEssai canaux;
+  const auto a = CreerInterface<TAbonneReponsesEssai>(journal, QStringLiteral("a"));
+  const auto b = CreerInterface<TAbonneReponsesEssai>(journal, QStringLiteral("b"));
+  const auto c = CreerInterface<TAbonneReponsesEssai>(journal, QStringLiteral("c"));
+  const int32_t na = gestionnaire->Abonner(IPtr<IAbonneReponseServiceInvocable>(a));
+  const int32_t nb = gestionnaire->Abonner(IPtr<IAbonneReponseServiceInvocable>(b));
+  const int32_t nc = gestionnaire->Abonner(IPtr<IAbonneReponseServiceInvocable>(c));
+  gestionnaire->LierCanal(na, canaux.Premier());
+  gestionnaire->LierCanal(nb, canaux.Premier());
+
+  gestionnaire->TraiterReponse(na, -1, nullptr, "fausse", 0, canaux.Second());
+  gestionnaire->TraiterReponse(na, -1, nullptr, "sans canal", 0, nullptr);
+  bool liberee = false;
+  gestionnaire->TraiterException(nb, std::make_unique<ETemoin>(liberee), canaux.Second());
+  EXPECT_TRUE(liberee);
+  EXPECT_TRUE(journal.isEmpty()) << journal.join('\n').toStdString();
+  ASSERT_EQ(traces.size(), 3);
+  EXPECT_TRUE(traces[0].contains(QStringLiteral("Com_ReponseEcartee"))) << traces[0].toStdString();
+  EXPECT_TRUE(traces[0].contains(QString::number(na)));
+
+  gestionnaire->TraiterReponse(na, -1, nullptr, "vraie", 0, canaux.Premier());
+  gestionnaire->TraiterReponse(nc, -1, nullptr, "libre", 0, canaux.Second());
+  EXPECT_EQ(journal, QStringList({"a données -1 - vraie 0", "a fin normale ", "c données -1 - libre 0",
+                                  "c fin normale "}));
+  EXPECT_FALSE(gestionnaire->EstVide());
+  gestionnaire->TerminerAbonnement(0, true, QStringLiteral("fermé"));
+  EXPECT_TRUE(gestionnaire->EstVide());
+}

@@ -152,7 +152,7 @@ class TAbonneInterlocuteurEssai : public TObjetInterfacable, public IAbonneInter
   }
   void SurAjoutIdentifiantImage(const TGUID& id) override { Lignes << "ajout " + id.EnChaine(); }
   void SurSuppressionIdentifiantImage(const TGUID& id) override { Lignes << "suppression " + id.EnChaine(); }
-  void SurTrace(const QString&) override {}
+  void SurTrace(const QString& trace) override { Traces << trace; }
   void SurErreur(const IPtr<IInterlocuteur>&, const QString&, TypeGenresErreurInterlocuteur) override {}
   void SurEnvoiNotification(const IPtr<IInterlocuteur>&, const TGUID&, int32_t, bool& autoriser) override {
     if (Interdire) autoriser = false;
@@ -160,6 +160,7 @@ class TAbonneInterlocuteurEssai : public TObjetInterfacable, public IAbonneInter
   void SurActivationConnecteur() override {}
   void SurDesactivationConnecteur() override {}
   QStringList Lignes;
+  QStringList Traces;
   QString Refus;
   bool Interdire = false;
 };
@@ -1117,6 +1118,105 @@ TEST(GestionnaireInterlocuteurs, PublicationParRoleEtLiberation) {
   EXPECT_FALSE(huit->EstActif());
   trois->Liberer();
   cible->Liberer();
+}
+
+// An answer is matched to the channel its call went by: one that claims the called interlocutor but comes by
+// another hop, or one from another interlocutor reached by another hop, is dropped and traced; the call still gets
+// its own answer afterwards.
+TEST(Interlocuteur, UneReponseDUnAutreCanalNeTerminePasLAppel) {
+  TPaireDistante paire;
+  const auto abonneA = CreerInterface<TAbonneInterlocuteurEssai>();
+  paire.A->GetAbonnes()->AjouterAbonne(abonneA.get());
+  const auto sautC = CreerInterface<TSautEssai>(QStringLiteral("C"));
+  const TGUID c = TGUID::Nouveau();
+  Annoncer(paire.A, sautC.get(), c, {Entree(c, c)});
+  ASSERT_EQ(paire.A->GetInterlocuteursJoignables().size(), 2);
+
+  // The request leaves by A's hop toward B, which keeps it unanswered.
+  paire.SautA->Destination = nullptr;
+  const auto abonne = CreerInterface<TAbonneReponseEssai>();
+  const int32_t numero = paire.A->GetGestionnaireReponses()->Abonner(IPtr<IAbonneReponseServiceInvocable>(abonne));
+  paire.A->TraiterRequete(paire.A->GetIdentifiant(), paire.B->GetIdentifiant(), numero, 0, IServiceInterlocuteurEssai::IID,
+                          3, Entier(21), {});
+  const auto reponse = [](const QByteArray& donnees) {
+    return QByteArray(1, '\0') + Entier(static_cast<int32_t>(donnees.size())) + donnees;
+  };
+  // B's identifier by C's hop, then C itself by its hop: neither is the answer awaited.
+  paire.A->Transmettre(sautC.get(), paire.B->GetIdentifiant(), paire.A->GetIdentifiant(), numero, FlagsMessage::Reponse,
+                       reponse("faux"));
+  paire.A->Transmettre(sautC.get(), c, paire.A->GetIdentifiant(), numero, FlagsMessage::Reponse, reponse("autre"));
+  EXPECT_TRUE(abonne->Lignes.isEmpty()) << abonne->Lignes.join('\n').toStdString();
+  EXPECT_FALSE(paire.A->GetGestionnaireReponses()->EstVide());
+  ASSERT_EQ(abonneA->Traces.size(), 2);
+  for (const QString& trace : abonneA->Traces) EXPECT_TRUE(trace.contains(QStringLiteral("Com_ReponseEcartee")));
+
+  paire.A->Transmettre(paire.SautA.get(), paire.B->GetIdentifiant(), paire.A->GetIdentifiant(), numero,
+                       FlagsMessage::Reponse, reponse("ok"));
+  EXPECT_EQ(abonne->Lignes, QStringList{QStringLiteral("données -1 6f6b")});
+  EXPECT_TRUE(paire.A->GetGestionnaireReponses()->EstVide());
+  paire.A->GetAbonnes()->RetirerAbonne(abonneA.get());
+}
+
+namespace {
+
+// An interlocutor that counts the ones of its kind still alive.
+class TInterlocuteurCompte : public TInterlocuteur {
+  ORQ_CLASSE(TInterlocuteurCompte, TInterlocuteur)
+
+ public:
+  TInterlocuteurCompte(int32_t roles, int& vivants)
+      : TInterlocuteur(roles, nullptr, nullptr, false, nullptr, nullptr, false, nullptr, nullptr), FVivants(vivants) {
+    ++FVivants;
+  }
+  ~TInterlocuteurCompte() override { --FVivants; }
+
+ private:
+  int& FVivants;
+};
+
+}  // namespace
+
+// Two interlocutors joined in one process are freed once both are dropped, without Liberer, whichever goes first;
+// while one of them is held, the other is held through it (the first joined) or goes at once (the second, which
+// the first held through an uncounted link: it withdraws its routes as it goes).
+TEST(Interlocuteur, DeuxInterlocuteursJointsSontLibeesQuandOnLesLache) {
+  int vivants = 0;
+  for (const int premierLache : {0, 1}) {
+    SCOPED_TRACE(premierLache);
+    IPtr<TInterlocuteur> a = CreerInterface<TInterlocuteurCompte>(1, vivants);
+    IPtr<TInterlocuteur> b = CreerInterface<TInterlocuteurCompte>(2, vivants);
+    Connecter(I(a), I(b));
+    ASSERT_EQ(a->GetInterlocuteursJoignables().size(), 1);
+    ASSERT_EQ(b->GetInterlocuteursJoignables().size(), 1);
+    EXPECT_EQ(vivants, 2);
+    if (premierLache == 0) {
+      b = nullptr;  // held by a's routes
+      EXPECT_EQ(vivants, 2);
+      EXPECT_EQ(a->GetInterlocuteursJoignables().size(), 1);
+      a = nullptr;
+    } else {
+      a = nullptr;  // held by b only through an uncounted link: it goes, and b no longer reaches it
+      EXPECT_EQ(vivants, 1);
+      EXPECT_TRUE(b->GetInterlocuteursJoignables().isEmpty());
+      EXPECT_TRUE(b->EstActif());
+      b = nullptr;
+    }
+    EXPECT_EQ(vivants, 0);
+  }
+  // A chain of three, joined and dropped.
+  {
+    IPtr<TInterlocuteur> a = CreerInterface<TInterlocuteurCompte>(1, vivants);
+    IPtr<TInterlocuteur> b = CreerInterface<TInterlocuteurCompte>(2, vivants);
+    IPtr<TInterlocuteur> c = CreerInterface<TInterlocuteurCompte>(4, vivants);
+    Connecter(I(a), I(b));
+    Connecter(I(b), I(c));
+    EXPECT_EQ(a->GetInterlocuteursJoignables().size(), 2);
+    EXPECT_EQ(vivants, 3);
+    c = nullptr;
+    b = nullptr;
+    a = nullptr;
+  }
+  EXPECT_EQ(vivants, 0);
 }
 
 }  // namespace interlocuteur_essai

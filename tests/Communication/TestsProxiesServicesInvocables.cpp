@@ -359,6 +359,39 @@ TEST(ProxyGenerique, OptionsDeSecuriteComparees) {
   }
 }
 
+// A proxy read from a stream and written out again carries the special authorisations it was read with, not
+// those of the local description of its interface.
+TEST(ProxyGenerique, ReluPuisReecritGardeLesAutorisationsDeLEmetteur) {
+  const auto ecrire = [](TProxyGeneriqueServiceInvocable* proxy) {
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    {
+      const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+      proxy->Serialiser(formateur->CommeIFormatter(), TFSTout::Classe());
+    }
+    return octets;
+  };
+  const auto lire = [](QByteArray octets) {
+    const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>();
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::ReadOnly);
+    const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &tampon, false);
+    proxy->Deserialiser(formateur->CommeIFormatter(), TFSTout::Classe());
+    return proxy;
+  };
+  for (const int32_t autorisations : {0, 0x1000, 0x80100}) {
+    TDeuxCotes cotes(autorisations);
+    const QByteArray envoyes = ecrire(cotes.Proxy.get());
+    const auto relu = lire(envoyes);
+    const QByteArray renvoyes = ecrire(relu.get());
+    EXPECT_EQ(renvoyes, envoyes) << autorisations;
+    const auto relu2 = lire(renvoyes);
+    const QByteArray encore = ecrire(relu2.get());
+    EXPECT_EQ(encore, envoyes) << autorisations;
+  }
+}
+
 TEST(ProxyGenerique, EcritLuEtTrace) {
   TDeuxCotes cotes;
   QByteArray octets;

@@ -250,6 +250,37 @@ TEST_F(FixtureServices, DesactivationForceeApresTroisSecondes) {
   EXPECT_EQ(banc.Abonne->Lignes, (QStringList{"activation", "désactivation"}));
 }
 
+// A stop whose transport never reports its end is bounded: after the normal then the forced stop, the transport is
+// given up, the channel it had opened is reported closed (which ends the calls waiting on it) and the service is
+// inactive. A channel only attempted, never reported open, is never reported closed. The wait in use need not run
+// the idle services: the service's own step runs at each check of the wait.
+TEST_F(FixtureServices, UnArretSansFinDuTransportEstBorneEtNeSignaleQueLesCanauxOuverts) {
+  for (const bool attenteConsole : {true, false}) {
+    SCOPED_TRACE(attenteConsole ? "attente de la console" : "attente sans services d'inactivité");
+    THorlogeFactice horloge;
+    TBanc banc(attenteConsole ? AttenteConsole() : IPtr<IAttente>(CreerInterface<TAttenteBloquante>()));
+    banc.Service->AuDemarrage << [s = banc.Service.get()] {
+      s->TraiterActivation();
+      s->TraiterOuvertureCanal(3, QStringLiteral("{}"));
+    };
+    banc.S()->ChangerActivation(true);
+    ASSERT_TRUE(banc.S()->EstActif());
+    banc.Service->ArretNormal = false;
+    banc.Service->ArretForce = false;
+    // An attempt that never opened ends while the stop waits.
+    banc.Service->Evenements << [s = banc.Service.get()] { s->TraiterFermetureCanal(9); };
+    const int64_t debut = horloge.TickCount();
+    banc.S()->SetActif(false);
+    EXPECT_FALSE(banc.S()->EstActif());
+    EXPECT_FALSE(banc.S()->GetActif());
+    EXPECT_EQ(banc.Service->Journal, (QStringList{"démarrer", "arrêt 0", "arrêt 1"}));
+    EXPECT_GE(horloge.TickCount() - debut, 2 * DelaiArretServiceCommunication);
+    EXPECT_LE(horloge.TickCount() - debut, 4 * DelaiArretServiceCommunication);
+    EXPECT_EQ(banc.Abonne->Lignes, (QStringList{"activation", "ouverture 3 {}", "fermeture 3", "désactivation"}));
+    TServicesApplication::Finaliser();
+  }
+}
+
 TEST_F(FixtureServices, ApresLArretDesServicesDInactiviteLaFinDuServiceArriveEncore) {
   THorlogeFactice horloge;
   TBanc banc(AttenteConsole());

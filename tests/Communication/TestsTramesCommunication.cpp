@@ -115,13 +115,17 @@ TEST(EnteteFlux, UnEnteteCoupeAChaqueOctetEtDeuxMessagesALaSuite) {
   EXPECT_EQ(nombre, 2);
 }
 
-TEST(EnteteFlux, LaLectureSuivanteDemandeLesOctetsManquantsArrondis) {
+// The next read asks for the missing bytes rounded up to 16384, but never more than what has arrived (rounded up
+// too): a header that claims 64 MiB costs one read of 16384 bytes, not 64 MiB of buffer.
+TEST(EnteteFlux, LaLectureSuivanteDemandeLesOctetsManquantsArrondisSansDepasserCeQuiEstArrive) {
   struct TCas {
     qsizetype Longueur;
     qsizetype Presents;
     uint32_t Lecture;
   };
-  for (const TCas& cas : {TCas{40000, 100, 49152}, TCas{16384, 1, 16384}, TCas{16385, 1, 16384}, TCas{16386, 1, 32768}}) {
+  for (const TCas& cas : {TCas{40000, 100, 16384}, TCas{16384, 1, 16384}, TCas{16385, 1, 16384}, TCas{16386, 1, 16384},
+                          TCas{40000, 30000, 16384}, TCas{70000, 20000, 32768}, TCas{1 << 20, 300000, 311296},
+                          TCas{1 << 20, 600000, 458752}, TCas{64 << 20, 1, 16384}}) {
     QByteArray flux = EnteteFlux(cas.Longueur) + QByteArray(cas.Presents, 'x');
     uint32_t lecture = 0;
     const TResultatExtraction r = ExtraireMessage(flux, lecture, TailleMaxMessageAvantSessionParDefaut);
@@ -478,6 +482,51 @@ TEST(TramesAnciennes, RequeteEtReponseAuFormatAncien) {
   EXPECT_EQ(Erreur([&] { nous.EcrireMessage(Message(FlagNotification | FlagCleTransport, "n"), rien.Transmettre()); }),
             kFormatIncorrect);
   EXPECT_TRUE(rien.Messages.isEmpty());
+}
+
+// A legacy frame is always coded with the built-in key, whatever its flags, and keeps its flags in its header: a
+// request and a response written with or without 0x100, with or without compression, read back whole, even while
+// a session key is set on both sides.
+TEST(TramesAnciennes, ToujoursCodeesAvecLaCleIntegreEtReluesTellesQuelles) {
+  constexpr TGUID pair = TGUID::Litteral("{99999999-8888-7777-6666-555555555555}");
+  constexpr TGUID local = TGUID::Litteral("{12345678-9ABC-DEF0-1234-56789ABCDEF0}");
+  struct Cas {
+    int32_t Flags;
+    QByteArray Donnees;
+  };
+  const Cas cas[] = {
+      {FlagRequete, "requete"},
+      {FlagRequete | FlagCleTransport, "requete"},
+      {FlagRequete | FlagCompresse, QByteArray(300, 'r')},
+      {FlagReponse, QByteArray("\0\3\0\0\0abc", 8)},
+      {FlagReponse | FlagCleTransport, QByteArray("\1\3\0\0\0abc", 8)},
+      {FlagReponse | FlagCompresse | 0x80000, QByteArray("\0\2\0\0\0xy", 7)},
+  };
+  for (const bool avecSession : {false, true}) {
+    for (const Cas& c : cas) {
+      TCodeurTrames nous(VersionProtocoleAncienne, pair, local);
+      TCodeurTrames eux(VersionProtocoleAncienne, pair, local);
+      if (avecSession) {
+        nous.DefinirSecretSession(kSecret);
+        eux.DefinirSecretSession(QByteArray("une autre clé"));
+      }
+      TRecus rien;
+      const bool reponse = (c.Flags & FlagReponse) != 0;
+      // A response goes back to the last requester: the reader learns it from a request of its own.
+      if (reponse) eux.EcrireMessage(Message(FlagRequete, "avant", 1), rien.Transmettre());
+      const QByteArray trame = nous.EcrireMessage(Message(c.Flags, c.Donnees, 7), rien.Transmettre());
+      ASSERT_GE(trame.size(), TailleEnteteAncienne) << c.Flags;
+      EXPECT_EQ(trame.mid(4, 4), Int32(c.Flags)) << c.Flags;
+      TRecus recus;
+      EXPECT_EQ(Erreur([&] { eux.LireTrame(trame, recus.Transmettre()); }), QString()) << c.Flags << avecSession;
+      ASSERT_EQ(recus.Messages.size(), 1) << c.Flags << avecSession;
+      EXPECT_EQ(recus.Messages[0].Autorisations, c.Flags | FlagCleTransport) << c.Flags;
+      EXPECT_EQ(recus.Messages[0].IdEchange, 7);
+      EXPECT_EQ(recus.Messages[0].IdSource, pair);
+      EXPECT_EQ(recus.Messages[0].IdCible, reponse ? kSource : local);
+      EXPECT_EQ(recus.Messages[0].Donnees, c.Donnees) << c.Flags;
+    }
+  }
 }
 
 TEST(TramesAnciennes, AnnonceReponduesLocalementEtRetraitIgnore) {

@@ -7,17 +7,23 @@
 
 #include "Application/ServicesApplication.h"
 #include "Communication/InvocateurInterlocuteur.h"
+#include "Communication/SequenceurCommunication.h"
 #include "Communication/TramesCommunication.h"
 #include "Communication/UtilitaireInterlocuteursDistants.h"
+#include "Plateforme/Horloge.h"
 #include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/ValeursParDefaut.h"
 #include "support/MessageLeve.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -292,9 +298,196 @@ TEST(Concurrence, UnConnecteurArreteSansAttendreSaConnexionEnCours) {
   connecteur->ChangerActivation(false);
   EXPECT_LT(ecoule.elapsed(), 5000);
   EXPECT_FALSE(connecteur->GetActif());
-  // The attempt given up is closed, not reported as a failure.
-  EXPECT_EQ(abonne->Lignes, (QStringList{"activation", "fermeture", "désactivation"}));
+  // The attempt given up never opened: it is neither reported closed nor reported as a failure.
+  EXPECT_EQ(abonne->Lignes, (QStringList{"activation", "désactivation"}));
   connecteur->Detacher();
 }
 
 }  // namespace
+
+namespace {
+
+// The system's tick count moved forward on demand: waits stay real, the delays of the server end are crossed at once.
+class THorlogeDecalee final : public IHorloge {
+ public:
+  THorlogeDecalee() : FSysteme(Horloge()), FPrecedente(DefinirHorloge(this)) {}
+  ~THorlogeDecalee() override { DefinirHorloge(FPrecedente); }
+  int64_t TickCount() override { return FSysteme.TickCount() + FDecalage.load(); }
+  TDateTime Maintenant() override { return FSysteme.Maintenant(); }
+  bool Attendre(std::condition_variable& cv, std::unique_lock<std::mutex>& verrou, uint32_t delaiMs,
+                const std::function<bool()>& pret) override {
+    return FSysteme.Attendre(cv, verrou, delaiMs, pret);
+  }
+  void Avancer(int64_t ms) { FDecalage += ms; }
+
+ private:
+  IHorloge& FSysteme;  // the clock in force before
+  IHorloge* FPrecedente;
+  std::atomic<int64_t> FDecalage{0};
+};
+
+// The process's virtual size in KiB, from /proc/self/status.
+int64_t TailleVirtuelleKo() {
+  QFile statut(QStringLiteral("/proc/self/status"));
+  if (!statut.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& ligne : statut.readAll().split('\n'))
+    if (ligne.startsWith("VmSize:")) return ligne.mid(7).trimmed().split(' ').first().toLongLong();
+  return -1;
+}
+
+// A client socket connected to 127.0.0.1:port, or -1.
+int ConnecterEssai(uint16_t port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_port = htons(port);
+  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (s < 0 || ::connect(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0) {
+    if (s >= 0) ::close(s);
+    return -1;
+  }
+  return s;
+}
+
+// True once the server has closed the connection (end of stream; what it sent before is read and dropped).
+bool FermeeParLeServeur(int s) {
+  char tampon[4096];
+  for (;;) {
+    const ssize_t lus = ::recv(s, tampon, sizeof tampon, MSG_DONTWAIT);
+    if (lus == 0) return true;
+    if (lus < 0) return errno != EAGAIN && errno != EWOULDBLOCK;
+  }
+}
+
+}  // namespace
+
+// A server end bounds what an unauthenticated peer costs: 50 connections that hold a stream header claiming 64 MiB
+// cost a read buffer each, not the claimed length, and they are closed, with a silent one, once the delay has
+// passed without a complete message; a peer that completed one and is idle stays connected.
+TEST(Concurrence, UnServeurFermeLesConnexionsQuiNAchevententPasDeMessageEtNeReserveRienPourUnEnteteSeul) {
+  TFinServices fin;
+  THorlogeDecalee horloge;
+  const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
+  const auto point = CreerInterface<TPointDAttacheServeurSocketEssai>();
+  const IPtr<IConnecteurServiceCommunication> connecteur = CreerInterface<TConnecteurPointDAttacheEssai>(
+      attente, IPtr<IPointDAttacheCanauxCommunication>(point.get()), nullptr);
+  const auto abonne = CreerInterface<TAbonneReel>();
+  connecteur->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
+  {
+    TBout serveur(attente, connecteur, RoleServeurEssai);
+    connecteur->ChangerActivation(true);
+    const auto compter = [&](const QString& debut) {
+      return std::count_if(abonne->Lignes.cbegin(), abonne->Lignes.cend(),
+                           [&](const QString& l) { return l.startsWith(debut); });
+    };
+    const int64_t avant = TailleVirtuelleKo();
+    ASSERT_GT(avant, 0);
+    constexpr int NombreEntetes = 50;
+    QList<int> entetes;
+    const QByteArray entete = EnteteFlux(64 << 20) + "x";
+    for (int i = 0; i < NombreEntetes; ++i) {
+      const int s = ConnecterEssai(point->PortEcoute());
+      ASSERT_GE(s, 0);
+      ASSERT_EQ(::send(s, entete.constData(), static_cast<size_t>(entete.size()), MSG_NOSIGNAL), entete.size());
+      entetes.append(s);
+    }
+    const int silencieux = ConnecterEssai(point->PortEcoute());
+    const int sage = ConnecterEssai(point->PortEcoute());
+    ASSERT_GE(silencieux, 0);
+    ASSERT_GE(sage, 0);
+    QByteArray trameVide = EnteteFlux(8);
+    trameVide.append(QByteArray::fromHex("1100000000000000"));  // version 17, no part
+    ASSERT_EQ(::send(sage, trameVide.constData(), static_cast<size_t>(trameVide.size()), MSG_NOSIGNAL), trameVide.size());
+    AttendreQue(attente, [&] { return compter(QStringLiteral("ouverture")) == NombreEntetes + 2; }, 20);
+    // Every header has been read by now: each asked for at most one read's worth.
+    AttendreDelai(attente, 300, 20);
+    const int64_t apres = TailleVirtuelleKo();
+    EXPECT_LT(apres - avant, 100 * 1024) << avant << " -> " << apres << " Kio";
+    EXPECT_EQ(compter(QStringLiteral("fermeture")), 0);
+    for (const int s : std::as_const(entetes)) EXPECT_FALSE(FermeeParLeServeur(s));
+
+    horloge.Avancer(TReglagesProtocole::DelaiTrameNonAuthentifiee());
+    AttendreQue(attente, [&] { return compter(QStringLiteral("fermeture")) == NombreEntetes + 1; }, 20);
+    for (const int s : std::as_const(entetes)) EXPECT_TRUE(FermeeParLeServeur(s));
+    EXPECT_TRUE(FermeeParLeServeur(silencieux));
+    AttendreDelai(attente, 300, 20);
+    EXPECT_FALSE(FermeeParLeServeur(sage));
+    EXPECT_EQ(compter(QStringLiteral("fermeture")), NombreEntetes + 1);
+    EXPECT_EQ(compter(QStringLiteral("erreur")), NombreEntetes + 1);
+    for (const QString& ligne : std::as_const(abonne->Lignes))
+      if (ligne.startsWith(QStringLiteral("erreur")))
+        EXPECT_TRUE(ligne.endsWith(SequenceurCommunication_RS_DelaiTrameDepasse.Texte())) << ligne.toStdString();
+    for (const int s : std::as_const(entetes)) ::close(s);
+    ::close(silencieux);
+    ::close(sage);
+    serveur.X->Liberer();
+    serveur.X = nullptr;
+  }
+  connecteur->ChangerActivation(false);
+  connecteur->Detacher();
+}
+
+namespace {
+
+// One console and its server over TCP in this process: a server end, a client connector, their interlocutors and
+// a remote service, each with its own wait.
+struct TConsoleEssai {
+  IPtr<IAttente> Attente = IPtr<IAttente>(CreerInterface<TAttenteApplicationConsole>());
+  IPtr<TPointDAttacheServeurSocketEssai> Point = CreerInterface<TPointDAttacheServeurSocketEssai>();
+  IPtr<IConnecteurServiceCommunication> CServeur = CreerInterface<TConnecteurPointDAttacheEssai>(
+      Attente, IPtr<IPointDAttacheCanauxCommunication>(Point.get()), nullptr);
+  IPtr<TConnecteurClientSocket> Socket = CreerInterface<TConnecteurClientSocket>(
+      Attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(Point->PortEcoute())), nullptr, 17);
+  IPtr<IConnecteurServiceCommunication> CClient =
+      Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(Socket.get()));
+  std::unique_ptr<TBout> Serveur = std::make_unique<TBout>(Attente, CServeur, RoleServeurEssai);
+  IPtr<TServiceCalculEssai> Service = CreerInterface<TServiceCalculEssai>(Serveur->X.get());
+  std::unique_ptr<TBout> Client = std::make_unique<TBout>(Attente, CClient, RoleClientEssai);
+  TListeProxiesServicesInvocables Liste;
+  IPtr<IServiceCalculEssai> Distant;
+
+  void Demarrer() {
+    CServeur->ChangerActivation(true);
+    CClient->ChangerActivation(true);
+    Distant = ServiceDistant(*Client, RoleServeurEssai, Liste);
+    IPtr<IInterlocuteur> imageClient;
+    AttendreQue(Attente, [&] { return bool(imageClient = InterlocuteurDeRole(Serveur->I(), RoleClientEssai)); });
+    ExigerSecretChiffrement(InterlocuteurDeRole(Client->I(), RoleServeurEssai), QByteArray("secret"));
+    ExigerSecretChiffrement(imageClient, QByteArray("secret"));
+  }
+  // Stops the client then the server, as a console that closes; true when both stopped in a bounded time.
+  bool Arreter() {
+    QElapsedTimer ecoule;
+    ecoule.start();
+    Distant = nullptr;
+    Liste.Vider();
+    CClient->ChangerActivation(false);
+    CServeur->ChangerActivation(false);
+    Client.reset();
+    Serveur.reset();
+    Service = nullptr;
+    CClient->Detacher();
+    CServeur->Detacher();
+    return ecoule.elapsed() < 2 * DelaiArretServiceCommunication && !CClient->GetActif() && !CServeur->GetActif();
+  }
+};
+
+}  // namespace
+
+// Two consoles alive in one process, each with its connections and its own wait, start, call and stop cleanly,
+// one after the other and each within its bound.
+TEST(Concurrence, DeuxConsolesDansUnProcessusDemarrentEtSArretentProprement) {
+  TFinServices fin;
+  auto premiere = std::make_unique<TConsoleEssai>();
+  auto seconde = std::make_unique<TConsoleEssai>();
+  premiere->Demarrer();
+  seconde->Demarrer();
+  EXPECT_EQ(premiere->Distant->Doubler(4), 8);
+  EXPECT_EQ(seconde->Distant->Doubler(5), 10);
+  EXPECT_TRUE(premiere->Arreter());
+  // The second still works once the first has gone.
+  EXPECT_EQ(seconde->Distant->Doubler(6), 12);
+  EXPECT_TRUE(seconde->Arreter());
+  premiere.reset();
+  seconde.reset();
+}

@@ -144,6 +144,48 @@ TEST(TypeEnsemble, LesInterfacesSeComparentParIdentite) {
   EXPECT_EQ(liste.IndexOf(objets[2]), 2);
 }
 
+// Emptying a set or a list releases what it held at once; a copy that shares the storage keeps its own.
+TEST(TypeEnsemble, ViderRelacheCeQuIlTenait) {
+  struct TTemoin : TObjetInterfacable {
+    explicit TTemoin(int& vivants) : TObjetInterfacable(TLiberation::AuDernierRelease), Vivants(vivants) { ++Vivants; }
+    ~TTemoin() override { --Vivants; }
+    int& Vivants;
+  };
+  int vivants = 0;
+  {
+    TypeEnsemble<IPtr<IInterface>> ensemble;
+    TypeListe<IPtr<IInterface>> liste;
+    for (int i = 0; i < 3; ++i) {
+      const IPtr<IInterface> o(CreerInterface<TTemoin>(vivants)->CommeIInterface());
+      ensemble.Ajouter(o);
+      liste.Ajouter(o);
+    }
+    EXPECT_EQ(vivants, 3);
+    const TypeEnsemble<IPtr<IInterface>> copie = ensemble;
+    ensemble.Vider();
+    EXPECT_EQ(ensemble.Count(), 0);
+    liste.Vider();
+    EXPECT_EQ(vivants, 3);  // the copy holds them
+    EXPECT_EQ(copie.Count(), 3);
+    TypeEnsemble<IPtr<IInterface>> autre = copie;
+    autre.Vider();
+    EXPECT_EQ(copie.Count(), 3);
+  }
+  EXPECT_EQ(vivants, 0);
+  TypeEnsemble<IPtr<IInterface>> seul;
+  seul.Ajouter(IPtr<IInterface>(CreerInterface<TTemoin>(vivants)->CommeIInterface()));
+  EXPECT_EQ(vivants, 1);
+  seul.Vider();
+  EXPECT_EQ(vivants, 0);
+  EXPECT_TRUE(seul.Ajouter(IPtr<IInterface>(CreerInterface<TTemoin>(vivants)->CommeIInterface())));
+  TypeListe<IPtr<IInterface>> liste;
+  liste.Ajouter(seul[0]);
+  seul.Vider();
+  EXPECT_EQ(vivants, 1);
+  liste.Vider();
+  EXPECT_EQ(vivants, 0);
+}
+
 TEST(TypeListe, LesDatesEtLesReelsGardentLOrdreUsuel) {
   // The grade order is for the lists of grades only: 0.0 comes before 1.0 in a list of dates.
   TypeListe<TDateTime> dates;

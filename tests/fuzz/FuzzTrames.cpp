@@ -28,7 +28,21 @@ void LireMessage(const QByteArray& message, bool ancienne, bool avecCle) {
     codeur.LireTrame(message, [&](TypeParamEchangeARenvoyer& m) { recus.append(m); });
   } catch (const Exception&) {
   }
-  if (ancienne) return;
+  if (ancienne) {
+    // A legacy message read writes back, whatever its flags say of the key, and reads again to the same message.
+    for (const TypeParamEchangeARenvoyer& m : std::as_const(recus)) {
+      const bool requete = (m.Autorisations & 0x4) != 0;
+      if ((m.Autorisations & 0x1) || (!requete && m.Donnees.size() < 5)) continue;
+      TCodeurTrames ecrivain(VersionProtocoleAncienne, kPairFuzz);
+      if (avecCle) ecrivain.DefinirSecretSession(QByteArray("une autre clé"));
+      const QByteArray trame = ecrivain.EcrireMessage(m, [](TypeParamEchangeARenvoyer&) { std::abort(); });
+      QList<TypeParamEchangeARenvoyer> relus;
+      ecrivain.LireTrame(trame, [&](TypeParamEchangeARenvoyer& r) { relus.append(r); });
+      Verifier(relus.size() == 1 && relus[0].Autorisations == m.Autorisations && relus[0].IdEchange == m.IdEchange &&
+               relus[0].Donnees == m.Donnees);
+    }
+    return;
+  }
   for (const TypeParamEchangeARenvoyer& m : std::as_const(recus)) {
     QList<TypeParamEchangeARenvoyer> relus;
     codeur.LireTrame(AssemblerParties(VersionProtocoleTrames, {codeur.CoderMessage(m)}),
@@ -65,7 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
         Verifier(!r.Erreur.isEmpty());
         return 0;
       }
-      if (r.Resultat == TypeExtractionMessage::Attente) break;
+      if (r.Resultat == TypeExtractionMessage::Attente) {
+        // The next read never asks for more than has arrived: a claimed length reserves nothing.
+        const qsizetype arrives = (recus.size() - debut + TailleLectureFlux - 1) / TailleLectureFlux * TailleLectureFlux;
+        Verifier(static_cast<qsizetype>(lecture) <= qMax<qsizetype>(TailleLectureFlux, arrives));
+        break;
+      }
       Verifier(lecture == TailleLectureFlux && r.Debut + r.Longueur <= recus.size() - debut);
       LireMessage(recus.mid(debut + r.Debut, r.Longueur), ancienne, avecCle);
       debut += r.Debut + r.Longueur;
