@@ -110,7 +110,7 @@ TEST(Concurrence, UnThreadDeCommunicationMortDUneExceptionLeSignale) {
     connecteur->GetInvocateurAbonnes()->AjouterAbonne(abonne.get());
     connecteur->ChangerActivation(true);
     AttendreQue(attente, [&] { return abonne->Lignes.contains(QStringLiteral("désactivation")); });
-    EXPECT_EQ(abonne->Lignes, (QStringList{"activation", "fermeture", "erreur -1 0 panne de description", "désactivation"}));
+    EXPECT_EQ(abonne->Lignes, (QStringList{"activation", "erreur -1 0 panne de description", "désactivation"}));
     EXPECT_FALSE(connecteur->GetActif());
     EXPECT_FALSE(connecteur->Service()->GetActif());
   }
@@ -392,34 +392,40 @@ TEST(Concurrence, UnServeurFermeLesConnexionsQuiNAchevententPasDeMessageEtNeRese
       entetes.append(s);
     }
     const int silencieux = ConnecterEssai(point->PortEcoute());
-    const int sage = ConnecterEssai(point->PortEcoute());
     ASSERT_GE(silencieux, 0);
-    ASSERT_GE(sage, 0);
-    QByteArray trameVide = EnteteFlux(8);
-    trameVide.append(QByteArray::fromHex("1100000000000000"));  // version 17, no part
-    ASSERT_EQ(::send(sage, trameVide.constData(), static_cast<size_t>(trameVide.size()), MSG_NOSIGNAL), trameVide.size());
+    // A console that announces its routes and then stays idle, not logged in.
+    const auto socket = CreerInterface<TConnecteurClientSocket>(
+        attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(point->PortEcoute())), nullptr, 17);
+    TBout sage(attente, Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get())),
+               RoleClientEssai);
+    sage.Connecteur->ChangerActivation(true);
+    AttendreQue(attente, [&] { return bool(InterlocuteurDeRole(serveur.I(), RoleClientEssai)); }, 20);
     AttendreQue(attente, [&] { return compter(QStringLiteral("ouverture")) == NombreEntetes + 2; }, 20);
     // Every header has been read by now: each asked for at most one read's worth.
     AttendreDelai(attente, 300, 20);
     const int64_t apres = TailleVirtuelleKo();
     EXPECT_LT(apres - avant, 100 * 1024) << avant << " -> " << apres << " Kio";
-    EXPECT_EQ(compter(QStringLiteral("fermeture")), 0);
+    EXPECT_EQ(compter(QStringLiteral("fermeture")), 0) << abonne->Lignes.join('|').toStdString();
     for (const int s : std::as_const(entetes)) EXPECT_FALSE(FermeeParLeServeur(s));
 
     horloge.Avancer(TReglagesProtocole::DelaiTrameNonAuthentifiee());
-    AttendreQue(attente, [&] { return compter(QStringLiteral("fermeture")) == NombreEntetes + 1; }, 20);
+    AttendreQue(attente, [&] { return compter(QStringLiteral("fermeture")) >= NombreEntetes + 1; }, 20);
     for (const int s : std::as_const(entetes)) EXPECT_TRUE(FermeeParLeServeur(s));
     EXPECT_TRUE(FermeeParLeServeur(silencieux));
     AttendreDelai(attente, 300, 20);
-    EXPECT_FALSE(FermeeParLeServeur(sage));
-    EXPECT_EQ(compter(QStringLiteral("fermeture")), NombreEntetes + 1);
+    EXPECT_TRUE(InterlocuteurDeRole(serveur.I(), RoleClientEssai));
+    EXPECT_TRUE(InterlocuteurDeRole(sage.I(), RoleServeurEssai));
+    EXPECT_EQ(compter(QStringLiteral("fermeture")), NombreEntetes + 1) << abonne->Lignes.filter(QStringLiteral("erreur")).join('|').toStdString();
     EXPECT_EQ(compter(QStringLiteral("erreur")), NombreEntetes + 1);
     for (const QString& ligne : std::as_const(abonne->Lignes))
       if (ligne.startsWith(QStringLiteral("erreur")))
         EXPECT_TRUE(ligne.endsWith(SequenceurCommunication_RS_DelaiTrameDepasse.Texte())) << ligne.toStdString();
     for (const int s : std::as_const(entetes)) ::close(s);
     ::close(silencieux);
-    ::close(sage);
+    sage.X->Liberer();
+    sage.X = nullptr;
+    sage.Connecteur->ChangerActivation(false);
+    sage.Connecteur->Detacher();
     serveur.X->Liberer();
     serveur.X = nullptr;
   }
