@@ -257,6 +257,7 @@ TEST_F(FixtureServices, DesactivationForceeApresTroisSecondes) {
 TEST_F(FixtureServices, UnArretSansFinDuTransportEstBorneEtNeSignaleQueLesCanauxOuverts) {
   for (const bool attenteConsole : {true, false}) {
     SCOPED_TRACE(attenteConsole ? "attente de la console" : "attente sans services d'inactivité");
+    TServicesApplication::Finaliser();  // the idle services stopped by the previous wait are forgotten
     THorlogeFactice horloge;
     TBanc banc(attenteConsole ? AttenteConsole() : IPtr<IAttente>(CreerInterface<TAttenteBloquante>()));
     banc.Service->AuDemarrage << [s = banc.Service.get()] {
@@ -277,7 +278,6 @@ TEST_F(FixtureServices, UnArretSansFinDuTransportEstBorneEtNeSignaleQueLesCanaux
     EXPECT_GE(horloge.TickCount() - debut, 2 * DelaiArretServiceCommunication);
     EXPECT_LE(horloge.TickCount() - debut, 4 * DelaiArretServiceCommunication);
     EXPECT_EQ(banc.Abonne->Lignes, (QStringList{"activation", "ouverture 3 {}", "fermeture 3", "désactivation"}));
-    TServicesApplication::Finaliser();
   }
 }
 
