@@ -186,3 +186,38 @@ void TNotificationsServeurAdministre::SurArretPourMaj() {
 bool TPatienceInterlocuteurAS::PeutAfficher() {
   return !FServeur || !FServeur->Notifications().ProgressionVisible();
 }
+
+void TPatienceInterlocuteurAS::DemarrerSurveillance() {
+  TPatienceInterlocuteur::DemarrerSurveillance();
+  if (FServeur && FServeur->Surveillance()) FServeur->Surveillance()->DebutAttente();
+}
+
+void TPatienceInterlocuteurAS::ArreterSurveillance() {
+  TPatienceInterlocuteur::ArreterSurveillance();
+  if (FServeur && FServeur->Surveillance()) FServeur->Surveillance()->FinAttente();
+}
+
+void TPatienceInterlocuteurAS::VerifierEchanges() {
+  TPatienceInterlocuteur::VerifierEchanges();
+  if (!FServeur) return;
+  FServeur->VerifierSilence();
+  ProposerAbandon();
+}
+
+void TPatienceInterlocuteurAS::ProposerAbandon() {
+  const IPtr<IProgression> progression = Progression();
+  auto* indicateur = dynamic_cast<TProgressionFabriqueAsync*>(progression.get());
+  if (!indicateur || !indicateur->EstAffiche()) return;
+  TQzMerePatience* fiche = FicheMerePatience(indicateur->Identifiant());
+  if (!fiche) return;
+  if (!FServeur->NeRepondPas()) {
+    fiche->RetirerAbandon();
+    return;
+  }
+  fiche->ProposerAbandon(NotificationsServeurAdministre_RS_AbandonnerConnexion.Texte());
+  if (!fiche->AbandonDemande()) return;
+  fiche->RetirerAbandon();
+  FServeur->AbandonnerConnexion();
+  // The calls end now, whatever the closing channel still does.
+  InterrompreEchanges(GestionServeurAdministreSignale_RS_ConnexionPerdue.Texte());
+}
