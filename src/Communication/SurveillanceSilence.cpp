@@ -20,6 +20,12 @@ void TSurveillanceSilence::Suivre(const IPtr<IConnecteurServiceCommunication>& A
   if (FConnecteur) FConnecteur->GetInvocateurAbonnes()->AjouterAbonne(static_cast<IAbonneCommunication*>(this), true);
 }
 
+void TSurveillanceSilence::SetHorloge(IHorloge* AHorloge) {
+  FHorloge = AHorloge;
+  // The times kept were read on the other clock: they start again from now on this one.
+  FDebutAttente = FDerniereReception = Maintenant();
+}
+
 void TSurveillanceSilence::DebutAttente() {
   if (FEnAttente) return;
   FEnAttente = true;

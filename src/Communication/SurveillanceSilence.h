@@ -26,7 +26,8 @@ class TSurveillanceSilence : public TObjetInterfacable, public IAbonneCommunicat
   // Follows the events of that connector (none: none), leaving those it followed. The connector holds its
   // subscribers: the owner lets the watch go with Suivre(nullptr).
   void Suivre(const IPtr<IConnecteurServiceCommunication>& AConnecteur);
-  void SetHorloge(IHorloge* AHorloge) { FHorloge = AHorloge; }
+  // Another clock (none: the one in force); the silence counts from now.
+  void SetHorloge(IHorloge* AHorloge);
   // Calls wait from now on (the first of a busy period); they all ended.
   void DebutAttente();
   void FinAttente();

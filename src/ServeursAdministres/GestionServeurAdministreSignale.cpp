@@ -403,7 +403,8 @@ void TGestionServeurAdministreSignale::SurVerrouillage() { FLogin->SurVerrouilla
 bool TGestionServeurAdministreSignale::NeRepondPas() { return FConnecte && FSurveillance && FSurveillance->Silencieux(); }
 
 void TGestionServeurAdministreSignale::VerifierSilence() {
-  if (FSurveillance) FSurveillance->Verifier();
+  // Only a connected server can be silent: the calls of a connection attempt wait for nothing yet.
+  if (FSurveillance && FConnecte) FSurveillance->Verifier();
 }
 
 void TGestionServeurAdministreSignale::SurChangementSilence() {

@@ -575,7 +575,7 @@ TEST_F(ServeurAdministre, LeMoteurDAffichageReconstruitLesOngletsQuandLesAfficha
   auto* moteur = serveur->Assistant<TGestionActualisationMoteurAffichage>();
   ASSERT_NE(moteur, nullptr);
   bool droit = true;
-  auto* page = new TObjetAffichage(serveur->CollectionAffichage(), QStringLiteral("PAGE"));
+  auto* page = ::Creer<TObjetAffichage>(serveur->CollectionAffichage(), QStringLiteral("PAGE"));
   page->OnUpdate = [&](TObject*, TObjetAffichage*, TypeEtatObjetAffichage& AEtat) { AEtat.DroitAcces = droit; };
   TControleAffichageEssai controle;
   // Not shown: nothing is asked.
@@ -617,9 +617,9 @@ TEST_F(ServeurAdministre, SelectionnerAffichage) {
     SCOPED_TRACE(c.nom);
     auto serveur = Creer(false);
     TCollectionAffichage* collection = serveur->CollectionAffichage();
-    auto* a = new TObjetAffichage(collection, QStringLiteral("A"));
-    new TObjetAffichage(collection, QStringLiteral("B"));
-    auto* cc = new TObjetAffichage(collection, QStringLiteral("C"));
+    auto* a = ::Creer<TObjetAffichage>(collection, QStringLiteral("A"));
+    ::Creer<TObjetAffichage>(collection, QStringLiteral("B"));
+    auto* cc = ::Creer<TObjetAffichage>(collection, QStringLiteral("C"));
     cc->DroitAcces = false;
     if (c.courantDeja) collection->SetObjetAffichageCourant(a);
     if (c.connecte) ASSERT_TRUE(serveur->SurConnexionServeur(InformationEssai({2025, 1, 7})));

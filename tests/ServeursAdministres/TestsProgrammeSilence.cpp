@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "support/MessageLeve.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <gtest/gtest.h>
 
