@@ -217,7 +217,7 @@ void TPatienceInterlocuteurAS::ProposerAbandon() {
   fiche->ProposerAbandon(NotificationsServeurAdministre_RS_AbandonnerConnexion.Texte());
   if (!fiche->AbandonDemande()) return;
   fiche->RetirerAbandon();
-  FServeur->AbandonnerConnexion();
-  // The calls end now, whatever the closing channel still does.
+  // The calls end first, with the loss's text, then the channel closes.
   InterrompreEchanges(GestionServeurAdministreSignale_RS_ConnexionPerdue.Texte());
+  FServeur->AbandonnerConnexion();
 }
