@@ -191,8 +191,10 @@ TGestionServeurAdministre::~TGestionServeurAdministre() {
 void TGestionServeurAdministre::AfterConstruction() {
   TEntiteAdministrable::AfterConstruction();
   InitialiserGestionSessions();
-  EnregistrerAssistant(TGestionActualisationMoteurAffichage::StaticClass(),
-                       Creer<TGestionActualisationMoteurAffichage>(this), true, false, true);
+  // Once, though a server's owner may run its after-construction step again.
+  if (!Assistant<TGestionActualisationMoteurAffichage>())
+    EnregistrerAssistant(TGestionActualisationMoteurAffichage::StaticClass(),
+                         Creer<TGestionActualisationMoteurAffichage>(this), true, false, true);
 }
 
 QAction* TGestionServeurAdministre::ActionProduit() {

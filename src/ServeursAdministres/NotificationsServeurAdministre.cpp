@@ -6,6 +6,7 @@
 #include "ServeursAdministres/LoginServeurAdministre.h"
 
 #include <QApplication>
+#include <utility>
 
 namespace {
 
@@ -195,6 +196,7 @@ void TPatienceInterlocuteurAS::DemarrerSurveillance() {
 void TPatienceInterlocuteurAS::ArreterSurveillance() {
   TPatienceInterlocuteur::ArreterSurveillance();
   if (FServeur && FServeur->Surveillance()) FServeur->Surveillance()->FinAttente();
+  if (FServeur && std::exchange(FAbandonEnAttente, false)) FServeur->AbandonnerConnexion();
 }
 
 void TPatienceInterlocuteurAS::VerifierEchanges() {
@@ -217,7 +219,7 @@ void TPatienceInterlocuteurAS::ProposerAbandon() {
   fiche->ProposerAbandon(NotificationsServeurAdministre_RS_AbandonnerConnexion.Texte());
   if (!fiche->AbandonDemande()) return;
   fiche->RetirerAbandon();
-  // The calls end first, with the loss's text, then the channel closes.
+  // The calls end first, with the loss's text; the channel closes once they have all ended.
+  FAbandonEnAttente = true;
   InterrompreEchanges(GestionServeurAdministreSignale_RS_ConnexionPerdue.Texte());
-  FServeur->AbandonnerConnexion();
 }

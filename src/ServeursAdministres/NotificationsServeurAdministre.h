@@ -135,4 +135,6 @@ class TPatienceInterlocuteurAS : public TPatienceInterlocuteur {
   void ProposerAbandon();
 
   TGestionServeurAdministreSignale* FServeur;
+  // The user dropped the connection: its channel closes once the calls have ended.
+  bool FAbandonEnAttente = false;
 };
