@@ -80,6 +80,9 @@ attendre_texte "Liste des utilisateurs connectés"
 fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
 [ -n "$fenetre" ] || echec "pas de fenêtre principale"
 
+# The login windows known before (a window kept after use counts for none).
+avant=$(xdotool search --onlyvisible --pid "$pid_console" --name '^Connexion$' 2>/dev/null | sort | tr '\n' ' ')
+
 # The server stops answering while its pages refresh; the backups page, asked at once, waits for it.
 kill -STOP "$pid_serveur"
 xdotool mousemove --window "$fenetre" 126 211 click 1
@@ -91,9 +94,8 @@ kill -CONT "$pid_serveur"
 attendre_texte "Serveur arrêté"
 attendre_texte "$base"
 sleep 2
-if xdotool search --onlyvisible --pid "$pid_console" --name '^Connexion$' >/dev/null 2>&1; then
-  echec "le login est redemandé"
-fi
+apres=$(xdotool search --onlyvisible --pid "$pid_console" --name '^Connexion$' 2>/dev/null | sort | tr '\n' ' ')
+[ "$apres" = "$avant" ] || echec "le login est redemandé"
 
 essais=0
 until "$arret" "$console" >/dev/null; do
