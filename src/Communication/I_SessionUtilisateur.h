@@ -8,6 +8,7 @@
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Serialisation/ExceptionSerialisable.h"
+#include "Serialisation/ServiceInvocable.h"
 
 #include <QList>
 #include <climits>
@@ -95,10 +96,8 @@ struct IActionSurSession : IInterface {
 };
 
 // A right attached to a session that wants to hear of the loading of the base.
-struct IDroitAbonneChargementBase : IInterface {
-  ORQ_INTERFACE(IDroitAbonneChargementBase, IInterface, "{6A32F0F6-81E5-4E69-90A1-BA22B518D103}")
-  virtual void SurChargementBase() = 0;
-};
+ORQ_INTERFACE_INVOCABLE(IDroitAbonneChargementBase, IInterface, "{6A32F0F6-81E5-4E69-90A1-BA22B518D103}",
+                        (void, SurChargementBase))
 
 // Insufficient rights, raised by servers; declared so that it is raised again here with the server's message.
 class EExceptionDroitsInsuffisants : public EExceptionSerialisable {

@@ -63,6 +63,7 @@ TSessionUtilisateur::TSessionUtilisateur(TypeGenreSession AGenre, const TGUID& A
       FIdInterlocuteur(AIdInterlocuteur),
       FValeurCreateur(AValeurCreateur),
       FJetonReconnexion(AJetonReconnexion),
+      FAbonnesChargementBase(CreerInvocateurMultiple<IDroitAbonneChargementBase>(geiAbandonner)),
       FQui(AQui, &LibererQui),
       FOptions(AOptions),
       FProfilConnexion(AProfilConnexion),
@@ -119,7 +120,7 @@ void TSessionUtilisateur::CompleterRemplissage() {
     if (const auto traceur = Traceur())
       traceur->TracerFinRemplissage(this, FQui.get(), static_cast<int32_t>(enAttente.size()));
   }
-  for (const IPtr<IDroitAbonneChargementBase>& abonne : QList(FAbonnesChargementBase)) abonne->SurChargementBase();
+  FAbonnesChargementBase->Diffuseur<IDroitAbonneChargementBase>()->SurChargementBase();
 }
 
 void TSessionUtilisateur::VerifierValidite() {
@@ -194,7 +195,8 @@ void TSessionUtilisateur::AjouterOption(uint8_t ABit) {
 void TSessionUtilisateur::AjouterExtension(const TGUID& AGuid, const IPtr<IInterface>& AExtension) {
   VerifierValidite();
   FExtensions->AjouterExtension(AGuid, AExtension);
-  if (const auto abonne = Supports<IDroitAbonneChargementBase>(AExtension)) FAbonnesChargementBase.append(abonne);
+  if (const auto abonne = Supports<IDroitAbonneChargementBase>(AExtension))
+    FAbonnesChargementBase->AjouterAbonne(abonne.get());
 }
 
 void TSessionUtilisateur::AjouterExtensionTransitoire(const TGUID& AGuid, const IPtr<IInterface>& AExtension) {

@@ -12,6 +12,7 @@
 #include "Objets/ClasseFinalisable.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Objets/ObjetInterfacable.h"
+#include "Serialisation/InvocateurMultiple.h"
 
 #include <QList>
 #include <memory>
@@ -106,7 +107,8 @@ class TSessionUtilisateur : public TObjetInterfacable, public ISessionUtilisateu
   TGUID FJetonReconnexion;
   std::unique_ptr<TDictExtensionsParcourable> FExtensions;
   std::unique_ptr<TDictExtensionsParcourable> FExtensionsTransitoires;
-  QList<IPtr<IDroitAbonneChargementBase>> FAbonnesChargementBase;
+  // The multicast of the rights that hear of the base's loading.
+  IPtr<IInvocateurMultipleInterface> FAbonnesChargementBase;
   std::unique_ptr<TQui, void (*)(TQui*)> FQui;
   uint8_t FOptions;
   TypeProfilConnexionSession FProfilConnexion;

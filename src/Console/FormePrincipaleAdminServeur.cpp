@@ -15,6 +15,7 @@
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/GestionMenuConfiguration.h"
 #include "Console/ImplVerrouillageAdmin.h"
+#include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
 #include "ServeursAdministres/Fiche_SaisieConnexionClient.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
@@ -693,6 +694,7 @@ void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAn
       RemplirOngletsServeur(ANouvelle->CollectionAffichage(), serveur,
                             TSingletonDictionnaireExtensions::Get<IFabriqueInstanciateursPagesAS>(true));
     FControleAffichage->SetCollection(ANouvelle->CollectionAffichage());
+    ANouvelle->SelectionnerAffichage(QString::fromLatin1(IDAffichageUtilisateursConnectes));
     if (auto* service = ANouvelle->ServiceActualisation()) service->SetActif(true);
     if (ADeverrouiller && ANouvelle->EstAccessible() && ANouvelle->Verrouille()) ANouvelle->Deverrouiller();
   } else {
@@ -912,7 +914,10 @@ void TFormePrincipaleAdminServeur::MettreAJourTitre() {
 }
 
 void TFormePrincipaleAdminServeur::MettreAJourAffichages() {
-  if (TCollectionAffichage* collection = FControleAffichage->Collection()) {
+  // A server's display engine keeps its own tabs in step; the window does it for an entity without one.
+  if (auto* moteur = FEntiteActive ? FEntiteActive->Assistant<TGestionActualisationMoteurAffichage>() : nullptr)
+    moteur->Actualiser();
+  else if (TCollectionAffichage* collection = FControleAffichage->Collection()) {
     TypeChangementsUpdateCollectionAffichage changements;
     collection->Update(nullptr, changements);
     if (!changements.EstVide()) FControleAffichage->Actualiser(true);

@@ -382,6 +382,8 @@ void TFrameBandeauServeurDonneesBvk::AfficherBouclier(bool AAfficher) {
 
 void TFrameBandeauServeurDonneesBvk::SurChangementEtat() {
   LierBoutonAction();
+  // A server that stops answering, or answers again, shows it at once: the refresh waits for that same server.
+  AfficherEtat();
   if (!FServeur || !Accessible()) return;
   // After every subscriber has seen the change: the window enables the strip of a server back in reach.
   const QPointer<TFrameBandeauServeurDonneesBvk> moi(this);
@@ -405,8 +407,6 @@ void TFrameBandeauServeurDonneesBvk::SelectionnerOngletInitial() {
 
 void TFrameBandeauServeurDonneesBvk::Actualiser() {
   if (!FServeur) return;
-  const TypeEtatServeur etat = Etat();
-  const bool accessible = etat[0] != 0;
   if (const auto fichier = FichierBase()) {
     FLabelNomBase->setText(fichier->CheminBase());
     const bool permises = OperationsFichierPermises();
@@ -418,7 +418,16 @@ void TFrameBandeauServeurDonneesBvk::Actualiser() {
     FBtnOuvrirBase->setEnabled(false);
     FReouvreBtn->setEnabled(false);
   }
-  if (accessible) {
+  AfficherEtat();
+}
+
+void TFrameBandeauServeurDonneesBvk::AfficherEtat() {
+  if (!FServeur) return;
+  if (Accessible() && FServeur->NeRepondPas()) {
+    FLabelEtat->setText(FrameBandeauServeurBravik_RS_EtatNeRepondPas);
+    FLabelEtat->show();
+    FLabelEtatEcoute->hide();
+  } else if (Accessible()) {
     IServeurProduitAdministre* produit = Produit();
     const bool etatVisible = !produit || produit->ErreurActivationTCP().isEmpty();
     FLabelEtat->setVisible(etatVisible);

@@ -1,7 +1,7 @@
 #pragma once
 // The banner of the selected server: its state in large letters ("Serveur en service", "Serveur arrêté",
-// "Serveur éteint", "Serveur inaccessible", or the red "Problème de publication" that opens the publication
-// page), the path of its open base, the big button that puts it in service (its Windows service when it cannot
+// "Serveur éteint", "Serveur inaccessible", "Serveur ne répond pas", or the red "Problème de publication" that
+// opens the publication page), the path of its open base, the big button that puts it in service (its Windows service when it cannot
 // be reached), the flat buttons that open, create or reopen a base, and the database commands it merges into
 // the "Fichier" menu. Every command first runs the server's authentication check; a refusal ends it silently.
 //
@@ -25,6 +25,7 @@ ORQ_TEXTE(FrameBandeauServeurBravik_RS_EtatEnService, "Serveur en service")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_EtatArrete, "Serveur arrêté")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_EtatEteint, "Serveur éteint")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_EtatInaccessible, "Serveur inaccessible")
+ORQ_TEXTE(FrameBandeauServeurBravik_RS_EtatNeRepondPas, "Serveur ne répond pas")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_ProblemePublication, "Problème de publication")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_OuvrirBase, "Ouvrir une base ...")
 ORQ_TEXTE(FrameBandeauServeurBravik_RS_RouvrirBase, "Rouvrir une base")
@@ -136,6 +137,8 @@ class TFrameBandeauServeurDonneesBvk : public QWidget {
  private:
   class TRelais;
   void SurChangementEtat();
+  // The state label (and the publication label in its place), from the server's state.
+  void AfficherEtat();
   void SelectionnerOngletInitial();
   void CliquerEtatEcoute();
   void AfficherBouclier(bool AAfficher);

@@ -1,6 +1,5 @@
 #include "Console/GestionServeursAdministresEnsemble.h"
 
-#include "Dialogues/MessageSimple.h"
 #include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
 #include "ServeursAdministres/InterfaceSignalementServeursAdministrables.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
@@ -45,9 +44,6 @@ std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
                                                                     AInformation->GetCodeGenreApplication());
   auto ensemble = std::make_unique<TGestionServeursAdministres>(fabrique, false, QString(), 0, AListe,
                                                                 std::move(locale), AGestion, AInformation, AAttente, 2);
-  ensemble->SetMessages(
-      [](const QString& AQuestion) { return MessageConfirmation(AQuestion, QString()) == mrYes; },
-      [](const QString& AMessage) { MessageInformation(AMessage, QString()); });
   ensemble->SetCheminExecutableConsole(QCoreApplication::applicationFilePath());
   ensemble->SetTextesAjoutServeur(ApplicationAdminServeurOrq_RS_AjouterUnServeur.Texte(),
                                   ApplicationAdminServeurOrq_RS_MessageConfirmationAjoutServeur.Texte());

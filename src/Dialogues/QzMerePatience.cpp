@@ -353,6 +353,11 @@ void TQzMerePatience::Disposer() {
   QRect zone = contentsRect();
   DisposerEnHautMerePatience(FLabelTitre, zone);
   DisposerEnBasMerePatience(PanelPlaceBoutonStatique, zone);
+  if (FPanelAbandon && !FPanelAbandon->isHidden()) {
+    DisposerEnBasMerePatience(FPanelAbandon, zone);
+    FBoutonAbandon->setGeometry(0, FPanelAbandon->height() - FBoutonAbandon->height(), FPanelAbandon->width(),
+                                FBoutonAbandon->height());
+  }
   const QMargins m = MargesAlignement(FLabelPatientez);
   FLabelPatientez->resize(zone.width() - m.left() - m.right(), FLabelPatientez->height());
   const int32_t hauteur = FLabelPatientez->heightForWidth(FLabelPatientez->width());
@@ -362,6 +367,48 @@ void TQzMerePatience::Disposer() {
   FJaugeInfinie->setGeometry(zone.marginsRemoved(mj));
   FBoutonInterrompre->setGeometry(0, PanelPlaceBoutonStatique->height() - FBoutonInterrompre->height(),
                                   PanelPlaceBoutonStatique->width(), FBoutonInterrompre->height());
+}
+
+void TQzMerePatience::ProposerAbandon(const QString& ACaption) {
+  if (!FPanelAbandon) {
+    FPanelAbandon = new TQzSkinPanel(this);
+    FPanelAbandon->SetShowCaption(false);
+    FPanelAbandon->SetColor(FondMerePatience);
+    DefinirAlignement(FPanelAbandon, TAlign::alBottom);
+    // Wider than the interruption's: its caption is longer.
+    DefinirMarges(FPanelAbandon, QMargins(ScaleDPI(30), ScaleDPI(3), ScaleDPI(30), ScaleDPI(3)));
+    FPanelAbandon->resize(ScaleDPI(216), ScaleDPI(22));
+    FPanelAbandon->hide();
+    FBoutonAbandon = new TQzButton(FPanelAbandon);
+    FBoutonAbandon->setObjectName(QStringLiteral("BoutonAbandon"));
+    FBoutonAbandon->resize(ScaleDPI(216), ScaleDPI(22));
+    QObject::connect(FBoutonAbandon, &QPushButton::clicked, this, [this] { FAbandonDemande = true; });
+  }
+  if (FBoutonAbandon->text() != ACaption) FBoutonAbandon->SetCaption(ACaption);
+  if (!FPanelAbandon->isHidden()) return;
+  FPanelAbandon->show();
+  const QMargins m = MargesAlignement(FPanelAbandon);
+  setMinimumHeight(0);
+  resize(width(), height() + FPanelAbandon->height() + m.top() + m.bottom());
+  Disposer();
+  if (isVisible()) repaint();
+}
+
+void TQzMerePatience::RetirerAbandon() {
+  FAbandonDemande = false;
+  if (!FPanelAbandon || FPanelAbandon->isHidden()) return;
+  FPanelAbandon->hide();
+  const QMargins m = MargesAlignement(FPanelAbandon);
+  resize(width(), height() - FPanelAbandon->height() - m.top() - m.bottom());
+  Disposer();
+  if (isVisible()) repaint();
+}
+
+TQzMerePatience* FicheMerePatience(const TGUID& AIdentifiant) {
+  for (QWidget* fenetre : QApplication::topLevelWidgets())
+    if (auto* fiche = dynamic_cast<TQzMerePatience*>(fenetre); fiche && fiche->Identifiant() == AIdentifiant)
+      return fiche;
+  return nullptr;
 }
 
 void TQzMerePatience::mousePressEvent(QMouseEvent* AEvenement) {

@@ -70,6 +70,13 @@ class TQzMerePatience : public TQzSkinForm, public IProgressable, public IRequet
   // Lets pending events run first while no interruption is asked, so that a click on the button counts.
   bool Interrompue();
   void NettoyerInterruption() { FInterrompu = false; }
+  // A second button under "&Interrompre", for a wait that the user may give up otherwise (a server that does not
+  // answer: its connection is dropped); the form grows by its height. Offering it again changes only its caption.
+  void ProposerAbandon(const QString& ACaption);
+  // The button goes, its click forgotten; the form shrinks back.
+  void RetirerAbandon();
+  // The button was clicked since it was offered.
+  bool AbandonDemande() const { return FAbandonDemande; }
 
   // IProgressable
   void Demarrer(int32_t AMax) override;
@@ -96,6 +103,8 @@ class TQzMerePatience : public TQzSkinForm, public IProgressable, public IRequet
   TQzLabel* LabelPatientez() const { return FLabelPatientez; }
   TQzGaugeInfinie* Jauge() const { return FJaugeInfinie; }
   TQzButton* BoutonInterrompre() const { return FBoutonInterrompre; }
+  // None until an abandonment is first offered.
+  TQzButton* BoutonAbandon() const { return FBoutonAbandon; }
 
  protected:
   void showEvent(QShowEvent* AEvenement) override;
@@ -120,6 +129,9 @@ class TQzMerePatience : public TQzSkinForm, public IProgressable, public IRequet
   TQzGaugeInfinie* FJaugeInfinie = nullptr;
   TQzSkinPanel* PanelPlaceBoutonStatique = nullptr;
   TQzButton* FBoutonInterrompre = nullptr;
+  TQzSkinPanel* FPanelAbandon = nullptr;
+  TQzButton* FBoutonAbandon = nullptr;
+  bool FAbandonDemande = false;
 
   IPtr<IDesactivateurFenetres> FDesactivateur;
   bool FADesactiver = false;
@@ -198,6 +210,9 @@ class TFabriqueMerePatience : public TObjetInterfacable,
   QHash<TGUID, QPointer<TQzMerePatience>> FFiches;
   QHash<TGUID, TypeInfoCreationDiffereeMerePatience> FCreationsDifferees;
 };
+
+// The wait form of that indicator GUID among the application's windows; none when it is not made.
+TQzMerePatience* FicheMerePatience(const TGUID& AIdentifiant);
 
 // A progress factory over a new wait-form factory; the clock (the machine's tick count by default) paces the
 // value updates.

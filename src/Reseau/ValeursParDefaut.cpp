@@ -155,3 +155,13 @@ void TReglagesProtocole::DefinirTaillesMaxMessages(int32_t avantSession, int32_t
   TailleMaxApresSession.store(apres);
   TailleMaxAvantSession.store(qMin(avant, apres));
 }
+
+namespace {
+std::atomic<int32_t> DelaiSilenceServeur{DelaiSilenceServeurMsParDefaut};
+}
+
+int32_t TReglagesProtocole::DelaiSilenceServeurMs() { return DelaiSilenceServeur.load(); }
+
+void TReglagesProtocole::DefinirDelaiSilenceServeurMs(int32_t valeur) {
+  DelaiSilenceServeur.store(valeur > 0 ? valeur : DelaiSilenceServeurMsParDefaut);
+}

@@ -25,6 +25,7 @@ inline constexpr char16_t ReglageDelaiTrameNonAuthentifiee[] = u"DelaiTrameNonAu
 inline constexpr char16_t ReglageCleAuthentificationAutomatique[] = u"CleAuthentificationAutomatique";
 inline constexpr char16_t ReglageDelimiteurLogin[] = u"DelimiteurLogin";
 inline constexpr char16_t ReglageSeparateurIdentifiants[] = u"SeparateurIdentifiants";
+inline constexpr char16_t ReglageDelaiSilenceServeur[] = u"DelaiSilenceServeur";
 
 // The secret appended to the requests to the OAuth2 relay service before they are hashed.
 inline constexpr char16_t SecretRelaisParDefaut[] =
@@ -58,6 +59,10 @@ inline constexpr int32_t TailleMaxMessageParDefaut = 1024 * 1024 * 1024;
 // the one it has begun) within this many milliseconds.
 inline constexpr int32_t DelaiTrameNonAuthentifieeParDefaut = 30000;
 
+// How long a call may wait without any byte from its server before the console shows the server as not answering
+// (peers do not answer the keep-alive, so only this side can tell), in milliseconds.
+inline constexpr int32_t DelaiSilenceServeurMsParDefaut = 20000;
+
 class TReglagesProtocole : public TClasseNonInstanciable {
  public:
   static uint32_t ConstanteDatagrammeRecherche();
@@ -86,4 +91,7 @@ class TReglagesProtocole : public TClasseNonInstanciable {
   static void DefinirCleAuthentificationAutomatique(const QString& valeurStockee);
   // A null character restores the default; the delimiter and the separator must differ (else the defaults).
   static void DefinirDelimiteursLogin(QChar delimiteur, QChar separateur);
+  static int32_t DelaiSilenceServeurMs();
+  // A value below 1 restores the default.
+  static void DefinirDelaiSilenceServeurMs(int32_t valeur);
 };

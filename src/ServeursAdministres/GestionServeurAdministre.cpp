@@ -2,6 +2,7 @@
 
 #include "Application/ImplInformationApplication.h"
 #include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
+#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
 #include "Plateforme/Format.h"
 #include "ServeursAdministres/GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/NotifieurChangementSession.h"
@@ -37,16 +38,18 @@ TEntiteAdministrable::TEntiteAdministrable(const IPtr<IVerrouillageAdministratio
       FVerrouillage(AVerrouillage),
       FNomImage(ANomImage),
       FNomImageGrande(ANomImageGrande),
-      FServiceActualisation(CreerInterface<TServiceTalmeoActualisation>(10)) {
+      FServiceActualisation(CreerInterface<TServiceTalmeoActualisation>(10)),
+      FAbonnesDemandeAction(CreerInvocateurMultiple<IAbonneDemandeActionSurEntiteAdministrable>(geiAbandonner)),
+      // Told from the destructor: a subscriber's failure must not stop the others.
+      FAbonnesAvantDestruction(CreerInvocateurMultiple<IAbonneAvantDestructionEntiteAdministrable>(geiPoursuivre)) {
   // Inactive until the entity's server connects.
   TServicesApplication::Ajouter(FServiceActualisation, dsiIdle, psiIndifferent, false);
 }
 
 TEntiteAdministrable::~TEntiteAdministrable() {
   // The treatments that point at the entity forget it.
-  const auto abonnes = FAbonnesAvantDestruction;
-  for (const auto& abonne : abonnes) abonne->AvantDestruction();
-  FAbonnesAvantDestruction.clear();
+  FAbonnesAvantDestruction->Diffuseur<IAbonneAvantDestructionEntiteAdministrable>()->AvantDestruction();
+  FAbonnesAvantDestruction->ViderAbonnes();
   FServiceActualisation->Liberer();
   FAssistants.Vider();
   FCollectionAffichage.reset();
@@ -95,27 +98,61 @@ void TEntiteAdministrable::ForcerActualisation(bool ATout, int64_t AEcheance, in
 }
 
 void TEntiteAdministrable::AbonnerAvantDestruction(const IPtr<IAbonneAvantDestructionEntiteAdministrable>& AAbonne) {
-  if (AAbonne && !FAbonnesAvantDestruction.contains(AAbonne)) FAbonnesAvantDestruction.append(AAbonne);
+  if (AAbonne) FAbonnesAvantDestruction->AjouterAbonne(AAbonne.get());
 }
 
 void TEntiteAdministrable::DesabonnerAvantDestruction(
     const IPtr<IAbonneAvantDestructionEntiteAdministrable>& AAbonne) {
-  FAbonnesAvantDestruction.removeAll(AAbonne);
+  if (AAbonne) FAbonnesAvantDestruction->RetirerAbonne(AAbonne.get());
 }
 
 void TEntiteAdministrable::AbonnerDemandeAction(const IPtr<IAbonneDemandeActionSurEntiteAdministrable>& AAbonne) {
-  if (AAbonne && !FAbonnesDemandeAction.contains(AAbonne)) FAbonnesDemandeAction.append(AAbonne);
+  if (AAbonne) FAbonnesDemandeAction->AjouterAbonne(AAbonne.get());
 }
 
 void TEntiteAdministrable::DesabonnerDemandeAction(
     const IPtr<IAbonneDemandeActionSurEntiteAdministrable>& AAbonne) {
-  FAbonnesDemandeAction.removeAll(AAbonne);
+  if (AAbonne) FAbonnesDemandeAction->RetirerAbonne(AAbonne.get());
 }
 
 void TEntiteAdministrable::DemanderBasculerVers(const QString& AIdentifiantUnique) {
-  // A copy: a subscriber may leave while it switches.
-  const QList<IPtr<IAbonneDemandeActionSurEntiteAdministrable>> abonnes = FAbonnesDemandeAction;
-  for (const auto& abonne : abonnes) abonne->BasculerVers(AIdentifiantUnique);
+  FAbonnesDemandeAction->Diffuseur<IAbonneDemandeActionSurEntiteAdministrable>()->BasculerVers(AIdentifiantUnique);
+}
+
+void TEntiteAdministrable::SelectionnerAffichage(const QString& AIdentifiant) {
+  TCollectionAffichage* collection = FCollectionAffichage.get();
+  if (!collection || collection->ObjetAffichageCourant() || !EstAccessible()) return;
+  TObjetAffichage* affichage = collection->GetItemFromID(AIdentifiant);
+  if (!affichage) return;
+  if (!affichage->EstAffichable(false)) {
+    affichage = nullptr;
+    for (TObjetAffichage* candidat : collection->Elements())
+      if (candidat->EstAffichable(false)) {
+        affichage = candidat;
+        break;
+      }
+    if (!affichage) return;
+  }
+  if (Verrouille())
+    collection->SetObjetAffichageCourant(affichage);
+  else if (FControleAffichage)
+    FControleAffichage->AfficherAdresseObjet(affichage->Adresse(), false);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TGestionActualisationMoteurAffichage
+
+TGestionActualisationMoteurAffichage::TGestionActualisationMoteurAffichage(TEntiteAdministrable* AEntite)
+    : TObjetInterfacable(TLiberation::ParProprietaire), FEntite(AEntite) {}
+
+void TGestionActualisationMoteurAffichage::Actualiser() {
+  if (!FEntite || !FEntite->AEteAffiche()) return;
+  TCollectionAffichage* collection = FEntite->CollectionAffichage();
+  IControleCollectionAffichage* controle = FEntite->ControleAffichage();
+  if (!collection || !controle) return;
+  TypeChangementsUpdateCollectionAffichage changements;
+  collection->Update(nullptr, changements);
+  if (!changements.EstVide()) controle->Actualiser(true);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -130,7 +167,8 @@ TGestionServeurAdministre::TGestionServeurAdministre(
       FInformationApplicationConsole(AInformationApplicationConsole),
       FVersion(AInformationApplicationConsole->GetVersion()),
       FPaysDistribution(AInformationApplicationConsole->GetPaysDistribution()),
-      FDemanderCreationSuperAdministrateur(ADemanderCreationSuperAdministrateur) {
+      FDemanderCreationSuperAdministrateur(ADemanderCreationSuperAdministrateur),
+      FAbonnes(CreerInvocateurMultiple<IAbonneGestionServeurAdministre>(geiAbandonner)) {
   FInformationApplicationServeur = CreerInterface<TInformationApplication>(
       AInformationApplicationConsole->GetCodeProduit(), AInformationApplicationConsole->GetProduit(),
       AGenreApplication, FVersion, AInformationApplicationConsole->GetPlateforme(), FPaysDistribution, sedAucune);
@@ -153,6 +191,10 @@ TGestionServeurAdministre::~TGestionServeurAdministre() {
 void TGestionServeurAdministre::AfterConstruction() {
   TEntiteAdministrable::AfterConstruction();
   InitialiserGestionSessions();
+  // Once, though a server's owner may run its after-construction step again.
+  if (!Assistant<TGestionActualisationMoteurAffichage>())
+    EnregistrerAssistant(TGestionActualisationMoteurAffichage::StaticClass(),
+                         Creer<TGestionActualisationMoteurAffichage>(this), true, false, true);
 }
 
 QAction* TGestionServeurAdministre::ActionProduit() {
@@ -175,6 +217,9 @@ void TGestionServeurAdministre::GetLibelleEtat(QString& AImage, QString& ALibell
   if (etat[0] == 0) {
     AImage.clear();
     ALibelle = EstLocal() ? GestionServeurAdministre_RS_Eteint.Texte() : GestionServeurAdministre_RS_Inaccessible.Texte();
+  } else if (NeRepondPas()) {
+    AImage = QString::fromLatin1(ImageDiodeRouge);
+    ALibelle = GestionServeurAdministre_RS_NeRepondPas.Texte();
   } else if (etat[4] && etat[5] && etat[6]) {
     AImage = QString::fromLatin1(ImageDiodeVerte);
     ALibelle = GestionServeurAdministre_RS_EnService.Texte();
@@ -208,7 +253,7 @@ void TGestionServeurAdministre::MettreAJourLibelles(const QString& ANom, const Q
   if (ANom == FNom && ADescriptif == FDescriptif) return;
   FNom = ANom;
   FDescriptif = ADescriptif;
-  NotifierAbonnes([this](IAbonneGestionServeurAdministre* abonne) { abonne->SurModificationLibelles(this); });
+  Diffuseur()->SurModificationLibelles(this);
 }
 
 void TGestionServeurAdministre::SetVerrouille(bool AVerrouille) {
@@ -220,23 +265,18 @@ void TGestionServeurAdministre::SetVerrouille(bool AVerrouille) {
 }
 
 void TGestionServeurAdministre::Abonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne) {
-  if (AAbonne && !FAbonnes.contains(AAbonne)) FAbonnes.append(AAbonne);
+  if (AAbonne) FAbonnes->AjouterAbonne(AAbonne.get());
 }
 
 void TGestionServeurAdministre::Desabonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne) {
-  FAbonnes.removeAll(AAbonne);
+  if (AAbonne) FAbonnes->RetirerAbonne(AAbonne.get());
 }
 
-void TGestionServeurAdministre::NotifierAbonnes(
-    const std::function<void(IAbonneGestionServeurAdministre*)>& ANotification) {
-  // A copy: a subscriber may leave while it is told.
-  const auto abonnes = FAbonnes;
-  for (const auto& abonne : abonnes) ANotification(abonne.get());
+IPtr<IAbonneGestionServeurAdministre> TGestionServeurAdministre::Diffuseur() const {
+  return FAbonnes->Diffuseur<IAbonneGestionServeurAdministre>();
 }
 
-void TGestionServeurAdministre::NotifierChangementEtat() {
-  NotifierAbonnes([this](IAbonneGestionServeurAdministre* abonne) { abonne->SurChangementEtat(this); });
-}
+void TGestionServeurAdministre::NotifierChangementEtat() { Diffuseur()->SurChangementEtat(this); }
 
 void TGestionServeurAdministre::MemoriserEtat(const TypeEtatServeur& AEtat) {
   bool change = false;

@@ -14,6 +14,7 @@
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
+#include "Serialisation/InvocateurMultiple.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 #include "ServeursAdministres/I_NotifieurChangementSession.h"
@@ -36,6 +37,7 @@ ORQ_TEXTE(GestionServeurAdministre_RS_Eteint, "Eteint")
 ORQ_TEXTE(GestionServeurAdministre_RS_Inaccessible, "Inaccessible")
 ORQ_TEXTE(GestionServeurAdministre_RS_EnService, "En service")
 ORQ_TEXTE(GestionServeurAdministre_RS_Arrete, "Arrêté")
+ORQ_TEXTE(GestionServeurAdministre_RS_NeRepondPas, "Ne répond pas")
 ORQ_TEXTE(GestionServeurAdministre_RS_ServeurInaccessible, "Le serveur est inaccessible.")
 ORQ_TEXTE(GestionServeurAdministre_RS_VerifierServeur,
           "Veuillez vérifier :\r\nque le serveur est démarré,\r\nque le serveur est administrable à distance,\r\n"
@@ -70,23 +72,17 @@ inline TypeOptionsLibelleVersion OptionsLibelleVersionOctet(uint8_t AOctet) {
 // The country names of the messages: "France", "Italie"…
 QString NomPaysDistributionAffiche(TypePaysDistribution pays);
 
-struct IAbonneGestionServeurAdministre : IInterface {
-  ORQ_INTERFACE(IAbonneGestionServeurAdministre, IInterface, "{65E0277A-6D48-46FE-B342-B70512BFBB2E}")
-  virtual void SurSignalement(TGestionServeurAdministre* AGestion) = 0;
-  virtual void SurChangementEtat(TGestionServeurAdministre* AGestion) = 0;
-  virtual void SurModificationLibelles(TGestionServeurAdministre* AGestion) = 0;
-};
+// Declared after the server class, whose pointer its methods take (an invocable interface describes its
+// parameters' classes).
+struct IAbonneGestionServeurAdministre;
 
-struct IAbonneDemandeActionSurEntiteAdministrable : IInterface {
-  ORQ_INTERFACE(IAbonneDemandeActionSurEntiteAdministrable, IInterface, "{4EC6FE18-D41B-4DBF-94D1-AF75F947C34B}")
-  virtual void BasculerVers(const QString& AIdentifiantUnique) = 0;
-  virtual void Actualiser(const QString& AIdentifiantUnique) = 0;
-};
+ORQ_INTERFACE_INVOCABLE(IAbonneDemandeActionSurEntiteAdministrable, IInterface,
+                        "{4EC6FE18-D41B-4DBF-94D1-AF75F947C34B}",
+                        (void, BasculerVers, (const QString&, AIdentifiantUnique)),
+                        (void, Actualiser, (const QString&, AIdentifiantUnique)))
 
-struct IAbonneAvantDestructionEntiteAdministrable : IInterface {
-  ORQ_INTERFACE(IAbonneAvantDestructionEntiteAdministrable, IInterface, "{9EDBD116-A5E1-4C79-B1D4-8F0428DDCD0F}")
-  virtual void AvantDestruction() = 0;
-};
+ORQ_INTERFACE_INVOCABLE(IAbonneAvantDestructionEntiteAdministrable, IInterface,
+                        "{9EDBD116-A5E1-4C79-B1D4-8F0428DDCD0F}", (void, AvantDestruction))
 
 // The console's interface lock, served by the shell.
 struct IVerrouillageAdministrationAuthentification : IInterface {
@@ -151,6 +147,14 @@ class TEntiteAdministrable : public TObjetInterfacable {
   void ForcerActualisation(bool ATout, int64_t AEcheance, int64_t ADelai);
   bool AEteAffiche() const { return FControleAffichage != nullptr; }
 
+  // Shows the display of that identifier when the collection has no current display yet and the entity can be
+  // reached: the first display that can be shown instead when that one cannot; nothing for an identifier that no
+  // display has. A locked entity only makes it the collection's current display; otherwise the tab strip shows it.
+  void SelectionnerAffichage(const QString& AIdentifiant);
+
+  // The multicasts of the subscribers (Serialisation/InvocateurMultiple.h).
+  IPtr<IInvocateurMultipleInterface> GetAbonnesDemandeAction() const { return FAbonnesDemandeAction; }
+  IPtr<IInvocateurMultipleInterface> GetAbonnesAvantDestruction() const { return FAbonnesAvantDestruction; }
   void AbonnerAvantDestruction(const IPtr<IAbonneAvantDestructionEntiteAdministrable>& AAbonne);
   void DesabonnerAvantDestruction(const IPtr<IAbonneAvantDestructionEntiteAdministrable>& AAbonne);
   void AbonnerDemandeAction(const IPtr<IAbonneDemandeActionSurEntiteAdministrable>& AAbonne);
@@ -191,8 +195,22 @@ class TEntiteAdministrable : public TObjetInterfacable {
   IPtr<TServiceTalmeoActualisation> FServiceActualisation;
   std::unique_ptr<TCollectionAffichage> FCollectionAffichage;
   IControleCollectionAffichage* FControleAffichage = nullptr;
-  QList<IPtr<IAbonneDemandeActionSurEntiteAdministrable>> FAbonnesDemandeAction;
-  QList<IPtr<IAbonneAvantDestructionEntiteAdministrable>> FAbonnesAvantDestruction;
+  IPtr<IInvocateurMultipleInterface> FAbonnesDemandeAction;
+  IPtr<IInvocateurMultipleInterface> FAbonnesAvantDestruction;
+};
+
+// Keeps the tabs of an entity's pages in step with its displays: while the entity is shown, each refresh asks its
+// displays again for their access and activity and, when anything changed, has the tab strip rebuild its tabs.
+// Made with every server, as one of its auxiliary objects, refreshed by the server's refresh service.
+class TGestionActualisationMoteurAffichage : public TObjetInterfacable, public IActualisable {
+  ORQ_INTERFACES(TGestionActualisationMoteurAffichage, TObjetInterfacable, IActualisable)
+
+ public:
+  explicit TGestionActualisationMoteurAffichage(TEntiteAdministrable* AEntite);
+  void Actualiser() override;
+
+ private:
+  TEntiteAdministrable* FEntite;
 };
 
 class TGestionServeurAdministre : public TEntiteAdministrable {
@@ -237,8 +255,13 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   // log-out still runs in it; the session closes right after.
   virtual void SurVerrouillage() {}
 
+  // The multicast of the IAbonneGestionServeurAdministre subscribers.
+  IPtr<IInvocateurMultipleInterface> GetAbonnes() const { return FAbonnes; }
   void Abonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne);
   void Desabonner(const IPtr<IAbonneGestionServeurAdministre>& AAbonne);
+  // Connected, but no byte has come back from the server for longer than its calls may wait in silence: the
+  // server is taken for not answering until its bytes come again. Never for a server that is not followed.
+  virtual bool NeRepondPas() { return false; }
 
   // The server application's information; InformationApplicationServeur keeps the one made at construction.
   virtual void AffecterInformationApplication(const IPtr<IInformationApplication>& AInformation);
@@ -271,7 +294,7 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   QString FDerniereErreur;
 
  private:
-  void NotifierAbonnes(const std::function<void(IAbonneGestionServeurAdministre*)>& ANotification);
+  IPtr<IAbonneGestionServeurAdministre> Diffuseur() const;
 
   IPtr<IInformationApplication> FInformationApplicationConsole;
   IPtr<IInformationApplication> FInformationApplicationServeur;
@@ -279,9 +302,14 @@ class TGestionServeurAdministre : public TEntiteAdministrable {
   TypePaysDistribution FPaysDistribution;
   bool FDemanderCreationSuperAdministrateur;
   TypeEtatServeur FDernierEtat{};
-  QList<IPtr<IAbonneGestionServeurAdministre>> FAbonnes;
+  IPtr<IInvocateurMultipleInterface> FAbonnes;
   IPtr<INotifieurChangementSession> FNotifieurChangementSession;
   IPtr<INotifieurEventImpactantSession> FNotifieurEventImpactantSession;
   IPtr<IGestionSessionsUtilisateurs> FGestionSessions;
   std::unique_ptr<QAction> FActionProduit;
 };
+
+ORQ_INTERFACE_INVOCABLE(IAbonneGestionServeurAdministre, IInterface, "{65E0277A-6D48-46FE-B342-B70512BFBB2E}",
+                        (void, SurSignalement, (TGestionServeurAdministre*, AGestion)),
+                        (void, SurChangementEtat, (TGestionServeurAdministre*, AGestion)),
+                        (void, SurModificationLibelles, (TGestionServeurAdministre*, AGestion)))

@@ -8,6 +8,7 @@
 #include "Plateforme/Format.h"
 #include "ServeursAdministres/AfficheurMessagesServeurAS.h"
 #include "Reseau/ParametresServiceNT.h"
+#include "Serialisation/GestionDonneesAnnexes.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/ContexteSerialisationSessionUtilisateur.h"
 #include "ServeursAdministres/GestionASMessagesServeur.h"
@@ -77,6 +78,51 @@ class TAbonneInterlocuteurClient : public TAbonneInterlocuteurVide {
   TGestionServeurAdministreSignale* FServeur;
 };
 
+// The silence of the server, told to its state's subscribers.
+class TAbonneSilenceServeur : public TObjetInterfacable, public IAbonneSurveillanceSilence {
+  ORQ_INTERFACES(TAbonneSilenceServeur, TObjetInterfacable, IAbonneSurveillanceSilence)
+
+ public:
+  explicit TAbonneSilenceServeur(TGestionServeurAdministreSignale* AServeur)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(AServeur) {}
+  void Oublier() { FServeur = nullptr; }
+  void SurChangementSilence(bool) override {
+    if (FServeur) FServeur->SurChangementSilence();
+  }
+
+ private:
+  TGestionServeurAdministreSignale* FServeur;
+};
+
+// The annex data of the calls made through an interlocutor of a lost connection: every call fails before it
+// leaves, whatever it carries, with the loss's own text (not the missing session's).
+class TGestionDonneesAnnexesConnexionPerdue : public TObjetInterfacable, public IGestionDonneesAnnexes {
+  ORQ_INTERFACES(TGestionDonneesAnnexesConnexionPerdue, TObjetInterfacable, IGestionDonneesAnnexes)
+
+ public:
+  explicit TGestionDonneesAnnexesConnexionPerdue(const IPtr<IGestionDonneesAnnexes>& AAnterieure)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), Anterieure(AAnterieure) {}
+  // An interlocutor connected again gets back the manager it had.
+  static void Restaurer(const IPtr<IInterlocuteur>& AInterlocuteur) {
+    const IPtr<IGestionDonneesAnnexes> gestion = AInterlocuteur->GetGestionDonneesAnnexes();
+    if (auto* perdue = dynamic_cast<TGestionDonneesAnnexesConnexionPerdue*>(gestion.get()))
+      AInterlocuteur->SetGestionDonneesAnnexes(perdue->Anterieure.get());
+  }
+  static void Remplacer(const IPtr<IInterlocuteur>& AInterlocuteur) {
+    const IPtr<IGestionDonneesAnnexes> gestion = AInterlocuteur->GetGestionDonneesAnnexes();
+    if (dynamic_cast<TGestionDonneesAnnexesConnexionPerdue*>(gestion.get())) return;
+    AInterlocuteur->SetGestionDonneesAnnexes(
+        IPtr<IGestionDonneesAnnexes>(CreerInterface<TGestionDonneesAnnexesConnexionPerdue>(gestion)).get());
+  }
+  void EcrireDonneesAnnexes(IFormatter*, int32_t) override {
+    throw Exception(GestionServeurAdministreSignale_RS_ConnexionPerdue.Texte());
+  }
+  IPtr<ITransactionBackendServices> LireDonneesAnnexes(IFormatter*, int32_t) override {
+    throw Exception(GestionServeurAdministreSignale_RS_ConnexionPerdue.Texte());
+  }
+  IPtr<IGestionDonneesAnnexes> Anterieure;
+};
+
 constexpr int32_t RoleConsole = 1024;
 constexpr int32_t RoleApplicationServeur = 256;
 constexpr int32_t RoleServeurProtege = 512;
@@ -108,6 +154,12 @@ TGestionServeurAdministreSignale::TGestionServeurAdministreSignale(
   else
     FInterlocuteur = CreerInterface<TInterlocuteur>(RoleConsole, nullptr, IPtr<IRefJsonObject>(identite), false,
                                                     nullptr, nullptr, false, nullptr, nullptr);
+  if (AConnecteur) {
+    FSurveillance = CreerInterface<TSurveillanceSilence>();
+    FSurveillance->Suivre(AConnecteur);
+    FAbonneSilence = CreerInterface<TAbonneSilenceServeur>(this);
+    FSurveillance->GetAbonnes()->AjouterAbonne(FAbonneSilence.get());
+  }
   FAbonneInterlocuteur = CreerInterface<TAbonneInterlocuteurClient>(this);
   FInterlocuteur->GetAbonnes()->AjouterAbonne(FAbonneInterlocuteur.get());
   FCommandes = std::make_unique<TCommandesServeurAdministre>(this);
@@ -127,6 +179,11 @@ TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
   if (auto* messages = Assistant<TGestionASMessagesServeur>()) messages->Desabonner();
   FLogin.reset();
   TServicesApplication::Enlever(FServiceReconnexion);
+  if (FSurveillance) {
+    static_cast<TAbonneSilenceServeur*>(FAbonneSilence.get())->Oublier();
+    FSurveillance->GetAbonnes()->ViderAbonnes();
+    FSurveillance->Suivre(nullptr);
+  }
   static_cast<TAbonneInterlocuteurClient*>(FAbonneInterlocuteur.get())->Oublier();
   FInterlocuteur->GetAbonnes()->RetirerAbonne(FAbonneInterlocuteur.get());
   FInterlocuteurServeur = nullptr;
@@ -135,6 +192,7 @@ TGestionServeurAdministreSignale::~TGestionServeurAdministreSignale() {
 
 void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur) {
   const int32_t roles = AInterlocuteur->GetRoles();
+  TGestionDonneesAnnexesConnexionPerdue::Restaurer(AInterlocuteur);
   IPtr<IInformationApplication> information;
   if (!EstLocal() && (roles & (RoleServeurProtege | RoleApplicationServeur))) {
     try {
@@ -164,6 +222,10 @@ void TGestionServeurAdministreSignale::SurConnexionInterlocuteur(const IPtr<IInt
 
 void TGestionServeurAdministreSignale::SurDeconnexionInterlocuteur(const IPtr<IInterlocuteur>& AInterlocuteur) {
   const int32_t roles = AInterlocuteur->GetRoles();
+  // The services obtained through it before the loss stay in their holders' hands: their calls must say that the
+  // connection was lost, not that nobody is logged in (the session went with the connection).
+  if (roles & (RoleApplicationServeur | RoleBaseUtilisateurs | RoleAnnexeServeur))
+    TGestionDonneesAnnexesConnexionPerdue::Remplacer(AInterlocuteur);
   if (roles & RoleApplicationServeur) {
     if (!MemeReference(AInterlocuteur, FInterlocuteurServeur)) return;
     if (auto* gestionnaire = AInterlocuteur->GetGestionnaireInvocateursMultiples())
@@ -305,6 +367,9 @@ bool TGestionServeurAdministreSignale::SurConnexionServeur(const IPtr<IInformati
   }
   FConnecte = true;
   if (auto verrou = Supports<IVerrouillageAdminAS>(Verrouillage())) verrou->DefinirVerrouillageServeur(this, true);
+  // A new connection holds no session of the console's user: whatever lock there is (or none), the user logs in
+  // again before the calls that need one.
+  if (!Verrouille() && GestionSessions()->GetIdSessionCourante().EstVide()) SetVerrouille(true);
   SetActualisationActive(true);
   ForcerActualisation(true, 0, 0);
   if (GestionTraitementDiffere())
@@ -334,3 +399,19 @@ void TGestionServeurAdministreSignale::NotifierConnexion() {
 bool TGestionServeurAdministreSignale::Deverrouiller() { return FLogin->Deverrouiller(); }
 
 void TGestionServeurAdministreSignale::SurVerrouillage() { FLogin->SurVerrouillage(); }
+
+bool TGestionServeurAdministreSignale::NeRepondPas() { return FConnecte && FSurveillance && FSurveillance->Silencieux(); }
+
+void TGestionServeurAdministreSignale::VerifierSilence() {
+  // Only a connected server can be silent: the calls of a connection attempt wait for nothing yet.
+  if (FSurveillance && FConnecte) FSurveillance->Verifier();
+}
+
+void TGestionServeurAdministreSignale::SurChangementSilence() {
+  MettreAJourCommandes();
+  NotifierChangementEtat();
+}
+
+void TGestionServeurAdministreSignale::AbandonnerConnexion() {
+  if (FSurveillance) FSurveillance->AbandonnerConnexion(GestionServeurAdministreSignale_RS_ConnexionAbandonnee.Texte());
+}

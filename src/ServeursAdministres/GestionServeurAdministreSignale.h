@@ -6,6 +6,7 @@
 #include "Communication/ConnecteurServiceCommunication.h"
 #include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/I_Interlocuteur.h"
+#include "Communication/SurveillanceSilence.h"
 #include "ServeursAdministres/GestionOptionsDynamiques.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
@@ -19,6 +20,8 @@ struct IParametresServicesNT;
 class TNotificationsServeurAdministre;
 
 ORQ_TEXTE(GestionServeurAdministreSignale_RS_ArreterApplication_S, "Arrêter l'application %s")
+ORQ_TEXTE(GestionServeurAdministreSignale_RS_ConnexionPerdue, "La connexion au serveur a été perdue.")
+ORQ_TEXTE(GestionServeurAdministreSignale_RS_ConnexionAbandonnee, "Connexion abandonnée : le serveur ne répond pas.")
 
 // How a server is reached: the factory makes its client connector and says whether the server is on this machine.
 struct IFabriqueConnecteursServicesCommunication : IInterface {
@@ -140,6 +143,17 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   virtual IPtr<IParametresServicesNT> GetParametresInstallationServiceWindows();
 
   bool EstConnecte() const { return FConnecte; }
+  // Connected, and its calls have waited longer than the silence delay without a byte from it.
+  bool NeRepondPas() override;
+  // The watch of the server's silence (SurveillanceSilence.h); none for a server without connector.
+  TSurveillanceSilence* Surveillance() const { return FSurveillance.get(); }
+  // Judges the silence of a server whose calls wait (the wait handler of its calls asks at each idle turn).
+  void VerifierSilence();
+  // The user drops the connection of a server that does not answer: its channel is closed, its calls end with
+  // "La connexion au serveur a été perdue." and the server connects again as after a lost one.
+  void AbandonnerConnexion();
+  // The watch found the server silent, or its bytes back: the subscribers hear it as a change of state.
+  void SurChangementSilence();
   const QString& IdentifiantServiceWindows() const { return FIdentifiantServiceWindows; }
   // The server program of a local server (the one its service runs).
   const QString& CheminCompletExe() const { return FCheminCompletExe; }
@@ -173,6 +187,8 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   void MettreAJourCommandes();
 
   IPtr<IConnecteurServiceCommunication> FConnecteur;
+  IPtr<TSurveillanceSilence> FSurveillance;
+  IPtr<IAbonneSurveillanceSilence> FAbonneSilence;
   IPtr<IInterlocuteur> FInterlocuteur;
   IPtr<IAbonneInterlocuteur> FAbonneInterlocuteur;
   IPtr<IInterlocuteur> FInterlocuteurServeur;

@@ -1,6 +1,7 @@
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 
 #include "Application/ImplInformationApplication.h"
+#include "Dialogues/MessageSimple.h"
 #include "Dialogues/QzMerePatience.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Objets/FactoryGUID.h"
@@ -18,6 +19,9 @@
 #include <sys/stat.h>
 
 namespace {
+
+// A Yes/No question of the message service; only Yes goes on.
+bool Confirmer(const QString& AQuestion) { return MessageConfirmation(AQuestion, QString()) == mrYes; }
 
 class TAbonneListeGestionServeurs : public TObjetInterfacable, public IAbonneListeServeursAdministresADistance {
   ORQ_INTERFACES(TAbonneListeGestionServeurs, TObjetInterfacable, IAbonneListeServeursAdministresADistance)
@@ -217,7 +221,7 @@ bool TGestionServeursAdministres::AjouterServeurADistance(const QString& AAdress
   QString erreur;
   const sockaddr_storage adresse = ResoudreAdresseServeur(AAdresse, APort, erreur);
   if (!erreur.isEmpty() && AAfficherErreur) {
-    if (FInformer) FInformer(erreur);
+    MessageInformation(erreur, QString());
     return false;
   }
   TEntree entree;
@@ -289,10 +293,10 @@ bool TGestionServeursAdministres::SupprimerServeur(TGestionServeurAdministre* AG
   const QString cle = AGestion->IdentifiantUnique();
   switch (FMode) {
     case TypeModeGestionServeurs::MonoServeur:
-      if (FInformer) FInformer(GestionServeursAdministres_RS_SuppressionMonoServeur.Texte());
+      MessageInformation(GestionServeursAdministres_RS_SuppressionMonoServeur.Texte(), QString());
       return false;
     case TypeModeGestionServeurs::ADistance:
-      if (AConfirmer && !(FConfirmer && FConfirmer(GestionServeursAdministres_RS_ConfirmationSuppressionADistance.Texte())))
+      if (AConfirmer && !Confirmer(GestionServeursAdministres_RS_ConfirmationSuppressionADistance.Texte()))
         return false;
       FListe->SupprimerServeur(cle);
       return true;
@@ -302,7 +306,7 @@ bool TGestionServeursAdministres::SupprimerServeur(TGestionServeurAdministre* AG
       const bool installe = !service.isEmpty() && ServiceWindowsInstalle(service);
       const TTexteUtilisateur& question = installe ? GestionServeursAdministres_RS_ConfirmationSuppressionAvecSWin
                                                    : GestionServeursAdministres_RS_ConfirmationSuppressionSansSWin;
-      if (AConfirmer && !(FConfirmer && FConfirmer(question.Texte()))) return false;
+      if (AConfirmer && !Confirmer(question.Texte())) return false;
       if (installe)
         if (const auto administration = TSingletonDictionnaireExtensions::Get<IAdministrationServicesWindows>(true))
           administration->SupprimerServiceWindows(service);
@@ -335,10 +339,10 @@ TGestionServeurAdministreSignale* TGestionServeursAdministres::ServeurLocalDeGUI
 }
 
 TGestionServeurAdministreSignale* TGestionServeursAdministres::AjouterServeurLocal(const QString& AGUID) {
-  if (!FConfirmationAjoutServeur.isEmpty() && !(FConfirmer && FConfirmer(FConfirmationAjoutServeur))) return nullptr;
+  if (!FConfirmationAjoutServeur.isEmpty() && !Confirmer(FConfirmationAjoutServeur)) return nullptr;
   const QString executable = GetCheminExecutableCompatible();
   if (executable.isEmpty()) {
-    if (FInformer) FInformer(GestionServeursAdministres_RS_AucunExecutableCompatible.Texte());
+    MessageInformation(GestionServeursAdministres_RS_AucunExecutableCompatible.Texte(), QString());
     return nullptr;
   }
   // Nobody to create the service: no server can come, so there is nothing to wait for.

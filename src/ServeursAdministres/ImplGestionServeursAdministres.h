@@ -6,6 +6,7 @@
 //   following the list's additions, changes and removals;
 // - local: the servers of this machine declared in the local list file whose version is the console's, key their
 //   service identifier, reached over their pipe (a Unix socket), read again when a server signals its start.
+// Its questions and messages go through the simple-message service (Dialogues/MessageSimple.h).
 
 #include "Communication/ConnecteursPointsDAttache.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
@@ -72,9 +73,6 @@ class TGestionServeursAdministres {
   // Creates a server object over a connector (a local one when AEstLocal).
   using TFabriqueServeur = std::function<std::unique_ptr<TGestionServeurAdministreSignale>(
       const IPtr<IConnecteurServiceCommunication>& AConnecteur, bool AEstLocal)>;
-  // Yes/No question (true: yes), and information box.
-  using TConfirmer = std::function<bool(const QString&)>;
-  using TInformer = std::function<void(const QString&)>;
 
   // AMonoServeur with its address and port: the command line's server. Otherwise an active list gives the remote
   // mode; an inactive one the local mode, over APersistanceLocale (none: no local server).
@@ -91,10 +89,6 @@ class TGestionServeursAdministres {
   TypeModeGestionServeurs Mode() const { return FMode; }
   void SetSurAjoutServeur(std::function<void(TGestionServeurAdministre*)> A) { FSurAjout = std::move(A); }
   void SetSurSuppressionServeur(std::function<void(TGestionServeurAdministre*)> A) { FSurSuppression = std::move(A); }
-  void SetMessages(TConfirmer AConfirmer, TInformer AInformer) {
-    FConfirmer = std::move(AConfirmer);
-    FInformer = std::move(AInformer);
-  }
   // The product's caption of the add command, and the question asked before adding (empty: none).
   void SetTextesAjoutServeur(const QString& ATitreMenu, const QString& AConfirmation) {
     FTitreMenuAjoutServeur = ATitreMenu;
@@ -181,8 +175,6 @@ class TGestionServeursAdministres {
   QList<QString> FOrdre;  // keys in order of addition
   IPtr<IAbonneListeServeursAdministresADistance> FAbonneListe;
   std::function<void(TGestionServeurAdministre*)> FSurAjout, FSurSuppression;
-  TConfirmer FConfirmer;
-  TInformer FInformer;
   QString FCheminExecutableConsole;
   QString FNomBaseTubesSignalement;
   QString FTitreMenuAjoutServeur;

@@ -32,7 +32,9 @@ IPtr<I> ServiceDuServeurLogin(TGestionServeurAdministreSignale* AServeur, bool A
 
 }  // namespace
 
-TLoginServeurAdministre::TLoginServeurAdministre(TGestionServeurAdministreSignale* AServeur) : FServeur(AServeur) {
+TLoginServeurAdministre::TLoginServeurAdministre(TGestionServeurAdministreSignale* AServeur)
+    : FServeur(AServeur),
+      FAbonnesLogin(CreerInvocateurMultiple<IAbonneEvenementLoginServeurAdministre>(geiAbandonner)) {
   // The refusals of the server come back as themselves.
   DeclarerMetaInfoServiceASAuthentification();
 }
@@ -56,19 +58,16 @@ void TLoginServeurAdministre::LibererVerrouillage() {
     FServeur->SetVerrouille(false);
 }
 
-void TLoginServeurAdministre::NotifierAbonnes(
-    const std::function<void(IAbonneEvenementLoginServeurAdministre*)>& ANotification) {
-  // A copy: a subscriber may come or go meanwhile.
-  const QList<IPtr<IAbonneEvenementLoginServeurAdministre>> abonnes = FAbonnesLogin;
-  for (const auto& abonne : abonnes) ANotification(abonne.get());
+IPtr<IAbonneEvenementLoginServeurAdministre> TLoginServeurAdministre::AbonnesLogin() const {
+  return FAbonnesLogin->Diffuseur<IAbonneEvenementLoginServeurAdministre>();
 }
 
 void TLoginServeurAdministre::AbonnerLogin(const IPtr<IAbonneEvenementLoginServeurAdministre>& AAbonne) {
-  if (AAbonne && !FAbonnesLogin.contains(AAbonne)) FAbonnesLogin.append(AAbonne);
+  if (AAbonne) FAbonnesLogin->AjouterAbonne(AAbonne.get());
 }
 
 void TLoginServeurAdministre::DesabonnerLogin(const IPtr<IAbonneEvenementLoginServeurAdministre>& AAbonne) {
-  FAbonnesLogin.removeAll(AAbonne);
+  if (AAbonne) FAbonnesLogin->RetirerAbonne(AAbonne.get());
 }
 
 bool TLoginServeurAdministre::Deverrouiller() {
@@ -121,9 +120,7 @@ bool TLoginServeurAdministre::Deverrouiller() {
   bool echec = false;
   if (verrouille) {
     FIdSessionClient = jeton;
-    NotifierAbonnes([&](IAbonneEvenementLoginServeurAdministre* abonne) {
-      abonne->SurReussiteLogin(login, jeton, identUtilisateur);
-    });
+    AbonnesLogin()->SurReussiteLogin(login, jeton, identUtilisateur);
     if (proposerSuperAdministrateur) {
       TypeLoginOffusque superAdministrateur;
       if (CreerPremierSuperAdministrateur(superAdministrateur)) {
@@ -139,7 +136,7 @@ bool TLoginServeurAdministre::Deverrouiller() {
     return false;
   }
   const TypeLoginOffusque memorise = verrouille ? login.Dupliquer() : TypeLoginOffusque();
-  NotifierAbonnes([&](IAbonneEvenementLoginServeurAdministre* abonne) { abonne->SurMemorisationLogin(memorise); });
+  AbonnesLogin()->SurMemorisationLogin(memorise);
   LibererVerrouillage();
   return true;
 }
@@ -257,9 +254,7 @@ void TLoginServeurAdministre::ReconnecterAvecIdentifiantsEnAttente(TypeJetonLogi
     if (ANotifier) {
       const TypeLoginOffusque offusque = TypeLoginOffusque::Create(login);
       FIdSessionClient = AJeton;
-      NotifierAbonnes([&](IAbonneEvenementLoginServeurAdministre* abonne) {
-        abonne->SurReussiteLogin(offusque, AJeton, AIdentUtilisateur);
-      });
+      AbonnesLogin()->SurReussiteLogin(offusque, AJeton, AIdentUtilisateur);
     }
   } catch (const Exception&) {
     ForcerVerrouillage();
@@ -288,7 +283,7 @@ void TLoginServeurAdministre::OublierIdentifiants() {
 }
 
 void TLoginServeurAdministre::SurVerrouillage() {
-  NotifierAbonnes([](IAbonneEvenementLoginServeurAdministre* abonne) { abonne->SurDeLogin(true); });
+  AbonnesLogin()->SurDeLogin(true);
   OublierIdentifiants();
   // The console's client session goes with the login; the lock itself never fails.
   const TGUID session = std::exchange(FIdSessionClient, TGUID());
@@ -303,7 +298,7 @@ void TLoginServeurAdministre::SurVerrouillage() {
 }
 
 void TLoginServeurAdministre::NotifierBaseUtilisateursPrete() {
-  NotifierAbonnes([](IAbonneEvenementLoginServeurAdministre* abonne) { abonne->SurServeurBaseUtilisateursPret(); });
+  AbonnesLogin()->SurServeurBaseUtilisateursPret();
 }
 
 TTraitementDiffereDeverrouillerGestionServeurAdministre::TTraitementDiffereDeverrouillerGestionServeurAdministre(

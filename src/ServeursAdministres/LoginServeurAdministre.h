@@ -15,6 +15,7 @@
 #include "Reseau/Chiffreur.h"
 #include "Reseau/IdentifiantsOffusques.h"
 #include "Reseau/UtilitaireMotDePasse.h"
+#include "Serialisation/InvocateurMultiple.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 
@@ -36,18 +37,15 @@ ORQ_TEXTE(LoginServeurAdministre_RS_TexteSuperAdministrateur,
           "droits sur la base et ses données.\r\nMerci de renseigner tous les champs ci-dessous afin de créer le "
           "premier superadministrateur.")
 
-// The login events of a server.
-struct IAbonneEvenementLoginServeurAdministre : IInterface {
-  ORQ_INTERFACE(IAbonneEvenementLoginServeurAdministre, IInterface, "{2C7E61B4-3F0A-4D5E-9B1C-8A47D2E6F359}")
-  // A login was remembered (empty after an automatic authentication or on a server that was not locked).
-  virtual void SurMemorisationLogin(const TypeLoginOffusque& ALogin) = 0;
-  virtual void SurReussiteLogin(const TypeLoginOffusque& ALogin, const TypeJetonLogin& AIdSession,
-                                uint32_t AIdentUtilisateur) = 0;
-  // The server's user base became ready.
-  virtual void SurServeurBaseUtilisateursPret() = 0;
-  // The console logged out of the server (ASurVerrouillage: because it locked).
-  virtual void SurDeLogin(bool ASurVerrouillage) = 0;
-};
+// The login events of a server. SurMemorisationLogin: a login was remembered (empty after an automatic
+// authentication or on a server that was not locked). SurServeurBaseUtilisateursPret: the server's user base
+// became ready. SurDeLogin: the console logged out of the server (ASurVerrouillage: because it locked).
+ORQ_INTERFACE_INVOCABLE(IAbonneEvenementLoginServeurAdministre, IInterface, "{09C52222-472F-46F2-9C2A-C4B98436B408}",
+                        (void, SurMemorisationLogin, (const TypeLoginOffusque&, ALogin)),
+                        (void, SurServeurBaseUtilisateursPret),
+                        (void, SurReussiteLogin, (const TypeLoginOffusque&, ALogin),
+                         (const TypeJetonLogin&, AIdSession), (uint32_t, AIdentUtilisateur)),
+                        (void, SurDeLogin, (bool, ASurVerrouillage)))
 
 // The dialogs of the login, served by the user interface.
 struct IDialoguesLoginServeur : IInterface {
@@ -96,6 +94,8 @@ class TLoginServeurAdministre {
   // The server's user base became ready: the subscribers are told.
   void NotifierBaseUtilisateursPrete();
 
+  // The multicast of the login subscribers.
+  IPtr<IInvocateurMultipleInterface> GetAbonnesLogin() const { return FAbonnesLogin; }
   void AbonnerLogin(const IPtr<IAbonneEvenementLoginServeurAdministre>& AAbonne);
   void DesabonnerLogin(const IPtr<IAbonneEvenementLoginServeurAdministre>& AAbonne);
 
@@ -108,7 +108,7 @@ class TLoginServeurAdministre {
   IPtr<IServiceASAuthentification> ServiceAuthentification(bool ALever);
   void ForcerVerrouillage();
   void LibererVerrouillage();
-  void NotifierAbonnes(const std::function<void(IAbonneEvenementLoginServeurAdministre*)>& ANotification);
+  IPtr<IAbonneEvenementLoginServeurAdministre> AbonnesLogin() const;
 
   TGestionServeurAdministreSignale* FServeur;
   TypeLoginOffusque FDernierLogin;
@@ -118,7 +118,7 @@ class TLoginServeurAdministre {
   bool FNecessiteCreationSuperAdministrateur = false;
   // The session of the last login, closed on lock.
   TGUID FIdSessionClient;
-  QList<IPtr<IAbonneEvenementLoginServeurAdministre>> FAbonnesLogin;
+  IPtr<IInvocateurMultipleInterface> FAbonnesLogin;
 };
 
 // Queued by the main window when the selected server changes: logs in on it when it still exists, is locked,

@@ -6,6 +6,7 @@
 #include "ServeursAdministres/LoginServeurAdministre.h"
 
 #include <QApplication>
+#include <utility>
 
 namespace {
 
@@ -185,4 +186,40 @@ void TNotificationsServeurAdministre::SurArretPourMaj() {
 
 bool TPatienceInterlocuteurAS::PeutAfficher() {
   return !FServeur || !FServeur->Notifications().ProgressionVisible();
+}
+
+void TPatienceInterlocuteurAS::DemarrerSurveillance() {
+  TPatienceInterlocuteur::DemarrerSurveillance();
+  if (FServeur && FServeur->Surveillance()) FServeur->Surveillance()->DebutAttente();
+}
+
+void TPatienceInterlocuteurAS::ArreterSurveillance() {
+  TPatienceInterlocuteur::ArreterSurveillance();
+  if (FServeur && FServeur->Surveillance()) FServeur->Surveillance()->FinAttente();
+  if (FServeur && std::exchange(FAbandonEnAttente, false)) FServeur->AbandonnerConnexion();
+}
+
+void TPatienceInterlocuteurAS::VerifierEchanges() {
+  TPatienceInterlocuteur::VerifierEchanges();
+  if (!FServeur) return;
+  FServeur->VerifierSilence();
+  ProposerAbandon();
+}
+
+void TPatienceInterlocuteurAS::ProposerAbandon() {
+  const IPtr<IProgression> progression = Progression();
+  auto* indicateur = dynamic_cast<TProgressionFabriqueAsync*>(progression.get());
+  if (!indicateur || !indicateur->EstAffiche()) return;
+  TQzMerePatience* fiche = FicheMerePatience(indicateur->Identifiant());
+  if (!fiche) return;
+  if (!FServeur->NeRepondPas()) {
+    fiche->RetirerAbandon();
+    return;
+  }
+  fiche->ProposerAbandon(NotificationsServeurAdministre_RS_AbandonnerConnexion.Texte());
+  if (!fiche->AbandonDemande()) return;
+  fiche->RetirerAbandon();
+  // The calls end first, with the loss's text; the channel closes once they have all ended.
+  FAbandonEnAttente = true;
+  InterrompreEchanges(GestionServeurAdministreSignale_RS_ConnexionPerdue.Texte());
 }

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <functional>
 
+ORQ_TEXTE(NotificationsServeurAdministre_RS_AbandonnerConnexion, "Abandonner la connexion")
+
 class TGestionServeurAdministreSignale;
 class TGestionnaireInvocateursMultiplesCS;
 class TPatienceInterlocuteurAS;
@@ -111,7 +113,8 @@ class TNotificationsServeurAdministre {
 };
 
 // The wait of the calls to a server: the wait window may show only while none of the server's progress windows
-// shows.
+// shows. While calls wait it has the server's silence judged; once the server does not answer, the wait window
+// offers, beside "&Interrompre", to drop the connection.
 class TPatienceInterlocuteurAS : public TPatienceInterlocuteur {
   ORQ_CLASSE(TPatienceInterlocuteurAS, TPatienceInterlocuteur)
 
@@ -119,9 +122,19 @@ class TPatienceInterlocuteurAS : public TPatienceInterlocuteur {
   explicit TPatienceInterlocuteurAS(TGestionServeurAdministreSignale* AServeur)
       : TPatienceInterlocuteur(true), FServeur(AServeur) {}
   bool PeutAfficher() override;
+  void VerifierEchanges() override;
   // The server is made after its connection: it is given once made, and forgotten as it goes.
   void SetServeur(TGestionServeurAdministreSignale* AServeur) { FServeur = AServeur; }
 
+ protected:
+  void DemarrerSurveillance() override;
+  void ArreterSurveillance() override;
+
  private:
+  // The wait window, when it shows, offers the abandonment while the server does not answer, and carries it out.
+  void ProposerAbandon();
+
   TGestionServeurAdministreSignale* FServeur;
+  // The user dropped the connection: its channel closes once the calls have ended.
+  bool FAbandonEnAttente = false;
 };

@@ -281,12 +281,12 @@ inline bool ConnecterEtDeverrouillerEssai(TConsoleLoginEssai& AConsole, const QS
   return true;
 }
 
-// Starts the test server program (at that path) on a free TCP port with that scenario file: the port it listens
-// on, 0 when it told none.
+// Starts the test server program (at that path) on that TCP port (0: a free one) with that scenario file: the
+// port it listens on, 0 when it told none.
 inline uint16_t LancerProgrammeServeurEssai(QProcess& AProgramme, const QString& AExecutable,
-                                            const QString& AScenario) {
+                                            const QString& AScenario, uint16_t APort = 0) {
   AProgramme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  QStringList arguments{QStringLiteral("--tcp"), QStringLiteral("0")};
+  QStringList arguments{QStringLiteral("--tcp"), QString::number(APort)};
   // No scenario: the program's own defaults, as when run by hand.
   if (!AScenario.isEmpty()) arguments << QStringLiteral("--scenario") << AScenario;
   AProgramme.start(AExecutable, arguments);

@@ -3,6 +3,7 @@
 
 #include "Application/ImplInformationApplication.h"
 #include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
+#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
 #include "Communication/Interlocuteur.h"
 #include "Objets/RefJsonObject.h"
 #include "Reseau/PointDAttacheSockets.h"
@@ -499,6 +500,138 @@ TEST_F(ServeurAdministre, LaListeAfficheeSuitLEtatEtLesLibelles) {
   EXPECT_EQ(liste->Serveurs(), (QList<TypeServeurAffiche>{{"127.0.0.1:49700", "En service"}}));
   brut->MettreAJourLibelles(QStringLiteral("Lycée"), QString());
   EXPECT_EQ(changements, 2);
+}
+
+// A tab strip that notes what the model asks of it.
+class TControleAffichageEssai : public IControleCollectionAffichage {
+ public:
+  TCollectionAffichage* Collection() const override { return FCollection; }
+  void SetCollection(TCollectionAffichage* ACollection) override { FCollection = ACollection; }
+  void Actualiser(bool AConserverOnglets) override { Lignes << QStringLiteral("actualiser %1").arg(AConserverOnglets); }
+  TObjetAffichage* AfficherAdresseObjet(const QString& AAdresse, bool AForcer) override {
+    Lignes << QStringLiteral("afficher %1 %2").arg(AAdresse).arg(AForcer);
+    return nullptr;
+  }
+  bool EstActif() const override { return true; }
+  void SetActif(bool) override {}
+  TCollectionAffichage* FCollection = nullptr;
+  QStringList Lignes;
+};
+
+TEST_F(ServeurAdministre, UnServeurSilencieuxNeRepondPasEtLeDitASesAbonnes) {
+  auto serveur = Creer(false);
+  ASSERT_NE(serveur->Surveillance(), nullptr);
+  auto abonne = CreerInterface<TAbonneServeurEssai>();
+  serveur->Abonner(abonne);
+  // Not connected: silence means nothing.
+  serveur->Surveillance()->DebutAttente();
+  HorlogeEssai.Avancer(60000);
+  serveur->VerifierSilence();
+  EXPECT_FALSE(serveur->NeRepondPas());
+  serveur->Surveillance()->FinAttente();
+  ASSERT_TRUE(serveur->SurConnexionServeur(InformationEssai({2025, 1, 7})));
+  const int etats = abonne->Etats;
+  serveur->Surveillance()->DebutAttente();
+  HorlogeEssai.Avancer(20000);
+  serveur->VerifierSilence();
+  EXPECT_TRUE(serveur->NeRepondPas());
+  EXPECT_EQ(abonne->Etats, etats + 1);
+  QString image, libelle;
+  serveur->GetLibelleEtat(image, libelle);
+  EXPECT_EQ(image, QStringLiteral("DiodeRouge"));
+  EXPECT_EQ(libelle, QStringLiteral("Ne répond pas"));
+  EXPECT_TRUE(serveur->EstAccessible()) << "still connected";
+  // Its bytes come back: the state returns by itself.
+  QByteArray octets("x");
+  Connecteur->GetInvocateurAbonnes()->Diffuseur<IAbonneCommunication>()->TraiterReceptionDonnees(1, octets);
+  EXPECT_FALSE(serveur->NeRepondPas());
+  EXPECT_EQ(abonne->Etats, etats + 2);
+  serveur->GetLibelleEtat(image, libelle);
+  EXPECT_EQ(libelle, QStringLiteral("En service"));
+}
+
+TEST_F(ServeurAdministre, LesAbonnesDUnServeurSontUnInvocateurMultiple) {
+  auto serveur = Creer(false);
+  auto premier = CreerInterface<TAbonneServeurEssai>();
+  auto second = CreerInterface<TAbonneServeurEssai>();
+  const IPtr<IInvocateurMultipleInterface> abonnes = serveur->GetAbonnes();
+  EXPECT_TRUE(abonnes->AjouterAbonne(premier.get()));
+  EXPECT_FALSE(abonnes->AjouterAbonne(premier.get())) << "a subscriber is refused twice";
+  serveur->Abonner(IPtr<IAbonneGestionServeurAdministre>(second.get()));
+  EXPECT_EQ(abonnes->NombreAbonnes(), 2);
+  serveur->MettreAJourLibelles(QStringLiteral("Lycée"), QString());
+  EXPECT_EQ(premier->Libelles, 1);
+  EXPECT_EQ(second->Libelles, 1);
+  abonnes->Suspendre();
+  serveur->MettreAJourLibelles(QStringLiteral("Collège"), QString());
+  abonnes->Reprendre();
+  EXPECT_EQ(premier->Libelles, 1) << "a suspended multicast tells nobody";
+  serveur->Desabonner(IPtr<IAbonneGestionServeurAdministre>(premier.get()));
+  EXPECT_EQ(abonnes->NombreAbonnes(), 1);
+}
+
+TEST_F(ServeurAdministre, LeMoteurDAffichageReconstruitLesOngletsQuandLesAffichagesChangent) {
+  auto serveur = Creer(false);
+  auto* moteur = serveur->Assistant<TGestionActualisationMoteurAffichage>();
+  ASSERT_NE(moteur, nullptr);
+  bool droit = true;
+  auto* page = ::Creer<TObjetAffichage>(serveur->CollectionAffichage(), QStringLiteral("PAGE"));
+  page->OnUpdate = [&](TObject*, TObjetAffichage*, TypeEtatObjetAffichage& AEtat) { AEtat.DroitAcces = droit; };
+  TControleAffichageEssai controle;
+  // Not shown: nothing is asked.
+  droit = false;
+  moteur->Actualiser();
+  EXPECT_TRUE(page->DroitAcces);
+  serveur->SetControleAffichage(&controle);
+  moteur->Actualiser();
+  EXPECT_FALSE(page->DroitAcces);
+  EXPECT_EQ(controle.Lignes, QStringList{QStringLiteral("actualiser 1")});
+  moteur->Actualiser();
+  EXPECT_EQ(controle.Lignes.size(), 1) << "nothing changed, the tabs stay";
+  // It is one of the server's refreshes.
+  ASSERT_TRUE(serveur->SurConnexionServeur(InformationEssai({2025, 1, 7})));
+  droit = true;
+  serveur->ServiceActualisation()->Actualiser(true);
+  EXPECT_EQ(controle.Lignes.size(), 2);
+  serveur->SetControleAffichage(nullptr);
+}
+
+TEST_F(ServeurAdministre, SelectionnerAffichage) {
+  struct Cas {
+    const char* nom;
+    bool connecte, verrouille, courantDeja;
+    QString identifiant;
+    QStringList lignes;  // what the tab strip is asked
+    const char* courant;  // the collection's current display afterwards
+  };
+  const Cas cas[] = {
+      {"affichable", true, false, false, QStringLiteral("b"), {QStringLiteral("afficher B 0")}, ""},
+      {"non affichable: le premier qui l'est", true, false, false, QStringLiteral("C"),
+       {QStringLiteral("afficher A 0")}, ""},
+      {"inconnu", true, false, false, QStringLiteral("Z"), {}, ""},
+      {"déjà un affichage courant", true, false, true, QStringLiteral("B"), {}, "A"},
+      {"serveur inaccessible", false, false, false, QStringLiteral("B"), {}, ""},
+      {"verrouillé: courant seulement", true, true, false, QStringLiteral("B"), {}, "B"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto serveur = Creer(false);
+    TCollectionAffichage* collection = serveur->CollectionAffichage();
+    auto* a = ::Creer<TObjetAffichage>(collection, QStringLiteral("A"));
+    ::Creer<TObjetAffichage>(collection, QStringLiteral("B"));
+    auto* cc = ::Creer<TObjetAffichage>(collection, QStringLiteral("C"));
+    cc->DroitAcces = false;
+    if (c.courantDeja) collection->SetObjetAffichageCourant(a);
+    if (c.connecte) ASSERT_TRUE(serveur->SurConnexionServeur(InformationEssai({2025, 1, 7})));
+    serveur->SetVerrouille(c.verrouille);
+    TControleAffichageEssai controle;
+    serveur->SetControleAffichage(&controle);
+    serveur->SelectionnerAffichage(c.identifiant);
+    EXPECT_EQ(controle.Lignes, c.lignes);
+    const TObjetAffichage* courant = collection->ObjetAffichageCourant();
+    EXPECT_EQ(courant ? courant->ID : QString(), QString::fromLatin1(c.courant));
+    serveur->SetControleAffichage(nullptr);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // server's key, and the refusals.
 
 #include "Application/ImplInformationApplication.h"
+#include "BoitesMessagesEssai.h"
 #include "ConsoleEnsembleEssai.h"
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/DeclarationServeurEssai.h"
@@ -55,8 +56,6 @@ class EnsembleServeurs : public ::testing::Test {
     FEnsemble->SetSurAjoutServeur([this](TGestionServeurAdministre* s) { Journal << u"+"_s + s->IdentifiantUnique(); });
     FEnsemble->SetSurSuppressionServeur(
         [this](TGestionServeurAdministre* s) { Journal << u"-"_s + s->IdentifiantUnique(); });
-    FEnsemble->SetMessages([this](const QString& q) { Questions << q; return Reponse; },
-                           [this](const QString& m) { Messages << m; });
   }
   QString FichierLocal() const { return FDossier.Fichier(u"ListeServeursAdministrables.xml"_s); }
   bool Attendre(const std::function<bool()>& ACondition, int ADelaiMs = 15000) {
@@ -77,8 +76,12 @@ class EnsembleServeurs : public ::testing::Test {
   IPtr<IPersistanceParametresApplicatif> FPersistance;
   IPtr<IListeServeursAdministresADistance> FListe;
   std::unique_ptr<TGestionServeursAdministres> FEnsemble;
-  QStringList Journal, Questions, Messages;
-  bool Reponse = true;
+  // The questions and messages of the set go through the message service.
+  TServiceBoitesMessagesEssai FBoites;
+  QStringList& Questions = FBoites.Boites->Questions;
+  QStringList& Messages = FBoites.Boites->Messages;
+  bool& Reponse = FBoites.Boites->ReponseOui;
+  QStringList Journal;
 };
 
 TEST_F(EnsembleServeurs, ModeADistanceSuitLaListeEtSeConnecteEnTcp) {

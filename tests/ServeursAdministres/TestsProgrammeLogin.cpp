@@ -2,6 +2,7 @@
 // user logs in over TCP and over a local pipe, and the calls that carry the console's user session then pass.
 
 #include "LoginEssai.h"
+#include "support/MessageLeve.h"
 
 #include <QProcess>
 #include <QTemporaryFile>
@@ -82,12 +83,7 @@ INSTANTIATE_TEST_SUITE_P(TcpEtTube, ProgrammeLogin, ::testing::Bool(),
 
 // The program on that TCP port, without a scenario: the port it listens on, 0 when it told none.
 uint16_t LancerProgrammePortEssai(QProcess& AProgramme, uint16_t APort) {
-  AProgramme.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  AProgramme.start(QStringLiteral(ORQ_SERVEUR_ESSAI), {QStringLiteral("--tcp"), QString::number(APort)});
-  while (!AProgramme.canReadLine())
-    if (!AProgramme.waitForReadyRead(30000)) return 0;
-  const QString ligne = QString::fromUtf8(AProgramme.readLine()).trimmed();
-  return ligne.startsWith(QStringLiteral("port ")) ? static_cast<uint16_t>(ligne.mid(5).toUInt()) : 0;
+  return LancerProgrammeServeurEssai(AProgramme, QStringLiteral(ORQ_SERVEUR_ESSAI), QString(), APort);
 }
 
 // Both locks: the shell's alone, and the console's, which locks the server again when its connection comes back
@@ -102,6 +98,9 @@ TEST_P(ProgrammeLoginReconnexion, UnServeurRedemarreApresLeLoginSeReconnecte) {
   TConsoleLoginEssai console(nullptr, true, false, port, false, {}, true);
   console.Verrou->SuitConnexions = GetParam();
   ASSERT_TRUE(ConnecterEtDeverrouillerEssai(console, QStringLiteral("admin"), QStringLiteral("admin")));
+  // A service obtained before the loss, kept by its holder.
+  IPtr<IInterface> ancien;
+  ASSERT_TRUE(console.Serveur->TryGetServiceDeGuid(IServiceASOptionsDynamiquesServeur::IID, ancien) && ancien);
   premier.kill();
   premier.waitForFinished(30000);
   QElapsedTimer chrono;
@@ -112,13 +111,15 @@ TEST_P(ProgrammeLoginReconnexion, UnServeurRedemarreApresLeLoginSeReconnecte) {
   QProcess second;
   ASSERT_EQ(LancerProgrammePortEssai(second, port), port);
   EXPECT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
-  if (GetParam()) {
-    // The new server knows nothing of the former login: the user logs in again, over the new channel.
-    EXPECT_TRUE(console.Serveur->Verrouille());
-    console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("admin"));
-    EXPECT_TRUE(console.Serveur->Deverrouiller());
-    EXPECT_NO_THROW(EXPECT_TRUE(FluxOptionsProgrammeEssai(console).isEmpty()));
-  }
+  // The service of the lost connection says so, not that nobody is logged in.
+  EXPECT_EQ(MessageLeve<Exception>([&] { static_cast<IServiceASOptionsDynamiquesServeur*>(ancien.get())->GetFluxXML(); }),
+            QStringLiteral("La connexion au serveur a été perdue."));
+  // The new server knows nothing of the former login: whatever the lock, the user logs in again, over the new
+  // channel, and the services come from the new connection.
+  EXPECT_TRUE(console.Serveur->Verrouille());
+  console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("admin"));
+  EXPECT_TRUE(console.Serveur->Deverrouiller());
+  EXPECT_NO_THROW(EXPECT_TRUE(FluxOptionsProgrammeEssai(console).isEmpty()));
   second.kill();
   second.waitForFinished(30000);
 }
@@ -127,6 +128,34 @@ INSTANTIATE_TEST_SUITE_P(Verrous, ProgrammeLoginReconnexion, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& AInfo) {
                            return std::string(AInfo.param ? "VerrouConsole" : "VerrouShell");
                          });
+
+// Without any lock service the server still asks its login again after a reconnection: the model never shows a
+// server unlocked that holds no session.
+TEST(ProgrammeLoginReconnexion, SansVerrouLeLoginEstRedemandeApresUneReconnexion) {
+  communication_essai::TFinServices fin;
+  QProcess premier;
+  const uint16_t port = LancerProgrammePortEssai(premier, 0);
+  ASSERT_NE(port, 0);
+  TConsoleLoginEssai console(nullptr, true, false, port, true, {}, true);
+  ASSERT_TRUE(ConnecterEtDeverrouillerEssai(console, QStringLiteral("admin"), QStringLiteral("admin")));
+  EXPECT_FALSE(console.Serveur->Verrouille());
+  premier.kill();
+  premier.waitForFinished(30000);
+  QElapsedTimer chrono;
+  chrono.start();
+  communication_essai::AttendreQue(console.Attente,
+                                   [&] { return !console.Serveur->EstConnecte() || chrono.elapsed() > 15000; });
+  ASSERT_FALSE(console.Serveur->EstConnecte());
+  QProcess second;
+  ASSERT_EQ(LancerProgrammePortEssai(second, port), port);
+  EXPECT_TRUE(console.Connecter()) << console.Serveur->DerniereErreur().toStdString();
+  EXPECT_TRUE(console.Serveur->Verrouille());
+  console.Fenetres.Dialogues->Identifiants << qMakePair(QStringLiteral("admin"), QStringLiteral("admin"));
+  EXPECT_TRUE(console.Serveur->Deverrouiller());
+  EXPECT_NO_THROW(EXPECT_TRUE(FluxOptionsProgrammeEssai(console).isEmpty()));
+  second.kill();
+  second.waitForFinished(30000);
+}
 
 TEST(ProgrammeLogin, LoginFauxNeDemandeAucunLogin) {
   communication_essai::TFinServices fin;

@@ -5,6 +5,7 @@
 
 #include "AdministrationWindowsEssai.h"
 #include "Application/ImplInformationApplication.h"
+#include "BoitesMessagesEssai.h"
 #include "ConsoleEnsembleEssai.h"
 #include "Communication/CommunicationEssai.h"
 #include "ServeurEssai/DeclarationServeurEssai.h"
@@ -151,8 +152,8 @@ TEST_F(ConsolesLocales, LaSuppressionDemandeEtSupprimeLeServiceQuandIlEstInstall
     DeclarerServeurLocal(FichierLocal(), communication_essai::NomTubeEssai(), u"orq-a"_s);
     TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
     console.SetServiceWindowsInstalle([installe](const QString& AService) { return installe && AService == u"orq-a"_s; });
-    QStringList questions;
-    console.SetMessages([&](const QString& AQuestion) { questions << AQuestion; return true; }, {});
+    TServiceBoitesMessagesEssai boites;
+    const QStringList& questions = boites.Boites->Questions;
     ASSERT_EQ(console.GetServeurs().size(), 1);
     ASSERT_TRUE(console.SupprimerServeur(console.GetServeurs().first(), true));
     EXPECT_EQ(questions, QStringList({installe ? u"Confirmez-vous la suppression de ce serveur ainsi que le service "
@@ -173,9 +174,9 @@ TEST_F(ConsolesLocales, UnServeurAjouteRejointLaConsoleQuandSonServiceDemarre) {
   existant.EcouterTube(tubeExistant);
   DeclarerServeurLocal(FichierLocal(), tubeExistant, u"orq-existant"_s);
   TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
-  QStringList questions, messages;
-  console.SetMessages([&](const QString& AQuestion) { questions << AQuestion; return true; },
-                      [&](const QString& AMessage) { messages << AMessage; });
+  TServiceBoitesMessagesEssai boites;
+  const QStringList& questions = boites.Boites->Questions;
+  const QStringList& messages = boites.Boites->Messages;
   console.SetTextesAjoutServeur(u"Ajouter un serveur ..."_s, u"Confirmez-vous l'ajout de ce nouveau serveur ?"_s);
   // The executable chosen shares the console's folder.
   console.SetCheminExecutableConsole(u"/bin/bash"_s);
@@ -206,8 +207,8 @@ TEST_F(ConsolesLocales, SansAdministrationSystemeLAjoutNAttendRien) {
   DeclarerServeurLocal(FichierLocal(), communication_essai::NomTubeEssai(), u"orq-existant"_s);
   TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
   console.SetCheminExecutableConsole(u"/bin/bash"_s);
-  QStringList messages;
-  console.SetMessages([](const QString&) { return true; }, [&](const QString& AMessage) { messages << AMessage; });
+  TServiceBoitesMessagesEssai boites;
+  const QStringList& messages = boites.Boites->Messages;
   QElapsedTimer chrono;
   chrono.start();
   EXPECT_EQ(console.AjouterServeurLocal(QString()), nullptr);
@@ -219,8 +220,8 @@ TEST_F(ConsolesLocales, SansExecutableCompatibleRienNEstDemande) {
   const auto administration = CreerInterface<TAdministrationWindowsEssai>();
   const TExtensionEssai<IAdministrationServicesWindows> extension(administration.get());
   TGestionServeursAdministres& console = NouvelleConsole(communication_essai::NomTubeEssai());
-  QStringList messages;
-  console.SetMessages([](const QString&) { return true; }, [&](const QString& AMessage) { messages << AMessage; });
+  TServiceBoitesMessagesEssai boites;
+  const QStringList& messages = boites.Boites->Messages;
   EXPECT_EQ(console.AjouterServeurLocal(QString()), nullptr);
   EXPECT_EQ(messages, QStringList({u"Impossible de trouver un exécutable compatible.\r\nVeuillez réinstaller l'applicatif"_s}));
   EXPECT_TRUE(administration->Lignes.isEmpty());
