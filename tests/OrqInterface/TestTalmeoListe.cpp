@@ -6,7 +6,10 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/TableAffListe.h"
 
+#include "CommunProduits/Affichage/QzHint.h"
+
 #include <QApplication>
+#include <QToolTip>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -469,6 +472,12 @@ TEST_F(TalmeoListe, MenuContextuelEtBulles) {
   bulle();
   EXPECT_EQ(Grille->DernierHint(), u"bulle 10"_s);
   EXPECT_EQ(Grille->DelaiReaffichageHint(), 400);
+  // The application's hint window shows it, as it shows every other control's.
+  TQzHintCommun* fenetre = THintManager::Application().FenetreHint();
+  ASSERT_NE(fenetre, nullptr);
+  EXPECT_TRUE(fenetre->isVisible());
+  EXPECT_FALSE(QToolTip::isVisible());
+  THintManager::Application().CacherHint();
 }
 
 // Ten million rows: every walk starts at the top-left row, so the geometry and the wheel answer at once.
