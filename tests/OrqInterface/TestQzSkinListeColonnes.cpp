@@ -2,6 +2,7 @@
 
 #include "ColonneListeEssai.h"
 #include "Dessin/EchelleEcran.h"
+#include "Listes/Grille/InfoColonne.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "PersistanceColonnesMemoire.h"
 
@@ -79,7 +80,12 @@ TEST_F(QzSkinListeColonnes, LesRecherchesParNumeroPositionEtNom) {
 // At 1.5 device pixels per pixel the titles are painted at that ratio: a title painted small and stretched
 // repeats each of its pixels over device columns 3k and 3k + 1.
 TEST_F(QzSkinListeColonnes, LesTitresSontPeintsAuRatioDePixelsDeLEcran) {
-  AjouterNoms({u"Alpha"_s, u"Bravo"_s, u"Charlie"_s});
+  for (const QString& titre : {u"Alpha"_s, u"Bravo"_s}) {
+    auto* colonne = Creer<TInfoColonne>();
+    colonne->CreateTitre(titre, titre, titre, 90, QString());
+    colonne->Autorisee = true;
+    FListe.AjouterColonne(colonne);
+  }
   FListe.SetRowCount(5);
   TTalmeoListe* grille = FListe.Grille();
   constexpr qreal ratio = 1.5;
