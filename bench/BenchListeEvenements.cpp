@@ -2,7 +2,10 @@
 // frame, offscreen: the first screen painted after a sort by date, after a sort by level and after grouping by
 // category (the table sorted again, the list refilled and painted to an image), beside a QTableView over a
 // QAbstractTableModel of the same records sorted by a QSortFilterProxyModel and painted to an image of the same
-// size. Targets: each case under 200 ms and no slower than its peer.
+// size; and beside the limit of the sort itself: the same typed keys (date, place, category rank, level) in a
+// vector sorted by std::stable_sort from the same former order. Targets: each case under 200 ms and no slower
+// than its QTableView peer; the ratio to std::stable_sort tells what the list adds to the sort (the refill and
+// the first screen).
 
 #include "ApplicationGraphique.h"
 #include "Console/Pages/FrameJournalDesEvenements.h"
@@ -14,6 +17,7 @@
 #include <QImage>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -63,10 +67,11 @@ struct TVueJournalBench {
     Frame->ListeEvenements()->render(&Image);
   }
   static TVueJournalBench& Pour(int ANombre) {
-    // The application first: the view made after it goes before it at the exit.
     ApplicationGraphique<QApplication>();
     static std::unique_ptr<TVueJournalBench> vue;
     static int nombre = 0;
+    // The view goes before the application.
+    if (!vue) ApresBancsGraphiques([] { vue.reset(); });
     if (!vue || nombre != ANombre) {
       vue.reset();
       vue = std::make_unique<TVueJournalBench>(ANombre);
@@ -147,6 +152,7 @@ struct TVueQtBench {
     ApplicationGraphique<QApplication>();
     static std::unique_ptr<TVueQtBench> vue;
     static int nombre = 0;
+    if (!vue) ApresBancsGraphiques([] { vue.reset(); });
     if (!vue || nombre != ANombre) {
       vue.reset();
       vue = std::make_unique<TVueQtBench>(ANombre);
@@ -172,6 +178,53 @@ void QtParNiveau(benchmark::State& AEtat) { QtTri(AEtat, 0, 1); }
 // Grouping's nearest: rows ordered by category.
 void QtParCategorie(benchmark::State& AEtat) { QtTri(AEtat, 0, 2); }
 
+// ---- The limit: the same typed keys sorted by std::stable_sort
+
+// What the table's sort compares of an event, taken once: its date, its place in its page, its category's
+// rank, its level.
+struct TCleBenchJournal {
+  TDateTime Date;
+  int32_t Position;
+  int32_t RangCategorie;
+  uint32_t Numero;
+  TypeNiveauEvenement Niveau;
+};
+
+// The table's order for a column: the column, then the newer event, then the later place in its page. Grouping
+// puts the categories first, by rank.
+enum class TOrdreBenchJournal { obDate, obNiveau, obGroupe };
+
+bool AvantBenchJournal(const TCleBenchJournal& A, const TCleBenchJournal& B, TOrdreBenchJournal AOrdre) {
+  if (AOrdre == TOrdreBenchJournal::obGroupe && A.RangCategorie != B.RangCategorie)
+    return A.RangCategorie < B.RangCategorie;
+  if (AOrdre == TOrdreBenchJournal::obNiveau && A.Niveau != B.Niveau) return A.Niveau < B.Niveau;
+  if (A.Date != B.Date) return A.Date > B.Date;
+  return A.Position > B.Position;
+}
+
+void TriStd(benchmark::State& AEtat, TOrdreBenchJournal AAvant, TOrdreBenchJournal AApres) {
+  const int nombre = int(AEtat.range(0));
+  std::vector<TCleBenchJournal> cles;
+  cles.reserve(size_t(nombre));
+  for (int i = 0; i < nombre; ++i) {
+    const TypeAffEvenement e = EvenementBench(i);
+    cles.push_back({e.Date, e.Position, i % 5, uint32_t(i + 1), e.Niveau});
+  }
+  for (auto _ : AEtat) {
+    AEtat.PauseTiming();
+    std::stable_sort(cles.begin(), cles.end(),
+                     [AAvant](const auto& a, const auto& b) { return AvantBenchJournal(a, b, AAvant); });
+    AEtat.ResumeTiming();
+    std::stable_sort(cles.begin(), cles.end(),
+                     [AApres](const auto& a, const auto& b) { return AvantBenchJournal(a, b, AApres); });
+    benchmark::DoNotOptimize(cles.data());
+  }
+}
+
+void StdParDate(benchmark::State& AEtat) { TriStd(AEtat, TOrdreBenchJournal::obNiveau, TOrdreBenchJournal::obDate); }
+void StdParNiveau(benchmark::State& AEtat) { TriStd(AEtat, TOrdreBenchJournal::obDate, TOrdreBenchJournal::obNiveau); }
+void StdGroupe(benchmark::State& AEtat) { TriStd(AEtat, TOrdreBenchJournal::obDate, TOrdreBenchJournal::obGroupe); }
+
 }  // namespace
 
 BENCHMARK(ListeParDate)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -180,3 +233,8 @@ BENCHMARK(ListeGroupee)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond
 BENCHMARK(QtParDate)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(QtParNiveau)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(QtParCategorie)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StdParDate)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StdParNiveau)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StdGroupe)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

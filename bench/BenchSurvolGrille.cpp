@@ -128,3 +128,5 @@ void PairSurvolQTableView(benchmark::State& AEtat) {
 BENCHMARK(PairSurvolQTableView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

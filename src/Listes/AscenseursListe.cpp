@@ -91,19 +91,29 @@ TQzAscenseurListe::TQzAscenseurListe(TQzCustomSkinListe* AListe, Qt::Orientation
 void TQzAscenseurListe::AjusterPlage(const TListOrqDrawInfo&) {}
 
 void TQzAscenseurListe::DefinirPlage(int32_t AMax, int32_t APage) {
-  const bool actif = APage < AMax;
-  FScrollBar->setEnabled(actif);
-  if (actif) FScrollBar->SetParamsEtPage(0, AMax, FScrollBar->Position(), APage);
+  // The scroll bar's range is the content's: at its end the last item stands at the far edge; the thumb is
+  // the visible share of the content. Nothing to scroll leaves an empty range, which shows no thumb.
+  const int32_t page = std::clamp(APage, 0, std::max(AMax, 0));
+  const int32_t plage = std::max(0, AMax - page);
+  FScrollBar->setEnabled(plage > 0);
+  FScrollBar->setPageStep(std::max(page, 1));
+  FScrollBar->setRange(0, plage);
+  FScrollBar->SetPositionSansEvenement(std::clamp(FScrollBar->Position(), 0, plage));
 }
+
+int32_t TQzAscenseurListe::PlageTotale() const { return FScrollBar->maximum() + FScrollBar->PageSize(); }
 
 void TQzAscenseurListe::GererDefilement(TScrollCode ACode, int32_t& APosition, const TSommesTailles& ASommes,
                                         int32_t AFixes, int32_t APremier, int32_t AEtendue) {
+  // A scroll from the bars ends the grid's typed search: its frame and tag stood over the rows left behind.
+  if (!FGrille->RechercheSaisie().isEmpty()) FGrille->ReinitialiserRecherche();
   TAxeDefilement axe;
   axe.Sommes = &ASommes;
   axe.Fixes = AFixes;
   axe.Premier = APremier;
   axe.Etendue = AEtendue;
-  axe.Maximum = FScrollBar->maximum();
+  // The walk reads the whole extent and the page, the scroll bar keeps their difference.
+  axe.Maximum = PlageTotale();
   axe.Page = FScrollBar->PageSize();
   const TResultatDefilement resultat = GererDefilementAxe(ACode, APosition, axe);
   if (resultat.Premier) SetPremierVisible(*resultat.Premier);
@@ -222,8 +232,11 @@ const TSommesTailles& TQzAscenseurHListe::Sommes() {
 
 void TQzAscenseurHListe::SurDefilement(TScrollCode ACode, int32_t& APosition) {
   const TSommesTailles& sommes = Sommes();
+  // The room of the columns, not the end of the last one shown: scrolled to the right, the columns shown
+  // end before the room does.
+  const TListOrqDrawInfo& info = FGrille->DrawInfo();
   GererDefilement(ACode, APosition, sommes, FGrille->FixedCols(), FGrille->LeftCol(),
-                  FGrille->DrawInfo().ListBoundaryX);
+                  info.ListWidth - info.FSumFixedRight + sommes.Ligne());
 }
 
 int32_t TQzAscenseurHListe::TailleElement(int32_t ANumero) const {
@@ -530,8 +543,13 @@ void TQzAscenseurVListe::PlacerControles() {
 }
 
 void TQzAscenseurVListe::SurDefilement(TScrollCode ACode, int32_t& APosition) {
-  GererDefilement(ACode, APosition, FListe->SommesHauteurs(), FGrille->FixedRows(), FGrille->TopRow(),
-                  FGrille->DrawInfo().ListBoundaryY);
+  // The room of the rows above the fixed bottom ones, not the end of the last row shown: near the end the
+  // rows shown end before the room does, and a line down would scroll on into blank space. The last row has
+  // no line under it.
+  const TSommesTailles& sommes = FListe->SommesHauteurs();
+  const TListOrqDrawInfo& info = FGrille->DrawInfo();
+  GererDefilement(ACode, APosition, sommes, FGrille->FixedRows(), FGrille->TopRow(),
+                  info.ListHeight - info.FSumFixedBottom + sommes.Ligne());
 }
 
 int32_t TQzAscenseurVListe::TailleElement(int32_t ANumero) const {

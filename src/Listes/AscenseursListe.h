@@ -34,8 +34,11 @@ class TQzAscenseurListe : public TQzCustomSkinPanel {
   virtual void AjusterPlage(const TListOrqDrawInfo& AInfo);
   virtual void SynchroniserPosition() {}
   virtual void MettreAJourVisibilite() = 0;
-  // The scroll bar is enabled only when the page is smaller than the range.
+  // AMax: the extent of the scrollable items, APage: the part shown. The scroll bar is enabled only when the
+  // page is smaller than the extent.
   void DefinirPlage(int32_t AMax, int32_t APage);
+  // The extent given to DefinirPlage.
+  int32_t PlageTotale() const;
 
  protected:
   void GererDefilement(TScrollCode ACode, int32_t& APosition, const TSommesTailles& ASommes, int32_t AFixes,

@@ -125,7 +125,8 @@ class TDefilementAxe {
     if (cible >= S.Somme(N)) return;
     // C: the item holding the position.
     const int32_t c = S.PremierAuMoins(cible + 1, F + 1) - 1;
-    if (Pos >= A.Maximum - A.Page + 1) return Bas();
+    // The thumb at the end of its track: the last item at the far edge.
+    if (Pos >= A.Maximum - A.Page) return Bas();
     if (c <= F) return Haut();
     if (S.Somme(N) - S.Somme(c) > Place) {
       Pos = static_cast<int32_t>(S.Somme(c) - H);

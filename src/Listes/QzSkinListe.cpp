@@ -1,5 +1,6 @@
 #include "Listes/QzSkinListe.h"
 
+#include "CommunProduits/Affichage/MenuContextuel.h"
 #include "CommunProduits/Affichage/OutilsDisposition.h"
 #include "CommunProduits/Affichage/QzGaugeInfinie.h"
 #include "CommunProduits/Affichage/QzLabel.h"

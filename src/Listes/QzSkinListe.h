@@ -28,6 +28,7 @@ class TQzAscenseurVListe;
 class TQzAscenseurHListe;
 class TQzLabel;
 class TQzPopupMenu;
+class TMenuContextuel;
 class TQzSkinListeBoutonImage;
 class THourglass;
 class TCurseurTri;
@@ -63,6 +64,14 @@ ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau6, "Réduire / Déployer le 7ème niveau
 ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau7, "Réduire / Déployer le 8ème niveau")
 ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau8, "Réduire / Déployer le 9ème niveau")
 ORQ_TEXTE(QzSkinListe_RS_HintCumulNiveau9, "Réduire / Déployer le 10ème niveau")
+
+// An object that exports several lists at once: a list that shares it copies the text of them all, and has no
+// zoom of its own.
+struct IGestionExportCSVMultiListes : IInterface {
+  ORQ_INTERFACE(IGestionExportCSVMultiListes, IInterface, "{319927A3-9A49-45B0-83EF-A3C4A8AD8A54}")
+  // The lists' text, their cells separated by ADelimiteur; empty for nothing to copy.
+  virtual QString TexteExportCSV(QChar ADelimiteur) = 0;
+};
 
 // The command buttons of a list's vertical bar.
 enum class TypeBoutonInterne : uint8_t { bRecherche, bCle, bCrayon, bPlus, bPoubelle, bDeploiement, bVisuTableAff,
@@ -185,7 +194,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   TSourisMoveEvent OnMouseMove;
   TSelectCustomRectEvent OnSelectCustomRect;
   THtmlAvantNavigationEvent OnHtmlBeforeBrowse;
-  THtmlNoeudsEvent OnHtmlNodeMouseUp;
+  THtmlNoeudsEvent OnHtmlNodeMouseUp, OnHtmlNodeMouseMove;
   TDrawControlClickEvent OnDrawControlClick;
   TBoutonCumulClickEvent OnBoutonCumulClick;
   TLigneDeplaceeEvent OnRowMoved;
@@ -200,6 +209,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   bool SurHtmlAvantNavigation(const TListCoord& ACell, const QString& ALien) override;
   void SurHtmlNoeudMouseUp(const TListCoord& ACell, const std::vector<THtmlBlock*>& ABlocs,
                            const std::vector<THtmlInLine*>& AEnLigne) override;
+  void SurHtmlNoeudSurvol(const TListCoord& ACell, const std::vector<THtmlBlock*>& ABlocs,
+                          const std::vector<THtmlInLine*>& AEnLigne) override;
   void SurClicControleCellule(TDrawControl* AControle, uint32_t AArticle, int32_t ACol) override;
   bool SurBoutonCumulClick(uint32_t AArticle, TypeBoutonCumul ABouton, const TRect& ABornes) override;
   const TMetaInfosCell* CelluleZoneFixeEn(const QPoint& APoint, bool ABas, int32_t& ACol, int32_t& ARow) override {
@@ -396,6 +407,10 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   void FermerRecherche(bool ARestaurer) override;
   // Indexes the rows again (after a sort), keeping the typed text.
   void RelancerRecherche();
+  // After a sort: a filter kept by article stands (the heights follow), one kept by row is run again.
+  void RechercheApresTri();
+  // After the rows changed (a refresh, rows added or removed): the search runs again at the next turn.
+  void RelancerRechercheDifferee() override;
   bool RechercheVisible() const;
   TListeSmartSearch* BoiteRecherche() const;
   TQzSkinPanel* PanneauRecherche() const;
@@ -434,7 +449,10 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   void TopLeftChanged() override;
   void RowCountChanged() override;
   void RowHeightsChanged() override;
-  void MettreAJourRecherche(bool) override { FSommesHauteursValides = false; }
+  void MettreAJourRecherche(bool AMemeNombreLignes) override {
+    FSommesHauteursValides = false;
+    if (!AMemeNombreLignes) RelancerRechercheDifferee();
+  }
   void Agencer() override;
   bool ZoomDisponible() override { return !FGestionExportCSVMultiListes; }
   void ActiverBoutonsZoom(bool AMoins, bool APlus) override;
@@ -500,6 +518,13 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // The list, or its selection, to the clipboard; one grouping level's rows (-1: every row).
   void CopierListeDansPressePapiers(bool ASelectionSeule);
   void CopierLignesDansPressePapiers(int32_t ANiveau);
+  // The text of the shared export of several lists to the clipboard; False without one.
+  bool CopierExportMultiListes();
+  // The list's context menu, which the grid shows over its selected rows or cells: made on first use (owned by
+  // the panel), or the screen's own; and its model, made over it on first use.
+  TQzPopupMenu* GetMenuContextuel();
+  void SetMenuContextuel(TQzPopupMenu* AMenu);
+  TMenuContextuel* GetMenuContextuelGestion();
   // The rows as lines of blank-separated items for the search box (no hint, every level, clipboard left alone).
   QStringList LignesIndexRechercheCSV();
   bool SurCalculLargeurColonne(int32_t ACol, int32_t& ALargeur) override;
@@ -537,6 +562,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   std::unique_ptr<TInfosLibelle> FLibelleExtraction, FLibelleSelection;
   std::array<std::unique_ptr<TCurseurTri>, 2> FCurseursTri;
   TQzPopupMenu* FMenuTri = nullptr;  // child of the panel
+  QPointer<TQzPopupMenu> FMenuContextuel;
+  std::unique_ptr<TMenuContextuel> FMenuContextuelGestion;
   int32_t FColonnePopupTri = 0;
   TRelaisSelection* FRelaisSelection;  // owned
   QPointer<THourglass> FSablier;

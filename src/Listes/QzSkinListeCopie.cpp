@@ -4,6 +4,8 @@
 
 #include "Listes/QzSkinListe.h"
 
+#include "CommunProduits/Affichage/MenuContextuel.h"
+#include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Listes/AscenseursListe.h"
 
 #include <QKeyEvent>
@@ -39,13 +41,25 @@ void TQzCustomSkinListe::InstallerCopiesListe() {
 
 void TQzCustomSkinListe::CopierListeDansPressePapiers(bool ASelectionSeule) {
   const TQzSkinListeBoutonImage* bouton = FAscenseurV->BoutonInterneExistant(TypeBoutonInterne::bExport);
-  if (!ExisteEtVisible(TypeBoutonInterne::bExport) || !bouton->isEnabled()) return;
-  FGrille->ExporterCSV(u'\t', this, SurAccederHint, -1, ASelectionSeule, true);
+  if (ExisteEtVisible(TypeBoutonInterne::bExport) && bouton->isEnabled()) {
+    FGrille->ExporterCSV(u'\t', this, SurAccederHint, -1, ASelectionSeule, true);
+    return;
+  }
+  CopierExportMultiListes();
 }
 
 void TQzCustomSkinListe::CopierLignesDansPressePapiers(int32_t ANiveau) {
   if (FGrille->ColCount() == 0 || FGrille->RowCount() == 0) return;
+  // A list that shares its export copies the text of all the lists, whatever the level.
+  if (CopierExportMultiListes()) return;
   FGrille->ExporterCSV(u'\t', this, SurAccederHint, ANiveau, false, true);
+}
+
+bool TQzCustomSkinListe::CopierExportMultiListes() {
+  const IPtr<IGestionExportCSVMultiListes> gestion = Supports<IGestionExportCSVMultiListes>(FGestionExportCSVMultiListes);
+  if (!gestion) return false;
+  FGrille->CopierDansPressePapiers(gestion->TexteExportCSV(u'\t'), QzSkinListe_RS_ClipboardList.Texte());
+  return true;
 }
 
 QStringList TQzCustomSkinListe::LignesIndexRechercheCSV() {
@@ -73,4 +87,23 @@ int32_t TQzCustomSkinListe::NombreCellulesPiedFixeDroite(int32_t AIndex) {
   return AIndex >= 0 && AIndex < static_cast<int32_t>(FFixedRightCols.size())
              ? FFixedRightCols[static_cast<size_t>(AIndex)]->FooterCellCnt()
              : 0;
+}
+
+TQzPopupMenu* TQzCustomSkinListe::GetMenuContextuel() {
+  if (!FMenuContextuel) {
+    FMenuContextuel = new TQzPopupMenu(this);
+    FGrille->SetPopupMenu(FMenuContextuel);
+  }
+  return FMenuContextuel;
+}
+
+// The screen's menu is kept, not shown by the grid: the screen shows it when it wants.
+void TQzCustomSkinListe::SetMenuContextuel(TQzPopupMenu* AMenu) {
+  FMenuContextuelGestion.reset();
+  FMenuContextuel = AMenu;
+}
+
+TMenuContextuel* TQzCustomSkinListe::GetMenuContextuelGestion() {
+  if (!FMenuContextuelGestion) FMenuContextuelGestion = CreerUnique<TMenuContextuel>(GetMenuContextuel());
+  return FMenuContextuelGestion.get();
 }

@@ -5,6 +5,7 @@
 #include "Serialisation/IndexXi.h"
 
 #include <QKeyEvent>
+#include <unordered_set>
 
 // ---- The rows as text
 
@@ -69,8 +70,33 @@ class TQzCustomSkinListe::TRechercheLignes : public QObject {
   }
 
   bool Visible() const { return FPanneau && !FPanneau->isHidden(); }
+  // With a display table the filter keeps the articles it found: a sort moves them, they stay shown.
   bool Masquee(int32_t ALigne) const {
+    if (FParArticle) {
+      uint32_t article = 0;
+      return !FListe->Grille()->ArticleDeLigne(ALigne, article) || !FArticlesMontres.contains(article);
+    }
     return ALigne >= 0 && ALigne < static_cast<int32_t>(FMasquees.size()) && FMasquees[static_cast<size_t>(ALigne)];
+  }
+  // The rows moved (a sort): a filter kept by article stands; one kept by row is run again.
+  void LignesDeplacees() {
+    if (!Visible()) return;
+    if (FParArticle)
+      HauteursChangees();
+    else
+      Relancer();
+  }
+  // The rows changed (a refresh, rows added or removed): the search runs again once the list has its rows.
+  void LignesChangees() {
+    if (!Visible() || FRelanceDemandee) return;
+    FRelanceDemandee = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          FRelanceDemandee = false;
+          Relancer();
+        },
+        Qt::QueuedConnection);
   }
   TListeSmartSearch* Boite() const { return FBoite; }
   TQzSkinPanel* Panneau() const { return FPanneau; }
@@ -97,7 +123,7 @@ class TQzCustomSkinListe::TRechercheLignes : public QObject {
     TTalmeoListe* grille = FListe->Grille();
     // Every row shows again before the selection is brought into view, or it would be placed among the
     // filtered rows only.
-    FMasquees.clear();
+    ViderFiltre();
     HauteursChangees();
     if (ARestaurer) {
       if (grille->FLignesSelectionnees.empty()) {
@@ -117,14 +143,25 @@ class TQzCustomSkinListe::TRechercheLignes : public QObject {
     if (!Visible()) return;
     const QString texte = FBoite->text();
     const int position = FBoite->cursorPosition();
-    TGardeMiseAJour garde(FListe);
-    FMasquees.clear();
-    Preparer();
-    FBoite->setText(texte);
-    // The filter runs now, not after the typing delay: the rows were indexed again.
-    FBoite->RestartSearch();
-    FBoite->MinuterieRecherche().Echoir();
-    FBoite->setCursorPosition(position);
+    // The rows selected before the search stay those to give back when it closes; the rows selected now stay.
+    const std::vector<int32_t> selectionAvant = FSelectionAvant;
+    FRelance = true;
+    {
+      TGardeMiseAJour garde(FListe);
+      ViderFiltre();
+      if (Preparer()) {
+        FBoite->setText(texte);
+        // The filter runs now, not after the typing delay: the rows were indexed again.
+        FBoite->RestartSearch();
+        FBoite->MinuterieRecherche().Echoir();
+      } else {
+        FBoite->SetTextWithoutSearch(texte);
+      }
+      FBoite->setCursorPosition(position);
+    }
+    FRelance = false;
+    FSelectionAvant = selectionAvant;
+    HauteursChangees();
   }
 
   // The box keeps a margin of one pixel but on its right.
@@ -168,7 +205,7 @@ class TQzCustomSkinListe::TRechercheLignes : public QObject {
     if (lignes.size() != grille->RowCount() - (avecCreation ? 1 : 0)) lignes = LignesIndexRecherche(*grille);
     if (lignes.isEmpty()) return false;
     if (!FPanneau) Creer();
-    FMasquees.clear();
+    ViderFiltre();
     FBoite->setFont(grille->font());
     const QFontMetrics mesures(grille->font());
     const int32_t hauteurBoite = FBoite->height();
@@ -210,27 +247,40 @@ class TQzCustomSkinListe::TRechercheLignes : public QObject {
 
   void Filtrer(const QString& ATexte, const TSearchResults& AResultats) {
     TTalmeoListe* grille = FListe->Grille();
-    FMasquees.clear();
-    if (!grille->FLignesSelectionnees.empty()) {
-      grille->FLignesSelectionnees.clear();
-      FListe->DoSelection();
-    }
+    ViderFiltre();
     if (!ATexte.isEmpty()) {
-      FMasquees.assign(static_cast<size_t>(std::max(0, grille->RowCount())), true);
+      IPtr<IInterfaceurListe> interfaceur = grille->Interfaceur();
+      FParArticle = interfaceur && interfaceur->GetIndexAffichage();
+      if (!FParArticle) FMasquees.assign(static_cast<size_t>(std::max(0, grille->RowCount())), true);
       for (const TResultInfo& r : AResultats) {
         const int32_t ligne = LigneDObjetRecherche(r.FObject);
-        Montrer(ligne);
+        uint32_t article = 0;
+        if (FParArticle) {
+          if (grille->ArticleDeLigne(ligne, article)) Montrer(article);
+        } else if (ligne >= 0 && ligne < static_cast<int32_t>(FMasquees.size())) {
+          FMasquees[static_cast<size_t>(ligne)] = false;
+        }
         MontrerAncetres(ligne);
       }
     }
-    HauteursChangees();
+    // The rows shown change before anything paints: a selection painted at once with the former heights
+    // would draw rows over one another.
+    FListe->FSommesHauteursValides = false;
+    const bool selectionVidee = !FRelance && !grille->FLignesSelectionnees.empty();
+    if (selectionVidee) grille->FLignesSelectionnees.clear();
+    HauteursChangees(!selectionVidee);
+    if (selectionVidee) FListe->DoSelection();
   }
 
-  void Montrer(int32_t ALigne) {
-    if (ALigne >= 0 && ALigne < static_cast<int32_t>(FMasquees.size())) FMasquees[static_cast<size_t>(ALigne)] = false;
+  void ViderFiltre() {
+    FMasquees.clear();
+    FArticlesMontres.clear();
+    FParArticle = false;
   }
 
-  // The rows of the article's parents, so that a match in a tree shows where it stands.
+  void Montrer(uint32_t AArticle) { FArticlesMontres.insert(AArticle); }
+
+  // The article's parents, so that a match in a tree shows where it stands.
   void MontrerAncetres(int32_t ALigne) {
     TTalmeoListe* grille = FListe->Grille();
     IPtr<IInterfaceurListe> interfaceur = grille->Interfaceur();
@@ -242,17 +292,22 @@ class TQzCustomSkinListe::TRechercheLignes : public QObject {
     for (int32_t garde = grille->RowCount(); garde > 0; --garde) {
       article = interfaceur->GetNumeroParent(article);
       if (article == 0) break;
+      if (FParArticle) {
+        Montrer(article);
+        continue;
+      }
       const int32_t position = index->PositionDe(article);
-      if (position > 0) Montrer(position + grille->FixedRows() - 1);
+      const int32_t ligne = position + grille->FixedRows() - 1;
+      if (position > 0 && ligne < static_cast<int32_t>(FMasquees.size())) FMasquees[static_cast<size_t>(ligne)] = false;
     }
   }
 
-  void HauteursChangees() {
+  void HauteursChangees(bool APeindre = true) {
     FListe->FSommesHauteursValides = false;
     FListe->AscenseurV()->MettreAJourVisibilite();
     FListe->AscenseurH()->MettreAJourVisibilite();
     FListe->Realigner();
-    FListe->Grille()->update();
+    if (APeindre) FListe->Grille()->update();
   }
 
   void ChoisirCorrespondance() {
@@ -278,9 +333,12 @@ class TQzCustomSkinListe::TRechercheLignes : public QObject {
   TQzCustomSkinListe* FListe;
   QPointer<TQzSkinPanel> FPanneau;
   QPointer<TListeSmartSearch> FBoite;
-  std::vector<bool> FMasquees;  // by grid row
+  std::vector<bool> FMasquees;  // by grid row, without a display table
+  std::unordered_set<uint32_t> FArticlesMontres;  // with one
+  bool FParArticle = false;
   std::vector<int32_t> FSelectionAvant;
   int32_t FLargeurMax = 0;
+  bool FRelance = false, FRelanceDemandee = false;
 };
 
 void TQzCustomSkinListe::TLiberationRecherche::operator()(TRechercheLignes* ARecherche) const { delete ARecherche; }
@@ -295,6 +353,14 @@ void TQzCustomSkinListe::FermerRecherche(bool ARestaurer) {
 
 void TQzCustomSkinListe::RelancerRecherche() {
   if (FRechercheLignes) FRechercheLignes->Relancer();
+}
+
+void TQzCustomSkinListe::RechercheApresTri() {
+  if (FRechercheLignes) FRechercheLignes->LignesDeplacees();
+}
+
+void TQzCustomSkinListe::RelancerRechercheDifferee() {
+  if (FRechercheLignes) FRechercheLignes->LignesChangees();
 }
 
 bool TQzCustomSkinListe::RechercheVisible() const { return FRechercheLignes && FRechercheLignes->Visible(); }

@@ -43,6 +43,12 @@ void TQzCustomSkinListe::SurHtmlNoeudMouseUp(const TListCoord& ACell, const std:
     OnHtmlNodeMouseUp(FGrille, ACell.X, ACell.Y, FGrille->GetInfoColonneAffichee(ACell.X), ABlocs, AEnLigne);
 }
 
+void TQzCustomSkinListe::SurHtmlNoeudSurvol(const TListCoord& ACell, const std::vector<THtmlBlock*>& ABlocs,
+                                            const std::vector<THtmlInLine*>& AEnLigne) {
+  if (OnHtmlNodeMouseMove)
+    OnHtmlNodeMouseMove(FGrille, ACell.X, ACell.Y, FGrille->GetInfoColonneAffichee(ACell.X), ABlocs, AEnLigne);
+}
+
 void TQzCustomSkinListe::SurClicControleCellule(TDrawControl* AControle, uint32_t AArticle, int32_t ACol) {
   if (OnDrawControlClick)
     OnDrawControlClick(AControle, AArticle, FGrille->GetInfoColonneAffichee(ACol), TypeDrawCtrlKind::dckInnerCells);

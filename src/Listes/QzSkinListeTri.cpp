@@ -123,6 +123,8 @@ void TQzCustomSkinListe::ChangerTri(TCurseurTri* ACurseur, int32_t AColonne, int
   if (garde && TrierSelonCurseur)
     for (const int32_t n : changes) TrierSelonCurseur(n);
   if (!garde) return;
+  // An open search hides the same rows as before the sort.
+  RechercheApresTri();
   // The selection follows its articles unless the screen's event chose another one.
   if (table && !articles.empty() && FGrille->TableauLignesSelectionnees() == lignes)
     FGrille->RestaurerSelectionArticles(articles);

@@ -1,5 +1,7 @@
 #include "Listes/QzTreeviewListe.h"
 
+#include "CommunProduits/Affichage/EcransBureau.h"
+
 #include "Dessin/DessinGP.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/JeuxCouleurs.h"
@@ -793,6 +795,104 @@ bool TQzTreeviewListe::DeposerNoeud(const TypeNodeInfo& AOrigine, const TypeNode
   Grille()->SetLignesSelectionnees({FTable->LigneArticle(AOrigine.Numero)});
   Redessiner();
   return true;
+}
+
+// ---- The row drag, for nodes
+
+namespace {
+
+class TTreeViewDragInfo : public TObjetInterfacable, public ITreeviewDragInfo {
+  ORQ_INTERFACES(TTreeViewDragInfo, TObjetInterfacable, ITreeviewDragInfo)
+ public:
+  explicit TTreeViewDragInfo(const TypeNodeInfo& AOrigine)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FOrigine(AOrigine) {}
+  TypeNodeInfo GetOriginNodeInfo() override { return FOrigine; }
+
+ private:
+  TypeNodeInfo FOrigine;
+};
+
+// The node a drag from another control carries, or none.
+bool NoeudDuGlissement(TDragControlTalmeo* ADrag, TypeNodeInfo& AInfo) {
+  IPtr<IInterface> extension;
+  if (!ADrag->DicoExtensions().TryGetNonType(ITreeviewDragInfo::IID, extension)) return false;
+  const IPtr<ITreeviewDragInfo> info = Supports<ITreeviewDragInfo>(extension);
+  if (!info) return false;
+  AInfo = info->GetOriginNodeInfo();
+  return true;
+}
+
+}  // namespace
+
+bool TQzTreeviewListe::SurCreationGlissement(const TListCoord& AOrigine, std::unique_ptr<TDragControlTalmeo>& ADrag) {
+  TypeNodeInfo origine;
+  if (!ADrag || !InfoNoeudRangee(AOrigine.Y, origine)) return false;
+  ADrag->LookDragAction = TDragAction::dlaChangerPosition;
+  ADrag->DicoExtensions().AjouterExtension(ITreeviewDragInfo::IID,
+                                           IPtr<IInterface>(static_cast<ITreeviewDragInfo*>(Creer<TTreeViewDragInfo>(origine))));
+  ADrag->Title = origine.Node.Caption;
+  FYGlissement = -1;
+  return OnDragCreateNoeud ? OnDragCreateNoeud(this, origine, ADrag.get()) : true;
+}
+
+void TQzTreeviewListe::SurInfosGlissement(TDragControlTalmeo* ADrag, TDragState AEtat, const TListCoord& AOrigine,
+                                          const TListCoord& ACible) {
+  TTalmeoListe* grille = Grille();
+  TypeNodeInfo origine, destination;
+  const bool deLaListe = ADrag->Control() == grille;
+  const bool source = deLaListe ? InfoNoeudRangee(AOrigine.Y, origine) : NoeudDuGlissement(ADrag, origine);
+  const bool cible = ACible.Y >= 0 && InfoNoeudRangee(ACible.Y, destination);
+  const std::optional<QPoint> curseur = PositionCurseur();
+  const int32_t y = curseur ? grille->mapFromGlobal(*curseur).y() : FYGlissement;
+  const bool descente = FYGlissement < 0 || y >= FYGlissement;
+  FYGlissement = y;
+  grille->FGlissementContinu = false;
+  if (deLaListe && source && cible) {
+    const TRect rect = grille->CellRect(ACible.X, ACible.Y);
+    const bool sousMilieu = y >= rect.Top + rect.Height() / 2;
+    const TypeDecisionDepotNoeud decision = EvaluerDepotNoeud(origine, destination, descente, sousMilieu);
+    ADrag->Hint = decision.Hint;
+    ADrag->AcceptDrag = decision.Accepte;
+    ADrag->LookDragAction = decision.Action == TypeActionDepotNoeud::adnInsererDedans ? TDragAction::dlaInsererDedans
+                                                                                    : TDragAction::dlaChangerPosition;
+    if (decision.Accepte) {
+      grille->FGlissementContinu = decision.ReevaluerDansLaLigne;
+      ADrag->OverlayRect = rect;
+      ADrag->OverlayLine = decision.Ligne == TypeLigneDepotNoeud::ldnDedans ? TDragControlTalmeo::TDropLinePosition::dlpInside
+                           : decision.Ligne == TypeLigneDepotNoeud::ldnHaut ? TDragControlTalmeo::TDropLinePosition::dlpTop
+                                                                            : TDragControlTalmeo::TDropLinePosition::dlpBottom;
+    }
+  } else if (!deLaListe && cible) {
+    const TypeActionDrop actions = destination.Node.ActionDrop;
+    grille->FGlissementContinu =
+        actions.Contient(TypeActionDropElement::adDropIn) && actions.Contient(TypeActionDropElement::adMovePos);
+  }
+  if (OnDragInfosNoeud) OnDragInfosNoeud(this, ADrag, AEtat, origine, destination);
+  TQzCustomSkinListe::SurInfosGlissement(ADrag, AEtat, AOrigine, ACible);
+}
+
+void TQzTreeviewListe::SurInfosDepot(TDragControlTalmeo* ADrag, TDropTargetInfo ACible, const TListCoord& AOrigine,
+                                     const TListCoord& ADestination) {
+  TypeNodeInfo origine, destination;
+  TypeDropKind genre = TypeDropKind::dkInside;
+  bool accepte = false;
+  Grille()->FGlissementContinu = false;
+  if (ACible == TDropTargetInfo::dtiExchangePos && ADestination.Y >= 0 && ADestination.Y != AOrigine.Y &&
+      InfoNoeudRangee(AOrigine.Y, origine) && InfoNoeudRangee(ADestination.Y, destination)) {
+    if (ADrag->LookDragAction != TDragAction::dlaInsererDedans)
+      genre = ADestination.Y < AOrigine.Y ? TypeDropKind::dkUp : TypeDropKind::dkBottom;
+    accepte = true;
+    if (OnDropInfosNoeud) OnDropInfosNoeud(this, ADrag, ACible, origine, destination, genre, accepte);
+    if (accepte && FTable->DeplacerNoeudVers(origine.Numero, destination.Numero, genre)) {
+      Grille()->SetLignesSelectionnees({FTable->LigneArticle(origine.Numero)});
+      Redessiner();
+    }
+  } else if (ADrag->Control() != Grille()) {
+    NoeudDuGlissement(ADrag, origine);
+    if (ADestination.Y >= 0) InfoNoeudRangee(ADestination.Y, destination);
+    if (OnDropInfosNoeud) OnDropInfosNoeud(this, ADrag, ACible, origine, destination, genre, accepte);
+  }
+  TQzCustomSkinListe::SurInfosDepot(ADrag, ACible, AOrigine, ADestination);
 }
 
 // ---- Hints

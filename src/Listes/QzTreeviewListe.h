@@ -8,9 +8,11 @@
 //   const uint32_t dossier = arbre->AjouterNoeudFils(0, TypeTreeNode::DefaultTreeNode(u"Dossier"_s, nullptr));
 //   arbre->OnNodeChange = [](QObject*, uint32_t ANumero, const TypeTreeNode& ANoeud) { ... };
 //
-// Dragging nodes needs the row drag object of the lists, which the view does not have yet: what a drag over a
-// node may do and what a drop does are answered by EvaluerDepotNoeud and DeposerNoeud, for that object to call.
+// Nodes are dragged with the lists' row drag: the drag carries the dragged node (ITreeviewDragInfo among its
+// extensions); what a drag over a node may do and what a drop does are answered by EvaluerDepotNoeud and
+// DeposerNoeud.
 
+#include "Listes/DragControlTalmeo.h"
 #include "Listes/Grille/InfoColonne.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/QzTreeTabAffList.h"
@@ -44,6 +46,12 @@ struct TypeDecisionDepotNoeud {
 };
 
 class TQzTreeviewListe;
+
+// The node a drag carries, found in the drag's extensions.
+struct ITreeviewDragInfo : IInterface {
+  ORQ_INTERFACE(ITreeviewDragInfo, IInterface, "{0E1BC676-25DB-4DD0-9DC4-970FA468E1E6}")
+  virtual TypeNodeInfo GetOriginNodeInfo() = 0;
+};
 
 // The single column of a tree view: it paints the node rows, the path title and edits a node's caption.
 class TInfoColonneTreeList : public TAbstractInfoColonne {
@@ -81,6 +89,15 @@ class TQzTreeviewListe : public TQzCustomSkinListe {
                                                 bool& AEtatFlecheBas, bool& AEtatFlecheHaut)>;
   using TTVUpDownEvent = std::function<void(QObject* ASender, const TypeNodeInfo& AOrigin,
                                             const TypeNodeInfo& ADestination, bool& AAccept)>;
+  // The drag of a node: created (its extensions hold the node), told of each hover, told of the drop (which it may
+  // change: the target, the kind of drop, its acceptance).
+  using TTVDragCreateEvent = std::function<bool(QObject* ASender, const TypeNodeInfo& AOrigin,
+                                                TDragControlTalmeo* ADrag)>;
+  using TTVDragInfosEvent = std::function<void(QObject* ASender, TDragControlTalmeo* ADrag, TDragState AEtat,
+                                               const TypeNodeInfo& AOrigin, const TypeNodeInfo& ADestination)>;
+  using TTVDropInfosEvent = std::function<void(QObject* ASender, TDragControlTalmeo* ADrag, TDropTargetInfo ACible,
+                                               const TypeNodeInfo& AOrigin, TypeNodeInfo& ADestination,
+                                               TypeDropKind& AGenre, bool& AAccept)>;
   using TTVNodeCountEvent = std::function<TypeInfosCell(QObject* ASender, uint32_t ANumero, const TypeTreeNode& ANode)>;
 
   explicit TQzTreeviewListe(QWidget* AParent = nullptr);
@@ -193,6 +210,16 @@ class TQzTreeviewListe : public TQzCustomSkinListe {
   TNotifyEvent OnEndOfCheckConstraints;
   TTVNodeStringEvent OnNodeAccederHint;
   TTVAcceptNodeEvent OnNodeForcerHint;
+  TTVDragCreateEvent OnDragCreateNoeud;
+  TTVDragInfosEvent OnDragInfosNoeud;
+  TTVDropInfosEvent OnDropInfosNoeud;
+
+  // ---- The lists' row drag, for nodes
+  bool SurCreationGlissement(const TListCoord& AOrigine, std::unique_ptr<TDragControlTalmeo>& ADrag) override;
+  void SurInfosGlissement(TDragControlTalmeo* ADrag, TDragState AEtat, const TListCoord& AOrigine,
+                          const TListCoord& ACible) override;
+  void SurInfosDepot(TDragControlTalmeo* ADrag, TDropTargetInfo ACible, const TListCoord& AOrigine,
+                     const TListCoord& ADestination) override;
 
   // The hint of the row under a client point of the grid and whether it is forced; empty for no node.
   QString HintNoeud(const QPoint& APoint, bool& AForce);
@@ -220,6 +247,8 @@ class TQzTreeviewListe : public TQzCustomSkinListe {
 
   std::unique_ptr<TTableAffTreeList> FTable;
   TInfoColonneTreeList* FColonne = nullptr;  // owned by the grid
+  // The pointer's height at the last hover of a node drag: the direction of the move.
+  int32_t FYGlissement = -1;
   bool FClicSurSelection = false;
   std::vector<uint32_t> FSelectionMemorisee;
   bool FShowChildCount = false;

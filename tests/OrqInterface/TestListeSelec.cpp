@@ -465,6 +465,11 @@ TEST_F(ListeSelecColonnes, LaColonneDeTriSuitLeCurseurEtLeContenuLApprend) {
   curseur->SetNomColonne("TListeSelec_1");
   EXPECT_NE(curseur->NomColonne(), "TListeSelec_1");
   EXPECT_EQ(liste->NomColonne(liste->ColonneTri1()), curseur->NomColonne());
+
+  // A click on a title sorts the content on that column.
+  liste->ListeChoix->ClicTitreTriNom("TListeSelec_0", QPoint(5, 5));
+  EXPECT_EQ(liste->ColonneTri1(), 0);
+  EXPECT_EQ(tri.Appels.back().Col1, 0);
 }
 
 }  // namespace liste_selec_colonnes_tests

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -606,6 +607,151 @@ TEST_F(QzSkinListe, LaBarreVerticaleDefileSansReparcourirLesLignes) {
   Grille()->SetRowHeights(10, 0);
   barre->SurDefilement(TScrollCode::scTop, position);
   EXPECT_EQ(FListe.NombreConstructionsSommes(), constructions + 1) << "a height change rebuilds the sums once";
+}
+
+// The scroll bars against the geometry: the range is the content's (the last row at the bottom edge at most),
+// the thumb the visible share, an empty list no thumb.
+struct CasGeometrieDefilement {
+  const char* Nom;
+  int32_t Lignes;  // data rows
+  int32_t Fixes;
+  std::vector<std::pair<int32_t, int32_t>> Hauteurs;  // rows of their own height (0: hidden)
+  int32_t FixesEnBas = 0;
+};
+
+class DefilementGeometrie : public QzSkinListe, public ::testing::WithParamInterface<CasGeometrieDefilement> {};
+
+TEST_P(DefilementGeometrie, LaPlageEstCelleDuContenuEtLeBasMontreLaDerniereLigneAuBord) {
+  const CasGeometrieDefilement& cas = GetParam();
+  FListe.SetFixedRows(cas.Fixes);
+  FListe.SetRowCount(cas.Fixes + cas.Lignes);
+  for (const auto& [ligne, hauteur] : cas.Hauteurs) Grille()->SetRowHeights(ligne, hauteur);
+  if (cas.FixesEnBas > 0) FListe.DefinirNombreFixedBottomRows(cas.FixesEnBas);
+  FListe.Realigner();
+  QApplication::processEvents();
+  TQzScrollBar* barre = FListe.AscenseurV()->ScrollBar();
+  const TListOrqDrawInfo& info = Grille()->DrawInfo();
+  const int32_t place = info.ListHeight - info.FixedBoundaryY - info.FSumFixedBottom;
+  const int32_t total = FListe.AscenseurV()->TailleTotale();
+  ASSERT_GT(total, place) << cas.Nom;
+  EXPECT_EQ(barre->pageStep(), place) << cas.Nom;
+  EXPECT_EQ(barre->maximum(), total - place) << cas.Nom << ": the range is the content's";
+  EXPECT_TRUE(barre->isEnabled()) << cas.Nom;
+  // The last data row's bottom, in grid coordinates, and the room's.
+  const auto basDerniere = [&] {
+    int32_t derniere = Grille()->RowCount() - 1;
+    while (derniere > Grille()->FixedRows() && Grille()->GetRowHeights(derniere) == 0) --derniere;
+    return Grille()->CellRect(1, derniere).Bottom;
+  };
+  const auto verifierBas = [&](const char* AComment) {
+    const TListOrqDrawInfo& i = Grille()->DrawInfo();
+    const int32_t basPlace = i.ListHeight - i.FSumFixedBottom;
+    EXPECT_GT(basDerniere(), 0) << cas.Nom << " " << AComment << ": the last row shows";
+    EXPECT_LE(basDerniere(), basPlace) << cas.Nom << " " << AComment;
+    // One row more above would not fit: no blank room of a row under the last one.
+    int32_t precedente = Grille()->TopRow() - 1;
+    while (precedente >= Grille()->FixedRows() && Grille()->GetRowHeights(precedente) == 0) --precedente;
+    if (precedente >= Grille()->FixedRows())
+      EXPECT_GT(basDerniere() + Grille()->GetRowHeights(precedente) + Grille()->ListLineWidth(), basPlace)
+          << cas.Nom << " " << AComment;
+    EXPECT_EQ(barre->value(), barre->maximum()) << cas.Nom << " " << AComment << ": the thumb at the bottom";
+  };
+  for (int32_t i = 0; i < cas.Lignes + 5; ++i) barre->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  verifierBas("line down to the end");
+  barre->triggerAction(QAbstractSlider::SliderToMinimum);
+  EXPECT_EQ(Grille()->TopRow(), Grille()->FixedRows()) << cas.Nom;
+  EXPECT_EQ(barre->value(), 0) << cas.Nom;
+  Grille()->setFocus();
+  QTest::keyClick(Grille(), Qt::Key_End, Qt::ControlModifier);
+  QApplication::processEvents();
+  verifierBas("Ctrl+End");
+  QTest::keyClick(Grille(), Qt::Key_Home, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(barre->value(), 0) << cas.Nom;
+  for (int32_t i = 0; i < cas.Lignes; ++i) barre->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  verifierBas("page down to the end");
+  barre->setSliderPosition(barre->maximum());
+  barre->triggerAction(QAbstractSlider::SliderMove);
+  verifierBas("thumb to the end");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, DefilementGeometrie,
+    ::testing::Values(CasGeometrieDefilement{"cinquante lignes", 50, 1, {}},
+                      CasGeometrieDefilement{"hauteurs diverses", 40, 1, {{3, 0}, {4, 0}, {7, 45}, {39, 50}, {40, 33}}},
+                      CasGeometrieDefilement{"deux lignes fixes", 30, 2, {{0, 30}}},
+                      CasGeometrieDefilement{"lignes fixes en bas", 30, 1, {}, 2},
+                      CasGeometrieDefilement{"lignes de groupement", 30, 1, {{1, 36}, {11, 36}, {21, 36}, {30, 36}}},
+                      CasGeometrieDefilement{"dernière ligne masquée", 30, 1, {{30, 0}, {29, 0}}}),
+    [](const ::testing::TestParamInfo<CasGeometrieDefilement>& AInfo) {
+      QString nom = QString::fromUtf8(AInfo.param.Nom);
+      nom.replace(u' ', u'_');
+      return QString::number(AInfo.index).toStdString() + "_" +
+             nom.normalized(QString::NormalizationForm_KD).remove(QRegularExpression(u"[^A-Za-z_]"_s)).toStdString();
+    });
+
+// The grid's typed search ends when the bars scroll: its frame and tag would stand over rows left behind.
+TEST_F(QzSkinListe, UnDefilementParLaBarreTermineLaRechercheTapee) {
+  FListe.SetRowCount(60);
+  FListe.Realigner();
+  FListe.SurParseurEvt = [](QObject*, const QString&) { return 3; };
+  Grille()->setFocus();
+  QTest::keyClick(Grille(), Qt::Key_A, Qt::NoModifier);
+  ASSERT_EQ(Grille()->RechercheSaisie(), u"a"_s);
+  FListe.AscenseurV()->ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_TRUE(Grille()->RechercheSaisie().isEmpty());
+  FListe.SurParseurEvt = nullptr;
+}
+
+TEST_F(QzSkinListe, UneListeSansLigneNeMontrePasDeCurseurDeDefilement) {
+  FListe.SetRowCount(40);
+  FListe.Realigner();
+  TQzScrollBar* barre = FListe.AscenseurV()->ScrollBar();
+  ASSERT_GT(barre->maximum(), 0);
+  FListe.SetRowCount(1);
+  FListe.Realigner();
+  QApplication::processEvents();
+  EXPECT_EQ(barre->maximum(), barre->minimum());
+  EXPECT_FALSE(barre->isEnabled());
+  // Drawn: the track is the same colour from end to end of the bar's middle line, arrows apart.
+  const QImage image = barre->grab().toImage();
+  const int32_t x = image.width() / 2;
+  const int32_t debut = image.width() + 2, fin = image.height() - image.width() - 3;
+  ASSERT_LT(debut, fin);
+  const QRgb piste = image.pixel(x, debut);
+  int32_t autres = 0;
+  for (int32_t y = debut; y <= fin; ++y)
+    if (image.pixel(x, y) != piste) ++autres;
+  EXPECT_EQ(autres, 0) << "no thumb";
+}
+
+TEST_F(QzSkinListe, LaBarreHorizontaleDefileParColonnesEtLaListeGardeSaLargeur) {
+  FListe.SetColCount(8);
+  for (int32_t c = 0; c < 8; ++c) Grille()->SetColWidths(c, 120);
+  FListe.SetRowCount(60);
+  FListe.Realigner();
+  QApplication::processEvents();
+  const int32_t largeur = Grille()->width();
+  TQzScrollBar* barre = FListe.AscenseurH()->ScrollBar();
+  ASSERT_TRUE(barre->isEnabled());
+  const int32_t gauche = Grille()->LeftCol();
+  barre->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(Grille()->LeftCol(), gauche + 1) << "the right arrow shows the next column";
+  barre->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(Grille()->LeftCol(), gauche) << "the left arrow the previous one";
+  for (int32_t i = 0; i < 10; ++i) barre->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(barre->value(), barre->maximum());
+  EXPECT_LE(Grille()->CellRect(7, 1).Right, Grille()->DrawInfo().ListWidth);
+  EXPECT_GT(Grille()->CellRect(7, 1).Right, 0);
+  // Scrolled down a page, and back: the list keeps its width.
+  Grille()->setFocus();
+  QTest::keyClick(Grille(), Qt::Key_PageDown);
+  QApplication::processEvents();
+  EXPECT_EQ(Grille()->width(), largeur);
+  barre->triggerAction(QAbstractSlider::SliderToMinimum);
+  QTest::keyClick(Grille(), Qt::Key_PageDown);
+  QApplication::processEvents();
+  EXPECT_EQ(Grille()->width(), largeur);
 }
 
 // ---- Sort cursors

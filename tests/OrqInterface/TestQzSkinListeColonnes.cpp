@@ -2,10 +2,13 @@
 
 #include "ColonneListeEssai.h"
 #include "Dessin/EchelleEcran.h"
+#include "Listes/Grille/InfoColonne.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "PersistanceColonnesMemoire.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +75,36 @@ TEST_F(QzSkinListeColonnes, LesRecherchesParNumeroPositionEtNom) {
   FListe.DeplacerColonne(u"C"_s, 1);
   EXPECT_EQ(FListe.GetPositionColonne(u"C"_s), 1);
   EXPECT_EQ(FListe.FColonnesOrdonnees.front()->Nom, u"C"_s);
+}
+
+// At 1.5 device pixels per pixel the titles are painted at that ratio: a title painted small and stretched
+// repeats each of its pixels over device columns 3k and 3k + 1.
+TEST_F(QzSkinListeColonnes, LesTitresSontPeintsAuRatioDePixelsDeLEcran) {
+  for (const QString& titre : {u"Alpha"_s, u"Bravo"_s}) {
+    auto* colonne = Creer<TInfoColonne>();
+    colonne->CreateTitre(titre, titre, titre, 90, QString());
+    colonne->Autorisee = true;
+    FListe.AjouterColonne(colonne);
+  }
+  FListe.SetRowCount(5);
+  TTalmeoListe* grille = FListe.Grille();
+  constexpr qreal ratio = 1.5;
+  grille->DefinirRatioPixels(ratio);
+  QImage image((QSizeF(grille->size()) * ratio).toSize(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::magenta);
+  grille->render(&image);
+  EXPECT_EQ(grille->Bitmap().devicePixelRatio(), ratio);
+  EXPECT_EQ(grille->Bitmap().width(), static_cast<int>(std::ceil(grille->Bitmap().deviceIndependentSize().width() * ratio)));
+  const int32_t basTitres = static_cast<int32_t>(grille->DrawInfo().FixedBoundaryY * ratio) - 2;
+  ASSERT_GT(basTitres, 4);
+  int32_t differences = 0;
+  for (int32_t y = 1; y < basTitres; ++y)
+    for (int32_t x = 0; x + 1 < image.width(); x += 3)
+      if (image.pixel(x, y) != image.pixel(x + 1, y)) ++differences;
+  EXPECT_GT(differences, 0);
+  if (differences == 0) image.save(u"/tmp/h3-ratio.png"_s);
+  grille->DefinirRatioPixels(0);
 }
 
 TEST_F(QzSkinListeColonnes, UnMagasinVideNeChangeNiNiveauxNiValeur) {

@@ -2,6 +2,8 @@
 // toast that confirms them; the panel's events asked by the grid's measures and exports; the search index.
 
 #include "GrilleSelectionEssai.h"
+#include "CommunProduits/Affichage/MenuContextuel.h"
+#include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Listes/AscenseursListe.h"
 #include "Listes/QzSkinListe.h"
 #include "OutilsFiches.h"
@@ -46,6 +48,49 @@ class QzSkinListeCopie : public FixtureEcrans {
   TTableSelection Table;
   IPtr<IInterfaceurListe> Lien;
 };
+
+// The shared export of several lists: its text for the Tab delimiter.
+class TExportMultiListesEssai : public TObjetInterfacable, public IGestionExportCSVMultiListes {
+  ORQ_INTERFACES(TExportMultiListesEssai, TObjetInterfacable, IGestionExportCSVMultiListes)
+ public:
+  TExportMultiListesEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  QString TexteExportCSV(QChar ADelimiteur) override { return u"A"_s + ADelimiteur + u"B\r\n"_s; }
+};
+
+// Without its own export button, a list that shares its export copies the text of all the lists, the selection
+// and the level alike; the toast tells it.
+TEST_F(QzSkinListeCopie, UneListeQuiPartageSonExportCopieLeTexteDeToutesLesListes) {
+  InstallerServicesToasts();
+  Liste->SetAvecBouton(TypeBoutonInterne::bExport, false);
+  Liste->Grille()->SelectionnerLigne(2);
+  RelacherC(Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), u"avant"_s) << "nothing to copy with";
+  Liste->SetGestionExportCSVMultiListes(IPtr<IInterface>(static_cast<IGestionExportCSVMultiListes*>(Creer<TExportMultiListesEssai>())));
+  RelacherC(Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), u"A\tB\r\n"_s);
+  EXPECT_TRUE(Liste->ToastVisible());
+  QApplication::clipboard()->setText(u"avant"_s);
+  Liste->CopierLignes(2);
+  EXPECT_EQ(QApplication::clipboard()->text(), u"A\tB\r\n"_s);
+}
+
+// The list's context menu: made once, owned by the list and shown by the grid; its model made over it.
+TEST_F(QzSkinListeCopie, LeMenuContextuelEtSonModeleSontCreesUneFois) {
+  TQzPopupMenu* menu = Liste->GetMenuContextuel();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Liste->GetMenuContextuel(), menu);
+  EXPECT_EQ(menu->parent(), Liste.get());
+  EXPECT_EQ(Liste->Grille()->PopupMenu(), menu);
+  TMenuContextuel* modele = Liste->GetMenuContextuelGestion();
+  ASSERT_NE(modele, nullptr);
+  EXPECT_EQ(modele->Menu(), menu);
+  EXPECT_EQ(Liste->GetMenuContextuelGestion(), modele);
+  TQzPopupMenu propre(Liste.get());
+  Liste->SetMenuContextuel(&propre);
+  EXPECT_EQ(Liste->GetMenuContextuel(), &propre);
+  EXPECT_EQ(Liste->GetMenuContextuelGestion()->Menu(), &propre);
+  Liste->SetMenuContextuel(nullptr);
+}
 
 TEST_F(QzSkinListeCopie, CtrlCCopieLaSelectionCtrlMajCToutLaListe) {
   InstallerServicesToasts();

@@ -32,8 +32,13 @@ class TTableRecherche : public TXiTableAffListe<TypeLigneRecherche> {
     DefinirChampsStructure(AArbre ? u"Pere"_s : QString(), {}, u"Deployable"_s, u"Deploye"_s, u"Rang"_s,
                            u"Visible"_s);
   }
-  bool ComparerColonneType(const TypeLigneRecherche&, const TypeLigneRecherche&, int32_t, int32_t&) override {
-    return false;
+  // Column 1 sorts on the name.
+  bool ComparerColonneType(const TypeLigneRecherche& A1, const TypeLigneRecherche& A2, int32_t ACol,
+                           int32_t& AResultat) override {
+    if (ACol != 1) return false;
+    AResultat = A1.Nom.compare(A2.Nom);
+    AResultat = AResultat < 0 ? -1 : (AResultat > 0 ? 1 : 0);
+    return true;
   }
   uint32_t Ajout(const QString& ANom, uint32_t APere = 0) { return Ajouter(TypeLigneRecherche{ANom, APere}); }
 };
@@ -86,6 +91,16 @@ class QzSkinListeRecherche : public FixtureMinuteriesManuelles {
     for (int32_t r = 1; r < FListe.RowCount(); ++r)
       if (FListe.Grille()->GetRowHeights(r) > 0) lignes.push_back(r);
     return lignes;
+  }
+  // The names of the data rows that show, first to last.
+  QStringList NomsMontres() {
+    QStringList noms;
+    for (int32_t r : LignesMontrees()) {
+      uint32_t article = 0;
+      TypeLigneRecherche ligne;
+      if (FListe.Grille()->ArticleDeLigne(r, article) && FTable->Lire(article, ligne)) noms << ligne.Nom;
+    }
+    return noms;
   }
   void Selectionner(std::vector<int32_t> ALignes) {
     FListe.Grille()->FLignesSelectionnees = std::move(ALignes);
@@ -264,6 +279,70 @@ TEST_F(QzSkinListeRecherche, RelancerGardeLeTexteEtFiltreDeNouveau) {
   EXPECT_EQ(FListe.BoiteRecherche()->text(), u"ly"_s);
   EXPECT_EQ(FListe.BoiteRecherche()->cursorPosition(), 1);
   EXPECT_EQ(LignesMontrees(), std::vector<int32_t>{1});
+}
+
+// The filter keeps the rows it found, not their places: a sort moves them, they still show, the others not.
+TEST_F(QzSkinListeRecherche, UnTriGardeLesLignesTrouvees) {
+  Remplir(false, Villes);
+  FColonne->Numero = 1;
+  FColonne->Nom = u"Nom"_s;
+  FListe.FColonnesOrdonnees = {FColonne.get()};
+  FListe.SetNombreTris(1);
+  ASSERT_TRUE(FListe.OuvrirRechercheLignes());
+  Taper(u"o"_s);
+  EXPECT_EQ(NomsMontres(), (QStringList{u"Lyon"_s, u"Orléans"_s}));
+  FListe.ChangerTri(FListe.CurseurTri(1), 1, -1);
+  EXPECT_EQ(NomsMontres(), (QStringList{u"Orléans"_s, u"Lyon"_s}));
+  FListe.ChangerTri(FListe.CurseurTri(1), 1, 1);
+  EXPECT_EQ(NomsMontres(), (QStringList{u"Lyon"_s, u"Orléans"_s}));
+  EXPECT_TRUE(FListe.RechercheVisible());
+  EXPECT_EQ(FListe.BoiteRecherche()->text(), u"o"_s);
+}
+
+// Rows added or the table refilled under an open search: the search stays and runs again on the new rows.
+TEST_F(QzSkinListeRecherche, UneActualisationRelanceLaRecherche) {
+  Remplir(false, Villes);
+  ASSERT_TRUE(FListe.OuvrirRechercheLignes());
+  Taper(u"lyon"_s);
+  ASSERT_EQ(NomsMontres(), QStringList{u"Lyon"_s});
+  FTable->Ajout(u"Lyonnais"_s);
+  FTable->RecalculerVisibilite();
+  FTable->RecalculerTri();
+  FListe.SetRowCount(1 + FTable->NombreLignesAffichees());
+  QApplication::processEvents();
+  EXPECT_TRUE(FListe.RechercheVisible());
+  EXPECT_EQ(FListe.BoiteRecherche()->text(), u"lyon"_s);
+  EXPECT_EQ(NomsMontres(), (QStringList{u"Lyon"_s, u"Lyonnais"_s}));
+  // Emptied and filled again: the articles are new ones.
+  FTable->Vider();
+  FTable->Ajout(u"Nancy"_s);
+  FTable->Ajout(u"Lyon"_s);
+  FTable->RecalculerVisibilite();
+  FTable->RecalculerTri();
+  FListe.SetRowCount(1 + FTable->NombreLignesAffichees());
+  QApplication::processEvents();
+  EXPECT_TRUE(FListe.RechercheVisible());
+  EXPECT_EQ(NomsMontres(), QStringList{u"Lyon"_s});
+}
+
+// A filter that empties the selection paints the rows it keeps: never the former rows at the new heights.
+TEST_F(QzSkinListeRecherche, ChaquePeintureDUnFiltreMontreSesLignes) {
+  Remplir(false, Villes);
+  ASSERT_TRUE(FListe.OuvrirRechercheLignes());
+  QApplication::processEvents();
+  Selectionner({1, 2});
+  std::vector<size_t> lignesPeintes;
+  FListe.Grille()->OnPaintStage = [&](TTalmeoListe*, int32_t AEtape, bool&) {
+    if (AEtape == 1) lignesPeintes.push_back(LignesMontrees().size());
+  };
+  const int32_t peinturesAvant = FListe.Grille()->NombrePeintures();
+  Taper(u"evry"_s);
+  QApplication::processEvents();
+  FListe.Grille()->OnPaintStage = nullptr;
+  EXPECT_TRUE(FListe.Grille()->FLignesSelectionnees.empty());
+  ASSERT_FALSE(lignesPeintes.empty());
+  for (size_t n : lignesPeintes) EXPECT_EQ(n, 1u);
+  EXPECT_LE(FListe.Grille()->NombrePeintures() - peinturesAvant, 2);
 }
 
 }  // namespace TestQzSkinListeRechercheNs

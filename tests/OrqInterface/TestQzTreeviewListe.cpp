@@ -1,5 +1,7 @@
 // The tree view list: rows following the tree, selection and its event, checks by key and by mouse, renaming,
 // creating and deleting nodes, arrow moves, the path title, caption alignment and the dotted tree lines.
+#include "CommunProduits/Affichage/EcransBureau.h"
+#include "Listes/DragControlTalmeo.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/QzTreeviewListe.h"
 #include "OutilsMinuteries.h"
@@ -490,6 +492,51 @@ TEST_F(QzTreeviewListe, UnClicSurLaFlecheDeploieEtPrevientAvecLeNoeud) {
   EXPECT_EQ(notes, (std::vector<std::pair<bool, uint32_t>>{{true, a}, {false, a}}));
   Cliquer(QPoint(fleche.x(), PointNoeud(b, 0).y()));
   EXPECT_EQ(notes.size(), 2u) << "a node without children has no arrow";
+}
+
+// A node dragged with the mouse onto another node goes below it; the drag carries the node for other controls.
+TEST_F(QzTreeviewListe, UnNoeudGlisseSurUnAutreSePlaceApresLui) {
+  const uint32_t a = Fils(0, u"a"_s);
+  const uint32_t b = Fils(0, u"b"_s);
+  const uint32_t c = Fils(0, u"c"_s);
+  Arbre->SetActiverDragDrop(true);
+  Arbre->show();
+  TTalmeoListe* grille = Arbre->Grille();
+  TGestionGlissement::Instance().DefinirRechercheCible([grille](const QPoint& AGlobal) -> QWidget* {
+    return grille->rect().contains(grille->mapFromGlobal(AGlobal)) ? grille : nullptr;
+  });
+  TypeNodeInfo porte;
+  bool cree = false;
+  Arbre->OnDragCreateNoeud = [&](QObject*, const TypeNodeInfo& AOrigine, TDragControlTalmeo* ADrag) {
+    cree = true;
+    IPtr<IInterface> extension;
+    EXPECT_TRUE(ADrag->DicoExtensions().TryGetNonType(ITreeviewDragInfo::IID, extension));
+    if (const IPtr<ITreeviewDragInfo> info = Supports<ITreeviewDragInfo>(extension)) porte = info->GetOriginNodeInfo();
+    EXPECT_EQ(ADrag->Title, u"a"_s);
+    EXPECT_EQ(AOrigine.Numero, a);
+    return true;
+  };
+  grille->grab();
+  const QPoint depart = PointNoeud(a, 4);
+  Arbre->SelectionnerNoeud(a);
+  DefinirPositionCurseur(grille->mapToGlobal(depart));
+  QTest::mousePress(grille, Qt::LeftButton, {}, depart);
+  QTest::mouseMove(grille, depart + QPoint(0, 12));
+  ASSERT_TRUE(TGestionGlissement::Instance().EnCours());
+  EXPECT_TRUE(cree);
+  EXPECT_EQ(porte.Numero, a);
+  const QPoint cible = PointNoeud(c, 4) + QPoint(0, 2);
+  DefinirPositionCurseur(grille->mapToGlobal(cible));
+  QTest::mouseMove(grille, cible);
+  QTest::mouseRelease(grille, Qt::LeftButton, {}, cible);
+  ReinitialiserPositionCurseur();
+  TGestionGlissement::Instance().DefinirRechercheCible(nullptr);
+  EXPECT_FALSE(TGestionGlissement::Instance().EnCours());
+  std::vector<uint32_t> ordre;
+  for (int32_t ligne = 1; ligne <= Arbre->Table()->NombreLignesAffichees(); ++ligne)
+    ordre.push_back(Arbre->Table()->NumeroArticleLigne(ligne));
+  EXPECT_EQ(ordre, (std::vector<uint32_t>{b, c, a}));
+  EXPECT_EQ(Arbre->NoeudSelectionne(), a);
 }
 
 }  // namespace TestQzTreeviewListeNs

@@ -6,7 +6,10 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/TableAffListe.h"
 
+#include "CommunProduits/Affichage/QzHint.h"
+
 #include <QApplication>
+#include <QToolTip>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -32,6 +35,7 @@ class TProprietaireEnregistreur : public TProprietaireTalmeoListe {
   void TopLeftChanged() override { Journal.push_back(u"topleft"_s); }
   void RafraichirDonnees() override { ++Rafraichissements; }
   void FermerRecherche(bool) override { ++FermeturesRecherche; }
+  void RelancerRechercheDifferee() override { ++RelancesRecherche; }
   bool RechercheActive() override { return Recherche; }
   bool RechercheAffichee() override { return Recherche; }
   void ActiverBoutonsZoom(bool AMoins, bool APlus) override { BoutonsZoom = {AMoins, APlus}; }
@@ -53,7 +57,7 @@ class TProprietaireEnregistreur : public TProprietaireTalmeoListe {
 
   bool AccepteCreation = true, AccepteSuppression = true, EchecModification = false, Recherche = false;
   bool Groupes = false, EchecNombreLignes = false;
-  int32_t Modifications = 0, Rafraichissements = 0, FermeturesRecherche = 0;
+  int32_t Modifications = 0, Rafraichissements = 0, FermeturesRecherche = 0, RelancesRecherche = 0;
   std::pair<bool, bool> BoutonsZoom{true, true};
   std::vector<int32_t> Droite, Bas;
   QStringList Journal;
@@ -128,12 +132,14 @@ TEST_F(TalmeoListe, LiaisonDeuxiemeInterfaceur) {
   ASSERT_TRUE(second->GetSurModification());
   EXPECT_TRUE(second->GetSelectionManager());
 
-  // The table's change closes the search for an addition, not for a modification.
+  // The table's change runs the open search again for an addition or a removal, not for a modification; it
+  // never closes it under the user's typing.
   Proprietaire.Recherche = true;
   second->GetSurModification()({1}, cModifModification);
-  EXPECT_EQ(Proprietaire.FermeturesRecherche, 0);
+  EXPECT_EQ(Proprietaire.RelancesRecherche, 0);
   second->GetSurModification()({1}, cModifSuppression);
-  EXPECT_EQ(Proprietaire.FermeturesRecherche, 1);
+  EXPECT_EQ(Proprietaire.RelancesRecherche, 1);
+  EXPECT_EQ(Proprietaire.FermeturesRecherche, 0);
   EXPECT_EQ(Proprietaire.Rafraichissements, 2);
 
   // The table hands its selection through the grid's manager.
@@ -466,9 +472,17 @@ TEST_F(TalmeoListe, MenuContextuelEtBulles) {
   Grille->AjouterSourceHint([](const QPoint&) { return QString(); });
   Grille->AjouterSourceHint([](const QPoint& p) { return u"bulle %1"_s.arg(p.x()); });
   Grille->AjouterSourceHint([](const QPoint&) { return u"jamais"_s; });
+  Grille->activateWindow();
+  QApplication::setActiveWindow(Grille.get());
   bulle();
   EXPECT_EQ(Grille->DernierHint(), u"bulle 10"_s);
   EXPECT_EQ(Grille->DelaiReaffichageHint(), 400);
+  // The application's hint window shows it, as it shows every other control's.
+  TQzHintCommun* fenetre = THintManager::Application().FenetreHint();
+  ASSERT_NE(fenetre, nullptr);
+  EXPECT_TRUE(fenetre->isVisible());
+  EXPECT_FALSE(QToolTip::isVisible());
+  THintManager::Application().CacherHint();
 }
 
 // Ten million rows: every walk starts at the top-left row, so the geometry and the wheel answer at once.

@@ -46,6 +46,10 @@ class TProprietaireSouris : public TProprietaireSelection {
                            const std::vector<THtmlInLine*>& AEnLigne) override {
     NoeudsRelaches += static_cast<int32_t>(ABlocs.size() + AEnLigne.size()) > 0 ? 1 : 0;
   }
+  void SurHtmlNoeudSurvol(const TListCoord& ACell, const std::vector<THtmlBlock*>& ABlocs,
+                          const std::vector<THtmlInLine*>& AEnLigne) override {
+    if (!ABlocs.empty() || !AEnLigne.empty()) CellulesSurvolHtml.push_back(ACell);
+  }
   std::vector<int32_t> LargeursColonnesFixesDroite() override { return FixesDroite; }
   QString NomColonneTitreEnX(int32_t) override { return NomDroite; }
   void ClicTitreTriNom(const QString& ANom, const QPoint&) override { TitresNommes << ANom; }
@@ -77,6 +81,7 @@ class TProprietaireSouris : public TProprietaireSelection {
   QString NomDroite;
   TMetaInfosCell CelluleDroite;
   QStringList Navigations, TitresNommes;
+  std::vector<TListCoord> CellulesSurvolHtml;
 };
 
 // The grid of GrilleSelectionEssai, shown, with window timers in manual mode and a pointer the test places.
@@ -195,6 +200,23 @@ TEST_F(TalmeoListeSouris, LeCadreCtrlEvitelaColonne0EtLesTitres) {
   QTest::keyPress(Grille.get(), Qt::Key_Control);
   EXPECT_EQ(Grille->MarquesSurvol(), TTalmeoListe::msCadreCtrl);
   EXPECT_EQ(Grille->CelluleSurvolee(), (TListCoord{3, 5}));
+}
+
+// Ctrl released while another widget has the focus: the grid sees no key go up, yet the frame goes with the key
+// at the next look of the pointer watch, the pointer still over the cell.
+TEST_F(TalmeoListeSouris, LeCadreCtrlPartAvecLaToucheRelacheeAilleurs) {
+  Qt::KeyboardModifiers modificateurs = Qt::ControlModifier;
+  Grille->ModificateursClavier = [&] { return modificateurs; };
+  PlacerCurseur(Centre(2, 4));
+  Bouger(Centre(2, 4), Qt::ControlModifier);
+  ASSERT_EQ(Grille->MarquesSurvol(), TTalmeoListe::msCadreCtrl);
+  ASSERT_TRUE(Grille->MinuterieSurvol().Echoir());
+  EXPECT_EQ(Grille->MarquesSurvol(), TTalmeoListe::msCadreCtrl) << "the key is still down";
+  modificateurs = Qt::NoModifier;
+  ASSERT_TRUE(Grille->MinuterieSurvol().Echoir());
+  EXPECT_FALSE(Grille->MarquesSurvol() & TTalmeoListe::msCadreCtrl);
+  EXPECT_TRUE(Grille->RectsSurvol().empty());
+  Grille->ModificateursClavier = nullptr;
 }
 
 // A highlight the list turns into an empty rectangle is not drawn.
@@ -497,6 +519,28 @@ TEST_F(TalmeoListeSourisHtml, UnClicDroitSurDuHtmlNOuvreRien) {
   EXPECT_TRUE(Proprietaire.Navigations.isEmpty());
   EXPECT_TRUE(Shell.Elements.isEmpty());
   EXPECT_EQ(Proprietaire.Relachements, relachements + 1);
+  Grille->ViderDocumentsHtmlPeints();
+}
+
+// The pointer over the text of an HTML cell, out of its link, tells the list of the nodes under it; over the
+// link it does not.
+TEST_F(TalmeoListeSourisHtml, LeSurvolDesNoeudsHtmlHorsLienEstDitALaListe) {
+  THtmlDocument document;
+  const QPoint lien = PeindreLien(document, u"https://exemple.fr/a"_s);
+  ASSERT_NE(lien, QPoint(-1, -1));
+  Bouger(lien);
+  EXPECT_TRUE(Proprietaire.CellulesSurvolHtml.empty());
+  QPoint texte(-1, -1);
+  for (THtmlContent* n : document.FlatChildNodes())
+    if (n->Parent() && !THtmlDocument::TestInLineType(n->Parent(), {TypeHtmlInLine::hiA}) && !n->Rects().empty()) {
+      const TRect& r = n->Rects().front();
+      texte = {r.Left + 2, (r.Top + r.Bottom) / 2};
+      break;
+    }
+  ASSERT_NE(texte, QPoint(-1, -1));
+  Bouger(texte);
+  ASSERT_EQ(Proprietaire.CellulesSurvolHtml.size(), 1u);
+  EXPECT_EQ(Proprietaire.CellulesSurvolHtml.front(), Grille->MouseCoord(texte.x(), texte.y()));
   Grille->ViderDocumentsHtmlPeints();
 }
 

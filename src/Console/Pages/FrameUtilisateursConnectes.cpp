@@ -141,8 +141,10 @@ void TFrameUtilisateurConnecte::ConstruireColonnes() {
   FListe->SetFixedRows(1);
   FListe->SetInterfaceur(FTable->Interfaceur());
   const TObjetsParClasse objets;
+  std::vector<int32_t> colonnesListe;
   for (TypeColonneUtilisateurConnecte colonne : OrdreColonnesUtilisateurs) {
     if (colonne == TCUC_Appli && !FGestionColonne) continue;
+    colonnesListe.push_back(colonne);
     Creer<TInfoColUtilisateurConnecte>(this, colonne)
         ->CreateTitre(FListe, objets, TColonneUtilisateurConnecte::VersChaine(colonne),
                       TColonneUtilisateurConnecte::Titre(colonne), TColonneUtilisateurConnecte::TitreLong(colonne),
@@ -156,8 +158,15 @@ void TFrameUtilisateurConnecte::ConstruireColonnes() {
   FListe->FColonnesOrdonnees.clear();
   for (int32_t i = 0; i < grille->NombreColonnes(); ++i)
     if (TAbstractInfoColonneBase* colonne = grille->GetInfoColonneOrdonnee(i)) FListe->FColonnesOrdonnees.push_back(colonne);
+  // The titles' sort is the table's: their numbers name these columns.
+  FTable->SetColonnesListe(std::move(colonnesListe));
   FListe->SetNombreTris(2);
   FTable->SetColonnesTri(TCUC_Poste, TCUC_NomUtil);
+  FListe->CurseurTri(1)->SetNomColonne(TColonneUtilisateurConnecte::VersChaine(TCUC_Poste));
+  FListe->CurseurTri(2)->SetNomColonne(TColonneUtilisateurConnecte::VersChaine(TCUC_NomUtil));
+  // Numbers told before the columns were made again may name others now.
+  FTable->Interfaceur()->SetSensTris({FListe->CurseurTri(1)->SensTri(), FListe->CurseurTri(2)->SensTri()});
+  FTable->Interfaceur()->SetColonnesTri({FListe->CurseurTri(1)->NumeroColonne(), FListe->CurseurTri(2)->NumeroColonne()});
   AjusterLargeurs();
 }
 

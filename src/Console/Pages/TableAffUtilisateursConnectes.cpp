@@ -118,6 +118,13 @@ void TAffichageListeUtilisateurConnecte::SetColonnesTri(int32_t ATri1, int32_t A
   FColonnesTri = {ATri1, ATri2};
 }
 
+int32_t TAffichageListeUtilisateurConnecte::ColonneTri(size_t ANiveau) {
+  const int32_t numero = Interfaceur()->GetColonnesTri()[ANiveau];
+  if (numero >= 1 && numero <= static_cast<int32_t>(FColonnesListe.size()))
+    return FColonnesListe[static_cast<size_t>(numero - 1)];
+  return FColonnesTri[ANiveau];
+}
+
 void TAffichageListeUtilisateurConnecte::CalculerTextes(TypeAffUtilisateurConnecte& ALigne,
                                                          int32_t ANombreConnexions) const {
   ALigne.StrAffiche[TCUC_Poste] = ALigne.Poste;
@@ -246,7 +253,8 @@ int32_t TAffichageListeUtilisateurConnecte::ComparerType(const TypeAffUtilisateu
   const TypeSensTris sens = Interfaceur()->GetSensTris();
   for (size_t niveau = 0; niveau < 2; ++niveau) {
     int32_t resultat = 0;
-    if (FColonnesTri[niveau] >= 0 && ComparerColonneType(A1, A2, FColonnesTri[niveau], resultat) && resultat != 0)
+    const int32_t colonne = ColonneTri(niveau);
+    if (colonne >= 0 && ComparerColonneType(A1, A2, colonne, resultat) && resultat != 0)
       return resultat * (sens[niveau] < 0 ? -1 : 1);
   }
   int32_t resultat = 0;

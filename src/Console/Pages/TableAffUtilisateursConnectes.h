@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 ORQ_TEXTE(Glossaire_UtilisateursConnectes_RS_RelaisSansConnexion, "Relais (aucune connexion)")
 ORQ_TEXTE(Glossaire_UtilisateursConnectes_RS_RelaisUneConnexion, "Relais (1 connexion)")
@@ -68,8 +69,14 @@ class TAffichageListeUtilisateurConnecte : public TXiTableAffListe<TypeAffUtilis
   bool ServeurModeExclusif() const { return FServeurModeExclusif; }
   bool AvecVersion = false;
   bool GrouperParMode = false;
-  // The two sort columns (TypeColonneUtilisateurConnecte, -1 for none).
+  // The two sort columns (TypeColonneUtilisateurConnecte, -1 for none): the order while the list has not
+  // told its own.
   void SetColonnesTri(int32_t ATri1, int32_t ATri2);
+  // The column of each of the list's creation numbers (from 1): the list's sort columns, which its titles set
+  // in the interfacer, are read through it, level by level, before the table's own.
+  void SetColonnesListe(std::vector<int32_t> AColonnes) { FColonnesListe = std::move(AColonnes); }
+  // The column a level sorts on now (TypeColonneUtilisateurConnecte, -1 for none).
+  int32_t ColonneTri(size_t ANiveau);
   // The clock of the durations; the system's by default.
   std::function<TDateTime()> Maintenant;
 
@@ -92,6 +99,7 @@ class TAffichageListeUtilisateurConnecte : public TXiTableAffListe<TypeAffUtilis
 
   bool FServeurModeExclusif = false;
   std::array<int32_t, 2> FColonnesTri{TCUC_Poste, TCUC_NomUtil};
+  std::vector<int32_t> FColonnesListe;
   bool FAvecRelaisEnAttente = false;
   TypeAffUtilisateurConnecte FRelaisEnAttente;
   std::map<uint8_t, uint32_t> FGroupesMode;

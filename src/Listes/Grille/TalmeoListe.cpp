@@ -1,5 +1,6 @@
 #include "Listes/Grille/TalmeoListe.h"
 
+#include "CommunProduits/Affichage/QzHint.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -142,9 +142,10 @@ void TTalmeoListe::SetInterfaceur(IPtr<IInterfaceurListe> AInterfaceur) {
   FInterfaceur = std::move(AInterfaceur);
   if (FInterfaceur) {
     FInterfaceur->SetSurModification([this](const std::vector<uint32_t>&, uint8_t AGenre) {
+      // The open search follows the rows: the refreshed list is searched again with the typed text.
       if (FListe->RechercheAffichee() &&
           (AGenre == cModifAjout || AGenre == cModifSuppression || AGenre == cModifVidage))
-        FListe->FermerRecherche(false);
+        FListe->RelancerRechercheDifferee();
       FListe->RafraichirDonnees();
     });
     // The table is going: forget it. Its own destruction callback is left with it, as it is running.
@@ -1274,11 +1275,12 @@ bool TTalmeoListe::TraiterHint(QHelpEvent* AEvent) {
   }
   FDernierHint = texte;
   if (!delaiInchange) FDelaiReaffichageHint = texte.isEmpty() ? 0 : 400;
+  // The application's hint window, as every other control: it draws rich texts and stays on the screen.
   if (texte.isEmpty()) {
-    QToolTip::hideText();
+    THintManager::Application().CacherHint(this);
     AEvent->ignore();
   } else {
-    QToolTip::showText(AEvent->globalPos(), texte, this);
+    THintManager::Application().MontrerHint(this, texte, AEvent->globalPos());
   }
   return true;
 }

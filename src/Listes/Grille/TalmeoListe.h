@@ -154,6 +154,9 @@ class TProprietaireTalmeoListe {
   virtual bool SurHtmlAvantNavigation(const TListCoord&, const QString& /*ALien*/) { return true; }
   virtual void SurHtmlNoeudMouseUp(const TListCoord&, const std::vector<THtmlBlock*>&,
                                    const std::vector<THtmlInLine*>&) {}
+  // The pointer moves over the nodes of an HTML cell that are not a link (OnHtmlNodeMouseMove).
+  virtual void SurHtmlNoeudSurvol(const TListCoord&, const std::vector<THtmlBlock*>&,
+                                  const std::vector<THtmlInLine*>&) {}
   virtual void SurClicControleCellule(TDrawControl*, uint32_t /*AArticle*/, int32_t /*ACol*/) {}
   virtual bool SurBoutonCumulClick(uint32_t /*AArticle*/, TypeBoutonCumul, const TRect&) { return false; }
   // The cell of the fixed bottom rows (ABas) or of the fixed right columns under a point, with the column and row
@@ -186,6 +189,8 @@ class TProprietaireTalmeoListe {
   virtual bool RechercheActive() { return false; }
   virtual bool RechercheAffichee() { return false; }
   virtual void FermerRecherche(bool) {}
+  // The rows changed under an open search: it runs again once the list has its rows.
+  virtual void RelancerRechercheDifferee() {}
   // The grid's counts change without a display table: the search box follows.
   virtual void MettreAJourRecherche(bool /*AMemeNombreLignes*/) {}
   // A data row hidden by the search results.
@@ -377,6 +382,11 @@ class TTalmeoListe : public QWidget,
   const TExtents& Largeurs() const { return FColWidths; }
   const TExtents& Hauteurs() const { return FRowHeights; }
   const QImage& Bitmap() const { return FBitmap; }
+  // The device pixels per pixel the back image is painted at: the screen's (Qt's scale factor), or the one
+  // given (0: the screen's again). Titles, cells and lines are painted at it, never painted small and
+  // stretched.
+  qreal RatioPixels() const;
+  void DefinirRatioPixels(qreal ARatio);
 
   // The cell edit's host.
   TRect RectEdition() const override { return FRectEdition; }
@@ -1237,6 +1247,7 @@ class TTalmeoListe : public QWidget,
   int32_t FPPI = 96;
   TListOrqDrawInfo FDrawInfo;
   QImage FBitmap;
+  qreal FRatioPixels = 0;
   int32_t FNombrePeintures = 0;
   int32_t FNombreSynchronisationsLargeurs = 0;
   std::vector<TSourceHintListe> FSourcesHint;
@@ -1484,8 +1495,14 @@ class TTalmeoListe : public QWidget,
   void EffacerSurvol();
   void ReinitialiserSurvol();
   void OublierCelluleSurvolee() { FCelluleSurvolee = TListCoord{-1, -1}; }
-  // The Ctrl key went down: the frame of the cell under the pointer.
+  // An input of an HTML cell under the point: a press there is the input's (it acts on the release).
+  bool ChampHtmlEn(const QPoint& APoint) const;
+  // The Ctrl key went down: the frame of the cell under the pointer. It goes with the key, also when the key
+  // goes up over another widget: the pointer watch looks at the keyboard (ModificateursClavier).
   void AfficherCadreCtrl();
+  void RetirerCadreCtrl();
+  // The keyboard's modifiers now: the system's by default; tests give their own.
+  std::function<Qt::KeyboardModifiers()> ModificateursClavier;
   TListCoord CelluleSurvolee() const { return FCelluleSurvolee; }
   uint8_t MarquesSurvol() const { return FMarquesSurvol; }
   bool SurvolAffiche() const { return FSurvolAffiche; }

@@ -159,6 +159,17 @@ TypeDrawCell TTalmeoListe::GenreDominant(const QList<TypeInfosCell>& ACellules) 
   return dominant;
 }
 
+namespace {
+
+// The first row shown (height > 0) from ALigne on in the direction APas (+1, -1); ALigne when none.
+int32_t LigneMontreeDepuis(const TTalmeoListe& AGrille, int32_t ALigne, int32_t APas) {
+  for (int32_t r = ALigne; r >= AGrille.FixedRows() && r < AGrille.RowCount(); r += APas)
+    if (AGrille.GetRowHeights(r) > 0) return r;
+  return ALigne;
+}
+
+}  // namespace
+
 // ---- KeyDown
 
 void TTalmeoListe::keyPressEvent(QKeyEvent* AEvent) {
@@ -232,21 +243,22 @@ void TTalmeoListe::KeyDown(int& AKey, Qt::KeyboardModifiers AShift) {
       else
         nouveau.Y = nouveau.Y < FRowCount - 1 - page.Y ? nouveau.Y + page.Y : FRowCount - 1;
       break;
+    // The first and last rows shown: hidden rows (height 0) at either end are no place to go.
     case Qt::Key_Home:
       if (ctrl)
-        nouveau = {FFixedCols, FFixedRows};
+        nouveau = {FFixedCols, LigneMontreeDepuis(*this, FFixedRows, 1)};
       else if (cellules)
         nouveau.X = FFixedCols;
       else
-        nouveau.Y = FFixedRows;
+        nouveau.Y = LigneMontreeDepuis(*this, FFixedRows, 1);
       break;
     case Qt::Key_End:
       if (ctrl)
-        nouveau = {FColCount - 1, FRowCount - 1};
+        nouveau = {FColCount - 1, LigneMontreeDepuis(*this, FRowCount - 1, -1)};
       else if (cellules)
         nouveau.X = FColCount - 1;
       else
-        nouveau.Y = FRowCount - 1;
+        nouveau.Y = LigneMontreeDepuis(*this, FRowCount - 1, -1);
       break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

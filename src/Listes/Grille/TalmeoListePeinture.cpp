@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimerEvent>
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -80,7 +81,14 @@ void TTalmeoListe::DessinerListe() {
   ViderDocumentsHtmlPeints();
   const QSize taille(std::clamp(std::max(info.ListWidth, width()), 0, 65535),
                      std::clamp(std::max(info.ListHeight, height()), 0, 65535));
-  if (FBitmap.size() != taille) FBitmap = QImage(taille, QImage::Format_RGB32);
+  // The image has the device's pixels: painted in the grid's coordinates, shown without stretching.
+  const qreal ratio = RatioPixels();
+  const QSize physique(std::clamp(static_cast<int>(std::ceil(taille.width() * ratio)), 0, 65535),
+                       std::clamp(static_cast<int>(std::ceil(taille.height() * ratio)), 0, 65535));
+  if (FBitmap.size() != physique || FBitmap.devicePixelRatio() != ratio) {
+    FBitmap = QImage(physique, QImage::Format_RGB32);
+    FBitmap.setDevicePixelRatio(ratio);
+  }
   FBitmap.fill(TColorVersQColor(FCouleurFond));
   if (FBitmap.isNull()) return;
   TCanvasPeintre canvas(FBitmap);
@@ -610,7 +618,9 @@ void TTalmeoListe::paintEvent(QPaintEvent* AEvent) {
   }
   QPainter peintre(this);
   const QRect expose = AEvent ? AEvent->rect() : rect();
-  peintre.drawImage(expose, FBitmap, expose);
+  const qreal ratio = FBitmap.devicePixelRatio();
+  peintre.drawImage(QRectF(expose), FBitmap,
+                    QRectF(expose.x() * ratio, expose.y() * ratio, expose.width() * ratio, expose.height() * ratio));
   DessinerSurcouches(peintre);
 }
 
@@ -742,6 +752,13 @@ void TTalmeoListe::DessinerCroixCellule(ICanvas& ACanvas, const TRect& ARect) {
   cadre(GrossirRect(r, 1, 1), accent);
   cadre(GrossirRect(r, 2, 2), accent);
   cadre(GrossirRect(r, 3, 3), clWhite);
+}
+
+qreal TTalmeoListe::RatioPixels() const { return FRatioPixels > 0 ? FRatioPixels : devicePixelRatioF(); }
+
+void TTalmeoListe::DefinirRatioPixels(qreal ARatio) {
+  FRatioPixels = ARatio;
+  Invalider();
 }
 
 void TTalmeoListe::MontrerCellules(const std::vector<TListCoord>& ACells) {

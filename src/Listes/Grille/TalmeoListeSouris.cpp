@@ -100,6 +100,12 @@ void TTalmeoListe::AppuyerSouris(QMouseEvent* AEvent, bool ADouble) {
   if (CapturerControle(AEvent)) return;
   AEvent->accept();
   const QPoint p = AEvent->position().toPoint();
+  // A press on an input of an HTML cell is the input's: it acts on the release.
+  if (AEvent->button() == Qt::LeftButton && !FListe->EnStatistiques() && !(FEtatGrille >= erRowSizing && FEtatGrille <= erColMoving) &&
+      ChampHtmlEn(p)) {
+    PreparerAppuiSouris(p);
+    return;
+  }
   if (!FCadreActif) FListe->AvantMouseDown(p);
   if (!PreparerAppuiSouris(p)) return;
   FActionSouris = 0;

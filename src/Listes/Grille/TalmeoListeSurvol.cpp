@@ -16,6 +16,7 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 
 #include <algorithm>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimerEvent>
 
@@ -212,12 +213,32 @@ void TTalmeoListe::GererSurvol(Qt::KeyboardModifiers AShift, Qt::MouseButtons AB
     SurvolerCellule(FCelluleSurvolee, rect);
 }
 
+bool TTalmeoListe::ChampHtmlEn(const QPoint& APoint) const {
+  for (THtmlDocument* document : FDocumentsHtmlPeints) {
+    std::vector<THtmlBlock*> blocs;
+    std::vector<THtmlInLine*> enLigne;
+    document->GetContentsAt(APoint, blocs, enLigne);
+    if (blocs.empty() && enLigne.empty()) continue;
+    return std::any_of(enLigne.begin(), enLigne.end(),
+                       [](const THtmlInLine* ANoeud) { return ANoeud->InLineType() == TypeHtmlInLine::hiInput; });
+  }
+  return false;
+}
+
 bool TTalmeoListe::SurvolerLien(const QPoint& APoint) {
   for (THtmlDocument* document : FDocumentsHtmlPeints) {
     THtmlContent* noeud = nullptr;
     if (!document->HitTest(APoint.x(), APoint.y(), noeud) || !noeud) continue;
     const auto* lien = dynamic_cast<const THtmlInLine*>(THtmlDocument::GetAHrefParent(noeud));
-    if (!lien || lien->URL().isEmpty()) break;
+    if (!lien || lien->URL().isEmpty()) {
+      // No link: the list hears of the nodes the pointer is over.
+      std::vector<THtmlBlock*> blocs;
+      std::vector<THtmlInLine*> enLigne;
+      document->GetContentsAt(APoint, blocs, enLigne);
+      if (!blocs.empty() || !enLigne.empty())
+        FListe->SurHtmlNoeudSurvol(MouseCoord(APoint.x(), APoint.y()), blocs, enLigne);
+      break;
+    }
     // A document painted again may reuse a freed node's address: the target tells links apart too.
     if (lien != FNoeudLienSurvole || lien->URL() != FLienSurvole) {
       EffacerSiAffiche();
@@ -387,13 +408,16 @@ void TTalmeoListe::AfficherCadreCtrl() {
   if (FCelluleSurvolee.X >= 0 && FCelluleSurvolee.Y >= 0) DessinerCadreCtrl();
 }
 
+void TTalmeoListe::RetirerCadreCtrl() {
+  if (!(FMarquesSurvol & msCadreCtrl)) return;
+  FMarquesSurvol &= static_cast<uint8_t>(~msCadreCtrl);
+  EffacerSurvol();
+  OublierCelluleSurvolee();
+}
+
 void TTalmeoListe::keyReleaseEvent(QKeyEvent* AEvent) {
   QWidget::keyReleaseEvent(AEvent);
-  if (FMarquesSurvol & msCadreCtrl) {
-    FMarquesSurvol &= static_cast<uint8_t>(~msCadreCtrl);
-    EffacerSurvol();
-    OublierCelluleSurvolee();
-  }
+  RetirerCadreCtrl();
 }
 
 // ---- The type-ahead frame over the sorted column
@@ -463,6 +487,10 @@ QPoint TTalmeoListe::PositionCurseurDansGrille() const {
 }
 
 void TTalmeoListe::SurveillerSouris() {
+  // Ctrl released while another widget had the focus: the grid saw no key go up.
+  const Qt::KeyboardModifiers modificateurs =
+      ModificateursClavier ? ModificateursClavier() : QGuiApplication::queryKeyboardModifiers();
+  if (!modificateurs.testFlag(Qt::ControlModifier)) RetirerCadreCtrl();
   if (rect().contains(PositionCurseurDansGrille())) return;
   EffacerSurvol();
   ReinitialiserSurvol();

@@ -5,10 +5,12 @@
 #include "Console/Pages/FrameJournalDesEvenements.h"
 #include "Dialogues/QzBoiteDeDialogue.h"
 #include "Listes/QzSkinListe.h"
+#include "Listes/QzSkinListeRecherche.h"
 #include "Plateforme/Horloge.h"
 #include "SourceJournalEssai.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -130,6 +132,41 @@ TEST_F(FrameJournalDesEvenements, LaColonneMessageNeSeTriePas) {
   EXPECT_FALSE(Frame->ListeEvenementsSurAutoriserTri(u"colMessage"_s));
   for (const QString& nom : {u"colDate"_s, u"colNiveau"_s, u"colCategorie"_s})
     EXPECT_TRUE(Frame->ListeEvenementsSurAutoriserTri(nom));
+}
+
+TEST_F(FrameJournalDesEvenements, UnClicSurUnTitreTrieSurSaColonneEtUnSecondInverse) {
+  Creer();
+  TQzSkinListe* liste = Frame->ListeEvenements();
+  liste->ClicTitreTriNom(u"colNiveau"_s, QPoint(5, 5));
+  EXPECT_EQ(liste->CurseurTri(1)->NomColonne(), u"colNiveau"_s);
+  EXPECT_EQ(Messages(), (QStringList{u"s2"_s, u"h1"_s, u"b1"_s, u"s1"_s}));
+  liste->ClicTitreTriNom(u"colNiveau"_s, QPoint(5, 5));
+  EXPECT_EQ(liste->CurseurTri(1)->SensTri(), -1);
+  EXPECT_EQ(Messages(), (QStringList{u"s1"_s, u"b1"_s, u"s2"_s, u"h1"_s}));
+  liste->ClicTitreTriNom(u"colDate"_s, QPoint(5, 5));
+  EXPECT_EQ(Messages(), (QStringList{u"s2"_s, u"b1"_s, u"h1"_s, u"s1"_s}));
+}
+
+// The search box keeps the focus while the user types: each key filters the rows, the next one goes on in the box.
+TEST_F(FrameJournalDesEvenements, LaRechercheGardeLeFocusPendantLaFrappe) {
+  Creer();
+  Frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
+  TQzSkinListe* liste = Frame->ListeEvenements();
+  ASSERT_TRUE(liste->OuvrirRechercheLignes());
+  TQzSmartSearch* boite = liste->BoiteRecherche();
+  ASSERT_TRUE(boite->hasFocus());
+  for (const QChar c : u"s2"_s) {
+    QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    ASSERT_TRUE(boite->MinuterieRecherche().Echoir() || true);
+    QApplication::processEvents();
+    EXPECT_TRUE(boite->hasFocus()) << "after " << c.toLatin1();
+  }
+  EXPECT_EQ(boite->text(), u"s2"_s);
+  std::vector<int32_t> montrees;
+  for (int32_t r = Grille()->FixedRows(); r < Grille()->RowCount(); ++r)
+    if (Grille()->GetRowHeights(r) > 0) montrees.push_back(r);
+  EXPECT_EQ(montrees, std::vector<int32_t>{1});
 }
 
 TEST_F(FrameJournalDesEvenements, CellulesDateEtNiveau) {

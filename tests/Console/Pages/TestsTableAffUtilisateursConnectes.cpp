@@ -2,7 +2,10 @@
 // share of the list's width between its columns.
 #include "ClientsUtilisateursEssai.h"
 #include "Console/Pages/FrameUtilisateursConnectes.h"
+#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "Listes/QzSkinListe.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -204,6 +207,73 @@ TEST_F(TableAffUtilisateursConnectes, UnEchecDeLectureVideLaListeEtRemonteLErreu
   EXPECT_THROW(Table->Remplir(service.get()), Exception);
   EXPECT_EQ(Table->NombreLignesAffichees(), 0);
   EXPECT_FALSE(Table->ServeurModeExclusif());
+}
+
+// A server that answers the same clients every time.
+class TServiceInfosFixe : public TObjetInterfacable, public IServiceInfosServeur {
+  ORQ_INTERFACES(TServiceInfosFixe, TObjetInterfacable, IServiceInfosServeur)
+ public:
+  explicit TServiceInfosFixe(TAffUtilisateurConnecteDynArray AClients)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FClients(std::move(AClients)) {}
+  void GetInfosClientsConnectes(TypeFiltresAffSession, bool& AModeExclusif,
+                                TAffUtilisateurConnecteDynArray& AClients) override {
+    AModeExclusif = false;
+    AClients = FClients;
+  }
+  void DeconnecterClientConnecte(const TGUID&, uint8_t) override {}
+  void DemanderInfosClients(const TypeSessionsClients&) override {}
+  void NombreClientsConnectes(int32_t&, int32_t&) override {}
+  void GetModeExclusifServeur(bool&) override {}
+  void SetNotifInfosClients(bool) override {}
+  uint32_t GetIdentServeurDonnees() override { return 0; }
+
+ private:
+  TAffUtilisateurConnecteDynArray FClients;
+};
+
+// The users as the list shows them, first row to last.
+QStringList UtilisateursAffiches(TFrameUtilisateurConnecte& AFrame) {
+  QStringList noms;
+  TTalmeoListe* grille = AFrame.ListeConnections()->Grille();
+  for (int32_t ligne = grille->FixedRows(); ligne < grille->RowCount(); ++ligne) {
+    uint32_t article = 0;
+    TypeAffUtilisateurConnecte client;
+    if (grille->ArticleDeLigne(ligne, article) && AFrame.LireLigne(article, client)) noms << client.StrIdentite;
+  }
+  return noms;
+}
+
+TEST(PageUtilisateursTri, UnClicSurUnTitreTrieLaListeSurSaColonne) {
+  TAffUtilisateurConnecteDynArray clients{ClientTableEssai(u"PC-B"_s, u"Chloé"_s), ClientTableEssai(u"PC-C"_s, u"Anne"_s),
+                                          ClientTableEssai(u"PC-A"_s, u"Bruno"_s)};
+  TFrameUtilisateurConnecte frame(
+      nullptr, IPtr<IServiceInfosServeur>(static_cast<IServiceInfosServeur*>(Creer<TServiceInfosFixe>(clients))));
+  frame.resize(900, 400);
+  frame.show();
+  frame.Remplir();
+  TQzSkinListe* liste = frame.ListeConnections();
+  ASSERT_EQ(liste->NombreTris(), 2);
+  EXPECT_EQ(liste->CurseurTri(1)->NomColonne(), TColonneUtilisateurConnecte::VersChaine(TCUC_Poste));
+  EXPECT_EQ(UtilisateursAffiches(frame), (QStringList{u"Bruno"_s, u"Chloé"_s, u"Anne"_s})) << "by workstation";
+  // The two levels: a title click offers the popup, whose item of tag ATag (+1 "Tri 1 croissant", -1 "Tri 1
+  // décroissant") is chosen.
+  const QString utilisateur = TColonneUtilisateurConnecte::VersChaine(TCUC_NomUtil);
+  const auto cliquer = [&](const QString& ANom, int32_t ATag) {
+    QTimer::singleShot(0, [liste, ATag] {
+      for (QAction* a : liste->MenuTri()->actions())
+        if (static_cast<TMenuItem*>(a)->Tag == ATag) a->trigger();
+      liste->MenuTri()->close();
+    });
+    liste->ClicTitreTriNom(ANom, QPoint(10, 5));
+  };
+  cliquer(utilisateur, 1);
+  EXPECT_EQ(liste->CurseurTri(1)->NomColonne(), utilisateur);
+  EXPECT_EQ(UtilisateursAffiches(frame), (QStringList{u"Anne"_s, u"Bruno"_s, u"Chloé"_s}));
+  cliquer(utilisateur, -1);
+  EXPECT_EQ(UtilisateursAffiches(frame), (QStringList{u"Chloé"_s, u"Bruno"_s, u"Anne"_s}));
+  // A refresh keeps the order the titles chose.
+  frame.Remplir();
+  EXPECT_EQ(UtilisateursAffiches(frame), (QStringList{u"Chloé"_s, u"Bruno"_s, u"Anne"_s}));
 }
 
 TEST(PosteSession, LeNomDuPosteEstLeTexteAvantLesDeuxPoints) {
