@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/ControleServeurAdministrable.h"
+#include "Console/ErreursUtilisateur.h"
 #include "Console/GestionMenuConfiguration.h"
 #include "Console/ImplVerrouillageAdmin.h"
 #include "ServeursAdministres/Fiche_SaisieConnexionClient.h"
@@ -780,8 +781,7 @@ void TFormePrincipaleAdminServeur::AfficherPage(TObjetAffichage* AAffichage) {
     // The page area says why it stays empty, and the trace keeps it.
     delete FFramePage.data();
     FTaillePage = QSize();
-    const auto* exception = dynamic_cast<const Exception*>(&erreur);
-    const QString message = exception ? exception->Message() : QString::fromUtf8(erreur.what());
+    const QString message = TexteErreurUtilisateur(erreur);
     qWarning("Page %s : %s", qUtf8Printable(AAffichage->ID), qUtf8Printable(message));
     FLabelPage->setText(message);
     FLabelPage->show();

@@ -235,7 +235,7 @@ TEST_F(RapportErreur, LaSaisieDuCommentaireEstCelleDuMemo) {
   EXPECT_EQ(titre, u"Envoi du rapport d'erreur"_s);
   EXPECT_EQ(libelle, u"Complément d'informations"_s);
   EXPECT_TRUE(indication.startsWith(
-      u"Merci de saisir ici les circonstances d'utilisation ayant générées l'erreur (fonctionnalité utilisée, commande activée ...)"_s))
+      u"Merci de saisir ici les circonstances d'utilisation ayant généré l'erreur (fonctionnalité utilisée, commande activée ...)"_s))
       << indication.toStdString();
   ASSERT_EQ(FRapports->Envois.size(), 1);
   EXPECT_EQ(FRapports->Envois[0].Commentaire, u"Au démarrage"_s);

@@ -229,4 +229,21 @@ TEST(PageParametresPublicationProgramme, LeServeurScriptéMontreSonErreurTCP) {
   EXPECT_FALSE(page->PanelSaisiePortDEcouteUDP()->isEnabled());
 }
 
+// The example scenario also scripts the administration of the server, whose services answer for the communication
+// settings too: the scenario's own settings are the ones shown.
+TEST(PageParametresPublicationProgramme, LExempleCompletMontreSesParametres) {
+  const QByteArray scenario = ScenarioCompletEssai();
+  ASSERT_FALSE(scenario.isEmpty()) << "ORQ_FIXTURES";
+  TConsolePagesEssai console;
+  TProgrammePagesEssai programme(scenario);
+  ASSERT_NE(programme.Port, 0);
+  ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(programme.Port), false, u"admin"_s));
+  auto page = std::make_unique<TFrameParametresPublicationServeurBravik>(nullptr, console.Serveur.get());
+  EXPECT_EQ(page->EditNomAvecDomaine()->text(), u"serveur-orq.lycee.fr"_s);
+  EXPECT_EQ(page->PanelSaisiePortDEcouteTCP()->text(), u"49300"_s);
+  EXPECT_EQ(page->PanelSaisiePortDEcouteUDP()->text(), u"49301"_s);
+  EXPECT_EQ(page->EditAdresseMulticast()->text(), u"239.192.0.48"_s);
+  EXPECT_TRUE(page->GBConfigurationUDP()->CBChecked());
+}
+
 }  // namespace
