@@ -856,7 +856,11 @@ void TFormePrincipaleAdminServeur::SurChangementVerrouillage(bool) {
   if (FEntiteActive) RafraichirEntiteActive(FEntiteActive);
 }
 
-void TFormePrincipaleAdminServeur::SurAjoutServeur(TGestionServeurAdministre*) { MettreAJourVisibiliteBarre(0); }
+void TFormePrincipaleAdminServeur::SurAjoutServeur(TGestionServeurAdministre*) {
+  // A server is there: nothing failed, whatever the last refresh saw.
+  FLabelErreur->hide();
+  MettreAJourVisibiliteBarre(0);
+}
 
 void TFormePrincipaleAdminServeur::SurSuppressionServeur(TGestionServeurAdministre* AServeur) {
   MettreAJourTitre();
@@ -896,7 +900,9 @@ void TFormePrincipaleAdminServeur::DemanderActualisationServeur(const QString& A
 
 void TFormePrincipaleAdminServeur::Actualiser() {
   const auto serveurs = FServeurs ? FServeurs->Serveurs() : QList<TGestionServeurAdministre*>();
-  FLabelErreur->setVisible(serveurs.isEmpty() && !(FServeurs && FServeurs->EntiteAPart()));
+  // Only a console that has no server and cannot add one (its installation made none) tells of a failed
+  // installation; a console that offers to add a server is a fresh one.
+  FLabelErreur->setVisible(serveurs.isEmpty() && !(FServeurs && (FServeurs->EntiteAPart() || FServeurs->PeutAjouterServeur())));
   for (TGestionServeurAdministre* serveur : serveurs) DemanderActualisationServeur(serveur->IdentifiantUnique());
 }
 

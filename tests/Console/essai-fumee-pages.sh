@@ -97,7 +97,9 @@ xdotool key Return
 # The banner names the scenario's base once the session is open.
 attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
 
-# Each page of the list, by its name, and a value of the scenario that it must show.
+# Each page of the list, by its name, and a value of the scenario that it must show. The pages of the delegation
+# of the authentication, of the security settings and of the updates have no content yet (it comes with the
+# security and update layers): they are walked, without a value to show.
 numero=0
 while IFS='|' read -r page attendu; do
   [ -n "$page" ] || continue
@@ -105,7 +107,7 @@ while IFS='|' read -r page attendu; do
   position=$("$lecture" --position "$page") || echec "la page « $page » n'est pas dans la liste"
   # shellcheck disable=SC2086
   xdotool mousemove $position click 1
-  attendre_texte "$attendu" "la page « $page » ne montre pas « $attendu »"
+  [ -n "$attendu" ] && attendre_texte "$attendu" "la page « $page » ne montre pas « $attendu »"
   # The page has drawn itself.
   sleep 1
   capturer "page-$numero" "$page"
@@ -114,10 +116,11 @@ done <<'PAGES'
 Utilisateurs connectés|Liste des utilisateurs connectés
 Sauvegardes et archives|(soit 2 sauvegardes)
 Paramètres de publication|49300
-Paramètres de sécurité|Paramètres de sécurité
+Déléguer l'authentification|
+Paramètres de sécurité|
 Paramètres d'envoi des e-mails|smtp.lycee.fr:587
-Mise à jour automatique|Mise à jour automatique
-Journal des opérations|Journal des opérations
+Mise à jour automatique|
+Journal des opérations|Envoyer automatiquement les rapports d'erreurs du service à Talmeo
 PAGES
 
 essais=0

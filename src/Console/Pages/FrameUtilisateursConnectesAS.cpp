@@ -46,10 +46,12 @@ class TAbonneServeurUtilisateursConnectes : public TObjetInterfacable, public IA
  public:
   explicit TAbonneServeurUtilisateursConnectes(TFrameUtilisateursConnectesAS* APage)
       : TObjetInterfacable(TLiberation::AuDernierRelease), FPage(APage) {}
-  void SurSignalement(TGestionServeurAdministre* AGestion) override {
+  void SurSignalement(TGestionServeurAdministre*) override {}
+  void SurChangementEtat(TGestionServeurAdministre* AGestion) override {
     auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AGestion);
     if (FPage && serveur && !serveur->EstConnecte()) FPage->Actualiser();
   }
+  void SurModificationLibelles(TGestionServeurAdministre*) override {}
 
  private:
   QPointer<TFrameUtilisateursConnectesAS> FPage;

@@ -498,6 +498,56 @@ TEST_P(PageConfigurationEnvoiEmail, UnePageFermeePendantLAttenteDuServeurNEstPlu
   EXPECT_EQ(AppelsVus(), QStringList{u"SetEnvoiServeurPossible 0"_s});
 }
 
+// The console's wait of these tests, whose checks also turn the window system's loop (as the program's wait does):
+// the wait form shows and its button is clicked while the page waits for the server.
+class TAttenteFenetresEssai : public TObjetInterfacable, public IAttente {
+  ORQ_INTERFACES(TAttenteFenetresEssai, TObjetInterfacable, IAttente)
+
+ public:
+  explicit TAttenteFenetresEssai(const IPtr<IAttente>& AAttente)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FAttente(AAttente) {}
+  void Reveiller(TObject* AEmetteur) override { FAttente->Reveiller(AEmetteur); }
+  void ActiverReveilInactiviteLongue() override { FAttente->ActiverReveilInactiviteLongue(); }
+  void DesactiverReveilInactiviteLongue() override { FAttente->DesactiverReveilInactiviteLongue(); }
+  void Attendre(const IPtr<IConditionFinDAttente>& ACondition, int64_t) override {
+    FAttente->Attendre(IPtr<IConditionFinDAttente>(CreerInterface<TConditionFenetres>(ACondition).get()), 10);
+  }
+  bool AttenteEnCours() override { return FAttente->AttenteEnCours(); }
+  std::unique_ptr<TListeFenetresDesactivees> DesactiverFenetres() override { return FAttente->DesactiverFenetres(); }
+  void ReactiverFenetres(std::unique_ptr<TListeFenetresDesactivees> AListe) override {
+    FAttente->ReactiverFenetres(std::move(AListe));
+  }
+
+ private:
+  class TConditionFenetres : public TObjetInterfacable, public IConditionFinDAttente {
+    ORQ_INTERFACES(TConditionFenetres, TObjetInterfacable, IConditionFinDAttente)
+
+   public:
+    explicit TConditionFenetres(const IPtr<IConditionFinDAttente>& ACondition)
+        : TObjetInterfacable(TLiberation::AuDernierRelease), FCondition(ACondition) {}
+    bool AttenteTerminee(bool AArret, bool AAvantSommeil) override {
+      QApplication::processEvents();
+      return FCondition->AttenteTerminee(AArret, AAvantSommeil);
+    }
+
+   private:
+    IPtr<IConditionFinDAttente> FCondition;
+  };
+  IPtr<IAttente> FAttente;
+};
+
+// The page of the fixture, made with the wait above.
+void OuvrirAvecAttenteFenetres(TConsolePagesEssai& AConsole, std::unique_ptr<QWidget>& AWidget,
+                               TFrameASConfigurationEnvoiEmailServeur*& APage) {
+  AWidget.reset(new TFrameASConfigurationEnvoiEmailServeur(
+      nullptr, nullptr, IPtr<IAttente>(CreerInterface<TAttenteFenetresEssai>(AConsole.Attente).get()),
+      AConsole.Serveur.get(), true, Qt::NoModifier));
+  APage = static_cast<TFrameASConfigurationEnvoiEmailServeur*>(AWidget.get());
+  AWidget->resize(700, 600);
+  AWidget->show();
+  QApplication::processEvents();
+}
+
 // The wait form once it shows, else none.
 TQzMerePatience* FormeAttenteVisibleEnvoiEmail() {
   for (QWidget* fenetre : QApplication::topLevelWidgets())
@@ -510,6 +560,7 @@ TQzMerePatience* FormeAttenteVisibleEnvoiEmail() {
 TEST_P(PageConfigurationEnvoiEmail, UnTestSansReponseSAttendDansLaFicheDAttenteQueLUtilisateurInterrompt) {
   Etat.TestSansReponse = true;
   Ouvrir();
+  OuvrirAvecAttenteFenetres(Console, Widget, Page);
   Page->DemanderAdresseTest = [](QString& AAdresse) {
     AAdresse = u"test@college.fr"_s;
     return true;
@@ -538,6 +589,7 @@ TEST_P(PageConfigurationEnvoiEmail, UnTestSansReponseSAttendDansLaFicheDAttenteQ
 TEST_P(PageConfigurationEnvoiEmail, LaPerteDuServeurPendantLeTestTermineLAttenteAvecSonMessage) {
   Etat.TestSansReponse = true;
   Ouvrir();
+  OuvrirAvecAttenteFenetres(Console, Widget, Page);
   Page->DemanderAdresseTest = [](QString& AAdresse) {
     AAdresse = u"test@college.fr"_s;
     return true;

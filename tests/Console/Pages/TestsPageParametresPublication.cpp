@@ -10,6 +10,7 @@
 #include "Reseau/AdresseIp.h"
 #include "ServeurEssai/ServiceConfCommunicationEssai.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,6 +159,40 @@ TEST_P(PageParametresPublication, UneErreurDActivationTCPSAfficheEnRougeAvecSonB
   EXPECT_FALSE(Page->LabelErreurActivationTCP()->isVisibleTo(Page));
   EXPECT_FALSE(Page->BtnRetenterActivationTCP()->isVisibleTo(Page));
   EXPECT_EQ(Page->CouleurTitreTCP(), QColor(Qt::black));
+}
+
+// Every label of the page keeps the page's font, whatever the refreshes and the colours of the errors: a page seen a
+// second time reads as the first.
+TEST_P(PageParametresPublication, LesLibellesGardentLaPoliceDeLaPageAChaqueVisite) {
+  Etat.PortsTcpEnErreur = {50000};
+  const auto polices = [this] {
+    QStringList vues;
+    for (const char* nom : {"LabelPourInformations", "LabelPortDEcouteTCP", "LabelCommentaireTCP", "LabelPortDEcouteUDP",
+                            "LabelCommentaireUDP", "LabelAdresseMulticast"}) {
+      auto* libelle = Widget->findChild<QLabel*>(QLatin1String(nom));
+      vues << (libelle ? u"%1 %2"_s.arg(QLatin1String(nom)).arg(libelle->fontInfo().pixelSize()) : QString());
+    }
+    return vues;
+  };
+  Ouvrir();
+  QApplication::processEvents();
+  const QStringList premiere = polices();
+  const int taille = Widget->findChild<QLabel*>(u"LabelPortDEcouteUDP"_s)->fontInfo().pixelSize();
+  for (const QString& vue : premiere) EXPECT_TRUE(vue.endsWith(u' ' + QString::number(taille))) << vue.toStdString();
+  // An error turns the TCP caption red, then the page refreshes.
+  EXPECT_TRUE(Page->ValiderSaisiePort(1, u"50000"_s));
+  Page->Actualiser();
+  QApplication::processEvents();
+  EXPECT_EQ(polices(), premiere);
+  EXPECT_EQ(Widget->findChild<QLabel*>(u"LabelPortDEcouteTCP"_s)->palette().color(QPalette::WindowText),
+            QColor(Qt::black));
+  // The second visit: a new page of the same server.
+  Widget.reset(TFabriqueInstanciateursPagesConsole::CreateurPage(u"PARAMETRESCONNEXION"_s)(nullptr, Console.Serveur.get()));
+  Page = dynamic_cast<TFrameParametresPublicationServeurAvecUDP*>(Widget.get());
+  Widget->resize(700, 500);
+  Widget->show();
+  QApplication::processEvents();
+  EXPECT_EQ(polices(), premiere);
 }
 
 TEST_P(PageParametresPublication, UneErreurUDPSAfficheEnOrangeEtDecocherUDPGriseSesChamps) {
