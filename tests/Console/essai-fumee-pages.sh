@@ -100,13 +100,18 @@ attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
 # Each page of the list, by its name, and a value of the scenario that it must show. The pages of the delegation
 # of the authentication, of the security settings and of the updates have no content yet (it comes with the
 # security and update layers): they are walked, without a value to show.
+# The list of pages draws its entries itself (a screen reader does not see them): each entry is clicked at its place
+# in the window at its design size, one every 45 pixels from the first, and the page's value says that the right
+# page came.
+fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
+[ -n "$fenetre" ] || echec "pas de fenêtre principale"
 numero=0
 while IFS='|' read -r page attendu; do
   [ -n "$page" ] || continue
-  numero=$((numero + 1))
-  position=$("$lecture" --position "$page") || echec "la page « $page » n'est pas dans la liste"
   # shellcheck disable=SC2086
-  xdotool mousemove $position click 1
+  position=$("$lecture" --position "$page") && xdotool mousemove $position click 1 ||
+    xdotool mousemove --window "$fenetre" 100 $((166 + 45 * numero)) click 1
+  numero=$((numero + 1))
   [ -n "$attendu" ] && attendre_texte "$attendu" "la page « $page » ne montre pas « $attendu »"
   # The page has drawn itself.
   sleep 1
