@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <QtGlobal>
 
 namespace {
 
@@ -188,6 +189,7 @@ void TSequenceurCommunication::LancerOuverture() {
 void TSequenceurCommunication::TraiterFinOuverture(TParamCommunication* param, int32_t code) {
   const THandleCanal canal = param->Canal();
   if (code != CodeSucces) {
+    qInfo("Erreur de connexion 0x%08X", static_cast<uint32_t>(code));
     Signaler(canal, MessageCode(SequenceurCommunication_RS_ErreurConnexion_DS, code), gecPonctuelle, true);
     return;
   }

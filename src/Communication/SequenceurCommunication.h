@@ -24,7 +24,8 @@ ORQ_TEXTE(SequenceurCommunication_RS_PlusieursThreads,
 ORQ_TEXTE(SequenceurCommunication_RS_CommunicationImpossible_DS, "Communication impossible (0x%0:.8x) : %1:s")
 ORQ_TEXTE(SequenceurCommunication_RS_FinIncorrecte_DS,
           "La communication ne s'est pas terminée correctement (0x%0:.8x) : %1:s")
-ORQ_TEXTE(SequenceurCommunication_RS_ErreurConnexion_DS, "Erreur de connexion (0x%0:.8x) : %1:s")
+// The user reads the system's text; the code goes to the trace.
+ORQ_TEXTE(SequenceurCommunication_RS_ErreurConnexion_DS, "Erreur de connexion : %1:s")
 ORQ_TEXTE(SequenceurCommunication_RS_NombreOctetsIncorrect, "Le nombre d'octets reçus n'est pas correct.")
 ORQ_TEXTE(SequenceurCommunication_RS_ErreurLecture_DS, "Erreur de lecture (ReadFile, 0x%0:.8x) : %1:s")
 ORQ_TEXTE(SequenceurCommunication_RS_CanalFerme, "Impossible d'accéder à un canal de communication fermé.")

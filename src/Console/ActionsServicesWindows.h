@@ -27,8 +27,8 @@ ORQ_TEXTE(ActionsServicesWindows_RS_MemeLigneDeCommande,
 ORQ_TEXTE(ActionsServicesWindows_RS_OperationImpossible_S,
           "L'opération sur le service %s n'a pas pu être effectuée !")
 ORQ_TEXTE(ActionsServicesWindows_RS_ServiceInstalle_S,
-          "Le service Windows %s a bien été installé. Vous pouvez le démarrer.")
-ORQ_TEXTE(ActionsServicesWindows_RS_ServiceDesinstalle_S, "Le service Windows %s a bien été désinstallé.")
+          "Le service système %s a bien été installé. Vous pouvez le démarrer.")
+ORQ_TEXTE(ActionsServicesWindows_RS_ServiceDesinstalle_S, "Le service système %s a bien été désinstallé.")
 ORQ_TEXTE(ActionsServicesWindows_RS_RenouvelerPlusTard, "Veuillez renouveler l'opération plus tard.")
 
 ORQ_TEXTE(ActionsServicesWindows_RS_LancerLeService, "Lancer le service")

@@ -21,7 +21,7 @@ class TFormePrincipaleAdminServeur;
 ORQ_TEXTE(ApplicationAdminServeur_RS_PortInvalide_S, "%s n'est pas un numéro de port valide.")
 ORQ_TEXTE(ImplGestionServeursAdministres_RS_ConfirmationSuppression, "Confirmez-vous la suppression de ce serveur ?")
 ORQ_TEXTE(ImplGestionServeursAdministres_RS_ConfirmationSuppressionServiceWindows,
-          "Confirmez-vous la suppression de ce serveur ainsi que le service windows associé ?")
+          "Confirmez-vous la suppression de ce serveur ainsi que le service système associé ?")
 
 struct TypeInfosAdministrationADistance {
   bool Active_MonoServeur = false;

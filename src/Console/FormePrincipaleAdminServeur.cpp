@@ -13,6 +13,7 @@
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/ControleServeurAdministrable.h"
+#include "Console/ErreursUtilisateur.h"
 #include "Console/GestionMenuConfiguration.h"
 #include "Console/ImplVerrouillageAdmin.h"
 #include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
@@ -782,8 +783,7 @@ void TFormePrincipaleAdminServeur::AfficherPage(TObjetAffichage* AAffichage) {
     // The page area says why it stays empty, and the trace keeps it.
     delete FFramePage.data();
     FTaillePage = QSize();
-    const auto* exception = dynamic_cast<const Exception*>(&erreur);
-    const QString message = exception ? exception->Message() : QString::fromUtf8(erreur.what());
+    const QString message = TexteErreurUtilisateur(erreur);
     qWarning("Page %s : %s", qUtf8Printable(AAffichage->ID), qUtf8Printable(message));
     FLabelPage->setText(message);
     FLabelPage->show();
@@ -858,7 +858,11 @@ void TFormePrincipaleAdminServeur::SurChangementVerrouillage(bool) {
   if (FEntiteActive) RafraichirEntiteActive(FEntiteActive);
 }
 
-void TFormePrincipaleAdminServeur::SurAjoutServeur(TGestionServeurAdministre*) { MettreAJourVisibiliteBarre(0); }
+void TFormePrincipaleAdminServeur::SurAjoutServeur(TGestionServeurAdministre*) {
+  // A server is there: nothing failed, whatever the last refresh saw.
+  FLabelErreur->hide();
+  MettreAJourVisibiliteBarre(0);
+}
 
 void TFormePrincipaleAdminServeur::SurSuppressionServeur(TGestionServeurAdministre* AServeur) {
   MettreAJourTitre();
@@ -898,7 +902,9 @@ void TFormePrincipaleAdminServeur::DemanderActualisationServeur(const QString& A
 
 void TFormePrincipaleAdminServeur::Actualiser() {
   const auto serveurs = FServeurs ? FServeurs->Serveurs() : QList<TGestionServeurAdministre*>();
-  FLabelErreur->setVisible(serveurs.isEmpty() && !(FServeurs && FServeurs->EntiteAPart()));
+  // Only a console that has no server and cannot add one (its installation made none) tells of a failed
+  // installation; a console that offers to add a server is a fresh one.
+  FLabelErreur->setVisible(serveurs.isEmpty() && !(FServeurs && (FServeurs->EntiteAPart() || FServeurs->PeutAjouterServeur())));
   for (TGestionServeurAdministre* serveur : serveurs) DemanderActualisationServeur(serveur->IdentifiantUnique());
 }
 

@@ -45,7 +45,7 @@ ORQ_TEXTE(FichePrincipaleAdminServeur_RS_Ouvrir, "Ouvrir ...")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_Quitter, "Quitter")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_AucunMessage, "Aucun message n'est actuellement disponible")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ProblemeInstallation,
-          "Un problème est survenu lors de l'installation.\r\n Veuillez arrêter tous les services windows %s avant de "
+          "Un problème est survenu lors de l'installation.\r\n Veuillez arrêter tous les services système %s avant de "
           "relancer l'installation.")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_AjouterServeur, "Ajouter un serveur ...")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ExceptionTest, "Exception de test du rapport d'erreur (MenuTalmeo)")

@@ -36,11 +36,11 @@ struct ICertificat;
 
 ORQ_TEXTE(FrameConfigAdminWindows_RS_OngletReservations, "Préfixes d'URL réservés")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_OngletLiaisons, "Liaisons avec les certificats")
-ORQ_TEXTE(FrameConfigAdminWindows_RS_OngletServices, "Services Windows")
+ORQ_TEXTE(FrameConfigAdminWindows_RS_OngletServices, "Services système")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_ExplicationLiaisons,
           "Il faut associer un certificat à un port TCP pour activer HTTPS sur ce port. Les certificats doivent être "
           "dans le magasin de certificats Personnel de l'ordinateur local (et non de l'utilisateur courant pour être "
-          "visibles des services Windows) et doivent avoir pour rôle de garantir l'identité d'un ordinateur distant.")
+          "visibles des services système) et doivent avoir pour rôle de garantir l'identité d'un ordinateur distant.")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_AttentionAutresProgrammes,
           "Attention ! Les modifications effectuées ici affectent d'autres programmes sur cet ordinateur.")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_GroupeImport,
@@ -57,7 +57,7 @@ ORQ_TEXTE(FrameConfigAdminWindows_RS_DefautIpV4, "Créer une liaison par défaut
 ORQ_TEXTE(FrameConfigAdminWindows_RS_DefautIpV6, "Créer une liaison par défaut pour IP v6")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_CreerLesLiaisons, "Créer les liaisons ...")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_CreerLaLiaison, "Créer la liaison ...")
-ORQ_TEXTE(FrameConfigAdminWindows_RS_TitreListeServices, "Liste des services Windows Talmeo :")
+ORQ_TEXTE(FrameConfigAdminWindows_RS_TitreListeServices, "Liste des services système Talmeo :")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_ProprietesService, "  Propriétés du service sélectionné  ")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_Actualiser, "Actualiser")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_ActualiserHint, "Actualiser la liste des services")

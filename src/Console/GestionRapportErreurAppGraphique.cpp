@@ -1,6 +1,7 @@
 #include "Console/GestionRapportErreurAppGraphique.h"
 
 #include "CommunProduits/Affichage/QzStyleElements.h"
+#include "Console/ErreursUtilisateur.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
 #include "Dialogues/SaisirMemo.h"
@@ -20,6 +21,11 @@ bool SaisirCommentaireRapportErreur(QString& ACommentaire) {
 }  // namespace
 
 void TGestionRapportErreurAppGraphique::GererException(QObject*, const Exception& AErreur) {
+  // A service the server does not offer is no fault to report.
+  if (EstServiceNonPropose(AErreur)) {
+    MessageInformation(TexteErreurUtilisateur(AErreur), QString());
+    return;
+  }
   const TypeErreurRapportee erreur{
       QString::fromLatin1(AErreur.ClassName()), AErreur.Message(),
       QStringLiteral("0x") + QString::number(reinterpret_cast<quintptr>(&AErreur), 16).toUpper(), Horloge().Maintenant()};

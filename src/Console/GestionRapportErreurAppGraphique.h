@@ -14,7 +14,7 @@ ORQ_TEXTE(GestionRapportErreurAppGraphique_RS_MessageInformation, "Une erreur es
 ORQ_TEXTE(GestionRapportErreurAppGraphique_RS_TitreFenetreSaisie, "Envoi du rapport d'erreur")
 ORQ_TEXTE(GestionRapportErreurAppGraphique_RS_TitreMemoSaisie, "Complément d'informations")
 ORQ_TEXTE(GestionRapportErreurAppGraphique_RS_TexteExplicatif,
-          "Merci de saisir ici les circonstances d'utilisation ayant générées l'erreur (fonctionnalité utilisée, "
+          "Merci de saisir ici les circonstances d'utilisation ayant généré l'erreur (fonctionnalité utilisée, "
           "commande activée ...)")
 ORQ_TEXTE(GestionRapportErreurAppGraphique_RS_RapportImpossible_S, "Le rapport d'erreur n'a pas pu être envoyé : %s")
 

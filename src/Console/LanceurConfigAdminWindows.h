@@ -28,8 +28,8 @@ ORQ_TEXTE(LanceurConfigAdminWindows_RS_ElevationRefusee,
 ORQ_TEXTE(LanceurConfigAdminWindows_RS_EchecElevation_D,
           "La modification des paramètres Windows n'a pas abouti (code de sortie %d).")
 ORQ_TEXTE(LanceurConfigAdminWindows_RS_ExecutableNonRenseigne,
-          "Chemin de l'exécutable du service Windows non renseigné")
-ORQ_TEXTE(LanceurConfigAdminWindows_RS_GestionServicesWindows, "Gestion des services Windows")
+          "Chemin de l'exécutable du service système non renseigné")
+ORQ_TEXTE(LanceurConfigAdminWindows_RS_GestionServicesWindows, "Gestion des services système")
 
 inline constexpr char ModeConfigAdminWindows[] = "CONFIG_ADMIN_WINDOWS";
 inline constexpr char ActionPolkitConfigAdminWindows[] = "fr.talmeo.orq.adminserveur.configadminwindows";

@@ -33,10 +33,10 @@ ORQ_TEXTE(ServiceControlManager_RS_ModeDemarrageServiceNTAutomatique, "Automatiq
 ORQ_TEXTE(ServiceControlManager_RS_ModeDemarrageServiceNTManuel, "Manuel")
 ORQ_TEXTE(ServiceControlManager_RS_ModeDemarrageServiceNTDesactive, "Désactivé")
 ORQ_TEXTE(ServiceControlManager_RS_NTServiceEstSupprime,
-          "Le service %s a été supprimé, il n'est plus enregistré comme service Windows.")
+          "Le service %s a été supprimé, il n'est plus enregistré comme service système.")
 ORQ_TEXTE(ServiceControlManager_RS_NTServiceEstArrete,
-          "Le service %s est arrêté, vous devez fermer le gestionnaire des services Windows et recommencer "
-          "l'opération ou redémarrer Windows.")
+          "Le service %s est arrêté, vous devez fermer le gestionnaire des services système et recommencer "
+          "l'opération ou redémarrer l'ordinateur.")
 ORQ_TEXTE(ServiceControlManager_RS_NTServiceDemarre, "Le service %s est en cours de démarrage ...")
 ORQ_TEXTE(ServiceControlManager_RS_NTServiceSArrete, "Le service %s est en cours d'arrêt ...")
 ORQ_TEXTE(ServiceControlManager_RS_NTServiceEstDemarre, "Le service %s est lancé ...")

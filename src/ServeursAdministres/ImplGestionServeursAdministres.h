@@ -27,7 +27,7 @@ ORQ_TEXTE(GestionServeursAdministres_RS_ConfirmationSuppressionADistance,
           "Confirmez-vous la suppression de l'administration à distance de ce serveur ?")
 ORQ_TEXTE(GestionServeursAdministres_RS_ConfirmationSuppressionSansSWin, "Confirmez-vous la suppression de ce serveur ?")
 ORQ_TEXTE(GestionServeursAdministres_RS_ConfirmationSuppressionAvecSWin,
-          "Confirmez-vous la suppression de ce serveur ainsi que le service windows associé ?")
+          "Confirmez-vous la suppression de ce serveur ainsi que le service système associé ?")
 ORQ_TEXTE(GestionServeursAdministres_RS_AucunExecutableCompatible,
           "Impossible de trouver un exécutable compatible.\r\nVeuillez réinstaller l'applicatif")
 ORQ_TEXTE(GestionServeursAdministres_RS_PatienterDemarrage, "Veuillez patienter pendant le démarrage de l'application")

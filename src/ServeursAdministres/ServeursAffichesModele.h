@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-ORQ_TEXTE(ServeursAffichesModele_RS_InstallerServiceWindows, "Installer le service Windows du serveur")
-ORQ_TEXTE(ServeursAffichesModele_RS_DemarrerServiceWindows, "Démarrer le service Windows du serveur")
-ORQ_TEXTE(ServeursAffichesModele_RS_ArreterServiceWindows, "Arrêter le service Windows du serveur")
+ORQ_TEXTE(ServeursAffichesModele_RS_InstallerServiceWindows, "Installer le service système du serveur")
+ORQ_TEXTE(ServeursAffichesModele_RS_DemarrerServiceWindows, "Démarrer le service système du serveur")
+ORQ_TEXTE(ServeursAffichesModele_RS_ArreterServiceWindows, "Arrêter le service système du serveur")
 ORQ_TEXTE(ServeursAffichesModele_RS_MettreEnService, "Mettre en service")
 ORQ_TEXTE(ServeursAffichesModele_RS_ArreterMiseEnService, "Arrêter la mise en service")
 

@@ -168,7 +168,7 @@ TEST_F(AdministrationWindows, InstallerPuisDemarrerUnService) {
   EXPECT_EQ((*FGestionnaire)[QStringLiteral("ServeurORQ")].Definition.Titre, QStringLiteral("Talmeo - Serveur"));
   EXPECT_EQ((*FGestionnaire)[QStringLiteral("ServeurORQ")].Statut.Etat, SERVICE_RUNNING);
   EXPECT_EQ(FMessages->Messages,
-            QStringList{QStringLiteral("Le service Windows Serveur Orq a bien été installé. Vous pouvez le démarrer.")});
+            QStringList{QStringLiteral("Le service système Serveur Orq a bien été installé. Vous pouvez le démarrer.")});
 }
 
 TEST_F(AdministrationWindows, UnDemarrageRefuseParLeServeurEnDitLaRaison) {
@@ -373,7 +373,7 @@ TEST_F(AdministrationWindows, UneInstallationSansExecutableEchoueAvantToutLancem
       InstallerServiceWindows(service, QStringLiteral("Orq"), false, false, demarrer);
       ADD_FAILURE() << "aucune exception";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), QStringLiteral("Chemin de l'exécutable du service Windows non renseigné"));
+      EXPECT_EQ(e.Message(), QStringLiteral("Chemin de l'exécutable du service système non renseigné"));
     }
   }
   SupprimerServiceWindows(QStringLiteral("S"), true, false);
@@ -383,7 +383,7 @@ TEST_F(AdministrationWindows, UneInstallationSansExecutableEchoueAvantToutLancem
   EXPECT_EQ(suppression.ServiceWindows.Action, GASW_Suppression);
   EXPECT_TRUE(suppression.ServiceWindows.NomApplication.isEmpty());
   EXPECT_TRUE(suppression.ModeSilencieux);
-  EXPECT_EQ(suppression.Titre, QStringLiteral("Gestion des services Windows"));
+  EXPECT_EQ(suppression.Titre, QStringLiteral("Gestion des services système"));
 }
 
 // The elevated mode run in process: its input read strictly, its exit code telling the outcome.

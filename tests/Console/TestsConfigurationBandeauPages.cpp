@@ -67,7 +67,7 @@ class TServeurProduitFactice : public TGestionServeurAdministre, public IServeur
     FVerrouille = false;
     AffecterInformationApplication(InformationProduit());
     MiseEnService.setText(QStringLiteral("Mettre en service"));
-    ServiceWindows.setText(QStringLiteral("Démarrer le service Windows du serveur"));
+    ServiceWindows.setText(QStringLiteral("Démarrer le service système du serveur"));
     ArretApplication.setText(QStringLiteral("Arrêter l'application"));
   }
   TCollectionAffichage* CreerCollectionAffichage() override { return new TCollectionAffichage(); }

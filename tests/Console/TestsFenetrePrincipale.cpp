@@ -639,6 +639,25 @@ TEST_F(Fenetre, SansServeurLeMessageDInstallation) {
       forme.LabelErreur()->text().startsWith(QStringLiteral("Un problème est survenu lors de l'installation.")));
 }
 
+// A healthy console never tells of a failed installation: not once a server came (the login of a server that
+// declares itself after the first refresh shows over the window), nor while it offers to add a server.
+TEST_F(Fenetre, LeMessageDInstallationNeResteQuAUneInstallationEchouee) {
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("ORQ"));
+  forme.Actualiser();
+  ASSERT_TRUE(forme.LabelErreur()->isVisibleTo(&forme));
+  FServeurs->Ajouter(QStringLiteral("S1"));
+  EXPECT_FALSE(forme.LabelErreur()->isVisibleTo(&forme));
+
+  class TServeursAjoutables : public TServeursFactices {
+   public:
+    bool PeutAjouterServeur() override { return true; }
+  };
+  const auto ajoutables = CreerInterface<TServeursAjoutables>();
+  TFormePrincipaleAdminServeur neuve(IPtr<IGestionServeursAdministres>(ajoutables), QStringLiteral("ORQ"));
+  neuve.Actualiser();
+  EXPECT_FALSE(neuve.LabelErreur()->isVisibleTo(&neuve));
+}
+
 TEST_F(Fenetre, RetirerLeServeurActifNeLaisseNiBandeauNiPageNiMenu) {
   FServeurs->Preparer(QStringLiteral("S1"));
   TFormeAvecBandeau forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));

@@ -169,7 +169,7 @@ TEST_F(FrameConfigAdmin, LesTroisListesMontrentCeQueLaMachineContient) {
   EXPECT_TRUE(MessagesVus().isEmpty());
   EXPECT_EQ(frame->Onglets->tabText(0), u"Préfixes d'URL réservés"_s);
   EXPECT_EQ(frame->Onglets->tabText(1), u"Liaisons avec les certificats"_s);
-  EXPECT_EQ(frame->Onglets->tabText(2), u"Services Windows"_s);
+  EXPECT_EQ(frame->Onglets->tabText(2), u"Services système"_s);
 
   const auto titres = [](TQzSkinListe* AListe, const QStringList& ANoms) {
     QStringList textes;
@@ -435,7 +435,7 @@ TEST_F(FrameConfigAdmin, SansPageLActionAuraLieuEtSonMessageApresUnTourDeBoucle)
   EXPECT_FALSE(fiche->Initialiser(p, nullptr, FAttente));
   EXPECT_FALSE(FGestionnaire->Contient(u"A"_s));
   EXPECT_TRUE(FMessages->Messages.isEmpty() ||
-              FMessages->Messages == QStringList{u"Le service Windows Orq a bien été désinstallé."_s});
+              FMessages->Messages == QStringList{u"Le service système Orq a bien été désinstallé."_s});
 }
 
 TEST_F(FrameConfigAdmin, FermerSansLiaisonValideDemandeConfirmation) {

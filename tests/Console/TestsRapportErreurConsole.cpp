@@ -3,6 +3,8 @@
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/GestionRapportErreurAppGraphique.h"
 #include "Console/MenusActions.h"
+#include "Communication/ProxyServiceInvocable.h"
+#include "Console/ErreursUtilisateur.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
 #include "Dialogues/SaisirMemo.h"
@@ -134,6 +136,23 @@ TEST_F(RapportErreur, UneCommandeQuiEchoueMontreUneSeuleBoiteEtLaFermerNEnvoieRi
   EXPECT_EQ(BoiteOuverte(), nullptr);
 }
 
+// A service the server does not publish is no internal error: the user reads that the server does not offer it,
+// in a box that closes, without a report to send and without the service's GUID.
+TEST_F(RapportErreur, UnServiceQueLeServeurNeProposePasNeDonneNiRapportNiGuid) {
+  bool boite = false;
+  PlusTard([&boite] { boite = BoiteOuverte() != nullptr; });
+  TraiterExceptionApplication(
+      nullptr, std::make_exception_ptr(EProxyNonRecense_GraveNePasIgnorer(
+                   TGUID::DepuisChaine(u"{BB4581A6-869D-4027-B31F-62656650A4B1}"_s))));
+  QApplication::processEvents();
+  EXPECT_FALSE(boite);
+  EXPECT_EQ(FAlertes->Alertes->Messages, QStringList{u"Ce serveur ne propose pas ce service."_s});
+  EXPECT_TRUE(FRapports->Envois.isEmpty());
+  EXPECT_EQ(TexteErreurUtilisateur(EProxyNonRecense_GraveNePasIgnorer(TGUID{})),
+            u"Ce serveur ne propose pas ce service."_s);
+  EXPECT_EQ(TexteErreurUtilisateur(Exception(u"Autre erreur"_s)), u"Autre erreur"_s);
+}
+
 TEST_F(RapportErreur, LeBoutonEnvoieLesValeursDansLOrdreEtSansFournisseurLesTroisClesSontVides) {
   FRapports->CheminProgramme = QCoreApplication::applicationFilePath();
   Lever(u"Division par zéro"_s, [](TQzInformationNCheckBox* ABoite) { ABoite->PresserBouton(TQzBDBouton::QzBRappErr); });
@@ -235,7 +254,7 @@ TEST_F(RapportErreur, LaSaisieDuCommentaireEstCelleDuMemo) {
   EXPECT_EQ(titre, u"Envoi du rapport d'erreur"_s);
   EXPECT_EQ(libelle, u"Complément d'informations"_s);
   EXPECT_TRUE(indication.startsWith(
-      u"Merci de saisir ici les circonstances d'utilisation ayant générées l'erreur (fonctionnalité utilisée, commande activée ...)"_s))
+      u"Merci de saisir ici les circonstances d'utilisation ayant généré l'erreur (fonctionnalité utilisée, commande activée ...)"_s))
       << indication.toStdString();
   ASSERT_EQ(FRapports->Envois.size(), 1);
   EXPECT_EQ(FRapports->Envois[0].Commentaire, u"Au démarrage"_s);

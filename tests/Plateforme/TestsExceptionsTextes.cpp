@@ -60,3 +60,30 @@ TEST(TextesUtilisateur, SontRecensesParNomEtTraduisibles) {
 }
 
 }  // namespace
+
+#include "Plateforme/ErreursSysteme.h"
+
+#include <cerrno>
+
+namespace {
+
+// The system's texts follow the machine's locale: a user reads the connection errors in French, without the
+// system's English text and whatever the locale.
+TEST(ErreursSysteme, LesTextesDesErreursCourantesSontEnFrancais) {
+  struct TCas {
+    int Code;
+    const char* Texte;
+  };
+  const TCas cas[] = {
+      {ECONNREFUSED, "Connexion refusée"},          {ETIMEDOUT, "Délai de connexion dépassé"},
+      {EHOSTUNREACH, "Hôte inaccessible"},          {ENETUNREACH, "Réseau inaccessible"},
+      {ECONNRESET, "Connexion réinitialisée par le correspondant"},
+      {EPIPE, "Tube rompu"},                        {EACCES, "Permission refusée"},
+      {ENOENT, "Fichier ou dossier inexistant"},    {EADDRINUSE, "Adresse déjà utilisée"},
+  };
+  for (const TCas& c : cas) EXPECT_EQ(TexteErreurSysteme(c.Code), QString::fromUtf8(c.Texte)) << c.Code;
+  // A code without a text of its own gives its number.
+  EXPECT_EQ(TexteErreurSysteme(EDOM), QStringLiteral("Erreur système %1").arg(EDOM));
+}
+
+}  // namespace

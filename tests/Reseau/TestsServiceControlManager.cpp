@@ -191,8 +191,8 @@ TEST_F(ServicesSysteme, ListeDesServicesTalmeo) {
   FGestionnaire->ErreurSuppression = 0;
   TServiceControlManager::DesinstallerServicesTalmeo(QString(), FAttente, message);
   EXPECT_EQ(message, QStringLiteral("Le service Talmeo - Serveur A a été supprimé, il n'est plus enregistré comme "
-                                    "service Windows.\r\nLe service Talmeo - Serveur B a été supprimé, il n'est plus "
-                                    "enregistré comme service Windows."));
+                                    "service système.\r\nLe service Talmeo - Serveur B a été supprimé, il n'est plus "
+                                    "enregistré comme service système."));
   EXPECT_TRUE(FGestionnaire->Contient(QStringLiteral("C")));
 }
 

@@ -190,12 +190,12 @@ TEST(CommandesServeur, LaCommandeDuServiceWindowsSuitSonEtat) {
   };
   const TCas cas[] = {
       {"distant", false, 0, false, {}, false, {}},
-      {"à installer", true, 0, false, "Installer le service Windows du serveur", false, {"action 1 orq-essai 0 1"}},
-      {"à démarrer", true, SERVICE_STOPPED, false, "Démarrer le service Windows du serveur", false,
+      {"à installer", true, 0, false, "Installer le service système du serveur", false, {"action 1 orq-essai 0 1"}},
+      {"à démarrer", true, SERVICE_STOPPED, false, "Démarrer le service système du serveur", false,
        {"démarrer orq-essai"}},
-      {"à arrêter", true, SERVICE_RUNNING, false, "Arrêter le service Windows du serveur", true, {"arrêter orq-essai"}},
+      {"à arrêter", true, SERVICE_RUNNING, false, "Arrêter le service système du serveur", true, {"arrêter orq-essai"}},
       // Published: not while the base is in service.
-      {"publié", true, SERVICE_RUNNING, true, "Arrêter le service Windows du serveur", false, {"arrêter orq-essai"}},
+      {"publié", true, SERVICE_RUNNING, true, "Arrêter le service système du serveur", false, {"arrêter orq-essai"}},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);

@@ -133,7 +133,7 @@ TEST_F(ServeurAdministre, InfoBulleSelonLeDescriptifEtLeServiceWindows) {
   EXPECT_EQ(serveur->GetInfoBulle(), QStringLiteral("Lycée\r\n\r\nSite nord"));
   serveur->SetIdentifiantServiceWindows(QStringLiteral("OrqServeur1"));
   EXPECT_EQ(serveur->GetInfoBulle(),
-            QStringLiteral("Lycée\r\n\r\nSite nord\r\n\r\nService Windows associé : OrqServeur1"));
+            QStringLiteral("Lycée\r\n\r\nSite nord\r\n\r\nService système associé : OrqServeur1"));
 }
 
 TEST_F(ServeurAdministre, LibelleEtImageDeLEtat) {

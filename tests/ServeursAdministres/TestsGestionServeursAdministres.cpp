@@ -170,6 +170,22 @@ TEST_F(EnsembleServeurs, UnNomQuiNeSeResoutPas) {
   EXPECT_TRUE(s->DerniereErreur().contains(u"hote-inexistant.invalid"_s));
 }
 
+// A refused connection reads as the system's French text, without the system's hexadecimal code.
+TEST_F(EnsembleServeurs, UneConnexionRefuseeSeLitEnFrancaisSansCode) {
+  uint16_t port = 0;
+  {
+    TServeurOrqEssai ferme(FAttente, TEtatServeurOrqEssai{});
+    port = ferme.EcouterTcp(0);
+    ferme.Arreter();
+  }
+  Creer(false);
+  ASSERT_TRUE(FEnsemble->AjouterServeurADistance(u"127.0.0.1"_s, port, u"{r}"_s, {}, {}, false));
+  TGestionServeurAdministreSignale* s = FEnsemble->GetServeur(u"{r}"_s);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(Attendre([s] { return !s->DerniereErreur().isEmpty(); }));
+  EXPECT_EQ(s->DerniereErreur(), u"Erreur de connexion : Connexion refusée"_s);
+}
+
 TEST_F(EnsembleServeurs, ModeLocalParTubeDepuisLaListeLocale) {
   const QString tube = communication_essai::NomTubeEssai();
   TEtatServeurOrqEssai etat;

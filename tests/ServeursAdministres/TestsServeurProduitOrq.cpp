@@ -78,8 +78,8 @@ TEST(ServeurProduitOrq, LesReponsesDuProduit) {
   EXPECT_NE(serveur->Assistant<TGestionASFichierBase>(), nullptr);
   for (const uint8_t genre : {0, 1, 2, 3})
     EXPECT_EQ(serveur->GetLibelleCommandeServiceWindows(genre),
-              (QStringList{"Installer le service Windows du serveur", "Démarrer le service Windows du serveur",
-                           "Arrêter le service Windows du serveur", ""}[genre]));
+              (QStringList{"Installer le service système du serveur", "Démarrer le service système du serveur",
+                           "Arrêter le service système du serveur", ""}[genre]));
 }
 
 TEST(ServeurProduitOrq, LInstanciateurFaitUnServeurDistantOuLocalSelonSaFabrique) {

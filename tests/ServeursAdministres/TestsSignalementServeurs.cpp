@@ -157,7 +157,7 @@ TEST_F(ConsolesLocales, LaSuppressionDemandeEtSupprimeLeServiceQuandIlEstInstall
     ASSERT_EQ(console.GetServeurs().size(), 1);
     ASSERT_TRUE(console.SupprimerServeur(console.GetServeurs().first(), true));
     EXPECT_EQ(questions, QStringList({installe ? u"Confirmez-vous la suppression de ce serveur ainsi que le service "
-                                                  u"windows associé ?"_s
+                                                  u"système associé ?"_s
                                                : u"Confirmez-vous la suppression de ce serveur ?"_s}));
     EXPECT_EQ(administration->Lignes, installe ? QStringList({u"supprimer orq-a"_s}) : QStringList());
     EXPECT_TRUE(console.GetServeurs().isEmpty());

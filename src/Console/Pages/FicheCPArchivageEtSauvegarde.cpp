@@ -280,8 +280,10 @@ void TFicheCPArchivageEtSauvegarde::AfficherParametres() {
     AfficherRepertoire(FGestion->RepertoireSauvegardeOK(), LabelRepertoireDestinationSauv, FBoutonReinitSauvegarde);
   }
   for (QWidget* controle : {static_cast<QWidget*>(PanelSauvegarde), static_cast<QWidget*>(PanelArchivage),
-                            PanelAvertissement, static_cast<QWidget*>(BtnRestaurerBase)})
+                            PanelAvertissement})
     controle->setVisible(avecBase);
+  // Offered only when a list of the backups and archives is there to show them: never a dead command.
+  BtnRestaurerBase->setVisible(avecBase && TSingletonDictionnaireExtensions::Connait(IAfficheurListeSauvegardesArchives::IID));
   BtnDefaut->setVisible(avecBase && FAvecReinitTout);
   LabelPasDeBase->setVisible(!avecBase);
   CBActiverDesactiverSauvegarde->setVisible(FAvecActivation && avecBase);

@@ -75,6 +75,11 @@ bool TFrameASConfigurationEnvoiEmailServeur::ServeurEnService() {
   return etat[0] != 0 && etat[6] != 0;
 }
 
+bool TFrameASConfigurationEnvoiEmailServeur::ConnexionServeurPerdue() {
+  auto* serveur = ServeurSignaleEnvoiEmail(FServeur);
+  return !serveur || !serveur->EstConnecte();
+}
+
 TInstanciateurFrameConfigurationEnvoiEmailServeurBvk::TInstanciateurFrameConfigurationEnvoiEmailServeurBvk(
     TGestionServeurAdministre* AServeur, const IPtr<IInterface>& ASessionsHttp, const IPtr<IAttente>& AAttente)
     : TInstanciateurFrameAS(AServeur), FServeur(AServeur), FSessionsHttp(ASessionsHttp), FAttente(AAttente) {}

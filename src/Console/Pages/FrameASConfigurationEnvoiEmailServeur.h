@@ -22,6 +22,8 @@ class TFrameASConfigurationEnvoiEmailServeur : public TFrameConfigurationEnvoiEm
   // The server is reachable and its base in service.
   bool ServeurEnService();
   bool RecuperationComptesInterdite() override { return ServeurEnService(); }
+  // The server is no longer connected.
+  bool ConnexionServeurPerdue() override;
 
   // The creation options for that server.
   static TypeOptionsFrameEnvoiEmail OptionsPourServeur(TGestionServeurAdministreSignale* AServeur, bool ADroits);

@@ -8,6 +8,7 @@
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/MessageSimple.h"
+#include "Dialogues/QzMerePatience.h"
 #include "Objets/ProduitTalmeo.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/TickCount.h"
@@ -41,7 +42,8 @@ constexpr TypeCodeChar GlypheParametresSmtpEnvoiEmail = 61459;
 // The grades product's edition that has no messages, informations or locker.
 constexpr int ProduitSansCasierEnvoiEmail = 4;
 
-// Waits for the end of a server's test mail: the server calls back once with the result and the trace.
+// Waits for the end of a server's test mail: the server calls back once with the result and the trace. AArret
+// ends the wait before (the user cancelled, the server went away).
 class TConditionFinTestEnvoiEmail : public TObjetInterfacable, public ICallbackEMail, public IConditionFinDAttente {
   ORQ_INTERFACES(TConditionFinTestEnvoiEmail, TObjetInterfacable, ICallbackEMail, IConditionFinDAttente)
 
@@ -55,8 +57,9 @@ class TConditionFinTestEnvoiEmail : public TObjetInterfacable, public ICallbackE
     FTermine = true;
   }
   bool AttenteTerminee(bool AArretApplication, bool) override {
-    return FTermine || AArretApplication || TickCountCourant() >= FEcheance;
+    return FTermine || AArretApplication || (Arret && Arret()) || TickCountCourant() >= FEcheance;
   }
+  std::function<bool()> Arret;
   bool Termine() const { return FTermine; }
   const IPtr<IResultat>& Resultat() const { return FResultat; }
   const QString& Trace() const { return FTrace; }
@@ -556,13 +559,35 @@ bool TFrameConfigurationEnvoiEmailServeur::TesterEnvoi(bool ATraceVoulue) {
   const IPtr<IServiceConfigurationSMTPServeur> service = FService;
   const IPtr<IAttente> attente = FAttente;
   IPtr<IResultat> resultat;
+  bool interrompu = false, connexionPerdue = false;
   try {
     service->Tester(adresse, IPtr<ICallbackEMail>(condition.get()));
-    if (attente && !condition->Termine()) attente->Attendre(IPtr<IConditionFinDAttente>(condition.get()), 500);
-    resultat = condition->Termine()
-                   ? condition->Resultat()
-                   : IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(
-                         FrameConfigurationEnvoiEmailServeur_RS_EchecConnexion.Texte())));
+    if (attente && !condition->Termine()) {
+      // The wait form, which the user may interrupt, keeps the other windows (and the page list) disabled.
+      const IPtr<IProgression> progression = CreerProgressionAffichee(
+          TQzPatienceOptions{QzPOAvecInterruption, QzPOInfinie}, FrameConfigurationEnvoiEmailServeur_RS_TestEnCours.Texte(),
+          true);
+      condition->Arret = [&] {
+        // A page gone meanwhile still tells the result: only its server's loss or the user ends the wait.
+        if (vivante && ConnexionServeurPerdue()) connexionPerdue = true;
+        else if (progression->EstInterrompu()) interrompu = true;
+        return connexionPerdue || interrompu;
+      };
+      attente->Attendre(IPtr<IConditionFinDAttente>(condition.get()), 100);
+      condition->Arret = nullptr;
+      progression->Masquer();
+    }
+    if (condition->Termine()) {
+      resultat = condition->Resultat();
+    } else if (interrompu) {
+      return true;
+    } else if (connexionPerdue) {
+      MessageAlerte(FrameConfigurationEnvoiEmailServeur_RS_ConnexionServeurPerdue.Texte());
+      return true;
+    } else {
+      resultat = IPtr<IResultat>(
+          IPtr<TResultat>(CreerInterface<TErreur>(FrameConfigurationEnvoiEmailServeur_RS_EchecConnexion.Texte())));
+    }
   } catch (const Exception& erreur) {
     resultat = IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(erreur.Message())));
     ATraceVoulue = false;

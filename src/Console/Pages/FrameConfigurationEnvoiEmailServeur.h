@@ -68,6 +68,9 @@ ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_ConfigurationModifiee,
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_AucuneAdresseIncorrecte,
           "Félicitations, vous n'avez envoyé aucun e-mail vers des adresses incorrectes.")
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_EchecConnexion, "La connexion avec le serveur SMTP a échoué")
+ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_TestEnCours, "Test de l'envoi d'e-mails en cours...")
+ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_ConnexionServeurPerdue,
+          "La connexion avec le serveur a été perdue : le test de l'envoi d'e-mails n'a pas pu aboutir.")
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_ReussiteConnexion,
           "La connexion avec le serveur SMTP a pu être établie à partir de ce poste.")
 
@@ -115,6 +118,8 @@ class TFrameConfigurationEnvoiEmailServeur : public TQzSkinFrame {
   bool ToujoursProposerRecuperation() const { return FToujoursProposerRecuperation; }
   // While true, the recovery of previous years' accounts is disabled.
   virtual bool RecuperationComptesInterdite() { return true; }
+  // The connection to the server went: a test under way ends at once. Never for the generic frame.
+  virtual bool ConnexionServeurPerdue() { return false; }
 
   TypeOptionsFrameEnvoiEmail Options() const { return FOptions; }
   IInformationApplication* Information() const { return FInformation.get(); }
@@ -139,9 +144,10 @@ class TFrameConfigurationEnvoiEmailServeur : public TQzSkinFrame {
   // changed meanwhile by someone else is replaced only after the user agrees.
   void AppliquerConfigurationSmtp(const TypeConfigSmtp& AOuverte, const TypeConfigSmtp& ANouvelle);
   void DemanderAdressesIncorrectes();
-  // The server's test mail; the result is shown. With ATraceVoulue, the trace the server sent back is then written
-  // to "TestConfigurationEmailServeur.log" in the temporary folder, readable by this user only, and opened.
-  // False when the user cancelled the address.
+  // The server's test mail; the result is shown. The wait shows the wait form, whose "Interrompre" ends it without
+  // a result, and ends at once when the server's connection drops (which is then told). With ATraceVoulue, the
+  // trace the server sent back is then written to "TestConfigurationEmailServeur.log" in the temporary folder,
+  // readable by this user only, and opened. False when the user cancelled the address.
   bool TesterEnvoi(bool ATraceVoulue = false);
   void ParcourirArchives();
   void ParcourirMonofichierPrecedent();

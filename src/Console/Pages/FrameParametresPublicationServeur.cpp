@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,8 +45,12 @@ QLabel* LibellePublication(QWidget* AParent, const QString& ANom, const QString&
   return libelle;
 }
 
-void ColorerLibellePublication(QLabel* ALibelle, const QColor& ACouleur) {
-  ALibelle->setStyleSheet(u"color: %1"_s.arg(ACouleur.name()));
+// Colours go through the palette: a style sheet would give the widget and its children another font at each
+// refresh.
+void ColorerLibellePublication(QWidget* ALibelle, const QColor& ACouleur) {
+  QPalette palette = ALibelle->palette();
+  palette.setColor(QPalette::WindowText, ACouleur);
+  ALibelle->setPalette(palette);
 }
 
 }  // namespace
@@ -95,11 +100,14 @@ TFrameParametresPublicationServeurAvecUDP::TFrameParametresPublicationServeurAve
   FCbIPv6->setEnabled(AServeur && AServeur->EstLocal());
 
   auto* grilleTCP = new QGridLayout(FGBTCP);
-  grilleTCP->addWidget(LibellePublication(FGBTCP, u"LabelPourInformations"_s,
-                                          Frame_ParametresPublicationServeurAvecUDP_RS_Adresse.Texte()), 0, 0);
+  QLabel* labelAdresse = LibellePublication(FGBTCP, u"LabelPourInformations"_s,
+                                            Frame_ParametresPublicationServeurAvecUDP_RS_Adresse.Texte());
+  QLabel* labelPortTCP = LibellePublication(FGBTCP, u"LabelPortDEcouteTCP"_s,
+                                            Frame_ParametresPublicationServeurAvecUDP_RS_PortTCPServeur.Texte());
+  for (QLabel* libelle : {labelAdresse, labelPortTCP, FLabelCommentaireTCP}) ColorerLibellePublication(libelle, Qt::black);
+  grilleTCP->addWidget(labelAdresse, 0, 0);
   grilleTCP->addWidget(FEditNom, 0, 1);
-  grilleTCP->addWidget(LibellePublication(FGBTCP, u"LabelPortDEcouteTCP"_s,
-                                          Frame_ParametresPublicationServeurAvecUDP_RS_PortTCPServeur.Texte()), 1, 0);
+  grilleTCP->addWidget(labelPortTCP, 1, 0);
   grilleTCP->addWidget(FPortTCP, 1, 1);
   grilleTCP->addWidget(FLabelErreurTCP, 0, 2);
   grilleTCP->addWidget(FBtnRetenter, 1, 2, Qt::AlignRight);
@@ -151,7 +159,8 @@ void TFrameParametresPublicationServeurAvecUDP::Actualiser() {
 
 void TFrameParametresPublicationServeurAvecUDP::SetCouleurTitreTCP(const QColor& ACouleur) {
   FCouleurTitreTCP = ACouleur;
-  FGBTCP->setStyleSheet(u"QGroupBox::title { color: %1 }"_s.arg(ACouleur.name()));
+  // The caption takes the box's colour; the labels inside keep their own.
+  ColorerLibellePublication(FGBTCP, ACouleur);
 }
 
 void TFrameParametresPublicationServeurAvecUDP::ActualiserAffichage() {

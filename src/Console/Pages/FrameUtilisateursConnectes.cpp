@@ -173,7 +173,13 @@ void TFrameUtilisateurConnecte::ConstruireColonnes() {
 void TFrameUtilisateurConnecte::Remplir() {
   QString erreur;
   try {
-    if (FService) FTable->Remplir(FService.get());
+    if (FService) {
+      FTable->Remplir(FService.get());
+    } else {
+      // The last clients of a server that went away are no longer connected to it.
+      FTable->RemplirDepuis({}, false);
+      erreur = FMessageSansService;
+    }
   } catch (const Exception& e) {
     erreur = e.Message();
   }

@@ -61,6 +61,8 @@ class TFrameUtilisateurConnecte : public TQzSkinFrame {
   void SetAction(const IPtr<IActionAffichageUtilisateurConnecte>& AAction);
   void SetGestionColonneApplication(const IPtr<IGestionColonneApplication>& AGestion);
   void SetService(const IPtr<IServiceInfosServeur>& AService) { FService = AService; }
+  // What the page says while it has no service (its server went away): the list is then empty.
+  void SetMessageSansService(const QString& AMessage) { FMessageSansService = AMessage; }
   // Reads the clients again; a failure empties the list and shows its message.
   void Remplir();
   void Actualiser() { Remplir(); }
@@ -106,6 +108,7 @@ class TFrameUtilisateurConnecte : public TQzSkinFrame {
   IPtr<IActionAffichageUtilisateurConnecte> FAction;
   IPtr<IGestionColonneApplication> FGestionColonne;
   IPtr<IServiceInfosServeur> FService;
+  QString FMessageSansService;
   IPtr<IActualisable> FActualisable;
   TGUID FIdSessionPropre;
 };

@@ -4,6 +4,7 @@
 #include "Communication/ServiceASAuthentification.h"
 #include "Console/Pages/OutilsPages.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,29 @@ bool TActionUtilisateursConnectesAS::AvecDemandeInfosClients() {
   return serveur && serveur->ModeDeverrouillageSpecialHebergement() != MDSH_Aucun;
 }
 
+namespace {
+
+// Told of the changes of the server's state: the refresh service stops with the connection, so the loss is seen
+// here, and the page empties its list at once.
+class TAbonneServeurUtilisateursConnectes : public TObjetInterfacable, public IAbonneGestionServeurAdministre {
+  ORQ_INTERFACES(TAbonneServeurUtilisateursConnectes, TObjetInterfacable, IAbonneGestionServeurAdministre)
+
+ public:
+  explicit TAbonneServeurUtilisateursConnectes(TFrameUtilisateursConnectesAS* APage)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FPage(APage) {}
+  void SurSignalement(TGestionServeurAdministre*) override {}
+  void SurChangementEtat(TGestionServeurAdministre* AGestion) override {
+    auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AGestion);
+    if (FPage && serveur && !serveur->EstConnecte()) FPage->Actualiser();
+  }
+  void SurModificationLibelles(TGestionServeurAdministre*) override {}
+
+ private:
+  QPointer<TFrameUtilisateursConnectesAS> FPage;
+};
+
+}  // namespace
+
 TFrameUtilisateursConnectesAS::TFrameUtilisateursConnectesAS(QWidget* AOwner, TGestionServeurAdministre* AServeur,
                                                              const IPtr<IGestionColonneApplication>& AGestionColonne)
     : TQzSkinFrame(AOwner), FServeur(AServeur), FPanelTitre(new TQzPanelTitre(this)) {
@@ -50,15 +74,21 @@ TFrameUtilisateursConnectesAS::TFrameUtilisateursConnectesAS(QWidget* AOwner, TG
   FPanelTitre->SetCaption(u" "_s + Frame_UtilisateursConnectesAS_RS_ListeUtilisateurs.Texte() + u" "_s);
   FActualisable = CreerInterface<TActualisablePage<TFrameUtilisateursConnectesAS>>(this);
   if (FServeur) FServeur->AjouterActualisable(FActualisable, false);
+  FAbonne = CreerInterface<TAbonneServeurUtilisateursConnectes>(this);
+  if (FServeur) FServeur->Abonner(FAbonne);
   Actualiser();
 }
 
 TFrameUtilisateursConnectesAS::~TFrameUtilisateursConnectesAS() {
   if (FServeur) FServeur->EnleverActualisable(FActualisable, false);
+  if (FServeur) FServeur->Desabonner(FAbonne);
 }
 
 void TFrameUtilisateursConnectesAS::Actualiser() {
-  // The server's service comes and goes with its connection.
+  // The server's service comes and goes with its connection; without it the page says that the server is away.
+  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(FServeur);
+  const bool connecte = serveur && serveur->EstConnecte();
+  FFrame->SetMessageSansService(connecte ? QString() : Frame_UtilisateursConnectesAS_RS_ServeurInaccessible.Texte());
   FFrame->SetService(ServiceInfosServeur(FServeur));
   FFrame->Remplir();
   QString titre = Frame_UtilisateursConnectesAS_RS_ListeUtilisateurs.Texte();

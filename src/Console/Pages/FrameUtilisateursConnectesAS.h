@@ -4,11 +4,13 @@
 
 #include "CommunProduits/Affichage/QzFrame.h"
 #include "Console/Pages/FrameUtilisateursConnectes.h"
+#include "ServeursAdministres/GestionServeurAdministre.h"
 
-class TGestionServeurAdministre;
 class TQzPanelTitre;
 
 ORQ_TEXTE(Frame_UtilisateursConnectesAS_RS_ListeUtilisateurs, "Liste des utilisateurs connectés")
+ORQ_TEXTE(Frame_UtilisateursConnectesAS_RS_ServeurInaccessible,
+          "Le serveur est inaccessible : la liste de ses utilisateurs connectés n'est pas disponible.")
 
 // The list's calls for one server; its service is looked up again at each call (none while the server is away:
 // nothing is done then).
@@ -50,6 +52,7 @@ class TFrameUtilisateursConnectesAS : public TQzSkinFrame {
   TQzPanelTitre* FPanelTitre;
   TFrameUtilisateurConnecte* FFrame;
   IPtr<IActualisable> FActualisable;
+  IPtr<IAbonneGestionServeurAdministre> FAbonne;
 };
 
 // The page maker of the tab "UTILISATEURSCONNECTES".

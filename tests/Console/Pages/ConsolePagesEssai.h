@@ -57,8 +57,9 @@ struct TConsolePagesEssai {
   }
   // Connected and logged in as admin; false with the reason otherwise.
   // AEstLocal: the server is on this machine (reached through its pipe).
+  // AMotDePasse: the administrator's (the program's default user is admin/admin).
   ::testing::AssertionResult ConnecterEtSeLoguer(const IPtr<IConnecteurServiceCommunication>& AConnecteur,
-                                                 bool AEstLocal = false) {
+                                                 bool AEstLocal = false, const QString& AMotDePasse = u"Secret 1"_s) {
     Serveur = CreerUnique<TGestionServeurAdministreProduit>(
         AConnecteur, AEstLocal, IPtr<IVerrouillageAdministrationAuthentification>(Verrou.get()), Gestion,
         login_essai::InformationConsoleEssai(), nullptr, true, u"IconeServeur"_s, u"IconeServeur64"_s,
@@ -73,7 +74,7 @@ struct TConsolePagesEssai {
     communication_essai::AttendreQue(Attente, [&] { return Serveur->EstConnecte() || chrono.elapsed() > 15000; });
     for (int i = 0; i < 20 && Gestion->ContientTraitements(); ++i) login_essai::PasserTraitementsEssai(Gestion.get());
     if (!Serveur->EstConnecte()) return ::testing::AssertionFailure() << Serveur->DerniereErreur().toStdString();
-    Fenetres.Dialogues->Identifiants << qMakePair(u"admin"_s, u"Secret 1"_s);
+    Fenetres.Dialogues->Identifiants << qMakePair(u"admin"_s, AMotDePasse);
     if (!Serveur->Deverrouiller())
       return ::testing::AssertionFailure() << Fenetres.Messages->Messages.join(u';').toStdString();
     return ::testing::AssertionSuccess();
@@ -90,6 +91,13 @@ inline TEtatLoginServeurEssai LoginPagesEssai() {
   admin.Ident = 42;
   etat.Utilisateurs << admin;
   return etat;
+}
+
+// The example scenario of the README, which fills every page (tests/fixtures/scenario-complet.json); empty when the
+// fixtures' folder is not known.
+inline QByteArray ScenarioCompletEssai() {
+  QFile fichier(qEnvironmentVariable("ORQ_FIXTURES") + u"/scenario-complet.json"_s);
+  return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
 }
 
 // The test server program on a port of its choice, with that scenario (JSON text).

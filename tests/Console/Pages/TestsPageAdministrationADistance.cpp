@@ -221,4 +221,22 @@ TEST(PageAdministrationADistanceProgramme, LeServeurScriptéMontreSesBlocsEtSonM
   EXPECT_EQ(page->LabelErreurActivation()->text(), u"Activation partielle."_s);
 }
 
+// The example scenario also scripts the administration of the server, whose services answer for the remote
+// administration too: the scenario's own values are the ones shown.
+TEST(PageAdministrationADistanceProgramme, LExempleCompletMontreSesValeurs) {
+  const QByteArray scenario = ScenarioCompletEssai();
+  ASSERT_FALSE(scenario.isEmpty()) << "ORQ_FIXTURES";
+  TConsolePagesEssai console;
+  TProgrammePagesEssai programme(scenario);
+  ASSERT_NE(programme.Port, 0);
+  ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(programme.Port), false, u"admin"_s));
+  auto page = std::make_unique<TFrameAdministrationADistance>(nullptr, console.Serveur.get());
+  EXPECT_TRUE(page->ChkAutoriser()->Checked());
+  EXPECT_EQ(page->QzPanelEditPort()->text(), u"49320"_s);
+  ASSERT_EQ(page->Blocs().size(), 2);
+  EXPECT_EQ(TexteBlocIp(page->Blocs().at(0)), u"192.168.1.0/24"_s);
+  EXPECT_EQ(TexteBlocIp(page->Blocs().at(1)), u"10.0.0.12/32"_s);
+  EXPECT_FALSE(page->LabelAucuneAdresseDefinie()->isVisibleTo(page.get()));
+}
+
 }  // namespace

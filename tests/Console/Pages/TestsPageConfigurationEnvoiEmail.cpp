@@ -8,6 +8,8 @@
 #include "CommunProduits/Affichage/QzRadioCheck.h"
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/FrameASConfigurationEnvoiEmailServeur.h"
+#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Dialogues/QzMerePatience.h"
 #include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
 #include "ServeursAdministres/GestionASPublicationData.h"
@@ -17,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTimer>
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -493,6 +496,116 @@ TEST_P(PageConfigurationEnvoiEmail, UnePageFermeePendantLAttenteDuServeurNEstPlu
   QApplication::processEvents();
   ASSERT_EQ(Widget, nullptr);
   EXPECT_EQ(AppelsVus(), QStringList{u"SetEnvoiServeurPossible 0"_s});
+}
+
+// The console's wait of these tests, whose checks also turn the window system's loop (as the program's wait does):
+// the wait form shows and its button is clicked while the page waits for the server.
+class TAttenteFenetresEssai : public TObjetInterfacable, public IAttente {
+  ORQ_INTERFACES(TAttenteFenetresEssai, TObjetInterfacable, IAttente)
+
+ public:
+  explicit TAttenteFenetresEssai(const IPtr<IAttente>& AAttente)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FAttente(AAttente) {}
+  void Reveiller(TObject* AEmetteur) override { FAttente->Reveiller(AEmetteur); }
+  void ActiverReveilInactiviteLongue() override { FAttente->ActiverReveilInactiviteLongue(); }
+  void DesactiverReveilInactiviteLongue() override { FAttente->DesactiverReveilInactiviteLongue(); }
+  void Attendre(const IPtr<IConditionFinDAttente>& ACondition, int64_t) override {
+    FAttente->Attendre(IPtr<IConditionFinDAttente>(CreerInterface<TConditionFenetres>(ACondition).get()), 10);
+  }
+  bool AttenteEnCours() override { return FAttente->AttenteEnCours(); }
+  std::unique_ptr<TListeFenetresDesactivees> DesactiverFenetres() override { return FAttente->DesactiverFenetres(); }
+  void ReactiverFenetres(std::unique_ptr<TListeFenetresDesactivees> AListe) override {
+    FAttente->ReactiverFenetres(std::move(AListe));
+  }
+
+ private:
+  class TConditionFenetres : public TObjetInterfacable, public IConditionFinDAttente {
+    ORQ_INTERFACES(TConditionFenetres, TObjetInterfacable, IConditionFinDAttente)
+
+   public:
+    explicit TConditionFenetres(const IPtr<IConditionFinDAttente>& ACondition)
+        : TObjetInterfacable(TLiberation::AuDernierRelease), FCondition(ACondition) {}
+    bool AttenteTerminee(bool AArret, bool AAvantSommeil) override {
+      QApplication::processEvents();
+      return FCondition->AttenteTerminee(AArret, AAvantSommeil);
+    }
+
+   private:
+    IPtr<IConditionFinDAttente> FCondition;
+  };
+  IPtr<IAttente> FAttente;
+};
+
+// The page of the fixture, made with the wait above.
+void OuvrirAvecAttenteFenetres(TConsolePagesEssai& AConsole, std::unique_ptr<QWidget>& AWidget,
+                               TFrameASConfigurationEnvoiEmailServeur*& APage) {
+  AWidget.reset(new TFrameASConfigurationEnvoiEmailServeur(
+      nullptr, nullptr, IPtr<IAttente>(CreerInterface<TAttenteFenetresEssai>(AConsole.Attente).get()),
+      AConsole.Serveur.get(), true, Qt::NoModifier));
+  APage = static_cast<TFrameASConfigurationEnvoiEmailServeur*>(AWidget.get());
+  AWidget->resize(700, 600);
+  AWidget->show();
+  QApplication::processEvents();
+}
+
+// The wait form once it shows, else none.
+TQzMerePatience* FormeAttenteVisibleEnvoiEmail() {
+  for (QWidget* fenetre : QApplication::topLevelWidgets())
+    if (auto* forme = dynamic_cast<TQzMerePatience*>(fenetre); forme && forme->isVisible()) return forme;
+  return nullptr;
+}
+
+// A test that the SMTP server never ends waits in the wait form, the page disabled (its list of pages with it),
+// until the user interrupts it: nothing is told then, and the page comes back.
+TEST_P(PageConfigurationEnvoiEmail, UnTestSansReponseSAttendDansLaFicheDAttenteQueLUtilisateurInterrompt) {
+  Etat.TestSansReponse = true;
+  Ouvrir();
+  OuvrirAvecAttenteFenetres(Console, Widget, Page);
+  Page->DemanderAdresseTest = [](QString& AAdresse) {
+    AAdresse = u"test@college.fr"_s;
+    return true;
+  };
+  bool vue = false, pageActive = true;
+  QTimer sonde;
+  QObject::connect(&sonde, &QTimer::timeout, [&] {
+    TQzMerePatience* forme = FormeAttenteVisibleEnvoiEmail();
+    if (!forme) return;
+    sonde.stop();
+    vue = forme->BoutonInterrompre()->isVisible();
+    pageActive = Widget->isEnabled();
+    QTest::mouseClick(forme->BoutonInterrompre(), Qt::LeftButton);
+  });
+  sonde.start(0);
+  EXPECT_TRUE(Page->TesterEnvoi());
+  EXPECT_TRUE(vue) << "the wait form with its button";
+  EXPECT_FALSE(pageActive);
+  EXPECT_TRUE(Widget->isEnabled());
+  EXPECT_EQ(FormeAttenteVisibleEnvoiEmail(), nullptr);
+  EXPECT_TRUE(Console.Messages().isEmpty());
+}
+
+// The server lost during the test ends the wait at once, and the user reads that the server, not the SMTP server,
+// was lost.
+TEST_P(PageConfigurationEnvoiEmail, LaPerteDuServeurPendantLeTestTermineLAttenteAvecSonMessage) {
+  Etat.TestSansReponse = true;
+  Ouvrir();
+  OuvrirAvecAttenteFenetres(Console, Widget, Page);
+  Page->DemanderAdresseTest = [](QString& AAdresse) {
+    AAdresse = u"test@college.fr"_s;
+    return true;
+  };
+  QTimer sonde;
+  QObject::connect(&sonde, &QTimer::timeout, [&] {
+    if (!FormeAttenteVisibleEnvoiEmail()) return;
+    sonde.stop();
+    Serveur->Arreter();
+  });
+  sonde.start(0);
+  EXPECT_TRUE(Page->TesterEnvoi());
+  EXPECT_EQ(FormeAttenteVisibleEnvoiEmail(), nullptr);
+  ASSERT_EQ(Console.Messages().size(), 1);
+  EXPECT_EQ(Console.Messages().first(),
+            u"|La connexion avec le serveur a été perdue : le test de l'envoi d'e-mails n'a pas pu aboutir."_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, PageConfigurationEnvoiEmail, ::testing::Bool(),

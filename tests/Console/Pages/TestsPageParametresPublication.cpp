@@ -10,6 +10,7 @@
 #include "Reseau/AdresseIp.h"
 #include "ServeurEssai/ServiceConfCommunicationEssai.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,6 +161,40 @@ TEST_P(PageParametresPublication, UneErreurDActivationTCPSAfficheEnRougeAvecSonB
   EXPECT_EQ(Page->CouleurTitreTCP(), QColor(Qt::black));
 }
 
+// Every label of the page keeps the page's font, whatever the refreshes and the colours of the errors: a page seen a
+// second time reads as the first.
+TEST_P(PageParametresPublication, LesLibellesGardentLaPoliceDeLaPageAChaqueVisite) {
+  Etat.PortsTcpEnErreur = {50000};
+  const auto polices = [this] {
+    QStringList vues;
+    for (const char* nom : {"LabelPourInformations", "LabelPortDEcouteTCP", "LabelCommentaireTCP", "LabelPortDEcouteUDP",
+                            "LabelCommentaireUDP", "LabelAdresseMulticast"}) {
+      auto* libelle = Widget->findChild<QLabel*>(QLatin1String(nom));
+      vues << (libelle ? u"%1 %2"_s.arg(QLatin1String(nom)).arg(libelle->fontInfo().pixelSize()) : QString());
+    }
+    return vues;
+  };
+  Ouvrir();
+  QApplication::processEvents();
+  const QStringList premiere = polices();
+  const int taille = Widget->findChild<QLabel*>(u"LabelPortDEcouteUDP"_s)->fontInfo().pixelSize();
+  for (const QString& vue : premiere) EXPECT_TRUE(vue.endsWith(u' ' + QString::number(taille))) << vue.toStdString();
+  // An error turns the TCP caption red, then the page refreshes.
+  EXPECT_TRUE(Page->ValiderSaisiePort(1, u"50000"_s));
+  Page->Actualiser();
+  QApplication::processEvents();
+  EXPECT_EQ(polices(), premiere);
+  EXPECT_EQ(Widget->findChild<QLabel*>(u"LabelPortDEcouteTCP"_s)->palette().color(QPalette::WindowText),
+            QColor(Qt::black));
+  // The second visit: a new page of the same server.
+  Widget.reset(TFabriqueInstanciateursPagesConsole::CreateurPage(u"PARAMETRESCONNEXION"_s)(nullptr, Console.Serveur.get()));
+  Page = dynamic_cast<TFrameParametresPublicationServeurAvecUDP*>(Widget.get());
+  Widget->resize(700, 500);
+  Widget->show();
+  QApplication::processEvents();
+  EXPECT_EQ(polices(), premiere);
+}
+
 TEST_P(PageParametresPublication, UneErreurUDPSAfficheEnOrangeEtDecocherUDPGriseSesChamps) {
   Etat.Parametres.ErreurActivationUDP = u"Le port UDP est occupé."_s;
   Ouvrir();
@@ -227,6 +262,23 @@ TEST(PageParametresPublicationProgramme, LeServeurScriptéMontreSonErreurTCP) {
   EXPECT_EQ(page->CouleurTitreTCP(), QColor(Qt::red));
   EXPECT_FALSE(page->GBConfigurationUDP()->CBChecked());
   EXPECT_FALSE(page->PanelSaisiePortDEcouteUDP()->isEnabled());
+}
+
+// The example scenario also scripts the administration of the server, whose services answer for the communication
+// settings too: the scenario's own settings are the ones shown.
+TEST(PageParametresPublicationProgramme, LExempleCompletMontreSesParametres) {
+  const QByteArray scenario = ScenarioCompletEssai();
+  ASSERT_FALSE(scenario.isEmpty()) << "ORQ_FIXTURES";
+  TConsolePagesEssai console;
+  TProgrammePagesEssai programme(scenario);
+  ASSERT_NE(programme.Port, 0);
+  ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(programme.Port), false, u"admin"_s));
+  auto page = std::make_unique<TFrameParametresPublicationServeurBravik>(nullptr, console.Serveur.get());
+  EXPECT_EQ(page->EditNomAvecDomaine()->text(), u"serveur-orq.lycee.fr"_s);
+  EXPECT_EQ(page->PanelSaisiePortDEcouteTCP()->text(), u"49300"_s);
+  EXPECT_EQ(page->PanelSaisiePortDEcouteUDP()->text(), u"49301"_s);
+  EXPECT_EQ(page->EditAdresseMulticast()->text(), u"239.192.0.48"_s);
+  EXPECT_TRUE(page->GBConfigurationUDP()->CBChecked());
 }
 
 }  // namespace

@@ -114,7 +114,8 @@ TEST_P(PageSauvegardeEtArchivage, MontreLesReglagesDuServeur) {
   EXPECT_EQ(page->PanelArchivage->title(), u"Archivage de la base"_s);
   EXPECT_TRUE(page->LabelPasDeBase->isHidden());
   EXPECT_FALSE(page->BtnDefaut->isHidden());
-  EXPECT_FALSE(page->BtnRestaurerBase->isHidden());
+  // No list of the backups and archives in this console yet: the command is not offered.
+  EXPECT_TRUE(page->BtnRestaurerBase->isHidden());
   // Off in this console.
   EXPECT_TRUE(page->CBActiverDesactiverSauvegarde->isHidden());
   EXPECT_FALSE(page->CBDocumentsJoints->isHidden());
@@ -403,6 +404,7 @@ TEST_P(PageSauvegardeEtArchivage, VoirLesSauvegardesOuvreLaListeDuServeur) {
   TSingletonDictionnaireExtensions::AjouterExtension(IAfficheurListeSauvegardesArchives::IID,
                                                      IPtr<IInterface>(afficheur->CommeIInterface()));
   const auto page = Ouvrir();
+  EXPECT_FALSE(page->BtnRestaurerBase->isHidden());
   page->BtnRestaurerBase->click();
   TSingletonDictionnaireExtensions::SupprimerExtension(IAfficheurListeSauvegardesArchives::IID);
   EXPECT_EQ(afficheur->Serveur, &Essai.Serveur());

@@ -251,6 +251,26 @@ TEST_P(PageUtilisateursConnectes, UnRedimensionnementGardeModeEtatDureeEtPartage
   EXPECT_NEAR(somme, liste->width() - liste->LargeurHorsColonnes(), 4);
 }
 
+// A server that goes away takes its connected clients with it: the page empties its list at once (the refresh of
+// the server stops with its connection) and says that the server cannot be reached.
+TEST_P(PageUtilisateursConnectes, UnServeurPerduVideLaListeEtLeDit) {
+  Etat.Clients = {ClientPageEssai(u"PC-B:5001"_s, u"Bernard Alice"_s), ClientPageEssai(u"PC-A:5002"_s, u"Arnaud Paul"_s)};
+  TFrameUtilisateursConnectesAS* page = Ouvrir();
+  ASSERT_NE(page, nullptr);
+  TFrameUtilisateurConnecte* frame = page->FrameUtilisateurConnecte();
+  ASSERT_EQ(frame->ListeConnections()->RowCount(), 3);
+  Serveur->Arreter();
+  QElapsedTimer chrono;
+  chrono.start();
+  communication_essai::AttendreQue(Console.Attente,
+                                   [&] { return !Console.Serveur->EstConnecte() || chrono.elapsed() > 15000; });
+  ASSERT_FALSE(Console.Serveur->EstConnecte());
+  EXPECT_EQ(frame->ListeConnections()->RowCount(), 1);
+  EXPECT_EQ(frame->Table()->NombreLignesAffichees(), 0);
+  EXPECT_EQ(frame->Erreur(),
+            u"Le serveur est inaccessible : la liste de ses utilisateurs connectés n'est pas disponible."_s);
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, PageUtilisateursConnectes, ::testing::Values(true, false),
                          [](const auto& AInfo) { return AInfo.param ? "Tcp" : "Tube"; });
 

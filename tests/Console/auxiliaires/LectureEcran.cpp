@@ -2,8 +2,12 @@
 // until one accessible object is named exactly as expected, as a user waits to see a text in a window.
 //
 //   LectureEcranEssai TEXTE DELAI_MS
+//   LectureEcranEssai --tout
+//   LectureEcranEssai --position TEXTE
 //
 // Exit code 0 once seen, 1 after the delay (the names last seen are written out), 2 without an accessibility bus.
+// With --tout, every name read now is written out, one a line; with --position, the centre on the screen of the
+// first visible object named TEXTE ("x y"), code 1 when there is none.
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -12,6 +16,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusReply>
+#include <QRect>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QThread>
@@ -67,16 +72,42 @@ void CollecterNoms(QDBusConnection& bus, const TObjetAccessible& objet, int prof
   for (const TObjetAccessible& enfant : Enfants(bus, objet)) CollecterNoms(bus, enfant, profondeur + 1, noms);
 }
 
+// The first object named ANom that shows on the screen, depth first; its extents in screen coordinates.
+bool TrouverPosition(QDBusConnection& bus, const TObjetAccessible& objet, const QString& ANom, int profondeur,
+                     QRect& AZone) {
+  if (profondeur > 30) return false;
+  if (NomAccessible(bus, objet) == ANom) {
+    QDBusInterface composant(objet.Service, objet.Chemin.path(), QStringLiteral("org.a11y.atspi.Component"), bus);
+    const QDBusMessage reponse = composant.call(QStringLiteral("GetExtents"), 0u);
+    if (reponse.type() == QDBusMessage::ReplyMessage && !reponse.arguments().isEmpty()) {
+      const QDBusArgument argument = reponse.arguments().first().value<QDBusArgument>();
+      int x = 0, y = 0, largeur = 0, hauteur = 0;
+      argument.beginStructure();
+      argument >> x >> y >> largeur >> hauteur;
+      argument.endStructure();
+      if (largeur > 0 && hauteur > 0) {
+        AZone = QRect(x, y, largeur, hauteur);
+        return true;
+      }
+    }
+  }
+  for (const TObjetAccessible& enfant : Enfants(bus, objet))
+    if (TrouverPosition(bus, enfant, ANom, profondeur + 1, AZone)) return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS\n");
+  const bool tout = argc == 2 && QByteArray(argv[1]) == "--tout";
+  const bool position = argc == 3 && QByteArray(argv[1]) == "--position";
+  if (argc < 3 && !tout) {
+    std::fprintf(stderr, "usage : LectureEcranEssai TEXTE DELAI_MS | --tout\n");
     return 2;
   }
   const QString attendu = QString::fromLocal8Bit(argv[1]);
-  const int delai = QString::fromLocal8Bit(argv[2]).toInt();
+  const int delai = tout || position ? 0 : QString::fromLocal8Bit(argv[2]).toInt();
   qDBusRegisterMetaType<TObjetAccessible>();
   qDBusRegisterMetaType<QList<TObjetAccessible>>();
 
@@ -92,7 +123,18 @@ int main(int argc, char** argv) {
                                 QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
   QElapsedTimer chrono;
   chrono.start();
+  if (position) {
+    QRect zone;
+    if (!TrouverPosition(bus, bureau, QString::fromLocal8Bit(argv[2]), 0, zone)) return 1;
+    std::printf("%d %d\n", zone.center().x(), zone.center().y());
+    return 0;
+  }
   QStringList noms;
+  if (tout) {
+    CollecterNoms(bus, bureau, 0, noms);
+    for (const QString& nom : noms) std::printf("%s\n", qPrintable(nom));
+    return 0;
+  }
   do {
     noms.clear();
     CollecterNoms(bus, bureau, 0, noms);

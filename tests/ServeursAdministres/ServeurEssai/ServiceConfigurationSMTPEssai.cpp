@@ -73,7 +73,7 @@ void TServiceConfigurationSmtpEssai::SetDesactivationProtectionDomainesNonAutori
 
 void TServiceConfigurationSmtpEssai::Tester(const QString& AAdresseExpediteur, const IPtr<ICallbackEMail>& ACallback) {
   Noter(QStringLiteral("Tester ") + AAdresseExpediteur);
-  if (!ACallback) return;
+  if (!ACallback || FEtat->TestSansReponse) return;
   const IPtr<IResultat> resultat =
       FEtat->ErreurTest.isEmpty() ? IPtr<IResultat>(CreerInterface<TResultat>())
                                   : IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(FEtat->ErreurTest)));
@@ -147,6 +147,7 @@ bool AppliquerScenarioConfigurationSmtp(const QJsonObject& AScenario, TEtatConfi
   AEtat.BEEVide = config.value(QStringLiteral("beeVide")).toBool(AEtat.BEEVide);
   AEtat.RefusConfig = config.value(QStringLiteral("refusConfig")).toString();
   AEtat.ErreurTest = config.value(QStringLiteral("erreurTest")).toString();
+  AEtat.TestSansReponse = config.value(QStringLiteral("testSansReponse")).toBool();
   return true;
 }
 

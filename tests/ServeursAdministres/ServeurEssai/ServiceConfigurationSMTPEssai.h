@@ -28,6 +28,8 @@ struct TEtatConfigurationSmtpEssai {
   // Not empty: the test mail fails with that text; its trace in any case.
   QString ErreurTest;
   QString TraceTest;
+  // Set: the end of a test mail is never called back, as an SMTP server that does not answer.
+  bool TestSansReponse = false;
 
   // What happened, one line a call: its name, then its arguments after a blank.
   QStringList Appels;
@@ -75,7 +77,8 @@ class TServiceConfigurationSmtpEssai : public TObjetInterfacable, public IServic
 
 // A scenario's member "configSmtp": {"serveur", "port", "identifiant", "motDePasse", "confirmes",
 // "envoiServeurPossible", "notifications", "parApiPossible", "parApi", "nomExpediteur", "adresseExpediteur",
-// "domaines", "emplacementArchives", "emplacementPrecedent", "beeVide", "refusConfig", "erreurTest"}. Raises a
+// "domaines", "emplacementArchives", "emplacementPrecedent", "beeVide", "refusConfig", "erreurTest",
+// "testSansReponse"}. Raises a
 // French error on a malformed value. False, leaving the state, when the scenario has no such member.
 bool AppliquerScenarioConfigurationSmtp(const QJsonObject& AScenario, TEtatConfigurationSmtpEssai& AEtat);
 

@@ -111,11 +111,13 @@ int main(int argc, char** argv) {
     TServeurOrqEssai serveur(attente, etat);
     if (avecLogin) ServirLoginEssai(serveur, &login);
     if (avecInfosServeur) ServirInfosServeurEssai(serveur, &infosServeur);
+    // The administration services answer for the communication settings and the remote administration too, with
+    // empty values: served first, so that the scenario's own members, served after them, take their place.
+    if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
     if (avecConfCommunication) ServirConfCommunicationEssai(serveur, &confCommunication);
     if (avecAdministrationDistance) ServirAdministrationDistanceEssai(serveur, &administrationDistance);
     QTemporaryDir dossierJournal;
     if (!journal.isEmpty()) ServirJournalEssai(serveur, CreerJournalEssai(journal, dossierJournal.path()));
-    if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
     if (avecConfigMaj) ServirConfigMajEssai(serveur, &configMaj);
     if (avecConfigSmtp) ServirConfigurationSmtpEssai(serveur, &configSmtp);
     if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase);
