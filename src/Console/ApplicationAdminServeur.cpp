@@ -16,7 +16,7 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/BandeauListeServeursADistance.h"
 #include "Console/Pages/EntiteListeServeursADistance.h"
-#include "Dialogues/Fiche_MentionsLegales.h"
+#include "Console/FicheAProposDe.h"
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "ServeursAdministres/ServicesASAdministration.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
@@ -291,11 +291,10 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   if (information) personnalisation.Pays = information->GetPaysDistribution();
   personnalisation.InstanciateurServeurs =
       IPtr<IInstanciateurFrameAdminServeur>(CreerInterface<TInstanciateurFrameBandeauServeurOrq>());
-  // The console has no About box of its own yet: the legal notices it would open, for every group.
-  const QString nomApplication = information ? information->GetNomApplication() : QString();
+  // "A propos ..." shows the console's About box, from which its credits open.
   personnalisation.InstanciateurEntiteAPart = IPtr<IInstanciateurFrameAdminServeur>(
-      CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>(
-          [nomApplication] { AfficherMentionsLegales(7, nomApplication); }, QString()));
+      CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>([information] { AfficherAProposDe(information); },
+                                                                       QString()));
   FFormePrincipale->Personnaliser(personnalisation);
   FFormePrincipale->SetSurArretDemande([this] { Terminate(); });
   TServicesApplication::Ajouter(FFormePrincipale->ServiceAffichage(), dsiIdle, psiIndifferent, true);

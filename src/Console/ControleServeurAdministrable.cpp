@@ -259,7 +259,8 @@ void TControleServeurAdministrable::MettreAJourTextes() {
   QString image;
   QString libelle;
   FServeur->GetLibelleEtat(image, libelle);
-  const QPixmap pixmap = ImageRessourceConsole(image);
+  // A server that is off or out of reach has its light too: a grey one.
+  const QPixmap pixmap = ImageRessourceConsole(image.isEmpty() ? QStringLiteral("DiodeGrise") : image);
   FImageEtat->setPixmap(pixmap);
   FImageEtat->setVisible(!pixmap.isNull());
   if (pixmap.isNull()) FImageEtat->resize(0, 0);

@@ -15,6 +15,8 @@
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/GestionMenuConfiguration.h"
 #include "Console/ImplVerrouillageAdmin.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
+#include "ServeursAdministres/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/Fiche_SaisieConnexionClient.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
@@ -35,7 +37,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -105,6 +109,63 @@ void CorrigerServeurADistance(const QString& AIdentifiant) {
   serveur.PortServeur = saisie.Port;
   serveur.Nom = saisie.Designation;
   liste->ModifierServeur(AIdentifiant, serveur);
+}
+
+// The letter that opens a menu from the keyboard: the one after its "&", else its first letter that is not taken
+// yet (compared without accents); none when every letter is taken.
+QChar LettreMnemonique(const QString& ATexte, const QString& APrises) {
+  const auto base = [](QChar c) { return c.decompositionTag() == QChar::NoDecomposition ? c.toUpper() : c.decomposition().at(0).toUpper(); };
+  const qsizetype esperluette = ATexte.indexOf(u'&');
+  if (esperluette >= 0 && esperluette + 1 < ATexte.size() && ATexte[esperluette + 1] != u'&') {
+    const QChar lettre = base(ATexte[esperluette + 1]);
+    if (!APrises.contains(lettre)) return lettre;
+  }
+  for (const QChar c : LibelleSansAccelerateur(ATexte)) {
+    const QChar lettre = base(c);
+    if (lettre >= u'A' && lettre <= u'Z' && !APrises.contains(lettre)) return lettre;
+  }
+  return {};
+}
+
+// The menu of a tool button, opened after the shortcut's event (the menu runs its own loop).
+void OuvrirMenuBouton(QToolButton* ABouton) {
+  const QPointer<QToolButton> bouton(ABouton);
+  QMetaObject::invokeMethod(
+      ABouton, [bouton] {
+        if (bouton && bouton->isVisible() && bouton->isEnabled()) bouton->showMenu();
+      },
+      Qt::QueuedConnection);
+}
+
+// Every visible item of the menu, and of its sub-menus, gets a letter of its own when it opens: the "&" letter its
+// text has, else its first free one.
+void DonnerMnemoniquesAuxItems(QMenu* AMenu) {
+  if (!AMenu || AMenu->property("MnemoniquesAutomatiques").toBool()) return;
+  AMenu->setProperty("MnemoniquesAutomatiques", true);
+  QObject::connect(AMenu, &QMenu::aboutToShow, AMenu, [AMenu] {
+    QString prises;
+    const QList<QAction*> items = AMenu->actions();
+    for (QAction* item : items) {
+      if (item->isSeparator() || !item->isVisible()) continue;
+      const qsizetype esperluette = item->text().indexOf(u'&');
+      if (esperluette >= 0 && esperluette + 1 < item->text().size()) prises += item->text()[esperluette + 1].toUpper();
+    }
+    for (QAction* item : items) {
+      if (item->isSeparator() || !item->isVisible() || item->text().contains(u'&')) {
+        if (item->menu()) DonnerMnemoniquesAuxItems(item->menu());
+        continue;
+      }
+      const QString texte = item->text();
+      for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar lettre = texte[i].toUpper();
+        if (!texte[i].isLetter() || prises.contains(lettre)) continue;
+        prises += lettre;
+        item->setText(texte.left(i) + u'&' + texte.mid(i));
+        break;
+      }
+      if (item->menu()) DonnerMnemoniquesAuxItems(item->menu());
+    }
+  });
 }
 
 // Makes a server the active entity once no edit is under way and no page is being replaced.
@@ -319,6 +380,12 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   auto* dispositionListe = new QVBoxLayout(FPanelListeServeurs);
   dispositionListe->setContentsMargins(0, 0, 0, 0);
   FBarre = new TBarreServeursAdministrables(FPanelListeServeurs);
+  // The tile's "Modifier les libellés ...": the server's labels form, then the server takes them.
+  FBarre->SurModifierLibelles = [](TGestionServeurAdministre* AServeur) {
+    auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
+    if (!serveur) return;
+    ExecuterCommandeServeur([serveur] { TCommandesServeurAdministre(serveur).SaisirLibelles(); });
+  };
   dispositionListe->addWidget(FBarre);
   dispositionCorps->addWidget(FPanelListeServeurs);
 
@@ -354,7 +421,19 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   };
   controleAS->JeuxCouleurs = JeuCouleursNeutre();
   FControleAffichage = controleAS;
-  dispositionNavigation->addWidget(FControleAffichage, 1);
+  // The page list scrolls when the window is too short for all its entries; the logo under it gives way first.
+  FDefilementNavigation = new QScrollArea(barreNavigation);
+  FDefilementNavigation->setObjectName(QStringLiteral("DefilementNavigation"));
+  FDefilementNavigation->setFrameShape(QFrame::NoFrame);
+  FDefilementNavigation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FDefilementNavigation->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  FDefilementNavigation->setWidgetResizable(true);
+  FDefilementNavigation->viewport()->setAutoFillBackground(false);
+  FDefilementNavigation->setWidget(FControleAffichage);
+  FControleAffichage->installEventFilter(this);
+  dispositionNavigation->addWidget(FDefilementNavigation, 1);
+  barreNavigation->installEventFilter(this);
+  FBarreNavigation = barreNavigation;
   FImageProduit = new QLabel(barreNavigation);
   FImageProduit->setObjectName(QStringLiteral("ImageProduit"));
   FImageProduit->setAlignment(Qt::AlignCenter);
@@ -415,6 +494,24 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   FZoneVerrouillage->setObjectName(QStringLiteral("ZoneVerrouillage"));
   FZoneVerrouillage->hide();
   dispositionPage->addWidget(FZoneVerrouillage);
+  // Under the padlock: why the pages are locked, and the way back to the login.
+  auto* dispositionVerrou = new QVBoxLayout(FZoneVerrouillage);
+  dispositionVerrou->addStretch(3);
+  FLabelVerrouillage = new QLabel(FichePrincipaleAdminServeur_RS_NonConnecte.Texte(), FZoneVerrouillage);
+  FLabelVerrouillage->setObjectName(QStringLiteral("LabelVerrouillage"));
+  FLabelVerrouillage->setAlignment(Qt::AlignCenter);
+  FLabelVerrouillage->setWordWrap(true);
+  QFont grasVerrou = FLabelVerrouillage->font();
+  grasVerrou.setBold(true);
+  FLabelVerrouillage->setFont(grasVerrou);
+  dispositionVerrou->addWidget(FLabelVerrouillage);
+  FBoutonSeConnecter = new QPushButton(FichePrincipaleAdminServeur_RS_SeConnecter.Texte(), FZoneVerrouillage);
+  FBoutonSeConnecter->setObjectName(QStringLiteral("BoutonSeConnecter"));
+  connect(FBoutonSeConnecter, &QPushButton::clicked, this, [this] {
+    if (FEntiteActive && FEntiteActive->Verrouille()) CliquerVerrou();
+  });
+  dispositionVerrou->addWidget(FBoutonSeConnecter, 0, Qt::AlignHCenter);
+  dispositionVerrou->addStretch(1);
   // Out of the layout: 20 pixels from the page panel's right and bottom edges.
   FBoutonDemarrer = new TQzFlatBoutonImage(FSkinPanelArrondi);
   FBoutonDemarrer->setObjectName(QStringLiteral("BoutonDemarrer"));
@@ -473,7 +570,7 @@ void TFormePrincipaleAdminServeur::ConstruireMenus() {
   quitter->setObjectName(QStringLiteral("CmdQuitter"));
   quitter->SetAction(FActionQuitter);
 
-  FCmdConfiguration = menuHaut(UtilitairesAffichageAdminServeur_RS_MenuConfiguration, 10);
+  FCmdConfiguration = menuHaut(QStringLiteral("&") + UtilitairesAffichageAdminServeur_RS_MenuConfiguration, 10);
   FCmdConfiguration->setObjectName(QStringLiteral("CmdConfiguration"));
 
   FMenuTalmeo = menuHaut(QStringLiteral("Talmeo"), 240);
@@ -553,11 +650,33 @@ void TFormePrincipaleAdminServeur::SynchroniserBarreOutils() {
   if (signature == FSignatureBarreOutils && !FBarreOutils->actions().isEmpty()) return;
   FSignatureBarreOutils = signature;
   FBarreOutils->clear();
+  qDeleteAll(FRaccourcisMenus);
+  FRaccourcisMenus.clear();
+  QString lettresPrises;
+  QList<QToolButton*> boutons;
   for (QAction* item : FMainMenu->actions()) {
     if (!item->isVisible() || !item->menu()) continue;
     QToolButton* bouton = FBarreOutils->AjouterBouton(LibelleSansAccelerateur(item->text()));
     bouton->setMenu(item->menu());
     bouton->setPopupMode(QToolButton::InstantPopup);
+    boutons << bouton;
+    DonnerMnemoniquesAuxItems(item->menu());
+    // Alt and the menu's letter (its own "&" letter, else the first one still free) opens it.
+    const QChar lettre = LettreMnemonique(item->text(), lettresPrises);
+    if (lettre.isNull()) continue;
+    lettresPrises += lettre;
+    auto* raccourci = new QShortcut(QKeySequence(QStringLiteral("Alt+") + lettre), this);
+    raccourci->setObjectName(QStringLiteral("RaccourciMenu") + lettre);
+    connect(raccourci, &QShortcut::activated, bouton, [bouton] { OuvrirMenuBouton(bouton); });
+    FRaccourcisMenus << raccourci;
+  }
+  // F10 opens the first menu, as on a menu bar.
+  if (!boutons.isEmpty()) {
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("RaccourciMenuF10"));
+    QToolButton* premier = boutons.first();
+    connect(f10, &QShortcut::activated, premier, [premier] { OuvrirMenuBouton(premier); });
+    FRaccourcisMenus << f10;
   }
 }
 
@@ -593,6 +712,7 @@ void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationForme
   const QPixmap produit = ImageRessourceConsole(APersonnalisation.NomImageProduit);
   FImageProduit->setPixmap(produit);
   FImageProduit->setFixedHeight(produit.isNull() ? 0 : produit.height() + 8);
+  AjusterLogoNavigation();
   static_cast<TZoneVerrouillageFormePrincipale*>(FZoneVerrouillage)->FImage =
       ImageRessourceConsole(APersonnalisation.NomImageVerrouillage);
   const bool demarrer =
@@ -732,6 +852,7 @@ void TFormePrincipaleAdminServeur::RemplacerMenuConfiguration(TEntiteAdministrab
 }
 
 void TFormePrincipaleAdminServeur::ChangementAffichage(TObjetAffichage* AAffichage) {
+  MontrerOngletCourant();
   if (!FGestionTraitementDiffere) {
     AfficherPage(AAffichage);
     return;
@@ -813,6 +934,7 @@ void TFormePrincipaleAdminServeur::AfficherEcranVerrouillage(bool AForcerMasquer
     delete FFramePage.data();
     FLabelPage->hide();
     FBoutonDemarrer->raise();
+    FBoutonSeConnecter->setFocus(Qt::OtherFocusReason);
   }
 }
 
@@ -822,8 +944,25 @@ void TFormePrincipaleAdminServeur::PlacerBoutonDemarrer() {
                         FSkinPanelArrondi->height() - FBoutonDemarrer->height() - marge);
 }
 
+void TFormePrincipaleAdminServeur::AjusterLogoNavigation() {
+  if (!FBarreNavigation || !FImageProduit) return;
+  const QPixmap* logo = FImageProduit->pixmap().isNull() ? nullptr : &FImageProduit->pixmap();
+  const int32_t besoin = FControleAffichage->minimumSizeHint().height() + (logo ? logo->height() + 8 : 0);
+  const QMargins marges = FBarreNavigation->layout() ? FBarreNavigation->layout()->contentsMargins() : QMargins();
+  const bool place = FBarreNavigation->height() - marges.top() - marges.bottom() >= besoin;
+  FImageProduit->setVisible(logo && place);
+}
+
+void TFormePrincipaleAdminServeur::MontrerOngletCourant() {
+  for (TGraphicTab* onglet : FControleAffichage->Onglets())
+    if (onglet->EstCourant()) FDefilementNavigation->ensureWidgetVisible(onglet, 0, 0);
+}
+
 bool TFormePrincipaleAdminServeur::eventFilter(QObject* AObjet, QEvent* AEvenement) {
   if (AObjet == FSkinPanelArrondi && AEvenement->type() == QEvent::Resize) PlacerBoutonDemarrer();
+  if ((AObjet == FBarreNavigation && AEvenement->type() == QEvent::Resize) ||
+      (AObjet == FControleAffichage && AEvenement->type() == QEvent::LayoutRequest))
+    AjusterLogoNavigation();
   return TQzFenetrePrincipaleCommune::eventFilter(AObjet, AEvenement);
 }
 

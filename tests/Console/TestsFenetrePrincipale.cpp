@@ -555,7 +555,7 @@ TEST_F(Fenetre, LaBarreDeMenusEtSesGroupes) {
   TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
   QStringList haut;
   for (QAction* item : forme.MainMenu()->actions()) haut << item->text() + "/" + QString::number(GroupIndexItem(item));
-  EXPECT_EQ(haut, (QStringList{"&Fichier/1", "Configuration/10", "Talmeo/240"}));
+  EXPECT_EQ(haut, (QStringList{"&Fichier/1", "&Configuration/10", "Talmeo/240"}));
   QStringList fichier;
   for (QAction* item : forme.MenuFichier()->Enfants())
     fichier << (EstSeparateur(item) ? QStringLiteral("-") : item->text()) + "/" + QString::number(GroupIndexItem(item));
