@@ -263,12 +263,15 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
     serveurs = IPtr<IGestionServeursAdministres>(
         CreerInterface<TGestionServeursAdministresAffiches>(GetExtension<IServeursAffiches>(true)));
   } else {
+    QString fichierLocal;
     const auto gestion = CreerInterface<TGestionServeursAdministresEnsemble>(CreerEnsembleServeursConsole(
         GetExtension<IListeServeursAdministresADistance>(true), GetExtension<IGestionTraitementDiffere>(true),
         information, GetDossierSpecial(true), GetAttente(true),
-        GetExtension<IVerrouillageAdministrationAuthentification>(true)));
+        GetExtension<IVerrouillageAdministrationAuthentification>(true), &fichierLocal));
     // Loaded before the window, which takes the servers there are when it is built: a local load tells nobody.
     gestion->Ensemble()->Charger();
+    if (gestion->Ensemble()->Mode() == TypeModeGestionServeurs::Local && !fichierLocal.isEmpty())
+      gestion->SurveillerFichierLocal(fichierLocal);
     // In remote administration the list of remote servers has its own entity in the server bar.
     const auto listeADistance = GetExtension<IListeServeursAdministresADistance>(true);
     if (listeADistance && gestion->Ensemble()->Mode() == TypeModeGestionServeurs::ADistance)

@@ -12,6 +12,7 @@
 #include "Dialogues/FermetureFenetres.h"
 #include "Dialogues/FicheCP_SpellRichEdit.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/QzDialogueSystemeFichiers.h"
 #include "Dialogues/QzHTMLTVDebugger.h"

@@ -1,9 +1,11 @@
 #include "Console/FicheAProposDe.h"
 
 #include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/Fiche_MentionsLegales.h"
+#include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Objets/PaysDistribution.h"
 #include "Texte/ChainesStd.h"
@@ -11,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 #include <memory>
 
 namespace {

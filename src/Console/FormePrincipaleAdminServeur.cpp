@@ -25,6 +25,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
+#include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 #include "Reseau/ISessionsClientsHttp.h"
@@ -478,6 +479,18 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
           return;
         }
   };
+  // "Voir la dernière erreur" shows it: the click on its block opens the text of the server's last error.
+  FHtmlViewer->OnHitTestClick = [this](TQzCustomHTMLViewer*, TShiftState, const std::vector<THtmlBlock*>& blocs,
+                                       const std::vector<THtmlInLine*>& enLigne) {
+    std::vector<THtmlContent*> contenus(blocs.begin(), blocs.end());
+    contenus.insert(contenus.end(), enLigne.begin(), enLigne.end());
+    for (THtmlContent* contenu : contenus)
+      for (THtmlContent* bloc = contenu; bloc; bloc = bloc->Parent())
+        if (bloc->EstBloc() && bloc->Id() == QLatin1String("IDErreurConnexion")) {
+          MontrerDerniereErreur(bloc->Title());
+          return;
+        }
+  };
   FHtmlViewer->OnBeforeBrowse = [](TQzCustomHTMLViewer*, THtmlContent* lien, bool& executer) {
     // The page's links are the console's own commands, never followed as addresses.
     executer = false;
@@ -917,9 +930,12 @@ void TFormePrincipaleAdminServeur::RafraichirEntiteActive(TEntiteAdministrable* 
   if (auto* verrouillage = dynamic_cast<TCustomVerrouillageAdmin*>(FVerrouillage.get()))
     verrouillage->MettreAJourBouton(FBtnVerrou);
   AfficherEcranVerrouillage(FBtnVerrou->isHidden());
-  // An unreachable entity shows why in the page area.
+  // An unreachable entity shows why in the page area, instead of its page: the page stays hidden under the
+  // explanation until the server is back.
   FHtmlViewer->setVisible(!accessible && !FEcranVerrouillage);
   if (!accessible) FHtmlViewer->SetHTMLString(AEntite->GetMessageInaccessible());
+  if (FFramePage) FFramePage->setVisible(accessible && !FEcranVerrouillage);
+  if (!accessible) FLabelPage->hide();
 }
 
 void TFormePrincipaleAdminServeur::AfficherEcranVerrouillage(bool AForcerMasquer) {
@@ -946,11 +962,11 @@ void TFormePrincipaleAdminServeur::PlacerBoutonDemarrer() {
 
 void TFormePrincipaleAdminServeur::AjusterLogoNavigation() {
   if (!FBarreNavigation || !FImageProduit) return;
-  const QPixmap* logo = FImageProduit->pixmap().isNull() ? nullptr : &FImageProduit->pixmap();
-  const int32_t besoin = FControleAffichage->minimumSizeHint().height() + (logo ? logo->height() + 8 : 0);
+  const QPixmap logo = FImageProduit->pixmap();
+  const int32_t besoin = FControleAffichage->minimumSizeHint().height() + (logo.isNull() ? 0 : logo.height() + 8);
   const QMargins marges = FBarreNavigation->layout() ? FBarreNavigation->layout()->contentsMargins() : QMargins();
   const bool place = FBarreNavigation->height() - marges.top() - marges.bottom() >= besoin;
-  FImageProduit->setVisible(logo && place);
+  FImageProduit->setVisible(!logo.isNull() && place);
 }
 
 void TFormePrincipaleAdminServeur::MontrerOngletCourant() {
@@ -1037,6 +1053,10 @@ void TFormePrincipaleAdminServeur::Actualiser() {
   const auto serveurs = FServeurs ? FServeurs->Serveurs() : QList<TGestionServeurAdministre*>();
   FLabelErreur->setVisible(serveurs.isEmpty() && !(FServeurs && FServeurs->EntiteAPart()));
   for (TGestionServeurAdministre* serveur : serveurs) DemanderActualisationServeur(serveur->IdentifiantUnique());
+}
+
+void TFormePrincipaleAdminServeur::MontrerDerniereErreur(const QString& ACleServeur) {
+  MessageInformation(InfoBulleErreurConnexion(ACleServeur), FichePrincipaleAdminServeur_RS_DerniereErreur.Texte());
 }
 
 QString TFormePrincipaleAdminServeur::InfoBulleErreurConnexion(const QString& ACleServeur) {

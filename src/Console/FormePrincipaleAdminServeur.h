@@ -48,6 +48,7 @@ ORQ_TEXTE(FichePrincipaleAdminServeur_RS_Quitter, "Quitter")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_NonConnecte,
           "Vous n'êtes pas connecté à ce serveur : ses pages restent verrouillées jusqu'à votre identification.")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_SeConnecter, "Se connecter")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_DerniereErreur, "Dernière erreur de connexion")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_AucunMessage, "Aucun message n'est actuellement disponible")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ProblemeInstallation,
           "Un problème est survenu lors de l'installation.\r\n Veuillez arrêter tous les services windows %s avant de "
@@ -182,6 +183,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void MettreAJourVisibiliteBarre(int32_t AEnMoins);
   // The hint of the connection-error block of a server: its last message, or that none is available.
   QString InfoBulleErreurConnexion(const QString& ACleServeur);
+  // "Voir la dernière erreur": the server's last connection error in a box.
+  void MontrerDerniereErreur(const QString& ACleServeur);
   // Updates the menu bar's items and the buttons of the tool strip that show them.
   void MettreAJourMenus();
 

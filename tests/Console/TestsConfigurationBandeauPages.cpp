@@ -2,6 +2,7 @@
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/GestionSaisies.h"
 #include "CommunProduits/Affichage/IconesSysteme.h"
+#include "CommunProduits/Affichage/QzControleCollectionAffichage.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Console/GestionMenuConfiguration.h"
@@ -19,6 +20,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QLayout>
 #include <QTest>
 
 namespace essai_configuration {
@@ -638,6 +642,85 @@ TEST_F(Pages, LOngletCourantEstFonceEtLeSurvolClair) {
   QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), autre->mapToGlobal(QPointF(5, 5)));
   QApplication::sendEvent(autre, &entree);
   EXPECT_EQ(couleurMilieu(autre), TColorVersQColor(0x00C0FF));
+}
+
+// The page list of a local server (nine entries) reaches every entry: at the window's least size every entry shows
+// (the logo gives way), at a smaller one the list scrolls, and the arrow keys move from page to page, the current
+// entry scrolled into view.
+TEST_F(Pages, LaListeDesPagesAtteintChaqueEntreeEtRepondAuxFleches) {
+  FServeurs->Preparer(QStringLiteral("Local"), true);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  TypePersonnalisationFormePrincipale personnalisation;
+  personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
+  forme.Personnaliser(personnalisation);
+  forme.show();
+  FGestion->Traiter(true);
+  auto* controle = static_cast<TQzControleCollectionAffichage*>(forme.ControleAffichage());
+  QScrollArea* defilement = forme.DefilementNavigation();
+  ASSERT_NE(defilement, nullptr);
+  ASSERT_EQ(controle->Onglets().size(), 9);
+  const auto visible = [&](TGraphicTab* AOnglet) {
+    const QRect rect(AOnglet->mapTo(defilement->viewport(), QPoint(0, 0)), AOnglet->size());
+    return defilement->viewport()->rect().contains(rect);
+  };
+  const auto disposer = [&] {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::sendPostedEvents();
+      forme.layout()->activate();
+    }
+  };
+  disposer();
+  EXPECT_EQ(forme.size(), QSize(1024, 650));
+  for (TGraphicTab* onglet : controle->Onglets())
+    EXPECT_TRUE(visible(onglet)) << onglet->ObjetAffichage()->ID.toStdString();
+  // Shorter: the list scrolls, and the logo is not drawn over it.
+  forme.setMinimumSize(0, 0);
+  forme.resize(700, 450);
+  disposer();
+  EXPECT_TRUE(forme.ImageProduit()->isHidden());
+  EXPECT_GT(defilement->verticalScrollBar()->maximum(), 0);
+  EXPECT_FALSE(visible(controle->Onglets().last()));
+  // The arrow keys go down the list to its last entry, shown.
+  controle->setFocus();
+  for (int i = 0; i < 8; ++i) {
+    QTest::keyClick(controle, Qt::Key_Down);
+    FGestion->Traiter(true);
+  }
+  TCollectionAffichage* collection = forme.EntiteActive()->CollectionAffichage();
+  EXPECT_EQ(collection->ObjetAffichageCourant()->ID, QStringLiteral("ADMINISTRATIONDISTANCE"));
+  disposer();
+  EXPECT_TRUE(visible(controle->Onglets().last()));
+  QTest::keyClick(controle, Qt::Key_Down);  // past the end: nothing
+  FGestion->Traiter(true);
+  EXPECT_EQ(collection->ObjetAffichageCourant()->ID, QStringLiteral("ADMINISTRATIONDISTANCE"));
+  QTest::keyClick(controle, Qt::Key_Up);
+  FGestion->Traiter(true);
+  EXPECT_EQ(collection->ObjetAffichageCourant()->ID, QStringLiteral("JOURNALADMIN"));
+  // Tall enough again: the logo comes back.
+  forme.resize(1024, 900);
+  disposer();
+  EXPECT_FALSE(forme.ImageProduit()->isHidden());
+}
+
+// A server lost while one of its pages shows: the explanation replaces the page (never both at once), and the page
+// shows again when the server is back.
+TEST_F(Pages, UnServeurPerduRemplaceSaPageParLExplication) {
+  auto* serveur = FServeurs->Preparer(QStringLiteral("S"), false);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  FGestion->Traiter(true);
+  QPointer<QWidget> page = forme.FramePage();
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->isVisibleTo(&forme));
+  serveur->ChangerEtat({0, 0, 0, 0, 0, 0, 0});
+  FGestion->Traiter(true);
+  EXPECT_TRUE(forme.HtmlViewer()->isVisibleTo(&forme));
+  EXPECT_TRUE(!page || !page->isVisibleTo(&forme));
+  serveur->ChangerEtat({1, 0, 0, 0, 1, 1, 0});
+  FGestion->Traiter(true);
+  EXPECT_FALSE(forme.HtmlViewer()->isVisibleTo(&forme));
+  ASSERT_NE(forme.FramePage(), nullptr);
+  EXPECT_TRUE(forme.FramePage()->isVisibleTo(&forme));
 }
 
 }  // namespace essai_configuration
