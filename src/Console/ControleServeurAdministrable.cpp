@@ -355,6 +355,8 @@ void TBarreServeursAdministrables::AjouterTuile(TGestionServeurAdministre* AServ
   auto* tuile = new TControleServeurAdministrable(this, AServeur, FOcculterModificationLibelles);
   tuile->Lier(AServeur, AServeur->NomImage(), FJeuxCouleurs, FCouleurFond, true);
   FTuiles << tuile;
+  // A newcomer may share its name with a tile already there: both read again.
+  MettreAJourTextesTuiles();
   if (ASelectionner) SelectionnerControle(tuile, true);
 }
 
@@ -456,7 +458,6 @@ void TBarreServeursAdministrables::Defiler(int32_t APas) {
 
 void TBarreServeursAdministrables::SurAjoutServeur(TGestionServeurAdministre* AServeur) {
   AjouterTuile(AServeur, true);
-  MettreAJourTextesTuiles();
   Disposer();
 }
 

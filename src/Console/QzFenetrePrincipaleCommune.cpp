@@ -6,6 +6,7 @@
 #include "Reseau/GestionMessagesInterProcessus.h"
 
 #include "CommunProduits/Affichage/GestionSaisies.h"
+#include "Dessin/QzHTMLViewer.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -80,7 +81,7 @@ bool TQzFenetrePrincipaleCommune::EstControleSaisie(const QWidget* AControle) co
         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QCalendarWidget*>(w) ||
         qobject_cast<const QAbstractItemView*>(w))
       return true;
-    if (w->inherits("TQzCustomHTMLViewer")) return true;
+    if (dynamic_cast<const TQzCustomHTMLViewer*>(w)) return true;
     if (w->isWindow()) break;
   }
   return false;

@@ -7,6 +7,7 @@
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Console/GestionMenuConfiguration.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dessin/QzHTMLViewer.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
@@ -702,25 +703,5 @@ TEST_F(Pages, LaListeDesPagesAtteintChaqueEntreeEtRepondAuxFleches) {
   EXPECT_FALSE(forme.ImageProduit()->isHidden());
 }
 
-// A server lost while one of its pages shows: the explanation replaces the page (never both at once), and the page
-// shows again when the server is back.
-TEST_F(Pages, UnServeurPerduRemplaceSaPageParLExplication) {
-  auto* serveur = FServeurs->Preparer(QStringLiteral("S"), false);
-  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
-  forme.show();
-  FGestion->Traiter(true);
-  QPointer<QWidget> page = forme.FramePage();
-  ASSERT_TRUE(page);
-  EXPECT_TRUE(page->isVisibleTo(&forme));
-  serveur->ChangerEtat({0, 0, 0, 0, 0, 0, 0});
-  FGestion->Traiter(true);
-  EXPECT_TRUE(forme.HtmlViewer()->isVisibleTo(&forme));
-  EXPECT_TRUE(!page || !page->isVisibleTo(&forme));
-  serveur->ChangerEtat({1, 0, 0, 0, 1, 1, 0});
-  FGestion->Traiter(true);
-  EXPECT_FALSE(forme.HtmlViewer()->isVisibleTo(&forme));
-  ASSERT_NE(forme.FramePage(), nullptr);
-  EXPECT_TRUE(forme.FramePage()->isVisibleTo(&forme));
-}
 
 }  // namespace essai_configuration

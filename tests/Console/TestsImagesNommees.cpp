@@ -29,17 +29,18 @@ void Noter(TypeNomsImages& ANoms, const QString& ANom, const QString& ALieu) {
 // the literals of a table, a constant or a field whose name says it holds pictures (images…, Image…, NomImage…,
 // Icone…); a literal in the names' own shape (Icone…, Evenement…, Diode…, Coche…, Verrou…, Console…, flag…).
 void LireNomsImages(const QString& AFichier, const QString& ATexte, TypeNomsImages& ANoms) {
-  static const QRegularExpression appel(
-      QStringLiteral(R"(\b(?:CreateImage|CreatePng|ImageDepuisCache|HtmlImageDepuisCache|LoadFromResourceName|)"
-                     R"(LoadFromResourceNameNoDPI|ChargerPng|SetImagePng|SetIcone|ImageRessourceConsole|)"
-                     R"(ChargerPngRessource)\(\s*(?:QStringLiteral\(|QString::fromLatin1\(|QString::fromUtf16\()?)"
-                     R"(\s*u?"([A-Za-z][A-Za-z0-9_]*)")"));
+  static const QRegularExpression appel(QStringLiteral(
+      R"re(\b(?:CreateImage|CreatePng|ImageDepuisCache|HtmlImageDepuisCache|LoadFromResourceName|)re"
+      R"re(LoadFromResourceNameNoDPI|ChargerPng|SetImagePng|SetIcone|ImageRessourceConsole|)re"
+      R"re(ChargerPngRessource)\(\s*(?:QStringLiteral\(|QString::fromLatin1\(|QString::fromUtf16\()?)re"
+      R"re(\s*u?"([A-Za-z][A-Za-z0-9_]*)")re"));
   static const QRegularExpression table(
-      QStringLiteral(R"(\b(?:F|Nom)?(?:images?|icones?)\w*\s*(?:\[\])?\s*(?:=\s*\{|\{|=\s*(?:QStringLiteral\(|u?")))"),
+      QStringLiteral(
+          R"re(\b(?:F|Nom)?(?:images?|icones?)\w*\s*(?:\[\])?\s*(?:=\s*\{|\{|=\s*(?:QStringLiteral\(|u?")))re"),
       QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression litteral(QStringLiteral(R"(\bu?"([A-Za-z][A-Za-z0-9_]*)")"));
+  static const QRegularExpression litteral(QStringLiteral(R"re(\bu?"([A-Za-z][A-Za-z0-9_]*)")re"));
   static const QRegularExpression forme(
-      QStringLiteral(R"("((?:Icone|Evenement|Diode|Coche|Verrou|Console|flag)[A-Z][A-Za-z0-9_]*)")"));
+      QStringLiteral(R"re("((?:Icone|Evenement|Diode|Coche|Verrou|Console|flag)[A-Z][A-Za-z0-9_]*)")re"));
   const auto lieu = [&](qsizetype APosition) {
     return AFichier + u':' + QString::number(ATexte.left(APosition).count(u'\n') + 1);
   };
@@ -72,7 +73,11 @@ TypeNomsImages NomsImagesDesSources() {
     const QString chemin = fichiers.next();
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly)) continue;
-    LireNomsImages(chemin.mid(DossierSources().size() + 1), QString::fromUtf8(fichier.readAll()), noms);
+    // Comments name no picture the program asks for (a usage example, a former name).
+    static const QRegularExpression commentaire(QStringLiteral("(^|\\s)//[^\\n]*"));
+    QString texte = QString::fromUtf8(fichier.readAll());
+    texte.replace(commentaire, QStringLiteral("\\1"));
+    LireNomsImages(chemin.mid(DossierSources().size() + 1), texte, noms);
   }
   return noms;
 }
