@@ -3,6 +3,7 @@
 
 #include "../ServeursAdministres/ConsoleEnsembleEssai.h"
 #include "Application/Attente.h"
+#include "Application/ServicesApplication.h"
 #include "Console/GestionServeursAdministresEnsemble.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
@@ -67,6 +68,8 @@ TEST(EnsembleLocalSurveille, UnServeurQuiSeDeclarePendantLExecutionApparaitAussi
     EXPECT_EQ(noms, (QStringList{u"Serveur deux"_s, u"Serveur un"_s}));
   }
   gestion->Arreter();
+  // The stop of the deferred treatments leaves the application's services stopping: the next tests start anew.
+  TServicesApplication::Finaliser();
 }
 
 }  // namespace
