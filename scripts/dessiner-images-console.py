@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the console's own pictures as PNG files: the scroll arrows of the server bar, the server icons (32 and 64
-pixels), the two state diodes, the padlock button, the product logo, the lock screen and the flags of the distribution
+pixels), the three state diodes, the padlock button, the product logo, the lock screen and the flags of the distribution
 countries that are three bands or a cross of the navigation panel, the banner's base buttons, the server tabs' icons and the remote-server list's tab icon (three states side by side) and the network search's
-magnifying glass. Usage: dessiner-images-console.py
+magnifying glass, the levels of the journal's lines, the applications of the connected users, the states of the
+connection tests and the remaining distribution flags. Usage: dessiner-images-console.py
 <output folder>."""
 import importlib.util
 import math
@@ -242,6 +243,135 @@ def onglet(nom):
     return dessiner(96, 32, couleur)
 
 
+def niveau_evenement(niveau):
+    """The level of a journal line, 16 x 16: a blue disc with an "i", a yellow triangle with a "!", a red disc with
+    a cross."""
+    blanc, noir = (255, 255, 255, 255), (30, 30, 30, 255)
+
+    def couleur(x, y):
+        if niveau == "avertissement":
+            if not (1.5 <= y <= 14.5 and abs(x - 8) <= (y - 1.5) * 0.55):
+                return VIDE
+            if (abs(x - 8) <= 0.9 and 5 <= y <= 10) or math.hypot(x - 8, y - 12.3) <= 1.0:
+                return noir
+            bord = y > 13.5 or abs(x - 8) > (y - 1.5) * 0.55 - 1.1
+            return (170, 120, 0, 255) if bord else (250, 200, 40, 255)
+        if math.hypot(x - 8, y - 8) > 7:
+            return VIDE
+        if niveau == "information":
+            if math.hypot(x - 8, y - 4.5) <= 1.1 or (abs(x - 8) <= 0.9 and 6.5 <= y <= 12):
+                return blanc
+            return (40, 110, 200, 255)
+        if distance_segment(x, y, 5, 5, 11, 11) <= 1.0 or distance_segment(x, y, 11, 5, 5, 11) <= 1.0:
+            return blanc
+        return (205, 40, 40, 255)
+    return dessiner(16, 16, couleur)
+
+
+def application(genre, teinte):
+    """The application of a connected user, 16 x 16, in the colour of its product: a screen (client), three linked
+    nodes (relay), a globe (HTTP server)."""
+    def couleur(x, y):
+        if genre == "client":
+            ecran = 1 <= x <= 15 and 2 <= y <= 11
+            if ecran:
+                return (235, 240, 245, 255) if (2.5 <= x <= 13.5 and 3.5 <= y <= 9.5) else teinte
+            return teinte if (6 <= x <= 10 and 11 <= y <= 13) or (4 <= x <= 12 and 13 <= y <= 14.5) else VIDE
+        if genre == "relais":
+            noeuds = ((8, 3.5), (3, 12.5), (13, 12.5))
+            if any(math.hypot(x - nx, y - ny) <= 2.6 for nx, ny in noeuds):
+                return teinte
+            if any(distance_segment(x, y, *a, *b) <= 0.8 for a, b in ((noeuds[0], noeuds[1]), (noeuds[0], noeuds[2]),
+                                                                        (noeuds[1], noeuds[2]))):
+                return teinte
+            return VIDE
+        d = math.hypot(x - 8, y - 8)
+        if d > 7:
+            return VIDE
+        trait = abs(d - 6.3) <= 0.7 or abs(x - 8) <= 0.5 or abs(y - 8) <= 0.5 or \
+            abs(math.hypot((x - 8) / 3.2, (y - 8) / 6.8) - 1) <= 0.12
+        return teinte if trait else (225, 235, 245, 255)
+    return dessiner(16, 16, couleur)
+
+
+def ajouter_serveur():
+    """The remote servers' entry, 32 x 32: a server with a green plus."""
+    def couleur(x, y):
+        if 17 <= x <= 31 and 17 <= y <= 31:
+            if (abs(x - 24) <= 1.5 and 19 <= y <= 29) or (abs(y - 24) <= 1.5 and 19 <= x <= 29):
+                return (255, 255, 255, 255)
+            if math.hypot(x - 24, y - 24) <= 7:
+                return (40, 160, 70, 255)
+        xx, yy = x, y
+        if not (6 <= xx <= 26 and 3 <= yy <= 29):
+            return VIDE
+        for haut in (5, 13, 21):
+            if haut <= yy <= haut + 6:
+                if 20 <= xx <= 23 and haut + 2 <= yy <= haut + 4:
+                    return (90, 220, 120, 255)
+                if 9 <= xx <= 17 and abs(yy - (haut + 3)) <= 0.6:
+                    return (200, 205, 215, 255)
+                return (70, 80, 95, 255)
+        return (45, 50, 60, 255)
+    return dessiner(32, 32, couleur)
+
+
+def marque(forme, teinte):
+    """The state of a test, 16 x 16: a check mark ("coche"), a cross ("croix"), a dashed circle ("absence"), a
+    padlock ("verrou")."""
+    def couleur(x, y):
+        if forme == "coche":
+            d = min(distance_segment(x, y, 2.5, 8.5, 6.5, 12.5), distance_segment(x, y, 6.5, 12.5, 13.5, 3.5))
+            return teinte if d <= 1.5 else VIDE
+        if forme == "croix":
+            d = min(distance_segment(x, y, 3.5, 3.5, 12.5, 12.5), distance_segment(x, y, 12.5, 3.5, 3.5, 12.5))
+            return teinte if d <= 1.4 else VIDE
+        if forme == "absence":
+            angle = math.degrees(math.atan2(y - 8, x - 8)) % 45
+            return teinte if abs(math.hypot(x - 8, y - 8) - 5.5) <= 1.0 and angle < 28 else VIDE
+        if 7 <= y <= 14.5 and 2.5 <= x <= 13.5:
+            if math.hypot(x - 8, y - 10) <= 1.2 or (abs(x - 8) <= 0.5 and 10 <= y <= 12.5):
+                return (120, 80, 0, 255)
+            return teinte
+        if y <= 7.5 and abs(math.hypot(x - 8, y - 6.5) - 3.6) <= 1.0:
+            return (120, 80, 0, 255)
+        return VIDE
+    return dessiner(16, 16, couleur)
+
+
+def drapeau_dessine(pays):
+    """The flags that are not three bands or a cross, 20 x 19 with the grey border, simplified to what reads at
+    that size."""
+    rouge, blanc, bleu = (200, 16, 46, 255), (255, 255, 255, 255), (1, 33, 105, 255)
+
+    def couleur(x, y):
+        if x < 1 or y < 1 or x > 19 or y > 18:
+            return (128, 128, 128, 255)
+        if pays == "GB":
+            if abs(x - 10) <= 1.3 or abs(y - 9.5) <= 1.3:
+                return rouge
+            if abs(x - 10) <= 2.6 or abs(y - 9.5) <= 2.6:
+                return blanc
+            if min(abs((x - 10) - (y - 9.5)), abs((x - 10) + (y - 9.5))) <= 1.2:
+                return blanc
+            return bleu
+        if pays == "US":
+            if x <= 9 and y <= 9:
+                return blanc if (round(x) % 3 == 1 and round(y) % 3 == 1) else (60, 59, 110, 255)
+            return rouge if int((y - 1) / 17 * 13) % 2 == 0 else blanc
+        if pays == "CA":
+            if x <= 5.5 or x >= 14.5:
+                return (216, 6, 33, 255)
+            feuille = (abs(x - 10) <= 3.6 - max(0, 9 - y) * 0.45 and 4 <= y <= 12.5) or (abs(x - 10) <= 0.6 and y <= 15)
+            return (216, 6, 33, 255) if feuille else blanc
+        # MA: a green five-pointed star outline on red.
+        angle = math.atan2(y - 9.7, x - 10)
+        r = math.hypot(x - 10, y - 9.7)
+        pointe = 4.8 * (0.55 + 0.45 * abs(math.cos(2.5 * (angle + math.pi / 2))))
+        return (0, 98, 51, 255) if abs(r - pointe) <= 0.8 else (193, 39, 45, 255)
+    return dessiner(20, 19, couleur, 2)
+
+
 def main():
     dossier = Path(sys.argv[1])
     dossier.mkdir(parents=True, exist_ok=True)
@@ -252,6 +382,7 @@ def main():
         "IconeServeur64": serveur(64),
         "DiodeVerte": diode(30, 160, 60),
         "DiodeRouge": diode(190, 30, 30),
+        "DiodeGrise": diode(120, 120, 125),
         "IconeLogoORQ": logo(),
         "BoutonVerrou": cadenas(),
         "back_ORQ": fond_verrouillage(),
@@ -274,6 +405,26 @@ def main():
         "ConsoleServeurDistant": onglet("distant"),
         "ConsoleListeServeur": onglet("liste"),
         "SystemeRechercher": loupe(),
+        "EvenementInformation": niveau_evenement("information"),
+        "EvenementAvertissement": niveau_evenement("avertissement"),
+        "EvenementErreur": niveau_evenement("erreur"),
+        "IconeClientORQ": application("client", (40, 90, 150, 255)),
+        "IconeClientQM": application("client", (40, 140, 70, 255)),
+        "IconeClientQMPrim": application("client", (220, 120, 30, 255)),
+        "IconeRelaisORQ": application("relais", (40, 90, 150, 255)),
+        "IconeRelaisQM": application("relais", (40, 140, 70, 255)),
+        "IconeQMNet": application("web", (40, 110, 190, 255)),
+        "IconeAjouterServeur": ajouter_serveur(),
+        "CocheVerte": marque("coche", (40, 160, 70, 255)),
+        "CocheGrise": marque("coche", (150, 150, 150, 255)),
+        "CocheCroixRouge": marque("croix", (205, 40, 40, 255)),
+        "CocheCroixGrise": marque("croix", (150, 150, 150, 255)),
+        "CocheAbsencePersonnalisee": marque("absence", (150, 150, 150, 255)),
+        "VerrouJaune": marque("verrou", (240, 190, 40, 255)),
+        "flagGB": drapeau_dessine("GB"),
+        "flagUS": drapeau_dessine("US"),
+        "flagCA": drapeau_dessine("CA"),
+        "flagMA": drapeau_dessine("MA"),
     }
     for nom, donnees in images.items():
         (dossier / (nom + ".png")).write_bytes(donnees)

@@ -16,7 +16,7 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/BandeauListeServeursADistance.h"
 #include "Console/Pages/EntiteListeServeursADistance.h"
-#include "Dialogues/Fiche_MentionsLegales.h"
+#include "Console/FicheAProposDe.h"
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "ServeursAdministres/ServicesASAdministration.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
@@ -263,12 +263,15 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
     serveurs = IPtr<IGestionServeursAdministres>(
         CreerInterface<TGestionServeursAdministresAffiches>(GetExtension<IServeursAffiches>(true)));
   } else {
+    QString fichierLocal;
     const auto gestion = CreerInterface<TGestionServeursAdministresEnsemble>(CreerEnsembleServeursConsole(
         GetExtension<IListeServeursAdministresADistance>(true), GetExtension<IGestionTraitementDiffere>(true),
         information, GetDossierSpecial(true), GetAttente(true),
-        GetExtension<IVerrouillageAdministrationAuthentification>(true)));
+        GetExtension<IVerrouillageAdministrationAuthentification>(true), &fichierLocal));
     // Loaded before the window, which takes the servers there are when it is built: a local load tells nobody.
     gestion->Ensemble()->Charger();
+    if (gestion->Ensemble()->Mode() == TypeModeGestionServeurs::Local && !fichierLocal.isEmpty())
+      gestion->SurveillerFichierLocal(fichierLocal);
     // In remote administration the list of remote servers has its own entity in the server bar.
     const auto listeADistance = GetExtension<IListeServeursAdministresADistance>(true);
     if (listeADistance && gestion->Ensemble()->Mode() == TypeModeGestionServeurs::ADistance)
@@ -291,11 +294,10 @@ void TApplicationAdminServeur::AvantBouclePrincipale() {
   if (information) personnalisation.Pays = information->GetPaysDistribution();
   personnalisation.InstanciateurServeurs =
       IPtr<IInstanciateurFrameAdminServeur>(CreerInterface<TInstanciateurFrameBandeauServeurOrq>());
-  // The console has no About box of its own yet: the legal notices it would open, for every group.
-  const QString nomApplication = information ? information->GetNomApplication() : QString();
+  // "A propos ..." shows the console's About box, from which its credits open.
   personnalisation.InstanciateurEntiteAPart = IPtr<IInstanciateurFrameAdminServeur>(
-      CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>(
-          [nomApplication] { AfficherMentionsLegales(7, nomApplication); }, QString()));
+      CreerInterface<TInstanciateurFrameBandeauListeServeursADistance>([information] { AfficherAProposDe(information); },
+                                                                       QString()));
   FFormePrincipale->Personnaliser(personnalisation);
   FFormePrincipale->SetSurArretDemande([this] { Terminate(); });
   TServicesApplication::Ajouter(FFormePrincipale->ServiceAffichage(), dsiIdle, psiIndifferent, true);

@@ -6,16 +6,19 @@
 #include "CommunProduits/Affichage/ImplGestionSkin.h"
 #include "CommunProduits/Affichage/QzMSTalmeoSpellChecker.h"
 #include "CommunProduits/Affichage/QzHint.h"
+#include "CommunProduits/Affichage/QzToastForm.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/FermetureFenetres.h"
 #include "Dialogues/FicheCP_SpellRichEdit.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/QzDialogueSystemeFichiers.h"
 #include "Dialogues/QzHTMLTVDebugger.h"
 #include "Dialogues/QzMerePatience.h"
 #include "Plateforme/Format.h"
+#include "Texte/GestionnaireAssertion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,6 +57,16 @@ void TApplicationCommuneGraphique::Initialiser() {
   EtapeInitialisation(QStringLiteral("TSpellTalmeo"));
   EnregistrerInstanciateurDialogueRichEdit();
   EnregistrerInstanciateursDebugEtRecherche();
+  // The self-closing messages (toasts) of the controls and pages.
+  InstanciateursApplication().FabriqueToast = [] {
+    return IPtr<IInstanciateurToast>(CreerInterface<TInstanciateurToast>());
+  };
+  // A failed assertion asks, in a box, whether to stop, ignore it once or always.
+  if (!TGestionnaireAssertion::EstInstalle()) {
+    TGestionnaireAssertion::InstallerGestionnaireAssertion();
+    FAssertionInstallee = true;
+  }
+  EtapeInitialisation(QStringLiteral("GestionnaireAssertion"));
   // The remote calls' wait shows its forms only where there are windows.
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     EnregistrerServicesPatience();
@@ -105,10 +118,15 @@ void TApplicationCommuneGraphique::Terminer() {
   }
   FHintMgr.reset();
   TSpellTalmeo::SetNil();
+  InstanciateursApplication().FabriqueToast = nullptr;
   TApplicationCommuneTalmeo::Terminer();
   if (FMessagesEnregistres) {
     FMessagesEnregistres = false;
     RetirerGestionMessageSimpleSkin();
+  }
+  if (FAssertionInstallee) {
+    FAssertionInstallee = false;
+    TGestionnaireAssertion::RetirerGestionnaireAssertion();
   }
 }
 

@@ -59,5 +59,6 @@ class TApplicationCommuneGraphique : public TApplicationCommuneTalmeo {
   bool FMessagesEnregistres = false;
   bool FPatienceEnregistree = false;
   bool FReponsesFenetresInstallees = false;
+  bool FAssertionInstallee = false;
   bool FMessagesGraphiques = false;
 };

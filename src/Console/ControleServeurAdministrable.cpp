@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "ServeursAdministres/GestionServeurAdministreSignale.h"
 
 #include <QCollator>
 #include <QContextMenuEvent>
@@ -47,7 +48,11 @@ class TRelaisTuileServeur : public TObjetInterfacable, public IAbonneGestionServ
     if (FBarre) FBarre->Disposer();
   }
   void SurChangementEtat(TGestionServeurAdministre*) override { MettreAJour(); }
-  void SurModificationLibelles(TGestionServeurAdministre*) override { MettreAJour(); }
+  void SurModificationLibelles(TGestionServeurAdministre*) override {
+    // A new name may meet another tile's: every tile's label is looked at again.
+    if (FBarre) FBarre->MettreAJourTextesTuiles();
+    MettreAJour();
+  }
 
  private:
   void MettreAJour() {
@@ -256,10 +261,30 @@ TControleServeurAdministrable::~TControleServeurAdministrable() { FServeur->Desa
 
 void TControleServeurAdministrable::MettreAJourTextes() {
   TCustomControleServeurAdministrable::MettreAJourTextes();
+  // Two servers of the same name are told apart: by their address when they have one, else by their rank.
+  if (FBarre && FServeur) {
+    QList<TControleServeurAdministrable*> homonymes;
+    for (TControleServeurAdministrable* tuile : FBarre->TuilesTriees())
+      if (tuile->Serveur() && tuile->Serveur()->Nom().compare(FServeur->Nom(), Qt::CaseInsensitive) == 0)
+        homonymes << tuile;
+    if (homonymes.size() > 1) {
+      const auto* signale = dynamic_cast<const TGestionServeurAdministreSignale*>(FServeur);
+      const QString adresse = signale ? signale->AdresseServeur() : QString();
+      qsizetype memeAdresse = 0;
+      for (TControleServeurAdministrable* tuile : homonymes) {
+        const auto* autre = dynamic_cast<const TGestionServeurAdministreSignale*>(tuile->Serveur());
+        if (autre && autre->AdresseServeur() == adresse) ++memeAdresse;
+      }
+      const QString distinction =
+          !adresse.isEmpty() && memeAdresse == 1 ? adresse : QString::number(homonymes.indexOf(this) + 1);
+      FLibelle->SetCaption(FServeur->Nom() + QStringLiteral(" (") + distinction + u')');
+    }
+  }
   QString image;
   QString libelle;
   FServeur->GetLibelleEtat(image, libelle);
-  const QPixmap pixmap = ImageRessourceConsole(image);
+  // A server that is off or out of reach has its light too: a grey one.
+  const QPixmap pixmap = ImageRessourceConsole(image.isEmpty() ? QStringLiteral("DiodeGrise") : image);
   FImageEtat->setPixmap(pixmap);
   FImageEtat->setVisible(!pixmap.isNull());
   if (pixmap.isNull()) FImageEtat->resize(0, 0);
@@ -330,6 +355,8 @@ void TBarreServeursAdministrables::AjouterTuile(TGestionServeurAdministre* AServ
   auto* tuile = new TControleServeurAdministrable(this, AServeur, FOcculterModificationLibelles);
   tuile->Lier(AServeur, AServeur->NomImage(), FJeuxCouleurs, FCouleurFond, true);
   FTuiles << tuile;
+  // A newcomer may share its name with a tile already there: both read again.
+  MettreAJourTextesTuiles();
   if (ASelectionner) SelectionnerControle(tuile, true);
 }
 
@@ -434,11 +461,16 @@ void TBarreServeursAdministrables::SurAjoutServeur(TGestionServeurAdministre* AS
   Disposer();
 }
 
+void TBarreServeursAdministrables::MettreAJourTextesTuiles() {
+  for (TControleServeurAdministrable* tuile : FTuiles) tuile->MettreAJourTextes();
+}
+
 void TBarreServeursAdministrables::SurSuppressionServeur(TGestionServeurAdministre* AServeur) {
   auto* tuile = Tuile(AServeur);
   if (!tuile) return;
   FTuiles.removeAll(tuile);
   delete tuile;
+  MettreAJourTextesTuiles();
   Disposer();
 }
 

@@ -133,6 +133,8 @@ class TBarreServeursAdministrables : public QWidget {
 
   // Subscriber of the set of servers.
   void SurAjoutServeur(TGestionServeurAdministre* AServeur);
+  // The labels of every tile again (two servers of the same name are told apart).
+  void MettreAJourTextesTuiles();
   void SurSuppressionServeur(TGestionServeurAdministre* AServeur);
   void SurChangementServeurActif(TEntiteAdministrable* ANouvelle);
 

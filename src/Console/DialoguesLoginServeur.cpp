@@ -1,8 +1,10 @@
 #include "Console/DialoguesLoginServeur.h"
 
+#include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Plateforme/Format.h"
 #include "Reseau/OffuscationMemoire.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,6 +68,31 @@ TFicheIdentificationServeur::TFicheIdentificationServeur(const QString& ACaption
   d->addLayout(champs);
   d->addLayout(BoutonsLoginServeur(this));
   (ALoginPropose.isEmpty() ? FLogin : FMotDePasse)->setFocus();
+  if (QWidget* fenetre = parentWidget() ? parentWidget()->window() : nullptr) fenetre->installEventFilter(this);
+}
+
+void TFicheIdentificationServeur::Centrer() {
+  const QWidget* fenetre = parentWidget() ? parentWidget()->window() : nullptr;
+  if (!fenetre || !fenetre->isVisible()) return;
+  const QRect cadre = frameGeometry();
+  move(fenetre->frameGeometry().center() - QPoint(cadre.width() / 2, cadre.height() / 2) + (pos() - cadre.topLeft()));
+}
+
+void TFicheIdentificationServeur::showEvent(QShowEvent* AEvenement) {
+  QDialog::showEvent(AEvenement);
+  Centrer();
+}
+
+bool TFicheIdentificationServeur::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  if (parentWidget() && AObjet == parentWidget()->window() &&
+      (AEvenement->type() == QEvent::Move || AEvenement->type() == QEvent::Resize) && isVisible())
+    Centrer();
+  return QDialog::eventFilter(AObjet, AEvenement);
+}
+
+QWidget* FenetreProprietaireDialogues() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return FichePrincipale();
 }
 
 TFicheIdentificationServeur::~TFicheIdentificationServeur() { EffacerEditLoginServeur(FMotDePasse); }
@@ -133,7 +160,8 @@ void TFicheCreationNouvelUtilisateur::accept() {
 bool TDialoguesLoginServeurConsole::DemanderIdentifiantEtMotDePasse(const QString& ACaption, const QString& AMessage,
                                                                     const QString& ALoginPropose, QString& ALogin,
                                                                     QString& AMotDePasse) {
-  QPointer<TFicheIdentificationServeur> fiche = new TFicheIdentificationServeur(ACaption, AMessage, ALoginPropose);
+  QPointer<TFicheIdentificationServeur> fiche =
+      new TFicheIdentificationServeur(ACaption, AMessage, ALoginPropose, FenetreProprietaireDialogues());
   const bool ok = fiche->exec() == QDialog::Accepted && fiche;
   if (ok) {
     ALogin = fiche->Login();

@@ -25,21 +25,31 @@ ORQ_TEXTE(DialoguesLoginServeur_RS_ChampsRequis, "Tous les champs doivent être 
 ORQ_TEXTE(DialoguesLoginServeur_RS_MotDePasseCourt_D, "Le mot de passe doit comporter au moins %d caractères.")
 ORQ_TEXTE(DialoguesLoginServeur_RS_ConfirmationDifferente, "La confirmation ne correspond pas au mot de passe.")
 
-// The connection dialog: the focus on the password when a login is proposed, on the login otherwise.
+// The connection dialog: the focus on the password when a login is proposed, on the login otherwise. It names the
+// server (the message), and stays centred on the window it belongs to when that window moves or is resized.
 class TFicheIdentificationServeur : public QDialog {
  public:
   TFicheIdentificationServeur(const QString& ACaption, const QString& AMessage, const QString& ALoginPropose,
                               QWidget* AParent = nullptr);
   ~TFicheIdentificationServeur() override;
+  // Centres the dialog on its parent window, where it has one.
+  void Centrer();
   QString Login() const;
   QString MotDePasse() const;
   QLineEdit* EditLogin() const { return FLogin; }
   QLineEdit* EditMotDePasse() const { return FMotDePasse; }
 
+ protected:
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
+  void showEvent(QShowEvent* AEvenement) override;
+
  private:
   QLineEdit* FLogin;
   QLineEdit* FMotDePasse;
 };
+
+// The window the console's dialogs belong to: the active one, else the main window; none without windows.
+QWidget* FenetreProprietaireDialogues();
 
 // The first super-administrator: every field required, the password at least as long as the server asks and
 // typed twice alike; OK answers only then.

@@ -17,6 +17,8 @@
 #include "Console/GestionMenuConfiguration.h"
 #include "Console/ImplVerrouillageAdmin.h"
 #include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
+#include "ServeursAdministres/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/Fiche_SaisieConnexionClient.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
@@ -25,6 +27,7 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
+#include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 #include "Reseau/ISessionsClientsHttp.h"
@@ -37,7 +40,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -107,6 +112,63 @@ void CorrigerServeurADistance(const QString& AIdentifiant) {
   serveur.PortServeur = saisie.Port;
   serveur.Nom = saisie.Designation;
   liste->ModifierServeur(AIdentifiant, serveur);
+}
+
+// The letter that opens a menu from the keyboard: the one after its "&", else its first letter that is not taken
+// yet (compared without accents); none when every letter is taken.
+QChar LettreMnemonique(const QString& ATexte, const QString& APrises) {
+  const auto base = [](QChar c) { return c.decompositionTag() == QChar::NoDecomposition ? c.toUpper() : c.decomposition().at(0).toUpper(); };
+  const qsizetype esperluette = ATexte.indexOf(u'&');
+  if (esperluette >= 0 && esperluette + 1 < ATexte.size() && ATexte[esperluette + 1] != u'&') {
+    const QChar lettre = base(ATexte[esperluette + 1]);
+    if (!APrises.contains(lettre)) return lettre;
+  }
+  for (const QChar c : LibelleSansAccelerateur(ATexte)) {
+    const QChar lettre = base(c);
+    if (lettre >= u'A' && lettre <= u'Z' && !APrises.contains(lettre)) return lettre;
+  }
+  return {};
+}
+
+// The menu of a tool button, opened after the shortcut's event (the menu runs its own loop).
+void OuvrirMenuBouton(QToolButton* ABouton) {
+  const QPointer<QToolButton> bouton(ABouton);
+  QMetaObject::invokeMethod(
+      ABouton, [bouton] {
+        if (bouton && bouton->isVisible() && bouton->isEnabled()) bouton->showMenu();
+      },
+      Qt::QueuedConnection);
+}
+
+// Every visible item of the menu, and of its sub-menus, gets a letter of its own when it opens: the "&" letter its
+// text has, else its first free one.
+void DonnerMnemoniquesAuxItems(QMenu* AMenu) {
+  if (!AMenu || AMenu->property("MnemoniquesAutomatiques").toBool()) return;
+  AMenu->setProperty("MnemoniquesAutomatiques", true);
+  QObject::connect(AMenu, &QMenu::aboutToShow, AMenu, [AMenu] {
+    QString prises;
+    const QList<QAction*> items = AMenu->actions();
+    for (QAction* item : items) {
+      if (item->isSeparator() || !item->isVisible()) continue;
+      const qsizetype esperluette = item->text().indexOf(u'&');
+      if (esperluette >= 0 && esperluette + 1 < item->text().size()) prises += item->text()[esperluette + 1].toUpper();
+    }
+    for (QAction* item : items) {
+      if (item->isSeparator() || !item->isVisible() || item->text().contains(u'&')) {
+        if (item->menu()) DonnerMnemoniquesAuxItems(item->menu());
+        continue;
+      }
+      const QString texte = item->text();
+      for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar lettre = texte[i].toUpper();
+        if (!texte[i].isLetter() || prises.contains(lettre)) continue;
+        prises += lettre;
+        item->setText(texte.left(i) + u'&' + texte.mid(i));
+        break;
+      }
+      if (item->menu()) DonnerMnemoniquesAuxItems(item->menu());
+    }
+  });
 }
 
 // Makes a server the active entity once no edit is under way and no page is being replaced.
@@ -321,6 +383,12 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   auto* dispositionListe = new QVBoxLayout(FPanelListeServeurs);
   dispositionListe->setContentsMargins(0, 0, 0, 0);
   FBarre = new TBarreServeursAdministrables(FPanelListeServeurs);
+  // The tile's "Modifier les libellés ...": the server's labels form, then the server takes them.
+  FBarre->SurModifierLibelles = [](TGestionServeurAdministre* AServeur) {
+    auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
+    if (!serveur) return;
+    ExecuterCommandeServeur([serveur] { TCommandesServeurAdministre(serveur).SaisirLibelles(); });
+  };
   dispositionListe->addWidget(FBarre);
   dispositionCorps->addWidget(FPanelListeServeurs);
 
@@ -356,7 +424,19 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   };
   controleAS->JeuxCouleurs = JeuCouleursNeutre();
   FControleAffichage = controleAS;
-  dispositionNavigation->addWidget(FControleAffichage, 1);
+  // The page list scrolls when the window is too short for all its entries; the logo under it gives way first.
+  FDefilementNavigation = new QScrollArea(barreNavigation);
+  FDefilementNavigation->setObjectName(QStringLiteral("DefilementNavigation"));
+  FDefilementNavigation->setFrameShape(QFrame::NoFrame);
+  FDefilementNavigation->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FDefilementNavigation->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  FDefilementNavigation->setWidgetResizable(true);
+  FDefilementNavigation->viewport()->setAutoFillBackground(false);
+  FDefilementNavigation->setWidget(FControleAffichage);
+  FControleAffichage->installEventFilter(this);
+  dispositionNavigation->addWidget(FDefilementNavigation, 1);
+  barreNavigation->installEventFilter(this);
+  FBarreNavigation = barreNavigation;
   FImageProduit = new QLabel(barreNavigation);
   FImageProduit->setObjectName(QStringLiteral("ImageProduit"));
   FImageProduit->setAlignment(Qt::AlignCenter);
@@ -401,6 +481,18 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
           return;
         }
   };
+  // "Voir la dernière erreur" shows it: the click on its block opens the text of the server's last error.
+  FHtmlViewer->OnHitTestClick = [this](TQzCustomHTMLViewer*, TShiftState, const std::vector<THtmlBlock*>& blocs,
+                                       const std::vector<THtmlInLine*>& enLigne) {
+    std::vector<THtmlContent*> contenus(blocs.begin(), blocs.end());
+    contenus.insert(contenus.end(), enLigne.begin(), enLigne.end());
+    for (THtmlContent* contenu : contenus)
+      for (THtmlContent* bloc = contenu; bloc; bloc = bloc->Parent())
+        if (bloc->EstBloc() && bloc->Id() == QLatin1String("IDErreurConnexion")) {
+          MontrerDerniereErreur(bloc->Title());
+          return;
+        }
+  };
   FHtmlViewer->OnBeforeBrowse = [](TQzCustomHTMLViewer*, THtmlContent* lien, bool& executer) {
     // The page's links are the console's own commands, never followed as addresses.
     executer = false;
@@ -417,6 +509,24 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
   FZoneVerrouillage->setObjectName(QStringLiteral("ZoneVerrouillage"));
   FZoneVerrouillage->hide();
   dispositionPage->addWidget(FZoneVerrouillage);
+  // Under the padlock: why the pages are locked, and the way back to the login.
+  auto* dispositionVerrou = new QVBoxLayout(FZoneVerrouillage);
+  dispositionVerrou->addStretch(3);
+  FLabelVerrouillage = new QLabel(FichePrincipaleAdminServeur_RS_NonConnecte.Texte(), FZoneVerrouillage);
+  FLabelVerrouillage->setObjectName(QStringLiteral("LabelVerrouillage"));
+  FLabelVerrouillage->setAlignment(Qt::AlignCenter);
+  FLabelVerrouillage->setWordWrap(true);
+  QFont grasVerrou = FLabelVerrouillage->font();
+  grasVerrou.setBold(true);
+  FLabelVerrouillage->setFont(grasVerrou);
+  dispositionVerrou->addWidget(FLabelVerrouillage);
+  FBoutonSeConnecter = new QPushButton(FichePrincipaleAdminServeur_RS_SeConnecter.Texte(), FZoneVerrouillage);
+  FBoutonSeConnecter->setObjectName(QStringLiteral("BoutonSeConnecter"));
+  connect(FBoutonSeConnecter, &QPushButton::clicked, this, [this] {
+    if (FEntiteActive && FEntiteActive->Verrouille()) CliquerVerrou();
+  });
+  dispositionVerrou->addWidget(FBoutonSeConnecter, 0, Qt::AlignHCenter);
+  dispositionVerrou->addStretch(1);
   // Out of the layout: 20 pixels from the page panel's right and bottom edges.
   FBoutonDemarrer = new TQzFlatBoutonImage(FSkinPanelArrondi);
   FBoutonDemarrer->setObjectName(QStringLiteral("BoutonDemarrer"));
@@ -475,7 +585,7 @@ void TFormePrincipaleAdminServeur::ConstruireMenus() {
   quitter->setObjectName(QStringLiteral("CmdQuitter"));
   quitter->SetAction(FActionQuitter);
 
-  FCmdConfiguration = menuHaut(UtilitairesAffichageAdminServeur_RS_MenuConfiguration, 10);
+  FCmdConfiguration = menuHaut(QStringLiteral("&") + UtilitairesAffichageAdminServeur_RS_MenuConfiguration, 10);
   FCmdConfiguration->setObjectName(QStringLiteral("CmdConfiguration"));
 
   FMenuTalmeo = menuHaut(QStringLiteral("Talmeo"), 240);
@@ -555,11 +665,33 @@ void TFormePrincipaleAdminServeur::SynchroniserBarreOutils() {
   if (signature == FSignatureBarreOutils && !FBarreOutils->actions().isEmpty()) return;
   FSignatureBarreOutils = signature;
   FBarreOutils->clear();
+  qDeleteAll(FRaccourcisMenus);
+  FRaccourcisMenus.clear();
+  QString lettresPrises;
+  QList<QToolButton*> boutons;
   for (QAction* item : FMainMenu->actions()) {
     if (!item->isVisible() || !item->menu()) continue;
     QToolButton* bouton = FBarreOutils->AjouterBouton(LibelleSansAccelerateur(item->text()));
     bouton->setMenu(item->menu());
     bouton->setPopupMode(QToolButton::InstantPopup);
+    boutons << bouton;
+    DonnerMnemoniquesAuxItems(item->menu());
+    // Alt and the menu's letter (its own "&" letter, else the first one still free) opens it.
+    const QChar lettre = LettreMnemonique(item->text(), lettresPrises);
+    if (lettre.isNull()) continue;
+    lettresPrises += lettre;
+    auto* raccourci = new QShortcut(QKeySequence(QStringLiteral("Alt+") + lettre), this);
+    raccourci->setObjectName(QStringLiteral("RaccourciMenu") + lettre);
+    connect(raccourci, &QShortcut::activated, bouton, [bouton] { OuvrirMenuBouton(bouton); });
+    FRaccourcisMenus << raccourci;
+  }
+  // F10 opens the first menu, as on a menu bar.
+  if (!boutons.isEmpty()) {
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("RaccourciMenuF10"));
+    QToolButton* premier = boutons.first();
+    connect(f10, &QShortcut::activated, premier, [premier] { OuvrirMenuBouton(premier); });
+    FRaccourcisMenus << f10;
   }
 }
 
@@ -595,6 +727,7 @@ void TFormePrincipaleAdminServeur::Personnaliser(const TypePersonnalisationForme
   const QPixmap produit = ImageRessourceConsole(APersonnalisation.NomImageProduit);
   FImageProduit->setPixmap(produit);
   FImageProduit->setFixedHeight(produit.isNull() ? 0 : produit.height() + 8);
+  AjusterLogoNavigation();
   static_cast<TZoneVerrouillageFormePrincipale*>(FZoneVerrouillage)->FImage =
       ImageRessourceConsole(APersonnalisation.NomImageVerrouillage);
   const bool demarrer =
@@ -735,6 +868,7 @@ void TFormePrincipaleAdminServeur::RemplacerMenuConfiguration(TEntiteAdministrab
 }
 
 void TFormePrincipaleAdminServeur::ChangementAffichage(TObjetAffichage* AAffichage) {
+  MontrerOngletCourant();
   if (!FGestionTraitementDiffere) {
     AfficherPage(AAffichage);
     return;
@@ -798,9 +932,12 @@ void TFormePrincipaleAdminServeur::RafraichirEntiteActive(TEntiteAdministrable* 
   if (auto* verrouillage = dynamic_cast<TCustomVerrouillageAdmin*>(FVerrouillage.get()))
     verrouillage->MettreAJourBouton(FBtnVerrou);
   AfficherEcranVerrouillage(FBtnVerrou->isHidden());
-  // An unreachable entity shows why in the page area.
+  // An unreachable entity shows why in the page area, instead of its page: the page stays hidden under the
+  // explanation until the server is back.
   FHtmlViewer->setVisible(!accessible && !FEcranVerrouillage);
   if (!accessible) FHtmlViewer->SetHTMLString(AEntite->GetMessageInaccessible());
+  if (FFramePage) FFramePage->setVisible(accessible && !FEcranVerrouillage);
+  if (!accessible) FLabelPage->hide();
 }
 
 void TFormePrincipaleAdminServeur::AfficherEcranVerrouillage(bool AForcerMasquer) {
@@ -815,6 +952,7 @@ void TFormePrincipaleAdminServeur::AfficherEcranVerrouillage(bool AForcerMasquer
     delete FFramePage.data();
     FLabelPage->hide();
     FBoutonDemarrer->raise();
+    FBoutonSeConnecter->setFocus(Qt::OtherFocusReason);
   }
 }
 
@@ -824,8 +962,25 @@ void TFormePrincipaleAdminServeur::PlacerBoutonDemarrer() {
                         FSkinPanelArrondi->height() - FBoutonDemarrer->height() - marge);
 }
 
+void TFormePrincipaleAdminServeur::AjusterLogoNavigation() {
+  if (!FBarreNavigation || !FImageProduit) return;
+  const QPixmap logo = FImageProduit->pixmap();
+  const int32_t besoin = FControleAffichage->minimumSizeHint().height() + (logo.isNull() ? 0 : logo.height() + 8);
+  const QMargins marges = FBarreNavigation->layout() ? FBarreNavigation->layout()->contentsMargins() : QMargins();
+  const bool place = FBarreNavigation->height() - marges.top() - marges.bottom() >= besoin;
+  FImageProduit->setVisible(!logo.isNull() && place);
+}
+
+void TFormePrincipaleAdminServeur::MontrerOngletCourant() {
+  for (TGraphicTab* onglet : FControleAffichage->Onglets())
+    if (onglet->EstCourant()) FDefilementNavigation->ensureWidgetVisible(onglet, 0, 0);
+}
+
 bool TFormePrincipaleAdminServeur::eventFilter(QObject* AObjet, QEvent* AEvenement) {
   if (AObjet == FSkinPanelArrondi && AEvenement->type() == QEvent::Resize) PlacerBoutonDemarrer();
+  if ((AObjet == FBarreNavigation && AEvenement->type() == QEvent::Resize) ||
+      (AObjet == FControleAffichage && AEvenement->type() == QEvent::LayoutRequest))
+    AjusterLogoNavigation();
   return TQzFenetrePrincipaleCommune::eventFilter(AObjet, AEvenement);
 }
 
@@ -906,6 +1061,10 @@ void TFormePrincipaleAdminServeur::Actualiser() {
   // installation; a console that offers to add a server is a fresh one.
   FLabelErreur->setVisible(serveurs.isEmpty() && !(FServeurs && (FServeurs->EntiteAPart() || FServeurs->PeutAjouterServeur())));
   for (TGestionServeurAdministre* serveur : serveurs) DemanderActualisationServeur(serveur->IdentifiantUnique());
+}
+
+void TFormePrincipaleAdminServeur::MontrerDerniereErreur(const QString& ACleServeur) {
+  MessageInformation(InfoBulleErreurConnexion(ACleServeur), FichePrincipaleAdminServeur_RS_DerniereErreur.Texte());
 }
 
 QString TFormePrincipaleAdminServeur::InfoBulleErreurConnexion(const QString& ACleServeur) {

@@ -23,7 +23,9 @@
 
 class QLabel;
 class QMenuBar;
+class QPushButton;
 class QScrollArea;
+class QShortcut;
 class QSystemTrayIcon;
 class TBarreServeursAdministrables;
 class TBorderPanel;
@@ -43,6 +45,10 @@ ORQ_TEXTE(UtilitairesAffichageAdminServeur_RS_MenuFichier, "Fichier")
 ORQ_TEXTE(UtilitairesAffichageAdminServeur_RS_MenuConfiguration, "Configuration")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_Ouvrir, "Ouvrir ...")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_Quitter, "Quitter")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_NonConnecte,
+          "Vous n'êtes pas connecté à ce serveur : ses pages restent verrouillées jusqu'à votre identification.")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_SeConnecter, "Se connecter")
+ORQ_TEXTE(FichePrincipaleAdminServeur_RS_DerniereErreur, "Dernière erreur de connexion")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_AucunMessage, "Aucun message n'est actuellement disponible")
 ORQ_TEXTE(FichePrincipaleAdminServeur_RS_ProblemeInstallation,
           "Un problème est survenu lors de l'installation.\r\n Veuillez arrêter tous les services système %s avant de "
@@ -137,6 +143,9 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   // The strip made a display current: its page is shown once no edit and no other page change is under way.
   void ChangementAffichage(TObjetAffichage* AAffichage);
   QWidget* ZoneVerrouillage() const { return FZoneVerrouillage; }
+  // The lock screen's "Se connecter": asks the active server's login again.
+  QPushButton* BoutonSeConnecter() const { return FBoutonSeConnecter; }
+  QLabel* LabelVerrouillage() const { return FLabelVerrouillage; }
   QLabel* LabelErreur() const { return FLabelErreur; }
   QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
   TActionMenu* ActionQuitter() const { return FActionQuitter; }
@@ -152,6 +161,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   static QWidget* CmdOptionsdebugClick();
   void Personnaliser(const TypePersonnalisationFormePrincipale& APersonnalisation);
   QLabel* ImageProduit() const { return FImageProduit; }
+  QScrollArea* DefilementNavigation() const { return FDefilementNavigation; }
   TQzFlatBoutonImage* BoutonVerrou() const { return FBtnVerrou; }
   TQzFlatBoutonImage* BoutonDemarrer() const { return FBoutonDemarrer; }
   QLabel* ImageDrapeau() const { return FImageDrapeau; }
@@ -173,6 +183,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void MettreAJourVisibiliteBarre(int32_t AEnMoins);
   // The hint of the connection-error block of a server: its last message, or that none is available.
   QString InfoBulleErreurConnexion(const QString& ACleServeur);
+  // "Voir la dernière erreur": the server's last connection error in a box.
+  void MontrerDerniereErreur(const QString& ACleServeur);
   // Updates the menu bar's items and the buttons of the tool strip that show them.
   void MettreAJourMenus();
 
@@ -200,6 +212,10 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void BrancherVerrouillage();
   void SurChangementVerrouillage(bool AVerrou);
   void PlacerBoutonDemarrer();
+  // The product's logo under the page list shows only when the list fits above it.
+  void AjusterLogoNavigation();
+  // The page list scrolls to its current entry.
+  void MontrerOngletCourant();
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
   TColor CouleurFondPage() const;
 
@@ -225,7 +241,11 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   QSize FTaillePage;
   TQzHTMLViewer* FHtmlViewer = nullptr;
   QWidget* FZoneVerrouillage = nullptr;
+  QLabel* FLabelVerrouillage = nullptr;
+  QPushButton* FBoutonSeConnecter = nullptr;
   QLabel* FImageProduit = nullptr;
+  QScrollArea* FDefilementNavigation = nullptr;
+  QWidget* FBarreNavigation = nullptr;
   TQzFlatBoutonImage* FBtnVerrou = nullptr;
   TQzFlatBoutonImage* FBoutonDemarrer = nullptr;
   QLabel* FImageDrapeau = nullptr;
@@ -243,6 +263,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   TActionMenu* FActionDeclencherException = nullptr;
   QIcon FBouclier;
   QStringList FSignatureBarreOutils;
+  // Alt and a menu's letter, F10: the keyboard's way to the tool strip's menus.
+  QList<QShortcut*> FRaccourcisMenus;
   TEntiteAdministrable* FEntiteActive = nullptr;
   QPointer<QWidget> FFrameBandeau;
   QPointer<QWidget> FFramePage;

@@ -9,7 +9,7 @@
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/GestionMenuConfiguration.h"
-#include "Dialogues/Fiche_MentionsLegales.h"
+#include "Console/FicheAProposDe.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 #include "Plateforme/Format.h"
@@ -552,9 +552,8 @@ void TFrameBandeauServeurDonneesOrq::LierActionsMenuConfiguration(TGestionMenuCo
       commandes->AfficherAPropos(Serveur());
       return;
     }
-    // The console has no About box yet: the legal notices it would open, for every group.
-    const auto information = Serveur() ? Serveur()->InformationApplicationConsole() : IPtr<IInformationApplication>();
-    AfficherMentionsLegales(7, information ? information->GetNomApplication() : QString());
+    // The program's About box: its name, version and platform, its copyright and the credits of its components.
+    AfficherAProposDe(Serveur() ? Serveur()->InformationApplicationConsole() : IPtr<IInformationApplication>());
   };
   AMenu->Action_AProposDeLaBase->OnExecute = [this](TActionMenu*) {
     // Shown, not swallowed: the user asked for that dialog.

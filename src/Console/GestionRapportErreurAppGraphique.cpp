@@ -29,8 +29,11 @@ void TGestionRapportErreurAppGraphique::GererException(QObject*, const Exception
   const TypeErreurRapportee erreur{
       QString::fromLatin1(AErreur.ClassName()), AErreur.Message(),
       QStringLiteral("0x") + QString::number(reinterpret_cast<quintptr>(&AErreur), 16).toUpper(), Horloge().Maintenant()};
+  // An error box: the report is sent on request only, and the box always has a button that closes it (the
+  // default one, also Escape).
   QPointer<TQzInformationNCheckBox> boite =
       new TQzInformationNCheckBox(FichePrincipale(), TQzBDBoutons{TQzBDBouton::QzBRappErr});
+  boite->SetErreur(true);
   struct TFinBoite {
     QPointer<TQzInformationNCheckBox>& Boite;
     ~TFinBoite() {
@@ -39,7 +42,7 @@ void TGestionRapportErreurAppGraphique::GererException(QObject*, const Exception
       delete Boite.data();
     }
   } fin{boite};
-  boite->SetBoutons(TQzBDBoutons{TQzBDBouton::QzBRappErr});
+  boite->SetBoutons(TQzBDBoutons{TQzBDBouton::QzBRappErr, TQzBDBouton::QzBFermer});
   QPointer<TQzInformationNCheckBox> cible = boite;
   boite->SetEvenementBouton(TQzBDBouton::QzBRappErr, [this, erreur, cible] {
     if (cible) EnvoyerDepuisBoite(erreur, cible.data());

@@ -5,6 +5,10 @@
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
 
 TGestionServeursAdministresEnsemble::TGestionServeursAdministresEnsemble(
     std::unique_ptr<TGestionServeursAdministres> AEnsemble)
@@ -14,9 +18,41 @@ TGestionServeursAdministresEnsemble::TGestionServeursAdministresEnsemble(
 }
 
 TGestionServeursAdministresEnsemble::~TGestionServeursAdministresEnsemble() {
+  FSurveillance.reset();
+  FRelecture.reset();
   FEnsemble->SetSurAjoutServeur({});
   FEnsemble->SetSurSuppressionServeur({});
   FEnsemble->Finaliser();
+}
+
+void TGestionServeursAdministresEnsemble::SurveillerFichierLocal(const QString& AFichier, int32_t ADelaiMs) {
+  FFichierSurveille = AFichier;
+  FRelecture = std::make_unique<QTimer>();
+  FRelecture->setSingleShot(true);
+  FRelecture->setInterval(ADelaiMs);
+  QObject::connect(FRelecture.get(), &QTimer::timeout, [this] { RelireFichierLocal(); });
+  FSurveillance = std::make_unique<QFileSystemWatcher>();
+  // The file is written aside and renamed: its folder tells of the new file, which is watched again then.
+  const QFileInfo fichier(AFichier);
+  QDir().mkpath(fichier.absolutePath());
+  FSurveillance->addPath(fichier.absolutePath());
+  if (fichier.exists()) FSurveillance->addPath(fichier.absoluteFilePath());
+  const auto changement = [this](const QString&) {
+    if (QFileInfo::exists(FFichierSurveille) && !FSurveillance->files().contains(FFichierSurveille))
+      FSurveillance->addPath(FFichierSurveille);
+    FRelecture->start();
+  };
+  QObject::connect(FSurveillance.get(), &QFileSystemWatcher::fileChanged, changement);
+  QObject::connect(FSurveillance.get(), &QFileSystemWatcher::directoryChanged, changement);
+}
+
+void TGestionServeursAdministresEnsemble::RelireFichierLocal() {
+  if (FEnsemble->Mode() != TypeModeGestionServeurs::Local) return;
+  try {
+    FEnsemble->ActualiserServeursSignales(false);
+  } catch (const Exception&) {
+    // A file being written or locked is read again at its next change.
+  }
 }
 
 QList<TGestionServeurAdministre*> TGestionServeursAdministresEnsemble::Serveurs() {
@@ -28,7 +64,8 @@ QList<TGestionServeurAdministre*> TGestionServeursAdministresEnsemble::Serveurs(
 std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
     const IPtr<IListeServeursAdministresADistance>& AListe, const IPtr<IGestionTraitementDiffere>& AGestion,
     const IPtr<IInformationApplication>& AInformation, const IPtr<IDossierSpecial>& ADossierSpecial,
-    const IPtr<IAttente>& AAttente, const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage) {
+    const IPtr<IAttente>& AAttente, const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage,
+    QString* AFichierLocal) {
   const IPtr<IInstanciateurGestionServeurAdministre> instanciateur(
       CreerInterface<TInstanciateurGestionServeurAdministreServeurOrq>(AAttente, AGestion, AInformation, nullptr,
                                                                       AVerrouillage));
@@ -42,6 +79,7 @@ std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
   if (ADossierSpecial)
     locale = std::make_unique<TPersistanceInfosServeursAdministres>(AInformation, ADossierSpecial,
                                                                     AInformation->GetCodeGenreApplication());
+  if (AFichierLocal) *AFichierLocal = locale ? locale->NomFichier() : QString();
   auto ensemble = std::make_unique<TGestionServeursAdministres>(fabrique, false, QString(), 0, AListe,
                                                                 std::move(locale), AGestion, AInformation, AAttente, 2);
   ensemble->SetCheminExecutableConsole(QCoreApplication::applicationFilePath());

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+class QFileSystemWatcher;
+class QTimer;
+
 ORQ_TEXTE(ApplicationAdminServeurOrq_RS_AjouterUnServeur, "Ajouter un serveur ...")
 ORQ_TEXTE(ApplicationAdminServeurOrq_RS_MessageConfirmationAjoutServeur,
           "L'ajout d'un serveur permet de gérer une autre base de façon complètement indépendante (pour préparer la "
@@ -33,10 +36,19 @@ class TGestionServeursAdministresEnsemble : public TGestionServeursAdministresBa
   // The entity shown apart in the server bar (the list of remote servers); owned.
   TEntiteAdministrable* EntiteAPart() override { return FEntiteAPart.get(); }
   void SetEntiteAPart(std::unique_ptr<TEntiteAdministrable> AEntite) { FEntiteAPart = std::move(AEntite); }
+  // Local mode: a server of this machine that declares itself in the local list file, or leaves it, shows at once
+  // (the file is watched, and read again a moment after its last change).
+  void SurveillerFichierLocal(const QString& AFichier, int32_t ADelaiMs = 200);
+  QString FichierSurveille() const { return FFichierSurveille; }
+  // What a change of the watched file does, after the delay.
+  void RelireFichierLocal();
 
  private:
   std::unique_ptr<TGestionServeursAdministres> FEnsemble;
   std::unique_ptr<TEntiteAdministrable> FEntiteAPart;
+  std::unique_ptr<QFileSystemWatcher> FSurveillance;
+  std::unique_ptr<QTimer> FRelecture;
+  QString FFichierSurveille;
 };
 
 // The set of the console in remote-administration or local mode, its messages shown in boxes; servers are built by
@@ -44,7 +56,8 @@ class TGestionServeursAdministresEnsemble : public TGestionServeursAdministresBa
 std::unique_ptr<TGestionServeursAdministres> CreerEnsembleServeursConsole(
     const IPtr<IListeServeursAdministresADistance>& AListe, const IPtr<IGestionTraitementDiffere>& AGestion,
     const IPtr<IInformationApplication>& AInformation, const IPtr<IDossierSpecial>& ADossierSpecial,
-    const IPtr<IAttente>& AAttente, const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage = {});
+    const IPtr<IAttente>& AAttente, const IPtr<IVerrouillageAdministrationAuthentification>& AVerrouillage = {},
+    QString* AFichierLocal = nullptr);
 
 // The remote-server list of the console, over its module settings store (none when there is no store).
 IPtr<TListeServeursAdministresADistance> CreerListeServeursADistanceConsole(

@@ -5,9 +5,22 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/GestionMessagesInterProcessus.h"
 
+#include "CommunProduits/Affichage/GestionSaisies.h"
+#include "Dessin/QzHTMLViewer.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSessionManager>
+#include <QTextEdit>
 
 class TQzFenetrePrincipaleCommune::TService : public TServiceTalmeoNonReentrant {
  public:
@@ -38,6 +51,64 @@ TQzFenetrePrincipaleCommune::TQzFenetrePrincipaleCommune(QWidget* parent, std::f
   auto service = CreerInterface<TService>(this);
   service->SetActif(true);
   FService = IPtr<IServiceTalmeo>(service);
+  if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    application->installEventFilter(this);
+    connect(application, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& AGestionnaire) {
+      // Nothing to ask the user: the session goes on ending whatever the program would say.
+      AGestionnaire.setRestartHint(QSessionManager::RestartNever);
+      FinSessionBureau();
+    });
+  }
+}
+
+void TQzFenetrePrincipaleCommune::FinSessionBureau() {
+  if (FFinSession) return;
+  FFinSession = true;
+  // After the session manager's call returns: the program ends through its ordinary stop, which saves.
+  QMetaObject::invokeMethod(
+      this, [this] {
+        if (FSurArretDemande) FSurArretDemande();
+      },
+      Qt::QueuedConnection);
+}
+
+bool TQzFenetrePrincipaleCommune::EstControleSaisie(const QWidget* AControle) const {
+  if (!AControle) return false;
+  // The HTML view and the list boxes are scroll areas over item views or viewports: their parents count too.
+  for (const QWidget* w = AControle; w && w != this; w = w->parentWidget()) {
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+        qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QCalendarWidget*>(w) ||
+        qobject_cast<const QAbstractItemView*>(w))
+      return true;
+    if (dynamic_cast<const TQzCustomHTMLViewer*>(w)) return true;
+    if (w->isWindow()) break;
+  }
+  return false;
+}
+
+bool TQzFenetrePrincipaleCommune::RaccourciAccepte(QKeyCombination ATouche, QWidget* AFocus) {
+  if (TraiterRaccourciSpecifique(ATouche)) return true;
+  if (TSingletonGestionSaisies::EstEnSaisie() || !isVisible()) return false;
+  const Qt::KeyboardModifiers modificateurs = ATouche.keyboardModifiers() & ~Qt::KeypadModifier;
+  const bool menu = (modificateurs == Qt::AltModifier && ATouche.key() >= Qt::Key_A && ATouche.key() <= Qt::Key_Z) ||
+                    (modificateurs == Qt::NoModifier && ATouche.key() == Qt::Key_F10);
+  // In an edit-like control the keys are the control's, unless the derived window lets the shortcut through;
+  // elsewhere the window's shortcuts act as Qt finds them.
+  if (!menu && EstControleSaisie(AFocus)) return RaccourciAutorise(ATouche);
+  return true;
+}
+
+bool TQzFenetrePrincipaleCommune::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  if (AEvenement->type() == QEvent::ShortcutOverride && AObjet->isWidgetType()) {
+    auto* cible = static_cast<QWidget*>(AObjet);
+    if (cible->window() == this && !RaccourciAccepte(static_cast<QKeyEvent*>(AEvenement)->keyCombination(), cible)) {
+      // Accepting the override gives the key to the control instead of the shortcut.
+      AEvenement->accept();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(AObjet, AEvenement);
 }
 
 TQzFenetrePrincipaleCommune::~TQzFenetrePrincipaleCommune() {

@@ -39,6 +39,12 @@ void ConfigurerBoiteTexte(TBoite* ABoite, const QString& AMessage, const QString
   texte->SetTexteMessage(AMessage);
 }
 
+// An alert (errors, exception texts) is an error box, not an information.
+void MarquerErreur(TQzCustomBoiteDeDialogue* ABoite, TypeGenreMessageSimple AGenre) {
+  if (AGenre != gmsAlerte) return;
+  if (auto* information = dynamic_cast<TQzInformation*>(ABoite)) information->SetErreur(true);
+}
+
 // Shows the box, then runs AApres (also when an exception goes through) before the box is released.
 int32_t AfficherEtRepondre(TQzCustomBoiteDeDialogue* ABoite, bool ALiberer, const std::function<void()>& AApres = {}) {
   QPointer<TQzCustomBoiteDeDialogue> boite(ABoite);
@@ -104,6 +110,7 @@ int32_t TGestionMessageSimpleSkin::MessageSimple(bool AAfficher, const QString& 
       case gmsFiche: boite = new TQzMrFiche(proprietaire, ATitre, AControle); break;
       default: boite = new TQzBoiteDeDialogueGenerale(proprietaire, boutons, ATitre, AControle); break;
     }
+    MarquerErreur(boite, AGenre);
     // The control goes back to its place before the box that held it is freed, whatever happened; a box left
     // to the queue still has to show it, so it goes back when that box closes.
     const std::function<void()> rendre = [controle, parent, alignement] {
@@ -127,6 +134,7 @@ int32_t TGestionMessageSimpleSkin::MessageSimple(bool AAfficher, const QString& 
     case gmsConfirmation: boite = new TQzConfirmationNCheckBox(proprietaire, boutons); break;
     default: boite = new TQzSkinBoiteDeDialogueNCheckBox(proprietaire, boutons, ATitre); break;
   }
+  MarquerErreur(boite, AGenre);
   ConfigurerBoiteTexte(boite, AMessage, ATitre, AGenre, AModeMiseEnAttente, AOptions, [&] {
     if (AAjusterLargeur) boite->SetTailleContenu(LargeurAjustee(AMessage, ATitre), boite->TailleContenuDonnee().y());
   });
@@ -147,6 +155,7 @@ int32_t TGestionMessageSimpleSkin::MessageSimpleAvecDelai(const QString& AMessag
     case gmsConfirmation: boite = new TQzConfirmationNCheckBoxAvecDelai(proprietaire, boutons); break;
     default: boite = new TQzSkinBoiteDeDialogueNCheckBoxAvecDelai(proprietaire, boutons, ATitre); break;
   }
+  MarquerErreur(boite, AGenre);
   ConfigurerBoiteTexte(boite, AMessage, ATitre, AGenre, AModeMiseEnAttente, AOptions, [&] {
     if (ADelai != 0) dynamic_cast<IDelai*>(boite)->SetDelai(ADelai);
   });

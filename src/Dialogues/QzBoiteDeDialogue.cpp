@@ -263,8 +263,40 @@ void TQzCustomBoiteDeDialogue::AnnulerModal() {
   hide();
 }
 
+TQzBDBouton TQzCustomBoiteDeDialogue::BoutonParDefaut() const {
+  const auto utilisable = [this](TQzBDBouton ABouton) {
+    const TQzButton* bouton = Bouton(ABouton);
+    return bouton && bouton->isEnabled() && !bouton->isHidden();
+  };
+  // The button the user moved to with Tab, then the one that accepts, then the one that closes.
+  for (TQzBDBouton b : FBoutons)
+    if (utilisable(b) && Bouton(b)->hasFocus()) return b;
+  for (TQzBDBouton b : {QzBOK, QzBYes, QzBFermer, QzBRetry, QzBCreer})
+    if (utilisable(b)) return b;
+  for (TQzBDBouton b : FBoutons)
+    if (utilisable(b)) return b;
+  return QzBAucun;
+}
+
+void TQzCustomBoiteDeDialogue::showEvent(QShowEvent* AEvenement) {
+  TQzSkinForm::showEvent(AEvenement);
+  const TQzBDBouton defaut = BoutonParDefaut();
+  for (size_t i = 0; i < NbBoutons; ++i)
+    if (FBoutonsCrees[i]) FBoutonsCrees[i]->setDefault(static_cast<TQzBDBouton>(i) == defaut);
+}
+
 void TQzCustomBoiteDeDialogue::keyPressEvent(QKeyEvent* AEvenement) {
-  if (AEvenement->key() != Qt::Key_Escape) {
+  const int touche = AEvenement->key();
+  if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) &&
+      (AEvenement->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    const TQzBDBouton defaut = BoutonParDefaut();
+    if (defaut != QzBAucun) {
+      AEvenement->accept();
+      PresserBouton(defaut);
+      return;
+    }
+  }
+  if (touche != Qt::Key_Escape) {
     TQzSkinForm::keyPressEvent(AEvenement);
     return;
   }

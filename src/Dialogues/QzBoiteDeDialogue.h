@@ -99,6 +99,9 @@ class TQzCustomBoiteDeDialogue : public TQzSkinForm {
   void PresserBouton(TQzBDBouton ABouton);
   // Ends the modal loop with Cancel (2), without a close request and without running a button's callback.
   void AnnulerModal();
+  // The button that Return presses: the focused one of the row, else OK, Oui, Fermer, Réessayer or Créer, else
+  // the first usable one; QzBAucun when the box has none.
+  TQzBDBouton BoutonParDefaut() const;
   TQzButton* Bouton(TQzBDBouton ABouton) const { return FBoutonsCrees[static_cast<size_t>(ABouton)]; }
   TQzSkinPanel* PanneauBoutons() const { return FPanneauBoutons; }
   QWidget* Contenu() const { return FContenu; }
@@ -112,7 +115,9 @@ class TQzCustomBoiteDeDialogue : public TQzSkinForm {
 
  protected:
   void SetBorderWidth(int32_t AValeur);
+  // Return presses the default button (BoutonParDefaut); Escape closes the box as Cancel, No or Close.
   void keyPressEvent(QKeyEvent* AEvenement) override;
+  void showEvent(QShowEvent* AEvenement) override;
   void hideEvent(QHideEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
   // Places the header (none here), the content is placed by AjusterTailleAuContenu.

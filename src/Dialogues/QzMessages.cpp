@@ -22,6 +22,8 @@ using enum TQzBDBouton;
 constexpr TColor CouleurEnteteInformation = RGB(0x1B, 0x94, 0x65);
 constexpr TColor CouleurEnteteConfirmation = RGB(0xE5, 0x55, 0x55);
 constexpr TColor CouleurEnteteFiche = RGB(0xF3, 0x8F, 0x19);
+constexpr TColor CouleurEnteteErreur = RGB(0xC8, 0x32, 0x32);
+constexpr TypeCodeChar GlypheErreur = 0xF071;
 constexpr TypeCodeChar GlypheInformation = 0xF05A;
 constexpr TypeCodeChar GlypheConfirmation = 0xF06A;
 constexpr TypeCodeChar GlypheFiche = 0xF059;
@@ -196,7 +198,22 @@ TQzInformation::TQzInformation(QWidget* AOwner, QWidget* AContenu, TQzBDBoutons 
   TerminerConstructionMessage();
 }
 
-void TQzInformation::ConfigurerGenre() { AppliquerGenre(CouleurEnteteInformation, true, GlypheInformation); }
+void TQzInformation::ConfigurerGenre() {
+  if (FErreur)
+    AppliquerGenre(CouleurEnteteErreur, true, GlypheErreur);
+  else
+    AppliquerGenre(CouleurEnteteInformation, true, GlypheInformation);
+}
+
+void TQzInformation::SetErreur(bool AErreur) {
+  if (FErreur == AErreur) return;
+  FErreur = AErreur;
+  const bool enAttente = FMiseEnAttente;
+  ConfigurerGenre();
+  FMiseEnAttente = enAttente;
+  SetTitre((AErreur ? QzMessages_RS_QzMessageErreur : QzMessages_RS_QzMessageInformation).Texte() +
+           QStringLiteral(" - ") + NomApplicationMessages());
+}
 
 TQzConfirmation::TQzConfirmation(QWidget* AOwner, TQzBDBoutons ABoutons, QWidget* AContenu)
     : TQzCustomMessage(AOwner, ABoutons,

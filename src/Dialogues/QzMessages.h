@@ -16,6 +16,7 @@ class TQzPanelTitre;
 
 ORQ_TEXTE(QzMessages_RS_QzMessageInformation, "Information")
 ORQ_TEXTE(QzMessages_RS_QzMessageConfiramtion, "Confirmation")
+ORQ_TEXTE(QzMessages_RS_QzMessageErreur, "Erreur")
 
 // Whether a box goes through the queue of pending boxes when it is shown; found with dynamic_cast.
 class IGestionEmpilable {
@@ -75,8 +76,15 @@ class TQzInformation : public TQzCustomMessage {
  public:
   TQzInformation(QWidget* AOwner, QWidget* AContenu, TQzBDBoutons ABoutons = {TQzBDBouton::QzBFermer});
 
+  // An error box: titled "Erreur" instead of "Information", with the red title bar and the warning sign.
+  void SetErreur(bool AErreur);
+  bool Erreur() const { return FErreur; }
+
  protected:
   void ConfigurerGenre() override;
+
+ private:
+  bool FErreur = false;
 };
 
 class TQzConfirmation : public TQzCustomMessage {

@@ -24,7 +24,7 @@ QString TitreNCheckBoxHtml(const QString& ATexte) {
 
 }  // namespace
 
-TFrameNCheckBox::TFrameNCheckBox(QWidget* AOwner) : TQzCustomFrame(AOwner) {
+TFrameNCheckBox::TFrameNCheckBox(QWidget* AOwner) : TQzFrame(AOwner) {
   setProperty(ProprieteTailleAutonome, true);
   setContentsMargins(15, 0, 0, 0);
   setMaximumHeight(HauteurMaximale);

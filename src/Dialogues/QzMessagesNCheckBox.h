@@ -35,7 +35,7 @@ class TButtonChoix : public TQzButton {
   using TQzButton::TQzButton;
 };
 
-class TFrameNCheckBox : public TQzCustomFrame {
+class TFrameNCheckBox : public TQzFrame {
  public:
   static constexpr int32_t HauteurMaximale = 450;
   enum TNumeroTexte : int32_t { ntTitreMessage, ntTexteMessage, ntTitreQuestion, ntTexteQuestion, ntCheckBoxBas };

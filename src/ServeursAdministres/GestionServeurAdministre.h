@@ -33,7 +33,7 @@ class TEntiteAdministrable;
 class TGestionServeurAdministre;
 
 ORQ_TEXTE(GestionServeurAdministre_RS_ServiceWindowsAssocie_S, "Service système associé : %s")
-ORQ_TEXTE(GestionServeurAdministre_RS_Eteint, "Eteint")
+ORQ_TEXTE(GestionServeurAdministre_RS_Eteint, "Éteint")
 ORQ_TEXTE(GestionServeurAdministre_RS_Inaccessible, "Inaccessible")
 ORQ_TEXTE(GestionServeurAdministre_RS_EnService, "En service")
 ORQ_TEXTE(GestionServeurAdministre_RS_Arrete, "Arrêté")

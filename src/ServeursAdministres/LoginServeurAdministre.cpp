@@ -5,6 +5,7 @@
 #include "Communication/UtilitaireInterlocuteursDistants.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/Format.h"
 #include "Reseau/Hachage.h"
 #include "Reseau/InstanciateurChiffreur.h"
 #include "Reseau/OffuscationMemoire.h"
@@ -99,7 +100,11 @@ bool TLoginServeurAdministre::Deverrouiller() {
     const TEffacementEnFin effacementMotDePasse(motDePasse);
     const auto dialogues = DialoguesLoginServeur();
     const QString propose = FDernierLogin.EstVide() ? QString() : FDernierLogin.EnClair();
-    if (!dialogues || !dialogues->DemanderIdentifiantEtMotDePasse(QString(), QString(), propose, saisi, motDePasse))
+    // The dialog names the server it logs into: its name and its address (a server of this machine has none).
+    const QString adresse =
+        FServeur->AdresseServeur().isEmpty() ? LoginServeurAdministre_RS_CePoste.Texte() : FServeur->AdresseServeur();
+    const QString message = Format(LoginServeurAdministre_RS_ConnexionAuServeur_SS, {FServeur->Nom(), adresse});
+    if (!dialogues || !dialogues->DemanderIdentifiantEtMotDePasse(QString(), message, propose, saisi, motDePasse))
       break;
     FDernierLogin = TypeLoginOffusque::Create(saisi);
     try {

@@ -25,6 +25,8 @@
 
 class TGestionServeurAdministreSignale;
 
+ORQ_TEXTE(LoginServeurAdministre_RS_ConnexionAuServeur_SS, "Connexion au serveur %s (%s)")
+ORQ_TEXTE(LoginServeurAdministre_RS_CePoste, "serveur de ce poste")
 ORQ_TEXTE(LoginServeurAdministre_RS_DeverrouillerInterface, "Voulez-vous déverrouiller l'interface utilisateur ?")
 ORQ_TEXTE(LoginServeurAdministre_RS_SpecialHebergement, "SPECIAL HEBERGEMENT !!!")
 ORQ_TEXTE(LoginServeurAdministre_RS_PlusAutorise,

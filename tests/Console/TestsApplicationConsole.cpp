@@ -227,7 +227,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   // Support requests always go through the web service.
   EXPECT_EQ(strategie, SME_ForcerEnvoiHttp);
   EXPECT_EQ(FJournal, (QStringList{"VornFont", "IPileGestionMessageSimple", "InstanciateurChoixSystemeFichiers",
-                                   "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo",
+                                   "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo", "GestionnaireAssertion",
                                    "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires",
                                    "StrategieMethodeEnvoiCA", "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",

@@ -2,10 +2,12 @@
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/GestionSaisies.h"
 #include "CommunProduits/Affichage/IconesSysteme.h"
+#include "CommunProduits/Affichage/QzControleCollectionAffichage.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Console/GestionMenuConfiguration.h"
 #include "Dessin/JeuxCouleurs.h"
+#include "Dessin/QzHTMLViewer.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
@@ -19,6 +21,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QLayout>
 #include <QTest>
 
 namespace essai_configuration {
@@ -639,5 +644,64 @@ TEST_F(Pages, LOngletCourantEstFonceEtLeSurvolClair) {
   QApplication::sendEvent(autre, &entree);
   EXPECT_EQ(couleurMilieu(autre), TColorVersQColor(0x00C0FF));
 }
+
+// The page list of a local server (nine entries) reaches every entry: at the window's least size every entry shows
+// (the logo gives way), at a smaller one the list scrolls, and the arrow keys move from page to page, the current
+// entry scrolled into view.
+TEST_F(Pages, LaListeDesPagesAtteintChaqueEntreeEtRepondAuxFleches) {
+  FServeurs->Preparer(QStringLiteral("Local"), true);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  TypePersonnalisationFormePrincipale personnalisation;
+  personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
+  forme.Personnaliser(personnalisation);
+  forme.show();
+  FGestion->Traiter(true);
+  auto* controle = static_cast<TQzControleCollectionAffichage*>(forme.ControleAffichage());
+  QScrollArea* defilement = forme.DefilementNavigation();
+  ASSERT_NE(defilement, nullptr);
+  ASSERT_EQ(controle->Onglets().size(), 9);
+  const auto visible = [&](TGraphicTab* AOnglet) {
+    const QRect rect(AOnglet->mapTo(defilement->viewport(), QPoint(0, 0)), AOnglet->size());
+    return defilement->viewport()->rect().contains(rect);
+  };
+  const auto disposer = [&] {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::sendPostedEvents();
+      forme.layout()->activate();
+    }
+  };
+  disposer();
+  EXPECT_EQ(forme.size(), QSize(1024, 650));
+  for (TGraphicTab* onglet : controle->Onglets())
+    EXPECT_TRUE(visible(onglet)) << onglet->ObjetAffichage()->ID.toStdString();
+  // Shorter: the list scrolls, and the logo is not drawn over it.
+  forme.setMinimumSize(0, 0);
+  forme.resize(700, 450);
+  disposer();
+  EXPECT_TRUE(forme.ImageProduit()->isHidden());
+  EXPECT_GT(defilement->verticalScrollBar()->maximum(), 0);
+  EXPECT_FALSE(visible(controle->Onglets().last()));
+  // The arrow keys go down the list to its last entry, shown.
+  controle->setFocus();
+  for (int i = 0; i < 8; ++i) {
+    QTest::keyClick(controle, Qt::Key_Down);
+    FGestion->Traiter(true);
+  }
+  TCollectionAffichage* collection = forme.EntiteActive()->CollectionAffichage();
+  EXPECT_EQ(collection->ObjetAffichageCourant()->ID, QStringLiteral("ADMINISTRATIONDISTANCE"));
+  disposer();
+  EXPECT_TRUE(visible(controle->Onglets().last()));
+  QTest::keyClick(controle, Qt::Key_Down);  // past the end: nothing
+  FGestion->Traiter(true);
+  EXPECT_EQ(collection->ObjetAffichageCourant()->ID, QStringLiteral("ADMINISTRATIONDISTANCE"));
+  QTest::keyClick(controle, Qt::Key_Up);
+  FGestion->Traiter(true);
+  EXPECT_EQ(collection->ObjetAffichageCourant()->ID, QStringLiteral("JOURNALADMIN"));
+  // Tall enough again: the logo comes back.
+  forme.resize(1024, 900);
+  disposer();
+  EXPECT_FALSE(forme.ImageProduit()->isHidden());
+}
+
 
 }  // namespace essai_configuration

@@ -13,6 +13,7 @@
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/InitialisationDifferee.h"
+#include "Texte/GestionnaireAssertion.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,28 @@ TEST_F(CoucheGraphique, LesServicesDeComposantsDonnentLesDebuggersHtmlEtLaRecher
   TVariableInstanciateursServicesComposants::Set(nullptr);
   EXPECT_TRUE(debuggers);
   EXPECT_TRUE(recherche);
+}
+
+
+// The program shows self-closing messages (its toast factory is given) and answers a failed assertion with its
+// box (its handler is installed) while it runs; both are withdrawn at its end.
+TEST_F(CoucheGraphique, LesToastsEtLeGestionnaireDAssertionExistentPendantLExecution) {
+  ASSERT_FALSE(TGestionnaireAssertion::EstInstalle());
+  TApplicationGraphiqueEssai application;
+  bool toast = false, assertion = false;
+  application.Sonde = [&] {
+    const IPtr<IInstanciateursServicesComposants> services = InstanciateursServicesComposants();
+    ASSERT_TRUE(services);
+    toast = static_cast<bool>(services->InstanciateurToast());
+    assertion = TGestionnaireAssertion::EstInstalle();
+  };
+  application.Execute();
+  EXPECT_TRUE(toast);
+  EXPECT_TRUE(assertion);
+  EXPECT_FALSE(TGestionnaireAssertion::EstInstalle());
+  const IPtr<IInstanciateursServicesComposants> services = InstanciateursServicesComposants();
+  EXPECT_FALSE(services && services->InstanciateurToast());
+  TVariableInstanciateursServicesComposants::Set(nullptr);
 }
 
 }  // namespace essai_couche_graphique

@@ -2,6 +2,7 @@
 
 #include "Console/DialoguesLoginServeur.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,6 +92,34 @@ TEST(DialoguesLoginServeur, PremierSuperAdministrateurVerifieLesChamps) {
                                                             login, motDePasse));
   EXPECT_EQ(login.EnClair(), "adurand");
   EXPECT_EQ(motDePasse.EnClair(), "Solide 12345");
+}
+
+// The dialog names the server it logs into, opens over the window it belongs to and stays centred on it when the
+// window moves or grows.
+TEST(DialoguesLoginServeur, NommeLeServeurEtResteCentreSurLaFenetre) {
+  QWidget fenetre;
+  fenetre.setGeometry(100, 100, 800, 600);
+  fenetre.show();
+  QApplication::setActiveWindow(&fenetre);
+  EXPECT_EQ(FenetreProprietaireDialogues(), &fenetre);
+  TFicheIdentificationServeur fiche(QString(), QStringLiteral("Connexion au serveur Serveur ORQ (127.0.0.1)"),
+                                    QString(), &fenetre);
+  auto* message = fiche.findChild<QLabel*>(QStringLiteral("message"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text(), QStringLiteral("Connexion au serveur Serveur ORQ (127.0.0.1)"));
+  fiche.show();
+  const auto ecart = [&] {
+    const QPoint centre = fiche.frameGeometry().center() - fenetre.frameGeometry().center();
+    return centre.manhattanLength();
+  };
+  EXPECT_LE(ecart(), 2);
+  fenetre.move(300, 200);
+  QApplication::processEvents();
+  EXPECT_LE(ecart(), 2);
+  fenetre.resize(1000, 700);
+  QApplication::processEvents();
+  EXPECT_LE(ecart(), 2);
+  fiche.hide();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Console/GestionStructureMenu.h"
 #include "Console/UtilAffichageListeActions.h"
 #include "Dessin/QzHTMLViewer.h"
+#include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/OptionsAdminServeur.h"
 #include "Texte/OptionsLibrairies.h"
@@ -24,6 +25,12 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
 
 namespace essai_fenetre {
 
@@ -555,7 +562,7 @@ TEST_F(Fenetre, LaBarreDeMenusEtSesGroupes) {
   TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
   QStringList haut;
   for (QAction* item : forme.MainMenu()->actions()) haut << item->text() + "/" + QString::number(GroupIndexItem(item));
-  EXPECT_EQ(haut, (QStringList{"&Fichier/1", "Configuration/10", "Talmeo/240"}));
+  EXPECT_EQ(haut, (QStringList{"&Fichier/1", "&Configuration/10", "Talmeo/240"}));
   QStringList fichier;
   for (QAction* item : forme.MenuFichier()->Enfants())
     fichier << (EstSeparateur(item) ? QStringLiteral("-") : item->text()) + "/" + QString::number(GroupIndexItem(item));
@@ -668,7 +675,7 @@ TEST_F(Fenetre, RetirerLeServeurActifNeLaisseNiBandeauNiPageNiMenu) {
   EXPECT_EQ(forme.MenusFusionnes().Items(0).size(), 2);
   QStringList haut;
   for (QAction* item : forme.MainMenu()->actions()) haut << item->text();
-  EXPECT_EQ(haut, (QStringList{"&Fichier", "Configuration", "Serveur", "Talmeo"}));
+  EXPECT_EQ(haut, (QStringList{"&Fichier", "&Configuration", "Serveur", "Talmeo"}));
 
   // Another server: the banner's menus are those of the new one only.
   QTest::mouseClick(forme.BarreServeurs()->TuilesTriees().first(), Qt::LeftButton);
@@ -686,7 +693,7 @@ TEST_F(Fenetre, RetirerLeServeurActifNeLaisseNiBandeauNiPageNiMenu) {
   EXPECT_TRUE(forme.MenusFusionnes().Items(0).isEmpty());
   haut.clear();
   for (QAction* item : forme.MainMenu()->actions()) haut << item->text();
-  EXPECT_EQ(haut, (QStringList{"&Fichier", "Configuration", "Talmeo"}));
+  EXPECT_EQ(haut, (QStringList{"&Fichier", "&Configuration", "Talmeo"}));
 }
 
 TEST_F(Fenetre, LeCadenasEtLEcranDeVerrouillageSuiventLEntiteActive) {
@@ -698,7 +705,7 @@ TEST_F(Fenetre, LeCadenasEtLEcranDeVerrouillageSuiventLEntiteActive) {
   EXPECT_EQ(forme.ImageProduit()->pixmap().size(), QSize(210, 104));
   EXPECT_TRUE(forme.ImageDrapeau()->isHidden());  // France
   for (const auto [pays, visible] :
-       {std::pair{TypePaysDistribution::ITALIE, true}, std::pair{TypePaysDistribution::USA, false}}) {
+       {std::pair{TypePaysDistribution::ITALIE, true}, std::pair{TypePaysDistribution::USA, true}}) {
     personnalisation.Pays = pays;
     forme.Personnaliser(personnalisation);
     EXPECT_EQ(forme.ImageDrapeau()->isHidden(), !visible);
@@ -814,6 +821,126 @@ TEST_F(Fenetre, LeMenuInterneEnModeDebugEtLesOptionsDuServeurSelonLEntite) {
   ASSERT_NE(fiche, nullptr);
   EXPECT_TRUE(fiche->isVisible());
   EXPECT_EQ(fiche->windowTitle(), QStringLiteral("Options dynamiques"));
+}
+
+// ---- Keyboard, lock screen, tiles ---------------------------------------------------------------------------------
+
+// A server whose login the lock screen asks again.
+class TServeurAConnexion : public TServeurFactice {
+ public:
+  using TServeurFactice::TServeurFactice;
+  bool Deverrouiller() override {
+    ++Connexions;
+    return false;
+  }
+  int32_t Connexions = 0;
+};
+
+// After the login was cancelled the pages stay locked: the lock screen says why and "Se connecter" asks the login.
+TEST_F(Fenetre, LEcranDeVerrouillageDitPourquoiEtProposeDeSeConnecter) {
+  FServeurs->Preparer(QStringLiteral("Autre"));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  auto serveur = CreerUnique<TServeurAConnexion>(QStringLiteral("S1"), false);
+  serveur->Accessible = true;
+  serveur->SetVerrouille(true);
+  forme.ChangerEntiteActive(forme.EntiteActive(), serveur.get(), false);
+  forme.SurChangementEtat(serveur.get());
+  ASSERT_TRUE(forme.EcranVerrouillageAffiche());
+  EXPECT_TRUE(forme.LabelVerrouillage()->isVisibleTo(&forme));
+  EXPECT_EQ(forme.LabelVerrouillage()->text(),
+            QStringLiteral("Vous n'êtes pas connecté à ce serveur : ses pages restent verrouillées jusqu'à votre "
+                           "identification."));
+  ASSERT_TRUE(forme.BoutonSeConnecter()->isVisibleTo(&forme));
+  EXPECT_EQ(forme.BoutonSeConnecter()->text(), QStringLiteral("Se connecter"));
+  QTest::mouseClick(forme.BoutonSeConnecter(), Qt::LeftButton);
+  EXPECT_EQ(serveur->Connexions, 1);
+  forme.ChangerEntiteActive(serveur.get(), nullptr, false);
+}
+
+// Alt and a menu's letter, and F10, open the tool strip's menus; every item of an opened menu has its letter.
+TEST_F(Fenetre, LesMenusSOuvrentAuClavier) {
+  FServeurs->Preparer(QStringLiteral("S1"));
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  QApplication::setActiveWindow(&forme);
+  QStringList raccourcis;
+  for (QShortcut* raccourci : forme.findChildren<QShortcut*>())
+    if (raccourci->objectName().startsWith(QStringLiteral("RaccourciMenu")))
+      raccourcis << raccourci->key().toString(QKeySequence::PortableText);
+  raccourcis.sort();
+  EXPECT_EQ(raccourcis, (QStringList{"Alt+C", "Alt+F", "F10"}));
+  for (const auto& [touche, modificateur, titre] :
+       {std::tuple{Qt::Key_F, Qt::AltModifier, "&Fichier"}, std::tuple{Qt::Key_C, Qt::AltModifier, "&Configuration"},
+        std::tuple{Qt::Key_F10, Qt::NoModifier, "&Fichier"}}) {
+    QString ouvert;
+    QStringList items;
+    // Closes the menu as soon as it runs its own loop.
+    QTimer fermeur;
+    fermeur.setInterval(0);
+    QObject::connect(&fermeur, &QTimer::timeout, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        ouvert = menu->title();
+        for (QAction* item : menu->actions())
+          if (!item->isSeparator() && item->isVisible()) items << item->text();
+        menu->close();
+      }
+    });
+    fermeur.start();
+    for (QShortcut* raccourci : forme.findChildren<QShortcut*>())
+      if (raccourci->key() == QKeySequence(touche | modificateur)) emit raccourci->activated();
+    for (int i = 0; i < 50 && ouvert.isEmpty(); ++i) QApplication::processEvents();
+    fermeur.stop();
+    EXPECT_EQ(ouvert, QString::fromUtf8(titre));
+    for (const QString& item : items) EXPECT_TRUE(item.contains(u'&')) << item.toStdString();
+  }
+}
+
+// In an edit the keys are the edit's: a shortcut of the window does not take them, except the menus' letters.
+TEST_F(Fenetre, LesRaccourcisNeVolentPasLesTouchesDesSaisies) {
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  forme.show();
+  auto* edit = new QLineEdit(&forme);
+  auto* bouton = new QPushButton(&forme);
+  EXPECT_TRUE(forme.EstControleSaisie(edit));
+  EXPECT_FALSE(forme.EstControleSaisie(bouton));
+  EXPECT_FALSE(forme.RaccourciAccepte(QKeyCombination(Qt::ControlModifier, Qt::Key_Q), edit));
+  EXPECT_FALSE(forme.RaccourciAccepte(QKeyCombination(Qt::NoModifier, Qt::Key_Delete), edit));
+  EXPECT_TRUE(forme.RaccourciAccepte(QKeyCombination(Qt::AltModifier, Qt::Key_F), edit));
+  EXPECT_TRUE(forme.RaccourciAccepte(QKeyCombination(Qt::NoModifier, Qt::Key_F10), edit));
+  EXPECT_TRUE(forme.RaccourciAccepte(QKeyCombination(Qt::ControlModifier, Qt::Key_Q), bouton));
+  // While an in-place edit runs, no shortcut.
+  TEditeurFactice editeur;
+  TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(&editeur);
+  EXPECT_FALSE(forme.RaccourciAccepte(QKeyCombination(Qt::ControlModifier, Qt::Key_Q), bouton));
+  TSingletonGestionSaisies::AffecterControleDynamiqueSaisie(nullptr);
+  // The filter gives the edit the key a shortcut would have taken.
+  QKeyEvent surcharge(QEvent::ShortcutOverride, Qt::Key_Q, Qt::ControlModifier);
+  surcharge.ignore();
+  QApplication::sendEvent(edit, &surcharge);
+  EXPECT_TRUE(surcharge.isAccepted());
+}
+
+// The desktop session ends: the program is told to stop once, after the session's call, asking nothing.
+TEST_F(Fenetre, LaFinDeSessionArreteSansRienDemander) {
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  int arrets = 0;
+  forme.SetSurArretDemande([&arrets] { ++arrets; });
+  forme.FinSessionBureau();
+  forme.FinSessionBureau();
+  EXPECT_EQ(arrets, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(arrets, 1);
+  EXPECT_TRUE(forme.FinSessionEnCours());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// An unreachable server's tile has its light too (a grey one), as a reached one has its state's.
+TEST_F(BarreServeurs, UnServeurEteintASaLumiere) {
+  FServeurs->Preparer(QStringLiteral("Serveur ORQ"));
+  FServeurs->Preparer(QStringLiteral("Autre"));
+  Initialiser(600);
+  for (auto* tuile : FBarre.TuilesTriees()) EXPECT_TRUE(tuile->ImageEtatVisible());
 }
 
 }  // namespace essai_fenetre

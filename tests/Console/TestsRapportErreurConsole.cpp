@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <chrono>
@@ -131,7 +132,7 @@ TEST_F(RapportErreur, UneCommandeQuiEchoueMontreUneSeuleBoiteEtLaFermerNEnvoieRi
   EXPECT_EQ(boites, 1);
   EXPECT_EQ(titre, u"Une erreur est survenue"_s);
   EXPECT_EQ(texte, u"Exception de test du rapport d'erreur (MenuTalmeo)"_s);
-  EXPECT_EQ(boutons, TQzBDBoutons{TQzBDBouton::QzBRappErr});
+  EXPECT_EQ(boutons, (TQzBDBoutons{TQzBDBouton::QzBRappErr, TQzBDBouton::QzBFermer}));
   EXPECT_TRUE(FRapports->Envois.isEmpty());
   EXPECT_EQ(BoiteOuverte(), nullptr);
 }
@@ -151,6 +152,30 @@ TEST_F(RapportErreur, UnServiceQueLeServeurNeProposePasNeDonneNiRapportNiGuid) {
   EXPECT_EQ(TexteErreurUtilisateur(EProxyNonRecense_GraveNePasIgnorer(TGUID{})),
             u"Ce serveur ne propose pas ce service."_s);
   EXPECT_EQ(TexteErreurUtilisateur(Exception(u"Autre erreur"_s)), u"Autre erreur"_s);
+}
+
+// The error box is titled as an error, and Return (its default button, "Fermer") and Escape close it without
+// sending anything.
+TEST_F(RapportErreur, LaBoiteDErreurSeFermeParEntreeOuEchapSansRienEnvoyer) {
+  for (const Qt::Key touche : {Qt::Key_Return, Qt::Key_Escape}) {
+    QString titre;
+    TQzBDBouton defaut = TQzBDBouton::QzBAucun;
+    bool fermee = false;
+    Lever(u"Division par zéro"_s, [&](TQzInformationNCheckBox* ABoite) {
+      ASSERT_TRUE(ABoite);
+      titre = ABoite->windowTitle();
+      defaut = ABoite->BoutonParDefaut();
+      QKeyEvent appui(QEvent::KeyPress, touche, Qt::NoModifier);
+      QApplication::sendEvent(ABoite, &appui);
+      fermee = !ABoite->isVisible();
+      if (!fermee) ABoite->Fermer();
+    });
+    EXPECT_TRUE(titre.startsWith(u"Erreur - "_s)) << titre.toStdString();
+    EXPECT_EQ(defaut, TQzBDBouton::QzBFermer);
+    EXPECT_TRUE(fermee) << touche;
+    EXPECT_TRUE(FRapports->Envois.isEmpty());
+    EXPECT_EQ(BoiteOuverte(), nullptr);
+  }
 }
 
 TEST_F(RapportErreur, LeBoutonEnvoieLesValeursDansLOrdreEtSansFournisseurLesTroisClesSontVides) {

@@ -329,6 +329,31 @@ TEST_F(CorrecteurHunspellTest, LangueDisparueRemplaceeParLaLangueParDefaut) {
     EXPECT_EQ(dico->RepertoireDicoIdentifie, dico->DictLangName != QStringLiteral("fr-BE"));
 }
 
+// The edit's dictionary choice: the installed Hunspell dictionaries are listed, one of them becomes active, and a
+// language without installed dictionary leaves the active one.
+TEST_F(CorrecteurHunspellTest, LeChoixDuDictionnaireActifSurLesDictionnairesInstalles) {
+  Installer(QStringLiteral("fr_FR"));
+  Installer(QStringLiteral("fr_BE"));
+  QDir().mkpath(Orthographe() + QStringLiteral("/de-DE"));
+  IPtr<ITalmeoSpellChecker> correcteur = Creer();
+  TListeFileDicObj* liste = nullptr;
+  ASSERT_TRUE(correcteur->TryGetDictionnaires(liste));
+  ASSERT_NE(liste, nullptr);
+  QStringList langues;
+  for (const TFileDicObj* dico : *liste) langues.append(dico->DictLangName);
+  EXPECT_TRUE(langues.contains(QStringLiteral("fr-FR")));
+  EXPECT_TRUE(langues.contains(QStringLiteral("fr-BE")));
+  correcteur->ActiverDictionnaire(QStringLiteral("fr-BE"));
+  EXPECT_EQ(correcteur->GetLangueActive(), QStringLiteral("fr-BE"));
+  EXPECT_TRUE(correcteur->EstPret());
+  for (const char* absente : {"de-DE", "xx-XX"}) {
+    correcteur->ActiverDictionnaire(QString::fromLatin1(absente));
+    EXPECT_EQ(correcteur->GetLangueActive(), QStringLiteral("fr-BE")) << absente;
+    EXPECT_TRUE(correcteur->EstPret());
+  }
+  EXPECT_EQ(Fautes(correcteur.get(), QStringLiteral("bonjour")), QStringList());
+}
+
 TEST_F(CorrecteurHunspellTest, SansDictionnaireLeCorrecteurInerteEstEnregistre) {
   VerifierDisponibiliteCorrecteur({FDossier.filePath(QStringLiteral("vide"))});
   EXPECT_TRUE(RestrictionsApiWindows().SpellCheckerFactoryErreurCOM);

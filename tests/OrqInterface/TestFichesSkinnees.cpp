@@ -9,6 +9,7 @@
 #include "CommunProduits/Affichage/QzGroupBox.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "CommunProduits/Affichage/QzStyleElements.h"
+#include "Dialogues/QzMessagesNCheckBox.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "OutilsFiches.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleFactory>
+
+#include <type_traits>
 
 namespace {
 
@@ -272,3 +275,15 @@ TEST(ActivationConteneurs, LaBoiteEtLePanneauPreviennentQuandIlsRedeviennentUtil
 }
 
 }  // namespace
+
+// The frame classes: the custom frame, the frame screens place as it is, and the skinned frame derived from it;
+// the message boxes' check-box content is a plain frame.
+TEST(ClassesCadres, LaHierarchieDesCadres) {
+  static_assert(std::is_base_of_v<TQzCustomFrame, TQzFrame>);
+  static_assert(std::is_base_of_v<TQzFrame, TQzSkinFrame>);
+  static_assert(std::is_base_of_v<TQzFrame, TFrameNCheckBox>);
+  TQzFrame cadre;
+  EXPECT_NE(dynamic_cast<TQzCustomFrame*>(&cadre), nullptr);
+  TQzSkinFrame skin;
+  EXPECT_NE(dynamic_cast<TQzFrame*>(&skin), nullptr);
+}

@@ -402,3 +402,50 @@ TEST_F(MessagesSkin, UneConfirmationAvecDelaiSeFermeSeuleSansBoutonPresse) {
 }
 
 }  // namespace
+
+// Every box of the message service has a button that closes it; Return presses the default button and Escape
+// closes; an alert (errors, exception texts) is titled as an error.
+TEST_F(MessagesSkin, ChaqueBoiteSeFermeParEntreeOuEchapEtUneAlerteEstUneErreur) {
+  EnregistrerGestion();
+  struct TCas {
+    TypeGenreMessageSimple Genre;
+    TypeBoutonsMessageSimple Boutons;
+    Qt::Key Touche;
+    int32_t Resultat;
+    const char* Titre;  // the start of the window's title
+  };
+  const TCas cas[] = {
+      {gmsInformation, {bmsOK}, Qt::Key_Return, mrOk, "Information - "},
+      {gmsInformation, {bmsOK}, Qt::Key_Escape, mrOk, "Information - "},
+      {gmsAlerte, {bmsOK}, Qt::Key_Return, mrOk, "Erreur - "},
+      {gmsAlerte, {bmsOK}, Qt::Key_Escape, mrOk, "Erreur - "},
+      {gmsConfirmation, {bmsOui, bmsNon}, Qt::Key_Return, mrYes, "Confirmation - "},
+      {gmsConfirmation, {bmsOui, bmsNon}, Qt::Key_Escape, mrNo, "Confirmation - "},
+      {gmsDialogue, {bmsAnnuler, bmsOK}, Qt::Key_Return, mrOk, "Titre"},
+      {gmsDialogue, {bmsAnnuler, bmsOK}, Qt::Key_Escape, mrCancel, "Titre"},
+  };
+  for (const TCas& c : cas) {
+    QString titre;
+    bool boutonQuiFerme = false;
+    QTimer::singleShot(0, [&] {
+      const QList<TQzCustomBoiteDeDialogue*> boites = [] {
+        QList<TQzCustomBoiteDeDialogue*> trouvees;
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* b = dynamic_cast<TQzCustomBoiteDeDialogue*>(w); b && b->isVisible()) trouvees << b;
+        return trouvees;
+      }();
+      ASSERT_EQ(boites.size(), 1);
+      TQzCustomBoiteDeDialogue* boite = boites.first();
+      titre = boite->windowTitle();
+      boutonQuiFerme = !boite->Boutons().EstVide() && boite->BoutonParDefaut() != QzBAucun;
+      QTest::keyClick(boite, c.Touche);
+      if (boite->isVisible()) boite->Fermer();
+    });
+    const int32_t resultat =
+        MessageSimple(true, QStringLiteral("Message"), QStringLiteral("Titre"), c.Genre, c.Boutons, nullptr, false, true, 0, {});
+    EXPECT_EQ(resultat, c.Resultat) << static_cast<int>(c.Genre) << " " << c.Touche;
+    EXPECT_TRUE(titre.startsWith(QString::fromUtf8(c.Titre))) << titre.toStdString();
+    EXPECT_TRUE(boutonQuiFerme) << static_cast<int>(c.Genre);
+    EXPECT_TRUE(MessagesVisibles().isEmpty());
+  }
+}

@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/EcransBureau.h"
 #include "CommunProduits/Affichage/QzComboBox.h"
+#include "CommunProduits/Affichage/QzHint.h"
 #include "Dessin/Couleur.h"
 #include "OutilsDessin.h"
 
@@ -9,7 +10,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QStyle>
+#include <QToolTip>
 
 namespace {
 
@@ -113,6 +116,25 @@ TEST_F(QzComboBox, UnTexteCoupeSeLitEntierDansLaBulle) {
   FCombo->setCurrentIndex(-1);
   FCombo->grab();
   EXPECT_EQ(FCombo->BulleTexteCoupe(), "Choisissez un élément de la liste déroulante\r\nAide");
+}
+
+// The cut text's hint shows in the application's hint window, as every other control's, not in the platform's.
+TEST_F(QzComboBox, LaBulleDuTexteCoupeSAfficheDansLaFenetreDeHintCommune) {
+  FCombo->addItem(QStringLiteral("un choix bien trop long pour tenir dans la boîte"));
+  FCombo->setCurrentIndex(0);
+  FFiche->show();
+  FCombo->grab();
+  // A hint shows over the active form.
+  QApplication::setActiveWindow(FFiche.get());
+  THintManager::Application().CacherHint();
+  QHelpEvent aide(QEvent::ToolTip, QPoint(2, 2), FCombo->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(FCombo, &aide);
+  TQzHintCommun* fenetre = THintManager::Application().FenetreHint();
+  ASSERT_NE(fenetre, nullptr);
+  EXPECT_TRUE(fenetre->isVisible());
+  EXPECT_FALSE(QToolTip::isVisible());
+  THintManager::Application().CacherHint();
+  QApplication::setActiveWindow(nullptr);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(ServeurAdministre, LibelleEtImageDeLEtat) {
     QString libelle;
   };
   const Cas cas[] = {
-      {true, false, {true, true, true}, "", QStringLiteral("Eteint")},
+      {true, false, {true, true, true}, "", QStringLiteral("Éteint")},
       {false, false, {true, true, true}, "", QStringLiteral("Inaccessible")},
       {false, true, {true, true, true}, "DiodeVerte", QStringLiteral("En service")},
       {true, true, {true, false, true}, "DiodeRouge", QStringLiteral("Arrêté")},

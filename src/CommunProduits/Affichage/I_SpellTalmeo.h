@@ -109,6 +109,15 @@ struct ITalmeoSpellChecker : IInterface {
   // current language.
   virtual void Actualiser(uint8_t AMode) = 0;
   virtual void SetPersistanceEtatActivation(const IPtr<IPersistanceEtatActivationCorrecteur>& APersistance) = 0;
+
+  // The dictionary choice of the spell-checking edit. The known dictionaries (owned by the checker), False when
+  // there is no list.
+  virtual bool TryGetDictionnaires(TListeFileDicObj*& AListe) { return GetDictionnaires(AListe); }
+  // The known dictionary of that language tag becomes the active one when the system has its language; otherwise
+  // the active dictionary stays.
+  virtual void ActiverDictionnaire(const QString& ALangue) { ChoisirLangue(ALangue); }
+  // The active dictionary's language tag; empty when none.
+  virtual QString GetLangueActive() { return GetNomLangue(); }
 };
 
 // The application's checker, released when the early finalisation list runs.

@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/EcransBureau.h"
 #include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/QzHint.h"
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "CommunProduits/Affichage/TypeInfoChar.h"
 #include "Dessin/Couleur.h"
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStylePainter>
-#include <QToolTip>
 #include <QWheelEvent>
 
 namespace {
@@ -222,7 +222,8 @@ bool TQzComboBox::event(QEvent* AEvenement) {
   if (AEvenement->type() == QEvent::ToolTip) {
     const QString bulle = BulleTexteCoupe();
     if (!bulle.isEmpty()) {
-      QToolTip::showText(static_cast<QHelpEvent*>(AEvenement)->globalPos(), bulle, this);
+      // The application's one hint window, as every other control.
+      THintManager::Application().MontrerHint(this, bulle, static_cast<QHelpEvent*>(AEvenement)->globalPos());
       return true;
     }
   }

@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleHints>
 #include <chrono>
@@ -396,13 +397,19 @@ void TGraphicTab::mouseReleaseEvent(QMouseEvent* AEvenement) {
     BasculerCoche();
     return;
   }
-  if (!isEnabled() || !FControle->isEnabled() || (EstCourant() && !FCliquableSiCourant) || !FObjetAffichage) return;
+  Choisir();
+}
+
+bool TGraphicTab::Choisir() {
+  if (!isEnabled() || !FControle->isEnabled() || (EstCourant() && !FCliquableSiCourant) || !FObjetAffichage)
+    return false;
   // The handlers may rebuild the tabs, this one included.
   const QPointer<TGraphicTab> moi(this);
   const QPointer<TQzControleCollectionAffichage> controle(FControle);
-  if (!controle->DemanderActivation(this) || !moi) return;
-  if (!ActiverObjetAffichage(FObjetAffichage, false, true) || !moi || !controle) return;
+  if (!controle->DemanderActivation(this) || !moi) return false;
+  if (!ActiverObjetAffichage(FObjetAffichage, false, true) || !moi || !controle) return false;
   controle->ActiverOnglet(this, false);
+  return true;
 }
 
 void TGraphicTab::enterEvent(QEnterEvent* AEvenement) {
@@ -504,6 +511,9 @@ TColor TQzControleCollectionAffichage::CouleurFond() const { return CouleurFondP
 void TQzControleCollectionAffichage::SetOrientation(TOrientationGraphicTab AValeur) {
   if (FOrientation == AValeur) return;
   FOrientation = AValeur;
+  // A vertical strip is a list of pages: it takes the focus and answers the arrow keys.
+  setFocusPolicy(AValeur == TOrientationGraphicTab::OGT_Vertical ? Qt::StrongFocus : Qt::NoFocus);
+  updateGeometry();
   Disposer();
   update();
 }
@@ -609,6 +619,53 @@ void TQzControleCollectionAffichage::DisposerVertical() {
     onglet->SetCaption({});
     y += onglet->height();
   }
+  // What a scroll area around the strip needs to reach every tab.
+  if (y != FHauteurOngletsVerticaux) {
+    FHauteurOngletsVerticaux = y;
+    updateGeometry();
+  }
+}
+
+QSize TQzControleCollectionAffichage::minimumSizeHint() const {
+  if (FOrientation != TOrientationGraphicTab::OGT_Vertical) return TQzCustomSkinPanel::minimumSizeHint();
+  return QSize(0, FHauteurOngletsVerticaux);
+}
+
+QSize TQzControleCollectionAffichage::sizeHint() const {
+  if (FOrientation != TOrientationGraphicTab::OGT_Vertical) return TQzCustomSkinPanel::sizeHint();
+  return QSize(TQzCustomSkinPanel::sizeHint().width(), FHauteurOngletsVerticaux);
+}
+
+bool TQzControleCollectionAffichage::ChoisirOngletVoisin(int32_t APas) {
+  qsizetype courant = -1;
+  for (qsizetype i = 0; i < FOnglets.size(); ++i)
+    if (FOnglets[i]->EstCourant()) courant = i;
+  // From the current tab, the next one (or previous one) that accepts to be chosen; none past the ends.
+  for (qsizetype i = courant < 0 ? (APas > 0 ? 0 : FOnglets.size() - 1) : courant + APas;
+       i >= 0 && i < FOnglets.size(); i += APas) {
+    const QPointer<TGraphicTab> onglet(FOnglets[i]);
+    if (!onglet->isEnabled() || !onglet->ObjetAffichage() || onglet->isHidden()) continue;
+    return onglet->Choisir();
+  }
+  return false;
+}
+
+void TQzControleCollectionAffichage::keyPressEvent(QKeyEvent* AEvenement) {
+  const bool vertical = FOrientation == TOrientationGraphicTab::OGT_Vertical;
+  int32_t pas = 0;
+  switch (AEvenement->key()) {
+    case Qt::Key_Up: pas = vertical ? -1 : 0; break;
+    case Qt::Key_Down: pas = vertical ? 1 : 0; break;
+    case Qt::Key_Left: pas = vertical ? 0 : -1; break;
+    case Qt::Key_Right: pas = vertical ? 0 : 1; break;
+    default: break;
+  }
+  if (pas == 0 || AEvenement->modifiers() != Qt::NoModifier) {
+    TQzCustomSkinPanel::keyPressEvent(AEvenement);
+    return;
+  }
+  AEvenement->accept();
+  ChoisirOngletVoisin(pas);
 }
 
 TGraphicTab* TQzControleCollectionAffichage::CreerOnglets() {

@@ -39,6 +39,8 @@ class TGraphicTab : public QWidget {
   bool Survol() const { return FSurvol; }
 
   bool EstCourant() const { return FObjetAffichage && FObjetAffichage->EstCourant(); }
+  // What a click does: asks the strip, then makes the tab's display current; false when refused or impossible.
+  bool Choisir();
   // The current tab answers on its text only; APoint in screen coordinates unless AClient.
   bool PointDansOnglet(const QPoint& APoint, bool AClient) const;
   // Empty: the text of the strip's caption variant. Resizes the tab.
@@ -209,6 +211,12 @@ class TQzControleCollectionAffichage : public TQzCustomSkinPanel, public IContro
   void LibererMenu(QMenu* AMenu);
   // The tabs' font follows the strip to its new screen.
   void ChangerPPIEcran(int32_t ANouveau, int32_t AAncien) override;
+  // Chooses the next tab (APas 1) or the previous one (-1) from the current one, as a click would; false at an
+  // end or when the choice is refused. The arrow keys of the strip's direction call it.
+  bool ChoisirOngletVoisin(int32_t APas);
+  // Vertical: as high as its tabs, so that a scroll area around it reaches them all.
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
 
  protected:
   virtual void VarianteLibelleChangee() {}
@@ -216,6 +224,7 @@ class TQzControleCollectionAffichage : public TQzCustomSkinPanel, public IContro
   void paintEvent(QPaintEvent* AEvenement) override;
   void resizeEvent(QResizeEvent* AEvenement) override;
   void changeEvent(QEvent* AEvenement) override;
+  void keyPressEvent(QKeyEvent* AEvenement) override;
 
  private:
   TGraphicTab* NouvelOnglet(TObjetAffichage* AObjet);
@@ -234,4 +243,5 @@ class TQzControleCollectionAffichage : public TQzCustomSkinPanel, public IContro
   TypeLook FLook = TypeLook::lookMainForm;
   QPointer<TQzControleCollectionAffichage> FJumelage;
   bool FDisposition = false;
+  int32_t FHauteurOngletsVerticaux = 0;
 };

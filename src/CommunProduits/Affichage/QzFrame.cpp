@@ -162,7 +162,7 @@ void TQzCustomFrame::showEvent(QShowEvent* AEvenement) {
 
 TQzSkinFrame::TQzSkinFrame(QWidget* AParent) : TQzSkinFrame(AParent, nullptr) {}
 
-TQzSkinFrame::TQzSkinFrame(QWidget* AParent, TQzSkinData* ASkinData) : TQzCustomFrame(AParent) {
+TQzSkinFrame::TQzSkinFrame(QWidget* AParent, TQzSkinData* ASkinData) : TQzFrame(AParent) {
   // Two frames of one kind on one form must not clash on their name.
   setObjectName(QString());
   FQzSkinInformations.SetOnInitialiseSkinData([this](TQzSkinData* ASkin) {
@@ -190,7 +190,7 @@ void TQzSkinFrame::ShowingChanged() {
 }
 
 bool TQzSkinFrame::event(QEvent* AEvenement) {
-  const bool resultat = TQzCustomFrame::event(AEvenement);
+  const bool resultat = TQzFrame::event(AEvenement);
   switch (AEvenement->type()) {
     case QEvent::ParentChange:
       FQzSkinInformations.InitSiNecessaire();

@@ -88,10 +88,16 @@ class TQzCustomFrame : public QWidget, public IChangementPPI {
   TFinCreation FFinCreation{this, [this] { FinirCreation(); }};
 };
 
+// The frame that screens place as it is: the custom frame with nothing added (its properties are public already).
+class TQzFrame : public TQzCustomFrame {
+ public:
+  using TQzCustomFrame::TQzCustomFrame;
+};
+
 // The skinned frame the pages, tab contents, banners and editors derive from: a frame without skin takes the skin
 // of its nearest skinned ancestor when it is placed in one (at its creation with a parent, or later), and hands
 // the skins it receives to the skinnable controls it holds.
-class TQzSkinFrame : public TQzCustomFrame, public ISkinnable {
+class TQzSkinFrame : public TQzFrame, public ISkinnable {
   ORQ_DELEGUER_SKINNABLE(FQzSkinInformations)
 
  public:

@@ -254,7 +254,7 @@ void TMSTalmeoSpellChecker::SetPersistanceEtatActivation(
 bool TMSTalmeoSpellChecker::ChargerDictionnaire(TFileDicObj* ADico) {
   const auto systeme = FDictionnairesSysteme.constFind(CleTag(ADico->DictLangName));
   if (systeme == FDictionnairesSysteme.constEnd()) return false;
-  FCorrecteur.reset();
+  // The new checker is made before the active one goes: a dictionary that cannot be read leaves it in place.
   auto correcteur = std::make_unique<TCorrecteurHunspell>(systeme.value());
   FCorrecteur = std::move(correcteur);
   FDictionnaire = ADico;

@@ -28,6 +28,10 @@ class TMSTalmeoSpellChecker : public TObjetInterfacable, public ITalmeoSpellChec
   QString GetNomLangue() override;
   bool EstPret() override;
   bool GetDictionnaires(TListeFileDicObj*& AListe) override;
+  bool TryGetDictionnaires(TListeFileDicObj*& AListe) override { return GetDictionnaires(AListe); }
+  // Among the dictionaries found, the one of that tag whose Hunspell dictionary is installed; the active one
+  // stays when there is none.
+  void ActiverDictionnaire(const QString& ALangue) override { ChoisirLangue(ALangue); }
   void AjouterMot(const QString& AMot) override;
   bool Suggerer(const QString& AMot, QStringList& ASuggestions) override;
   bool Verifier(const QString& ATexte, QList<TSpellingErrorRec>& AErreurs) override;

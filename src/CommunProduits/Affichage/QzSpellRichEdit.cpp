@@ -1323,10 +1323,10 @@ void TQzSpellRichEdit::ReconstruireMenuOptions() {
       [this](QObject*) { OuvrirParametresLangues(); });
   correcteur->Actualiser(0);
   TListeFileDicObj* dictionnaires = nullptr;
-  if (!correcteur->GetDictionnaires(dictionnaires) || !dictionnaires) return;
+  if (!correcteur->TryGetDictionnaires(dictionnaires) || !dictionnaires) return;
   TQzPopupMenu* sousMenu = nullptr;
   QActionGroup* groupe = nullptr;
-  const QString active = correcteur->GetNomLangue();
+  const QString active = correcteur->GetLangueActive();
   for (TFileDicObj* dico : std::as_const(*dictionnaires)) {
     if (!dico->IsALang() || !dico->RepertoireDicoIdentifie) continue;
     if (!sousMenu) {
@@ -1345,9 +1345,9 @@ void TQzSpellRichEdit::ReconstruireMenuOptions() {
     item->OnClick = [this, langue, nom](QObject* ASender) {
       IPtr<ITalmeoSpellChecker> c;
       if (!TSpellTalmeo::TryGet(c)) return;
-      c->ChoisirLangue(langue);
+      c->ActiverDictionnaire(langue);
       auto* choisi = dynamic_cast<QAction*>(ASender);
-      if (c->GetNomLangue() != langue) {
+      if (c->GetLangueActive() != langue) {
         if (choisi) choisi->setChecked(false);
         MessageInformation(TGenHTML::SpellCheckerNotSupported(nom, PageParametresLangues),
                            QzSpellRichEdit_RS_Correcteur.Texte(),

@@ -1,0 +1,46 @@
+#pragma once
+// The About box: which application runs (its flag, its icon, its full name with the version's four numbers and
+// its platform), the maker's copyright, and the link "Crédits aux composants" that opens the legal notices of the
+// components this program contains. "Fermer" closes it, also Return and Escape.
+
+#include "Application/InformationApplication.h"
+#include "Dialogues/FicheModaleSkin.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+class QLabel;
+class TQzButton;
+
+ORQ_TEXTE(FicheAProposDe_RS_APropos, "A propos")
+ORQ_TEXTE(FicheAProposDe_RS_AproposCopyright, "Talmeo. Tous droits réservés.")
+ORQ_TEXTE(FicheAProposDe_RS_VersAffichageMentionLegales, "Crédits aux composants")
+
+class TFicheAProposDe : public TFicheModaleSkin {
+ public:
+  explicit TFicheAProposDe(QWidget* AOwner = nullptr);
+
+  // Fills the box for the application described (none: the program's own, from the registry).
+  void Initialiser(const IPtr<IInformationApplication>& AInformation);
+  // What the credits link does: the legal notices of this program's components, modally.
+  void LabelWebMLClick();
+
+  QLabel* ImageFlagPays = nullptr;
+  QLabel* ImageIconeProduit = nullptr;
+  QLabel* LabelNomApplication = nullptr;
+  QLabel* Copyright = nullptr;
+  QLabel* LabelWebML = nullptr;
+  TQzButton* BtnFermer = nullptr;
+  // The name the legal notices give the product: its name with the first number of its version.
+  QString NomProduitMentions() const;
+
+ protected:
+  void showEvent(QShowEvent* AEvenement) override;
+  void keyPressEvent(QKeyEvent* AEvenement) override;
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
+
+ private:
+  void Disposer();
+  IPtr<IInformationApplication> FInformation;
+};
+
+// Shows the About box of the application described (none: the program's own) modally.
+void AfficherAProposDe(const IPtr<IInformationApplication>& AInformation = {});
