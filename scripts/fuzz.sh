@@ -10,25 +10,11 @@
 #                                                    program did not change since its last clean run there only
 #                                                    replays its seeds and the inputs kept
 #
-# Targets: formateur, formateur_sequentiel, exceptions, descriptions, serviteur, proxy, textes, instances, flux_xi,
-# options, formateur_xml, proprietes_xml, xml_application, fichiers_application, application, adresses, certificats,
-# contexte_tls, chiffreur_aes, messages_inter_processus, textes_riches, administration, http, langues, zip,
-# config_clients_http, images_png, html, html_mise_en_page, saisies, serialisation_xml, surcharges_dossiers,
-# services_systeme, magasins_certificats, config_thread_http, client_http, trames, cellules_liste,
-# fiches_information, contrats, interlocuteur, dictionnaires, serveurs, recherche_liste,
-# parseur_liste, options_serveur, journal, ini, delai_verrouillage, montages_reseau, courrier_serveur,
-# hebergement_serveur. Inputs
-# found worth keeping stay in <tree>/corpus/<target>; an input that fails is written as
-# <tree>/corpus/crash-<target>-*.
+# The targets are listed, with what each reads, in tests/fuzz/README.md; they are all linked into one program,
+# <tree>/tests/fuzz/FuzzOrq, and fuzz_<target> beside it is a link to it that runs that target. Inputs found worth
+# keeping stay in <tree>/corpus/<target>; an input that fails is written as <tree>/corpus/crash-<target>-*.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
-cibles=(formateur formateur_sequentiel exceptions descriptions serviteur proxy textes instances flux_xi options formateur_xml
-        proprietes_xml xml_application fichiers_application application adresses certificats contexte_tls chiffreur_aes
-        messages_inter_processus textes_riches administration http langues zip config_clients_http images_png html
-        html_mise_en_page saisies serialisation_xml surcharges_dossiers services_systeme magasins_certificats
-        config_thread_http client_http trames cellules_liste fiches_information contrats interlocuteur dictionnaires
-        serveurs recherche_liste parseur_liste options_serveur journal ini delai_verrouillage montages_reseau
-        courrier_serveur colonnes_sauvees hebergement_serveur)
 duree=${ORQ_FUZZ_DUREE:-30}
 taches=${ORQ_FUZZ_TACHES:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
 
@@ -40,8 +26,10 @@ construire() {
     echo "clang++ absent : les cibles de fuzz ne sont pas construites (scripts/dependances.sh l'installe)" >&2
     exit 1
   fi
+  # Line tables are all that the sanitizers' reports need: full debugging information took a good part of the
+  # compile and link times.
   cmake -S "$racine" -B "$arbre" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
-    -DORQ_FUZZ=ON -DORQ_TESTS=OFF -DORQ_BENCH=OFF \
+    -DORQ_FUZZ=ON -DORQ_TESTS=OFF -DORQ_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer -Wno-unknown-warning-option" \
     >/dev/null
   cmake --build "$arbre" --target orq_fuzz --parallel "$taches"
@@ -68,7 +56,8 @@ lancer() {
 }
 
 # The fingerprint of a target's program is kept after a clean short run: the same program again has nothing new to
-# show in a few seconds, its inputs are replayed once (-runs=0) to catch a change of the seeds.
+# show in a few seconds, its inputs are replayed once (-runs=0) to catch a change of the seeds. The targets share one
+# program: a change of any of them, or of a library, has every target fuzz again.
 court() {
   local arbre=$1 cible=$2 secondes=$3
   local empreinte="$arbre/empreintes/$cible" actuelle
@@ -91,7 +80,7 @@ case "${1:-tout}" in
   tout)
     arbre="$racine/build/fuzz"
     construire "$arbre"
-    for cible in "${cibles[@]}"; do lancer "$arbre" "$cible"; done
+    while read -r cible; do lancer "$arbre" "$cible" </dev/null; done <"$arbre/tests/fuzz/cibles.txt"
     ;;
   *)
     echo "usage : $0 [construire <arbre> | lancer <arbre> <cible> [secondes] | court <arbre> <cible> <secondes>]" >&2

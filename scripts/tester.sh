@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest.
+# Installs what is missing, builds, and runs every test through CTest, then the ThreadSanitizer suite.
+# Each step goes through `etape` (scripts/etapes.sh): scripts/mesurer-ci.sh times them.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
-"$racine/scripts/dependances.sh"
-"$racine/scripts/construire.sh" -DORQ_TESTS=ON
-cd "$racine/build"
+source "$racine/scripts/etapes.sh"
+etape paquets "$racine/scripts/dependances.sh"
+etape construction "$racine/scripts/construire.sh" -DORQ_TESTS=ON
 # The clang tree of the fuzz targets is built here with every core, so that their short runs start with the other
 # tests; the test fuzz.construction then only writes the seeds.
-if ctest -N -R '^fuzz\.construction$' | grep -q 'fuzz\.construction'; then
-  ORQ_FUZZ_TACHES=$(nproc) "$racine/scripts/fuzz.sh" construire "$racine/build/fuzz"
+if ctest --test-dir "$racine/build" -N -R '^fuzz\.construction$' | grep -q 'fuzz\.construction'; then
+  etape construction-fuzz env ORQ_FUZZ_TACHES="$(nproc)" "$racine/scripts/fuzz.sh" construire "$racine/build/fuzz"
 fi
-export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# A failure of the tests still lets the ThreadSanitizer suite run, so that one run shows every fault; the command
+# fails at the end.
+statut=0
+etape tests env QT_QPA_PLATFORM=offscreen ctest --test-dir "$racine/build" --output-on-failure \
+  --parallel "$(nproc)" --timeout 600 || statut=$?
 # The tests that share objects between threads, again under ThreadSanitizer (only their libraries are built).
-"$racine/scripts/tester-tsan.sh"
+"$racine/scripts/tester-tsan.sh" --sans-paquets || statut=$?
+exit $statut
