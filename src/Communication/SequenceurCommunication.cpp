@@ -4,7 +4,7 @@
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Horloge.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "Communication/SurveillanceSilence.h"
 
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 
 #include <algorithm>
 

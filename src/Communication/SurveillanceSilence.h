@@ -1,7 +1,7 @@
 #pragma once
 // The watch of a peer that stops answering. Peers do not answer the protocol's keep-alive (it only refreshes their
 // inactivity clock), so silence is judged on this side only: while calls wait for their answers, a peer from which
-// no byte came for the delay (the setting DelaiSilenceServeur, Reseau/ValeursParDefaut.h) is taken for not
+// no byte came for the delay (the setting DelaiSilenceServeur, Reseau/Echanges/ValeursParDefaut.h) is taken for not
 // answering, and the first bytes that come back end that state by themselves. A long call whose progress the peer
 // reports is not silent: each report is bytes. The watch follows its connector's events as one of its subscribers
 // (bytes received, channel opened or closed); whoever watches the calls tells it when waits begin and end. Its

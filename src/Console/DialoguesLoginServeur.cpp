@@ -2,7 +2,7 @@
 
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Plateforme/Format.h"
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -30,7 +30,7 @@
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
-#include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Texte/OptionsAdminServeur.h"
 
 #include <QCloseEvent>

@@ -11,8 +11,8 @@
 #include "Communication/TramesCommunication.h"
 #include "Communication/UtilitaireInterlocuteursDistants.h"
 #include "Plateforme/Horloge.h"
-#include "Reseau/PointDAttacheSockets.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "support/MessageLeve.h"
 
 #include <QCoreApplication>

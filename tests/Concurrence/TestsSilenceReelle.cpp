@@ -7,7 +7,7 @@
 
 #include "Communication/SurveillanceSilence.h"
 #include "Communication/TramesCommunication.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // setting; dropping the connection closes the server's channel.
 
 #include "Communication/SurveillanceSilence.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 
 #include <gtest/gtest.h>
 
