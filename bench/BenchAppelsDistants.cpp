@@ -15,7 +15,7 @@
 #include "Communication/SerialisationAuto.h"
 #include "Communication/CommunicationEssai.h"
 #include "Communication/UtilitaireInterlocuteursDistants.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 
 #include <benchmark/benchmark.h>
 

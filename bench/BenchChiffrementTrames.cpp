@@ -5,8 +5,8 @@
 // bytes, with the heap peak each reaches over the payload size (counter pic/charge).
 
 #include "Communication/TramesCommunication.h"
-#include "Reseau/Hachage.h"
-#include "Reseau/InstanciateurChiffreur.h"
+#include "Reseau/Chiffrement/Hachage.h"
+#include "Reseau/Chiffrement/InstanciateurChiffreur.h"
 
 #include <QHash>
 #include <benchmark/benchmark.h>

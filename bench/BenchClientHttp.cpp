@@ -5,7 +5,7 @@
 // hands back when a child is reaped starts from the memory of the process it was spawned from (this one).
 
 #include "Application/Attente.h"
-#include "Reseau/ClientHttp.h"
+#include "Reseau/Http/ClientHttp.h"
 #include "../tests/Reseau/ServeurHttpEssai.h"
 
 #include <benchmark/benchmark.h>

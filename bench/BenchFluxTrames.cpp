@@ -14,7 +14,7 @@
 #include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/SequenceurCommunication.h"
 #include "Communication/TramesCommunication.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include "Dessin/AliasPolices.h"
 #include "Dessin/EchelleEcran.h"
 #include "Objets/ClasseFinalisable.h"
-#include "Reseau/TelechargementModuleRessources.h"
+#include "Reseau/Http/TelechargementModuleRessources.h"
 
 #include <QApplication>
 #include <QFileInfo>

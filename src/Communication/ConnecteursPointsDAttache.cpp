@@ -1,7 +1,7 @@
 #include "Communication/ConnecteursPointsDAttache.h"
 
 #include "Communication/ServiceCommPointDAttache.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 
 TConnecteurClientSocket::TConnecteurClientSocket(const IPtr<IAttente>& AAttente, const sockaddr_storage& AAdresse,
                                                  const IPtr<IFabriqueInvocateursInterlocuteurs>& AFabriqueInvocateurs,

@@ -12,7 +12,7 @@
 #include "Communication/ConnecteurServiceCommunication.h"
 #include "Communication/Interlocuteur.h"
 #include "Communication/TramesCommunication.h"
-#include "Reseau/PortTerminaison.h"
+#include "Reseau/Sockets/PortTerminaison.h"
 
 #include <QList>
 #include <memory>

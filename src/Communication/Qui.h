@@ -3,7 +3,7 @@
 // kind this console makes is the administrator of an administration server.
 
 #include "Objets/ObjetInterfacable.h"
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "Communication/TramesCommunication.h"
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Exceptions.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 
 #include <cerrno>
 #include <cstring>

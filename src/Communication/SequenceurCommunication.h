@@ -10,8 +10,8 @@
 // large message that ends the buffer is handed over in the buffer itself; the next read gets a new one.
 
 #include "Communication/AbonneCommunication.h"
-#include "Reseau/PointDAttacheCanauxCommunication.h"
-#include "Reseau/SequenceurOperationsOverlapped.h"
+#include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"
+#include "Reseau/Sockets/SequenceurOperationsOverlapped.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -9,7 +9,7 @@
 
 #include "Communication/SerialisationAuto.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Serialisation/ExceptionSerialisable.h"
 #include "Serialisation/ServiceInvocable.h"
 

@@ -2,8 +2,8 @@
 // The user-management service of an administered server: its password rules, and the creation of the first
 // super-administrator of a server whose user base is empty. Login and password travel obfuscated.
 
-#include "Reseau/IdentifiantsOffusques.h"
-#include "Reseau/UtilitaireMotDePasse.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/UtilitaireMotDePasse.h"
 #include "Serialisation/ServiceInvocable.h"
 
 #include <QString>

@@ -8,7 +8,7 @@
 #include "Communication/PileActionsSequenceurCommunication.h"
 #include "Communication/ServiceCommunication.h"
 #include "Objets/ObjetsEmpilables.h"
-#include "Reseau/PointDAttacheCanauxCommunication.h"
+#include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"
 
 #include <atomic>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "Communication/Qui.h"
 #include "Communication/SessionUtilisateur.h"
-#include "Reseau/Hachage.h"
+#include "Reseau/Chiffrement/Hachage.h"
 
 #include <QDir>
 

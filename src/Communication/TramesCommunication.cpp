@@ -1,8 +1,8 @@
 #include "Communication/TramesCommunication.h"
 
 #include "Plateforme/Exceptions.h"
-#include "Reseau/InstanciateurChiffreur.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Chiffrement/InstanciateurChiffreur.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 
 #include <QtEndian>
 #include <zlib.h>

@@ -2,7 +2,7 @@
 // The containers of the remote-call messages.
 //
 // On a byte stream every message is preceded by a 16-byte stream header: the version byte 0xA0, the product tag
-// "Talmeox", then the length L of the message multiplied by the guard (Reseau/ValeursParDefaut.h), as an
+// "Talmeox", then the length L of the message multiplied by the guard (Reseau/Echanges/ValeursParDefaut.h), as an
 // unsigned 64-bit little-endian word. The communication thread writes and cuts these headers.
 //
 // A message is a frame of parts: the protocol version (17), the count of parts, then each part as its length
@@ -18,7 +18,7 @@
 #include "Communication/AbonneCommunication.h"
 #include "Plateforme/Guid.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/Chiffreur.h"
+#include "Reseau/Chiffrement/Chiffreur.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

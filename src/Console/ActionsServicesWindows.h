@@ -10,7 +10,7 @@
 #include "Application/Attente.h"
 #include "Application/ParamConfigAdminWindows.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/ServiceControlManager.h"
+#include "Reseau/Systeme/ServiceControlManager.h"
 
 #include <QColor>
 

@@ -2,7 +2,7 @@
 
 #include "Application/DroitsWindows.h"
 #include "Dialogues/DialoguesCertificats.h"
-#include "Reseau/Certificat.h"
+#include "Reseau/Certificats/Certificat.h"
 
 bool TApplicationImportCertificat::EstAdministrateur() { return EstAdministrateurWindows(); }
 

@@ -1,7 +1,7 @@
 #include "Console/DialoguesLoginServeur.h"
 
 #include "Plateforme/Format.h"
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
-#include "Reseau/AdminConfigHttp.h"
+#include "Reseau/Systeme/AdminConfigHttp.h"
 
 #include <QDir>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "Application/Attente.h"
 #include "Application/ParamConfigAdminWindows.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_AdministrateurConsultation,
           "Il faut être administrateur Windows pour modifier ces paramètres, vous ne pourrez que les consulter.")

@@ -2,7 +2,7 @@
 
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
-#include "Reseau/GestionMessagesInterProcessus.h"
+#include "Reseau/Systeme/GestionMessagesInterProcessus.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -25,7 +25,7 @@
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
-#include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Texte/OptionsAdminServeur.h"
 
 #include <QCloseEvent>

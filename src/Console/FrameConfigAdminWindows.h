@@ -13,9 +13,9 @@
 #include "Dialogues/MessageSimple.h"
 #include "Listes/InfoColonneClientGraphique.h"
 #include "Listes/TableAffListe.h"
-#include "Reseau/AdminConfigHttp.h"
-#include "Reseau/ISessionsClientsHttp.h"
-#include "Reseau/ServiceControlManager.h"
+#include "Reseau/Systeme/AdminConfigHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
+#include "Reseau/Systeme/ServiceControlManager.h"
 
 #include <QList>
 #include <QPair>

@@ -9,7 +9,7 @@
 #include "Dialogues/DialogueTestAccesInternet.h"
 #include "Dialogues/Fiche_ChoixLangue.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "Dessin/Couleur.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 
 #include <QList>
 #include <QString>

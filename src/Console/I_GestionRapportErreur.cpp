@@ -5,7 +5,7 @@
 #include "Objets/PaysDistribution.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 
 #include <QCoreApplication>
 

@@ -17,7 +17,7 @@
 #include "Console/GestionMenuConfiguration.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/ParametresServiceNT.h"
+#include "Reseau/Systeme/ParametresServiceNT.h"
 
 #include <QByteArray>
 #include <QStringList>

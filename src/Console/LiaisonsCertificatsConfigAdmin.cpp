@@ -2,7 +2,7 @@
 
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "Plateforme/Guid.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/AdminConfigHttp.h"
-#include "Reseau/Certificat.h"
-#include "Reseau/TestCertificatServeur.h"
+#include "Reseau/Systeme/AdminConfigHttp.h"
+#include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Certificats/TestCertificatServeur.h"
 
 ORQ_TEXTE(LiaisonsCertificatsConfigAdmin_RS_HoteManquant,
           "Vous devez spécifier l'hôte pour lequel vous souhaitez créer une liaison avec un certificat.")

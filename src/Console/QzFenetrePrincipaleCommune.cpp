@@ -3,7 +3,7 @@
 #include "Application/InfosSysteme.h"
 #include "Application/QzPath.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Reseau/GestionMessagesInterProcessus.h"
+#include "Reseau/Systeme/GestionMessagesInterProcessus.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // (searching for a better configuration at once) and then tests again.
 
 #include "Application/Attente.h"
-#include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 
 #include <QDialog>
 #include <functional>

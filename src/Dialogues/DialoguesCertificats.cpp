@@ -1,8 +1,8 @@
 #include "Dialogues/DialoguesCertificats.h"
 
 #include "Dialogues/MessageSimple.h"
-#include "Reseau/Hachage.h"
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/Hachage.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Texte/Hexa.h"
 #include "Plateforme/FormatDateHeure.h"
 #include "Plateforme/TickCount.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The three certificate dialogs: the import wizard, the certificate viewer and the certificate chooser. They are
 // modal and built in code; what they show of a certificate comes from ICertificat and the viewer's details of
-// Reseau/Certificat.h.
+// Reseau/Certificats/Certificat.h.
 //
 // The import wizard reads one file chosen by the user (a PEM text of one or more certificates, one DER
 // certificate, or PKCS#12 data with its password), shows what it holds and imports it into the store it was given,
@@ -12,7 +12,7 @@
 // The viewer is read-only: general information, details (every field, the extensions and the thumbprints) and
 // the certification path with its verdict; it neither edits properties nor adds to a store.
 
-#include "Reseau/Certificat.h"
+#include "Reseau/Certificats/Certificat.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QString>

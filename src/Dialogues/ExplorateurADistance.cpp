@@ -12,7 +12,7 @@
 #include "Listes/QzTreeviewListe.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/FormatDateHeure.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 #include "Texte/ChainesStd.h"
 
 #include <QCollator>

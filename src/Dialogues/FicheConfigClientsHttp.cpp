@@ -9,7 +9,7 @@
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/CommandeShell.h"
 #include "Plateforme/Format.h"
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Http/UrlDecomposee.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -12,7 +12,7 @@
 
 #include "Application/Attente.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 
 #include <QDialog>
 #include <QPointer>

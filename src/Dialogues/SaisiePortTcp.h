@@ -6,7 +6,7 @@
 
 #include "CommunProduits/Affichage/ToucheValidation.h"
 #include "Dessin/DrawTypes.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 
 #include <QString>
 #include <cstdint>

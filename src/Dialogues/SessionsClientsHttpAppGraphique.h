@@ -5,8 +5,8 @@
 
 #include "Application/ServicesApplication.h"
 #include "Dialogues/DialogueTestAccesInternet.h"
-#include "Reseau/ISessionsClientsHttp.h"
-#include "Reseau/SessionsClientsHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
+#include "Reseau/Http/SessionsClientsHttp.h"
 
 class QWidget;
 

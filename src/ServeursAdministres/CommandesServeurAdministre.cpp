@@ -7,7 +7,7 @@
 #include "Communication/ServiceSystemeFichiersADistance.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Reseau/ServiceControlManager.h"
+#include "Reseau/Systeme/ServiceControlManager.h"
 #include "ServeursAdministres/ServicesASAdministration.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"

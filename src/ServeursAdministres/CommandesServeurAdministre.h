@@ -11,7 +11,7 @@
 #include "Application/ParamConfigAdminWindows.h"
 #include "Communication/Droit.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/ParametresServiceNT.h"
+#include "Reseau/Systeme/ParametresServiceNT.h"
 #include "ServeursAdministres/I_SaisieLibellesServeur.h"
 
 #include <functional>

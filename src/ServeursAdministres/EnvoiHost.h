@@ -7,7 +7,7 @@
 #include "Application/InformationApplication.h"
 #include "Objets/GenreProcess.h"
 #include "Plateforme/DocumentXml.h"
-#include "Reseau/TypesReseau.h"
+#include "Reseau/Echanges/TypesReseau.h"
 
 #include <QByteArray>
 #include <QString>

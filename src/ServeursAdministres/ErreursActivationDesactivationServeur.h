@@ -5,7 +5,7 @@
 // says whether to call again. Class names, fields and their order are shared with the servers.
 
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/ServicesASPublication.h"
+#include "Reseau/Echanges/ServicesASPublication.h"
 #include "Serialisation/ExceptionSerialisable.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 

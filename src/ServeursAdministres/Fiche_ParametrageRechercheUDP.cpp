@@ -6,9 +6,9 @@
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/QzBoiteDeDialogue.h"
-#include "Reseau/AdresseIp.h"
-#include "Reseau/AdresseMulticast.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/AdresseIp.h"
+#include "Reseau/Sockets/AdresseMulticast.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 
 #include <QApplication>
 #include <memory>

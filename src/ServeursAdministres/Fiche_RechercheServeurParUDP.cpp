@@ -10,7 +10,7 @@
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/TableAffListe.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 #include "ServeursAdministres/Fiche_ParametrageRechercheUDP.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "Application/InformationApplication.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 #include "ServeursAdministres/RechercheServeursUDP.h"
 
 #include <functional>

@@ -7,7 +7,7 @@
 #include "Application/ServiceTalmeoActualisation.h"
 #include "Communication/I_Interlocuteur.h"
 #include "Objets/ObjetInterfacable.h"
-#include "Reseau/SecuriteServeurTCP.h"
+#include "Reseau/Sockets/SecuriteServeurTCP.h"
 
 class TGestionServeurAdministreSignale;
 

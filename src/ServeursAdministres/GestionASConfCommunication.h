@@ -6,7 +6,7 @@
 
 #include "Application/ServiceTalmeoActualisation.h"
 #include "Objets/ObjetInterfacable.h"
-#include "Reseau/ServicesASPublication.h"
+#include "Reseau/Echanges/ServicesASPublication.h"
 
 #include <QString>
 #include <functional>

@@ -11,7 +11,7 @@
 #include "Application/ServiceTalmeoActualisation.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "Serialisation/AfficheurTrace.h"
 #include "Serialisation/InvocateurMultiple.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"

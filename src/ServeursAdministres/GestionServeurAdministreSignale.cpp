@@ -7,7 +7,7 @@
 #include "Objets/RefJsonObject.h"
 #include "Plateforme/Format.h"
 #include "ServeursAdministres/AfficheurMessagesServeurAS.h"
-#include "Reseau/ParametresServiceNT.h"
+#include "Reseau/Systeme/ParametresServiceNT.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/ContexteSerialisationSessionUtilisateur.h"
 #include "ServeursAdministres/GestionASMessagesServeur.h"

@@ -5,9 +5,9 @@
 #include "Communication/TraceurSessionsUtilisateurs.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Horloge.h"
-#include "Reseau/Hachage.h"
-#include "Reseau/OffuscationMemoire.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Chiffrement/Hachage.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 
 #include <climits>
 

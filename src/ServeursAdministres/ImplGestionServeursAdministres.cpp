@@ -7,8 +7,8 @@
 #include "Objets/RefJsonObject.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
-#include "Reseau/PointDAttacheSockets.h"
-#include "Reseau/ServiceControlManager.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
+#include "Reseau/Systeme/ServiceControlManager.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"
 

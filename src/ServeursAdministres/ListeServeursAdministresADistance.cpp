@@ -2,7 +2,7 @@
 
 #include "Objets/FactoryGUID.h"
 #include "Plateforme/Format.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "Texte/XMLUtils.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 #include "Communication/UtilitaireInterlocuteursDistants.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Reseau/Hachage.h"
-#include "Reseau/InstanciateurChiffreur.h"
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/Hachage.h"
+#include "Reseau/Chiffrement/InstanciateurChiffreur.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 
 #include <QApplication>

@@ -12,9 +12,9 @@
 
 #include "Application/InformationApplication.h"
 #include "Communication/ServiceASAuthentification.h"
-#include "Reseau/Chiffreur.h"
-#include "Reseau/IdentifiantsOffusques.h"
-#include "Reseau/UtilitaireMotDePasse.h"
+#include "Reseau/Chiffrement/Chiffreur.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/UtilitaireMotDePasse.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 

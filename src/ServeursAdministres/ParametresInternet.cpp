@@ -2,7 +2,7 @@
 
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/TickCount.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "Plateforme/TextesUtilisateur.h"
 #include "Plateforme/TypeInfo.h"
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 
 #include <QString>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Horloge.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 #include "ServeursAdministres/EnvoiHost.h"
 #include "Texte/OptionsCommunProduits.h"
 

@@ -6,8 +6,8 @@
 
 #include "Application/InformationApplication.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/SecuriteServeurTCP.h"
-#include "Reseau/TypesReseau.h"
+#include "Reseau/Sockets/SecuriteServeurTCP.h"
+#include "Reseau/Echanges/TypesReseau.h"
 
 #include <QByteArray>
 #include <QList>

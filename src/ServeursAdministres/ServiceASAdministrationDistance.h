@@ -3,7 +3,7 @@
 // is allowed, the TCP port of the remote consoles, the blocks of addresses they may come from, and the message of
 // the last activation (empty when it went well). The order of its methods belongs to the remote-call protocol.
 
-#include "Reseau/SecuriteServeurTCP.h"
+#include "Reseau/Sockets/SecuriteServeurTCP.h"
 #include "Serialisation/ServiceInvocable.h"
 
 #include <cstdint>

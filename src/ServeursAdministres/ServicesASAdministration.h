@@ -3,7 +3,7 @@
 // its remote administration (ServiceASAdministrationDistance.h). The GUID and the order of the methods belong to
 // the remote-call protocol.
 
-#include "Reseau/SecuriteServeurTCP.h"
+#include "Reseau/Sockets/SecuriteServeurTCP.h"
 #include "ServeursAdministres/ServiceASAdministrationDistance.h"
 #include "Serialisation/ServiceInvocable.h"
 

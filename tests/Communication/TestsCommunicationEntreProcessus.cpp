@@ -6,7 +6,7 @@
 #include "Application/ServicesApplication.h"
 #include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/UtilitaireInterlocuteursDistants.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "support/MessageLeve.h"
 
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "Communication/TramesCommunication.h"
 
 #include "Plateforme/Exceptions.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "Communication/ServiceCommPointDAttache.h"
 #include "Communication/UtilitaireInterlocuteursDistants.h"
 #include "Plateforme/ClasseThread.h"
-#include "Reseau/PointDAttacheSockets.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "support/HorlogeFactice.h"
 #include "support/MessageLeve.h"
 

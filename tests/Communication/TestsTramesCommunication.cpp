@@ -1,8 +1,8 @@
 #include "Communication/TramesCommunication.h"
 
 #include "Plateforme/Exceptions.h"
-#include "Reseau/OffuscationMemoire.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "support/OraclePython.h"
 
 #include <QCryptographicHash>

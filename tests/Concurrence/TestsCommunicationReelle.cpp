@@ -9,7 +9,7 @@
 #include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/TramesCommunication.h"
 #include "Communication/UtilitaireInterlocuteursDistants.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "support/MessageLeve.h"
 
 #include <QCoreApplication>

@@ -12,7 +12,7 @@
 #include "Console/LanceurConfigAdminWindows.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Reseau/AdminConfigHttp.h"
+#include "Reseau/Systeme/AdminConfigHttp.h"
 #include "support/HorlogeFactice.h"
 
 #include <gtest/gtest.h>

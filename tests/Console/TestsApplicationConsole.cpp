@@ -27,7 +27,7 @@
 #include "Listes/I_FicheCPColonne.h"
 #include "Objets/MetaInfo.h"
 #include "Plateforme/InitialisationDifferee.h"
-#include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Serialisation/OutilDuree.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"

@@ -9,7 +9,7 @@
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/DocumentXml.h"
-#include "Reseau/EnvoiRequeteHttp.h"
+#include "Reseau/Http/EnvoiRequeteHttp.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "Texte/OptionsCommunProduits.h"
 #include "../OrqInterface/AlertesEnregistrees.h"

@@ -6,7 +6,7 @@
 #include "Dialogues/ExplorateurADistance.h"
 #include "Dialogues/Fiche_ChoixRepertoireOuFichierADistance.h"
 #include "Listes/QzTreeviewListe.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 #include "support/HorlogeFactice.h"
 #include "support/MessageLeve.h"
 

@@ -10,7 +10,7 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/CommandeShell.h"
 #include "Reseau/ConfigClientsHttpEssai.h"
-#include "Reseau/ProxySysteme.h"
+#include "Reseau/Proxy/ProxySysteme.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 // answer what the test gave and count their calls. Its sessions go direct (or as the record says).
 
 #include "Objets/ObjetInterfacable.h"
-#include "Reseau/ConfigClientsHttp.h"
-#include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/Http/ConfigClientsHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 
 #include <functional>
 #include <memory>

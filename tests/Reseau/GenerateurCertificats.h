@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "Plateforme/Exceptions.h"
-#include "Reseau/Certificat.h"
+#include "Reseau/Certificats/Certificat.h"
 
 struct TypeCertificatTest {
   EVP_PKEY* Cle = nullptr;

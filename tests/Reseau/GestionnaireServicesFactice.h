@@ -2,8 +2,8 @@
 // A service manager for tests: it keeps the services in memory, records each call and the unit file that the
 // real manager would write, and plays a script of statuses that the next queries answer.
 
-#include "Reseau/GestionnaireServicesSysteme.h"
-#include "Reseau/ServiceControlManager.h"
+#include "Reseau/Systeme/GestionnaireServicesSysteme.h"
+#include "Reseau/Systeme/ServiceControlManager.h"
 #include "Plateforme/Exceptions.h"
 
 #include <QMap>

@@ -4,7 +4,7 @@
 // written, "ignorer" is skipped when read, "erreur" is read with a conversion error. Shared by the stream tests
 // and the fuzz target of the stream reader.
 
-#include "Reseau/NetXi.h"
+#include "Reseau/Echanges/NetXi.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "Reseau/AdminConfigHttp.h"
+#include "Reseau/Systeme/AdminConfigHttp.h"
 
 #include "Application/RestrictionsApiWindows.h"
-#include "Reseau/Certificat.h"
+#include "Reseau/Certificats/Certificat.h"
 #include "support/MessageLeve.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "Reseau/AdresseMulticast.h"
-#include "Reseau/SecuriteServeurTCP.h"
+#include "Reseau/Sockets/AdresseMulticast.h"
+#include "Reseau/Sockets/SecuriteServeurTCP.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Reseau/Certificat.h"
-#include "Reseau/ExceptionChiffrement.h"
-#include "Reseau/Hachage.h"
+#include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Chiffrement/ExceptionChiffrement.h"
+#include "Reseau/Chiffrement/Hachage.h"
 
 #include "GenerateurCertificats.h"
 #include "OutilsReseau.h"

@@ -1,7 +1,7 @@
 // Certificates read from PKCS#12 resources and kept per thread: what is kept, what is opened again.
-#include "Reseau/CertificatsEnRessource.h"
-#include "Reseau/ChiffreurCertificat.h"
-#include "Reseau/FournisseursCrypto.h"
+#include "Reseau/Certificats/CertificatsEnRessource.h"
+#include "Reseau/Chiffrement/ChiffreurCertificat.h"
+#include "Reseau/Chiffrement/FournisseursCrypto.h"
 
 #include <gtest/gtest.h>
 

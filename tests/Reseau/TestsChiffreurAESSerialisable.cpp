@@ -1,7 +1,7 @@
-#include "Reseau/ChaineChiffree.h"
-#include "Reseau/ChiffreurAESSerialisable.h"
-#include "Reseau/InstanciateurChiffreur.h"
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/ChaineChiffree.h"
+#include "Reseau/Chiffrement/ChiffreurAESSerialisable.h"
+#include "Reseau/Chiffrement/InstanciateurChiffreur.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "Serialisation/BinaryFormatter.h"
 #include "support/MessageLeve.h"
 

@@ -1,4 +1,4 @@
-#include "Reseau/ChiffreurCertificat.h"
+#include "Reseau/Chiffrement/ChiffreurCertificat.h"
 
 #include "GenerateurCertificats.h"
 

@@ -1,8 +1,8 @@
 #include "OutilsReseau.h"
-#include "Reseau/ChiffreurSymetriqueCng.h"
-#include "Reseau/Hachage.h"
-#include "Reseau/InstanciateurChiffreur.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Chiffrement/ChiffreurSymetriqueCng.h"
+#include "Reseau/Chiffrement/Hachage.h"
+#include "Reseau/Chiffrement/InstanciateurChiffreur.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "Plateforme/TickCount.h"
 #include "support/MessageLeve.h"
 

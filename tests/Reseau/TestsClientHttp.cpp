@@ -1,5 +1,5 @@
-#include "Reseau/ClientHttp.h"
-#include "Reseau/ExceptionWinhttp.h"
+#include "Reseau/Http/ClientHttp.h"
+#include "Reseau/Http/ExceptionWinhttp.h"
 #include "GenerateurCertificats.h"
 #include "ServeurHttpEssai.h"
 #include "support/MessageLeve.h"

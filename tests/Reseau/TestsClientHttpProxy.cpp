@@ -1,7 +1,7 @@
 // The HTTP client through a real proxy asking for Basic authentication: squid, started on loopback with its own
 // settings, password file, cache and logs in a temporary folder. Skipped only when squid is not installed.
 
-#include "Reseau/ClientHttp.h"
+#include "Reseau/Http/ClientHttp.h"
 #include "ServeurHttpEssai.h"
 #include "SquidEssai.h"
 

@@ -1,5 +1,5 @@
-#include "Reseau/Codage.h"
-#include "Reseau/UtilitaireMotDePasse.h"
+#include "Reseau/Chiffrement/Codage.h"
+#include "Reseau/Chiffrement/UtilitaireMotDePasse.h"
 #include "support/MessageLeve.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "Reseau/CodageUrl.h"
-#include "Reseau/ExceptionWinhttp.h"
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Http/CodageUrl.h"
+#include "Reseau/Http/ExceptionWinhttp.h"
+#include "Reseau/Http/UrlDecomposee.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>

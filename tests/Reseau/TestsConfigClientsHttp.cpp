@@ -1,5 +1,5 @@
 #include "Application/MagasinRegistre.h"
-#include "Reseau/ConfigClientsHttp.h"
+#include "Reseau/Http/ConfigClientsHttp.h"
 #include "Texte/XMLUtils.h"
 #include "support/MessageLeve.h"
 

@@ -1,5 +1,5 @@
-#include "Reseau/ContexteSecuriteTLS.h"
-#include "Reseau/TestCertificatServeur.h"
+#include "Reseau/Certificats/ContexteSecuriteTLS.h"
+#include "Reseau/Certificats/TestCertificatServeur.h"
 
 #include "GenerateurCertificats.h"
 

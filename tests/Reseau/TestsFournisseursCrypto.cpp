@@ -1,5 +1,5 @@
-#include "Reseau/ExceptionChiffrement.h"
-#include "Reseau/FournisseursCrypto.h"
+#include "Reseau/Chiffrement/ExceptionChiffrement.h"
+#include "Reseau/Chiffrement/FournisseursCrypto.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "OutilsReseau.h"
-#include "Reseau/Hachage.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Chiffrement/Hachage.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "Texte/Hexa.h"
 #include "support/MessageLeve.h"
 

@@ -1,6 +1,6 @@
 // The bans between kinds of applications: one bit per (connecting kind, kind connected to) pair that has one.
 
-#include "Reseau/SecuriteServeurTCP.h"
+#include "Reseau/Sockets/SecuriteServeurTCP.h"
 
 #include <gtest/gtest.h>
 

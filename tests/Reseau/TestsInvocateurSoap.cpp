@@ -2,7 +2,7 @@
 // answers read back, faults and answers that cannot be read.
 
 #include "Plateforme/DocumentXml.h"
-#include "Reseau/InvocateurSoap.h"
+#include "Reseau/Soap/InvocateurSoap.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Reseau/IdentifiantsOffusques.h"
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Reseau/PointDAttacheCanauxCommunication.h"
-#include "Reseau/PointDAttacheSockets.h"
-#include "Reseau/SequenceurOperationsOverlapped.h"
+#include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
+#include "Reseau/Sockets/SequenceurOperationsOverlapped.h"
 
 #include <gtest/gtest.h>
 

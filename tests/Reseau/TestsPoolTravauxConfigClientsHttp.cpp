@@ -1,6 +1,6 @@
 // The bounded pool of workers of the configuration tests and searches.
 
-#include "Reseau/PoolTravauxConfigClientsHttp.h"
+#include "Reseau/Http/PoolTravauxConfigClientsHttp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The proposals of the search for other configurations, from the matrix of what each proxy reached.
 
-#include "Reseau/TraitementRechercheAutresConfigClientsHttp.h"
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Http/TraitementRechercheAutresConfigClientsHttp.h"
+#include "Reseau/Http/UrlDecomposee.h"
 
 #include <gtest/gtest.h>
 

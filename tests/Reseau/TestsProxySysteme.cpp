@@ -1,8 +1,8 @@
 #include "Application/MagasinRegistre.h"
-#include "Reseau/ClientHttp.h"
-#include "Reseau/EvaluateurPac.h"
-#include "Reseau/ExceptionWinhttp.h"
-#include "Reseau/ProxySysteme.h"
+#include "Reseau/Http/ClientHttp.h"
+#include "Reseau/Proxy/EvaluateurPac.h"
+#include "Reseau/Http/ExceptionWinhttp.h"
+#include "Reseau/Proxy/ProxySysteme.h"
 #include "support/MessageLeve.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "Application/RapportErreur.h"
 #include "Application/ServicesApplication.h"
 #include "Plateforme/DocumentXml.h"
-#include "Reseau/EnvoiRequeteHttp.h"
+#include "Reseau/Http/EnvoiRequeteHttp.h"
 #include "ServeurHttpEssai.h"
 #include "Texte/OptionsCommunProduits.h"
 

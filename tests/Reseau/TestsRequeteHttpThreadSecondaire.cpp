@@ -1,5 +1,5 @@
 #include "Application/ServicesApplication.h"
-#include "Reseau/ServiceTalmeoRequeteHttpThreadSecondaire.h"
+#include "Reseau/Http/ServiceTalmeoRequeteHttpThreadSecondaire.h"
 #include "ConfigClientsHttpEssai.h"
 #include "ServeurHttpEssai.h"
 

@@ -1,4 +1,4 @@
-#include "Reseau/SequenceurOperationsOverlapped.h"
+#include "Reseau/Sockets/SequenceurOperationsOverlapped.h"
 
 #include "support/HorlogeFactice.h"
 

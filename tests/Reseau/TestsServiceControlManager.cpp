@@ -5,9 +5,9 @@
 #include "Application/LigneDeCommande.h"
 #include "support/HorlogeFactice.h"
 #include "support/MessageLeve.h"
-#include "Reseau/ParametresServiceNT.h"
-#include "Reseau/ServiceControlManager.h"
-#include "Reseau/ServiceNTTalmeo.h"
+#include "Reseau/Systeme/ParametresServiceNT.h"
+#include "Reseau/Systeme/ServiceControlManager.h"
+#include "Reseau/Systeme/ServiceNTTalmeo.h"
 
 #include <gtest/gtest.h>
 

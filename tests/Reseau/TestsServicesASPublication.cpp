@@ -1,4 +1,4 @@
-#include "Reseau/ServicesASPublication.h"
+#include "Reseau/Echanges/ServicesASPublication.h"
 
 #include <gtest/gtest.h>
 

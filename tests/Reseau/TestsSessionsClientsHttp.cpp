@@ -1,12 +1,12 @@
 // The HTTP client service over a real configuration thread, its file in a folder of the test, tested against
 // servers on loopback (and squid for proxy credentials). The built-in test address is one of the test's servers.
 
-#include "Reseau/SessionsClientsHttp.h"
+#include "Reseau/Http/SessionsClientsHttp.h"
 
 #include "Application/MagasinRegistre.h"
-#include "Reseau/ProxySysteme.h"
-#include "Reseau/TraitementAutoProxy.h"
-#include "Reseau/TraitementRechercheAutresConfigClientsHttp.h"
+#include "Reseau/Proxy/ProxySysteme.h"
+#include "Reseau/Proxy/TraitementAutoProxy.h"
+#include "Reseau/Http/TraitementRechercheAutresConfigClientsHttp.h"
 #include "ServeurHttpEssai.h"
 #include "SquidEssai.h"
 

@@ -1,4 +1,4 @@
-#include "Reseau/Certificat.h"
+#include "Reseau/Certificats/Certificat.h"
 
 #include "GenerateurCertificats.h"
 

@@ -1,6 +1,6 @@
 #include "Application/ChangementDeLangue.h"
 #include "Application/ModuleRessources.h"
-#include "Reseau/TelechargementModuleRessources.h"
+#include "Reseau/Http/TelechargementModuleRessources.h"
 #include "ServeurHttpEssai.h"
 
 #include <QCryptographicHash>

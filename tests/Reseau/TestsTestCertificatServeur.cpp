@@ -1,4 +1,4 @@
-#include "Reseau/TestCertificatServeur.h"
+#include "Reseau/Certificats/TestCertificatServeur.h"
 
 #include "GenerateurCertificats.h"
 

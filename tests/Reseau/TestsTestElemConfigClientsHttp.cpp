@@ -1,7 +1,7 @@
 // The elementary configuration test against real servers on loopback: the small HTTP server of the tests, and
 // squid asking for Basic authentication.
 
-#include "Reseau/TraitementTestElemConfigClientsHttp.h"
+#include "Reseau/Http/TraitementTestElemConfigClientsHttp.h"
 #include "ServeurHttpEssai.h"
 #include "SquidEssai.h"
 

@@ -1,8 +1,8 @@
 #include "Application/MagasinRegistre.h"
-#include "Reseau/EvaluateurPac.h"
-#include "Reseau/ProxySysteme.h"
-#include "Reseau/ThreadConfigClientsHttp.h"
-#include "Reseau/TraitementAutoProxy.h"
+#include "Reseau/Proxy/EvaluateurPac.h"
+#include "Reseau/Proxy/ProxySysteme.h"
+#include "Reseau/Http/ThreadConfigClientsHttp.h"
+#include "Reseau/Proxy/TraitementAutoProxy.h"
 #include "ServeurHttpEssai.h"
 #include "support/MessageLeve.h"
 

@@ -1,5 +1,5 @@
 #include "Application/ImplInformationApplication.h"
-#include "Reseau/UserAgentClientsHttp.h"
+#include "Reseau/Http/UserAgentClientsHttp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 
-#include "Reseau/ProxiesHttp.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Proxy/ProxiesHttp.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "Plateforme/Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "Reseau/XiIPPosteConnecte.h"
+#include "Reseau/Echanges/XiIPPosteConnecte.h"
 
-#include "Reseau/AdresseIp.h"
+#include "Reseau/Sockets/AdresseIp.h"
 
 #include <gtest/gtest.h>
 

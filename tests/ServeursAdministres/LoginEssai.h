@@ -8,7 +8,7 @@
 #include "Communication/CommunicationEssai.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeurEssai/ServicesLoginEssai.h"
 #include "ServeursAdministres/GestionCreationSessionUtilisateur.h"

@@ -6,7 +6,7 @@
 #include "Application/ImplInformationApplication.h"
 #include "Communication/Qui.h"
 #include "Communication/SessionUtilisateur.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 #include "ServeursAdministres/GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/NotifieurChangementSession.h"
 

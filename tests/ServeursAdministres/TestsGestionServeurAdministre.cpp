@@ -5,7 +5,7 @@
 #include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
 #include "Communication/Interlocuteur.h"
 #include "Objets/RefJsonObject.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/IdentiteApplicationServeur.h"

@@ -3,10 +3,10 @@
 // for the re-login.
 
 #include "LoginEssai.h"
-#include "Reseau/Hachage.h"
-#include "Reseau/InstanciateurChiffreur.h"
-#include "Reseau/OffuscationMemoire.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Chiffrement/Hachage.h"
+#include "Reseau/Chiffrement/InstanciateurChiffreur.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "support/MessageLeve.h"
 
 #include <QProcess>

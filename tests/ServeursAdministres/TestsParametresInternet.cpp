@@ -5,7 +5,7 @@
 
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Plateforme/TickCount.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>

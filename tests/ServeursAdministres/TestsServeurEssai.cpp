@@ -5,7 +5,7 @@
 #include "Communication/CommunicationEssai.h"
 #include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/ServiceGestionProxies.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"

@@ -7,7 +7,7 @@
 #include "Application/EntreeConfigAdminWindows.h"
 #include "Application/ParamConfigAdminWindows.h"
 #include "Plateforme/Exceptions.h"
-#include "Reseau/AdminConfigHttp.h"
+#include "Reseau/Systeme/AdminConfigHttp.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,10 +2,10 @@
 // addresses, TCP ports, proxy lists, search datagrams, set texts and durations. The first byte chooses the reader;
 // the rest is the text (UTF-8) or the datagram. An address that reads must read back from its own text form.
 
-#include "Reseau/AdresseIp.h"
-#include "Reseau/PointDAttacheSockets.h"
-#include "Reseau/ProxiesHttp.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/AdresseIp.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
+#include "Reseau/Proxy/ProxiesHttp.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 #include "Serialisation/EncodageSetOf.h"
 #include "Serialisation/OutilDuree.h"
 

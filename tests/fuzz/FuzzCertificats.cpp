@@ -1,8 +1,8 @@
 // The certificate readers: DER bytes, PEM texts and PKCS#12 data (password "secret"), as the console receives them
 // from files and peers. The first byte chooses the reader; what reads is then looked at as the console shows it.
 
-#include "Reseau/Certificat.h"
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 
 #include <cstddef>
 #include <cstdint>

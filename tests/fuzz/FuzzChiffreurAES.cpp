@@ -4,7 +4,7 @@
 // what reads again into a cipher that encrypts alike, and must decrypt what it encrypts.
 
 #include "OutilsFuzz.h"
-#include "Reseau/ChiffreurAESSerialisable.h"
+#include "Reseau/Chiffrement/ChiffreurAESSerialisable.h"
 
 #include <cstddef>
 #include <cstdint>

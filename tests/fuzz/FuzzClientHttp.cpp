@@ -9,9 +9,9 @@
 
 #include "Application/Attente.h"
 #include "OutilsFuzz.h"
-#include "Reseau/Certificat.h"
-#include "Reseau/ClientHttp.h"
-#include "Reseau/TransportSoap.h"
+#include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Http/ClientHttp.h"
+#include "Reseau/Soap/TransportSoap.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

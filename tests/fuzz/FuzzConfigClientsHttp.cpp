@@ -6,11 +6,11 @@
 // configuration's test addresses and proxies (a hand-edited file may hold addresses that do not decompose).
 
 #include "Application/MagasinRegistre.h"
-#include "Reseau/ConfigClientsHttp.h"
-#include "Reseau/EvaluateurPac.h"
-#include "Reseau/TraitementAutoProxy.h"
-#include "Reseau/TraitementRechercheAutresConfigClientsHttp.h"
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Http/ConfigClientsHttp.h"
+#include "Reseau/Proxy/EvaluateurPac.h"
+#include "Reseau/Proxy/TraitementAutoProxy.h"
+#include "Reseau/Http/TraitementRechercheAutresConfigClientsHttp.h"
+#include "Reseau/Http/UrlDecomposee.h"
 #include "Texte/XMLUtils.h"
 
 #include <QDir>

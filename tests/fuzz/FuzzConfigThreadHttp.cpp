@@ -4,10 +4,10 @@
 // refuses, the change is kept and the thread writes back a file that reads into the same configuration.
 
 #include "Application/MagasinRegistre.h"
-#include "Reseau/ProxySysteme.h"
-#include "Reseau/ThreadConfigClientsHttp.h"
-#include "Reseau/TraitementAutoProxy.h"
-#include "Reseau/TraitementRechercheAutresConfigClientsHttp.h"
+#include "Reseau/Proxy/ProxySysteme.h"
+#include "Reseau/Http/ThreadConfigClientsHttp.h"
+#include "Reseau/Proxy/TraitementAutoProxy.h"
+#include "Reseau/Http/TraitementRechercheAutresConfigClientsHttp.h"
 
 #include <QDir>
 #include <QFile>

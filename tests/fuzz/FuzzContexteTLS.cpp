@@ -4,10 +4,10 @@
 // one by one to TraiterDonneesRecues, as a socket delivers them. The server's certificate and key are made once,
 // at start; the stores are folders of a temporary folder.
 
-#include "Reseau/Certificat.h"
-#include "Reseau/ChiffreurCertificat.h"
-#include "Reseau/ContexteSecuriteTLS.h"
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Chiffrement/ChiffreurCertificat.h"
+#include "Reseau/Certificats/ContexteSecuriteTLS.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 
 #include <QTemporaryDir>
 

@@ -4,10 +4,10 @@
 // cracks must build back into a text that cracks into the same parts; an encoder writes nothing outside printable
 // ASCII; a SOAP answer that raises leaves every output as it was.
 
-#include "Reseau/ClientHttp.h"
-#include "Reseau/CodageUrl.h"
-#include "Reseau/InvocateurSoap.h"
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Http/ClientHttp.h"
+#include "Reseau/Http/CodageUrl.h"
+#include "Reseau/Soap/InvocateurSoap.h"
+#include "Reseau/Http/UrlDecomposee.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,8 +6,8 @@
 // piece is also searched as an issuer name. A certificate is found by its own issuer and serial number.
 
 #include "OutilsFuzz.h"
-#include "Reseau/Certificat.h"
-#include "Reseau/TestCertificatServeur.h"
+#include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Certificats/TestCertificatServeur.h"
 
 #include <QDir>
 #include <QFile>

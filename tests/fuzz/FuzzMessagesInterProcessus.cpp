@@ -2,7 +2,7 @@
 // that many bytes) sent to a receiver of this process, which allows one message. Only a datagram of exactly the
 // message's size and allowed identifier may reach the action, with the parameter it carries.
 
-#include "Reseau/GestionMessagesInterProcessus.h"
+#include "Reseau/Systeme/GestionMessagesInterProcessus.h"
 
 #include <QCoreApplication>
 #include <QFile>

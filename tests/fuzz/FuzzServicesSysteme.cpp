@@ -4,7 +4,7 @@
 // installed again and must read back the same; a state and a start mode are always among the known ones.
 
 #include "OutilsFuzz.h"
-#include "Reseau/GestionnaireServicesSysteme.h"
+#include "Reseau/Systeme/GestionnaireServicesSysteme.h"
 
 #include <QDir>
 #include <QFile>

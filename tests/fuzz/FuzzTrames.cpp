@@ -5,7 +5,7 @@
 #include "Communication/TramesCommunication.h"
 #include "OutilsFuzz.h"
 #include "Plateforme/Exceptions.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,10 +4,10 @@
 
 #include "Application/MagasinRegistre.h"
 #include "OutilsFuzz.h"
-#include "Reseau/Certificat.h"
-#include "Reseau/ChiffreurCertificat.h"
-#include "Reseau/GestionnaireServicesSysteme.h"
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Chiffrement/ChiffreurCertificat.h"
+#include "Reseau/Systeme/GestionnaireServicesSysteme.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 
 #include <QDir>
 #include <QFile>

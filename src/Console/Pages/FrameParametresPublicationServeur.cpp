@@ -9,7 +9,7 @@
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/SaisiePortTcp.h"
 #include "Plateforme/Format.h"
-#include "Reseau/AdresseMulticast.h"
+#include "Reseau/Sockets/AdresseMulticast.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <QGridLayout>

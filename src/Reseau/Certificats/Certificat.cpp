@@ -1,10 +1,10 @@
-#include "Reseau/Certificat.h"
+#include "Reseau/Certificats/Certificat.h"
 
 #include "Application/DroitsWindows.h"
-#include "Reseau/ExceptionChiffrement.h"
-#include "Reseau/Hachage.h"
-#include "Reseau/OffuscationMemoire.h"
-#include "Reseau/SignatureXml.h"
+#include "Reseau/Chiffrement/ExceptionChiffrement.h"
+#include "Reseau/Chiffrement/Hachage.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
+#include "Reseau/Certificats/SignatureXml.h"
 #include "Texte/Hexa.h"
 #include "Plateforme/TickCount.h"
 

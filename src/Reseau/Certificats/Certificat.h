@@ -12,8 +12,8 @@
 // nothing. Private keys are never written to a journal or shown.
 
 #include "Objets/ObjetInterfacable.h"
-#include "Reseau/FournisseursCrypto.h"
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/FournisseursCrypto.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -1,4 +1,4 @@
-#include "Reseau/CertificatsEnRessource.h"
+#include "Reseau/Certificats/CertificatsEnRessource.h"
 
 #include "Plateforme/Format.h"
 #include "Texte/Hexa.h"

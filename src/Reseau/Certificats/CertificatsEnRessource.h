@@ -4,7 +4,7 @@
 // hexadecimal. The program ships no key material: the password of the data is the caller's, never built in.
 
 #include "Objets/ClasseFinalisable.h"
-#include "Reseau/Certificat.h"
+#include "Reseau/Certificats/Certificat.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Reseau/ContexteSecuriteTLS.h"
+#include "Reseau/Certificats/ContexteSecuriteTLS.h"
 
-#include "Reseau/ExceptionChiffrement.h"
+#include "Reseau/Chiffrement/ExceptionChiffrement.h"
 #include "Plateforme/TickCount.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // plays, with which certificate and which protocol versions, is given by an identification object.
 //
 // A client always checks the server's certificate: its chain up to a root of the system's trusted roots or of
-// the "ROOT" stores (Reseau/Certificat.h), its dates, and the host name, which it also sends as the server name
+// the "ROOT" stores (Reseau/Certificats/Certificat.h), its dates, and the host name, which it also sends as the server name
 // indication; a client without a server name is refused. TLS 1.2 and 1.3 only, unless the caller opts in to the
 // older versions, which lowers the protocol floor and nothing else (key sizes and the digests of certificate chains
 // stay at the library's security level); there is no automatic downgrade.
@@ -15,7 +15,7 @@
 // exception out. A context and its identification are used by one thread.
 
 #include "Objets/ObjetInterfacable.h"
-#include "Reseau/Certificat.h"
+#include "Reseau/Certificats/Certificat.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
-#include "Reseau/SignatureXml.h"
+#include "Reseau/Certificats/SignatureXml.h"
 
-#include "Reseau/Certificat.h"
+#include "Reseau/Certificats/Certificat.h"
 
 #include <libxml/tree.h>
 #include <openssl/err.h>

@@ -1,6 +1,6 @@
 #pragma once
 // XML signatures (enveloped or detached inside the same document) made with a certificate's private key: the
-// work behind ICertificat::SignerXml (Reseau/Certificat.h), which callers use.
+// work behind ICertificat::SignerXml (Reseau/Certificats/Certificat.h), which callers use.
 //
 // Only references inside the document are followed (URI "" or "#id"): a reference to another resource, or a
 // transform other than the enveloped signature and the canonicalisations, is refused, so that signing never

@@ -5,8 +5,8 @@
 // the process between a server holding the certificate and a client aimed at the URL's host, then one message
 // each way). Each raises, in French, why the certificate does not suit.
 
-#include "Reseau/Certificat.h"
-#include "Reseau/ContexteSecuriteTLS.h"
+#include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Certificats/ContexteSecuriteTLS.h"
 
 #include <QList>
 #include <functional>

@@ -2,8 +2,8 @@
 // Value types of encrypted and sensitive values, used as field types of the article tables: the sensitivity of
 // an article's data, and a value held encrypted by the table's cipher.
 
-#include "Reseau/Chiffreur.h"
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/Chiffreur.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "Plateforme/TypeInfo.h"
 
 #include <QByteArray>

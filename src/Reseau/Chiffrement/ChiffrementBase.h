@@ -1,7 +1,7 @@
 #pragma once
 // The cipher of the article tables persisted encrypted, and the objects that can be sent in parts.
 
-#include "Reseau/ChaineChiffree.h"
+#include "Reseau/Chiffrement/ChaineChiffree.h"
 
 #include "Objets/ObjetInterfacable.h"
 

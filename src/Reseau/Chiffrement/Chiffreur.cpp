@@ -1,6 +1,6 @@
-#include "Reseau/Chiffreur.h"
+#include "Reseau/Chiffrement/Chiffreur.h"
 
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 
 #include <limits>
 

@@ -8,7 +8,7 @@
 // "Échec de l'opération de chiffrement". A cipher is used by one thread at a time.
 
 #include "Objets/ObjetInterfacable.h"
-#include "Reseau/ExceptionChiffrement.h"
+#include "Reseau/Chiffrement/ExceptionChiffrement.h"
 
 #include <QByteArray>
 #include <cstdint>

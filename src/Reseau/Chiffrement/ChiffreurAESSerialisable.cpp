@@ -1,7 +1,7 @@
-#include "Reseau/ChiffreurAESSerialisable.h"
+#include "Reseau/Chiffrement/ChiffreurAESSerialisable.h"
 
-#include "Reseau/InstanciateurChiffreur.h"
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/InstanciateurChiffreur.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 
 TChiffreurAESSerialisable::~TChiffreurAESSerialisable() {
   EffacerOctets(FCleOffusquee);

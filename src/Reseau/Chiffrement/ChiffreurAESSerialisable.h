@@ -7,7 +7,7 @@
 // Serialised form, after the base's: two byte arrays, the obfuscated key then the obfuscated vector (of an
 // empty array for a zero vector).
 
-#include "Reseau/Chiffreur.h"
+#include "Reseau/Chiffrement/Chiffreur.h"
 #include "Serialisation/ObjetSerialisable.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
-#include "Reseau/ChiffreurCertificat.h"
+#include "Reseau/Chiffrement/ChiffreurCertificat.h"
 
-#include "Reseau/FournisseursCrypto.h"
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/FournisseursCrypto.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "Texte/Hexa.h"
 #include "Plateforme/InitialisationDifferee.h"
 

@@ -7,8 +7,8 @@
 // decrypt what its certificate encrypted. The key and its certificate are made at run time: the program holds
 // no private key.
 
-#include "Reseau/Certificat.h"
-#include "Reseau/Chiffreur.h"
+#include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Chiffrement/Chiffreur.h"
 
 ORQ_TEXTE(ChiffreurCertificat_RS_PasCertificatChiffrement, "Ce certificat n'est pas un certificat de chiffrement.")
 

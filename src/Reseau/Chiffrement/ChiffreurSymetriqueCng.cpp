@@ -1,6 +1,6 @@
-#include "Reseau/ChiffreurSymetriqueCng.h"
+#include "Reseau/Chiffrement/ChiffreurSymetriqueCng.h"
 
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "Plateforme/TickCount.h"
 
 #include <openssl/crypto.h>

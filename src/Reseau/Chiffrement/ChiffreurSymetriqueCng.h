@@ -7,8 +7,8 @@
 // to the same bytes every time; the key schedule is made once, in one context kept for encryption and one for
 // decryption, so that a frame costs no key setup.
 
-#include "Reseau/Chiffreur.h"
-#include "Reseau/FournisseursCrypto.h"
+#include "Reseau/Chiffrement/Chiffreur.h"
+#include "Reseau/Chiffrement/FournisseursCrypto.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "Reseau/Codage.h"
+#include "Reseau/Chiffrement/Codage.h"
 
-#include "Reseau/FournisseursCrypto.h"
+#include "Reseau/Chiffrement/FournisseursCrypto.h"
 #include "Plateforme/Exceptions.h"
 
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "Reseau/ExceptionChiffrement.h"
+#include "Reseau/Chiffrement/ExceptionChiffrement.h"
 
 #include <openssl/err.h>
 

@@ -1,6 +1,6 @@
-#include "Reseau/FournisseursCrypto.h"
+#include "Reseau/Chiffrement/FournisseursCrypto.h"
 
-#include "Reseau/ExceptionChiffrement.h"
+#include "Reseau/Chiffrement/ExceptionChiffrement.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>

@@ -1,7 +1,7 @@
-#include "Reseau/Hachage.h"
+#include "Reseau/Chiffrement/Hachage.h"
 
-#include "Reseau/ExceptionChiffrement.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Chiffrement/ExceptionChiffrement.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "Plateforme/Encodages.h"
 #include "Texte/Hexa.h"
 

@@ -1,11 +1,11 @@
 #pragma once
-// Message digests, named by their pseudo-handles (Reseau/FournisseursCrypto.h) and given as raw bytes; where a
+// Message digests, named by their pseudo-handles (Reseau/Chiffrement/FournisseursCrypto.h) and given as raw bytes; where a
 // text is needed, upper-case hexadecimal. On top of them, the digests built from credentials (the login digest
 // and the salted password digest with which the console proves its administrator's identity), the control
 // value of the requests to the OAuth2 relay service, and the Base64 text of HTTP Basic credentials.
 
-#include "Reseau/FournisseursCrypto.h"
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/FournisseursCrypto.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QByteArray>
@@ -34,7 +34,7 @@ bool MemesOctets(const QByteArray& a, const QByteArray& b);
 // The text in the ANSI code page, in standard Base64 on one line.
 QString EncoderBase64Ansi(const QString& texte);
 
-// SHA-256 of D + login + D (D the login delimiter in force, "$" by default, Reseau/ValeursParDefaut.h), the
+// SHA-256 of D + login + D (D the login delimiter in force, "$" by default, Reseau/Echanges/ValeursParDefaut.h), the
 // login normalised ignoring case and accents (Turkish i replaced), not trimmed.
 QByteArray EmpreinteLogin(const QString& login);
 // EmpreinteLogin of the login's clear text, obfuscated; the clear text and the clear digest are wiped.
@@ -44,5 +44,5 @@ QByteArray EmpreinteLoginOffusquee(const TypeLoginOffusque& login);
 TypeMotDePasseOffusque EmpreinteMotDePasseSalee(const TypeMotDePasseOffusque& motDePasse,
                                                 const TypeMotDePasseOffusque& sel, bool normaliser);
 // The control value of a relay request: upper-case hexadecimal SHA-256 of premier + "|" + second + the relay
-// secret (a setting, Reseau/ValeursParDefaut.h).
+// secret (a setting, Reseau/Echanges/ValeursParDefaut.h).
 QString SignatureRequete(const QString& premier, const QString& second);

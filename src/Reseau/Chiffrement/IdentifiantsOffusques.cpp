@@ -1,4 +1,4 @@
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Rognage.h"

@@ -10,7 +10,7 @@
 // stored options as eight hexadecimal digits of a 32-bit little-endian value (bit 0 ignore case, bit 1 ignore
 // accents). A login set from text ends "01000000", a password "00000000". The clear value is never stored.
 
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "Plateforme/TypeInfo.h"
 #include "Texte/Chaine.h"
 

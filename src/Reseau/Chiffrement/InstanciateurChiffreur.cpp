@@ -1,9 +1,9 @@
-#include "Reseau/InstanciateurChiffreur.h"
+#include "Reseau/Chiffrement/InstanciateurChiffreur.h"
 
-#include "Reseau/ChiffreurSymetriqueCng.h"
-#include "Reseau/Hachage.h"
-#include "Reseau/OffuscationMemoire.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Chiffrement/ChiffreurSymetriqueCng.h"
+#include "Reseau/Chiffrement/Hachage.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "Plateforme/InitialisationDifferee.h"
 
 #include <atomic>

@@ -5,9 +5,9 @@
 // encrypts the frames of the remote-call protocol once the server has given the session secret, and, built
 // from the administrator's login and password, proves the console's identity at login to a server.
 
-#include "Reseau/Chiffreur.h"
-#include "Reseau/FournisseursCrypto.h"
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/Chiffreur.h"
+#include "Reseau/Chiffrement/FournisseursCrypto.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Texte/Chaine.h"
 
 #include <QByteArray>
@@ -22,16 +22,16 @@ IPtr<IChiffreur> CreerChiffreurAesDepuisSecret(const QByteArray& secret);
 // CreerChiffreurAesDepuisSecret of the text's UTF-8 bytes.
 IPtr<IChiffreur> CreerChiffreurAesDepuisTexte(const QString& texte);
 // CreerChiffreurAesDepuisTexte of D + L + S + P + D (D and S the login delimiter and separator in force, "$" and
-// "-" by default, Reseau/ValeursParDefaut.h): L the login's clear text normalised under the
+// "-" by default, Reseau/Echanges/ValeursParDefaut.h): L the login's clear text normalised under the
 // options (Turkish i replaced when there are options), P the password's clear text unchanged. The clear texts
 // are wiped before return.
 IPtr<IChiffreur> CreerChiffreurIdentifiants(const TypeLoginOffusque& login, TCompareOptions options,
                                             const TypeMotDePasseOffusque& motDePasse);
-// The default transport cipher: AES-CBC with the transport key in force (a setting, Reseau/ValeursParDefaut.h)
+// The default transport cipher: AES-CBC with the transport key in force (a setting, Reseau/Echanges/ValeursParDefaut.h)
 // and a zero vector.
 IPtr<IChiffreur> CreerChiffreurTransportParDefaut();
 // The cipher of the automatic authentication's answer: AES-CBC with the key in force (a setting,
-// Reseau/ValeursParDefaut.h) and a zero vector; the clear key is wiped once the cipher holds it.
+// Reseau/Echanges/ValeursParDefaut.h) and a zero vector; the clear key is wiped once the cipher holds it.
 IPtr<IChiffreur> CreerChiffreurAuthentificationAutomatique();
 
 // The start-up test of the symmetric cipher: a fixed text encrypted with a fixed key must decrypt back, twice

@@ -1,4 +1,4 @@
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 
 #include "Plateforme/ComparaisonTextes.h"
 #include "Plateforme/Exceptions.h"

@@ -1,4 +1,4 @@
-#include "Reseau/UtilitaireMotDePasse.h"
+#include "Reseau/Chiffrement/UtilitaireMotDePasse.h"
 
 TypesPwdChar TUtilitaireMotDePasse::ClassesObligatoires(TypeOptionsGenerationMotDePasse options) {
   TypesPwdChar classes;

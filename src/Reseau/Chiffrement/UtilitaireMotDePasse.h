@@ -2,7 +2,7 @@
 // The check of a password under the password rules of a server: a minimum length and required kinds of
 // characters. The password is checked as typed: it is never trimmed.
 
-#include "Reseau/Codage.h"
+#include "Reseau/Chiffrement/Codage.h"
 
 #include <QString>
 #include <QStringList>

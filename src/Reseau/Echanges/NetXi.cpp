@@ -1,4 +1,4 @@
-#include "Reseau/NetXi.h"
+#include "Reseau/Echanges/NetXi.h"
 
 #include "Serialisation/BinaryFormatter.h"
 

@@ -14,8 +14,8 @@
 // The stream object is also the table's persistence link: adds, modifications and deletions made through it
 // keep the highest identifier, raise typed results when refused and tell the work session.
 
-#include "Reseau/ChiffrementBase.h"
-#include "Reseau/NetResultat.h"
+#include "Reseau/Chiffrement/ChiffrementBase.h"
+#include "Reseau/Echanges/NetResultat.h"
 
 #include "Application/Version.h"
 #include "Objets/TypeEnsemble.h"

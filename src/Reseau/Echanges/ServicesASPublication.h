@@ -4,7 +4,7 @@
 // methods belong to the remote-call protocol: the console finds them by GUID in a connection's proxies and calls
 // their methods by number (the first own method is number 3, after the three of IInterface).
 
-#include "Reseau/TypesReseau.h"
+#include "Reseau/Echanges/TypesReseau.h"
 #include "Serialisation/ServiceInvocable.h"
 
 #include <QByteArray>

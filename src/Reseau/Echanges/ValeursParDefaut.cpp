@@ -1,6 +1,6 @@
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 #include "Plateforme/Exceptions.h"
 #include "Texte/Hexa.h"
 

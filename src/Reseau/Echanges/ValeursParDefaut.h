@@ -6,7 +6,7 @@
 // until then, and whenever it hands an empty text, the defaults below are in force.
 
 #include "Objets/ClasseFinalisable.h"
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 
 #include <QByteArray>
 #include <QString>

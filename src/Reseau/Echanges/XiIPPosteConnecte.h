@@ -2,7 +2,7 @@
 // The table of the workstations that a server's client/server security has seen (address filtering, black
 // list, suspensions), with the four orders in which the security panel lists them.
 
-#include "Reseau/SecuriteServeurTCP.h"
+#include "Reseau/Sockets/SecuriteServeurTCP.h"
 
 #include "Serialisation/IndexXi.h"
 

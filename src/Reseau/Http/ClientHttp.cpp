@@ -1,11 +1,11 @@
-#include "Reseau/ClientHttp.h"
+#include "Reseau/Http/ClientHttp.h"
 
-#include "Reseau/Certificat.h"
-#include "Reseau/ContexteSecuriteTLS.h"
-#include "Reseau/ExceptionWinhttp.h"
-#include "Reseau/OffuscationMemoire.h"
-#include "Reseau/ProxiesHttp.h"
-#include "Reseau/ProxySysteme.h"
+#include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Certificats/ContexteSecuriteTLS.h"
+#include "Reseau/Http/ExceptionWinhttp.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
+#include "Reseau/Proxy/ProxiesHttp.h"
+#include "Reseau/Proxy/ProxySysteme.h"
 
 #include <QRegularExpression>
 #include <QStringList>

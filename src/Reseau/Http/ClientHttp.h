@@ -18,13 +18,13 @@
 //
 // HTTP status codes are not errors: the caller reads StatutReponse. A proxy asking for authentication (407) gets
 // the credentials the session's hook gives, a bounded number of times; without them the 407 is the response.
-// Failures of the transfer raise EExceptionWinhttp (Reseau/ExceptionWinhttp.h).
+// Failures of the transfer raise EExceptionWinhttp (Reseau/Http/ExceptionWinhttp.h).
 
 #include "Application/Attente.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/IdentifiantsOffusques.h"
-#include "Reseau/InfoProxyHttp.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
+#include "Reseau/Proxy/InfoProxyHttp.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Reseau/CodageUrl.h"
+#include "Reseau/Http/CodageUrl.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "Reseau/ConfigClientsHttp.h"
+#include "Reseau/Http/ConfigClientsHttp.h"
 
 #include <mutex>
 
@@ -6,8 +6,8 @@
 #include "Plateforme/ComparaisonTextes.h"
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Rognage.h"
-#include "Reseau/ProxiesHttp.h"
-#include "Reseau/ProxySysteme.h"
+#include "Reseau/Proxy/ProxiesHttp.h"
+#include "Reseau/Proxy/ProxySysteme.h"
 #include "Texte/XMLUtils.h"
 
 #include <QRegularExpression>

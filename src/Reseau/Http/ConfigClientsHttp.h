@@ -11,8 +11,8 @@
 // Its XML form is the content of "ConfigClientsHttp.xcfg" (one element Version1 under the root). The proxy
 // passwords are not in that shared file: they go to the user's own store (TMotsDePasseProxiesUtilisateur).
 
-#include "Reseau/ClientHttp.h"
-#include "Reseau/ResultatsConfigClientsHttp.h"
+#include "Reseau/Http/ClientHttp.h"
+#include "Reseau/Http/ResultatsConfigClientsHttp.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "Reseau/EnvoiRequeteHttp.h"
+#include "Reseau/Http/EnvoiRequeteHttp.h"
 
 #include "Application/Attente.h"
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Http/UrlDecomposee.h"
 
 TEnvoiRequeteHttp::TEnvoiRequeteHttp(const TypeInfoCreationSessionClientsHttp& AInfoSession)
     : TObjetInterfacable(TLiberation::AuDernierRelease), FInfoSession(AInfoSession) {}

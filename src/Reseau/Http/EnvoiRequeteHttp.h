@@ -6,7 +6,7 @@
 
 #include "Application/RapportErreur.h"
 #include "Objets/ObjetInterfacable.h"
-#include "Reseau/ClientHttp.h"
+#include "Reseau/Http/ClientHttp.h"
 
 class TEnvoiRequeteHttp : public TObjetInterfacable, public IEnvoiRequeteHttp {
   ORQ_INTERFACES(TEnvoiRequeteHttp, TObjetInterfacable, IEnvoiRequeteHttp)

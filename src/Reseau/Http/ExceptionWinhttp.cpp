@@ -1,4 +1,4 @@
-#include "Reseau/ExceptionWinhttp.h"
+#include "Reseau/Http/ExceptionWinhttp.h"
 
 #include <curl/curl.h>
 

@@ -1,6 +1,6 @@
-#include "Reseau/GroupesTraitementsConfigClientsHttp.h"
+#include "Reseau/Http/GroupesTraitementsConfigClientsHttp.h"
 
-#include "Reseau/PoolTravauxConfigClientsHttp.h"
+#include "Reseau/Http/PoolTravauxConfigClientsHttp.h"
 
 namespace {
 

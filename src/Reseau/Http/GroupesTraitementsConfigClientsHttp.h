@@ -5,10 +5,10 @@
 // Each pass appends the members still missing (addresses or proxies that appeared meanwhile), steps those not
 // done, and answers whether all are done. Members run as jobs of the pool their owner gives.
 
-#include "Reseau/ConfigClientsHttp.h"
-#include "Reseau/ResultatsConfigClientsHttp.h"
-#include "Reseau/TraitementAutoProxy.h"
-#include "Reseau/TraitementTestElemConfigClientsHttp.h"
+#include "Reseau/Http/ConfigClientsHttp.h"
+#include "Reseau/Http/ResultatsConfigClientsHttp.h"
+#include "Reseau/Proxy/TraitementAutoProxy.h"
+#include "Reseau/Http/TraitementTestElemConfigClientsHttp.h"
 
 #include <QList>
 #include <QString>

@@ -8,8 +8,8 @@
 
 #include "Application/Attente.h"
 #include "Plateforme/Interface.h"
-#include "Reseau/ClientHttp.h"
-#include "Reseau/ResultatsConfigClientsHttp.h"
+#include "Reseau/Http/ClientHttp.h"
+#include "Reseau/Http/ResultatsConfigClientsHttp.h"
 
 #include <QString>
 #include <QStringList>

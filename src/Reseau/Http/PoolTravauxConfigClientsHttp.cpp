@@ -1,6 +1,6 @@
-#include "Reseau/PoolTravauxConfigClientsHttp.h"
+#include "Reseau/Http/PoolTravauxConfigClientsHttp.h"
 
-#include "Reseau/ThreadConfigClientsHttp.h"
+#include "Reseau/Http/ThreadConfigClientsHttp.h"
 
 TPoolTravauxConfigClientsHttp::TPoolTravauxConfigClientsHttp(TThreadConfigClientsHttp* threadConfig, int nbMax)
     : FThreadConfig(threadConfig), FNbMax(nbMax < 1 ? 1 : nbMax) {}

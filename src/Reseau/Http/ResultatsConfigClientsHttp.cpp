@@ -1,4 +1,4 @@
-#include "Reseau/ResultatsConfigClientsHttp.h"
+#include "Reseau/Http/ResultatsConfigClientsHttp.h"
 
 #include "Plateforme/ComparaisonTextes.h"
 

@@ -1,7 +1,7 @@
-#include "Reseau/ServiceTalmeoRequeteHttpThreadSecondaire.h"
+#include "Reseau/Http/ServiceTalmeoRequeteHttpThreadSecondaire.h"
 
 #include "Application/Attente.h"
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Http/UrlDecomposee.h"
 
 TThreadRequeteHttp::TThreadRequeteHttp(const IPtr<ISessionsClientsHttp>& sessionsHttp, const QString& url,
                                        const QString& methode, const QString& entetes, const QByteArray& requete,

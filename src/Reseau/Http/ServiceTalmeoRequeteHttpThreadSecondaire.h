@@ -16,8 +16,8 @@
 
 #include "Application/QzThread.h"
 #include "Application/SurveillantModificationFichier.h"
-#include "Reseau/ISessionsClientsHttp.h"
-#include "Reseau/TypesReseau.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
+#include "Reseau/Echanges/TypesReseau.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,11 +1,11 @@
-#include "Reseau/SessionsClientsHttp.h"
+#include "Reseau/Http/SessionsClientsHttp.h"
 
 #include "Application/InfosSysteme.h"
-#include "Reseau/TraitementAutoProxy.h"
-#include "Reseau/TraitementRechercheAutresConfigClientsHttp.h"
-#include "Reseau/TraitementTestConfigClientsHttp.h"
-#include "Reseau/UserAgentClientsHttp.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Proxy/TraitementAutoProxy.h"
+#include "Reseau/Http/TraitementRechercheAutresConfigClientsHttp.h"
+#include "Reseau/Http/TraitementTestConfigClientsHttp.h"
+#include "Reseau/Http/UserAgentClientsHttp.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 
 // --- Sessions -----------------------------------------------------------------------------------------------------
 

@@ -12,8 +12,8 @@
 
 #include "Application/DossierSpecial.h"
 #include "Application/InformationApplication.h"
-#include "Reseau/ISessionsClientsHttp.h"
-#include "Reseau/ThreadConfigClientsHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
+#include "Reseau/Http/ThreadConfigClientsHttp.h"
 
 #include <QList>
 #include <atomic>

@@ -1,8 +1,8 @@
-#include "Reseau/TelechargementModuleRessources.h"
+#include "Reseau/Http/TelechargementModuleRessources.h"
 
 #include "Application/Attente.h"
-#include "Reseau/ClientHttp.h"
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Http/ClientHttp.h"
+#include "Reseau/Http/UrlDecomposee.h"
 
 bool TTelechargementModuleRessourcesHttp::Telecharger(const QString& AUrl, QByteArray& ACorps) {
   const TypeUrlDecomposee url = TypeUrlDecomposee::Create(AUrl);

@@ -1,4 +1,4 @@
-#include "Reseau/ThreadConfigClientsHttp.h"
+#include "Reseau/Http/ThreadConfigClientsHttp.h"
 
 #include "Application/ExceptionSysteme.h"
 #include "Application/RestrictionsApiWindows.h"

@@ -10,7 +10,7 @@
 
 #include "Application/PersistanceParametresApplicatif.h"
 #include "Application/QzThread.h"
-#include "Reseau/ConfigClientsHttp.h"
+#include "Reseau/Http/ConfigClientsHttp.h"
 
 #include <QList>
 #include <QString>

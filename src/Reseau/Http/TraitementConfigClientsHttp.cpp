@@ -1,4 +1,4 @@
-#include "Reseau/TraitementConfigClientsHttp.h"
+#include "Reseau/Http/TraitementConfigClientsHttp.h"
 
 void TTraitementConfigClientsHttp::Achever() {
   FAcheve = true;

@@ -11,7 +11,7 @@
 
 #include "Application/Attente.h"
 #include "Plateforme/ClasseThread.h"
-#include "Reseau/ThreadConfigClientsHttp.h"
+#include "Reseau/Http/ThreadConfigClientsHttp.h"
 
 #include <atomic>
 

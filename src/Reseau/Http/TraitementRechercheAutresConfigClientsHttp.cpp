@@ -1,6 +1,6 @@
-#include "Reseau/TraitementRechercheAutresConfigClientsHttp.h"
+#include "Reseau/Http/TraitementRechercheAutresConfigClientsHttp.h"
 
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Http/UrlDecomposee.h"
 
 void RemplirProxiesSystemeBilan(TypeBilanRechercheConfigClientsHttp& bilan, const TypeConfigClientsHttp& config) {
   bilan.ProxiesSysteme.clear();

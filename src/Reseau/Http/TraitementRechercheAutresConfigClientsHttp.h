@@ -8,10 +8,10 @@
 // All the evaluations and tests of one search share one pool of workers (at most
 // TPoolTravauxConfigClientsHttp::NbMaxDefaut threads), however many proxies and addresses are known.
 
-#include "Reseau/ConfigClientsHttp.h"
-#include "Reseau/GroupesTraitementsConfigClientsHttp.h"
-#include "Reseau/PoolTravauxConfigClientsHttp.h"
-#include "Reseau/ResultatsConfigClientsHttp.h"
+#include "Reseau/Http/ConfigClientsHttp.h"
+#include "Reseau/Http/GroupesTraitementsConfigClientsHttp.h"
+#include "Reseau/Http/PoolTravauxConfigClientsHttp.h"
+#include "Reseau/Http/ResultatsConfigClientsHttp.h"
 
 #include <QList>
 #include <QString>

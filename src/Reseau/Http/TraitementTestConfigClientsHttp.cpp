@@ -1,4 +1,4 @@
-#include "Reseau/TraitementTestConfigClientsHttp.h"
+#include "Reseau/Http/TraitementTestConfigClientsHttp.h"
 
 void TTraitementTestConfigClientsHttp::Traiter(TypeConfigClientsHttp& config) {
   if (EstAcheve() || !FTraitements.EffectuerTraitements(config, config.GetTabUrlTestPlusBuiltIn())) return;

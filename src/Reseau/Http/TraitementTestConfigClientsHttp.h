@@ -3,8 +3,8 @@
 // address on a job of the treatment's own pool of workers. Done when every address was tested; addresses added
 // meanwhile are tested too.
 
-#include "Reseau/GroupesTraitementsConfigClientsHttp.h"
-#include "Reseau/PoolTravauxConfigClientsHttp.h"
+#include "Reseau/Http/GroupesTraitementsConfigClientsHttp.h"
+#include "Reseau/Http/PoolTravauxConfigClientsHttp.h"
 
 struct ITraitementTestConfigClientsHttp : ITraitementConfigClientsHttp {
   ORQ_INTERFACE(ITraitementTestConfigClientsHttp, ITraitementConfigClientsHttp,

@@ -1,10 +1,10 @@
-#include "Reseau/TraitementTestElemConfigClientsHttp.h"
+#include "Reseau/Http/TraitementTestElemConfigClientsHttp.h"
 
 #include "Application/Attente.h"
 #include "Plateforme/Format.h"
-#include "Reseau/PoolTravauxConfigClientsHttp.h"
-#include "Reseau/TraitementAutoProxy.h"
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Http/PoolTravauxConfigClientsHttp.h"
+#include "Reseau/Proxy/TraitementAutoProxy.h"
+#include "Reseau/Http/UrlDecomposee.h"
 
 #include <memory>
 

@@ -8,10 +8,10 @@
 // - any failure on the way (address, name, connection, TLS, time-out): etcErreurComm with the error's message.
 // The detail is "Code HTTP <status> (<text>)" once an answer came.
 
-#include "Reseau/ClientHttp.h"
-#include "Reseau/ConfigClientsHttp.h"
-#include "Reseau/ResultatsConfigClientsHttp.h"
-#include "Reseau/TraitementConfigClientsHttp.h"
+#include "Reseau/Http/ClientHttp.h"
+#include "Reseau/Http/ConfigClientsHttp.h"
+#include "Reseau/Http/ResultatsConfigClientsHttp.h"
+#include "Reseau/Http/TraitementConfigClientsHttp.h"
 
 #include <QString>
 #include <atomic>

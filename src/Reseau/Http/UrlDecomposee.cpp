@@ -1,6 +1,6 @@
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Http/UrlDecomposee.h"
 
-#include "Reseau/ExceptionWinhttp.h"
+#include "Reseau/Http/ExceptionWinhttp.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Reseau/UserAgentClientsHttp.h"
+#include "Reseau/Http/UserAgentClientsHttp.h"
 
 #include "Objets/PaysDistribution.h"
 #include "Plateforme/Format.h"

@@ -1,4 +1,4 @@
-#include "Reseau/EvaluateurPac.h"
+#include "Reseau/Proxy/EvaluateurPac.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Reseau/ProxiesHttp.h"
+#include "Reseau/Proxy/ProxiesHttp.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
-#include "Reseau/ProxySysteme.h"
+#include "Reseau/Proxy/ProxySysteme.h"
 
 #include "Application/MagasinRegistre.h"
 #include "Plateforme/ConversionsNombres.h"
-#include "Reseau/ExceptionWinhttp.h"
-#include "Reseau/ProxiesHttp.h"
+#include "Reseau/Http/ExceptionWinhttp.h"
+#include "Reseau/Proxy/ProxiesHttp.h"
 
 #include <QUrl>
 #include <mutex>

@@ -3,7 +3,7 @@
 // desktop settings, and the automatic configuration those name), and the machine's default proxy settings of
 // the HTTP client, kept in the machine hive of the registry store.
 
-#include "Reseau/InfoProxyHttp.h"
+#include "Reseau/Proxy/InfoProxyHttp.h"
 
 #include <QString>
 #include <QStringList>

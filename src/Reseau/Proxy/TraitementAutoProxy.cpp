@@ -1,13 +1,13 @@
-#include "Reseau/TraitementAutoProxy.h"
+#include "Reseau/Proxy/TraitementAutoProxy.h"
 
-#include "Reseau/PoolTravauxConfigClientsHttp.h"
+#include "Reseau/Http/PoolTravauxConfigClientsHttp.h"
 
-#include "Reseau/ClientHttp.h"
-#include "Reseau/EvaluateurPac.h"
-#include "Reseau/ExceptionWinhttp.h"
-#include "Reseau/ProxiesHttp.h"
-#include "Reseau/ProxySysteme.h"
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Http/ClientHttp.h"
+#include "Reseau/Proxy/EvaluateurPac.h"
+#include "Reseau/Http/ExceptionWinhttp.h"
+#include "Reseau/Proxy/ProxiesHttp.h"
+#include "Reseau/Proxy/ProxySysteme.h"
+#include "Reseau/Http/UrlDecomposee.h"
 
 #include <QDir>
 #include <QFile>

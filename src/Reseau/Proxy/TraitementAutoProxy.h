@@ -1,7 +1,7 @@
 #pragma once
 // Proxy discovery treatments. The automatic-proxy treatment asks which proxy serves one address, through an
 // automatic-configuration (PAC) address or through WPAD discovery: its worker downloads the script (directly,
-// without credentials) and has it evaluated in a process of its own (Reseau/EvaluateurPac.h). The WPAD treatment
+// without credentials) and has it evaluated in a process of its own (Reseau/Proxy/EvaluateurPac.h). The WPAD treatment
 // looks for the automatic-configuration address the network announces. The browser-settings treatment reads the
 // system's proxy settings and the Firefox profiles of the user. What they find becomes known to the master
 // configuration (proxies, exceptions, configuration addresses), from which the user and the searches choose.
@@ -9,7 +9,7 @@
 // WPAD asks the network who serves proxy scripts: it runs only when the user chose it (the kind gcpWpad, or an
 // explicit search).
 
-#include "Reseau/TraitementConfigClientsHttp.h"
+#include "Reseau/Http/TraitementConfigClientsHttp.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Reseau/InvocateurSoap.h"
+#include "Reseau/Soap/InvocateurSoap.h"
 
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/Format.h"

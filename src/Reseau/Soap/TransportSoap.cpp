@@ -1,8 +1,8 @@
-#include "Reseau/TransportSoap.h"
+#include "Reseau/Soap/TransportSoap.h"
 
 #include "Plateforme/DocumentXml.h"
-#include "Reseau/Certificat.h"
-#include "Reseau/ClientHttp.h"
+#include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Http/ClientHttp.h"
 
 TTransportSoapWinHTTP::TTransportSoapWinHTTP(const QString& url, TSessionClientsHttp& session,
                                              const IPtr<IAttente>& attente, const QString& entetesSupplementaires,

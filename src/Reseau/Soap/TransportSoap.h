@@ -12,8 +12,8 @@
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/Exceptions.h"
-#include "Reseau/InvocateurSoap.h"
-#include "Reseau/UrlDecomposee.h"
+#include "Reseau/Soap/InvocateurSoap.h"
+#include "Reseau/Http/UrlDecomposee.h"
 
 #include <QByteArray>
 #include <QString>

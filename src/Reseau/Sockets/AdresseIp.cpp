@@ -1,4 +1,4 @@
-#include "Reseau/AdresseIp.h"
+#include "Reseau/Sockets/AdresseIp.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "Reseau/AdresseMulticast.h"
+#include "Reseau/Sockets/AdresseMulticast.h"
 
 static TypeBlocIp Bloc(const TypeAdresseIp& ADebut, const TypeAdresseIp& AFin, int32_t ANombreBits) {
   TypeBlocIp bloc;

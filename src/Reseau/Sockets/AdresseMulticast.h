@@ -2,7 +2,7 @@
 // The multicast blocks of the two address families, and the check that the group address of the UDP server
 // search lies in the block of its family.
 
-#include "Reseau/AdresseIp.h"
+#include "Reseau/Sockets/AdresseIp.h"
 
 ORQ_TEXTE(AdresseMulticast_RS_HorsPlageMulticast_SS,
           "L'adresse du groupe multicast doit être dans la plage d'adresses IP %0:s - %1:s.")

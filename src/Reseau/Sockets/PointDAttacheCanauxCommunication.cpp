@@ -1,4 +1,4 @@
-#include "Reseau/PointDAttacheCanauxCommunication.h"
+#include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"
 
 #include "Plateforme/Format.h"
 

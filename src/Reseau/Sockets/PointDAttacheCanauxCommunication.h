@@ -11,7 +11,7 @@
 
 #include "Application/DroitsWindows.h"
 #include "Objets/ObjetInterfacable.h"
-#include "Reseau/PortTerminaison.h"
+#include "Reseau/Sockets/PortTerminaison.h"
 
 #include <QString>
 #include <cstdint>

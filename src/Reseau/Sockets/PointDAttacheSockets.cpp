@@ -1,4 +1,4 @@
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Format.h"

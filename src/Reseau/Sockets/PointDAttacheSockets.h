@@ -2,8 +2,8 @@
 // Socket addresses and their texts, name resolution, and the client TCP end point: one outgoing connection per
 // communication, made through the completion port of the driving thread.
 
-#include "Reseau/AdresseIp.h"
-#include "Reseau/PointDAttacheCanauxCommunication.h"
+#include "Reseau/Sockets/AdresseIp.h"
+#include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"
 
 #include <QList>
 #include <netinet/in.h>

@@ -1,4 +1,4 @@
-#include "Reseau/PortTerminaison.h"
+#include "Reseau/Sockets/PortTerminaison.h"
 
 #include "Plateforme/ClasseThread.h"
 #include "Plateforme/Horloge.h"

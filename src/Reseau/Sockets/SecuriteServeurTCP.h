@@ -4,8 +4,8 @@
 // of application kinds, and the service through which the console reads and changes a server's TCP security.
 
 #include "Objets/GenreProcess.h"
-#include "Reseau/AdresseIp.h"
-#include "Reseau/TypesReseau.h"
+#include "Reseau/Sockets/AdresseIp.h"
+#include "Reseau/Echanges/TypesReseau.h"
 
 #include "Serialisation/ServiceInvocable.h"
 #include "Plateforme/TypeInfo.h"

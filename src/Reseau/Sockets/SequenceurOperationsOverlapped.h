@@ -4,7 +4,7 @@
 // pending. Other threads never touch the operations: they queue their requests with the owner and wake the loop
 // through the command operation (SignalerCommandes).
 
-#include "Reseau/PortTerminaison.h"
+#include "Reseau/Sockets/PortTerminaison.h"
 
 #include <QHash>
 #include <cstdint>

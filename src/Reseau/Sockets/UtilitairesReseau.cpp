@@ -1,9 +1,9 @@
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 
 #include "Objets/MethodesMathematique.h"
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Exceptions.h"
-#include "Reseau/ValeursParDefaut.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 
 #include <QtEndian>
 

@@ -1,12 +1,12 @@
-#include "Reseau/AdminConfigHttp.h"
+#include "Reseau/Systeme/AdminConfigHttp.h"
 
 #include "Application/DroitsWindows.h"
 #include "Application/ExceptionSysteme.h"
 #include "Application/MagasinRegistre.h"
 #include "Application/RestrictionsApiWindows.h"
 #include "Plateforme/Exceptions.h"
-#include "Reseau/Certificat.h"
-#include "Reseau/TestCertificatServeur.h"
+#include "Reseau/Certificats/Certificat.h"
+#include "Reseau/Certificats/TestCertificatServeur.h"
 
 #include <QCollator>
 #include <QDir>

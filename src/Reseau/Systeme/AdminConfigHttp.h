@@ -13,7 +13,7 @@
 
 #include "Plateforme/Guid.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "Reseau/GestionMessagesInterProcessus.h"
+#include "Reseau/Systeme/GestionMessagesInterProcessus.h"
 
 #include "Application/GestionInstancesApplication.h"
 #include "Application/InfosSysteme.h"

@@ -1,4 +1,4 @@
-#include "Reseau/GestionnaireServicesSysteme.h"
+#include "Reseau/Systeme/GestionnaireServicesSysteme.h"
 
 #include "Plateforme/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "Reseau/ParametresServiceNT.h"
+#include "Reseau/Systeme/ParametresServiceNT.h"
 
 #include "Objets/MethodesMathematique.h"
 #include "Plateforme/Exceptions.h"

@@ -13,7 +13,7 @@
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/IdentifiantsOffusques.h"
+#include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 
 #include <QString>
 #include <QStringList>

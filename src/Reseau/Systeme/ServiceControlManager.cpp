@@ -1,4 +1,4 @@
-#include "Reseau/ServiceControlManager.h"
+#include "Reseau/Systeme/ServiceControlManager.h"
 
 #include "Application/ExceptionSysteme.h"
 #include "Plateforme/Horloge.h"

@@ -13,7 +13,7 @@
 #include "Objets/ClasseFinalisable.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Reseau/GestionnaireServicesSysteme.h"
+#include "Reseau/Systeme/GestionnaireServicesSysteme.h"
 
 #include <QList>
 #include <QString>

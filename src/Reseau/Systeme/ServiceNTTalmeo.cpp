@@ -1,4 +1,4 @@
-#include "Reseau/ServiceNTTalmeo.h"
+#include "Reseau/Systeme/ServiceNTTalmeo.h"
 
 #include "Application/LigneDeCommande.h"
 #include "Plateforme/Horloge.h"

@@ -13,8 +13,8 @@
 #include "Objets/ClasseFinalisable.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Interface.h"
-#include "Reseau/ParametresServiceNT.h"
-#include "Reseau/ServiceControlManager.h"
+#include "Reseau/Systeme/ParametresServiceNT.h"
+#include "Reseau/Systeme/ServiceControlManager.h"
 
 #include <QString>
 #include <condition_variable>

@@ -4,7 +4,7 @@
 
 #include "Communication/CommunicationEssai.h"
 #include "Communication/InvocateurInterlocuteur.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeursAdministres/LoginEssai.h"
 

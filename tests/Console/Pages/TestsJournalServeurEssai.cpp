@@ -5,7 +5,7 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "Listes/QzSkinListe.h"
-#include "Reseau/PointDAttacheSockets.h"
+#include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeurEssai/JournalServeurEssai.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"

@@ -17,7 +17,7 @@
 #include "Listes/QzSkinListe.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/VerrouFichier.h"
-#include "Reseau/ISessionsClientsHttp.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Serialisation/Resultat.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 

@@ -7,7 +7,7 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/FrameParametresPublicationServeur.h"
 #include "Objets/ModeDeconnexionApplicatif.h"
-#include "Reseau/AdresseIp.h"
+#include "Reseau/Sockets/AdresseIp.h"
 #include "ServeurEssai/ServiceConfCommunicationEssai.h"
 
 #include <QLabel>

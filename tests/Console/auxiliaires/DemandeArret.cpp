@@ -1,6 +1,6 @@
 // Posts the stop request to every running copy of the executable given, as another process of the user does.
 
-#include "Reseau/GestionMessagesInterProcessus.h"
+#include "Reseau/Systeme/GestionMessagesInterProcessus.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

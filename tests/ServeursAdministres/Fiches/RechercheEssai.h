@@ -3,7 +3,7 @@
 // compatibility arguments of an Orq console.
 
 #include "Application/ImplInformationApplication.h"
-#include "Reseau/UtilitairesReseau.h"
+#include "Reseau/Sockets/UtilitairesReseau.h"
 #include "ServeursAdministres/EnvoiHost.h"
 #include "ServeursAdministres/RechercheServeursUDP.h"
 #include "Texte/OptionsCommunProduits.h"

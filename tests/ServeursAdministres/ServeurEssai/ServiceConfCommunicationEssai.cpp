@@ -1,6 +1,6 @@
 #include "ServeurEssai/ServiceConfCommunicationEssai.h"
 
-#include "Reseau/AdresseIp.h"
+#include "Reseau/Sockets/AdresseIp.h"
 #include "ServeurEssai/PublicationServicesEssai.h"
 #include "ServeursAdministres/ExceptionsConfCommunication.h"
 

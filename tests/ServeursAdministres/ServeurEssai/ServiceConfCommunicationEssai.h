@@ -4,7 +4,7 @@
 // activation it reports. Everything lives in a TEtatConfCommunicationEssai that the tests script and read. Test
 // equipment only.
 
-#include "Reseau/ServicesASPublication.h"
+#include "Reseau/Echanges/ServicesASPublication.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -4,7 +4,7 @@
 // with the stop right of the caller's session, labels, error reports), and the right that its consoles' sessions
 // get. Everything lives in a TEtatAdministrationEssai that the tests script and read. Test equipment only.
 
-#include "Reseau/ServicesASPublication.h"
+#include "Reseau/Echanges/ServicesASPublication.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/ServicesASAdministration.h"
 #include "Communication/Interlocuteur.h"

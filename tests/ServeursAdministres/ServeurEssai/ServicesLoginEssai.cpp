@@ -7,9 +7,9 @@
 #include "Communication/UtilitaireInterlocuteursDistants.h"
 #include "ServeursAdministres/I_MessagesServeur.h"
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
-#include "Reseau/Hachage.h"
-#include "Reseau/InstanciateurChiffreur.h"
-#include "Reseau/OffuscationMemoire.h"
+#include "Reseau/Chiffrement/Hachage.h"
+#include "Reseau/Chiffrement/InstanciateurChiffreur.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>

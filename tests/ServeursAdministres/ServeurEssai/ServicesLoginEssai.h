@@ -11,7 +11,7 @@
 #include "Communication/InvocateurMultipleCS.h"
 #include "Communication/ServiceASAuthentification.h"
 #include "Communication/ServiceASGestionUtilisateurs.h"
-#include "Reseau/Chiffreur.h"
+#include "Reseau/Chiffrement/Chiffreur.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 
 #include <QJsonObject>
