@@ -104,6 +104,8 @@ function(orq_bench nom)
     get_property(ARG_DEPENDANCES GLOBAL PROPERTY ORQ_BIBLIOTHEQUES)
   endif()
   add_executable(${nom} ${ARG_SOURCES})
-  target_compile_options(${nom} PRIVATE ${ORQ_AVERTISSEMENTS} ${ORQ_OPTIONS_FLOTTANTS})
+  # A benchmark keeps the build's optimisation, which it measures, but only line tables of debugging information
+  # (a quarter of its compile time).
+  target_compile_options(${nom} PRIVATE ${ORQ_AVERTISSEMENTS} ${ORQ_OPTIONS_FLOTTANTS} $<$<CONFIG:RelWithDebInfo>:-g1>)
   target_link_libraries(${nom} PRIVATE ${ARG_DEPENDANCES} benchmark::benchmark benchmark::benchmark_main)
 endfunction()

@@ -93,7 +93,7 @@ echo
 
 # Where the time of the tests went: the fuzz runs and the slowest tests.
 if grep -q 'Test *#' "$journal"; then
-  awk '/Test *#[0-9]+: fuzz\./ && / sec$/ { n++; s += $(NF - 1) }
+  awk '/Test *#[0-9]+: fuzz\./ && !/fuzz\.construction/ && / sec$/ { n++; s += $(NF - 1) }
        END { if (n) printf "Cibles de fuzz lancées : %d, %.0f s au total (somme des durées des tests fuzz.*).\n", n, s }' \
     "$journal"
   grep -E 'tests passed|tests failed' "$journal" | tail -n 2 || true
