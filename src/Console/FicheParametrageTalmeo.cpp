@@ -4,6 +4,7 @@
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dialogues/FrameSaisieDiverse.h"
 #include "Dialogues/ListeSelec.h"
+#include "Dialogues/MessageSimple.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/QzGroupBox.h"
 #include "CommunProduits/Affichage/QzPanelTitre.h"
 #include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "Communication/ProxyServiceInvocable.h"
 #include "Console/Pages/OutilsPages.h"
 #include "Console/Pages/UtilitaireParametresSauvegarde.h"
 #include "Dessin/EchelleEcran.h"
