@@ -380,6 +380,14 @@ TEST(Concurrence, UnServeurFermeLesConnexionsQuiNAchevententPasDeMessageEtNeRese
       return std::count_if(abonne->Lignes.cbegin(), abonne->Lignes.cend(),
                            [&](const QString& l) { return l.startsWith(debut); });
     };
+    // A console that announces its routes and then stays idle, not logged in. It connects before the measure:
+    // its threads' stacks and allocation arenas are not what the headers cost.
+    const auto socket = CreerInterface<TConnecteurClientSocket>(
+        attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(point->PortEcoute())), nullptr, 17);
+    TBout sage(attente, Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get())),
+               RoleClientEssai);
+    sage.Connecteur->ChangerActivation(true);
+    AttendreQue(attente, [&] { return bool(InterlocuteurDeRole(serveur.I(), RoleClientEssai)); }, 20);
     const int64_t avant = TailleVirtuelleKo();
     ASSERT_GT(avant, 0);
     constexpr int NombreEntetes = 50;
@@ -393,13 +401,6 @@ TEST(Concurrence, UnServeurFermeLesConnexionsQuiNAchevententPasDeMessageEtNeRese
     }
     const int silencieux = ConnecterEssai(point->PortEcoute());
     ASSERT_GE(silencieux, 0);
-    // A console that announces its routes and then stays idle, not logged in.
-    const auto socket = CreerInterface<TConnecteurClientSocket>(
-        attente, ChaineVersAdresseSocket(AF_INET, QStringLiteral("127.0.0.1:%1").arg(point->PortEcoute())), nullptr, 17);
-    TBout sage(attente, Supports<IConnecteurServiceCommunication>(static_cast<IConnecteurSockets*>(socket.get())),
-               RoleClientEssai);
-    sage.Connecteur->ChangerActivation(true);
-    AttendreQue(attente, [&] { return bool(InterlocuteurDeRole(serveur.I(), RoleClientEssai)); }, 20);
     AttendreQue(attente, [&] { return compter(QStringLiteral("ouverture")) == NombreEntetes + 2; }, 20);
     // Every header has been read by now: each asked for at most one read's worth.
     AttendreDelai(attente, 300, 20);

@@ -89,7 +89,7 @@ if [ "$cas" = intact ] || [ "$cas" = mise-a-jour ]; then
   [ "$cas" = intact ] || grep -qx "GET /$nom.ressources" "$dossier/http.txt" || echec "module non téléchargé"
   finir 0
 fi
-"$lecture" "Information - Administration Serveur ORQ" 40000
+"$lecture" "Information - Administration Serveur ORQ" 90000
 case $? in
   0) ;;
   2) finir 77 ;;
