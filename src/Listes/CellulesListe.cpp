@@ -18,8 +18,8 @@ void TCellButton::AfficherMenu(int32_t AX, int32_t AY) {
   if (auto* menu = dynamic_cast<TQzPopupMenu*>(FMenuCellule.data())) menu->Popup(AX, AY);
 }
 
-void TGenStatsObjectListe::PreparerColonne(TAbstractInfoColonneBase* AColonne) {
-  FListe->PreparerStatistiquesColonne(AColonne);
+bool TGenStatsObjectListe::PreparerColonne(TAbstractInfoColonneBase* AColonne) {
+  return FListe->PreparerStatistiquesColonne(AColonne);
 }
 
 void TGenStatsObjectListe::GetColonnes(std::vector<TAbstractInfoColonneBase*>& AColonnes, QString& ANomTri1,

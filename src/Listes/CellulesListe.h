@@ -5,6 +5,7 @@
 
 #include "Listes/Grille/QzDrawControls.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
+#include "Listes/StatistiquesListe.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -83,27 +84,12 @@ class THtmlDebugButton : public TCellButton {
   THtmlDocument* Document = nullptr;
 };
 
-// What the statistics windows ask of a source of figures.
-class TGenStatsObject {
- public:
-  virtual ~TGenStatsObject() = default;
-  virtual void PreparerColonne(TAbstractInfoColonneBase* AColonne) = 0;
-  virtual void GetColonnes(std::vector<TAbstractInfoColonneBase*>& AColonnes, QString& ANomTri1,
-                           QString& ANomTri2) = 0;
-  virtual QStringList GetNomsNiveaux() = 0;
-  virtual TAbstractInfoColonneBase* GetColonne(int32_t AIndex) = 0;
-  virtual QString LibelleCellule(const TListCoord& ACell) = 0;
-  virtual void MettreEnEvidence(TAbstractInfoColonneBase* AColonneChoisie,
-                                TAbstractInfoColonneBase* AColonneSurlignee) = 0;
-  virtual void MontrerCellules(const std::vector<TListCoord>& ACells) = 0;
-};
-
-// The statistics feed of a grid (not owned).
+// The statistics object of a grid: its list half asks the grid (not owned).
 class TGenStatsObjectListe : public TGenStatsObject {
  public:
   explicit TGenStatsObjectListe(TTalmeoListe* AListe) : FListe(AListe) {}
 
-  void PreparerColonne(TAbstractInfoColonneBase* AColonne) override;
+  bool PreparerColonne(TAbstractInfoColonneBase* AColonne) override;
   void GetColonnes(std::vector<TAbstractInfoColonneBase*>& AColonnes, QString& ANomTri1, QString& ANomTri2) override;
   QStringList GetNomsNiveaux() override;
   TAbstractInfoColonneBase* GetColonne(int32_t AIndex) override;

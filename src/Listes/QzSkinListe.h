@@ -466,6 +466,10 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   int32_t HauteurFixedBottomRows() const;
   TypeFixedRightCol& AjouterFixedRightCol(TAbstractInfoColonneBase* AInfoColonne, int32_t AFooterCellCnt);
   int32_t LargeurFixedRightCols() const;
+  // How many leading grid columns the title cell of the fixed bottom rows covers (0: no title cell); the column
+  // of grid column c paints and exports the fixed bottom cell of column c - that count.
+  void SetDecalageColonnesFixedBottom(int32_t AValeur);
+  int32_t DecalageColonnesFixedBottom() override { return FDecalageColonnesFixedBottom; }
   TInfosZoneLibre* GetZoneLibre() const { return FZoneLibre.get(); }
   int32_t HauteurZoneLibre() const { return FHauteurZoneLibre; }
   // The free zone's height for a grid AWidth wide: 0 without a caption to show.
@@ -556,6 +560,7 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   std::vector<std::unique_ptr<TypeFixedRightCol>> FFixedRightCols;
   std::unique_ptr<TInfosZoneLibre> FZoneLibre;
   int32_t FHauteurZoneLibre = 0;
+  int32_t FDecalageColonnesFixedBottom = 0;
   TTalmeoListe* FGrille = nullptr;
   TQzAscenseurVListe* FAscenseurV = nullptr;
   TQzAscenseurHListe* FAscenseurH = nullptr;

@@ -116,6 +116,13 @@ int32_t TQzCustomSkinListe::LargeurFixedRightCols() const {
   return somme;
 }
 
+void TQzCustomSkinListe::SetDecalageColonnesFixedBottom(int32_t AValeur) {
+  FDecalageColonnesFixedBottom = std::max(0, AValeur);
+  Realigner();
+  // The cells of the fixed bottom rows change even when nothing moves.
+  if (FGrille) FGrille->Invalider();
+}
+
 std::vector<int32_t> TQzCustomSkinListe::LargeursColonnesFixesDroite() {
   std::vector<int32_t> largeurs;
   for (const auto& colonne : FFixedRightCols)

@@ -195,7 +195,13 @@ void TQzCustomSkinListe::QuitterModeTableur() {
 }
 
 void TQzCustomSkinListe::RafraichirStatistiques() {
-  if (FFicheStats) FFicheStats->Actualiser();
+  if (!FFicheStats) return;
+  // The finished selection goes to the statistics object, which the window then reads.
+  if (FStatistiques && FGrille) {
+    const QList<TypeInfosCell> cellules = FGrille->InfosCellulesSelection();
+    FStatistiques->SetCells(-1, &cellules);
+  }
+  FFicheStats->Actualiser();
 }
 
 void TQzCustomSkinListe::InvaliderStatistiques() {

@@ -41,6 +41,63 @@ class QzSkinListeFixes : public FixtureDessin {
   std::unique_ptr<TQzSkinListe> Liste;
 };
 
+// A column of totals: its fixed bottom cell tells the position it was asked for; any column answers the title.
+class TColonneTotaux : public TQzInfoColonneClientGraphique {
+ public:
+  bool GetFixedInfosCell(uint32_t, TypeFixedCellKind AGenre, int32_t, TListOrqDrawState&,
+                         TypeInfosCell& AInfos) override {
+    if (AGenre != TypeFixedCellKind::fckFixedBottomRow) return false;
+    const QPoint position = AInfos.FCellPos;
+    AInfos.CreateStd(QStringLiteral("S%1").arg(position.x()), TAlignment::taLeftJustify, QString());
+    return true;
+  }
+  bool GetFixedBottomTitleInfosCell(int32_t ARow, TListOrqDrawState&, TypeInfosCell& AInfos) override {
+    AInfos.CreateStd(QStringLiteral("Total %1").arg(ARow + 1), TAlignment::taLeftJustify, QString());
+    return true;
+  }
+};
+
+TEST_F(QzSkinListeFixes, LeTitreDesLignesFixesCouvreLesPremieresColonnes) {
+  const TObjetsParClasse objets;
+  for (const QString& nom : {u"a"_s, u"b"_s, u"c"_s, u"d"_s})
+    Creer<TColonneTotaux>()->CreateNom(Liste.get(), objets, nom, 80, {});
+  Liste->SetScrollBars(TScrollStyle::ssNone);
+  Liste->DefinirNombreFixedBottomRows(1);
+  Liste->SetDecalageColonnesFixedBottom(2);
+  Liste->grab();
+  const int32_t yBas = Grille()->DrawInfo().ListBoundaryY + Liste->HauteurFixedBottomRows() / 2;
+  int32_t col = -1, row = -1;
+  const TMetaInfosCell* titre = Liste->CelluleFixedBottomRowEn(QPoint(Grille()->CellRect(1, 0).Left + 5, yBas), col, row);
+  ASSERT_NE(titre, nullptr);
+  EXPECT_EQ(titre->FInfosCell.FTexte, u"Total 1"_s) << "one title cell over the first two columns";
+  EXPECT_EQ(col, 0);
+  EXPECT_EQ(titre->FCellRect.Left, Grille()->CellRect(0, 0).Left);
+  EXPECT_EQ(titre->FCellRect.Right, Grille()->CellRect(1, 0).Right);
+  const TMetaInfosCell* cellule =
+      Liste->CelluleFixedBottomRowEn(QPoint(Grille()->CellRect(2, 0).Left + 5, yBas), col, row);
+  ASSERT_NE(cellule, nullptr);
+  EXPECT_EQ(col, 2);
+  EXPECT_EQ(cellule->FInfosCell.FTexte, u"S0"_s) << "grid column 2 gives the first cell, after the title";
+  // The title is painted: dark text pixels inside its rectangle.
+  const QImage image = Grille()->grab().toImage();
+  int sombres = 0;
+  for (int y = titre->FCellRect.Top + 1; y < titre->FCellRect.Bottom - 1; ++y)
+    for (int x = titre->FCellRect.Left + 1; x < titre->FCellRect.Right - 1; ++x)
+      sombres += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
+  EXPECT_GT(sombres, 5) << "the title's text is drawn";
+
+  // Exported: the covered columns give empty items, then the title, then column c's cell of c - 2.
+  const QStringList lignes = Grille()->ExporterCSV(u';', nullptr, nullptr, -1, false, false);
+  ASSERT_FALSE(lignes.isEmpty());
+  EXPECT_EQ(lignes.last(), u";Total 1;S0;S1"_s);
+
+  Liste->SetDecalageColonnesFixedBottom(0);
+  Liste->grab();
+  cellule = Liste->CelluleFixedBottomRowEn(QPoint(Grille()->CellRect(0, 0).Left + 5, yBas), col, row);
+  ASSERT_NE(cellule, nullptr);
+  EXPECT_EQ(cellule->FInfosCell.FTexte, u"S0"_s) << "without a title every column has its cell";
+}
+
 TEST_F(QzSkinListeFixes, UneLigneFixeSuitLaHauteurParDefautEtLeZoomJusquAUneHauteurDonnee) {
   Liste->DefinirNombreFixedBottomRows(2);
   ASSERT_EQ(Liste->NombreFixedBottomRows(), 2);

@@ -204,6 +204,8 @@ class TProprietaireTalmeoListe {
   // Layout the panel owns: its fixed right columns and fixed bottom rows, in its order.
   virtual std::vector<int32_t> LargeursColonnesFixesDroite() { return {}; }
   virtual std::vector<int32_t> HauteursLignesFixesBas() { return {}; }
+  // How many leading grid columns the title cell of the fixed bottom rows covers; 0 for no title cell.
+  virtual int32_t DecalageColonnesFixedBottom() { return 0; }
   virtual bool EnStatistiques() { return false; }
   virtual void RafraichirStatistiques() {}
   virtual int32_t NombreTris() { return 0; }
@@ -1360,6 +1362,11 @@ class TTalmeoListe : public QWidget,
   void RemplirCellule(TMetaInfosCell& ACell, uint32_t AArticle, const TypeInfoCumul* ACumulLigne, int32_t ACol,
                       int32_t ARow);
   enum class TQuadrantFixe : uint8_t { qfDroite, qfBas, qfCoin };
+  void RemplirLignesFixesBas();
+  // The title cells of the fixed bottom rows over matrix columns AJDebut..AJFin, grid column ACol first, from AX;
+  // answers their right edge.
+  int32_t RemplirTitresFixesBas(int32_t ALigneDebut, int32_t ALigneFin, int32_t AJDebut, int32_t AJFin, int32_t ACol,
+                                int32_t AX);
   void RemplirQuadrantFixe(TQuadrantFixe AGenre, int32_t ALigneDebut, int32_t ALigneFin, int32_t AColDebut,
                            int32_t AColFin, int32_t AX, int32_t AY);
   void PasseBordures(int32_t ALigneDebut, int32_t ALigneFin, int32_t AColDebut, int32_t AColFin, bool ASelection);

@@ -310,7 +310,7 @@ void TTalmeoListe::LargeurFixedBottom(const TListOrqDrawInfo& ADrawInfo, TAbstra
     FMetaCapture.Invalider();
     FMetaCapture.FInitialized = true;
     PreparerCelluleCapture(rect);
-    const QPoint position(ACol, i);
+    const QPoint position(ACol - FListe->DecalageColonnesFixedBottom(), i);
     FMetaCapture.FInfosCell.DefaultInfoCell(rect, position);
     TListOrqDrawState etats;
     if (AColonne->GetFixedInfosCell(0, TypeFixedCellKind::fckFixedBottomRow, i, etats, FMetaCapture.FInfosCell)) {

@@ -283,23 +283,36 @@ class TTalmeoListe::TExportListe {
   void LignesBas() {
     if (FHauteursBas.empty()) return;
     const int32_t pieds = NombrePieds();
+    // The title of the fixed bottom rows covers the first S columns; column c gives the cell of c - S.
+    const int32_t titre = std::min(G.FListe->DecalageColonnesFixedBottom(), G.FColCount);
     for (int32_t b = 0; b < static_cast<int32_t>(FHauteursBas.size()); ++b) {
       TLigneEnCours ligne;
-      for (int32_t c = 0; c < G.FColCount;) {
+      for (int32_t k = 1; k < titre; ++k) ligne.Items.append(QString());
+      bool premiere = titre > 0;
+      for (int32_t c = titre; c < G.FColCount;) {
         TAbstractInfoColonneBase* colonne = G.ColonneEn(c);
         if (!colonne) {
           ++c;
           continue;
         }
+        if (premiere) {
+          premiere = false;
+          TypeInfosCell infosTitre;
+          TListOrqDrawState etatsTitre{TOrqDrawState::gdFixed, TOrqDrawState::gdNotEditable};
+          infosTitre.DefaultInfoCell(TRect(), QPoint(c - titre, b));
+          ligne.Items.append(colonne->GetFixedBottomTitleInfosCell(b, etatsTitre, infosTitre)
+                                 ? G.TexteCelluleDecrite(infosTitre)
+                                 : QString());
+        }
         TypeInfosCell infos;
         TListOrqDrawState etats;
-        infos.DefaultInfoCell(TRect(), QPoint(c, b));
+        infos.DefaultInfoCell(TRect(), QPoint(c - titre, b));
         if (colonne->GetFixedInfosCell(0, TypeFixedCellKind::fckFixedBottomRow, b, etats, infos)) {
           ligne.Items.append(G.TexteCelluleDecrite(infos));
         } else {
           TRect rect{0, 0, G.GetColWidths(c), FHauteursBas[static_cast<size_t>(b)]};
           G.PreparerCelluleCapture(rect);
-          colonne->DessinerFixedBottomRow(c, b, rect, etats);
+          colonne->DessinerFixedBottomRow(c - titre, b, rect, etats);
           ligne.Items.append(G.TexteCapture());
         }
         for (int32_t k = 1; k < infos.ColSpan && ligne.Items.size() < G.FColCount; ++k) ligne.Items.append(QString());

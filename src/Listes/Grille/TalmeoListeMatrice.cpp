@@ -151,7 +151,7 @@ void TTalmeoListe::ConstruireMatrice() {
   };
   fixes(TQuadrantFixe::qfDroite, cmTopFixed, cmRightFixed, cmRightFixed, info.ListBoundaryX, 0);
   fixes(TQuadrantFixe::qfDroite, cmVertNormal, cmRightFixed, cmRightFixed, info.ListBoundaryX, info.FixedBoundaryY);
-  fixes(TQuadrantFixe::qfBas, cmBottomFixed, cmLeftFixed, cmHorzNormal, 0, info.ListBoundaryY);
+  RemplirLignesFixesBas();
   fixes(TQuadrantFixe::qfCoin, cmBottomFixed, cmRightFixed, cmRightFixed, info.ListBoundaryX, info.ListBoundaryY);
 
   // Title rows take the title colours; the creation row its own colour.
@@ -266,6 +266,110 @@ void TTalmeoListe::RemplirQuadrant(int32_t ALigneDebut, int32_t ALigneFin, int32
   }
 }
 
+// The fixed bottom rows: first their title cells over the leading columns the panel names, then a cell per
+// remaining left and scrolling column from where the titles end.
+void TTalmeoListe::RemplirLignesFixesBas() {
+  TypeStructPaint& s = FStructPaint;
+  const TypeDelimiteurCadranMatrix& q = s.FCadranMatrice;
+  using enum TypeCadranMatrix;
+  using enum TypeLimite;
+  const int32_t ligneDebut = q.GetLimite(cmBottomFixed, lDebut), ligneFin = q.GetLimite(cmBottomFixed, lFin);
+  const int32_t colFin = std::max(q.GetLimite(cmHorzNormal, lFin), q.GetLimite(cmLeftFixed, lFin));
+  if (ligneDebut < 0 || colFin < 0) return;
+  const int32_t lv = s.FDrawInfo.EffectiveHorzLineWidth;
+  const int32_t decalage = FTopLeft.X - FFixedCols;
+  const auto colonneGrille = [&](int32_t AJ) { return AJ + (AJ >= FFixedCols ? decalage : 0); };
+  const auto colonneMatrice = [&](int32_t ACol) { return ACol < FFixedCols ? ACol : ACol - decalage; };
+  int32_t x = 0, suite = 0;
+  const int32_t n = FListe->DecalageColonnesFixedBottom();
+  if (n > 0) {
+    // A title scrolled away entirely (no fixed column to hold it) gives no title cell.
+    const int32_t fin = std::min(std::max(colonneMatrice(n - 1), std::min(n - 1, FFixedCols - 1)), colFin);
+    if (fin >= 0) {
+      const int32_t debut = FFixedCols == 0 ? FTopLeft.X : 0;
+      int32_t j = 0, droite = 0;
+      if (FAvecNiveaux && debut == 0) {
+        // The level column keeps its own cell.
+        droite = RemplirTitresFixesBas(ligneDebut, ligneFin, 0, 0, 0, 0);
+        j = 1;
+      }
+      if (j <= fin) droite = RemplirTitresFixesBas(ligneDebut, ligneFin, j, fin, j == 0 ? debut : colonneGrille(j),
+                                                   j == 0 ? 0 : droite + lv);
+      x = droite + lv;
+      suite = fin + 1;
+    }
+  }
+  if (suite <= colFin)
+    RemplirQuadrantFixe(TQuadrantFixe::qfBas, ligneDebut, ligneFin, suite, colFin, x, s.FDrawInfo.ListBoundaryY);
+}
+
+int32_t TTalmeoListe::RemplirTitresFixesBas(int32_t ALigneDebut, int32_t ALigneFin, int32_t AJDebut, int32_t AJFin,
+                                            int32_t ACol, int32_t AX) {
+  TypeStructPaint& s = FStructPaint;
+  const int32_t lv = s.FDrawInfo.EffectiveHorzLineWidth, lh = s.FDrawInfo.EffectiveVertLineWidth;
+  const std::vector<int32_t> hauteursBas = FListe->HauteursLignesFixesBas();
+  const int32_t decalage = FTopLeft.X - FFixedCols;
+  const int32_t n = FListe->DecalageColonnesFixedBottom();
+  int32_t largeur = 0;
+  for (int32_t j = AJDebut; j <= AJFin; ++j)
+    largeur += (j > AJDebut ? lv : 0) + GetColWidths(j + (j >= FFixedCols ? decalage : 0));
+  int32_t y = s.FDrawInfo.ListBoundaryY;
+  TOrqDrawState alternance = TOrqDrawState::gdAlternate1;
+  for (int32_t i = ALigneDebut; i <= ALigneFin; ++i) {
+    const int32_t row = s.FMatricesInfosCells[static_cast<size_t>(i)]->Row;
+    const int32_t indexBas = row - FRowCount;
+    const int32_t hauteur = indexBas >= 0 && indexBas < static_cast<int32_t>(hauteursBas.size())
+                                ? hauteursBas[static_cast<size_t>(indexBas)]
+                                : 0;
+    if (hauteur <= 0) continue;
+    alternance = alternance == TOrqDrawState::gdAlternate1 ? TOrqDrawState::gdAlternate2 : TOrqDrawState::gdAlternate1;
+    for (int32_t j = AJDebut + 1; j <= AJFin; ++j) {
+      // Covered by the title: nothing of their own to paint.
+      TMetaInfosCell& couverte = s.Cellule(i, j);
+      couverte.Invalider();
+      couverte.FInitialized = true;
+    }
+    TMetaInfosCell& cell = s.Cellule(i, AJDebut);
+    const TRect rect{AX, y, AX + largeur, y + hauteur};
+    const QPoint position(ACol - n, row);
+    cell.FInitialized = true;
+    cell.FAlternance = alternance;
+    cell.FInfoCol = ColonneEn(ACol);
+    cell.FCadran = TypeCadran::cBottom;
+    cell.FState = TListOrqDrawState{TOrqDrawState::gdFixed, TOrqDrawState::gdNotEditable};
+    cell.AssignPosCellRect(ACol, row, rect);
+    cell.FLeftCol = ACol;
+    cell.FRightCol = AJFin + (AJFin >= FFixedCols ? decalage : 0);
+    cell.FPropagateToJ = AJFin;
+    if (cell.FInfoCol) {
+      cell.FInfosCell.DefaultInfoCell(rect, position);
+      ++FNombreDescriptions;
+      try {
+        cell.FResultatGetInfosCell = cell.FInfoCol->GetFixedBottomTitleInfosCell(indexBas, cell.FState, cell.FInfosCell);
+      } catch (const std::exception& e) {
+        cell.FErreur = MessageErreurListe(e);
+        cell.FResultatGetInfosCell = false;
+      }
+      if (cell.FResultatGetInfosCell) {
+        cell.FState += EtatsCellule(cell.FInfosCell, alternance);
+        cell.FInfosCell.DefaultsProps(rect, position);
+      }
+    }
+    cell.FBrushColor = CouleurFondCellule(cell.FState);
+    cell.FFontColor = CouleurTexteCellule(cell.FState, clNone);
+    if (lv > 0 && FOptions.Contient(TListOption::goFixedVertLine)) {
+      cell.FWidthVert = lv;
+      cell.FColorVert = FCouleurLignesFixes;
+    }
+    if (lh > 0 && FOptions.Contient(TListOption::goFixedHorzLine)) {
+      cell.FWidthHorz = lh;
+      cell.FColorHorz = FCouleurLignesFixes;
+    }
+    y += hauteur + lh;
+  }
+  return AX + largeur;
+}
+
 void TTalmeoListe::RemplirQuadrantFixe(TQuadrantFixe AGenre, int32_t ALigneDebut, int32_t ALigneFin,
                                        int32_t AColDebut, int32_t AColFin, int32_t AX, int32_t AY) {
   TypeStructPaint& s = FStructPaint;
@@ -274,6 +378,7 @@ void TTalmeoListe::RemplirQuadrantFixe(TQuadrantFixe AGenre, int32_t ALigneDebut
   const std::vector<int32_t> hauteursBas = FListe->HauteursLignesFixesBas();
   const int32_t premiereDroite = s.FCadranMatrice.GetLimite(TypeCadranMatrix::cmRightFixed, TypeLimite::lDebut);
   const int32_t decalage = FTopLeft.X - FFixedCols;
+  const int32_t decalageTitre = FListe->DecalageColonnesFixedBottom();
   const TListOrqDrawState etatFixe{TOrqDrawState::gdFixed, TOrqDrawState::gdNotEditable};
   int32_t y = AY;
   TOrqDrawState alternance = TOrqDrawState::gdAlternate2;
@@ -305,8 +410,10 @@ void TTalmeoListe::RemplirQuadrantFixe(TQuadrantFixe AGenre, int32_t ALigneDebut
       cell.FLeftCol = cell.FRightCol = col;
       cell.FNumeroArticle = article;
       const bool titre = row < FFixedRows;
+      // A fixed bottom cell of grid column c is that of column c less the columns under the rows' title.
+      const QPoint position(indexBas >= 0 ? col - decalageTitre : col, row);
       if (cell.FInfoCol && !titre && (avecArticle || indexBas >= 0)) {
-        cell.FInfosCell.DefaultInfoCell(cell.FCellRect, QPoint(col, row));
+        cell.FInfosCell.DefaultInfoCell(cell.FCellRect, position);
         const TypeFixedCellKind genre = AGenre == TQuadrantFixe::qfDroite ? TypeFixedCellKind::fckFixedRightCol
                                         : AGenre == TQuadrantFixe::qfBas  ? TypeFixedCellKind::fckFixedBottomRow
                                                                           : TypeFixedCellKind::fckFooter;
@@ -321,7 +428,7 @@ void TTalmeoListe::RemplirQuadrantFixe(TQuadrantFixe AGenre, int32_t ALigneDebut
         }
         if (cell.FResultatGetInfosCell) {
           cell.FState += EtatsCellule(cell.FInfosCell, alternance);
-          cell.FInfosCell.DefaultsProps(cell.FCellRect, QPoint(col, row));
+          cell.FInfosCell.DefaultsProps(cell.FCellRect, position);
         }
       }
       cell.FBrushColor = CouleurFondCellule(cell.FState);

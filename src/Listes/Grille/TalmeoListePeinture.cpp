@@ -347,7 +347,9 @@ void TTalmeoListe::PeindreColonne(TMetaInfosCell& AMeta, const TRect& ARect) {
     if (AMeta.FCadran == TypeCadran::cCentral)
       AMeta.FInfoCol->DessinerCellule(AMeta.FPositionCell.X, AMeta.FPositionCell.Y, rect, AMeta.FState);
     else
-      AMeta.FInfoCol->DessinerFixedBottomRow(AMeta.FPositionCell.X, AMeta.FPositionCell.Y, rect, AMeta.FState);
+      AMeta.FInfoCol->DessinerFixedBottomRow(
+          AMeta.FPositionCell.X - (AMeta.FCadran == TypeCadran::cBottom ? FListe->DecalageColonnesFixedBottom() : 0),
+          AMeta.FPositionCell.Y, rect, AMeta.FState);
   } catch (...) {
     PeindreCelluleErreur(ARect, MessageExceptionCellule(std::current_exception()));
   }
@@ -374,7 +376,8 @@ void TTalmeoListe::PeindreCelluleStandard(TMetaInfosCell& AMeta, const TRect& AR
     else
       PeindreColonne(AMeta, ARect);
   } else if ((AMeta.FCadran == TypeCadran::cBottom || AMeta.FCadran == TypeCadran::cFooter) &&
-             AMeta.FResultatGetInfosCell) {
+             (AMeta.FResultatGetInfosCell || AMeta.FPropagateToJ >= 0)) {
+    // A title of the fixed bottom rows that its column does not describe stays plain.
     FillStdCell(ARect, AMeta.FState);
   } else {
     PeindreColonne(AMeta, ARect);

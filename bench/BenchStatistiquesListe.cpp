@@ -1,0 +1,75 @@
+// The statistics of 100 000 selected number cells: SetCells (the statistics table, the five statistics, the
+// classes and the groups) beside a plain loop over the same doubles that finds the minimum, the maximum and the
+// sum and counts the values of each class in a hash map, measured in the same iterations. "ratio" is our time
+// over the loop's (target: at most 4).
+
+#include "Listes/StatistiquesListe.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QRandomGenerator>
+#include <chrono>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+// The data half alone: no list behind it.
+class TStatsSansListe : public TGenStatsObject {
+ public:
+  bool PreparerColonne(TAbstractInfoColonneBase*) override { return false; }
+  void GetColonnes(std::vector<TAbstractInfoColonneBase*>&, QString&, QString&) override {}
+  QString LibelleCellule(const TListCoord&) override { return {}; }
+  TAbstractInfoColonneBase* GetColonne(int32_t) override { return nullptr; }
+  QStringList GetNomsNiveaux() override { return {}; }
+  void MettreEnEvidence(TAbstractInfoColonneBase*, TAbstractInfoColonneBase*) override {}
+  void MontrerCellules(const std::vector<TListCoord>&) override {}
+};
+
+constexpr int NbCellulesStats = 100000;
+
+void Statistiques_SetCells(benchmark::State& AEtat) {
+  QRandomGenerator alea(42);
+  QList<TypeInfosCell> cellules;
+  std::vector<double> valeurs;
+  cellules.reserve(NbCellulesStats);
+  valeurs.reserve(NbCellulesStats);
+  for (int i = 0; i < NbCellulesStats; ++i) {
+    const double v = std::round(alea.generateDouble() * 100000) / 100;
+    TypeInfosCell cellule;
+    cellule.CreateNombre(v, 2, TypeAffichageZero::azDefaut, false);
+    cellule.FCellPos = QPoint(1 + i % 3, 1 + i);
+    cellules.append(cellule);
+    valeurs.push_back(v);
+  }
+  TStatsSansListe objet;
+  double nous = 0, pair = 0;
+  for (auto _ : AEtat) {
+    const auto t0 = std::chrono::steady_clock::now();
+    objet.SetCells(-1, &cellules);
+    benchmark::DoNotOptimize(objet.GetGroupedValues()->size());
+    const auto t1 = std::chrono::steady_clock::now();
+    double mini = valeurs[0], maxi = valeurs[0], somme = 0;
+    for (double v : valeurs) {
+      mini = std::min(mini, v);
+      maxi = std::max(maxi, v);
+      somme += v;
+    }
+    const double largeur = (maxi - mini) / 10;
+    std::unordered_map<int64_t, int32_t> classes;
+    for (double v : valeurs) ++classes[static_cast<int64_t>(std::floor(v / largeur))];
+    benchmark::DoNotOptimize(somme);
+    benchmark::DoNotOptimize(classes.size());
+    const auto t2 = std::chrono::steady_clock::now();
+    const double a = std::chrono::duration<double>(t1 - t0).count(), b = std::chrono::duration<double>(t2 - t1).count();
+    nous += a;
+    pair += b;
+    AEtat.SetIterationTime(a);
+  }
+  AEtat.counters["ratio"] = pair > 0 ? nous / pair : 0;
+  AEtat.counters["ms"] = nous * 1000 / static_cast<double>(AEtat.iterations());
+  AEtat.counters["groupes"] = static_cast<double>(objet.GetGroupedValues()->size());
+}
+BENCHMARK(Statistiques_SetCells)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace

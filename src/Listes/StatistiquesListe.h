@@ -1,0 +1,137 @@
+#pragma once
+// The figures of the cells selected in a list: the table of the statistical cells, the five statistics of one
+// kind of cell (minimum, maximum, sum, mean, count) and the grouping of the cells into named groups with a value
+// and a colour, which the statistics windows show as tables and charts.
+
+#include "Listes/Grille/TypesListeTalmeo.h"
+#include "Listes/TableAffListe.h"
+#include "Objets/ObjetInterfacable.h"
+#include "Objets/TypeEnsemble.h"
+
+#include <QHash>
+#include <QList>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TAbstractInfoColonneBase;
+
+enum class TFuncType : uint8_t { ftMin, ftMax, ftSum, ftAvg, ftCnt };
+constexpr size_t NombreFonctionsStats = 5;
+using TFuncResult = std::array<TypeInfosCell, NombreFonctionsStats>;
+inline TypeInfosCell& Resultat(TFuncResult& AResultat, TFuncType AFonction) {
+  return AResultat[static_cast<size_t>(AFonction)];
+}
+
+// The kinds of cell whose values enter the statistics, those that count as texts, and those whose sums are
+// kept as whole days plus hours and minutes.
+bool EstGenreStatistique(TypeDrawCell AGenre);
+bool EstGenreTextuel(TypeDrawCell AGenre);
+bool EstGenreHoraire(TypeDrawCell AGenre);
+
+// A row of the statistics table. Its cell, prepared for the statistics, is kept by the table beside the rows
+// (FValue indexes it; TXiStatsData::Valeur gives it): a row stays a plain record the table copies cheaply.
+struct TLigneData {
+  int32_t FChampTri = 0;
+  int32_t FColonne = 0;
+  int32_t FLevel = 0;
+  TypeDrawCell FType = TypeDrawCell::dwDefault;
+  int32_t FValue = -1;
+};
+ORQ_RECORD(TLigneData, ORQ_CHAMP(FChampTri), ORQ_CHAMP(FColonne), ORQ_CHAMP(FLevel))
+
+constexpr size_t NombreGenresCellule = 25;
+
+// The statistical cells, ordered by kind, then column, then level, with the number of rows of each kind added
+// since the table was last emptied.
+class TXiStatsData : public TXiTableAffListe<TLigneData> {
+ public:
+  TXiStatsData();
+  int32_t Compteur(TypeDrawCell AGenre) const { return FCompteurs[static_cast<size_t>(AGenre)]; }
+  // Adds a row for ACellule (of a statistical kind), the cell prepared for the statistics.
+  uint32_t AjouterLigne(const TypeInfosCell& ACellule);
+  const TypeInfosCell& Valeur(const TLigneData& ALigne) const { return FValeurs[static_cast<size_t>(ALigne.FValue)]; }
+  void Vider() override;
+  int32_t ComparerType(const TLigneData& A1, const TLigneData& A2) override;
+  // The rows in the table's order.
+  std::vector<const TLigneData*> Lignes();
+
+ private:
+  std::array<int32_t, NombreGenresCellule> FCompteurs{};
+  std::vector<TypeInfosCell> FValeurs;
+};
+
+// One group of the selected cells.
+struct TGroupedValues {
+  QString FCaption;
+  double FValue = 0;
+  TColor FColor = 0;
+  TypeDrawCell FType = TypeDrawCell::dwDefault;
+};
+
+// The colours of the groups and chart series by rank, modulo ten.
+extern const std::array<TColor, 10> CouleursGroupes;
+
+using TCellulesGroupes = QHash<QString, TypeEnsemble<int32_t>>;
+
+// The five statistics of the cells of kind AGenre in the table, of column AColonne (every column when it is 0 or
+// less) and level ANiveau (every level when below 0). False when no cell was counted.
+bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t AColonne, int32_t ANiveau,
+                          TFuncResult& AResultat);
+
+// What the statistics windows read of the statistics object; the containers stay the object's.
+struct IDataAccess : IInterface {
+  ORQ_INTERFACE(IDataAccess, IInterface, "{3A2BB027-14CC-46B1-BC3B-3711F0AA1AEE}")
+  virtual TXiStatsData* GetStatsData() = 0;
+  virtual QList<TGroupedValues>* GetGroupedValues() = 0;
+  virtual QList<TypeInfosCell>* GetCells() = 0;
+  virtual TCellulesGroupes* GetGroupCells() = 0;
+};
+
+// The list side of the statistics object: what the windows ask of the list's columns, levels and cells, and the
+// cells the list hands over.
+struct IDataSourceListe : IInterface {
+  ORQ_INTERFACE(IDataSourceListe, IInterface, "{24D2F7A6-5561-45EC-B997-638061354ECD}")
+  virtual bool PreparerColonne(TAbstractInfoColonneBase* AColonne) = 0;
+  virtual void GetColonnes(std::vector<TAbstractInfoColonneBase*>& AColonnes, QString& ANomTri1,
+                           QString& ANomTri2) = 0;
+  virtual QString LibelleCellule(const TListCoord& ACell) = 0;
+  virtual TAbstractInfoColonneBase* GetColonne(int32_t AIndex) = 0;
+  virtual QStringList GetNomsNiveaux() = 0;
+  virtual void MettreEnEvidence(TAbstractInfoColonneBase* AColonneChoisie,
+                                TAbstractInfoColonneBase* AColonneSurlignee) = 0;
+  virtual void MontrerCellules(const std::vector<TListCoord>& ACells) = 0;
+  virtual void SetCells(int32_t ANiveau, const QList<TypeInfosCell>* ACellules) = 0;
+  virtual void ClearData() = 0;
+};
+
+// The statistics object of a list: the cells the list hands over, their statistics table and their groups. The
+// list half (columns, levels, cell names, highlighting) is the grid's (TGenStatsObjectListe).
+class TGenStatsObject : public TObjetInterfacable, public IDataAccess, public IDataSourceListe {
+  ORQ_INTERFACES(TGenStatsObject, TObjetInterfacable, IDataAccess, IDataSourceListe)
+ public:
+  // Owned by whoever creates it (the list panel while its spreadsheet mode lasts), not by its references.
+  TGenStatsObject();
+  ~TGenStatsObject() override;
+
+  // IDataAccess
+  TXiStatsData* GetStatsData() override { return FStatsData.get(); }
+  QList<TGroupedValues>* GetGroupedValues() override { return &FGroupedValues; }
+  QList<TypeInfosCell>* GetCells() override { return &FCellules; }
+  TCellulesGroupes* GetGroupCells() override { return &FCellulesGroupes; }
+
+  // IDataSourceListe: the level is kept; given cells replace the former ones and everything is computed again.
+  void SetCells(int32_t ANiveau, const QList<TypeInfosCell>* ACellules) override;
+  void ClearData() override;
+  int32_t Niveau() const { return FNiveau; }
+
+ protected:
+  void GenerateStats();
+
+ private:
+  QList<TypeInfosCell> FCellules;
+  TCellulesGroupes FCellulesGroupes;
+  std::unique_ptr<TXiStatsData> FStatsData;
+  QList<TGroupedValues> FGroupedValues;
+  int32_t FNiveau = -1;
+};

@@ -1,0 +1,241 @@
+// The figures of the cells selected in a list: the five statistics of a kind of cell, the groups of the cells
+// with their values and colours, and a real peer (GNU datamash) over the same random values.
+
+#include "Listes/StatistiquesListe.h"
+#include "Plateforme/DateHeure.h"
+#include "Plateforme/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The data half alone: no list behind it.
+class TStatsSansListe : public TGenStatsObject {
+ public:
+  bool PreparerColonne(TAbstractInfoColonneBase*) override { return false; }
+  void GetColonnes(std::vector<TAbstractInfoColonneBase*>&, QString&, QString&) override {}
+  QString LibelleCellule(const TListCoord&) override { return {}; }
+  TAbstractInfoColonneBase* GetColonne(int32_t) override { return nullptr; }
+  QStringList GetNomsNiveaux() override { return {}; }
+  void MettreEnEvidence(TAbstractInfoColonneBase*, TAbstractInfoColonneBase*) override {}
+  void MontrerCellules(const std::vector<TListCoord>&) override {}
+};
+
+TypeInfosCell Nombre(double AValeur, int32_t ACol = 1, int32_t ALigne = 1) {
+  TypeInfosCell cellule;
+  cellule.CreateNombre(AValeur, 2, TypeAffichageZero::azDefaut, false);
+  cellule.FCellPos = QPoint(ACol, ALigne);
+  return cellule;
+}
+
+TypeInfosCell Date(int AAnnee, int AMois, int AJour) {
+  TypeInfosCell cellule;
+  cellule.CreateDate(EncodeDate(AAnnee, AMois, AJour), {}, 0);
+  return cellule;
+}
+
+TypeInfosCell Heure(int AHeure, int AMinute) {
+  TypeInfosCell cellule;
+  cellule.CreateTime(EncodeTime(AHeure, AMinute, 0, 0));
+  return cellule;
+}
+
+TypeInfosCell Texte(const QString& ATexte) {
+  TypeInfosCell cellule;
+  cellule.CreateStd(ATexte, TAlignment::taLeftJustify, QString());
+  return cellule;
+}
+
+class StatistiquesListe : public ::testing::Test {
+ protected:
+  void Donner(const QList<TypeInfosCell>& ACellules) { Objet.SetCells(-1, &ACellules); }
+  QStringList Libelles() {
+    QStringList libelles;
+    for (const TGroupedValues& g : *Objet.GetGroupedValues()) libelles << g.FCaption;
+    return libelles;
+  }
+  const TGroupedValues* Groupe(const QString& ALibelle) {
+    for (const TGroupedValues& g : *Objet.GetGroupedValues())
+      if (g.FCaption == ALibelle) return &g;
+    return nullptr;
+  }
+  TFuncResult Statistiques(TypeDrawCell AGenre) {
+    TFuncResult resultat;
+    EXPECT_TRUE(CalculerStatistiques(*Objet.GetStatsData(), AGenre, 0, -1, resultat));
+    return resultat;
+  }
+  TStatsSansListe Objet;
+};
+
+TEST_F(StatistiquesListe, LeMinimumEtLeMaximumSontLesCellulesEtUnNonNombreNeComptePas) {
+  Donner({Nombre(-3, 1, 1), Nombre(-8, 1, 2), Nombre(-5, 1, 3),
+          Nombre(std::numeric_limits<double>::quiet_NaN(), 1, 4)});
+  TFuncResult r = Statistiques(TypeDrawCell::dwNombre);
+  EXPECT_EQ(Resultat(r, TFuncType::ftMin).FCellPos, QPoint(1, 2)) << "the cell of -8";
+  EXPECT_EQ(Resultat(r, TFuncType::ftMax).FCellPos, QPoint(1, 1)) << "the cell of -3";
+  EXPECT_EQ(Resultat(r, TFuncType::ftCnt).GetStatDouble(), 3);
+  EXPECT_DOUBLE_EQ(Resultat(r, TFuncType::ftSum).GetStatDouble(), -16);
+  EXPECT_DOUBLE_EQ(Resultat(r, TFuncType::ftAvg).GetStatDouble(), -16.0 / 3);
+  TFuncResult aucun;
+  EXPECT_FALSE(CalculerStatistiques(*Objet.GetStatsData(), TypeDrawCell::dwDate, 0, -1, aucun));
+  EXPECT_FALSE(CalculerStatistiques(*Objet.GetStatsData(), TypeDrawCell::dwTexte, 0, -1, aucun));
+  EXPECT_FALSE(CalculerStatistiques(*Objet.GetStatsData(), TypeDrawCell::dwNombre, 2, -1, aucun)) << "column 2";
+}
+
+TEST_F(StatistiquesListe, UneColonneDeCasesDonneXEtVideEtSaSommeEstLeNombreDeCases) {
+  QList<TypeInfosCell> cellules;
+  for (TypeCocheSelec coche : {TypeCocheSelec::csCocheVerteAvecCadre, TypeCocheSelec::csCocheVideAvecCadre,
+                               TypeCocheSelec::csCocheGriseInactiveAvecCadre, TypeCocheSelec::csCocheVideAvecCadre,
+                               TypeCocheSelec::csCocheVideAvecCadre}) {
+    TypeInfosCell cellule;
+    cellule.CreateCoche(coche, false);
+    cellules << cellule;
+  }
+  Donner(cellules);
+  EXPECT_EQ(Libelles(), (QStringList{u"<vide>"_s, u"X"_s})) << "the larger group first";
+  EXPECT_EQ(Groupe(u"X"_s)->FValue, 2);
+  EXPECT_EQ(Statistiques(TypeDrawCell::dwCoche)[static_cast<size_t>(TFuncType::ftSum)].GetStatDouble(), 5);
+  EXPECT_EQ(Objet.GetGroupCells()->value(u"X"_s).Count(), 2);
+}
+
+TEST_F(StatistiquesListe, DesNombresNombreuxVontEnOnzeClassesDontLaPremiereLitZeroADeuxEtDemi) {
+  QList<TypeInfosCell> cellules;
+  for (int i = 0; i <= 50; ++i) cellules << Nombre(0.5 + i * 0.5);
+  Donner(cellules);
+  EXPECT_EQ(Objet.GetGroupedValues()->size(), 11);
+  EXPECT_NE(Groupe(u"0,0 < X < 2,5"_s), nullptr) << Libelles().join(u" | ").toStdString();
+  EXPECT_NE(Groupe(u"25,0 < X < 27,5"_s), nullptr) << Libelles().join(u" | ").toStdString();
+
+  // Thirty distinct values keep one group each.
+  cellules.clear();
+  for (int i = 0; i < 30; ++i) cellules << Nombre(i) << Nombre(i);
+  Donner(cellules);
+  EXPECT_EQ(Objet.GetGroupedValues()->size(), 30);
+}
+
+TEST_F(StatistiquesListe, UneClasseCommenceAuMultipleInferieurMemeSousZero) {
+  // From -3 to 22: classes of width 2.5; the class is the floor of the quotient, so -1 lies below zero.
+  QList<TypeInfosCell> cellules{Nombre(-1), Nombre(-3)};
+  for (int i = 0; i <= 44; ++i) cellules << Nombre(i * 0.5);
+  Donner(cellules);
+  ASSERT_NE(Groupe(u"-2,5 < X < 0,0"_s), nullptr) << Libelles().join(u" | ").toStdString();
+  EXPECT_TRUE(Objet.GetGroupCells()->value(u"-2,5 < X < 0,0"_s).Contient(0)) << "-1";
+  ASSERT_NE(Groupe(u"-5,0 < X < -2,5"_s), nullptr) << Libelles().join(u" | ").toStdString();
+  EXPECT_TRUE(Objet.GetGroupCells()->value(u"-5,0 < X < -2,5"_s).Contient(1)) << "-3";
+  EXPECT_FALSE(Objet.GetGroupCells()->value(u"0,0 < X < 2,5"_s).Contient(0)) << "-1 is not with 1";
+}
+
+TEST_F(StatistiquesListe, LesDatesSeGroupentParAnneeParMoisOuParJour) {
+  Donner({Date(2021, 5, 1), Date(2023, 1, 1), Date(2025, 7, 1)});
+  EXPECT_NE(Groupe(u"2021"_s), nullptr) << Libelles().join(u" | ").toStdString();
+  EXPECT_NE(Groupe(u"2025"_s), nullptr);
+
+  Donner({Date(2023, 1, 10), Date(2024, 1, 20), Date(2025, 12, 5)});
+  ASSERT_NE(Groupe(FormatSettings().ShortMonthNames[0]), nullptr) << Libelles().join(u" | ").toStdString();
+  EXPECT_EQ(Groupe(FormatSettings().ShortMonthNames[0])->FValue, 2) << "January 2023 and January 2024 together";
+
+  Donner({Date(2024, 3, 5), Date(2024, 4, 5), Date(2024, 6, 20)});
+  ASSERT_NE(Groupe(u"5"_s), nullptr) << Libelles().join(u" | ").toStdString();
+  EXPECT_EQ(Groupe(u"5"_s)->FValue, 2) << "the 5th of two months";
+}
+
+TEST_F(StatistiquesListe, DesHeuresAvecDesDureesSeGroupentParHeure) {
+  TypeInfosCell duree;
+  duree.CreateDuree(1.5, nullptr, TypeAffichageZero::azDefaut);
+  Donner({Heure(10, 5), Heure(10, 6), Heure(11, 7), duree});
+  EXPECT_NE(Groupe(u"10"_s), nullptr) << Libelles().join(u" | ").toStdString();
+  EXPECT_EQ(Groupe(u"10"_s)->FValue, 2);
+  EXPECT_NE(Groupe(u"11"_s), nullptr);
+  // Without a duration, a spread of two minutes stays by second.
+  Donner({Heure(10, 5), Heure(10, 6)});
+  EXPECT_NE(Groupe(u"0"_s), nullptr) << Libelles().join(u" | ").toStdString();
+}
+
+TEST_F(StatistiquesListe, LesGroupesVontParValeurDecroissanteEtLOnziemeReprendLaPremiereCouleur) {
+  QList<TypeInfosCell> cellules;
+  for (int i = 0; i < 12; ++i)
+    for (int k = 0; k <= i; ++k) cellules << Texte(QStringLiteral("T%1").arg(i));
+  Donner(cellules);
+  const QList<TGroupedValues>& groupes = *Objet.GetGroupedValues();
+  ASSERT_EQ(groupes.size(), 12);
+  EXPECT_EQ(groupes[0].FCaption, u"T11"_s);
+  for (qsizetype r = 1; r < groupes.size(); ++r) EXPECT_GE(groupes[r - 1].FValue, groupes[r].FValue);
+  EXPECT_EQ(groupes[0].FColor, TColor(0xC0DCC0));
+  EXPECT_EQ(groupes[10].FColor, TColor(0xC0DCC0));
+  EXPECT_EQ(groupes[11].FColor, TColor(0xFF6666));
+}
+
+TEST_F(StatistiquesListe, UneSelectionVideVideLaTableEtLesGroupes) {
+  Donner({Nombre(1), Texte(u"a"_s)});
+  EXPECT_EQ(Objet.GetStatsData()->NombreLignesAffichees(), 1);
+  EXPECT_EQ(Objet.GetStatsData()->Compteur(TypeDrawCell::dwNombre), 1);
+  Donner({});
+  EXPECT_EQ(Objet.GetStatsData()->NombreLignesAffichees(), 0);
+  EXPECT_EQ(Objet.GetStatsData()->Compteur(TypeDrawCell::dwNombre), 0);
+  EXPECT_TRUE(Objet.GetGroupedValues()->isEmpty());
+  Objet.SetCells(3, nullptr);
+  EXPECT_EQ(Objet.Niveau(), 3) << "the level is kept without cells";
+}
+
+// The same random values through GNU datamash: min, max, sum, mean and count, and the counts of texts.
+TEST_F(StatistiquesListe, DatamashDonneLesMemesChiffres) {
+  const QString datamash = QStandardPaths::findExecutable(u"datamash"_s);
+  if (datamash.isEmpty()) GTEST_SKIP() << "datamash is not installed (scripts/dependances.sh)";
+  QRandomGenerator alea(20261215);
+  QList<TypeInfosCell> cellules;
+  QByteArray csv;
+  const char* const mots[] = {"lundi", "mardi", "mercredi", "jeudi"};
+  for (int i = 0; i < 500; ++i) {
+    const double v = std::round((alea.generateDouble() * 2000 - 1000) * 100) / 100;
+    const char* mot = mots[alea.bounded(4)];
+    cellules << Nombre(v, 1, i + 1);
+    csv += QByteArray::number(v, 'f', 2) + ',' + mot + '\n';
+  }
+  Donner(cellules);
+  TFuncResult r = Statistiques(TypeDrawCell::dwNombre);
+  QProcess p;
+  p.start(datamash, {u"-t,"_s, u"min"_s, u"1"_s, u"max"_s, u"1"_s, u"sum"_s, u"1"_s, u"mean"_s, u"1"_s,
+                     u"count"_s, u"1"_s});
+  ASSERT_TRUE(p.waitForStarted());
+  p.write(csv);
+  p.closeWriteChannel();
+  ASSERT_TRUE(p.waitForFinished());
+  const QStringList pair = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u',');
+  ASSERT_EQ(pair.size(), 5) << pair.join(u',').toStdString();
+  EXPECT_NEAR(Resultat(r, TFuncType::ftMin).GetStatDouble(), pair[0].toDouble(), 1e-9);
+  EXPECT_NEAR(Resultat(r, TFuncType::ftMax).GetStatDouble(), pair[1].toDouble(), 1e-9);
+  EXPECT_NEAR(Resultat(r, TFuncType::ftSum).GetStatDouble(), pair[2].toDouble(), 1e-6);
+  EXPECT_NEAR(Resultat(r, TFuncType::ftAvg).GetStatDouble(), pair[3].toDouble(), 1e-6);
+  EXPECT_EQ(Resultat(r, TFuncType::ftCnt).GetStatDouble(), pair[4].toDouble());
+
+  QList<TypeInfosCell> textes;
+  for (const QByteArray& ligne : csv.split('\n'))
+    if (!ligne.isEmpty()) textes << Texte(QString::fromUtf8(ligne.split(',')[1]));
+  Donner(textes);
+  QProcess g;
+  g.start(datamash, {u"-t,"_s, u"-s"_s, u"-g"_s, u"2"_s, u"count"_s, u"2"_s});
+  ASSERT_TRUE(g.waitForStarted());
+  g.write(csv);
+  g.closeWriteChannel();
+  ASSERT_TRUE(g.waitForFinished());
+  int lignes = 0;
+  for (const QString& ligne : QString::fromUtf8(g.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+    const QStringList champs = ligne.split(u',');
+    ASSERT_EQ(champs.size(), 2);
+    ASSERT_NE(Groupe(champs[0]), nullptr) << champs[0].toStdString();
+    EXPECT_EQ(Groupe(champs[0])->FValue, champs[1].toDouble()) << champs[0].toStdString();
+    ++lignes;
+  }
+  EXPECT_EQ(lignes, Objet.GetGroupedValues()->size());
+}
+
+}  // namespace
