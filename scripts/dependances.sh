@@ -13,7 +13,7 @@ PAQUETS=(
   libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev libabsl-dev libsqlite3-dev liblitehtml-dev
   fonts-liberation2 fonts-crosextra-carlito fonts-font-awesome fonts-material-design-icons-iconfont
   fonts-fork-awesome xvfb xdotool python3-xlib libxcb1-dev
-  python3 python3-icu python3-fonttools openjdk-17-jdk-headless
+  python3 python3-icu python3-fonttools openjdk-17-jdk-headless datamash
   openssl xmlsec1 curl
   squid apache2-utils
   clang libclang-rt-14-dev

@@ -45,19 +45,20 @@ bool EstGenreHoraire(TypeDrawCell AGenre) { return AGenre == TypeDrawCell::dwTim
 
 TXiStatsData::TXiStatsData() { DefinirChampsStructure({}, {}, {}, {}, u"FChampTri"_s, {}); }
 
-uint32_t TXiStatsData::AjouterLigne(const TypeInfosCell& ACellule) {
+void TXiStatsData::DefinirCellules(const QList<TypeInfosCell>& ACellules) {
+  Vider();
+  FValeurs = ACellules;
+}
+
+uint32_t TXiStatsData::AjouterLigne(int32_t AIndex) {
+  const TypeInfosCell& cellule = std::as_const(FValeurs)[AIndex];
   TLigneData ligne;
-  ligne.FColonne = ACellule.FCellPos.x();
-  ligne.FLevel = ACellule.Level;
-  ligne.FType = ACellule.FDrawCell;
-  ligne.FValue = static_cast<int32_t>(FValeurs.size());
-  FValeurs.push_back(ACellule);
-  FValeurs.back().ConvertToStat();
+  ligne.FColonne = cellule.FCellPos.x();
+  ligne.FLevel = cellule.Level;
+  ligne.FType = cellule.FDrawCell;
+  ligne.FValue = AIndex;
   const uint32_t numero = Ajouter(ligne);
-  if (numero != 0)
-    ++FCompteurs[static_cast<size_t>(ligne.FType)];
-  else
-    FValeurs.pop_back();
+  if (numero != 0) ++FCompteurs[static_cast<size_t>(ligne.FType)];
   return numero;
 }
 
@@ -201,7 +202,9 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
   if (horaire) somme += static_cast<double>(heures) / 24.0 + static_cast<double>(minutes) / 1440.0;
   Resultat(AResultat, TFuncType::ftCnt) = CelluleNombre(nombre, 0);
   Resultat(AResultat, TFuncType::ftMin) = ATable.Valeur(*minimum);
+  Resultat(AResultat, TFuncType::ftMin).ConvertToStat();
   Resultat(AResultat, TFuncType::ftMax) = ATable.Valeur(*maximum);
+  Resultat(AResultat, TFuncType::ftMax).ConvertToStat();
   CellulesSommeMoyenne(AGenre, ATable.Valeur(*derniere), somme, nombre, Resultat(AResultat, TFuncType::ftSum),
                        Resultat(AResultat, TFuncType::ftAvg));
   return true;
@@ -240,16 +243,22 @@ struct TParametresGroupes {
 
 constexpr int32_t MaxTextesDistincts = 30;
 
-QString CleGroupe(TypeInfosCell& ACellule, const TParametresGroupes& AParametres) {
+QString CleGroupe(const TypeInfosCell& ACellule, const TParametresGroupes& AParametres) {
   using enum TypeDrawCell;
-  const QString texte = ACellule.ToString(TypeInfoCellExport::iceStat);
+  const auto texte = [&] {
+    TypeInfosCell copie = ACellule;
+    return copie.ToString(TypeInfoCellExport::iceStat);
+  };
   switch (ACellule.FDrawCell) {
-    case dwTexte: return AParametres.TextesTronques && !texte.isEmpty() ? texte.left(1) : texte;
+    case dwTexte: {
+      const QString t = texte();
+      return AParametres.TextesTronques && !t.isEmpty() ? t.left(1) : t;
+    }
     case dwNombre:
     case dwValTexte: {
       const double w = AParametres.LargeurClasse;
       const double v = ACellule.GetStatDouble();
-      if (w <= 0 || std::isnan(v)) return texte;
+      if (w <= 0 || std::isnan(v)) return texte();
       // The class below the value, also for the negative ones: -1 lies between -w and 0.
       const double k = std::floor(v / w);
       return Format(u"%.1f < X < %.1f", {k * w, (k + 1) * w});
@@ -285,7 +294,7 @@ QString CleGroupe(TypeInfosCell& ACellule, const TParametresGroupes& AParametres
                  ? u"X"_s
                  : QString();
     }
-    default: return texte;
+    default: return texte();
   }
 }
 
@@ -298,23 +307,26 @@ void TGenStatsObject::GenerateStats() {
   FStatsData->Vider();
   if (FCellules.isEmpty()) return;
 
-  // The statistics table.
-  for (const TypeInfosCell& cellule : FCellules) {
-    if (EstGenreStatistique(cellule.FDrawCell)) FStatsData->AjouterLigne(cellule);
-  }
+  // The statistics table, over the cells it shares. The list's cells are only read (a QList shared with the list
+  // is never copied): a cell's texts are asked of a copy of it, only when its group needs them.
+  const QList<TypeInfosCell>& cellules = FCellules;
+  FStatsData->DefinirCellules(cellules);
+  for (int32_t i = 0; i < cellules.size(); ++i)
+    if (EstGenreStatistique(cellules[i].FDrawCell)) FStatsData->AjouterLigne(i);
   FStatsData->RecalculerTri();
 
   // Distinct values and texts of the level's cells.
   const auto duNiveau = [this](const TypeInfosCell& ACellule) { return FNiveau < 0 || ACellule.Level == FNiveau; };
-  QSet<double> valeurs;
+  QSet<double> distincts;
   QSet<QString> textes;
-  for (TypeInfosCell& cellule : FCellules) {
+  for (const TypeInfosCell& cellule : cellules) {
     if (!duNiveau(cellule)) continue;
     if (EstGenreStatistique(cellule.FDrawCell)) {
       const double v = cellule.GetStatDouble();
-      if (!std::isnan(v)) valeurs.insert(v == 0 ? 0.0 : v);
+      if (!std::isnan(v)) distincts.insert(v == 0 ? 0.0 : v);
     } else if (EstGenreTextuel(cellule.FDrawCell) && textes.size() < MaxTextesDistincts) {
-      textes.insert(cellule.ToString(TypeInfoCellExport::iceStat));
+      TypeInfosCell copie = cellule;
+      textes.insert(copie.ToString(TypeInfoCellExport::iceStat));
     }
   }
 
@@ -329,7 +341,7 @@ void TGenStatsObject::GenerateStats() {
       case dwNombre:
       case dwValTexte: {
         if (!CalculerStatistiques(*FStatsData, genre, 0, FNiveau, resultat)) break;
-        const double n = valeurs.size();
+        const double n = distincts.size();
         const double compte = Resultat(resultat, TFuncType::ftCnt).GetStatDouble();
         if (n > MaxTextesDistincts && compte > 0 && n / compte > 0.5)
           parametres.LargeurClasse = (Resultat(resultat, TFuncType::ftMax).GetStatDouble() -
@@ -369,20 +381,20 @@ void TGenStatsObject::GenerateStats() {
   // The groups: numbers add their values, other cells count.
   QHash<QString, TGroupedValues> groupes;
   QStringList cles;
-  for (int32_t i = 0; i < FCellules.size(); ++i) {
-    TypeInfosCell& cellule = FCellules[i];
+  for (int32_t i = 0; i < cellules.size(); ++i) {
+    const TypeInfosCell& cellule = cellules[i];
     if (cellule.FDrawCell == dwHtml || !duNiveau(cellule)) continue;
     QString cle = CleGroupe(cellule, parametres);
     if (cle.isEmpty()) cle = StatistiquesListe_RS_Vide.Texte();
     const bool nombre = cellule.FDrawCell == dwNombre || cellule.FDrawCell == dwValTexte;
-    double valeur = nombre ? cellule.GetStatDouble() : 1;
-    if (std::isnan(valeur)) valeur = 0;
+    double v = nombre ? cellule.GetStatDouble() : 1;
+    if (std::isnan(v)) v = 0;
     auto groupe = groupes.find(cle);
     if (groupe == groupes.end()) {
-      groupes.insert(cle, TGroupedValues{cle, valeur, 0, cellule.FDrawCell});
+      groupes.insert(cle, TGroupedValues{cle, v, 0, cellule.FDrawCell});
       cles.append(cle);
     } else {
-      groupe->FValue += valeur;
+      groupe->FValue += v;
     }
     FCellulesGroupes[cle].Ajouter(i);
   }

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -29,8 +30,9 @@ bool EstGenreStatistique(TypeDrawCell AGenre);
 bool EstGenreTextuel(TypeDrawCell AGenre);
 bool EstGenreHoraire(TypeDrawCell AGenre);
 
-// A row of the statistics table. Its cell, prepared for the statistics, is kept by the table beside the rows
-// (FValue indexes it; TXiStatsData::Valeur gives it): a row stays a plain record the table copies cheaply.
+// A row of the statistics table. Its cell is the statistics object's, which the table shares (FValue indexes it;
+// TXiStatsData::Valeur gives it): a row stays a plain record, and no cell is copied for the table. A cell taken out
+// as a result is prepared for the statistics (ConvertToStat), which changes its look only.
 struct TLigneData {
   int32_t FChampTri = 0;
   int32_t FColonne = 0;
@@ -48,9 +50,11 @@ class TXiStatsData : public TXiTableAffListe<TLigneData> {
  public:
   TXiStatsData();
   int32_t Compteur(TypeDrawCell AGenre) const { return FCompteurs[static_cast<size_t>(AGenre)]; }
-  // Adds a row for ACellule (of a statistical kind), the cell prepared for the statistics.
-  uint32_t AjouterLigne(const TypeInfosCell& ACellule);
-  const TypeInfosCell& Valeur(const TLigneData& ALigne) const { return FValeurs[static_cast<size_t>(ALigne.FValue)]; }
+  // The cells the rows index, shared with the statistics object; the rows are emptied.
+  void DefinirCellules(const QList<TypeInfosCell>& ACellules);
+  // Adds a row for the cell AIndex (of a statistical kind).
+  uint32_t AjouterLigne(int32_t AIndex);
+  const TypeInfosCell& Valeur(const TLigneData& ALigne) const { return FValeurs[ALigne.FValue]; }
   void Vider() override;
   int32_t ComparerType(const TLigneData& A1, const TLigneData& A2) override;
   // The rows in the table's order.
@@ -58,7 +62,7 @@ class TXiStatsData : public TXiTableAffListe<TLigneData> {
 
  private:
   std::array<int32_t, NombreGenresCellule> FCompteurs{};
-  std::vector<TypeInfosCell> FValeurs;
+  QList<TypeInfosCell> FValeurs;
 };
 
 // One group of the selected cells.
