@@ -7,6 +7,7 @@
 #include "Listes/AscenseursListe.h"
 #include "Listes/GenerationStatistiquesListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
+#include "Listes/StatistiquesListe.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/OptionsLibrairies.h"
 
@@ -225,6 +226,24 @@ TEST_F(QzSkinListeTableur, LesLibellesDesEntetes) {
 }
 
 // While the mode is on the screen's selection events stay silent and the arrow buttons are disabled.
+TEST_F(QzSkinListeTableur, UneSelectionFinieVaAuxStatistiquesAvantLaFenetre) {
+  EnregistrerFabrique();
+  FListe.ActiverModeTableur();
+  ASSERT_TRUE(FListe.FicheStatistiques());
+  auto* fiche = dynamic_cast<TFormSkinListeStats*>(FListe.FicheStatistiques()->Fenetre());
+  ASSERT_NE(fiche, nullptr);
+  const IPtr<ISourceStatistiquesListe> source = Supports<ISourceStatistiquesListe>(fiche->Source());
+  ASSERT_TRUE(source);
+  TGenStatsObject* statistiques = source->Statistiques();
+  ASSERT_NE(statistiques, nullptr);
+  EXPECT_TRUE(statistiques->GetCells()->isEmpty());
+  FListe.CliquerEnteteLigne(2, Qt::NoModifier);
+  EXPECT_EQ(statistiques->GetCells()->size(), static_cast<qsizetype>(Cellules().size()))
+      << "every selected cell handed over";
+  EXPECT_FALSE(statistiques->GetCells()->isEmpty());
+  EXPECT_EQ(statistiques->Niveau(), -1);
+}
+
 TEST_F(QzSkinListeTableur, LeModeTaitLaSelectionEtLesFleches) {
   EnregistrerFabrique();
   FListe.SetAvecBoutonsFleches(true);
