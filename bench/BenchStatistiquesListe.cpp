@@ -14,18 +14,6 @@
 
 namespace {
 
-// The data half alone: no list behind it.
-class TStatsSansListe : public TGenStatsObject {
- public:
-  bool PreparerColonne(TAbstractInfoColonneBase*) override { return false; }
-  void GetColonnes(std::vector<TAbstractInfoColonneBase*>&, QString&, QString&) override {}
-  QString LibelleCellule(const TListCoord&) override { return {}; }
-  TAbstractInfoColonneBase* GetColonne(int32_t) override { return nullptr; }
-  QStringList GetNomsNiveaux() override { return {}; }
-  void MettreEnEvidence(TAbstractInfoColonneBase*, TAbstractInfoColonneBase*) override {}
-  void MontrerCellules(const std::vector<TListCoord>&) override {}
-};
-
 constexpr int NbCellulesStats = 100000;
 
 void Statistiques_SetCells(benchmark::State& AEtat) {
@@ -42,7 +30,7 @@ void Statistiques_SetCells(benchmark::State& AEtat) {
     cellules.append(cellule);
     valeurs.push_back(v);
   }
-  TStatsSansListe objet;
+  TGenStatsObjectSansListe objet;
   double nous = 0, pair = 0;
   for (auto _ : AEtat) {
     const auto t0 = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -138,4 +139,20 @@ class TGenStatsObject : public TObjetInterfacable, public IDataAccess, public ID
   std::unique_ptr<TXiStatsData> FStatsData;
   QList<TGroupedValues> FGroupedValues;
   int32_t FNiveau = -1;
+};
+
+// A statistics object with no list behind it: the figures of cells given by hand.
+class TGenStatsObjectSansListe : public TGenStatsObject {
+ public:
+  bool PreparerColonne(TAbstractInfoColonneBase*) override { return false; }
+  void GetColonnes(std::vector<TAbstractInfoColonneBase*>& AColonnes, QString& ANomTri1, QString& ANomTri2) override {
+    AColonnes.clear();
+    ANomTri1.clear();
+    ANomTri2.clear();
+  }
+  QString LibelleCellule(const TListCoord&) override { return {}; }
+  TAbstractInfoColonneBase* GetColonne(int32_t) override { return nullptr; }
+  QStringList GetNomsNiveaux() override { return {}; }
+  void MettreEnEvidence(TAbstractInfoColonneBase*, TAbstractInfoColonneBase*) override {}
+  void MontrerCellules(const std::vector<TListCoord>&) override {}
 };

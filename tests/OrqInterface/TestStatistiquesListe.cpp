@@ -18,18 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The data half alone: no list behind it.
-class TStatsSansListe : public TGenStatsObject {
- public:
-  bool PreparerColonne(TAbstractInfoColonneBase*) override { return false; }
-  void GetColonnes(std::vector<TAbstractInfoColonneBase*>&, QString&, QString&) override {}
-  QString LibelleCellule(const TListCoord&) override { return {}; }
-  TAbstractInfoColonneBase* GetColonne(int32_t) override { return nullptr; }
-  QStringList GetNomsNiveaux() override { return {}; }
-  void MettreEnEvidence(TAbstractInfoColonneBase*, TAbstractInfoColonneBase*) override {}
-  void MontrerCellules(const std::vector<TListCoord>&) override {}
-};
-
 TypeInfosCell Nombre(double AValeur, int32_t ACol = 1, int32_t ALigne = 1) {
   TypeInfosCell cellule;
   cellule.CreateNombre(AValeur, 2, TypeAffichageZero::azDefaut, false);
@@ -73,7 +61,7 @@ class StatistiquesListe : public ::testing::Test {
     EXPECT_TRUE(CalculerStatistiques(*Objet.GetStatsData(), AGenre, 0, -1, resultat));
     return resultat;
   }
-  TStatsSansListe Objet;
+  TGenStatsObjectSansListe Objet;
 };
 
 TEST_F(StatistiquesListe, LeMinimumEtLeMaximumSontLesCellulesEtUnNonNombreNeComptePas) {
