@@ -1,5 +1,7 @@
 #include "Courrier/ObjetMime.h"
 
+#include <cctype>
+
 namespace {
 
 const QString FinLigne = QStringLiteral("\r\n");
@@ -53,6 +55,26 @@ void AjouterHexa(QByteArray& ASortie, unsigned char AOctet) {
 void EncoderOctetQ(QByteArray& ASortie, unsigned char AOctet) {
   if (EstLitteralQ(AOctet)) ASortie.append(static_cast<char>(AOctet));
   else AjouterHexa(ASortie, AOctet);
+}
+
+// One of our own encoded words, as a display form already encoded brings it into its header line.
+bool EstMotEncode(const QByteArray& AValeur) {
+  if (!AValeur.startsWith(DebutMotEncode) || !AValeur.endsWith(FinMotEncode) ||
+      AValeur.size() < DebutMotEncode.size() + FinMotEncode.size())
+    return false;
+  const qsizetype fin = AValeur.size() - FinMotEncode.size();
+  for (qsizetype i = DebutMotEncode.size(); i < fin; ++i) {
+    const auto octet = static_cast<unsigned char>(AValeur[i]);
+    if (octet == '=') {
+      if (i + 2 >= fin || !isxdigit(static_cast<unsigned char>(AValeur[i + 1])) ||
+          !isxdigit(static_cast<unsigned char>(AValeur[i + 2])))
+        return false;
+      i += 2;
+    } else if (!EstLitteralQ(octet)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 struct TypeTrou {
@@ -156,7 +178,9 @@ QString TObjetMime::EnChaine(const QStringList& AEntetesSuplementaires, bool ACo
   QStringList lignes;
   if (AConteneur) lignes.append(QStringLiteral("MIME-Version: 1.0"));
   for (const QString& entete : FEntetes) PlierEntete(entete, lignes);
-  for (const QString& entete : AEntetesSuplementaires) PlierEntete(entete, lignes);
+  // The mail's own lines are free text (a subject, a name): folded at "; ", a reader would join them with a tab
+  // or lose the blank. Only the part's media lines, whose parameters ignore blanks, are folded.
+  lignes.append(AEntetesSuplementaires);
   QString texte;
   for (const QString& ligne : lignes) texte += TEncodageEnteteMime::EncoderEntete(ligne, false) + FinLigne;
   if (FSections.empty()) return texte + FinLigne + SansBlancsAuxBords(FContenu) + FinLigne;
@@ -239,7 +263,7 @@ TypeMorceauEnteteMime TypeMorceauEnteteMime::Create(const QByteArray& AValeur, b
     if (AGuillemetsAparies && octet == '"') morceau.ContientUnGuillemet = true;
     if (AGuillemetsAparies && (octet == '(' || octet == ')')) morceau.ContientUneParenthese = true;
   }
-  morceau.RessembleAUnMotEncode = AValeur.contains("=?");
+  morceau.RessembleAUnMotEncode = AValeur.contains("=?") && !EstMotEncode(AValeur);
   morceau.TailleValeur = static_cast<int32_t>(morceau.Valeur.size());
   morceau.TailleValeurEncodee = static_cast<int32_t>(morceau.ValeurEncodee.size());
   return morceau;

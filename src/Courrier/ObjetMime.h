@@ -30,8 +30,9 @@ class TObjetMime {
   TObjetMime* AjouterSection(const QString& ATypeMedia, const QString& ACodage);
   TObjetMime* GetSection(int32_t AIndice) const { return FSections[static_cast<size_t>(AIndice)].get(); }
 
-  // The wire text: header lines (folded at "; ", encoded), an empty line, then the content or the sub-parts
-  // behind their boundary lines. AConteneur is true for the outermost part of a mail.
+  // The wire text: header lines (the part's own folded at "; ", then the extra ones as given, all encoded), an
+  // empty line, then the content or the sub-parts behind their boundary lines. AConteneur is true for the
+  // outermost part of a mail.
   virtual QString EnChaine(const QStringList& AEntetesSuplementaires, bool AConteneur) const;
 
   // Standard Base64 in lines of 76 characters separated by CR LF, none after the last.
@@ -65,7 +66,8 @@ struct TypeMorceauEnteteMime {
   QByteArray Valeur;
   QByteArray ValeurEncodee;
   bool ContientUnCaractereEtendu = false;
-  // The piece holds "=?": left plain, a reader would take it for the start of an encoded word.
+  // The piece holds "=?" without being one of our encoded words: left plain, a reader would take it for the start
+  // of an encoded word.
   bool RessembleAUnMotEncode = false;
   // Only when quotes are paired.
   bool ContientUnGuillemet = false;

@@ -106,6 +106,15 @@ TEST(CourrierHtml, TroisDestinatairesDirectsSontUnEnteteReplie) {
                   .contains(u"\r\nTO: \"Un\" <un@a.fr>,\r\n\tdeux@a.fr,\r\n\t\"Trois\" <trois@a.fr>\r\nSubject: \r\n"_s));
 }
 
+TEST(CourrierHtml, UnObjetAvecPointVirguleNEstPasReplie) {
+  auto courrier = CourrierEssai();
+  courrier->SetObjet(u"Conseil de classe; 3e B"_s);
+  courrier->AjouterEntetePersonnalise(u"X-Note: a; b"_s);
+  const QString texte = courrier->EntetesEtContenu(ExpediteurEssai());
+  EXPECT_TRUE(texte.contains(u"\r\nSubject: Conseil de classe; 3e B\r\n"_s));
+  EXPECT_TRUE(texte.contains(u"\r\nX-Note: a; b\r\n"_s));
+}
+
 TEST(CourrierHtml, ToutEnCopieCacheeNEcritAucunDestinataire) {
   auto courrier = CourrierEssai();
   courrier->AjouterDestinataireDeGenre(TypeNomEtAdresseEMail(QString(), u"cc@a.fr"_s), gdeEnCopie);
@@ -304,9 +313,9 @@ TEST(CourrierHtml, UnLecteurStrictLitChaqueCourrierSansDefautEtRetrouveLeSujet) 
     const QJsonObject lu = lus[i].toObject();
     ASSERT_TRUE(lu[u"ok"_s].toBool()) << lu[u"erreur"_s].toString().toStdString() << " / "
                                       << sujets[i].toStdString();
-    EXPECT_EQ(lu[u"sujet"_s].toString(), sujets[i]);
+    EXPECT_EQ(lu[u"sujet"_s].toString(), sujets[i]) << "lu: " << lu[u"sujet"_s].toString().toStdString() << "\nattendu: " << sujets[i].toStdString();
     // The quotes of the display name travel inside the encoded word, so a reader keeps them in the name.
-    EXPECT_EQ(lu[u"de"_s].toString(), u"\"\\\"Élise Müller\\\"\" <vs@college.fr>"_s);
+    EXPECT_EQ(lu[u"de"_s].toString().toStdString() + " " + std::to_string(i), (u"\"\\\"Élise Müller\\\"\" <vs@college.fr>"_s).toStdString() + " " + std::to_string(i));
   }
 }
 
