@@ -252,20 +252,22 @@ QByteArray TObjetMime::DecoderQuotedPrintable(const QString& ATexte) {
 
 // --- TypeMorceauEnteteMime
 
-TypeMorceauEnteteMime TypeMorceauEnteteMime::Create(const QByteArray& AValeur, bool AGuillemetsAparies) {
+TypeMorceauEnteteMime TypeMorceauEnteteMime::Create(const QByteArray& AUtf8, int32_t ADebut, int32_t AFin,
+                                                    bool AGuillemetsAparies) {
   TypeMorceauEnteteMime morceau;
-  morceau.Valeur = AValeur;
-  morceau.ValeurEncodee.reserve(AValeur.size() * 3);
-  for (const char c : AValeur) {
-    const auto octet = static_cast<unsigned char>(c);
-    EncoderOctetQ(morceau.ValeurEncodee, octet);
+  morceau.Debut = ADebut;
+  morceau.TailleValeur = AFin - ADebut;
+  const auto* octets = reinterpret_cast<const unsigned char*>(AUtf8.constData());
+  for (int32_t i = ADebut; i < AFin; ++i) {
+    const unsigned char octet = octets[i];
+    morceau.TailleValeurEncodee += EstLitteralQ(octet) ? 1 : 3;
     if (octet >= 0x80) morceau.ContientUnCaractereEtendu = true;
     if (AGuillemetsAparies && octet == '"') morceau.ContientUnGuillemet = true;
     if (AGuillemetsAparies && (octet == '(' || octet == ')')) morceau.ContientUneParenthese = true;
+    if (octet == '=' && i + 1 < AFin && octets[i + 1] == '?') morceau.RessembleAUnMotEncode = true;
   }
-  morceau.RessembleAUnMotEncode = AValeur.contains("=?") && !EstMotEncode(AValeur);
-  morceau.TailleValeur = static_cast<int32_t>(morceau.Valeur.size());
-  morceau.TailleValeurEncodee = static_cast<int32_t>(morceau.ValeurEncodee.size());
+  if (morceau.RessembleAUnMotEncode)
+    morceau.RessembleAUnMotEncode = !EstMotEncode(AUtf8.mid(ADebut, morceau.TailleValeur));
   return morceau;
 }
 
@@ -279,18 +281,20 @@ QString TEncodageEnteteMime::EncoderEntete(const QString& AEntete, bool AGuillem
       break;
     }
   if (ascii && !AEntete.contains(QStringLiteral("=?"))) return AEntete;
-  const TypeMorceauxEnteteMime morceaux = Decouper(AEntete.toUtf8(), AGuillemetsAparies);
-  return Ecrire(morceaux, AmeliorerChoix(morceaux, ChoixInitial(morceaux)));
+  const QByteArray utf8 = AEntete.toUtf8();
+  const TypeMorceauxEnteteMime morceaux = Decouper(utf8, AGuillemetsAparies);
+  return Ecrire(utf8, morceaux, AmeliorerChoix(morceaux, ChoixInitial(morceaux)));
 }
 
 TypeMorceauxEnteteMime TEncodageEnteteMime::Decouper(const QByteArray& AUtf8, bool AGuillemetsAparies) {
   TypeMorceauxEnteteMime morceaux;
-  qsizetype debut = 0;
-  while (debut < AUtf8.size()) {
+  const auto taille = static_cast<int32_t>(AUtf8.size());
+  int32_t debut = 0;
+  while (debut < taille) {
     const bool blanc = EstBlanc(AUtf8[debut]);
-    qsizetype fin = debut + 1;
-    while (fin < AUtf8.size() && EstBlanc(AUtf8[fin]) == blanc) ++fin;
-    morceaux.append(TypeMorceauEnteteMime::Create(AUtf8.mid(debut, fin - debut), AGuillemetsAparies));
+    int32_t fin = debut + 1;
+    while (fin < taille && EstBlanc(AUtf8[fin]) == blanc) ++fin;
+    morceaux.append(TypeMorceauEnteteMime::Create(AUtf8, debut, fin, AGuillemetsAparies));
     debut = fin;
   }
   return morceaux;
@@ -359,35 +363,40 @@ std::vector<bool> TEncodageEnteteMime::AmeliorerChoix(const TypeMorceauxEnteteMi
   }
 }
 
-QString TEncodageEnteteMime::Ecrire(const TypeMorceauxEnteteMime& AMorceaux, const std::vector<bool>& AChoix) {
+QString TEncodageEnteteMime::Ecrire(const QByteArray& AUtf8, const TypeMorceauxEnteteMime& AMorceaux,
+                                   const std::vector<bool>& AChoix) {
   constexpr qsizetype charge = TailleMaxMotEncode - TailleEnveloppeMot;
   QByteArray sortie;
+  sortie.reserve(AUtf8.size() * 3 + 16);
   const qsizetype n = AMorceaux.size();
+  const auto* octets = reinterpret_cast<const unsigned char*>(AUtf8.constData());
   qsizetype k = 0;
   while (k < n) {
     if (!AChoix[k]) {
-      sortie.append(AMorceaux[k].Valeur);
+      sortie.append(AUtf8.constData() + AMorceaux[k].Debut, AMorceaux[k].TailleValeur);
       ++k;
       continue;
     }
-    QByteArray octets;
-    while (k < n && AChoix[k]) octets.append(AMorceaux[k++].Valeur);
+    const int32_t debut = AMorceaux[k].Debut;
+    while (k < n && AChoix[k]) ++k;
+    const int32_t fin = AMorceaux[k - 1].Debut + AMorceaux[k - 1].TailleValeur;
     // One word while it fits; otherwise several, each cut between two characters.
-    QByteArray mot;
     sortie.append(DebutMotEncode);
-    for (qsizetype i = 0; i < octets.size();) {
-      qsizetype fin = i + 1;
-      while (fin < octets.size() && (static_cast<unsigned char>(octets[fin]) & 0xC0) == 0x80) ++fin;
-      QByteArray caractere;
-      for (qsizetype j = i; j < fin; ++j) EncoderOctetQ(caractere, static_cast<unsigned char>(octets[j]));
-      if (!mot.isEmpty() && mot.size() + caractere.size() > charge) {
-        sortie.append(mot).append(FinMotEncode).append(' ').append(DebutMotEncode);
-        mot.clear();
+    qsizetype tailleMot = 0;
+    for (int32_t i = debut; i < fin;) {
+      int32_t finCaractere = i + 1;
+      while (finCaractere < fin && (octets[finCaractere] & 0xC0) == 0x80) ++finCaractere;
+      qsizetype tailleCaractere = 0;
+      for (int32_t j = i; j < finCaractere; ++j) tailleCaractere += EstLitteralQ(octets[j]) ? 1 : 3;
+      if (tailleMot > 0 && tailleMot + tailleCaractere > charge) {
+        sortie.append(FinMotEncode).append(' ').append(DebutMotEncode);
+        tailleMot = 0;
       }
-      mot.append(caractere);
-      i = fin;
+      for (int32_t j = i; j < finCaractere; ++j) EncoderOctetQ(sortie, octets[j]);
+      tailleMot += tailleCaractere;
+      i = finCaractere;
     }
-    sortie.append(mot).append(FinMotEncode);
+    sortie.append(FinMotEncode);
   }
   return QString::fromLatin1(sortie);
 }

@@ -61,10 +61,10 @@ class TObjetMime {
   bool FReduireSiUneSeuleSection = false;
 };
 
-// One piece of a header line being encoded: a run of blanks or a run of other bytes.
+// One piece of a header line being encoded: a run of blanks or a run of other bytes of the line's UTF-8 text,
+// known by its place there (no copy: a long line makes many pieces).
 struct TypeMorceauEnteteMime {
-  QByteArray Valeur;
-  QByteArray ValeurEncodee;
+  int32_t Debut = 0;
   bool ContientUnCaractereEtendu = false;
   // The piece holds "=?" without being one of our encoded words: left plain, a reader would take it for the start
   // of an encoded word.
@@ -73,9 +73,10 @@ struct TypeMorceauEnteteMime {
   bool ContientUnGuillemet = false;
   bool ContientUneParenthese = false;
   int32_t TailleValeur = 0;
+  // In Q encoding: the 67 safe characters as they are, any other byte as "=" and two hexadecimal digits.
   int32_t TailleValeurEncodee = 0;
 
-  static TypeMorceauEnteteMime Create(const QByteArray& AValeur, bool AGuillemetsAparies);
+  static TypeMorceauEnteteMime Create(const QByteArray& AUtf8, int32_t ADebut, int32_t AFin, bool AGuillemetsAparies);
 };
 using TypeMorceauxEnteteMime = QList<TypeMorceauEnteteMime>;
 
@@ -100,5 +101,6 @@ class TEncodageEnteteMime : public TClasseNonInstanciable {
   // one on equal lengths; polynomial in the number of gaps.
   static std::vector<bool> AmeliorerChoix(const TypeMorceauxEnteteMime& AMorceaux, std::vector<bool> AChoix);
   // The line a choice gives.
-  static QString Ecrire(const TypeMorceauxEnteteMime& AMorceaux, const std::vector<bool>& AChoix);
+  static QString Ecrire(const QByteArray& AUtf8, const TypeMorceauxEnteteMime& AMorceaux,
+                        const std::vector<bool>& AChoix);
 };
