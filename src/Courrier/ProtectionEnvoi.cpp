@@ -67,3 +67,9 @@ bool TProtectionEnvoiCasParCas::ConfirmerEnvoiHorsDomaines(const QStringList& AD
 IPtr<IProtectionEnvoi> TInstanciateurProtectionEnvoiCasParCas::CreerProtectionEnvoi() {
   return IPtr<IProtectionEnvoi>(CreerInterface<TProtectionEnvoiCasParCas>());
 }
+
+IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMailConsole() {
+  return IPtr<IGestionnaireMethodeEnvoiEMail>(CreerInterface<TGestionnaireMethodeEnvoiEMail>(
+      IPtr<IInstanciateurConvertisseurEMail>(CreerInterface<TInstanciateurConvertisseurStandard>()),
+      IPtr<IInstanciateurProtectionEnvoi>(CreerInterface<TInstanciateurProtectionEnvoiCasParCas>())));
+}

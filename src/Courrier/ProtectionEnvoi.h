@@ -65,3 +65,7 @@ class TInstanciateurProtectionEnvoiCasParCas : public TInstanciateurProtectionEn
  public:
   IPtr<IProtectionEnvoi> CreerProtectionEnvoi() override;
 };
+
+// The console's manager, as start-up registers it: the standard converters and the case-by-case safeguard; the
+// builders of the sending methods are added to it afterwards.
+IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMailConsole();

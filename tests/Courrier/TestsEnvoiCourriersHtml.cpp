@@ -126,6 +126,15 @@ TEST(GestionnaireMethodeEnvoiEMail, LePremierConstructeurQuiAccepteConstruitLaMe
             u"Les paramètres d'envoi des e-mails sont incomplets."_s);
 }
 
+TEST(GestionnaireMethodeEnvoiEMail, CeluiDeLaConsoleConvertitEtDemandeConfirmationPourUnCompteInterne) {
+  const IPtr<IGestionnaireMethodeEnvoiEMail> gestionnaire = CreerGestionnaireMethodeEnvoiEMailConsole();
+  EXPECT_TRUE(gestionnaire->CreerConvertisseur(ParametresEssai(u"vs@college.fr"_s)));
+  EXPECT_FALSE(gestionnaire->CreerProtectionEnvoi(ParametresEssai(u"vs@college.fr"_s)));
+  const IPtr<IProtectionEnvoi> protection = gestionnaire->CreerProtectionEnvoi(ParametresEssai(u"vs@talmeo.it"_s));
+  ASSERT_TRUE(protection);
+  EXPECT_NE(dynamic_cast<TProtectionEnvoiCasParCas*>(protection.get()), nullptr);
+}
+
 // --- Converter
 
 TEST(ConvertisseurEMail, UneListeVideDonneUnTableauVide) {

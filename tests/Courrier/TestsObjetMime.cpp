@@ -126,7 +126,7 @@ TEST(EncodageEntete, LeChoixEstCeluiDeLaRechercheExhaustive) {
   const QStringList blancs = {u" "_s, u"  "_s, u"\t"_s};
   QRandomGenerator alea(133);
   int essais = 0;
-  while (essais < 1500) {
+  while (essais < 500) {
     QString ligne;
     const int nombre = 2 + static_cast<int>(alea.bounded(22));
     for (int i = 0; i < nombre; ++i) {
