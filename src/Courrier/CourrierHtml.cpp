@@ -109,6 +109,9 @@ QString TCourrierHtml::ContenuHtml() const { return DecoderEntitesSgml(FHtmlAsci
 
 void TCourrierHtml::SetContenuHtml(const QString& AHtml) {
   FHtmlAscii = EncoderCaracteresHorsEncodage(AHtml, TEncoding::ASCII(), *GetEntitesHtml());
+  // SMTP lines end with CR LF: a bare CR or LF would reach the server as a line end of another kind.
+  FHtmlAscii.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  FHtmlAscii.replace(u'\n', QStringLiteral("\r\n"));
   // SMTP refuses lines beyond 998 octets: such a body goes quoted-printable, which keeps every line short.
   if (LigneTropLongue(FHtmlAscii)) {
     SectionHtml()->RemplacerEntete(EnteteCodage, EnteteCodage + QStringLiteral("quoted-printable"));

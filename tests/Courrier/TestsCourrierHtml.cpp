@@ -163,6 +163,12 @@ TEST(CourrierHtml, LeCorpsGardeSesEntitesEtSeRelitEnCaracteres) {
   EXPECT_EQ(courrier.ContenuHtml(), u"<p>Élève à l'étude</p>"_s);
 }
 
+TEST(CourrierHtml, LesFinsDeLigneDuCorpsDeviennentToutesCRLF) {
+  TCourrierHtml courrier(u"B"_s);
+  courrier.SetContenuHtml(u"<p>a</p>\n<p>b</p>\r<p>c</p>\r\n<p>d</p>"_s);
+  EXPECT_EQ(courrier.SectionHtml()->Contenu(), u"<p>a</p>\r\n<p>b</p>\r\n<p>c</p>\r\n<p>d</p>"_s);
+}
+
 TEST(CourrierHtml, UneLigneHtmlDePlusDe998OctetsPasseEnQuotedPrintable) {
   TCourrierHtml courrier(u"B"_s);
   const QString html = u"<p>"_s + QString(1200, u'é') + u"</p>"_s;

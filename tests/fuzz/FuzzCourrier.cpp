@@ -18,9 +18,9 @@ QString MorceauFuzzCourrier(const QList<QByteArray>& AMorceaux, qsizetype AIndic
 void VerifierLigneEncodee(const QString& ALigne) {
   for (const QChar c : ALigne)
     if (c.unicode() >= 128) std::abort();
-  for (qsizetype debut = ALigne.indexOf(u"=?utf-8?Q?"); debut >= 0;
-       debut = ALigne.indexOf(u"=?utf-8?Q?", debut + 1)) {
-    const qsizetype fin = ALigne.indexOf(u"?=", debut + 10);
+  for (qsizetype debut = ALigne.indexOf(QStringLiteral("=?utf-8?Q?")); debut >= 0;
+       debut = ALigne.indexOf(QStringLiteral("=?utf-8?Q?"), debut + 1)) {
+    const qsizetype fin = ALigne.indexOf(QStringLiteral("?="), debut + 10);
     if (fin < 0 || fin + 2 - debut > TEncodageEnteteMime::TailleMaxMotEncode) std::abort();
   }
 }
@@ -31,8 +31,8 @@ void VerifierTexteCourrier(const QString& ATexte) {
     if (ATexte[i] == u'\r' && (i + 1 >= ATexte.size() || ATexte[i + 1] != u'\n')) std::abort();
     if (ATexte[i] == u'\n' && (i == 0 || ATexte[i - 1] != u'\r')) std::abort();
   }
-  const qsizetype finEntetes = ATexte.indexOf(u"\r\n\r\n");
-  for (const QString& ligne : ATexte.left(finEntetes).split(u"\r\n")) VerifierLigneEncodee(ligne);
+  const qsizetype finEntetes = ATexte.indexOf(QStringLiteral("\r\n\r\n"));
+  for (const QString& ligne : ATexte.left(finEntetes).split(QStringLiteral("\r\n"))) VerifierLigneEncodee(ligne);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille
   if (!accepte && !destinataires.isEmpty()) std::abort();
   for (const bool guillemets : {false, true}) {
     const QString ligne = TEncodageEnteteMime::EncoderEntete(objet, guillemets);
-    if (!objet.contains(u"\r") && !objet.contains(u"\n")) VerifierLigneEncodee(ligne);
+    if (!objet.contains(QStringLiteral("\r")) && !objet.contains(QStringLiteral("\n"))) VerifierLigneEncodee(ligne);
   }
 
   TCourrierHtml courrier(QStringLiteral("NouvelleSection0"));
