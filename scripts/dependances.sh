@@ -19,6 +19,7 @@ PAQUETS=(
   clang libclang-rt-14-dev
   xdg-utils pkexec dbus-daemon
   libgrpc++-dev
+  libgmime-3.0-dev
 )
 
 manquants=()

@@ -2,6 +2,7 @@
 
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "Console/LanceurConfigAdminWindows.h"
+#include "Courrier/ProtectionEnvoi.h"
 #include "Serialisation/OutilDuree.h"
 
 void TApplicationAdminServeurOrq::Initialiser() {
@@ -11,6 +12,8 @@ void TApplicationAdminServeurOrq::Initialiser() {
   // The Configuration menu's Windows administration and every service action go through it.
   Enregistrer(ILanceurConfigAdminWindows::IID,
               IPtr<IInterface>(CreerInterface<TLanceurConfigAdminWindows>()->CommeIInterface()));
+  // Every mail sending of the console takes its three services from it.
+  Enregistrer(IGestionnaireMethodeEnvoiEMail::IID, IPtr<IInterface>(CreerGestionnaireMethodeEnvoiEMailConsole()));
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {

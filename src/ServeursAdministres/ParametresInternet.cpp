@@ -125,6 +125,72 @@ bool TypeConfigSmtp::Equals(const TypeConfigSmtp& AConfig) const {
 
 QString TypeConfigSmtp::Adresse() const { return NomServeur + u':' + QString::number(PortTcpServeur); }
 
+bool TypeInfoExpediteurSmtp::ParametresIncomplets() const {
+  return !Confirmes || NomEtAdresse.Nom.isEmpty() || NomEtAdresse.Adresse.isEmpty() ||
+         (ConserverUneCopie && AdresseDesCopies.isEmpty());
+}
+
+namespace {
+
+const TypeInfoExpediteurSmtp* CompteDAdresse(const QList<TypeInfoExpediteurSmtp>& AComptes, const QString& AAdresse) {
+  for (const TypeInfoExpediteurSmtp& compte : AComptes)
+    if (compte.NomEtAdresse.Adresse == AAdresse) return &compte;
+  return nullptr;
+}
+
+}  // namespace
+
+bool TypeComptesExpediteur::ParametresIncomplets() const {
+  const TypeInfoExpediteurSmtp* compte = CompteDAdresse(InfoExpediteurs, CompteUtilise);
+  return compte == nullptr || compte->ParametresIncomplets();
+}
+
+TypeInfoExpediteurSmtp TypeComptesExpediteur::GetInfoExpediteur() const {
+  if (const TypeInfoExpediteurSmtp* compte = CompteDAdresse(InfoExpediteurs, CompteUtilise)) {
+    TypeInfoExpediteurSmtp copie = *compte;
+    copie.CleRecuperation = compte->CleRecuperation.Dupliquer();
+    return copie;
+  }
+  TypeInfoExpediteurSmtp defaut = InfoExpediteurSmtpParDefaut();
+  defaut.NomEtAdresse.Adresse = CompteUtilise;
+  return defaut;
+}
+
+void TypeComptesExpediteur::AjouterInfoExpediteur(const TypeInfoExpediteurSmtp& AInfoExpediteur) {
+  CompteUtilise = AInfoExpediteur.NomEtAdresse.Adresse;
+  for (TypeInfoExpediteurSmtp& compte : InfoExpediteurs)
+    if (compte.NomEtAdresse.Adresse == CompteUtilise) {
+      compte = AInfoExpediteur;
+      return;
+    }
+  InfoExpediteurs.append(AInfoExpediteur);
+}
+
+bool TypeParametresSmtp::ParametresIncomplets() const {
+  return ComptesExpediteur.ParametresIncomplets() ||
+         (!ComptesExpediteur.EnvoyerSurLeServeur && ConfigSmtp.ParametresIncomplets());
+}
+
+bool TypeParametresSmtp::JetonsOAuthAMettreAJour() const {
+  return !ComptesExpediteur.EnvoyerSurLeServeur && ConfigSmtp.JetonsOAuthAMettreAJour();
+}
+
+void TypeParametresSmtp::Verifier() const {
+  if (ParametresIncomplets()) throw Exception(ParametresInternet_RS_ParametresSmtpIncomplets.Texte());
+}
+
+TypeInfoExpediteurSmtp InfoExpediteurSmtpParDefaut() { return TypeInfoExpediteurSmtp(); }
+
+TypeComptesExpediteur ComptesExpediteurParDefaut() { return TypeComptesExpediteur(); }
+
+TypeConfigSmtp ConfigSmtpParDefaut() { return TypeConfigSmtp(); }
+
+TypeParametresSmtp ParametresSmtpParDefaut() {
+  TypeParametresSmtp parametres;
+  parametres.ComptesExpediteur.EnvoyerSurLeServeur = false;
+  return parametres;
+}
+
 bool ScenarioOAuthDepuisTexte(const QString& ATexte, TypeScenarioOAuth& AScenario) {
   if (ATexte == QStringLiteral("CodeGrant")) AScenario = soaCodeGrant;
   else if (ATexte == QStringLiteral("DeviceGrant")) AScenario = soaDeviceGrant;

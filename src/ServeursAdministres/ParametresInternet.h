@@ -10,7 +10,9 @@
 #include "Plateforme/TextesUtilisateur.h"
 #include "Plateforme/TypeInfo.h"
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
+#include "Texte/NomEtAdresseEMail.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -89,6 +91,72 @@ ORQ_RECORD(TypeConfigSmtp, ORQ_CHAMP(NomServeur), ORQ_CHAMP(PortTcpServeur), ORQ
            ORQ_CHAMP(AvecAuthentification), ORQ_CHAMP(Identifiant), ORQ_CHAMP(GenreAuthentification),
            ORQ_CHAMP(MotDePasse), ORQ_CHAMP(ConfigOAuth), ORQ_CHAMP(TLSImplicite), ORQ_CHAMP(SansChiffrement),
            ORQ_CHAMP(AccepterAnciennesVersionsTLS), ORQ_CHAMP(TimeOut), ORQ_CHAMP(Confirmes))
+
+// One sender account. Accounts are told apart by their address, compared exactly (case counts).
+struct TypeInfoExpediteurSmtp {
+  // Written in "From".
+  TypeNomEtAdresseEMail NomEtAdresse;
+  // Written in "Reply-To" when not empty.
+  QString AdresseReponse;
+  // Every mail is also sent to AdresseDesCopies.
+  bool ConserverUneCopie = false;
+  QString AdresseDesCopies;
+  // The recipients go to the envelope only, never to a "TO" or "CC" line.
+  bool TousEnCopieCachee = true;
+  // The mails go through the administered server instead of our own SMTP client.
+  bool EnvoyerSurLeServeur = true;
+  bool UtiliserIdentiteConnecte = true;
+  // Carried and copied, interpreted by nothing here.
+  bool EstPartage = false;
+  TypeMotDePasseOffusque CleRecuperation;
+  bool Confirmes = false;
+
+  // Complete with Confirmes, a name, an address and, to keep copies, their address.
+  bool ParametresIncomplets() const;
+};
+
+// The sender accounts and the one in use, named by its address.
+struct TypeComptesExpediteur {
+  QList<TypeInfoExpediteurSmtp> InfoExpediteurs;
+  QString CompteUtilise;
+  bool EnvoyerSurLeServeur = true;
+
+  // Incomplete when no account has the address in use.
+  bool ParametresIncomplets() const;
+  // A copy of the account in use; without one, the default account carrying that address.
+  TypeInfoExpediteurSmtp GetInfoExpediteur() const;
+  // Replaces the account of the same address or appends it, and puts it in use.
+  void AjouterInfoExpediteur(const TypeInfoExpediteurSmtp& AInfoExpediteur);
+};
+
+// The sender accounts with the SMTP server settings.
+struct TypeParametresSmtp {
+  TypeComptesExpediteur ComptesExpediteur;
+  TypeConfigSmtp ConfigSmtp;
+
+  void CompleterValeursParDefaut() { ConfigSmtp.CompleterValeursParDefaut(); }
+  // The SMTP settings count only when the mails do not go through the server.
+  bool ParametresIncomplets() const;
+  bool JetonsOAuthAMettreAJour() const;
+  // Raises "Les paramètres d'envoi des e-mails sont incomplets." when incomplete.
+  void Verifier() const;
+  TypeInfoExpediteurSmtp GetInfoExpediteur() const { return ComptesExpediteur.GetInfoExpediteur(); }
+};
+
+// A messaging profile kept by the server.
+struct TypeProfilMessagerie {
+  QString Identifiant;
+  QString Nom;
+  TypeConfigSmtp ConfigSmtp;
+};
+using TArrayProfilMessagerie = QList<TypeProfilMessagerie>;
+
+// The starting points wherever settings are read or built.
+TypeInfoExpediteurSmtp InfoExpediteurSmtpParDefaut();
+TypeComptesExpediteur ComptesExpediteurParDefaut();
+TypeConfigSmtp ConfigSmtpParDefaut();
+// No account, the mails not sent through the server, the default SMTP settings.
+TypeParametresSmtp ParametresSmtpParDefaut();
 
 // A server's own mail sending, as it reports it.
 struct TypeInfosEnvoiMailServeur {

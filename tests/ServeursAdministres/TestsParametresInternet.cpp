@@ -37,6 +37,88 @@ TypeConfigSmtp ConfigCompleteEssai() {
   return config;
 }
 
+TypeInfoExpediteurSmtp CompteEssai(const QString& AAdresse) {
+  TypeInfoExpediteurSmtp compte;
+  compte.NomEtAdresse = TypeNomEtAdresseEMail(u"Vie scolaire"_s, AAdresse);
+  compte.Confirmes = true;
+  return compte;
+}
+
+// The sender records: completeness, the account in use, the defaults.
+TEST(ParametresInternet, ComptesExpediteurEtParametresSmtpCasLimites) {
+  const struct {
+    const char* Cas;
+    std::function<bool()> Verifie;
+  } cas[] = {
+      {"sans copie, adresse des copies vide: complet", [] { return !CompteEssai(u"a@b.fr"_s).ParametresIncomplets(); }},
+      {"avec copie, adresse des copies vide: incomplet",
+       [] {
+         TypeInfoExpediteurSmtp c = CompteEssai(u"a@b.fr"_s);
+         c.ConserverUneCopie = true;
+         return c.ParametresIncomplets();
+       }},
+      {"non confirmé, sans nom: incomplets",
+       [] {
+         TypeInfoExpediteurSmtp c = CompteEssai(u"a@b.fr"_s);
+         TypeInfoExpediteurSmtp d = c;
+         c.Confirmes = false;
+         d.NomEtAdresse.Nom.clear();
+         return c.ParametresIncomplets() && d.ParametresIncomplets();
+       }},
+      {"des adresses qui ne diffèrent que par la casse sont deux comptes",
+       [] {
+         TypeComptesExpediteur comptes;
+         comptes.AjouterInfoExpediteur(CompteEssai(u"a@b.fr"_s));
+         comptes.AjouterInfoExpediteur(CompteEssai(u"A@b.fr"_s));
+         TypeInfoExpediteurSmtp remplace = CompteEssai(u"a@b.fr"_s);
+         remplace.AdresseReponse = u"r@b.fr"_s;
+         comptes.AjouterInfoExpediteur(remplace);
+         return comptes.InfoExpediteurs.size() == 2 && comptes.CompteUtilise == u"a@b.fr"_s &&
+                comptes.GetInfoExpediteur().AdresseReponse == u"r@b.fr"_s && !comptes.ParametresIncomplets();
+       }},
+      {"un compte absent donne le compte par défaut portant l'adresse",
+       [] {
+         TypeComptesExpediteur comptes;
+         comptes.AjouterInfoExpediteur(CompteEssai(u"a@b.fr"_s));
+         comptes.CompteUtilise = u"x@b.fr"_s;
+         const TypeInfoExpediteurSmtp c = comptes.GetInfoExpediteur();
+         return comptes.ParametresIncomplets() && c.NomEtAdresse.Adresse == u"x@b.fr"_s && c.TousEnCopieCachee &&
+                c.EnvoyerSurLeServeur && c.UtiliserIdentiteConnecte && !c.Confirmes && !c.ConserverUneCopie &&
+                c.NomEtAdresse.Nom.isEmpty();
+       }},
+      {"envoi par le serveur: la configuration SMTP vide ne compte pas",
+       [] {
+         TypeParametresSmtp p;
+         p.ComptesExpediteur.AjouterInfoExpediteur(CompteEssai(u"a@b.fr"_s));
+         p.ComptesExpediteur.EnvoyerSurLeServeur = true;
+         const bool completAuServeur = !p.ParametresIncomplets() && !p.JetonsOAuthAMettreAJour();
+         p.ComptesExpediteur.EnvoyerSurLeServeur = false;
+         return completAuServeur && p.ParametresIncomplets() &&
+                MessageLeve<Exception>([&] { p.Verifier(); }) ==
+                    u"Les paramètres d'envoi des e-mails sont incomplets."_s;
+       }},
+      {"envoi direct avec une configuration complète",
+       [] {
+         TypeParametresSmtp p = ParametresSmtpParDefaut();
+         p.ComptesExpediteur.AjouterInfoExpediteur(CompteEssai(u"a@b.fr"_s));
+         p.ConfigSmtp = ConfigCompleteEssai();
+         return !p.ParametresIncomplets() && p.GetInfoExpediteur().NomEtAdresse.Adresse == u"a@b.fr"_s;
+       }},
+      {"valeurs par défaut",
+       [] {
+         const TypeInfoExpediteurSmtp c = InfoExpediteurSmtpParDefaut();
+         const TypeComptesExpediteur comptes = ComptesExpediteurParDefaut();
+         const TypeParametresSmtp p = ParametresSmtpParDefaut();
+         return c.TousEnCopieCachee && c.EnvoyerSurLeServeur && c.UtiliserIdentiteConnecte && !c.EstPartage &&
+                !c.Confirmes && c.CleRecuperation.EstVide() && comptes.InfoExpediteurs.isEmpty() &&
+                comptes.EnvoyerSurLeServeur && !p.ComptesExpediteur.EnvoyerSurLeServeur &&
+                p.ConfigSmtp.PortTcpServeur == 587 && p.ConfigSmtp.TimeOut == 10000 &&
+                ConfigSmtpParDefaut().Equals(TypeConfigSmtp()) && TypeProfilMessagerie().ConfigSmtp.PortTcpServeur == 587;
+       }},
+  };
+  for (const auto& c : cas) EXPECT_TRUE(c.Verifie()) << c.Cas;
+}
+
 TEST(ParametresInternet, LesValeursParDefautSontCellesDuServeurSmtpStandard) {
   const TypeConfigSmtp config;
   EXPECT_EQ(config.PortTcpServeur, 587);

@@ -802,6 +802,15 @@ void GrainesMontagesReseau() {
 
 // Saved column layouts: options, ten column names (repeated and empty ones), then the store's answers: nothing
 // stored, every width, rank and sort answered with small values, and huge widths and ranks.
+// Typed addresses, a subject, a display name, a custom header line, a body and an attachment.
+void GrainesCourrier() {
+  int n = 0;
+  Ecrire("courrier", n++, JoindreMorceauxFuzz({"a@b.fr;c@d.fr", "R\xC3\xA9union", "Jean"}));
+  Ecrire("courrier", n++, JoindreMorceauxFuzz({"\"Jean\" <j@d.fr>, k@d.fr", "Caf\xC3\xA9 Cr\xC3\xA8me (note) \"x\" =?", "\xC3\x89lise M\xC3\xBCller",
+                                               "X-Orq: 1", "<p>\xC3\xA9l\xC3\xA8ve</p>", "%PDF"}));
+  Ecrire("courrier", n++, JoindreMorceauxFuzz({"a@b", "a\r\nBcc: x@y.fr", "n", "X-A: 1\nX-B: 2", QByteArray(1200, 'x')}));
+}
+
 void GrainesColonnesSauvees() {
   const QByteArray noms = Octet(1) + Octet(2) + Octet(3) + Octet(4) + Octet(5) + Octet(6) + Octet(7) + Octet(8) +
                           Octet(9) + Octet(10);
@@ -862,5 +871,6 @@ int main(int argc, char** argv) {
   GrainesMontagesReseau();
   GrainesCourrierServeur(gRacine);
   GrainesColonnesSauvees();
+  GrainesCourrier();
   return 0;
 }

@@ -63,6 +63,11 @@ inline constexpr int32_t DelaiTrameNonAuthentifieeParDefaut = 30000;
 // (peers do not answer the keep-alive, so only this side can tell), in milliseconds.
 inline constexpr int32_t DelaiSilenceServeurMsParDefaut = 20000;
 
+// The maker's own mail domains (its domain under three country endings, and its grades product's domain), each an
+// at sign and the domain: a mail sent from an account of one of them reaches another domain only with consent.
+inline constexpr const char16_t* DomainesMailInternesParDefaut[] = {u"@talmeo.fr", u"@talmeo.com", u"@talmeo.it",
+                                                                    u"@merlune.fr"};
+
 class TReglagesProtocole : public TClasseNonInstanciable {
  public:
   static uint32_t ConstanteDatagrammeRecherche();
