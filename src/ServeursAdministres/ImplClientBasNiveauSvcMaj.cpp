@@ -147,6 +147,20 @@ class TServiceReconnexionServeurSvcMaj : public TServiceTalmeoNonReentrant {
   int64_t FProchainEssai;
 };
 
+// One action at the next idle pass, then nothing.
+class TServiceActionDiffereeSvcMaj : public TServiceTalmeoNonReentrant {
+ public:
+  explicit TServiceActionDiffereeSvcMaj(std::function<void()> AAction) : FAction(std::move(AAction)) {}
+  bool Executer() override {
+    if (const std::function<void()> action = std::exchange(FAction, nullptr)) action();
+    SetActif(false);
+    return true;
+  }
+
+ private:
+  std::function<void()> FAction;
+};
+
 class TAbonneChangementConfigHttpClientSvcMaj : public TObjetInterfacable, public IAbonneChangementConfigClientsHttp {
   ORQ_INTERFACES(TAbonneChangementConfigHttpClientSvcMaj, TObjetInterfacable, IAbonneChangementConfigClientsHttp)
 
@@ -226,7 +240,7 @@ TClientBasNiveauSvcMaj::TClientBasNiveauSvcMaj(const IPtr<IInformationApplicatio
   FConnecteur = IPtr<IConnecteurServiceCommunication>(CreerInterface<TConnecteurClientTubeSvcMaj>(
       FAttente, AReglages, IPtr<IFabriqueInvocateursInterlocuteurs>(fabrique.get())).get());
   const auto interlocuteur = CreerInterface<TInterlocuteurServiceCommunication>(
-      0, FConnecteur, nullptr, false, nullptr, TFSSerialisationGeneriqueV1::Classe());
+      0, FConnecteur, nullptr, false, nullptr, nullptr);
   FInterlocuteur = IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(interlocuteur.get()));
   FAbonneInterlocuteur = IPtr<IAbonneInterlocuteur>(CreerInterface<TAbonneSvcMaj>(this).get());
   FInterlocuteur->GetAbonnes()->AjouterAbonne(FAbonneInterlocuteur.get());
@@ -412,9 +426,11 @@ void TClientBasNiveauSvcMaj::SurArretPourMaj(bool& ARelancer) {
   FPretAServir = false;
   FArretPourMajDemande = true;
   // The answer leaves before the main loop ends.
-  const std::function<void()> terminaison = FTerminaison ? FTerminaison : [] { QCoreApplication::quit(); };
-  if (QCoreApplication* application = QCoreApplication::instance())
-    QMetaObject::invokeMethod(application, terminaison, Qt::QueuedConnection);
+  if (!FServiceTerminaison) {
+    FServiceTerminaison = IPtr<IServiceTalmeo>(CreerInterface<TServiceActionDiffereeSvcMaj>(
+        FTerminaison ? FTerminaison : std::function<void()>([] { QCoreApplication::quit(); })).get());
+    TServicesApplication::Ajouter(FServiceTerminaison, dsiIdle, psiIndifferent, true);
+  }
   FInvocateurAbonnes->Diffuseur<IAbonneClientSvcMaj>()->SurArretPourMaj();
 }
 
@@ -509,6 +525,11 @@ void TClientBasNiveauSvcMaj::Arreter() {
     FServiceReconnexion->SetActif(false);
     TServicesApplication::Enlever(FServiceReconnexion);
     FServiceReconnexion = nullptr;
+  }
+  if (FServiceTerminaison) {
+    FServiceTerminaison->SetActif(false);
+    TServicesApplication::Enlever(FServiceTerminaison);
+    FServiceTerminaison = nullptr;
   }
   if (FNotificateur) {
     FNotifierMajProgrammee = false;

@@ -99,7 +99,8 @@ class TClientBasNiveauSvcMaj : public TObjetInterfacable, public IClientBasNivea
   void AjouterAbonne(const IPtr<IAbonneClientSvcMaj>& AAbonne) override;
   void EnleverAbonne(const IPtr<IAbonneClientSvcMaj>& AAbonne) override;
 
-  // What ends the main loop when the service asks the program to stop (queued); by default the Qt loop's quit.
+  // What ends the main loop when the service asks the program to stop (run at the next idle pass); by default the Qt
+  // loop's quit.
   void SetTerminaisonApplication(std::function<void()> ATerminaison) { FTerminaison = std::move(ATerminaison); }
 
   // What the service is told, the options computed first.
@@ -162,6 +163,8 @@ class TClientBasNiveauSvcMaj : public TObjetInterfacable, public IClientBasNivea
   // The objects behind the two published services, told to forget the client when it stops.
   QList<IPtr<IInterface>> FServicesPublies;
   std::function<void()> FTerminaison;
+  // Runs the termination at the next idle pass, once the service's call has its answer.
+  IPtr<IServiceTalmeo> FServiceTerminaison;
 };
 
 // The update mode's client: the program never objects to a stop; calls wait for the service at most the default

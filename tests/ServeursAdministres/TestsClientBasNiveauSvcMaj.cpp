@@ -47,6 +47,9 @@ struct ClientBasNiveauSvcMaj : ::testing::Test {
     if (Client) Client->Arreter();
     Client = nullptr;
     Service.reset();
+    // The wait stops the idle services as it goes: the next test starts them again.
+    Attente = nullptr;
+    TServicesApplication::Finaliser();
   }
   void DemarrerService() {
     Service = std::make_unique<TServiceMajEssai>(Attente, &Etat);
@@ -111,7 +114,7 @@ void VerifierAbandonSansService(TClientBasNiveauSvcMaj* AClient) {
       EXPECT_EQ(abandon.Message(), QStringLiteral("La connexion avec le service de mise à jour n'est pas établie."))
           << numero;
     } catch (const Exception& erreur) {
-      ADD_FAILURE() << "opération " << numero << " : " << erreur.ClassName().toStdString() << " "
+      ADD_FAILURE() << "opération " << numero << " : " << erreur.ClassName() << " "
                     << erreur.Message().toStdString();
     }
     ++numero;
@@ -129,7 +132,10 @@ TEST_F(ClientBasNiveauSvcMaj, UnServeurDUnAutreUtilisateurCompteCommeAucunServic
   DemarrerService();
   CreerClient(::getuid() + 1);
   Client->Demarrer();
-  AttendreQue([] { return false; });
+  // The refusal is at once: a turn of the loop lets a late readiness show.
+  QElapsedTimer chrono;
+  chrono.start();
+  AttendreQue([&] { return chrono.elapsed() > 300; });
   EXPECT_FALSE(Client->GetPretAServir());
   EXPECT_FALSE(Appele(QStringLiteral("GetInfoMaj")));
   VerifierAbandonSansService(Client.get());
@@ -139,7 +145,7 @@ TEST_F(ClientBasNiveauSvcMaj, LeServiceLitLaDescriptionDuProgrammeEtLeRendPret) 
   DemarrerService();
   CreerClient();
   Client->Demarrer();
-  ASSERT_TRUE(AttendreQue([&] { return Client->GetPretAServir(); }));
+  ASSERT_TRUE(AttendreQue([&] { return Client->GetPretAServir(); })) << Etat.Appels.join(u'|').toStdString();
   ASSERT_TRUE(Etat.InfoMajRecue);
   EXPECT_EQ(Etat.InfoMaj.IdProcessus, static_cast<uint32_t>(::getpid()));
   EXPECT_EQ(Etat.InfoMaj.NomProduit, QStringLiteral("ORQ_win64"));

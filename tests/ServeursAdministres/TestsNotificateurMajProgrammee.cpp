@@ -218,6 +218,8 @@ class TAbonneNotifEssai : public TObjetInterfacable, public IAbonneClientSvcMaj 
 };
 
 struct NotificateurMajProgrammee : ::testing::Test {
+  // The idle services of an earlier test that stopped them are forgotten.
+  const bool ServicesPrets = (TServicesApplication::Finaliser(), true);
   // Noon.
   THorlogeFactice Horloge{1000000, 46000.5};
   IPtr<TAbonneNotifEssai> Abonne = CreerInterface<TAbonneNotifEssai>();
@@ -288,6 +290,7 @@ TEST_F(NotificateurMajProgrammee, MajProgrammeeSelonLeTempsRestant) {
 }
 
 TEST(NotificateurMajProgrammeeDeuxHeures, DeuxHeuresEtUneSecondeAvantRienNEstProgramme) {
+  TServicesApplication::Finaliser();
   // 11:59:59.
   THorlogeFactice horloge{1000000, 46000.5 - 1.0 / 86400};
   const auto abonne = CreerInterface<TAbonneNotifEssai>();

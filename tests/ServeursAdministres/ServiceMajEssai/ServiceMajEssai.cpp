@@ -1,10 +1,12 @@
 #include "ServiceMajEssai/ServiceMajEssai.h"
 
+#include "Application/ServicesApplication.h"
 #include "Communication/AbonneInterlocuteurVide.h"
 #include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/GestionAttenteMaxInterlocuteur.h"
 #include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
+#include "Communication/SerialisationAuto.h"
 #include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"
 
 #include <QCoreApplication>
@@ -110,10 +112,26 @@ class TAbonneServiceMajEssai : public TAbonneInterlocuteurVide {
   std::function<void(const IPtr<IInterlocuteur>&)> FSurConnexion;
 };
 
+// The script, at the next idle pass.
+class TServiceScriptEssai : public TServiceTalmeoNonReentrant {
+ public:
+  explicit TServiceScriptEssai(TServiceMajEssai* AService) : FService(AService) {}
+  void Oublier() { FService = nullptr; }
+  bool Executer() override {
+    SetActif(false);
+    if (FService) FService->JouerScript();
+    return true;
+  }
+
+ private:
+  TServiceMajEssai* FService;
+};
+
 template <class I>
 void Servir(TInterlocuteur* AInterlocuteur, const IPtr<TServiceSvcMajEssai>& AService) {
-  const auto proxy =
-      CreerInterface<TProxyGeneriqueServiceInvocable>(DescriptionLocale<I>().get(), TousTypesDeClient, false);
+  // As the programs' published services: their callers' proxies carry the special authorisations 256.
+  const auto proxy = CreerInterface<TProxyGeneriqueServiceInvocable>(
+      TInfoServiceInvocableAuto::De<I>(AutorisationsSpecialesSvcMaj).get(), TousTypesDeClient, false);
   proxy->SetObjetServi(static_cast<I*>(AService.get()));
   AInterlocuteur->GetListeProxies()->AjouterProxy(proxy.get());
 }
@@ -147,7 +165,7 @@ void TServiceMajEssai::Ecouter(const QString& ATube) {
                                                     ModeTubeMessage | ModeLectureMessage)
           .get());
   FInterlocuteur = CreerInterface<TInterlocuteurServiceCommunication>(RoleServiceMajEssai, FConnecteur, nullptr, false,
-                                                                      nullptr, TFSSerialisationGeneriqueV1::Classe());
+                                                                      nullptr, nullptr);
   const auto service = CreerInterface<TServiceSvcMajEssai>(FEtat);
   Servir<IServiceSvcMaj>(FInterlocuteur.get(), service);
   if (FEtat->Majeure) Servir<IServiceSvcMajMajeure>(FInterlocuteur.get(), service);
@@ -159,6 +177,11 @@ void TServiceMajEssai::Ecouter(const QString& ATube) {
 }
 
 void TServiceMajEssai::Arreter() {
+  if (FScript) {
+    static_cast<TServiceScriptEssai*>(FScript.get())->Oublier();
+    TServicesApplication::Enlever(FScript);
+    FScript = nullptr;
+  }
   if (!FInterlocuteur) return;
   static_cast<TAbonneServiceMajEssai*>(FAbonne.get())->Oublier();
   FInterlocuteur->GetAbonnes()->RetirerAbonne(FAbonne.get());
@@ -172,8 +195,12 @@ void TServiceMajEssai::SurConnexion(const IPtr<IInterlocuteur>& AProgramme) {
   FProgramme = AProgramme;
   FEtat->Noter(QStringLiteral("Connexion"));
   // Out of the connection's own event.
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [this] { JouerScript(); }, Qt::QueuedConnection);
+  if (FScript) {
+    static_cast<TServiceScriptEssai*>(FScript.get())->Oublier();
+    TServicesApplication::Enlever(FScript);
+  }
+  FScript = IPtr<IServiceTalmeo>(CreerInterface<TServiceScriptEssai>(this).get());
+  TServicesApplication::Ajouter(FScript, dsiIdle, psiIndifferent, true);
 }
 
 void TServiceMajEssai::JouerScript() {

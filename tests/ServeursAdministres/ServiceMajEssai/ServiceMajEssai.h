@@ -5,6 +5,7 @@
 // stop itself. Every call, both ways, is written down in Appels (and told to SurAppel). Test equipment only.
 
 #include "Application/Attente.h"
+#include "Application/ServicesApplication.h"
 #include "Application/Version.h"
 #include "Communication/InterlocuteurServiceCommunication.h"
 #include "ServeursAdministres/IntfSvcMaj.h"
@@ -76,6 +77,7 @@ class TServiceMajEssai {
   IPtr<TInterlocuteurServiceCommunication> FInterlocuteur;
   IPtr<IAbonneInterlocuteur> FAbonne;
   IPtr<IInterlocuteur> FProgramme;
+  IPtr<IServiceTalmeo> FScript;
 };
 
 }  // namespace service_maj_essai

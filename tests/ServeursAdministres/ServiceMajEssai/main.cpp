@@ -2,6 +2,7 @@
 // test. It prints "pret" once it serves, then each call on a line of its own ("appel GetInfoMaj adminserveur FR…",
 // "appel ArretPourMaj 1"), until it is killed. Test equipment only.
 
+#include "Communication/CommunicationEssai.h"
 #include "ServiceMajEssai/ServiceMajEssai.h"
 
 #include <QCoreApplication>
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
     service.Ecouter(tube);
     std::printf("pret\n");
     std::fflush(stdout);
-    return application.exec();
+    communication_essai::AttendreQue(attente, [] { return false; });
+    return 0;
   } catch (const Exception& erreur) {
     std::fprintf(stderr, "%s\n", qUtf8Printable(erreur.Message()));
     return 1;
