@@ -3,6 +3,7 @@
 // stop, and what happens without a service or with a server of another user on the pipe.
 
 #include "Application/ImplInformationApplication.h"
+#include "Application/LigneDeCommande.h"
 #include "Application/PersistanceParametresApplicatif.h"
 #include "Communication/CommunicationEssai.h"
 #include "ServeursAdministres/ImplClientBasNiveauSvcMaj.h"
@@ -272,6 +273,20 @@ TEST_F(ClientBasNiveauSvcMaj, ArretPourMajTermineLApplicationEtPrevientLesAbonne
   EXPECT_EQ(terminaisons, 1);
   EXPECT_EQ(abonne->Lignes, QStringList{QStringLiteral("arret")});
   Client->EnleverAbonne(IPtr<IAbonneClientSvcMaj>(abonne.get()));
+}
+
+TEST_F(ClientBasNiveauSvcMaj, EnModeMiseAJourLeServiceNeRelancePasLeProgramme) {
+  TLigneDeCommande::DefinirArguments({QStringLiteral("AdminServeurOrq"), QStringLiteral("-maj")});
+  Etat.DemanderArret = true;
+  DemarrerService();
+  CreerClient();
+  TLigneDeCommande::OublierArguments();
+  EXPECT_TRUE(Client->GetModeMaj());
+  int terminaisons = 0;
+  Client->SetTerminaisonApplication([&terminaisons] { ++terminaisons; });
+  Client->Demarrer();
+  ASSERT_TRUE(AttendreQue([&] { return Etat.ArretRecu && terminaisons > 0; }));
+  EXPECT_FALSE(Etat.ARelancer);
 }
 
 }  // namespace
