@@ -3,6 +3,7 @@
 #include "Application/ListePersistanceParametresApplicatif.h"
 #include "CommunProduits/Affichage/GestionSaisies.h"
 #include "Console/ApplicationAdminServeur.h"
+#include "Console/FormePrincipaleAdminServeur.h"
 #include "Communication/PatienceInterlocuteur.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
 
@@ -23,12 +24,12 @@ bool TClientBasNiveauSvcMajGraphique::ArretPossible(bool AAvecConfirmation, QStr
   if (AAvecConfirmation) {
     // Shown at once, not queued behind other pending boxes; the countdown's end accepts, as OK does.
     QPointer<TQzConfirmationNCheckBoxAvecDelai> boite =
-        new TQzConfirmationNCheckBoxAvecDelai(FFicheProprietaire.data(), TQzBDBoutons{QzBOK, QzBCancel});
+        new TQzConfirmationNCheckBoxAvecDelai(FFicheProprietaire.data(), TQzBDBoutons{TQzBDBouton::QzBOK, TQzBDBouton::QzBCancel});
     boite->setObjectName(QStringLiteral("ConfirmationArretPourMaj"));
     boite->SetTexteMessage(ImplClientBasNiveauSvcMajGraphique_RS_ArretPourMaj.Texte());
     boite->SetDelai(DelaiConfirmationArretPourMajMs);
     boite->ShowModal();
-    const bool annule = boite && boite->BoutonPresse() == QzBCancel;
+    const bool annule = boite && boite->BoutonPresse() == TQzBDBouton::QzBCancel;
     delete boite.data();
     if (annule) {
       ARaisonRefus = ImplClientBasNiveauSvcMajGraphique_RS_AnnulationUtilisateur.Texte();

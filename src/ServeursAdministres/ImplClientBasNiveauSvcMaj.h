@@ -16,6 +16,7 @@
 #include "Application/InformationApplication.h"
 #include "Application/PersistanceParametresApplicatif.h"
 #include "Application/ServicesApplication.h"
+#include "Communication/ConnecteurServiceCommunication.h"
 #include "Communication/GestionAttenteMaxInterlocuteur.h"
 #include "Communication/I_Interlocuteur.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"

@@ -80,7 +80,7 @@ TEST_F(ClientSvcMajGraphique, PendantUneSaisieRefuseSansRienAfficher) {
 }
 
 TEST_F(ClientSvcMajGraphique, AnnulerRefuseLInstallation) {
-  Repondre([](TQzConfirmationNCheckBoxAvecDelai* AQuestion) { AQuestion->PresserBouton(QzBCancel); });
+  Repondre([](TQzConfirmationNCheckBoxAvecDelai* AQuestion) { AQuestion->PresserBouton(TQzBDBouton::QzBCancel); });
   QString raison;
   EXPECT_FALSE(Client->SurArretPossiblePourMaj(raison));
   EXPECT_EQ(raison, QStringLiteral("L'installation a été annulée par l'utilisateur."));
@@ -91,7 +91,7 @@ TEST_F(ClientSvcMajGraphique, AnnulerRefuseLInstallation) {
 }
 
 TEST_F(ClientSvcMajGraphique, OKOuLaFinDuDelaiAcceptent) {
-  Repondre([](TQzConfirmationNCheckBoxAvecDelai* AQuestion) { AQuestion->PresserBouton(QzBOK); });
+  Repondre([](TQzConfirmationNCheckBoxAvecDelai* AQuestion) { AQuestion->PresserBouton(TQzBDBouton::QzBOK); });
   QString raison = QStringLiteral("x");
   EXPECT_TRUE(Client->SurArretPossiblePourMaj(raison));
   EXPECT_TRUE(raison.isEmpty());
