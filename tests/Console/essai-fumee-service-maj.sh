@@ -83,7 +83,10 @@ port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
 pid_console=$!
 attendre_appel "GetInfoMaj adminserveur FR"
 attendre_appel "PretAServir"
-attendre_texte "Le service de mise à jour demande l'arrêt de l'application"
+# The question's buttons (its message is a rich text); the answer must come from the user, before the countdown's end.
+attendre_texte "Annuler"
+debut=$(date +%s)
+grep -q "^appel ArretPossiblePourMaj" "$dossier/service.txt" && echec "la question a reçu une réponse sans l'utilisateur"
 "$lecture" --tout >"$dossier/noms.txt"
 guid=$(grep -E '[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}' "$dossier/noms.txt" | head -n 1)
 [ -z "$guid" ] || echec "un GUID est affiché : $guid"
@@ -98,6 +101,7 @@ question=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_cons
 # OK is the question's default button.
 xdotool key Return
 attendre_appel "ArretPossiblePourMaj 1"
+[ $(($(date +%s) - debut)) -lt 20 ] || echec "la réponse est venue de la fin du délai, pas du bouton OK"
 attendre_appel "ArretPourMaj 1"
 attente=0
 while kill -0 "$pid_console" 2>/dev/null; do
