@@ -33,6 +33,7 @@ TQzConfirmationNCheckBoxAvecDelai* QuestionAffichee() {
 }
 
 struct ClientSvcMajGraphique : ::testing::Test {
+  IPtr<IAttente> Attente = CreerInterface<TAttenteApplicationConsole>();
   IPtr<TClientBasNiveauSvcMajGraphique> Client;
   QString TexteQuestion;
   int32_t DelaiQuestion = 0;
@@ -44,11 +45,17 @@ struct ClientSvcMajGraphique : ::testing::Test {
     TReglagesClientSvcMaj reglages;
     reglages.NomTube = QStringLiteral("\\\\.\\pipe\\OrqEssai\\SansServiceMaj");
     Client = CreerInterface<TClientBasNiveauSvcMajGraphique>(IPtr<IInformationApplication>(information.get()),
-                                                             IPtr<IAttente>(CreerInterface<TAttenteApplicationConsole>()),
+                                                             Attente,
                                                              nullptr, nullptr, TypeParamClientSvcMaj(),
                                                              nullptr, reglages);
   }
-  ~ClientSvcMajGraphique() override { Client->Arreter(); }
+  ~ClientSvcMajGraphique() override {
+    Client->Arreter();
+    Client = nullptr;
+    // The wait stops the idle services as it goes: the next test starts them again.
+    Attente = nullptr;
+    TServicesApplication::Finaliser();
+  }
   // Once the question shows, notes it and answers it.
   void Repondre(std::function<void(TQzConfirmationNCheckBoxAvecDelai*)> AReponse) {
     QTimer::singleShot(0, [this, AReponse] {

@@ -59,6 +59,14 @@ TEST(CopieSoeurEssai, Jouer) {
     std::fflush(stdout);
     std::_Exit(fermeture.CodeSortie());
   }
+  if (mode == "recherche") {
+    TLigneDeCommande::DefinirArguments({QStringLiteral("copie"), QStringLiteral("FERMETUREAPPSOEURS"),
+                                        QStringLiteral("-RechercherUniquement")});
+    TApplicationFermetureApplicationSoeurs recherche(qEnvironmentVariable("ORQ_CHEMIN_RECHERCHE_ESSAI"));
+    recherche.Execute();
+    std::fflush(stdout);
+    std::_Exit(recherche.CodeSortie());
+  }
   std::unique_ptr<TRecepteurMessagesInterProcessus> recepteur;
   if (mode == "obeit") {
     recepteur = std::make_unique<TRecepteurMessagesInterProcessus>([](uint32_t, uint64_t) { std::_Exit(0); });
@@ -136,18 +144,20 @@ struct FermetureApplicationsSoeurs : ::testing::Test {
 TEST_F(FermetureApplicationsSoeurs, RechercheSeuleCompteSansRienEnvoyer) {
   QProcess *obeissante, *sourde, *autre;
   LancerLesCopies(obeissante, sourde, autre);
-  TLigneDeCommande::DefinirArguments({Copie, QStringLiteral("FERMETUREAPPSOEURS"), QStringLiteral("-RechercherUniquement")});
-  TApplicationFermetureApplicationSoeurs recherche(Copie);
-  recherche.Execute();
-  EXPECT_TRUE(recherche.ChercherSeulement());
-  EXPECT_EQ(recherche.CodeSortie(), 2);
+  // The mode itself, in a process of its own: 2 with copies of the path, 1 without.
+  for (const auto& [chemin, code] : {std::pair{Copie, 2}, std::pair{Dossier.filePath(QStringLiteral("Absente")), 1}}) {
+    qputenv("ORQ_CHEMIN_RECHERCHE_ESSAI", chemin.toLocal8Bit());
+    QProcess* recherche = Lancer(QCoreApplication::applicationFilePath(), "recherche");
+    qunsetenv("ORQ_CHEMIN_RECHERCHE_ESSAI");
+    ASSERT_TRUE(recherche->waitForFinished(20000));
+    EXPECT_EQ(recherche->exitCode(), code) << chemin.toStdString();
+  }
   // Nothing was asked: the obedient copy runs on.
   EXPECT_FALSE(obeissante->waitForFinished(500));
   EXPECT_EQ(obeissante->state(), QProcess::Running);
-  // No copy of that path: 1.
-  TApplicationFermetureApplicationSoeurs aucune(Dossier.filePath(QStringLiteral("Absente")));
-  aucune.Execute();
-  EXPECT_EQ(aucune.CodeSortie(), 1);
+  TFermetureEssai fermeture;
+  EXPECT_EQ(fermeture.FermerApplicationsSoeurs(Copie, true), 2);
+  EXPECT_TRUE(fermeture.Delais.isEmpty());
 }
 
 TEST_F(FermetureApplicationsSoeurs, FermetureDemandeLArretPuisTueLaCopieSourde) {
