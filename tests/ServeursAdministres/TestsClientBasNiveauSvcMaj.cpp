@@ -4,6 +4,7 @@
 
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
+#include "Communication/LancementADistance.h"
 #include "Application/PersistanceParametresApplicatif.h"
 #include "Communication/CommunicationEssai.h"
 #include "ServeursAdministres/ImplClientBasNiveauSvcMaj.h"
@@ -287,6 +288,21 @@ TEST_F(ClientBasNiveauSvcMaj, EnModeMiseAJourLeServiceNeRelancePasLeProgramme) {
   Client->Demarrer();
   ASSERT_TRUE(AttendreQue([&] { return Etat.ArretRecu && terminaisons > 0; }));
   EXPECT_FALSE(Etat.ARelancer);
+}
+
+TEST_F(ClientBasNiveauSvcMaj, LanceDepuisUnDossierDistantInaccessibleLesMisesAJourAutomatiquesSontCoupees) {
+  const QString exe = Dossier.filePath(QStringLiteral("absent/AdminServeurOrq"));
+  TLigneDeCommande::DefinirArguments(
+      {QStringLiteral("AdminServeurOrq"), QStringLiteral("-CopieLocale"), QStringLiteral("-ExeOriginal"), exe});
+  TSingletonLancementADistance::Finaliser();
+  CreerClient();
+  TLigneDeCommande::OublierArguments();
+  TSingletonLancementADistance::Finaliser();
+  EXPECT_EQ(Client->GetParam(), (TypeParamClientSvcMaj{0, 0, false}));
+  EXPECT_TRUE(ContenuFichier().contains("<TypeParamClientSvcMajV1 MajAutomatique=\"0\" MajHeureFixe=\"0\" "
+                                        "MajDerniereVersion=\"0\" HeureMaj=\"0\" MajDemarrage=\"0\"/>"))
+      << ContenuFichier().data();
+  EXPECT_EQ(Client->InfoMaj().NomExecutable, exe);
 }
 
 }  // namespace
