@@ -1,5 +1,6 @@
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 
+#include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "Console/LanceurConfigAdminWindows.h"
 #include "Courrier/ProtectionEnvoi.h"
@@ -19,4 +20,14 @@ void TApplicationAdminServeurOrq::Initialiser() {
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {
   LanceurConfigAdminWindows()->LancerConfigAdminWindows(nullptr, AParametres);
   return true;
+}
+
+void TApplicationAdminServeurOrq::AvantBouclePrincipale() {
+  TApplicationAdminServeur::AvantBouclePrincipale();
+  FClientSvcMaj = DemarrerClientSvcMajConsole(*this);
+}
+
+void TApplicationAdminServeurOrq::ApresBouclePrincipale() {
+  ArreterClientSvcMajConsole(FClientSvcMaj);
+  TApplicationAdminServeur::ApresBouclePrincipale();
 }

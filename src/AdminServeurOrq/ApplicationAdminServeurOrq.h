@@ -3,6 +3,7 @@
 // colour set for every skin.
 
 #include "Console/ApplicationAdminServeur.h"
+#include "ServeursAdministres/ClientBasNiveauSvcMaj.h"
 
 class TApplicationAdminServeurOrq : public TApplicationAdminServeur {
   ORQ_CLASSE(TApplicationAdminServeurOrq, TApplicationAdminServeur)
@@ -14,4 +15,10 @@ class TApplicationAdminServeurOrq : public TApplicationAdminServeur {
   void Initialiser() override;
   // The read-only data folder's rights, mended through the launcher (elevated when needed).
   bool LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) override;
+  // The update-service client runs around the main loop when remote servers are administered.
+  void AvantBouclePrincipale() override;
+  void ApresBouclePrincipale() override;
+
+ private:
+  IPtr<IClientBasNiveauSvcMaj> FClientSvcMaj;
 };

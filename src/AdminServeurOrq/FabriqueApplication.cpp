@@ -1,6 +1,7 @@
 #include "AdminServeurOrq/FabriqueApplication.h"
 
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
+#include "AdminServeurOrq/ApplicationFermetureApplicationSoeurs.h"
 #include "Application/ApplicationInstallation.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "Application/ImplInformationApplication.h"
@@ -39,8 +40,9 @@ std::unique_ptr<TApplicationTalmeo> CreerApplication(QString& message) {
       return CreerUnique<TApplicationInstallationConsole>(information);
     case maConsole:
       return CreerUnique<TApplicationAdminServeurOrq>(information, nullptr, PortsInterditsConsole());
-    case maMiseAJour:
     case maFermetureApplicationsSoeurs:
+      return CreerUnique<TApplicationFermetureApplicationSoeurs>();
+    case maMiseAJour:
       break;
   }
   static const char* const noms[] = {"CONFIG_ADMIN_WINDOWS", "IMPORT_CERTIFICAT", "maj", "FERMETUREAPPSOEURS"};

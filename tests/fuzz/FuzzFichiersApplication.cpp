@@ -1,5 +1,6 @@
 // The readers of the application layer's own files, each given the input as the file it reads, in a folder of
-// the run: a settings file (read, then a section written back), the operations journal's current file (loaded,
+// the run: a settings file (read, with the update settings the update client reads there, then a section written
+// back), the operations journal's current file (loaded,
 // one event added so that it rolls over, pages read), a ".distrib" file, a hive of the registry store and the
 // version file of a program. The first byte chooses the reader; the rest is the file.
 
@@ -9,6 +10,7 @@
 #include "Application/PersistanceParametresApplicatif.h"
 #include "Application/Version.h"
 #include "Plateforme/VerrouFichier.h"
+#include "ServeursAdministres/ServiceASConfigMaj.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +47,20 @@ void Parametres(const QByteArray& octets) {
   bool modele = false;
   int32_t version = 0;
   store->AtteindreNoeud(u"RechercheFichiers", section, modele, version);
+  // The update settings: what reads is written back and reads again the same.
+  if (const TNoeudXml racine = store->GetNodeRoot()) {
+    TypeParamClientSvcMaj param{0, 0, false};
+    try {
+      if (param.DeserialiserDepuisXml(racine)) {
+        param.SerialiserDansXml(racine);
+        TypeParamClientSvcMaj relu{0, 0, false};
+        if (!relu.DeserialiserDepuisXml(racine) || !(relu == param)) std::abort();
+      }
+    } catch (const EConvertError&) {
+      // A value that does not read leaves the record as it was.
+      if (!(param == TypeParamClientSvcMaj{0, 0, false})) std::abort();
+    }
+  }
   store->AjouterNoeud(u"RechercheFichiers", 2, false).AjouterElement(u"Ajout");
   if (!store->EcrireFichier()) std::abort();
   // What was written reads back whole.

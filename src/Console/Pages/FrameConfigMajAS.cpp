@@ -12,9 +12,7 @@ TClientBasNiveauSvcMajAS::TClientBasNiveauSvcMajAS(TGestionServeurAdministre* AS
 
 void TClientBasNiveauSvcMajAS::Relire() {
   FService = ServiceDuServeur<IServiceASConfigMaj>(FServeur);
-  QByteArray meilleureVersion;
-  Service()->GetInformations(FParam, FConnecte, meilleureVersion);
-  FMeilleureVersion = TypeVersion::DepuisOctets(meilleureVersion);
+  Service()->GetInformations(FParam, FConnecte, FMeilleureVersion);
 }
 
 IServiceASConfigMaj* TClientBasNiveauSvcMajAS::Service() {
@@ -32,22 +30,20 @@ void TClientBasNiveauSvcMajAS::SetParam(const TypeParamClientSvcMaj& AParam) {
 }
 
 void TClientBasNiveauSvcMajAS::SetMeilleureVersion(const TypeVersion& AVersion) {
-  Service()->SetMeilleureVersion(AVersion.EnOctets());
+  Service()->SetMeilleureVersion(AVersion);
   FMeilleureVersion = AVersion;
 }
 
 void TClientBasNiveauSvcMajAS::ChercherDerniereVersion(TypeVersion& AVersion, bool AForcerInterrogation) {
-  QByteArray version;
-  Service()->ChercherDerniereVersionEx(AForcerInterrogation, version);
-  AVersion = TypeVersion::DepuisOctets(version);
+  Service()->ChercherDerniereVersionEx(AForcerInterrogation, AVersion);
 }
 
 bool TClientBasNiveauSvcMajAS::VersionDisponible(const TypeVersion& AVersion) {
-  return Service()->VersionDisponible(AVersion.EnOctets());
+  return Service()->VersionDisponible(AVersion);
 }
 
 void TClientBasNiveauSvcMajAS::TelechargerVersion(const TypeVersion& AVersion) {
-  Service()->TelechargerVersion(AVersion.EnOctets());
+  Service()->TelechargerVersion(AVersion);
 }
 
 int32_t TClientBasNiveauSvcMajAS::NombreAutresClientsDeMemeExecutable() {
@@ -55,7 +51,7 @@ int32_t TClientBasNiveauSvcMajAS::NombreAutresClientsDeMemeExecutable() {
 }
 
 void TClientBasNiveauSvcMajAS::InstallerVersion(const TypeVersion& AVersion) {
-  Service()->InstallerVersion(AVersion.EnOctets());
+  Service()->InstallerVersion(AVersion);
 }
 
 bool TClientBasNiveauSvcMajAS::ServiceTelechargementAccessible() {
@@ -80,10 +76,8 @@ bool TClientBasNiveauSvcMajAS::MajProgrammee(TypeProduitTalmeo& AProduit, TypeGe
                                              TypeVersion& AVersion, int32_t& ANbSecondesAvantMaj,
                                              TypeNatureDelaiAvantMaj& ANatureDelai) {
   uint8_t genre = 0;
-  QByteArray version;
-  const bool programmee = Service()->MajProgrammee(AProduit, genre, version, ANbSecondesAvantMaj, ANatureDelai);
+  const bool programmee = Service()->MajProgrammee(AProduit, genre, AVersion, ANbSecondesAvantMaj, ANatureDelai);
   AGenreApp = static_cast<TypeGenreApplicationTalmeo>(genre);
-  AVersion = TypeVersion::DepuisOctets(version);
   return programmee;
 }
 

@@ -157,7 +157,8 @@ int32_t TPointDAttacheClientTubeNomme::OuvrirCanal(uint64_t port, TOverlapped*, 
   // server's own rule for a channel open to the service group.
   ucred pair{};
   socklen_t taille = sizeof pair;
-  if (getsockopt(s, SOL_SOCKET, SO_PEERCRED, &pair, &taille) != 0 || !PairAutoriseSelonMode(0660, pair.uid, pair.gid))
+  if (getsockopt(s, SOL_SOCKET, SO_PEERCRED, &pair, &taille) != 0) return CodeAccesRefuse;
+  if (FUtilisateurServeurExige ? pair.uid != FUtilisateurServeur : !PairAutoriseSelonMode(0660, pair.uid, pair.gid))
     return CodeAccesRefuse;
   return 0;
 }

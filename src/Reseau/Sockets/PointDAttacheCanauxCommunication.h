@@ -94,6 +94,12 @@ class TPointDAttacheClientTubeNomme : public TObjetInterfacable, public IPointDA
   ORQ_INTERFACES(TPointDAttacheClientTubeNomme, TObjetInterfacable, IPointDAttacheCanauxCommunication)
  public:
   TPointDAttacheClientTubeNomme(const QString& nom, uint32_t accesDesire, uint32_t mode);
+  // Only a server run by that user is accepted (the same user or the service group otherwise): a pipe of a
+  // system service, which any local user could serve first.
+  void ExigerUtilisateurServeur(uid_t utilisateur) {
+    FUtilisateurServeur = utilisateur;
+    FUtilisateurServeurExige = true;
+  }
 
   bool GetVerrouille() override { return FVerrouille; }
   void SetVerrouille(bool verrouille) override { FVerrouille = verrouille; }
@@ -117,4 +123,6 @@ class TPointDAttacheClientTubeNomme : public TObjetInterfacable, public IPointDA
   uint32_t FMode;
   bool FCanalOuvert = false;
   TPortTerminaison* FPort = nullptr;
+  uid_t FUtilisateurServeur = 0;
+  bool FUtilisateurServeurExige = false;
 };

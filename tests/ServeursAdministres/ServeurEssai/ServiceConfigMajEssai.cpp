@@ -6,7 +6,7 @@ namespace serveur_essai {
 
 namespace {
 
-QString TexteVersionConfigMajEssai(const QByteArray& AVersion) { return TypeVersion::DepuisOctets(AVersion).EnChaine(); }
+QString TexteVersionConfigMajEssai(const TypeVersion& AVersion) { return AVersion.EnChaine(); }
 
 TypeVersion VersionScenarioConfigMaj(const QJsonObject& AConfig, const QString& AMembre, const TypeVersion& ADefaut) {
   if (!AConfig.contains(AMembre)) return ADefaut;
@@ -19,11 +19,11 @@ TypeVersion VersionScenarioConfigMaj(const QJsonObject& AConfig, const QString& 
 }  // namespace
 
 void TServiceConfigMajEssai::GetInformations(TypeParamClientSvcMaj& AParam, bool& AConnecte,
-                                             QByteArray& AMeilleureVersion) {
+                                             TypeVersion& AMeilleureVersion) {
   Noter(QStringLiteral("GetInformations"));
   AParam = FEtat->Param;
   AConnecte = FEtat->Connecte;
-  AMeilleureVersion = FEtat->MeilleureVersion.EnOctets();
+  AMeilleureVersion = FEtat->MeilleureVersion;
 }
 
 void TServiceConfigMajEssai::SetParam(const TypeParamClientSvcMaj& AParam) {
@@ -32,22 +32,22 @@ void TServiceConfigMajEssai::SetParam(const TypeParamClientSvcMaj& AParam) {
   FEtat->Param = AParam;
 }
 
-void TServiceConfigMajEssai::SetMeilleureVersion(const QByteArray& AVersion) {
+void TServiceConfigMajEssai::SetMeilleureVersion(const TypeVersion& AVersion) {
   Noter(QStringLiteral("SetMeilleureVersion ") + TexteVersionConfigMajEssai(AVersion));
-  FEtat->MeilleureVersion = TypeVersion::DepuisOctets(AVersion);
+  FEtat->MeilleureVersion = AVersion;
 }
 
-void TServiceConfigMajEssai::ChercherDerniereVersionEx(bool AForcerInterrogation, QByteArray& AVersion) {
+void TServiceConfigMajEssai::ChercherDerniereVersionEx(bool AForcerInterrogation, TypeVersion& AVersion) {
   Noter(QStringLiteral("ChercherDerniereVersionEx %1").arg(AForcerInterrogation));
-  AVersion = FEtat->DerniereVersion.EnOctets();
+  AVersion = FEtat->DerniereVersion;
 }
 
-bool TServiceConfigMajEssai::VersionDisponible(const QByteArray& AVersion) {
+bool TServiceConfigMajEssai::VersionDisponible(const TypeVersion& AVersion) {
   Noter(QStringLiteral("VersionDisponible ") + TexteVersionConfigMajEssai(AVersion));
   return FEtat->Disponible;
 }
 
-void TServiceConfigMajEssai::TelechargerVersion(const QByteArray& AVersion) {
+void TServiceConfigMajEssai::TelechargerVersion(const TypeVersion& AVersion) {
   Noter(QStringLiteral("TelechargerVersion ") + TexteVersionConfigMajEssai(AVersion));
 }
 
@@ -56,7 +56,7 @@ int32_t TServiceConfigMajEssai::NombreAutresClientsDeMemeExecutable() {
   return FEtat->AutresClients;
 }
 
-void TServiceConfigMajEssai::InstallerVersion(const QByteArray& AVersion) {
+void TServiceConfigMajEssai::InstallerVersion(const TypeVersion& AVersion) {
   Noter(QStringLiteral("InstallerVersion ") + TexteVersionConfigMajEssai(AVersion));
 }
 
@@ -87,12 +87,12 @@ void TServiceConfigMajEssai::Demarrer() { Noter(QStringLiteral("Demarrer")); }
 
 void TServiceConfigMajEssai::AttendreConnexionServiceMaj() { Noter(QStringLiteral("AttendreConnexionServiceMaj")); }
 
-bool TServiceConfigMajEssai::MajProgrammee(TypeProduitTalmeo& AProduit, uint8_t& AGenreApp, QByteArray& AVersion,
+bool TServiceConfigMajEssai::MajProgrammee(TypeProduitTalmeo& AProduit, uint8_t& AGenreApp, TypeVersion& AVersion,
                                            int32_t& ANbSecondesAvantMaj, TypeNatureDelaiAvantMaj& ANatureDelai) {
   Noter(QStringLiteral("MajProgrammee"));
   AProduit = ZKV_ORQ;
   AGenreApp = 1;
-  AVersion = FEtat->MeilleureVersion.EnOctets();
+  AVersion = FEtat->MeilleureVersion;
   ANbSecondesAvantMaj = FEtat->SecondesAvantMaj;
   ANatureDelai = ndmDelaiLong;
   return FEtat->Programmee;

@@ -41,21 +41,21 @@ class TServiceConfigMajEssai : public TObjetInterfacable, public IServiceASConfi
   explicit TServiceConfigMajEssai(TEtatConfigMajEssai* AEtat)
       : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
 
-  void GetInformations(TypeParamClientSvcMaj& AParam, bool& AConnecte, QByteArray& AMeilleureVersion) override;
+  void GetInformations(TypeParamClientSvcMaj& AParam, bool& AConnecte, TypeVersion& AMeilleureVersion) override;
   void SetParam(const TypeParamClientSvcMaj& AParam) override;
-  void SetMeilleureVersion(const QByteArray& AVersion) override;
-  void ChercherDerniereVersionEx(bool AForcerInterrogation, QByteArray& AVersion) override;
-  bool VersionDisponible(const QByteArray& AVersion) override;
-  void TelechargerVersion(const QByteArray& AVersion) override;
+  void SetMeilleureVersion(const TypeVersion& AVersion) override;
+  void ChercherDerniereVersionEx(bool AForcerInterrogation, TypeVersion& AVersion) override;
+  bool VersionDisponible(const TypeVersion& AVersion) override;
+  void TelechargerVersion(const TypeVersion& AVersion) override;
   int32_t NombreAutresClientsDeMemeExecutable() override;
-  void InstallerVersion(const QByteArray& AVersion) override;
+  void InstallerVersion(const TypeVersion& AVersion) override;
   bool ServiceTelechargementAccessible() override;
   bool DroitDEcrireDans(const QString& ACheminUnc) override;
   QString GetJournal(TTableauOuvert<QString> ACategories, int32_t AIndiceJournal) override;
   bool ArretPossiblePourDemandeMaj(QString& ARaisonRefus) override;
   void Demarrer() override;
   void AttendreConnexionServiceMaj() override;
-  bool MajProgrammee(TypeProduitTalmeo& AProduit, uint8_t& AGenreApp, QByteArray& AVersion,
+  bool MajProgrammee(TypeProduitTalmeo& AProduit, uint8_t& AGenreApp, TypeVersion& AVersion,
                      int32_t& ANbSecondesAvantMaj, TypeNatureDelaiAvantMaj& ANatureDelai) override;
 
  private:
