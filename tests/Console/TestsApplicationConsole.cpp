@@ -321,7 +321,7 @@ TEST_F(ApplicationConsole, UnDossierDeDonneesEnLectureSeuleArreteLeDemarrage) {
   EXPECT_FALSE(bouclee);
   ASSERT_GE(FJournal.size(), 3);
   EXPECT_TRUE(FJournal.at(FJournal.size() - 3).startsWith(QStringLiteral("Question Vous devez avoir les droits en écriture sur le dossier \"")));
-  EXPECT_TRUE(FJournal.at(FJournal.size() - 3).endsWith(QStringLiteral("\" pour continuer.\r\nVoulez-vous corriger les droits sur ce dossier en tant qu'administrateur Windows ?")));
+  EXPECT_TRUE(FJournal.at(FJournal.size() - 3).endsWith(QStringLiteral("\" pour continuer.\r\nVoulez-vous corriger les droits sur ce dossier en tant qu'administrateur du système ?")));
   EXPECT_EQ(FJournal.at(FJournal.size() - 2), QStringLiteral("Administration Attribution des droits"));
   EXPECT_EQ(FJournal.last(), QStringLiteral("Information Droits insuffisants"));
   for (const TGUID& guid : Services()) EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(guid));

@@ -224,7 +224,7 @@ TEST_F(Configuration, LAdministrationWindowsLanceLeLanceurAvecLesPagesDuMenu) {
   ASSERT_EQ(lanceur->Parametres.size(), 1);
   TypeParamConfigAdminWindows attendu;
   attendu.Affichages = TypeAffichagesConfigAdminWindows{cawServeurHttp, cawServices};
-  attendu.Titre = QStringLiteral("Administration des paramètres Windows");
+  attendu.Titre = QStringLiteral("Administration des paramètres système");
   EXPECT_EQ(lanceur->Parametres.first(), attendu);
 }
 
@@ -572,7 +572,7 @@ TEST_F(Pages, UnModuleDeConfigurationParEntiteActive) {
   EXPECT_EQ(module->Entite(), local);
   EXPECT_EQ(module->AffichagesAdminWindows(), (TypeAffichagesConfigAdminWindows{cawServeurHttp, cawServices}));
   EXPECT_TRUE(LibellesVisiblesConfiguration(forme.MenuConfiguration())
-                  .contains(QStringLiteral("Administration des paramètres Windows ...")));
+                  .contains(QStringLiteral("Administration des paramètres système ...")));
   forme.ChangerEntiteActive(local, distant, false);
   EXPECT_FALSE(module);
   EXPECT_TRUE(forme.GestionMenuConfiguration()->AffichagesAdminWindows().EstVide());
