@@ -451,9 +451,8 @@ void ChangerAdresseServeurADistance(TGestionServeurAdministreSignale& AServeur, 
   if (auto* resolu = dynamic_cast<TConnecteurClientSocketResolu*>(connecteur.get())) resolu->SetCible(AAdresse, APort);
   const auto sockets = Supports<IConnecteurSockets>(connecteur);
   if (!sockets) return;
-  // Unresolved: no address, so that the old one is not reached again.
+  // Unresolved: no address, so that the old one is not reached again. The server's reconnection connects there.
   sockets->SetAdresse(adresse);
-  if (adresse.ss_family != 0) connecteur->Demarrer();
 }
 
 void TGestionServeursAdministres::TraiterSuppressionServeurADistance(const QString& AIdentifiant) {

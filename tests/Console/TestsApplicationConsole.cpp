@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -238,6 +240,24 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "ISaisieLibellesServeurAdministre", "IInstanciateurChoixSystemeFichiersADistance",
                                    "IDialogueParametrageOptions", "DeclarerMetaInfo",
                                    "IOutilDuree"}));
+}
+
+// On a system set to another language the day and month names of the calendars and date fields are French, as the
+// texts are.
+TEST_F(ApplicationConsole, LesNomsDesJoursEtDesMoisSontCeuxDesTextes) {
+  const QLocale avant;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  QString jour, mois;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      jour = QLocale().dayName(1);
+      mois = QLocale().standaloneMonthName(3);
+    });
+    application.Execute();
+  }
+  QLocale::setDefault(avant);
+  EXPECT_EQ(jour, QStringLiteral("lundi"));
+  EXPECT_EQ(mois, QStringLiteral("mars"));
 }
 
 // The console's own file beside its data, named after the program, and the shared "config.xcfg" of the
