@@ -653,11 +653,15 @@ TEST_P(PageConfigurationEnvoiEmail, DansLaFenetreLExplicationDuServeurPerduRempl
 
   Serveur->Arreter();
   communication_essai::AttendreQue(Console.Attente, [&] { return !Console.Serveur->EstConnecte(); });
-  for (int i = 0; i < 5; ++i) {
+  // The window follows the loss at its next refreshes.
+  QElapsedTimer chrono;
+  chrono.start();
+  communication_essai::AttendreQue(Console.Attente, [&] {
     login_essai::PasserTraitementsEssai(Console.Gestion.get());
     forme->Actualiser();
     QApplication::processEvents();
-  }
+    return forme->HtmlViewer()->isVisibleTo(forme.get()) || chrono.elapsed() > 10000;
+  });
   ASSERT_TRUE(forme->HtmlViewer()->isVisibleTo(forme.get()));
   EXPECT_FALSE(page && page->isVisibleTo(forme.get()));
   // Nothing else of the page area shows where the explanation is.
