@@ -240,6 +240,7 @@ IPtr<IServeursAffiches> TApplicationAdminServeur::CreerServeursAffiches() {
   serveur->MettreAJourLibelles(nom, QString());
   serveur->SetIdentifiantUnique(nom);
   serveur->SetAdresseServeur(FInfosADistance.AdresseServeur);
+  serveur->SetPortServeur(FInfosADistance.PortServeur);
   liste->Ajouter(std::move(serveur));
   return IPtr<IServeursAffiches>(liste);
 }

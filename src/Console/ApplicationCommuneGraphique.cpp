@@ -24,11 +24,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 
 TApplicationCommuneGraphique::~TApplicationCommuneGraphique() = default;
 
 void TApplicationCommuneGraphique::Initialiser() {
+  // The console speaks French: the day and month names that the window system gives (calendars, date fields) are
+  // French too on a system set to another language.
+  if (QLocale().language() != QLocale::French) QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   // The desktop groups the program's windows under the name of its desktop file, unless one was given.
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::desktopFileName().isEmpty())
     QGuiApplication::setDesktopFileName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());

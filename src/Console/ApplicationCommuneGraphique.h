@@ -17,7 +17,7 @@ class THintManager;
 
 ORQ_TEXTE(ApplicationCommuneGraphique_RS_ElevationNecessaire_S,
           "Vous devez avoir les droits en écriture sur le dossier \"%s\" pour continuer.\r\n"
-          "Voulez-vous corriger les droits sur ce dossier en tant qu'administrateur Windows ?")
+          "Voulez-vous corriger les droits sur ce dossier en tant qu'administrateur du système ?")
 ORQ_TEXTE(ApplicationCommuneGraphique_RS_ModificationDroits, "Attribution des droits")
 ORQ_TEXTE(ApplicationCommuneGraphique_RS_DroitsInsuffisants, "Droits insuffisants")
 

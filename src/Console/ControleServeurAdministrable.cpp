@@ -23,6 +23,17 @@ QPixmap ImageRessourceConsole(const QString& ANom) {
 namespace {
 
 constexpr int32_t MargeHautImageTuile = 10;
+
+// What sets a server apart from another of the same name: a remote one's address and port, the service of one of
+// this machine.
+QString DistinctionServeur(TGestionServeurAdministre* AServeur) {
+  const auto* signale = dynamic_cast<const TGestionServeurAdministreSignale*>(AServeur);
+  if (!signale) return {};
+  if (!signale->IdentifiantServiceWindows().isEmpty()) return signale->IdentifiantServiceWindows();
+  if (signale->AdresseServeur().isEmpty()) return {};
+  return signale->PortServeur() == 0 ? signale->AdresseServeur()
+                                     : signale->AdresseServeur() + u':' + QString::number(signale->PortServeur());
+}
 constexpr int32_t MargeGaucheLibelleTuile = 2;
 constexpr int32_t MargeHautLibelleTuile = 3;
 constexpr int32_t MargeEtatTuile = 3;
@@ -49,7 +60,7 @@ class TRelaisTuileServeur : public TObjetInterfacable, public IAbonneGestionServ
   }
   void SurChangementEtat(TGestionServeurAdministre*) override { MettreAJour(); }
   void SurModificationLibelles(TGestionServeurAdministre*) override {
-    // A new name may meet another tile's: every tile's label is looked at again.
+    // A new name may meet another tile's: every tile's label is looked at again, and the tiles laid out anew.
     if (FBarre) FBarre->MettreAJourTextesTuiles();
     MettreAJour();
   }
@@ -95,11 +106,16 @@ TCustomControleServeurAdministrable::TCustomControleServeurAdministrable(TBarreS
   FLibelle = new TQzLabel(this);
   FLibelle->SetAutoSize(false);
   FLibelle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  FLibelleDistinction = new TQzLabel(this);
+  FLibelleDistinction->SetAutoSize(false);
+  FLibelleDistinction->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  FLibelleDistinction->hide();
   FImageEtat = new QLabel(this);
   FLibelleEtat = new TQzLabel(this);
   FLibelleEtat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   for (QWidget* enfant : {static_cast<QWidget*>(FImage), static_cast<QWidget*>(FLibelle),
-                          static_cast<QWidget*>(FImageEtat), static_cast<QWidget*>(FLibelleEtat)})
+                          static_cast<QWidget*>(FLibelleDistinction), static_cast<QWidget*>(FImageEtat),
+                          static_cast<QWidget*>(FLibelleEtat)})
     enfant->installEventFilter(this);
   hide();
 }
@@ -122,6 +138,8 @@ void TCustomControleServeurAdministrable::Lier(TEntiteAdministrable* AEntite, co
 
 QString TCustomControleServeurAdministrable::Libelle() const { return FLibelle->Caption(); }
 QString TCustomControleServeurAdministrable::LibelleEtat() const { return FLibelleEtat->Caption(); }
+QString TCustomControleServeurAdministrable::Distinction() const { return FLibelleDistinction->Caption(); }
+bool TCustomControleServeurAdministrable::DistinctionVisible() const { return !FLibelleDistinction->isHidden(); }
 bool TCustomControleServeurAdministrable::ImageEtatVisible() const { return !FImageEtat->isHidden(); }
 
 void TCustomControleServeurAdministrable::MettreAJourTextes() {
@@ -139,7 +157,7 @@ void TCustomControleServeurAdministrable::SetSelectionne(bool ASelectionne) {
 // Black bold on the page colour when selected (or hovered), white regular on the bar's colour otherwise.
 void TCustomControleServeurAdministrable::AppliquerAspect(bool AEnGras) {
   ColorerFondTuile(this, FSelectionne, FCouleurSelection);
-  for (TQzLabel* libelle : {FLibelle, FLibelleEtat}) {
+  for (TQzLabel* libelle : {FLibelle, FLibelleDistinction, FLibelleEtat}) {
     libelle->SetPoliceCouleur(AEnGras ? clBlack : clWhite);
     QFont police = libelle->font();
     police.setBold(AEnGras);
@@ -165,6 +183,13 @@ void TCustomControleServeurAdministrable::Disposer() {
     FLibelle->setText(mesures.elidedText(FEntite ? FEntite->Nom() : FLibelle->text(), Qt::ElideRight, largeurLibelle));
   FLibelle->setGeometry(MargeGaucheLibelleTuile, hautLibelle, largeurLibelle, hauteurLibelle);
   int32_t hauteur = hautLibelle + hauteurLibelle;
+  if (!FLibelleDistinction->Caption().isEmpty()) {
+    const QFontMetrics mesuresDistinction(FLibelleDistinction->font());
+    FLibelleDistinction->setText(
+        mesuresDistinction.elidedText(FLibelleDistinction->Caption(), Qt::ElideMiddle, largeurLibelle));
+    FLibelleDistinction->setGeometry(MargeGaucheLibelleTuile, hauteur, largeurLibelle, mesuresDistinction.height());
+    hauteur += mesuresDistinction.height();
+  }
   if (FAvecEtat) {
     const QSize tailleEtat = FImageEtat->isHidden() ? QSize(0, 0) : FImageEtat->pixmap().size();
     const QFontMetrics mesuresEtat(FLibelleEtat->font());
@@ -261,25 +286,27 @@ TControleServeurAdministrable::~TControleServeurAdministrable() { FServeur->Desa
 
 void TControleServeurAdministrable::MettreAJourTextes() {
   TCustomControleServeurAdministrable::MettreAJourTextes();
-  // Two servers of the same name are told apart: by their address when they have one, else by their rank.
+  // Two servers of the same name are told apart on a second line: by their address and port, or the service of a
+  // server of this machine; by their rank when even that is the same.
+  QString distinction;
   if (FBarre && FServeur) {
     QList<TControleServeurAdministrable*> homonymes;
     for (TControleServeurAdministrable* tuile : FBarre->TuilesTriees())
       if (tuile->Serveur() && tuile->Serveur()->Nom().compare(FServeur->Nom(), Qt::CaseInsensitive) == 0)
         homonymes << tuile;
     if (homonymes.size() > 1) {
-      const auto* signale = dynamic_cast<const TGestionServeurAdministreSignale*>(FServeur);
-      const QString adresse = signale ? signale->AdresseServeur() : QString();
-      qsizetype memeAdresse = 0;
-      for (TControleServeurAdministrable* tuile : homonymes) {
-        const auto* autre = dynamic_cast<const TGestionServeurAdministreSignale*>(tuile->Serveur());
-        if (autre && autre->AdresseServeur() == adresse) ++memeAdresse;
-      }
-      const QString distinction =
-          !adresse.isEmpty() && memeAdresse == 1 ? adresse : QString::number(homonymes.indexOf(this) + 1);
-      FLibelle->SetCaption(FServeur->Nom() + QStringLiteral(" (") + distinction + u')');
+      distinction = DistinctionServeur(FServeur);
+      qsizetype memes = 0;
+      for (TControleServeurAdministrable* tuile : homonymes)
+        if (DistinctionServeur(tuile->Serveur()) == distinction) ++memes;
+      if (distinction.isEmpty() || memes > 1)
+        distinction = (distinction.isEmpty() ? QString() : distinction + u' ') + u'(' +
+                      QString::number(homonymes.indexOf(this) + 1) + u')';
     }
   }
+  FLibelleDistinction->SetCaption(distinction);
+  FLibelleDistinction->setToolTip(distinction);
+  FLibelleDistinction->setVisible(!distinction.isEmpty());
   QString image;
   QString libelle;
   FServeur->GetLibelleEtat(image, libelle);
@@ -355,8 +382,8 @@ void TBarreServeursAdministrables::AjouterTuile(TGestionServeurAdministre* AServ
   auto* tuile = new TControleServeurAdministrable(this, AServeur, FOcculterModificationLibelles);
   tuile->Lier(AServeur, AServeur->NomImage(), FJeuxCouleurs, FCouleurFond, true);
   FTuiles << tuile;
-  // A newcomer may share its name with a tile already there: both read again.
-  MettreAJourTextesTuiles();
+  // A newcomer may share its name with a tile already there: both read again (the caller lays them out).
+  for (TControleServeurAdministrable* autre : FTuiles) autre->MettreAJourTextes();
   if (ASelectionner) SelectionnerControle(tuile, true);
 }
 
@@ -463,6 +490,8 @@ void TBarreServeursAdministrables::SurAjoutServeur(TGestionServeurAdministre* AS
 
 void TBarreServeursAdministrables::MettreAJourTextesTuiles() {
   for (TControleServeurAdministrable* tuile : FTuiles) tuile->MettreAJourTextes();
+  // A second line that comes or goes changes the tiles' heights.
+  if (Initialise()) Disposer();
 }
 
 void TBarreServeursAdministrables::SurSuppressionServeur(TGestionServeurAdministre* AServeur) {

@@ -39,6 +39,9 @@ class TCustomControleServeurAdministrable : public QWidget {
   void SetSelectionne(bool ASelectionne);
   QString Libelle() const;
   QString LibelleEtat() const;
+  // The second line under the name, which tells apart two servers of the same name (empty: none).
+  QString Distinction() const;
+  bool DistinctionVisible() const;
   bool ImageEtatVisible() const;
   // Fits the tile to its parent's width and lays out its parts.
   void Disposer();
@@ -56,6 +59,7 @@ class TCustomControleServeurAdministrable : public QWidget {
   TEntiteAdministrable* FEntite = nullptr;
   QLabel* FImage;
   TQzLabel* FLibelle;
+  TQzLabel* FLibelleDistinction;
   QLabel* FImageEtat;
   TQzLabel* FLibelleEtat;
   TJeuxCouleurs FJeuxCouleurs;
@@ -133,7 +137,7 @@ class TBarreServeursAdministrables : public QWidget {
 
   // Subscriber of the set of servers.
   void SurAjoutServeur(TGestionServeurAdministre* AServeur);
-  // The labels of every tile again (two servers of the same name are told apart).
+  // The labels of every tile again (two servers of the same name are told apart), then the layout.
   void MettreAJourTextesTuiles();
   void SurSuppressionServeur(TGestionServeurAdministre* AServeur);
   void SurChangementServeurActif(TEntiteAdministrable* ANouvelle);

@@ -13,16 +13,16 @@
 #include "Reseau/Http/ISessionsClientsHttp.h"
 
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_AdministrateurConsultation,
-          "Il faut être administrateur Windows pour modifier ces paramètres, vous ne pourrez que les consulter.")
+          "Il faut être administrateur du système pour modifier ces paramètres, vous ne pourrez que les consulter.")
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_EchecDroitsDossier_SDS,
           "Échec de la modification des droits sur le dossier \"%0:s\" (0x%1:.8x) : %2:s")
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_DroitsDossierModifies_S,
           "Les droits sur le dossier \"%0:s\" ont été modifiés avec succès")
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_HttpApiAbsente,
-          "Le service de configuration du serveur HTTP n'est pas disponible sur ce système, vous devez utiliser un "
-          "poste sous Microsoft Windows.")
+          "La configuration du serveur HTTP de ce système est introuvable : ses paramètres ne peuvent pas être "
+          "modifiés ici.")
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_AdministrateurRequis,
-          "Il faut être administrateur Windows pour modifier ces paramètres.")
+          "Il faut être administrateur du système pour modifier ces paramètres.")
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_PrefixeDejaReserve_S, "Le préfixe d'URL %s est déjà réservé.")
 ORQ_TEXTE(ExecutionConfigAdminWindows_RS_PrefixeReserve_S, "Le préfixe d'URL %s est maintenant réservé")
 

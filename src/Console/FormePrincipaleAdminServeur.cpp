@@ -19,6 +19,7 @@
 #include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/ImplGestionServeursAdministres.h"
 #include "ServeursAdministres/Fiche_SaisieConnexionClient.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
@@ -94,24 +95,50 @@ class TFormePrincipaleAdminServeur::TRelais : public TObjetInterfacable,
 
 namespace {
 
-// The link of a connection error names a remote server of the list: its address, port and name are corrected in
-// the connection entry form and written back under the same key.
-void CorrigerServeurADistance(const QString& AIdentifiant) {
+// The link of a connection error names a remote server: its address, port and name are corrected in the
+// connection entry form. A server of the list of remote servers is written back under the same key (the set of
+// servers then connects it to its new address); the command line's server, which no list holds, connects there at
+// once. Nothing for a local server.
+void CorrigerServeurADistance(const QString& AIdentifiant, const IPtr<IGestionServeursAdministres>& AServeurs) {
   const auto liste = TSingletonDictionnaireExtensions::Get<IListeServeursAdministresADistance>(true);
-  if (!liste) return;
   bool connu = false;
-  for (const TypeServeurAdministreADistance& s : liste->GetServeurs()) connu = connu || s.Identifiant == AIdentifiant;
-  if (!connu) return;
-  TypeServeurAdministreADistance serveur = liste->GetServeur(AIdentifiant);
+  if (liste)
+    for (const TypeServeurAdministreADistance& s : liste->GetServeurs()) connu = connu || s.Identifiant == AIdentifiant;
+  auto* horsListe =
+      connu || !AServeurs ? nullptr : dynamic_cast<TGestionServeurAdministreSignale*>(AServeurs->ServeurDeCle(AIdentifiant));
+  if (!connu && (!horsListe || horsListe->EstLocal())) return;
+  TypeServeurAdministreADistance serveur;
+  if (connu) {
+    serveur = liste->GetServeur(AIdentifiant);
+  } else {
+    serveur.AdresseServeur = horsListe->AdresseServeur();
+    serveur.PortServeur = horsListe->PortServeur();
+    serveur.Nom = horsListe->Nom();
+  }
   TypeSaisieConnexionClient saisie{serveur.AdresseServeur, serveur.PortServeur, serveur.Nom, 0};
   TypeParametresRechercheUDPClient parametres;
-  if (!TFicheSaisieConnexionClient::Executer(TSingletonDictionnaireExtensions::Get<IInformationApplication>(true), {},
-                                             parametres, false, {}, liste->GetPortsInterdits(), saisie))
+  try {
+    if (!TFicheSaisieConnexionClient::Executer(TSingletonDictionnaireExtensions::Get<IInformationApplication>(true), {},
+                                               parametres, false, {}, liste ? liste->GetPortsInterdits() : TypePortsTcp{},
+                                               saisie))
+      return;
+  } catch (const Exception& erreur) {
+    MessageAlerte(erreur.Message());
     return;
-  serveur.AdresseServeur = saisie.Hote;
-  serveur.PortServeur = saisie.Port;
-  serveur.Nom = saisie.Designation;
-  liste->ModifierServeur(AIdentifiant, serveur);
+  }
+  if (connu) {
+    serveur.AdresseServeur = saisie.Hote;
+    serveur.PortServeur = saisie.Port;
+    serveur.Nom = saisie.Designation;
+    liste->ModifierServeur(AIdentifiant, serveur);
+    return;
+  }
+  // A name that was the address and port follows them.
+  const auto nomAdresse = [](const QString& AHote, uint16_t APort) { return AHote + u':' + QString::number(APort); };
+  QString nom = saisie.Designation.trimmed();
+  if (nom.isEmpty() || nom == nomAdresse(serveur.AdresseServeur, serveur.PortServeur)) nom = nomAdresse(saisie.Hote, saisie.Port);
+  horsListe->MettreAJourLibelles(nom, horsListe->Descriptif());
+  ChangerAdresseServeurADistance(*horsListe, saisie.Hote, saisie.Port);
 }
 
 // The letter that opens a menu from the keyboard: the one after its "&", else its first letter that is not taken
@@ -324,7 +351,9 @@ TFormePrincipaleAdminServeur::TFormePrincipaleAdminServeur(const IPtr<IGestionSe
   BrancherVerrouillage();
   const int32_t ppi = PPIControle(this);
   resize(ScaleSelonPPI(LargeurClient, ppi), ScaleSelonPPI(HauteurClient, ppi));
-  setMinimumSize(size());
+  // The design size is the minimum, on a screen that has room for it.
+  SetLargeurMinimale(width());
+  SetHauteurMinimale(height());
   FActualisation = CreerInterface<TServiceTalmeoActualisation>(10);
   FActualisation->SetActif(true);
   FActualisation->Abonner(IPtr<IActualisable>(FRelais), false);
@@ -493,10 +522,14 @@ void TFormePrincipaleAdminServeur::ConstruirePanneaux() {
           return;
         }
   };
-  FHtmlViewer->OnBeforeBrowse = [](TQzCustomHTMLViewer*, THtmlContent* lien, bool& executer) {
-    // The page's links are the console's own commands, never followed as addresses.
+  FHtmlViewer->OnBeforeBrowse = [this](TQzCustomHTMLViewer*, THtmlContent* lien, bool& executer) {
+    // The page's links are the console's own commands, never followed as addresses. The form opens once the click
+    // is over: the explanation it comes from is written anew while the form is open.
     executer = false;
-    if (lien) CorrigerServeurADistance(lien->URL());
+    if (!lien) return;
+    QMetaObject::invokeMethod(
+        this, [this, identifiant = lien->URL()] { CorrigerServeurADistance(identifiant, FServeurs); },
+        Qt::QueuedConnection);
   };
   dispositionPage->addWidget(FHtmlViewer);
   FLabelPage = new QLabel(FSkinPanelArrondi);
@@ -755,16 +788,25 @@ void TFormePrincipaleAdminServeur::SurAffichage() {
   if (FPersonnalisation.HauteurMinimale > 0) {
     setMinimumHeight(0);
     resize(width(), ScaleSelonPPI(FPersonnalisation.HauteurMinimale, ppi));
-    setMinimumHeight(height());
+    SetHauteurMinimale(height());
   }
   if (FPersonnalisation.LargeurMinimale > 0) {
     setMinimumWidth(0);
     resize(ScaleSelonPPI(FPersonnalisation.LargeurMinimale, ppi), height());
-    setMinimumWidth(width());
+    SetLargeurMinimale(width());
   }
   if (FAffiche) return;
   FAffiche = true;
-  if (const QScreen* ecran = screen()) move(ecran->availableGeometry().center() - rect().center());
+  SetLargeurMinimale(minimumWidth());
+  SetHauteurMinimale(minimumHeight());
+  // On a screen smaller than the design size the window takes the free area, its title bar and menus on it.
+  if (const QScreen* ecran = screen()) {
+    const QRect zone = ecran->availableGeometry();
+    resize(size().boundedTo(TailleEcranDisponible()));
+    const QSize cadre = frameGeometry().size() - size();
+    const QPoint coin = zone.center() - QPoint((width() + cadre.width()) / 2, (height() + cadre.height()) / 2);
+    move(std::max(coin.x(), zone.left()), std::max(coin.y(), zone.top()));
+  }
   FBarre->Initialiser(JeuCouleursNeutre(), CouleurFondPage(), FServeurs, FGestionTraitementDiffere,
                       FPersonnalisation.OcculterModificationLibelles, FBarreOutils->sizeHint().height());
   MettreAJourVisibiliteBarre(0);
@@ -781,11 +823,11 @@ void TFormePrincipaleAdminServeur::MettreAJourVisibiliteBarre(int32_t AEnMoins) 
     if (visible) FBarre->Disposer();
     return;
   }
-  // The right-hand part keeps its size: the window grows or shrinks by the bar.
+  // The right-hand part keeps its size: the window grows or shrinks by the bar, within its screen.
   const int32_t largeurBarre = FPanelListeServeurs->width();
   setMinimumWidth(0);
-  resize(width() + (visible ? largeurBarre : -largeurBarre), height());
-  setMinimumWidth(std::min(width(), ScaleSelonPPI(LargeurClient, PPIControle(this)) + (visible ? largeurBarre : 0)));
+  resize(std::min(width() + (visible ? largeurBarre : -largeurBarre), TailleEcranDisponible().width()), height());
+  SetLargeurMinimale(std::min(width(), ScaleSelonPPI(LargeurClient, PPIControle(this)) + (visible ? largeurBarre : 0)));
   if (visible) FBarre->Disposer();
 }
 
@@ -960,6 +1002,20 @@ void TFormePrincipaleAdminServeur::PlacerBoutonDemarrer() {
   const int32_t marge = ScaleSelonPPI(20, PPIControle(this));
   FBoutonDemarrer->move(FSkinPanelArrondi->width() - FBoutonDemarrer->width() - marge,
                         FSkinPanelArrondi->height() - FBoutonDemarrer->height() - marge);
+}
+
+QSize TFormePrincipaleAdminServeur::TailleEcranDisponible() const {
+  const QScreen* ecran = screen();
+  if (!ecran) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  return ecran->availableGeometry().size() - (frameGeometry().size() - size());
+}
+
+void TFormePrincipaleAdminServeur::SetLargeurMinimale(int32_t ALargeur) {
+  setMinimumWidth(std::min(ALargeur, TailleEcranDisponible().width()));
+}
+
+void TFormePrincipaleAdminServeur::SetHauteurMinimale(int32_t AHauteur) {
+  setMinimumHeight(std::min(AHauteur, TailleEcranDisponible().height()));
 }
 
 void TFormePrincipaleAdminServeur::AjusterLogoNavigation() {

@@ -214,6 +214,10 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   void PlacerBoutonDemarrer();
   // The product's logo under the page list shows only when the list fits above it.
   void AjusterLogoNavigation();
+  // The room a window has on its screen (the free area less its frame): its minimum sizes never exceed it.
+  QSize TailleEcranDisponible() const;
+  void SetLargeurMinimale(int32_t ALargeur);
+  void SetHauteurMinimale(int32_t AHauteur);
   // The page list scrolls to its current entry.
   void MontrerOngletCourant();
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;

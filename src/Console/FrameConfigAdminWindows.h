@@ -46,7 +46,7 @@ ORQ_TEXTE(FrameConfigAdminWindows_RS_AttentionAutresProgrammes,
 ORQ_TEXTE(FrameConfigAdminWindows_RS_GroupeImport,
           "Import de certificats dans le magasin de certificats Personnel de l'ordinateur local")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_LabelImport,
-          "Cet assistant Windows vous permet d'importer des certificats depuis des fichiers.")
+          "Cet assistant vous permet d'importer des certificats depuis des fichiers.")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_LancerAssistant, "Lancer l'assistant...")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_GroupeCreation,
           "Création de liaisons depuis un certificat dans le magasin de certificats Personnel de l'ordinateur local")
@@ -74,7 +74,7 @@ ORQ_TEXTE(FrameConfigAdminWindows_RS_ReserverNouveau, "Réserver un nouveau pré
 ORQ_TEXTE(FrameConfigAdminWindows_RS_AucunProtocoleIp,
           "Aucun des deux protocoles IP V4 et IP V6 n'est activé sur ce poste")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_AdministrateurReservations,
-          "Il faut être administrateur Windows pour modifier les réservations d'URL.")
+          "Il faut être administrateur du système pour modifier les réservations d'URL.")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_ConfirmerSuppressionReservation_S,
           "Confirmez-vous la suppression de la réservation du préfixe d'URL %s ?")
 ORQ_TEXTE(FrameConfigAdminWindows_RS_ReservationSupprimee_S, "La réservation du préfixe d'URL %s a été supprimée.")

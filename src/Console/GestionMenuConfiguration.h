@@ -25,13 +25,13 @@ ORQ_TEXTE(GestionMenuConfiguration_RS_CmdGestionProfilMessagerie, "Gérer les pr
 ORQ_TEXTE(I_SessionsClientsHttpAppGraphique_RS_MenuConfigClientsHttp, "Configuration HTTP...")
 ORQ_TEXTE(GestionMenuConfiguration_RS_CmdTesterPerformancesConnexion, "Diagnostiquer la connexion réseau ...")
 ORQ_TEXTE(GestionMenuConfiguration_RS_CmdMettreAJourFichierVacances, "Mettre à jour le fichier vacances")
-ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAdministrerParametresWindows, "Administration des paramètres Windows ...")
+ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAdministrerParametresWindows, "Administration des paramètres système ...")
 ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAccederFichiersConfiguration,
           "Accéder aux fichiers de configuration de l'application ...")
 ORQ_TEXTE(GestionMenuConfiguration_RS_ChoixLangues, "Langues ...")
 ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAPropos, "A propos ...")
 ORQ_TEXTE(GestionMenuConfiguration_RS_CmdAProposDeLaBase, "A propos de la base ...")
-ORQ_TEXTE(AffichageConfigAdminWindows_RS_TitreConfigAdminWindows, "Administration des paramètres Windows")
+ORQ_TEXTE(AffichageConfigAdminWindows_RS_TitreConfigAdminWindows, "Administration des paramètres système")
 
 inline constexpr char SecteurMenuConfiguration[] = "SecteurMenuConfiguration";
 inline constexpr char SecteurConfigurationTalmeo1[] = "SecteurConfigurationTalmeo1";

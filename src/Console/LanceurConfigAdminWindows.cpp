@@ -118,7 +118,7 @@ QByteArray TexteActionPolkitConfigAdminWindows(const QString& AProgramme) {
              "<policyconfig>\n"
              "  <vendor>Talmeo</vendor>\n"
              "  <action id=\"%1\">\n"
-             "    <description>Administration des paramètres Windows des serveurs</description>\n"
+             "    <description>Administration des paramètres système des serveurs</description>\n"
              "    <message>L'administration des serveurs demande les droits d'administrateur</message>\n"
              "    <defaults>\n"
              "      <allow_any>auth_admin_keep</allow_any>\n"

@@ -24,9 +24,9 @@
 #include <functional>
 
 ORQ_TEXTE(LanceurConfigAdminWindows_RS_ElevationRefusee,
-          "L'élévation des droits a été refusée : les paramètres Windows ne pourront qu'être consultés.")
+          "L'élévation des droits a été refusée : les paramètres système ne pourront qu'être consultés.")
 ORQ_TEXTE(LanceurConfigAdminWindows_RS_EchecElevation_D,
-          "La modification des paramètres Windows n'a pas abouti (code de sortie %d).")
+          "La modification des paramètres système n'a pas abouti (code de sortie %d).")
 ORQ_TEXTE(LanceurConfigAdminWindows_RS_ExecutableNonRenseigne,
           "Chemin de l'exécutable du service système non renseigné")
 ORQ_TEXTE(LanceurConfigAdminWindows_RS_GestionServicesWindows, "Gestion des services système")

@@ -161,6 +161,10 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   void SetIdentifiantServiceWindows(const QString& AIdentifiant) { FIdentifiantServiceWindows = AIdentifiant; }
   const QString& AdresseServeur() const { return FAdresseServeur; }
   void SetAdresseServeur(const QString& AAdresse) { FAdresseServeur = AAdresse; }
+  // A remote server's TCP port (0 for a local one).
+  uint16_t PortServeur() const { return FPortServeur; }
+  void SetPortServeur(uint16_t APort) { FPortServeur = APort; }
+  IPtr<IConnecteurServiceCommunication> Connecteur() const { return FConnecteur; }
   uint8_t ModeDeverrouillageSpecialHebergement() const { return FModeDeverrouillageSpecialHebergement; }
   void SetModeDeverrouillageSpecialHebergement(uint8_t AMode) { FModeDeverrouillageSpecialHebergement = AMode; }
   IPtr<TServiceReconnexionServeurAdministre> ServiceReconnexion() const { return FServiceReconnexion; }
@@ -197,6 +201,7 @@ class TGestionServeurAdministreSignale : public TGestionServeurAdministre {
   QString FIdentifiantServiceWindows;
   QString FCheminCompletExe;
   QString FAdresseServeur;
+  uint16_t FPortServeur = 0;
   uint8_t FModeDeverrouillageSpecialHebergement = 0;
   bool FConnecte = false;
   std::function<bool(const QString&)> FServiceInstalle;

@@ -236,6 +236,7 @@ bool TGestionServeursAdministres::AjouterServeurADistance(const QString& AAdress
   *cible = entree.Serveur.get();
   entree.Cible = cible;
   entree.Serveur->SetAdresseServeur(AAdresse);
+  entree.Serveur->SetPortServeur(APort);
   entree.Serveur->SetIdentifiantUnique(AIdentifiant);
   entree.Serveur->SetDerniereErreur(erreur);
   entree.Serveur->MettreAJourLibelles(ANom, ADescription);
@@ -433,6 +434,25 @@ void TGestionServeursAdministres::TraiterModificationServeurADistance(const QStr
   if (!serveur) return;
   const TypeServeurAdministreADistance entree = FListe->GetServeur(AIdentifiant);
   serveur->MettreAJourLibelles(entree.Nom, entree.Description);
+  // A corrected address or port is taken at once, not at the next start.
+  if (entree.AdresseServeur != serveur->AdresseServeur() || entree.PortServeur != serveur->PortServeur())
+    ChangerAdresseServeurADistance(*serveur, entree.AdresseServeur, entree.PortServeur);
+}
+
+void ChangerAdresseServeurADistance(TGestionServeurAdministreSignale& AServeur, const QString& AAdresse, uint16_t APort) {
+  QString erreur;
+  const sockaddr_storage adresse = ResoudreAdresseServeur(AAdresse, APort, erreur);
+  // The connection in place ends first, with its calls.
+  if (AServeur.EstConnecte()) AServeur.AbandonnerConnexion();
+  AServeur.SetAdresseServeur(AAdresse);
+  AServeur.SetPortServeur(APort);
+  AServeur.SetDerniereErreur(erreur);
+  const IPtr<IConnecteurServiceCommunication> connecteur = AServeur.Connecteur();
+  if (auto* resolu = dynamic_cast<TConnecteurClientSocketResolu*>(connecteur.get())) resolu->SetCible(AAdresse, APort);
+  const auto sockets = Supports<IConnecteurSockets>(connecteur);
+  if (!sockets) return;
+  // Unresolved: no address, so that the old one is not reached again. The server's reconnection connects there.
+  sockets->SetAdresse(adresse);
 }
 
 void TGestionServeursAdministres::TraiterSuppressionServeurADistance(const QString& AIdentifiant) {

@@ -47,6 +47,11 @@ class TConnecteurClientSocketResolu : public TConnecteurClientSocket {
   void Demarrer() override;
   // Resolves the name; false, with the resolver's message, when it does not resolve.
   bool ConfigurerConnecteur(QString& AErreur);
+  // The name and port that the next resolution reads.
+  void SetCible(const QString& AAdresse, uint16_t APort) {
+    FAdresseServeur = AAdresse;
+    FPortServeur = APort;
+  }
 
  private:
   QString FAdresseServeur;
@@ -59,6 +64,11 @@ QString DossierCommunExecutables(const QString& A, const QString& B);
 
 // The address of a name, the first IPv4 one first; 128 zero bytes and the message when it does not resolve.
 sockaddr_storage ResoudreAdresseServeur(const QString& AAdresse, uint16_t APort, QString& AErreur);
+
+// Points a remote server at another address and port: the name is resolved now (when it does not resolve, the
+// resolver's message becomes the server's last error and nothing connects until it does); a connected server
+// drops its connection and connects to the new address.
+void ChangerAdresseServeurADistance(TGestionServeurAdministreSignale& AServeur, const QString& AAdresse, uint16_t APort);
 
 // The Windows service of a new local server, named from its GUID: "orq-serveur-" and the GUID without braces, in
 // lower case (a valid unit name).

@@ -246,7 +246,7 @@ TEST_F(AdministrationWindows, SansDroitsRienNeChangeEtUnSeulMessage) {
   FGestionnaire->Ajouter(QStringLiteral("ServeurORQ"), QStringLiteral("Talmeo - Orq"), QStringLiteral("x"),
                          SERVICE_STOPPED);
   EXPECT_FALSE(ExecuterConfigAdminWindows(p, false, FAttente));
-  EXPECT_EQ(FMessages->Messages, QStringList{QStringLiteral("Il faut être administrateur Windows pour modifier ces "
+  EXPECT_EQ(FMessages->Messages, QStringList{QStringLiteral("Il faut être administrateur du système pour modifier ces "
                                                             "paramètres, vous ne pourrez que les consulter.")});
   EXPECT_FALSE(QFileInfo::exists(p.DossierConfig));
   EXPECT_TRUE(TAdminConfigHttp().ListerReservationsUrl().isEmpty());
@@ -301,7 +301,7 @@ TEST_F(AdministrationWindows, UnSddlRefuseApresLaSuppressionRemetLaReservation) 
 
 TEST_F(AdministrationWindows, LeLanceurDemandeLElevationAvecLaLigneSurLEntree) {
   TypeParamConfigAdminWindows p;
-  p.Titre = QStringLiteral("Administration des paramètres Windows");
+  p.Titre = QStringLiteral("Administration des paramètres système");
   p.Affichages = TypeAffichagesConfigAdminWindows{cawServeurHttp};
   Lanceur(false)->LancerConfigAdminWindows(nullptr, p);
   ASSERT_EQ(FExecuteur->Programmes, QStringList{QStringLiteral("/opt/orq/AdminServeurOrq")});
@@ -329,15 +329,15 @@ TEST_F(AdministrationWindows, LeLanceurRapporteLeStatutDuModeEleve) {
     QStringList Messages;
   };
   const QString consultation = QStringLiteral(
-      "Il faut être administrateur Windows pour modifier ces paramètres, vous ne pourrez que les consulter.");
+      "Il faut être administrateur du système pour modifier ces paramètres, vous ne pourrez que les consulter.");
   const Cas cas[] = {
       {0, {}},
-      {1, {QStringLiteral("La modification des paramètres Windows n'a pas abouti (code de sortie 1).")}},
+      {1, {QStringLiteral("La modification des paramètres système n'a pas abouti (code de sortie 1).")}},
       // Refused: said first, then the console goes on without the rights.
-      {126, {QStringLiteral("L'élévation des droits a été refusée : les paramètres Windows ne pourront qu'être "
+      {126, {QStringLiteral("L'élévation des droits a été refusée : les paramètres système ne pourront qu'être "
                             "consultés."),
              consultation}},
-      {127, {QStringLiteral("L'élévation des droits a été refusée : les paramètres Windows ne pourront qu'être "
+      {127, {QStringLiteral("L'élévation des droits a été refusée : les paramètres système ne pourront qu'être "
                             "consultés."),
              consultation}},
       // pkexec missing: the console does what it can.

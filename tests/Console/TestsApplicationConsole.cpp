@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -240,6 +242,24 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "IOutilDuree"}));
 }
 
+// On a system set to another language the day and month names of the calendars and date fields are French, as the
+// texts are.
+TEST_F(ApplicationConsole, LesNomsDesJoursEtDesMoisSontCeuxDesTextes) {
+  const QLocale avant;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  QString jour, mois;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      jour = QLocale().dayName(1);
+      mois = QLocale().standaloneMonthName(3);
+    });
+    application.Execute();
+  }
+  QLocale::setDefault(avant);
+  EXPECT_EQ(jour, QStringLiteral("lundi"));
+  EXPECT_EQ(mois, QStringLiteral("mars"));
+}
+
 // The console's own file beside its data, named after the program, and the shared "config.xcfg" of the
 // versioned application folder; the waits take the administration's animation.
 TEST_F(ApplicationConsole, LesDeuxFichiersDeParametresSontDansLaListe) {
@@ -321,7 +341,7 @@ TEST_F(ApplicationConsole, UnDossierDeDonneesEnLectureSeuleArreteLeDemarrage) {
   EXPECT_FALSE(bouclee);
   ASSERT_GE(FJournal.size(), 3);
   EXPECT_TRUE(FJournal.at(FJournal.size() - 3).startsWith(QStringLiteral("Question Vous devez avoir les droits en écriture sur le dossier \"")));
-  EXPECT_TRUE(FJournal.at(FJournal.size() - 3).endsWith(QStringLiteral("\" pour continuer.\r\nVoulez-vous corriger les droits sur ce dossier en tant qu'administrateur Windows ?")));
+  EXPECT_TRUE(FJournal.at(FJournal.size() - 3).endsWith(QStringLiteral("\" pour continuer.\r\nVoulez-vous corriger les droits sur ce dossier en tant qu'administrateur du système ?")));
   EXPECT_EQ(FJournal.at(FJournal.size() - 2), QStringLiteral("Administration Attribution des droits"));
   EXPECT_EQ(FJournal.last(), QStringLiteral("Information Droits insuffisants"));
   for (const TGUID& guid : Services()) EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(guid));

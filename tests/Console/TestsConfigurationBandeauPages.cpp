@@ -224,7 +224,7 @@ TEST_F(Configuration, LAdministrationWindowsLanceLeLanceurAvecLesPagesDuMenu) {
   ASSERT_EQ(lanceur->Parametres.size(), 1);
   TypeParamConfigAdminWindows attendu;
   attendu.Affichages = TypeAffichagesConfigAdminWindows{cawServeurHttp, cawServices};
-  attendu.Titre = QStringLiteral("Administration des paramètres Windows");
+  attendu.Titre = QStringLiteral("Administration des paramètres système");
   EXPECT_EQ(lanceur->Parametres.first(), attendu);
 }
 
@@ -572,7 +572,7 @@ TEST_F(Pages, UnModuleDeConfigurationParEntiteActive) {
   EXPECT_EQ(module->Entite(), local);
   EXPECT_EQ(module->AffichagesAdminWindows(), (TypeAffichagesConfigAdminWindows{cawServeurHttp, cawServices}));
   EXPECT_TRUE(LibellesVisiblesConfiguration(forme.MenuConfiguration())
-                  .contains(QStringLiteral("Administration des paramètres Windows ...")));
+                  .contains(QStringLiteral("Administration des paramètres système ...")));
   forme.ChangerEntiteActive(local, distant, false);
   EXPECT_FALSE(module);
   EXPECT_TRUE(forme.GestionMenuConfiguration()->AffichagesAdminWindows().EstVide());
@@ -703,5 +703,47 @@ TEST_F(Pages, LaListeDesPagesAtteintChaqueEntreeEtRepondAuxFleches) {
   EXPECT_FALSE(forme.ImageProduit()->isHidden());
 }
 
+// At the window's minimum size, with the server bar shown, the parts of the window lie side by side: the server bar,
+// the banner, the page list, its logo and the page area never overlap, each lies inside the window, and every
+// entry of the page list shows.
+TEST_F(Pages, ALaTailleMinimaleRienNeSeChevauche) {
+  FServeurs->Preparer(QStringLiteral("Local"), true);
+  FServeurs->Preparer(QStringLiteral("Autre"), true);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
+  TypePersonnalisationFormePrincipale personnalisation;
+  personnalisation.NomImageProduit = QStringLiteral("IconeLogoORQ");
+  forme.Personnaliser(personnalisation);
+  forme.show();
+  FGestion->Traiter(true);
+  forme.resize(forme.minimumSize());
+  for (int i = 0; i < 3; ++i) {
+    QApplication::sendPostedEvents();
+    forme.layout()->activate();
+  }
+  EXPECT_EQ(forme.size(), forme.minimumSize());
+  EXPECT_GE(forme.width(), 1024);
+  EXPECT_GE(forme.height(), 650);
+  QList<QWidget*> parties;
+  for (const char* nom : {"PanelListeServeurs", "PanelBandeauServeur", "DefilementNavigation", "ImageProduit",
+                          "ScrollBoxContainer"}) {
+    auto* partie = forme.findChild<QWidget*>(QString::fromLatin1(nom));
+    ASSERT_NE(partie, nullptr) << nom;
+    if (partie->isVisibleTo(&forme)) parties << partie;
+  }
+  ASSERT_GE(parties.size(), 4);
+  const auto place = [&](QWidget* APartie) { return QRect(APartie->mapTo(&forme, QPoint(0, 0)), APartie->size()); };
+  for (qsizetype i = 0; i < parties.size(); ++i) {
+    EXPECT_TRUE(forme.rect().contains(place(parties[i]))) << parties[i]->objectName().toStdString();
+    for (qsizetype j = i + 1; j < parties.size(); ++j)
+      EXPECT_FALSE(place(parties[i]).intersects(place(parties[j])))
+          << parties[i]->objectName().toStdString() << " / " << parties[j]->objectName().toStdString();
+  }
+  auto* controle = static_cast<TQzControleCollectionAffichage*>(forme.ControleAffichage());
+  QScrollArea* defilement = forme.DefilementNavigation();
+  for (TGraphicTab* onglet : controle->Onglets())
+    EXPECT_TRUE(defilement->viewport()->rect().contains(
+        QRect(onglet->mapTo(defilement->viewport(), QPoint(0, 0)), onglet->size())))
+        << onglet->ObjetAffichage()->ID.toStdString();
+}
 
 }  // namespace essai_configuration

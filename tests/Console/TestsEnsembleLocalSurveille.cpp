@@ -30,9 +30,14 @@ TypeInfosServeurAdministre InfosServeurLocal(const QString& AIdentifiant, const 
   return infos;
 }
 
-// Disabled: it passes alone, but the set of servers it ends leaves the application stopping for the tests after
-// it (to be mended before it runs with the others).
-TEST(EnsembleLocalSurveille, DISABLED_UnServeurQuiSeDeclarePendantLExecutionApparaitAussitot) {
+// The application's services end last, once everything that uses them has gone: the console's wait, whose end
+// stops the idle services, goes before them, so that the tests after this one find them as they expect.
+struct TFinServicesEnsemble {
+  ~TFinServicesEnsemble() { TServicesApplication::Finaliser(); }
+};
+
+TEST(EnsembleLocalSurveille, UnServeurQuiSeDeclarePendantLExecutionApparaitAussitot) {
+  TFinServicesEnsemble fin;
   TDossierEnsembleEssai dossier;
   const IPtr<IInformationApplication> console = InformationConsoleEnsembleEssai();
   const auto gestion = CreerInterface<TGestionTraitementDiffere>();
@@ -70,8 +75,6 @@ TEST(EnsembleLocalSurveille, DISABLED_UnServeurQuiSeDeclarePendantLExecutionAppa
     EXPECT_EQ(noms, (QStringList{u"Serveur deux"_s, u"Serveur un"_s}));
   }
   gestion->Arreter();
-  // The stop of the deferred treatments leaves the application's services stopping: the next tests start anew.
-  TServicesApplication::Finaliser();
 }
 
 }  // namespace

@@ -2,18 +2,23 @@
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/GestionSaisies.h"
 #include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
+#include "CommunProduits/Affichage/QzComCtrls.h"
 #include "CommunProduits/Affichage/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "CommunProduits/Affichage/QzPageControl.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/GestionStructureMenu.h"
 #include "Console/UtilAffichageListeActions.h"
 #include "Dessin/QzHTMLViewer.h"
+#include "ServeursAdministres/Fiche_SaisieConnexionClient.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/OptionsAdminServeur.h"
 #include "Texte/OptionsLibrairies.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
 #include "ServeursEssai.h"
 
 #include <gtest/gtest.h>
@@ -941,6 +946,142 @@ TEST_F(BarreServeurs, UnServeurEteintASaLumiere) {
   FServeurs->Preparer(QStringLiteral("Autre"));
   Initialiser(600);
   for (auto* tuile : FBarre.TuilesTriees()) EXPECT_TRUE(tuile->ImageEtatVisible());
+}
+
+// A server of the set as the console makes them, without a connection: a remote one at its address and port, one of
+// this machine under its service.
+class TServeurSignaleFactice : public TGestionServeurAdministreProduit {
+ public:
+  TServeurSignaleFactice(const QString& ANom, bool ALocal)
+      : TGestionServeurAdministreProduit(nullptr, ALocal, nullptr,
+                                         TSingletonDictionnaireExtensions::Get<IGestionTraitementDiffere>(true),
+                                         InformationEssai(), nullptr, false,
+                                         QStringLiteral("IconeServeur"), QStringLiteral("IconeServeur64"),
+                                         GAT_ServeurDonnees) {
+    MettreAJourLibelles(ANom, QString());
+    SetIdentifiantUnique(ANom + QString::number(reinterpret_cast<quintptr>(this)));
+  }
+};
+
+class TServeursSignales : public TServeursEssai<TServeurSignaleFactice> {
+  ORQ_CLASSE(TServeursSignales, TServeursEssai<TServeurSignaleFactice>)
+
+ public:
+  ~TServeursSignales() override { FServeurs.clear(); }
+};
+
+// Two servers of one name never show as two identical tiles: a second line under the name gives the remote one's
+// address and port, or the service of one of this machine; none for a name of its own. A rename that makes two
+// names meet, or parts them, lays the tiles out again.
+TEST_F(Fenetre, DeuxServeursDeMemeNomNeFontJamaisDeuxTuilesIdentiques) {
+  const auto serveurs = CreerInterface<TServeursSignales>();
+  auto* premier = serveurs->Preparer(QStringLiteral("Serveur ORQ"));
+  premier->SetAdresseServeur(QStringLiteral("127.0.0.1"));
+  premier->SetPortServeur(49700);
+  auto* second = serveurs->Preparer(QStringLiteral("serveur orq"));
+  second->SetAdresseServeur(QStringLiteral("127.0.0.1"));
+  second->SetPortServeur(49800);
+  auto* local = serveurs->Preparer(QStringLiteral("Serveur ORQ"), true);
+  local->SetIdentifiantServiceWindows(QStringLiteral("orq-serveur-lycee"));
+  auto* seul = serveurs->Preparer(QStringLiteral("Autre"));
+  seul->SetAdresseServeur(QStringLiteral("10.0.0.2"));
+  seul->SetPortServeur(49700);
+  TBarreServeursAdministrables barre(nullptr);
+  barre.resize(105, 800);
+  barre.show();
+  barre.Initialiser(TJeuxCouleurs(), clWhite, IPtr<IGestionServeursAdministres>(serveurs), FGestion, false, 30);
+  EXPECT_EQ(barre.Tuile(premier)->Distinction(), QStringLiteral("127.0.0.1:49700"));
+  EXPECT_EQ(barre.Tuile(second)->Distinction(), QStringLiteral("127.0.0.1:49800"));
+  EXPECT_EQ(barre.Tuile(local)->Distinction(), QStringLiteral("orq-serveur-lycee"));
+  EXPECT_TRUE(barre.Tuile(premier)->DistinctionVisible());
+  EXPECT_FALSE(barre.Tuile(seul)->DistinctionVisible());
+  // What a user sees: no two tiles show the same two lines, and the second line sits under the name, inside its tile.
+  QSet<QString> vus;
+  for (auto* tuile : barre.TuilesTriees()) {
+    QStringList textes;
+    for (auto* libelle : tuile->findChildren<QLabel*>())
+      if (libelle->isVisibleTo(tuile) && !libelle->text().isEmpty()) textes << libelle->text();
+    EXPECT_FALSE(vus.contains(textes.join(u'|'))) << textes.join(u'|').toStdString();
+    vus << textes.join(u'|');
+  }
+  auto* tuile = barre.Tuile(premier);
+  const auto labels = tuile->findChildren<TQzLabel*>();
+  QRect nom, distinction;
+  for (auto* libelle : labels) {
+    if (libelle->Caption() == QStringLiteral("Serveur ORQ")) nom = libelle->geometry();
+    if (libelle->Caption() == QStringLiteral("127.0.0.1:49700")) distinction = libelle->geometry();
+  }
+  ASSERT_FALSE(distinction.isNull());
+  EXPECT_GE(distinction.top(), nom.bottom());
+  EXPECT_TRUE(tuile->rect().contains(distinction));
+  // Two tiles of the same address and port are told apart by their rank.
+  second->SetPortServeur(49700);
+  barre.MettreAJourTextesTuiles();
+  EXPECT_NE(barre.Tuile(premier)->Distinction(), barre.Tuile(second)->Distinction());
+  EXPECT_TRUE(barre.Tuile(premier)->Distinction().startsWith(QStringLiteral("127.0.0.1:49700 (")));
+  // Renamed apart, the second line goes and the tile is shorter; the tiles below move up.
+  const int32_t hauteur = barre.Tuile(second)->height();
+  second->MettreAJourLibelles(QStringLiteral("Zèbre"), QString());
+  local->MettreAJourLibelles(QStringLiteral("Zorro"), QString());
+  EXPECT_FALSE(barre.Tuile(premier)->DistinctionVisible());
+  EXPECT_FALSE(barre.Tuile(second)->DistinctionVisible());
+  EXPECT_LT(barre.Tuile(second)->height(), hauteur);
+  const auto tuiles = barre.TuilesTriees();
+  for (qsizetype i = 1; i < tuiles.size(); ++i) EXPECT_GT(tuiles[i]->y(), tuiles[i - 1]->geometry().bottom());
+}
+
+// "les paramètres de connexion" of an unreachable server opens the connection settings, also for the server that the
+// command line names (no list holds it): the address and port entered there are the server's at once, and a name that
+// was the address follows it.
+TEST_F(Fenetre, LesParametresDeConnexionDuServeurDeLaLigneDeCommande) {
+  const auto serveurs = CreerInterface<TServeursSignales>();
+  auto* serveur = serveurs->Preparer(QStringLiteral("127.0.0.1:49700"));
+  serveur->SetIdentifiantUnique(QStringLiteral("127.0.0.1:49700"));
+  serveur->SetAdresseServeur(QStringLiteral("127.0.0.1"));
+  serveur->SetPortServeur(49700);
+  TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(serveurs), QStringLiteral("Console"));
+  forme.show();
+  ASSERT_EQ(forme.EntiteActive(), serveur);
+  ASSERT_TRUE(forme.HtmlViewer()->isVisibleTo(&forme));
+  // The viewer's drawing zone, which the mouse reaches.
+  const auto zones = forme.HtmlViewer()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_FALSE(zones.isEmpty());
+  QWidget* zone = zones.first();
+  // The link is where the pointer becomes a hand.
+  QPoint lien(-1, -1);
+  for (int y = 0; y < zone->height() && lien.x() < 0; y += 2)
+    for (int x = 0; x < zone->width() && lien.x() < 0; x += 4) {
+      QMouseEvent deplacement(QEvent::MouseMove, QPointF(x, y), zone->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(zone, &deplacement);
+      if (zone->cursor().shape() == Qt::PointingHandCursor) lien = QPoint(x, y);
+    }
+  ASSERT_GE(lien.x(), 0) << "pas de lien dans l'explication";
+  bool ouvert = false;
+  QTimer sonde;
+  QObject::connect(&sonde, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* fiche = dynamic_cast<TFicheSaisieConnexionClient*>(w); fiche && fiche->isVisible()) {
+        sonde.stop();
+        ouvert = true;
+        EXPECT_EQ(fiche->EditNomDHote->text(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(fiche->EditPort->text(), QStringLiteral("49700"));
+        fiche->EditNomDHote->setText(QStringLiteral("127.0.0.2"));
+        fiche->EditPort->setText(QStringLiteral("49900"));
+        fiche->MettreAJourValider();
+        fiche->BtnValider->click();
+        return;
+      }
+  });
+  sonde.start(0);
+  QTest::mouseClick(zone, Qt::LeftButton, Qt::NoModifier, lien);
+  for (int i = 0; i < 10 && !ouvert; ++i) QApplication::processEvents();
+  sonde.stop();
+  EXPECT_TRUE(ouvert);
+  EXPECT_EQ(serveur->AdresseServeur(), QStringLiteral("127.0.0.2"));
+  EXPECT_EQ(serveur->PortServeur(), 49900);
+  EXPECT_EQ(serveur->Nom(), QStringLiteral("127.0.0.2:49900"));
+  EXPECT_EQ(serveur->IdentifiantUnique(), QStringLiteral("127.0.0.1:49700"));
 }
 
 }  // namespace essai_fenetre

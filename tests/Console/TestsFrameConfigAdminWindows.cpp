@@ -156,7 +156,7 @@ class FrameConfigAdmin : public AvecMagasinsTemporaires {
 };
 
 const QString Consultation =
-    u"Il faut être administrateur Windows pour modifier ces paramètres, vous ne pourrez que les consulter."_s;
+    u"Il faut être administrateur du système pour modifier ces paramètres, vous ne pourrez que les consulter."_s;
 
 TEST_F(FrameConfigAdmin, LesTroisListesMontrentCeQueLaMachineContient) {
   Reserver(u"http://+:8080/orq/"_s);

@@ -6,7 +6,10 @@
 #include "CommunProduits/Affichage/QzComCtrls.h"
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/Pages/FabriquePagesConsole.h"
+#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
+#include "Dessin/QzHTMLViewer.h"
 #include "Console/Pages/FrameASConfigurationEnvoiEmailServeur.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dialogues/QzMerePatience.h"
@@ -606,6 +609,69 @@ TEST_P(PageConfigurationEnvoiEmail, LaPerteDuServeurPendantLeTestTermineLAttente
   ASSERT_EQ(Console.Messages().size(), 1);
   EXPECT_EQ(Console.Messages().first(),
             u"|La connexion avec le serveur a été perdue : le test de l'envoi d'e-mails n'a pas pu aboutir."_s);
+}
+
+// The main window's set of servers: the test's one.
+class TServeurUniqueEssai : public TGestionServeursAdministresBase {
+ public:
+  explicit TServeurUniqueEssai(TGestionServeurAdministre* AServeur) : FServeur(AServeur) {}
+  QList<TGestionServeurAdministre*> Serveurs() override { return {FServeur}; }
+
+ private:
+  TGestionServeurAdministre* FServeur;
+};
+
+// In the main window, the mail page of a server that goes out of reach gives way to the "Serveur inaccessible"
+// explanation: the page no longer shows, and nothing of it is drawn over the explanation.
+TEST_P(PageConfigurationEnvoiEmail, DansLaFenetreLExplicationDuServeurPerduRemplaceLaPage) {
+  // A remote server's explanation (a server of this machine that stops shows as switched off, under its padlock).
+  if (!GetParam()) GTEST_SKIP() << "serveur distant seulement";
+  ServirConfigurationSmtpEssai(*Serveur, &Etat);
+  Connecter();
+  DonnerDroitEnvoiEmailEssai(Console.Serveur.get(), 1);
+  TSingletonDictionnaireExtensions::AjouterExtension(IGestionTraitementDiffere::IID,
+                                                     IPtr<IInterface>(Console.Gestion->CommeIInterface()));
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IFabriqueInstanciateursPagesAS::IID,
+      IPtr<IInterface>(CreerInterface<TFabriqueInstanciateursPagesConsole>()->CommeIInterface()));
+  const auto fin = qScopeGuard([] {
+    TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueInstanciateursPagesAS::IID);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionTraitementDiffere::IID);
+  });
+  auto forme = std::make_unique<TFormePrincipaleAdminServeur>(
+      IPtr<IGestionServeursAdministres>(CreerInterface<TServeurUniqueEssai>(Console.Serveur.get())),
+      u"Console"_s);
+  forme->show();
+  for (int i = 0; i < 5; ++i) login_essai::PasserTraitementsEssai(Console.Gestion.get());
+  ASSERT_EQ(forme->EntiteActive(), Console.Serveur.get());
+  forme->ControleAffichage()->AfficherAdresseObjet(u"EMAILSSERVEUR"_s, true);
+  for (int i = 0; i < 5; ++i) login_essai::PasserTraitementsEssai(Console.Gestion.get());
+  QPointer<QWidget> page = forme->FramePage();
+  ASSERT_NE(dynamic_cast<TFrameASConfigurationEnvoiEmailServeur*>(page.data()), nullptr);
+  ASSERT_TRUE(page->isVisibleTo(forme.get()));
+  EXPECT_FALSE(forme->HtmlViewer()->isVisibleTo(forme.get()));
+
+  Serveur->Arreter();
+  communication_essai::AttendreQue(Console.Attente, [&] { return !Console.Serveur->EstConnecte(); });
+  // The window follows the loss at its next refreshes.
+  QElapsedTimer chrono;
+  chrono.start();
+  communication_essai::AttendreQue(Console.Attente, [&] {
+    login_essai::PasserTraitementsEssai(Console.Gestion.get());
+    forme->Actualiser();
+    QApplication::processEvents();
+    return forme->HtmlViewer()->isVisibleTo(forme.get()) || chrono.elapsed() > 10000;
+  });
+  ASSERT_TRUE(forme->HtmlViewer()->isVisibleTo(forme.get()));
+  EXPECT_FALSE(page && page->isVisibleTo(forme.get()));
+  // Nothing else of the page area shows where the explanation is.
+  const QRect explication(forme->HtmlViewer()->mapTo(forme.get(), QPoint(0, 0)), forme->HtmlViewer()->size());
+  for (QWidget* enfant : forme->SkinPanelArrondi()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (enfant == forme->HtmlViewer() || !enfant->isVisibleTo(forme.get())) continue;
+    EXPECT_FALSE(QRect(enfant->mapTo(forme.get(), QPoint(0, 0)), enfant->size()).intersects(explication))
+        << enfant->metaObject()->className() << " " << enfant->objectName().toStdString();
+  }
+  forme.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, PageConfigurationEnvoiEmail, ::testing::Bool(),
