@@ -63,6 +63,15 @@ TEST(MiseEnServiceServeur, LaMiseEnServiceMontreLesUtilisateursOuLaPageQueDemand
       // Told once, then tried again without checking the place of the base.
       {"emplacement", {TRefusEssai::EmplacementBase}, PageUtilisateurs, {true, false}, {MessageEmplacement}, true},
       {"autre erreur", {TRefusEssai::Autre}, PageConnexion, {true}, {"|Panne du serveur d'essai."}, false},
+      // Read back as their own classes: the backup settings' page, the delegation page.
+      {"sauvegarde en lecture seule", {TRefusEssai::SauvegardeLectureSeule}, QStringLiteral("SAUVEGARDEETARCHIVAGE"),
+       {true}, {"Mise en service|Le répertoire de sauvegarde est en lecture seule."}, false},
+      {"archivage en lecture seule", {TRefusEssai::ArchivageLectureSeule}, QStringLiteral("SAUVEGARDEETARCHIVAGE"),
+       {true}, {"Mise en service|Le répertoire d'archivage est en lecture seule."}, false},
+      {"délégations", {TRefusEssai::DelegationsIncorrectes}, QStringLiteral("DELEGUERAUTHENTIFICATION"), {true},
+       {"Mise en service|Les paramètres de délégation sont incorrects."}, false},
+      {"sécurité", {TRefusEssai::SecuriteIncorrecte}, PageConnexion, {true},
+       {"Mise en service|Les paramètres de sécurité sont incorrects."}, false},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -324,6 +333,47 @@ TEST(CacheSecuriteServeur, LeCacheSeLitParLInterlocuteurDuRoleDonne) {
   essai.Etat.NiveauSecurite = 1;
   cache->Actualiser();
   EXPECT_EQ(cache->NiveauSecurite(), 3);
+}
+
+TEST(CacheSecuriteServeur, LeDeblocageLeveLesSuspensionsEtRelitLeServeur) {
+  TConsoleAdministrationEssai essai;
+  TypeIPPosteConnecte poste;
+  poste.IP = ChaineVersAdresseIp(QStringLiteral("10.0.0.7"));
+  poste.IdentifiantMachine = QStringLiteral("POSTE-7");
+  poste.EnBlackListe = true;
+  essai.Etat.PostesConnectes = {poste};
+  essai.Etat.NiveauSecurite = 2;
+  essai.Etat.GererParInterdiction = true;
+  essai.Etat.Consistant = false;
+  essai.Etat.InterdictionApplication.FValeur = 0x30;
+  ASSERT_TRUE(essai.Connecter());
+  auto* cache = essai.Serveur().Assistant<TGestionCacheParametresSecurite>();
+  ASSERT_NE(cache, nullptr);
+  QElapsedTimer chrono;
+  chrono.start();
+  communication_essai::AttendreQue(essai.Console->Attente, [&] {
+    return essai.Serveur().GetInterlocuteurDeRole(2) != nullptr || chrono.elapsed() > 5000;
+  });
+  cache->Actualiser();
+  int32_t niveau = 0;
+  bool filtrage = true, gerer = false, consistant = true;
+  TypeParametreInterdictionApplication interdiction;
+  TypeBlocsIpBlacklistage blocs;
+  cache->GetParametresCache(niveau, filtrage, gerer, interdiction, blocs, consistant);
+  EXPECT_EQ(niveau, 2);
+  EXPECT_FALSE(filtrage);
+  EXPECT_TRUE(gerer);
+  EXPECT_FALSE(consistant);
+  EXPECT_EQ(interdiction.FValeur, 0x30u);
+  ASSERT_EQ(cache->GetPostesConnectesCache().size(), 1);
+  EXPECT_TRUE(cache->GetPostesConnectesCache().first().EnBlackListe);
+  cache->EffacerBlackList();
+  EXPECT_EQ(essai.Etat.AppelsSecurite, QStringList{QStringLiteral("EffacerBlackList")});
+  EXPECT_FALSE(cache->GetPostesConnectesCache().first().EnBlackListe);
+  // A refusal is told as an alert and goes no further.
+  essai.Etat.RefusSetSecurite = QStringLiteral("EffacerBlackList");
+  cache->EffacerBlackList();
+  EXPECT_EQ(essai.Messages(), QStringList{QStringLiteral("|Le serveur refuse ce paramètre de sécurité.")});
 }
 
 }  // namespace
