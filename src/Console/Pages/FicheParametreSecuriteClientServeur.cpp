@@ -13,6 +13,7 @@
 #include "Plateforme/Format.h"
 #include "ServeursAdministres/GestionASCacheParametresSecurite.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -193,6 +194,8 @@ void TFicheParametreSecuriteClientServeur::Construire() {
       LibelleSecurite(GroupBoxNiveauSecurite, u"LabelLimitationDuNombreDeTentative"_s);
   TrackBarNiveauSecurite = new TQzTrackBar(GroupBoxNiveauSecurite);
   TrackBarNiveauSecurite->setObjectName(u"TrackBarNiveauSecurite"_s);
+  // What a screen reader says of the track bar.
+  TrackBarNiveauSecurite->setAccessibleName(u"Niveau de sécurité"_s);
   TrackBarNiveauSecurite->setRange(1, 4);
   TrackBarNiveauSecurite->setPageStep(1);
   TrackBarNiveauSecurite->setTickPosition(QSlider::TicksBelow);

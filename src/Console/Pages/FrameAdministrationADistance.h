@@ -52,7 +52,7 @@ class TGestionPageAdministrationADistance : public TObjetInterfacable, public IA
  private:
   TGestionServeurAdministre* FServeur;
   TypeParametresAdministrationDistance FParametres;
-  TypeEditionBlocsIp FEdition;
+  TypeBlocsIp FBlocs;
   QString FMessage;
 };
 

@@ -115,7 +115,7 @@ class TListePostesConnectes : public TQzSkinListe {
 };
 
 TFrameCP_PanneauControleSecuriteClientServeur::TFrameCP_PanneauControleSecuriteClientServeur(QWidget* AOwner)
-    : TQzSkinFrame(AOwner), FTable(std::make_unique<TXiIPPosteConnecte>()) {
+    : TQzSkinFrame(AOwner), FTable(CreerUnique<TXiIPPosteConnecte>()) {
   setObjectName(u"FrameCP_PanneauControleSecuriteClientServeur"_s);
   LabelDerniereConnexion = new QLabel(this);
   LabelDerniereConnexion->setObjectName(u"LabelDerniereConnexion"_s);

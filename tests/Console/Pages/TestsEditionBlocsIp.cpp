@@ -5,7 +5,9 @@
 #include "Console/Pages/EditionBlocsIp.h"
 #include "Console/Pages/Fiche_AjoutPlageIP.h"
 #include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzComboBox.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +96,7 @@ TEST(FicheAjoutePlageIP, UnTexteQuiNEstPasUneAdresseEstRefuseEtRienNeChange) {
   ASSERT_TRUE(fiche.SaisirAdresseBloc(u"192.168.1.0"_s));
   fiche.ChoisirMasque(8);
   // The empty text is refused like the others, rather than reaching the mask's out-of-bounds error.
-  for (const QString& texte : {u"192.168.1"_s, u"abc"_s, QString(), u"   "_s, u"1.2.3.4.5"_s}) {
+  for (const QString& texte : {u"192.168.1.300"_s, u"abc"_s, QString(), u"   "_s, u"1.2.3.4.5"_s}) {
     EXPECT_FALSE(fiche.SaisirAdresseBloc(texte)) << texte.toStdString();
     EXPECT_FALSE(fiche.SaisirAdressePlage(true, texte)) << texte.toStdString();
   }

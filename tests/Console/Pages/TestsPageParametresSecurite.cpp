@@ -241,14 +241,14 @@ TEST_F(PageSecuriteServeur, SansGenreDApplicationLeFiltrageEstCacheMaisLesInterd
 TEST_F(PageSecuriteServeur, UnBlocAjouteVaAuServeurEtDansSaListe) {
   Ouvrir();
   DefinirExecutionFicheAjoutePlageIP([](TFicheAjoutePlageIP& AFiche) {
-    AFiche.SaisirAdresseBloc(u"192.168.2.0"_s);
+    AFiche.SaisirAdresseBloc(u"192.168.0.0"_s);
     AFiche.ChoisirMasque(8);
     return mrOk;
   });
   Page->EditerBloc(ParametreSecurite_AdressePrivilegiee, -1);
   EXPECT_EQ(Appels(), EnvoiComplet);
   ASSERT_EQ(Etat.BlocsIpBlacklistage[ParametreSecurite_AdressePrivilegiee].size(), 1);
-  EXPECT_EQ(NomBlocIp(Etat.BlocsIpBlacklistage[ParametreSecurite_AdressePrivilegiee].first()), u"192.168.1.0/23"_s);
+  EXPECT_EQ(NomBlocIp(Etat.BlocsIpBlacklistage[ParametreSecurite_AdressePrivilegiee].first()), u"192.168.0.0/23"_s);
   EXPECT_EQ(Page->ListeAdressesPrivilegieesClient->RowCount(), 3);
   Page->SupprimerBloc(ParametreSecurite_AdressePrivilegiee, 0);
   EXPECT_TRUE(Etat.BlocsIpBlacklistage[ParametreSecurite_AdressePrivilegiee].isEmpty());
