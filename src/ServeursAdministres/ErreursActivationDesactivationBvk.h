@@ -24,10 +24,11 @@ class EErreurArretMiseEnServiceClientsConnectesBvk : public EErreurArretMiseEnSe
                                                TypeGenreApplicationTalmeo AGenreApplication)
       : EErreurArretMiseEnServiceClientsConnectes(QString(), QString(), QString(), ADecompte),
         FGenreApplication(AGenreApplication) {}
-  // With the text a server shows of its own refusal.
-  EErreurArretMiseEnServiceClientsConnectesBvk(const QString& AMessage, const TypeDecompteSessions& ADecompte,
+  // With the text a server writes of its own refusal and its data server's name.
+  EErreurArretMiseEnServiceClientsConnectesBvk(const QString& AMessage, const QString& ANomServeurDonnees,
+                                               const TypeDecompteSessions& ADecompte,
                                                TypeGenreApplicationTalmeo AGenreApplication)
-      : EErreurArretMiseEnServiceClientsConnectes(QString(), AMessage, QString(), ADecompte),
+      : EErreurArretMiseEnServiceClientsConnectes(QString(), AMessage, ANomServeurDonnees, ADecompte),
         FGenreApplication(AGenreApplication) {}
   TypeGenreApplicationTalmeo GenreApplication() const { return FGenreApplication; }
 

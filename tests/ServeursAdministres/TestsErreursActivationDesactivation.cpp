@@ -69,27 +69,27 @@ TEST(ErreursActivationDesactivation, LesRefusDeMiseEnServiceSeGerentCommeLeurCla
   const QString titre = u"Mise en service"_s, texte = u"Refus."_s;
   const QString depart = u"PARAMETRESCONNEXION"_s;
   const TCas cas[] = {
-      {"base non chargée", [&] { return std::make_unique<EErreurMiseEnServiceBaseNonChargee>(titre, texte); }, depart,
+      {"base non chargée", [&] { return CreerUnique<EErreurMiseEnServiceBaseNonChargee>(titre, texte); }, depart,
        false, {texte}, true},
       {"sauvegarde en lecture seule",
-       [&] { return std::make_unique<EErreurMiseEnServiceEmplacementSauvegardeEnLectureSeule>(titre, texte); },
+       [&] { return CreerUnique<EErreurMiseEnServiceEmplacementSauvegardeEnLectureSeule>(titre, texte); },
        u"SAUVEGARDEETARCHIVAGE"_s, false, {texte}, true},
       {"archivage en lecture seule",
-       [&] { return std::make_unique<EErreurMiseEnServiceEmplacementArchivageEnLectureSeule>(titre, texte); },
+       [&] { return CreerUnique<EErreurMiseEnServiceEmplacementArchivageEnLectureSeule>(titre, texte); },
        u"SAUVEGARDEETARCHIVAGE"_s, false, {texte}, true},
       {"délégations incorrectes",
-       [&] { return std::make_unique<EErreurMiseEnServiceParametresDelegationsIncorrects>(titre, texte); },
+       [&] { return CreerUnique<EErreurMiseEnServiceParametresDelegationsIncorrects>(titre, texte); },
        u"DELEGUERAUTHENTIFICATION"_s, false, {texte}, true},
       {"sécurité incorrecte",
-       [&] { return std::make_unique<EErreurMiseEnServiceParametresSecuriteIncorrects>(titre, texte); }, depart,
+       [&] { return CreerUnique<EErreurMiseEnServiceParametresSecuriteIncorrects>(titre, texte); }, depart,
        false, {texte}, true},
-      {"archive ouverte", [&] { return std::make_unique<EErreurMiseEnServiceArchiveOuverte>(titre, texte); }, depart,
+      {"archive ouverte", [&] { return CreerUnique<EErreurMiseEnServiceArchiveOuverte>(titre, texte); }, depart,
        false, {texte}, true},
       {"emplacement, toujours montré",
-       [&] { return std::make_unique<EErreurMiseEnServiceEmplacementBaseInaproprie>(texte, u"Base"_s, true); },
+       [&] { return CreerUnique<EErreurMiseEnServiceEmplacementBaseInaproprie>(texte, u"Base"_s, true); },
        depart, true, {texte}, false},
       {"récupérable, rien à montrer",
-       [&] { return std::make_unique<EErreurRecuperableActivationServeur>(titre, texte); }, depart, false, {}, true},
+       [&] { return CreerUnique<EErreurRecuperableActivationServeur>(titre, texte); }, depart, false, {}, true},
   };
   for (const TCas& c : cas) {
     TServiceBoitesMessagesEssai boites;
@@ -143,7 +143,7 @@ TEST(ErreursActivationDesactivation, LesClientsConnectesPosentLaQuestionEtOuiRel
   TInformationApplicationEssai information;
   TypeDecompteSessions decompte;
   decompte.NbClientsLourd = 1;
-  EErreurArretMiseEnServiceClientsConnectesBvk erreur(u"Texte du serveur"_s, decompte, GAT_ServeurDonnees);
+  EErreurArretMiseEnServiceClientsConnectesBvk erreur(u"Texte du serveur"_s, u"Serveur"_s, decompte, GAT_ServeurDonnees);
   for (const bool oui : {true, false}) {
     TServiceBoitesMessagesEssai boites;
     boites.Boites->ReponseOui = oui;

@@ -4,7 +4,7 @@
 // change of the TCP port would disconnect users.
 
 #include "AdministrationEssai.h"
-#include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
+#include "ServeursAdministres/ErreursActivationDesactivationBvk.h"
 #include "ServeursAdministres/GestionASAdministrationADistance.h"
 #include "ServeursAdministres/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/GestionASConfCommunication.h"
@@ -22,7 +22,14 @@ namespace {
 const QString PageConnexion = QStringLiteral("PARAMETRESCONNEXION");
 const QString PageUtilisateurs = QStringLiteral("UTILISATEURSCONNECTES");
 const QString MessageEmplacement = QStringLiteral("|La base est sur un disque réseau.");
-const QString MessageClients = QStringLiteral("|2 utilisateurs sont connectés.");
+// The family's question, built from the counts that travelled (2 clients, 1 relay).
+QString QuestionClientsConnectes() {
+  TypeDecompteSessions decompte;
+  decompte.NbClientsLourd = 2;
+  decompte.NbRelais = 1;
+  return EErreurArretMiseEnServiceClientsConnectesBvk(decompte, GAT_ServeurDonnees).ConstruireMessage();
+}
+QString MessageClients() { return QStringLiteral("|") + QuestionClientsConnectes(); }
 
 // The bound of the retries set for one test.
 struct TTentativesMaxEssai {
@@ -151,8 +158,8 @@ TEST(MiseEnServiceServeur, LArretEnvoieLeMotifEtLesDeuxVerifications) {
   };
   const TCas cas[] = {
       {"accepté", {}, {}, {true}, {}, false},
-      {"clients, oui", {TRefusEssai::ClientsConnectes}, {mrYes}, {true, false}, {MessageClients}, false},
-      {"clients, non", {TRefusEssai::ClientsConnectes}, {mrNo}, {true}, {MessageClients}, true},
+      {"clients, oui", {TRefusEssai::ClientsConnectes}, {mrYes}, {true, false}, {MessageClients()}, false},
+      {"clients, non", {TRefusEssai::ClientsConnectes}, {mrNo}, {true}, {MessageClients()}, true},
       {"exclusif", {TRefusEssai::ModeExclusif}, {}, {true}, {"Arrêt|Un client est en mode exclusif."}, true},
       {"autre erreur", {TRefusEssai::Autre}, {}, {true}, {"|Panne du serveur d'essai."}, true},
   };
@@ -205,6 +212,11 @@ TEST(MiseEnServiceServeur, LeRefusDesClientsConnectesTraverseLeFilAvecSesChamps)
     FAIL() << "pas de refus";
   } catch (const EErreurArretMiseEnServiceClientsConnectes& erreur) {
     EXPECT_EQ(erreur.Message(), "2 utilisateurs sont connectés.");
+    // Read back as the family's class, whose application kind does not travel.
+    const auto* bvk = dynamic_cast<const EErreurArretMiseEnServiceClientsConnectesBvk*>(&erreur);
+    ASSERT_NE(bvk, nullptr);
+    EXPECT_EQ(bvk->GenreApplication(), GAT_Monoposte);
+    EXPECT_TRUE(bvk->ConstruireMessage().startsWith(QStringLiteral("2 utilisateurs sont connectés.\r\nUn ")));
     EXPECT_TRUE(erreur.Recuperable());
     EXPECT_EQ(erreur.NomServeurDonnees(), "Serveur essai");
     TypeDecompteSessions attendu;

@@ -654,7 +654,8 @@ void TFicheParametreSecuriteClientServeur::ChoisirOnglet(int32_t AIndex) {
   const bool adresses = AIndex == 0;
   GroupBoxNiveauSecurite->setVisible(adresses);
   if (AIndex == 1) {
+    // The machines as the server now reports them.
     FPanneau->SetNiveau(TrackBarNiveauSecurite->value());
-    FPanneau->LireCache(FCache);
+    FPanneau->SurDemandeRafraichissement();
   }
 }

@@ -224,7 +224,8 @@ void TFrameCP_PanneauControleSecuriteClientServeur::ReconstruireListe() {
 uint32_t TFrameCP_PanneauControleSecuriteClientServeur::ArticleLigne(int32_t ALigne) const {
   if (ALigne < 0 || ALigne >= FTable->NbArticles()) return 0;
   TIndexComparaison_* index = FTable->GetIndex(FOrdre);
-  return index ? index->NumeroA(ALigne) : 0;
+  // Index positions count from 1.
+  return index ? index->NumeroA(ALigne + 1) : 0;
 }
 
 TypeCellulePosteConnecte TFrameCP_PanneauControleSecuriteClientServeur::DecrireCellule(

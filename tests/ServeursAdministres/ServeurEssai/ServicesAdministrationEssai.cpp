@@ -278,8 +278,8 @@ void LeverRefusEssai(TRefusEssai ARefus) {
       decompte.NbRelais = 1;
       decompte.NbClientsEchangeData = 4;
       // The family's class: the console builds its question from the counts.
-      throw EErreurArretMiseEnServiceClientsConnectesBvk(QStringLiteral("2 utilisateurs sont connectés."), decompte,
-                                                         GAT_ServeurDonnees);
+      throw EErreurArretMiseEnServiceClientsConnectesBvk(QStringLiteral("2 utilisateurs sont connectés."),
+                                                         QStringLiteral("Serveur essai"), decompte, GAT_ServeurDonnees);
     }
     case TRefusEssai::ModeExclusif:
       throw EErreurArretMiseEnServiceClientEnModeExclusif(QStringLiteral("Arrêt"),
