@@ -103,22 +103,36 @@ xdotool key Tab
 xdotool type --delay 20 admin
 xdotool key Return
 attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
+# The pages fill in once the session's first refresh has run.
+sleep 3
 
-# The page, at the server's level.
-cliquer "Paramètres de sécurité"
-attendre_texte "Niveau moyen" "la page de sécurité ne montre pas le niveau du serveur"
+# The page, at the server's level. The list of pages draws its entries itself (a screen reader does not see them):
+# its fifth entry is clicked at its place in the window at its design size.
+fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
+[ -n "$fenetre" ] || echec "pas de fenêtre principale"
+# The window may still be laying itself out: the click is tried again.
+essais=0
+until "$lecture" "Niveau moyen" 10000 >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 4 ] && { "$capture" "$dossier/securite-absente.png"; echec "la page de sécurité ne montre pas le niveau du serveur"; }
+  # shellcheck disable=SC2086
+  position=$("$lecture" --position "Paramètres de sécurité") && xdotool mousemove $position click 1 ||
+    xdotool mousemove --window "$fenetre" 100 $((166 + 45 * 4)) click 1
+done
 attendre_texte "Contrôler toutes les adresses"
 sleep 1
 capturer securite-page "la page de sécurité"
 verifier_textes "la page de sécurité"
 
 # The level moved to its highest: sent at once.
+sleep 1
 cliquer "Niveau de sécurité"
+sleep 0.5
 xdotool key End
 attendre_texte "Niveau élevé" "le niveau n'a pas changé"
 
 # A block added to the privileged addresses: the creation line of their list, under its explanation.
-cliquer "Elles ne sont soumises à aucun contrôle" 0 "${ORQ_DECALAGE_CREATION:-40}"
+cliquer "Elles ne sont soumises à aucun contrôle" -30 "${ORQ_DECALAGE_CREATION:-55}"
 attendre_texte "Saisir un bloc d'adresses IP :" "le dialogue des adresses ne s'ouvre pas"
 sleep 0.5
 capturer securite-dialogue "le dialogue des adresses"
@@ -143,7 +157,10 @@ capturer securite-debloque "les connexions débloquées"
 
 # A stop refused because clients are connected: the question built from the counts.
 cliquer "Arrêter la mise en service"
-attendre_texte "${ORQ_QUESTION_ARRET:-Confirmez-vous l'arrêt du serveur ?}" "la question de l'arrêt n'est pas posée"
+# The question, drawn as rich text, shows in the confirmation box (its text is checked by the tests of the refusal).
+boite=$(timeout 40 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Confirmation' 2>/dev/null |
+  head -n 1)
+[ -n "$boite" ] || echec "la question de l'arrêt n'est pas posée"
 sleep 0.5
 capturer securite-arret "la question de l'arrêt"
 verifier_textes "la question de l'arrêt"

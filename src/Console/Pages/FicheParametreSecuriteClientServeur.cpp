@@ -13,11 +13,13 @@
 #include "Plateforme/Format.h"
 #include "ServeursAdministres/GestionASCacheParametresSecurite.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +46,20 @@ void StyleLibelle(QLabel* ALabel, bool AGras, const QColor& ACouleur = QColor())
   ALabel->setFont(police);
   ALabel->setStyleSheet(ACouleur.isValid() ? u"color: %1"_s.arg(ACouleur.name()) : QString());
 }
+
+// The single column of a block list fills the list's width.
+class TRemplissageColonneBlocs : public QObject {
+ public:
+  explicit TRemplissageColonneBlocs(TQzSkinListe* AListe) : QObject(AListe), FListe(AListe) {}
+  bool eventFilter(QObject*, QEvent* AEvenement) override {
+    if (AEvenement->type() == QEvent::Resize && FListe->Grille() && FListe->Grille()->ColCount() > 0)
+      FListe->Grille()->SetColWidths(0, std::max(60, FListe->Grille()->width() - 2));
+    return false;
+  }
+
+ private:
+  TQzSkinListe* FListe;
+};
 
 }  // namespace
 
@@ -165,6 +181,7 @@ TQzSkinListe* TFicheParametreSecuriteClientServeur::CreerListeBlocs(QWidget* APa
     });
   };
   liste->setMinimumHeight(70);
+  liste->Grille()->installEventFilter(new TRemplissageColonneBlocs(liste));
   FListes.append({liste, AValeur});
   return liste;
 }
@@ -528,6 +545,14 @@ void TFicheParametreSecuriteClientServeur::LireParametres() {
   RadioButtonInterdireParDefaut->SetCheckedSansEvenement(!gerer);
   FModification = modification;
   Desactiver(!lu);
+  // The security service of a server just reached may come a moment after it: the page asks again while shown.
+  if (!lu && FCache)
+    QTimer::singleShot(1000, this, [this] {
+      if (!FParametresLus && isVisible() && !TSingletonGestionSaisies::EstEnSaisie()) {
+        LireParametres();
+        MettreAJourAffichage();
+      }
+    });
 }
 
 void TFicheParametreSecuriteClientServeur::Desactiver(bool ALectureSeule) {

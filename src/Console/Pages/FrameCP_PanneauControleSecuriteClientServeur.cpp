@@ -18,7 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr TColor CouleurRougePosteConnecte = RGB(255, 0, 0);
+// A red that the fallback picture (pure red) is not.
+constexpr TColor CouleurRougePosteConnecte = RGB(224, 0, 0);
 
 struct TypeDescriptionColonnePoste {
   TypeColListIPPosteConnecte Colonne;

@@ -79,16 +79,16 @@ TEST(PanneauControleSecurite, UneAdresseSuspendueEstEnRougeAvecSesSuspensions) {
   panneau.ChoisirOrdre(2);
   const TypeCellulePosteConnecte etat = panneau.DecrireCellule(colPosteconnecteEtat, 0);
   EXPECT_EQ(etat.Texte, u"S"_s);
-  EXPECT_EQ(etat.CouleurFond, RGB(255, 0, 0));
+  EXPECT_EQ(etat.CouleurFond, RGB(224, 0, 0));
   EXPECT_TRUE(panneau.DecrireCellule(colPosteconnecteEtat, 1).Texte.isEmpty());
   const TypeCellulePosteConnecte nombre = panneau.DecrireCellule(colPosteconnecteNbSusp, 0);
   EXPECT_EQ(nombre.Texte, u"3"_s);
-  EXPECT_EQ(nombre.CouleurTexte, RGB(255, 0, 0));
+  EXPECT_EQ(nombre.CouleurTexte, RGB(224, 0, 0));
   EXPECT_TRUE(panneau.DecrireCellule(colPosteconnecteNbSusp, 1).Texte.isEmpty());
   PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& o) { o.debug = true; });
   EXPECT_EQ(panneau.DecrireCellule(colPosteconnecteNbSusp, 0).Texte, u"3 (7)"_s);
   EXPECT_EQ(panneau.DecrireCellule(colPosteconnecteNbSusp, 1).Texte, u"(2)"_s);
-  EXPECT_NE(panneau.DecrireCellule(colPosteconnecteNbSusp, 1).CouleurTexte, RGB(255, 0, 0));
+  EXPECT_NE(panneau.DecrireCellule(colPosteconnecteNbSusp, 1).CouleurTexte, RGB(224, 0, 0));
   PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& o) { o.debug = false; });
 }
 
