@@ -34,7 +34,7 @@
 #include "Reseau/Http/EnvoiRequeteHttp.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
-#include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
+#include "ServeursAdministres/ErreursActivationDesactivationBvk.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
@@ -176,6 +176,7 @@ void TApplicationAdminServeur::Initialiser() {
   DeclarerMetaInfoServicesCommunication();
   DeclarerMetaInfoGestionDonneesAnnexesSession();
   DeclarerMetaInfoErreursActivationDesactivationServeur();
+  DeclarerErreursActivationDesactivationBvk();
   EtapeInitialisation(QStringLiteral("DeclarerMetaInfo"));
 }
 

@@ -50,6 +50,20 @@ bool EErreurMiseEnServiceEmplacementBaseInaproprie::GererErreur(TypeContextePubl
   return true;
 }
 
+bool EErreurMiseEnServiceMauvaisParamertesSauvegardeArchivage::GererErreur(TypeContextePublication& AContexte,
+                                                                           QString& AIDAffichage) {
+  const bool resultat = EErreurNonRecuperableActivationServeur::GererErreur(AContexte, AIDAffichage);
+  AIDAffichage = QString::fromLatin1(IDAffichageSauvegardeEtArchivage);
+  return resultat;
+}
+
+bool EErreurMiseEnServiceParametresDelegationsIncorrects::GererErreur(TypeContextePublication& AContexte,
+                                                                      QString& AIDAffichage) {
+  const bool resultat = EErreurNonRecuperableActivationServeur::GererErreur(AContexte, AIDAffichage);
+  AIDAffichage = QString::fromLatin1(IDAffichageDeleguerAuthentification);
+  return resultat;
+}
+
 void EErreurArretMiseEnServiceClientsConnectes::Serialiser(IFormatter* AFormateur,
                                                            TypeClasseFormatSerialisation AFormat) {
   EErreurRecuperableDesactivationServeur::Serialiser(AFormateur, AFormat);
@@ -70,7 +84,8 @@ void EErreurArretMiseEnServiceClientsConnectes::Deserialiser(IFormatter* AFormat
 }
 
 bool EErreurArretMiseEnServiceClientsConnectes::GererErreur(TypeContexteDepublication& AContexte, QString&) {
-  if (MessageConfirmation(Message(), FTitre) != mrYes) return false;
+  // Without a message service the answer is No: no client is dropped unasked.
+  if (MessageConfirmation(ConstruireMessage(), ConstruireTitre()) != mrYes) return false;
   AContexte.VerifierClients = false;
   return true;
 }
@@ -79,7 +94,18 @@ bool EErreurArretMiseEnServiceClientsConnectes::GererErreur(TypeContexteDepublic
 // application object is filled again.
 void DeclarerMetaInfoErreursActivationDesactivationServeur() {
   EErreurMiseEnServiceEmplacementBaseInaproprie::DeclarerMetaInfoClasse();
+  EErreurMiseEnServiceEmplacementSauvegardeEnLectureSeule::DeclarerMetaInfoClasse();
+  EErreurMiseEnServiceEmplacementArchivageEnLectureSeule::DeclarerMetaInfoClasse();
   EErreurMiseEnServiceBaseNonChargee::DeclarerMetaInfoClasse();
+  EErreurMiseEnServiceFichierInaccessible::DeclarerMetaInfoClasse();
+  EErreurMiseEnServiceBaseNonSauvee::DeclarerMetaInfoClasse();
+  EErreurMiseEnServiceFichiersBaseInvalides::DeclarerMetaInfoClasse();
+  EErreurMiseEnServiceFormatFichierInconnu::DeclarerMetaInfoClasse();
+  EErreurMiseEnServiceArchiveOuverte::DeclarerMetaInfoClasse();
+  EErreurMiseEnServiceServiceNTPresent::DeclarerMetaInfoClasse();
+  EErreurMiseEnServiceServeurDonneesSansNomPublie::DeclarerMetaInfoClasse();
+  EErreurMiseEnServiceParametresSecuriteIncorrects::DeclarerMetaInfoClasse();
+  EErreurMiseEnServiceParametresDelegationsIncorrects::DeclarerMetaInfoClasse();
   EErreurArretMiseEnServiceClientEnModeExclusif::DeclarerMetaInfoClasse();
   EErreurArretMiseEnServiceClientsConnectes::DeclarerMetaInfoClasse();
 }

@@ -12,6 +12,8 @@
 // The pages a refusal may ask to show.
 inline constexpr char IDAffichageParametresConnexion[] = "PARAMETRESCONNEXION";
 inline constexpr char IDAffichageUtilisateursConnectes[] = "UTILISATEURSCONNECTES";
+inline constexpr char IDAffichageSauvegardeEtArchivage[] = "SAUVEGARDEETARCHIVAGE";
+inline constexpr char IDAffichageDeleguerAuthentification[] = "DELEGUERAUTHENTIFICATION";
 
 // Written: the message, the title, whether it is recoverable (handled without showing the message).
 class EErreurActivationDesactivationServeur : public EExceptionSerialisable {
@@ -111,13 +113,54 @@ class EErreurMiseEnServiceEmplacementBaseInaproprie : public EErreurRecuperableA
   bool FDisqueReseau = false;
 };
 
-// No database is loaded.
-class EErreurMiseEnServiceBaseNonChargee : public EErreurNonRecuperableActivationServeur {
-  ORQ_EXCEPTION_SERIALISABLE(EErreurMiseEnServiceBaseNonChargee, EErreurNonRecuperableActivationServeur)
+// A refusal that adds nothing to its parent: its own name on the wire, its parent's handling.
+#define ORQ_ERREUR_ACTIVATION_SIMPLE(EName, EBase)      \
+  class EName : public EBase {                          \
+    ORQ_EXCEPTION_SERIALISABLE(EName, EBase)            \
+                                                        \
+   public:                                              \
+    using EBase::EBase;                                 \
+    EName() = default;                                  \
+  };
+
+// The backup and archiving settings prevent it: told, then the page of those settings is shown.
+class EErreurMiseEnServiceMauvaisParamertesSauvegardeArchivage : public EErreurNonRecuperableActivationServeur {
+  ORQ_EXCEPTION_SERIALISABLE(EErreurMiseEnServiceMauvaisParamertesSauvegardeArchivage,
+                             EErreurNonRecuperableActivationServeur)
 
  public:
   using EErreurNonRecuperableActivationServeur::EErreurNonRecuperableActivationServeur;
-  EErreurMiseEnServiceBaseNonChargee() = default;
+  EErreurMiseEnServiceMauvaisParamertesSauvegardeArchivage() = default;
+  bool GererErreur(TypeContextePublication& AContexte, QString& AIDAffichage) override;
+};
+
+// The backup folder, or the archive folder, is read-only.
+ORQ_ERREUR_ACTIVATION_SIMPLE(EErreurMiseEnServiceEmplacementSauvegardeEnLectureSeule,
+                             EErreurMiseEnServiceMauvaisParamertesSauvegardeArchivage)
+ORQ_ERREUR_ACTIVATION_SIMPLE(EErreurMiseEnServiceEmplacementArchivageEnLectureSeule,
+                             EErreurMiseEnServiceMauvaisParamertesSauvegardeArchivage)
+// No database is loaded; its file cannot be reached; it has not been saved; its files are invalid; their format is
+// not known; the open file is an archive; a system service of the server is present; the data server has no
+// published name; the client/server security settings are wrong.
+ORQ_ERREUR_ACTIVATION_SIMPLE(EErreurMiseEnServiceBaseNonChargee, EErreurNonRecuperableActivationServeur)
+ORQ_ERREUR_ACTIVATION_SIMPLE(EErreurMiseEnServiceFichierInaccessible, EErreurNonRecuperableActivationServeur)
+ORQ_ERREUR_ACTIVATION_SIMPLE(EErreurMiseEnServiceBaseNonSauvee, EErreurNonRecuperableActivationServeur)
+ORQ_ERREUR_ACTIVATION_SIMPLE(EErreurMiseEnServiceFichiersBaseInvalides, EErreurNonRecuperableActivationServeur)
+ORQ_ERREUR_ACTIVATION_SIMPLE(EErreurMiseEnServiceFormatFichierInconnu, EErreurNonRecuperableActivationServeur)
+ORQ_ERREUR_ACTIVATION_SIMPLE(EErreurMiseEnServiceArchiveOuverte, EErreurNonRecuperableActivationServeur)
+ORQ_ERREUR_ACTIVATION_SIMPLE(EErreurMiseEnServiceServiceNTPresent, EErreurNonRecuperableActivationServeur)
+ORQ_ERREUR_ACTIVATION_SIMPLE(EErreurMiseEnServiceServeurDonneesSansNomPublie, EErreurNonRecuperableActivationServeur)
+ORQ_ERREUR_ACTIVATION_SIMPLE(EErreurMiseEnServiceParametresSecuriteIncorrects, EErreurNonRecuperableActivationServeur)
+
+// The authentication-delegation settings are wrong: told, then the delegation page is shown.
+class EErreurMiseEnServiceParametresDelegationsIncorrects : public EErreurNonRecuperableActivationServeur {
+  ORQ_EXCEPTION_SERIALISABLE(EErreurMiseEnServiceParametresDelegationsIncorrects,
+                             EErreurNonRecuperableActivationServeur)
+
+ public:
+  using EErreurNonRecuperableActivationServeur::EErreurNonRecuperableActivationServeur;
+  EErreurMiseEnServiceParametresDelegationsIncorrects() = default;
+  bool GererErreur(TypeContextePublication& AContexte, QString& AIDAffichage) override;
 };
 
 // A client holds the database in exclusive mode.
@@ -145,12 +188,17 @@ class EErreurArretMiseEnServiceClientsConnectes : public EErreurRecuperableDesac
   const TypeDecompteSessions& DecompteSessions() const { return FDecompteSessions; }
   void Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
   void Deserialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
+  // Asks ConstruireMessage under ConstruireTitre.
   bool GererErreur(TypeContexteDepublication& AContexte, QString& AIDAffichage) override;
+  // The title and the text of the question. Here what the server wrote; the product family builds its own.
+  virtual QString ConstruireTitre() const { return FTitre; }
+  virtual QString ConstruireMessage() const { return Message(); }
 
  private:
   QString FNomServeurDonnees;
   TypeDecompteSessions FDecompteSessions;
 };
 
-// Declares the classes that travel, so that the answers carrying them are read back (once; at start-up).
+// Declares the classes that travel, so that the answers carrying them are read back (at start-up; declaring again
+// changes nothing).
 void DeclarerMetaInfoErreursActivationDesactivationServeur();

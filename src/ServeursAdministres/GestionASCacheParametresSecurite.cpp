@@ -1,6 +1,7 @@
 #include "ServeursAdministres/GestionASCacheParametresSecurite.h"
 
 #include "Communication/ProxyServiceInvocable.h"
+#include "Dialogues/MessageSimple.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 
 IPtr<IServiceSecuriteServeurTCP> TGestionCacheParametresSecurite::Service() {
@@ -10,6 +11,35 @@ IPtr<IServiceSecuriteServeurTCP> TGestionCacheParametresSecurite::Service() {
   if (!interlocuteur->GetListeProxies()->TryGetServiceDeGuid(IServiceSecuriteServeurTCP::IID, trouve) || !trouve)
     return nullptr;
   return IPtr<IServiceSecuriteServeurTCP>(static_cast<IServiceSecuriteServeurTCP*>(trouve.get()));
+}
+
+bool TGestionCacheParametresSecurite::GetServiceSecurite(IPtr<IServiceSecuriteServeurTCP>& AService) {
+  AService = Service();
+  return AService != nullptr;
+}
+
+void TGestionCacheParametresSecurite::GetParametresCache(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications,
+                                                         bool& AGererParInterdiction,
+                                                         TypeParametreInterdictionApplication& AInterdictionApplication,
+                                                         TypeBlocsIpBlacklistage& ABlocsIpBlacklistage,
+                                                         bool& AConsistant) const {
+  ANiveauSecurite = FNiveauSecurite;
+  AFiltrageDesApplications = FFiltrageDesApplications;
+  AGererParInterdiction = FGererParInterdiction;
+  AInterdictionApplication = FInterdictionApplication;
+  ABlocsIpBlacklistage = FBlocsIpBlacklistage;
+  AConsistant = FConsistant;
+}
+
+void TGestionCacheParametresSecurite::EffacerBlackList() {
+  IPtr<IServiceSecuriteServeurTCP> service;
+  if (!GetServiceSecurite(service)) return;
+  try {
+    service->EffacerBlackList();
+    Actualiser();
+  } catch (const Exception& erreur) {
+    MessageAlerte(erreur.Message());
+  }
 }
 
 void TGestionCacheParametresSecurite::Actualiser() {

@@ -21,6 +21,16 @@ class TGestionCacheParametresSecurite : public TObjetInterfacable, public IActua
   void Actualiser() override;
   // The service over the interlocutor, none without one.
   IPtr<IServiceSecuriteServeurTCP> Service();
+  // True with the service; the callers send nothing without it.
+  bool GetServiceSecurite(IPtr<IServiceSecuriteServeurTCP>& AService);
+  // Copies of what the last refresh read.
+  void GetParametresCache(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,
+                          TypeParametreInterdictionApplication& AInterdictionApplication,
+                          TypeBlocsIpBlacklistage& ABlocsIpBlacklistage, bool& AConsistant) const;
+  TArrayIPsPosteConnecte GetPostesConnectesCache() const { return FPostesConnectes; }
+  // Asks the server to lift every suspension, then reads again; a refusal is shown as an alert and goes no
+  // further. Nothing without the service.
+  void EffacerBlackList();
 
   int32_t NiveauSecurite() const { return FNiveauSecurite; }
   bool FiltrageDesApplications() const { return FFiltrageDesApplications; }

@@ -1,6 +1,7 @@
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 
 #include "Communication/RemplisseursSessionAdministratifs.h"
+#include "ServeursAdministres/ErreursActivationDesactivationBvk.h"
 #include "ServeursAdministres/GestionASArchivageEtSauvegarde.h"
 #include "ServeursAdministres/GestionASExploitationArchive.h"
 #include "ServeursAdministres/GestionASFichierBase.h"
@@ -12,6 +13,8 @@ TGestionServeurAdministreServeurBravik::~TGestionServeurAdministreServeurBravik(
 }
 
 void TGestionServeurAdministreServeurBravik::AfterConstruction() {
+  // The family's refusal must be read as itself even when the start-up did not declare it.
+  DeclarerErreursActivationDesactivationBvk();
   // Made once, though the connection may be started again this way.
   if (!FCreationSession)
     FCreationSession = CreerInterface<TGestionCreationSessionUtilisateur>(this, GestionSessions(),

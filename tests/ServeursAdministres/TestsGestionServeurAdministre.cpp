@@ -503,7 +503,7 @@ TEST_F(ServeurAdministre, LaListeAfficheeSuitLEtatEtLesLibelles) {
 }
 
 // A tab strip that notes what the model asks of it.
-class TControleAffichageEssai : public IControleCollectionAffichage {
+class TControleAffichageServeurEssai : public IControleCollectionAffichage {
  public:
   TCollectionAffichage* Collection() const override { return FCollection; }
   void SetCollection(TCollectionAffichage* ACollection) override { FCollection = ACollection; }
@@ -577,7 +577,7 @@ TEST_F(ServeurAdministre, LeMoteurDAffichageReconstruitLesOngletsQuandLesAfficha
   bool droit = true;
   auto* page = ::Creer<TObjetAffichage>(serveur->CollectionAffichage(), QStringLiteral("PAGE"));
   page->OnUpdate = [&](TObject*, TObjetAffichage*, TypeEtatObjetAffichage& AEtat) { AEtat.DroitAcces = droit; };
-  TControleAffichageEssai controle;
+  TControleAffichageServeurEssai controle;
   // Not shown: nothing is asked.
   droit = false;
   moteur->Actualiser();
@@ -624,7 +624,7 @@ TEST_F(ServeurAdministre, SelectionnerAffichage) {
     if (c.courantDeja) collection->SetObjetAffichageCourant(a);
     if (c.connecte) ASSERT_TRUE(serveur->SurConnexionServeur(InformationEssai({2025, 1, 7})));
     serveur->SetVerrouille(c.verrouille);
-    TControleAffichageEssai controle;
+    TControleAffichageServeurEssai controle;
     serveur->SetControleAffichage(&controle);
     serveur->SelectionnerAffichage(c.identifiant);
     EXPECT_EQ(controle.Lignes, c.lignes);

@@ -4,7 +4,7 @@
 // change of the TCP port would disconnect users.
 
 #include "AdministrationEssai.h"
-#include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
+#include "ServeursAdministres/ErreursActivationDesactivationBvk.h"
 #include "ServeursAdministres/GestionASAdministrationADistance.h"
 #include "ServeursAdministres/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/GestionASConfCommunication.h"
@@ -22,7 +22,14 @@ namespace {
 const QString PageConnexion = QStringLiteral("PARAMETRESCONNEXION");
 const QString PageUtilisateurs = QStringLiteral("UTILISATEURSCONNECTES");
 const QString MessageEmplacement = QStringLiteral("|La base est sur un disque réseau.");
-const QString MessageClients = QStringLiteral("|2 utilisateurs sont connectés.");
+// The family's question, built from the counts that travelled (2 clients, 1 relay).
+QString QuestionClientsConnectes() {
+  TypeDecompteSessions decompte;
+  decompte.NbClientsLourd = 2;
+  decompte.NbRelais = 1;
+  return EErreurArretMiseEnServiceClientsConnectesBvk(decompte, GAT_ServeurDonnees).ConstruireMessage();
+}
+QString MessageClients() { return QStringLiteral("|") + QuestionClientsConnectes(); }
 
 // The bound of the retries set for one test.
 struct TTentativesMaxEssai {
@@ -63,6 +70,15 @@ TEST(MiseEnServiceServeur, LaMiseEnServiceMontreLesUtilisateursOuLaPageQueDemand
       // Told once, then tried again without checking the place of the base.
       {"emplacement", {TRefusEssai::EmplacementBase}, PageUtilisateurs, {true, false}, {MessageEmplacement}, true},
       {"autre erreur", {TRefusEssai::Autre}, PageConnexion, {true}, {"|Panne du serveur d'essai."}, false},
+      // Read back as their own classes: the backup settings' page, the delegation page.
+      {"sauvegarde en lecture seule", {TRefusEssai::SauvegardeLectureSeule}, QStringLiteral("SAUVEGARDEETARCHIVAGE"),
+       {true}, {"Mise en service|Le répertoire de sauvegarde est en lecture seule."}, false},
+      {"archivage en lecture seule", {TRefusEssai::ArchivageLectureSeule}, QStringLiteral("SAUVEGARDEETARCHIVAGE"),
+       {true}, {"Mise en service|Le répertoire d'archivage est en lecture seule."}, false},
+      {"délégations", {TRefusEssai::DelegationsIncorrectes}, QStringLiteral("DELEGUERAUTHENTIFICATION"), {true},
+       {"Mise en service|Les paramètres de délégation sont incorrects."}, false},
+      {"sécurité", {TRefusEssai::SecuriteIncorrecte}, PageConnexion, {true},
+       {"Mise en service|Les paramètres de sécurité sont incorrects."}, false},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.Nom);
@@ -142,8 +158,8 @@ TEST(MiseEnServiceServeur, LArretEnvoieLeMotifEtLesDeuxVerifications) {
   };
   const TCas cas[] = {
       {"accepté", {}, {}, {true}, {}, false},
-      {"clients, oui", {TRefusEssai::ClientsConnectes}, {mrYes}, {true, false}, {MessageClients}, false},
-      {"clients, non", {TRefusEssai::ClientsConnectes}, {mrNo}, {true}, {MessageClients}, true},
+      {"clients, oui", {TRefusEssai::ClientsConnectes}, {mrYes}, {true, false}, {MessageClients()}, false},
+      {"clients, non", {TRefusEssai::ClientsConnectes}, {mrNo}, {true}, {MessageClients()}, true},
       {"exclusif", {TRefusEssai::ModeExclusif}, {}, {true}, {"Arrêt|Un client est en mode exclusif."}, true},
       {"autre erreur", {TRefusEssai::Autre}, {}, {true}, {"|Panne du serveur d'essai."}, true},
   };
@@ -196,6 +212,11 @@ TEST(MiseEnServiceServeur, LeRefusDesClientsConnectesTraverseLeFilAvecSesChamps)
     FAIL() << "pas de refus";
   } catch (const EErreurArretMiseEnServiceClientsConnectes& erreur) {
     EXPECT_EQ(erreur.Message(), "2 utilisateurs sont connectés.");
+    // Read back as the family's class, whose application kind does not travel.
+    const auto* bvk = dynamic_cast<const EErreurArretMiseEnServiceClientsConnectesBvk*>(&erreur);
+    ASSERT_NE(bvk, nullptr);
+    EXPECT_EQ(bvk->GenreApplication(), GAT_Monoposte);
+    EXPECT_TRUE(bvk->ConstruireMessage().startsWith(QStringLiteral("2 utilisateurs sont connectés.\r\nUn ")));
     EXPECT_TRUE(erreur.Recuperable());
     EXPECT_EQ(erreur.NomServeurDonnees(), "Serveur essai");
     TypeDecompteSessions attendu;
@@ -324,6 +345,47 @@ TEST(CacheSecuriteServeur, LeCacheSeLitParLInterlocuteurDuRoleDonne) {
   essai.Etat.NiveauSecurite = 1;
   cache->Actualiser();
   EXPECT_EQ(cache->NiveauSecurite(), 3);
+}
+
+TEST(CacheSecuriteServeur, LeDeblocageLeveLesSuspensionsEtRelitLeServeur) {
+  TConsoleAdministrationEssai essai;
+  TypeIPPosteConnecte poste;
+  poste.IP = ChaineVersAdresseIp(QStringLiteral("10.0.0.7"));
+  poste.IdentifiantMachine = QStringLiteral("POSTE-7");
+  poste.EnBlackListe = true;
+  essai.Etat.PostesConnectes = {poste};
+  essai.Etat.NiveauSecurite = 2;
+  essai.Etat.GererParInterdiction = true;
+  essai.Etat.Consistant = false;
+  essai.Etat.InterdictionApplication.FValeur = 0x30;
+  ASSERT_TRUE(essai.Connecter());
+  auto* cache = essai.Serveur().Assistant<TGestionCacheParametresSecurite>();
+  ASSERT_NE(cache, nullptr);
+  QElapsedTimer chrono;
+  chrono.start();
+  communication_essai::AttendreQue(essai.Console->Attente, [&] {
+    return essai.Serveur().GetInterlocuteurDeRole(2) != nullptr || chrono.elapsed() > 5000;
+  });
+  cache->Actualiser();
+  int32_t niveau = 0;
+  bool filtrage = true, gerer = false, consistant = true;
+  TypeParametreInterdictionApplication interdiction;
+  TypeBlocsIpBlacklistage blocs;
+  cache->GetParametresCache(niveau, filtrage, gerer, interdiction, blocs, consistant);
+  EXPECT_EQ(niveau, 2);
+  EXPECT_FALSE(filtrage);
+  EXPECT_TRUE(gerer);
+  EXPECT_FALSE(consistant);
+  EXPECT_EQ(interdiction.FValeur, 0x30u);
+  ASSERT_EQ(cache->GetPostesConnectesCache().size(), 1);
+  EXPECT_TRUE(cache->GetPostesConnectesCache().first().EnBlackListe);
+  cache->EffacerBlackList();
+  EXPECT_EQ(essai.Etat.AppelsSecurite, QStringList{QStringLiteral("EffacerBlackList")});
+  EXPECT_FALSE(cache->GetPostesConnectesCache().first().EnBlackListe);
+  // A refusal is told as an alert and goes no further.
+  essai.Etat.RefusSetSecurite = QStringLiteral("EffacerBlackList");
+  cache->EffacerBlackList();
+  EXPECT_EQ(essai.Messages(), QStringList{QStringLiteral("|Le serveur refuse ce paramètre de sécurité.")});
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/SaisiePortTcp.h"
 #include "Listes/QzSkinListe.h"
-#include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Format.h"
 
 #include <QHBoxLayout>
@@ -16,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -31,34 +29,7 @@ QLabel* LibelleAdministrationDistance(QWidget* AParent, const QString& ANom, con
   return libelle;
 }
 
-bool AvantBlocIp(const TypeBlocIp& A, const TypeBlocIp& B) {
-  return ComparerAdressesIp(A.Plage.Debut, B.Plage.Debut) < 0;
-}
-
 }  // namespace
-
-namespace {
-
-// A block of a server's list whose addresses are neither IP v4 nor IP v6 ones.
-bool EstBlocIpIllisible(const TypeBlocIp& ABloc) {
-  const qsizetype longueur = ABloc.Plage.Debut.size();
-  return (longueur != 4 && longueur != 16) || ABloc.Plage.Fin.size() != longueur;
-}
-
-}  // namespace
-
-QString TexteBlocIp(const TypeBlocIp& ABloc) {
-  if (EstBlocIpIllisible(ABloc)) return AdresseIp_RS_AdresseIpInvalide.Texte();
-  return AdresseIpVersChaine(ABloc.Plage.Debut) + u'/' + QString::number(ABloc.NombreBits);
-}
-
-QString HintBlocIp(const TypeBlocIp& ABloc) {
-  if (EstBlocIpIllisible(ABloc)) return {};
-  if (ABloc.NombreBits == 8 * ABloc.Plage.Debut.size())
-    return Format(EditionBlocsIp_RS_UniquementAdresse_S.Texte(), {AdresseIpVersChaine(ABloc.Plage.Debut)});
-  return Format(EditionBlocsIp_RS_Adresses_SS.Texte(),
-                {AdresseIpVersChaine(ABloc.Plage.Debut), AdresseIpVersChaine(ABloc.Plage.Fin)});
-}
 
 // ---- The manager
 
@@ -91,10 +62,10 @@ TTableBlocsIp::TTableBlocsIp() {
   DefinirChampsStructure({}, {}, {}, {}, u"Rang"_s, u"Visible"_s);
 }
 
-void TTableBlocsIp::Remplir(const TypeBlocsIp& ABlocs) {
+void TTableBlocsIp::Remplir(const TypeEditionBlocsIp& AEdition) {
   Vider();
-  for (qsizetype i = 0; i < ABlocs.size(); ++i)
-    Ajouter(TypeLigneBlocIp{TexteBlocIp(ABlocs.at(i)), HintBlocIp(ABlocs.at(i)), static_cast<int32_t>(i), 0, true});
+  for (int32_t i = 0; i < AEdition.NombreBlocsIp; ++i)
+    Ajouter(TypeLigneBlocIp{AEdition.NomsBlocsIp.at(i), AEdition.HintsBlocsIp.at(i), i, 0, true});
   RecalculerVisibilite();
   RecalculerTri();
 }
@@ -219,8 +190,9 @@ void TFrameAdministrationADistance::Actualiser() {
 
 void TFrameAdministrationADistance::ActualiserAffichage() {
   if (!FGestion) return;
-  FBlocs = FGestion->BlocsIpAutorisees();
-  FTable->Remplir(FBlocs);
+  FEdition.BlocsIp = FGestion->BlocsIpAutorisees();
+  FEdition.ConstruireDonneesAffichage();
+  FTable->Remplir(FEdition);
   FLabelErreur->setText(FGestion->Message());
   const TypeParametresAdministrationDistance parametres = FGestion->ParametresAdministration();
   FPanelPort->setText(PortTcpVersChaine(parametres.PortTCP));
@@ -234,7 +206,7 @@ void TFrameAdministrationADistance::ActualiserAffichage() {
   FListe->setToolTip(hint);
   FListe->SetRowCount(1 + FTable->NombreLignesAffichees());
   FListe->Grille()->update();
-  FLabelAucuneAdresse->setVisible(FBlocs.isEmpty() && autorise);
+  FLabelAucuneAdresse->setVisible(FEdition.BlocsIp.isEmpty() && autorise);
 }
 
 void TFrameAdministrationADistance::SetParametres(bool AActiver, uint16_t APortTCP) {
@@ -294,7 +266,7 @@ int32_t TFrameAdministrationADistance::IndiceBlocLigne(int32_t ALigne) const {
 void TFrameAdministrationADistance::EnvoyerBlocs() {
   const IPtr<IServiceASAdministrationDistance> service = FGestion ? FGestion->Service() : nullptr;
   try {
-    if (service) service->AffecterBlocsIpAutorisees(FBlocs);
+    if (service) service->AffecterBlocsIpAutorisees(FEdition.BlocsIp);
   } catch (const Exception& erreur) {
     // The copy was changed first: the server's list comes back.
     MessageInformation(erreur.Message(), QString());
@@ -303,23 +275,15 @@ void TFrameAdministrationADistance::EnvoyerBlocs() {
 }
 
 void TFrameAdministrationADistance::EditerBloc(int32_t AIndice) {
-  const IPtr<IDialogueBlocsIp> dialogue = TSingletonDictionnaireExtensions::Get<IDialogueBlocsIp>(true);
-  if (!dialogue || !FGestion) return;
-  const bool existant = AIndice >= 0 && AIndice < FBlocs.size();
-  const TypeBlocIp bloc = existant ? FBlocs.at(AIndice) : TypeBlocIp{};
-  TypeBlocsIp nouveaux;
+  if (!FGestion) return;
   const QPointer<TFrameAdministrationADistance> moi(this);
-  if (!dialogue->Editer(this, existant ? &bloc : nullptr, nouveaux) || !moi) return;
-  if (existant) FBlocs.removeAt(AIndice);
-  std::sort(FBlocs.begin(), FBlocs.end(), AvantBlocIp);
-  std::sort(nouveaux.begin(), nouveaux.end(), AvantBlocIp);
-  FBlocs = FusionnerBlocs(FBlocs, nouveaux);
+  if (!FEdition.EditerBlocIp(this, AIndice) || !moi) return;
   EnvoyerBlocs();
 }
 
 void TFrameAdministrationADistance::SupprimerBloc(int32_t AIndice) {
-  if (AIndice < 0 || AIndice >= FBlocs.size()) return;
-  FBlocs.removeAt(AIndice);
+  if (AIndice < 0 || AIndice >= FEdition.NombreBlocsIp) return;
+  FEdition.SupprimerBlocIp(AIndice);
   EnvoyerBlocs();
 }
 

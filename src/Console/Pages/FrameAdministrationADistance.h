@@ -5,6 +5,7 @@
 
 #include "Application/ServiceTalmeoActualisation.h"
 #include "CommunProduits/Affichage/QzFrame.h"
+#include "Console/Pages/EditionBlocsIp.h"
 #include "Listes/InfoColonneClientGraphique.h"
 #include "Listes/TableAffListe.h"
 #include "ServeursAdministres/ServiceASAdministrationDistance.h"
@@ -32,22 +33,6 @@ ORQ_TEXTE(FrameAS_AdministrationADistance_RS_AvertissementAucunBlocDefini,
 ORQ_TEXTE(FrameAS_AdministrationADistance_RS_ImpossibleActiver, "Impossible d'activer l'administration à distance")
 ORQ_TEXTE(FrameAS_AdministrationADistance_RS_ImpossibleDesactiver,
           "Impossible de désactiver l'administration à distance")
-ORQ_TEXTE(EditionBlocsIp_RS_AjouterBlocIp, "Ajouter un bloc d'adresses IP")
-ORQ_TEXTE(EditionBlocsIp_RS_BlocsIp, "Bloc d'adresses IP")
-ORQ_TEXTE(EditionBlocsIp_RS_UniquementAdresse_S, "Uniquement l'adresse IP %s")
-ORQ_TEXTE(EditionBlocsIp_RS_Adresses_SS, "Adresses IP de %0:s à %1:s")
-
-// The dialog that gives blocks of IP addresses, served by the security screens.
-struct IDialogueBlocsIp : IInterface {
-  ORQ_INTERFACE(IDialogueBlocsIp, IInterface, "{FADBACE3-6EAA-4EA5-9203-9EF44FF5821F}")
-  // Over AParent, filled with ABloc when one is given; true on OK with the blocks entered (one block from an
-  // address and a mask, or the blocks that cover a range of addresses).
-  virtual bool Editer(QWidget* AParent, const TypeBlocIp* ABloc, TypeBlocsIp& ABlocs) = 0;
-};
-
-// "192.168.1.0/24", and its hint.
-QString TexteBlocIp(const TypeBlocIp& ABloc);
-QString HintBlocIp(const TypeBlocIp& ABloc);
 
 // A server's remote administration as the console keeps it, read again at each refresh.
 class TGestionPageAdministrationADistance : public TObjetInterfacable, public IActualisable {
@@ -86,7 +71,7 @@ class TTableBlocsIp : public TXiTableAffListe<TypeLigneBlocIp> {
 
  public:
   TTableBlocsIp();
-  void Remplir(const TypeBlocsIp& ABlocs);
+  void Remplir(const TypeEditionBlocsIp& AEdition);
   bool PasseFiltre(const void*) override { return true; }
   int32_t ComparerType(const TypeLigneBlocIp& A1, const TypeLigneBlocIp& A2) override {
     return A1.Indice < A2.Indice ? -1 : (A1.Indice > A2.Indice ? 1 : 0);
@@ -119,13 +104,13 @@ class TFrameAdministrationADistance : public TQzSkinFrame {
   // A port typed over its panel: blanks removed, checked, sent with the current activation when accepted.
   bool ValiderSaisiePort(const QString& ATexte);
   void btnDefautClick();
-  // The block of that index of the copy edited (-1: a new one) through the block dialog.
+  // The block of that index of the copy edited (-1: a new one) through the block dialog, then the list sent.
   void EditerBloc(int32_t AIndice);
   void SupprimerBloc(int32_t AIndice);
   // The index in the copy of the block of a data row (1-based), -1 for none.
   int32_t IndiceBlocLigne(int32_t ALigne) const;
 
-  const TypeBlocsIp& Blocs() const { return FBlocs; }
+  const TypeBlocsIp& Blocs() const { return FEdition.BlocsIp; }
   TTableBlocsIp* Table() const { return FTable.get(); }
   TQzCheckBox* ChkAutoriser() const { return FChkAutoriser; }
   QPushButton* QzPanelEditPort() const { return FPanelPort; }
@@ -144,7 +129,7 @@ class TFrameAdministrationADistance : public TQzSkinFrame {
   TGestionServeurAdministre* FServeur;
   TGestionPageAdministrationADistance* FGestion;
   IPtr<IActualisable> FActualisable;
-  TypeBlocsIp FBlocs;
+  TypeEditionBlocsIp FEdition;
   std::unique_ptr<TTableBlocsIp> FTable;
   TQzPanelTitre* FPanelTitre;
   TQzCheckBox* FChkAutoriser;

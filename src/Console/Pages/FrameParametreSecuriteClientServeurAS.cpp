@@ -1,5 +1,6 @@
 #include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
 
+#include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "Console/Pages/OutilsPages.h"
 #include "ServeursAdministres/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
@@ -11,6 +12,12 @@ TFicheParametreSecuriteClientServeurAS::TFicheParametreSecuriteClientServeurAS(
     const IPtr<IAttente>& AAttente, uint32_t AGenresApplication, const QString& AAideTitre)
     : TFicheParametreSecuriteClientServeur(AOwner), FEntite(AEntite) {
   setObjectName(u"FicheParametreSecuriteClientServeurAS"_s);
+  // The server's event log, on the security category only.
+  if (auto* serveur = dynamic_cast<TGestionServeurAdministre*>(AEntite))
+    FabriqueJournal = [serveur, ASessionsHttp, AAttente](QWidget* AParent) -> QWidget* {
+      return new TFrameJournalDesEvenementsAS(AParent, serveur, ASessionsHttp, AAttente, GAT_ServeurDonnees,
+                                              {QStringLiteral("SECURITE")});
+    };
   // The entity keeps its cache under the generic cache class.
   Initialiser(AEntite ? AEntite->Assistant<TGestionCacheParametresSecurite>() : nullptr,
               AEntite ? AEntite->InformationApplication() : nullptr, ASessionsHttp, AAttente, AGenresApplication,

@@ -2,6 +2,7 @@
 // blocks of addresses edited through the block dialog (a scripted one here) and sent whole, the default values.
 #include "ConsolePagesEssai.h"
 #include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "Console/Pages/Fiche_AjoutPlageIP.h"
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/FrameAdministrationADistance.h"
 #include "Listes/QzSkinListe.h"
@@ -24,36 +25,43 @@ TypeBlocIp BlocEssai(const QString& ATexte) {
 
 QStringList TextesBlocs(const TypeBlocsIp& ABlocs) {
   QStringList textes;
-  for (const TypeBlocIp& bloc : ABlocs) textes << TexteBlocIp(bloc);
+  for (const TypeBlocIp& bloc : ABlocs) textes << NomBlocIp(bloc);
   return textes;
 }
 
-// The block dialog answers the lists given in turn, then Cancel; it records the block it was given.
-class TDialogueBlocsIpEssai : public TObjetInterfacable, public IDialogueBlocsIp {
-  ORQ_INTERFACES(TDialogueBlocsIpEssai, TObjetInterfacable, IDialogueBlocsIp)
+// The block dialog, driven without a screen: it enters the blocks given in turn (one block, typed as its first
+// address and its mask), then cancels; it records the block it was loaded with.
+class TDialogueBlocsIpEssai {
  public:
-  TDialogueBlocsIpEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  bool Editer(QWidget*, const TypeBlocIp* ABloc, TypeBlocsIp& ABlocs) override {
-    BlocsDonnes << (ABloc ? TexteBlocIp(*ABloc) : u"nouveau"_s);
-    if (Reponses.isEmpty()) return false;
-    ABlocs = Reponses.takeFirst();
-    return true;
+  TDialogueBlocsIpEssai() {
+    DefinirExecutionFicheAjoutePlageIP([this](TFicheAjoutePlageIP& AFiche) { return Executer(AFiche); });
+  }
+  ~TDialogueBlocsIpEssai() { DefinirExecutionFicheAjoutePlageIP({}); }
+  int32_t Executer(TFicheAjoutePlageIP& AFiche) {
+    BlocsDonnes << (AFiche.BlocCourant().Plage.Debut.isEmpty() ? u"nouveau"_s : NomBlocIp(AFiche.BlocCourant()));
+    if (Reponses.isEmpty()) return mrCancel;
+    const TypeBlocIp bloc = Reponses.takeFirst().first();
+    if (!AFiche.SaisirAdresseBloc(AdresseIpVersChaine(bloc.Plage.Debut))) return mrCancel;
+    AFiche.ChoisirMasque(static_cast<int32_t>(8 * bloc.Plage.Debut.size()) - bloc.NombreBits);
+    return mrOk;
   }
   QList<TypeBlocsIp> Reponses;
   QStringList BlocsDonnes;
 };
 
 TEST(BlocsIp, TexteEtIndicationDUnBloc) {
-  EXPECT_EQ(TexteBlocIp(BlocEssai(u"192.168.1.0/24"_s)), u"192.168.1.0/24"_s);
-  EXPECT_EQ(HintBlocIp(BlocEssai(u"192.168.1.0/24"_s)), u"Adresses IP de 192.168.1.0 à 192.168.1.255"_s);
-  EXPECT_EQ(HintBlocIp(BlocEssai(u"10.0.0.5/32"_s)), u"Uniquement l'adresse IP 10.0.0.5"_s);
-  EXPECT_EQ(TexteBlocIp(BlocEssai(u"fd00::/64"_s)), u"fd00::/64"_s);
-  EXPECT_EQ(HintBlocIp(BlocEssai(u"fd00::1/128"_s)), u"Uniquement l'adresse IP fd00::1"_s);
+  EXPECT_EQ(NomBlocIp(BlocEssai(u"192.168.1.0/24"_s)), u"192.168.1.0/24"_s);
+  EXPECT_EQ(TexteBlocIp(BlocEssai(u"192.168.1.0/24"_s)), u"Adresses IP de 192.168.1.0 à 192.168.1.255"_s);
+  EXPECT_EQ(TexteBlocIp(BlocEssai(u"10.0.0.5/32"_s)), u"Uniquement l'adresse IP 10.0.0.5"_s);
+  EXPECT_EQ(NomBlocIp(BlocEssai(u"fd00::/64"_s)), u"fd00::/64"_s);
+  // The hint writes IPv6 addresses in full.
+  EXPECT_EQ(TexteBlocIp(BlocEssai(u"fd00::1/128"_s)),
+            u"Uniquement l'adresse IP fd00:0000:0000:0000:0000:0000:0000:0001"_s);
   // A block a server sends with addresses of no family is shown as such.
   TypeBlocIp illisible;
   illisible.Plage = {QByteArray(5, '\x01'), QByteArray(5, '\x02')};
-  EXPECT_EQ(TexteBlocIp(illisible), u"Adresse IP invalide."_s);
-  EXPECT_TRUE(HintBlocIp(illisible).isEmpty());
+  EXPECT_EQ(NomBlocIp(illisible), u"Adresse IP invalide."_s);
+  EXPECT_TRUE(TexteBlocIp(illisible).isEmpty());
 }
 
 class PageAdministrationADistance : public ::testing::TestWithParam<bool> {
@@ -64,10 +72,7 @@ class PageAdministrationADistance : public ::testing::TestWithParam<bool> {
     Serveur = std::make_unique<TServeurOrqEssai>(Console.Attente, TEtatServeurOrqEssai{});
     ServirLoginEssai(*Serveur, &Login);
     ServirAdministrationDistanceEssai(*Serveur, &Etat);
-    TSingletonDictionnaireExtensions::AjouterExtension(IDialogueBlocsIp::IID,
-                                                       IPtr<IInterface>(Dialogue->CommeIInterface()));
   }
-  void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IDialogueBlocsIp::IID); }
   void Ouvrir() {
     if (GetParam()) {
       ASSERT_TRUE(Console.ConnecterEtSeLoguer(Console.ConnecteurTcp(Serveur->EcouterTcp(0))));
@@ -102,7 +107,7 @@ class PageAdministrationADistance : public ::testing::TestWithParam<bool> {
   TConsolePagesEssai Console;
   TEtatLoginServeurEssai Login = LoginPagesEssai();
   TEtatAdministrationDistanceEssai Etat;
-  IPtr<TDialogueBlocsIpEssai> Dialogue = CreerInterface<TDialogueBlocsIpEssai>();
+  std::unique_ptr<TDialogueBlocsIpEssai> Dialogue = std::make_unique<TDialogueBlocsIpEssai>();
   std::unique_ptr<TServeurOrqEssai> Serveur;
   std::unique_ptr<QWidget> Widget;
   TFrameAdministrationADistance* Page = nullptr;
@@ -217,7 +222,7 @@ TEST(PageAdministrationADistanceProgramme, LeServeurScriptéMontreSesBlocsEtSonM
   auto page = std::make_unique<TFrameAdministrationADistance>(nullptr, console.Serveur.get());
   EXPECT_EQ(page->QzPanelEditPort()->text(), u"49320"_s);
   ASSERT_EQ(page->Blocs().size(), 1);
-  EXPECT_EQ(TexteBlocIp(page->Blocs().first()), u"172.16.0.0/12"_s);
+  EXPECT_EQ(NomBlocIp(page->Blocs().first()), u"172.16.0.0/12"_s);
   EXPECT_EQ(page->LabelErreurActivation()->text(), u"Activation partielle."_s);
 }
 
@@ -234,8 +239,8 @@ TEST(PageAdministrationADistanceProgramme, LExempleCompletMontreSesValeurs) {
   EXPECT_TRUE(page->ChkAutoriser()->Checked());
   EXPECT_EQ(page->QzPanelEditPort()->text(), u"49320"_s);
   ASSERT_EQ(page->Blocs().size(), 2);
-  EXPECT_EQ(TexteBlocIp(page->Blocs().at(0)), u"192.168.1.0/24"_s);
-  EXPECT_EQ(TexteBlocIp(page->Blocs().at(1)), u"10.0.0.12/32"_s);
+  EXPECT_EQ(NomBlocIp(page->Blocs().at(0)), u"192.168.1.0/24"_s);
+  EXPECT_EQ(NomBlocIp(page->Blocs().at(1)), u"10.0.0.12/32"_s);
   EXPECT_FALSE(page->LabelAucuneAdresseDefinie()->isVisibleTo(page.get()));
 }
 

@@ -1,7 +1,19 @@
-// The security page of a server: what the frame is initialised with, the tab's page in the factory, and the
-// refresh service it joins and leaves.
+// The security page of a server: what the frame is initialised with, the tab's page in the factory, the refresh
+// service it joins and leaves; against the test server's security service, the level texts, what is read and sent
+// and in which order, the modes and the verdict shown, and the page that never sends what it could not read.
 #include "ConsolePagesEssai.h"
+#include "CommunProduits/Affichage/QzPanelTitre.h"
+#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Console/Pages/FabriquePagesConsole.h"
+#include "Console/Pages/Fiche_AjoutPlageIP.h"
+#include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
+#include "Listes/QzSkinListe.h"
+#include "ServeurEssai/ServicesAdministrationEssai.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
 #include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
 #include "ServeursAdministres/GestionASCacheParametresSecurite.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
@@ -61,6 +73,238 @@ TEST_F(PageParametresSecurite, LaPageSInscritAuRafraichissementEtLeQuitteEnParta
   EXPECT_EQ(AbonnesActualisation(), avant + 1);
   page.reset();
   EXPECT_EQ(AbonnesActualisation(), avant);
+}
+
+TEST(NiveauxSecurite, LesTextesDeChaqueNiveau) {
+  const TypeTextesNiveauSecurite un = TextesNiveauSecurite(1);
+  EXPECT_EQ(un.Titre, u"Désactivé"_s);
+  EXPECT_EQ(un.Protection, u"Aucune protection des identifiants et mots de passe"_s);
+  EXPECT_EQ(un.Limitation,
+            u"Aucune protection contre les tentatives de saturation UDP du serveur (dénis de service)"_s);
+  const TypeTextesNiveauSecurite deux = TextesNiveauSecurite(2);
+  EXPECT_EQ(deux.Titre, u"Niveau faible"_s);
+  EXPECT_EQ(deux.Protection,
+            u"Protection des identifiants et mots de passe des utilisateurs (1 minute de blocage après 5 essais)"_s);
+  EXPECT_EQ(deux.Limitation, u"Limitation du nombre de tentatives de connexion UDP par seconde (200)"_s);
+  EXPECT_EQ(TextesNiveauSecurite(3).Limitation,
+            u"Limitation du nombre de tentatives de connexion UDP par seconde (100)"_s);
+  const TypeTextesNiveauSecurite quatre = TextesNiveauSecurite(4);
+  EXPECT_EQ(quatre.Titre, u"Niveau élevé"_s);
+  EXPECT_EQ(quatre.Protection,
+            u"Protection des identifiants et mots de passe des utilisateurs (5 minutes de blocage après 3 essais)"_s);
+  EXPECT_EQ(quatre.Journalisation, u"Journalisation de la saturation UDP du serveur et de la liste des dernières "
+                                   u"connexions TCP toutes les 10 minutes"_s);
+  EXPECT_EQ(quatre.Limitation, u"Limitation du nombre de tentatives de connexion UDP par seconde (50)"_s);
+  EXPECT_TRUE(TextesNiveauSecurite(0).Titre.isEmpty());
+}
+
+// The page over a test server whose security service is scripted in Etat.
+class PageSecuriteServeur : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Etat.NiveauSecurite = 3;
+    Etat.FiltrageDesApplications = true;
+    Etat.BlocsIpBlacklistage[ParametreSecurite_AdressePrivilegiee] = {
+        TypeBlocIp::Create(ChaineVersAdresseIp(u"192.168.1.0"_s), 24)};
+    Etat.BlocsIpBlacklistage[ParametreSecurite_AdresseInterdite] = {
+        TypeBlocIp::Create(ChaineVersAdresseIp(u"203.0.113.0"_s), 24)};
+    Etat.BlocsIpBlacklistage[ParametreSecurite_AdresseControlee] = {
+        TypeBlocIp::Create(ChaineVersAdresseIp(u"10.0.0.0"_s), 8)};
+  }
+  void TearDown() override { DefinirExecutionFicheAjoutePlageIP({}); }
+  void Ouvrir(bool AAvecSecurite = true, uint32_t AGenres = 1u << GAT_ServeurDonnees) {
+    Serveur = std::make_unique<TServeurOrqEssai>(Console.Attente, TEtatServeurOrqEssai{});
+    ServirLoginEssai(*Serveur, &Login);
+    if (AAvecSecurite) ServirAdministrationEssai(*Serveur, &Etat);
+    ASSERT_TRUE(Console.ConnecterEtSeLoguer(Console.ConnecteurTcp(Serveur->EcouterTcp(0))));
+    if (AAvecSecurite) {
+      QElapsedTimer chrono;
+      chrono.start();
+      communication_essai::AttendreQue(Console.Attente, [&] {
+        return Console.Serveur->GetInterlocuteurDeRole(2) != nullptr || chrono.elapsed() > 5000;
+      });
+      ASSERT_TRUE(Console.Serveur->GetInterlocuteurDeRole(2));
+    }
+    const auto instanciateur = CreerInterface<TInstanciateurFrameParametreSecuriteClientServeurAS>(
+        Console.Serveur.get(), nullptr, Console.Attente, AGenres, u"MFicheParametresSecurite"_s);
+    Widget.reset(instanciateur->CreerFrame(nullptr));
+    Page = dynamic_cast<TFicheParametreSecuriteClientServeur*>(Widget.get());
+    ASSERT_NE(Page, nullptr);
+    Widget->resize(1000, 600);
+    Widget->show();
+  }
+  QStringList MessagesVus() { return std::exchange(Console.Messages(), {}); }
+  QStringList Appels() { return std::exchange(Etat.AppelsSecurite, {}); }
+
+  TConsolePagesEssai Console;
+  TEtatLoginServeurEssai Login = LoginPagesEssai();
+  TEtatAdministrationEssai Etat;
+  std::unique_ptr<TServeurOrqEssai> Serveur;
+  std::unique_ptr<QWidget> Widget;
+  TFicheParametreSecuriteClientServeur* Page = nullptr;
+};
+
+const QStringList EnvoiComplet = {u"SetBlocsIpBlacklistage"_s, u"SetNiveauSecurite"_s, u"SetOptionsSecurite"_s,
+                                  u"SetInterdictionApplication"_s};
+
+TEST_F(PageSecuriteServeur, LaLectureNEnvoieRienEtChaqueChangementEnvoieToutDansLOrdre) {
+  Ouvrir();
+  EXPECT_TRUE(Page->ParametresLus());
+  EXPECT_TRUE(Appels().isEmpty());
+  EXPECT_EQ(Page->TrackBarNiveauSecurite->value(), 3);
+  EXPECT_EQ(Page->LabelTitreTexteNiveauSecurite->text(), u"Niveau moyen"_s);
+  EXPECT_EQ(Page->OrqPanelTitre->Caption(), u" Paramètres de sécurité"_s);
+  EXPECT_EQ(Page->PageControlSecurite->tabText(2), u"Journal des évènements de sécurité"_s);
+  EXPECT_EQ(Page->Edition(ParametreSecurite_AdressePrivilegiee).NomsBlocsIp, QStringList{u"192.168.1.0/24"_s});
+  // A refresh reads and sends nothing either.
+  Page->Actualiser();
+  EXPECT_TRUE(Appels().isEmpty());
+
+  Page->TrackBarNiveauSecurite->setValue(1);
+  EXPECT_EQ(Appels(), EnvoiComplet);
+  EXPECT_EQ(Etat.NiveauSecurite, 1);
+  EXPECT_EQ(Page->LabelTitreTexteNiveauSecurite->text(), u"Désactivé"_s);
+  EXPECT_EQ(Page->LabelTexteNiveauDesactive->styleSheet(), u"color: #ff0000"_s);
+  EXPECT_TRUE(Page->LabelTexteNiveauDesactive->font().bold());
+  EXPECT_EQ(Page->LabelProtectionDesIdentifiants->text(), u"- Aucune protection des identifiants et mots de passe"_s);
+  // The cache follows every change.
+  EXPECT_EQ(Page->Cache()->NiveauSecurite(), 1);
+
+  Page->CheckBoxAdresseApplication->SetChecked(false);
+  EXPECT_EQ(Appels(), EnvoiComplet);
+  EXPECT_FALSE(Etat.FiltrageDesApplications);
+  // The application lists keep their contents, disabled.
+  EXPECT_FALSE(Page->ListeIPServeurAutorisees->isEnabled());
+  EXPECT_FALSE(Page->CasesInterdiction()[0]->isEnabled());
+  EXPECT_EQ(Etat.BlocsIpBlacklistage[ParametreSecurite_AdressePrivilegiee].size(), 1);
+}
+
+TEST_F(PageSecuriteServeur, EnregistrerSansChangerRenvoieExactementLesBitsLus) {
+  // Every bit, those the page shows no box for included.
+  Etat.InterdictionApplication.FValeur = 0x80000000u | 0x1FFu;
+  Ouvrir();
+  for (TQzCheckBox* caseACocher : Page->CasesInterdiction()) EXPECT_TRUE(caseACocher->Checked());
+  Page->SurModificationDonnees();
+  EXPECT_EQ(Etat.InterdictionApplication.FValeur, 0x80000000u | 0x1FFu);
+  // One box unticked: its own bit only.
+  Page->CasesInterdiction()[4]->SetChecked(false);
+  EXPECT_EQ(Etat.InterdictionApplication.FValeur, (0x80000000u | 0x1FFu) & ~0x010u);
+  EXPECT_EQ(Appels().size(), 8);
+}
+
+TEST_F(PageSecuriteServeur, LesModesMontrentLaListePartageeDansSaCouleur) {
+  Ouvrir();
+  TQzSkinListe* partagee = Page->ListeAdressesControleesOuInterditesClient;
+  EXPECT_TRUE(Page->RadioButtonInterdireParDefaut->Checked());
+  EXPECT_EQ(Page->ValeurListe(partagee), ParametreSecurite_AdresseControlee);
+  EXPECT_EQ(Page->LabelAdressesControlees->text(), u"Adresses contrôlées"_s);
+  TypeCelluleBlocIp cellule = Page->DecrireCelluleBloc(Page->ValeurListe(partagee), 0);
+  EXPECT_EQ(cellule.Texte, u"10.0.0.0/8"_s);
+  EXPECT_EQ(cellule.Couleur, RGB(0, 128, 0));
+  EXPECT_EQ(Page->DecrireCelluleBloc(ParametreSecurite_AdressePrivilegiee, 0).Couleur, RGB(0, 0, 255));
+
+  Page->RadioButtonControlerParDefaut->SetChecked(true);
+  EXPECT_EQ(Appels(), EnvoiComplet);
+  EXPECT_TRUE(Etat.GererParInterdiction);
+  EXPECT_EQ(Page->ValeurListe(partagee), ParametreSecurite_AdresseInterdite);
+  EXPECT_EQ(Page->LabelAdressesControlees->text(), u"Adresses interdites"_s);
+  EXPECT_EQ(Page->LabelInfoFonctionnementMode->text(),
+            u"Toutes les adresses sont soumises au niveau de sécurité défini sauf les adresses suivantes qui sont "
+            u"privilégiées ou interdites :"_s);
+  cellule = Page->DecrireCelluleBloc(Page->ValeurListe(partagee), 0);
+  EXPECT_EQ(cellule.Texte, u"203.0.113.0/24"_s);
+  EXPECT_EQ(cellule.Couleur, RGB(255, 0, 0));
+  // Both lists keep their blocks.
+  EXPECT_EQ(Etat.BlocsIpBlacklistage[ParametreSecurite_AdresseControlee].size(), 1);
+}
+
+TEST_F(PageSecuriteServeur, UnVerdictIncoherentEstAnnonceEnRouge) {
+  Etat.Consistant = false;
+  Ouvrir();
+  EXPECT_TRUE(Page->LabelAvertissementParametresIncoherents->isVisibleTo(Page));
+  EXPECT_EQ(Page->LabelAvertissementParametresIncoherents->text(),
+            u"Attention ! Aucun client ne pourra se connecter avec ces paramètres."_s);
+  EXPECT_EQ(Page->LabelAvertissementParametresIncoherents->styleSheet(), u"color: #ff0000"_s);
+  Etat.Consistant = true;
+  Page->TrackBarNiveauSecurite->setValue(4);
+  EXPECT_FALSE(Page->LabelAvertissementParametresIncoherents->isVisibleTo(Page));
+}
+
+TEST_F(PageSecuriteServeur, SansGenreDApplicationLeFiltrageEstCacheMaisLesInterdictionsPartent) {
+  Ouvrir(true, 0);
+  EXPECT_FALSE(Page->GroupBoxAdresseApplications->isVisibleTo(Page));
+  EXPECT_FALSE(Page->CheckBoxAdresseApplication->isVisibleTo(Page));
+  Page->TrackBarNiveauSecurite->setValue(2);
+  EXPECT_EQ(Appels(), EnvoiComplet);
+  EXPECT_EQ(Etat.InterdictionApplication.FValeur, 0u);
+}
+
+TEST_F(PageSecuriteServeur, UnBlocAjouteVaAuServeurEtDansSaListe) {
+  Ouvrir();
+  DefinirExecutionFicheAjoutePlageIP([](TFicheAjoutePlageIP& AFiche) {
+    AFiche.SaisirAdresseBloc(u"192.168.0.0"_s);
+    AFiche.ChoisirMasque(8);
+    return mrOk;
+  });
+  Page->EditerBloc(ParametreSecurite_AdressePrivilegiee, -1);
+  EXPECT_EQ(Appels(), EnvoiComplet);
+  ASSERT_EQ(Etat.BlocsIpBlacklistage[ParametreSecurite_AdressePrivilegiee].size(), 1);
+  EXPECT_EQ(NomBlocIp(Etat.BlocsIpBlacklistage[ParametreSecurite_AdressePrivilegiee].first()), u"192.168.0.0/23"_s);
+  EXPECT_EQ(Page->ListeAdressesPrivilegieesClient->RowCount(), 3);
+  Page->SupprimerBloc(ParametreSecurite_AdressePrivilegiee, 0);
+  EXPECT_TRUE(Etat.BlocsIpBlacklistage[ParametreSecurite_AdressePrivilegiee].isEmpty());
+  EXPECT_EQ(Page->ListeAdressesPrivilegieesClient->RowCount(), 2);
+}
+
+TEST_F(PageSecuriteServeur, UneLectureEchoueeLaissePageEnLectureSeuleEtNEnvoieRien) {
+  // No security service: the page shows nothing, and a change would wipe the server's lists.
+  Ouvrir(false);
+  EXPECT_FALSE(Page->ParametresLus());
+  EXPECT_FALSE(Page->TrackBarNiveauSecurite->isEnabled());
+  EXPECT_FALSE(Page->ListeAdressesPrivilegieesClient->isEnabled());
+  EXPECT_EQ(Page->Edition(ParametreSecurite_AdressePrivilegiee).NombreBlocsIp, 0);
+  MessagesVus();
+  Page->SurModificationDonnees();
+  EXPECT_EQ(MessagesVus(),
+            QStringList{u"|Le serveur ne propose pas ses paramètres de sécurité : la modification n'a pas été "
+                        u"envoyée."_s});
+  EXPECT_TRUE(Etat.AppelsSecurite.isEmpty());
+  EXPECT_EQ(Etat.BlocsIpBlacklistage[ParametreSecurite_AdressePrivilegiee].size(), 1);
+}
+
+TEST_F(PageSecuriteServeur, UnRefusEnCoursDEnvoiEstMontreEtLaPageRelitLeServeur) {
+  Etat.RefusSetSecurite = u"SetNiveauSecurite"_s;
+  Ouvrir();
+  MessagesVus();
+  Page->TrackBarNiveauSecurite->setValue(4);
+  EXPECT_EQ(MessagesVus(), QStringList{u"|Le serveur refuse ce paramètre de sécurité."_s});
+  EXPECT_EQ(Appels(), (QStringList{u"SetBlocsIpBlacklistage"_s, u"SetNiveauSecurite"_s}));
+  // The page shows what the server holds, not what was asked.
+  EXPECT_EQ(Etat.NiveauSecurite, 3);
+  EXPECT_EQ(Page->TrackBarNiveauSecurite->value(), 3);
+  EXPECT_EQ(Page->LabelTitreTexteNiveauSecurite->text(), u"Niveau moyen"_s);
+}
+
+TEST_F(PageSecuriteServeur, LesConnexionsMontrentLesMachinesEtLeDeblocageEnleveLesSuspensions) {
+  TypeIPPosteConnecte poste;
+  poste.IP = ChaineVersAdresseIp(u"10.1.1.1"_s);
+  poste.IdentifiantMachine = u"POSTE-1"_s;
+  poste.EnBlackListe = true;
+  poste.NombreSuspension = 2;
+  Etat.PostesConnectes = {poste};
+  Ouvrir();
+  Page->ChoisirOnglet(1);
+  EXPECT_FALSE(Page->GroupBoxNiveauSecurite->isVisibleTo(Page));
+  TFrameCP_PanneauControleSecuriteClientServeur* panneau = Page->Panneau();
+  ASSERT_EQ(panneau->NombreLignes(), 1);
+  EXPECT_EQ(panneau->DecrireCellule(colPosteconnecteIP, 0).Texte, u"10.1.1.1 - POSTE-1"_s);
+  EXPECT_EQ(panneau->DecrireCellule(colPosteconnecteEtat, 0).Texte, u"S"_s);
+  EXPECT_EQ(panneau->LabelDerniereConnexion->text(), u"Dernières connexions TCP (30 dernières minutes)"_s);
+  panneau->QzbsSkinButtonViderListeIPSuspendues1->click();
+  EXPECT_EQ(Appels(), QStringList{u"EffacerBlackList"_s});
+  EXPECT_TRUE(panneau->DecrireCellule(colPosteconnecteEtat, 0).Texte.isEmpty());
+  Page->ChoisirOnglet(0);
+  EXPECT_TRUE(Page->GroupBoxNiveauSecurite->isVisibleTo(Page));
 }
 
 }  // namespace

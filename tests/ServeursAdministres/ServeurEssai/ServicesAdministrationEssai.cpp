@@ -8,7 +8,9 @@
 #include "Communication/Qui.h"
 #include "Communication/ServiceASAuthentification.h"
 #include "Communication/SessionUtilisateur.h"
-#include "ServeursAdministres/ErreursActivationDesactivationServeur.h"
+#include "ServeursAdministres/ErreursActivationDesactivationBvk.h"
+
+#include "Plateforme/TickCount.h"
 
 #include <QJsonArray>
 
@@ -175,27 +177,51 @@ class TSecuriteServeurTCPEssai : public TObjetInterfacable, public IServiceSecur
   bool GetModePasDeBlackListage() override { return false; }
   bool GetModeBlackListageMachine() override { return true; }
   TArrayIPsPosteConnecte GetListePostesConnectes() override { return FEtat->PostesConnectes; }
-  QList<double> GetDatesSaturation() override { return {}; }
+  QList<double> GetDatesSaturation() override { return FEtat->DatesSaturation; }
   int32_t GetNiveauSecurite() override { return FEtat->NiveauSecurite; }
   void GetParametres(int32_t& ANiveauSecurite, bool& AFiltrageDesApplications, bool& AGererParInterdiction,
                      TypeParametreInterdictionApplication& AInterdiction, TypeBlocsIpBlacklistage& ABlocs,
                      bool& AConsistant) override {
     ANiveauSecurite = FEtat->NiveauSecurite;
-    AFiltrageDesApplications = true;
-    AGererParInterdiction = false;
-    AInterdiction = {};
+    AFiltrageDesApplications = FEtat->FiltrageDesApplications;
+    AGererParInterdiction = FEtat->GererParInterdiction;
+    AInterdiction = FEtat->InterdictionApplication;
     ABlocs = FEtat->BlocsIpBlacklistage;
-    AConsistant = true;
+    AConsistant = FEtat->Consistant;
   }
-  void SetModePasDeBlackListage(bool) override {}
-  void SetModeBlackListageMachine(bool) override {}
-  void SetNiveauSecurite(int32_t ANiveau) override { FEtat->NiveauSecurite = ANiveau; }
-  void SetOptionsSecurite(bool, bool) override {}
-  void SetInterdictionApplication(const TypeParametreInterdictionApplication&) override {}
-  void SetBlocsIpBlacklistage(const TypeBlocsIpBlacklistage& ABlocs) override { FEtat->BlocsIpBlacklistage = ABlocs; }
-  void EffacerBlackList() override {}
+  void SetModePasDeBlackListage(bool) override { Recevoir(u"SetModePasDeBlackListage"); }
+  void SetModeBlackListageMachine(bool) override { Recevoir(u"SetModeBlackListageMachine"); }
+  void SetNiveauSecurite(int32_t ANiveau) override {
+    Recevoir(u"SetNiveauSecurite");
+    FEtat->NiveauSecurite = ANiveau;
+  }
+  void SetOptionsSecurite(bool AFiltrage, bool AGererParInterdiction) override {
+    Recevoir(u"SetOptionsSecurite");
+    FEtat->FiltrageDesApplications = AFiltrage;
+    FEtat->GererParInterdiction = AGererParInterdiction;
+  }
+  void SetInterdictionApplication(const TypeParametreInterdictionApplication& AInterdiction) override {
+    Recevoir(u"SetInterdictionApplication");
+    FEtat->InterdictionApplication = AInterdiction;
+  }
+  void SetBlocsIpBlacklistage(const TypeBlocsIpBlacklistage& ABlocs) override {
+    Recevoir(u"SetBlocsIpBlacklistage");
+    FEtat->BlocsIpBlacklistage = ABlocs;
+  }
+  // Every suspension lifted.
+  void EffacerBlackList() override {
+    Recevoir(u"EffacerBlackList");
+    for (TypeIPPosteConnecte& poste : FEtat->PostesConnectes) poste.EnBlackListe = false;
+  }
 
  private:
+  // Noted, then refused when it is the scripted one.
+  void Recevoir(QStringView AMethode) {
+    FEtat->AppelsSecurite << AMethode.toString();
+    if (FEtat->RefusSetSecurite == AMethode)
+      throw Exception(QStringLiteral("Le serveur refuse ce paramètre de sécurité."));
+  }
+
   TEtatAdministrationEssai* FEtat;
 };
 
@@ -207,7 +233,18 @@ TRefusEssai RefusDeNomEssai(const QString& ANom) {
       {QStringLiteral("nonChargee"), TRefusEssai::BaseNonChargee},
       {QStringLiteral("clients"), TRefusEssai::ClientsConnectes},
       {QStringLiteral("exclusif"), TRefusEssai::ModeExclusif},
-      {QStringLiteral("autre"), TRefusEssai::Autre}};
+      {QStringLiteral("autre"), TRefusEssai::Autre},
+      {QStringLiteral("sauvegardeLectureSeule"), TRefusEssai::SauvegardeLectureSeule},
+      {QStringLiteral("archivageLectureSeule"), TRefusEssai::ArchivageLectureSeule},
+      {QStringLiteral("fichierInaccessible"), TRefusEssai::FichierInaccessible},
+      {QStringLiteral("nonSauvee"), TRefusEssai::BaseNonSauvee},
+      {QStringLiteral("fichiersInvalides"), TRefusEssai::FichiersBaseInvalides},
+      {QStringLiteral("formatInconnu"), TRefusEssai::FormatFichierInconnu},
+      {QStringLiteral("archiveOuverte"), TRefusEssai::ArchiveOuverte},
+      {QStringLiteral("serviceNT"), TRefusEssai::ServiceNTPresent},
+      {QStringLiteral("sansNomPublie"), TRefusEssai::SansNomPublie},
+      {QStringLiteral("securite"), TRefusEssai::SecuriteIncorrecte},
+      {QStringLiteral("delegations"), TRefusEssai::DelegationsIncorrectes}};
   for (const auto& [nom, refus] : noms)
     if (nom == ANom) return refus;
   throw Exception(QStringLiteral("Refus du scénario inconnu : ") + ANom);
@@ -240,13 +277,47 @@ void LeverRefusEssai(TRefusEssai ARefus) {
       decompte.NbClientsLourd = 2;
       decompte.NbRelais = 1;
       decompte.NbClientsEchangeData = 4;
-      throw EErreurArretMiseEnServiceClientsConnectes(QString(), QStringLiteral("2 utilisateurs sont connectés."),
-                                                      QStringLiteral("Serveur essai"), decompte);
+      // The family's class: the console builds its question from the counts.
+      throw EErreurArretMiseEnServiceClientsConnectesBvk(QStringLiteral("2 utilisateurs sont connectés."),
+                                                         QStringLiteral("Serveur essai"), decompte, GAT_ServeurDonnees);
     }
     case TRefusEssai::ModeExclusif:
       throw EErreurArretMiseEnServiceClientEnModeExclusif(QStringLiteral("Arrêt"),
                                                           QStringLiteral("Un client est en mode exclusif."));
     case TRefusEssai::Autre: break;
+    case TRefusEssai::SauvegardeLectureSeule:
+      throw EErreurMiseEnServiceEmplacementSauvegardeEnLectureSeule(
+          QStringLiteral("Mise en service"), QStringLiteral("Le répertoire de sauvegarde est en lecture seule."));
+    case TRefusEssai::ArchivageLectureSeule:
+      throw EErreurMiseEnServiceEmplacementArchivageEnLectureSeule(
+          QStringLiteral("Mise en service"), QStringLiteral("Le répertoire d'archivage est en lecture seule."));
+    case TRefusEssai::FichierInaccessible:
+      throw EErreurMiseEnServiceFichierInaccessible(QStringLiteral("Mise en service"),
+                                                    QStringLiteral("Le fichier de la base est inaccessible."));
+    case TRefusEssai::BaseNonSauvee:
+      throw EErreurMiseEnServiceBaseNonSauvee(QStringLiteral("Mise en service"),
+                                              QStringLiteral("La base n'a pas été enregistrée."));
+    case TRefusEssai::FichiersBaseInvalides:
+      throw EErreurMiseEnServiceFichiersBaseInvalides(QStringLiteral("Mise en service"),
+                                                      QStringLiteral("Les fichiers de la base sont invalides."));
+    case TRefusEssai::FormatFichierInconnu:
+      throw EErreurMiseEnServiceFormatFichierInconnu(QStringLiteral("Mise en service"),
+                                                     QStringLiteral("Le format du fichier est inconnu."));
+    case TRefusEssai::ArchiveOuverte:
+      throw EErreurMiseEnServiceArchiveOuverte(QStringLiteral("Mise en service"),
+                                               QStringLiteral("Le fichier ouvert est une archive."));
+    case TRefusEssai::ServiceNTPresent:
+      throw EErreurMiseEnServiceServiceNTPresent(QStringLiteral("Mise en service"),
+                                                 QStringLiteral("Un service du serveur est présent."));
+    case TRefusEssai::SansNomPublie:
+      throw EErreurMiseEnServiceServeurDonneesSansNomPublie(QStringLiteral("Mise en service"),
+                                                            QStringLiteral("Le serveur n'a pas de nom publié."));
+    case TRefusEssai::SecuriteIncorrecte:
+      throw EErreurMiseEnServiceParametresSecuriteIncorrects(QStringLiteral("Mise en service"),
+                                                             QStringLiteral("Les paramètres de sécurité sont incorrects."));
+    case TRefusEssai::DelegationsIncorrectes:
+      throw EErreurMiseEnServiceParametresDelegationsIncorrects(
+          QStringLiteral("Mise en service"), QStringLiteral("Les paramètres de délégation sont incorrects."));
   }
   throw Exception(QStringLiteral("Panne du serveur d'essai."));
 }
@@ -264,8 +335,57 @@ void AppliquerScenarioAdministration(const QJsonObject& AAdministration, TEtatAd
   AEtat.EtatCommunication.ActifTcp = AAdministration.value(QStringLiteral("actifTcp")).toBool(true);
 }
 
+namespace {
+
+TypeBlocIp BlocDuScenarioEssai(const QJsonValue& AValeur) {
+  const QStringList parties = AValeur.toString().split(u'/');
+  TypeAdresseIp adresse;
+  bool ok = parties.size() == 2 && EssayerChaineVersAdresseIp(parties.at(0), adresse) && !adresse.isEmpty();
+  const int bits = ok ? parties.at(1).toInt(&ok) : -1;
+  if (!ok || bits < 0 || bits > 8 * adresse.size())
+    throw Exception(QStringLiteral("Bloc de sécurité du scénario illisible : ") + AValeur.toString());
+  return TypeBlocIp::Create(adresse, bits);
+}
+
+TypeIPPosteConnecte PosteDuScenarioEssai(const QJsonObject& APoste) {
+  TypeIPPosteConnecte poste;
+  const QString ip = APoste.value(QStringLiteral("ip")).toString();
+  if (!EssayerChaineVersAdresseIp(ip, poste.IP) || poste.IP.isEmpty())
+    throw Exception(QStringLiteral("Adresse de poste du scénario illisible : ") + ip);
+  poste.IdentifiantMachine = APoste.value(QStringLiteral("machine")).toString();
+  poste.EnBlackListe = APoste.value(QStringLiteral("suspendu")).toBool(false);
+  poste.NombreSuspension = static_cast<uint32_t>(qMax(0, APoste.value(QStringLiteral("suspensions")).toInt(0)));
+  poste.PointBlackList = static_cast<uint32_t>(qMax(0, APoste.value(QStringLiteral("points")).toInt(0)));
+  poste.TickcountDernierEvenement =
+      TickCountCourant() - int64_t{60000} * qMax(0, APoste.value(QStringLiteral("minutes")).toInt(0));
+  return poste;
+}
+
+}  // namespace
+
+void AppliquerScenarioSecurite(const QJsonObject& ASecurite, TEtatAdministrationEssai& AEtat) {
+  AEtat.NiveauSecurite = ASecurite.value(QStringLiteral("niveau")).toInt(AEtat.NiveauSecurite);
+  AEtat.FiltrageDesApplications = ASecurite.value(QStringLiteral("filtrage")).toBool(AEtat.FiltrageDesApplications);
+  AEtat.GererParInterdiction =
+      ASecurite.value(QStringLiteral("gererParInterdiction")).toBool(AEtat.GererParInterdiction);
+  AEtat.InterdictionApplication.FValeur = static_cast<uint32_t>(
+      ASecurite.value(QStringLiteral("interdictions")).toDouble(AEtat.InterdictionApplication.FValeur));
+  AEtat.Consistant = ASecurite.value(QStringLiteral("consistant")).toBool(AEtat.Consistant);
+  AEtat.RefusSetSecurite = ASecurite.value(QStringLiteral("refusSet")).toString();
+  const QJsonArray listes = ASecurite.value(QStringLiteral("blocs")).toArray();
+  if (listes.size() > static_cast<qsizetype>(AEtat.BlocsIpBlacklistage.Listes.size()))
+    throw Exception(QStringLiteral("Listes de sécurité du scénario trop nombreuses."));
+  for (qsizetype i = 0; i < listes.size(); ++i) {
+    TypeBlocsIp& blocs = AEtat.BlocsIpBlacklistage.Listes[static_cast<size_t>(i)];
+    for (const QJsonValue& bloc : listes.at(i).toArray()) blocs.append(BlocDuScenarioEssai(bloc));
+  }
+  for (const QJsonValue& poste : ASecurite.value(QStringLiteral("postes")).toArray())
+    AEtat.PostesConnectes.append(PosteDuScenarioEssai(poste.toObject()));
+}
+
 void ServirAdministrationEssai(TServeurOrqEssai& AServeur, TEtatAdministrationEssai* AEtat) {
   DeclarerMetaInfoErreursActivationDesactivationServeur();
+  DeclarerErreursActivationDesactivationBvk();
   const IPtr<IGestionSessionsUtilisateurs> sessions = AServeur.GestionSessions();
   sessions->AjouterRemplisseur(IPtr<IRemplisseurSessionUtilisateur>(CreerInterface<TRemplisseurDroitEssai>(AEtat)));
   const auto precedent = AServeur.SurNouvelInterlocuteur;

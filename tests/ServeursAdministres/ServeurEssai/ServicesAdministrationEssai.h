@@ -34,6 +34,21 @@ enum class TRefusEssai : uint8_t {
   ModeExclusif,
   // An error of another kind.
   Autre,
+  // Not recoverable, each its own class: the backup or archive folder is read-only (the backup page is then
+  // shown), the file cannot be reached, the base is not saved, its files are invalid, their format unknown, the
+  // file is an archive, a system service is present, no published name, wrong security settings, wrong delegation
+  // settings (the delegation page is then shown).
+  SauvegardeLectureSeule,
+  ArchivageLectureSeule,
+  FichierInaccessible,
+  BaseNonSauvee,
+  FichiersBaseInvalides,
+  FormatFichierInconnu,
+  ArchiveOuverte,
+  ServiceNTPresent,
+  SansNomPublie,
+  SecuriteIncorrecte,
+  DelegationsIncorrectes,
 };
 
 struct TEtatAdministrationEssai {
@@ -63,10 +78,20 @@ struct TEtatAdministrationEssai {
   // Told when the application is asked to stop (the answer has not left yet).
   std::function<void()> SurArret;
 
-  // The TCP security that the annex interlocutor (role 2) serves.
+  // The TCP security that the annex interlocutor (role 2) serves: every Set… kept, the machines and their
+  // suspensions, the verdict that some client can still connect.
   int32_t NiveauSecurite = 0;
   TArrayIPsPosteConnecte PostesConnectes;
   TypeBlocsIpBlacklistage BlocsIpBlacklistage;
+  bool FiltrageDesApplications = false;
+  bool GererParInterdiction = false;
+  TypeParametreInterdictionApplication InterdictionApplication;
+  bool Consistant = true;
+  QList<double> DatesSaturation;
+  // The Set… that refuses (its method name, such as "SetNiveauSecurite"); none when empty.
+  QString RefusSetSecurite;
+  // The Set… and EffacerBlackList received, in order (method names).
+  QStringList AppelsSecurite;
 
   // What happened.
   QList<TypeContextePublication> Publications;
@@ -88,6 +113,11 @@ struct TEtatAdministrationEssai {
 // "clients", "exclusif", "autre"], "refusDepublication": [...], "publie"}. Raises a French error on a malformed
 // value.
 void AppliquerScenarioAdministration(const QJsonObject& AAdministration, TEtatAdministrationEssai& AEtat);
+
+// A scenario's member "securite": {"niveau", "filtrage", "gererParInterdiction", "interdictions" (the 32-bit
+// value), "consistant", "blocs": [[…9 lists of "192.168.1.0/24"…]], "postes": [{"ip", "machine", "suspendu",
+// "suspensions", "points", "minutes"}…], "refusSet"}. Raises a French error on a malformed value.
+void AppliquerScenarioSecurite(const QJsonObject& ASecurite, TEtatAdministrationEssai& AEtat);
 
 // Serves these services, over that state, on every interlocutor the server makes from now on (after those
 // already served, such as the login's), and gives the right to the sessions of its consoles.

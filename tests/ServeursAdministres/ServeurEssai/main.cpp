@@ -102,6 +102,11 @@ int main(int argc, char** argv) {
       if ((avecAdministration = document.object().contains(QStringLiteral("administration"))))
         AppliquerScenarioAdministration(document.object().value(QStringLiteral("administration")).toObject(),
                                         administration);
+      // The member "securite" comes with the administration services, whose annex serves it.
+      if (document.object().contains(QStringLiteral("securite"))) {
+        AppliquerScenarioSecurite(document.object().value(QStringLiteral("securite")).toObject(), administration);
+        avecAdministration = true;
+      }
       avecConfigMaj = AppliquerScenarioConfigMaj(document.object(), configMaj);
       avecConfigSmtp = AppliquerScenarioConfigurationSmtp(document.object(), configSmtp);
       avecFichierBase = AppliquerScenarioFichierBase(document.object(), fichierBase);

@@ -1,0 +1,186 @@
+#!/bin/sh
+# The security page of a server as a user works it under a real window system, against the test server's scripted
+# security (tests/fixtures/scenario-securite.json): the level moved is kept by the server (the connections' title
+# follows the level the server answers), a block of addresses is added through "Ajouter un bloc d'adresses IP",
+# "Voir les connexions" lists the scripted machines and "Débloquer les IP suspendues" lifts the suspension, and a
+# stop that the server refuses for connected clients asks the question built from its counts. The screen is taken
+# as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder); no step may show a raw GUID, an
+# English text of the system or a red square.
+#
+#   essai-fumee-securite.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
+#
+# Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
+# skipped).
+console=$1
+arret=$2
+lecture=$3
+capture=$4
+serveur=$5
+scenario=$6
+racine=$(cd "$(dirname "$0")/../.." && pwd)
+export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+dossier=$(mktemp -d)
+# A runtime folder of its own: a console of another test on this machine does not count as a running copy.
+mkdir -m 700 "$dossier/execution"
+export XDG_RUNTIME_DIR="$dossier/execution" XDG_CONFIG_HOME="$dossier/config"
+pid_serveur=
+pid_console=
+
+finir() {
+  [ -n "$pid_console" ] && kill "$pid_console" 2>/dev/null
+  [ -n "$pid_serveur" ] && kill "$pid_serveur" 2>/dev/null
+  if [ -n "${ORQ_CAPTURES_FUMEE:-}" ]; then
+    mkdir -p "$ORQ_CAPTURES_FUMEE" && cp "$dossier"/*.png "$ORQ_CAPTURES_FUMEE"/ 2>/dev/null
+  fi
+  rm -rf "$dossier"
+  exit "$1"
+}
+
+echec() {
+  echo "ÉCHEC : $1"
+  finir 1
+}
+
+# Waits until the window shows that text (40 s at most: the accessibility bus is slow under load).
+attendre_texte() {
+  "$lecture" "$1" 40000
+  case $? in
+    0) ;;
+    2) echo "pas de bus d'accessibilité : essai ignoré"; finir 77 ;;
+    *) echec "${2:-« $1 » n'est pas affiché}" ;;
+  esac
+}
+
+# What a user must never read: a GUID, or an error of the system in English.
+verifier_textes() {
+  "$lecture" --tout >"$dossier/noms.txt"
+  guid=$(grep -E '\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}' "$dossier/noms.txt" | head -n 1)
+  [ -z "$guid" ] || echec "$1 : un GUID est affiché : $guid"
+  anglais=$(grep -iE 'Connection refused|Connection reset|timed out|No such file|Permission denied|Broken pipe|No route to host|Network is unreachable|Operation canceled|Bad file descriptor|Invalid argument|Success$|Unknown error' \
+    "$dossier/noms.txt" | head -n 1)
+  [ -z "$anglais" ] || echec "$1 : un texte du système en anglais est affiché : $anglais"
+}
+
+# The screen as a picture; a plain red square is a picture that does not exist.
+capturer() {
+  "$capture" "$dossier/$1.png"
+  case $? in
+    0) ;;
+    3) echec "$2 : une image manquante (carré rouge) est affichée" ;;
+    *) echec "$2 : pas de capture de l'écran" ;;
+  esac
+}
+
+# Clicks the centre of the first visible object of that name, shifted by DX DY.
+cliquer() {
+  position=$("$lecture" --position "$1") || echec "« $1 » n'est pas affiché"
+  set -- $position "${2:-0}" "${3:-0}"
+  xdotool mousemove $(($1 + $3)) $(($2 + $4)) click 1
+}
+
+: >"$dossier/serveur.txt"
+"$serveur" --tcp 0 --scenario "$scenario" >"$dossier/serveur.txt" &
+pid_serveur=$!
+essais=0
+until grep -q '^port ' "$dossier/serveur.txt"; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 100 ] && echec "le serveur n'écoute pas"
+  sleep 0.2
+done
+port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
+"$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
+pid_console=$!
+
+attendre_texte "Identifiant :" "pas de dialogue de connexion"
+dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Connexion$' 2>/dev/null |
+  head -n 1)
+[ -n "$dialogue" ] || echec "pas de dialogue de connexion"
+xdotool windowfocus --sync "$dialogue"
+xdotool type --delay 20 admin
+xdotool key Tab
+xdotool type --delay 20 admin
+xdotool key Return
+attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
+# The pages fill in once the session's first refresh has run.
+sleep 3
+
+# The page, at the server's level. The list of pages draws its entries itself (a screen reader does not see them):
+# its fifth entry is clicked at its place in the window at its design size.
+fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
+[ -n "$fenetre" ] || echec "pas de fenêtre principale"
+# The window may still be laying itself out: the click is tried again.
+essais=0
+until "$lecture" "Niveau moyen" 10000 >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 4 ] && { "$capture" "$dossier/securite-absente.png"; echec "la page de sécurité ne montre pas le niveau du serveur"; }
+  # shellcheck disable=SC2086
+  position=$("$lecture" --position "Paramètres de sécurité") && xdotool mousemove $position click 1 ||
+    xdotool mousemove --window "$fenetre" 100 $((166 + 45 * 4)) click 1
+done
+attendre_texte "Contrôler toutes les adresses"
+sleep 1
+capturer securite-page "la page de sécurité"
+verifier_textes "la page de sécurité"
+
+# The level moved to its highest: sent at once.
+sleep 1
+cliquer "Niveau de sécurité"
+sleep 0.5
+xdotool key End
+attendre_texte "Niveau élevé" "le niveau n'a pas changé"
+
+# A block added to the privileged addresses: the creation line of their list, under its explanation.
+cliquer "Elles ne sont soumises à aucun contrôle" -30 "${ORQ_DECALAGE_CREATION:-55}"
+attendre_texte "Saisir un bloc d'adresses IP :" "le dialogue des adresses ne s'ouvre pas"
+sleep 0.5
+capturer securite-dialogue "le dialogue des adresses"
+cliquer "Première adresse IP du bloc" 0 21
+sleep 0.5
+xdotool type --delay 20 192.168.7.0
+xdotool key Return
+attendre_texte "Uniquement l'adresse IP 192.168.7.0" "l'adresse saisie n'est pas prise"
+cliquer "Valider"
+sleep 1
+capturer securite-bloc "le bloc ajouté"
+
+# The connections: the level the server kept titles them; the suspension lifted.
+cliquer "Voir les connexions"
+attendre_texte "Dernières connexions TCP (10 dernières minutes)" "le serveur n'a pas gardé le niveau"
+sleep 1
+capturer securite-connexions "les connexions"
+verifier_textes "les connexions"
+cliquer "Débloquer les IP suspendues"
+sleep 1
+capturer securite-debloque "les connexions débloquées"
+
+# A stop refused because clients are connected: the question built from the counts.
+cliquer "Arrêter la mise en service"
+# The question, drawn as rich text, shows in the confirmation box (its text is checked by the tests of the refusal).
+boite=$(timeout 40 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Confirmation' 2>/dev/null |
+  head -n 1)
+[ -n "$boite" ] || echec "la question de l'arrêt n'est pas posée"
+sleep 0.5
+capturer securite-arret "la question de l'arrêt"
+verifier_textes "la question de l'arrêt"
+xdotool key Escape
+
+essais=0
+until "$arret" "$console" >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && echec "demande d'arrêt non reçue"
+  sleep 0.5
+done
+attente=0
+while kill -0 "$pid_console" 2>/dev/null; do
+  attente=$((attente + 1))
+  [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
+  sleep 0.5
+done
+wait "$pid_console"
+code=$?
+pid_console=
+echo "code de sortie : $code"
+[ "$code" -eq 0 ] || finir 1
+finir 0

@@ -1,0 +1,64 @@
+// A server's security answers as the security page and its connected-machines panel show them: the level, the
+// nine block lists of GetParametres and the machines of GetListePostesConnectes, read from the wire form (any
+// address length, any prefix), then built into line texts, hints and cells in every order. A malformed answer is a
+// clear error of the reader; what reads must build without a crash, one text and hint per block, no more rows than
+// machines.
+
+#include "OutilsFuzz.h"
+#include "Console/Pages/EditionBlocsIp.h"
+#include "Console/Pages/FicheParametreSecuriteClientServeur.h"
+#include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
+
+#include <QApplication>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, std::size_t taille) {
+  static int argc = 1;
+  static char nom[] = "fuzz_securite_affichage";
+  static char* argv[] = {nom, nullptr};
+  static QApplication* const application = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+  }();
+  (void)application;
+  DeclarerPourFuzz();
+  static TFrameCP_PanneauControleSecuriteClientServeur* const panneau =
+      new TFrameCP_PanneauControleSecuriteClientServeur(nullptr);
+  QBuffer memoire;
+  memoire.setData(QByteArray(reinterpret_cast<const char*>(donnees), static_cast<qsizetype>(taille)));
+  memoire.open(QIODevice::ReadOnly);
+  const auto formateur = CreerUnique<TBinaryFormatter>(QStringConverter::Utf8, &memoire, false);
+  int32_t niveau = 0;
+  TypeBlocsIpBlacklistage blocs;
+  TArrayIPsPosteConnecte postes;
+  try {
+    niveau = formateur->LireInteger();
+    blocs = formateur->GetMethodesParametrees()->LireValeurTypee<TypeBlocsIpBlacklistage>();
+    postes = formateur->GetMethodesParametrees()->LireValeurTypee<TArrayIPsPosteConnecte>();
+  } catch (const Exception&) {
+    return 0;
+  }
+  const TypeTextesNiveauSecurite textes = TextesNiveauSecurite(niveau);
+  if ((niveau >= 1 && niveau <= 4) == textes.Titre.isEmpty()) std::abort();
+  for (const TypeBlocsIp& liste : blocs.Listes) {
+    TypeEditionBlocsIp edition;
+    edition.BlocsIp = liste;
+    edition.ConstruireDonneesAffichage();
+    if (edition.NombreBlocsIp != liste.size() || edition.NomsBlocsIp.size() != liste.size() ||
+        edition.HintsBlocsIp.size() != liste.size())
+      std::abort();
+    edition.SupprimerBlocIp(static_cast<int32_t>(taille % 7) - 1);
+  }
+  panneau->SetNiveau(niveau);
+  panneau->RemplirTable(postes);
+  if (panneau->NombreLignes() > postes.size()) std::abort();
+  for (int32_t ordre = 1; ordre <= 4; ++ordre) {
+    panneau->ChoisirOrdre(ordre);
+    for (int32_t ligne = -1; ligne <= panneau->NombreLignes() && ligne < 64; ++ligne)
+      for (const auto colonne : {colPosteconnecteHeure, colPosteconnecteIP, colPosteconnecteEtat, colPosteconnecteNbSusp})
+        (void)panneau->DecrireCellule(colonne, ligne);
+  }
+  return 0;
+}
