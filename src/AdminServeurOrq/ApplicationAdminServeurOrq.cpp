@@ -1,6 +1,7 @@
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 
 #include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "Console/DialoguesFichierBaseConsole.h"
 #include "Console/LanceurConfigAdminWindows.h"
 #include "Serialisation/OutilDuree.h"
 
@@ -11,6 +12,9 @@ void TApplicationAdminServeurOrq::Initialiser() {
   // The Configuration menu's Windows administration and every service action go through it.
   Enregistrer(ILanceurConfigAdminWindows::IID,
               IPtr<IInterface>(CreerInterface<TLanceurConfigAdminWindows>()->CommeIInterface()));
+  // "Nouvelle base ..." asks the grid of the new base first.
+  Enregistrer(IDialoguesFichierBaseAS::IID,
+              IPtr<IInterface>(CreerInterface<TDialoguesFichierBaseConsole>()->CommeIInterface()));
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {
