@@ -16,7 +16,9 @@ bool TDialoguesLoginServeurConsole::DemanderIdentifiantEtMotDePasse(const QStrin
                                                                     QString& AMotDePasse) {
   QString login;
   TypeMotDePasseOffusque motDePasse;
-  if (!SaisirIdentification(ACaption, AMessage, ALoginPropose, login, motDePasse, FenetreProprietaireDialogues()))
+  // The login of a server keeps the form's own caption, "Connexion", when it gives none.
+  const QString titre = ACaption.isEmpty() ? Fiche_VerificationMDP_RS_Connexion.Texte() : ACaption;
+  if (!SaisirIdentification(titre, AMessage, ALoginPropose, login, motDePasse, FenetreProprietaireDialogues()))
     return false;
   // The login of a server still takes the clear text, for the authenticator it makes at once.
   ALogin = login;

@@ -15,6 +15,8 @@
 
 using alertes_enregistrees::TEnregistrementAlertes;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr TypeDuree Minutes(int32_t AMinutes) { return static_cast<double>(AMinutes) / MinutesParJour; }

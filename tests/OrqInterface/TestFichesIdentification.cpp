@@ -19,6 +19,8 @@
 
 using alertes_enregistrees::TEnregistrementAlertes;
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const TypeOptionsGenerationMotDePasse LettreEtChiffre{OGMDP_AvecAuMoinsUneLettre, OGMDP_AvecAuMoinsUnChiffre};

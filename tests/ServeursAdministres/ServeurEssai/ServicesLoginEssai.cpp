@@ -304,6 +304,7 @@ void AppliquerScenarioLogin(const QJsonObject& ALogin, TEtatLoginServeurEssai& A
   if (mode < MDSH_Aucun || mode > MDSH_Academie) throw Exception(QStringLiteral("Mode spécial du scénario illisible."));
   AEtat.ModeSpecial = static_cast<TypeModeDeverrouillageSpecialHebergement>(mode);
   AEtat.RefusSeLoguer = ALogin.value(QStringLiteral("refusSeLoguer")).toString();
+  AEtat.RefusCreation = ALogin.value(QStringLiteral("refusCreation")).toString();
   const QJsonValue regles = ALogin.value(QStringLiteral("reglesMotDePasse"));
   if (regles.isUndefined()) return;
   if (!regles.isObject()) throw Exception(QStringLiteral("Règles de mot de passe du scénario illisibles."));
