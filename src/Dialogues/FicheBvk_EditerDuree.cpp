@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dessin/QzHTMLViewer.h"
+#include "Dialogues/Fiche_VerificationMDP.h"
 #include "Dialogues/MessageSimple.h"
 #include "Plateforme/Format.h"
 
@@ -121,17 +122,12 @@ TFicheEditDuree::TFicheEditDuree(QWidget* AOwner, TypeParamsEditDuree& AParams)
   BTN_Valider->setObjectName(QStringLiteral("BTN_Valider"));
   BTN_Annuler = new TQzButton(PAN_Boutons);
   BTN_Annuler->setObjectName(QStringLiteral("BTN_Annuler"));
-  for (TQzButton* bouton : {BTN_Valider, BTN_Annuler}) bouton->setMinimumWidth(LargeurBoutonEditDuree);
   QObject::connect(BTN_Valider, &QPushButton::clicked, this, [this] {
     NUM_Duree_OnExit();
     Fermer(mrOk);
   });
   QObject::connect(BTN_Annuler, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
-  auto* boutons = new QHBoxLayout(PAN_Boutons);
-  boutons->setContentsMargins(0, 0, 0, 0);
-  boutons->addStretch();
-  boutons->addWidget(BTN_Valider);
-  boutons->addWidget(BTN_Annuler);
+  DisposerBoutonsDialogue(PAN_Boutons, nullptr, {BTN_Valider, BTN_Annuler}, LargeurBoutonEditDuree);
   auto* d = new QVBoxLayout(this);
   d->setContentsMargins(MargeFicheEditDuree, MargeFicheEditDuree, MargeFicheEditDuree, MargeFicheEditDuree);
   d->addWidget(HTML_MessageInfo);

@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dessin/Couleur.h"
+#include "Dialogues/Fiche_VerificationMDP.h"
 #include "Dialogues/MessageSimple.h"
 #include "Plateforme/Format.h"
 #include "Serialisation/OutilDuree.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int32_t LargeurFicheGrille = 560;
 constexpr int32_t MargeFicheGrille = 8;
+constexpr int32_t LargeurBoutonGrille = 90;
 constexpr int32_t HauteurJoursOuvres = 24;
 constexpr int32_t MinutesSequenceParDefaut = 60;
 constexpr TColor CouleurAvertissementGrille = RGB(0xC0, 0x00, 0x00);
@@ -292,15 +294,9 @@ void TFicheConfigurationGrilleHoraire::CreerControles() {
   CancelBtn = new TQzButton(PanelBouton);
   CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
   CancelBtn->SetCaption(Fiche_ConfigurationGrilleHoraire_RS_Annuler.Texte());
-  for (TQzButton* b : {OKBtn, CancelBtn}) b->setMinimumWidth(90);
   QObject::connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   QObject::connect(CancelBtn, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
-  auto* bas = new QHBoxLayout(PanelBouton);
-  bas->setContentsMargins(0, 0, 0, 0);
-  bas->addWidget(BtnFicheAide);
-  bas->addStretch();
-  bas->addWidget(OKBtn);
-  bas->addWidget(CancelBtn);
+  DisposerBoutonsDialogue(PanelBouton, BtnFicheAide, {OKBtn, CancelBtn}, LargeurBoutonGrille);
 
   auto* fiche = new QVBoxLayout(this);
   fiche->setContentsMargins(MargeFicheGrille, MargeFicheGrille, MargeFicheGrille, MargeFicheGrille);

@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dialogues/Fiche_VerificationMDP.h"
 #include "Dialogues/LabelLienPolitiqueMdP.h"
+#include "Dialogues/MessageSimple.h"
 #include "Dialogues/ViewerContraintesMotDePasse.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/Rognage.h"
@@ -84,14 +85,9 @@ TFicheCreationNouvelUtilisateur::TFicheCreationNouvelUtilisateur(
   BtnCancel = new TQzButton(PanelBouton);
   BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
   BtnCancel->SetCaption(Fiche_CreationNouvelUtilisateur_RS_Annuler.Texte());
-  for (TQzButton* bouton : {BtnOK, BtnCancel}) bouton->setMinimumWidth(LargeurBoutonNouvelUtilisateur);
   QObject::connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
   QObject::connect(BtnCancel, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
-  auto* boutons = new QHBoxLayout(PanelBouton);
-  boutons->setContentsMargins(0, 0, 0, 0);
-  boutons->addStretch();
-  boutons->addWidget(BtnOK);
-  boutons->addWidget(BtnCancel);
+  DisposerBoutonsDialogue(PanelBouton, nullptr, {BtnOK, BtnCancel}, LargeurBoutonNouvelUtilisateur);
 
   auto* haut = new QHBoxLayout;
   haut->setSpacing(2 * MargeNouvelUtilisateur);

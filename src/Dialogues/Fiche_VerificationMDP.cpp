@@ -28,6 +28,18 @@ void EffacerEditMotDePasse(QLineEdit* AEdit) {
   EffacerTexte(texte);
 }
 
+void DisposerBoutonsDialogue(QWidget* APanel, QWidget* AGauche, std::initializer_list<QWidget*> ABoutons,
+                             int32_t ALargeurMin) {
+  auto* ligne = new QHBoxLayout(APanel);
+  ligne->setContentsMargins(0, 0, 0, 0);
+  if (AGauche) ligne->addWidget(AGauche);
+  ligne->addStretch();
+  for (QWidget* bouton : ABoutons) {
+    bouton->setMinimumWidth(ALargeurMin);
+    ligne->addWidget(bouton);
+  }
+}
+
 TDlgVerificationMDP::TDlgVerificationMDP(QWidget* AOwner) : TFicheModaleSkin(AOwner, 0) {
   setObjectName(QStringLiteral("DlgVerificationMDP"));
   setWindowTitle(Fiche_VerificationMDP_RS_Connexion.Texte());
@@ -51,18 +63,11 @@ TDlgVerificationMDP::TDlgVerificationMDP(QWidget* AOwner) : TFicheModaleSkin(AOw
   BtnOK->setObjectName(QStringLiteral("BtnOK"));
   BtnCancel = new TQzButton(PanelBouton);
   BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-  for (TQzButton* bouton : {BtnOK, BtnCancel}) {
-    bouton->setMinimumWidth(LargeurBoutonVerificationMDP);
-    // An in-place entry elsewhere ends before the dialog answers.
-    bouton->installEventFilter(this);
-  }
+  // An in-place entry elsewhere ends before the dialog answers.
+  for (TQzButton* bouton : {BtnOK, BtnCancel}) bouton->installEventFilter(this);
   QObject::connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
   QObject::connect(BtnCancel, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
-  auto* boutons = new QHBoxLayout(PanelBouton);
-  boutons->setContentsMargins(0, 0, 0, 0);
-  boutons->addStretch();
-  boutons->addWidget(BtnOK);
-  boutons->addWidget(BtnCancel);
+  DisposerBoutonsDialogue(PanelBouton, nullptr, {BtnOK, BtnCancel}, LargeurBoutonVerificationMDP);
   auto* d = new QVBoxLayout(this);
   d->setContentsMargins(MargeDlgVerificationMDP, MargeDlgVerificationMDP, MargeDlgVerificationMDP,
                         MargeDlgVerificationMDP);

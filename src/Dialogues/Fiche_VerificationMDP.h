@@ -7,9 +7,10 @@
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <initializer_list>
 
-class QLineEdit;
 class TQzButton;
 class TQzEdit;
 class TQzEditPassword;
@@ -73,3 +74,8 @@ bool SaisirIdentification(const QString& ATitre, const QString& AExplication, co
 
 // Overwrites what the edit holds before it empties it.
 void EffacerEditMotDePasse(QLineEdit* AEdit);
+
+// The bottom row of a dialog: AGauche (none allowed) on the left, the buttons on the right, each at least
+// ALargeurMin wide.
+void DisposerBoutonsDialogue(QWidget* APanel, QWidget* AGauche, std::initializer_list<QWidget*> ABoutons,
+                             int32_t ALargeurMin);

@@ -8,7 +8,7 @@
 #include "Dialogues/Fiche_CreationNouvelUtilisateur.h"
 #include "Dialogues/Fiche_VerificationMDP.h"
 #include "Dialogues/ViewerContraintesMotDePasse.h"
-#include "FicheModaleEnCours.h"
+#include "support/FicheModaleEnCours.h"
 
 #include <QApplication>
 #include <QTest>

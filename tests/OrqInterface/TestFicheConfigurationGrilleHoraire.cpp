@@ -6,9 +6,10 @@
 #include "CommunProduits/Affichage/QzNumericEdit.h"
 #include "CommunProduits/Affichage/QzRadioCheck.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/FicheBvk_EditerDuree.h"
 #include "Dialogues/Fiche_ConfigurationGrilleHoraire.h"
-#include "FicheModaleEnCours.h"
+#include "support/FicheModaleEnCours.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

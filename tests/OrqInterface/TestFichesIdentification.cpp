@@ -9,7 +9,7 @@
 #include "CommunProduits/Affichage/QzComCtrls.h"
 #include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
-#include "FicheModaleEnCours.h"
+#include "support/FicheModaleEnCours.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -29,7 +29,7 @@ const TypeOptionsGenerationMotDePasse LettreEtChiffre{OGMDP_AvecAuMoinsUneLettre
 QStringList LignesRendues(const QString& AHtml) {
   QStringList lignes;
   static const QRegularExpression ligne(
-      QStringLiteral(R"(<tr><td[^>]*>(?:<img [^>]*resourceid="(\w+)"/>)?</td><td>(.*?)</td></tr>)"));
+      QStringLiteral(R"re(<tr><td[^>]*>(?:<img [^>]*resourceid="(\w+)"/>)?</td><td>(.*?)</td></tr>)re"));
   for (auto it = ligne.globalMatch(AHtml); it.hasNext();) {
     const auto m = it.next();
     const QString marque = m.captured(1) == u"CocheVerte" ? QStringLiteral("+")

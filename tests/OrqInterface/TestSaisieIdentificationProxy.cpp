@@ -8,7 +8,7 @@
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dialogues/Fiche_VerificationMDP.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
-#include "FicheModaleEnCours.h"
+#include "support/FicheModaleEnCours.h"
 #include "Reseau/Http/TraitementRechercheAutresConfigClientsHttp.h"
 #include "Reseau/Proxy/ProxySysteme.h"
 #include "Reseau/Proxy/TraitementAutoProxy.h"
