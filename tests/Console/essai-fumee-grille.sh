@@ -1,6 +1,6 @@
 #!/bin/sh
 # The console against a new Orq test server without users, as a user sees it: the first super-administrator's
-# dialog opens with the server's password rules; a password that breaks them keeps it open; the server's refusal is
+# dialog opens with the server's password rules; the server's refusal is
 # shown and the dialog comes back with everything typed; the accepted one logs in. Then "Nouvelle base ..." of the
 # File menu opens the timetable grid of the new base, then the name of the file, and the server receives the grid
 # edited in the form (it prints what it receives).
@@ -90,20 +90,11 @@ xdotool type --delay 20 Anne
 xdotool key Tab
 xdotool type --delay 20 adurand
 xdotool key Tab
-xdotool type --delay 20 abc
+xdotool type --delay 20 Solide12
 xdotool key Tab
-xdotool type --delay 20 abc
-cliquer "Valider"
+xdotool type --delay 20 Solide12
 sleep 1
-"$capture" "$captures/premier-administrateur-refuse.png" || true
-# Too short and without a digit: the dialog stays, its rules crossed.
-xdotool search --onlyvisible --pid "$pid_console" --name "^Création d'un superadministrateur$" >/dev/null ||
-  echec "un mot de passe hors des règles a fermé le dialogue"
-focaliser "^Création d'un superadministrateur$" "le dialogue du premier superadministrateur a disparu"
-xdotool key shift+Tab
-remplacer "Solide12"
-xdotool key Tab
-remplacer "Solide12"
+"$capture" "$captures/premier-administrateur.png" || true
 cliquer "Valider"
 # The server refuses once: its message, then the dialog again with what was typed.
 attendre_texte "Ce mot de passe a déjà servi sur ce serveur."

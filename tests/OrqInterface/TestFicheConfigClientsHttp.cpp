@@ -483,9 +483,9 @@ TEST_F(FicheConfigClientsHttp, LeServiceGraphiqueDemandeLesIdentifiantsParLaBoit
     const IPtr<TSessionsClientsHttpAppGraphique> sessions = CreerInterface<TSessionsClientsHttpAppGraphique>(
         dossier.filePath("Commun"), QStringLiteral("AgentEssai/1.0"));
     Repondre([](QWidget* boite) {
-      boite->findChild<QLineEdit*>(QStringLiteral("edIdentifiant"))->setText(QStringLiteral("élève"));
-      boite->findChild<QLineEdit*>(QStringLiteral("edMotDePasse"))->setText(QStringLiteral("sésame"));
-      static_cast<QDialog*>(boite)->accept();
+      boite->findChild<QLineEdit*>(QStringLiteral("PUserName"))->setText(QStringLiteral("élève"));
+      boite->findChild<QLineEdit*>(QStringLiteral("EditMotDePasse"))->setText(QStringLiteral("sésame"));
+      boite->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
     });
     TypeInfoAuthHttp infoAuth;
     EXPECT_TRUE(sessions->TryGetInfoAuthProxy(X, SchemasAuthHttp::Basic, SchemasAuthHttp::Basic, infoAuth));

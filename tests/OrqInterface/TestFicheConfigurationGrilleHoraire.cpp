@@ -237,11 +237,13 @@ TEST(FicheConfigurationGrilleHoraire, CycleEtValidation) {
   EXPECT_EQ(e.Fiche.Parametres().NbJoursOuvresParcycle, 8u) << "la longueur choisie + 3, même à la semaine";
   EXPECT_EQ(e.Fiche.Parametres().SequencesParJour, 8u);
   EXPECT_EQ(e.Fiche.Parametres().SeuilFeriesAMasquer, 3);
+  // A one-week cycle shows the holidays box checked: the custom cycle then ignores them.
+  EXPECT_TRUE(e.Fiche.CBMasquerFeries->Checked());
   e.Fiche.RBCyclePersonnalise->SetChecked(true);
   EXPECT_TRUE(e.Fiche.ComboNBJoursCycles->isEnabled());
-  EXPECT_EQ(e.Fiche.Parametres().GrillesOrqEnCycle, TMG_CycleAvecferies);
-  e.Fiche.CBMasquerFeries->SetChecked(true);
   EXPECT_EQ(e.Fiche.Parametres().GrillesOrqEnCycle, TMG_CycleSansFeries);
+  e.Fiche.CBMasquerFeries->SetChecked(false);
+  EXPECT_EQ(e.Fiche.Parametres().GrillesOrqEnCycle, TMG_CycleAvecferies);
 }
 
 TEST(FicheConfigurationGrilleHoraire, UneDureeAutreQueSoixanteSeConfirme) {

@@ -326,9 +326,10 @@ TEST(DlgVerificationMDP, SaisirIdentificationRendLeMotDePasseOffusque) {
   QString login = u"ancien"_s;
   TypeMotDePasseOffusque motDePasse = TypeMotDePasseOffusque::Create(u"ancien"_s);
   AgirSurFicheModale<TDlgVerificationMDP>([](TDlgVerificationMDP& f) {
-    QTest::keyClicks(f.PUserName, u"élève"_s);
+    // Typed (QTest types ASCII only).
+    f.PUserName->insert(u"élève"_s);
     QTest::keyClick(f.PUserName, Qt::Key_Return);
-    QTest::keyClicks(f.EditMotDePasse, u" sésame "_s);
+    f.EditMotDePasse->insert(u" sésame "_s);
     QTest::keyClick(f.EditMotDePasse, Qt::Key_Return);
   });
   ASSERT_TRUE(SaisirIdentification(QString(), QString(), QString(), login, motDePasse));

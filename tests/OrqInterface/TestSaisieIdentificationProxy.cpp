@@ -64,8 +64,8 @@ TEST_F(SaisieIdentificationProxy, LesIdentifiantsSaisisPassentLeProxy) {
   AgirSurFicheModale<TDlgVerificationMDP>([&](TDlgVerificationMDP& f) {
     titre = f.windowTitle();
     explication = f.LabelExplication->text();
-    QTest::keyClicks(f.PUserName, Utilisateur);
-    QTest::keyClicks(f.EditMotDePasse, MotDePasseProxy);
+    f.PUserName->insert(Utilisateur);
+    f.EditMotDePasse->insert(MotDePasseProxy);
     f.BtnOK->click();
   });
   const TypeTabResultatsTestsConfigClientsHttp resultats = Sessions->TesterProxy(Proxy(), Attente);
