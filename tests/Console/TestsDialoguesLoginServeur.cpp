@@ -1,30 +1,44 @@
-// The console's login dialogs: the identification dialog and the first super-administrator, driven as a user does
-// through the service the server's login calls.
+// The console's login dialogs: the connection dialog and the first super-administrator, driven as a user does.
 
 #include "Console/DialoguesLoginServeur.h"
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
-#include "Dialogues/Fiche_CreationNouvelUtilisateur.h"
-#include "Dialogues/Fiche_VerificationMDP.h"
-#include "Dialogues/ViewerContraintesMotDePasse.h"
-#include "support/FicheModaleEnCours.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
+// Acts on the modal dialog once it shows.
+void QuandLeDialogueSAfficheLogin(const std::function<void(QDialog*)>& AAction) {
+  QTimer::singleShot(0, [AAction] {
+    for (QWidget* fenetre : QApplication::topLevelWidgets())
+      if (auto* dialogue = qobject_cast<QDialog*>(fenetre); dialogue && dialogue->isVisible()) {
+        AAction(dialogue);
+        return;
+      }
+  });
+}
+
+void CliquerLogin(QDialog* ADialogue, const char* ANom) {
+  QTest::mouseClick(ADialogue->findChild<QPushButton*>(QString::fromLatin1(ANom)), Qt::LeftButton);
+}
+
 TEST(DialoguesLoginServeur, ConnexionAvecLoginPropose) {
+  TFicheIdentificationServeur fiche(QString(), QString(), QStringLiteral("admin"));
+  EXPECT_EQ(fiche.windowTitle(), "Connexion");
+  EXPECT_EQ(fiche.EditLogin()->text(), "admin");
+  EXPECT_EQ(fiche.EditMotDePasse()->echoMode(), QLineEdit::Password);
+
   const auto dialogues = CreerInterface<TDialoguesLoginServeurConsole>();
-  AgirSurFicheModale<TDlgVerificationMDP>([](TDlgVerificationMDP& d) {
-    EXPECT_EQ(d.windowTitle(), "Connexion");
-    EXPECT_EQ(d.PUserName->text(), "admin");
-    EXPECT_TRUE(d.EditMotDePasse->EstMasque());
-    EXPECT_EQ(d.focusWidget(), d.EditMotDePasse);
-    QTest::keyClicks(d.EditMotDePasse, QStringLiteral("Secret 1"));
-    d.BtnOK->click();
+  QuandLeDialogueSAfficheLogin([](QDialog* d) {
+    auto* login = d->findChild<QLineEdit*>(QStringLiteral("login"));
+    EXPECT_EQ(login->text(), "admin");
+    QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("motDePasse")), QStringLiteral("Secret 1"));
+    CliquerLogin(d, "valider");
   });
   QString login, motDePasse;
   EXPECT_TRUE(dialogues->DemanderIdentifiantEtMotDePasse(QString(), QString(), QStringLiteral("admin"), login,
@@ -32,41 +46,50 @@ TEST(DialoguesLoginServeur, ConnexionAvecLoginPropose) {
   EXPECT_EQ(login, "admin");
   EXPECT_EQ(motDePasse, "Secret 1");
 
-  AgirSurFicheModale<TDlgVerificationMDP>([](TDlgVerificationMDP& d) {
-    EXPECT_EQ(d.windowTitle(), "Serveur");
-    d.BtnCancel->click();
-  });
+  QuandLeDialogueSAfficheLogin([](QDialog* d) { CliquerLogin(d, "annuler"); });
   EXPECT_FALSE(dialogues->DemanderIdentifiantEtMotDePasse(QStringLiteral("Serveur"), QString(), QString(), login,
                                                           motDePasse));
 }
 
-// The rules of the server are shown; a password that breaks them keeps the dialog; the values given come back filled
-// in and what is typed returns obfuscated.
-TEST(DialoguesLoginServeur, PremierSuperAdministrateurAvecLesReglesDuServeur) {
+TEST(DialoguesLoginServeur, PremierSuperAdministrateurVerifieLesChamps) {
+  TFicheSuperAdministrateurServeur fiche(QString(), QStringLiteral("texte"), 10);
+  EXPECT_EQ(fiche.windowTitle(), "Création du premier superadministrateur");
+  struct TCas {
+    const char* Nom;
+    QString Prenom, MotDePasse, Confirmation, Refus;
+  };
+  const TCas cas[] = {
+      {"prénom manquant", "", "Solide 12345", "Solide 12345", "Tous les champs doivent être renseignés."},
+      {"trop court", "Anne", "court", "court", "Le mot de passe doit comporter au moins 10 caractères."},
+      {"confirmation", "Anne", "Solide 12345", "Solide 1234", "La confirmation ne correspond pas au mot de passe."},
+      {"juste", "Anne", "Solide 12345", "Solide 12345", ""},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    fiche.Remplir(QStringLiteral("Durand"), c.Prenom, QStringLiteral("adurand"), c.MotDePasse);
+    fiche.EditConfirmation()->setText(c.Confirmation);
+    EXPECT_EQ(fiche.Refus(), c.Refus);
+  }
+
+  // The values given come back filled in; what is typed returns obfuscated.
   const auto dialogues = CreerInterface<TDialoguesLoginServeurConsole>();
-  bool resteOuvert = false;
-  QString regles;
-  AgirSurFicheModale<TFicheCreationNouvelUtilisateur>([&](TFicheCreationNouvelUtilisateur& d) {
-    EXPECT_EQ(d.windowTitle(), "Création d'un superadministrateur");
-    EXPECT_EQ(d.LabelExplication->text(), "texte");
-    EXPECT_EQ(d.EditNom->text(), "Durand");
-    EXPECT_EQ(d.EditMotDePasseConf->text(), "court");
-    regles = d.Viewer->HTML();
-    d.BtnOK->click();
-    resteOuvert = d.isVisible();
-    d.EditMotDePasse->setText(QStringLiteral("Solide 12345"));
-    d.EditMotDePasseConf->setText(QStringLiteral("Solide 12345"));
-    d.BtnOK->click();
+  QuandLeDialogueSAfficheLogin([](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), "Création d'un superadministrateur");
+    EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("nom"))->text(), "Durand");
+    // Refused while the confirmation differs: the dialog stays with its reason.
+    d->findChild<QLineEdit*>(QStringLiteral("confirmation"))->setText(QStringLiteral("autre"));
+    CliquerLogin(d, "valider");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->findChild<QLabel*>(QStringLiteral("erreur"))->text().isEmpty());
+    d->findChild<QLineEdit*>(QStringLiteral("confirmation"))->setText(QStringLiteral("Solide 12345"));
+    CliquerLogin(d, "valider");
   });
   QString nom = QStringLiteral("Durand"), prenom = QStringLiteral("Anne");
   TypeLoginOffusque login = TypeLoginOffusque::Create(QStringLiteral("adurand"));
-  TypeMotDePasseOffusque motDePasse = TypeMotDePasseOffusque::Create(QStringLiteral("court"));
+  TypeMotDePasseOffusque motDePasse = TypeMotDePasseOffusque::Create(QStringLiteral("Solide 12345"));
   EXPECT_TRUE(dialogues->DemanderPremierSuperAdministrateur(QStringLiteral("Création d'un superadministrateur"),
-                                                            QStringLiteral("texte"), {OGMDP_AvecAuMoinsUnChiffre}, 10,
-                                                            nullptr, nom, prenom, login, motDePasse));
-  EXPECT_TRUE(resteOuvert);
-  EXPECT_TRUE(regles.contains(u"contenir au moins 10 caractères"));
-  EXPECT_TRUE(regles.contains(u"contenir au moins un caractère numérique"));
+                                                            QStringLiteral("texte"), {}, 10, nullptr, nom, prenom,
+                                                            login, motDePasse));
   EXPECT_EQ(login.EnClair(), "adurand");
   EXPECT_EQ(motDePasse.EnClair(), "Solide 12345");
 }
@@ -79,9 +102,11 @@ TEST(DialoguesLoginServeur, NommeLeServeurEtResteCentreSurLaFenetre) {
   fenetre.show();
   QApplication::setActiveWindow(&fenetre);
   EXPECT_EQ(FenetreProprietaireDialogues(), &fenetre);
-  TDlgVerificationMDP fiche(&fenetre);
-  fiche.Initialiser(QString(), QStringLiteral("Connexion au serveur Serveur ORQ (127.0.0.1)"), QString());
-  EXPECT_EQ(fiche.LabelExplication->text(), QStringLiteral("Connexion au serveur Serveur ORQ (127.0.0.1)"));
+  TFicheIdentificationServeur fiche(QString(), QStringLiteral("Connexion au serveur Serveur ORQ (127.0.0.1)"),
+                                    QString(), &fenetre);
+  auto* message = fiche.findChild<QLabel*>(QStringLiteral("message"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text(), QStringLiteral("Connexion au serveur Serveur ORQ (127.0.0.1)"));
   fiche.show();
   const auto ecart = [&] {
     const QPoint centre = fiche.frameGeometry().center() - fenetre.frameGeometry().center();

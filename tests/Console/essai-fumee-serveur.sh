@@ -88,7 +88,7 @@ focaliser_connexion() {
 
 # The login dialog the server asks for: its user (the test server's default one) types the login and the password.
 se_loguer() {
-  focaliser_connexion "Identifiant de connexion :" "pas de dialogue de connexion"
+  focaliser_connexion "Identifiant :" "pas de dialogue de connexion"
   xdotool type --delay 20 admin
   xdotool key Tab
   xdotool type --delay 20 admin
