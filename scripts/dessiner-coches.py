@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the check-box pictures of the list cells (normal and small) as PNG files: a framed square, with a green
-or grey tick, or empty; the inactive forms are paler. Usage: dessiner-coches.py <output folder>."""
+or grey tick, or empty; the inactive forms are paler. Also the marks of the password rules: a green tick and a
+red cross on a clear background. Usage: dessiner-coches.py <output folder>."""
 import struct
 import sys
 import zlib
@@ -43,6 +44,23 @@ def coche(taille, cadre, fond, encre):
     return png(taille, taille, pixels)
 
 
+def marque(taille, encre, traits):
+    """A mark without frame: the segments in the ink, anti-aliased over a clear background."""
+    pixels = []
+    s = taille / 16.0
+    for y in range(taille):
+        for x in range(taille):
+            d = min(distance_segment(x + 0.5, y + 0.5, a[0] * s, a[1] * s, b[0] * s, b[1] * s) for a, b in traits)
+            opacite = max(0.0, min(1.0, 1.6 * s - d + 0.5))
+            pixels.append(encre + (int(round(255 * opacite)),))
+    return png(taille, taille, pixels)
+
+
+MARQUES = {
+    "CocheVerte": ((0x2E, 0x9E, 0x3F), [((2.5, 8.5), (6.0, 12.0)), ((6.0, 12.0), (13.5, 3.5))]),
+    "CocheCroixRouge": ((0xD9, 0x2B, 0x2B), [((3.5, 3.5), (12.5, 12.5)), ((12.5, 3.5), (3.5, 12.5))]),
+}
+
 VERT, GRIS, CADRE, BLANC = (0x2E, 0x9E, 0x3F), (0x6B, 0x6E, 0x77), (0x6B, 0x6E, 0x77), (0xFF, 0xFF, 0xFF)
 CADRE_INACTIF, FOND_INACTIF = (0xC5, 0xC5, 0xC5), (0xED, 0xED, 0xED)
 COCHES = {
@@ -60,3 +78,5 @@ if __name__ == "__main__":
     for nom, (cadre, fond, encre) in COCHES.items():
         (dossier / f"{nom}.png").write_bytes(coche(16, cadre, fond, encre))
         (dossier / f"{nom}Petit.png").write_bytes(coche(12, cadre, fond, encre))
+    for nom, (encre, traits) in MARQUES.items():
+        (dossier / f"{nom}.png").write_bytes(marque(16, encre, traits))

@@ -2,6 +2,7 @@
 
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "Console/DialoguesFichierBaseConsole.h"
 #include "Console/LanceurConfigAdminWindows.h"
 #include "Courrier/ProtectionEnvoi.h"
 #include "Serialisation/OutilDuree.h"
@@ -15,6 +16,9 @@ void TApplicationAdminServeurOrq::Initialiser() {
               IPtr<IInterface>(CreerInterface<TLanceurConfigAdminWindows>()->CommeIInterface()));
   // Every mail sending of the console takes its three services from it.
   Enregistrer(IGestionnaireMethodeEnvoiEMail::IID, IPtr<IInterface>(CreerGestionnaireMethodeEnvoiEMailConsole()));
+  // "Nouvelle base ..." asks the grid of the new base first.
+  Enregistrer(IDialoguesFichierBaseAS::IID,
+              IPtr<IInterface>(CreerInterface<TDialoguesFichierBaseConsole>()->CommeIInterface()));
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {

@@ -101,7 +101,7 @@ QString TFicheIdentificationServeur::Login() const { return FLogin->text(); }
 
 QString TFicheIdentificationServeur::MotDePasse() const { return FMotDePasse->text(); }
 
-TFicheCreationNouvelUtilisateur::TFicheCreationNouvelUtilisateur(const QString& ATitre, const QString& ATexte,
+TFicheSuperAdministrateurServeur::TFicheSuperAdministrateurServeur(const QString& ATitre, const QString& ATexte,
                                                                  int32_t ATailleMin, QWidget* AParent)
     : QDialog(AParent), FTailleMin(ATailleMin) {
   setWindowTitle(ATitre.isEmpty() ? DialoguesLoginServeur_RS_TitrePremierSuperAdministrateur.Texte() : ATitre);
@@ -129,12 +129,12 @@ TFicheCreationNouvelUtilisateur::TFicheCreationNouvelUtilisateur(const QString& 
   d->addLayout(BoutonsLoginServeur(this));
 }
 
-TFicheCreationNouvelUtilisateur::~TFicheCreationNouvelUtilisateur() {
+TFicheSuperAdministrateurServeur::~TFicheSuperAdministrateurServeur() {
   EffacerEditLoginServeur(FMotDePasse);
   EffacerEditLoginServeur(FConfirmation);
 }
 
-void TFicheCreationNouvelUtilisateur::Remplir(const QString& ANom, const QString& APrenom, const QString& ALogin,
+void TFicheSuperAdministrateurServeur::Remplir(const QString& ANom, const QString& APrenom, const QString& ALogin,
                                               const QString& AMotDePasse) {
   FNom->setText(ANom);
   FPrenom->setText(APrenom);
@@ -143,7 +143,7 @@ void TFicheCreationNouvelUtilisateur::Remplir(const QString& ANom, const QString
   FConfirmation->setText(AMotDePasse);
 }
 
-QString TFicheCreationNouvelUtilisateur::Refus() const {
+QString TFicheSuperAdministrateurServeur::Refus() const {
   for (const QLineEdit* edit : {FNom, FPrenom, FLogin, FMotDePasse})
     if (edit->text().trimmed().isEmpty()) return DialoguesLoginServeur_RS_ChampsRequis.Texte();
   if (FMotDePasse->text().size() < FTailleMin) return Format(DialoguesLoginServeur_RS_MotDePasseCourt_D, {FTailleMin});
@@ -151,7 +151,7 @@ QString TFicheCreationNouvelUtilisateur::Refus() const {
   return {};
 }
 
-void TFicheCreationNouvelUtilisateur::accept() {
+void TFicheSuperAdministrateurServeur::accept() {
   const QString refus = Refus();
   FErreur->setText(refus);
   if (refus.isEmpty()) QDialog::accept();
@@ -175,7 +175,7 @@ bool TDialoguesLoginServeurConsole::DemanderPremierSuperAdministrateur(
     const QString& ATitre, const QString& ATexte, const TypeOptionsGenerationMotDePasse&, int32_t ATailleMin,
     const IPtr<IInformationApplication>&, QString& ANom, QString& APrenom, TypeLoginOffusque& ALogin,
     TypeMotDePasseOffusque& AMotDePasse) {
-  QPointer<TFicheCreationNouvelUtilisateur> fiche = new TFicheCreationNouvelUtilisateur(ATitre, ATexte, ATailleMin);
+  QPointer<TFicheSuperAdministrateurServeur> fiche = new TFicheSuperAdministrateurServeur(ATitre, ATexte, ATailleMin);
   QString motDePasse = AMotDePasse.EstVide() ? QString() : AMotDePasse.EnClair();
   fiche->Remplir(ANom, APrenom, ALogin.EstVide() ? QString() : ALogin.EnClair(), motDePasse);
   EffacerTexte(motDePasse);

@@ -53,11 +53,11 @@ QWidget* FenetreProprietaireDialogues();
 
 // The first super-administrator: every field required, the password at least as long as the server asks and
 // typed twice alike; OK answers only then.
-class TFicheCreationNouvelUtilisateur : public QDialog {
+class TFicheSuperAdministrateurServeur : public QDialog {
  public:
-  TFicheCreationNouvelUtilisateur(const QString& ATitre, const QString& ATexte, int32_t ATailleMin,
+  TFicheSuperAdministrateurServeur(const QString& ATitre, const QString& ATexte, int32_t ATailleMin,
                                   QWidget* AParent = nullptr);
-  ~TFicheCreationNouvelUtilisateur() override;
+  ~TFicheSuperAdministrateurServeur() override;
   void Remplir(const QString& ANom, const QString& APrenom, const QString& ALogin, const QString& AMotDePasse);
   // Empty when the values may be sent, else why not.
   QString Refus() const;

@@ -1,13 +1,11 @@
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
 
 #include "Dialogues/FicheConfigClientsHttp.h"
+#include "Dialogues/Fiche_VerificationMDP.h"
 #include "Plateforme/Format.h"
+#include "Reseau/Chiffrement/OffuscationMemoire.h"
 
 void AfficherConfigClientsHttpAvecVerification(const IPtr<IConfigClientsHttp>& config, QWidget* parent,
                                                const IPtr<IAttente>& attente, bool chercherMeilleureConfig) {
@@ -24,33 +22,16 @@ void AfficherConfigClientsHttpAvecVerification(const IPtr<IConfigClientsHttp>& c
 bool DemanderInfoAuthProxyUtilisateur(const QString& proxy, TypeInfoAuthHttp& infoAuth) {
   QWidget* parent =
       QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-  QDialog dialogue(parent);
-  dialogue.setObjectName(QStringLiteral("DemandeAuthentification"));
-  dialogue.setWindowTitle(SessionsClientsHttp_RS_AuthentificationNecessaire);
-  auto* disposition = new QFormLayout(&dialogue);
-  auto* message = new QLabel(Format(SessionsClientsHttp_RS_AuthentificationNecessaire_S, {proxy}), &dialogue);
-  message->setObjectName(QStringLiteral("lbMessage"));
-  message->setTextFormat(Qt::PlainText);
-  disposition->addRow(message);
-  auto* identifiant = new QLineEdit(&dialogue);
-  identifiant->setObjectName(QStringLiteral("edIdentifiant"));
-  auto* motDePasse = new QLineEdit(&dialogue);
-  motDePasse->setObjectName(QStringLiteral("edMotDePasse"));
-  motDePasse->setEchoMode(QLineEdit::Password);
-  disposition->addRow(SessionsClientsHttpAppGraphique_RS_Identifiant, identifiant);
-  disposition->addRow(SessionsClientsHttpAppGraphique_RS_MotDePasse, motDePasse);
-  auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogue);
-  QObject::connect(boutons, &QDialogButtonBox::accepted, &dialogue, &QDialog::accept);
-  QObject::connect(boutons, &QDialogButtonBox::rejected, &dialogue, &QDialog::reject);
-  disposition->addRow(boutons);
-  const bool valide = dialogue.exec() == QDialog::Accepted;
-  if (valide) {
-    infoAuth.Identifiant = TypeLoginOffusque::Create(identifiant->text());
-    infoAuth.MotDePasse = TypeMotDePasseOffusque::Create(motDePasse->text());
-  }
-  // The clear password leaves the edit before the dialog goes.
-  motDePasse->clear();
-  return valide;
+  QString login;
+  TypeMotDePasseOffusque motDePasse;
+  if (!SaisirIdentification(SessionsClientsHttp_RS_AuthentificationNecessaire,
+                            Format(SessionsClientsHttp_RS_AuthentificationNecessaire_S, {proxy}), QString(), login,
+                            motDePasse, parent))
+    return false;
+  infoAuth.Identifiant = TypeLoginOffusque::Create(login);
+  infoAuth.MotDePasse = motDePasse;
+  EffacerTexte(login);
+  return true;
 }
 
 IPtr<TSessionsClientsHttpAppGraphique> TSessionsClientsHttpAppGraphique::Create(

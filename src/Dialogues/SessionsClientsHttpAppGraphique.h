@@ -12,8 +12,6 @@ class QWidget;
 
 ORQ_TEXTE(SessionsClientsHttp_RS_AuthentificationNecessaire, "Demande d'authentification")
 ORQ_TEXTE(SessionsClientsHttp_RS_AuthentificationNecessaire_S, "Veuillez vous authentifier auprès du serveur proxy %s")
-ORQ_TEXTE(SessionsClientsHttpAppGraphique_RS_Identifiant, "Identifiant :")
-ORQ_TEXTE(SessionsClientsHttpAppGraphique_RS_MotDePasse, "Mot de passe :")
 
 // At idle time: the service's copy of the configuration follows the configuration thread (the dialog then redraws
 // from the change notification). Stays registered until removed.
@@ -36,8 +34,8 @@ class TServiceVerificationChangementConfig : public TServiceTalmeoNonReentrant {
 void AfficherConfigClientsHttpAvecVerification(const IPtr<IConfigClientsHttp>& config, QWidget* parent,
                                                const IPtr<IAttente>& attente, bool chercherMeilleureConfig);
 
-// The login dialog for a proxy; when the user validates, the login and password are set in infoAuth (held
-// obfuscated) and the answer is true. The scheme is the caller's.
+// The identification dialog for a proxy, which it names; when the user validates, the login and password are set
+// in infoAuth (held obfuscated) and the answer is true. The scheme is the caller's.
 bool DemanderInfoAuthProxyUtilisateur(const QString& proxy, TypeInfoAuthHttp& infoAuth);
 
 // The HTTP client service of the graphic application: the user is asked for the credentials a proxy wants, and

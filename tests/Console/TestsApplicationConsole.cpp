@@ -30,6 +30,7 @@
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Serialisation/OutilDuree.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
+#include "ServeursAdministres/GestionASFichierBase.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 #include "ServeursAdministres/I_SaisieLibellesServeur.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
@@ -202,7 +203,7 @@ class ApplicationConsole : public ::testing::Test {
             IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID,
             ISaisieLibellesServeurAdministre::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
             IDialogueParametrageOptions::IID,
-            IInstanciateurStatistiquesListe::IID, IInstanciateurFicheChoixColonne::IID};
+            IInstanciateurStatistiquesListe::IID, IInstanciateurFicheChoixColonne::IID, IDialoguesFichierBaseAS::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;

@@ -52,7 +52,7 @@ TEST(DialoguesLoginServeur, ConnexionAvecLoginPropose) {
 }
 
 TEST(DialoguesLoginServeur, PremierSuperAdministrateurVerifieLesChamps) {
-  TFicheCreationNouvelUtilisateur fiche(QString(), QStringLiteral("texte"), 10);
+  TFicheSuperAdministrateurServeur fiche(QString(), QStringLiteral("texte"), 10);
   EXPECT_EQ(fiche.windowTitle(), "Création du premier superadministrateur");
   struct TCas {
     const char* Nom;

@@ -292,18 +292,18 @@ TEST_F(FicheConfigClientsHttp, OuverteParLeServiceElleSuitLesChangementsALInacti
 TEST_F(FicheConfigClientsHttp, LaDemandeDAuthentificationRemplitLesIdentifiants) {
   for (const bool valider : {true, false}) {
     QString message;
+    QString titre;
     Repondre([&](QWidget* boite) {
-      message = boite->findChild<QLabel*>(QStringLiteral("lbMessage"))->text();
-      boite->findChild<QLineEdit*>(QStringLiteral("edIdentifiant"))->setText(QStringLiteral("élève"));
-      boite->findChild<QLineEdit*>(QStringLiteral("edMotDePasse"))->setText(QStringLiteral("sésame"));
-      if (valider)
-        static_cast<QDialog*>(boite)->accept();
-      else
-        static_cast<QDialog*>(boite)->reject();
+      titre = boite->windowTitle();
+      message = boite->findChild<QLabel*>(QStringLiteral("LabelExplication"))->text();
+      boite->findChild<QLineEdit*>(QStringLiteral("PUserName"))->setText(QStringLiteral("élève"));
+      boite->findChild<QLineEdit*>(QStringLiteral("EditMotDePasse"))->setText(QStringLiteral("sésame"));
+      boite->findChild<QPushButton*>(QLatin1String(valider ? "BtnOK" : "BtnCancel"))->click();
     });
     TypeInfoAuthHttp infoAuth;
     infoAuth.Schema = SchemasAuthHttp::Basic;
     EXPECT_EQ(DemanderInfoAuthProxyUtilisateur(X, infoAuth), valider);
+    EXPECT_EQ(titre, "Demande d'authentification");
     EXPECT_EQ(message, "Veuillez vous authentifier auprès du serveur proxy x.lycee.fr:3128");
     if (valider) {
       EXPECT_EQ(infoAuth.Identifiant.EnClair(), "élève");
@@ -483,9 +483,9 @@ TEST_F(FicheConfigClientsHttp, LeServiceGraphiqueDemandeLesIdentifiantsParLaBoit
     const IPtr<TSessionsClientsHttpAppGraphique> sessions = CreerInterface<TSessionsClientsHttpAppGraphique>(
         dossier.filePath("Commun"), QStringLiteral("AgentEssai/1.0"));
     Repondre([](QWidget* boite) {
-      boite->findChild<QLineEdit*>(QStringLiteral("edIdentifiant"))->setText(QStringLiteral("élève"));
-      boite->findChild<QLineEdit*>(QStringLiteral("edMotDePasse"))->setText(QStringLiteral("sésame"));
-      static_cast<QDialog*>(boite)->accept();
+      boite->findChild<QLineEdit*>(QStringLiteral("PUserName"))->setText(QStringLiteral("élève"));
+      boite->findChild<QLineEdit*>(QStringLiteral("EditMotDePasse"))->setText(QStringLiteral("sésame"));
+      boite->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
     });
     TypeInfoAuthHttp infoAuth;
     EXPECT_TRUE(sessions->TryGetInfoAuthProxy(X, SchemasAuthHttp::Basic, SchemasAuthHttp::Basic, infoAuth));

@@ -11,9 +11,11 @@
 
 #include <QProcess>
 #include <QTemporaryFile>
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 using namespace login_essai;
+using serveur_essai::AppliquerScenarioLogin;
 using serveur_essai::TEtatLoginServeurEssai;
 using serveur_essai::TUtilisateurServeurEssai;
 
@@ -273,6 +275,37 @@ TEST(LoginServeurAdministre, NouveauServeurEtPremierSuperAdministrateur) {
   EXPECT_EQ(console.Serveur->Login().DernierLogin().EnClair(), "adurand");
   EXPECT_FALSE(console.Serveur->Login().IdentifiantsEnAttente());
   EXPECT_FALSE(console.Serveur->Verrouille());
+}
+
+// The server holds its own password rules: a first super-administrator whose password breaks them is refused with
+// a French message, and the dialog comes again.
+TEST(LoginServeurAdministre, LeServeurRefuseUnMotDePasseHorsDeSesRegles) {
+  TEtatLoginServeurEssai etat;
+  AppliquerScenarioLogin(QJsonDocument::fromJson(R"({"utilisateurs": [], "reglesMotDePasse": {"tailleMin": 8,
+      "options": ["lettre", "chiffre", "identifiantDifferent"]}})").object(), etat);
+  EXPECT_EQ(etat.TailleMinMotDePasse, 8);
+  EXPECT_EQ(etat.OptionsMotDePasse, (TypeOptionsGenerationMotDePasse{OGMDP_AvecAuMoinsUneLettre, OGMDP_AvecAuMoinsUnChiffre,
+                                                                     OGMDP_AvecControleIdentifiantDifferent}));
+  TConsoleLoginEssai console(&etat);
+  ASSERT_TRUE(console.Connecter());
+  console.Fenetres.Dialogues->SuperAdministrateurs
+      << TDialoguesLoginEssai::TSuperAdministrateur{"Durand", "Anne", "adurand", "sansChiffre"}
+      << TDialoguesLoginEssai::TSuperAdministrateur{"Durand", "Anne", "adurand1", "ADURAND1"}
+      << TDialoguesLoginEssai::TSuperAdministrateur{"Durand", "Anne", "adurand", "Solide12"};
+  ASSERT_TRUE(console.Serveur->Deverrouiller()) << console.Fenetres.Messages->Messages.join(';').toStdString();
+  EXPECT_EQ(console.Fenetres.Dialogues->DemandesSuperAdministrateur, 3);
+  EXPECT_EQ(console.Fenetres.Messages->Messages,
+            (QStringList{QStringLiteral("|Le mot de passe ne respecte pas les règles de sécurité du serveur."),
+                         QStringLiteral("|Le mot de passe ne respecte pas les règles de sécurité du serveur.")}));
+  ASSERT_EQ(etat.Utilisateurs.size(), 1);
+  EXPECT_EQ(etat.Utilisateurs[0].MotDePasse, "Solide12");
+}
+
+TEST(LoginServeurAdministre, DesReglesIllisiblesDansLeScenario) {
+  for (const char* scenario : {R"({"reglesMotDePasse": 3})", R"({"reglesMotDePasse": {"options": ["inconnue"]}})"}) {
+    TEtatLoginServeurEssai etat;
+    EXPECT_THROW(AppliquerScenarioLogin(QJsonDocument::fromJson(scenario).object(), etat), Exception) << scenario;
+  }
 }
 
 TEST(LoginServeurAdministre, RenoncerAuSuperAdministrateurVerrouille) {

@@ -6,6 +6,7 @@
 #include "ServeurEssai/ServeurOrqEssai.h"
 
 #include <QJsonArray>
+#include <cstdio>
 
 namespace serveur_essai {
 
@@ -96,6 +97,11 @@ class TServiceASFichierBaseBravikEssai : public TObjetInterfacable, public IServ
     FEtat->Operations << QStringLiteral("creer ") + ANomFichier;
     LeverErreurFichierEssai(FEtat);
     FEtat->CreationsBase << AParametrage;
+    // What a user of the program sees received.
+    std::printf("creer %s sequences=%u duree=%lld places=%u premier=%u\n", qPrintable(ANomFichier),
+                AParametrage.SequencesParJour, static_cast<long long>(DureeEnUnites(AParametrage.DureeSequence, MinutesParJour)),
+                AParametrage.PlacesParSequence, AParametrage.PremierJourSemaine);
+    std::fflush(stdout);
     ChargerFichierEssai(FEtat, ANomFichier);
   }
   QByteArray FabriquerArchiveBase(const TypeFichiersAnnexesArchives& AAnnexes, int32_t ANbJours) override {

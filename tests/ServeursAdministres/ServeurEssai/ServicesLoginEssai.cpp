@@ -257,10 +257,19 @@ void TServicesLoginEssai::RecupererOptionsGenerationMotDePasse(int32_t& ATailleM
   AOptions = FEtat->OptionsMotDePasse;
 }
 
-void TServicesLoginEssai::CreerPremierSuperAdministrateur(const QString&, const QString&,
+void TServicesLoginEssai::CreerPremierSuperAdministrateur(const QString& ANom, const QString&,
                                                           const TypeLoginOffusque& ALogin,
                                                           const TypeMotDePasseOffusque& AMotDePasse) {
   if (!FEtat->RefusCreation.isEmpty()) throw Exception(std::exchange(FEtat->RefusCreation, QString()));
+  // The server holds its own rules, whatever the console checked.
+  QStringList interdites;
+  if (FEtat->OptionsMotDePasse.Contient(OGMDP_AvecControleIdentifiantDifferent)) interdites = {ANom, ALogin.EnClair()};
+  TypesPwdChar manquants;
+  bool tropCourt = false, repetitions = false, chaines = false;
+  if (!TUtilitaireMotDePasse::VerifContrainte(FEtat->TailleMinMotDePasse, FEtat->OptionsMotDePasse,
+                                              AMotDePasse.EnClair(), interdites, false, false, manquants, tropCourt,
+                                              repetitions, chaines))
+    throw Exception(QString::fromUtf8(RefusMotDePasseEssai));
   TUtilisateurServeurEssai utilisateur;
   utilisateur.Login = ALogin.EnClair();
   utilisateur.MotDePasse = AMotDePasse.EnClair();
@@ -295,6 +304,19 @@ void AppliquerScenarioLogin(const QJsonObject& ALogin, TEtatLoginServeurEssai& A
   if (mode < MDSH_Aucun || mode > MDSH_Academie) throw Exception(QStringLiteral("Mode spécial du scénario illisible."));
   AEtat.ModeSpecial = static_cast<TypeModeDeverrouillageSpecialHebergement>(mode);
   AEtat.RefusSeLoguer = ALogin.value(QStringLiteral("refusSeLoguer")).toString();
+  AEtat.RefusCreation = ALogin.value(QStringLiteral("refusCreation")).toString();
+  const QJsonValue regles = ALogin.value(QStringLiteral("reglesMotDePasse"));
+  if (regles.isUndefined()) return;
+  if (!regles.isObject()) throw Exception(QStringLiteral("Règles de mot de passe du scénario illisibles."));
+  AEtat.TailleMinMotDePasse = regles.toObject().value(QStringLiteral("tailleMin")).toInt(AEtat.TailleMinMotDePasse);
+  const QStringList noms = {QStringLiteral("lettre"), QStringLiteral("chiffre"), QStringLiteral("special"),
+                            QStringLiteral("majMin"), QStringLiteral("identifiantDifferent")};
+  AEtat.OptionsMotDePasse = {};
+  for (const QJsonValue& option : regles.toObject().value(QStringLiteral("options")).toArray()) {
+    const qsizetype rang = noms.indexOf(option.toString());
+    if (rang < 0) throw Exception(QStringLiteral("Règles de mot de passe du scénario illisibles."));
+    AEtat.OptionsMotDePasse += static_cast<TypeOptionGenerationMotDePasse>(rang);
+  }
 }
 
 TEtatLoginServeurEssai EtatLoginParDefautEssai() {

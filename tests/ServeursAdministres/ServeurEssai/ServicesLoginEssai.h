@@ -131,8 +131,14 @@ class TServicesLoginEssai : public TObjetInterfacable,
 };
 
 // A scenario's member "login": {"utilisateurs": [{"login", "motDePasse", "ident"}…], "modeSpecial" (0 to 2),
-// "refusSeLoguer"}; an empty list of users is a new server. Raises a French error on a malformed value.
+// "refusSeLoguer", "refusCreation" (the refusal of the next first super-administrator), "reglesMotDePasse":
+// {"tailleMin", "options": ["lettre", "chiffre", "special", "majMin", "identifiantDifferent"]}}; an empty list of
+// users is a new server. Raises a French error on a malformed value.
 void AppliquerScenarioLogin(const QJsonObject& ALogin, TEtatLoginServeurEssai& AEtat);
+
+// The refusal of a first super-administrator whose password breaks the server's rules.
+inline constexpr const char* RefusMotDePasseEssai =
+    "Le mot de passe ne respecte pas les règles de sécurité du serveur.";
 
 // The user of the program run without a member "login" in its scenario: a server asks for a login as a real one does.
 inline constexpr const char* LoginParDefautEssai = "admin";

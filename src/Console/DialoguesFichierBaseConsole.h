@@ -1,0 +1,16 @@
+#pragma once
+// The dialogs of the database screens that the server's file manager opens, registered at start-up under
+// IDialoguesFichierBaseAS: the timetable grid of a new base. Main thread only.
+
+#include "ServeursAdministres/GestionASFichierBase.h"
+
+class TDialoguesFichierBaseConsole : public TObjetInterfacable, public IDialoguesFichierBaseAS {
+  ORQ_INTERFACES(TDialoguesFichierBaseConsole, TObjetInterfacable, IDialoguesFichierBaseAS)
+
+ public:
+  TDialoguesFichierBaseConsole() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool EditerParametresNouvelleBase(TypeParametresGrilleNouvelleBase& AParametres) override;
+  // No local archive dialog in this console yet: the archive is not made.
+  bool ChoisirArchiveLocale(bool ACompactee, const QString& ANomBase, TypeProduitTalmeo AProduit,
+                            QString& ANomArchive, TypeFichiersAnnexesArchives& AFichiersAnnexes) override;
+};
