@@ -96,6 +96,30 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${fichier})
 endfunction()
 
+# orq_tests_programme_essai(Nom files...): the files of test program Nom that start the test server's program see
+# its path (ORQ_SERVEUR_ESSAI). They compile apart, in batches of their own (a file with a definition of its own
+# would be compiled alone, parsing every header again), so that the path of this build reaches only their units and
+# the other units stay shared by the compiler cache across checkouts.
+function(orq_tests_programme_essai nom)
+  if(NOT TARGET ${nom})
+    return()
+  endif()
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE fichiers)
+  get_target_property(sources ${nom} SOURCES)
+  list(REMOVE_ITEM sources ${fichiers})
+  set_property(TARGET ${nom} PROPERTY SOURCES ${sources})
+  add_library(${nom}ProgrammeEssai OBJECT ${fichiers})
+  target_compile_options(${nom}ProgrammeEssai PRIVATE ${ORQ_AVERTISSEMENTS} ${ORQ_OPTIONS_FLOTTANTS})
+  target_compile_definitions(${nom}ProgrammeEssai PRIVATE
+    [[ORQ_SERVEUR_ESSAI="$<TARGET_FILE:serveur-orq-essai>"]])
+  get_target_property(dependances ${nom} LINK_LIBRARIES)
+  target_link_libraries(${nom}ProgrammeEssai PRIVATE ${dependances})
+  target_precompile_headers(${nom}ProgrammeEssai REUSE_FROM OrqSupportTests)
+  orq_lots(${nom}ProgrammeEssai)
+  target_sources(${nom} PRIVATE $<TARGET_OBJECTS:${nom}ProgrammeEssai>)
+  add_dependencies(${nom} serveur-orq-essai)
+endfunction()
+
 # orq_bench(Nom SOURCES files... [DEPENDANCES libs...]): one Google Benchmark program; it links every library
 # of the project unless DEPENDANCES names some.
 function(orq_bench nom)

@@ -5,7 +5,8 @@
 #   scripts/mesurer-ci.sh [-c CORES] [-r REVISION] [-g] [-p]
 #     -c  the cores to pin the run to, as taskset reads them (default 0,1: two cores)
 #     -r  the revision to clone (default HEAD)
-#     -g  keep the clone, its trees and its cache (in the folder printed at the end); else only the log is kept
+#     -g  keep the clone, its trees and its cache (in the folder printed at the end); else only the log and the
+#         trees' ninja logs (ninja-*.log: the time of each compile and link, for `ninja -t` or a sort) are kept
 #     -p  only the steps that do not need the main build: the fuzz tree's build, the fuzz runs (CTest label
 #         fuzz, over a configured main tree), the ThreadSanitizer build and suite
 #
@@ -28,7 +29,8 @@ while getopts c:r:gp option; do
   esac
 done
 
-dossier=$(mktemp -d /tmp/mesure-ci.XXXXXX)
+# The clone, its cache and the log go under $TMPDIR (default /tmp).
+dossier=$(mktemp -d "${TMPDIR:-/tmp}/mesure-ci.XXXXXX")
 depot=$dossier/depot
 journal=$dossier/journal.txt
 etapes=$dossier/etapes.tsv
@@ -105,6 +107,9 @@ CCACHE_DIR=$dossier/ccache ccache -s 2>/dev/null | grep -E 'Hits|Misses' | head 
 if [ $statut -ne 0 ]; then
   echo "La commande de test a échoué (code $statut) : voir la fin de $journal"
 fi
+for arbre in build build/fuzz build-tsan; do
+  [ -f "$depot/$arbre/.ninja_log" ] && cp "$depot/$arbre/.ninja_log" "$dossier/ninja-${arbre//\//-}.log"
+done
 if [ $garder = 0 ]; then
   rm -rf "$depot" "$dossier/ccache" "$dossier/xdg"
 else
