@@ -27,6 +27,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <poll.h>
 #include <thread>
 
 using namespace communication_essai;
@@ -359,6 +360,14 @@ bool FermeeParLeServeur(int s) {
   }
 }
 
+// The server tells its subscribers of a close before the peer's end of the socket sees it: wait for the end of the
+// stream (up to 10 s) before reading it.
+bool FermeeParLeServeurSousPeu(int s) {
+  pollfd attendu{s, POLLIN | POLLRDHUP, 0};
+  ::poll(&attendu, 1, 10000);
+  return FermeeParLeServeur(s);
+}
+
 }  // namespace
 
 // A server end bounds what an unauthenticated peer costs: 50 connections that hold a stream header claiming 64 MiB
@@ -411,8 +420,8 @@ TEST(Concurrence, UnServeurFermeLesConnexionsQuiNAchevententPasDeMessageEtNeRese
 
     horloge.Avancer(TReglagesProtocole::DelaiTrameNonAuthentifiee());
     AttendreQue(attente, [&] { return compter(QStringLiteral("fermeture")) >= NombreEntetes + 1; }, 20);
-    for (const int s : std::as_const(entetes)) EXPECT_TRUE(FermeeParLeServeur(s));
-    EXPECT_TRUE(FermeeParLeServeur(silencieux));
+    for (const int s : std::as_const(entetes)) EXPECT_TRUE(FermeeParLeServeurSousPeu(s));
+    EXPECT_TRUE(FermeeParLeServeurSousPeu(silencieux));
     AttendreDelai(attente, 300, 20);
     EXPECT_TRUE(InterlocuteurDeRole(serveur.I(), RoleClientEssai));
     EXPECT_TRUE(InterlocuteurDeRole(sage.I(), RoleServeurEssai));
