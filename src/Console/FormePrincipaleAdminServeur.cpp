@@ -313,17 +313,26 @@ class TPanelPilotageFormePrincipale : public QWidget {
   }
 };
 
-// The lock screen: its picture scaled to the zone, at the top, centred.
+// The lock screen: its picture scaled into the space its layout leaves above the text, centred, so that the text
+// and the "Se connecter" button are never drawn over it.
 class TZoneVerrouillageFormePrincipale : public QWidget {
  public:
   using QWidget::QWidget;
   QPixmap FImage;
 
+  QRect RectangleImage() const {
+    if (FImage.isNull()) return {};
+    const QRect espace = layout() && layout()->count() > 0 ? layout()->itemAt(0)->geometry() : rect();
+    const QSize taille = FImage.size().scaled(espace.size(), Qt::KeepAspectRatio);
+    return {espace.left() + (espace.width() - taille.width()) / 2, espace.top(), taille.width(), taille.height()};
+  }
+
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (FImage.isNull()) return;
-    const QPixmap affichee = FImage.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPainter(this).drawPixmap((width() - affichee.width()) / 2, 0, affichee);
+    const QRect cible = RectangleImage();
+    if (cible.isEmpty()) return;
+    QPainter(this).drawPixmap(cible.topLeft(),
+                              FImage.scaled(cible.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   }
 };
 
@@ -1002,6 +1011,10 @@ void TFormePrincipaleAdminServeur::PlacerBoutonDemarrer() {
   const int32_t marge = ScaleSelonPPI(20, PPIControle(this));
   FBoutonDemarrer->move(FSkinPanelArrondi->width() - FBoutonDemarrer->width() - marge,
                         FSkinPanelArrondi->height() - FBoutonDemarrer->height() - marge);
+}
+
+QRect TFormePrincipaleAdminServeur::RectangleImageVerrouillage() const {
+  return static_cast<const TZoneVerrouillageFormePrincipale*>(FZoneVerrouillage)->RectangleImage();
 }
 
 QSize TFormePrincipaleAdminServeur::TailleEcranDisponible() const {

@@ -146,6 +146,8 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   // The lock screen's "Se connecter": asks the active server's login again.
   QPushButton* BoutonSeConnecter() const { return FBoutonSeConnecter; }
   QLabel* LabelVerrouillage() const { return FLabelVerrouillage; }
+  // Where the lock screen draws its picture, in the lock zone's coordinates (empty without a picture).
+  QRect RectangleImageVerrouillage() const;
   QLabel* LabelErreur() const { return FLabelErreur; }
   QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
   TActionMenu* ActionQuitter() const { return FActionQuitter; }

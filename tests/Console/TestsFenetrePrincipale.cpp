@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLayout>
 #include <QCloseEvent>
 #include <QEnterEvent>
 #include <QLabel>
@@ -858,6 +859,19 @@ TEST_F(Fenetre, LEcranDeVerrouillageDitPourquoiEtProposeDeSeConnecter) {
                            "identification."));
   ASSERT_TRUE(forme.BoutonSeConnecter()->isVisibleTo(&forme));
   EXPECT_EQ(forme.BoutonSeConnecter()->text(), QStringLiteral("Se connecter"));
+  // The padlock stays above the text and the button, at any size of the window.
+  TypePersonnalisationFormePrincipale personnalisation;
+  personnalisation.NomImageVerrouillage = QStringLiteral("back_ORQ");
+  forme.Personnaliser(personnalisation);
+  for (const QSize taille : {QSize(1024, 650), QSize(700, 450), QSize(1600, 1000)}) {
+    forme.resize(taille);
+    QApplication::sendPostedEvents();
+    forme.LabelVerrouillage()->parentWidget()->layout()->activate();
+    const QRect image = forme.RectangleImageVerrouillage();
+    ASSERT_FALSE(image.isEmpty()) << taille.width();
+    EXPECT_LE(image.bottom(), forme.LabelVerrouillage()->geometry().top()) << taille.width();
+    EXPECT_LE(image.bottom(), forme.BoutonSeConnecter()->geometry().top()) << taille.width();
+  }
   QTest::mouseClick(forme.BoutonSeConnecter(), Qt::LeftButton);
   EXPECT_EQ(serveur->Connexions, 1);
   forme.ChangerEntiteActive(serveur.get(), nullptr, false);
