@@ -20,6 +20,7 @@ PAQUETS=(
   xdg-utils pkexec dbus-daemon
   libgrpc++-dev
   libgmime-3.0-dev
+  python3-aiosmtpd
 )
 
 manquants=()
