@@ -1,6 +1,8 @@
 #include "Courrier/ProtectionEnvoi.h"
 
 #include "Courrier/CourrierHtml.h"
+#include "Courrier/MethodeEnvoiEMailSmtp.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "Dialogues/MessageSimple.h"
 #include "Reseau/Echanges/ValeursParDefaut.h"
 
@@ -69,7 +71,12 @@ IPtr<IProtectionEnvoi> TInstanciateurProtectionEnvoiCasParCas::CreerProtectionEn
 }
 
 IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMailConsole() {
-  return IPtr<IGestionnaireMethodeEnvoiEMail>(CreerInterface<TGestionnaireMethodeEnvoiEMail>(
+  const IPtr<IGestionnaireMethodeEnvoiEMail> gestionnaire(CreerInterface<TGestionnaireMethodeEnvoiEMail>(
       IPtr<IInstanciateurConvertisseurEMail>(CreerInterface<TInstanciateurConvertisseurStandard>()),
       IPtr<IInstanciateurProtectionEnvoi>(CreerInterface<TInstanciateurProtectionEnvoiCasParCas>())));
+  // The console's own SMTP client, on its thread, the calling thread kept alive by the wait service.
+  if (const auto attente = TSingletonDictionnaireExtensions::Get<IAttente>(true))
+    gestionnaire->AjouterConstructeur(
+        IPtr<IConstructeurMethodeEnvoiEMail>(CreerInterface<TConstructeurMethodeSmtpAsync>(attente)));
+  return gestionnaire;
 }

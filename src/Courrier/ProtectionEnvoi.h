@@ -66,6 +66,6 @@ class TInstanciateurProtectionEnvoiCasParCas : public TInstanciateurProtectionEn
   IPtr<IProtectionEnvoi> CreerProtectionEnvoi() override;
 };
 
-// The console's manager, as start-up registers it: the standard converters and the case-by-case safeguard; the
-// builders of the sending methods are added to it afterwards.
+// The console's manager, as start-up registers it: the standard converters, the case-by-case safeguard and, when the
+// wait service is registered, the builder of the asynchronous SMTP method; other builders may be added afterwards.
 IPtr<IGestionnaireMethodeEnvoiEMail> CreerGestionnaireMethodeEnvoiEMailConsole();
