@@ -44,16 +44,15 @@ TypeMethodesAuthSmtp MethodesAuthAcceptees(TypeGenreAuthentificationSmtp AGenre)
   return AGenre == gasOAuth ? TypeMethodesAuthSmtp{masOauthBearer, masXOAuth2} : TypeMethodesAuthSmtp{masPlain, masLogin};
 }
 
-QString TexteDonneesSmtp(const QString& ADonnees) {
-  QString texte;
-  texte.reserve(ADonnees.size() + ADonnees.size() / 64 + 8);
-  if (ADonnees.startsWith(u'.')) texte += u'.';
-  texte += ADonnees;
-  texte.replace(QStringLiteral("\r\n."), QStringLiteral("\r\n.."));
+QByteArray OctetsDonneesSmtp(const QByteArray& ADonnees) {
+  QByteArray octets;
+  if (ADonnees.startsWith('.')) octets += '.';
+  octets += ADonnees;
+  octets.replace("\r\n.", "\r\n..");
   // The wire text of a mail ends its last line; a text that does not still gets the dot on a line of its own.
-  if (!texte.isEmpty() && !texte.endsWith(FinLigneSmtp)) texte += FinLigneSmtp;
-  texte += QStringLiteral(".\r\n");
-  return texte;
+  if (!octets.isEmpty() && !octets.endsWith("\r\n")) octets += "\r\n";
+  octets += ".\r\n";
+  return octets;
 }
 
 QString ConvertirEnIdna(const QString& ADomaine) { return QString::fromLatin1(QUrl::toAce(ADomaine)); }
@@ -294,6 +293,25 @@ TTacheMailFromRcptTo::TTacheMailFromRcptTo(TClientSmtp* AClientSmtp, const TypeC
         QStringLiteral("250 ")));
 }
 
+TTacheDonneesCourrier::TTacheDonneesCourrier(TClientSmtp* AClientSmtp, const QString& ADonnees)
+    : TTacheSimpleClientSmtp(AClientSmtp, QString(), QStringLiteral("250 ")), FDonnees(ADonnees) {}
+
+QString TTacheDonneesCourrier::GetMessageAEnvoyer() {
+  if (!FEnvoyees) {
+    FEnvoyees = true;
+    FClientSmtp->EnvoyerDonneesCourrier(FDonnees);
+    FDonnees.clear();
+  }
+  return QString();
+}
+
+void TTacheDonneesCourrier::Annuler(bool) {
+  if (!FEnvoyees)
+    FTerminee = true;
+  else
+    FAnnulee = true;
+}
+
 bool TTacheEnvoiCourriers::GetTerminee() {
   bool terminee;
   if (FSousTaches) {
@@ -331,8 +349,7 @@ bool TTacheEnvoiCourriers::PreparerCourrierSuivant() {
     FSousTaches->Ajouter(std::move(enveloppe));
     FSousTaches->Ajouter(
         std::make_unique<TTacheSimpleClientSmtp>(FClientSmtp, QStringLiteral("DATA\r\n"), QStringLiteral("354 ")));
-    FSousTaches->Ajouter(std::make_unique<TTacheSimpleClientSmtp>(
-        FClientSmtp, TexteDonneesSmtp(courrier.Donnees), QStringLiteral("250 "), TypeTraceCommandeSmtp::Donnees));
+    FSousTaches->Ajouter(std::make_unique<TTacheDonneesCourrier>(FClientSmtp, courrier.Donnees));
     return true;
   }
   return false;
@@ -638,6 +655,16 @@ void TClientSmtp::EnvoyerMessage(const QString& AMessage) {
   Tracer(QStringLiteral(">> ") + TexteVisible(FTraceEmise.isEmpty() ? AMessage : FTraceEmise));
   FTraceEmise.clear();
   const QByteArray octets = Encoder(AMessage);
+  if (FContexteSecurite)
+    FContexteSecurite->Chiffrer(octets);
+  else
+    FDonneesAEnvoyer += octets;
+}
+
+void TClientSmtp::EnvoyerDonneesCourrier(const QString& ADonnees) {
+  // Made into bytes at once: a large mail is held once as text (the caller's) and once as bytes, never more.
+  const QByteArray octets = OctetsDonneesSmtp(Encoder(ADonnees));
+  Tracer(QStringLiteral(">> ") + Format(u"<données : %d octets>", {static_cast<int64_t>(octets.size())}));
   if (FContexteSecurite)
     FContexteSecurite->Chiffrer(octets);
   else

@@ -134,6 +134,18 @@ class TTacheSimpleClientSmtp : public TTacheClientSmtp {
   bool FTerminee = false;
 };
 
+// The data of a mail: made into bytes and handed to the client directly when their turn comes.
+class TTacheDonneesCourrier : public TTacheSimpleClientSmtp {
+ public:
+  TTacheDonneesCourrier(TClientSmtp* AClientSmtp, const QString& ADonnees);
+  QString GetMessageAEnvoyer() override;
+  void Annuler(bool ADeconnexion) override;
+
+ private:
+  QString FDonnees;
+  bool FEnvoyees = false;
+};
+
 class TTacheStartTls : public TTacheSimpleClientSmtp {
  public:
   explicit TTacheStartTls(TClientSmtp* AClientSmtp);
@@ -248,7 +260,7 @@ class TTacheFinTLS : public TTacheClientSmtp {
 };
 
 // The data of a mail as they leave: a leading dot and every line's leading dot doubled, then the final dot line.
-QString TexteDonneesSmtp(const QString& ADonnees);
+QByteArray OctetsDonneesSmtp(const QByteArray& ADonnees);
 // The ASCII form of a domain (IDNA); the text as it is when it cannot be converted.
 QString ConvertirEnIdna(const QString& ADomaine);
 
@@ -284,6 +296,8 @@ class TClientSmtp {
   bool CourrierSuivant(TypeCourrierSmtp& ACourrier);
   // Notes how the command being handed out shows in the trace.
   void NoterTraceCommande(const QString& ACommande, TypeTraceCommandeSmtp ATrace);
+  // A mail's data, traced by their size only.
+  void EnvoyerDonneesCourrier(const QString& ADonnees);
   QString FormaterAdresse(const QString& AAdresse) const;
   bool ContexteTLS() const { return static_cast<bool>(FContexteSecurite); }
   bool ApresQuit() const { return FApresQuit; }

@@ -156,9 +156,9 @@ TEST(ClientSmtpTaches, PositionTiretSuiteEtTexteVisible) {
 }
 
 TEST(ClientSmtpTaches, LesPointsDesDonneesSontDoublesEtLaFinEstUnPointSeul) {
-  EXPECT_EQ(TexteDonneesSmtp(u".debut\r\nligne\r\n.point\r\n..deux\r\n"_s),
-            u"..debut\r\nligne\r\n..point\r\n...deux\r\n.\r\n"_s);
-  EXPECT_EQ(TexteDonneesSmtp(u"a\r\n.\r\n"_s), u"a\r\n..\r\n.\r\n"_s);
+  EXPECT_EQ(OctetsDonneesSmtp(".debut\r\nligne\r\n.point\r\n..deux\r\n"),
+            QByteArray("..debut\r\nligne\r\n..point\r\n...deux\r\n.\r\n"));
+  EXPECT_EQ(OctetsDonneesSmtp("a\r\n.\r\n"), QByteArray("a\r\n..\r\n.\r\n"));
 }
 
 // The whole exchange of a plain connection: order of the tasks, pipelined envelope, DATA after its replies.
@@ -186,7 +186,7 @@ TEST(ClientSmtp, EchangeCompletEnClairAvecPipelining) {
   EXPECT_EQ(callBack->Evenements, QStringList{u"succes:un"_s});
   EXPECT_EQ(callBack->Demandes, 2);
   // The mail's text is traced by its size only.
-  EXPECT_TRUE(callBack->Traces.contains(u">> <données : 28 octets><cr><lf>"_s)) << qPrintable(callBack->TraceComplete());
+  EXPECT_TRUE(callBack->Traces.contains(u">> <données : 28 octets>"_s)) << qPrintable(callBack->TraceComplete());
   EXPECT_FALSE(callBack->TraceComplete().contains(u"Corps"_s));
 }
 

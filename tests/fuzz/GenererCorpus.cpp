@@ -811,6 +811,19 @@ void GrainesCourrier() {
   Ecrire("courrier", n++, JoindreMorceauxFuzz({"a@b", "a\r\nBcc: x@y.fr", "n", "X-A: 1\nX-B: 2", QByteArray(1200, 'x')}));
 }
 
+// An SMTP server's blocks: the choice bytes (mode, number of mails), then a polite exchange, multi-line and refused
+// replies, a proxy greeting and an overlong line.
+void GrainesClientSmtp() {
+  int n = 0;
+  Ecrire("client_smtp", n++, QByteArray("\x04\x03") + JoindreMorceauxFuzz({"220 s ESMTP\r\n", "250-s\r\n250-PIPELINING\r\n250 SMTPUTF8\r\n",
+                                                                          "250 ok\r\n250 ok\r\n", "354 go\r\n", "250 ok\r\n",
+                                                                          "250 ok\r\n250 ok\r\n354 go\r\n250 ok\r\n221 bye\r\n"}));
+  Ecrire("client_smtp", n++, QByteArray("\x94\x02") + JoindreMorceauxFuzz({"220 Proxy\r\n220 s ESMTP\r\n", "250 AUTH=LOGIN PLAIN\r\n",
+                                                                          "235 ok\r\n", "250 ok\r\n550-a\r\n550 b\r\n", "250 ok\r\n"}));
+  Ecrire("client_smtp", n++, QByteArray("\x41\x01") + JoindreMorceauxFuzz({"220-a\r\n220 s\r\n", "250-STARTTLS\r\n250 AUTH XOAUTH2\r\n",
+                                                                          "220 go\r\n", QByteArray(70000, 'x')}));
+}
+
 void GrainesColonnesSauvees() {
   const QByteArray noms = Octet(1) + Octet(2) + Octet(3) + Octet(4) + Octet(5) + Octet(6) + Octet(7) + Octet(8) +
                           Octet(9) + Octet(10);
@@ -872,5 +885,6 @@ int main(int argc, char** argv) {
   GrainesCourrierServeur(gRacine);
   GrainesColonnesSauvees();
   GrainesCourrier();
+  GrainesClientSmtp();
   return 0;
 }
