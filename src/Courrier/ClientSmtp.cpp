@@ -45,10 +45,20 @@ TypeMethodesAuthSmtp MethodesAuthAcceptees(TypeGenreAuthentificationSmtp AGenre)
 }
 
 QByteArray OctetsDonneesSmtp(const QByteArray& ADonnees) {
+  // One pass into a buffer of the final size: a large mail is never copied twice.
+  const QByteArrayView motif("\r\n.");
+  qsizetype ajouts = ADonnees.startsWith('.') ? 1 : 0;
+  for (qsizetype p = ADonnees.indexOf(motif); p >= 0; p = ADonnees.indexOf(motif, p + 3)) ++ajouts;
   QByteArray octets;
+  octets.reserve(ADonnees.size() + ajouts + 5);
   if (ADonnees.startsWith('.')) octets += '.';
-  octets += ADonnees;
-  octets.replace("\r\n.", "\r\n..");
+  qsizetype debut = 0;
+  for (qsizetype p = ADonnees.indexOf(motif); p >= 0; p = ADonnees.indexOf(motif, p + 3)) {
+    octets.append(ADonnees.constData() + debut, p + 3 - debut);
+    octets += '.';
+    debut = p + 3;
+  }
+  octets.append(ADonnees.constData() + debut, ADonnees.size() - debut);
   // The wire text of a mail ends its last line; a text that does not still gets the dot on a line of its own.
   if (!octets.isEmpty() && !octets.endsWith("\r\n")) octets += "\r\n";
   octets += ".\r\n";
