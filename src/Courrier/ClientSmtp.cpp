@@ -687,7 +687,10 @@ void TClientSmtp::EnvoyerDonneesEnAttente(uint64_t ACanal) {
   Tracer(Format(u"-> %d octets émis", {static_cast<int64_t>(FDonneesAEnvoyer.size())}));
   QByteArray octets;
   octets.swap(FDonneesAEnvoyer);
-  Transmettre(ACanal, octets);
+  // A large mail leaves in pieces, which the peer starts reading while the next ones are copied to the socket.
+  if (octets.size() <= TailleMorceauEnvoiSmtp) return Transmettre(ACanal, octets);
+  for (qsizetype debut = 0; debut < octets.size(); debut += TailleMorceauEnvoiSmtp)
+    Transmettre(ACanal, octets.sliced(debut, std::min(TailleMorceauEnvoiSmtp, octets.size() - debut)));
 }
 
 QByteArray TClientSmtp::Encoder(const QString& ATexte) const {

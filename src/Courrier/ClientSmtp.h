@@ -53,6 +53,8 @@ TypeMethodesAuthSmtp MethodesAuthAcceptees(TypeGenreAuthentificationSmtp AGenre)
 // A reply line over this size, or this many bytes without a line end, ends the exchange.
 inline constexpr qsizetype TailleMaxLigneReponseSmtp = 1000;
 inline constexpr qsizetype TailleMaxTamponReponseSmtp = 65536;
+// The largest piece handed to the socket at once.
+inline constexpr qsizetype TailleMorceauEnvoiSmtp = 256 * 1024;
 // The reply delay once QUIT was sent.
 inline constexpr int64_t DelaiReponseApresQuit = 1000;
 
