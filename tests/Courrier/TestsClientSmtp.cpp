@@ -798,3 +798,31 @@ TEST_F(ClientSmtpReel, LArretDeLApplicationInterromptLEnvoi) {
       u"L'envoi de courriers électroniques a été interrompu (Arrêt de l'application en cours...)"_s))
       << qPrintable(ResultatEnChaine(resultat, 0));
 }
+
+// Asked twice, the thread passes only the first reason; the client still says QUIT and ends.
+TEST_F(ClientSmtpReel, LeThreadNeTransmetQueLaPremiereDemandeDInterruption) {
+  TServeurSmtpEssai serveur;
+  if (!serveur.Demarrer(u"muet"_s)) GTEST_SKIP() << "python3 absent";
+  THorlogeFactice horloge;
+  TypeConfigSmtp config = ConfigPour(serveur, false, gasIdentifiantMotDePasse, true, false);
+  config.TimeOut = 600000;
+  auto reveil = CreerInterface<TReveilCompteur>();
+  auto thread = CreerUnique<TThreadClientSmtp>(IPtr<IReveilThread>(reveil), config);
+  auto callBack = CreerInterface<TCallBackEssai>();
+  callBack->Courriers = {CourrierSmtpEssai(u"un"_s, {u"a@exemple.fr"_s})};
+  thread->Approvisionner(IPtr<ICallBackClientSmtp>(callBack));
+  thread->DemanderInterruption(u"première"_s);
+  thread->DemanderInterruption(u"seconde"_s);
+  thread->Start();
+  thread->AttendreArret();
+  TPileObjetsEmpilables pile;
+  thread->RecupererParam(pile);
+  TObjetEmpilable* element = nullptr;
+  while (pile.TryDepiler(element)) {
+    std::unique_ptr<TObjetEmpilable> libere(element);
+    static_cast<TParamThreadClientSmtp*>(element)->InvoquerCallBack(IPtr<ICallBackClientSmtp>(callBack));
+  }
+  EXPECT_EQ(callBack->Evenements,
+            (QStringList{u"erreur:L'envoi de courriers électroniques a été interrompu (première)"_s, u"echec:un:"_s}));
+  EXPECT_TRUE(callBack->Traces.contains(u">> QUIT<cr><lf>"_s)) << qPrintable(callBack->TraceComplete());
+}
