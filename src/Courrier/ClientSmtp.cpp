@@ -114,6 +114,11 @@ void TTacheSimpleClientSmtp::TraiterMessage(const QString& AMessage) {
     if (!FAnnulee) throw TClientSmtp::CreerExceptionEchecEchange(FDebutMessage + AMessage);
   } else if (!FAnnulee) {
     FDebutMessage += AMessage;
+    // A reply that never ends would grow without limit.
+    if (FDebutMessage.size() > TailleMaxTamponReponseSmtp) {
+      FTerminee = true;
+      throw Exception(ClientSmtp_RS_ReponseTropLongue.Texte());
+    }
   }
 }
 

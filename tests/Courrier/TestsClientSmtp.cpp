@@ -140,6 +140,16 @@ TEST(ClientSmtpTaches, UneReponseSurPlusieursLignesTermineLaTacheOuLeveAvecToute
     EXPECT_TRUE(tache.GetTerminee());
   }
   {
+    // Continuation lines without end: the reply is cut once it is too long.
+    TTacheSimpleClientSmtp tache(&client, u"NOOP\r\n"_s, u"250 "_s);
+    tache.GetMessageAEnvoyer();
+    const QString ligne = u"250-"_s + QString(990, u'x') + u"\r\n"_s;
+    QString message;
+    for (int i = 0; i < 100 && message.isEmpty(); ++i) message = MessageDe([&] { tache.TraiterMessage(ligne); });
+    EXPECT_EQ(message, u"Réponse du serveur SMTP trop longue."_s);
+    EXPECT_TRUE(tache.GetTerminee());
+  }
+  {
     // A bare code is a final line.
     TTacheSimpleClientSmtp tache(&client, u"NOOP\r\n"_s, u"250 "_s);
     tache.GetMessageAEnvoyer();
