@@ -8,6 +8,7 @@
 #include "ServeursAdministres/CarteIdentiteBvk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 
 ORQ_TEXTE(AffBvk_RestaurationBase_RS_Type, "Type")
@@ -147,6 +148,11 @@ qsizetype PositionSeparateurServeur(const QString& AChemin) {
 }
 
 int32_t Signe(int32_t AValeur) { return (AValeur > 0) - (AValeur < 0); }
+
+// A date of the server that is no date of the calendar (not a number, before year 100 or after 9999) is unknown.
+TDateTime DateFichierServeur(double ADate) {
+  return std::isfinite(ADate) && ADate >= -657434.0 && ADate < 2958466.0 ? ADate : 0;
+}
 
 // The rows' card: the write date and the first name when the card gives them, and the counts as text. A card
 // that cannot be read leaves the row as it is.
@@ -452,7 +458,7 @@ void TInfosAffichageRestaurationBase::Rechercher(const QString& ANomCompletBaseE
         throw Exception(Format(AffBvk_RestaurationBase_RS_MasqueInconnu_SD, {fichiers.at(i), index}));
       QString carteFichier;
       if (FServiceRechercheSauvegardeArchivage->GetInfosBase(fichiers.at(i), nomBase, carteFichier))
-        AjouterLigne(masques.at(index).Genre, carteFichier, fichiers.at(i), dates.at(i),
+        AjouterLigne(masques.at(index).Genre, carteFichier, fichiers.at(i), DateFichierServeur(dates.at(i)),
                      static_cast<uint32_t>(i + 2));
       if (APatience) APatience->Avancer(1);
     }

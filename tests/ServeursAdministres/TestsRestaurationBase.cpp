@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using fichier_base_essai::TConsoleFichierBaseEssai;
 
@@ -205,6 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
         TCasReponseIncoherente{"IndexNegatif", {u"/s/college1.sauv"_s}, {-1}, {2.0}, 0, 1,
                                u"Réponse du serveur incohérente : le fichier /s/college1.sauv est rapporté au masque "
                                u"n°-1, qui n'existe pas."},
+        // A date that is no date of the calendar is unknown, not a fault.
+        TCasReponseIncoherente{"DatesInvalides", {u"/s/college1.sauv"_s, u"/s/college2.sauv"_s}, {0, 0},
+                               {std::nan(""), 1e300}, 0, 3, u""},
         TCasReponseIncoherente{"EchecEnCours", {u"/s/c1.sauv"_s, u"/s/c2.sauv"_s, u"/s/c3.sauv"_s}, {0, 0, 0},
                                {3.0, 2.0, 1.0}, 2, 2, u"Connexion perdue"}),
     [](const auto& AInfo) { return std::string(AInfo.param.Nom); });

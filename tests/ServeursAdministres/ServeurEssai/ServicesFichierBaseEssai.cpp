@@ -278,6 +278,8 @@ class TServiceInfosFichiersServeurEssai : public TObjetInterfacable, public ISer
   TEtatFichierBaseEssai* FEtat;
 };
 
+QRegularExpression ExpressionMasqueEssai(const QString& AMasque);
+
 // The backups and archives of the scripted disk by their full masks: a mask's folder holds the file (or one of
 // its subfolders when the flag says so) and its name matches the mask's name. Each file once, for the first mask
 // that finds it; the masks in their order, the files in the scripted order. The empty mask lists the bases
@@ -312,9 +314,10 @@ class TServiceRechercheSauvegardeArchivageEssai : public TObjetInterfacable,
       const QString repertoire = masque.left(separateur + 1);
       const QString nom = masque.mid(separateur + 1);
       const bool sousRepertoires = m < ASousRepertoires.size() && ASousRepertoires.at(m);
+      const QRegularExpression expression = ExpressionMasqueEssai(nom);
       for (const TFichierSauvegardeEssai& fichier : FEtat->SauvegardesArchives) {
         const QString complet = fichier.NomComplet();
-        if (trouves.contains(complet) || !CorrespondMasqueEssai(fichier.Nom, nom)) continue;
+        if (trouves.contains(complet) || !expression.match(fichier.Nom).hasMatch()) continue;
         const QString dossier = complet.left(complet.size() - fichier.Nom.size());
         if (dossier.compare(repertoire, Qt::CaseInsensitive) != 0 &&
             !(sousRepertoires && dossier.startsWith(repertoire, Qt::CaseInsensitive)))
@@ -440,6 +443,13 @@ QStringList TextesScenarioFichierBase(const QJsonObject& AObjet, const char* ACl
   return textes;
 }
 
+// The expression of a mask of "*" and "?", letter case ignored.
+QRegularExpression ExpressionMasqueEssai(const QString& AMasque) {
+  return QRegularExpression(
+      QRegularExpression::wildcardToRegularExpression(AMasque, QRegularExpression::NonPathWildcardConversion),
+      QRegularExpression::CaseInsensitiveOption);
+}
+
 // A card: a text as it is, or an object {"dateEcriture", "nomBaseOriginal", "comptes": {"NBMATIERES": 12…}}.
 QString CarteScenarioFichierBase(const QJsonValue& AValeur) {
   if (AValeur.isUndefined() || AValeur.isNull()) return {};
@@ -479,10 +489,7 @@ QString TexteCarteIdentiteEssai(const QString& ADateEcriture, const QString& ANo
 }
 
 bool CorrespondMasqueEssai(const QString& ANom, const QString& AMasque) {
-  const QRegularExpression expression(
-      QRegularExpression::wildcardToRegularExpression(AMasque, QRegularExpression::NonPathWildcardConversion),
-      QRegularExpression::CaseInsensitiveOption);
-  return expression.match(ANom).hasMatch();
+  return ExpressionMasqueEssai(AMasque).match(ANom).hasMatch();
 }
 
 TEtatFichierBaseEssai::~TEtatFichierBaseEssai() {
