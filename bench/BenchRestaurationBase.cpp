@@ -38,6 +38,7 @@ struct TBancRestauration {
       Fichiers << etat.SauvegardesArchives.last().NomComplet();
     }
     if (!Essai->Connecter()) throw Exception(QStringLiteral("connexion au serveur d'essai impossible"));
+    Essai->FichierBase()->Actualiser();
     Essai->Archivage()->Actualiser();
     auto* serveur = static_cast<TGestionServeurAdministreSignale*>(&Essai->Serveur());
     Infos = ServiceServeurSiRecense<IServiceInfosFichiersServeur>(serveur);

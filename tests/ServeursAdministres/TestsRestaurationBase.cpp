@@ -39,6 +39,7 @@ class RestaurationBase : public ::testing::TestWithParam<bool> {
         {u"D:\\Archives\\2024"_s, u"college.arch.zip"_s, EncodeDateTime(2024, 2, 1, 9, 0, 0, 0), {}, {}},
     };
     ASSERT_TRUE(essai->Connecter());
+    essai->FichierBase()->Actualiser();
     essai->Archivage()->Actualiser();
   }
   std::unique_ptr<TInfosAffichageRestaurationBase> Modele(TypeModeAffichageListeRestauration AMode) {

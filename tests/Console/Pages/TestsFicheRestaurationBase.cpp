@@ -39,6 +39,7 @@ class FicheRestaurationBase : public ::testing::Test {
          serveur_essai::TexteCarteIdentiteEssai(QString(), u"College"_s, {}), {}},
     };
     ASSERT_TRUE(essai->Connecter());
+    essai->FichierBase()->Actualiser();
     essai->Archivage()->Actualiser();
   }
   TGestionServeurAdministreSignale* Serveur() const {

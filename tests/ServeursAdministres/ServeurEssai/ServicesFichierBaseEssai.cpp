@@ -446,7 +446,7 @@ QStringList TextesScenarioFichierBase(const QJsonObject& AObjet, const char* ACl
 // The expression of a mask of "*" and "?", letter case ignored.
 QRegularExpression ExpressionMasqueEssai(const QString& AMasque) {
   return QRegularExpression(
-      QRegularExpression::wildcardToRegularExpression(AMasque, QRegularExpression::NonPathWildcardConversion),
+      QRegularExpression::wildcardToRegularExpression(AMasque),
       QRegularExpression::CaseInsensitiveOption);
 }
 
