@@ -129,3 +129,62 @@ cliquer "Ouvrir"
 sleep 2
 capturer "nom" "le nom de la base mise en service"
 verifier_textes "le nom de la base mise en service"
+
+# The name the backup is put in service under: the chooser of the server's files proposes the base's own name.
+nom=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Enregistrer sous$' 2>/dev/null | head -n 1)
+[ -n "$nom" ] || echec "le nom de la base mise en service n'est pas demandé"
+xdotool windowfocus --sync "$nom"
+xdotool key Return
+# One user is connected: the stop of the server is asked, and Yes given.
+attendre_texte "Oui" "l'arrêt du serveur n'est pas demandé"
+sleep 1
+capturer "arret" "la question de l'arrêt du serveur"
+cliquer "Oui"
+essais=0
+until grep -q '^miseEnService' "$dossier/serveur.txt"; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 50 ] && echec "le serveur n'a rien mis en service"
+  sleep 0.2
+done
+grep -q '^miseEnService /srv/orq/Sauvegardes/College_0305.sauvs /srv/orq/Bases/College.orq sauvegarde=1 archivage=0$' \
+  "$dossier/serveur.txt" || echec "mise en service inattendue : $(grep '^miseEnService' "$dossier/serveur.txt")"
+sleep 1
+
+# A secured archive of the base on this machine: the annex files first, then the proposed name.
+cliquer "Fichier"
+sleep 0.5
+cliquer "Fabriquer une archive"
+sleep 0.5
+cliquer "chiffrée (*.archs) ..."
+attendre_texte "Ajouter à l'archive les fichiers externes suivants :" "les fichiers annexes ne sont pas proposés"
+attendre_texte "Photos" "les photos ne sont pas proposées"
+sleep 1
+capturer "annexes" "les fichiers annexes de l'archive"
+verifier_textes "les fichiers annexes de l'archive"
+cliquer "OK"
+attendre_texte "Sauvegarder votre archive sous..." "le nom de l'archive n'est pas demandé"
+sleep 1
+capturer "archive" "le nom de l'archive"
+"$lecture" --tout >"$dossier/noms.txt"
+grep -q 'College(orq).archs' "$dossier/noms.txt" || echec "le nom College(orq).archs n'est pas proposé"
+xdotool key Escape
+sleep 1
+
+essais=0
+until "$arret" "$console" >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && echec "demande d'arrêt non reçue"
+  sleep 0.5
+done
+attente=0
+while kill -0 "$pid_console" 2>/dev/null; do
+  attente=$((attente + 1))
+  [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
+  sleep 0.5
+done
+wait "$pid_console"
+code=$?
+pid_console=
+echo "code de sortie : $code"
+[ "$code" -eq 0 ] || finir 1
+finir 0

@@ -28,6 +28,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int32_t LargeurFicheRestauration = 900;
+// The refused name's label.
+constexpr TColor CouleurNomRefuse = 0x0000FF;
 constexpr int32_t HauteurFicheRestauration = 420;
 
 QString TexteDateChoix(TDateTime ADate) {
@@ -54,7 +56,7 @@ TFicheRestaurationBase::TFicheRestaurationBase(QWidget* AOwner) : TFicheModaleSk
   setWindowTitle(FicheBvk_RestaurationBase_RS_Titre.Texte());
   resize(LargeurFicheRestauration, HauteurFicheRestauration);
   const auto information = TSingletonDictionnaireExtensions::Get<IInformationApplication>(true);
-  FGenreApplication = information ? information->GetGenreApplication() : ZOD_AdminServeurDonnees;
+  FGenreApplication = information ? information->GetGenreApplication() : GAT_AdminServeurDonnees;
 
   ListeArchives = new TQzSkinListe(this);
   ListeArchives->setObjectName(u"ListeArchives"_s);
@@ -305,7 +307,7 @@ bool TFicheRestaurationBase::VerifierNomEnregistrerSous(const QString& ANom, boo
   EditNomFichierRenomme->setText(nom);
   EditNomFichierRenomme->setToolTip(hint);
   LabelNomFichierRenomme->setToolTip(hint);
-  LabelNomFichierRenomme->SetPoliceCouleur(hint.isEmpty() ? clBlack : clRed);
+  LabelNomFichierRenomme->SetPoliceCouleur(hint.isEmpty() ? clBlack : CouleurNomRefuse);
   return hint.isEmpty();
 }
 

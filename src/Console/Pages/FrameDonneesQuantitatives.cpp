@@ -115,8 +115,8 @@ void TFrameDonneesQuantitatives::Initialiser(IFournisseurDonneesQuantitativesBas
   const TypeEnsembleDonneesQuantitatives selection = SelectionDonneesQuantitativesProduit(AProduit);
   auto* disposition = static_cast<QHBoxLayout*>(PanelDonnees->layout());
   for (int g = 0; g < NombreGroupesDonneesQuantitatives; ++g) {
-    FContenus[static_cast<size_t>(g)] = std::make_unique<TContenuAffBvkDonneesQuantitatives>(
-        std::make_unique<TTableAffBvkDonneesQuantitatives>(g, AFournisseur, selection));
+    FContenus[static_cast<size_t>(g)] = CreerUnique<TContenuAffBvkDonneesQuantitatives>(
+        CreerUnique<TTableAffBvkDonneesQuantitatives>(g, AFournisseur, selection));
     if (FContenus[static_cast<size_t>(g)]->Table()->NombreLignes() == 0) continue;
     TListeSelec* liste = TListeSelec::Create(PanelDonnees, IPtr<IContainerListeSelec>(FHote.get()));
     liste->setObjectName(u"ListeDonnees%1"_s.arg(g));

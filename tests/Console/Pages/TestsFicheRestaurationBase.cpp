@@ -127,7 +127,7 @@ TEST_F(FicheRestaurationBase, LeNomEnregistrerSousEstVerifie) {
         << QString::fromUtf16(c.Saisi).toStdString();
     EXPECT_EQ(fiche->EditNomFichierRenomme->text(), QString::fromUtf16(c.Normalise));
     EXPECT_EQ(fiche->LabelNomFichierRenomme->toolTip(), QString::fromUtf16(c.Hint));
-    EXPECT_EQ(fiche->LabelNomFichierRenomme->Police().Color, c.Accepte ? clBlack : clRed);
+    EXPECT_EQ(fiche->LabelNomFichierRenomme->Police().Color, c.Accepte ? clBlack : TColor(0x0000FF));
   }
   EXPECT_TRUE(essai->Etat.Operations.contains(u"existe D:\\Bases\\existe.orq"_s));
   fiche->EditNomFichierRenomme->setText(u"nouvelle"_s);
