@@ -122,7 +122,7 @@ verifier_textes "la liste des sauvegardes et archives"
 grep -q '^miseEnService' "$dossier/serveur.txt" && echec "une base a été mise en service sans être choisie"
 
 # The newest backup: the first row under the pinned base in service.
-xdotool mousemove --window "$liste" ${ORQ_FUMEE_LIGNE_X:-60} ${ORQ_FUMEE_LIGNE_Y:-62} click 1
+xdotool mousemove --window "$liste" ${ORQ_FUMEE_LIGNE_X:-400} ${ORQ_FUMEE_LIGNE_Y:-62} click 1
 sleep 1
 capturer "choix" "la sauvegarde choisie"
 cliquer "Ouvrir"

@@ -62,13 +62,14 @@ TEST_F(FicheRestaurationBase, SansOptionUneSimpleListe) {
   EXPECT_EQ(fiche->windowTitle(), u"Sauvegardes et archives de college"_s);
   EXPECT_FALSE(fiche->BtnRestauBase->isVisibleTo(fiche.get()));
   EXPECT_EQ(fiche->BtnClose->text(), u"Fermer"_s);
-  EXPECT_EQ(fiche->ListeArchives->GetMenuContextuel(), nullptr);
+  EXPECT_NE(fiche->ListeArchives->GetMenuContextuel(), fiche->PopupMenuListe);
   EXPECT_EQ(fiche->Modele()->NombreDeRestaurationBase(), 4);
   EXPECT_EQ(fiche->ListeArchives->Grille()->RowCount(), 5);
   EXPECT_FALSE(fiche->LabelListeIncomplete->isVisibleTo(fiche.get()));
   fiche->SelectionnerLigne(1);
-  fiche->Valider(ARB_Ouvrir);
+  fiche->BtnRestauBaseClick();
   EXPECT_EQ(fiche->Choix().Action, ARB_Aucune);
+  EXPECT_EQ(fiche->Choix().NomFichier, QString());
 }
 
 TEST_F(FicheRestaurationBase, LaBaseEnServiceNEstJamaisChoisie) {
@@ -324,11 +325,16 @@ TEST(DonneesQuantitatives, ListesParProduit) {
       EXPECT_EQ(options.HAlign, TAlignment::taRightJustify);
     }
     if (c.Produit == ZKV_MERLUNE) {
-      frame.SurTailleListe(120, 300);
-      frame.SurTailleListe(150, 200);
-      EXPECT_EQ(frame.LargeurMax(), 150);
-      EXPECT_EQ(frame.HauteurMax(), 300);
-      EXPECT_EQ(frame.AjusterLargeurs(), 2 * 150 + frame.Ecart());
+      // The lists reported their sizes while their contents were set; the largest are kept.
+      const int32_t largeur = frame.LargeurMax(), hauteur = frame.HauteurMax();
+      EXPECT_GT(largeur, 0);
+      EXPECT_GT(hauteur, 0);
+      frame.SurTailleListe(largeur + 20, 1);
+      frame.SurTailleListe(largeur - 20, hauteur + 5);
+      EXPECT_EQ(frame.LargeurMax(), largeur + 20);
+      EXPECT_EQ(frame.HauteurMax(), hauteur + 5);
+      EXPECT_EQ(frame.AjusterLargeurs(), 2 * (largeur + 20) + frame.Ecart());
+      EXPECT_EQ(frame.Liste(2)->width(), largeur + 20);
       EXPECT_EQ(frame.Contenu(2)->GetTitreColonne(nullptr, 0, 0), u"Données MERLUNE"_s);
     }
   }

@@ -357,26 +357,40 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
       : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
 
   void EnregistrementCible(const QString&, const PCallbackWorkerServiceSystemeFichiersADistance&) override {}
-  void GetInfosServeur(const QString&, const IPtr<ICallbackInfoServeur>&, const PCallbackStatutOperation& AStatut) override {
-    Refuser(AStatut);
+  // One disk, the root of the scripted files.
+  void GetInfosServeur(const QString&, const IPtr<ICallbackInfoServeur>& ACallback,
+                       const PCallbackStatutOperation& AStatut) override {
+    TypeInfosServeur infos;
+    infos.NomUtilisateur = QStringLiteral("orq");
+    infos.NomDomaine = QStringLiteral("ESSAI");
+    infos.NomMachineServeur = QStringLiteral("SERVEUR-ESSAI");
+    infos.DisquesLocaux = {{QStringLiteral("/"), QStringLiteral("/")}};
+    if (ACallback) ACallback->Invoke(infos);
+    if (AStatut) AStatut->SignalerSucces();
   }
-  void GetPartageMemorises(const QString&, const IPtr<ICallbackPartageMemorises>&,
+  void GetPartageMemorises(const QString&, const IPtr<ICallbackPartageMemorises>& ACallback,
                            const PCallbackStatutOperation& AStatut) override {
-    Refuser(AStatut);
+    if (ACallback) ACallback->Invoke({});
+    if (AStatut) AStatut->SignalerSucces();
   }
   void TestAccesChemin(const QString&, const QString& AChemin, bool, bool, const IPtr<ICallbackAccesChemin>& ACallback,
                        const PCallbackStatutOperation& AStatut) override {
     if (ACallback) ACallback->Invoke(FEtat->Fichiers.contains(AChemin));
     if (AStatut) AStatut->SignalerSucces();
   }
-  void GetRepertoiresFils(const QString&, const QString&, bool, const IPtr<ICallbackListeRepertoire>&,
+  void GetRepertoiresFils(const QString&, const QString& ARepertoire, bool, const IPtr<ICallbackListeRepertoire>& ACallback,
                           const PCallbackStatutOperation& AStatut) override {
-    Refuser(AStatut);
+    QStringList repertoires;
+    for (const TypeFichierOuRepertoire& entree : Contenu(ARepertoire))
+      if (!entree.EstUnFichier) repertoires << entree.Nom;
+    if (ACallback) ACallback->Invoke(repertoires);
+    if (AStatut) AStatut->SignalerSucces();
   }
-  void GetRepertoiresEtFichiers(const QString&, const QString&, const QStringList&, bool,
-                                const IPtr<ICallbackListeRepertoiresEtFichiers>&,
+  void GetRepertoiresEtFichiers(const QString&, const QString& ARepertoire, const QStringList&, bool,
+                                const IPtr<ICallbackListeRepertoiresEtFichiers>& ACallback,
                                 const PCallbackStatutOperation& AStatut) override {
-    Refuser(AStatut);
+    if (ACallback) ACallback->Invoke(Contenu(ARepertoire));
+    if (AStatut) AStatut->SignalerSucces();
   }
   void CreerDossier(const QString&, const QString&, const QString&, const PCallbackStatutOperation& AStatut) override {
     Refuser(AStatut);
@@ -405,6 +419,33 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
   }
 
  private:
+  // The scripted disk: the base, the files, the backups and archives; a folder is named by the paths below it.
+  QStringList CheminsDisque() const {
+    QStringList chemins(FEtat->Fichiers.begin(), FEtat->Fichiers.end());
+    if (!FEtat->Base.NomFichier.isEmpty()) chemins << FEtat->Base.NomFichier;
+    for (const TFichierSauvegardeEssai& fichier : FEtat->SauvegardesArchives) chemins << fichier.NomComplet();
+    return chemins;
+  }
+  // What a folder holds, its folders first.
+  TFichierOuRepertoireDynArray Contenu(const QString& ARepertoire) const {
+    QString prefixe = ARepertoire;
+    if (!prefixe.endsWith(QLatin1Char('/'))) prefixe += QLatin1Char('/');
+    TFichierOuRepertoireDynArray repertoires, fichiers;
+    QSet<QString> vus;
+    for (const QString& chemin : CheminsDisque()) {
+      if (!chemin.startsWith(prefixe)) continue;
+      const QString reste = chemin.mid(prefixe.size());
+      const qsizetype separateur = reste.indexOf(QLatin1Char('/'));
+      const QString nom = separateur < 0 ? reste : reste.left(separateur);
+      if (nom.isEmpty() || vus.contains(nom)) continue;
+      vus.insert(nom);
+      TypeFichierOuRepertoire entree;
+      entree.EstUnFichier = separateur < 0;
+      entree.Nom = nom;
+      (entree.EstUnFichier ? fichiers : repertoires) << entree;
+    }
+    return repertoires + fichiers;
+  }
   static void Refuser(const PCallbackStatutOperation& AStatut) {
     if (AStatut) AStatut->SignalerEchec(QStringLiteral("Opération non prise en charge par le serveur d'essai."));
   }
