@@ -130,21 +130,32 @@ sleep 2
 capturer "nom" "le nom de la base mise en service"
 verifier_textes "le nom de la base mise en service"
 
-# The name the backup is put in service under: the chooser of the server's files proposes the base's own name.
-nom=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Enregistrer sous$' 2>/dev/null | head -n 1)
-[ -n "$nom" ] || echec "le nom de la base mise en service n'est pas demandé"
-xdotool windowfocus --sync "$nom"
-xdotool key Return
-# One user is connected: the stop of the server is asked, and Yes given.
-attendre_texte "Oui" "l'arrêt du serveur n'est pas demandé"
+# The name the backup is put in service under, in the chooser of the server's files: the base's own name.
+attendre_texte "Nom du fichier :" "le nom de la base mise en service n'est pas demandé"
 sleep 1
-capturer "arret" "la question de l'arrêt du serveur"
-cliquer "Oui"
-essais=0
+# The name's edit stands right of its label.
+position=$("$lecture" --position "Nom du fichier :") || echec "pas de nom de fichier à saisir"
+# shellcheck disable=SC2086
+set -- $position
+xdotool mousemove $(($1 + 300)) "$2" click 1
+xdotool type --delay 20 /srv/orq/Bases/College.orq
+sleep 0.5
+capturer "nom-saisi" "le nom de la base mise en service"
+cliquer "Sélectionner"
+# The base's file exists: replacing it is confirmed; one user is connected: the stop of the server is asked. Yes
+# to both.
+attendre_texte "Oui" "l'arrêt du serveur n'est pas demandé"
+questions=0
 until grep -q '^miseEnService' "$dossier/serveur.txt"; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 50 ] && echec "le serveur n'a rien mis en service"
-  sleep 0.2
+  questions=$((questions + 1))
+  [ "$questions" -ge 4 ] && echec "le serveur n'a rien mis en service"
+  if "$lecture" "Oui" 3000 >/dev/null; then
+    sleep 1
+    capturer "question-$questions" "la question avant la mise en service"
+    verifier_textes "la question avant la mise en service"
+    cliquer "Oui"
+  fi
+  sleep 1
 done
 grep -q '^miseEnService /srv/orq/Sauvegardes/College_0305.sauvs /srv/orq/Bases/College.orq sauvegarde=1 archivage=0$' \
   "$dossier/serveur.txt" || echec "mise en service inattendue : $(grep '^miseEnService' "$dossier/serveur.txt")"
