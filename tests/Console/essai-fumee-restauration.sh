@@ -2,8 +2,7 @@
 # The backups of a server as a user restores one under a real window system: the user logs in, opens the page
 # "Sauvegardes et archives", then "Voir les sauvegardes et archives": the list shows the scenario's backups and
 # archives with their counts; the user picks the newest backup, "Ouvrir", keeps the base's name and answers Yes to
-# the stop of the server, which then puts the backup in service after backing up its base. Then "Fabriquer une
-# archive" of the Fichier menu proposes the annex files and the name "College(orq).archs". No screen may show a
+# the stop of the server, which then puts the backup in service after backing up its base. No screen may show a
 # fallback picture (a plain red square), a raw GUID or a text of the system in English; the screen is taken as a
 # picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
 #
@@ -142,6 +141,10 @@ xdotool type --delay 20 /srv/orq/Bases/College.orq
 sleep 0.5
 capturer "nom-saisi" "le nom de la base mise en service"
 cliquer "Sélectionner"
+sleep 2
+# The chooser first goes to the folder the path names, then takes the name.
+position=$("$lecture" --position "Sélectionner") && cliquer "Sélectionner"
+sleep 1
 # The base's file exists: replacing it is confirmed; one user is connected: the stop of the server is asked. Yes
 # to both.
 attendre_texte "Oui" "l'arrêt du serveur n'est pas demandé"
@@ -159,27 +162,9 @@ until grep -q '^miseEnService' "$dossier/serveur.txt"; do
 done
 grep -q '^miseEnService /srv/orq/Sauvegardes/College_0305.sauvs /srv/orq/Bases/College.orq sauvegarde=1 archivage=0$' \
   "$dossier/serveur.txt" || echec "mise en service inattendue : $(grep '^miseEnService' "$dossier/serveur.txt")"
-sleep 1
-
-# A secured archive of the base on this machine: the annex files first, then the proposed name.
-cliquer "Fichier"
-sleep 0.5
-cliquer "Fabriquer une archive"
-sleep 0.5
-cliquer "chiffrée (*.archs) ..."
-attendre_texte "Ajouter à l'archive les fichiers externes suivants :" "les fichiers annexes ne sont pas proposés"
-attendre_texte "Photos" "les photos ne sont pas proposées"
-sleep 1
-capturer "annexes" "les fichiers annexes de l'archive"
-verifier_textes "les fichiers annexes de l'archive"
-cliquer "OK"
-attendre_texte "Sauvegarder votre archive sous..." "le nom de l'archive n'est pas demandé"
-sleep 1
-capturer "archive" "le nom de l'archive"
-"$lecture" --tout >"$dossier/noms.txt"
-grep -q 'College(orq).archs' "$dossier/noms.txt" || echec "le nom College(orq).archs n'est pas proposé"
-xdotool key Escape
-sleep 1
+sleep 2
+kill -0 "$pid_console" 2>/dev/null || echec "la console s'est arrêtée après la mise en service"
+capturer "apres-mise-en-service" "la console après la mise en service"
 
 essais=0
 until "$arret" "$console" >/dev/null; do

@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/QzPopupMenu.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "Console/Pages/OutilsPages.h"
 #include "Console/Pages/UtilitaireParametresSauvegarde.h"
@@ -464,7 +465,7 @@ bool RestaurerSauvegardeOuArchive(const IPtr<IGestionExploitationArchive>& AGest
                                   const IPtr<IServiceRechercheSauvegardeArchivage>& AServiceRecherche,
                                   const IPtr<IAdminGestionArchivageSauvegarde>& AAdminGestion,
                                   const IPtr<IASUtilFichier>& AUtilFichier, uint32_t AOptionsDemandees,
-                                  TypeModeAffichageListeRestauration AModeAffichage) {
+                                  TypeModeAffichageListeRestauration AModeAffichage, QWidget* AFenetreAGarder) {
   if (!AGestionExploitationArchive || !AServiceInfosFichiersServeur || !AAdminGestion) return false;
   const uint32_t options = AGestionExploitationArchive->OptionsPermises(static_cast<uint8_t>(AOptionsDemandees));
   TypeChoixRestaurationBase choix;
@@ -489,7 +490,9 @@ bool RestaurerSauvegardeOuArchive(const IPtr<IGestionExploitationArchive>& AGest
   if (nomChoisi.compare(nomBase, Qt::CaseInsensitive) != 0) avant = {};
   if (!AGestionExploitationArchive->ConfirmerArretServeur(QString())) return false;
   if (!AGestionExploitationArchive->ChangerBaseServeurEnService(choix.NomFichier, nomChoisi, avant)) return false;
-  FermerFenetresSecondaires(nullptr);
+  // The main window stays whatever the platform calls it: only the dialogs of the old base go.
+  QWidget* garder = AFenetreAGarder ? AFenetreAGarder : FichePrincipale();
+  FermerFenetresSecondaires(garder);
   return true;
 }
 
@@ -553,7 +556,7 @@ class TAfficheurListeSauvegardesArchives : public TObjetInterfacable, public IAf
  public:
   TAfficheurListeSauvegardesArchives() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   void AfficherListeSauvegardesArchives(TGestionServeurAdministre* AServeur,
-                                        const IPtr<IAdminGestionArchivageSauvegarde>& AGestion, QWidget*,
+                                        const IPtr<IAdminGestionArchivageSauvegarde>& AGestion, QWidget* AOwner,
                                         int32_t AGenre, int32_t AProduit) override {
     if (!AServeur) return;
     auto* exploitation = AServeur->Assistant<TGestionASExploitationArchive>();
@@ -562,7 +565,8 @@ class TAfficheurListeSauvegardesArchives : public TObjetInterfacable, public IAf
       RestaurerSauvegardeOuArchive(
           IPtr<IGestionExploitationArchive>(exploitation), ServiceDuServeur<IServiceInfosFichiersServeur>(AServeur),
           ServiceDuServeur<IServiceRechercheSauvegardeArchivage>(AServeur), AGestion,
-          IPtr<IASUtilFichier>(fichierBase), static_cast<uint32_t>(AGenre), ModeDepuisProduitPage(AProduit));
+          IPtr<IASUtilFichier>(fichierBase), static_cast<uint32_t>(AGenre), ModeDepuisProduitPage(AProduit),
+          AOwner ? AOwner->window() : nullptr);
     } catch (const Exception& erreur) {
       MessageAlerte(erreur.Message());
     }

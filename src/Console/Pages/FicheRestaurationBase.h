@@ -166,13 +166,15 @@ QString ChoisirFichierRestauration(const IPtr<IGestionExploitationArchive>& AGes
                                    TypeGenreAffichageRestaurationBase AGenre, TypeChoixRestaurationBase& AChoix);
 
 // The backups page's flow: the dialog, the name the file is put in service under, the stop confirmation and the
-// server's change of base. True when a file was put in service.
+// server's change of base. True when a file was put in service; every other window but AFenetreAGarder (the main
+// window when none is given) is then closed.
 bool RestaurerSauvegardeOuArchive(const IPtr<IGestionExploitationArchive>& AGestionExploitationArchive,
                                   const IPtr<IServiceInfosFichiersServeur>& AServiceInfosFichiersServeur,
                                   const IPtr<IServiceRechercheSauvegardeArchivage>& AServiceRechercheSauvegardeArchivage,
                                   const IPtr<IAdminGestionArchivageSauvegarde>& AAdminGestionArchivageSauvegarde,
                                   const IPtr<IASUtilFichier>& AUtilFichier, uint32_t AOptionsDemandees,
-                                  TypeModeAffichageListeRestauration AModeAffichage);
+                                  TypeModeAffichageListeRestauration AModeAffichage,
+                                  QWidget* AFenetreAGarder = nullptr);
 
 // Where to save an archive of the base on this machine, and which annex files it carries: Base.orq proposes
 // Base(orq).archs (Base(orq).zip when AZip). False when cancelled.

@@ -375,7 +375,13 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
   }
   void TestAccesChemin(const QString&, const QString& AChemin, bool, bool, const IPtr<ICallbackAccesChemin>& ACallback,
                        const PCallbackStatutOperation& AStatut) override {
-    if (ACallback) ACallback->Invoke(FEtat->Fichiers.contains(AChemin));
+    // A file of the scripted disk, or one of its folders.
+    bool accessible = false;
+    QString dossier = AChemin;
+    if (!dossier.endsWith(QLatin1Char('/'))) dossier += QLatin1Char('/');
+    for (const QString& chemin : CheminsDisque())
+      accessible = accessible || chemin == AChemin || chemin.startsWith(dossier);
+    if (ACallback) ACallback->Invoke(accessible);
     if (AStatut) AStatut->SignalerSucces();
   }
   void GetRepertoiresFils(const QString&, const QString& ARepertoire, bool, const IPtr<ICallbackListeRepertoire>& ACallback,
