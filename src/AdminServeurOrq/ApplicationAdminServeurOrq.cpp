@@ -4,6 +4,8 @@
 #include "CommunProduits/Affichage/I_GestionSkin.h"
 #include "Console/DialoguesFichierBaseConsole.h"
 #include "Console/LanceurConfigAdminWindows.h"
+#include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
+#include "Console/Pages/FicheRestaurationBase.h"
 #include "Courrier/ProtectionEnvoi.h"
 #include "Serialisation/OutilDuree.h"
 
@@ -19,6 +21,8 @@ void TApplicationAdminServeurOrq::Initialiser() {
   // "Nouvelle base ..." asks the grid of the new base first.
   Enregistrer(IDialoguesFichierBaseAS::IID,
               IPtr<IInterface>(CreerInterface<TDialoguesFichierBaseConsole>()->CommeIInterface()));
+  // "Voir les sauvegardes et archives" of the backups page opens the restore list.
+  Enregistrer(IAfficheurListeSauvegardesArchives::IID, CreerAfficheurListeSauvegardesArchives());
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {

@@ -1,6 +1,7 @@
 #include "Console/DialoguesFichierBaseConsole.h"
 
 #include "Console/DialoguesLoginServeur.h"
+#include "Console/Pages/FicheRestaurationBase.h"
 #include "Dialogues/Fiche_ConfigurationGrilleHoraire.h"
 
 bool TDialoguesFichierBaseConsole::EditerParametresNouvelleBase(TypeParametresGrilleNouvelleBase& AParametres) {
@@ -11,7 +12,8 @@ bool TDialoguesFichierBaseConsole::EditerParametresNouvelleBase(TypeParametresGr
   return true;
 }
 
-bool TDialoguesFichierBaseConsole::ChoisirArchiveLocale(bool, const QString&, TypeProduitTalmeo, QString&,
-                                                        TypeFichiersAnnexesArchives&) {
-  return false;
+bool TDialoguesFichierBaseConsole::ChoisirArchiveLocale(bool ACompactee, const QString& ANomBase,
+                                                        TypeProduitTalmeo AProduit, QString& ANomArchive,
+                                                        TypeFichiersAnnexesArchives& AFichiersAnnexes) {
+  return DemanderNomArchiveLocale(ACompactee, ANomBase, AProduit, ANomArchive, AFichiersAnnexes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The dialogs of the database screens that the server's file manager opens, registered at start-up under
-// IDialoguesFichierBaseAS: the timetable grid of a new base. Main thread only.
+// IDialoguesFichierBaseAS: the timetable grid of a new base and the name and annex files of a local archive. Main
+// thread only.
 
 #include "ServeursAdministres/GestionASFichierBase.h"
 
@@ -10,7 +11,6 @@ class TDialoguesFichierBaseConsole : public TObjetInterfacable, public IDialogue
  public:
   TDialoguesFichierBaseConsole() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   bool EditerParametresNouvelleBase(TypeParametresGrilleNouvelleBase& AParametres) override;
-  // No local archive dialog in this console yet: the archive is not made.
   bool ChoisirArchiveLocale(bool ACompactee, const QString& ANomBase, TypeProduitTalmeo AProduit,
                             QString& ANomArchive, TypeFichiersAnnexesArchives& AFichiersAnnexes) override;
 };

@@ -69,3 +69,15 @@ ORQ_INTERFACE_INVOCABLE(IServiceInfosFichiersServeur, IServiceInfosFichiersServe
                         (TypeFichiersAnnexesArchives, FichiersAnnexesArchivesPertinentsBaseEnMemoire,
                          (const TypeFichiersAnnexesArchives&, AFichiersAnnexesArchive)),
                         (void, ArchiverManuellement))
+
+// The backups and archives of a server's machine found by full masks ("*" and "?" in the name), a mask's
+// subfolders searched when its flag is set. The three answers are parallel: each file's full name, the position
+// of the mask that found it and its date. GetInfosBase tells whether a file belongs to the base of that name
+// (any base for an empty name) and gives its identity card.
+ORQ_INTERFACE_INVOCABLE(IServiceRechercheSauvegardeArchivage, IInterface, "{971B8ADB-CEB2-45C2-9A22-3BDB39D707E7}",
+                        (void, GetListeBases, (const QList<QString>&, ATabMasqueFichierComplet),
+                         (const QList<bool>&, ATabAvecSousrepertoire),
+                         (QList<QString>&, ATabNomFichierComplet, out), (QList<int32_t>&, ATabIndexSuffixe, out),
+                         (QList<double>&, ATabDateHeureFichier, out)),
+                        (bool, GetInfosBase, (const QString&, ANomFichierCompletSauvegarde),
+                         (const QString&, ANomBaseOriginale), (QString&, ACarteIdentite, out)))

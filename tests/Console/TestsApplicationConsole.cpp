@@ -12,6 +12,7 @@
 #include "CommunProduits/Affichage/QzSkinData.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/Pages/FabriquePagesConsole.h"
+#include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "ServeursAdministres/I_GestionMessagesEvenementsReseau.h"
 #include "Console/ApplicationImportCertificat.h"
 #include "Console/ControleServeurAdministrable.h"
@@ -203,7 +204,8 @@ class ApplicationConsole : public ::testing::Test {
             IGestionMessagesEvenementsReseau::IID, IAdministrationServicesWindows::IID,
             ISaisieLibellesServeurAdministre::IID, IInstanciateurChoixSystemeFichiersADistance::IID,
             IDialogueParametrageOptions::IID,
-            IInstanciateurStatistiquesListe::IID, IInstanciateurFicheChoixColonne::IID, IDialoguesFichierBaseAS::IID};
+            IInstanciateurStatistiquesListe::IID, IInstanciateurFicheChoixColonne::IID, IDialoguesFichierBaseAS::IID,
+            IAfficheurListeSauvegardesArchives::IID};
   }
   QTemporaryDir FMaison;
   QList<QPair<const char*, QByteArray>> FAnciennes;

@@ -13,6 +13,7 @@
 #include "ServeursAdministres/GestionSignalementServeursAdministrables.h"
 #include "ServeursAdministres/ImplGestionServeursAdministres.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
+#include "ServeursAdministres/ServeursAffichesModele.h"
 
 #include <QDir>
 #include <QElapsedTimer>

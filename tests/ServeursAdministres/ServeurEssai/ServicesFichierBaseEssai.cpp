@@ -4,8 +4,11 @@
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/ServiceSystemeFichiersADistance.h"
 #include "ServeurEssai/ServeurOrqEssai.h"
+#include "ServeursAdministres/AffichageRestaurationBase.h"
+#include "ServeursAdministres/CarteIdentiteBvk.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace serveur_essai {
@@ -133,7 +136,7 @@ class TServiceASFichierBaseBravikEssai : public TObjetInterfacable, public IServ
     AInfoParametresGrille = {};
   }
   void ModifierCommentaireBase(const QString&) override {}
-  TypeTableauDonneesQuantitativesBaseBvk GetDonneesQuantitativesBaseBvk() override { return {}; }
+  TypeTableauDonneesQuantitativesBaseBvk GetDonneesQuantitativesBaseBvk() override { return FEtat->Comptes; }
   void FabriquerArchiveBaseLocale(const QString& ANomFichierArchive,
                                   const TypeFichiersAnnexesArchives& ATypeFichiersSuppl) override {
     FEtat->Operations << QStringLiteral("archiver ") + ANomFichierArchive;
@@ -223,7 +226,13 @@ class TServiceInfosFichiersServeurEssai : public TObjetInterfacable, public ISer
     ACptr = {};
     if (AVerifier.Contient(eTAV_ExisteFichier) && !FEtat->Fichiers.contains(ANom)) ACptr.Inclure(eTEC_FichierNotExiste);
   }
-  void SupprimerFichier(const QString& ANom) override { FEtat->Fichiers.remove(ANom); }
+  void SupprimerFichier(const QString& ANom) override {
+    FEtat->Operations << QStringLiteral("supprimer ") + ANom;
+    if (!FEtat->RefusSuppression.isEmpty()) throw Exception(FEtat->RefusSuppression);
+    FEtat->Fichiers.remove(ANom);
+    FEtat->SauvegardesArchives.removeIf(
+        [&](const TFichierSauvegardeEssai& AFichier) { return AFichier.NomComplet() == ANom; });
+  }
   bool DateHeureDerniereModifFichier(const QString& ANom, TDateTime& ADateHeure) override {
     ADateHeure = 0;
     return FEtat->Fichiers.contains(ANom);
@@ -240,6 +249,11 @@ class TServiceInfosFichiersServeurEssai : public TObjetInterfacable, public ISer
     if (!FEtat->RefusMiseEnService.isEmpty()) throw Exception(FEtat->RefusMiseEnService);
     FEtat->Operations << QStringLiteral("miseEnService %1 %2").arg(ANomACharger, ANomAEnregistrerSous);
     FEtat->ActionsAvantMiseEnService << AFaireAvant;
+    // What a user of the program sees received.
+    std::printf("miseEnService %s %s sauvegarde=%d archivage=%d\n", qPrintable(ANomACharger),
+                qPrintable(ANomAEnregistrerSous), AFaireAvant.Contient(eAAFA_Sauvegarde),
+                AFaireAvant.Contient(eAAFA_Archivage));
+    std::fflush(stdout);
     ChargerFichierEssai(FEtat, ANomAEnregistrerSous);
   }
   void CreerEtChargerBaseVideServeurEnService(const QString& ANomAEnregistrerSous,
@@ -249,7 +263,11 @@ class TServiceInfosFichiersServeurEssai : public TObjetInterfacable, public ISer
     FEtat->CreationsBase << AParametres;
     ChargerFichierEssai(FEtat, ANomAEnregistrerSous);
   }
-  QString CarteIdentiteBaseEnMemoire() override { return FEtat->Base.NomFichier; }
+  // A card of the base's own name when none is scripted.
+  QString CarteIdentiteBaseEnMemoire() override {
+    if (!FEtat->CarteBase.isEmpty() || FEtat->Base.NomFichier.isEmpty()) return FEtat->CarteBase;
+    return TexteCarteIdentiteEssai(QString(), NomSansExtensionCheminServeur(FEtat->Base.NomFichier), {});
+  }
   TypeFichiersAnnexesArchives FichiersAnnexesArchivesPertinentsBaseEnMemoire(
       const TypeFichiersAnnexesArchives& AFichiers) override {
     return AFichiers;
@@ -260,6 +278,74 @@ class TServiceInfosFichiersServeurEssai : public TObjetInterfacable, public ISer
   TEtatFichierBaseEssai* FEtat;
 };
 
+QRegularExpression ExpressionMasqueEssai(const QString& AMasque);
+
+// The backups and archives of the scripted disk by their full masks: a mask's folder holds the file (or one of
+// its subfolders when the flag says so) and its name matches the mask's name. Each file once, for the first mask
+// that finds it; the masks in their order, the files in the scripted order. The empty mask lists the bases
+// opened lately.
+class TServiceRechercheSauvegardeArchivageEssai : public TObjetInterfacable,
+                                                  public IServiceRechercheSauvegardeArchivage {
+  ORQ_INTERFACES(TServiceRechercheSauvegardeArchivageEssai, TObjetInterfacable, IServiceRechercheSauvegardeArchivage)
+
+ public:
+  explicit TServiceRechercheSauvegardeArchivageEssai(TEtatFichierBaseEssai* AEtat)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
+
+  void GetListeBases(const QList<QString>& AMasques, const QList<bool>& ASousRepertoires, QList<QString>& ANoms,
+                     QList<int32_t>& AIndex, QList<double>& ADates) override {
+    FEtat->RecherchesBases.append({AMasques, ASousRepertoires});
+    if (!FEtat->RefusRecherche.isEmpty()) throw Exception(FEtat->RefusRecherche);
+    ANoms.clear();
+    AIndex.clear();
+    ADates.clear();
+    QSet<QString> trouves;
+    for (qsizetype m = 0; m < AMasques.size(); ++m) {
+      const QString& masque = AMasques.at(m);
+      if (masque.isEmpty()) {
+        for (const QString& base : FEtat->Dernieres.DernieresBasesOuvertes) {
+          ANoms << base;
+          AIndex << static_cast<int32_t>(m);
+          ADates << 0.0;
+        }
+        continue;
+      }
+      const qsizetype separateur = std::max(masque.lastIndexOf(QLatin1Char('\\')), masque.lastIndexOf(QLatin1Char('/')));
+      const QString repertoire = masque.left(separateur + 1);
+      const QString nom = masque.mid(separateur + 1);
+      const bool sousRepertoires = m < ASousRepertoires.size() && ASousRepertoires.at(m);
+      const QRegularExpression expression = ExpressionMasqueEssai(nom);
+      for (const TFichierSauvegardeEssai& fichier : FEtat->SauvegardesArchives) {
+        const QString complet = fichier.NomComplet();
+        if (trouves.contains(complet) || !expression.match(fichier.Nom).hasMatch()) continue;
+        const QString dossier = complet.left(complet.size() - fichier.Nom.size());
+        if (dossier.compare(repertoire, Qt::CaseInsensitive) != 0 &&
+            !(sousRepertoires && dossier.startsWith(repertoire, Qt::CaseInsensitive)))
+          continue;
+        trouves.insert(complet);
+        ANoms << complet;
+        AIndex << static_cast<int32_t>(m);
+        ADates << fichier.Date;
+      }
+    }
+  }
+  bool GetInfosBase(const QString& ANomFichier, const QString& ANomBase, QString& ACarte) override {
+    ++FEtat->LecturesInfosBase;
+    ACarte.clear();
+    for (const TFichierSauvegardeEssai& fichier : FEtat->SauvegardesArchives) {
+      if (fichier.NomComplet() != ANomFichier) continue;
+      ACarte = fichier.Carte;
+      if (ANomBase.isEmpty()) return true;
+      return fichier.Base.isEmpty() ? fichier.Nom.startsWith(ANomBase, Qt::CaseInsensitive)
+                                    : fichier.Base.compare(ANomBase, Qt::CaseInsensitive) == 0;
+    }
+    // A recent base, or a file the scripted disk does not hold.
+    return ANomBase.isEmpty();
+  }
+
+ private:
+  TEtatFichierBaseEssai* FEtat;
+};
 
 // The server's disk as the console's choosers browse it: whether a file of the scripted disk exists, its content
 // and its writing; the rest is refused. Every answer ends with the status callback, as the real server's does.
@@ -271,26 +357,46 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
       : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
 
   void EnregistrementCible(const QString&, const PCallbackWorkerServiceSystemeFichiersADistance&) override {}
-  void GetInfosServeur(const QString&, const IPtr<ICallbackInfoServeur>&, const PCallbackStatutOperation& AStatut) override {
-    Refuser(AStatut);
+  // One disk, the root of the scripted files.
+  void GetInfosServeur(const QString&, const IPtr<ICallbackInfoServeur>& ACallback,
+                       const PCallbackStatutOperation& AStatut) override {
+    TypeInfosServeur infos;
+    infos.NomUtilisateur = QStringLiteral("orq");
+    infos.NomDomaine = QStringLiteral("ESSAI");
+    infos.NomMachineServeur = QStringLiteral("SERVEUR-ESSAI");
+    infos.DisquesLocaux = {{QStringLiteral("/"), QStringLiteral("/")}};
+    if (ACallback) ACallback->Invoke(infos);
+    if (AStatut) AStatut->SignalerSucces();
   }
-  void GetPartageMemorises(const QString&, const IPtr<ICallbackPartageMemorises>&,
+  void GetPartageMemorises(const QString&, const IPtr<ICallbackPartageMemorises>& ACallback,
                            const PCallbackStatutOperation& AStatut) override {
-    Refuser(AStatut);
+    if (ACallback) ACallback->Invoke({});
+    if (AStatut) AStatut->SignalerSucces();
   }
   void TestAccesChemin(const QString&, const QString& AChemin, bool, bool, const IPtr<ICallbackAccesChemin>& ACallback,
                        const PCallbackStatutOperation& AStatut) override {
-    if (ACallback) ACallback->Invoke(FEtat->Fichiers.contains(AChemin));
+    // A file of the scripted disk, or one of its folders.
+    bool accessible = false;
+    QString dossier = AChemin;
+    if (!dossier.endsWith(QLatin1Char('/'))) dossier += QLatin1Char('/');
+    for (const QString& chemin : CheminsDisque())
+      accessible = accessible || chemin == AChemin || chemin.startsWith(dossier);
+    if (ACallback) ACallback->Invoke(accessible);
     if (AStatut) AStatut->SignalerSucces();
   }
-  void GetRepertoiresFils(const QString&, const QString&, bool, const IPtr<ICallbackListeRepertoire>&,
+  void GetRepertoiresFils(const QString&, const QString& ARepertoire, bool, const IPtr<ICallbackListeRepertoire>& ACallback,
                           const PCallbackStatutOperation& AStatut) override {
-    Refuser(AStatut);
+    QStringList repertoires;
+    for (const TypeFichierOuRepertoire& entree : Contenu(ARepertoire))
+      if (!entree.EstUnFichier) repertoires << entree.Nom;
+    if (ACallback) ACallback->Invoke(repertoires);
+    if (AStatut) AStatut->SignalerSucces();
   }
-  void GetRepertoiresEtFichiers(const QString&, const QString&, const QStringList&, bool,
-                                const IPtr<ICallbackListeRepertoiresEtFichiers>&,
+  void GetRepertoiresEtFichiers(const QString&, const QString& ARepertoire, const QStringList&, bool,
+                                const IPtr<ICallbackListeRepertoiresEtFichiers>& ACallback,
                                 const PCallbackStatutOperation& AStatut) override {
-    Refuser(AStatut);
+    if (ACallback) ACallback->Invoke(Contenu(ARepertoire));
+    if (AStatut) AStatut->SignalerSucces();
   }
   void CreerDossier(const QString&, const QString&, const QString&, const PCallbackStatutOperation& AStatut) override {
     Refuser(AStatut);
@@ -319,6 +425,33 @@ class TServiceSystemeFichiersEssai : public TObjetInterfacable, public IServiceS
   }
 
  private:
+  // The scripted disk: the base, the files, the backups and archives; a folder is named by the paths below it.
+  QStringList CheminsDisque() const {
+    QStringList chemins(FEtat->Fichiers.begin(), FEtat->Fichiers.end());
+    if (!FEtat->Base.NomFichier.isEmpty()) chemins << FEtat->Base.NomFichier;
+    for (const TFichierSauvegardeEssai& fichier : FEtat->SauvegardesArchives) chemins << fichier.NomComplet();
+    return chemins;
+  }
+  // What a folder holds, its folders first.
+  TFichierOuRepertoireDynArray Contenu(const QString& ARepertoire) const {
+    QString prefixe = ARepertoire;
+    if (!prefixe.endsWith(QLatin1Char('/'))) prefixe += QLatin1Char('/');
+    TFichierOuRepertoireDynArray repertoires, fichiers;
+    QSet<QString> vus;
+    for (const QString& chemin : CheminsDisque()) {
+      if (!chemin.startsWith(prefixe)) continue;
+      const QString reste = chemin.mid(prefixe.size());
+      const qsizetype separateur = reste.indexOf(QLatin1Char('/'));
+      const QString nom = separateur < 0 ? reste : reste.left(separateur);
+      if (nom.isEmpty() || vus.contains(nom)) continue;
+      vus.insert(nom);
+      TypeFichierOuRepertoire entree;
+      entree.EstUnFichier = separateur < 0;
+      entree.Nom = nom;
+      (entree.EstUnFichier ? fichiers : repertoires) << entree;
+    }
+    return repertoires + fichiers;
+  }
   static void Refuser(const PCallbackStatutOperation& AStatut) {
     if (AStatut) AStatut->SignalerEchec(QStringLiteral("Opération non prise en charge par le serveur d'essai."));
   }
@@ -357,6 +490,29 @@ QStringList TextesScenarioFichierBase(const QJsonObject& AObjet, const char* ACl
   return textes;
 }
 
+// The expression of a mask of "*" and "?", letter case ignored.
+QRegularExpression ExpressionMasqueEssai(const QString& AMasque) {
+  return QRegularExpression(
+      QRegularExpression::wildcardToRegularExpression(AMasque),
+      QRegularExpression::CaseInsensitiveOption);
+}
+
+// A card: a text as it is, or an object {"dateEcriture", "nomBaseOriginal", "comptes": {"NBMATIERES": 12…}}.
+QString CarteScenarioFichierBase(const QJsonValue& AValeur) {
+  if (AValeur.isUndefined() || AValeur.isNull()) return {};
+  if (AValeur.isString()) return AValeur.toString();
+  if (!AValeur.isObject()) throw Exception(QStringLiteral("Carte d'identité du scénario illisible"));
+  const QJsonObject carte = AValeur.toObject();
+  QList<QPair<QString, int32_t>> comptes;
+  const QJsonObject c = carte.value(QStringLiteral("comptes")).toObject();
+  for (auto it = c.begin(); it != c.end(); ++it) {
+    if (!it.value().isDouble()) throw Exception(QStringLiteral("Compte du scénario illisible : ") + it.key());
+    comptes.append({it.key(), it.value().toInt()});
+  }
+  return TexteCarteIdentiteEssai(TexteScenarioFichierBase(carte, "dateEcriture"),
+                                 TexteScenarioFichierBase(carte, "nomBaseOriginal"), comptes);
+}
+
 TErreurFichierEssai::TGenre GenreErreurScenarioFichierBase(const QString& ANom) {
   if (ANom == QStringLiteral("fichier")) return TErreurFichierEssai::Fichier;
   if (ANom == QStringLiteral("enregistrerSous")) return TErreurFichierEssai::DemandeEnregistrerSous;
@@ -365,6 +521,23 @@ TErreurFichierEssai::TGenre GenreErreurScenarioFichierBase(const QString& ANom) 
 }
 
 }  // namespace
+
+QString TFichierSauvegardeEssai::NomComplet() const { return CombinerCheminServeur(Repertoire, Nom); }
+
+QString TexteCarteIdentiteEssai(const QString& ADateEcriture, const QString& ANomBaseOriginal,
+                                const QList<QPair<QString, int32_t>>& AComptes) {
+  QString texte = QStringLiteral("<CARTEIDENTITE><VERSION>Millesime2018</VERSION>");
+  if (!ADateEcriture.isEmpty())
+    texte += QStringLiteral("<DATEECRITURE>%1</DATEECRITURE>").arg(ADateEcriture.toHtmlEscaped());
+  if (!ANomBaseOriginal.isEmpty())
+    texte += QStringLiteral("<NOMBASEORIGINAL>%1</NOMBASEORIGINAL>").arg(ANomBaseOriginal.toHtmlEscaped());
+  for (const auto& [element, compte] : AComptes) texte += QStringLiteral("<%1>%2</%1>").arg(element).arg(compte);
+  return texte + QStringLiteral("</CARTEIDENTITE>");
+}
+
+bool CorrespondMasqueEssai(const QString& ANom, const QString& AMasque) {
+  return ExpressionMasqueEssai(AMasque).match(ANom).hasMatch();
+}
 
 TEtatFichierBaseEssai::~TEtatFichierBaseEssai() {
   for (const IPtr<TInterlocuteur>& annexe : Annexes) annexe->Liberer();
@@ -396,12 +569,35 @@ bool AppliquerScenarioFichierBase(const QJsonObject& AScenario, TEtatFichierBase
   AEtat.Sauvegarde.FrequenceSauvegarde = EntierScenarioFichierBase(sauvegarde, "frequence", 0);
   AEtat.RefusArchivage = TexteScenarioFichierBase(f, "refusArchivage");
   AEtat.RefusMiseEnService = TexteScenarioFichierBase(f, "refusMiseEnService");
+  AEtat.RefusSuppression = TexteScenarioFichierBase(f, "refusSuppression");
+  AEtat.RefusRecherche = TexteScenarioFichierBase(f, "refusRecherche");
+  AEtat.CarteBase = CarteScenarioFichierBase(f.value(QStringLiteral("carte")));
+  const QJsonArray comptes = f.value(QStringLiteral("comptes")).toArray();
+  if (comptes.size() > NombreDonneesQuantitativesBaseBvk)
+    throw Exception(QStringLiteral("Trop de comptes dans le scénario"));
+  for (qsizetype i = 0; i < comptes.size(); ++i) {
+    if (!comptes.at(i).isDouble()) throw Exception(QStringLiteral("Compte du scénario illisible"));
+    AEtat.Comptes[static_cast<size_t>(i)] = comptes.at(i).toInt();
+  }
+  for (const QJsonValue& valeur : f.value(QStringLiteral("sauvegardesArchives")).toArray()) {
+    const QJsonObject s = valeur.toObject();
+    TFichierSauvegardeEssai fichier;
+    fichier.Repertoire = TexteScenarioFichierBase(s, "repertoire");
+    fichier.Nom = TexteScenarioFichierBase(s, "nom");
+    const QString date = TexteScenarioFichierBase(s, "date");
+    if (!date.isEmpty() && !TCarteIdentiteCP::LireDateCarte(date, fichier.Date))
+      throw Exception(QStringLiteral("Date du scénario illisible : ") + date);
+    fichier.Base = TexteScenarioFichierBase(s, "base");
+    fichier.Carte = CarteScenarioFichierBase(s.value(QStringLiteral("carte")));
+    if (fichier.Nom.isEmpty()) throw Exception(QStringLiteral("Sauvegarde du scénario sans nom"));
+    AEtat.SauvegardesArchives << fichier;
+  }
   AppliquerScenarioInfosServeur(f, AEtat.InfosServeur);
   return true;
 }
 
 void ServirFichierBaseEssai(TServeurOrqEssai& AServeur, TEtatFichierBaseEssai* AEtat, bool AAvecArchivage,
-                            bool AAvecInfosFichiers, bool AAvecAnnexe) {
+                            bool AAvecInfosFichiers, bool AAvecAnnexe, bool AAvecRecherche) {
   DeclarerMetaInfoExceptionGestionFichierADistance();
   const auto precedent = AServeur.SurNouvelInterlocuteur;
   AServeur.SurNouvelInterlocuteur = [=](TInterlocuteur* AInterlocuteur) {
@@ -423,6 +619,10 @@ void ServirFichierBaseEssai(TServeurOrqEssai& AServeur, TEtatFichierBaseEssai* A
       PublierServiceFichierBaseEssai(AInterlocuteur, DescriptionLocale<IServiceInfosFichiersServeur>(),
                                      infosFichiers->CommeIInterface());
     }
+    if (AAvecRecherche)
+      PublierServiceFichierBaseEssai(
+          AInterlocuteur, DescriptionLocale<IServiceRechercheSauvegardeArchivage>(),
+          CreerInterface<TServiceRechercheSauvegardeArchivageEssai>(AEtat)->CommeIInterface());
     if (!AAvecAnnexe) return;
     // Its annex, reached through it, counts the clients.
     const auto annexe = CreerInterface<TInterlocuteur>(2, nullptr, nullptr, false, nullptr, nullptr, false, nullptr,

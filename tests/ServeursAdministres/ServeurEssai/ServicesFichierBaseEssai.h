@@ -39,6 +39,18 @@ struct TChargementEssai {
   bool ContexteBaseExemple = false;
 };
 
+// A backup or an archive of the server's disk that its search finds: where, its name, its date and its identity
+// card (empty: none). The base it was made of: empty, any whose name starts its file name.
+struct TFichierSauvegardeEssai {
+  QString Repertoire;
+  QString Nom;
+  TDateTime Date = 0;
+  QString Carte;
+  QString Base;
+  // The full name, joined with the folder's own separator.
+  QString NomComplet() const;
+};
+
 struct TEtatFichierBaseEssai {
   TEtatFichierBaseEssai() = default;
   // Frees the annex interlocutors.
@@ -73,6 +85,17 @@ struct TEtatFichierBaseEssai {
   // Not empty: putting another base in service is refused with it.
   QString RefusMiseEnService;
 
+  // The backups and archives the search service finds, in this order.
+  QList<TFichierSauvegardeEssai> SauvegardesArchives;
+  // The identity card of the base in service; empty: one built from its name.
+  QString CarteBase;
+  // The counts of the base in service.
+  TypeTableauDonneesQuantitativesBaseBvk Comptes{};
+  // Not empty: deleting a file is refused with it.
+  QString RefusSuppression;
+  // Not empty: the search of files fails with it.
+  QString RefusRecherche;
+
   // The clients the annex counts.
   TEtatInfosServeurEssai InfosServeur;
 
@@ -84,6 +107,9 @@ struct TEtatFichierBaseEssai {
   QList<TypesActionAFaireAvant> ActionsAvantMiseEnService;
   int LecturesArchivage = 0;
   int LecturesFichierBase = 0;
+  // What the search was asked: each call's masks and subfolder flags, and how many cards were read.
+  QList<QPair<QStringList, QList<bool>>> RecherchesBases;
+  int LecturesInfosBase = 0;
   // The annex interlocutors, one beside each interlocutor of the server.
   QList<IPtr<TInterlocuteur>> Annexes;
   // The archives of the base sent to the caller: annex files asked and days of validity.
@@ -91,6 +117,9 @@ struct TEtatFichierBaseEssai {
 };
 
 // A scenario's member "fichierBase": {"base": nom, "chargee", "version": "2025.1", "dernieres": [...],
+// "sauvegardesArchives": [{"repertoire", "nom", "date": "2024-03-05 14:07:09", "base", "carte": texte or
+// {"dateEcriture", "nomBaseOriginal", "comptes": {"NBMATIERES": 12…}}}], "carte" (the same, for the base in
+// service), "comptes": [36 counts], "refusSuppression", "refusRecherche",
 // "maxVisibles", "maxMemorisees", "traces", "fichiers": [...], "erreurs": [{"genre": "fichier"|"enregistrerSous"
 // |"autre", "message", "titre"}], "archivage": {"repertoire", "nombreMax"}, "sauvegarde": {"repertoire",
 // "frequence"}, "refusArchivage", "refusMiseEnService", "infosServeur": {...}}. Raises a French error on a
@@ -98,9 +127,15 @@ struct TEtatFichierBaseEssai {
 bool AppliquerScenarioFichierBase(const QJsonObject& AScenario, TEtatFichierBaseEssai& AEtat);
 
 // Serves the file services over that state on every interlocutor the server makes from now on, with an annex of
-// role 2 that serves its client count. AAvecArchivage, AAvecInfosFichiers, AAvecAnnexe: without them, a server
-// that lacks those services.
+// role 2 that serves its client count. AAvecArchivage, AAvecInfosFichiers, AAvecAnnexe, AAvecRecherche: without
+// them, a server that lacks those services.
 void ServirFichierBaseEssai(TServeurOrqEssai& AServeur, TEtatFichierBaseEssai* AEtat, bool AAvecArchivage = true,
-                            bool AAvecInfosFichiers = true, bool AAvecAnnexe = true);
+                            bool AAvecInfosFichiers = true, bool AAvecAnnexe = true, bool AAvecRecherche = true);
+
+// The text of an identity card: its write date and first name when given, then its counts by element name.
+QString TexteCarteIdentiteEssai(const QString& ADateEcriture, const QString& ANomBaseOriginal,
+                                const QList<QPair<QString, int32_t>>& AComptes);
+// Whether a name matches a mask of "*" and "?", letter case ignored.
+bool CorrespondMasqueEssai(const QString& ANom, const QString& AMasque);
 
 }  // namespace serveur_essai

@@ -1,0 +1,186 @@
+#!/bin/sh
+# The backups of a server as a user restores one under a real window system: the user logs in, opens the page
+# "Sauvegardes et archives", then "Voir les sauvegardes et archives": the list shows the scenario's backups and
+# archives with their counts; the user picks the newest backup, "Ouvrir", keeps the base's name and answers Yes to
+# the stop of the server, which then puts the backup in service after backing up its base. No screen may show a
+# fallback picture (a plain red square), a raw GUID or a text of the system in English; the screen is taken as a
+# picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
+#
+#   essai-fumee-restauration.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
+#
+# Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
+# skipped).
+console=$1
+arret=$2
+lecture=$3
+capture=$4
+serveur=$5
+scenario=$6
+racine=$(cd "$(dirname "$0")/../.." && pwd)
+export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+dossier=$(mktemp -d)
+# A runtime folder of its own: a console of another test on this machine does not count as a running copy.
+mkdir -m 700 "$dossier/execution"
+export XDG_RUNTIME_DIR="$dossier/execution" XDG_CONFIG_HOME="$dossier/config"
+pid_serveur=
+pid_console=
+
+finir() {
+  [ -n "$pid_console" ] && kill "$pid_console" 2>/dev/null
+  [ -n "$pid_serveur" ] && kill "$pid_serveur" 2>/dev/null
+  if [ -n "${ORQ_CAPTURES_FUMEE:-}" ]; then
+    mkdir -p "$ORQ_CAPTURES_FUMEE" && cp "$dossier"/*.png "$ORQ_CAPTURES_FUMEE"/ 2>/dev/null
+  fi
+  rm -rf "$dossier"
+  exit "$1"
+}
+
+echec() {
+  echo "ÉCHEC : $1"
+  finir 1
+}
+
+# Waits until the window shows that text (40 s at most: the accessibility bus is slow under load).
+attendre_texte() {
+  "$lecture" "$1" 40000
+  case $? in
+    0) ;;
+    2) echo "pas de bus d'accessibilité : essai ignoré"; finir 77 ;;
+    *) echec "${2:-« $1 » n'est pas affiché}" ;;
+  esac
+}
+
+# What a user must never read: a GUID, or an error of the system in English.
+verifier_textes() {
+  "$lecture" --tout >"$dossier/noms.txt"
+  guid=$(grep -E '\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}' "$dossier/noms.txt" | head -n 1)
+  [ -z "$guid" ] || echec "$1 : un GUID est affiché : $guid"
+  anglais=$(grep -iE 'Connection refused|Connection reset|timed out|No such file|Permission denied|Broken pipe|No route to host|Network is unreachable|Operation canceled|Bad file descriptor|Invalid argument|Success$|Unknown error' \
+    "$dossier/noms.txt" | head -n 1)
+  [ -z "$anglais" ] || echec "$1 : un texte du système en anglais est affiché : $anglais"
+}
+
+# The screen as a picture; a plain red square is a picture that does not exist.
+capturer() {
+  "$capture" "$dossier/$1.png"
+  case $? in
+    0) ;;
+    3) echec "$2 : une image manquante (carré rouge) est affichée" ;;
+    *) echec "$2 : pas de capture de l'écran" ;;
+  esac
+}
+
+: >"$dossier/serveur.txt"
+"$serveur" --tcp 0 --scenario "$scenario" >"$dossier/serveur.txt" &
+pid_serveur=$!
+essais=0
+until grep -q '^port ' "$dossier/serveur.txt"; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 100 ] && echec "le serveur n'écoute pas"
+  sleep 0.2
+done
+port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
+"$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
+pid_console=$!
+
+# The login the server asks for: its default user.
+attendre_texte "Identifiant :" "pas de dialogue de connexion"
+dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Connexion$' 2>/dev/null |
+  head -n 1)
+[ -n "$dialogue" ] || echec "pas de dialogue de connexion"
+xdotool windowfocus --sync "$dialogue"
+xdotool type --delay 20 admin
+xdotool key Tab
+xdotool type --delay 20 admin
+xdotool key Return
+# The banner names the scenario's base once the session is open.
+attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
+fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
+[ -n "$fenetre" ] || echec "pas de fenêtre principale"
+
+# Clicks the object a screen reader names so, else the given point of the window.
+cliquer() {
+  # shellcheck disable=SC2086
+  position=$("$lecture" --position "$1") && xdotool mousemove $position click 1 && return 0
+  [ -n "${3:-}" ] || echec "« $1 » n'est pas affiché"
+  xdotool mousemove --window "$2" $3 click 1
+}
+
+cliquer "Sauvegardes et archives" "$fenetre" "100 211"
+attendre_texte "Voir les sauvegardes et archives" "le bouton « Voir les sauvegardes et archives » n'est pas affiché"
+sleep 1
+cliquer "Voir les sauvegardes et archives"
+liste=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Sauvegardes et archives de College$' 2>/dev/null | head -n 1)
+[ -n "$liste" ] || echec "la liste des sauvegardes et archives n'est pas affichée"
+attendre_texte "Annuler" "la liste n'a pas de bouton « Annuler »"
+sleep 1
+capturer "liste" "la liste des sauvegardes et archives"
+verifier_textes "la liste des sauvegardes et archives"
+grep -q '^miseEnService' "$dossier/serveur.txt" && echec "une base a été mise en service sans être choisie"
+
+# The newest backup: the first row under the pinned base in service.
+xdotool mousemove --window "$liste" ${ORQ_FUMEE_LIGNE_X:-400} ${ORQ_FUMEE_LIGNE_Y:-62} click 1
+sleep 1
+capturer "choix" "la sauvegarde choisie"
+cliquer "Ouvrir"
+sleep 2
+capturer "nom" "le nom de la base mise en service"
+verifier_textes "le nom de la base mise en service"
+
+# The name the backup is put in service under, in the chooser of the server's files: the base's own name.
+attendre_texte "Nom du fichier :" "le nom de la base mise en service n'est pas demandé"
+sleep 1
+# The name's edit stands right of its label.
+position=$("$lecture" --position "Nom du fichier :") || echec "pas de nom de fichier à saisir"
+# shellcheck disable=SC2086
+set -- $position
+xdotool mousemove $(($1 + 300)) "$2" click 1
+xdotool type --delay 20 /srv/orq/Bases/College.orq
+sleep 0.5
+capturer "nom-saisi" "le nom de la base mise en service"
+cliquer "Sélectionner"
+sleep 2
+# The chooser first goes to the folder the path names, then takes the name.
+position=$("$lecture" --position "Sélectionner") && cliquer "Sélectionner"
+sleep 1
+# The base's file exists: replacing it is confirmed; one user is connected: the stop of the server is asked. Yes
+# to both.
+attendre_texte "Oui" "l'arrêt du serveur n'est pas demandé"
+questions=0
+until grep -q '^miseEnService' "$dossier/serveur.txt"; do
+  questions=$((questions + 1))
+  [ "$questions" -ge 4 ] && echec "le serveur n'a rien mis en service"
+  if "$lecture" "Oui" 3000 >/dev/null; then
+    sleep 1
+    capturer "question-$questions" "la question avant la mise en service"
+    verifier_textes "la question avant la mise en service"
+    cliquer "Oui"
+  fi
+  sleep 1
+done
+grep -q '^miseEnService /srv/orq/Sauvegardes/College_0305.sauvs /srv/orq/Bases/College.orq sauvegarde=1 archivage=0$' \
+  "$dossier/serveur.txt" || echec "mise en service inattendue : $(grep '^miseEnService' "$dossier/serveur.txt")"
+sleep 2
+kill -0 "$pid_console" 2>/dev/null || echec "la console s'est arrêtée après la mise en service"
+capturer "apres-mise-en-service" "la console après la mise en service"
+
+essais=0
+until "$arret" "$console" >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && echec "demande d'arrêt non reçue"
+  sleep 0.5
+done
+attente=0
+while kill -0 "$pid_console" 2>/dev/null; do
+  attente=$((attente + 1))
+  [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
+  sleep 0.5
+done
+wait "$pid_console"
+code=$?
+pid_console=
+echo "code de sortie : $code"
+[ "$code" -eq 0 ] || finir 1
+finir 0
