@@ -88,9 +88,9 @@ void TClientSvcMajGraphique::Alerter(const QString& AMessage) {
   if (!FClientBasNiveau->GetArretPourMajDemande()) MessageAlerte(AMessage);
 }
 
-void TClientSvcMajGraphique::AfficherErreurTypeMime(const QString& AMessage, const QString& AContenu) {
-  AfficherErreurHtml(ImplClientSvcMajGraphique_RS_AfficHtmlTitreFiche.Texte(),
-                     ImplClientSvcMajGraphique_RS_AfficHtmlExplicationErreur.Texte(), AMessage, AContenu);
+void TClientSvcMajGraphique::AfficherErreurTypeMime(const QString& ATitre, const QString& AExplication,
+                                                    const QString& AMessage, const QString& AContenu) {
+  AfficherErreurHtml(ATitre, AExplication, AMessage, AContenu);
 }
 
 QString TClientSvcMajGraphique::Question(bool ADisponible) const {
@@ -116,7 +116,9 @@ void TClientSvcMajGraphique::AfficherErreur(const std::exception_ptr& AErreur) {
   } catch (const EAbort&) {
   } catch (const EResultat& e) {
     if (const IPtr<IErreurTypeMimeNonValide> erreur = Supports<IErreurTypeMimeNonValide>(e.Resultat()))
-      AfficherErreurTypeMime(e.Message(), erreur->GetContenuReponse());
+      AfficherErreurTypeMime(ImplClientSvcMajGraphique_RS_AfficHtmlTitreFiche.Texte(),
+                             ImplClientSvcMajGraphique_RS_AfficHtmlExplicationErreur.Texte(), e.Message(),
+                             erreur->GetContenuReponse());
     else
       Alerter(e.Message());
   } catch (const Exception& e) {

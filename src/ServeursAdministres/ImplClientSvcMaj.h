@@ -97,8 +97,10 @@ class TClientSvcMajGraphique : public TClientSvcMaj {
  protected:
   bool Confirmer(const QString& AMessage);
   void Alerter(const QString& AMessage);
-  // The dialog of a download refused for its type: the explanation, the error's message and the answer's content.
-  virtual void AfficherErreurTypeMime(const QString& AMessage, const QString& AContenu);
+  // The dialog of a download refused for its type: its title, the explanation, the error's message and the
+  // answer's content.
+  virtual void AfficherErreurTypeMime(const QString& ATitre, const QString& AExplication, const QString& AMessage,
+                                      const QString& AContenu);
   // Downloads when needed, then installs, asking first when other copies of the program run.
   void EtapeInstallation(const TypeVersion& ACible, bool ADisponible);
   QString Question(bool ADisponible) const;

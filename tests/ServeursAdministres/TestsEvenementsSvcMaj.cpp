@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QSet>
 #include <utility>
 
 using namespace Qt::StringLiterals;

@@ -33,6 +33,9 @@ namespace {
 // The gap between the fixed-hour control and the hour.
 constexpr int32_t EcartHeureMaj = 5;
 constexpr TColor CouleurTelechargementInaccessible = 0x0000A5FF;
+// The red and the green of the run-time library's colour names (0x00BBGGRR).
+constexpr TColor CouleurRougeConfigMaj = 0x000000FF;
+constexpr TColor CouleurVerteConfigMaj = 0x00008000;
 
 // A label or a panel that answers a click.
 template <class TBase>
@@ -102,7 +105,7 @@ TFrameConfigMaj::TFrameConfigMaj(QWidget* AOwner) : TQzSkinFrame(AOwner) {
   hlAction->SetLblStyle(TypeLblStyle::lHyperText);
   hlAction->setVisible(false);
 
-  gbMajAutomatique = new TQzCheckBoxGroupBox(this);
+  gbMajAutomatique = new TQzCustomCheckBoxGroupBox(this);
   gbMajAutomatique->setObjectName(u"gbMajAutomatique"_s);
   gbMajAutomatique->SetCaption(FrameConfigMaj_RS_gbMajAutomatique.Texte());
   rbMajHeureFixe = new TQzRadioButton(gbMajAutomatique);
@@ -162,7 +165,7 @@ TFrameConfigMaj::TFrameConfigMaj(QWidget* AOwner) : TQzSkinFrame(AOwner) {
   LabelMeilleureVersion = new TQzLabel(this);
   LabelMeilleureVersion->setObjectName(u"LabelMeilleureVersion"_s);
   LabelMeilleureVersion->setWordWrap(true);
-  LabelMeilleureVersion->SetPoliceCouleur(clRed);
+  LabelMeilleureVersion->SetPoliceCouleur(CouleurRougeConfigMaj);
 
   auto* disposition = new QVBoxLayout(this);
   disposition->setContentsMargins(8, 8, 8, 8);
@@ -202,7 +205,7 @@ void TFrameConfigMaj::Initialiser(const IPtr<IClientSvcMaj>& AClientSvcMaj) {
   btnRechercherMaj->setEnabled(true);
   btnJournal->setEnabled(true);
   if (ServiceMajArrete()()) {
-    AfficherEtat(FrameConfigMaj_RS_ServiceMajArrete.Texte(), clRed);
+    AfficherEtat(FrameConfigMaj_RS_ServiceMajArrete.Texte(), CouleurRougeConfigMaj);
     hlAction->SetCaption(FrameConfigMaj_RS_ServiceMajDemarrer.Texte());
     hlAction->setVisible(true);
   } else if (FClientSvcMaj->GetPretAServir()) {
@@ -215,11 +218,11 @@ void TFrameConfigMaj::Initialiser(const IPtr<IClientSvcMaj>& AClientSvcMaj) {
       AfficherEtat(Format(FrameConfigMaj_RS_TelechargementInaccessible_S, {FNomApplication}),
                    CouleurTelechargementInaccessible);
     else if (FModeComplet)
-      AfficherEtat(Format(FrameConfigMaj_RS_Connecte_S, {FNomApplication}), clGreen);
+      AfficherEtat(Format(FrameConfigMaj_RS_Connecte_S, {FNomApplication}), CouleurVerteConfigMaj);
     else
-      AfficherEtat(QString(), clGreen);
+      AfficherEtat(QString(), CouleurVerteConfigMaj);
   } else {
-    AfficherEtat(Format(FrameConfigMaj_RS_NonConnecte_S, {FNomApplication}), clRed);
+    AfficherEtat(Format(FrameConfigMaj_RS_NonConnecte_S, {FNomApplication}), CouleurRougeConfigMaj);
     btnRechercherMaj->setEnabled(false);
     btnJournal->setEnabled(false);
   }

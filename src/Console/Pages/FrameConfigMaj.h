@@ -13,7 +13,6 @@
 #include <functional>
 
 class TQzLabel;
-class TQzCheckBoxGroupBox;
 class TQzCustomCheckBoxGroupBox;
 class TQzRadioButton;
 class TQzCheckBox;
