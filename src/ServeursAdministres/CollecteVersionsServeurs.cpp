@@ -49,9 +49,9 @@ void TCollecteVersionsServeurs::Demarrer(const QList<TypeServeurAdministreADista
     } catch (const Exception&) {
       // A server that cannot be reached is dropped.
     }
-    if (connexion) FConnexions.insert(numero, TypeAttente{std::move(connexion), Horloge().TickCount() + FDelaiMaxMs});
+    if (connexion) FConnexions.emplace(numero, TypeAttente{std::move(connexion), Horloge().TickCount() + FDelaiMaxMs});
   }
-  if (FConnexions.isEmpty()) {
+  if (FConnexions.empty()) {
     FDecide = true;
     FTerminer();
   }
@@ -62,18 +62,18 @@ void TCollecteVersionsServeurs::SurReceptionVersion(int32_t AConnexion, const Ty
   FTrace(Format(ApplicationAdminServeurPourMaJ_RS_ReceptionVersion_S, {AVersion.EnChaine()}));
   // Freed outside the map: its destructor may reach back here.
   const std::unique_ptr<TConnexionVersionServeur> connexion = std::move(FConnexions[AConnexion].Connexion);
-  FConnexions.remove(AConnexion);
+  FConnexions.erase(AConnexion);
   // A version with a high fourth number is only for a console whose version has one.
   if (FMeilleureVersion < AVersion && (AvecQuatriemeNumeroHaut(FVersionActuelle) || !AvecQuatriemeNumeroHaut(AVersion)))
     FMeilleureVersion = AVersion;
-  if (FConnexions.isEmpty()) Decider();
+  if (FConnexions.empty()) Decider();
 }
 
 void TCollecteVersionsServeurs::VerifierDelais() {
   const int64_t maintenant = Horloge().TickCount();
   QList<int32_t> depassees;
-  for (auto it = FConnexions.cbegin(); it != FConnexions.cend(); ++it)
-    if (maintenant >= it.value().Echeance) depassees << it.key();
+  for (const auto& [numero, attente] : FConnexions)
+    if (maintenant >= attente.Echeance) depassees << numero;
   for (const int32_t numero : depassees) SurReceptionVersion(numero, TypeVersion());
 }
 

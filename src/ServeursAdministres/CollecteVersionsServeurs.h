@@ -10,8 +10,8 @@
 #include "ServeursAdministres/ClientSvcMaj.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 
-#include <QMap>
 #include <functional>
+#include <map>
 #include <memory>
 
 ORQ_TEXTE(ApplicationAdminServeurPourMaJ_RS_DemarrageConnexion_SS, "Demarrage connexion sur %s (port %s)")
@@ -65,7 +65,7 @@ class TCollecteVersionsServeurs {
   std::function<void(const QString&)> FTrace;
   std::function<void()> FTerminer;
   int64_t FDelaiMaxMs;
-  QMap<int32_t, TypeAttente> FConnexions;
+  std::map<int32_t, TypeAttente> FConnexions;
   int32_t FProchainNumero = 0;
   bool FDecide = false;
 };

@@ -1,6 +1,6 @@
 // The update mode's collection of the servers' versions, over scripted connections and a fake clock: the trace's
 // lines, the best version handed to the update client, the servers that cannot win, and the bounded wait.
-#include "HorlogeFactice.h"
+#include "support/HorlogeFactice.h"
 #include "ServeursAdministres/CollecteVersionsServeurs.h"
 #include "ServeursAdministres/ImplClientSvcMaj.h"
 
