@@ -56,7 +56,8 @@ class PageConfigMaj : public ::testing::Test {
 
 TEST_F(PageConfigMaj, LaPageLitLesValeursDuServeurEtLesGardeEnCache) {
   Ouvrir();
-  EXPECT_EQ(AppelsVus(), QStringList{u"GetInformations"_s});
+  // The settings frame is filled once the server's update service has been waited for.
+  EXPECT_EQ(AppelsVus(), (QStringList{u"GetInformations"_s, u"AttendreConnexionServiceMaj"_s}));
   EXPECT_EQ(Client->GetInformationApplication().get(), Console.Serveur->InformationApplication().get());
   EXPECT_EQ(Client->GetParam(), Etat.Param);
   EXPECT_FALSE(Client->GetPretAServir());
