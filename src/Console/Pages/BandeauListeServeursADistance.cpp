@@ -44,7 +44,7 @@ QWidget* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandeau(
       CreerInterface<TFournisseurActionsAssistanceListeServeursADistance>(entite, FTitreAssistance).get()));
   AMenus.clear();
   // The console's own update settings: one action for the menu, whichever banner shows.
-  if (AMenuConfiguration && !AMenuConfiguration->findChild<TAction_MiseAJour*>())
+  if (AMenuConfiguration && !AMenuConfiguration->findChild<QAction*>(QStringLiteral("Action_MiseAJour")))
     AMenuConfiguration->StructureMenu().AjouterActionMenu(QString::fromLatin1(SecteurAPropos),
                                                           new TAction_MiseAJour(AMenuConfiguration),
                                                           TypePositionDansSecteur::aLaSuite);
