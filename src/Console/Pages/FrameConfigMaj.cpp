@@ -199,7 +199,7 @@ void TFrameConfigMaj::Initialiser(const IPtr<IClientSvcMaj>& AClientSvcMaj) {
   FClientSvcMaj = AClientSvcMaj;
   if (!FClientSvcMaj) return;
   const IPtr<IInformationApplication> information = FClientSvcMaj->GetInformationApplication();
-  FNomApplication = information ? information->GetNomApplication() : QString();
+  FNomApplication = information ? information->GetNomApplication().trimmed() : QString();
   FClientSvcMaj->AttendreConnexionServiceMaj();
   hlAction->setVisible(false);
   btnRechercherMaj->setEnabled(true);
@@ -328,7 +328,7 @@ void TFrameConfigMaj::AfficherMeilleureVersion() {
   const TypeVersion meilleure = FClientSvcMaj->GetMeilleureVersion();
   if (information && meilleure > information->GetVersion())
     LabelMeilleureVersion->SetCaption(Format(
-        FrameConfigMaj_RS_MajDisponible_S, {information->GetLibelleVersionDe(meilleure, 4, OptionsLibelleVersionOctet(1))}));
+        FrameConfigMaj_RS_MajDisponible_S, {information->GetLibelleVersionDe(meilleure, 4, OptionsLibelleVersionOctet(1)).trimmed()}));
   else
     LabelMeilleureVersion->SetCaption(QString());
   LabelMeilleureVersion->setVisible(!LabelMeilleureVersion->Caption().isEmpty());
