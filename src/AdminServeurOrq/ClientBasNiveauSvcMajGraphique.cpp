@@ -5,6 +5,7 @@
 #include "Console/ApplicationAdminServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Communication/PatienceInterlocuteur.h"
+#include "Console/Pages/FrameConfigMaj.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
 
 TClientBasNiveauSvcMajGraphique::TClientBasNiveauSvcMajGraphique(
@@ -49,10 +50,15 @@ IPtr<IClientBasNiveauSvcMaj> DemarrerClientSvcMajConsole(TApplicationAdminServeu
       nullptr);
   client->SetFicheProprietaire(AApplication.FormePrincipale());
   client->SetTerminaisonApplication([&AApplication] { AApplication.Terminate(); });
+  // The update dialogues, the settings frame and the journal take the client from the registry.
+  EnregistrerClientSvcMajConsole(IPtr<IClientBasNiveauSvcMaj>(client.get()), [&AApplication] { AApplication.Terminate(); });
   client->Demarrer();
   return IPtr<IClientBasNiveauSvcMaj>(client.get());
 }
 
 void ArreterClientSvcMajConsole(IPtr<IClientBasNiveauSvcMaj>& AClient) {
-  if (const IPtr<IClientBasNiveauSvcMaj> client = std::exchange(AClient, nullptr)) client->Arreter();
+  if (const IPtr<IClientBasNiveauSvcMaj> client = std::exchange(AClient, nullptr)) {
+    RetirerClientSvcMajConsole();
+    client->Arreter();
+  }
 }

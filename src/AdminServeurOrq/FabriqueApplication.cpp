@@ -1,6 +1,7 @@
 #include "AdminServeurOrq/FabriqueApplication.h"
 
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
+#include "AdminServeurOrq/ApplicationAdminServeurPourMaJ.h"
 #include "AdminServeurOrq/ApplicationFermetureApplicationSoeurs.h"
 #include "Application/ApplicationInstallation.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
@@ -43,7 +44,7 @@ std::unique_ptr<TApplicationTalmeo> CreerApplication(QString& message) {
     case maFermetureApplicationsSoeurs:
       return CreerUnique<TApplicationFermetureApplicationSoeurs>();
     case maMiseAJour:
-      break;
+      return CreerUnique<TApplicationAdminServeurPourMaJ>(information, GAT_ServeurDonnees);
   }
   static const char* const noms[] = {"CONFIG_ADMIN_WINDOWS", "IMPORT_CERTIFICAT", "maj", "FERMETUREAPPSOEURS"};
   message = Format(FabriqueApplication_RS_ModeIndisponible_S, {QString::fromLatin1(noms[mode])});

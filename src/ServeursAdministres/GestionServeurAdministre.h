@@ -15,6 +15,7 @@
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Serialisation/InvocateurMultiple.h"
+#include "ServeursAdministres/ClientSvcMaj.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 #include "ServeursAdministres/I_NotifieurChangementSession.h"
@@ -100,15 +101,6 @@ struct IVerrouillageAdministrationAuthentification : IInterface {
 struct IVerrouillageAdminAS : IInterface {
   ORQ_INTERFACE(IVerrouillageAdminAS, IInterface, "{B3D1402D-C9BE-4E7F-8A4A-C35CD952F8C2}")
   virtual void DefinirVerrouillageServeur(TGestionServeurAdministre* AServeur, bool AVerrou) = 0;
-};
-
-// The console's client of the update service, served by the update layer.
-struct IClientSvcMajSecondaire : IInterface {
-  ORQ_INTERFACE(IClientSvcMajSecondaire, IInterface, "{2F6B8C14-9E3A-4D7B-A5C2-61E0D4B9F387}")
-  virtual TypeVersion GetVersionCible() = 0;
-  virtual void SetVersionCible(const TypeVersion& AVersion) = 0;
-  // Offers the console's update to that version.
-  virtual void ProposerMiseAJour(const TypeVersion& AVersion, bool ACompatible, bool AOption) = 0;
 };
 
 class TEntiteAdministrable : public TObjetInterfacable {

@@ -351,8 +351,8 @@ bool TGestionServeurAdministreSignale::VerifierCompatibilite(const IPtr<IInforma
     return false;
   }
   const TypeVersion version = AInformationServeur->GetVersion();
-  if (FClientSvcMaj && FClientSvcMaj->GetVersionCible() < version) {
-    FClientSvcMaj->SetVersionCible(version);
+  if (FClientSvcMaj && FClientSvcMaj->GetMeilleureVersion() < version) {
+    FClientSvcMaj->SetMeilleureVersion(version);
     if (GestionTraitementDiffere())
       GestionTraitementDiffere()->Ajouter(CreerInterface<TTraitementDiffereMiseAJour>(version, FClientSvcMaj, true),
                                           true);

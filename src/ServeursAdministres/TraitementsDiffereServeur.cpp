@@ -64,7 +64,7 @@ TTraitementDiffereMiseAJour::TTraitementDiffereMiseAJour(const TypeVersion& AVer
 
 bool TTraitementDiffereMiseAJour::Executer() {
   if (!FClientSvcMaj || (FTerminaison && FTerminaison())) return true;
-  if (!(FClientSvcMaj->GetVersionCible() > FVersion)) FClientSvcMaj->ProposerMiseAJour(FVersion, FCompatible, true);
+  if (!(FClientSvcMaj->GetMeilleureVersion() > FVersion)) FClientSvcMaj->MettreAJourVersVersion(FVersion, FCompatible, true);
   return true;
 }
 

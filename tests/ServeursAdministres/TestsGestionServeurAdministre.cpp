@@ -50,9 +50,31 @@ class TClientMajEssai : public TObjetInterfacable, public IClientSvcMajSecondair
 
  public:
   TClientMajEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  TypeVersion GetVersionCible() override { return Cible; }
-  void SetVersionCible(const TypeVersion& AVersion) override { Cible = AVersion; }
-  void ProposerMiseAJour(const TypeVersion& AVersion, bool, bool) override { Offres.append(AVersion); }
+  TypeVersion GetMeilleureVersion() override { return Cible; }
+  void SetMeilleureVersion(const TypeVersion& AVersion) override { Cible = AVersion; }
+  bool MettreAJourVersVersion(const TypeVersion& AVersion, bool, bool) override {
+    Offres.append(AVersion);
+    return false;
+  }
+  bool InstallerVersionCompatible(const TypeVersion&) override { return false; }
+  std::unique_ptr<TDocumentXml> DocumentJournal(const QStringList&, int32_t) override { return nullptr; }
+  std::unique_ptr<TDocumentXml> DocumentExtraction(const QStringList&) override { return nullptr; }
+  bool GetPretAServir() override { return false; }
+  bool ServiceTelechargementAccessible() override { return false; }
+  TypeParamClientSvcMaj GetParam() override { return {}; }
+  void SetParam(const TypeParamClientSvcMaj&) override {}
+  IPtr<IInformationApplication> GetInformationApplication() override { return nullptr; }
+  void Demarrer() override {}
+  void Arreter() override {}
+  void AttendreConnexionServiceMaj() override {}
+  bool RechercherMaj() override { return false; }
+  bool MajProgrammee(TypeProduitTalmeo&, TypeGenreApplicationTalmeo&, TypeVersion&, int32_t&,
+                     TypeNatureDelaiAvantMaj&) override {
+    return false;
+  }
+  void AjouterAbonne(const IPtr<IAbonneClientSvcMaj>&) override {}
+  void EnleverAbonne(const IPtr<IAbonneClientSvcMaj>&) override {}
+  IPtr<IClientBasNiveauSvcMaj> GetClientBasNiveau() override { return nullptr; }
   TypeVersion Cible;
   QList<TypeVersion> Offres;
 };

@@ -4,6 +4,7 @@
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "Console/GestionMenuConfiguration.h"
 #include "Console/Pages/EntiteListeServeursADistance.h"
+#include "Console/Pages/FrameConfigMaj.h"
 
 #include <QVBoxLayout>
 
@@ -42,6 +43,11 @@ QWidget* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandeau(
   frame->SetFournisseurActionsAssistance(IPtr<IFournisseurActionsAssistance>(
       CreerInterface<TFournisseurActionsAssistanceListeServeursADistance>(entite, FTitreAssistance).get()));
   AMenus.clear();
+  // The console's own update settings: one action for the menu, whichever banner shows.
+  if (AMenuConfiguration && !AMenuConfiguration->findChild<QAction*>(QStringLiteral("Action_MiseAJour")))
+    AMenuConfiguration->StructureMenu().AjouterActionMenu(QString::fromLatin1(SecteurAPropos),
+                                                          new TAction_MiseAJour(AMenuConfiguration),
+                                                          TypePositionDansSecteur::aLaSuite);
   if (AMenuConfiguration && AMenuConfiguration->Action_APropos) {
     AMenuConfiguration->Action_APropos->setEnabled(static_cast<bool>(FAPropos));
     AMenuConfiguration->Action_APropos->OnExecute = [APropos = FAPropos](TActionMenu*) {

@@ -3,8 +3,6 @@
 #include "Console/Pages/OutilsPages.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
-#include <QVBoxLayout>
-
 using namespace Qt::StringLiterals;
 
 TClientBasNiveauSvcMajAS::TClientBasNiveauSvcMajAS(TGestionServeurAdministre* AServeur)
@@ -88,15 +86,12 @@ TFrameConfigMajAS::TFrameConfigMajAS(QWidget* AOwner, TGestionServeurAdministre*
   FClientServeur->Relire();
   FActualisable = CreerInterface<TActualisablePage<TFrameConfigMajAS>>(this);
   if (FServeur) FServeur->AjouterActualisable(FActualisable, false);
-  auto* disposition = new QVBoxLayout(this);
-  disposition->setContentsMargins(0, 0, 0, 0);
-  FClientGraphique = std::make_unique<TClientSvcMajGraphique>(IPtr<IClientBasNiveauSvcMaj>(FClientServeur.get()));
-  Lier(FClientGraphique.get());
+  Initialiser(IPtr<IClientSvcMaj>(
+      CreerInterface<TClientSvcMajGraphique>(IPtr<IClientBasNiveauSvcMaj>(FClientServeur.get())).get()));
 }
 
 TFrameConfigMajAS::~TFrameConfigMajAS() {
   if (FServeur) FServeur->EnleverActualisable(FActualisable, false);
-  Lier(nullptr);
 }
 
 void TFrameConfigMajAS::Actualiser() {

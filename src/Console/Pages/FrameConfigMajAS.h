@@ -5,8 +5,6 @@
 
 #include "Console/Pages/FrameConfigMaj.h"
 
-#include <memory>
-
 class TGestionServeurAdministre;
 
 ORQ_TEXTE(Frame_ConfigMajAS_RS_ServiceAbsent, "Ce serveur ne permet pas de configurer sa mise à jour automatique.")
@@ -78,7 +76,6 @@ class TFrameConfigMajAS : public TFrameConfigMaj {
   TGestionServeurAdministre* FServeur;
   IPtr<TClientBasNiveauSvcMajAS> FClientServeur;
   IPtr<IActualisable> FActualisable;
-  std::unique_ptr<TClientSvcMajGraphique> FClientGraphique;
 };
 
 // The page maker of the tab "MISEAJOUR".

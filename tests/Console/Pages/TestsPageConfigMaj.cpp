@@ -39,7 +39,7 @@ class PageConfigMaj : public ::testing::Test {
     Page = dynamic_cast<TFrameConfigMajAS*>(Widget.get());
     ASSERT_NE(Page, nullptr);
     ASSERT_NE(Page->Client(), nullptr);
-    Client = Page->Client()->ClientBasNiveau();
+    Client = Page->Client()->GetClientBasNiveau().get();
     ASSERT_NE(Client, nullptr);
   }
   QStringList AppelsVus() { return std::exchange(Etat.Appels, {}); }
@@ -56,7 +56,8 @@ class PageConfigMaj : public ::testing::Test {
 
 TEST_F(PageConfigMaj, LaPageLitLesValeursDuServeurEtLesGardeEnCache) {
   Ouvrir();
-  EXPECT_EQ(AppelsVus(), QStringList{u"GetInformations"_s});
+  // The settings frame is filled once the server's update service has been waited for.
+  EXPECT_EQ(AppelsVus(), (QStringList{u"GetInformations"_s, u"AttendreConnexionServiceMaj"_s}));
   EXPECT_EQ(Client->GetInformationApplication().get(), Console.Serveur->InformationApplication().get());
   EXPECT_EQ(Client->GetParam(), Etat.Param);
   EXPECT_FALSE(Client->GetPretAServir());
@@ -187,7 +188,7 @@ TEST(PageConfigMajProgramme, LeScenarioDuServeurDonneSesParametresDeMiseAJour) {
   ASSERT_NE(programme.Port, 0);
   ASSERT_TRUE(console.ConnecterEtSeLoguer(console.ConnecteurTcp(programme.Port)));
   auto page = std::make_unique<TFrameConfigMajAS>(nullptr, console.Serveur.get());
-  IClientBasNiveauSvcMaj* client = page->Client()->ClientBasNiveau();
+  IClientBasNiveauSvcMaj* client = page->Client()->GetClientBasNiveau().get();
   EXPECT_EQ(client->GetParam(), (TypeParamClientSvcMaj{3, 4, false}));
   EXPECT_TRUE(client->GetPretAServir());
   EXPECT_EQ(client->GetMeilleureVersion().EnChaine(), u"6.0.2"_s);

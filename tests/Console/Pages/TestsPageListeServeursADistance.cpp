@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/GestionMenuConfiguration.h"
+#include "Console/Pages/FrameConfigMaj.h"
 #include "Console/Pages/BandeauListeServeursADistance.h"
 #include "Console/Pages/EntiteListeServeursADistance.h"
 #include "Console/Pages/FrameASListeServeursADistance.h"
@@ -424,6 +425,14 @@ TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBascul
   EXPECT_TRUE(frameBandeau->LabelGestionDesPlannings->font().bold());
   EXPECT_TRUE(menu.Action_APropos->Execute());
   EXPECT_EQ(nbAPropos, 1);
+  // "Mise à jour ..." joins the Configuration menu once, whichever banner shows.
+  ASSERT_EQ(menu.findChildren<QAction*>(u"Action_MiseAJour"_s).size(), 1);
+  auto* miseAJour = dynamic_cast<TAction_MiseAJour*>(menu.findChild<QAction*>(u"Action_MiseAJour"_s));
+  ASSERT_NE(miseAJour, nullptr);
+  EXPECT_EQ(miseAJour->text(), u"Mise à jour ..."_s);
+  menus = {TypeInfosMenus{}};
+  std::unique_ptr<QWidget> second(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, &menu));
+  EXPECT_EQ(menu.findChildren<QAction*>(u"Action_MiseAJour"_s).size(), 1);
   // Another entity has no banner of this kind.
   QList<TypeInfosMenus> autres;
   EXPECT_EQ(bandeau->CreerFrameBandeau(nullptr, nullptr, nullptr, 0, autres, nullptr), nullptr);
