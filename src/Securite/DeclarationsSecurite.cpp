@@ -1,0 +1,10 @@
+#include "Securite/DeclarationsSecurite.h"
+
+#include "Communication/DelegationAuthentification.h"
+#include "Securite/ImplParametresDelegationEduConnect.h"
+
+void DeclarerMetaInfoParametresDelegation() {
+  DeclarerMetaInfoDelegationAuthentification();
+  TParametresDelegationCas::DeclarerMetaInfoClasse();
+  TParametresDelegationEduConnect::DeclarerMetaInfoClasse();
+}
