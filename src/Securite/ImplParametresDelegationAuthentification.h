@@ -134,6 +134,12 @@ class TParametresDelegationAuthentification : public TObjetInterfacableExtensibl
  public:
   explicit TParametresDelegationAuthentification(const IPtr<IAccesseurEspacesModesDeLogin>& AAccesseurEspaces);
 
+  // Each protocol attaches its instanciator to its class's entry; the base has none to attach.
+  static void DeclarerMetaInfo(const IPtr<IMetaInfoClasse>&) {}
+  IPtr<IMetaInfoClasse> GetMetaInfoClasse() override {
+    return MetaInfoClasseDe<TParametresDelegationAuthentification>();
+  }
+
   // The common fields: the protocol, the identifier, the name, the source identifier and the forced entity
   // identifier (empty while the forcing is off).
   void Serialiser(IFormatter* AFormateur, TypeClasseFormatSerialisation AFormat) override;
