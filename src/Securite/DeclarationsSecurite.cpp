@@ -4,7 +4,13 @@
 #include "Securite/ImplParametresDelegationEduConnect.h"
 
 void DeclarerMetaInfoParametresDelegation() {
-  DeclarerMetaInfoDelegationAuthentification();
+  // Each declaration attaches its instanciator once per registry: a registry finalised and made again (a console
+  // started a second time in one process) gets them again.
+  TDelegationCASAS::DeclarerMetaInfoClasse();
+  TDelegationWsFedAS::DeclarerMetaInfoClasse();
+  TDelegationSamlAS::DeclarerMetaInfoClasse();
+  TDelegationEduConnectAS::DeclarerMetaInfoClasse();
+  TDelegationOidcAS::DeclarerMetaInfoClasse();
   TParametresDelegationCas::DeclarerMetaInfoClasse();
   TParametresDelegationEduConnect::DeclarerMetaInfoClasse();
 }
