@@ -7,6 +7,8 @@
 #include "ServeursAdministres/LoginEssai.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
+#include <QJsonDocument>
+
 using namespace securite_essai;
 using namespace serveur_essai;
 using namespace Qt::StringLiterals;
@@ -236,3 +238,30 @@ TEST_P(ServicesDelegationsServeur, UnRefusDuServeurArriveEnFrancais) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, ServicesDelegationsServeur, ::testing::Bool());
+
+TEST(ServicesDelegations, ScenarioDuServeurDEssai) {
+  TEtatDelegationsEssai etat;
+  EXPECT_FALSE(AppliquerScenarioDelegations(QJsonObject(), etat));
+  ASSERT_TRUE(AppliquerScenarioDelegations(QJsonObject{{u"delegations"_s, true}}, etat));
+  EXPECT_EQ(etat.Protocoles.size(), 5);
+  const QJsonObject scenario = QJsonDocument::fromJson(R"({"delegations": {"empreinte": "00ff", "refus": "Non.",
+      "protocoles": [{"protocole": "daSAML", "modes": ["ML_VieScolaire"], "espaces": [7], "ajout": true,
+                      "configurations": [{"nom": "IdP", "actif": true, "espaces": [7]}]}]}})")
+                                   .object();
+  ASSERT_TRUE(AppliquerScenarioDelegations(scenario, etat));
+  EXPECT_EQ(etat.EmpreinteCertificat, QByteArray::fromHex("00ff"));
+  EXPECT_EQ(etat.Refus, u"Non."_s);
+  ASSERT_EQ(etat.Protocoles.size(), 1);
+  EXPECT_EQ(etat.Protocoles[0].Affectations.Protocole, daSAML);
+  EXPECT_EQ(etat.Protocoles[0].Affectations.ModesDeLogin, TypeModesDeLogin{ML_VieScolaire});
+  ASSERT_EQ(etat.Protocoles[0].Configurations.size(), 1);
+  EXPECT_TRUE(etat.Protocoles[0].Configurations[0].Description.Actif);
+  try {
+    AppliquerScenarioDelegations(QJsonDocument::fromJson(R"({"delegations": {"protocoles": [{"protocole": "daX"}]}})")
+                                     .object(),
+                                 etat);
+    FAIL() << "pas d'erreur";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Protocole du scénario inconnu : daX"_s);
+  }
+}
