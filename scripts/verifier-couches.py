@@ -13,6 +13,8 @@ racine = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file_
 BOITE_A_OUTILS = {"CommunProduits/Affichage", "Dessin", "Listes/Grille", "Listes", "Dialogues"}
 # The program block sits above every library.
 AU_DESSUS = {"AdminServeurOrq"}
+# The test server serves the remote services of every library: test equipment above them all.
+AU_DESSUS_TESTS = ("ServeursAdministres/ServeurEssai/",)
 
 ordre = []
 for ligne in (racine / "src" / "CMakeLists.txt").read_text().splitlines():
@@ -49,7 +51,7 @@ for base in ("src", "tests", "bench"):
         if fichier.suffix not in (".h", ".cpp") or not fichier.is_file():
             continue
         relatif = fichier.relative_to(racine / base).as_posix()
-        if base == "bench":
+        if base == "bench" or (base == "tests" and relatif.startswith(AU_DESSUS_TESTS)):
             continue
         proprietaire = bibliotheque(relatif)
         if proprietaire is None:

@@ -7,10 +7,13 @@
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "Console/Pages/FicheRestaurationBase.h"
 #include "Courrier/ProtectionEnvoi.h"
+#include "Securite/DeclarationsSecurite.h"
 #include "Serialisation/OutilDuree.h"
 
 void TApplicationAdminServeurOrq::Initialiser() {
   TApplicationAdminServeur::Initialiser();
+  // The delegation settings and descriptions that the servers send are recreated from their classes.
+  DeclarerMetaInfoParametresDelegation();
   Enregistrer(IOutilDuree::IID, IPtr<IInterface>(CreerInterface<TOutilDuree>()->CommeIInterface()),
               QStringLiteral("IOutilDuree"));
   // The Configuration menu's Windows administration and every service action go through it.

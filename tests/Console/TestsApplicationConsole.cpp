@@ -308,6 +308,14 @@ TEST_F(ApplicationConsole, LesDonneesAnnexesDeSessionSontRecevables) {
   EXPECT_TRUE(Supports<IInstanciateur>(metaInfo));
 }
 
+TEST_F(ApplicationConsole, LesParametresDeDelegationSontRecevables) {
+  TConsoleEnregistreuse application(FJournal, [] {});
+  application.Execute();
+  for (const char* classe : {"TParametresDelegationCas", "TParametresDelegationEduConnect", "TDelegationCASAS",
+                             "TDelegationEduConnectAS"})
+    EXPECT_TRUE(Supports<IInstanciateur>(TSingletonMetaInfo::GetMetaInfoParNom(QString::fromLatin1(classe)))) << classe;
+}
+
 TEST_F(ApplicationConsole, UneConsoleADistanceChangeDeNomDInstance) {
   TLigneDeCommande::DefinirArguments(
       Arguments({"-AdminDistance", "-AdresseServeur", "127.0.0.1", "-PortServeur", "49700"}));

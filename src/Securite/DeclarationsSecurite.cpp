@@ -1,0 +1,16 @@
+#include "Securite/DeclarationsSecurite.h"
+
+#include "Communication/DelegationAuthentification.h"
+#include "Securite/ImplParametresDelegationEduConnect.h"
+
+void DeclarerMetaInfoParametresDelegation() {
+  // Each declaration attaches its instanciator once per registry: a registry finalised and made again (a console
+  // started a second time in one process) gets them again.
+  TDelegationCASAS::DeclarerMetaInfoClasse();
+  TDelegationWsFedAS::DeclarerMetaInfoClasse();
+  TDelegationSamlAS::DeclarerMetaInfoClasse();
+  TDelegationEduConnectAS::DeclarerMetaInfoClasse();
+  TDelegationOidcAS::DeclarerMetaInfoClasse();
+  TParametresDelegationCas::DeclarerMetaInfoClasse();
+  TParametresDelegationEduConnect::DeclarerMetaInfoClasse();
+}

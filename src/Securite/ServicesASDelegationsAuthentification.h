@@ -1,0 +1,61 @@
+#pragma once
+// The remote services through which the console reads and changes the authentication delegations of a server, and
+// the notification of a WS-Federation metadata check. The order of their methods belongs to the remote-call
+// protocol: it fixes the operation numbers on the wire.
+
+#include "Communication/DelegationAuthentification.h"
+#include "Securite/Type_ParametresDelegations.h"
+#include "Serialisation/ServiceInvocable.h"
+
+#include <QByteArray>
+#include <QList>
+
+using TypeListeDelegationsAuthentificationAS = QList<IPtr<IDelegationAuthentificationAS>>;
+using TypeListeAffectationsProtocole = QList<TypeAffectationsProtocole>;
+
+ORQ_INTERFACE_INVOCABLE(
+    IServiceASGestionDelegationsAuthentifications, IInterface, "{05EECDF0-2C02-4F37-8679-E54776E8E939}",
+    (void, GetInfos, (QByteArray&, AEmpreinteCertificat, out), (bool&, AGereEntityIdForce, out),
+     (TypeListeDelegationsAuthentificationAS&, ADelegationsAuthentification, out)),
+    (bool, RecupererParametresCas, (const TGUID&, AIdParametres), (TypeParamAuthCas&, AParametres, out),
+     (TypePremiereReconnaissance&, APremiereReconnaissance, out), (QString&, AUrlDeService, out)),
+    (bool, RecupererParametresWsFed, (const TGUID&, AIdParametres), (TypeParamAuthWsFed&, AParamAuthWsFed, out),
+     (QString&, AUrlDeService, out), (TypeStatutContactServeur&, AServeurContacte, out)),
+    (bool, RecupererParametresSaml, (const TGUID&, AIdParametres), (TypeParametresSaml&, AParametres, out)),
+    (bool, RecupererParametresEduConnect, (const TGUID&, AIdParametres),
+     (TypeParametresEduconnect&, AParametres, out)),
+    (bool, RecupererParametresOidc, (const TGUID&, AIdParametres), (TypeParametresOidc&, AParametres, out)),
+    (TGUID, CreerParametresCas, (const QString&, ANom), (const QString&, AUrlDeService),
+     (const TypeParamAuthCas&, AParametres), (const TypePremiereReconnaissance&, APremiereReconnaissance)),
+    (void, ModifierParametresCas, (const TGUID&, AIdParametres), (const QString&, ANom),
+     (const QString&, AUrlDeService), (const TypeParamAuthCas&, AParametres),
+     (const TypePremiereReconnaissance&, APremiereReconnaissance)),
+    (TGUID, CreerParametresWsFed, (const QString&, ANom), (const QString&, AUrlDeService),
+     (const TypeParamAuthWsFed&, AParamAuthWsFed)),
+    (void, ModifierParametresWsFed, (const TGUID&, AIdParametres), (const QString&, ANom),
+     (const QString&, AUrlDeService), (const TypeParamAuthWsFed&, AParamAuthWsFed), (bool, AEstEntityIdForce)),
+    (TGUID, CreerParametresSaml, (const TypeParametresSaml&, AParametres)),
+    (void, ModifierParametresSaml, (const TypeParametresSaml&, AParametres)),
+    (TGUID, CreerParametresOidc, (const TypeParametresOidc&, AParametres)),
+    (void, ModifierParametresOidc, (const TypeParametresOidc&, AParametres)),
+    (void, AffecterEmpreinteCertificat, (const QByteArray&, AEmpreinteSha1)),
+    (void, AffecterActif, (TypeDelegationAuthentification, AProtocole), (const TGUID&, AIdParametres),
+     (bool, AActif)),
+    (void, AffecterModesDeLoginOuEspaces, (const TypeListeAffectationsProtocole&, AAffectations)),
+    (void, SupprimerConfiguration, (TypeDelegationAuthentification, AProtocole), (const TGUID&, AIdParametres)),
+    (QString, GetFederationMetadata))
+
+ORQ_INTERFACE_INVOCABLE(
+    IServiceASModelesDelegations, IInterface, "{3A451FB5-3BC2-4BD4-8CE4-A628DD1F3B69}",
+    (TypeInfosModelesConfiguration, GetTypeInfosModelesConfiguration, (TypeDelegationAuthentification, AProtocole)),
+    (void, MettreAJourModelesConfiguration, (bool, AAvecProgression)),
+    (TypeParametresCas, GetModeleConfigurationCas, (uint32_t, ANumeroModele)),
+    (TypeParametresOidc, GetModeleConfigurationOidc, (uint32_t, ANumeroModele)),
+    (bool, EstUnModeleCasPersonnalise, (const TypeParametresCas&, AParametres), (uint32_t, ANumeroModele)))
+
+ORQ_INTERFACE_INVOCABLE(
+    INotifASIntegrationWsFed, IInterface, "{61D1EE21-CB38-4689-A431-11E093D66C9B}",
+    (void, SurErreurVerificationMetadata, (const TGUID&, AIdAppel), (const QString&, AMessage),
+     (TypeStatutContactServeur, AServeurWsFedContacte)),
+    (void, SurReussiteVerificationMetadata, (const TGUID&, AIdAppel), (const TypeParamAuthWsFed&, AParamAuthWsFed),
+     (TypeStatutContactServeur, AServeurWsFedContacte)))
