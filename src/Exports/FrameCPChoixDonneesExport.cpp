@@ -4,7 +4,8 @@
 #include "CommunProduits/Affichage/QzRadioCheck.h"
 #include "CommunProduits/Affichage/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
-#include "Dessin/HtmlUtils.h"
+#include "Dessin/ArithmetiqueCouleurs.h"
+#include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/QzBoiteDeDialogue.h"
@@ -16,6 +17,19 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// "#rrggbb", never a colour name: the note's frame takes the theme's foreground as it is.
+QString CouleurCssHexa(TColor ACouleur) {
+  const TColor c = CouleurSystemeVersRGB(ACouleur) & 0xFFFFFF;
+  return QStringLiteral("#%1%2%3")
+      .arg(GetRValue(c), 2, 16, QLatin1Char('0'))
+      .arg(GetGValue(c), 2, 16, QLatin1Char('0'))
+      .arg(GetBValue(c), 2, 16, QLatin1Char('0'));
+}
+
+}  // namespace
 
 TFrameCPChoixDonneesExport::TFrameCPChoixDonneesExport(QWidget* AOwner) : TQzSkinFrame(AOwner) {
   setObjectName(u"FrameCPChoixDonneesExport"_s);
@@ -96,7 +110,7 @@ QString TFrameCPChoixDonneesExport::TexteNoteDonneesSensibles() {
                           u"</strong><br>"_s + FrameCPChoixDonneesExport_RS_DonneesSensibles.Texte() + u"<br/>"_s +
                           u"(cf. <a href=\""_s + lien + u"\">"_s + lien + u"</a>)"_s;
   return Format(u"<fieldset style=\"border: 2px; border-color:%s; margin-right:5px\">%s</fieldset>"_s,
-                {CouleurVersHtml(CouleurPremierPlan()), contenu});
+                {CouleurCssHexa(CouleurPremierPlan()), contenu});
 }
 
 void TFrameCPChoixDonneesExport::FrameCreate() {

@@ -16,6 +16,7 @@
 #include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
 #include "ServeurEssai/ServicesFichierBaseEssai.h"
 #include "ServeurEssai/ServiceGestionHebergementEssai.h"
+#include "ServeurEssai/ServiceParametresTacheAutoEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
   // With a member "hebergement", its hosting service.
   TEtatGestionHebergementEssai hebergement;
   bool avecHebergement = false;
+  // With a member "tacheAuto", its automatic-task settings service.
+  TEtatParametresTacheAutoEssai tacheAuto;
+  bool avecTacheAuto = false;
   administration.SurArret = [&arrete] { arrete = true; };
   try {
     if (!scenario.isEmpty()) {
@@ -111,6 +115,7 @@ int main(int argc, char** argv) {
       avecConfigSmtp = AppliquerScenarioConfigurationSmtp(document.object(), configSmtp);
       avecFichierBase = AppliquerScenarioFichierBase(document.object(), fichierBase);
       avecHebergement = AppliquerScenarioGestionHebergement(document.object(), hebergement);
+      avecTacheAuto = AppliquerScenarioParametresTacheAuto(document.object(), tacheAuto);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
@@ -127,6 +132,7 @@ int main(int argc, char** argv) {
     if (avecConfigSmtp) ServirConfigurationSmtpEssai(serveur, &configSmtp);
     if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase);
     if (avecHebergement) ServirGestionHebergementEssai(serveur, &hebergement);
+    if (avecTacheAuto) ServirParametresTacheAutoEssai(serveur, &tacheAuto);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(attente, etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
