@@ -116,7 +116,9 @@ QString TFrameCPChoixDonneesExport::TexteNoteDonneesSensibles() {
 void TFrameCPChoixDonneesExport::FrameCreate() {
   LabelEmploiDuTemps->SetCaption(FrameCPChoixDonneesExport_RS_EmploiDuTemps);
   LabelRessources->SetCaption(FrameCPChoixDonneesExport_RS_Ressources);
-  HTMLViewerDonneesSensibles->SetTailleMaximale(ScaleDPI(520), ScaleDPI(120));
+  // The note takes the frame's width, and the height of its three lines.
+  HTMLViewerDonneesSensibles->setMinimumWidth(ScaleDPI(600));
+  HTMLViewerDonneesSensibles->setFixedHeight(ScaleDPI(80));
   HTMLViewerDonneesSensibles->SetHTMLString(TexteNoteDonneesSensibles());
 }
 
