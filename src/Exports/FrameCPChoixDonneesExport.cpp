@@ -89,10 +89,11 @@ TFrameCPChoixDonneesExport::TFrameCPChoixDonneesExport(QWidget* AOwner) : TQzSki
   placer(CBStructures, 9, 1, 0);
   placer(CBInscriptionsEleves, 10, 1, retrait);
   placer(CBSalles, 11, 1, 0);
-  grille->setRowStretch(12, 1);
   disposition->addLayout(grille);
   disposition->addWidget(QzLineSep1);
   disposition->addWidget(HTMLViewerDonneesSensibles);
+  // The room a larger dialog leaves goes under the note.
+  disposition->addStretch();
   FrameCreate();
 }
 
