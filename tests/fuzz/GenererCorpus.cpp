@@ -48,6 +48,8 @@ void GrainesLecteurs(const QString& racine);
 void GrainesContrats(const QString& racine);
 // The seeds of a server's mail service (GrainesCourrierServeur.cpp).
 void GrainesCourrierServeur(const QString& racine);
+// The seeds of a server's automatic-task settings (GrainesTacheAutoServeur.cpp).
+void GrainesTacheAutoServeur(const QString& racine);
 
 namespace {
 
@@ -883,6 +885,7 @@ int main(int argc, char** argv) {
   GrainesDelaiVerrouillage();
   GrainesMontagesReseau();
   GrainesCourrierServeur(gRacine);
+  GrainesTacheAutoServeur(gRacine);
   GrainesColonnesSauvees();
   GrainesCourrier();
   GrainesClientSmtp();

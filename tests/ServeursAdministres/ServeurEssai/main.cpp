@@ -17,6 +17,7 @@
 #include "ServeurEssai/ServicesFichierBaseEssai.h"
 #include "ServeurEssai/ServiceGestionHebergementEssai.h"
 #include "ServeurEssai/ServicesDelegationsEssai.h"
+#include "ServeurEssai/ServiceParametresTacheAutoEssai.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
   // With a member "delegations", its two delegation services.
   TEtatDelegationsEssai delegations;
   bool avecDelegations = false;
+  // With a member "tacheAuto", its automatic-task settings service.
+  TEtatParametresTacheAutoEssai tacheAuto;
+  bool avecTacheAuto = false;
   administration.SurArret = [&arrete] { arrete = true; };
   try {
     if (!scenario.isEmpty()) {
@@ -116,6 +120,7 @@ int main(int argc, char** argv) {
       avecFichierBase = AppliquerScenarioFichierBase(document.object(), fichierBase);
       avecHebergement = AppliquerScenarioGestionHebergement(document.object(), hebergement);
       avecDelegations = AppliquerScenarioDelegations(document.object(), delegations);
+      avecTacheAuto = AppliquerScenarioParametresTacheAuto(document.object(), tacheAuto);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
     TServeurOrqEssai serveur(attente, etat);
@@ -133,6 +138,7 @@ int main(int argc, char** argv) {
     if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase);
     if (avecHebergement) ServirGestionHebergementEssai(serveur, &hebergement);
     if (avecDelegations) ServirDelegationsEssai(serveur, &delegations);
+    if (avecTacheAuto) ServirParametresTacheAutoEssai(serveur, &tacheAuto);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(attente, etat, tube);
     if (port >= 0) std::printf("port %u\n", serveur.EcouterTcp(static_cast<uint16_t>(port)));
