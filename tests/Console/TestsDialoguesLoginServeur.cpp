@@ -44,16 +44,17 @@ TEST(DialoguesLoginServeur, IdentificationAvecLoginPropose) {
 // obfuscated.
 TEST(DialoguesLoginServeur, PremierSuperAdministrateurAvecLesReglesDuServeur) {
   const auto dialogues = CreerInterface<TDialoguesLoginServeurConsole>();
-  bool validable = true;
-  AgirSurFicheModale<TFicheCreationNouvelUtilisateur>([&validable](TFicheCreationNouvelUtilisateur& f) {
+  bool resteOuvert = false;
+  AgirSurFicheModale<TFicheCreationNouvelUtilisateur>([&resteOuvert](TFicheCreationNouvelUtilisateur& f) {
     EXPECT_EQ(f.windowTitle(), "Création d'un superadministrateur");
     EXPECT_EQ(f.LblMotDePasse->text(), "Saisie du mot de passe (au moins 10 caractères ) :");
     EXPECT_EQ(f.EditNom->text(), "Durand");
     EXPECT_EQ(f.EditLogin->text(), "adurand");
-    // Too short for the server's rules: Valider stays off.
+    // Too short for the server's rules: the dialog stays.
     f.EditMotDePasse->setText(u"court1"_s);
     f.EditMotDePasseConf->setText(u"court1"_s);
-    validable = f.BtnOK->isEnabled();
+    f.BtnOK->click();
+    resteOuvert = f.isVisible();
     f.EditMotDePasse->setText(u"Solide 12345"_s);
     f.EditMotDePasseConf->setText(u"Solide 12345"_s);
     ASSERT_TRUE(f.BtnOK->isEnabled());
@@ -65,7 +66,7 @@ TEST(DialoguesLoginServeur, PremierSuperAdministrateurAvecLesReglesDuServeur) {
   EXPECT_TRUE(dialogues->DemanderPremierSuperAdministrateur(
       u"Création d'un superadministrateur"_s, u"texte"_s, {OGMDP_AvecAuMoinsUnChiffre}, 10, nullptr, nom, prenom,
       login, motDePasse));
-  EXPECT_FALSE(validable);
+  EXPECT_TRUE(resteOuvert);
   EXPECT_EQ(login.EnClair(), "adurand");
   EXPECT_EQ(motDePasse.EnClair(), "Solide 12345");
 }

@@ -85,7 +85,7 @@ port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
 pid_console=$!
 
 # The login the server asks for: its default user.
-attendre_texte "Identifiant de connexion :" "pas de dialogue de connexion"
+attendre_texte "Identification" "pas de dialogue de connexion"
 dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null |
   head -n 1)
 [ -n "$dialogue" ] || echec "pas de dialogue de connexion"

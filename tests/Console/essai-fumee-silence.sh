@@ -66,7 +66,7 @@ attendre_texte "Serveur arrêté"
 attendre_texte "127.0.0.1:$port"
 
 # The login the server asks for: its default user.
-attendre_texte "Identifiant de connexion :"
+attendre_texte "Identification"
 dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null |
   head -n 1)
 [ -n "$dialogue" ] || echec "pas de dialogue de connexion"

@@ -47,13 +47,14 @@ void StyleLibelle(QLabel* ALabel, bool AGras, const QColor& ACouleur = QColor())
   ALabel->setStyleSheet(ACouleur.isValid() ? u"color: %1"_s.arg(ACouleur.name()) : QString());
 }
 
-// The single column of a block list fills the list's width.
+// The single column of a block list fills the list's width. The list's width, not its grid's: the grid is only as
+// wide as its columns, so a column sized after it would never grow.
 class TRemplissageColonneBlocs : public QObject {
  public:
   explicit TRemplissageColonneBlocs(TQzSkinListe* AListe) : QObject(AListe), FListe(AListe) {}
   bool eventFilter(QObject*, QEvent* AEvenement) override {
     if (AEvenement->type() == QEvent::Resize && FListe->Grille() && FListe->Grille()->ColCount() > 0)
-      FListe->Grille()->SetColWidths(0, std::max(60, FListe->Grille()->width() - 2));
+      FListe->Grille()->SetColWidths(0, std::max(60, FListe->LargeurDisponiblePourColonne(0) - 2));
     return false;
   }
 
@@ -187,7 +188,7 @@ TQzSkinListe* TFicheParametreSecuriteClientServeur::CreerListeBlocs(QWidget* APa
   };
   liste->SurForcerHint = [](QObject*, int32_t, const QString&) { return true; };
   liste->setMinimumHeight(70);
-  liste->Grille()->installEventFilter(new TRemplissageColonneBlocs(liste));
+  liste->installEventFilter(new TRemplissageColonneBlocs(liste));
   FListes.append({liste, AValeur});
   return liste;
 }
