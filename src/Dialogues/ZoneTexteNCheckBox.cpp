@@ -4,6 +4,8 @@
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
 
+#include <QTextDocumentFragment>
+
 QWidget* CreerZoneTexteNCheckBox(QWidget* AParent) {
   auto* viewer = new TQzHTMLViewer(AParent);
   viewer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -16,6 +18,8 @@ void ChargerZoneTexteNCheckBox(QWidget* AZone, const QString& AHtml, int32_t AHa
   viewer->SetTailleMaximale(viewer->width(), AHauteurMax);
   viewer->SetHTMLString(AHtml);
   viewer->SetTailleMaximale(0, 0);
+  // The viewer draws its text itself: a screen reader reads the message through its name.
+  viewer->setAccessibleName(QTextDocumentFragment::fromHtml(AHtml).toPlainText().trimmed());
 }
 
 TQzHTMLViewer* TFrameNCheckBox::HTMLViewer() const { return static_cast<TQzHTMLViewer*>(FHTMLViewer); }

@@ -85,8 +85,8 @@ port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
 pid_console=$!
 
 # The login the server asks for: its default user.
-attendre_texte "Identifiant :" "pas de dialogue de connexion"
-dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Connexion$' 2>/dev/null |
+attendre_texte "Identification" "pas de dialogue de connexion"
+dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null |
   head -n 1)
 [ -n "$dialogue" ] || echec "pas de dialogue de connexion"
 xdotool windowfocus --sync "$dialogue"
@@ -98,8 +98,8 @@ xdotool key Return
 attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
 
 # Each page of the list, by its name, and a value of the scenario that it must show. The pages of the delegation
-# of the authentication, of the security settings and of the updates have no content yet (it comes with the
-# security and update layers): they are walked, without a value to show.
+# of the authentication and of the updates are walked without a value to show. The security page shows its level
+# once the server's security service has answered (until then it says that it has read nothing).
 # The list of pages draws its entries itself (a screen reader does not see them): each entry is clicked at its place
 # in the window at its design size, one every 45 pixels from the first, and the page's value says that the right
 # page came.
@@ -122,7 +122,7 @@ Utilisateurs connectés|Liste des utilisateurs connectés
 Sauvegardes et archives|(soit 2 sauvegardes)
 Paramètres de publication|49300
 Déléguer l'authentification|
-Paramètres de sécurité|
+Paramètres de sécurité|Niveau moyen
 Paramètres d'envoi des e-mails|smtp.lycee.fr:587
 Mise à jour automatique|
 Journal des opérations|Envoyer automatiquement les rapports d'erreurs du service à Talmeo

@@ -93,8 +93,8 @@ port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
 "$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
 pid_console=$!
 
-attendre_texte "Identifiant :" "pas de dialogue de connexion"
-dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Connexion$' 2>/dev/null |
+attendre_texte "Identification" "pas de dialogue de connexion"
+dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null |
   head -n 1)
 [ -n "$dialogue" ] || echec "pas de dialogue de connexion"
 xdotool windowfocus --sync "$dialogue"

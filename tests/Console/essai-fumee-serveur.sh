@@ -80,7 +80,7 @@ attendre_texte() {
 # Gives the focus to the console's login dialog once it shows that text; else fails with that message.
 focaliser_connexion() {
   attendre_texte "$1"
-  dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Connexion$' 2>/dev/null |
+  dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null |
     head -n 1)
   [ -n "$dialogue" ] || echec "$2"
   xdotool windowfocus --sync "$dialogue"
@@ -88,7 +88,7 @@ focaliser_connexion() {
 
 # The login dialog the server asks for: its user (the test server's default one) types the login and the password.
 se_loguer() {
-  focaliser_connexion "Identifiant :" "pas de dialogue de connexion"
+  focaliser_connexion "Identification" "pas de dialogue de connexion"
   xdotool type --delay 20 admin
   xdotool key Tab
   xdotool type --delay 20 admin
@@ -98,7 +98,7 @@ se_loguer() {
 # The login asked again once the server is back: the dialog keeps the login typed before and waits for the
 # password.
 se_reloguer() {
-  focaliser_connexion "Mot de passe :" "pas de dialogue de connexion au retour du serveur"
+  focaliser_connexion "Identification" "pas de dialogue de connexion au retour du serveur"
   xdotool type --delay 20 admin
   xdotool key Return
 }

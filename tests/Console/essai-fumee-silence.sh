@@ -66,8 +66,8 @@ attendre_texte "Serveur arrêté"
 attendre_texte "127.0.0.1:$port"
 
 # The login the server asks for: its default user.
-attendre_texte "Identifiant :"
-dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Connexion$' 2>/dev/null |
+attendre_texte "Identification"
+dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null |
   head -n 1)
 [ -n "$dialogue" ] || echec "pas de dialogue de connexion"
 xdotool windowfocus --sync "$dialogue"
@@ -81,7 +81,7 @@ fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Admin
 [ -n "$fenetre" ] || echec "pas de fenêtre principale"
 
 # The login windows known before (a window kept after use counts for none).
-avant=$(xdotool search --onlyvisible --pid "$pid_console" --name '^Connexion$' 2>/dev/null | sort | tr '\n' ' ')
+avant=$(xdotool search --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null | sort | tr '\n' ' ')
 
 # The server stops answering while its pages refresh; the backups page, asked at once, waits for it.
 kill -STOP "$pid_serveur"
@@ -94,7 +94,7 @@ kill -CONT "$pid_serveur"
 attendre_texte "Serveur arrêté"
 attendre_texte "$base"
 sleep 2
-apres=$(xdotool search --onlyvisible --pid "$pid_console" --name '^Connexion$' 2>/dev/null | sort | tr '\n' ' ')
+apres=$(xdotool search --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null | sort | tr '\n' ' ')
 [ "$apres" = "$avant" ] || echec "le login est redemandé"
 
 essais=0

@@ -1,5 +1,7 @@
 #include "Reseau/Http/ClientHttp.h"
 #include "Reseau/Http/ExceptionWinhttp.h"
+#include "Reseau/Http/ResultatsConfigClientsHttp.h"
+#include "Reseau/Certificats/TestCertificatServeur.h"
 #include "GenerateurCertificats.h"
 #include "ServeurHttpEssai.h"
 #include "support/MessageLeve.h"
@@ -207,8 +209,8 @@ TEST_F(ClientHttp, AncienProxySquidSansHttp11) {
   auto requete = Requete(serveur, QStringLiteral("GET"), QStringLiteral("/"));
   const QString message = MessageLeve<Exception>([&] { requete->Executer({}, {}, true); });
   EXPECT_TRUE(message.startsWith(QStringLiteral(
-      "L'authentification Windows a échoué car vous utilisez la version 3.0 de Squid qui ne gère pas HTTP version "
-      "1.1\r\nEntêtes HTTP :\r\nHTTP/1.0 407")))
+      "L'authentification intégrée du système a échoué car vous utilisez la version 3.0 de Squid qui ne gère pas "
+      "HTTP version 1.1\r\nEntêtes HTTP :\r\nHTTP/1.0 407")))
       << message.toStdString();
   // Without the check, the 407 is an answer like another.
   auto sansVerif = Requete(serveur, QStringLiteral("GET"), QStringLiteral("/"));
@@ -369,4 +371,17 @@ TEST_F(ClientHttps, UneRequeteEnClairPasseeEnHttpsNeRevientPasEnClair) {
   EXPECT_EQ(requete.StatutReponse(), QStringLiteral("307"));
   EXPECT_TRUE(requete.TousLesEntetesReponse().contains(QStringLiteral("/cible")));
   EXPECT_TRUE(clair.Requetes().isEmpty());
+}
+
+// The console runs on Linux: the network's texts speak of the system and of the machine's administrator.
+TEST(TextesReseau, AucunTexteNeNommeWindows) {
+  for (const char* nom : {"ClientHttp_RS_VersionHttpIncorrecteSquid_SS", "ClientHttp_RS_VersionHttpIncorrecte_S",
+                          "Type_ResultatTestConfigClientsHttp_RS_AVerifier_S",
+                          "TestCertificatServeur_RS_CertificatsIntermediairesAbsents"})
+    EXPECT_NE(TRegistreTextesUtilisateur::Chercher(QString::fromLatin1(nom)), nullptr) << nom;
+  TRegistreTextesUtilisateur::PourChaque([](const TTexteUtilisateur& texte) {
+    EXPECT_FALSE(texte.TexteOriginal().contains(u"windows", Qt::CaseInsensitive)) << texte.Nom();
+  });
+  EXPECT_TRUE(QString(TestCertificatServeur_RS_CertificatsIntermediairesAbsents).contains(u"administrateur de la machine"));
+  EXPECT_TRUE(QString(Type_ResultatTestConfigClientsHttp_RS_AVerifier_S).contains(u"les mises à jour du système"));
 }

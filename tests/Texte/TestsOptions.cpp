@@ -106,6 +106,14 @@ TEST(Options, NomsAffichesEtDescriptionsParChamp) {
                          TypeInfo<TypeOptionsBravik>()})
     for (const TDescriptionOption& o : ListerOptions(info))
       EXPECT_FALSE(o.Description.isEmpty()) << o.Chemin.toStdString();
+  // The console runs on Linux: no label sends a developer to a Windows registry or service.
+  for (PTypeInfo info : {TypeInfo<TypeOptionsLibrairies>(), TypeInfo<TypeOptionsCommunProduits>(),
+                         TypeInfo<TypeOptionsCommunProduitsFichiersInternet>(), TypeInfo<TypeOptionsServeurBravik>(),
+                         TypeInfo<TypeOptionsBravik>(), TypeInfo<TypeOptionsAdminServeur>()})
+    for (const TDescriptionOption& o : ListerOptions(info))
+      EXPECT_FALSE(o.Description.contains(u"windows", Qt::CaseInsensitive)) << o.Chemin.toStdString();
+  EXPECT_EQ(Chercher(librairies, "TempsRalentissementArretServiceWindows")->Description,
+            "Ralentir temps arrêt du service système");
   // A field is found by its name inside its group.
   const PTypeInfo xi = TypeInfo<TypeOptionsLibrairies>()->Champ(u"xi")->Type();
   EXPECT_EQ(xi->Champ(u"SeuilSuppressionMultiple")->Type()->Nom, "Integer");

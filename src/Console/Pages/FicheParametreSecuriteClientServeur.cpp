@@ -47,13 +47,14 @@ void StyleLibelle(QLabel* ALabel, bool AGras, const QColor& ACouleur = QColor())
   ALabel->setStyleSheet(ACouleur.isValid() ? u"color: %1"_s.arg(ACouleur.name()) : QString());
 }
 
-// The single column of a block list fills the list's width.
+// The single column of a block list fills the list's width. The list's width, not its grid's: the grid is only as
+// wide as its columns, so a column sized after it would never grow.
 class TRemplissageColonneBlocs : public QObject {
  public:
   explicit TRemplissageColonneBlocs(TQzSkinListe* AListe) : QObject(AListe), FListe(AListe) {}
   bool eventFilter(QObject*, QEvent* AEvenement) override {
     if (AEvenement->type() == QEvent::Resize && FListe->Grille() && FListe->Grille()->ColCount() > 0)
-      FListe->Grille()->SetColWidths(0, std::max(60, FListe->Grille()->width() - 2));
+      FListe->Grille()->SetColWidths(0, std::max(60, FListe->LargeurDisponiblePourColonne(0) - 2));
     return false;
   }
 
@@ -180,8 +181,14 @@ TQzSkinListe* TFicheParametreSecuriteClientServeur::CreerListeBlocs(QWidget* APa
       SupprimerBloc(ValeurListe(liste), liste->Grille()->GetLigneSelectionnee(0) - liste->FixedRows());
     });
   };
+  // Every block tells its addresses in full, even when its text fits; the title cell names the column.
+  liste->ShowHintTitre = true;
+  liste->SurAccederHint = [this, liste](QObject*, int32_t, int32_t ALigne, const QString&, int32_t&) {
+    return HintBloc(ValeurListe(liste), ALigne - 1);
+  };
+  liste->SurForcerHint = [](QObject*, int32_t, const QString&) { return true; };
   liste->setMinimumHeight(70);
-  liste->Grille()->installEventFilter(new TRemplissageColonneBlocs(liste));
+  liste->installEventFilter(new TRemplissageColonneBlocs(liste));
   FListes.append({liste, AValeur});
   return liste;
 }
@@ -384,6 +391,10 @@ void TFicheParametreSecuriteClientServeur::Construire() {
   FPanneau->SurDemandeDeblocage = [this] {
     if (FCache) FCache->EffacerBlackList();
   };
+  FRelecture = new QTimer(this);
+  FRelecture->setSingleShot(true);
+  FRelecture->setInterval(1000);
+  QObject::connect(FRelecture, &QTimer::timeout, this, [this] { Relire(); });
 }
 
 void TFicheParametreSecuriteClientServeur::Initialiser(TGestionCacheParametresSecurite* ACache,
@@ -501,6 +512,12 @@ TypeCelluleBlocIp TFicheParametreSecuriteClientServeur::DecrireCelluleBloc(TypeP
   return {edition.NomsBlocsIp.at(ALigne), couleur};
 }
 
+QString TFicheParametreSecuriteClientServeur::HintBloc(TypeParametreSecuriteClientServeur AListe, int32_t ALigne) const {
+  const TypeEditionBlocsIp& edition = Edition(AListe);
+  if (ALigne < 0 || ALigne >= edition.NombreBlocsIp) return {};
+  return edition.HintsBlocsIp.value(ALigne);
+}
+
 void TFicheParametreSecuriteClientServeur::LireParametres() {
   int32_t niveau = 0;
   bool filtrage = false, gerer = false, consistant = true;
@@ -545,14 +562,27 @@ void TFicheParametreSecuriteClientServeur::LireParametres() {
   RadioButtonInterdireParDefaut->SetCheckedSansEvenement(!gerer);
   FModification = modification;
   Desactiver(!lu);
-  // The security service of a server just reached may come a moment after it: the page asks again while shown.
-  if (!lu && FCache)
-    QTimer::singleShot(1000, this, [this] {
-      if (!FParametresLus && isVisible() && !TSingletonGestionSaisies::EstEnSaisie()) {
-        LireParametres();
-        MettreAJourAffichage();
-      }
-    });
+  if (!lu) {
+    // The track bar cannot say "unknown": its lowest position would read "Désactivé", which the server never said.
+    LabelTitreTexteNiveauSecurite->setText(FrameCP_ParametreSecuriteClientServeur_RS_LectureEnAttente);
+    for (QLabel* libelle : {LabelProtectionDesIdentifiants, LabeljournalisationSaturation,
+                            LabelLimitationDuNombreDeTentative})
+      libelle->clear();
+    StyleLibelle(LabelTexteNiveauDesactive, false);
+  }
+  // The security service of a server just reached may come a moment after it: the page asks again, every second
+  // while it is shown, until a read succeeds.
+  if (!lu && FCache && FRelecture) FRelecture->start();
+}
+
+void TFicheParametreSecuriteClientServeur::Relire() {
+  if (FParametresLus || !FCache) return;
+  if (!isVisible() || TSingletonGestionSaisies::EstEnSaisie()) {
+    FRelecture->start();
+    return;
+  }
+  LireParametres();
+  MettreAJourAffichage();
 }
 
 void TFicheParametreSecuriteClientServeur::Desactiver(bool ALectureSeule) {

@@ -22,6 +22,7 @@
 class QGroupBox;
 class QLabel;
 class QTabWidget;
+class QTimer;
 class TFrameCP_PanneauControleSecuriteClientServeur;
 class TGestionCacheParametresSecurite;
 class TQzCheckBox;
@@ -97,6 +98,8 @@ ORQ_TEXTE(FrameCP_ParametreSecuriteClientServeur_RS_ParametresIncoherents,
           "Attention ! Aucun client ne pourra se connecter avec ces paramètres.")
 ORQ_TEXTE(FrameCP_ParametreSecuriteClientServeur_RS_ServeurInjoignable,
           "Le serveur ne propose pas ses paramètres de sécurité : la modification n'a pas été envoyée.")
+ORQ_TEXTE(FrameCP_ParametreSecuriteClientServeur_RS_LectureEnAttente,
+          "Paramètres de sécurité du serveur non lus : la page sera modifiable dès leur lecture.")
 ORQ_TEXTE(FrameCP_ParametreSecuriteClientServeur_RS_LectureImpossible,
           "Les paramètres de sécurité du serveur n'ont pas pu être lus : la page ne peut pas les modifier.")
 
@@ -160,6 +163,8 @@ class TFicheParametreSecuriteClientServeur : public TQzSkinFrame {
   // The list value a list control shows (the shared list by the mode).
   TypeParametreSecuriteClientServeur ValeurListe(TQzSkinListe* AListe) const;
   TypeCelluleBlocIp DecrireCelluleBloc(TypeParametreSecuriteClientServeur AListe, int32_t ALigne) const;
+  // The hint of a block's line (index from 0): its addresses in full; empty outside the blocks.
+  QString HintBloc(TypeParametreSecuriteClientServeur AListe, int32_t ALigne) const;
   static const std::array<TypeInterdictionAffichee, 8>& InterdictionsAffichees();
   const std::array<TQzCheckBox*, 8>& CasesInterdiction() const { return FCasesInterdiction; }
   TFrameCP_PanneauControleSecuriteClientServeur* Panneau() const { return FPanneau; }
@@ -219,6 +224,8 @@ class TFicheParametreSecuriteClientServeur : public TQzSkinFrame {
   void Desactiver(bool ALectureSeule);
   TQzSkinListe* CreerListeBlocs(QWidget* AParent, const QString& ANom, TypeParametreSecuriteClientServeur AValeur);
   void AppelerModification();
+  // A read tried again while none succeeded (see LireParametres).
+  void Relire();
 
   TGestionCacheParametresSecurite* FCache = nullptr;
   IPtr<IInformationApplication> FInformation;
@@ -238,4 +245,5 @@ class TFicheParametreSecuriteClientServeur : public TQzSkinFrame {
   std::function<void()> FModification;
   TFrameCP_PanneauControleSecuriteClientServeur* FPanneau = nullptr;
   QWidget* FJournal = nullptr;
+  QTimer* FRelecture = nullptr;
 };

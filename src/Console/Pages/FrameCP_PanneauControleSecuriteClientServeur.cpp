@@ -280,10 +280,9 @@ TypeCellulePosteConnecte TFrameCP_PanneauControleSecuriteClientServeur::DecrireC
 void TFrameCP_PanneauControleSecuriteClientServeur::OrqSortedStringListIPPosteConnecteResize() {
   TTalmeoListe* grille = OrqSortedStringListIPPosteConnecte->Grille();
   if (!grille || grille->ColCount() < 4) return;
-  int32_t autres = 0;
-  for (int32_t col = 0; col < grille->ColCount(); ++col)
-    if (col != colPosteconnecteIP) autres += grille->GetColWidths(col) + 1;
-  const int32_t largeur = grille->width() - autres - 1;
+  // The list's room, not the grid's: the grid is only as wide as its columns, so the address column would never
+  // grow past its first width.
+  const int32_t largeur = OrqSortedStringListIPPosteConnecte->LargeurDisponiblePourColonne(colPosteconnecteIP) - 2;
   if (largeur > 20) grille->SetColWidths(colPosteconnecteIP, largeur);
 }
 

@@ -21,7 +21,7 @@ ORQ_TEXTE(TestCertificatServeur_RS_CertificatHorsPeriodeValidite_SS, "Le certifi
 ORQ_TEXTE(TestCertificatServeur_RS_ChaineCertificationInvalide_DSS, "Le certificat ne convient pas (%2:s, 0x%0:.8x) : %1:s")
 ORQ_TEXTE(TestCertificatServeur_RS_CertificatsIntermediairesAbsents,
           "Le certificat ne convient pas car le certificat racine ou un certificat intermédiaire est manquant. "
-          "Veuillez retenter l'opération en exécutant l'application en tant qu'administrateur Windows.")
+          "Veuillez retenter l'opération en exécutant l'application en tant qu'administrateur de la machine.")
 ORQ_TEXTE(TestCertificatServeur_RS_RacineNonApprouvee,
           "Le certificat ne convient pas car son certificat racine n'est pas approuvé.")
 ORQ_TEXTE(TestCertificatServeur_RS_ErreurEchangesTLS,

@@ -38,11 +38,11 @@ struct ICertificat;
 
 ORQ_TEXTE(ClientHttp_RS_Interrompue, "La requête HTTP a été interrompue.")
 ORQ_TEXTE(ClientHttp_RS_VersionHttpIncorrecteSquid_SS,
-          "L'authentification Windows a échoué car vous utilisez la version %0:s de Squid qui ne gère pas HTTP "
-          "version 1.1\r\nEntêtes HTTP :\r\n%1:s")
+          "L'authentification intégrée du système a échoué car vous utilisez la version %0:s de Squid qui ne gère "
+          "pas HTTP version 1.1\r\nEntêtes HTTP :\r\n%1:s")
 ORQ_TEXTE(ClientHttp_RS_VersionHttpIncorrecte_S,
-          "L'authentification Windows a échoué car vous utilisez un proxy qui ne gère pas HTTP version 1.1\r\n"
-          "Entêtes HTTP :\r\n%s")
+          "L'authentification intégrée du système a échoué car vous utilisez un proxy qui ne gère pas HTTP version "
+          "1.1\r\nEntêtes HTTP :\r\n%s")
 ORQ_TEXTE(ClientHttp_RS_SourceDonneesVide_DD,
           "La source du corps de la requête HTTP n'a rien donné après %0:d octets sur %1:d.")
 
@@ -176,7 +176,7 @@ class TRequeteHttp {
   // Sends the request and reads the whole response. Either the whole body is in donnees (tailleTotale 0 or its
   // length, no source), or donnees is empty and the source gives tailleTotale bytes block by block. Extra
   // headers are CR LF separated. verifierVersionHttp: a proxy answering 407 in HTTP/1.0 to a request asking for
-  // HTTP/1.1 while offering Windows authentication raises the old-proxy message.
+  // HTTP/1.1 while offering the system's integrated authentication raises the old-proxy message.
   void Executer(const QByteArray& donnees, const QString& entetesSupplementaires, bool verifierVersionHttp,
                 uint64_t tailleTotale = 0, const TGetDonneesAEnvoyer& sourceDonnees = {});
   // Any thread, any time while the request lives.

@@ -42,7 +42,7 @@ ORQ_TEXTE(Type_ResultatTestConfigClientsHttp_RS_AVerifier_S,
           "<li>la configuration HTTP de %0:s, par le menu <a href=\"ConfHtml\">Configuration &gt; "
           "Configuration HTTP...</a> (proxy du système, proxy personnalisé, script de configuration automatique "
           "ou détection automatique, identifiant et mot de passe du proxy) ;</li>"
-          "<li>les mises à jour de Windows, y compris celles des certificats racines ;</li>"
+          "<li>les mises à jour du système, y compris celles des certificats racines ;</li>"
           "<li>l'anti-virus, qui ne doit pas bloquer ni intercepter les connexions du programme %1:s ;</li>"
           "<li>le pare-feu de l'ordinateur, qui doit autoriser le programme %1:s à se connecter aux ports 80 et "
           "443 ;</li>"

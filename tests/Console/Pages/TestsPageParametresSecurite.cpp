@@ -10,7 +10,9 @@
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
 #include "Listes/QzSkinListe.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
+#include "ServeurEssai/ServicesFichierBaseEssai.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
@@ -263,6 +265,10 @@ TEST_F(PageSecuriteServeur, UneLectureEchoueeLaissePageEnLectureSeuleEtNEnvoieRi
   EXPECT_FALSE(Page->TrackBarNiveauSecurite->isEnabled());
   EXPECT_FALSE(Page->ListeAdressesPrivilegieesClient->isEnabled());
   EXPECT_EQ(Page->Edition(ParametreSecurite_AdressePrivilegiee).NombreBlocsIp, 0);
+  // The level is not claimed: the lowest position of the track bar would read "Désactivé".
+  EXPECT_EQ(Page->LabelTitreTexteNiveauSecurite->text(),
+            u"Paramètres de sécurité du serveur non lus : la page sera modifiable dès leur lecture."_s);
+  EXPECT_TRUE(Page->LabelProtectionDesIdentifiants->text().isEmpty());
   MessagesVus();
   Page->SurModificationDonnees();
   EXPECT_EQ(MessagesVus(),
@@ -308,3 +314,61 @@ TEST_F(PageSecuriteServeur, LesConnexionsMontrentLesMachinesEtLeDeblocageEnleveL
 }
 
 }  // namespace
+
+// Each block's line tells its addresses in full, even when its text fits; the title cell names the column; the
+// creation line and the lines after the blocks have no hint.
+TEST_F(PageSecuriteServeur, ChaqueBlocDitSesAdressesEnBulle) {
+  Ouvrir();
+  TQzSkinListe* liste = Page->ListeAdressesControleesOuInterditesClient;
+  ASSERT_TRUE(liste->SurAccederHint);
+  int32_t extra = 0;
+  // Data rows are counted from 1.
+  EXPECT_EQ(liste->SurAccederHint(liste, 1, 1, u"BlocIp"_s, extra), u"Adresses IP de 10.0.0.0 à 10.255.255.255"_s);
+  EXPECT_TRUE(liste->SurAccederHint(liste, 1, 2, u"BlocIp"_s, extra).isEmpty());
+  EXPECT_TRUE(liste->SurAccederHint(liste, 1, 0, u"BlocIp"_s, extra).isEmpty());
+  EXPECT_TRUE(liste->SurForcerHint(liste, 1, u"BlocIp"_s));
+  EXPECT_TRUE(liste->ShowHintTitre);
+  EXPECT_EQ(Page->HintBloc(ParametreSecurite_AdressePrivilegiee, 0), u"Adresses IP de 192.168.1.0 à 192.168.1.255"_s);
+  EXPECT_TRUE(Page->HintBloc(ParametreSecurite_AdressePrivilegiee, -1).isEmpty());
+}
+
+// The creation line of a block list reads whole: the single column fills the list.
+TEST_F(PageSecuriteServeur, LaColonneDesBlocsRempliLaListe) {
+  Ouvrir();
+  QApplication::processEvents();
+  for (TQzSkinListe* liste : {Page->ListeAdressesPrivilegieesClient, Page->ListeAdressesControleesOuInterditesClient,
+                              Page->ListeIPServeurAutorisees}) {
+    SCOPED_TRACE(liste->objectName().toStdString());
+    const int32_t texte = liste->fontMetrics().horizontalAdvance(u"Ajouter un bloc d'adresses IP"_s);
+    EXPECT_GE(liste->Grille()->GetColWidths(0), texte + 10);
+  }
+}
+
+// A server with its file services serves one annex of role 2 (the console takes the first interlocutor of a role
+// it meets): that annex carries the security service and the client count, so that the page reads the server.
+TEST_F(PageSecuriteServeur, LAnnexeDuServeurPorteLaSecuriteEtLeComptageDesClients) {
+  TEtatFichierBaseEssai fichiers;
+  Etat.InfosServeurAnnexe = &fichiers.InfosServeur;
+  Serveur = std::make_unique<TServeurOrqEssai>(Console.Attente, TEtatServeurOrqEssai{});
+  ServirLoginEssai(*Serveur, &Login);
+  ServirAdministrationEssai(*Serveur, &Etat);
+  ServirFichierBaseEssai(*Serveur, &fichiers, true, true, false);
+  ASSERT_TRUE(Console.ConnecterEtSeLoguer(Console.ConnecteurTcp(Serveur->EcouterTcp(0))));
+  QElapsedTimer chrono;
+  chrono.start();
+  communication_essai::AttendreQue(Console.Attente, [&] {
+    return Console.Serveur->GetInterlocuteurDeRole(2) != nullptr || chrono.elapsed() > 5000;
+  });
+  const IPtr<IInterlocuteur> annexe = Console.Serveur->GetInterlocuteurDeRole(2);
+  ASSERT_TRUE(annexe);
+  IPtr<IInterface> service;
+  EXPECT_TRUE(annexe->GetListeProxies()->TryGetServiceDeGuid(IServiceSecuriteServeurTCP::IID, service));
+  EXPECT_TRUE(annexe->GetListeProxies()->TryGetServiceDeGuid(IServiceInfosServeur::IID, service));
+  const auto instanciateur = CreerInterface<TInstanciateurFrameParametreSecuriteClientServeurAS>(
+      Console.Serveur.get(), nullptr, Console.Attente, 1u << GAT_ServeurDonnees, u"MFicheParametresSecurite"_s);
+  Widget.reset(instanciateur->CreerFrame(nullptr));
+  Page = dynamic_cast<TFicheParametreSecuriteClientServeur*>(Widget.get());
+  ASSERT_NE(Page, nullptr);
+  EXPECT_TRUE(Page->ParametresLus());
+  EXPECT_EQ(Page->LabelTitreTexteNiveauSecurite->text(), u"Niveau moyen"_s);
+}

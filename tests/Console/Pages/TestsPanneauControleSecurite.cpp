@@ -3,10 +3,12 @@
 // an address counted by its index, and the two buttons handing over to the page.
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
 #include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Listes/QzSkinListe.h"
 #include "Texte/OptionsLibrairies.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -122,6 +124,20 @@ TEST(PanneauControleSecurite, LesBoutonsPassentLaMainALaPage) {
   panneau.OrqSpeedButtonRafraichir->click();
   EXPECT_EQ(appels, (QStringList{u"débloquer"_s, u"rafraîchir"_s, u"rafraîchir"_s}));
   EXPECT_EQ(panneau.QzbsSkinButtonViderListeIPSuspendues1->text(), u"Débloquer les IP suspendues"_s);
+}
+
+// The address column takes the room the other three leave: an address with its machine reads whole.
+TEST(PanneauControleSecurite, LaColonneDesAdressesPrendLaPlaceLibre) {
+  TFrameCP_PanneauControleSecuriteClientServeur panneau(nullptr);
+  panneau.RemplirTable({PosteEssai(u"192.168.100.200"_s, u"SALLE-PROFS-01"_s)});
+  panneau.resize(900, 400);
+  panneau.show();
+  QApplication::processEvents();
+  auto* liste = dynamic_cast<TQzSkinListe*>(panneau.findChild<QWidget*>(u"OrqSortedStringListIPPosteConnecte"_s));
+  ASSERT_NE(liste, nullptr);
+  const int32_t texte = liste->fontMetrics().horizontalAdvance(u"192.168.100.200 - SALLE-PROFS-01"_s);
+  EXPECT_GE(liste->Grille()->GetColWidths(colPosteconnecteIP), texte);
+  EXPECT_LE(liste->LargeurTotaleColonnes(), liste->width());
 }
 
 }  // namespace

@@ -397,6 +397,10 @@ void ServirAdministrationEssai(TServeurOrqEssai& AServeur, TEtatAdministrationEs
                                                        nullptr, false, nullptr, nullptr);
     PublierServiceAdministrationEssai(annexe.get(), DescriptionLocale<IServiceSecuriteServeurTCP>(),
                                       CreerInterface<TSecuriteServeurTCPEssai>(AEtat)->CommeIInterface());
+    if (AEtat->InfosServeurAnnexe)
+      PublierServiceAdministrationEssai(
+          annexe.get(), DescriptionLocale<IServiceInfosServeur>(),
+          CreerInterface<TServiceInfosServeurEssai>(AEtat->InfosServeurAnnexe)->CommeIInterface());
     Connecter(IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(AInterlocuteur)),
               IPtr<IInterlocuteur>(static_cast<IInterlocuteur*>(annexe.get())));
     AEtat->Annexes << annexe;

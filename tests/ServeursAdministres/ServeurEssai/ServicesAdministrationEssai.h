@@ -8,6 +8,7 @@
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/ServicesASAdministration.h"
 #include "Communication/Interlocuteur.h"
+#include "ServeurEssai/ServiceInfosServeurEssai.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -104,6 +105,9 @@ struct TEtatAdministrationEssai {
   int ArretsRefuses = 0;
   // The annex interlocutors, one beside each interlocutor of the server.
   QList<IPtr<TInterlocuteur>> Annexes;
+  // The client count the annex serves too, when the file services are served: a server has one annex of its role,
+  // and a console takes the first interlocutor of a role it meets, so two annexes would hide one service.
+  TEtatInfosServeurEssai* InfosServeurAnnexe = nullptr;
 };
 
 // The raised error of a refusal.

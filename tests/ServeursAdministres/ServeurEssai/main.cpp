@@ -128,6 +128,8 @@ int main(int argc, char** argv) {
     if (avecInfosServeur) ServirInfosServeurEssai(serveur, &infosServeur);
     // The administration services answer for the communication settings and the remote administration too, with
     // empty values: served first, so that the scenario's own members, served after them, take their place.
+    // One annex of role 2 beside each interlocutor: the administration's, which then counts the clients too.
+    if (avecAdministration && avecFichierBase) administration.InfosServeurAnnexe = &fichierBase.InfosServeur;
     if (avecAdministration) ServirAdministrationEssai(serveur, &administration);
     if (avecConfCommunication) ServirConfCommunicationEssai(serveur, &confCommunication);
     if (avecAdministrationDistance) ServirAdministrationDistanceEssai(serveur, &administrationDistance);
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
     if (!journal.isEmpty()) ServirJournalEssai(serveur, CreerJournalEssai(journal, dossierJournal.path()));
     if (avecConfigMaj) ServirConfigMajEssai(serveur, &configMaj);
     if (avecConfigSmtp) ServirConfigurationSmtpEssai(serveur, &configSmtp);
-    if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase);
+    if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase, true, true, !avecAdministration);
     if (avecHebergement) ServirGestionHebergementEssai(serveur, &hebergement);
     if (avecDelegations) ServirDelegationsEssai(serveur, &delegations);
     if (avecTacheAuto) ServirParametresTacheAutoEssai(serveur, &tacheAuto);
