@@ -6,6 +6,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -50,22 +52,36 @@ void TXiStatsData::DefinirCellules(const QList<TypeInfosCell>& ACellules) {
   FValeurs = ACellules;
 }
 
-uint32_t TXiStatsData::AjouterLigne(int32_t AIndex) {
-  const TypeInfosCell& cellule = std::as_const(FValeurs)[AIndex];
+TLigneData TXiStatsData::LigneDe(const TypeInfosCell& ACellule, int32_t AIndex) {
   TLigneData ligne;
-  ligne.FColonne = cellule.FCellPos.x();
-  ligne.FLevel = cellule.Level;
-  ligne.FType = cellule.FDrawCell;
+  ligne.FColonne = ACellule.FCellPos.x();
+  ligne.FLevel = ACellule.Level;
+  ligne.FType = ACellule.FDrawCell;
   ligne.FValue = AIndex;
-  const uint32_t numero = Ajouter(ligne);
-  if (numero != 0) ++FCompteurs[static_cast<size_t>(ligne.FType)];
-  return numero;
+  ligne.FValeurStat = ACellule.GetStatDouble();
+  return ligne;
+}
+
+void TXiStatsData::AjouterLigne(int32_t AIndex) { AjouterLignes({LigneDe(std::as_const(FValeurs)[AIndex], AIndex)}); }
+
+void TXiStatsData::AjouterLignes(std::vector<TLigneData>&& ALignes) {
+  if (ALignes.empty()) return;
+  for (const TLigneData& ligne : ALignes) ++FCompteurs[static_cast<size_t>(ligne.FType)];
+  if (FLignes.empty())
+    FLignes = std::move(ALignes);
+  else
+    FLignes.insert(FLignes.end(), ALignes.begin(), ALignes.end());
+  FLignesTriees = false;
+  FArticlesAJour = false;
 }
 
 void TXiStatsData::Vider() {
   FCompteurs.fill(0);
   TXiTableAffListe<TLigneData>::Vider();
   FValeurs.clear();
+  FLignes.clear();
+  FLignesTriees = true;
+  FArticlesAJour = true;
 }
 
 int32_t TXiStatsData::ComparerType(const TLigneData& A1, const TLigneData& A2) {
@@ -75,15 +91,56 @@ int32_t TXiStatsData::ComparerType(const TLigneData& A1, const TLigneData& A2) {
   return comparer(A1.FLevel, A2.FLevel);
 }
 
-std::vector<const TLigneData*> TXiStatsData::Lignes() {
-  std::vector<const TLigneData*> lignes;
-  const int32_t nombre = NombreLignesAffichees();
-  lignes.reserve(static_cast<size_t>(std::max(nombre, 0)));
-  for (int32_t i = 1; i <= nombre; ++i) {
-    const TLigneData* ligne = nullptr;
-    if (TryGetPointeurArticle(NumeroArticleLigne(i), ligne)) lignes.push_back(ligne);
+const std::vector<TLigneData>& TXiStatsData::Lignes() {
+  if (FLignesTriees) return FLignes;
+  FLignesTriees = true;
+  // A selection has few (kind, column, level) keys: the rows go to their key's place in one stable pass.
+  struct TCle {
+    int32_t Genre, Colonne, Niveau;
+    auto operator<=>(const TCle&) const = default;
+  };
+  const auto cleDe = [](const TLigneData& l) { return TCle{static_cast<int32_t>(l.FType), l.FColonne, l.FLevel}; };
+  constexpr size_t MaxCles = 256;
+  std::vector<TCle> cles;
+  std::vector<uint16_t> seaux(FLignes.size());
+  size_t derniere = 0;
+  for (size_t i = 0; i < FLignes.size(); ++i) {
+    const TCle cle = cleDe(FLignes[i]);
+    if (cles.empty() || !(cles[derniere] == cle)) {
+      derniere = std::find(cles.begin(), cles.end(), cle) - cles.begin();
+      if (derniere == cles.size()) {
+        if (cles.size() == MaxCles) {
+          std::stable_sort(FLignes.begin(), FLignes.end(),
+                           [&](const TLigneData& a, const TLigneData& b) { return cleDe(a) < cleDe(b); });
+          return FLignes;
+        }
+        cles.push_back(cle);
+      }
+    }
+    seaux[i] = static_cast<uint16_t>(derniere);
   }
-  return lignes;
+  std::vector<size_t> ordre(cles.size());
+  for (size_t k = 0; k < ordre.size(); ++k) ordre[k] = k;
+  std::sort(ordre.begin(), ordre.end(), [&](size_t a, size_t b) { return cles[a] < cles[b]; });
+  std::vector<size_t> debuts(cles.size(), 0), comptes(cles.size(), 0);
+  for (uint16_t s : seaux) ++comptes[s];
+  size_t debut = 0;
+  for (size_t k : ordre) {
+    debuts[k] = debut;
+    debut += comptes[k];
+  }
+  std::vector<TLigneData> triees(FLignes.size());
+  for (size_t i = 0; i < FLignes.size(); ++i) triees[debuts[seaux[i]]++] = FLignes[i];
+  FLignes.swap(triees);
+  return FLignes;
+}
+
+void TXiStatsData::AssurerArticles() {
+  if (FArticlesAJour) return;
+  FArticlesAJour = true;
+  TXiTableAffListe<TLigneData>::Vider();
+  for (const TLigneData& ligne : Lignes()) Ajouter(ligne);
+  RecalculerTri();
 }
 
 // ---- The five statistics
@@ -169,13 +226,13 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
   double somme = 0, vMin = 0, vMax = 0;
   int64_t heures = 0, minutes = 0;
   int32_t nombre = 0;
-  for (const TLigneData* ligne : ATable.Lignes()) {
+  for (const TLigneData& l : ATable.Lignes()) {
+    const TLigneData* ligne = &l;
     if (ligne->FType != AGenre || (AColonne > 0 && ligne->FColonne != AColonne) ||
         (ANiveau >= 0 && ligne->FLevel != ANiveau))
       continue;
-    const TypeInfosCell& valeur = ATable.Valeur(*ligne);
     derniere = ligne;
-    const double v = valeur.GetStatDouble();
+    const double v = ligne->FValeurStat;
     // A cell without a number is left out of every figure.
     if (std::isnan(v)) continue;
     if (horaire) {
@@ -243,6 +300,52 @@ struct TParametresGroupes {
 
 constexpr int32_t MaxTextesDistincts = 30;
 
+// What the passes after the first read of a cell.
+struct TCelluleLue {
+  double Valeur = 0;
+  TypeDrawCell Genre = TypeDrawCell::dwDefault;
+  bool DuNiveau = false;
+};
+
+// The distinct values of a selection: a table of their bits, open, probed linearly, made for as many values as
+// the selection has cells (a hash set of nodes costs more per value than the rest of the statistics).
+class TEnsembleDoubles {
+ public:
+  explicit TEnsembleDoubles(size_t ACapacite) {
+    size_t taille = 16;
+    while (taille < 2 * ACapacite) taille *= 2;
+    FCases.assign(taille, Vide);
+  }
+  void Ajouter(double AValeur) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &AValeur, sizeof bits);
+    // The one pattern no number given here has (a NaN's) marks an empty place.
+    const size_t masque = FCases.size() - 1;
+    for (size_t i = Melanger(bits) & masque;; i = (i + 1) & masque) {
+      if (FCases[i] == bits) return;
+      if (FCases[i] == Vide) {
+        FCases[i] = bits;
+        ++FTaille;
+        return;
+      }
+    }
+  }
+  size_t Taille() const { return FTaille; }
+
+ private:
+  static constexpr uint64_t Vide = 0x7FF8DEADBEEF0001ULL;
+  static size_t Melanger(uint64_t x) {
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDULL;
+    x ^= x >> 33;
+    return static_cast<size_t>(x);
+  }
+  std::vector<uint64_t> FCases;
+  size_t FTaille = 0;
+};
+
+QString NomClasse(double AK, double ALargeur) { return Format(u"%.1f < X < %.1f", {AK * ALargeur, (AK + 1) * ALargeur}); }
+
 QString CleGroupe(const TypeInfosCell& ACellule, const TParametresGroupes& AParametres) {
   using enum TypeDrawCell;
   const auto texte = [&] {
@@ -260,8 +363,7 @@ QString CleGroupe(const TypeInfosCell& ACellule, const TParametresGroupes& APara
       const double v = ACellule.GetStatDouble();
       if (w <= 0 || std::isnan(v)) return texte();
       // The class below the value, also for the negative ones: -1 lies between -w and 0.
-      const double k = std::floor(v / w);
-      return Format(u"%.1f < X < %.1f", {k * w, (k + 1) * w});
+      return NomClasse(std::floor(v / w), w);
     }
     case dwDate: {
       const double v = ACellule.GetStatDouble();
@@ -308,24 +410,35 @@ void TGenStatsObject::GenerateStats() {
   if (FCellules.isEmpty()) return;
 
   // The statistics table, over the cells it shares. The list's cells are only read (a QList shared with the list
-  // is never copied): a cell's texts are asked of a copy of it, only when its group needs them.
+  // is never copied): a cell's texts are asked of a copy of it, only when its group needs them. Each cell is read
+  // once here; the later passes read what is kept of it (kind, level, value).
   const QList<TypeInfosCell>& cellules = FCellules;
   FStatsData->DefinirCellules(cellules);
-  for (int32_t i = 0; i < cellules.size(); ++i)
-    if (EstGenreStatistique(cellules[i].FDrawCell)) FStatsData->AjouterLigne(i);
-  FStatsData->RecalculerTri();
+  const auto nombre = static_cast<size_t>(cellules.size());
+  std::vector<TCelluleLue> lues(nombre);
+  std::vector<TLigneData> lignes;
+  lignes.reserve(nombre);
+  for (size_t i = 0; i < nombre; ++i) {
+    const TypeInfosCell& cellule = cellules[static_cast<qsizetype>(i)];
+    TCelluleLue& lue = lues[i];
+    lue.Genre = cellule.FDrawCell;
+    lue.DuNiveau = FNiveau < 0 || cellule.Level == FNiveau;
+    if (!EstGenreStatistique(lue.Genre)) continue;
+    lignes.push_back(TXiStatsData::LigneDe(cellule, static_cast<int32_t>(i)));
+    lue.Valeur = lignes.back().FValeurStat;
+  }
+  FStatsData->AjouterLignes(std::move(lignes));
 
   // Distinct values and texts of the level's cells.
-  const auto duNiveau = [this](const TypeInfosCell& ACellule) { return FNiveau < 0 || ACellule.Level == FNiveau; };
-  QSet<double> distincts;
+  TEnsembleDoubles distincts(nombre);
   QSet<QString> textes;
-  for (const TypeInfosCell& cellule : cellules) {
-    if (!duNiveau(cellule)) continue;
-    if (EstGenreStatistique(cellule.FDrawCell)) {
-      const double v = cellule.GetStatDouble();
-      if (!std::isnan(v)) distincts.insert(v == 0 ? 0.0 : v);
-    } else if (EstGenreTextuel(cellule.FDrawCell) && textes.size() < MaxTextesDistincts) {
-      TypeInfosCell copie = cellule;
+  for (size_t i = 0; i < nombre; ++i) {
+    const TCelluleLue& lue = lues[i];
+    if (!lue.DuNiveau) continue;
+    if (EstGenreStatistique(lue.Genre)) {
+      if (!std::isnan(lue.Valeur)) distincts.Ajouter(lue.Valeur == 0 ? 0.0 : lue.Valeur);
+    } else if (EstGenreTextuel(lue.Genre) && textes.size() < MaxTextesDistincts) {
+      TypeInfosCell copie = cellules[static_cast<qsizetype>(i)];
       textes.insert(copie.ToString(TypeInfoCellExport::iceStat));
     }
   }
@@ -341,7 +454,7 @@ void TGenStatsObject::GenerateStats() {
       case dwNombre:
       case dwValTexte: {
         if (!CalculerStatistiques(*FStatsData, genre, 0, FNiveau, resultat)) break;
-        const double n = distincts.size();
+        const double n = static_cast<double>(distincts.Taille());
         const double compte = Resultat(resultat, TFuncType::ftCnt).GetStatDouble();
         if (n > MaxTextesDistincts && compte > 0 && n / compte > 0.5)
           parametres.LargeurClasse = (Resultat(resultat, TFuncType::ftMax).GetStatDouble() -
@@ -378,25 +491,56 @@ void TGenStatsObject::GenerateStats() {
     }
   }
 
-  // The groups: numbers add their values, other cells count.
+  // The groups: numbers add their values, other cells count. A class is named once, not once per cell, and
+  // found by its number.
+  struct TGroupeEnCours {
+    TGroupedValues Groupe;
+    std::vector<int32_t> Positions;
+  };
+  std::vector<TGroupeEnCours> enCours;
+  QHash<QString, size_t> indicesParCle;
+  std::unordered_map<int64_t, size_t> indicesParClasse;
+  const auto indiceDeCle = [&](const QString& ACle, TypeDrawCell AGenre) {
+    const auto trouve = indicesParCle.constFind(ACle);
+    if (trouve != indicesParCle.cend()) return *trouve;
+    indicesParCle.insert(ACle, enCours.size());
+    enCours.push_back({TGroupedValues{ACle, 0, 0, AGenre}, {}});
+    return enCours.size() - 1;
+  };
+  for (size_t i = 0; i < nombre; ++i) {
+    const TCelluleLue& lue = lues[i];
+    if (lue.Genre == dwHtml || !lue.DuNiveau) continue;
+    const bool enNombre = lue.Genre == dwNombre || lue.Genre == dwValTexte;
+    size_t indice = 0;
+    if (enNombre && parametres.LargeurClasse > 0 && !std::isnan(lue.Valeur)) {
+      // The class below the value, also for the negative ones: -1 lies between -w and 0.
+      const auto k = static_cast<int64_t>(std::floor(lue.Valeur / parametres.LargeurClasse));
+      const auto trouve = indicesParClasse.find(k);
+      if (trouve != indicesParClasse.end()) {
+        indice = trouve->second;
+      } else {
+        indice = indiceDeCle(NomClasse(static_cast<double>(k), parametres.LargeurClasse), lue.Genre);
+        indicesParClasse.emplace(k, indice);
+      }
+    } else {
+      QString cle = CleGroupe(cellules[static_cast<qsizetype>(i)], parametres);
+      if (cle.isEmpty()) cle = StatistiquesListe_RS_Vide.Texte();
+      indice = indiceDeCle(cle, lue.Genre);
+    }
+    double v = enNombre ? lue.Valeur : 1;
+    if (std::isnan(v)) v = 0;
+    TGroupeEnCours& groupe = enCours[indice];
+    groupe.Groupe.FValue += v;
+    groupe.Positions.push_back(static_cast<int32_t>(i));
+  }
   QHash<QString, TGroupedValues> groupes;
   QStringList cles;
-  for (int32_t i = 0; i < cellules.size(); ++i) {
-    const TypeInfosCell& cellule = cellules[i];
-    if (cellule.FDrawCell == dwHtml || !duNiveau(cellule)) continue;
-    QString cle = CleGroupe(cellule, parametres);
-    if (cle.isEmpty()) cle = StatistiquesListe_RS_Vide.Texte();
-    const bool nombre = cellule.FDrawCell == dwNombre || cellule.FDrawCell == dwValTexte;
-    double v = nombre ? cellule.GetStatDouble() : 1;
-    if (std::isnan(v)) v = 0;
-    auto groupe = groupes.find(cle);
-    if (groupe == groupes.end()) {
-      groupes.insert(cle, TGroupedValues{cle, v, 0, cellule.FDrawCell});
-      cles.append(cle);
-    } else {
-      groupe->FValue += v;
-    }
-    FCellulesGroupes[cle].Ajouter(i);
+  for (const TGroupeEnCours& groupe : enCours) {
+    cles.append(groupe.Groupe.FCaption);
+    groupes.insert(groupe.Groupe.FCaption, groupe.Groupe);
+    // The positions come in order: the set takes them as they are.
+    TypeEnsemble<int32_t>& ensemble = FCellulesGroupes[groupe.Groupe.FCaption];
+    for (int32_t position : groupe.Positions) ensemble.Ajouter(position);
   }
 
   // The larger values first; the colours by rank.

@@ -33,13 +33,15 @@ bool EstGenreHoraire(TypeDrawCell AGenre);
 
 // A row of the statistics table. Its cell is the statistics object's, which the table shares (FValue indexes it;
 // TXiStatsData::Valeur gives it): a row stays a plain record, and no cell is copied for the table. A cell taken out
-// as a result is prepared for the statistics (ConvertToStat), which changes its look only.
+// as a result is prepared for the statistics (ConvertToStat), which changes its look only. FValeurStat is the
+// cell's GetStatDouble, read once.
 struct TLigneData {
   int32_t FChampTri = 0;
   int32_t FColonne = 0;
   int32_t FLevel = 0;
   TypeDrawCell FType = TypeDrawCell::dwDefault;
   int32_t FValue = -1;
+  double FValeurStat = 0;
 };
 ORQ_RECORD(TLigneData, ORQ_CHAMP(FChampTri), ORQ_CHAMP(FColonne), ORQ_CHAMP(FLevel))
 
@@ -47,6 +49,10 @@ constexpr size_t NombreGenresCellule = 25;
 
 // The statistical cells, ordered by kind, then column, then level, with the number of rows of each kind added
 // since the table was last emptied.
+//
+// The rows are kept in a vector in that order, which the statistics read; they become articles of the display
+// table only when the table is read as one (NombreLignesAffichees, AssurerArticles): a selection of 100 000 cells
+// then costs no 100 000 insertions into a table that no list shows.
 class TXiStatsData : public TXiTableAffListe<TLigneData> {
  public:
   TXiStatsData();
@@ -54,16 +60,29 @@ class TXiStatsData : public TXiTableAffListe<TLigneData> {
   // The cells the rows index, shared with the statistics object; the rows are emptied.
   void DefinirCellules(const QList<TypeInfosCell>& ACellules);
   // Adds a row for the cell AIndex (of a statistical kind).
-  uint32_t AjouterLigne(int32_t AIndex);
+  void AjouterLigne(int32_t AIndex);
+  // The row of the cell AIndex.
+  static TLigneData LigneDe(const TypeInfosCell& ACellule, int32_t AIndex);
+  // Adds the rows at once (made by LigneDe).
+  void AjouterLignes(std::vector<TLigneData>&& ALignes);
   const TypeInfosCell& Valeur(const TLigneData& ALigne) const { return FValeurs[ALigne.FValue]; }
   void Vider() override;
   int32_t ComparerType(const TLigneData& A1, const TLigneData& A2) override;
   // The rows in the table's order.
-  std::vector<const TLigneData*> Lignes();
+  const std::vector<TLigneData>& Lignes();
+  // The rows written as the display table's articles, sorted.
+  void AssurerArticles();
+  int32_t NombreLignesAffichees() {
+    AssurerArticles();
+    return TXiTableAffListe<TLigneData>::NombreLignesAffichees();
+  }
 
  private:
   std::array<int32_t, NombreGenresCellule> FCompteurs{};
   QList<TypeInfosCell> FValeurs;
+  std::vector<TLigneData> FLignes;
+  bool FLignesTriees = true;
+  bool FArticlesAJour = true;
 };
 
 // One group of the selected cells.

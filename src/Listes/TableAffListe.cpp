@@ -397,12 +397,15 @@ void TXiTableAffListe_::ReconstruireIndexes(const TInfoChamp* AChamp, const std:
 }
 
 void TXiTableAffListe_::RechargerIndexAffichage(const std::vector<uint32_t>& AOrdre) {
-  std::vector<uint32_t> numeros;
-  std::vector<const void*> contenus;
+  TPasseRangs& passe = FPasseRangs;
+  std::vector<uint32_t>& numeros = passe.NumerosIndex;
+  std::vector<const void*>& contenus = passe.ContenusIndex;
   ListerContenus(numeros, contenus);
-  std::vector<uint8_t> retenu(contenus.size(), 0);
+  std::vector<uint8_t>& retenu = passe.Retenu;
+  retenu.assign(contenus.size(), 0);
   for (uint32_t n : numeros) retenu[n - Base()] = FIndexAffichageRangs->Mode(contenus[n - Base()]) != modeNonIndexe;
-  std::vector<uint32_t> retenus;
+  std::vector<uint32_t>& retenus = passe.Retenus;
+  retenus.clear();
   retenus.reserve(numeros.size());
   for (uint32_t n : AOrdre)
     if (n > Base() && n - Base() < retenu.size() && retenu[n - Base()]) retenus.push_back(n);
@@ -439,15 +442,21 @@ bool TXiTableAffListe_::ReecritureEnPlacePossible() const {
 bool TXiTableAffListe_::ReecrireRangs() {
   if (!ReecritureEnPlacePossible()) return false;
   if (NbArticles() <= 1) return true;
-  const std::vector<uint32_t> numeros = GetNumeros();
-  std::vector<uint32_t> enOrdre = numeros;
+  TPasseRangs& passe = FPasseRangs;
+  std::vector<uint32_t>& numeros = passe.Numeros;
+  std::vector<const void*>& contenus = passe.Contenus;
+  ListerContenus(numeros, contenus);
+  std::vector<uint32_t>& enOrdre = passe.EnOrdre;
+  enOrdre.assign(numeros.begin(), numeros.end());
   OrdonnerNumeros(enOrdre);
   // The ranks are written in number order, the order of the articles in memory.
-  std::vector<uint32_t> rangs(numeros.back() - Base(), 0);
+  std::vector<uint32_t>& rangs = passe.Rangs;
+  rangs.assign(numeros.back() - Base(), 0);
   for (size_t i = 0; i < enOrdre.size(); ++i) rangs[enOrdre[i] - Base() - 1] = static_cast<uint32_t>(i + 1);
-  std::vector<uint32_t> changes;
+  std::vector<uint32_t>& changes = passe.Changes;
+  changes.clear();
   for (uint32_t n : numeros) {
-    void* contenu = const_cast<void*>(Contenu(n));
+    void* contenu = const_cast<void*>(contenus[n - Base()]);
     const uint32_t rang = rangs[n - Base() - 1];
     if (LireCardinal(contenu, FChampValeurTri) == rang) continue;
     EcrireCardinal(contenu, FChampValeurTri, rang);
@@ -455,7 +464,14 @@ bool TXiTableAffListe_::ReecrireRangs() {
   }
   if (changes.empty()) return true;
   ReconstruireIndexes(FChampValeurTri, numeros, &enOrdre);
-  FHook->NotifierModifications(changes);
+  // The notification may sort again: it holds the rows changed while the pass keeps vectors of its own.
+  std::vector<uint32_t> notifies;
+  notifies.swap(changes);
+  FHook->NotifierModifications(notifies);
+  if (changes.capacity() < notifies.capacity()) {
+    notifies.clear();
+    changes.swap(notifies);
+  }
   return true;
 }
 

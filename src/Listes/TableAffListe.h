@@ -347,6 +347,21 @@ class TXiTableAffListe_ : public TCustomXi {
   };
   TPasseVisibilite FPasse;
   TPasseVisibilite* FPasseVisibilite = nullptr;
+  // The vectors of a flat sort (numbers, their order, their ranks, the rows changed) and of the display index's
+  // reload, kept from one sort to the next for the same reason: a sort of a million rows otherwise spends more
+  // in the page faults of its fresh vectors than in ordering them.
+  struct TPasseRangs {
+    std::vector<uint32_t> Numeros;
+    std::vector<const void*> Contenus;
+    std::vector<uint32_t> EnOrdre;
+    std::vector<uint32_t> Rangs;
+    std::vector<uint32_t> Changes;
+    std::vector<uint32_t> NumerosIndex;
+    std::vector<const void*> ContenusIndex;
+    std::vector<uint8_t> Retenu;
+    std::vector<uint32_t> Retenus;
+  };
+  TPasseRangs FPasseRangs;
 
   IPtr<IInterfaceurListe> FInterfaceur;
   TInterfaceurListe* FInterfaceurObjet = nullptr;

@@ -227,3 +227,35 @@ TEST_F(StatistiquesListe, DatamashDonneLesMemesChiffres) {
 }
 
 }  // namespace
+
+namespace {
+
+// The table's rows by kind, then column, then level, each key's cells in the order given; written as the
+// display table's articles in the same order when the table is read as one.
+TEST_F(StatistiquesListe, LesLignesParGenreColonneEtNiveau) {
+  QList<TypeInfosCell> cellules;
+  const int colonnes[] = {3, 1, 2, 1, 3, 2, 1};
+  for (int i = 0; i < 7; ++i) cellules.append(Nombre(i, colonnes[i], i + 1));
+  cellules[5].Level = 1;
+  cellules.insert(2, Date(2024, 1, 1));
+  cellules.insert(0, Texte(u"t"_s));
+  Donner(cellules);
+  QStringList ordre;
+  for (const TLigneData& ligne : Objet.GetStatsData()->Lignes())
+    ordre << u"%1:%2:%3:%4"_s.arg(int(ligne.FType)).arg(ligne.FColonne).arg(ligne.FLevel).arg(ligne.FValeurStat);
+  const int nombre = int(TypeDrawCell::dwNombre), date = int(TypeDrawCell::dwDate);
+  const auto l = [](int g, int c, int n, double v) { return u"%1:%2:%3:%4"_s.arg(g).arg(c).arg(n).arg(v); };
+  EXPECT_EQ(ordre, (QStringList{l(nombre, 1, 0, 1), l(nombre, 1, 0, 3), l(nombre, 1, 0, 6), l(nombre, 2, 0, 2),
+                                l(nombre, 2, 1, 5), l(nombre, 3, 0, 0), l(nombre, 3, 0, 4),
+                                l(date, 0, 0, EncodeDate(2024, 1, 1))}));
+  TXiStatsData& table = *Objet.GetStatsData();
+  ASSERT_EQ(table.NombreLignesAffichees(), 8);
+  const TLigneData* premiere = nullptr;
+  ASSERT_TRUE(table.TryGetPointeurArticle(table.NumeroArticleLigne(1), premiere));
+  EXPECT_EQ(premiere->FValeurStat, 1);
+  const TLigneData* derniere = nullptr;
+  ASSERT_TRUE(table.TryGetPointeurArticle(table.NumeroArticleLigne(8), derniere));
+  EXPECT_EQ(derniere->FType, TypeDrawCell::dwDate);
+}
+
+}  // namespace

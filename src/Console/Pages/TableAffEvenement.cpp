@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <span>
 #include <cmath>
 
 namespace {
@@ -534,29 +535,61 @@ int32_t ComparerRecenceCles(const TypeCleTriEvenement& A1, const TypeCleTriEvene
 // strictly in its reverse), so that a stable pass by level or category rank finishes their order, and the
 // group rows alike in all the fields an event is compared on but dated apart from every event, so that they
 // stand together, by rank, where one of them would. False, with the keys untouched, otherwise.
-bool TrierClesEvenementsSansComparaison(std::vector<TypeCleTriEvenement>& ACles, TypeColListeEvenements AColonne,
+//
+// The work is done in ACles itself and in ATampon, which the caller keeps from one sort to the next: a million
+// keys are 24 MB, and vectors made afresh for each sort cost more in allocation and first writes to their pages
+// than the sort itself.
+bool TrierClesEvenementsSansComparaison(std::vector<TypeCleTriEvenement>& ACles,
+                                        std::vector<TypeCleTriEvenement>& ATampon, TypeColListeEvenements AColonne,
                                         int32_t ASens, int32_t ANombreRangs) {
-  std::vector<TypeCleTriEvenement> evenements, groupes;
-  evenements.reserve(ACles.size());
+  // The checks first, without moving a key.
+  const TypeCleTriEvenement* premierGroupe = nullptr;
+  size_t nombreGroupes = 0;
   for (const TypeCleTriEvenement& cle : ACles) {
     if (std::isnan(cle.Date)) return false;
-    (cle.EstUnCumul ? groupes : evenements).push_back(cle);
-  }
-  // Group rows compare among themselves by rank ascending but with events by rank in the direction asked:
-  // descending, that order is no order, and only the comparison sort gives what it always gave.
-  if (AColonne == colCategorie && ASens < 0 && !groupes.empty()) return false;
-  for (const TypeCleTriEvenement& groupe : groupes)
-    if (groupe.Date != groupes[0].Date || groupe.Position != groupes[0].Position || groupe.Niveau != groupes[0].Niveau)
+    if (!cle.EstUnCumul) continue;
+    if (!premierGroupe) premierGroupe = &cle;
+    // Group rows compare among themselves by rank ascending but with events by rank in the direction asked:
+    // descending, that order is no order, and only the comparison sort gives what it always gave.
+    if (AColonne == colCategorie && ASens < 0) return false;
+    if (cle.Date != premierGroupe->Date || cle.Position != premierGroupe->Position ||
+        cle.Niveau != premierGroupe->Niveau)
       return false;
-  bool enOrdre = true, inverse = true;
-  for (size_t i = 0; i < evenements.size(); ++i) {
-    if (!groupes.empty() && evenements[i].Date == groupes[0].Date) return false;
-    if (i == 0) continue;
-    const int32_t c = ComparerRecenceCles(evenements[i - 1], evenements[i]);
-    enOrdre = enOrdre && c <= 0;
-    inverse = inverse && c > 0;
+    ++nombreGroupes;
   }
-  if (!enOrdre && !inverse) return false;
+  const bool avecNiveaux = AColonne == colNiveau || AColonne == colCategorie;
+  const auto valeurSeau = [&](const TypeCleTriEvenement& e) {
+    return AColonne == colNiveau ? int32_t(e.Niveau) : e.RangCategorie;
+  };
+  bool enOrdre = true, inverse = true;
+  const TypeCleTriEvenement* precedent = nullptr;
+  for (const TypeCleTriEvenement& e : ACles) {
+    if (e.EstUnCumul) continue;
+    if (premierGroupe && e.Date == premierGroupe->Date) return false;
+    if (avecNiveaux && (valeurSeau(e) < 0 || valeurSeau(e) >= ANombreRangs)) return false;
+    if (precedent) {
+      const int32_t c = ComparerRecenceCles(*precedent, e);
+      enOrdre = enOrdre && c <= 0;
+      inverse = inverse && c > 0;
+      if (!enOrdre && !inverse) return false;
+    }
+    precedent = &e;
+  }
+
+  // The group rows set apart (a few), the events packed at the front in their order.
+  std::vector<TypeCleTriEvenement> groupes;
+  groupes.reserve(nombreGroupes);
+  auto finEvenements = ACles.end();
+  if (nombreGroupes > 0) {
+    finEvenements = ACles.begin();
+    for (const TypeCleTriEvenement& e : ACles) {
+      if (e.EstUnCumul)
+        groupes.push_back(e);
+      else
+        *finEvenements++ = e;
+    }
+  }
+  const auto evenements = std::span<TypeCleTriEvenement>(ACles.begin(), finEvenements);
   if (!enOrdre) std::reverse(evenements.begin(), evenements.end());
   if (AColonne == colDate && ASens < 0) {
     // Older first, each date's events still by later place first.
@@ -566,22 +599,19 @@ bool TrierClesEvenementsSansComparaison(std::vector<TypeCleTriEvenement>& ACles,
       std::reverse(debut, fin);
       debut = fin;
     }
-  } else if (AColonne == colNiveau || AColonne == colCategorie) {
+  } else if (avecNiveaux) {
     const auto seau = [&](const TypeCleTriEvenement& e) -> size_t {
-      const int32_t valeur = AColonne == colNiveau ? int32_t(e.Niveau) : e.RangCategorie;
+      const int32_t valeur = valeurSeau(e);
       return size_t(ASens < 0 ? ANombreRangs - 1 - valeur : valeur);
     };
     std::vector<size_t> debuts(size_t(ANombreRangs) + 1, 0);
-    for (const TypeCleTriEvenement& e : evenements) {
-      const int32_t valeur = AColonne == colNiveau ? int32_t(e.Niveau) : e.RangCategorie;
-      if (valeur < 0 || valeur >= ANombreRangs) return false;
-      ++debuts[seau(e) + 1];
-    }
+    for (const TypeCleTriEvenement& e : evenements) ++debuts[seau(e) + 1];
     for (size_t i = 1; i < debuts.size(); ++i) debuts[i] += debuts[i - 1];
-    std::vector<TypeCleTriEvenement> tries(evenements.size());
-    for (const TypeCleTriEvenement& e : evenements) tries[debuts[seau(e)]++] = e;
-    evenements.swap(tries);
+    ATampon.resize(evenements.size());
+    for (const TypeCleTriEvenement& e : evenements) ATampon[debuts[seau(e)]++] = e;
+    std::copy(ATampon.begin(), ATampon.end(), evenements.begin());
   }
+  if (groupes.empty()) return true;
   std::stable_sort(groupes.begin(), groupes.end(),
                    [](const auto& a, const auto& b) { return a.RangCategorie < b.RangCategorie; });
   const auto avant = [&](const TypeCleTriEvenement& a, const TypeCleTriEvenement& b) {
@@ -592,7 +622,14 @@ bool TrierClesEvenementsSansComparaison(std::vector<TypeCleTriEvenement>& ACles,
       default: return ComparerClesTriEvenements<colMessage>(a, b, ASens) < 0;
     }
   };
-  std::merge(evenements.begin(), evenements.end(), groupes.begin(), groupes.end(), ACles.begin(), avant);
+  // Merged from the back, in place: an event comes before a group row it ties with, as std::merge puts them.
+  ptrdiff_t i = evenements.size() - 1, j = ptrdiff_t(groupes.size()) - 1, k = ptrdiff_t(ACles.size()) - 1;
+  while (j >= 0) {
+    if (i >= 0 && avant(groupes[size_t(j)], ACles[size_t(i)]))
+      ACles[size_t(k--)] = ACles[size_t(i--)];
+    else
+      ACles[size_t(k--)] = groupes[size_t(j--)];
+  }
   return true;
 }
 
@@ -616,14 +653,24 @@ void TTableAffEvenement::OrdonnerNumeros(std::vector<uint32_t>& ANumeros) {
   OrdonnerNumerosDUnGenre(ANumeros);
 }
 
+// The keys of a sort and the room of its bucket pass, kept from one sort to the next.
+struct TTableAffEvenement::TTamponsTri {
+  std::vector<TypeCleTriEvenement> Cles;
+  std::vector<TypeCleTriEvenement> Tampon;
+};
+
+TTableAffEvenement::~TTableAffEvenement() = default;
+
 void TTableAffEvenement::OrdonnerNumerosDUnGenre(std::vector<uint32_t>& ANumeros) {
-  std::vector<TypeCleTriEvenement> cles;
-  cles.reserve(ANumeros.size());
+  if (!FTamponsTri) FTamponsTri = std::make_unique<TTamponsTri>();
+  std::vector<TypeCleTriEvenement>& cles = FTamponsTri->Cles;
+  cles.resize(ANumeros.size());
   // The ranks are read only where the order uses them; the last one is kept while the rows share its text.
   const bool rangsLus = FColonneTri == colCategorie;
   QString categorie;
   int32_t rang = -1;
-  for (uint32_t n : ANumeros) {
+  for (size_t i = 0; i < ANumeros.size(); ++i) {
+    const uint32_t n = ANumeros[i];
     const auto* ligne = static_cast<const TypeAffEvenement*>(Contenu(n));
     const bool rangLu = rangsLus || ligne->FEstUnCumul;
     const bool memeTexte = rang >= 0 && ligne->Categorie.constData() == categorie.constData() &&
@@ -635,19 +682,17 @@ void TTableAffEvenement::OrdonnerNumerosDUnGenre(std::vector<uint32_t>& ANumeros
       categorie = ligne->Categorie;
       rang = *trouve;
     }
-    cles.push_back({ligne->Date, ligne->Position, rangLu ? rang : 0, n, ligne->Niveau, ligne->FEstUnCumul});
+    cles[i] = {ligne->Date, ligne->Position, rangLu ? rang : 0, n, ligne->Niveau, ligne->FEstUnCumul};
   }
   const int32_t sens = Interfaceur()->GetSensTris()[0] < 0 ? -1 : 1;
   const int32_t nombreRangs = FColonneTri == colNiveau ? neAucun + 1 : int32_t(FRangsCategories.size());
-  const auto ordonner = [&](std::vector<TypeCleTriEvenement>& ACles) {
-    if (TrierClesEvenementsSansComparaison(ACles, FColonneTri, sens, nombreRangs)) return;
+  if (!TrierClesEvenementsSansComparaison(cles, FTamponsTri->Tampon, FColonneTri, sens, nombreRangs)) {
     switch (FColonneTri) {
-      case colDate: TrierClesEvenements<colDate>(ACles, sens); break;
-      case colNiveau: TrierClesEvenements<colNiveau>(ACles, sens); break;
-      case colCategorie: TrierClesEvenements<colCategorie>(ACles, sens); break;
-      default: TrierClesEvenements<colMessage>(ACles, sens); break;
+      case colDate: TrierClesEvenements<colDate>(cles, sens); break;
+      case colNiveau: TrierClesEvenements<colNiveau>(cles, sens); break;
+      case colCategorie: TrierClesEvenements<colCategorie>(cles, sens); break;
+      default: TrierClesEvenements<colMessage>(cles, sens); break;
     }
-  };
-  ordonner(cles);
+  }
   for (size_t i = 0; i < cles.size(); ++i) ANumeros[i] = cles[i].Numero;
 }

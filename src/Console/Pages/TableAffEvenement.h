@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 ORQ_TEXTE(TableAffEvenement_RS_Chargement, "Chargement en cours ...")
 ORQ_TEXTE(TableAffEvenement_RS_Information, "Information")
@@ -63,6 +64,7 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   // ACategories: the codes asked (empty for all); ADescripteur not empty: the journal is an extraction.
   TTableAffEvenement(const IPtr<ISourceJournalEvenements>& ASource, const QStringList& ACategories,
                      const QStringList& ADescripteur, const IPtr<IFabriqueProgression>& AFabriqueProgression);
+  ~TTableAffEvenement() override;
 
   // The three ways of loading.
   void AfficherLesPremiersEvenements();
@@ -181,4 +183,7 @@ class TTableAffEvenement : public TXiTableAffListe<TypeAffEvenement> {
   IPtr<ISourceJournalEvenements> FSource;
   bool FToutCharge = false;
   bool FGroupe = false;
+  // The sort's keys, kept between sorts (made at the first).
+  struct TTamponsTri;
+  std::unique_ptr<TTamponsTri> FTamponsTri;
 };

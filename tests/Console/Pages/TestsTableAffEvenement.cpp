@@ -313,6 +313,14 @@ TEST(TableAffEvenement, LOrdreAfficheEstCeluiDuComparateurDesLignes) {
           std::vector<uint32_t> affiches;
           for (int32_t i = 1; i <= table.NombreLignesAffichees(); ++i) affiches.push_back(table.NumeroArticleLigne(i));
           EXPECT_EQ(affiches, attendus);
+          // The flat order of every row, group rows among the events, is the comparer's stable order (by
+          // category descending the two kinds are no order together, and go apart).
+          if (colonne != colCategorie || sens > 0) {
+            std::vector<uint32_t> tous = table.GetNumeros(), ordonnes = tous;
+            std::stable_sort(tous.begin(), tous.end(), avant);
+            table.OrdonnerNumeros(ordonnes);
+            EXPECT_EQ(ordonnes, tous);
+          }
         }
   }
 }
