@@ -1,0 +1,86 @@
+# Shared by the smoke tests that open a session on the test server as a user does: sourced after the script has
+# set console, lecture, capture, serveur and scenario. It prepares a private runtime and configuration folder,
+# defines the checks every screen goes through (a text awaited, no GUID nor English system text, no missing
+# picture), starts the test server on a free port and the console against it, logs in as the server's default user
+# and returns once the banner names the scenario's base.
+racine=$(cd "$(dirname "$0")/../.." && pwd)
+export ASAN_OPTIONS="${ASAN_OPTIONS:-} strict_string_checks=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-} suppressions=$racine/scripts/fuites-bibliotheques.supp"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+dossier=$(mktemp -d)
+# A runtime folder of its own: a console of another test on this machine does not count as a running copy.
+mkdir -m 700 "$dossier/execution"
+export XDG_RUNTIME_DIR="$dossier/execution" XDG_CONFIG_HOME="$dossier/config"
+pid_serveur=
+pid_console=
+
+finir() {
+  [ -n "$pid_console" ] && kill "$pid_console" 2>/dev/null
+  [ -n "$pid_serveur" ] && kill "$pid_serveur" 2>/dev/null
+  if [ -n "${ORQ_CAPTURES_FUMEE:-}" ]; then
+    mkdir -p "$ORQ_CAPTURES_FUMEE" && cp "$dossier"/*.png "$ORQ_CAPTURES_FUMEE"/ 2>/dev/null
+  fi
+  rm -rf "$dossier"
+  exit "$1"
+}
+
+echec() {
+  echo "ÉCHEC : $1"
+  finir 1
+}
+
+# Waits until the window shows that text (40 s at most: the accessibility bus is slow under load).
+attendre_texte() {
+  "$lecture" "$1" 40000
+  case $? in
+    0) ;;
+    2) echo "pas de bus d'accessibilité : essai ignoré"; finir 77 ;;
+    *) echec "${2:-« $1 » n'est pas affiché}" ;;
+  esac
+}
+
+# What a user must never read: a GUID, or an error of the system in English.
+verifier_textes() {
+  "$lecture" --tout >"$dossier/noms.txt"
+  guid=$(grep -E '\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}' "$dossier/noms.txt" | head -n 1)
+  [ -z "$guid" ] || echec "$1 : un GUID est affiché : $guid"
+  anglais=$(grep -iE 'Connection refused|Connection reset|timed out|No such file|Permission denied|Broken pipe|No route to host|Network is unreachable|Operation canceled|Bad file descriptor|Invalid argument|Success$|Unknown error' \
+    "$dossier/noms.txt" | head -n 1)
+  [ -z "$anglais" ] || echec "$1 : un texte du système en anglais est affiché : $anglais"
+}
+
+# The screen as a picture; a plain red square is a picture that does not exist.
+capturer() {
+  "$capture" "$dossier/$1.png"
+  case $? in
+    0) ;;
+    3) echec "$2 : une image manquante (carré rouge) est affichée" ;;
+    *) echec "$2 : pas de capture de l'écran" ;;
+  esac
+}
+
+: >"$dossier/serveur.txt"
+"$serveur" --tcp 0 --scenario "$scenario" >"$dossier/serveur.txt" &
+pid_serveur=$!
+essais=0
+until grep -q '^port ' "$dossier/serveur.txt"; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 100 ] && echec "le serveur n'écoute pas"
+  sleep 0.2
+done
+port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
+"$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
+pid_console=$!
+
+# The login the server asks for: its default user.
+attendre_texte "Identification" "pas de dialogue de connexion"
+dialogue=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification$' 2>/dev/null |
+  head -n 1)
+[ -n "$dialogue" ] || echec "pas de dialogue de connexion"
+xdotool windowfocus --sync "$dialogue"
+xdotool type --delay 20 admin
+xdotool key Tab
+xdotool type --delay 20 admin
+xdotool key Return
+# The banner names the scenario's base once the session is open.
+attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
