@@ -2,7 +2,8 @@
 # The console against a new Orq test server without users, as a user sees it: the first super-administrator's
 # dialog opens with the server's password rules; the server's refusal is
 # shown and the dialog comes back with everything typed; the accepted one logs in. Then "Nouvelle base ..." of the
-# File menu opens the timetable grid of the new base, which "Annuler" leaves without creating anything.
+# File menu opens the timetable grid of the new base; "Valider" asks its name in the server's files and the server
+# creates it there.
 #
 #   essai-fumee-grille.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
 #
@@ -115,11 +116,32 @@ sleep 1
 cliquer "en 2"
 sleep 0.5
 "$capture" "$captures/grille-horaire-en-2.png" || true
-# The test server's disk cannot be browsed by the name chooser that follows: the form is left with "Annuler" and
-# nothing is created (the record sent with the creation is checked by the tests of the file manager).
-cliquer "Annuler"
+# "Valider": the name of the new base, chosen in the server's files (the folder of its base), then created there.
+if grep -q '^creer ' "$dossier/serveur.txt"; then echec "une base a été créée avant d'être validée"; fi
+cliquer "Valider"
+attendre_texte "Nom du fichier :" "le nom de la nouvelle base n'est pas demandé"
 sleep 1
-if grep -q '^creer ' "$dossier/serveur.txt"; then echec "une base a été créée sans être validée"; fi
+# The name's edit stands right of its label.
+position=$("$lecture" --position "Nom du fichier :") || echec "pas de nom de fichier à saisir"
+# shellcheck disable=SC2086
+set -- $position
+xdotool mousemove $(($1 + 300)) "$2" click 1
+xdotool type --delay 20 /srv/orq/Bases/Nouvelle.orq
+sleep 0.5
+"$capture" "$captures/grille-nom.png" || true
+cliquer "Sélectionner"
+sleep 2
+# The chooser first goes to the folder the path names, then takes the name.
+"$lecture" --position "Sélectionner" >/dev/null 2>&1 && cliquer "Sélectionner"
+essais=0
+until grep -q '^creer /srv/orq/Bases/Nouvelle.orq ' "$dossier/serveur.txt"; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 40 ] && echec "la nouvelle base n'a pas été créée par le serveur"
+  sleep 0.5
+done
+grep '^creer ' "$dossier/serveur.txt"
+sleep 1
+"$capture" "$captures/grille-creee.png" || true
 
 essais=0
 until "$arret" "$console" >/dev/null; do
