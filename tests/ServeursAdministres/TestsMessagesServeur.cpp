@@ -51,6 +51,8 @@ class TBoitesMessagesEssai : public TObjetInterfacable, public IGestionMessageSi
 class MagasinMessagesServeur : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The ages of the messages are the test's own steps: the connection's threads waiting meanwhile move nothing.
+    FHorloge.AvancerPendantLesAttentes(false);
     TSingletonDictionnaireExtensions::Get<IPileGestionMessageSimple>()->Empiler(IPtr<IGestionMessageSimple>(FBoites.get()));
     FConsole.Serveur->SetControleAffichage(&FControle);
     Afficheur()->ApplicationReduite = [this] { return FReduite; };

@@ -5,6 +5,9 @@
 #include "Plateforme/Horloge.h"
 
 #include <QList>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 class THorlogeFactice final : public IHorloge {
@@ -30,10 +33,13 @@ class THorlogeFactice final : public IHorloge {
       cv.wait(verrou, pret);
       return true;
     }
+    bool avancer;
     {
       std::lock_guard v(FVerrou);
       FSommeils.append(delaiMs);
+      avancer = FAvancerPendantLesAttentes;
     }
+    if (!avancer) return cv.wait_for(verrou, std::chrono::milliseconds(std::min<uint32_t>(delaiMs, 5)), pret);
     Avancer(delaiMs);
     return pret();
   }
@@ -43,6 +49,12 @@ class THorlogeFactice final : public IHorloge {
     std::lock_guard verrou(FVerrou);
     FTick += ms;
     FMaintenant += static_cast<double>(ms) / 86400000.0;
+  }
+  // A test that moves the date itself while other threads wait (a connection's ports, its workers) keeps their timed
+  // waits from moving it too: they then wait a few real milliseconds instead.
+  void AvancerPendantLesAttentes(bool AAvancer) {
+    std::lock_guard verrou(FVerrou);
+    FAvancerPendantLesAttentes = AAvancer;
   }
   // The timed waits asked so far, in milliseconds.
   QList<uint32_t> Sommeils() {
@@ -55,5 +67,6 @@ class THorlogeFactice final : public IHorloge {
   int64_t FTick;
   TDateTime FMaintenant;
   QList<uint32_t> FSommeils;
+  bool FAvancerPendantLesAttentes = true;
   IHorloge* FPrecedente;
 };
