@@ -8,6 +8,7 @@
 #include "Console/Pages/FicheRestaurationBase.h"
 #include "Courrier/ProtectionEnvoi.h"
 #include "Securite/DeclarationsSecurite.h"
+#include "Securite/FabriqueDelegationsServeurOrq.h"
 #include "Serialisation/OutilDuree.h"
 
 void TApplicationAdminServeurOrq::Initialiser() {
@@ -24,6 +25,10 @@ void TApplicationAdminServeurOrq::Initialiser() {
   // "Nouvelle base ..." asks the grid of the new base first.
   Enregistrer(IDialoguesFichierBaseAS::IID,
               IPtr<IInterface>(CreerInterface<TDialoguesFichierBaseConsole>()->CommeIInterface()));
+  // Each server's delegations model, and its page "Déléguer l'authentification".
+  const auto delegations = CreerInterface<TFabriqueDelegationsServeurOrq>();
+  Enregistrer(IFabriqueDelegationsServeurAS::IID, IPtr<IFabriqueDelegationsServeurAS>(delegations.get()));
+  Enregistrer(IFabriquePageDelegationsAS::IID, IPtr<IFabriquePageDelegationsAS>(delegations.get()));
   // "Voir les sauvegardes et archives" of the backups page opens the restore list.
   Enregistrer(IAfficheurListeSauvegardesArchives::IID, CreerAfficheurListeSauvegardesArchives());
 }

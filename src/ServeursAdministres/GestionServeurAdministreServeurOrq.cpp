@@ -6,6 +6,12 @@
 #include "ServeursAdministres/FournisseurInfosFichierServeurOrq.h"
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
 
+void TGestionServeurAdministreServeurOrq::AfterConstruction() {
+  TGestionServeurAdministreServeurBravik::AfterConstruction();
+  if (const auto fabrique = TSingletonDictionnaireExtensions::Get<IFabriqueDelegationsServeurAS>(true))
+    fabrique->CreerDelegations(this);
+}
+
 IPtr<IFournisseurInfosFichier> TGestionServeurAdministreServeurOrq::GetFournisseurInfosFichier() {
   return IPtr<IFournisseurInfosFichier>(CreerInterface<TFournisseurInfosFichierServeurOrq>());
 }

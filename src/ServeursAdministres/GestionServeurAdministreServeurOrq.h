@@ -5,11 +5,23 @@
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"
 #include "Communication/ConnecteurServiceCommunication.h"
 
+// Makes the authentication delegations model of a server of the product, with the providers of its CAS,
+// WS-Federation and SAML sets. The model lives in a library above this one: the console registers the maker at
+// start-up, and a server made without it has no delegations page content.
+struct IFabriqueDelegationsServeurAS : IInterface {
+  ORQ_INTERFACE(IFabriqueDelegationsServeurAS, IInterface, "{6F0C2B8E-4D1A-4E57-9B3C-2A7E5D914C60}")
+  // Nothing when the server has its model already.
+  virtual void CreerDelegations(TGestionServeurAdministreSignale* AServeur) = 0;
+};
+
 class TGestionServeurAdministreServeurOrq : public TGestionServeurAdministreServeurBravik {
   ORQ_CLASSE(TGestionServeurAdministreServeurOrq, TGestionServeurAdministreServeurBravik)
 
  public:
   using TGestionServeurAdministreServeurBravik::TGestionServeurAdministreServeurBravik;
+
+  // The family's auxiliary objects, then the delegations model through the registered maker.
+  void AfterConstruction() override;
 
   IPtr<IFournisseurInfosFichier> GetFournisseurInfosFichier() override;
   int32_t GetOptionsPageSauvegardes() override { return 25; }

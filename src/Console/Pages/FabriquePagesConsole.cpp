@@ -8,6 +8,7 @@
 #include "Console/Pages/FrameParametreSecuriteClientServeurAS.h"
 #include "Console/Pages/FrameASConfigurationEnvoiEmailServeur.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 namespace {
@@ -16,6 +17,12 @@ struct TypePageConsole {
   const char* Id;
   TCreateurPageConsole Creer;
 };
+
+QWidget* CreerPageDelegations(QWidget* AOwner, TGestionServeurAdministre* AServeur) {
+  const auto fabrique = TSingletonDictionnaireExtensions::Get<IFabriquePageDelegationsAS>(true);
+  const IPtr<IInstanciateurFrameAS> instanciateur = fabrique ? fabrique->Instanciateur(AServeur) : nullptr;
+  return instanciateur ? instanciateur->CreerFrame(AOwner) : nullptr;
+}
 
 // One line per page, by tab identifier.
 const QList<TypePageConsole>& PagesDeLaConsole() {
@@ -28,6 +35,7 @@ const QList<TypePageConsole>& PagesDeLaConsole() {
       {"PARAMETRESSECURITE", CreerPageParametresSecurite},
       {"EMAILSSERVEUR", CreerPageConfigurationEnvoiEmail},
       {"SAUVEGARDEETARCHIVAGE", CreerPageSauvegardeEtArchivage},
+      {"DELEGUERAUTHENTIFICATION", CreerPageDelegations},
   };
   return pages;
 }

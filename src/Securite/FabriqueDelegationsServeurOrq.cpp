@@ -1,0 +1,33 @@
+#include "Securite/FabriqueDelegationsServeurOrq.h"
+
+#include "Dialogues/InstanciateursServicesComposants.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Securite/FicheParametresClientCas.h"
+#include "Securite/FrameAS_DelegationAuthentification.h"
+#include "Securite/ImplFournisseurInformationsCas.h"
+
+IPtr<IAttente> TFabriqueDelegationsServeurOrq::Attente() const {
+  return FAttente ? FAttente : TSingletonDictionnaireExtensions::Get<IAttente>(true);
+}
+
+void TFabriqueDelegationsServeurOrq::CreerDelegations(TGestionServeurAdministreSignale* AServeur) {
+  if (!AServeur || AServeur->Assistant<TGestionASDelegationsAuthentification>()) return;
+  // Only CAS has its provider and window in the console; the other protocols show their sets without them.
+  TGestionASDelegationsAuthentification::TypeInstanciateurs instanciateurs{};
+  const auto fenetreCas =
+      IPtr<IFournisseurFrameConfigurationDelegation>(CreerInterface<TFournisseurFrameParametresDelegationCasBvk>(
+          AServeur, TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true)).get());
+  instanciateurs[daCAS] = IPtr<IInstanciateurFournisseurInformationDelegation>(
+      CreerInterface<TInstanciateurFournisseurInformationsCasBvkSimple>(AServeur, fenetreCas).get());
+  Creer<TGestionASDelegationsAuthentification>(AServeur, instanciateurs, Attente());
+}
+
+IPtr<IInstanciateurFrameAS> TFabriqueDelegationsServeurOrq::Instanciateur(TGestionServeurAdministre* AServeur) {
+  if (!AServeur) return nullptr;
+  return IPtr<IInstanciateurFrameAS>(CreerInterface<TInstanciateurFrameASDelegationAuthentificationBravik>(
+                                         AServeur, Attente(), TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true),
+                                         TSingletonDictionnaireExtensions::Get<IGestionCacheImages>(true),
+                                         QList<TypeModeDeLogin>{ML_ModeAdministratif, ML_ModeEnseignant}, QString(),
+                                         InstanciateurFrameASDelegationAuthentificationBravik_RS_Explication.Texte())
+                                         .get());
+}

@@ -1,0 +1,406 @@
+#include "Securite/FicheParametresClientCas.h"
+
+#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/QzComboBox.h"
+#include "CommunProduits/Affichage/QzGroupBox.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Dialogues/MessageSimple.h"
+#include "Plateforme/Format.h"
+#include "Reseau/Certificats/TestCertificatServeur.h"
+#include "Securite/FichesConfigClientDelegation.h"
+#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+
+#include <QPointer>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int32_t LargeurFicheParametresCas = 794;
+constexpr int32_t HauteurLigneParametresCas = 28;
+constexpr TColor CouleurFondDoubleAuthentification = 15132415;
+
+TQzLabel* LibelleParametresCas(QWidget* AParent, const QString& ANom, const QRect& AZone) {
+  auto* libelle = new TQzLabel(AParent);
+  libelle->setObjectName(ANom);
+  libelle->setGeometry(AZone);
+  return libelle;
+}
+
+TQzEdit* EditParametresCas(QWidget* AParent, const QString& ANom, const QRect& AZone, bool ALectureSeule = false) {
+  auto* edit = new TQzEdit(AParent);
+  edit->setObjectName(ANom);
+  edit->setGeometry(AZone);
+  edit->setReadOnly(ALectureSeule);
+  return edit;
+}
+
+// A web address ending with one of the paths, compared without case.
+bool UrlWebSeTerminantPar(const QString& AUrl, std::initializer_list<QStringView> AFins) {
+  if (!EstUrlWeb(AUrl)) return false;
+  for (const QStringView fin : AFins)
+    if (AUrl.endsWith(fin, Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool EstUrlWeb(const QString& AUrl) {
+  const QUrl url(AUrl.trimmed(), QUrl::StrictMode);
+  const QString schema = url.scheme().toLower();
+  return url.isValid() && (schema == u"http"_s || schema == u"https"_s) && !url.host().isEmpty();
+}
+
+bool UrlServeurCasAcceptee(const QString& AUrl) { return AUrl.isEmpty() || EstUrlWeb(AUrl); }
+
+bool UrlLoginCasAcceptee(const QString& AUrl) {
+  return AUrl.isEmpty() || AUrl.compare(u"/login"_s, Qt::CaseInsensitive) == 0 || UrlWebSeTerminantPar(AUrl, {u"login"});
+}
+
+bool UrlValidationCasAcceptee(const QString& AUrl) {
+  return AUrl.isEmpty() || AUrl.compare(u"/samlValidate"_s, Qt::CaseInsensitive) == 0 ||
+         UrlWebSeTerminantPar(AUrl, {u"samlValidate", u"serviceValidate", u"proxyValidate"});
+}
+
+TFrameParametresClientCas::TFrameParametresClientCas(QWidget* AProprietaire,
+                                                     const IPtr<IMonsieurFiche>& AMonsieurFiche,
+                                                     const IPtr<IFournisseurInformationDelegation>& AFournisseur)
+    : TFicheModaleSkin(AProprietaire, 1),
+      FFournisseur(Supports<IFournisseurInformationCas>(AFournisseur)),
+      FMonsieurFiche(AMonsieurFiche) {
+  setObjectName(u"FrameParametresClientCas"_s);
+  SetPosition(TPosition::poMainFormCenter);
+}
+
+void TFrameParametresClientCas::Construire() {
+  const int32_t l = LargeurFicheParametresCas;
+  const int32_t h = HauteurLigneParametresCas;
+  const int32_t libelle = 230;
+  int32_t y = 8;
+  PanelEntete = new TQzSkinPanel(this);
+  PanelEntete->setObjectName(u"PanelEntete"_s);
+  PanelEntete->setGeometry(0, y, l, h + 4);
+  LabelNomDelegation = LibelleParametresCas(PanelEntete, u"LabelNomDelegation"_s, QRect(12, 4, 150, h - 8));
+  LabelNomDelegation->SetCaption(FrameAS_ParametresClientCas_RS_NomDelegation.Texte());
+  EditNomDelegation = EditParametresCas(PanelEntete, u"EditNomDelegation"_s, QRect(165, 2, 260, h - 6));
+  btnParametresIdentification = new TQzButton(PanelEntete);
+  btnParametresIdentification->setObjectName(u"btnParametresIdentification"_s);
+  btnParametresIdentification->setGeometry(440, 0, l - 452, h - 2);
+  QObject::connect(btnParametresIdentification, &QPushButton::clicked, this, [this] { btnParametresIdentificationClick(); });
+  y += h + 8;
+
+  // The family offers no model: the panel stays hidden and holds the manual entry only.
+  pnlSelectModel = new TQzSkinPanel(this);
+  pnlSelectModel->setObjectName(u"pnlSelectModel"_s);
+  pnlSelectModel->setGeometry(0, y, l, h);
+  cbModelesENT = new TQzComboBox(pnlSelectModel);
+  cbModelesENT->setObjectName(u"cbModelesENT"_s);
+  cbModelesENT->setGeometry(165, 2, 300, h - 6);
+  pnlSelectModel->hide();
+  LabelDoubleAuthentification = LibelleParametresCas(this, u"LabelDoubleAuthentification"_s, QRect(12, y, l - 24, 2 * h));
+  LabelDoubleAuthentification->setWordWrap(true);
+  LabelDoubleAuthentification->setAutoFillBackground(true);
+  QPalette palette = LabelDoubleAuthentification->palette();
+  palette.setColor(QPalette::Window, QColor(CouleurFondDoubleAuthentification & 0xFF,
+                                            (CouleurFondDoubleAuthentification >> 8) & 0xFF,
+                                            (CouleurFondDoubleAuthentification >> 16) & 0xFF));
+  LabelDoubleAuthentification->setPalette(palette);
+  LabelDoubleAuthentification->hide();
+  y += 2 * h + 4;
+
+  grpURLCas = new TQzCustomGroupBox(this);
+  grpURLCas->setObjectName(u"grpURLCas"_s);
+  grpURLCas->setGeometry(8, y, l - 16, 6 * h + 12);
+  rbConfigStd = new TQzRadioButton(grpURLCas);
+  rbConfigStd->setObjectName(u"rbConfigStd"_s);
+  rbConfigStd->setGeometry(12, h - 6, 250, h - 6);
+  rbConfigPerso = new TQzRadioButton(grpURLCas);
+  rbConfigPerso->setObjectName(u"rbConfigPerso"_s);
+  rbConfigPerso->setGeometry(280, h - 6, 300, h - 6);
+  EditUrlServeurCas = EditParametresCas(grpURLCas, u"EditUrlServeurCas"_s, QRect(12, 2 * h - 4, l - 40, h - 6));
+  const int32_t largeurEdit = l - 40 - libelle;
+  GridConfigStd = new TQzSkinPanel(grpURLCas);
+  GridConfigStd->setObjectName(u"GridConfigStd"_s);
+  GridConfigStd->setGeometry(12, 3 * h - 2, l - 40, 2 * h);
+  LibelleParametresCas(GridConfigStd, u"LabelUrlAuthServeurCas"_s, QRect(0, 4, libelle, h - 8));
+  EditUrlAuthServeurCas = EditParametresCas(GridConfigStd, u"EditUrlAuthServeurCas"_s, QRect(libelle, 0, largeurEdit, h - 6), true);
+  LibelleParametresCas(GridConfigStd, u"LabelUrlValidServeurCas"_s, QRect(0, h + 4, libelle, h - 8));
+  EditUrlValidServeurCas = EditParametresCas(GridConfigStd, u"EditUrlValidServeurCas"_s, QRect(libelle, h, largeurEdit, h - 6), true);
+  GridConfigPerso = new TQzSkinPanel(grpURLCas);
+  GridConfigPerso->setObjectName(u"GridConfigPerso"_s);
+  GridConfigPerso->setGeometry(12, 2 * h - 4, l - 40, 4 * h);
+  LibelleParametresCas(GridConfigPerso, u"LabelUrlLoginCas"_s, QRect(0, 4, libelle, h - 8));
+  EditUrlLoginCas = EditParametresCas(GridConfigPerso, u"EditUrlLoginCas"_s, QRect(libelle, 0, largeurEdit, h - 6));
+  LibelleParametresCas(GridConfigPerso, u"LabelUrlLoginCasComplet"_s, QRect(0, h + 4, libelle, h - 8));
+  EditUrlLoginCasComplet = EditParametresCas(GridConfigPerso, u"EditUrlLoginCasComplet"_s, QRect(libelle, h, largeurEdit, h - 6), true);
+  LibelleParametresCas(GridConfigPerso, u"LabelUrlValidationCas"_s, QRect(0, 2 * h + 4, libelle, h - 8));
+  EditUrlValidationCas = EditParametresCas(GridConfigPerso, u"EditUrlValidationCas"_s, QRect(libelle, 2 * h, largeurEdit, h - 6));
+  LibelleParametresCas(GridConfigPerso, u"LabelUrlValidationCasComplet"_s, QRect(0, 3 * h + 4, libelle, h - 8));
+  EditUrlValidationCasComplet = EditParametresCas(GridConfigPerso, u"EditUrlValidationCasComplet"_s,
+                                                  QRect(libelle, 3 * h, largeurEdit, h - 6), true);
+  y += grpURLCas->height() + 8;
+
+  LabelUrlService = LibelleParametresCas(this, u"LabelUrlService"_s, QRect(12, y + 4, libelle + 60, h - 8));
+  EditUrlService = EditParametresCas(this, u"EditUrlService"_s, QRect(libelle + 80, y, l - libelle - 92, h - 6));
+  y += h + 4;
+  chkLoginDirect = new TQzCheckBox(this);
+  chkLoginDirect->setObjectName(u"chkLoginDirect"_s);
+  chkLoginDirect->setGeometry(12, y, l - 24, h - 6);
+  y += h;
+  rbToutLeTemps = new TQzRadioButton(this);
+  rbToutLeTemps->setObjectName(u"rbToutLeTemps"_s);
+  rbToutLeTemps->setGeometry(36, y, 200, h - 6);
+  rbToutLeTemps->GroupeIndex = 1;
+  rbPasDeReponse = new TQzRadioButton(this);
+  rbPasDeReponse->setObjectName(u"rbPasDeReponse"_s);
+  rbPasDeReponse->setGeometry(250, y, 400, h - 6);
+  rbPasDeReponse->GroupeIndex = 1;
+  y += h + 8;
+
+  BtnOK = new TQzButton(this);
+  BtnOK->setObjectName(u"BtnOK"_s);
+  BtnOK->setGeometry(l - 210, y, 95, 25);
+  BtnCancel = new TQzButton(this);
+  BtnCancel->setObjectName(u"BtnCancel"_s);
+  BtnCancel->setGeometry(l - 105, y, 95, 25);
+  QObject::connect(BtnOK, &QPushButton::clicked, this, [this] {
+    if (PeutFermerAvecOk()) Fermer(mrOk);
+  });
+  QObject::connect(BtnCancel, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
+  resize(l, y + 25 + 12);
+
+  rbToutLeTemps->SetCaption(FrameAS_ParametresClientCas_RS_ToutLeTemps.Texte());
+  rbPasDeReponse->SetCaption(FrameAS_ParametresClientCas_RS_PasDeReponse.Texte());
+  cbModelesENT->addItem(FrameAS_ParametresClientCas_RS_ConfigurationManuelle.Texte());
+  DefinirTextes();
+
+  for (TQzBoutonCocheHtml* bouton : std::initializer_list<TQzBoutonCocheHtml*>{
+           chkLoginDirect, rbToutLeTemps, rbPasDeReponse, rbConfigStd, rbConfigPerso})
+    bouton->OnClick = [this](QObject*) {
+      SurModification();
+      MettreAJourAffichage();
+    };
+  for (TQzEdit* edit : {EditUrlServeurCas, EditUrlLoginCas, EditUrlValidationCas})
+    QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+      if (FEvenementsActifs) VerifierSortieUrl(edit);
+    });
+}
+
+void TFrameParametresClientCas::Initialiser(const QString& ATitre, const IPtr<ICertificat>& ACertificat,
+                                            const QString&) {
+  setWindowTitle(ATitre);
+  BtnOK->SetCaption(FrameAS_ParametresClientCas_RS_Valider.Texte());
+  BtnCancel->SetCaption(FrameAS_ParametresClientCas_RS_Annuler.Texte());
+  if (!FFournisseur) return;
+  FModeles = FFournisseur->GetTypeInfosModelesConfiguration();
+  EditNomDelegation->setText(FFournisseur->GetNom());
+  AfficherParametres(FFournisseur->GetParametres(), ACertificat);
+  cbModelesENT->setCurrentIndex(0);
+  MettreAJourAffichage();
+}
+
+void TFrameParametresClientCas::AfficherParametres(const TypeParametresCas& AParametres,
+                                                   const IPtr<ICertificat>& ACertificat) {
+  FEvenementsActifs = false;
+  FParametres = AParametres;
+  FCertificat = ACertificat;
+  const TypeParamAuthCas& cas = AParametres.ParamAuthCas;
+  DefinirCocheSansEvenement(chkLoginDirect, cas.LoginDirect);
+  DefinirCocheSansEvenement(rbToutLeTemps, cas.DirectToutLeTemps);
+  DefinirCocheSansEvenement(rbPasDeReponse, cas.DirectPasDeReponse);
+  // Both stored alike: "Tout le temps".
+  if (rbToutLeTemps->Checked() == rbPasDeReponse->Checked()) {
+    DefinirCocheSansEvenement(rbToutLeTemps, true);
+    DefinirCocheSansEvenement(rbPasDeReponse, false);
+  }
+  DefinirCocheSansEvenement(rbConfigStd, cas.ConfigStandard);
+  DefinirCocheSansEvenement(rbConfigPerso, !cas.ConfigStandard);
+  EditUrlServeurCas->setText(cas.UrlServeurCas);
+  EditUrlLoginCas->setText(cas.UrlLoginCas.isEmpty() ? u"/login"_s : cas.UrlLoginCas);
+  EditUrlValidationCas->setText(cas.UrlValidationCas.isEmpty() ? u"/samlValidate"_s : cas.UrlValidationCas);
+  EditUrlService->setText(AParametres.UrlDeService);
+  FEvenementsActifs = true;
+  SurModification();
+}
+
+TypeParametresCas TFrameParametresClientCas::LireControles() {
+  TypeParametresCas parametres = FParametres;
+  TypeParamAuthCas& cas = parametres.ParamAuthCas;
+  cas.LoginDirect = EstCoche(chkLoginDirect);
+  cas.DirectToutLeTemps = rbToutLeTemps->Checked();
+  cas.DirectPasDeReponse = rbPasDeReponse->Checked();
+  cas.ConfigStandard = rbConfigStd->Checked();
+  cas.UrlServeurCas = EditUrlServeurCas->text();
+  cas.UrlLoginCas = EditUrlLoginCas->text();
+  cas.UrlValidationCas = EditUrlValidationCas->text();
+  cas.Normaliser();
+  return parametres;
+}
+
+void TFrameParametresClientCas::CalculerLiensComplets(const TypeParametresCas& AParametres) {
+  const TypeParamAuthCas& cas = AParametres.ParamAuthCas;
+  const QString login = cas.GetUrlLogin(FParametres.UrlDeService, u"/"_s);
+  const QString validation = cas.GetUrlValidation(FParametres.UrlDeService, u"/"_s, u"/samlValidate?TARGET="_s, QString());
+  EditUrlAuthServeurCas->setText(login);
+  EditUrlLoginCasComplet->setText(login);
+  EditUrlValidServeurCas->setText(validation);
+  EditUrlValidationCasComplet->setText(validation);
+}
+
+void TFrameParametresClientCas::SurModification() {
+  if (!FEvenementsActifs) return;
+  const TypeParametresCas parametres = LireControles();
+  CalculerLiensComplets(parametres);
+  AfficherDoubleAuthentification(parametres.PremierReconnaissance.ModePremiereConnexion);
+}
+
+void TFrameParametresClientCas::MettreAJourAffichage() {
+  pnlSelectModel->setVisible(!FModeles.Modeles.isEmpty());
+  AfficherDoubleAuthentification(FParametres.PremierReconnaissance.ModePremiereConnexion);
+  const bool standard = rbConfigStd->Checked();
+  GridConfigStd->setVisible(standard);
+  EditUrlServeurCas->setVisible(standard);
+  GridConfigPerso->setVisible(!standard);
+  const bool direct = EstCoche(chkLoginDirect);
+  rbToutLeTemps->setEnabled(direct);
+  rbPasDeReponse->setEnabled(direct);
+}
+
+void TFrameParametresClientCas::AfficherDoubleAuthentification(TypeModePremiereConnexion) {
+  LabelDoubleAuthentification->hide();
+}
+
+bool TFrameParametresClientCas::VerifierSortieUrl(TQzEdit* AEdit) {
+  const QString texte = AEdit->text().trimmed();
+  bool accepte = false;
+  QString message;
+  if (AEdit == EditUrlServeurCas) {
+    accepte = UrlServeurCasAcceptee(texte);
+    message = FrameAS_ParametresClientCas_RS_DoitCommencerParHttp.Texte();
+  } else if (AEdit == EditUrlLoginCas) {
+    accepte = UrlLoginCasAcceptee(texte);
+    if (accepte && texte.isEmpty()) AEdit->setText(u"/login"_s);
+    message = Format(FrameAS_ParametresClientCas_RS_DoitCommencerEtFinir_S.Texte(),
+                     {FrameAS_ParametresClientCas_RS_FinLogin.Texte()});
+  } else if (AEdit == EditUrlValidationCas) {
+    accepte = UrlValidationCasAcceptee(texte);
+    if (accepte && texte.isEmpty()) AEdit->setText(u"/samlValidate"_s);
+    message = Format(FrameAS_ParametresClientCas_RS_DoitCommencerEtFinir_S.Texte(),
+                     {FrameAS_ParametresClientCas_RS_FinValidation.Texte()});
+  }
+  if (!accepte) {
+    MessageInformation(message, FrameAS_ParametresClientCas_RS_UrlInvalide.Texte());
+    AEdit->setFocus();
+    return false;
+  }
+  SurModification();
+  MettreAJourAffichage();
+  return true;
+}
+
+bool TFrameParametresClientCas::PeutFermerAvecOk() {
+  if (EditUrlService->isReadOnly()) return true;
+  const QString url = EditUrlService->text().trimmed();
+  if (url.isEmpty()) return true;
+  if (!EstUrlWeb(url)) {
+    MessageInformation(FrameAS_ParametresClientCas_RS_DoitCommencerParHttp.Texte(),
+                       FrameAS_ParametresClientCas_RS_UrlInvalide.Texte());
+    return false;
+  }
+  if (!FCertificat) return true;
+  try {
+    TesterCertificatPourUrl(url, FCertificat);
+    return true;
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception&) {
+    if (MessageConfirmation(FrameAS_ParametresClientCas_RS_UrlServiceModifiee.Texte(), QString()) != mrYes) {
+      EditUrlService->setText(FParametres.UrlDeService);
+      return false;
+    }
+    FCertificat = nullptr;
+    return true;
+  }
+}
+
+bool TFrameParametresClientCas::Executer() {
+  if (ShowModal() != mrOk || !FFournisseur) return false;
+  TypeParametresCas parametres = LireControles();
+  parametres.ParamAuthCas.ModelePersonnalisee =
+      FFournisseur->EstUnModeleCasPersonnalise(parametres, parametres.ParamAuthCas.IDModeleConfig);
+  parametres.UrlDeService = EditUrlService->text().trimmed();
+  parametres.Nom = EditNomDelegation->text();
+  FFournisseur->SetNom(parametres.Nom);
+  FFournisseur->SetParametres(parametres);
+  return true;
+}
+
+void TFrameParametresClientCas::btnParametresIdentificationClick() {
+  if (!FFournisseur) return;
+  QPointer<QWidget> fiche = FFournisseur->CreerFicheConfigClient(this);
+  auto* dialogue = dynamic_cast<TFicheAS_ConfigClientCas*>(fiche.data());
+  if (!dialogue) {
+    delete fiche.data();
+    return;
+  }
+  dialogue->SetParametres(LireControles());
+  if (dialogue->ShowModal() == mrOk && fiche) {
+    TypeParametresCas parametres = dialogue->GetParametres();
+    parametres.ParamAuthCas.Normaliser();
+    // The name and the service address stay those of the controls.
+    parametres.Nom = FParametres.Nom;
+    AfficherParametres(parametres, FCertificat);
+    MettreAJourAffichage();
+  }
+  delete fiche.data();
+}
+
+// ---- The family's window ----
+
+TFrameParametresClientCasBvk::TFrameParametresClientCasBvk(QWidget* AProprietaire,
+                                                           TGestionServeurAdministreSignale* AServeur,
+                                                           const IPtr<IMonsieurFiche>& AMonsieurFiche,
+                                                           const IPtr<IFournisseurInformationDelegation>& AFournisseur)
+    : TFrameParametresClientCas(AProprietaire, AMonsieurFiche, AFournisseur) {
+  if (AServeur && AServeur->InformationApplication()) FNomProduit = AServeur->InformationApplication()->GetNomProduit();
+  Construire();
+}
+
+void TFrameParametresClientCasBvk::DefinirTextes() {
+  btnParametresIdentification->SetCaption(FrameParametresClientCasBvk_RS_ParametresIdentification.Texte());
+  btnParametresIdentification->setToolTip(FrameParametresClientCasBvk_RS_HintParametresIdentification.Texte());
+  grpURLCas->SetCaption(FrameParametresClientCasBvk_RS_UrlServeurCas.Texte());
+  LabelUrlService->SetCaption(Format(FrameParametresClientCasBvk_RS_UrlService_S.Texte(), {FNomProduit}));
+  const struct {
+    QWidget* Parent;
+    const char16_t* Nom;
+    const TTexteUtilisateur* Texte;
+  } libelles[] = {{GridConfigStd, u"LabelUrlAuthServeurCas", &FrameParametresClientCasBvk_RS_LienAuthentification},
+                  {GridConfigStd, u"LabelUrlValidServeurCas", &FrameParametresClientCasBvk_RS_LienValidation},
+                  {GridConfigPerso, u"LabelUrlLoginCas", &FrameParametresClientCasBvk_RS_UrlAuthentification},
+                  {GridConfigPerso, u"LabelUrlValidationCas", &FrameParametresClientCasBvk_RS_UrlValidation},
+                  {GridConfigPerso, u"LabelUrlLoginCasComplet", &FrameParametresClientCasBvk_RS_LienComplet},
+                  {GridConfigPerso, u"LabelUrlValidationCasComplet", &FrameParametresClientCasBvk_RS_LienComplet}};
+  for (const auto& l : libelles)
+    if (auto* label = l.Parent->findChild<TQzLabel*>(QString::fromUtf16(l.Nom))) label->SetCaption(l.Texte->Texte());
+  rbConfigStd->SetCaption(FrameParametresClientCasBvk_RS_ConfigStd.Texte());
+  rbConfigStd->setToolTip(FrameParametresClientCasBvk_RS_HintConfigStd.Texte());
+  rbConfigPerso->SetCaption(FrameParametresClientCasBvk_RS_ConfigPerso.Texte());
+  rbConfigPerso->setToolTip(FrameParametresClientCasBvk_RS_HintConfigPerso.Texte());
+  chkLoginDirect->SetCaption(Format(FrameParametresClientCasBvk_RS_LoginDirect_S.Texte(), {FNomProduit}));
+  LabelDoubleAuthentification->SetCaption(FrameParametresClientCasBvk_RS_DoubleAuthentification.Texte());
+}
+
+void TFrameParametresClientCasBvk::AfficherDoubleAuthentification(TypeModePremiereConnexion AMode) {
+  LabelDoubleAuthentification->setVisible(AMode == mpcDoubleAuth);
+}
+
+QWidget* TFournisseurFrameParametresDelegationCasBvk::CreerFrame(
+    const IPtr<IFournisseurInformationDelegation>& AFournisseur, QWidget* AProprietaire) {
+  if (!Supports<IFournisseurInformationCas>(AFournisseur)) return nullptr;
+  return new TFrameParametresClientCasBvk(AProprietaire, FServeur, FMonsieurFiche, AFournisseur);
+}

@@ -1,0 +1,23 @@
+#include "Securite/ImplFournisseurInformationsDelegation.h"
+
+TFournisseurInformationsDelegation::TFournisseurInformationsDelegation(
+    const TypeParametresASDelegation& AParametres, const IPtr<IDelegationAuthentificationAS>& ADelegation,
+    const IPtr<IFournisseurFrameConfigurationDelegation>& AFournisseurFrame, uint8_t AOctet,
+    const TypeOrdinauxEspaces& AEnsemble)
+    : TObjetInterfacable(TLiberation::AuDernierRelease),
+      FParametres(AParametres),
+      FGereEntityIdForce(ADelegation && ADelegation->GetSecondIndicateur()),
+      FOctet(AOctet),
+      FEnsemble(AEnsemble),
+      FFournisseurFrame(AFournisseurFrame) {}
+
+QWidget* TFournisseurInformationsDelegation::CreerFicheConfiguration(const QString&, QWidget* AProprietaire) {
+  if (!FFournisseurFrame) return nullptr;
+  return FFournisseurFrame->CreerFrame(IPtr<IFournisseurInformationDelegation>(static_cast<IFournisseurInformationDelegation*>(this)), AProprietaire);
+}
+
+void TCustomInstanciateurFournisseurInformationsProtocole::InstancierNouveau(
+    IPtr<IFournisseurInformationDelegation>& AFournisseur, const IPtr<IDelegationAuthentificationAS>& ADelegation) {
+  if (!ADelegation) return;
+  Instancier(AFournisseur, ADelegation, TypeParametresASDelegation());
+}
