@@ -12,8 +12,13 @@ IPtr<IAttente> TFabriqueDelegationsServeurOrq::Attente() const {
 
 void TFabriqueDelegationsServeurOrq::CreerDelegations(TGestionServeurAdministreSignale* AServeur) {
   if (!AServeur || AServeur->Assistant<TGestionASDelegationsAuthentification>()) return;
-  // Only CAS has its provider and window in the console; the other protocols show their sets without them.
+  // CAS has its provider and window; WS-Federation and SAML show their sets, which are switched on or off, assigned
+  // and deleted here, without a settings window. EduConnect and OpenID Connect get none.
   TGestionASDelegationsAuthentification::TypeInstanciateurs instanciateurs{};
+  const auto identite = IPtr<IInstanciateurFournisseurInformationDelegation>(
+      CreerInterface<TInstanciateurFournisseurInformationsIdentite>(AServeur).get());
+  instanciateurs[daWsFed] = identite;
+  instanciateurs[daSAML] = identite;
   const auto fenetreCas =
       IPtr<IFournisseurFrameConfigurationDelegation>(CreerInterface<TFournisseurFrameParametresDelegationCasBvk>(
           AServeur, TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true)).get());

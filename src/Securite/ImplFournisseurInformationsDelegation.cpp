@@ -21,3 +21,24 @@ void TCustomInstanciateurFournisseurInformationsProtocole::InstancierNouveau(
   if (!ADelegation) return;
   Instancier(AFournisseur, ADelegation, TypeParametresASDelegation());
 }
+
+namespace {
+
+// The base provider of the description's protocol.
+class TFournisseurInformationsIdentite : public TFournisseurInformationsDelegation {
+ public:
+  TFournisseurInformationsIdentite(const TypeParametresASDelegation& AParametres,
+                                   const IPtr<IDelegationAuthentificationAS>& ADelegation)
+      : TFournisseurInformationsDelegation(AParametres, ADelegation, nullptr, 0, TypeOrdinauxEspaces()) {
+    FProtocole = ADelegation ? ADelegation->GetProtocole() : daAucune;
+  }
+};
+
+}  // namespace
+
+void TInstanciateurFournisseurInformationsIdentite::Instancier(IPtr<IFournisseurInformationDelegation>& AFournisseur,
+                                                               const IPtr<IDelegationAuthentificationAS>& ADelegation,
+                                                               const TypeParametresASDelegation& AParametres) {
+  AFournisseur = IPtr<IFournisseurInformationDelegation>(
+      CreerInterface<TFournisseurInformationsIdentite>(AParametres, ADelegation).get());
+}

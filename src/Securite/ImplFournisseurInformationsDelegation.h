@@ -116,6 +116,18 @@ class TCustomInstanciateurFournisseurInformationsProtocole : public TObjetInterf
   IPtr<IFournisseurFrameConfigurationDelegation> FFournisseurFrame;
 };
 
+// The providers of a protocol whose settings the console does not edit: the set's identity, no settings window.
+class TInstanciateurFournisseurInformationsIdentite : public TCustomInstanciateurFournisseurInformationsProtocole {
+  ORQ_CLASSE(TInstanciateurFournisseurInformationsIdentite, TCustomInstanciateurFournisseurInformationsProtocole)
+
+ public:
+  explicit TInstanciateurFournisseurInformationsIdentite(TGestionServeurAdministreSignale* AServeur)
+      : TCustomInstanciateurFournisseurInformationsProtocole(AServeur, nullptr) {}
+  void Instancier(IPtr<IFournisseurInformationDelegation>& AFournisseur,
+                  const IPtr<IDelegationAuthentificationAS>& ADelegation,
+                  const TypeParametresASDelegation& AParametres) override;
+};
+
 struct TypeParametresWsFed;
 struct TypeParametresSaml;
 

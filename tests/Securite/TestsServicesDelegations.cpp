@@ -149,8 +149,10 @@ TEST_P(ServicesDelegationsServeur, ChaqueAppelDeModificationChangeLEtat) {
   TypeAffectationsProtocole affectations{daOidc, {ML_VieScolaire}, {}};
   affectations.Espaces.Inclure(200);
   gestion->AffecterModesDeLoginOuEspaces({affectations});
-  EXPECT_EQ(essai.Etat.Protocole(daOidc)->Affectations.ModesDeLogin, TypeModesDeLogin{ML_VieScolaire});
-  EXPECT_TRUE(essai.Etat.Protocole(daOidc)->Affectations.Espaces.Contient(200));
+  const TypeParametresASDelegation& oidcAffecte = essai.Etat.Protocole(daOidc)->Configurations[0].Description;
+  EXPECT_EQ(oidcAffecte.ModesDeLogin, TypeModesDeLogin{ML_VieScolaire});
+  EXPECT_TRUE(oidcAffecte.Espaces.Contient(200));
+  EXPECT_EQ(essai.Etat.Protocole(daOidc)->Affectations.ModesDeLogin, TypeModesDeLogin{ML_ModeEnseignant});
 
   TypeParamAuthWsFed paramWsFed;
   QString url;

@@ -345,9 +345,13 @@ void TServiceGestionDelegationsEssai::AffecterActif(TypeDelegationAuthentificati
 
 void TServiceGestionDelegationsEssai::AffecterModesDeLoginOuEspaces(const TypeListeAffectationsProtocole& AAffectations) {
   Appel(QStringLiteral("AffecterModesDeLoginOuEspaces %1").arg(AAffectations.size()));
+  // The modes and spaces go to the protocol's configurations: what the protocol accepts does not change.
   for (const TypeAffectationsProtocole& affectations : AAffectations)
     if (TProtocoleDelegationEssai* protocole = FEtat->Protocole(affectations.Protocole))
-      protocole->Affectations = affectations;
+      for (TConfigurationDelegationEssai& configuration : protocole->Configurations) {
+        configuration.Description.ModesDeLogin = affectations.ModesDeLogin;
+        configuration.Description.Espaces = affectations.Espaces;
+      }
 }
 
 void TServiceGestionDelegationsEssai::SupprimerConfiguration(TypeDelegationAuthentification AProtocole,

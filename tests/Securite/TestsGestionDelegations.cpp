@@ -1,0 +1,483 @@
+// The delegations model of a server and the CAS providers against the Orq test server (over TCP and a local pipe),
+// the page "Déléguer l'authentification", the CAS settings window and the users' identification frame.
+#include "SecuriteEssai.h"
+#include "Securite/DeclarationsSecurite.h"
+#include "Securite/FabriqueDelegationsServeurOrq.h"
+#include "Securite/FicheParametresClientCas.h"
+#include "Securite/FichesConfigClientDelegation.h"
+#include "Securite/FrameAS_DelegationAuthentification.h"
+#include "Securite/GestionASDelegationsAuthentification.h"
+#include "Securite/ImplFournisseurInformationsCas.h"
+#include "ServeurEssai/ServicesDelegationsEssai.h"
+#include "ServeursAdministres/BoitesMessagesEssai.h"
+#include "ServeursAdministres/LoginEssai.h"
+#include "ServeursAdministres/ServicesServeurAdministre.h"
+
+#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/QzComboBox.h"
+#include "CommunProduits/Affichage/QzGroupBox.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/QzStdCtrls.h"
+
+using namespace serveur_essai;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A wait that returns at once and notes each delay asked.
+class TAttenteNoteeEssai : public TObjetInterfacable, public IAttente {
+  ORQ_INTERFACES(TAttenteNoteeEssai, TObjetInterfacable, IAttente)
+
+ public:
+  TAttenteNoteeEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  void Reveiller(TObject*) override {}
+  void ActiverReveilInactiviteLongue() override {}
+  void DesactiverReveilInactiviteLongue() override {}
+  void Attendre(const IPtr<IConditionFinDAttente>&, int64_t ADelai) override { Delais << ADelai; }
+  bool AttenteEnCours() override { return false; }
+  std::unique_ptr<TListeFenetresDesactivees> DesactiverFenetres() override { return nullptr; }
+  void ReactiverFenetres(std::unique_ptr<TListeFenetresDesactivees>) override {}
+  QList<int64_t> Delais;
+};
+
+// A WS-Federation provider whose metadata check answers the scripted statuses, one per reading.
+class TFournisseurWsFedEssai : public TFournisseurInformationsDelegation, public IFournisseurInformationWsFed {
+  ORQ_INTERFACES(TFournisseurWsFedEssai, TFournisseurInformationsDelegation, IFournisseurInformationWsFed)
+  ORQ_RELAIS_FOURNISSEUR_DELEGATION
+
+ public:
+  explicit TFournisseurWsFedEssai(QList<TypeStatutContactServeur> AStatuts)
+      : TFournisseurInformationsDelegation({}, nullptr, nullptr, 0, {}), FStatuts(std::move(AStatuts)) {
+    FProtocole = daWsFed;
+  }
+  void VerifierCertificat(const IPtr<ICertificat>&) override {}
+  TypeParametresWsFed GetParametres() override {
+    TypeParametresWsFed parametres;
+    parametres.Nom = u"ADFS essai"_s;
+    parametres.ServeurContacte = FStatuts.size() > 1 ? FStatuts.takeFirst() : FStatuts.first();
+    ++Lectures;
+    return parametres;
+  }
+  int Lectures = 0;
+
+ private:
+  QList<TypeStatutContactServeur> FStatuts;
+};
+
+// The console's server logged in to a test server of this process that serves the delegations of Etat. AFamille:
+// the product's server, which makes its model through the registered maker.
+struct TConsoleModeleEssai {
+  TEtatLoginServeurEssai Login;
+  TEtatDelegationsEssai Etat = EtatDelegationsParDefautEssai();
+  IPtr<TAttenteNoteeEssai> Attente = CreerInterface<TAttenteNoteeEssai>();
+  std::unique_ptr<login_essai::TConsoleLoginEssai> Console;
+  // Pushed on the message stack of the console's windows.
+  std::unique_ptr<TServiceBoitesMessagesEssai> Boites;
+  bool Famille;
+
+  TConsoleModeleEssai(bool ATcp, bool AFamille) : Famille(AFamille) {
+    DeclarerMetaInfoParametresDelegation();
+    TUtilisateurServeurEssai admin;
+    admin.Login = u"admin"_s;
+    admin.MotDePasse = u"Secret 1"_s;
+    admin.Ident = 42;
+    Login.Utilisateurs << admin;
+    if (AFamille) {
+      const auto fabrique = CreerInterface<TFabriqueDelegationsServeurOrq>(IPtr<IAttente>(Attente.get()));
+      TSingletonDictionnaireExtensions::AjouterExtension(IFabriqueDelegationsServeurAS::IID,
+                                                         IPtr<IFabriqueDelegationsServeurAS>(fabrique.get()));
+    }
+    Console = std::make_unique<login_essai::TConsoleLoginEssai>(
+        &Login, ATcp, !ATcp, 0, false, [this](TServeurOrqEssai& AServeur) { ServirDelegationsEssai(AServeur, &Etat); },
+        AFamille);
+    Boites = std::make_unique<TServiceBoitesMessagesEssai>();
+  }
+  ~TConsoleModeleEssai() {
+    Boites.reset();
+    Console.reset();
+    if (Famille) TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueDelegationsServeurAS::IID);
+  }
+  bool Connecter() { return login_essai::ConnecterEtDeverrouillerEssai(*Console, u"admin"_s, u"Secret 1"_s); }
+  TGestionServeurAdministreSignale* Serveur() { return Console->Serveur.get(); }
+  // A model with the CAS provider and plain providers for WS-Federation and SAML.
+  TGestionASDelegationsAuthentification* CreerModele() {
+    TGestionASDelegationsAuthentification::TypeInstanciateurs instanciateurs{};
+    instanciateurs[daCAS] = IPtr<IInstanciateurFournisseurInformationDelegation>(
+        CreerInterface<TInstanciateurFournisseurInformationsCasBvkSimple>(Serveur(), nullptr).get());
+    const auto simple = IPtr<IInstanciateurFournisseurInformationDelegation>(
+        CreerInterface<TInstanciateurFournisseurInformationsIdentite>(Serveur()).get());
+    instanciateurs[daWsFed] = simple;
+    instanciateurs[daSAML] = simple;
+    return Creer<TGestionASDelegationsAuthentification>(Serveur(), instanciateurs, IPtr<IAttente>(Attente.get()));
+  }
+  TGUID Id(int AProtocole) const { return Etat.Protocoles[AProtocole].Configurations[0].Description.IdParametres; }
+};
+
+class GestionDelegations : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GestionDelegations, LeModeleNeGardeQueLesProtocolesQuilConfigure) {
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  TGestionASDelegationsAuthentification* modele = essai.CreerModele();
+  modele->Actualiser();
+  QList<TypeDelegationAuthentification> protocoles;
+  for (const auto& configuration : modele->Configurations()) protocoles << configuration.Protocole;
+  // EduConnect and OpenID Connect have no provider: no row.
+  EXPECT_EQ(protocoles, (QList<TypeDelegationAuthentification>{daCAS, daWsFed, daSAML}));
+  EXPECT_EQ(modele->Empreinte(), essai.Etat.EmpreinteCertificat);
+  EXPECT_TRUE(modele->ExisteConfigurationActive(daCAS));
+  EXPECT_FALSE(modele->ExisteConfigurationActive(daWsFed));
+  EXPECT_EQ(modele->GetModesDeLoginConfiguration(daCAS), TypeModesDeLogin{ML_ModeEnseignant});
+  EXPECT_TRUE(modele->GetModesDeLoginConfiguration(daOidc).EstVide());
+  EXPECT_TRUE(modele->EstAjoutPossible(daCAS));
+  EXPECT_FALSE(modele->EstAjoutPossible(daEduConnect));
+
+  // A protocol missing from the next answer keeps what it accepted.
+  const TypeModesDeLogin modesWsFed = modele->GetModesDeLoginAcceptes(daWsFed);
+  essai.Etat.Protocoles.removeAt(1);
+  modele->Actualiser();
+  EXPECT_EQ(modele->GetModesDeLoginAcceptes(daWsFed), modesWsFed);
+  EXPECT_EQ(modele->Configurations().size(), 2);
+}
+
+TEST_P(GestionDelegations, LesAffectationsPartentPourCinqProtocoles) {
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  TGestionASDelegationsAuthentification* modele = essai.CreerModele();
+  modele->Actualiser();
+  std::array<TypeModesDeLogin, 6> modes{};
+  std::array<TypeOrdinauxEspaces, 6> espaces{};
+  modes[daSAML] = {ML_ModeAdministratif};
+  modele->AffecterModesDeLoginOuEspaces(modes, espaces);
+  EXPECT_EQ(essai.Etat.Appels.last(), u"AffecterModesDeLoginOuEspaces 5"_s);
+  EXPECT_EQ(essai.Etat.Protocole(daSAML)->Configurations[0].Description.ModesDeLogin,
+            TypeModesDeLogin{ML_ModeAdministratif});
+  EXPECT_TRUE(essai.Etat.Protocole(daCAS)->Configurations[0].Description.ModesDeLogin.EstVide());
+  EXPECT_EQ(modele->GetModesDeLoginConfiguration(daSAML), TypeModesDeLogin{ML_ModeAdministratif});
+  modele->AffecterActif(daWsFed, essai.Id(1), true);
+  EXPECT_TRUE(modele->ExisteConfigurationActive(daWsFed));
+  modele->SupprimerConfiguration(daSAML, essai.Id(3));
+  EXPECT_EQ(modele->Configurations().size(), 2);
+}
+
+TEST_P(GestionDelegations, LaCreationWsFedAttendLaVerificationDesMetadonnees) {
+  const struct {
+    QList<TypeStatutContactServeur> Statuts;
+    int Attentes;
+  } cas[] = {// The first status is the one read for the creation itself.
+             {{scs_Contacte}, 1}, {{scs_EnCours, scs_EnCours, scs_EnCours, scs_Erreur}, 3}, {{scs_EnCours}, 16}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Attentes);
+    TConsoleModeleEssai essai(GetParam(), false);
+    ASSERT_TRUE(essai.Connecter());
+    TGestionASDelegationsAuthentification* modele = essai.CreerModele();
+    modele->Actualiser();
+    const auto fournisseur = CreerInterface<TFournisseurWsFedEssai>(c.Statuts);
+    modele->CreerConfiguration(IPtr<IFournisseurInformationDelegation>(static_cast<IFournisseurInformationWsFed*>(fournisseur.get())));
+    EXPECT_EQ(essai.Attente->Delais, QList<int64_t>(c.Attentes, 1000));
+    EXPECT_EQ(essai.Etat.Appels.first(), u"CreerParametresWsFed ADFS essai"_s);
+  }
+}
+
+TEST_P(GestionDelegations, UnRefusDeCreationEstMontreEtLeModeleSeRecharge) {
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  TGestionASDelegationsAuthentification* modele = essai.CreerModele();
+  modele->Actualiser();
+  const IPtr<IFournisseurInformationDelegation> nouveau = modele->InstancierFournisseurNouvelleConfiguration(daCAS);
+  ASSERT_TRUE(nouveau);
+  nouveau->SetNom(u"Nouvel ENT"_s);
+  essai.Etat.Refus = u"Création refusée."_s;
+  essai.Etat.Protocoles[0].Configurations[0].Description.Nom = u"ENT renommé"_s;
+  modele->CreerConfiguration(nouveau);
+  EXPECT_EQ(essai.Boites->Boites->Messages, QStringList{u"Création refusée."_s});
+  EXPECT_EQ(modele->Configurations().first().Nom, u"ENT renommé"_s);
+  modele->ModifierConfiguration(modele->Configurations().first().FournisseurInformation);
+  EXPECT_EQ(essai.Boites->Boites->Messages.size(), 2);
+  // The calls that raise leave the model as it was.
+  EXPECT_THROW(modele->AffecterActif(daCAS, essai.Id(0), false), Exception);
+  EXPECT_TRUE(modele->Configurations().first().Actif);
+}
+
+TEST_P(GestionDelegations, LesParametresCasSontDemandesJusquauPremierSucces) {
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  TGestionASDelegationsAuthentification* modele = essai.CreerModele();
+  modele->Actualiser();
+  const auto cas = Supports<IFournisseurInformationCas>(modele->Configurations().first().FournisseurInformation);
+  ASSERT_TRUE(cas);
+  cas->SetNom(u"Nom changé"_s);
+  TypeParametresCas parametres = cas->GetParametres();
+  EXPECT_EQ(parametres.Nom, u"Nom changé"_s);
+  EXPECT_EQ(parametres.UrlDeService, u"https://orq.college.fr/orq"_s);
+  // Loaded: the server is not asked again.
+  essai.Etat.Protocoles[0].Configurations[0].UrlDeService = u"https://ailleurs.fr"_s;
+  EXPECT_EQ(cas->GetParametres().UrlDeService, u"https://orq.college.fr/orq"_s);
+
+  // A new set: the server answers false, the next reading asks again.
+  const auto nouveau = Supports<IFournisseurInformationCas>(modele->InstancierFournisseurNouvelleConfiguration(daCAS));
+  ASSERT_TRUE(nouveau);
+  EXPECT_EQ(nouveau->GetParametres(), TypeParametresCas());
+  essai.Etat.Protocoles[0].Configurations[0].Description.IdParametres = TGUID();
+  EXPECT_EQ(nouveau->GetParametres().UrlDeService, u"https://ailleurs.fr"_s);
+
+  // An address in http is refused before any exchange.
+  TypeParametresCas http = parametres;
+  http.UrlDeService = u"http://orq.college.fr/orq"_s;
+  cas->SetParametres(http);
+  try {
+    cas->VerifierCertificat(nullptr);
+    FAIL() << "pas de refus";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"L'URL doit commencer par https://"_s);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpEtTube, GestionDelegations, ::testing::Bool());
+
+// ---- The page ----
+
+class PageDelegations : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PageDelegations, LignesColonnesEtActions) {
+  TConsoleModeleEssai essai(GetParam(), true);
+  // EduConnect accepts nothing: no row, no column. SAML takes a single set.
+  essai.Etat.Protocole(daEduConnect)->Affectations = {daEduConnect, {}, {}};
+  essai.Etat.Protocole(daSAML)->AjoutPossible = false;
+  ASSERT_TRUE(essai.Connecter());
+  auto* modele = essai.Console->Serveur->Assistant<TGestionASDelegationsAuthentification>();
+  ASSERT_NE(modele, nullptr);
+  modele->Actualiser();
+  TFrameDelegationAuthentificationBvk page(nullptr, essai.Console->Serveur.get(), nullptr, nullptr, nullptr,
+                                           {ML_ModeAdministratif, ML_ModeEnseignant}, {}, QString(),
+                                           InstanciateurFrameASDelegationAuthentificationBravik_RS_Explication.Texte());
+  EXPECT_EQ(page.ColonnesProtocoles(),
+            (QList<TypeDelegationAuthentification>{daCAS, daWsFed, daSAML, daAucune}));
+  QStringList noms;
+  QList<bool> ajouts;
+  for (const auto& ligne : page.Table().LignesAffichees()) {
+    noms << ligne.FNom;
+    ajouts << ligne.FAjoutPossible;
+  }
+  EXPECT_EQ(noms, (QStringList{u"Protocole CAS"_s, u"ENT du collège"_s, u"Protocole Ws-Federation"_s,
+                               u"Annuaire de l'académie"_s, u"Protocole SAML2"_s, u"Fournisseur SAML"_s}));
+  EXPECT_EQ(ajouts[4], false);
+  EXPECT_EQ(ajouts[0], true);
+  EXPECT_EQ(page.TexteLigneAffectation(0), u"Mode administratif"_s);
+  EXPECT_EQ(page.Affectations()[1].TypeDelegation, daCAS);
+
+  // Only CAS has an active set: its mode cells and "Aucune" can be chosen.
+  EXPECT_TRUE(page.EstCelluleAffectationEditable(1, daCAS));
+  EXPECT_FALSE(page.EstCelluleAffectationEditable(0, daCAS));
+  EXPECT_FALSE(page.EstCelluleAffectationEditable(0, daWsFed));
+  EXPECT_TRUE(page.EstCelluleAffectationEditable(0, daAucune));
+  EXPECT_TRUE(page.btnGestionCertificat->isEnabled());
+  page.ChoisirDelegation(1, daAucune);
+  EXPECT_EQ(essai.Etat.Appels.last(), u"AffecterModesDeLoginOuEspaces 5"_s);
+  EXPECT_TRUE(essai.Etat.Protocole(daCAS)->Configurations[0].Description.ModesDeLogin.EstVide());
+  EXPECT_EQ(page.Affectations()[1].TypeDelegation, daAucune);
+
+  // A click in "Actif" switches the set off; then no set is active.
+  const uint32_t articleCas = page.Table().LignesAffichees()[1].FNumero;
+  page.BasculerActif(articleCas);
+  EXPECT_FALSE(essai.Etat.Protocole(daCAS)->Configurations[0].Description.Actif);
+  EXPECT_FALSE(page.btnGestionCertificat->isEnabled());
+  EXPECT_FALSE(page.btnImporterCertificat->isEnabled());
+  EXPECT_FALSE(page.EstCelluleAffectationEditable(1, daCAS));
+
+  // A protocol row deletes nothing; a set row asks, then deletes that set by its identifier.
+  page.SupprimerArticle(page.Table().LignesAffichees()[0].FNumero);
+  EXPECT_TRUE(essai.Boites->Boites->Questions.isEmpty());
+  const TGUID idSaml = essai.Id(3);
+  page.SupprimerArticle(page.Table().LignesAffichees()[5].FNumero);
+  EXPECT_EQ(essai.Boites->Boites->Questions,
+            QStringList{u"Confirmez-vous la suppression des paramètres de délégation \"Fournisseur SAML\"?"_s});
+  EXPECT_EQ(essai.Etat.Configuration(idSaml), nullptr);
+  EXPECT_NE(essai.Etat.Configuration(essai.Id(0)), nullptr);
+}
+
+TEST_P(PageDelegations, LAjoutCasPasseParLaFenetreEtCreeLeJeu) {
+  TConsoleModeleEssai essai(GetParam(), true);
+  ASSERT_TRUE(essai.Connecter());
+  essai.Console->Serveur->Assistant<TGestionASDelegationsAuthentification>()->Actualiser();
+  TFrameDelegationAuthentificationBvk page(nullptr, essai.Console->Serveur.get(), nullptr, nullptr, nullptr,
+                                           {ML_ModeAdministratif, ML_ModeEnseignant}, {}, QString(), QString());
+  QString titre;
+  page.ExecuterFiche = [&](const IPtr<IFournisseurInformationDelegation>& AFournisseur, const QString& ATitre) {
+    titre = ATitre;
+    const auto cas = Supports<IFournisseurInformationCas>(AFournisseur);
+    TypeParametresCas parametres = cas->GetParametres();
+    parametres.UrlDeService = u"https://orq.lycee.fr"_s;
+    AFournisseur->SetNom(u"ENT du lycée"_s);
+    cas->SetParametres(parametres);
+    return true;
+  };
+  page.AjouterConfiguration(daCAS);
+  EXPECT_EQ(titre, u"Définir une délégation Protocole CAS"_s);
+  ASSERT_EQ(essai.Etat.Protocole(daCAS)->Configurations.size(), 2);
+  EXPECT_EQ(essai.Etat.Protocole(daCAS)->Configurations[1].UrlDeService, u"https://orq.lycee.fr"_s);
+  EXPECT_EQ(page.Table().LignesAffichees()[2].FNom, u"ENT du lycée"_s);
+}
+
+TEST_P(PageDelegations, UnCertificatRefuseParUnJeuCasActifNeChangeRien) {
+  TConsoleModeleEssai essai(GetParam(), true);
+  essai.Etat.Protocole(daCAS)->Configurations[0].UrlDeService = u"http://orq.college.fr"_s;
+  ASSERT_TRUE(essai.Connecter());
+  essai.Console->Serveur->Assistant<TGestionASDelegationsAuthentification>()->Actualiser();
+  TFrameDelegationAuthentificationBvk page(nullptr, essai.Console->Serveur.get(), nullptr, nullptr, nullptr,
+                                           {ML_ModeAdministratif, ML_ModeEnseignant}, {}, QString(), QString());
+  page.EditObjetCertificat->setText(u"CN=ancien"_s);
+  const QByteArray empreinte = essai.Etat.EmpreinteCertificat;
+  // The provider's check comes after the TLS checks, which a null certificate does not pass.
+  page.ChoisirCertificat = [] { return IPtr<ICertificat>(); };
+  page.btnGestionCertificatClick();
+  EXPECT_TRUE(essai.Boites->Boites->Messages.isEmpty());
+  EXPECT_EQ(page.EditObjetCertificat->text(), u"CN=ancien"_s);
+  EXPECT_EQ(essai.Etat.EmpreinteCertificat, empreinte);
+}
+
+INSTANTIATE_TEST_SUITE_P(TcpEtTube, PageDelegations, ::testing::Bool());
+
+TEST(PageDelegationsFamille, UnModeInconnuEstRefuse) {
+  try {
+    TFrameDelegationAuthentificationBvk page(nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             {static_cast<TypeModeDeLogin>(7)}, {}, QString(), QString());
+    FAIL() << "pas d'erreur";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Mode de login inconnu"_s);
+  }
+}
+
+// ---- The CAS settings window and the users' identification ----
+
+TEST(FenetreParametresCas, AdressesAcceptees) {
+  const struct {
+    bool (*Verifier)(const QString&);
+    const char16_t* Url;
+    bool Acceptee;
+  } cas[] = {
+      {UrlServeurCasAcceptee, u"", true},
+      {UrlServeurCasAcceptee, u"https://cas.ent.fr/cas", true},
+      {UrlServeurCasAcceptee, u"HTTP://cas.ent.fr", true},
+      {UrlServeurCasAcceptee, u"HTTP:x", false},
+      {UrlServeurCasAcceptee, u"https://", false},
+      {UrlServeurCasAcceptee, u"ftp://cas.ent.fr", false},
+      {UrlLoginCasAcceptee, u"/LOGIN", true},
+      {UrlLoginCasAcceptee, u"https://h/cas/login", true},
+      {UrlLoginCasAcceptee, u"https://h/cas/connexion", false},
+      {UrlLoginCasAcceptee, u"HTTP:login", false},
+      {UrlValidationCasAcceptee, u"/samlvalidate", true},
+      {UrlValidationCasAcceptee, u"/serviceValidate", false},
+      {UrlValidationCasAcceptee, u"https://h/cas/serviceValidate", true},
+      {UrlValidationCasAcceptee, u"https://h/cas/proxyValidate", true},
+      {UrlValidationCasAcceptee, u"https://h/cas/validate", false},
+  };
+  for (const auto& c : cas) EXPECT_EQ(c.Verifier(QString::fromUtf16(c.Url)), c.Acceptee) << QString::fromUtf16(c.Url).toStdString();
+}
+
+struct TFenetreCasEssai {
+  TServiceBoitesMessagesEssai Boites;
+  IPtr<TFournisseurInformationsCasBvkSimple> Fournisseur;
+  std::unique_ptr<TFrameParametresClientCasBvk> Fenetre;
+
+  explicit TFenetreCasEssai(const TypeParametresCas& AParametres) {
+    TypeParametresASDelegation jeu;
+    jeu.Nom = AParametres.Nom;
+    Fournisseur = CreerInterface<TFournisseurInformationsCasBvkSimple>(jeu, nullptr, nullptr, nullptr);
+    Fournisseur->SetParametres(AParametres);
+    Fenetre = std::make_unique<TFrameParametresClientCasBvk>(
+        nullptr, nullptr, nullptr, IPtr<IFournisseurInformationDelegation>(static_cast<IFournisseurInformationCas*>(Fournisseur.get())));
+  }
+};
+
+TEST(FenetreParametresCas, AffichageDesParametres) {
+  TypeParametresCas parametres;
+  parametres.Nom = u"ENT"_s;
+  parametres.ParamAuthCas.DirectToutLeTemps = false;
+  parametres.ParamAuthCas.DirectPasDeReponse = false;
+  TFenetreCasEssai essai(parametres);
+  essai.Fenetre->Initialiser(u"Définir une délégation Protocole CAS"_s, nullptr, QString());
+  EXPECT_EQ(essai.Fenetre->windowTitle(), u"Définir une délégation Protocole CAS"_s);
+  EXPECT_EQ(essai.Fenetre->EditUrlLoginCas->text(), u"/login"_s);
+  EXPECT_EQ(essai.Fenetre->EditUrlValidationCas->text(), u"/samlValidate"_s);
+  EXPECT_TRUE(essai.Fenetre->rbToutLeTemps->Checked());
+  EXPECT_FALSE(essai.Fenetre->rbPasDeReponse->Checked());
+  EXPECT_FALSE(essai.Fenetre->pnlSelectModel->isVisibleTo(essai.Fenetre.get()));
+  EXPECT_EQ(essai.Fenetre->cbModelesENT->count(), 1);
+  EXPECT_EQ(essai.Fenetre->cbModelesENT->itemText(0), u"Configuration manuelle"_s);
+  EXPECT_EQ(essai.Fenetre->EditNomDelegation->text(), u"ENT"_s);
+
+  essai.Fenetre->EditUrlLoginCas->setText(u"https://h/cas/connexion"_s);
+  EXPECT_FALSE(essai.Fenetre->VerifierSortieUrl(essai.Fenetre->EditUrlLoginCas));
+  EXPECT_EQ(essai.Boites.Boites->Messages.last(),
+            u"Elle doit impérativement : \r\n - commencer par \"https://\" ou \"http://\"\r\n - se terminer par \"/login\""_s);
+  essai.Fenetre->EditUrlServeurCas->setText(u"HTTP:x"_s);
+  EXPECT_FALSE(essai.Fenetre->VerifierSortieUrl(essai.Fenetre->EditUrlServeurCas));
+  EXPECT_EQ(essai.Boites.Boites->Messages.last(), u"Elle doit impérativement commencer par \"https://\" ou \"http://\""_s);
+  essai.Fenetre->EditUrlValidationCas->setText(QString());
+  EXPECT_TRUE(essai.Fenetre->VerifierSortieUrl(essai.Fenetre->EditUrlValidationCas));
+  EXPECT_EQ(essai.Fenetre->EditUrlValidationCas->text(), u"/samlValidate"_s);
+}
+
+TEST(FenetreParametresCas, AvertissementDoubleAuthentification) {
+  TypeParametresCas parametres;
+  parametres.PremierReconnaissance.ModePremiereConnexion = mpcDoubleAuth;
+  TFenetreCasEssai essai(parametres);
+  essai.Fenetre->Initialiser(QString(), nullptr, QString());
+  EXPECT_TRUE(essai.Fenetre->LabelDoubleAuthentification->isVisibleTo(essai.Fenetre.get()));
+  EXPECT_TRUE(essai.Fenetre->LabelDoubleAuthentification->text().endsWith(u"le client légér auparavant."_s));
+}
+
+TEST(FenetreParametresCas, UneAdresseDeServiceNonWebEmpecheLaFermeture) {
+  TFenetreCasEssai essai(TypeParametresCas{});
+  essai.Fenetre->Initialiser(QString(), nullptr, QString());
+  essai.Fenetre->EditUrlService->setText(u"HTTPS:orq"_s);
+  EXPECT_FALSE(essai.Fenetre->PeutFermerAvecOk());
+  essai.Fenetre->EditUrlService->setText(u"https://orq.college.fr"_s);
+  EXPECT_TRUE(essai.Fenetre->PeutFermerAvecOk());
+  EXPECT_TRUE(essai.Fenetre->CertificatAbandonne());
+}
+
+TEST(FrameIdentificationCas, LectureEtAffichage) {
+  TFrameASConfigClientCasBvkSimple frame(nullptr, u"ORQ"_s);
+  TypeParametresCas parametres;
+  parametres.PremierReconnaissance.ModePremiereConnexion = mpcDoubleAuth;
+  parametres.PremierReconnaissance.NomsAttributs = NomsAttributsParDefaut();
+  parametres.ParamAuthCas.UtiliserAttributLogin = true;
+  parametres.ParamAuthCas.AttributLogin = u"uid"_s;
+  frame.AfficherParametres(parametres);
+  EXPECT_EQ(frame.ComboPremiereConnexion->currentIndex(), -1);
+  EXPECT_TRUE(frame.PanelInfoAuth->isVisibleTo(&frame));
+  frame.EditsCategories[puEleves]->setText(u" b ; a ;;b"_s);
+  frame.rbSubject->SetChecked(true);
+  EXPECT_FALSE(frame.edNomAttributLogin->isEnabled());
+  TypeParametresCas lus;
+  frame.RecupererParametres(lus, parametres);
+  // A mode the combo does not list stays until an entry is picked.
+  EXPECT_EQ(lus.PremierReconnaissance.ModePremiereConnexion, mpcDoubleAuth);
+  EXPECT_EQ(lus.PremierReconnaissance.FiltresCategories[puEleves].Valeurs, (QStringList{u"a"_s, u"b"_s}));
+  EXPECT_FALSE(lus.ParamAuthCas.UtiliserAttributLogin);
+  EXPECT_EQ(lus.ParamAuthCas.AttributLogin, u"uid"_s);
+  frame.SurModificationParametres(lus, nullptr);
+  EXPECT_EQ(frame.GroupBoxFiltres->title(), u"Personnalisation des valeurs de l'attribut CAS \"categories\""_s);
+  frame.ComboPremiereConnexion->setCurrentIndex(1);
+  frame.RecupererParametres(lus, parametres);
+  EXPECT_EQ(lus.PremierReconnaissance.ModePremiereConnexion, mpcRefuserAcces);
+}
+
+TEST(FicheIdentificationCas, LeDialogueMontreLesParametresDonnes) {
+  TFicheAS_ConfigClientCas fiche(nullptr);
+  auto* frame = new TFrameASConfigClientCasBvkSimple(&fiche, u"ORQ"_s);
+  fiche.HebergerFrame(frame);
+  TypeParametresCas parametres;
+  parametres.PremierReconnaissance.NomsAttributs = NomsAttributsParDefaut();
+  parametres.PremierReconnaissance.NomsAttributs[auCategories] = u"profil"_s;
+  fiche.SetParametres(parametres);
+  EXPECT_EQ(fiche.windowTitle(), u"Identification des utilisateurs"_s);
+  EXPECT_EQ(frame->GroupBoxFiltres->title(), u"Personnalisation des valeurs de l'attribut CAS \"profil\""_s);
+  EXPECT_EQ(fiche.GetParametres().PremierReconnaissance.NomsAttributs[auCategories], u"profil"_s);
+}
+
+}  // namespace
