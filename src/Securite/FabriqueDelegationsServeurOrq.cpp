@@ -29,6 +29,8 @@ void TFabriqueDelegationsServeurOrq::CreerDelegations(TGestionServeurAdministreS
 
 IPtr<IInstanciateurFrameAS> TFabriqueDelegationsServeurOrq::Instanciateur(TGestionServeurAdministre* AServeur) {
   if (!AServeur) return nullptr;
+  // A server made before the console registered this maker gets its model with its first page.
+  if (auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur)) CreerDelegations(serveur);
   return IPtr<IInstanciateurFrameAS>(CreerInterface<TInstanciateurFrameASDelegationAuthentificationBravik>(
                                          AServeur, Attente(), TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true),
                                          TSingletonDictionnaireExtensions::Get<IGestionCacheImages>(true),

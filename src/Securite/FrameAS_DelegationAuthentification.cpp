@@ -155,7 +155,7 @@ class TFrameASDelegationAuthentification::TContenuParametres : public TContenuSe
   bool RemplirLignes(TCochesListeSelec*, std::vector<int32_t>&, std::vector<int32_t>&, int32_t& ANbLignes,
                      bool) override {
     ANbLignes = static_cast<int32_t>(FFrame->FLignes.size());
-    return true;
+    return false;
   }
   QString GetTitreColonne(TCochesListeSelec*, int32_t ACol, TypeLigneTitre) override {
     return ACol == ColonneActif ? FrameAS_DelegationAuthentification_RS_Actif.Texte()
@@ -192,11 +192,7 @@ class TFrameASDelegationAuthentification::TContenuParametres : public TContenuSe
                                                    TypeVornFontRatio::rGrand);
         ajout.Hint = Format(FrameAS_DelegationAuthentification_RS_DefinirDelegation_S.Texte(), {ligne->FNom});
         ajout.Pos = TPicTextPosition::ptpRightPicCenterTxt;
-        const TypeDelegationAuthentification protocole = ligne->FProtocole;
-        QPointer<QWidget> frame(FFrame);
-        ajout.OnClick = [frame, this, protocole](QObject*) {
-          if (frame) FFrame->AjouterConfiguration(protocole);
-        };
+        ajout.GenreBouton = TypeGenreBoutonCellule::GB_Autre;
         AOptions.FBoutonsCellule << ajout;
       }
     } else if (ACol == ColonneNomDelegation) {
@@ -206,19 +202,33 @@ class TFrameASDelegationAuthentification::TContenuParametres : public TContenuSe
                                                       TypeVornFontRatio::rGrand);
       configurer.Hint = FrameAS_DelegationAuthentification_RS_ConfigurerProtocole.Texte();
       configurer.Pos = TPicTextPosition::ptpRightPicCenterTxt;
-      const uint32_t article = ligne->FNumero;
-      QPointer<QWidget> frame(FFrame);
-      configurer.OnClick = [frame, this, article](QObject*) {
-        if (frame) FFrame->ConfigurerConfiguration(article);
-      };
+      configurer.GenreBouton = TypeGenreBoutonCellule::GB_Autre;
       AOptions.FBoutonsCellule << configurer;
     }
     return true;
   }
-  bool EstNonEditable(TCochesListeSelec*, int32_t, int32_t) override { return true; }
+  // A set's name is "edited" by its settings window.
+  bool EstNonEditable(TCochesListeSelec*, int32_t ACol, int32_t ALigne) override {
+    const auto* ligne = Ligne(ALigne);
+    return !ligne || ligne->EstProtocole() || ACol != ColonneNomDelegation;
+  }
+  bool EditerCellule(TCochesListeSelec*, TypeModeEditionSelec, int32_t ACol, int32_t& ALigne) override {
+    const auto* ligne = Ligne(ALigne);
+    if (ligne && !ligne->EstProtocole() && ACol == ColonneNomDelegation) FFrame->ConfigurerConfiguration(ligne->FNumero);
+    return false;
+  }
+  // A click in "Actif" switches a set; a click on a protocol's title row, which shows its "+", adds a set.
   void SurClicCellule(TCochesListeSelec*, int32_t ALigne, int32_t ACol, TShiftState, const QPoint&) override {
     const auto* ligne = Ligne(ALigne);
-    if (ligne && !ligne->EstProtocole() && ACol == ColonneActif) FFrame->BasculerActif(ligne->FNumero);
+    if (!ligne) return;
+    if (!ligne->EstProtocole() && ACol == ColonneActif) {
+      FFrame->BasculerActif(ligne->FNumero);
+    } else if (ligne->EstProtocole() && ligne->FAjoutPossible && ACol == ColonneNomDelegation) {
+      const TypeDelegationAuthentification protocole = ligne->FProtocole;
+      QMetaObject::invokeMethod(FFrame, [frame = QPointer<QWidget>(FFrame), this, protocole] {
+        if (frame) FFrame->AjouterConfiguration(protocole);
+      }, Qt::QueuedConnection);
+    }
   }
   bool PeutSupprimer(TCochesListeSelec*, std::span<const int32_t> ALignes, QString&) override {
     return !ALignes.empty();
@@ -247,7 +257,7 @@ class TFrameASDelegationAuthentification::TContenuAffectations : public TContenu
   bool RemplirLignes(TCochesListeSelec*, std::vector<int32_t>&, std::vector<int32_t>&, int32_t& ANbLignes,
                      bool) override {
     ANbLignes = static_cast<int32_t>(FFrame->FAffectations.size());
-    return true;
+    return false;
   }
   // The column's protocol; false for the first column.
   bool Protocole(int32_t ACol, TypeDelegationAuthentification& AProtocole) const {
@@ -395,7 +405,8 @@ TFrameASDelegationAuthentification::TFrameASDelegationAuthentification(
   // Only a server of this machine chooses or imports the certificate here.
   pnlConteneurBoutonCertificat->setVisible(AServeur && AServeur->EstLocal());
   if (!EstAdministrateurWindows()) btnImporterCertificat->setIcon(QIcon::fromTheme(u"security-high"_s));
-  resize(900, 600);
+  // The page's size is its minimum in the main window's view.
+  resize(700, 440);
 }
 
 TFrameASDelegationAuthentification::~TFrameASDelegationAuthentification() {
@@ -412,6 +423,8 @@ TFrameASDelegationAuthentification::~TFrameASDelegationAuthentification() {
 }
 
 void TFrameASDelegationAuthentification::Construire() {
+  // The columns follow what the protocols accept: the page reads the server as it is when it is shown.
+  if (FModele) FModele->Actualiser();
   if (FServeur) {
     FAbonne = IPtr<IActualisable>(CreerInterface<TAbonne>(this).get());
     FServeur->AjouterActualisable(FAbonne, false);
@@ -433,8 +446,10 @@ void TFrameASDelegationAuthentification::Construire() {
   ListeParametresDelegations->DefinirColonnes({ColonneActif, ColonneNomDelegation}, {50, 350}, {},
                                               {FrameAS_DelegationAuthentification_RS_Actif.Texte(),
                                                FrameAS_DelegationAuthentification_RS_NomDelegation.Texte()});
-  ListeParametresDelegations->SetContenu(FContenuParametres,
-                                         TypeOptionsListeSelec{TypeOptionListeSelec::cSelecSupprPoubelle});
+  ListeParametresDelegations->SetNombreLignesTitre(1);
+  ListeParametresDelegations->SetContenu(
+      FContenuParametres,
+      TypeOptionsListeSelec{TypeOptionListeSelec::cSelecSupprPoubelle, TypeOptionListeSelec::cSelecEditableDoubleClic});
   // The protocols that accept something, then "Aucune".
   for (const TypeDelegationAuthentification protocole : ProtocolesDelegation)
     if (FModele && (!FModele->GetModesDeLoginAcceptes(protocole).EstVide() ||
@@ -452,7 +467,7 @@ void TFrameASDelegationAuthentification::Construire() {
   ListeAffectations->SetNombreLignesTitre(2);
   ListeAffectations->SetContenu(FContenuAffectations, TypeOptionsListeSelec{TypeOptionListeSelec::cSelecSansCocheGenerale});
   ListeAffectations->setFixedHeight(ListeAffectations->ListeChoix->DefaultRowHeight() *
-                                        (static_cast<int32_t>(FAffectations.size()) + 2) + 8);
+                                        (static_cast<int32_t>(FAffectations.size()) + 3) + 8);
   Actualiser();
 }
 

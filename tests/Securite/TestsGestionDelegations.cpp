@@ -13,6 +13,8 @@
 #include "ServeursAdministres/LoginEssai.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
+#include <QCoreApplication>
+
 #include "CommunProduits/Affichage/QzComCtrls.h"
 #include "CommunProduits/Affichage/QzComboBox.h"
 #include "CommunProduits/Affichage/QzGroupBox.h"
@@ -253,6 +255,11 @@ TEST_P(PageDelegations, LignesColonnesEtActions) {
   TFrameDelegationAuthentificationBvk page(nullptr, essai.Console->Serveur.get(), nullptr, nullptr, nullptr,
                                            {ML_ModeAdministratif, ML_ModeEnseignant}, {}, QString(),
                                            InstanciateurFrameASDelegationAuthentificationBravik_RS_Explication.Texte());
+  page.resize(900, 600);
+  page.show();
+  QCoreApplication::processEvents();
+  if (qEnvironmentVariableIsSet("ORQ_IMAGE_PAGE_DELEGATIONS"))
+    page.grab().save(qEnvironmentVariable("ORQ_IMAGE_PAGE_DELEGATIONS"));
   EXPECT_EQ(page.ColonnesProtocoles(),
             (QList<TypeDelegationAuthentification>{daCAS, daWsFed, daSAML, daAucune}));
   QStringList noms;
