@@ -13,7 +13,6 @@
 #include "ServeursAdministres/LoginEssai.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
-#include <QCoreApplication>
 
 #include "CommunProduits/Affichage/QzComCtrls.h"
 #include "CommunProduits/Affichage/QzComboBox.h"
@@ -255,11 +254,6 @@ TEST_P(PageDelegations, LignesColonnesEtActions) {
   TFrameDelegationAuthentificationBvk page(nullptr, essai.Console->Serveur.get(), nullptr, nullptr, nullptr,
                                            {ML_ModeAdministratif, ML_ModeEnseignant}, {}, QString(),
                                            InstanciateurFrameASDelegationAuthentificationBravik_RS_Explication.Texte());
-  page.resize(900, 600);
-  page.show();
-  QCoreApplication::processEvents();
-  if (qEnvironmentVariableIsSet("ORQ_IMAGE_PAGE_DELEGATIONS"))
-    page.grab().save(qEnvironmentVariable("ORQ_IMAGE_PAGE_DELEGATIONS"));
   EXPECT_EQ(page.ColonnesProtocoles(),
             (QList<TypeDelegationAuthentification>{daCAS, daWsFed, daSAML, daAucune}));
   QStringList noms;
