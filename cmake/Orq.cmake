@@ -32,19 +32,35 @@ function(orq_lots cible)
   set_target_properties(${cible} PROPERTIES UNITY_BUILD ${ORQ_LOTS} UNITY_BUILD_BATCH_SIZE ${ORQ_TAILLE_LOTS})
 endfunction()
 
-# orq_bibliotheque(Nom [DOSSIER dir | DOSSIERS dirs...] DEPENDANCES libs... [PRIVEES libs...] [ENTETES headers...])
+# orq_bibliotheque(Nom [DOSSIER dir | DOSSIERS dirs...] [SOUS_DOSSIERS names...] DEPENDANCES libs...
+#                  [PRIVEES libs...] [ENTETES headers...])
 # One static library per folder, from the sources found in it (not in sub-folders that are libraries of their own).
-# DOSSIERS gathers several folders into one library (the user-interface toolkit). ENTETES: the headers most included
-# by its sources, precompiled with the common ones.
+# DOSSIERS gathers several folders into one library (the user-interface toolkit). SOUS_DOSSIERS: sub-folders of
+# these folders (by concern) whose sources belong to the folder: a folder's sources, its sub-folders' included, are
+# ordered by file name, so that its batches stay those of the folder before it was split (a name at file scope
+# declared by two files of one batch would not compile). ENTETES: the headers most included by its sources,
+# precompiled with the common ones.
 function(orq_bibliotheque nom)
-  cmake_parse_arguments(ARG "" "DOSSIER" "DOSSIERS;DEPENDANCES;PRIVEES;EXCLURE;ENTETES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DOSSIER" "DOSSIERS;SOUS_DOSSIERS;DEPENDANCES;PRIVEES;EXCLURE;ENTETES" ${ARGN})
   if(NOT ARG_DOSSIER AND NOT ARG_DOSSIERS)
     set(ARG_DOSSIER ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   set(sources)
   foreach(dossier IN LISTS ARG_DOSSIER ARG_DOSSIERS)
-    file(GLOB sources_dossier CONFIGURE_DEPENDS ${dossier}/*.cpp ${dossier}/*.h)
-    list(APPEND sources ${sources_dossier})
+    set(motifs ${dossier}/*.cpp ${dossier}/*.h)
+    foreach(sous IN LISTS ARG_SOUS_DOSSIERS)
+      list(APPEND motifs ${dossier}/${sous}/*.cpp ${dossier}/${sous}/*.h)
+    endforeach()
+    file(GLOB sources_dossier CONFIGURE_DEPENDS ${motifs})
+    # "name|path", sorted, then the path alone: the order of the names, whichever sub-folder holds them.
+    set(cles)
+    foreach(source IN LISTS sources_dossier)
+      get_filename_component(nom_source ${source} NAME)
+      list(APPEND cles "${nom_source}|${source}")
+    endforeach()
+    list(SORT cles)
+    list(TRANSFORM cles REPLACE "^[^|]*[|]" "")
+    list(APPEND sources ${cles})
   endforeach()
   set_property(GLOBAL APPEND PROPERTY ORQ_BIBLIOTHEQUES ${nom})
   if(NOT sources)

@@ -6,7 +6,8 @@
 #      history);
 #   2. rewrites every mention of a moved file ("CommunProduits/Affichage/QzForm.h" becomes
 #      "CommunProduits/Affichage/Fiches/QzForm.h"): includes in src/, tests/ and bench/, paths in the CMake files
-#      and the READMEs; has the library glob its new sub-folders; and commits that.
+#      and the READMEs; has the library name its new sub-folders (SOUS_DOSSIERS, cmake/Orq.cmake: its batches stay
+#      those of the folder before the split); and commits that.
 # A file that matches no line stays where it is (the library still globs the folder itself): the script prints them.
 # A step with nothing to do commits nothing.
 #
@@ -111,35 +112,34 @@ for fichier in list(pathlib.Path("cmake").glob("*.cmake")) + [pathlib.Path("READ
     if fichier.exists():
         changes += reecrire(fichier)
 
-# The library that globs each folder globs its sub-folders too: after the folder in a DOSSIERS list, or with a
-# DOSSIERS list of its own where the library was the folder alone.
+# The library that globs each folder names its sub-folders (SOUS_DOSSIERS of orq_bibliotheque, cmake/Orq.cmake),
+# whose sources it orders by file name with the folder's own: the batches stay those of the folder before the split.
+appels = {}
 for dossier, sous_liste in sous_dossiers.items():
-    parent, _, nom = dossier.rpartition("/")
     propre = pathlib.Path("src") / dossier / "CMakeLists.txt"
-    if propre.exists():
-        cmake, debut = propre, "${CMAKE_CURRENT_SOURCE_DIR}"
-    else:
-        cmake = pathlib.Path("src") / "CMakeLists.txt"
-        debut = "${CMAKE_CURRENT_SOURCE_DIR}/" + dossier
-    texte = cmake.read_text(encoding="utf-8")
+    cmake = propre if propre.exists() else pathlib.Path("src") / "CMakeLists.txt"
+    motif = None if propre.exists() else re.escape("${CMAKE_CURRENT_SOURCE_DIR}/" + dossier) + r"(?=\s)"
     existants = [s for s in sous_liste if (pathlib.Path("src") / dossier / s).is_dir()]
-    ajouts = "\n           ".join(f"{debut}/{s}" for s in existants if f"{debut}/{s}" not in texte)
+    appels.setdefault((cmake, motif), []).extend(existants)
+for (cmake, motif), existants in appels.items():
+    texte = cmake.read_text(encoding="utf-8")
+    appel = next(a for a in re.finditer(r"orq_bibliotheque\(\s*(\w+)([^)]*)\)", texte, re.S)
+                 if motif is None or re.search(motif, a.group(0)))
+    corps = appel.group(0)
+    # The names after the keyword, up to the next keyword (capitals only).
+    m = re.search(r"SOUS_DOSSIERS((?:\s+(?![A-Z_]+\b)[A-Za-z0-9_]+)+)", corps)
+    deja = m.group(1).split() if m else []
+    ajouts = [s for s in existants if s not in deja]
     if not ajouts:
         continue
-    m = re.search(r"orq_bibliotheque\(\s*(\w+)([^)]*)\)", texte, re.S)
-    if propre.exists():
-        appel = m
+    if m:
+        corps = corps[:m.end()] + " " + " ".join(ajouts) + corps[m.end():]
     else:
-        appel = next(a for a in re.finditer(r"orq_bibliotheque\(\s*(\w+)([^)]*)\)", texte, re.S)
-                     if re.search(re.escape(debut) + r"(?=\s)", a.group(0)))
-    corps = appel.group(0)
-    if re.search(re.escape(debut) + r"(?=\s)", corps):
-        corps = re.sub(re.escape(debut) + r"(?=\s)", lambda _: f"{debut}\n           {ajouts}", corps, count=1)
-    else:
-        corps = corps.replace(f"orq_bibliotheque({appel.group(1)}",
-                              f"orq_bibliotheque({appel.group(1)} DOSSIERS {debut}\n           {ajouts}\n                ", 1)
-    texte = texte[:appel.start()] + corps + texte[appel.end():]
-    cmake.write_text(texte, encoding="utf-8")
+        def inserer(d):
+            marge = d.group(1) if "\n" in d.group(1) else "\n" + " " * len("orq_bibliotheque(")
+            return f"{d.group(1)}SOUS_DOSSIERS {' '.join(ajouts)}{marge}DEPENDANCES"
+        corps = re.sub(r"(\s+)DEPENDANCES", inserer, corps, count=1)
+    cmake.write_text(texte[:appel.start()] + corps + texte[appel.end():], encoding="utf-8")
     changes += 1
 print(f"{changes} fichiers mis à jour")
 for dossier, noms in restes.items():
