@@ -4,6 +4,10 @@
 set(ORQ_AVERTISSEMENTS -Wall -Wextra -Wshadow -Woverloaded-virtual)
 # Floating values carry grade payloads in their NaNs: never relax IEEE semantics.
 set(ORQ_OPTIONS_FLOTTANTS -fno-fast-math)
+# __FILE__ (the tests' failures, the assertions) names a source from the project's folder, not from the disk's root:
+# a clone at another path then compiles the same text and finds its units in the compiler cache (ccache, with
+# CCACHE_BASEDIR, takes the option's own path as relative). Without it no test unit of one clone served another.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 # Build time. Each library compiles its sources in batches of ORQ_TAILLE_LOTS files (unity build), so the headers
 # they share are parsed once per batch, over a precompiled header of Qt and the library's most included headers.
@@ -136,6 +140,11 @@ function(orq_tests_programme_essai nom)
   add_dependencies(${nom} serveur-orq-essai)
 endfunction()
 
+# The test command does not run the benchmarks: it builds them to keep them compiling and linking. CI builds them
+# without optimisation nor debugging information (ORQ_BANCS_VERIFICATION, set by .ci/run), which their figures
+# then do not mean anything with, in a fraction of the time.
+option(ORQ_BANCS_VERIFICATION "Bancs compilés sans optimisation : construits pour vérifier, non pour mesurer" OFF)
+
 # orq_bench(Nom SOURCES files... [DEPENDANCES libs...]): one Google Benchmark program; it links every library
 # of the project unless DEPENDANCES names some.
 function(orq_bench nom)
@@ -147,5 +156,8 @@ function(orq_bench nom)
   # A benchmark keeps the build's optimisation, which it measures, but only line tables of debugging information
   # (a quarter of its compile time).
   target_compile_options(${nom} PRIVATE ${ORQ_AVERTISSEMENTS} ${ORQ_OPTIONS_FLOTTANTS} $<$<CONFIG:RelWithDebInfo>:-g1>)
+  if(ORQ_BANCS_VERIFICATION)
+    target_compile_options(${nom} PRIVATE -O0 -g0)
+  endif()
   target_link_libraries(${nom} PRIVATE ${ARG_DEPENDANCES} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
