@@ -105,6 +105,9 @@ def reecrire(fichier):
 changes = 0
 for base in ("src", "tests", "bench"):
     for fichier in sorted(pathlib.Path(base).rglob("*")):
+        # The fixtures are trees of their own (the layering check's faulty tree): their paths stay.
+        if fichier.parts[:2] == ("tests", "fixtures"):
+            continue
         if fichier.is_file() and (fichier.suffix in (".h", ".cpp", ".hpp", ".inc", ".cxx", ".cmake")
                                   or fichier.name == "CMakeLists.txt"):
             changes += reecrire(fichier)
