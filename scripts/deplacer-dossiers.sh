@@ -151,6 +151,6 @@ for dossier, noms in restes.items():
 EOF
 if ! git diff --quiet; then
   git add -A src tests bench cmake README.md
-  git commit -q -m "Includes and paths of the moved files name their sub-folder, and each library globs its sub-folders"
+  git commit -q -m "Includes and paths of the moved files name their sub-folder, and each library names its sub-folders"
   echo "Inclusions validées : $(git log -1 --format=%h)"
 fi
