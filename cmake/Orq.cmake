@@ -4,6 +4,10 @@
 set(ORQ_AVERTISSEMENTS -Wall -Wextra -Wshadow -Woverloaded-virtual)
 # Floating values carry grade payloads in their NaNs: never relax IEEE semantics.
 set(ORQ_OPTIONS_FLOTTANTS -fno-fast-math)
+# __FILE__ (the tests' failures, the assertions) names a source from the project's folder, not from the disk's root:
+# a clone at another path then compiles the same text and finds its units in the compiler cache (ccache, with
+# CCACHE_BASEDIR, takes the option's own path as relative). Without it no test unit of one clone served another.
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 # Build time. Each library compiles its sources in batches of ORQ_TAILLE_LOTS files (unity build), so the headers
 # they share are parsed once per batch, over a precompiled header of Qt and the library's most included headers.
@@ -32,19 +36,35 @@ function(orq_lots cible)
   set_target_properties(${cible} PROPERTIES UNITY_BUILD ${ORQ_LOTS} UNITY_BUILD_BATCH_SIZE ${ORQ_TAILLE_LOTS})
 endfunction()
 
-# orq_bibliotheque(Nom [DOSSIER dir | DOSSIERS dirs...] DEPENDANCES libs... [PRIVEES libs...] [ENTETES headers...])
+# orq_bibliotheque(Nom [DOSSIER dir | DOSSIERS dirs...] [SOUS_DOSSIERS names...] DEPENDANCES libs...
+#                  [PRIVEES libs...] [ENTETES headers...])
 # One static library per folder, from the sources found in it (not in sub-folders that are libraries of their own).
-# DOSSIERS gathers several folders into one library (the user-interface toolkit). ENTETES: the headers most included
-# by its sources, precompiled with the common ones.
+# DOSSIERS gathers several folders into one library (the user-interface toolkit). SOUS_DOSSIERS: sub-folders of
+# these folders (by concern) whose sources belong to the folder: a folder's sources, its sub-folders' included, are
+# ordered by file name, so that its batches stay those of the folder before it was split (a name at file scope
+# declared by two files of one batch would not compile). ENTETES: the headers most included by its sources,
+# precompiled with the common ones.
 function(orq_bibliotheque nom)
-  cmake_parse_arguments(ARG "" "DOSSIER" "DOSSIERS;DEPENDANCES;PRIVEES;EXCLURE;ENTETES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DOSSIER" "DOSSIERS;SOUS_DOSSIERS;DEPENDANCES;PRIVEES;EXCLURE;ENTETES" ${ARGN})
   if(NOT ARG_DOSSIER AND NOT ARG_DOSSIERS)
     set(ARG_DOSSIER ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   set(sources)
   foreach(dossier IN LISTS ARG_DOSSIER ARG_DOSSIERS)
-    file(GLOB sources_dossier CONFIGURE_DEPENDS ${dossier}/*.cpp ${dossier}/*.h)
-    list(APPEND sources ${sources_dossier})
+    set(motifs ${dossier}/*.cpp ${dossier}/*.h)
+    foreach(sous IN LISTS ARG_SOUS_DOSSIERS)
+      list(APPEND motifs ${dossier}/${sous}/*.cpp ${dossier}/${sous}/*.h)
+    endforeach()
+    file(GLOB sources_dossier CONFIGURE_DEPENDS ${motifs})
+    # "name|path", sorted, then the path alone: the order of the names, whichever sub-folder holds them.
+    set(cles)
+    foreach(source IN LISTS sources_dossier)
+      get_filename_component(nom_source ${source} NAME)
+      list(APPEND cles "${nom_source}|${source}")
+    endforeach()
+    list(SORT cles)
+    list(TRANSFORM cles REPLACE "^[^|]*[|]" "")
+    list(APPEND sources ${cles})
   endforeach()
   set_property(GLOBAL APPEND PROPERTY ORQ_BIBLIOTHEQUES ${nom})
   if(NOT sources)
@@ -120,6 +140,11 @@ function(orq_tests_programme_essai nom)
   add_dependencies(${nom} serveur-orq-essai)
 endfunction()
 
+# The test command does not run the benchmarks: it builds them to keep them compiling and linking. CI builds them
+# without optimisation nor debugging information (ORQ_BANCS_VERIFICATION, set by .ci/run), which their figures
+# then do not mean anything with, in a fraction of the time.
+option(ORQ_BANCS_VERIFICATION "Bancs compilés sans optimisation : construits pour vérifier, non pour mesurer" OFF)
+
 # orq_bench(Nom SOURCES files... [DEPENDANCES libs...]): one Google Benchmark program; it links every library
 # of the project unless DEPENDANCES names some.
 function(orq_bench nom)
@@ -131,5 +156,8 @@ function(orq_bench nom)
   # A benchmark keeps the build's optimisation, which it measures, but only line tables of debugging information
   # (a quarter of its compile time).
   target_compile_options(${nom} PRIVATE ${ORQ_AVERTISSEMENTS} ${ORQ_OPTIONS_FLOTTANTS} $<$<CONFIG:RelWithDebInfo>:-g1>)
+  if(ORQ_BANCS_VERIFICATION)
+    target_compile_options(${nom} PRIVATE -O0 -g0)
+  endif()
   target_link_libraries(${nom} PRIVATE ${ARG_DEPENDANCES} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
