@@ -141,10 +141,12 @@ bool TInfoColStat::GetInfosCell(uint32_t AArticle, TListOrqDrawState&, TypeInfos
 // ---- The form
 
 TFormFonctionsStats::TFormFonctionsStats(QWidget* AOwner, IPtr<IInterface> ASource)
-    : TQzSkinForm(AOwner, FormFonctionsStats_RS_Graphique.Texte(), 1), FTable(CreerUnique<TXiLignesAffichage>()) {
-  if (TGenStatsObject* statistiques = StatistiquesDeSource(ASource)) {
-    FSource = IPtr<IDataSourceListe>(static_cast<IDataSourceListe*>(statistiques));
-    FDonnees = IPtr<IDataAccess>(static_cast<IDataAccess*>(statistiques));
+    : TQzSkinForm(AOwner, FormFonctionsStats_RS_Graphique.Texte(), 1),
+      FSourceDonnee(std::move(ASource)),
+      FTable(CreerUnique<TXiLignesAffichage>()) {
+  if (TGenStatsObject* statistiques = StatistiquesDeSource(FSourceDonnee)) {
+    FSource = statistiques;
+    FDonnees = statistiques;
   }
   setObjectName(u"FormFonctionsStats"_s);
   SetSansBordure(true);

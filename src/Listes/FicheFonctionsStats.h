@@ -104,11 +104,14 @@ class TFormFonctionsStats : public TQzSkinForm {
   TQzCheckBox* CBSepLvl = nullptr;
   TQzSkinListe* ListeFunc = nullptr;
   TXiLignesAffichage* Table() const { return FTable.get(); }
-  IDataSourceListe* Source() const { return FSource.get(); }
+  IDataSourceListe* Source() const { return FSource; }
 
  private:
-  IPtr<IDataSourceListe> FSource;
-  IPtr<IDataAccess> FDonnees;
+  // The source as given holds the statistics object alive while the form reads it; the object itself is reached
+  // by its pointers (it is its owner's, not its references').
+  IPtr<IInterface> FSourceDonnee;
+  IDataSourceListe* FSource = nullptr;
+  IDataAccess* FDonnees = nullptr;
   std::unique_ptr<TXiLignesAffichage> FTable;
   QStringList FNomsNiveaux;
 };

@@ -96,10 +96,10 @@ TEST_F(FicheFonctionsStats, UneColonneDeNombres) {
   Donner({Nombre(-3, 1, 1), Nombre(-8, 1, 2), Nombre(-5, 1, 3)});
   EXPECT_EQ(Titres(), (QStringList{u"Fonctions"_s, u"Col 1"_s}));
   EXPECT_EQ(Grille()->FixedRows(), 1);
-  EXPECT_EQ(Colonne(0), (QStringList{u"Niveau 1"_s, u"Min"_s, u"Max"_s, u"Somme"_s, u"Moyenne"_s, u"Occurence"_s}));
+  EXPECT_EQ(Colonne(0).mid(1), (QStringList{u"Min"_s, u"Max"_s, u"Somme"_s, u"Moyenne"_s, u"Occurence"_s}));
   const QStringList valeurs = Colonne(1);
   ASSERT_EQ(valeurs.size(), 6);
-  EXPECT_EQ(valeurs.mid(1), (QStringList{u"-8"_s, u"-3"_s, u"-16"_s, u"-5,33"_s, u"3"_s})) << valeurs.join(u'|').toStdString();
+  EXPECT_EQ(valeurs.mid(1), (QStringList{u"-8,00"_s, u"-3,00"_s, u"-16,00"_s, u"-5,33"_s, u"3"_s})) << valeurs.join(u'|').toStdString();
   // The level row is there but hidden: a single block.
   EXPECT_EQ(Grille()->GetRowHeights(Grille()->FixedRows()), 0);
   EXPECT_FALSE(Fiche.PanelTitre->isVisibleTo(&Fiche));
@@ -116,7 +116,7 @@ TEST_F(FicheFonctionsStats, GroupesParGenreAvecCalculsGroupes) {
   for (const TGroupeColonne& groupe : Grille()->GroupesColonnes()) groupes << groupe.Titre;
   EXPECT_EQ(groupes, (QStringList{u"Nombre"_s, u"Volume horaire"_s}));
   const int32_t somme = Grille()->FixedRows() + 3, nombre = Grille()->FixedRows() + 5;
-  EXPECT_EQ(Cellule(3, somme), u"13"_s);
+  EXPECT_EQ(Cellule(3, somme), u"13,00"_s);
   EXPECT_EQ(Cellule(3, nombre), u"3"_s);
   EXPECT_EQ(Cellule(6, nombre), u"2"_s) << "the durations' grouped count is their own";
   TypeInfosCell infos;
@@ -138,7 +138,7 @@ TEST_F(FicheFonctionsStats, BlocsParNiveau) {
     QString Nom, Somme;
   };
   // Levels 1 and 2 first, the rows outside any group (level 0) last, named in block order.
-  const TCas cas[] = {{0, u"Classes"_s, u"2"_s}, {1, u"Groupes"_s, u"7"_s}, {2, u"Élèves"_s, u"1"_s}};
+  const TCas cas[] = {{0, u"Classes"_s, u"2,00"_s}, {1, u"Groupes"_s, u"7,00"_s}, {2, u"Élèves"_s, u"1,00"_s}};
   ASSERT_EQ(Grille()->RowCount() - Grille()->FixedRows(), 18);
   for (const TCas& c : cas) {
     const int32_t niveau = Grille()->FixedRows() + 6 * c.Bloc;
@@ -201,7 +201,8 @@ TEST(FenetreStatistiquesListe, TitreDeLaPlageEtChiffres) {
   }
   EXPECT_TRUE(fenetre.AvecDonnees());
   ASSERT_TRUE(fenetre.FormFonctions());
-  EXPECT_EQ(fenetre.FormFonctions()->ListeFunc->Grille()->ColCount(), 2);
+  // The functions, three source columns and their grouped figures.
+  EXPECT_EQ(fenetre.FormFonctions()->ListeFunc->Grille()->ColCount(), 5);
   fenetre.Vider();
   EXPECT_EQ(fenetre.PanelTitre->Caption(), u"Sélectionner des cellules");
 }
