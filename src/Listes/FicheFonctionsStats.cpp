@@ -188,6 +188,18 @@ TFormFonctionsStats::TFormFonctionsStats(QWidget* AOwner, IPtr<IInterface> ASour
   ListeFunc->SetInterfaceur(FTable->Interfaceur());
 }
 
+void TFormFonctionsStats::resizeEvent(QResizeEvent* AEvenement) {
+  TQzSkinForm::resizeEvent(AEvenement);
+  Disposer();
+}
+
+void TFormFonctionsStats::Disposer() {
+  const QRect client = contentsRect();
+  const int32_t haut = PanelTitre->isVisibleTo(this) ? std::max(PanelTitre->height(), PanelTitre->sizeHint().height()) : 0;
+  PanelTitre->setGeometry(client.left(), client.top(), client.width(), haut);
+  ListeFunc->setGeometry(client.left(), client.top() + haut, client.width(), std::max(0, client.height() - haut));
+}
+
 TFormFonctionsStats::~TFormFonctionsStats() {
   ListeFunc->SetInterfaceur(nullptr);
   FTable->Vider();
@@ -313,6 +325,8 @@ void TFormFonctionsStats::Actualiser() {
   ListeFunc->SetInterfaceur(FTable->Interfaceur());
   const int32_t lignes = FTable->NombreLignesAffichees();
   ListeFunc->setVisible(lignes > 0);
+  // The columns are spread over the list's width as the form gives it.
+  Disposer();
   if (lignes > 0) {
     ListeFunc->SetFixedRows(grille->AvecGroupesColonnes() ? 2 : 1);
     ListeFunc->SetRowCount(ListeFunc->FixedRows() + lignes);
@@ -321,6 +335,7 @@ void TFormFonctionsStats::Actualiser() {
     ListeFunc->SetFixedCols(1);
   }
   grille->FinMiseAJour();
+  Disposer();
   // The form's height fits the rows, ten at most.
   int32_t besoin = 0;
   for (int32_t r = 0; r < grille->RowCount(); ++r) besoin += grille->GetRowHeights(r) + grille->ListLineWidth();

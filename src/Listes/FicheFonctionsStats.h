@@ -106,7 +106,13 @@ class TFormFonctionsStats : public TQzSkinForm {
   TXiLignesAffichage* Table() const { return FTable.get(); }
   IDataSourceListe* Source() const { return FSource; }
 
+ protected:
+  // The title panel at the top when it shows, the list over the rest.
+  void resizeEvent(QResizeEvent* AEvenement) override;
+
  private:
+  void Disposer();
+
   // The source as given holds the statistics object alive while the form reads it; the object itself is reached
   // by its pointers (it is its owner's, not its references').
   IPtr<IInterface> FSourceDonnee;

@@ -50,6 +50,20 @@ TFormSkinListeStats::TFormSkinListeStats(QWidget* AOwner, IPtr<IInterface> ASour
   DefinirAlignement(FFonctions, TAlign::alClient);
   FFonctions->show();
   FFicheFonctions = FFonctions->FicheStats();
+  Disposer();
+}
+
+void TFormSkinListeStats::resizeEvent(QResizeEvent* AEvenement) {
+  TQzSkinForm::resizeEvent(AEvenement);
+  Disposer();
+}
+
+void TFormSkinListeStats::Disposer() {
+  if (!PanelTitre || !FFonctions) return;
+  const QRect client = contentsRect();
+  const int32_t haut = PanelTitre->isVisible() || !isVisible() ? std::max(PanelTitre->height(), PanelTitre->sizeHint().height()) : 0;
+  PanelTitre->setGeometry(client.left(), client.top(), client.width(), haut);
+  FFonctions->setGeometry(client.left(), client.top() + haut, client.width(), std::max(0, client.height() - haut));
 }
 
 void TFormSkinListeStats::Actualiser() {

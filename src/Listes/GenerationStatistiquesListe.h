@@ -31,7 +31,13 @@ class TFormSkinListeStats : public TQzSkinForm {
   // The numeric figures, over the whole window.
   TFormFonctionsStats* FormFonctions() const { return FFonctions; }
 
+ protected:
+  // The title at the top, the figures under it over the rest of the window.
+  void resizeEvent(QResizeEvent* AEvenement) override;
+
  private:
+  void Disposer();
+
   IPtr<IInterface> FSource;
   TFormFonctionsStats* FFonctions = nullptr;
   IPtr<IFicheStats> FFicheFonctions;
