@@ -69,8 +69,7 @@ until grep -q '^port ' "$dossier/serveur.txt"; do
   sleep 0.2
 done
 port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
-# shellcheck disable=SC2086
-"$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" ${options_console:-} &
+"$console" -AdminDistance -AdresseServeur 127.0.0.1 -PortServeur "$port" &
 pid_console=$!
 
 # The login the server asks for: its default user.
