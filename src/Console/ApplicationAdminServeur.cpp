@@ -31,6 +31,7 @@
 #include "Listes/GenerationStatistiquesListe.h"
 #include "Listes/FicheCPChoixColonne.h"
 #include "Plateforme/Format.h"
+#include "Texte/OptionsLibrairies.h"
 #include "Reseau/Http/EnvoiRequeteHttp.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
@@ -90,6 +91,9 @@ void TApplicationAdminServeur::Initialiser() {
                                      ->CommeIInterface()),
                 QStringLiteral("ISessionsClientsHttp"));
   FInfosADistance = LireInfosAdministrationADistance();
+  // A developer's switch: the lists offer their debugging entries, the spreadsheet-and-statistics mode among them.
+  if (TLigneDeCommande::ParametrePresent(QStringLiteral("EspionStructureTalmeo")))
+    PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& AOptions) { AOptions.EspionStructureTalmeo = true; });
   const auto persistances = GetExtension<IListePersistanceParametresApplicatif>(true);
   const auto listeADistance = CreerListeServeursADistanceConsole(
       persistances ? persistances->GetPersistance(NDS_Application) : nullptr,

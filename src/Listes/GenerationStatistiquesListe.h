@@ -9,6 +9,11 @@
 #include <QPointer>
 
 ORQ_TEXTE(FormSkinListeStats_RS_Graphique, "Graphique")
+ORQ_TEXTE(FormSkinListeStats_RS_SelectionnerCellules, "Sélectionner des cellules")
+ORQ_TEXTE(FormSkinListeStats_RS_PlageSelection_SS, "Plage de sélection de %s à %s")
+
+class TFormFonctionsStats;
+class TQzPanelTitre;
 
 class TFormSkinListeStats : public TQzSkinForm {
  public:
@@ -17,9 +22,25 @@ class TFormSkinListeStats : public TQzSkinForm {
   const IPtr<IInterface>& Source() const { return FSource; }
   // IFicheStats, through the window's interface.
   IPtr<IFicheStats> FicheStats();
+  // The list's new selection: the range in the title, then the figures.
+  void Actualiser();
+  void Vider();
+  bool AvecDonnees() const;
+
+  TQzPanelTitre* PanelTitre = nullptr;
+  // The numeric figures, over the whole window.
+  TFormFonctionsStats* FormFonctions() const { return FFonctions; }
+
+ protected:
+  // The title at the top, the figures under it over the rest of the window.
+  void resizeEvent(QResizeEvent* AEvenement) override;
 
  private:
+  void Disposer();
+
   IPtr<IInterface> FSource;
+  TFormFonctionsStats* FFonctions = nullptr;
+  IPtr<IFicheStats> FFicheFonctions;
 };
 
 class TInstanciateurStatistiquesListe : public TObjetInterfacable, public IInstanciateurStatistiquesListe {
