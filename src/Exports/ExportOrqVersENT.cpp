@@ -59,10 +59,12 @@ TypeDeclencheurTacheAuto TInfosExportOrqVersENTAS::LireDeclencheurPartenaire(uin
 
 bool TInfosExportOrqVersENTAS::ModifierDeclencheurPartenaire(uint32_t AEtablissement, const QString& ASujet,
                                                              const TypeDeclencheurTacheAuto& ADeclencheur) {
+  FDerniereErreur.clear();
   try {
     Service()->ModifierDeclencheurAuto(AEtablissement, FGenre, ASujet, ADeclencheur);
     return true;
-  } catch (const Exception&) {
+  } catch (const Exception& erreur) {
+    FDerniereErreur = erreur.Message();
     return false;
   }
 }
@@ -77,9 +79,11 @@ bool TInfosExportOrqVersENTAS::EcrireExportation(uint32_t AEtablissement, const 
   // A failing read goes to the caller; only the write answers false.
   TypeInfoEtablissementPourExportAuto etablissement = LireEtablissement(AEtablissement, FGenre, APartenaireLu);
   etablissement.SocleENT = AExport;
+  FDerniereErreur.clear();
   try {
     return Service()->ModifierInfosEtablissementBaseNumero(AEtablissement, FGenre, etablissement);
-  } catch (const Exception&) {
+  } catch (const Exception& erreur) {
+    FDerniereErreur = erreur.Message();
     return false;
   }
 }
@@ -181,9 +185,11 @@ bool TInfosExportOrqVersENTAS::ModifierDestination(uint32_t AEtablissement, Type
       etablissement.PathExport = AValeur;
       break;
   }
+  FDerniereErreur.clear();
   try {
     return Service()->ModifierInfosEtablissementBaseNumero(AEtablissement, TypeExportGenre::Merlune, etablissement);
-  } catch (const Exception&) {
+  } catch (const Exception& erreur) {
+    FDerniereErreur = erreur.Message();
     return false;
   }
 }

@@ -3,6 +3,7 @@
 #include "ServeurEssai/PublicationServicesEssai.h"
 
 #include <QJsonArray>
+#include <cstdio>
 
 namespace serveur_essai {
 
@@ -45,6 +46,10 @@ TEtablissementTacheAutoEssai* TEtatParametresTacheAutoEssai::Etablissement(uint3
 
 void TServiceParametresTacheAutoEssai::Noter(const QString& AOperation, const QStringList& AArguments) {
   FEtat->Appels << (AArguments.isEmpty() ? AOperation : AOperation + QLatin1Char(' ') + AArguments.join(u' '));
+  if (FEtat->JournalEcritures && AOperation.startsWith(QLatin1StringView("Modifier"))) {
+    std::printf("tacheAuto %s\n", qPrintable(FEtat->Appels.last()));
+    std::fflush(stdout);
+  }
   if (FEtat->Echecs.contains(AOperation)) throw Exception(QStringLiteral("Échec simulé de %1.").arg(AOperation));
 }
 

@@ -44,6 +44,8 @@ struct TEtatParametresTacheAutoEssai {
   QSet<QString> Echecs;
 
   QStringList Appels;
+  // Each write also printed on the standard output ("tacheAuto <call>"): the program's log.
+  bool JournalEcritures = false;
 
   static QString CleExport(TypeExportGenre AGenre, const QString& APartenaire);
   static QString CleDeclencheur(uint32_t AEtablissement, TypeExportGenre AGenre, const QString& ASujet);
