@@ -138,7 +138,12 @@ TypeErreurExportENT TInfosExportOrqVersENTAS::LireInformationsSocle(const QStrin
 IPtr<IGUIChoixRepertoire> TInfosExportOrqVersENTAS::GetChoixRepertoire() {
   auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(FServeur);
   if (!serveur) return nullptr;
-  return serveur->Commandes().CreerChoixRepertoire(false, false);
+  // Without a chooser the folders are refused; the dialogs still open and the other destinations stay usable.
+  try {
+    return serveur->Commandes().CreerChoixRepertoire(false, false);
+  } catch (const Exception&) {
+    return nullptr;
+  }
 }
 
 bool TInfosExportOrqVersENTAS::EstUneBaseClient() {

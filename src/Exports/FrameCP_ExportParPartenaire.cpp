@@ -230,17 +230,14 @@ void TFrameExportParPartenaire::SetSocle(const QString& ASocle, const TypeInform
   PanelLabelEtab->setVisible(semaine);
 
   RBVersURL->SetCheckedSansEvenement(FExportPrincipal.Destination == TypeExportDestination::URL);
-  EditURL->blockSignals(true);
+  // The text shown is checked as a typed one.
   EditURL->setText(FExportPrincipal.URL);
-  EditURL->blockSignals(false);
   if (FTableURL) {
     CBUneUrlParEtab->SetCheckedSansEvenement(!FExportPrincipal.TousEtabsEnsembles);
     FTableURL->Initialiser(FParamEtab);
   }
   RBVersUnDir->SetCheckedSansEvenement(FExportPrincipal.Destination == TypeExportDestination::Chemin);
-  EditPath->blockSignals(true);
   EditPath->setText(FExportPrincipal.Chemin);
-  EditPath->blockSignals(false);
   if (FTableRepertoire) {
     CBUnDirParEtab->SetCheckedSansEvenement(!FExportPrincipal.TousEtabsEnsembles);
     FTableRepertoire->Initialiser(FParamEtab);

@@ -81,7 +81,7 @@ class TFrameOptionsPourExportMerlune : public TQzSkinFrame {
   bool SaisieValide(const QString& ATexte);
   void AfficherValeurs();
   const QString& MessageErreur() const { return FMessageErreur; }
-  const TypeComposantsEtabs& Composants() const { return FComposants[CleLigne]; }
+  TypeComposantsEtabs Composants() const { return FComposants.value(CleLigne); }
 
   void SurModificationSaisie();
   void SurClicParcourir(int32_t ACle);

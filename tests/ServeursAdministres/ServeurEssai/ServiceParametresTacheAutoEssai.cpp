@@ -141,7 +141,10 @@ bool TServiceParametresTacheAutoEssai::ActivationExportPossible(QString& ATitre,
   Noter(QStringLiteral("ActivationExportPossible"));
   ATitre = FEtat->TitreRefusActivation;
   AMessage = FEtat->MessageRefusActivation;
-  return FEtat->ActivationPossible;
+  const bool possible = FEtat->ActivationPossible;
+  if (!possible && FEtat->RefusActivationRestants > 0 && --FEtat->RefusActivationRestants == 0)
+    FEtat->ActivationPossible = true;
+  return possible;
 }
 
 bool TServiceParametresTacheAutoEssai::EstUneBaseClient() {
@@ -221,6 +224,7 @@ bool AppliquerScenarioParametresTacheAuto(const QJsonObject& AScenario, TEtatPar
     AEtat.ActivationPossible = false;
     AEtat.TitreRefusActivation = refus.value(QStringLiteral("titre")).toString();
     AEtat.MessageRefusActivation = refus.value(QStringLiteral("message")).toString();
+    AEtat.RefusActivationRestants = refus.value(QStringLiteral("nombre")).toInt(0);
   }
   AEtat.BaseClient = tache.value(QStringLiteral("baseClient")).toBool(AEtat.BaseClient);
   for (const QJsonValue& v : tache.value(QStringLiteral("echecs")).toArray()) AEtat.Echecs << v.toString();
