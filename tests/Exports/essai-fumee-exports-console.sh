@@ -32,7 +32,11 @@ attendre_journal() {
   essais=0
   until grep -qE "$1" "$dossier/serveur.txt"; do
     essais=$((essais + 1))
-    [ "$essais" -ge 40 ] && { grep '^tacheAuto' "$dossier/serveur.txt"; echec "$2"; }
+    if [ "$essais" -ge 40 ]; then
+      grep '^tacheAuto' "$dossier/serveur.txt"
+      "$capture" "$dossier/exports-echec.png"
+      echec "$2"
+    fi
     sleep 0.5
   done
 }
@@ -51,7 +55,8 @@ capturer exports-merlune "le dialogue du transfert vers Merlune"
 verifier_textes "le dialogue du transfert vers Merlune"
 # The server refuses the first activation: its title and message, then the box back to off.
 cliquer "Activer l'enregistrement automatique pour MERLUNE"
-attendre_texte "Transfert non autorisé" "le refus du serveur n'est pas affiché"
+attendre_texte "$(printf 'Transfert non autorisé\n\nLa licence de ce serveur ne permet pas le transfert vers MERLUNE.')" \
+  "le refus du serveur n'est pas affiché avec son titre et son message"
 sleep 0.5
 capturer exports-merlune-refus "le refus de l'activation"
 xdotool key Return
@@ -88,7 +93,8 @@ cliquer "Vers URL :"
 sleep 0.5
 capturer exports-ent-skolengo "le partenaire choisi"
 verifier_textes "le partenaire choisi"
-cliquer "Enregistrer"
+# The button left of "Annuler" (the "Fichier" menu has an "Enregistrer" too).
+cliquer "Annuler" -96 0
 for etablissement in 1 2; do
   attendre_journal "^tacheAuto ModifierInfosEtablissementBaseNumero $etablissement 2 .* KOSMOS 1 [12] https://ent.exemple.fr/orq " \
     "l'export de l'établissement $etablissement n'est pas enregistré"
