@@ -15,6 +15,12 @@ QString ClientServeur() { return QString::fromUtf16(SujetClientServeur); }
 
 }  // namespace
 
+QString RaisonRefusEcriture(const IPtr<IExportOrqVersENT>& AInfos, const QString& ADefaut) {
+  const auto erreur = Supports<IErreurEcritureExport>(AInfos);
+  const QString raison = erreur ? erreur->DerniereErreurEcriture() : QString();
+  return raison.isEmpty() ? ADefaut : raison;
+}
+
 TInfosExportOrqVersENTAS::TInfosExportOrqVersENTAS(TGestionServeurAdministre* AServeur, TypeExportGenre AGenre)
     : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(AServeur), FGenre(AGenre) {
   FInfosBase = Service()->LireInfosBasePourExportAuto();

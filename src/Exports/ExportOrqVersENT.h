@@ -73,6 +73,9 @@ struct IErreurEcritureExport : IInterface {
   virtual QString DerniereErreurEcriture() = 0;
 };
 
+// The reason a write of these settings was refused: the server's own when it gave one, else ADefaut.
+QString RaisonRefusEcriture(const IPtr<IExportOrqVersENT>& AInfos, const QString& ADefaut);
+
 class TInfosExportOrqVersENTAS : public TObjetInterfacable, public IExportOrqVersENT_Bvk, public IErreurEcritureExport {
   ORQ_INTERFACES(TInfosExportOrqVersENTAS, TObjetInterfacable, IExportOrqVersENT_Bvk, IExportOrqVersENT,
                  IErreurEcritureExport)

@@ -43,13 +43,6 @@ QString ENTTexteErreur(TypeErreurExportENT AErreur, const QString& AMessage = {}
   return MessageErreurExportENT(AErreur, AMessage);
 }
 
-// The reason a write was refused: the server's own when it gave one.
-QString ENTRaisonRefus(const IPtr<IExportOrqVersENT_Bvk>& AExport) {
-  const auto erreur = Supports<IErreurEcritureExport>(AExport);
-  const QString raison = erreur ? erreur->DerniereErreurEcriture() : QString();
-  return raison.isEmpty() ? FrameBvk_ExportOrqVersENT_RS_ServeurRefuseEnregistrement.Texte() : raison;
-}
-
 bool ENTAccesInternetParDefaut() {
   const auto sessions = TSingletonDictionnaireExtensions::Get<ISessionsClientsHttp>(true);
   if (!sessions) return false;
@@ -172,7 +165,9 @@ void TFrameExportOrqVersENT::Initialiser(TypeRetourConfiguration& ARetour, const
   CheckBoxRessources->SetCaption(FrameBvk_ExportOrqVersENT_RS_ElevesChange);
   LabelChoixSocleENT->SetCaption(FrameBvk_ExportOrqVersENT_RS_ChoixSocleENT);
   LblChoixDonneesExport->SetCaption(FrameBvk_ExportOrqVersENT_RS_ChoixDonneesExport);
-  if (const TQzPngImage* image = ImageDepuisCache(u"Attention"_s)) Image1->setPixmap(QPixmap::fromImage(image->Image()));
+  // The program's warning picture.
+  if (const TQzPngImage* image = ImageDepuisCache(u"EvenementAvertissement"_s))
+    Image1->setPixmap(QPixmap::fromImage(image->Image()));
   BtnExporterImmediatement->setVisible(FAutomatique);
   ChargerValeurs(true);
   MettreAJourEtats(true);
@@ -419,16 +414,20 @@ void TFrameExportOrqVersENT::CollecterParametres() {
 
 bool TFrameExportOrqVersENT::Enregistrer(QString& AErreur) {
   AErreur.clear();
+  const auto refus = [this] {
+    return RaisonRefusEcriture(IPtr<IExportOrqVersENT>(FExport),
+                               FrameBvk_ExportOrqVersENT_RS_ServeurRefuseEnregistrement);
+  };
   try {
     CollecterParametres();
     if (!FFramePartenaire->EnregistrerFiltres(FFiltres, 0)) {
-      AErreur = ENTRaisonRefus(FExport);
+      AErreur = refus();
       return false;
     }
     if (FAutomatique)
       for (const uint32_t numero : FExport->GetNumerosEtablissements())
         if (!FExport->ModifierDeclencheurPartenaire(numero, FSocle, FDeclencheur)) {
-          AErreur = ENTRaisonRefus(FExport);
+          AErreur = refus();
           return false;
         }
     return true;

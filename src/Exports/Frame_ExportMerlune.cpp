@@ -56,13 +56,6 @@ TQzSkinPanel* MerlunePanneau(QWidget* AParent, const QString& ANom) {
   return p;
 }
 
-// The reason of a refused write: the server's own when it gave one.
-QString MerluneRaisonRefus(const IPtr<IExportOrqVersENT_Bvk>& AInfos) {
-  const auto erreur = Supports<IErreurEcritureExport>(AInfos);
-  const QString raison = erreur ? erreur->DerniereErreurEcriture() : QString();
-  return raison.isEmpty() ? Frame_ExportMerlune_RS_ServeurRefuse.Texte() : raison;
-}
-
 }  // namespace
 
 // ---- Options frame of one destination
@@ -202,7 +195,8 @@ bool TFrameOptionsPourExportMerlune::Enregistrer(const QString& APartenaire) {
       // A write the server refuses stops the save: the trigger must not outlive its destination.
       if (!FInfos->ModifierExportation(exportation.NumeroEtablissement, exportation) ||
           !FInfos->ModifierDestination(exportation.NumeroEtablissement, FGenre, MerluneSansBlancs(texte))) {
-        FErreurEnregistrement = MerluneRaisonRefus(FInfos);
+        FErreurEnregistrement =
+            RaisonRefusEcriture(IPtr<IExportOrqVersENT>(FInfos), Frame_ExportMerlune_RS_ServeurRefuse);
         return true;
       }
     } else if (FActif) {
@@ -454,7 +448,7 @@ bool TFrame_ExportMerlune::Enregistrer(QString& AErreur) {
       return false;
     }
     if (!FInfos->ModifierDeclencheur(FInfos->GetNumeroEtablissementPrincipal(), FDeclencheur)) {
-      AErreur = MerluneRaisonRefus(FInfos);
+      AErreur = RaisonRefusEcriture(IPtr<IExportOrqVersENT>(FInfos), Frame_ExportMerlune_RS_ServeurRefuse);
       return false;
     }
     return true;
