@@ -134,6 +134,8 @@ TypeErreurExportENT TServiceParametresTacheAutoEssai::LireInformationSoclePourEt
   Noter(QStringLiteral("LireInformationSoclePourEtablissements"), {ASocleENT, numeros.join(u',')});
   AInfosSocleENT = FEtat->InfosSocle;
   AMessageErreur = FEtat->MessageSocle;
+  // No partner: no verdict to give, as a real server answers.
+  if (ASocleENT == QLatin1StringView("Aucun")) return EEE_ENTAucun;
   return FEtat->Verdict;
 }
 
