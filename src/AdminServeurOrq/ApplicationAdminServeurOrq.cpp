@@ -7,6 +7,7 @@
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "Console/Pages/FicheRestaurationBase.h"
 #include "Courrier/ProtectionEnvoi.h"
+#include "Exports/OuvertureExport.h"
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/FabriqueDelegationsServeurOrq.h"
 #include "Serialisation/OutilDuree.h"
@@ -31,6 +32,9 @@ void TApplicationAdminServeurOrq::Initialiser() {
   Enregistrer(IFabriquePageDelegationsAS::IID, IPtr<IFabriquePageDelegationsAS>(delegations.get()));
   // "Voir les sauvegardes et archives" of the backups page opens the restore list.
   Enregistrer(IAfficheurListeSauvegardesArchives::IID, CreerAfficheurListeSauvegardesArchives());
+  // The banner's export commands open their dialogs through it.
+  Enregistrer(ICommandeExportServeur::IID,
+              IPtr<IInterface>(CreerInterface<TCommandeExportServeur>()->CommeIInterface()));
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {

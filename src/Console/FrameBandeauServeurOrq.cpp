@@ -231,8 +231,8 @@ TFrameBandeauServeurDonneesBvk::TFrameBandeauServeurDonneesBvk(QWidget* AOwner, 
       commandes->RechercherBase(FServeur, ExtensionsRechercheBase());
   };
   ActionExportAutoSocleENT->OnExecute = [this](TActionMenu*) {
-    if (const auto commandes = Commandes(); commandes && FichierBase() && Authentifier())
-      commandes->OuvrirDialogueExport(FServeur, 2);
+    if (const auto commande = CommandeExport(); commande && FichierBase() && Authentifier())
+      commande->OuvrirDialogueExport(FServeur, TypeExportGenre::ExportENT);
   };
 
   const auto gestionFichier = [this](TActionMenu* a) { a->setEnabled(OperationsFichierPermises()); };
@@ -263,7 +263,7 @@ TFrameBandeauServeurDonneesBvk::TFrameBandeauServeurDonneesBvk(QWidget* AOwner, 
     a->setEnabled(OperationsFichierPermises());
   };
   ActionExportAutoSocleENT->OnUpdate = [this](TActionMenu* a) {
-    const bool visible = Accessible() && BaseOuverte() && static_cast<bool>(Commandes());
+    const bool visible = Accessible() && BaseOuverte() && static_cast<bool>(CommandeExport());
     a->setVisible(visible);
     a->setEnabled(visible);
   };
@@ -341,6 +341,10 @@ IPtr<IGestionASFichierBase> TFrameBandeauServeurDonneesBvk::FichierBase() const 
 
 IPtr<ICommandesBandeauServeur> TFrameBandeauServeurDonneesBvk::Commandes() {
   return TSingletonDictionnaireExtensions::Get<ICommandesBandeauServeur>(true);
+}
+
+IPtr<ICommandeExportServeur> TFrameBandeauServeurDonneesBvk::CommandeExport() {
+  return TSingletonDictionnaireExtensions::Get<ICommandeExportServeur>(true);
 }
 
 bool TFrameBandeauServeurDonneesBvk::Authentifier() const {
@@ -507,11 +511,11 @@ TFrameBandeauServeurDonneesOrq::TFrameBandeauServeurDonneesOrq(QWidget* AOwner, 
       CreerAction("ActionFichiersHebergement", FrameBandeauServeurOrq_RS_GenererFichiersHebergement);
   ActionFichiersHebergement->GroupIndex = 4;
   ActionTransfertMerlune->OnExecute = [this](TActionMenu*) {
-    if (const auto commandes = Commandes(); commandes && FichierBase() && Authentifier())
-      commandes->OuvrirDialogueExport(Serveur(), 10);
+    if (const auto commande = CommandeExport(); commande && FichierBase() && Authentifier())
+      commande->OuvrirDialogueExport(Serveur(), TypeExportGenre::Merlune);
   };
   ActionTransfertMerlune->OnUpdate = [this](TActionMenu* a) {
-    const bool visible = Accessible() && BaseOuverte() && static_cast<bool>(Commandes());
+    const bool visible = Accessible() && BaseOuverte() && static_cast<bool>(CommandeExport());
     a->setVisible(visible);
     a->setEnabled(visible);
   };

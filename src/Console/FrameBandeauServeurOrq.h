@@ -7,10 +7,11 @@
 //
 // TFrameBandeauServeurDonneesBvk is the family's banner; TFrameBandeauServeurDonneesOrq adds the transfer to
 // Merlune, the hosting files and the About commands. The main window gets it from the product's instanciator.
-// The dialogs of the later layers (About boxes, file search, export, hosting files, sample bases) are reached
-// through ICommandesBandeauServeur; without it their commands stay hidden (the About box then shows the legal
+// The dialogs of the later layers (About boxes, file search, hosting files, sample bases) are reached through
+// ICommandesBandeauServeur, the export dialogs through ICommandeExportServeur; without them their commands stay hidden (the About box then shows the legal
 // notices, the part of it the console has).
 
+#include "Console/CommandeExportServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "ServeursAdministres/I_ServeurProduitAdministre.h"
 
@@ -65,8 +66,6 @@ struct ICommandesBandeauServeur : IInterface {
   virtual void AfficherAPropos(TGestionServeurAdministre* AServeur) = 0;
   virtual void AfficherAProposBase(TGestionServeurAdministre* AServeur) = 0;
   virtual void RechercherBase(TGestionServeurAdministre* AServeur, const QStringList& AExtensions) = 0;
-  // AGenre 2: towards the school's platform; 10: towards Merlune.
-  virtual void OuvrirDialogueExport(TGestionServeurAdministre* AServeur, int32_t AGenre) = 0;
   virtual void GenererFichiersHebergement(TGestionServeurAdministre* AServeur, const QString& ANomPropose) = 0;
   virtual void OuvrirBaseExemple(TGestionServeurAdministre* AServeur) = 0;
 };
@@ -128,6 +127,7 @@ class TFrameBandeauServeurDonneesBvk : public QWidget {
   IServeurProduitAdministre* Produit() const;
   IPtr<IGestionASFichierBase> FichierBase() const;
   static IPtr<ICommandesBandeauServeur> Commandes();
+  static IPtr<ICommandeExportServeur> CommandeExport();
   // After the authentication check; nothing when refused or without base-file manager.
   void CommandeFichier(const std::function<void(IGestionASFichierBase&)>& ACommande);
   bool Authentifier() const;

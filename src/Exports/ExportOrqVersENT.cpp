@@ -15,6 +15,12 @@ QString ClientServeur() { return QString::fromUtf16(SujetClientServeur); }
 
 }  // namespace
 
+QString RaisonRefusEcriture(const IPtr<IExportOrqVersENT>& AInfos, const QString& ADefaut) {
+  const auto erreur = Supports<IErreurEcritureExport>(AInfos);
+  const QString raison = erreur ? erreur->DerniereErreurEcriture() : QString();
+  return raison.isEmpty() ? ADefaut : raison;
+}
+
 TInfosExportOrqVersENTAS::TInfosExportOrqVersENTAS(TGestionServeurAdministre* AServeur, TypeExportGenre AGenre)
     : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(AServeur), FGenre(AGenre) {
   FInfosBase = Service()->LireInfosBasePourExportAuto();
@@ -59,10 +65,12 @@ TypeDeclencheurTacheAuto TInfosExportOrqVersENTAS::LireDeclencheurPartenaire(uin
 
 bool TInfosExportOrqVersENTAS::ModifierDeclencheurPartenaire(uint32_t AEtablissement, const QString& ASujet,
                                                              const TypeDeclencheurTacheAuto& ADeclencheur) {
+  FDerniereErreur.clear();
   try {
     Service()->ModifierDeclencheurAuto(AEtablissement, FGenre, ASujet, ADeclencheur);
     return true;
-  } catch (const Exception&) {
+  } catch (const Exception& erreur) {
+    FDerniereErreur = erreur.Message();
     return false;
   }
 }
@@ -77,9 +85,11 @@ bool TInfosExportOrqVersENTAS::EcrireExportation(uint32_t AEtablissement, const 
   // A failing read goes to the caller; only the write answers false.
   TypeInfoEtablissementPourExportAuto etablissement = LireEtablissement(AEtablissement, FGenre, APartenaireLu);
   etablissement.SocleENT = AExport;
+  FDerniereErreur.clear();
   try {
     return Service()->ModifierInfosEtablissementBaseNumero(AEtablissement, FGenre, etablissement);
-  } catch (const Exception&) {
+  } catch (const Exception& erreur) {
+    FDerniereErreur = erreur.Message();
     return false;
   }
 }
@@ -134,7 +144,12 @@ TypeErreurExportENT TInfosExportOrqVersENTAS::LireInformationsSocle(const QStrin
 IPtr<IGUIChoixRepertoire> TInfosExportOrqVersENTAS::GetChoixRepertoire() {
   auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(FServeur);
   if (!serveur) return nullptr;
-  return serveur->Commandes().CreerChoixRepertoire(false, false);
+  // Without a chooser the folders are refused; the dialogs still open and the other destinations stay usable.
+  try {
+    return serveur->Commandes().CreerChoixRepertoire(false, false);
+  } catch (const Exception&) {
+    return nullptr;
+  }
 }
 
 bool TInfosExportOrqVersENTAS::EstUneBaseClient() {
@@ -181,9 +196,11 @@ bool TInfosExportOrqVersENTAS::ModifierDestination(uint32_t AEtablissement, Type
       etablissement.PathExport = AValeur;
       break;
   }
+  FDerniereErreur.clear();
   try {
     return Service()->ModifierInfosEtablissementBaseNumero(AEtablissement, TypeExportGenre::Merlune, etablissement);
-  } catch (const Exception&) {
+  } catch (const Exception& erreur) {
+    FDerniereErreur = erreur.Message();
     return false;
   }
 }

@@ -66,8 +66,19 @@ struct IExportOrqVersENT_Bvk : IExportOrqVersENT {
   virtual QStringList GetPartenairesENT() = 0;
 };
 
-class TInfosExportOrqVersENTAS : public TObjetInterfacable, public IExportOrqVersENT_Bvk {
-  ORQ_INTERFACES(TInfosExportOrqVersENTAS, TObjetInterfacable, IExportOrqVersENT_Bvk, IExportOrqVersENT)
+// The reason the last write of the settings answered false, as the server gave it: the frames show it, since a
+// write answers only a Boolean. Empty when the last write succeeded or the server gave no reason.
+struct IErreurEcritureExport : IInterface {
+  ORQ_INTERFACE(IErreurEcritureExport, IInterface, "{A4F2D7C3-58E1-4B9A-9C06-2E7B1F83D5A4}")
+  virtual QString DerniereErreurEcriture() = 0;
+};
+
+// The reason a write of these settings was refused: the server's own when it gave one, else ADefaut.
+QString RaisonRefusEcriture(const IPtr<IExportOrqVersENT>& AInfos, const QString& ADefaut);
+
+class TInfosExportOrqVersENTAS : public TObjetInterfacable, public IExportOrqVersENT_Bvk, public IErreurEcritureExport {
+  ORQ_INTERFACES(TInfosExportOrqVersENTAS, TObjetInterfacable, IExportOrqVersENT_Bvk, IExportOrqVersENT,
+                 IErreurEcritureExport)
 
  public:
   // Reads the base's infos: a server that cannot be reached raises here.
@@ -114,6 +125,8 @@ class TInfosExportOrqVersENTAS : public TObjetInterfacable, public IExportOrqVer
   IPtr<IInterface> GetObjetAnnexeBvk() override { return nullptr; }
   QStringList GetPartenairesENT() override;
 
+  QString DerniereErreurEcriture() override { return FDerniereErreur; }
+
   TypeExportGenre Genre() const { return FGenre; }
 
  private:
@@ -129,4 +142,5 @@ class TInfosExportOrqVersENTAS : public TObjetInterfacable, public IExportOrqVer
   uint8_t FGenreDonnees = 0;
   QStringList FAutresPartenaires;
   TypeExportGenre FGenre;
+  QString FDerniereErreur;
 };

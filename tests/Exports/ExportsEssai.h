@@ -26,9 +26,10 @@ struct TConsoleExportsEssai {
   serveur_essai::TEtatLoginServeurEssai Login = serveur_essai::EtatLoginParDefautEssai();
   std::unique_ptr<login_essai::TConsoleLoginEssai> Console;
 
-  explicit TConsoleExportsEssai(bool ATcp = true) {
+  // AEstLocal: the server runs on this machine (its folders are chosen locally).
+  explicit TConsoleExportsEssai(bool ATcp = true, bool AEstLocal = false) {
     Console = std::make_unique<login_essai::TConsoleLoginEssai>(
-        &Login, ATcp, false, 0, false,
+        &Login, ATcp, AEstLocal, 0, false,
         [this](serveur_essai::TServeurOrqEssai& AServeur) { serveur_essai::ServirParametresTacheAutoEssai(AServeur, &Etat); });
   }
   // Connected and logged in.

@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/QzComCtrls.h"
 #include "CommunProduits/Affichage/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "Exports/SaisiePourUnEtablissement.h"
 
 #include <QTest>

@@ -3,6 +3,7 @@
 #include "ServeurEssai/PublicationServicesEssai.h"
 
 #include <QJsonArray>
+#include <cstdio>
 
 namespace serveur_essai {
 
@@ -45,6 +46,10 @@ TEtablissementTacheAutoEssai* TEtatParametresTacheAutoEssai::Etablissement(uint3
 
 void TServiceParametresTacheAutoEssai::Noter(const QString& AOperation, const QStringList& AArguments) {
   FEtat->Appels << (AArguments.isEmpty() ? AOperation : AOperation + QLatin1Char(' ') + AArguments.join(u' '));
+  if (FEtat->JournalEcritures && AOperation.startsWith(QLatin1StringView("Modifier"))) {
+    std::printf("tacheAuto %s\n", qPrintable(FEtat->Appels.last()));
+    std::fflush(stdout);
+  }
   if (FEtat->Echecs.contains(AOperation)) throw Exception(QStringLiteral("Échec simulé de %1.").arg(AOperation));
 }
 
@@ -129,6 +134,8 @@ TypeErreurExportENT TServiceParametresTacheAutoEssai::LireInformationSoclePourEt
   Noter(QStringLiteral("LireInformationSoclePourEtablissements"), {ASocleENT, numeros.join(u',')});
   AInfosSocleENT = FEtat->InfosSocle;
   AMessageErreur = FEtat->MessageSocle;
+  // No partner: no verdict to give, as a real server answers.
+  if (ASocleENT == QLatin1StringView("Aucun")) return EEE_ENTAucun;
   return FEtat->Verdict;
 }
 
@@ -136,7 +143,10 @@ bool TServiceParametresTacheAutoEssai::ActivationExportPossible(QString& ATitre,
   Noter(QStringLiteral("ActivationExportPossible"));
   ATitre = FEtat->TitreRefusActivation;
   AMessage = FEtat->MessageRefusActivation;
-  return FEtat->ActivationPossible;
+  const bool possible = FEtat->ActivationPossible;
+  if (!possible && FEtat->RefusActivationRestants > 0 && --FEtat->RefusActivationRestants == 0)
+    FEtat->ActivationPossible = true;
+  return possible;
 }
 
 bool TServiceParametresTacheAutoEssai::EstUneBaseClient() {
@@ -216,6 +226,7 @@ bool AppliquerScenarioParametresTacheAuto(const QJsonObject& AScenario, TEtatPar
     AEtat.ActivationPossible = false;
     AEtat.TitreRefusActivation = refus.value(QStringLiteral("titre")).toString();
     AEtat.MessageRefusActivation = refus.value(QStringLiteral("message")).toString();
+    AEtat.RefusActivationRestants = refus.value(QStringLiteral("nombre")).toInt(0);
   }
   AEtat.BaseClient = tache.value(QStringLiteral("baseClient")).toBool(AEtat.BaseClient);
   for (const QJsonValue& v : tache.value(QStringLiteral("echecs")).toArray()) AEtat.Echecs << v.toString();

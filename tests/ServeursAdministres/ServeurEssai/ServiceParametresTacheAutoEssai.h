@@ -37,6 +37,8 @@ struct TEtatParametresTacheAutoEssai {
   TypeInformationsSocleENT InfosSocle{true, MET_XMLV2, true, QStringLiteral("https://ent.exemple.fr"), {}};
   QString MessageSocle;
   bool ActivationPossible = true;
+  // How many activations are refused before the next ones are accepted; 0: all refused.
+  int RefusActivationRestants = 0;
   QString TitreRefusActivation;
   QString MessageRefusActivation;
   bool BaseClient = true;
@@ -44,6 +46,8 @@ struct TEtatParametresTacheAutoEssai {
   QSet<QString> Echecs;
 
   QStringList Appels;
+  // Each write also printed on the standard output ("tacheAuto <call>"): the program's log.
+  bool JournalEcritures = false;
 
   static QString CleExport(TypeExportGenre AGenre, const QString& APartenaire);
   static QString CleDeclencheur(uint32_t AEtablissement, TypeExportGenre AGenre, const QString& ASujet);
@@ -89,8 +93,8 @@ class TServiceParametresTacheAutoEssai : public TObjetInterfacable, public IServ
 // "tousEnsemble", "url", "chemin", "filtres"}…]}…], "declencheurs": [{"etablissement", "genre", "sujet", "actif",
 // "heure" (minutes after midnight), "intervalle", "service"}…], "socleActif", "autresPartenaires",
 // "autresPartenairesActifs", "verdict", "autorisation", "urlParDefaut", "messageSocle", "refusActivation":
-// {"titre", "message"}, "baseClient", "echecs": [...]}. Raises a French error on a malformed value. False, leaving
-// the state, when the scenario has no such member.
+// {"titre", "message", "nombre" (refusals before acceptance, all when absent)}, "baseClient", "echecs": [...]}.
+// Raises a French error on a malformed value. False, leaving the state, when the scenario has no such member.
 bool AppliquerScenarioParametresTacheAuto(const QJsonObject& AScenario, TEtatParametresTacheAutoEssai& AEtat);
 
 // Serves that state on every interlocutor the server makes from now on, besides what it served already.

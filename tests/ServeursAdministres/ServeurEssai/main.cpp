@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
     if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase, true, true, !avecAdministration);
     if (avecHebergement) ServirGestionHebergementEssai(serveur, &hebergement);
     if (avecDelegations) ServirDelegationsEssai(serveur, &delegations);
+    tacheAuto.JournalEcritures = true;
     if (avecTacheAuto) ServirParametresTacheAutoEssai(serveur, &tacheAuto);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);
     DeclarerServeurEssaiSiDemande(attente, etat, tube);

@@ -1,0 +1,43 @@
+#include "Exports/FicheDialogueExport.h"
+
+#include <QEventLoop>
+
+namespace {
+constexpr int32_t ResultatAnnuler = 2;
+}  // namespace
+
+TFicheDialogueExport::TFicheDialogueExport(QWidget* AOwner) : TQzSkinForm(AOwner, 1) {
+  setWindowFlag(Qt::Dialog);
+}
+
+int32_t TFicheDialogueExport::ShowModal() {
+  const QPointer<TFicheDialogueExport> moi(this);
+  FModalResult = 0;
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop boucle;
+  FBoucle = &boucle;
+  show();
+  if (isVisible()) boucle.exec(QEventLoop::DialogExec);
+  if (!moi) return ResultatAnnuler;
+  FBoucle = nullptr;
+  setWindowModality(Qt::NonModal);
+  if (isVisible()) hide();
+  return FModalResult == 0 ? ResultatAnnuler : FModalResult;
+}
+
+void TFicheDialogueExport::SetModalResult(int32_t AResultat) {
+  FModalResult = AResultat;
+  if (AResultat != 0 && isVisible()) hide();
+}
+
+void TFicheDialogueExport::hideEvent(QHideEvent* AEvenement) {
+  TQzSkinForm::hideEvent(AEvenement);
+  if (FBoucle) FBoucle->quit();
+}
+
+bool FermerFicheExport(QWidget* AFrame, int32_t AResultat) {
+  auto* fiche = AFrame ? dynamic_cast<TFicheDialogueExport*>(AFrame->parentWidget()) : nullptr;
+  if (!fiche) return false;
+  fiche->SetModalResult(AResultat);
+  return true;
+}

@@ -1,0 +1,69 @@
+#include "Exports/OuvertureExport.h"
+
+#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "Dialogues/MessageSimple.h"
+#include "Exports/FicheDialogueExport.h"
+#include "Exports/FrameBvk_ExportOrqVersENT.h"
+#include "Exports/Frame_ExportMerlune.h"
+
+#include <memory>
+
+namespace {
+
+// The frame leaves its form before either goes.
+template <class TFrame>
+struct TFicheEtFrame {
+  std::unique_ptr<TFicheDialogueExport> Fiche = std::make_unique<TFicheDialogueExport>(FichePrincipale());
+  TFrame* Frame = new TFrame(Fiche.get());
+  ~TFicheEtFrame() {
+    Frame->setParent(nullptr);
+    delete Frame;
+  }
+};
+
+}  // namespace
+
+bool OuvrirExportAutomatise(const IPtr<IExportOrqVersENT_Bvk>& AExport, TypeExportGenre AGenre) {
+  if (AGenre == TypeExportGenre::Merlune || AGenre == TypeExportGenre::MerluneHeberge)
+    return OuvrirExportVersMerlune(AExport, AGenre);
+  return OuvrirExportVersENT(AExport);
+}
+
+bool OuvrirExportVersENT(const IPtr<IExportOrqVersENT_Bvk>& AExport) {
+  TFicheEtFrame<TFrameExportOrqVersENT> dialogue;
+  TypeRetourConfiguration retour;
+  dialogue.Frame->Initialiser(retour, AExport, true);
+  if (retour.RetourErreur != TypeErreurConfiguration::tec_Ok) {
+    MessageAlerteAvecTitre(retour.Explication, retour.Titre);
+    return false;
+  }
+  dialogue.Fiche->setWindowTitle(dialogue.Frame->Titre());
+  dialogue.Fiche->resize(dialogue.Frame->width(), dialogue.Frame->height());
+  dialogue.Frame->move(0, 0);
+  dialogue.Fiche->CentrerSur(FichePrincipale());
+  return dialogue.Fiche->ShowModal() == mrOk;
+}
+
+bool OuvrirExportVersMerlune(const IPtr<IExportOrqVersENT_Bvk>& AExport, TypeExportGenre AGenre) {
+  TFicheEtFrame<TFrame_ExportMerlune> dialogue;
+  if (!dialogue.Frame->Initialiser(AExport, AGenre)) {
+    MessageAlerteAvecTitre(FrameBvk_ExportOrqVersENT_RS_RemplirNumeroEtablissement,
+                           FrameBvk_ExportOrqVersENT_RS_ParametresIncomplets);
+    return false;
+  }
+  dialogue.Fiche->resize(dialogue.Frame->width(), dialogue.Frame->HauteurNecessaire());
+  dialogue.Frame->move(0, 0);
+  dialogue.Fiche->CentrerSur(FichePrincipale());
+  return dialogue.Fiche->ShowModal() == mrOk;
+}
+
+bool TCommandeExportServeur::OuvrirDialogueExport(TGestionServeurAdministre* AServeur, TypeExportGenre AGenre) {
+  IPtr<IExportOrqVersENT_Bvk> infos;
+  try {
+    infos = IPtr<IExportOrqVersENT_Bvk>(CreerInterface<TInfosExportOrqVersENTAS>(AServeur, AGenre).get());
+  } catch (const Exception& erreur) {
+    MessageAlerteAvecTitre(erreur.Message(), OuvertureExport_RS_ExportImpossible);
+    return false;
+  }
+  return OuvrirExportAutomatise(infos, AGenre);
+}

@@ -1,0 +1,226 @@
+// The Merlune transfer dialog and the export openers against the test server: what each button saves and in
+// which order, the trimmed destination, the radio of the next opening, the missing hosting number, the refused
+// activation, and the openers' refusal without national number and their Cancel.
+
+#include "FramesExportEssai.h"
+
+#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Exports/FicheDialogueExport.h"
+#include "Exports/FrameBvk_ExportOrqVersENT.h"
+#include "Exports/Frame_ExportMerlune.h"
+#include "Exports/FrameNewParametresAutomatique.h"
+#include "Exports/OuvertureExport.h"
+#include "support/FicheModaleEnCours.h"
+
+#include <QApplication>
+
+using namespace exports_essai;
+using namespace serveur_essai;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr TypeExportGenre Merlune = TypeExportGenre::Merlune;
+
+class FrameExportMerlune : public FramesExportEssai {
+ protected:
+  void TearDown() override {
+    Frame = nullptr;
+    Fiche.reset();
+    FramesExportEssai::TearDown();
+  }
+  // The stored trigger of the principal establishment, on or off, with stored filters.
+  void Preparer(bool AActif, const TypeFiltresImportExport& AFiltres = {}) {
+    Etat().Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(1, Merlune, u"ClientServeur"_s),
+                               {AActif, FE_IntervalleRegulier, 0.25, 60, {}, false});
+    TypeExportationNewPourENT e;
+    e.Partenaire = u"ClientServeur"_s;
+    e.GenreFiltres = AFiltres;
+    Etat().Etablissements[0].Exports.insert(TEtatParametresTacheAutoEssai::CleExport(Merlune, u"ClientServeur"_s), e);
+  }
+  void Ouvrir() {
+    Fiche = std::make_unique<TFicheDialogueExport>();
+    Frame = new TFrame_ExportMerlune(Fiche.get());
+    ASSERT_TRUE(Frame->Initialiser(Essai->Infos(Merlune), Merlune));
+    Etat().Appels.clear();
+  }
+  TQzEdit* EditHebergement() const { return Frame->OptionsHeberge()->Composants().REdit; }
+  TQzEdit* EditRepertoire() const { return Frame->OptionsRepertoire()->Composants().REdit; }
+
+  std::unique_ptr<TFicheDialogueExport> Fiche;
+  TFrame_ExportMerlune* Frame = nullptr;
+};
+
+TEST_F(FrameExportMerlune, LesLibellesEtUneSeuleLigneParDestination) {
+  Preparer(false);
+  Ouvrir();
+  EXPECT_EQ(Frame->FrameAuto()->CheckBoxActiver->Caption(), "Activer l'enregistrement automatique pour MERLUNE");
+  EXPECT_EQ(Frame->RBHeberge->Caption(), "Je suis hébergé, je renseigne mon n° hébergement");
+  EXPECT_EQ(Frame->RBPath->Caption(), "Je ne suis pas hébergé, je désigne un répertoire");
+  EXPECT_EQ(Frame->OptionsHeberge()->Composants().RLabelNoHeberg->text(), "N° hébergement :");
+  EXPECT_EQ(Frame->OptionsRepertoire()->Composants().RBtnParcourir->text(), "Parcourir");
+  EXPECT_EQ(Frame->BtnExporter->text(), "&Valider");
+  EXPECT_EQ(TFrameOptionsPourExportMerlune::CleLigne, 2147483647);
+  EXPECT_EQ(EditHebergement()->property("Tag").toUInt(), 1u);
+  EXPECT_GT(Frame->HauteurNecessaire(), 200);
+}
+
+TEST_F(FrameExportMerlune, ValiderDemandeUneConditionQuandLAutomatisationEstActive) {
+  Preparer(true);
+  Etat().Etablissements[0].Hebergement = u"H-42"_s;
+  Ouvrir();
+  EXPECT_TRUE(Frame->RBHeberge->Checked());
+  EXPECT_EQ(EditHebergement()->text(), "H-42");
+  EXPECT_FALSE(Frame->BtnExporter->isEnabled());
+  Frame->CheckBoxGAEV->SetChecked(true);
+  EXPECT_TRUE(Frame->BtnExporter->isEnabled());
+  Frame->FrameAuto()->CheckBoxActiver->SetChecked(false);
+  Frame->CheckBoxGAEV->SetChecked(false);
+  EXPECT_TRUE(Frame->BtnExporter->isEnabled());
+}
+
+TEST_F(FrameExportMerlune, SansAutomatisationSeulLeDeclencheurInactifEstEnregistre) {
+  Preparer(false);
+  Ouvrir();
+  Frame->BtnExporter->click();
+  EXPECT_EQ(Etat().Appels.filter(u"Modifier"_s), QStringList{u"ModifierDeclencheurAuto 1 10 ClientServeur 0 60 "_s});
+  EXPECT_EQ(Fiche->ModalResult(), 1);
+}
+
+TEST_F(FrameExportMerlune, UneSaisieValideEntoureeDeBlancsEstEnregistreeSansEux) {
+  Preparer(true, {Modif_Orq});
+  Ouvrir();
+  Frame->RBHeberge->SetChecked(true);
+  EditHebergement()->setText(u"  H-7 "_s);
+  ASSERT_TRUE(Frame->BtnExporter->isEnabled());
+  Frame->BtnExporter->click();
+  const auto& etablissement = Etat().Etablissements[0];
+  EXPECT_EQ(etablissement.Hebergement, "H-7");
+  EXPECT_EQ(etablissement.Exports.value(TEtatParametresTacheAutoEssai::CleExport(Merlune, u"ClientServeur"_s)).Chemin,
+            "  H-7 ");
+  // The trigger goes last, once the destination was kept.
+  EXPECT_TRUE(Etat().Appels.last().startsWith(u"ModifierDeclencheurAuto 1 10 ClientServeur 1"_s));
+
+  // The next opening follows the stored hosting number; a folder stored clears it.
+  Ouvrir();
+  EXPECT_TRUE(Frame->RBHeberge->Checked());
+  EXPECT_FALSE(EditRepertoire()->isEnabled());
+  EXPECT_FALSE(Frame->OptionsRepertoire()->Composants().RBtnParcourir->isEnabled());
+  Choix->Valides << u"/srv/merlune"_s;
+  Frame->RBPath->SetChecked(true);
+  EXPECT_FALSE(EditHebergement()->isEnabled());
+  EXPECT_TRUE(EditRepertoire()->isEnabled());
+  EditRepertoire()->setText(u"/srv/merlune"_s);
+  Frame->BtnExporter->click();
+  EXPECT_TRUE(Etat().Etablissements[0].Hebergement.isEmpty());
+  EXPECT_EQ(Etat().Etablissements[0].PathExport, "/srv/merlune");
+  Ouvrir();
+  EXPECT_TRUE(Frame->RBPath->Checked());
+}
+
+TEST_F(FrameExportMerlune, UnNumeroDHebergementManquantEstDitSurLaSaisieEnRouge) {
+  Preparer(true, {Modif_Orq});
+  Ouvrir();
+  Frame->RBHeberge->SetChecked(true);
+  EXPECT_EQ(EditHebergement()->toolTip(), "N° d'hébergement obligatoire pour activer l'export");
+  EXPECT_EQ(Frame->OptionsHeberge()->Composants().RLabelNoHeberg->GetHint(),
+            "N° d'hébergement obligatoire pour activer l'export");
+  EXPECT_FALSE(Frame->BtnExporter->isEnabled());
+  EditHebergement()->setText(u"H"_s);
+  EXPECT_TRUE(EditHebergement()->toolTip().isEmpty());
+}
+
+TEST_F(FrameExportMerlune, UneDestinationRefuseeNeLaissePasDeDeclencheurActif) {
+  Preparer(true, {Modif_Orq});
+  Ouvrir();
+  Frame->RBHeberge->SetChecked(true);
+  EditHebergement()->setText(u"H-1"_s);
+  Etat().Echecs << u"ModifierInfosEtablissementBaseNumero"_s;
+  Messages().clear();
+  Frame->BtnExporter->click();
+  EXPECT_TRUE(Etat().Appels.filter(u"ModifierDeclencheurAuto"_s).isEmpty());
+  EXPECT_EQ(Messages(), QStringList{u"Transfert automatisé non enregistré|Échec simulé de "
+                                    u"ModifierInfosEtablissementBaseNumero."_s});
+  EXPECT_EQ(Fiche->ModalResult(), 0);
+}
+
+TEST_F(FrameExportMerlune, UneConditionNeChangeQueSonMembre) {
+  Preparer(true, {Modif_Abs, ExpStd_Matieres, tfie_Optionnel_2});
+  Ouvrir();
+  EXPECT_TRUE(Frame->CheckBoxAbsences->Checked());
+  Frame->CheckBoxOrq->SetChecked(true);
+  Frame->CheckBoxAbsences->SetChecked(false);
+  EXPECT_EQ(Frame->Exportation().GenreFiltres, (TypeFiltresImportExport{Modif_Orq, ExpStd_Matieres, tfie_Optionnel_2}));
+}
+
+TEST_F(FrameExportMerlune, UneActivationRefuseeParLeServeurEstDiteEtLaCaseRevient) {
+  Preparer(false);
+  Etat().ActivationPossible = false;
+  Etat().TitreRefusActivation = u"Licence"_s;
+  Etat().MessageRefusActivation = u"Votre licence ne permet pas ce transfert."_s;
+  Ouvrir();
+  Messages().clear();
+  Frame->FrameAuto()->CheckBoxActiver->SetChecked(true);
+  EXPECT_FALSE(Frame->FrameAuto()->CheckBoxActiver->Checked());
+  EXPECT_EQ(Messages(), QStringList{u"Licence|Votre licence ne permet pas ce transfert."_s});
+  EXPECT_FALSE(Frame->RBHeberge->isEnabled());
+}
+
+// ---- Openers
+
+using OuvertureExport = FramesExportEssai;
+
+// The form's frame of that class (the frames have no meta-object of their own).
+template <class TFrame>
+TFrame* CadreDe(QWidget& AFiche) {
+  for (QObject* enfant : AFiche.children())
+    if (auto* frame = dynamic_cast<TFrame*>(enfant)) return frame;
+  return nullptr;
+}
+
+TEST_F(OuvertureExport, SansNumeroDEtablissementUneAlerteEtPasDeDialogue) {
+  Etat().Base.RNEEtablissementPrincipal.clear();
+  for (const TypeExportGenre genre : {TypeExportGenre::ExportENT, Merlune}) {
+    Messages().clear();
+    EXPECT_FALSE(OuvrirExportAutomatise(Essai->Infos(genre), genre));
+    EXPECT_EQ(Messages(), QStringList{u"Paramètres d'export incomplets|Vous devez préalablement remplir le numéro "
+                                      u"de votre établissement"_s});
+  }
+}
+
+TEST_F(OuvertureExport, AnnulerRepondFauxEtLaFichePrendLeTitreEtLaLargeurDuCadre) {
+  Etat().Verdict = EEE_ENTAucun;
+  QString titre;
+  int largeurFiche = 0, largeurCadre = -1;
+  AgirSurFicheModale<TFicheDialogueExport>([&](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrameExportOrqVersENT>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    titre = AFiche.windowTitle();
+    largeurFiche = AFiche.width();
+    largeurCadre = frame->width();
+    frame->BtnAnnuler->click();
+  });
+  EXPECT_FALSE(OuvrirExportAutomatise(Essai->Infos(), TypeExportGenre::ExportENT));
+  EXPECT_EQ(titre, "Export automatisé de l'emploi du temps vers un socle ENT");
+  EXPECT_EQ(largeurFiche, largeurCadre);
+
+  AgirSurFicheModale<TFicheDialogueExport>([](TFicheDialogueExport& AFiche) {
+    auto* frame = CadreDe<TFrame_ExportMerlune>(AFiche);
+    ASSERT_NE(frame, nullptr);
+    frame->BtnAnnuler->click();
+  });
+  EXPECT_FALSE(CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), Merlune));
+  EXPECT_TRUE(Etat().Appels.filter(u"Modifier"_s).isEmpty());
+}
+
+TEST_F(OuvertureExport, UnServeurSansParametresDExportDonneUneAlerte) {
+  Etat().Echecs << u"LireInfosBasePourExportAuto"_s;
+  Messages().clear();
+  EXPECT_FALSE(CreerInterface<TCommandeExportServeur>()->OuvrirDialogueExport(Essai->Serveur(), TypeExportGenre::ExportENT));
+  EXPECT_EQ(Messages(), QStringList{u"Export impossible|Échec simulé de LireInfosBasePourExportAuto."_s});
+}
+
+}  // namespace

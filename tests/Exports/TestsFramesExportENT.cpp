@@ -1,0 +1,331 @@
+// The ENT export dialog and its destination frame against the test server: the URL modes of a partner, the
+// records a partner switch and the collection write, the rights messages, the buttons and what each one saves.
+
+#include "FramesExportEssai.h"
+
+#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/QzComboBox.h"
+#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "Dialogues/QzMessagesNCheckBox.h"
+#include "Exports/FicheDialogueExport.h"
+#include "Exports/FrameBvk_ExportOrqVersENT.h"
+#include "Exports/FrameCP_ExportParPartenaire.h"
+#include "Exports/FrameNewParametresAutomatique.h"
+#include "support/FicheModaleEnCours.h"
+
+using namespace exports_essai;
+using namespace serveur_essai;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Kosmos = u"KOSMOS"_s;
+
+class FrameExportParPartenaire : public FramesExportEssai {
+ protected:
+  std::unique_ptr<TFrameExportParPartenaire> Creer(const QString& ASocle, bool AModeENT = true) {
+    Infos = Essai->Infos();
+    auto frame = std::make_unique<TFrameExportParPartenaire>();
+    frame->resize(480, 200);
+    frame->Initialiser(Infos->GetChoixRepertoire(), IPtr<IExportOrqVersENT>(Infos), ASocle, nullptr, AModeENT);
+    return frame;
+  }
+  IPtr<IExportOrqVersENT_Bvk> Infos;
+};
+
+TEST_F(FrameExportParPartenaire, LeModeDURLDuPartenaireDecideDesTextesEtDesControles) {
+  // One establishment: no per-establishment panel whatever the mode.
+  Etat().Etablissements.removeLast();
+  const struct {
+    QString Url;
+    bool Modifiable;
+    bool ModeENT;
+    QString Socle;
+    int32_t Mode;
+    QString Info;
+  } cas[] = {
+      {{}, false, true, Kosmos, 0, {}},
+      {u"https://ent.fr"_s, false, true, Kosmos, 1, u"URL fixée par l'ENT pour ce socle"_s},
+      {{}, true, true, Kosmos, 2, u"Contacter l'ENT pour remplir cette URL"_s},
+      {u"https://ent.fr/{RNE}"_s, true, true, Kosmos, 3, u"Contacter l'ENT pour compléter ce modèle d'URL"_s},
+      {u"https://ent.fr"_s, false, false, u"LAGAPEO"_s, 1, u"URL fixée par le partenaire"_s},
+      {u"https://ent.fr"_s, true, false, u"LAGAPEO"_s, 3, u"Contacter le partenaire pour compléter ce modèle d'URL"_s},
+      {u"https://ent.fr"_s, false, true, u"ORQ"_s, 1, {}},
+      {u"https://ent.fr"_s, true, true, u"MERLUNE"_s, 3, {}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(qPrintable(c.Socle + u' ' + QString::number(c.Mode)));
+    const auto frame = Creer(c.Socle, c.ModeENT);
+    const TypeInformationsSocleENT infos{true, MET_XMLV2, c.Modifiable, c.Url, {}};
+    EXPECT_EQ(TFrameExportParPartenaire::ModeURL(infos), c.Mode);
+    frame->SetSocle(c.Socle, infos);
+    EXPECT_EQ(frame->LabelInfoUrl->text(), c.Info);
+    EXPECT_EQ(frame->LabelPasURL->isHidden(), c.Mode != 0);
+    EXPECT_EQ(frame->LabelPasURL->text(), c.ModeENT ? u"L'ENT n'a pas renseigné d'URL pour ce socle."_s
+                                                    : u"Le partenaire n'a pas renseigné d'URL pour cet export."_s);
+    EXPECT_EQ(frame->EditURL->isHidden(), c.Mode == 0);
+    EXPECT_EQ(frame->RBVersURL->isEnabled(), c.Mode != 0);
+    EXPECT_TRUE(frame->PanelURLParEtab->isHidden());
+    EXPECT_TRUE(frame->PanelDirParEtab->isHidden());
+    // A fixed URL shows, disabled.
+    if (c.Mode == 1) {
+      frame->RBVersURL->SetChecked(true);
+      EXPECT_EQ(frame->EditURL->text(), c.Url);
+      EXPECT_FALSE(frame->EditURL->isEnabled());
+    }
+  }
+}
+
+TEST_F(FrameExportParPartenaire, ChangerDePartenaireRemetLURLParDefautSaufCelleDuPartenaireQuandElleSeModifie) {
+  TypeExportationNewPourENT propre;
+  propre.Partenaire = Kosmos;
+  propre.URL = u"https://a.fr/ecole"_s;
+  propre.Destination = TypeExportDestination::URL;
+  for (auto& etablissement : Etat().Etablissements)
+    etablissement.Exports.insert(TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, Kosmos), propre);
+  const auto frame = Creer(Kosmos);
+  frame->SetSocle(Kosmos, {true, MET_XMLV2, true, u"https://defaut.fr"_s, {}});
+  for (const auto& e : frame->ParamEtab()) EXPECT_EQ(e.URL, "https://a.fr/ecole");
+  frame->SetSocle(Kosmos, {true, MET_XMLV2, false, u"https://fixe.fr"_s, {}});
+  for (const auto& e : frame->ParamEtab()) EXPECT_EQ(e.URL, "https://fixe.fr");
+  frame->SetSocle(u"ENT02"_s, {true, MET_XMLV2, true, u"https://ent02.fr"_s, {}});
+  for (const auto& e : frame->ParamEtab()) {
+    EXPECT_EQ(e.URL, "https://ent02.fr");
+    EXPECT_EQ(e.Partenaire, "ENT02");
+  }
+}
+
+TEST_F(FrameExportParPartenaire, UneURLCommuneVaAuPrincipalEtLesAutresLeSuivent) {
+  const auto frame = Creer(Kosmos);
+  frame->SetSocle(Kosmos, Etat().InfosSocle);
+  EXPECT_FALSE(frame->PanelURLParEtab->isHidden());
+  // Neither side chosen: every record inactive.
+  frame->Collecter();
+  for (const auto& e : frame->ParamEtab()) {
+    EXPECT_FALSE(e.ExportActif);
+    EXPECT_EQ(e.Partenaire, Kosmos);
+  }
+  frame->RBVersURL->SetChecked(true);
+  // Records that never went together start with one URL per establishment.
+  EXPECT_TRUE(frame->URLParEtab());
+  frame->CBUneUrlParEtab->SetChecked(false);
+  frame->EditURL->setText(u"  https://ent.exemple.fr/x  "_s);
+  EXPECT_TRUE(frame->DestinationValide());
+  frame->Collecter();
+  EXPECT_EQ(frame->ParamEtab().value(1).Destination, TypeExportDestination::URL);
+  EXPECT_EQ(frame->ParamEtab().value(2).Destination, TypeExportDestination::VoirEtabPrincipal);
+  for (const auto& e : frame->ParamEtab()) {
+    EXPECT_TRUE(e.TousEtabsEnsembles);
+    EXPECT_TRUE(e.ExportActif);
+    EXPECT_EQ(e.URL, "https://ent.exemple.fr/x");
+  }
+}
+
+TEST_F(FrameExportParPartenaire, LeRepertoireCommunDitPourquoiIlEstRefuseEtSeChoisitSurLeServeur) {
+  Choix->Valides << u"/srv/exports"_s;
+  Choix->Choix = u"/srv/exports"_s;
+  const auto frame = Creer(Kosmos);
+  frame->SetSocle(Kosmos, Etat().InfosSocle);
+  frame->RBVersUnDir->SetChecked(true);
+  frame->CBUnDirParEtab->SetChecked(false);
+  EXPECT_EQ(frame->RBVersUnDir->toolTip(), "Choix du répertoire obligatoire pour activer l'export");
+  frame->EditPath->setText(u"/srv/absent/x"_s);
+  EXPECT_EQ(frame->RBVersUnDir->toolTip(), "Le répertoire /srv/absent/x n'existe pas ou n'est pas accessible en écriture");
+  EXPECT_FALSE(frame->DestinationValide());
+  frame->BtnParcourirClick();
+  EXPECT_EQ(Choix->Dialogues, QStringList{u"Choix du répertoire d'export|&Valider|/srv/absent/"_s});
+  EXPECT_EQ(frame->EditPath->text(), "/srv/exports");
+  EXPECT_TRUE(frame->RBVersUnDir->toolTip().isEmpty());
+  EXPECT_TRUE(frame->DestinationValide());
+}
+
+// ---- The ENT dialog
+
+class FrameExportOrqVersENT : public FramesExportEssai {
+ protected:
+  void SetUp() override {
+    FramesExportEssai::SetUp();
+    TFrameExportOrqVersENT::AccesInternet() = [this] { return AccesInternet; };
+  }
+  void TearDown() override {
+    Frame = nullptr;
+    Fiche.reset();
+    TFrameExportOrqVersENT::AccesInternet() = [] { return false; };
+    FramesExportEssai::TearDown();
+  }
+  // KOSMOS active, with a common URL, a trigger on, one condition and a data member stored.
+  void PreparerKosmos(const QString& AUrl = u"https://ent.exemple.fr/k"_s) {
+    Etat().SocleActif = Kosmos;
+    TypeExportationNewPourENT e;
+    e.Partenaire = Kosmos;
+    e.URL = AUrl;
+    e.Destination = TypeExportDestination::URL;
+    e.TousEtabsEnsembles = true;
+    e.ExportActif = true;
+    e.GenreFiltres = {Modif_Orq, ExpStd_Matieres};
+    Etat().Etablissements[0].Exports.insert(TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, Kosmos), e);
+    Etat().Declencheurs.insert(TEtatParametresTacheAutoEssai::CleDeclencheur(1, TypeExportGenre::ExportENT, Kosmos),
+                               {true, FE_IntervalleRegulier, 0.25, 60, {}, false});
+  }
+  TypeRetourConfiguration Ouvrir() {
+    Fiche = std::make_unique<TFicheDialogueExport>();
+    Frame = new TFrameExportOrqVersENT(Fiche.get());
+    TypeRetourConfiguration retour;
+    Frame->Initialiser(retour, Essai->Infos(), true);
+    Etat().Appels.clear();
+    return retour;
+  }
+  TypeDeclencheurTacheAuto DeclencheurServeur(uint32_t AEtablissement, const QString& ASocle = Kosmos) {
+    return Etat().Declencheurs.value(
+        TEtatParametresTacheAutoEssai::CleDeclencheur(AEtablissement, TypeExportGenre::ExportENT, ASocle));
+  }
+
+  bool AccesInternet = true;
+  std::unique_ptr<TFicheDialogueExport> Fiche;
+  TFrameExportOrqVersENT* Frame = nullptr;
+};
+
+TEST_F(FrameExportOrqVersENT, LesTextesSuiventLeModeEtLeProduitDuServeur) {
+  PreparerKosmos();
+  EXPECT_EQ(Ouvrir().RetourErreur, TypeErreurConfiguration::tec_Ok);
+  EXPECT_EQ(Frame->Titre(), "Export automatisé de l'emploi du temps vers un socle ENT");
+  EXPECT_EQ(Frame->FrameAuto()->CheckBoxActiver->Caption(), "Activer l'automatisation de l'export vers un ENT");
+  EXPECT_TRUE(Frame->LabelExplication->text().endsWith(
+      u"options choisies. Les données générées par ORQ sont chiffrées afin d'en garantir la sécurité."_s));
+  EXPECT_EQ(Frame->BtnExporter->text(), "&Enregistrer");
+  EXPECT_EQ(Frame->ComboBoxSocleENT->currentText(), "Skolengo");
+  EXPECT_EQ(Frame->ComboBoxSocleENT->count(), 13);
+
+  Essai->Serveur()->AffecterInformationApplication(CreerInterface<TInformationApplication>(
+      u"X"_s, ZKV_MERLUNE, GAT_ServeurDonnees, VersionExecutable(), TypePlateforme::win64,
+      TypePaysDistribution::FRANCE, sedAucune));
+  Etat().Verdict = EEE_ENTNonAutorise;
+  Ouvrir();
+  EXPECT_TRUE(Frame->LabelExplication->text().endsWith(
+      u"Les données générées par MERLUNE sont chiffrées afin d'en garantir la sécurité."_s));
+  EXPECT_EQ(Frame->LabelPasLesDroits->text(),
+            "Cet ENT n'a pas acquis de droits pour récupérer les données générées par MERLUNE.");
+}
+
+TEST_F(FrameExportOrqVersENT, UnPartenaireNonProposeChoisitAucunQuiEnregistreUnDeclencheurInactif) {
+  PreparerKosmos();
+  Etat().SocleActif = u"INCONNU"_s;
+  Etat().Verdict = EEE_ENTAucun;
+  Ouvrir();
+  EXPECT_EQ(Frame->Socle(), "Aucun");
+  EXPECT_EQ(Frame->ComboBoxSocleENT->currentIndex(), 0);
+  EXPECT_TRUE(Frame->LabelPasLesDroits->isHidden());
+  EXPECT_TRUE(Frame->Image1->isHidden());
+  EXPECT_TRUE(Frame->PanelConditionsExportAuto->isHidden());
+  Frame->FrameAuto()->CheckBoxActiver->SetChecked(true);
+  QString erreur;
+  ASSERT_TRUE(Frame->Enregistrer(erreur)) << qPrintable(erreur);
+  EXPECT_EQ(Appels(u"ModifierDeclencheurAuto"_s).size(), 2);
+  for (const uint32_t numero : {1u, 2u}) {
+    EXPECT_TRUE(Etat().Declencheurs.contains(
+        TEtatParametresTacheAutoEssai::CleDeclencheur(numero, TypeExportGenre::ExportENT, u"Aucun"_s)));
+    EXPECT_FALSE(DeclencheurServeur(numero, u"Aucun"_s).Actif);
+  }
+}
+
+TEST_F(FrameExportOrqVersENT, LeVerdictDuServeurSurLePartenaireEstExplique) {
+  PreparerKosmos();
+  const struct {
+    TypeErreurExportENT Verdict;
+    bool Internet;
+    QString Libelle;
+    QStringList Alertes;
+  } cas[] = {
+      {EEE_ENTNonAutorise, true, u"Cet ENT n'a pas acquis de droits pour récupérer les données générées par ORQ."_s, {}},
+      {EEE_EchecCommunicationSweb, true, u"Ce service est momentanément indisponible."_s,
+       {u"Export impossible|Ce service est momentanément indisponible.\r\nRéessayez ultérieurement."_s}},
+      {EEE_EchecCommunicationSweb, false, u"Problème d'accès à internet ou au réseau."_s, {}},
+      {EEE_RestrictionDepartement, true, u"Votre établissement n'est pas autorisé à exporter vers le socle ENT choisi."_s,
+       {}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(qPrintable(c.Libelle));
+    Etat().Verdict = c.Verdict;
+    AccesInternet = c.Internet;
+    Messages().clear();
+    Ouvrir();
+    EXPECT_TRUE(Frame->ErreurSocle());
+    EXPECT_EQ(Frame->LabelPasLesDroits->text(), c.Libelle);
+    EXPECT_FALSE(Frame->LabelPasLesDroits->isHidden());
+    EXPECT_FALSE(Frame->Image1->isHidden());
+    EXPECT_EQ(Messages(), c.Alertes);
+    // Saving stays possible only to switch the automation off.
+    EXPECT_FALSE(Frame->BtnExporter->isEnabled());
+    EXPECT_FALSE(Frame->BtnExporterImmediatement->isEnabled());
+    Frame->FrameAuto()->CheckBoxActiver->SetChecked(false);
+    EXPECT_TRUE(Frame->BtnExporter->isEnabled());
+  }
+}
+
+TEST_F(FrameExportOrqVersENT, DecocherLActivationPermetDEnregistrerMemeSansDestinationValide) {
+  PreparerKosmos(u"http://pas-https.fr"_s);
+  Ouvrir();
+  EXPECT_FALSE(Frame->BtnExporter->isEnabled());
+  EXPECT_EQ(Frame->FramePartenaire()->EditURL->toolTip(),
+            "URL mal formée (doit commencer par \"https://\" et seul le port 443 est autorisé)");
+  Frame->FrameAuto()->CheckBoxActiver->SetChecked(false);
+  EXPECT_TRUE(Frame->BtnExporter->isEnabled());
+  EXPECT_FALSE(Frame->BtnExporterImmediatement->isEnabled());
+}
+
+TEST_F(FrameExportOrqVersENT, ExporterImmediatementForceLeDeclenchementPuisEnregistrerLeRetire) {
+  PreparerKosmos();
+  Etat().BaseClient = false;
+  Ouvrir();
+  // A condition changes its own member only: the data member stored stays.
+  Frame->CheckBoxAbsences->SetChecked(true);
+  ASSERT_TRUE(Frame->BtnExporterImmediatement->isEnabled());
+  Frame->BtnExporterImmediatement->click();
+  EXPECT_EQ(Fiche->ModalResult(), 0);
+  EXPECT_TRUE(Messages().last().endsWith(u"|Déclenchement manuel de l'export automatique effectué."_s));
+  for (const uint32_t numero : {1u, 2u}) {
+    EXPECT_TRUE(DeclencheurServeur(numero).DeclenchementForce);
+    EXPECT_TRUE(DeclencheurServeur(numero).Actif);
+  }
+  EXPECT_EQ(Appels(u"ModifierInfosEtablissementBaseNumero"_s),
+            (QStringList{u"ModifierInfosEtablissementBaseNumero 1 2   KOSMOS 1 1 https://ent.exemple.fr/k "_s,
+                         u"ModifierInfosEtablissementBaseNumero 2 2   KOSMOS 1 2 https://ent.exemple.fr/k "_s}));
+  const auto stocke =
+      Etat().Etablissements[0].Exports.value(TEtatParametresTacheAutoEssai::CleExport(TypeExportGenre::ExportENT, Kosmos));
+  EXPECT_EQ(stocke.GenreFiltres, (TypeFiltresImportExport{Modif_Orq, Modif_Abs, ExpStd_Matieres}));
+
+  Frame->BtnExporter->click();
+  EXPECT_FALSE(DeclencheurServeur(1).DeclenchementForce);
+  EXPECT_EQ(Fiche->ModalResult(), 1);
+}
+
+TEST_F(FrameExportOrqVersENT, UneBaseClienteConfirmeAvantLEnvoiEtUnRefusNEnregistreRien) {
+  PreparerKosmos();
+  Ouvrir();
+  AgirSurFicheModale<TQzConfirmationNCheckBox>(
+      [](TQzConfirmationNCheckBox& ABoite) { ABoite.PresserBouton(TQzBDBouton::QzBNo); });
+  Frame->BtnExporter->click();
+  EXPECT_EQ(Appels(u"Modifier"_s), QStringList());
+  EXPECT_EQ(Fiche->ModalResult(), 0);
+}
+
+TEST_F(FrameExportOrqVersENT, UnEnregistrementRefuseEstDitEtLeDeclenchementNEstPasAnnonce) {
+  PreparerKosmos();
+  Etat().BaseClient = false;
+  Ouvrir();
+  Etat().Echecs << u"ModifierInfosEtablissementBaseNumero"_s;
+  Messages().clear();
+  Frame->BtnExporterImmediatement->click();
+  EXPECT_EQ(Messages(), QStringList{u"Paramètres d'export non enregistrés|Échec simulé de "
+                                    u"ModifierInfosEtablissementBaseNumero."_s});
+  Messages().clear();
+  Frame->BtnExporter->click();
+  EXPECT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Fiche->ModalResult(), 0);
+  EXPECT_TRUE(Appels(u"ModifierDeclencheurAuto"_s).isEmpty());
+}
+
+}  // namespace
