@@ -29,8 +29,7 @@ void TApplicationAdminServeurOrq::Initialiser() {
                                    GetInformationApplication(true), GetDossierSpecial(true),
                                    GetExtension<ISessionsClientsHttp>(true), GetAttente(true),
                                    GetExtension<IListePersistanceParametresApplicatif>(true), nullptr)
-                                   ->CommeIInterface()),
-              QStringLiteral("IStockageParametresInternet"));
+                                   ->CommeIInterface()));
   // "Nouvelle base ..." asks the grid of the new base first.
   Enregistrer(IDialoguesFichierBaseAS::IID,
               IPtr<IInterface>(CreerInterface<TDialoguesFichierBaseConsole>()->CommeIInterface()));
