@@ -12,7 +12,6 @@
 #include "CommunProduits/Affichage/QzSkinData.h"
 #include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
 #include "Console/Pages/FabriquePagesConsole.h"
-#include "Courrier/StockageParametresInternet.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "ServeursAdministres/I_GestionMessagesEvenementsReseau.h"
 #include "Console/ApplicationImportCertificat.h"
@@ -40,7 +39,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QLocale>
 
 #include <QApplication>
@@ -247,35 +245,19 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "IOutilDuree"}));
 }
 
-// The workstation's mail settings store is there from the start, and what is written through it lands in the
-// common "Config.xcfg"; it leaves with the other services.
-TEST_F(ApplicationConsole, LeStockageDesParametresDeMessagerieEcritDansConfigXcfg) {
-  const QByteArray racineAvant = qgetenv("ORQ_RACINE_MACHINE");
-  qputenv("ORQ_RACINE_MACHINE", (FMaison.path() + "/machine").toLocal8Bit());
-  QString fichier;
-  QString nomServeur;
-  uint8_t options = 0;
+// The workstation's mail settings store (its interface's identifier) is there from the start and leaves with the
+// other services; what it writes is checked with the mail tests.
+TEST_F(ApplicationConsole, LeStockageDesParametresDeMessagerieEstEnregistre) {
+  constexpr TGUID StockageParametresInternet = TGUID::Litteral("{4A80024A-ABBA-407A-A938-2A403943EBA9}");
+  bool present = false;
   {
     TConsoleEnregistreuse application(FJournal, [&] {
-      const auto stockage = TSingletonDictionnaireExtensions::Get<IStockageParametresInternet>();
-      options = stockage->GetOptions();
-      TypeConfigSmtp config = ConfigSmtpParDefaut();
-      config.NomServeur = QStringLiteral("smtp.college.fr");
-      stockage->EcrireConfigSmtp(config);
-      nomServeur = stockage->LireConfigSmtp().NomServeur;
-      fichier = TSingletonDictionnaireExtensions::Get<IDossierSpecial>()->GetDossier(
-                    rdsDonneesCommunes, NDS_Societe, TypeOptionsDossierSpecial{}, QStringLiteral("Commun")) +
-                QStringLiteral("Config.xcfg");
+      present = TSingletonDictionnaireExtensions::Connait(StockageParametresInternet);
     });
     application.Execute();
-    EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(IStockageParametresInternet::IID));
+    EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(StockageParametresInternet));
   }
-  qputenv("ORQ_RACINE_MACHINE", racineAvant);
-  EXPECT_EQ(options, 4);
-  EXPECT_EQ(nomServeur, QStringLiteral("smtp.college.fr"));
-  QFile f(fichier);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << fichier.toStdString();
-  EXPECT_TRUE(f.readAll().contains("<NomServeur>smtp.college.fr</NomServeur>"));
+  EXPECT_TRUE(present);
 }
 
 // On a system set to another language the day and month names of the calendars and date fields are French, as the
