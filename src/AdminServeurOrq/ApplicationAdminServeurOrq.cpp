@@ -8,6 +8,7 @@
 #include "Console/Pages/FicheRestaurationBase.h"
 #include "Courrier/ProtectionEnvoi.h"
 #include "Exports/OuvertureExport.h"
+#include "Courrier/StockageParametresInternet.h"
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/FabriqueDelegationsServeurOrq.h"
 #include "Serialisation/OutilDuree.h"
@@ -23,6 +24,14 @@ void TApplicationAdminServeurOrq::Initialiser() {
               IPtr<IInterface>(CreerInterface<TLanceurConfigAdminWindows>()->CommeIInterface()));
   // Every mail sending of the console takes its three services from it.
   Enregistrer(IGestionnaireMethodeEnvoiEMail::IID, IPtr<IInterface>(CreerGestionnaireMethodeEnvoiEMailConsole()));
+  // The workstation's own mail settings, in the common "Config.xcfg"; the console's mails never go through a server.
+  Enregistrer(IStockageParametresInternet::IID,
+              IPtr<IInterface>(CreerInterface<TStockageParametresInternet>(
+                                   GenreStockageFichier, OptionsStockageParametresInternet::JamaisEnvoiParServeur,
+                                   GetInformationApplication(true), GetDossierSpecial(true),
+                                   GetExtension<ISessionsClientsHttp>(true), GetAttente(true),
+                                   GetExtension<IListePersistanceParametresApplicatif>(true), nullptr)
+                                   ->CommeIInterface()));
   // "Nouvelle base ..." asks the grid of the new base first.
   Enregistrer(IDialoguesFichierBaseAS::IID,
               IPtr<IInterface>(CreerInterface<TDialoguesFichierBaseConsole>()->CommeIInterface()));
@@ -44,10 +53,15 @@ bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfig
 
 void TApplicationAdminServeurOrq::AvantBouclePrincipale() {
   TApplicationAdminServeur::AvantBouclePrincipale();
+  // The main window exists: the settings store builds its sending services with the console's manager.
+  if (const auto stockage = GetExtension<IStockageParametresInternet>(true))
+    stockage->SetGestionnaireMethodeEnvoiEMail(GetExtension<IGestionnaireMethodeEnvoiEMail>(true));
   FClientSvcMaj = DemarrerClientSvcMajConsole(*this);
 }
 
 void TApplicationAdminServeurOrq::ApresBouclePrincipale() {
+  // Before the store goes: the manager and the store must not keep each other.
+  if (const auto stockage = GetExtension<IStockageParametresInternet>(true)) stockage->SetGestionnaireMethodeEnvoiEMail(nullptr);
   ArreterClientSvcMajConsole(FClientSvcMaj);
   TApplicationAdminServeur::ApresBouclePrincipale();
 }

@@ -245,6 +245,21 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
                                    "IOutilDuree"}));
 }
 
+// The workstation's mail settings store (its interface's identifier) is there from the start and leaves with the
+// other services; what it writes is checked with the mail tests.
+TEST_F(ApplicationConsole, LeStockageDesParametresDeMessagerieEstEnregistre) {
+  constexpr TGUID StockageParametresInternet = TGUID::Litteral("{4A80024A-ABBA-407A-A938-2A403943EBA9}");
+  bool present = false;
+  {
+    TConsoleEnregistreuse application(FJournal, [&] {
+      present = TSingletonDictionnaireExtensions::Connait(StockageParametresInternet);
+    });
+    application.Execute();
+    EXPECT_FALSE(TSingletonDictionnaireExtensions::Connait(StockageParametresInternet));
+  }
+  EXPECT_TRUE(present);
+}
+
 // On a system set to another language the day and month names of the calendars and date fields are French, as the
 // texts are.
 TEST_F(ApplicationConsole, LesNomsDesJoursEtDesMoisSontCeuxDesTextes) {

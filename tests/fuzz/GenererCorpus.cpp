@@ -817,6 +817,15 @@ void GrainesCourrier() {
 // replies, a proxy greeting and an overlong line.
 void GrainesClientSmtp() {
   int n = 0;
+  Ecrire("parametres_smtp", n++, QByteArray("<ROOT><ConfigSMTP VERSION=\"1\"><NomServeur>s</NomServeur><PortIpServeur>587"
+                                             "</PortIpServeur><AvecAuthentification>true</AvecAuthentification>"
+                                             "<GenreAuthentification>OAuth</GenreAuthentification><JetonAcces "
+                                             "Expiration=\"2026-01-02T03:04:05.678Z\">00</JetonAcces></ConfigSMTP>"
+                                             "<InfoExpediteur><NomExpediteur>a</NomExpediteur></InfoExpediteur></ROOT>"));
+  Ecrire("parametres_smtp", n++, QByteArray("<ROOT><ParametresSMTP><PortIpServeur>70000</PortIpServeur></ParametresSMTP></ROOT>"));
+  Ecrire("reponse_jetons", n++, JoindreMorceauxFuzz({"200", "application/json; charset=utf-8",
+                                                      "{\"access_token\":\"a\",\"expires_in\":3600,\"refresh_token\":\"r\"}"}));
+  Ecrire("reponse_jetons", n++, JoindreMorceauxFuzz({"200", "application/json", "{\"access_token\":\"a\",\"expires_in\":1e300}"}));
   Ecrire("client_smtp", n++, QByteArray("\x04\x03") + JoindreMorceauxFuzz({"220 s ESMTP\r\n", "250-s\r\n250-PIPELINING\r\n250 SMTPUTF8\r\n",
                                                                           "250 ok\r\n250 ok\r\n", "354 go\r\n", "250 ok\r\n",
                                                                           "250 ok\r\n250 ok\r\n354 go\r\n250 ok\r\n221 bye\r\n"}));

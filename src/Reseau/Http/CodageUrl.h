@@ -13,6 +13,8 @@
 QString EncoderValeurParametreUrl(const QString& valeur);
 // For a value of an "application/x-www-form-urlencoded" body: letters, digits and * - . _ are copied.
 QString EncoderFormulaireUrl(const QString& valeur);
+// A parameter of a form body or query sent to a web service (OAuth2 grants): the form encoding above.
+inline QString EncoderParametreUrl(const QString& valeur) { return EncoderFormulaireUrl(valeur); }
 
 // The text before the first "?", the whole text when there is none.
 QString UrlSansParametres(const QString& url);
