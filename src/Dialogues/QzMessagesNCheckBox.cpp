@@ -316,12 +316,13 @@ void TQzCustomDelai::AfficherRestant() {
     return;
   }
   if (!FLibelle) {
-    FLibelle = new TQzLabel(panneau);
-    FLibelle->setObjectName(QStringLiteral("DelaiRestant"));
-    FLibelle->SetAutoSize(false);
+    auto* libelle = new TQzLabel(panneau);
+    libelle->setObjectName(QStringLiteral("DelaiRestant"));
+    libelle->SetAutoSize(false);
+    FLibelle = libelle;
   }
   const bool validation = FBoite->Boutons().Contient(TQzBDBouton::QzBOK);
-  FLibelle->SetCaption(Format(validation ? QzMessagesNCheckBox_RS_ValidationDans_D : QzMessagesNCheckBox_RS_FermetureDans_D,
+  static_cast<TQzLabel*>(FLibelle.data())->SetCaption(Format(validation ? QzMessagesNCheckBox_RS_ValidationDans_D : QzMessagesNCheckBox_RS_FermetureDans_D,
                               {SecondesRestantes()}));
   // From the left edge to the first button.
   int32_t droite = panneau->width();

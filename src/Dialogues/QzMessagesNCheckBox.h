@@ -15,6 +15,7 @@
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dialogues/QzMessages.h"
 
+#include <QLabel>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -22,7 +23,6 @@
 #include <array>
 
 class TQzHTMLViewer;
-class TQzLabel;
 
 ORQ_TEXTE(QzMessagesNCheckBox_RS_ValidationDans_D, "Validation automatique dans %d s")
 ORQ_TEXTE(QzMessagesNCheckBox_RS_FermetureDans_D, "Fermeture automatique dans %d s")
@@ -305,7 +305,7 @@ class TQzCustomDelai : public QObject, public IDelai {
   // The seconds left, rounded up; 0 when no countdown runs.
   int32_t SecondesRestantes() const;
   // The line that tells them, none before a countdown was set; hidden when the box has no button row.
-  TQzLabel* Libelle() const { return FLibelle; }
+  QLabel* Libelle() const { return FLibelle; }
   // Writes the seconds left and places the line beside the buttons (the box calls it when shown or resized).
   void AfficherRestant();
 
@@ -317,7 +317,7 @@ class TQzCustomDelai : public QObject, public IDelai {
   TMinuterieFenetre FMinuterie{this};
   TMinuterieFenetre FSecondes{this};
   int64_t FFin = 0;
-  QPointer<TQzLabel> FLibelle;
+  QPointer<QLabel> FLibelle;
 };
 
 template <class B>

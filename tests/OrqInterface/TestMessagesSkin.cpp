@@ -8,7 +8,6 @@
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
-#include "CommunProduits/Affichage/QzLabel.h"
 #include "OutilsFiches.h"
 #include "support/HorlogeFactice.h"
 
@@ -428,9 +427,9 @@ TEST_F(MessagesSkin, LeDelaiAfficheLesSecondesRestantes) {
       if (!compte) compte = dynamic_cast<TQzCustomDelai*>(enfant);
     ASSERT_TRUE(compte);
     EXPECT_TRUE(compte->MinuterieSecondes().Echoir());
-    TQzLabel* libelle = compte->Libelle();
+    QLabel* libelle = compte->Libelle();
     ASSERT_TRUE(libelle);
-    EXPECT_EQ(libelle->Caption(), QString::fromUtf8(c.Attendu));
+    EXPECT_EQ(libelle->text(), QString::fromUtf8(c.Attendu));
     EXPECT_TRUE(libelle->isVisible());
     // Whole and clear of the buttons.
     EXPECT_GE(libelle->width(), libelle->sizeHint().width()) << c.Attendu;
