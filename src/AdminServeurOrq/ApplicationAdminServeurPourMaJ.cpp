@@ -44,10 +44,13 @@ void TApplicationAdminServeurPourMaJ::Initialiser() {
   }
 
   const QString dossierTraces = dossierSpecial->GetDossierDonnees() + QStringLiteral("/Journaux/TracesMaj");
-  QDir().mkpath(dossierTraces);
   FTrace = std::make_unique<TTraceSimple>(QStringLiteral("TracesMaJ"), dossierTraces + QStringLiteral("/MisesAJour.traces"),
                                           true, 1, true);
-  if (TLigneDeCommande::ParametrePresent(QStringLiteral("traces"))) FTrace->Activer(1);
+  // Without "traces" nothing is written, not even the journal's folder.
+  if (TLigneDeCommande::ParametrePresent(QStringLiteral("traces"))) {
+    QDir().mkpath(dossierTraces);
+    FTrace->Activer(1);
+  }
   Tracer(Format(ApplicationAdminServeurPourMaJ_RS_Lancement_SS,
                 {information->GetLibelleVersion(4, TypeOptionsLibelleVersion()), dossierSpecial->GetDossierDonnees()}));
 

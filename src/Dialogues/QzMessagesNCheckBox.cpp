@@ -1,10 +1,14 @@
 #include "Dialogues/QzMessagesNCheckBox.h"
 
 #include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/QzLabel.h"
 #include "CommunProduits/Affichage/QzRadioCheck.h"
 #include "CommunProduits/Affichage/QzSkinPanel.h"
 #include "Dessin/HtmlUtils.h"
+#include "Plateforme/Horloge.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimerEvent>
 #include <algorithm>
 
@@ -34,6 +38,7 @@ TFrameNCheckBox::TFrameNCheckBox(QWidget* AOwner) : TQzFrame(AOwner) {
   DefinirAlignement(FHTMLViewer, TAlign::alTop);
   DefinirMarges(FHTMLViewer, QMargins(0, 3, 0, 3));
   FHTMLViewer->hide();
+  FHTMLViewer->installEventFilter(this);
 
   FPanelCheckBox = new TQzSkinPanel(this);
   DefinirAlignement(FPanelCheckBox, TAlign::alTop);
@@ -175,6 +180,18 @@ void TFrameNCheckBox::resizeEvent(QResizeEvent* AEvenement) {
   MettreAJourAffichage();
 }
 
+bool TFrameNCheckBox::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  if (AObjet == FHTMLViewer && AEvenement->type() == QEvent::KeyPress && window() != this) {
+    const auto* touche = static_cast<QKeyEvent*>(AEvenement);
+    if ((touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) &&
+        (touche->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      QCoreApplication::sendEvent(window(), AEvenement);
+      return true;
+    }
+  }
+  return TQzFrame::eventFilter(AObjet, AEvenement);
+}
+
 bool TFrameNCheckBox::GetCheckBoxBasChecked() const { return FCheckBoxBas->Checked(); }
 
 void TFrameNCheckBox::SetCheckBoxBasChecked(bool AValeur) { FCheckBoxBas->SetChecked(AValeur); }
@@ -274,10 +291,48 @@ TQzCustomDelai::TQzCustomDelai(TQzCustomBoiteDeDialogue* ABoite) : QObject(ABoit
 
 void TQzCustomDelai::SetDelai(int32_t ADelai) {
   if (!FBoite) return;
-  if (ADelai != 0)
+  if (ADelai != 0) {
     FMinuterie.Demarrer(ADelai);
-  else
+    FSecondes.Demarrer(1000);
+    FFin = Horloge().TickCount() + ADelai;
+  } else {
     FMinuterie.Arreter();
+    FSecondes.Arreter();
+  }
+  AfficherRestant();
+}
+
+int32_t TQzCustomDelai::SecondesRestantes() const {
+  if (!FMinuterie.Active()) return 0;
+  const int64_t reste = std::max<int64_t>(0, FFin - Horloge().TickCount());
+  return static_cast<int32_t>((reste + 999) / 1000);
+}
+
+void TQzCustomDelai::AfficherRestant() {
+  TQzSkinPanel* panneau = FBoite ? FBoite->PanneauBoutons() : nullptr;
+  if (!panneau) return;
+  if (!FMinuterie.Active()) {
+    if (FLibelle) FLibelle->hide();
+    return;
+  }
+  if (!FLibelle) {
+    auto* libelle = new TQzLabel(panneau);
+    libelle->setObjectName(QStringLiteral("DelaiRestant"));
+    libelle->SetAutoSize(false);
+    FLibelle = libelle;
+  }
+  const bool validation = FBoite->Boutons().Contient(TQzBDBouton::QzBOK);
+  static_cast<TQzLabel*>(FLibelle.data())->SetCaption(Format(validation ? QzMessagesNCheckBox_RS_ValidationDans_D : QzMessagesNCheckBox_RS_FermetureDans_D,
+                              {SecondesRestantes()}));
+  // From the left edge to the first button.
+  int32_t droite = panneau->width();
+  for (QWidget* bouton : panneau->findChildren<TQzButton*>(Qt::FindDirectChildrenOnly))
+    if (!bouton->isHidden()) droite = std::min(droite, bouton->x());
+  const int32_t gauche = TQzCustomBoiteDeDialogue::EcartBoutons + 2;
+  const int32_t hauteur = FLibelle->sizeHint().height();
+  FLibelle->setGeometry(gauche, (panneau->height() - hauteur) / 2,
+                        std::max(0, droite - gauche - TQzCustomBoiteDeDialogue::EcartBoutons), hauteur);
+  FLibelle->show();
 }
 
 void TQzCustomDelai::Expirer() {
@@ -287,6 +342,8 @@ void TQzCustomDelai::Expirer() {
 void TQzCustomDelai::timerEvent(QTimerEvent* AEvenement) {
   if (FMinuterie.EstMienne(AEvenement))
     Expirer();
+  else if (FSecondes.EstMienne(AEvenement))
+    AfficherRestant();
   else
     QObject::timerEvent(AEvenement);
 }

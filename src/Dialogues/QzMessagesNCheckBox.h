@@ -3,7 +3,8 @@
 // TFrameNCheckBox (a rich-text area for a bold message title, the message text, a bold question title and the
 // question text; a panel of check boxes, radio buttons and choice buttons the caller adds; an optional bottom
 // check box), filled through INCheckBoxable, in an information, a confirmation or a general box. The delayed
-// variants add a countdown (IDelai) that closes the box as its close box would.
+// variants add a countdown (IDelai) that closes the box as its close box would, and tell the seconds left on the
+// left of the button row.
 //
 // The texts a box puts into its HTML itself are escaped; the message text is HTML only with DisplayHTML, whose
 // callers build it from their own templates. Links open through the viewer, as anywhere else.
@@ -14,6 +15,7 @@
 #include "CommunProduits/Affichage/QzStdCtrls.h"
 #include "Dialogues/QzMessages.h"
 
+#include <QLabel>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -21,6 +23,9 @@
 #include <array>
 
 class TQzHTMLViewer;
+
+ORQ_TEXTE(QzMessagesNCheckBox_RS_ValidationDans_D, "Validation automatique dans %d s")
+ORQ_TEXTE(QzMessagesNCheckBox_RS_FermetureDans_D, "Fermeture automatique dans %d s")
 
 // The frame's viewer, made and filled in a unit of its own.
 QWidget* CreerZoneTexteNCheckBox(QWidget* AParent);
@@ -70,6 +75,8 @@ class TFrameNCheckBox : public TQzFrame {
 
  protected:
   void resizeEvent(QResizeEvent* AEvenement) override;
+  // Return in the text goes to the box: the viewer would keep it, and the default button would never get it.
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
 
  private:
   void AjouterControle(QWidget* AControle, const QString& ANom, int32_t APosition, int32_t ANiveau,
@@ -224,6 +231,14 @@ class TBoiteNCheckBox : public B, public INCheckBoxable {
     FAide.AjouterUnBouton(ATitre, ANom, APosition, std::move(AOnClick));
   }
 
+ protected:
+  // The keyboard starts on the button that Return presses, not in the text, which comes first in the tab order.
+  void showEvent(QShowEvent* AEvenement) override {
+    B::showEvent(AEvenement);
+    const TQzBDBouton defaut = B::BoutonParDefaut();
+    if (defaut != TQzBDBouton::QzBAucun && !B::Bouton(defaut)->hasFocus()) B::DonnerFocusBouton(defaut);
+  }
+
  private:
   TFrameNCheckBox* FFrame;
   TQzCustomNCheckBox FAide;
@@ -275,7 +290,9 @@ class IDelai {
 };
 
 // The countdown of a box, a child object of it: it dies with the box, so no tick reaches a freed box. Its
-// timer stays on after a tick: a box that did not close gets the close again at the next interval.
+// timer stays on after a tick: a box that did not close gets the close again at the next interval. Every second a
+// line on the left of the button row tells the seconds left, read on the clock, so that the user knows the box
+// answers by itself ("Validation" when it has an OK button, which the end stands for, else "Fermeture").
 class TQzCustomDelai : public QObject, public IDelai {
  public:
   explicit TQzCustomDelai(TQzCustomBoiteDeDialogue* ABoite);
@@ -284,6 +301,13 @@ class TQzCustomDelai : public QObject, public IDelai {
   void SetDelai(int32_t ADelai) override;
   void Expirer() override;
   TMinuterieFenetre& Minuterie() { return FMinuterie; }
+  TMinuterieFenetre& MinuterieSecondes() { return FSecondes; }
+  // The seconds left, rounded up; 0 when no countdown runs.
+  int32_t SecondesRestantes() const;
+  // The line that tells them, none before a countdown was set; hidden when the box has no button row.
+  QLabel* Libelle() const { return FLibelle; }
+  // Writes the seconds left and places the line beside the buttons (the box calls it when shown or resized).
+  void AfficherRestant();
 
  protected:
   void timerEvent(QTimerEvent* AEvenement) override;
@@ -291,6 +315,9 @@ class TQzCustomDelai : public QObject, public IDelai {
  private:
   QPointer<TQzCustomBoiteDeDialogue> FBoite;
   TMinuterieFenetre FMinuterie{this};
+  TMinuterieFenetre FSecondes{this};
+  int64_t FFin = 0;
+  QPointer<QLabel> FLibelle;
 };
 
 template <class B>
@@ -303,6 +330,16 @@ class TBoiteAvecDelai : public B, public IDelai {
   void SetDelai(int32_t ADelai) override { FDelai->SetDelai(ADelai); }
   void Expirer() override { FDelai->Expirer(); }
   TQzCustomDelai* Delai() const { return FDelai; }
+
+ protected:
+  void showEvent(QShowEvent* AEvenement) override {
+    B::showEvent(AEvenement);
+    FDelai->AfficherRestant();
+  }
+  void resizeEvent(QResizeEvent* AEvenement) override {
+    B::resizeEvent(AEvenement);
+    FDelai->AfficherRestant();
+  }
 
  private:
   TQzCustomDelai* FDelai;

@@ -16,7 +16,14 @@ QWidget* CreerZoneTexteNCheckBox(QWidget* AParent) {
 void ChargerZoneTexteNCheckBox(QWidget* AZone, const QString& AHtml, int32_t AHauteurMax) {
   auto* viewer = static_cast<TQzHTMLViewer*>(AZone);
   viewer->SetTailleMaximale(viewer->width(), AHauteurMax);
+  // A text that fits takes the whole width: the strip kept for a scroll bar would stay blank beside it. Only a
+  // text taller than the room gets the scroll bar, and its strip.
+  viewer->SetRemoveScroll(true);
   viewer->SetHTMLString(AHtml);
+  if (viewer->HauteurDocument() > AHauteurMax) {
+    viewer->SetRemoveScroll(false);
+    viewer->SetHTMLString(AHtml);
+  }
   viewer->SetTailleMaximale(0, 0);
   // The viewer draws its text itself: a screen reader reads the message through its name.
   viewer->setAccessibleName(QTextDocumentFragment::fromHtml(AHtml).toPlainText().trimmed());

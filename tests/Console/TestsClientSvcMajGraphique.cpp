@@ -6,8 +6,10 @@
 #include "Application/ImplInformationApplication.h"
 #include "CommunProduits/Affichage/GestionSaisies.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
+#include "support/HorlogeFactice.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -105,6 +107,27 @@ TEST_F(ClientSvcMajGraphique, OKOuLaFinDuDelaiAcceptent) {
   Repondre([](TQzConfirmationNCheckBoxAvecDelai* AQuestion) { AQuestion->Expirer(); });
   EXPECT_TRUE(Client->SurArretPossiblePourMaj(raison));
   EXPECT_FALSE(QuestionAffichee());
+}
+
+// The user who presses Return on the question, as it comes up active, accepts at once; the question tells how long
+// it waits before accepting by itself.
+TEST_F(ClientSvcMajGraphique, EntreeAccepteEtLaQuestionDitLeDelaiRestant) {
+  THorlogeFactice horloge;
+  QString restant;
+  bool fermeeParEntree = false;
+  Repondre([&](TQzConfirmationNCheckBoxAvecDelai* AQuestion) {
+    if (QLabel* libelle = AQuestion->Delai()->Libelle(); libelle && libelle->isVisible())
+      restant = libelle->text();
+    AQuestion->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(AQuestion));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : AQuestion, Qt::Key_Return);
+    fermeeParEntree = !AQuestion->isVisible();
+    if (AQuestion->isVisible()) AQuestion->PresserBouton(TQzBDBouton::QzBCancel);
+  });
+  QString raison;
+  EXPECT_TRUE(Client->SurArretPossiblePourMaj(raison)) << raison.toStdString();
+  EXPECT_TRUE(fermeeParEntree);
+  EXPECT_EQ(restant, QStringLiteral("Validation automatique dans 20 s"));
 }
 
 TEST_F(ClientSvcMajGraphique, SansConfirmationRienNEstDemande) {

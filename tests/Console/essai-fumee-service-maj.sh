@@ -2,8 +2,8 @@
 # The console beside the substitute update service, as a user sees it: the console administers a remote server, so it
 # connects to the local update service on its pipe; the service reads the console's description (component
 # "adminserveur", country "FR"), then asks whether the console may stop for an update. The console shows its question
-# with the 20-second countdown; the user presses OK (or lets the countdown end); the console answers that the service
-# may start it again, and ends.
+# with the seconds left before it accepts by itself; the user presses Return, which accepts at once; the console
+# answers that the service may start it again, and ends.
 #
 #   essai-fumee-service-maj.sh CONSOLE LECTURE CAPTURE SERVEUR SERVICE SCENARIO SCRIPT
 #
@@ -99,14 +99,15 @@ esac
 timeout 8 "$lecture" --tout >"$dossier/noms.txt" 2>/dev/null
 guid=$(grep -E '[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}' "$dossier/noms.txt" | head -n 1)
 [ -z "$guid" ] || echec "un GUID est affiché : $guid"
+# The question says how long it waits before accepting by itself.
+grep -q '^Validation automatique dans [0-9]* s$' "$dossier/noms.txt" || echec "la question ne dit pas le délai restant"
 question=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name 'Confirmation' 2>/dev/null | tail -n 1)
 [ -n "$question" ] && xdotool windowfocus --sync "$question" 2>/dev/null
 # OK is the question's default button.
 xdotool key Return
 attendre_appel "ArretPossiblePourMaj 1"
-# Under Xvfb without a window manager the Return key does not always reach the box, whose countdown then accepts
-# (the widget tests press OK and check that it accepts at once): the answer is awaited either way, and said.
-[ $(($(date +%s) - debut)) -lt 20 ] || echo "la réponse est venue de la fin du délai, pas du bouton OK"
+# The key, not the countdown, answered: the countdown would have taken its 20 s.
+[ $(($(date +%s) - debut)) -lt 20 ] || echec "la touche Entrée n'a pas atteint la question : le délai a répondu"
 attendre_appel "ArretPourMaj 1"
 attente=0
 while kill -0 "$pid_console" 2>/dev/null; do

@@ -9,9 +9,11 @@
 #include "Dialogues/GestionMessageSimpleSkin.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
 #include "OutilsFiches.h"
+#include "support/HorlogeFactice.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
@@ -383,6 +385,115 @@ TEST_F(MessagesSkin, LeDelaiSeRegleRedemarreEtMeurtAvecSaBoite) {
   QPointer<QObject> delai(boite->Delai());
   boite.reset();
   EXPECT_TRUE(delai.isNull());
+}
+
+// The seconds left, on the left of the button row and clear of the buttons, follow the clock at each second's tick;
+// a box whose end accepts says "Validation", one that only closes says "Fermeture".
+TEST_F(MessagesSkin, LeDelaiAfficheLesSecondesRestantes) {
+  THorlogeFactice horloge;
+  TMinuterieFenetre::DefinirManuelles(true);
+  struct TCas {
+    std::function<TQzCustomBoiteDeDialogue*()> Creer;
+    int32_t Delai;
+    int64_t Avance;
+    const char* Attendu;
+  };
+  const auto confirmation = [] {
+    auto* b = new TQzConfirmationNCheckBoxAvecDelai(nullptr, TQzBDBoutons{QzBOK, QzBCancel});
+    b->SetTexteMessage(QStringLiteral("Le service demande l'arrêt."));
+    return static_cast<TQzCustomBoiteDeDialogue*>(b);
+  };
+  const auto information = [] {
+    auto* b = new TQzInformationNCheckBoxAvecDelai(nullptr, TQzBDBoutons{});
+    b->SetTexteMessage(QStringLiteral("Message du serveur."));
+    return static_cast<TQzCustomBoiteDeDialogue*>(b);
+  };
+  const TCas cas[] = {
+      {confirmation, 20000, 0, "Validation automatique dans 20 s"},
+      {confirmation, 20000, 5000, "Validation automatique dans 15 s"},
+      {confirmation, 20000, 18001, "Validation automatique dans 2 s"},
+      {confirmation, 20000, 25000, "Validation automatique dans 0 s"},
+      {information, 10000, 1, "Fermeture automatique dans 10 s"},
+  };
+  for (const TCas& c : cas) {
+    std::unique_ptr<TQzCustomBoiteDeDialogue> boite(c.Creer());
+    auto* delai = dynamic_cast<IDelai*>(boite.get());
+    ASSERT_TRUE(delai);
+    delai->SetDelai(c.Delai);
+    boite->show();
+    horloge.Avancer(c.Avance);
+    TQzCustomDelai* compte = nullptr;
+    for (QObject* enfant : boite->children())
+      if (!compte) compte = dynamic_cast<TQzCustomDelai*>(enfant);
+    ASSERT_TRUE(compte);
+    EXPECT_TRUE(compte->MinuterieSecondes().Echoir());
+    QLabel* libelle = compte->Libelle();
+    ASSERT_TRUE(libelle);
+    EXPECT_EQ(libelle->text(), QString::fromUtf8(c.Attendu));
+    EXPECT_TRUE(libelle->isVisible());
+    // Whole and clear of the buttons.
+    EXPECT_GE(libelle->width(), libelle->sizeHint().width()) << c.Attendu;
+    for (TQzButton* bouton : boite->PanneauBoutons()->findChildren<TQzButton*>())
+      EXPECT_LE(libelle->geometry().right(), bouton->x()) << c.Attendu;
+    delai->SetDelai(0);
+    EXPECT_TRUE(libelle->isHidden());
+    boite->hide();
+    horloge.Avancer(-c.Avance);
+  }
+  TMinuterieFenetre::DefinirManuelles(false);
+}
+
+// Return on a box that was just shown presses its default button, wherever Qt put the keyboard (the text comes first
+// in the tab order, and the viewer keeps the keys it gets).
+TEST_F(MessagesSkin, EntreeSurUneBoiteNCheckBoxPresseLeBoutonParDefaut) {
+  struct TCas {
+    TQzBDBoutons Boutons;
+    bool DansLeTexte;  // Return typed in the text itself, as after a click in it
+    TQzBDBouton Attendu;
+  };
+  const TCas cas[] = {
+      {{QzBOK, QzBCancel}, false, QzBOK},
+      {{QzBYes, QzBNo}, false, QzBYes},
+      {{QzBOK, QzBCancel}, true, QzBOK},
+  };
+  for (const TCas& c : cas) {
+    TQzConfirmationNCheckBoxAvecDelai boite(nullptr, c.Boutons);
+    boite.SetTexteMessage(QStringLiteral("Le service de mise à jour demande l'arrêt de l'application."));
+    bool fermeeParEntree = false;
+    MontrerPuis(&boite, [&] {
+      // Active as a window system makes it: the keyboard goes where Qt puts it then.
+      boite.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&boite));
+      QWidget* clavier = c.DansLeTexte                ? boite.Frame()->ZoneTexte()
+                         : QApplication::focusWidget() ? QApplication::focusWidget()
+                                                       : &boite;
+      QTest::keyClick(clavier, Qt::Key_Return);
+      fermeeParEntree = !boite.isVisible();
+      if (boite.isVisible()) boite.AnnulerModal();
+    });
+    EXPECT_TRUE(fermeeParEntree) << c.DansLeTexte;
+    EXPECT_EQ(boite.BoutonPresse(), c.Attendu) << c.DansLeTexte;
+  }
+}
+
+// A message that fits is painted over the viewer's whole width: no blank strip kept for a scroll bar on its right.
+TEST_F(MessagesSkin, UnMessageCourtOccupeTouteLaLargeurDuTexte) {
+  TQzConfirmationNCheckBox boite(nullptr, TQzBDBoutons{QzBOK, QzBCancel});
+  boite.SetTexteMessage(QStringLiteral("Le service de mise à jour demande l'arrêt de l'application pour installer une "
+                                       "version plus récente."));
+  boite.show();
+  auto* viewer = qobject_cast<QAbstractScrollArea*>(boite.Frame()->ZoneTexte());
+  ASSERT_TRUE(viewer);
+  ASSERT_TRUE(viewer->isVisible());
+  const QImage image = viewer->grab().toImage();
+  const int32_t y = image.height() - 2;
+  EXPECT_EQ(image.pixelColor(image.width() - 2, y), image.pixelColor(1, y));
+  // A message taller than the room keeps its scroll bar.
+  QStringList lignes;
+  for (int i = 0; i < 80; ++i) lignes << QStringLiteral("Ligne %1").arg(i);
+  boite.SetTexteMessage(lignes.join(u'\n'));
+  EXPECT_EQ(viewer->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  boite.hide();
 }
 
 TEST_F(MessagesSkin, UneConfirmationAvecDelaiSeFermeSeuleSansBoutonPresse) {

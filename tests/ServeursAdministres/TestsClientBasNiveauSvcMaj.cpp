@@ -9,6 +9,7 @@
 #include "Communication/CommunicationEssai.h"
 #include "ServeursAdministres/ImplClientBasNiveauSvcMaj.h"
 #include "ServiceMajEssai/ServiceMajEssai.h"
+#include "support/HorlogeFactice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -128,6 +129,23 @@ TEST_F(ClientBasNiveauSvcMaj, SansServiceChaqueOperationAbandonneEnSilence) {
   Client->Demarrer();
   EXPECT_FALSE(Client->GetPretAServir());
   VerifierAbandonSansService(Client.get());
+}
+
+// A service that comes after the program is reached by the reconnection, 30 s after the program started, with the
+// clock the test drives.
+TEST_F(ClientBasNiveauSvcMaj, UnServiceVenuApresLeProgrammeEstJointParLaReconnexion) {
+  THorlogeFactice horloge;
+  // The connection's own threads wait for real: only the test moves the clock.
+  horloge.AvancerPendantLesAttentes(false);
+  CreerClient();
+  Client->Demarrer();
+  ASSERT_FALSE(Client->GetPretAServir());
+  IServiceTalmeo* reconnexion = Client->ServiceReconnexion();
+  ASSERT_TRUE(reconnexion);
+  DemarrerService();
+  horloge.Avancer(30000);
+  reconnexion->Executer();
+  EXPECT_TRUE(AttendreQue([&] { return Client->GetPretAServir(); })) << Etat.Appels.join(u'|').toStdString();
 }
 
 TEST_F(ClientBasNiveauSvcMaj, UnServeurDUnAutreUtilisateurCompteCommeAucunService) {
