@@ -2,8 +2,8 @@
 // formatter, beside msgpack-c++ packing and unpacking the same values, and memcpy of the same bytes as the
 // ceiling.
 
-#include "Serialisation/BinaryFormatter.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include <QBuffer>
 #include <QStringEncoder>

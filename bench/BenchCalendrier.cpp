@@ -4,7 +4,7 @@
 // Each benchmark times its peer in the same run and reports the ratio (counter "ratio_pair").
 
 #include "ApplicationGraphique.h"
-#include "CommunProduits/Affichage/QzCalendar.h"
+#include "CommunProduits/Affichage/Calendriers/QzCalendar.h"
 
 #include <benchmark/benchmark.h>
 

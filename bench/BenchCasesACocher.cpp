@@ -2,7 +2,7 @@
 // in the same run. The ratio to report is BM_CasesOrq over BM_CasesQCheckBox; the target is at most 2.
 
 #include "ApplicationGraphique.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 // grows with the square of the rows, was stopped before the last row, "lignes_pair" telling where) and "ms"
 // our time per iteration (target: under 50).
 
-#include "Dialogues/CochesListeSelec.h"
+#include "Dialogues/ListeSelec/CochesListeSelec.h"
 
 #include <benchmark/benchmark.h>
 

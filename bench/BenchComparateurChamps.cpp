@@ -2,7 +2,7 @@
 // level) beside the same order written by hand as a lambda: 100 000 records on two levels, a 32-bit integer
 // descending then a text, each iteration sorting a fresh copy of the same array of record pointers.
 
-#include "Serialisation/ChampsRTTI.h"
+#include "Serialisation/Tables/ChampsRTTI.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // at most 2.
 
 #include "ApplicationGraphique.h"
-#include "CommunProduits/Affichage/QzControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // words of the same file less its run on an empty file (its start and the dictionary's loading). The counter
 // "rapport" is the checker's time over the command's; the target is at most 1.2.
 
-#include "CommunProduits/Affichage/QzMSTalmeoSpellChecker.h"
+#include "CommunProduits/Affichage/Orthographe/QzMSTalmeoSpellChecker.h"
 #include "TexteFrancais.h"
 
 #include <QCoreApplication>

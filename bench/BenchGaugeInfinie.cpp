@@ -5,8 +5,8 @@
 // (counter "ratio_pair").
 
 #include "ApplicationGraphique.h"
-#include "CommunProduits/Affichage/AnimationGauge.h"
-#include "CommunProduits/Affichage/QzDoubleBufferedCtrl.h"
+#include "CommunProduits/Affichage/Progression/AnimationGauge.h"
+#include "CommunProduits/Affichage/Fiches/QzDoubleBufferedCtrl.h"
 #include "Dessin/JeuxCouleurs.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // same widths. "ratio" is our time over the peer's (target: at most 1).
 
 #include "ApplicationGraphique.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/QzSkinListe.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // over ten std::function in the same run on the same values; "rapport" is the first time over the second (the
 // target is 4 at most).
 
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // iterations; "ratio" is the search's time over the loop's (target: at most 1.5).
 
 #include "ApplicationGraphique.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 
 #include <benchmark/benchmark.h>
 

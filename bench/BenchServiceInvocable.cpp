@@ -4,8 +4,8 @@
 
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/SerialisationAuto.h"
-#include "Serialisation/BinaryFormatter.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QBuffer>
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 // time per keystroke (target: under 50).
 
 #include "ApplicationGraphique.h"
-#include "CommunProduits/Affichage/QzMSTalmeoSpellChecker.h"
-#include "CommunProduits/Affichage/QzSpellRichEdit.h"
+#include "CommunProduits/Affichage/Orthographe/QzMSTalmeoSpellChecker.h"
+#include "CommunProduits/Affichage/Orthographe/QzSpellRichEdit.h"
 #include "TexteFrancais.h"
 
 #include <QElapsedTimer>

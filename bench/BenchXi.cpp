@@ -1,7 +1,7 @@
 // Loading a million articles into a table with one unique and three non-unique indexes, then walking the
 // articles in the order of each index, beside SQLite in memory with the same indexes (the peer).
 
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -36,12 +36,12 @@ add_custom_command(
   OUTPUT ${ORQ_POLICE_ICONES} ${ORQ_POLICE_ICONES_LICENCES}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ORQ_DOSSIER_POLICES}
   COMMAND ${ORQ_PYTHON_DEBIAN} ${PROJECT_SOURCE_DIR}/scripts/construire-police-icones.py ${ORQ_SOURCE_POLICE_ICONES}
-          ${PROJECT_SOURCE_DIR}/src/CommunProduits/Affichage/VornFontCodes.cpp ${ORQ_POLICE_ICONES}
+          ${PROJECT_SOURCE_DIR}/src/CommunProduits/Affichage/Themes/VornFontCodes.cpp ${ORQ_POLICE_ICONES}
           ${ORQ_LICENCE_POLICE_ICONES} ${ORQ_POLICE_ICONES_LICENCES}
           ${ORQ_SOURCE_POLICE_MATERIAL} ${ORQ_LICENCE_POLICE_MATERIAL} ${ORQ_SOURCE_POLICE_FORK} ${ORQ_LICENCE_POLICE_FORK}
   DEPENDS ${PROJECT_SOURCE_DIR}/scripts/construire-police-icones.py ${ORQ_SOURCE_POLICE_ICONES}
           ${ORQ_SOURCE_POLICE_MATERIAL} ${ORQ_SOURCE_POLICE_FORK}
-          ${PROJECT_SOURCE_DIR}/src/CommunProduits/Affichage/VornFontCodes.cpp
+          ${PROJECT_SOURCE_DIR}/src/CommunProduits/Affichage/Themes/VornFontCodes.cpp
   COMMENT "Police d'icônes Vorn-Font"
   VERBATIM)
 add_custom_target(PoliceIcones DEPENDS ${ORQ_POLICE_ICONES} ${ORQ_POLICE_ICONES_LICENCES})

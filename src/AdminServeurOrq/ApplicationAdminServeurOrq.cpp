@@ -1,7 +1,7 @@
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
-#include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
 #include "Console/DialoguesFichierBaseConsole.h"
 #include "Console/LanceurConfigAdminWindows.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
@@ -11,7 +11,7 @@
 #include "Exports/OuvertureExport.h"
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/FabriqueDelegationsServeurOrq.h"
-#include "Serialisation/OutilDuree.h"
+#include "Serialisation/Formateurs/OutilDuree.h"
 
 void TApplicationAdminServeurOrq::Initialiser() {
   TApplicationAdminServeur::Initialiser();

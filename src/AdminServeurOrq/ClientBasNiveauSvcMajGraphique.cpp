@@ -1,7 +1,7 @@
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
 
 #include "Application/ListePersistanceParametresApplicatif.h"
-#include "CommunProduits/Affichage/GestionSaisies.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "Console/ApplicationAdminServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Communication/PatienceInterlocuteur.h"

@@ -7,7 +7,7 @@
 #include "Application/LigneDeCommande.h"
 #include "Application/OptionsWrapper.h"
 #include "Application/OptionsWrappers.h"
-#include "CommunProduits/Affichage/VornFontCodes.h"
+#include "CommunProduits/Affichage/Themes/VornFontCodes.h"
 #include "Console/ApplicationCommuneGraphique.h"
 #include "Dessin/AliasPolices.h"
 #include "Dessin/EchelleEcran.h"

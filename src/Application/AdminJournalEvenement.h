@@ -18,7 +18,7 @@
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/Interface.h"
-#include "Serialisation/SerialisationXml.h"
+#include "Serialisation/Objets/SerialisationXml.h"
 
 #include <QString>
 #include <QStringList>

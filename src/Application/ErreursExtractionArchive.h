@@ -4,7 +4,7 @@
 // meta-information registry (DeclarerMetaInfoErreursExtractionArchive) so that it is read back by name.
 
 #include "Application/Version.h"
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 
 ORQ_TEXTE(ErreursExtractionArchive_RS_ExtracteurArchiveInconnu, "Le contenu du fichier est corrompu")
 ORQ_TEXTE(ErreursExtractionArchiveHebergement_RS_ExtracteurArchiveErreurIdent,

@@ -5,8 +5,8 @@
 // in the caller's language. A notification carries none and runs with the serving thread's own languages.
 
 #include "Application/PreferencesLinguistiques.h"
-#include "Serialisation/GestionDonneesAnnexes.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Services/GestionDonneesAnnexes.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 ORQ_TEXTE(GestionDonneesAnnexesPreferencesLinguistiques_RS_NombreLanguesInvalide_D,
           "Données annexes invalides : %d langues préférées annoncées.")

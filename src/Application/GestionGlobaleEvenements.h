@@ -5,7 +5,7 @@
 
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Interface.h"
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 
 // The notification that the application is closing (no arguments).
 struct TMarqueFermetureApplication;

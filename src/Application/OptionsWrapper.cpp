@@ -3,8 +3,8 @@
 #include "Application/DossierSpecial.h"
 #include "Application/LigneDeCommande.h"
 #include "Plateforme/Format.h"
-#include "Serialisation/EncodageSetOf.h"
-#include "Serialisation/SauvegardeurXML.h"
+#include "Serialisation/Formateurs/EncodageSetOf.h"
+#include "Serialisation/Objets/SauvegardeurXML.h"
 #include "Texte/GestionnaireAssertion.h"
 #include "Texte/XMLUtils.h"
 

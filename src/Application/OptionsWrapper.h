@@ -25,7 +25,7 @@
 #include "Plateforme/Objet.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Plateforme/TypeInfo.h"
-#include "Serialisation/Proprietes.h"
+#include "Serialisation/Objets/Proprietes.h"
 #include "Texte/DeclOption.h"
 
 #include <QHash>

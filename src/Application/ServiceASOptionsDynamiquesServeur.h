@@ -6,7 +6,7 @@
 // override files the server must write or delete.
 
 #include "Application/OptionsWrapper.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QString>
 #include <vector>

@@ -3,7 +3,7 @@
 // event-log viewer reads. Its GUID and the order of its methods belong to the remote-call protocol. The server's
 // third operation (the journal of an annex server) comes after these two and is not called by the console.
 
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QString>
 #include <cstdint>

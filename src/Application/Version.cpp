@@ -4,7 +4,7 @@
 #include "Plateforme/ErreursSysteme.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
 #include <QFile>
 #include <QMutex>

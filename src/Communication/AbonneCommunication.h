@@ -4,7 +4,7 @@
 
 #include "Plateforme/Interface.h"
 #include "Plateforme/TypeInfo.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QByteArray>
 #include <QString>

@@ -13,7 +13,7 @@
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/Guid.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // The exception with which a server tells a client that it disconnects it, and why.
 
 #include "Objets/ModeDeconnexionApplicatif.h"
-#include "Serialisation/ExceptionSerialisable.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // The exceptions of the file operations that a server makes on its own disk, raised on the server and raised
 // again in the console, which shows the message under the title.
 
-#include "Serialisation/ExceptionSerialisable.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
 
 // Written as its base: the message, then the title.
 class EExceptionGestionFichierADistance : public EExceptionSerialisableAvecTitre {

@@ -3,8 +3,8 @@
 // formatter, and on the serving side each reads its own back; their transactions are begun in list order and
 // ended in the reverse order.
 
-#include "Serialisation/GestionDonneesAnnexes.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Services/GestionDonneesAnnexes.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include <vector>
 

@@ -12,7 +12,7 @@
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Interface.h"
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
 #include <QByteArray>
 #include <QList>

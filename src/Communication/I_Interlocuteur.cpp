@@ -1,6 +1,6 @@
 #include "Communication/I_Interlocuteur.h"
 
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -8,9 +8,9 @@
 #include "Objets/RefJsonObject.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TypeInfo.h"
-#include "Serialisation/ExceptionSerialisable.h"
-#include "Serialisation/InvocateurMultiple.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QByteArray>
 #include <QList>

@@ -6,8 +6,8 @@
 #include "Objets/DictionnaireObjetParClasse.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TypeInfo.h"
-#include "Serialisation/InvocateurMultiple.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <cstdint>
 

@@ -7,8 +7,8 @@
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Serialisation/ExceptionSerialisable.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QList>
 #include <climits>

@@ -2,9 +2,9 @@
 
 #include "Communication/ServiceGestionProxies.h"
 #include "Plateforme/Horloge.h"
-#include "Serialisation/BinaryFormatter.h"
-#include "Serialisation/FormatSerialisation.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Formateurs/FormatSerialisation.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QJsonObject>
 #include <QtEndian>

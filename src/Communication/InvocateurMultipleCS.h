@@ -4,7 +4,7 @@
 // proxy subscribes to local notifications and forwards them (apiInvocateurDelencheProxy).
 
 #include "Communication/ProxyServiceInvocable.h"
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 
 enum TypeAssocProxyInvocateurMultiple { apiProxyDelencheInvocateur, apiInvocateurDelencheProxy };
 

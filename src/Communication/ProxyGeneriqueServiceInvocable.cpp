@@ -2,8 +2,8 @@
 
 #include "Communication/SerialisateursCallback.h"
 
-#include "Serialisation/AppelMethode.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/AppelMethode.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 // ---- TConcentrateurServiceInvocable ----
 

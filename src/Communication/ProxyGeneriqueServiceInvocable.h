@@ -15,7 +15,7 @@
 // which the reading side accepts only when it matches the local description of the same interface.
 
 #include "Communication/ProxyServiceInvocable.h"
-#include "Serialisation/ConcentrateurDInterface.h"
+#include "Serialisation/Services/ConcentrateurDInterface.h"
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 #include "Communication/GestionDonneesAnnexesComposee.h"
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/SerialisateurParametreTickCountRel.h"
-#include "Serialisation/ServiceInvocable.h"
-#include "Serialisation/SerialisateursParametres.h"
+#include "Serialisation/Services/ServiceInvocable.h"
+#include "Serialisation/Parametres/SerialisateursParametres.h"
 
 #include <cstring>
 #include <mutex>

@@ -11,9 +11,9 @@
 //   IPtr<IServiceInfos> s = liste.GetService<IServiceInfos>();
 //   QByteArray sortie = liste.InvoquerService(guid, indice, parametres, annexes, gestion, contexte, options);
 
-#include "Serialisation/FormatPourTrace.h"
-#include "Serialisation/GestionDonneesAnnexes.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Formateurs/FormatPourTrace.h"
+#include "Serialisation/Services/GestionDonneesAnnexes.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -3,7 +3,7 @@
 
 #include "Communication/Interlocuteur.h"
 
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include <QBuffer>
 

@@ -4,7 +4,7 @@
 // since 1601-01-01 UTC) or the time left from now, and converts back on reading. A received value that the
 // local clocks cannot hold is saturated, never wrapped.
 
-#include "Serialisation/SerialisateursParametres.h"
+#include "Serialisation/Parametres/SerialisateursParametres.h"
 
 enum TypeGenreConversionTickCountRel : uint8_t { gctTickCountAbsolu, gctRelatifAMaintenant };
 ORQ_ENUM(TypeGenreConversionTickCountRel, gctTickCountAbsolu, gctRelatifAMaintenant)

@@ -4,7 +4,7 @@
 #include "Communication/Interlocuteur.h"
 #include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
-#include "Serialisation/ConcentrateurDInterface.h"
+#include "Serialisation/Services/ConcentrateurDInterface.h"
 
 namespace {
 

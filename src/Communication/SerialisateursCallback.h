@@ -21,9 +21,9 @@
 #include "Communication/GestionnaireReponsesServicesInvocables.h"
 #include "Communication/I_Interlocuteur.h"
 #include "Communication/ProxyServiceInvocable.h"
-#include "Serialisation/SerialisateursParametres.h"
-#include "Serialisation/SerialisateursRecenses.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Parametres/SerialisateursParametres.h"
+#include "Serialisation/Parametres/SerialisateursRecenses.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <type_traits>
 

@@ -6,7 +6,7 @@
 //
 //   IPtr<TInfoServiceInvocableAuto> d = TInfoServiceInvocableAuto::De<IServiceGestionProxies>(0x8100);
 
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 class TInfoServiceInvocableAuto : public TInfoServiceInvocable {
   ORQ_CLASSE(TInfoServiceInvocableAuto, TInfoServiceInvocable)

@@ -10,8 +10,8 @@
 #include "Communication/SerialisationAuto.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
-#include "Serialisation/ExceptionSerialisable.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Reseau/Chiffrement/UtilitaireMotDePasse.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // neither sends nor serves it.
 
 #include "Plateforme/Guid.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QList>
 #include <QString>

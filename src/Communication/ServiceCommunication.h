@@ -14,7 +14,7 @@
 #include "Communication/AbonneCommunication.h"
 #include "Communication/PileActionsAbonneCommunication.h"
 #include "Objets/ObjetInterfacable.h"
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 
 #include <QByteArray>
 #include <QList>

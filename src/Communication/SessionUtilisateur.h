@@ -12,7 +12,7 @@
 #include "Objets/ClasseFinalisable.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Objets/ObjetInterfacable.h"
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 
 #include <QList>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "Communication/ExceptionGestionFichierADistance.h"
 #include "Communication/InvocateurInterlocuteur.h"
 #include "Communication/ProxyServiceInvocable.h"
-#include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
 #include "Console/AdministrationServicesWindowsConsole.h"
 #include "Console/ChoixSystemeFichiersADistanceConsole.h"
 #include "Console/DialoguesLoginServeur.h"

@@ -1,10 +1,10 @@
 #include "Console/ControleServeurAdministrable.h"
 
 #include "Application/DroitsWindows.h"
-#include "CommunProduits/Affichage/IconesSysteme.h"
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Themes/IconesSysteme.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 
 #include <QCollator>

@@ -1,6 +1,6 @@
 #include "Console/DialoguesLoginServeur.h"
 
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/Fiche_CreationNouvelUtilisateur.h"
 #include "Dialogues/Fiche_VerificationMDP.h"
 

@@ -1,7 +1,7 @@
 #include "Console/FicheAProposDe.h"
 
-#include "CommunProduits/Affichage/QzStdCtrls.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/Fiche_MentionsLegales.h"

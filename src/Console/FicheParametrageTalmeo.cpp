@@ -1,9 +1,9 @@
 #include "Console/FicheParametrageTalmeo.h"
 
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/FrameSaisieDiverse.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Dialogues/MessageSimple.h"
 
 #include <QHBoxLayout>

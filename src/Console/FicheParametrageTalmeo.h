@@ -12,7 +12,7 @@
 // the edited values stay in the wrappers for the caller. Outside it, they write or delete the records' files.
 
 #include "Application/OptionsWrapper.h"
-#include "Dialogues/ContenuSelec.h"
+#include "Dialogues/ListeSelec/ContenuSelec.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "ServeursAdministres/GestionOptionsDynamiques.h"
 

@@ -9,7 +9,7 @@
 
 #include "Application/Attente.h"
 #include "Application/ParamConfigAdminWindows.h"
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/InfoColonneClientGraphique.h"
 #include "Listes/TableAffListe.h"

@@ -5,7 +5,7 @@
 #include "Application/DossierSpecial.h"
 #include "Application/DroitsWindows.h"
 #include "Application/ProcessusExterne.h"
-#include "CommunProduits/Affichage/IconesSysteme.h"
+#include "CommunProduits/Affichage/Themes/IconesSysteme.h"
 #include "Dialogues/DialogueTestAccesInternet.h"
 #include "Dialogues/Fiche_ChoixLangue.h"
 #include "Objets/DictionnaireExtensions.h"

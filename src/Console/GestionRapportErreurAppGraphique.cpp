@@ -1,6 +1,6 @@
 #include "Console/GestionRapportErreurAppGraphique.h"
 
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Console/ErreursUtilisateur.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/QzMessagesNCheckBox.h"

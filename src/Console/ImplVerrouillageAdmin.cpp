@@ -1,8 +1,8 @@
 #include "Console/ImplVerrouillageAdmin.h"
 
 #include "Application/Attente.h"
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/Couleur.h"
 #include "Dialogues/FermetureFenetres.h"
 #include "Objets/DictionnaireExtensions.h"

@@ -6,9 +6,9 @@
 // padlock button of the main window shows the active server's state (down: unlocked) and offers the delays menu
 // on a right click. Every change is told to the subscribers of GetAbonnes with the new state. Main thread only.
 
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Console/ControleurActiviteUtilisateur.h"
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <QPointer>

@@ -8,7 +8,7 @@
 // The update handlers run in one pass (MettreAJourActionsMenu: at idle time, and for a menu's items before it
 // opens); a pass over unchanged actions changes nothing and rebuilds no menu.
 
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 
 #include <QIcon>
 #include <QList>

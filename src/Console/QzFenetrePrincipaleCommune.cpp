@@ -5,7 +5,7 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Systeme/GestionMessagesInterProcessus.h"
 
-#include "CommunProduits/Affichage/GestionSaisies.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "Dessin/QzHTMLViewer.h"
 
 #include <QAbstractItemView>

@@ -8,7 +8,7 @@
 #include "Courrier/MethodeEnvoiEMail.h"
 #include "Objets/TypeEnsemble.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 
 #include <QList>
 #include <QString>

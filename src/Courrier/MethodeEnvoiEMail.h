@@ -8,7 +8,7 @@
 #include "Objets/Progression.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 #include "ServeursAdministres/ParametresInternet.h"
 #include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
 #include "Texte/NomEtAdresseEMail.h"

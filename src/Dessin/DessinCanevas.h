@@ -3,7 +3,7 @@
 // and the drop-target veil, shapes through a canvas operation, aliased check boxes and radio buttons, arrows and
 // the markers of DrawTick. None keeps state; clNone means that no colour is given.
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DessinGP.h"
 

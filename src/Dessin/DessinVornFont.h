@@ -11,7 +11,7 @@
 //
 // Every routine gives the canvas back as it found it (font, pen and brush).
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DessinGP.h"
 #include "Dessin/DrawTypes.h"

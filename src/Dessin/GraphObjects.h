@@ -10,7 +10,7 @@
 //   QList<double> ticks;  double min = 0, max = 20;
 //   CalculerGraduations(&series, min, max, ticks, 4, true);
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 #include "Dessin/ImagePng.h"

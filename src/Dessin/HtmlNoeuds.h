@@ -8,7 +8,7 @@
 // Sizes read from the dialect are kept in pixels already multiplied by the document's DPI ratio, and are
 // multiplied by the zoom only when used (RealSize), so a change of zoom needs no new parse.
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 #include "Dessin/HtmlTypes.h"

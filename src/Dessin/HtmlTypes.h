@@ -3,7 +3,7 @@
 // them. Every table is a compile-time array in the order of its enumeration; a lookup answers the value whose
 // name matches, or nothing, never a value outside the enumeration.
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/HtmlUtils.h"
 #include "Plateforme/EnumSet.h"

@@ -6,7 +6,7 @@
 // The marker is "<talmeohtml!>" at the very start of a text (exact case), optionally followed by "[" width "]"
 // (a decimal number of pixels); the HTML follows.
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/DrawTypes.h"

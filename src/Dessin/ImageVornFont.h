@@ -4,8 +4,8 @@
 // VerticalAlignment, with an optional panel background and frame. A disabled control draws its glyph in the
 // disabled state.
 
-#include "CommunProduits/Affichage/ChangementEcran.h"
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Fiches/ChangementEcran.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/ZoneDessin.h"
 
 #include <cstdint>

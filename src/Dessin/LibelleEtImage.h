@@ -4,7 +4,7 @@
 // disposition (0 and 1: the two share the row; 2: each is placed on its own, they may overlap) and the order;
 // DessinerLibelleEtImage places and draws them.
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 

@@ -17,8 +17,8 @@
 // The option records belong to the chart; each setter repaints it (nothing is drawn between BeginUpdate and the
 // last EndUpdate).
 
-#include "CommunProduits/Affichage/QzDoubleBufferedCtrl.h"
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Fiches/QzDoubleBufferedCtrl.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/GraphObjects.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "Dessin/QzHTMLViewer.h"
 
-#include "CommunProduits/Affichage/I_QzForm.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Fiches/I_QzForm.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/InstanciateursServicesComposants.h"

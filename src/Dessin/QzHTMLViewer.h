@@ -11,10 +11,10 @@
 // coordinates. Delayed work (relayout after a resize or an append, end of a zoom, post-scroll event, hover and
 // editor watches) runs on six QBasicTimers. Main thread only.
 
-#include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/CommandesDebug.h"
-#include "CommunProduits/Affichage/EtatTouches.h"
-#include "CommunProduits/Affichage/QzSkinnable.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Controles/CommandesDebug.h"
+#include "CommunProduits/Affichage/Controles/EtatTouches.h"
+#include "CommunProduits/Affichage/Themes/QzSkinnable.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlSelection.h"
 #include "Dessin/I_HTMLDebug.h"

@@ -1,6 +1,6 @@
 #include "Dessin/ZoneDessin.h"
 
-#include "CommunProduits/Affichage/QzHint.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Dessin/JeuxCouleurs.h"
 
 #include <QEnterEvent>

@@ -8,7 +8,7 @@
 // draw on the canvas they are given. Overlays that must not enter the back image are painted by the users after
 // the copy (the widget's paint event), over AfficherBitmap.
 
-#include "CommunProduits/Affichage/InfoBulle.h"
+#include "CommunProduits/Affichage/Bulles/InfoBulle.h"
 #include "Dessin/Canevas.h"
 #include "Plateforme/EnumSet.h"
 

@@ -1,12 +1,12 @@
 #include "Dialogues/FermetureFenetres.h"
 
 #include "Application/FenetresSecondaires.h"
-#include "CommunProduits/Affichage/GestionSaisies.h"
-#include "CommunProduits/Affichage/I_QzForm.h"
-#include "CommunProduits/Affichage/QzHint.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
+#include "CommunProduits/Affichage/Fiches/I_QzForm.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/QzBoiteDeDialogue.h"
-#include "CommunProduits/Affichage/QzListBox.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzListBox.h"
 #include "Plateforme/FenetresX11.h"
 
 #include <QApplication>

@@ -8,9 +8,9 @@
 // Without AAfficherDirectement the dialog stays hidden until it meets an error, so that a text without errors
 // is accepted without the user seeing anything.
 
-#include "CommunProduits/Affichage/I_SpellRichEditDialog.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/Orthographe/I_SpellRichEditDialog.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"
 

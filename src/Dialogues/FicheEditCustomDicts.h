@@ -3,9 +3,9 @@
 // added, modified and deleted in place in the checker's dictionary objects; the changed dictionaries are
 // written to their files on confirmation.
 
-#include "CommunProduits/Affichage/I_SpellTalmeo.h"
-#include "CommunProduits/Affichage/QzForm.h"
-#include "CommunProduits/Affichage/QzListBox.h"
+#include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzListBox.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // A skinned form shown modally by the small settings forms: ShowModal runs until the form closes and answers
 // the result its buttons gave (mrCancel when it was closed otherwise or freed meanwhile).
 
-#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
 
 #include <QPointer>
 

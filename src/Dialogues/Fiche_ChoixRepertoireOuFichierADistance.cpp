@@ -1,9 +1,9 @@
 #include "Dialogues/Fiche_ChoixRepertoireOuFichierADistance.h"
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/ProgressionCurseur.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Progression/ProgressionCurseur.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/MessageSimple.h"
 #include "Plateforme/Format.h"
 #include "Texte/ChainesStd.h"

@@ -1,16 +1,16 @@
 #include "Dialogues/Fiche_ConfigurationGrilleHoraire.h"
 
-#include "CommunProduits/Affichage/QzComboBox.h"
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/Couleur.h"
 #include "Dialogues/Fiche_VerificationMDP.h"
 #include "Dialogues/MessageSimple.h"
 #include "Plateforme/Format.h"
-#include "Serialisation/OutilDuree.h"
+#include "Serialisation/Formateurs/OutilDuree.h"
 #include "Texte/UtilitaireFormatage.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "Dialogues/FrameAfficHtml.h"
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/QzBoiteDeDialogue.h"

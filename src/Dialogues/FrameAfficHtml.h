@@ -2,7 +2,7 @@
 // An error shown in a resizeable dialog: an explanation, the error message and an HTML page below them (the
 // update client shows why an update could not be made this way).
 
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 class TQzLabel;

@@ -14,12 +14,12 @@
 // bytes (1 to 32, members 0 to 255, bit i mod 8 of byte i div 8). The whole-number edits are bounded to their
 // type's range, so a value read never wraps.
 
-#include "CommunProduits/Affichage/QzFrame.h"
-#include "CommunProduits/Affichage/QzNumericEdit.h"
-#include "CommunProduits/Affichage/QzPageControl.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
 #include "Objets/TypeListe.h"
 #include "Plateforme/DateHeure.h"
-#include "Serialisation/Proprietes.h"
+#include "Serialisation/Objets/Proprietes.h"
 
 #include <QList>
 #include <QPointer>

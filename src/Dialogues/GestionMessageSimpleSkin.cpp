@@ -1,6 +1,6 @@
 #include "Dialogues/GestionMessageSimpleSkin.h"
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/QzMessagesNCheckBox.h"

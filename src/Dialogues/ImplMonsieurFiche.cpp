@@ -1,6 +1,6 @@
 #include "Dialogues/ImplMonsieurFiche.h"
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "Dialogues/QzCadreTraductionEditeur.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/TraceSimple.h"

@@ -1,8 +1,8 @@
 #include "Dialogues/InstanciateurSearchPopupMenuItem.h"
 
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/QzSmartSearch.h"

@@ -4,7 +4,7 @@
 // close button. The item chosen is clicked once the box is gone, so that its handler may open dialogs or free
 // the menu without the box under it.
 
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dialogues/MessageSimple.h"

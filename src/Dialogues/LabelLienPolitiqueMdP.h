@@ -3,7 +3,7 @@
 // page on account security, opened in the browser. Only an https address is ever opened.
 
 #include "Application/InformationApplication.h"
-#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "Objets/ClasseFinalisable.h"
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -6,7 +6,7 @@
 // The modal loop is a QEventLoop that waits for events and ends when the box is hidden; whoever shows a box
 // checks it through a QPointer afterwards, since a button's callback may free it.
 
-#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -2,7 +2,7 @@
 
 #include "Application/ModuleRessources.h"
 #include "Application/PreferencesLinguistiques.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/QzHTMLViewer.h"

@@ -11,7 +11,7 @@
 //
 // TQzTraductionEditeur loads a sheet and builds its box; it frees the box when it is freed.
 
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dialogues/QzBoiteDeDialogue.h"
 
 #include <QByteArray>

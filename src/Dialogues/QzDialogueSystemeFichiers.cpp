@@ -3,7 +3,7 @@
 #include "Application/DossierSpecial.h"
 #include "Application/QzFile.h"
 #include "Application/QzPath.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Chemins.h"
 #include "Plateforme/CommandeShell.h"

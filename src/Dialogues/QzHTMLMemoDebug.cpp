@@ -1,7 +1,7 @@
 #include "Dialogues/QzHTMLMemoDebug.h"
 
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/MessageSimple.h"
 
 #include <QPlainTextEdit>

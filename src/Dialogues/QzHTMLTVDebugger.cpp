@@ -1,6 +1,6 @@
 #include "Dialogues/QzHTMLTVDebugger.h"
 
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"

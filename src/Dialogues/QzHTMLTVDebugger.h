@@ -7,7 +7,7 @@
 // The window is owned by the viewer's form; the viewer holds it through IHtmlTVDebugger and frees it when it
 // renders or reloads its document, so the tree never outlives the nodes it shows.
 
-#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "Dessin/I_HTMLDebug.h"
 
 #include <QPointer>

@@ -8,8 +8,8 @@
 // Value changes, Progresser and the interruption query let pending events run (one processEvents, never
 // re-entered), so that the button can be clicked: callers must expect user events there. Main thread only.
 
-#include "CommunProduits/Affichage/DesactivateurFenetres.h"
-#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/DesactivateurFenetres.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "Communication/FabriqueProgression.h"
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -1,8 +1,8 @@
 #include "Dialogues/QzMessages.h"
 
 #include "Application/InformationApplication.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/InstanciateursServicesComposants.h"

@@ -5,7 +5,7 @@
 // and the waiting boxes are shown one after the other, oldest first, once no message box is visible.
 
 #include "Application/ServicesApplication.h"
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dialogues/QzBoiteDeDialogue.h"
 
 #include <QList>

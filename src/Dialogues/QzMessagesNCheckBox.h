@@ -9,10 +9,10 @@
 // The texts a box puts into its HTML itself are escaped; the message text is HTML only with DisplayHTML, whose
 // callers build it from their own templates. Links open through the viewer, as anywhere else.
 
-#include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzFrame.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/QzMessages.h"
 
 #include <QLabel>

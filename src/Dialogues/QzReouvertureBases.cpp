@@ -1,9 +1,9 @@
 #include "Dialogues/QzReouvertureBases.h"
 
-#include "CommunProduits/Affichage/QzComboBox.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/MessageSimple.h"
 
 namespace {

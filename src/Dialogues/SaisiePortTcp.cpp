@@ -1,8 +1,8 @@
 #include "Dialogues/SaisiePortTcp.h"
 
-#include "CommunProduits/Affichage/ChampsSaisie.h"
-#include "CommunProduits/Affichage/GestionSaisies.h"
-#include "CommunProduits/Affichage/QzEditEntier.h"
+#include "CommunProduits/Affichage/Saisies/ChampsSaisie.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
+#include "CommunProduits/Affichage/Saisies/QzEditEntier.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/EditionCelluleListe.h"
 

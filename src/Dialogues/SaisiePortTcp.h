@@ -4,7 +4,7 @@
 // true when a port was accepted. AOption makes the entry required: an empty text, or 0 in numeric mode, is not
 // taken as "no port". AFinSaisie receives the key that ended the entry.
 
-#include "CommunProduits/Affichage/ToucheValidation.h"
+#include "CommunProduits/Affichage/Saisies/ToucheValidation.h"
 #include "Dessin/DrawTypes.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
 

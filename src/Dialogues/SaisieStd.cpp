@@ -1,10 +1,10 @@
 #include "Dialogues/SaisieStd.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
-#include "Dialogues/CochesListeSelec.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/CochesListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/QzSkinListe.h"
 
 #include <QFontMetrics>

@@ -4,9 +4,9 @@
 // TContenuSelecStrings from a string list; TSaisieStd builds the content and the dialog, runs it and gives back
 // the answer, freeing both on every path.
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
-#include "Dialogues/ContenuSelec.h"
-#include "Dialogues/QzSelec.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
+#include "Dialogues/ListeSelec/ContenuSelec.h"
+#include "Dialogues/ListeSelec/QzSelec.h"
 
 #include <QList>
 #include <QStringList>

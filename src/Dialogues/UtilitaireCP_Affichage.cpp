@@ -1,7 +1,7 @@
 #include "Dialogues/UtilitaireCP_Affichage.h"
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzGridPanel.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/QzGridPanel.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // result its frame set (1 OK, 2 Cancel), or Cancel when the user closed it; a frame sets it through
 // FermerFicheExport, which does nothing when the frame has another parent.
 
-#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
 
 #include <QPointer>
 

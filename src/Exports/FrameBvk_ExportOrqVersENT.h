@@ -8,7 +8,7 @@
 // A save the server refuses is told to the user with the server's reason, and the dialog stays open: nothing
 // says the export was started or the settings kept when they were not.
 
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Exports/CleCryptageExport.h"
 #include "Exports/ExportOrqVersENT.h"
 #include "Plateforme/TextesUtilisateur.h"

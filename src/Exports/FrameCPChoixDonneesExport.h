@@ -7,7 +7,7 @@
 //
 // The owner shows the frame in a general dialog (ChoisirDonneesExport) and copies the set back only on OK.
 
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "ServeursAdministres/ServiceASParametresTacheAuto.h"
 

@@ -6,7 +6,7 @@
 // back through the settings interface when its owner saves (EnregistrerFiltres).
 
 #include "Application/GUISystemeFichiers.h"
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Exports/ExportOrqVersENT.h"
 #include "Exports/SaisiePourUnEtablissement.h"
 #include "Plateforme/DateHeure.h"

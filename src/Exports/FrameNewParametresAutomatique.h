@@ -7,8 +7,8 @@
 // An interval the table does not hold (stored by another version or by hand) gets a row of its own, so that it
 // shows as it is and is saved back unchanged.
 
-#include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Exports/ListeServiceEchangeData.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/TextesUtilisateur.h"

@@ -9,7 +9,7 @@
 // stays open. A click on a condition changes its own member of the filters only.
 
 #include "Application/GUISystemeFichiers.h"
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Exports/ExportOrqVersENT.h"
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -1,6 +1,6 @@
 #include "Exports/OuvertureExport.h"
 
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/MessageSimple.h"
 #include "Exports/FicheDialogueExport.h"
 #include "Exports/FrameBvk_ExportOrqVersENT.h"

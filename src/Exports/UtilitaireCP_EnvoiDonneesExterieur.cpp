@@ -1,6 +1,6 @@
 #include "Exports/UtilitaireCP_EnvoiDonneesExterieur.h"
 
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "Listes/AscenseursListe.h"
 
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/Couleur.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Dessin/HtmlUtils.h"

@@ -3,8 +3,8 @@
 // columns, and small flat buttons. The vertical bar carries the list's command buttons and the grouping-level
 // buttons; the horizontal bar the two caption labels and the zoom buttons.
 
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Listes/DefilementListe.h"
 #include "Listes/QzSkinListe.h"
 

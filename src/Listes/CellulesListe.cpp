@@ -1,6 +1,6 @@
 #include "Listes/CellulesListe.h"
 
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Listes/AscenseursListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"

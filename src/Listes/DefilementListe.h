@@ -4,7 +4,7 @@
 // never a walk over all the items. A hidden item (size 0) adds nothing; every other one adds its size plus the
 // line width.
 
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // TypeDescriptifColonne: one column of a list as the column chooser and the list settings see it, and, for an
 // over-column (a title spanning several columns), the columns under it.
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Couleur.h"
 
 #include <QList>

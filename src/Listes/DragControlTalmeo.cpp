@@ -2,7 +2,7 @@
 
 #include "Listes/DragControlTalmeo.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/Couleur.h"

@@ -8,7 +8,7 @@
 // application's mouse and keys, finds the widget under the pointer and sends it a TEvenementGlissement (enter,
 // move, leave, drop); a release drops, Escape cancels. The source learns the end through its end handler.
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/DrawTypes.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/TextesUtilisateur.h"

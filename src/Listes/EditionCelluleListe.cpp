@@ -1,6 +1,6 @@
 #include "Listes/EditionCelluleListe.h"
 
-#include "CommunProduits/Affichage/ChampsSaisie.h"
+#include "CommunProduits/Affichage/Saisies/ChampsSaisie.h"
 
 namespace {
 

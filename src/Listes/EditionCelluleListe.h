@@ -3,7 +3,7 @@
 // small host interface (its edit rectangle, whether it is editing its creation row, its widget); the text
 // editor itself is the controls' in-place editor, EditerTexteDansRect.
 
-#include "CommunProduits/Affichage/EtatTouches.h"
+#include "CommunProduits/Affichage/Controles/EtatTouches.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
 #include "Plateforme/Interface.h"
 

@@ -5,7 +5,7 @@
 // always-visible and level columns while the user rearranges them, and hands the result back. It is reached only
 // through IFicheCPChoixColonne, made by TInstanciateurFicheCPColonne.
 
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Listes/DescriptifColonne.h"
 #include "Listes/Grille/InfoColonne.h"

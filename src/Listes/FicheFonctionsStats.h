@@ -4,7 +4,7 @@
 // column over the columns of a kind, and, on demand, one block of rows per grouping level. Selecting a minimum or
 // a maximum frames the source cell that holds it.
 
-#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "Listes/Grille/InfoColonne.h"
 #include "Listes/I_GenerationStatistiquesListe.h"
 #include "Listes/StatistiquesListe.h"

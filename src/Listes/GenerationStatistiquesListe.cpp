@@ -1,8 +1,8 @@
 #include "Listes/GenerationStatistiquesListe.h"
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzPanelTitre.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Listes/FicheFonctionsStats.h"
 #include "Plateforme/Format.h"
 

@@ -2,7 +2,7 @@
 // The statistics window of a list ("Graphique") and the factory the list panel asks for it. The window is
 // reached only through IFicheStats: releasing the last reference closes and frees it.
 
-#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "Listes/I_GenerationStatistiquesListe.h"
 #include "Objets/ObjetInterfacable.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The column chooser dialog as the list panel sees it, and its factory.
 
-#include "CommunProduits/Affichage/ActionCommande.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
 #include "Listes/DescriptifColonne.h"
 #include "Listes/I_UtilitaireAffichageColonne.h"
 #include "Objets/TypeListe.h"

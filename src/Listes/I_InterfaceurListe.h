@@ -4,7 +4,7 @@
 // the table tells the grid of its changes through the events the grid sets there. The grid hands the table
 // its selection (ISelectionManagerListe) and its in-cell controls (IDrawControlManager).
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
 #include "Plateforme/Interface.h"
 

@@ -3,7 +3,7 @@
 // destination (chosen elements, in the order the user gives them). The panel holds only element numbers; its
 // owner draws the rows, decides which element may move where and reorders its own data through these events.
 
-#include "CommunProduits/Affichage/ActionCommande.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
 #include "Objets/GenericsCommun.h"
 #include "Objets/TypeEnsemble.h"
 #include "Objets/TypeListe.h"

@@ -3,7 +3,7 @@
 // which takes the grid and the services it needs from the maps handed over, describes the column and appends it to
 // the list's grid, which then owns it. A column utility, when one is handed over, gives the presentation by name.
 
-#include "CommunProduits/Affichage/ToucheValidation.h"
+#include "CommunProduits/Affichage/Saisies/ToucheValidation.h"
 #include "Listes/Grille/InfoColonne.h"
 #include "Listes/I_UtilitaireAffichageColonne.h"
 #include "Plateforme/Guid.h"

@@ -1,9 +1,9 @@
 #include "Listes/QzSkinListe.h"
 
-#include "CommunProduits/Affichage/MenuContextuel.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzGaugeInfinie.h"
-#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/Menus/MenuContextuel.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Progression/QzGaugeInfinie.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"

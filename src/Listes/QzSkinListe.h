@@ -4,8 +4,8 @@
 // labels and the zoom buttons, lays them out inside a one-pixel frame and relays what the grid tells its owner
 // to the panel's published events. TQzSkinListe only publishes the properties.
 
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Listes/DefilementListe.h"
 #include "Listes/DescriptifColonne.h"
 #include "Listes/I_GenerationStatistiquesListe.h"

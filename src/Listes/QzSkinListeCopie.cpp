@@ -4,8 +4,8 @@
 
 #include "Listes/QzSkinListe.h"
 
-#include "CommunProduits/Affichage/MenuContextuel.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/MenuContextuel.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Listes/AscenseursListe.h"
 
 #include <QKeyEvent>

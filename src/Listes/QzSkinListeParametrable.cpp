@@ -1,7 +1,7 @@
 #include "Listes/QzSkinListeParametrable.h"
 
-#include "CommunProduits/Affichage/QzCurseurs.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Themes/QzCurseurs.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/DessinCanevas.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/ImpressionDessin.h"

@@ -9,7 +9,7 @@
 // The owner gives the columns (in SurDefinirColonne, once the control has a parent) and the zone's width; until
 // that width is known the columns keep their pixel widths. Main thread only.
 
-#include "CommunProduits/Affichage/QzGroupBox.h"
+#include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
 #include "Listes/Grille/InfoColonne.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Interface.h"

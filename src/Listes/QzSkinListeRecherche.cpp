@@ -1,8 +1,8 @@
 #include "Listes/QzSkinListeRecherche.h"
 
-#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Listes/AscenseursListe.h"
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 
 #include <QKeyEvent>
 #include <unordered_set>

@@ -2,15 +2,15 @@
 // through lettered column headers and numbered row headers painted around it, and a statistics window placed
 // against the panel's right edge shows figures of the selected cells.
 
-#include "CommunProduits/Affichage/I_QzForm.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Fiches/I_QzForm.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/Couleur.h"
 #include "Listes/AscenseursListe.h"
 #include "Listes/CellulesListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSkinListe.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 
 #include <QApplication>
 #include <QMouseEvent>

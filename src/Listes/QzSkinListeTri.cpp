@@ -3,7 +3,7 @@
 
 #include "Listes/QzSkinListe.h"
 
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/I_InterfaceurListe.h"

@@ -1,6 +1,6 @@
 #include "Listes/QzSkinTransfert.h"
 
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Listes/Grille/InfoColonne.h"
 
 #include <QEvent>

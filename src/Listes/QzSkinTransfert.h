@@ -11,7 +11,7 @@
 //   transfert->Ajouter(7, true, true);
 //   transfert->SurRequetePassage = [](QObject*, uint32_t AElement, TypeRequete) { return AElement != 3; };
 
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Listes/I_TransfertOrigineDestination.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/TextesUtilisateur.h"

@@ -4,10 +4,10 @@
 // with the matched characters highlighted, an optional preview beside the list and an optional row that adds
 // the typed text as a new item. The matching itself is CorrespondancesRecherche's.
 
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/DrawTypes.h"
 #include "Listes/CorrespondancesRecherche.h"
 #include "Listes/I_SmartSearch.h"

@@ -1,6 +1,6 @@
 #include "Listes/QzTreeviewListe.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 
 #include "Dessin/DessinGP.h"
 #include "Dessin/HtmlDocument.h"

@@ -17,7 +17,7 @@
 
 #include "Listes/EnsembleCardinal.h"
 #include "Listes/I_InterfaceurListe.h"
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 
 #include <array>
 #include <functional>

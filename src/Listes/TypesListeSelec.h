@@ -3,8 +3,8 @@
 // edition states, the looks of a cell, the buttons of a cell, check states, the options of a list, and the
 // group-row options of one row.
 
-#include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Listes/Grille/TypesListeTalmeo.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/Interface.h"

@@ -7,7 +7,7 @@
 //
 //   ORQ_RECORD(TypeDomaine, ORQ_ATTRIBUT_TYPE(DefaultComparer, TComparerDomaine::Classe()), …)
 //
-// The serialisers, which need a formatter, are in Serialisation/SerialiseursParDefaut.h.
+// The serialisers, which need a formatter, are in Serialisation/Parametres/SerialiseursParDefaut.h.
 
 #include "Objets/ClasseFinalisable.h"
 #include "Objets/ObjetInterfacable.h"

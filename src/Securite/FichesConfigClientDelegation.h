@@ -3,7 +3,7 @@
 // is recognised at the first connection, which attributes carry the identity, which values mean which profile) and
 // the dialog "Identification des utilisateurs" that hosts it and carries the CAS settings in and out.
 
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Dialogues/FicheModaleSkin.h"
 #include "Securite/Type_ParametresDelegations.h"
 

@@ -5,9 +5,9 @@
 // settings of its own: everything comes from the server's delegations model, every change is a call through it,
 // after which the page is rebuilt.
 
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Dessin/GestionCacheImages.h"
-#include "Dialogues/ContenuSelec.h"
+#include "Dialogues/ListeSelec/ContenuSelec.h"
 #include "Securite/GestionASDelegationsAuthentification.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
 

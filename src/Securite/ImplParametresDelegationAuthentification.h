@@ -10,8 +10,8 @@
 #include "Objets/MetaInfo.h"
 #include "Objets/ObjetInterfacableExtensible.h"
 #include "Plateforme/DocumentXml.h"
-#include "Serialisation/FormatSerialisation.h"
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/FormatSerialisation.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
 #include <QList>
 #include <QPair>

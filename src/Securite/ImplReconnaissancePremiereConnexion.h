@@ -8,8 +8,8 @@
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/EnumSet.h"
-#include "Serialisation/FormatSerialisation.h"
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/FormatSerialisation.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
 #include <QMap>
 

@@ -5,7 +5,7 @@
 
 #include "Communication/DelegationAuthentification.h"
 #include "Securite/Type_ParametresDelegations.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QByteArray>
 #include <QList>

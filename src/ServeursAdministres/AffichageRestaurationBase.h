@@ -10,7 +10,7 @@
 #include "Objets/Progression.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 #include "ServeursAdministres/GestionASArchivageEtSauvegarde.h"
 #include "ServeursAdministres/ServiceInfosFichiersServeur.h"
 

@@ -1,7 +1,7 @@
 #include "ServeursAdministres/CarteIdentiteBvk.h"
 
 #include "Plateforme/ConversionsNombres.h"
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/Formateur.h"
 #include "Texte/XMLUtils.h"
 
 #include <QRegularExpression>

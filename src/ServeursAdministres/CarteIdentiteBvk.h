@@ -8,8 +8,8 @@
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Serialisation/FSElements.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Formateurs/FSElements.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 #include "ServeursAdministres/DonneesQuantitativesBaseBvk.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 
 #include "Application/Attente.h"
-#include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
-#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
+#include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
 #include "Communication/I_SessionUtilisateur.h"
 #include "Communication/ServiceSystemeFichiersADistance.h"
 #include "Dialogues/MessageSimple.h"

@@ -3,7 +3,7 @@
 // session annex-data manager finds its sessions. The console makes one per administered server's connection,
 // holding that server's manager, as the parent context of the connection's interlocutor.
 
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 
 class TContexteSerialisationSessionUtilisateur : public TContexteSerialisation {

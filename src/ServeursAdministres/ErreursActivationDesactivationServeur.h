@@ -6,7 +6,7 @@
 
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Echanges/ServicesASPublication.h"
-#include "Serialisation/ExceptionSerialisable.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 
 // The pages a refusal may ask to show.

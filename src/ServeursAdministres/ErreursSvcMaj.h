@@ -4,7 +4,7 @@
 // its own French message from its fields: the message text its TErreur part stores travels with it but is not
 // what it shows.
 
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 
 ORQ_TEXTE(ErreursSvcMaj_RS_VersionIncorrecte_S, "La version %s n'est pas disponible.")
 ORQ_TEXTE(ErreursSvcMaj_RS_VersionEnCours_S, "La version %s est déjà en cours de téléchargement.")

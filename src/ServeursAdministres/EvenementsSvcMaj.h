@@ -11,7 +11,7 @@
 // whose reading fails is not obtained: the event-log viewer then shows the entry's own message.
 
 #include "Application/AdminJournalEvenement.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include <QStringList>
 #include <array>

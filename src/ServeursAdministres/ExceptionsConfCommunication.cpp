@@ -1,6 +1,6 @@
 #include "ServeursAdministres/ExceptionsConfCommunication.h"
 
-#include "Serialisation/ExceptionSerialisable.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
 
 bool EstErreurClientsConnectes(const Exception& AErreur) {
   if (dynamic_cast<const EErreurArretMiseEnServiceClientsConnectes*>(&AErreur)) return true;

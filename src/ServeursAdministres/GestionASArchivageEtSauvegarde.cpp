@@ -1,7 +1,7 @@
 #include "ServeursAdministres/GestionASArchivageEtSauvegarde.h"
 
 #include "Dialogues/MessageSimple.h"
-#include "Serialisation/ExceptionSerialisable.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
 #include "ServeursAdministres/GestionASFichierBase.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 

@@ -1,6 +1,6 @@
 #include "ServeursAdministres/GestionASPublicationData.h"
 
-#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/ModeDeconnexionApplicatif.h"
 #include "ServeursAdministres/ErreursActivationDesactivationServeur.h"

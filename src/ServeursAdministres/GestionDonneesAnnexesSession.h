@@ -6,8 +6,8 @@
 // nothing. The manager travels as its class only; on reading it finds its sessions manager in the reading context
 // (ContexteSerialisationSessionUtilisateur.h), and on writing, without one, in the process's extension registry.
 
-#include "Serialisation/GestionDonneesAnnexes.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Services/GestionDonneesAnnexes.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 
 ORQ_TEXTE(GestionDonneesAnnexesSession_RS_UtilisateurInconnu, "L'accès est interdit aux utilisateurs non authentifiés.")

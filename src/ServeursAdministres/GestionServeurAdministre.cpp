@@ -1,8 +1,8 @@
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include "Application/ImplInformationApplication.h"
-#include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
-#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
+#include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
 #include "Plateforme/Format.h"
 #include "ServeursAdministres/GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/NotifieurChangementSession.h"

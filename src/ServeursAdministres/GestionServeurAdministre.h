@@ -14,7 +14,7 @@
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Interface.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 #include "ServeursAdministres/ClientSvcMaj.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
@@ -144,7 +144,7 @@ class TEntiteAdministrable : public TObjetInterfacable {
   // display has. A locked entity only makes it the collection's current display; otherwise the tab strip shows it.
   void SelectionnerAffichage(const QString& AIdentifiant);
 
-  // The multicasts of the subscribers (Serialisation/InvocateurMultiple.h).
+  // The multicasts of the subscribers (Serialisation/Services/InvocateurMultiple.h).
   IPtr<IInvocateurMultipleInterface> GetAbonnesDemandeAction() const { return FAbonnesDemandeAction; }
   IPtr<IInvocateurMultipleInterface> GetAbonnesAvantDestruction() const { return FAbonnesAvantDestruction; }
   void AbonnerAvantDestruction(const IPtr<IAbonneAvantDestructionEntiteAdministrable>& AAbonne);

@@ -8,7 +8,7 @@
 #include "Plateforme/Format.h"
 #include "ServeursAdministres/AfficheurMessagesServeurAS.h"
 #include "Reseau/Systeme/ParametresServiceNT.h"
-#include "Serialisation/GestionDonneesAnnexes.h"
+#include "Serialisation/Services/GestionDonneesAnnexes.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/ContexteSerialisationSessionUtilisateur.h"
 #include "ServeursAdministres/GestionASMessagesServeur.h"

@@ -2,7 +2,7 @@
 // The messages that a server adds for its users, as the console stores and shows them.
 
 #include "Plateforme/DateHeure.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QString>
 

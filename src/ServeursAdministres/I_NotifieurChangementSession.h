@@ -4,8 +4,8 @@
 // Each notifier holds the multicast invoker of its subscribers; a sender calls the invoker's diffuser.
 
 #include "Communication/I_SessionUtilisateur.h"
-#include "Serialisation/InvocateurMultiple.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 ORQ_RECORD(TypeContexteImpersonnalisation, ORQ_CHAMP(NiveauImpersonnalisation))
 

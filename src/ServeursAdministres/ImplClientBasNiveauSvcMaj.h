@@ -21,7 +21,7 @@
 #include "Communication/I_Interlocuteur.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
 #include "Reseau/Systeme/ParametresServiceNT.h"
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 #include "ServeursAdministres/ClientBasNiveauSvcMaj.h"
 #include "ServeursAdministres/IntfSvcMaj.h"
 #include "ServeursAdministres/NotificateurMajProgrammee.h"

@@ -3,7 +3,7 @@
 #include "Dialogues/FrameAfficHtml.h"
 #include "Dialogues/MessageSimple.h"
 #include "Plateforme/Exceptions.h"
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 #include "ServeursAdministres/ErreursSvcMaj.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 

@@ -5,7 +5,7 @@
 // version never hears these signals. The pipe connectors turn the names into Unix socket paths.
 
 #include "Application/InformationApplication.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 
 #include "Application/Version.h"
 #include "Objets/ProduitTalmeo.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QByteArray>
 #include <QString>

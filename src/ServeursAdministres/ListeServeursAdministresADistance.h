@@ -10,7 +10,7 @@
 #include "Application/ApplicationInstallation.h"
 #include "Application/PersistanceParametresApplicatif.h"
 #include "Plateforme/DocumentXml.h"
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 #include "ServeursAdministres/I_GestionTraitementDiffere.h"
 
 #include <QHash>

@@ -15,7 +15,7 @@
 #include "Reseau/Chiffrement/Chiffreur.h"
 #include "Reseau/Chiffrement/IdentifiantsOffusques.h"
 #include "Reseau/Chiffrement/UtilitaireMotDePasse.h"
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
 #include "ServeursAdministres/TraitementsDiffereServeur.h"
 

@@ -6,8 +6,8 @@
 //
 // A tab activated by a click asks its entity's authentication first: a refusal keeps the former tab and page.
 
-#include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
-#include "CommunProduits/Affichage/QzControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
+#include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 #include "Dessin/ImagePng.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 

@@ -9,7 +9,7 @@
 #include "Communication/FabriqueProgression.h"
 #include "Communication/PatienceInterlocuteur.h"
 #include "Objets/Progression.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ServeursAdministres/ServeursAffichesModele.h"
 
-#include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
+#include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "ServeursAdministres/GestionASAdministrationADistance.h"
 #include "ServeursAdministres/GestionASCacheParametresSecurite.h"

@@ -4,7 +4,7 @@
 // the last activation (empty when it went well). The order of its methods belongs to the remote-call protocol.
 
 #include "Reseau/Sockets/SecuriteServeurTCP.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <cstdint>
 

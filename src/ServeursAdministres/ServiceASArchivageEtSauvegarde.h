@@ -5,7 +5,7 @@
 
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/EnumSet.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QString>
 #include <cstdint>

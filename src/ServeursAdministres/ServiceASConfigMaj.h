@@ -11,7 +11,7 @@
 
 #include "Objets/ProduitTalmeo.h"
 #include "Plateforme/DocumentXml.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 #include "ServeursAdministres/IntfSvcMaj.h"
 #include "ServeursAdministres/NotificationsServeurAdministre.h"
 

@@ -2,7 +2,7 @@
 // The remote service of a family server that generates the hosting files of its base in a folder of its machine.
 // The order of its method and its types belong to the remote-call protocol.
 
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 #include "ServeursAdministres/I_TraitementGenerationFichiersHebergement.h"
 
 ORQ_ENUM(TypeStatutRetourGeneration, SRG_OK, SRG_FichiersExistants)

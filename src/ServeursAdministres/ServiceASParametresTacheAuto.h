@@ -10,7 +10,7 @@
 #include "Objets/ErreurExportENT.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/EnumSet.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
 
 #include <QList>

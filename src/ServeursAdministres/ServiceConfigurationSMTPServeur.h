@@ -6,8 +6,8 @@
 // The SMTP settings cross with their credentials obfuscated, never in clear (ParametresInternet.h).
 
 #include "Communication/SerialisateursCallback.h"
-#include "Serialisation/Resultat.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/Resultat.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 #include "ServeursAdministres/ParametresInternet.h"
 
 #include <QByteArray>

@@ -6,7 +6,7 @@
 
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/EnumSet.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 #include "ServeursAdministres/ServicesASFichierBase.h"
 #include "Texte/ParametresGrilleNouvelleBase.h"
 

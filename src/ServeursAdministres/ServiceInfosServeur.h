@@ -6,7 +6,7 @@
 #include "Communication/ServiceAppInfosClients.h"
 #include "Communication/UtilisateurConnecte.h"
 #include "ServeursAdministres/I_GestionSessionsUtilisateurs.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <cstdint>
 

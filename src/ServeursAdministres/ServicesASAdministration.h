@@ -5,7 +5,7 @@
 
 #include "Reseau/Sockets/SecuriteServeurTCP.h"
 #include "ServeursAdministres/ServiceASAdministrationDistance.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QString>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "Objets/ProduitTalmeo.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/EnumSet.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 #include "Texte/ParametresGrilleNouvelleBase.h"
 
 #include <QByteArray>

@@ -4,7 +4,7 @@
 #include "Application/MagasinRegistre.h"
 #include "Application/QzPath.h"
 
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 #include "Texte/XMLUtils.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "Application/ErreursExtractionArchive.h"
 #include "Application/GUISystemeFichiers.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include <QBuffer>
 #include <QDir>

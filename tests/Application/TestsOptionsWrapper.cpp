@@ -3,7 +3,7 @@
 #include "Application/ServiceASOptionsDynamiquesServeur.h"
 #include "Application/TestOptionsParametrables.h"
 #include "Plateforme/Exceptions.h"
-#include "Serialisation/SauvegardeurXML.h"
+#include "Serialisation/Objets/SauvegardeurXML.h"
 
 #include <QDir>
 #include <QFile>

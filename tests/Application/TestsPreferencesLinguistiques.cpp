@@ -1,7 +1,7 @@
 #include "Application/GestionDonneesAnnexesPreferencesLinguistiques.h"
 #include "Application/PreferencesLinguistiques.h"
 #include "Application/RestrictionsApiWindows.h"
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "support/DonneesAnnexes.h"
 #include "support/MessageLeve.h"
 

@@ -1,6 +1,6 @@
 #include "Application/Version.h"
 #include "Plateforme/Exceptions.h"
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // The names of the own methods of a described invocable interface, in their order (the first is number 3).
 
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // The delegation records: their exact bytes, the classes they come back as, and the reading of forged ones.
 
 #include "Communication/DelegationAuthentification.h"
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "support/MessageLeve.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // The response manager: request numbers, the parts of an answer, exceptions, and the end of subscriptions.
 
 #include "Communication/GestionnaireReponsesServicesInvocables.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>

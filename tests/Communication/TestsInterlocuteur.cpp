@@ -11,7 +11,7 @@
 #include "Communication/ServiceGestionProxies.h"
 #include "Communication/SerialisationAuto.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "support/HorlogeFactice.h"
 #include "support/MessageLeve.h"
 

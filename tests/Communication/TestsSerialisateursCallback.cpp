@@ -10,8 +10,8 @@
 #include "Communication/SerialisateursCallback.h"
 #include "Communication/SerialisationAuto.h"
 #include "Communication/ServiceSystemeFichiersADistance.h"
-#include "Serialisation/BinaryFormatter.h"
-#include "Serialisation/FormateurTexte.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Formateurs/FormateurTexte.h"
 #include "support/MessageLeve.h"
 
 #include <QBuffer>

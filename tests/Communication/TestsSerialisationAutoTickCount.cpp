@@ -3,8 +3,8 @@
 
 #include "Communication/SerialisateurParametreTickCountRel.h"
 #include "Communication/SerialisationAuto.h"
-#include "Serialisation/BinaryFormatter.h"
-#include "Serialisation/FormateurTexte.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Formateurs/FormateurTexte.h"
 #include "support/MessageLeve.h"
 
 #include <QBuffer>

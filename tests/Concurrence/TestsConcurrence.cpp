@@ -2,8 +2,8 @@
 // meta-information registry and its entries, the concentrators' method tables and the finalisation lists.
 // ThreadSanitizer runs these tests (scripts/tester-tsan.sh); without it they still check the counts.
 
-#include "Serialisation/ConcentrateurDInterface.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ConcentrateurDInterface.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <gtest/gtest.h>
 #include <atomic>

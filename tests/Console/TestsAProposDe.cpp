@@ -1,6 +1,6 @@
 // The About box of the program and the legal notices it opens.
 
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/FicheAProposDe.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/Fiche_MentionsLegales.h"

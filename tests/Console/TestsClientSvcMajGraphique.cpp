@@ -4,7 +4,7 @@
 
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
 #include "Application/ImplInformationApplication.h"
-#include "CommunProduits/Affichage/GestionSaisies.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
 #include "support/HorlogeFactice.h"
 

@@ -6,7 +6,7 @@
 #include "Application/LigneDeCommande.h"
 #include "Application/RestrictionsApiWindows.h"
 #include "Application/ServicesApplication.h"
-#include "CommunProduits/Affichage/QzHint.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Console/ApplicationCommuneGraphique.h"
 #include "Dessin/I_HTMLDebug.h"
 #include "Dialogues/InstanciateursServicesComposants.h"

@@ -2,9 +2,9 @@
 // identification dialog and the first super-administrator with the server's rules, driven as a user does.
 
 #include "Console/DialoguesLoginServeur.h"
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/Fiche_CreationNouvelUtilisateur.h"
 #include "Dialogues/Fiche_VerificationMDP.h"
 #include "support/FicheModaleEnCours.h"

@@ -8,7 +8,7 @@
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
 #include "Dialogues/SaisirMemo.h"
-#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/DocumentXml.h"
 #include "Reseau/Http/EnvoiRequeteHttp.h"

@@ -2,7 +2,7 @@
 #include "Courrier/MethodeEnvoiEMailSmtp.h"
 #include "Courrier/ThreadClientSmtp.h"
 
-#include "Serialisation/AfficheurTrace.h"
+#include "Serialisation/Objets/AfficheurTrace.h"
 
 #include "../Reseau/GenerateurCertificats.h"
 #include "ServeurSmtpEssai.h"

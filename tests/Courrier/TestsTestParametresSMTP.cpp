@@ -2,7 +2,7 @@
 #include "Courrier/TestParametresSMTP.h"
 
 #include "Application/ImplInformationApplication.h"
-#include "Serialisation/AfficheurTrace.h"
+#include "Serialisation/Objets/AfficheurTrace.h"
 #include "ServeurSmtpEssai.h"
 #include "support/Impression.h"
 

@@ -3,8 +3,8 @@
 
 #include "Exports/FrameCPChoixDonneesExport.h"
 
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "Dialogues/QzBoiteDeDialogue.h"
 #include "support/FicheModaleEnCours.h"
 

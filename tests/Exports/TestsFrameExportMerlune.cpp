@@ -4,10 +4,10 @@
 
 #include "FramesExportEssai.h"
 
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Exports/FicheDialogueExport.h"
 #include "Exports/FrameBvk_ExportOrqVersENT.h"
 #include "Exports/Frame_ExportMerlune.h"

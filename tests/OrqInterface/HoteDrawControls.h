@@ -3,7 +3,7 @@
 // control paints), which owns its controls and routes the mouse to them as the grid does. A fake drop-down list
 // records what the combo boxes ask of it.
 
-#include "CommunProduits/Affichage/QzCurseurs.h"
+#include "CommunProduits/Affichage/Themes/QzCurseurs.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/QzDrawControls.h"

@@ -2,8 +2,8 @@
 // A selection list's frame and contents for the tests of the check bookkeeping, without any window: the frame
 // records what it is told, the content answers from tables the test fills.
 
-#include "Dialogues/CochesListeSelec.h"
-#include "Dialogues/ContenuSelec.h"
+#include "Dialogues/ListeSelec/CochesListeSelec.h"
+#include "Dialogues/ListeSelec/ContenuSelec.h"
 
 #include <QSet>
 #include <QStringList>

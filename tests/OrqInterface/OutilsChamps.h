@@ -2,7 +2,7 @@
 // Shared by the tests of the input fields: a field shown in its active form with the focus, and the text of its
 // tip.
 
-#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 
 #include <QApplication>
 

@@ -3,9 +3,9 @@
 // a fixed mouse cursor, timers that expire only when the test says so, the light theme at 96 dpi; all given
 // back in TearDown.
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzToastForm.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Bulles/QzToastForm.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "OutilsDessin.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing fixture with the window timers in manual mode: a test makes a timer expire with Echoir.
 
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "OutilsDessin.h"
 
 class FixtureMinuteriesManuelles : public FixtureDessin {

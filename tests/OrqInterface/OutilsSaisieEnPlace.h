@@ -2,8 +2,8 @@
 // Shared by the tests of the in-place editors: a shown, active form with a host panel and another button, the
 // boxes answered and recorded, and the steps that drive the editor while its entry routine runs its loop.
 
-#include "CommunProduits/Affichage/GestionSaisies.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "OutilsDessin.h"

@@ -3,7 +3,7 @@
 // what it is told.
 
 #include "Dessin/GestionCacheImages.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/QzSkinListe.h"
 #include "OutilsDessin.h"
 

@@ -1,11 +1,11 @@
 // A window moved to a screen of another resolution: its screen change is handed down once, and the button, the
 // glyph image, the form, the frame and the panel inside it follow, on the offscreen screens at 96 and 192 ppi.
 
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/QzForm.h"
-#include "CommunProduits/Affichage/QzFrame.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/ImageVornFont.h"
 #include "OutilsDessin.h"
 

@@ -1,7 +1,7 @@
 // The arithmetic of a selection list's columns and size: declared widths, names, the fixed width, the sharing
 // of the width, the last column, column moves, the column store's options, the rows that fit, kept options.
 
-#include "Dialogues/ColonnesListeSelec.h"
+#include "Dialogues/ListeSelec/ColonnesListeSelec.h"
 
 #include <gtest/gtest.h>
 

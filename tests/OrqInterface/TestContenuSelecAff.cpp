@@ -1,8 +1,8 @@
 // A selection list's content over a display table: its rows, texts and grouping rows are the table's, and the
 // sort columns reach the table, which sorts again once the list is built.
 
-#include "Dialogues/ContenuSelecAff.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ContenuSelecAff.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Listes/QzSkinListe.h"
 #include "OutilsDessin.h"

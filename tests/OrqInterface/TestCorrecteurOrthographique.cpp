@@ -2,9 +2,9 @@
 // and the checker over the system's Hunspell dictionaries, compared with the hunspell command.
 
 #include "Application/RestrictionsApiWindows.h"
-#include "CommunProduits/Affichage/I_SpellTalmeo.h"
-#include "CommunProduits/Affichage/QzMSTalmeoSpellChecker.h"
-#include "CommunProduits/Affichage/QzWineTalmeoSpellChecker.h"
+#include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
+#include "CommunProduits/Affichage/Orthographe/QzMSTalmeoSpellChecker.h"
+#include "CommunProduits/Affichage/Orthographe/QzWineTalmeoSpellChecker.h"
 #include "OrqInterface/AlertesEnregistrees.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/LanguesInterface.h"

@@ -1,8 +1,8 @@
 // Lazy in-cell controls of a selection list: they wait while the user scrolls and are finished once scrolling
 // stops; the scrolling timer runs in manual mode.
 
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Listes/AscenseursListe.h"
 #include "Listes/ControleParesseux.h"
 #include "SelecEditionEssai.h"

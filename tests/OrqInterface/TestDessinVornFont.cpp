@@ -1,7 +1,7 @@
 // The icon font: its registration from the program's resource, the colours of signs, the choice of font for
 // ordinary texts, the placement of signs and overlays, and the pictures and tags made from a glyph.
 
-#include "CommunProduits/Affichage/VornFontCodes.h"
+#include "CommunProduits/Affichage/Themes/VornFontCodes.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/ImagePng.h"

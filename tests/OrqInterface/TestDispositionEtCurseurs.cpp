@@ -1,8 +1,8 @@
 // Named cursors and the layout helpers of forms and panels.
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzCurseurs.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Themes/QzCurseurs.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Plateforme/InitialisationDifferee.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Scaling by the screen's resolution, the four test screens, a widget's resolution and the standard look.
 
 #include "Application/RestrictionsApiWindows.h"
-#include "CommunProduits/Affichage/IconesSysteme.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/IconesSysteme.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/AliasPolices.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"

@@ -2,7 +2,7 @@
 // folders and files, answering at once, failing or staying silent on demand, on a fake clock.
 
 #include "AlertesEnregistrees.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dialogues/ExplorateurADistance.h"
 #include "Dialogues/Fiche_ChoixRepertoireOuFichierADistance.h"
 #include "Listes/QzTreeviewListe.h"

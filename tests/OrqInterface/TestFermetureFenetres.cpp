@@ -2,10 +2,10 @@
 // under Xvfb with the xcb platform, another program's window transient for a console dialog.
 
 #include "Application/FenetresSecondaires.h"
-#include "CommunProduits/Affichage/GestionSaisies.h"
-#include "CommunProduits/Affichage/QzForm.h"
-#include "CommunProduits/Affichage/QzListBox.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzListBox.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/FermetureFenetres.h"
 #include "Dialogues/QzBoiteDeDialogue.h"
 #include "OutilsFiches.h"

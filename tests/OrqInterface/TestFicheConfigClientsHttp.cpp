@@ -4,7 +4,7 @@
 #include "Dialogues/DialogueTestAccesInternet.h"
 #include "Dialogues/FicheConfigClientsHttp.h"
 #include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzSelec.h"
+#include "Dialogues/ListeSelec/QzSelec.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Application/MagasinRegistre.h"
 #include "Objets/DictionnaireExtensions.h"

@@ -1,11 +1,11 @@
 // The duration editor and the timetable grid of a new database, driven as a user does.
 
 #include "AlertesEnregistrees.h"
-#include "CommunProduits/Affichage/QzComboBox.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzNumericEdit.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/FicheBvk_EditerDuree.h"
 #include "Dialogues/Fiche_ConfigurationGrilleHoraire.h"

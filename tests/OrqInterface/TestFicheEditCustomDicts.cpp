@@ -1,8 +1,8 @@
 // The user-dictionary editor over a checker holding dictionaries in a temporary folder.
 
-#include "CommunProduits/Affichage/I_SpellTalmeo.h"
-#include "CommunProduits/Affichage/QzComboBox.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/FicheEditCustomDicts.h"
 #include "OrqInterface/AlertesEnregistrees.h"
 

@@ -1,8 +1,8 @@
 // The numeric tab of a list's statistics window: its columns by kind and source column, its blocks by level, the
 // total look of the grouped figures, and the source cell framed when a minimum or a maximum is selected.
 
-#include "CommunProduits/Affichage/QzPanelTitre.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "Listes/FicheFonctionsStats.h"
 #include "Listes/GenerationStatistiquesListe.h"
 #include "Listes/Grille/TalmeoListe.h"

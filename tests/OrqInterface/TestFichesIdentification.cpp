@@ -6,9 +6,9 @@
 #include "Dialogues/Fiche_VerificationMDP.h"
 #include "Dialogues/LabelLienPolitiqueMdP.h"
 #include "Dialogues/ViewerContraintesMotDePasse.h"
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "support/FicheModaleEnCours.h"
 
 #include <QImage>

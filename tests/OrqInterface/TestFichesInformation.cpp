@@ -3,8 +3,8 @@
 
 #include "Application/ModuleRessources.h"
 #include "Application/PreferencesLinguistiques.h"
-#include "CommunProduits/Affichage/QzPanelTitre.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/ImplMonsieurFiche.h"

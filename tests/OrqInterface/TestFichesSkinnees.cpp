@@ -2,13 +2,13 @@
 // to the frames and panels placed in it, a change of skin reaching all of them; group boxes and panels telling
 // when they become usable again.
 
-#include "CommunProduits/Affichage/ImplGestionSkin.h"
-#include "CommunProduits/Affichage/QzForm.h"
-#include "CommunProduits/Affichage/QzFrame.h"
-#include "CommunProduits/Affichage/QzGridPanel.h"
-#include "CommunProduits/Affichage/QzGroupBox.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/ImplGestionSkin.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzGridPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/QzMessagesNCheckBox.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Objets/DictionnaireExtensions.h"

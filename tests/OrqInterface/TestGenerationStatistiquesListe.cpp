@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Listes/GenerationStatistiquesListe.h"
 
 #include <QCoreApplication>

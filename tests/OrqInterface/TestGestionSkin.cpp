@@ -1,8 +1,8 @@
 // Skins, their hand-down through a widget tree, the skin manager, its catalogues and the visual style.
 
-#include "CommunProduits/Affichage/ImplGestionSkin.h"
-#include "CommunProduits/Affichage/QzSkinnable.h"
-#include "CommunProduits/Affichage/ThemeVisuel.h"
+#include "CommunProduits/Affichage/Themes/ImplGestionSkin.h"
+#include "CommunProduits/Affichage/Themes/QzSkinnable.h"
+#include "CommunProduits/Affichage/Themes/ThemeVisuel.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Plateforme/ComparaisonTextes.h"
 #include "Texte/GestionIcu.h"

@@ -1,6 +1,6 @@
 // The display tree: identifiers, counters, Update, the next display, activation with its queries and events.
 
-#include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
+#include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Texte/OptionsLibrairies.h"

@@ -1,10 +1,10 @@
 // Hints (size, width of rich texts, cut hints) and toasts (colours, glyphs, placement, ownership).
 
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/QzHint.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzShowCaption.h"
-#include "CommunProduits/Affichage/QzToastForm.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Fiches/QzShowCaption.h"
+#include "CommunProduits/Affichage/Bulles/QzToastForm.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "OutilsFiches.h"
 

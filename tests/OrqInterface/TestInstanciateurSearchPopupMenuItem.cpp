@@ -1,9 +1,9 @@
 // The search box of long popup menus: the entries it lists, its look, and the item it clicks (only once the
 // box is gone).
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dialogues/InstanciateurSearchPopupMenuItem.h"
 #include "Listes/QzSmartSearch.h"
 #include "OutilsMinuteries.h"

@@ -1,12 +1,12 @@
 // The selection list's frame: its form, attaching a content, the options it keeps, validation and what its host
 // hears, the rows handed to the grid.
 
-#include "CommunProduits/Affichage/GestionSaisies.h"
-#include "CommunProduits/Affichage/QzComboBox.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/GestionCacheImages.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/QzSkinListe.h"
 #include "OutilsDessin.h"
 

@@ -1,9 +1,9 @@
 // The dialog base, the skinned message boxes and their queue, the boxes with check boxes and a countdown, and
 // the message manager that shows them.
 
-#include "CommunProduits/Affichage/QzPanelTitre.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"

@@ -1,6 +1,6 @@
 // Where forms and hints go on the desktop: the rectangle computations, without windows.
 
-#include "CommunProduits/Affichage/PlacementFiche.h"
+#include "CommunProduits/Affichage/Fiches/PlacementFiche.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ TEST(PlacementFiche, HintPlusGrandQueLaZoneEnPrendLaTaille) {
 }
 }  // namespace
 
-#include "CommunProduits/Affichage/QzInfoTypeWindow.h"
+#include "CommunProduits/Affichage/Bulles/QzInfoTypeWindow.h"
 
 namespace {
 TEST(PlacementFiche, LaBulleDUnChampPasseAuDessusPresDuBordDroit) {

@@ -1,8 +1,8 @@
 // The one check of top-level placement on a real window system: run under Xvfb with the xcb platform by the
 // Xvfb.PlacementDesFiches test; skipped on any other platform.
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
 
 #include <QGuiApplication>
 #include <QScreen>

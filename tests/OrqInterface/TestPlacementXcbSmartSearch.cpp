@@ -3,8 +3,8 @@
 
 #include "Listes/QzSmartSearch.h"
 
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzListBox.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzListBox.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // The progress indicator shown by the cursor: the busy cursor while it is active, its own override cursor only.
 
-#include "CommunProduits/Affichage/ProgressionCurseur.h"
+#include "CommunProduits/Affichage/Progression/ProgressionCurseur.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // forbidden weekdays and days, the month list of a range, the year spin's limits, clicks in the grid, the date
 // edit's mask, its four refusal messages, typing in an empty field, the bounds, and where the calendar drops.
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/QzCalendar.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Calendriers/QzCalendar.h"
 #include "Dialogues/FrameSaisieDiverse.h"
 #include "Objets/ObjetInterfacable.h"
 #include "OutilsChamps.h"

@@ -1,10 +1,10 @@
 // The colour dialog: its bounds and honeycomb, the custom colours loaded from and written to their lines, the
 // hexadecimal field in blue, green, red order, the luminance wheel and the hue/saturation field's edges.
 
-#include "CommunProduits/Affichage/QzColorDialog.h"
-#include "CommunProduits/Affichage/QzNumericEdit.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Couleurs/QzColorDialog.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "OutilsMinuteries.h"
 

@@ -2,8 +2,8 @@
 // click, the focus frame, the refused value that keeps the focus, the masked field, the password eye and the
 // telephone fields.
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"

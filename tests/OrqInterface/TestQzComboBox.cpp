@@ -1,8 +1,8 @@
 // The drop-down list: the width of the open list, the marked item, the default text and the text lookup.
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/QzComboBox.h"
-#include "CommunProduits/Affichage/QzHint.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Dessin/Couleur.h"
 #include "OutilsDessin.h"
 

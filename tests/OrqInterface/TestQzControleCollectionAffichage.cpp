@@ -1,7 +1,7 @@
 // The display-collection tab strip: layout and caption variants, separators, clicks, the address walk, the
 // hover menu of sub-displays on a fake clock, and the disabled strip.
 
-#include "CommunProduits/Affichage/QzControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 #include "OutilsFiches.h"
 
 #include <QApplication>

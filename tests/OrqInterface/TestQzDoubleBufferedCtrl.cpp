@@ -1,7 +1,7 @@
 // The double-buffered control: when its back image is rebuilt (resize bursts, batch updates), its plain and
 // anti-aliased primitives, its drawn controls (hit, hot, pressed, hint, cursor) and its faults.
 
-#include "CommunProduits/Affichage/QzDoubleBufferedCtrl.h"
+#include "CommunProduits/Affichage/Fiches/QzDoubleBufferedCtrl.h"
 #include "Dessin/DessinGP.h"
 #include "OutilsMinuteries.h"
 #include "support/Fautes.h"

@@ -1,8 +1,8 @@
 // The flat image button: its size, its groups, its auto-repeat (ticks delivered by the test), its picture
 // click and drop-down menu, its hints and its forced down display.
 
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/EchelleEcran.h"
 

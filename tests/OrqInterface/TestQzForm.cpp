@@ -1,7 +1,7 @@
 // Skinned forms: position kinds, fitting to the work area with scroll bars, explicit placement, Escape and the
 // settling of resizes.
 
-#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "OutilsFiches.h"
 
 #include <QScrollBar>
@@ -241,7 +241,7 @@ TEST_F(QzForm, RedimensionnableSansBordureGardeAucuneBordure) {
 }
 }  // namespace
 
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "Objets/DictionnaireExtensions.h"
 
 namespace {

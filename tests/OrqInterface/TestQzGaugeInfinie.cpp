@@ -1,7 +1,7 @@
 // The indeterminate gauge (bounds, captions, periods, starting with its showing, the alternating ring, missing
 // frame pictures) and the hourglass (repaints by 1/90 of the range, remaining time).
 
-#include "CommunProduits/Affichage/QzGaugeInfinie.h"
+#include "CommunProduits/Affichage/Progression/QzGaugeInfinie.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "OutilsMinuteries.h"
 #include "support/HorlogeFactice.h"

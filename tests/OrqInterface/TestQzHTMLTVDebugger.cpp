@@ -1,8 +1,8 @@
 // The HTML viewer's developer windows: the layout-tree debugger (its tree, the comparison of rectangles, its
 // placement and its life with the viewer), the source window, and their factories in the component services.
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "Dialogues/InstanciateurSearchPopupMenuItem.h"

@@ -1,7 +1,7 @@
 // The HTML viewer: sizing and scrolling, timers, zoom, links and inputs, in-place editors, selection, plain text
 // and the popup menu.
 
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/HtmlSelection.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/QzHTMLViewer.h"

@@ -1,8 +1,8 @@
 // Labels: the styles and their hover look, the hint that shows a cut caption, and the links they open.
 
-#include "CommunProduits/Affichage/QzCurseurs.h"
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/Themes/QzCurseurs.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "OutilsDessin.h"
 #include "Plateforme/CommandeShell.h"

@@ -2,8 +2,8 @@
 // opening upward near the bottom of the work area, what closes it (a click elsewhere, Return, Escape, another
 // application) and what keeps it open (a press on its combo), and the frame of the line under the mouse.
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/QzListBox.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzListBox.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/EchelleEcran.h"
 #include "OutilsDessin.h"

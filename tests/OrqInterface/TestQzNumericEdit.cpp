@@ -2,7 +2,7 @@
 // digits come, the tip of refused input, the values brought to the bounds, the steps of the arrow and page keys,
 // OnChange left out and put back, and the spin control's look and buttons.
 
-#include "CommunProduits/Affichage/QzNumericEdit.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
 #include "Dessin/Couleur.h"
 #include "OutilsChamps.h"
 #include "OutilsDessin.h"

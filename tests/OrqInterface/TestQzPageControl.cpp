@@ -1,7 +1,7 @@
 // The page control's tabs on screens of 96 and 144 ppi, the scroll box's bars, wheel, scroll hook, settled
 // resize and colour, and the toolbar's cells by state.
 
-#include "CommunProduits/Affichage/QzPageControl.h"
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "OutilsMinuteries.h"

@@ -2,8 +2,8 @@
 // and its hint, the standard title buttons, the help sheet, the added buttons, and a layout that painting only
 // asks for.
 
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"

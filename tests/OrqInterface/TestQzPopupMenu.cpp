@@ -1,9 +1,9 @@
 // Popup menus (the actionable-item count and the search item), the context-menu model that merges
 // contributions, and the HTML rendering of a menu.
 
-#include "CommunProduits/Affichage/MenuContextuel.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Menus/MenuContextuel.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "OutilsDessin.h"
 

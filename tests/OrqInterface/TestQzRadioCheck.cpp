@@ -1,8 +1,8 @@
 // Check boxes and radio buttons with HTML captions: the caption document, the sizes, the states set without
 // events, the groups of radio buttons, the links and the titles; the check-box group box.
 
-#include "CommunProduits/Affichage/QzCheckBoxGroupBox.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Fiches/QzCheckBoxGroupBox.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "Dessin/EchelleEcran.h"
 #include "OutilsDessin.h"
 #include "Plateforme/CommandeShell.h"

@@ -1,11 +1,11 @@
 // The "Choix" dialog: its placement beside a protected rectangle, the answers of its three ways of running, its
 // buttons, closing on losing the focus, and the one-call choices built on it.
 
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
-#include "Dialogues/CochesListeSelec.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Dialogues/ListeSelec/CochesListeSelec.h"
 #include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzSelec.h"
+#include "Dialogues/ListeSelec/QzSelec.h"
 #include "Dialogues/SaisieStd.h"
 #include "Listes/QzSkinListe.h"
 #include "OutilsFiches.h"

@@ -2,8 +2,8 @@
 // toast that confirms them; the panel's events asked by the grid's measures and exports; the search index.
 
 #include "GrilleSelectionEssai.h"
-#include "CommunProduits/Affichage/MenuContextuel.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/MenuContextuel.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Listes/AscenseursListe.h"
 #include "Listes/QzSkinListe.h"
 #include "OutilsFiches.h"

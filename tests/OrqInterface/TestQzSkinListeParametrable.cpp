@@ -1,6 +1,6 @@
 #include "Listes/QzSkinListeParametrable.h"
 
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/DessinCanevas.h"
 #include "Dessin/ImpressionDessin.h"
 #include "Dessin/JeuxCouleurs.h"
@@ -11,7 +11,7 @@
 #include "Objets/ObjetInterfacable.h"
 #include "OutilsDessin.h"
 
-#include "CommunProduits/Affichage/QzCurseurs.h"
+#include "CommunProduits/Affichage/Themes/QzCurseurs.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "Listes/QzSkinListe.h"
 
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

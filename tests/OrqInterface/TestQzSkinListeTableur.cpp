@@ -2,8 +2,8 @@
 
 #include "GrilleSelectionEssai.h"
 
-#include "CommunProduits/Affichage/QzForm.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Listes/AscenseursListe.h"
 #include "Listes/GenerationStatistiquesListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"

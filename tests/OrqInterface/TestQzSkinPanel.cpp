@@ -1,7 +1,7 @@
 // Skinned panels and frames: caption rules, resize settling, and the file drop target with its veil.
 
-#include "CommunProduits/Affichage/QzFrame.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "OutilsFiches.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // the layout of the lists and buttons.
 #include "Listes/QzSkinTransfert.h"
 
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Listes/AscenseursListe.h"
 #include "Listes/DragControlTalmeo.h"
 #include "Listes/Grille/InfoColonne.h"

@@ -1,8 +1,8 @@
 // Standard controls: the self-sizing button and its aligned group, the scroll bar's begin and end of scroll and
 // its refusable change, the edit-looking panel.
 
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"

@@ -1,7 +1,7 @@
 // The telephone-list editor: stored digits, the visible lines and the editor's height, the SMS box and the
 // events of typing and ticking.
 
-#include "CommunProduits/Affichage/QzTelephonesEdit.h"
+#include "CommunProduits/Affichage/Saisies/QzTelephonesEdit.h"
 #include "OutilsDessin.h"
 
 #include <gtest/gtest.h>

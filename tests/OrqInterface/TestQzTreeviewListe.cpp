@@ -1,6 +1,6 @@
 // The tree view list: rows following the tree, selection and its event, checks by key and by mouse, renaming,
 // creating and deleting nodes, arrow moves, the path title, caption alignment and the dotted tree lines.
-#include "CommunProduits/Affichage/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "Listes/DragControlTalmeo.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/QzTreeviewListe.h"

@@ -2,8 +2,8 @@
 // bounds cut to twenty thousand days, the empty field as an undefined or a zero duration, the keys of the
 // decimal sequence mode, a cancelled edit that leaves the value alone, and an edit started during another.
 
-#include "CommunProduits/Affichage/ChampsSaisie.h"
-#include "CommunProduits/Affichage/ChampsSaisieDuree.h"
+#include "CommunProduits/Affichage/Saisies/ChampsSaisie.h"
+#include "CommunProduits/Affichage/Saisies/ChampsSaisieDuree.h"
 #include "OutilsSaisieEnPlace.h"
 
 #include <QTest>

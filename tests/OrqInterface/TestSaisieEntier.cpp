@@ -2,7 +2,7 @@
 // keeps the edit running, the marker of an undefined value, pastes that put the last good number back, the
 // 32-bit limit; and the suggestion list that takes its line only after the event that chose it.
 
-#include "CommunProduits/Affichage/QzEditEntier.h"
+#include "CommunProduits/Affichage/Saisies/QzEditEntier.h"
 #include "OutilsSaisieEnPlace.h"
 
 #include <QClipboard>

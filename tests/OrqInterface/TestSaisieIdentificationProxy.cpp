@@ -3,9 +3,9 @@
 // proxy's refusal.
 
 #include "Application/MagasinRegistre.h"
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/Fiche_VerificationMDP.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "support/FicheModaleEnCours.h"

@@ -2,7 +2,7 @@
 // rewritten after a keystroke and its caret, the refused input and its messages, the values brought to the
 // kind's rules and bounds, and the steps of the keys.
 
-#include "CommunProduits/Affichage/SaisieNumerique.h"
+#include "CommunProduits/Affichage/Saisies/SaisieNumerique.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "Dialogues/SaisiePortTcp.h"
 
-#include "CommunProduits/Affichage/ChampsSaisie.h"
+#include "CommunProduits/Affichage/Saisies/ChampsSaisie.h"
 #include "Listes/EditionCelluleListe.h"
 #include "OutilsSaisieEnPlace.h"
 

@@ -2,7 +2,7 @@
 // the unchanged text that counts as a cancel, leaving an edit from outside, the character filter, a host freed
 // during the edit and an exception of the editor's handlers.
 
-#include "CommunProduits/Affichage/ChampsSaisie.h"
+#include "CommunProduits/Affichage/Saisies/ChampsSaisie.h"
 #include "OutilsSaisieEnPlace.h"
 
 #include <QClipboard>

@@ -1,10 +1,10 @@
 // Splitters, separator lines, group boxes and the display utilities.
 
-#include "CommunProduits/Affichage/QzGridPanel.h"
-#include "CommunProduits/Affichage/QzGroupBox.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzSplitter.h"
-#include "CommunProduits/Affichage/QzUtilitairesAffichage.h"
+#include "CommunProduits/Affichage/Fiches/QzGridPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzSplitter.h"
+#include "CommunProduits/Affichage/Fiches/QzUtilitairesAffichage.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "OutilsFiches.h"
 

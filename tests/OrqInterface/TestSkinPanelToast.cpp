@@ -1,7 +1,7 @@
 // The toast of a skinned panel: none without factory; placed on a zone and hidden at the end of its time.
 
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzToastForm.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Bulles/QzToastForm.h"
 #include "OutilsFiches.h"
 
 namespace {

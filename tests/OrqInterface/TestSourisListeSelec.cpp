@@ -1,8 +1,8 @@
 // The selection list's mouse, keys, typed search, hints, labels and grouping combo, driven through the grid's
 // own cells.
 
-#include "CommunProduits/Affichage/QzComboBox.h"
-#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "SelecEditionEssai.h"

@@ -1,12 +1,12 @@
 #include "Listes/Grille/TalmeoListe.h"
 
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/EchelleEcran.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/TableAffListe.h"
 
-#include "CommunProduits/Affichage/QzHint.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 
 #include <QApplication>
 #include <QToolTip>

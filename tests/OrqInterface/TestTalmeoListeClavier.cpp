@@ -1,6 +1,6 @@
 #include "GrilleSelectionEssai.h"
 
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 
 #include <QKeyEvent>
 #include <QTest>

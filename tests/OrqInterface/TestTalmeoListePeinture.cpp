@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TalmeoListe.h"

@@ -1,6 +1,6 @@
 #include "GrilleSelectionEssai.h"
 
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // timer 1, the Ctrl frame, the titles' sort preview, sizing and moving by drag, the selecting drag, and the
 // releases over HTML links and nodes, level buttons and fixed right titles.
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/HtmlNoeuds.h"
 #include "Listes/Grille/TalmeoListe.h"

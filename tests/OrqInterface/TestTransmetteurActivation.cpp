@@ -1,7 +1,7 @@
 // The activation relay of skinned containers and the window disabler, on real widgets (offscreen).
 
-#include "CommunProduits/Affichage/DesactivateurFenetres.h"
-#include "CommunProduits/Affichage/QzTransmetteurActivation.h"
+#include "CommunProduits/Affichage/Fiches/DesactivateurFenetres.h"
+#include "CommunProduits/Affichage/Fiches/QzTransmetteurActivation.h"
 
 #include <gtest/gtest.h>
 

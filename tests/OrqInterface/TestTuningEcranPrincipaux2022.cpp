@@ -1,7 +1,7 @@
 // The 2022 look of the main screens: the border strip, its colours, the menu text following the window's
 // activation, the stripes in a self-drawn border, and the rounded text button.
 
-#include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
+#include "CommunProduits/Affichage/Themes/TuningEcranPrincipaux2022.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "OutilsFiches.h"
 

@@ -4,9 +4,9 @@
 #include "Dialogues/UtilitaireCP_Affichage.h"
 
 #include "Application/MagasinRegistre.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzForm.h"
-#include "CommunProduits/Affichage/QzGridPanel.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzGridPanel.h"
 
 #include <QDir>
 #include <QFile>

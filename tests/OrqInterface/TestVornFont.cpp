@@ -1,7 +1,7 @@
 // The glyph table of the icon font and the glyph record.
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
-#include "CommunProduits/Affichage/VornFontCodes.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/VornFontCodes.h"
 #include "Texte/NomsGlyphes.h"
 
 #include <gtest/gtest.h>

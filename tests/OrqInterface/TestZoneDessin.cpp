@@ -1,6 +1,6 @@
 // The drawing zone: its back image drawn once and then copied, its sizing, and the icon-font image control.
 
-#include "CommunProduits/Affichage/QzHint.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/ImageVornFont.h"
 #include "Dessin/JeuxCouleurs.h"

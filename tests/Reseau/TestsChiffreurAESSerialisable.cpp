@@ -2,7 +2,7 @@
 #include "Reseau/Chiffrement/ChiffreurAESSerialisable.h"
 #include "Reseau/Chiffrement/InstanciateurChiffreur.h"
 #include "Reseau/Chiffrement/OffuscationMemoire.h"
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "support/MessageLeve.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "NetXiEssai.h"
 
-#include "Serialisation/BinaryFormatter.h"
-#include "Serialisation/FormatSerialisation.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Formateurs/FormatSerialisation.h"
 #include "Texte/OptionsLibrairies.h"
 #include "support/Fautes.h"
 #include "support/MessageLeve.h"

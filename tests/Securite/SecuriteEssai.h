@@ -2,7 +2,7 @@
 // What the delegation tests share: XML elements to write on and read from, a binary formatter over bytes.
 
 #include "Plateforme/DocumentXml.h"
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Texte/XMLUtils.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #pragma once
 // A binary formatter over a byte array, devices that behave as the tests need, and the python3 oracle.
 
-#include "Serialisation/BinaryFormatter.h"
-#include "Serialisation/FormatSerialisation.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Formateurs/FormatSerialisation.h"
 
 #include <QBuffer>
 #include <QProcess>

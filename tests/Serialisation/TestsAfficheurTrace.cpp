@@ -1,4 +1,4 @@
-#include "Serialisation/AfficheurTrace.h"
+#include "Serialisation/Objets/AfficheurTrace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "OutilsFlux.h"
-#include "Serialisation/ChampsRTTI.h"
-#include "Serialisation/TypeDomaine.h"
+#include "Serialisation/Tables/ChampsRTTI.h"
+#include "Serialisation/Objets/TypeDomaine.h"
 
 #include <gtest/gtest.h>
 #include <array>

@@ -1,7 +1,7 @@
 #include "OutilsFlux.h"
-#include "Serialisation/ChampsRTTI.h"
-#include "Serialisation/DescriptionsConteneurs.h"
-#include "Serialisation/TypeDomaine.h"
+#include "Serialisation/Tables/ChampsRTTI.h"
+#include "Serialisation/Objets/DescriptionsConteneurs.h"
+#include "Serialisation/Objets/TypeDomaine.h"
 
 #include <gtest/gtest.h>
 

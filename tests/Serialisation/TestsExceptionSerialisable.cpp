@@ -1,7 +1,7 @@
 // Serialisable exceptions: their bytes, the classes they come back as, and the results they carry.
 
-#include "Serialisation/ExceptionSerialisable.h"
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
+#include "Serialisation/Services/Resultat.h"
 
 #include "OutilsFlux.h"
 

@@ -2,9 +2,9 @@
 // nested without end, counts that the stream does not back, values a C++ variable cannot hold. Each input is
 // small; what matters is that nothing crashes, leaks or grows beyond what arrived.
 
-#include "Serialisation/ExceptionSerialisable.h"
-#include "Serialisation/Resultat.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
+#include "Serialisation/Services/Resultat.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include "OutilsFlux.h"
 

@@ -1,7 +1,7 @@
 #include "OutilsFlux.h"
-#include "Serialisation/FormatPourTrace.h"
-#include "Serialisation/FormateurTexte.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Formateurs/FormatPourTrace.h"
+#include "Serialisation/Formateurs/FormateurTexte.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The duration formatters and the duration tool: texts written, texts read back, and the errors of a reading.
 
-#include "Serialisation/FormateurDuree.h"
-#include "Serialisation/OutilDuree.h"
+#include "Serialisation/Formateurs/FormateurDuree.h"
+#include "Serialisation/Formateurs/OutilDuree.h"
 
 #include "support/Impression.h"
 

@@ -1,6 +1,6 @@
 #include "OutilsFlux.h"
-#include "Serialisation/FormateurTexte.h"
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Formateurs/FormateurTexte.h"
+#include "Serialisation/Services/Resultat.h"
 #include "support/FuseauHoraire.h"
 
 #include <gtest/gtest.h>

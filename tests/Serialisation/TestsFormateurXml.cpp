@@ -1,7 +1,7 @@
-#include "Serialisation/FormateurXml.h"
-#include "Serialisation/Resultat.h"
-#include "Serialisation/SerialisationXml.h"
-#include "Serialisation/TextesDebogage.h"
+#include "Serialisation/Formateurs/FormateurXml.h"
+#include "Serialisation/Services/Resultat.h"
+#include "Serialisation/Objets/SerialisationXml.h"
+#include "Serialisation/Objets/TextesDebogage.h"
 
 #include "OutilsFlux.h"
 

@@ -1,7 +1,7 @@
 // Service descriptions: frame layout, parameter serialisers and their encodings, serialised forms, and the
 // refusal of forged sizes and counts.
 
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include "OutilsFlux.h"
 

@@ -1,7 +1,7 @@
 // Multicast invokers: order of delivery, re-entrant notifications on the shared queue, the two exception modes,
 // suspension and the manager by type and by GUID.
 
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Serialisation/Parametres.h"
-#include "Serialisation/TextesDebogage.h"
+#include "Serialisation/Parametres/Parametres.h"
+#include "Serialisation/Objets/TextesDebogage.h"
 
 #include "OutilsFlux.h"
 

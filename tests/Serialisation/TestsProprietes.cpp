@@ -1,5 +1,5 @@
-#include "Serialisation/Proprietes.h"
-#include "Serialisation/SauvegardeurXML.h"
+#include "Serialisation/Objets/Proprietes.h"
+#include "Serialisation/Objets/SauvegardeurXML.h"
 
 #include "OutilsFlux.h"
 

@@ -1,5 +1,5 @@
 #include "OutilsFlux.h"
-#include "Serialisation/SerialiseursParDefaut.h"
+#include "Serialisation/Parametres/SerialiseursParDefaut.h"
 
 #include <gtest/gtest.h>
 

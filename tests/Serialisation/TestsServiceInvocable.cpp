@@ -1,7 +1,7 @@
 // Invocable interfaces end to end: a declared interface, its description, a proxy and a dispatcher meeting
 // through bytes in one process, and the concentrator's table recycling.
 
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include "OutilsFlux.h"
 

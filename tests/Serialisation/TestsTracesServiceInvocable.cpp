@@ -1,7 +1,7 @@
 // TraceService forms of service descriptions and parameter serialisers, as a text formatter shows them.
 
-#include "Serialisation/FormateurTexte.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Formateurs/FormateurTexte.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "OutilsFlux.h"
-#include "Serialisation/MethodesDomaine.h"
-#include "Serialisation/TypeDomaine.h"
+#include "Serialisation/Parametres/MethodesDomaine.h"
+#include "Serialisation/Objets/TypeDomaine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Serialisation/TypeHashSet.h"
+#include "Serialisation/Objets/TypeHashSet.h"
 
 #include <gtest/gtest.h>
 

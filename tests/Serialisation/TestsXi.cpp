@@ -1,4 +1,4 @@
-#include "Serialisation/Xi.h"
+#include "Serialisation/Tables/Xi.h"
 
 #include <gtest/gtest.h>
 
@@ -238,7 +238,7 @@ TEST_F(XiTest, VerifierValeursEtTemporaires) {
 
 }  // namespace
 
-#include "Serialisation/XiDebogage.h"
+#include "Serialisation/Tables/XiDebogage.h"
 #include "Texte/TamponEvaluationsDebogueur.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Serialisation/BaseXi.h"
+#include "Serialisation/Tables/BaseXi.h"
 
 #include "Texte/OptionsLibrairies.h"
 

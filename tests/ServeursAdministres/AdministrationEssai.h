@@ -3,7 +3,7 @@
 // its administration services, with the right the console's session holds, and a tab strip that records what it
 // is asked.
 
-#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
 #include "Communication/Qui.h"
 #include "LoginEssai.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"

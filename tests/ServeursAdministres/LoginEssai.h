@@ -4,7 +4,7 @@
 // events.
 
 #include "Application/ImplInformationApplication.h"
-#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
 #include "Communication/CommunicationEssai.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"

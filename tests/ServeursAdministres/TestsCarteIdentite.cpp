@@ -2,7 +2,7 @@
 // strict dates, a count that is no number, the counts it offers by kind, and which kinds each product shows.
 
 #include "Plateforme/DateHeure.h"
-#include "Serialisation/FormateurXml.h"
+#include "Serialisation/Formateurs/FormateurXml.h"
 #include "ServeursAdministres/CarteIdentiteBvk.h"
 #include "ServeursAdministres/DonneesQuantitativesBaseBvk.h"
 

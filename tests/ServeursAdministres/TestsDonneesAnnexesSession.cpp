@@ -6,7 +6,7 @@
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/SerialisationAuto.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "ServeursAdministres/ContexteSerialisationSessionUtilisateur.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
 #include "ServeursAdministres/I_MessagesServeur.h"

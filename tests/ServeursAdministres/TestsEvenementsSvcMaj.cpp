@@ -2,8 +2,8 @@
 // back the same and worded in French; the conversions of the attributes; the errors' messages and their formatter
 // round trip.
 #include "Plateforme/DocumentXml.h"
-#include "Serialisation/BinaryFormatter.h"
-#include "Serialisation/SerialisationXml.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Objets/SerialisationXml.h"
 #include "ServeursAdministres/ErreursSvcMaj.h"
 #include "ServeursAdministres/EvenementsSvcMaj.h"
 

@@ -2,8 +2,8 @@
 // notifications, compatibility, reconnection on a fake clock, and the deferred treatments of a server.
 
 #include "Application/ImplInformationApplication.h"
-#include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
-#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
+#include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
 #include "Communication/Interlocuteur.h"
 #include "Objets/RefJsonObject.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"

@@ -5,7 +5,7 @@
 
 #include "LoginEssai.h"
 #include "Dialogues/QzMerePatience.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "support/MessageLeve.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "Reseau/Proxy/ProxiesHttp.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
-#include "Serialisation/EncodageSetOf.h"
-#include "Serialisation/OutilDuree.h"
+#include "Serialisation/Formateurs/EncodageSetOf.h"
+#include "Serialisation/Formateurs/OutilDuree.h"
 
 #include <sys/socket.h>
 #include <cstddef>

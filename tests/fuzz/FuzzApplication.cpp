@@ -10,7 +10,7 @@
 #include "Application/QzPath.h"
 #include "Application/Version.h"
 #include "Console/ApplicationAdminServeur.h"
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include <QBuffer>
 #include <cstddef>

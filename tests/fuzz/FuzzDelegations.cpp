@@ -4,7 +4,7 @@
 // the reader; a reading that fails must leave the settings usable: they are written again after it.
 
 #include "Securite/ImplParametresDelegationEduConnect.h"
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Texte/XMLUtils.h"
 
 #include <QBuffer>

@@ -3,8 +3,8 @@
 // and words; odd, the rest is UTF-8 text checked by the spell checker (when a French dictionary is installed),
 // whose errors must lie inside the text.
 
-#include "CommunProduits/Affichage/I_SpellTalmeo.h"
-#include "CommunProduits/Affichage/QzMSTalmeoSpellChecker.h"
+#include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
+#include "CommunProduits/Affichage/Orthographe/QzMSTalmeoSpellChecker.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // again, the same bytes read back into the same message.
 
 #include "OutilsFuzz.h"
-#include "Serialisation/BinaryFormatter.h"
-#include "Serialisation/SerialisationXml.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Objets/SerialisationXml.h"
 #include "ServeursAdministres/ErreursSvcMaj.h"
 #include "ServeursAdministres/EvenementsSvcMaj.h"
 

@@ -6,7 +6,7 @@
 #include "Dialogues/FrameSaisieDiverse.h"
 #include "Dialogues/QzCadreTraductionEditeur.h"
 #include "OutilsFuzz.h"
-#include "Serialisation/EncodageSetOf.h"
+#include "Serialisation/Formateurs/EncodageSetOf.h"
 
 #include <algorithm>
 #include <cstdlib>

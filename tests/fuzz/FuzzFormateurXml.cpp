@@ -2,7 +2,7 @@
 // the rest is the document they read.
 
 #include "OutilsFuzz.h"
-#include "Serialisation/FormateurXml.h"
+#include "Serialisation/Formateurs/FormateurXml.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The property-bag reader of XML elements: the input is a document whose root element holds a bag.
 
-#include "Serialisation/SauvegardeurXML.h"
+#include "Serialisation/Objets/SauvegardeurXML.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -12,10 +12,10 @@
 // multi-line field under a length limit never holds more than its limit, whatever is typed, selected and pasted,
 // and its cuts never split a surrogate pair.
 
-#include "CommunProduits/Affichage/LimiteSaisieTexte.h"
-#include "CommunProduits/Affichage/ModeleCalendrier.h"
-#include "CommunProduits/Affichage/ModeleChoixCouleur.h"
-#include "CommunProduits/Affichage/SaisieNumerique.h"
+#include "CommunProduits/Affichage/Saisies/LimiteSaisieTexte.h"
+#include "CommunProduits/Affichage/Calendriers/ModeleCalendrier.h"
+#include "CommunProduits/Affichage/Couleurs/ModeleChoixCouleur.h"
+#include "CommunProduits/Affichage/Saisies/SaisieNumerique.h"
 #include "Plateforme/FormatDateHeure.h"
 #include "Plateforme/MasqueSaisie.h"
 #include "Plateforme/Rognage.h"

@@ -4,7 +4,7 @@
 // is refused with an error, never taken.
 
 #include "OutilsFuzz.h"
-#include "Serialisation/SerialisationXml.h"
+#include "Serialisation/Objets/SerialisationXml.h"
 
 #include <cstddef>
 #include <cstdint>

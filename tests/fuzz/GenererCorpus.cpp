@@ -24,8 +24,8 @@
 #include "Application/OptionsWrappers.h"
 #include "Application/ServiceASOptionsDynamiquesServeur.h"
 #include "Application/TestOptionsParametrables.h"
-#include "Serialisation/FormateurXml.h"
-#include "Serialisation/SauvegardeurXML.h"
+#include "Serialisation/Formateurs/FormateurXml.h"
+#include "Serialisation/Objets/SauvegardeurXML.h"
 #include "Texte/EntiteHtml.h"
 #include "Texte/XMLUtils.h"
 

@@ -4,7 +4,7 @@
 #include "Application/ErreursExtractionArchive.h"
 #include "Application/QzZipFile.h"
 #include "Application/Version.h"
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Texte/XMLUtils.h"
 
 #include <QBuffer>

@@ -3,10 +3,10 @@
 // cannot tell its size, the start-up declarations of the readers, and one invocable interface whose methods take
 // every kind of parameter, served by the dispatcher target and called by the proxy target.
 
-#include "Serialisation/BinaryFormatter.h"
-#include "Serialisation/ExceptionSerialisable.h"
-#include "Serialisation/Resultat.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
+#include "Serialisation/Services/Resultat.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QBuffer>
 #include <QByteArray>

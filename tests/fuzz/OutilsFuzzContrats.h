@@ -7,7 +7,7 @@
 #include "Communication/ServiceASAuthentification.h"
 #include "Communication/ServiceSystemeFichiersADistance.h"
 
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include <QBuffer>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // The annex data that a manager writes for one request with those call options, and the transaction that it
 // reads back from bytes, through a binary formatter.
 
-#include "Serialisation/BinaryFormatter.h"
-#include "Serialisation/GestionDonneesAnnexes.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
+#include "Serialisation/Services/GestionDonneesAnnexes.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "Console/Pages/BandeauListeServeursADistance.h"
 
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Console/GestionMenuConfiguration.h"
 #include "Console/Pages/EntiteListeServeursADistance.h"
 #include "Console/Pages/FrameConfigMaj.h"

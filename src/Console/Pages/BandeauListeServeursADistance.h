@@ -2,7 +2,7 @@
 // The banner of the remote-server list entity: its title in large letters, and the About command of the
 // Configuration menu routed to the application's About box.
 
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/I_FournisseurActionsAssistance.h"
 

@@ -1,14 +1,14 @@
 #include "Console/Pages/ContenuServeursADistance.h"
 
-#include "Dialogues/CochesListeSelec.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/CochesListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/SaisiePortTcp.h"
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Objets/Comparaisons.h"
 #include "Plateforme/Rognage.h"
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 // identifier of a server that the list replaced (an address or port change carried out later).
 
 #include "Console/Pages/TableAffServeurADistance.h"
-#include "Dialogues/ContenuSelec.h"
+#include "Dialogues/ListeSelec/ContenuSelec.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
 
 #include <QList>

@@ -4,9 +4,9 @@
 // settings are then shown again from the manager's copy, so what is shown is always what the server holds.
 // Without a loaded base only an explanation is shown: the settings are stored with the base.
 
-#include "CommunProduits/Affichage/QzFrame.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
-#include "CommunProduits/Affichage/ToucheValidation.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/ToucheValidation.h"
 #include "ServeursAdministres/GestionASArchivageEtSauvegarde.h"
 #include "ServeursAdministres/MoteurAffichageAS.h"
 #include "ServeursAdministres/ServicesASFichierBase.h"

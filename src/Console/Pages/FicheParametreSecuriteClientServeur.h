@@ -10,7 +10,7 @@
 #include "Application/Attente.h"
 #include "Application/InformationApplication.h"
 #include "Application/ServiceTalmeoActualisation.h"
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Console/Pages/EditionBlocsIp.h"
 #include "Reseau/Sockets/SecuriteServeurTCP.h"
 

@@ -3,9 +3,9 @@
 // row, the deletion (after a question) and the "Administrer" button and popup item that switch the console to
 // the selected server.
 
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Console/Pages/ContenuServeursADistance.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 
 #include <functional>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "Console/Pages/FrameAdministrationADistance.h"
 
-#include "CommunProduits/Affichage/ChampsSaisie.h"
-#include "CommunProduits/Affichage/GestionSaisies.h"
-#include "CommunProduits/Affichage/QzPanelTitre.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Saisies/ChampsSaisie.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "Console/Pages/OutilsPages.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dialogues/SaisiePortTcp.h"

@@ -4,7 +4,7 @@
 // to the server, which answers with the message of its activation.
 
 #include "Application/ServiceTalmeoActualisation.h"
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Console/Pages/EditionBlocsIp.h"
 #include "Listes/InfoColonneClientGraphique.h"
 #include "Listes/TableAffListe.h"

@@ -1,6 +1,6 @@
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
 
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/TexteCanevas.h"
 #include "Listes/InfoColonneClientGraphique.h"
 #include "Listes/QzSkinListe.h"

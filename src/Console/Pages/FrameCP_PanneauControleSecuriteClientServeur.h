@@ -4,7 +4,7 @@
 // one of four orders; a refresh and a button that lifts every suspension, both handed to the page. The rows are
 // described once by DecrireCellule, which the drawing, the tests and the fuzzing share.
 
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Dessin/Couleur.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "Reseau/Echanges/XiIPPosteConnecte.h"

@@ -5,7 +5,7 @@
 // written through at once. Two layouts: the simple one, and the complete one for a frame created while Ctrl and
 // Shift are held.
 
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Console/MenusActions.h"
 #include "ServeursAdministres/ImplClientSvcMaj.h"
 

@@ -8,7 +8,7 @@
 #include "Application/Attente.h"
 #include "Application/GUISystemeFichiers.h"
 #include "Application/InformationApplication.h"
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Plateforme/TextesUtilisateur.h"
 #include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
 

@@ -1,7 +1,7 @@
 #include "Console/Pages/FrameDonneesQuantitatives.h"
 
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "Dialogues/ListeSelec.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/QzSkinListe.h"
 
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 // and its counts right-aligned. Which kinds are shown follows the product; a group with no kind has no list.
 // The counts come from a provider: the server's, or a base's identity card. Main thread.
 
-#include "CommunProduits/Affichage/QzFrame.h"
-#include "Dialogues/ContenuSelecAff.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
+#include "Dialogues/ListeSelec/ContenuSelecAff.h"
 #include "ServeursAdministres/DonneesQuantitativesBaseBvk.h"
 
 #include <array>

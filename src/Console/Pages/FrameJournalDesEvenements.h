@@ -4,7 +4,7 @@
 // the system's journals: a server's operations journal, the modal journal window and the screens that embed it.
 
 #include "Application/ServiceTalmeoActualisation.h"
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Console/Pages/TableAffEvenement.h"
 #include "Listes/InfoColonneClientGraphique.h"
 #include "Listes/TableElargissementsColonnes.h"

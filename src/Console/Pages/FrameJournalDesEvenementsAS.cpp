@@ -1,9 +1,9 @@
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 
 #include "Application/ServiceFournisseurJournalEvenements.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Communication/ExceptionDeconnexionClient.h"
 #include "Communication/I_Interlocuteur.h"
 #include "Dessin/EchelleEcran.h"

@@ -3,7 +3,7 @@
 // directly, its UDP port and multicast group for their automatic search, IP v6. Every change goes at once to the
 // server; the server's errors of activation are shown in red (TCP, with a retry) or orange (UDP).
 
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Console/Pages/GestionPageConfCommunication.h"
 
 #include <QColor>

@@ -1,8 +1,8 @@
 #include "Console/Pages/FrameUtilisateursConnectes.h"
 
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Console/Pages/OutilsPages.h"
-#include "CommunProduits/Affichage/GestionSaisies.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
 #include "Plateforme/Format.h"

@@ -3,7 +3,7 @@
 // disconnection of the selected clients (after a question) and the request for information about them.
 
 #include "Application/GestionColonneApplication.h"
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Console/Pages/TableAffUtilisateursConnectes.h"
 #include "Listes/InfoColonneClientGraphique.h"
 

@@ -1,6 +1,6 @@
 #include "Console/Pages/FrameUtilisateursConnectesAS.h"
 
-#include "CommunProduits/Affichage/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "Communication/ServiceASAuthentification.h"
 #include "Console/Pages/OutilsPages.h"
 

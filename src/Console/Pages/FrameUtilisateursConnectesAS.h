@@ -2,7 +2,7 @@
 // The page "Utilisateurs connectés" of an administered server: a title over the list of its connected clients,
 // refreshed by the server's refresh service, and the action object through which the list reaches the server.
 
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Console/Pages/FrameUtilisateursConnectes.h"
 #include "ServeursAdministres/GestionServeurAdministre.h"
 

@@ -3,7 +3,7 @@
 #include "Application/ChangementDeLangue.h"
 #include "Application/QzPath.h"
 #include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzSelec.h"
+#include "Dialogues/ListeSelec/QzSelec.h"
 #include "Dialogues/SaisieStd.h"
 #include "Plateforme/Chemins.h"
 

@@ -1,7 +1,7 @@
 #include "Console/Pages/TableAffEvenement.h"
 
 #include "Plateforme/Horloge.h"
-#include "Serialisation/SerialisationXml.h"
+#include "Serialisation/Objets/SerialisationXml.h"
 
 #include <QDateTime>
 #include <algorithm>

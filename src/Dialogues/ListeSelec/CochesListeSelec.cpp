@@ -1,4 +1,4 @@
-#include "Dialogues/CochesListeSelec.h"
+#include "Dialogues/ListeSelec/CochesListeSelec.h"
 
 #include "Texte/NombresEtAdresses.h"
 

@@ -9,7 +9,7 @@
 // the labels, a reload) goes through ICadreCochesListeSelec, so that it runs without a window. It is also the
 // list as a content sees it (the AListe of TContenuSelec's operations).
 
-#include "Dialogues/ContenuSelec.h"
+#include "Dialogues/ListeSelec/ContenuSelec.h"
 #include "Listes/TypesListeSelec.h"
 #include "Objets/TypeEnsemble.h"
 

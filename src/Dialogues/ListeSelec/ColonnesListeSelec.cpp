@@ -1,6 +1,6 @@
-#include "Dialogues/ColonnesListeSelec.h"
+#include "Dialogues/ListeSelec/ColonnesListeSelec.h"
 
-#include "Dialogues/CochesListeSelec.h"
+#include "Dialogues/ListeSelec/CochesListeSelec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "Dialogues/ContenuSelec.h"
+#include "Dialogues/ListeSelec/ContenuSelec.h"
 
-#include "Dialogues/CochesListeSelec.h"
+#include "Dialogues/ListeSelec/CochesListeSelec.h"
 #include "Dialogues/MessageSimple.h"
 #include "Dessin/Couleur.h"
 #include "Listes/Grille/TalmeoListe.h"

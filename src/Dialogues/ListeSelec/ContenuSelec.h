@@ -9,8 +9,8 @@
 // reaches the frame. A content holds no reference to its list; it changes checks through the list's public
 // operations.
 
-#include "CommunProduits/Affichage/EtatTouches.h"
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Controles/EtatTouches.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 #include "Listes/Grille/TypesListeTalmeo.h"

@@ -3,7 +3,7 @@
 // reaches the table through the table's interfacer, its rows are the table's displayed articles in order, and
 // the sort columns the list chooses go to the table, which sorts again only once the list is built.
 
-#include "Dialogues/ContenuSelec.h"
+#include "Dialogues/ListeSelec/ContenuSelec.h"
 #include "Listes/TableAffListeSelec.h"
 
 #include <memory>

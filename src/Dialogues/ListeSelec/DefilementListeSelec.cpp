@@ -1,8 +1,8 @@
 // Lazy in-cell controls: while the user scrolls they wait, and they are finished once scrolling stops (500 ms
 // after the last scroll step, 50 ms after the top-left cell changed, at once when the scroll bar is released).
 
-#include "CommunProduits/Affichage/QzStdCtrls.h"
-#include "Dialogues/ListeSelec.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/AscenseursListe.h"
 #include "Listes/QzSkinListe.h"
 

@@ -3,7 +3,7 @@
 // rows, all through the grid's own paint procedures.
 
 #include "Dessin/EchelleEcran.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 

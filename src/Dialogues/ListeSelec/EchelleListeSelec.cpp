@@ -1,10 +1,10 @@
 // A selection list on a screen of another resolution: its frame, its grouping bar and its columns, designed at
 // 96 dpi, follow the new resolution.
 
-#include "CommunProduits/Affichage/QzComboBox.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "Dialogues/ColonnesListeSelec.h"
-#include "Dialogues/ListeSelec.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "Dialogues/ListeSelec/ColonnesListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 

@@ -2,7 +2,7 @@
 // data itself: the content does each change, the list keeps its check sets in step, reloads its rows and tells
 // its host (SurEdition around each edit, SurModification after each change).
 
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/QzSkinListe.h"
 
 #include <algorithm>

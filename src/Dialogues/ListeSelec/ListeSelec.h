@@ -7,14 +7,14 @@
 //
 // The list holds a plain reference to its content: whoever creates the content keeps it alive while attached.
 
-#include "CommunProduits/Affichage/EtatTouches.h"
-#include "CommunProduits/Affichage/I_SaisieCustomEdition.h"
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Controles/EtatTouches.h"
+#include "CommunProduits/Affichage/Saisies/I_SaisieCustomEdition.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Dessin/EchelleEcran.h"
-#include "CommunProduits/Affichage/ToucheValidation.h"
-#include "Dialogues/CochesListeSelec.h"
-#include "Dialogues/ContenuSelec.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Saisies/ToucheValidation.h"
+#include "Dialogues/ListeSelec/CochesListeSelec.h"
+#include "Dialogues/ListeSelec/ContenuSelec.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Listes/ControleParesseux.h"
 #include "Listes/I_PersistanceColonnesQzSkinListe.h"
 #include "Listes/TypesListeSelec.h"

@@ -1,8 +1,8 @@
 // A selection list's column layout: stored and read through the owner's column store, read back from the grid
 // after the user moved columns, and the widths that follow the user's sizing.
 
-#include "Dialogues/ColonnesListeSelec.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ColonnesListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 

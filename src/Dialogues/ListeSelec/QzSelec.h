@@ -5,9 +5,9 @@
 // size the list asks for and stays inside the work area of its monitor. Shown modal, waiting, or left to free
 // itself when closed; the answer is a modal result, a chosen row or the checked rows.
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzForm.h"
-#include "Dialogues/ListeSelec.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/TypesListeSelec.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TextesUtilisateur.h"

@@ -2,11 +2,11 @@
 // the grid's selection requests and changes, the typed-text search, the grouping combo, hints, the two labels and
 // the context menu. Every decision is asked of the content.
 
-#include "CommunProduits/Affichage/QzComboBox.h"
-#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/QzSkinListeFixes.h"
 

@@ -1,6 +1,6 @@
 #include "Listes/Grille/QzDrawControls.h"
 
-#include "CommunProduits/Affichage/VornFontCodes.h"
+#include "CommunProduits/Affichage/Themes/VornFontCodes.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"

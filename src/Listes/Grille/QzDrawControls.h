@@ -20,8 +20,8 @@
 // The host owns its controls (TDrawControlPossede); any other holder keeps a TDrawControlFaible, which reads
 // null once the control is destroyed.
 
-#include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DessinGP.h"
 #include "Dessin/Draw6Etats.h"

@@ -1,7 +1,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 
-#include "CommunProduits/Affichage/QzHint.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/HtmlDocument.h"

@@ -7,8 +7,8 @@
 // Column widths and row heights are extent arrays: element 0 is the count, elements 1..count the sizes of
 // columns (rows) 0..count - 1; an empty array means every entry has the default size.
 
-#include "CommunProduits/Affichage/CommandesDebug.h"
-#include "CommunProduits/Affichage/I_SaisieCustomEdition.h"
+#include "CommunProduits/Affichage/Controles/CommandesDebug.h"
+#include "CommunProduits/Affichage/Saisies/I_SaisieCustomEdition.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TypeJeuCouleur.h"
 #include "Listes/Grille/MetaInfosCellule.h"
@@ -20,7 +20,7 @@
 #include "Listes/EditionCelluleListe.h"
 #include "Listes/ParseurListe.h"
 #include "Listes/I_InterfaceurListe.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QImage>

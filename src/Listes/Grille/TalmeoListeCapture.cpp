@@ -3,7 +3,7 @@
 // measured width and its fitting, the collected descriptions of a column, the copies to the clipboard, and the
 // small services the panel asks of the grid.
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "Listes/CanvasExportCSV.h"
 #include "Listes/Grille/InfoColonne.h"
 #include "Listes/Grille/TalmeoListe.h"

@@ -4,7 +4,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 
 #include "Listes/Grille/TypeInfoColonne.h"
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 #include "Texte/OptionsLibrairies.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "Listes/Grille/TalmeoListeControles.h"
 
-#include "CommunProduits/Affichage/QzListBox.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzListBox.h"
 #include "Listes/CellulesListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 

@@ -3,8 +3,8 @@
 // creation row. The columns' editors are modal: after each of them, and after each event of the owner, the grid
 // may be gone, so every step past one is guarded by a QPointer.
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/EchelleEcran.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"

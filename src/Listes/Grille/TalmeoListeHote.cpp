@@ -2,7 +2,7 @@
 // point by quadrant and category, and the overlay controls, which paint over the back image at each paint of
 // the window.
 
-#include "CommunProduits/Affichage/QzListBox.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzListBox.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/I_HTMLDebug.h"
 #include "Dessin/JeuxCouleurs.h"

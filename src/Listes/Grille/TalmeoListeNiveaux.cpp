@@ -9,7 +9,7 @@
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Listes/Grille/TypeInfoColonne.h"
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 #include "Texte/ListeImagesDebogueur.h"
 
 #include <QMouseEvent>

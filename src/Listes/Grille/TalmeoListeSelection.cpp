@@ -3,7 +3,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 
 #include "Listes/Grille/TypeInfoColonne.h"
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -5,7 +5,7 @@
 
 #include "Listes/Grille/TalmeoListe.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/DessinCanevas.h"

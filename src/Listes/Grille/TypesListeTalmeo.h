@@ -4,8 +4,8 @@
 // its option and state sets and event signatures, and the text of a cell for display, statistics, search
 // and export. Plain values: nothing here owns a window, a picture or a thread.
 
-#include "CommunProduits/Affichage/ToucheValidation.h"
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Saisies/ToucheValidation.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 #include "Objets/Coefficient.h"
@@ -14,7 +14,7 @@
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/Exceptions.h"
-#include "Serialisation/FormatDureeEnChaine.h"
+#include "Serialisation/Formateurs/FormatDureeEnChaine.h"
 #include "Texte/DateFormat.h"
 
 #include <QList>

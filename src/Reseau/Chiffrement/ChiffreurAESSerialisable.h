@@ -8,7 +8,7 @@
 // empty array for a zero vector).
 
 #include "Reseau/Chiffrement/Chiffreur.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include <QByteArray>
 

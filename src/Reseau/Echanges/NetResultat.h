@@ -2,7 +2,7 @@
 // The results of the operations made through a table stream: serialisable errors that name the stream object,
 // and for refused adds and modifications the text of the index that refused.
 
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 
 ORQ_TEXTE(NetResultat_RS_ArticleInexistant, "Article Inexistant")
 ORQ_TEXTE(NetResultat_RS_CreationImpossible, "Cet article existe déjà")

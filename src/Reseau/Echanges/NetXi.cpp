@@ -1,6 +1,6 @@
 #include "Reseau/Echanges/NetXi.h"
 
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include "Plateforme/Fautes.h"
 

@@ -19,11 +19,11 @@
 
 #include "Application/Version.h"
 #include "Objets/TypeEnsemble.h"
-#include "Serialisation/BaseXi.h"
-#include "Serialisation/InvocateurMultiple.h"
-#include "Serialisation/NetException.h"
-#include "Serialisation/ObjetSerialisable.h"
-#include "Serialisation/RapportVerification.h"
+#include "Serialisation/Tables/BaseXi.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
+#include "Serialisation/Tables/NetException.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
+#include "Serialisation/Objets/RapportVerification.h"
 
 #include <QBuffer>
 #include <QHash>

@@ -5,7 +5,7 @@
 // their methods by number (the first own method is number 3, after the three of IInterface).
 
 #include "Reseau/Echanges/TypesReseau.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "Reseau/Sockets/SecuriteServeurTCP.h"
 
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 
 class TXiIPPosteConnecte : public TXi<TypeIPPosteConnecte> {
   ORQ_CLASSE(TXiIPPosteConnecte, TCustomXi)

@@ -23,7 +23,7 @@
 
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/Exceptions.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QByteArray>
 #include <QString>

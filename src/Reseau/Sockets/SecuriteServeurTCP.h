@@ -7,7 +7,7 @@
 #include "Reseau/Sockets/AdresseIp.h"
 #include "Reseau/Echanges/TypesReseau.h"
 
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 #include "Plateforme/TypeInfo.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include "Plateforme/Fautes.h"
 

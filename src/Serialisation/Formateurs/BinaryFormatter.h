@@ -7,7 +7,7 @@
 // Every length or count read is checked against the bytes that remain before anything is allocated, so that
 // a forged length raises the read error instead of a huge allocation.
 
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
 #include <QBuffer>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "Serialisation/EncodageSetOf.h"
+#include "Serialisation/Formateurs/EncodageSetOf.h"
 
 #include "Plateforme/ConversionsNombres.h"
 

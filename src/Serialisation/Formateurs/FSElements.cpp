@@ -1,4 +1,4 @@
-#include "Serialisation/FSElements.h"
+#include "Serialisation/Formateurs/FSElements.h"
 
 #include <mutex>
 

@@ -2,7 +2,7 @@
 // The elements shape: an object's elements alone, without what identifies the object (a typed parameter
 // writes its value only). An object without IFSElements is written in full.
 
-#include "Serialisation/FormatSerialisation.h"
+#include "Serialisation/Formateurs/FormatSerialisation.h"
 
 struct IFSElements : IInterface {
   ORQ_INTERFACE(IFSElements, IInterface, "{AAFF827C-3801-422D-9B48-C8EE525F3E50}")

@@ -1,7 +1,7 @@
 #pragma once
 // The forms in which the user chooses to see durations, and the narrow duration tool interface.
 
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 #include "Texte/Duree.h"
 
 #include "Plateforme/EnumSet.h"

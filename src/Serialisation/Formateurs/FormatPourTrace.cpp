@@ -1,4 +1,4 @@
-#include "Serialisation/FormatPourTrace.h"
+#include "Serialisation/Formateurs/FormatPourTrace.h"
 
 #include <mutex>
 

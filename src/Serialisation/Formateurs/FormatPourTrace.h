@@ -3,7 +3,7 @@
 // describe itself for a trace answers IFSPourTrace; any other is written in full (IFSTout). Nothing is ever
 // read back in this shape.
 
-#include "Serialisation/FormatSerialisation.h"
+#include "Serialisation/Formateurs/FormatSerialisation.h"
 
 struct IFSPourTrace : IInterface {
   ORQ_INTERFACE(IFSPourTrace, IInterface, "{D4A6F564-CD4E-408B-98B6-96CCB6025934}")

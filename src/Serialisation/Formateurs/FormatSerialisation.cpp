@@ -1,4 +1,4 @@
-#include "Serialisation/FormatSerialisation.h"
+#include "Serialisation/Formateurs/FormatSerialisation.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // tree of objects is written in one shape. A shape whose interface the object lacks falls back to the shape
 // it derives from, down to TFSTout and the full form IFSTout.
 
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
 struct IFSTout : IInterface {
   ORQ_INTERFACE(IFSTout, IInterface, "{F6766612-2D48-4121-A057-46E58AF0585A}")

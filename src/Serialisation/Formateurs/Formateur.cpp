@@ -1,7 +1,7 @@
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
-#include "Serialisation/FormatSerialisation.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Formateurs/FormatSerialisation.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include <QBuffer>
 #include <QStringDecoder>

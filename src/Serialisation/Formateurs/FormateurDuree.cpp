@@ -1,4 +1,4 @@
-#include "Serialisation/FormateurDuree.h"
+#include "Serialisation/Formateurs/FormateurDuree.h"
 
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Format.h"

@@ -13,7 +13,7 @@
 //
 // Number texts follow the program-wide format settings at each call.
 
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 #include "Texte/Duree.h"
 
 #include "Plateforme/TextesUtilisateur.h"

@@ -1,4 +1,4 @@
-#include "Serialisation/FormateurTexte.h"
+#include "Serialisation/Formateurs/FormateurTexte.h"
 
 #include "Plateforme/ConversionsNombres.h"
 

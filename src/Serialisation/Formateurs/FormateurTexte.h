@@ -5,7 +5,7 @@
 // piece an indented line ended by CR LF, and of each section a heading line over an indented block: the
 // formatter of the text journals, the structured traces and the debug dumps of objects. It writes only.
 
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
 ORQ_TEXTE(CustomFormateurTexte_RS_PasLeBonNombreDeCaracteres_S,
           "L'expression \"%s\" n'a pas le nombre de caractères attendu.")

@@ -1,4 +1,4 @@
-#include "Serialisation/FormateurXml.h"
+#include "Serialisation/Formateurs/FormateurXml.h"
 
 #include "Texte/FragmentSgml.h"
 

@@ -8,7 +8,7 @@
 // Reading loads the whole stream as a document at the first read, then walks its elements and text nodes in
 // document order; white space between elements is not a value, so an indented document reads as a compact one.
 
-#include "Serialisation/FormateurTexte.h"
+#include "Serialisation/Formateurs/FormateurTexte.h"
 
 #include "Plateforme/DocumentXml.h"
 

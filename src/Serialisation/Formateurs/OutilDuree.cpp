@@ -1,4 +1,4 @@
-#include "Serialisation/OutilDuree.h"
+#include "Serialisation/Formateurs/OutilDuree.h"
 
 #include "Objets/Comparaisons.h"
 #include "Objets/MethodesMathematique.h"

@@ -4,8 +4,8 @@
 // and counts of units. It owns one formatter of each kind, created on first use. Used on the main thread.
 
 #include "Objets/ObjetInterfacable.h"
-#include "Serialisation/FormatDureeEnChaine.h"
-#include "Serialisation/FormateurDuree.h"
+#include "Serialisation/Formateurs/FormatDureeEnChaine.h"
+#include "Serialisation/Formateurs/FormateurDuree.h"
 
 #include <QList>
 #include <QString>

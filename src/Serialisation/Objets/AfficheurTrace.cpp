@@ -1,4 +1,4 @@
-#include "Serialisation/AfficheurTrace.h"
+#include "Serialisation/Objets/AfficheurTrace.h"
 
 QString ResultatEnChaine(const IPtr<IResultat>& AResultat, uint8_t AOptions) {
   if (!AResultat) return QString();

@@ -9,7 +9,7 @@
 
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Serialisation/DescriptionsConteneurs.h"
+#include "Serialisation/Objets/DescriptionsConteneurs.h"
 
-#include "Serialisation/ChampsRTTI.h"
+#include "Serialisation/Tables/ChampsRTTI.h"
 
 namespace conteneurs_detail {
 

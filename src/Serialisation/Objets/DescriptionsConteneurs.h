@@ -10,7 +10,7 @@
 
 #include "Objets/TypeEnsemble.h"
 #include "Objets/TypeListe.h"
-#include "Serialisation/SerialiseursParDefaut.h"
+#include "Serialisation/Parametres/SerialiseursParDefaut.h"
 
 namespace conteneurs_detail {
 

@@ -1,4 +1,4 @@
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 TObject* TInstanciateurObjetSerialisable::CreerObjetSerialisable(bool libererAuDernierRelease) {
   return FFabrique ? FFabrique(libererAuDernierRelease) : nullptr;

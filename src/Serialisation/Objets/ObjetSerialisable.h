@@ -18,8 +18,8 @@
 //
 // The serialisation context holds the named objects and interfaces that objects being read may reach.
 
-#include "Serialisation/FormatSerialisation.h"
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/FormatSerialisation.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
 #include <QHash>
 #include <type_traits>

@@ -1,4 +1,4 @@
-#include "Serialisation/Proprietes.h"
+#include "Serialisation/Objets/Proprietes.h"
 
 #include "Plateforme/ComparaisonTextes.h"
 

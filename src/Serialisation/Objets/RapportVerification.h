@@ -2,7 +2,7 @@
 // The serialisable base of verification reports (the checks of the option-driven verifications of the Xi
 // tables derive from it).
 
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 class TRapportVerification : public TObjetSerialisable {
   ORQ_CLASSE(TRapportVerification, TObjetSerialisable)

@@ -1,4 +1,4 @@
-#include "Serialisation/SauvegardeurXML.h"
+#include "Serialisation/Objets/SauvegardeurXML.h"
 
 #include "Plateforme/Format.h"
 #include "Texte/Hexa.h"

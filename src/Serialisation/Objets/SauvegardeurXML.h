@@ -4,7 +4,7 @@
 // the value in the attribute "val" or in the element's text; nested bags become nested elements.
 
 #include "Plateforme/DocumentXml.h"
-#include "Serialisation/Proprietes.h"
+#include "Serialisation/Objets/Proprietes.h"
 
 ORQ_TEXTE(SauvegardeurXML_RS_TagTypeInconnu_S, "Tag de type inconnu : %s")
 

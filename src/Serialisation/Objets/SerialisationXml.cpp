@@ -1,6 +1,6 @@
-#include "Serialisation/SerialisationXml.h"
+#include "Serialisation/Objets/SerialisationXml.h"
 
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include <mutex>
 

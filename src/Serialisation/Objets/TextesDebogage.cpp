@@ -1,7 +1,7 @@
-#include "Serialisation/TextesDebogage.h"
+#include "Serialisation/Objets/TextesDebogage.h"
 
-#include "Serialisation/FormatPourTrace.h"
-#include "Serialisation/FormateurXml.h"
+#include "Serialisation/Formateurs/FormatPourTrace.h"
+#include "Serialisation/Formateurs/FormateurXml.h"
 
 #include <QBuffer>
 

@@ -1,4 +1,4 @@
-#include "Serialisation/TypeDomaine.h"
+#include "Serialisation/Objets/TypeDomaine.h"
 
 bool TypeDomaine::Contient(TypeNumCycle cycle) const {
   if (cycle < PremierCycle || cycle > DernierCycle) return false;

@@ -6,7 +6,7 @@
 // more code.
 
 #include "Objets/ComparateursParDefaut.h"
-#include "Serialisation/SerialiseursParDefaut.h"
+#include "Serialisation/Parametres/SerialiseursParDefaut.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Serialisation/ConteneurParametre.h"
+#include "Serialisation/Parametres/ConteneurParametre.h"
 
 #include <new>
 

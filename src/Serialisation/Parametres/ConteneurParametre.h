@@ -3,7 +3,7 @@
 // serialiser, and ISerialisateurParametre, what the service descriptions need of a serialiser (the serialisers
 // themselves are in SerialisateursParametres.h).
 
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
 #include <QString>
 #include <cstdint>

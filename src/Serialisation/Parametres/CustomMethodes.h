@@ -4,7 +4,7 @@
 
 #include "Objets/ClasseFinalisable.h"
 #include "Objets/MetaInfo.h"
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
 class TCustomMethodes : public TClasseNonInstanciable {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // Booleans as typed parameters carry them.
 
-#include "Serialisation/CustomMethodes.h"
+#include "Serialisation/Parametres/CustomMethodes.h"
 
 class TMethodesBooleen : public TCustomMethodes {
  public:

@@ -2,7 +2,7 @@
 // Bytes as typed parameters carry them: written as a 32-bit integer, the low 8 bits kept on reading. The
 // byte entry has a name of its own, so that the names INTEGER and LONGINT find the Integer entry alone.
 
-#include "Serialisation/CustomMethodes.h"
+#include "Serialisation/Parametres/CustomMethodes.h"
 
 class TMethodesByte : public TCustomMethodes {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // Byte arrays as typed parameters carry them.
 
-#include "Serialisation/CustomMethodes.h"
+#include "Serialisation/Parametres/CustomMethodes.h"
 
 class TMethodesBytes : public TCustomMethodes {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // Dates and times as typed parameters carry them: local time both ways, never shifted to universal time.
 
-#include "Serialisation/CustomMethodes.h"
+#include "Serialisation/Parametres/CustomMethodes.h"
 
 class TMethodesDateTime : public TCustomMethodes {
  public:

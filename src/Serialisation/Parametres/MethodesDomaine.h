@@ -1,8 +1,8 @@
 #pragma once
 // Cycle domains as typed parameters carry them: 8 bytes, or 32 when the domain is extended.
 
-#include "Serialisation/CustomMethodes.h"
-#include "Serialisation/TypeDomaine.h"
+#include "Serialisation/Parametres/CustomMethodes.h"
+#include "Serialisation/Objets/TypeDomaine.h"
 
 class TMethodesDomaine_ : public TCustomMethodes {
  public:

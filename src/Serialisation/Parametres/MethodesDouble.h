@@ -1,7 +1,7 @@
 #pragma once
 // Doubles as typed parameters carry them.
 
-#include "Serialisation/CustomMethodes.h"
+#include "Serialisation/Parametres/CustomMethodes.h"
 
 class TMethodesDouble : public TCustomMethodes {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // Arrays of signed 32-bit values as typed parameters carry them.
 
-#include "Serialisation/CustomMethodes.h"
+#include "Serialisation/Parametres/CustomMethodes.h"
 
 class TMethodesIntegerDynArray : public TCustomMethodes {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // Texts as typed parameters carry them.
 
-#include "Serialisation/CustomMethodes.h"
+#include "Serialisation/Parametres/CustomMethodes.h"
 
 class TMethodesString : public TCustomMethodes {
  public:

@@ -1,4 +1,4 @@
-#include "Serialisation/Parametres.h"
+#include "Serialisation/Parametres/Parametres.h"
 
 #include <mutex>
 

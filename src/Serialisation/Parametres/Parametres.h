@@ -14,20 +14,20 @@
 // The release flag read from a stream is kept and given back, but never decides what the reader frees: the
 // values of the basic types own nothing that a flag could hand over.
 
-#include "Serialisation/FSElements.h"
-#include "Serialisation/FormatPourTrace.h"
-#include "Serialisation/MethodesBooleen.h"
-#include "Serialisation/MethodesByte.h"
-#include "Serialisation/MethodesBytes.h"
-#include "Serialisation/MethodesCardinal.h"
-#include "Serialisation/MethodesDateTime.h"
-#include "Serialisation/MethodesDomaine.h"
-#include "Serialisation/MethodesDouble.h"
-#include "Serialisation/MethodesInt64.h"
-#include "Serialisation/MethodesInteger.h"
-#include "Serialisation/MethodesIntegerDynArray.h"
-#include "Serialisation/MethodesString.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Formateurs/FSElements.h"
+#include "Serialisation/Formateurs/FormatPourTrace.h"
+#include "Serialisation/Parametres/MethodesBooleen.h"
+#include "Serialisation/Parametres/MethodesByte.h"
+#include "Serialisation/Parametres/MethodesBytes.h"
+#include "Serialisation/Parametres/MethodesCardinal.h"
+#include "Serialisation/Parametres/MethodesDateTime.h"
+#include "Serialisation/Parametres/MethodesDomaine.h"
+#include "Serialisation/Parametres/MethodesDouble.h"
+#include "Serialisation/Parametres/MethodesInt64.h"
+#include "Serialisation/Parametres/MethodesInteger.h"
+#include "Serialisation/Parametres/MethodesIntegerDynArray.h"
+#include "Serialisation/Parametres/MethodesString.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include <type_traits>
 

@@ -1,6 +1,6 @@
-#include "Serialisation/SerialisateursParametres.h"
+#include "Serialisation/Parametres/SerialisateursParametres.h"
 
-#include "Serialisation/SerialisateursRecenses.h"
+#include "Serialisation/Parametres/SerialisateursRecenses.h"
 
 #include <QHash>
 #include <QIODevice>

@@ -9,8 +9,8 @@
 // SerialisateurDeType(info) picks the serialiser of a described type; a local record or array gets the value
 // operations of its C++ type from its description, so that containers hold real C++ values.
 
-#include "Serialisation/InfoServiceInvocable.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Services/InfoServiceInvocable.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include <QList>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Serialisation/SerialiseursParDefaut.h"
+#include "Serialisation/Parametres/SerialiseursParDefaut.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 // width only, with its own sign.
 
 #include "Objets/ComparateursParDefaut.h"
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/Formateur.h"
 
 enum TypeModeSerialisation : uint8_t { mSerialise, mDeserialise };
 

@@ -1,6 +1,6 @@
-#include "Serialisation/AppelMethode.h"
+#include "Serialisation/Services/AppelMethode.h"
 
-#include "Serialisation/SerialisateursParametres.h"
+#include "Serialisation/Parametres/SerialisateursParametres.h"
 
 #include <algorithm>
 #include <new>

@@ -3,7 +3,7 @@
 // the wire: a request holds the inputs in declaration order, an answer the outputs from the last parameter to
 // the first, the result of a function last.
 
-#include "Serialisation/InfoServiceInvocable.h"
+#include "Serialisation/Services/InfoServiceInvocable.h"
 
 #include <QVarLengthArray>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Serialisation/ConcentrateurDInterface.h"
+#include "Serialisation/Services/ConcentrateurDInterface.h"
 
 #include "Plateforme/TickCount.h"
 

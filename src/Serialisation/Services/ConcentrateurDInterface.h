@@ -10,7 +10,7 @@
 // dynamique libéré.") and returned to the injector, which hands it again at once to the next concentrator of
 // an interface with as many methods, and frees it 10 minutes after its return if nobody took it.
 
-#include "Serialisation/InfoServiceInvocable.h"
+#include "Serialisation/Services/InfoServiceInvocable.h"
 #include "Objets/ClasseFinalisable.h"
 #include "Objets/ObjetInterfacable.h"
 

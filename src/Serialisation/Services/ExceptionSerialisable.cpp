@@ -1,6 +1,6 @@
-#include "Serialisation/ExceptionSerialisable.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
 
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include <QBuffer>
 #include <cxxabi.h>

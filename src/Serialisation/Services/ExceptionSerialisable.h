@@ -21,7 +21,7 @@
 // Reference counting is inert: the exception's life belongs to the exception handling, never to its
 // interface references.
 
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 #include "Plateforme/Exceptions.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "Serialisation/InfoServiceInvocable.h"
+#include "Serialisation/Services/InfoServiceInvocable.h"
 
 
 #include <QIODevice>

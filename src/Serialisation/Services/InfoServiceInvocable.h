@@ -11,10 +11,10 @@
 // Descriptions of local interfaces are built from their type description (ServiceInvocable.h); a description
 // read from a stream is only ever compared with the local one (VerifierDescriptionRecue).
 
-#include "Serialisation/FormatPourTrace.h"
-#include "Serialisation/ConteneurParametre.h"
-#include "Serialisation/FormatSerialisation.h"
-#include "Serialisation/Formateur.h"
+#include "Serialisation/Formateurs/FormatPourTrace.h"
+#include "Serialisation/Parametres/ConteneurParametre.h"
+#include "Serialisation/Formateurs/FormatSerialisation.h"
+#include "Serialisation/Formateurs/Formateur.h"
 #include "Plateforme/EnumSet.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 
 #include "Plateforme/Fautes.h"
 

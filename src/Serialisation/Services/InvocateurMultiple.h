@@ -18,8 +18,8 @@
 
 #include "Objets/ObjetInterfacable.h"
 #include "Objets/ObjetsEmpilables.h"
-#include "Serialisation/ConcentrateurDInterface.h"
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ConcentrateurDInterface.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 
 #include <mutex>
 

@@ -3,8 +3,8 @@
 // no error, meaning success), with a tree of sub-results that explain it, and the serialisable exceptions that
 // carry a result when a caller prefers to raise. Other libraries derive their own errors from TErreur_ and TErreur.
 
-#include "Serialisation/ExceptionSerialisable.h"
-#include "Serialisation/ObjetSerialisable.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
+#include "Serialisation/Objets/ObjetSerialisable.h"
 
 #include "Plateforme/Format.h"
 #include "Plateforme/TextesUtilisateur.h"

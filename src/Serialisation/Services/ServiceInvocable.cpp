@@ -1,6 +1,6 @@
-#include "Serialisation/ServiceInvocable.h"
+#include "Serialisation/Services/ServiceInvocable.h"
 
-#include "Serialisation/BinaryFormatter.h"
+#include "Serialisation/Formateurs/BinaryFormatter.h"
 
 #include <QBuffer>
 #include <QHash>

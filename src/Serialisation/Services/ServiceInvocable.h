@@ -27,11 +27,11 @@
 //   proxy->Ajouter(2, journal);   // canal(guid, numero, requete) carries the bytes and returns the answer
 
 #include "Plateforme/DateHeure.h"
-#include "Serialisation/AppelMethode.h"
-#include "Serialisation/ConcentrateurDInterface.h"
-#include "Serialisation/ExceptionSerialisable.h"
-#include "Serialisation/InfoServiceInvocable.h"
-#include "Serialisation/SerialisateursParametres.h"
+#include "Serialisation/Services/AppelMethode.h"
+#include "Serialisation/Services/ConcentrateurDInterface.h"
+#include "Serialisation/Services/ExceptionSerialisable.h"
+#include "Serialisation/Services/InfoServiceInvocable.h"
+#include "Serialisation/Parametres/SerialisateursParametres.h"
 
 #include <QByteArray>
 #include <functional>

@@ -1,8 +1,8 @@
 // The trace forms of service descriptions and parameter serialisers: each value in a named entry, so that a
 // text formatter shows a description as indented lines.
 
-#include "Serialisation/InfoServiceInvocable.h"
-#include "Serialisation/SerialisateursParametres.h"
+#include "Serialisation/Services/InfoServiceInvocable.h"
+#include "Serialisation/Parametres/SerialisateursParametres.h"
 
 namespace {
 

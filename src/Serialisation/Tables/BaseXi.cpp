@@ -1,6 +1,6 @@
-#include "Serialisation/BaseXi.h"
+#include "Serialisation/Tables/BaseXi.h"
 
-#include "Serialisation/TypeHashSet.h"
+#include "Serialisation/Objets/TypeHashSet.h"
 
 #include "Plateforme/Exceptions.h"
 

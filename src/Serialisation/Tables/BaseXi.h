@@ -13,7 +13,7 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Objets/DictionnaireObjetParClasse.h"
 #include "Objets/TypeListe.h"
-#include "Serialisation/XiClientServeur.h"
+#include "Serialisation/Tables/XiClientServeur.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "Serialisation/ChampsRTTI.h"
+#include "Serialisation/Tables/ChampsRTTI.h"
 
 #include "Objets/Comparaisons.h"
 #include "Plateforme/DateHeure.h"

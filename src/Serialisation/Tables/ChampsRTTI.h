@@ -10,7 +10,7 @@
 //   comparateur->ComparerArticles(&a, &b, 0);
 
 #include "Objets/ComparateursParDefaut.h"
-#include "Serialisation/SerialiseursParDefaut.h"
+#include "Serialisation/Parametres/SerialiseursParDefaut.h"
 
 #include <QStringList>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -12,7 +12,7 @@
 // (one stable sort) at the first reading after a series of adds.
 
 #include "Objets/BTreeSet.h"
-#include "Serialisation/Xi.h"
+#include "Serialisation/Tables/Xi.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 
 void TIndexComparaison_::RechargerGardes(const std::vector<uint32_t>& ANumerosGardesEnOrdre) {
   FEnAttente.Clear();

@@ -1,4 +1,4 @@
-#include "Serialisation/NetException.h"
+#include "Serialisation/Tables/NetException.h"
 
 #include <QUrl>
 

@@ -4,7 +4,7 @@
 // does. The console receives them as the answers of remote calls, so every class that crosses is declared at
 // start-up (DeclarerMetaInfoExceptionsNet).
 
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 
 #include "Plateforme/TextesUtilisateur.h"
 #include "Plateforme/TypeInfo.h"

@@ -1,4 +1,4 @@
-#include "Serialisation/Xi.h"
+#include "Serialisation/Tables/Xi.h"
 
 #include <QRandomGenerator>
 #include <algorithm>

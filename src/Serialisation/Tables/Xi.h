@@ -18,7 +18,7 @@
 #include "Objets/AllocateurParBloc.h"
 #include "Objets/CollectionTransactionnelle.h"
 #include "Objets/ObjetInterfacable.h"
-#include "Serialisation/ChampsRTTI.h"
+#include "Serialisation/Tables/ChampsRTTI.h"
 #include "Texte/OptionsLibrairies.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
-#include "Serialisation/XiClientServeur.h"
+#include "Serialisation/Tables/XiClientServeur.h"
 
-#include "Serialisation/TypeHashSet.h"
+#include "Serialisation/Objets/TypeHashSet.h"
 #include "Texte/OptionsLibrairies.h"
 
 #include <algorithm>

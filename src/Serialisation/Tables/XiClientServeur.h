@@ -13,7 +13,7 @@
 // Identifiers above 0xFFFCF2BF are local: such an article exists on this side only and is never written.
 
 #include "Objets/TypeListe.h"
-#include "Serialisation/IndexXi.h"
+#include "Serialisation/Tables/IndexXi.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Serialisation/XiDebogage.h"
+#include "Serialisation/Tables/XiDebogage.h"
 
 #include "Texte/Chaine.h"
 #include "Texte/TamponEvaluationsDebogueur.h"

@@ -2,7 +2,7 @@
 // Developer dumps of article tables: field names and the contents of chosen articles, as arrays or stored in
 // the evaluation buffer for a debugger to read.
 
-#include "Serialisation/Xi.h"
+#include "Serialisation/Tables/Xi.h"
 
 class TDbgXi : public TClasseNonInstanciable {
  public:

@@ -2,12 +2,12 @@
 // program's folder (links not followed, depth bounded), its "Base_" sections, and the choice among several.
 
 #include "Console/Pages/ImplGestionOuvertureBasesExemples.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Dialogues/MessageSimple.h"
-#include "Dialogues/QzSelec.h"
+#include "Dialogues/ListeSelec/QzSelec.h"
 #include "Objets/DictionnaireExtensions.h"
 
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 
 #include <QApplication>
 #include <QDir>

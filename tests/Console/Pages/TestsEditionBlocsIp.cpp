@@ -4,9 +4,9 @@
 #include "BoitesMessagesEssai.h"
 #include "Console/Pages/EditionBlocsIp.h"
 #include "Console/Pages/Fiche_AjoutPlageIP.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzComboBox.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // local pipe.
 
 #include "Application/OptionsWrappers.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/FicheParametrageTalmeo.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "LoginEssai.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "ServeursAdministres/GestionServeurAdministreServeurBravik.h"

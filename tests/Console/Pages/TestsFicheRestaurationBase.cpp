@@ -3,12 +3,12 @@
 // deletion the server refuses; the backups page's flow that has the server back up first and put the file in
 // service; the local archive's proposed name and annex files; the counts frame by product.
 
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Pages/FrameDonneesQuantitatives.h"
 #include "Console/Pages/FicheRestaurationBase.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/QzSkinListe.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"

@@ -1,9 +1,9 @@
 // The form of a server's name and description: its texts, the rule of "Valider", and the entry service the
 // administered server calls, driven through its modal loop.
 
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Pages/Fiche_SaisieLibellesServeurAdministre.h"
 #include "Dialogues/MessageSimple.h"
 

@@ -1,9 +1,9 @@
 // The update settings frame over a scripted client: the state of the service it shows, the two layouts, the
 // settings written through, the hour, the journal's categories and the best version.
-#include "CommunProduits/Affichage/QzCheckBoxGroupBox.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/QzCheckBoxGroupBox.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Application/ImplInformationApplication.h"
 #include "Console/Pages/FrameConfigMaj.h"
 

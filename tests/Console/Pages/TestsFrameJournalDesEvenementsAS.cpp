@@ -1,5 +1,5 @@
-#include "CommunProduits/Affichage/QzRadioCheck.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Pages/FrameJournalDesEvenementsAS.h"
 #include "LoginEssai.h"
 #include "SourceJournalEssai.h"

@@ -2,10 +2,10 @@
 // created on the server's side only when chosen, the replacement question, errors, and what follows a
 // generation (the folder shown or the statistics), against a fake server treatment and folder chooser.
 
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Pages/FicheGenerationFichiersHebergement.h"
 #include "Console/Pages/FrameMessageStatsHebergement.h"
 #include "Dialogues/MessageSimple.h"

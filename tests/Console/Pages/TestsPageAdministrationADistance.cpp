@@ -1,7 +1,7 @@
 // The page of the remote administration against the Orq test server: the switch and its refusal, the port, the
 // blocks of addresses edited through the block dialog (a scripted one here) and sent whole, the default values.
 #include "ConsolePagesEssai.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "Console/Pages/Fiche_AjoutPlageIP.h"
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/FrameAdministrationADistance.h"

@@ -2,9 +2,9 @@
 // order, the creation row and its refusals, in-place edits, the deletion, "Administrer" and its popup, rows
 // that follow the list when a server is replaced while the page is open; the list's entity and its banner.
 
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzPanelTitre.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/GestionMenuConfiguration.h"
 #include "Console/Pages/FrameConfigMaj.h"
@@ -19,7 +19,7 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/VerrouFichier.h"
 #include "Reseau/Http/ISessionsClientsHttp.h"
-#include "Serialisation/Resultat.h"
+#include "Serialisation/Services/Resultat.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The page of the publication settings against the Orq test server: ports typed as numbers or service names, the
 // question when clients are connected, the activation errors and their retry, the UDP search and its group, IP v6.
 #include "ConsolePagesEssai.h"
-#include "CommunProduits/Affichage/QzCheckBoxGroupBox.h"
-#include "CommunProduits/Affichage/QzPanelTitre.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Fiches/QzCheckBoxGroupBox.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/FrameParametresPublicationServeur.h"
 #include "Objets/ModeDeconnexionApplicatif.h"

@@ -2,9 +2,9 @@
 // service it joins and leaves; against the test server's security service, the level texts, what is read and sent
 // and in which order, the modes and the verdict shown, and the page that never sends what it could not read.
 #include "ConsolePagesEssai.h"
-#include "CommunProduits/Affichage/QzPanelTitre.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/Fiche_AjoutPlageIP.h"
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"

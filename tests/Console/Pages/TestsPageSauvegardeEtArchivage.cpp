@@ -2,11 +2,11 @@
 // of the settings, the changes it sends, the refusals, the folder choice, its tab and its refresh; and the helpers
 // of the frequency choice and of the choice of an archive file.
 #include "ConsolePagesEssai.h"
-#include "CommunProduits/Affichage/GestionSaisies.h"
-#include "CommunProduits/Affichage/QzComboBox.h"
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzGroupBox.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
 #include "Console/Pages/UtilitaireParametresSauvegarde.h"

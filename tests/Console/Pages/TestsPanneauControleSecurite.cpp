@@ -2,7 +2,7 @@
 // under it, an address row shared with one machine dropped, the suspensions in red, the debug counts, the rows of
 // an address counted by its index, and the two buttons handing over to the page.
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Listes/QzSkinListe.h"
 #include "Texte/OptionsLibrairies.h"
 

@@ -2,7 +2,7 @@
 // share of the list's width between its columns.
 #include "ClientsUtilisateursEssai.h"
 #include "Console/Pages/FrameUtilisateursConnectes.h"
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Listes/QzSkinListe.h"
 
 #include <QTimer>

@@ -2,8 +2,8 @@
 // checks, and the connection entry form with its port rules and the pick from the search.
 
 #include "RechercheEssai.h"
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSkinListe.h"

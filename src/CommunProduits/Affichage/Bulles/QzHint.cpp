@@ -1,8 +1,8 @@
-#include "CommunProduits/Affichage/QzHint.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/QzUtilitairesAffichage.h"
-#include "CommunProduits/Affichage/PlacementFiche.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/QzUtilitairesAffichage.h"
+#include "CommunProduits/Affichage/Fiches/PlacementFiche.h"
 #include "Dessin/DessinCanevas.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/HtmlDocument.h"

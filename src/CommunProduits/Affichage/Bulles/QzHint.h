@@ -7,7 +7,7 @@
 // A rich hint stays laid out in its document and painted in its picture: the same hint shown again at the same
 // size is neither laid out nor painted again.
 
-#include "CommunProduits/Affichage/InfoBulle.h"
+#include "CommunProduits/Affichage/Bulles/InfoBulle.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 

@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/QzInfoTypeWindow.h"
+#include "CommunProduits/Affichage/Bulles/QzInfoTypeWindow.h"
 
-#include "CommunProduits/Affichage/QzHint.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"

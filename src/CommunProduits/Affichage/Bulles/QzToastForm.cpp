@@ -1,7 +1,7 @@
-#include "CommunProduits/Affichage/QzToastForm.h"
+#include "CommunProduits/Affichage/Bulles/QzToastForm.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"
 

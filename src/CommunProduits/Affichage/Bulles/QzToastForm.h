@@ -3,9 +3,9 @@
 // glyph on its left (its glyph image control) and one line of white text, placed over its control. A click hides it. TInstanciateurToast makes
 // them.
 
-#include "CommunProduits/Affichage/I_Toast.h"
-#include "CommunProduits/Affichage/QzForm.h"
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Bulles/I_Toast.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/ImageVornFont.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/ObjetInterfacable.h"

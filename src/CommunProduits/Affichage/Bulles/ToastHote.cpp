@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/ToastHote.h"
+#include "CommunProduits/Affichage/Bulles/ToastHote.h"
 
 IToast* TToastHote::Toast() {
   OublierToastDetruit();

@@ -3,8 +3,8 @@
 // while they are not set: no toast), shown over its host, hidden by the host's timer 10 when it was shown for a
 // time.
 
-#include "CommunProduits/Affichage/I_Toast.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Bulles/I_Toast.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 // its management interface to the customisation, which may forbid days, set the bounds and the month-list
 // mode, mark days and change three display options.
 
-#include "CommunProduits/Affichage/ModeleCalendrier.h"
+#include "CommunProduits/Affichage/Calendriers/ModeleCalendrier.h"
 #include "Plateforme/Interface.h"
 
 #include <QList>

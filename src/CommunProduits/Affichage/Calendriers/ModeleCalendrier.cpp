@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/ModeleCalendrier.h"
+#include "CommunProduits/Affichage/Calendriers/ModeleCalendrier.h"
 
 #include "Dessin/HtmlUtils.h"
 #include "Dessin/JeuxCouleurs.h"

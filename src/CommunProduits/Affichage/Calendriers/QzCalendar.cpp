@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/QzCalendar.h"
+#include "CommunProduits/Affichage/Calendriers/QzCalendar.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/HtmlDocument.h"
 #include "Dessin/JeuxCouleurs.h"

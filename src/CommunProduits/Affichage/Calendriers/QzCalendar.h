@@ -5,11 +5,11 @@
 // frameless window the date edit drops down; TQzEditDateCalendar is that date edit, a masked field in the
 // locale's date order that checks each change of its text and tells why a date is refused.
 
-#include "CommunProduits/Affichage/I_PersonnalisationCalendrier.h"
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzComboBox.h"
-#include "CommunProduits/Affichage/QzNumericEdit.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Calendriers/I_PersonnalisationCalendrier.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dessin/ZoneDessin.h"
 #include "Plateforme/TextesUtilisateur.h"
 

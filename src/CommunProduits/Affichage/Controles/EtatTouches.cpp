@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/EtatTouches.h"
+#include "CommunProduits/Affichage/Controles/EtatTouches.h"
 
 TShiftState EtatTouches(Qt::KeyboardModifiers AModificateurs, Qt::MouseButtons ABoutons) {
   TShiftState etat;

@@ -7,10 +7,10 @@
 // Owners set its picture through IQzFlatBoutonImage; menus and panels drive it as a command through
 // IActionCmd. The auto-repeat timer ticks every 150 ms: tests deliver its ticks themselves (TraiterMinuterie).
 
-#include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/ChangementEcran.h"
-#include "CommunProduits/Affichage/InfoBulle.h"
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Fiches/ChangementEcran.h"
+#include "CommunProduits/Affichage/Bulles/InfoBulle.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/Draw6Etats.h"
 #include "Dessin/ImagePng.h"

@@ -1,8 +1,8 @@
-#include "CommunProduits/Affichage/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
 
-#include "CommunProduits/Affichage/QzCurseurs.h"
-#include "CommunProduits/Affichage/QzHint.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzCurseurs.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Texte/Liens.h"

@@ -9,8 +9,8 @@
 // The font follows the resolution of the label's screen: moving to a screen of another resolution scales it, and
 // an auto-sized label takes the size of its text in the new scale.
 
-#include "CommunProduits/Affichage/ChangementEcran.h"
-#include "CommunProduits/Affichage/InfoBulle.h"
+#include "CommunProduits/Affichage/Fiches/ChangementEcran.h"
+#include "CommunProduits/Affichage/Bulles/InfoBulle.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 

@@ -1,8 +1,8 @@
-#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 
 
-#include "CommunProduits/Affichage/QzCurseurs.h"
-#include "CommunProduits/Affichage/QzHint.h"
+#include "CommunProduits/Affichage/Themes/QzCurseurs.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Dessin/DessinGP.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/HtmlUtils.h"

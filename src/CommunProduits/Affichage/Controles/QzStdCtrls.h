@@ -4,10 +4,10 @@
 // change, a white panel that looks like an edit field and hosts in-place edits, a list view and a track bar.
 // Each takes the console's font and its default size, and says what the style may paint of it.
 
-#include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/ChangementEcran.h"
-#include "CommunProduits/Affichage/I_ControleFacadeEdition.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Fiches/ChangementEcran.h"
+#include "CommunProduits/Affichage/Saisies/I_ControleFacadeEdition.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 

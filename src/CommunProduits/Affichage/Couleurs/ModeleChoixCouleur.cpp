@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/ModeleChoixCouleur.h"
+#include "CommunProduits/Affichage/Couleurs/ModeleChoixCouleur.h"
 
 #include "Dessin/GraphObjects.h"
 

@@ -3,9 +3,9 @@
 // field, a luminance strip and fields for hue, saturation, luminance, red, green and blue. TQzColorDialog takes
 // a starting colour and the custom colours as "Color%s=%.8x" lines, and gives them back after OK.
 
-#include "CommunProduits/Affichage/ModeleChoixCouleur.h"
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzForm.h"
+#include "CommunProduits/Affichage/Couleurs/ModeleChoixCouleur.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/TextesUtilisateur.h"

@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/ChangementEcran.h"
+#include "CommunProduits/Affichage/Fiches/ChangementEcran.h"
 
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/DesactivateurFenetres.h"
+#include "CommunProduits/Affichage/Fiches/DesactivateurFenetres.h"
 
 #include "Plateforme/Format.h"
 

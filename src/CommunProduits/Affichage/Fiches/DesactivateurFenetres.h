@@ -6,7 +6,7 @@
 // The outline drawn around skinned panels and title panels while their layout is being worked on is here too.
 
 #include "Application/Attente.h"
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Objets/ObjetInterfacable.h"
 

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 
 #include "Dessin/EchelleEcran.h"
 

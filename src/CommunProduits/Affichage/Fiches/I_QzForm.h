@@ -2,7 +2,7 @@
 // The interfaces of a form as other units see it: IWindowForm, the window operations, and IQzForm, the
 // placement and the drawn caption. Plain abstract classes, found with dynamic_cast on the form's widget.
 
-#include "CommunProduits/Affichage/QzShowCaption.h"
+#include "CommunProduits/Affichage/Fiches/QzShowCaption.h"
 #include "Dessin/DrawTypes.h"
 
 #include <QPoint>

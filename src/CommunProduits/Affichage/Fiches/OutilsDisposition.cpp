@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Plateforme/Exceptions.h"
 
 #include <QAbstractScrollArea>

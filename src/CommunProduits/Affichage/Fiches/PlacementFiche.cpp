@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/PlacementFiche.h"
+#include "CommunProduits/Affichage/Fiches/PlacementFiche.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/QzCheckBoxGroupBox.h"
+#include "CommunProduits/Affichage/Fiches/QzCheckBoxGroupBox.h"
 
 #include <QFontMetrics>
 

@@ -3,8 +3,8 @@
 // The check box lies over the frame's title; the group box's own caption is made of spaces so that the frame
 // line leaves room for it. The box does not enable or disable the controls inside: screens do that in OnCBClick.
 
-#include "CommunProduits/Affichage/QzGroupBox.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 
 class TQzCustomCheckBoxGroupBox : public TQzCustomGroupBox {
  public:

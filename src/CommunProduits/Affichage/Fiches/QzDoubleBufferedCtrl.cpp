@@ -1,7 +1,7 @@
-#include "CommunProduits/Affichage/QzDoubleBufferedCtrl.h"
+#include "CommunProduits/Affichage/Fiches/QzDoubleBufferedCtrl.h"
 
-#include "CommunProduits/Affichage/QzCurseurs.h"
-#include "CommunProduits/Affichage/QzHint.h"
+#include "CommunProduits/Affichage/Themes/QzCurseurs.h"
+#include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Dessin/DessinGP.h"
 #include "Dessin/EchelleEcran.h"

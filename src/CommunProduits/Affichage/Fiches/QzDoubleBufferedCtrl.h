@@ -17,9 +17,9 @@
 // An error inside Dessiner goes to the fault handler and leaves the image stale (filled with the control's
 // colour) so that the next paint tries again; an image too large to allocate leaves the control in its colour.
 
-#include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/InfoBulle.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Bulles/InfoBulle.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 #include "Listes/Grille/QzDrawControls.h"

@@ -10,15 +10,15 @@
 // draws (a frame the window system adds stays around it); the client size is the bounds less the visible
 // scroll bars.
 
-#include "CommunProduits/Affichage/ChangementEcran.h"
-#include "CommunProduits/Affichage/FinCreation.h"
-#include "CommunProduits/Affichage/I_QzForm.h"
-#include "CommunProduits/Affichage/I_Toast.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzShowCaption.h"
-#include "CommunProduits/Affichage/QzSkinnable.h"
-#include "CommunProduits/Affichage/ToastHote.h"
+#include "CommunProduits/Affichage/Fiches/ChangementEcran.h"
+#include "CommunProduits/Affichage/Fiches/FinCreation.h"
+#include "CommunProduits/Affichage/Fiches/I_QzForm.h"
+#include "CommunProduits/Affichage/Bulles/I_Toast.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/QzShowCaption.h"
+#include "CommunProduits/Affichage/Themes/QzSkinnable.h"
+#include "CommunProduits/Affichage/Bulles/ToastHote.h"
 #include "Dessin/Couleur.h"
 #include "Plateforme/EnumSet.h"
 

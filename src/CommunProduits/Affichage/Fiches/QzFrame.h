@@ -3,12 +3,12 @@
 // caption text drawn in the client area, and a post-resize notification once a resize has settled (timer 1,
 // 1 ms; a frame resized while hidden gets it as soon as it is shown).
 
-#include "CommunProduits/Affichage/ChangementEcran.h"
-#include "CommunProduits/Affichage/FinCreation.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzShowCaption.h"
-#include "CommunProduits/Affichage/QzSkinnable.h"
+#include "CommunProduits/Affichage/Fiches/ChangementEcran.h"
+#include "CommunProduits/Affichage/Fiches/FinCreation.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/QzShowCaption.h"
+#include "CommunProduits/Affichage/Themes/QzSkinnable.h"
 #include "Dessin/Canevas.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "CommunProduits/Affichage/QzGridPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzGridPanel.h"
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/JeuxCouleurs.h"
 

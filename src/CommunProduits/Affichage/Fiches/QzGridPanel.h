@@ -5,7 +5,7 @@
 // going to the next line when the width is used. Both follow the skin: one placed in a skinned parent takes the
 // parent's skin, at the latest when it first paints.
 
-#include "CommunProduits/Affichage/QzSkinnable.h"
+#include "CommunProduits/Affichage/Themes/QzSkinnable.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/DrawTypes.h"

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/QzGroupBox.h"
+#include "CommunProduits/Affichage/Fiches/QzGroupBox.h"
 
 #include "Dessin/JeuxCouleurs.h"
 

@@ -5,9 +5,9 @@
 // Its activation relay tells SurActivation when the box becomes usable again, while GestionActivation is on (the
 // default); the controls inside follow the box's state in any case, each keeping its own flag.
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzTransmetteurActivation.h"
-#include "CommunProduits/Affichage/QzUtilitairesAffichage.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/QzTransmetteurActivation.h"
+#include "CommunProduits/Affichage/Fiches/QzUtilitairesAffichage.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 

@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/QzPageControl.h"
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
 
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 

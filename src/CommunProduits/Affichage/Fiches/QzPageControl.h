@@ -3,10 +3,10 @@
 // resolution, the scrolling area of long pages (no bar it does not need, the wheel, one notice once a resize has
 // settled), and a toolbar whose buttons are flat text cells in the colours of a colour set.
 
-#include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/ChangementEcran.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Fiches/ChangementEcran.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dessin/TypeJeuCouleur.h"
 
 #include <QScrollArea>

@@ -7,9 +7,9 @@
 // The layout runs on a resize, on ForcerDisposition and, for every other change (caption, buttons, a docked
 // control resized, shown or hidden), once the events under way are handled; painting only asks for it.
 
-#include "CommunProduits/Affichage/I_PanelTitre.h"
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/I_PanelTitre.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/QzShowCaption.h"
+#include "CommunProduits/Affichage/Fiches/QzShowCaption.h"
 
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The caption text that forms, frames and skinned panels draw inside their client area, and the font it takes.
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 

@@ -7,15 +7,15 @@
 // again (its activation relay). TQzSkinPanel adds the caption rule of the designer: a caption equal to the panel's name is
 // ignored.
 
-#include "CommunProduits/Affichage/ChangementEcran.h"
-#include "CommunProduits/Affichage/CommandesDebug.h"
-#include "CommunProduits/Affichage/EtatTouches.h"
-#include "CommunProduits/Affichage/I_Toast.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzShowCaption.h"
-#include "CommunProduits/Affichage/QzSkinnable.h"
-#include "CommunProduits/Affichage/QzTransmetteurActivation.h"
-#include "CommunProduits/Affichage/ToastHote.h"
+#include "CommunProduits/Affichage/Fiches/ChangementEcran.h"
+#include "CommunProduits/Affichage/Controles/CommandesDebug.h"
+#include "CommunProduits/Affichage/Controles/EtatTouches.h"
+#include "CommunProduits/Affichage/Bulles/I_Toast.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/QzShowCaption.h"
+#include "CommunProduits/Affichage/Themes/QzSkinnable.h"
+#include "CommunProduits/Affichage/Fiches/QzTransmetteurActivation.h"
+#include "CommunProduits/Affichage/Bulles/ToastHote.h"
 #include "Dessin/Canevas.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/QzSplitter.h"
+#include "CommunProduits/Affichage/Fiches/QzSplitter.h"
 
 #include "Dessin/Canevas.h"
 #include "Dessin/JeuxCouleurs.h"

@@ -3,7 +3,7 @@
 // two-line grip (#4B4B4B under the mouse, else the frame colour of the theme) and 8 pixels thick.
 // TQzLineSep: a separator line two pixels thick, whatever size it is given.
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "Dessin/Couleur.h"
 
 #include <QFrame>

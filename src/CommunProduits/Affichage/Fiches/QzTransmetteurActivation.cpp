@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/QzTransmetteurActivation.h"
+#include "CommunProduits/Affichage/Fiches/QzTransmetteurActivation.h"
 
 #include <QEvent>
 

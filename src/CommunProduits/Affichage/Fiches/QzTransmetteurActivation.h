@@ -10,7 +10,7 @@
 //   FTransmetteur = new TQzTransmetteurActivation(this);   // a child object of the container
 //   FTransmetteur->SetSurActivationB([this](QObject*) { … });
 
-#include "CommunProduits/Affichage/ActionCommande.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
 
 #include <QObject>
 #include <QPointer>

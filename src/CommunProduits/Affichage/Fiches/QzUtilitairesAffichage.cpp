@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/QzUtilitairesAffichage.h"
+#include "CommunProduits/Affichage/Fiches/QzUtilitairesAffichage.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
 
 #include <QFontMetrics>
 #include <QWidget>

@@ -3,7 +3,7 @@
 // (within two thirds of the monitor), a grey default text while nothing is chosen, one marked item drawn with
 // an arrow, owner-draw events for the closed box and the open list, and a flag that ignores the mouse wheel.
 
-#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 

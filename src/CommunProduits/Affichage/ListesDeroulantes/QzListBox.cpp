@@ -1,9 +1,9 @@
-#include "CommunProduits/Affichage/QzListBox.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzListBox.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
-#include "CommunProduits/Affichage/QzUtilitairesAffichage.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
+#include "CommunProduits/Affichage/Fiches/QzUtilitairesAffichage.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/JeuxCouleurs.h"
 

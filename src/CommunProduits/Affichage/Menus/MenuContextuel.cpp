@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/MenuContextuel.h"
+#include "CommunProduits/Affichage/Menus/MenuContextuel.h"
 
 #include "Plateforme/ComparaisonTextes.h"
 

@@ -7,7 +7,7 @@
 //   FModele->Ajouter(FActionCopier, 1, 1);
 //   FModele->Ajouter(FActionColler, 1, 2);
 
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Objets/ObjetInterfacable.h"
 
 #include <QIcon>

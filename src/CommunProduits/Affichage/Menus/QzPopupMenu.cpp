@@ -1,7 +1,7 @@
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 
-#include "CommunProduits/Affichage/QzStyleElements.h"
-#include "CommunProduits/Affichage/VornFontCodes.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/VornFontCodes.h"
 #include "Dessin/HtmlUtils.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Plateforme/Format.h"

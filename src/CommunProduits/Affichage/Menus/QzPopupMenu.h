@@ -7,8 +7,8 @@
 // Menu items are QActions; an item's click event is either a TMenuItem's OnClick or a connection to its
 // triggered signal. An item with sub-items carries a QMenu (QAction::menu).
 
-#include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Canevas.h"
 #include "Plateforme/TextesUtilisateur.h"
 

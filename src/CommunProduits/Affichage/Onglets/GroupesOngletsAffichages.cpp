@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
+#include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
 
-#include "CommunProduits/Affichage/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/ImagePng.h"
 #include "Dessin/JeuxCouleurs.h"

@@ -10,7 +10,7 @@
 // Work groups, tabs and pages are the specialised nodes of a three-level layout: TGroupeDeTravail carries a
 // colour set that the tabs below it paint with.
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/TypeJeuCouleur.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/EnumSet.h"

@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/QzControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Onglets/QzControleCollectionAffichage.h"
 
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/DessinGP.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"

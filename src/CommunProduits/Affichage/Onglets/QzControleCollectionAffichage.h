@@ -6,10 +6,10 @@
 // display. One hover timer (TUTabTimer, 100 ms) serves every tab of every strip; it watches its tab through a
 // QPointer, and its clock, cursor and application state can be replaced by tests.
 
-#include "CommunProduits/Affichage/GroupesOngletsAffichages.h"
-#include "CommunProduits/Affichage/I_ControleCollectionAffichage.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
+#include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 
 #include <QMenu>
 #include <QPointer>

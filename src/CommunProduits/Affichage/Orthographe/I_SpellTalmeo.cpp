@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/I_SpellTalmeo.h"
+#include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
 
 #include "Plateforme/Encodages.h"
 #include "Plateforme/Exceptions.h"

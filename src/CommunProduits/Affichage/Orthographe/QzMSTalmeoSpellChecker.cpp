@@ -1,7 +1,7 @@
-#include "CommunProduits/Affichage/QzMSTalmeoSpellChecker.h"
+#include "CommunProduits/Affichage/Orthographe/QzMSTalmeoSpellChecker.h"
 
 #include "Application/RestrictionsApiWindows.h"
-#include "CommunProduits/Affichage/QzWineTalmeoSpellChecker.h"
+#include "CommunProduits/Affichage/Orthographe/QzWineTalmeoSpellChecker.h"
 #include "Plateforme/Format.h"
 #include "Plateforme/LanguesInterface.h"
 

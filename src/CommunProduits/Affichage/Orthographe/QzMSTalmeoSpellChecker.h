@@ -4,7 +4,7 @@
 // the user's spelling folder, whose words are added to the language when it loads. Words typed right after
 // themselves are reported too, with the delete action.
 
-#include "CommunProduits/Affichage/I_SpellTalmeo.h"
+#include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
 #include "Objets/ObjetInterfacable.h"
 
 #include <QHash>

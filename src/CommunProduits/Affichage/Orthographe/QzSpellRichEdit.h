@@ -17,11 +17,11 @@
 // Timers: 100 the pending check, 101 the automatic height (50 ms), 102 the tip's watch (100-ms tick).
 // Texts cross the interface with CR LF breaks; a paragraph end counts as one character.
 
-#include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/I_SpellRichEditDialog.h"
-#include "CommunProduits/Affichage/I_SpellTalmeo.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzInfoTypeWindow.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Orthographe/I_SpellRichEditDialog.h"
+#include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Bulles/QzInfoTypeWindow.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/DrawTypes.h"
 #include "Listes/Grille/QzDrawControls.h"

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/QzWineTalmeoSpellChecker.h"
+#include "CommunProduits/Affichage/Orthographe/QzWineTalmeoSpellChecker.h"
 
 #include "Dialogues/MessageSimple.h"
 

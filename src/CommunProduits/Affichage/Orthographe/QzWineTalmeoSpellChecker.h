@@ -2,7 +2,7 @@
 // The checker registered when no spell checking is available: it checks nothing, keeps the language name it is
 // given, stays switched off and says so when asked to switch on.
 
-#include "CommunProduits/Affichage/I_SpellTalmeo.h"
+#include "CommunProduits/Affichage/Orthographe/I_SpellTalmeo.h"
 #include "Objets/ObjetInterfacable.h"
 
 ORQ_TEXTE(QzWineTalmeoSpellChecker_RS_PasActivableSysteme,

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/AnimationGauge.h"
+#include "CommunProduits/Affichage/Progression/AnimationGauge.h"
 
 #include "Dessin/DessinCanevas.h"
 #include "Dessin/DessinGP.h"

@@ -6,7 +6,7 @@
 //
 // One step advances the animation's counters (draw position, frame picture, alternation) held in the state.
 
-#include "CommunProduits/Affichage/QzProgressionTypes.h"
+#include "CommunProduits/Affichage/Progression/QzProgressionTypes.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/TypeJeuCouleur.h"
 #include "Plateforme/DateHeure.h"

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/ProgressionCurseur.h"
+#include "CommunProduits/Affichage/Progression/ProgressionCurseur.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/QzGaugeInfinie.h"
+#include "CommunProduits/Affichage/Progression/QzGaugeInfinie.h"
 
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/TexteCanevas.h"

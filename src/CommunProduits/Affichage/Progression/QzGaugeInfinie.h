@@ -8,10 +8,10 @@
 // THourglass: a round hourglass showing a progression and the remaining time, repainted only when the
 // progression moved by more than 1/90 of its range.
 
-#include "CommunProduits/Affichage/AnimationGauge.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzDoubleBufferedCtrl.h"
-#include "CommunProduits/Affichage/QzProgressionTypes.h"
+#include "CommunProduits/Affichage/Progression/AnimationGauge.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Fiches/QzDoubleBufferedCtrl.h"
+#include "CommunProduits/Affichage/Progression/QzProgressionTypes.h"
 #include "Dessin/TypeJeuCouleur.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/TextesUtilisateur.h"

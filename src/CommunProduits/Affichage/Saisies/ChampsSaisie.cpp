@@ -1,8 +1,8 @@
-#include "CommunProduits/Affichage/ChampsSaisie.h"
+#include "CommunProduits/Affichage/Saisies/ChampsSaisie.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/I_ControleFacadeEdition.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Saisies/I_ControleFacadeEdition.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 
 #include <algorithm>
 

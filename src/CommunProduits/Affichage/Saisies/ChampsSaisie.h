@@ -4,8 +4,8 @@
 // of an unchanged text counts as a validation; a click elsewhere or SortirSiEnSaisie on an unchanged text
 // counts as a cancel when AAnnulerSiInchange.
 
-#include "CommunProduits/Affichage/EditeurEnPlace.h"
-#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/Saisies/EditeurEnPlace.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 
 class TChampsSaisieSimple : public TEditeurEnPlace<TQzEdit> {
  public:

@@ -1,8 +1,8 @@
-#include "CommunProduits/Affichage/ChampsSaisieDuree.h"
+#include "CommunProduits/Affichage/Saisies/ChampsSaisieDuree.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/I_ControleFacadeEdition.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Saisies/I_ControleFacadeEdition.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "Dialogues/MessageSimple.h"
 #include "Plateforme/Format.h"
 #include "Texte/Times.h"

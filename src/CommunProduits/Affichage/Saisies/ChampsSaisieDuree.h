@@ -4,8 +4,8 @@
 // ends and checked against the bounds; a refused value is explained and the initial text comes back selected
 // while the editor keeps the focus. A cancelled edit leaves the caller's value as it was.
 
-#include "CommunProduits/Affichage/EditeurEnPlace.h"
-#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/Saisies/EditeurEnPlace.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Plateforme/DateHeure.h"
 #include "Texte/Duree.h"
 #include "Texte/OptionSaisieDuree.h"

@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/EditeurEnPlace.h"
+#include "CommunProduits/Affichage/Saisies/EditeurEnPlace.h"
 
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/JeuxCouleurs.h"
 

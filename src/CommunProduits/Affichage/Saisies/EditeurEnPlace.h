@@ -3,7 +3,7 @@
 // editors of its host, any height, the keys the form must not take for its navigation, its registration
 // (ended when it is freed, which cancels a running edit), and handlers that never let an exception out.
 
-#include "CommunProduits/Affichage/GestionSaisies.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

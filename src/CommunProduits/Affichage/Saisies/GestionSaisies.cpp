@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/GestionSaisies.h"
+#include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 
-#include "CommunProduits/Affichage/I_QzForm.h"
+#include "CommunProduits/Affichage/Fiches/I_QzForm.h"
 #include "Dialogues/MessageSimple.h"
 
 #include <QApplication>

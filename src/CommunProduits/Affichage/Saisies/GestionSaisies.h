@@ -10,9 +10,9 @@
 // The editors' own handlers never let an exception out: one ends the edit as esError and is shown by
 // AfficherExceptionStandard. Main thread only.
 
-#include "CommunProduits/Affichage/EtatTouches.h"
-#include "CommunProduits/Affichage/I_SaisieCustomEdition.h"
-#include "CommunProduits/Affichage/ToucheValidation.h"
+#include "CommunProduits/Affichage/Controles/EtatTouches.h"
+#include "CommunProduits/Affichage/Saisies/I_SaisieCustomEdition.h"
+#include "CommunProduits/Affichage/Saisies/ToucheValidation.h"
 #include "Dessin/DrawTypes.h"
 #include "Objets/ClasseFinalisable.h"
 #include "Plateforme/Exceptions.h"

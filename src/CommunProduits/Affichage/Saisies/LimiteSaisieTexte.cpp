@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/LimiteSaisieTexte.h"
+#include "CommunProduits/Affichage/Saisies/LimiteSaisieTexte.h"
 
 #include <algorithm>
 

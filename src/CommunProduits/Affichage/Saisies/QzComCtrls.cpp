@@ -1,8 +1,8 @@
-#include "CommunProduits/Affichage/QzComCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"

@@ -4,10 +4,10 @@
 // selection, an Enter key that can answer a modal result, a label look), the masked field, the password field
 // with its eye, and the telephone-number and dialling-code fields.
 
-#include "CommunProduits/Affichage/ActionCommande.h"
-#include "CommunProduits/Affichage/MinuterieFenetre.h"
-#include "CommunProduits/Affichage/QzInfoTypeWindow.h"
-#include "CommunProduits/Affichage/SaisieNumerique.h"
+#include "CommunProduits/Affichage/Controles/ActionCommande.h"
+#include "CommunProduits/Affichage/Fiches/MinuterieFenetre.h"
+#include "CommunProduits/Affichage/Bulles/QzInfoTypeWindow.h"
+#include "CommunProduits/Affichage/Saisies/SaisieNumerique.h"
 #include "Dessin/DrawTypes.h"
 #include "Plateforme/EnumSet.h"
 #include "Plateforme/MasqueSaisie.h"

@@ -1,7 +1,7 @@
-#include "CommunProduits/Affichage/QzEditEntier.h"
+#include "CommunProduits/Affichage/Saisies/QzEditEntier.h"
 
-#include "CommunProduits/Affichage/EcransBureau.h"
-#include "CommunProduits/Affichage/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/EcransBureau.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "Plateforme/Format.h"
 
 #include <QFrame>

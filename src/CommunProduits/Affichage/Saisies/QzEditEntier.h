@@ -7,7 +7,7 @@
 // running while the value lies outside its bounds: the alert explains it, the initial text comes back
 // selected; an edit ended from outside, or whose editor lost the focus, is cancelled instead.
 
-#include "CommunProduits/Affichage/EditeurEnPlace.h"
+#include "CommunProduits/Affichage/Saisies/EditeurEnPlace.h"
 #include "Texte/SaisieEntier.h"
 
 #include <QLineEdit>

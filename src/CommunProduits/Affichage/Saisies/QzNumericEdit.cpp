@@ -1,7 +1,7 @@
-#include "CommunProduits/Affichage/QzNumericEdit.h"
+#include "CommunProduits/Affichage/Saisies/QzNumericEdit.h"
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Plateforme/Rognage.h"

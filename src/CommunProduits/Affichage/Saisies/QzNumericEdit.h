@@ -4,9 +4,9 @@
 // each change, the value within its bounds, the steps of the arrow, page and wheel keys, and the tip that
 // explains refused input.
 
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/SaisieNumerique.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Saisies/SaisieNumerique.h"
 
 #include <QWidget>
 #include <functional>

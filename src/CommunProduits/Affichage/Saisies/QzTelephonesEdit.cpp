@@ -1,7 +1,7 @@
-#include "CommunProduits/Affichage/QzTelephonesEdit.h"
+#include "CommunProduits/Affichage/Saisies/QzTelephonesEdit.h"
 
-#include "CommunProduits/Affichage/OutilsDisposition.h"
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/Couleur.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/EchelleEcran.h"

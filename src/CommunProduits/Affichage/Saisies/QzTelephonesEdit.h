@@ -3,10 +3,10 @@
 // number and, on the mobile line, whether text messages are accepted), stacked under a title. The editor sizes
 // itself to its visible lines.
 
-#include "CommunProduits/Affichage/QzComCtrls.h"
-#include "CommunProduits/Affichage/QzLabel.h"
-#include "CommunProduits/Affichage/QzRadioCheck.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Texte/Telephone.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/SaisieNumerique.h"
+#include "CommunProduits/Affichage/Saisies/SaisieNumerique.h"
 
 #include "Plateforme/ConversionsNombres.h"
 #include "Plateforme/Format.h"

@@ -3,10 +3,10 @@
 // the skins (numbers 0 and 1), the colour set given to each number and the two catalogues of colour sets the
 // user chooses from (window colour sets, contrast colour sets). Main thread only.
 
-#include "CommunProduits/Affichage/QzProgressionTypes.h"
+#include "CommunProduits/Affichage/Progression/QzProgressionTypes.h"
 #include "Dessin/TypeJeuCouleur.h"
 #include "Plateforme/Interface.h"
-#include "Serialisation/InvocateurMultiple.h"
+#include "Serialisation/Services/InvocateurMultiple.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/IconesSysteme.h"
+#include "CommunProduits/Affichage/Themes/IconesSysteme.h"
 
 #include <QApplication>
 #include <QStyle>

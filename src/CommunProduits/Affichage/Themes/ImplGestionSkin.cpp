@@ -1,7 +1,7 @@
-#include "CommunProduits/Affichage/ImplGestionSkin.h"
+#include "CommunProduits/Affichage/Themes/ImplGestionSkin.h"
 
-#include "CommunProduits/Affichage/QzSkinnable.h"
-#include "CommunProduits/Affichage/ThemeVisuel.h"
+#include "CommunProduits/Affichage/Themes/QzSkinnable.h"
+#include "CommunProduits/Affichage/Themes/ThemeVisuel.h"
 #include "Dessin/JeuxCouleurs.h"
 #include "Dessin/JeuxCouleursContrastes.h"
 #include "Plateforme/ComparaisonTextes.h"

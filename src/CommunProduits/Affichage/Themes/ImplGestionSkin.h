@@ -4,8 +4,8 @@
 // ("NEUTRE") and, given the invoker of the window colour-set notification, makes skin 1 follow the window colour
 // set the user chooses.
 
-#include "CommunProduits/Affichage/I_GestionSkin.h"
-#include "CommunProduits/Affichage/QzSkinData.h"
+#include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
+#include "CommunProduits/Affichage/Themes/QzSkinData.h"
 #include "Objets/ObjetInterfacable.h"
 #include "Plateforme/TextesUtilisateur.h"
 

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/QzCurseurs.h"
+#include "CommunProduits/Affichage/Themes/QzCurseurs.h"
 
 #include "Plateforme/InitialisationDifferee.h"
 

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/QzSkinData.h"
+#include "CommunProduits/Affichage/Themes/QzSkinData.h"
 
 #include "Dessin/JeuxCouleurs.h"
 

@@ -2,7 +2,7 @@
 // TQzSkinData: a skin, the colour set and the progress-gauge look that a group of controls shares. The skin
 // manager owns the skins; controls only point at them.
 
-#include "CommunProduits/Affichage/QzProgressionTypes.h"
+#include "CommunProduits/Affichage/Progression/QzProgressionTypes.h"
 #include "Dessin/TypeJeuCouleur.h"
 
 class TQzSkinData {

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/QzSkinnable.h"
+#include "CommunProduits/Affichage/Themes/QzSkinnable.h"
 
 void TQzCustomSkinnable::SetQzSkinData(TQzSkinData* ASkinData) {
   if (ASkinData == FQzSkinData) return;

@@ -14,7 +14,7 @@
 //
 // The skins belong to the skin manager and outlive the bindings. Main thread only.
 
-#include "CommunProduits/Affichage/QzSkinData.h"
+#include "CommunProduits/Affichage/Themes/QzSkinData.h"
 
 #include <QPointer>
 #include <QWidget>

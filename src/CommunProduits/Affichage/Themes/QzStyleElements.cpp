@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 
 #include "Application/RestrictionsApiWindows.h"
 #include "Dessin/Canevas.h"

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/ThemeVisuel.h"
+#include "CommunProduits/Affichage/Themes/ThemeVisuel.h"
 
 #include "Texte/OptionsLibrairies.h"
 

@@ -1,6 +1,6 @@
-#include "CommunProduits/Affichage/TuningEcranPrincipaux2022.h"
+#include "CommunProduits/Affichage/Themes/TuningEcranPrincipaux2022.h"
 
-#include "CommunProduits/Affichage/QzStyleElements.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dessin/DessinGP.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/TexteCanevas.h"

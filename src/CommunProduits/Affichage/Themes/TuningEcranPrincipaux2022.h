@@ -5,10 +5,10 @@
 // PeindreBordsBarreOutils; a border the window manager draws is out of reach. TBoutonSansImageEcranPrincipaux
 // is the text-only button with a white rounded face of these screens.
 
-#include "CommunProduits/Affichage/QzFlatBoutonImage.h"
-#include "CommunProduits/Affichage/QzPageControl.h"
-#include "CommunProduits/Affichage/QzPanelTitre.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/TypeInfoChar.h"
+#include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 
 TypeFullFrameSuperpositionInfoChar TypeFullFrameSuperpositionInfoChar::CreateFFBasic(
     TypeCodeChar ACodeChar, TypeVornFontRatio ARatio, TypeVornFontColor AVornFontColor) {

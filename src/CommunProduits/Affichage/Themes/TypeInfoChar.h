@@ -3,7 +3,7 @@
 // colours and outline, its state and the glyphs drawn over the whole frame. Plain values: copying a record
 // copies its strings and its array; no record owns an object.
 
-#include "CommunProduits/Affichage/VornFontCodes.h"
+#include "CommunProduits/Affichage/Themes/VornFontCodes.h"
 #include "Dessin/Couleur.h"
 #include "Plateforme/TypeInfo.h"
 

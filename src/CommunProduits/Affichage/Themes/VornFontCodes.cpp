@@ -1,4 +1,4 @@
-#include "CommunProduits/Affichage/VornFontCodes.h"
+#include "CommunProduits/Affichage/Themes/VornFontCodes.h"
 
 #include "Plateforme/Format.h"
 #include "Texte/NomsGlyphes.h"
