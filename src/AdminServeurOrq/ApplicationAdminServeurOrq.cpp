@@ -2,6 +2,7 @@
 
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
 #include "CommunProduits/Affichage/I_GestionSkin.h"
+#include "Console/Bases/CommandesBandeauServeur.h"
 #include "Console/DialoguesFichierBaseConsole.h"
 #include "Console/LanceurConfigAdminWindows.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
@@ -26,6 +27,9 @@ void TApplicationAdminServeurOrq::Initialiser() {
               IPtr<IInterface>(CreerInterface<TDialoguesFichierBaseConsole>()->CommeIInterface()));
   // "Voir les sauvegardes et archives" of the backups page opens the restore list.
   Enregistrer(IAfficheurListeSauvegardesArchives::IID, CreerAfficheurListeSauvegardesArchives());
+  // The banner's About boxes, base search, hosting files and sample bases.
+  Enregistrer(ICommandesBandeauServeur::IID,
+              IPtr<IInterface>(CreerInterface<TCommandesBandeauServeur>()->CommeIInterface()));
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {
