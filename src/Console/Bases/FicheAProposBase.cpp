@@ -122,6 +122,8 @@ TFicheAProposBase::TFicheAProposBase(QWidget* AOwner) : TFicheModaleSkin(AOwner,
   // The middle: the history, the counts and the grid.
   PageControlBase = new TQzPageControl(this);
   PageControlBase->setObjectName(u"PageControlBase"_s);
+  // Three tabs always fit: no scroll buttons.
+  PageControlBase->setUsesScrollButtons(false);
   TabDernieresOperations = new QWidget;
   TabDernieresOperations->setObjectName(u"TabDernieresOperations"_s);
   TabDonnees = new QWidget;
@@ -203,7 +205,8 @@ void TFicheAProposBase::Remplir(bool AAvecSourceJournal) {
   FrameStructureGrille = new TFrameInfoStructureGrille(this, FGestion);
   TabStructureGrille->layout()->addWidget(FrameStructureGrille);
   FrameDonnees = new TFrameDonneesQuantitatives(this);
-  FrameDonnees->Initialiser(FFournisseur.get(), produitServeur);
+  // A server that does not name one of the family's products: the counts of the product the dialog settled on.
+  FrameDonnees->Initialiser(FFournisseur.get(), ProduitAvecImage(produitServeur) ? produitServeur : FProduit);
   TabDonnees->layout()->addWidget(FrameDonnees);
   PageControlBase->setTabVisible(PageControlBase->indexOf(TabDonnees), produitServeur != ZKV_MERLUNEPRIM);
 
@@ -297,7 +300,8 @@ void TFicheAProposBase::closeEvent(QCloseEvent* AEvenement) {
 
 void TFicheAProposBase::PreparerAffichage() {
   TFicheModaleSkin::PreparerAffichage();
-  const int32_t largeurListes = FrameDonnees ? FrameDonnees->AjusterLargeurs() : 0;
+  // The lists give their common width once they have reported their sizes; never a width of 0.
+  const int32_t largeurListes = FrameDonnees && FrameDonnees->LargeurMax() > 0 ? FrameDonnees->AjusterLargeurs() : 0;
   const int32_t hauteurListes = FrameDonnees ? FrameDonnees->HauteurMax() : 0;
   const int32_t cadreOnglets = PageControlBase->width() - TabDonnees->width();
   const int32_t largeur = std::max(ScaleDPI(400), cadreOnglets + ScaleDPI(10) + ScaleDPI(5) + largeurListes);

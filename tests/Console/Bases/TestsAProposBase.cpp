@@ -11,6 +11,8 @@
 #include "Console/Bases/FrameBvk_InfoStructureGrille.h"
 #include "Console/Bases/FrameBvk_InformationBase.h"
 #include "Console/Bases/ImplGestionAProposBaseAS.h"
+#include "Console/Pages/FrameDonneesQuantitatives.h"
+#include "Dialogues/ListeSelec.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSkinListe.h"
@@ -221,9 +223,10 @@ TEST_F(AProposBase, LHistoriqueMontreChaqueOperation) {
                   {u"ColLibelle", 200, u""},
                   {u"ColMode", 18, u"Mode : manuel ou automatique"}};
   for (int32_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(liste->GetNomColonne(i), QString::fromUtf16(colonnes[i].Nom));
-    TAbstractInfoColonneBase* colonne = liste->ColonneParNumero(i);
+    TAbstractInfoColonneBase* colonne = liste->Grille()->ColonneEn(i);
     ASSERT_NE(colonne, nullptr);
+    EXPECT_EQ(colonne->Nom, QString::fromUtf16(colonnes[i].Nom));
+    EXPECT_EQ(liste->Grille()->GetColWidths(i), colonnes[i].Largeur);
     EXPECT_EQ(colonne->HintCelluleTitre(), QString::fromUtf16(colonnes[i].HintTitre));
   }
   EXPECT_EQ(frame.TexteCellule(1, 0), u"05/03/2024 14:07"_s);
@@ -331,8 +334,14 @@ TEST_F(AProposBase, LeDialogueMontreLaBase) {
   EXPECT_EQ(fiche->PageControlBase->currentWidget(), fiche->TabDernieresOperations);
   EXPECT_TRUE(fiche->PageControlBase->isTabVisible(fiche->PageControlBase->indexOf(fiche->TabDonnees)));
   EXPECT_EQ(fiche->FrameStructureGrille->LabelNombreSequencesValeur->text(), u"10 séquences"_s);
+  ASSERT_NE(fiche->FrameDonnees->Liste(0), nullptr);
   fiche->show();
   QApplication::processEvents();
+  fiche->PageControlBase->setCurrentWidget(fiche->TabDonnees);
+  QApplication::processEvents();
+  EXPECT_GT(fiche->FrameDonnees->Liste(0)->width(), 0);
+  EXPECT_GT(fiche->FrameDonnees->Liste(0)->height(), 0);
+  EXPECT_TRUE(fiche->FrameDonnees->Liste(0)->isVisible());
   EXPECT_GE(fiche->width(), 400);
   EXPECT_GE(fiche->height(), 450);
   fiche->Fermer(mrCancel);

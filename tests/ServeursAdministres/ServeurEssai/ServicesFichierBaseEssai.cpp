@@ -141,6 +141,9 @@ class TServiceASFichierBaseBravikEssai : public TObjetInterfacable, public IServ
   void ModifierCommentaireBase(const QString& ACommentaire) override {
     LeverErreurFichierEssai(FEtat);
     FEtat->CommentairesModifies << ACommentaire;
+    // What a user of the program sees received.
+    std::printf("commentaire %s\n", qPrintable(ACommentaire));
+    std::fflush(stdout);
   }
   TypeTableauDonneesQuantitativesBaseBvk GetDonneesQuantitativesBaseBvk() override { return FEtat->Comptes; }
   void FabriquerArchiveBaseLocale(const QString& ANomFichierArchive,
