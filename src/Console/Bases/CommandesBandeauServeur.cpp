@@ -10,7 +10,12 @@
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 #include "ServeursAdministres/I_GestionOuvertureBasesExemples.h"
 #include "ServeursAdministres/I_ServeurProduitAdministre.h"
+#include "ServeursAdministres/ImplOuvertureFichierTrouveAdminServeurBvk.h"
 #include "ServeursAdministres/ImplTraitementGenerationFichiersHebergementAS.h"
+#include "Application/GUISystemeFichiers.h"
+#include "Plateforme/Format.h"
+
+#include <QDir>
 
 #include <memory>
 
@@ -39,7 +44,24 @@ void TCommandesBandeauServeur::AfficherAProposBase(TGestionServeurAdministre* AS
   fiche->ShowModal();
 }
 
-void TCommandesBandeauServeur::RechercherBase(TGestionServeurAdministre*, const QStringList&) {}
+void TCommandesBandeauServeur::RechercherBase(TGestionServeurAdministre* AServeur, const QStringList& AExtensions) {
+  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
+  if (!serveur) return;
+  ExecuterCommandeServeur([serveur, AExtensions] {
+    // The server runs on this machine: the base is picked among its files, then opened (or restored) on it.
+    TypeDefinitionsFiltre filtres;
+    for (const QString& extension : AExtensions)
+      filtres.AjouterFiltre(TypeDefinitionFiltre(
+          Format(CommandesBandeauServeur_RS_Filtre_S.Texte(), {extension}), extension,
+          CommandesBandeauServeur_RS_BasesEtSauvegardes.Texte()));
+    QString fichier;
+    const auto choix = serveur->Commandes().CreerChoixFichier(true, TOpenOptions{});
+    if (!choix || !choix->ChoisirFichier(fichier, false, CommandesBandeauServeur_RS_RechercherUneBase.Texte(), QString(),
+                                         QDir::homePath(), AExtensions.value(0), filtres, false))
+      return;
+    CreerInterface<TGestionOuvertureFichierTrouveAdminServeur>(serveur)->TraiterFichierTrouve(fichier);
+  });
+}
 
 void TCommandesBandeauServeur::GenererFichiersHebergement(TGestionServeurAdministre* AServeur,
                                                           const QString& ANomPropose) {

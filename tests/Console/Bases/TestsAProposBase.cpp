@@ -16,6 +16,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSkinListe.h"
+#include "ServeursAdministres/AdministrationWindowsEssai.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
 #include "support/FicheModaleEnCours.h"
 
@@ -391,4 +392,21 @@ TEST_F(AProposBase, UnCommentaireRefuseGardeLeDialogueOuvert) {
   fiche->BtnFermerClick();
   EXPECT_FALSE(fiche->isVisible());
   EXPECT_EQ(essai->Etat.CommentairesModifies, QStringList{u"Refusé"_s});
+}
+
+TEST(CommandesBandeauServeur, UneBaseChoisieSurLeServeurLocalYEstOuverte) {
+  TConsoleFichierBaseEssai essai(true, true);
+  ASSERT_TRUE(essai.Connecter());
+  const TExtensionEssai<IGestionTraitementDiffere> gestion(essai.Console->Gestion.get());
+  essai.Environnement->Choix.Reponses << u"/srv/orq/Bases/Lycee.orq"_s;
+  CreerInterface<TCommandesBandeauServeur>()->RechercherBase(&essai.Serveur(), ExtensionsRechercheBase());
+  ASSERT_EQ(essai.Environnement->Choix.Dialogues.size(), 1);
+  const auto& dialogue = essai.Environnement->Choix.Dialogues.first();
+  EXPECT_TRUE(dialogue.Local);
+  EXPECT_EQ(dialogue.Titre, u"Rechercher une base"_s);
+  EXPECT_EQ(dialogue.Filtres.NombreFiltres(), 7);
+  EXPECT_EQ(dialogue.Filtres.Get(3).Extension, u".arch.zip"_s);
+  essai.ViderTraitements();
+  ASSERT_FALSE(essai.Etat.Chargements.isEmpty());
+  EXPECT_EQ(essai.Etat.Chargements.last().Fichier, u"/srv/orq/Bases/Lycee.orq"_s);
 }
