@@ -3,7 +3,8 @@
 pixels), the three state diodes, the padlock button, the product logo, the lock screen and the flags of the distribution
 countries that are three bands or a cross of the navigation panel, the banner's base buttons, the server tabs' icons and the remote-server list's tab icon (three states side by side) and the network search's
 magnifying glass, the levels of the journal's lines, the applications of the connected users, the states of the
-connection tests and the remaining distribution flags. Usage: dessiner-images-console.py
+connection tests, the remaining distribution flags, the about-the-database pictures of the three products and the
+history's application and mode icons. Usage: dessiner-images-console.py
 <output folder>."""
 import importlib.util
 import math
@@ -372,6 +373,69 @@ def drapeau_dessine(pays):
     return dessiner(20, 19, couleur, 2)
 
 
+def base_produit(teinte):
+    """The about-the-database picture, 100 x 100: a database cylinder in the product's colour."""
+    clair = tuple(min(255, c + 70) for c in teinte[:3]) + (255,)
+
+    def couleur(x, y):
+        if not (18 <= x <= 82 and 12 <= y <= 88):
+            return VIDE
+        haut = ((x - 50) / 32) ** 2 + ((y - 22) / 10) ** 2
+        bas = ((x - 50) / 32) ** 2 + ((y - 78) / 10) ** 2
+        if haut <= 1:
+            return clair if haut <= 0.8 else teinte
+        if 22 <= y <= 78 or bas <= 1:
+            for bande in (40, 58):
+                if abs(((x - 50) / 32) ** 2 + ((y - bande) / 10) ** 2 - 1) <= 0.12 and y > bande:
+                    return clair
+            return teinte
+        return VIDE
+    return dessiner(100, 100, couleur, 2)
+
+
+def poste(teinte):
+    """A single-user application, 16 x 16: a screen on a desk unit."""
+    def couleur(x, y):
+        if 1 <= x <= 15 and 1 <= y <= 10:
+            return (235, 240, 245, 255) if (2.5 <= x <= 13.5 and 2.5 <= y <= 8.5) else teinte
+        if 3 <= x <= 13 and 12 <= y <= 15:
+            return teinte if not (9 <= x <= 11 and 13 <= y <= 14) else (235, 240, 245, 255)
+        return VIDE
+    return dessiner(16, 16, couleur)
+
+
+def serveur_petit(teinte):
+    """A server application, 16 x 16: two stacked units in the product's colour."""
+    def couleur(x, y):
+        if not (3 <= x <= 13 and 1 <= y <= 15):
+            return VIDE
+        for haut in (1.5, 8.5):
+            if haut <= y <= haut + 5.5:
+                if 9.5 <= x <= 11.5 and haut + 2 <= y <= haut + 3.5:
+                    return (90, 220, 120, 255)
+                return teinte
+        return VIDE
+    return dessiner(16, 16, couleur)
+
+
+def mode_operation(automatique):
+    """The mode of an operation, 16 x 16: a gear (automatic) or a hand-held pen (manual)."""
+    def couleur(x, y):
+        d = math.hypot(x - 8, y - 8)
+        if automatique:
+            angle = math.atan2(y - 8, x - 8)
+            dent = 6.8 if math.cos(8 * angle) > 0.3 else 5.3
+            if d <= 2:
+                return VIDE
+            return (90, 100, 115, 255) if d <= dent else VIDE
+        if distance_segment(x, y, 3.5, 12.5, 12, 4) <= 1.5:
+            return (40, 90, 150, 255)
+        if distance_segment(x, y, 2.5, 13.5, 3.5, 12.5) <= 1.0:
+            return (30, 30, 30, 255)
+        return VIDE
+    return dessiner(16, 16, couleur)
+
+
 def main():
     dossier = Path(sys.argv[1])
     dossier.mkdir(parents=True, exist_ok=True)
@@ -425,6 +489,17 @@ def main():
         "flagUS": drapeau_dessine("US"),
         "flagCA": drapeau_dessine("CA"),
         "flagMA": drapeau_dessine("MA"),
+        "AProposBaseORQ": base_produit((40, 90, 150, 255)),
+        "AProposBaseQM": base_produit((40, 140, 70, 255)),
+        "AProposBaseQMPrim": base_produit((220, 120, 30, 255)),
+        "IconeMonoposteOrq": poste((40, 90, 150, 255)),
+        "IconeClientOrq": application("client", (40, 90, 150, 255)),
+        "IconeServeurOrq": serveur_petit((40, 90, 150, 255)),
+        "IconeMonoposteQM": poste((40, 140, 70, 255)),
+        "IconeServeurQM": serveur_petit((40, 140, 70, 255)),
+        "IconeServeurQMPrim": serveur_petit((220, 120, 30, 255)),
+        "OperationAutomatique": mode_operation(True),
+        "OperationManuelle": mode_operation(False),
     }
     for nom, donnees in images.items():
         (dossier / (nom + ".png")).write_bytes(donnees)

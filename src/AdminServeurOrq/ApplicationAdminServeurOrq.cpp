@@ -2,6 +2,7 @@
 
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
+#include "Console/Bases/CommandesBandeauServeur.h"
 #include "Console/DialoguesFichierBaseConsole.h"
 #include "Console/LanceurConfigAdminWindows.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
@@ -44,6 +45,9 @@ void TApplicationAdminServeurOrq::Initialiser() {
   // The banner's export commands open their dialogs through it.
   Enregistrer(ICommandeExportServeur::IID,
               IPtr<IInterface>(CreerInterface<TCommandeExportServeur>()->CommeIInterface()));
+  // The banner's About boxes, base search, hosting files and sample bases.
+  Enregistrer(ICommandesBandeauServeur::IID,
+              IPtr<IInterface>(CreerInterface<TCommandesBandeauServeur>()->CommeIInterface()));
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {

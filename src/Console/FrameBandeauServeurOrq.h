@@ -13,6 +13,7 @@
 
 #include "Console/CommandeExportServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/Pages/ImplGestionOuvertureBasesExemples.h"
 #include "ServeursAdministres/I_ServeurProduitAdministre.h"
 
 #include <QWidget>
@@ -47,7 +48,6 @@ ORQ_TEXTE(Const_NetBase_RS_FormatCompresse, "compressée (*.zip) ...")
 ORQ_TEXTE(Const_NetBase_RS_DechiffrerSeulement, "en la déchiffrant seulement ...")
 ORQ_TEXTE(Const_NetBase_RS_RecupererUneArchive, "Récupérer une archive")
 ORQ_TEXTE(Const_NetBase_RS_FaireUneArchive, "Fabriquer une archive")
-ORQ_TEXTE(ImplGestionOuvertureBasesExemples_RS_OuvrirBaseExemple, "Ouvrir la base exemple ...")
 ORQ_TEXTE(UtilitairesAffichageAdminServeur_RS_MenuUtilitaires, "Utilitaires")
 ORQ_TEXTE(FrameBandeauServeurOrq_RS_TransfertMerlune_S, "Transfert automatisé (Merlune %s)")
 ORQ_TEXTE(FrameBandeauServeurOrq_RS_VersMerlune, "Vers Merlune")

@@ -7,6 +7,7 @@
 #include "Plateforme/Horloge.h"
 #include "ServeursAdministres/CarteIdentiteBvk.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 #include <array>
@@ -476,8 +477,18 @@ void TInfosAffichageRestaurationBase::Rechercher(const QString& ANomCompletBaseE
 
 TInfoColAffichageRestaurationBase& TInfoColAffichageRestaurationBase::CreateCol(TQzCustomSkinListe* AListe) {
   const TypeDescriptionColonneRestauration& description = DescriptionColonneRestauration(FTypeColonne);
+  int32_t largeur = description.Largeur;
+  // The kinds' texts are wider than the designed column in the faces that stand in for the designed one: the
+  // column takes its longest text, not cut.
+  if (FTypeColonne == TCAC_Type && AListe && AListe->Grille()) {
+    const QFontMetrics mesure(AListe->Grille()->font());
+    for (const QString& texte : {AffBvk_RestaurationBase_RS_TypeArchiveException.Texte(),
+                                 AffBvk_RestaurationBase_RS_TypeSauvegardeException.Texte(),
+                                 AffBvk_RestaurationBase_RS_TypeMemoire.Texte()})
+      largeur = std::max(largeur, mesure.horizontalAdvance(texte) + 2 * AListe->Grille()->MargeCellule() + 4);
+  }
   CreateTitre(AListe, TObjetsParClasse{}, QString::fromUtf16(description.Nom), description.Titre->Texte(),
-              description.Titre->Texte(), description.Largeur, description.Hint->Texte());
+              description.Titre->Texte(), largeur, description.Hint->Texte());
   return *this;
 }
 

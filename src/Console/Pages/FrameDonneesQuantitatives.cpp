@@ -143,6 +143,8 @@ int32_t TFrameDonneesQuantitatives::AjusterLargeurs() {
     TListeSelec* liste = FListes[static_cast<size_t>(g)];
     if (!liste) continue;
     liste->setFixedWidth(FLargeurMax);
+    // Aligned to the top of their panel, the lists take no height from the layout: the largest reported.
+    if (FHauteurMax > 0) liste->setFixedHeight(FHauteurMax);
     total += FLargeurMax + (g == 0 ? 0 : FEcart);
   }
   return total;

@@ -66,7 +66,7 @@ class TFrameDonneesQuantitatives : public TQzSkinFrame {
   void Initialiser(IFournisseurDonneesQuantitativesBaseBvk* AFournisseur, TypeProduitTalmeo AProduit);
   // A list reports the size it needs: the largest are kept.
   void SurTailleListe(int32_t ALargeur, int32_t AHauteur);
-  // Every list takes the largest width; the total width of the lists and their gaps.
+  // Every list takes the largest width and height; the total width of the lists and their gaps.
   int32_t AjusterLargeurs();
   int32_t LargeurMax() const { return FLargeurMax; }
   int32_t HauteurMax() const { return FHauteurMax; }

@@ -9,6 +9,8 @@
 #include "Console/Pages/FrameDonneesQuantitatives.h"
 #include "Console/Pages/FicheRestaurationBase.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
+#include "Listes/Grille/TalmeoListe.h"
+#include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSkinListe.h"
 #include "ServeursAdministres/FichierBaseEssai.h"
 #include "ServeursAdministres/ServicesServeurAdministre.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -345,3 +348,17 @@ TEST(DonneesQuantitatives, ListesParProduit) {
 }
 
 }  // namespace
+
+TEST_F(FicheRestaurationBase, LeTypeDeMiseEnServiceNEstPasCoupe) {
+  const auto fiche = Fiche(0);
+  TTalmeoListe* grille = fiche->ListeArchives->Grille();
+  const int32_t texte = QFontMetrics(grille->font()).horizontalAdvance(u"Arch.de mise en service"_s);
+  bool trouvee = false;
+  for (int32_t i = 0; i < grille->ColCount(); ++i) {
+    TAbstractInfoColonneBase* colonne = grille->ColonneEn(i);
+    if (!colonne || colonne->Nom != u"Type"_s) continue;
+    trouvee = true;
+    EXPECT_GE(grille->GetColWidths(i), std::max(120, texte + 2 * grille->MargeCellule()));
+  }
+  EXPECT_TRUE(trouvee);
+}

@@ -6,6 +6,7 @@
 #include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeursAdministres/AffichageRestaurationBase.h"
 #include "ServeursAdministres/CarteIdentiteBvk.h"
+#include "Texte/Duree.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -125,17 +126,25 @@ class TServiceASFichierBaseBravikEssai : public TObjetInterfacable, public IServ
                            QString& AStrTailleFichier, QString& AStrDateModification, TDateTime& ADateModification,
                            TEventsBase& AEventBases, bool& ADroitDeModifierCommentaire,
                            TypeInfoParametresGrille& AInfoParametresGrille) override {
-    ACommentaireBase.clear();
-    AVersionFichierBase = FEtat->Base.Version.Numeros;
-    AProduit = ZKV_ORQ;
-    AStrTailleFichier = QString::number(FEtat->Contenu.size());
-    AStrDateModification.clear();
-    ADateModification = 0;
-    AEventBases.clear();
-    ADroitDeModifierCommentaire = false;
-    AInfoParametresGrille = {};
+    const auto& a = FEtat->AProposBase;
+    if (!a.Refus.isEmpty()) throw Exception(a.Refus);
+    ACommentaireBase = a.Commentaire;
+    AVersionFichierBase = a.Version.Numeros.isEmpty() ? FEtat->Base.Version.Numeros : a.Version.Numeros;
+    AProduit = a.Produit ? a.Produit : static_cast<uint8_t>(ZKV_ORQ);
+    AStrTailleFichier = a.Taille.isEmpty() ? QString::number(FEtat->Contenu.size()) : a.Taille;
+    AStrDateModification = a.DateModification;
+    ADateModification = a.Date;
+    AEventBases = a.Operations;
+    ADroitDeModifierCommentaire = a.DroitDeModifier;
+    AInfoParametresGrille = a.Grille;
   }
-  void ModifierCommentaireBase(const QString&) override {}
+  void ModifierCommentaireBase(const QString& ACommentaire) override {
+    LeverErreurFichierEssai(FEtat);
+    FEtat->CommentairesModifies << ACommentaire;
+    // What a user of the program sees received.
+    std::printf("commentaire %s\n", qPrintable(ACommentaire));
+    std::fflush(stdout);
+  }
   TypeTableauDonneesQuantitativesBaseBvk GetDonneesQuantitativesBaseBvk() override { return FEtat->Comptes; }
   void FabriquerArchiveBaseLocale(const QString& ANomFichierArchive,
                                   const TypeFichiersAnnexesArchives& ATypeFichiersSuppl) override {
@@ -543,6 +552,40 @@ TEtatFichierBaseEssai::~TEtatFichierBaseEssai() {
   for (const IPtr<TInterlocuteur>& annexe : Annexes) annexe->Liberer();
 }
 
+namespace {
+
+void AppliquerScenarioAPropos(const QJsonObject& AAPropos, TEtatFichierBaseEssai& AEtat) {
+  auto& a = AEtat.AProposBase;
+  a.Commentaire = TexteScenarioFichierBase(AAPropos, "commentaire");
+  a.DroitDeModifier = AAPropos.value(QStringLiteral("droit")).toBool();
+  const QString version = TexteScenarioFichierBase(AAPropos, "version");
+  if (!version.isEmpty() && !TypeVersion::TryDepuisChaine(version, a.Version))
+    throw Exception(QStringLiteral("Version du scénario illisible : ") + version);
+  a.Produit = static_cast<uint8_t>(EntierScenarioFichierBase(AAPropos, "produit", 0));
+  a.Taille = TexteScenarioFichierBase(AAPropos, "taille");
+  a.DateModification = TexteScenarioFichierBase(AAPropos, "dateModification");
+  a.Refus = TexteScenarioFichierBase(AAPropos, "refus");
+  for (const QJsonValue& valeur : AAPropos.value(QStringLiteral("historique")).toArray()) {
+    const QJsonObject o = valeur.toObject();
+    a.Operations << TEventBase{o.value(QStringLiteral("automatique")).toBool(),
+                               TexteScenarioFichierBase(o, "application"), TexteScenarioFichierBase(o, "date"),
+                               TexteScenarioFichierBase(o, "libelle"),
+                               static_cast<uint8_t>(EntierScenarioFichierBase(o, "produit", 0)),
+                               static_cast<uint8_t>(EntierScenarioFichierBase(o, "genre", 13))};
+  }
+  const QJsonObject g = AAPropos.value(QStringLiteral("grille")).toObject();
+  a.Grille.JoursOuvres = TexteScenarioFichierBase(g, "joursOuvres");
+  a.Grille.PremierJourSemaine = TexteScenarioFichierBase(g, "premierJour");
+  a.Grille.PlacesParSequence = static_cast<uint32_t>(EntierScenarioFichierBase(g, "places", 1));
+  a.Grille.SequencesParJour = static_cast<uint32_t>(EntierScenarioFichierBase(g, "sequences", 0));
+  a.Grille.DureeSequence = EntierScenarioFichierBase(g, "minutes", 0) / static_cast<double>(MinutesParJour);
+  a.Grille.GrillesOrqEnCycle = static_cast<TypeModeGrillesOrq>(EntierScenarioFichierBase(g, "cycle", 0) % 3);
+  a.Grille.NbJoursOuvresParCycle = static_cast<uint32_t>(EntierScenarioFichierBase(g, "joursCycle", 0));
+  a.Grille.StrDureePasHoraire = TexteScenarioFichierBase(g, "pasHoraire");
+}
+
+}  // namespace
+
 bool AppliquerScenarioFichierBase(const QJsonObject& AScenario, TEtatFichierBaseEssai& AEtat) {
   if (!AScenario.contains(QStringLiteral("fichierBase"))) return false;
   const QJsonObject f = AScenario.value(QStringLiteral("fichierBase")).toObject();
@@ -592,6 +635,7 @@ bool AppliquerScenarioFichierBase(const QJsonObject& AScenario, TEtatFichierBase
     if (fichier.Nom.isEmpty()) throw Exception(QStringLiteral("Sauvegarde du scénario sans nom"));
     AEtat.SauvegardesArchives << fichier;
   }
+  AppliquerScenarioAPropos(f.value(QStringLiteral("aPropos")).toObject(), AEtat);
   AppliquerScenarioInfosServeur(f, AEtat.InfosServeur);
   return true;
 }

@@ -95,6 +95,20 @@ struct TEtatFichierBaseEssai {
   QString RefusSuppression;
   // Not empty: the search of files fails with it.
   QString RefusRecherche;
+  // What GetInfosAProposBase answers; its version empty: the base's own, its product 0: the timetable product.
+  struct {
+    QString Commentaire;
+    bool DroitDeModifier = false;
+    TypeVersion Version;
+    uint8_t Produit = 0;
+    QString Taille;
+    QString DateModification;
+    TDateTime Date = 0;
+    TEventsBase Operations;
+    TypeInfoParametresGrille Grille;
+    // Not empty: the about data are refused with it.
+    QString Refus;
+  } AProposBase;
 
   // The clients the annex counts.
   TEtatInfosServeurEssai InfosServeur;
@@ -112,6 +126,8 @@ struct TEtatFichierBaseEssai {
   int LecturesInfosBase = 0;
   // The annex interlocutors, one beside each interlocutor of the server.
   QList<IPtr<TInterlocuteur>> Annexes;
+  // The comments the console sent, in order.
+  QStringList CommentairesModifies;
   // The archives of the base sent to the caller: annex files asked and days of validity.
   QList<QPair<TypeFichiersAnnexesArchives, int32_t>> ArchivesBase;
 };
@@ -122,7 +138,10 @@ struct TEtatFichierBaseEssai {
 // service), "comptes": [36 counts], "refusSuppression", "refusRecherche",
 // "maxVisibles", "maxMemorisees", "traces", "fichiers": [...], "erreurs": [{"genre": "fichier"|"enregistrerSous"
 // |"autre", "message", "titre"}], "archivage": {"repertoire", "nombreMax"}, "sauvegarde": {"repertoire",
-// "frequence"}, "refusArchivage", "refusMiseEnService", "infosServeur": {...}}. Raises a French error on a
+// "frequence"}, "refusArchivage", "refusMiseEnService", "infosServeur": {...}, "aPropos": {"commentaire", "droit", "version",
+// "produit", "taille", "dateModification", "refus", "historique": [{"automatique", "application", "date",
+// "libelle", "produit", "genre"}], "grille": {"joursOuvres", "premierJour", "places", "sequences", "minutes",
+// "cycle", "joursCycle", "pasHoraire"}}}. Raises a French error on a
 // malformed value. False, leaving the state, when the scenario has no such member.
 bool AppliquerScenarioFichierBase(const QJsonObject& AScenario, TEtatFichierBaseEssai& AEtat);
 

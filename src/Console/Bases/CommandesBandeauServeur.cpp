@@ -1,0 +1,82 @@
+#include "Console/Bases/CommandesBandeauServeur.h"
+
+#include "Console/Bases/FicheAProposBase.h"
+#include "Console/Bases/ImplGestionAProposBaseAS.h"
+#include "Console/FicheAProposDe.h"
+#include "Console/Pages/FicheGenerationFichiersHebergement.h"
+#include "Console/Pages/ImplGestionOuvertureBasesExemples.h"
+#include "Dialogues/MessageSimple.h"
+#include "ServeursAdministres/CommandesServeurAdministre.h"
+#include "ServeursAdministres/GestionServeurAdministreSignale.h"
+#include "ServeursAdministres/I_GestionOuvertureBasesExemples.h"
+#include "ServeursAdministres/I_ServeurProduitAdministre.h"
+#include "ServeursAdministres/ImplOuvertureFichierTrouveAdminServeurBvk.h"
+#include "ServeursAdministres/ImplTraitementGenerationFichiersHebergementAS.h"
+#include "Application/GUISystemeFichiers.h"
+#include "Plateforme/Format.h"
+
+#include <QDir>
+
+#include <memory>
+
+void TCommandesBandeauServeur::AfficherAPropos(TGestionServeurAdministre* AServeur) {
+  IPtr<IInformationApplication> information = AServeur ? AServeur->InformationApplicationServeur() : nullptr;
+  if (!information && AServeur) information = AServeur->InformationApplicationConsole();
+  AfficherAProposDe(information);
+}
+
+void TCommandesBandeauServeur::AfficherAProposBase(TGestionServeurAdministre* AServeur) {
+  if (!AServeur) return;
+  std::unique_ptr<TFicheAProposBase> fiche;
+  try {
+    const auto gestion = CreerInterface<TGestionAProposBaseAS>(AServeur);
+    const auto fournisseur = CreerInterface<TFournisseurDonneesQuantitativesBaseBvkAS>(AServeur);
+    fiche = std::make_unique<TFicheAProposBase>();
+    fiche->Initialiser(AServeur->InformationApplicationServeur(), IPtr<IGestionAProposBaseBravik>(gestion.get()),
+                       IPtr<IFournisseurDonneesQuantitativesBaseBvk>(fournisseur.get()));
+  } catch (const EAbort&) {
+    return;
+  } catch (const Exception& erreur) {
+    // The user asked for this dialog: say why it does not open.
+    MessageAlerte(erreur.Message());
+    return;
+  }
+  fiche->ShowModal();
+}
+
+void TCommandesBandeauServeur::RechercherBase(TGestionServeurAdministre* AServeur, const QStringList& AExtensions) {
+  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
+  if (!serveur) return;
+  ExecuterCommandeServeur([serveur, AExtensions] {
+    // The server runs on this machine: the base is picked among its files, then opened (or restored) on it.
+    TypeDefinitionsFiltre filtres;
+    for (const QString& extension : AExtensions)
+      filtres.AjouterFiltre(TypeDefinitionFiltre(
+          Format(CommandesBandeauServeur_RS_Filtre_S.Texte(), {extension}), extension,
+          CommandesBandeauServeur_RS_BasesEtSauvegardes.Texte()));
+    QString fichier;
+    const auto choix = serveur->Commandes().CreerChoixFichier(true, TOpenOptions{});
+    if (!choix || !choix->ChoisirFichier(fichier, false, CommandesBandeauServeur_RS_RechercherUneBase.Texte(), QString(),
+                                         QDir::homePath(), AExtensions.value(0), filtres, false))
+      return;
+    CreerInterface<TGestionOuvertureFichierTrouveAdminServeur>(serveur)->TraiterFichierTrouve(fichier);
+  });
+}
+
+void TCommandesBandeauServeur::GenererFichiersHebergement(TGestionServeurAdministre* AServeur,
+                                                          const QString& ANomPropose) {
+  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
+  if (!serveur) return;
+  ExecuterCommandeServeur([serveur, ANomPropose] {
+    ::GenererFichiersHebergement(
+        IPtr<ITraitementGenerationFichiersHebergement>(CreerInterface<TTraitementGenerationFichiersHebergementAS>(serveur).get()),
+        serveur->Commandes().CreerChoixRepertoire(false, false), ANomPropose, false, false);
+  });
+}
+
+void TCommandesBandeauServeur::OuvrirBaseExemple(TGestionServeurAdministre* AServeur) {
+  IServeurProduitAdministre* produit = AServeur ? ServeurProduit(AServeur) : nullptr;
+  const auto fichier = produit ? produit->GestionFichierBase() : IPtr<IGestionASFichierBase>();
+  if (const auto ouverture = Supports<IGestionOuvertureFichierBaseExemple>(fichier))
+    ExecuterCommandeServeur([ouverture] { TGestionOuvertureBasesExemples::Ouvrir(ouverture); });
+}

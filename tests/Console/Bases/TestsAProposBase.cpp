@@ -1,0 +1,412 @@
+// The about-the-database model, its frames and its dialog against the test server: file names of server paths,
+// what the model sends of a comment, ranks outside the history, the history's icons, hints and show/hide line,
+// the grid summary's texts, the dialog's caption, picture, tabs, comment and sizes, and the banner's command that
+// reports an error instead of swallowing it.
+
+#include "Application/ImplInformationApplication.h"
+#include "CommunProduits/Affichage/QzPageControl.h"
+#include "CommunProduits/Affichage/QzSpellRichEdit.h"
+#include "Console/Bases/CommandesBandeauServeur.h"
+#include "Console/Bases/FicheAProposBase.h"
+#include "Console/Bases/FrameBvk_InfoStructureGrille.h"
+#include "Console/Bases/FrameBvk_InformationBase.h"
+#include "Console/Bases/ImplGestionAProposBaseAS.h"
+#include "Console/Pages/FrameDonneesQuantitatives.h"
+#include "Dialogues/ListeSelec.h"
+#include "Listes/Grille/TalmeoListe.h"
+#include "Listes/Grille/TypeInfoColonne.h"
+#include "Listes/QzSkinListe.h"
+#include "ServeursAdministres/AdministrationWindowsEssai.h"
+#include "ServeursAdministres/FichierBaseEssai.h"
+#include "support/FicheModaleEnCours.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+using fichier_base_essai::TConsoleFichierBaseEssai;
+
+namespace {
+
+IPtr<IInformationApplication> InformationServeur(TypeProduitTalmeo AProduit) {
+  return CreerInterface<TInformationApplication>(u"ORQ"_s, AProduit, GAT_ServeurDonnees, TypeVersion{2025, 0, 1, 0},
+                                                 TypePlateforme::win64, TypePaysDistribution::FRANCE, sedAucune);
+}
+
+// A history part of which is hidden at first: the frame's show/hide line.
+class TAProposBaseFactice : public TObjetInterfacable, public IGestionAProposBaseBravik {
+  ORQ_INTERFACES(TAProposBaseFactice, TObjetInterfacable, IGestionAProposBaseBravik)
+
+ public:
+  TAProposBaseFactice() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  QString GetIdentifiantBase() override { return {}; }
+  int32_t GetIdentificateurBase() override { return 0; }
+  void GetCommentaire(QString& ACommentaire, bool& ADroit) override {
+    ACommentaire.clear();
+    ADroit = false;
+  }
+  TypeVersion GetVersionFichierBase() override { return {}; }
+  TypeProduitTalmeo GetProduitFichierBase() override { return ZKV_ORQ; }
+  TypeInfoParametresGrille GetInfoParametresGrille() override { return {}; }
+  void GetSessionCourante(IPtr<ISessionUtilisateur>& ASession) override { ASession = nullptr; }
+  void ModifierCommentaire(const QString&) override {}
+  QString GetNomFichier(bool) override { return u"b.orq"_s; }
+  void GetInfosFichier(QString&, QString&, TDateTime&) override {}
+  int32_t GetNombreOperations(bool AToutes) override { return AToutes ? 5 : 2; }
+  bool AvecListeOperationsReduite() override { return true; }
+  bool EstOperationAutomatique(int32_t ARang) override { return ARang == 2; }
+  QString GetLibelleOperation(int32_t ARang) override { return u"Opération %1"_s.arg(ARang); }
+  QString GetDateOperation(int32_t) override { return u"05/03/2024"_s; }
+  QString GetApplicationOperation(int32_t) override { return u"Serveur Orq"_s; }
+  bool GetProduitEtGenreOperation(int32_t, TypeProduitTalmeo& AProduit, TypeGenreApplicationTalmeo& AGenre) override {
+    AProduit = ZKV_ORQ;
+    AGenre = GAT_ServeurDonnees;
+    return true;
+  }
+};
+
+class AProposBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    essai = std::make_unique<TConsoleFichierBaseEssai>(true);
+    auto& a = essai->Etat.AProposBase;
+    a.Commentaire = u"Base de l'année"_s;
+    a.DroitDeModifier = true;
+    a.Taille = u"12 Mo"_s;
+    a.DateModification = u"mardi 5 mars 2024 14:07"_s;
+    a.Operations = {{false, u"Serveur Orq 2025"_s, u"05/03/2024 14:07"_s, u"Création"_s, ZKV_ORQ, GAT_ServeurDonnees},
+                    {true, u"Merlune"_s, u"06/03/2024 02:00"_s, u"Sauvegarde"_s, ZKV_NONASSIGNE, GAT_Client},
+                    {false, QString(), u"07/03/2024 09:00"_s, u"Import"_s, ZKV_MERLUNE, GAT_Indefini}};
+    a.Grille.SequencesParJour = 10;
+    a.Grille.PlacesParSequence = 2;
+    a.Grille.DureeSequence = 55.0 / MinutesParJour;
+    a.Grille.StrDureePasHoraire = u"27 min 30"_s;
+    essai->Etat.Comptes[DQ_Matieres] = 12;
+    ASSERT_TRUE(essai->Connecter());
+    essai->FichierBase()->Actualiser();
+  }
+  TGestionServeurAdministre* Serveur() const { return &essai->Serveur(); }
+  IPtr<TGestionAProposBaseAS> Modele() const { return CreerInterface<TGestionAProposBaseAS>(Serveur()); }
+  std::unique_ptr<TFicheAProposBase> Fiche(TypeProduitTalmeo AProduit = ZKV_ORQ) const {
+    auto fiche = std::make_unique<TFicheAProposBase>();
+    fiche->Initialiser(InformationServeur(AProduit), IPtr<IGestionAProposBaseBravik>(Modele().get()),
+                       IPtr<IFournisseurDonneesQuantitativesBaseBvk>(
+                           CreerInterface<TFournisseurDonneesQuantitativesBaseBvkAS>(Serveur()).get()));
+    return fiche;
+  }
+  std::unique_ptr<TConsoleFichierBaseEssai> essai;
+};
+
+}  // namespace
+
+TEST(NomFichierServeur, CoupeSurLesSeparateursDeToutServeur) {
+  const struct {
+    const char16_t* Chemin;
+    const char16_t* Nom;
+    const char16_t* Dossier;
+  } cas[] = {
+      {u"C:\\a\\b.orq", u"b.orq", u"C:\\a\\"},
+      {u"/srv/a/b.orq", u"b.orq", u"/srv/a/"},
+      {u"C:b.orq", u"b.orq", u"C:"},
+      {u"C:\\a\\", u"", u"C:\\a\\"},
+      {u"b.orq", u"b.orq", u""},
+      {u"", u"", u""},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(NomFichierServeur(QString::fromUtf16(c.Chemin)), QString::fromUtf16(c.Nom)) << QString::fromUtf16(c.Chemin).toStdString();
+    EXPECT_EQ(DossierFichierServeur(QString::fromUtf16(c.Chemin)), QString::fromUtf16(c.Dossier));
+  }
+}
+
+TEST_F(AProposBase, LeModeleLitLeServeurUneFois) {
+  const auto modele = Modele();
+  EXPECT_EQ(modele->GetNomFichier(true), u"D:\\Bases\\college.orq"_s);
+  EXPECT_EQ(modele->GetNomFichier(false), u"college.orq"_s);
+  EXPECT_EQ(modele->GetIdentifiantBase(), QString());
+  EXPECT_EQ(modele->GetIdentificateurBase(), 0);
+  EXPECT_EQ(modele->GetVersionFichierBase().Numeros, (QList<uint32_t>{2025, 1}));
+  EXPECT_EQ(modele->GetProduitFichierBase(), ZKV_ORQ);
+  QString taille, date;
+  TDateTime jour = 1;
+  modele->GetInfosFichier(taille, date, jour);
+  EXPECT_EQ(taille, u"12 Mo"_s);
+  EXPECT_EQ(date, u"mardi 5 mars 2024 14:07"_s);
+  EXPECT_EQ(modele->GetNombreOperations(true), 3);
+  EXPECT_EQ(modele->GetNombreOperations(false), 3);
+  EXPECT_FALSE(modele->AvecListeOperationsReduite());
+  EXPECT_EQ(modele->GetLibelleOperation(2), u"Sauvegarde"_s);
+  EXPECT_TRUE(modele->EstOperationAutomatique(2));
+  EXPECT_EQ(modele->GetApplicationOperation(1), u"Serveur Orq 2025"_s);
+  EXPECT_EQ(modele->GetInfoParametresGrille().SequencesParJour, 10u);
+  // Product 0 or kind 13: False, the out values filled anyway.
+  TypeProduitTalmeo produit = ZKV_HQ;
+  TypeGenreApplicationTalmeo genre = GAT_Relais;
+  EXPECT_TRUE(modele->GetProduitEtGenreOperation(1, produit, genre));
+  EXPECT_FALSE(modele->GetProduitEtGenreOperation(2, produit, genre));
+  EXPECT_EQ(produit, ZKV_NONASSIGNE);
+  EXPECT_EQ(genre, GAT_Client);
+  EXPECT_FALSE(modele->GetProduitEtGenreOperation(3, produit, genre));
+  EXPECT_EQ(produit, ZKV_MERLUNE);
+  EXPECT_EQ(genre, GAT_Indefini);
+  const auto comptes = CreerInterface<TFournisseurDonneesQuantitativesBaseBvkAS>(Serveur());
+  EXPECT_EQ(comptes->GetDonneeQuantitative(DQ_Matieres), 12);
+  EXPECT_EQ(comptes->GetDonneeQuantitative(DQ_Professeurs), 0);
+}
+
+TEST_F(AProposBase, UnRangHorsHistoriqueRepondVide) {
+  const auto modele = Modele();
+  for (const int32_t rang : {0, -1, 4, 1000}) {
+    EXPECT_EQ(modele->GetLibelleOperation(rang), QString()) << rang;
+    EXPECT_EQ(modele->GetDateOperation(rang), QString()) << rang;
+    EXPECT_EQ(modele->GetApplicationOperation(rang), QString()) << rang;
+    EXPECT_FALSE(modele->EstOperationAutomatique(rang)) << rang;
+    TypeProduitTalmeo produit;
+    TypeGenreApplicationTalmeo genre;
+    EXPECT_FALSE(modele->GetProduitEtGenreOperation(rang, produit, genre)) << rang;
+  }
+}
+
+TEST_F(AProposBase, SeulUnCommentaireDifferentEstEnvoye) {
+  const auto modele = Modele();
+  modele->ModifierCommentaire(u"Base de l'année"_s);
+  EXPECT_TRUE(essai->Etat.CommentairesModifies.isEmpty());
+  modele->ModifierCommentaire(u"base de l'année"_s);
+  modele->ModifierCommentaire(u"base de l'année"_s);
+  EXPECT_EQ(essai->Etat.CommentairesModifies, (QStringList{u"base de l'année"_s, u"base de l'année"_s}));
+  QString commentaire;
+  bool droit = false;
+  modele->GetCommentaire(commentaire, droit);
+  EXPECT_EQ(commentaire, u"Base de l'année"_s);
+  EXPECT_TRUE(droit);
+}
+
+TEST_F(AProposBase, UneErreurDuServeurEstSignaleeEtRienNeSOuvre) {
+  essai->Etat.AProposBase.Refus = u"Base indisponible"_s;
+  EXPECT_THROW(Modele(), Exception);
+  const auto commandes = CreerInterface<TCommandesBandeauServeur>();
+  commandes->AfficherAProposBase(Serveur());
+  ASSERT_EQ(essai->Messages().size(), 1);
+  EXPECT_TRUE(essai->Messages().first().endsWith(u"Base indisponible"_s)) << essai->Messages().first().toStdString();
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(dynamic_cast<TFicheAProposBase*>(w), nullptr);
+}
+
+TEST(FrameBvkInformationBase, IconesDesApplications) {
+  const struct {
+    TypeProduitTalmeo Produit;
+    TypeGenreApplicationTalmeo Genre;
+    const char16_t* Icone;
+  } cas[] = {
+      {ZKV_ORQ, GAT_Monoposte, u"IconeMonoposteOrq"},     {ZKV_ORQ, GAT_Client, u"IconeClientOrq"},
+      {ZKV_ORQ, GAT_AdminRelais, u"IconeServeurOrq"},     {ZKV_ORQ, GAT_ServeurHttp, u""},
+      {ZKV_MERLUNE, GAT_ServeurHttp, u"IconeServeurQM"},  {ZKV_MERLUNE, GAT_Client, u"IconeClientQM"},
+      {ZKV_MERLUNEPRIM, GAT_Client, u"IconeClientQMPrim"}, {ZKV_MERLUNEPRIM, GAT_Relais, u""},
+      {ZKV_MERLUNEPRIM, GAT_AdminServeurDonnees, u"IconeServeurQMPrim"}, {ZKV_HQ, GAT_Client, u""},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(NomIconeApplicationOperation(c.Produit, c.Genre), QString::fromUtf16(c.Icone)) << QString::fromUtf16(c.Icone).toStdString();
+}
+
+TEST_F(AProposBase, LHistoriqueMontreChaqueOperation) {
+  TFrameBvkInformationBase frame(nullptr, IPtr<IGestionAProposBaseBravik>(Modele().get()));
+  TQzSkinListe* liste = frame.ListeOperations();
+  EXPECT_FALSE(frame.AvecLigneBascule());
+  EXPECT_EQ(liste->RowCount(), 1 + 3);
+  ASSERT_EQ(liste->Grille()->ColCount(), 4);
+  const struct {
+    const char16_t* Nom;
+    int32_t Largeur;
+    const char16_t* HintTitre;
+  } colonnes[] = {{u"ColDate", 100, u""},
+                  {u"ColAppli", 18, u"Application ayant réalisé l'opération"},
+                  {u"ColLibelle", 200, u""},
+                  {u"ColMode", 18, u"Mode : manuel ou automatique"}};
+  for (int32_t i = 0; i < 4; ++i) {
+    TAbstractInfoColonneBase* colonne = liste->Grille()->ColonneEn(i);
+    ASSERT_NE(colonne, nullptr);
+    EXPECT_EQ(colonne->Nom, QString::fromUtf16(colonnes[i].Nom));
+    EXPECT_EQ(liste->Grille()->GetColWidths(i), colonnes[i].Largeur);
+    EXPECT_EQ(colonne->HintCelluleTitre(), QString::fromUtf16(colonnes[i].HintTitre));
+  }
+  EXPECT_EQ(frame.TexteCellule(1, 0), u"05/03/2024 14:07"_s);
+  EXPECT_EQ(frame.TexteCellule(2, 2), u"Sauvegarde"_s);
+  EXPECT_EQ(frame.IconeCellule(1, 1), u"IconeServeurOrq"_s);
+  EXPECT_EQ(frame.IconeCellule(2, 1), QString());
+  EXPECT_EQ(frame.IconeCellule(2, 3), u"OperationAutomatique"_s);
+  EXPECT_EQ(frame.IconeCellule(3, 3), u"OperationManuelle"_s);
+  EXPECT_EQ(frame.ListeOperationsSurAccederHint(2, u"ColMode"_s), u"Opération automatique"_s);
+  EXPECT_EQ(frame.ListeOperationsSurAccederHint(1, u"ColMode"_s), u"Opération manuelle"_s);
+  EXPECT_EQ(frame.ListeOperationsSurAccederHint(1, u"ColAppli"_s), u"Serveur Orq 2025"_s);
+  EXPECT_EQ(frame.ListeOperationsSurAccederHint(3, u"ColLibelle"_s), u"Import"_s);
+  EXPECT_TRUE(frame.ListeOperationsSurForcerHint(1, u"ColDate"_s));
+  EXPECT_FALSE(frame.ListeOperationsSurForcerHint(3, u"ColDate"_s));
+  EXPECT_TRUE(frame.ListeOperationsSurForcerHint(3, u"ColMode"_s));
+}
+
+TEST(FrameBvkInformationBase, LaLigneBasculeSeulementSurSonTexte) {
+  TFrameBvkInformationBase frame(nullptr, IPtr<IGestionAProposBaseBravik>(CreerInterface<TAProposBaseFactice>().get()));
+  frame.resize(400, 300);
+  frame.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(frame.AvecLigneBascule());
+  EXPECT_FALSE(frame.HistoriqueAffiche());
+  EXPECT_EQ(frame.NombreLignes(), 3);
+  EXPECT_TRUE(frame.EstLigneBascule(3));
+  EXPECT_EQ(frame.TexteBascule(), u"Cliquer pour afficher l'historique des opérations dans Orq"_s);
+  EXPECT_EQ(frame.ListeOperationsSurAccederHint(3, u"ColLibelle"_s), QString());
+  EXPECT_FALSE(frame.ListeOperationsSurForcerHint(3, u"ColLibelle"_s));
+  frame.SetRectBascule(TRect{100, 60, 300, 76});
+  frame.SourisEnfoncee(20, 65);
+  frame.SourisEnfoncee(150, 90);
+  EXPECT_FALSE(frame.HistoriqueAffiche());
+  frame.SourisEnfoncee(150, 65);
+  EXPECT_TRUE(frame.HistoriqueAffiche());
+  EXPECT_EQ(frame.NombreLignes(), 6);
+  EXPECT_EQ(frame.ListeOperations()->RowCount(), 7);
+  EXPECT_EQ(frame.TexteBascule(), u"Cliquer pour masquer l'historique des opérations dans Orq"_s);
+}
+
+TEST(FrameInfoStructureGrille, TextesDuResume) {
+  const struct {
+    uint32_t Places;
+    TypeModeGrillesOrq Cycle;
+    uint32_t JoursCycle;
+    const char16_t* Pas;
+    const char16_t* TexteCycle;
+  } cas[] = {
+      {1, TMG_CycleHebdomadaire, 0, u"Aucun (Durée du pas horaire : 60 min)", u"Cycle d'une semaine"},
+      {4, TMG_CycleAvecferies, 10, u"en 4 (Durée du pas horaire : 60 min)", u"Cycle personnalisé de 10 jours ouvrés"},
+      {2, TMG_CycleSansFeries, 12, u"en 2 (Durée du pas horaire : 60 min)", u"Cycle personnalisé de 12 jours ouvrés"},
+  };
+  for (const auto& c : cas) {
+    TypeInfoParametresGrille info;
+    info.SequencesParJour = 11;
+    info.DureeSequence = 55.0 / MinutesParJour;
+    info.PlacesParSequence = c.Places;
+    info.GrillesOrqEnCycle = c.Cycle;
+    info.NbJoursOuvresParCycle = c.JoursCycle;
+    info.StrDureePasHoraire = u"60 min"_s;
+    const TypeTextesStructureGrille textes = TextesStructureGrille(info);
+    EXPECT_EQ(textes.NombreSequences, u"11 séquences"_s);
+    EXPECT_EQ(textes.DureeSequence, u"55 min"_s);
+    EXPECT_EQ(textes.NombrePas, QString::fromUtf16(c.Pas));
+    EXPECT_EQ(textes.Cycle, QString::fromUtf16(c.TexteCycle));
+  }
+}
+
+TEST(FicheAProposBase, ImageDuProduit) {
+  const struct {
+    TypeProduitTalmeo Serveur;
+    TypeProduitTalmeo Base;
+    const char16_t* Fichier;
+    const char16_t* Image;
+    TypeProduitTalmeo Fiche;
+  } cas[] = {
+      {ZKV_ORQ, ZKV_ORQ, u"C:\\b.orq", u"AProposBaseORQ", ZKV_ORQ},
+      {ZKV_ORQ, ZKV_NONASSIGNE, u"C:\\b.MER", u"AProposBaseQM", ZKV_MERLUNE},
+      {ZKV_ORQ, ZKV_MERLUNEPRIM, u"C:\\b.orq", u"AProposBaseQMPrim", ZKV_MERLUNEPRIM},
+      {ZKV_MERLUNE, ZKV_MERLUNE, u"/srv/b", u"AProposBaseQM", ZKV_MERLUNE},
+      {ZKV_HQ, ZKV_NONASSIGNE, u"C:\\b.xyz", u"", ZKV_HQ},
+      {ZKV_ORQ, ZKV_NONASSIGNE, u"C:\\a.mer\\b", u"AProposBaseORQ", ZKV_ORQ},
+  };
+  for (const auto& c : cas) {
+    TypeProduitTalmeo fiche = ZKV_NONASSIGNE;
+    EXPECT_EQ(NomImageProduitAProposBase(c.Serveur, c.Base, QString::fromUtf16(c.Fichier), fiche),
+              QString::fromUtf16(c.Image)) << QString::fromUtf16(c.Fichier).toStdString();
+    EXPECT_EQ(fiche, c.Fiche);
+  }
+}
+
+TEST_F(AProposBase, LeDialogueMontreLaBase) {
+  const auto fiche = Fiche();
+  EXPECT_EQ(fiche->windowTitle(), u"A Propos de la base college.orq"_s);
+  EXPECT_EQ(fiche->NomImage(), u"AProposBaseORQ"_s);
+  EXPECT_TRUE(fiche->Img1->isVisibleTo(fiche.get()));
+  EXPECT_EQ(fiche->LabelValeurBase->text(), u"college.orq"_s);
+  EXPECT_EQ(fiche->LabelValeurEmplacement->text(), u"D:\\Bases\\"_s);
+  EXPECT_EQ(fiche->LabelValeurTaille->text(), u"12 Mo"_s);
+  EXPECT_EQ(fiche->LabelValeurDate->text(), u"mardi 5 mars 2024 14:07"_s);
+  EXPECT_EQ(fiche->LabelTitreCommentaire->text(), u"Commentaire sur la base"_s);
+  EXPECT_EQ(fiche->MemoCommentaire->GetTexte(), u"Base de l'année"_s);
+  EXPECT_TRUE(fiche->MemoCommentaire->isEnabled());
+  EXPECT_FALSE(fiche->BtnConsulterJournal->isVisibleTo(fiche.get()));
+  EXPECT_EQ(fiche->PageControlBase->currentWidget(), fiche->TabDernieresOperations);
+  EXPECT_TRUE(fiche->PageControlBase->isTabVisible(fiche->PageControlBase->indexOf(fiche->TabDonnees)));
+  EXPECT_EQ(fiche->FrameStructureGrille->LabelNombreSequencesValeur->text(), u"10 séquences"_s);
+  ASSERT_NE(fiche->FrameDonnees->Liste(0), nullptr);
+  fiche->show();
+  QApplication::processEvents();
+  fiche->PageControlBase->setCurrentWidget(fiche->TabDonnees);
+  QApplication::processEvents();
+  EXPECT_GT(fiche->FrameDonnees->Liste(0)->width(), 0);
+  EXPECT_GT(fiche->FrameDonnees->Liste(0)->height(), 0);
+  EXPECT_TRUE(fiche->FrameDonnees->Liste(0)->isVisible());
+  EXPECT_GE(fiche->width(), 400);
+  EXPECT_GE(fiche->height(), 450);
+  fiche->Fermer(mrCancel);
+}
+
+TEST_F(AProposBase, LEditionPrimaireCacheLesDonneesEtSansDroitLeCommentaireEstFige) {
+  essai->Etat.AProposBase.DroitDeModifier = false;
+  const auto fiche = Fiche(ZKV_MERLUNEPRIM);
+  EXPECT_FALSE(fiche->PageControlBase->isTabVisible(fiche->PageControlBase->indexOf(fiche->TabDonnees)));
+  EXPECT_FALSE(fiche->MemoCommentaire->isEnabled());
+  fiche->MemoCommentaire->SetTexte(u"Autre"_s);
+  fiche->BtnFermerClick();
+  EXPECT_TRUE(essai->Etat.CommentairesModifies.isEmpty());
+}
+
+TEST_F(AProposBase, LeCommentaireChangeEstEnvoyeQuelleQueSoitLaFermeture) {
+  const struct {
+    bool ParBouton;
+    const char16_t* Texte;
+    int Envois;
+  } cas[] = {{true, u"Base de l'année", 0}, {true, u"Nouveau", 1}, {false, u"Par la barre de titre", 1}};
+  for (const auto& c : cas) {
+    essai->Etat.CommentairesModifies.clear();
+    const auto fiche = Fiche();
+    fiche->show();
+    fiche->MemoCommentaire->SetTexte(QString::fromUtf16(c.Texte));
+    if (c.ParBouton)
+      fiche->BtnFermerClick();
+    else
+      fiche->close();
+    EXPECT_FALSE(fiche->isVisible());
+    ASSERT_EQ(essai->Etat.CommentairesModifies.size(), c.Envois) << QString::fromUtf16(c.Texte).toStdString();
+    if (c.Envois) EXPECT_EQ(essai->Etat.CommentairesModifies.first(), QString::fromUtf16(c.Texte));
+  }
+}
+
+TEST_F(AProposBase, UnCommentaireRefuseGardeLeDialogueOuvert) {
+  const auto fiche = Fiche();
+  fiche->show();
+  fiche->MemoCommentaire->SetTexte(u"Refusé"_s);
+  essai->Etat.Erreurs.append({serveur_essai::TErreurFichierEssai::Autre, u"Commentaire refusé"_s, QString()});
+  fiche->BtnFermerClick();
+  EXPECT_TRUE(fiche->isVisible());
+  EXPECT_TRUE(essai->Etat.CommentairesModifies.isEmpty());
+  ASSERT_FALSE(essai->Messages().isEmpty());
+  EXPECT_TRUE(essai->Messages().last().contains(u"Commentaire refusé"_s));
+  fiche->BtnFermerClick();
+  EXPECT_FALSE(fiche->isVisible());
+  EXPECT_EQ(essai->Etat.CommentairesModifies, QStringList{u"Refusé"_s});
+}
+
+TEST(CommandesBandeauServeur, UneBaseChoisieSurLeServeurLocalYEstOuverte) {
+  TConsoleFichierBaseEssai essai(true, true);
+  ASSERT_TRUE(essai.Connecter());
+  const TExtensionEssai<IGestionTraitementDiffere> gestion(essai.Console->Gestion.get());
+  essai.Environnement->Choix.Reponses << u"/srv/orq/Bases/Lycee.orq"_s;
+  CreerInterface<TCommandesBandeauServeur>()->RechercherBase(&essai.Serveur(), ExtensionsRechercheBase());
+  ASSERT_EQ(essai.Environnement->Choix.Dialogues.size(), 1);
+  const auto& dialogue = essai.Environnement->Choix.Dialogues.first();
+  EXPECT_TRUE(dialogue.Local);
+  EXPECT_EQ(dialogue.Titre, u"Rechercher une base"_s);
+  EXPECT_EQ(dialogue.Filtres.NombreFiltres(), 7);
+  EXPECT_EQ(dialogue.Filtres.Get(3).Extension, u".arch.zip"_s);
+  essai.ViderTraitements();
+  ASSERT_FALSE(essai.Etat.Chargements.isEmpty());
+  EXPECT_EQ(essai.Etat.Chargements.last().Fichier, u"/srv/orq/Bases/Lycee.orq"_s);
+}

@@ -1,0 +1,96 @@
+#!/bin/sh
+# The About boxes of a server as a user reads them under a real window system: the user logs in, opens
+# "Configuration", then "A propos de College.orq": the dialog shows the scenario's history, counts and grid; the user
+# changes the comment and closes with "Fermer", which the server receives; then "A propos ..." shows the program's
+# box. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in English;
+# the screen is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
+#
+#   essai-fumee-apropos-base.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
+#
+# Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
+# skipped).
+console=$1
+arret=$2
+lecture=$3
+capture=$4
+serveur=$5
+scenario=$6
+. "$(dirname "$0")/fumee-session.sh"
+fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
+[ -n "$fenetre" ] || echec "pas de fenêtre principale"
+
+cliquer() {
+  # shellcheck disable=SC2086
+  position=$("$lecture" --position "$1") && xdotool mousemove $position click 1 && return 0
+  echec "« $1 » n'est pas affiché"
+}
+
+cliquer "Configuration"
+sleep 1
+cliquer "A propos de College.orq"
+dialogue=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^A Propos de la base College.orq$' 2>/dev/null | head -n 1)
+[ -n "$dialogue" ] || echec "le dialogue « A propos de la base » n'est pas affiché"
+# The history's cells are drawn: the picture shows them.
+attendre_texte "Dernières opérations" "l'historique du serveur n'est pas affiché"
+sleep 1
+capturer "apropos-historique" "l'historique de la base"
+verifier_textes "l'historique de la base"
+cliquer "Données principales"
+# The counts are drawn in their lists: the picture shows them.
+sleep 1
+capturer "apropos-donnees" "les comptes de la base"
+verifier_textes "les comptes de la base"
+cliquer "Structure de la grille"
+attendre_texte "10 séquences" "la grille de la base n'est pas affichée"
+sleep 1
+capturer "apropos-grille" "la grille de la base"
+verifier_textes "la grille de la base"
+
+# The comment: its edit stands under its title.
+position=$("$lecture" --position "Commentaire sur la base") || echec "pas de commentaire"
+# shellcheck disable=SC2086
+set -- $position
+xdotool mousemove "$1" $(($2 + 40)) click 1
+xdotool key ctrl+a BackSpace
+xdotool type --delay 20 "Base de l'année 2025"
+sleep 0.5
+capturer "apropos-commentaire" "le commentaire changé"
+grep -q '^commentaire' "$dossier/serveur.txt" && echec "le commentaire est parti avant la fermeture"
+cliquer "Fermer"
+essais=0
+until grep -q "^commentaire Base de l'année 2025$" "$dossier/serveur.txt"; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && echec "le serveur n'a pas reçu le commentaire : $(grep '^commentaire' "$dossier/serveur.txt")"
+  sleep 0.5
+done
+
+cliquer "Configuration"
+sleep 1
+cliquer "A propos ..."
+boite=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^A propos$' 2>/dev/null | head -n 1)
+[ -n "$boite" ] || echec "la boîte « A propos » n'est pas affichée"
+attendre_texte "Crédits aux composants" "la boîte « A propos » n'a pas ses crédits"
+sleep 1
+capturer "apropos" "la boîte « A propos »"
+verifier_textes "la boîte « A propos »"
+cliquer "Fermer"
+sleep 1
+
+essais=0
+until "$arret" "$console" >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && echec "demande d'arrêt non reçue"
+  sleep 0.5
+done
+attente=0
+while kill -0 "$pid_console" 2>/dev/null; do
+  attente=$((attente + 1))
+  [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
+  sleep 0.5
+done
+wait "$pid_console"
+code=$?
+pid_console=
+echo "code de sortie : $code"
+[ "$code" -eq 0 ] || finir 1
+finir 0
