@@ -1,9 +1,9 @@
 #include "Console/Bases/FicheAProposBase.h"
 
-#include "CommunProduits/Affichage/QzPageControl.h"
-#include "CommunProduits/Affichage/QzSkinPanel.h"
-#include "CommunProduits/Affichage/QzSpellRichEdit.h"
-#include "CommunProduits/Affichage/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Orthographe/QzSpellRichEdit.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Console/Bases/FrameBvk_InfoStructureGrille.h"
 #include "Console/Bases/FrameBvk_InformationBase.h"
 #include "Console/Bases/ImplGestionAProposBaseAS.h"

@@ -3,7 +3,7 @@
 // and first day, the number and duration of the sequences of a day, how a sequence is divided, and the cycle.
 // Nothing here can be changed.
 
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Console/Bases/I_GestionAProposBaseBravik.h"
 #include "Plateforme/TextesUtilisateur.h"
 

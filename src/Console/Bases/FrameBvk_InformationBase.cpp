@@ -1,6 +1,6 @@
 #include "Console/Bases/FrameBvk_InformationBase.h"
 
-#include "CommunProduits/Affichage/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Console/ControleServeurAdministrable.h"
 #include "Dessin/EchelleEcran.h"
 #include "Dessin/TexteCanevas.h"

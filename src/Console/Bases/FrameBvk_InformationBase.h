@@ -4,7 +4,7 @@
 // model hides part of the history at first, a last line of text shows or hides it when its text is clicked.
 
 #include "Application/InformationApplication.h"
-#include "CommunProduits/Affichage/QzFrame.h"
+#include "CommunProduits/Affichage/Fiches/QzFrame.h"
 #include "Console/Bases/I_GestionAProposBaseBravik.h"
 #include "Dessin/DrawTypes.h"
 #include "Plateforme/TextesUtilisateur.h"

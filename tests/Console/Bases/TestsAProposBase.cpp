@@ -4,15 +4,15 @@
 // reports an error instead of swallowing it.
 
 #include "Application/ImplInformationApplication.h"
-#include "CommunProduits/Affichage/QzPageControl.h"
-#include "CommunProduits/Affichage/QzSpellRichEdit.h"
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
+#include "CommunProduits/Affichage/Orthographe/QzSpellRichEdit.h"
 #include "Console/Bases/CommandesBandeauServeur.h"
 #include "Console/Bases/FicheAProposBase.h"
 #include "Console/Bases/FrameBvk_InfoStructureGrille.h"
 #include "Console/Bases/FrameBvk_InformationBase.h"
 #include "Console/Bases/ImplGestionAProposBaseAS.h"
 #include "Console/Pages/FrameDonneesQuantitatives.h"
-#include "Dialogues/ListeSelec.h"
+#include "Dialogues/ListeSelec/ListeSelec.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/QzSkinListe.h"
