@@ -336,6 +336,7 @@ void TFormFonctionsStats::Actualiser() {
   }
   grille->FinMiseAJour();
   Disposer();
+  ListeFunc->setAccessibleName(TexteAccessible());
   // The form's height fits the rows, ten at most.
   int32_t besoin = 0;
   for (int32_t r = 0; r < grille->RowCount(); ++r) besoin += grille->GetRowHeights(r) + grille->ListLineWidth();
@@ -360,4 +361,21 @@ void TFormFonctionsStats::ListeFuncSurSelection() {
     positions.push_back(TListCoord{position.x(), position.y()});
   }
   if (!positions.empty()) FSource->MontrerCellules(positions);
+}
+
+QString TFormFonctionsStats::TexteAccessible() const {
+  // What a screen reader reads of the list: each row with its figures, the rows one after the other.
+  QStringList lignes;
+  TTalmeoListe* grille = ListeFunc->Grille();
+  for (int32_t r = grille->FixedRows(); r < grille->RowCount(); ++r) {
+    TLigneAffichage ligne;
+    if (!LigneDeRangee(r, ligne) || ligne.FCumul) continue;
+    QStringList textes{NomFonctionStats(ligne.FFuncType)};
+    for (int32_t c = 1; c < grille->ColCount(); ++c) {
+      TypeInfosCell infos;
+      if (grille->InfosCelluleColonne(c, r, TRect(), infos)) textes << infos.ToString(TypeInfoCellExport::iceStat);
+    }
+    lignes << textes.join(u' ');
+  }
+  return lignes.join(u" ; "_s);
 }

@@ -99,6 +99,8 @@ class TFormFonctionsStats : public TQzSkinForm {
   // Frames in the source list the minimum and maximum cells of the selected cells of the tab's list.
   void ListeFuncSurSelection();
   void CBSepColClick() { Actualiser(); }
+  // The rows as a screen reader reads them: "Min 3 ; Max 8 ; …".
+  QString TexteAccessible() const;
 
   TQzPanelTitre* PanelTitre = nullptr;
   TQzCheckBox* CBSepLvl = nullptr;

@@ -1,12 +1,18 @@
 #include "Listes/GenerationStatistiquesListe.h"
 
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
-#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Listes/FicheFonctionsStats.h"
+#include "Listes/FicheGraphiquePointHisto.h"
+#include "Listes/FicheRepartitionCamembert.h"
 #include "Plateforme/Format.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -26,13 +32,28 @@ class TFicheStatsRelais : public TObjetInterfacable, public IFicheStats {
   void Vider() override {
     if (FFiche) FFiche->Vider();
   }
-  void SignalerSelection() override {}
+  void SignalerSelection() override {
+    if (FFiche) FFiche->SignalerSelection();
+  }
   bool AvecDonnees() override { return FFiche && FFiche->AvecDonnees(); }
   QWidget* Fenetre() override { return FFiche; }
 
  private:
   QPointer<TFormSkinListeStats> FFiche;
 };
+
+// A tab sheet that holds one form over its whole surface.
+QWidget* OngletAvec(TQzPageControl* APages, TQzCustomForm* AFiche, const QString& ATitre, const QString& ANom) {
+  auto* onglet = new QWidget(APages);
+  onglet->setObjectName(ANom);
+  auto* disposition = new QVBoxLayout(onglet);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  AFiche->SetParent(onglet);
+  disposition->addWidget(AFiche);
+  AFiche->show();
+  APages->addTab(onglet, ATitre);
+  return onglet;
+}
 
 }  // namespace
 
@@ -42,16 +63,30 @@ TFormSkinListeStats::TFormSkinListeStats(QWidget* AOwner, IPtr<IInterface> ASour
   SetMaximiser(true);
   resize(699, 376);
   PanelTitre = new TQzPanelTitre(this);
-  PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
+  PanelTitre->setObjectName(u"PanelTitre"_s);
   DefinirAlignement(PanelTitre, TAlign::alTop);
-  PanelTitre->SetCaption(FormSkinListeStats_RS_SelectionnerCellules.Texte());
+  PanelTitre->SetBouton(TypeBoutonTitre::btAide, true);
+  PageCtrlStats = new TQzPageControl(this);
+  PageCtrlStats->setObjectName(u"PageCtrlStats"_s);
+  DefinirAlignement(PageCtrlStats, TAlign::alClient);
   FFonctions = new TFormFonctionsStats(this, FSource);
-  FFonctions->SetParent(this);
-  DefinirAlignement(FFonctions, TAlign::alClient);
-  FFonctions->show();
-  FFicheFonctions = FFonctions->FicheStats();
+  FCamembert = new TFormGenerationStatistiquesListe(this, FSource);
+  FPointHisto = new TFormGenerationGraphiquePointHisto(this, FSource);
+  TSFunc = OngletAvec(PageCtrlStats, FFonctions, FormSkinListeStats_RS_StatistiquesNumeriques.Texte(), u"TSFunc"_s);
+  TSPie = OngletAvec(PageCtrlStats, FCamembert, FormSkinListeStats_RS_StatistiquesCamembert.Texte(), u"TSPie"_s);
+  TSHistoBase =
+      OngletAvec(PageCtrlStats, FPointHisto, FormSkinListeStats_RS_StatistiquePointHisto.Texte(), u"TSHistoBase"_s);
+  FOnglets = {FFonctions->FicheStats(), FCamembert->FicheStats(), FPointHisto->FicheStats()};
+  FPatience = new QLabel(this);
+  FPatience->setObjectName(u"Patience"_s);
+  FPatience->setAlignment(Qt::AlignCenter);
+  FPatience->setAutoFillBackground(true);
+  FPatience->hide();
+  PanelTitre->SetCaption(FormSkinListeStats_RS_SelectionnerCellules.Texte());
   Disposer();
 }
+
+TFormSkinListeStats::~TFormSkinListeStats() { FOnglets = {}; }
 
 void TFormSkinListeStats::resizeEvent(QResizeEvent* AEvenement) {
   TQzSkinForm::resizeEvent(AEvenement);
@@ -59,12 +94,24 @@ void TFormSkinListeStats::resizeEvent(QResizeEvent* AEvenement) {
 }
 
 void TFormSkinListeStats::Disposer() {
-  if (!PanelTitre || !FFonctions) return;
+  if (!PanelTitre || !PageCtrlStats) return;
   const QRect client = contentsRect();
-  const int32_t haut = PanelTitre->isVisible() || !isVisible() ? std::max(PanelTitre->height(), PanelTitre->sizeHint().height()) : 0;
+  const int32_t haut = std::max(PanelTitre->height(), PanelTitre->sizeHint().height());
   PanelTitre->setGeometry(client.left(), client.top(), client.width(), haut);
-  FFonctions->setGeometry(client.left(), client.top() + haut, client.width(), std::max(0, client.height() - haut));
+  PageCtrlStats->setGeometry(client.left(), client.top() + haut, client.width(), std::max(0, client.height() - haut));
+  if (FPatience) FPatience->setGeometry(PageCtrlStats->geometry());
 }
+
+void TFormSkinListeStats::AfficherPatience(const QString& ATexte) {
+  FPatience->setText(ATexte);
+  FPatience->setGeometry(PageCtrlStats->geometry());
+  FPatience->raise();
+  FPatience->show();
+}
+
+void TFormSkinListeStats::MasquerPatience() { FPatience->hide(); }
+
+bool TFormSkinListeStats::PatienceVisible() const { return FPatience->isVisibleTo(const_cast<TFormSkinListeStats*>(this)); }
 
 void TFormSkinListeStats::Actualiser() {
   // The range runs from the first cell that is not the corner to the last one.
@@ -80,15 +127,35 @@ void TFormSkinListeStats::Actualiser() {
           Format(FormSkinListeStats_RS_PlageSelection_SS.Texte(), {nom(*premiere), nom(cellules.last())}));
     }
   }
-  if (FFicheFonctions) FFicheFonctions->Actualiser();
+  MasquerPatience();
+  for (const IPtr<IFicheStats>& onglet : FOnglets)
+    if (onglet) onglet->Actualiser();
 }
 
 void TFormSkinListeStats::Vider() {
   PanelTitre->SetCaption(FormSkinListeStats_RS_SelectionnerCellules.Texte());
-  if (FFicheFonctions) FFicheFonctions->Vider();
+  for (const IPtr<IFicheStats>& onglet : FOnglets)
+    if (onglet) onglet->Vider();
 }
 
-bool TFormSkinListeStats::AvecDonnees() const { return FFicheFonctions && FFicheFonctions->AvecDonnees(); }
+void TFormSkinListeStats::SignalerSelection() { AfficherPatience(FormSkinListeStats_RS_EnCoursDeSelection.Texte()); }
+
+bool TFormSkinListeStats::AvecDonnees() const {
+  return std::any_of(FOnglets.begin(), FOnglets.end(), [](const IPtr<IFicheStats>& AOnglet) {
+    return AOnglet && AOnglet->AvecDonnees();
+  });
+}
+
+void TFormSkinListeStats::AppliquerPosition() {
+  TQzSkinForm::AppliquerPosition();
+  Actualiser();
+  if (FOnglets[2] && FOnglets[2]->AvecDonnees())
+    PageCtrlStats->setCurrentWidget(TSHistoBase);
+  else if (FOnglets[0] && FOnglets[0]->AvecDonnees())
+    PageCtrlStats->setCurrentWidget(TSFunc);
+  else
+    PageCtrlStats->setCurrentWidget(TSPie);
+}
 
 IPtr<IFicheStats> TFormSkinListeStats::FicheStats() {
   return IPtr<IFicheStats>(CreerInterface<TFicheStatsRelais>(this));

@@ -1,0 +1,315 @@
+#include "Listes/FicheRepartitionCamembert.h"
+
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "Dessin/QzPieGraph.h"
+#include "Listes/FicheFonctionsStats.h"
+#include "Listes/FicheGraphiquePointHisto.h"
+#include "Listes/Grille/TypeInfoColonne.h"
+#include "Plateforme/Format.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <QTreeWidget>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int32_t LargeurPanneauDroit = 296;
+constexpr int32_t HauteurLblValues = 23;
+constexpr int32_t HauteurLegende = 189;
+
+class TCamembertRelais : public TObjetInterfacable, public IFicheStats {
+  ORQ_INTERFACES(TCamembertRelais, TObjetInterfacable, IFicheStats)
+ public:
+  explicit TCamembertRelais(TFormGenerationStatistiquesListe* AFiche)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FFiche(AFiche) {}
+  void Actualiser() override {
+    if (FFiche) FFiche->Actualiser();
+  }
+  void Vider() override {
+    if (FFiche) FFiche->Vider();
+  }
+  void SignalerSelection() override {}
+  bool AvecDonnees() override { return FFiche && FFiche->AvecDonnees(); }
+  QWidget* Fenetre() override { return FFiche; }
+
+ private:
+  QPointer<TFormGenerationStatistiquesListe> FFiche;
+};
+
+QString TexteStatCamembert(const TypeInfosCell& ACellule) {
+  TypeInfosCell copie = ACellule;
+  return copie.ToString(TypeInfoCellExport::iceStat);
+}
+
+char16_t EnCapitaleCamembert(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+}  // namespace
+
+bool TexteAvant(const QString& A, int32_t ANombreA, const QString& B, int32_t ANombreB) {
+  if (ANombreA != ANombreB) return ANombreA > ANombreB;
+  const qsizetype n = std::min(A.size(), B.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t a = EnCapitaleCamembert(A[i].unicode()), b = EnCapitaleCamembert(B[i].unicode());
+    if (a != b) return a < b;
+  }
+  return A.size() < B.size();
+}
+
+TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(QWidget* AOwner, IPtr<IInterface> ASource)
+    : TQzSkinForm(AOwner, FormFonctionsStats_RS_Graphique.Texte(), 1), FSourceDonnee(std::move(ASource)) {
+  if (TGenStatsObject* statistiques = StatistiquesDeSource(FSourceDonnee)) {
+    FSource = statistiques;
+    FDonnees = statistiques;
+  }
+  setObjectName(u"FormGenerationStatistiquesListe"_s);
+  SetSansBordure(true);
+  SetResizeable(true);
+  resize(780, 485);
+  SetPadding(QMargins(3, 0, 3, 0));
+
+  FPanelRight = new QWidget(this);
+  FPanelRight->setObjectName(u"PanelRight"_s);
+  PanelTitreRight = new TQzPanelTitre(FPanelRight);
+  PanelTitreRight->setObjectName(u"PanelTitreRight"_s);
+  PanelTitreRight->SetCaption(FormRepartitionCamembert_RS_AfficherLibelles.Texte());
+  PanelTitreRight->SetBouton(TypeBoutonTitre::btAide, true);
+  CBCaptions = new TQzComboBox(PanelTitreRight);
+  CBCaptions->setObjectName(u"CBCaptions"_s);
+  PanelTitreRight->AjouterControle(CBCaptions, 0, 5);
+  LblValues = new TQzLabel(FPanelRight);
+  LblValues->setObjectName(u"LblValues"_s);
+  LblValues->setAlignment(Qt::AlignCenter);
+  ValueList = new QTreeWidget(FPanelRight);
+  ValueList->setObjectName(u"ValueList"_s);
+  ValueList->setColumnCount(2);
+  ValueList->setHeaderLabels({FormRepartitionCamembert_RS_Libelle.Texte(), FormRepartitionCamembert_RS_Occurence.Texte()});
+  ValueList->setRootIsDecorated(false);
+  ValueList->setColumnWidth(0, 200);
+  ValueList->setColumnWidth(1, 90);
+  ValueList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SBLegend = new TQzScrollBox(FPanelRight);
+  SBLegend->setObjectName(u"SBLegend"_s);
+  SBLegend->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SBLegend->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  SBLegend->setFrameShape(QFrame::NoFrame);
+  PieLegend = new TQzPieLegend;
+  PieLegend->setObjectName(u"PieLegend"_s);
+  PieLegend->Alignement = TAlign::alTop;
+  SBLegend->setWidget(PieLegend);
+
+  FPanelLeft = new QWidget(this);
+  FPanelLeft->setObjectName(u"PanelLeft"_s);
+  PanelTitreLeft = new TQzPanelTitre(FPanelLeft);
+  PanelTitreLeft->setObjectName(u"PanelTitreLeft"_s);
+  PanelTitreLeft->SetCaption(FormRepartitionCamembert_RS_DonneesSourceARepartir.Texte());
+  CBColonnes = new TQzComboBox(PanelTitreLeft);
+  CBColonnes->setObjectName(u"CBColonnes"_s);
+  PanelTitreLeft->AjouterControle(CBColonnes, 0, 5);
+  PanelTitreLeft->AjouterSeparateur(0);
+  PieGraph = new TQzPieGraph(FPanelLeft);
+  PieGraph->setObjectName(u"PieGraph"_s);
+  PieGraph->TitleFontSize = 11;
+  PieGraph->SetLegend(PieLegend);
+  PieGraph->OnValueClick = [this](TQzPieGraph*, TGraphValue* AValeur, int32_t, int32_t) { PieGraphValueClick(AValeur); };
+  QObject::connect(CBColonnes, &QComboBox::activated, this, [this](int) { CBColonnesChange(); });
+  QObject::connect(CBCaptions, &QComboBox::activated, this, [this](int) { CBCaptionsChange(); });
+
+  std::vector<TAbstractInfoColonneBase*> colonnes;
+  QString tri1, tri2;
+  if (FSource) FSource->GetColonnes(colonnes, tri1, tri2);
+  if (colonnes.empty()) {
+    PieGraph->hide();
+    CBColonnes->setEnabled(false);
+  } else {
+    int32_t choisie = 0;
+    for (size_t i = 0; i < colonnes.size(); ++i) {
+      TAbstractInfoColonneBase* colonne = colonnes[i];
+      const QString texte = colonne->TitreLong.isEmpty() ? QString::number(i + 1) : colonne->TitreLong;
+      const QVariant donnee = QVariant::fromValue(static_cast<void*>(colonne));
+      CBColonnes->addItem(texte, donnee);
+      CBCaptions->addItem(texte, donnee);
+      if (!tri1.isEmpty() && colonne->Nom == tri1) choisie = static_cast<int32_t>(i);
+    }
+    CBColonnes->setCurrentIndex(choisie);
+    CBCaptions->insertItem(0, FormRepartitionCamembert_RS_DonneesSources.Texte(), QVariant::fromValue<void*>(nullptr));
+    CBCaptions->setCurrentIndex(0);
+  }
+  Disposer();
+}
+
+TFormGenerationStatistiquesListe::~TFormGenerationStatistiquesListe() { PieGraph->SetLegend(nullptr); }
+
+void TFormGenerationStatistiquesListe::resizeEvent(QResizeEvent* AEvenement) {
+  TQzSkinForm::resizeEvent(AEvenement);
+  Disposer();
+}
+
+void TFormGenerationStatistiquesListe::Disposer() {
+  const QRect client = contentsRect().marginsRemoved(Padding());
+  const int32_t droite = std::min(LargeurPanneauDroit, client.width() / 2);
+  FPanelRight->setGeometry(client.right() + 1 - droite, client.top(), droite, client.height());
+  FPanelLeft->setGeometry(client.left(), client.top(), std::max(0, client.width() - droite - 8), client.height());
+  const int32_t hautD = std::max(PanelTitreRight->height(), PanelTitreRight->sizeHint().height());
+  PanelTitreRight->setGeometry(0, 0, droite, hautD);
+  LblValues->setGeometry(0, hautD, droite, HauteurLblValues);
+  // The legend box: the legend's height, half the panel at most.
+  const int32_t legende = std::min({HauteurLegende, FPanelRight->height() / 2, std::max(PieLegend->height(), 1)});
+  SBLegend->setGeometry(0, FPanelRight->height() - legende, droite, legende);
+  PieLegend->resize(droite, PieLegend->height());
+  const int32_t hautListe = std::max(0, FPanelRight->height() - legende - 8 - hautD - HauteurLblValues);
+  ValueList->setGeometry(0, hautD + HauteurLblValues, droite, hautListe);
+  const int32_t hautG = std::max(PanelTitreLeft->height(), PanelTitreLeft->sizeHint().height());
+  PanelTitreLeft->setGeometry(0, 0, FPanelLeft->width(), hautG);
+  PieGraph->setGeometry(0, hautG, FPanelLeft->width(), std::max(0, FPanelLeft->height() - hautG));
+}
+
+IPtr<IFicheStats> TFormGenerationStatistiquesListe::FicheStats() {
+  return IPtr<IFicheStats>(CreerInterface<TCamembertRelais>(this));
+}
+
+bool TFormGenerationStatistiquesListe::AvecDonnees() const { return PieGraph->Values()->Count() > 0; }
+
+TAbstractInfoColonneBase* TFormGenerationStatistiquesListe::ColonneDe(const TQzComboBox* ACombo) const {
+  if (ACombo->currentIndex() < 0) return nullptr;
+  return static_cast<TAbstractInfoColonneBase*>(ACombo->currentData().value<void*>());
+}
+
+void TFormGenerationStatistiquesListe::ViderValeurs() {
+  FLignesValeurs.clear();
+  ValueList->clear();
+}
+
+void TFormGenerationStatistiquesListe::ViderCamembert() {
+  ViderValeurs();
+  PieGraph->BeginUpdate();
+  PieGraph->Values()->Clear();
+  PieGraph->SetCaption(QString());
+  PieGraph->EndUpdate();
+}
+
+void TFormGenerationStatistiquesListe::MarquerColonnes() {
+  if (FSource) FSource->MettreEnEvidence(FColonne, FColonneLibelles ? FColonneLibelles : FColonne);
+}
+
+void TFormGenerationStatistiquesListe::GenererCamembert() {
+  if (FEnConstruction) return;
+  ViderCamembert();
+  FEnConstruction = true;
+  const QList<TypeInfosCell>* cellules = FDonnees ? FDonnees->GetCells() : nullptr;
+  QString titre;
+  if (FColonne)
+    titre = FColonne->TitreLong;
+  else if (cellules && !cellules->isEmpty())
+    titre = FormGraphiquePointHisto_RS_SelectionPersonnalisee.Texte();
+  const QList<TGroupedValues> groupes = FDonnees ? *FDonnees->GetGroupedValues() : QList<TGroupedValues>();
+  PieLegend->Caption = Format(FormRepartitionCamembert_RS_Series_D.Texte(), {static_cast<int32_t>(groupes.size())});
+  PieGraph->BeginUpdate();
+  try {
+    PieGraph->SetCaption(titre);
+    for (const TGroupedValues& groupe : groupes) PieGraph->Values()->AjouterValeur(groupe.FCaption, groupe.FValue, groupe.FColor);
+  } catch (...) {
+    FEnConstruction = false;
+    PieGraph->EndUpdate();
+    throw;
+  }
+  FEnConstruction = false;
+  PieGraph->EndUpdate();
+  PieLegend->Actualiser();
+  Disposer();
+}
+
+void TFormGenerationStatistiquesListe::Actualiser() {
+  ViderCamembert();
+  if (!FDonnees) return;
+  FColonne = nullptr;
+  int32_t choisies = 0;
+  for (int32_t i = 0; i < CBColonnes->count(); ++i) {
+    auto* colonne = static_cast<TAbstractInfoColonneBase*>(CBColonnes->itemData(i).value<void*>());
+    if (colonne && colonne->Selected) {
+      ++choisies;
+      FColonne = colonne;
+    }
+  }
+  if (choisies != 1) FColonne = nullptr;
+  CBColonnes->setCurrentIndex(FColonne ? CBColonnes->findData(QVariant::fromValue(static_cast<void*>(FColonne))) : -1);
+  MarquerColonnes();
+  GenererCamembert();
+}
+
+void TFormGenerationStatistiquesListe::Vider() {
+  ViderCamembert();
+  if (FSource) FSource->ClearData();
+  for (TAbstractInfoColonneBase* colonne : {FColonne, FColonneLibelles})
+    if (colonne && colonne->FStatInfosCell) colonne->FStatInfosCell->clear();
+}
+
+void TFormGenerationStatistiquesListe::CBColonnesChange() {
+  if (FDonnees) FDonnees->GetCells()->clear();
+  FColonne = ColonneDe(CBColonnes);
+  if (!FColonne) {
+    if (FSource) FSource->MettreEnEvidence(nullptr, FColonneLibelles);
+  } else {
+    if (FColonne->FStatInfosCell && FColonne->FStatInfosCell->isEmpty() && FSource) FSource->PreparerColonne(FColonne);
+    if (FColonne->FStatInfosCell && FDonnees) FDonnees->GetCells()->append(*FColonne->FStatInfosCell);
+    MarquerColonnes();
+  }
+  GenererCamembert();
+  ViderValeurs();
+  LblValues->SetCaption(QString());
+}
+
+void TFormGenerationStatistiquesListe::CBCaptionsChange() {
+  FCellulesLibelles.clear();
+  if (CBCaptions->currentIndex() < 0) {
+    FColonneLibelles = nullptr;
+    return;
+  }
+  FColonneLibelles = CBCaptions->currentIndex() == 0 ? nullptr : ColonneDe(CBCaptions);
+  if (FColonneLibelles && FColonneLibelles->FStatInfosCell) {
+    if (FColonneLibelles->FStatInfosCell->isEmpty() && FSource) FSource->PreparerColonne(FColonneLibelles);
+    FCellulesLibelles = *FColonneLibelles->FStatInfosCell;
+  }
+  MarquerColonnes();
+  if (TGraphValue* choisie = PieGraph->SelectedValue()) PieGraph->SelectValue(choisie, true);
+}
+
+void TFormGenerationStatistiquesListe::PieGraphValueClick(TGraphValue* AValeur) {
+  PieGraph->ClearSelection();
+  PieGraph->SelectValue(AValeur, false);
+  ViderValeurs();
+  if (!AValeur || !FDonnees) return;
+  const QList<TypeInfosCell>& cellules = *FDonnees->GetCells();
+  QHash<QString, int32_t> comptes;
+  // A name that is no group of the last figures lists nothing.
+  const TCellulesGroupes* groupes = FDonnees->GetGroupCells();
+  const auto trouve = groupes->constFind(AValeur->ValName);
+  if (trouve != groupes->cend()) {
+    for (int32_t position : *trouve) {
+      if (position < 0 || position >= cellules.size()) continue;
+      const TypeInfosCell& cellule = cellules[position];
+      QString texte = TexteStatCamembert(cellule);
+      if (CBCaptions->currentIndex() > 0) {
+        const auto libelle = std::find_if(FCellulesLibelles.cbegin(), FCellulesLibelles.cend(),
+                                          [&](const TypeInfosCell& ALibelle) { return ALibelle.FCellPos.y() == cellule.FCellPos.y(); });
+        if (libelle != FCellulesLibelles.cend()) {
+          const QString t = TexteStatCamembert(*libelle);
+          if (!t.isEmpty()) texte = t;
+        }
+      }
+      ++comptes[texte];
+    }
+  }
+  for (auto it = comptes.cbegin(); it != comptes.cend(); ++it) FLignesValeurs.append({it.key(), it.value()});
+  std::sort(FLignesValeurs.begin(), FLignesValeurs.end(), [](const auto& a, const auto& b) {
+    return TexteAvant(a.first, a.second, b.first, b.second);
+  });
+  for (const auto& [texte, nombre] : std::as_const(FLignesValeurs))
+    ValueList->addTopLevelItem(new QTreeWidgetItem({texte, QString::number(nombre)}));
+  LblValues->SetCaption(Format(FormRepartitionCamembert_RS_ValeursDe_S.Texte(), {AValeur->ValName}));
+}

@@ -1,0 +1,314 @@
+// The chart and pie tabs of a list's statistics window, and the window that holds them with the numeric tab: the
+// cloud of sorted values, the distribution of texts, the two-column sums and counts, the pie of the groups with
+// the list of a slice's values, the title of the range, the tab it opens on and the wait indicator.
+
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
+#include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "Dessin/QzPieGraph.h"
+#include "Listes/FicheGraphiquePointHisto.h"
+#include "Listes/FicheRepartitionCamembert.h"
+#include "Listes/GenerationStatistiquesListe.h"
+#include "Listes/Grille/InfoColonne.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace TestOngletsStatistiquesListeNs {
+
+TypeInfosCell Nombre(double AValeur, int32_t ACol, int32_t ALigne) {
+  TypeInfosCell cellule;
+  cellule.CreateNombre(AValeur, 2, TypeAffichageZero::azDefaut, false);
+  cellule.FCellPos = QPoint(ACol, ALigne);
+  return cellule;
+}
+
+TypeInfosCell Texte(const QString& ATexte, int32_t ACol, int32_t ALigne) {
+  TypeInfosCell cellule;
+  cellule.CreateStd(ATexte, TAlignment::taLeftJustify, QString());
+  cellule.FCellPos = QPoint(ACol, ALigne);
+  return cellule;
+}
+
+// A list of three columns "Col 1" to "Col 3" behind the statistics; a column's cells are set by the test.
+class TSourceColonnes : public TGenStatsObjectSansListe {
+ public:
+  TSourceColonnes() {
+    for (int32_t i = 1; i <= 3; ++i) {
+      auto colonne = CreerUnique<TInfoColonne>();
+      colonne->CreateTitre(QString::number(i), QString(), u"Col %1"_s.arg(i), 80, QString());
+      FColonnes.push_back(std::move(colonne));
+    }
+  }
+  void GetColonnes(std::vector<TAbstractInfoColonneBase*>& AColonnes, QString& ANomTri1, QString& ANomTri2) override {
+    AColonnes.clear();
+    for (const auto& colonne : FColonnes) AColonnes.push_back(colonne.get());
+    ANomTri1.clear();
+    ANomTri2.clear();
+  }
+  TAbstractInfoColonneBase* GetColonne(int32_t AIndex) override {
+    return AIndex >= 1 && AIndex <= 3 ? FColonnes[static_cast<size_t>(AIndex - 1)].get() : nullptr;
+  }
+  QString LibelleCellule(const TListCoord& ACell) override {
+    return QString(QChar(u'A' + ACell.X)) + QString::number(ACell.Y);
+  }
+  // The column selected whole in the list, with its cells.
+  TAbstractInfoColonneBase* Colonne(int32_t ANumero, const QList<TypeInfosCell>& ACellules, TypeDrawCell AGenre) {
+    TAbstractInfoColonneBase* colonne = FColonnes[static_cast<size_t>(ANumero - 1)].get();
+    *colonne->FStatInfosCell = ACellules;
+    colonne->FStatTypeCell = AGenre;
+    colonne->Selected = true;
+    return colonne;
+  }
+  IPtr<IInterface> Interface() { return IPtr<IInterface>(static_cast<IDataSourceListe*>(this)); }
+
+ private:
+  std::vector<std::unique_ptr<TInfoColonne>> FColonnes;
+};
+
+QList<TypeInfosCell> Nombres(std::initializer_list<double> AValeurs, int32_t ACol = 1) {
+  QList<TypeInfosCell> cellules;
+  int32_t ligne = 1;
+  for (double v : AValeurs) cellules << Nombre(v, ACol, ligne++);
+  return cellules;
+}
+
+QStringList NomsSeries(TQzDrawGraphique& AGraphe) {
+  QStringList noms;
+  for (int32_t i = 0; i < AGraphe.Series().Count(); ++i) noms << AGraphe.Series().Items(i)->Nom;
+  return noms;
+}
+
+// ---- The point cloud and distribution tab
+
+class OngletPointHisto : public ::testing::Test {
+ protected:
+  OngletPointHisto() : Fiche(nullptr, Source.Interface()) { Fiche.resize(780, 485); }
+  void Selection(const QList<TypeInfosCell>& ACellules) {
+    Source.SetCells(-1, &ACellules);
+    Fiche.Actualiser();
+  }
+  TQzDrawGraphique& Graphe() { return *Fiche.QzGraphique; }
+  TSourceColonnes Source;
+  TFormGenerationGraphiquePointHisto Fiche;
+};
+
+TEST_F(OngletPointHisto, CentNombresDonnentDixSeriesTriees) {
+  QList<TypeInfosCell> cellules;
+  for (int32_t i = 100; i >= 1; --i) cellules << Nombre(i, 1, 101 - i);
+  Selection(cellules);
+  QStringList attendus, libelles;
+  for (int32_t i = 1; i <= 10; ++i) attendus << QString::number(i);
+  EXPECT_EQ(NomsSeries(Graphe()), attendus);
+  for (const TQzDrawGraphique::TAbscisse& a : Graphe().GetAbscisses()) libelles << a.AbsText;
+  EXPECT_EQ(libelles, (QStringList{u"10"_s, u"20"_s, u"30"_s, u"40"_s, u"50"_s, u"60"_s, u"70"_s, u"80"_s, u"90"_s,
+                                   u"100"_s}));
+  // Sorted, ten to an abscissa: series s holds s, s + 10…
+  EXPECT_DOUBLE_EQ(Graphe().Series().Items(0)->Items(0)->ValDouble, 1);
+  EXPECT_DOUBLE_EQ(Graphe().Series().Items(9)->Items(9)->ValDouble, 100);
+  EXPECT_EQ(Graphe().GraphStrings()->Title(), u"Nuage des valeurs de points de \"Sélection personnalisée\"");
+  EXPECT_TRUE(Fiche.AvecDonnees());
+}
+
+TEST_F(OngletPointHisto, TroisNombresUneSerie) {
+  Selection(Nombres({3, 1, 2}));
+  ASSERT_EQ(Graphe().Series().Count(), 1);
+  EXPECT_EQ(Graphe().Series().Items(0)->Nom, u"1");
+  EXPECT_EQ(Graphe().Series().Items(0)->Count(), 3);
+}
+
+TEST_F(OngletPointHisto, DeuxPointsConfondusPortentUnTwo) {
+  Selection(Nombres({5, 5, 7, 9}));
+  ASSERT_EQ(Graphe().Series().Count(), 2);
+  QImage image(Graphe().width(), Graphe().height(), QImage::Format_RGB32);
+  {
+    TCanvasPeintre canevas(image);
+    Graphe().SetCanvasExterne(&canevas);
+    Graphe().DessinerSurCanvasExterne();
+    Graphe().SetCanvasExterne(nullptr);
+  }
+  const std::vector<TPointsSuperposes> superposes = Fiche.QzGraphique->PointsSuperposes();
+  ASSERT_EQ(superposes.size(), 1U);
+  EXPECT_EQ(superposes[0].Nombre, 2);
+}
+
+TEST_F(OngletPointHisto, UneColonneDeTextesDonneUneBarreParTexte) {
+  Source.Colonne(2, {Texte(u"a"_s, 2, 1), Texte(u"b"_s, 2, 2), Texte(u"a"_s, 2, 3), Texte(QString(), 2, 4)},
+                 TypeDrawCell::dwTexte);
+  Selection({Texte(u"a"_s, 2, 1)});
+  ASSERT_EQ(Graphe().Series().Count(), 1);
+  TSerie* serie = Graphe().Series().Items(0);
+  ASSERT_EQ(serie->Count(), 2);
+  EXPECT_EQ(serie->Items(0)->ValName, u"a");
+  EXPECT_DOUBLE_EQ(serie->Items(0)->ValDouble, 2);
+  QString libelle = u"x"_s;
+  ASSERT_TRUE(Graphe().OnAbsTxtEvt);
+  Graphe().OnAbsTxtEvt(&Graphe(), 1, libelle);
+  EXPECT_TRUE(libelle.isEmpty()) << "no abscissa labels";
+  EXPECT_EQ(Graphe().GraphStrings()->Title(), u"Répartition de \"Col 2\"");
+  EXPECT_EQ(Fiche.CBColonneOrd->currentText(), u"Col 2");
+}
+
+TEST_F(OngletPointHisto, DeuxColonnes) {
+  // Numbers by texts: the sums and a mean line.
+  Source.Colonne(1, Nombres({1, 2, 3}, 1), TypeDrawCell::dwNombre);
+  Source.Colonne(2, {Texte(u"x"_s, 2, 1), Texte(u"y"_s, 2, 2), Texte(u"x"_s, 2, 3)}, TypeDrawCell::dwTexte);
+  Selection(Nombres({1}));
+  // Texts are no sums: the numbers' texts are counted under each text, one series per text.
+  EXPECT_EQ(NomsSeries(Graphe()), (QStringList{u"x"_s, u"y"_s}));
+  // Texts by texts: one series per abscissa text, coloured by rank.
+  Source.Colonne(1, {Texte(u"p"_s, 1, 1), Texte(u"q"_s, 1, 2), Texte(u"p"_s, 1, 3)}, TypeDrawCell::dwTexte);
+  Selection(Nombres({1}));
+  ASSERT_EQ(Graphe().Series().Count(), 2);
+  EXPECT_EQ(Graphe().Series().Items(0)->Couleur, CouleursGroupes[0]);
+  EXPECT_EQ(Graphe().Series().Items(1)->Couleur, CouleursGroupes[1]);
+  EXPECT_EQ(Graphe().GraphStrings()->Title(), u"Répartition de \"Col 1\" par \"Col 2\"");
+  // Columns of different lengths draw nothing.
+  Source.Colonne(2, {Texte(u"x"_s, 2, 1)}, TypeDrawCell::dwTexte);
+  Selection(Nombres({1}));
+  EXPECT_EQ(Graphe().Series().Count(), 0);
+  EXPECT_EQ(Graphe().GraphStrings()->Title(),
+            u"Sélectionner une colonne en ordonnée contenant des valeurs numériques");
+}
+
+TEST_F(OngletPointHisto, NombresParClasses) {
+  Source.Colonne(1, Nombres({1, 2, 3}, 1), TypeDrawCell::dwNombre);
+  Source.Colonne(2, Nombres({10, 20, 10}, 2), TypeDrawCell::dwNombre);
+  Selection(Nombres({1}));
+  ASSERT_EQ(Graphe().Series().Count(), 1);
+  TSerie* serie = Graphe().Series().Items(0);
+  EXPECT_TRUE(serie->AvecMoyenne);
+  ASSERT_EQ(serie->Count(), 2);
+  double total = 0;
+  for (int32_t i = 0; i < serie->Count(); ++i) total += serie->Items(i)->ValDouble;
+  EXPECT_DOUBLE_EQ(total, 6);
+  EXPECT_EQ(Graphe().GraphStrings()->Title(), u"Répartition des valeurs de \"Col 1\" par \"Col 2\"");
+}
+
+TEST_F(OngletPointHisto, RienADessiner) {
+  Selection({});
+  EXPECT_EQ(Graphe().Series().Count(), 0);
+  EXPECT_EQ(Graphe().GraphStrings()->Title(),
+            u"Sélectionner une colonne en ordonnée contenant des valeurs numériques");
+  EXPECT_FALSE(Fiche.AvecDonnees());
+}
+
+TEST(OngletPointHistoTextes, LesDatesGardentQuatreChiffresDAnnee) {
+  // 45000 is 15 March 2023.
+  EXPECT_TRUE(TFormGenerationGraphiquePointHisto::TexteValeur(45000, TypeDrawCell::dwDate).contains(u"2023"_s));
+  EXPECT_EQ(TFormGenerationGraphiquePointHisto::TexteValeur(12.4, TypeDrawCell::dwNombre), u"12");
+}
+
+// ---- The distribution pie tab
+
+TEST(OrdreValeursCamembert, ParNombrePuisParTexteSansCasseAscii) {
+  EXPECT_TRUE(TexteAvant(u"z"_s, 3, u"a"_s, 2));
+  EXPECT_TRUE(TexteAvant(u"abc"_s, 1, u"ABD"_s, 1));
+  EXPECT_TRUE(TexteAvant(u"ab"_s, 1, u"AB c"_s, 1)) << "a text that begins the other comes first";
+  EXPECT_FALSE(TexteAvant(u"B"_s, 1, u"a"_s, 1));
+}
+
+class OngletCamembert : public ::testing::Test {
+ protected:
+  OngletCamembert() : Fiche(nullptr, Source.Interface()) { Fiche.resize(780, 485); }
+  void Selection(const QList<TypeInfosCell>& ACellules) {
+    Source.SetCells(-1, &ACellules);
+    Fiche.Actualiser();
+  }
+  TSourceColonnes Source;
+  TFormGenerationStatistiquesListe Fiche;
+};
+
+TEST_F(OngletCamembert, DouzeTextesDouzeTranches) {
+  QList<TypeInfosCell> cellules;
+  for (int32_t i = 0; i < 12; ++i) cellules << Texte(QString(QChar(u'a' + i)), 1, i + 1);
+  Selection(cellules);
+  TSerie* valeurs = Fiche.PieGraph->Values();
+  ASSERT_EQ(valeurs->Count(), 12);
+  EXPECT_EQ(Fiche.PieLegend->Caption, u"12 séries");
+  EXPECT_EQ(valeurs->Items(10)->ValColor, valeurs->Items(0)->ValColor);
+  EXPECT_NE(valeurs->Items(9)->ValColor, valeurs->Items(0)->ValColor);
+  EXPECT_EQ(Fiche.PieGraph->Caption(), u"Sélection personnalisée");
+}
+
+TEST_F(OngletCamembert, ValeursDuneTrancheEtLibelles) {
+  // Column 1: ticks; column 2: names of the rows.
+  QList<TypeInfosCell> coches, noms;
+  const QStringList prenoms{u"Zoé"_s, u"anne"_s, u"Bob"_s, u"anne"_s};
+  for (int32_t i = 0; i < 4; ++i) {
+    coches << Texte(i == 2 ? u"non"_s : u"oui"_s, 1, i + 1);
+    noms << Texte(prenoms[i], 2, i + 1);
+  }
+  Source.Colonne(2, noms, TypeDrawCell::dwTexte);
+  Source.Colonne(2, noms, TypeDrawCell::dwTexte)->Selected = false;
+  Selection(coches);
+  TGraphValue* oui = nullptr;
+  for (int32_t i = 0; i < Fiche.PieGraph->Values()->Count(); ++i)
+    if (Fiche.PieGraph->Values()->Items(i)->ValName == u"oui") oui = Fiche.PieGraph->Values()->Items(i);
+  ASSERT_TRUE(oui);
+  Fiche.PieGraphValueClick(oui);
+  EXPECT_EQ(Fiche.LignesValeurs(), (QList<QPair<QString, int32_t>>{{u"oui"_s, 3}}));
+  EXPECT_EQ(Fiche.LblValues->text(), u"Valeurs de oui");
+  // The names of the ticked rows instead.
+  Fiche.CBCaptions->setCurrentIndex(2);
+  Fiche.CBCaptionsChange();
+  EXPECT_EQ(Fiche.LignesValeurs(), (QList<QPair<QString, int32_t>>{{u"anne"_s, 2}, {u"Zoé"_s, 1}}));
+  // Back to the cells' own texts.
+  Fiche.CBCaptions->setCurrentIndex(0);
+  Fiche.CBCaptionsChange();
+  EXPECT_EQ(Fiche.LignesValeurs(), (QList<QPair<QString, int32_t>>{{u"oui"_s, 3}}));
+}
+
+TEST_F(OngletCamembert, UnNomQuiNestPasUnGroupeNeListeRien) {
+  Selection({Texte(u"a"_s, 1, 1)});
+  TGraphValue etrangere;
+  etrangere.ValName = u"ailleurs"_s;
+  Fiche.PieGraphValueClick(&etrangere);
+  EXPECT_TRUE(Fiche.LignesValeurs().isEmpty());
+}
+
+// ---- The window
+
+TEST(FenetreStatistiquesOnglets, TroisOngletsEtOngletDOuverture) {
+  TSourceColonnes source;
+  TFormSkinListeStats fenetre(nullptr, source.Interface());
+  ASSERT_EQ(fenetre.PageCtrlStats->count(), 3);
+  EXPECT_EQ(fenetre.PageCtrlStats->tabText(0), u"Statistiques numériques");
+  EXPECT_EQ(fenetre.PageCtrlStats->tabText(1), u"Statistiques Camembert");
+  EXPECT_EQ(fenetre.PageCtrlStats->tabText(2), u"Statistique point / histogramme");
+  // No cell: the pie tab.
+  fenetre.AppliquerPosition();
+  EXPECT_EQ(fenetre.PageCtrlStats->currentWidget(), fenetre.TSPie);
+  const QList<TypeInfosCell> cellules = Nombres({4, 8, 15});
+  source.SetCells(-1, &cellules);
+  fenetre.AppliquerPosition();
+  EXPECT_EQ(fenetre.PageCtrlStats->currentWidget(), fenetre.TSHistoBase);
+  EXPECT_EQ(fenetre.PanelTitre->Caption(), u"Plage de sélection de B1 à B3");
+}
+
+TEST(FenetreStatistiquesOnglets, NouvelleSelectionALaSouris) {
+  TSourceColonnes source;
+  TFormSkinListeStats fenetre(nullptr, source.Interface());
+  IPtr<IFicheStats> fiche = fenetre.FicheStats();
+  const QList<TypeInfosCell> cellules = Nombres({4, 8, 15});
+  source.SetCells(-1, &cellules);
+  fiche->Actualiser();
+  ASSERT_TRUE(fenetre.FormPointHisto()->AvecDonnees());
+  fiche->Vider();
+  fiche->SignalerSelection();
+  EXPECT_EQ(fenetre.PanelTitre->Caption(), u"Sélectionner des cellules");
+  EXPECT_FALSE(fenetre.FormPointHisto()->AvecDonnees());
+  EXPECT_FALSE(fenetre.FormCamembert()->AvecDonnees());
+  EXPECT_TRUE(fenetre.PatienceVisible());
+  EXPECT_EQ(fenetre.findChild<QLabel*>(u"Patience"_s)->text(), u"En cours de sélection");
+  source.SetCells(-1, &cellules);
+  fiche->Actualiser();
+  EXPECT_FALSE(fenetre.PatienceVisible());
+}
+
+}  // namespace TestOngletsStatistiquesListeNs
