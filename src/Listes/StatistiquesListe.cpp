@@ -538,9 +538,10 @@ void TGenStatsObject::GenerateStats() {
   for (const TGroupeEnCours& groupe : enCours) {
     cles.append(groupe.Groupe.FCaption);
     groupes.insert(groupe.Groupe.FCaption, groupe.Groupe);
-    // The positions come in order: the set takes them as they are.
+    // The positions come in increasing order: each goes at the end, with no search nor comparison.
     TypeEnsemble<int32_t>& ensemble = FCellulesGroupes[groupe.Groupe.FCaption];
-    for (int32_t position : groupe.Positions) ensemble.Ajouter(position);
+    ensemble.Reserver(static_cast<int32_t>(groupe.Positions.size()));
+    for (int32_t position : groupe.Positions) ensemble.Inserer(ensemble.Count(), position);
   }
 
   // The larger values first; the colours by rank.

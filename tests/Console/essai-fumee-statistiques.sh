@@ -1,0 +1,75 @@
+#!/bin/sh
+# The statistics of a list as a user reaches them under a real window system, on the event log of a test server
+# (tests/fixtures/scenario-complet.json): with the developer's switch, the list's export menu offers "Activer le mode
+# "Tableur et statistiques"", which opens the window "Graphique" beside the list; selecting the date column through
+# its lettered header fills the numeric tab with "Min", "Max", "Somme", "Moyenne" and "Occurence" of the dates, and
+# the window opens on the point cloud. The screen is kept as a picture (in ORQ_CAPTURES_FUMEE when that names a
+# folder); no step may show a raw GUID, an English text of the system or a red square.
+#
+#   essai-fumee-statistiques.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
+#
+# Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
+# skipped). The places of the controls that draw themselves (the list of pages, the list's bars and headers) are
+# those of the windows at their design size: ORQ_FUMEE_* override them.
+console=$1
+arret=$2
+lecture=$3
+capture=$4
+serveur=$5
+scenario=$6
+options_console=-EspionStructureTalmeo
+. "$(dirname "$0")/fumee-session.sh"
+
+sleep 3
+fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
+[ -n "$fenetre" ] || echec "pas de fenêtre principale"
+xdotool windowmove "$fenetre" 0 0
+
+# The event log's page: the eighth entry of the list of pages.
+position=$("$lecture" --position "Journal des opérations") && xdotool mousemove $position click 1 ||
+  xdotool mousemove --window "$fenetre" 100 $((166 + 45 * 7)) click 1
+attendre_texte "Envoyer automatiquement les rapports d'erreurs du service à Talmeo" "pas de journal des opérations"
+sleep 2
+capturer journal "Journal des opérations"
+
+# The list's export button (top of its vertical bar), then the developer's entry of its menu.
+xdotool mousemove --window "$fenetre" "${ORQ_FUMEE_EXPORT_X:-1005}" "${ORQ_FUMEE_EXPORT_Y:-250}" click 1
+sleep 1
+position=$("$lecture" --position "DEBUG - Activer le mode \"Tableur et statistiques\"") ||
+  { capturer menu-export "menu d'export"; echec "pas de mode « Tableur et statistiques » dans le menu de la liste"; }
+xdotool mousemove $position click 1
+graphique=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Graphique$' 2>/dev/null |
+  head -n 1)
+[ -n "$graphique" ] || echec "la fenêtre « Graphique » ne s'ouvre pas"
+attendre_texte "Sélectionner des cellules" "la fenêtre des statistiques n'attend pas de sélection"
+
+# The date column, selected whole through its lettered header above the list.
+xdotool mousemove --window "$fenetre" "${ORQ_FUMEE_DATE_X:-330}" "${ORQ_FUMEE_DATE_Y:-262}" click 1
+sleep 2
+"$lecture" --tout >"$dossier/statistiques.txt"
+for fonction in Min Max Somme Moyenne Occurence; do
+  grep -q "$fonction " "$dossier/statistiques.txt" ||
+    { capturer statistiques-absentes "statistiques"; echec "la fenêtre ne donne pas « $fonction »"; }
+done
+grep -q "Min 01/03/2024" "$dossier/statistiques.txt" || echec "le minimum n'est pas la première date du journal"
+attendre_texte "Statistique point / histogramme" "pas d'onglet du nuage de points"
+capturer statistiques "statistiques de la colonne des dates"
+verifier_textes "statistiques"
+
+essais=0
+until "$arret" "$console" >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && echec "demande d'arrêt non reçue"
+  sleep 0.5
+done
+attente=0
+while kill -0 "$pid_console" 2>/dev/null; do
+  attente=$((attente + 1))
+  [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
+  sleep 0.5
+done
+wait "$pid_console"
+code=$?
+pid_console=
+[ "$code" -eq 0 ] || finir 1
+finir 0
