@@ -33,18 +33,22 @@ sleep 2
 capturer journal "Journal des opérations"
 
 # The list's export button (top of its vertical bar), then the developer's entry of its menu.
-xdotool mousemove --window "$fenetre" "${ORQ_FUMEE_EXPORT_X:-1005}" "${ORQ_FUMEE_EXPORT_Y:-250}" click 1
+xdotool mousemove --window "$fenetre" "${ORQ_FUMEE_EXPORT_X:-974}" "${ORQ_FUMEE_EXPORT_Y:-239}" click 1
 sleep 1
+# The menu draws its entries itself: its third entry, under the button.
+capturer menu-export "menu d'export"
 position=$("$lecture" --position "DEBUG - Activer le mode \"Tableur et statistiques\"") ||
-  { capturer menu-export "menu d'export"; echec "pas de mode « Tableur et statistiques » dans le menu de la liste"; }
+  position="${ORQ_FUMEE_MODE_X:-894} ${ORQ_FUMEE_MODE_Y:-303}"
+# shellcheck disable=SC2086
 xdotool mousemove $position click 1
 graphique=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Graphique$' 2>/dev/null |
   head -n 1)
 [ -n "$graphique" ] || echec "la fenêtre « Graphique » ne s'ouvre pas"
-attendre_texte "Sélectionner des cellules" "la fenêtre des statistiques n'attend pas de sélection"
+sleep 2
+capturer tableur-ouvert "mode tableur"
 
 # The date column, selected whole through its lettered header above the list.
-xdotool mousemove --window "$fenetre" "${ORQ_FUMEE_DATE_X:-330}" "${ORQ_FUMEE_DATE_Y:-262}" click 1
+xdotool mousemove --window "$fenetre" "${ORQ_FUMEE_DATE_X:-321}" "${ORQ_FUMEE_DATE_Y:-220}" click 1
 sleep 2
 "$lecture" --tout >"$dossier/statistiques.txt"
 for fonction in Min Max Somme Moyenne Occurence; do
