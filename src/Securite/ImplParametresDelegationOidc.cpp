@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString TexteBool(bool AValeur) { return AValeur ? u"true"_s : u"false"_s; }
+QString TexteBoolOidc(bool AValeur) { return AValeur ? u"true"_s : u"false"_s; }
 
 }  // namespace
 
@@ -86,9 +86,9 @@ void TParametresDelegationOidc::EcrireXml(TNoeudXml ANoeud, bool AComplet) {
   TXMLUtils::AjouterNoeudTexte(ANoeud, u"IDModeleConfig", QString::number(FIDModeleConfig));
   TXMLUtils::AjouterNoeudTexte(ANoeud, u"URLWellKnown", FURLWellKnown);
   FReconnaissance->EcrireXml(ANoeud);
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"LoginDirect", TexteBool(FLoginDirect));
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"LoginDirectToutLeTemps", TexteBool(FLoginDirectToutLeTemps));
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"LoginDirectPasDeReponse", TexteBool(FLoginDirectPasDeReponse));
+  TXMLUtils::AjouterNoeudTexte(ANoeud, u"LoginDirect", TexteBoolOidc(FLoginDirect));
+  TXMLUtils::AjouterNoeudTexte(ANoeud, u"LoginDirectToutLeTemps", TexteBoolOidc(FLoginDirectToutLeTemps));
+  TXMLUtils::AjouterNoeudTexte(ANoeud, u"LoginDirectPasDeReponse", TexteBoolOidc(FLoginDirectPasDeReponse));
 }
 
 bool TParametresDelegationOidc::LireXml(TNoeudXml ANoeud, int32_t AVersion) {

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString TexteBool(bool AValeur) { return AValeur ? u"true"_s : u"false"_s; }
+QString TexteBoolSaml(bool AValeur) { return AValeur ? u"true"_s : u"false"_s; }
 
 // Base64 in lines of 76 characters separated by CR LF.
 QString Base64EnLignes(const QByteArray& AOctets) {
@@ -86,11 +86,11 @@ void TParametresDelegationSaml::EcrireXml(TNoeudXml ANoeud, bool AComplet) {
   TParametresDelegationAuthentification::EcrireXml(ANoeud, AComplet);
   if (!AComplet) return;
   TXMLUtils::AjouterNoeudTexte(ANoeud, u"URLMetadataServeur", FURLMetadataServeur);
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"LoginDirect", TexteBool(FLoginDirect));
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"LoginDirectToutLeTemps", TexteBool(FLoginDirectToutLeTemps));
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"LoginDirectPasDeReponse", TexteBool(FLoginDirectPasDeReponse));
+  TXMLUtils::AjouterNoeudTexte(ANoeud, u"LoginDirect", TexteBoolSaml(FLoginDirect));
+  TXMLUtils::AjouterNoeudTexte(ANoeud, u"LoginDirectToutLeTemps", TexteBoolSaml(FLoginDirectToutLeTemps));
+  TXMLUtils::AjouterNoeudTexte(ANoeud, u"LoginDirectPasDeReponse", TexteBoolSaml(FLoginDirectPasDeReponse));
   TXMLUtils::AjouterNoeudTexte(ANoeud, u"IdentifiantUnique", FIdentifiantUnique);
-  TXMLUtils::AjouterNoeudTexte(ANoeud, u"AccesInvite", TexteBool(FAccesInvite));
+  TXMLUtils::AjouterNoeudTexte(ANoeud, u"AccesInvite", TexteBoolSaml(FAccesInvite));
 }
 
 bool TParametresDelegationSaml::LireXml(TNoeudXml ANoeud, int32_t AVersion) {
@@ -132,7 +132,7 @@ void TParametresDelegationSaml::AlimenterMetadata(TNoeudXml ANoeudPere, const IP
       service.SetAttribut(u"Binding", QString::fromUtf16(liaison));
       service.SetAttribut(u"Location", AUrl);
       service.SetAttribut(u"index", QString::number(index));
-      service.SetAttribut(u"isDefault", TexteBool(index == 0));
+      service.SetAttribut(u"isDefault", TexteBoolSaml(index == 0));
       ++index;
     }
   };

@@ -27,7 +27,7 @@ TNoeudXml DescripteurFournisseurIdentite(const TDocumentXml& ADocument) {
 IPtr<ICertificat> CertificatBase64(QString ATexte) {
   ATexte.remove(u' ').remove(u'\n').remove(u'\r').remove(u'\t');
   const auto der = QByteArray::fromBase64Encoding(ATexte.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-  if (!der || der->isEmpty()) throw Exception(Certificat_RS_EchecChargementCertificat_DS, {0, u"Base64"_s});
+  if (!der || (*der).isEmpty()) throw Exception(Certificat_RS_EchecChargementCertificat_DS, {0, u"Base64"_s});
   return ChargerCertificatDer(*der);
 }
 

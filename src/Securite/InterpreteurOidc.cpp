@@ -44,7 +44,7 @@ std::optional<QByteArray> Base64Url(const QString& ATexte) {
   const auto decodage = QByteArray::fromBase64Encoding(
       ATexte.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals |
                              QByteArray::AbortOnBase64DecodingErrors);
-  if (!decodage || decodage->isEmpty()) return std::nullopt;
+  if (!decodage || (*decodage).isEmpty()) return std::nullopt;
   return *decodage;
 }
 
@@ -61,7 +61,7 @@ IPtr<IJwk> ConstruireCle(const TJSONValeur* ACle) {
     const TJSONValeur* premier = x5c->Elements().front().get();
     if (premier->Genre() != TJSONValeur::TGenre::Chaine) return nullptr;
     const auto der = QByteArray::fromBase64Encoding(premier->Texte().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!der || der->isEmpty()) return nullptr;
+    if (!der || (*der).isEmpty()) return nullptr;
     try {
       return IPtr<IJwk>(CreerInterface<TJwkCertificat>(kid, signature, ChargerCertificatDer(*der)).get());
     } catch (const Exception&) {

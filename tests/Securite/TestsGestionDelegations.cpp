@@ -596,7 +596,7 @@ TEST_F(CertificatsOpenssl, LaPageEnvoieLeBonEtRefuseLesAutresEnFrancais) {
     page.ChoisirCertificat = [&] { return r.Certificat; };
     page.btnGestionCertificatClick();
     ASSERT_FALSE(essai.Boites->Boites->Messages.isEmpty());
-    EXPECT_TRUE(essai.Boites->Boites->Messages.last().startsWith(r.Debut)) << essai.Boites->Boites->Messages.last();
+    EXPECT_TRUE(essai.Boites->Boites->Messages.last().startsWith(r.Debut)) << essai.Boites->Boites->Messages.last().toStdString();
     EXPECT_EQ(page.EditObjetCertificat->text(), u"CN=ancien"_s);
     EXPECT_EQ(essai.Etat.EmpreinteCertificat, empreinte);
   }
@@ -608,14 +608,18 @@ TEST_F(CertificatsOpenssl, LaPageEnvoieLeBonEtRefuseLesAutresEnFrancais) {
   page.ChoisirCertificat = [&] { return my->Certificats().first(); };
   const qsizetype messages = essai.Boites->Boites->Messages.size();
   page.btnGestionCertificatClick();
-  EXPECT_EQ(essai.Boites->Boites->Messages.size(), messages) << essai.Boites->Boites->Messages.last();
+  EXPECT_EQ(essai.Boites->Boites->Messages.size(), messages) << essai.Boites->Boites->Messages.last().toStdString();
   EXPECT_EQ(essai.Etat.EmpreinteCertificat, EmpreinteOpenssl(u"localhost"_s));
   EXPECT_EQ(page.EditObjetCertificat->text(), THlpCertificat::ObjetDeCertificat(my->Certificats().first().get()));
-  QDirIterator fichiers(Chemin(u"machine"_s), QDir::Files, QDirIterator::Subdirectories);
-  while (fichiers.hasNext()) {
-    const QFileInfo info(fichiers.next());
-    EXPECT_FALSE(info.permissions() & (QFile::ReadOther | QFile::WriteOther)) << info.filePath();
+  QDirIterator cles(Chemin(u"machine/MY"_s), {u"*.key"_s}, QDir::Files);
+  int nombreCles = 0;
+  while (cles.hasNext()) {
+    const QFileInfo info(cles.next());
+    ++nombreCles;
+    EXPECT_FALSE(info.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::WriteGroup))
+        << info.filePath().toStdString();
   }
+  EXPECT_EQ(nombreCles, 1);
 }
 
 TEST_F(CertificatsOpenssl, LaFenetreCasDemandeAvantDAbandonnerLeCertificat) {

@@ -83,7 +83,7 @@ TEST_F(MetadataSaml, LePremierDescripteurSaml2EstLu) {
                       Attribut(u"urn:b"_s, u"b"_s) + Attribut(u"urn:A"_s, u"A"_s) + Attribut(u"urn:a"_s, u"a"_s)) +
       Descripteur(Saml2, Sso(u"HTTP-Redirect"_s, u"https://second/login"_s)) + FinMetadata;
   const TResultatInterpretation r = Lire(u"idp.xml"_s, texte);
-  EXPECT_EQ(r.ServeurWsFedContacte, scs_Contacte) << r.Raison;
+  EXPECT_EQ(r.ServeurWsFedContacte, scs_Contacte) << r.Raison.toStdString();
   EXPECT_EQ(r.UrlLogin, u"https://idp/login"_s);
   ASSERT_EQ(r.CertificatsSignature.size(), 2);
   EXPECT_EQ(r.CertificatsSignature[0]->Encodage(), FDer);
@@ -159,7 +159,7 @@ TEST_F(MetadataSaml, UneSignatureXmlsec1EstVerifiee) {
   const QByteArray signe = Lire(u"signe.xml"_s);
   ASSERT_TRUE(signe.contains("<SignatureValue>"));
   const TResultatInterpretation r = TInterpreteurMetadataSaml::InterpreterOctets(signe);
-  EXPECT_EQ(r.ServeurWsFedContacte, scs_Contacte) << r.Raison;
+  EXPECT_EQ(r.ServeurWsFedContacte, scs_Contacte) << r.Raison.toStdString();
   EXPECT_EQ(r.UrlLogin, u"https://idp/login"_s);
   EXPECT_EQ(r.Claims.size(), 1);
 
@@ -168,7 +168,7 @@ TEST_F(MetadataSaml, UneSignatureXmlsec1EstVerifiee) {
   const TResultatInterpretation refus = TInterpreteurMetadataSaml::InterpreterOctets(altere);
   EXPECT_EQ(refus.ServeurWsFedContacte, scs_Erreur);
   EXPECT_TRUE(refus.UrlLogin.isEmpty());
-  EXPECT_TRUE(refus.Raison.startsWith(u"La signature du document XML n'est pas valide : "_s)) << refus.Raison;
+  EXPECT_TRUE(refus.Raison.startsWith(u"La signature du document XML n'est pas valide : "_s)) << refus.Raison.toStdString();
   // A signature that names another element than the root is not taken.
   QByteArray ailleurs = signe;
   ailleurs.replace("<Reference URI=\"\">", "<Reference URI=\"#autre\">");
@@ -213,7 +213,7 @@ TEST(ParametresDelegationSaml, EtatInitialEtAdresse) {
   source->SetURLMetadataServeur(u"https://idp/metadata"_s);
   source->SetIdentifiantUnique(u"urn:uid"_s);
   source->SetAccesInvite(true);
-  saml->CopierDepuis(source.get());
+  saml->CopierDepuis(static_cast<IParametresDelegationAuthentificationSaml*>(source.get()));
   EXPECT_EQ(saml->GetServeurContacte(), scs_Erreur);
   EXPECT_EQ(saml->GetIdentifiantUnique(), u"urn:uid"_s);
   EXPECT_TRUE(saml->GetAccesInvite());

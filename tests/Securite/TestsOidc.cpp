@@ -179,23 +179,23 @@ TEST(ParametresDelegationOidc, FormesEtComparaison) {
   EXPECT_GT(noms.size() - 3, modele + 2) << "la reconnaissance entre l'adresse et les options";
   const auto relu = OidcEssai();
   relu->LireXml(TXmlEssai::Lire(xml.Texte())->Racine(), 3);
-  EXPECT_TRUE(relu->EstIdentique(oidc.get()));
+  EXPECT_TRUE(relu->EstIdentique(static_cast<IParametresDelegationAuthentificationOidc*>(oidc.get())));
 
   TFluxEssai flux;
   oidc->Serialiser(flux.Interface(), {});
   TFluxEssai lecture(flux.Octets());
   const auto binaire = OidcEssai();
   binaire->Deserialiser(lecture.Interface(), {});
-  EXPECT_TRUE(binaire->EstIdentique(oidc.get()));
+  EXPECT_TRUE(binaire->EstIdentique(static_cast<IParametresDelegationAuthentificationOidc*>(oidc.get())));
   EXPECT_EQ(binaire->GetReconnaissance()->GetModePremiereConnexion(), mpcDoubleAuth);
 
   // Every persisted field counts, not only the model.
   binaire->SetURLWellKnown(u"https://autre/.well-known/openid-configuration"_s);
-  EXPECT_FALSE(binaire->EstIdentique(oidc.get()));
+  EXPECT_FALSE(binaire->EstIdentique(static_cast<IParametresDelegationAuthentificationOidc*>(oidc.get())));
   // A copy has its own recognition; without a local file the reading says an error.
   const auto copie = OidcEssai();
-  copie->CopierDepuis(oidc.get());
-  EXPECT_TRUE(copie->EstIdentique(oidc.get()));
+  copie->CopierDepuis(static_cast<IParametresDelegationAuthentificationOidc*>(oidc.get()));
+  EXPECT_TRUE(copie->EstIdentique(static_cast<IParametresDelegationAuthentificationOidc*>(oidc.get())));
   EXPECT_EQ(copie->GetServeurContacte(), scs_Erreur);
   copie->GetReconnaissance()->SetModePremiereConnexion(mpcRefuserAcces);
   EXPECT_EQ(oidc->GetReconnaissance()->GetModePremiereConnexion(), mpcDoubleAuth);

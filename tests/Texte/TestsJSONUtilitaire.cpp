@@ -128,7 +128,7 @@ QString Texte(const TJSONValeur* AValeur) { return TJSONUtilitaire::ToStr(AValeu
 TEST(JSONUtilitaireEcriture, AddPairParCheminPointe) {
   auto objet = ObjetJson("{\"a\":1,\"z\":true}");
   // A numeric "a" on the path is replaced by an object, which moves to the end.
-  TJSONValeur* conteneur = TJSONUtilitaire::SetString(objet.get(), u"a.b", u"x");
+  TJSONValeur* conteneur = TJSONUtilitaire::SetString(objet.get(), u"a.b", QStringLiteral("x"));
   ASSERT_NE(conteneur, nullptr);
   EXPECT_EQ(conteneur, TJSONUtilitaire::Membre(objet.get(), u"a"));
   EXPECT_EQ(Texte(objet.get()), u"{\"z\":true,\"a\":{\"b\":\"x\"}}");
@@ -139,11 +139,11 @@ TEST(JSONUtilitaireEcriture, AddPairParCheminPointe) {
   EXPECT_EQ(c, 7u);
   EXPECT_FALSE(TJSONUtilitaire::GetCardinal(objet.get(), u" c ", c));
   // A replaced member moves to the end, the first pair of a duplicate included.
-  TJSONUtilitaire::SetString(objet.get(), u"z", u"l1\r\nl2\rl3");
+  TJSONUtilitaire::SetString(objet.get(), u"z", QStringLiteral("l1\r\nl2\rl3"));
   EXPECT_EQ(Texte(objet.get()), u"{\"a\":{\"b\":\"x\"},\"c\":7,\"z\":\"l1\\nl2\\nl3\"}");
   // Nothing to add to, nothing to add, or no name.
-  EXPECT_EQ(TJSONUtilitaire::SetString(nullptr, u"a", u"x"), nullptr);
-  EXPECT_EQ(TJSONUtilitaire::SetString(objet.get(), u"  ", u"x"), nullptr);
+  EXPECT_EQ(TJSONUtilitaire::SetString(nullptr, u"a", QStringLiteral("x")), nullptr);
+  EXPECT_EQ(TJSONUtilitaire::SetString(objet.get(), u"  ", QStringLiteral("x")), nullptr);
   EXPECT_EQ(TJSONUtilitaire::AddPair(objet.get(), u"a", nullptr), nullptr);
   EXPECT_EQ(TJSONUtilitaire::AjouterTableau(objet.get(), u"t", nullptr), objet.get());
   auto tableau = std::make_unique<TJSONValeur>(TGenreJson::Tableau);
