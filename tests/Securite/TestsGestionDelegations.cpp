@@ -8,6 +8,7 @@
 #include "Securite/FrameAS_DelegationAuthentification.h"
 #include "Securite/GestionASDelegationsAuthentification.h"
 #include "Securite/ImplFournisseurInformationsCas.h"
+#include "Securite/ImplFournisseurInformationsSaml.h"
 #include "ServeurEssai/ServicesDelegationsEssai.h"
 #include "ServeursAdministres/BoitesMessagesEssai.h"
 #include "ServeursAdministres/LoginEssai.h"
@@ -239,6 +240,51 @@ TEST_P(GestionDelegations, LesParametresCasSontDemandesJusquauPremierSucces) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), u"L'URL doit commencer par https://"_s);
   }
+}
+
+TEST_P(GestionDelegations, LeFournisseurSamlDuServeurDuProduit) {
+  TConsoleModeleEssai essai(GetParam(), true);
+  ASSERT_TRUE(essai.Connecter());
+  auto* modele = essai.Console->Serveur->Assistant<TGestionASDelegationsAuthentification>();
+  ASSERT_NE(modele, nullptr);
+  modele->Actualiser();
+  IPtr<IFournisseurInformationSamlEdition> saml;
+  for (const auto& configuration : modele->Configurations())
+    if (configuration.Protocole == daSAML)
+      saml = Supports<IFournisseurInformationSamlEdition>(configuration.FournisseurInformation);
+  ASSERT_TRUE(saml);
+  TConfigurationDelegationEssai* jeu = essai.Etat.Configuration(essai.Id(3));
+  ASSERT_NE(jeu, nullptr);
+  jeu->Saml.URLMetadataServeur = u"https://idp.academie.fr/metadata.xml"_s;
+  TypeParametresSaml parametres = saml->GetParametres();
+  EXPECT_EQ(parametres.URLMetadataServeur, u"https://idp.academie.fr/metadata.xml"_s);
+  EXPECT_EQ(parametres.IdParametres, essai.Id(3));
+  // Loaded: the server is not asked again; a record given stays.
+  jeu->Saml.URLMetadataServeur = u"https://ailleurs/metadata.xml"_s;
+  EXPECT_EQ(saml->GetParametres().URLMetadataServeur, u"https://idp.academie.fr/metadata.xml"_s);
+  parametres.IdentifiantUnique = u"urn:uid"_s;
+  saml->SetParametres(parametres);
+  EXPECT_EQ(saml->GetParametres(), parametres);
+  EXPECT_TRUE(saml->GetUrlLogin().isEmpty());
+  EXPECT_FALSE(saml->GetIndicateur());
+  EXPECT_EQ(saml->GetFederationMetadata(), essai.Etat.FederationMetadata);
+  // A new set: false from the server, asked again next time.
+  const auto nouveau = Supports<IFournisseurInformationSamlEdition>(modele->InstancierFournisseurNouvelleConfiguration(daSAML));
+  ASSERT_TRUE(nouveau);
+  EXPECT_EQ(nouveau->GetParametres(), TypeParametresSaml());
+  jeu->Description.IdParametres = TGUID();
+  EXPECT_EQ(nouveau->GetParametres().URLMetadataServeur, u"https://ailleurs/metadata.xml"_s);
+  // An address in http is refused before any exchange.
+  parametres.UrlDeService = u"http://orq.college.fr/orq"_s;
+  saml->SetParametres(parametres);
+  try {
+    saml->VerifierCertificat(nullptr);
+    FAIL() << "pas de refus";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"L'URL doit commencer par https://"_s);
+  }
+  // The test server offers no metadata check: the request is not sent, and says so.
+  EXPECT_FALSE(saml->VerifierUrlMetadata(TGUID::Nouveau(), u"https://idp/metadata"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, GestionDelegations, ::testing::Bool());
