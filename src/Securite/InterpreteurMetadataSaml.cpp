@@ -24,6 +24,13 @@ TNoeudXml DescripteurFournisseurIdentite(const TDocumentXml& ADocument) {
   return {};
 }
 
+// Whether the root element has a signature child: only then is the document read a second time to check it.
+bool PorteUneSignature(const TDocumentXml& ADocument) {
+  for (const TNoeudXml& fils : ADocument.Racine().ElementsFils())
+    if (fils.NomLocal() == u"Signature" && fils.UriEspaceNoms() == QStringView(EspaceNomsSignatureXml)) return true;
+  return false;
+}
+
 IPtr<ICertificat> CertificatBase64(QString ATexte) {
   ATexte.remove(u' ').remove(u'\n').remove(u'\r').remove(u'\t');
   const auto der = QByteArray::fromBase64Encoding(ATexte.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -75,7 +82,7 @@ TResultatInterpretation TInterpreteurMetadataSaml::InterpreterOctets(const QByte
       throw Exception(InterpreteurMetadataSaml_RS_ErreurLectureXML.Texte());
     }
     // A signed document is read only when its signature holds.
-    VerifierSignatureXmlEnveloppee(AOctets);
+    if (PorteUneSignature(*document)) VerifierSignatureXmlEnveloppee(AOctets);
     document->SetEspacesNomsSelection(EspacesNomsSelection());
     const TNoeudXml descripteur = DescripteurFournisseurIdentite(*document);
     if (descripteur) LireDescripteur(descripteur, resultat);
