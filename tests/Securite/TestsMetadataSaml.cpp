@@ -1,6 +1,8 @@
 // The SAML identity provider's metadata reader, the SAML delegation settings and their service-provider part;
 // signed metadata made by xmlsec1 with an openssl-made certificate.
 #include "SecuriteEssai.h"
+#include "Securite/DeclarationsSecurite.h"
+#include "Securite/ImplParametresDelegationOidc.h"
 #include "Securite/ImplParametresDelegationSaml.h"
 #include "Securite/InterpreteurMetadataSaml.h"
 #include "Reseau/Certificats/Certificat.h"
@@ -298,4 +300,15 @@ TEST(ParametresDelegationSaml, DescripteurDuFournisseurDeService) {
   TXmlEssai vide;
   SamlEssai()->AlimenterMetadata(vide.Racine(), nullptr);
   EXPECT_TRUE(TXmlEssai::Lire(vide.Texte())->Racine().PremierElementFils().ElementsFils().isEmpty());
+}
+
+// Declared at start-up: the registry makes SAML and OpenID Connect settings from their class.
+TEST(ParametresDelegationSaml, DeclaresAuDemarrage) {
+  DeclarerMetaInfoParametresDelegation();
+  const IPtr<IInstanciateur> saml = Supports<IInstanciateur>(TParametresDelegationSaml::DeclarerMetaInfoClasse());
+  ASSERT_TRUE(saml);
+  EXPECT_TRUE(Supports<IParametresDelegationAuthentificationSaml>(saml->CreerInterface()));
+  const IPtr<IInstanciateur> oidc = Supports<IInstanciateur>(TParametresDelegationOidc::DeclarerMetaInfoClasse());
+  ASSERT_TRUE(oidc);
+  EXPECT_TRUE(Supports<IParametresDelegationAuthentificationOidc>(oidc->CreerInterface()));
 }
