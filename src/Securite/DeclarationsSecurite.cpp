@@ -2,6 +2,8 @@
 
 #include "Communication/DelegationAuthentification.h"
 #include "Securite/ImplParametresDelegationEduConnect.h"
+#include "Securite/ImplParametresDelegationOidc.h"
+#include "Securite/ImplParametresDelegationSaml.h"
 
 void DeclarerMetaInfoParametresDelegation() {
   // Each declaration attaches its instanciator once per registry: a registry finalised and made again (a console
@@ -13,4 +15,6 @@ void DeclarerMetaInfoParametresDelegation() {
   TDelegationOidcAS::DeclarerMetaInfoClasse();
   TParametresDelegationCas::DeclarerMetaInfoClasse();
   TParametresDelegationEduConnect::DeclarerMetaInfoClasse();
+  TParametresDelegationSaml::DeclarerMetaInfoClasse();
+  TParametresDelegationOidc::DeclarerMetaInfoClasse();
 }

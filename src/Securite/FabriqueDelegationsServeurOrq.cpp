@@ -5,6 +5,7 @@
 #include "Securite/FicheParametresClientCas.h"
 #include "Securite/FrameAS_DelegationAuthentification.h"
 #include "Securite/ImplFournisseurInformationsCas.h"
+#include "Securite/ImplFournisseurInformationsSaml.h"
 
 IPtr<IAttente> TFabriqueDelegationsServeurOrq::Attente() const {
   return FAttente ? FAttente : TSingletonDictionnaireExtensions::Get<IAttente>(true);
@@ -12,13 +13,15 @@ IPtr<IAttente> TFabriqueDelegationsServeurOrq::Attente() const {
 
 void TFabriqueDelegationsServeurOrq::CreerDelegations(TGestionServeurAdministreSignale* AServeur) {
   if (!AServeur || AServeur->Assistant<TGestionASDelegationsAuthentification>()) return;
-  // CAS has its provider and window; WS-Federation and SAML show their sets, which are switched on or off, assigned
-  // and deleted here, without a settings window. EduConnect and OpenID Connect get none.
+  // CAS has its provider and window; SAML its provider (settings, federation metadata, address check) without a
+  // window yet; WS-Federation shows its sets, which are switched on or off, assigned and deleted here. EduConnect
+  // and OpenID Connect get none.
   TGestionASDelegationsAuthentification::TypeInstanciateurs instanciateurs{};
   const auto identite = IPtr<IInstanciateurFournisseurInformationDelegation>(
       CreerInterface<TInstanciateurFournisseurInformationsIdentite>(AServeur).get());
   instanciateurs[daWsFed] = identite;
-  instanciateurs[daSAML] = identite;
+  instanciateurs[daSAML] = IPtr<IInstanciateurFournisseurInformationDelegation>(
+      CreerInterface<TInstanciateurFournisseurInformationsSaml>(AServeur, nullptr).get());
   const auto fenetreCas =
       IPtr<IFournisseurFrameConfigurationDelegation>(CreerInterface<TFournisseurFrameParametresDelegationCasBvk>(
           AServeur, TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true)).get());

@@ -302,8 +302,10 @@ class TFrameASDelegationAuthentification::TContenuAffectations : public TContenu
                                   TypeOptionsAffichageCellule& AOptions) override {
     TypeDelegationAuthentification protocole = daAucune;
     // A cell that cannot be chosen is drawn disabled.
-    if (Protocole(ACol, protocole) && !FFrame->EstCelluleAffectationEditable(ALigne, protocole))
+    if (Protocole(ACol, protocole) && !FFrame->EstCelluleAffectationEditable(ALigne, protocole)) {
       AOptions.FontColor = clGrayText;
+      AOptions.FTypeCellule = FFrame->AffichageCelluleAffectation(ALigne, protocole);
+    }
     AOptions.HAlign = ACol == ColonneModeLogin ? TAlignment::taLeftJustify : TAlignment::taCenter;
     return true;
   }
@@ -508,6 +510,13 @@ bool TFrameASDelegationAuthentification::EstCelluleAffectationEditable(int32_t A
   const bool accepte = ligne.EstUnEspace ? FModele->GetEspacesAcceptes(AProtocole).Contient(ligne.Espace)
                                          : FModele->GetModesDeLoginAcceptes(AProtocole).Contient(ligne.ModeDeLogin);
   return accepte && FModele->ExisteConfigurationActive(AProtocole);
+}
+
+TypeAffichageCellule TFrameASDelegationAuthentification::AffichageCelluleAffectation(
+    int32_t ALigne, TypeDelegationAuthentification AProtocole) const {
+  if (EstCelluleAffectationEditable(ALigne, AProtocole)) return TypeAffichageCellule::caa_Standard;
+  const bool coche = ALigne >= 0 && ALigne < FAffectations.size() && FAffectations[ALigne].TypeDelegation == AProtocole;
+  return coche ? TypeAffichageCellule::caa_Shade : TypeAffichageCellule::caa_Deactivated;
 }
 
 void TFrameASDelegationAuthentification::ChoisirDelegation(int32_t ALigne, TypeDelegationAuthentification AProtocole) {

@@ -117,6 +117,8 @@ class TFrameASDelegationAuthentification : public TQzSkinFrame {
   void SupprimerArticle(uint32_t AArticle);
   void BasculerActif(uint32_t AArticle);
   bool EstCelluleAffectationEditable(int32_t ALigne, TypeDelegationAuthentification AProtocole) const;
+  // How an assignment cell is drawn: a cell that cannot be chosen is greyed, shaded when it holds the check.
+  TypeAffichageCellule AffichageCelluleAffectation(int32_t ALigne, TypeDelegationAuthentification AProtocole) const;
   void ChoisirDelegation(int32_t ALigne, TypeDelegationAuthentification AProtocole);
   // Steps after the store's selection: checks, rights on the key, each active set's check, then the server.
   // Raises, in French, why the certificate is refused.

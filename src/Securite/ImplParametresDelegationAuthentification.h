@@ -101,14 +101,8 @@ struct IInstanciateurDelegationAuthentification : IInterface {
 struct IInstanciateurClientAuthentification : IInterface {
   ORQ_INTERFACE(IInstanciateurClientAuthentification, IInterface, "{C9510DF8-C67C-4343-A043-9D0BC20204F8}")
 };
-struct IParametresDelegationAuthentificationSaml : IParametresDelegationAuthentification {
-  ORQ_INTERFACE(IParametresDelegationAuthentificationSaml, IParametresDelegationAuthentification,
-                "{E41191BE-AC9F-4FDC-92BB-326E464729C6}")
-};
-struct IParametresDelegationAuthentificationOidc : IParametresDelegationAuthentification {
-  ORQ_INTERFACE(IParametresDelegationAuthentificationOidc, IParametresDelegationAuthentification,
-                "{6C005EAD-928E-459C-A0AF-26AAB59995AB}")
-};
+// IParametresDelegationAuthentificationSaml: Securite/ImplParametresDelegationSaml.h.
+// IParametresDelegationAuthentificationOidc: Securite/ImplParametresDelegationOidc.h.
 
 // The common fields, kept together so that a reading that fails can put them back.
 struct TypeChampsParametresDelegation {

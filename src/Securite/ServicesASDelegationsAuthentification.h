@@ -59,3 +59,16 @@ ORQ_INTERFACE_INVOCABLE(
      (TypeStatutContactServeur, AServeurWsFedContacte)),
     (void, SurReussiteVerificationMetadata, (const TGUID&, AIdAppel), (const TypeParamAuthWsFed&, AParamAuthWsFed),
      (TypeStatutContactServeur, AServeurWsFedContacte)))
+
+// The check of an identity provider's SAML metadata address by the server, which reads it as it would use it and
+// answers later through INotifASIntegrationSaml with the caller's call identifier.
+ORQ_INTERFACE_INVOCABLE(IServiceASIntegrationSaml, IInterface, "{30A40CC5-79B2-40B8-AA1F-7B1CDA013B4E}",
+                        (void, VerifierUrlMetadata, (const TGUID&, AIdAppel), (const TGUID&, AIdentifiant),
+                         (const QString&, ANom), (const QString&, AUrl)))
+
+ORQ_INTERFACE_INVOCABLE(
+    INotifASIntegrationSaml, IInterface, "{89FE3FE9-8FFB-4803-A301-9E22C220FE29}",
+    (void, SurErreurVerificationMetadata, (const TGUID&, AIdAppel), (const QString&, AMessage),
+     (TypeStatutContactServeur, AServeurSamlContacte)),
+    (void, SurReussiteVerificationMetadata, (const TGUID&, AIdAppel), (const QString&, AUrlLogin),
+     (const TypeListeClaims&, AClaims), (TypeStatutContactServeur, AServeurSamlContacte)))

@@ -288,3 +288,127 @@ bool TJSONUtilitaire::GetVariable(const TJSONValeur* AJSON, QStringView ANom, Ty
   ATexte = valeur->Texte();
   return true;
 }
+
+// ---- Writing ----
+
+void TJSONValeur::RemplacerPaire(const QString& ANom, std::unique_ptr<TJSONValeur> AValeur) {
+  std::erase_if(FPaires, [&](const TPaire& APaire) { return APaire.first == ANom; });
+  FPaires.emplace_back(ANom, std::move(AValeur));
+}
+
+namespace {
+
+void EcrireChaineJSON(const QString& ATexte, QString& ASortie) {
+  ASortie += u'"';
+  for (qsizetype i = 0; i < ATexte.size(); ++i) {
+    const QChar caractere = ATexte[i];
+    const char16_t c = caractere.unicode();
+    // A surrogate out of a pair is written escaped, so that the text stays valid UTF-8 once encoded.
+    const bool paire = caractere.isHighSurrogate() && i + 1 < ATexte.size() && ATexte[i + 1].isLowSurrogate();
+    if (paire) {
+      ASortie += caractere;
+      ASortie += ATexte[++i];
+      continue;
+    }
+    switch (c) {
+      case u'"': ASortie += u"\\\""; break;
+      case u'\\': ASortie += u"\\\\"; break;
+      case u'\n': ASortie += u"\\n"; break;
+      case u'\r': ASortie += u"\\r"; break;
+      case u'\t': ASortie += u"\\t"; break;
+      case u'\b': ASortie += u"\\b"; break;
+      case u'\f': ASortie += u"\\f"; break;
+      default:
+        if (c < 0x20 || caractere.isSurrogate())
+          ASortie += QStringLiteral("\\u%1").arg(static_cast<int>(c), 4, 16, QLatin1Char('0'));
+        else
+          ASortie += caractere;
+    }
+  }
+  ASortie += u'"';
+}
+
+// Recursive: documents come from the reader, which bounds their depth, or from the writing operations.
+void EcrireJSON(const TJSONValeur& AValeur, QString& ASortie) {
+  using TGenre = TJSONValeur::TGenre;
+  switch (AValeur.Genre()) {
+    case TGenre::Objet: {
+      ASortie += u'{';
+      bool premier = true;
+      for (const auto& [nom, valeur] : AValeur.Paires()) {
+        if (!premier) ASortie += u',';
+        premier = false;
+        EcrireChaineJSON(nom, ASortie);
+        ASortie += u':';
+        EcrireJSON(*valeur, ASortie);
+      }
+      ASortie += u'}';
+      break;
+    }
+    case TGenre::Tableau: {
+      ASortie += u'[';
+      bool premier = true;
+      for (const auto& element : AValeur.Elements()) {
+        if (!premier) ASortie += u',';
+        premier = false;
+        EcrireJSON(*element, ASortie);
+      }
+      ASortie += u']';
+      break;
+    }
+    case TGenre::Chaine: EcrireChaineJSON(AValeur.Texte(), ASortie); break;
+    case TGenre::Nombre: ASortie += AValeur.Texte(); break;
+    case TGenre::Vrai: ASortie += u"true"; break;
+    case TGenre::Faux: ASortie += u"false"; break;
+    case TGenre::Nul: ASortie += u"null"; break;
+  }
+}
+
+}  // namespace
+
+QString TJSONUtilitaire::ToStr(const TJSONValeur* AValeur) {
+  QString texte;
+  if (AValeur) EcrireJSON(*AValeur, texte);
+  return texte;
+}
+
+TJSONValeur* TJSONUtilitaire::AddPair(TJSONValeur* AJSON, QStringView ANom, std::unique_ptr<TJSONValeur> AValeur) {
+  const QStringView nom = ANom.trimmed();
+  if (!AValeur || !AJSON || nom.isEmpty() || AJSON->Genre() != TJSONValeur::TGenre::Objet) return nullptr;
+  TJSONValeur* conteneur = AJSON;
+  qsizetype debut = 0;
+  for (qsizetype point = nom.indexOf(u'.'); point >= 0; point = nom.indexOf(u'.', debut)) {
+    const QString partie = nom.sliced(debut, point - debut).toString();
+    TJSONValeur* suivant = conteneur->Membre(partie);
+    if (!suivant || suivant->Genre() != TJSONValeur::TGenre::Objet) {
+      conteneur->RemplacerPaire(partie, std::make_unique<TJSONValeur>(TJSONValeur::TGenre::Objet));
+      suivant = conteneur->Membre(partie);
+    }
+    conteneur = suivant;
+    debut = point + 1;
+  }
+  conteneur->RemplacerPaire(nom.sliced(debut).toString(), std::move(AValeur));
+  return conteneur;
+}
+
+TJSONValeur* TJSONUtilitaire::SetString(TJSONValeur* AJSON, QStringView ANom, const QString& ATexte) {
+  return AddPair(AJSON, ANom, std::make_unique<TJSONValeur>(TJSONValeur::TGenre::Chaine, AjusterSautsDeLigne(ATexte, tlbsLF)));
+}
+
+TJSONValeur* TJSONUtilitaire::SetCardinal(TJSONValeur* AJSON, QStringView ANom, uint32_t AValeur) {
+  return AddPair(AJSON, ANom, std::make_unique<TJSONValeur>(TJSONValeur::TGenre::Nombre, QString::number(AValeur)));
+}
+
+TJSONValeur* TJSONUtilitaire::AjouterTableau(TJSONValeur* AJSON, QStringView ANom,
+                                             std::unique_ptr<TJSONValeur> ATableau) {
+  if (!ATableau) return AJSON;
+  return AddPair(AJSON, ANom, std::move(ATableau));
+}
+
+std::unique_ptr<TJSONValeur> TJSONUtilitaire::CreerObjet(int32_t AGenre, const QString& ALibelle, int32_t APosition) {
+  auto objet = std::make_unique<TJSONValeur>(TJSONValeur::TGenre::Objet);
+  if (AGenre >= 0) SetCardinal(objet.get(), u"G", static_cast<uint32_t>(AGenre));
+  if (!ALibelle.isEmpty()) SetString(objet.get(), u"L", ALibelle);
+  if (APosition >= 0) SetCardinal(objet.get(), u"P", static_cast<uint32_t>(APosition));
+  return objet;
+}

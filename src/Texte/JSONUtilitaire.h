@@ -33,6 +33,14 @@ class TJSONValeur {
   const std::vector<std::unique_ptr<TJSONValeur>>& Elements() const { return FElements; }
   // The value of the first pair of that exact name of an object; none otherwise.
   const TJSONValeur* Membre(QStringView ANom) const;
+  TJSONValeur* Membre(QStringView ANom) {
+    return const_cast<TJSONValeur*>(static_cast<const TJSONValeur*>(this)->Membre(ANom));
+  }
+
+  // Writing: an object's pair of that name is removed (its value released) and the new one appended at the end;
+  // an array gains an element. Both take the value over.
+  void RemplacerPaire(const QString& ANom, std::unique_ptr<TJSONValeur> AValeur);
+  void AjouterElement(std::unique_ptr<TJSONValeur> AValeur) { FElements.push_back(std::move(AValeur)); }
 
   // The value of a whole text (blanks around it allowed); none when it is not JSON or nests more deeply than
   // ProfondeurMax.
@@ -92,4 +100,18 @@ class TJSONUtilitaire : public TClasseNonInstanciable {
                           const TJSONValeur*& AValeur);
   // The same, the value being a JSON string or number: its text.
   static bool GetVariable(const TJSONValeur* AJSON, QStringView ANom, TypeHttpVariable AType, QString& ATexte);
+
+  // Writing. The compact JSON text of a value (UTF-16, escaping only what JSON requires); empty for none.
+  static QString ToStr(const TJSONValeur* AValeur);
+  // Adds the pair under ANom trimmed of blanks, reaching the container by the dotted path: an intermediate part
+  // that is missing or not an object is replaced by a new empty object. An existing pair of that name goes and the
+  // new one comes last. None (and the value released) for no object, no value or an empty name; else the container.
+  static TJSONValeur* AddPair(TJSONValeur* AJSON, QStringView ANom, std::unique_ptr<TJSONValeur> AValeur);
+  // The text with its line breaks made LF.
+  static TJSONValeur* SetString(TJSONValeur* AJSON, QStringView ANom, const QString& ATexte);
+  static TJSONValeur* SetCardinal(TJSONValeur* AJSON, QStringView ANom, uint32_t AValeur);
+  // AJSON itself, untouched, for no array.
+  static TJSONValeur* AjouterTableau(TJSONValeur* AJSON, QStringView ANom, std::unique_ptr<TJSONValeur> ATableau);
+  // A descriptive object: "G" when AGenre >= 0, "L" when ALibelle is not empty, "P" when APosition >= 0.
+  static std::unique_ptr<TJSONValeur> CreerObjet(int32_t AGenre, const QString& ALibelle, int32_t APosition);
 };

@@ -6,6 +6,8 @@
 #include "Texte/XMLUtils.h"
 
 #include <QBuffer>
+#include <QProcess>
+#include <optional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -41,5 +43,19 @@ struct TFluxEssai {
     return FOctets;
   }
 };
+
+// Runs a tool (openssl, xmlsec1…) in a folder: its standard output, or nothing when it is missing or fails.
+inline std::optional<QByteArray> ExecuterOutil(const QString& AOutil, const QStringList& AArguments,
+                                               const QString& ADossier,
+                                               const QProcessEnvironment& AEnvironnement =
+                                                   QProcessEnvironment::systemEnvironment()) {
+  QProcess outil;
+  outil.setWorkingDirectory(ADossier);
+  outil.setProcessEnvironment(AEnvironnement);
+  outil.start(AOutil, AArguments);
+  if (!outil.waitForFinished(-1) || outil.exitStatus() != QProcess::NormalExit || outil.exitCode() != 0)
+    return std::nullopt;
+  return outil.readAllStandardOutput();
+}
 
 }  // namespace securite_essai

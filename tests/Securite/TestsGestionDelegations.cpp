@@ -8,6 +8,7 @@
 #include "Securite/FrameAS_DelegationAuthentification.h"
 #include "Securite/GestionASDelegationsAuthentification.h"
 #include "Securite/ImplFournisseurInformationsCas.h"
+#include "Securite/ImplFournisseurInformationsSaml.h"
 #include "ServeurEssai/ServicesDelegationsEssai.h"
 #include "ServeursAdministres/BoitesMessagesEssai.h"
 #include "ServeursAdministres/LoginEssai.h"
@@ -20,6 +21,11 @@
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "Reseau/Certificats/Certificat.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 
 using namespace serveur_essai;
@@ -236,6 +242,51 @@ TEST_P(GestionDelegations, LesParametresCasSontDemandesJusquauPremierSucces) {
   }
 }
 
+TEST_P(GestionDelegations, LeFournisseurSamlDuServeurDuProduit) {
+  TConsoleModeleEssai essai(GetParam(), true);
+  ASSERT_TRUE(essai.Connecter());
+  auto* modele = essai.Console->Serveur->Assistant<TGestionASDelegationsAuthentification>();
+  ASSERT_NE(modele, nullptr);
+  modele->Actualiser();
+  IPtr<IFournisseurInformationSamlEdition> saml;
+  for (const auto& configuration : modele->Configurations())
+    if (configuration.Protocole == daSAML)
+      saml = Supports<IFournisseurInformationSamlEdition>(configuration.FournisseurInformation);
+  ASSERT_TRUE(saml);
+  TConfigurationDelegationEssai* jeu = essai.Etat.Configuration(essai.Id(3));
+  ASSERT_NE(jeu, nullptr);
+  jeu->Saml.URLMetadataServeur = u"https://idp.academie.fr/metadata.xml"_s;
+  TypeParametresSaml parametres = saml->GetParametres();
+  EXPECT_EQ(parametres.URLMetadataServeur, u"https://idp.academie.fr/metadata.xml"_s);
+  EXPECT_EQ(parametres.IdParametres, essai.Id(3));
+  // Loaded: the server is not asked again; a record given stays.
+  jeu->Saml.URLMetadataServeur = u"https://ailleurs/metadata.xml"_s;
+  EXPECT_EQ(saml->GetParametres().URLMetadataServeur, u"https://idp.academie.fr/metadata.xml"_s);
+  parametres.IdentifiantUnique = u"urn:uid"_s;
+  saml->SetParametres(parametres);
+  EXPECT_EQ(saml->GetParametres(), parametres);
+  EXPECT_TRUE(saml->GetUrlLogin().isEmpty());
+  EXPECT_FALSE(saml->GetIndicateur());
+  EXPECT_EQ(saml->GetFederationMetadata(), essai.Etat.FederationMetadata);
+  // A new set: false from the server, asked again next time.
+  const auto nouveau = Supports<IFournisseurInformationSamlEdition>(modele->InstancierFournisseurNouvelleConfiguration(daSAML));
+  ASSERT_TRUE(nouveau);
+  EXPECT_EQ(nouveau->GetParametres(), TypeParametresSaml());
+  jeu->Description.IdParametres = TGUID();
+  EXPECT_EQ(nouveau->GetParametres().URLMetadataServeur, u"https://ailleurs/metadata.xml"_s);
+  // An address in http is refused before any exchange.
+  parametres.UrlDeService = u"http://orq.college.fr/orq"_s;
+  saml->SetParametres(parametres);
+  try {
+    saml->VerifierCertificat(nullptr);
+    FAIL() << "pas de refus";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"L'URL doit commencer par https://"_s);
+  }
+  // The test server offers no metadata check: the request is not sent, and says so.
+  EXPECT_FALSE(saml->VerifierUrlMetadata(TGUID::Nouveau(), u"https://idp/metadata"_s));
+}
+
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, GestionDelegations, ::testing::Bool());
 
 // ---- The page ----
@@ -274,6 +325,8 @@ TEST_P(PageDelegations, LignesColonnesEtActions) {
   EXPECT_FALSE(page.EstCelluleAffectationEditable(0, daCAS));
   EXPECT_FALSE(page.EstCelluleAffectationEditable(0, daWsFed));
   EXPECT_TRUE(page.EstCelluleAffectationEditable(0, daAucune));
+  EXPECT_EQ(page.AffichageCelluleAffectation(1, daCAS), TypeAffichageCellule::caa_Standard);
+  EXPECT_EQ(page.AffichageCelluleAffectation(0, daWsFed), TypeAffichageCellule::caa_Deactivated);
   EXPECT_TRUE(page.btnGestionCertificat->isEnabled());
   page.ChoisirDelegation(1, daAucune);
   EXPECT_EQ(essai.Etat.Appels.last(), u"AffecterModesDeLoginOuEspaces 5"_s);
@@ -287,6 +340,8 @@ TEST_P(PageDelegations, LignesColonnesEtActions) {
   EXPECT_FALSE(page.btnGestionCertificat->isEnabled());
   EXPECT_FALSE(page.btnImporterCertificat->isEnabled());
   EXPECT_FALSE(page.EstCelluleAffectationEditable(1, daCAS));
+  EXPECT_EQ(page.AffichageCelluleAffectation(1, daCAS), TypeAffichageCellule::caa_Deactivated);
+  EXPECT_EQ(page.AffichageCelluleAffectation(1, daAucune), TypeAffichageCellule::caa_Standard);
 
   // A protocol row deletes nothing; a set row asks, then deletes that set by its identifier.
   page.SupprimerArticle(page.Table().LignesAffichees()[0].FNumero);
@@ -482,3 +537,154 @@ TEST(FicheIdentificationCas, LeDialogueMontreLesParametresDonnes) {
 }
 
 }  // namespace
+
+// ---- Certificates made by openssl, chosen on the page and checked by the CAS window ----
+
+namespace {
+
+// A root, then certificates it signs, made by the openssl tool in a folder of their own: for "localhost" with
+// serverAuth, for another host, and one whose validity ended in 2020. The stores point at that folder, the root
+// approved by the machine and the user.
+class CertificatsOpenssl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDossier.isValid());
+    DefinirRacinesMagasinsCertificats(Chemin(u"utilisateur"_s), Chemin(u"machine"_s));
+    if (!Openssl({u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, u"ac.key"_s, u"-out"_s,
+                  u"ac.pem"_s, u"-days"_s, u"3"_s, u"-subj"_s, u"/CN=Autorite essai"_s, u"-addext"_s,
+                  u"basicConstraints=critical,CA:TRUE"_s, u"-addext"_s, u"keyUsage=critical,keyCertSign,cRLSign"_s}))
+      GTEST_SKIP() << "outil openssl absent";
+    Ecrire(u"index.txt"_s, {});
+    Ecrire(u"serial"_s, "1000\n");
+    Ecrire(u"ac.cnf"_s,
+           "[ca]\ndefault_ca=ac\n[ac]\ndatabase=index.txt\nnew_certs_dir=.\ncertificate=ac.pem\nprivate_key=ac.key\n"
+           "serial=serial\ndefault_md=sha256\npolicy=politique\ncopy_extensions=none\nunique_subject=no\n"
+           "x509_extensions=serveur\n[politique]\ncommonName=supplied\n[serveur]\nbasicConstraints=CA:FALSE\n"
+           "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\nsubjectAltName=DNS:$ENV::HOTE\n");
+    ASSERT_TRUE(Signer(u"localhost"_s, {u"-days"_s, u"3"_s}));
+    ASSERT_TRUE(Signer(u"ailleurs.test"_s, {u"-days"_s, u"3"_s}));
+    ASSERT_TRUE(Signer(u"expire"_s, {u"-startdate"_s, u"20200101000000Z"_s, u"-enddate"_s, u"20200102000000Z"_s}));
+    const IPtr<ICertificat> racine = ChargerCertificatPem(Lire(u"ac.pem"_s));
+    OuvrirMagasinCertificats(u"ROOT"_s, true)->Ajouter(racine.get());
+    OuvrirMagasinCertificats(u"ROOT"_s, false)->Ajouter(racine.get());
+  }
+  void TearDown() override { DefinirRacinesMagasinsCertificats(QString(), QString()); }
+
+  QString Chemin(const QString& ANom) const { return FDossier.filePath(ANom); }
+  void Ecrire(const QString& ANom, const QByteArray& AOctets) {
+    QFile fichier(Chemin(ANom));
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write(AOctets);
+  }
+  QByteArray Lire(const QString& ANom) const {
+    QFile fichier(Chemin(ANom));
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+  }
+  bool Openssl(const QStringList& AArguments, const QString& AHote = QString()) {
+    QProcess openssl;
+    openssl.setWorkingDirectory(FDossier.path());
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(u"HOTE"_s, AHote.isEmpty() ? u"localhost"_s : AHote);
+    openssl.setProcessEnvironment(environnement);
+    openssl.start(u"openssl"_s, AArguments);
+    if (!openssl.waitForFinished(-1)) return false;
+    FSortie = openssl.readAllStandardOutput();
+    return openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+  }
+  // A key, a request and the root's signature: ANom.key, ANom.pem and ANom.p12 (password "x").
+  bool Signer(const QString& ANom, const QStringList& ADates) {
+    const QString hote = ANom == u"expire"_s ? u"localhost"_s : ANom;
+    return Openssl({u"req"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, ANom + u".key"_s, u"-out"_s,
+                    ANom + u".csr"_s, u"-subj"_s, u"/CN="_s + hote}) &&
+           Openssl(QStringList{u"ca"_s, u"-batch"_s, u"-config"_s, u"ac.cnf"_s, u"-notext"_s, u"-in"_s, ANom + u".csr"_s,
+                               u"-out"_s, ANom + u".pem"_s} + ADates, hote) &&
+           Openssl({u"pkcs12"_s, u"-export"_s, u"-inkey"_s, ANom + u".key"_s, u"-in"_s, ANom + u".pem"_s, u"-out"_s,
+                    ANom + u".p12"_s, u"-passout"_s, u"pass:x"_s});
+  }
+  IPtr<ICertificat> AvecCle(const QString& ANom) {
+    return OuvrirPfx(Lire(ANom + u".p12"_s), TypeMotDePasseOffusque::Create(u"x"_s),
+                     TypeOptionStockageClesPriveesPfx::oscUtilisateur, false)
+        ->Certificats()
+        .first();
+  }
+  // The SHA-1 thumbprint as openssl prints it.
+  QByteArray EmpreinteOpenssl(const QString& ANom) {
+    if (!Openssl({u"x509"_s, u"-noout"_s, u"-fingerprint"_s, u"-sha1"_s, u"-in"_s, ANom + u".pem"_s})) return {};
+    return QByteArray::fromHex(FSortie.mid(FSortie.indexOf('=') + 1).trimmed().replace(':', ""));
+  }
+
+  QTemporaryDir FDossier;
+  QByteArray FSortie;
+};
+
+}  // namespace
+
+TEST_F(CertificatsOpenssl, LaPageEnvoieLeBonEtRefuseLesAutresEnFrancais) {
+  TConsoleModeleEssai essai(true, true);
+  essai.Etat.Protocole(daCAS)->Configurations[0].UrlDeService = u"https://localhost/orq"_s;
+  ASSERT_TRUE(essai.Connecter());
+  essai.Console->Serveur->Assistant<TGestionASDelegationsAuthentification>()->Actualiser();
+  TFrameDelegationAuthentificationBvk page(nullptr, essai.Console->Serveur.get(), nullptr, nullptr, nullptr,
+                                           {ML_ModeAdministratif, ML_ModeEnseignant}, {}, QString(), QString());
+  page.EditObjetCertificat->setText(u"CN=ancien"_s);
+  const QByteArray empreinte = essai.Etat.EmpreinteCertificat;
+  const struct {
+    IPtr<ICertificat> Certificat;
+    QString Debut;
+  } refus[] = {
+      {ChargerCertificatPem(Lire(u"localhost.pem"_s)),
+       u"Le certificat ne convient pas car il n'y a pas de clé privée associée."_s},
+      {AvecCle(u"expire"_s), u"Le certificat n'est valide que du "_s},
+      {AvecCle(u"ailleurs.test"_s),
+       u"Le certificat ne convient pas car il ne correspond pas à l'url de service : ENT du collège"_s},
+  };
+  for (const auto& r : refus) {
+    page.ChoisirCertificat = [&] { return r.Certificat; };
+    page.btnGestionCertificatClick();
+    ASSERT_FALSE(essai.Boites->Boites->Messages.isEmpty());
+    EXPECT_TRUE(essai.Boites->Boites->Messages.last().startsWith(r.Debut)) << essai.Boites->Boites->Messages.last().toStdString();
+    EXPECT_EQ(page.EditObjetCertificat->text(), u"CN=ancien"_s);
+    EXPECT_EQ(essai.Etat.EmpreinteCertificat, empreinte);
+  }
+
+  // Imported into the machine's "MY" store, then chosen there: the server gets its SHA-1, and its key file is
+  // left to its owner and the servers' group.
+  const IPtr<IMagasinCertificats> my = OuvrirMagasinCertificats(u"MY"_s, true);
+  my->Ajouter(AvecCle(u"localhost"_s).get());
+  page.ChoisirCertificat = [&] { return my->Certificats().first(); };
+  const qsizetype messages = essai.Boites->Boites->Messages.size();
+  page.btnGestionCertificatClick();
+  EXPECT_EQ(essai.Boites->Boites->Messages.size(), messages) << essai.Boites->Boites->Messages.last().toStdString();
+  EXPECT_EQ(essai.Etat.EmpreinteCertificat, EmpreinteOpenssl(u"localhost"_s));
+  EXPECT_EQ(page.EditObjetCertificat->text(), THlpCertificat::ObjetDeCertificat(my->Certificats().first().get()));
+  QDirIterator cles(Chemin(u"machine/MY"_s), {u"*.key"_s}, QDir::Files);
+  int nombreCles = 0;
+  while (cles.hasNext()) {
+    const QFileInfo info(cles.next());
+    ++nombreCles;
+    EXPECT_FALSE(info.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::WriteGroup))
+        << info.filePath().toStdString();
+  }
+  EXPECT_EQ(nombreCles, 1);
+}
+
+TEST_F(CertificatsOpenssl, LaFenetreCasDemandeAvantDAbandonnerLeCertificat) {
+  TypeParametresCas parametres;
+  parametres.UrlDeService = u"https://localhost/orq"_s;
+  for (const bool oui : {false, true}) {
+    TFenetreCasEssai essai(parametres);
+    essai.Boites.Boites->ReponseOui = oui;
+    essai.Fenetre->Initialiser(QString(), AvecCle(u"localhost"_s), QString());
+    EXPECT_TRUE(essai.Fenetre->PeutFermerAvecOk());
+    EXPECT_TRUE(essai.Boites.Boites->Questions.isEmpty());
+    essai.Fenetre->EditUrlService->setText(u"https://ailleurs.test/orq"_s);
+    EXPECT_EQ(essai.Fenetre->PeutFermerAvecOk(), oui);
+    ASSERT_EQ(essai.Boites.Boites->Questions.size(), 1);
+    EXPECT_TRUE(essai.Boites.Boites->Questions[0].startsWith(
+        u"L'url de service a été modifiée. Le certificat actuellement sélectionné ne pourra pas être utilisé."_s));
+    EXPECT_TRUE(essai.Boites.Boites->Questions[0].endsWith(u"Souhaitez-vous continuer?"_s));
+    // No puts the address back and keeps the certificate; Yes lets it go.
+    EXPECT_EQ(essai.Fenetre->EditUrlService->text(), oui ? u"https://ailleurs.test/orq"_s : u"https://localhost/orq"_s);
+    EXPECT_EQ(essai.Fenetre->CertificatAbandonne(), oui);
+  }
+}

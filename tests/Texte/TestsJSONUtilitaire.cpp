@@ -1,5 +1,6 @@
 #include "Texte/JSONUtilitaire.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,3 +116,76 @@ TEST(JSONUtilitaire, LesVariablesTypeesExigentLeurTypeEtUneValeur) {
 }
 
 }  // namespace
+
+// ---- Writing ----
+
+namespace {
+
+QString Texte(const TJSONValeur* AValeur) { return TJSONUtilitaire::ToStr(AValeur); }
+
+}  // namespace
+
+TEST(JSONUtilitaireEcriture, AddPairParCheminPointe) {
+  auto objet = ObjetJson("{\"a\":1,\"z\":true}");
+  // A numeric "a" on the path is replaced by an object, which moves to the end.
+  TJSONValeur* conteneur = TJSONUtilitaire::SetString(objet.get(), u"a.b", QStringLiteral("x"));
+  ASSERT_NE(conteneur, nullptr);
+  EXPECT_EQ(conteneur, TJSONUtilitaire::Membre(objet.get(), u"a"));
+  EXPECT_EQ(Texte(objet.get()), u"{\"z\":true,\"a\":{\"b\":\"x\"}}");
+  // A name with blanks around it is stored trimmed; the untrimmed name no longer finds it.
+  TJSONUtilitaire::SetCardinal(objet.get(), u" c ", 7);
+  uint32_t c = 0;
+  EXPECT_TRUE(TJSONUtilitaire::GetCardinal(objet.get(), u"c", c));
+  EXPECT_EQ(c, 7u);
+  EXPECT_FALSE(TJSONUtilitaire::GetCardinal(objet.get(), u" c ", c));
+  // A replaced member moves to the end, the first pair of a duplicate included.
+  TJSONUtilitaire::SetString(objet.get(), u"z", QStringLiteral("l1\r\nl2\rl3"));
+  EXPECT_EQ(Texte(objet.get()), u"{\"a\":{\"b\":\"x\"},\"c\":7,\"z\":\"l1\\nl2\\nl3\"}");
+  // Nothing to add to, nothing to add, or no name.
+  EXPECT_EQ(TJSONUtilitaire::SetString(nullptr, u"a", QStringLiteral("x")), nullptr);
+  EXPECT_EQ(TJSONUtilitaire::SetString(objet.get(), u"  ", QStringLiteral("x")), nullptr);
+  EXPECT_EQ(TJSONUtilitaire::AddPair(objet.get(), u"a", nullptr), nullptr);
+  EXPECT_EQ(TJSONUtilitaire::AjouterTableau(objet.get(), u"t", nullptr), objet.get());
+  auto tableau = std::make_unique<TJSONValeur>(TGenreJson::Tableau);
+  tableau->AjouterElement(TJSONUtilitaire::CreerObjet(1, QStringLiteral("L"), 2));
+  EXPECT_EQ(TJSONUtilitaire::AjouterTableau(objet.get(), u"t", std::move(tableau)), objet.get());
+  EXPECT_TRUE(Texte(objet.get()).endsWith(u",\"t\":[{\"G\":1,\"L\":\"L\",\"P\":2}]}"));
+}
+
+TEST(JSONUtilitaireEcriture, CreerObjetEtToStr) {
+  EXPECT_EQ(Texte(TJSONUtilitaire::CreerObjet(-1, QString(), -1).get()), u"{}");
+  EXPECT_EQ(Texte(TJSONUtilitaire::CreerObjet(0, QString(), -1).get()), u"{\"G\":0}");
+  EXPECT_EQ(Texte(nullptr), QString());
+  // Escapes, a lone surrogate, a pair kept whole, numbers as written: read back to the same text.
+  const auto objet = ObjetJson(
+      "{\"e\":\"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\ud800x\\ud83d\\ude00\",\"n\":[-0.5e+3,4294967296,null,false,{}]}");
+  const QString texte = Texte(objet.get());
+  EXPECT_EQ(texte, u"{\"e\":\"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\ud800x\U0001F600\",\"n\":[-0.5e+3,4294967296,null,false,{}]}");
+  EXPECT_EQ(Texte(TJSONUtilitaire::Parse(texte).get()), texte);
+}
+
+// jq reads what ToStr writes as the same value as the text it came from.
+TEST(JSONUtilitaireEcriture, JqLitLaMemeValeur) {
+  const auto normaliser = [](const QByteArray& ATexte) {
+    QProcess jq;
+    jq.start(QStringLiteral("jq"), {QStringLiteral("-cS"), QStringLiteral(".")});
+    if (!jq.waitForStarted()) return QByteArray("absent");
+    jq.write(ATexte);
+    jq.closeWriteChannel();
+    jq.waitForFinished(-1);
+    return jq.exitCode() == 0 ? jq.readAllStandardOutput() : QByteArray("erreur");
+  };
+  const QByteArray source =
+      "{\"a\": {\"b\": [1, 2.5, -3e2, \"\u00e9t\u00e9 \u20ac\"]}, \"c\": \"l1\\nl2\\t\\\"\\\\\", \"d\": null, "
+      "\"e\": [true, false, {}], \"f\": \"\\u001f\\ud83d\\ude00\"}";
+  const QByteArray attendu = normaliser(source);
+  if (attendu == "absent") GTEST_SKIP() << "outil jq absent";
+  auto objet = TJSONUtilitaire::Parse(QString::fromUtf8(source));
+  ASSERT_TRUE(objet);
+  EXPECT_EQ(normaliser(TJSONUtilitaire::ToStr(objet.get()).toUtf8()), attendu);
+  TJSONUtilitaire::SetString(objet.get(), u"g.h", QStringLiteral("ajouté\r\n"));
+  const QByteArray ecrit = TJSONUtilitaire::ToStr(objet.get()).toUtf8();
+  QByteArray attenduAvecAjout = attendu.trimmed();
+  attenduAvecAjout.chop(1);
+  EXPECT_EQ(normaliser(ecrit).trimmed(), attenduAvecAjout + ",\"g\":{\"h\":\"ajouté\\n\"}}");
+}

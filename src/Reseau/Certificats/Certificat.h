@@ -44,6 +44,7 @@ ORQ_TEXTE(Certificat_RS_NomIncorrect_S, "Le nom distinctif \"%0:s\" est incorrec
 ORQ_TEXTE(Certificat_RS_EchecSetDroits_DS,
           "Impossible de modifier les droits du conteneur de la clé privée du certificat importé [0x%0:.8x] : %1:s")
 ORQ_TEXTE(Certificat_RS_EchecSignatureXml_S, "Impossible de signer le document XML : %0:s")
+ORQ_TEXTE(Certificat_RS_SignatureXmlInvalide_S, "La signature du document XML n'est pas valide : %0:s")
 ORQ_TEXTE(Certificat_RS_AlgorithmeXmlNonGere_S, "L'algorithme de signature XML \"%0:s\" n'est pas géré.")
 // The verdicts of a certificate's chain, as the certificate viewer shows them.
 ORQ_TEXTE(Certificat_RS_ChaineExpiree, "Un certificat de la chaîne a expiré.")
@@ -189,13 +190,13 @@ struct IMagasinCertificats : IInterface {
   virtual IPtr<ICertificat> ChercherParEmetteurEtNumeroSerie(const QString& emetteur, const QByteArray& numeroSerie) = 0;
 };
 
-// One key of a JSON Web Key set: whether the key can be used, its identifier, and the check of a signature made
-// with it (raising when it is not valid). The keys themselves come with the single sign-on support; the one built
-// on a certificate checks with its VerifierSignature.
+// One key of a JSON Web Key set: whether it is a signature key, its identifier ("kid"), and the check of a
+// signature made with it, which raises when the signature is not valid. The keys are built by the OpenID Connect
+// key-set reader (Securite); the one built on a certificate checks with the certificate's VerifierSignature.
 struct IJwk : IInterface {
   ORQ_INTERFACE(IJwk, IInterface, "{A97A32D1-9F50-48D7-B4D4-912796624381}")
-  virtual bool EstValide() = 0;
-  virtual QString Identifiant() = 0;
+  virtual bool EstSignature() = 0;
+  virtual QString GetKid() = 0;
   virtual void VerifierSignature(const QByteArray& donnees, const QByteArray& signature,
                                  TypePseudoHandleCrypto algorithme) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "Reseau/Certificats/Certificat.h"
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -18,6 +19,7 @@
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
 
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -155,4 +157,111 @@ void SignerSignatureXml(TNoeudXml signature, const QString& methodeSignature, co
   xmlSecPtrListDestroy(transforms);
   if (!ok) Lever(GDerniereErreur.isEmpty() ? QStringLiteral("xmlSecDSigCtxSign") : GDerniereErreur);
   ERR_clear_error();
+}
+
+namespace {
+
+[[noreturn]] void LeverVerification(const QString& raison) {
+  ERR_clear_error();
+  throw Exception(Certificat_RS_SignatureXmlInvalide_S, {raison});
+}
+
+struct TLibererDocumentSigne {
+  void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+};
+
+// The public key of the first certificate of <KeyInfo><X509Data>, as a key of the engine.
+xmlSecKeyPtr CleDuCertificatDeSignature(xmlNodePtr signature) {
+  xmlNodePtr infosCle = Fils(signature, xmlSecNodeKeyInfo);
+  xmlNodePtr donnees = infosCle ? xmlSecFindChild(infosCle, xmlSecNodeX509Data, xmlSecDSigNs) : nullptr;
+  xmlNodePtr noeud = donnees ? xmlSecFindChild(donnees, xmlSecNodeX509Certificate, xmlSecDSigNs) : nullptr;
+  if (!noeud) LeverVerification(QStringLiteral("aucun certificat dans <KeyInfo>"));
+  xmlChar* contenu = xmlNodeGetContent(noeud);
+  QByteArray base64(reinterpret_cast<const char*>(contenu ? contenu : Xml("")));
+  xmlFree(contenu);
+  base64.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
+  const auto decodage = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+  const IPtr<ICertificat> certificat = decodage ? ChargerCertificatDer(*decodage) : nullptr;
+  if (!certificat) LeverVerification(QStringLiteral("certificat illisible dans <KeyInfo>"));
+  EVP_PKEY* publique = X509_get_pubkey(static_cast<X509*>(certificat->Contexte(false)));
+  if (!publique) LeverVerification(Certificat_RS_ClePubliqueInaccessible.Texte());
+  xmlSecKeyPtr cle = xmlSecKeyCreate();
+  xmlSecKeyDataPtr donneesCle = xmlSecOpenSSLEvpKeyAdopt(publique);
+  if (!donneesCle) EVP_PKEY_free(publique);
+  if (!cle || !donneesCle || xmlSecKeySetValue(cle, donneesCle) < 0) {
+    if (donneesCle) xmlSecKeyDataDestroy(donneesCle);
+    if (cle) xmlSecKeyDestroy(cle);
+    LeverVerification(GDerniereErreur);
+  }
+  return cle;
+}
+
+// The signature must cover the root element, through its one reference.
+void VerifierReferenceRacine(xmlNodePtr signature, xmlNodePtr racine) {
+  xmlNodePtr infos = Fils(signature, xmlSecNodeSignedInfo);
+  int references = 0;
+  QString uri;
+  for (xmlNodePtr r = infos ? infos->children : nullptr; r; r = r->next)
+    if (r->type == XML_ELEMENT_NODE && xmlSecCheckNodeName(r, xmlSecNodeReference, xmlSecDSigNs)) {
+      ++references;
+      xmlChar* valeur = xmlGetProp(r, Xml("URI"));
+      uri = QString::fromUtf8(reinterpret_cast<const char*>(valeur ? valeur : Xml("")));
+      xmlFree(valeur);
+    }
+  QString id;
+  for (const char* nom : {"ID", "Id", "id"}) {
+    xmlChar* valeur = xmlGetProp(racine, Xml(nom));
+    if (valeur && id.isEmpty()) id = QString::fromUtf8(reinterpret_cast<const char*>(valeur));
+    xmlFree(valeur);
+  }
+  if (references != 1 || !(uri.isEmpty() || (!id.isEmpty() && uri == u'#' + id)))
+    LeverVerification(QStringLiteral("la signature ne porte pas sur l'élément racine"));
+}
+
+}  // namespace
+
+bool VerifierSignatureXmlEnveloppee(const QByteArray& octets) {
+  static std::mutex verrou;
+  std::lock_guard garde(verrou);
+  GDerniereErreur.clear();
+  if (octets.size() > INT32_MAX) LeverVerification(QStringLiteral("> 2 Go"));
+  // No network, no DTD loaded, no entity replaced; blanks kept, since they are signed.
+  std::unique_ptr<xmlDoc, TLibererDocumentSigne> document(xmlReadMemory(
+      octets.constData(), static_cast<int>(octets.size()), nullptr, nullptr,
+      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  if (!document) LeverVerification(QStringLiteral("document mal formé"));
+  if (document->intSubset || document->extSubset) LeverVerification(DocumentXml_RS_DtdRefusee.Texte());
+  xmlNodePtr racine = xmlDocGetRootElement(document.get());
+  xmlNodePtr signature = racine ? Fils(racine, xmlSecNodeSignature) : nullptr;
+  if (!signature) return false;
+  if (!Initialiser()) LeverVerification(QStringLiteral("xmlsec"));
+  VerifierReferenceRacine(signature, racine);
+  xmlSecKeyPtr cle = CleDuCertificatDeSignature(signature);
+  static const xmlChar* identifiants[] = {Xml("ID"), Xml("Id"), Xml("id"), nullptr};
+  xmlSecAddIDs(document.get(), racine, identifiants);
+
+  xmlSecDSigCtxPtr contexte = xmlSecDSigCtxCreate(nullptr);
+  xmlSecPtrListPtr transforms = xmlSecPtrListCreate(xmlSecTransformIdListId);
+  if (!contexte || !transforms) {
+    if (contexte) xmlSecDSigCtxDestroy(contexte);
+    if (transforms) xmlSecPtrListDestroy(transforms);
+    xmlSecKeyDestroy(cle);
+    LeverVerification(GDerniereErreur);
+  }
+  contexte->signKey = cle;  // the context frees it
+  contexte->enabledReferenceUris = static_cast<xmlSecTransformUriType>(xmlSecTransformUriTypeEmpty |
+                                                                       xmlSecTransformUriTypeSameDocument);
+  for (xmlSecTransformId id : {xmlSecTransformEnvelopedId, xmlSecTransformInclC14NId, xmlSecTransformInclC14NWithCommentsId,
+                               xmlSecTransformInclC14N11Id, xmlSecTransformExclC14NId, xmlSecTransformExclC14NWithCommentsId,
+                               xmlSecTransformSha1Id, xmlSecTransformSha256Id, xmlSecTransformSha384Id,
+                               xmlSecTransformSha512Id})
+    xmlSecPtrListAdd(transforms, const_cast<void*>(static_cast<const void*>(id)));
+  contexte->enabledReferenceTransforms = transforms;
+  const bool verifiee = xmlSecDSigCtxVerify(contexte, signature) >= 0 && contexte->status == xmlSecDSigStatusSucceeded;
+  contexte->enabledReferenceTransforms = nullptr;
+  xmlSecDSigCtxDestroy(contexte);
+  xmlSecPtrListDestroy(transforms);
+  if (!verifiee) LeverVerification(GDerniereErreur.isEmpty() ? QStringLiteral("empreinte ou valeur de signature fausse") : GDerniereErreur);
+  ERR_clear_error();
+  return true;
 }

@@ -13,3 +13,11 @@
 // cle is the library's private key (EVP_PKEY*), certificat its certificate (X509*), written in <KeyInfo>.
 void SignerSignatureXml(TNoeudXml signature, const QString& methodeSignature, const QString& canonisation,
                         void* certificat, void* cle);
+
+// Whether the document's root element carries an enveloped XML signature (a <Signature> child of the signature
+// namespace). When it does, the signature is checked with the public key of the certificate written in its
+// <KeyInfo>: its single reference must name the root element (URI "" or "#" and the root's ID), only the
+// enveloped and canonicalisation transforms are followed, nothing outside the document is read. A signature that
+// does not verify raises "La signature du document XML n'est pas valide : …"; any certificate is trusted, the
+// caller judges it.
+bool VerifierSignatureXmlEnveloppee(const QByteArray& octets);
