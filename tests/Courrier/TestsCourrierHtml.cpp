@@ -6,6 +6,7 @@
 #include "support/FuseauHoraire.h"
 #include "support/MessageLeve.h"
 #include "support/OraclePython.h"
+#include "NomCasEssai.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, PieceJointe,
                                            CasPieceJointe{u"releve.2026.pdf"_s, u"application/octet-stream"_s},
                                            CasPieceJointe{u"photo.jpeg"_s, u"image/jpeg"_s},
                                            CasPieceJointe{u"sans extension"_s, u"application/octet-stream"_s},
-                                           CasPieceJointe{u"a.exe"_s, u"application/x-msdownload"_s}));
+                                           CasPieceJointe{u"a.exe"_s, u"application/x-msdownload"_s}),
+                         ORQ_NOMS_CAS(CasPieceJointe, Nom));
 
 TEST(CourrierHtml, LeNomDeFichierDUnePieceJointePerdSesBlancsEtSesGuillemets) {
   TCourrierHtml courrier(u"B"_s);
@@ -256,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasAdresses{u"\"ouvert"_s, false, {}},
                       CasAdresses{u"<a@b.fr;c@d.fr>"_s, false, {}},
                       CasAdresses{u"a@b.fr\r\nBcc: c@d.fr"_s, false, {}},
-                      CasAdresses{u"a@b.fr / c@d.fr , e@f.fr"_s, true, {u"a@b.fr"_s, u"c@d.fr"_s, u"e@f.fr"_s}}));
+                      CasAdresses{u"a@b.fr / c@d.fr , e@f.fr"_s, true, {u"a@b.fr"_s, u"c@d.fr"_s, u"e@f.fr"_s}}),
+                         ORQ_NOMS_CAS(CasAdresses, Saisie));
 
 TEST(CourrierHtml, UneSaisieMalFormeeLeveLeMessageDeLAdresse) {
   EXPECT_EQ(MessageLeve<Exception>([] { TCourrierHtml::ConstruireNomsEtAdressesEMail({}, {}, u"a@b"_s); }),
