@@ -1,29 +1,31 @@
 #pragma once
-// Readable names for the cases of a parameterised test: the case's text with its accents dropped and every other
-// sign made "_", then its index so that two texts alike in letters stay apart ("x_pdf_0", "vide_3").
+// How a case of a parameterised test prints: its text, readable, one line (control characters written as
+// "\r", "\n" or "\xNN"), "(vide)" for none. The test's listing shows it, and the test runner names the case by it.
 
 #include <QString>
-#include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
 #include <string>
 
-inline std::string NomCasEssai(const QString& ATexte, size_t AIndex) {
-  std::string nom;
-  for (const QChar c : ATexte.normalized(QString::NormalizationForm_D)) {
-    if (c.isMark()) continue;
-    const bool lettre = c.unicode() < 128 && c.isLetterOrNumber();
-    if (lettre) {
-      nom += static_cast<char>(c.unicode());
-    } else if (!nom.empty() && nom.back() != '_') {
-      nom += '_';
-    }
-    if (nom.size() >= 40) break;
+inline void ImprimerTexteCas(const QString& ATexte, std::ostream* AFlux) {
+  if (ATexte.isEmpty()) {
+    *AFlux << "(vide)";
+    return;
   }
-  while (!nom.empty() && nom.back() == '_') nom.pop_back();
-  if (nom.empty()) nom = "vide";
-  return nom + '_' + std::to_string(AIndex);
+  std::string texte;
+  for (const char c : ATexte.toStdString()) {
+    if (c == '\r') {
+      texte += "\\r";
+    } else if (c == '\n') {
+      texte += "\\n";
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+      texte += code;
+    } else {
+      texte += c;
+    }
+  }
+  *AFlux << texte;
 }
-
-// The name generator of INSTANTIATE_TEST_SUITE_P for cases whose member AMembre holds the text to name them by.
-#define ORQ_NOMS_CAS(TypeCas, AMembre) \
-  [](const ::testing::TestParamInfo<TypeCas>& AInfo) { return NomCasEssai(AInfo.param.AMembre, AInfo.index); }

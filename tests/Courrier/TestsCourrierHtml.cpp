@@ -132,6 +132,8 @@ struct CasPieceJointe {
   QString TypeMedia;
 };
 
+void PrintTo(const CasPieceJointe& ACas, std::ostream* AFlux) { ImprimerTexteCas(ACas.Nom, AFlux); }
+
 class PieceJointe : public ::testing::TestWithParam<CasPieceJointe> {};
 
 TEST_P(PieceJointe, PrendLeTypeDeLExtensionApresLePremierPoint) {
@@ -149,8 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, PieceJointe,
                                            CasPieceJointe{u"releve.2026.pdf"_s, u"application/octet-stream"_s},
                                            CasPieceJointe{u"photo.jpeg"_s, u"image/jpeg"_s},
                                            CasPieceJointe{u"sans extension"_s, u"application/octet-stream"_s},
-                                           CasPieceJointe{u"a.exe"_s, u"application/x-msdownload"_s}),
-                         ORQ_NOMS_CAS(CasPieceJointe, Nom));
+                                           CasPieceJointe{u"a.exe"_s, u"application/x-msdownload"_s}));
 
 TEST(CourrierHtml, LeNomDeFichierDUnePieceJointePerdSesBlancsEtSesGuillemets) {
   TCourrierHtml courrier(u"B"_s);
@@ -229,6 +230,8 @@ struct CasAdresses {
   QStringList Adresses;
 };
 
+void PrintTo(const CasAdresses& ACas, std::ostream* AFlux) { ImprimerTexteCas(ACas.Saisie, AFlux); }
+
 class AdressesSaisies : public ::testing::TestWithParam<CasAdresses> {};
 
 TEST_P(AdressesSaisies, DonnentLesAdressesAvecLeNom) {
@@ -258,8 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasAdresses{u"\"ouvert"_s, false, {}},
                       CasAdresses{u"<a@b.fr;c@d.fr>"_s, false, {}},
                       CasAdresses{u"a@b.fr\r\nBcc: c@d.fr"_s, false, {}},
-                      CasAdresses{u"a@b.fr / c@d.fr , e@f.fr"_s, true, {u"a@b.fr"_s, u"c@d.fr"_s, u"e@f.fr"_s}}),
-                         ORQ_NOMS_CAS(CasAdresses, Saisie));
+                      CasAdresses{u"a@b.fr / c@d.fr , e@f.fr"_s, true, {u"a@b.fr"_s, u"c@d.fr"_s, u"e@f.fr"_s}}));
 
 TEST(CourrierHtml, UneSaisieMalFormeeLeveLeMessageDeLAdresse) {
   EXPECT_EQ(MessageLeve<Exception>([] { TCourrierHtml::ConstruireNomsEtAdressesEMail({}, {}, u"a@b"_s); }),

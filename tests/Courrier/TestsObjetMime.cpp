@@ -21,6 +21,8 @@ struct CasEntete {
   QString Attendu;
 };
 
+void PrintTo(const CasEntete& ACas, std::ostream* AFlux) { ImprimerTexteCas(ACas.Entree, AFlux); }
+
 class EncodageEntete : public ::testing::TestWithParam<CasEntete> {};
 
 TEST_P(EncodageEntete, DonneLaLigneAttendue) {
@@ -45,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasEntete{u"Subject: a =?x?Q?y?= b"_s, false, u"Subject: a =?utf-8?Q?=3D=3Fx=3FQ=3Fy=3F=3D?= b"_s},
         // A quoted display name: encoded from quote to quote, the address plain.
         CasEntete{u"\"Éric Dupont\" <eric@exemple.fr>"_s, true,
-                  u"=?utf-8?Q?=22=C3=89ric=20Dupont=22?= <eric@exemple.fr>"_s}),
-                         ORQ_NOMS_CAS(CasEntete, Entree));
+                  u"=?utf-8?Q?=22=C3=89ric=20Dupont=22?= <eric@exemple.fr>"_s}));
 
 TEST(EncodageEntete, UnMotEncodeTropLongEstCoupeEntreDeuxCaracteres) {
   const QString objet = u"Subject: "_s + QString(40, u'é');
