@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 struct TEtatMagasin {
   QMutex Verrou;
@@ -139,6 +141,31 @@ QStringList TMagasinRegistre::NomsValeurs(TypeRucheRegistre ARuche, const QStrin
   if (LireRuche(FichierRuche(ARuche), ruche) != TLecture::Lue) return {};
   const QString cle = CleTrouvee(ruche, ACle);
   return cle.isEmpty() ? QStringList() : ruche.value(cle).toObject().keys();
+}
+
+QStringList TMagasinRegistre::NomsSousCles(TypeRucheRegistre ARuche, const QString& ACle) {
+  QJsonObject ruche;
+  if (LireRuche(FichierRuche(ARuche), ruche) != TLecture::Lue) return {};
+  // Keys are written with or without their leading "\\": both name the same key.
+  const auto sansRacine = [](QString ACheminCle) {
+    while (ACheminCle.startsWith(u'\\')) ACheminCle.remove(0, 1);
+    while (ACheminCle.endsWith(u'\\')) ACheminCle.chop(1);
+    return ACheminCle;
+  };
+  const QString prefixe = sansRacine(ACle) + u'\\';
+  QStringList noms;
+  for (auto it = ruche.begin(); it != ruche.end(); ++it) {
+    const QString cle = sansRacine(it.key());
+    if (!it.value().isObject() || !cle.startsWith(prefixe, Qt::CaseInsensitive)) continue;
+    const QString nom = cle.mid(prefixe.size()).section(u'\\', 0, 0);
+    if (nom.isEmpty()) continue;
+    const bool dejaLa = std::any_of(noms.cbegin(), noms.cend(),
+                                    [&](const QString& n) { return n.compare(nom, Qt::CaseInsensitive) == 0; });
+    if (!dejaLa) noms.append(nom);
+  }
+  std::sort(noms.begin(), noms.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  return noms;
 }
 
 bool TMagasinRegistre::SupprimerValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom) {

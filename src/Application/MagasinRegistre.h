@@ -30,6 +30,9 @@ class TMagasinRegistre {
                            const QString& AValeur);
   // The names of the key's values; none for a missing key.
   static QStringList NomsValeurs(TypeRucheRegistre ARuche, const QString& ACle);
+  // The names of the key's direct sub-keys, as stored, in the registry's order (letter case ignored); a key that
+  // only leads to deeper ones counts as one. None for a missing key or one without sub-keys.
+  static QStringList NomsSousCles(TypeRucheRegistre ARuche, const QString& ACle);
   // Removes the value, and the key when it is left without values; a missing value or key is no failure. False
   // when the hive cannot be written.
   static bool SupprimerValeur(TypeRucheRegistre ARuche, const QString& ACle, const QString& ANom);

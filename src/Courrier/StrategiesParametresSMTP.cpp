@@ -336,6 +336,55 @@ QString CleCompteGestionnaireComptes() {
   return base + QStringLiteral("\\Accounts\\") + compte;
 }
 
+// A binary value is kept as the hexadecimal of its bytes; the one read here holds a UTF-16 text (little-endian)
+// ending with its null, which is dropped. Anything else makes the source unreadable.
+bool LireTexteBinaire(const QString& ACle, const QString& ANom, QString& AValeur) {
+  QString hexa;
+  if (!LireTexte(ACle, ANom, hexa)) return false;
+  static const QRegularExpression chiffres(QStringLiteral("^(?:[0-9A-Fa-f]{4})*$"));
+  if (!chiffres.match(hexa).hasMatch()) throw ESourceIllisible();
+  QByteArray octets = QByteArray::fromHex(hexa.toLatin1());
+  octets.chop(std::min<qsizetype>(2, octets.size()));
+  QString texte;
+  texte.reserve(octets.size() / 2);
+  for (qsizetype i = 0; i + 1 < octets.size(); i += 2)
+    texte += QChar(static_cast<char16_t>(static_cast<uint8_t>(octets[i]) | static_cast<uint8_t>(octets[i + 1]) << 8));
+  AValeur = texte;
+  return true;
+}
+
+// A key opens when it is there, or when keys lie below it.
+bool CleOuverte(const QString& ACle) {
+  return TMagasinRegistre::CleExiste(RucheSmtp, ACle) || !TMagasinRegistre::NomsSousCles(RucheSmtp, ACle).isEmpty();
+}
+
+// The messaging profiles' key: the newer place, else the older one; empty when neither opens.
+QString CleProfilsMessagerie() {
+  for (const char16_t* cle : {u"\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows Messaging Subsystem\\Profiles",
+                              u"\\Software\\Microsoft\\Windows Messaging Subsystem\\Profiles"})
+    if (CleOuverte(QString::fromUtf16(cle))) return QString::fromUtf16(cle);
+  return {};
+}
+
+// Deeper than this, a profile tree is not one a mail client wrote.
+constexpr int ProfondeurMaxProfils = 16;
+
+// Depth first from the key: the first key AVoulue accepts wins, sub-keys in the registry's order.
+template <class TVoulue>
+bool ChercherProfil(const QString& ACle, const TVoulue& AVoulue, int AProfondeur = 0) {
+  if (AVoulue(ACle)) return true;
+  if (AProfondeur >= ProfondeurMaxProfils) return false;
+  for (const QString& sousCle : TMagasinRegistre::NomsSousCles(RucheSmtp, ACle))
+    if (ChercherProfil(ACle + u'\\' + sousCle, AVoulue, AProfondeur + 1)) return true;
+  return false;
+}
+
+template <class TVoulue>
+bool ChercherDansLesProfils(const TVoulue& AVoulue) {
+  const QString racine = CleProfilsMessagerie();
+  return !racine.isEmpty() && ChercherProfil(racine, AVoulue);
+}
+
 // "%NOM%" replaced by the environment's value, as the system expands a stored path.
 QString DevelopperVariables(const QString& ATexte) {
   static const QRegularExpression variable(QStringLiteral("%([^%]+)%"));
@@ -421,6 +470,16 @@ TypeComptesExpediteur TStrategieComptesExpediteurRegistre::Lire() {
           return false;
         info = CompteDepuis(nom, adresse, TexteOuVide(cle, QStringLiteral("AdresseReponse")));
         return true;
+      }) ||
+      EssayerSource([&] {
+        return ChercherDansLesProfils([&](const QString& ACle) {
+          QString nom, adresse;
+          if (!LireTexteBinaire(ACle, QStringLiteral("Display Name"), nom) ||
+              !LireTexteBinaire(ACle, QStringLiteral("Email"), adresse))
+            return false;
+          info = CompteDepuis(nom, adresse, QString());
+          return true;
+        });
       }) ||
       EssayerSource([&] {
         const auto document = FichierCompteMessagerie();
@@ -543,6 +602,29 @@ TypeConfigSmtp TStrategieConfigSmtpRegistre::Lire() {
         config.MotDePasse = TypeMotDePasseOffusque();
         config.CompleterValeursParDefaut();
         return true;
+      }) ||
+      EssayerSource([&] {
+        config = ConfigSmtpParDefaut();
+        return ChercherDansLesProfils([&](const QString& ACle) {
+          if (!LireTexteBinaire(ACle, QStringLiteral("SMTP Server"), config.NomServeur)) return false;
+          uint32_t port = 0;
+          if (LireDword(ACle, QStringLiteral("SMTP Port"), port)) config.PortTcpServeur = PortTcpDepuisEntier(port);
+          uint32_t avecAuthentification = 0;
+          QString utilisateur;
+          if (LireDword(ACle, QStringLiteral("SMTP Use Auth"), avecAuthentification) && avecAuthentification != 0) {
+            config.AvecAuthentification = true;
+            config.GenreAuthentification = gasIdentifiantMotDePasse;
+            uint32_t methode = 0;
+            if (!LireDword(ACle, QStringLiteral("SMTP Auth Method"), methode))
+              LireTexteBinaire(ACle, QStringLiteral("POP3 User"), utilisateur);
+            else if (methode == 1)
+              LireTexteBinaire(ACle, QStringLiteral("SMTP User"), utilisateur);
+          }
+          config.Identifiant = TypeLoginOffusque::Create(utilisateur);
+          config.Identifiant.ModeComparaison = 0;
+          config.CompleterValeursParDefaut();
+          return true;
+        });
       }) ||
       EssayerSource([&] {
         config = ConfigSmtpParDefaut();

@@ -1,6 +1,7 @@
 #include "ServeursAdministres/ParametresInternet.h"
 
 #include "Plateforme/Exceptions.h"
+#include "Plateforme/Horloge.h"
 #include "Plateforme/TickCount.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
 
@@ -39,7 +40,8 @@ bool TypeConfigOAuthSmtp::ParametresIncomplets(bool AJetonObligatoire) const {
   return Scenario == soaCodeGrant ? PointTermAutorisation.isEmpty() : PointTermPeripherique.isEmpty();
 }
 
-bool TypeConfigOAuthSmtp::JetonsOAuthAMettreAJour() const { return ExpirationJetonAcces < TickCountCourant(); }
+// The clock in force, so that a test clock moves the expiry as it moves the store's refresh.
+bool TypeConfigOAuthSmtp::JetonsOAuthAMettreAJour() const { return ExpirationJetonAcces < Horloge().TickCount(); }
 
 TypeConfigOAuthSmtp TypeConfigOAuthSmtp::Dupliquer() const {
   TypeConfigOAuthSmtp copie = *this;

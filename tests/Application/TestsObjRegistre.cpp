@@ -34,6 +34,21 @@ TEST_F(Registre, EcrireEtRelireSousLUtilisateur) {
   EXPECT_TRUE(r.fWasError);
 }
 
+TEST_F(Registre, LesSousClesDUneCleDansLOrdreDuRegistre) {
+  const auto u = TypeRucheRegistre::Utilisateur;
+  for (const char* cle : {"\\Profils\\beta\\x", "Profils\\Alpha", "\\Profils\\BETA\\y\\z", "\\Profils\\gamma",
+                          "\\ProfilsAutres\\a", "\\Profils"})
+    ASSERT_TRUE(TMagasinRegistre::EcrireValeur(u, QString::fromLatin1(cle), "v", "1"));
+  // Direct sub-keys only, each once whatever its letter case (spelt as the first stored), a key that only leads
+  // to deeper ones included.
+  EXPECT_EQ(TMagasinRegistre::NomsSousCles(u, "\\profils"), QStringList({"Alpha", "BETA", "gamma"}));
+  EXPECT_EQ(TMagasinRegistre::NomsSousCles(u, "Profils\\"), QStringList({"Alpha", "BETA", "gamma"}));
+  EXPECT_EQ(TMagasinRegistre::NomsSousCles(u, "\\Profils\\Beta"), QStringList({"x", "y"}));
+  EXPECT_TRUE(TMagasinRegistre::NomsSousCles(u, "\\Profils\\gamma").isEmpty());
+  EXPECT_TRUE(TMagasinRegistre::NomsSousCles(u, "\\Absente").isEmpty());
+  EXPECT_TRUE(TMagasinRegistre::NomsSousCles(TypeRucheRegistre::Machine, "\\Profils").isEmpty());
+}
+
 TEST_F(Registre, UneValeurTropLonguePourEtreRelueEstRefuseeALEcriture) {
   TRegistre r;
   const QString cle = QStringLiteral("Software\\Talmeo\\Fenetres");

@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <array>
 #include <limits>
 #include <thread>
 
@@ -128,7 +129,10 @@ class ActualisationJetonsReelle : public AvecStockageTemporaire {
     ASSERT_TRUE(c.Ecrire(cert, c.Pem()) && c.Ecrire(cle, c.PemCle()));
     FServeur.start(u"/usr/bin/python3"_s,
                    {QString::fromLocal8Bit(qgetenv("ORQ_FIXTURES")) + u"/oauth/serveur-jetons-essai.py"_s, cert, cle});
-    if (!FServeur.waitForStarted(5000) || !FServeur.waitForReadyRead(10000)) GTEST_SKIP() << "python3 absent";
+    if (!FServeur.waitForStarted(5000)) GTEST_SKIP() << "python3 absent";
+    // The port's line whole: read before its end, the rest of it would be taken for a request.
+    while (!FServeur.canReadLine())
+      if (!FServeur.waitForReadyRead(10000)) GTEST_SKIP() << "python3 absent";
     FPort = static_cast<uint16_t>(FServeur.readLine().trimmed().toUInt());
     ASSERT_NE(FPort, 0);
   }
@@ -159,23 +163,16 @@ class ActualisationJetonsReelle : public AvecStockageTemporaire {
     }
     ASSERT_FALSE(Service().GetActif());
   }
-  // What the endpoint received, one object per request.
+  // What the endpoint received, one object per request (a line that is not one is kept whole, as "brut").
   QList<QJsonObject> Requetes() {
     while (FServeur.canReadLine() || FServeur.waitForReadyRead(50))
-      while (FServeur.canReadLine()) FRequetes << QJsonDocument::fromJson(FServeur.readLine()).object();
+      while (FServeur.canReadLine()) {
+        const QByteArray ligne = FServeur.readLine();
+        const QJsonDocument document = QJsonDocument::fromJson(ligne);
+        FRequetes << (document.isObject() ? document.object() : QJsonObject{{u"brut"_s, QString::fromUtf8(ligne)}});
+      }
     return FRequetes;
   }
-  // The requests the client meant to send. Under load the HTTP client sometimes loses a connection before the
-  // answer and sends the request again, at times without its body or headers (a fault of its own, still open):
-  // such a resend is left out here, and a request sent again whole is counted once.
-  QList<QJsonObject> RequetesVoulues() {
-    QList<QJsonObject> voulues;
-    for (const QJsonObject& requete : Requetes())
-      if (!requete.value(u"corps").toString().isEmpty() && (voulues.isEmpty() || voulues.last() != requete))
-        voulues << requete;
-    return voulues;
-  }
-
   THorlogeFactice FHorloge{1000000, 46000.5};
   QProcess FServeur;
   uint16_t FPort = 0;
@@ -184,6 +181,13 @@ class ActualisationJetonsReelle : public AvecStockageTemporaire {
 };
 
 }  // namespace
+
+// The requests an endpoint saw, for a failure's message.
+std::string Decrire(const QList<QJsonObject>& ARequetes) {
+  QByteArray texte;
+  for (const QJsonObject& requete : ARequetes) texte += QJsonDocument(requete).toJson(QJsonDocument::Compact) + '\n';
+  return texte.toStdString();
+}
 
 TEST_F(ActualisationJetonsReelle, SixMinutesValideQuatreMinutesActualiseEnArrierePlan) {
   Preparer(Url("/ok"), 6 * 60000);
@@ -207,15 +211,13 @@ TEST_F(ActualisationJetonsReelle, SixMinutesValideQuatreMinutesActualiseEnArrier
   EXPECT_EQ(config.ConfigOAuth.JetonActualisation.EnClair(), u"actualisation-1"_s);
   EXPECT_EQ(FStockage->VerifierJetonsOAuth(false), ejoJetonValide);
   EXPECT_EQ(Service().RequetesLancees(), 1);
-  // The fake clock jumping five minutes under a live request may make the HTTP client send it again: every
-  // request the endpoint saw is the same grant.
-  const auto requetes = RequetesVoulues();
-  ASSERT_FALSE(requetes.isEmpty());
-  for (const QJsonObject& requete : requetes) {
-    EXPECT_EQ(requete.value(u"type").toString(), u"application/x-www-form-urlencoded"_s);
-    EXPECT_EQ(requete.value(u"corps").toString(),
-              u"grant_type=refresh_token&client_id=client+id&client_secret=s3cr%26t%3D%C3%A9&refresh_token=actualisation-1"_s);
-  }
+  // The endpoint saw the one grant, whole.
+  const auto requetes = Requetes();
+  ASSERT_EQ(requetes.size(), 1) << Decrire(requetes);
+  EXPECT_EQ(requetes[0].value(u"chemin").toString(), u"/ok"_s);
+  EXPECT_EQ(requetes[0].value(u"type").toString(), u"application/x-www-form-urlencoded"_s);
+  EXPECT_EQ(requetes[0].value(u"corps").toString(),
+            u"grant_type=refresh_token&client_id=client+id&client_secret=s3cr%26t%3D%C3%A9&refresh_token=actualisation-1"_s);
   // The new token reached the file, sealed.
   EXPECT_EQ(Stockage()->LireConfigSmtp().ConfigOAuth.JetonAcces.EnClair(), u"acces-nouveau"_s);
 }
@@ -312,7 +314,14 @@ TEST_F(ActualisationJetonsReelle, LaFormeSynchroneEtLeRefusDuClair) {
     EXPECT_FALSE(ActualiserJetonsOAuthSmtp(sessions, attente, refuse)) << chemin;
     EXPECT_EQ(refuse.JetonAcces.EnClair(), u"acces-ancien"_s);
   }
-  EXPECT_EQ(RequetesVoulues().size(), 3);
+  // Each grant sent once, whole, in order.
+  const auto requetes = Requetes();
+  ASSERT_EQ(requetes.size(), 3) << Decrire(requetes);
+  for (qsizetype i = 0; i < requetes.size(); ++i) {
+    EXPECT_EQ(requetes[i].value(u"chemin").toString(), QString::fromLatin1(std::array{"/ok", "/refus", "/malforme"}[i]));
+    EXPECT_EQ(requetes[i].value(u"type").toString(), u"application/x-www-form-urlencoded"_s);
+    EXPECT_EQ(requetes[i].value(u"corps").toString(), QString::fromLatin1(CorpsRequeteActualisationJetons(OAuthEssai())));
+  }
   // In clear, the secrets do not leave: no request at all.
   TypeConfigOAuthSmtp clair = OAuthEssai();
   clair.PointTermJeton = Url("/ok").replace(u"https:"_s, u"http:"_s);
@@ -320,5 +329,5 @@ TEST_F(ActualisationJetonsReelle, LaFormeSynchroneEtLeRefusDuClair) {
   Preparer(clair.PointTermJeton, -1);
   EXPECT_EQ(FStockage->VerifierJetonsOAuth(false), ejoEchecActualisation);
   EXPECT_EQ(Service().RequetesLancees(), 0);
-  EXPECT_EQ(RequetesVoulues().size(), 3);
+  EXPECT_EQ(Requetes().size(), 3);
 }

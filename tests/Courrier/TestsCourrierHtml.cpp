@@ -6,6 +6,7 @@
 #include "support/FuseauHoraire.h"
 #include "support/MessageLeve.h"
 #include "support/OraclePython.h"
+#include "NomCasEssai.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,8 @@ struct CasPieceJointe {
   QString TypeMedia;
 };
 
+void PrintTo(const CasPieceJointe& ACas, std::ostream* AFlux) { ImprimerTexteCas(ACas.Nom, AFlux); }
+
 class PieceJointe : public ::testing::TestWithParam<CasPieceJointe> {};
 
 TEST_P(PieceJointe, PrendLeTypeDeLExtensionApresLePremierPoint) {
@@ -226,6 +229,8 @@ struct CasAdresses {
   bool Accepte;
   QStringList Adresses;
 };
+
+void PrintTo(const CasAdresses& ACas, std::ostream* AFlux) { ImprimerTexteCas(ACas.Saisie, AFlux); }
 
 class AdressesSaisies : public ::testing::TestWithParam<CasAdresses> {};
 

@@ -2,6 +2,7 @@
 // words: the worked cases, the split of long words, and the polynomial choice checked against the exhaustive
 // search it replaces.
 #include "Courrier/ObjetMime.h"
+#include "NomCasEssai.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ struct CasEntete {
   bool Guillemets;
   QString Attendu;
 };
+
+void PrintTo(const CasEntete& ACas, std::ostream* AFlux) { ImprimerTexteCas(ACas.Entree, AFlux); }
 
 class EncodageEntete : public ::testing::TestWithParam<CasEntete> {};
 

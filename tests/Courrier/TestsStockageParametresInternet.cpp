@@ -126,7 +126,7 @@ TEST_F(StockageParametresInternet, GetParametresEmailRefuseLesParametresIncomple
             u"Les paramètres d'envoi des e-mails sont incomplets."_s);
   EXPECT_TRUE(gestionnaire->Appels.isEmpty());
   // Expired tokens.
-  stockage->EcrireConfigSmtp(ConfigOAuth(u"https://jeton.exemple.fr/t"_s, TickCountCourant() - 1));
+  stockage->EcrireConfigSmtp(ConfigOAuth(u"https://jeton.exemple.fr/t"_s, Horloge().TickCount() - 1));
   EXPECT_EQ(MessageLeve<Exception>([&] { stockage->GetParametresEmail(); }),
             u"Les jetons OAuth pour l'envoi des e-mails doivent d'abord être actualisés."_s);
   EXPECT_TRUE(gestionnaire->Appels.isEmpty());
@@ -419,6 +419,65 @@ TEST_F(StockageRegistre, SourcesDeRepriseEtValeursManquantes) {
   EXPECT_EQ(reprise.NomEtAdresse.Adresse, u"jean@fai.fr"_s);
   EXPECT_FALSE(reprise.Confirmes);
   qunsetenv("ORQ_RACINE_COURRIER_ESSAI");
+}
+
+// The messaging profiles: binary values holding UTF-16 texts with their null, searched depth first.
+TEST_F(StockageRegistre, ProfilsDeMessagerieCherchesEnProfondeur) {
+  const auto ecrire = [](const QString& ACle, const QString& ANom, const QString& AValeur) {
+    ASSERT_TRUE(TMagasinRegistre::EcrireValeur(TypeRucheRegistre::Utilisateur, ACle, ANom, AValeur));
+  };
+  const auto binaire = [](const QString& ATexte) {
+    QByteArray octets;
+    for (const QChar c : ATexte) octets.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+    return QString::fromLatin1(octets.append(2, '\0').toHex());
+  };
+  const QString profils = u"\\Software\\Microsoft\\Windows Messaging Subsystem\\Profiles"_s;
+  // "Defaut\a1" has a name but no address; "Defaut\b2" has both; "Zeta" comes after "Defaut".
+  ecrire(profils + u"\\Defaut\\a1"_s, u"Display Name"_s, binaire(u"Sans adresse"_s));
+  ecrire(profils + u"\\Defaut\\a1"_s, u"SMTP Server"_s, binaire(u"smtp.profil.fr"_s));
+  ecrire(profils + u"\\Defaut\\a1"_s, u"SMTP Port"_s, u"465"_s);
+  ecrire(profils + u"\\Defaut\\a1"_s, u"SMTP Use Auth"_s, u"1"_s);
+  ecrire(profils + u"\\Defaut\\a1"_s, u"POP3 User"_s, binaire(u"utilisateur.pop"_s));
+  ecrire(profils + u"\\Defaut\\a1"_s, u"SMTP User"_s, binaire(u"utilisateur.smtp"_s));
+  ecrire(profils + u"\\defaut\\B2"_s, u"Display Name"_s, binaire(u"Marie \"Élève\""_s));
+  ecrire(profils + u"\\defaut\\B2"_s, u"Email"_s, binaire(u"marie@fai.fr"_s));
+  ecrire(profils + u"\\Zeta"_s, u"Display Name"_s, binaire(u"Autre"_s));
+  ecrire(profils + u"\\Zeta"_s, u"Email"_s, binaire(u"autre@fai.fr"_s));
+  ecrire(profils + u"\\Zeta"_s, u"SMTP Server"_s, binaire(u"smtp.zeta.fr"_s));
+
+  const TypeInfoExpediteurSmtp info = TStrategieComptesExpediteurRegistre().Lire().GetInfoExpediteur();
+  EXPECT_EQ(info.NomEtAdresse.Nom, u"Marie _Élève_"_s);
+  EXPECT_EQ(info.NomEtAdresse.Adresse, u"marie@fai.fr"_s);
+  EXPECT_FALSE(info.Confirmes);
+
+  struct Cas {
+    const char* Methode;  // "SMTP Auth Method", null when absent
+    const char16_t* Identifiant;
+  };
+  for (const Cas& c : {Cas{nullptr, u"utilisateur.pop"}, Cas{"1", u"utilisateur.smtp"}, Cas{"2", u""}}) {
+    if (c.Methode) ecrire(profils + u"\\Defaut\\a1"_s, u"SMTP Auth Method"_s, QString::fromLatin1(c.Methode));
+    const TypeConfigSmtp config = TStrategieConfigSmtpRegistre().Lire();
+    EXPECT_EQ(config.NomServeur, u"smtp.profil.fr"_s);
+    EXPECT_EQ(config.PortTcpServeur, 465);
+    EXPECT_TRUE(config.AvecAuthentification);
+    EXPECT_EQ(config.GenreAuthentification, gasIdentifiantMotDePasse);
+    EXPECT_EQ(config.Identifiant.EnClair(), QString::fromUtf16(c.Identifiant)) << (c.Methode ? c.Methode : "absente");
+    EXPECT_EQ(config.Identifiant.ModeComparaison, 0);
+    EXPECT_FALSE(config.Confirmes);
+  }
+
+  // The newer place comes first when it opens.
+  const QString nouveaux = u"\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows Messaging Subsystem\\Profiles"_s;
+  ecrire(nouveaux + u"\\P\\x"_s, u"SMTP Server"_s, binaire(u"smtp.nt.fr"_s));
+  EXPECT_EQ(TStrategieConfigSmtpRegistre().Lire().NomServeur, u"smtp.nt.fr"_s);
+  EXPECT_FALSE(TStrategieConfigSmtpRegistre().Lire().AvecAuthentification);
+  // A binary value that is not one (odd length, not hexadecimal) makes the whole source fail: the defaults.
+  for (const QString& mauvais : {u"abc"_s, u"zz00"_s, u"610062"_s}) {
+    ecrire(nouveaux + u"\\P\\x"_s, u"SMTP Server"_s, mauvais);
+    const TypeConfigSmtp config = TStrategieConfigSmtpRegistre().Lire();
+    EXPECT_NE(config.NomServeur, u"smtp.profil.fr"_s) << mauvais.toStdString();
+    EXPECT_EQ(config.PortTcpServeur, 587) << mauvais.toStdString();
+  }
 }
 
 TEST_F(StockageRegistre, RienNullePartDonneLesValeursParDefaut) {

@@ -1,6 +1,6 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for the tests and benchmarks of the HTTP client: one thread per
-// connection, one request per connection (answers close it). A handler fills each answer; requests are kept for
+// connection, one request per connection (answers close it, unless the answer keeps it open for the next). A handler fills each answer; requests are kept for
 // the test to read. An answer may stream a generated body of any size, or never come (until the server stops).
 
 #include <QByteArray>
@@ -43,6 +43,8 @@ struct TReponseEssai {
   QByteArray Corps;
   int64_t TailleCorpsGenere = -1;  // >= 0: a body of that many bytes is streamed instead of Corps
   bool SansReponse = false;        // the server never answers (until it stops)
+  bool Fermer = false;             // the server closes the connection without a word
+  bool GarderConnexion = false;    // the connection stays open for another request
 
   void AjouterEntete(const QByteArray& nom, const QByteArray& valeur) { Entetes.append(qMakePair(nom, valeur)); }
 };
@@ -119,12 +121,18 @@ class TServeurHttpEssai {
 
   void Servir(int socket) {
     QByteArray lu;
+    while (ServirUneRequete(socket, lu)) {
+    }
+  }
+
+  // One request read from the connection (lu keeps what came after it); true when the connection stays open.
+  bool ServirUneRequete(int socket, QByteArray& lu) {
     char tampon[65536];
     qsizetype finEntetes = -1;
     while ((finEntetes = lu.indexOf("\r\n\r\n")) < 0) {
-      if (!Pret(socket, POLLIN)) return;
+      if (!Pret(socket, POLLIN)) return false;
       const ssize_t n = ::recv(socket, tampon, sizeof tampon, 0);
-      if (n <= 0) return;
+      if (n <= 0) return false;
       lu.append(tampon, n);
     }
     TRequeteRecueEssai requete;
@@ -139,38 +147,43 @@ class TServeurHttpEssai {
     const qsizetype longueur = requete.Entete("Content-Length").toLongLong();
     requete.Corps = lu.mid(finEntetes + 4);
     while (requete.Corps.size() < longueur) {
-      if (!Pret(socket, POLLIN)) return;
+      if (!Pret(socket, POLLIN)) return false;
       const ssize_t n = ::recv(socket, tampon, sizeof tampon, 0);
-      if (n <= 0) return;
+      if (n <= 0) return false;
       requete.Corps.append(tampon, n);
     }
+    lu = requete.Corps.mid(longueur);
+    requete.Corps.truncate(longueur);
     TReponseEssai reponse;
     FGestion(requete, reponse);
     {
       std::lock_guard verrou(FVerrou);
       FRequetes.append(requete);
     }
+    if (reponse.Fermer) return false;
     if (reponse.SansReponse) {
       while (Pret(socket, POLLIN)) {
-        if (::recv(socket, tampon, sizeof tampon, 0) <= 0) return;
+        if (::recv(socket, tampon, sizeof tampon, 0) <= 0) return false;
       }
-      return;
+      return false;
     }
     const int64_t tailleCorps = reponse.TailleCorpsGenere >= 0 ? reponse.TailleCorpsGenere : reponse.Corps.size();
     QByteArray entetes = reponse.Version + ' ' + QByteArray::number(reponse.Statut) + ' ' + reponse.Texte + "\r\n";
     for (const auto& [n, v] : reponse.Entetes) entetes += n + ": " + v + "\r\n";
-    entetes += "Content-Length: " + QByteArray::number(tailleCorps) + "\r\nConnection: close\r\n\r\n";
-    if (!Envoyer(socket, entetes.constData(), static_cast<size_t>(entetes.size()))) return;
+    entetes += "Content-Length: " + QByteArray::number(tailleCorps) +
+               (reponse.GarderConnexion ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n");
+    if (!Envoyer(socket, entetes.constData(), static_cast<size_t>(entetes.size()))) return false;
     if (reponse.TailleCorpsGenere < 0) {
-      Envoyer(socket, reponse.Corps.constData(), static_cast<size_t>(reponse.Corps.size()));
-      return;
+      return Envoyer(socket, reponse.Corps.constData(), static_cast<size_t>(reponse.Corps.size())) &&
+             reponse.GarderConnexion;
     }
     std::memset(tampon, 'x', sizeof tampon);
     for (int64_t reste = reponse.TailleCorpsGenere; reste > 0;) {
       const size_t bloc = static_cast<size_t>(std::min<int64_t>(reste, sizeof tampon));
-      if (!Envoyer(socket, tampon, bloc)) return;
+      if (!Envoyer(socket, tampon, bloc)) return false;
       reste -= static_cast<int64_t>(bloc);
     }
+    return reponse.GarderConnexion;
   }
 
   TGestion FGestion;

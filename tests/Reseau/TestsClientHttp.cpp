@@ -120,6 +120,84 @@ TEST_F(ClientHttp, SourceQuiNeDonneRienEstUneErreurClaire) {
             QStringLiteral("La source du corps de la requête HTTP n'a rien donné après 40 octets sur 100."));
 }
 
+// A connection closed before any answer: a request that may run twice is sent again whole, with the same
+// headers and body; a POST is never sent a second time behind the caller's back, it fails.
+TEST_F(ClientHttp, ConnexionFermeeSansReponseNeRenvoieQueLesRequetesIdempotentes) {
+  struct Cas {
+    const char* Methode;
+    QByteArray Corps;
+    bool Source;  // the body comes from a source block by block
+    bool Renvoyee;
+  };
+  for (const Cas& c : {Cas{"POST", "grant_type=refresh_token&x=1", false, false},
+                       Cas{"POST", QByteArray(9000, 'p'), true, false}, Cas{"PATCH", "a=1", false, false},
+                       Cas{"GET", {}, false, true}, Cas{"PUT", QByteArray(9000, 'u'), true, true},
+                       Cas{"DELETE", {}, false, true}}) {
+    SCOPED_TRACE(c.Methode);
+    std::atomic<int> recues{0};
+    TServeurHttpEssai serveur([&](const TRequeteRecueEssai&, TReponseEssai& r) {
+      if (recues++ == 0) r.Fermer = true;
+      r.Corps = "réponse";
+    });
+    auto requete = Requete(serveur, QString::fromLatin1(c.Methode), QStringLiteral("/jeton"));
+    const QString entetes = QStringLiteral("Content-Type: application/x-www-form-urlencoded\r\nX-Essai: 7");
+    const auto executer = [&] {
+      if (c.Source) {
+        requete->Executer({}, entetes, false, static_cast<uint64_t>(c.Corps.size()),
+                          [&](uint64_t envoye) { return c.Corps.mid(static_cast<qsizetype>(envoye), 4000); });
+      } else {
+        requete->Executer(c.Corps, entetes, false);
+      }
+    };
+    if (c.Renvoyee) {
+      executer();
+      EXPECT_EQ(requete->Reponse(), QByteArray("réponse"));
+    } else {
+      EXPECT_THROW(executer(), EExceptionWinhttp);
+    }
+    const QList<TRequeteRecueEssai> vues = serveur.Requetes();
+    ASSERT_EQ(vues.size(), c.Renvoyee ? 2 : 1);
+    for (const TRequeteRecueEssai& vue : vues) {
+      EXPECT_EQ(vue.Methode, QByteArray(c.Methode));
+      EXPECT_EQ(vue.Chemin, QByteArray("/jeton"));
+      EXPECT_EQ(vue.Corps, c.Corps);
+      EXPECT_EQ(vue.Entete("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+      EXPECT_EQ(vue.Entete("X-Essai"), QByteArray("7"));
+    }
+  }
+}
+
+// The same when the connection that dies was kept open from an earlier answer of the exchange (here a redirection
+// that keeps the method): the transfer library would start the request again on a new connection by itself.
+TEST_F(ClientHttp, ConnexionReutiliseeQuiMeurtNeRenvoiePasUnPost) {
+  for (const char* methode : {"POST", "PUT"}) {
+    SCOPED_TRACE(methode);
+    std::atomic<int> suites{0};
+    TServeurHttpEssai serveur([&](const TRequeteRecueEssai& q, TReponseEssai& r) {
+      if (q.Chemin == "/debut") {
+        r.Statut = 307;
+        r.AjouterEntete("Location", "/suite");
+        r.GarderConnexion = true;
+      } else if (suites++ == 0) {
+        r.Fermer = true;
+      } else {
+        r.Corps = "fin";
+      }
+    });
+    auto requete = Requete(serveur, QString::fromLatin1(methode), QStringLiteral("/debut"));
+    const bool post = qstrcmp(methode, "POST") == 0;
+    if (post) {
+      EXPECT_THROW(requete->Executer("a=1", {}, false), EExceptionWinhttp);
+    } else {
+      requete->Executer("a=1", {}, false);
+      EXPECT_EQ(requete->Reponse(), QByteArray("fin"));
+    }
+    const QList<TRequeteRecueEssai> vues = serveur.Requetes();
+    ASSERT_EQ(vues.size(), post ? 2 : 3);
+    for (const TRequeteRecueEssai& vue : vues) EXPECT_EQ(vue.Corps, QByteArray("a=1"));
+  }
+}
+
 TEST_F(ClientHttp, InterrompreDepuisUnAutreThread) {
   TRequeteHttp* enCours = nullptr;
   TServeurHttpEssai serveur([&](const TRequeteRecueEssai&, TReponseEssai& r) {

@@ -6,6 +6,7 @@
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Plateforme/TickCount.h"
 #include "Reseau/Sockets/UtilitairesReseau.h"
+#include "support/HorlogeFactice.h"
 #include "support/MessageLeve.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,18 @@ TEST(ParametresInternet, LesJetonsSontAActualiserUneFoisExpires) {
   // Only an OAuth authentication has tokens.
   config.GenreAuthentification = gasIdentifiantMotDePasse;
   EXPECT_FALSE(config.JetonsOAuthAMettreAJour());
+}
+
+TEST(ParametresInternet, LExpirationDesJetonsSuitLHorlogeEnVigueur) {
+  // A test clock far from the machine's: the expiry is judged on it alone.
+  THorlogeFactice horloge(TickCountCourant() + 100 * 86400000LL);
+  TypeConfigSmtp config = ConfigCompleteEssai();
+  config.GenreAuthentification = gasOAuth;
+  config.ConfigOAuth = OAuthCompleteEssai(soaCodeGrant);
+  config.ConfigOAuth.ExpirationJetonAcces = Horloge().TickCount() + 60000;
+  EXPECT_FALSE(config.JetonsOAuthAMettreAJour());
+  horloge.Avancer(60001);
+  EXPECT_TRUE(config.JetonsOAuthAMettreAJour());
 }
 
 TEST(ParametresInternet, LaComparaisonIgnoreLaConfirmationEtLesJetonsInutilises) {

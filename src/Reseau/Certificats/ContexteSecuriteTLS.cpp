@@ -39,12 +39,58 @@ QString TexteVerificationCertificat(long resultat) {
   }
 }
 
+namespace {
+
+// The system's bundle of roots, read once per process: parsing it is most of the cost of a new TLS context. Each
+// context still gets every root of it, and the folder of hashed roots, as the library's default paths give them.
+class TRacinesSysteme {
+ public:
+  static const TRacinesSysteme& Instance() {
+    static const TRacinesSysteme racines;
+    return racines;
+  }
+  ~TRacinesSysteme() {
+    if (FMagasin) X509_STORE_free(FMagasin);
+  }
+
+  bool AjouterA(X509_STORE* magasin) const {
+    if (FMagasin) {
+      STACK_OF(X509)* certificats = X509_STORE_get1_all_certs(FMagasin);
+      bool ok = certificats != nullptr;
+      for (int i = 0; ok && i < sk_X509_num(certificats); ++i)
+        ok = X509_STORE_add_cert(magasin, sk_X509_value(certificats, i)) == 1 ||
+             ERR_GET_REASON(ERR_peek_last_error()) == X509_R_CERT_ALREADY_IN_HASH_TABLE;
+      sk_X509_pop_free(certificats, X509_free);
+      if (!ok) return false;
+    }
+    X509_LOOKUP* dossier = X509_STORE_add_lookup(magasin, X509_LOOKUP_hash_dir());
+    return dossier && X509_LOOKUP_add_dir(dossier, FDossier.constData(), X509_FILETYPE_PEM) == 1;
+  }
+
+ private:
+  TRacinesSysteme() {
+    const QByteArray fichier = qEnvironmentVariableIsSet(X509_get_default_cert_file_env())
+                                   ? qgetenv(X509_get_default_cert_file_env())
+                                   : QByteArray(X509_get_default_cert_file());
+    FDossier = qEnvironmentVariableIsSet(X509_get_default_cert_dir_env()) ? qgetenv(X509_get_default_cert_dir_env())
+                                                                           : QByteArray(X509_get_default_cert_dir());
+    FMagasin = X509_STORE_new();
+    // A missing bundle is no error, as with the default paths: the hashed folder may hold the roots.
+    if (FMagasin && X509_STORE_load_file(FMagasin, fichier.constData()) != 1) ERR_clear_error();
+  }
+
+  X509_STORE* FMagasin = nullptr;
+  QByteArray FDossier;
+};
+
+}  // namespace
+
 // The "CA" stores give intermediates, which anchor nothing by themselves (no partial chains).
 bool AjouterRacinesApprouvees(void* parametresTls) {
   auto* ctx = static_cast<SSL_CTX*>(parametresTls);
-  if (SSL_CTX_set_default_verify_paths(ctx) != 1) return false;
   X509_STORE* magasin = SSL_CTX_get_cert_store(ctx);
   if (!magasin) return false;
+  if (!TRacinesSysteme::Instance().AjouterA(magasin)) return false;
   for (bool machine : {false, true})
     for (const char* nom : {"ROOT", "CA"}) {
       try {

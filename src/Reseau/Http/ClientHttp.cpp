@@ -261,6 +261,16 @@ bool TConditionFinDAttenteRequeteHttp::AttenteTerminee(bool arretApplication, bo
 
 // --- Request -----------------------------------------------------------------------------------------------------
 
+namespace {
+
+// A method whose request has the same effect sent once or twice.
+bool MethodeIdempotente(const QByteArray& verbe) {
+  return verbe == "GET" || verbe == "HEAD" || verbe == "PUT" || verbe == "DELETE" || verbe == "OPTIONS" ||
+         verbe == "TRACE";
+}
+
+}  // namespace
+
 struct TRequeteHttp::TTransfert {
   CURL* Easy = nullptr;
   CURLM* Multi = nullptr;
@@ -288,6 +298,10 @@ struct TRequeteHttp::TTransfert {
   // Once a hop of the exchange went encrypted, a redirection back to plain HTTP is refused.
   bool SautChiffre = false;
   bool RedirectionEnClairRefusee = false;
+  // A request went out on a connection and no answer has begun since: the transfer library starting it again
+  // means the connection died under it, and a request that is not idempotent is not sent twice.
+  bool RequeteSansReponse = false;
+  bool RenvoiRefuse = false;
   std::exception_ptr ErreurRappel;
 
   // The helper thread: armed by the executing thread, it sleeps in the transfer library's poll until the network
@@ -348,6 +362,12 @@ struct TRequeteHttp::TTransfert {
   // Called before each request of the exchange, redirections included, once its connection is there.
   static int AvantRequete(void* contexte, char*, char*, int, int) {
     auto* t = static_cast<TTransfert*>(contexte);
+    if (t->RequeteSansReponse && !MethodeIdempotente(t->Verbe)) {
+      t->RenvoiRefuse = true;
+      return CURL_PREREQFUNC_ABORT;
+    }
+    t->RequeteSansReponse = true;
+    if (t->Desactivees.Contient(fhdRedirects)) return CURL_PREREQFUNC_OK;
     char* schema = nullptr;
     curl_easy_getinfo(t->Easy, CURLINFO_SCHEME, &schema);
     const bool chiffre = schema && qstricmp(schema, "https") == 0;
@@ -367,6 +387,7 @@ struct TRequeteHttp::TTransfert {
       // last one is kept.
       t->EntetesReponse = ligne;
       t->EntetesComplets = false;
+      t->RequeteSansReponse = false;
       if (!t->Recepteur) t->Reponse->clear();
     } else {
       t->EntetesReponse += ligne;
@@ -439,6 +460,8 @@ struct TRequeteHttp::TTransfert {
     ReponseTropLongue = false;
     SautChiffre = false;
     RedirectionEnClairRefusee = false;
+    RequeteSansReponse = false;
+    RenvoiRefuse = false;
     TexteErreur[0] = 0;
     if (DansMulti) {
       curl_multi_remove_handle(Multi, Easy);
@@ -710,10 +733,11 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
     Option(e, CURLOPT_MAXREDIRS, NombreMaxRedirections, "MAXREDIRS");
     // The default policy: a secure request never goes on in clear (a 307 or 308 would send its body again).
     Option(e, CURLOPT_REDIR_PROTOCOLS_STR, t.Https ? "https" : "http,https", "REDIR_PROTOCOLS");
-    // The same along the way: a plain request redirected to HTTPS never goes back to HTTP after it.
-    Option(e, CURLOPT_PREREQFUNCTION, &TTransfert::AvantRequete, "PREREQFUNCTION");
-    Option(e, CURLOPT_PREREQDATA, &t, "PREREQDATA");
   }
+  // Before each request of the exchange: a plain request redirected to HTTPS never goes back to HTTP after it,
+  // and a request that is not idempotent is never sent again on a new connection behind the caller's back.
+  Option(e, CURLOPT_PREREQFUNCTION, &TTransfert::AvantRequete, "PREREQFUNCTION");
+  Option(e, CURLOPT_PREREQDATA, &t, "PREREQDATA");
   if (t.Desactivees.Contient(fhdKeepAlive)) {
     Option(e, CURLOPT_FORBID_REUSE, 1L, "FORBID_REUSE");
     Option(e, CURLOPT_FRESH_CONNECT, 1L, "FRESH_CONNECT");
@@ -748,7 +772,13 @@ void TRequeteHttp::Executer(const QByteArray& donnees, const QString& entetesSup
         if (t.ReponseTropLongue) {
           throw EExceptionWinhttp(CodesErreurHttp::ReponseTropLongue, QString::fromLatin1(NomApi(3)));
         }
-        if ((resultat == CURLE_SEND_FAIL_REWIND || resultat == CURLE_GOT_NOTHING) &&
+        if (t.RenvoiRefuse) {
+          throw EExceptionWinhttp(CodesErreurHttp::ErreurConnexion, QString::fromLatin1(NomApi(t.NumeroApiEnCours())));
+        }
+        // The connection closed before any answer: only a request that may run twice goes again, whole (the
+        // body is in memory or its source starts again from 0, the headers are the same). A POST the server may
+        // already have acted on is a failure the caller sees.
+        if ((resultat == CURLE_SEND_FAIL_REWIND || resultat == CURLE_GOT_NOTHING) && MethodeIdempotente(t.Verbe) &&
             envois < TReglagesClientHttp::NombreMaxEnvois) {
           ++envois;
           t.Lancer();
