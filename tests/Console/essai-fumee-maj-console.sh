@@ -1,0 +1,93 @@
+#!/bin/sh
+# "Mise à jour ..." of the console as a user walks it under a real window system, beside the substitute update
+# service and its HTTPS download folder (a signed catalogue and package that the test makes with openssl): the
+# console administers a test server one version ahead in the console's line. The frame shows itself connected and
+# recommends that version; the service's journal lists its events in French; "Rechercher les mises à jour
+# maintenant" asks whether to download and install; "Oui" downloads the package, checks its signature, installs it,
+# and the console, asked by the service, stops. No screen may show a fallback picture (a plain red square), a raw
+# GUID or a text of the system in English; the screen is taken as a picture at each step (kept in
+# ORQ_CAPTURES_FUMEE when that names a folder).
+#
+#   essai-fumee-maj-console.sh CONSOLE LECTURE CAPTURE SERVEUR SERVICE SCENARIO
+#
+# Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
+# skipped).
+console=$1
+lecture=$2
+capture=$3
+serveur=$4
+service=$5
+scenario=$6
+travail=$(mktemp -d)
+versions=2025.0.2
+pid_https=
+pid_service=
+trap 'kill $pid_https $pid_service 2>/dev/null; rm -rf "$travail"' EXIT
+echec() {
+  echo "ÉCHEC : $1"
+  exit 1
+}
+# The substitute runs as this user, on a pipe of this test's own.
+export ORQ_TUBE_SERVICE_MAJ='\\.\pipe\OrqFumeeMajConsole'"$$" ORQ_UTILISATEUR_SERVICE_MAJ="$(id -u)" \
+  ORQ_RACINE_MACHINE="$travail/machine"
+. "$(dirname "$0")/fumee-depot-maj.sh"
+. "$(dirname "$0")/fumee-session.sh"
+
+cliquer() {
+  # shellcheck disable=SC2086
+  position=$("$lecture" --position "$1") && xdotool mousemove $position click 1 && return 0
+  echec "« $1 » n'est pas affiché"
+}
+
+attendre_appel "GetInfoMaj adminserveur FR"
+attendre_appel "PretAServir"
+cliquer "Configuration"
+sleep 1
+capturer "maj-menu" "le menu Configuration"
+cliquer "Mise à jour ..."
+attendre_texte "Rechercher les mises à jour maintenant" "le cadre de mise à jour n'est pas affiché"
+attendre_texte "Il existe une mise à jour plus récente : 2025.0.2, nous vous recommandons de l'installer." \
+  "le cadre ne recommande pas la version du serveur"
+sleep 1
+capturer "maj-cadre" "le cadre de mise à jour"
+verifier_textes "le cadre de mise à jour"
+
+cliquer "Voir le journal du service de mise à jour"
+attendre_texte "Démarrage de Mise à jour automatique." "le journal du service n'est pas affiché en français"
+sleep 1
+capturer "maj-journal" "le journal du service"
+verifier_textes "le journal du service"
+xdotool key Escape
+sleep 1
+
+cliquer "Rechercher les mises à jour maintenant"
+attendre_texte "Voulez-vous télécharger et installer une version plus récente ?" "la question de mise à jour n'est pas posée"
+sleep 1
+capturer "maj-question" "la question de mise à jour"
+verifier_textes "la question de mise à jour"
+cliquer "Oui"
+attendre_appel "TelechargerVersion 2025.0.2"
+attendre_appel "InstallerVersion 2025.0.2"
+attendre_appel "Installe "
+cmp -s "$travail/installe/paquet-2025.0.2.bin" "$travail/depot/paquet-2025.0.2.bin" ||
+  echec "le paquet installé n'est pas celui qui est publié"
+# The service asks the console to stop: the user accepts at once.
+attendre_texte "Annuler"
+sleep 1
+capturer "maj-arret" "la demande d'arrêt"
+question=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name 'Confirmation' 2>/dev/null | tail -n 1)
+[ -n "$question" ] && xdotool windowfocus --sync "$question" 2>/dev/null
+xdotool key Return
+attendre_appel "ArretPourMaj 1"
+attente=0
+while kill -0 "$pid_console" 2>/dev/null; do
+  attente=$((attente + 1))
+  [ "$attente" -ge 40 ] && echec "la console ne s'arrête pas en 20 s"
+  sleep 0.5
+done
+wait "$pid_console"
+code=$?
+pid_console=
+echo "code de sortie : $code"
+[ "$code" -eq 0 ] || finir 1
+finir 0
