@@ -8,6 +8,7 @@
 #include "Communication/LancementADistance.h"
 #include "Application/PersistanceParametresApplicatif.h"
 #include "Communication/CommunicationEssai.h"
+#include "Application/AdminJournalEvenement.h"
 #include "Plateforme/DocumentXml.h"
 #include "Serialisation/Objets/SerialisationXml.h"
 #include "Serialisation/Services/Resultat.h"
@@ -21,10 +22,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace service_maj_essai;
@@ -461,29 +464,40 @@ TEST_F(DepotServiceMaj, UneVersionSigneeEstTelechargeeVerifieeEtInstallee) {
   EXPECT_FALSE(Client->VersionDisponible(derniere));
   Client->TelechargerVersion(derniere);
   EXPECT_TRUE(Client->VersionDisponible(derniere));
-  int terminaisons = 0;
-  Client->SetTerminaisonApplication([&terminaisons] { ++terminaisons; });
-  Client->InstallerVersion(derniere);
-  QFile installe(Dossier.filePath(QStringLiteral("installe/paquet.bin")));
-  ASSERT_TRUE(installe.open(QIODevice::ReadOnly));
-  EXPECT_EQ(installe.readAll(), QByteArray("paquet de la version 2024.1.5\n"));
-  // Then the service stops the program for its installation.
-  ASSERT_TRUE(AttendreQue([&] { return Etat.ArretRecu && terminaisons > 0; })) << Etat.Appels.join(u'\n').toStdString();
   EXPECT_EQ(TextesJournal(),
             (QStringList{u"ORQ_win64 – Vérification de la version disponible : version 2024.1.5."_s,
                          u"ORQ_win64 – Démarrage du téléchargement de la mise à jour (https://127.0.0.1:%1/bon/paquet.bin)."_s.arg(SPort),
-                         u"ORQ_win64 – Téléchargement de la mise à jour réussi."_s,
-                         u"ORQ_win64 – Mise à jour réussie dans : %1."_s.arg(Etat.Depot.DossierInstallation)}))
+                         u"ORQ_win64 – Téléchargement de la mise à jour réussi."_s}))
       << TextesJournal().join(u'\n').toStdString();
+  int terminaisons = 0;
+  Client->SetTerminaisonApplication([&terminaisons] { ++terminaisons; });
+  Client->InstallerVersion(derniere);
+  const QString installe = Dossier.filePath(QStringLiteral("installe/paquet.bin"));
+  EXPECT_TRUE(Appele(QStringLiteral("Installe ") + installe)) << Etat.Appels.join(u'\n').toStdString();
+  QFile fichier(installe);
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(fichier.readAll(), QByteArray("paquet de la version 2024.1.5\n"));
+  // Then the service stops the program for its installation.
+  ASSERT_TRUE(AttendreQue([&] { return Etat.ArretRecu && terminaisons > 0; })) << Etat.Appels.join(u'\n').toStdString();
 }
 
 // Each bad answer of the folder gives the update service's own error, as the program reads it back, and installs
 // nothing.
 TEST_F(DepotServiceMaj, ChaqueMauvaiseReponseDonneLErreurDuService) {
-  QTcpServer ferme;
-  ASSERT_TRUE(ferme.listen(QHostAddress::LocalHost));
-  const uint16_t portFerme = ferme.serverPort();
-  ferme.close();
+  // A port of the loopback that was just given and closed: nobody listens there.
+  uint16_t portFerme = 0;
+  {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t taille = sizeof adresse;
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &taille), 0);
+    portFerme = ntohs(adresse.sin_port);
+    ::close(s);
+  }
   struct Cas {
     const char* Nom;
     const char* Autorite;

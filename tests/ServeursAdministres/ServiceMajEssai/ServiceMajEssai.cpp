@@ -8,6 +8,7 @@
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/SerialisationAuto.h"
 #include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"
+#include "ServeursAdministres/ErreursSvcMaj.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -186,7 +187,10 @@ void AppliquerScriptServiceMajEssai(const QJsonObject& AScript, TEtatServiceMajE
 }
 
 TServiceMajEssai::TServiceMajEssai(const IPtr<IAttente>& AAttente, TEtatServiceMajEssai* AEtat)
-    : FAttente(AAttente), FEtat(AEtat) {}
+    : FAttente(AAttente), FEtat(AEtat) {
+  // Its errors travel by their class names.
+  DeclarerMetaInfoErreursSvcMaj();
+}
 
 TServiceMajEssai::~TServiceMajEssai() { Arreter(); }
 
