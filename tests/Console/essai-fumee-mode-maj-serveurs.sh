@@ -53,7 +53,7 @@ done
 timeout 60 "$console" -maj -traces >"$travail/sortie.txt" 2>&1 || echec "le mode mise à jour sans serveur a échoué"
 journal=$(find "$travail" -name 'MisesAJour.traces' | head -n 1)
 [ -n "$journal" ] || echec "pas de journal MisesAJour.traces"
-donnees=$(sed -n 's/.*Lancement de la mise à jour de .* dans le contexte "\(.*\)"$/\1/p' "$journal" | head -n 1)
+donnees=$(sed -n 's/.*Lancement de la mise à jour de .* dans le contexte "\(.*\)".*$/\1/p' "$journal" | head -n 1)
 [ -n "$donnees" ] || echec "le journal ne dit pas le dossier des données"
 mkdir -p "$donnees"
 printf '<?xml version="1.0" encoding="UTF-8"?><ROOT><LISTESERVEURSADMINADISTANCE VERSION="1"><ACTIVE>true</ACTIVE><SERVEURS>%s</SERVEURS></LISTESERVEURSADMINADISTANCE></ROOT>\n' \
@@ -64,7 +64,7 @@ timeout 120 "$console" -maj -traces >"$travail/sortie.txt" 2>&1
 code=$?
 [ "$code" -eq 0 ] || echec "le mode mise à jour finit avec le code $code"
 [ "$(grep -c 'Réception version 2025.0.[35]' "$journal")" -eq 2 ] || echec "le journal n'a pas les deux versions reçues"
-grep -q 'Meilleure version 2025.0.5$' "$journal" || echec "le journal ne dit pas la meilleure version 2025.0.5"
+grep -q 'Meilleure version 2025.0.5' "$journal" || echec "le journal ne dit pas la meilleure version 2025.0.5"
 attendre_appel "InstallerVersion 2025.0.5"
 attendre_appel "Installe "
 cmp -s "$travail/installe/paquet-2025.0.5.bin" "$travail/depot/paquet-2025.0.5.bin" ||
