@@ -31,7 +31,27 @@ echec() {
 export ORQ_TUBE_SERVICE_MAJ='\\.\pipe\OrqFumeeMajConsole'"$$" ORQ_UTILISATEUR_SERVICE_MAJ="$(id -u)" \
   ORQ_RACINE_MACHINE="$travail/machine"
 . "$(dirname "$0")/fumee-depot-maj.sh"
+fumee_sans_console=1
 . "$(dirname "$0")/fumee-session.sh"
+
+: >"$dossier/serveur.txt"
+"$serveur" --tcp 0 --scenario "$scenario" >"$dossier/serveur.txt" &
+pid_serveur=$!
+essais=0
+until grep -q '^port ' "$dossier/serveur.txt"; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 100 ] && echec "le serveur n'écoute pas"
+  sleep 0.2
+done
+port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
+# The console administers its list of remote servers, which holds the test server: the list's own entity carries
+# the update command.
+donnees="$ORQ_RACINE_MACHINE/Talmeo/ORQ/ADMINSERVEUR/VERSION 2025-0/FR"
+mkdir -p "$donnees"
+printf '<?xml version="1.0" encoding="UTF-8"?><ROOT><LISTESERVEURSADMINADISTANCE VERSION="1"><ACTIVE>true</ACTIVE><SERVEURS><SERVEUR><NOMDOMAINE>127.0.0.1</NOMDOMAINE><PORTTCP>%s</PORTTCP><NOM>Collège</NOM><DESCRIPTION>essai</DESCRIPTION><FAMILLEADRESSERETENUE>0</FAMILLEADRESSERETENUE><ADRESSERETENUE></ADRESSERETENUE></SERVEUR></SERVEURS></LISTESERVEURSADMINADISTANCE></ROOT>\n' \
+  "$port" >"$donnees/$(basename "$console").xcfg"
+"$console" &
+pid_console=$!
 
 cliquer() {
   # shellcheck disable=SC2086
@@ -41,15 +61,28 @@ cliquer() {
 
 attendre_appel "GetInfoMaj adminserveur FR"
 attendre_appel "PretAServir"
+attendre_texte "Gestion des serveurs distants" "la liste des serveurs distants n'est pas affichée"
+# The login the server asks for: its default user.
+attendre_texte "Identifiant de connexion:" "pas de demande de connexion"
+sleep 1
+xdotool type --delay 20 admin
+xdotool key Tab
+xdotool type --delay 20 admin
+xdotool key Return
+attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
+sleep 1
+capturer "maj-debut" "la console"
+cliquer "Gestion des serveurs distants"
+sleep 1
 cliquer "Configuration"
 sleep 1
 capturer "maj-menu" "le menu Configuration"
 cliquer "Mise à jour ..."
 attendre_texte "Rechercher les mises à jour maintenant" "le cadre de mise à jour n'est pas affiché"
-attendre_texte "Il existe une mise à jour plus récente : 2025.0.2, nous vous recommandons de l'installer." \
-  "le cadre ne recommande pas la version du serveur"
 sleep 1
 capturer "maj-cadre" "le cadre de mise à jour"
+attendre_texte "Il existe une mise à jour plus récente : 2025.0.2, nous vous recommandons de l'installer." \
+  "le cadre ne recommande pas la version du serveur"
 verifier_textes "le cadre de mise à jour"
 
 cliquer "Voir le journal du service de mise à jour"
