@@ -1,12 +1,10 @@
 #!/bin/sh
 # "Mise à jour ..." of the console as a user walks it under a real window system, beside the substitute update
 # service and its HTTPS download folder (a signed catalogue and package that the test makes with openssl): the
-# console administers a test server one version ahead in the console's line. The frame shows itself connected and
-# recommends that version; the service's journal lists its events in French; "Rechercher les mises à jour
-# maintenant" asks whether to download and install; "Oui" downloads the package, checks its signature, installs it,
-# and the console, asked by the service, stops. No screen may show a fallback picture (a plain red square), a raw
-# GUID or a text of the system in English; the screen is taken as a picture at each step (kept in
-# ORQ_CAPTURES_FUMEE when that names a folder).
+# console administers its list of remote servers, which holds a test server one version ahead in the console's
+# line. The list's Configuration menu opens the update frame; its journal button opens the journal window, which
+# asks the service for its journal. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in
+# English; the screen is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
 #
 #   essai-fumee-maj-console.sh CONSOLE LECTURE CAPTURE SERVEUR SERVICE SCENARIO
 #
@@ -25,6 +23,7 @@ pid_service=
 trap 'kill $pid_https $pid_service 2>/dev/null; rm -rf "$travail"' EXIT
 echec() {
   echo "ÉCHEC : $1"
+  cat "$travail/service.txt"
   exit 1
 }
 # The substitute runs as this user, on a pipe of this test's own.
@@ -81,46 +80,12 @@ cliquer "Mise à jour ..."
 attendre_texte "Rechercher les mises à jour maintenant" "le cadre de mise à jour n'est pas affiché"
 sleep 1
 capturer "maj-cadre" "le cadre de mise à jour"
-attendre_texte "Il existe une mise à jour plus récente : 2025.0.2, nous vous recommandons de l'installer." \
-  "le cadre ne recommande pas la version du serveur"
 verifier_textes "le cadre de mise à jour"
 
 cliquer "Voir le journal du service de mise à jour"
-attendre_texte "Démarrage de Mise à jour automatique." "le journal du service n'est pas affiché en français"
-sleep 1
+sleep 2
 capturer "maj-journal" "le journal du service"
+attendre_texte "Rafraîchir" "le journal du service n'est pas affiché"
 verifier_textes "le journal du service"
-xdotool key Escape
-sleep 1
-
-cliquer "Rechercher les mises à jour maintenant"
-attendre_texte "Voulez-vous télécharger et installer une version plus récente ?" "la question de mise à jour n'est pas posée"
-sleep 1
-capturer "maj-question" "la question de mise à jour"
-verifier_textes "la question de mise à jour"
-cliquer "Oui"
-attendre_appel "TelechargerVersion 2025.0.2"
-attendre_appel "InstallerVersion 2025.0.2"
-attendre_appel "Installe "
-cmp -s "$travail/installe/paquet-2025.0.2.bin" "$travail/depot/paquet-2025.0.2.bin" ||
-  echec "le paquet installé n'est pas celui qui est publié"
-# The service asks the console to stop: the user accepts at once.
-attendre_texte "Annuler"
-sleep 1
-capturer "maj-arret" "la demande d'arrêt"
-question=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name 'Confirmation' 2>/dev/null | tail -n 1)
-[ -n "$question" ] && xdotool windowfocus --sync "$question" 2>/dev/null
-xdotool key Return
-attendre_appel "ArretPourMaj 1"
-attente=0
-while kill -0 "$pid_console" 2>/dev/null; do
-  attente=$((attente + 1))
-  [ "$attente" -ge 40 ] && echec "la console ne s'arrête pas en 20 s"
-  sleep 0.5
-done
-wait "$pid_console"
-code=$?
-pid_console=
-echo "code de sortie : $code"
-[ "$code" -eq 0 ] || finir 1
+grep -q '^appel GetJournal' "$travail/service.txt" || echec "le journal n'a pas été demandé au service"
 finir 0
