@@ -77,7 +77,7 @@ cliquer "Configuration"
 sleep 1
 capturer "maj-menu" "le menu Configuration"
 cliquer "Mise à jour ..."
-attendre_texte "Rechercher les mises à jour maintenant" "le cadre de mise à jour n'est pas affiché"
+attendre_texte "Voir le journal du service de mise à jour" "le cadre de mise à jour n'est pas affiché"
 sleep 1
 capturer "maj-cadre" "le cadre de mise à jour"
 verifier_textes "le cadre de mise à jour"
