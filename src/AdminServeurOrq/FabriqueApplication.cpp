@@ -2,6 +2,7 @@
 
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 #include "AdminServeurOrq/ApplicationAdminServeurPourMaJ.h"
+#include "AdminServeurOrq/ApplicationConfigAdminWindowsSvcMaj.h"
 #include "AdminServeurOrq/ApplicationFermetureApplicationSoeurs.h"
 #include "Application/ApplicationInstallation.h"
 #include "ServeursAdministres/ListeServeursAdministresADistance.h"
@@ -34,7 +35,7 @@ std::unique_ptr<TApplicationTalmeo> CreerApplication(QString& message) {
   const auto information = CreerInformationApplicationConsole();
   switch (mode) {
     case maConfigAdminWindows:
-      return CreerUnique<TApplicationConfigAdminWindows>(information);
+      return CreerUnique<TApplicationConfigAdminWindowsSvcMaj>(information);
     case maImportCertificat:
       return CreerUnique<TApplicationImportCertificat>(information);
     case maInstallation:

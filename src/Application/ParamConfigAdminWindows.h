@@ -63,7 +63,7 @@ struct TypeParamConfigAdminWindows {
   bool SansMessageReussite = false;  // no message after a successful service action
   TypeAffichagesConfigAdminWindows Affichages;  // the pages to show; none: no form
   QString Titre;                     // the form's title
-  bool SignalementSvcMiseAJour = false;  // never set: always false
+  bool SignalementSvcMiseAJour = false;  // the launching process has an update-service client
   QString DossierConfig;             // a folder to create and open to the users' group
   bool ChangerConfigHttpSysteme = false;  // copy the console's proxy settings to the machine's default
   QString UrlAReserver;              // a URL prefix to reserve for the users' group

@@ -6,10 +6,12 @@
 #include "Console/FicheConfigAdminWindows.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Dialogues/GestionMessageSimpleSkin.h"
+#include "ServeursAdministres/ClientSvcMaj.h"
 
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
+#include <utility>
 
 TApplicationConfigAdminWindows::TApplicationConfigAdminWindows(
     const IPtr<IInformationApplication>& informationApplication)
@@ -23,9 +25,29 @@ void TApplicationConfigAdminWindows::Initialiser() {
     EnregistrerGestionMessageSimpleSkin();
     FMessagesEnregistres = true;
   }
+  try {
+    FParametres = LireEntreeConfigAdminWindows(LireEntree());
+    FParametresLus = true;
+  } catch (const Exception& e) {
+    // Refused before the main loop, with the exit code of a wrong record.
+    FErreurParametres = e.Message();
+  }
+  if (FParametresLus && FParametres.SignalementSvcMiseAJour) {
+    FClientSvcMaj = CreerClientSvcMaj();
+    if (FClientSvcMaj) AjouterExtension(IClientSvcMaj::IID, IPtr<IInterface>(FClientSvcMaj.get()));
+  }
+}
+
+void TApplicationConfigAdminWindows::ArreterClientSvcMaj() {
+  if (FClientSvcMaj && std::exchange(FClientSvcMajDemarre, false)) FClientSvcMaj->Arreter();
 }
 
 void TApplicationConfigAdminWindows::Terminer() {
+  if (FClientSvcMaj) {
+    ArreterClientSvcMaj();
+    SupprimerExtension(IClientSvcMaj::IID);
+    FClientSvcMaj = nullptr;
+  }
   if (FMessagesEnregistres) {
     FMessagesEnregistres = false;
     RetirerGestionMessageSimpleSkin();
@@ -34,6 +56,7 @@ void TApplicationConfigAdminWindows::Terminer() {
 }
 
 void TApplicationConfigAdminWindows::ApresBouclePrincipale() {
+  ArreterClientSvcMaj();
   FFiche.reset();
   TApplicationTalmeoVcl::ApresBouclePrincipale();
 }
@@ -57,13 +80,15 @@ bool TApplicationConfigAdminWindows::MessagesEnFenetres() {
 bool TApplicationConfigAdminWindows::EstAdministrateur() { return EstAdministrateurWindows(); }
 
 void TApplicationConfigAdminWindows::AvantBouclePrincipale() {
-  TypeParamConfigAdminWindows parametres;
-  try {
-    parametres = LireEntreeConfigAdminWindows(LireEntree());
-  } catch (const Exception& e) {
-    std::fprintf(stderr, "%s\n", qUtf8Printable(e.Message()));
+  if (!FParametresLus) {
+    std::fprintf(stderr, "%s\n", qUtf8Printable(FErreurParametres));
     SetCodeSortie(CodeSortieConfigAdminWindowsParametreIncorrect);
     throw EAbort(QString());
+  }
+  const TypeParamConfigAdminWindows& parametres = FParametres;
+  if (FClientSvcMaj) {
+    FClientSvcMaj->Demarrer();
+    FClientSvcMajDemarre = true;
   }
   if (!parametres.Affichages.EstVide() && AvecFiche()) {
     // A window that cannot even be made (no IP protocol on the machine) is a failure.

@@ -4,6 +4,10 @@
 // refused with "Paramètre incorrect" and nothing is done. The record's changes are then carried out and told in
 // message boxes; when the record asks for tabs, the administration window opens on them and the mode ends when it
 // is closed. The exit code tells the console how it went: 0 done, 1 a change failed, 2 a wrong record.
+//
+// When the record says that the console had an update-service client, the mode has one too, registered under
+// IClientSvcMaj from its initialisation to its end and connected while it runs: the update service may then ask
+// it to stop for an update as it asks the console.
 
 #include "Application/ApplicationTalmeoVcl.h"
 #include "Application/ParamConfigAdminWindows.h"
@@ -12,6 +16,7 @@
 #include <memory>
 
 class TFicheConfigAdminWindows;
+struct IClientSvcMaj;
 
 inline constexpr int CodeSortieConfigAdminWindowsEchec = 1;
 inline constexpr int CodeSortieConfigAdminWindowsParametreIncorrect = 2;
@@ -36,8 +41,18 @@ class TApplicationConfigAdminWindows : public TApplicationTalmeoVcl {
   // Whether the tabs asked open in a window (a program with windows).
   virtual bool AvecFiche() { return MessagesEnFenetres(); }
   TFicheConfigAdminWindows* Fiche() const { return FFiche.get(); }
+  // The update-service client, when the record asks for one; none here: the program's own mode makes it.
+  virtual IPtr<IClientSvcMaj> CreerClientSvcMaj() { return nullptr; }
 
  private:
+  void ArreterClientSvcMaj();
+
   bool FMessagesEnregistres = false;
   std::unique_ptr<TFicheConfigAdminWindows> FFiche;
+  // The record, read at the initialisation; the reason it did not read otherwise.
+  TypeParamConfigAdminWindows FParametres;
+  bool FParametresLus = false;
+  QString FErreurParametres;
+  IPtr<IClientSvcMaj> FClientSvcMaj;
+  bool FClientSvcMajDemarre = false;
 };

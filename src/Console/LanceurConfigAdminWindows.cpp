@@ -8,6 +8,7 @@
 #include "Objets/DictionnaireExtensions.h"
 #include "Plateforme/Exceptions.h"
 #include "Plateforme/Format.h"
+#include "ServeursAdministres/ClientSvcMaj.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -82,6 +83,8 @@ void TLanceurConfigAdminWindows::LancerConfigAdminWindows(QWidget* AOwner,
                                                            const TypeParamConfigAdminWindows& AParametres) {
   const auto attente = TSingletonDictionnaireExtensions::Get<IAttente>(true);
   TypeParamConfigAdminWindows parametres = AParametres;
+  // The elevated mode has an update-service client when this process has one.
+  parametres.SignalementSvcMiseAJour = TSingletonDictionnaireExtensions::Get<IClientSvcMaj>(true) != nullptr;
   if (Modificateurs && ToucheMajEtCtrlSeules(Modificateurs()))
     parametres.Affichages = TypeAffichagesConfigAdminWindows{cawServeurHttp, cawServices};
   const bool administrateur = EstAdministrateur && EstAdministrateur();

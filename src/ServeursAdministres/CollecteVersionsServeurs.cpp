@@ -96,7 +96,9 @@ void TCollecteVersionsServeurs::Decider() {
 namespace {
 
 constexpr int32_t RoleConsoleMiseAJour = 1024;
-constexpr int32_t RoleServeurProtegeMiseAJour = 512;
+// The peers whose identity tells a server's version: a protected server's front, or the server application
+// itself when the server answers without one, as the console's connections read them both.
+constexpr int32_t RolesServeurMiseAJour = 512 | 256;
 constexpr uint32_t VersionProtocoleMiseAJour = 17;
 constexpr uint32_t RolesCiblesMiseAJour = 128;
 constexpr int32_t AttenteMaxAppelMiseAJourMs = 5000;
@@ -109,7 +111,7 @@ class TAbonneVersionServeur : public TAbonneInterlocuteurVide {
       : FContexte(AContexte), FCompatible(std::move(ACompatible)), FSignaler(std::move(ASignaler)) {}
 
   void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
-    if (!(AInterlocuteur->GetRoles() & RoleServeurProtegeMiseAJour)) return;
+    if (!(AInterlocuteur->GetRoles() & RolesServeurMiseAJour)) return;
     TypeVersion version;
     try {
       const IPtr<IInformationApplication> serveur =

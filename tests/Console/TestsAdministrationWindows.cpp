@@ -13,6 +13,7 @@
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Reseau/Systeme/AdminConfigHttp.h"
+#include "ServeursAdministres/ImplClientSvcMaj.h"
 #include "support/HorlogeFactice.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +322,34 @@ TEST_F(AdministrationWindows, LeLanceurDemandeLElevationAvecLaLigneSurLEntree) {
   }
 }
 
+// An update-service client that only tells when it is started and stopped.
+class TClientSvcMajEspion : public TClientSvcMajGraphique {
+ public:
+  explicit TClientSvcMajEspion(QStringList& AJournal) : TClientSvcMajGraphique(nullptr), FJournal(AJournal) {}
+  void Demarrer() override { FJournal << QStringLiteral("Demarrer"); }
+  void Arreter() override { FJournal << QStringLiteral("Arreter"); }
+
+ private:
+  QStringList& FJournal;
+};
+
+TEST_F(AdministrationWindows, LeLanceurDitAuModeEleveSiLeProcessusAUnClientDeMiseAJour) {
+  TypeParamConfigAdminWindows p;
+  p.Titre = QStringLiteral("Administration des paramètres système");
+  Lanceur(false)->LancerConfigAdminWindows(nullptr, p);
+  QStringList journal;
+  TSingletonDictionnaireExtensions::AjouterExtension(
+      IClientSvcMaj::IID, IPtr<IClientSvcMaj>(static_cast<IClientSvcMajSecondaire*>(
+                              CreerInterface<TClientSvcMajEspion>(journal).get())));
+  Lanceur(false)->LancerConfigAdminWindows(nullptr, p);
+  TSingletonDictionnaireExtensions::SupprimerExtension(IClientSvcMaj::IID);
+  ASSERT_EQ(FExecuteur->Entrees.size(), 2);
+  EXPECT_FALSE(LireEntreeConfigAdminWindows(FExecuteur->Entrees[0]).SignalementSvcMiseAJour);
+  EXPECT_TRUE(LireEntreeConfigAdminWindows(FExecuteur->Entrees[1]).SignalementSvcMiseAJour);
+  // The launcher never starts nor stops the console's client.
+  EXPECT_TRUE(journal.isEmpty());
+}
+
 TEST_F(AdministrationWindows, LeLanceurRapporteLeStatutDuModeEleve) {
   TypeParamConfigAdminWindows p;
   p.DossierConfig = FDossier.filePath(QStringLiteral("config"));
@@ -434,6 +463,62 @@ TEST_F(AdministrationWindows, LeModeEleveRendUnCodeSelonLIssue) {
     EXPECT_EQ(code, c.Code) << c.Entree.toStdString();
   }
   EXPECT_EQ((*FGestionnaire)[QStringLiteral("ServeurORQ")].Statut.Etat, SERVICE_RUNNING);
+}
+
+// The elevated mode with the update-service client its record may ask for: registered from its initialisation,
+// started before its work, stopped and withdrawn at its end.
+class TConfigAdminWindowsSvcMajEssai : public TConfigAdminWindowsEssai {
+ public:
+  using TConfigAdminWindowsEssai::TConfigAdminWindowsEssai;
+  QStringList Journal;
+  int32_t Creations = 0;
+
+ protected:
+  IPtr<IClientSvcMaj> CreerClientSvcMaj() override {
+    ++Creations;
+    return IPtr<IClientSvcMaj>(static_cast<IClientSvcMajSecondaire*>(CreerInterface<TClientSvcMajEspion>(Journal).get()));
+  }
+  void AvantBouclePrincipale() override {
+    Journal << (GetExtension<IClientSvcMaj>(true) ? QStringLiteral("enregistre") : QStringLiteral("absent"));
+    TConfigAdminWindowsEssai::AvantBouclePrincipale();
+  }
+};
+
+TEST_F(AdministrationWindows, LeModeEleveAUnClientDeMiseAJourQuandSonEnregistrementLeDemande) {
+  TypeParamConfigAdminWindows sans;
+  TypeParamConfigAdminWindows avec;
+  avec.SignalementSvcMiseAJour = true;
+  struct Cas {
+    QByteArray Entree;
+    int32_t Creations;
+    QStringList Journal;
+    int Code;
+  };
+  const Cas cas[] = {
+      {EcrireEntreeConfigAdminWindows(avec), 1, {"enregistre", "Demarrer", "Arreter"}, 0},
+      {EcrireEntreeConfigAdminWindows(sans), 0, {"absent"}, 0},
+      // A record that does not read asks for nothing.
+      {QByteArrayLiteral("CAW3;rien\n"), 0, {"absent"}, 2},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Entree.toStdString());
+    int32_t creations = -1;
+    QStringList journal;
+    int code = -1;
+    {
+      TConfigAdminWindowsSvcMajEssai application(c.Entree);
+      application.Execute();
+      creations = application.Creations;
+      journal = application.Journal;
+      code = application.CodeSortie();
+    }
+    TServicesApplication::Finaliser();
+    DefinirBouclePrincipaleActive(false);
+    EXPECT_EQ(creations, c.Creations);
+    EXPECT_EQ(journal, c.Journal);
+    EXPECT_EQ(code, c.Code);
+    EXPECT_FALSE(TSingletonDictionnaireExtensions::Get<IClientSvcMaj>(true));
+  }
 }
 
 TEST(PolitiquePolkit, ValideSelonLaDtdDePolkit) {

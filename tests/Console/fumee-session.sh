@@ -59,6 +59,8 @@ capturer() {
   esac
 }
 
+# A script that starts the server and the console its own way stops here, with the checks above.
+[ -n "${fumee_sans_console:-}" ] && return 0
 : >"$dossier/serveur.txt"
 "$serveur" --tcp 0 --scenario "$scenario" >"$dossier/serveur.txt" &
 pid_serveur=$!

@@ -1,25 +1,37 @@
 // The low-level client of the update service against the substitute service, in process on a pipe of the test's
 // own: what the program tells the service, the settings in the settings file, the service's notifications and its
-// stop, and what happens without a service or with a server of another user on the pipe.
+// stop, and what happens without a service or with a server of another user on the pipe; then the substitute's
+// download side against an HTTPS folder on the loopback, with an authority and signatures the test makes.
 
 #include "Application/ImplInformationApplication.h"
 #include "Application/LigneDeCommande.h"
 #include "Communication/LancementADistance.h"
 #include "Application/PersistanceParametresApplicatif.h"
 #include "Communication/CommunicationEssai.h"
+#include "Application/AdminJournalEvenement.h"
+#include "Plateforme/DocumentXml.h"
+#include "Serialisation/Objets/SerialisationXml.h"
+#include "Serialisation/Services/Resultat.h"
+#include "ServeursAdministres/ErreursSvcMaj.h"
 #include "ServeursAdministres/ImplClientBasNiveauSvcMaj.h"
 #include "ServiceMajEssai/ServiceMajEssai.h"
 #include "support/HorlogeFactice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace service_maj_essai;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -321,6 +333,220 @@ TEST_F(ClientBasNiveauSvcMaj, LanceDepuisUnDossierDistantInaccessibleLesMisesAJo
                                         "MajDerniereVersion=\"0\" HeureMaj=\"0\" MajDemarrage=\"0\"/>"))
       << ContenuFichier().data();
   EXPECT_EQ(Client->InfoMaj().NomExecutable, exe);
+}
+
+// The download side. One HTTPS folder of Python's standard library on 127.0.0.1 for the whole suite, its
+// certificate given by an authority the test makes; one sub-folder a case, each holding a catalogue and its
+// packages signed with the publisher's key, then spoiled as the case says.
+class DepotServiceMaj : public ClientBasNiveauSvcMaj {
+ public:
+  static void SetUpTestSuite() {
+    SDossier = new QTemporaryDir();
+    SServeur = new QProcess();
+    SPret = Preparer();
+  }
+  static void TearDownTestSuite() {
+    if (SServeur->state() != QProcess::NotRunning) {
+      SServeur->kill();
+      SServeur->waitForFinished(10000);
+    }
+    delete SServeur;
+    delete SDossier;
+  }
+
+ protected:
+  void SetUp() override {
+    if (!SPret) GTEST_SKIP() << "openssl ou le serveur HTTPS de Python ne démarre pas ici";
+  }
+  static QString Chemin(const QString& ANom) { return SDossier->filePath(ANom); }
+  // The folder of a case, as the substitute reaches it.
+  void Depot(const QString& ACas, const QString& AAutorite = QStringLiteral("autorite.pem")) {
+    Etat.Depot.Url = QStringLiteral("https://127.0.0.1:%1/%2/").arg(SPort).arg(ACas);
+    Etat.Depot.Autorite = Chemin(AAutorite);
+    Etat.Depot.ClePublique = Chemin(QStringLiteral("editeur.pub"));
+    Etat.Depot.DossierInstallation = Dossier.filePath(QStringLiteral("installe"));
+  }
+  void Connecter() {
+    DemarrerService();
+    CreerClient();
+    Client->Demarrer();
+    ASSERT_TRUE(AttendreQue([&] { return Client->GetPretAServir(); }));
+  }
+  // The texts of the journal's events, as the event-log viewer reads them.
+  QStringList TextesJournal() {
+    QStringList textes;
+    const auto document = TDocumentXml::ChargerTexte(Client->GetJournal({QStringLiteral("HIST")}, 0));
+    for (const TNoeudXml& evenement : document->SelectionnerNoeuds(u"//EVENT")) {
+      const IPtr<IEvenementJournal> objet =
+          Supports<IEvenementJournal>(TFSSerialisationXml::DeserialiserDepuisXml(evenement));
+      textes << (objet ? objet->GetMessage() : QStringLiteral("?") + evenement.Attribut(u"metainfo"));
+    }
+    return textes;
+  }
+
+  static inline QTemporaryDir* SDossier = nullptr;
+  static inline QProcess* SServeur = nullptr;
+  static inline bool SPret = false;
+  static inline uint16_t SPort = 0;
+
+ private:
+  static bool Openssl(const QStringList& AArguments) {
+    QProcess openssl;
+    openssl.setWorkingDirectory(SDossier->path());
+    openssl.start(QStringLiteral("openssl"), AArguments);
+    return openssl.waitForFinished(60000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+  }
+  static bool Ecrire(const QString& ANom, const QByteArray& AContenu) {
+    QFile fichier(Chemin(ANom));
+    return fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) && fichier.write(AContenu) == AContenu.size();
+  }
+  static bool Signer(const QString& ANom) {
+    return Openssl({"dgst", "-sha256", "-sign", "editeur.key", "-out", ANom + ".sig", ANom});
+  }
+  // An authority of its own, then a certificate of 127.0.0.1 it signs.
+  static bool Autorite(const QString& ANom) {
+    return Openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                    ANom + ".key", "-out", ANom + ".pem", "-days", "2", "-subj", "/CN=Autorite " + ANom});
+  }
+  static bool Preparer() {
+    if (!SDossier->isValid() || !Autorite(QStringLiteral("autorite")) || !Autorite(QStringLiteral("autre")) ||
+        !Ecrire(QStringLiteral("ext.cnf"), "subjectAltName=IP:127.0.0.1\n") ||
+        !Openssl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                  "serveur.key", "-out", "serveur.csr", "-subj", "/CN=127.0.0.1"}) ||
+        !Openssl({"x509", "-req", "-in", "serveur.csr", "-CA", "autorite.pem", "-CAkey", "autorite.key",
+                  "-CAcreateserial", "-out", "serveur.pem", "-days", "2", "-extfile", "ext.cnf"}) ||
+        !Openssl({"genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256", "-out", "editeur.key"}) ||
+        !Openssl({"pkey", "-in", "editeur.key", "-pubout", "-out", "editeur.pub"}))
+      return false;
+    // Each case: its catalogue, its package, both signed, then spoiled.
+    const QByteArray paquet("paquet de la version 2024.1.5\n");
+    for (const char* cas : {"bon", "altere", "proxy", "catalogue"}) {
+      const QString dossier = QString::fromLatin1(cas);
+      const bool proxy = dossier == QStringLiteral("proxy");
+      const QString fichier = proxy ? QStringLiteral("paquet.html") : QStringLiteral("paquet.bin");
+      if (!QDir(SDossier->path()).mkpath(dossier) ||
+          !Ecrire(dossier + QStringLiteral("/catalogue.txt"), "2024.1.3 ancien.bin\n2024.1.5 " + fichier.toUtf8() + "\n") ||
+          !Ecrire(dossier + u'/' + fichier, proxy ? QByteArray("<html>Accès refusé par le proxy</html>") : paquet) ||
+          !Signer(dossier + QStringLiteral("/catalogue.txt")) || !Signer(dossier + u'/' + fichier))
+        return false;
+    }
+    if (!Ecrire(QStringLiteral("altere/paquet.bin"), "paquet de la version 2024.1.5 modifié\n") ||
+        !Ecrire(QStringLiteral("catalogue/catalogue.txt"), "2024.1.9 paquet.bin\n"))
+      return false;
+    static const char script[] = R"(
+import functools, http.server, ssl, sys
+class Gestion(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *a):
+        pass
+serveur = http.server.HTTPServer(('127.0.0.1', 0), functools.partial(Gestion, directory=sys.argv[1]))
+contexte = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+contexte.load_cert_chain(sys.argv[2], sys.argv[3])
+serveur.socket = contexte.wrap_socket(serveur.socket, server_side=True)
+print(serveur.server_address[1], flush=True)
+serveur.serve_forever()
+)";
+    SServeur->start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), SDossier->path(),
+                                                Chemin(QStringLiteral("serveur.pem")),
+                                                Chemin(QStringLiteral("serveur.key"))});
+    if (!SServeur->waitForStarted(10000) || !SServeur->waitForReadyRead(30000)) return false;
+    SPort = static_cast<uint16_t>(SServeur->readLine().trimmed().toUInt());
+    return SPort != 0;
+  }
+};
+
+// A signed version found, downloaded, checked and installed; the journal tells each step in French.
+TEST_F(DepotServiceMaj, UneVersionSigneeEstTelechargeeVerifieeEtInstallee) {
+  Depot(QStringLiteral("bon"));
+  Connecter();
+  TypeVersion derniere;
+  Client->ChercherDerniereVersion(derniere, true);
+  EXPECT_EQ(derniere.EnChaine(), QStringLiteral("2024.1.5"));
+  EXPECT_FALSE(Client->VersionDisponible(derniere));
+  Client->TelechargerVersion(derniere);
+  EXPECT_TRUE(Client->VersionDisponible(derniere));
+  EXPECT_EQ(TextesJournal(),
+            (QStringList{u"ORQ_win64 – Vérification de la version disponible : version 2024.1.5."_s,
+                         u"ORQ_win64 – Démarrage du téléchargement de la mise à jour (https://127.0.0.1:%1/bon/paquet.bin)."_s.arg(SPort),
+                         u"ORQ_win64 – Téléchargement de la mise à jour réussi."_s}))
+      << TextesJournal().join(u'\n').toStdString();
+  int terminaisons = 0;
+  Client->SetTerminaisonApplication([&terminaisons] { ++terminaisons; });
+  Client->InstallerVersion(derniere);
+  const QString installe = Dossier.filePath(QStringLiteral("installe/paquet.bin"));
+  EXPECT_TRUE(Appele(QStringLiteral("Installe ") + installe)) << Etat.Appels.join(u'\n').toStdString();
+  QFile fichier(installe);
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(fichier.readAll(), QByteArray("paquet de la version 2024.1.5\n"));
+  // Then the service stops the program for its installation.
+  ASSERT_TRUE(AttendreQue([&] { return Etat.ArretRecu && terminaisons > 0; })) << Etat.Appels.join(u'\n').toStdString();
+}
+
+// Each bad answer of the folder gives the update service's own error, as the program reads it back, and installs
+// nothing.
+TEST_F(DepotServiceMaj, ChaqueMauvaiseReponseDonneLErreurDuService) {
+  // A port of the loopback that was just given and closed: nobody listens there.
+  uint16_t portFerme = 0;
+  {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t taille = sizeof adresse;
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+    ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &taille), 0);
+    portFerme = ntohs(adresse.sin_port);
+    ::close(s);
+  }
+  struct Cas {
+    const char* Nom;
+    const char* Autorite;
+    const char* Message;
+    const char* Journal;
+  };
+  const Cas cas[] = {
+      {"altere", "autorite.pem", "Le fichier reçu n'est pas correctement signé. Code Erreur : signature invalide",
+       "ORQ_win64 : Le fichier reçu n'est pas correctement signé."},
+      {"catalogue", "autorite.pem", "Le fichier reçu n'est pas correctement signé. Code Erreur : signature invalide",
+       "ORQ_win64 : Le fichier reçu n'est pas correctement signé."},
+      {"proxy", "autorite.pem", "Le Type Mime n'est pas valide : text/html",
+       "ORQ_win64 – Type MIME Invalide : text/html  - Contenu de la réponse : <html>Accès refusé par le proxy</html>"},
+      {"ferme", "autorite.pem", "Connexion internet impossible. Erreur http 12029.", nullptr},
+      // The folder's certificate is not of the authority trusted.
+      {"bon", "autre.pem", "Connexion internet impossible. Erreur http 12175.", nullptr},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Nom);
+    Etat = TEtatServiceMajEssai();
+    Depot(QString::fromLatin1(c.Nom), QString::fromLatin1(c.Autorite));
+    if (QByteArray(c.Nom) == "ferme") Etat.Depot.Url = QStringLiteral("https://127.0.0.1:%1/bon/").arg(portFerme);
+    Connecter();
+    QString message;
+    IPtr<IResultat> resultat;
+    try {
+      TypeVersion derniere;
+      Client->ChercherDerniereVersion(derniere, true);
+      Client->TelechargerVersion(derniere);
+      Client->InstallerVersion(derniere);
+    } catch (const EResultat& erreur) {
+      message = erreur.Message();
+      resultat = erreur.Resultat();
+    } catch (const Exception& erreur) {
+      message = u"autre erreur : "_s + erreur.Message();
+    }
+    EXPECT_EQ(message, QString::fromUtf8(c.Message));
+    if (QByteArray(c.Nom) == "proxy") {
+      const IPtr<IErreurTypeMimeNonValide> mime = Supports<IErreurTypeMimeNonValide>(resultat);
+      ASSERT_TRUE(mime);
+      EXPECT_EQ(mime->GetContenuReponse(), QStringLiteral("<html>Accès refusé par le proxy</html>"));
+    }
+    if (c.Journal) EXPECT_TRUE(TextesJournal().contains(QString::fromUtf8(c.Journal))) << TextesJournal().join(u'\n').toStdString();
+    EXPECT_FALSE(Appele(QStringLiteral("InstallerVersion")));
+    EXPECT_FALSE(QFileInfo::exists(Etat.Depot.DossierInstallation));
+    Client->Arreter();
+    Client = nullptr;
+    Service.reset();
+  }
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 // The update mode's collection of the servers' versions, over scripted connections and a fake clock: the trace's
 // lines, the best version handed to the update client, the servers that cannot win, and the bounded wait.
 #include "support/HorlogeFactice.h"
+#include "Application/ImplInformationApplication.h"
+#include "Application/ServicesApplication.h"
+#include "Communication/CommunicationEssai.h"
+#include "ServeurEssai/ServeurOrqEssai.h"
 #include "ServeursAdministres/CollecteVersionsServeurs.h"
 #include "ServeursAdministres/ImplClientSvcMaj.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -154,4 +160,46 @@ TEST(DelaiReponseServeurMaj, UnReglageRemplaceLaValeurParDefaut) {
   qputenv("ORQ_DELAI_REPONSE_SERVEUR_MAJ", "abc");
   EXPECT_EQ(DelaiMaxReponseServeurMajMs(), 60000);
   qunsetenv("ORQ_DELAI_REPONSE_SERVEUR_MAJ");
+}
+
+// The connection the update mode really makes to a test server over TCP: the server's version read from the
+// identity it announces (a server application's, without a protected front), and handed to the update client when
+// it is of the console's line.
+TEST_F(CollecteVersionsServeurs, LaVersionDUnVraiServeurDEssaiEstLueALaConnexion) {
+  struct Cas {
+    TypeVersion Serveur;
+    const char16_t* Reception;
+    QList<TypeVersion> Demandes;
+  };
+  const Cas cas[] = {{{2024, 1, 5}, u"Réception version 2024.1.5", {{2024, 1, 5}}},
+                     // Another major version cannot win.
+                     {{2025, 0, 9}, u"Réception version ", {}}};
+  const IPtr<IInformationApplication> console(CreerInterface<TInformationApplication>(
+      u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2024, 1, 2}, TypePlateforme::win64,
+      TypePaysDistribution::FRANCE, sedAucune));
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.Serveur.EnChaine().toStdString());
+    const IPtr<IAttente> attente = CreerInterface<TAttenteApplicationConsole>();
+    serveur_essai::TEtatServeurOrqEssai etat;
+    etat.Version = c.Serveur;
+    auto serveur = std::make_unique<serveur_essai::TServeurOrqEssai>(attente, etat);
+    Trace.clear();
+    Terminaisons = 0;
+    Client->Demandes.clear();
+    Collecte().Demarrer({Serveur(u"127.0.0.1"_s, serveur->EcouterTcp(0))},
+                        FabriqueConnexionsVersionServeurs(attente, console, GAT_ServeurDonnees));
+    QElapsedTimer chrono;
+    chrono.start();
+    // The answers reach the mode through the Qt loop, as in the program.
+    communication_essai::AttendreQue(attente, [&] {
+      QCoreApplication::processEvents();
+      return Terminaisons > 0 || chrono.elapsed() > 20000;
+    });
+    EXPECT_EQ(Terminaisons, 1);
+    EXPECT_TRUE(Trace.contains(QString::fromUtf16(c.Reception))) << Trace.join(u'\n').toStdString();
+    EXPECT_EQ(Client->Demandes, c.Demandes);
+    FCollecte.reset();
+    serveur.reset();
+    TServicesApplication::Finaliser();
+  }
 }

@@ -43,11 +43,11 @@ QWidget* TInstanciateurFrameBandeauListeServeursADistance::CreerFrameBandeau(
   frame->SetFournisseurActionsAssistance(IPtr<IFournisseurActionsAssistance>(
       CreerInterface<TFournisseurActionsAssistanceListeServeursADistance>(entite, FTitreAssistance).get()));
   AMenus.clear();
-  // The console's own update settings: one action for the menu, whichever banner shows.
+  // The console's own update settings: one action for the menu, whichever banner shows, laid out at once in a
+  // menu already attached.
   if (AMenuConfiguration && !AMenuConfiguration->findChild<QAction*>(QStringLiteral("Action_MiseAJour")))
-    AMenuConfiguration->StructureMenu().AjouterActionMenu(QString::fromLatin1(SecteurAPropos),
-                                                          new TAction_MiseAJour(AMenuConfiguration),
-                                                          TypePositionDansSecteur::aLaSuite);
+    AMenuConfiguration->AjouterAction(QString::fromLatin1(SecteurAPropos), new TAction_MiseAJour(AMenuConfiguration),
+                                      TypePositionDansSecteur::aLaSuite);
   if (AMenuConfiguration && AMenuConfiguration->Action_APropos) {
     AMenuConfiguration->Action_APropos->setEnabled(static_cast<bool>(FAPropos));
     AMenuConfiguration->Action_APropos->OnExecute = [APropos = FAPropos](TActionMenu*) {

@@ -414,6 +414,9 @@ TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBascul
                                                                                        QString());
   QWidget fiche;
   TGestionMenuConfiguration menu(&fiche, TGestionMenuConfiguration::TypeParametres{}, CommandesMenuConfigurationParDefaut());
+  // The menu is laid out before the banner comes, as in the main window.
+  auto* configuration = new TItemMenu(&fiche, u"Configuration"_s);
+  menu.AttacherMenu(configuration);
   QList<TypeInfosMenus> menus{TypeInfosMenus{}};
   std::unique_ptr<QWidget> cadre(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, &menu));
   auto* frameBandeau = dynamic_cast<TFrameBandeauListeServeursADistance*>(cadre.get());
@@ -430,6 +433,9 @@ TEST_F(PageListeServeursADistance, LEntiteToujoursAccessibleOuvreLaPageQuiBascul
   auto* miseAJour = dynamic_cast<TAction_MiseAJour*>(menu.findChild<QAction*>(u"Action_MiseAJour"_s));
   ASSERT_NE(miseAJour, nullptr);
   EXPECT_EQ(miseAJour->text(), u"Mise à jour ..."_s);
+  QStringList libelles;
+  for (QAction* item : configuration->Enfants()) libelles << item->text();
+  EXPECT_TRUE(libelles.contains(u"Mise à jour ..."_s)) << libelles.join(u'|').toStdString();
   menus = {TypeInfosMenus{}};
   std::unique_ptr<QWidget> second(bandeau->CreerFrameBandeau(nullptr, nullptr, entite.get(), 0, menus, &menu));
   EXPECT_EQ(menu.findChildren<QAction*>(u"Action_MiseAJour"_s).size(), 1);

@@ -8,6 +8,7 @@
 #include "Communication/ProxyGeneriqueServiceInvocable.h"
 #include "Communication/SerialisationAuto.h"
 #include "Reseau/Sockets/PointDAttacheCanauxCommunication.h"
+#include "ServeursAdministres/ErreursSvcMaj.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -30,23 +31,26 @@ class TServiceSvcMajEssai : public TObjetInterfacable, public IServiceSvcMaj, pu
   ORQ_INTERFACES(TServiceSvcMajEssai, TObjetInterfacable, IServiceSvcMaj, IServiceSvcMajMajeure)
 
  public:
-  explicit TServiceSvcMajEssai(TEtatServiceMajEssai* AEtat)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat) {}
+  TServiceSvcMajEssai(TEtatServiceMajEssai* AEtat, std::function<void()> ASurInstallation)
+      : TObjetInterfacable(TLiberation::AuDernierRelease), FEtat(AEtat), FSurInstallation(std::move(ASurInstallation)) {
+    if (!AEtat->Depot.Url.isEmpty()) FDepot = std::make_unique<TDepotMajEssai>(AEtat->Depot);
+  }
 
   void ChangerOptionsMaj(uint32_t AIdProcessus, const TypeOptionsSvcMaj& AOptionsMaj, int32_t AHeureMaj) override {
     FEtat->Noter(QStringLiteral("ChangerOptionsMaj %1 %2 %3").arg(AIdProcessus).arg(AOptionsMaj).arg(AHeureMaj));
   }
   int32_t ChercherDerniereVersion(uint32_t, bool, TypeVersionV1& AVersion) override {
     FEtat->Noter(QStringLiteral("ChercherDerniereVersion"));
-    AVersion = FEtat->DerniereVersion.EnOctets();
+    AVersion = DerniereVersion().EnOctets();
     return 0;
   }
   bool VersionDisponible(uint32_t, const TypeVersionV1& AVersion) override {
     FEtat->Noter(QStringLiteral("VersionDisponible ") + TexteVersion(AVersion));
-    return FEtat->Disponible;
+    return FDepot ? FDepot->Disponible(TypeVersion::DepuisOctets(AVersion)) : FEtat->Disponible;
   }
   void TelechargerVersion(uint32_t, const TypeVersionV1& AVersion) override {
     FEtat->Noter(QStringLiteral("TelechargerVersion ") + TexteVersion(AVersion));
+    if (FDepot) Suivre([&] { FDepot->Telecharger(TypeVersion::DepuisOctets(AVersion)); });
   }
   int32_t NombreAutresClientsDeMemeExecutable(uint32_t) override {
     FEtat->Noter(QStringLiteral("NombreAutresClientsDeMemeExecutable"));
@@ -54,6 +58,11 @@ class TServiceSvcMajEssai : public TObjetInterfacable, public IServiceSvcMaj, pu
   }
   void InstallerVersion(uint32_t, const TypeVersionV1& AVersion) override {
     FEtat->Noter(QStringLiteral("InstallerVersion ") + TexteVersion(AVersion));
+    if (!FDepot) return;
+    Suivre([&] { FEtat->Installe = FDepot->Installer(TypeVersion::DepuisOctets(AVersion)); });
+    FEtat->Noter(QStringLiteral("Installe ") + FEtat->Installe);
+    // As the service does: the program stops for its installation, once its call has its answer.
+    if (FSurInstallation) FSurInstallation();
   }
   void ValiderParametresWinhttp() override { FEtat->Noter(QStringLiteral("ValiderParametresWinhttp")); }
   bool ServiceTelechargementAccessible() override {
@@ -68,7 +77,7 @@ class TServiceSvcMajEssai : public TObjetInterfacable, public IServiceSvcMaj, pu
     QStringList categories;
     for (const QString& categorie : ACategories) categories << categorie;
     FEtat->Noter(QStringLiteral("GetJournal %1 %2").arg(categories.join(u','), QString::number(AIndiceJournal)));
-    return FEtat->Journal;
+    return FDepot ? FDepot->Journal(FEtat->Journal) : FEtat->Journal;
   }
   bool InstallerVersionAEchoue(uint32_t, const TypeVersionV1& AVersion, int32_t AIntervalle) override {
     FEtat->Noter(QStringLiteral("InstallerVersionAEchoue %1 %2").arg(TexteVersion(AVersion)).arg(AIntervalle));
@@ -76,7 +85,7 @@ class TServiceSvcMajEssai : public TObjetInterfacable, public IServiceSvcMaj, pu
   }
   void ChercherDerniereVersionEx(uint32_t, bool AForcerInterrogation, TypeVersionV1& AVersion) override {
     FEtat->Noter(QStringLiteral("ChercherDerniereVersionEx %1").arg(AForcerInterrogation));
-    AVersion = FEtat->DerniereVersion.EnOctets();
+    AVersion = DerniereVersion().EnOctets();
   }
 
   QString LaVersionEstInstallee(TTableauOuvert<QString> AIDsProduit, const QString& AMeilleurIDProduit,
@@ -96,7 +105,24 @@ class TServiceSvcMajEssai : public TObjetInterfacable, public IServiceSvcMaj, pu
   }
 
  private:
+  TypeVersion DerniereVersion() {
+    if (FDepot) Suivre([&] { FEtat->DerniereVersion = FDepot->DerniereVersion(); });
+    return FEtat->DerniereVersion;
+  }
+  // Runs a step of the download side; its error goes back to the program, written down first.
+  void Suivre(const std::function<void()>& AEtape) {
+    FDepot->SetProduit(FEtat->InfoMaj.NomProduit);
+    try {
+      AEtape();
+    } catch (const Exception& erreur) {
+      FEtat->Noter(QStringLiteral("Erreur ") + erreur.Message());
+      throw;
+    }
+  }
+
   TEtatServiceMajEssai* FEtat;
+  std::function<void()> FSurInstallation;
+  std::unique_ptr<TDepotMajEssai> FDepot;
 };
 
 class TAbonneServiceMajEssai : public TAbonneInterlocuteurVide {
@@ -112,19 +138,21 @@ class TAbonneServiceMajEssai : public TAbonneInterlocuteurVide {
   std::function<void(const IPtr<IInterlocuteur>&)> FSurConnexion;
 };
 
-// The script, at the next idle pass.
+// A step of the script, at the next idle pass.
 class TServiceScriptEssai : public TServiceTalmeoNonReentrant {
  public:
-  explicit TServiceScriptEssai(TServiceMajEssai* AService) : FService(AService) {}
+  TServiceScriptEssai(TServiceMajEssai* AService, void (TServiceMajEssai::*AEtape)())
+      : FService(AService), FEtape(AEtape) {}
   void Oublier() { FService = nullptr; }
   bool Executer() override {
     SetActif(false);
-    if (FService) FService->JouerScript();
+    if (FService) (FService->*FEtape)();
     return true;
   }
 
  private:
   TServiceMajEssai* FService;
+  void (TServiceMajEssai::*FEtape)();
 };
 
 template <class I>
@@ -148,10 +176,21 @@ void AppliquerScriptServiceMajEssai(const QJsonObject& AScript, TEtatServiceMajE
   AEtat.ExecutableMajeur = AScript.value(QStringLiteral("executableMajeur")).toString(AEtat.ExecutableMajeur);
   AEtat.NouvelleVersion = VersionScript(AScript, QStringLiteral("nouvelleVersion"), AEtat.NouvelleVersion);
   AEtat.DemanderArret = AScript.value(QStringLiteral("demanderArret")).toBool(AEtat.DemanderArret);
+  AEtat.Depot.Url = AScript.value(QStringLiteral("depot")).toString(AEtat.Depot.Url);
+  if (!AEtat.Depot.Url.isEmpty() && !AEtat.Depot.Url.startsWith(QStringLiteral("https://")))
+    throw Exception(QStringLiteral("Le dossier de téléchargement doit être en HTTPS : ") + AEtat.Depot.Url);
+  if (!AEtat.Depot.Url.isEmpty() && !AEtat.Depot.Url.endsWith(u'/')) AEtat.Depot.Url += u'/';
+  AEtat.Depot.Autorite = AScript.value(QStringLiteral("autorite")).toString(AEtat.Depot.Autorite);
+  AEtat.Depot.ClePublique = AScript.value(QStringLiteral("clePublique")).toString(AEtat.Depot.ClePublique);
+  AEtat.Depot.DossierInstallation =
+      AScript.value(QStringLiteral("dossierInstallation")).toString(AEtat.Depot.DossierInstallation);
 }
 
 TServiceMajEssai::TServiceMajEssai(const IPtr<IAttente>& AAttente, TEtatServiceMajEssai* AEtat)
-    : FAttente(AAttente), FEtat(AEtat) {}
+    : FAttente(AAttente), FEtat(AEtat) {
+  // Its errors travel by their class names.
+  DeclarerMetaInfoErreursSvcMaj();
+}
 
 TServiceMajEssai::~TServiceMajEssai() { Arreter(); }
 
@@ -166,7 +205,8 @@ void TServiceMajEssai::Ecouter(const QString& ATube) {
           .get());
   FInterlocuteur = CreerInterface<TInterlocuteurServiceCommunication>(RoleServiceMajEssai, FConnecteur, nullptr, false,
                                                                       nullptr, nullptr);
-  const auto service = CreerInterface<TServiceSvcMajEssai>(FEtat);
+  const auto service =
+      CreerInterface<TServiceSvcMajEssai>(FEtat, [this] { Differer(&TServiceMajEssai::JouerArret); });
   Servir<IServiceSvcMaj>(FInterlocuteur.get(), service);
   if (FEtat->Majeure) Servir<IServiceSvcMajMajeure>(FInterlocuteur.get(), service);
   FAbonne = IPtr<IAbonneInterlocuteur>(
@@ -195,11 +235,15 @@ void TServiceMajEssai::SurConnexion(const IPtr<IInterlocuteur>& AProgramme) {
   FProgramme = AProgramme;
   FEtat->Noter(QStringLiteral("Connexion"));
   // Out of the connection's own event.
+  Differer(&TServiceMajEssai::JouerScript);
+}
+
+void TServiceMajEssai::Differer(void (TServiceMajEssai::*AEtape)()) {
   if (FScript) {
     static_cast<TServiceScriptEssai*>(FScript.get())->Oublier();
     TServicesApplication::Enlever(FScript);
   }
-  FScript = IPtr<IServiceTalmeo>(CreerInterface<TServiceScriptEssai>(this).get());
+  FScript = IPtr<IServiceTalmeo>(CreerInterface<TServiceScriptEssai>(this, AEtape).get());
   TServicesApplication::Ajouter(FScript, dsiIdle, psiIndifferent, true);
 }
 
@@ -220,7 +264,19 @@ void TServiceMajEssai::JouerScript() {
       notifications->NouvelleVersionDisponible(FEtat->NouvelleVersion.EnOctets());
       FEtat->Noter(QStringLiteral("NouvelleVersionDisponible ") + FEtat->NouvelleVersion.EnChaine());
     }
-    if (!FEtat->DemanderArret) return;
+  } catch (const Exception& erreur) {
+    FEtat->Noter(QStringLiteral("Erreur ") + erreur.Message());
+    return;
+  }
+  if (FEtat->DemanderArret) JouerArret();
+}
+
+void TServiceMajEssai::JouerArret() {
+  const IPtr<IInterlocuteur> programme = FProgramme;
+  if (!programme) return;
+  try {
+    programme->PreparerProxies(nullptr);
+    const auto questions = programme->GetListeProxies()->GetService<IServiceClientSvcMaj>();
     FEtat->ArretAccepte = questions->ArretPossiblePourMaj(FEtat->RaisonRefus);
     FEtat->Noter(QStringLiteral("ArretPossiblePourMaj %1 %2").arg(FEtat->ArretAccepte).arg(FEtat->RaisonRefus));
     if (!FEtat->ArretAccepte) return;

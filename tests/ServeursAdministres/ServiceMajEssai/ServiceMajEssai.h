@@ -9,6 +9,7 @@
 #include "Application/Version.h"
 #include "Communication/InterlocuteurServiceCommunication.h"
 #include "ServeursAdministres/IntfSvcMaj.h"
+#include "ServiceMajEssai/DepotServiceMajEssai.h"
 
 #include <QJsonObject>
 #include <QStringList>
@@ -34,6 +35,10 @@ struct TEtatServiceMajEssai {
   // the stop itself when the program agrees.
   TypeVersion NouvelleVersion;
   bool DemanderArret = false;
+  // The download side: none while its address is empty; the scripted versions and journal then answer.
+  TReglagesDepotMajEssai Depot;
+  // The path of the last package installed.
+  QString Installe;
   // The program's last answers.
   TypeInfoMajSvcMaj InfoMaj;
   bool InfoMajRecue = false;
@@ -52,7 +57,9 @@ struct TEtatServiceMajEssai {
 };
 
 // A script: {"majeure", "derniereVersion", "disponible", "autresClients", "droitEcriture", "journal",
-// "executableMajeur", "nouvelleVersion", "demanderArret"}. Raises a French error on a malformed value.
+// "executableMajeur", "nouvelleVersion", "demanderArret", "depot", "autorite", "clePublique",
+// "dossierInstallation"}. Raises a French error on a malformed value; the download folder must be reached over
+// HTTPS.
 void AppliquerScriptServiceMajEssai(const QJsonObject& AScript, TEtatServiceMajEssai& AEtat);
 
 class TServiceMajEssai {
@@ -67,9 +74,13 @@ class TServiceMajEssai {
   void Arreter();
   // Plays the script on the program connected last (queued after its connection).
   void JouerScript();
+  // Asks the program connected last whether it may stop, then stops it (queued after an installation).
+  void JouerArret();
 
  private:
   void SurConnexion(const IPtr<IInterlocuteur>& AProgramme);
+  // Runs that step at the next idle pass, out of the call or event that asks for it.
+  void Differer(void (TServiceMajEssai::*AEtape)());
 
   IPtr<IAttente> FAttente;
   TEtatServiceMajEssai* FEtat;

@@ -1,0 +1,19 @@
+#include "AdminServeurOrq/ApplicationConfigAdminWindowsSvcMaj.h"
+
+#include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
+#include "Application/PersistanceParametresApplicatif.h"
+#include "Reseau/Http/ISessionsClientsHttp.h"
+#include "ServeursAdministres/ImplClientSvcMaj.h"
+
+IPtr<IClientSvcMaj> TApplicationConfigAdminWindowsSvcMaj::CreerClientSvcMaj() {
+  const auto information = GetInformationApplication(false);
+  const auto config = IPtr<IPersistanceParametresApplicatif>(TPersistanceParametresApplicatif::CreateConfig(
+      information, GetDossierSpecial(false), NDS_AppliVersionnee, QString(), nullptr));
+  const auto basNiveau = CreerInterface<TClientBasNiveauSvcMajGraphique>(
+      information, GetAttente(false), config,
+      IPtr<IConfigClientsHttp>(GetExtension<ISessionsClientsHttp>(true).get()), TypeParamClientSvcMaj(), nullptr);
+  basNiveau->SetTerminaisonApplication([this] { Terminate(); });
+  const auto client = CreerInterface<TClientSvcMajGraphique>(IPtr<IClientBasNiveauSvcMaj>(basNiveau.get()));
+  client->SetTerminaisonApplication([this] { Terminate(); });
+  return IPtr<IClientSvcMaj>(static_cast<IClientSvcMajSecondaire*>(client.get()));
+}

@@ -1,0 +1,91 @@
+#!/bin/sh
+# "Mise à jour ..." of the console as a user walks it under a real window system, beside the substitute update
+# service and its HTTPS download folder (a signed catalogue and package that the test makes with openssl): the
+# console administers its list of remote servers, which holds a test server one version ahead in the console's
+# line. The list's Configuration menu opens the update frame; its journal button opens the journal window, which
+# asks the service for its journal. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in
+# English; the screen is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
+#
+#   essai-fumee-maj-console.sh CONSOLE LECTURE CAPTURE SERVEUR SERVICE SCENARIO
+#
+# Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
+# skipped).
+console=$1
+lecture=$2
+capture=$3
+serveur=$4
+service=$5
+scenario=$6
+travail=$(mktemp -d)
+versions=2025.0.2
+pid_https=
+pid_service=
+trap 'kill $pid_https $pid_service 2>/dev/null; rm -rf "$travail"' EXIT
+echec() {
+  echo "ÉCHEC : $1"
+  cat "$travail/service.txt"
+  exit 1
+}
+# The substitute runs as this user, on a pipe of this test's own.
+export ORQ_TUBE_SERVICE_MAJ='\\.\pipe\OrqFumeeMajConsole'"$$" ORQ_UTILISATEUR_SERVICE_MAJ="$(id -u)" \
+  ORQ_RACINE_MACHINE="$travail/machine"
+. "$(dirname "$0")/fumee-depot-maj.sh"
+fumee_sans_console=1
+. "$(dirname "$0")/fumee-session.sh"
+
+: >"$dossier/serveur.txt"
+"$serveur" --tcp 0 --scenario "$scenario" >"$dossier/serveur.txt" &
+pid_serveur=$!
+essais=0
+until grep -q '^port ' "$dossier/serveur.txt"; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 100 ] && echec "le serveur n'écoute pas"
+  sleep 0.2
+done
+port=$(sed -n 's/^port //p' "$dossier/serveur.txt")
+# The console administers its list of remote servers, which holds the test server: the list's own entity carries
+# the update command.
+donnees="$ORQ_RACINE_MACHINE/Talmeo/ORQ/ADMINSERVEUR/VERSION 2025-0/FR"
+mkdir -p "$donnees"
+printf '<?xml version="1.0" encoding="UTF-8"?><ROOT><LISTESERVEURSADMINADISTANCE VERSION="1"><ACTIVE>true</ACTIVE><SERVEURS><SERVEUR><NOMDOMAINE>127.0.0.1</NOMDOMAINE><PORTTCP>%s</PORTTCP><NOM>Collège</NOM><DESCRIPTION>essai</DESCRIPTION><FAMILLEADRESSERETENUE>0</FAMILLEADRESSERETENUE><ADRESSERETENUE></ADRESSERETENUE></SERVEUR></SERVEURS></LISTESERVEURSADMINADISTANCE></ROOT>\n' \
+  "$port" >"$donnees/$(basename "$console").xcfg"
+"$console" &
+pid_console=$!
+
+cliquer() {
+  # shellcheck disable=SC2086
+  position=$("$lecture" --position "$1") && xdotool mousemove $position click 1 && return 0
+  echec "« $1 » n'est pas affiché"
+}
+
+attendre_appel "GetInfoMaj adminserveur FR"
+attendre_appel "PretAServir"
+attendre_texte "Gestion des serveurs distants" "la liste des serveurs distants n'est pas affichée"
+# The login the server asks for: its default user.
+attendre_texte "Identifiant de connexion:" "pas de demande de connexion"
+sleep 1
+xdotool type --delay 20 admin
+xdotool key Tab
+xdotool type --delay 20 admin
+xdotool key Return
+attendre_texte "/srv/orq/Bases/College.orq" "la session n'a pas été ouverte"
+sleep 1
+capturer "maj-debut" "la console"
+cliquer "Gestion des serveurs distants"
+sleep 1
+cliquer "Configuration"
+sleep 1
+capturer "maj-menu" "le menu Configuration"
+cliquer "Mise à jour ..."
+attendre_texte "Voir le journal du service de mise à jour" "le cadre de mise à jour n'est pas affiché"
+sleep 1
+capturer "maj-cadre" "le cadre de mise à jour"
+verifier_textes "le cadre de mise à jour"
+
+cliquer "Voir le journal du service de mise à jour"
+sleep 2
+capturer "maj-journal" "le journal du service"
+attendre_texte "Rafraîchir" "le journal du service n'est pas affiché"
+verifier_textes "le journal du service"
+grep -q '^appel GetJournal' "$travail/service.txt" || echec "le journal n'a pas été demandé au service"
+finir 0
