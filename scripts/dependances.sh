@@ -21,7 +21,8 @@ PAQUETS=(
   libgrpc++-dev
   libgmime-3.0-dev
   python3-aiosmtpd
-  cups-daemon cups-client
+  cups-daemon
+  cups-client
   printer-driver-cups-pdf
 )
 

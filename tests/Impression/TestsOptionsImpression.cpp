@@ -345,7 +345,7 @@ TEST(OptionsImpression, LeMotDePassePDFNEntreNiNeSortDUnSac) {
   TProprietes sac;
   options.EcrireProps(sac);
   EXPECT_FALSE(sac.ProprieteExiste("PDFMdP"));
-  for (const QString& chemin : Chemins(sac)) EXPECT_NE(sac.GetAvecException(chemin).VString, "secret") << chemin;
+  for (const QString& chemin : Chemins(sac)) EXPECT_NE(sac.GetAvecException(chemin).VString, "secret") << chemin.toStdString();
   // A bag saved before still holds one: it is not taken.
   sac.Ajouter("PDFMdP", TValeur::DeString("ancien"));
   TOptionsCiblePDF lues;

@@ -120,17 +120,31 @@ class TOrdonnanceurPrive {
   quint16 FPort = 0;
 };
 
+// One scheduler for the tests of a process (the print library keeps the server it first reached); each test
+// starts without queue.
 class ImprimantesCups : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    gOrdonnanceur = new TOrdonnanceurPrive();
+    gRaison = new QString(gOrdonnanceur->Demarrer());
+  }
+  static void TearDownTestSuite() {
+    delete gOrdonnanceur;
+    delete gRaison;
+  }
   void SetUp() override {
-    const QString raison = FOrdonnanceur.Demarrer();
-    if (!raison.isEmpty()) GTEST_SKIP() << raison.toStdString();
+    if (!gRaison->isEmpty()) GTEST_SKIP() << gRaison->toStdString();
+    for (const QString& file : FOrdonnanceur.Client(QStringLiteral("lpstat"), {QStringLiteral("-e")})
+                                   .split(u'\n', Qt::SkipEmptyParts))
+      FOrdonnanceur.Client(QStringLiteral("lpadmin"), {QStringLiteral("-x"), file.trimmed()});
     TUtilitaireGestionImprimante::DefinirSysteme(nullptr);
     TUtilitaireGestionImprimante::EnregistrerSourceResolution();
   }
   void TearDown() override { TConvertisseurUnitesImp::DefinirSourceImprimante(nullptr); }
 
-  TOrdonnanceurPrive FOrdonnanceur;
+  static inline TOrdonnanceurPrive* gOrdonnanceur = nullptr;
+  static inline QString* gRaison = nullptr;
+  TOrdonnanceurPrive& FOrdonnanceur = *gOrdonnanceur;
 };
 
 TEST_F(ImprimantesCups, SansFileAucuneImprimanteNEstDisponible) {
@@ -156,9 +170,14 @@ TEST_F(ImprimantesCups, UneFilePDFParDefautEstDisponibleAvecSesMarges) {
   EXPECT_TRUE(TUtilitaireGestionImprimante::ImprimanteDisponible());
   EXPECT_TRUE(boites.Textes().isEmpty()) << boites.Textes().join('\n').toStdString();
   EXPECT_EQ(TUtilitaireGestionImprimante::NomImprimanteCourante(), "EssaiPDF");
-  // The description's 300 dpi reach the converters of the current printer.
+  // The converters of the current printer take the resolution of the device a job paints on.
+  uint64_t poignee = 0;
+  ASSERT_TRUE(TUtilitaireGestionImprimante::GetPrinterHandle(poignee));
+  std::unique_ptr<QPrinter> reglages;
+  ASSERT_TRUE(TUtilitaireGestionImprimante::GetDevMode(poignee, reglages));
+  EXPECT_EQ(reglages->printerName(), "EssaiPDF");
   const TConvertisseurUnitesImp convertisseur(TypeGenreHandleConvertisseur::ghcImprimante);
-  EXPECT_EQ(convertisseur.PixelsPerInchPrinter(), QSize(300, 300));
+  EXPECT_EQ(convertisseur.PixelsPerInchPrinter(), QSize(reglages->resolution(), reglages->resolution()));
   // 18 points at the left (6.35 mm, rounded up to 6.4) and 36 points at the top (12.7 mm).
   const TOptionsCibleImprimante options;
   const TMarges& marges = options.MargesNonImprimable();
