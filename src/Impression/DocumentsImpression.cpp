@@ -103,7 +103,7 @@ bool TReservationRectsNumeroPage::ChercherPage(int32_t ANumeroPage, int32_t& APo
 
 bool TypeEnsemblePages::Ajouter(const TPage& APage) {
   if (FItems.empty() || APage.FNumeroPage > FItems.back().FNumeroPage) {
-    FItems.push_back(APage);
+    FItems.append(APage);
     return true;
   }
   const auto place = std::lower_bound(FItems.begin(), FItems.end(), APage.FNumeroPage,
@@ -121,13 +121,14 @@ bool TypeEnsemblePages::Contient(int32_t ANumeroPage) const {
 const TPage& TypeEnsemblePages::operator[](int32_t APosition) const {
   const int64_t position = APosition < 0 ? static_cast<int64_t>(FItems.size()) + APosition : APosition;
   if (position < 0 || position >= static_cast<int64_t>(FItems.size())) throw ERangeError();
-  return FItems[static_cast<size_t>(position)];
+  return FItems[static_cast<qsizetype>(position)];
 }
 
 TDocument::TDocument(const TGUID& AIdSource) { AddGuid(AIdSource); }
 
 void TDocument::AddGuid(const TGUID& AIdSource) {
-  if (!AIdSource.EstVide()) FIdsSource.insert(AIdSource);
+  if (AIdSource.EstVide() || std::find(FIdsSource.begin(), FIdsSource.end(), AIdSource) != FIdsSource.end()) return;
+  FIdsSource.insert(std::lower_bound(FIdsSource.begin(), FIdsSource.end(), AIdSource), AIdSource);
 }
 
 bool TDocument::AjouterPage(int32_t ANumeroPage, TPrinterOrientation AOrientation) {
@@ -141,7 +142,6 @@ TListeDocuments::TListeDocuments() : FDocumentUnique(std::make_unique<TDocument>
 void TListeDocuments::Clear() {
   FListeDocuments.clear();
   FParNom.clear();
-  FNumerosPages.clear();
   FDocumentUnique->ViderPages();
   FNumeroPremierePage = 0;
   FNumeroDernierePage = 0;
@@ -155,18 +155,23 @@ bool TListeDocuments::AjouterPage(const QString& ANom, int32_t ANumeroPage, TPri
   // Most names need no trimming: they are kept shared rather than copied.
   QString nom = !ANom.isEmpty() && ANom.front().unicode() > u' ' && ANom.back().unicode() > u' ' ? ANom : Trim(ANom);
   if (nom.isEmpty()) nom = DocumentsImpression_RS_DocumentSansNom.Texte();
-  if (FNumerosPages.count(ANumeroPage) != 0) return false;
-  TDocument* document = FParNom.value(nom, nullptr);
+  // Pages mostly come in order: a number past the last one is held by no document.
+  if (ANumeroPage <= FNumeroDernierePage && FDocumentUnique->Pages().Contient(ANumeroPage)) return false;
+  // Pages of one document mostly follow each other.
+  TDocument* document = nullptr;
+  if (!FListeDocuments.empty() && FListeDocuments.back().Nom == nom) {
+    document = &FListeDocuments.back();
+  } else if (const auto trouve = FParNom.find(nom); trouve != FParNom.end()) {
+    document = trouve->second;
+  }
   if (document != nullptr) {
     document->AddGuid(AIdSource);
   } else {
-    FListeDocuments.push_back(std::make_unique<TDocument>(AIdSource));
-    document = FListeDocuments.back().get();
+    document = &FListeDocuments.emplace_back(AIdSource);
     document->Nom = nom;
-    FParNom.insert(nom, document);
+    FParNom.emplace(nom, document);
   }
   document->AjouterPage(ANumeroPage, AOrientation);
-  FNumerosPages.insert(ANumeroPage);
   document->Destinataires = ADestinataire;
   document->AvecCadreAdresse = AAvecCadreAdresse;
   FDocumentUnique->AjouterPage(ANumeroPage, AOrientation);
@@ -176,15 +181,15 @@ bool TListeDocuments::AjouterPage(const QString& ANom, int32_t ANumeroPage, TPri
 
 TDocument* TListeDocuments::GetValeur(int32_t APosition) const {
   if (APosition < 0 || APosition >= Count()) return nullptr;
-  return FListeDocuments[static_cast<size_t>(APosition)].get();
+  return &FListeDocuments[static_cast<size_t>(APosition)];
 }
 
 int32_t TListeDocuments::NombrePagesTotal() const {
   int32_t total = 0;
-  for (const auto& document : FListeDocuments) total += document->Pages().Count();
+  for (const TDocument& document : FListeDocuments) total += document.Pages().Count();
   return total;
 }
 
 int32_t TListeDocuments::NombrePagesDocumentCourant() const {
-  return FListeDocuments.empty() ? 0 : FListeDocuments.back()->Pages().Count();
+  return FListeDocuments.empty() ? 0 : FListeDocuments.back().Pages().Count();
 }

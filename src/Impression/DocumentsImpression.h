@@ -14,12 +14,13 @@
 
 #include <QHash>
 #include <QSize>
+#include <QVarLengthArray>
 #include <QString>
 #include <bitset>
+#include <deque>
+#include <unordered_map>
 #include <cstdint>
 #include <memory>
-#include <set>
-#include <unordered_set>
 #include <vector>
 
 ORQ_TEXTE(DocumentsImpression_RS_Page, "Page")
@@ -143,7 +144,8 @@ class TypeEnsemblePages {
   auto rend() const { return FItems.rend(); }
 
  private:
-  std::vector<TPage> FItems;
+  // A document of a run mostly has a few pages: they are held without an allocation of their own.
+  QVarLengthArray<TPage, 8> FItems;
 };
 
 // One output document.
@@ -153,7 +155,8 @@ class TDocument {
   QString Nom;
   bool AvecCadreAdresse = false;
   const TypeEnsemblePages& Pages() const { return FPages; }
-  const std::set<TGUID>& IdsSource() const { return FIdsSource; }
+  // In ascending order.
+  const QVarLengthArray<TGUID, 1>& IdsSource() const { return FIdsSource; }
   TypeListe<TypeDestinataireImpressionCourrier> Destinataires;
 
   void AddGuid(const TGUID& AIdSource);
@@ -165,7 +168,8 @@ class TDocument {
 
  private:
   TypeEnsemblePages FPages;
-  std::set<TGUID> FIdsSource;
+  // Most documents come from one source: sorted, looked through before inserting, the first held in place.
+  QVarLengthArray<TGUID, 1> FIdsSource;
 };
 
 // The documents of one target, and the single document that holds every page of the run.
@@ -191,12 +195,12 @@ class TListeDocuments {
   int32_t NombrePagesDocumentCourant() const;
 
  private:
-  std::vector<std::unique_ptr<TDocument>> FListeDocuments;
+  // A deque: the documents keep their place as others are added, and come in blocks rather than one by one.
+  mutable std::deque<TDocument> FListeDocuments;
   std::unique_ptr<TDocument> FDocumentUnique;
-  // The first document of each name, and every page number held: each page is placed without looking through
-  // all the documents.
-  QHash<QString, TDocument*> FParNom;
-  std::unordered_set<int32_t> FNumerosPages;
+  // The first document of each name: a page finds its document without looking through all of them. Whether a
+  // number is held already, the single document (every page of the run, in order) tells.
+  std::unordered_map<QString, TDocument*> FParNom;
   int32_t FNumeroPremierePage = 0;
   int32_t FNumeroDernierePage = 0;
 };

@@ -116,8 +116,13 @@ TEST(DocumentImpression, LesPagesSontTenuesDansLOrdreUneParNumero) {
   EXPECT_EQ(document.Pages()[-1].FNumeroPage, 3);
   EXPECT_THROW(document.Pages()[3], ERangeError);
   EXPECT_THROW(document.Pages()[-4], ERangeError);
-  EXPECT_EQ(document.IdsSource(), (std::set<TGUID>{SourceA}));
+  EXPECT_EQ(document.IdsSource(), (QVarLengthArray<TGUID, 1>{SourceA}));
   EXPECT_TRUE(TDocument(TGUID::Vide()).IdsSource().empty());
+  TDocument deux(SourceB);
+  deux.AddGuid(SourceA);
+  deux.AddGuid(SourceB);
+  deux.AddGuid(TGUID::Vide());
+  EXPECT_EQ(deux.IdsSource(), (QVarLengthArray<TGUID, 1>{SourceA, SourceB}));
 }
 
 TEST(ListeDocuments, LesPagesSeGroupentParNomDeDocument) {
@@ -125,11 +130,12 @@ TEST(ListeDocuments, LesPagesSeGroupentParNomDeDocument) {
   const TypeListe<TypeDestinataireImpressionCourrier> aucun;
   EXPECT_TRUE(liste.AjouterPage("Relevé", 1, QPageLayout::Portrait, false, aucun, SourceA));
   EXPECT_TRUE(liste.AjouterPage("Relevé", 2, QPageLayout::Portrait, false, aucun, SourceB));
+  EXPECT_FALSE(liste.AjouterPage("Relevé", 1, QPageLayout::Portrait, false, aucun, SourceB));
   EXPECT_TRUE(liste.AjouterPage("Bulletin", 3, QPageLayout::Landscape, true, aucun, SourceA));
   ASSERT_EQ(liste.Count(), 2);
   EXPECT_EQ(liste[0]->Nom, "Relevé");
   EXPECT_EQ(liste[0]->Pages().Count(), 2);
-  EXPECT_EQ(liste[0]->IdsSource(), (std::set<TGUID>{SourceA, SourceB}));
+  EXPECT_EQ(liste[0]->IdsSource(), (QVarLengthArray<TGUID, 1>{SourceA, SourceB}));
   EXPECT_EQ(liste[1]->Pages().Count(), 1);
   EXPECT_TRUE(liste[1]->AvecCadreAdresse);
   EXPECT_EQ(liste.DocumentUnique().Pages().Count(), 3);
@@ -151,6 +157,18 @@ TEST(ListeDocuments, LesPagesSeGroupentParNomDeDocument) {
   EXPECT_EQ(liste.NumeroPremierePage(), 0);
   EXPECT_EQ(liste.NumeroDernierePage(), 0);
   EXPECT_TRUE(liste.AjouterPage("Relevé", 2, QPageLayout::Portrait, false, aucun, SourceA));
+}
+
+TEST(ListeDocuments, UnePageDejaTenueEstRefuseeDansLeDesordreAussi) {
+  TListeDocuments liste;
+  EXPECT_TRUE(liste.AjouterPage("B", 5, QPageLayout::Portrait, false, {}, SourceA));
+  EXPECT_TRUE(liste.AjouterPage("A", 2, QPageLayout::Portrait, false, {}, SourceA));
+  EXPECT_FALSE(liste.AjouterPage("A", 5, QPageLayout::Portrait, false, {}, SourceA));
+  EXPECT_FALSE(liste.AjouterPage("C", 2, QPageLayout::Portrait, false, {}, SourceA));
+  EXPECT_TRUE(liste.AjouterPage("B", 3, QPageLayout::Portrait, false, {}, SourceA));
+  EXPECT_EQ(liste.Count(), 2);
+  EXPECT_EQ(liste[0]->Pages().Count(), 2);
+  EXPECT_EQ(liste.NumeroDernierePage(), 5);
 }
 
 TEST(ListeDocuments, UnNomBlancDevientDocumentSansNom) {
