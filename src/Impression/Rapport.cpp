@@ -599,9 +599,7 @@ void TRapport::NouvellePage(bool APremierePage) {
   FPremierePage = APremierePage;
   FOriginePage = FOriginePourNouvellePage;
   FTaillePage = FTaillePourNouvellePage;
-  FPosBlocLibre = FOriginePage;
-  FPosLigneLibreY = FOriginePage.y();
-  FBasLigneCourante = FPosLigneLibreY;
+  ReinitialiserPositionLibre();
   if (FImprimableCourant != nullptr) {
     FImprimableCourant->TransmettreContexteModeles();
     FImprimableCourant->PreparerPage();
@@ -612,10 +610,14 @@ void TRapport::NouvellePage(bool APremierePage) {
     FImprimableCourant->ImprimerEnTetePage(FBloc, origine, taille);
     FOriginePage = origine;
     FTaillePage = taille;
-    FPosBlocLibre = FOriginePage;
-    FPosLigneLibreY = FOriginePage.y();
-    FBasLigneCourante = FPosLigneLibreY;
+    ReinitialiserPositionLibre();
   }
+}
+
+void TRapport::ReinitialiserPositionLibre() {
+  FPosBlocLibre = FOriginePage;
+  FPosLigneLibreY = FOriginePage.y();
+  FAnciennePosLigneLibreY = -1;
 }
 
 void TRapport::NouvellePageBlanche() {
@@ -649,45 +651,63 @@ void TRapport::RetirerDernierePage() {
   FDernierePageEnregistree = std::min(FDernierePageEnregistree, NumeroDernierePage());
 }
 
-QSize TRapport::DecoupageRegulierDeLaPage(int32_t ANbColonnes, int32_t ANbLignes, const TGouttieres&) const {
-  const int32_t colonnes = std::max(1, ANbColonnes), lignes = std::max(1, ANbLignes);
-  return {FTaillePage.width() / colonnes, (FOriginePage.y() + FTaillePage.height() - FPosLigneLibreY) / lignes};
+QSize TRapport::DecoupageRegulier(int32_t ANbBlocsX, int32_t ANbBlocsY, const TGouttieres& AGouttieres,
+                                  const QSize& ATaille) {
+  const int32_t x = std::max(1, ANbBlocsX), y = std::max(1, ANbBlocsY);
+  return {(ATaille.width() - (x - 1) * AGouttieres.HorizontalEnPixels()) / x,
+          (ATaille.height() - (y - 1) * AGouttieres.VerticalEnPixels()) / y};
 }
 
-TBlocImpression* TRapport::GetBloc(const QSize& ATaille, const TGouttieres&, bool AForcerAGauche) {
+QSize TRapport::DecoupageRegulierDeLaPage(int32_t ANbColonnes, int32_t ANbLignes, const TGouttieres& AGouttieres) const {
+  return DecoupageRegulier(ANbColonnes, ANbLignes, AGouttieres, FTaillePage);
+}
+
+TBlocImpression* TRapport::GetBloc(const QSize& ATaille, const TGouttieres& AGouttieres, bool AForcerAGauche) {
   if (FBlocEstReserve) throw EExceptionImpression(ErreursImpression_RS_BlocVerrouille.Texte());
-  const int32_t droite = FOriginePage.x() + FTaillePage.width();
-  const int32_t bas = FOriginePage.y() + FTaillePage.height();
-  QPoint position = FPosBlocLibre;
-  int32_t ligne = FPosLigneLibreY;
-  if (AForcerAGauche || position.x() + ATaille.width() > droite) {
-    ligne = FBasLigneCourante;
-    position = {FOriginePage.x(), ligne};
-  }
-  if (ATaille.width() > FTaillePage.width() || position.y() + ATaille.height() > bas || ATaille.isEmpty())
-    return nullptr;
   FAnciennePosBlocLibre = FPosBlocLibre;
   FAnciennePosLigneLibreY = FPosLigneLibreY;
-  FAncienBasLigneCourante = FBasLigneCourante;
-  const TRect rect(position.x(), position.y(), position.x() + ATaille.width(), position.y() + ATaille.height());
+  const int32_t droite = FOriginePage.x() + FTaillePage.width();
+  const int32_t bas = FOriginePage.y() + FTaillePage.height();
+  const int32_t gouttiereX = AGouttieres.HorizontalEnPixels(), gouttiereY = AGouttieres.VerticalEnPixels();
+  // On the current row first.
+  TRect rect;
+  rect.Left = FPosBlocLibre.x() + (FPosBlocLibre.x() > FOriginePage.x() ? gouttiereX : 0);
+  rect.Top = FPosBlocLibre.y() + (FPosBlocLibre.y() > FOriginePage.y() ? gouttiereY : 0);
+  rect.Right = rect.Left + ATaille.width();
+  rect.Bottom = rect.Top + ATaille.height();
+  if (AForcerAGauche || rect.Right > droite || rect.Bottom > bas) {
+    // A new row under the lowest block of the current one.
+    rect.Left = FOriginePage.x();
+    rect.Top = FPosLigneLibreY + (FPosLigneLibreY > FOriginePage.y() ? gouttiereY : 0);
+    rect.Right = rect.Left + ATaille.width();
+    rect.Bottom = rect.Top + ATaille.height();
+    if (rect.Right > droite || rect.Bottom > bas) {
+      FAnciennePosLigneLibreY = -1;
+      return nullptr;
+    }
+    FPosBlocLibre = {rect.Right, FPosLigneLibreY};
+    FPosLigneLibreY = rect.Bottom;
+  } else {
+    FPosBlocLibre.setX(rect.Right);
+    FPosLigneLibreY = std::max(FPosLigneLibreY, rect.Bottom);
+  }
   FBloc.Reset(CanevasCourant(), rect);
   FBlocEstReserve = true;
-  FPosLigneLibreY = ligne;
-  FPosBlocLibre = {rect.Right, position.y()};
-  FBasLigneCourante = std::max(FBasLigneCourante, rect.Bottom);
   return &FBloc;
 }
 
 void TRapport::ReleaseBloc(bool AUtilise) {
   if (!FBlocEstReserve) return;
   FBlocEstReserve = false;
-  if (AUtilise) return;
+  if (AUtilise) {
+    FAnciennePosLigneLibreY = -1;
+    return;
+  }
   FPosBlocLibre = FAnciennePosBlocLibre;
   FPosLigneLibreY = FAnciennePosLigneLibreY;
-  FBasLigneCourante = FAncienBasLigneCourante;
 }
 
 void TRapport::AppliquerBlocAdaptatif(TBlocImpression& ABloc) {
-  // The row ends at the block's first free pixel rather than at its full height.
-  FBasLigneCourante = std::max(FPosLigneLibreY, ABloc.PremierPixelYLibre());
+  // The next row starts right under what was drawn rather than under the whole block.
+  FPosLigneLibreY = ABloc.PremierPixelYLibre();
 }

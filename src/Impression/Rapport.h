@@ -283,11 +283,16 @@ class TRapport {
   // AUtilise false puts the free position back where it was.
   void ReleaseBloc(bool AUtilise);
   void AppliquerBlocAdaptatif(TBlocImpression& ABloc);
+  // The size of one cell of a grid of ATaille, gutters between the cells.
+  static QSize DecoupageRegulier(int32_t ANbBlocsX, int32_t ANbBlocsY, const TGouttieres& AGouttieres,
+                                 const QSize& ATaille);
   // The size of one cell of a grid of the free page.
   QSize DecoupageRegulierDeLaPage(int32_t ANbColonnes, int32_t ANbLignes, const TGouttieres& AGouttieres) const;
   void NouvellePage(bool APremierePage);
   void NouvellePageBlanche();
   void CalculerMiseEnPage();
+  void ReinitialiserPositionLibre();
+  QPoint PosBlocLibre() const { return FPosBlocLibre; }
 
  protected:
   bool ImprimerSource(TSourceImprimable* ASource, TBlocImpression*& ABloc, bool& ABlocImprime, bool& ANouvellePage,
@@ -318,7 +323,7 @@ class TRapport {
   QSize FTaillePage, FTaillePourNouvellePage;
   QSize FTaillePapier;
   QPoint FPosBlocLibre, FAnciennePosBlocLibre;
-  int32_t FPosLigneLibreY = 0, FAnciennePosLigneLibreY = 0, FBasLigneCourante = 0, FAncienBasLigneCourante = 0;
+  int32_t FPosLigneLibreY = 0, FAnciennePosLigneLibreY = -1;
   TPrinterOrientation FSauvegardeOrientation = QPageLayout::Portrait;
   bool FEstApercu = false;
   int32_t FResolution = 96;

@@ -276,4 +276,46 @@ TEST_F(Rapport, UnBlocPlusLargeQueLaPageNEstPasDonneEtUnSecondBlocEstRefuse) {
   FRapport.LibererPages();
 }
 
+TEST_F(Rapport, TroisBlocsDUnTiersRemplissentUneLigneEtUnQuatriemeOuvreLaSuivante) {
+  AjouterImprimable(1, 100);
+  FRapport.GenererPagesInterne(true);
+  TGouttieres gouttieres;
+  gouttieres.SetUnite(TypeUniteImp::impPixel);
+  gouttieres.SetHorizontal(12);
+  gouttieres.SetVertical(8);
+  const QSize tiers = FRapport.DecoupageRegulierDeLaPage(3, 1, gouttieres);
+  ASSERT_EQ(tiers.width(), (800 - 2 * 12) / 3);
+  struct TCas {
+    int32_t Hauteur;
+    TRect Attendu;
+  };
+  const TCas cas[] = {{100, {0, 0, 258, 100}},
+                      {150, {270, 0, 528, 150}},
+                      {120, {540, 0, 798, 120}},
+                      // Under the lowest of the row, plus the vertical gutter.
+                      {50, {0, 158, 258, 208}}};
+  for (const TCas& c : cas) {
+    TBlocImpression* bloc = FRapport.GetBloc({tiers.width(), c.Hauteur}, gouttieres, false);
+    ASSERT_NE(bloc, nullptr);
+    EXPECT_EQ(bloc->Rect(), c.Attendu) << c.Hauteur;
+    FRapport.ReleaseBloc(true);
+  }
+  FRapport.LibererPages();
+}
+
+TEST_F(Rapport, UneLiberationViergeRemetLeCurseurExactement) {
+  AjouterImprimable(1, 100);
+  FRapport.GenererPagesInterne(true);
+  TGouttieres gouttieres;
+  ASSERT_NE(FRapport.GetBloc({300, 100}, gouttieres, false), nullptr);
+  FRapport.ReleaseBloc(true);
+  const QPoint curseur = FRapport.PosBlocLibre();
+  const int32_t ligne = FRapport.PosLigneLibreY();
+  ASSERT_NE(FRapport.GetBloc({300, 400}, gouttieres, true), nullptr);
+  FRapport.ReleaseBloc(false);
+  EXPECT_EQ(FRapport.PosBlocLibre(), curseur);
+  EXPECT_EQ(FRapport.PosLigneLibreY(), ligne);
+  FRapport.LibererPages();
+}
+
 }  // namespace
