@@ -441,6 +441,7 @@ void TRapport::GenererPagesInterne(bool AMiseEnPageSeule) {
       throw EExceptionImpressionAucunDestinataireValide(nombreRefusees);
     }
     if (!FListePages.empty() && !derniereRetiree && (!nouvellePage || blocImprime)) FinaliserPage();
+    ImprimerNumerosPages();
   } catch (...) {
     restaurer();
     throw;
@@ -572,8 +573,62 @@ void TRapport::CalculerMiseEnPage() {
     const QSize a4(FResolution * 210 * 10 / 254, FResolution * 297 * 10 / 254);
     FTaillePage = paysage ? a4.transposed() : a4;
   }
-  FOriginePourNouvellePage = {};
-  FTaillePourNouvellePage = FTaillePage;
+  FHauteurEntete = FOptions.EnTetePagePresente() ? FOptions.PoliceEntete.TailleSouhaiteeEnPixels() : 0;
+  FHauteurLignePied = FOptions.PolicePied.TailleSouhaiteeEnPixels();
+  FHauteurPiedDePagePersonnalise = 0;
+  if (FImprimableCourant != nullptr && CanevasCourant() != nullptr)
+    FHauteurPiedDePagePersonnalise = FImprimableCourant->HauteurPiedPersonnalise(*CanevasCourant(), FTaillePage.width());
+  // The footer lines, the custom footer and the copyright line, then the footer's margin when there is a footer.
+  FHauteurReelPiedPage = static_cast<int32_t>(LignesPiedAutorisees().size()) * FHauteurLignePied +
+                         FHauteurPiedDePagePersonnalise +
+                         (FOptions.AvecCopyright ? FOptions.PolicePied.TailleMinEnPixels() : 0);
+  if (FHauteurReelPiedPage > 0) FHauteurReelPiedPage += FOptions.MargePiedPage.VerticalEnPixels();
+  FOriginePourNouvellePage = {0, FHauteurEntete};
+  FTaillePourNouvellePage = {FTaillePage.width(), std::max(0, FTaillePage.height() - FHauteurEntete - FHauteurReelPiedPage)};
+  FOriginePage = FOriginePourNouvellePage;
+  FTaillePage = FTaillePourNouvellePage;
+  ReinitialiserPositionLibre();
+}
+
+QStringList TRapport::LignesPiedAutorisees() const {
+  const bool autorisees = FOptions.VersionTemporaireOrigineClientServeur ||
+                          ((FImprimableCourant == nullptr || FImprimableCourant->AutoriserPiedDePage()) && FOptions.AvecPied);
+  return autorisees ? FOptions.Pied : QStringList();
+}
+
+QString TRapport::TexteDroitEntete(const TOptionsRapport& AOptions, const QDateTime& AMaintenant, int32_t ANumeroPage) {
+  const QString page = AOptions.AvecPage ? QStringLiteral("%1 %2").arg(TReservationRectsNumeroPage::StrPage()).arg(ANumeroPage)
+                                         : QString();
+  const QString date = AOptions.AvecDate ? AMaintenant.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
+  const QString base = AOptions.AvecBase ? AOptions.NomBase : QString();
+  QString texte = date;
+  if (texte.isEmpty()) texte = page;
+  else if (!page.isEmpty()) texte += QStringLiteral(" - ") + page;
+  if (texte.isEmpty()) texte = base;
+  else if (!base.isEmpty()) texte += QStringLiteral(" - ") + base;
+  return texte;
+}
+
+QString TRapport::TexteNumeroPage(int32_t ANumero, int32_t ANombre, bool AAvecPageTotale, bool ALibellePage) {
+  QString texte = AAvecPageTotale ? QStringLiteral("%1/%2").arg(ANumero).arg(ANombre) : QString::number(ANumero);
+  if (ALibellePage) texte = TReservationRectsNumeroPage::StrPage() + u' ' + texte;
+  return texte;
+}
+
+QList<QPair<int32_t, QString>> TRapport::NumerosDePages() const {
+  QList<QPair<int32_t, QString>> numeros;
+  if (FCibleCourante == nullptr) return numeros;
+  const TListeDocuments& documents = FCibleCourante->ListeDocuments();
+  for (int32_t d = 0; d < documents.Count(); ++d) {
+    const TypeEnsemblePages& pages = documents[d]->Pages();
+    const int32_t n = pages.Count();
+    if (n == 1 && !FReservationRectsNumeroPage.AvecPageDeDocumentUnique) continue;
+    for (int32_t i = 0; i < n; ++i)
+      numeros.append({pages[i].FNumeroPage,
+                      TexteNumeroPage(i + 1, n, FReservationRectsNumeroPage.AvecPageTotale,
+                                      FReservationRectsNumeroPage.LibellePage)});
+  }
+  return numeros;
 }
 
 void TRapport::NouvellePage(bool APremierePage) {
@@ -629,18 +684,72 @@ void TRapport::NouvellePageBlanche() {
 void TRapport::FinaliserPage() {
   const int32_t numero = NumeroDernierePage();
   if (numero == 0) return;
-  if (FImprimableCourant != nullptr && FImprimableCourant->AutoriserPiedDePage() && CanevasCourant() != nullptr) {
-    const int32_t hauteur = FImprimableCourant->HauteurPiedPersonnalise(*CanevasCourant(), FTaillePage.width());
-    if (hauteur > 0) {
-      const int32_t bas = FOriginePourNouvellePage.y() + FTaillePourNouvellePage.height();
-      FImprimableCourant->DessinerPiedPersonnalise(
-          *CanevasCourant(), TRect(FOriginePage.x(), bas - hauteur, FOriginePage.x() + FTaillePage.width(), bas));
-    }
-  }
   if (numero > FDernierePageEnregistree && FCibleCourante != nullptr) {
     FDernierePageEnregistree = numero;
     FCibleCourante->EnregistrerPage(numero);
   }
+  TPageRapport& page = *FListePages.back();
+  if (!page.Peintre) return;
+  QPainter& peintre = *page.Peintre;
+  peintre.save();
+  const QPoint origine = FOriginePourNouvellePage;
+  const QSize taille = FTaillePourNouvellePage;
+  if (FOptions.EnTetePagePresente() && FHauteurEntete > 0) {
+    int32_t pageDocument = 0;
+    if (FCibleCourante != nullptr) {
+      const TListeDocuments& documents = FCibleCourante->ListeDocuments();
+      pageDocument = FCibleCourante->Options().UnDocumentParRessource ? documents.NombrePagesDocumentCourant()
+                                                                      : documents.DocumentUnique().Pages().Count();
+    }
+    QFont police(FOptions.PoliceEntete.Nom);
+    police.setPixelSize(std::max(1, FHauteurEntete));
+    peintre.setFont(police);
+    const QRect bande(origine.x(), origine.y() - FHauteurEntete, taille.width(), FHauteurEntete);
+    peintre.drawText(bande, Qt::AlignRight | Qt::AlignTop, TexteDroitEntete(FOptions, Horloge(), pageDocument));
+    if (FOptions.AvecNomEtab) peintre.drawText(bande, Qt::AlignLeft | Qt::AlignTop, FOptions.EnteteGauche);
+  }
+  // The footer band from its bottom up: the copyright line, the footer lines, the custom footer.
+  int32_t y = origine.y() + taille.height() + FHauteurReelPiedPage;
+  QFont police(FOptions.PolicePied.Nom);
+  peintre.setPen(Qt::black);
+  if (FOptions.AvecCopyright) {
+    const int32_t h = std::max(1, FOptions.PolicePied.TailleMinEnPixels());
+    police.setPixelSize(h);
+    peintre.setFont(police);
+    peintre.drawText(QRect(origine.x(), y - h, taille.width(), h), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("© ") + FOptions.NomProduit);
+    y -= h;
+  }
+  const QStringList lignes = LignesPiedAutorisees();
+  const int32_t h = std::max(1, FHauteurLignePied);
+  police.setPixelSize(h);
+  peintre.setFont(police);
+  const int32_t n = static_cast<int32_t>(lignes.size());
+  for (int32_t i = 0; i < n; ++i)
+    peintre.drawText(QRect(origine.x(), y - (n - i) * h, taille.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
+                     peintre.fontMetrics().elidedText(lignes[i], Qt::ElideRight, taille.width()));
+  y -= n * h;
+  peintre.restore();
+  if (FImprimableCourant != nullptr && FHauteurPiedDePagePersonnalise > 0 && page.Canevas)
+    FImprimableCourant->DessinerPiedPersonnalise(
+        *page.Canevas, TRect(origine.x(), y - FHauteurPiedDePagePersonnalise, origine.x() + taille.width(), y));
+}
+
+void TRapport::ImprimerNumerosPages() {
+  for (const auto& [numero, texte] : NumerosDePages()) {
+    TPageRapport* page = GetPage(numero);
+    const TRect rect = FReservationRectsNumeroPage.GetRectPageNumero(numero);
+    if (page == nullptr || !page->Peintre || RectVide(rect)) continue;
+    QPainter& peintre = *page->Peintre;
+    peintre.save();
+    QFont police(FReservationRectsNumeroPage.Police.Nom);
+    police.setPixelSize(std::max(1, FReservationRectsNumeroPage.Police.TailleSouhaiteeEnPixels()));
+    peintre.setFont(police);
+    peintre.drawText(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()),
+                     FReservationRectsNumeroPage.Alignment() | Qt::AlignVCenter, texte);
+    peintre.restore();
+  }
+  FReservationRectsNumeroPage.Vider();
 }
 
 void TRapport::RetirerDernierePage() {

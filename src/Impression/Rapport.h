@@ -11,7 +11,9 @@
 #include "Objets/ObjetInterfacable.h"
 #include "Objets/Progression.h"
 
+#include <QDateTime>
 #include <QList>
+#include <functional>
 #include <QPainter>
 #include <QPicture>
 #include <array>
@@ -291,6 +293,15 @@ class TRapport {
   void NouvellePage(bool APremierePage);
   void NouvellePageBlanche();
   void CalculerMiseEnPage();
+  // The right text of a page header: date and time, page number and base name, joined by " - ".
+  static QString TexteDroitEntete(const TOptionsRapport& AOptions, const QDateTime& AMaintenant, int32_t ANumeroPage);
+  static QString TexteNumeroPage(int32_t ANumero, int32_t ANombre, bool AAvecPageTotale, bool ALibellePage);
+  // The number written on each page of the target's documents: none on a document of one page unless asked.
+  QList<QPair<int32_t, QString>> NumerosDePages() const;
+  TReservationRectsNumeroPage& ReservationRectsNumeroPage() { return FReservationRectsNumeroPage; }
+  int32_t HauteurReelPiedPage() const { return FHauteurReelPiedPage; }
+  // The clock of the page headers.
+  std::function<QDateTime()> Horloge = [] { return QDateTime::currentDateTime(); };
   void ReinitialiserPositionLibre();
   QPoint PosBlocLibre() const { return FPosBlocLibre; }
 
@@ -299,6 +310,8 @@ class TRapport {
                       bool& AModeRenvois, bool& ADernierePageRetiree);
   bool FiltrerSource(TSourceImprimable* ASource);
   void FinaliserPage();
+  void ImprimerNumerosPages();
+  QStringList LignesPiedAutorisees() const;
   void RetirerDernierePage();
 
  private:
@@ -322,6 +335,8 @@ class TRapport {
   QPoint FOriginePage, FOriginePourNouvellePage;
   QSize FTaillePage, FTaillePourNouvellePage;
   QSize FTaillePapier;
+  TReservationRectsNumeroPage FReservationRectsNumeroPage;
+  int32_t FHauteurEntete = 0, FHauteurLignePied = 0, FHauteurReelPiedPage = 0, FHauteurPiedDePagePersonnalise = 0;
   QPoint FPosBlocLibre, FAnciennePosBlocLibre;
   int32_t FPosLigneLibreY = 0, FAnciennePosLigneLibreY = -1;
   TPrinterOrientation FSauvegardeOrientation = QPageLayout::Portrait;

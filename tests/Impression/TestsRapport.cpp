@@ -297,7 +297,10 @@ TEST_F(Rapport, TroisBlocsDUnTiersRemplissentUneLigneEtUnQuatriemeOuvreLaSuivant
   for (const TCas& c : cas) {
     TBlocImpression* bloc = FRapport.GetBloc({tiers.width(), c.Hauteur}, gouttieres, false);
     ASSERT_NE(bloc, nullptr);
-    EXPECT_EQ(bloc->Rect(), c.Attendu) << c.Hauteur;
+    // Under the page header.
+    const int32_t haut = FRapport.OriginePage().y();
+    EXPECT_EQ(bloc->Rect(), (TRect{c.Attendu.Left, c.Attendu.Top + haut, c.Attendu.Right, c.Attendu.Bottom + haut}))
+        << c.Hauteur;
     FRapport.ReleaseBloc(true);
   }
   FRapport.LibererPages();
@@ -315,6 +318,53 @@ TEST_F(Rapport, UneLiberationViergeRemetLeCurseurExactement) {
   FRapport.ReleaseBloc(false);
   EXPECT_EQ(FRapport.PosBlocLibre(), curseur);
   EXPECT_EQ(FRapport.PosLigneLibreY(), ligne);
+  FRapport.LibererPages();
+}
+
+TEST(RapportEntete, LeTexteDroitJointDatePageEtBase) {
+  TOptionsRapport options;
+  options.AvecBase = true;
+  options.NomBase = QStringLiteral("Base 2027");
+  const QDateTime maintenant(QDate(2026, 3, 7), QTime(9, 5));
+  EXPECT_EQ(TRapport::TexteDroitEntete(options, maintenant, 3), QStringLiteral("07/03/2026 09:05 - Page 3 - Base 2027"));
+  options.AvecDate = false;
+  EXPECT_EQ(TRapport::TexteDroitEntete(options, maintenant, 3), QStringLiteral("Page 3 - Base 2027"));
+  options.AvecPage = false;
+  EXPECT_EQ(TRapport::TexteDroitEntete(options, maintenant, 3), QStringLiteral("Base 2027"));
+}
+
+TEST_F(Rapport, LesNumerosDePageSautentLesDocumentsDUnePage) {
+  auto* imprimable = AjouterImprimable(3, 900);
+  imprimable->NomDocument = QStringLiteral("A");
+  FRapport.GenererPages();
+  EXPECT_EQ(TRapport::TexteNumeroPage(2, 3, true, true), QStringLiteral("Page 2/3"));
+  const QList<QPair<int32_t, QString>> attendu{{1, "Page 1/3"}, {2, "Page 2/3"}, {3, "Page 3/3"}};
+  EXPECT_EQ(FRapport.NumerosDePages(), attendu);
+  FRapport.LibererPages();
+
+  AjouterImprimable(1, 10);
+  FRapport.GetImprimable(0)->Liberer();
+  FRapport.GenererPages();
+  EXPECT_TRUE(FRapport.NumerosDePages().isEmpty());
+  FRapport.ReservationRectsNumeroPage().AvecPageDeDocumentUnique = true;
+  EXPECT_EQ(FRapport.NumerosDePages().size(), 1);
+  FRapport.LibererPages();
+}
+
+TEST_F(Rapport, LaHauteurDuPiedCompteSesLignesLeCopyrightEtSaMarge) {
+  AjouterImprimable(1, 100);
+  FRapport.Options().Pied = QStringList{QStringLiteral("Ligne 1"), QStringLiteral("Ligne 2")};
+  FRapport.Options().MargePiedPage.SetUnite(TypeUniteImp::impPixel);
+  FRapport.Options().MargePiedPage.SetVertical(5);
+  FRapport.GenererPagesInterne(true);
+  const TOptionsRapport& o = FRapport.Options();
+  EXPECT_EQ(FRapport.HauteurReelPiedPage(),
+            2 * o.PolicePied.TailleSouhaiteeEnPixels() + o.PolicePied.TailleMinEnPixels() + 5);
+  FRapport.LibererPages();
+  FRapport.Options().Pied.clear();
+  FRapport.Options().AvecCopyright = false;
+  FRapport.GenererPagesInterne(true);
+  EXPECT_EQ(FRapport.HauteurReelPiedPage(), 0);
   FRapport.LibererPages();
 }
 
