@@ -226,6 +226,7 @@ TRapport::~TRapport() {
   ViderSourcesImprimable();
   for (auto& page : FListePages) page->Fermer();
   FListePages.clear();
+  LibererConvertisseur();
 }
 
 void TRapport::SetCibleRapport(TCibleRapport* ACible, TypeCibleRapport AType) {
@@ -355,7 +356,12 @@ void TRapport::LibererApercu() {
 void TRapport::GenererPages() {
   if (FCibleCourante == nullptr) throw EExceptionImpression(ErreursImpression_RS_ImpressionImpossible.Texte());
   FCibleCourante->DebuterGeneration();
+  // The run's converter, at the target's resolution, in place until the pages are freed.
   FResolution = FCibleCourante->CreerConvertisseur();
+  LibererConvertisseur();
+  FConvertisseur = std::make_unique<TConvertisseurUnitesImp>(TypeGenreHandleConvertisseur::ghcManuel);
+  FConvertisseur->SetPixelsPerInchPrinter({FResolution, FResolution});
+  DefinirConvertisseurImpressionCourant(FConvertisseur.get());
   FGenerationEnCours = true;
   try {
     GenererPagesInterne(false);
@@ -381,6 +387,13 @@ void TRapport::LibererPages() {
     FCibleCourante->ListeDocuments().Clear();
   }
   FImprimableCourant = nullptr;
+  LibererConvertisseur();
+}
+
+void TRapport::LibererConvertisseur() {
+  if (!FConvertisseur) return;
+  if (ConvertisseurImpressionCourant() == FConvertisseur.get()) DefinirConvertisseurImpressionCourant(nullptr);
+  FConvertisseur.reset();
 }
 
 TPageRapport* TRapport::GetPage(int32_t ANum) const {
@@ -573,6 +586,7 @@ void TRapport::CalculerMiseEnPage() {
     const QSize a4(FResolution * 210 * 10 / 254, FResolution * 297 * 10 / 254);
     FTaillePage = paysage ? a4.transposed() : a4;
   }
+  FTaillePleine = FTaillePage;
   FHauteurEntete = FOptions.EnTetePagePresente() ? FOptions.PoliceEntete.TailleSouhaiteeEnPixels() : 0;
   FHauteurLignePied = FOptions.PolicePied.TailleSouhaiteeEnPixels();
   FHauteurPiedDePagePersonnalise = 0;
@@ -645,7 +659,7 @@ void TRapport::NouvellePage(bool APremierePage) {
   }
   if (FTaillePage.isEmpty() || FListePages.empty()) CalculerMiseEnPage();
   auto page = std::make_unique<TPageRapport>();
-  page->Taille = FTaillePourNouvellePage;
+  page->Taille = FTaillePleine;
   page->Orientation = FOptions.Orientation;
   if (FCibleCourante != nullptr) FCibleCourante->CreerPage(*page);
   page->Peintre = std::make_unique<QPainter>(&page->Picture);

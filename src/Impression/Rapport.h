@@ -4,6 +4,7 @@
 // each finished page to the current target, which then outputs them.
 
 #include "Dessin/Canevas.h"
+#include "Dessin/ImpressionDessin.h"
 #include "Impression/DestinatairesImpression.h"
 #include "Impression/DocumentsImpression.h"
 #include "Impression/ErreursImpression.h"
@@ -311,6 +312,7 @@ class TRapport {
   bool FiltrerSource(TSourceImprimable* ASource);
   void FinaliserPage();
   void ImprimerNumerosPages();
+  void LibererConvertisseur();
   QStringList LignesPiedAutorisees() const;
   void RetirerDernierePage();
 
@@ -335,6 +337,8 @@ class TRapport {
   QPoint FOriginePage, FOriginePourNouvellePage;
   QSize FTaillePage, FTaillePourNouvellePage;
   QSize FTaillePapier;
+  // The whole printable area of a page, before the header and footer.
+  QSize FTaillePleine;
   TReservationRectsNumeroPage FReservationRectsNumeroPage;
   int32_t FHauteurEntete = 0, FHauteurLignePied = 0, FHauteurReelPiedPage = 0, FHauteurPiedDePagePersonnalise = 0;
   QPoint FPosBlocLibre, FAnciennePosBlocLibre;
@@ -342,4 +346,5 @@ class TRapport {
   TPrinterOrientation FSauvegardeOrientation = QPageLayout::Portrait;
   bool FEstApercu = false;
   int32_t FResolution = 96;
+  std::unique_ptr<TConvertisseurUnitesImp> FConvertisseur;
 };
