@@ -24,6 +24,9 @@ PAQUETS=(
   cups-daemon
   cups-client
   printer-driver-cups-pdf
+  libqpdf-dev
+  qpdf
+  poppler-utils
 )
 
 manquants=()

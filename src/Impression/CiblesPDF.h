@@ -29,3 +29,9 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
   // Each page with its own size and orientation; false when a page could not be written.
   bool GenererPDFDocument(const TDocument& ADocument, QIODevice& ASortie);
 };
+
+// A fresh owner password: 10 characters among the digits 2 to 9 and the capitals without I, L and O.
+QString MotDePasseProprietairePDF();
+// Encrypts APdf with AES-256 and UTF-8 passwords: the user password opens it; printing only when AImprimable;
+// changing, copying, forms and assembly refused, accessibility allowed. False when APdf cannot be read.
+bool ProtegerPDF(const QByteArray& APdf, const QString& AMotDePasse, bool AImprimable, QIODevice& ASortie);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -90,6 +92,47 @@ TEST(CiblesPDF, LaGenerationSeuleNeLancePas) {
   } catch (const EExceptionImpression& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("TCibleRapportGenerationPDF ne gère pas Lancer"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CiblesPDF, UnPDFProtegeSOuvreAvecLeMotDePasseUtilisateurEtNAutoriseQueCeQuiEstDemande) {
+  QByteArray brut;
+  {
+    QBuffer tampon(&brut);
+    tampon.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&tampon);
+    QPainter peintre(&pdf);
+    peintre.drawText(100, 100, QStringLiteral("Protégé"));
+  }
+  QTemporaryDir dossier;
+  for (const bool imprimable : {true, false}) {
+    const QString chemin = dossier.filePath(QStringLiteral("protege%1.pdf").arg(imprimable));
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(ProtegerPDF(brut, QStringLiteral("clé€"), imprimable, fichier));
+    fichier.close();
+    const QString etat = Sortie(QStringLiteral("qpdf"), {QStringLiteral("--show-encryption"),
+                                                        QStringLiteral("--password=clé€"), chemin});
+    EXPECT_TRUE(etat.contains(QStringLiteral("R = 6"))) << etat.toStdString();
+    EXPECT_TRUE(etat.contains(QStringLiteral("stream encryption method: AESv3"))) << etat.toStdString();
+    EXPECT_TRUE(etat.contains(QStringLiteral("extract for accessibility: allowed"))) << etat.toStdString();
+    EXPECT_TRUE(etat.contains(QStringLiteral("extract for any purpose: not allowed"))) << etat.toStdString();
+    EXPECT_TRUE(etat.contains(QStringLiteral("modify document assembly: not allowed"))) << etat.toStdString();
+    EXPECT_EQ(etat.contains(QStringLiteral("print high resolution: allowed")), imprimable) << etat.toStdString();
+    EXPECT_TRUE(Sortie(QStringLiteral("pdfinfo"), {QStringLiteral("-upw"), QStringLiteral("clé€"), chemin})
+                    .contains(QStringLiteral("Encrypted:       yes")));
+    EXPECT_FALSE(Sortie(QStringLiteral("pdfinfo"), {chemin}).contains(QStringLiteral("Pages:")));
+  }
+}
+
+TEST(CiblesPDF, LeMotDePasseProprietaireTireDixCaracteresSansAmbiguite) {
+  const QString premier = MotDePasseProprietairePDF();
+  EXPECT_EQ(premier.size(), 10);
+  for (const QChar c : premier) EXPECT_TRUE(QStringLiteral("23456789ABCDEFGHJKMNPQRSTUVWXYZ").contains(c)) << static_cast<int>(c.unicode());
+  EXPECT_NE(MotDePasseProprietairePDF(), premier);
 }
 
 }  // namespace
