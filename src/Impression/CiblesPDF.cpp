@@ -1,9 +1,15 @@
 #include "Impression/CiblesPDF.h"
 
+#include "Application/QzPath.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <cmath>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -92,4 +98,48 @@ bool ProtegerPDF(const QByteArray& APdf, const QString& AMotDePasse, bool AImpri
   } catch (const std::exception&) {
     return false;
   }
+}
+
+TCibleRapportPDF::TCibleRapportPDF(TRapport* ARapport) : TCibleRapportGenerationPDF(ARapport) { InitialiserOptions(); }
+
+bool TCibleRapportPDF::Lancer() {
+  const TOptionsCiblePDF& options = OptionsPDF();
+  if (ListeDocuments().DocumentUnique().Pages().Count() == 0) return false;
+  const QString jobValide = NomFichierValide(FRapport->Options().NomDuJob);
+  const QString chemin = QDir(options.Repertoire).filePath(jobValide);
+  if (!options.UnDocumentParRessource) return EcrireDocument(ListeDocuments().DocumentUnique(), chemin + QStringLiteral(".pdf"));
+  bool resultat = true;
+  const QString base = QFileInfo(chemin).fileName().trimmed();
+  for (int32_t i = 0; i < ListeDocuments().Count(); ++i) {
+    const TDocument& document = *ListeDocuments()[i];
+    const QString nom = document.NomEnAscii();
+    QString fichier;
+    if (!jobValide.isEmpty() && base.contains(jobValide) && nom.contains(jobValide))
+      fichier = chemin + QString(nom).remove(jobValide);
+    else
+      fichier = chemin + (base.isEmpty() ? QString() : QStringLiteral("_")) + nom;
+    if (!EcrireDocument(document, fichier + QStringLiteral(".pdf"))) resultat = false;
+  }
+  return resultat;
+}
+
+bool TCibleRapportPDF::EcrireDocument(const TDocument& ADocument, const QString& AFichier) {
+  const TOptionsCiblePDF& options = OptionsPDF();
+  QByteArray brut;
+  {
+    QBuffer tampon(&brut);
+    tampon.open(QIODevice::WriteOnly);
+    if (!GenererPDFDocument(ADocument, tampon)) return false;
+  }
+  // Written whole or not at all: a failed document leaves no partial file.
+  QSaveFile fichier(AFichier);
+  if (!fichier.open(QIODevice::WriteOnly)) return false;
+  // A requested password always encrypts; "modifiable" changes nothing but the permissions.
+  if (options.PDFProtegeParMdp && !options.PDFMotDePasse.isEmpty()) {
+    if (!ProtegerPDF(brut, options.PDFMotDePasse, options.PDFImprimable && options.AutorisePDFImprimable, fichier))
+      return false;
+  } else if (fichier.write(brut) != brut.size()) {
+    return false;
+  }
+  return fichier.commit();
 }

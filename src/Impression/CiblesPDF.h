@@ -35,3 +35,17 @@ QString MotDePasseProprietairePDF();
 // Encrypts APdf with AES-256 and UTF-8 passwords: the user password opens it; printing only when AImprimable;
 // changing, copying, forms and assembly refused, accessibility allowed. False when APdf cannot be read.
 bool ProtegerPDF(const QByteArray& APdf, const QString& AMotDePasse, bool AImprimable, QIODevice& ASortie);
+
+// The "PDF" output: one file for the run, or one per document, in the options' folder, named after the job.
+class TCibleRapportPDF : public TCibleRapportGenerationPDF {
+  ORQ_CLASSE(TCibleRapportPDF, TCibleRapportGenerationPDF)
+ public:
+  explicit TCibleRapportPDF(TRapport* ARapport);
+  std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCiblePDF>(); }
+  TOptionsCiblePDF& OptionsPDF() const { return static_cast<TOptionsCiblePDF&>(Options()); }
+  // False, writing nothing, without page; a document that fails leaves no file and makes the answer false.
+  bool Lancer() override;
+
+ private:
+  bool EcrireDocument(const TDocument& ADocument, const QString& AFichier);
+};

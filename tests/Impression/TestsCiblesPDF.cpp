@@ -136,3 +136,30 @@ TEST(CiblesPDF, LeMotDePasseProprietaireTireDixCaracteresSansAmbiguite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CiblesPDF, LeLancementEcritLeFichierDuJobProtegeParSonMotDePasse) {
+  QTemporaryDir dossier;
+  TRapport rapport;
+  rapport.Options().NomDuJob = QStringLiteral("Emploi/du temps");
+  auto* cible = Creer<TCibleRapportPDF>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCiblePDF);
+  rapport.SetCibleRapport(cible, TypeCibleRapport::impCiblePDF);
+  cible->OptionsPDF().Repertoire = dossier.path();
+  cible->OptionsPDF().ConfirmationRepertoire = false;
+  cible->OptionsPDF().PDFProtegeParMdp = true;
+  cible->OptionsPDF().PDFModifiable = true;
+  cible->OptionsPDF().PDFMotDePasse = QStringLiteral("secret");
+  Creer<TGrilleTexte>(&rapport, 3);
+  ASSERT_TRUE(rapport.Lancer());
+  const QStringList fichiers = QDir(dossier.path()).entryList(QDir::Files);
+  ASSERT_EQ(fichiers.size(), 1) << fichiers.join(u',').toStdString();
+  const QString chemin = dossier.filePath(fichiers.first());
+  EXPECT_TRUE(Sortie(QStringLiteral("pdfinfo"), {QStringLiteral("-upw"), QStringLiteral("secret"), chemin})
+                  .contains(QStringLiteral("Pages:           2")));
+  EXPECT_FALSE(Sortie(QStringLiteral("pdfinfo"), {chemin}).contains(QStringLiteral("Pages:")));
+  EXPECT_EQ(rapport.NumeroDernierePage(), 0);
+}
+
+}  // namespace
