@@ -22,6 +22,12 @@ PAQUETS=(
   libgmime-3.0-dev
   python3-aiosmtpd
   nodejs npm jq
+  cups-daemon
+  cups-client
+  printer-driver-cups-pdf
+  libqpdf-dev
+  qpdf
+  poppler-utils
 )
 
 manquants=()

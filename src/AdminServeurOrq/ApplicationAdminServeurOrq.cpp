@@ -10,6 +10,7 @@
 #include "Courrier/ProtectionEnvoi.h"
 #include "Courrier/StockageParametresInternet.h"
 #include "Exports/OuvertureExport.h"
+#include "Impression/GestionImprimante.h"
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/FabriqueDelegationsServeurOrq.h"
 #include "Serialisation/Formateurs/OutilDuree.h"
@@ -48,6 +49,8 @@ void TApplicationAdminServeurOrq::Initialiser() {
   // The banner's About boxes, base search, hosting files and sample bases.
   Enregistrer(ICommandesBandeauServeur::IID,
               IPtr<IInterface>(CreerInterface<TCommandesBandeauServeur>()->CommeIInterface()));
+  // The print widths of the lists' columns are computed at the resolution of the workstation's current printer.
+  TUtilitaireGestionImprimante::EnregistrerSourceResolution();
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {

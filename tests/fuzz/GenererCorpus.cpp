@@ -50,6 +50,8 @@ void GrainesContrats(const QString& racine);
 void GrainesCourrierServeur(const QString& racine);
 // The seeds of a server's automatic-task settings (GrainesTacheAutoServeur.cpp).
 void GrainesTacheAutoServeur(const QString& racine);
+// The seeds of the print options (GrainesOptionsImpression.cpp).
+void GrainesOptionsImpression(const QString& racine);
 
 namespace {
 
@@ -895,6 +897,7 @@ int main(int argc, char** argv) {
   GrainesMontagesReseau();
   GrainesCourrierServeur(gRacine);
   GrainesTacheAutoServeur(gRacine);
+  GrainesOptionsImpression(gRacine);
   GrainesColonnesSauvees();
   GrainesCourrier();
   GrainesClientSmtp();

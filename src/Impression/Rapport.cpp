@@ -1,0 +1,836 @@
+#include "Impression/Rapport.h"
+
+#include "Serialisation/Objets/Proprietes.h"
+
+#include <QSet>
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using TValeurRapport = TProprietes::TypeValeurProp;
+
+// The interface an object offers, or none.
+template <class I>
+IPtr<I> Interroger(TObjetInterfacable* AObjet) {
+  void* obtenu = nullptr;
+  if (AObjet == nullptr || AObjet->QueryInterface(I::IID, &obtenu) != S_OK) return {};
+  IPtr<I> resultat(static_cast<I*>(obtenu));
+  static_cast<I*>(obtenu)->_Release();
+  return resultat;
+}
+
+void AjouterSacRapport(TProprietes& AProprietes, const QString& AChemin) {
+  AProprietes.Ajouter(AChemin, TValeurRapport::DeProprietes(std::make_unique<TProprietes>()));
+}
+
+// The nested bag at that name; raises the bag's error when it is missing.
+TProprietes& SacRapport(TProprietes& AProprietes, const QString& ANom) {
+  TProprietes* sac = AProprietes.GetAvecException(ANom).EnProprietes();
+  if (sac == nullptr) throw EExceptionPropriete(ANom);
+  return *sac;
+}
+
+const QString NomSacOptionsImprimable = QStringLiteral("OptionsImprimable");
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TSourceImprimable::TSourceImprimable() : TObjetInterfacable(TLiberation::ParProprietaire), FIdSource(TGUID::Nouveau()) {}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+// Default options until a subclass gives its own: the report reads them at every block.
+TImprimable::TImprimable(TRapport* ARapport)
+    : TObjetInterfacable(TLiberation::ParProprietaire), FOptions(std::make_unique<TOptionsImprimable>()), FRapport(ARapport) {
+  auto& liste = FRapport->FImprimables;
+  if (std::find(liste.begin(), liste.end(), this) == liste.end()) liste.push_back(this);
+}
+
+TImprimable::~TImprimable() {
+  auto& liste = FRapport->FImprimables;
+  liste.erase(std::remove(liste.begin(), liste.end(), this), liste.end());
+  if (FRapport->FImprimableCourant == this) FRapport->FImprimableCourant = nullptr;
+}
+
+bool TImprimable::ModelesEntetePiedPerimes() {
+  if (FEnSimulation || !FOptions) return false;
+  const auto perime = [](const IPtr<IModeleEntetePied>& AModele, uint32_t AIdent) {
+    if (!AModele) return AIdent != 0;
+    return AModele->GetIdentModele() != AIdent;
+  };
+  return perime(FModeleEntete, FOptions->IdentModeleEnteteEtab) || perime(FModelePied, FOptions->IdentModelePied);
+}
+
+QSize TImprimable::GetTailleBloc(bool, bool, TypeOptionsBloc& AOptionsBloc) {
+  AOptionsBloc = static_cast<uint8_t>(TypeOptionBloc::obHauteurFixe);
+  static const TGouttieres aucune;
+  return FRapport->DecoupageRegulierDeLaPage(1, 1, FOptions ? FOptions->GouttieresBlocs : aucune);
+}
+
+void TImprimable::Initialiser() {
+  FRapport->InitProgression(0);
+  Vider();
+  if (!FEnSimulation && ModelesEntetePiedPerimes()) {
+    FModeleEntete = nullptr;
+    FModelePied = nullptr;
+    ChargerModelesEntetePied();
+  }
+}
+
+bool TImprimable::DoitImprimerRenvois() {
+  if (!AvecRenvoisEnAttente() || !FOptions || FOptions->RenvoisSontDelegues) return false;
+  switch (FOptions->GestionRenvois) {
+    case TypeGestionRenvoisImp::impRenvoisSousBloc:
+    case TypeGestionRenvoisImp::impRenvoisApresPage: return true;
+    case TypeGestionRenvoisImp::impRenvoisCumulesALaFin: return EstTermine();
+    default: return false;
+  }
+}
+
+bool TImprimable::AEncoreAImprimer() {
+  return !EstTermine() || (AvecRenvoisEnAttente() && FOptions && !FOptions->RenvoisSontDelegues);
+}
+
+void TImprimable::LireOptions(TProprietes& AProprietes) {
+  if (FOptions) FOptions->LireProps(SacRapport(AProprietes, NomSacOptionsImprimable));
+}
+
+void TImprimable::EcrireOptions(TProprietes& AProprietes) {
+  AjouterSacRapport(AProprietes, NomSacOptionsImprimable);
+  if (FOptions) FOptions->EcrireProps(SacRapport(AProprietes, NomSacOptionsImprimable));
+}
+
+void TImprimable::TransmettreContexteModeles() {
+  const IPtr<IContexteModeles> contexte = Interroger<IContexteModeles>(this);
+  if (!contexte) return;
+  const int64_t valeur = contexte->GetContexteModeles();
+  if (valeur == 0) return;
+  if (FModeleEntete) FModeleEntete->AppliquerContexte(valeur);
+  if (FModelePied) FModelePied->AppliquerContexte(valeur);
+}
+
+TPrinterOrientation TImprimable::GetOrientation() { return FRapport->FSauvegardeOrientation; }
+
+int32_t TImprimable::HauteurPiedPersonnalise(ICanvas& ACanvas, int32_t ALargeur) {
+  return FModelePied ? FModelePied->Hauteur(ACanvas, ALargeur) : 0;
+}
+
+void TImprimable::DessinerPiedPersonnalise(ICanvas& ACanvas, const TRect& ARect) {
+  if (FModelePied) FModelePied->Dessiner(ACanvas, ARect);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+void TPageRapport::Fermer() {
+  Canevas.reset();
+  if (Peintre) Peintre->end();
+  Peintre.reset();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TCibleRapport::TCibleRapport(TRapport* ARapport) : TObjetInterfacable(TLiberation::ParProprietaire), FRapport(ARapport) {}
+
+void TCibleRapport::EnregistrerPage(int32_t ANumeroPage) {
+  TImprimable* imprimable = FRapport->ImprimableCourant();
+  const QString nom = imprimable ? imprimable->GetNomDocument(ANumeroPage) : QString();
+  TSourceImprimable* source = imprimable ? imprimable->Source() : nullptr;
+  TypeListe<TypeDestinataireImpressionCourrier> destinataires;
+  if (const auto plusieurs = Interroger<ISourceImprimableDestinataires>(source)) {
+    plusieurs->GetDestinataires(destinataires);
+  } else if (const auto unique = Interroger<ISourceImprimableDestinataireUnique>(source)) {
+    TypeDestinataireImpressionCourrier destinataire;
+    unique->GetDestinataire(destinataire);
+    destinataires.Ajouter(destinataire);
+  }
+  FListeDocuments.AjouterPage(nom, ANumeroPage, FRapport->Options().Orientation,
+                              imprimable && imprimable->AvecCadreAdresse(), destinataires,
+                              source ? source->IdSource() : TGUID());
+}
+
+void TCibleRapport::LireOptions(TProprietes& AProprietes) { FOptions->LireProps(AProprietes); }
+
+void TCibleRapport::EcrireOptions(TProprietes& AProprietes) { FOptions->EcrireProps(AProprietes); }
+
+int32_t TCibleRapport::CreerConvertisseur() { return 96; }
+
+void TCibleRapport::GenererApercu() { FRapport->GenererPages(); }
+
+void TCibleRapport::LibererApercu() { FRapport->LibererPages(); }
+
+void TCibleRapport::SetMargesMaileva(bool AValeur) {
+  FMargesMaileva = AValeur;
+  if (!GetMargesMaileva() || !FOptions) return;
+  TMarges& marges = FOptions->MargesNonImprimable();
+  marges.SetUnite(TypeUniteImp::impCentimetre);
+  for (int i = 0; i < 4; ++i) marges.SetValeur(i, FRapport->GetMargeMailevaEnCm());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+void TListeCibleRapport::AjouterCible(TCibleRapport* ACible, TypeCibleRapport ATypeCible) {
+  TCibleRapport*& place = FListe.at(static_cast<size_t>(ATypeCible));
+  if (place != nullptr && place != ACible) place->Liberer();
+  place = ACible;
+}
+
+TCibleRapport* TListeCibleRapport::GetCibleRapport(TypeCibleRapport ATypeCible) const {
+  if (ATypeCible == TypeCibleRapport::impCibleAucune) return nullptr;
+  return FListe.at(static_cast<size_t>(ATypeCible));
+}
+
+void TListeCibleRapport::Vider() {
+  for (TCibleRapport*& cible : FListe) {
+    if (cible != nullptr) cible->Liberer();
+    cible = nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+QString TSimulateurNomImprimableAvantLancement::SimulerNomDocument() {
+  FImprimable->FEnSimulation = true;
+  QString nom;
+  bool accepte = false;
+  try {
+    accepte = FImprimable->AccepteSource(FSourceImprimable);
+    if (accepte) {
+      FImprimable->SetSource(FSourceImprimable);
+      FImprimable->Initialiser();
+      nom = FImprimable->GetNomDocument(0);
+    }
+  } catch (...) {
+    FImprimable->FEnSimulation = false;
+    FImprimable->SetSource(nullptr);
+    FImprimable->Terminer();
+    throw;
+  }
+  FImprimable->FEnSimulation = false;
+  FImprimable->SetSource(nullptr);
+  FImprimable->Terminer();
+  if (!accepte) throw EAbortImpressionSource(QString());
+  return nom;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TRapport::TRapport() = default;
+
+TRapport::~TRapport() {
+  FBlocEstReserve = false;
+  // Each printable takes itself out of the list as it goes.
+  const std::vector<TImprimable*> imprimables = FImprimables;
+  for (TImprimable* imprimable : imprimables) imprimable->Liberer();
+  ViderSourcesImprimable();
+  for (auto& page : FListePages) page->Fermer();
+  FListePages.clear();
+  LibererConvertisseur();
+}
+
+void TRapport::SetCibleRapport(TCibleRapport* ACible, TypeCibleRapport AType) {
+  FCibleCourante = ACible;
+  FTypeCibleCourante = AType;
+}
+
+int32_t TRapport::AjouterSourceImprimable(TSourceImprimable* ASource) {
+  FSourcesImprimable.push_back(ASource);
+  return static_cast<int32_t>(FSourcesImprimable.size()) - 1;
+}
+
+void TRapport::ViderSourcesImprimable() {
+  std::vector<TSourceImprimable*> sources;
+  sources.swap(FSourcesImprimable);
+  for (TSourceImprimable* source : sources) source->Liberer();
+}
+
+TImprimable* TRapport::GetImprimable(int32_t ANum) const {
+  if (ANum < 0 || ANum >= NombreImprimables()) return nullptr;
+  return FImprimables[static_cast<size_t>(ANum)];
+}
+
+int32_t TRapport::NombreDocumentEstime() {
+  std::vector<TSourceImprimable*> sources;
+  if (FFiltresSources.isEmpty()) {
+    if (FSourcesImprimable.empty()) return NombreImprimables();
+    sources = FSourcesImprimable;
+  } else {
+    for (const TGUID& id : FFiltresSources) {
+      const auto trouvee = std::find_if(FSourcesImprimable.begin(), FSourcesImprimable.end(),
+                                        [&](TSourceImprimable* ASource) { return ASource->IdSource() == id; });
+      if (trouvee != FSourcesImprimable.end()) sources.push_back(*trouvee);
+    }
+  }
+  std::set<QString> noms;
+  for (TSourceImprimable* source : sources) {
+    for (TImprimable* imprimable : FImprimables) {
+      if (!imprimable->AccepteSource(source)) continue;
+      noms.insert(TSimulateurNomImprimableAvantLancement(imprimable, source).SimulerNomDocument());
+    }
+  }
+  return static_cast<int32_t>(noms.size());
+}
+
+bool TRapport::LireOptions(TProprietes& AProprietes) {
+  FOptions.LireProps(SacRapport(AProprietes, QStringLiteral("OptionsRapport")));
+  for (int32_t i = 0; i < NombreImprimables(); ++i)
+    FImprimables[static_cast<size_t>(i)]->LireOptions(SacRapport(AProprietes, QStringLiteral("Imprimable%1").arg(i + 1)));
+  return true;
+}
+
+bool TRapport::EcrireOptions(TProprietes& AProprietes) {
+  try {
+    AjouterSacRapport(AProprietes, QStringLiteral("OptionsRapport"));
+    FOptions.EcrireProps(SacRapport(AProprietes, QStringLiteral("OptionsRapport")));
+    for (int32_t i = 0; i < NombreImprimables(); ++i) {
+      const QString nom = QStringLiteral("Imprimable%1").arg(i + 1);
+      AjouterSacRapport(AProprietes, nom);
+      FImprimables[static_cast<size_t>(i)]->EcrireOptions(SacRapport(AProprietes, nom));
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// --- progress -------------------------------------------------------------------------------------------------
+
+void TRapport::InitProgression(uint32_t AMax) {
+  if (!FProgression) return;
+  FProgression->SetValeur(0);
+  FProgression->SetValeurMax(static_cast<int32_t>(AMax));
+}
+
+void TRapport::Progresser(uint32_t AVariation) {
+  if (!FProgression) return;
+  if (FProgression->EstInterrompu()) throw EExceptionImpressionInterruption();
+  FProgression->Avancer(static_cast<int32_t>(AVariation));
+}
+
+void TRapport::TitreInfoProgression(const QString& ATitre) {
+  if (FProgression) FProgression->SetTitre(ATitre);
+}
+
+// --- the run --------------------------------------------------------------------------------------------------
+
+bool TRapport::Lancer() {
+  std::vector<TObject*> substituees;
+  for (TSourceImprimable* source : FSourcesImprimable)
+    if (const auto unique = Interroger<ISourceImprimableDestinataireUnique>(source))
+      substituees.push_back(unique->GetSourceSubstituee());
+  bool resultat = false;
+  const auto remettreSources = [&] {
+    ViderSourcesImprimable();
+    for (TObject* objet : substituees)
+      if (auto* source = dynamic_cast<TSourceImprimable*>(objet)) FSourcesImprimable.push_back(source);
+  };
+  try {
+    if (FListePages.empty() && FTypeCibleCourante != TypeCibleRapport::impCibleICAL &&
+        FTypeCibleCourante != TypeCibleRapport::impCiblePublication) {
+      GenererPages();
+      ValiderGenerationPage();
+    }
+    resultat = FCibleCourante != nullptr && FCibleCourante->Lancer();
+  } catch (...) {
+    remettreSources();
+    LibererPages();
+    throw;
+  }
+  remettreSources();
+  LibererPages();
+  return resultat;
+}
+
+void TRapport::LancerApercu() {
+  FEstApercu = true;
+  FCibleCourante->GenererApercu();
+  ValiderGenerationPage();
+}
+
+void TRapport::LibererApercu() {
+  FEstApercu = false;
+  FCibleCourante->LibererApercu();
+}
+
+void TRapport::GenererPages() {
+  if (FCibleCourante == nullptr) throw EExceptionImpression(ErreursImpression_RS_ImpressionImpossible.Texte());
+  FCibleCourante->DebuterGeneration();
+  // The run's converter, at the target's resolution, in place until the pages are freed.
+  FResolution = FCibleCourante->CreerConvertisseur();
+  LibererConvertisseur();
+  FConvertisseur = std::make_unique<TConvertisseurUnitesImp>(TypeGenreHandleConvertisseur::ghcManuel);
+  FConvertisseur->SetPixelsPerInchPrinter({FResolution, FResolution});
+  DefinirConvertisseurImpressionCourant(FConvertisseur.get());
+  FGenerationEnCours = true;
+  try {
+    GenererPagesInterne(false);
+  } catch (...) {
+    FGenerationEnCours = false;
+    LibererPages();
+    throw;
+  }
+  FGenerationEnCours = false;
+}
+
+void TRapport::ValiderGenerationPage() {
+  for (auto& page : FListePages) page->Fermer();
+}
+
+void TRapport::LibererPages() {
+  if (FBlocEstReserve) ReleaseBloc(false);
+  for (auto& page : FListePages) page->Fermer();
+  FListePages.clear();
+  FDernierePageEnregistree = 0;
+  if (FCibleCourante != nullptr) {
+    FCibleCourante->LibererSupport();
+    FCibleCourante->ListeDocuments().Clear();
+  }
+  FImprimableCourant = nullptr;
+  LibererConvertisseur();
+}
+
+void TRapport::LibererConvertisseur() {
+  if (!FConvertisseur) return;
+  if (ConvertisseurImpressionCourant() == FConvertisseur.get()) DefinirConvertisseurImpressionCourant(nullptr);
+  FConvertisseur.reset();
+}
+
+TPageRapport* TRapport::GetPage(int32_t ANum) const {
+  if (ANum < 1 || ANum > NumeroDernierePage()) return nullptr;
+  return FListePages[static_cast<size_t>(ANum - 1)].get();
+}
+
+ICanvas* TRapport::CanevasCourant() const {
+  return FListePages.empty() ? nullptr : FListePages.back()->Canevas.get();
+}
+
+void TRapport::GenererPagesInterne(bool AMiseEnPageSeule) {
+  if (AMiseEnPageSeule) {
+    FImprimableCourant = GetImprimable(0);
+    CalculerMiseEnPage();
+    NouvellePage(true);
+    FImprimableCourant = nullptr;
+    return;
+  }
+  FSauvegardeOrientation = FOptions.Orientation;
+  const QSize papier = FTaillePapier;
+  const auto restaurer = [&] {
+    if (FBlocEstReserve) ReleaseBloc(false);
+    FOptions.Orientation = FSauvegardeOrientation;
+    FTaillePapier = papier;
+  };
+  try {
+    QSet<QString> refus;
+    QStringList raisons;
+    int32_t nombreRefusees = 0;
+    TBlocImpression* bloc = nullptr;
+    bool blocImprime = true, nouvellePage = true, modeRenvois = false, derniereRetiree = false, imprime = false;
+    if (FSourcesImprimable.empty()) {
+      imprime = ImprimerSource(nullptr, bloc, blocImprime, nouvellePage, modeRenvois, derniereRetiree);
+    } else {
+      for (TSourceImprimable* source : std::vector<TSourceImprimable*>(FSourcesImprimable)) {
+        if (!FiltrerSource(source)) {
+          ++nombreRefusees;
+          continue;
+        }
+        if (!FFiltresSources.isEmpty() && !FFiltresSources.contains(source->IdSource())) continue;
+        try {
+          if (ImprimerSource(source, bloc, blocImprime, nouvellePage, modeRenvois, derniereRetiree)) imprime = true;
+        } catch (const EAbortImpressionSource& e) {
+          if (!refus.contains(e.Message())) {
+            refus.insert(e.Message());
+            raisons.append(e.Message());
+          }
+        }
+      }
+    }
+    if (FBlocEstReserve) ReleaseBloc(true);
+    if (!imprime) {
+      raisons.removeAll(QString());
+      raisons.sort();
+      if (!raisons.isEmpty()) throw EExceptionImpressionToutesSourcesIncompatibles(raisons);
+      if (nombreRefusees == 0) throw EExceptionImpressionAucuneDonnee();
+      throw EExceptionImpressionAucunDestinataireValide(nombreRefusees);
+    }
+    if (!FListePages.empty() && !derniereRetiree && (!nouvellePage || blocImprime)) FinaliserPage();
+    ImprimerNumerosPages();
+  } catch (...) {
+    restaurer();
+    throw;
+  }
+  restaurer();
+}
+
+bool TRapport::FiltrerSource(TSourceImprimable* ASource) {
+  if (FEstApercu) return true;
+  QList<TypeRefusDestinataire> raisons;
+  if (const auto unique = Interroger<ISourceImprimableDestinataireUnique>(ASource))
+    return unique->EstCompatible(FTypeCibleCourante, raisons);
+  if (const auto plusieurs = Interroger<ISourceImprimableDestinataires>(ASource))
+    return plusieurs->EstCompatible(FTypeCibleCourante, raisons);
+  return true;
+}
+
+bool TRapport::ImprimerSource(TSourceImprimable* ASource, TBlocImpression*& ABloc, bool& ABlocImprime,
+                              bool& ANouvellePage, bool& AModeRenvois, bool& ADernierePageRetiree) {
+  bool resultat = false;
+  bool premier = true;
+  for (TImprimable* imprimable : std::vector<TImprimable*>(FImprimables)) {
+    if (!FListePages.empty() && !ADernierePageRetiree) FinaliserPage();
+    if (!imprimable->AccepteSource(ASource)) continue;
+    FImprimableCourant = imprimable;
+    imprimable->SetSource(ASource);
+    struct TTerminer {
+      TImprimable* Imprimable;
+      ~TTerminer() { Imprimable->Terminer(); }
+    } terminer{imprimable};
+    imprimable->Initialiser();
+    imprimable->FEnDebut = true;
+    const TPrinterOrientation orientation = imprimable->GetOrientation();
+    const auto commencer = [&] {
+      if (FBlocEstReserve) ReleaseBloc(true);
+      ABlocImprime = false;
+      AModeRenvois = false;
+      ANouvellePage = true;
+      NouvellePage(true);
+    };
+    if (FListePages.empty()) {
+      NouvellePage(true);
+      ANouvellePage = true;
+    } else if (ASource == nullptr || (ASource->SurNouvellePage && premier)) {
+      commencer();
+    } else if (!ANouvellePage && orientation != FOptions.Orientation) {
+      commencer();
+    }
+    if (premier && ASource != nullptr) ASource->PremierePagePaysage = orientation == QPageLayout::Landscape;
+    premier = false;
+    ADernierePageRetiree = false;
+    while (imprimable->AEncoreAImprimer()) {
+      TypeOptionsBloc options = 0;
+      QSize taille = imprimable->GetTailleBloc(ANouvellePage, AModeRenvois, options);
+      if (AvecOption(options, TypeOptionBloc::obIgnorer) && !AModeRenvois && !imprimable->EstTermine()) {
+        ABlocImprime = false;
+        imprimable->Avancer();
+        continue;
+      }
+      const TGouttieres& gouttieres = imprimable->Options().GouttieresBlocs;
+      ABloc = GetBloc(taille, gouttieres, AvecOption(options, TypeOptionBloc::obForcerAGauche));
+      const auto pageSuivante = [&] {
+        if (FBlocEstReserve) ReleaseBloc(true);
+        NouvellePage(false);
+        ANouvellePage = true;
+        AModeRenvois = imprimable->DoitImprimerRenvois();
+        taille = imprimable->GetTailleBloc(ANouvellePage, AModeRenvois, options);
+        ABloc = GetBloc(taille, gouttieres, AvecOption(options, TypeOptionBloc::obForcerAGauche));
+      };
+      if (imprimable->EstTermine() && ANouvellePage && imprimable->DoitImprimerRenvois()) {
+        if (FBlocEstReserve) ReleaseBloc(false);
+        AModeRenvois = true;
+        taille = imprimable->GetTailleBloc(ANouvellePage, AModeRenvois, options);
+        ABloc = GetBloc(taille, gouttieres, AvecOption(options, TypeOptionBloc::obForcerAGauche));
+      } else if (!ANouvellePage && (ABloc == nullptr || AvecOption(options, TypeOptionBloc::obNouvellePage))) {
+        pageSuivante();
+      }
+      if (ABloc == nullptr) ABloc = GetBloc(DecoupageRegulierDeLaPage(1, 1, gouttieres), gouttieres, true);
+      if (ABloc != nullptr && ABloc->Canvas() != nullptr) ABloc->Canvas()->Font.Name = imprimable->Options().Police.Nom;
+      if (ABloc != nullptr && options == static_cast<uint8_t>(TypeOptionBloc::obHauteurMinimale) && !ANouvellePage &&
+          ABloc->Rect().Height() < imprimable->HauteurMinimaleBloc(*ABloc))
+        pageSuivante();
+      if (ABloc == nullptr) continue;
+      if (AModeRenvois) {
+        imprimable->ImprimerRenvois(*ABloc, !imprimable->Options().EstRenvoisParBloc);
+        ABlocImprime = true;
+      } else if (imprimable->EstTermine()) {
+        ABlocImprime = true;
+      } else {
+        try {
+          ABlocImprime = imprimable->ImprimerBloc(*ABloc, ANouvellePage);
+        } catch (const EExceptionImpressionErreur&) {
+          ABlocImprime = false;
+        }
+        imprimable->Avancer();
+      }
+      imprimable->FEnDebut = false;
+      if (ABlocImprime) {
+        resultat = true;
+        ANouvellePage = false;
+        if (!AvecOption(options, TypeOptionBloc::obHauteurFixe)) AppliquerBlocAdaptatif(*ABloc);
+        ReleaseBloc(true);
+      } else {
+        ReleaseBloc(false);
+      }
+    }
+    if (!ABlocImprime && ANouvellePage && !FListePages.empty()) {
+      RetirerDernierePage();
+      if (FBlocEstReserve) ReleaseBloc(true);
+      ABlocImprime = true;
+      if (!FListePages.empty()) ANouvellePage = false;
+      ADernierePageRetiree = true;
+    }
+  }
+  if (FCibleCourante != nullptr && !FCibleCourante->Options().UnDocumentParRessource && FOptions.GestionRectoVerso &&
+      FSourcesImprimable.size() > 1 && FListePages.size() % 2 == 1)
+    NouvellePageBlanche();
+  return resultat;
+}
+
+// --- the pages ------------------------------------------------------------------------------------------------
+
+void TRapport::CalculerMiseEnPage() {
+  QSize papier;
+  if (FCibleCourante != nullptr) FCibleCourante->GetTaillePapier(papier);
+  if (FTaillePage.isEmpty()) {
+    // A4 at the resolution of the run.
+    const bool paysage = FOptions.Orientation == QPageLayout::Landscape;
+    const QSize a4(FResolution * 210 * 10 / 254, FResolution * 297 * 10 / 254);
+    FTaillePage = paysage ? a4.transposed() : a4;
+  }
+  FTaillePleine = FTaillePage;
+  FHauteurEntete = FOptions.EnTetePagePresente() ? FOptions.PoliceEntete.TailleSouhaiteeEnPixels() : 0;
+  FHauteurLignePied = FOptions.PolicePied.TailleSouhaiteeEnPixels();
+  FHauteurPiedDePagePersonnalise = 0;
+  if (FImprimableCourant != nullptr && CanevasCourant() != nullptr)
+    FHauteurPiedDePagePersonnalise = FImprimableCourant->HauteurPiedPersonnalise(*CanevasCourant(), FTaillePage.width());
+  // The footer lines, the custom footer and the copyright line, then the footer's margin when there is a footer.
+  FHauteurReelPiedPage = static_cast<int32_t>(LignesPiedAutorisees().size()) * FHauteurLignePied +
+                         FHauteurPiedDePagePersonnalise +
+                         (FOptions.AvecCopyright ? FOptions.PolicePied.TailleMinEnPixels() : 0);
+  if (FHauteurReelPiedPage > 0) FHauteurReelPiedPage += FOptions.MargePiedPage.VerticalEnPixels();
+  FOriginePourNouvellePage = {0, FHauteurEntete};
+  FTaillePourNouvellePage = {FTaillePage.width(), std::max(0, FTaillePage.height() - FHauteurEntete - FHauteurReelPiedPage)};
+  FOriginePage = FOriginePourNouvellePage;
+  FTaillePage = FTaillePourNouvellePage;
+  ReinitialiserPositionLibre();
+}
+
+QStringList TRapport::LignesPiedAutorisees() const {
+  const bool autorisees = FOptions.VersionTemporaireOrigineClientServeur ||
+                          ((FImprimableCourant == nullptr || FImprimableCourant->AutoriserPiedDePage()) && FOptions.AvecPied);
+  return autorisees ? FOptions.Pied : QStringList();
+}
+
+QString TRapport::TexteDroitEntete(const TOptionsRapport& AOptions, const QDateTime& AMaintenant, int32_t ANumeroPage) {
+  const QString page = AOptions.AvecPage ? QStringLiteral("%1 %2").arg(TReservationRectsNumeroPage::StrPage()).arg(ANumeroPage)
+                                         : QString();
+  const QString date = AOptions.AvecDate ? AMaintenant.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString();
+  const QString base = AOptions.AvecBase ? AOptions.NomBase : QString();
+  QString texte = date;
+  if (texte.isEmpty()) texte = page;
+  else if (!page.isEmpty()) texte += QStringLiteral(" - ") + page;
+  if (texte.isEmpty()) texte = base;
+  else if (!base.isEmpty()) texte += QStringLiteral(" - ") + base;
+  return texte;
+}
+
+QString TRapport::TexteNumeroPage(int32_t ANumero, int32_t ANombre, bool AAvecPageTotale, bool ALibellePage) {
+  QString texte = AAvecPageTotale ? QStringLiteral("%1/%2").arg(ANumero).arg(ANombre) : QString::number(ANumero);
+  if (ALibellePage) texte = TReservationRectsNumeroPage::StrPage() + u' ' + texte;
+  return texte;
+}
+
+QList<QPair<int32_t, QString>> TRapport::NumerosDePages() const {
+  QList<QPair<int32_t, QString>> numeros;
+  if (FCibleCourante == nullptr) return numeros;
+  const TListeDocuments& documents = FCibleCourante->ListeDocuments();
+  for (int32_t d = 0; d < documents.Count(); ++d) {
+    const TypeEnsemblePages& pages = documents[d]->Pages();
+    const int32_t n = pages.Count();
+    if (n == 1 && !FReservationRectsNumeroPage.AvecPageDeDocumentUnique) continue;
+    for (int32_t i = 0; i < n; ++i)
+      numeros.append({pages[i].FNumeroPage,
+                      TexteNumeroPage(i + 1, n, FReservationRectsNumeroPage.AvecPageTotale,
+                                      FReservationRectsNumeroPage.LibellePage)});
+  }
+  return numeros;
+}
+
+void TRapport::NouvellePage(bool APremierePage) {
+  if (FBlocEstReserve) ReleaseBloc(true);
+  // The page in progress is finished before the next one opens.
+  FinaliserPage();
+  if (FImprimableCourant != nullptr) {
+    const TPrinterOrientation voulue = FImprimableCourant->GetOrientation();
+    if (voulue != FOptions.Orientation) {
+      FOptions.Orientation = voulue;
+      if (FCibleCourante != nullptr) FCibleCourante->ChangerOrientation(voulue);
+      FTaillePage = {};
+    }
+  }
+  if (FTaillePage.isEmpty() || FListePages.empty()) CalculerMiseEnPage();
+  auto page = std::make_unique<TPageRapport>();
+  page->Taille = FTaillePleine;
+  page->Orientation = FOptions.Orientation;
+  if (FCibleCourante != nullptr) FCibleCourante->CreerPage(*page);
+  page->Peintre = std::make_unique<QPainter>(&page->Picture);
+  page->Canevas = std::make_unique<TCanvasPeintre>(*page->Peintre);
+  FListePages.push_back(std::move(page));
+  FPremierePage = APremierePage;
+  FOriginePage = FOriginePourNouvellePage;
+  FTaillePage = FTaillePourNouvellePage;
+  ReinitialiserPositionLibre();
+  if (FImprimableCourant != nullptr) {
+    FImprimableCourant->TransmettreContexteModeles();
+    FImprimableCourant->PreparerPage();
+    FBloc.Reset(CanevasCourant(), TRect(FOriginePage.x(), FOriginePage.y(), FOriginePage.x() + FTaillePage.width(),
+                                        FOriginePage.y() + FTaillePage.height()));
+    QPoint origine = FOriginePage;
+    QSize taille = FTaillePage;
+    FImprimableCourant->ImprimerEnTetePage(FBloc, origine, taille);
+    FOriginePage = origine;
+    FTaillePage = taille;
+    ReinitialiserPositionLibre();
+  }
+}
+
+void TRapport::ReinitialiserPositionLibre() {
+  FPosBlocLibre = FOriginePage;
+  FPosLigneLibreY = FOriginePage.y();
+  FAnciennePosLigneLibreY = -1;
+}
+
+void TRapport::NouvellePageBlanche() {
+  FinaliserPage();
+  NouvellePage(false);
+  FinaliserPage();
+}
+
+void TRapport::FinaliserPage() {
+  const int32_t numero = NumeroDernierePage();
+  if (numero == 0) return;
+  if (numero > FDernierePageEnregistree && FCibleCourante != nullptr) {
+    FDernierePageEnregistree = numero;
+    FCibleCourante->EnregistrerPage(numero);
+  }
+  TPageRapport& page = *FListePages.back();
+  if (!page.Peintre) return;
+  QPainter& peintre = *page.Peintre;
+  peintre.save();
+  const QPoint origine = FOriginePourNouvellePage;
+  const QSize taille = FTaillePourNouvellePage;
+  if (FOptions.EnTetePagePresente() && FHauteurEntete > 0) {
+    int32_t pageDocument = 0;
+    if (FCibleCourante != nullptr) {
+      const TListeDocuments& documents = FCibleCourante->ListeDocuments();
+      pageDocument = FCibleCourante->Options().UnDocumentParRessource ? documents.NombrePagesDocumentCourant()
+                                                                      : documents.DocumentUnique().Pages().Count();
+    }
+    QFont police(FOptions.PoliceEntete.Nom);
+    police.setPixelSize(std::max(1, FHauteurEntete));
+    peintre.setFont(police);
+    const QRect bande(origine.x(), origine.y() - FHauteurEntete, taille.width(), FHauteurEntete);
+    peintre.drawText(bande, Qt::AlignRight | Qt::AlignTop, TexteDroitEntete(FOptions, Horloge(), pageDocument));
+    if (FOptions.AvecNomEtab) peintre.drawText(bande, Qt::AlignLeft | Qt::AlignTop, FOptions.EnteteGauche);
+  }
+  // The footer band from its bottom up: the copyright line, the footer lines, the custom footer.
+  int32_t y = origine.y() + taille.height() + FHauteurReelPiedPage;
+  QFont police(FOptions.PolicePied.Nom);
+  peintre.setPen(Qt::black);
+  if (FOptions.AvecCopyright) {
+    const int32_t h = std::max(1, FOptions.PolicePied.TailleMinEnPixels());
+    police.setPixelSize(h);
+    peintre.setFont(police);
+    peintre.drawText(QRect(origine.x(), y - h, taille.width(), h), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("© ") + FOptions.NomProduit);
+    y -= h;
+  }
+  const QStringList lignes = LignesPiedAutorisees();
+  const int32_t h = std::max(1, FHauteurLignePied);
+  police.setPixelSize(h);
+  peintre.setFont(police);
+  const int32_t n = static_cast<int32_t>(lignes.size());
+  for (int32_t i = 0; i < n; ++i)
+    peintre.drawText(QRect(origine.x(), y - (n - i) * h, taille.width(), h), Qt::AlignLeft | Qt::AlignVCenter,
+                     peintre.fontMetrics().elidedText(lignes[i], Qt::ElideRight, taille.width()));
+  y -= n * h;
+  peintre.restore();
+  if (FImprimableCourant != nullptr && FHauteurPiedDePagePersonnalise > 0 && page.Canevas)
+    FImprimableCourant->DessinerPiedPersonnalise(
+        *page.Canevas, TRect(origine.x(), y - FHauteurPiedDePagePersonnalise, origine.x() + taille.width(), y));
+}
+
+void TRapport::ImprimerNumerosPages() {
+  for (const auto& [numero, texte] : NumerosDePages()) {
+    TPageRapport* page = GetPage(numero);
+    const TRect rect = FReservationRectsNumeroPage.GetRectPageNumero(numero);
+    if (page == nullptr || !page->Peintre || RectVide(rect)) continue;
+    QPainter& peintre = *page->Peintre;
+    peintre.save();
+    QFont police(FReservationRectsNumeroPage.Police.Nom);
+    police.setPixelSize(std::max(1, FReservationRectsNumeroPage.Police.TailleSouhaiteeEnPixels()));
+    peintre.setFont(police);
+    peintre.drawText(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()),
+                     FReservationRectsNumeroPage.Alignment() | Qt::AlignVCenter, texte);
+    peintre.restore();
+  }
+  FReservationRectsNumeroPage.Vider();
+}
+
+void TRapport::RetirerDernierePage() {
+  if (FListePages.empty()) return;
+  if (FBlocEstReserve) ReleaseBloc(false);
+  FListePages.back()->Fermer();
+  FListePages.pop_back();
+  FDernierePageEnregistree = std::min(FDernierePageEnregistree, NumeroDernierePage());
+}
+
+QSize TRapport::DecoupageRegulier(int32_t ANbBlocsX, int32_t ANbBlocsY, const TGouttieres& AGouttieres,
+                                  const QSize& ATaille) {
+  const int32_t x = std::max(1, ANbBlocsX), y = std::max(1, ANbBlocsY);
+  return {(ATaille.width() - (x - 1) * AGouttieres.HorizontalEnPixels()) / x,
+          (ATaille.height() - (y - 1) * AGouttieres.VerticalEnPixels()) / y};
+}
+
+QSize TRapport::DecoupageRegulierDeLaPage(int32_t ANbColonnes, int32_t ANbLignes, const TGouttieres& AGouttieres) const {
+  return DecoupageRegulier(ANbColonnes, ANbLignes, AGouttieres, FTaillePage);
+}
+
+TBlocImpression* TRapport::GetBloc(const QSize& ATaille, const TGouttieres& AGouttieres, bool AForcerAGauche) {
+  if (FBlocEstReserve) throw EExceptionImpression(ErreursImpression_RS_BlocVerrouille.Texte());
+  FAnciennePosBlocLibre = FPosBlocLibre;
+  FAnciennePosLigneLibreY = FPosLigneLibreY;
+  const int32_t droite = FOriginePage.x() + FTaillePage.width();
+  const int32_t bas = FOriginePage.y() + FTaillePage.height();
+  const int32_t gouttiereX = AGouttieres.HorizontalEnPixels(), gouttiereY = AGouttieres.VerticalEnPixels();
+  // On the current row first.
+  TRect rect;
+  rect.Left = FPosBlocLibre.x() + (FPosBlocLibre.x() > FOriginePage.x() ? gouttiereX : 0);
+  rect.Top = FPosBlocLibre.y() + (FPosBlocLibre.y() > FOriginePage.y() ? gouttiereY : 0);
+  rect.Right = rect.Left + ATaille.width();
+  rect.Bottom = rect.Top + ATaille.height();
+  if (AForcerAGauche || rect.Right > droite || rect.Bottom > bas) {
+    // A new row under the lowest block of the current one.
+    rect.Left = FOriginePage.x();
+    rect.Top = FPosLigneLibreY + (FPosLigneLibreY > FOriginePage.y() ? gouttiereY : 0);
+    rect.Right = rect.Left + ATaille.width();
+    rect.Bottom = rect.Top + ATaille.height();
+    if (rect.Right > droite || rect.Bottom > bas) {
+      FAnciennePosLigneLibreY = -1;
+      return nullptr;
+    }
+    FPosBlocLibre = {rect.Right, FPosLigneLibreY};
+    FPosLigneLibreY = rect.Bottom;
+  } else {
+    FPosBlocLibre.setX(rect.Right);
+    FPosLigneLibreY = std::max(FPosLigneLibreY, rect.Bottom);
+  }
+  FBloc.Reset(CanevasCourant(), rect);
+  FBlocEstReserve = true;
+  return &FBloc;
+}
+
+void TRapport::ReleaseBloc(bool AUtilise) {
+  if (!FBlocEstReserve) return;
+  FBlocEstReserve = false;
+  if (AUtilise) {
+    FAnciennePosLigneLibreY = -1;
+    return;
+  }
+  FPosBlocLibre = FAnciennePosBlocLibre;
+  FPosLigneLibreY = FAnciennePosLigneLibreY;
+}
+
+void TRapport::AppliquerBlocAdaptatif(TBlocImpression& ABloc) {
+  // The next row starts right under what was drawn rather than under the whole block.
+  FPosLigneLibreY = ABloc.PremierPixelYLibre();
+}

@@ -1,0 +1,217 @@
+// Printer availability and the printer's margins and resolution, through Qt's print support, against a private
+// print scheduler: a cupsd started for each test on a free loopback port, with its configuration, spool and logs
+// in a folder of its own, reached through CUPS_SERVER. Queues are made and checked with lpadmin and lpstat.
+
+#include "Dessin/ImpressionDessin.h"
+#include "Impression/GestionImprimante.h"
+#include "Impression/OptionsImpression.h"
+#include "../OutilsImpression.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace outils_impression;
+
+namespace {
+
+QString Fixtures() { return QString::fromLocal8Bit(qgetenv("ORQ_FIXTURES")) + QStringLiteral("/cups"); }
+
+QString Programme(const QString& ANom) {
+  const QString trouve = QStandardPaths::findExecutable(ANom);
+  return !trouve.isEmpty() ? trouve
+                           : QStandardPaths::findExecutable(ANom, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+}
+
+// The private scheduler; stopped when it goes.
+class TOrdonnanceurPrive {
+ public:
+  ~TOrdonnanceurPrive() {
+    if (FCupsd.state() != QProcess::NotRunning) {
+      FCupsd.terminate();
+      if (!FCupsd.waitForFinished()) FCupsd.kill();
+      FCupsd.waitForFinished();
+    }
+  }
+
+  // Empty when the scheduler answers; otherwise why it could not start.
+  QString Demarrer() {
+    const QString cupsd = Programme(QStringLiteral("cupsd"));
+    if (cupsd.isEmpty()) return QStringLiteral("cupsd introuvable (paquet cups-daemon)");
+    if (Programme(QStringLiteral("lpadmin")).isEmpty()) return QStringLiteral("lpadmin introuvable (paquet cups-client)");
+    if (!FDossier.isValid()) return QStringLiteral("dossier temporaire impossible");
+    const QDir dossier(FDossier.path());
+    for (const char* sous : {"cache", "etat", "spool", "tmp", "journaux"}) dossier.mkpath(QLatin1String(sous));
+    {
+      QTcpServer libre;
+      if (!libre.listen(QHostAddress::LocalHost, 0)) return QStringLiteral("aucun port libre");
+      FPort = libre.serverPort();
+    }
+    if (!Ecrire(QStringLiteral("cupsd.conf")) || !Ecrire(QStringLiteral("cups-files.conf")))
+      return QStringLiteral("configuration illisible dans ") + Fixtures();
+    qputenv("CUPS_SERVER", QStringLiteral("127.0.0.1:%1").arg(FPort).toLocal8Bit());
+    // Nothing of the user's own choice of printer.
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+    FCupsd.setProcessChannelMode(QProcess::MergedChannels);
+    FCupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), dossier.filePath(QStringLiteral("cupsd.conf")),
+                         QStringLiteral("-s"), dossier.filePath(QStringLiteral("cups-files.conf"))});
+    if (!FCupsd.waitForStarted()) return QStringLiteral("cupsd ne démarre pas : ") + FCupsd.errorString();
+    // It listens once its configuration is read; a scheduler that stops says why in its log.
+    for (int essai = 0; essai < 400; ++essai) {
+      if (FCupsd.state() == QProcess::NotRunning)
+        return QStringLiteral("cupsd s'est arrêté : ") + QString::fromLocal8Bit(FCupsd.readAll()) + Journal();
+      QTcpSocket socket;
+      socket.connectToHost(QHostAddress::LocalHost, FPort);
+      if (socket.waitForConnected(200)) return {};
+      QThread::msleep(25);
+    }
+    return QStringLiteral("cupsd n'écoute pas : ") + Journal();
+  }
+
+  // The output of a client program run against the scheduler; ACode its exit code.
+  QString Client(const QString& ANom, const QStringList& AArguments, int* ACode = nullptr) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
+    p.start(Programme(ANom), AArguments);
+    p.waitForFinished();
+    if (ACode != nullptr) *ACode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+  }
+
+  // A queue of the PDF backend with the test printer's description.
+  bool AjouterFilePDF(const QString& ANom) const {
+    int code = -1;
+    Client(QStringLiteral("lpadmin"), {QStringLiteral("-p"), ANom, QStringLiteral("-E"), QStringLiteral("-v"),
+                                       QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
+                                       Fixtures() + QStringLiteral("/imprimante-essai.ppd")},
+           &code);
+    return code == 0;
+  }
+
+  QString Journal() const {
+    QFile f(FDossier.filePath(QStringLiteral("journaux/error_log")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+  }
+
+ private:
+  bool Ecrire(const QString& ANom) {
+    QFile modele(Fixtures() + u'/' + ANom + QStringLiteral(".in"));
+    if (!modele.open(QIODevice::ReadOnly)) return false;
+    QString texte = QString::fromUtf8(modele.readAll());
+    texte.replace(QStringLiteral("@PORT@"), QString::number(FPort));
+    texte.replace(QStringLiteral("@DOSSIER@"), FDossier.path());
+    QFile sortie(FDossier.filePath(ANom));
+    return sortie.open(QIODevice::WriteOnly) && sortie.write(texte.toUtf8()) > 0;
+  }
+
+  QTemporaryDir FDossier;
+  QProcess FCupsd;
+  quint16 FPort = 0;
+};
+
+// One scheduler for the tests of a process (the print library keeps the server it first reached); each test
+// starts without queue.
+class ImprimantesCups : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    gOrdonnanceur = new TOrdonnanceurPrive();
+    gRaison = new QString(gOrdonnanceur->Demarrer());
+  }
+  static void TearDownTestSuite() {
+    delete gOrdonnanceur;
+    delete gRaison;
+  }
+  void SetUp() override {
+    if (!gRaison->isEmpty()) GTEST_SKIP() << gRaison->toStdString();
+    for (const QString& file : FOrdonnanceur.Client(QStringLiteral("lpstat"), {QStringLiteral("-e")})
+                                   .split(u'\n', Qt::SkipEmptyParts))
+      FOrdonnanceur.Client(QStringLiteral("lpadmin"), {QStringLiteral("-x"), file.trimmed()});
+    TUtilitaireGestionImprimante::DefinirSysteme(nullptr);
+    TUtilitaireGestionImprimante::EnregistrerSourceResolution();
+  }
+  void TearDown() override { TConvertisseurUnitesImp::DefinirSourceImprimante(nullptr); }
+
+  static inline TOrdonnanceurPrive* gOrdonnanceur = nullptr;
+  static inline QString* gRaison = nullptr;
+  TOrdonnanceurPrive& FOrdonnanceur = *gOrdonnanceur;
+};
+
+TEST_F(ImprimantesCups, SansFileAucuneImprimanteNEstDisponible) {
+  int code = -1;
+  EXPECT_TRUE(FOrdonnanceur.Client(QStringLiteral("lpstat"), {QStringLiteral("-e")}, &code).trimmed().isEmpty());
+  const TEnregistrementBoites boites;
+  EXPECT_FALSE(TUtilitaireGestionImprimante::ImprimanteDisponible());
+  EXPECT_EQ(boites.Textes(), QStringList{"Impression impossible !|Aucune imprimante n'est disponible"});
+  EXPECT_FALSE(TUtilitaireGestionImprimante::ImprimanteParDefautExiste());
+  const TOptionsCibleImprimante options;
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(options.MargesNonImprimable().Valeur(i), 0.0);
+  EXPECT_THROW(TConvertisseurUnitesImp(TypeGenreHandleConvertisseur::ghcImprimante), EImpressionResolution);
+}
+
+TEST_F(ImprimantesCups, UneFilePDFParDefautEstDisponibleAvecSesMarges) {
+  ASSERT_TRUE(FOrdonnanceur.AjouterFilePDF(QStringLiteral("EssaiPDF"))) << FOrdonnanceur.Journal().toStdString();
+  int code = -1;
+  FOrdonnanceur.Client(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("EssaiPDF")}, &code);
+  ASSERT_EQ(code, 0);
+  EXPECT_TRUE(FOrdonnanceur.Client(QStringLiteral("lpstat"), {QStringLiteral("-d")}).contains("EssaiPDF"));
+
+  const TEnregistrementBoites boites;
+  EXPECT_TRUE(TUtilitaireGestionImprimante::ImprimanteDisponible());
+  EXPECT_TRUE(boites.Textes().isEmpty()) << boites.Textes().join('\n').toStdString();
+  EXPECT_EQ(TUtilitaireGestionImprimante::NomImprimanteCourante(), "EssaiPDF");
+  // The converters of the current printer take the resolution of the device a job paints on.
+  uint64_t poignee = 0;
+  ASSERT_TRUE(TUtilitaireGestionImprimante::GetPrinterHandle(poignee));
+  std::unique_ptr<QPrinter> reglages;
+  ASSERT_TRUE(TUtilitaireGestionImprimante::GetDevMode(poignee, reglages));
+  EXPECT_EQ(reglages->printerName(), "EssaiPDF");
+  const TConvertisseurUnitesImp convertisseur(TypeGenreHandleConvertisseur::ghcImprimante);
+  EXPECT_EQ(convertisseur.PixelsPerInchPrinter(), QSize(reglages->resolution(), reglages->resolution()));
+  // 18 points at the left (6.35 mm, rounded up to 6.4) and 36 points at the top (12.7 mm).
+  const TOptionsCibleImprimante options;
+  const TMarges& marges = options.MargesNonImprimable();
+  EXPECT_DOUBLE_EQ(marges.Gauche(), 0.64);
+  EXPECT_DOUBLE_EQ(marges.Haut(), 1.27);
+  EXPECT_DOUBLE_EQ(marges.Droite(), marges.Gauche());
+  EXPECT_DOUBLE_EQ(marges.Bas(), marges.Haut());
+  EXPECT_EQ(marges.Unite(), TypeUniteImp::impCentimetre);
+}
+
+TEST_F(ImprimantesCups, UneFileSansDefautNeSuffitPas) {
+  ASSERT_TRUE(FOrdonnanceur.AjouterFilePDF(QStringLiteral("EssaiPDF"))) << FOrdonnanceur.Journal().toStdString();
+  EXPECT_TRUE(FOrdonnanceur.Client(QStringLiteral("lpstat"), {QStringLiteral("-e")}).contains("EssaiPDF"));
+  const TEnregistrementBoites boites;
+  EXPECT_FALSE(TUtilitaireGestionImprimante::ImprimanteDisponible());
+  EXPECT_EQ(boites.Textes(), QStringList{"Impression impossible !|Aucune imprimante par défaut"});
+  const TOptionsCibleImprimante options;
+  EXPECT_DOUBLE_EQ(options.MargesNonImprimable().Gauche(), 0.0);
+}
+
+TEST_F(ImprimantesCups, UnIndexAuDelaDesFilesRevientALaFileParDefaut) {
+  ASSERT_TRUE(FOrdonnanceur.AjouterFilePDF(QStringLiteral("EssaiPDF")));
+  FOrdonnanceur.Client(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("EssaiPDF")});
+  TUtilitaireGestionImprimante::SetPrinterIndex(1);
+  EXPECT_TRUE(TUtilitaireGestionImprimante::ImprimanteParDefautExiste());
+  EXPECT_EQ(TUtilitaireGestionImprimante::PrinterIndex(), -1);
+  TUtilitaireGestionImprimante::SetPrinterIndex(3);
+  uint64_t poignee = 0;
+  EXPECT_FALSE(TUtilitaireGestionImprimante::GetPrinterHandle(poignee));
+  EXPECT_EQ(TUtilitaireGestionImprimante::PrinterIndex(), 0);
+  EXPECT_TRUE(TUtilitaireGestionImprimante::GetPrinterHandle(poignee));
+  std::unique_ptr<QPrinter> reglages;
+  ASSERT_TRUE(TUtilitaireGestionImprimante::GetDevMode(poignee, reglages));
+  EXPECT_EQ(reglages->printerName(), "EssaiPDF");
+}
+
+}  // namespace

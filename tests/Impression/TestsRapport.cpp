@@ -1,0 +1,371 @@
+// The report engine against a scripted target and printables that record the calls they receive.
+
+#include "Impression/Rapport.h"
+#include "Serialisation/Objets/Proprietes.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+// Page of 800 × 1000 pixels in portrait.
+class TCibleEssai : public TCibleRapport {
+  ORQ_CLASSE(TCibleEssai, TCibleRapport)
+ public:
+  TCibleEssai(TRapport* ARapport, QStringList* AJournal) : TCibleRapport(ARapport), FJournal(AJournal) {
+    InitialiserOptions();
+  }
+  std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCibleImprimante>(); }
+  void DebuterGeneration() override { FJournal->append(QStringLiteral("DebuterGeneration")); }
+  int32_t CreerConvertisseur() override {
+    FJournal->append(QStringLiteral("CreerConvertisseur"));
+    return 96;
+  }
+  void GetTaillePapier(QSize& ATaille) override {
+    FJournal->append(QStringLiteral("GetTaillePapier"));
+    const bool paysage = FRapport->Options().Orientation == QPageLayout::Landscape;
+    FRapport->SetTaillePage(paysage ? QSize(1000, 800) : QSize(800, 1000));
+    ATaille = FRapport->TaillePage();
+  }
+  void CreerPage(TPageRapport&) override { FJournal->append(QStringLiteral("CreerPage")); }
+  void ChangerOrientation(TPrinterOrientation) override { FJournal->append(QStringLiteral("ChangerOrientation")); }
+  void EnregistrerPage(int32_t ANumeroPage) override {
+    FJournal->append(QStringLiteral("EnregistrerPage %1").arg(ANumeroPage));
+    TCibleRapport::EnregistrerPage(ANumeroPage);
+  }
+  bool Lancer() override {
+    FJournal->append(QStringLiteral("Lancer"));
+    PagesAuLancement = FRapport->NumeroDernierePage();
+    for (int32_t i = 1; i <= PagesAuLancement; ++i)
+      Orientations.append(FRapport->GetPage(i)->Orientation);
+    return true;
+  }
+  void LibererSupport() override { FJournal->append(QStringLiteral("LibererSupport")); }
+  int32_t PagesAuLancement = -1;
+  QList<TPrinterOrientation> Orientations;
+
+ private:
+  QStringList* FJournal;
+};
+
+// Prints ANombre elements, one per block of AHauteur pixels over the whole width.
+class TImprimableEssai : public TImprimable {
+  ORQ_CLASSE(TImprimableEssai, TImprimable)
+ public:
+  TImprimableEssai(TRapport* ARapport, QStringList* AJournal, int32_t ANombre, int32_t AHauteur)
+      : TImprimable(ARapport), FJournal(AJournal), FNombre(ANombre), FHauteur(AHauteur) {}
+  bool AccepteSource(TSourceImprimable* ASource) override {
+    FJournal->append(QStringLiteral("AccepteSource"));
+    return !Refuser && (Refusee == nullptr || ASource != Refusee);
+  }
+  void Initialiser() override {
+    FJournal->append(QStringLiteral("Initialiser"));
+    TImprimable::Initialiser();
+  }
+  void Vider() override { FCourant = 0; }
+  TPrinterOrientation GetOrientation() override { return Orientation; }
+  QSize GetTailleBloc(bool, bool, TypeOptionsBloc& AOptions) override {
+    AOptions = static_cast<uint8_t>(TypeOptionBloc::obHauteurFixe);
+    return {Rapport()->TaillePage().width(), FHauteur};
+  }
+  bool ImprimerBloc(TBlocImpression&, bool) override {
+    FJournal->append(QStringLiteral("ImprimerBloc"));
+    if (Interrompre) Rapport()->Progresser(1);
+    return !RienADessiner && (SansRien == nullptr || Source() != SansRien);
+  }
+  void Avancer() override { ++FCourant; }
+  bool EstTermine() override { return FCourant >= FNombre; }
+  QString GetNomDocument(int32_t) override { return NomDocument; }
+  void Terminer() override { FJournal->append(QStringLiteral("Terminer")); }
+
+  bool Refuser = false;
+  bool RienADessiner = false;
+  bool Interrompre = false;
+  TSourceImprimable* Refusee = nullptr;
+  // The source for which nothing is drawn.
+  TSourceImprimable* SansRien = nullptr;
+  QString NomDocument = QStringLiteral("Document");
+  TPrinterOrientation Orientation = QPageLayout::Portrait;
+
+ private:
+  QStringList* FJournal;
+  int32_t FNombre;
+  int32_t FHauteur;
+  int32_t FCourant = 0;
+};
+
+class TProgressionInterrompue : public TObjetInterfacable, public IProgression {
+  ORQ_INTERFACES(TProgressionInterrompue, TObjetInterfacable, IProgression)
+ public:
+  TProgressionInterrompue() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool EstInterrompu() override { return true; }
+  void NettoyerInterruption() override {}
+  void SetTitre(const QString&) override {}
+  void SetTexteInfo(const QString&) override {}
+  int32_t GetValeur() override { return 0; }
+  void SetValeur(int32_t) override {}
+  int32_t GetValeurMin() override { return 0; }
+  void SetValeurMin(int32_t) override {}
+  int32_t GetValeurMax() override { return 0; }
+  void SetValeurMax(int32_t) override {}
+  void Avancer(int32_t) override {}
+  TQzPatienceOptions GetOptions() override { return {}; }
+  void SetOptions(TQzPatienceOptions) override {}
+  bool EstAffiche() override { return false; }
+  QRect GetScreenRect() override { return {}; }
+  void Afficher() override {}
+  void Masquer() override {}
+};
+
+class Rapport : public ::testing::Test {
+ protected:
+  Rapport() {
+    FRapport.Options().Orientation = QPageLayout::Portrait;
+    Cible = Creer<TCibleEssai>(&FRapport, &Journal);
+    FRapport.ListeCibles().AjouterCible(Cible, TypeCibleRapport::impCibleImprimante);
+    FRapport.SetCibleRapport(Cible, TypeCibleRapport::impCibleImprimante);
+  }
+  TImprimableEssai* AjouterImprimable(int32_t ANombre, int32_t AHauteur) {
+    return Creer<TImprimableEssai>(&FRapport, &Journal, ANombre, AHauteur);
+  }
+  TSourceImprimable* AjouterSource(bool ASurNouvellePage = true) {
+    auto* source = Creer<TSourceImprimable>();
+    source->SurNouvellePage = ASurNouvellePage;
+    FRapport.AjouterSourceImprimable(source);
+    return source;
+  }
+  // The journal without the lines that start with one of these names.
+  QStringList Sans(const QStringList& ANoms) const {
+    QStringList reste;
+    for (const QString& ligne : Journal)
+      if (!ANoms.contains(ligne.section(u' ', 0, 0))) reste.append(ligne);
+    return reste;
+  }
+  QString MessageDuLancement() {
+    try {
+      FRapport.Lancer();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return {};
+  }
+
+  QStringList Journal;
+  TRapport FRapport;
+  TCibleEssai* Cible = nullptr;
+};
+
+TEST_F(Rapport, LeRapportAppelleCibleEtImprimableDansLOrdre) {
+  AjouterImprimable(2, 600);
+  AjouterSource();
+  ASSERT_TRUE(FRapport.Lancer());
+  const QStringList attendu{
+      "DebuterGeneration", "CreerConvertisseur", "AccepteSource", "Initialiser",       "GetTaillePapier",
+      "CreerPage",         "ImprimerBloc",       "EnregistrerPage 1", "CreerPage",       "ImprimerBloc",
+      "Terminer",          "EnregistrerPage 2",  "Lancer",            "LibererSupport"};
+  EXPECT_EQ(Journal.join(u','), attendu.join(u','));
+}
+
+TEST_F(Rapport, SansSourceChaqueImprimableImprimeUneFois) {
+  AjouterImprimable(1, 100);
+  AjouterImprimable(1, 100);
+  ASSERT_TRUE(FRapport.Lancer());
+  EXPECT_EQ(Journal.count(QStringLiteral("ImprimerBloc")), 2);
+  EXPECT_EQ(Journal.count(QStringLiteral("Terminer")), 2);
+  EXPECT_EQ(Cible->PagesAuLancement, 2);
+}
+
+TEST_F(Rapport, UneSourceRefuseeParToutesLesImprimablesNImprimeRien) {
+  AjouterImprimable(1, 100)->Refuser = true;
+  AjouterImprimable(1, 100)->Refuser = true;
+  AjouterSource();
+  EXPECT_EQ(MessageDuLancement(), QStringLiteral("Aucune donnée à imprimer !"));
+  EXPECT_EQ(FRapport.NumeroDernierePage(), 0);
+  EXPECT_EQ(Journal.count(QStringLiteral("Lancer")), 0);
+}
+
+TEST_F(Rapport, RectoVersoAjouteUnePageBlancheApresUnePremiereSourceImpaire) {
+  AjouterImprimable(3, 900);
+  FRapport.Options().GestionRectoVerso = true;
+  AjouterSource();
+  AjouterSource();
+  ASSERT_TRUE(FRapport.Lancer());
+  // 3 pages, a blank 4th, 3 pages of the second source and the blank page that closes it.
+  EXPECT_EQ(Cible->PagesAuLancement, 8);
+}
+
+TEST_F(Rapport, UneImprimablePaysageSurUnePagePortraitOccupeeOuvreUnePage) {
+  AjouterImprimable(1, 100);
+  AjouterImprimable(1, 100)->Orientation = QPageLayout::Landscape;
+  AjouterSource();
+  ASSERT_TRUE(FRapport.Lancer());
+  EXPECT_EQ(Cible->Orientations, (QList<TPrinterOrientation>{QPageLayout::Portrait, QPageLayout::Landscape}));
+  EXPECT_EQ(Journal.count(QStringLiteral("ChangerOrientation")), 1);
+}
+
+TEST_F(Rapport, UneImprimableQuiFinitSurUnePageFraicheNeLaissePasDePageVide) {
+  TImprimableEssai* imprimable = AjouterImprimable(1, 100);
+  AjouterSource();
+  imprimable->SansRien = AjouterSource();
+  ASSERT_TRUE(FRapport.Lancer());
+  EXPECT_EQ(Cible->PagesAuLancement, 1);
+  EXPECT_EQ(Journal.filter(QStringLiteral("EnregistrerPage")).join(u','), QStringLiteral("EnregistrerPage 1"));
+}
+
+TEST_F(Rapport, ApresLancerIlNeResteNiSourceNiPage) {
+  AjouterImprimable(2, 100);
+  AjouterSource();
+  AjouterSource();
+  ASSERT_TRUE(FRapport.Lancer());
+  EXPECT_EQ(FRapport.NombreSources(), 0);
+  EXPECT_EQ(FRapport.NumeroDernierePage(), 0);
+  EXPECT_EQ(Cible->ListeDocuments().Count(), 0);
+}
+
+TEST_F(Rapport, DeuxSourcesDeMemeNomFontUnDocument) {
+  AjouterImprimable(1, 100);
+  AjouterSource();
+  AjouterSource();
+  EXPECT_EQ(FRapport.NombreDocumentEstime(), 1);
+  // A refused source counts nothing.
+  auto* imprimable = FRapport.GetImprimable(0);
+  static_cast<TImprimableEssai*>(imprimable)->NomDocument = QStringLiteral("Autre");
+  EXPECT_EQ(FRapport.NombreDocumentEstime(), 1);
+}
+
+TEST_F(Rapport, UneInterruptionLibereLesPages) {
+  AjouterImprimable(2, 100)->Interrompre = true;
+  AjouterSource();
+  IPtr<IProgression> progression(Creer<TProgressionInterrompue>());
+  FRapport.SetProgression(progression.get());
+  EXPECT_EQ(MessageDuLancement(), QStringLiteral("Interruption impression utilisateur"));
+  EXPECT_EQ(FRapport.NumeroDernierePage(), 0);
+  EXPECT_TRUE(Journal.contains(QStringLiteral("LibererSupport")));
+  EXPECT_EQ(Journal.last(), QStringLiteral("LibererSupport"));
+  EXPECT_TRUE(Journal.contains(QStringLiteral("Terminer")));
+}
+
+TEST_F(Rapport, LesOptionsVontDansOptionsRapportEtUnSacParImprimable) {
+  AjouterImprimable(1, 100);
+  AjouterImprimable(1, 100);
+  TProprietes sac;
+  ASSERT_TRUE(FRapport.EcrireOptions(sac));
+  for (const char* nom : {"OptionsRapport", "Imprimable1", "Imprimable2", "Imprimable1.OptionsImprimable"})
+    EXPECT_TRUE(sac.ProprieteExiste(QString::fromLatin1(nom))) << nom;
+  EXPECT_TRUE(FRapport.LireOptions(sac));
+}
+
+TEST_F(Rapport, UnBlocPlusLargeQueLaPageNEstPasDonneEtUnSecondBlocEstRefuse) {
+  AjouterImprimable(1, 100);
+  FRapport.Options().Orientation = QPageLayout::Portrait;
+  FRapport.GenererPagesInterne(true);
+  const int32_t ligne = FRapport.PosLigneLibreY();
+  TGouttieres gouttieres;
+  EXPECT_EQ(FRapport.GetBloc({801, 10}, gouttieres, false), nullptr);
+  EXPECT_EQ(FRapport.PosLigneLibreY(), ligne);
+  ASSERT_NE(FRapport.GetBloc({200, 10}, gouttieres, false), nullptr);
+  try {
+    FRapport.GetBloc({200, 10}, gouttieres, false);
+    ADD_FAILURE();
+  } catch (const EExceptionImpression& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Bloc verrouillé demandé pour impression"));
+  }
+  FRapport.ReleaseBloc(false);
+  EXPECT_EQ(FRapport.PosLigneLibreY(), ligne);
+  FRapport.LibererPages();
+}
+
+TEST_F(Rapport, TroisBlocsDUnTiersRemplissentUneLigneEtUnQuatriemeOuvreLaSuivante) {
+  AjouterImprimable(1, 100);
+  FRapport.GenererPagesInterne(true);
+  TGouttieres gouttieres;
+  gouttieres.SetUnite(TypeUniteImp::impPixel);
+  gouttieres.SetHorizontal(12);
+  gouttieres.SetVertical(8);
+  const QSize tiers = FRapport.DecoupageRegulierDeLaPage(3, 1, gouttieres);
+  ASSERT_EQ(tiers.width(), (800 - 2 * 12) / 3);
+  struct TCas {
+    int32_t Hauteur;
+    TRect Attendu;
+  };
+  const TCas cas[] = {{100, {0, 0, 258, 100}},
+                      {150, {270, 0, 528, 150}},
+                      {120, {540, 0, 798, 120}},
+                      // Under the lowest of the row, plus the vertical gutter.
+                      {50, {0, 158, 258, 208}}};
+  for (const TCas& c : cas) {
+    TBlocImpression* bloc = FRapport.GetBloc({tiers.width(), c.Hauteur}, gouttieres, false);
+    ASSERT_NE(bloc, nullptr);
+    // Under the page header.
+    const int32_t haut = FRapport.OriginePage().y();
+    EXPECT_EQ(bloc->Rect(), (TRect{c.Attendu.Left, c.Attendu.Top + haut, c.Attendu.Right, c.Attendu.Bottom + haut}))
+        << c.Hauteur;
+    FRapport.ReleaseBloc(true);
+  }
+  FRapport.LibererPages();
+}
+
+TEST_F(Rapport, UneLiberationViergeRemetLeCurseurExactement) {
+  AjouterImprimable(1, 100);
+  FRapport.GenererPagesInterne(true);
+  TGouttieres gouttieres;
+  ASSERT_NE(FRapport.GetBloc({300, 100}, gouttieres, false), nullptr);
+  FRapport.ReleaseBloc(true);
+  const QPoint curseur = FRapport.PosBlocLibre();
+  const int32_t ligne = FRapport.PosLigneLibreY();
+  ASSERT_NE(FRapport.GetBloc({300, 400}, gouttieres, true), nullptr);
+  FRapport.ReleaseBloc(false);
+  EXPECT_EQ(FRapport.PosBlocLibre(), curseur);
+  EXPECT_EQ(FRapport.PosLigneLibreY(), ligne);
+  FRapport.LibererPages();
+}
+
+TEST(RapportEntete, LeTexteDroitJointDatePageEtBase) {
+  TOptionsRapport options;
+  options.AvecBase = true;
+  options.NomBase = QStringLiteral("Base 2027");
+  const QDateTime maintenant(QDate(2026, 3, 7), QTime(9, 5));
+  EXPECT_EQ(TRapport::TexteDroitEntete(options, maintenant, 3), QStringLiteral("07/03/2026 09:05 - Page 3 - Base 2027"));
+  options.AvecDate = false;
+  EXPECT_EQ(TRapport::TexteDroitEntete(options, maintenant, 3), QStringLiteral("Page 3 - Base 2027"));
+  options.AvecPage = false;
+  EXPECT_EQ(TRapport::TexteDroitEntete(options, maintenant, 3), QStringLiteral("Base 2027"));
+}
+
+TEST_F(Rapport, LesNumerosDePageSautentLesDocumentsDUnePage) {
+  auto* imprimable = AjouterImprimable(3, 900);
+  imprimable->NomDocument = QStringLiteral("A");
+  FRapport.GenererPages();
+  EXPECT_EQ(TRapport::TexteNumeroPage(2, 3, true, true), QStringLiteral("Page 2/3"));
+  const QList<QPair<int32_t, QString>> attendu{{1, "Page 1/3"}, {2, "Page 2/3"}, {3, "Page 3/3"}};
+  EXPECT_EQ(FRapport.NumerosDePages(), attendu);
+  FRapport.LibererPages();
+
+  AjouterImprimable(1, 10);
+  FRapport.GetImprimable(0)->Liberer();
+  FRapport.GenererPages();
+  EXPECT_TRUE(FRapport.NumerosDePages().isEmpty());
+  FRapport.ReservationRectsNumeroPage().AvecPageDeDocumentUnique = true;
+  EXPECT_EQ(FRapport.NumerosDePages().size(), 1);
+  FRapport.LibererPages();
+}
+
+TEST_F(Rapport, LaHauteurDuPiedCompteSesLignesLeCopyrightEtSaMarge) {
+  AjouterImprimable(1, 100);
+  FRapport.Options().Pied = QStringList{QStringLiteral("Ligne 1"), QStringLiteral("Ligne 2")};
+  FRapport.Options().MargePiedPage.SetUnite(TypeUniteImp::impPixel);
+  FRapport.Options().MargePiedPage.SetVertical(5);
+  FRapport.GenererPagesInterne(true);
+  const TOptionsRapport& o = FRapport.Options();
+  EXPECT_EQ(FRapport.HauteurReelPiedPage(),
+            2 * o.PolicePied.TailleSouhaiteeEnPixels() + o.PolicePied.TailleMinEnPixels() + 5);
+  FRapport.LibererPages();
+  FRapport.Options().Pied.clear();
+  FRapport.Options().AvecCopyright = false;
+  FRapport.GenererPagesInterne(true);
+  EXPECT_EQ(FRapport.HauteurReelPiedPage(), 0);
+  FRapport.LibererPages();
+}
+
+}  // namespace
