@@ -213,7 +213,7 @@ TEST_F(InspecteurStructure, LignesEtAnomaliesDUnControle) {
 
 TEST_F(InspecteurStructure, UnHintSansShowHintEstColleALAnomalie) {
   TQzLabel label;
-  label.setToolTip(u"Aide"_s);
+  label.SetHint(u"Aide"_s);
   label.SetShowHint(false);
   TLignesProprietes lignes;
   RemplirLignesProprietes(&label, lignes);
@@ -249,6 +249,7 @@ TEST_F(InspecteurStructure, LesChampsDuControleCourant) {
   Inspecter(bouton);
   Fiche->CliquerBouton(1);
   EXPECT_EQ(Fiche->ControleCourant(), bouton);
+  Fiche->RafraichirProprietes();
   EXPECT_EQ(Fiche->TexteChamp(u"Name"_s), u"BoutonOK"_s);
   EXPECT_EQ(Fiche->TexteChamp(u"Owner"_s), u"Fenetre :QWidget"_s);
   EXPECT_TRUE(Fiche->TexteChamp(u"Class"_s).startsWith(u"QPushButton > QAbstractButton"_s));
@@ -272,6 +273,7 @@ TEST_F(InspecteurStructure, LaTableDEfficienceCompteParClasse) {
   for (int i = 0; i < 4; ++i) Enfant(&racine, QString::number(i))->setVisible(i == 0);
   new QPushButton(&racine);
   racine.findChildren<QPushButton*>().front()->hide();
+  racine.show();
   const QString html = EfficienceHtml(&racine);
   EXPECT_TRUE(html.contains(u"<tr><td style=\"text-align: left;\">QWidget</td><td>1</td><td>3</td>"_s)) << html.toStdString();
   EXPECT_TRUE(html.contains(u"<tr><td style=\"text-align: left;\">QPushButton</td><td></td><td>1</td>"_s));
@@ -296,6 +298,7 @@ TEST_F(InspecteurStructure, LeModeCinqMasqueLaSurimpression) {
   QWidget* w = Enfant(Fenetre.get(), u"W"_s);
   Inspecter(w);
   Fiche->CliquerBouton(1);
+  Fiche->RafraichirProprietes();
   EXPECT_TRUE(Fiche->Surimpression()->isVisible());
   Fiche->ChoisirModeSurimpression(5);
   EXPECT_FALSE(Fiche->Surimpression()->isVisible());
@@ -386,6 +389,7 @@ TEST_F(InspecteurStructure, LaLargeurDUnControleAlTopNeSeSaisitPas) {
   DefinirAlignement(haut, TAlign::alTop);
   Inspecter(haut);
   Fiche->CliquerBouton(1);
+  Fiche->RafraichirProprietes();
   EXPECT_FALSE(Fiche->EditeurNombre(u"Width"_s)->isEnabled());
   EXPECT_FALSE(Fiche->EditeurNombre(u"Left"_s)->isEnabled());
   EXPECT_TRUE(Fiche->EditeurNombre(u"Height"_s)->isEnabled());
@@ -412,6 +416,7 @@ TEST_F(InspecteurStructure, UneCommandeAvecEventEtExecuteNeLanceQueEvent) {
   controle->setGeometry(0, 0, 40, 40);
   Inspecter(controle);
   Fiche->CliquerBouton(1);
+  Fiche->RefreshInfosDebug();
   const QList<QAction*> items = Fiche->MenuCommandesDebug()->actions();
   ASSERT_EQ(items.size(), 2);
   EXPECT_EQ(items[0]->text(), u"Deux"_s);

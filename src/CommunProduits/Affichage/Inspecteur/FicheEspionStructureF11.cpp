@@ -379,16 +379,16 @@ void TFicheEspionStructureF11::CreerEditeurs(QWidget* AParent) {
           QMetaObject::invokeMethod(this, [this] { AppliquerStyleElementsSelection(); }, Qt::QueuedConnection);
       });
     else
-      QObject::connect(boite, &QCheckBox::toggled, this, [this] {
-        if (!FRemplissage) AppliquerBoite();
+      QObject::connect(boite, &QCheckBox::toggled, this, [this, boite] {
+        if (!FRemplissage) AppliquerBoite(boite);
       });
   }
   for (qsizetype i = 0; i < NomsNombresEspion.size(); ++i) {
     const QString nom = NomsNombresEspion[i];
     auto* nombre = new QSpinBox(AParent);
     nombre->setObjectName(nom);
-    const bool position = nom == u"Left" || nom == u"Top";
-    if (nom == u"FontSize") {
+    const bool position = nom == u"Left"_s || nom == u"Top"_s;
+    if (nom == u"FontSize"_s) {
       nombre->setRange(5, 72);
     } else {
       nombre->setRange(position ? -10000 : 0, 10000);
@@ -399,7 +399,7 @@ void TFicheEspionStructureF11::CreerEditeurs(QWidget* AParent) {
     grille->addWidget(nombre, ligne, static_cast<int>(i % 2) * 2 + 1);
     QObject::connect(nombre, &QSpinBox::valueChanged, this, [this, nom, nombre] {
       if (FRemplissage) return;
-      if (nom == u"FontSize") {
+      if (nom == u"FontSize"_s) {
         AppliquerEditeur([nombre](QWidget* AControle) {
           QFont police = AControle->font();
           police.setPointSize(nombre->value());
@@ -1016,33 +1016,31 @@ void TFicheEspionStructureF11::AppliquerEditeur(const std::function<void(QWidget
   RafraichirProprietes();
 }
 
-void TFicheEspionStructureF11::AppliquerBoite() {
-  auto* boite = qobject_cast<QCheckBox*>(sender());
-  if (!boite) return;
-  const QString nom = boite->objectName();
-  const bool coche = boite->isChecked();
-  if (nom == u"Enabled") {
+void TFicheEspionStructureF11::AppliquerBoite(QCheckBox* ABoite) {
+  const QString nom = ABoite->objectName();
+  const bool coche = ABoite->isChecked();
+  if (nom == u"Enabled"_s) {
     AppliquerEditeur([coche](QWidget* c) { c->setEnabled(coche); }, true);
-  } else if (nom == u"Visible") {
+  } else if (nom == u"Visible"_s) {
     AppliquerEditeur([coche](QWidget* c) { c->setVisible(coche); }, true);
-  } else if (nom == u"ShowHint") {
+  } else if (nom == u"ShowHint"_s) {
     AppliquerEditeur([coche](QWidget* c) {
       if (auto* label = dynamic_cast<TQzCustomLabel*>(c))
         label->SetShowHint(coche);
       else
         c->setProperty("ShowHint", coche);
     }, false);
-  } else if (nom == u"AlignWithMargins") {
+  } else if (nom == u"AlignWithMargins"_s) {
     AppliquerEditeur([coche](QWidget* c) { DefinirMarges(c, MargesAlignement(c), coche); }, false);
-  } else if (nom == u"Autosize") {
+  } else if (nom == u"Autosize"_s) {
     AppliquerEditeur([coche](QWidget* c) {
       if (auto* label = dynamic_cast<TQzCustomLabel*>(c)) label->SetAutoSize(coche);
     }, false);
-  } else if (nom == u"DoubleBuffered") {
+  } else if (nom == u"DoubleBuffered"_s) {
     AppliquerEditeur([coche](QWidget* c) {
       if (EstControleFenetre(c)) c->setAttribute(Qt::WA_PaintOnScreen, !coche);
     }, false);
-  } else if (nom == u"HScroll" || nom == u"VScroll") {
+  } else if (nom == u"HScroll"_s || nom == u"VScroll"_s) {
     const bool h = Editeur(u"HScroll"_s)->isChecked();
     const bool v = Editeur(u"VScroll"_s)->isChecked();
     AppliquerEditeur([h, v](QWidget* c) {
@@ -1152,6 +1150,11 @@ void TInstanciateurF11::ChercherControleSousCurseur() {
   ControleFocus = QApplication::focusWidget();
   const std::optional<QPoint> position = PositionCurseur();
   QWidget* sous = position ? QApplication::widgetAt(*position) : nullptr;
+  // Where the window system cannot tell, the program's own visible windows are asked.
+  if (position && !sous)
+    for (QWidget* fenetre : QApplication::topLevelWidgets())
+      if (fenetre->isVisible() && !dynamic_cast<TWCtrlFrameRect*>(fenetre) && fenetre->geometry().contains(*position))
+        sous = fenetre;
   if (sous) {
     // widgetAt passes over nothing but hidden windows: the deepest child, disabled ones included, is kept.
     QWidget* fenetre = sous->window();

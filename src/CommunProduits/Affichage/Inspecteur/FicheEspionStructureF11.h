@@ -147,7 +147,7 @@ class TFicheEspionStructureF11 : public TQzSkinForm {
   void AfficherInfosMenu(QWidget* AControle);
   void AjouterSection(const QString& ATitre, const QString& AContenu);
   void AppliquerEditeur(const std::function<void(QWidget*)>& AChangement, bool ARepeindreArbre);
-  void AppliquerBoite();
+  void AppliquerBoite(QCheckBox* ABoite);
   void RemplirCommandesDebug(QWidget* AControle);
   void ChangerParentNoeud(uint32_t AOrigine, uint32_t ADestination);
   void ChoisirCouleur(bool APolice);

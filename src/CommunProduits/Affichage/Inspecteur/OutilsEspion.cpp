@@ -260,7 +260,7 @@ void RemplirLignesProprietes(const QWidget* AControle, TLignesProprietes& ALigne
                                                                     QFontInfo(police).pixelSize(),
                                                                     NomJeuCouleurs(CouleurPoliceEspion(AControle))}));
   const auto* label = dynamic_cast<const TQzCustomLabel*>(AControle);
-  const QString hint = AControle->toolTip();
+  const QString hint = label ? label->GetHint() : AControle->toolTip();
   if (label && label->HintAutomatique()) {
     ALignes.AjouterPropriete(u"AutoShowHint"_s, u"True"_s);
   } else if (!hint.isEmpty()) {
