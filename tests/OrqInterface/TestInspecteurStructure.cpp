@@ -378,6 +378,7 @@ TEST_F(InspecteurStructure, DecocherVisibleCacheTousLesControlesSelectionnes) {
   QWidget* c = Enfant(Fenetre.get(), u"C"_s, QRect(0, 60, 50, 20));
   Inspecter(Fenetre.get());
   Selectionner({a, b, c});
+  Fiche->Editeur(u"Visible"_s)->setChecked(true);
   Fiche->Editeur(u"Visible"_s)->setChecked(false);
   EXPECT_TRUE(a->isHidden());
   EXPECT_TRUE(b->isHidden());

@@ -10,14 +10,15 @@
 #include "Texte/ListeImagesDebogueur.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QWidget>
 
 namespace {
 
+// The control and its children painted at once, on screen or not, so that their drawing fills the inventory.
 void RepeindreInventaire(QWidget* AControl) {
-  AControl->repaint();
-  for (QWidget* enfant : ControlesEnfants(AControl))
-    if (EstControleFenetre(enfant)) RepeindreInventaire(enfant);
+  QImage image(AControl->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  AControl->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
 }
 
 QString BaliseImageInventaire(const QImage& AImage) {

@@ -205,8 +205,11 @@ bool EstVisibleAvecParents(const QWidget* AControle) {
 QList<QWidget*> ControlesEnfants(const QWidget* AControle) {
   QList<QWidget*> enfants;
   if (!AControle) return enfants;
+  // The scroll bars of a form or a frame are its own, not controls placed in it.
+  const bool barresPropres = dynamic_cast<const TQzCustomFrame*>(AControle) || dynamic_cast<const TQzCustomForm*>(AControle);
   for (QObject* objet : AControle->children())
-    if (auto* w = qobject_cast<QWidget*>(objet); w && !w->isWindow()) enfants << w;
+    if (auto* w = qobject_cast<QWidget*>(objet); w && !w->isWindow() && !(barresPropres && qobject_cast<QScrollBar*>(w)))
+      enfants << w;
   return enfants;
 }
 
