@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/Orthographe/QzMSTalmeoSpellChecker.h"
 #include "CommunProduits/Affichage/Bulles/QzHint.h"
 #include "CommunProduits/Affichage/Bulles/QzToastForm.h"
+#include "CommunProduits/Affichage/Inspecteur/FicheEspionStructureF11.h"
 #include "Dessin/DessinVornFont.h"
 #include "Dessin/GestionCacheImages.h"
 #include "Dialogues/FermetureFenetres.h"
@@ -82,6 +83,11 @@ void TApplicationCommuneGraphique::Initialiser() {
     FReponsesFenetresInstallees = true;
   }
   EtapeInitialisation(QStringLiteral("FermetureFenetresSecondaires"));
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    FFiltreF11 = std::make_unique<TFiltreToucheF11>();
+    QCoreApplication::instance()->installEventFilter(FFiltreF11.get());
+  }
+  EtapeInitialisation(QStringLiteral("EspionStructureF11"));
   VerifierDossierDonnees();
 }
 
@@ -104,6 +110,7 @@ void TApplicationCommuneGraphique::VerifierDossierDonnees() {
 }
 
 void TApplicationCommuneGraphique::Terminer() {
+  FFiltreF11.reset();
   if (FReponsesFenetresInstallees) {
     FReponsesFenetresInstallees = false;
     RetirerReponsesFenetresSecondaires();

@@ -5,6 +5,7 @@
 // and the closing of secondary windows, and checks that the data folder is writable:
 // its rights are first set to the owner and the service group; when it stays read-only the user is asked whether
 // to have them mended by the administration mode, and "Droits insuffisants" ends the start when that fails too.
+// The release of F11 opens the control inspector while the option EspionStructureTalmeo is on.
 // Its Terminer removes all of it in the reverse order, and only what exists.
 
 #include "Application/ApplicationCommuneTalmeo.h"
@@ -14,6 +15,7 @@
 #include <memory>
 
 class THintManager;
+class TFiltreToucheF11;
 
 ORQ_TEXTE(ApplicationCommuneGraphique_RS_ElevationNecessaire_S,
           "Vous devez avoir les droits en écriture sur le dossier \"%s\" pour continuer.\r\n"
@@ -54,6 +56,7 @@ class TApplicationCommuneGraphique : public TApplicationCommuneTalmeo {
 
   int32_t FVornFontHandle = -1;
   std::unique_ptr<THintManager> FHintMgr;
+  std::unique_ptr<TFiltreToucheF11> FFiltreF11;
   bool FSkinEnregistre = false;
   bool FCacheEnregistre = false;
   bool FMessagesEnregistres = false;

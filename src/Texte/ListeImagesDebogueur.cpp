@@ -55,6 +55,18 @@ const std::vector<TNomGlyphe>& TDebuggerListeImage::NomsGlyphes() {
   return *etat.Noms;
 }
 
+QString TDebuggerListeImage::NomGlyphe(uint32_t ACode) {
+  for (const TNomGlyphe& nom : NomsGlyphes())
+    if (nom.CodePoint == ACode) return nom.Nom;
+  return QString();
+}
+
+QString DescriptionGlyphe(char16_t AGlyphe) {
+  const QString nom = TDebuggerListeImage::NomGlyphe(AGlyphe);
+  const QString code = QStringLiteral("#%1:").arg(static_cast<uint32_t>(AGlyphe), 4, 16, QLatin1Char('0'));
+  return nom.isEmpty() ? code : code + u' ' + nom;
+}
+
 void TDebuggerListeImage::Finaliser() {
   delete EtatListeImage();
   EtatListeImage() = nullptr;

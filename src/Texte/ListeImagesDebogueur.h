@@ -29,6 +29,8 @@ class TDebuggerListeImage : public TClasseFinalisable {
   static QStringList Contenu(TDebugType AType);
   // The glyph names of the icon font, as CreerListeNomsGlyphes gave them the first time.
   static const std::vector<TNomGlyphe>& NomsGlyphes();
+  // The name of the glyph of that code; empty for a glyph without name.
+  static QString NomGlyphe(uint32_t ACode);
 
   static void Finaliser();
 
@@ -36,3 +38,6 @@ class TDebuggerListeImage : public TClasseFinalisable {
   // Nothing while the option is off; never an empty text or the lone character U+0000.
   static void Tracer(TDebugType AType, const QString& ATexte);
 };
+
+// "#%.4x" of the glyph's code, ":", then a blank and its name when it has one.
+QString DescriptionGlyphe(char16_t AGlyphe);

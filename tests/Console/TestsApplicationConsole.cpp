@@ -233,7 +233,7 @@ TEST_F(ApplicationConsole, LesServicesEntrentDansLOrdreEtSortentTous) {
   EXPECT_EQ(strategie, SME_ForcerEnvoiHttp);
   EXPECT_EQ(FJournal, (QStringList{"VornFont", "IPileGestionMessageSimple", "InstanciateurChoixSystemeFichiers",
                                    "IGestionSkin", "IGestionCacheImages", "THintManager", "TSpellTalmeo", "GestionnaireAssertion",
-                                   "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires",
+                                   "IServicesPatienceInterlocuteur", "FermetureFenetresSecondaires", "EspionStructureF11",
                                    "StrategieMethodeEnvoiCA", "FichierParametresModule", "FichierParametresConfig", "IGestionTraitementDiffere",
                                    "ISessionsClientsHttp", "IListeServeursAdministresADistance", "AdministrationADistance",
                                    "IMonsieurFiche", "IGestionInstancesApplication",

@@ -563,20 +563,20 @@ TEST_F(HtmlViewer, DebugCommandsClickTheMenuItemsAndSourceNeedsAFactory) {
   Montrer(viewer, 300, 100, QStringLiteral("un deux"));
   std::unique_ptr<TDbgCommandList> commandes = viewer.GetCommandesDebug();
   QStringList noms;
-  for (const TDbgCommand& c : commandes->Commandes()) noms << c.Nom;
+  for (const TDbgCommand& c : commandes->Commandes()) noms << c.Name;
   EXPECT_EQ(noms, (QStringList{QStringLiteral("Afficher les contours des blocs"),
                                QStringLiteral("Afficher les contours des inlines"),
                                QStringLiteral("Afficher les parents"), QStringLiteral("Voir debugger"),
                                QStringLiteral("Voir le source"), QStringLiteral("SaveToFile"),
                                QStringLiteral("Extraire le texte"), QStringLiteral("Recharger"),
                                QStringLiteral("Copier la sélection"), QStringLiteral("Transformer en texte brut")}));
-  commandes->Commandes()[0].Executer();
+  commandes->Commandes()[0].Execute(commandes->Commandes()[0]);
   EXPECT_TRUE(viewer.ItemMenu(TQzCustomHTMLViewer::imContoursBlocs)->isChecked());
   // Without registered factories the source and debugger commands do nothing.
-  commandes->Commandes()[4].Executer();
-  commandes->Commandes()[3].Executer();
+  commandes->Commandes()[4].Execute(commandes->Commandes()[4]);
+  commandes->Commandes()[3].Execute(commandes->Commandes()[3]);
   EXPECT_FALSE(viewer.ItemMenu(TQzCustomHTMLViewer::imNavigationAuto)->isEnabled());
-  commandes->Commandes()[9].Executer();
+  commandes->Commandes()[9].Execute(commandes->Commandes()[9]);
   EXPECT_EQ(QApplication::clipboard()->text(), u" un deux");
 }
 

@@ -80,10 +80,10 @@ TEST_F(QzSkinPanel, LaCaptionSePlaceSelonLesAlignementsDuPanneau) {
 TEST_F(QzSkinPanel, LesOutilsDeDeveloppementLisentLeSkinEtLaCaption) {
   TQzSkinPanel panneau;
   panneau.resize(200, 40);
-  auto infos = panneau.GetInfosDebug();
-  EXPECT_EQ(infos->Texte(TypeDebug::dgErreur),
+  auto infos = panneau.GetInfosDebug(TypeGenresDebug{});
+  EXPECT_EQ(infos->Texte(TypeDebugGenerique::dgErreur),
             QStringLiteral("<div style=\"color: red; font-weight: bold;\">QzSkinInformations.QzSkinData NIL</div>"));
-  EXPECT_FALSE(infos->Contient(TypeDebug::dgInfos));
+  EXPECT_FALSE(infos->Contient(TypeDebugGenerique::dgInfos));
 
   TQzSkinData skin;
   TJeuxCouleurs jeu = skin.JeuCouleur();
@@ -93,20 +93,20 @@ TEST_F(QzSkinPanel, LesOutilsDeDeveloppementLisentLeSkinEtLaCaption) {
   panneau.SetCaption(QStringLiteral("Serveurs"));
   const auto commandes = panneau.GetCommandesDebug();
   ASSERT_EQ(commandes->Count(), 2u);
-  EXPECT_EQ(commandes->Commandes()[0].Nom, QStringLiteral("ShowCaption := True"));
-  EXPECT_EQ(commandes->Commandes()[1].Nom, QStringLiteral("ShowCaption := False"));
-  commandes->Commandes()[0].Executer();
+  EXPECT_EQ(commandes->Commandes()[0].Name, QStringLiteral("ShowCaption := True"));
+  EXPECT_EQ(commandes->Commandes()[1].Name, QStringLiteral("ShowCaption := False"));
+  commandes->Commandes()[0].Execute(commandes->Commandes()[0]);
   EXPECT_TRUE(panneau.ShowCaption());
   panneau.grab();
   const TRect r = panneau.RectCaption();
-  infos = panneau.GetInfosDebug();
-  EXPECT_FALSE(infos->Contient(TypeDebug::dgErreur));
-  EXPECT_EQ(infos->Texte(TypeDebug::dgInfos),
+  infos = panneau.GetInfosDebug(TypeGenresDebug{});
+  EXPECT_FALSE(infos->Contient(TypeDebugGenerique::dgErreur));
+  EXPECT_EQ(infos->Texte(TypeDebugGenerique::dgInfos),
             QStringLiteral("<div>JeuCouleur: BLEU</div><br>LabelRect: (%1,%2) (%3,%4)")
                 .arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom));
-  commandes->Commandes()[1].Executer();
+  commandes->Commandes()[1].Execute(commandes->Commandes()[1]);
   EXPECT_FALSE(panneau.ShowCaption());
-  EXPECT_EQ(panneau.GetInfosDebug()->Texte(TypeDebug::dgInfos), QStringLiteral("<div>JeuCouleur: BLEU</div>"));
+  EXPECT_EQ(panneau.GetInfosDebug(TypeGenresDebug{})->Texte(TypeDebugGenerique::dgInfos), QStringLiteral("<div>JeuCouleur: BLEU</div>"));
   panneau.SetQzSkinData(nullptr);
 }
 

@@ -37,7 +37,7 @@ class TalmeoListeDebug : public ::testing::Test {
   }
   QStringList Noms(const TDbgCommandList& ACommandes) {
     QStringList noms;
-    for (const TDbgCommand& c : ACommandes.Commandes()) noms.append(c.Nom);
+    for (const TDbgCommand& c : ACommandes.Commandes()) noms.append(c.Name);
     return noms;
   }
   // Cells whose own hint is "H<article>" (the column's name in front).
@@ -75,23 +75,23 @@ TEST_F(TalmeoListeDebug, LesCommandesSelonLInterfaceurEtLEvenementDeHint) {
   EXPECT_EQ(noms.filter(u"Ouvrir unité table affichage "_s).size(), 1);
   EXPECT_TRUE(noms.contains(u"Exporter le rapport éradication SurAccederHint"_s));
   for (const TDbgCommand& c : commandes->Commandes())
-    if (c.Nom.startsWith(u"Ouvrir unité infocolonne "_s)) EXPECT_EQ(u"Ouvrir unité infocolonne "_s + c.Parametre, c.Nom);
+    if (c.Name.startsWith(u"Ouvrir unité infocolonne "_s)) EXPECT_EQ(u"Ouvrir unité infocolonne "_s + c.ClassName, c.Name);
 
   // The spy's commands switch the program-wide spy.
-  commandes->Commandes()[0].Executer();
+  commandes->Commandes()[0].Execute(commandes->Commandes()[0]);
   EXPECT_TRUE(TTalmeoListe::EspionPeinture());
-  commandes->Commandes()[1].Executer();
+  commandes->Commandes()[1].Execute(commandes->Commandes()[1]);
   EXPECT_FALSE(TTalmeoListe::EspionPeinture());
 }
 
 TEST_F(TalmeoListeDebug, LeRapportDesColonnesEtDesGroupes) {
   LierTableGrille(*Liste.Grille(), Table);
   Liste.Grille()->AjouterColonneAuGroupe(u"C1"_s, 7, 0, u"Groupe <7>"_s);
-  const auto dico = Liste.Grille()->GetInfosDebug(4 | 0x20);
-  EXPECT_TRUE(dico->Texte(TypeDebug::dgInfos).contains(u"FixedCols: 0"_s));
-  EXPECT_TRUE(dico->Texte(TypeDebug::dgInfos).contains(u"FixedRows: 1"_s));
-  EXPECT_FALSE(dico->Contient(TypeDebug::dgSurAccederHint));  // no hint event
-  const QString colonnes = dico->Texte(TypeDebug::dgInfosColonnes);
+  const auto dico = Liste.Grille()->GetInfosDebug({TypeDebugGenerique::dgInfosColonnes, TypeDebugGenerique::dgSurAccederHint});
+  EXPECT_TRUE(dico->Texte(TypeDebugGenerique::dgInfos).contains(u"FixedCols: 0"_s));
+  EXPECT_TRUE(dico->Texte(TypeDebugGenerique::dgInfos).contains(u"FixedRows: 1"_s));
+  EXPECT_FALSE(dico->Contient(TypeDebugGenerique::dgSurAccederHint));  // no hint event
+  const QString colonnes = dico->Texte(TypeDebugGenerique::dgInfosColonnes);
   EXPECT_TRUE(colonnes.contains(u"Triées visibles"_s));
   EXPECT_TRUE(colonnes.contains(u"<th>Rang</th><th>TInfoColonne</th>"_s));
   EXPECT_TRUE(colonnes.contains(u"&lt;Titre &amp; 0&gt;"_s));  // values are escaped

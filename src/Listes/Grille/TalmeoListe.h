@@ -1136,9 +1136,9 @@ class TTalmeoListe : public QWidget,
 
   // ---- Developer aids (TalmeoListeDebug.cpp): the commands and the report the developer tools show.
   std::unique_ptr<TDbgCommandList> GetCommandesDebug() override;
-  // Flag 4: the columns and the column groups; flag 0x20: the evaluation of the panel's hint event.
-  std::unique_ptr<TypeDicoDebug> GetInfosDebug(uint32_t AFlags);
-  std::unique_ptr<TypeDicoDebug> GetInfosDebug() override { return GetInfosDebug(4 | 0x20); }
+  // The columns and the column groups only when dgInfosColonnes is asked, the evaluation of the panel's hint
+  // event only when dgSurAccederHint is.
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug(TypeGenresDebug AGenres) override;
   QString EvaluerSurAccederHint();
   // The evaluation written to a new file of a new private temporary folder, then opened; its path, or empty
   // with AErreur telling why it could not be written.

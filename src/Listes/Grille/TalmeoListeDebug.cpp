@@ -91,10 +91,10 @@ std::unique_ptr<TDbgCommandList> TTalmeoListe::GetCommandesDebug() {
   std::set<QString> classes;
   for (const TAbstractInfoColonneBase* colonne : FColonnesOrdonnees) classes.insert(colonne->ClassName());
   for (const QString& classe : classes)
-    commandes->AjouterCommandeParametre(TalmeoListe_RS_OuvrirInfoColonne.Texte() + classe, classe);
+    commandes->AjouterCommande(TalmeoListe_RS_OuvrirInfoColonne.Texte() + classe, classe);
   if (FInterfaceur) {
     const QString table = FInterfaceur->GetNomClasseTable();
-    commandes->AjouterCommandeParametre(TalmeoListe_RS_OuvrirTableAffichage.Texte() + table, table);
+    commandes->AjouterCommande(TalmeoListe_RS_OuvrirTableAffichage.Texte() + table, table);
   }
   const TQzCustomSkinListe* panneau = PanneauDeGrille(FListe);
   if (panneau && panneau->SurAccederHint)
@@ -121,31 +121,31 @@ void TTalmeoListe::MontrerPireCellule() {
 
 // ---- Report
 
-std::unique_ptr<TypeDicoDebug> TTalmeoListe::GetInfosDebug(uint32_t AFlags) {
+std::unique_ptr<TypeDicoDebug> TTalmeoListe::GetInfosDebug(TypeGenresDebug AGenres) {
   auto dico = std::make_unique<TypeDicoDebug>();
-  dico->AjouterTexte(TypeDebug::dgInfos, u"FixedCols: %1"_s.arg(FFixedCols));
-  dico->AjouterTexte(TypeDebug::dgInfos, u"FixedRows: %1"_s.arg(FFixedRows));
+  dico->AjouterTexte(TypeDebugGenerique::dgInfos, u"FixedCols: %1"_s.arg(FFixedCols));
+  dico->AjouterTexte(TypeDebugGenerique::dgInfos, u"FixedRows: %1"_s.arg(FFixedRows));
   const TQzCustomSkinListe* panneau = PanneauDeGrille(FListe);
-  if ((AFlags & 0x20) && panneau && panneau->SurAccederHint)
-    dico->AjouterTexte(TypeDebug::dgSurAccederHint,
+  if (AGenres.Contient(TypeDebugGenerique::dgSurAccederHint) && panneau && panneau->SurAccederHint)
+    dico->AjouterTexte(TypeDebugGenerique::dgSurAccederHint,
                        TitreRapportDebug(u"Evaluation SurAccederHint"_s) + EvaluerSurAccederHint());
-  if (!(AFlags & 4)) return dico;
+  if (!AGenres.Contient(TypeDebugGenerique::dgInfosColonnes)) return dico;
   if (FColCount == 0) {
-    dico->AjouterTexte(TypeDebug::dgInfos, TitreRapportDebug(u"Aucune colonne"_s));
+    dico->AjouterTexte(TypeDebugGenerique::dgInfos, TitreRapportDebug(u"Aucune colonne"_s));
   } else if (FColonnesOrdonnees.Nombre() > 0) {
     TTableInfoColonneOrdonnee cachees;
     for (TAbstractInfoColonneBase* colonne : FColonnesOrdonnees)
       if (!FColonnesAffichees.Contient(colonne)) cachees.push_back(colonne);
-    dico->AjouterTexte(TypeDebug::dgInfosColonnes, TitreRapportDebug(u"Triées visibles"_s) +
+    dico->AjouterTexte(TypeDebugGenerique::dgInfosColonnes, TitreRapportDebug(u"Triées visibles"_s) +
                                                        TableDebugColonnes(FColonnesAffichees, 0, true));
-    dico->AjouterTexte(TypeDebug::dgInfosColonnes,
+    dico->AjouterTexte(TypeDebugGenerique::dgInfosColonnes,
                        TitreRapportDebug(u"Triées toutes"_s) +
                            TableDebugColonnes(cachees, FColonnesAffichees.Nombre(), false));
   } else {
-    dico->AjouterTexte(TypeDebug::dgRecommande,
-                       TitreRapportDebug(u"<div style=\"color: red; font-weight: bold;\">Liste codée sans InfoColonnes !"_s));
+    dico->AjouterTexte(TypeDebugGenerique::dgRecommande,
+                       TitreRapportDebug(BlocErreurDebug(u"Liste codée sans InfoColonnes !"_s)));
   }
-  if (!FGroupesColonnes.empty()) dico->AjouterTexte(TypeDebug::dgInfosColonnes, TableDebugGroupes());
+  if (!FGroupesColonnes.empty()) dico->AjouterTexte(TypeDebugGenerique::dgInfosColonnes, TableDebugGroupes());
   Invalider();
   return dico;
 }
@@ -182,7 +182,7 @@ QString TTalmeoListe::TableDebugColonnes(const TTableInfoColonne& AColonnes, int
             CelluleBoutonDebug(grille ? grille->BtnTitlePopupMenu() : nullptr) +
             CelluleBoutonDebug(grille ? grille->BtnTitleAction() : nullptr) +
             CelluleBoutonDebug(grille ? grille->BtnTitleParametre() : nullptr) +
-            (AAffichees ? u"<td>%1</td>"_s.arg(RectVersChaine(r.Left, r.Top, r.Right, r.Bottom)) : u"<td>Null</td>"_s) +
+            (AAffichees ? u"<td>%1</td>"_s.arg(RectVersChaine(r)) : u"<td>Null</td>"_s) +
             u"</tr>"_s;
   }
   return html + u"</table>"_s;
@@ -194,7 +194,7 @@ QString TTalmeoListe::TableDebugGroupes() const {
       "<th>BtnPop</th><th>BtnAct</th><th>BtnPrm</th><th>NomsColonnes</th><th>Row</th></tr>"_s;
   for (const TGroupeColonne& groupe : FGroupesColonnes) {
     const TRect& r = groupe.Rect;
-    QString rect = RectVersChaine(r.Left, r.Top, r.Right, r.Bottom);
+    QString rect = RectVersChaine(r);
     if (!groupe.PeintureOk)
       rect = r.Right > r.Left ? rect + u"<br/>DessinerCelluleTitre à éradiquer"_s
                               : u"Groupe non appliqué<br/>peinture écrasée"_s;

@@ -153,16 +153,15 @@ void TQzCustomSkinPanel::showEvent(QShowEvent* AEvenement) {
 
 // --- Developer tools ------------------------------------------------------------------------------------------
 
-std::unique_ptr<TypeDicoDebug> TQzCustomSkinPanel::GetInfosDebug() {
+std::unique_ptr<TypeDicoDebug> TQzCustomSkinPanel::GetInfosDebug(TypeGenresDebug) {
   auto dico = std::make_unique<TypeDicoDebug>();
   if (const TQzSkinData* skin = FQzSkinInformations.GetQzSkinData())
-    dico->AjouterTexte(TypeDebug::dgInfos, QStringLiteral("<div>JeuCouleur: %1</div>").arg(skin->JeuCouleur().Nom));
+    dico->AjouterTexte(TypeDebugGenerique::dgInfos, QStringLiteral("<div>JeuCouleur: %1</div>").arg(skin->JeuCouleur().Nom));
   else
     dico->AjouterErreur(QStringLiteral("QzSkinInformations.QzSkinData NIL"));
   if (FShowCaption)
-    dico->AjouterTexte(TypeDebug::dgInfos,
-                       QStringLiteral("LabelRect: ") + RectVersChaine(FRectCaption.Left, FRectCaption.Top,
-                                                                      FRectCaption.Right, FRectCaption.Bottom));
+    dico->AjouterTexte(TypeDebugGenerique::dgInfos,
+                       QStringLiteral("LabelRect: ") + RectVersChaine(FRectCaption));
   return dico;
 }
 

@@ -111,7 +111,7 @@ class TQzCustomSkinPanel : public QWidget,
 
   // For the developer tools: the skin's colour set (or what is missing) and where the caption was drawn; the
   // commands switch the caption on and off.
-  std::unique_ptr<TypeDicoDebug> GetInfosDebug() override;
+  std::unique_ptr<TypeDicoDebug> GetInfosDebug(TypeGenresDebug AGenres) override;
   std::unique_ptr<TDbgCommandList> GetCommandesDebug() override;
 
  protected:
