@@ -8,6 +8,7 @@ etape paquets "$racine/scripts/dependances.sh"
 # CI builds the benchmarks only to check them (ORQ_BANCS_VERIFICATION=ON, cmake/Orq.cmake); elsewhere they stay
 # optimised, to be run.
 etape construction "$racine/scripts/construire.sh" -DORQ_TESTS=ON -DORQ_BANCS_VERIFICATION="${ORQ_BANCS_VERIFICATION:-OFF}"
+etape paquets-npm "$racine/scripts/paquets-npm.sh" "$racine/build/npm"
 # The clang tree of the fuzz targets is built here with every core, so that their short runs start with the other
 # tests; the test fuzz.construction then only writes the seeds.
 if ctest --test-dir "$racine/build" -N -R '^fuzz\.construction$' | grep -q 'fuzz\.construction'; then

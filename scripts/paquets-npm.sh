@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the npm peers of the tests (a JSON Web Token signer, a reader of service-provider descriptors) in the
+# build tree's npm folder, where the tests look for them. Versions are pinned; without the registry the tests that
+# need them are skipped with a message, the rest runs.
+set -uo pipefail
+dossier="${1:?usage: paquets-npm.sh <dossier npm>}"
+paquets=(jose@6.3.1 samlify@2.15.1)
+command -v npm >/dev/null || { echo "npm absent : tests des pairs node ignorés" >&2; exit 0; }
+if [ -f "$dossier/node_modules/jose/package.json" ] && [ -f "$dossier/node_modules/samlify/package.json" ]; then
+  exit 0
+fi
+mkdir -p "$dossier"
+npm install --prefix "$dossier" --no-audit --no-fund --loglevel=error "${paquets[@]}" ||
+  echo "installation npm impossible : tests des pairs node ignorés" >&2
+exit 0
