@@ -31,7 +31,7 @@ QByteArray Entier(int32_t valeur) {
   for (int i = 0; i < 4; ++i) octets[i] = static_cast<char>((static_cast<uint32_t>(valeur) >> (8 * i)) & 0xFF);
   return octets;
 }
-QByteArray Chaine(const QString& texte) {
+QByteArray ChaineUtf8(const QString& texte) {
   const QByteArray utf8 = texte.toUtf8();
   return Entier(static_cast<int32_t>(utf8.size())) + utf8;
 }
@@ -316,8 +316,8 @@ TEST(ProxyGenerique, RequeteEtReponseDansLOrdreDuCadre) {
   QString s = QStringLiteral("é");
   EXPECT_EQ(distant->F(21, s), 42);
   EXPECT_EQ(s, QStringLiteral("é!"));
-  EXPECT_EQ(cotes.Invocateur->Requete, Entier(21) + Chaine(QStringLiteral("é")));
-  EXPECT_EQ(cotes.Invocateur->Reponse, Chaine(QStringLiteral("é!")) + Entier(42));
+  EXPECT_EQ(cotes.Invocateur->Requete, Entier(21) + ChaineUtf8(QStringLiteral("é")));
+  EXPECT_EQ(cotes.Invocateur->Reponse, ChaineUtf8(QStringLiteral("é!")) + Entier(42));
 
   int32_t a = 0;
   int32_t b = 0;
