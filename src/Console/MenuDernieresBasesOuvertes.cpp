@@ -1,6 +1,7 @@
 #include "Console/MenuDernieresBasesOuvertes.h"
 
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
+#include "Dialogues/MessageSimple.h"
 #include "Dialogues/QzReouvertureBases.h"
 #include "Plateforme/Format.h"
 

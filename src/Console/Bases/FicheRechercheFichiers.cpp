@@ -160,7 +160,9 @@ void TStockageParametresRechercherBases::Sauver() {
 }
 
 bool TStockageParametresRechercherBases::AjouterRepertoire(const QString& ARepertoire, bool ASansSelectionner) {
-  const qsizetype place = FHistoRepertoires.indexOf(ARepertoire, 0, Qt::CaseInsensitive);
+  qsizetype place = -1;
+  for (qsizetype i = 0; i < FHistoRepertoires.size() && place < 0; ++i)
+    if (FHistoRepertoires.at(i).compare(ARepertoire, Qt::CaseInsensitive) == 0) place = i;
   if (place == 0) return false;
   if (place > 0) {
     if (ASansSelectionner) return false;

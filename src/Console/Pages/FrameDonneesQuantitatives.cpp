@@ -137,7 +137,7 @@ void TFrameDonneesQuantitatives::Initialiser(IFournisseurDonneesQuantitativesBas
 
 // The captions' column keeps its 140 pixels unless a caption needs more ("Élèves archivés (MERLUNE)").
 void TFrameDonneesQuantitatives::ElargirPourLibelles(TListeSelec* AListe, TContenuAffBvkDonneesQuantitatives* AContenu) {
-  TTalmeoListe* grille = AListe->Grille();
+  TTalmeoListe* grille = AListe->ListeChoix ? AListe->ListeChoix->Grille() : nullptr;
   if (!grille) return;
   const QFontMetrics mesure(grille->font());
   int32_t largeur = 0;

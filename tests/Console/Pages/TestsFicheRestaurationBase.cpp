@@ -351,7 +351,7 @@ TEST(DonneesQuantitatives, ListesParProduit) {
 
 // The grid width of a list's content column 0.
 static int32_t LargeurColonneLibelles(TListeSelec* AListe) {
-  TTalmeoListe* grille = AListe->Grille();
+  TTalmeoListe* grille = AListe->ListeChoix->Grille();
   for (int32_t i = 0; i < grille->ColCount(); ++i)
     if (TAbstractInfoColonneBase* colonne = grille->ColonneEn(i); colonne && AListe->ColonneContenuDuNom(colonne->Nom) == 0)
       return grille->GetColWidths(i);
@@ -362,7 +362,7 @@ TEST(DonneesQuantitatives, LesLibellesLongsNeSontPasCoupes) {
   const auto fournisseur = CreerInterface<TFournisseurEssai>();
   TFrameDonneesQuantitatives frame;
   frame.Initialiser(fournisseur.get(), ZKV_MERLUNE);
-  TTalmeoListe* grille = frame.Liste(2)->Grille();
+  TTalmeoListe* grille = frame.Liste(2)->ListeChoix->Grille();
   const QFontMetrics mesure(grille->font());
   int32_t besoin = 0;
   for (int i = 0; i < frame.Contenu(2)->Table()->NombreLignes(); ++i)
