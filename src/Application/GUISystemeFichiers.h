@@ -61,6 +61,11 @@ struct TypeDefinitionsFiltre {
 // The recently opened bases, when the application keeps a list of them (registered in the extension dictionary).
 struct IGestionDernieresBasesOuvertes : IInterface {
   ORQ_INTERFACE(IGestionDernieresBasesOuvertes, IInterface, "{3B41BAAA-565D-4993-88D8-17DA76E853AB}")
+  // How many of the bases the menus show, and its highest value.
+  virtual int32_t GetMaxBasesVisibles() = 0;
+  // Sends the new count to the server; an error is shown, nothing raised.
+  virtual void SetMaxBasesVisibles(int32_t AMax) = 0;
+  virtual int32_t GetMaxBasesMemorisees() = 0;
   virtual int32_t NombreBases() = 0;
   // The full file name of the base at that index, 0 being the most recent.
   virtual QString NomFichierBase(int32_t AIndex) = 0;

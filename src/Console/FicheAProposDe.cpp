@@ -7,7 +7,6 @@
 #include "Dialogues/Fiche_MentionsLegales.h"
 #include "Dialogues/MessageSimple.h"
 #include "Objets/DictionnaireExtensions.h"
-#include "Objets/PaysDistribution.h"
 #include "Texte/ChainesStd.h"
 
 #include <QKeyEvent>
@@ -21,7 +20,14 @@ namespace {
 constexpr int32_t LargeurContenuAPropos = 391;
 constexpr int32_t MargeAPropos = 10;
 constexpr int32_t EcartAPropos = 5;
-constexpr const char* IconeProduitAPropos = "IconeLogoORQ";
+
+// A picture of the program's resources, or none.
+QPixmap ImageRessource(const QString& ANom) {
+  if (ANom.isEmpty()) return {};
+  QPixmap image = ImageRessourceConsole(ANom);
+  if (image.isNull()) image.load(QStringLiteral(":/images/") + ANom);
+  return image;
+}
 
 }  // namespace
 
@@ -29,8 +35,10 @@ TFicheAProposDe::TFicheAProposDe(QWidget* AOwner) : TFicheModaleSkin(AOwner, 1) 
   setObjectName(QStringLiteral("FicheAProposDe"));
   setWindowTitle(FicheAProposDe_RS_APropos.Texte());
   SetPosition(TPosition::poMainFormCenter);
-  ImageFlagPays = new QLabel(this);
-  ImageFlagPays->setObjectName(QStringLiteral("ImageFlagPays"));
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setAlignment(Qt::AlignCenter);
+  Image1->hide();
   ImageIconeProduit = new QLabel(this);
   ImageIconeProduit->setObjectName(QStringLiteral("ImageIconeProduit"));
   ImageIconeProduit->setAlignment(Qt::AlignCenter);
@@ -66,12 +74,13 @@ TFicheAProposDe::TFicheAProposDe(QWidget* AOwner) : TFicheModaleSkin(AOwner, 1) 
 
 void TFicheAProposDe::Initialiser(const IPtr<IInformationApplication>& AInformation) {
   FInformation = AInformation ? AInformation : TSingletonDictionnaireExtensions::Get<IInformationApplication>(true);
-  // The flag of the distribution country, the product's icon: a picture the program lacks stays hidden.
-  const QPixmap drapeau =
-      FInformation ? ImageRessourceConsole(NomRessourceDrapeau(FInformation->GetPaysDistribution())) : QPixmap();
-  ImageFlagPays->setPixmap(drapeau);
-  ImageFlagPays->setVisible(!drapeau.isNull());
-  const QPixmap icone = ImageRessourceConsole(QString::fromLatin1(IconeProduitAPropos));
+  // The header and the product's icon only from a form that names them; a picture that cannot be loaded stays
+  // hidden. No country flag: the box says which program runs, not where it is sold.
+  auto* images = dynamic_cast<IAProposDe*>(this);
+  const QPixmap entete = images ? ImageRessource(images->NomRessourceEntete(FInformation)) : QPixmap();
+  Image1->setPixmap(entete);
+  Image1->setVisible(!entete.isNull());
+  const QPixmap icone = images ? ImageRessource(images->NomRessourceIconeProduit(FInformation)) : QPixmap();
   ImageIconeProduit->setPixmap(icone);
   ImageIconeProduit->setVisible(!icone.isNull());
   LabelNomApplication->setText(
@@ -93,17 +102,15 @@ void TFicheAProposDe::Disposer() {
   const auto s = [ppi](int32_t AValeur) { return ScaleSelonPPI(AValeur, ppi); };
   const int32_t largeur = s(LargeurContenuAPropos) + 2 * s(MargeAPropos);
   int32_t y = s(MargeAPropos);
-  // The flag in the top right corner, the icon centred under it, then the name, the copyright and the link.
-  if (!ImageFlagPays->isHidden()) {
-    ImageFlagPays->resize(ImageFlagPays->pixmap().size());
-    ImageFlagPays->move(largeur - s(MargeAPropos) - ImageFlagPays->width(), y);
+  // The header across the top, the icon centred under it, then the name, the copyright and the link.
+  if (!Image1->isHidden()) {
+    Image1->setGeometry(0, 0, largeur, Image1->pixmap().height());
+    y = Image1->geometry().bottom() + 1 + s(EcartAPropos);
   }
   if (!ImageIconeProduit->isHidden()) {
     const QSize taille = ImageIconeProduit->pixmap().size();
     ImageIconeProduit->setGeometry((largeur - taille.width()) / 2, y, taille.width(), taille.height());
     y = ImageIconeProduit->geometry().bottom() + 1 + s(EcartAPropos);
-  } else if (!ImageFlagPays->isHidden()) {
-    y = ImageFlagPays->geometry().bottom() + 1 + s(EcartAPropos);
   }
   for (QLabel* label : {LabelNomApplication, Copyright}) {
     const int32_t hauteur = label->sizeHint().height();
@@ -122,7 +129,7 @@ void TFicheAProposDe::Disposer() {
     for (QLabel* label : {LabelNomApplication, Copyright}) label->setGeometry(s(MargeAPropos), label->y(), width() - 2 * s(MargeAPropos), label->height());
     LabelWebML->move(width() - s(MargeAPropos) - LabelWebML->width(), LabelWebML->y());
     BtnFermer->move(width() - s(MargeAPropos) - BtnFermer->width(), BtnFermer->y());
-    if (!ImageFlagPays->isHidden()) ImageFlagPays->move(width() - s(MargeAPropos) - ImageFlagPays->width(), ImageFlagPays->y());
+    if (!Image1->isHidden()) Image1->setGeometry(0, 0, width(), Image1->height());
     if (!ImageIconeProduit->isHidden()) ImageIconeProduit->move((width() - ImageIconeProduit->width()) / 2, ImageIconeProduit->y());
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The About box: which application runs (its flag, its icon, its full name with the version's four numbers and
-// its platform), the maker's copyright, and the link "Crédits aux composants" that opens the legal notices of the
-// components this program contains. "Fermer" closes it, also Return and Escape.
+// The About box: which application runs (its full name with the version's four numbers and its platform), the
+// maker's copyright, and the link "Crédits aux composants" that opens the legal notices of the components this
+// program contains. "Fermer" closes it, also Return and Escape. A form of a product that supplies pictures
+// through IAProposDe shows a header picture and the product's icon; the console's own form supplies none.
 
 #include "Application/InformationApplication.h"
 #include "Dialogues/FicheModaleSkin.h"
@@ -14,6 +15,17 @@ ORQ_TEXTE(FicheAProposDe_RS_APropos, "A propos")
 ORQ_TEXTE(FicheAProposDe_RS_AproposCopyright, "Talmeo. Tous droits réservés.")
 ORQ_TEXTE(FicheAProposDe_RS_VersAffichageMentionLegales, "Crédits aux composants")
 
+// The pictures of a product's About box, answered by the form that derives from TFicheAProposDe (found with
+// dynamic_cast, as the other widget interfaces).
+struct IAProposDe {
+  static constexpr char IID[] = "{BD022741-9915-4E45-895D-0E91470C68DE}";
+  virtual ~IAProposDe() = default;
+  // The JPEG resource of the header picture, for the application described.
+  virtual QString NomRessourceEntete(const IPtr<IInformationApplication>& AInformation) = 0;
+  // The PNG resource of the product's icon.
+  virtual QString NomRessourceIconeProduit(const IPtr<IInformationApplication>& AInformation) = 0;
+};
+
 class TFicheAProposDe : public TFicheModaleSkin {
  public:
   explicit TFicheAProposDe(QWidget* AOwner = nullptr);
@@ -23,7 +35,7 @@ class TFicheAProposDe : public TFicheModaleSkin {
   // What the credits link does: the legal notices of this program's components, modally.
   void LabelWebMLClick();
 
-  QLabel* ImageFlagPays = nullptr;
+  QLabel* Image1 = nullptr;
   QLabel* ImageIconeProduit = nullptr;
   QLabel* LabelNomApplication = nullptr;
   QLabel* Copyright = nullptr;

@@ -243,7 +243,7 @@ TFrameBandeauServeurDonneesBvk::TFrameBandeauServeurDonneesBvk(QWidget* AOwner, 
     a->setVisible(static_cast<bool>(Commandes()));
     a->setEnabled(OperationsFichierPermises());
   };
-  // No recent-bases list yet: the sub-menu stays empty, so the command stays disabled.
+  // Without a recent-bases list the popup stays empty, so the command stays disabled.
   ActionReouvrirBase->OnUpdate = [this](TActionMenu* a) {
     a->setEnabled(Accessible() && !(BaseOuverte() && Etat()[6]) && !FPopupReouvrir->actions().isEmpty());
   };
@@ -417,12 +417,59 @@ void TFrameBandeauServeurDonneesBvk::Actualiser() {
     FBtnCreerBase->setEnabled(permises);
     FBtnOuvrirBase->setEnabled(permises);
     FReouvreBtn->setEnabled(permises);
+    ActualiserMenuDernieresBases();
   } else {
     FBtnCreerBase->setEnabled(false);
     FBtnOuvrirBase->setEnabled(false);
     FReouvreBtn->setEnabled(false);
   }
   AfficherEtat();
+}
+
+// The item of the main menu whose action is AAction, depth first in item order.
+static TItemMenu* ChercherItemMenu(const QList<QAction*>& AItems, const TActionMenu* AAction) {
+  for (QAction* action : AItems) {
+    auto* item = dynamic_cast<TItemMenu*>(action);
+    if (!item) continue;
+    if (item->Action() == AAction) return item;
+    if (TMenuModele* sousMenu = item->SousMenuExistant())
+      if (TItemMenu* trouve = ChercherItemMenu(sousMenu->actions(), AAction)) return trouve;
+  }
+  return nullptr;
+}
+
+void TFrameBandeauServeurDonneesBvk::ActualiserMenuDernieresBases() {
+  if (!FMenuDernieresBases) {
+    const auto dernieres = Supports<IGestionDernieresBasesOuvertes>(FichierBase());
+    if (!dernieres) return;
+    FMenuDernieresBases = std::make_unique<TGestionMenuDernieresBasesOuvertes>(
+        dernieres, QList<QMenu*>{}, QList<QMenu*>{FPopupReouvrir}, TypeOptionsMenuDernieresBasesOuvertes{},
+        [this](QAction* AEntree) { SurClicBaseRecente(AEntree); });
+  }
+  // The file's date is read on this machine: a remote server's bases are listed without it.
+  FMenuDernieresBases->SetOptions(FServeur->EstLocal()
+                                      ? TypeOptionsMenuDernieresBasesOuvertes{}
+                                      : TypeOptionsMenuDernieresBasesOuvertes{ODB_SansVerifierExistanceFichier});
+  // The main menu's items are made after the banner, and again for each server selected.
+  if (FMenuPrincipal)
+    if (TItemMenu* item = ChercherItemMenu(FMenuPrincipal->actions(), ActionReouvrirBase))
+      FMenuDernieresBases->AjouterMenuReouvrir(item->SousMenu());
+  FMenuDernieresBases->ActualiserMenus();
+}
+
+void TFrameBandeauServeurDonneesBvk::SurClicBaseRecente(QAction* AEntree) {
+  // The entries stay as they are under the click while the base is opened.
+  FMenuDernieresBases->BloquerActualisation(true);
+  const QString chemin = FMenuDernieresBases->GetBaseDuMenuReouvrir(AEntree);
+  const QPointer<TFrameBandeauServeurDonneesBvk> moi(this);
+  CommandeFichier([&chemin](IGestionASFichierBase& AFichier) {
+    AFichier.Fermer();
+    AFichier.OuvrirChemin(chemin);
+  });
+  // The opening's dialogs may have outlived the banner.
+  if (!moi) return;
+  FMenuDernieresBases->BloquerActualisation(false);
+  ActualiserMenuDernieresBases();
 }
 
 void TFrameBandeauServeurDonneesBvk::AfficherEtat() {

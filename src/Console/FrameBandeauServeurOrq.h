@@ -13,6 +13,7 @@
 
 #include "Console/CommandeExportServeur.h"
 #include "Console/FormePrincipaleAdminServeur.h"
+#include "Console/MenuDernieresBasesOuvertes.h"
 #include "Console/Pages/ImplGestionOuvertureBasesExemples.h"
 #include "ServeursAdministres/I_ServeurProduitAdministre.h"
 
@@ -96,6 +97,9 @@ class TFrameBandeauServeurDonneesBvk : public QWidget {
   TQzFlatBoutonImage* BtnOuvrirBase() const { return FBtnOuvrirBase; }
   TQzFlatBoutonImage* BtnCreerBase() const { return FBtnCreerBase; }
   TQzFlatBoutonImage* ReouvreBtn() const { return FReouvreBtn; }
+  TQzPopupMenu* PopupReouvrir() const { return FPopupReouvrir; }
+  // None until the server has a base-file manager that keeps recent bases.
+  TGestionMenuDernieresBasesOuvertes* MenuDernieresBases() const { return FMenuDernieresBases.get(); }
   // Runs every action's update, as the menus do at idle time.
   void MettreAJourActions();
 
@@ -142,6 +146,9 @@ class TFrameBandeauServeurDonneesBvk : public QWidget {
   void SelectionnerOngletInitial();
   void CliquerEtatEcoute();
   void AfficherBouclier(bool AAfficher);
+  // The recent bases' entries in the popup and under the main menu's "Rouvrir une base".
+  void ActualiserMenuDernieresBases();
+  void SurClicBaseRecente(QAction* AEntree);
   TActionMenu* CreerActionRelais(const char* ANom, QAction* (IServeurProduitAdministre::*AAction)());
 
   TGestionServeurAdministre* FServeur = nullptr;
@@ -158,6 +165,7 @@ class TFrameBandeauServeurDonneesBvk : public QWidget {
   TQzFlatBoutonImage* FBtnCreerBase;
   TQzFlatBoutonImage* FReouvreBtn;
   TQzPopupMenu* FPopupReouvrir;
+  std::unique_ptr<TGestionMenuDernieresBasesOuvertes> FMenuDernieresBases;
   QList<TActionMenu*> FActions;
 };
 

@@ -82,7 +82,16 @@ struct TDemandeFichiers {
 
 void ConfigurerCommun(QFileDialog& ADialogue, const QString& ATitre, const QString& ALabelBouton) {
   if (!ATitre.isEmpty()) ADialogue.setWindowTitle(ATitre);
-  if (!ALabelBouton.isEmpty()) ADialogue.setLabelText(QFileDialog::Accept, ALabelBouton);
+  // The toolkit's own dialog speaks English: its labels and buttons are given in French.
+  ADialogue.setLabelText(QFileDialog::LookIn, QzDialogueSystemeFichiers_RS_RegarderDans.Texte());
+  ADialogue.setLabelText(QFileDialog::FileName, QzDialogueSystemeFichiers_RS_NomFichier.Texte());
+  ADialogue.setLabelText(QFileDialog::FileType, QzDialogueSystemeFichiers_RS_TypeFichiers.Texte());
+  ADialogue.setLabelText(QFileDialog::Reject, QzDialogueSystemeFichiers_RS_Annuler.Texte());
+  ADialogue.setLabelText(QFileDialog::Accept, ALabelBouton.isEmpty()
+                                                  ? (ADialogue.acceptMode() == QFileDialog::AcceptSave
+                                                         ? QzDialogueSystemeFichiers_RS_Enregistrer.Texte()
+                                                         : QzDialogueSystemeFichiers_RS_Ouvrir.Texte())
+                                                  : ALabelBouton);
 }
 
 QWidget* ParentDialogue(QWidget* AProprietaire) {
@@ -93,7 +102,6 @@ QWidget* ParentDialogue(QWidget* AProprietaire) {
 // The files chosen; empty when the dialog was cancelled.
 QStringList DemanderFichiers(const TDemandeFichiers& ADemande) {
   QFileDialog dialogue(ParentDialogue(ADemande.Proprietaire));
-  ConfigurerCommun(dialogue, ADemande.Titre, ADemande.LabelBouton);
 
   QFileDialog::Options options;
   bool confirmerEcrasement = false, plusieurs = ADemande.PlusieursForces, existants = false, caches = false;
@@ -121,6 +129,7 @@ QStringList DemanderFichiers(const TDemandeFichiers& ADemande) {
                                      : QFileDialog::AnyFile);
   }
   if (caches) dialogue.setFilter(dialogue.filter() | QDir::Hidden);
+  ConfigurerCommun(dialogue, ADemande.Titre, ADemande.LabelBouton);
 
   QStringList filtres;
   for (const TypeFiltreDialogue& filtre : TQzDialogueFichiers::LireFiltre(ADemande.Filtre))

@@ -24,6 +24,12 @@ class QWidget;
 ORQ_TEXTE(QzDialogueSystemeFichiers_RS_Fichiers, "Fichiers")
 ORQ_TEXTE(QzDialogueSystemeFichiers_RS_EnregistrerLesFichiers, "Enregistrer les fichiers")
 ORQ_TEXTE(QzDialogueSystemeFichiers_RS_Sous, "sous")
+ORQ_TEXTE(QzDialogueSystemeFichiers_RS_RegarderDans, "Regarder dans :")
+ORQ_TEXTE(QzDialogueSystemeFichiers_RS_NomFichier, "Nom du fichier :")
+ORQ_TEXTE(QzDialogueSystemeFichiers_RS_TypeFichiers, "Type de fichiers :")
+ORQ_TEXTE(QzDialogueSystemeFichiers_RS_Ouvrir, "Ouvrir")
+ORQ_TEXTE(QzDialogueSystemeFichiers_RS_Enregistrer, "Enregistrer")
+ORQ_TEXTE(QzDialogueSystemeFichiers_RS_Annuler, "Annuler")
 
 // One entry of a dialog's file types.
 struct TypeFiltreDialogue {

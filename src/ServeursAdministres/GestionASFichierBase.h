@@ -131,9 +131,9 @@ class TGestionASFichierBase : public TObjetInterfacable,
   void SurModificationLibelles(TGestionServeurAdministre*) override {}
 
   // The recent bases.
-  int32_t GetMaxBasesVisibles() const { return FMaxBasesOuvertesVisibles; }
-  void SetMaxBasesVisibles(int32_t AMax);
-  int32_t GetMaxBasesMemorisees() const { return FMaxBasesOuvertesMemorisees; }
+  int32_t GetMaxBasesVisibles() override { return FMaxBasesOuvertesVisibles; }
+  void SetMaxBasesVisibles(int32_t AMax) override;
+  int32_t GetMaxBasesMemorisees() override { return FMaxBasesOuvertesMemorisees; }
   int32_t NombreBases() override { return static_cast<int32_t>(FDernieresBasesOuvertes.size()); }
   // Empty outside 0..NombreBases - 1.
   QString GetNomBase(int32_t ARang) const;

@@ -66,6 +66,9 @@ class CheminChoixBase : public ::testing::Test {
     ORQ_INTERFACES(TDernieres, TObjetInterfacable, IGestionDernieresBasesOuvertes)
    public:
     explicit TDernieres(QStringList bases) : TObjetInterfacable(TLiberation::AuDernierRelease), Bases(std::move(bases)) {}
+    int32_t GetMaxBasesVisibles() override { return static_cast<int32_t>(Bases.size()); }
+    void SetMaxBasesVisibles(int32_t) override {}
+    int32_t GetMaxBasesMemorisees() override { return static_cast<int32_t>(Bases.size()); }
     int32_t NombreBases() override { return static_cast<int32_t>(Bases.size()); }
     QString NomFichierBase(int32_t i) override { return Bases.at(i); }
     QStringList Bases;

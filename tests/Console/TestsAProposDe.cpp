@@ -39,11 +39,14 @@ TEST(AProposDe, NomVersionPlateformeCopyrightEtCredits) {
   EXPECT_TRUE(fiche.Copyright->text().startsWith(QStringLiteral("© "))) << fiche.Copyright->text().toStdString();
   EXPECT_EQ(fiche.LabelWebML->text(), QStringLiteral("Crédits aux composants"));
   EXPECT_EQ(fiche.BtnFermer->text(), QStringLiteral("Fermer"));
-  EXPECT_FALSE(fiche.ImageIconeProduit->isHidden());
-  EXPECT_FALSE(fiche.ImageFlagPays->isHidden());
+  // The console's form names no picture: no header, no icon, and never a country flag.
+  EXPECT_TRUE(fiche.ImageIconeProduit->isHidden());
+  EXPECT_TRUE(fiche.Image1->isHidden());
+  EXPECT_EQ(fiche.findChild<QLabel*>(QStringLiteral("ImageFlagPays")), nullptr);
+  EXPECT_GE(fiche.Copyright->width(), 391);
   // Every part inside the box.
   for (QWidget* partie : std::initializer_list<QWidget*>{fiche.LabelNomApplication, fiche.Copyright, fiche.LabelWebML,
-                                                         fiche.BtnFermer, fiche.ImageIconeProduit})
+                                                         fiche.BtnFermer})
     EXPECT_TRUE(fiche.rect().contains(partie->geometry())) << partie->objectName().toStdString();
 
   // The credits: this program's components, each once, in a form that fits a 768-pixel screen.
@@ -71,6 +74,29 @@ TEST(AProposDe, NomVersionPlateformeCopyrightEtCredits) {
     QTest::keyClick(&fiche, touche);
     EXPECT_FALSE(fiche.isVisible()) << touche;
   }
+}
+
+namespace {
+
+// A product's form that names its pictures: the second one does not exist.
+class TFicheAProposDeProduitEssai : public TFicheAProposDe, public IAProposDe {
+ public:
+  QString NomRessourceEntete(const IPtr<IInformationApplication>&) override { return Entete; }
+  QString NomRessourceIconeProduit(const IPtr<IInformationApplication>&) override {
+    return QStringLiteral("IconeLogoORQ");
+  }
+  QString Entete = QStringLiteral("ImageQuiNExistePas");
+};
+
+}  // namespace
+
+TEST(AProposDe, UneFicheQuiNommeSesImagesMontreCellesQuiSeChargent) {
+  TFicheAProposDeProduitEssai fiche;
+  fiche.Initialiser(InformationConsoleServeursEssai());
+  EXPECT_FALSE(fiche.ImageIconeProduit->isHidden());
+  EXPECT_TRUE(fiche.Image1->isHidden());
+  EXPECT_TRUE(fiche.rect().contains(fiche.ImageIconeProduit->geometry()));
+  EXPECT_LT(fiche.ImageIconeProduit->geometry().bottom(), fiche.LabelNomApplication->y());
 }
 
 TEST(AProposDe, SansInformationDonneeCelleDuProgramme) {

@@ -2,7 +2,7 @@
 # The About boxes of a server as a user reads them under a real window system: the user logs in, opens
 # "Configuration", then "A propos de College.orq": the dialog shows the scenario's history, counts and grid; the user
 # changes the comment and closes with "Fermer", which the server receives; then "A propos ..." shows the program's
-# box. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in English;
+# box, and "Fichier", "Rouvrir une base" lists the server's recent bases, one of which the user opens. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in English;
 # the screen is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
 #
 #   essai-fumee-apropos-base.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
@@ -75,6 +75,24 @@ capturer "apropos" "la boîte « A propos »"
 verifier_textes "la boîte « A propos »"
 cliquer "Fermer"
 sleep 1
+
+# The recent bases under "Fichier", "Rouvrir une base": the server's list, its second base opened on a click.
+cliquer "Fichier"
+sleep 1
+cliquer "Rouvrir une base"
+attendre_texte "/srv/orq/Bases/Lycee.orq" "les bases récentes du serveur ne sont pas listées"
+attendre_texte "Paramétrage..." "le paramétrage des bases récentes n'est pas proposé"
+sleep 1
+capturer "rouvrir" "les bases récentes"
+verifier_textes "les bases récentes"
+cliquer "/srv/orq/Bases/Lycee.orq"
+essais=0
+until grep -q '^charger /srv/orq/Bases/Lycee.orq$' "$dossier/serveur.txt"; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && echec "le serveur n'a pas ouvert la base récente choisie"
+  sleep 0.5
+done
+attendre_texte "/srv/orq/Bases/Lycee.orq" "le bandeau ne montre pas la base rouverte"
 
 essais=0
 until "$arret" "$console" >/dev/null; do

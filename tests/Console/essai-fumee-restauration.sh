@@ -2,7 +2,8 @@
 # The backups of a server as a user restores one under a real window system: the user logs in, opens the page
 # "Sauvegardes et archives", then "Voir les sauvegardes et archives": the list shows the scenario's backups and
 # archives with their counts; the user picks the newest backup, "Ouvrir", keeps the base's name and answers Yes to
-# the stop of the server, which then puts the backup in service after backing up its base. No screen may show a
+# the stop of the server, which then puts the backup in service after backing up its base; "Fabriquer une archive"
+# asks the annex files, then proposes "College(orq).archs". No screen may show a
 # fallback picture (a plain red square), a raw GUID or a text of the system in English; the screen is taken as a
 # picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
 #
@@ -85,6 +86,29 @@ grep -q '^miseEnService /srv/orq/Sauvegardes/College_0305.sauvs /srv/orq/Bases/C
 sleep 2
 kill -0 "$pid_console" 2>/dev/null || echec "la console s'est arrêtée après la mise en service"
 capturer "apres-mise-en-service" "la console après la mise en service"
+
+# A local secured archive: the annex files are asked first, then the name, "College(orq).archs", in the chooser of
+# this machine's files, which speaks French. The user gives up there: nothing is made.
+cliquer "Fichier"
+sleep 1
+cliquer "Fabriquer une archive"
+sleep 1
+cliquer "chiffrée (*.archs) ..."
+attendre_texte "Ajouter à l'archive les fichiers externes suivants :" "les fichiers annexes de l'archive ne sont pas demandés"
+attendre_texte "Photos" "la photo n'est pas proposée parmi les fichiers annexes"
+sleep 1
+capturer "archive-annexes" "les fichiers annexes de l'archive"
+verifier_textes "les fichiers annexes de l'archive"
+cliquer "Photos"
+cliquer "Valider"
+attendre_texte "Nom du fichier :" "le nom de l'archive n'est pas demandé"
+attendre_texte "Fichiers archives sécurisées (*.archs)" "le type de l'archive n'est pas proposé"
+sleep 1
+capturer "archive-nom" "le nom proposé de l'archive"
+verifier_textes "le nom proposé de l'archive"
+"$lecture" --tout | grep -qx "Look in:\|File name:\|Cancel" && echec "le choix du nom de l'archive parle anglais"
+cliquer "Annuler"
+sleep 1
 
 essais=0
 until "$arret" "$console" >/dev/null; do

@@ -1,6 +1,7 @@
 #include "Console/Bases/CommandesBandeauServeur.h"
 
 #include "Console/Bases/FicheAProposBase.h"
+#include "Console/Bases/FicheRechercheFichiers.h"
 #include "Console/Bases/ImplGestionAProposBaseAS.h"
 #include "Console/FicheAProposDe.h"
 #include "Console/Pages/FicheGenerationFichiersHebergement.h"
@@ -48,18 +49,10 @@ void TCommandesBandeauServeur::RechercherBase(TGestionServeurAdministre* AServeu
   auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(AServeur);
   if (!serveur) return;
   ExecuterCommandeServeur([serveur, AExtensions] {
-    // The server runs on this machine: the base is picked among its files, then opened (or restored) on it.
-    TypeDefinitionsFiltre filtres;
-    for (const QString& extension : AExtensions)
-      filtres.AjouterFiltre(TypeDefinitionFiltre(
-          Format(CommandesBandeauServeur_RS_Filtre_S.Texte(), {extension}), extension,
-          CommandesBandeauServeur_RS_BasesEtSauvegardes.Texte()));
-    QString fichier;
-    const auto choix = serveur->Commandes().CreerChoixFichier(true, TOpenOptions{});
-    if (!choix || !choix->ChoisirFichier(fichier, false, CommandesBandeauServeur_RS_RechercherUneBase.Texte(), QString(),
-                                         QDir::homePath(), AExtensions.value(0), filtres, false))
-      return;
-    CreerInterface<TGestionOuvertureFichierTrouveAdminServeur>(serveur)->TraiterFichierTrouve(fichier);
+    // The server runs on this machine: its files are searched here, the one picked opened (or restored) on it.
+    TRechercheFichiers::Executer(
+        AExtensions, IPtr<IActionFichierTrouve>(CreerInterface<TGestionOuvertureFichierTrouveAdminServeur>(serveur).get()),
+        serveur->Commandes().CreerChoixRepertoire(false, false), QString());
   });
 }
 

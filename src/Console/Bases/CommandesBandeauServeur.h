@@ -5,9 +5,6 @@
 #include "Console/FrameBandeauServeurOrq.h"
 #include "Objets/ObjetInterfacable.h"
 
-ORQ_TEXTE(CommandesBandeauServeur_RS_RechercherUneBase, "Rechercher une base")
-ORQ_TEXTE(CommandesBandeauServeur_RS_Filtre_S, "Fichiers *%s")
-ORQ_TEXTE(CommandesBandeauServeur_RS_BasesEtSauvegardes, "Bases, sauvegardes et archives")
 
 class TCommandesBandeauServeur : public TObjetInterfacable, public ICommandesBandeauServeur {
   ORQ_INTERFACES(TCommandesBandeauServeur, TObjetInterfacable, ICommandesBandeauServeur)
@@ -19,7 +16,7 @@ class TCommandesBandeauServeur : public TObjetInterfacable, public ICommandesBan
   void AfficherAPropos(TGestionServeurAdministre* AServeur) override;
   // The server's base read once, then the dialog; an error before it shows is reported, nothing opens.
   void AfficherAProposBase(TGestionServeurAdministre* AServeur) override;
-  // A local server's base picked among the files of this machine, then opened (an archive restored) on it.
+  // A local server's base found among the files of this machine, then opened (an archive restored) on it.
   void RechercherBase(TGestionServeurAdministre* AServeur, const QStringList& AExtensions) override;
   void GenererFichiersHebergement(TGestionServeurAdministre* AServeur, const QString& ANomPropose) override;
   void OuvrirBaseExemple(TGestionServeurAdministre* AServeur) override;

@@ -33,6 +33,16 @@ TGestionAProposBaseAS::TGestionAProposBaseAS(TGestionServeurAdministre* AServeur
     : TObjetInterfacable(TLiberation::AuDernierRelease), FServeur(AServeur) {
   if (const TGestionASFichierBase* fichier = AServeur ? AServeur->Assistant<TGestionASFichierBase>() : nullptr)
     FNomFichier = fichier->InfosBaseChargee().NomFichier;
+  Lire();
+}
+
+TGestionAProposBaseAS::TGestionAProposBaseAS(const IPtr<IServiceASFichierBaseBravik>& AService,
+                                             const QString& ANomFichier)
+    : TObjetInterfacable(TLiberation::AuDernierRelease), FService(AService), FNomFichier(ANomFichier) {
+  Lire();
+}
+
+void TGestionAProposBaseAS::Lire() {
   QList<uint32_t> version;
   uint8_t produitBase = 0;
   Service()->GetInfosAProposBase(FInfos.Commentaire, version, produitBase, FInfos.Taille, FInfos.DateModification,
@@ -41,7 +51,9 @@ TGestionAProposBaseAS::TGestionAProposBaseAS(TGestionServeurAdministre* AServeur
   FInfos.Produit = static_cast<TypeProduitTalmeo>(produitBase);
 }
 
-IPtr<IServiceASFichierBaseBravik> TGestionAProposBaseAS::Service() const { return ServiceFichierBaseBravik(FServeur); }
+IPtr<IServiceASFichierBaseBravik> TGestionAProposBaseAS::Service() const {
+  return FService ? FService : ServiceFichierBaseBravik(FServeur);
+}
 
 void TGestionAProposBaseAS::GetCommentaire(QString& ACommentaire, bool& ADroitDeModifier) {
   ACommentaire = FInfos.Commentaire;

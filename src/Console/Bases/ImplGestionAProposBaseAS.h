@@ -33,6 +33,8 @@ class TGestionAProposBaseAS : public TObjetInterfacable, public IGestionAProposB
  public:
   // Reads the base loaded on the server; raises what the service lookup or the remote call raises.
   explicit TGestionAProposBaseAS(TGestionServeurAdministre* AServeur);
+  // Over that service, for the base of that file (the readers of the server's answer are tried without a server).
+  TGestionAProposBaseAS(const IPtr<IServiceASFichierBaseBravik>& AService, const QString& ANomFichier);
 
   QString GetIdentifiantBase() override { return {}; }
   int32_t GetIdentificateurBase() override { return 0; }
@@ -60,8 +62,10 @@ class TGestionAProposBaseAS : public TObjetInterfacable, public IGestionAProposB
  private:
   const TEventBase* Operation(int32_t ARang) const;
   IPtr<IServiceASFichierBaseBravik> Service() const;
+  void Lire();
 
-  TGestionServeurAdministre* FServeur;
+  TGestionServeurAdministre* FServeur = nullptr;
+  IPtr<IServiceASFichierBaseBravik> FService;
   QString FNomFichier;
   TypeInfosAProposBase FInfos;
 };

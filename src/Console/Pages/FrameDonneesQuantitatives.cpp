@@ -2,6 +2,8 @@
 
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
+#include "Dessin/EchelleEcran.h"
+#include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 
 #include <QHBoxLayout>
@@ -120,7 +122,7 @@ void TFrameDonneesQuantitatives::Initialiser(IFournisseurDonneesQuantitativesBas
     if (FContenus[static_cast<size_t>(g)]->Table()->NombreLignes() == 0) continue;
     TListeSelec* liste = TListeSelec::Create(PanelDonnees, IPtr<IContainerListeSelec>(FHote.get()));
     liste->setObjectName(u"ListeDonnees%1"_s.arg(g));
-    liste->DefinirColonnes({0, 1}, {140, 40});
+    liste->DefinirColonnes({0, 1}, {LargeurColonneLibelles, 40});
     liste->SetNombreLignesTitre(1);
     disposition->addSpacing(g == 0 ? 0 : FEcart);
     disposition->addWidget(liste, 0, Qt::AlignTop);
@@ -128,8 +130,21 @@ void TFrameDonneesQuantitatives::Initialiser(IFournisseurDonneesQuantitativesBas
     liste->SetContenu(FContenus[static_cast<size_t>(g)].get(), OptionsListesDonneesQuantitatives());
     liste->SetLibelleSelection({});
     liste->SetLibelleExtraction({});
+    ElargirPourLibelles(liste, FContenus[static_cast<size_t>(g)].get());
     FListes[static_cast<size_t>(g)] = liste;
   }
+}
+
+// The captions' column keeps its 140 pixels unless a caption needs more ("Élèves archivés (MERLUNE)").
+void TFrameDonneesQuantitatives::ElargirPourLibelles(TListeSelec* AListe, TContenuAffBvkDonneesQuantitatives* AContenu) {
+  TTalmeoListe* grille = AListe->ListeChoix ? AListe->ListeChoix->Grille() : nullptr;
+  if (!grille) return;
+  const QFontMetrics mesure(grille->font());
+  int32_t largeur = 0;
+  for (int32_t i = 0; i < AContenu->Table()->NombreLignes(); ++i)
+    largeur = std::max(largeur, static_cast<int32_t>(mesure.horizontalAdvance(AContenu->GetTexteCellule(nullptr, 0, i))));
+  largeur += 2 * grille->MargeCellule() + 1;
+  if (largeur > ScaleDPI(LargeurColonneLibelles)) AListe->SetLargeurColonne(0, largeur, true);
 }
 
 void TFrameDonneesQuantitatives::SurTailleListe(int32_t ALargeur, int32_t AHauteur) {

@@ -75,9 +75,12 @@ class TFrameDonneesQuantitatives : public TQzSkinFrame {
   TListeSelec* Liste(int AGroupe) const { return FListes[static_cast<size_t>(AGroupe)]; }
 
   TQzSkinPanel* PanelDonnees;
+  // The design width of the captions' column.
+  static constexpr int32_t LargeurColonneLibelles = 140;
 
  private:
   class THote;
+  void ElargirPourLibelles(TListeSelec* AListe, TContenuAffBvkDonneesQuantitatives* AContenu);
   IPtr<THote> FHote;
   std::array<std::unique_ptr<TContenuAffBvkDonneesQuantitatives>, NombreGroupesDonneesQuantitatives> FContenus;
   std::array<TListeSelec*, NombreGroupesDonneesQuantitatives> FListes{};

@@ -8,6 +8,7 @@
 #include "CommunProduits/Affichage/Orthographe/QzSpellRichEdit.h"
 #include "Console/Bases/CommandesBandeauServeur.h"
 #include "Console/Bases/FicheAProposBase.h"
+#include "Console/Bases/FicheRechercheFichiers.h"
 #include "Console/Bases/FrameBvk_InfoStructureGrille.h"
 #include "Console/Bases/FrameBvk_InformationBase.h"
 #include "Console/Bases/ImplGestionAProposBaseAS.h"
@@ -24,7 +25,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using fichier_base_essai::TConsoleFichierBaseEssai;
@@ -394,19 +397,31 @@ TEST_F(AProposBase, UnCommentaireRefuseGardeLeDialogueOuvert) {
   EXPECT_EQ(essai->Etat.CommentairesModifies, QStringList{u"Refusé"_s});
 }
 
-TEST(CommandesBandeauServeur, UneBaseChoisieSurLeServeurLocalYEstOuverte) {
+TEST(CommandesBandeauServeur, UneBaseTrouveeSurLeServeurLocalYEstOuverte) {
   TConsoleFichierBaseEssai essai(true, true);
   ASSERT_TRUE(essai.Connecter());
   const TExtensionEssai<IGestionTraitementDiffere> gestion(essai.Console->Gestion.get());
-  essai.Environnement->Choix.Reponses << u"/srv/orq/Bases/Lycee.orq"_s;
+  QTemporaryDir dossier;
+  const QString base = dossier.filePath(u"Lycee.orq"_s);
+  {
+    QFile f(base);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QString titre;
+  AgirSurFicheModale<TRechercheFichiers>([&](TRechercheFichiers& AFiche) {
+    titre = AFiche.windowTitle();
+    AFiche.SetRepertoire(dossier.path());
+    AFiche.LancerRecherche();
+    while (AFiche.RechercheEnCours()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      AFiche.Suivre();
+    }
+    ASSERT_EQ(AFiche.Lignes().size(), 1u);
+    AFiche.OuvrirLigne(0);
+  });
   CreerInterface<TCommandesBandeauServeur>()->RechercherBase(&essai.Serveur(), ExtensionsRechercheBase());
-  ASSERT_EQ(essai.Environnement->Choix.Dialogues.size(), 1);
-  const auto& dialogue = essai.Environnement->Choix.Dialogues.first();
-  EXPECT_TRUE(dialogue.Local);
-  EXPECT_EQ(dialogue.Titre, u"Rechercher une base"_s);
-  EXPECT_EQ(dialogue.Filtres.NombreFiltres(), 7);
-  EXPECT_EQ(dialogue.Filtres.Get(3).Extension, u".arch.zip"_s);
+  EXPECT_EQ(titre, u"Rechercher une base"_s);
   essai.ViderTraitements();
   ASSERT_FALSE(essai.Etat.Chargements.isEmpty());
-  EXPECT_EQ(essai.Etat.Chargements.last().Fichier, u"/srv/orq/Bases/Lycee.orq"_s);
+  EXPECT_EQ(essai.Etat.Chargements.last().Fichier, base);
 }

@@ -349,6 +349,30 @@ TEST(DonneesQuantitatives, ListesParProduit) {
 
 }  // namespace
 
+// The grid width of a list's content column 0.
+static int32_t LargeurColonneLibelles(TListeSelec* AListe) {
+  TTalmeoListe* grille = AListe->ListeChoix->Grille();
+  for (int32_t i = 0; i < grille->ColCount(); ++i)
+    if (TAbstractInfoColonneBase* colonne = grille->ColonneEn(i); colonne && AListe->ColonneContenuDuNom(colonne->Nom) == 0)
+      return grille->GetColWidths(i);
+  return -1;
+}
+
+TEST(DonneesQuantitatives, LesLibellesLongsNeSontPasCoupes) {
+  const auto fournisseur = CreerInterface<TFournisseurEssai>();
+  TFrameDonneesQuantitatives frame;
+  frame.Initialiser(fournisseur.get(), ZKV_MERLUNE);
+  TTalmeoListe* grille = frame.Liste(2)->ListeChoix->Grille();
+  const QFontMetrics mesure(grille->font());
+  int32_t besoin = 0;
+  for (int i = 0; i < frame.Contenu(2)->Table()->NombreLignes(); ++i)
+    besoin = std::max(besoin, static_cast<int32_t>(mesure.horizontalAdvance(frame.Contenu(2)->GetTexteCellule(nullptr, 0, i))));
+  EXPECT_GE(besoin, mesure.horizontalAdvance(u"Élèves archivés (MERLUNE)"_s));
+  EXPECT_GE(LargeurColonneLibelles(frame.Liste(2)), besoin + 2 * grille->MargeCellule());
+  // A group of short captions keeps the designed width.
+  EXPECT_EQ(LargeurColonneLibelles(frame.Liste(0)), 140);
+}
+
 TEST_F(FicheRestaurationBase, LeTypeDeMiseEnServiceNEstPasCoupe) {
   const auto fiche = Fiche(0);
   TTalmeoListe* grille = fiche->ListeArchives->Grille();

@@ -53,6 +53,9 @@ class TServiceASFichierBaseEssai : public TObjetInterfacable, public IServiceASF
   void ChargerBase(const QString& ANomFichier, const QString& ANomFichierEnregistrerSous, bool AModeConversionForcee,
                    bool AContexteBaseExemple, QString& ATracesDebugNetBase) override {
     FEtat->Chargements.append({ANomFichier, ANomFichierEnregistrerSous, AModeConversionForcee, AContexteBaseExemple});
+    // The smoke tests read which base a user opened.
+    std::printf("charger %s\n", qPrintable(ANomFichier));
+    std::fflush(stdout);
     LeverErreurFichierEssai(FEtat);
     ChargerFichierEssai(FEtat, ANomFichierEnregistrerSous.isEmpty() ? ANomFichier : ANomFichierEnregistrerSous);
     ATracesDebugNetBase = FEtat->TracesChargement;
