@@ -30,6 +30,8 @@
 
 TApplicationCommuneGraphique::~TApplicationCommuneGraphique() = default;
 
+void TApplicationCommuneGraphique::TLiberationFiltreF11::operator()(TFiltreToucheF11* filtre) const { delete filtre; }
+
 void TApplicationCommuneGraphique::Initialiser() {
   // The console speaks French: the day and month names that the window system gives (calendars, date fields) are
   // French too on a system set to another language.
@@ -84,7 +86,7 @@ void TApplicationCommuneGraphique::Initialiser() {
   }
   EtapeInitialisation(QStringLiteral("FermetureFenetresSecondaires"));
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    FFiltreF11 = std::make_unique<TFiltreToucheF11>();
+    FFiltreF11.reset(new TFiltreToucheF11);
     QCoreApplication::instance()->installEventFilter(FFiltreF11.get());
   }
   EtapeInitialisation(QStringLiteral("EspionStructureF11"));

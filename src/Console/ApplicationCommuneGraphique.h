@@ -56,7 +56,11 @@ class TApplicationCommuneGraphique : public TApplicationCommuneTalmeo {
 
   int32_t FVornFontHandle = -1;
   std::unique_ptr<THintManager> FHintMgr;
-  std::unique_ptr<TFiltreToucheF11> FFiltreF11;
+  // Freed where the filter's class is known: the inherited constructors are written wherever they are used.
+  struct TLiberationFiltreF11 {
+    void operator()(TFiltreToucheF11* filtre) const;
+  };
+  std::unique_ptr<TFiltreToucheF11, TLiberationFiltreF11> FFiltreF11;
   bool FSkinEnregistre = false;
   bool FCacheEnregistre = false;
   bool FMessagesEnregistres = false;

@@ -116,7 +116,7 @@ TEST_F(StockageRecherche, UnVingtEtUniemeDossierChasseLePlusAncien) {
 }
 
 TEST_F(StockageRecherche, LePremierDossierNeChangeRien) {
-  TStockageParametresRechercherBases stockage(nullptr);
+  TStockageParametresRechercherBases stockage(Persistance(FDossier.filePath(u"app.xcfg"_s)));
   stockage.AjouterRepertoire(Dossier(1), false);
   stockage.AjouterRepertoire(Dossier(2), false);
   stockage.Sauver();
@@ -293,6 +293,7 @@ TEST_F(FicheRecherche, UnFichierRefuseLeDitEtLaFenetreReste) {
 
 TEST_F(FicheRecherche, UnNomNonUtf8EstSuppimeParSesOctets) {
   auto fiche = Creer();
+  fiche->ComboRech->setCurrentIndex(fiche->ComboRech->count() - 1);
   fiche->LancerRecherche();
   AttendreFin(*fiche);
   int32_t ligne = -1;
@@ -307,6 +308,7 @@ TEST_F(FicheRecherche, UnNomNonUtf8EstSuppimeParSesOctets) {
 
 TEST_F(FicheRecherche, UneSuppressionEchoueeEstDiteEtLaLigneReste) {
   auto fiche = Creer();
+  fiche->ComboRech->setCurrentIndex(fiche->ComboRech->count() - 1);
   fiche->LancerRecherche();
   AttendreFin(*fiche);
   int32_t ligne = -1;
