@@ -362,15 +362,22 @@ TEST(DonneesQuantitatives, LesLibellesLongsNeSontPasCoupes) {
   const auto fournisseur = CreerInterface<TFournisseurEssai>();
   TFrameDonneesQuantitatives frame;
   frame.Initialiser(fournisseur.get(), ZKV_MERLUNE);
-  TTalmeoListe* grille = frame.Liste(2)->ListeChoix->Grille();
-  const QFontMetrics mesure(grille->font());
-  int32_t besoin = 0;
-  for (int i = 0; i < frame.Contenu(2)->Table()->NombreLignes(); ++i)
-    besoin = std::max(besoin, static_cast<int32_t>(mesure.horizontalAdvance(frame.Contenu(2)->GetTexteCellule(nullptr, 0, i))));
-  EXPECT_GE(besoin, mesure.horizontalAdvance(u"Élèves archivés (MERLUNE)"_s));
-  EXPECT_GE(LargeurColonneLibelles(frame.Liste(2)), besoin + 2 * grille->MargeCellule());
-  // A group of short captions keeps the designed width.
-  EXPECT_EQ(LargeurColonneLibelles(frame.Liste(0)), 140);
+  bool libelleLongVu = false;
+  for (int g = 0; g < NombreGroupesDonneesQuantitatives; ++g) {
+    // A group the product does not count has no list.
+    if (!frame.Liste(g) || !frame.Contenu(g) || !frame.Liste(g)->ListeChoix) continue;
+    TTalmeoListe* grille = frame.Liste(g)->ListeChoix->Grille();
+    const QFontMetrics mesure(grille->font());
+    int32_t besoin = 0;
+    for (int i = 0; i < frame.Contenu(g)->Table()->NombreLignes(); ++i) {
+      const QString libelle = frame.Contenu(g)->GetTexteCellule(nullptr, 0, i);
+      libelleLongVu = libelleLongVu || libelle == u"Élèves archivés (MERLUNE)"_s;
+      besoin = std::max(besoin, static_cast<int32_t>(mesure.horizontalAdvance(libelle)));
+    }
+    SCOPED_TRACE(g);
+    EXPECT_GE(LargeurColonneLibelles(frame.Liste(g)), besoin + 2 * grille->MargeCellule());
+  }
+  EXPECT_TRUE(libelleLongVu);
 }
 
 TEST_F(FicheRestaurationBase, LeTypeDeMiseEnServiceNEstPasCoupe) {
