@@ -21,7 +21,7 @@ PAQUETS=(
   libgrpc++-dev
   libgmime-3.0-dev
   python3-aiosmtpd
-  nodejs npm jq
+  nodejs jq
   cups-daemon
   cups-client
   printer-driver-cups-pdf
@@ -29,6 +29,9 @@ PAQUETS=(
   qpdf
   poppler-utils
 )
+
+# npm comes with some builds of nodejs, which then refuse Debian's npm package: asked only when the command is missing.
+command -v npm >/dev/null || PAQUETS+=(npm)
 
 manquants=()
 for p in "${PAQUETS[@]}"; do
