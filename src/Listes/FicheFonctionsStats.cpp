@@ -4,6 +4,7 @@
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
 #include "Listes/QzSkinListe.h"
+#include "Listes/RelaisFicheStats.h"
 #include "Plateforme/Format.h"
 
 #include <QPointer>
@@ -20,24 +21,6 @@ constexpr int32_t FonctionsStatsLargeurClient = 929;
 constexpr int32_t FonctionsStatsHauteurClient = 512;
 constexpr int32_t FonctionsStatsLargeurColonne = 150;
 constexpr int32_t FonctionsStatsLignesVisibles = 10;
-
-// The tab's interface: it outlives the form when the owner frees it first.
-class TFonctionsStatsRelais : public TObjetInterfacable, public IFicheStats {
-  ORQ_INTERFACES(TFonctionsStatsRelais, TObjetInterfacable, IFicheStats)
- public:
-  explicit TFonctionsStatsRelais(TFormFonctionsStats* AFiche)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FFiche(AFiche) {}
-  void Actualiser() override {
-    if (FFiche) FFiche->Actualiser();
-  }
-  void Vider() override {}
-  void SignalerSelection() override {}
-  bool AvecDonnees() override { return FFiche && FFiche->AvecDonnees(); }
-  QWidget* Fenetre() override { return FFiche; }
-
- private:
-  QPointer<TFormFonctionsStats> FFiche;
-};
 
 }  // namespace
 
@@ -206,7 +189,10 @@ TFormFonctionsStats::~TFormFonctionsStats() {
 }
 
 IPtr<IFicheStats> TFormFonctionsStats::FicheStats() {
-  return IPtr<IFicheStats>(CreerInterface<TFonctionsStatsRelais>(this));
+  TRelaisFicheStats::TypeActions actions;
+  actions.Actualiser = [this] { Actualiser(); };
+  actions.AvecDonnees = [this] { return AvecDonnees(); };
+  return IPtr<IFicheStats>(CreerInterface<TRelaisFicheStats>(this, std::move(actions)));
 }
 
 bool TFormFonctionsStats::AvecDonnees() { return FTable->NombreLignesAffichees() > 0; }

@@ -6,6 +6,7 @@
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "Listes/FicheFonctionsStats.h"
 #include "Listes/Grille/TypeInfoColonne.h"
+#include "Listes/RelaisFicheStats.h"
 #include "Plateforme/Format.h"
 
 #include <QHash>
@@ -23,25 +24,6 @@ constexpr TColor ArgentAbscissesNuage = 0xC0C0C0;
 constexpr TColor BlancAbscissesNuage = 0xFFFFFF;
 constexpr TColor BleuCielOrdonneesNuage = 0xF0CAA6;
 constexpr TColor BleuAliceFondNuage = 0xFFF8F0;
-
-class TPointHistoRelais : public TObjetInterfacable, public IFicheStats {
-  ORQ_INTERFACES(TPointHistoRelais, TObjetInterfacable, IFicheStats)
- public:
-  explicit TPointHistoRelais(TFormGenerationGraphiquePointHisto* AFiche)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FFiche(AFiche) {}
-  void Actualiser() override {
-    if (FFiche) FFiche->Actualiser();
-  }
-  void Vider() override {
-    if (FFiche) FFiche->Vider();
-  }
-  void SignalerSelection() override {}
-  bool AvecDonnees() override { return FFiche && FFiche->AvecDonnees(); }
-  QWidget* Fenetre() override { return FFiche; }
-
- private:
-  QPointer<TFormGenerationGraphiquePointHisto> FFiche;
-};
 
 double ValeurTrieeNuage(const TypeInfosCell& ACellule) {
   const double v = ACellule.GetStatDouble();
@@ -229,7 +211,11 @@ void TFormGenerationGraphiquePointHisto::Disposer() {
 }
 
 IPtr<IFicheStats> TFormGenerationGraphiquePointHisto::FicheStats() {
-  return IPtr<IFicheStats>(CreerInterface<TPointHistoRelais>(this));
+  TRelaisFicheStats::TypeActions actions;
+  actions.Actualiser = [this] { Actualiser(); };
+  actions.Vider = [this] { Vider(); };
+  actions.AvecDonnees = [this] { return AvecDonnees(); };
+  return IPtr<IFicheStats>(CreerInterface<TRelaisFicheStats>(this, std::move(actions)));
 }
 
 bool TFormGenerationGraphiquePointHisto::AvecDonnees() const { return QzGraphique->Series().Count() > 0; }

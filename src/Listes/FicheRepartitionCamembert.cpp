@@ -8,6 +8,7 @@
 #include "Listes/FicheFonctionsStats.h"
 #include "Listes/FicheGraphiquePointHisto.h"
 #include "Listes/Grille/TypeInfoColonne.h"
+#include "Listes/RelaisFicheStats.h"
 #include "Plateforme/Format.h"
 
 #include <QHeaderView>
@@ -22,25 +23,6 @@ namespace {
 constexpr int32_t LargeurPanneauDroit = 296;
 constexpr int32_t HauteurLblValues = 23;
 constexpr int32_t HauteurLegende = 189;
-
-class TCamembertRelais : public TObjetInterfacable, public IFicheStats {
-  ORQ_INTERFACES(TCamembertRelais, TObjetInterfacable, IFicheStats)
- public:
-  explicit TCamembertRelais(TFormGenerationStatistiquesListe* AFiche)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FFiche(AFiche) {}
-  void Actualiser() override {
-    if (FFiche) FFiche->Actualiser();
-  }
-  void Vider() override {
-    if (FFiche) FFiche->Vider();
-  }
-  void SignalerSelection() override {}
-  bool AvecDonnees() override { return FFiche && FFiche->AvecDonnees(); }
-  QWidget* Fenetre() override { return FFiche; }
-
- private:
-  QPointer<TFormGenerationStatistiquesListe> FFiche;
-};
 
 QString TexteStatCamembert(const TypeInfosCell& ACellule) {
   TypeInfosCell copie = ACellule;
@@ -170,7 +152,11 @@ void TFormGenerationStatistiquesListe::Disposer() {
 }
 
 IPtr<IFicheStats> TFormGenerationStatistiquesListe::FicheStats() {
-  return IPtr<IFicheStats>(CreerInterface<TCamembertRelais>(this));
+  TRelaisFicheStats::TypeActions actions;
+  actions.Actualiser = [this] { Actualiser(); };
+  actions.Vider = [this] { Vider(); };
+  actions.AvecDonnees = [this] { return AvecDonnees(); };
+  return IPtr<IFicheStats>(CreerInterface<TRelaisFicheStats>(this, std::move(actions)));
 }
 
 bool TFormGenerationStatistiquesListe::AvecDonnees() const { return PieGraph->Values()->Count() > 0; }

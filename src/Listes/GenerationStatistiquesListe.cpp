@@ -6,6 +6,7 @@
 #include "Listes/FicheFonctionsStats.h"
 #include "Listes/FicheGraphiquePointHisto.h"
 #include "Listes/FicheRepartitionCamembert.h"
+#include "Listes/RelaisFicheStats.h"
 #include "Plateforme/Format.h"
 
 #include <QLabel>
@@ -15,32 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The window's interface: it outlives the window when the owner frees it first, and frees the window at its
-// last release otherwise.
-class TFicheStatsRelais : public TObjetInterfacable, public IFicheStats {
-  ORQ_INTERFACES(TFicheStatsRelais, TObjetInterfacable, IFicheStats)
- public:
-  explicit TFicheStatsRelais(TFormSkinListeStats* AFiche)
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FFiche(AFiche) {}
-  ~TFicheStatsRelais() override {
-    if (FFiche) FFiche->deleteLater();
-  }
-  void Actualiser() override {
-    if (FFiche) FFiche->Actualiser();
-  }
-  void Vider() override {
-    if (FFiche) FFiche->Vider();
-  }
-  void SignalerSelection() override {
-    if (FFiche) FFiche->SignalerSelection();
-  }
-  bool AvecDonnees() override { return FFiche && FFiche->AvecDonnees(); }
-  QWidget* Fenetre() override { return FFiche; }
-
- private:
-  QPointer<TFormSkinListeStats> FFiche;
-};
 
 // A tab sheet that holds one form over its whole surface.
 QWidget* OngletAvec(TQzPageControl* APages, TQzCustomForm* AFiche, const QString& ATitre, const QString& ANom) {
@@ -158,7 +133,12 @@ void TFormSkinListeStats::AppliquerPosition() {
 }
 
 IPtr<IFicheStats> TFormSkinListeStats::FicheStats() {
-  return IPtr<IFicheStats>(CreerInterface<TFicheStatsRelais>(this));
+  TRelaisFicheStats::TypeActions actions;
+  actions.Actualiser = [this] { Actualiser(); };
+  actions.Vider = [this] { Vider(); };
+  actions.SignalerSelection = [this] { SignalerSelection(); };
+  actions.AvecDonnees = [this] { return AvecDonnees(); };
+  return IPtr<IFicheStats>(CreerInterface<TRelaisFicheStats>(this, std::move(actions), true));
 }
 
 IPtr<IFicheStats> TInstanciateurStatistiquesListe::CreerFicheStats(QWidget* AControle, IPtr<IInterface> ASource) {
