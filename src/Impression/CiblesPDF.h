@@ -1,6 +1,7 @@
 #pragma once
 // The targets that make pictures of the pages and write them as PDF.
 
+#include "Impression/ProtectionPDF.h"
 #include "Impression/Rapport.h"
 
 #include <QIODevice>
@@ -30,11 +31,6 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
   bool GenererPDFDocument(const TDocument& ADocument, QIODevice& ASortie);
 };
 
-// A fresh owner password: 10 characters among the digits 2 to 9 and the capitals without I, L and O.
-QString MotDePasseProprietairePDF();
-// Encrypts APdf with AES-256 and UTF-8 passwords: the user password opens it; printing only when AImprimable;
-// changing, copying, forms and assembly refused, accessibility allowed. False when APdf cannot be read.
-bool ProtegerPDF(const QByteArray& APdf, const QString& AMotDePasse, bool AImprimable, QIODevice& ASortie);
 
 // The "PDF" output: one file for the run, or one per document, in the options' folder, named after the job.
 class TCibleRapportPDF : public TCibleRapportGenerationPDF {

@@ -672,8 +672,8 @@ void TRapport::NouvellePage(bool APremierePage) {
   if (FImprimableCourant != nullptr) {
     FImprimableCourant->TransmettreContexteModeles();
     FImprimableCourant->PreparerPage();
-    FBloc.Reset(CanevasCourant(), TRect(FOriginePage.x(), FOriginePage.y(), FOriginePage.x() + FTaillePage.width(),
-                                        FOriginePage.y() + FTaillePage.height()));
+    FBloc.Reset(CanevasCourant(), TRect{FOriginePage.x(), FOriginePage.y(), FOriginePage.x() + FTaillePage.width(),
+                                        FOriginePage.y() + FTaillePage.height()});
     QPoint origine = FOriginePage;
     QSize taille = FTaillePage;
     FImprimableCourant->ImprimerEnTetePage(FBloc, origine, taille);
@@ -746,7 +746,7 @@ void TRapport::FinaliserPage() {
   peintre.restore();
   if (FImprimableCourant != nullptr && FHauteurPiedDePagePersonnalise > 0 && page.Canevas)
     FImprimableCourant->DessinerPiedPersonnalise(
-        *page.Canevas, TRect(origine.x(), y - FHauteurPiedDePagePersonnalise, origine.x() + taille.width(), y));
+        *page.Canevas, TRect{origine.x(), y - FHauteurPiedDePagePersonnalise, origine.x() + taille.width(), y});
 }
 
 void TRapport::ImprimerNumerosPages() {
