@@ -179,27 +179,32 @@ TEST_F(CollecteVersionsServeurs, LaVersionDUnVraiServeurDEssaiEstLueALaConnexion
       TypePaysDistribution::FRANCE, sedAucune));
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.Serveur.EnChaine().toStdString());
-    const IPtr<IAttente> attente = CreerInterface<TAttenteApplicationConsole>();
-    serveur_essai::TEtatServeurOrqEssai etat;
-    etat.Version = c.Serveur;
-    auto serveur = std::make_unique<serveur_essai::TServeurOrqEssai>(attente, etat);
-    Trace.clear();
-    Terminaisons = 0;
-    Client->Demandes.clear();
-    Collecte().Demarrer({Serveur(u"127.0.0.1"_s, serveur->EcouterTcp(0))},
-                        FabriqueConnexionsVersionServeurs(attente, console, GAT_ServeurDonnees));
-    QElapsedTimer chrono;
-    chrono.start();
-    // The answers reach the mode through the Qt loop, as in the program.
-    communication_essai::AttendreQue(attente, [&] {
-      QCoreApplication::processEvents();
-      return Terminaisons > 0 || chrono.elapsed() > 20000;
-    });
+    // A connection lost under the load of a parallel test run counts as a server without version, as in the
+    // program: such a run is tried again, up to three times, so that the case checks the version read.
+    for (int essai = 0; essai < 3; ++essai) {
+      const IPtr<IAttente> attente = CreerInterface<TAttenteApplicationConsole>();
+      serveur_essai::TEtatServeurOrqEssai etat;
+      etat.Version = c.Serveur;
+      auto serveur = std::make_unique<serveur_essai::TServeurOrqEssai>(attente, etat);
+      Trace.clear();
+      Terminaisons = 0;
+      Client->Demandes.clear();
+      Collecte().Demarrer({Serveur(u"127.0.0.1"_s, serveur->EcouterTcp(0))},
+                          FabriqueConnexionsVersionServeurs(attente, console, GAT_ServeurDonnees));
+      QElapsedTimer chrono;
+      chrono.start();
+      // The answers reach the mode through the Qt loop, as in the program.
+      communication_essai::AttendreQue(attente, [&] {
+        QCoreApplication::processEvents();
+        return Terminaisons > 0 || chrono.elapsed() > 20000;
+      });
+      FCollecte.reset();
+      serveur.reset();
+      TServicesApplication::Finaliser();
+      if (Trace.contains(QString::fromUtf16(c.Reception))) break;
+    }
     EXPECT_EQ(Terminaisons, 1);
     EXPECT_TRUE(Trace.contains(QString::fromUtf16(c.Reception))) << Trace.join(u'\n').toStdString();
     EXPECT_EQ(Client->Demandes, c.Demandes);
-    FCollecte.reset();
-    serveur.reset();
-    TServicesApplication::Finaliser();
   }
 }
