@@ -43,6 +43,23 @@ QString TexteStatNuage(const TypeInfosCell& ACellule) {
 
 }  // namespace
 
+int32_t RemplirChoixColonnesStats(IDataSourceListe* ASource, QComboBox* APremier, QComboBox* ASecond) {
+  std::vector<TAbstractInfoColonneBase*> colonnes;
+  QString tri1, tri2;
+  if (ASource) ASource->GetColonnes(colonnes, tri1, tri2);
+  if (colonnes.empty()) return -1;
+  int32_t choisie = 0;
+  for (size_t i = 0; i < colonnes.size(); ++i) {
+    TAbstractInfoColonneBase* colonne = colonnes[i];
+    const QString texte = colonne->TitreLong.isEmpty() ? QString::number(i + 1) : colonne->TitreLong;
+    const QVariant donnee = QVariant::fromValue(static_cast<void*>(colonne));
+    APremier->addItem(texte, donnee);
+    ASecond->addItem(texte, donnee);
+    if (!tri1.isEmpty() && colonne->Nom == tri1) choisie = static_cast<int32_t>(i);
+  }
+  return choisie;
+}
+
 // ---- The chart
 
 std::vector<TPointsSuperposes> TGraphiqueNuage::PointsSuperposes() const {
@@ -175,22 +192,11 @@ TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(QWidget* 
   };
 
   // The columns of the list; the first sort's column is proposed.
-  std::vector<TAbstractInfoColonneBase*> colonnes;
-  QString tri1, tri2;
-  if (FSource) FSource->GetColonnes(colonnes, tri1, tri2);
-  if (colonnes.empty()) {
+  const int32_t choisie = RemplirChoixColonnesStats(FSource, CBColonneOrd, CBColonneAbs);
+  if (choisie < 0) {
     QzGraphique->hide();
     CBColonneOrd->setEnabled(false);
   } else {
-    int32_t choisie = 0;
-    for (size_t i = 0; i < colonnes.size(); ++i) {
-      TAbstractInfoColonneBase* colonne = colonnes[i];
-      const QString texte = colonne->TitreLong.isEmpty() ? QString::number(i + 1) : colonne->TitreLong;
-      const QVariant donnee = QVariant::fromValue(static_cast<void*>(colonne));
-      CBColonneOrd->addItem(texte, donnee);
-      CBColonneAbs->addItem(texte, donnee);
-      if (!tri1.isEmpty() && colonne->Nom == tri1) choisie = static_cast<int32_t>(i);
-    }
     CBColonneOrd->setCurrentIndex(choisie);
     CBColonneAbs->setCurrentIndex(0);
   }

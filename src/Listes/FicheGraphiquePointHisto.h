@@ -13,6 +13,7 @@
 #include <vector>
 
 class TAbstractInfoColonneBase;
+class QComboBox;
 class TQzComboBox;
 class TQzLabel;
 class TQzPanelTitre;
@@ -26,6 +27,10 @@ ORQ_TEXTE(FormGraphiquePointHisto_RS_Nuage_S, "Nuage des valeurs de points de \"
 ORQ_TEXTE(FormGraphiquePointHisto_RS_Repartition_S, "Répartition de \"%s\"")
 ORQ_TEXTE(FormGraphiquePointHisto_RS_RepartitionValeurs_SS, "Répartition des valeurs de \"%s\" par \"%s\"")
 ORQ_TEXTE(FormGraphiquePointHisto_RS_RepartitionPar_SS, "Répartition de \"%s\" par \"%s\"")
+
+// Fills the two column choosers of a statistics tab with the list's columns (the long title, else the column's
+// number) and answers the index of the first sort's column (0 when none); -1 when the list gives no column.
+int32_t RemplirChoixColonnesStats(IDataSourceListe* ASource, QComboBox* APremier, QComboBox* ASecond);
 
 // Points of a cloud that fall on one another: the rectangle they cover together and how many they are.
 struct TPointsSuperposes {

@@ -102,22 +102,11 @@ TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(QWidget* AOwn
   QObject::connect(CBColonnes, &QComboBox::activated, this, [this](int) { CBColonnesChange(); });
   QObject::connect(CBCaptions, &QComboBox::activated, this, [this](int) { CBCaptionsChange(); });
 
-  std::vector<TAbstractInfoColonneBase*> colonnes;
-  QString tri1, tri2;
-  if (FSource) FSource->GetColonnes(colonnes, tri1, tri2);
-  if (colonnes.empty()) {
+  const int32_t choisie = RemplirChoixColonnesStats(FSource, CBColonnes, CBCaptions);
+  if (choisie < 0) {
     PieGraph->hide();
     CBColonnes->setEnabled(false);
   } else {
-    int32_t choisie = 0;
-    for (size_t i = 0; i < colonnes.size(); ++i) {
-      TAbstractInfoColonneBase* colonne = colonnes[i];
-      const QString texte = colonne->TitreLong.isEmpty() ? QString::number(i + 1) : colonne->TitreLong;
-      const QVariant donnee = QVariant::fromValue(static_cast<void*>(colonne));
-      CBColonnes->addItem(texte, donnee);
-      CBCaptions->addItem(texte, donnee);
-      if (!tri1.isEmpty() && colonne->Nom == tri1) choisie = static_cast<int32_t>(i);
-    }
     CBColonnes->setCurrentIndex(choisie);
     CBCaptions->insertItem(0, FormRepartitionCamembert_RS_DonneesSources.Texte(), QVariant::fromValue<void*>(nullptr));
     CBCaptions->setCurrentIndex(0);
