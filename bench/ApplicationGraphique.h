@@ -2,9 +2,8 @@
 // The offscreen graphic application the drawing benchmarks paint with; widgets need the widget application.
 //
 // A benchmark program that paints makes it in its own main (ORQ_BENCHMARK_MAIN_GRAPHIQUE) and destroys it before
-// main returns: an application kept in a static would be destroyed after Qt's own statics, and the program would
-// crash at its exit once its results are printed. What the benchmarks keep between their runs (views, tables)
-// goes before the application: they hand its release to ApresBancsGraphiques.
+// main returns. What the benchmarks keep between their runs (views, tables) goes before the application: they hand
+// its release to ApresBancsGraphiques.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +12,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -25,15 +26,13 @@ inline void ApresBancsGraphiques(std::function<void()> ALiberation) {
   LiberationsBancsGraphiques().push_back(std::move(ALiberation));
 }
 
-// Without the program block below, the application is made at the first call and kept to the end.
+// Checks that the program made its application (ORQ_BENCHMARK_MAIN_GRAPHIQUE): one kept in a static would be
+// destroyed after Qt's own statics and crash the program at its exit.
 template <class TApplication = QGuiApplication>
 inline void ApplicationGraphique() {
-  static int argc = 1;
-  static char nom[] = "bench";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static TApplication application(argc, argv);
+  if (!qobject_cast<TApplication*>(QCoreApplication::instance())) {
+    std::fputs("Ce banc dessine : son programme doit se terminer par ORQ_BENCHMARK_MAIN_GRAPHIQUE.\n", stderr);
+    std::abort();
   }
 }
 

@@ -16,6 +16,7 @@
 #include "Communication/CommunicationEssai.h"
 #include "Communication/UtilitaireInterlocuteursDistants.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
+#include "EssaiBancs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -237,9 +238,9 @@ void BM_PileComplete(benchmark::State& state, bool tcp) {
   TServicesApplication::Finaliser();
 }
 
-BENCHMARK(BM_EchoAsioTcp)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_GrpcUnaire)->MinTime(1.0)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PileComplete, tube_local, false)->MinTime(1.0)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PileComplete, tcp, true)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_EchoAsioTcp)->MinTime(DureeMinBanc(1.0))->UseRealTime();
+BENCHMARK(BM_GrpcUnaire)->MinTime(DureeMinBanc(1.0))->UseRealTime();
+BENCHMARK_CAPTURE(BM_PileComplete, tube_local, false)->MinTime(DureeMinBanc(1.0))->UseRealTime();
+BENCHMARK_CAPTURE(BM_PileComplete, tcp, true)->MinTime(DureeMinBanc(1.0))->UseRealTime();
 
 }  // namespace

@@ -5,6 +5,7 @@
 // counted by a counting allocator for the two others).
 
 #include "Objets/BTreeSet.h"
+#include "EssaiBancs.h"
 
 #include <absl/container/btree_set.h>
 #include <benchmark/benchmark.h>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t Taille = 1000000;
+const int32_t Taille = static_cast<int32_t>(TailleBanc(1000000, 1000));
 
 const std::vector<uint32_t>& Valeurs() {
   static const std::vector<uint32_t> v = [] {

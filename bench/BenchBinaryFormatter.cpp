@@ -4,6 +4,7 @@
 
 #include "Serialisation/Formateurs/BinaryFormatter.h"
 #include "Serialisation/Objets/ObjetSerialisable.h"
+#include "EssaiBancs.h"
 
 #include <QBuffer>
 #include <QStringEncoder>
@@ -15,8 +16,8 @@
 
 namespace {
 
-constexpr int NombreValeurs = 1000000;
-constexpr int TailleBloc = 64 * 1024 * 1024;
+const int NombreValeurs = static_cast<int>(TailleBanc(1000000, 1000));
+const int TailleBloc = static_cast<int>(TailleBanc(64 * 1024 * 1024, 64 * 1024));
 
 // One value of five kinds in turn: Integer, Double, text, Boolean, Int64.
 struct TValeurs {

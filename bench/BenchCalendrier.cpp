@@ -102,3 +102,5 @@ void BM_QuaranteDeuxSurvols(benchmark::State& AEtat) {
 BENCHMARK(BM_QuaranteDeuxSurvols)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

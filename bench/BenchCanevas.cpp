@@ -69,3 +69,5 @@ void BM_CellulesParQPainterElideRight(benchmark::State& etat) {
 BENCHMARK(BM_CellulesParQPainterElideRight)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QGuiApplication)

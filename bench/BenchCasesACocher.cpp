@@ -54,3 +54,5 @@ void BM_CasesQCheckBox(benchmark::State& AEtat) {
 BENCHMARK(BM_CasesQCheckBox)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

@@ -7,6 +7,7 @@
 #include "Communication/TramesCommunication.h"
 #include "Reseau/Chiffrement/Hachage.h"
 #include "Reseau/Chiffrement/InstanciateurChiffreur.h"
+#include "EssaiBancs.h"
 
 #include <QHash>
 #include <benchmark/benchmark.h>
@@ -200,7 +201,7 @@ void BM_Trames_Coder(benchmark::State& etat) {
   pic.Rapporter(etat);
   etat.SetBytesProcessed(etat.iterations() * etat.range(0));
 }
-BENCHMARK(BM_Trames_Coder)->Arg(1 << 10)->Arg(1 << 20)->Arg(64 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Trames_Coder)->Arg(1 << 10)->Arg(1 << 20)->Arg(TailleBanc(64 << 20, 1 << 16))->Unit(benchmark::kMicrosecond);
 
 void BM_Trames_Decoder(benchmark::State& etat) {
   TCodeurTrames codeur;
@@ -220,7 +221,7 @@ void BM_Trames_Decoder(benchmark::State& etat) {
   pic.Rapporter(etat);
   etat.SetBytesProcessed(etat.iterations() * etat.range(0));
 }
-BENCHMARK(BM_Trames_Decoder)->Arg(1 << 10)->Arg(1 << 20)->Arg(64 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Trames_Decoder)->Arg(1 << 10)->Arg(1 << 20)->Arg(TailleBanc(64 << 20, 1 << 16))->Unit(benchmark::kMicrosecond);
 
 // The limit: zlib's one-call compression of the payload, then one EVP pass into buffers sized once.
 void LimiteZlibEvp(benchmark::State& etat, bool coder) {
@@ -273,8 +274,8 @@ void LimiteZlibEvp(benchmark::State& etat, bool coder) {
 }
 
 void BM_LimiteZlibEvp_Coder(benchmark::State& etat) { LimiteZlibEvp(etat, true); }
-BENCHMARK(BM_LimiteZlibEvp_Coder)->Arg(1 << 10)->Arg(1 << 20)->Arg(64 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LimiteZlibEvp_Coder)->Arg(1 << 10)->Arg(1 << 20)->Arg(TailleBanc(64 << 20, 1 << 16))->Unit(benchmark::kMicrosecond);
 void BM_LimiteZlibEvp_Decoder(benchmark::State& etat) { LimiteZlibEvp(etat, false); }
-BENCHMARK(BM_LimiteZlibEvp_Decoder)->Arg(1 << 10)->Arg(1 << 20)->Arg(64 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LimiteZlibEvp_Decoder)->Arg(1 << 10)->Arg(1 << 20)->Arg(TailleBanc(64 << 20, 1 << 16))->Unit(benchmark::kMicrosecond);
 
 }  // namespace

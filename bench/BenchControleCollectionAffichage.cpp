@@ -69,3 +69,5 @@ void BM_QTabBar(benchmark::State& AEtat) {
 BENCHMARK(BM_QTabBar)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

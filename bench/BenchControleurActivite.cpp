@@ -106,3 +106,5 @@ void BM_EvenementsAvecEtSansSurveillance(benchmark::State& etat) {
 }  // namespace
 
 BENCHMARK(BM_EvenementsAvecEtSansSurveillance)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

@@ -4,6 +4,7 @@
 
 #include "CommunProduits/Affichage/Orthographe/QzMSTalmeoSpellChecker.h"
 #include "TexteFrancais.h"
+#include "EssaiBancs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,6 +56,6 @@ void BM_VerifierContreHunspell(benchmark::State& etat) {
   etat.counters["erreurs"] = static_cast<double>(erreurs.size());
   etat.counters["rapport"] = commandeTotal > 0 ? correcteurTotal / commandeTotal : 0;
 }
-BENCHMARK(BM_VerifierContreHunspell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_VerifierContreHunspell)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(5, 1));
 
 }  // namespace

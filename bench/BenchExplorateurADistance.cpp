@@ -5,6 +5,7 @@
 
 #include "ApplicationGraphique.h"
 #include "Dialogues/ExplorateurADistance.h"
+#include "EssaiBancs.h"
 
 #include <QCollator>
 #include <QComboBox>
@@ -18,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int32_t NbEntreesBanc = 100000;
+const int32_t NbEntreesBanc = static_cast<int32_t>(TailleBanc(100000, 1000));
 constexpr int32_t NbExtensionsBanc = 50;
 
 TFichierOuRepertoireDynArray EntreesBanc() {
@@ -150,6 +151,8 @@ void Explorateur_ListeTriee(benchmark::State& etat) {
   }
   etat.counters["ratio"] = pair > 0 ? nous / pair : 0;
 }
-BENCHMARK(Explorateur_ListeTriee)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Explorateur_ListeTriee)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

@@ -7,6 +7,7 @@
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Texte/DateFormat.h"
+#include "EssaiBancs.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int32_t NombreLignesExport = 100000;
+const int32_t NombreLignesExport = static_cast<int32_t>(TailleBanc(100000, 1000));
 constexpr int32_t NombreColonnesExport = 10;
 
 class TProprietaireBenchExport : public TProprietaireTalmeoListe {};
@@ -157,3 +158,5 @@ void PlancherExporterListe(benchmark::State& AEtat) {
 BENCHMARK(PlancherExporterListe)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

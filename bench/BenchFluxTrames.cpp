@@ -14,6 +14,7 @@
 #include "Communication/ConnecteursPointsDAttache.h"
 #include "Communication/SequenceurCommunication.h"
 #include "Communication/TramesCommunication.h"
+#include "EssaiBancs.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 
 #include <benchmark/benchmark.h>
@@ -40,8 +41,8 @@ namespace {
 
 constexpr qsizetype kTailleMessage = 64 * 1024;
 constexpr int kFenetre = 8;
-constexpr int64_t kTotal = 256ll << 20;
-constexpr int64_t kNombreMessages = kTotal / kTailleMessage;
+const int64_t kTotal = TailleBanc(256ll << 20, 1ll << 20);
+const int64_t kNombreMessages = kTotal / kTailleMessage;
 
 // The peer: accepts one connection and sends back everything it reads.
 class TEcho {
@@ -409,12 +410,12 @@ void FluxService(benchmark::State& etat, bool local) {
 }
 
 void BM_FluxTrames_Local(benchmark::State& etat) { Flux(etat, true); }
-BENCHMARK(BM_FluxTrames_Local)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FluxTrames_Local)->UseManualTime()->Iterations(TailleBanc(7, 1))->Unit(benchmark::kMillisecond);
 void BM_FluxTrames_Tcp(benchmark::State& etat) { Flux(etat, false); }
-BENCHMARK(BM_FluxTrames_Tcp)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FluxTrames_Tcp)->UseManualTime()->Iterations(TailleBanc(7, 1))->Unit(benchmark::kMillisecond);
 void BM_FluxService_Local(benchmark::State& etat) { FluxService(etat, true); }
-BENCHMARK(BM_FluxService_Local)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FluxService_Local)->UseManualTime()->Iterations(TailleBanc(7, 1))->Unit(benchmark::kMillisecond);
 void BM_FluxService_Tcp(benchmark::State& etat) { FluxService(etat, false); }
-BENCHMARK(BM_FluxService_Tcp)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FluxService_Tcp)->UseManualTime()->Iterations(TailleBanc(7, 1))->Unit(benchmark::kMillisecond);
 
 }  // namespace

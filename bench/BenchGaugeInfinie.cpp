@@ -47,11 +47,16 @@ void DessinerBarreOccupee(QProgressBar& ABarre, QImage& AImage) {
   ABarre.style()->drawControl(QStyle::CE_ProgressBar, &option, &peintre, &ABarre);
 }
 
+// The bar lives until the benchmarks end and goes before the application: its busy animation belongs to Qt.
 QProgressBar& BarreOccupee() {
-  static QProgressBar barre;
-  barre.setRange(0, 0);
-  barre.resize(Cote, Cote);
-  return barre;
+  static QProgressBar* barre = [] {
+    auto* nouvelle = new QProgressBar;
+    ApresBancsGraphiques([nouvelle] { delete nouvelle; });
+    return nouvelle;
+  }();
+  barre->setRange(0, 0);
+  barre->resize(Cote, Cote);
+  return *barre;
 }
 
 double DureeBarreOccupeeNs() {
@@ -130,3 +135,5 @@ void BM_RemplissageImage(benchmark::State& AEtat) {
 BENCHMARK(BM_RemplissageImage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

@@ -62,3 +62,5 @@ void BM_GetImageEnCache(benchmark::State& AEtat) {
 BENCHMARK(BM_GetImageEnCache)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QGuiApplication)

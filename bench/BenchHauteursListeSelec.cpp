@@ -94,3 +94,5 @@ void ListeSelec_HauteursLignesAdaptees(benchmark::State& AEtat) {
 BENCHMARK(ListeSelec_HauteursLignesAdaptees)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

@@ -5,6 +5,7 @@
 
 #include "ApplicationGraphique.h"
 #include "Dessin/HtmlDocument.h"
+#include "EssaiBancs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,7 +81,7 @@ void BM_GrandDocumentOrq(benchmark::State& AEtat) {
   AEtat.SetComplexityN(AEtat.range(0));
   AEtat.counters["octets"] = static_cast<double>(html.toUtf8().size());
 }
-BENCHMARK(BM_GrandDocumentOrq)->Arg(1250)->Arg(2500)->Arg(5000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrandDocumentOrq)->Arg(TailleBanc(1250, 10))->Arg(TailleBanc(2500, 20))->Arg(TailleBanc(5000, 40))->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_GrandDocumentQTextDocument(benchmark::State& AEtat) {
   ApplicationGraphique();
@@ -91,7 +92,7 @@ void BM_GrandDocumentQTextDocument(benchmark::State& AEtat) {
     benchmark::DoNotOptimize(doc.blockCount());
   }
 }
-BENCHMARK(BM_GrandDocumentQTextDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GrandDocumentQTextDocument)->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
 
 #ifdef ORQ_AVEC_LITEHTML
 // The least container litehtml needs to parse and style: fonts measured as fixed-width, nothing drawn.
@@ -181,7 +182,9 @@ void BM_GrandDocumentLitehtml(benchmark::State& AEtat) {
     benchmark::DoNotOptimize(doc.get());
   }
 }
-BENCHMARK(BM_GrandDocumentLitehtml)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GrandDocumentLitehtml)->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
 #endif
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QGuiApplication)

@@ -99,3 +99,5 @@ void BM_EcranQTextDocument(benchmark::State& AEtat) {
 BENCHMARK(BM_EcranQTextDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QGuiApplication)

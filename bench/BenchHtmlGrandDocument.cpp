@@ -8,6 +8,7 @@
 #include "DocumentHtmlGrand.h"
 #include "Dessin/Canevas.h"
 #include "Dessin/HtmlDocument.h"
+#include "EssaiBancs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,8 @@
 
 namespace {
 
-constexpr int Largeur = 800, HauteurEcran = 600, Survols = 2000;
+constexpr int Largeur = 800, HauteurEcran = 600;
+const int Survols = static_cast<int>(TailleBanc(2000, 20));
 
 // Points over the whole height of the document, as a pointer that moves down and across it.
 std::vector<QPoint> PointsSurvol(int AHauteur) {
@@ -98,3 +100,5 @@ void BM_SurvolQTextDocument(benchmark::State& AEtat) {
 BENCHMARK(BM_SurvolQTextDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QGuiApplication)

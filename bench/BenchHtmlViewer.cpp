@@ -122,3 +122,5 @@ void BM_MarquageRechercheTextDocument(benchmark::State& AEtat) {
 BENCHMARK(BM_MarquageRechercheTextDocument)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

@@ -3,6 +3,7 @@
 // times the pass's. The counter octets_par_evenement is the resident memory the table's rows took, per event.
 
 #include "Console/Pages/TableAffEvenement.h"
+#include "EssaiBancs.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -99,5 +100,5 @@ void LectureXmlTextReader(benchmark::State& AEtat) {
 }  // namespace
 
 // 20 pages by default; 200 pages (a million events) with --benchmark_filter=/200.
-BENCHMARK(LectureViewer)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(LectureXmlTextReader)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(LectureViewer)->Arg(TailleBanc(20, 1))->Arg(TailleBanc(200, 2))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
+BENCHMARK(LectureXmlTextReader)->Arg(TailleBanc(20, 1))->Arg(TailleBanc(200, 2))->Unit(benchmark::kMillisecond);

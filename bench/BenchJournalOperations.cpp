@@ -8,6 +8,7 @@
 
 #include "Application/AdminJournalEvenement.h"
 #include "Texte/XMLUtils.h"
+#include "EssaiBancs.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,16 +79,16 @@ void Lignes(benchmark::State& etat, const QString& modele, bool synchroniser) {
 }
 
 void BM_JournalEnMemoire(benchmark::State& etat) { Journal(etat, DossierMemoire()); }
-BENCHMARK(BM_JournalEnMemoire)->Arg(30)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_JournalEnMemoire)->Arg(30)->Arg(1000)->Arg(TailleBanc(100000, 100))->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_LignesEnMemoire(benchmark::State& etat) { Lignes(etat, DossierMemoire(), false); }
-BENCHMARK(BM_LignesEnMemoire)->Arg(30)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LignesEnMemoire)->Arg(30)->Arg(1000)->Arg(TailleBanc(100000, 100))->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_JournalSurDisque(benchmark::State& etat) { Journal(etat, QDir::tempPath() + QStringLiteral("/orq-bench-XXXXXX")); }
-BENCHMARK(BM_JournalSurDisque)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_JournalSurDisque)->Arg(TailleBanc(1000, 10))->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 void BM_LignesSynchroniseesSurDisque(benchmark::State& etat) {
   Lignes(etat, QDir::tempPath() + QStringLiteral("/orq-bench-XXXXXX"), true);
 }
-BENCHMARK(BM_LignesSynchroniseesSurDisque)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LignesSynchroniseesSurDisque)->Arg(TailleBanc(1000, 10))->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 const QString& Document20Mo() {
   static const QString texte = [] {
@@ -95,7 +96,7 @@ const QString& Document20Mo() {
     const QString evenement = QStringLiteral(
         "<EVENT><CATEGORIE>TRACE</CATEGORIE><STATUT>0</STATUT><MESSAGE>") + Message +
         QStringLiteral("</MESSAGE><DATE>2026-03-05T14:07:09.120+01:00</DATE></EVENT>");
-    while (t.size() < 20 * 1024 * 1024) t += evenement;
+    while (t.size() < TailleBanc(20 * 1024 * 1024, 64 * 1024)) t += evenement;
     return t + QStringLiteral("</EVENTS></ROOT>");
   }();
   return texte;

@@ -8,6 +8,7 @@
 // the first screen).
 
 #include "ApplicationGraphique.h"
+#include "EssaiBancs.h"
 #include "Console/Pages/FrameJournalDesEvenements.h"
 #include "Listes/QzSkinListe.h"
 
@@ -227,14 +228,14 @@ void StdGroupe(benchmark::State& AEtat) { TriStd(AEtat, TOrdreBenchJournal::obDa
 
 }  // namespace
 
-BENCHMARK(ListeParDate)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ListeParNiveau)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ListeGroupee)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(QtParDate)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(QtParNiveau)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(QtParCategorie)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(StdParDate)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(StdParNiveau)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(StdGroupe)->Arg(1000000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ListeParDate)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
+BENCHMARK(ListeParNiveau)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
+BENCHMARK(ListeGroupee)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
+BENCHMARK(QtParDate)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
+BENCHMARK(QtParNiveau)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
+BENCHMARK(QtParCategorie)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
+BENCHMARK(StdParDate)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
+BENCHMARK(StdParNiveau)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
+BENCHMARK(StdGroupe)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
 
 ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

@@ -101,3 +101,5 @@ void BM_AppelsDirects(benchmark::State& etat) {
 
 BENCHMARK(BM_PassageAuRepos);
 BENCHMARK(BM_AppelsDirects);
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

@@ -7,6 +7,7 @@
 
 #include "ApplicationGraphique.h"
 #include "Console/Pages/FrameCP_PanneauControleSecuriteClientServeur.h"
+#include "EssaiBancs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int NbLignesBanc = 50000;
+const int NbLignesBanc = static_cast<int>(TailleBanc(50000, 500));
 constexpr int LargeurEcranBanc = 1000;
 constexpr int HauteurEcranBanc = 600;
 
@@ -102,7 +103,7 @@ void PanneauSecurite_RemplirTrierDessiner(benchmark::State& etat) {
   etat.counters["ratio"] = pair > 0 ? nous / pair : 0;
   etat.SetItemsProcessed(etat.iterations() * NbLignesBanc);
 }
-BENCHMARK(PanneauSecurite_RemplirTrierDessiner)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(PanneauSecurite_RemplirTrierDessiner)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(TailleBanc(5, 1));
 
 }  // namespace
 

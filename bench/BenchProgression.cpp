@@ -50,3 +50,5 @@ void BM_SetValeurIndicateurAffiche(benchmark::State& AEtat) {
 BENCHMARK(BM_SetValeurIndicateurAffiche)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

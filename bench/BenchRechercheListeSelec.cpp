@@ -4,6 +4,7 @@
 
 #include "ApplicationGraphique.h"
 #include "Dialogues/ListeSelec/ListeSelec.h"
+#include "EssaiBancs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t NbNomsRecherche = 100000;
+const int32_t NbNomsRecherche = static_cast<int32_t>(TailleBanc(100000, 1000));
 
 QStringList NomsFrancaisRecherche() {
   static const char* const prenoms[] = {"Amélie", "Benoît", "Céline", "Damien", "Élodie", "François", "Gaëlle",
@@ -82,6 +83,8 @@ void BM_RechercheTapee(benchmark::State& AEtat) {
   AEtat.counters["ratio"] = pair > 0 ? nous / pair : 0;
   AEtat.counters["ms"] = 1000 * nous / static_cast<double>(AEtat.iterations());
 }
-BENCHMARK(BM_RechercheTapee)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RechercheTapee)->Unit(benchmark::kMillisecond)->MinTime(DureeMinBanc(1.0));
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

@@ -112,3 +112,5 @@ void PlancherSetLignesSelectionnees(benchmark::State& AEtat) {
 BENCHMARK(PlancherSetLignesSelectionnees)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

@@ -89,3 +89,5 @@ void BM_FrappeAuMilieuContreSurligneur(benchmark::State& etat) {
 BENCHMARK(BM_FrappeAuMilieuContreSurligneur)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

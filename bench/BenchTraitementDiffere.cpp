@@ -99,3 +99,5 @@ BENCHMARK(BM_TraitementsPretsDerriere1000EnAttente)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_TraitementsPretsDerriere1000AttendantUneHeure)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AppelsEnFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TourVide);
+
+ORQ_BENCHMARK_MAIN_GRAPHIQUE(QGuiApplication)

@@ -2,6 +2,7 @@
 // articles in the order of each index, beside SQLite in memory with the same indexes (the peer).
 
 #include "Serialisation/Tables/IndexXi.h"
+#include "EssaiBancs.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -16,7 +17,7 @@ struct TypeLigne {
 };
 ORQ_RECORD(TypeLigne, ORQ_CHAMP(Code), ORQ_CHAMP(Groupe), ORQ_CHAMP(Salle), ORQ_CHAMP(Duree))
 
-constexpr int32_t NbLignes = 1000000;
+const int32_t NbLignes = static_cast<int32_t>(TailleBanc(1000000, 1000));
 
 TypeLigne Ligne(int32_t i) {
   const uint32_t h = static_cast<uint32_t>(i) * 2654435761u;
@@ -43,7 +44,7 @@ void Xi_ChargerEtParcourir(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * NbLignes);
 }
-BENCHMARK(Xi_ChargerEtParcourir)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Xi_ChargerEtParcourir)->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(2, 1));
 
 void Executer(sqlite3* base, const char* sql) {
   char* erreur = nullptr;
@@ -89,6 +90,6 @@ void SQLite_ChargerEtParcourir(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * NbLignes);
 }
-BENCHMARK(SQLite_ChargerEtParcourir)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(SQLite_ChargerEtParcourir)->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(2, 1));
 
 }  // namespace
