@@ -94,8 +94,11 @@ void BM_Insertion_BTreeSet(benchmark::State& etat) {
     BTreeSet s(32);
     for (uint32_t v : Valeurs()) s.Add(v);
     benchmark::DoNotOptimize(s.Count());
-    etat.counters["octets/valeur"] = OctetsBTreeSet(s);
   }
+  // The node walk that counts the bytes stays out of the timed loop.
+  BTreeSet s(32);
+  for (uint32_t v : Valeurs()) s.Add(v);
+  etat.counters["octets/valeur"] = OctetsBTreeSet(s);
   etat.SetItemsProcessed(etat.iterations() * Taille);
 }
 

@@ -142,6 +142,36 @@ TEST(BTreeSet, LeRetraitEmprunteAGauchePuisADroitePuisFusionne) {
   EXPECT_EQ(Valeurs(s), std::vector<uint32_t>{30});
 }
 
+// A leaf one value over full gives values to its left neighbour, else to its right one, before it splits.
+TEST(BTreeSet, UneFeuillePleineDonneASesVoisinesAvantDeSeSeparer) {
+  BTreeSet s(2);
+  for (uint32_t v : {10, 20, 30, 40, 50}) s.Add(v);  // (10 20)(30 40 50) under 30
+  const int32_t noeuds = s.NbNoeuds();
+  s.Add(60);
+  VERIFIER_ARBRE(s);
+  EXPECT_EQ(s.NbNoeuds(), noeuds);
+  EXPECT_EQ(Cles(s.Root()), std::vector<uint32_t>{40});
+  EXPECT_EQ(Cles(s.Root()->children[0]), (std::vector<uint32_t>{10, 20, 30}));
+
+  BTreeSet d(2);
+  for (uint32_t v : {10, 20, 30, 40, 50}) d.Add(v);
+  d.Remove(50);  // (10 20)(30 40)
+  d.Add(15);
+  d.Add(17);  // the left leaf has no left neighbour: 20 goes right
+  VERIFIER_ARBRE(d);
+  EXPECT_EQ(d.NbNoeuds(), noeuds);
+  EXPECT_EQ(Cles(d.Root()), std::vector<uint32_t>{20});
+  EXPECT_EQ(Cles(d.Root()->children[1]), (std::vector<uint32_t>{20, 30, 40}));
+  EXPECT_EQ(d.FindNThElement(4), 20u);
+
+  // Random insertions keep the leaves about four fifths full (seven tenths when they only split).
+  BTreeSet grand(32);
+  std::mt19937 alea(5);
+  while (grand.Count() < 100000) grand.Add(alea());
+  VERIFIER_ARBRE(grand);
+  EXPECT_LT(grand.NbNoeuds() * 48, grand.Count());
+}
+
 TEST(BTreeSet, ReferencesPositionnellesEtParcours) {
   BTreeSet s(2);
   for (uint32_t v = 1; v <= 9; ++v) s.Add(v * 2);
