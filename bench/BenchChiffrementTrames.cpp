@@ -201,7 +201,11 @@ void BM_Trames_Coder(benchmark::State& etat) {
   pic.Rapporter(etat);
   etat.SetBytesProcessed(etat.iterations() * etat.range(0));
 }
-BENCHMARK(BM_Trames_Coder)->Arg(1 << 10)->Arg(1 << 20)->Arg(TailleBanc(64 << 20, 1 << 16))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Trames_Coder)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(TailleBanc(64 << 20, 1 << 16))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Trames_Decoder(benchmark::State& etat) {
   TCodeurTrames codeur;
@@ -212,6 +216,8 @@ void BM_Trames_Decoder(benchmark::State& etat) {
     trames.insert(etat.range(0),
                   AssemblerParties(VersionProtocoleTrames, {codeur.CoderMessage(MessageBanc(etat.range(0)))}));
   const QByteArray trame = trames.value(etat.range(0));
+  // One decode before the clock runs, as the limit sizes its buffers once: the coder's first decode makes its own.
+  codeur.LireTrame(trame, [](TypeParamEchangeARenvoyer& m) { benchmark::DoNotOptimize(m.Donnees.data()); });
   TMesurePic pic;
   for (auto _ : etat) {
     pic.Debut();
@@ -221,7 +227,11 @@ void BM_Trames_Decoder(benchmark::State& etat) {
   pic.Rapporter(etat);
   etat.SetBytesProcessed(etat.iterations() * etat.range(0));
 }
-BENCHMARK(BM_Trames_Decoder)->Arg(1 << 10)->Arg(1 << 20)->Arg(TailleBanc(64 << 20, 1 << 16))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Trames_Decoder)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(TailleBanc(64 << 20, 1 << 16))
+    ->Unit(benchmark::kMicrosecond);
 
 // The limit: zlib's one-call compression of the payload, then one EVP pass into buffers sized once.
 void LimiteZlibEvp(benchmark::State& etat, bool coder) {
@@ -274,8 +284,16 @@ void LimiteZlibEvp(benchmark::State& etat, bool coder) {
 }
 
 void BM_LimiteZlibEvp_Coder(benchmark::State& etat) { LimiteZlibEvp(etat, true); }
-BENCHMARK(BM_LimiteZlibEvp_Coder)->Arg(1 << 10)->Arg(1 << 20)->Arg(TailleBanc(64 << 20, 1 << 16))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LimiteZlibEvp_Coder)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(TailleBanc(64 << 20, 1 << 16))
+    ->Unit(benchmark::kMicrosecond);
 void BM_LimiteZlibEvp_Decoder(benchmark::State& etat) { LimiteZlibEvp(etat, false); }
-BENCHMARK(BM_LimiteZlibEvp_Decoder)->Arg(1 << 10)->Arg(1 << 20)->Arg(TailleBanc(64 << 20, 1 << 16))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LimiteZlibEvp_Decoder)
+    ->Arg(1 << 10)
+    ->Arg(1 << 20)
+    ->Arg(TailleBanc(64 << 20, 1 << 16))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -81,7 +81,12 @@ void BM_GrandDocumentOrq(benchmark::State& AEtat) {
   AEtat.SetComplexityN(AEtat.range(0));
   AEtat.counters["octets"] = static_cast<double>(html.toUtf8().size());
 }
-BENCHMARK(BM_GrandDocumentOrq)->Arg(TailleBanc(1250, 10))->Arg(TailleBanc(2500, 20))->Arg(TailleBanc(5000, 40))->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GrandDocumentOrq)
+    ->Arg(TailleBanc(1250, 10))
+    ->Arg(TailleBanc(2500, 20))
+    ->Arg(TailleBanc(5000, 40))
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GrandDocumentQTextDocument(benchmark::State& AEtat) {
   ApplicationGraphique();

@@ -100,5 +100,9 @@ void LectureXmlTextReader(benchmark::State& AEtat) {
 }  // namespace
 
 // 20 pages by default; 200 pages (a million events) with --benchmark_filter=/200.
-BENCHMARK(LectureViewer)->Arg(TailleBanc(20, 1))->Arg(TailleBanc(200, 2))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
+BENCHMARK(LectureViewer)
+    ->Arg(TailleBanc(20, 1))
+    ->Arg(TailleBanc(200, 2))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(TailleBanc(3, 1));
 BENCHMARK(LectureXmlTextReader)->Arg(TailleBanc(20, 1))->Arg(TailleBanc(200, 2))->Unit(benchmark::kMillisecond);

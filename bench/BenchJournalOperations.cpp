@@ -79,16 +79,30 @@ void Lignes(benchmark::State& etat, const QString& modele, bool synchroniser) {
 }
 
 void BM_JournalEnMemoire(benchmark::State& etat) { Journal(etat, DossierMemoire()); }
-BENCHMARK(BM_JournalEnMemoire)->Arg(30)->Arg(1000)->Arg(TailleBanc(100000, 100))->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_JournalEnMemoire)
+    ->Arg(30)
+    ->Arg(1000)
+    ->Arg(TailleBanc(100000, 100))
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 void BM_LignesEnMemoire(benchmark::State& etat) { Lignes(etat, DossierMemoire(), false); }
-BENCHMARK(BM_LignesEnMemoire)->Arg(30)->Arg(1000)->Arg(TailleBanc(100000, 100))->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LignesEnMemoire)
+    ->Arg(30)
+    ->Arg(1000)
+    ->Arg(TailleBanc(100000, 100))
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void BM_JournalSurDisque(benchmark::State& etat) { Journal(etat, QDir::tempPath() + QStringLiteral("/orq-bench-XXXXXX")); }
 BENCHMARK(BM_JournalSurDisque)->Arg(TailleBanc(1000, 10))->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 void BM_LignesSynchroniseesSurDisque(benchmark::State& etat) {
   Lignes(etat, QDir::tempPath() + QStringLiteral("/orq-bench-XXXXXX"), true);
 }
-BENCHMARK(BM_LignesSynchroniseesSurDisque)->Arg(TailleBanc(1000, 10))->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LignesSynchroniseesSurDisque)
+    ->Arg(TailleBanc(1000, 10))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 const QString& Document20Mo() {
   static const QString texte = [] {

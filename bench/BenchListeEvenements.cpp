@@ -228,14 +228,19 @@ void StdGroupe(benchmark::State& AEtat) { TriStd(AEtat, TOrdreBenchJournal::obDa
 
 }  // namespace
 
-BENCHMARK(ListeParDate)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
-BENCHMARK(ListeParNiveau)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
-BENCHMARK(ListeGroupee)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
-BENCHMARK(QtParDate)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
-BENCHMARK(QtParNiveau)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
-BENCHMARK(QtParCategorie)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
-BENCHMARK(StdParDate)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
-BENCHMARK(StdParNiveau)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
-BENCHMARK(StdGroupe)->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000))->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
+// A million events and a tenth of it, three times each.
+void TaillesJournal(benchmark::internal::Benchmark* b) {
+  b->Arg(TailleBanc(1000000, 2000))->Arg(TailleBanc(100000, 1000));
+  b->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(3, 1));
+}
+BENCHMARK(ListeParDate)->Apply(TaillesJournal);
+BENCHMARK(ListeParNiveau)->Apply(TaillesJournal);
+BENCHMARK(ListeGroupee)->Apply(TaillesJournal);
+BENCHMARK(QtParDate)->Apply(TaillesJournal);
+BENCHMARK(QtParNiveau)->Apply(TaillesJournal);
+BENCHMARK(QtParCategorie)->Apply(TaillesJournal);
+BENCHMARK(StdParDate)->Apply(TaillesJournal);
+BENCHMARK(StdParNiveau)->Apply(TaillesJournal);
+BENCHMARK(StdGroupe)->Apply(TaillesJournal);
 
 ORQ_BENCHMARK_MAIN_GRAPHIQUE(QApplication)

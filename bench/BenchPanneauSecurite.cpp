@@ -103,7 +103,10 @@ void PanneauSecurite_RemplirTrierDessiner(benchmark::State& etat) {
   etat.counters["ratio"] = pair > 0 ? nous / pair : 0;
   etat.SetItemsProcessed(etat.iterations() * NbLignesBanc);
 }
-BENCHMARK(PanneauSecurite_RemplirTrierDessiner)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(TailleBanc(5, 1));
+BENCHMARK(PanneauSecurite_RemplirTrierDessiner)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(TailleBanc(5, 1));
 
 }  // namespace
 
