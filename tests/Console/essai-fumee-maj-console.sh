@@ -78,6 +78,9 @@ sleep 1
 capturer "maj-menu" "le menu Configuration"
 cliquer "Mise à jour ..."
 attendre_texte "Voir le journal du service de mise à jour" "le cadre de mise à jour n'est pas affiché"
+# The test server is one version ahead in the console's line: the frame recommends it and offers the search.
+attendre_texte "Il existe une mise à jour plus récente : $versions, nous vous recommandons de l'installer." "le cadre ne recommande pas la version du serveur"
+attendre_texte "Rechercher les mises à jour maintenant" "le cadre n'offre pas la recherche"
 sleep 1
 capturer "maj-cadre" "le cadre de mise à jour"
 verifier_textes "le cadre de mise à jour"
@@ -88,4 +91,30 @@ capturer "maj-journal" "le journal du service"
 attendre_texte "Rafraîchir" "le journal du service n'est pas affiché"
 verifier_textes "le journal du service"
 grep -q '^appel GetJournal' "$travail/service.txt" || echec "le journal n'a pas été demandé au service"
+xdotool key Escape
+sleep 1
+
+# The search: the service's catalogue has the version, the console asks, "Oui" downloads and installs it, and the
+# service's stop question, answered, ends the console.
+cliquer "Rechercher les mises à jour maintenant"
+attendre_texte "Voulez-vous télécharger et installer une version plus récente ?" "la recherche ne propose pas la version"
+sleep 1
+capturer "maj-question" "la question de la mise à jour"
+verifier_textes "la question de la mise à jour"
+cliquer "Oui"
+attendre_appel "InstallerVersion $versions"
+attendre_appel "Installe "
+cmp -s "$travail/installe/paquet-$versions.bin" "$travail/depot/paquet-$versions.bin" ||
+  echec "le paquet installé n'est pas celui du dépôt"
+attendre_texte "Annuler" "le service ne demande pas l'arrêt de la console"
+capturer "maj-arret" "la question de l'arrêt"
+xdotool key Return
+attendre_appel "ArretPourMaj 1"
+attente=0
+while kill -0 "$pid_console" 2>/dev/null; do
+  attente=$((attente + 1))
+  [ "$attente" -ge 40 ] && echec "la console ne s'arrête pas en 20 s"
+  sleep 0.5
+done
+pid_console=
 finir 0
