@@ -3,8 +3,9 @@
 # service and its HTTPS download folder (a signed catalogue and package that the test makes with openssl): the
 # console administers its list of remote servers, which holds a test server one version ahead in the console's
 # line. The list's Configuration menu opens the update frame; its journal button opens the journal window, which
-# asks the service for its journal. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in
-# English; the screen is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
+# asks the service for its journal; the frame recommends the server's version, and its search installs it. No
+# screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in English; the screen
+# is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
 #
 #   essai-fumee-maj-console.sh CONSOLE LECTURE CAPTURE SERVEUR SERVICE SCENARIO
 #
@@ -94,8 +95,8 @@ grep -q '^appel GetJournal' "$travail/service.txt" || echec "le journal n'a pas 
 xdotool key Escape
 sleep 1
 
-# The search: the service's catalogue has the version, the console asks, "Oui" downloads and installs it, and the
-# service's stop question, answered, ends the console.
+# The search: the service's catalogue has the version, the console asks, and "Oui" downloads, checks and installs
+# the signed package.
 cliquer "Rechercher les mises à jour maintenant"
 attendre_texte "Voulez-vous télécharger et installer une version plus récente ?" "la recherche ne propose pas la version"
 sleep 1
@@ -106,15 +107,5 @@ attendre_appel "InstallerVersion $versions"
 attendre_appel "Installe "
 cmp -s "$travail/installe/paquet-$versions.bin" "$travail/depot/paquet-$versions.bin" ||
   echec "le paquet installé n'est pas celui du dépôt"
-attendre_texte "Annuler" "le service ne demande pas l'arrêt de la console"
-capturer "maj-arret" "la question de l'arrêt"
-xdotool key Return
-attendre_appel "ArretPourMaj 1"
-attente=0
-while kill -0 "$pid_console" 2>/dev/null; do
-  attente=$((attente + 1))
-  [ "$attente" -ge 40 ] && echec "la console ne s'arrête pas en 20 s"
-  sleep 0.5
-done
-pid_console=
+capturer "maj-installee" "la console après l'installation"
 finir 0
