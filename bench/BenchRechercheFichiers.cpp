@@ -71,12 +71,14 @@ int64_t ParcoursBibliotheque() {
 }
 
 void BM_ParcoursConsole(benchmark::State& state) {
+  Arbre();
   for (auto _ : state) benchmark::DoNotOptimize(ParcoursConsole());
   state.SetItemsProcessed(state.iterations() * NombreEntrees);
 }
 BENCHMARK(BM_ParcoursConsole)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParcoursBibliotheque(benchmark::State& state) {
+  Arbre();
   for (auto _ : state) benchmark::DoNotOptimize(ParcoursBibliotheque());
   state.SetItemsProcessed(state.iterations() * NombreEntrees);
 }
@@ -86,6 +88,8 @@ BENCHMARK(BM_ParcoursBibliotheque)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_Rapport(benchmark::State& state) {
   using THorloge = std::chrono::steady_clock;
   double console = 0, bibliotheque = 0;
+  // The tree is made before the clock runs: its 100,000 files would count against the walk that meets it first.
+  Arbre();
   for (auto _ : state) {
     const auto t0 = THorloge::now();
     ParcoursConsole();

@@ -4,6 +4,7 @@
 #include "Communication/InterlocuteurServiceCommunication.h"
 #include "Communication/InvocateurMultipleCS.h"
 #include "Communication/ProxyServiceInvocable.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "Objets/RefJsonObject.h"
 #include "Plateforme/Format.h"
 #include "ServeursAdministres/AfficheurMessagesServeurAS.h"
@@ -351,11 +352,14 @@ bool TGestionServeurAdministreSignale::VerifierCompatibilite(const IPtr<IInforma
     return false;
   }
   const TypeVersion version = AInformationServeur->GetVersion();
-  if (FClientSvcMaj && FClientSvcMaj->GetMeilleureVersion() < version) {
-    FClientSvcMaj->SetMeilleureVersion(version);
+  // The console registers its update client after it built its servers: a server made without one tells the
+  // registered one.
+  const IPtr<IClientSvcMajSecondaire> client =
+      FClientSvcMaj ? FClientSvcMaj : TSingletonDictionnaireExtensions::Get<IClientSvcMajSecondaire>(true);
+  if (client && client->GetMeilleureVersion() < version) {
+    client->SetMeilleureVersion(version);
     if (GestionTraitementDiffere())
-      GestionTraitementDiffere()->Ajouter(CreerInterface<TTraitementDiffereMiseAJour>(version, FClientSvcMaj, true),
-                                          true);
+      GestionTraitementDiffere()->Ajouter(CreerInterface<TTraitementDiffereMiseAJour>(version, client, true), true);
   }
   return true;
 }

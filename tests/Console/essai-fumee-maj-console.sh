@@ -3,8 +3,9 @@
 # service and its HTTPS download folder (a signed catalogue and package that the test makes with openssl): the
 # console administers its list of remote servers, which holds a test server one version ahead in the console's
 # line. The list's Configuration menu opens the update frame; its journal button opens the journal window, which
-# asks the service for its journal. No screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in
-# English; the screen is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
+# asks the service for its journal; the frame recommends the server's version, and its search installs it. No
+# screen may show a fallback picture (a plain red square), a raw GUID or a text of the system in English; the screen
+# is taken as a picture at each step (kept in ORQ_CAPTURES_FUMEE when that names a folder).
 #
 #   essai-fumee-maj-console.sh CONSOLE LECTURE CAPTURE SERVEUR SERVICE SCENARIO
 #
@@ -78,6 +79,9 @@ sleep 1
 capturer "maj-menu" "le menu Configuration"
 cliquer "Mise à jour ..."
 attendre_texte "Voir le journal du service de mise à jour" "le cadre de mise à jour n'est pas affiché"
+# The test server is one version ahead in the console's line: the frame recommends it and offers the search.
+attendre_texte "Il existe une mise à jour plus récente : $versions, nous vous recommandons de l'installer." "le cadre ne recommande pas la version du serveur"
+attendre_texte "Rechercher les mises à jour maintenant" "le cadre n'offre pas la recherche"
 sleep 1
 capturer "maj-cadre" "le cadre de mise à jour"
 verifier_textes "le cadre de mise à jour"
@@ -88,4 +92,20 @@ capturer "maj-journal" "le journal du service"
 attendre_texte "Rafraîchir" "le journal du service n'est pas affiché"
 verifier_textes "le journal du service"
 grep -q '^appel GetJournal' "$travail/service.txt" || echec "le journal n'a pas été demandé au service"
+xdotool key Escape
+sleep 1
+
+# The search: the service's catalogue has the version, the console asks, and "Oui" downloads, checks and installs
+# the signed package.
+cliquer "Rechercher les mises à jour maintenant"
+attendre_texte "Voulez-vous télécharger et installer une version plus récente ?" "la recherche ne propose pas la version"
+sleep 1
+capturer "maj-question" "la question de la mise à jour"
+verifier_textes "la question de la mise à jour"
+cliquer "Oui"
+attendre_appel "InstallerVersion $versions"
+attendre_appel "Installe "
+cmp -s "$travail/installe/paquet-$versions.bin" "$travail/depot/paquet-$versions.bin" ||
+  echec "le paquet installé n'est pas celui du dépôt"
+capturer "maj-installee" "la console après l'installation"
 finir 0

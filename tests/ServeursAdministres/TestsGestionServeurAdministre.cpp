@@ -5,6 +5,7 @@
 #include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
 #include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
 #include "Communication/Interlocuteur.h"
+#include "Objets/DictionnaireExtensions.h"
 #include "Objets/RefJsonObject.h"
 #include "Reseau/Sockets/PointDAttacheSockets.h"
 #include "ServeursAdministres/GestionDonneesAnnexesSession.h"
@@ -262,6 +263,23 @@ TEST_F(ServeurAdministre, CompatibiliteDUnServeurDistant) {
   // A local server is never checked.
   auto local = Creer(true, client);
   EXPECT_TRUE(local->SurConnexionServeur(InformationEssai({1, 0})));
+}
+
+// The console builds its servers before it registers its update client: a remote server made without a client
+// tells the registered one of its newer version when it connects; a local one never does.
+TEST_F(ServeurAdministre, UnServeurDistantSansClientDeMiseAJourPrendCeluiDeLaConsole) {
+  auto distant = Creer(false);
+  auto local = Creer(true);
+  auto client = CreerInterface<TClientMajEssai>();
+  client->Cible = {2025, 1, 0, 3};
+  TSingletonDictionnaireExtensions::AjouterExtension(IClientSvcMajSecondaire::IID,
+                                                     IPtr<IClientSvcMajSecondaire>(client.get()));
+  EXPECT_TRUE(local->SurConnexionServeur(InformationEssai({2025, 1, 0, 9})));
+  EXPECT_EQ(client->Cible, (TypeVersion{2025, 1, 0, 3}));
+  EXPECT_TRUE(distant->SurConnexionServeur(InformationEssai({2025, 1, 0, 5})));
+  TSingletonDictionnaireExtensions::SupprimerExtension(IClientSvcMajSecondaire::IID);
+  EXPECT_EQ(client->Cible, (TypeVersion{2025, 1, 0, 5}));
+  EXPECT_TRUE(Gestion->ContientTraitements());
 }
 
 TEST_F(ServeurAdministre, ReconnexionALaCreationPuisToutesLesQuatreSecondes) {
