@@ -93,7 +93,7 @@ TEST_F(MenuTalmeo, DeuxActionsSurUnMenuVideDonnentUnSeparateurPuisLesActionsDans
   auto* a = new TActionMenuTalmeo(menu.get(), QStringLiteral("Action A"));
   auto* b = new TActionMenuTalmeo(menu.get(), QStringLiteral("Action B"));
   ASSERT_TRUE(TMenuTalmeo::Configurer(menu.get(), {}, {a, b}));
-  EXPECT_EQ(Textes(*menu), (QStringList{"Action A", "Action B", "-"}));
+  EXPECT_EQ(Textes(*menu), (QStringList{"-", "Action A", "Action B"}));
   // The items free their actions with the menu.
   const QPointer<TActionMenuTalmeo> gardeA(a), gardeB(b);
   menu.reset();

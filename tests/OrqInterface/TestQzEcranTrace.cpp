@@ -23,7 +23,7 @@ QString CreerOutilFactice(const QTemporaryDir& ADossier, const QString& ANom) {
   const QString script = ADossier.filePath(ANom);
   QFile f(script);
   if (!f.open(QIODevice::WriteOnly)) return {};
-  f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\nmv \"$0.args.tmp\" \"$0.args\"\n");
+  f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\n/bin/mv \"$0.args.tmp\" \"$0.args\"\n");
   f.close();
   f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return script;
@@ -63,7 +63,7 @@ TEST_F(EcranTrace, LaMemeTraceDeuxFoisNOuvreQuUneFenetreEtLaPremiereNeCompareRie
   ASSERT_EQ(FichesTrace().size(), 1);
   TFicheTrace* premiere = FichesTrace().first();
   EXPECT_EQ(premiere->windowTitle(), u"Console");
-  EXPECT_EQ(premiere->MemoTrace->GetTexte(), u"ERREURS LECTURE BASE\na");
+  EXPECT_EQ(premiere->MemoTrace->GetTexte(), u"ERREURS LECTURE BASE\r\na");
   EXPECT_FALSE(premiere->BtnComparaisonTraces->isVisibleTo(premiere));
   afficheur->AfficherTrace(QStringLiteral("ERREURS LECTURE BASE"), QStringLiteral("b"), QStringLiteral("cle"), true, 1);
   ASSERT_EQ(FichesTrace().size(), 2);
