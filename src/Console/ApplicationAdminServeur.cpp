@@ -27,6 +27,7 @@
 #include "Console/GestionServeursAdministresEnsemble.h"
 #include "Console/ImplVerrouillageAdminAS.h"
 #include "Dialogues/ImplMonsieurFiche.h"
+#include "Dialogues/QzEcranTrace.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Listes/GenerationStatistiquesListe.h"
 #include "Listes/FicheCPChoixColonne.h"
@@ -170,6 +171,11 @@ void TApplicationAdminServeur::Initialiser() {
   // The statistics window of the lists' spreadsheet mode.
   Enregistrer(IInstanciateurStatistiquesListe::IID,
               IPtr<IInterface>(static_cast<IInstanciateurStatistiquesListe*>(Creer<TInstanciateurStatistiquesListe>())),
+              QString());
+  // The trace window of the servers' database-file managers, titled with the application's name.
+  Enregistrer(IAfficheurTrace::IID,
+              IPtr<IInterface>(static_cast<IAfficheurTrace*>(
+                  Creer<TAfficheurTraceFicheTrace>(information ? information->GetNomApplication() : QString()))),
               QString());
   // The column chooser the lists' key button opens.
   Enregistrer(IInstanciateurFicheChoixColonne::IID,

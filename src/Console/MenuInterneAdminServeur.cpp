@@ -3,9 +3,9 @@
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Application/OptionsWrappers.h"
 #include "Console/FicheParametrageTalmeo.h"
+#include "Console/MenuTalmeo.h"
 #include "Console/MenusActions.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
-#include "Texte/OptionsLibrairies.h"
 
 void TFormePrincipaleAdminServeur::ConfigurerMenuInterne() {
   for (QAction* item : FMenuTalmeo->Enfants()) {
@@ -25,8 +25,8 @@ void TFormePrincipaleAdminServeur::ConfigurerMenuInterne() {
       itemMenu->SetAction(action);
     }
   }
-  // The developers' menu: shown only when the libraries' debug mode gives access to the menus.
-  FMenuTalmeo->setVisible(OptionsLibrairies()->debug);
+  // The developers' menu: shown on the machines the store opens it on, with a separator above the window's items.
+  FMenuTalmeo->setVisible(TMenuTalmeo::Configurer(FMenuTalmeo, {}, {}));
 }
 
 void TFormePrincipaleAdminServeur::CmdOptionsDebugServeurClick() {

@@ -92,6 +92,11 @@ void TItemMenu::CopierAction() {
   setEnabled(FAction->isEnabled());
   setVisible(FAction->isVisible());
   setToolTip(FAction->toolTip());
+  // A check mark follows its action's; an item checked by its own code keeps its state.
+  if (FAction->isCheckable()) {
+    setCheckable(true);
+    setChecked(FAction->isChecked());
+  }
   if (!FIconePropre) setIcon(FAction->icon());
   ImageIndex = FAction->ImageIndex;
 }

@@ -26,8 +26,8 @@ struct IHtmlTVDebugger : IInterface {
 
 struct IHTMLMemoDebug : IInterface {
   ORQ_INTERFACE(IHTMLMemoDebug, IInterface, "{9B870640-D837-4F84-99FE-58C6053ABB33}")
-  // The memo's own suggestion step; the viewer does not use it.
-  virtual void SuggestionSuivante() = 0;
+  // Replaces the word being typed by the suggestion AMot; the viewer does not use it.
+  virtual void InsererSuggestion(const QString& AMot) = 0;
   // Shows the text modally, placed at ARect, which receives the window's bounds when it closes; true when
   // closed with OK.
   virtual bool AfficherSource(const QString& AText, TRect& ARect, TApplyProc AApplyProc) = 0;

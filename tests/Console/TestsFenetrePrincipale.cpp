@@ -1,4 +1,5 @@
 #include "Application/ImplInformationApplication.h"
+#include "Application/MagasinRegistre.h"
 #include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Saisies/GestionSaisies.h"
 #include "CommunProduits/Affichage/Onglets/GroupesOngletsAffichages.h"
@@ -10,12 +11,14 @@
 #include "Console/ControleServeurAdministrable.h"
 #include "Console/FormePrincipaleAdminServeur.h"
 #include "Console/GestionStructureMenu.h"
+#include "Console/MenuTalmeo.h"
 #include "Console/UtilAffichageListeActions.h"
 #include "Dessin/QzHTMLViewer.h"
 #include "ServeursAdministres/Fiche_SaisieConnexionClient.h"
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Texte/OptionsAdminServeur.h"
+#include "Texte/OptionsCommunProduits.h"
 #include "Texte/OptionsLibrairies.h"
 #include "ServeursAdministres/ImplGestionTraitementDiffere.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
@@ -36,6 +39,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace essai_fenetre {
@@ -793,17 +797,25 @@ TEST_F(Fenetre, LeBoutonDemarrerDeLEcranDeVerrouillage) {
   EXPECT_EQ(fiches->Affichees, QStringList{"FICHE_DEMARRER"});
 }
 
-// The internal menu shows in the libraries' debug mode only; its server options command waits for a server of
-// this console's own stack, reachable and unlocked.
-TEST_F(Fenetre, LeMenuInterneEnModeDebugEtLesOptionsDuServeurSelonLEntite) {
+// The internal menu shows on a machine whose store opens it, or when the store is not checked; its server options
+// command waits for a server of this console's own stack, reachable and unlocked.
+TEST_F(Fenetre, LeMenuInterneSelonLeMagasinEtLesOptionsDuServeurSelonLEntite) {
   FServeurs->Preparer(QStringLiteral("Local"), true);
+  QTemporaryDir registre;
+  TMagasinRegistre::DefinirFichiers(registre.filePath("machine.json"), registre.filePath("utilisateur.json"));
+  TMenuTalmeo::OublierVerification();
   {
     TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
     EXPECT_FALSE(forme.MenuInterne()->isVisible());
   }
-  PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& AOptions) { AOptions.debug = true; });
+  TMagasinRegistre::DefinirFichiers(QString(), QString());
+  TMenuTalmeo::OublierVerification();
+  PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& o) { o.VerifRegistreMenuTalmeo = false; });
   TFormePrincipaleAdminServeur forme(IPtr<IGestionServeursAdministres>(FServeurs), QStringLiteral("Console"));
-  PublicationOptionsLibrairies().Modifier([](TypeOptionsLibrairies& AOptions) { AOptions.debug = false; });
+  PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& o) { o.VerifRegistreMenuTalmeo = true; });
+  // One separator above the window's own items.
+  ASSERT_FALSE(forme.MenuInterne()->Enfants().isEmpty());
+  EXPECT_TRUE(EstSeparateur(forme.MenuInterne()->Enfants().first()));
   forme.show();
   EXPECT_TRUE(forme.MenuInterne()->isVisible());
   TItemMenu* options = nullptr;

@@ -257,6 +257,27 @@ TEST_F(InspecteurStructure, LesChampsDuControleCourant) {
   EXPECT_TRUE(Fiche->LigneStatut().startsWith(u" RAM: "_s));
 }
 
+// The inspector opens on the control under the pointer: its selection by the code fills the panels at once.
+TEST_F(InspecteurStructure, LaSelectionParLeCodeRemplitLesChampsEtLesProprietes) {
+  auto* bouton = new QPushButton(u"OK"_s, Fenetre.get());
+  bouton->setObjectName(u"BoutonOK"_s);
+  Inspecter(bouton);
+  Fiche->CliquerBouton(1);
+  EXPECT_EQ(Fiche->TexteChamp(u"Name"_s), u"BoutonOK"_s);
+  EXPECT_FALSE(Fiche->HtmlProprietes().isEmpty());
+  EXPECT_EQ(Fiche->EditeurNombre(u"Width"_s)->value(), bouton->width());
+  // The deepest node, chosen by its button, too.
+  QWidget* cadre = Enfant(Fenetre.get(), u"Cadre"_s);
+  auto* profond = new QWidget(cadre);
+  profond->setObjectName(u"Profond"_s);
+  cadre->show();
+  profond->show();
+  Inspecter(bouton);
+  Fiche->CliquerBouton(3);
+  EXPECT_EQ(Fiche->ControleCourant(), profond);
+  EXPECT_EQ(Fiche->TexteChamp(u"Name"_s), u"Profond"_s);
+}
+
 // ---- Efficiency and debug information
 
 TEST_F(InspecteurStructure, LEfficaciteSeColoreSelonLePourcentage) {

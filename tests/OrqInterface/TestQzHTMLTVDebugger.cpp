@@ -301,7 +301,7 @@ TEST_F(HtmlDebugger, VoirLeSourceMontreLeHtmlEtLAppliqueDansLeViewer) {
     AFiche.BtnOK->click();
   });
   FViewer->ItemMenu(TQzCustomHTMLViewer::imVoirSource)->trigger();
-  EXPECT_EQ(montre, u"<p>mot</p>");
+  EXPECT_EQ(montre, u"<p>\n  mot\n</p>") << "the window shows the source re-indented";
   EXPECT_EQ(taille, QSize(500, 400));
   EXPECT_EQ(FViewer->Document()->HTMLString(), u"<p>corrigé</p>") << "OK applies the edited source";
   EXPECT_EQ(RectFenetreDebug(), (TRect{60, 70, 560, 470})) << "the window's bounds are kept";

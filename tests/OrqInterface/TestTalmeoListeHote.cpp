@@ -256,7 +256,7 @@ class TMemoEssai : public TObjetInterfacable, public IHTMLMemoDebug, public IIns
 
  public:
   TMemoEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  void SuggestionSuivante() override {}
+  void InsererSuggestion(const QString&) override {}
   bool AfficherSource(const QString& AText, TRect& ARect, TApplyProc AApplyProc) override {
     Textes << AText;
     Rects.push_back(ARect);

@@ -576,11 +576,12 @@ std::vector<QWidget*> TFicheEspionStructureF11::ControlesSelectionnes() const {
 }
 
 void TFicheEspionStructureF11::SelectionnerNoeud(uint32_t ANumero) {
-  if (ANumero == 0) {
+  if (ANumero == 0)
     FArbre->SelectionnerNoeuds({});
-    return;
-  }
-  FArbre->AfficherEtSelectionnerNoeud(ANumero);
+  else
+    FArbre->AfficherEtSelectionnerNoeud(ANumero);
+  // A selection made by the code tells the tree's change handler nothing: the panels follow it here.
+  SurChangementNoeud(FArbre->NoeudSelectionne());
 }
 
 void TFicheEspionStructureF11::ReconstruireArbre() {
@@ -713,6 +714,7 @@ void TFicheEspionStructureF11::SelectionnerAnomalies() {
   }
   if (retenus.empty()) MessageInformation(u"Aucun conseil disponible dans cet arbre"_s, u"Suggestions"_s);
   FArbre->SelectionnerNoeuds(retenus);
+  SurChangementNoeud(FArbre->NoeudSelectionne());
 }
 
 void TFicheEspionStructureF11::AfficherNoeudLePlusProfond() {
@@ -720,7 +722,7 @@ void TFicheEspionStructureF11::AfficherNoeudLePlusProfond() {
   const int32_t profondeur = FArbre->NiveauMax();
   for (uint32_t numero : FArbre->GetNumerosNoeuds())
     if (NiveauNoeud(numero) == profondeur) {
-      FArbre->AfficherEtSelectionnerNoeud(numero);
+      SelectionnerNoeud(numero);
       return;
     }
 }
@@ -1071,6 +1073,7 @@ void TFicheEspionStructureF11::AppliquerStyleElementsSelection() {
   FArbre->SelectionnerNoeuds({});
   for (const QPointer<QWidget>& controle : changes)
     if (const uint32_t n = NoeudDeControle(controle)) FArbre->AfficherEtSelectionnerNoeud(n);
+  SurChangementNoeud(FArbre->NoeudSelectionne());
 }
 
 void TFicheEspionStructureF11::ChoisirCouleur(bool APolice) {

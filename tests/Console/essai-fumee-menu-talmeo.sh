@@ -1,0 +1,58 @@
+#!/bin/sh
+# The developers' menu as a developer meets it under a real window system: on a machine whose store the project's
+# tool opened (orq-config-menu-talmeo), the console shows the menu "Talmeo"; its item "Options debug AdminServeur"
+# opens the window "Options dynamiques". The screen is taken as a picture (kept in ORQ_CAPTURES_FUMEE when that
+# names a folder).
+#
+#   essai-fumee-menu-talmeo.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO OUTIL
+#
+# Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
+# skipped).
+console=$1
+arret=$2
+lecture=$3
+capture=$4
+serveur=$5
+scenario=$6
+outil=$7
+machine=$(mktemp -d)
+export ORQ_RACINE_MACHINE="$machine"
+"$outil" || { echo "ÉCHEC : l'outil n'écrit pas la valeur"; rm -rf "$machine"; exit 1; }
+. "$(dirname "$0")/fumee-session.sh"
+rm -rf "$machine"
+fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
+[ -n "$fenetre" ] || echec "pas de fenêtre principale"
+
+position=$("$lecture" --position "Talmeo") || echec "le menu Talmeo n'est pas affiché"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+attendre_texte "Options debug AdminServeur" "le menu Talmeo ne s'ouvre pas"
+capturer "menu-talmeo" "le menu Talmeo"
+position=$("$lecture" --position "Options debug AdminServeur") || echec "pas d'item Options debug AdminServeur"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+options=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Options dynamiques$' 2>/dev/null | head -n 1)
+[ -n "$options" ] || echec "les options dynamiques ne s'ouvrent pas"
+sleep 1
+capturer "options-dynamiques" "les options dynamiques"
+verifier_textes "les options dynamiques"
+xdotool windowclose "$options" 2>/dev/null
+
+essais=0
+until "$arret" "$console" >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && echec "demande d'arrêt non reçue"
+  sleep 0.5
+done
+attente=0
+while kill -0 "$pid_console" 2>/dev/null; do
+  attente=$((attente + 1))
+  [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
+  sleep 0.5
+done
+wait "$pid_console"
+code=$?
+pid_console=
+echo "code de sortie : $code"
+[ "$code" -eq 0 ] || finir 1
+finir 0
