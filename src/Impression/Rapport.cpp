@@ -1,5 +1,6 @@
 #include "Impression/Rapport.h"
 
+#include "Dialogues/MessageSimple.h"
 #include "Serialisation/Objets/Proprietes.h"
 
 #include <QSet>
@@ -312,6 +313,21 @@ void TRapport::TitreInfoProgression(const QString& ATitre) {
   if (FProgression) FProgression->SetTitre(ATitre);
 }
 
+void TRapport::MasquerProgression() {
+  if (FProgression) FProgression->Masquer();
+}
+
+void TRapport::AfficherProgression() {
+  if (FProgression) FProgression->Afficher();
+}
+
+void TRapport::SignalerErreursElements() {
+  if (FErreursElements.isEmpty()) return;
+  MessageAlerteAvecTitre(Rapport_RS_ElementsNonImprimes.Texte() + QStringLiteral("\r\n") +
+                             FErreursElements.join(QStringLiteral("\r\n")),
+                         Rapport_RS_ImpressionIncomplete.Texte());
+}
+
 // --- the run --------------------------------------------------------------------------------------------------
 
 bool TRapport::Lancer() {
@@ -363,6 +379,7 @@ void TRapport::GenererPages() {
   FConvertisseur->SetPixelsPerInchPrinter({FResolution, FResolution});
   DefinirConvertisseurImpressionCourant(FConvertisseur.get());
   FGenerationEnCours = true;
+  FErreursElements.clear();
   try {
     GenererPagesInterne(false);
   } catch (...) {
@@ -371,6 +388,7 @@ void TRapport::GenererPages() {
     throw;
   }
   FGenerationEnCours = false;
+  SignalerErreursElements();
 }
 
 void TRapport::ValiderGenerationPage() {
@@ -546,8 +564,10 @@ bool TRapport::ImprimerSource(TSourceImprimable* ASource, TBlocImpression*& ABlo
       } else {
         try {
           ABlocImprime = imprimable->ImprimerBloc(*ABloc, ANouvellePage);
-        } catch (const EExceptionImpressionErreur&) {
+        } catch (const EExceptionImpressionErreur& e) {
+          // The element is left out and the run goes on; the user sees the list once the pages are made.
           ABlocImprime = false;
+          if (!e.Message().isEmpty() && !FErreursElements.contains(e.Message())) FErreursElements.append(e.Message());
         }
         imprimable->Avancer();
       }

@@ -24,6 +24,9 @@
 class TProprietes;
 class TRapport;
 
+ORQ_TEXTE(Rapport_RS_ImpressionIncomplete, "Impression incomplète")
+ORQ_TEXTE(Rapport_RS_ElementsNonImprimes, "Ces éléments n'ont pas pu être imprimés :")
+
 // A source with several recipients.
 struct ISourceImprimableDestinataires : IInterface {
   ORQ_INTERFACE(ISourceImprimableDestinataires, IInterface, "{7CF0A12C-7956-4415-A978-D69937529071}")
@@ -273,6 +276,10 @@ class TRapport {
   void InitProgression(uint32_t AMax);
   void Progresser(uint32_t AVariation);
   void TitreInfoProgression(const QString& ATitre);
+  void MasquerProgression();
+  void AfficherProgression();
+  // The messages of the elements that could not be printed during the last generation, each once.
+  const QStringList& ErreursElements() const { return FErreursElements; }
 
   // The page layout.
   QPoint OriginePage() const { return FOriginePage; }
@@ -315,6 +322,8 @@ class TRapport {
   void LibererConvertisseur();
   QStringList LignesPiedAutorisees() const;
   void RetirerDernierePage();
+  // One alert listing the elements that could not be printed, once the pages are made.
+  void SignalerErreursElements();
 
  private:
   friend class TImprimable;
@@ -329,6 +338,7 @@ class TRapport {
   TypeCibleRapport FTypeCibleCourante = TypeCibleRapport::impCibleAucune;
   TListeCibleRapport FListeCibles;
   TOptionsRapport FOptions;
+  QStringList FErreursElements;
   TImprimable* FImprimableCourant = nullptr;
   bool FPremierePage = false;
   std::vector<std::unique_ptr<TPageRapport>> FListePages;
