@@ -268,7 +268,9 @@ class TRapport {
   int32_t NumeroDernierePage() const { return static_cast<int32_t>(FListePages.size()); }
   // From 1; nullptr beyond the last page.
   TPageRapport* GetPage(int32_t ANum) const;
+  // The buffer page's canvas when there is one, else the last page's.
   ICanvas* CanevasCourant() const;
+  TRepartiteurBloc& RepartiteurBloc() { return FRepartiteurBloc; }
   int32_t ResolutionPages() const { return FResolution; }
 
   IProgression* Progression() const { return FProgression.get(); }
@@ -322,6 +324,9 @@ class TRapport {
   void LibererConvertisseur();
   QStringList LignesPiedAutorisees() const;
   void RetirerDernierePage();
+  void CreerPageTampon();
+  // Draws the buffer page in every cell of the sheet's grid, then forgets it.
+  void RepeterPageTampon();
   // One alert listing the elements that could not be printed, once the pages are made.
   void SignalerErreursElements();
 
@@ -349,6 +354,9 @@ class TRapport {
   QSize FTaillePapier;
   // The whole printable area of a page, before the header and footer.
   QSize FTaillePleine;
+  // With repetitions for cutting, one copy of the page is drawn here, then repeated on the sheet.
+  std::unique_ptr<TPageRapport> FPageTampon;
+  TRepartiteurBloc FRepartiteurBloc;
   TReservationRectsNumeroPage FReservationRectsNumeroPage;
   int32_t FHauteurEntete = 0, FHauteurLignePied = 0, FHauteurReelPiedPage = 0, FHauteurPiedDePagePersonnalise = 0;
   QPoint FPosBlocLibre, FAnciennePosBlocLibre;
