@@ -366,6 +366,12 @@ void TRapport::LancerApercu() {
   ValiderGenerationPage();
 }
 
+void TRapport::SetRangePage(int32_t APremierePage, int32_t ADernierePage) {
+  if (FCibleCourante == nullptr) return;
+  FCibleCourante->Options().SetLimiteNumeroPremierePage(APremierePage);
+  FCibleCourante->Options().SetLimiteNumeroDernierePage(ADernierePage);
+}
+
 void TRapport::LibererApercu() {
   FEstApercu = false;
   FCibleCourante->LibererApercu();

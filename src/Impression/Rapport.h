@@ -263,6 +263,10 @@ class TRapport {
   void LancerApercu();
   void LibererApercu();
   bool EstApercu() const { return FEstApercu; }
+  // The preview's pages go to the target's output: the sources are filtered again.
+  void SetEstApercu(bool AValeur) { FEstApercu = AValeur; }
+  // The pages the current target outputs.
+  void SetRangePage(int32_t APremierePage, int32_t ADernierePage);
   void ValiderGenerationPage();
   void LibererPages();
   int32_t NumeroDernierePage() const { return static_cast<int32_t>(FListePages.size()); }
