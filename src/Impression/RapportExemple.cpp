@@ -58,6 +58,7 @@ void RemplirRapportExemple(TRapport& ARapport) {
   ARapport.AjouterSourceImprimable(Creer<TSourceExemple>(QStringLiteral("6e A"), 70));
   ARapport.AjouterSourceImprimable(Creer<TSourceExemple>(QStringLiteral("5e B"), 40));
   ARapport.Options().NomDuJob = QStringLiteral("Rapport exemple");
+  ARapport.Options().Orientation = QPageLayout::Portrait;
   ARapport.Options().EnteteGauche = QStringLiteral("Collège exemple");
   ARapport.Options().AvecNomEtab = true;
   ARapport.Options().AvecDate = true;
