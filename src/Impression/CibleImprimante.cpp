@@ -108,6 +108,8 @@ std::unique_ptr<QPrinter> TCibleRapportImprimante::CreerTravail(const QString& A
 }
 
 bool TCibleRapportImprimante::Lancer() {
+  // Without a printer that answers the user is told so, and nothing is printed.
+  if (!TUtilitaireGestionImprimante::ImprimanteDisponible()) return false;
   if (FRapport->NumeroDernierePage() == 0) {
     FRapport->TitreInfoProgression(CiblesPDF_RS_GenerationEnCours.Texte());
     FRapport->GenererPages();

@@ -37,6 +37,8 @@ QToolButton* BoutonOutil(QWidget* AParent, const QString& ATexte, const QString&
   auto* bouton = new QToolButton(AParent);
   bouton->setText(ATexte);
   bouton->setToolTip(AInfo);
+  // Read aloud by its hint: the glyph on its face says nothing.
+  bouton->setAccessibleName(AInfo);
   bouton->setObjectName(ANom);
   bouton->setAutoRaise(true);
   return bouton;
