@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -143,6 +144,31 @@ TEST_F(FicheApercu, LeZoomVaDeVingtEnVingtEntreVingtEtDeuxCentQuarante) {
   QApplication::sendEvent(fiche.Miniatures()->viewport(), &arriere);
   EXPECT_EQ(fiche.PageCourante(), 2);
   EXPECT_EQ(fiche.Miniatures()->count(), FRapport.NumeroDernierePage());
+  FRapport.LibererApercu();
+}
+
+TEST_F(FicheApercu, LApercuMontreLaPageEtSesMiniaturesA100EtA40) {
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  fiche.Dimensionner(QSize(1024, 650));
+  fiche.show();
+  fiche.AfficherPage(1, true);
+  // The pictures of the window, left beside the test program to be looked at.
+  for (const int32_t zoom : {100, 40}) {
+    fiche.SetZoom(zoom);
+    QApplication::processEvents();
+    const QImage vue = fiche.Vue()->pixmap().toImage();
+    ASSERT_FALSE(vue.isNull());
+    // Some of the page is drawn in dark strokes.
+    int sombres = 0;
+    for (int y = 0; y < vue.height(); y += 3)
+      for (int x = 0; x < vue.width(); x += 3) sombres += qGray(vue.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(sombres, 50) << zoom;
+    fiche.grab().save(QDir::current().filePath(QStringLiteral("apercu-%1.png").arg(zoom)));
+  }
+  EXPECT_EQ(fiche.Miniatures()->count(), FRapport.NumeroDernierePage());
+  fiche.hide();
   FRapport.LibererApercu();
 }
 
