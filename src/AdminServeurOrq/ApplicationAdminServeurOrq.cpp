@@ -10,6 +10,8 @@
 #include "Courrier/ProtectionEnvoi.h"
 #include "Courrier/StockageParametresInternet.h"
 #include "Exports/OuvertureExport.h"
+#include "Console/FormePrincipaleAdminServeur.h"
+#include "Impression/ApercuRapportExemple.h"
 #include "Impression/GestionImprimante.h"
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/FabriqueDelegationsServeurOrq.h"
@@ -64,6 +66,15 @@ void TApplicationAdminServeurOrq::AvantBouclePrincipale() {
   if (const auto stockage = GetExtension<IStockageParametresInternet>(true))
     stockage->SetGestionnaireMethodeEnvoiEMail(GetExtension<IGestionnaireMethodeEnvoiEMail>(true));
   FClientSvcMaj = DemarrerClientSvcMajConsole(*this);
+  // The sample report's preview, in the File menu.
+  if (TFormePrincipaleAdminServeur* forme = FormePrincipale(); forme != nullptr && forme->MenuFichier() != nullptr) {
+    auto* action = new TActionMenu(forme, ApercuRapportExemple_RS_Menu);
+    action->OnExecute = [forme](TActionMenu*) { AfficherApercuRapportExemple(forme); };
+    auto* item = new TItemMenu(forme->MenuFichier());
+    item->setObjectName(QStringLiteral("CmdApercuRapportExemple"));
+    item->SetAction(action);
+    InsererItemMenu(forme->MenuFichier()->SousMenu(), item, 150);
+  }
 }
 
 void TApplicationAdminServeurOrq::ApresBouclePrincipale() {

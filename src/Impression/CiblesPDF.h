@@ -1,12 +1,72 @@
 #pragma once
-// The targets that make pictures of the pages and write them as PDF.
+// The targets that make pictures of the pages and write them as PDF, and the PDF exporter they drive.
 
 #include "Impression/ProtectionPDF.h"
 #include "Impression/Rapport.h"
 
+#include <QBuffer>
 #include <QIODevice>
+#include <QPdfWriter>
 
 ORQ_TEXTE(CiblesPDF_RS_PasDeLancer, "TCibleRapportGenerationPDF ne gère pas Lancer")
+ORQ_TEXTE(CiblesPDF_RS_GenerationEnCours, "Génération en cours...")
+ORQ_TEXTE(CiblesPDF_RS_CreationFichiersPDF, "Création des fichiers PDF")
+ORQ_TEXTE(CiblesPDF_RS_VerifiezPasDejaOuvert, "Vérifiez qu'il n'est pas déjà ouvert par un autre programme.")
+ORQ_TEXTE(CiblesPDF_RS_ErreurGeneration, "Une erreur est survenue pendant la génération")
+ORQ_TEXTE(CiblesPDF_RS_CreationDe, "Création de")
+ORQ_TEXTE(CiblesPDF_RS_Impossible, "impossible")
+ORQ_TEXTE(CiblesPDF_RS_ErreurGenerationPDF, "Erreur lors de la génération PDF : ")
+ORQ_TEXTE(CiblesPDF_RS_FichierIllisible, "Le PDF produit n'a pas pu être finalisé.")
+ORQ_TEXTE(CiblesPDF_RS_EcritureImpossible, "Impossible d'écrire le fichier %s.")
+
+// The exporter's own error: the PDF could not be made or written.
+ORQ_EXCEPTION(PDFException, Exception)
+
+// Option bits of the PDF of one document.
+constexpr uint32_t OptionPDFEncodageHexadecimal = 1;
+
+// Writes the pages of a document as one PDF: to its file name, or into a stream its caller owns. Producer and
+// author "Talmeo"; unless without protection, encrypted with a fresh owner password for each document.
+class TPDFTalmeo {
+ public:
+  TPDFTalmeo() = default;
+  TPDFTalmeo(const TPDFTalmeo&) = delete;
+  TPDFTalmeo& operator=(const TPDFTalmeo&) = delete;
+
+  QString Filename;
+  QString Producteur = QStringLiteral("Talmeo");
+  QString Auteur = QStringLiteral("Talmeo");
+  QString UserPassword;
+  bool ImpressionAutorisee = true;
+  bool SansProtection = false;
+  // Changing the document allowed even when protected.
+  bool ModificationAutorisee = false;
+  bool EncodageHexadecimal = false;
+  int32_t NombrePages = 0;
+
+  bool VersFichier() const { return FVersFichier; }
+  // False: the PDF goes into the stream given by SetFluxSortie, or nowhere.
+  void SetVersFichier(bool AValeur);
+  void SetFluxSortie(QIODevice* AFlux);
+  // Cleans the file name; the owner password is drawn for this document alone.
+  void BeginDoc();
+  bool EnDocument() const { return FPeintre != nullptr; }
+  // One page of APoints points, the picture of APixels pixels scaled into it.
+  bool AjouterPage(const QPicture& APicture, const QSize& APixels, const QSize& APoints);
+  // Finishes and writes the document; raises PDFException when it cannot be written.
+  void EndDoc();
+  // Drops the document in progress: nothing is written.
+  void AbandonnerDoc();
+
+ private:
+  bool FVersFichier = true;
+  QIODevice* FFlux = nullptr;
+  QByteArray FBrut;
+  std::unique_ptr<QBuffer> FTampon;
+  std::unique_ptr<QPdfWriter> FPdf;
+  std::unique_ptr<QPainter> FPeintre;
+  QString FMotDePasseProprietaire;
+};
 
 // Pages as pictures at the screen resolution, A4 unless the options give another format; outputs nothing itself.
 class TCibleRapportImage : public TCibleRapport {
@@ -25,23 +85,38 @@ class TCibleRapportImage : public TCibleRapport {
 class TCibleRapportGenerationPDF : public TCibleRapportImage {
   ORQ_CLASSE(TCibleRapportGenerationPDF, TCibleRapportImage)
  public:
-  using TCibleRapportImage::TCibleRapportImage;
+  explicit TCibleRapportGenerationPDF(TRapport* ARapport);
+  ~TCibleRapportGenerationPDF() override;
+  std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCiblePDF>(); }
+  TOptionsCiblePDF& OptionsPDF() const { return static_cast<TOptionsCiblePDF&>(Options()); }
   bool Lancer() override;
-  // Each page with its own size and orientation; false when a page could not be written.
+  virtual void AvantGenerationPDF() {}
+  // True when the error is dealt with here.
+  virtual bool TraiterErreurGenerationPDF(const Exception&) { return false; }
+  // A fresh exporter set from the options; in this class it always works in memory.
+  virtual void CreerExportPDF(bool AVersFichier);
+  void LibererExportPDF() { FExportPDF.reset(); }
+  TPDFTalmeo* ExportPDF() const { return FExportPDF.get(); }
+  // Each page with its own size and orientation, into AFlux or the exporter's file; false, writing nothing, when
+  // the document has no page or one page could not be written. AOptions: OptionPDFEncodageHexadecimal.
+  bool GenererPDFDocument(const TDocument& ADocument, QIODevice* AFlux, uint32_t AOptions);
+  // The PDF of a document into ASortie, with an exporter of its own.
   bool GenererPDFDocument(const TDocument& ADocument, QIODevice& ASortie);
+
+ protected:
+  std::unique_ptr<TPDFTalmeo> FExportPDF;
 };
 
-
-// The "PDF" output: one file for the run, or one per document, in the options' folder, named after the job.
+// The "PDF" output: one file for the run, or one per document, in the folder the user chose, named after the job.
 class TCibleRapportPDF : public TCibleRapportGenerationPDF {
   ORQ_CLASSE(TCibleRapportPDF, TCibleRapportGenerationPDF)
  public:
   explicit TCibleRapportPDF(TRapport* ARapport);
-  std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCiblePDF>(); }
-  TOptionsCiblePDF& OptionsPDF() const { return static_cast<TOptionsCiblePDF&>(Options()); }
-  // False, writing nothing, without page; a document that fails leaves no file and makes the answer false.
+  // False, writing nothing, without page or when the save dialog is cancelled; a document that fails leaves no
+  // file and makes the answer false.
   bool Lancer() override;
-
- private:
-  bool EcrireDocument(const TDocument& ADocument, const QString& AFichier);
+  void CreerExportPDF(bool AVersFichier) override;
+  void AvantGenerationPDF() override;
+  // A PDF that cannot be written: an alert naming the file and an event in the operations journal.
+  bool TraiterErreurGenerationPDF(const Exception& E) override;
 };

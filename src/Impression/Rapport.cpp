@@ -1,5 +1,7 @@
 #include "Impression/Rapport.h"
 
+#include "Dialogues/MessageSimple.h"
+#include "Impression/TraceDebug.h"
 #include "Serialisation/Objets/Proprietes.h"
 
 #include <QSet>
@@ -224,6 +226,7 @@ TRapport::~TRapport() {
   const std::vector<TImprimable*> imprimables = FImprimables;
   for (TImprimable* imprimable : imprimables) imprimable->Liberer();
   ViderSourcesImprimable();
+  if (FPageTampon) FPageTampon->Fermer();
   for (auto& page : FListePages) page->Fermer();
   FListePages.clear();
   LibererConvertisseur();
@@ -312,6 +315,21 @@ void TRapport::TitreInfoProgression(const QString& ATitre) {
   if (FProgression) FProgression->SetTitre(ATitre);
 }
 
+void TRapport::MasquerProgression() {
+  if (FProgression) FProgression->Masquer();
+}
+
+void TRapport::AfficherProgression() {
+  if (FProgression) FProgression->Afficher();
+}
+
+void TRapport::SignalerErreursElements() {
+  if (FErreursElements.isEmpty()) return;
+  MessageAlerteAvecTitre(Rapport_RS_ElementsNonImprimes.Texte() + QStringLiteral("\r\n") +
+                             FErreursElements.join(QStringLiteral("\r\n")),
+                         Rapport_RS_ImpressionIncomplete.Texte());
+}
+
 // --- the run --------------------------------------------------------------------------------------------------
 
 bool TRapport::Lancer() {
@@ -348,6 +366,12 @@ void TRapport::LancerApercu() {
   ValiderGenerationPage();
 }
 
+void TRapport::SetRangePage(int32_t APremierePage, int32_t ADernierePage) {
+  if (FCibleCourante == nullptr) return;
+  FCibleCourante->Options().SetLimiteNumeroPremierePage(APremierePage);
+  FCibleCourante->Options().SetLimiteNumeroDernierePage(ADernierePage);
+}
+
 void TRapport::LibererApercu() {
   FEstApercu = false;
   FCibleCourante->LibererApercu();
@@ -363,6 +387,7 @@ void TRapport::GenererPages() {
   FConvertisseur->SetPixelsPerInchPrinter({FResolution, FResolution});
   DefinirConvertisseurImpressionCourant(FConvertisseur.get());
   FGenerationEnCours = true;
+  FErreursElements.clear();
   try {
     GenererPagesInterne(false);
   } catch (...) {
@@ -371,6 +396,7 @@ void TRapport::GenererPages() {
     throw;
   }
   FGenerationEnCours = false;
+  SignalerErreursElements();
 }
 
 void TRapport::ValiderGenerationPage() {
@@ -379,6 +405,8 @@ void TRapport::ValiderGenerationPage() {
 
 void TRapport::LibererPages() {
   if (FBlocEstReserve) ReleaseBloc(false);
+  if (FPageTampon) FPageTampon->Fermer();
+  FPageTampon.reset();
   for (auto& page : FListePages) page->Fermer();
   FListePages.clear();
   FDernierePageEnregistree = 0;
@@ -402,6 +430,7 @@ TPageRapport* TRapport::GetPage(int32_t ANum) const {
 }
 
 ICanvas* TRapport::CanevasCourant() const {
+  if (FPageTampon && FPageTampon->Canevas) return FPageTampon->Canevas.get();
   return FListePages.empty() ? nullptr : FListePages.back()->Canevas.get();
 }
 
@@ -546,8 +575,10 @@ bool TRapport::ImprimerSource(TSourceImprimable* ASource, TBlocImpression*& ABlo
       } else {
         try {
           ABlocImprime = imprimable->ImprimerBloc(*ABloc, ANouvellePage);
-        } catch (const EExceptionImpressionErreur&) {
+        } catch (const EExceptionImpressionErreur& e) {
+          // The element is left out and the run goes on; the user sees the list once the pages are made.
           ABlocImprime = false;
+          if (!e.Message().isEmpty() && !FErreursElements.contains(e.Message())) FErreursElements.append(e.Message());
         }
         imprimable->Avancer();
       }
@@ -580,25 +611,55 @@ bool TRapport::ImprimerSource(TSourceImprimable* ASource, TBlocImpression*& ABlo
 void TRapport::CalculerMiseEnPage() {
   QSize papier;
   if (FCibleCourante != nullptr) FCibleCourante->GetTaillePapier(papier);
+  const bool paysage = FOptions.Orientation == QPageLayout::Landscape;
   if (FTaillePage.isEmpty()) {
     // A4 at the resolution of the run.
-    const bool paysage = FOptions.Orientation == QPageLayout::Landscape;
     const QSize a4(FResolution * 210 * 10 / 254, FResolution * 297 * 10 / 254);
     FTaillePage = paysage ? a4.transposed() : a4;
   }
-  FTaillePleine = FTaillePage;
+  if (papier.isEmpty()) papier = FTaillePage;
+  const QSize imprimable = FTaillePage;
+  // The repetitions for cutting divide the paper and the page margins into a grid of cells.
+  const QSize grille = FRepartiteurBloc.RepartirBlocs(std::max(1, FOptions.NbRepetitionsPourMassicotage), FOptions.Orientation);
+  const int32_t colonnes = std::max(1, grille.width()), lignes = std::max(1, grille.height());
+  const QSize cellule(papier.width() / colonnes, papier.height() / lignes);
+  const TMarges& marges = FOptions.MargesPage;
+  const int32_t gauche = marges.GaucheEnPixels() / colonnes, droite = marges.DroiteEnPixels() / colonnes;
+  const int32_t haut = marges.HautEnPixels() / lignes, bas = marges.BasEnPixels() / lignes;
+  TMarges aucune;
+  for (int i = 0; i < 4; ++i) aucune.SetValeur(i, 0);
+  const TMarges& np = FCibleCourante != nullptr ? FCibleCourante->Options().MargesNonImprimable() : aucune;
+  const int32_t npGauche = np.GaucheEnPixels(), npHaut = np.HautEnPixels();
+  int32_t largeur = cellule.width() - std::max(droite, np.DroiteEnPixels());
+  int32_t hauteur = cellule.height() - std::max(bas, np.BasEnPixels());
+  QPoint origine;
+  if (FCibleCourante != nullptr && FCibleCourante->GetMargesMaileva()) {
+    // Postal letters: whichever margin is larger, measured from the sheet's edge.
+    origine = {std::max(0, std::max(gauche, npGauche)), std::max(0, std::max(haut, npHaut))};
+    largeur -= origine.x();
+    hauteur -= origine.y();
+  } else {
+    // The device draws from its printable area: the page margins count from there.
+    origine = {std::max(0, gauche - npGauche), std::max(0, haut - npHaut)};
+    largeur -= origine.x() + npGauche;
+    hauteur -= origine.y() + npHaut;
+    largeur = std::min(largeur, imprimable.width());
+    hauteur = std::min(hauteur, imprimable.height());
+  }
+  FTaillePleine = imprimable;
   FHauteurEntete = FOptions.EnTetePagePresente() ? FOptions.PoliceEntete.TailleSouhaiteeEnPixels() : 0;
   FHauteurLignePied = FOptions.PolicePied.TailleSouhaiteeEnPixels();
   FHauteurPiedDePagePersonnalise = 0;
   if (FImprimableCourant != nullptr && CanevasCourant() != nullptr)
-    FHauteurPiedDePagePersonnalise = FImprimableCourant->HauteurPiedPersonnalise(*CanevasCourant(), FTaillePage.width());
+    FHauteurPiedDePagePersonnalise =
+        FImprimableCourant->HauteurPiedPersonnalise(*CanevasCourant(), origine.x() + std::max(0, largeur));
   // The footer lines, the custom footer and the copyright line, then the footer's margin when there is a footer.
   FHauteurReelPiedPage = static_cast<int32_t>(LignesPiedAutorisees().size()) * FHauteurLignePied +
                          FHauteurPiedDePagePersonnalise +
                          (FOptions.AvecCopyright ? FOptions.PolicePied.TailleMinEnPixels() : 0);
   if (FHauteurReelPiedPage > 0) FHauteurReelPiedPage += FOptions.MargePiedPage.VerticalEnPixels();
-  FOriginePourNouvellePage = {0, FHauteurEntete};
-  FTaillePourNouvellePage = {FTaillePage.width(), std::max(0, FTaillePage.height() - FHauteurEntete - FHauteurReelPiedPage)};
+  FOriginePourNouvellePage = {origine.x(), origine.y() + FHauteurEntete};
+  FTaillePourNouvellePage = {std::max(0, largeur), std::max(0, hauteur - FHauteurEntete - FHauteurReelPiedPage)};
   FOriginePage = FOriginePourNouvellePage;
   FTaillePage = FTaillePourNouvellePage;
   ReinitialiserPositionLibre();
@@ -665,6 +726,7 @@ void TRapport::NouvellePage(bool APremierePage) {
   page->Peintre = std::make_unique<QPainter>(&page->Picture);
   page->Canevas = std::make_unique<TCanvasPeintre>(*page->Peintre);
   FListePages.push_back(std::move(page));
+  if (FOptions.NbRepetitionsPourMassicotage > 1) CreerPageTampon();
   FPremierePage = APremierePage;
   FOriginePage = FOriginePourNouvellePage;
   FTaillePage = FTaillePourNouvellePage;
@@ -702,10 +764,14 @@ void TRapport::FinaliserPage() {
     FDernierePageEnregistree = numero;
     FCibleCourante->EnregistrerPage(numero);
   }
-  TPageRapport& page = *FListePages.back();
+  // With repetitions the page is drawn once in the buffer, header and footer included, then repeated.
+  TPageRapport& page = FPageTampon ? *FPageTampon : *FListePages.back();
   if (!page.Peintre) return;
   QPainter& peintre = *page.Peintre;
   peintre.save();
+  // The printables' drawing may leave a clip behind: the header and footer lie outside every block. A picture
+  // played back keeps a clip that is only switched off, so the whole page becomes the clip.
+  peintre.setClipRect(QRect(QPoint(0, 0), page.Taille), Qt::ReplaceClip);
   const QPoint origine = FOriginePourNouvellePage;
   const QSize taille = FTaillePourNouvellePage;
   if (FOptions.EnTetePagePresente() && FHauteurEntete > 0) {
@@ -719,6 +785,13 @@ void TRapport::FinaliserPage() {
     police.setPixelSize(std::max(1, FHauteurEntete));
     peintre.setFont(police);
     const QRect bande(origine.x(), origine.y() - FHauteurEntete, taille.width(), FHauteurEntete);
+    if (FOptions.DebugTrace && page.Canevas) {
+      peintre.restore();
+      TTraceDebug::TraceZone(*page.Canevas, TRect{bande.left(), bande.top(), bande.right() + 1, bande.bottom() + 1},
+                             TColor{0xFF0000}, QStringLiteral("debug entete"));
+      peintre.save();
+      peintre.setFont(police);
+    }
     peintre.drawText(bande, Qt::AlignRight | Qt::AlignTop, TexteDroitEntete(FOptions, Horloge(), pageDocument));
     if (FOptions.AvecNomEtab) peintre.drawText(bande, Qt::AlignLeft | Qt::AlignTop, FOptions.EnteteGauche);
   }
@@ -747,6 +820,37 @@ void TRapport::FinaliserPage() {
   if (FImprimableCourant != nullptr && FHauteurPiedDePagePersonnalise > 0 && page.Canevas)
     FImprimableCourant->DessinerPiedPersonnalise(
         *page.Canevas, TRect{origine.x(), y - FHauteurPiedDePagePersonnalise, origine.x() + taille.width(), y});
+  RepeterPageTampon();
+}
+
+void TRapport::CreerPageTampon() {
+  FPageTampon = std::make_unique<TPageRapport>();
+  FPageTampon->Taille = FTaillePleine;
+  FPageTampon->Orientation = FOptions.Orientation;
+  if (FCibleCourante != nullptr) FCibleCourante->CreerPage(*FPageTampon);
+  FPageTampon->Peintre = std::make_unique<QPainter>(&FPageTampon->Picture);
+  FPageTampon->Canevas = std::make_unique<TCanvasPeintre>(*FPageTampon->Peintre);
+}
+
+void TRapport::RepeterPageTampon() {
+  if (!FPageTampon) return;
+  std::unique_ptr<TPageRapport> tampon = std::move(FPageTampon);
+  tampon->Fermer();
+  TPageRapport& page = *FListePages.back();
+  if (!page.Peintre) return;
+  // One copy in each cell of the sheet, left to right and row by row.
+  const QSize grille = FRepartiteurBloc.RepartirBlocs(FOptions.NbRepetitionsPourMassicotage, FOptions.Orientation);
+  const QSize cellule(page.Taille.width() / std::max(1, grille.width()), page.Taille.height() / std::max(1, grille.height()));
+  for (int32_t ligne = 0; ligne < grille.height(); ++ligne)
+    for (int32_t colonne = 0; colonne < grille.width(); ++colonne)
+      page.Peintre->drawPicture(colonne * cellule.width(), ligne * cellule.height(), tampon->Picture);
+  if (FOptions.DebugRectCanvas) {
+    page.Peintre->save();
+    page.Peintre->setPen(QPen(Qt::red, 5));
+    page.Peintre->setBrush(Qt::NoBrush);
+    page.Peintre->drawRect(QRect(QPoint(0, 0), page.Taille));
+    page.Peintre->restore();
+  }
 }
 
 void TRapport::ImprimerNumerosPages() {
@@ -754,6 +858,8 @@ void TRapport::ImprimerNumerosPages() {
     TPageRapport* page = GetPage(numero);
     const TRect rect = FReservationRectsNumeroPage.GetRectPageNumero(numero);
     if (page == nullptr || !page->Peintre || RectVide(rect)) continue;
+    if (FOptions.DebugTrace && page->Canevas)
+      TTraceDebug::TraceZone(*page->Canevas, rect, TColor{0x008000}, QStringLiteral("debug no page"));
     QPainter& peintre = *page->Peintre;
     peintre.save();
     QFont police(FReservationRectsNumeroPage.Police.Nom);
@@ -769,6 +875,8 @@ void TRapport::ImprimerNumerosPages() {
 void TRapport::RetirerDernierePage() {
   if (FListePages.empty()) return;
   if (FBlocEstReserve) ReleaseBloc(false);
+  if (FPageTampon) FPageTampon->Fermer();
+  FPageTampon.reset();
   FListePages.back()->Fermer();
   FListePages.pop_back();
   FDernierePageEnregistree = std::min(FDernierePageEnregistree, NumeroDernierePage());

@@ -24,6 +24,9 @@
 class TProprietes;
 class TRapport;
 
+ORQ_TEXTE(Rapport_RS_ImpressionIncomplete, "Impression incomplète")
+ORQ_TEXTE(Rapport_RS_ElementsNonImprimes, "Ces éléments n'ont pas pu être imprimés :")
+
 // A source with several recipients.
 struct ISourceImprimableDestinataires : IInterface {
   ORQ_INTERFACE(ISourceImprimableDestinataires, IInterface, "{7CF0A12C-7956-4415-A978-D69937529071}")
@@ -260,12 +263,18 @@ class TRapport {
   void LancerApercu();
   void LibererApercu();
   bool EstApercu() const { return FEstApercu; }
+  // The preview's pages go to the target's output: the sources are filtered again.
+  void SetEstApercu(bool AValeur) { FEstApercu = AValeur; }
+  // The pages the current target outputs.
+  void SetRangePage(int32_t APremierePage, int32_t ADernierePage);
   void ValiderGenerationPage();
   void LibererPages();
   int32_t NumeroDernierePage() const { return static_cast<int32_t>(FListePages.size()); }
   // From 1; nullptr beyond the last page.
   TPageRapport* GetPage(int32_t ANum) const;
+  // The buffer page's canvas when there is one, else the last page's.
   ICanvas* CanevasCourant() const;
+  TRepartiteurBloc& RepartiteurBloc() { return FRepartiteurBloc; }
   int32_t ResolutionPages() const { return FResolution; }
 
   IProgression* Progression() const { return FProgression.get(); }
@@ -273,6 +282,10 @@ class TRapport {
   void InitProgression(uint32_t AMax);
   void Progresser(uint32_t AVariation);
   void TitreInfoProgression(const QString& ATitre);
+  void MasquerProgression();
+  void AfficherProgression();
+  // The messages of the elements that could not be printed during the last generation, each once.
+  const QStringList& ErreursElements() const { return FErreursElements; }
 
   // The page layout.
   QPoint OriginePage() const { return FOriginePage; }
@@ -315,6 +328,11 @@ class TRapport {
   void LibererConvertisseur();
   QStringList LignesPiedAutorisees() const;
   void RetirerDernierePage();
+  void CreerPageTampon();
+  // Draws the buffer page in every cell of the sheet's grid, then forgets it.
+  void RepeterPageTampon();
+  // One alert listing the elements that could not be printed, once the pages are made.
+  void SignalerErreursElements();
 
  private:
   friend class TImprimable;
@@ -329,6 +347,7 @@ class TRapport {
   TypeCibleRapport FTypeCibleCourante = TypeCibleRapport::impCibleAucune;
   TListeCibleRapport FListeCibles;
   TOptionsRapport FOptions;
+  QStringList FErreursElements;
   TImprimable* FImprimableCourant = nullptr;
   bool FPremierePage = false;
   std::vector<std::unique_ptr<TPageRapport>> FListePages;
@@ -339,6 +358,9 @@ class TRapport {
   QSize FTaillePapier;
   // The whole printable area of a page, before the header and footer.
   QSize FTaillePleine;
+  // With repetitions for cutting, one copy of the page is drawn here, then repeated on the sheet.
+  std::unique_ptr<TPageRapport> FPageTampon;
+  TRepartiteurBloc FRepartiteurBloc;
   TReservationRectsNumeroPage FReservationRectsNumeroPage;
   int32_t FHauteurEntete = 0, FHauteurLignePied = 0, FHauteurReelPiedPage = 0, FHauteurPiedDePagePersonnalise = 0;
   QPoint FPosBlocLibre, FAnciennePosBlocLibre;

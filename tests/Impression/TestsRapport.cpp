@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 
 namespace {
@@ -69,8 +71,12 @@ class TImprimableEssai : public TImprimable {
     AOptions = static_cast<uint8_t>(TypeOptionBloc::obHauteurFixe);
     return {Rapport()->TaillePage().width(), FHauteur};
   }
-  bool ImprimerBloc(TBlocImpression&, bool) override {
+  bool ImprimerBloc(TBlocImpression& ABloc, bool) override {
     FJournal->append(QStringLiteral("ImprimerBloc"));
+    if (Dessiner && ABloc.Canvas() != nullptr) {
+      ABloc.Canvas()->Brush.Color = clBlack;
+      ABloc.Canvas()->FillRect({ABloc.Rect().Left, ABloc.Rect().Top, ABloc.Rect().Left + 100, ABloc.Rect().Top + 100});
+    }
     if (Interrompre) Rapport()->Progresser(1);
     return !RienADessiner && (SansRien == nullptr || Source() != SansRien);
   }
@@ -80,6 +86,8 @@ class TImprimableEssai : public TImprimable {
   void Terminer() override { FJournal->append(QStringLiteral("Terminer")); }
 
   bool Refuser = false;
+  // A black square of 100 pixels at the block's top left.
+  bool Dessiner = false;
   bool RienADessiner = false;
   bool Interrompre = false;
   TSourceImprimable* Refusee = nullptr;
@@ -122,6 +130,8 @@ class Rapport : public ::testing::Test {
  protected:
   Rapport() {
     FRapport.Options().Orientation = QPageLayout::Portrait;
+    // Blocks are placed from the page's origin: no page margin unless a test gives one.
+    for (int i = 0; i < 4; ++i) FRapport.Options().MargesPage.SetValeur(i, 0);
     Cible = Creer<TCibleEssai>(&FRapport, &Journal);
     FRapport.ListeCibles().AjouterCible(Cible, TypeCibleRapport::impCibleImprimante);
     FRapport.SetCibleRapport(Cible, TypeCibleRapport::impCibleImprimante);
@@ -318,6 +328,78 @@ TEST_F(Rapport, UneLiberationViergeRemetLeCurseurExactement) {
   FRapport.ReleaseBloc(false);
   EXPECT_EQ(FRapport.PosBlocLibre(), curseur);
   EXPECT_EQ(FRapport.PosLigneLibreY(), ligne);
+  FRapport.LibererPages();
+}
+
+// Margins in pixels: page margins left 50, top 10, right 30, bottom 20; the device cannot print 12 left, 60 top,
+// 5 right, 70 bottom. No header and no footer, so that the free area is the margins' work alone.
+class RapportMarges : public Rapport {
+ protected:
+  RapportMarges() {
+    TOptionsRapport& options = FRapport.Options();
+    options.AvecDate = options.AvecPage = options.AvecBase = options.AvecNomEtab = options.AvecCopyright = false;
+    options.Pied.clear();
+    TMarges& page = options.MargesPage;
+    page.SetUnite(TypeUniteImp::impPixel);
+    const int32_t pageMarges[] = {50, 10, 30, 20};
+    for (int i = 0; i < 4; ++i) page.SetValeur(i, pageMarges[i]);
+    TMarges& np = Cible->Options().MargesNonImprimable();
+    np.SetUnite(TypeUniteImp::impPixel);
+    const int32_t npMarges[] = {12, 60, 5, 70};
+    for (int i = 0; i < 4; ++i) np.SetValeur(i, npMarges[i]);
+  }
+};
+
+TEST_F(RapportMarges, LesMargesDePageComptentDepuisLaZoneImprimable) {
+  AjouterImprimable(1, 100);
+  FRapport.GenererPagesInterne(true);
+  // x from the printable area: 50 - 12; y: 10 - 60 is below 0. Width 800 - max(30, 5) - 38 - 12, height
+  // 1000 - max(20, 70) - 0 - 60.
+  EXPECT_EQ(FRapport.OriginePage(), QPoint(38, 0));
+  EXPECT_EQ(FRapport.TaillePage(), QSize(720, 870));
+  FRapport.LibererPages();
+}
+
+TEST_F(RapportMarges, AvecLesMargesPostalesLaPlusGrandeMargeNonImprimableDeplaceLOrigine) {
+  // The postal margins make the non-printable margins 1.3 cm on each side.
+  Cible->SetMargesMaileva(true);
+  AjouterImprimable(1, 100);
+  FRapport.GenererPagesInterne(true);
+  const TMarges& np = Cible->Options().MargesNonImprimable();
+  ASSERT_GT(np.HautEnPixels(), 10);
+  // Measured from the sheet's edge, whichever is larger.
+  const QPoint origine(std::max(50, np.GaucheEnPixels()), np.HautEnPixels());
+  EXPECT_EQ(FRapport.OriginePage(), origine);
+  EXPECT_EQ(FRapport.TaillePage(), QSize(800 - std::max(30, np.DroiteEnPixels()) - origine.x(),
+                                         1000 - std::max(20, np.BasEnPixels()) - origine.y()));
+  FRapport.LibererPages();
+}
+
+TEST_F(Rapport, QuatreRepetitionsEnPaysageMettentDeuxFoisDeuxCopiesDansLesQuarts) {
+  FRapport.Options().Orientation = QPageLayout::Landscape;
+  FRapport.Options().NbRepetitionsPourMassicotage = 4;
+  FRapport.Options().AvecCopyright = false;
+  FRapport.Options().Pied.clear();
+  TImprimableEssai* imprimable = AjouterImprimable(1, 100);
+  imprimable->Orientation = QPageLayout::Landscape;
+  imprimable->Dessiner = true;
+  FRapport.GenererPages();
+  FRapport.ValiderGenerationPage();
+  // Each copy is laid out in a quarter of the 1000 × 800 sheet.
+  ASSERT_EQ(FRapport.NumeroDernierePage(), 1);
+  EXPECT_LE(FRapport.OriginePage().x() + FRapport.TaillePage().width(), 500);
+  QImage feuille(1000, 800, QImage::Format_RGB32);
+  feuille.fill(Qt::white);
+  {
+    QPainter peintre(&feuille);
+    FRapport.GetPage(1)->Picture.play(&peintre);
+  }
+  // The printed element (a black bar at the top left of each copy) is found in each quarter.
+  const auto noir = [&](int32_t X, int32_t Y) { return qGray(feuille.pixel(X, Y)) < 128; };
+  const int32_t x = FRapport.OriginePage().x() + 10, y = FRapport.OriginePage().y() + 50;
+  for (const QPoint coin : {QPoint(0, 0), QPoint(500, 0), QPoint(0, 400), QPoint(500, 400)})
+    EXPECT_TRUE(noir(coin.x() + x, coin.y() + y)) << coin.x() << "," << coin.y();
+  EXPECT_FALSE(noir(x + 300, y));
   FRapport.LibererPages();
 }
 

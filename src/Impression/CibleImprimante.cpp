@@ -1,0 +1,187 @@
+#include "Impression/CibleImprimante.h"
+
+#include "Dialogues/MessageSimple.h"
+#include "Impression/CiblesPDF.h"
+#include "Impression/GestionImprimante.h"
+#include "Plateforme/Format.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cmath>
+
+namespace {
+
+struct TypeCodePapier {
+  int32_t Code;
+  QPageSize::PageSizeId Papier;
+};
+
+// The Windows codes of the papers a queue may offer.
+const TypeCodePapier CodesPapiers[] = {
+    {1, QPageSize::Letter}, {5, QPageSize::Legal}, {8, QPageSize::A3}, {9, QPageSize::A4},
+    {11, QPageSize::A5},    {13, QPageSize::B5},   {7, QPageSize::Executive}, {20, QPageSize::Comm10E},
+    {27, QPageSize::DLE},   {28, QPageSize::C5E},
+};
+
+constexpr int32_t CodeA4 = 9;
+constexpr int32_t CodePersonnalise = 256;
+
+}  // namespace
+
+QPageSize PapierDuCode(int32_t ACode, const QSizeF& ATaillePersonnaliseeMM) {
+  if (ACode == CodePersonnalise && !ATaillePersonnaliseeMM.isEmpty())
+    return QPageSize(ATaillePersonnaliseeMM, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+  for (const TypeCodePapier& c : CodesPapiers)
+    if (c.Code == ACode) return QPageSize(c.Papier);
+  return QPageSize(QPageSize::A4);
+}
+
+int32_t CodeDuPapier(const QPageSize& APapier) {
+  for (const TypeCodePapier& c : CodesPapiers)
+    if (c.Papier == APapier.id()) return c.Code;
+  return 0;
+}
+
+TCibleRapportImprimante::TCibleRapportImprimante(TRapport* ARapport) : TCibleRapport(ARapport) { InitialiserOptions(); }
+
+// The paper of the options at the report's orientation, in pixels of the pages; a size of the user's in landscape
+// takes the paper's length as its width.
+void TCibleRapportImprimante::GetTaillePapier(QSize& ATaillePapier) {
+  FRapport->SetTaillePage(GetTaillePage());
+  const QSizeF mm = PapierDuCode(OptionsImprimante().FormatPapier, TaillePersonnaliseeMM).size(QPageSize::Millimeter);
+  const QSize pixels(static_cast<int>(std::floor(mm.width() * ResolutionPages / 25.4)),
+                     static_cast<int>(std::floor(mm.height() * ResolutionPages / 25.4)));
+  ATaillePapier = FRapport->Options().Orientation == QPageLayout::Landscape ? pixels.transposed() : pixels;
+}
+
+QSize TCibleRapportImprimante::GetTaillePage() {
+  QSize papier;
+  const QSizeF mm = PapierDuCode(OptionsImprimante().FormatPapier, TaillePersonnaliseeMM).size(QPageSize::Millimeter);
+  papier = QSize(static_cast<int>(std::floor(mm.width() * ResolutionPages / 25.4)),
+                 static_cast<int>(std::floor(mm.height() * ResolutionPages / 25.4)));
+  return FRapport->Options().Orientation == QPageLayout::Landscape ? papier.transposed() : papier;
+}
+
+int32_t TCibleRapportImprimante::VerifierFormatPapier(int32_t AFormat, const QList<int32_t>& ACodes) {
+  if (ACodes.isEmpty() || ACodes.contains(AFormat)) return AFormat;
+  return ACodes.contains(CodeA4) ? CodeA4 : ACodes.first();
+}
+
+void TCibleRapportImprimante::ActualiserParametres(bool& AFormatPapierModifie) {
+  TOptionsCibleImprimante& options = OptionsImprimante();
+  const QPrinterInfo info = QPrinterInfo::printerInfo(TUtilitaireGestionImprimante::NomImprimanteCourante());
+  QStringList noms;
+  FCodesPapiers.clear();
+  for (const QPageSize& papier : info.isNull() ? QList<QPageSize>{} : info.supportedPageSizes()) {
+    const int32_t code = CodeDuPapier(papier);
+    if (code == 0 || FCodesPapiers.contains(code)) continue;
+    FCodesPapiers.append(code);
+    noms.append(papier.name());
+  }
+  options.FormatPapierDisponible() = noms;
+  const int32_t format = VerifierFormatPapier(options.FormatPapier, FCodesPapiers);
+  AFormatPapierModifie = format != options.FormatPapier;
+  options.FormatPapier = static_cast<int16_t>(format);
+}
+
+void TCibleRapportImprimante::RefuserGrosseImpression(int32_t ANombrePages) {
+  const TOptionsCible& options = Options();
+  if (!options.DeclencherAlerteCible || options.LimiteAlerteCible <= 0 || ANombrePages <= options.LimiteAlerteCible) return;
+  if (MessageConfirmation(Format(CibleImprimante_RS_ConfirmerGrosseImpression_D, {ANombrePages}),
+                          CibleImprimante_RS_Attention) != mrYes)
+    throw EExceptionImpressionInterruption();
+}
+
+std::unique_ptr<QPrinter> TCibleRapportImprimante::CreerTravail(const QString& ATitre) {
+  const TOptionsCibleImprimante& options = OptionsImprimante();
+  std::unique_ptr<QPrinter> imprimante =
+      TUtilitaireGestionImprimante::Systeme().CreerPrinter(TUtilitaireGestionImprimante::NomImprimanteCourante());
+  imprimante->setDocName(ATitre);
+  imprimante->setCopyCount(std::max(1, options.NbCopies));
+  imprimante->setCollateCopies(options.CopiesTriees);
+  imprimante->setColorMode(options.NoirEtBlanc ? QPrinter::GrayScale : QPrinter::Color);
+  imprimante->setPageSize(PapierDuCode(options.FormatPapier, TaillePersonnaliseeMM));
+  imprimante->setPageOrientation(FRapport->Options().Orientation);
+  imprimante->setFullPage(true);
+  return imprimante;
+}
+
+bool TCibleRapportImprimante::Lancer() {
+  // Without a printer that answers the user is told so, and nothing is printed.
+  if (!TUtilitaireGestionImprimante::ImprimanteDisponible()) return false;
+  if (FRapport->NumeroDernierePage() == 0) {
+    FRapport->TitreInfoProgression(CiblesPDF_RS_GenerationEnCours.Texte());
+    FRapport->GenererPages();
+  }
+  FRapport->ValiderGenerationPage();
+  FTitresTravaux.clear();
+  const TOptionsCible& options = Options();
+  TListeDocuments& documents = ListeDocuments();
+  int32_t premiere = 1, derniere = documents.NombrePagesTotal();
+  if (!options.UnDocumentParRessource) {
+    const TypeEnsemblePages& pages = documents.DocumentUnique().Pages();
+    premiere = pages.Count() > 0 ? pages[0].FNumeroPage : 0;
+    derniere = pages.Count() > 0 ? pages[pages.Count() - 1].FNumeroPage : 0;
+    if (options.LimiteNumeroPremierePage() > premiere) premiere = options.LimiteNumeroPremierePage();
+    if (options.LimiteNumeroDernierePage() > 0 && options.LimiteNumeroDernierePage() < derniere)
+      derniere = options.LimiteNumeroDernierePage();
+  }
+  if (derniere <= 0 || premiere <= 0 || derniere < premiere) return false;
+  RefuserGrosseImpression(derniere - premiere + 1);
+  FRapport->InitProgression(static_cast<uint32_t>(derniere - premiere + 1));
+  const QString job = FRapport->Options().NomDuJob;
+  if (!options.UnDocumentParRessource) return ImprimerDocument(documents.DocumentUnique(), premiere, derniere, job);
+  bool resultat = false;
+  for (int32_t i = 0; i < documents.Count(); ++i) {
+    const TDocument& document = *documents[i];
+    const QString nom = document.NomEnAscii();
+    const QString titre = !job.trimmed().isEmpty() && !nom.contains(job) ? job + u'_' + nom : nom;
+    if (DoitImprimerDocument(document) && ImprimerDocument(document, premiere, derniere, titre)) resultat = true;
+  }
+  return resultat;
+}
+
+bool TCibleRapportImprimante::ImprimerDocument(const TDocument& ADocument, int32_t APremiere, int32_t ADerniere,
+                                               const QString& ATitre) {
+  if (ADocument.Pages().Count() == 0) return false;
+  std::unique_ptr<QPrinter> imprimante = CreerTravail(ATitre);
+  QPainter peintre;
+  bool commence = false;
+  const TPrinterOrientation orientationImprimante = FRapport->Options().Orientation;
+  for (const TPage& descripteur : ADocument.Pages()) {
+    const int32_t numero = descripteur.FNumeroPage;
+    if (numero < APremiere || numero > ADerniere) continue;
+    const TPageRapport* page = FRapport->GetPage(numero);
+    if (page == nullptr) continue;
+    if (!commence) {
+      if (!peintre.begin(imprimante.get())) throw EExceptionImpression(ErreursImpression_RS_ImpressionImpossible.Texte());
+      commence = true;
+    } else if (!imprimante->newPage()) {
+      throw EExceptionImpression(ErreursImpression_RS_ImpressionImpossible.Texte());
+    }
+    FRapport->TitreInfoProgression(CibleImprimante_RS_Impression.Texte() + u' ' + CibleImprimante_RS_EnCours.Texte());
+    peintre.save();
+    // From the pages' resolution to the printer's, the picture's own scaling taken back.
+    const double echelle = imprimante->resolution() / static_cast<double>(ResolutionPages);
+    const QRect feuille = imprimante->pageLayout().fullRectPixels(imprimante->resolution());
+    if (page->Orientation != orientationImprimante) {
+      // A quarter turn, shifted by exactly the sheet's side so that the page lies wholly on it.
+      if (orientationImprimante == QPageLayout::Landscape) {
+        peintre.translate(feuille.width(), 0);
+        peintre.rotate(90);
+      } else {
+        peintre.translate(0, feuille.height());
+        peintre.rotate(-90);
+      }
+    }
+    peintre.scale(echelle * page->Picture.logicalDpiX() / imprimante->logicalDpiX(),
+                  echelle * page->Picture.logicalDpiY() / imprimante->logicalDpiY());
+    peintre.drawPicture(0, 0, page->Picture);
+    peintre.restore();
+    FRapport->Progresser(1);
+  }
+  if (!commence) return false;
+  FTitresTravaux.append(ATitre);
+  return peintre.end();
+}

@@ -1,0 +1,497 @@
+#include "Impression/FicheApercuImp.h"
+
+#include "Dialogues/MessageSimple.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t ZoomApercuMin = 20;
+constexpr int32_t ZoomApercuMax = 240;
+constexpr int32_t PasZoomApercu = 20;
+
+// A whole number typed in an edit, or nothing.
+std::optional<int32_t> EntierSaisi(const QString& ATexte) {
+  bool ok = false;
+  const int32_t valeur = ATexte.trimmed().toInt(&ok);
+  return ok ? std::optional<int32_t>(valeur) : std::nullopt;
+}
+
+QToolButton* BoutonOutil(QWidget* AParent, const QString& ATexte, const QString& AInfo, const QString& ANom) {
+  auto* bouton = new QToolButton(AParent);
+  bouton->setText(ATexte);
+  bouton->setToolTip(AInfo);
+  // Read aloud by its hint: the glyph on its face says nothing.
+  bouton->setAccessibleName(AInfo);
+  bouton->setObjectName(ANom);
+  bouton->setAutoRaise(true);
+  return bouton;
+}
+
+}  // namespace
+
+// --- the pages dialog --------------------------------------------------------------------------------------------
+
+TFicheApercuImpConfiguration::TFicheApercuImpConfiguration(QWidget* AParent) : QDialog(AParent) {
+  setObjectName(QStringLiteral("FicheApercuImpConfiguration"));
+  auto* disposition = new QVBoxLayout(this);
+  auto* groupe = new QGroupBox(this);
+  groupe->setObjectName(QStringLiteral("GroupBoxSelectionPage"));
+  auto* dispositionGroupe = new QVBoxLayout(groupe);
+  FRadioToutes = new QRadioButton(groupe);
+  FRadioToutes->setObjectName(QStringLiteral("RadioBoutonToutesLesPages"));
+  FRadioPageCourante = new QRadioButton(groupe);
+  FRadioPageCourante->setObjectName(QStringLiteral("RadioBoutonPageEnCours"));
+  auto* ligne = new QHBoxLayout;
+  FRadioPagesChoisies = new QRadioButton(groupe);
+  FRadioPagesChoisies->setObjectName(QStringLiteral("RadioBoutonPagesChoisies"));
+  FEditPremiere = new QLineEdit(groupe);
+  FEditPremiere->setObjectName(QStringLiteral("EditPremierePageImp"));
+  FLabelA = new QLabel(groupe);
+  FEditDerniere = new QLineEdit(groupe);
+  FEditDerniere->setObjectName(QStringLiteral("EditDernierePageImp"));
+  for (QLineEdit* edit : {FEditPremiere, FEditDerniere}) edit->setMaximumWidth(60);
+  ligne->addWidget(FRadioPagesChoisies);
+  ligne->addWidget(FEditPremiere);
+  ligne->addWidget(FLabelA);
+  ligne->addWidget(FEditDerniere);
+  ligne->addStretch();
+  dispositionGroupe->addWidget(FRadioToutes);
+  dispositionGroupe->addWidget(FRadioPageCourante);
+  dispositionGroupe->addLayout(ligne);
+  disposition->addWidget(groupe);
+  auto* copies = new QHBoxLayout;
+  FLabelCopies = new QLabel(this);
+  FEditCopies = new QLineEdit(QStringLiteral("1"), this);
+  FEditCopies->setObjectName(QStringLiteral("EditNombreCopies"));
+  FEditCopies->setMaximumWidth(60);
+  copies->addWidget(FLabelCopies);
+  copies->addWidget(FEditCopies);
+  copies->addStretch();
+  disposition->addLayout(copies);
+  auto* boutons = new QHBoxLayout;
+  boutons->addStretch();
+  FBoutonImprimer = new QPushButton(this);
+  FBoutonImprimer->setObjectName(QStringLiteral("BoutonImprimer"));
+  FBoutonFermer = new QPushButton(this);
+  FBoutonFermer->setObjectName(QStringLiteral("BoutonFermer"));
+  boutons->addWidget(FBoutonImprimer);
+  boutons->addWidget(FBoutonFermer);
+  disposition->addLayout(boutons);
+
+  groupe->setTitle(u' ' + FicheApercuImpConfiguration_RS_SelectionDePages.Texte() + u' ');
+  connect(FRadioToutes, &QRadioButton::clicked, this, [this] { ChoisirToutes(); });
+  connect(FRadioPageCourante, &QRadioButton::clicked, this, [this] { ChoisirPageCourante(); });
+  connect(FRadioPagesChoisies, &QRadioButton::clicked, this, [this] { ChoisirPagesChoisies(); });
+  connect(FEditPremiere, &QLineEdit::editingFinished, this, [this] { SaisirPremierePage(FEditPremiere->text()); });
+  connect(FEditDerniere, &QLineEdit::editingFinished, this, [this] { SaisirDernierePage(FEditDerniere->text()); });
+  connect(FEditCopies, &QLineEdit::editingFinished, this, [this] { SaisirNombreCopies(FEditCopies->text()); });
+  connect(FBoutonImprimer, &QPushButton::clicked, this, [this] {
+    SaisirNombreCopies(FEditCopies->text());
+    FDocument.ImprimerDepuisConfig = true;
+    accept();
+  });
+  connect(FBoutonFermer, &QPushButton::clicked, this, [this] {
+    FDocument.ImprimerDepuisConfig = false;
+    reject();
+  });
+}
+
+void TFicheApercuImpConfiguration::showEvent(QShowEvent* AEvent) {
+  Preparer();
+  QDialog::showEvent(AEvent);
+}
+
+void TFicheApercuImpConfiguration::Preparer() {
+  setWindowTitle(FicheApercuImpConfiguration_RS_PagesAImprimer);
+  FRadioToutes->setChecked(true);
+  ChoisirToutes();
+  const bool plusieurs = FDocument.NombrePage > 1;
+  for (QWidget* controle : std::initializer_list<QWidget*>{FRadioPageCourante, FRadioPagesChoisies, FEditPremiere,
+                                                           FLabelA, FEditDerniere})
+    controle->setEnabled(plusieurs);
+  FRadioToutes->setText(FicheApercuImpConfiguration_RS_Toutes);
+  FRadioPageCourante->setText(FicheApercuImpConfiguration_RS_PageCourante.Texte() + QStringLiteral(" (") +
+                              FicheApercuImpConfiguration_RS_No.Texte() + QString::number(FDocument.PageCourante) +
+                              u')');
+  FRadioPagesChoisies->setText(FicheApercuImp_RS_Page.Texte() + QStringLiteral("s ") +
+                               FicheApercuImpConfiguration_RS_De.Texte());
+  FLabelA->setText(FicheApercuImpConfiguration_RS_A);
+  FLabelCopies->setText(FicheApercuImpConfiguration_RS_NbCopies);
+  FBoutonFermer->setText(FicheApercuImp_RS_Fermer);
+  FBoutonImprimer->setText(FicheApercuImp_RS_Imprimer);
+  FEditPremiere->setText(QString::number(FDocument.PremierePage));
+  FEditDerniere->setText(QString::number(FDocument.DernierePage));
+  FEditCopies->setText(QString::number(FDocument.NombreCopie));
+}
+
+void TFicheApercuImpConfiguration::ChoisirToutes() {
+  FDocument.PremierePage = FDocument.NombrePage > 0 ? 1 : 0;
+  FDocument.DernierePage = FDocument.NombrePage;
+}
+
+void TFicheApercuImpConfiguration::ChoisirPageCourante() {
+  FDocument.PremierePage = FDocument.PageCourante;
+  FDocument.DernierePage = FDocument.PageCourante;
+}
+
+void TFicheApercuImpConfiguration::ChoisirPagesChoisies() {
+  SaisirPremierePage(FEditPremiere->text());
+  SaisirDernierePage(FEditDerniere->text());
+}
+
+void TFicheApercuImpConfiguration::SaisirPremierePage(const QString& ATexte) {
+  const std::optional<int32_t> valeur = EntierSaisi(ATexte);
+  if (valeur && *valeur >= 1 && *valeur <= FDocument.DernierePage) FDocument.PremierePage = *valeur;
+  FEditPremiere->setText(QString::number(FDocument.PremierePage));
+}
+
+void TFicheApercuImpConfiguration::SaisirDernierePage(const QString& ATexte) {
+  const std::optional<int32_t> valeur = EntierSaisi(ATexte);
+  if (valeur && *valeur >= FDocument.PremierePage && *valeur <= FDocument.NombrePage) FDocument.DernierePage = *valeur;
+  FEditDerniere->setText(QString::number(FDocument.DernierePage));
+}
+
+void TFicheApercuImpConfiguration::SaisirNombreCopies(const QString& ATexte) {
+  const std::optional<int32_t> valeur = EntierSaisi(ATexte);
+  if (!valeur || *valeur <= 0) {
+    // Empty or 0 is one copy; anything else that is not a count keeps the previous one.
+    if (ATexte.trimmed().isEmpty() || valeur) FDocument.NombreCopie = 1;
+  } else {
+    FDocument.NombreCopie = *valeur;
+  }
+  FEditCopies->setText(QString::number(FDocument.NombreCopie));
+}
+
+// --- the preview -------------------------------------------------------------------------------------------------
+
+TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : QDialog(AParent) {
+  setObjectName(QStringLiteral("FicheApercuImp"));
+  setWindowTitle(FicheApercuImp_RS_ApercuAvantImpression);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  auto* disposition = new QVBoxLayout(this);
+  auto* outils = new QHBoxLayout;
+  FBoutonPremiere = BoutonOutil(this, QStringLiteral("|◀"), FicheApercuImp_RS_PremierePage, QStringLiteral("BoutonPremierePage"));
+  FBoutonPrecedente = BoutonOutil(this, QStringLiteral("◀"), FicheApercuImp_RS_PagePrecedente, QStringLiteral("BoutonPagePrec"));
+  auto* lblPage = new QLabel(FicheApercuImp_RS_Page.Texte(), this);
+  FEditPage = new QSpinBox(this);
+  FEditPage->setObjectName(QStringLiteral("EditPage"));
+  FEditPage->setRange(1, 1);
+  FBoutonSuivante = BoutonOutil(this, QStringLiteral("▶"), FicheApercuImp_RS_PageSuivante, QStringLiteral("BoutonPageSuiv"));
+  FBoutonDerniere = BoutonOutil(this, QStringLiteral("▶|"), FicheApercuImp_RS_DernierePage, QStringLiteral("BoutonDernierePage"));
+  FBoutonZoom100 = BoutonOutil(this, QStringLiteral("1:1"), FicheApercuImp_RS_TailleReelle, QStringLiteral("BoutonZoom100"));
+  FBoutonZoomMoins = BoutonOutil(this, QStringLiteral("−"), FicheApercuImp_RS_ZoomMoins, QStringLiteral("BoutonZoomMoins"));
+  FEditZoom = new QSpinBox(this);
+  FEditZoom->setObjectName(QStringLiteral("EditZoom"));
+  FEditZoom->setRange(ZoomApercuMin, ZoomApercuMax);
+  FEditZoom->setSingleStep(5);
+  FEditZoom->setSuffix(QStringLiteral(" %"));
+  FBoutonZoomPlus = BoutonOutil(this, QStringLiteral("+"), FicheApercuImp_RS_ZoomPlus, QStringLiteral("BoutonZoomPlus"));
+  FInfoPage = new QLabel(this);
+  FInfoPage->setObjectName(QStringLiteral("InfoPage"));
+  for (QWidget* controle : std::initializer_list<QWidget*>{FBoutonPremiere, FBoutonPrecedente, lblPage, FEditPage,
+                                                           FBoutonSuivante, FBoutonDerniere})
+    outils->addWidget(controle);
+  outils->addSpacing(15);
+  for (QWidget* controle : std::initializer_list<QWidget*>{FBoutonZoom100, FBoutonZoomMoins, FEditZoom, FBoutonZoomPlus})
+    outils->addWidget(controle);
+  outils->addSpacing(15);
+  outils->addWidget(FInfoPage);
+  outils->addStretch();
+  disposition->addLayout(outils);
+  auto* centre = new QHBoxLayout;
+  FMiniatures = new QListWidget(this);
+  FMiniatures->setObjectName(QStringLiteral("ListeMiniatures"));
+  FMiniatures->setViewMode(QListView::IconMode);
+  FMiniatures->setFlow(QListView::TopToBottom);
+  FMiniatures->setWrapping(false);
+  FMiniatures->setIconSize(QSize(90, 120));
+  FMiniatures->setFixedWidth(130);
+  FMiniatures->setMovement(QListView::Static);
+  FMiniatures->viewport()->installEventFilter(this);
+  FDefilement = new QScrollArea(this);
+  FDefilement->setObjectName(QStringLiteral("SBApercu"));
+  FDefilement->setAlignment(Qt::AlignCenter);
+  FDefilement->setBackgroundRole(QPalette::Dark);
+  FVue = new QLabel(FDefilement);
+  FVue->setObjectName(QStringLiteral("Image1"));
+  FDefilement->setWidget(FVue);
+  FDefilement->viewport()->installEventFilter(this);
+  centre->addWidget(FMiniatures);
+  centre->addWidget(FDefilement, 1);
+  disposition->addLayout(centre, 1);
+  auto* bas = new QHBoxLayout;
+  bas->addStretch();
+  FBoutonOutil = new QPushButton(FicheApercuImp_RS_Configurer.Texte() + QStringLiteral("…"), this);
+  FBoutonOutil->setObjectName(QStringLiteral("BoutonOutilImpression"));
+  FBoutonOutil->setToolTip(FicheApercuImp_RS_Configurer);
+  FBoutonImprimer = new QPushButton(FicheApercuImp_RS_Imprimer.Texte(), this);
+  FBoutonImprimer->setObjectName(QStringLiteral("BoutonImprimer"));
+  FBoutonFermer = new QPushButton(FicheApercuImp_RS_Fermer.Texte(), this);
+  FBoutonFermer->setObjectName(QStringLiteral("BoutonFermer"));
+  bas->addWidget(FBoutonOutil);
+  bas->addWidget(FBoutonImprimer);
+  bas->addWidget(FBoutonFermer);
+  disposition->addLayout(bas);
+
+  connect(FBoutonPremiere, &QToolButton::clicked, this, [this] { AfficherPage(1, true); });
+  connect(FBoutonPrecedente, &QToolButton::clicked, this, [this] {
+    if (FPageCourante > 1) AfficherPage(FPageCourante - 1, true);
+  });
+  connect(FBoutonSuivante, &QToolButton::clicked, this, [this] {
+    if (FRapport && FPageCourante < FRapport->NumeroDernierePage()) AfficherPage(FPageCourante + 1, true);
+  });
+  connect(FBoutonDerniere, &QToolButton::clicked, this, [this] {
+    if (FRapport) AfficherPage(FRapport->NumeroDernierePage(), true);
+  });
+  connect(FEditPage, &QSpinBox::valueChanged, this, [this](int AValeur) {
+    if (!FMiseAJour) AfficherPage(AValeur, true);
+  });
+  connect(FEditZoom, &QSpinBox::valueChanged, this, [this](int AValeur) {
+    if (!FMiseAJour) SetZoom(AValeur);
+  });
+  connect(FBoutonZoomPlus, &QToolButton::clicked, this, [this] { ZoomPlus(); });
+  connect(FBoutonZoomMoins, &QToolButton::clicked, this, [this] { ZoomMoins(); });
+  connect(FBoutonZoom100, &QToolButton::clicked, this, [this] { SetZoom(100); });
+  connect(FMiniatures, &QListWidget::currentRowChanged, this, [this](int ALigne) {
+    if (!FMiseAJour && ALigne >= 0) AfficherPage(ALigne + 1, false);
+  });
+  connect(FBoutonImprimer, &QPushButton::clicked, this, [this] { Sortir(); });
+  connect(FBoutonOutil, &QPushButton::clicked, this, [this] { OutilImpression(); });
+  connect(FBoutonFermer, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+TFicheApercuImp::~TFicheApercuImp() = default;
+
+void TFicheApercuImp::SetRapport(TRapport* ARapport) {
+  FEditPage->setMinimum(1);
+  if (ARapport != nullptr && ARapport->NumeroDernierePage() > 0) {
+    FRapport = ARapport;
+    FDernierePageImp = ARapport->NumeroDernierePage();
+    FEditPage->setMaximum(FDernierePageImp);
+  } else {
+    FEditPage->setMaximum(1);
+  }
+}
+
+void TFicheApercuImp::SetTypeCible(TypeCibleRapport ATypeCible) {
+  FTypeCible = ATypeCible;
+  switch (ATypeCible) {
+    case TypeCibleRapport::impCibleImprimante:
+      setWindowTitle(FicheApercuImp_RS_ApercuAvantImpression);
+      FBoutonImprimer->setText(FicheApercuImp_RS_Imprimer);
+      FBoutonImprimer->setToolTip(FicheApercuImp_RS_Imprimer);
+      break;
+    case TypeCibleRapport::impCibleMail:
+      setWindowTitle(FicheApercuImp_RS_ApercuAvantImpression);
+      FBoutonImprimer->setText(FicheApercuImp_RS_ImprimerMailer);
+      break;
+    case TypeCibleRapport::impCiblePDF:
+    case TypeCibleRapport::impCiblePublication:
+      setWindowTitle(FicheApercuImp_RS_ApercuAvantGeneration);
+      FBoutonImprimer->setText(FicheApercuImp_RS_Generer);
+      break;
+    case TypeCibleRapport::impCibleMaileva:
+      setWindowTitle(FicheApercuImp_RS_ApercuAvantGeneration);
+      FBoutonImprimer->setText(FicheApercuImp_RS_Envoyer);
+      break;
+    default: break;
+  }
+}
+
+void TFicheApercuImp::Dimensionner(const QSize& AFenetrePrincipale) {
+  if (FRapport == nullptr) return;
+  const bool paysage = FRapport->Options().Orientation == QPageLayout::Landscape;
+  const double part = paysage ? 0.85 : 0.95;
+  const QSize plafond = paysage ? QSize(1098, 739) : QSize(839, 889);
+  resize(std::min(static_cast<int>(std::floor(part * AFenetrePrincipale.width())), plafond.width()),
+         std::min(static_cast<int>(std::floor(part * AFenetrePrincipale.height())), plafond.height()));
+}
+
+bool TFicheApercuImp::Executer() {
+  if (FRapport == nullptr) {
+    MessageInformation(FicheApercuImp_RS_ApercuErreur, FicheApercuImp_RS_ApercuImpossible);
+    return false;
+  }
+  QWidget* principale = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+  Dimensionner(principale ? principale->size() : QSize(1024, 768));
+  const bool sortiePermise = !FRapport->Options().InterdireSortie;
+  FBoutonImprimer->setEnabled(sortiePermise);
+  FBoutonOutil->setEnabled(sortiePermise);
+  TCibleRapport* cible = FRapport->CibleRapport();
+  FBoutonOutil->setVisible(FTypeCible == TypeCibleRapport::impCibleImprimante && cible != nullptr &&
+                           !cible->Options().UnDocumentParRessource);
+  FZoom = std::clamp<int32_t>(FRapport->Options().GetZoomApercu(FRapport->Options().Orientation), ZoomApercuMin, ZoomApercuMax);
+  AfficherPage(1, true);
+  const bool resultat = exec() == QDialog::Accepted;
+  FRapport->Options().SetZoomApercu(FRapport->Options().Orientation, FZoom);
+  return resultat;
+}
+
+QPixmap TFicheApercuImp::ImagePage(int32_t ANumero, double AEchelle) const {
+  const TPageRapport* page = FRapport ? FRapport->GetPage(ANumero) : nullptr;
+  if (page == nullptr || page->Taille.isEmpty()) return {};
+  const QSize taille(std::max(1, static_cast<int>(page->Taille.width() * AEchelle)),
+                     std::max(1, static_cast<int>(page->Taille.height() * AEchelle)));
+  QPixmap image(taille);
+  image.fill(Qt::white);
+  QPainter peintre(&image);
+  peintre.setRenderHint(QPainter::Antialiasing);
+  peintre.setRenderHint(QPainter::TextAntialiasing);
+  // A picture played on another device is scaled by the ratio of their resolutions: that ratio is taken back.
+  peintre.scale(AEchelle * page->Picture.logicalDpiX() / image.logicalDpiX(),
+                AEchelle * page->Picture.logicalDpiY() / image.logicalDpiY());
+  peintre.drawPicture(0, 0, page->Picture);
+  return image;
+}
+
+void TFicheApercuImp::AfficherPage(int32_t ANumero, bool ARafraichirMiniatures) {
+  if (FRapport == nullptr || ANumero < 1 || ANumero > FRapport->NumeroDernierePage() || !FRapport->GetPage(ANumero))
+    return;
+  FPageCourante = ANumero;
+  // The page at its printed size on a screen of 96 dots per inch, at the zoom.
+  const double echelle = 96.0 / std::max(1, FRapport->ResolutionPages()) * FZoom / 100.0;
+  const QPixmap image = ImagePage(ANumero, echelle);
+  QPixmap cadre(image.size() + QSize(20, 20));
+  cadre.fill(QColor(0xD9, 0xDB, 0xDC));
+  {
+    QPainter peintre(&cadre);
+    peintre.drawPixmap(10, 10, image);
+    peintre.setPen(Qt::black);
+    peintre.drawRect(QRect(QPoint(10, 10), image.size()).adjusted(-1, -1, 0, 0));
+  }
+  FVue->setPixmap(cadre);
+  FVue->resize(cadre.size());
+  const bool defilement = cadre.width() > FDefilement->viewport()->width() || cadre.height() > FDefilement->viewport()->height();
+  FVue->setCursor(defilement ? Qt::SizeAllCursor : Qt::ArrowCursor);
+  if (ARafraichirMiniatures) RemplirMiniatures();
+  MajBoutons();
+}
+
+void TFicheApercuImp::RemplirMiniatures() {
+  FMiseAJour = true;
+  if (FMiniatures->count() != FRapport->NumeroDernierePage()) {
+    FMiniatures->clear();
+    for (int32_t numero = 1; numero <= FRapport->NumeroDernierePage(); ++numero) {
+      const TPageRapport* page = FRapport->GetPage(numero);
+      const double echelle = page ? std::min(90.0 / page->Taille.width(), 120.0 / page->Taille.height()) : 1.0;
+      auto* element = new QListWidgetItem(QIcon(ImagePage(numero, echelle)), QString::number(numero), FMiniatures);
+      element->setTextAlignment(Qt::AlignHCenter);
+    }
+  }
+  FMiniatures->setCurrentRow(FPageCourante - 1);
+  FMiseAJour = false;
+}
+
+void TFicheApercuImp::MajBoutons() {
+  const int32_t derniere = FRapport ? FRapport->NumeroDernierePage() : 0;
+  FBoutonSuivante->setEnabled(FPageCourante < derniere);
+  FBoutonDerniere->setEnabled(FPageCourante < derniere);
+  FBoutonPrecedente->setEnabled(FPageCourante > 1);
+  FBoutonPremiere->setEnabled(FPageCourante > 1);
+  FMiseAJour = true;
+  FEditZoom->setValue(FZoom);
+  FEditPage->setValue(FPageCourante);
+  FMiseAJour = false;
+  FInfoPage->setText(QStringLiteral("%1 %2 %3 %4 - %5%").arg(FicheApercuImp_RS_Page.Texte()).arg(FPageCourante)
+                         .arg(FicheApercuImp_RS_Sur.Texte()).arg(derniere).arg(FZoom));
+  FBoutonZoomPlus->setEnabled(FZoom < 221);
+  FBoutonZoomMoins->setEnabled(FZoom > 39);
+}
+
+void TFicheApercuImp::SetZoom(int32_t AZoom) {
+  FZoom = std::clamp(AZoom, ZoomApercuMin, ZoomApercuMax);
+  AfficherPage(FPageCourante, false);
+  MajBoutons();
+}
+
+void TFicheApercuImp::ZoomPlus() { SetZoom(FZoom > ZoomApercuMax - PasZoomApercu ? ZoomApercuMax : FZoom + PasZoomApercu); }
+
+void TFicheApercuImp::ZoomMoins() { SetZoom(FZoom < ZoomApercuMin + PasZoomApercu ? ZoomApercuMin : FZoom - PasZoomApercu); }
+
+bool TFicheApercuImp::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  if (AEvenement->type() == QEvent::Wheel) {
+    auto* molette = static_cast<QWheelEvent*>(AEvenement);
+    const bool avant = molette->angleDelta().y() > 0;
+    if (molette->modifiers().testFlag(Qt::ControlModifier)) {
+      if (avant) ZoomPlus();
+      else ZoomMoins();
+      return true;
+    }
+    if (AObjet == FMiniatures->viewport()) {
+      if (avant) FBoutonPrecedente->click();
+      else FBoutonSuivante->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(AObjet, AEvenement);
+}
+
+void TFicheApercuImp::keyPressEvent(QKeyEvent* AEvenement) {
+  if (AEvenement->modifiers().testFlag(Qt::ControlModifier)) {
+    if (AEvenement->key() == Qt::Key_Plus) return ZoomPlus();
+    if (AEvenement->key() == Qt::Key_Minus) return ZoomMoins();
+  }
+  QDialog::keyPressEvent(AEvenement);
+}
+
+bool TFicheApercuImp::Sortir() {
+  if (FRapport == nullptr || FRapport->CibleRapport() == nullptr) return false;
+  // Settings that cannot send: nothing is output and the preview stays open.
+  if (FTypeCible == TypeCibleRapport::impCibleMail && !VerificationParamMail()) return false;
+  TCibleRapport* cible = FRapport->CibleRapport();
+  bool resultat = false;
+  try {
+    cible->DebuterGeneration();
+    FRapport->AfficherProgression();
+    if (FTypeCible == TypeCibleRapport::impCibleMail || FTypeCible == TypeCibleRapport::impCiblePublication)
+      FRapport->LibererApercu();
+    else
+      FRapport->SetRangePage(FPremierePageImp, FDernierePageImp);
+    FRapport->SetEstApercu(false);
+    resultat = FRapport->Lancer();
+  } catch (const Exception& e) {
+    FRapport->MasquerProgression();
+    done(QDialog::Rejected);
+    if (!TExceptionImpression::Traiter(e)) throw;
+    return false;
+  }
+  FRapport->MasquerProgression();
+  done(resultat ? QDialog::Accepted : QDialog::Rejected);
+  return resultat;
+}
+
+void TFicheApercuImp::OutilImpression() {
+  if (FRapport == nullptr || FRapport->CibleRapport() == nullptr) return;
+  auto* options = dynamic_cast<TOptionsCibleImprimante*>(&FRapport->CibleRapport()->Options());
+  TFicheApercuImpConfiguration fiche(this);
+  TDocumentImprime& document = fiche.Document();
+  document.NombrePage = FRapport->NumeroDernierePage();
+  document.PageCourante = FPageCourante;
+  document.NombreCopie = options ? options->NbCopies : 1;
+  fiche.Preparer();
+  OuvrirConfiguration(fiche);
+  FPremierePageImp = document.PremierePage;
+  FDernierePageImp = document.DernierePage;
+  if (options != nullptr && document.NombreCopie != options->NbCopies) {
+    options->NbCopies = document.NombreCopie;
+    FRapport->CibleRapport()->DebuterGeneration();
+  }
+  if (document.ImprimerDepuisConfig) Sortir();
+}

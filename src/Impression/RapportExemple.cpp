@@ -1,0 +1,70 @@
+#include "Impression/RapportExemple.h"
+
+namespace {
+
+constexpr int32_t NombreColonnesExemple = 4;
+
+const QStringList& MatieresExemple() {
+  static const QStringList matieres{QStringLiteral("Français"), QStringLiteral("Mathématiques"),
+                                    QStringLiteral("Histoire-géographie"), QStringLiteral("Anglais"),
+                                    QStringLiteral("Sciences"), QStringLiteral("Éducation physique")};
+  return matieres;
+}
+
+}  // namespace
+
+QSize TImprimableGrilleExemple::GetTailleBloc(bool, bool, TypeOptionsBloc& AOptionsBloc) {
+  AOptionsBloc = static_cast<uint8_t>(TypeOptionBloc::obHauteurFixe);
+  // A line of the grid: twice the height of the printable's font.
+  const int32_t hauteur = std::max(8, Options().Police.TailleSouhaiteeEnPixels() * 2);
+  return {Rapport()->TaillePage().width(), hauteur};
+}
+
+bool TImprimableGrilleExemple::ImprimerBloc(TBlocImpression& ABloc, bool) {
+  ICanvas* canevas = ABloc.Canvas();
+  if (canevas == nullptr) return false;
+  const TRect rect = ABloc.Rect();
+  const int32_t largeur = rect.Width() / NombreColonnesExemple;
+  TGardeCanevas garde(*canevas);
+  canevas->Font.Name = QStringLiteral("DejaVu Sans");
+  canevas->Font.Height = -std::max(6, rect.Height() / 2);
+  canevas->Font.Color = clBlack;
+  canevas->Brush.Style = TBrushStyle::bsClear;
+  canevas->Pen.Color = 0x808080;
+  const QString classe = SourceExemple()->Nom;
+  for (int32_t c = 0; c < NombreColonnesExemple; ++c) {
+    TRect cellule{rect.Left + c * largeur, rect.Top, rect.Left + (c + 1) * largeur, rect.Bottom};
+    canevas->Rectangle(cellule.Left, cellule.Top, cellule.Right, cellule.Bottom);
+    const QString texte = c == 0 ? QStringLiteral("%1 - ligne %2").arg(classe).arg(FLigne + 1)
+                                 : MatieresExemple()[(FLigne + c) % MatieresExemple().size()];
+    TRect zone{cellule.Left + 4, cellule.Top, cellule.Right - 4, cellule.Bottom};
+    canevas->DrawText(texte, zone, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+  return true;
+}
+
+bool TImprimableGrilleExemple::EstTermine() {
+  const TSourceExemple* source = SourceExemple();
+  return source == nullptr || FLigne >= source->NombreLignes;
+}
+
+QString TImprimableGrilleExemple::GetNomDocument(int32_t) {
+  const TSourceExemple* source = SourceExemple();
+  return source ? source->Nom : QString();
+}
+
+void RemplirRapportExemple(TRapport& ARapport) {
+  Creer<TImprimableGrilleExemple>(&ARapport);
+  ARapport.AjouterSourceImprimable(Creer<TSourceExemple>(QStringLiteral("6e A"), 70));
+  ARapport.AjouterSourceImprimable(Creer<TSourceExemple>(QStringLiteral("5e B"), 40));
+  ARapport.Options().NomDuJob = QStringLiteral("Rapport exemple");
+  ARapport.Options().Orientation = QPageLayout::Portrait;
+  ARapport.Options().EnteteGauche = QStringLiteral("Collège exemple");
+  ARapport.Options().AvecNomEtab = true;
+  ARapport.Options().AvecDate = true;
+  ARapport.Options().AvecPage = true;
+  ARapport.Options().Pied = QStringList{QStringLiteral("Rapport exemple : une grille de texte par classe")};
+  ARapport.Options().AvecCopyright = true;
+  ARapport.Options().NomProduit = QStringLiteral("Orq");
+  ARapport.ReservationRectsNumeroPage().AvecPageTotale = true;
+}

@@ -1,0 +1,352 @@
+// The preview of the sample report and its pages dialog, and the printer output written by a print system whose
+// queues print into PDF files read back by the command-line tools.
+
+#include "Impression/CibleImprimante.h"
+#include "Impression/CiblesPDF.h"
+#include "Impression/FicheApercuImp.h"
+#include "Impression/RapportExemple.h"
+#include "OutilsImpression.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+namespace fiche_apercu {
+
+using outils_impression::TEnregistrementBoites;
+
+QString SortieOutil(const QString& AProgramme, const QStringList& AArguments) {
+  QProcess processus;
+  processus.start(AProgramme, AArguments);
+  processus.waitForFinished(-1);
+  return QString::fromUtf8(processus.readAllStandardOutput());
+}
+
+// A print system with one queue whose jobs become numbered PDF files of a folder.
+class TImprimantesEnPDF final : public TImprimantesSysteme {
+ public:
+  explicit TImprimantesEnPDF(const QString& ADossier) : FDossier(ADossier) {}
+  QStringList Noms() override { return {QStringLiteral("pdf")}; }
+  QString NomParDefaut() override { return QStringLiteral("pdf"); }
+  std::unique_ptr<QPrinter> CreerPrinter(const QString&) override {
+    auto imprimante = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    imprimante->setOutputFormat(QPrinter::PdfFormat);
+    imprimante->setOutputFileName(QDir(FDossier).filePath(QStringLiteral("travail%1.pdf").arg(++Travaux)));
+    return imprimante;
+  }
+  int Travaux = 0;
+
+ private:
+  QString FDossier;
+};
+
+class FicheApercu : public ::testing::Test {
+ protected:
+  FicheApercu() {
+    auto systeme = std::make_unique<TImprimantesEnPDF>(FDossier.path());
+    Systeme = systeme.get();
+    TUtilitaireGestionImprimante::DefinirSysteme(std::move(systeme));
+    RemplirRapportExemple(FRapport);
+    Cible = Creer<TCibleRapportImprimante>(&FRapport);
+    FRapport.ListeCibles().AjouterCible(Cible, TypeCibleRapport::impCibleImprimante);
+    FRapport.SetCibleRapport(Cible, TypeCibleRapport::impCibleImprimante);
+    Cible->OptionsImprimante().FormatPapier = 9;
+  }
+  ~FicheApercu() override { TUtilitaireGestionImprimante::DefinirSysteme(nullptr); }
+  // The jobs printed, in order: a queue's settings are also made for other needs than a job, so only the files
+  // written count.
+  QStringList Fichiers() const {
+    QStringList fichiers;
+    for (int n = 1; n <= Systeme->Travaux; ++n) {
+      const QString chemin = FDossier.filePath(QStringLiteral("travail%1.pdf").arg(n));
+      if (QFileInfo::exists(chemin)) fichiers.append(chemin);
+    }
+    return fichiers;
+  }
+  int Travaux() const { return static_cast<int>(Fichiers().size()); }
+  QString Travail(int ANumero) const { return Fichiers().value(ANumero - 1); }
+  int NombrePages(const QString& AFichier) const {
+    const QString info = SortieOutil(QStringLiteral("pdfinfo"), {AFichier});
+    const int i = info.indexOf(QStringLiteral("Pages:"));
+    return i < 0 ? -1 : info.mid(i + 6).section(u'\n', 0, 0).trimmed().toInt();
+  }
+
+  QTemporaryDir FDossier;
+  TImprimantesEnPDF* Systeme;
+  TRapport FRapport;
+  TCibleRapportImprimante* Cible;
+  TEnregistrementBoites Boites;
+};
+
+TEST_F(FicheApercu, SansRapportLApercuEstImpossible) {
+  TFicheApercuImp fiche;
+  fiche.SetRapport(nullptr);
+  EXPECT_FALSE(fiche.Executer());
+  ASSERT_EQ(Boites.Boites().size(), 1);
+  EXPECT_EQ(Boites.Boites()[0].Titre, QStringLiteral("Aperçu impossible"));
+  EXPECT_EQ(Boites.Boites()[0].Message, QStringLiteral("Impossible d'afficher l'aperçu, une erreur s'est produite."));
+}
+
+TEST_F(FicheApercu, LeTitreEtLeBoutonDeSortieSuiventLaCible) {
+  struct TCas {
+    TypeCibleRapport Type;
+    const char* Titre;
+    const char* Bouton;
+  };
+  const TCas cas[] = {{TypeCibleRapport::impCibleImprimante, "Aperçu avant impression", "Imprimer"},
+                      {TypeCibleRapport::impCibleMail, "Aperçu avant impression", "Imprimer/Mailer"},
+                      {TypeCibleRapport::impCiblePDF, "Aperçu avant génération", "Générer"},
+                      {TypeCibleRapport::impCiblePublication, "Aperçu avant génération", "Générer"},
+                      {TypeCibleRapport::impCibleMaileva, "Aperçu avant génération", "Envoyer"}};
+  for (const TCas& c : cas) {
+    TFicheApercuImp fiche;
+    fiche.SetTypeCible(c.Type);
+    EXPECT_EQ(fiche.windowTitle(), QString::fromUtf8(c.Titre));
+    EXPECT_EQ(fiche.BoutonImprimer()->text(), QString::fromUtf8(c.Bouton));
+  }
+}
+
+TEST_F(FicheApercu, LeZoomVaDeVingtEnVingtEntreVingtEtDeuxCentQuarante) {
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  fiche.AfficherPage(1, true);
+  fiche.SetZoom(220);
+  fiche.ZoomPlus();
+  EXPECT_EQ(fiche.Zoom(), 240);
+  EXPECT_FALSE(fiche.BoutonZoomPlus()->isEnabled());
+  fiche.SetZoom(40);
+  fiche.ZoomMoins();
+  EXPECT_EQ(fiche.Zoom(), 20);
+  EXPECT_FALSE(fiche.BoutonZoomMoins()->isEnabled());
+  EXPECT_TRUE(fiche.BoutonZoomPlus()->isEnabled());
+  // Ctrl and the wheel zoom; the wheel over the strip turns the pages.
+  QWheelEvent avant(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(fiche.Vue()->parentWidget(), &avant);
+  EXPECT_EQ(fiche.Zoom(), 40);
+  QWheelEvent arriere(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+  QApplication::sendEvent(fiche.Miniatures()->viewport(), &arriere);
+  EXPECT_EQ(fiche.PageCourante(), 2);
+  EXPECT_EQ(fiche.Miniatures()->count(), FRapport.NumeroDernierePage());
+  FRapport.LibererApercu();
+}
+
+TEST_F(FicheApercu, LApercuMontreLaPageEtSesMiniaturesA100EtA40) {
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  fiche.Dimensionner(QSize(1024, 650));
+  fiche.show();
+  fiche.AfficherPage(1, true);
+  // The pictures of the window, left beside the test program to be looked at.
+  for (const int32_t zoom : {100, 40}) {
+    fiche.SetZoom(zoom);
+    QApplication::processEvents();
+    const QImage vue = fiche.Vue()->pixmap().toImage();
+    ASSERT_FALSE(vue.isNull());
+    // Some of the page is drawn in dark strokes.
+    int sombres = 0;
+    for (int y = 0; y < vue.height(); y += 3)
+      for (int x = 0; x < vue.width(); x += 3) sombres += qGray(vue.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(sombres, 50) << zoom;
+    fiche.grab().save(QDir::current().filePath(QStringLiteral("apercu-%1.png").arg(zoom)));
+  }
+  EXPECT_EQ(fiche.Miniatures()->count(), FRapport.NumeroDernierePage());
+  fiche.hide();
+  FRapport.LibererApercu();
+}
+
+TEST_F(FicheApercu, LaFicheSeDimensionneSelonLOrientation) {
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  fiche.Dimensionner(QSize(2000, 2000));
+  EXPECT_EQ(fiche.size(), QSize(839, 889));
+  fiche.Dimensionner(QSize(800, 600));
+  EXPECT_EQ(fiche.size(), QSize(760, 570));
+  FRapport.Options().Orientation = QPageLayout::Landscape;
+  fiche.Dimensionner(QSize(2000, 2000));
+  EXPECT_EQ(fiche.size(), QSize(1098, 739));
+  FRapport.LibererApercu();
+}
+
+TEST(FicheApercuConfiguration, LesSaisiesHorsDesPagesOuNonNumeriquesRemettentLaValeurPrecedente) {
+  TFicheApercuImpConfiguration fiche;
+  TDocumentImprime& document = fiche.Document();
+  document.NombrePage = 5;
+  document.PageCourante = 3;
+  document.NombreCopie = 2;
+  fiche.Preparer();
+  EXPECT_EQ(fiche.windowTitle(), QStringLiteral("Pages à imprimer"));
+  EXPECT_EQ(fiche.RadioPageCourante()->text(), QStringLiteral("Page courante (n°3)"));
+  EXPECT_EQ(fiche.RadioToutes()->text(), QStringLiteral("Toutes"));
+  EXPECT_EQ(document.PremierePage, 1);
+  EXPECT_EQ(document.DernierePage, 5);
+  for (const char* saisie : {"0", "6", "deux", ""}) {
+    fiche.SaisirPremierePage(QString::fromUtf8(saisie));
+    EXPECT_EQ(document.PremierePage, 1) << saisie;
+    EXPECT_EQ(fiche.EditPremierePage()->text(), QStringLiteral("1"));
+  }
+  fiche.SaisirPremierePage(QStringLiteral("2"));
+  fiche.SaisirDernierePage(QStringLiteral("1"));
+  EXPECT_EQ(document.DernierePage, 5);
+  fiche.SaisirDernierePage(QStringLiteral("3"));
+  EXPECT_EQ(document.DernierePage, 3);
+  fiche.SaisirDernierePage(QStringLiteral("5"));
+  EXPECT_EQ(document.DernierePage, 5);
+  fiche.SaisirNombreCopies(QString());
+  EXPECT_EQ(document.NombreCopie, 1);
+  fiche.SaisirNombreCopies(QStringLiteral("4"));
+  fiche.SaisirNombreCopies(QStringLiteral("x"));
+  EXPECT_EQ(document.NombreCopie, 4);
+  EXPECT_EQ(fiche.EditNombreCopies()->text(), QStringLiteral("4"));
+  fiche.ChoisirPageCourante();
+  EXPECT_EQ(document.PremierePage, 3);
+  EXPECT_EQ(document.DernierePage, 3);
+}
+
+TEST(FicheApercuConfiguration, UnRapportDUnePageNePermetQueToutesEtLesCopies) {
+  TFicheApercuImpConfiguration fiche;
+  fiche.Document().NombrePage = 1;
+  fiche.Preparer();
+  EXPECT_TRUE(fiche.RadioToutes()->isEnabled());
+  EXPECT_TRUE(fiche.EditNombreCopies()->isEnabled());
+  EXPECT_FALSE(fiche.RadioPageCourante()->isEnabled());
+  EXPECT_FALSE(fiche.RadioPagesChoisies()->isEnabled());
+  EXPECT_FALSE(fiche.EditPremierePage()->isEnabled());
+  EXPECT_EQ(fiche.Document().PremierePage, 1);
+  EXPECT_EQ(fiche.Document().DernierePage, 1);
+}
+
+TEST_F(FicheApercu, LesPagesDeuxATroisChoisiesSontSeulesImprimeesEtFermerNImprimeRien) {
+  FRapport.LancerApercu();
+  ASSERT_GE(FRapport.NumeroDernierePage(), 3);
+  {
+    TFicheApercuImp fiche;
+    fiche.SetRapport(&FRapport);
+    fiche.SetTypeCible(TypeCibleRapport::impCibleImprimante);
+    fiche.AfficherPage(1, true);
+    fiche.OuvrirConfiguration = [](TFicheApercuImpConfiguration& AFiche) {
+      AFiche.BoutonFermer()->click();
+      return int(QDialog::Rejected);
+    };
+    fiche.OutilImpression();
+    EXPECT_EQ(Travaux(), 0);
+  }
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  fiche.SetTypeCible(TypeCibleRapport::impCibleImprimante);
+  fiche.AfficherPage(2, true);
+  fiche.OuvrirConfiguration = [](TFicheApercuImpConfiguration& AFiche) {
+    AFiche.RadioPagesChoisies()->click();
+    AFiche.SaisirDernierePage(QStringLiteral("3"));
+    AFiche.SaisirPremierePage(QStringLiteral("2"));
+    AFiche.BoutonImprimer()->click();
+    return int(QDialog::Accepted);
+  };
+  fiche.OutilImpression();
+  EXPECT_EQ(fiche.result(), QDialog::Accepted);
+  ASSERT_EQ(Travaux(), 1);
+  EXPECT_EQ(NombrePages(Travail(1)), 2);
+  const QString texte = SortieOutil(QStringLiteral("pdftotext"), {Travail(1), QStringLiteral("-")});
+  EXPECT_TRUE(texte.contains(QStringLiteral("Page 2"))) << texte.toStdString();
+  EXPECT_FALSE(texte.contains(QStringLiteral("Page 1\n"))) << texte.toStdString();
+  EXPECT_EQ(FRapport.NumeroDernierePage(), 0);
+}
+
+TEST_F(FicheApercu, UnMailAuxParametresInutilisablesLaisseLApercuOuvert) {
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  fiche.SetTypeCible(TypeCibleRapport::impCibleMail);
+  fiche.VerificationParamMail = [] { return false; };
+  fiche.show();
+  EXPECT_FALSE(fiche.Sortir());
+  EXPECT_TRUE(fiche.isVisible());
+  EXPECT_EQ(Travaux(), 0);
+  EXPECT_GT(FRapport.NumeroDernierePage(), 0);
+  fiche.hide();
+  FRapport.LibererApercu();
+}
+
+TEST_F(FicheApercu, LImprimanteFaitUnTravailParDocumentEtTourneLesPagesPaysage) {
+  Cible->OptionsImprimante().UnDocumentParRessource = true;
+  ASSERT_TRUE(FRapport.Lancer());
+  EXPECT_EQ(Cible->TitresTravaux(), (QStringList{QStringLiteral("Rapport exemple_6e A"), QStringLiteral("Rapport exemple_5e B")}));
+  ASSERT_EQ(Travaux(), 2);
+  const QString texte = SortieOutil(QStringLiteral("pdftotext"), {Travail(2), QStringLiteral("-")});
+  EXPECT_TRUE(texte.contains(QStringLiteral("5e B - ligne 40"))) << texte.toStdString();
+  EXPECT_FALSE(texte.contains(QStringLiteral("6e A"))) << texte.toStdString();
+}
+
+TEST_F(FicheApercu, UnePagePaysageSurUneFilePortraitEstTourneeEtTientSurLaFeuille) {
+  FRapport.ViderSourcesImprimable();
+  auto* grille = dynamic_cast<TImprimableGrilleExemple*>(FRapport.GetImprimable(0));
+  ASSERT_NE(grille, nullptr);
+  grille->Orientation = QPageLayout::Landscape;
+  FRapport.AjouterSourceImprimable(Creer<TSourceExemple>(QStringLiteral("3e D"), 3));
+  ASSERT_TRUE(FRapport.Lancer());
+  ASSERT_EQ(Travaux(), 1);
+  const QString info = SortieOutil(QStringLiteral("pdfinfo"), {Travail(1)});
+  EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts")) || info.contains(QStringLiteral("595.276 x 841.89 pts")))
+      << info.toStdString();
+  // Every word inside the portrait sheet.
+  const QString boites = SortieOutil(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Travail(1), QStringLiteral("-")});
+  int mots = 0;
+  for (const QString& ligne : boites.split(u'\n')) {
+    if (!ligne.contains(QStringLiteral("<word"))) continue;
+    ++mots;
+    const auto attribut = [&](const char* ANom) {
+      const QString cle = QString::fromLatin1(ANom) + QStringLiteral("=\"");
+      return ligne.mid(ligne.indexOf(cle) + cle.size()).section(u'"', 0, 0).toDouble();
+    };
+    EXPECT_GE(attribut("xMin"), 0.0) << ligne.toStdString();
+    EXPECT_GE(attribut("yMin"), 0.0) << ligne.toStdString();
+    EXPECT_LE(attribut("xMax"), 596.0) << ligne.toStdString();
+    EXPECT_LE(attribut("yMax"), 843.0) << ligne.toStdString();
+  }
+  EXPECT_GT(mots, 10);
+}
+
+TEST_F(FicheApercu, UneLongueImpressionDemandeConfirmationUneFois) {
+  Cible->Options().DeclencherAlerteCible = true;
+  Cible->Options().LimiteAlerteCible = 2;
+  try {
+    FRapport.Lancer();
+    ADD_FAILURE();
+  } catch (const EExceptionImpressionInterruption& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Interruption impression utilisateur"));
+  }
+  // The recorded boxes answer OK, which is not Yes.
+  ASSERT_EQ(Boites.Boites().size(), 1);
+  EXPECT_EQ(Boites.Boites()[0].Titre, QStringLiteral("Attention !"));
+  EXPECT_TRUE(Boites.Boites()[0].Message.startsWith(QStringLiteral("Vous avez lancé une impression de ")));
+  EXPECT_EQ(Travaux(), 0);
+}
+
+TEST(CibleImprimanteFormats, UnFormatAbsentDeLaFileDevientA4OuLePremier) {
+  EXPECT_EQ(TCibleRapportImprimante::VerifierFormatPapier(8, {1, 9, 11}), 9);
+  EXPECT_EQ(TCibleRapportImprimante::VerifierFormatPapier(8, {1, 11}), 1);
+  EXPECT_EQ(TCibleRapportImprimante::VerifierFormatPapier(11, {1, 11}), 11);
+  EXPECT_EQ(TCibleRapportImprimante::VerifierFormatPapier(8, {}), 8);
+  EXPECT_EQ(PapierDuCode(9).id(), QPageSize::A4);
+  EXPECT_EQ(PapierDuCode(256, QSizeF(100, 150)).size(QPageSize::Millimeter), QSizeF(100, 150));
+}
+
+}  // namespace fiche_apercu
