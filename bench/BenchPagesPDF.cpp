@@ -4,6 +4,7 @@
 // much again as drawing them straight. The peak memory of the program is printed with each result.
 
 #include "ApplicationGraphique.h"
+#include "EssaiBancs.h"
 #include "Impression/CiblesPDF.h"
 
 #include <benchmark/benchmark.h>
@@ -90,8 +91,16 @@ void BM_PagesDirectementEnPDF(benchmark::State& AEtat) {
   CompterMemoire(AEtat);
 }
 
-BENCHMARK(BM_PagesDirectementEnPDF)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_PagesEnImagesPuisPDF)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_PagesDirectementEnPDF)
+    ->Arg(TailleBanc(5000, 5))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(TailleBanc(3, 1));
+BENCHMARK(BM_PagesEnImagesPuisPDF)
+    ->Arg(TailleBanc(5000, 5))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(TailleBanc(3, 1));
 
 }  // namespace
 
