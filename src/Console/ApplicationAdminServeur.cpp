@@ -42,6 +42,7 @@
 #include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 #include "ServeursAdministres/StrategieMethodeEnvoiCA.h"
+#include "ServeursAdministres/ResultatEnvoiMailServeur.h"
 
 #include <QApplication>
 
@@ -181,6 +182,7 @@ void TApplicationAdminServeur::Initialiser() {
   DeclarerMetaInfoGestionDonneesAnnexesSession();
   DeclarerMetaInfoErreursActivationDesactivationServeur();
   DeclarerErreursActivationDesactivationBvk();
+  DeclarerMetaInfoResultatsEnvoiMailServeur();
   EtapeInitialisation(QStringLiteral("DeclarerMetaInfo"));
 }
 
