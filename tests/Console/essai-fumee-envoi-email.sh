@@ -82,7 +82,6 @@ xdotool windowfocus --sync "$dialogue"
 xdotool type --delay 20 "vie.scolaire@lycee.fr"
 xdotool key Return
 sleep 1
-cliquer "Valider" 2>/dev/null || true
 attendre_texte "La connexion avec le serveur SMTP a pu être établie à partir de ce poste." \
   "le résultat du test n'est pas montré"
 capturer resultat-test "résultat du test"

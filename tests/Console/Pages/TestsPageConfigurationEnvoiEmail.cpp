@@ -13,10 +13,12 @@
 #include "Console/Pages/FicheListeAdressesIncorrectes.h"
 #include "Listes/QzSkinListe.h"
 #include "Console/Pages/FrameASConfigurationEnvoiEmailServeur.h"
-#include "Courrier/ServeurSmtpEssai.h"
+#include "ServeurEssai/ServeurSMTPLocalEssai.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/QzMerePatience.h"
 #include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
+#include "ServeurEssai/ServiceEnvoiMailServeurEssai.h"
+#include "ServeursAdministres/GestionServeurAdministreSignale.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
 #include "ServeursAdministres/GestionASPublicationData.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
@@ -384,6 +386,39 @@ TEST_P(PageConfigurationEnvoiEmail, LeTestDEnvoiArriveChezLeServeurSmtp) {
   const auto journal = smtp.Journal();
   ASSERT_EQ(journal.size(), 1);
   EXPECT_EQ(journal[0][u"a"_s].toArray(), QJsonArray{u"vie.scolaire@college.fr"_s});
+}
+
+// The server's sending journal, read through its source as the event-log viewer reads it.
+TEST_P(PageConfigurationEnvoiEmail, LeJournalDEnvoiSeLitParSaSource) {
+  TypeComptesEnvoiMail comptes;
+  comptes.NbEnvoyes = 1;
+  comptes.NbEchecs = 2;
+  comptes.DestinatairesEnEchec = {u"b@college.fr"_s, u"a@college.fr"_s};
+  AjouterAuJournalEnvoiEssai(Etat, {u"HIST"_s}, CreerInterface<TResultatEnvoiCourrier>(1, 7, comptes));
+  Ouvrir();
+  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(Console.Serveur.get());
+  ASSERT_NE(serveur, nullptr);
+  const auto source = CreerInterface<TSourceJournalEvenementEnvoiCourrier>(
+      TSourceJournalEvenementEnvoiCourrier::TypeTrouverInterlocuteur([serveur] { return serveur->Interlocuteur(); }));
+  AppelsVus();
+  const auto document = source->DocumentJournal({u"HIST"_s, u"SECURITE"_s}, 0);
+  EXPECT_EQ(AppelsVus(), QStringList{u"GetJournal HIST,SECURITE 0"_s});
+  ASSERT_NE(document, nullptr);
+  const QList<TNoeudXml> evenements = document->SelectionnerNoeuds(u"//EVENT");
+  ASSERT_EQ(evenements.size(), 1);
+  const IPtr<IEvenementJournal> evenement =
+      Supports<IEvenementJournal>(TFSSerialisationXml::DeserialiserDepuisXml(evenements.first()));
+  ASSERT_TRUE(evenement);
+  EXPECT_EQ(evenement->GetMessage(), u"Un courrier électronique sur 3 a été envoyé avec succès.\r\n"
+                                     "Certains e-mails n'ont pas été envoyés : 2/3.\r\n"
+                                     "Les destinataires concernés sont :\r\n\ta@college.fr\r\n\tb@college.fr"_s);
+  // No address in clear in the journal's text.
+  EXPECT_FALSE(document->EnTexte().contains(u"a@college.fr"_s));
+
+  Etat.TexteJournalEnvoi = QString();
+  EXPECT_EQ(source->DocumentJournal({}, 0), nullptr);
+  Etat.TexteJournalEnvoi = u"<ROOT><EVENTS>"_s;
+  EXPECT_THROW(source->DocumentJournal({}, 0), Exception);
 }
 
 TEST_P(PageConfigurationEnvoiEmail, LaConfigurationSmtpNeRemplaceCelleDUnAutreQuApresAccord) {

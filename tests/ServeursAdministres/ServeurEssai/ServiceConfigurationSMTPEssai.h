@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 namespace serveur_essai {
 
@@ -35,11 +36,11 @@ struct TEtatConfigurationSmtpEssai {
   // Set: the test mail really leaves, through the SMTP client, to the configuration's server; the end reports a
   // TResultatEnvoiMailServeur and the exchange's trace.
   bool TestReel = false;
-  // The sending journal (IServiceEnvoiMailServeur), in a folder of its own; TexteJournalEnvoi, when not null, is
+  // The sending journal (IServiceEnvoiMailServeur), in a folder of its own; TexteJournalEnvoi, when set, is
   // answered instead of its pages.
   std::shared_ptr<QTemporaryDir> DossierJournalEnvoi;
   IPtr<IAdminJournalEvenement> JournalEnvoi;
-  QString TexteJournalEnvoi;
+  std::optional<QString> TexteJournalEnvoi;
 
   // What happened, one line a call: its name, then its arguments after a blank.
   QStringList Appels;

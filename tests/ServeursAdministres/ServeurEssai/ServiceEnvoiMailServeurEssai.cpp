@@ -17,7 +17,7 @@ bool TServiceEnvoiMailServeurEssai::PermetEnvoi() {
 QString TServiceEnvoiMailServeurEssai::GetJournal(TTableauOuvert<QString> ACategories, int32_t AIndiceJournal) {
   const QStringList categories(ACategories.begin(), ACategories.end());
   FEtat->Appels << QStringLiteral("GetJournal %1 %2").arg(categories.join(u','), QString::number(AIndiceJournal));
-  if (!FEtat->TexteJournalEnvoi.isNull()) return FEtat->TexteJournalEnvoi;
+  if (FEtat->TexteJournalEnvoi) return *FEtat->TexteJournalEnvoi;
   return FEtat->JournalEnvoi ? FEtat->JournalEnvoi->GetPageXml(categories, AIndiceJournal) : QString();
 }
 
