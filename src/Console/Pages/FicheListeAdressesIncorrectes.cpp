@@ -4,6 +4,7 @@
 #include "Dessin/TexteCanevas.h"
 #include "Listes/QzSkinListe.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +46,7 @@ TFicheAdressesIncorrectes::TFicheAdressesIncorrectes(QWidget* AOwner) : TFicheMo
   setWindowTitle(Fiche_ListeAdressesIncorrectes_RS_Titre.Texte());
   FListe = new TQzSkinListe(this);
   FListe->setObjectName(u"lstAdressesIncorrectes"_s);
+  FListe->installEventFilter(this);
   auto* disposition = new QVBoxLayout(this);
   disposition->addWidget(FListe);
   FListe->DeselectionnerTout();
@@ -54,7 +56,10 @@ TFicheAdressesIncorrectes::TFicheAdressesIncorrectes(QWidget* AOwner) : TFicheMo
 
 TFicheAdressesIncorrectes::~TFicheAdressesIncorrectes() {
   // The columns read the entries: they go first.
-  if (FListe) FListe->SupprimerColonnes();
+  if (FListe) {
+    FListe->removeEventFilter(this);
+    FListe->SupprimerColonnes();
+  }
 }
 
 void TFicheAdressesIncorrectes::Charger(const QByteArray& AOctets) {
@@ -75,6 +80,11 @@ void TFicheAdressesIncorrectes::Charger(const QByteArray& AOctets) {
 void TFicheAdressesIncorrectes::resizeEvent(QResizeEvent* AEvenement) {
   TFicheModaleSkin::resizeEvent(AEvenement);
   AjusterColonnes();
+}
+
+bool TFicheAdressesIncorrectes::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+  if (AObjet == FListe && AEvenement->type() == QEvent::Resize) AjusterColonnes();
+  return TFicheModaleSkin::eventFilter(AObjet, AEvenement);
 }
 
 void TFicheAdressesIncorrectes::AjusterColonnes() {

@@ -69,6 +69,8 @@ class TFicheAdressesIncorrectes : public TFicheModaleSkin {
 
  protected:
   void resizeEvent(QResizeEvent* AEvenement) override;
+  // The list gets its size after the form's own resize: its columns follow it.
+  bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
 
  private:
   void AjusterColonnes();

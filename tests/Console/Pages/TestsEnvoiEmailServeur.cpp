@@ -119,7 +119,9 @@ TEST(FicheAdressesIncorrectes, TrenteTroisLignesEtDesColonnesBornees) {
   fiche.show();
   QApplication::processEvents();
   EXPECT_EQ(liste->GetLargeurColonneParNom(u"Adresse"_s), 300);
-  EXPECT_GE(liste->GetLargeurColonneParNom(u"Message"_s), 1000);
+  // The message column takes the rest of the list.
+  EXPECT_GT(liste->width(), 800) << fiche.width();
+  EXPECT_GE(liste->GetLargeurColonneParNom(u"Message"_s) + 300, liste->width() - 40) << liste->width();
   fiche.resize(300, 400);
   QApplication::processEvents();
   EXPECT_GE(liste->GetLargeurColonneParNom(u"Adresse"_s), 200);

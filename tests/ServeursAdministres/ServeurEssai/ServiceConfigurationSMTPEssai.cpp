@@ -8,6 +8,7 @@
 #include "Courrier/MethodeEnvoiEMailSmtp.h"
 #include "Courrier/TestParametresSMTP.h"
 #include "ServeursAdministres/ResultatEnvoiMailServeur.h"
+#include "Serialisation/Objets/AfficheurTrace.h"
 #include "Texte/Traceur.h"
 
 #include <QJsonArray>
@@ -102,6 +103,8 @@ void TesterReellementEssai(TEtatConfigurationSmtpEssai& AEtat, const QString& AA
   compte.ConserverUneCopie = false;
   parametres.ComptesExpediteur.AjouterInfoExpediteur(compte);
   parametres.ConfigSmtp = AEtat.Config.Dupliquer();
+  // The name the server gives itself in its greeting.
+  parametres.ConfigSmtp.CompleterValeursParDefaut();
   test.SetParametresSmtp(parametres);
   test.SetGestionnaireMethodeEnvoiEMail(IPtr<IGestionnaireMethodeEnvoiEMail>(gestionnaire));
   TTraceurTexte traceur{QString()};
@@ -117,7 +120,9 @@ void TesterReellementEssai(TEtatConfigurationSmtpEssai& AEtat, const QString& AA
     comptes.NbEnvoyes = 1;
   }
   const auto rapport = CreerInterface<TResultatEnvoiMailServeur>(std::move(comptes));
-  if (resultat && resultat->EstErreur()) rapport->AjouterSousResultat(resultat);
+  // The sending's own result stays on this side: its error text goes in the report.
+  if (resultat && resultat->EstErreur())
+    rapport->AjouterSousResultat(IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(ResultatEnChaine(resultat, orcCompact)))));
   ACallback->SurFinEnvoi(IPtr<IResultat>(IPtr<TResultat>(rapport)), trace);
 }
 
