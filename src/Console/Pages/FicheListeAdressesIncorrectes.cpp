@@ -88,14 +88,14 @@ bool TFicheAdressesIncorrectes::eventFilter(QObject* AObjet, QEvent* AEvenement)
 }
 
 void TFicheAdressesIncorrectes::AjusterColonnes() {
+  // What the list's width leaves to a column once the others have theirs.
+  const auto disponible = [this](const QString& ANom) {
+    return FListe->width() - (FListe->LargeurTotaleColonnes() - FListe->GetLargeurColonneParNom(ANom));
+  };
   const QString adresse = QString::fromUtf16(NomColonneAdresse);
   const QString message = QString::fromUtf16(NomColonneMessage);
-  if (FListe->GetInfoColonneParNom(adresse)) {
-    const int32_t disponible = FListe->LargeurDisponiblePourColonne(FListe->GetIndiceColonne(adresse));
-    FListe->SetLargeurColonneParNom(adresse, std::clamp(disponible, LargeurMinColonne, LargeurMaxAdresse));
-  }
-  if (FListe->GetInfoColonneParNom(message)) {
-    const int32_t disponible = FListe->LargeurDisponiblePourColonne(FListe->GetIndiceColonne(message));
-    FListe->SetLargeurColonneParNom(message, std::max(disponible, LargeurMinColonne));
-  }
+  if (FListe->GetInfoColonneParNom(adresse))
+    FListe->SetLargeurColonneParNom(adresse, std::clamp(disponible(adresse), LargeurMinColonne, LargeurMaxAdresse));
+  if (FListe->GetInfoColonneParNom(message))
+    FListe->SetLargeurColonneParNom(message, std::max(disponible(message), LargeurMinColonne));
 }
