@@ -181,6 +181,7 @@ bool AppliquerScenarioConfigurationSmtp(const QJsonObject& AScenario, TEtatConfi
   AEtat.Config.NomServeur = config.value(QStringLiteral("serveur")).toString(AEtat.Config.NomServeur);
   AEtat.Config.PortTcpServeur = static_cast<uint16_t>(port);
   AEtat.Config.Confirmes = config.value(QStringLiteral("confirmes")).toBool(AEtat.Config.Confirmes);
+  AEtat.Config.SansChiffrement = config.value(QStringLiteral("sansChiffrement")).toBool(AEtat.Config.SansChiffrement);
   if (config.contains(QStringLiteral("identifiant"))) {
     AEtat.Config.AvecAuthentification = true;
     AEtat.Config.Identifiant =

@@ -89,7 +89,7 @@ class TServiceConfigurationSmtpEssai : public TObjetInterfacable, public IServic
 // A scenario's member "configSmtp": {"serveur", "port", "identifiant", "motDePasse", "confirmes",
 // "envoiServeurPossible", "notifications", "parApiPossible", "parApi", "nomExpediteur", "adresseExpediteur",
 // "domaines", "emplacementArchives", "emplacementPrecedent", "beeVide", "refusConfig", "erreurTest",
-// "testSansReponse", "testReel", "adressesIncorrectes": [{"adresse", "message"}…], "journalEnvoi" (see
+// "testSansReponse", "testReel", "sansChiffrement", "adressesIncorrectes": [{"adresse", "message"}…], "journalEnvoi" (see
 // AppliquerScenarioJournalEnvoiEssai)}. Raises a
 // French error on a malformed value. False, leaving the state, when the scenario has no such member.
 bool AppliquerScenarioConfigurationSmtp(const QJsonObject& AScenario, TEtatConfigurationSmtpEssai& AEtat);
