@@ -43,6 +43,7 @@
 #include "ServeursAdministres/GestionServeurAdministreServeurOrq.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
 #include "ServeursAdministres/StrategieMethodeEnvoiCA.h"
+#include "ServeursAdministres/ResultatEnvoiMailServeur.h"
 
 #include <QApplication>
 
@@ -187,6 +188,7 @@ void TApplicationAdminServeur::Initialiser() {
   DeclarerMetaInfoGestionDonneesAnnexesSession();
   DeclarerMetaInfoErreursActivationDesactivationServeur();
   DeclarerErreursActivationDesactivationBvk();
+  DeclarerMetaInfoResultatsEnvoiMailServeur();
   EtapeInitialisation(QStringLiteral("DeclarerMetaInfo"));
 }
 

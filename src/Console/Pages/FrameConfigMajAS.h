@@ -3,6 +3,7 @@
 // forwards every operation to the server's update configuration service, so that the same frame administers the
 // update service of the server's machine. What the server's client does only for itself answers nothing.
 
+#include "Application/ServiceTalmeoActualisation.h"
 #include "Console/Pages/FrameConfigMaj.h"
 
 class TGestionServeurAdministre;

@@ -14,12 +14,18 @@
 #include "Plateforme/TickCount.h"
 #include "ServeursAdministres/CommandesServeurAdministre.h"
 #include "Application/ProcessusExterne.h"
-#include "Dialogues/FrameSaisieDiverse.h"
+#include "Console/Pages/AttenteTestEnvoiEmail.h"
+#include "Console/Pages/FicheListeAdressesIncorrectes.h"
+#include "Dialogues/AfficherResultat.h"
+#include "Dialogues/FrameSaisieAdresseEMail.h"
+#include "Dialogues/QzBoiteDeDialogue.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Texte/OutilsAdresseMail.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <QApplication>
 #include <QGridLayout>
@@ -41,35 +47,6 @@ constexpr TColor CouleurAvertissementEnvoiEmail = 1966300;
 constexpr TypeCodeChar GlypheParametresSmtpEnvoiEmail = 61459;
 // The grades product's edition that has no messages, informations or locker.
 constexpr int ProduitSansCasierEnvoiEmail = 4;
-
-// Waits for the end of a server's test mail: the server calls back once with the result and the trace. AArret
-// ends the wait before (the user cancelled, the server went away).
-class TConditionFinTestEnvoiEmail : public TObjetInterfacable, public ICallbackEMail, public IConditionFinDAttente {
-  ORQ_INTERFACES(TConditionFinTestEnvoiEmail, TObjetInterfacable, ICallbackEMail, IConditionFinDAttente)
-
- public:
-  TConditionFinTestEnvoiEmail()
-      : TObjetInterfacable(TLiberation::AuDernierRelease), FEcheance(TickCountCourant() + DelaiMaxTestEnvoiEmailMs) {}
-
-  void SurFinEnvoi(const IPtr<IResultat>& AResultat, const QString& ATrace) override {
-    FResultat = AResultat;
-    FTrace = ATrace;
-    FTermine = true;
-  }
-  bool AttenteTerminee(bool AArretApplication, bool) override {
-    return FTermine || AArretApplication || (Arret && Arret()) || TickCountCourant() >= FEcheance;
-  }
-  std::function<bool()> Arret;
-  bool Termine() const { return FTermine; }
-  const IPtr<IResultat>& Resultat() const { return FResultat; }
-  const QString& Trace() const { return FTrace; }
-
- private:
-  int64_t FEcheance;
-  bool FTermine = false;
-  IPtr<IResultat> FResultat;
-  QString FTrace;
-};
 
 TQzLabel* CreerLibelleEnvoiEmail(const QString& ANom, const QString& ACaption, QWidget* AParent) {
   auto* libelle = new TQzLabel(AParent);
@@ -108,15 +85,32 @@ QString DossierDuFichierEnvoiEmail(const QString& AChemin) {
   return dossier;
 }
 
-// The address of a test mail, asked again while it is not well formed.
+// The address of a test mail in the address frame of a general dialog, asked again while it is not well formed
+// (shown again in red).
 bool DemanderAdresseTestEnvoiEmail(QWidget* AControle, QString& AAdresse) {
-  TypeValeurSaisie valeur = AAdresse;
+  QString saisie = AAdresse;
   for (;;) {
-    if (!SaisirValeur(valeur, FrameConfigurationEnvoiEmailServeur_RS_TesterEnvoi.Texte(), AControle, 4, {}, 0, 0))
-      return false;
-    const QString adresse = std::get<QString>(valeur).trimmed();
-    if (TOutilsAdresseMail::EstCorrectementFormee(adresse)) {
-      AAdresse = adresse;
+    auto* frame = new TFrameSaisieAdresseEMail();
+    QPointer<TQzBoiteDeDialogueGenerale> boite = new TQzBoiteDeDialogueGenerale(
+        FichePrincipale(), {TQzBDBouton::QzBCancel, TQzBDBouton::QzBOK}, Frame_SaisieAdresseEMail_RS_Titre.Texte(),
+        frame);
+    frame->edtSaisieAdresse()->setText(saisie);
+    if (saisie != AAdresse || (!saisie.isEmpty() && !TOutilsAdresseMail::EstCorrectementFormee(saisie)))
+      frame->SetAdresse(saisie);
+    boite->AjusterTailleAuContenu(true);
+    if (AControle) {
+      const QPoint origine = AControle->mapToGlobal(QPoint(0, 0));
+      boite->PlacerA(QPoint(origine.x() + (AControle->width() - boite->width()) / 2,
+                            origine.y() + (AControle->height() - boite->height()) / 2));
+    }
+    boite->Afficher(true);
+    if (!boite) return false;
+    const bool valide = TQzCustomBoiteDeDialogue::ModalResultDuBouton(boite->BoutonPresse()) == mrOk;
+    saisie = frame->GetAdresse().trimmed();
+    delete boite.data();
+    if (!valide) return false;
+    if (TOutilsAdresseMail::EstCorrectementFormee(saisie)) {
+      AAdresse = saisie;
       return true;
     }
   }
@@ -136,6 +130,26 @@ QString EcrireTraceTestEnvoiEmail(const QString& ATrace) {
 
 }  // namespace
 
+static TypeFormulaireConfigurationSmtpServeur& FormulaireConfigurationSmtpServeurModifiable() {
+  static TypeFormulaireConfigurationSmtpServeur formulaire;
+  return formulaire;
+}
+
+void EnregistrerFormulaireConfigurationSmtpServeur(TypeFormulaireConfigurationSmtpServeur AFormulaire) {
+  FormulaireConfigurationSmtpServeurModifiable() = std::move(AFormulaire);
+}
+
+const TypeFormulaireConfigurationSmtpServeur& FormulaireConfigurationSmtpServeur() {
+  return FormulaireConfigurationSmtpServeurModifiable();
+}
+
+void AfficherFicheAdressesIncorrectes(QWidget* AControle, const QByteArray& AAdresses) {
+  const auto fiche = std::make_unique<TFicheAdressesIncorrectes>(AControle ? AControle->window() : nullptr);
+  fiche->setWindowFlag(Qt::Window);
+  fiche->Charger(AAdresses);
+  fiche->ShowModal();
+}
+
 bool ExactementShiftEtCtrlEnvoiEmail(Qt::KeyboardModifiers AModificateurs) {
   return (AModificateurs & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
          (Qt::ShiftModifier | Qt::ControlModifier);
@@ -154,6 +168,14 @@ TFrameConfigurationEnvoiEmailServeur::TFrameConfigurationEnvoiEmailServeur(
   setObjectName(u"FrameConfigurationEnvoiEmailServeur"_s);
   DemanderAdresseTest = [this](QString& AAdresse) { return DemanderAdresseTestEnvoiEmail(this, AAdresse); };
   OuvrirTrace = [](const QString& AFichier) { LancerProcessus(AFichier, {}, QString(), u"open"_s, false, 1, true); };
+  AfficherAdressesIncorrectes = [this](const QByteArray& AAdresses) { AfficherFicheAdressesIncorrectes(this, AAdresses); };
+  EditerConfigurationSmtp = [this](const TypeConfigSmtp& AConfig, bool AAnciennesVersionsTLS, TypeConfigSmtp& ANouvelle) {
+    const TypeFormulaireConfigurationSmtpServeur& formulaire = FormulaireConfigurationSmtpServeur();
+    if (!formulaire) return false;
+    TypeParametresSmtp parametres = ParametresSmtpTest();
+    parametres.ConfigSmtp = AConfig.Dupliquer();
+    return formulaire(this, FInformation, FSessionsHttp, FAttente, parametres, AAnciennesVersionsTLS, ANouvelle);
+  };
   CreerControles();
   FPanelTitre->setVisible((FOptions & ofeAvecTitre) != 0);
   FGrpArchivage->setVisible((FOptions & ofeAvecArchivage) != 0);
@@ -543,62 +565,68 @@ void TFrameConfigurationEnvoiEmailServeur::AppliquerConfigurationSmtp(const Type
 }
 
 void TFrameConfigurationEnvoiEmailServeur::DemanderAdressesIncorrectes() {
-  const QByteArray adresses = FService->GetAdressesIncorrectes();
+  QByteArray adresses;
+  {
+    // The server may take a while to gather them.
+    const IPtr<IProgression> progression = CreerProgressionAffichee(TQzPatienceOptions{QzPOInfinie}, QString(), true);
+    const auto masquer = qScopeGuard([&progression] { progression->Masquer(); });
+    adresses = FService->GetAdressesIncorrectes();
+  }
   if (adresses.isEmpty())
     MessageAlerte(FrameConfigurationEnvoiEmailServeur_RS_AucuneAdresseIncorrecte.Texte());
   else if (AfficherAdressesIncorrectes)
     AfficherAdressesIncorrectes(adresses);
 }
 
+TypeParametresSmtp TFrameConfigurationEnvoiEmailServeur::ParametresSmtpTest() const {
+  TypeParametresSmtp parametres;
+  parametres.ConfigSmtp = FConfigSmtp.Dupliquer();
+  TypeInfoExpediteurSmtp expediteur = InfoExpediteurSmtpParDefaut();
+  expediteur.NomEtAdresse = TypeNomEtAdresseEMail(FInfos.NomExpediteurServeur, QString());
+  parametres.ComptesExpediteur.AjouterInfoExpediteur(expediteur);
+  return parametres;
+}
+
 bool TFrameConfigurationEnvoiEmailServeur::TesterEnvoi(bool ATraceVoulue) {
   QString adresse = FAdresseTest;
   if (!DemanderAdresseTest || !DemanderAdresseTest(adresse)) return false;
   FAdresseTest = adresse;
-  const auto condition = CreerInterface<TConditionFinTestEnvoiEmail>();
   const PageEnvoiEmailVivante vivante(this);
   const IPtr<IServiceConfigurationSMTPServeur> service = FService;
-  const IPtr<IAttente> attente = FAttente;
+  const auto condition = CreerInterface<TConditionFinDAttenteTestSMTP>(FAttente);
   IPtr<IResultat> resultat;
   bool interrompu = false, connexionPerdue = false;
   try {
+    // The wait form, which the user may interrupt, keeps the other windows (and the page list) disabled.
+    const IPtr<IProgression> progression = CreerProgressionAffichee(
+        TQzPatienceOptions{QzPOAvecInterruption, QzPOInfinie}, FrameConfigurationEnvoiEmailServeur_RS_TestEnCours.Texte(),
+        true);
+    const auto masquer = qScopeGuard([&progression] { progression->Masquer(); });
     service->Tester(adresse, IPtr<ICallbackEMail>(condition.get()));
-    if (attente && !condition->Termine()) {
-      // The wait form, which the user may interrupt, keeps the other windows (and the page list) disabled.
-      const IPtr<IProgression> progression = CreerProgressionAffichee(
-          TQzPatienceOptions{QzPOAvecInterruption, QzPOInfinie}, FrameConfigurationEnvoiEmailServeur_RS_TestEnCours.Texte(),
-          true);
-      condition->Arret = [&] {
-        // A page gone meanwhile still tells the result: only its server's loss or the user ends the wait.
-        if (vivante && ConnexionServeurPerdue()) connexionPerdue = true;
-        else if (progression->EstInterrompu()) interrompu = true;
-        return connexionPerdue || interrompu;
-      };
-      attente->Attendre(IPtr<IConditionFinDAttente>(condition.get()), 100);
-      condition->Arret = nullptr;
+    condition->Arret = [&] {
+      // A page gone meanwhile still tells the result: only its server's loss or the user ends the wait.
+      if (vivante && ConnexionServeurPerdue()) connexionPerdue = true;
+      else if (progression->EstInterrompu()) interrompu = true;
+      return connexionPerdue || interrompu;
+    };
+    condition->Attendre();
+    condition->Arret = nullptr;
+    if (!condition->Repondu() && interrompu) return true;
+    if (!condition->Repondu() && connexionPerdue) {
       progression->Masquer();
-    }
-    if (condition->Termine()) {
-      resultat = condition->Resultat();
-    } else if (interrompu) {
-      return true;
-    } else if (connexionPerdue) {
       MessageAlerte(FrameConfigurationEnvoiEmailServeur_RS_ConnexionServeurPerdue.Texte());
       return true;
-    } else {
-      resultat = IPtr<IResultat>(
-          IPtr<TResultat>(CreerInterface<TErreur>(FrameConfigurationEnvoiEmailServeur_RS_EchecConnexion.Texte())));
     }
+    resultat = condition->GetResultat();
   } catch (const Exception& erreur) {
     resultat = IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(erreur.Message())));
     ATraceVoulue = false;
   }
-  const QString texte = ResultatEnTexte(resultat, u"\r\n"_s);
-  if (resultat && resultat->EstErreur())
-    MessageAlerteAvecTitre(texte, FrameConfigurationEnvoiEmailServeur_RS_EchecConnexion.Texte());
-  else
-    MessageInformation(texte, FrameConfigurationEnvoiEmailServeur_RS_ReussiteConnexion.Texte());
+  AfficherResultat(resultat, resultat && resultat->EstErreur()
+                                 ? FrameConfigurationEnvoiEmailServeur_RS_EchecConnexion.Texte()
+                                 : FrameConfigurationEnvoiEmailServeur_RS_ReussiteConnexion.Texte());
   // The page may have gone while the server tried: the result is still told, the trace is not opened.
-  if (ATraceVoulue && vivante && OuvrirTrace) OuvrirTrace(EcrireTraceTestEnvoiEmail(condition->Trace()));
+  if (ATraceVoulue && vivante && OuvrirTrace) OuvrirTrace(EcrireTraceTestEnvoiEmail(condition->GetTrace()));
   return true;
 }
 

@@ -96,6 +96,20 @@ inline constexpr TypeOptionsFrameEnvoiEmail ofeAnciennesVersionsTLS = 8;
 // How long a sending test may last before it is taken as failed.
 inline constexpr int64_t DelaiMaxTestEnvoiEmailMs = 180000;
 
+// The SMTP configuration form ("Paramètres du serveur SMTP"): a library built after the pages provides it and the
+// program registers it at start-up. It opens on AParametres (the frame's configuration, the server's sender name and
+// no address, no profile service) and answers true on OK with the configuration it gives back in ANouvelle.
+using TypeFormulaireConfigurationSmtpServeur = std::function<bool(
+    QWidget* AOwner, const IPtr<IInformationApplication>& AInformation, const IPtr<IInterface>& ASessionsHttp,
+    const IPtr<IAttente>& AAttente, const TypeParametresSmtp& AParametres, bool AAnciennesVersionsTLS,
+    TypeConfigSmtp& ANouvelle)>;
+void EnregistrerFormulaireConfigurationSmtpServeur(TypeFormulaireConfigurationSmtpServeur AFormulaire);
+// None until registered: the SMTP button then does nothing.
+const TypeFormulaireConfigurationSmtpServeur& FormulaireConfigurationSmtpServeur();
+
+// The bounced-addresses form, modal, on the block a server gave.
+void AfficherFicheAdressesIncorrectes(QWidget* AControle, const QByteArray& AAdresses);
+
 class TFrameConfigurationEnvoiEmailServeur : public TQzSkinFrame {
  public:
   // ASessionsHttp and AAttente go to the SMTP configuration form; AAttente also waits for the end of a test.
@@ -127,7 +141,8 @@ class TFrameConfigurationEnvoiEmailServeur : public TQzSkinFrame {
   const TypeConfigSmtp& ConfigSmtp() const { return FConfigSmtp; }
   const TypeInfosEnvoiMailServeur& Infos() const { return FInfos; }
 
-  // The SMTP configuration form: true on OK with the configuration it gives back. Without a form, nothing changes.
+  // The SMTP configuration form: true on OK with the configuration it gives back. By default the registered form
+  // (FormulaireConfigurationSmtpServeur); without one, nothing changes.
   std::function<bool(const TypeConfigSmtp& AConfig, bool AAnciennesVersionsTLS, TypeConfigSmtp& ANouvelle)>
       EditerConfigurationSmtp;
   // The address a test mail leaves from, asked from the user (prefilled with the previous one) until it is well
@@ -135,7 +150,7 @@ class TFrameConfigurationEnvoiEmailServeur : public TQzSkinFrame {
   std::function<bool(QString& AAdresse)> DemanderAdresseTest;
   // Opens the file where the trace of a test was written.
   std::function<void(const QString& AFichier)> OuvrirTrace;
-  // The bounced-addresses form, on the bytes the server gave.
+  // The bounced-addresses form, on the bytes the server gave (AfficherFicheAdressesIncorrectes by default).
   std::function<void(const QByteArray& AAdresses)> AfficherAdressesIncorrectes;
 
   // The steps of the buttons, for the host and the tests.
@@ -144,8 +159,12 @@ class TFrameConfigurationEnvoiEmailServeur : public TQzSkinFrame {
   // changed meanwhile by someone else is replaced only after the user agrees.
   void AppliquerConfigurationSmtp(const TypeConfigSmtp& AOuverte, const TypeConfigSmtp& ANouvelle);
   void DemanderAdressesIncorrectes();
+  // The SMTP parameters of the form and of the test: the frame's configuration, an account with the server's sender
+  // name and no address.
+  TypeParametresSmtp ParametresSmtpTest() const;
   // The server's test mail; the result is shown. The wait shows the wait form, whose "Interrompre" ends it without
-  // a result, and ends at once when the server's connection drops (which is then told). With ATraceVoulue, the
+  // a result, and ends at once when the server's connection drops (which is then told); after 3 minutes without an
+  // answer the test has failed. With ATraceVoulue, the
   // trace the server sent back is then written to "TestConfigurationEmailServeur.log" in the temporary folder,
   // readable by this user only, and opened. False when the user cancelled the address.
   bool TesterEnvoi(bool ATraceVoulue = false);

@@ -10,10 +10,15 @@
 #include "Console/Pages/FabriquePagesConsole.h"
 #include "CommunProduits/Affichage/Onglets/I_ControleCollectionAffichage.h"
 #include "Dessin/QzHTMLViewer.h"
+#include "Console/Pages/FicheListeAdressesIncorrectes.h"
+#include "Listes/QzSkinListe.h"
 #include "Console/Pages/FrameASConfigurationEnvoiEmailServeur.h"
+#include "ServeurEssai/ServeurSMTPLocalEssai.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "Dialogues/QzMerePatience.h"
 #include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
+#include "ServeurEssai/ServiceEnvoiMailServeurEssai.h"
+#include "ServeursAdministres/GestionServeurAdministreSignale.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
 #include "ServeursAdministres/GestionASPublicationData.h"
 #include "ServeursAdministres/ServeursAffichesModele.h"
@@ -21,6 +26,7 @@
 #include "ServeursAdministres/GestionServeurAdministre.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
 #include <QApplication>
 #include <QTimer>
 #include <QFocusEvent>
@@ -310,6 +316,112 @@ TEST_P(PageConfigurationEnvoiEmail, UnRefusDuServeurEstMontreEtSesValeursRevienn
   EXPECT_EQ(Page->ConfigSmtp().NomServeur, u"smtp.college.fr"_s);
   EXPECT_EQ(Controle<TQzLabel>(u"LBResumeServeurSMTP"_s)->text(), u"smtp.college.fr:465"_s);
 
+}
+
+// The bounced addresses open their list, filled from the server's block, behind a progress indicator.
+TEST_P(PageConfigurationEnvoiEmail, LesAdressesIncorrectesOuvrentLeurListe) {
+  Etat.AdressesIncorrectes = EcrireAdressesIncorrectes(
+      {{u"a@college.fr"_s, u"550 inconnu"_s}, {u"b@college.fr"_s, u"552 boîte pleine"_s}});
+  Ouvrir();
+  ASSERT_TRUE(Page->AfficherAdressesIncorrectes) << "the list is the page's own";
+  int32_t lignes = -1;
+  Page->AfficherAdressesIncorrectes = [&lignes](const QByteArray& AAdresses) {
+    TFicheAdressesIncorrectes fiche;
+    fiche.Charger(AAdresses);
+    lignes = fiche.lstAdressesIncorrectes()->RowCount() - fiche.lstAdressesIncorrectes()->FixedRows();
+  };
+  AppelsVus();
+  Page->DemanderAdressesIncorrectes();
+  EXPECT_EQ(AppelsVus(), QStringList{u"GetAdressesIncorrectes"_s});
+  EXPECT_EQ(lignes, 2);
+  EXPECT_TRUE(Console.Messages().isEmpty());
+}
+
+// The SMTP button opens the registered form on the server's configuration and its sender's name, without address;
+// a changed port goes to the server once.
+TEST_P(PageConfigurationEnvoiEmail, LeBoutonSmtpOuvreLeFormulaireEnregistre) {
+  Ouvrir();
+  TypeParametresSmtp vus;
+  int ouvertures = 0;
+  EnregistrerFormulaireConfigurationSmtpServeur(
+      [&](QWidget*, const IPtr<IInformationApplication>&, const IPtr<IInterface>&, const IPtr<IAttente>&,
+          const TypeParametresSmtp& AParametres, bool, TypeConfigSmtp& ANouvelle) {
+        ++ouvertures;
+        vus = AParametres;
+        ANouvelle = AParametres.ConfigSmtp.Dupliquer();
+        ANouvelle.PortTcpServeur = 587;
+        return true;
+      });
+  const auto desenregistrer = qScopeGuard([] { EnregistrerFormulaireConfigurationSmtpServeur(nullptr); });
+  AppelsVus();
+  QTest::mouseClick(Controle<QWidget>(u"BTParametresSMTP"_s), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(ouvertures, 1);
+  EXPECT_EQ(vus.ConfigSmtp.NomServeur, u"smtp.college.fr"_s);
+  EXPECT_EQ(vus.GetInfoExpediteur().NomEtAdresse.Nom, u"Collège Jean Moulin"_s);
+  EXPECT_TRUE(vus.GetInfoExpediteur().NomEtAdresse.Adresse.isEmpty());
+  EXPECT_EQ(AppelsVus(), (QStringList{u"GetConfiguration"_s, u"SetConfiguration smtp.college.fr:587"_s}));
+  EXPECT_EQ(Etat.Config.PortTcpServeur, 587);
+}
+
+// The test mail really leaves the test server for a loopback SMTP server; its report comes back and is shown.
+TEST_P(PageConfigurationEnvoiEmail, LeTestDEnvoiArriveChezLeServeurSmtp) {
+  TServeurSmtpEssai smtp;
+  if (!smtp.Demarrer(u"clair"_s)) GTEST_SKIP() << "python3-aiosmtpd absent";
+  Etat.TestReel = true;
+  Etat.Config.NomServeur = u"127.0.0.1"_s;
+  Etat.Config.PortTcpServeur = smtp.Port();
+  Etat.Config.AvecAuthentification = false;
+  Etat.Config.SansChiffrement = true;
+  Etat.Config.TLSImplicite = false;
+  Ouvrir();
+  Page->DemanderAdresseTest = [](QString& AAdresse) {
+    AAdresse = u"vie.scolaire@college.fr"_s;
+    return true;
+  };
+  EXPECT_TRUE(Page->TesterEnvoi());
+  ASSERT_EQ(Console.Messages().size(), 1);
+  EXPECT_EQ(Console.Messages().first(),
+            u"La connexion avec le serveur SMTP a pu être établie à partir de ce poste.|"
+            "Le courrier électronique a été envoyé au serveur avec succès."_s);
+  const auto journal = smtp.Journal();
+  ASSERT_EQ(journal.size(), 1);
+  EXPECT_EQ(journal[0][u"a"_s].toArray(), QJsonArray{u"vie.scolaire@college.fr"_s});
+}
+
+// The server's sending journal, read through its source as the event-log viewer reads it.
+TEST_P(PageConfigurationEnvoiEmail, LeJournalDEnvoiSeLitParSaSource) {
+  TypeComptesEnvoiMail comptes;
+  comptes.NbEnvoyes = 1;
+  comptes.NbEchecs = 2;
+  comptes.DestinatairesEnEchec = {u"b@college.fr"_s, u"a@college.fr"_s};
+  AjouterAuJournalEnvoiEssai(Etat, {u"HIST"_s}, CreerInterface<TResultatEnvoiCourrier>(1, 7, comptes));
+  Ouvrir();
+  auto* serveur = dynamic_cast<TGestionServeurAdministreSignale*>(Console.Serveur.get());
+  ASSERT_NE(serveur, nullptr);
+  const auto source = CreerInterface<TSourceJournalEvenementEnvoiCourrier>(
+      TSourceJournalEvenementEnvoiCourrier::TypeTrouverInterlocuteur([serveur] { return serveur->InterlocuteurServeur(); }));
+  AppelsVus();
+  const auto document = source->DocumentJournal({u"HIST"_s, u"SECURITE"_s}, 0);
+  EXPECT_EQ(AppelsVus(), QStringList{u"GetJournal HIST,SECURITE 0"_s});
+  ASSERT_NE(document, nullptr);
+  const QList<TNoeudXml> evenements = document->SelectionnerNoeuds(u"//EVENT");
+  ASSERT_EQ(evenements.size(), 1);
+  const IPtr<IEvenementJournal> evenement =
+      Supports<IEvenementJournal>(TFSSerialisationXml::DeserialiserDepuisXml(evenements.first()));
+  ASSERT_TRUE(evenement);
+  EXPECT_EQ(evenement->GetMessage(), u"Un courrier électronique sur 3 a été envoyé avec succès.\r\n"
+                                     "Certains e-mails n'ont pas été envoyés : 2/3.\r\n"
+                                     "Les destinataires concernés sont :\r\n\ta@college.fr\r\n\tb@college.fr"_s);
+  // The entry's recipients are not in clear.
+  const TNoeudXml destinataires = evenements.first().PremierElementFils(u"Destinataires");
+  ASSERT_TRUE(destinataires);
+  EXPECT_EQ(destinataires.ElementsFils(u"Destinataire").size(), 2);
+  EXPECT_FALSE(destinataires.Texte().contains(u"college.fr"_s));
+
+  Etat.TexteJournalEnvoi = QString();
+  EXPECT_EQ(source->DocumentJournal({}, 0), nullptr);
+  Etat.TexteJournalEnvoi = u"<ROOT><EVENTS>"_s;
+  EXPECT_THROW(source->DocumentJournal({}, 0), Exception);
 }
 
 TEST_P(PageConfigurationEnvoiEmail, LaConfigurationSmtpNeRemplaceCelleDUnAutreQuApresAccord) {

@@ -1,6 +1,17 @@
 #include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
 
 #include "ServeurEssai/PublicationServicesEssai.h"
+#include "ServeurEssai/ServiceEnvoiMailServeurEssai.h"
+
+#include "Application/Attente.h"
+#include "Application/ImplInformationApplication.h"
+#include "Courrier/MethodeEnvoiEMailSmtp.h"
+#include "Courrier/TestParametresSMTP.h"
+#include "ServeursAdministres/ResultatEnvoiMailServeur.h"
+#include "Serialisation/Objets/AfficheurTrace.h"
+#include "Texte/Traceur.h"
+
+#include <QJsonArray>
 
 namespace serveur_essai {
 
@@ -71,9 +82,56 @@ void TServiceConfigurationSmtpEssai::SetDesactivationProtectionDomainesNonAutori
   FEtat->Infos.DesactivationProtectionDomaineNonAutorise = ADesactiver;
 }
 
+namespace {
+
+// The test mail from the address to itself, through the server's SMTP settings, as a server sends it: the report
+// counts the mail, and the trace is the exchange's (its secrets already masked by the client).
+void TesterReellementEssai(TEtatConfigurationSmtpEssai& AEtat, const QString& AAdresse,
+                           const IPtr<ICallbackEMail>& ACallback) {
+  auto gestionnaire = CreerInterface<TGestionnaireMethodeEnvoiEMail>(
+      IPtr<IInstanciateurConvertisseurEMail>(CreerInterface<TInstanciateurConvertisseurStandard>()),
+      IPtr<IInstanciateurProtectionEnvoi>());
+  gestionnaire->AjouterConstructeur(IPtr<IConstructeurMethodeEnvoiEMail>(
+      CreerInterface<TConstructeurMethodeSmtpAsync>(IPtr<IAttente>(CreerInterface<TAttenteBloquante>()))));
+  TTestParametresSMTP test(IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
+      QStringLiteral("ORQ"), ZKV_ORQ, GAT_ServeurDonnees, TypeVersion{2025, 1, 0, 3}, TypePlateforme::win64,
+      TypePaysDistribution::FRANCE, sedAucune)));
+  TypeParametresSmtp parametres = ParametresSmtpParDefaut();
+  TypeInfoExpediteurSmtp compte = InfoExpediteurSmtpParDefaut();
+  compte.NomEtAdresse = TypeNomEtAdresseEMail(AEtat.Infos.NomExpediteurServeur, AAdresse);
+  compte.EnvoyerSurLeServeur = false;
+  compte.ConserverUneCopie = false;
+  parametres.ComptesExpediteur.AjouterInfoExpediteur(compte);
+  parametres.ConfigSmtp = AEtat.Config.Dupliquer();
+  // The name the server gives itself in its greeting.
+  parametres.ConfigSmtp.CompleterValeursParDefaut();
+  test.SetParametresSmtp(parametres);
+  test.SetGestionnaireMethodeEnvoiEMail(IPtr<IGestionnaireMethodeEnvoiEMail>(gestionnaire));
+  TTraceurTexte traceur{QString()};
+  QString trace;
+  traceur.SetOnTraceChangeEvent([&trace](TCustomTraceur*, const QString& ATexte) { trace += ATexte; });
+  test.SetTraceur(&traceur);
+  const IPtr<IResultat> resultat = test.Tester(IPtr<ICallbackEMail>());
+  TypeComptesEnvoiMail comptes;
+  if (resultat && resultat->EstErreur()) {
+    comptes.NbEchecs = 1;
+    comptes.DestinatairesEnEchec.insert(AAdresse);
+  } else {
+    comptes.NbEnvoyes = 1;
+  }
+  const auto rapport = CreerInterface<TResultatEnvoiMailServeur>(std::move(comptes));
+  // The sending's own result stays on this side: its error text goes in the report.
+  if (resultat && resultat->EstErreur())
+    rapport->AjouterSousResultat(IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(ResultatEnChaine(resultat, orcCompact)))));
+  ACallback->SurFinEnvoi(IPtr<IResultat>(IPtr<TResultat>(rapport)), trace);
+}
+
+}  // namespace
+
 void TServiceConfigurationSmtpEssai::Tester(const QString& AAdresseExpediteur, const IPtr<ICallbackEMail>& ACallback) {
   Noter(QStringLiteral("Tester ") + AAdresseExpediteur);
   if (!ACallback || FEtat->TestSansReponse) return;
+  if (FEtat->TestReel) return TesterReellementEssai(*FEtat, AAdresseExpediteur, ACallback);
   const IPtr<IResultat> resultat =
       FEtat->ErreurTest.isEmpty() ? IPtr<IResultat>(CreerInterface<TResultat>())
                                   : IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(FEtat->ErreurTest)));
@@ -123,6 +181,7 @@ bool AppliquerScenarioConfigurationSmtp(const QJsonObject& AScenario, TEtatConfi
   AEtat.Config.NomServeur = config.value(QStringLiteral("serveur")).toString(AEtat.Config.NomServeur);
   AEtat.Config.PortTcpServeur = static_cast<uint16_t>(port);
   AEtat.Config.Confirmes = config.value(QStringLiteral("confirmes")).toBool(AEtat.Config.Confirmes);
+  AEtat.Config.SansChiffrement = config.value(QStringLiteral("sansChiffrement")).toBool(AEtat.Config.SansChiffrement);
   if (config.contains(QStringLiteral("identifiant"))) {
     AEtat.Config.AvecAuthentification = true;
     AEtat.Config.Identifiant =
@@ -148,11 +207,26 @@ bool AppliquerScenarioConfigurationSmtp(const QJsonObject& AScenario, TEtatConfi
   AEtat.RefusConfig = config.value(QStringLiteral("refusConfig")).toString();
   AEtat.ErreurTest = config.value(QStringLiteral("erreurTest")).toString();
   AEtat.TestSansReponse = config.value(QStringLiteral("testSansReponse")).toBool();
+  AEtat.TestReel = config.value(QStringLiteral("testReel")).toBool();
+  if (config.contains(QStringLiteral("adressesIncorrectes"))) {
+    std::vector<TypeAdresseIncorrecte> adresses;
+    for (const QJsonValue& valeur : config.value(QStringLiteral("adressesIncorrectes")).toArray()) {
+      const QJsonObject adresse = valeur.toObject();
+      if (!valeur.isObject() || !adresse.value(QStringLiteral("adresse")).isString())
+        throw Exception(QStringLiteral("Adresse incorrecte du scénario illisible."));
+      adresses.push_back({adresse.value(QStringLiteral("adresse")).toString(),
+                          adresse.value(QStringLiteral("message")).toString()});
+    }
+    AEtat.AdressesIncorrectes = EcrireAdressesIncorrectes(adresses);
+  }
+  AppliquerScenarioJournalEnvoiEssai(config.value(QStringLiteral("journalEnvoi")).toArray(), AEtat);
   return true;
 }
 
 void ServirConfigurationSmtpEssai(TServeurOrqEssai& AServeur, TEtatConfigurationSmtpEssai* AEtat) {
+  DeclarerMetaInfoResultatsEnvoiMailServeur();
   AjouterServiceEssai<IServiceConfigurationSMTPServeur, TServiceConfigurationSmtpEssai>(AServeur, AEtat);
+  AjouterServiceEssai<IServiceEnvoiMailServeur, TServiceEnvoiMailServeurEssai>(AServeur, AEtat);
 }
 
 }  // namespace serveur_essai

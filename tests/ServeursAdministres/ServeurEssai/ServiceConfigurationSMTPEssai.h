@@ -3,12 +3,15 @@
 // TEtatConfigurationSmtpEssai that the tests script and read; each call is written down in Appels, credentials
 // never. Test equipment only.
 
+#include "Application/AdminJournalEvenement.h"
 #include "ServeursAdministres/ServiceConfigurationSMTPServeur.h"
 
 #include <QJsonObject>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 namespace serveur_essai {
 
@@ -30,6 +33,14 @@ struct TEtatConfigurationSmtpEssai {
   QString TraceTest;
   // Set: the end of a test mail is never called back, as an SMTP server that does not answer.
   bool TestSansReponse = false;
+  // Set: the test mail really leaves, through the SMTP client, to the configuration's server; the end reports a
+  // TResultatEnvoiMailServeur and the exchange's trace.
+  bool TestReel = false;
+  // The sending journal (IServiceEnvoiMailServeur), in a folder of its own; TexteJournalEnvoi, when set, is
+  // answered instead of its pages.
+  std::shared_ptr<QTemporaryDir> DossierJournalEnvoi;
+  IPtr<IAdminJournalEvenement> JournalEnvoi;
+  std::optional<QString> TexteJournalEnvoi;
 
   // What happened, one line a call: its name, then its arguments after a blank.
   QStringList Appels;
@@ -78,11 +89,13 @@ class TServiceConfigurationSmtpEssai : public TObjetInterfacable, public IServic
 // A scenario's member "configSmtp": {"serveur", "port", "identifiant", "motDePasse", "confirmes",
 // "envoiServeurPossible", "notifications", "parApiPossible", "parApi", "nomExpediteur", "adresseExpediteur",
 // "domaines", "emplacementArchives", "emplacementPrecedent", "beeVide", "refusConfig", "erreurTest",
-// "testSansReponse"}. Raises a
+// "testSansReponse", "testReel", "sansChiffrement", "adressesIncorrectes": [{"adresse", "message"}…], "journalEnvoi" (see
+// AppliquerScenarioJournalEnvoiEssai)}. Raises a
 // French error on a malformed value. False, leaving the state, when the scenario has no such member.
 bool AppliquerScenarioConfigurationSmtp(const QJsonObject& AScenario, TEtatConfigurationSmtpEssai& AEtat);
 
-// Serves that state on every interlocutor the server makes from now on, besides what it served already.
+// Serves that state (the SMTP configuration and the mail-sending services) on every interlocutor the server makes
+// from now on, besides what it served already.
 void ServirConfigurationSmtpEssai(TServeurOrqEssai& AServeur, TEtatConfigurationSmtpEssai* AEtat);
 
 }  // namespace serveur_essai
