@@ -6,6 +6,7 @@
 #include "Securite/FrameAS_DelegationAuthentification.h"
 #include "Securite/ImplFournisseurInformationsCas.h"
 #include "Securite/ImplFournisseurInformationsSaml.h"
+#include "Securite/ImplFournisseurInformationsWsFed.h"
 
 IPtr<IAttente> TFabriqueDelegationsServeurOrq::Attente() const {
   return FAttente ? FAttente : TSingletonDictionnaireExtensions::Get<IAttente>(true);
@@ -17,9 +18,8 @@ void TFabriqueDelegationsServeurOrq::CreerDelegations(TGestionServeurAdministreS
   // window yet; WS-Federation shows its sets, which are switched on or off, assigned and deleted here. EduConnect
   // and OpenID Connect get none.
   TGestionASDelegationsAuthentification::TypeInstanciateurs instanciateurs{};
-  const auto identite = IPtr<IInstanciateurFournisseurInformationDelegation>(
-      CreerInterface<TInstanciateurFournisseurInformationsIdentite>(AServeur).get());
-  instanciateurs[daWsFed] = identite;
+  instanciateurs[daWsFed] = IPtr<IInstanciateurFournisseurInformationDelegation>(
+      CreerInterface<TInstanciateurFournisseurInformationsWsFed>(AServeur, nullptr).get());
   instanciateurs[daSAML] = IPtr<IInstanciateurFournisseurInformationDelegation>(
       CreerInterface<TInstanciateurFournisseurInformationsSaml>(AServeur, nullptr).get());
   const auto fenetreCas =
