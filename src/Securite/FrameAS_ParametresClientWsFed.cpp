@@ -371,6 +371,8 @@ TypeParametresWsFed TFrameParametresClientWsFed::LireControles() const {
   parametres.Nom = EditNomDelegation->text();
   if (!FModeServeurHttp) parametres.UrlDeService = EditUrlService->text().trimmed();
   parametres.EstEntityIdForce = EstCoche(chkEntityIdForce);
+  // The model waits after a creation while the check is pending: it reads the window's outcome.
+  parametres.ServeurContacte = FStatut;
   return parametres;
 }
 

@@ -158,6 +158,7 @@ TEST(FenetreParametresWsFed, TableDesStatuts) {
   verifier({scs_Contacte, false, false, true, true});
   EXPECT_EQ(f.edtUrlLogin->text(), u"https://adfs.lycee.fr/adfs/ls/"_s);
   EXPECT_EQ(f.LireControles().ParamAuthWsFed.Claims, lu.Claims);
+  EXPECT_EQ(f.LireControles().ServeurContacte, scs_Contacte);
   EXPECT_FALSE(f.Abonne());
   // Emptied: unknown, without asking the server.
   essai.Saisir(QString());
