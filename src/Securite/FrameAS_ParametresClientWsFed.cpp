@@ -143,6 +143,8 @@ void TFrameParametresClientWsFed::Construire() {
   });
   gaugeContactServeur = new TQzGaugeInfinie(pnlUrlServeurWsFed);
   gaugeContactServeur->setObjectName(u"gaugeContactServeur"_s);
+  gaugeContactServeur->SetProgressCaptions({});
+  gaugeContactServeur->SetParentColor(true);
   lblErreurContactServeur = LibelleWsFed(pnlUrlServeurWsFed, u"lblErreurContactServeur"_s);
   lblErreurContactServeur->SetPoliceCouleur(CouleurErreurWsFed);
   pnlUrlLogin = PanneauWsFed(pnlUrlServeurWsFed, u"pnlUrlLogin"_s);

@@ -71,17 +71,13 @@ attendre_texte "Choix de la délégation en fonction du mode de connexion"
 sleep 1
 capturer wsfed-page "la page des délégations"
 
-# The title row of Ws-Federation carries its "+": the list draws its rows itself, the row is found from the
-# list's header, whose column "Délégation" is named.
-# shellcheck disable=SC2086
-set -- $("$lecture" --position "${ORQ_FUMEE_ENTETE_DELEGATIONS:-Délégation}") || echec "pas d'entête de la liste des délégations"
-x_liste=$1
-y_liste=$2
+# The title row of Ws-Federation carries its "+": the list draws its rows itself, the row is clicked at its place
+# in the window at its design size (the third row of the list).
 essais=0
 until "$lecture" "Url du serveur Ws-Federation" 3000 >/dev/null; do
   essais=$((essais + 1))
   [ "$essais" -ge 3 ] && { "$capture" "$dossier/wsfed-sans-fenetre.png"; echec "la fenêtre Ws-Federation ne s'ouvre pas"; }
-  xdotool mousemove "$x_liste" $((y_liste + ${ORQ_FUMEE_LIGNE_WSFED:-3} * 22 + 2)) click 1
+  xdotool mousemove --window "$fenetre" 416 311 click 1
   sleep 1
 done
 reglages=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name 'Ws-Federation' 2>/dev/null | head -n 1)
@@ -95,13 +91,19 @@ verifier_textes "la fenêtre Ws-Federation"
 set -- $("$lecture" --position "Nom de la délégation :") || echec "pas de nom de délégation"
 xdotool mousemove $(($1 + 160)) "$2" click 1
 xdotool key ctrl+a
-xdotool type --delay 20 "ADFS du lycée"
+xdotool type --delay 20 "ADFS du college"
 # shellcheck disable=SC2086
 set -- $("$lecture" --position "Url du serveur Ws-Federation") || echec "pas d'adresse du serveur Ws-Federation"
 xdotool mousemove "$1" $(($2 + 22)) click 1
 xdotool type --delay 10 "https://127.0.0.1:$port_www/FederationMetadata.xml"
 xdotool key Tab
-attendre_texte "URL d'authentification :" "la vérification des métadonnées n'a pas abouti"
+# The login address is shown once the server has fetched and read the document.
+essais=0
+until "$lecture" --position "URL d'authentification :" >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 60 ] && { "$capture" "$dossier/wsfed-non-verifie.png"; echec "la vérification des métadonnées n'a pas abouti"; }
+  sleep 0.5
+done
 sleep 1
 capturer wsfed-verifie "la fenêtre Ws-Federation vérifiée"
 verifier_textes "la fenêtre Ws-Federation vérifiée"
@@ -113,13 +115,25 @@ attendre_texte "Recherche par identité" "pas de dialogue d'identification"
 sleep 1
 capturer wsfed-identification "l'identification des utilisateurs"
 verifier_textes "l'identification des utilisateurs"
-# shellcheck disable=SC2086
-xdotool mousemove $("$lecture" --position "Annuler") click 1
-sleep 1
-# shellcheck disable=SC2086
-position=$("$lecture" --position "Valider") || echec "pas de bouton Valider"
-# shellcheck disable=SC2086
-xdotool mousemove $position click 1
+# Both windows have buttons of the same names: each is clicked at its place in its own window.
+identification=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Identification des utilisateurs$' 2>/dev/null | head -n 1)
+[ -n "$identification" ] || echec "pas de fenêtre d'identification"
+eval "$(xdotool getwindowgeometry --shell "$identification")"
+xdotool mousemove --window "$identification" $((WIDTH - 55)) $((HEIGHT - 20)) click 1
+essais=0
+while "$lecture" --position "Recherche par identité" >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && echec "la fenêtre d'identification ne se ferme pas"
+  sleep 0.5
+done
+eval "$(xdotool getwindowgeometry --shell "$reglages")"
+xdotool mousemove --window "$reglages" $((WIDTH - 162)) $((HEIGHT - 20)) click 1
+essais=0
+while "$lecture" --position "Url du serveur Ws-Federation" >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 20 ] && { "$capture" "$dossier/wsfed-non-valide.png"; echec "la fenêtre Ws-Federation ne se ferme pas"; }
+  sleep 0.5
+done
 sleep 2
 capturer wsfed-cree "la page après la création"
 verifier_textes "la page après la création"
