@@ -13,11 +13,10 @@
 #include "Dialogues/QzDialogueSystemeFichiers.h"
 #include "Plateforme/Format.h"
 #include "Reseau/Certificats/TestCertificatServeur.h"
+#include "Securite/FicheParametresClientCas.h"
 #include "Securite/FrameAS_ConfigClientWsFed.h"
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 #include "Texte/XMLUtils.h"
-
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -31,13 +30,6 @@ constexpr TColor CouleurErreurWsFed = 0x000000FF;
 
 const char16_t* const NomsBoutonsAideWsFed[4] = {u"BtnAideLoginDirect", u"BtnAideUrlServeurWsFed",
                                                  u"BtnAideUrlPublique", u"BtnAideTelechargerMetadata"};
-
-// A web address: http or https, with a host.
-bool EstUrlWebWsFed(const QString& AUrl) {
-  const QUrl url(AUrl.trimmed(), QUrl::StrictMode);
-  const QString schema = url.scheme().toLower();
-  return url.isValid() && (schema == u"http"_s || schema == u"https"_s) && !url.host().isEmpty();
-}
 
 TQzSkinPanel* PanneauWsFed(QWidget* AParent, const QString& ANom) {
   auto* panneau = new TQzSkinPanel(AParent);
@@ -387,7 +379,7 @@ void TFrameParametresClientWsFed::RetirerAbonne() {
 void TFrameParametresClientWsFed::VerifierUrlMetadata() {
   const QString url = EditUrlServeurWsFed->text().trimmed();
   // Read as an address: "HTTPfoo" or "http:/x" are no addresses the server could fetch.
-  if (!url.isEmpty() && !EstUrlWebWsFed(url)) {
+  if (!url.isEmpty() && !EstUrlWeb(url)) {
     MessageInformation(FrameAS_ParametresClientWsFed_RS_URLCommencerparHttps.Texte(),
                        FrameAS_ParametresClientWsFed_RS_UrlInvalide.Texte());
     return;
@@ -470,7 +462,7 @@ bool TFrameParametresClientWsFed::PeutFermerAvecOk() {
   if (EditUrlService->isReadOnly()) return true;
   const QString url = EditUrlService->text().trimmed();
   if (url.isEmpty()) return true;
-  if (!EstUrlWebWsFed(url)) {
+  if (!EstUrlWeb(url)) {
     MessageInformation(FrameAS_ParametresClientWsFed_RS_URLCommencerparHttps.Texte(),
                        FrameAS_ParametresClientWsFed_RS_UrlInvalide.Texte());
     return false;
