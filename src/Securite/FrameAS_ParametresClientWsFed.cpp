@@ -47,7 +47,7 @@ TQzEdit* EditWsFed(QWidget* AParent, const QString& ANom) {
   return edit;
 }
 
-bool EstProduitNotes(TypeProduitTalmeo AProduit) { return AProduit == ZKV_MERLUNE || AProduit == ZKV_MERLUNEPRIM; }
+bool EstProduitNotesWsFed(TypeProduitTalmeo AProduit) { return AProduit == ZKV_MERLUNE || AProduit == ZKV_MERLUNEPRIM; }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ TypeFichesAideWsFed FichesAideWsFed(TypeProduitTalmeo AProduit) {
   if (AProduit == ZKV_ORQ) {
     fiches[baLoginDirect] = u"MFicheAuthentificationServeurAdfsOrq"_s;
     fiches[baUrlPublique] = u"MFicheUrlPubliqueAdfsOrq"_s;
-  } else if (EstProduitNotes(AProduit)) {
+  } else if (EstProduitNotesWsFed(AProduit)) {
     fiches[baLoginDirect] = u"MFicheAuthentificationServeurAdfsQM"_s;
     fiches[baUrlPublique] = u"MFicheUrlPubliqueAdfsQM"_s;
   }
