@@ -6,7 +6,10 @@
 #include "Securite/DeclarationsSecurite.h"
 #include "Securite/ImplFournisseurInformationsWsFed.h"
 #include "Securite/ServicesASIntegrationWsFed.h"
+#include "Securite/FrameAS_ParametresClientWsFed.h"
+#include "ServeurEssai/PublicationServicesEssai.h"
 #include "ServeurEssai/ServiceIntegrationWsFedEssai.h"
+#include "ServeursAdministres/BoitesMessagesEssai.h"
 #include "ServeurEssai/ServicesDelegationsEssai.h"
 #include "ServeursAdministres/LoginEssai.h"
 
@@ -24,6 +27,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The delegation services of the test server, whose federation metadata the server refuses to give.
+class TServiceGestionRefusMetadataEssai : public TServiceGestionDelegationsEssai {
+ public:
+  using TServiceGestionDelegationsEssai::TServiceGestionDelegationsEssai;
+  QString GetFederationMetadata() override { throw Exception(u"Métadonnées indisponibles"_s); }
+};
+
 // The console's server logged in to a test server of this process that serves the delegations and the
 // WS-Federation check.
 struct TConsoleWsFedEssai {
@@ -32,15 +42,19 @@ struct TConsoleWsFedEssai {
   TEtatIntegrationWsFedEssai Integration;
   std::unique_ptr<login_essai::TConsoleLoginEssai> Console;
 
-  explicit TConsoleWsFedEssai(bool ATcp, bool AAvecIntegration = true) {
+  explicit TConsoleWsFedEssai(bool ATcp, bool AAvecIntegration = true, bool ARefusMetadata = false) {
     DeclarerMetaInfoParametresDelegation();
     TUtilisateurServeurEssai admin;
     admin.Login = u"admin"_s;
     admin.MotDePasse = u"Secret 1"_s;
     Login.Utilisateurs << admin;
     Console = std::make_unique<login_essai::TConsoleLoginEssai>(
-        &Login, ATcp, !ATcp, 0, false, [this, AAvecIntegration](TServeurOrqEssai& AServeur) {
-          ServirDelegationsEssai(AServeur, &Etat);
+        &Login, ATcp, !ATcp, 0, false, [this, AAvecIntegration, ARefusMetadata](TServeurOrqEssai& AServeur) {
+          if (ARefusMetadata)
+            AjouterServiceEssai<IServiceASGestionDelegationsAuthentifications, TServiceGestionRefusMetadataEssai>(
+                AServeur, &Etat);
+          else
+            ServirDelegationsEssai(AServeur, &Etat);
           if (AAvecIntegration) ServirIntegrationWsFedEssai(AServeur, &Integration);
         });
   }
@@ -261,6 +275,32 @@ TEST_P(FournisseurWsFed, LaVerificationDUnDocumentSigneServiParOpenssl) {
   EXPECT_TRUE(abonne->Messages.first().startsWith(u"La signature du document XML n'est pas valide"_s))
       << abonne->Messages.first().toStdString();
   invocateur->RetirerAbonne(static_cast<INotifASIntegrationWsFed*>(abonne.get()));
+}
+
+// The server's refusal is shown once by the provider, then the window says why nothing can be downloaded.
+TEST_P(FournisseurWsFed, UnRefusDesMetadonneesEstMontreUneFoisPuisLAlerte) {
+  TConsoleWsFedEssai essai(GetParam(), true, true);
+  ASSERT_TRUE(essai.Connecter());
+  TServiceBoitesMessagesEssai boites;
+  const auto fournisseur = essai.Fournisseur();
+  EXPECT_TRUE(fournisseur->GetFederationMetadata().isEmpty());
+  ASSERT_EQ(boites.Boites->Messages.size(), 1);
+  EXPECT_TRUE(boites.Boites->Messages[0].contains(u"Métadonnées indisponibles"_s)) << boites.Boites->Messages[0].toStdString();
+  TFrameParametresClientWsFed fenetre(
+      nullptr, essai.Console->Serveur.get(), nullptr,
+      IPtr<IFournisseurInformationDelegation>(static_cast<IFournisseurInformationWsFed*>(fournisseur.get())),
+      TFournisseurFrameParametresDelegationWsFedBvk::Profils(),
+      TFournisseurFrameParametresDelegationWsFedBvk::LibellesProfils(), false, FichesAideWsFed(ZKV_ORQ));
+  fenetre.Initialiser(QString(), nullptr, QString());
+  boites.Boites->Messages.clear();
+  fenetre.ChoixFichierMetadata = [](QString&) {
+    ADD_FAILURE() << "aucun fichier ne doit être demandé";
+    return false;
+  };
+  fenetre.TelechargerMetadata();
+  ASSERT_EQ(boites.Boites->Messages.size(), 2);
+  EXPECT_TRUE(boites.Boites->Messages[0].contains(u"Métadonnées indisponibles"_s));
+  EXPECT_TRUE(boites.Boites->Messages[1].startsWith(u"Le téléchargement de la configuration n'est possible"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, FournisseurWsFed, ::testing::Bool());
