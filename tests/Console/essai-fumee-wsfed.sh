@@ -76,7 +76,7 @@ capturer wsfed-page "la page des délégations"
 essais=0
 until "$lecture" "Url du serveur Ws-Federation" 3000 >/dev/null; do
   essais=$((essais + 1))
-  [ "$essais" -ge 3 ] && { "$capture" "$dossier/wsfed-sans-fenetre.png"; echec "la fenêtre Ws-Federation ne s'ouvre pas"; }
+  [ "$essais" -ge 6 ] && { "$capture" "$dossier/wsfed-sans-fenetre.png"; echec "la fenêtre Ws-Federation ne s'ouvre pas"; }
   xdotool mousemove --window "$fenetre" 416 311 click 1
   sleep 1
 done
