@@ -4,6 +4,7 @@
 #include "Securite/ImplParametresDelegationEduConnect.h"
 #include "Securite/ImplParametresDelegationOidc.h"
 #include "Securite/ImplParametresDelegationSaml.h"
+#include "Securite/ImplParametresDelegationWsFed.h"
 
 void DeclarerMetaInfoParametresDelegation() {
   // Each declaration attaches its instanciator once per registry: a registry finalised and made again (a console
@@ -17,4 +18,5 @@ void DeclarerMetaInfoParametresDelegation() {
   TParametresDelegationEduConnect::DeclarerMetaInfoClasse();
   TParametresDelegationSaml::DeclarerMetaInfoClasse();
   TParametresDelegationOidc::DeclarerMetaInfoClasse();
+  TParametresDelegationWsFed::DeclarerMetaInfoClasse();
 }

@@ -3,9 +3,11 @@
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Securite/FicheParametresClientCas.h"
+#include "Securite/FrameAS_ParametresClientWsFed.h"
 #include "Securite/FrameAS_DelegationAuthentification.h"
 #include "Securite/ImplFournisseurInformationsCas.h"
 #include "Securite/ImplFournisseurInformationsSaml.h"
+#include "Securite/ImplFournisseurInformationsWsFed.h"
 
 IPtr<IAttente> TFabriqueDelegationsServeurOrq::Attente() const {
   return FAttente ? FAttente : TSingletonDictionnaireExtensions::Get<IAttente>(true);
@@ -13,13 +15,14 @@ IPtr<IAttente> TFabriqueDelegationsServeurOrq::Attente() const {
 
 void TFabriqueDelegationsServeurOrq::CreerDelegations(TGestionServeurAdministreSignale* AServeur) {
   if (!AServeur || AServeur->Assistant<TGestionASDelegationsAuthentification>()) return;
-  // CAS has its provider and window; SAML its provider (settings, federation metadata, address check) without a
-  // window yet; WS-Federation shows its sets, which are switched on or off, assigned and deleted here. EduConnect
-  // and OpenID Connect get none.
+  // CAS and WS-Federation have their providers and windows; SAML its provider (settings, federation metadata,
+  // address check) without a window yet. EduConnect and OpenID Connect get none.
   TGestionASDelegationsAuthentification::TypeInstanciateurs instanciateurs{};
-  const auto identite = IPtr<IInstanciateurFournisseurInformationDelegation>(
-      CreerInterface<TInstanciateurFournisseurInformationsIdentite>(AServeur).get());
-  instanciateurs[daWsFed] = identite;
+  const auto fenetreWsFed =
+      IPtr<IFournisseurFrameConfigurationDelegation>(CreerInterface<TFournisseurFrameParametresDelegationWsFedBvk>(
+          AServeur, TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true)).get());
+  instanciateurs[daWsFed] = IPtr<IInstanciateurFournisseurInformationDelegation>(
+      CreerInterface<TInstanciateurFournisseurInformationsWsFed>(AServeur, fenetreWsFed).get());
   instanciateurs[daSAML] = IPtr<IInstanciateurFournisseurInformationDelegation>(
       CreerInterface<TInstanciateurFournisseurInformationsSaml>(AServeur, nullptr).get());
   const auto fenetreCas =

@@ -17,6 +17,7 @@
 #include "ServeurEssai/ServicesFichierBaseEssai.h"
 #include "ServeurEssai/ServiceGestionHebergementEssai.h"
 #include "ServeurEssai/ServicesDelegationsEssai.h"
+#include "ServeurEssai/ServiceIntegrationWsFedEssai.h"
 #include "ServeurEssai/ServiceParametresTacheAutoEssai.h"
 
 #include <QCoreApplication>
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
   // With a member "delegations", its two delegation services.
   TEtatDelegationsEssai delegations;
   bool avecDelegations = false;
+  // With the delegations, the WS-Federation metadata check ("integrationWsFed": its authority file).
+  TEtatIntegrationWsFedEssai integrationWsFed;
   // With a member "tacheAuto", its automatic-task settings service.
   TEtatParametresTacheAutoEssai tacheAuto;
   bool avecTacheAuto = false;
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
       avecFichierBase = AppliquerScenarioFichierBase(document.object(), fichierBase);
       avecHebergement = AppliquerScenarioGestionHebergement(document.object(), hebergement);
       avecDelegations = AppliquerScenarioDelegations(document.object(), delegations);
+      AppliquerScenarioIntegrationWsFed(document.object(), integrationWsFed);
       avecTacheAuto = AppliquerScenarioParametresTacheAuto(document.object(), tacheAuto);
     }
     const IPtr<IAttente> attente(CreerInterface<TAttenteApplicationConsole>());
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
     if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase, true, true, !avecAdministration);
     if (avecHebergement) ServirGestionHebergementEssai(serveur, &hebergement);
     if (avecDelegations) ServirDelegationsEssai(serveur, &delegations);
+    if (avecDelegations) ServirIntegrationWsFedEssai(serveur, &integrationWsFed);
     tacheAuto.JournalEcritures = true;
     if (avecTacheAuto) ServirParametresTacheAutoEssai(serveur, &tacheAuto);
     if (!tube.isEmpty()) serveur.EcouterTube(tube);

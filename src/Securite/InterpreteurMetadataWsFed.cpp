@@ -1,0 +1,95 @@
+#include "Securite/InterpreteurMetadataWsFed.h"
+
+#include "Console/ErreursUtilisateur.h"
+#include "Plateforme/DocumentXml.h"
+#include "Reseau/Certificats/SignatureXml.h"
+#include "Securite/InterpreteurMetadataSaml.h"
+
+#include <QFile>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The six selection prefixes, in their declared order.
+QString EspacesNomsSelectionWsFed() {
+  return u"xmlns:m=\"%1\" xmlns:xsi=\"%2\" xmlns:fed=\"%3\" xmlns:dsig=\"%4\" xmlns:a=\"%5\" xmlns:auth=\"%6\""_s.arg(
+      QStringView(EspaceNomsMetadataSaml), QStringView(EspaceNomsXmlSchemaInstance),
+      QStringView(EspaceNomsFederationWsFed), QStringView(EspaceNomsSignatureXml), QStringView(EspaceNomsAdressageWs),
+      QStringView(EspaceNomsAutorisationWsFed));
+}
+
+// Whether the root element has a signature child: only then is the document read a second time to check it.
+bool PorteUneSignatureWsFed(const TDocumentXml& ADocument) {
+  for (const TNoeudXml& fils : ADocument.Racine().ElementsFils())
+    if (fils.NomLocal() == u"Signature" && fils.UriEspaceNoms() == QStringView(EspaceNomsSignatureXml)) return true;
+  return false;
+}
+
+IPtr<ICertificat> CertificatBase64WsFed(QString ATexte) {
+  ATexte.remove(u' ').remove(u'\n').remove(u'\r').remove(u'\t');
+  const auto der = QByteArray::fromBase64Encoding(ATexte.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!der || (*der).isEmpty()) throw Exception(Certificat_RS_EchecChargementCertificat_DS, {0, u"Base64"_s});
+  return ChargerCertificatDer(*der);
+}
+
+// Fills the result as far as it goes; raises at the first fault, what was read staying in the result.
+void LireDescripteurWsFed(const TNoeudXml& ADescripteur, TInterpreteurMetadataWsFed::TResultatInterpretation& AResultat) {
+  const TNoeudXml login =
+      ADescripteur.SelectionnerNoeud(u"fed:PassiveRequestorEndpoint/a:EndpointReference/a:Address/text()");
+  if (login) AResultat.ParamAuthWsFed.UrlLogin = login.Valeur();
+  for (const TNoeudXml& texte : ADescripteur.SelectionnerNoeuds(
+           u"m:KeyDescriptor[@use=\"signing\"]/dsig:KeyInfo/dsig:X509Data/dsig:X509Certificate/text()"))
+    AResultat.CertificatsSignature << CertificatBase64WsFed(texte.Valeur());
+  const TNoeudXml offertes = ADescripteur.SelectionnerNoeud(u"fed:ClaimTypesOffered");
+  if (!offertes) return;
+  TypeListeClaims& claims = AResultat.ParamAuthWsFed.Claims;
+  for (const TNoeudXml& type : offertes.SelectionnerNoeuds(u"auth:ClaimType")) {
+    if (!type.AAttribut(u"Uri")) throw Exception(InterpreteurMetadataWsFed_RS_ClaimSansUri.Texte());
+    const TNoeudXml description = type.SelectionnerNoeud(u"auth:Description/text()");
+    claims << TypeClaim{type.Attribut(u"Uri"), description ? description.Valeur() : QString()};
+  }
+  // QString compares UTF-16 code units: capitals before small letters, accented letters after ASCII.
+  std::stable_sort(claims.begin(), claims.end(),
+                   [](const TypeClaim& a, const TypeClaim& b) { return a.Description < b.Description; });
+}
+
+}  // namespace
+
+TInterpreteurMetadataWsFed::TResultatInterpretation TInterpreteurMetadataWsFed::Interpreter(
+    const QString& ANomFichier, const QString& AUrlMetadata) {
+  TResultatInterpretation resultat;
+  if (ANomFichier.isEmpty() && AUrlMetadata.isEmpty()) return resultat;
+  QFile fichier(ANomFichier);
+  if (ANomFichier.isEmpty() || !fichier.exists() || !fichier.open(QIODevice::ReadOnly)) {
+    resultat.ServeurWsFedContacte = scs_Erreur;
+    resultat.Raison = InterpreteurMetadataWsFed_RS_ErreurLectureXML.Texte();
+    return resultat;
+  }
+  return InterpreterOctets(fichier.readAll());
+}
+
+TInterpreteurMetadataWsFed::TResultatInterpretation TInterpreteurMetadataWsFed::InterpreterOctets(
+    const QByteArray& AOctets) {
+  TResultatInterpretation resultat;
+  try {
+    std::unique_ptr<TDocumentXml> document;
+    try {
+      document = TDocumentXml::Charger(AOctets);
+    } catch (const EErreurXml&) {
+      throw Exception(InterpreteurMetadataWsFed_RS_ErreurLectureXML.Texte());
+    }
+    // A signed document is read only when its signature holds.
+    if (PorteUneSignatureWsFed(*document)) VerifierSignatureXmlEnveloppee(AOctets);
+    document->SetEspacesNomsSelection(EspacesNomsSelectionWsFed());
+    const TNoeudXml descripteur = document->SelectionnerNoeud(
+        u"m:EntityDescriptor/m:RoleDescriptor[@xsi:type=\"fed:SecurityTokenServiceType\"]");
+    if (descripteur) LireDescripteurWsFed(descripteur, resultat);
+    resultat.ServeurWsFedContacte = scs_Contacte;
+  } catch (const std::exception& e) {
+    resultat.ServeurWsFedContacte = scs_Erreur;
+    resultat.Raison = TexteErreurUtilisateur(e);
+  }
+  return resultat;
+}
