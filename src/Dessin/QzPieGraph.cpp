@@ -2,14 +2,18 @@
 
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Plateforme/Format.h"
+#include "Plateforme/Horloge.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -314,6 +318,10 @@ void TQzPieGraph::DrawPie(const TRect& ABuffer) {
     Ellipse(FPieRect, 0, 53);
   }
   if (!donut && (FDrawLabels || FDrawLines || FDrawValues)) {
+    const std::array<int32_t, 5> disposition{FCentre.x(), FCentre.y(), FRadius, width(), height()};
+    FPlacementsValides = disposition == FDispositionPlacements;
+    FDispositionPlacements = disposition;
+    FRangPlacement = 0;
     for (int32_t i = 0; i < FValues->Count(); ++i) DrawSliceLabel(FValues->Items(i));
     DrawSliceLabel(FOthersValue.get());
   }
@@ -458,15 +466,28 @@ void TQzPieGraph::DrawSliceLabel(TGraphValue* AValue) {
       AValue->ValRect = TRect{AM2.x() - 1, AM2.y() - 1, AM2.x() + w + 1, AM2.y() + h + 1};
     };
     const QPoint depart = pie.ValM2;
-    placer(depart);
-    const double avant = ChercherPlace(AValue, true);
-    if (!centree && avant > 0) {
+    // A label whose start, size and earlier labels are those of the last drawing (a hover, a selection) takes
+    // its place again: the search moves it one pixel at a time.
+    const int32_t index = EstAutres(AValue) ? -1 : IndexDe(AValue);
+    const size_t rang = FRangPlacement++;
+    if (FPlacementsValides && rang < FPlacements.size() && FPlacements[rang].Index == index &&
+        FPlacements[rang].Depart == depart && FPlacements[rang].Taille == taille) {
+      pie.ValM2 = FPlacements[rang].M2;
+      AValue->ValRect = FPlacements[rang].Rect;
+    } else {
+      FPlacementsValides = false;
       placer(depart);
-      const double arriere = ChercherPlace(AValue, false);
-      if (avant < arriere) {
+      const double avant = ChercherPlace(AValue, true);
+      if (!centree && avant > 0) {
         placer(depart);
-        ChercherPlace(AValue, true);
+        const double arriere = ChercherPlace(AValue, false);
+        if (avant < arriere) {
+          placer(depart);
+          ChercherPlace(AValue, true);
+        }
       }
+      FPlacements.resize(rang);
+      FPlacements.push_back({index, depart, taille, pie.ValM2, AValue->ValRect});
     }
     // The label: a selected slice's on its colour, the others on the background.
     if (AValue->ValSelected) {
@@ -520,8 +541,9 @@ void TQzPieGraph::DrawHover() {
   canevas.Brush.Style = TBrushStyle::bsSolid;
   canevas.Brush.Color = Couleur();
   Ellipse(AgrandiPie(FHoleRect, -(FRadius / 16)), 0, 53);
-  const QString valeur = Format(u"%.1f", {SansNaNPie(decrite->ValDouble)});
-  const QString description = SliceText(decrite);
+  QString valeur = Format(u"%.1f", {SansNaNPie(decrite->ValDouble)});
+  QString description = SliceText(decrite);
+  if (OnValueDonut && !OnValueDonut(this, decrite, valeur, description)) return;
   TRect trou = FHoleRect;
   canevas.Brush.Style = TBrushStyle::bsClear;
   canevas.Font.Style = TFontStyles{TFontStyle::fsBold};
@@ -586,6 +608,7 @@ void TQzPieGraph::mousePressEvent(QMouseEvent* AEvenement) {
   if (AEvenement->button() != Qt::LeftButton) return;
   setFocus();
   const QPoint p = AEvenement->position().toPoint();
+  FMouseDownPoint = p;
   if (ContientPie(FPieIconRect, p.x(), p.y()))
     SetDonutMode(false);
   else if (ContientPie(FDonutIconRect, p.x(), p.y()))
@@ -594,9 +617,31 @@ void TQzPieGraph::mousePressEvent(QMouseEvent* AEvenement) {
 
 void TQzPieGraph::mouseReleaseEvent(QMouseEvent* AEvenement) {
   TQzDoubleBufferedCtrl::mouseReleaseEvent(AEvenement);
-  if (AEvenement->button() != Qt::LeftButton || !OnValueClick) return;
+  if (AEvenement->button() != Qt::LeftButton || (!OnValueClick && !OnValueDblClick)) return;
   const QPoint p = AEvenement->position().toPoint();
-  if (TGraphValue* valeur = ValueAtPoint(p.x(), p.y())) OnValueClick(this, valeur, p.x(), p.y());
+  TGraphValue* valeur = ValueAtPoint(p.x(), p.y());
+  if (!valeur) return;
+  if (!OnValueDblClick) {
+    OnValueClick(this, valeur, p.x(), p.y());
+    return;
+  }
+  // A second click soon enough and near enough to the press of the first one.
+  const QStyleHints* reglages = QGuiApplication::styleHints();
+  const int64_t maintenant = Horloge().TickCount();
+  const int32_t boite = reglages->mouseDoubleClickDistance();
+  if (FLastClickTime > 0 && maintenant - FLastClickTime <= reglages->mouseDoubleClickInterval() &&
+      std::abs(p.x() - FMouseDownPoint.x()) <= boite && std::abs(p.y() - FMouseDownPoint.y()) <= boite) {
+    FLastClickTime = 0;
+    OnValueDblClick(this, valeur, p.x(), p.y());
+    return;
+  }
+  FLastClickTime = maintenant;
+  if (OnValueClick) OnValueClick(this, valeur, p.x(), p.y());
+}
+
+void TQzPieGraph::mouseDoubleClickEvent(QMouseEvent* AEvenement) {
+  // The second press of a double click: the double click itself comes at its release.
+  TQzDoubleBufferedCtrl::mousePressEvent(AEvenement);
 }
 
 void TQzPieGraph::wheelEvent(QWheelEvent* AEvenement) {
@@ -727,6 +772,9 @@ void TQzPieLegend::Parcourir(ICanvas* ACanvas, int32_t ALargeur) {
   }
   const bool avecVal = FColumns.Contient(TColonneLegende::colVal);
   const bool avecPourcent = FColumns.Contient(TColonneLegende::colPercent);
+  // The total is written in the value column: the column is as wide as it too.
+  if (avecVal && FPieGraph && FPieGraph->Total() > 0)
+    valeur = std::max(valeur, mesuresGras.horizontalAdvance(TexteValeur(FPieGraph->Total(), nullptr)));
   int32_t y = m, a = 0;
   if (!Caption.isEmpty()) {
     a = 2 * s + mesuresGras.horizontalAdvance(Caption);
