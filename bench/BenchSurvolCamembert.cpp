@@ -1,6 +1,6 @@
 // Hovering a pie of 200 slices with their labels (each label is moved pixel by pixel off the ones before it)
 // beside the same pie without labels, over the same moves in the same iterations: the pointer crosses 40 slices,
-// each move widening its slice and drawing the pie again on the screen. "ratio" is the labelled pie's time over
+// each move widening its slice and painting the pie again as the screen does. "ratio" is the labelled pie's time over
 // the other's (target: at most 4, so that hovering does not stall).
 
 #include "ApplicationGraphique.h"
@@ -27,7 +27,7 @@ std::unique_ptr<TQzPieGraph> CamembertSurvol(bool AAvecLibelles) {
     pie->SetDrawLines(false);
   }
   pie->show();
-  pie->repaint();
+  pie->grab();
   return pie;
 }
 
@@ -38,7 +38,7 @@ void Survoler(TQzPieGraph& APie) {
     const QPoint p = APie.PointOnCircle(valeur->ValPieInfo.ValMedianAngle, 0.9);
     QMouseEvent mouvement(QEvent::MouseMove, p, APie.mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&APie, &mouvement);
-    APie.repaint();
+    APie.grab();
   }
 }
 

@@ -449,7 +449,10 @@ void TQzPieGraph::DrawSliceLabel(TGraphValue* AValue) {
   TGardeCanevas garde(canevas);
   SliceColors(canevas, *AValue);
   bool centree = false;
-  if (FDrawValues || FDrawLabels) {
+  const bool tourne = TextStyle == TTextStylePie::tsAngular;
+  if ((FDrawValues || FDrawLabels) && tourne) {
+    DrawTurnedLabel(AValue, SliceText(AValue));
+  } else if (FDrawValues || FDrawLabels) {
     const QString texte = SliceText(AValue);
     canevas.Font.Style = TFontStyles{};
     const QSize taille = canevas.TextExtent(texte);
@@ -507,10 +510,47 @@ void TQzPieGraph::DrawSliceLabel(TGraphValue* AValue) {
       fin = pie.ValM2.y() < FCentre.y() ? QPoint((r.Left + r.Right) / 2, r.Bottom) : QPoint((r.Left + r.Right) / 2, r.Top);
     else
       fin = pie.ValM2.x() >= FCentre.x() ? QPoint(r.Left, (r.Top + r.Bottom) / 2) : QPoint(r.Right, (r.Top + r.Bottom) / 2);
-    if (!(FDrawValues || FDrawLabels)) fin = pie.ValM2;
+    if (!(FDrawValues || FDrawLabels) || tourne) fin = pie.ValM2;
     MoveTo(pie.ValM1.x(), pie.ValM1.y());
     LineTo(fin.x(), fin.y());
   }
+}
+
+void TQzPieGraph::DrawTurnedLabel(TGraphValue* AValue, const QString& ATexte) {
+  // Bold, along the slice's middle; on the left half turned back by half a turn and ending at its point.
+  TGraphValue::TPieValueRec& pie = AValue->ValPieInfo;
+  ICanvas& canevas = GetCanvasDessin();
+  const double milieu = pie.ValMedianAngle * 3600.0 / FTotal + FStartAtAngle * 10;
+  auto e = static_cast<int32_t>(std::trunc(Orientation == TOrientationPie::CounterClockWise ? milieu : -milieu));
+  const bool gauche = pie.ValM2.x() < FCentre.x();
+  const bool haut = pie.ValM2.y() < FCentre.y();
+  if (gauche) e -= 1800;
+  canevas.Font.Style = TFontStyles{TFontStyle::fsBold};
+  const QSize taille = canevas.TextExtent(ATexte);
+  const int32_t w = taille.width(), h = taille.height();
+  QPoint p = pie.ValM2;
+  if (gauche)
+    p += haut ? QPoint(-h / 2, 0) : QPoint(0, h / 2);
+  else
+    p += haut ? QPoint(0, -h / 2) : QPoint(h / 2, 0);
+  if (gauche) {
+    // The cell turns about its top-left corner: that corner goes back from the point by the turned width and height.
+    const double a = -e / 10.0 * std::numbers::pi / 180.0;
+    p -= QPoint(static_cast<int32_t>(std::lround(w * std::cos(a) - h * std::sin(a))),
+                static_cast<int32_t>(std::lround(w * std::sin(a) + h * std::cos(a))));
+  }
+  canevas.Font.Orientation = e;
+  if (AValue->ValSelected) {
+    canevas.Brush.Style = TBrushStyle::bsSolid;
+    canevas.Brush.Color = SelectedColor;
+    canevas.Font.Color = CouleurTexteLisible(SelectedColor);
+  } else {
+    canevas.Brush.Style = TBrushStyle::bsClear;
+    if (ContrastedText) canevas.Font.Color = clBlack;
+  }
+  canevas.TextOut(p.x(), p.y(), ATexte);
+  canevas.Font.Orientation = 0;
+  canevas.Font.Style = TFontStyles{};
 }
 
 void TQzPieGraph::DrawHover() {

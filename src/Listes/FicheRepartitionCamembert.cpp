@@ -105,7 +105,6 @@ TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(QWidget* AOwn
   options.Inclure(TListOption::goFixedVertLine)
       .Inclure(TListOption::goFixedHorzLine)
       .Inclure(TListOption::goVertLine)
-      .Inclure(TListOption::goRowSelect)
       .Inclure(TListOption::goThumbTracking);
   ValueList->SetOptions(options);
   ValueList->SetScrollBars(TScrollStyle::ssVertical);
@@ -209,6 +208,13 @@ void TFormGenerationStatistiquesListe::Disposer() {
   PieLegend->resize(droite, PieLegend->height());
   const int32_t hautListe = std::max(0, FPanelRight->height() - legende - 8 - hautD - HauteurLblValues);
   ValueList->setGeometry(0, hautD + HauteurLblValues, droite, hautListe);
+  // The two columns keep their proportions within the list's width.
+  const int32_t place = ValueList->width() - ValueList->LargeurHorsColonnes();
+  if (place > 0 && place < LargeurLibelles + LargeurOccurences) {
+    const int32_t occurences = place * LargeurOccurences / (LargeurLibelles + LargeurOccurences);
+    ValueList->SetLargeurColonneParNom(u"Libelle"_s, place - occurences);
+    ValueList->SetLargeurColonneParNom(u"Occurence"_s, occurences);
+  }
   const int32_t hautG = std::max(PanelTitreLeft->height(), PanelTitreLeft->sizeHint().height());
   PanelTitreLeft->setGeometry(0, 0, FPanelLeft->width(), hautG);
   PieGraph->setGeometry(0, hautG, FPanelLeft->width(), std::max(0, FPanelLeft->height() - hautG));

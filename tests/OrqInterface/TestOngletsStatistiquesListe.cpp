@@ -319,7 +319,7 @@ TEST(FenetreStatistiquesOnglets, LaPremiereSelectionSeMontreSurLOngletDuGraphiqu
   EXPECT_EQ(fenetre.PageCtrlStats->currentWidget(), fenetre.TSFunc);
 }
 
-TEST(FenetreStatistiquesOnglets, LesChoixDeColonnesMontrentLeursNomsEntiers) {
+TEST(FenetreStatistiquesOnglets, LesChoixEtLaListeDesValeursMontrentLeursTextesEntiers) {
   TSourceColonnes source;
   TFormSkinListeStats fenetre(nullptr, source.Interface());
   fenetre.show();
@@ -329,6 +329,9 @@ TEST(FenetreStatistiquesOnglets, LesChoixDeColonnesMontrentLeursNomsEntiers) {
   const QFontMetrics mesures(camembert.CBCaptions->font());
   EXPECT_GT(camembert.CBCaptions->width(), mesures.horizontalAdvance(u"<Données sources>"_s));
   EXPECT_GT(fenetre.FormPointHisto()->CBColonneOrd->width(), mesures.horizontalAdvance(u"Col 1"_s));
+  // The value list's two columns within its width.
+  TQzSkinListe& valeurs = *camembert.ValueList;
+  EXPECT_LE(valeurs.LargeurTotaleColonnes(), valeurs.width() - valeurs.LargeurHorsColonnes());
 }
 
 TEST(FenetreStatistiquesOnglets, NouvelleSelectionALaSouris) {

@@ -33,8 +33,10 @@ class Graphique : public ::testing::Test {
   // Shown and drawn in its own back image, as on the screen.
   void Afficher() {
     Graphe.show();
-    Graphe.repaint();
+    Redessiner();
   }
+  // Painted as the screen paints it: the back image, then what lies over it.
+  void Redessiner() { Graphe.grab(); }
   static QPoint Centre(const TGraphValue* AValeur) {
     const TRect r = AValeur->ValRectMin();
     return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
@@ -87,7 +89,7 @@ TEST_F(Graphique, LaBarreDeDefilementSeulementQuandToutNeTientPas) {
   Graphe.Series().Clear();
   Barres(40);
   Graphe.GraphBarSizes()->SetMinMaxSize(30, 30);
-  Graphe.repaint();
+  Redessiner();
   ASSERT_TRUE(Graphe.ScrollBarShown());
   EXPECT_LT(Graphe.LastAbs() + 1, Graphe.AbsCount());
   // The graph leaves the bar its height; the bar spans the visible columns.
@@ -98,7 +100,7 @@ TEST_F(Graphique, LaBarreDeDefilementSeulementQuandToutNeTientPas) {
   Graphe.Series().Clear();
   Barres(3);
   Graphe.GraphBarSizes()->SetMinMaxSize(0, 0);
-  Graphe.repaint();
+  Redessiner();
   EXPECT_FALSE(Graphe.ScrollBarShown());
 }
 
@@ -243,7 +245,7 @@ TEST_F(Graphique, UnClicSurUneValeurAppelleSonEvenement) {
   EXPECT_EQ(droit, serie->Items(0));
   // An empty chart finds nothing.
   Graphe.Series().Clear();
-  Graphe.repaint();
+  Redessiner();
   gauche = nullptr;
   EXPECT_FALSE(Graphe.ValueClick(200, 150, Graphe.OnValueLClick));
   EXPECT_EQ(gauche, nullptr);

@@ -218,6 +218,31 @@ TEST_F(PieGraph, LesLibellesSeReplacentQuandLesValeursChangent) {
   }
 }
 
+TEST_F(PieGraph, LesLibellesTournesSuiventLeMilieuDeLeurTranche) {
+  // Two halves whose middles point up and down: turned, their labels run up and down. The label above the pie.
+  const auto boiteTexte = [&] {
+    const QImage image = Dessiner(Pie);
+    QRect boite;
+    // Under the mode icons.
+    for (int32_t y = std::max(Pie.PieIconRect().Bottom, Pie.DonutIconRect().Bottom) + 1; y < Pie.Centre().y(); ++y)
+      for (int32_t x = 0; x < image.width(); ++x) {
+        const QPoint p(x, y);
+        const double d = std::hypot(x - Pie.Centre().x(), y - Pie.Centre().y());
+        if (d > Pie.Radius() * 1.05 && qGray(image.pixel(p)) < 60) boite |= QRect(p, QSize(1, 1));
+      }
+    return boite;
+  };
+  Pie.Values()->AjouterValeur(u"Alpha"_s, 1, clWhite);
+  Pie.Values()->AjouterValeur(u"Beta"_s, 1, clWhite);
+  const QRect aPlat = boiteTexte();
+  ASSERT_FALSE(aPlat.isEmpty());
+  EXPECT_GT(aPlat.width(), aPlat.height());
+  Pie.TextStyle = TTextStylePie::tsAngular;
+  const QRect tourne = boiteTexte();
+  ASSERT_FALSE(tourne.isEmpty());
+  EXPECT_GT(tourne.height(), tourne.width());
+}
+
 // ---- The legend
 
 class PieLegende : public PieGraph {
