@@ -492,15 +492,7 @@ void TQzPieGraph::DrawSliceLabel(TGraphValue* AValue) {
       FPlacements.resize(rang);
       FPlacements.push_back({index, depart, taille, pie.ValM2, AValue->ValRect});
     }
-    // The label: a selected slice's on its colour, the others on the background.
-    if (AValue->ValSelected) {
-      canevas.Brush.Style = TBrushStyle::bsSolid;
-      canevas.Brush.Color = SelectedColor;
-      canevas.Font.Color = CouleurTexteLisible(SelectedColor);
-    } else {
-      canevas.Brush.Style = TBrushStyle::bsClear;
-      if (ContrastedText) canevas.Font.Color = clBlack;
-    }
+    CouleursLibelle(canevas, *AValue);
     canevas.TextOut(pie.ValM2.x(), pie.ValM2.y(), texte);
   }
   if (FDrawLines) {
@@ -513,6 +505,18 @@ void TQzPieGraph::DrawSliceLabel(TGraphValue* AValue) {
     if (!(FDrawValues || FDrawLabels) || tourne) fin = pie.ValM2;
     MoveTo(pie.ValM1.x(), pie.ValM1.y());
     LineTo(fin.x(), fin.y());
+  }
+}
+
+void TQzPieGraph::CouleursLibelle(ICanvas& ACanvas, const TGraphValue& AValue) const {
+  // A selected slice's label on its colour, the others on the background.
+  if (AValue.ValSelected) {
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    ACanvas.Brush.Color = SelectedColor;
+    ACanvas.Font.Color = CouleurTexteLisible(SelectedColor);
+  } else {
+    ACanvas.Brush.Style = TBrushStyle::bsClear;
+    if (ContrastedText) ACanvas.Font.Color = clBlack;
   }
 }
 
@@ -540,14 +544,7 @@ void TQzPieGraph::DrawTurnedLabel(TGraphValue* AValue, const QString& ATexte) {
                 static_cast<int32_t>(std::lround(w * std::sin(a) + h * std::cos(a))));
   }
   canevas.Font.Orientation = e;
-  if (AValue->ValSelected) {
-    canevas.Brush.Style = TBrushStyle::bsSolid;
-    canevas.Brush.Color = SelectedColor;
-    canevas.Font.Color = CouleurTexteLisible(SelectedColor);
-  } else {
-    canevas.Brush.Style = TBrushStyle::bsClear;
-    if (ContrastedText) canevas.Font.Color = clBlack;
-  }
+  CouleursLibelle(canevas, *AValue);
   canevas.TextOut(p.x(), p.y(), ATexte);
   canevas.Font.Orientation = 0;
   canevas.Font.Style = TFontStyles{};

@@ -143,6 +143,8 @@ class TQzPieGraph : public TQzDoubleBufferedCtrl {
   void SliceGeometry(TGraphValue* AValue, double& APosition, QPoint& APrecedent);
   void DrawSlice(TGraphValue* AValue);
   void DrawSliceLabel(TGraphValue* AValue);
+  // The brush and text colour of a slice's label.
+  void CouleursLibelle(ICanvas& ACanvas, const TGraphValue& AValue) const;
   // The label of the turned style.
   void DrawTurnedLabel(TGraphValue* AValue, const QString& ATexte);
   // Moves the label off the earlier labels and out of the circle one pixel at a time; the distance left to its

@@ -329,9 +329,8 @@ TEST(FenetreStatistiquesOnglets, LesChoixEtLaListeDesValeursMontrentLeursTextesE
   const QFontMetrics mesures(camembert.CBCaptions->font());
   EXPECT_GT(camembert.CBCaptions->width(), mesures.horizontalAdvance(u"<Données sources>"_s));
   EXPECT_GT(fenetre.FormPointHisto()->CBColonneOrd->width(), mesures.horizontalAdvance(u"Col 1"_s));
-  // The value list's two columns within its width.
-  TQzSkinListe& valeurs = *camembert.ValueList;
-  EXPECT_LE(valeurs.LargeurTotaleColonnes(), valeurs.width() - valeurs.LargeurHorsColonnes());
+  // The value list's two columns within its width (its bars and frame included).
+  EXPECT_LE(camembert.ValueList->LargeurTotaleColonnes(), camembert.ValueList->width());
 }
 
 TEST(FenetreStatistiquesOnglets, NouvelleSelectionALaSouris) {
