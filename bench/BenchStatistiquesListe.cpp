@@ -1,7 +1,8 @@
 // The statistics of 100 000 selected number cells: SetCells (the statistics table, the five statistics, the
 // classes and the groups) beside a plain loop over the same doubles that finds the minimum, the maximum and the
 // sum and counts the values of each class in a hash map, measured in the same iterations. "ratio" is our time
-// over the loop's (target: at most 4).
+// over the loop's (target: at most 4); "ratio_lecture" our time over one pass that only reads each cell's kind,
+// level, place and value.
 
 #include "Listes/StatistiquesListe.h"
 
@@ -31,7 +32,7 @@ void Statistiques_SetCells(benchmark::State& AEtat) {
     valeurs.push_back(v);
   }
   TGenStatsObjectSansListe objet;
-  double nous = 0, pair = 0;
+  double nous = 0, pair = 0, lecture = 0;
   for (auto _ : AEtat) {
     const auto t0 = std::chrono::steady_clock::now();
     objet.SetCells(-1, &cellules);
@@ -49,12 +50,21 @@ void Statistiques_SetCells(benchmark::State& AEtat) {
     benchmark::DoNotOptimize(somme);
     benchmark::DoNotOptimize(classes.size());
     const auto t2 = std::chrono::steady_clock::now();
+    // What any figure of the cells must read of each: its kind, level, place and value, one cell after another.
+    double lu = 0;
+    for (const TypeInfosCell& cellule : std::as_const(cellules))
+      lu += cellule.GetStatDouble() + static_cast<double>(cellule.FDrawCell) + cellule.Level + cellule.FCellPos.x();
+    benchmark::DoNotOptimize(lu);
+    const auto t3 = std::chrono::steady_clock::now();
     const double a = std::chrono::duration<double>(t1 - t0).count(), b = std::chrono::duration<double>(t2 - t1).count();
     nous += a;
     pair += b;
+    lecture += std::chrono::duration<double>(t3 - t2).count();
     AEtat.SetIterationTime(a);
   }
   AEtat.counters["ratio"] = pair > 0 ? nous / pair : 0;
+  // Beside the mere reading of the cells, which the loop over bare doubles does not pay.
+  AEtat.counters["ratio_lecture"] = lecture > 0 ? nous / lecture : 0;
   AEtat.counters["ms"] = nous * 1000 / static_cast<double>(AEtat.iterations());
   AEtat.counters["groupes"] = static_cast<double>(objet.GetGroupedValues()->size());
 }

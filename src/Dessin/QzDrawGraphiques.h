@@ -329,6 +329,8 @@ class TQzDrawGraphique : public TQzDoubleBufferedCtrl {
  private:
   friend class TBarSizes;
   friend class TGraphAxisOptions;
+  // The interactive chart scrolls the window and takes the scroll bar's height from the graph.
+  friend class TQzGraphique;
 
   // Bar series first, then point series; not the bands.
   std::vector<TSerie*> OrderedSeries() const;

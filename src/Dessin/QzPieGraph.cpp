@@ -2,14 +2,18 @@
 
 #include "Dessin/ArithmetiqueCouleurs.h"
 #include "Plateforme/Format.h"
+#include "Plateforme/Horloge.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -314,6 +318,10 @@ void TQzPieGraph::DrawPie(const TRect& ABuffer) {
     Ellipse(FPieRect, 0, 53);
   }
   if (!donut && (FDrawLabels || FDrawLines || FDrawValues)) {
+    const std::array<int32_t, 5> disposition{FCentre.x(), FCentre.y(), FRadius, width(), height()};
+    FPlacementsValides = disposition == FDispositionPlacements;
+    FDispositionPlacements = disposition;
+    FRangPlacement = 0;
     for (int32_t i = 0; i < FValues->Count(); ++i) DrawSliceLabel(FValues->Items(i));
     DrawSliceLabel(FOthersValue.get());
   }
@@ -441,7 +449,10 @@ void TQzPieGraph::DrawSliceLabel(TGraphValue* AValue) {
   TGardeCanevas garde(canevas);
   SliceColors(canevas, *AValue);
   bool centree = false;
-  if (FDrawValues || FDrawLabels) {
+  const bool tourne = TextStyle == TTextStylePie::tsAngular;
+  if ((FDrawValues || FDrawLabels) && tourne) {
+    DrawTurnedLabel(AValue, SliceText(AValue));
+  } else if (FDrawValues || FDrawLabels) {
     const QString texte = SliceText(AValue);
     canevas.Font.Style = TFontStyles{};
     const QSize taille = canevas.TextExtent(texte);
@@ -458,25 +469,30 @@ void TQzPieGraph::DrawSliceLabel(TGraphValue* AValue) {
       AValue->ValRect = TRect{AM2.x() - 1, AM2.y() - 1, AM2.x() + w + 1, AM2.y() + h + 1};
     };
     const QPoint depart = pie.ValM2;
-    placer(depart);
-    const double avant = ChercherPlace(AValue, true);
-    if (!centree && avant > 0) {
-      placer(depart);
-      const double arriere = ChercherPlace(AValue, false);
-      if (avant < arriere) {
-        placer(depart);
-        ChercherPlace(AValue, true);
-      }
-    }
-    // The label: a selected slice's on its colour, the others on the background.
-    if (AValue->ValSelected) {
-      canevas.Brush.Style = TBrushStyle::bsSolid;
-      canevas.Brush.Color = SelectedColor;
-      canevas.Font.Color = CouleurTexteLisible(SelectedColor);
+    // A label whose start, size and earlier labels are those of the last drawing (a hover, a selection) takes
+    // its place again: the search moves it one pixel at a time.
+    const int32_t index = EstAutres(AValue) ? -1 : IndexDe(AValue);
+    const size_t rang = FRangPlacement++;
+    if (FPlacementsValides && rang < FPlacements.size() && FPlacements[rang].Index == index &&
+        FPlacements[rang].Depart == depart && FPlacements[rang].Taille == taille) {
+      pie.ValM2 = FPlacements[rang].M2;
+      AValue->ValRect = FPlacements[rang].Rect;
     } else {
-      canevas.Brush.Style = TBrushStyle::bsClear;
-      if (ContrastedText) canevas.Font.Color = clBlack;
+      FPlacementsValides = false;
+      placer(depart);
+      const double avant = ChercherPlace(AValue, true);
+      if (!centree && avant > 0) {
+        placer(depart);
+        const double arriere = ChercherPlace(AValue, false);
+        if (avant < arriere) {
+          placer(depart);
+          ChercherPlace(AValue, true);
+        }
+      }
+      FPlacements.resize(rang);
+      FPlacements.push_back({index, depart, taille, pie.ValM2, AValue->ValRect});
     }
+    CouleursLibelle(canevas, *AValue);
     canevas.TextOut(pie.ValM2.x(), pie.ValM2.y(), texte);
   }
   if (FDrawLines) {
@@ -486,10 +502,52 @@ void TQzPieGraph::DrawSliceLabel(TGraphValue* AValue) {
       fin = pie.ValM2.y() < FCentre.y() ? QPoint((r.Left + r.Right) / 2, r.Bottom) : QPoint((r.Left + r.Right) / 2, r.Top);
     else
       fin = pie.ValM2.x() >= FCentre.x() ? QPoint(r.Left, (r.Top + r.Bottom) / 2) : QPoint(r.Right, (r.Top + r.Bottom) / 2);
-    if (!(FDrawValues || FDrawLabels)) fin = pie.ValM2;
+    if (!(FDrawValues || FDrawLabels) || tourne) fin = pie.ValM2;
     MoveTo(pie.ValM1.x(), pie.ValM1.y());
     LineTo(fin.x(), fin.y());
   }
+}
+
+void TQzPieGraph::CouleursLibelle(ICanvas& ACanvas, const TGraphValue& AValue) const {
+  // A selected slice's label on its colour, the others on the background.
+  if (AValue.ValSelected) {
+    ACanvas.Brush.Style = TBrushStyle::bsSolid;
+    ACanvas.Brush.Color = SelectedColor;
+    ACanvas.Font.Color = CouleurTexteLisible(SelectedColor);
+  } else {
+    ACanvas.Brush.Style = TBrushStyle::bsClear;
+    if (ContrastedText) ACanvas.Font.Color = clBlack;
+  }
+}
+
+void TQzPieGraph::DrawTurnedLabel(TGraphValue* AValue, const QString& ATexte) {
+  // Bold, along the slice's middle; on the left half turned back by half a turn and ending at its point.
+  TGraphValue::TPieValueRec& pie = AValue->ValPieInfo;
+  ICanvas& canevas = GetCanvasDessin();
+  const double milieu = pie.ValMedianAngle * 3600.0 / FTotal + FStartAtAngle * 10;
+  auto e = static_cast<int32_t>(std::trunc(Orientation == TOrientationPie::CounterClockWise ? milieu : -milieu));
+  const bool gauche = pie.ValM2.x() < FCentre.x();
+  const bool haut = pie.ValM2.y() < FCentre.y();
+  if (gauche) e -= 1800;
+  canevas.Font.Style = TFontStyles{TFontStyle::fsBold};
+  const QSize taille = canevas.TextExtent(ATexte);
+  const int32_t w = taille.width(), h = taille.height();
+  QPoint p = pie.ValM2;
+  if (gauche)
+    p += haut ? QPoint(-h / 2, 0) : QPoint(0, h / 2);
+  else
+    p += haut ? QPoint(0, -h / 2) : QPoint(h / 2, 0);
+  if (gauche) {
+    // The cell turns about its top-left corner: that corner goes back from the point by the turned width and height.
+    const double a = -e / 10.0 * std::numbers::pi / 180.0;
+    p -= QPoint(static_cast<int32_t>(std::lround(w * std::cos(a) - h * std::sin(a))),
+                static_cast<int32_t>(std::lround(w * std::sin(a) + h * std::cos(a))));
+  }
+  canevas.Font.Orientation = e;
+  CouleursLibelle(canevas, *AValue);
+  canevas.TextOut(p.x(), p.y(), ATexte);
+  canevas.Font.Orientation = 0;
+  canevas.Font.Style = TFontStyles{};
 }
 
 void TQzPieGraph::DrawHover() {
@@ -520,8 +578,9 @@ void TQzPieGraph::DrawHover() {
   canevas.Brush.Style = TBrushStyle::bsSolid;
   canevas.Brush.Color = Couleur();
   Ellipse(AgrandiPie(FHoleRect, -(FRadius / 16)), 0, 53);
-  const QString valeur = Format(u"%.1f", {SansNaNPie(decrite->ValDouble)});
-  const QString description = SliceText(decrite);
+  QString valeur = Format(u"%.1f", {SansNaNPie(decrite->ValDouble)});
+  QString description = SliceText(decrite);
+  if (OnValueDonut && !OnValueDonut(this, decrite, valeur, description)) return;
   TRect trou = FHoleRect;
   canevas.Brush.Style = TBrushStyle::bsClear;
   canevas.Font.Style = TFontStyles{TFontStyle::fsBold};
@@ -586,6 +645,7 @@ void TQzPieGraph::mousePressEvent(QMouseEvent* AEvenement) {
   if (AEvenement->button() != Qt::LeftButton) return;
   setFocus();
   const QPoint p = AEvenement->position().toPoint();
+  FMouseDownPoint = p;
   if (ContientPie(FPieIconRect, p.x(), p.y()))
     SetDonutMode(false);
   else if (ContientPie(FDonutIconRect, p.x(), p.y()))
@@ -594,9 +654,31 @@ void TQzPieGraph::mousePressEvent(QMouseEvent* AEvenement) {
 
 void TQzPieGraph::mouseReleaseEvent(QMouseEvent* AEvenement) {
   TQzDoubleBufferedCtrl::mouseReleaseEvent(AEvenement);
-  if (AEvenement->button() != Qt::LeftButton || !OnValueClick) return;
+  if (AEvenement->button() != Qt::LeftButton || (!OnValueClick && !OnValueDblClick)) return;
   const QPoint p = AEvenement->position().toPoint();
-  if (TGraphValue* valeur = ValueAtPoint(p.x(), p.y())) OnValueClick(this, valeur, p.x(), p.y());
+  TGraphValue* valeur = ValueAtPoint(p.x(), p.y());
+  if (!valeur) return;
+  if (!OnValueDblClick) {
+    OnValueClick(this, valeur, p.x(), p.y());
+    return;
+  }
+  // A second click soon enough and near enough to the press of the first one.
+  const QStyleHints* reglages = QGuiApplication::styleHints();
+  const int64_t maintenant = Horloge().TickCount();
+  const int32_t boite = reglages->mouseDoubleClickDistance();
+  if (FLastClickTime > 0 && maintenant - FLastClickTime <= reglages->mouseDoubleClickInterval() &&
+      std::abs(p.x() - FMouseDownPoint.x()) <= boite && std::abs(p.y() - FMouseDownPoint.y()) <= boite) {
+    FLastClickTime = 0;
+    OnValueDblClick(this, valeur, p.x(), p.y());
+    return;
+  }
+  FLastClickTime = maintenant;
+  if (OnValueClick) OnValueClick(this, valeur, p.x(), p.y());
+}
+
+void TQzPieGraph::mouseDoubleClickEvent(QMouseEvent* AEvenement) {
+  // The second press of a double click: the double click itself comes at its release.
+  TQzDoubleBufferedCtrl::mousePressEvent(AEvenement);
 }
 
 void TQzPieGraph::wheelEvent(QWheelEvent* AEvenement) {
@@ -727,6 +809,9 @@ void TQzPieLegend::Parcourir(ICanvas* ACanvas, int32_t ALargeur) {
   }
   const bool avecVal = FColumns.Contient(TColonneLegende::colVal);
   const bool avecPourcent = FColumns.Contient(TColonneLegende::colPercent);
+  // The total is written in the value column: the column is as wide as it too.
+  if (avecVal && FPieGraph && FPieGraph->Total() > 0)
+    valeur = std::max(valeur, mesuresGras.horizontalAdvance(TexteValeur(FPieGraph->Total(), nullptr)));
   int32_t y = m, a = 0;
   if (!Caption.isEmpty()) {
     a = 2 * s + mesuresGras.horizontalAdvance(Caption);

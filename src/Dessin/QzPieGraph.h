@@ -19,7 +19,9 @@
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QPointer>
+#include <array>
 #include <functional>
+#include <vector>
 #include <memory>
 
 ORQ_TEXTE(QzPieGraph_RS_GRAPH_OTHERS, "Autres")
@@ -38,6 +40,9 @@ class TQzPieGraph : public TQzDoubleBufferedCtrl {
   using TValueClickEvent = std::function<void(TQzPieGraph* ASender, TGraphValue* AValue, int32_t X, int32_t Y)>;
   using TValueHintEvent = std::function<void(TQzPieGraph* ASender, TGraphValue* AValue, bool& AShow, QString& AHint)>;
   using TValueDrawTxtEvent = std::function<void(TQzPieGraph* ASender, TGraphValue* AValue, QString& AText)>;
+  // The two texts of the donut's centre; false draws neither.
+  using TValueDonutEvent =
+      std::function<bool(TQzPieGraph* ASender, TGraphValue* AValue, QString& AValText, QString& AValDesc)>;
 
   explicit TQzPieGraph(QWidget* AParent = nullptr);
   ~TQzPieGraph() override;
@@ -79,6 +84,7 @@ class TQzPieGraph : public TQzDoubleBufferedCtrl {
   TValueHintEvent OnValueHint;
   TValueDrawTxtEvent OnValueDrawTxtEvent;
   TValueDrawTxtEvent OnFormatColValEvent;
+  TValueDonutEvent OnValueDonut;
 
   void SelectValue(TGraphValue* AValue, bool AFireEvent);
   void ClearSelection();
@@ -120,6 +126,7 @@ class TQzPieGraph : public TQzDoubleBufferedCtrl {
   void mouseMoveEvent(QMouseEvent* AEvenement) override;
   void mousePressEvent(QMouseEvent* AEvenement) override;
   void mouseReleaseEvent(QMouseEvent* AEvenement) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvenement) override;
   void wheelEvent(QWheelEvent* AEvenement) override;
   void keyPressEvent(QKeyEvent* AEvenement) override;
   void leaveEvent(QEvent* AEvenement) override;
@@ -136,6 +143,10 @@ class TQzPieGraph : public TQzDoubleBufferedCtrl {
   void SliceGeometry(TGraphValue* AValue, double& APosition, QPoint& APrecedent);
   void DrawSlice(TGraphValue* AValue);
   void DrawSliceLabel(TGraphValue* AValue);
+  // The brush and text colour of a slice's label.
+  void CouleursLibelle(ICanvas& ACanvas, const TGraphValue& AValue) const;
+  // The label of the turned style.
+  void DrawTurnedLabel(TGraphValue* AValue, const QString& ATexte);
   // Moves the label off the earlier labels and out of the circle one pixel at a time; the distance left to its
   // slice.
   double ChercherPlace(TGraphValue* AValue, bool AEnAvant);
@@ -148,6 +159,21 @@ class TQzPieGraph : public TQzDoubleBufferedCtrl {
   std::unique_ptr<TGraphValue> FOthersValue;
   QPointer<TQzPieLegend> FLegend;
   TGraphValue* FHoverValue = nullptr;
+  // The places the labels found at the last drawing, in drawing order, with what decided them.
+  struct TPlacementLibelle {
+    int32_t Index = -1;
+    QPoint Depart;
+    QSize Taille;
+    QPoint M2;
+    TRect Rect;
+  };
+  std::vector<TPlacementLibelle> FPlacements;
+  std::array<int32_t, 5> FDispositionPlacements{};
+  size_t FRangPlacement = 0;
+  bool FPlacementsValides = false;
+  // Where the left button went down, and the tick count of the last click (0: none).
+  QPoint FMouseDownPoint;
+  int64_t FLastClickTime = 0;
   TGraphValue* FSelectedValue = nullptr;
   double FTotal = 0;
   double FStartAtAngle = 0;

@@ -4,6 +4,8 @@
 #include "CommunProduits/Affichage/Fiches/OutilsDisposition.h"
 #include "CommunProduits/Affichage/Fiches/QzPanelTitre.h"
 #include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
+#include "CommunProduits/Affichage/Themes/QzStyleElements.h"
+#include "Dessin/EchelleEcran.h"
 #include "Listes/FicheFonctionsStats.h"
 #include "Listes/Grille/TypeInfoColonne.h"
 #include "Listes/RelaisFicheStats.h"
@@ -24,6 +26,8 @@ constexpr TColor ArgentAbscissesNuage = 0xC0C0C0;
 constexpr TColor BlancAbscissesNuage = 0xFFFFFF;
 constexpr TColor BleuCielOrdonneesNuage = 0xF0CAA6;
 constexpr TColor BleuAliceFondNuage = 0xFFF8F0;
+// The widest a column chooser grows to show its longest name.
+constexpr int32_t LargeurMaxChoixStats96 = 220;
 
 double ValeurTrieeNuage(const TypeInfosCell& ACellule) {
   const double v = ACellule.GetStatDouble();
@@ -58,6 +62,14 @@ int32_t RemplirChoixColonnesStats(IDataSourceListe* ASource, QComboBox* APremier
     if (!tri1.isEmpty() && colonne->Nom == tri1) choisie = static_cast<int32_t>(i);
   }
   return choisie;
+}
+
+void AjusterLargeurChoixStats(QComboBox* AChoix) {
+  const QComboBox::SizeAdjustPolicy avant = AChoix->sizeAdjustPolicy();
+  AChoix->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  const int32_t largeur = std::min(AChoix->sizeHint().width(), ScaleSelonPPI(LargeurMaxChoixStats96, PPIControle(AChoix)));
+  AChoix->setSizeAdjustPolicy(avant);
+  if (largeur > AChoix->width()) AChoix->resize(largeur, AChoix->height());
 }
 
 // ---- The chart
@@ -102,7 +114,7 @@ std::vector<TPointsSuperposes> TGraphiqueNuage::PointsSuperposes() const {
 }
 
 void TGraphiqueNuage::Dessiner(int32_t ALargeur, int32_t AHauteur) {
-  TQzDrawGraphique::Dessiner(ALargeur, AHauteur);
+  TQzGraphique::Dessiner(ALargeur, AHauteur);
   const std::vector<TPointsSuperposes> runs = PointsSuperposes();
   if (runs.empty()) return;
   ICanvas& canevas = GetCanvasDessin();
@@ -190,6 +202,13 @@ TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(QWidget* 
   QzGraphique->OnOrdTxtEvt = [this](TQzDrawGraphique*, double AOrd, QString& ACaption) {
     ACaption = TexteValeur(AOrd, FGenreOrd);
   };
+  // The crosshair reads the abscissa's label and the ordinate as the axis shows it.
+  QzGraphique->OnTargetTextEvent = [this](TQzGraphique*, int32_t, int32_t, double AAbs, double AOrd, QString& ATexte) {
+    const QList<TQzDrawGraphique::TAbscisse>& abscisses = QzGraphique->GetAbscisses();
+    const auto k = static_cast<qsizetype>(std::trunc(AAbs));
+    const QString abscisse = k >= 0 && k < abscisses.size() ? abscisses[k].AbsText : QString();
+    ATexte = abscisse + u" - "_s + TexteValeur(AOrd, FGenreOrd);
+  };
 
   // The columns of the list; the first sort's column is proposed.
   const int32_t choisie = RemplirChoixColonnesStats(FSource, CBColonneOrd, CBColonneAbs);
@@ -199,6 +218,8 @@ TFormGenerationGraphiquePointHisto::TFormGenerationGraphiquePointHisto(QWidget* 
   } else {
     CBColonneOrd->setCurrentIndex(choisie);
     CBColonneAbs->setCurrentIndex(0);
+    AjusterLargeurChoixStats(CBColonneOrd);
+    AjusterLargeurChoixStats(CBColonneAbs);
   }
   ReinitialiserGraphique();
   Disposer();
@@ -372,6 +393,7 @@ void TFormGenerationGraphiquePointHisto::GenererGraphique() {
 }
 
 void TFormGenerationGraphiquePointHisto::TracerNuage(const QList<TypeInfosCell>& ACellules, const QString& ANom) {
+  QzGraphique->FHighlightSeries = false;
   QzGraphique->GraphAxisOptions()->SetAbsLabelOnAbsLine(true);
   QzGraphique->GraphBarSizes()->SetMinMaxSize(QzGraphique->ScaleDPI(20), QzGraphique->ScaleDPI(100));
   const auto m = std::max<int32_t>(1, static_cast<int32_t>(std::sqrt(static_cast<double>(ACellules.size()))));
@@ -425,6 +447,7 @@ void TFormGenerationGraphiquePointHisto::TracerRepartition(const QList<TypeInfos
 void TFormGenerationGraphiquePointHisto::TracerDeuxColonnes(const QList<TypeInfosCell>& AOrd,
                                                             const QList<TypeInfosCell>& AAbs, const QString& ANomOrd,
                                                             const QString& ANomAbs) {
+  QzGraphique->FHighlightSeries = true;
   // Sums of the numbers by the abscissa's texts.
   QStringList textesAbs;
   QHash<QString, double> sommes;

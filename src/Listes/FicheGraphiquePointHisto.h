@@ -5,7 +5,7 @@
 // first column's numbers or the counts of its texts.
 
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
-#include "Dessin/QzDrawGraphiques.h"
+#include "Dessin/QzGraphiques.h"
 #include "Listes/I_GenerationStatistiquesListe.h"
 #include "Listes/StatistiquesListe.h"
 #include "Plateforme/TextesUtilisateur.h"
@@ -31,6 +31,9 @@ ORQ_TEXTE(FormGraphiquePointHisto_RS_RepartitionPar_SS, "Répartition de \"%s\" 
 // Fills the two column choosers of a statistics tab with the list's columns (the long title, else the column's
 // number) and answers the index of the first sort's column (0 when none); -1 when the list gives no column.
 int32_t RemplirChoixColonnesStats(IDataSourceListe* ASource, QComboBox* APremier, QComboBox* ASecond);
+// Widens a column chooser to its longest text (within a limit), so that no column's name shows cut; the title
+// panel that holds it shares its room out again.
+void AjusterLargeurChoixStats(QComboBox* AChoix);
 
 // Points of a cloud that fall on one another: the rectangle they cover together and how many they are.
 struct TPointsSuperposes {
@@ -39,9 +42,9 @@ struct TPointsSuperposes {
 };
 
 // The chart of the tab: after each drawing it marks the points of a cloud that overlap with their count.
-class TGraphiqueNuage : public TQzDrawGraphique {
+class TGraphiqueNuage : public TQzGraphique {
  public:
-  using TQzDrawGraphique::TQzDrawGraphique;
+  using TQzGraphique::TQzGraphique;
   // The runs of overlapping points of the last drawing (nothing unless every series is a point series).
   std::vector<TPointsSuperposes> PointsSuperposes() const;
 

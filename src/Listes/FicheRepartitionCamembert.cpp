@@ -8,12 +8,11 @@
 #include "Listes/FicheFonctionsStats.h"
 #include "Listes/FicheGraphiquePointHisto.h"
 #include "Listes/Grille/TypeInfoColonne.h"
+#include "Listes/QzSkinListe.h"
 #include "Listes/RelaisFicheStats.h"
 #include "Plateforme/Format.h"
 
-#include <QHeaderView>
 #include <QPointer>
-#include <QTreeWidget>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +22,8 @@ namespace {
 constexpr int32_t LargeurPanneauDroit = 296;
 constexpr int32_t HauteurLblValues = 23;
 constexpr int32_t HauteurLegende = 189;
+constexpr int32_t LargeurLibelles = 200;
+constexpr int32_t LargeurOccurences = 90;
 
 QString TexteStatCamembert(const TypeInfosCell& ACellule) {
   TypeInfosCell copie = ACellule;
@@ -43,8 +44,39 @@ bool TexteAvant(const QString& A, int32_t ANombreA, const QString& B, int32_t AN
   return A.size() < B.size();
 }
 
+// ---- The value list
+
+TXiValeursCamembert::TXiValeursCamembert() { DefinirChampsStructure({}, {}, {}, {}, u"FChampTri"_s, u"FVisible"_s); }
+
+int32_t TXiValeursCamembert::ComparerType(const TLigneValeurCamembert& A1, const TLigneValeurCamembert& A2) {
+  return A1.FRang < A2.FRang ? -1 : (A2.FRang < A1.FRang ? 1 : 0);
+}
+
+TInfoColValeurCamembert& TInfoColValeurCamembert::CreateCol(TFormGenerationStatistiquesListe* AForm, bool AOccurence) {
+  FForm = AForm;
+  FOccurence = AOccurence;
+  CreateTitre(AOccurence ? u"Occurence"_s : u"Libelle"_s, QString(),
+              (AOccurence ? FormRepartitionCamembert_RS_Occurence : FormRepartitionCamembert_RS_Libelle).Texte(),
+              AOccurence ? LargeurOccurences : LargeurLibelles, QString());
+  return *this;
+}
+
+bool TInfoColValeurCamembert::GetInfosCell(uint32_t AArticle, TListOrqDrawState&, TypeInfosCell& AInfos) {
+  QPair<QString, int32_t> ligne;
+  if (!FForm || !FForm->LireLigneValeur(AArticle, ligne)) return false;
+  if (FOccurence)
+    AInfos.CreateStd(QString::number(ligne.second), TAlignment::taRightJustify, QString());
+  else
+    AInfos.CreateStd(ligne.first, TAlignment::taLeftJustify, QString());
+  return true;
+}
+
+// ---- The form
+
 TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(QWidget* AOwner, IPtr<IInterface> ASource)
-    : TQzSkinForm(AOwner, FormFonctionsStats_RS_Graphique.Texte(), 1), FSourceDonnee(std::move(ASource)) {
+    : TQzSkinForm(AOwner, FormFonctionsStats_RS_Graphique.Texte(), 1),
+      FSourceDonnee(std::move(ASource)),
+      FTableValeurs(CreerUnique<TXiValeursCamembert>()) {
   if (TGenStatsObject* statistiques = StatistiquesDeSource(FSourceDonnee)) {
     FSource = statistiques;
     FDonnees = statistiques;
@@ -67,14 +99,18 @@ TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(QWidget* AOwn
   LblValues = new TQzLabel(FPanelRight);
   LblValues->setObjectName(u"LblValues"_s);
   LblValues->setAlignment(Qt::AlignCenter);
-  ValueList = new QTreeWidget(FPanelRight);
+  ValueList = new TQzSkinListe(FPanelRight);
   ValueList->setObjectName(u"ValueList"_s);
-  ValueList->setColumnCount(2);
-  ValueList->setHeaderLabels({FormRepartitionCamembert_RS_Libelle.Texte(), FormRepartitionCamembert_RS_Occurence.Texte()});
-  ValueList->setRootIsDecorated(false);
-  ValueList->setColumnWidth(0, 200);
-  ValueList->setColumnWidth(1, 90);
-  ValueList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  TListOptions options;
+  options.Inclure(TListOption::goFixedVertLine)
+      .Inclure(TListOption::goFixedHorzLine)
+      .Inclure(TListOption::goVertLine)
+      .Inclure(TListOption::goThumbTracking);
+  ValueList->SetOptions(options);
+  ValueList->SetScrollBars(TScrollStyle::ssVertical);
+  for (const bool occurence : {false, true}) ValueList->AjouterColonne(&Creer<TInfoColValeurCamembert>()->CreateCol(this, occurence));
+  ValueList->SetInterfaceur(FTableValeurs->Interfaceur());
+  AfficherValeurs();
   SBLegend = new TQzScrollBox(FPanelRight);
   SBLegend->setObjectName(u"SBLegend"_s);
   SBLegend->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -110,11 +146,48 @@ TFormGenerationStatistiquesListe::TFormGenerationStatistiquesListe(QWidget* AOwn
     CBColonnes->setCurrentIndex(choisie);
     CBCaptions->insertItem(0, FormRepartitionCamembert_RS_DonneesSources.Texte(), QVariant::fromValue<void*>(nullptr));
     CBCaptions->setCurrentIndex(0);
+    AjusterLargeurChoixStats(CBColonnes);
+    AjusterLargeurChoixStats(CBCaptions);
   }
   Disposer();
 }
 
-TFormGenerationStatistiquesListe::~TFormGenerationStatistiquesListe() { PieGraph->SetLegend(nullptr); }
+TFormGenerationStatistiquesListe::~TFormGenerationStatistiquesListe() {
+  PieGraph->SetLegend(nullptr);
+  ValueList->SetInterfaceur(nullptr);
+  FTableValeurs->Vider();
+}
+
+bool TFormGenerationStatistiquesListe::LireLigneValeur(uint32_t AArticle, QPair<QString, int32_t>& ALigne) const {
+  const TLigneValeurCamembert* ligne = nullptr;
+  if (!FTableValeurs->TryGetPointeurArticle(AArticle, ligne) || !ligne) return false;
+  if (ligne->FRang < 0 || ligne->FRang >= FLignesValeurs.size()) return false;
+  ALigne = FLignesValeurs[ligne->FRang];
+  return true;
+}
+
+void TFormGenerationStatistiquesListe::AfficherValeurs() {
+  TTalmeoListe* grille = ValueList->Grille();
+  grille->DebutMiseAJour();
+  ValueList->SetInterfaceur(nullptr);
+  FTableValeurs->Vider();
+  for (qsizetype i = 0; i < FLignesValeurs.size(); ++i) {
+    TLigneValeurCamembert ligne;
+    ligne.FRang = static_cast<int32_t>(i);
+    FTableValeurs->Ajouter(ligne);
+  }
+  FTableValeurs->RecalculerTri();
+  FTableValeurs->RecalculerVisibilite();
+  ValueList->SetInterfaceur(FTableValeurs->Interfaceur());
+  // The title row stays over an empty list.
+  ValueList->SetRowCount(1 + std::max<int32_t>(1, FTableValeurs->NombreLignesAffichees()));
+  ValueList->SetFixedRows(1);
+  grille->FinMiseAJour();
+  // What a screen reader reads of the list: each text with its count.
+  QStringList lignes;
+  for (const auto& [texte, nombre] : std::as_const(FLignesValeurs)) lignes << texte + u' ' + QString::number(nombre);
+  ValueList->setAccessibleName(lignes.join(u"; "_s));
+}
 
 void TFormGenerationStatistiquesListe::resizeEvent(QResizeEvent* AEvenement) {
   TQzSkinForm::resizeEvent(AEvenement);
@@ -135,6 +208,13 @@ void TFormGenerationStatistiquesListe::Disposer() {
   PieLegend->resize(droite, PieLegend->height());
   const int32_t hautListe = std::max(0, FPanelRight->height() - legende - 8 - hautD - HauteurLblValues);
   ValueList->setGeometry(0, hautD + HauteurLblValues, droite, hautListe);
+  // The two columns keep their proportions within the list's width.
+  const int32_t place = ValueList->width() - ValueList->LargeurHorsColonnes();
+  if (place > 0 && place < LargeurLibelles + LargeurOccurences) {
+    const int32_t occurences = place * LargeurOccurences / (LargeurLibelles + LargeurOccurences);
+    ValueList->SetLargeurColonneParNom(u"Libelle"_s, place - occurences);
+    ValueList->SetLargeurColonneParNom(u"Occurence"_s, occurences);
+  }
   const int32_t hautG = std::max(PanelTitreLeft->height(), PanelTitreLeft->sizeHint().height());
   PanelTitreLeft->setGeometry(0, 0, FPanelLeft->width(), hautG);
   PieGraph->setGeometry(0, hautG, FPanelLeft->width(), std::max(0, FPanelLeft->height() - hautG));
@@ -157,7 +237,7 @@ TAbstractInfoColonneBase* TFormGenerationStatistiquesListe::ColonneDe(const TQzC
 
 void TFormGenerationStatistiquesListe::ViderValeurs() {
   FLignesValeurs.clear();
-  ValueList->clear();
+  AfficherValeurs();
 }
 
 void TFormGenerationStatistiquesListe::ViderCamembert() {
@@ -284,7 +364,6 @@ void TFormGenerationStatistiquesListe::PieGraphValueClick(TGraphValue* AValeur) 
   std::sort(FLignesValeurs.begin(), FLignesValeurs.end(), [](const auto& a, const auto& b) {
     return TexteAvant(a.first, a.second, b.first, b.second);
   });
-  for (const auto& [texte, nombre] : std::as_const(FLignesValeurs))
-    ValueList->addTopLevelItem(new QTreeWidgetItem({texte, QString::number(nombre)}));
+  AfficherValeurs();
   LblValues->SetCaption(Format(FormRepartitionCamembert_RS_ValeursDe_S.Texte(), {AValeur->ValName}));
 }

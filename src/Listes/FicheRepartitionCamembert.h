@@ -4,14 +4,18 @@
 // the labels another column of the list gives for the same rows.
 
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "Listes/Grille/InfoColonne.h"
 #include "Listes/I_GenerationStatistiquesListe.h"
 #include "Listes/StatistiquesListe.h"
+#include "Listes/TableAffListe.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <QList>
 #include <QPair>
+#include <memory>
 
-class QTreeWidget;
+class TFormGenerationStatistiquesListe;
+class TQzSkinListe;
 class TAbstractInfoColonneBase;
 class TGraphValue;
 class TQzComboBox;
@@ -33,6 +37,32 @@ ORQ_TEXTE(FormRepartitionCamembert_RS_ValeursDe_S, "Valeurs de %s")
 // letters a to z taken as capitals, a text that begins the other first.
 bool TexteAvant(const QString& A, int32_t ANombreA, const QString& B, int32_t ANombreB);
 
+// A row of the value list: the rank of its text and count in the form's rows.
+struct TLigneValeurCamembert {
+  int32_t FChampTri = 0;
+  bool FVisible = true;
+  int32_t FRang = 0;
+};
+ORQ_RECORD(TLigneValeurCamembert, ORQ_CHAMP(FChampTri), ORQ_CHAMP(FVisible), ORQ_CHAMP(FRang))
+
+class TXiValeursCamembert : public TXiTableAffListe<TLigneValeurCamembert> {
+ public:
+  TXiValeursCamembert();
+  int32_t ComparerType(const TLigneValeurCamembert& A1, const TLigneValeurCamembert& A2) override;
+};
+
+// A column of the value list: the texts ("Libellé") or their counts ("Occurence").
+class TInfoColValeurCamembert : public TInfoColonne {
+  ORQ_CLASSE(TInfoColValeurCamembert, TInfoColonne)
+
+ public:
+  TInfoColValeurCamembert() = default;
+  TInfoColValeurCamembert& CreateCol(TFormGenerationStatistiquesListe* AForm, bool AOccurence);
+  bool GetInfosCell(uint32_t AArticle, TListOrqDrawState& AEtats, TypeInfosCell& AInfos) override;
+  TFormGenerationStatistiquesListe* FForm = nullptr;
+  bool FOccurence = false;
+};
+
 class TFormGenerationStatistiquesListe : public TQzSkinForm {
  public:
   // ASource: the statistics object (IDataAccess and IDataSourceListe), or what gives it (ISourceStatistiquesListe).
@@ -52,11 +82,13 @@ class TFormGenerationStatistiquesListe : public TQzSkinForm {
 
   // The rows of the value list: text and count, in their order.
   const QList<QPair<QString, int32_t>>& LignesValeurs() const { return FLignesValeurs; }
+  // The text and count of an article of the value list; false for no row.
+  bool LireLigneValeur(uint32_t AArticle, QPair<QString, int32_t>& ALigne) const;
 
   TQzPanelTitre* PanelTitreRight = nullptr;
   TQzComboBox* CBCaptions = nullptr;
   TQzLabel* LblValues = nullptr;
-  QTreeWidget* ValueList = nullptr;
+  TQzSkinListe* ValueList = nullptr;
   TQzScrollBox* SBLegend = nullptr;
   TQzPieLegend* PieLegend = nullptr;
   TQzPanelTitre* PanelTitreLeft = nullptr;
@@ -70,6 +102,8 @@ class TFormGenerationStatistiquesListe : public TQzSkinForm {
   void Disposer();
   void ViderCamembert();
   void ViderValeurs();
+  // Shows the rows of FLignesValeurs in the value list.
+  void AfficherValeurs();
   void MarquerColonnes();
   TAbstractInfoColonneBase* ColonneDe(const TQzComboBox* ACombo) const;
 
@@ -80,6 +114,7 @@ class TFormGenerationStatistiquesListe : public TQzSkinForm {
   TAbstractInfoColonneBase* FColonneLibelles = nullptr;
   QList<TypeInfosCell> FCellulesLibelles;
   QList<QPair<QString, int32_t>> FLignesValeurs;
+  std::unique_ptr<TXiValeursCamembert> FTableValeurs;
   QWidget* FPanelRight = nullptr;
   QWidget* FPanelLeft = nullptr;
   bool FEnConstruction = false;

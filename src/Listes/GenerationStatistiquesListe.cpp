@@ -89,6 +89,7 @@ void TFormSkinListeStats::MasquerPatience() { FPatience->hide(); }
 bool TFormSkinListeStats::PatienceVisible() const { return FPatience->isVisibleTo(const_cast<TFormSkinListeStats*>(this)); }
 
 void TFormSkinListeStats::Actualiser() {
+  const bool avaitDonnees = AvecDonnees();
   // The range runs from the first cell that is not the corner to the last one.
   if (TGenStatsObject* statistiques = StatistiquesDeSource(FSource)) {
     const QList<TypeInfosCell>& cellules = *statistiques->GetCells();
@@ -105,6 +106,17 @@ void TFormSkinListeStats::Actualiser() {
   MasquerPatience();
   for (const IPtr<IFicheStats>& onglet : FOnglets)
     if (onglet) onglet->Actualiser();
+  // The window opened before any selection: its first figures show on the tab it would have opened on.
+  if (!avaitDonnees && AvecDonnees()) ChoisirOnglet();
+}
+
+void TFormSkinListeStats::ChoisirOnglet() {
+  if (FOnglets[2] && FOnglets[2]->AvecDonnees())
+    PageCtrlStats->setCurrentWidget(TSHistoBase);
+  else if (FOnglets[0] && FOnglets[0]->AvecDonnees())
+    PageCtrlStats->setCurrentWidget(TSFunc);
+  else
+    PageCtrlStats->setCurrentWidget(TSPie);
 }
 
 void TFormSkinListeStats::Vider() {
@@ -124,12 +136,7 @@ bool TFormSkinListeStats::AvecDonnees() const {
 void TFormSkinListeStats::AppliquerPosition() {
   TQzSkinForm::AppliquerPosition();
   Actualiser();
-  if (FOnglets[2] && FOnglets[2]->AvecDonnees())
-    PageCtrlStats->setCurrentWidget(TSHistoBase);
-  else if (FOnglets[0] && FOnglets[0]->AvecDonnees())
-    PageCtrlStats->setCurrentWidget(TSFunc);
-  else
-    PageCtrlStats->setCurrentWidget(TSPie);
+  ChoisirOnglet();
 }
 
 IPtr<IFicheStats> TFormSkinListeStats::FicheStats() {

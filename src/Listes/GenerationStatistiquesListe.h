@@ -62,6 +62,8 @@ class TFormSkinListeStats : public TQzSkinForm {
 
  private:
   void Disposer();
+  // The chart tab when it has something to show, else the numeric tab when it has, else the pie tab.
+  void ChoisirOnglet();
 
   IPtr<IInterface> FSource;
   TFormFonctionsStats* FFonctions = nullptr;

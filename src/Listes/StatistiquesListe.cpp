@@ -104,8 +104,11 @@ const std::vector<TLigneData>& TXiStatsData::Lignes() {
   std::vector<TCle> cles;
   std::vector<uint16_t> seaux(FLignes.size());
   size_t derniere = 0;
+  // Rows already in order (one column of one kind, as a column's selection gives) stay where they are.
+  bool enOrdre = true;
   for (size_t i = 0; i < FLignes.size(); ++i) {
     const TCle cle = cleDe(FLignes[i]);
+    if (i > 0 && cle < cleDe(FLignes[i - 1])) enOrdre = false;
     if (cles.empty() || !(cles[derniere] == cle)) {
       derniere = std::find(cles.begin(), cles.end(), cle) - cles.begin();
       if (derniere == cles.size()) {
@@ -119,6 +122,7 @@ const std::vector<TLigneData>& TXiStatsData::Lignes() {
     }
     seaux[i] = static_cast<uint16_t>(derniere);
   }
+  if (enOrdre) return FLignes;
   std::vector<size_t> ordre(cles.size());
   for (size_t k = 0; k < ordre.size(); ++k) ordre[k] = k;
   std::sort(ordre.begin(), ordre.end(), [&](size_t a, size_t b) { return cles[a] < cles[b]; });

@@ -3,8 +3,9 @@
 # (tests/fixtures/scenario-complet.json): with the developer's switch, the list's export menu offers "Activer le mode
 # "Tableur et statistiques"", which opens the window "Graphique" beside the list; selecting the date column through
 # its lettered header fills the numeric tab with "Min", "Max", "Somme", "Moyenne" and "Occurence" of the dates, and
-# the window opens on the point cloud. The screen is kept as a picture (in ORQ_CAPTURES_FUMEE when that names a
-# folder); no step may show a raw GUID, an English text of the system or a red square.
+# the window opens on the point cloud; the pie tab shows the groups of the dates, a slice widening under the
+# mouse, and the window stands whole on the screen. The screen is kept as a picture (in ORQ_CAPTURES_FUMEE when
+# that names a folder); no step may show a raw GUID, an English text of the system or a red square.
 #
 #   essai-fumee-statistiques.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
 #
@@ -59,6 +60,32 @@ grep -q "Min 01/03/2024" "$dossier/statistiques.txt" || echec "le minimum n'est 
 attendre_texte "Statistique point / histogramme" "pas d'onglet du nuage de points"
 capturer statistiques "statistiques de la colonne des dates"
 verifier_textes "statistiques"
+# The window stands whole on the screen, beside the list.
+eval "$(xdotool getwindowgeometry --shell "$graphique")"
+largeur_ecran=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+[ "$((X + WIDTH))" -le "$largeur_ecran" ] || echec "la fenêtre « Graphique » dépasse l'écran ($X + $WIDTH)"
+
+# The pie tab: the groups of the dates with their legend, and the slice under the mouse widened.
+position=$("$lecture" --position "Statistiques Camembert") || echec "pas d'onglet « Statistiques Camembert »"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+sleep 2
+capturer camembert "onglet du camembert"
+# The left part of the window holds the pie; the pointer a little right of its centre.
+xdotool mousemove $((X + (WIDTH - 296) / 2 + 40)) $((Y + HEIGHT / 2 + 50))
+sleep 1
+capturer camembert-survol "tranche survolée"
+verifier_textes "camembert"
+
+# Back to the point cloud, the pointer over the chart.
+position=$("$lecture" --position "Statistique point / histogramme") || echec "pas d'onglet du nuage de points"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+sleep 2
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2 + 30))
+sleep 1
+capturer nuage "nuage de points"
+verifier_textes "nuage de points"
 
 essais=0
 until "$arret" "$console" >/dev/null; do

@@ -10,9 +10,12 @@
 #include "Listes/FicheRepartitionCamembert.h"
 #include "Listes/GenerationStatistiquesListe.h"
 #include "Listes/Grille/InfoColonne.h"
+#include "Listes/QzSkinListe.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <memory>
@@ -254,10 +257,17 @@ TEST_F(OngletCamembert, ValeursDuneTrancheEtLibelles) {
   Fiche.PieGraphValueClick(oui);
   EXPECT_EQ(Fiche.LignesValeurs(), (QList<QPair<QString, int32_t>>{{u"oui"_s, 3}}));
   EXPECT_EQ(Fiche.LblValues->text(), u"Valeurs de oui");
+  // The skinned list shows them under its title row.
+  EXPECT_EQ(Fiche.ValueList->Grille()->RowCount(), 2);
+  EXPECT_EQ(Fiche.ValueList->accessibleName(), u"oui 3");
   // The names of the ticked rows instead.
   Fiche.CBCaptions->setCurrentIndex(2);
   Fiche.CBCaptionsChange();
   EXPECT_EQ(Fiche.LignesValeurs(), (QList<QPair<QString, int32_t>>{{u"anne"_s, 2}, {u"Zoé"_s, 1}}));
+  EXPECT_EQ(Fiche.ValueList->Grille()->RowCount(), 3);
+  EXPECT_EQ(Fiche.ValueList->accessibleName(), u"anne 2; Zoé 1");
+  QPair<QString, int32_t> ligne;
+  EXPECT_FALSE(Fiche.LireLigneValeur(0, ligne));
   // Back to the cells' own texts.
   Fiche.CBCaptions->setCurrentIndex(0);
   Fiche.CBCaptionsChange();
@@ -289,6 +299,38 @@ TEST(FenetreStatistiquesOnglets, TroisOngletsEtOngletDOuverture) {
   fenetre.AppliquerPosition();
   EXPECT_EQ(fenetre.PageCtrlStats->currentWidget(), fenetre.TSHistoBase);
   EXPECT_EQ(fenetre.PanelTitre->Caption(), u"Plage de sélection de B1 à B3");
+}
+
+TEST(FenetreStatistiquesOnglets, LaPremiereSelectionSeMontreSurLOngletDuGraphique) {
+  TSourceColonnes source;
+  TFormSkinListeStats fenetre(nullptr, source.Interface());
+  // Opened by the list before any selection: the pie tab.
+  fenetre.AppliquerPosition();
+  ASSERT_EQ(fenetre.PageCtrlStats->currentWidget(), fenetre.TSPie);
+  const QList<TypeInfosCell> cellules = Nombres({4, 8, 15});
+  source.SetCells(-1, &cellules);
+  fenetre.Actualiser();
+  EXPECT_EQ(fenetre.PageCtrlStats->currentWidget(), fenetre.TSHistoBase);
+  // Later selections leave the tab the user chose.
+  fenetre.PageCtrlStats->setCurrentWidget(fenetre.TSFunc);
+  const QList<TypeInfosCell> autres = Nombres({1, 2});
+  source.SetCells(-1, &autres);
+  fenetre.Actualiser();
+  EXPECT_EQ(fenetre.PageCtrlStats->currentWidget(), fenetre.TSFunc);
+}
+
+TEST(FenetreStatistiquesOnglets, LesChoixEtLaListeDesValeursMontrentLeursTextesEntiers) {
+  TSourceColonnes source;
+  TFormSkinListeStats fenetre(nullptr, source.Interface());
+  fenetre.show();
+  fenetre.PageCtrlStats->setCurrentWidget(fenetre.TSPie);
+  QCoreApplication::processEvents();
+  TFormGenerationStatistiquesListe& camembert = *fenetre.FormCamembert();
+  const QFontMetrics mesures(camembert.CBCaptions->font());
+  EXPECT_GT(camembert.CBCaptions->width(), mesures.horizontalAdvance(u"<Données sources>"_s));
+  EXPECT_GT(fenetre.FormPointHisto()->CBColonneOrd->width(), mesures.horizontalAdvance(u"Col 1"_s));
+  // The value list's two columns within its width (its bars and frame included).
+  EXPECT_LE(camembert.ValueList->LargeurTotaleColonnes(), camembert.ValueList->width());
 }
 
 TEST(FenetreStatistiquesOnglets, NouvelleSelectionALaSouris) {

@@ -2,10 +2,13 @@
 // the wheel and the arrow keys, and the legend's rows, formats and size, drawn offscreen into an image.
 
 #include "Dessin/QzPieGraph.h"
+#include "support/HorlogeFactice.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QImage>
 #include <QTest>
 #include <QWheelEvent>
@@ -145,6 +148,101 @@ TEST_F(PieGraph, SansAntiCrenelageToutEstDessineEtLeBeignetGardeSaTaille) {
   EXPECT_NE(Pixel(image, anneau), Pie.Couleur());
 }
 
+TEST_F(PieGraph, DeuxClicsRapidesDonnentUnDoubleClic) {
+  THorlogeFactice horloge;
+  Valeurs({1, 3});
+  Dessiner(Pie);
+  QStringList evenements;
+  Pie.OnValueClick = [&](TQzPieGraph*, TGraphValue* AValeur, int32_t, int32_t) { evenements << u"clic "_s + AValeur->ValName; };
+  Pie.OnValueDblClick = [&](TQzPieGraph*, TGraphValue* AValeur, int32_t, int32_t) {
+    evenements << u"double "_s + AValeur->ValName;
+  };
+  const QPoint b = MilieuTranche(*Pie.Values()->Items(1));
+  QTest::mouseClick(&Pie, Qt::LeftButton, {}, b);
+  horloge.Avancer(100);
+  QTest::mouseClick(&Pie, Qt::LeftButton, {}, b);
+  // Too late for a double click: a click again.
+  horloge.Avancer(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+  QTest::mouseClick(&Pie, Qt::LeftButton, {}, b);
+  EXPECT_EQ(evenements, (QStringList{u"clic B"_s, u"double B"_s, u"clic B"_s}));
+}
+
+TEST_F(PieGraph, LeCentreDuBeignetPasseParSonEvenement) {
+  Valeurs({1, 3});
+  Pie.SetDonutMode(true);
+  Pie.SetHover(Pie.Values()->Items(1));
+  const TColor couleurTexte = 0x0000FF;
+  Pie.Values()->Items(1)->ValColor = couleurTexte;
+  const auto rougeAuCentre = [&](const QImage& AImage) {
+    // The middle of the hole, away from the ring.
+    const TRect& t = Pie.HoleRect();
+    const int32_t marge = t.Width() / 4;
+    for (int32_t y = t.Top + marge; y < t.Bottom - marge; ++y)
+      for (int32_t x = t.Left + marge; x < t.Right - marge; ++x)
+        if (Pixel(AImage, QPoint(x, y)) == couleurTexte) return true;
+    return false;
+  };
+  QString recu;
+  Pie.OnValueDonut = [&](TQzPieGraph*, TGraphValue*, QString& AValeur, QString&) {
+    recu = AValeur;
+    AValeur = u"888"_s;
+    return true;
+  };
+  EXPECT_TRUE(rougeAuCentre(Dessiner(Pie)));
+  EXPECT_EQ(recu, u"3,0"_s);
+  Pie.OnValueDonut = [](TQzPieGraph*, TGraphValue*, QString&, QString&) { return false; };
+  EXPECT_FALSE(rougeAuCentre(Dessiner(Pie)));
+}
+
+TEST_F(PieGraph, LesLibellesSeReplacentQuandLesValeursChangent) {
+  // Many small slices whose labels push one another; the places found are kept for a hover only.
+  const auto remplir = [](TQzPieGraph& APie, int32_t ADecalage) {
+    APie.Values()->Clear();
+    for (int32_t i = 0; i < 30; ++i) APie.Values()->AjouterValeur(u"Tranche %1"_s.arg(i), 1 + (i + ADecalage) % 4, 0x66CCFF);
+  };
+  remplir(Pie, 0);
+  Dessiner(Pie);
+  Pie.SetHover(Pie.Values()->Items(3));
+  Dessiner(Pie);
+  remplir(Pie, 1);
+  Dessiner(Pie);
+  TQzPieGraph neuf;
+  neuf.resize(Pie.size());
+  remplir(neuf, 1);
+  neuf.SetHover(neuf.Values()->Items(3));
+  Dessiner(neuf);
+  for (int32_t i = 0; i < 30; ++i) {
+    const TRect& a = Pie.Values()->Items(i)->ValRect;
+    const TRect& b = neuf.Values()->Items(i)->ValRect;
+    EXPECT_TRUE(a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom) << i;
+  }
+}
+
+TEST_F(PieGraph, LesLibellesTournesSuiventLeMilieuDeLeurTranche) {
+  // Two halves whose middles point up and down: turned, their labels run up and down. The label above the pie.
+  const auto boiteTexte = [&] {
+    const QImage image = Dessiner(Pie);
+    QRect boite;
+    // Under the mode icons.
+    for (int32_t y = std::max(Pie.PieIconRect().Bottom, Pie.DonutIconRect().Bottom) + 1; y < Pie.Centre().y(); ++y)
+      for (int32_t x = 0; x < image.width(); ++x) {
+        const QPoint p(x, y);
+        const double d = std::hypot(x - Pie.Centre().x(), y - Pie.Centre().y());
+        if (d > Pie.Radius() * 1.05 && qGray(image.pixel(p)) < 60) boite |= QRect(p, QSize(1, 1));
+      }
+    return boite;
+  };
+  Pie.Values()->AjouterValeur(u"Alpha"_s, 1, clWhite);
+  Pie.Values()->AjouterValeur(u"Beta"_s, 1, clWhite);
+  const QRect aPlat = boiteTexte();
+  ASSERT_FALSE(aPlat.isEmpty());
+  EXPECT_GT(aPlat.width(), aPlat.height());
+  Pie.TextStyle = TTextStylePie::tsAngular;
+  const QRect tourne = boiteTexte();
+  ASSERT_FALSE(tourne.isEmpty());
+  EXPECT_GT(tourne.height(), tourne.width());
+}
+
 // ---- The legend
 
 class PieLegende : public PieGraph {
@@ -189,6 +287,29 @@ TEST_F(PieLegende, ColonnesEtTaille) {
   Legende.Alignement = TAlign::alNone;
   Legende.Actualiser();
   EXPECT_NE(Legende.width(), 123);
+}
+
+TEST_F(PieLegende, LeTotalTientDansSaColonne) {
+  // Values of one digit, a total of two: the total is written whole.
+  Valeurs({8, 6});
+  Legende.Actualiser();
+  const QImage image = Dessiner(Legende);
+  QFont gras = Legende.Police().VersQFont();
+  gras.setBold(true);
+  const QFontMetrics mesures(gras);
+  const int32_t hauteurLigne = QFontMetrics(Legende.Police().VersQFont()).height();
+  const int32_t bas = Legende.Sizes().height() - Legende.ScaleDPI(2);
+  // The dark columns right of the word "Total", on the total's row.
+  const int32_t debut = hauteurLigne + Legende.ScaleDPI(4) + mesures.horizontalAdvance(u"Total"_s) + 2;
+  int32_t gauche = -1, droite = -1;
+  for (int32_t x = debut; x < image.width(); ++x)
+    for (int32_t y = std::max(0, bas - hauteurLigne); y < std::min(bas, image.height()); ++y)
+      if (qGray(image.pixel(x, y)) < 100) {
+        if (gauche < 0) gauche = x;
+        droite = x;
+      }
+  ASSERT_GE(gauche, 0);
+  EXPECT_GE(droite - gauche + 1, mesures.horizontalAdvance(u"14"_s) - mesures.horizontalAdvance(u"1"_s) / 2);
 }
 
 }  // namespace TestQzPieGraphNs
