@@ -3,6 +3,7 @@
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Securite/FicheParametresClientCas.h"
+#include "Securite/FicheParametresClientSaml.h"
 #include "Securite/FrameAS_DelegationAuthentification.h"
 #include "Securite/ImplFournisseurInformationsCas.h"
 #include "Securite/ImplFournisseurInformationsSaml.h"
@@ -13,15 +14,17 @@ IPtr<IAttente> TFabriqueDelegationsServeurOrq::Attente() const {
 
 void TFabriqueDelegationsServeurOrq::CreerDelegations(TGestionServeurAdministreSignale* AServeur) {
   if (!AServeur || AServeur->Assistant<TGestionASDelegationsAuthentification>()) return;
-  // CAS has its provider and window; SAML its provider (settings, federation metadata, address check) without a
-  // window yet; WS-Federation shows its sets, which are switched on or off, assigned and deleted here. EduConnect
-  // and OpenID Connect get none.
+  // CAS and SAML have their provider and window; WS-Federation shows its sets, which are switched on or off,
+  // assigned and deleted here. EduConnect and OpenID Connect get none.
   TGestionASDelegationsAuthentification::TypeInstanciateurs instanciateurs{};
   const auto identite = IPtr<IInstanciateurFournisseurInformationDelegation>(
       CreerInterface<TInstanciateurFournisseurInformationsIdentite>(AServeur).get());
   instanciateurs[daWsFed] = identite;
+  const auto fenetreSaml =
+      IPtr<IFournisseurFrameConfigurationDelegation>(CreerInterface<TFournisseurFrameParametresDelegationSamlBvk>(
+          AServeur, TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true)).get());
   instanciateurs[daSAML] = IPtr<IInstanciateurFournisseurInformationDelegation>(
-      CreerInterface<TInstanciateurFournisseurInformationsSaml>(AServeur, nullptr).get());
+      CreerInterface<TInstanciateurFournisseurInformationsSaml>(AServeur, fenetreSaml).get());
   const auto fenetreCas =
       IPtr<IFournisseurFrameConfigurationDelegation>(CreerInterface<TFournisseurFrameParametresDelegationCasBvk>(
           AServeur, TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true)).get());

@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     if (avecConfigSmtp) ServirConfigurationSmtpEssai(serveur, &configSmtp);
     if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase, true, true, !avecAdministration);
     if (avecHebergement) ServirGestionHebergementEssai(serveur, &hebergement);
+    delegations.JournalAppels = true;
     if (avecDelegations) ServirDelegationsEssai(serveur, &delegations);
     tacheAuto.JournalEcritures = true;
     if (avecTacheAuto) ServirParametresTacheAutoEssai(serveur, &tacheAuto);
