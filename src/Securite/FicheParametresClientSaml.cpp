@@ -1,6 +1,7 @@
 #include "Securite/FicheParametresClientSaml.h"
 
 #include "Application/InformationApplication.h"
+#include "Application/ServicesApplication.h"
 #include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzLabel.h"
 #include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
@@ -20,6 +21,7 @@
 #include "Securite/FicheParametresClientCas.h"
 
 #include <QRegularExpression>
+#include <QTimerEvent>
 #include <utility>
 #include "ServeursAdministres/GestionServeurAdministreSignale.h"
 
@@ -30,6 +32,7 @@ namespace {
 constexpr int32_t LargeurFicheParametresSaml = 640;
 constexpr int32_t HauteurLigneParametresSaml = 28;
 constexpr TypeCodeChar GlypheAideParametresSaml = 61736;
+constexpr int PeriodeSuiviReponseSamlMs = 50;
 
 TQzLabel* LibelleSaml(QWidget* AParent, const QString& ANom, const QRect& AZone) {
   auto* libelle = new TQzLabel(AParent);
@@ -234,7 +237,9 @@ void TFrameParametresClientSaml::Construire() {
   edtUrlLogin = EditSaml(pnlUrlLogin, u"edtUrlLogin"_s, QRect(185, 2, l - 197, h - 6), true);
   gaugeContactServeur = new TQzGaugeInfinie(pnlUrlServeurSaml);
   gaugeContactServeur->setObjectName(u"gaugeContactServeur"_s);
-  gaugeContactServeur->setGeometry((l - 40) / 2, 2 * h + 4, 40, 40);
+  gaugeContactServeur->setGeometry((l - 120) / 2, 2 * h + 4, 120, 40);
+  gaugeContactServeur->SetProgressCaptions({});
+  gaugeContactServeur->SetStartAuto(false);
   gaugeContactServeur->hide();
   lblErreurContactServeur = LibelleSaml(pnlUrlServeurSaml, u"lblErreurContactServeur"_s, QRect(12, 2 * h + 4, l - 24, h));
   lblErreurContactServeur->setAlignment(Qt::AlignCenter);
@@ -356,6 +361,10 @@ void TFrameParametresClientSaml::AfficherSelonStatut() {
   else
     gaugeContactServeur->Arreter();
   pnlUrlLogin->setVisible(contacte);
+  if (FStatut == scs_EnCours)
+    FSuiviReponse.start(PeriodeSuiviReponseSamlMs, this);
+  else
+    FSuiviReponse.stop();
   for (QWidget* controle : std::initializer_list<QWidget*>{btnParametresIdentification, pnlTelechargerMetadata,
                                                             lblTelechargerMetadata, BtnTelechargerMetadata,
                                                             BtnAideTelechargerMetadata, BtnOK})
@@ -373,6 +382,18 @@ void TFrameParametresClientSaml::AfficherSelonStatut() {
     y += panneau->height();
   }
   resize(l, y);
+}
+
+void TFrameParametresClientSaml::timerEvent(QTimerEvent* AEvenement) {
+  if (AEvenement->timerId() != FSuiviReponse.timerId()) {
+    TFicheModaleSkin::timerEvent(AEvenement);
+    return;
+  }
+  // A modal loop is no wait of the application: the communication services, which deliver the answer, run here.
+  if (FStatut == scs_EnCours)
+    TServicesApplication::Invoquer(dsiIdle);
+  else
+    FSuiviReponse.stop();
 }
 
 void TFrameParametresClientSaml::Desabonner() {

@@ -12,6 +12,7 @@
 #include "Securite/ImplFournisseurInformationsSaml.h"
 #include "Securite/ServicesASDelegationsAuthentification.h"
 
+#include <QBasicTimer>
 #include <QPointer>
 #include <array>
 
@@ -168,6 +169,11 @@ class TFrameParametresClientSaml : public TFicheModaleSkin, public IFrameASParam
   TQzButton* BtnOK = nullptr;
   TQzButton* BtnCancel = nullptr;
 
+ protected:
+  // While a check runs: the application's idle services, which bring the server's answer, run in the modal loop
+  // too.
+  void timerEvent(QTimerEvent* AEvenement) override;
+
  private:
   class TAbonne;
   void Construire();
@@ -186,6 +192,7 @@ class TFrameParametresClientSaml : public TFicheModaleSkin, public IFrameASParam
   TypeParametresSaml FParametres;
   IPtr<ICertificat> FCertificat;
   TypeStatutContactServeur FStatut = scs_Inconnu;
+  QBasicTimer FSuiviReponse;
 };
 
 // Makes the SAML settings window of a provider, on the server's invoker of the check's answers.
