@@ -416,6 +416,12 @@ TEST_F(VerificationMetadataSaml, LeServeurLitLesMetadonneesEtLeJeuEstCree) {
   EXPECT_TRUE(fenetre->BtnOK->isEnabled());
   EXPECT_EQ(fenetre->LireControles().Claims, (TypeListeClaims{{u"urn:mail"_s, u"mail"_s}, {u"urn:uid"_s, u"uid"_s}}));
 
+  // Leaving the edit without changing it checks again.
+  fenetre->EditUrlServeurSamlExit();
+  AttendreReponse(fenetre);
+  EXPECT_EQ(fenetre->Statut(), scs_Contacte);
+  EXPECT_EQ(FEtat.Appels.count(u"VerifierUrlMetadata "_s + Url(u"idp.xml"_s)), 2);
+
   QTimer::singleShot(0, fenetre, [fenetre] { fenetre->BtnOK->click(); });
   ASSERT_TRUE(fenetre->Executer());
   modele->CreerConfiguration(fournisseur);
