@@ -416,6 +416,12 @@ TEST_F(VerificationMetadataSaml, LeServeurLitLesMetadonneesEtLeJeuEstCree) {
   EXPECT_TRUE(fenetre->BtnOK->isEnabled());
   EXPECT_EQ(fenetre->LireControles().Claims, (TypeListeClaims{{u"urn:mail"_s, u"mail"_s}, {u"urn:uid"_s, u"uid"_s}}));
 
+  // The server's federation metadata, saved where the administrator chose.
+  const QString fichier = FDossier.filePath(u"federation.xml"_s);
+  fenetre->ChoisirFichierMetadata = [&] { return fichier; };
+  fenetre->BtnTelechargerMetadataClick();
+  EXPECT_TRUE(LireFichierSaml(fichier).contains("entityID=\"https://orq.college.fr/orq\"")) << fichier.toStdString();
+
   // Leaving the edit without changing it checks again.
   fenetre->EditUrlServeurSamlExit();
   AttendreReponse(fenetre);
