@@ -17,7 +17,6 @@
 #include "Dialogues/SaisieStd.h"
 #include "Plateforme/DocumentXml.h"
 #include "Plateforme/Format.h"
-#include "Reseau/Certificats/TestCertificatServeur.h"
 #include "Securite/FicheParametresClientCas.h"
 
 #include <QRegularExpression>
@@ -448,27 +447,10 @@ void TFrameParametresClientSaml::SurReussiteVerification(const QString& AUrlLogi
 }
 
 bool TFrameParametresClientSaml::PeutFermerAvecOk() {
-  if (EditUrlService->isReadOnly()) return true;
-  const QString url = EditUrlService->text().trimmed();
-  if (url.isEmpty()) return true;
-  if (!EstUrlWeb(url)) {
-    MessageUrlSamlInvalide();
-    return false;
-  }
-  if (!FCertificat) return true;
-  try {
-    TesterCertificatPourUrl(url, FCertificat);
-    return true;
-  } catch (const EAbort&) {
-    throw;
-  } catch (const Exception&) {
-    if (MessageConfirmation(FrameAS_ParametresClientSaml_RS_UrlServiceIncoherent.Texte(), QString()) != mrYes) {
-      EditUrlService->setText(FParametres.UrlDeService);
-      return false;
-    }
-    FCertificat = nullptr;
-    return true;
-  }
+  return AdresseDeServiceAcceptee(EditUrlService, FParametres.UrlDeService, FCertificat,
+                                  FrameAS_ParametresClientSaml_RS_URLCommencerparHttps.Texte(),
+                                  FrameAS_ParametresClientSaml_RS_ErreurFormat.Texte(),
+                                  FrameAS_ParametresClientSaml_RS_UrlServiceIncoherent.Texte());
 }
 
 bool TFrameParametresClientSaml::Executer() {

@@ -127,6 +127,18 @@ TEST(FenetreParametresSaml, AdresseDesMetadonnees) {
   EXPECT_EQ(essai.Affichage(), (std::array<bool, 4>{false, true, false, false}));
 }
 
+// The service address is read as a URL too; a refused one keeps the window open.
+TEST(FenetreParametresSaml, AdresseDeService) {
+  TypeParametresSaml parametres;
+  TFenetreSamlSeuleEssai essai(parametres);
+  essai.Fenetre->EditUrlService->setText(u"httpx://orq.college.fr/orq"_s);
+  EXPECT_FALSE(essai.Fenetre->PeutFermerAvecOk());
+  EXPECT_EQ(essai.Boites.Boites->Messages.last(), u"Elle doit impérativement commencer par \"https://\" ou \"http://\""_s);
+  essai.Fenetre->EditUrlService->setText(u"https://orq.college.fr/orq"_s);
+  EXPECT_TRUE(essai.Fenetre->PeutFermerAvecOk());
+  EXPECT_TRUE(essai.Fenetre->CertificatAbandonne());
+}
+
 // Only the answer of the current check counts; each exit of the edit is a new check, even with the same text.
 TEST(FenetreParametresSaml, SeuleLaReponseDuDernierAppelCompte) {
   TGestionnaireInvocateursMultiples gestionnaire(geiPoursuivre);
