@@ -117,11 +117,14 @@ FIN
 fi
 
 # Deleting the WS-Federation set, once confirmed.
-cliquer 499 333
-# The list's bin, beside it.
-cliquer 973 252
-attendre_texte "Confirmez-vous la suppression des paramètres de délégation \"Annuaire de l'académie\"?" \
-  "pas de confirmation de la suppression"
+# The row, then the list's bin beside it; again while the page still rebuilds after the creation.
+question="Confirmez-vous la suppression des paramètres de délégation \"Annuaire de l'académie\"?"
+essais=0
+until cliquer 499 333 && cliquer 973 252 && "$lecture" "$question" 8000 >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 4 ] && { "$capture" "$dossier/delegations-echec.png"; echec "pas de confirmation de la suppression"; }
+  sleep 1
+done
 capturer delegations-suppression "la confirmation de la suppression"
 # shellcheck disable=SC2086
 position=$("$lecture" --position "Oui") && xdotool mousemove $position click 1 || xdotool key Return
