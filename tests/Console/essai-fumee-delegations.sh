@@ -55,6 +55,24 @@ cliquer() {
   xdotool mousemove --window "$fenetre" "$1" "$2" click 1
   sleep 0.5
 }
+# A click that must reach the server: again, a few times, while the page still rebuilds and the click is lost.
+cliquer_jusqua_appel() {
+  essais_clic=0
+  until cliquer "$1" "$2" && timeout 10 sh -c "until grep -q \"^delegations $3\" \"$dossier/serveur.txt\"; do sleep 0.2; done"; do
+    essais_clic=$((essais_clic + 1))
+    [ "$essais_clic" -ge 3 ] && break
+  done
+  attendre_appel "$3" "$4"
+}
+# A click that opens the window of that title, again while it does not.
+cliquer_jusqua_fenetre() {
+  essais_clic=0
+  until cliquer "$1" "$2" &&
+    timeout 8 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "^$3\$" >/dev/null 2>&1; do
+    essais_clic=$((essais_clic + 1))
+    [ "$essais_clic" -ge 3 ] && break
+  done
+}
 # The window of that title, focused.
 fenetre_titree() {
   f=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "^$1\$" 2>/dev/null | head -n 1)
@@ -64,11 +82,9 @@ fenetre_titree() {
 }
 
 # "Aucune" for the teachers' mode: the assignments go to the server.
-cliquer 903 494
-attendre_appel "AffecterModesDeLoginOuEspaces" "le choix d'une délégation n'atteint pas le serveur"
+cliquer_jusqua_appel 903 494 "AffecterModesDeLoginOuEspaces" "le choix d'une délégation n'atteint pas le serveur"
 # "Actif" of the CAS set.
-cliquer 300 289
-attendre_appel "AffecterActif daCAS .* false" "la case « Actif » n'atteint pas le serveur"
+cliquer_jusqua_appel 300 289 "AffecterActif daCAS .* false" "la case « Actif » n'atteint pas le serveur"
 
 # "+" of SAML2: a metadata address the server checks, then "&Valider".
 if command -v openssl >/dev/null && command -v xmlsec1 >/dev/null; then
@@ -96,7 +112,7 @@ FIN
     >/dev/null 2>&1 &
   pid_idp=$!
   trap 'kill "$pid_idp" 2>/dev/null' EXIT
-  cliquer 952 358
+  cliquer_jusqua_fenetre 952 358 "Définir une délégation Protocole SAML2"
   saml=$(fenetre_titree "Définir une délégation Protocole SAML2")
   xdotool mousemove --window "$saml" 240 17 click 1
   xdotool type --delay 20 "IdP de l'académie"
@@ -131,8 +147,8 @@ position=$("$lecture" --position "Oui") && xdotool mousemove $position click 1 |
 attendre_appel "SupprimerConfiguration daWsFed" "la suppression n'atteint pas le serveur"
 
 # "+" of CAS, its window, "&Valider".
-cliquer 952 266
-cas=$(fenetre_titree "Définir une délégation Protocole CAS")
+cliquer_jusqua_fenetre 952 266 "Définir une délégation Protocole CAS"
+fenetre_titree "Définir une délégation Protocole CAS" >/dev/null
 xdotool key ctrl+a
 xdotool type --delay 20 "ENT départemental"
 sleep 0.5
