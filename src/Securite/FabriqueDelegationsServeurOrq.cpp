@@ -3,6 +3,7 @@
 #include "Dialogues/InstanciateursServicesComposants.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Securite/FicheParametresClientCas.h"
+#include "Securite/FicheParametresClientSaml.h"
 #include "Securite/FrameAS_ParametresClientWsFed.h"
 #include "Securite/FrameAS_DelegationAuthentification.h"
 #include "Securite/ImplFournisseurInformationsCas.h"
@@ -15,16 +16,18 @@ IPtr<IAttente> TFabriqueDelegationsServeurOrq::Attente() const {
 
 void TFabriqueDelegationsServeurOrq::CreerDelegations(TGestionServeurAdministreSignale* AServeur) {
   if (!AServeur || AServeur->Assistant<TGestionASDelegationsAuthentification>()) return;
-  // CAS and WS-Federation have their providers and windows; SAML its provider (settings, federation metadata,
-  // address check) without a window yet. EduConnect and OpenID Connect get none.
+  // CAS, SAML and WS-Federation have their providers and windows. EduConnect and OpenID Connect get none.
   TGestionASDelegationsAuthentification::TypeInstanciateurs instanciateurs{};
   const auto fenetreWsFed =
       IPtr<IFournisseurFrameConfigurationDelegation>(CreerInterface<TFournisseurFrameParametresDelegationWsFedBvk>(
           AServeur, TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true)).get());
   instanciateurs[daWsFed] = IPtr<IInstanciateurFournisseurInformationDelegation>(
       CreerInterface<TInstanciateurFournisseurInformationsWsFed>(AServeur, fenetreWsFed).get());
+  const auto fenetreSaml =
+      IPtr<IFournisseurFrameConfigurationDelegation>(CreerInterface<TFournisseurFrameParametresDelegationSamlBvk>(
+          AServeur, TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true)).get());
   instanciateurs[daSAML] = IPtr<IInstanciateurFournisseurInformationDelegation>(
-      CreerInterface<TInstanciateurFournisseurInformationsSaml>(AServeur, nullptr).get());
+      CreerInterface<TInstanciateurFournisseurInformationsSaml>(AServeur, fenetreSaml).get());
   const auto fenetreCas =
       IPtr<IFournisseurFrameConfigurationDelegation>(CreerInterface<TFournisseurFrameParametresDelegationCasBvk>(
           AServeur, TSingletonDictionnaireExtensions::Get<IMonsieurFiche>(true)).get());

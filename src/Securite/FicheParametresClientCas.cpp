@@ -66,6 +66,31 @@ bool UrlValidationCasAcceptee(const QString& AUrl) {
          UrlWebSeTerminantPar(AUrl, {u"samlValidate", u"serviceValidate", u"proxyValidate"});
 }
 
+bool AdresseDeServiceAcceptee(TQzEdit* AEdit, const QString& AUrlPrecedente, IPtr<ICertificat>& ACertificat,
+                              const QString& AMessageUrl, const QString& ATitreUrl, const QString& AQuestion) {
+  if (AEdit->isReadOnly()) return true;
+  const QString url = AEdit->text().trimmed();
+  if (url.isEmpty()) return true;
+  if (!EstUrlWeb(url)) {
+    MessageInformation(AMessageUrl, ATitreUrl);
+    return false;
+  }
+  if (!ACertificat) return true;
+  try {
+    TesterCertificatPourUrl(url, ACertificat);
+    return true;
+  } catch (const EAbort&) {
+    throw;
+  } catch (const Exception&) {
+    if (MessageConfirmation(AQuestion, QString()) != mrYes) {
+      AEdit->setText(AUrlPrecedente);
+      return false;
+    }
+    ACertificat = nullptr;
+    return true;
+  }
+}
+
 TFrameParametresClientCas::TFrameParametresClientCas(QWidget* AProprietaire,
                                                      const IPtr<IMonsieurFiche>& AMonsieurFiche,
                                                      const IPtr<IFournisseurInformationDelegation>& AFournisseur)
@@ -303,28 +328,10 @@ bool TFrameParametresClientCas::VerifierSortieUrl(TQzEdit* AEdit) {
 }
 
 bool TFrameParametresClientCas::PeutFermerAvecOk() {
-  if (EditUrlService->isReadOnly()) return true;
-  const QString url = EditUrlService->text().trimmed();
-  if (url.isEmpty()) return true;
-  if (!EstUrlWeb(url)) {
-    MessageInformation(FrameAS_ParametresClientCas_RS_DoitCommencerParHttp.Texte(),
-                       FrameAS_ParametresClientCas_RS_UrlInvalide.Texte());
-    return false;
-  }
-  if (!FCertificat) return true;
-  try {
-    TesterCertificatPourUrl(url, FCertificat);
-    return true;
-  } catch (const EAbort&) {
-    throw;
-  } catch (const Exception&) {
-    if (MessageConfirmation(FrameAS_ParametresClientCas_RS_UrlServiceModifiee.Texte(), QString()) != mrYes) {
-      EditUrlService->setText(FParametres.UrlDeService);
-      return false;
-    }
-    FCertificat = nullptr;
-    return true;
-  }
+  return AdresseDeServiceAcceptee(EditUrlService, FParametres.UrlDeService, FCertificat,
+                                  FrameAS_ParametresClientCas_RS_DoitCommencerParHttp.Texte(),
+                                  FrameAS_ParametresClientCas_RS_UrlInvalide.Texte(),
+                                  FrameAS_ParametresClientCas_RS_UrlServiceModifiee.Texte());
 }
 
 bool TFrameParametresClientCas::Executer() {

@@ -63,6 +63,11 @@ bool EstUrlWeb(const QString& AUrl);
 bool UrlServeurCasAcceptee(const QString& AUrl);
 bool UrlLoginCasAcceptee(const QString& AUrl);
 bool UrlValidationCasAcceptee(const QString& AUrl);
+// OK's check of a service address edit of a settings window (nothing to check when read-only or empty): an address
+// that is not a web one shows AMessageUrl under ATitreUrl and refuses; one that the certificate cannot serve asks
+// AQuestion, where No puts AUrlPrecedente back and refuses, Yes drops the certificate and accepts.
+bool AdresseDeServiceAcceptee(TQzEdit* AEdit, const QString& AUrlPrecedente, IPtr<ICertificat>& ACertificat,
+                              const QString& AMessageUrl, const QString& ATitreUrl, const QString& AQuestion);
 
 class TFrameParametresClientCas : public TFicheModaleSkin, public IFrameASParametresDelegation {
  public:

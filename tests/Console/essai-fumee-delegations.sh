@@ -1,9 +1,13 @@
 #!/bin/sh
 # The page "Déléguer l'authentification" of a server under a real window system, against the test server's
 # scripted delegations (tests/fixtures/scenario-delegations.json): the page shows its groups, the protocols the
-# console configures with their sets, the login modes and the certificate group. The screen is taken as a picture
-# (kept in ORQ_CAPTURES_FUMEE when that names a folder); it may show no raw GUID, no English text of the system and
-# no red square.
+# console configures with their sets, the login modes and the certificate group. Then a user's clicks, each of
+# which must reach the server (its journal of delegation calls on its output): a cell of the assignments, "Actif"
+# of the CAS set, the deletion of the WS-Federation set, "+" of CAS with its window and "&Valider", and "+" of
+# SAML2, whose window has the server check a metadata address served by openssl s_server on 127.0.0.1 (a document
+# signed by xmlsec1) before "&Valider" creates the set. Each screen is taken as a picture (kept in
+# ORQ_CAPTURES_FUMEE when that names a folder); it may show no raw GUID, no English text of the system and no red
+# square.
 #
 #   essai-fumee-delegations.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
 #
@@ -36,6 +40,125 @@ attendre_texte "Objet du certificat"
 sleep 1
 capturer delegations-page "la page des délégations"
 verifier_textes "la page des délégations"
+
+# Waits until the server wrote that call of the delegations in its journal.
+attendre_appel() {
+  essais=0
+  until grep -q "^delegations $1" "$dossier/serveur.txt"; do
+    essais=$((essais + 1))
+    [ "$essais" -ge 200 ] && { "$capture" "$dossier/delegations-echec.png"; echec "$2"; }
+    sleep 0.2
+  done
+}
+# A click at a place of the page, the main window at its design size (1024x650).
+cliquer() {
+  xdotool mousemove --window "$fenetre" "$1" "$2" click 1
+  sleep 0.5
+}
+# A click that must reach the server: again, a few times, while the page still rebuilds and the click is lost.
+cliquer_jusqua_appel() {
+  essais_clic=0
+  until cliquer "$1" "$2" && timeout 10 sh -c "until grep -q \"^delegations $3\" \"$dossier/serveur.txt\"; do sleep 0.2; done"; do
+    essais_clic=$((essais_clic + 1))
+    [ "$essais_clic" -ge 3 ] && break
+  done
+  attendre_appel "$3" "$4"
+}
+# A click that opens the window of that title, again while it does not.
+cliquer_jusqua_fenetre() {
+  essais_clic=0
+  until cliquer "$1" "$2" &&
+    timeout 8 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "^$3\$" >/dev/null 2>&1; do
+    essais_clic=$((essais_clic + 1))
+    [ "$essais_clic" -ge 3 ] && break
+  done
+}
+# The window of that title, focused.
+fenetre_titree() {
+  f=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "^$1\$" 2>/dev/null | head -n 1)
+  [ -n "$f" ] || { "$capture" "$dossier/delegations-echec.png"; echec "pas de fenêtre « $1 »"; }
+  xdotool windowfocus --sync "$f" 2>/dev/null
+  echo "$f"
+}
+
+# "Aucune" for the teachers' mode: the assignments go to the server.
+cliquer_jusqua_appel 903 494 "AffecterModesDeLoginOuEspaces" "le choix d'une délégation n'atteint pas le serveur"
+# "Actif" of the CAS set.
+cliquer_jusqua_appel 300 289 "AffecterActif daCAS .* false" "la case « Actif » n'atteint pas le serveur"
+
+# "+" of SAML2: a metadata address the server checks, then "&Valider".
+if command -v openssl >/dev/null && command -v xmlsec1 >/dev/null; then
+  idp="$dossier/idp"
+  mkdir -p "$idp" "$XDG_CONFIG_HOME/AdminServeurOrq/Certificats/ROOT"
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout "$idp/idp.key" -out "$idp/idp.pem" -days 2 -subj /CN=localhost \
+    -addext subjectAltName=IP:127.0.0.1,DNS:localhost 2>/dev/null || echec "certificat du fournisseur non créé"
+  cp "$idp/idp.pem" "$XDG_CONFIG_HOME/AdminServeurOrq/Certificats/ROOT/idp.pem"
+  der=$(openssl x509 -in "$idp/idp.pem" -outform DER | base64 -w0)
+  cat >"$idp/modele.xml" <<FIN
+<?xml version="1.0"?>
+<EntityDescriptor xmlns="urn:oasis:names:tc:SAML:2.0:metadata" xmlns:s2="urn:oasis:names:tc:SAML:2.0:assertion" entityID="https://idp.essai">
+  <Signature xmlns="http://www.w3.org/2000/09/xmldsig#"><SignedInfo><CanonicalizationMethod Algorithm="http://www.w3.org/2001/10/xml-exc-c14n#"/><SignatureMethod Algorithm="http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"/><Reference URI=""><Transforms><Transform Algorithm="http://www.w3.org/2000/09/xmldsig#enveloped-signature"/><Transform Algorithm="http://www.w3.org/2001/10/xml-exc-c14n#"/></Transforms><DigestMethod Algorithm="http://www.w3.org/2001/04/xmlenc#sha256"/><DigestValue/></Reference></SignedInfo><SignatureValue/><KeyInfo><X509Data/></KeyInfo></Signature>
+  <IDPSSODescriptor protocolSupportEnumeration="urn:oasis:names:tc:SAML:2.0:protocol">
+    <KeyDescriptor use="signing"><KeyInfo xmlns="http://www.w3.org/2000/09/xmldsig#"><X509Data><X509Certificate>$der</X509Certificate></X509Data></KeyInfo></KeyDescriptor>
+    <SingleSignOnService Binding="urn:oasis:names:tc:SAML:2.0:bindings:HTTP-Redirect" Location="https://idp.academie.fr/connexion"/>
+    <s2:Attribute Name="urn:oid:0.9.2342.19200300.100.1.1" FriendlyName="uid"/>
+  </IDPSSODescriptor>
+</EntityDescriptor>
+FIN
+  xmlsec1 --sign --privkey-pem "$idp/idp.key,$idp/idp.pem" --output "$idp/idp.xml" "$idp/modele.xml" 2>/dev/null ||
+    echec "métadonnées non signées"
+  port_idp=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  (cd "$idp" && exec openssl s_server -accept "127.0.0.1:$port_idp" -cert idp.pem -key idp.key -WWW -quiet) \
+    >/dev/null 2>&1 &
+  pid_idp=$!
+  trap 'kill "$pid_idp" 2>/dev/null' EXIT
+  cliquer_jusqua_fenetre 952 358 "Définir une délégation Protocole SAML2"
+  saml=$(fenetre_titree "Définir une délégation Protocole SAML2")
+  xdotool mousemove --window "$saml" 240 17 click 1
+  xdotool type --delay 20 "IdP de l'académie"
+  xdotool mousemove --window "$saml" 300 78 click 1
+  xdotool type --delay 10 "https://127.0.0.1:$port_idp/idp.xml"
+  xdotool key Tab
+  attendre_appel "VerifierUrlMetadata https://127.0.0.1:$port_idp/idp.xml" "la vérification de l'adresse n'atteint pas le serveur"
+  attendre_texte "URL d'authentification :" "le serveur n'a pas lu les métadonnées"
+  sleep 1
+  capturer delegations-saml "la fenêtre SAML"
+  verifier_textes "la fenêtre SAML"
+  # shellcheck disable=SC2086
+  position=$("$lecture" --position "Valider") && xdotool mousemove $position click 1 ||
+    xdotool mousemove --window "$saml" 477 304 click 1
+  attendre_appel "CreerParametresSaml IdP de l'académie" "« &Valider » ne crée pas le jeu SAML sur le serveur"
+  kill "$pid_idp" 2>/dev/null
+  sleep 1
+fi
+
+# Deleting the WS-Federation set, once confirmed.
+# The row, then the list's bin beside it; again while the page still rebuilds after the creation.
+question="Confirmez-vous la suppression des paramètres de délégation \"Annuaire de l'académie\"?"
+essais=0
+until cliquer 499 333 && cliquer 973 252 && "$lecture" "$question" 8000 >/dev/null; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 4 ] && { "$capture" "$dossier/delegations-echec.png"; echec "pas de confirmation de la suppression"; }
+  sleep 1
+done
+capturer delegations-suppression "la confirmation de la suppression"
+# shellcheck disable=SC2086
+position=$("$lecture" --position "Oui") && xdotool mousemove $position click 1 || xdotool key Return
+attendre_appel "SupprimerConfiguration daWsFed" "la suppression n'atteint pas le serveur"
+
+# "+" of CAS, its window, "&Valider".
+cliquer_jusqua_fenetre 952 266 "Définir une délégation Protocole CAS"
+fenetre_titree "Définir une délégation Protocole CAS" >/dev/null
+xdotool key ctrl+a
+xdotool type --delay 20 "ENT départemental"
+sleep 0.5
+capturer delegations-cas "la fenêtre CAS"
+# shellcheck disable=SC2086
+position=$("$lecture" --position "Valider") && xdotool mousemove $position click 1 || xdotool key Return
+attendre_appel "CreerParametresCas ENT départemental" "« &Valider » ne crée pas le jeu CAS sur le serveur"
+sleep 1
+capturer delegations-fin "la page après les changements"
+verifier_textes "la page après les changements"
 
 essais=0
 until "$arret" "$console" >/dev/null; do

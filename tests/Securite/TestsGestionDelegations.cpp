@@ -283,8 +283,9 @@ TEST_P(GestionDelegations, LeFournisseurSamlDuServeurDuProduit) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), u"L'URL doit commencer par https://"_s);
   }
-  // The test server offers no metadata check: the request is not sent, and says so.
-  EXPECT_FALSE(saml->VerifierUrlMetadata(TGUID::Nouveau(), u"https://idp/metadata"_s));
+  // The test server checks metadata addresses: the request is sent (its answer comes later).
+  EXPECT_TRUE(saml->VerifierUrlMetadata(TGUID::Nouveau(), u"https://127.0.0.1:1/metadata"_s));
+  EXPECT_EQ(essai.Etat.Appels.last(), u"VerifierUrlMetadata https://127.0.0.1:1/metadata"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(TcpEtTube, GestionDelegations, ::testing::Bool());

@@ -1,8 +1,11 @@
 #include "ServeurEssai/ServicesDelegationsEssai.h"
 
 #include "ServeurEssai/PublicationServicesEssai.h"
+#include "ServeurEssai/ServiceIntegrationSamlEssai.h"
 
 #include <QJsonArray>
+
+#include <cstdio>
 
 namespace serveur_essai {
 
@@ -161,6 +164,10 @@ TEtatDelegationsEssai EtatDelegationsParDefautEssai() {
 
 void TServiceGestionDelegationsEssai::Appel(const QString& ALigne) {
   FEtat->Appels << ALigne;
+  if (FEtat->JournalAppels) {
+    std::printf("delegations %s\n", qPrintable(ALigne));
+    std::fflush(stdout);
+  }
   if (!FEtat->Refus.isEmpty()) throw Exception(FEtat->Refus);
 }
 
@@ -442,6 +449,7 @@ bool AppliquerScenarioDelegations(const QJsonObject& AScenario, TEtatDelegations
 void ServirDelegationsEssai(TServeurOrqEssai& AServeur, TEtatDelegationsEssai* AEtat) {
   AjouterServiceEssai<IServiceASGestionDelegationsAuthentifications, TServiceGestionDelegationsEssai>(AServeur, AEtat);
   AjouterServiceEssai<IServiceASModelesDelegations, TServiceModelesDelegationsEssai>(AServeur, AEtat);
+  ServirIntegrationSamlEssai(AServeur, AEtat);
 }
 
 }  // namespace serveur_essai

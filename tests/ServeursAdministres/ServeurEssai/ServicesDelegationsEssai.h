@@ -50,6 +50,8 @@ struct TEtatDelegationsEssai {
 
   // What happened: one line per change call ("AffecterActif daCAS {…} true", …).
   QStringList Appels;
+  // Each line also goes to the standard output, prefixed "delegations ": the smoke walks read it there.
+  bool JournalAppels = false;
 
   // The protocol's description, none when the server has none.
   TProtocoleDelegationEssai* Protocole(TypeDelegationAuthentification AProtocole);
@@ -132,7 +134,7 @@ class TServiceModelesDelegationsEssai : public TObjetInterfacable, public IServi
 // False, leaving the state, when the scenario has no such member.
 bool AppliquerScenarioDelegations(const QJsonObject& AScenario, TEtatDelegationsEssai& AEtat);
 
-// Serves both delegation services over that state on every interlocutor the server makes from now on.
+// Serves both delegation services and the SAML metadata check over that state on every interlocutor the server makes from now on.
 void ServirDelegationsEssai(TServeurOrqEssai& AServeur, TEtatDelegationsEssai* AEtat);
 
 }  // namespace serveur_essai

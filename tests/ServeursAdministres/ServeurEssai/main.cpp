@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
     if (avecConfigSmtp) ServirConfigurationSmtpEssai(serveur, &configSmtp);
     if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase, true, true, !avecAdministration);
     if (avecHebergement) ServirGestionHebergementEssai(serveur, &hebergement);
+    delegations.JournalAppels = true;
     if (avecDelegations) ServirDelegationsEssai(serveur, &delegations);
     if (avecDelegations) ServirIntegrationWsFedEssai(serveur, &integrationWsFed);
     tacheAuto.JournalEcritures = true;
