@@ -1,6 +1,8 @@
 #include "Courrier/RecuperateurJetonsOAuth2.h"
 
 #include "Courrier/FicheLancementAuthNavigateur.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Dialogues/MessageSimple.h"
 #include "Plateforme/Exceptions.h"
 #include "Reseau/Chiffrement/Hachage.h"
@@ -285,4 +287,281 @@ TEST(RecuperateurJetonsOAuth2, LeQRCodeAUnPixelParModuleEtUneMargeDeDeux) {
   p.start(zbar, {u"--raw"_s, u"-q"_s, fichier});
   ASSERT_TRUE(p.waitForFinished(30000));
   EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), longue);
+}
+
+namespace recuperateur_essai {
+
+QString DossierNpmEssai() {
+  const QString variable = qEnvironmentVariable("ORQ_NPM");
+  return variable.isEmpty() ? QDir(QCoreApplication::applicationDirPath() + u"/../../npm"_s).absolutePath() : variable;
+}
+
+QString Fixture(const char* ANom) {
+  return QString::fromLocal8Bit(qgetenv("ORQ_FIXTURES")) + u"/oauth/"_s + QString::fromLatin1(ANom);
+}
+
+// A helper process that prints its port on its first line, then JSON lines.
+struct TProcessusEssai {
+  QProcess P;
+  uint16_t Port = 0;
+  QList<QJsonObject> Lignes;
+
+  bool Demarrer(const QString& AProgramme, const QStringList& AArguments, const QString& ADossier = {},
+                const QProcessEnvironment& AEnv = QProcessEnvironment::systemEnvironment()) {
+    P.setProcessEnvironment(AEnv);
+    if (!ADossier.isEmpty()) P.setWorkingDirectory(ADossier);
+    P.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    P.start(AProgramme, AArguments);
+    if (!P.waitForStarted(10000)) return false;
+    while (!P.canReadLine())
+      if (!P.waitForReadyRead(30000)) return false;
+    Port = static_cast<uint16_t>(P.readLine().trimmed().toUInt());
+    return Port != 0;
+  }
+  QList<QJsonObject> Lire() {
+    while (P.canReadLine() || P.waitForReadyRead(100))
+      while (P.canReadLine()) Lignes << QJsonDocument::fromJson(P.readLine()).object();
+    return Lignes;
+  }
+  ~TProcessusEssai() {
+    P.kill();
+    P.waitForFinished(5000);
+  }
+};
+
+// The relay of the project's test equipment and the npm authorisation server, both on loopback HTTPS under the
+// test authority; the browser is a script that signs in through their pages.
+class RecuperateurJetonsReel : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FTemp.isValid());
+    DefinirRacinesMagasinsCertificats(FTemp.filePath(u"utilisateur"_s), FTemp.filePath(u"machine"_s));
+    OuvrirMagasinCertificats(u"ROOT"_s, false)->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
+    const TypeCertificatTest& c = JeuCommun().Serveur;
+    FCert = FTemp.filePath(u"s.pem"_s);
+    FCle = FTemp.filePath(u"s.key"_s);
+    FAutorite = FTemp.filePath(u"ca.pem"_s);
+    ASSERT_TRUE(c.Ecrire(FCert, c.Pem()) && c.Ecrire(FCle, c.PemCle()) &&
+                JeuCommun().Autorite.Ecrire(FAutorite, JeuCommun().Autorite.Pem()));
+    TRecuperateurJetonsOAuth2ClientGraphique::DefinirCleRelais(TypeMotDePasseOffusque::Create(u"cle-relais-essai"_s));
+    TRecuperateurJetonsOAuth2ClientGraphique::DefinirIntervallePollEssai(40);
+  }
+  void TearDown() override {
+    TRecuperateurJetonsOAuth2ClientGraphique::DefinirCleRelais({});
+    TRecuperateurJetonsOAuth2ClientGraphique::DefinirIntervallePollEssai(0);
+    DefinirRacinesMagasinsCertificats(QString(), QString());
+  }
+  void DemarrerRelais(const QStringList& AOptions = {}, const QByteArray& ASuite = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!ASuite.isEmpty()) env.insert(u"RELAIS_SUITE"_s, QString::fromUtf8(ASuite));
+    if (!FRelais.Demarrer(u"/usr/bin/python3"_s,
+                          QStringList{Fixture("relais-oauth-essai.py"), FCert, FCle, u"cle-relais-essai"_s} + AOptions,
+                          {}, env))
+      GTEST_SKIP() << "python3 absent";
+  }
+  // False (the test skipped) without node or the package.
+  bool DemarrerFournisseur() {
+    if (!QFile::exists(DossierNpmEssai() + u"/node_modules/oidc-provider/package.json"_s)) return false;
+    // Beside its package, so that node resolves it.
+    const QString script = DossierNpmEssai() + u"/fournisseur-oidc-essai-%1.mjs"_s.arg(QCoreApplication::applicationPid());
+    QFile::remove(script);
+    if (!QFile::copy(Fixture("fournisseur-oidc-essai.mjs"), script)) return false;
+    const bool demarre = FFournisseur.Demarrer(u"node"_s, {script, FCert, FCle, Relais()}, DossierNpmEssai());
+    QFile::remove(script);
+    return demarre;
+  }
+  QString Relais() const { return u"https://localhost:%1/relais"_s.arg(FRelais.Port); }
+  QString Fournisseur(const char* AChemin) const {
+    // Without the server, a port that answers nothing of the kind: those tests stop before any token request.
+    return u"https://localhost:%1%2"_s.arg(FFournisseur.Port ? FFournisseur.Port : FRelais.Port)
+        .arg(QString::fromLatin1(AChemin));
+  }
+  std::unique_ptr<TRecuperateurJetonsOAuth2ClientGraphique> Recuperateur(const QString& AEtendue = u"openid offline_access smtp"_s) {
+    return std::make_unique<TRecuperateurJetonsOAuth2ClientGraphique>(
+        FAttente, FSession, Relais(), Fournisseur("/auth"), Fournisseur("/device/auth"), Fournisseur("/token"),
+        TypeLoginOffusque::Create(u"console-orq"_s), TypeMotDePasseOffusque(), AEtendue, u"eleve@college.test"_s, true,
+        u"<p>Connectez-vous.</p>"_s);
+  }
+  // When the sign-in window shows, the browser script opens its address.
+  void NaviguerQuandLaFicheApparait() {
+    AgirSurFicheModale<TFicheLancementAuthNavigateur>([this](TFicheLancementAuthNavigateur& f) {
+      FAdresseVue = f.edUrl->text();
+      FCodeVu = f.edCode->text();
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(u"NODE_EXTRA_CA_CERTS"_s, FAutorite);
+      FNavigateur.setProcessEnvironment(env);
+      FNavigateur.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      FNavigateur.start(u"node"_s, {Fixture("navigateur-essai.mjs"), FAdresseVue});
+      // A guard against a test that would wait for ever: not a measure of time.
+      QTimer::singleShot(120000, &f, [&f] { f.Fermer(mrCancel); });
+    });
+  }
+
+  QTemporaryDir FTemp;
+  QString FCert, FCle, FAutorite;
+  TSessionClientsHttp FSession{TypeInfoCreationSessionClientsHttp{}};
+  IPtr<IAttente> FAttente{CreerInterface<TAttenteBloquante>()};
+  TProcessusEssai FRelais, FFournisseur;
+  QProcess FNavigateur;
+  QString FAdresseVue, FCodeVu;
+};
+
+}  // namespace recuperateur_essai
+
+TEST_F(RecuperateurJetonsReel, CodeGrantParLeRelaisPuisActualisation) {
+  DemarrerRelais();
+  if (!DemarrerFournisseur()) GTEST_SKIP() << "node ou oidc-provider absent";
+  auto recuperateur = Recuperateur();
+  TSorties s;
+  NaviguerQuandLaFicheApparait();
+  recuperateur->DemanderJetonsCodeGrant(nullptr, nullptr, s.Ok, s.AvecJetons, s.Acces, s.Actualisation, s.Expiration);
+  FNavigateur.waitForFinished(10000);
+  EXPECT_TRUE(s.Ok);
+  EXPECT_TRUE(s.AvecJetons);
+  EXPECT_FALSE(s.Acces.EnClair().isEmpty());
+  const QString actualisation = s.Actualisation.EnClair();
+  EXPECT_FALSE(actualisation.isEmpty());
+  EXPECT_TRUE(FAdresseVue.startsWith(Relais() + u"?code="_s)) << FAdresseVue.toStdString();
+  EXPECT_EQ(FAdresseVue, Relais() + u"?code="_s + FCodeVu);
+
+  // What the relay saw: the init message whole, the address with its state, PKCE and no secret.
+  const QList<QJsonObject> relais = FRelais.Lire();
+  ASSERT_FALSE(relais.isEmpty());
+  EXPECT_EQ(relais[0].value(u"chemin").toString(), u"/relais/init"_s);
+  EXPECT_EQ(relais[0].value(u"type").toString(), u"application/json; charset=utf-8"_s);
+  const QJsonObject init = QJsonDocument::fromJson(relais[0].value(u"corps").toString().toUtf8()).object();
+  const QString adresse = init.value(u"urlredirect").toString();
+  EXPECT_TRUE(adresse.startsWith(Fournisseur("/auth?response_type=code&client_id=console-orq&redirect_uri="))) << adresse.toStdString();
+  EXPECT_TRUE(adresse.contains(u"&code_challenge_method=S256&code_challenge="_s));
+  EXPECT_FALSE(adresse.contains(u"client_secret"_s));
+  EXPECT_EQ(init.value(u"paramcallback").toString().size(), 6 + 22);
+
+  // The refresh grant renews the access token.
+  const QString accesPrecedent = s.Acces.EnClair();
+  recuperateur->ActualiserJetons(s.Ok, s.AvecJetons, s.Acces, s.Actualisation, s.Expiration);
+  EXPECT_TRUE(s.Ok);
+  EXPECT_NE(s.Acces.EnClair(), accesPrecedent);
+  EXPECT_FALSE(s.Actualisation.EnClair().isEmpty());
+}
+
+TEST_F(RecuperateurJetonsReel, DeviceGrant) {
+  DemarrerRelais();
+  if (!DemarrerFournisseur()) GTEST_SKIP() << "node ou oidc-provider absent";
+  auto recuperateur = Recuperateur();
+  TSorties s;
+  NaviguerQuandLaFicheApparait();
+  recuperateur->DemanderJetonsDeviceGrant(nullptr, nullptr, s.Ok, s.AvecJetons, s.Acces, s.Actualisation,
+                                          s.Expiration);
+  FNavigateur.waitForFinished(10000);
+  EXPECT_TRUE(s.Ok);
+  EXPECT_TRUE(s.AvecJetons);
+  EXPECT_FALSE(s.Acces.EnClair().isEmpty());
+  EXPECT_TRUE(FAdresseVue.startsWith(Fournisseur("/device"))) << FAdresseVue.toStdString();
+  EXPECT_TRUE(FAdresseVue.contains(u"user_code="_s)) << FAdresseVue.toStdString();
+  EXPECT_FALSE(FCodeVu.isEmpty());
+}
+
+TEST_F(RecuperateurJetonsReel, LaDemandePeripheriqueExpireALEcheance) {
+  DemarrerRelais();
+  if (!DemarrerFournisseur()) GTEST_SKIP() << "node ou oidc-provider absent";
+  THorlogeFactice horloge;
+  horloge.AvancerPendantLesAttentes(false);
+  auto recuperateur = Recuperateur();
+  TSorties s;
+  // Nobody signs in; the clock passes the answer's "expires_in".
+  AgirSurFicheModale<TFicheLancementAuthNavigateur>([&horloge](TFicheLancementAuthNavigateur&) {
+    horloge.Avancer(601000);
+  });
+  EXPECT_EQ(Message([&] {
+              recuperateur->DemanderJetonsDeviceGrant(nullptr, nullptr, s.Ok, s.AvecJetons, s.Acces, s.Actualisation,
+                                                      s.Expiration);
+            }),
+            u"La demande d'autorisation a expiré."_s);
+  EXPECT_FALSE(s.Ok);
+}
+
+TEST_F(RecuperateurJetonsReel, FermerLaFichePosteCancelEtFinitSansErreur) {
+  DemarrerRelais();
+  auto recuperateur = Recuperateur();
+  TSorties s;
+  AgirSurFicheModale<TFicheLancementAuthNavigateur>([](TFicheLancementAuthNavigateur& f) {
+    // Once the relay said "not yet" a few times.
+    auto* minuteur = new QTimer(&f);
+    QObject::connect(minuteur, &QTimer::timeout, &f, [&f] {
+      if (f.NombrePolls() >= 3 && !f.PollEnCours()) f.btnAnnuler->click();
+    });
+    minuteur->start(10);
+  });
+  EXPECT_EQ(Message([&] {
+              recuperateur->DemanderJetonsCodeGrant(nullptr, nullptr, s.Ok, s.AvecJetons, s.Acces, s.Actualisation,
+                                                    s.Expiration);
+            }),
+            u"(aucune erreur)"_s);
+  EXPECT_FALSE(s.Ok);
+  EXPECT_EQ(s.Acces.EnClair(), u"acces-ancien"_s);
+  QStringList chemins;
+  for (const QJsonObject& ligne : FRelais.Lire()) chemins << ligne.value(u"chemin").toString();
+  ASSERT_GE(chemins.size(), 5) << chemins.join(u' ').toStdString();
+  EXPECT_EQ(chemins.first(), u"/relais/init"_s);
+  EXPECT_EQ(chemins.last(), u"/relais/cancel"_s);
+  EXPECT_EQ(chemins.count(u"/relais/pull"_s), chemins.size() - 2);
+}
+
+TEST_F(RecuperateurJetonsReel, UnEtatEtrangerEstRefuse) {
+  DemarrerRelais({u"--rejouer-etat-etranger"_s});
+  if (!DemarrerFournisseur()) GTEST_SKIP() << "node ou oidc-provider absent";
+  auto recuperateur = Recuperateur();
+  TSorties s;
+  NaviguerQuandLaFicheApparait();
+  EXPECT_EQ(Message([&] {
+              recuperateur->DemanderJetonsCodeGrant(nullptr, nullptr, s.Ok, s.AvecJetons, s.Acces, s.Actualisation,
+                                                    s.Expiration);
+            }),
+            RecuperateurJetonsOAuth2_RS_EtatIncorrect.Texte());
+  FNavigateur.waitForFinished(10000);
+  // No token was asked for with that code.
+  for (const QJsonObject& ligne : FFournisseur.Lire()) EXPECT_NE(ligne.value(u"evenement").toString(), u"jeton"_s);
+}
+
+TEST_F(RecuperateurJetonsReel, SansCleDeRelaisNiAdresseHttpsRienNePart) {
+  DemarrerRelais();
+  TRecuperateurJetonsOAuth2ClientGraphique::DefinirCleRelais({});
+  TSorties s;
+  EXPECT_EQ(Message([&] {
+              Recuperateur()->DemanderJetonsCodeGrant(nullptr, nullptr, s.Ok, s.AvecJetons, s.Acces, s.Actualisation,
+                                                      s.Expiration);
+            }),
+            RecuperateurJetonsOAuth2_RS_CleRelaisAbsente.Texte());
+  EXPECT_TRUE(FRelais.Lire().isEmpty());
+}
+
+// The sign-in window against a scripted endpoint: "not yet" answers keep it polling, one poll at a time;
+// "slow_down" lengthens the interval; any other answer closes it with OK.
+TEST_F(RecuperateurJetonsReel, LaFichePollJusquALaReponseFinale) {
+  struct Cas {
+    QByteArray Suite;
+    int Polls;
+    int32_t Intervalle;
+  };
+  for (const Cas& c : {
+           Cas{R"([[428,"text/plain",""],[428,"text/plain",""],[200,"text/plain","code=x&state=y"]])", 3, 40},
+           Cas{R"([[400,"application/json","{\"error\":\"authorization_pending\"}"],[400,"application/json","{\"error\":\"access_denied\"}"]])",
+               2, 40},
+           Cas{R"([[400,"application/json","{\"error\":\"slow_down\"}"],[400,"application/json","{\"error\":\"slow_down\"}"],[200,"application/json","{}"]])",
+               3, 40 + 2 * 40},
+       }) {
+    TProcessusEssai relais;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"RELAIS_SUITE"_s, QString::fromUtf8(c.Suite));
+    if (!relais.Demarrer(u"/usr/bin/python3"_s, {Fixture("relais-oauth-essai.py"), FCert, FCle, u"k"_s}, {}, env))
+      GTEST_SKIP() << "python3 absent";
+    TClientHttp client(FSession, u"localhost"_s, relais.Port);
+    TFicheLancementAuthNavigateur fiche(nullptr, u"C"_s, u"https://a.test/"_s, client, FAttente, u"/essai/suite"_s,
+                                        true, QString::fromLatin1(EnteteFormulaireOAuth2), "corps", 40, nullptr, {});
+    fiche.DefinirEcheance(0, 40);
+    ASSERT_EQ(fiche.ShowModal(), mrOk) << c.Suite.toStdString();
+    EXPECT_EQ(fiche.NombrePolls(), c.Polls) << c.Suite.toStdString();
+    EXPECT_EQ(fiche.IntervalleMs(), c.Intervalle);
+    EXPECT_EQ(fiche.DerniereReponse().Corps, QJsonDocument::fromJson(c.Suite).array().last().toArray()[2].toString().toUtf8());
+  }
 }
