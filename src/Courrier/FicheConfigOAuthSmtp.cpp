@@ -55,7 +55,7 @@ TypeConfigOAuthSmtp ModeleMicrosoft(TypeScenarioOAuth AScenario, const char16_t*
 }
 
 bool IdentifiantPorte(const TypeConfigOAuthSmtp& AConfig, const TypeLoginOffusque& AIdentifiant) {
-  return !AIdentifiant.EstVide() && AConfig.IdClient.MemeValeurQue(AIdentifiant);
+  return !AIdentifiant.EstVide() && !AConfig.IdClient.EstVide() && AConfig.IdClient.MemeValeurQue(AIdentifiant);
 }
 
 void Effacer(TypeConfigOAuthSmtp& AConfig) {
@@ -128,8 +128,9 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner,
   setObjectName(QStringLiteral("FicheConfigOAuthSmtp"));
   setWindowTitle(FicheConfigOAuthSmtp_RS_Titre.Texte());
   FParametresSmtp.ConfigSmtp = AParametresSmtp.ConfigSmtp.Dupliquer();
-  FLoginHint = FParametresSmtp.ConfigSmtp.Identifiant.EnClair();
+  FLoginHint = EnClairOuVide(FParametresSmtp.ConfigSmtp.Identifiant);
   TypeConfigOAuthSmtp& config = FParametresSmtp.ConfigSmtp.ConfigOAuth;
+  config.CompleterValeursParDefaut();
   const bool shiftCtrl = (AModificateurs & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
                                             Qt::MetaModifier)) == (Qt::ShiftModifier | Qt::ControlModifier);
   FPredefinis = EnregistrementsPredefinis(AReglages, FParametresSmtp.ConfigSmtp.NomServeur, FLoginHint, shiftCtrl, config);
@@ -251,14 +252,14 @@ void TFicheConfigOAuthSmtp::Charger(const TypeConfigOAuthSmtp& AConfig, bool AAv
   if (AAvecScenario) {
     FScenario = AConfig.Scenario;
     const TypeConfigOAuthSmtp* p = Predefinie(FScenario);
-    FAppPredefinie = p && p->IdClient.MemeValeurQue(AConfig.IdClient);
+    FAppPredefinie = p && IdentifiantPorte(AConfig, p->IdClient);
     rbCodeGrant->SetCheckedSansEvenement(FScenario == soaCodeGrant);
     rbDeviceGrant->SetCheckedSansEvenement(FScenario == soaDeviceGrant);
     MettreAJourInfoJetons();
   }
   if (!FAppPredefinie) {
-    edIdClient->setText(AConfig.IdClient.EnClair());
-    edSecretClient->setText(AConfig.SecretClient.EnClair());
+    edIdClient->setText(EnClairOuVide(AConfig.IdClient));
+    edSecretClient->setText(EnClairOuVide(AConfig.SecretClient));
   }
   edPointTermAutorisation->setText(AConfig.PointTermAutorisation);
   edPointTermPeripherique->setText(AConfig.PointTermPeripherique);

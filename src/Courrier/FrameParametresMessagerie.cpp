@@ -222,9 +222,9 @@ void TFrameParametresMessagerie::ChargerConfiguration(const TypeConfigSmtp& ACon
   CheckBoxRequiertAuthentification->SetCheckedSansEvenement(c.AvecAuthentification);
   rbIdMdp->SetCheckedSansEvenement(c.GenreAuthentification == gasIdentifiantMotDePasse);
   rbOAuth->SetCheckedSansEvenement(c.GenreAuthentification == gasOAuth);
-  const QString identifiant = c.Identifiant.EnClair();
+  const QString identifiant = EnClairOuVide(c.Identifiant);
   EditNomCompteSMTP->setText(identifiant.isEmpty() ? FNomCompteParDefaut : identifiant);
-  EditMotDePasseSMTP->setText(c.MotDePasse.EnClair());
+  EditMotDePasseSMTP->setText(EnClairOuVide(c.MotDePasse));
   MettreAJourInfoJetons();
   MettreAJourActivation();
 }

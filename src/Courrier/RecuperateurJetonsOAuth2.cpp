@@ -137,7 +137,7 @@ QString AdresseAutorisationOAuth2(const QString& APointTermAutorisation, const Q
 
 QString CalculerControlePasserelle(const QString& AAdresse, const QString& AParamCallback,
                                    const TypeMotDePasseOffusque& ACleRelais) {
-  QString cle = ACleRelais.EnClair();
+  QString cle = EnClairOuVide(ACleRelais);
   const TEffacementEnFin effacementCle(cle);
   QString texte = AAdresse + u'|' + AParamCallback + cle;
   const TEffacementEnFin effacementTexte(texte);
@@ -253,7 +253,7 @@ void TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsCodeGrant(
   const TypeMotDePasseOffusque cleRelais = CleRelais();
   if (cleRelais.EstVide()) throw Exception(RecuperateurJetonsOAuth2_RS_CleRelaisAbsente.Texte());
 
-  const QString paramClient = ParametreOAuth2(QStringLiteral("&client_id="), FIdClient.EnClair());
+  const QString paramClient = ParametreOAuth2(QStringLiteral("&client_id="), EnClairOuVide(FIdClient));
   QString paramSecret;
   {
     QString secret = EnClairEncode(FSecretClient);
@@ -319,7 +319,7 @@ void TRecuperateurJetonsOAuth2ClientGraphique::DemanderJetonsDeviceGrant(
   FTraceur = ATraceur;
   const TypeUrlDecomposee peripherique = DecomposerHttps(FPointTermPeripherique);
   const TypeUrlDecomposee jeton = DecomposerHttps(FPointTermJeton);
-  const QString paramClient = ParametreOAuth2(QStringLiteral("client_id="), FIdClient.EnClair());
+  const QString paramClient = ParametreOAuth2(QStringLiteral("client_id="), EnClairOuVide(FIdClient));
   const QString paramEtendue = ParametreOAuth2(QStringLiteral("&scope="), FEtendue);
   const QString paramIndice = ParametreOAuth2(QStringLiteral("&login_hint="), FLoginHint);
   const QString entete = QString::fromLatin1(EnteteFormulaireOAuth2);
@@ -368,7 +368,7 @@ void TRecuperateurJetonsOAuth2ClientGraphique::ActualiserJetons(bool& ARecuperat
   ARecuperationOk = false;
   const TypeUrlDecomposee jeton = DecomposerHttps(FPointTermJeton);
   QString corps = QStringLiteral("grant_type=refresh_token") +
-                  ParametreOAuth2(QStringLiteral("&client_id="), FIdClient.EnClair());
+                  ParametreOAuth2(QStringLiteral("&client_id="), EnClairOuVide(FIdClient));
   {
     QString secret = EnClairEncode(FSecretClient);
     const TEffacementEnFin effacement(secret);

@@ -105,6 +105,11 @@ struct TypeSortiesJetonsOAuth2 {
 // A text for a trace or a log: the values of the token and device-code members (JSON or form), and of SMTP
 // AUTH payloads, replaced by "***".
 QString MasquerSecretsOAuth2(const QString& ATexte);
+// The clear text of a credential, made for one use; an absent one is empty.
+template <class TValeur>
+QString EnClairOuVide(const TValeur& AValeur) {
+  return AValeur.EstVide() ? QString() : AValeur.EnClair();
+}
 // True for an https address with a host.
 bool AdresseHttpsOAuth2(const QString& AAdresse);
 
