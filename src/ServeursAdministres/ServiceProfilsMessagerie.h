@@ -15,3 +15,8 @@ ORQ_INTERFACE_INVOCABLE(
     // Replaces the profile with that identifier.
     (void, ModifierProfil, (const QString&, AIdentifiant), (const TypeProfilMessagerie&, AProfil)),
     (void, SupprimerProfil, (const QString&, AIdentifiant)))
+
+class TGestionServeurAdministre;
+// The server's profile service, or nil when it is not a signalled server, is not connected or does not offer it:
+// the SMTP settings form then offers no profile.
+IPtr<IServiceProfilsMessagerie> ServiceProfilsMessagerieSiRecense(TGestionServeurAdministre* AServeur);
