@@ -211,8 +211,9 @@ TFicheConfigOAuthSmtp::TFicheConfigOAuthSmtp(QWidget* AOwner,
   lbInfoJetons->resize(li, 36);
   lbEnSavoirPlus = new TQzLabel(this);
   lbEnSavoirPlus->setObjectName(QStringLiteral("lbEnSavoirPlus"));
-  lbEnSavoirPlus->SetCaption(QStringLiteral("<a href=\"#\">") + FicheConfigOAuthSmtp_RS_EnSavoirPlus.Texte() +
-                             QStringLiteral("</a>"));
+  lbEnSavoirPlus->setTextFormat(Qt::RichText);
+  lbEnSavoirPlus->setText(QStringLiteral("<a href=\"#\">") + FicheConfigOAuthSmtp_RS_EnSavoirPlus.Texte().toHtmlEscaped() +
+                          QStringLiteral("</a>"));
   lbEnSavoirPlus->resize(li, 18);
   btnDemanderJetons = bouton(this, FicheConfigOAuthSmtp_RS_DemanderJetons.Texte(), "btnDemanderJetons");
   btnActualiserJetons = bouton(this, FicheConfigOAuthSmtp_RS_ActualiserJetons.Texte(), "btnActualiserJetons");
