@@ -17,6 +17,7 @@
 #include "../Reseau/ConfigClientsHttpEssai.h"
 #include "../Reseau/GenerateurCertificats.h"
 #include "ServeurSmtpEssai.h"
+#include "../ServeursAdministres/BoitesMessagesEssai.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -26,25 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace formes_messagerie_essai {
-
-class TMessagesFormesEssai : public TObjetInterfacable, public IGestionMessageSimple {
-  ORQ_INTERFACES(TMessagesFormesEssai, TObjetInterfacable, IGestionMessageSimple)
-
- public:
-  TMessagesFormesEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
-  int32_t MessageSimple(bool, const QString& AMessage, const QString&, TypeGenreMessageSimple, TypeBoutonsMessageSimple,
-                        QWidget*, bool, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Messages << AMessage;
-    return mrOk;
-  }
-  int32_t MessageSimpleAvecDelai(const QString& AMessage, const QString&, int32_t, TypeGenreMessageSimple,
-                                 TypeBoutonsMessageSimple, bool, uint8_t, TypeOptionsMessageSimple) override {
-    Messages << AMessage;
-    return mrOk;
-  }
-  bool GetIndicateur() override { return false; }
-  QStringList Messages;
-};
 
 // A profile service of the console's side whose list is given, or that fails.
 class TProfilsEssai : public TObjetInterfacable, public IServiceProfilsMessagerie {
@@ -68,13 +50,11 @@ class FormesMessagerie : public AvecMagasinsTemporaires {
   void SetUp() override {
     AvecMagasinsTemporaires::SetUp();
     OuvrirMagasinCertificats(u"ROOT"_s, false)->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IPileGestionMessageSimple::IID,
-        IPtr<IPileGestionMessageSimple>(
-            CreerInterface<TPileGestionMessageSimple>(IPtr<IGestionMessageSimple>(Messages.get())).get()));
+    Boites = std::make_unique<TServiceBoitesMessagesEssai>();
+    Messages = Boites->Boites;
   }
   void TearDown() override {
-    TSingletonDictionnaireExtensions::SupprimerExtension(IPileGestionMessageSimple::IID);
+    Boites.reset();
     AvecMagasinsTemporaires::TearDown();
   }
   static TypeParametresSmtp Parametres() {
@@ -94,7 +74,8 @@ class FormesMessagerie : public AvecMagasinsTemporaires {
     return std::make_unique<TFrameParametresMessagerie>(nullptr, Info, Sessions, Attente, AParametres, AAnciennesTLS);
   }
 
-  IPtr<TMessagesFormesEssai> Messages = CreerInterface<TMessagesFormesEssai>();
+  std::unique_ptr<TServiceBoitesMessagesEssai> Boites;
+  IPtr<TBoitesMessagesEssai> Messages;
   IPtr<IInformationApplication> Info{CreerInterface<TInformationApplication>(
       u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 1, 0, 3}, TypePlateforme::win64,
       TypePaysDistribution::FRANCE, sedAucune)};
