@@ -169,6 +169,25 @@ TEST_F(FormesMessagerie, LInterrogationDuServeurChargeCeQuElleATrouve) {
   EXPECT_FALSE(contenu.contains("AUTH PLAIN ")) << contenu.toStdString();
 }
 
+TEST_F(FormesMessagerie, LInterrogationChoisitOAuthQuandSeulsLesMecanismesOAuthSontProposes) {
+  const TypeCertificatTest& c = JeuCommun().Serveur;
+  for (const auto& [exclus, oauth] : {std::pair{u"PLAIN,LOGIN"_s, true}, std::pair{u"XOAUTH2,OAUTHBEARER"_s, false}}) {
+    TServeurSmtpEssai serveur;
+    if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle(), exclus)) GTEST_SKIP() << "python3-aiosmtpd absent";
+    TypeParametresSmtp p = Parametres();
+    p.ConfigSmtp.NomServeur = u"localhost"_s;
+    p.ConfigSmtp.PortTcpServeur = serveur.Port();
+    p.ConfigSmtp.GenreAuthentification = oauth ? gasIdentifiantMotDePasse : gasOAuth;
+    auto frame = Frame(p);
+    QStringList fins;
+    frame->MontrerFinInterrogation = [&](const QString& AMessage, bool) { fins << AMessage; };
+    frame->Interroger(Qt::NoModifier);
+    EXPECT_EQ(fins, QStringList{u"La communication a été établie avec succès."_s}) << exclus.toStdString();
+    EXPECT_EQ(frame->rbOAuth->Checked(), oauth) << exclus.toStdString();
+    EXPECT_EQ(frame->rbIdMdp->Checked(), !oauth) << exclus.toStdString();
+  }
+}
+
 TEST_F(FormesMessagerie, UneInterrogationQuiEchoueMontreSonErreur) {
   TypeParametresSmtp p = Parametres();
   p.ConfigSmtp.NomServeur = u"localhost"_s;
