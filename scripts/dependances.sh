@@ -21,6 +21,7 @@ PAQUETS=(
   libgrpc++-dev
   libgmime-3.0-dev
   python3-aiosmtpd
+  zbar-tools
   nodejs jq
   cups-daemon
   cups-client

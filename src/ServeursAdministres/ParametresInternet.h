@@ -149,6 +149,7 @@ struct TypeProfilMessagerie {
   QString Nom;
   TypeConfigSmtp ConfigSmtp;
 };
+ORQ_RECORD(TypeProfilMessagerie, ORQ_CHAMP(Identifiant), ORQ_CHAMP(Nom), ORQ_CHAMP(ConfigSmtp))
 using TArrayProfilMessagerie = QList<TypeProfilMessagerie>;
 
 // The starting points wherever settings are read or built.

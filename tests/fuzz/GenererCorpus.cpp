@@ -828,6 +828,12 @@ void GrainesClientSmtp() {
   Ecrire("reponse_jetons", n++, JoindreMorceauxFuzz({"200", "application/json; charset=utf-8",
                                                       "{\"access_token\":\"a\",\"expires_in\":3600,\"refresh_token\":\"r\"}"}));
   Ecrire("reponse_jetons", n++, JoindreMorceauxFuzz({"200", "application/json", "{\"access_token\":\"a\",\"expires_in\":1e300}"}));
+  // The first byte chooses the status and the media type (see FuzzJetonsOAuth2.cpp); the rest is the body.
+  Ecrire("jetons_oauth2", n++, QByteArray("\x86") + "{\"access_token\":\"a\",\"expires_in\":3600,\"refresh_token\":\"r\"}");
+  Ecrire("jetons_oauth2", n++, QByteArray("\x06") + "{\"device_code\":\"d\",\"user_code\":\"U\",\"verification_uri\":"
+                                                    "\"https://v\",\"expires_in\":600,\"interval\":5}");
+  Ecrire("jetons_oauth2", n++, QByteArray("\x01") + "{\"error\":\"authorization_pending\"}");
+  Ecrire("jetons_oauth2", n++, QByteArray("\x00") + "state=etat&code=abc&iss=x");
   Ecrire("client_smtp", n++, QByteArray("\x04\x03") + JoindreMorceauxFuzz({"220 s ESMTP\r\n", "250-s\r\n250-PIPELINING\r\n250 SMTPUTF8\r\n",
                                                                           "250 ok\r\n250 ok\r\n", "354 go\r\n", "250 ok\r\n",
                                                                           "250 ok\r\n250 ok\r\n354 go\r\n250 ok\r\n221 bye\r\n"}));

@@ -14,6 +14,7 @@
 #include "ServeurEssai/ServiceConfigMajEssai.h"
 #include "ServeurEssai/ServicesAdministrationEssai.h"
 #include "ServeurEssai/ServiceConfigurationSMTPEssai.h"
+#include "ServeurEssai/ServiceProfilsMessagerieEssai.h"
 #include "ServeurEssai/ServicesFichierBaseEssai.h"
 #include "ServeurEssai/ServiceGestionHebergementEssai.h"
 #include "ServeurEssai/ServicesDelegationsEssai.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
   bool avecConfigMaj = false;
   TEtatConfigurationSmtpEssai configSmtp;
   bool avecConfigSmtp = false;
+  TEtatProfilsMessagerieEssai profilsMessagerie;
+  bool avecProfilsMessagerie = false;
   // With a member "fichierBase", its base and its file services.
   TEtatFichierBaseEssai fichierBase;
   bool avecFichierBase = false;
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
       }
       avecConfigMaj = AppliquerScenarioConfigMaj(document.object(), configMaj);
       avecConfigSmtp = AppliquerScenarioConfigurationSmtp(document.object(), configSmtp);
+      avecProfilsMessagerie = AppliquerScenarioProfilsMessagerie(document.object(), profilsMessagerie);
       avecFichierBase = AppliquerScenarioFichierBase(document.object(), fichierBase);
       avecHebergement = AppliquerScenarioGestionHebergement(document.object(), hebergement);
       avecDelegations = AppliquerScenarioDelegations(document.object(), delegations);
@@ -141,6 +145,7 @@ int main(int argc, char** argv) {
     if (!journal.isEmpty()) ServirJournalEssai(serveur, CreerJournalEssai(journal, dossierJournal.path()));
     if (avecConfigMaj) ServirConfigMajEssai(serveur, &configMaj);
     if (avecConfigSmtp) ServirConfigurationSmtpEssai(serveur, &configSmtp);
+    if (avecProfilsMessagerie) ServirProfilsMessagerieEssai(serveur, &profilsMessagerie);
     if (avecFichierBase) ServirFichierBaseEssai(serveur, &fichierBase, true, true, !avecAdministration);
     if (avecHebergement) ServirGestionHebergementEssai(serveur, &hebergement);
     delegations.JournalAppels = true;

@@ -1,0 +1,42 @@
+#include "Application/LiensDocumentation.h"
+
+#include "Application/ImplInformationApplication.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+IPtr<IInformationApplication> InformationLiens(TypeProduitTalmeo AProduit, const TypeVersion& AVersion,
+                                               TypePaysDistribution APays) {
+  return IPtr<IInformationApplication>(CreerInterface<TInformationApplication>(
+      u"ORQ"_s, AProduit, GAT_AdminServeurDonnees, AVersion, TypePlateforme::win64, APays, sedAucune));
+}
+
+}  // namespace
+
+TEST(LiensDocumentation, LienDeRedirection) {
+  const QString hote = QString::fromUtf16(HoteRedirecteurDocumentationParDefaut);
+  EXPECT_EQ(ConstruireLienRedirection(ZKV_ORQ, TypeVersion{2025, 0, 1}, TypePaysDistribution::FRANCE, u"p a&b"_s,
+                                      u"fr"_s, {}),
+            hote + u"/redirect.php?produit=orq&page=p a&b&version=2025.0.1&distrib=FR&lg=fr"_s);
+  EXPECT_EQ(ConstruireLienRedirection(static_cast<TypeProduitTalmeo>(ZKV_OUTIL), TypeVersion{1}, TypePaysDistribution::USA,
+                                      u"x"_s, u"en"_s, u"F"_s),
+            hote + u"/redirect.php?produit=inconnu&page=x&version=1&distrib=US&lg=en&flag=F"_s);
+  for (const auto& [produit, code] : {std::pair{ZKV_MERLUNE, "qm"}, std::pair{ZKV_MERLUNEPRIM, "qmprim"},
+                                      std::pair{ZKV_HQ, "hq"}, std::pair{ZKV_NONASSIGNE, "inconnu"}})
+    EXPECT_EQ(CodeProduitRedirection(produit), QString::fromLatin1(code));
+}
+
+TEST(LiensDocumentation, LienDeLApplicationSurQuatreNumeros) {
+  const auto info = InformationLiens(ZKV_ORQ, TypeVersion{2025, 0, 1}, TypePaysDistribution::BELGIQUE);
+  const QString hote = QString::fromUtf16(HoteRedirecteurDocumentationParDefaut);
+  EXPECT_EQ(LienRedirectionApplication(info, u"AssistanceAideEnLigne"_s, u"fr"_s, u"ServiceAssistance"_s),
+            hote + u"/redirect.php?produit=orq&page=AssistanceAideEnLigne&version=2025.0.1.0&distrib=BE&lg=fr"
+                   "&flag=ServiceAssistance"_s);
+  EXPECT_EQ(LienDocProduit(InformationLiens(ZKV_ORQ, TypeVersion{2025, 1, 2, 3, 4}, TypePaysDistribution::FRANCE),
+                           u"configuration_oauth"_s, u"fr"_s, u"TFicheConfigOAuthSmtp"_s),
+            hote + u"/redirect.php?produit=orq&page=configuration_oauth&version=2025.1.2.3&distrib=FR&lg=fr"
+                   "&flag=TFicheConfigOAuthSmtp&type=LienDocProduit"_s);
+}

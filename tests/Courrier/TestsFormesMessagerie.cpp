@@ -1,0 +1,291 @@
+// The messaging settings frame, the SMTP settings form and the OAuth settings form, driven as a user would, the
+// server query against aiosmtpd on loopback.
+#include "Courrier/FicheConfigOAuthSmtp.h"
+#include "Courrier/FicheConfigurationSmtp.h"
+#include "Courrier/FrameParametresMessagerie.h"
+
+#include "Application/ImplInformationApplication.h"
+#include "Application/LiensDocumentation.h"
+#include "CommunProduits/Affichage/Controles/QzLabel.h"
+#include "CommunProduits/Affichage/Controles/QzRadioCheck.h"
+#include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "Dialogues/MessageSimple.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Plateforme/Exceptions.h"
+#include "../Reseau/ConfigClientsHttpEssai.h"
+#include "../Reseau/GenerateurCertificats.h"
+#include "ServeurSmtpEssai.h"
+#include "../ServeursAdministres/BoitesMessagesEssai.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QMenu>
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace formes_messagerie_essai {
+
+// A profile service of the console's side whose list is given, or that fails.
+class TProfilsEssai : public TObjetInterfacable, public IServiceProfilsMessagerie {
+  ORQ_INTERFACES(TProfilsEssai, TObjetInterfacable, IServiceProfilsMessagerie)
+
+ public:
+  TProfilsEssai() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  TArrayProfilMessagerie RecupererListe() override {
+    if (Echec) throw Exception(u"Service indisponible"_s);
+    return Liste;
+  }
+  void AjouterProfil(const TypeProfilMessagerie&) override {}
+  void ModifierProfil(const QString&, const TypeProfilMessagerie&) override {}
+  void SupprimerProfil(const QString&) override {}
+  TArrayProfilMessagerie Liste;
+  bool Echec = false;
+};
+
+class FormesMessagerie : public AvecMagasinsTemporaires {
+ protected:
+  void SetUp() override {
+    AvecMagasinsTemporaires::SetUp();
+    OuvrirMagasinCertificats(u"ROOT"_s, false)->Ajouter(ChargerCertificatDer(JeuCommun().Autorite.Der()).get());
+    Boites = std::make_unique<TServiceBoitesMessagesEssai>();
+    Messages = Boites->Boites;
+  }
+  void TearDown() override {
+    Boites.reset();
+    AvecMagasinsTemporaires::TearDown();
+  }
+  static TypeParametresSmtp Parametres() {
+    TypeParametresSmtp p = ParametresSmtpParDefaut();
+    TypeInfoExpediteurSmtp compte = InfoExpediteurSmtpParDefaut();
+    compte.NomEtAdresse.Nom = u"Vie scolaire"_s;
+    compte.NomEtAdresse.Adresse = u"vie.scolaire@college.test"_s;
+    compte.Confirmes = true;
+    p.ComptesExpediteur.AjouterInfoExpediteur(compte);
+    p.ConfigSmtp.NomServeur = u"smtp.college.test"_s;
+    p.ConfigSmtp.NomClient = u"poste.college.test"_s;
+    p.ConfigSmtp.AvecAuthentification = true;
+    p.ConfigSmtp.TimeOut = 45500;
+    return p;
+  }
+  std::unique_ptr<TFrameParametresMessagerie> Frame(const TypeParametresSmtp& AParametres, bool AAnciennesTLS = false) {
+    return std::make_unique<TFrameParametresMessagerie>(nullptr, Info, Sessions, Attente, AParametres, AAnciennesTLS);
+  }
+
+  std::unique_ptr<TServiceBoitesMessagesEssai> Boites;
+  IPtr<TBoitesMessagesEssai> Messages;
+  IPtr<IInformationApplication> Info{CreerInterface<TInformationApplication>(
+      u"ORQ"_s, ZKV_ORQ, GAT_AdminServeurDonnees, TypeVersion{2025, 1, 0, 3}, TypePlateforme::win64,
+      TypePaysDistribution::FRANCE, sedAucune)};
+  IPtr<ISessionsClientsHttp> Sessions{CreerInterface<TSessionsClientsHttpEssai>()};
+  IPtr<IAttente> Attente{CreerInterface<TAttenteBloquante>()};
+};
+
+}  // namespace formes_messagerie_essai
+
+using namespace formes_messagerie_essai;
+
+TEST_F(FormesMessagerie, LeCadreChargeEtRelitLaConfiguration) {
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.AccepterAnciennesVersionsTLS = true;
+  auto frame = Frame(p);
+  EXPECT_EQ(frame->LabelValeurTimeout->text(), u"45 secondes"_s);
+  // Without identifier, the sender's address.
+  EXPECT_EQ(frame->EditNomCompteSMTP->text(), u"vie.scolaire@college.test"_s);
+  EXPECT_TRUE(frame->cbAccepterAnciennesVersionsTLS->isHidden());
+  EXPECT_EQ(frame->lbOAuth->text(), u"Il n'y a pas de jeton OAuth pour l'instant"_s);
+  const TypeConfigSmtp lue = frame->LireConfiguration();
+  EXPECT_EQ(lue.TimeOut, 45000);
+  EXPECT_EQ(lue.Identifiant.EnClair(), u"vie.scolaire@college.test"_s);
+  EXPECT_FALSE(lue.AccepterAnciennesVersionsTLS);
+  EXPECT_TRUE(lue.Confirmes);
+  EXPECT_EQ(lue.NomServeur, u"smtp.college.test"_s);
+
+  // Offered, the box shows the stored value and reads it back.
+  auto avec = Frame(p, true);
+  EXPECT_FALSE(avec->cbAccepterAnciennesVersionsTLS->isHidden());
+  EXPECT_TRUE(avec->LireConfiguration().AccepterAnciennesVersionsTLS);
+}
+
+TEST_F(FormesMessagerie, LaValidationNommeLeChampManquant) {
+  auto frame = Frame(Parametres());
+  frame->EditNomCompteSMTP->clear();
+  EXPECT_FALSE(frame->Verifier());
+  frame->EditSmtp->clear();
+  EXPECT_FALSE(frame->Verifier());
+  EXPECT_EQ(Messages->Messages,
+            (QStringList{u"Vous devez spécifier un identifiant pour la connexion au serveur SMTP."_s,
+                         u"Vous devez spécifier le nom ou l'adresse IP du serveur SMTP dans la rubrique "
+                         "\"Courrier sortant (SMTP)\"."_s}));
+  EXPECT_FALSE(frame->gbConfig->isEnabled());
+}
+
+TEST_F(FormesMessagerie, LeBoutonOAuthProposeLeScenarioAvecShiftCtrl) {
+  auto frame = Frame(Parametres());
+  QList<bool> choix;
+  frame->EditerConfigOAuth = [&](const TypeParametresSmtp&, bool AChoix, TypeConfigOAuthSmtp& AResultat) {
+    choix << AChoix;
+    AResultat.AvecJetons = true;
+    return true;
+  };
+  frame->EditerOAuth(Qt::NoModifier);
+  frame->EditerOAuth(Qt::ShiftModifier | Qt::ControlModifier);
+  frame->EditerOAuth(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(choix, (QList<bool>{false, true, false}));
+  EXPECT_EQ(frame->lbOAuth->text(), u"Il y a un jeton d'accès et un jeton d'actualisation OAuth."_s);
+  EXPECT_TRUE(frame->Configuration().ConfigOAuth.AvecJetons);
+}
+
+TEST_F(FormesMessagerie, LInterrogationDuServeurChargeCeQuElleATrouve) {
+  const TypeCertificatTest& c = JeuCommun().Serveur;
+  TServeurSmtpEssai serveur;
+  if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle())) GTEST_SKIP() << "python3-aiosmtpd absent";
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.NomServeur = u"localhost"_s;
+  p.ConfigSmtp.PortTcpServeur = serveur.Port();
+  auto frame = Frame(p);
+  QStringList fins;
+  QString traceOuverte;
+  frame->MontrerFinInterrogation = [&](const QString& AMessage, bool) { fins << AMessage; };
+  frame->OuvrirTrace = [&](const QString& AChemin) { traceOuverte = AChemin; };
+  frame->Interroger(Qt::ShiftModifier | Qt::ControlModifier);
+  ASSERT_EQ(fins.size(), 1);
+  EXPECT_EQ(fins[0], u"La communication a été établie avec succès."_s);
+  // STARTTLS offered on that port: encryption on demand of the server.
+  EXPECT_TRUE(frame->cbChiffrement->Checked());
+  EXPECT_TRUE(frame->rbTLSExplicite->Checked());
+  EXPECT_FALSE(frame->cbAccepterAnciennesVersionsTLS->Checked());
+  ASSERT_FALSE(traceOuverte.isEmpty());
+  EXPECT_TRUE(traceOuverte.endsWith(u"/InterrogateurServeur.log"_s));
+  struct stat etat {};
+  ASSERT_EQ(::stat(QFile::encodeName(traceOuverte).constData(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 0777, 0600u);
+  QFile trace(traceOuverte);
+  ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+  const QByteArray contenu = trace.readAll();
+  EXPECT_TRUE(contenu.contains("EHLO")) << contenu.toStdString();
+  EXPECT_FALSE(contenu.contains("AUTH PLAIN ")) << contenu.toStdString();
+}
+
+TEST_F(FormesMessagerie, LInterrogationChoisitOAuthQuandSeulsLesMecanismesOAuthSontProposes) {
+  const TypeCertificatTest& c = JeuCommun().Serveur;
+  for (const auto& [exclus, oauth] : {std::pair{u"PLAIN,LOGIN"_s, true}, std::pair{u"XOAUTH2,OAUTHBEARER"_s, false}}) {
+    TServeurSmtpEssai serveur;
+    if (!serveur.Demarrer(u"starttls"_s, c.Pem(), c.PemCle(), exclus)) GTEST_SKIP() << "python3-aiosmtpd absent";
+    TypeParametresSmtp p = Parametres();
+    p.ConfigSmtp.NomServeur = u"localhost"_s;
+    p.ConfigSmtp.PortTcpServeur = serveur.Port();
+    p.ConfigSmtp.GenreAuthentification = oauth ? gasIdentifiantMotDePasse : gasOAuth;
+    auto frame = Frame(p);
+    QStringList fins;
+    frame->MontrerFinInterrogation = [&](const QString& AMessage, bool) { fins << AMessage; };
+    frame->Interroger(Qt::NoModifier);
+    EXPECT_EQ(fins, QStringList{u"La communication a été établie avec succès."_s}) << exclus.toStdString();
+    EXPECT_EQ(frame->rbOAuth->Checked(), oauth) << exclus.toStdString();
+    EXPECT_EQ(frame->rbIdMdp->Checked(), !oauth) << exclus.toStdString();
+  }
+}
+
+TEST_F(FormesMessagerie, UneInterrogationQuiEchoueMontreSonErreur) {
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.NomServeur = u"localhost"_s;
+  p.ConfigSmtp.PortTcpServeur = 1;
+  auto frame = Frame(p);
+  QStringList fins;
+  frame->MontrerFinInterrogation = [&](const QString& AMessage, bool AErreur) {
+    EXPECT_TRUE(AErreur);
+    fins << AMessage;
+  };
+  frame->Interroger(Qt::NoModifier);
+  ASSERT_EQ(fins.size(), 1);
+  EXPECT_NE(fins[0], u"La communication a été établie avec succès."_s);
+  EXPECT_FALSE(fins[0].isEmpty());
+}
+
+TEST_F(FormesMessagerie, LaFicheSmtpTrieSesProfilsEtLesCacheSansService) {
+  auto profils = CreerInterface<TProfilsEssai>();
+  for (const char* nom : {"relais", "Zèbre", "académie", "Alpha"}) {
+    TypeProfilMessagerie profil;
+    profil.Identifiant = QString::fromUtf8(nom);
+    profil.Nom = QString::fromUtf8(nom);
+    profil.ConfigSmtp = ConfigSmtpParDefaut();
+    profil.ConfigSmtp.NomServeur = u"smtp."_s + QString::fromUtf8(nom) + u".test"_s;
+    profils->Liste << profil;
+  }
+  {
+    TFicheConfigurationSmtp fiche(nullptr, Info, Sessions, Attente, IPtr<IServiceProfilsMessagerie>(profils.get()),
+                                  Parametres(), false);
+    EXPECT_EQ(fiche.windowTitle(), u"Paramètres du serveur SMTP"_s);
+    EXPECT_FALSE(fiche.pnlProfilsMessagerie->isHidden());
+    EXPECT_EQ(fiche.btnRecuperationProfils->text(), u"Récupérer un profil d'envoi d'e-mails"_s);
+    QStringList noms;
+    for (const TypeProfilMessagerie& p : fiche.Profils()) noms << p.Nom;
+    EXPECT_EQ(noms, (QStringList{u"Alpha"_s, u"Zèbre"_s, u"académie"_s, u"relais"_s}));
+    fiche.MontrerProfils();
+    ASSERT_EQ(fiche.popupChoixProfil->actions().size(), 4);
+    fiche.popupChoixProfil->actions()[3]->trigger();
+    fiche.popupChoixProfil->hide();
+    EXPECT_EQ(fiche.Resultat().NomServeur, u"smtp.relais.test"_s);
+  }
+  for (const bool echec : {true, false}) {
+    profils->Echec = echec;
+    if (!echec) profils->Liste.clear();
+    TFicheConfigurationSmtp fiche(nullptr, Info, Sessions, Attente, IPtr<IServiceProfilsMessagerie>(profils.get()),
+                                  Parametres(), false);
+    EXPECT_TRUE(fiche.pnlProfilsMessagerie->isHidden());
+    EXPECT_EQ(fiche.Resultat().NomServeur, u"smtp.college.test"_s);
+  }
+  TFicheConfigurationSmtp sans(nullptr, Info, Sessions, Attente, nullptr, Parametres(), false);
+  EXPECT_TRUE(sans.pnlProfilsMessagerie->isHidden());
+}
+
+TEST_F(FormesMessagerie, LaFicheOAuthSansReglagesNOffreAucuneApplicationPredefinie) {
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.NomServeur = u"SMTP.office365.com"_s;
+  p.ConfigSmtp.Identifiant = TypeLoginOffusque::Create(u"prof@college.test"_s);
+  TSessionClientsHttp session({});
+  TFicheConfigOAuthSmtp vide(nullptr, Info, session, Attente, p, u"https://relais.test"_s, false, nullptr,
+                             Qt::NoModifier, TypeReglagesOAuthSmtp{});
+  EXPECT_EQ(vide.windowTitle(), u"Configuration OAuth"_s);
+  EXPECT_FALSE(vide.AppPredefinieUtilisee());
+  EXPECT_TRUE(vide.gbAppTalmeo->isHidden());
+  EXPECT_TRUE(vide.btnVersAppTalmeo->isHidden());
+  EXPECT_TRUE(vide.gbScenario->isHidden());
+  // An empty configuration opens as a code grant with PKCE.
+  EXPECT_TRUE(vide.cbPkce->Checked());
+  EXPECT_EQ(vide.Scenario(), soaCodeGrant);
+  EXPECT_EQ(vide.LienEnSavoirPlus(),
+            QString::fromUtf16(HoteRedirecteurDocumentationParDefaut) +
+                u"/redirect.php?produit=orq&page=configuration_oauth&version=2025.1.0.3&distrib=FR&lg=fr"
+                "&flag=TFicheConfigOAuthSmtp&type=LienDocProduit"_s);
+  vide.btnDemanderJetons->click();
+  EXPECT_EQ(Messages->Messages, QStringList{u"La configuration OAuth est incomplète."_s});
+
+  // With the settings: the predefined code grant, PKCE on; Shift and Ctrl swap the registration.
+  TypeReglagesOAuthSmtp reglages;
+  reglages.IdClientTalmeo = TypeLoginOffusque::Create(u"id-talmeo"_s);
+  reglages.IdClientMinistere = TypeLoginOffusque::Create(u"id-ministere"_s);
+  reglages.SecretClientMinistere = TypeMotDePasseOffusque::Create(u"secret-ministere"_s);
+  for (const auto& [modificateurs, libelle, id] :
+       {std::tuple{Qt::KeyboardModifiers(Qt::NoModifier), "- Application prédéfinie enregistrée par Talmeo -", "id-talmeo"},
+        std::tuple{Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier),
+                   "- Application prédéfinie enregistrée par le ministère de l'Éducation nationale -", "id-ministere"}}) {
+    TFicheConfigOAuthSmtp fiche(nullptr, Info, session, Attente, p, u"https://relais.test"_s, true, nullptr,
+                                modificateurs, reglages);
+    EXPECT_TRUE(fiche.AppPredefinieUtilisee());
+    EXPECT_EQ(fiche.lbAppTalmeo->text(), QString::fromUtf8(libelle));
+    EXPECT_TRUE(fiche.cbPkce->Checked());
+    EXPECT_EQ(fiche.Resultat().IdClient.EnClair(), QString::fromLatin1(id));
+  }
+}
+
+TEST_F(FormesMessagerie, LesJetonsSontPerdusALAnnulation) {
+  TypeParametresSmtp p = Parametres();
+  p.ConfigSmtp.GenreAuthentification = gasOAuth;
+  auto frame = Frame(p);
+  frame->EditerConfigOAuth = [](const TypeParametresSmtp&, bool, TypeConfigOAuthSmtp&) { return false; };
+  frame->EditerOAuth(Qt::NoModifier);
+  EXPECT_FALSE(frame->Configuration().ConfigOAuth.AvecJetons);
+}
