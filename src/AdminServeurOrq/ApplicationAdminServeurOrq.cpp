@@ -6,7 +6,9 @@
 #include "Console/DialoguesFichierBaseConsole.h"
 #include "Console/LanceurConfigAdminWindows.h"
 #include "Console/Pages/FicheCPArchivageEtSauvegarde.h"
+#include "Console/Pages/FrameConfigurationEnvoiEmailServeur.h"
 #include "Console/Pages/FicheRestaurationBase.h"
+#include "Courrier/FicheConfigurationSmtp.h"
 #include "Courrier/ProtectionEnvoi.h"
 #include "Courrier/StockageParametresInternet.h"
 #include "Exports/OuvertureExport.h"
@@ -53,6 +55,14 @@ void TApplicationAdminServeurOrq::Initialiser() {
               IPtr<IInterface>(CreerInterface<TCommandesBandeauServeur>()->CommeIInterface()));
   // The print widths of the lists' columns are computed at the resolution of the workstation's current printer.
   TUtilitaireGestionImprimante::EnregistrerSourceResolution();
+  // The SMTP button of a server's e-mail page opens "Paramètres du serveur SMTP" without the servers' profiles.
+  EnregistrerFormulaireConfigurationSmtpServeur(
+      [](QWidget* AOwner, const IPtr<IInformationApplication>& AInformation, const IPtr<IInterface>& ASessionsHttp,
+         const IPtr<IAttente>& AAttente, const TypeParametresSmtp& AParametres, bool AAnciennesVersionsTLS,
+         TypeConfigSmtp& ANouvelle) {
+        return EditerConfigurationSmtp(AOwner, AInformation, Supports<ISessionsClientsHttp>(ASessionsHttp), AAttente,
+                                       nullptr, AParametres, AAnciennesVersionsTLS, ANouvelle);
+      });
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {

@@ -114,6 +114,7 @@ TFrameParametresMessagerie::TFrameParametresMessagerie(QWidget* AOwner,
   lbPortTcp = label(gbServeurSmtp, FrameParametresMessagerie_RS_Port.Texte(), 2 * m, 82, li);
   EditPortSmtp = edit(gbServeurSmtp, "EditPortSmtp", 2 * m, 102, 70);
   EditPortSmtp->setValidator(nullptr);
+  EditPortSmtp->setAccessibleName(FrameParametresMessagerie_RS_NomPort.Texte());
   btnInterroger = new TQzButton(gbServeurSmtp);
   btnInterroger->setObjectName(QStringLiteral("btnInterroger"));
   btnInterroger->SetCaption(FrameParametresMessagerie_RS_Interroger.Texte());

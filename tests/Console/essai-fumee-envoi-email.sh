@@ -79,6 +79,21 @@ verifier_textes "résultat du test"
 grep -q 'vie.scolaire@lycee.fr' "$travail/courriers.jsonl" || echec "le courrier de test n'est pas arrivé"
 xdotool key Return
 
+# The SMTP settings: the form opens on the server's settings; a new port is saved and shown on the page.
+cliquer "Modifier les paramètres du serveur SMTP"
+formulaire=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" \
+  --name '^Paramètres du serveur SMTP$' 2>/dev/null | head -n 1)
+[ -n "$formulaire" ] || echec "le formulaire « Paramètres du serveur SMTP » ne s'ouvre pas"
+attendre_texte "Numéro de port SMTP" "le formulaire SMTP n'a pas de port"
+capturer parametres-smtp "Paramètres du serveur SMTP"
+verifier_textes "Paramètres du serveur SMTP"
+cliquer "Numéro de port SMTP"
+xdotool key ctrl+a
+xdotool type --delay 20 "2525"
+cliquer "Valider"
+attendre_texte "127.0.0.1:2525" "le nouveau port n'est pas montré sur la page"
+capturer page-nouveau-port "nouveau port SMTP"
+
 # The bounced addresses, in their list.
 cliquer "Demander les adresses e-mails incorrectes"
 liste=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" \

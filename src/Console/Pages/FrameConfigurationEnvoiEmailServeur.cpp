@@ -245,6 +245,8 @@ void TFrameConfigurationEnvoiEmailServeur::CreerControles() {
   FBTParametresSmtp->setObjectName(u"BTParametresSMTP"_s);
   FBTParametresSmtp->SetImageVornFont(GlypheParametresSmtpEnvoiEmail, clNone);
   FBTParametresSmtp->setFixedSize(ScaleDPI(24), ScaleDPI(20));
+  FBTParametresSmtp->setToolTip(FrameConfigurationEnvoiEmailServeur_RS_ModifierParametresSmtp.Texte());
+  FBTParametresSmtp->setAccessibleName(FrameConfigurationEnvoiEmailServeur_RS_ModifierParametresSmtp.Texte());
   FBTParametresSmtp->SetOnClick([this](QObject*) { Executer([this] { ConfigurerSmtp(); }); });
   auto* ligneSmtp = new QHBoxLayout(FPanelParametresSmtp);
   ligneSmtp->setContentsMargins(0, 0, 0, 0);

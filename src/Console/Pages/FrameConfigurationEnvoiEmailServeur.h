@@ -28,6 +28,8 @@ class QWidget;
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_Titre, "Paramètres d'envoi des e-mails")
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_Deleguer_S, "Déléguer l'envoi de tous les e-mails au serveur %s")
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_ParametresSmtp_S, "Paramètres SMTP du serveur %0:s")
+// The hint of the picture button that opens the SMTP settings, also its name for a screen reader.
+ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_ModifierParametresSmtp, "Modifier les paramètres du serveur SMTP")
 ORQ_TEXTE(FrameConfigurationEnvoiEmailServeur_RS_Notifications,
           "Activer l'envoi des notifications par mail pour informer les professeurs et personnels de l'activité de "
           "leur compte (messages, informations, casier)")
