@@ -1,5 +1,6 @@
 #include "Securite/ImplParametresDelegationOidc.h"
 
+#include "Reseau/Soap/InvocateurSoap.h"
 #include "Texte/XMLUtils.h"
 
 using namespace Qt::StringLiterals;
