@@ -79,7 +79,10 @@ verifier_textes "résultat du test"
 grep -q 'vie.scolaire@lycee.fr' "$travail/courriers.jsonl" || echec "le courrier de test n'est pas arrivé"
 xdotool key Return
 
-# The SMTP settings: the form opens on the server's settings; a new port is saved and shown on the page.
+# The SMTP settings, for sending through one's own server: the form opens on the server's settings; a new port is
+# saved and shown on the page.
+cliquer "En utilisant mon propre serveur SMTP"
+sleep 1
 cliquer "Modifier les paramètres du serveur SMTP"
 formulaire=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" \
   --name '^Paramètres du serveur SMTP$' 2>/dev/null | head -n 1)
@@ -93,6 +96,8 @@ xdotool type --delay 20 "2525"
 cliquer "Valider"
 attendre_texte "127.0.0.1:2525" "le nouveau port n'est pas montré sur la page"
 capturer page-nouveau-port "nouveau port SMTP"
+cliquer "En utilisant le service fourni par Talmeo dans le cadre de l'hébergement"
+sleep 1
 
 # The bounced addresses, in their list.
 cliquer "Demander les adresses e-mails incorrectes"
