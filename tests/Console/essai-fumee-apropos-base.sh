@@ -94,21 +94,4 @@ until grep -q '^charger /srv/orq/Bases/Lycee.orq$' "$dossier/serveur.txt"; do
 done
 attendre_texte "/srv/orq/Bases/Lycee.orq" "le bandeau ne montre pas la base rouverte"
 
-essais=0
-until "$arret" "$console" >/dev/null; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 20 ] && echec "demande d'arrêt non reçue"
-  sleep 0.5
-done
-attente=0
-while kill -0 "$pid_console" 2>/dev/null; do
-  attente=$((attente + 1))
-  [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
-  sleep 0.5
-done
-wait "$pid_console"
-code=$?
-pid_console=
-echo "code de sortie : $code"
-[ "$code" -eq 0 ] || finir 1
-finir 0
+arreter_console

@@ -38,21 +38,4 @@ capturer "options-dynamiques" "les options dynamiques"
 verifier_textes "les options dynamiques"
 xdotool windowclose "$options" 2>/dev/null
 
-essais=0
-until "$arret" "$console" >/dev/null; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 20 ] && echec "demande d'arrêt non reçue"
-  sleep 0.5
-done
-attente=0
-while kill -0 "$pid_console" 2>/dev/null; do
-  attente=$((attente + 1))
-  [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
-  sleep 0.5
-done
-wait "$pid_console"
-code=$?
-pid_console=
-echo "code de sortie : $code"
-[ "$code" -eq 0 ] || finir 1
-finir 0
+arreter_console

@@ -59,6 +59,29 @@ capturer() {
   esac
 }
 
+# The end of a walk: the console asked to stop as the system asks it (ARRET, the script's variable arret), then
+# given 10 s to end, with code 0.
+arreter_console() {
+  essais=0
+  until "$arret" "$console" >/dev/null; do
+    essais=$((essais + 1))
+    [ "$essais" -ge 20 ] && echec "demande d'arrêt non reçue"
+    sleep 0.5
+  done
+  attente=0
+  while kill -0 "$pid_console" 2>/dev/null; do
+    attente=$((attente + 1))
+    [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
+    sleep 0.5
+  done
+  wait "$pid_console"
+  code=$?
+  pid_console=
+  echo "code de sortie : $code"
+  [ "$code" -eq 0 ] || finir 1
+  finir 0
+}
+
 # A script that starts the server and the console its own way stops here, with the checks above.
 [ -n "${fumee_sans_console:-}" ] && return 0
 : >"$dossier/serveur.txt"
