@@ -1,6 +1,6 @@
-// The month calendar's change of month (its HTML built, laid out and painted) and 42 hovers over its cells,
-// each beside a QCalendarWidget switched to the same month and painted offscreen (target: at most twice the
-// peer). The grid's HTML is kept while the month and the options stay, so a hover paints without building it.
+// The month calendar's change of month (its HTML built, laid out and painted) beside a QCalendarWidget switched to
+// the same month and painted offscreen, and 42 hovers over its cells beside 42 over the Qt calendar's grid, each
+// followed by the grid's paint (target: at most twice the peer). The grid's HTML is kept while the month and the options stay, so a hover paints without building it.
 // Each benchmark times its peer in the same run and reports the ratio (counter "ratio_pair").
 
 #include "ApplicationGraphique.h"
@@ -11,6 +11,7 @@
 #include <QCalendarWidget>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTableView>
 #include <chrono>
 
 namespace {
@@ -38,6 +39,35 @@ double DureeCalendrierQtNs() {
           calendrier.setCurrentPage(2024 + mois / 12, mois % 12 + 1);
           ++mois;
           calendrier.render(&image);
+        },
+        IterationsPair);
+  }();
+  return duree;
+}
+
+// The same 42 hovers over the Qt calendar: a mouse move over each day of its grid, the grid rendered after each.
+double DureeSurvolsCalendrierQtNs() {
+  static double duree = [] {
+    QCalendarWidget calendrier;
+    calendrier.resize(260, 200);
+    calendrier.setCurrentPage(2024, 1);
+    calendrier.show();
+    auto* grille = calendrier.findChild<QTableView*>();
+    grille->viewport()->setMouseTracking(true);
+    QImage image(grille->viewport()->size(), QImage::Format_RGB32);
+    // The first row holds the days' names and the first column the week numbers.
+    QList<QPoint> centres;
+    for (int ligne = 1; ligne <= 6; ++ligne)
+      for (int colonne = 1; colonne <= 7; ++colonne)
+        centres << grille->visualRect(grille->model()->index(ligne, colonne)).center();
+    return DureeMoyenneCalendrierNs(
+        [&] {
+          for (const QPoint& p : centres) {
+            QMouseEvent survol(QEvent::MouseMove, QPointF(p), grille->viewport()->mapToGlobal(QPointF(p)),
+                               Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(grille->viewport(), &survol);
+            grille->viewport()->render(&image);
+          }
         },
         IterationsPair);
   }();
@@ -82,7 +112,7 @@ void BM_QuaranteDeuxSurvols(benchmark::State& AEtat) {
   QList<QPoint> centres;
   const TDateTime premiere = PremiereCelluleGrille(m.Calendrier.Date(), m.Calendrier.FirstDayOfWeek());
   for (int i = 0; i < NombreCellulesGrille; ++i) centres << m.Calendrier.RectJour(premiere + i).center();
-  const double pair = DureeCalendrierQtNs();
+  const double pair = DureeSurvolsCalendrierQtNs();
   const auto debut = std::chrono::steady_clock::now();
   for (auto _ : AEtat) {
     for (const QPoint& p : centres) {
