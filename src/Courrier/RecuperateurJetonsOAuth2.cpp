@@ -204,8 +204,9 @@ TypeReponsePeripheriqueOAuth2 LireReponsePeripheriqueOAuth2(const TypeReponseHtt
 }
 
 QString MasquerSecretsOAuth2(const QString& ATexte) {
-  static const QRegularExpression json(
-      QStringLiteral(R"re(("(?:access_token|refresh_token|id_token|device_code|code_verifier|client_secret)"\s*:\s*")[^"]*")re"));
+  // A value runs to its closing quote, escaped quotes included, or to the end of a cut answer.
+  static const QRegularExpression json(QStringLiteral(
+      R"re(("(?:access_token|refresh_token|id_token|device_code|code_verifier|client_secret)"\s*:\s*")(?:[^"\\]|\\.)*\\?(?:"|$))re"));
   static const QRegularExpression formulaire(
       QStringLiteral(R"re(((?:^|[&?\s])(?:access_token|refresh_token|id_token|device_code|code_verifier|client_secret)=)[^&\s]*)re"));
   static const QRegularExpression auth(QStringLiteral(R"re(((?:^|\n)(?:C: )?AUTH\s+(?:XOAUTH2|OAUTHBEARER|PLAIN|LOGIN)\s+)\S+)re"),
