@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -47,7 +48,8 @@ QString TexteMembre(const QJsonObject& AObjet, const QString& ANom) {
   if (valeur.isString()) return valeur.toString();
   if (valeur.isDouble()) {
     const double d = valeur.toDouble();
-    if (d == double(int64_t(d)) && std::abs(d) < 9.0e15) return QString::number(int64_t(d));
+    // The range first: a double beyond an int64's cannot be converted to one.
+    if (std::abs(d) < 9.0e15 && d == std::trunc(d)) return QString::number(static_cast<int64_t>(d));
     return QString::number(d, 'g', 17);
   }
   return {};

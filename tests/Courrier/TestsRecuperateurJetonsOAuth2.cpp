@@ -164,6 +164,9 @@ TEST(RecuperateurJetonsOAuth2, ReponseDuPeripherique) {
            Cas{R"({"device_code":"D","user_code":"U","verification_uri":"x"})", json, u"200"_s,
                "La réponse du serveur ne contient pas le paramètre \"expires_in\""},
            Cas{"pas du json", json, u"200"_s, "La réponse du serveur ne contient pas le paramètre \"device_code\""},
+           // A number beyond any whole count is refused as a value, not converted.
+           Cas{R"({"device_code":"D","user_code":"U","verification_uri":"x","expires_in":1e81})", json, u"200"_s,
+               "'9.9999999999999992e+80' n'est pas une valeur entière correcte"},
            Cas{"{}", u"Application/JSON"_s, u"200"_s,
                "Le serveur a répondu avec le type média Application/JSON et non application/json."},
            Cas{R"({"error":"invalid_client"})", json, u"401"_s,
