@@ -15,7 +15,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -103,20 +102,13 @@ constexpr int32_t RolesServeurMiseAJour = 512 | 256;
 constexpr uint32_t VersionProtocoleMiseAJour = 17;
 constexpr uint32_t RolesCiblesMiseAJour = 128;
 constexpr int32_t AttenteMaxAppelMiseAJourMs = 5000;
-// A connection that ends in a passing error (the server closed it at once, under load) is started again, a few
-// times, before the server counts as having no version.
-constexpr int32_t NombreReprisesConnexionMiseAJour = 3;
-constexpr int32_t DelaiRepriseConnexionMiseAJourMs = 200;
 
 // Hands the interlocutor's events, from whichever thread, to the main thread while its connection lives.
 class TAbonneVersionServeur : public TAbonneInterlocuteurVide {
  public:
   TAbonneVersionServeur(QObject* AContexte, IPtr<IInformationApplication> ACompatible,
-                        std::function<void(const TypeVersion&)> ASignaler, std::function<void()> AReprendre)
-      : FContexte(AContexte),
-        FCompatible(std::move(ACompatible)),
-        FSignaler(std::move(ASignaler)),
-        FReprendre(std::move(AReprendre)) {}
+                        std::function<void(const TypeVersion&)> ASignaler)
+      : FContexte(AContexte), FCompatible(std::move(ACompatible)), FSignaler(std::move(ASignaler)) {}
 
   void SurConnexion(const IPtr<IInterlocuteur>& AInterlocuteur) override {
     if (!(AInterlocuteur->GetRoles() & RolesServeurMiseAJour)) return;
@@ -130,8 +122,7 @@ class TAbonneVersionServeur : public TAbonneInterlocuteurVide {
     }
     Signaler(version);
   }
-  void SurErreur(const IPtr<IInterlocuteur>&, const QString&, TypeGenresErreurInterlocuteur AGenres) override {
-    if (!AGenres.Contient(gei_ReconnexionInutile) && Reprendre()) return;
+  void SurErreur(const IPtr<IInterlocuteur>&, const QString&, TypeGenresErreurInterlocuteur) override {
     Signaler(TypeVersion());
   }
 
@@ -144,26 +135,10 @@ class TAbonneVersionServeur : public TAbonneInterlocuteurVide {
     QMetaObject::invokeMethod(FContexte, [signaler = FSignaler, AVersion] { signaler(AVersion); }, Qt::QueuedConnection);
   }
 
-  // Starts the connection again a little later on the main thread, while attempts are left.
-  bool Reprendre() {
-    std::lock_guard verrou(FVerrou);
-    if (FSignale || !FContexte || FReprises >= NombreReprisesConnexionMiseAJour || !FReprendre) return false;
-    ++FReprises;
-    QMetaObject::invokeMethod(
-        FContexte,
-        [contexte = FContexte, reprendre = FReprendre] {
-          QTimer::singleShot(DelaiRepriseConnexionMiseAJourMs, contexte.data(), reprendre);
-        },
-        Qt::QueuedConnection);
-    return true;
-  }
-
   std::mutex FVerrou;
   QPointer<QObject> FContexte;
   IPtr<IInformationApplication> FCompatible;
   std::function<void(const TypeVersion&)> FSignaler;
-  std::function<void()> FReprendre;
-  int32_t FReprises = 0;
   bool FSignale = false;
 };
 
@@ -183,8 +158,7 @@ class TConnexionVersionServeurTcp : public TConnexionVersionServeur {
     EcrireInformationApplicationIdentite(*identite->GetObjetJson(), AConsole);
     FInterlocuteur = CreerInterface<TInterlocuteurServiceCommunication>(
         RoleConsoleMiseAJour, FConnecteur, IPtr<IRefJsonObject>(identite), false, nullptr, nullptr);
-    FAbonne = CreerInterface<TAbonneVersionServeur>(&FContexte, ACompatible, std::move(ASignaler),
-                                                    [this] { FConnecteur->Demarrer(); });
+    FAbonne = CreerInterface<TAbonneVersionServeur>(&FContexte, ACompatible, std::move(ASignaler));
     FInterlocuteur->GetAbonnes()->AjouterAbonne(FAbonne.get());
     FConnecteur->Demarrer();
   }
