@@ -87,20 +87,4 @@ sleep 1
 capturer nuage "nuage de points"
 verifier_textes "nuage de points"
 
-essais=0
-until "$arret" "$console" >/dev/null; do
-  essais=$((essais + 1))
-  [ "$essais" -ge 20 ] && echec "demande d'arrêt non reçue"
-  sleep 0.5
-done
-attente=0
-while kill -0 "$pid_console" 2>/dev/null; do
-  attente=$((attente + 1))
-  [ "$attente" -ge 20 ] && echec "la console ne s'arrête pas en 10 s"
-  sleep 0.5
-done
-wait "$pid_console"
-code=$?
-pid_console=
-[ "$code" -eq 0 ] || finir 1
-finir 0
+arreter_console
