@@ -1,6 +1,7 @@
 #include "AdminServeurOrq/ApplicationAdminServeurOrq.h"
 
 #include "AdminServeurOrq/ClientBasNiveauSvcMajGraphique.h"
+#include "Assistance/DeclarationsAssistance.h"
 #include "CommunProduits/Affichage/Themes/I_GestionSkin.h"
 #include "Console/Bases/CommandesBandeauServeur.h"
 #include "Console/DialoguesFichierBaseConsole.h"
@@ -63,6 +64,8 @@ void TApplicationAdminServeurOrq::Initialiser() {
         return EditerConfigurationSmtp(AOwner, AInformation, Supports<ISessionsClientsHttp>(ASessionsHttp), AAttente,
                                        nullptr, AParametres, AAnciennesVersionsTLS, ANouvelle);
       });
+  // The support side's links, mail and assistance window.
+  DeclarerServicesAssistance();
 }
 
 bool TApplicationAdminServeurOrq::LancerConfigAdminWindows(const TypeParamConfigAdminWindows& AParametres) {

@@ -1,0 +1,4 @@
+#include "Assistance/DeclarationsAssistance.h"
+
+void DeclarerServicesAssistance() {
+}

@@ -1,0 +1,5 @@
+#pragma once
+// What the console declares at start-up for its support side: the services and hooks that the lower libraries
+// look up (the link builder, the support mail, the assistance window and its actions).
+
+void DeclarerServicesAssistance();
