@@ -1,7 +1,9 @@
 // The SAML metadata reader on a 50 MB document (one identity provider announcing some 200,000 attributes, as a
 // federation's aggregate would), beside a bare parse of the engine with the same XPath selections and nothing
 // else. The run "Rapport" times both in turn and reports their ratio (counter "rapport", the target: at most 1.3)
-// and the peak resident memory of the process over the document's size (counter "memoire", at most 5).
+// and the peak resident memory of the process while the reader reads, over the document's size (counter "memoire",
+// at most 5): the peak is measured around a first reading done before the bare parse has run, since the tree of
+// the bare parse would otherwise set the process's peak for both.
 
 #include "Securite/InterpreteurMetadataSaml.h"
 
@@ -9,7 +11,9 @@
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
-#include <sys/resource.h>
+#include <malloc.h>
+
+#include <QFile>
 
 #include <chrono>
 #include <functional>
@@ -87,17 +91,37 @@ void LibXml2Nu(benchmark::State& AEtat) {
 }
 BENCHMARK(LibXml2Nu)->Unit(benchmark::kMillisecond);
 
+// The process's peak resident memory in bytes, and its reset to the current size (both from /proc).
+double PicMemoire() {
+  QFile etat(QStringLiteral("/proc/self/status"));
+  if (!etat.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& ligne : etat.readAll().split('\n'))
+    if (ligne.startsWith("VmHWM:")) return ligne.mid(6).trimmed().split(' ').value(0).toDouble() * 1024.0;
+  return 0;
+}
+
+void RemettrePicMemoire() {
+  malloc_trim(0);
+  QFile remise(QStringLiteral("/proc/self/clear_refs"));
+  if (remise.open(QIODevice::WriteOnly)) remise.write("5");
+}
+
+double MemoireLecteur(const QByteArray& ADocument) {
+  RemettrePicMemoire();
+  benchmark::DoNotOptimize(TInterpreteurMetadataSaml::InterpreterOctets(ADocument));
+  return PicMemoire() / static_cast<double>(ADocument.size());
+}
+
 void Rapport(benchmark::State& AEtat) {
   const QByteArray& document = Document();
+  const double memoire = MemoireLecteur(document);
   double lecteur = 0, nu = 0;
   for (auto _ : AEtat) {
     nu += Secondes([&] { benchmark::DoNotOptimize(LectureNue(document)); });
     lecteur += Secondes([&] { benchmark::DoNotOptimize(TInterpreteurMetadataSaml::InterpreterOctets(document)); });
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
   AEtat.counters["rapport"] = lecteur / nu;
-  AEtat.counters["memoire"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(document.size());
+  AEtat.counters["memoire"] = memoire;
 }
 BENCHMARK(Rapport)->Unit(benchmark::kMillisecond)->Iterations(3);
 

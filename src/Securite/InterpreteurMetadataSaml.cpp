@@ -1,35 +1,147 @@
 #include "Securite/InterpreteurMetadataSaml.h"
 
 #include "Console/ErreursUtilisateur.h"
-#include "Plateforme/DocumentXml.h"
+#include "Plateforme/LectureXmlFlux.h"
 #include "Reseau/Certificats/SignatureXml.h"
 
 #include <QFile>
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The selection namespaces: m for metadata, dsig for signatures, s2 for assertions.
-QString EspacesNomsSelection() {
-  return u"xmlns:m=\"%1\" xmlns:dsig=\"%2\" xmlns:s2=\"%3\""_s.arg(
-      QStringView(EspaceNomsMetadataSaml), QStringView(EspaceNomsSignatureXml), QStringView(EspaceNomsAssertionSaml));
-}
+constexpr QByteArrayView MetadataUtf8 = "urn:oasis:names:tc:SAML:2.0:metadata";
+constexpr QByteArrayView AssertionUtf8 = "urn:oasis:names:tc:SAML:2.0:assertion";
+constexpr QByteArrayView SignatureUtf8 = "http://www.w3.org/2000/09/xmldsig#";
+constexpr QByteArrayView ProtocoleSaml2Utf8 = "urn:oasis:names:tc:SAML:2.0:protocol";
+constexpr QByteArrayView LiaisonRedirectUtf8 = "urn:oasis:names:tc:SAML:2.0:bindings:HTTP-Redirect";
 
-// The first identity-provider descriptor that speaks SAML 2, in document order.
-TNoeudXml DescripteurFournisseurIdentite(const TDocumentXml& ADocument) {
-  for (const TNoeudXml& descripteur : ADocument.SelectionnerNoeuds(u"m:EntityDescriptor/m:IDPSSODescriptor"))
-    if (descripteur.Attribut(u"protocolSupportEnumeration").contains(QStringView(ProtocoleSaml2))) return descripteur;
-  return {};
-}
+// An s2:Attribute of the descriptor as found, checked only once the whole document is read.
+struct TAttributLu {
+  bool ANom = false;
+  bool ADescription = false;
+  QString Nom;
+  QString Description;
+};
 
-// Whether the root element has a signature child: only then is the document read a second time to check it.
-bool PorteUneSignature(const TDocumentXml& ADocument) {
-  for (const TNoeudXml& fils : ADocument.Racine().ElementsFils())
-    if (fils.NomLocal() == u"Signature" && fils.UriEspaceNoms() == QStringView(EspaceNomsSignatureXml)) return true;
-  return false;
-}
+// A direct child of a certificate element: a text, a CDATA section or another node.
+struct TFilsCertificat {
+  enum TGenre : uint8_t { Texte, CData, Autre } Genre = Autre;
+  QByteArray Octets;
+};
+
+// What the reading keeps of the document in one pass: whether the root carries a signature, and of the first
+// identity-provider descriptor that speaks SAML 2 (child of the root EntityDescriptor), the first HTTP-Redirect
+// login address, the texts of the signing certificates and the announced attributes, in document order.
+// Nothing else of the document is held, so that a federation's aggregate of tens of megabytes reads in little
+// more memory than its own size.
+class TLecteurMetadataSaml : public ILecteurFluxXml {
+ public:
+  bool Signe = false;
+  bool LoginTrouve = false;
+  QString UrlLogin;
+  QList<QString> TextesCertificats;
+  QList<TAttributLu> Attributs;
+
+  void DebutElement(QByteArrayView AUri, QByteArrayView ANomLocal,
+                    std::span<const TAttributFluxXml> AAttributs) override {
+    ++FProfondeur;
+    if (FProfondeurCertificat > 0 && FProfondeur == FProfondeurCertificat + 1) FFils.push_back({});
+    switch (FProfondeur) {
+      case 1:
+        FRacineEntite = AUri == MetadataUtf8 && ANomLocal == "EntityDescriptor";
+        break;
+      case 2:
+        if (AUri == SignatureUtf8 && ANomLocal == "Signature") Signe = true;
+        if (FRacineEntite && !FDescripteurLu && AUri == MetadataUtf8 && ANomLocal == "IDPSSODescriptor")
+          if (const TAttributFluxXml* protocoles = ChercherAttributFluxXml(AAttributs, "protocolSupportEnumeration");
+              protocoles && protocoles->Valeur.toByteArray().contains(ProtocoleSaml2Utf8.toByteArray()))
+            FDansDescripteur = FDescripteurLu = true;
+        break;
+      case 3:
+        if (FDansDescripteur) LireFilsDescripteur(AUri, ANomLocal, AAttributs);
+        break;
+      default:
+        SuivreCheminCertificat(AUri, ANomLocal);
+        break;
+    }
+  }
+
+  void FinElement() override {
+    if (FProfondeurCertificat > 0 && FProfondeur == FProfondeurCertificat) TerminerCertificat();
+    if (FNiveauCle > 0 && FProfondeur == FNiveauCle) FNiveauCle = FNiveauCle == 3 ? 0 : FNiveauCle - 1;
+    if (FProfondeur == 2) FDansDescripteur = false;
+    --FProfondeur;
+  }
+
+  void Texte(QByteArrayView AOctets, TypeTexteFluxXml AType) override {
+    if (FProfondeurCertificat == 0 || FProfondeur != FProfondeurCertificat) return;
+    // Pieces of one text follow each other; a CDATA section is a node of its own, as in the tree.
+    const auto genre = AType == TypeTexteFluxXml::Texte ? TFilsCertificat::Texte : TFilsCertificat::CData;
+    if (genre == TFilsCertificat::CData || FFils.empty() || FFils.back().Genre != TFilsCertificat::Texte)
+      FFils.push_back({genre, {}});
+    FFils.back().Octets += AOctets;
+  }
+
+  void AutreNoeud() override {
+    if (FProfondeurCertificat > 0 && FProfondeur == FProfondeurCertificat) FFils.push_back({});
+  }
+
+ private:
+  void LireFilsDescripteur(QByteArrayView AUri, QByteArrayView ANomLocal,
+                           std::span<const TAttributFluxXml> AAttributs) {
+    if (AUri == MetadataUtf8 && ANomLocal == "SingleSignOnService") {
+      const TAttributFluxXml* liaison = ChercherAttributFluxXml(AAttributs, "Binding");
+      const TAttributFluxXml* adresse = ChercherAttributFluxXml(AAttributs, "Location");
+      if (!LoginTrouve && liaison && adresse && liaison->Valeur == LiaisonRedirectUtf8) {
+        UrlLogin = QString::fromUtf8(adresse->Valeur);
+        LoginTrouve = true;
+      }
+    } else if (AUri == MetadataUtf8 && ANomLocal == "KeyDescriptor") {
+      const TAttributFluxXml* usage = ChercherAttributFluxXml(AAttributs, "use");
+      if (usage && usage->Valeur == "signing") FNiveauCle = 3;
+    } else if (AUri == AssertionUtf8 && ANomLocal == "Attribute") {
+      const TAttributFluxXml* nom = ChercherAttributFluxXml(AAttributs, "Name");
+      const TAttributFluxXml* description = ChercherAttributFluxXml(AAttributs, "FriendlyName");
+      Attributs.push_back({nom != nullptr, description != nullptr, nom ? QString::fromUtf8(nom->Valeur) : QString(),
+                           description ? QString::fromUtf8(description->Valeur) : QString()});
+    }
+  }
+
+  // KeyDescriptor[@use="signing"]/dsig:KeyInfo/dsig:X509Data/dsig:X509Certificate, one level at a time.
+  void SuivreCheminCertificat(QByteArrayView AUri, QByteArrayView ANomLocal) {
+    static constexpr QByteArrayView Chemin[] = {"KeyInfo", "X509Data", "X509Certificate"};
+    if (FNiveauCle == 0 || FProfondeur != FNiveauCle + 1 || FNiveauCle > 5) return;
+    if (AUri != SignatureUtf8 || ANomLocal != Chemin[FNiveauCle - 3]) return;
+    FNiveauCle = FProfondeur;
+    if (FNiveauCle == 6) {
+      FProfondeurCertificat = FProfondeur;
+      FFils.clear();
+    }
+  }
+
+  // Each text node of the certificate is one certificate (the tree keeps a blank text only as a lone child).
+  void TerminerCertificat() {
+    for (const TFilsCertificat& fils : FFils) {
+      const bool blancEcarte =
+          fils.Genre == TFilsCertificat::Texte && FFils.size() > 1 && fils.Octets.trimmed().isEmpty();
+      if (fils.Genre != TFilsCertificat::Autre && !blancEcarte) TextesCertificats << QString::fromUtf8(fils.Octets);
+    }
+    FProfondeurCertificat = 0;
+    FFils.clear();
+  }
+
+  int FProfondeur = 0;
+  bool FRacineEntite = false;
+  bool FDescripteurLu = false;
+  bool FDansDescripteur = false;
+  // The depth of the last element matched on the way to a signing certificate (0: none).
+  int FNiveauCle = 0;
+  int FProfondeurCertificat = 0;
+  std::vector<TFilsCertificat> FFils;
+};
 
 IPtr<ICertificat> CertificatBase64(QString ATexte) {
   ATexte.remove(u' ').remove(u'\n').remove(u'\r').remove(u'\t');
@@ -39,19 +151,14 @@ IPtr<ICertificat> CertificatBase64(QString ATexte) {
 }
 
 // Fills the result as far as it goes; raises at the first fault, what was read staying in the result.
-void LireDescripteur(const TNoeudXml& ADescripteur, TResultatInterpretation& AResultat) {
-  const TNoeudXml login = ADescripteur.SelectionnerNoeud(
-      u"m:SingleSignOnService[@Binding=\"urn:oasis:names:tc:SAML:2.0:bindings:HTTP-Redirect\"]/@Location");
-  if (login) AResultat.UrlLogin = login.Valeur();
-  for (const TNoeudXml& texte : ADescripteur.SelectionnerNoeuds(
-           u"m:KeyDescriptor[@use=\"signing\"]/dsig:KeyInfo/dsig:X509Data/dsig:X509Certificate/text()"))
-    AResultat.CertificatsSignature << CertificatBase64(texte.Valeur());
-  const QList<TNoeudXml> attributs = ADescripteur.SelectionnerNoeuds(u"s2:Attribute");
-  AResultat.Claims.resize(attributs.size());
-  for (qsizetype i = 0; i < attributs.size(); ++i) {
-    if (!attributs[i].AAttribut(u"Name") || !attributs[i].AAttribut(u"FriendlyName"))
-      throw Exception(u"Attribut sans Name ou FriendlyName"_s);
-    AResultat.Claims[i] = {attributs[i].Attribut(u"Name"), attributs[i].Attribut(u"FriendlyName")};
+void LireDescripteur(const TLecteurMetadataSaml& ALecteur, TResultatInterpretation& AResultat) {
+  AResultat.UrlLogin = ALecteur.UrlLogin;
+  for (const QString& texte : ALecteur.TextesCertificats) AResultat.CertificatsSignature << CertificatBase64(texte);
+  AResultat.Claims.resize(ALecteur.Attributs.size());
+  for (qsizetype i = 0; i < ALecteur.Attributs.size(); ++i) {
+    const TAttributLu& attribut = ALecteur.Attributs[i];
+    if (!attribut.ANom || !attribut.ADescription) throw Exception(u"Attribut sans Name ou FriendlyName"_s);
+    AResultat.Claims[i] = {attribut.Nom, attribut.Description};
   }
   std::stable_sort(AResultat.Claims.begin(), AResultat.Claims.end(),
                    [](const TypeClaim& a, const TypeClaim& b) { return a.Description < b.Description; });
@@ -75,17 +182,15 @@ TResultatInterpretation TInterpreteurMetadataSaml::Interpreter(const QString& AN
 TResultatInterpretation TInterpreteurMetadataSaml::InterpreterOctets(const QByteArray& AOctets) {
   TResultatInterpretation resultat;
   try {
-    std::unique_ptr<TDocumentXml> document;
+    TLecteurMetadataSaml lecteur;
     try {
-      document = TDocumentXml::Charger(AOctets);
+      LireFluxXml(AOctets, lecteur);
     } catch (const EErreurXml&) {
       throw Exception(InterpreteurMetadataSaml_RS_ErreurLectureXML.Texte());
     }
     // A signed document is read only when its signature holds.
-    if (PorteUneSignature(*document)) VerifierSignatureXmlEnveloppee(AOctets);
-    document->SetEspacesNomsSelection(EspacesNomsSelection());
-    const TNoeudXml descripteur = DescripteurFournisseurIdentite(*document);
-    if (descripteur) LireDescripteur(descripteur, resultat);
+    if (lecteur.Signe) VerifierSignatureXmlEnveloppee(AOctets);
+    LireDescripteur(lecteur, resultat);
     resultat.ServeurWsFedContacte = scs_Contacte;
   } catch (const std::exception& e) {
     resultat.ServeurWsFedContacte = scs_Erreur;

@@ -1,0 +1,140 @@
+#include "Plateforme/LectureXmlFlux.h"
+
+#include "Plateforme/Format.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+
+#include <climits>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+QByteArrayView Vue(const xmlChar* ADebut) {
+  return ADebut ? QByteArrayView(reinterpret_cast<const char*>(ADebut)) : QByteArrayView();
+}
+
+QByteArrayView Vue(const xmlChar* ADebut, const xmlChar* AFin) {
+  return QByteArrayView(reinterpret_cast<const char*>(ADebut), AFin - ADebut);
+}
+
+// What the callbacks share: the reader told, the attributes' buffer reused from one element to the next, and what
+// stopped the reading. A reader's exception never crosses the engine's C frames: it is kept and raised after.
+struct TEtatFlux {
+  ILecteurFluxXml* Lecteur = nullptr;
+  std::vector<TAttributFluxXml> Attributs;
+  std::exception_ptr Exception;
+  bool DtdRencontree = false;
+};
+
+TEtatFlux& Etat(void* AContexte) {
+  return *static_cast<TEtatFlux*>(static_cast<xmlParserCtxtPtr>(AContexte)->_private);
+}
+
+template <typename F>
+void Appeler(void* AContexte, F&& AAppel) {
+  TEtatFlux& etat = Etat(AContexte);
+  if (etat.Exception) return;
+  try {
+    AAppel(*etat.Lecteur, etat);
+  } catch (...) {
+    etat.Exception = std::current_exception();
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(AContexte));
+  }
+}
+
+void DebutElement(void* AContexte, const xmlChar* ANomLocal, const xmlChar*, const xmlChar* AUri, int, const xmlChar**,
+                  int ANombreAttributs, int, const xmlChar** AAttributs) {
+  Appeler(AContexte, [&](ILecteurFluxXml& ALecteur, TEtatFlux& AEtat) {
+    AEtat.Attributs.clear();
+    // Five pointers an attribute: local name, prefix, namespace, start and end of the value.
+    for (int i = 0; i < ANombreAttributs; ++i) {
+      const xmlChar** a = AAttributs + 5 * i;
+      AEtat.Attributs.push_back({Vue(a[2]), Vue(a[0]), Vue(a[3], a[4])});
+    }
+    ALecteur.DebutElement(Vue(AUri), Vue(ANomLocal), AEtat.Attributs);
+  });
+}
+
+void FinElement(void* AContexte, const xmlChar*, const xmlChar*, const xmlChar*) {
+  Appeler(AContexte, [](ILecteurFluxXml& ALecteur, TEtatFlux&) { ALecteur.FinElement(); });
+}
+
+void Caracteres(void* AContexte, const xmlChar* AOctets, int ALongueur) {
+  Appeler(AContexte, [&](ILecteurFluxXml& ALecteur, TEtatFlux&) {
+    ALecteur.Texte(Vue(AOctets, AOctets + ALongueur), TypeTexteFluxXml::Texte);
+  });
+}
+
+void BlocCData(void* AContexte, const xmlChar* AOctets, int ALongueur) {
+  Appeler(AContexte, [&](ILecteurFluxXml& ALecteur, TEtatFlux&) {
+    ALecteur.Texte(Vue(AOctets, AOctets + ALongueur), TypeTexteFluxXml::CData);
+  });
+}
+
+void Commentaire(void* AContexte, const xmlChar*) {
+  Appeler(AContexte, [](ILecteurFluxXml& ALecteur, TEtatFlux&) { ALecteur.AutreNoeud(); });
+}
+
+void Instruction(void* AContexte, const xmlChar*, const xmlChar*) {
+  Appeler(AContexte, [](ILecteurFluxXml& ALecteur, TEtatFlux&) { ALecteur.AutreNoeud(); });
+}
+
+void RefuserDtdFlux(void* AContexte, const xmlChar*, const xmlChar*, const xmlChar*) {
+  Etat(AContexte).DtdRencontree = true;
+  xmlStopParser(static_cast<xmlParserCtxtPtr>(AContexte));
+}
+
+void IgnorerErreurFlux(void*, xmlErrorPtr) {}
+
+xmlSAXHandler Gestionnaire() {
+  xmlSAXHandler gestionnaire{};
+  gestionnaire.initialized = XML_SAX2_MAGIC;
+  gestionnaire.startElementNs = DebutElement;
+  gestionnaire.endElementNs = FinElement;
+  gestionnaire.characters = Caracteres;
+  gestionnaire.ignorableWhitespace = Caracteres;
+  gestionnaire.cdataBlock = BlocCData;
+  gestionnaire.comment = Commentaire;
+  gestionnaire.processingInstruction = Instruction;
+  gestionnaire.internalSubset = RefuserDtdFlux;
+  gestionnaire.serror = IgnorerErreurFlux;
+  return gestionnaire;
+}
+
+}  // namespace
+
+void LireFluxXml(const QByteArray& AOctets, ILecteurFluxXml& ALecteur) {
+  static std::once_flag drapeau;
+  std::call_once(drapeau, [] { xmlInitParser(); });
+  if (AOctets.size() > INT_MAX) throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {0, QStringLiteral("> 2 Go")}));
+  if (AOctets.isEmpty()) throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {0, QStringLiteral("document vide")}));
+  std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(
+      xmlCreateMemoryParserCtxt(AOctets.constData(), static_cast<int>(AOctets.size())), xmlFreeParserCtxt);
+  if (!ctxt) throw std::bad_alloc();
+  // No network, no DTD (refused at its start), so no entity but the predefined ones: replacing references hands
+  // the attributes' values over decoded.
+  xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOENT);
+  *ctxt->sax = Gestionnaire();
+  TEtatFlux etat;
+  etat.Lecteur = &ALecteur;
+  ctxt->_private = &etat;
+  xmlParseDocument(ctxt.get());
+  if (etat.Exception) std::rethrow_exception(etat.Exception);
+  if (etat.DtdRencontree) throw EErreurXml(DocumentXml_RS_DtdRefusee.Texte());
+  if (!ctxt->wellFormed) {
+    const xmlErrorPtr erreur = xmlCtxtGetLastError(ctxt.get());
+    const QString raison = erreur && erreur->message ? QString::fromUtf8(erreur->message).trimmed() : QString();
+    throw EErreurXml(Format(DocumentXml_RS_MalForme_DS, {erreur ? erreur->line : 0, raison}));
+  }
+}
+
+const TAttributFluxXml* ChercherAttributFluxXml(std::span<const TAttributFluxXml> AAttributs, QByteArrayView ANom) {
+  for (const TAttributFluxXml& attribut : AAttributs)
+    if (attribut.Uri.isEmpty() && attribut.NomLocal == ANom) return &attribut;
+  return nullptr;
+}

@@ -1,0 +1,86 @@
+#include "Plateforme/LectureXmlFlux.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Writes down every event as one line, so that a test compares the whole reading at once.
+class TJournalFlux : public ILecteurFluxXml {
+ public:
+  QStringList Lignes;
+  int ArretApres = -1;
+
+  void DebutElement(QByteArrayView AUri, QByteArrayView ANomLocal,
+                    std::span<const TAttributFluxXml> AAttributs) override {
+    QString ligne = QStringLiteral("<{%1}%2").arg(QString::fromUtf8(AUri), QString::fromUtf8(ANomLocal));
+    for (const TAttributFluxXml& a : AAttributs)
+      ligne += QStringLiteral(" {%1}%2=%3")
+                   .arg(QString::fromUtf8(a.Uri), QString::fromUtf8(a.NomLocal), QString::fromUtf8(a.Valeur));
+    Noter(ligne);
+  }
+  void FinElement() override { Noter(QStringLiteral(">")); }
+  // The pieces of one text are joined: the engine's cuts are its own.
+  void Texte(QByteArrayView AOctets, TypeTexteFluxXml AType) override {
+    const QString genre = AType == TypeTexteFluxXml::CData ? QStringLiteral("cdata:") : QStringLiteral("texte:");
+    if (!Lignes.isEmpty() && Lignes.last().startsWith(genre))
+      Lignes.last() += QString::fromUtf8(AOctets);
+    else
+      Noter(genre + QString::fromUtf8(AOctets));
+  }
+  void AutreNoeud() override { Noter(QStringLiteral("autre")); }
+
+ private:
+  void Noter(const QString& ALigne) {
+    Lignes << ALigne;
+    if (ArretApres >= 0 && Lignes.size() > ArretApres) throw std::runtime_error("arrêt du lecteur");
+  }
+};
+
+}  // namespace
+
+TEST(LectureXmlFlux, ElementsAttributsEtTextesDansLOrdreAvecReferencesRemplacees) {
+  TJournalFlux journal;
+  LireFluxXml("<?xml version=\"1.0\"?><r xmlns=\"urn:m\" xmlns:p=\"urn:p\" a=\"x &amp; &#233; &lt;\" p:b=\"2\">"
+              "t&amp;u<!-- c --><p:f/><![CDATA[<brut>]]><?pi d?></r>",
+              journal);
+  EXPECT_EQ(journal.Lignes, (QStringList{u"<{urn:m}r {}a=x & é < {urn:p}b=2"_s, u"texte:t&u"_s, u"autre"_s,
+                                         u"<{urn:p}f"_s, u">"_s, u"cdata:<brut>"_s, u"autre"_s, u">"_s}))
+      << journal.Lignes.join(u'\n').toStdString();
+  const std::span<const TAttributFluxXml> vide;
+  EXPECT_EQ(ChercherAttributFluxXml(vide, "a"), nullptr);
+}
+
+TEST(LectureXmlFlux, LesDocumentsRefusesLeSontAvecLesMessagesDeLArbre) {
+  const struct {
+    QByteArray Document;
+    QString DebutMessage;
+  } cas[] = {
+      {"<a><b></a>", u"Document XML mal formé (ligne 1) : "_s},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
+       u"Les déclarations de type de document (DOCTYPE) ne sont pas acceptées"_s},
+      {"<a>&inconnue;</a>", u"Document XML mal formé (ligne 1) : "_s},
+      {QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000), u"Document XML mal formé"_s},
+      {"", u"Document XML mal formé"_s},
+  };
+  for (const auto& c : cas) {
+    TJournalFlux journal;
+    try {
+      LireFluxXml(c.Document, journal);
+      ADD_FAILURE() << c.Document.left(60).toStdString() << " lu sans erreur";
+    } catch (const EErreurXml& e) {
+      EXPECT_TRUE(e.Message().startsWith(c.DebutMessage)) << e.what();
+    }
+  }
+}
+
+// What the reader raises stops the reading at once and comes out as it was raised.
+TEST(LectureXmlFlux, UneExceptionDuLecteurArreteLaLecture) {
+  TJournalFlux journal;
+  journal.ArretApres = 1;
+  EXPECT_THROW(LireFluxXml("<a><b/><c/><d/></a>", journal), std::runtime_error);
+  EXPECT_EQ(journal.Lignes.size(), 2);
+}
