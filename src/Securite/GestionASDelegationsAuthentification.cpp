@@ -61,6 +61,11 @@ void TGestionASDelegationsAuthentification::Actualiser() {
 
 void TGestionASDelegationsAuthentification::AttendreVerificationMetadata(
     const std::function<TypeStatutContactServeur()>& AStatut) {
+  // Without a wait service there is no pause between two readings: the model reads once, as it stands.
+  if (!FAttente) {
+    Actualiser();
+    return;
+  }
   for (int tour = 0; tour < ToursMaxVerificationMetadata; ++tour) {
     const bool terminee = AStatut() != scs_EnCours;
     Actualiser();

@@ -109,7 +109,7 @@ struct TConsoleModeleEssai {
   bool Connecter() { return login_essai::ConnecterEtDeverrouillerEssai(*Console, u"admin"_s, u"Secret 1"_s); }
   TGestionServeurAdministreSignale* Serveur() { return Console->Serveur.get(); }
   // A model with the CAS provider and plain providers for WS-Federation and SAML.
-  TGestionASDelegationsAuthentification* CreerModele() {
+  TGestionASDelegationsAuthentification* CreerModele(bool AAvecAttente = true) {
     TGestionASDelegationsAuthentification::TypeInstanciateurs instanciateurs{};
     instanciateurs[daCAS] = IPtr<IInstanciateurFournisseurInformationDelegation>(
         CreerInterface<TInstanciateurFournisseurInformationsCasBvkSimple>(Serveur(), nullptr).get());
@@ -117,7 +117,8 @@ struct TConsoleModeleEssai {
         CreerInterface<TInstanciateurFournisseurInformationsIdentite>(Serveur()).get());
     instanciateurs[daWsFed] = simple;
     instanciateurs[daSAML] = simple;
-    return Creer<TGestionASDelegationsAuthentification>(Serveur(), instanciateurs, IPtr<IAttente>(Attente.get()));
+    return Creer<TGestionASDelegationsAuthentification>(Serveur(), instanciateurs,
+                                                        AAvecAttente ? IPtr<IAttente>(Attente.get()) : nullptr);
   }
   TGUID Id(int AProtocole) const { return Etat.Protocoles[AProtocole].Configurations[0].Description.IdParametres; }
 };
@@ -186,6 +187,19 @@ TEST_P(GestionDelegations, LaCreationWsFedAttendLaVerificationDesMetadonnees) {
     EXPECT_EQ(essai.Attente->Delais, QList<int64_t>(c.Attentes, 1000));
     EXPECT_EQ(essai.Etat.Appels.first(), u"CreerParametresWsFed ADFS essai"_s);
   }
+}
+
+// A model made without a wait service reads the result once instead of dereferencing a missing wait.
+TEST_P(GestionDelegations, SansServiceDAttenteLaCreationWsFedLitUneFois) {
+  TConsoleModeleEssai essai(GetParam(), false);
+  ASSERT_TRUE(essai.Connecter());
+  TGestionASDelegationsAuthentification* modele = essai.CreerModele(false);
+  modele->Actualiser();
+  const auto fournisseur = CreerInterface<TFournisseurWsFedEssai>(QList<TypeStatutContactServeur>{scs_EnCours});
+  modele->CreerConfiguration(
+      IPtr<IFournisseurInformationDelegation>(static_cast<IFournisseurInformationWsFed*>(fournisseur.get())));
+  EXPECT_EQ(essai.Etat.Appels.first(), u"CreerParametresWsFed ADFS essai"_s);
+  EXPECT_TRUE(essai.Attente->Delais.isEmpty());
 }
 
 TEST_P(GestionDelegations, UnRefusDeCreationEstMontreEtLeModeleSeRecharge) {
