@@ -118,6 +118,7 @@ void TFrameParametresClientCas::Construire() {
   QObject::connect(btnParametresIdentification, &QPushButton::clicked, this, [this] { btnParametresIdentificationClick(); });
   y += h + 8;
 
+  FHautZoneFacultative = y;
   // The family offers no model: the panel stays hidden and holds the manual entry only.
   pnlSelectModel = new TQzSkinPanel(this);
   pnlSelectModel->setObjectName(u"pnlSelectModel"_s);
@@ -135,7 +136,8 @@ void TFrameParametresClientCas::Construire() {
                                             (CouleurFondDoubleAuthentification >> 16) & 0xFF));
   LabelDoubleAuthentification->setPalette(palette);
   LabelDoubleAuthentification->hide();
-  y += 2 * h + 4;
+  y += h + 4 + 2 * h + 4;
+  FHautSousZoneFacultative = y;
 
   grpURLCas = new TQzCustomGroupBox(this);
   grpURLCas->setObjectName(u"grpURLCas"_s);
@@ -197,6 +199,10 @@ void TFrameParametresClientCas::Construire() {
   });
   QObject::connect(BtnCancel, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
   resize(l, y + 25 + 12);
+  FHauteurPleine = height();
+  for (QWidget* w : std::initializer_list<QWidget*>{grpURLCas, LabelUrlService, EditUrlService, chkLoginDirect,
+                                                    rbToutLeTemps, rbPasDeReponse, BtnOK, BtnCancel})
+    FPlacesSousZone.append({w, w->y()});
 
   rbToutLeTemps->SetCaption(FrameAS_ParametresClientCas_RS_ToutLeTemps.Texte());
   rbPasDeReponse->SetCaption(FrameAS_ParametresClientCas_RS_PasDeReponse.Texte());
@@ -293,6 +299,24 @@ void TFrameParametresClientCas::MettreAJourAffichage() {
   const bool direct = EstCoche(chkLoginDirect);
   rbToutLeTemps->setEnabled(direct);
   rbPasDeReponse->setEnabled(direct);
+  Agencer();
+}
+
+// The model chooser and the double-authentication notice take their band only when shown, one under the other;
+// the rows under them follow, so that the window keeps no empty band.
+void TFrameParametresClientCas::Agencer() {
+  int32_t y = FHautZoneFacultative;
+  if (pnlSelectModel->isVisibleTo(this)) {
+    pnlSelectModel->move(pnlSelectModel->x(), y);
+    y += pnlSelectModel->height() + 4;
+  }
+  if (LabelDoubleAuthentification->isVisibleTo(this)) {
+    LabelDoubleAuthentification->move(LabelDoubleAuthentification->x(), y);
+    y += LabelDoubleAuthentification->height() + 4;
+  }
+  const int32_t decalage = y - FHautSousZoneFacultative;
+  for (const auto& [widget, haut] : std::as_const(FPlacesSousZone)) widget->move(widget->x(), haut + decalage);
+  resize(width(), FHauteurPleine + decalage);
 }
 
 void TFrameParametresClientCas::AfficherDoubleAuthentification(TypeModePremiereConnexion) {

@@ -128,11 +128,18 @@ class TFrameParametresClientCas : public TFicheModaleSkin, public IFrameASParame
   void CalculerLiensComplets(const TypeParametresCas& AParametres);
   void SurModification();
   void MettreAJourAffichage();
+  void Agencer();
 
   TypeParametresCas FParametres;
   IPtr<ICertificat> FCertificat;
   TypeInfosModelesConfiguration FModeles;
   bool FEvenementsActifs = false;
+  // Where the model chooser and the notice go when shown, the rows under them with their place when both band
+  // heights are taken, and the window's height then.
+  int32_t FHautZoneFacultative = 0;
+  int32_t FHautSousZoneFacultative = 0;
+  QList<QPair<QWidget*, int32_t>> FPlacesSousZone;
+  int32_t FHauteurPleine = 0;
 };
 
 class TFrameParametresClientCasBvk : public TFrameParametresClientCas {

@@ -499,6 +499,15 @@ TEST(FenetreParametresCas, AvertissementDoubleAuthentification) {
   essai.Fenetre->Initialiser(QString(), nullptr, QString());
   EXPECT_TRUE(essai.Fenetre->LabelDoubleAuthentification->isVisibleTo(essai.Fenetre.get()));
   EXPECT_TRUE(essai.Fenetre->LabelDoubleAuthentification->text().endsWith(u"le client légér auparavant."_s));
+  // The notice sits under the header, the addresses under it; without it they move up and the window shrinks.
+  const auto* fenetre = essai.Fenetre.get();
+  EXPECT_EQ(fenetre->grpURLCas->y(), fenetre->LabelDoubleAuthentification->geometry().bottom() + 1 + 4);
+  const int hauteur = fenetre->height();
+  TFenetreCasEssai sansAvis(TypeParametresCas{});
+  sansAvis.Fenetre->Initialiser(QString(), nullptr, QString());
+  EXPECT_EQ(sansAvis.Fenetre->grpURLCas->y(), sansAvis.Fenetre->PanelEntete->geometry().bottom() + 1 + 4);
+  EXPECT_EQ(sansAvis.Fenetre->height(), hauteur - fenetre->LabelDoubleAuthentification->height() - 4);
+  EXPECT_GT(sansAvis.Fenetre->height(), sansAvis.Fenetre->BtnOK->geometry().bottom());
 }
 
 TEST(FenetreParametresCas, UneAdresseDeServiceNonWebEmpecheLaFermeture) {
