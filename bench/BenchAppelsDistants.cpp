@@ -1,8 +1,10 @@
 // Small synchronous remote calls through the whole stack (proxy, invoker, interlocutor, intermediary, frames,
 // communication service and thread, end point), on loopback: a local channel (Unix socket) and TCP. Beside them,
 // in the same run, the floor (a raw asio echo of the same few bytes over TCP) and the peer: a gRPC unary call
-// (generic byte-buffer service, insecure channel on 127.0.0.1). Each run reports calls per second and the p50 and
-// p99 latencies; the stack's runs also report their p50 and p99 over gRPC's (the target: at most 2).
+// (generic byte-buffer service on 127.0.0.1, over an insecure channel and over TLS with a certificate made for the
+// run, so that both sides pay for a cipher). Each run reports calls per second and the p50 and
+// p99 latencies; the stack's runs also report their p50 and p99 over gRPC's, insecure and over TLS (the target: at
+// most 2).
 
 #include "Application/Attente.h"
 #include "Application/ServicesApplication.h"
@@ -29,6 +31,11 @@
 #include <grpcpp/generic/async_generic_service.h>
 #include <grpcpp/generic/generic_stub.h>
 #include <grpcpp/grpcpp.h>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -71,10 +78,12 @@ struct TLatences {
 
 double GrpcP50 = 0;
 double GrpcP99 = 0;
+double GrpcTlsP50 = 0;
+double GrpcTlsP99 = 0;
 
 // Times each iteration's call and reports the rate and the percentiles.
 void Mesurer(benchmark::State& state, const std::function<void()>& appel, bool estGrpc = false,
-             bool comparerAGrpc = false) {
+             bool comparerAGrpc = false, bool estGrpcTls = false) {
   TLatences latences;
   latences.Micro.reserve(1 << 16);
   for (auto _ : state) {
@@ -91,9 +100,17 @@ void Mesurer(benchmark::State& state, const std::function<void()>& appel, bool e
     GrpcP50 = p50;
     GrpcP99 = p99;
   }
+  if (estGrpcTls) {
+    GrpcTlsP50 = p50;
+    GrpcTlsP99 = p99;
+  }
   if (comparerAGrpc && GrpcP50 > 0) {
     state.counters["p50/grpc"] = p50 / GrpcP50;
     state.counters["p99/grpc"] = p99 / GrpcP99;
+  }
+  if (comparerAGrpc && GrpcTlsP50 > 0) {
+    state.counters["p50/grpc_tls"] = p50 / GrpcTlsP50;
+    state.counters["p99/grpc_tls"] = p99 / GrpcTlsP99;
   }
 }
 
@@ -145,14 +162,71 @@ class TServiceGrpcEcho : public grpc::CallbackGenericService {
   }
 };
 
-void BM_GrpcUnaire(benchmark::State& state) {
+// A key and a self-signed certificate for "localhost" and 127.0.0.1, made for the run, as PEM texts.
+struct TCertificatBench {
+  std::string Cle;
+  std::string Certificat;
+};
+
+std::string TexteBio(BIO* bio) {
+  char* donnees = nullptr;
+  const long taille = BIO_get_mem_data(bio, &donnees);
+  std::string texte(donnees, static_cast<size_t>(taille));
+  BIO_free(bio);
+  return texte;
+}
+
+TCertificatBench CertificatLocalBench() {
+  EVP_PKEY* cle = EVP_EC_gen("P-256");
+  X509* certificat = X509_new();
+  if (!cle || !certificat) throw std::runtime_error("certificat");
+  X509_set_version(certificat, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(certificat), 1);
+  X509_gmtime_adj(X509_getm_notBefore(certificat), -60);
+  X509_gmtime_adj(X509_getm_notAfter(certificat), 24 * 3600);
+  X509_set_pubkey(certificat, cle);
+  X509_NAME* nom = X509_get_subject_name(certificat);
+  X509_NAME_add_entry_by_txt(nom, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
+  X509_set_issuer_name(certificat, nom);
+  X509V3_CTX contexte;
+  X509V3_set_ctx_nodb(&contexte);
+  X509V3_set_ctx(&contexte, certificat, certificat, nullptr, nullptr, 0);
+  for (const auto& [nid, valeur] : {std::pair{NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1"},
+                                    std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &contexte, nid, valeur);
+    if (!extension) throw std::runtime_error("certificat");
+    X509_add_ext(certificat, extension, -1);
+    X509_EXTENSION_free(extension);
+  }
+  if (X509_sign(certificat, cle, EVP_sha256()) <= 0) throw std::runtime_error("certificat");
+  BIO* bioCle = BIO_new(BIO_s_mem());
+  PEM_write_bio_PrivateKey(bioCle, cle, nullptr, nullptr, 0, nullptr, nullptr);
+  BIO* bioCertificat = BIO_new(BIO_s_mem());
+  PEM_write_bio_X509(bioCertificat, certificat);
+  TCertificatBench resultat{TexteBio(bioCle), TexteBio(bioCertificat)};
+  X509_free(certificat);
+  EVP_PKEY_free(cle);
+  return resultat;
+}
+
+void GrpcUnaire(benchmark::State& state, bool tls) {
   TServiceGrpcEcho service;
   int port = 0;
   grpc::ServerBuilder constructeur;
-  constructeur.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port);
+  const TCertificatBench certificat = tls ? CertificatLocalBench() : TCertificatBench{};
+  grpc::SslServerCredentialsOptions optionsServeur;
+  optionsServeur.pem_key_cert_pairs.push_back({certificat.Cle, certificat.Certificat});
+  constructeur.AddListeningPort(
+      "127.0.0.1:0", tls ? grpc::SslServerCredentials(optionsServeur) : grpc::InsecureServerCredentials(), &port);
   constructeur.RegisterCallbackGenericService(&service);
   const std::unique_ptr<grpc::Server> serveur = constructeur.BuildAndStart();
-  const auto canal = grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::InsecureChannelCredentials());
+  grpc::SslCredentialsOptions optionsClient;
+  optionsClient.pem_root_certs = certificat.Certificat;
+  grpc::ChannelArguments arguments;
+  if (tls) arguments.SetSslTargetNameOverride("localhost");
+  const auto canal = grpc::CreateCustomChannel(
+      "127.0.0.1:" + std::to_string(port),
+      tls ? grpc::SslCredentials(optionsClient) : grpc::InsecureChannelCredentials(), arguments);
   grpc::GenericStub stub(canal);
   const int32_t valeur = 21;
   const grpc::Slice tranche(&valeur, sizeof valeur);
@@ -167,9 +241,12 @@ void BM_GrpcUnaire(benchmark::State& state) {
                        [&fin](grpc::Status statut) { fin.set_value(std::move(statut)); });
         if (!fin.get_future().get().ok()) throw std::runtime_error("gRPC");
       },
-      true);
+      !tls, false, tls);
   serveur->Shutdown();
 }
+
+void BM_GrpcUnaire(benchmark::State& state) { GrpcUnaire(state, false); }
+void BM_GrpcUnaireTls(benchmark::State& state) { GrpcUnaire(state, true); }
 
 // --- The whole stack ---
 
@@ -240,6 +317,7 @@ void BM_PileComplete(benchmark::State& state, bool tcp) {
 
 BENCHMARK(BM_EchoAsioTcp)->MinTime(DureeMinBanc(1.0))->UseRealTime();
 BENCHMARK(BM_GrpcUnaire)->MinTime(DureeMinBanc(1.0))->UseRealTime();
+BENCHMARK(BM_GrpcUnaireTls)->MinTime(DureeMinBanc(1.0))->UseRealTime();
 BENCHMARK_CAPTURE(BM_PileComplete, tube_local, false)->MinTime(DureeMinBanc(1.0))->UseRealTime();
 BENCHMARK_CAPTURE(BM_PileComplete, tcp, true)->MinTime(DureeMinBanc(1.0))->UseRealTime();
 

@@ -13,6 +13,7 @@
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
 
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -165,6 +166,76 @@ void BM_Retrait_PbdsArbreRangs(benchmark::State& etat) {
   etat.SetItemsProcessed(etat.iterations() * Taille);
 }
 
+// Insertion and removal of the B-tree set and of absl::btree_set taken in turn in the same iterations (which one
+// starts changes each time), so that the machine's drift touches both sides: "rapport" is our time over absl's.
+// The sets are filled before a removal out of the timing.
+void BM_RapportInsertion_BTreeSetSurAbsl(benchmark::State& etat) {
+  using Horloge = std::chrono::steady_clock;
+  double nous = 0, absl = 0;
+  bool nousDabord = true;
+  for (auto _ : etat) {
+    const auto mesurerNous = [&] {
+      const auto t0 = Horloge::now();
+      {
+        BTreeSet s(32);
+        for (uint32_t v : Valeurs()) s.Add(v);
+        benchmark::DoNotOptimize(s.Count());
+      }
+      nous += std::chrono::duration<double>(Horloge::now() - t0).count();
+    };
+    const auto mesurerAbsl = [&] {
+      const auto t0 = Horloge::now();
+      {
+        ArbreAbsl s;
+        for (uint32_t v : Valeurs()) s.insert(v);
+        benchmark::DoNotOptimize(s.size());
+      }
+      absl += std::chrono::duration<double>(Horloge::now() - t0).count();
+    };
+    if (nousDabord) {
+      mesurerNous();
+      mesurerAbsl();
+    } else {
+      mesurerAbsl();
+      mesurerNous();
+    }
+    nousDabord = !nousDabord;
+  }
+  etat.counters["rapport"] = absl > 0 ? nous / absl : 0;
+}
+
+void BM_RapportRetrait_BTreeSetSurAbsl(benchmark::State& etat) {
+  using Horloge = std::chrono::steady_clock;
+  double nous = 0, absl = 0;
+  bool nousDabord = true;
+  for (auto _ : etat) {
+    const auto mesurerNous = [&] {
+      auto s = CreerUnique<BTreeSet>(32);
+      for (uint32_t v : Valeurs()) s->Add(v);
+      const auto t0 = Horloge::now();
+      for (uint32_t v : Valeurs()) s->Remove(v);
+      benchmark::DoNotOptimize(s->Count());
+      nous += std::chrono::duration<double>(Horloge::now() - t0).count();
+    };
+    const auto mesurerAbsl = [&] {
+      ArbreAbsl s(Valeurs().begin(), Valeurs().end());
+      const auto t0 = Horloge::now();
+      for (uint32_t v : Valeurs()) s.erase(v);
+      benchmark::DoNotOptimize(s.size());
+      absl += std::chrono::duration<double>(Horloge::now() - t0).count();
+    };
+    if (nousDabord) {
+      mesurerNous();
+      mesurerAbsl();
+    } else {
+      mesurerAbsl();
+      mesurerNous();
+    }
+    nousDabord = !nousDabord;
+  }
+  etat.counters["rapport"] = absl > 0 ? nous / absl : 0;
+}
+
 // N-th value then rank of a million random positions.
 void BM_NiemeEtRang_BTreeSet(benchmark::State& etat) {
   BTreeSet s(32);
@@ -209,3 +280,5 @@ BENCHMARK(BM_Retrait_AbslBtreeSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Retrait_PbdsArbreRangs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NiemeEtRang_BTreeSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NiemeEtRang_PbdsArbreRangs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapportInsertion_BTreeSetSurAbsl)->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(8, 1));
+BENCHMARK(BM_RapportRetrait_BTreeSetSurAbsl)->Unit(benchmark::kMillisecond)->Iterations(TailleBanc(8, 1));

@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 
 namespace {
@@ -83,6 +84,57 @@ void BM_LimiteEvp_Chiffrer(benchmark::State& etat) { LimiteEvp(etat, true); }
 BENCHMARK(BM_LimiteEvp_Chiffrer)->Arg(256)->Arg(4096)->Arg(16384);
 void BM_LimiteEvp_Dechiffrer(benchmark::State& etat) { LimiteEvp(etat, false); }
 BENCHMARK(BM_LimiteEvp_Dechiffrer)->Arg(256)->Arg(4096)->Arg(16384);
+
+// Our decrypt into a kept buffer and the limit's, by batches taken in turn in the same iterations (which one
+// starts changes each time), so that the machine's drift touches both: "rapport" is our time over the limit's.
+void BM_RapportDechiffrer(benchmark::State& etat) {
+  using Horloge = std::chrono::steady_clock;
+  const IPtr<IChiffreur> chiffreur = CreerChiffreurAesDepuisSecret(kSecret);
+  const QByteArray chiffre = chiffreur->Chiffrer(Trame(etat.range(0)));
+  QByteArray clair;
+  const QByteArray d = Hacher(phSha384, kSecret);
+  const auto* cle = reinterpret_cast<const unsigned char*>(d.constData());
+  const unsigned char* iv = cle + 32;
+  EVP_CIPHER* aes = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+  EVP_CIPHER_CTX* contexte = EVP_CIPHER_CTX_new();
+  EVP_CipherInit_ex2(contexte, aes, cle, iv, 0, nullptr);
+  QByteArray sortie(chiffre.size() + 16, '\0');
+  auto* s = reinterpret_cast<unsigned char*>(sortie.data());
+  const auto* e = reinterpret_cast<const unsigned char*>(chiffre.constData());
+  constexpr int Lot = 2000;
+  double nous = 0, limite = 0;
+  bool nousDabord = true;
+  for (auto _ : etat) {
+    const auto mesurerNous = [&] {
+      const auto t0 = Horloge::now();
+      for (int i = 0; i < Lot; ++i) benchmark::DoNotOptimize(chiffreur->EssayerDechiffrer(chiffre, clair));
+      nous += std::chrono::duration<double>(Horloge::now() - t0).count();
+    };
+    const auto mesurerLimite = [&] {
+      const auto t0 = Horloge::now();
+      for (int i = 0; i < Lot; ++i) {
+        int n = 0, fin = 0;
+        EVP_CipherInit_ex2(contexte, nullptr, nullptr, iv, -1, nullptr);
+        EVP_CipherUpdate(contexte, s, &n, e, static_cast<int>(chiffre.size()));
+        EVP_CipherFinal_ex(contexte, s + n, &fin);
+        benchmark::DoNotOptimize(fin);
+      }
+      limite += std::chrono::duration<double>(Horloge::now() - t0).count();
+    };
+    if (nousDabord) {
+      mesurerNous();
+      mesurerLimite();
+    } else {
+      mesurerLimite();
+      mesurerNous();
+    }
+    nousDabord = !nousDabord;
+  }
+  etat.counters["rapport"] = limite > 0 ? nous / limite : 0;
+  EVP_CIPHER_CTX_free(contexte);
+  EVP_CIPHER_free(aes);
+}
+BENCHMARK(BM_RapportDechiffrer)->Arg(256)->Arg(4096)->Iterations(TailleBanc(200, 1));
 
 }  // namespace
 

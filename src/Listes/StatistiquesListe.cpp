@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -67,9 +68,10 @@ void TXiStatsData::AjouterLigne(int32_t AIndex) { AjouterLignes({LigneDe(std::as
 void TXiStatsData::AjouterLignes(std::vector<TLigneData>&& ALignes) {
   if (ALignes.empty()) return;
   for (const TLigneData& ligne : ALignes) ++FCompteurs[static_cast<size_t>(ligne.FType)];
-  if (FLignes.empty())
-    FLignes = std::move(ALignes);
-  else
+  if (FLignes.empty()) {
+    FLignes.swap(ALignes);
+    ALignes.clear();
+  } else
     FLignes.insert(FLignes.end(), ALignes.begin(), ALignes.end());
   FLignesTriees = false;
   FArticlesAJour = false;
@@ -102,7 +104,8 @@ const std::vector<TLigneData>& TXiStatsData::Lignes() {
   const auto cleDe = [](const TLigneData& l) { return TCle{static_cast<int32_t>(l.FType), l.FColonne, l.FLevel}; };
   constexpr size_t MaxCles = 256;
   std::vector<TCle> cles;
-  std::vector<uint16_t> seaux(FLignes.size());
+  std::vector<uint16_t>& seaux = FSeaux;
+  seaux.resize(FLignes.size());
   size_t derniere = 0;
   // Rows already in order (one column of one kind, as a column's selection gives) stay where they are.
   bool enOrdre = true;
@@ -133,9 +136,12 @@ const std::vector<TLigneData>& TXiStatsData::Lignes() {
     debuts[k] = debut;
     debut += comptes[k];
   }
-  std::vector<TLigneData> triees(FLignes.size());
+  // The former rows' buffer takes the sorted rows next time.
+  std::vector<TLigneData>& triees = FTriees;
+  triees.resize(FLignes.size());
   for (size_t i = 0; i < FLignes.size(); ++i) triees[debuts[seaux[i]]++] = FLignes[i];
   FLignes.swap(triees);
+  triees.clear();
   return FLignes;
 }
 
@@ -273,8 +279,29 @@ bool CalculerStatistiques(TXiStatsData& ATable, TypeDrawCell AGenre, int32_t ACo
 
 // ---- The statistics object
 
+namespace {
+
+// What the passes after the first read of a cell.
+struct TCelluleLue {
+  double Valeur = 0;
+  TypeDrawCell Genre = TypeDrawCell::dwDefault;
+  bool DuNiveau = false;
+  // The cell's group, in the order the groups were met; -1 when it joins none.
+  int32_t Groupe = -1;
+};
+
+}  // namespace
+
+struct TGenStatsObject::TTampons {
+  std::vector<TCelluleLue> Lues;
+  std::vector<TLigneData> Lignes;
+  std::vector<uint64_t> Cases;
+};
+
 TGenStatsObject::TGenStatsObject()
-    : TObjetInterfacable(TLiberation::ParProprietaire), FStatsData(CreerUnique<TXiStatsData>()) {}
+    : TObjetInterfacable(TLiberation::ParProprietaire),
+      FTampons(std::make_unique<TTampons>()),
+      FStatsData(CreerUnique<TXiStatsData>()) {}
 
 TGenStatsObject::~TGenStatsObject() = default;
 
@@ -304,18 +331,12 @@ struct TParametresGroupes {
 
 constexpr int32_t MaxTextesDistincts = 30;
 
-// What the passes after the first read of a cell.
-struct TCelluleLue {
-  double Valeur = 0;
-  TypeDrawCell Genre = TypeDrawCell::dwDefault;
-  bool DuNiveau = false;
-};
-
 // The distinct values of a selection: a table of their bits, open, probed linearly, made for as many values as
 // the selection has cells (a hash set of nodes costs more per value than the rest of the statistics).
 class TEnsembleDoubles {
  public:
-  explicit TEnsembleDoubles(size_t ACapacite) {
+  // ACases is the table's buffer, kept by the caller from one selection to the next.
+  TEnsembleDoubles(size_t ACapacite, std::vector<uint64_t>& ACases) : FCases(ACases) {
     size_t taille = 16;
     while (taille < 2 * ACapacite) taille *= 2;
     FCases.assign(taille, Vide);
@@ -344,7 +365,7 @@ class TEnsembleDoubles {
     x ^= x >> 33;
     return static_cast<size_t>(x);
   }
-  std::vector<uint64_t> FCases;
+  std::vector<uint64_t>& FCases;
   size_t FTaille = 0;
 };
 
@@ -419,28 +440,42 @@ void TGenStatsObject::GenerateStats() {
   const QList<TypeInfosCell>& cellules = FCellules;
   FStatsData->DefinirCellules(cellules);
   const auto nombre = static_cast<size_t>(cellules.size());
-  std::vector<TCelluleLue> lues(nombre);
-  std::vector<TLigneData> lignes;
+  std::vector<TCelluleLue>& lues = FTampons->Lues;
+  lues.resize(nombre);
+  std::vector<TLigneData>& lignes = FTampons->Lignes;
+  lignes.clear();
   lignes.reserve(nombre);
+  size_t nombreValeurs = 0;
   for (size_t i = 0; i < nombre; ++i) {
     const TypeInfosCell& cellule = cellules[static_cast<qsizetype>(i)];
     TCelluleLue& lue = lues[i];
     lue.Genre = cellule.FDrawCell;
     lue.DuNiveau = FNiveau < 0 || cellule.Level == FNiveau;
+    lue.Valeur = 0;
+    lue.Groupe = -1;
     if (!EstGenreStatistique(lue.Genre)) continue;
     lignes.push_back(TXiStatsData::LigneDe(cellule, static_cast<int32_t>(i)));
     lue.Valeur = lignes.back().FValeurStat;
+    if (lue.DuNiveau && !std::isnan(lue.Valeur)) ++nombreValeurs;
   }
   FStatsData->AjouterLignes(std::move(lignes));
 
-  // Distinct values and texts of the level's cells.
-  TEnsembleDoubles distincts(nombre);
+  // Distinct values and texts of the level's cells. The number of distinct values only decides whether numbers
+  // group by classes: more than MaxTextesDistincts of them and more than half the values counted. Past both
+  // bounds the count is left, as nothing more can change; without number cells it is not taken at all.
+  const bool avecClasses = FStatsData->Compteur(dwNombre) > 0 || FStatsData->Compteur(dwValTexte) > 0;
+  const size_t seuilDistincts = std::max<size_t>(MaxTextesDistincts, nombreValeurs / 2);
+  TEnsembleDoubles distincts(avecClasses ? std::min(nombre, seuilDistincts + 1) : 0, FTampons->Cases);
+  bool distinctsAssez = !avecClasses;
   QSet<QString> textes;
   for (size_t i = 0; i < nombre; ++i) {
     const TCelluleLue& lue = lues[i];
     if (!lue.DuNiveau) continue;
     if (EstGenreStatistique(lue.Genre)) {
-      if (!std::isnan(lue.Valeur)) distincts.Ajouter(lue.Valeur == 0 ? 0.0 : lue.Valeur);
+      if (!distinctsAssez && !std::isnan(lue.Valeur)) {
+        distincts.Ajouter(lue.Valeur == 0 ? 0.0 : lue.Valeur);
+        distinctsAssez = distincts.Taille() > seuilDistincts;
+      }
     } else if (EstGenreTextuel(lue.Genre) && textes.size() < MaxTextesDistincts) {
       TypeInfosCell copie = cellules[static_cast<qsizetype>(i)];
       textes.insert(copie.ToString(TypeInfoCellExport::iceStat));
@@ -499,33 +534,48 @@ void TGenStatsObject::GenerateStats() {
   // found by its number.
   struct TGroupeEnCours {
     TGroupedValues Groupe;
-    std::vector<int32_t> Positions;
+    int32_t Nombre = 0;
   };
   std::vector<TGroupeEnCours> enCours;
   QHash<QString, size_t> indicesParCle;
+  // The classes met follow each other: a window of class numbers finds their groups without hashing; the
+  // numbers out of it go through the map.
+  constexpr int64_t LargeurFenetre = 64;
+  std::array<int32_t, LargeurFenetre> fenetreClasses;
+  fenetreClasses.fill(-1);
+  std::optional<int64_t> baseFenetre;
   std::unordered_map<int64_t, size_t> indicesParClasse;
   const auto indiceDeCle = [&](const QString& ACle, TypeDrawCell AGenre) {
     const auto trouve = indicesParCle.constFind(ACle);
     if (trouve != indicesParCle.cend()) return *trouve;
     indicesParCle.insert(ACle, enCours.size());
-    enCours.push_back({TGroupedValues{ACle, 0, 0, AGenre}, {}});
+    enCours.push_back({TGroupedValues{ACle, 0, 0, AGenre}, 0});
     return enCours.size() - 1;
   };
+  const auto indiceDeClasse = [&](int64_t AClasse, TypeDrawCell AGenre) -> size_t {
+    if (!baseFenetre) baseFenetre = AClasse - LargeurFenetre / 4;
+    const uint64_t decalage = static_cast<uint64_t>(AClasse) - static_cast<uint64_t>(*baseFenetre);
+    if (decalage < static_cast<uint64_t>(LargeurFenetre)) {
+      int32_t& place = fenetreClasses[decalage];
+      if (place < 0)
+        place = static_cast<int32_t>(
+            indiceDeCle(NomClasse(static_cast<double>(AClasse), parametres.LargeurClasse), AGenre));
+      return static_cast<size_t>(place);
+    }
+    const auto trouve = indicesParClasse.find(AClasse);
+    if (trouve != indicesParClasse.end()) return trouve->second;
+    const size_t indice = indiceDeCle(NomClasse(static_cast<double>(AClasse), parametres.LargeurClasse), AGenre);
+    indicesParClasse.emplace(AClasse, indice);
+    return indice;
+  };
   for (size_t i = 0; i < nombre; ++i) {
-    const TCelluleLue& lue = lues[i];
+    TCelluleLue& lue = lues[i];
     if (lue.Genre == dwHtml || !lue.DuNiveau) continue;
     const bool enNombre = lue.Genre == dwNombre || lue.Genre == dwValTexte;
     size_t indice = 0;
     if (enNombre && parametres.LargeurClasse > 0 && !std::isnan(lue.Valeur)) {
       // The class below the value, also for the negative ones: -1 lies between -w and 0.
-      const auto k = static_cast<int64_t>(std::floor(lue.Valeur / parametres.LargeurClasse));
-      const auto trouve = indicesParClasse.find(k);
-      if (trouve != indicesParClasse.end()) {
-        indice = trouve->second;
-      } else {
-        indice = indiceDeCle(NomClasse(static_cast<double>(k), parametres.LargeurClasse), lue.Genre);
-        indicesParClasse.emplace(k, indice);
-      }
+      indice = indiceDeClasse(static_cast<int64_t>(std::floor(lue.Valeur / parametres.LargeurClasse)), lue.Genre);
     } else {
       QString cle = CleGroupe(cellules[static_cast<qsizetype>(i)], parametres);
       if (cle.isEmpty()) cle = StatistiquesListe_RS_Vide.Texte();
@@ -535,17 +585,25 @@ void TGenStatsObject::GenerateStats() {
     if (std::isnan(v)) v = 0;
     TGroupeEnCours& groupe = enCours[indice];
     groupe.Groupe.FValue += v;
-    groupe.Positions.push_back(static_cast<int32_t>(i));
+    ++groupe.Nombre;
+    lue.Groupe = static_cast<int32_t>(indice);
   }
   QHash<QString, TGroupedValues> groupes;
   QStringList cles;
+  std::vector<TypeEnsemble<int32_t>*> ensembles;
+  ensembles.reserve(enCours.size());
   for (const TGroupeEnCours& groupe : enCours) {
     cles.append(groupe.Groupe.FCaption);
     groupes.insert(groupe.Groupe.FCaption, groupe.Groupe);
-    // The positions come in increasing order: each goes at the end, with no search nor comparison.
-    TypeEnsemble<int32_t>& ensemble = FCellulesGroupes[groupe.Groupe.FCaption];
-    ensemble.Reserver(static_cast<int32_t>(groupe.Positions.size()));
-    for (int32_t position : groupe.Positions) ensemble.Inserer(ensemble.Count(), position);
+    FCellulesGroupes[groupe.Groupe.FCaption].Reserver(groupe.Nombre);
+  }
+  // Taken once every group is in the hash, which moves its entries as it grows.
+  for (const TGroupeEnCours& groupe : enCours) ensembles.push_back(&FCellulesGroupes[groupe.Groupe.FCaption]);
+  // The positions come in increasing order: each goes at the end of its group, with no search nor comparison.
+  for (size_t i = 0; i < nombre; ++i) {
+    if (lues[i].Groupe < 0) continue;
+    TypeEnsemble<int32_t>& ensemble = *ensembles[static_cast<size_t>(lues[i].Groupe)];
+    ensemble.Inserer(ensemble.Count(), static_cast<int32_t>(i));
   }
 
   // The larger values first; the colours by rank.

@@ -63,7 +63,8 @@ class TXiStatsData : public TXiTableAffListe<TLigneData> {
   void AjouterLigne(int32_t AIndex);
   // The row of the cell AIndex.
   static TLigneData LigneDe(const TypeInfosCell& ACellule, int32_t AIndex);
-  // Adds the rows at once (made by LigneDe).
+  // Adds the rows at once (made by LigneDe). Added to an empty table, the rows are swapped in: ALignes is left
+  // empty with the table's former buffer, for the caller to fill again.
   void AjouterLignes(std::vector<TLigneData>&& ALignes);
   const TypeInfosCell& Valeur(const TLigneData& ALigne) const { return FValeurs[ALigne.FValue]; }
   void Vider() override;
@@ -81,6 +82,9 @@ class TXiStatsData : public TXiTableAffListe<TLigneData> {
   std::array<int32_t, NombreGenresCellule> FCompteurs{};
   QList<TypeInfosCell> FValeurs;
   std::vector<TLigneData> FLignes;
+  // The buffers of the sort, kept from one selection to the next (a fresh one costs its pages each time).
+  std::vector<TLigneData> FTriees;
+  std::vector<uint16_t> FSeaux;
   bool FLignesTriees = true;
   bool FArticlesAJour = true;
 };
@@ -153,7 +157,10 @@ class TGenStatsObject : public TObjetInterfacable, public IDataAccess, public ID
   void GenerateStats();
 
  private:
+  struct TTampons;
   QList<TypeInfosCell> FCellules;
+  // What the computation of the figures reuses from one selection to the next.
+  std::unique_ptr<TTampons> FTampons;
   TCellulesGroupes FCellulesGroupes;
   std::unique_ptr<TXiStatsData> FStatsData;
   QList<TGroupedValues> FGroupedValues;

@@ -110,6 +110,57 @@ TEST_F(StatistiquesListe, DesNombresNombreuxVontEnOnzeClassesDontLaPremiereLitZe
   EXPECT_EQ(Objet.GetGroupedValues()->size(), 30);
 }
 
+TEST_F(StatistiquesListe, LesClassesVeulentPlusDeLaMoitieDeValeursDistinctes) {
+  // 100 numbers: 51 distinct values make classes, 50 keep one group per value.
+  struct TCas {
+    int Distinctes;
+    qsizetype Groupes;
+  };
+  for (const TCas& cas : {TCas{51, 11}, TCas{50, 50}, TCas{31, 11}}) {
+    QList<TypeInfosCell> cellules;
+    for (int i = 1; i <= cas.Distinctes; ++i) cellules << Nombre(i);
+    while (cellules.size() < 100) cellules << Nombre(cas.Distinctes == 50 ? 1 + cellules.size() % 50 : 1);
+    if (cas.Distinctes == 31) cellules = cellules.mid(0, 60);
+    Donner(cellules);
+    EXPECT_EQ(Objet.GetGroupedValues()->size(), cas.Groupes) << cas.Distinctes << " distinct values";
+  }
+}
+
+TEST_F(StatistiquesListe, UneSelectionApresUneAutreDonneLesChiffresDUnObjetNeuf) {
+  // A large selection in no column order, then a smaller one: nothing of the first stays in the second's figures.
+  QRandomGenerator alea(7);
+  QList<TypeInfosCell> grande;
+  for (int i = 0; i < 2000; ++i) grande << Nombre(alea.bounded(1000) - 300, 3 - i % 3, i + 1);
+  Donner(grande);
+  QList<TypeInfosCell> petite;
+  for (int i = 0; i < 40; ++i) petite << Nombre(i % 7, 2 - i % 2, i + 1);
+  petite << Date(2024, 3, 1);
+  Donner(petite);
+  TGenStatsObjectSansListe neuf;
+  neuf.SetCells(-1, &petite);
+  const auto lignes = [](TGenStatsObject& AObjet) {
+    QStringList texte;
+    for (const TLigneData& l : AObjet.GetStatsData()->Lignes())
+      texte << u"%1:%2:%3:%4"_s.arg(int(l.FType)).arg(l.FColonne).arg(l.FValue).arg(l.FValeurStat);
+    return texte;
+  };
+  EXPECT_EQ(lignes(Objet), lignes(neuf));
+  ASSERT_EQ(Objet.GetGroupedValues()->size(), neuf.GetGroupedValues()->size());
+  for (qsizetype g = 0; g < neuf.GetGroupedValues()->size(); ++g) {
+    const TGroupedValues& attendu = neuf.GetGroupedValues()->at(g);
+    EXPECT_EQ(Objet.GetGroupedValues()->at(g).FCaption, attendu.FCaption);
+    EXPECT_EQ(Objet.GetGroupedValues()->at(g).FValue, attendu.FValue);
+    const TypeEnsemble<int32_t> cellules = Objet.GetGroupCells()->value(attendu.FCaption);
+    const TypeEnsemble<int32_t> cellulesNeuf = neuf.GetGroupCells()->value(attendu.FCaption);
+    ASSERT_EQ(cellules.Count(), cellulesNeuf.Count()) << attendu.FCaption.toStdString();
+    for (int32_t i = 0; i < cellules.Count(); ++i) EXPECT_EQ(cellules[i], cellulesNeuf[i]);
+  }
+  EXPECT_EQ(Objet.GetGroupCells()->size(), neuf.GetGroupCells()->size());
+  TFuncResult r = Statistiques(TypeDrawCell::dwNombre);
+  EXPECT_EQ(Resultat(r, TFuncType::ftCnt).GetStatDouble(), 40);
+  EXPECT_EQ(Resultat(r, TFuncType::ftMax).GetStatDouble(), 6);
+}
+
 TEST_F(StatistiquesListe, UneClasseCommenceAuMultipleInferieurMemeSousZero) {
   // From -3 to 22: classes of width 2.5; the class is the floor of the quotient, so -1 lies below zero.
   QList<TypeInfosCell> cellules{Nombre(-1), Nombre(-3)};

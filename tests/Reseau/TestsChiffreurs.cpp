@@ -117,6 +117,23 @@ TEST(ChiffreurAesCbc, DechiffrementsRefuses) {
   EXPECT_EQ(meme, message);
 }
 
+// A kept buffer grows back within its room without moving, and the same message again leaves it as it was.
+TEST(ChiffreurAesCbc, UnTamponGardeRegranditDansSaPlace) {
+  const IPtr<IChiffreur> chiffreur = CreerChiffreurAesDepuisTexte(QStringLiteral("secret de session"));
+  const QByteArray long_(300, 'L');
+  const QByteArray chiffreLong = chiffreur->Chiffrer(long_);
+  const QByteArray chiffreCourt = chiffreur->Chiffrer(QByteArray("court"));
+  QByteArray clair;
+  ASSERT_TRUE(chiffreur->EssayerDechiffrer(chiffreLong, clair));
+  const char* tampon = clair.constData();
+  for (const QByteArray* chiffre : {&chiffreCourt, &chiffreLong, &chiffreLong, &chiffreCourt, &chiffreCourt}) {
+    ASSERT_TRUE(chiffreur->EssayerDechiffrer(*chiffre, clair));
+    EXPECT_EQ(clair, chiffre == &chiffreLong ? long_ : QByteArray("court"));
+    EXPECT_EQ(clair.constData()[clair.size()], '\0') << "the array still ends with its terminator";
+    ASSERT_EQ(clair.constData(), tampon);
+  }
+}
+
 // A buffer kept by the caller is written over in place: what the new clear text does not cover is wiped, a buffer
 // shared with someone else is left to them, and a cipher text held in the buffer itself is read whole.
 TEST(ChiffreurAesCbc, DechiffrementDansUnTamponGarde) {

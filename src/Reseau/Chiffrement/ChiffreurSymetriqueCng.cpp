@@ -7,6 +7,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -145,16 +146,21 @@ bool TChiffreurSymetriqueCng::EssayerDechiffrerTampon(const void* donnees, int32
   QByteArray neuf;
   QByteArray& travail = recouvre ? neuf : clair;
   qsizetype ancienne = 0;
-  if (travail.isDetached() && travail.size() + travail.data_ptr().freeSpaceAtEnd() >= besoin)
+  // A kept buffer with the room is written within it and sized once, at the end: the same messages one after
+  // the other then cost no sizing at all.
+  const bool dansLaPlace = travail.isDetached() && travail.size() + travail.data_ptr().freeSpaceAtEnd() >= besoin;
+  if (dansLaPlace)
     ancienne = travail.size();
   else if (!travail.isNull())
     EffacerOctets(travail);
   // Only what the cipher writes is kept. A new array (the usual case of Dechiffrer) is allocated at its size,
   // without the margin a growing array gets.
-  if (travail.isNull())
-    travail = QByteArray(besoin, Qt::Uninitialized);
-  else
-    travail.resize(besoin);
+  if (!dansLaPlace) {
+    if (travail.isNull())
+      travail = QByteArray(besoin, Qt::Uninitialized);
+    else
+      travail.resize(besoin);
+  }
   auto* sortie = reinterpret_cast<unsigned char*>(travail.data());
   int ecrits = 0;
   int fin = 0;
@@ -170,13 +176,15 @@ bool TChiffreurSymetriqueCng::EssayerDechiffrerTampon(const void* donnees, int32
   if (reussi) reussi = EVP_DecryptFinal_ex(FContexteDechiffrement, sortie + ecrits, &fin) == 1;
   if (!reussi) {
     ERR_clear_error();
+    // What the cipher may have written past the buffer's size is wiped too.
+    if (dansLaPlace) OPENSSL_cleanse(sortie, static_cast<size_t>(std::max(besoin, ancienne)));
     EffacerOctets(travail);
     if (recouvre) clair = QByteArray();
     return false;
   }
   const qsizetype ecrite = ecrits + fin;
   if (ancienne > ecrite) OPENSSL_cleanse(sortie + ecrite, static_cast<size_t>(ancienne - ecrite));
-  travail.truncate(ecrite);
+  if (travail.size() != ecrite) travail.resize(ecrite);
   if (recouvre) {
     EffacerOctets(clair);
     clair = std::move(neuf);
