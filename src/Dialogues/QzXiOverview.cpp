@@ -4,6 +4,7 @@
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/MessageSimple.h"
+#include "Listes/Grille/TalmeoListe.h"
 #include "Listes/QzSkinListe.h"
 #include "Listes/QzSmartSearch.h"
 #include "Plateforme/Format.h"
@@ -144,7 +145,19 @@ uint32_t TTableAffDebug::LigneDeNumeroDistant(uint32_t ANumeroDistant) {
 TInfoColonneDebug& TInfoColonneDebug::CreateColDbg(TQzCustomSkinListe* AListe, TTableAffDebug* AAffichageXi,
                                                    const QString& ALong, TInfoChamp* AChamp) {
   CreateCol(AListe, AAffichageXi, -1, ALong, AChamp, nullptr, nullptr);
+  FTableDebug = AAffichageXi;
   return *this;
+}
+
+bool TInfoColonneDebug::GetInfosCell(uint32_t ANumero, TListOrqDrawState& AEtat, TypeInfosCell& AInfosCell) {
+  if (!TInfoColXi::GetInfosCell(ANumero, AEtat, AInfosCell)) return false;
+  const TypeLigneTable* ligne = nullptr;
+  const IPtr<IInterfaceurListe>& appelant = FTableDebug ? FTableDebug->InterfaceurAppelant() : IPtr<IInterfaceurListe>();
+  if (!appelant || !ORQStringList || !FTableDebug->TryGetPointeurArticle(ANumero, ligne) || !ligne) return true;
+  TypeInfoCumul cumul;
+  if (appelant->GetInfosCumul(ligne->FNumeroDistant, cumul) && cumul.FLevel != cumul.FLevelMax)
+    AInfosCell.SetCustomBkgColor(ORQStringList->CouleurFondNiveau(AEtat, cumul.FLevel, cumul.FLevelMax));
+  return true;
 }
 
 // ---- TXiOverview
@@ -251,7 +264,7 @@ TXiOverview::TXiOverview(QWidget* AOwner, QPoint& APosition, TCustomXi* ATable, 
 }
 
 TXiOverview::~TXiOverview() {
-  PositionMemorisee() = pos();
+  PositionMemorisee() = QPoint(Left(), Top());
   ListeValeurs->SetInterfaceur(nullptr);
 }
 

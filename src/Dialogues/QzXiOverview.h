@@ -65,6 +65,11 @@ class TInfoColonneDebug : public TInfoColXi {
  public:
   TInfoColonneDebug& CreateColDbg(TQzCustomSkinListe* AListe, TTableAffDebug* AAffichageXi, const QString& ALong,
                                   TInfoChamp* AChamp);
+  // A row whose article groups rows in the calling list takes the background of its level there.
+  bool GetInfosCell(uint32_t ANumero, TListOrqDrawState& AEtat, TypeInfosCell& AInfosCell) override;
+
+ private:
+  TTableAffDebug* FTableDebug = nullptr;
 };
 
 class TXiOverview : public TFicheModaleSkin {
@@ -122,6 +127,7 @@ class TXiOverview : public TFicheModaleSkin {
 class TInstanciateurVisualisateurTableAffXi : public TObjetInterfacable, public IInstanciateurVisuTableAff {
   ORQ_INTERFACES(TInstanciateurVisualisateurTableAffXi, TObjetInterfacable, IInstanciateurVisuTableAff)
  public:
+  TInstanciateurVisualisateurTableAffXi() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
   void Creer(IPtr<IFicheVisuTableAff>& AFiche, QWidget* AControl, QPoint& APosition,
              IPtr<IInterfaceurListe> AInterfaceur, IPtr<IHandlerEventFicheVisuTableAff> AHandler,
              bool ANonModal) override;

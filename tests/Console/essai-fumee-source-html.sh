@@ -33,26 +33,23 @@ pid_serveur=
 sleep 6
 capturer serveur-perdu "serveur perdu"
 eval "$(xdotool getwindowgeometry --shell "$fenetre")"
-trouve=
-for y in $((HEIGHT / 2)) $((HEIGHT / 3)) $((HEIGHT * 2 / 3)); do
-  xdotool mousemove $((WIDTH * 2 / 3)) "$y" click 3
-  sleep 1
-  if position=$("$lecture" --position "Voir le source"); then
-    trouve=1
-    break
-  fi
-  xdotool key Escape
-done
-[ -n "$trouve" ] || { capturer sans-menu "menu du visualiseur"; echec "le menu du visualiseur n'offre pas « Voir le source »"; }
+# The menu draws its entries itself: "Voir le source" is its fifth entry, reached with the keyboard.
+xdotool mousemove $((WIDTH * 2 / 3)) $((HEIGHT / 2)) click 3
+sleep 1
 capturer menu-source "menu du visualiseur"
-# shellcheck disable=SC2086
-xdotool mousemove $position click 1
+xdotool key Down Down Down Down Down Return
 memo=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Source HTML$' 2>/dev/null |
   head -n 1)
 [ -n "$memo" ] || echec "la fenêtre « Source HTML » ne s'ouvre pas"
 sleep 2
 capturer source-html "source HTML colorée"
 verifier_textes "source HTML"
-xdotool windowclose "$memo" 2>/dev/null
+# "Annuler" closes the memo and leaves the page as it was.
+position=$("$lecture" --position "Annuler") || echec "pas de bouton « Annuler » dans la source HTML"
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+sleep 1
+xdotool search --all --onlyvisible --pid "$pid_console" --name '^Source HTML$' >/dev/null &&
+  echec "« Annuler » ne ferme pas la source HTML"
 
 arreter_console

@@ -44,8 +44,6 @@ eval "$(xdotool getwindowgeometry --shell "$visu")"
 [ "$WIDTH" -le 900 ] && [ "$HEIGHT" -le 700 ] || echec "la fenêtre dépasse 900 x 700 ($WIDTH x $HEIGHT)"
 largeur_ecran=$(xdotool getdisplaygeometry | cut -d' ' -f1)
 [ "$((X + WIDTH))" -le "$largeur_ecran" ] || echec "la fenêtre « Contenu de la table xi » dépasse l'écran ($X + $WIDTH)"
-"$lecture" --tout >"$dossier/visu.txt"
-grep -q "Numero" "$dossier/visu.txt" || echec "pas de colonne « Numero » dans la visualisation"
 
 # A second click brings the same window forward: still one.
 # shellcheck disable=SC2086

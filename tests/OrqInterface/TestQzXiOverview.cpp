@@ -3,6 +3,8 @@
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "Dialogues/MessageSimple.h"
 #include "Listes/QzSkinListe.h"
+#include "Listes/QzSmartSearch.h"
+#include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
 #include "Objets/DictionnaireExtensions.h"
 
 #include <QApplication>
@@ -72,7 +74,7 @@ struct TEnvironnementXi {
 QList<TXiOverview*> Visionneuses() {
   QList<TXiOverview*> resultat;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* v = dynamic_cast<TXiOverview*>(w); v && !v->testAttribute(Qt::WA_WState_Destroyed)) resultat << v;
+    if (auto* v = dynamic_cast<TXiOverview*>(w); v && v->isVisible()) resultat << v;
   return resultat;
 }
 
@@ -80,15 +82,16 @@ void Purger() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDele
 
 TEST(XiOverview, LesTroisRefusDeLInstanciateur) {
   TEnvironnementXi environnement;
-  TInstanciateurVisualisateurTableAffXi instanciateur;
+  IPtr<IInstanciateurVisuTableAff> instanciateur(
+      static_cast<IInstanciateurVisuTableAff*>(Creer<TInstanciateurVisualisateurTableAffXi>()));
   QPoint position;
   IPtr<IFicheVisuTableAff> fiche;
-  instanciateur.Creer(fiche, nullptr, position, nullptr, nullptr, true);
+  instanciateur->Creer(fiche, nullptr, position, nullptr, nullptr, true);
   EXPECT_FALSE(fiche);
   // An interfacer that gives no table.
   TInterfaceurListe* sansTable = Creer<TInterfaceurListe>(nullptr);
   IPtr<IInterfaceurListe> interfaceur(static_cast<IInterfaceurListe*>(sansTable));
-  instanciateur.Creer(fiche, nullptr, position, interfaceur, nullptr, true);
+  instanciateur->Creer(fiche, nullptr, position, interfaceur, nullptr, true);
   EXPECT_FALSE(fiche);
   ASSERT_EQ(environnement.Messages->Messages.size(), 2);
   EXPECT_EQ(environnement.Messages->Messages[0], u"La table d'affichage de cette liste n'implémente pas IInterfaceurListe");
@@ -138,7 +141,7 @@ TEST(XiOverview, LaListeOuvreUneSeuleVisionneuseBorneeQuiSuitSaSelection) {
 
   // Closed, it is forgotten and the next one opens where it was.
   visionneuse->move(40, 50);
-  const QPoint place = visionneuse->pos();
+  const QPoint place(visionneuse->Left(), visionneuse->Top());
   visionneuse->close();
   Purger();
   EXPECT_FALSE(visionneuse);
@@ -146,7 +149,7 @@ TEST(XiOverview, LaListeOuvreUneSeuleVisionneuseBorneeQuiSuitSaSelection) {
   EXPECT_EQ(TXiOverview::PositionMemorisee(), place);
   liste->OuvrirVisuTableAff();
   ASSERT_EQ(Visionneuses().size(), 1);
-  EXPECT_EQ(Visionneuses().front()->pos(), place);
+  EXPECT_EQ(QPoint(Visionneuses().front()->Left(), Visionneuses().front()->Top()), place);
   delete liste;
   Purger();
   EXPECT_TRUE(Visionneuses().isEmpty()) << "the viewer goes with its list";
@@ -192,6 +195,38 @@ TEST(XiOverview, UnArticleQueLaListeNeMontrePasEstSignale) {
   visionneuse->MenuItemListeOrigineClick();
   ASSERT_EQ(environnement.Messages->Messages.size(), 1);
   EXPECT_EQ(environnement.Messages->Messages[0], u"L'article n'est pas visible dans la liste");
+  visionneuse->close();
+  Purger();
+}
+
+TEST(XiOverview, LeMenuDUneColonneFiltrePuisAnnulerFiltrageRamèneTout) {
+  TEnvironnementXi environnement;
+  TTableAppelante table(true);
+  for (int32_t i : {3, 1, 2}) table.Ajouter(TLigneAppelante{0, true, i});
+  table.RecalculerTri();
+  table.RecalculerVisibilite();
+  TQzSkinForm fiche;
+  auto* liste = new TQzSkinListe(&fiche);
+  liste->SetInterfaceur(table.Interfaceur());
+  liste->OuvrirVisuTableAff();
+  ASSERT_EQ(Visionneuses().size(), 1);
+  QPointer<TXiOverview> visionneuse = Visionneuses().front();
+  TInfoColonneDebug* valeur = nullptr;
+  for (TAbstractInfoColonneBase* c : visionneuse->ListeValeurs->Grille()->FColonnesAffichees)
+    if (auto* d = dynamic_cast<TInfoColonneDebug*>(c); d && d->FChamp && d->FChamp->NomChamp() == u"Valeur")
+      valeur = d;
+  ASSERT_TRUE(valeur);
+  visionneuse->BoutonTitreColonne(valeur);
+  EXPECT_TRUE(visionneuse->MnuOperateurs[static_cast<int>(TypeOperateurFiltreXi::ofPlusPetit)]->isVisible());
+  EXPECT_FALSE(visionneuse->MnuOperateurs[static_cast<int>(TypeOperateurFiltreXi::ofContient)]->isVisible());
+  visionneuse->MnuOperatorClick(TypeOperateurFiltreXi::ofPlusPetit);
+  EXPECT_TRUE(visionneuse->PanelSearch->isVisibleTo(visionneuse));
+  EXPECT_EQ(visionneuse->EdFilter->placeholderText(), u"<");
+  visionneuse->EdFilterItemSelected(u"3"_s);
+  EXPECT_EQ(visionneuse->Table()->NombreLignesAffichees(), 2);
+  visionneuse->BtnCancelFilterClick();
+  EXPECT_EQ(visionneuse->Table()->NombreLignesAffichees(), 3);
+  EXPECT_FALSE(visionneuse->PanelSearch->isVisibleTo(visionneuse));
   visionneuse->close();
   Purger();
 }

@@ -242,7 +242,7 @@ TEST(FiltreTableXi, LesOperateursSurLesNombresEtLesTextes) {
       {TypeOperateurFiltreXi::ofEgal, cNom, TypeAffichable::sString, u"BOB"_s, {2, 3}},
       {TypeOperateurFiltreXi::ofContient, cNom, TypeAffichable::sString, u"LI"_s, {1, 4}},
       {TypeOperateurFiltreXi::ofContientStrict, cNom, TypeAffichable::sString, u"LI"_s, {}},
-      {TypeOperateurFiltreXi::ofNeContientPasStrict, cNom, TypeAffichable::sString, u"ob"_s, {1, 2, 4}},
+      {TypeOperateurFiltreXi::ofNeContientPasStrict, cNom, TypeAffichable::sString, u"bo"_s, {1, 3, 4}},
       {TypeOperateurFiltreXi::ofPlusGrand, cNom, TypeAffichable::sString, u"a"_s, {1, 2, 3, 4}},
   };
   for (const TCas& c : cas) {
