@@ -28,6 +28,7 @@
 #include "Console/ImplVerrouillageAdminAS.h"
 #include "Dialogues/ImplMonsieurFiche.h"
 #include "Dialogues/QzEcranTrace.h"
+#include "Dialogues/QzXiOverview.h"
 #include "Dialogues/SessionsClientsHttpAppGraphique.h"
 #include "Listes/GenerationStatistiquesListe.h"
 #include "Listes/FicheCPChoixColonne.h"
@@ -172,6 +173,10 @@ void TApplicationAdminServeur::Initialiser() {
   // The statistics window of the lists' spreadsheet mode.
   Enregistrer(IInstanciateurStatistiquesListe::IID,
               IPtr<IInterface>(static_cast<IInstanciateurStatistiquesListe*>(Creer<TInstanciateurStatistiquesListe>())),
+              QString());
+  // The developers' viewer of a list's display table.
+  Enregistrer(IInstanciateurVisuTableAff::IID,
+              IPtr<IInterface>(static_cast<IInstanciateurVisuTableAff*>(Creer<TInstanciateurVisualisateurTableAffXi>())),
               QString());
   // The trace window of the servers' database-file managers, titled with the application's name.
   Enregistrer(IAfficheurTrace::IID,

@@ -314,6 +314,8 @@ TQzSkinListeBoutonImage* TQzAscenseurVListe::CreerBouton(TypeBoutonInterne AType
   }
   if (AType == TypeBoutonInterne::bDeploiement) bouton->SetVornFontRatio(TypeVornFontRatio::rMoyen);
   if (description.Hint) bouton->SetHint(description.Hint->Texte());
+  // The developers' viewer button drawn in red says what it does to a screen reader too.
+  if (AType == TypeBoutonInterne::bVisuTableAff) bouton->setAccessibleName(description.Hint->Texte());
   if (description.HintEnfonce) {
     bouton->HintNormal = description.Hint->Texte();
     bouton->HintEnfonce = description.HintEnfonce->Texte();

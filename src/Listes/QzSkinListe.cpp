@@ -102,12 +102,14 @@ TQzCustomSkinListe::TQzCustomSkinListe(QWidget* AParent)
   InstallerCopiesListe();
   InstallerClavierListe();
   InstallerColonnesEtTableur();
+  AfficherVisuTableAff = [this] { OuvrirVisuTableAff(); };
   Realigner();
 }
 
 TQzCustomSkinListe::~TQzCustomSkinListe() {
   FDestruction = true;
   QuitterModeTableur();
+  LibererVisuTableAff();
   // The grid goes first: it still tells its owner about its table while it lets it go.
   delete FGrille;
   FGrille = nullptr;
@@ -544,6 +546,7 @@ void TQzCustomSkinListe::DoSelection() {
     RafraichirStatistiques();
   else if (SurSelection)
     SurSelection(this);
+  SuivreSelectionVisuTableAff();
   FGrille->Invalider();
   MettreAJourBoutons();
 }

@@ -12,6 +12,7 @@
 #include "Listes/I_PersistanceColonnesQzSkinListe.h"
 #include "Listes/Grille/TalmeoListe.h"
 #include "Listes/I_InterfaceurListe.h"
+#include "Listes/I_VisuTableAff.h"
 #include "Listes/QzSkinListeFixes.h"
 #include "Plateforme/DateHeure.h"
 #include "Plateforme/TextesUtilisateur.h"
@@ -307,6 +308,11 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   // False when the article has no row.
   bool SelectionnerArticle(uint32_t ANumeroArticle);
   IPtr<IFicheStats> FicheStatistiques() const { return FFicheStats; }
+  // The developers' viewer of the display table (QzSkinListeVisuTableAff.cpp): opened beside the list, or brought
+  // forward when open; it follows the list's selection and goes with the list.
+  void OuvrirVisuTableAff();
+  void LibererVisuTableAff();
+  IPtr<IFicheVisuTableAff> FicheVisuTableAff() const { return FFicheVisuTableAff; }
   // The bands of the headers left of and above the grid; empty outside the mode.
   QSize BandesEntetesTableur() const;
   QString LibelleEnteteLigne(int32_t ARow) const { return FGrille->NumeroLigneAffiche(ARow); }
@@ -664,6 +670,8 @@ class TQzCustomSkinListe : public TQzCustomSkinPanel, public TProprietaireTalmeo
   bool FModeTableur = false;
   std::shared_ptr<TGenStatsObject> FStatistiques;
   IPtr<IFicheStats> FFicheStats;
+  IPtr<IFicheVisuTableAff> FFicheVisuTableAff;
+  void SuivreSelectionVisuTableAff();
   TListOptions FOptionsAvantTableur;
   TOrqOptions FOrqOptionsAvantTableur;
 };

@@ -8,7 +8,9 @@
 #include "CommunProduits/Affichage/Inspecteur/InventaireImages.h"
 #include "CommunProduits/Affichage/Inspecteur/ResolveurUnites.h"
 #include "CommunProduits/Affichage/Inspecteur/SurimpressionEspion.h"
+#include "CommunProduits/Affichage/ListesDeroulantes/QzComboBox.h"
 #include "CommunProduits/Affichage/Menus/QzPopupMenu.h"
+#include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "CommunProduits/Affichage/Themes/QzStyleElements.h"
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Dessin/Couleur.h"
@@ -299,7 +301,7 @@ void TFicheEspionStructureF11::CreerControles() {
   champs->setColumnStretch(1, 1);
   champs->setColumnMinimumWidth(2, 96);
   const auto champ = [this, grille](const QString& ANom) {
-    auto* edition = new QLineEdit(grille);
+    auto* edition = new TQzEdit(grille);
     edition->setObjectName(ANom);
     edition->setReadOnly(true);
     return edition;
@@ -338,10 +340,10 @@ void TFicheEspionStructureF11::CreerControles() {
   champs->addWidget(champ(u"Owner"_s), 3, 1, 1, 2);
   champs->addWidget(new QLabel(u"Class "_s, grille), 4, 0);
   champs->addWidget(champ(u"Class"_s), 4, 1, 1, 2);
-  FComboTexte = new QComboBox(grille);
+  FComboTexte = new TQzComboBox(grille);
   FComboTexte->addItems({u"Caption"_s, u"Hint"_s, u"Name"_s});
   QObject::connect(FComboTexte, &QComboBox::currentIndexChanged, this, [this] { AfficherTexteEdite(); });
-  FTexteEdite = new QLineEdit(grille);
+  FTexteEdite = new TQzEdit(grille);
   FTexteEdite->setObjectName(u"TexteEdite"_s);
   auto* appliquer = new QPushButton(u"▶ Appliquer Texte"_s, grille);
   QObject::connect(appliquer, &QPushButton::clicked, this, [this] { AppliquerTexte(); });
@@ -424,7 +426,7 @@ void TFicheEspionStructureF11::CreerEditeurs(QWidget* AParent) {
     });
   }
   const int ligne = 3 + static_cast<int>((NomsNombresEspion.size() + 1) / 2);
-  FComboAlignement = new QComboBox(AParent);
+  FComboAlignement = new TQzComboBox(AParent);
   FComboAlignement->setObjectName(u"Align"_s);
   for (int32_t a = 0; a <= static_cast<int32_t>(TAlign::alCustom); ++a)
     FComboAlignement->addItem(NomAlignement(static_cast<TAlign>(a)));
@@ -434,7 +436,7 @@ void TFicheEspionStructureF11::CreerEditeurs(QWidget* AParent) {
   });
   grille->addWidget(FComboAlignement, ligne, 0, 1, 2);
   const auto couleur = [this, AParent](const QString& ANom, bool APolice) {
-    auto* champ = new QLineEdit(AParent);
+    auto* champ = new TQzEdit(AParent);
     champ->setObjectName(ANom);
     champ->setReadOnly(true);
     champ->installEventFilter(this);
@@ -450,7 +452,7 @@ void TFicheEspionStructureF11::CreerEditeurs(QWidget* AParent) {
   grille->addLayout(couleur(u"CouleurPolice"_s, true), ligne + 1, 0, 1, 4);
   grille->addWidget(new QLabel(u" Informations affichées en surimpression pour le ctrl sélectionné"_s, AParent),
                     ligne + 2, 0, 1, 4);
-  FComboSurimpression = new QComboBox(AParent);
+  FComboSurimpression = new TQzComboBox(AParent);
   FComboSurimpression->setObjectName(u"ModeSurimpression"_s);
   for (int32_t m = 0; m < NombreModesSurimpression; ++m) FComboSurimpression->addItem(LibelleModeSurimpression(m));
   FComboSurimpression->setCurrentIndex(FParametres.ModeSurimpression);

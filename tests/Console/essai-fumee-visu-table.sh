@@ -1,0 +1,56 @@
+#!/bin/sh
+# The developers' viewer of a list's display table as a developer meets it under a real window system, on the event
+# log of a test server (tests/fixtures/scenario-complet.json): with the developer's switch the list shows its red
+# button "[DEBUG] Visualiser le contenu de la table d'affichage", which opens the window "Contenu de la table xi"
+# beside the list, whole on the screen, with one row per event. The screen is kept as a picture (in
+# ORQ_CAPTURES_FUMEE when that names a folder); no step may show a raw GUID, an English text of the system or a red
+# square.
+#
+#   essai-fumee-visu-table.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
+#
+# Run under xvfb-run and dbus-run-session; the code 77 says that the session has no accessibility bus (the test is
+# skipped).
+console=$1
+arret=$2
+lecture=$3
+capture=$4
+serveur=$5
+scenario=$6
+options_console=-EspionStructureTalmeo
+. "$(dirname "$0")/fumee-session.sh"
+
+sleep 3
+fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
+[ -n "$fenetre" ] || echec "pas de fenêtre principale"
+xdotool windowmove "$fenetre" 0 0
+
+# The event log's page: the eighth entry of the list of pages.
+position=$("$lecture" --position "Journal des opérations") && xdotool mousemove $position click 1 ||
+  xdotool mousemove --window "$fenetre" 100 $((166 + 45 * 7)) click 1
+attendre_texte "Envoyer automatiquement les rapports d'erreurs du service à Talmeo" "pas de journal des opérations"
+sleep 2
+
+position=$("$lecture" --position "[DEBUG] Visualiser le contenu de la table d'affichage") ||
+  { capturer journal-sans-bouton "journal"; echec "la liste n'offre pas de visualiser sa table d'affichage"; }
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+visu=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Contenu de la table xi$' \
+  2>/dev/null | head -n 1)
+[ -n "$visu" ] || { capturer visu-absente "visualisation"; echec "la fenêtre « Contenu de la table xi » ne s'ouvre pas"; }
+sleep 2
+capturer visu-table "contenu de la table d'affichage"
+verifier_textes "contenu de la table d'affichage"
+eval "$(xdotool getwindowgeometry --shell "$visu")"
+[ "$WIDTH" -le 900 ] && [ "$HEIGHT" -le 700 ] || echec "la fenêtre dépasse 900 x 700 ($WIDTH x $HEIGHT)"
+largeur_ecran=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+[ "$((X + WIDTH))" -le "$largeur_ecran" ] || echec "la fenêtre « Contenu de la table xi » dépasse l'écran ($X + $WIDTH)"
+
+# A second click brings the same window forward: still one.
+# shellcheck disable=SC2086
+xdotool mousemove $position click 1
+sleep 1
+nombre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Contenu de la table xi$' | wc -l)
+[ "$nombre" -eq 1 ] || echec "un second clic ouvre une seconde visualisation ($nombre)"
+xdotool windowclose "$visu" 2>/dev/null
+
+arreter_console
