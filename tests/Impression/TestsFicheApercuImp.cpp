@@ -244,7 +244,7 @@ TEST_F(FicheApercu, LesPagesDeuxATroisChoisiesSontSeulesImprimeesEtFermerNImprim
     fiche.AfficherPage(1, true);
     fiche.OuvrirConfiguration = [](TFicheApercuImpConfiguration& AFiche) {
       AFiche.BoutonFermer()->click();
-      return int(QDialog::Rejected);
+      return int(mrCancel);
     };
     fiche.OutilImpression();
     EXPECT_EQ(Travaux(), 0);
@@ -258,10 +258,10 @@ TEST_F(FicheApercu, LesPagesDeuxATroisChoisiesSontSeulesImprimeesEtFermerNImprim
     AFiche.SaisirDernierePage(QStringLiteral("3"));
     AFiche.SaisirPremierePage(QStringLiteral("2"));
     AFiche.BoutonImprimer()->click();
-    return int(QDialog::Accepted);
+    return int(mrOk);
   };
   fiche.OutilImpression();
-  EXPECT_EQ(fiche.result(), QDialog::Accepted);
+  EXPECT_EQ(fiche.ModalResult(), mrOk);
   ASSERT_EQ(Travaux(), 1);
   EXPECT_EQ(NombrePages(Travail(1)), 2);
   const QString texte = SortieOutil(QStringLiteral("pdftotext"), {Travail(1), QStringLiteral("-")});
