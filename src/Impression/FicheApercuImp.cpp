@@ -117,9 +117,10 @@ TFicheApercuImpConfiguration::TFicheApercuImpConfiguration(QWidget* AParent) : T
   });
 }
 
-void TFicheApercuImpConfiguration::showEvent(QShowEvent* AEvent) {
+void TFicheApercuImpConfiguration::PreparerAffichage() {
   Preparer();
-  TFicheModaleSkin::showEvent(AEvent);
+  if (QLayout* disposition = layout()) disposition->activate();
+  resize(sizeHint().expandedTo(minimumSizeHint()));
 }
 
 void TFicheApercuImpConfiguration::Preparer() {

@@ -86,7 +86,8 @@ class TFicheApercuImpConfiguration : public TFicheModaleSkin {
   QPushButton* BoutonFermer() const { return FBoutonFermer; }
 
  protected:
-  void showEvent(QShowEvent* AEvent) override;
+  // Before showing: the texts and states, then a size that shows every text whole.
+  void PreparerAffichage() override;
 
  private:
   TDocumentImprime FDocument;

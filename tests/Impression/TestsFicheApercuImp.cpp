@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -223,6 +224,20 @@ TEST(FicheApercuConfiguration, LesSaisiesHorsDesPagesOuNonNumeriquesRemettentLaV
   fiche.ChoisirPageCourante();
   EXPECT_EQ(document.PremierePage, 3);
   EXPECT_EQ(document.DernierePage, 3);
+}
+
+TEST(FicheApercuConfiguration, LaFicheAfficheeMontreChaqueTexteEnEntier) {
+  TFicheApercuImpConfiguration fiche;
+  fiche.Document().NombrePage = 12;
+  fiche.Document().PageCourante = 10;
+  fiche.show();
+  QApplication::processEvents();
+  for (QWidget* controle : fiche.findChildren<QWidget*>()) {
+    if (!controle->isVisible() || qobject_cast<QLineEdit*>(controle) != nullptr) continue;
+    if (qobject_cast<QAbstractButton*>(controle) == nullptr && qobject_cast<QLabel*>(controle) == nullptr) continue;
+    EXPECT_GE(controle->width(), controle->sizeHint().width()) << controle->objectName().toStdString();
+  }
+  fiche.hide();
 }
 
 TEST(FicheApercuConfiguration, UnRapportDUnePageNePermetQueToutesEtLesCopies) {
