@@ -259,7 +259,13 @@ void TQzSkinImprimanteListeDesign::RemplirPolices() {
   EFont->clear();
   uint64_t poignee = 0;
   if (!TUtilitaireGestionImprimante::GetPrinterHandle(poignee)) return;
-  QStringList familles = QFontDatabase::families();
+  // A family offered by several foundries is named once, without its foundry between brackets.
+  QStringList familles;
+  for (QString famille : QFontDatabase::families()) {
+    const qsizetype crochet = famille.indexOf(QStringLiteral(" ["));
+    if (crochet > 0) famille.truncate(crochet);
+    if (!familles.contains(famille)) familles.append(famille);
+  }
   familles.sort(Qt::CaseInsensitive);
   EFont->addItems(familles);
   const int arial = EFont->findText(QStringLiteral("Arial"));

@@ -7,6 +7,7 @@
 #include "CommunProduits/Affichage/Fiches/QzForm.h"
 #include "CommunProduits/Affichage/Fiches/QzPageControl.h"
 #include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "Dialogues/FicheModaleSkin.h"
 #include "Plateforme/TextesUtilisateur.h"
 
 #include <cstdint>
@@ -191,10 +192,10 @@ class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
   bool FAffichageAdapterLisibilite = false;
 };
 
-// A print dialog: a skinned form whose height fits the print panel it holds.
-class TQzSkinFormImpression : public TQzSkinForm {
+// A print dialog: a skinned form shown modally, whose height fits the print panel it holds.
+class TQzSkinFormImpression : public TFicheModaleSkin {
  public:
-  explicit TQzSkinFormImpression(QWidget* AOwner = nullptr) : TQzSkinForm(AOwner, 1) {}
+  explicit TQzSkinFormImpression(QWidget* AOwner = nullptr) : TFicheModaleSkin(AOwner, 1) {}
   // For the dialogs that derive from it.
   virtual void InitialiserControles() {}
   // The first child that is a print panel, or none.

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace panneau_impression {
@@ -74,6 +75,10 @@ TEST(PanneauImpressionListe, SansFileLImprimanteEstAucuneEtLesPolicesVides) {
   panneau.Loaded();
   EXPECT_EQ(panneau.LabelImp2->text(), "Bureau");
   EXPECT_GT(panneau.EFont->count(), 0);
+  // Each family once, without a foundry's tag.
+  const QStringList polices = Elements(panneau.EFont);
+  EXPECT_EQ(polices.size(), QSet<QString>(polices.begin(), polices.end()).size());
+  for (const QString& police : polices) EXPECT_FALSE(police.contains(u'[')) << police.toStdString();
 }
 
 TEST(PanneauImpressionListe, CinquanteCopiesEtLesCopiesTrieesAPartirDeDeux) {

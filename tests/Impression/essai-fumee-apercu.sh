@@ -4,6 +4,8 @@
 # and the strip of pages; the screen is taken at 100 %, then at 40 % after three clicks on "Zoom -"; the next page
 # is shown; "Fermer" closes the preview. Opened again, its printer tool "Configurer…" asks "Pages à imprimer":
 # pages 2 to 3 are printed on the PDF queue of a private print scheduler, whose file holds those two pages alone.
+# Then "Impression d'un rapport exemple…" shows the print panel; "Paysage" and "Imprimer" print the whole report
+# in landscape.
 # The pictures are kept in ORQ_CAPTURES_FUMEE when that names a folder.
 #
 #   essai-fumee-apercu.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
@@ -98,7 +100,9 @@ pages=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console
 [ -n "$pages" ] || echec "« Pages à imprimer » ne s'ouvre pas"
 attendre_texte "Nb. de copies" "« Pages à imprimer » ne montre pas le nombre de copies"
 cliquer "Pages de"
+sleep 0.5
 xdotool windowfocus --sync "$pages"
+sleep 0.3
 xdotool key Tab ctrl+a
 xdotool type --delay 20 2
 xdotool key Tab ctrl+a
@@ -125,5 +129,38 @@ rm -f "$fichier"
 echo "$texte" | grep -q "Page 2" || echec "la page 2 n'est pas imprimée"
 echo "$texte" | grep -q "Page 3" || echec "la page 3 n'est pas imprimée"
 echo "$texte" | grep -qE "Page 1$" && echec "la page 1 est imprimée"
+
+# The print dialog of the sample report with its print panel.
+ls "$sortie_pdf" >"$impression/avant.txt"
+cliquer "Fichier"
+sleep 1
+cliquer "Impression d'un rapport exemple…"
+dialogue_impression=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "^Impression d'un rapport exemple$" 2>/dev/null | head -n 1)
+[ -n "$dialogue_impression" ] || echec "« Impression d'un rapport exemple » ne s'ouvre pas"
+attendre_texte "Type de sortie :" "le panneau d'impression ne montre pas le type de sortie"
+attendre_texte "EssaiPDF" "le panneau d'impression ne nomme pas l'imprimante"
+sleep 1
+capturer "impression-panneau" "le panneau d'impression"
+verifier_textes "le panneau d'impression"
+cliquer "Paysage"
+sleep 0.5
+capturer "impression-paysage" "le panneau d'impression en paysage"
+cliquer "Imprimer"
+essais=0
+nouveau=
+until [ -n "$nouveau" ] && [ -z "$(lpstat -o EssaiPDF 2>/dev/null)" ]; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 60 ] && echec "l'impression du rapport exemple n'arrive pas dans la file PDF"
+  sleep 0.5
+  nouveau=$(ls "$sortie_pdf" | grep -vxF -f "$impression/avant.txt" | grep '\.pdf$' | head -n 1)
+done
+sleep 1
+fichier="$sortie_pdf/$nouveau"
+infos=$(pdfinfo "$fichier")
+rm -f "$fichier"
+# In landscape the grid's lines are wider and fewer a page: more pages than the 8 of portrait (the queue's
+# portrait sheets carry them turned).
+pages_paysage=$(echo "$infos" | sed -n 's/^Pages: *//p')
+[ "${pages_paysage:-0}" -gt 8 ] || echec "le rapport n'est pas imprimé en paysage : $infos"
 
 arreter_console
