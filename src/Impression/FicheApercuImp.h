@@ -114,8 +114,10 @@ class TFicheApercuImp : public TFicheModaleSkin {
   void SetTypeCible(TypeCibleRapport ATypeCible);
   // False with the "Aperçu impossible" box without a report; else whether the output ran.
   bool Executer();
-  // The mail settings' check before a mail output; the preview stays open when it fails.
-  std::function<bool()> VerificationParamMail = [] { return true; };
+  // The mail settings' check before a mail output; the preview stays open when it fails. Each preview starts with
+  // the process's check, which the mail side registers at start-up (none: the settings are taken as usable).
+  static inline std::function<bool()> VerificationParamMailProcessus;
+  std::function<bool()> VerificationParamMail = [] { return !VerificationParamMailProcessus || VerificationParamMailProcessus(); };
   // Opens the pages dialog modally; replaced by the tests.
   std::function<int(TFicheApercuImpConfiguration&)> OuvrirConfiguration = [](TFicheApercuImpConfiguration& AFiche) {
     return AFiche.ShowModal();

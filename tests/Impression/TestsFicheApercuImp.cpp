@@ -289,6 +289,25 @@ TEST_F(FicheApercu, LesPagesDeuxATroisChoisiesSontSeulesImprimeesEtFermerNImprim
   EXPECT_EQ(FRapport.NumeroDernierePage(), 0);
 }
 
+TEST_F(FicheApercu, LaVerificationDuProcessusSAppliqueAChaqueApercu) {
+  int appels = 0;
+  TFicheApercuImp::VerificationParamMailProcessus = [&] {
+    ++appels;
+    return false;
+  };
+  FRapport.LancerApercu();
+  {
+    TFicheApercuImp fiche;
+    fiche.SetRapport(&FRapport);
+    fiche.SetTypeCible(TypeCibleRapport::impCibleMail);
+    EXPECT_FALSE(fiche.Sortir());
+  }
+  TFicheApercuImp::VerificationParamMailProcessus = nullptr;
+  EXPECT_EQ(appels, 1);
+  EXPECT_EQ(Travaux(), 0);
+  FRapport.LibererApercu();
+}
+
 TEST_F(FicheApercu, UnMailAuxParametresInutilisablesLaisseLApercuOuvert) {
   FRapport.LancerApercu();
   TFicheApercuImp fiche;
