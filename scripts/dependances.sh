@@ -29,6 +29,7 @@ PAQUETS=(
   libqpdf-dev
   qpdf
   poppler-utils
+  cups-filters
 )
 
 # npm comes with some builds of nodejs, which then refuse Debian's npm package: asked only when the command is missing.

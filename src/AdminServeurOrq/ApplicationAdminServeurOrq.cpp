@@ -87,6 +87,12 @@ void TApplicationAdminServeurOrq::AvantBouclePrincipale() {
     item->setObjectName(QStringLiteral("CmdApercuRapportExemple"));
     item->SetAction(action);
     InsererItemMenu(forme->MenuFichier()->SousMenu(), item, 150);
+    auto* impression = new TActionMenu(forme, ApercuRapportExemple_RS_MenuImpression);
+    impression->OnExecute = [forme](TActionMenu*) { AfficherImpressionRapportExemple(forme); };
+    auto* itemImpression = new TItemMenu(forme->MenuFichier());
+    itemImpression->setObjectName(QStringLiteral("CmdImpressionRapportExemple"));
+    itemImpression->SetAction(impression);
+    InsererItemMenu(forme->MenuFichier()->SousMenu(), itemImpression, 151);
   }
 }
 

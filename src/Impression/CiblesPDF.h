@@ -88,7 +88,8 @@ class TCibleRapportGenerationPDF : public TCibleRapportImage {
   explicit TCibleRapportGenerationPDF(TRapport* ARapport);
   ~TCibleRapportGenerationPDF() override;
   std::unique_ptr<TOptionsCible> CreerOptions() override { return std::make_unique<TOptionsCiblePDF>(); }
-  TOptionsCiblePDF& OptionsPDF() const { return static_cast<TOptionsCiblePDF&>(Options()); }
+  // The options the PDFs are made with: the target's own here.
+  virtual TOptionsCiblePDF& OptionsPDF() const { return static_cast<TOptionsCiblePDF&>(Options()); }
   bool Lancer() override;
   virtual void AvantGenerationPDF() {}
   // True when the error is dealt with here.

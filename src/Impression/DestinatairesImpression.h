@@ -5,21 +5,14 @@
 
 #include "CommunProduits/Affichage/Themes/TypeInfoChar.h"
 #include "Impression/OptionsImpression.h"
+#include "Objets/AffranchissementMaileva.h"
 #include "Plateforme/DateHeure.h"
+#include "Plateforme/DocumentXml.h"
 
 #include <QList>
 #include <QString>
 #include <compare>
 #include <cstdint>
-
-// Postage kinds of the postal-mail service, stored as their ordinal.
-enum class TypeAffranchissementMailevaTalmeo : uint8_t {
-  AMQZ_LETTRE_GRAND_COMPTE,
-  AMQZ_ECOPLI_GRAND_COMPTE,
-  AMQZ_LETTRE_VERTE,
-  AMQZ_ECOPLI_ECONOMIQUE,
-  AMQZ_STD_LETTRE_PRIORITAIRE
-};
 
 // The postal fields of one recipient.
 struct TypeDestinataireMaileva {
@@ -39,6 +32,8 @@ struct TypeDestinataireMaileva {
   bool AjoutPageDeGarde = false;
 
   void Initialiser() { *this = TypeDestinataireMaileva(); }
+  // Appends the recipient's child elements to the element, in the order of the postal batch format.
+  void SaveToXMLNode(TNoeudXml AParent) const;
 };
 
 // What the printed source knows of the letter's subject.

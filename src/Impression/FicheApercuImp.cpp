@@ -1,6 +1,9 @@
 #include "Impression/FicheApercuImp.h"
 
 #include "Dialogues/MessageSimple.h"
+#include "Dialogues/UtilitaireCP_Affichage.h"
+#include "Impression/CibleMaileva.h"
+#include "Objets/AffranchissementMaileva.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -8,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -48,7 +52,7 @@ QToolButton* BoutonOutil(QWidget* AParent, const QString& ATexte, const QString&
 
 // --- the pages dialog --------------------------------------------------------------------------------------------
 
-TFicheApercuImpConfiguration::TFicheApercuImpConfiguration(QWidget* AParent) : QDialog(AParent) {
+TFicheApercuImpConfiguration::TFicheApercuImpConfiguration(QWidget* AParent) : TFicheModaleSkin(AParent) {
   setObjectName(QStringLiteral("FicheApercuImpConfiguration"));
   auto* disposition = new QVBoxLayout(this);
   auto* groupe = new QGroupBox(this);
@@ -105,17 +109,18 @@ TFicheApercuImpConfiguration::TFicheApercuImpConfiguration(QWidget* AParent) : Q
   connect(FBoutonImprimer, &QPushButton::clicked, this, [this] {
     SaisirNombreCopies(FEditCopies->text());
     FDocument.ImprimerDepuisConfig = true;
-    accept();
+    Fermer(mrOk);
   });
   connect(FBoutonFermer, &QPushButton::clicked, this, [this] {
     FDocument.ImprimerDepuisConfig = false;
-    reject();
+    Fermer(mrCancel);
   });
 }
 
-void TFicheApercuImpConfiguration::showEvent(QShowEvent* AEvent) {
+void TFicheApercuImpConfiguration::PreparerAffichage() {
   Preparer();
-  QDialog::showEvent(AEvent);
+  if (QLayout* disposition = layout()) disposition->activate();
+  resize(sizeHint().expandedTo(minimumSizeHint()));
 }
 
 void TFicheApercuImpConfiguration::Preparer() {
@@ -181,7 +186,7 @@ void TFicheApercuImpConfiguration::SaisirNombreCopies(const QString& ATexte) {
 
 // --- the preview -------------------------------------------------------------------------------------------------
 
-TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : QDialog(AParent) {
+TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : TFicheModaleSkin(AParent) {
   setObjectName(QStringLiteral("FicheApercuImp"));
   setWindowTitle(FicheApercuImp_RS_ApercuAvantImpression);
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -274,7 +279,7 @@ TFicheApercuImp::TFicheApercuImp(QWidget* AParent) : QDialog(AParent) {
   });
   connect(FBoutonImprimer, &QPushButton::clicked, this, [this] { Sortir(); });
   connect(FBoutonOutil, &QPushButton::clicked, this, [this] { OutilImpression(); });
-  connect(FBoutonFermer, &QPushButton::clicked, this, [this] { reject(); });
+  connect(FBoutonFermer, &QPushButton::clicked, this, [this] { Fermer(mrCancel); });
 }
 
 TFicheApercuImp::~TFicheApercuImp() = default;
@@ -338,9 +343,12 @@ bool TFicheApercuImp::Executer() {
   FBoutonOutil->setVisible(FTypeCible == TypeCibleRapport::impCibleImprimante && cible != nullptr &&
                            !cible->Options().UnDocumentParRessource);
   FZoom = std::clamp<int32_t>(FRapport->Options().GetZoomApercu(FRapport->Options().Orientation), ZoomApercuMin, ZoomApercuMax);
+  const QString suffixe = SuffixePlacement();
+  RestaurerPlacementFenetre(this, {QStringLiteral("Print")}, suffixe, 0);
   AfficherPage(1, true);
-  const bool resultat = exec() == QDialog::Accepted;
+  const bool resultat = ShowModal() == mrOk;
   FRapport->Options().SetZoomApercu(FRapport->Options().Orientation, FZoom);
+  EnregistrerPlacementFenetre(this, {QStringLiteral("Print")}, suffixe);
   return resultat;
 }
 
@@ -375,6 +383,7 @@ void TFicheApercuImp::AfficherPage(int32_t ANumero, bool ARafraichirMiniatures) 
     peintre.drawPixmap(10, 10, image);
     peintre.setPen(Qt::black);
     peintre.drawRect(QRect(QPoint(10, 10), image.size()).adjusted(-1, -1, 0, 0));
+    if (AvecCadreMaileva(ANumero)) DessinerCadreMaileva(peintre);
   }
   FVue->setPixmap(cadre);
   FVue->resize(cadre.size());
@@ -440,7 +449,23 @@ bool TFicheApercuImp::eventFilter(QObject* AObjet, QEvent* AEvenement) {
       return true;
     }
   }
-  return QDialog::eventFilter(AObjet, AEvenement);
+  if (AObjet == FDefilement->viewport() || AObjet == FVue) {
+    // The page is dragged with the mouse held down on it.
+    switch (AEvenement->type()) {
+      case QEvent::MouseButtonPress:
+        FGlissement = true;
+        FPointGlissement = static_cast<QMouseEvent*>(AEvenement)->globalPosition().toPoint();
+        return true;
+      case QEvent::MouseMove:
+        if (FGlissement) Glisser(static_cast<QMouseEvent*>(AEvenement)->globalPosition().toPoint());
+        return FGlissement;
+      case QEvent::MouseButtonRelease:
+        FGlissement = false;
+        return true;
+      default: break;
+    }
+  }
+  return TFicheModaleSkin::eventFilter(AObjet, AEvenement);
 }
 
 void TFicheApercuImp::keyPressEvent(QKeyEvent* AEvenement) {
@@ -448,7 +473,7 @@ void TFicheApercuImp::keyPressEvent(QKeyEvent* AEvenement) {
     if (AEvenement->key() == Qt::Key_Plus) return ZoomPlus();
     if (AEvenement->key() == Qt::Key_Minus) return ZoomMoins();
   }
-  QDialog::keyPressEvent(AEvenement);
+  TFicheModaleSkin::keyPressEvent(AEvenement);
 }
 
 bool TFicheApercuImp::Sortir() {
@@ -468,12 +493,12 @@ bool TFicheApercuImp::Sortir() {
     resultat = FRapport->Lancer();
   } catch (const Exception& e) {
     FRapport->MasquerProgression();
-    done(QDialog::Rejected);
+    Fermer(mrCancel);
     if (!TExceptionImpression::Traiter(e)) throw;
     return false;
   }
   FRapport->MasquerProgression();
-  done(resultat ? QDialog::Accepted : QDialog::Rejected);
+  Fermer(resultat ? mrOk : mrCancel);
   return resultat;
 }
 
@@ -494,4 +519,70 @@ void TFicheApercuImp::OutilImpression() {
     FRapport->CibleRapport()->DebuterGeneration();
   }
   if (document.ImprimerDepuisConfig) Sortir();
+}
+
+QString TFicheApercuImp::SuffixePlacement() const {
+  const bool paysage = FRapport != nullptr && FRapport->Options().Orientation == QPageLayout::Landscape;
+  return paysage ? QStringLiteral("poLandscape") : QStringLiteral("poPortrait");
+}
+
+bool TFicheApercuImp::AvecCadreMaileva(int32_t ANumero) const {
+  TCibleRapport* cible = FRapport ? FRapport->CibleRapport() : nullptr;
+  if (cible == nullptr || !cible->GetMargesMaileva()) return false;
+  const auto* maileva = dynamic_cast<const TCibleRapportMailEva*>(cible);
+  const bool rectoVerso = maileva == nullptr || maileva->FRectoVerso;
+  const bool masque = maileva != nullptr && maileva->FMasquerCadreMaileva;
+  TListeDocuments& documents = cible->ListeDocuments();
+  for (int32_t i = 0; i < documents.Count(); ++i) {
+    const TypeEnsemblePages& pages = documents[i]->Pages();
+    if (pages.Count() == 0) continue;
+    if (pages[0].FNumeroPage == ANumero)
+      return FRapport->Options().Orientation == QPageLayout::Portrait && !masque &&
+             !DepasseCinqFeuillesMaileva(pages.Count(), rectoVerso, false);
+    if (pages[pages.Count() - 1].FNumeroPage > ANumero) return false;
+  }
+  return false;
+}
+
+QRect TFicheApercuImp::RectCadreMaileva() const {
+  // Millimetres of the sheet to pixels of a screen of 96 dots per inch, at the zoom.
+  const double z = FZoom / 100.0 * 96.0 / 25.4;
+  return QRect(QPoint(static_cast<int>(105 * z), static_cast<int>(39 * z)),
+               QPoint(static_cast<int>(209 * z), static_cast<int>(82 * z)));
+}
+
+void TFicheApercuImp::DessinerCadreMaileva(QPainter& APeintre) const {
+  const QRect cadre = RectCadreMaileva();
+  const QColor argent(0xC0, 0xC0, 0xC0);
+  APeintre.save();
+  // Measured on the sheet: the page lies 10 pixels in from the view's corner.
+  APeintre.translate(10, 10);
+  APeintre.setPen(QPen(argent, 1, Qt::DotLine));
+  APeintre.setBrush(Qt::NoBrush);
+  APeintre.drawRect(cadre);
+  APeintre.drawLine(cadre.topLeft(), cadre.bottomRight());
+  APeintre.drawLine(cadre.bottomLeft(), cadre.topRight());
+  // The inner box: a tenth of the width in from each side, 35 % of the height in from the top and bottom.
+  const int dx = cadre.width() / 10;
+  const int dy = static_cast<int>(cadre.height() * 0.35);
+  const QRect interieur = cadre.adjusted(dx, dy, -dx, -dy);
+  APeintre.setPen(QPen(argent, 1, Qt::SolidLine));
+  APeintre.setBrush(palette().color(QPalette::Window));
+  APeintre.drawRect(interieur);
+  const int rx = static_cast<int>(interieur.width() * 0.0625), ry = static_cast<int>(interieur.height() * 0.0625);
+  QFont police = APeintre.font();
+  police.setPointSizeF(10 * FZoom / 100.0 > 4 ? 10 * FZoom / 100.0 : 4);
+  APeintre.setFont(police);
+  APeintre.drawText(interieur.adjusted(rx, ry, -rx, -ry), Qt::AlignCenter | Qt::TextWordWrap,
+                    FicheApercuImp_RS_CadreMaileva.Texte() + u'\n' + FicheApercuImp_RS_AdresseSuivi.Texte());
+  APeintre.restore();
+}
+
+void TFicheApercuImp::Glisser(const QPoint& APointEcran) {
+  const QPoint deplacement = APointEcran - FPointGlissement;
+  for (QScrollBar* barre : {FDefilement->horizontalScrollBar(), FDefilement->verticalScrollBar()}) {
+    const int delta = barre == FDefilement->horizontalScrollBar() ? deplacement.x() : deplacement.y();
+    barre->setValue(std::clamp(barre->value() - delta, 0, barre->maximum()));
+  }
+  FPointGlissement = APointEcran;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The print preview of a report whose pages are made, with its page strip, its zoom and its output button; and
-// the small dialog of the pages and copies to print that its printer tool opens.
+// the small dialog of the pages and copies to print that its printer tool opens. Both are skinned forms shown
+// modally.
 
+#include "Dialogues/FicheModaleSkin.h"
 #include "Impression/Rapport.h"
 
-#include <QDialog>
+#include <QPoint>
 #include <functional>
 
 class QLabel;
@@ -45,6 +47,8 @@ ORQ_TEXTE(FicheApercuImpConfiguration_RS_No, "n°")
 ORQ_TEXTE(FicheApercuImpConfiguration_RS_De, "de")
 ORQ_TEXTE(FicheApercuImpConfiguration_RS_A, "à")
 ORQ_TEXTE(FicheApercuImpConfiguration_RS_NbCopies, "Nb. de copies")
+ORQ_TEXTE(FicheApercuImp_RS_CadreMaileva, "CADRE ENVELOPPE RÉSERVÉ À MAILEVA")
+ORQ_TEXTE(FicheApercuImp_RS_AdresseSuivi, "Adresse, référence de suivi")
 
 // The choices of the pages dialog.
 struct TDocumentImprime {
@@ -58,7 +62,7 @@ struct TDocumentImprime {
 
 // "Pages à imprimer": all pages, the page shown or a range, and the copies. An entry that is not a page of the
 // report, or not a number, puts the previous value back.
-class TFicheApercuImpConfiguration : public QDialog {
+class TFicheApercuImpConfiguration : public TFicheModaleSkin {
  public:
   explicit TFicheApercuImpConfiguration(QWidget* AParent = nullptr);
   TDocumentImprime& Document() { return FDocument; }
@@ -82,7 +86,8 @@ class TFicheApercuImpConfiguration : public QDialog {
   QPushButton* BoutonFermer() const { return FBoutonFermer; }
 
  protected:
-  void showEvent(QShowEvent* AEvent) override;
+  // Before showing: the texts and states, then a size that shows every text whole.
+  void PreparerAffichage() override;
 
  private:
   TDocumentImprime FDocument;
@@ -100,7 +105,7 @@ class TFicheApercuImpConfiguration : public QDialog {
 
 // The preview: one page at a time at a zoom of 20 to 240 %, the strip of pages, and the output of the report on
 // its target.
-class TFicheApercuImp : public QDialog {
+class TFicheApercuImp : public TFicheModaleSkin {
  public:
   explicit TFicheApercuImp(QWidget* AParent = nullptr);
   ~TFicheApercuImp() override;
@@ -109,11 +114,13 @@ class TFicheApercuImp : public QDialog {
   void SetTypeCible(TypeCibleRapport ATypeCible);
   // False with the "Aperçu impossible" box without a report; else whether the output ran.
   bool Executer();
-  // The mail settings' check before a mail output; the preview stays open when it fails.
-  std::function<bool()> VerificationParamMail = [] { return true; };
+  // The mail settings' check before a mail output; the preview stays open when it fails. Each preview starts with
+  // the process's check, which the mail side registers at start-up (none: the settings are taken as usable).
+  static inline std::function<bool()> VerificationParamMailProcessus;
+  std::function<bool()> VerificationParamMail = [] { return !VerificationParamMailProcessus || VerificationParamMailProcessus(); };
   // Opens the pages dialog modally; replaced by the tests.
   std::function<int(TFicheApercuImpConfiguration&)> OuvrirConfiguration = [](TFicheApercuImpConfiguration& AFiche) {
-    return AFiche.exec();
+    return AFiche.ShowModal();
   };
 
   void AfficherPage(int32_t ANumero, bool ARafraichirMiniatures);
@@ -126,6 +133,13 @@ class TFicheApercuImp : public QDialog {
   int32_t DernierePageImp() const { return FDernierePageImp; }
   // Sizes the form for the report's orientation within the main window's size.
   void Dimensionner(const QSize& AFenetrePrincipale);
+  // The placement kept for the report's orientation under "Print": "poLandscape" or "poPortrait".
+  QString SuffixePlacement() const;
+  // Whether the page shows the envelope window frame of the postal service: the first page of a letter of at most
+  // five sheets, in portrait, unless the target hides it.
+  bool AvecCadreMaileva(int32_t ANumero) const;
+  // The envelope window frame, from the page's top left corner, in pixels of the view at the zoom.
+  QRect RectCadreMaileva() const;
   // The output button: runs the report on its target; false when nothing was output.
   bool Sortir();
   // The printer tool: the pages dialog, then the output when it asked to print.
@@ -141,9 +155,14 @@ class TFicheApercuImp : public QDialog {
  protected:
   bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
   void keyPressEvent(QKeyEvent* AEvenement) override;
+  // The form never adds scroll bars of its own: the page has its own.
+  void AutoriserDefilement(bool& AAutoriser) override { AAutoriser = false; }
 
  private:
   QPixmap ImagePage(int32_t ANumero, double AEchelle) const;
+  void DessinerCadreMaileva(QPainter& APeintre) const;
+  // Drags the page view by the mouse's move, within the scroll bars' ranges.
+  void Glisser(const QPoint& APointEcran);
   void RemplirMiniatures();
   void MajBoutons();
 
@@ -170,4 +189,6 @@ class TFicheApercuImp : public QDialog {
   QPushButton* FBoutonOutil;
   QPushButton* FBoutonFermer;
   bool FMiseAJour = false;
+  bool FGlissement = false;
+  QPoint FPointGlissement;
 };

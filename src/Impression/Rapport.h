@@ -48,11 +48,18 @@ struct IContexteModeles : IInterface {
   virtual int64_t GetContexteModeles() = 0;
 };
 
+// A document of a run kept as PDF in the archive: its bytes and the document it was made of.
+struct TLettreArchivee {
+  QByteArray Flux;
+  const TDocument* Document = nullptr;
+};
+
 // A target that sends its documents once the run is over.
 struct ICibleAvecEnvoiDiffere : IInterface {
   ORQ_INTERFACE(ICibleAvecEnvoiDiffere, IInterface, "{EC70A67B-A4C2-44F3-AD1E-E60D2E8C335C}")
   virtual void EnvoyerDiffere(IProgression* AProgression) = 0;
-  virtual bool EnvoiDiffereEnAttente() = 0;
+  // The descriptions of the archived letters (each one's PDF and document), for the user named.
+  virtual void PreparerEnvoi(const QString& AUtilisateur, const QList<TLettreArchivee>& AArchives) = 0;
 };
 
 // A header or footer model that a printable loads by its identifier.
@@ -243,6 +250,11 @@ class TRapport {
   virtual bool LireOptions(TProprietes& AProprietes);
   virtual bool EcrireOptions(TProprietes& AProprietes);
   virtual double GetMargeMailevaEnCm() { return 1.3; }
+  // The postal fields of a recipient; none here, the sources' reports fill them.
+  virtual TypeDestinataireMaileva GetChampsIndividuMaileva(const TypeDestinataireImpressionCourrier&, int32_t,
+                                                           bool) {
+    return {};
+  }
 
   void SetCibleRapport(TCibleRapport* ACible, TypeCibleRapport AType);
   TCibleRapport* CibleRapport() const { return FCibleCourante; }

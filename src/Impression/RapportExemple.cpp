@@ -13,16 +13,37 @@ const QStringList& MatieresExemple() {
 
 }  // namespace
 
-QSize TImprimableGrilleExemple::GetTailleBloc(bool, bool, TypeOptionsBloc& AOptionsBloc) {
-  AOptionsBloc = static_cast<uint8_t>(TypeOptionBloc::obHauteurFixe);
+int32_t TImprimableGrilleExemple::HauteurLigne() const {
   // A line of the grid: twice the height of the printable's font.
-  const int32_t hauteur = std::max(8, Options().Police.TailleSouhaiteeEnPixels() * 2);
+  return std::max(8, Options().Police.TailleSouhaiteeEnPixels() * 2);
+}
+
+QSize TImprimableGrilleExemple::GetTailleBloc(bool ANouvellePage, bool, TypeOptionsBloc& AOptionsBloc) {
+  AOptionsBloc = static_cast<uint8_t>(TypeOptionBloc::obHauteurFixe);
+  const int32_t hauteur = HauteurLigne();
+  // The last line of each page is kept for its number: a line that would take it goes to the next page.
+  const int32_t bas = Rapport()->OriginePage().y() + Rapport()->TaillePage().height();
+  const int32_t gouttiere = Options().GouttieresBlocs.VerticalEnPixels();
+  if (!ANouvellePage && Rapport()->PosLigneLibreY() + gouttiere + 2 * hauteur > bas)
+    AOptionsBloc |= static_cast<uint8_t>(TypeOptionBloc::obNouvellePage);
   return {Rapport()->TaillePage().width(), hauteur};
+}
+
+void TImprimableGrilleExemple::ReserverNumeroPage() {
+  const int32_t page = Rapport()->NumeroDernierePage();
+  if (page == FPageNumerotee) return;
+  FPageNumerotee = page;
+  const QPoint origine = Rapport()->OriginePage();
+  const QSize taille = Rapport()->TaillePage();
+  const int32_t bas = origine.y() + taille.height();
+  Rapport()->ReservationRectsNumeroPage().Ajouter(
+      page, TRect{origine.x() + taille.width() / 2, bas - HauteurLigne(), origine.x() + taille.width(), bas});
 }
 
 bool TImprimableGrilleExemple::ImprimerBloc(TBlocImpression& ABloc, bool) {
   ICanvas* canevas = ABloc.Canvas();
   if (canevas == nullptr) return false;
+  ReserverNumeroPage();
   const TRect rect = ABloc.Rect();
   const int32_t largeur = rect.Width() / NombreColonnesExemple;
   TGardeCanevas garde(*canevas);

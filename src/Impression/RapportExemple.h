@@ -13,7 +13,7 @@ class TSourceExemple : public TSourceImprimable {
   int32_t NombreLignes;
 };
 
-// A grid of lines of four cells, one line a block.
+// A grid of lines of four cells, one line a block; the last line of each page holds its number ("Page n/m").
 class TImprimableGrilleExemple : public TImprimable {
   ORQ_CLASSE(TImprimableGrilleExemple, TImprimable)
  public:
@@ -21,7 +21,10 @@ class TImprimableGrilleExemple : public TImprimable {
   bool AccepteSource(TSourceImprimable* ASource) override { return dynamic_cast<TSourceExemple*>(ASource) != nullptr; }
   QSize GetTailleBloc(bool ANouvellePage, bool AModeRenvois, TypeOptionsBloc& AOptionsBloc) override;
   bool ImprimerBloc(TBlocImpression& ABloc, bool ANouvellePage) override;
-  void Vider() override { FLigne = 0; }
+  void Vider() override {
+    FLigne = 0;
+    FPageNumerotee = 0;
+  }
   void Avancer() override { ++FLigne; }
   bool EstTermine() override;
   QString GetNomDocument(int32_t) override;
@@ -30,7 +33,11 @@ class TImprimableGrilleExemple : public TImprimable {
 
  private:
   TSourceExemple* SourceExemple() const { return dynamic_cast<TSourceExemple*>(Source()); }
+  int32_t HauteurLigne() const;
+  // The number zone of each page: its last line, on the right.
+  void ReserverNumeroPage();
   int32_t FLigne = 0;
+  int32_t FPageNumerotee = 0;
 };
 
 // The sample's printable and its two classes ("6e A", 70 lines, and "5e B", 40 lines) in the report; its job and

@@ -2,6 +2,7 @@
 // queues print into PDF files read back by the command-line tools.
 
 #include "Impression/CibleImprimante.h"
+#include "Impression/CibleMaileva.h"
 #include "Impression/CiblesPDF.h"
 #include "Impression/FicheApercuImp.h"
 #include "Impression/RapportExemple.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +19,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
+#include <QMouseEvent>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -221,6 +226,20 @@ TEST(FicheApercuConfiguration, LesSaisiesHorsDesPagesOuNonNumeriquesRemettentLaV
   EXPECT_EQ(document.DernierePage, 3);
 }
 
+TEST(FicheApercuConfiguration, LaFicheAfficheeMontreChaqueTexteEnEntier) {
+  TFicheApercuImpConfiguration fiche;
+  fiche.Document().NombrePage = 12;
+  fiche.Document().PageCourante = 10;
+  fiche.show();
+  QApplication::processEvents();
+  for (QWidget* controle : fiche.findChildren<QWidget*>()) {
+    if (!controle->isVisible() || qobject_cast<QLineEdit*>(controle) != nullptr) continue;
+    if (qobject_cast<QAbstractButton*>(controle) == nullptr && qobject_cast<QLabel*>(controle) == nullptr) continue;
+    EXPECT_GE(controle->width(), controle->sizeHint().width()) << controle->objectName().toStdString();
+  }
+  fiche.hide();
+}
+
 TEST(FicheApercuConfiguration, UnRapportDUnePageNePermetQueToutesEtLesCopies) {
   TFicheApercuImpConfiguration fiche;
   fiche.Document().NombrePage = 1;
@@ -244,7 +263,7 @@ TEST_F(FicheApercu, LesPagesDeuxATroisChoisiesSontSeulesImprimeesEtFermerNImprim
     fiche.AfficherPage(1, true);
     fiche.OuvrirConfiguration = [](TFicheApercuImpConfiguration& AFiche) {
       AFiche.BoutonFermer()->click();
-      return int(QDialog::Rejected);
+      return int(mrCancel);
     };
     fiche.OutilImpression();
     EXPECT_EQ(Travaux(), 0);
@@ -258,16 +277,35 @@ TEST_F(FicheApercu, LesPagesDeuxATroisChoisiesSontSeulesImprimeesEtFermerNImprim
     AFiche.SaisirDernierePage(QStringLiteral("3"));
     AFiche.SaisirPremierePage(QStringLiteral("2"));
     AFiche.BoutonImprimer()->click();
-    return int(QDialog::Accepted);
+    return int(mrOk);
   };
   fiche.OutilImpression();
-  EXPECT_EQ(fiche.result(), QDialog::Accepted);
+  EXPECT_EQ(fiche.ModalResult(), mrOk);
   ASSERT_EQ(Travaux(), 1);
   EXPECT_EQ(NombrePages(Travail(1)), 2);
   const QString texte = SortieOutil(QStringLiteral("pdftotext"), {Travail(1), QStringLiteral("-")});
   EXPECT_TRUE(texte.contains(QStringLiteral("Page 2"))) << texte.toStdString();
   EXPECT_FALSE(texte.contains(QStringLiteral("Page 1\n"))) << texte.toStdString();
   EXPECT_EQ(FRapport.NumeroDernierePage(), 0);
+}
+
+TEST_F(FicheApercu, LaVerificationDuProcessusSAppliqueAChaqueApercu) {
+  int appels = 0;
+  TFicheApercuImp::VerificationParamMailProcessus = [&] {
+    ++appels;
+    return false;
+  };
+  FRapport.LancerApercu();
+  {
+    TFicheApercuImp fiche;
+    fiche.SetRapport(&FRapport);
+    fiche.SetTypeCible(TypeCibleRapport::impCibleMail);
+    EXPECT_FALSE(fiche.Sortir());
+  }
+  TFicheApercuImp::VerificationParamMailProcessus = nullptr;
+  EXPECT_EQ(appels, 1);
+  EXPECT_EQ(Travaux(), 0);
+  FRapport.LibererApercu();
 }
 
 TEST_F(FicheApercu, UnMailAuxParametresInutilisablesLaisseLApercuOuvert) {
@@ -338,6 +376,151 @@ TEST_F(FicheApercu, UneLongueImpressionDemandeConfirmationUneFois) {
   EXPECT_EQ(Boites.Boites()[0].Titre, QStringLiteral("Attention !"));
   EXPECT_TRUE(Boites.Boites()[0].Message.startsWith(QStringLiteral("Vous avez lancé une impression de ")));
   EXPECT_EQ(Travaux(), 0);
+}
+
+// A postal target whose service is never reached: the preview only reads its options and documents.
+class TCibleMailevaApercu : public TCibleRapportMailEva {
+  ORQ_CLASSE(TCibleMailevaApercu, TCibleRapportMailEva)
+ public:
+  using TCibleRapportMailEva::TCibleRapportMailEva;
+  QString GetIdPliProduit(const TLettreArchivee&, const TypeDestinataireMaileva&) override { return {}; }
+  void EnregistrerRefusPli(const QString&, TypeRefusEnvoiVersMaileva) override {}
+  void TraiterDescriptionsXml(const std::map<QString, QByteArray>&) override {}
+  bool Envoyer() override { return false; }
+  uint32_t GetIdLettreEnvoyee(const TLettreArchivee&) override { return 0; }
+  QString GetNomLettre(const TLettreArchivee&) override { return {}; }
+  IPtr<IFournisseurContexteMaileva> GetFournisseurContexte() override { return {}; }
+  QList<TypeDestinataireImpressionCourrier> GetDestinatairesDejaEnvoyes() override { return {}; }
+  void EnvoyerDiffere(IProgression*) override {}
+};
+
+TEST_F(FicheApercu, LeCadreMailevaNeSeMontreQueSurLaPremierePageDesLettresCourtesEnPortrait) {
+  auto* cible = Creer<TCibleMailevaApercu>(&FRapport);
+  FRapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCibleMaileva);
+  FRapport.SetCibleRapport(cible, TypeCibleRapport::impCibleMaileva);
+  cible->SetMargesMaileva(true);
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  // Letters of 6, 7 and 1 pages in place of the sample's.
+  cible->ListeDocuments().Clear();
+  const TGUID source = TGUID::Nouveau();
+  int32_t numero = 0;
+  for (const auto& [nom, pages] : {std::pair{"A", 6}, std::pair{"B", 7}, std::pair{"C", 1}})
+    for (int32_t p = 0; p < pages; ++p)
+      cible->ListeDocuments().AjouterPage(QString::fromLatin1(nom), ++numero, QPageLayout::Portrait, true, {}, source);
+  FRapport.Options().Orientation = QPageLayout::Portrait;
+  const struct {
+    bool RectoVerso, Masque;
+    QPageLayout::Orientation Orientation;
+    int32_t Page;
+    bool Cadre;
+  } cas[] = {{false, false, QPageLayout::Portrait, 1, false},  {false, false, QPageLayout::Portrait, 7, false},
+             {false, false, QPageLayout::Portrait, 14, true},  {true, false, QPageLayout::Portrait, 1, true},
+             {true, false, QPageLayout::Portrait, 7, true},    {true, false, QPageLayout::Portrait, 8, false},
+             {true, false, QPageLayout::Portrait, 2, false},   {true, true, QPageLayout::Portrait, 7, false},
+             {true, false, QPageLayout::Landscape, 7, false}};
+  for (const auto& c : cas) {
+    cible->FRectoVerso = c.RectoVerso;
+    cible->FMasquerCadreMaileva = c.Masque;
+    FRapport.Options().Orientation = c.Orientation;
+    EXPECT_EQ(fiche.AvecCadreMaileva(c.Page), c.Cadre) << c.Page << " rv " << c.RectoVerso << " masque " << c.Masque;
+  }
+  // Without postal margins, no frame.
+  cible->SetMargesMaileva(false);
+  FRapport.Options().Orientation = QPageLayout::Portrait;
+  EXPECT_FALSE(fiche.AvecCadreMaileva(14));
+  FRapport.LibererApercu();
+}
+
+TEST_F(FicheApercu, LeCadreMailevaSeDessineSurLaPageEtLePlacementSuitLOrientation) {
+  auto* cible = Creer<TCibleMailevaApercu>(&FRapport);
+  FRapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCibleMaileva);
+  FRapport.SetCibleRapport(cible, TypeCibleRapport::impCibleMaileva);
+  cible->SetMargesMaileva(true);
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  EXPECT_EQ(fiche.SuffixePlacement(), "poPortrait");
+  const auto vue = [&] {
+    fiche.AfficherPage(1, false);
+    return fiche.Vue()->pixmap().toImage();
+  };
+  cible->FMasquerCadreMaileva = true;
+  const QImage sans = vue();
+  cible->FMasquerCadreMaileva = false;
+  const QImage avec = vue();
+  ASSERT_EQ(sans.size(), avec.size());
+  // The frame changes the view inside its rectangle only.
+  const QRect cadre = fiche.RectCadreMaileva().translated(10, 10);
+  int dedans = 0, dehors = 0;
+  for (int y = 0; y < avec.height(); y += 2)
+    for (int x = 0; x < avec.width(); x += 2)
+      if (avec.pixel(x, y) != sans.pixel(x, y)) ++(cadre.adjusted(-2, -2, 2, 2).contains(x, y) ? dedans : dehors);
+  EXPECT_GT(dedans, 100);
+  EXPECT_EQ(dehors, 0);
+  avec.save(QDir::current().filePath(QStringLiteral("apercu-cadre-maileva.png")));
+  FRapport.Options().Orientation = QPageLayout::Landscape;
+  EXPECT_EQ(fiche.SuffixePlacement(), "poLandscape");
+  FRapport.Options().Orientation = QPageLayout::Portrait;
+  FRapport.LibererApercu();
+}
+
+TEST_F(FicheApercu, LeGlissementDeLaPageSArreteAuxBornesDesBarres) {
+  FRapport.LancerApercu();
+  TFicheApercuImp fiche;
+  fiche.SetRapport(&FRapport);
+  fiche.resize(600, 500);
+  fiche.show();
+  fiche.AfficherPage(1, true);
+  fiche.SetZoom(240);
+  QApplication::processEvents();
+  auto* defilement = fiche.findChild<QScrollArea*>(QStringLiteral("SBApercu"));
+  ASSERT_NE(defilement, nullptr);
+  QWidget* surface = defilement->viewport();
+  QScrollBar* h = defilement->horizontalScrollBar();
+  QScrollBar* v = defilement->verticalScrollBar();
+  ASSERT_GT(h->maximum(), 0);
+  ASSERT_GT(v->maximum(), 0);
+  const auto souris = [&](QEvent::Type AType, const QPoint& APoint) {
+    QMouseEvent e(AType, QPointF(APoint), QPointF(surface->mapToGlobal(APoint)), Qt::LeftButton,
+                  AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(surface, &e);
+  };
+  // Dragged up and left by 30 pixels: the page moves along.
+  souris(QEvent::MouseButtonPress, {200, 200});
+  souris(QEvent::MouseMove, {170, 170});
+  EXPECT_EQ(h->value(), 30);
+  EXPECT_EQ(v->value(), 30);
+  // Far beyond the content: each bar stops at its own range.
+  souris(QEvent::MouseMove, {-5000, -9000});
+  EXPECT_EQ(h->value(), h->maximum());
+  EXPECT_EQ(v->value(), v->maximum());
+  souris(QEvent::MouseMove, {9000, 9000});
+  EXPECT_EQ(h->value(), 0);
+  EXPECT_EQ(v->value(), 0);
+  // Released: moving no longer drags.
+  souris(QEvent::MouseButtonRelease, {9000, 9000});
+  souris(QEvent::MouseMove, {0, 0});
+  EXPECT_EQ(h->value(), 0);
+  fiche.hide();
+  FRapport.LibererApercu();
+}
+
+TEST_F(FicheApercu, UnFormatPersonnaliseEnPaysagePrendLaLongueurPourLargeur) {
+  Cible->OptionsImprimante().FormatPapier = 256;
+  Cible->TaillePersonnaliseeMM = QSizeF(100, 150);
+  FRapport.Options().Orientation = QPageLayout::Landscape;
+  QSize papier;
+  Cible->GetTaillePapier(papier);
+  EXPECT_EQ(papier, QSize(1771, 1181));
+  ASSERT_TRUE(FRapport.Lancer());
+  ASSERT_GE(Travaux(), 1);
+  const QString info = SortieOutil(QStringLiteral("pdfinfo"), {Travail(1)});
+  const QString taille = info.mid(info.indexOf(QStringLiteral("Page size:")) + 10).section(u'\n', 0, 0).trimmed();
+  const double largeur = taille.section(u' ', 0, 0).toDouble(), hauteur = taille.section(u' ', 2, 2).toDouble();
+  EXPECT_NEAR(largeur, 425.2, 1.0) << info.toStdString();
+  EXPECT_NEAR(hauteur, 283.5, 1.0) << info.toStdString();
 }
 
 TEST(CibleImprimanteFormats, UnFormatAbsentDeLaFileDevientA4OuLePremier) {

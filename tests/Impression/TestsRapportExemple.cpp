@@ -129,7 +129,7 @@ TEST_F(RapportExemple, UnFichierParClasseSeReliCompletSigneTalmeoEtSeVoit) {
   }
   const QString texte = Executer(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Chemin(fichiers[1]), QStringLiteral("-")}).Sortie;
   for (const char* attendu : {"6e A - ligne 1", "6e A - ligne 70", "Collège exemple", "07/03/2026 09:05 - Page 1",
-                              "Rapport exemple : une grille de texte par classe", "© Orq"})
+                              "Rapport exemple : une grille de texte par classe", "© Orq", "Page 1/5", "Page 5/5"})
     EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
   EXPECT_FALSE(texte.contains(QStringLiteral("5e B"))) << texte.toStdString();
   // The PDF and its first page as a picture, left beside the test program to be looked at.
@@ -164,6 +164,32 @@ TEST_F(RapportExemple, LesFluxEnHexadecimalRestentUnPDFValideEnTexteSeul) {
   const QString texte = Executer(QStringLiteral("pdftotext"), {fichier.fileName(), QStringLiteral("-")}).Sortie;
   EXPECT_TRUE(texte.contains(QStringLiteral("5e B - ligne 40"))) << texte.toStdString();
   FRapport.LibererPages();
+}
+
+TEST_F(RapportExemple, LaTraceMontreLesZonesDEnteteEtDeNumeroSurChaquePageEtRienSansElle) {
+  for (const bool trace : {true, false}) {
+    SCOPED_TRACE(trace);
+    FRapport.Options().DebugTrace = trace;
+    const QString nom = trace ? QStringLiteral("trace") : QStringLiteral("sans-trace");
+    FRapport.Options().NomDuJob = nom;
+    // A run takes its sources: the second one gets the sample's classes again.
+    if (FRapport.NombreSources() == 0) {
+      FRapport.AjouterSourceImprimable(Creer<TSourceExemple>(QStringLiteral("6e A"), 70));
+      FRapport.AjouterSourceImprimable(Creer<TSourceExemple>(QStringLiteral("5e B"), 40));
+    }
+    ASSERT_TRUE(FRapport.Lancer());
+    const QString chemin = Chemin(nom + QStringLiteral(".pdf"));
+    const QString pages = Executer(QStringLiteral("pdfinfo"), {chemin}).Sortie;
+    const int nombre = pages.mid(pages.indexOf(QStringLiteral("Pages:")) + 6).section(u'\n', 0, 0).trimmed().toInt();
+    ASSERT_EQ(nombre, 8);
+    for (int page = 1; page <= nombre; ++page) {
+      const QString texte = Executer(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                                  QString::number(page), chemin, QStringLiteral("-")}).Sortie;
+      EXPECT_EQ(texte.contains(QStringLiteral("debug entete")), trace) << page << texte.toStdString();
+      // Each page of a document of several pages has its number zone.
+      EXPECT_EQ(texte.contains(QStringLiteral("debug no page")), trace) << page << texte.toStdString();
+    }
+  }
 }
 
 TEST_F(RapportExemple, AnnulerLeDialogueNEcritRienEtLibereLesPages) {

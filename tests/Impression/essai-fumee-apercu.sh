@@ -2,7 +2,11 @@
 # The preview of the sample report as a user opens it under a real window system: the console logged in on the test
 # server, "Fichier" then "Aperçu d'un rapport exemple…": the window "Aperçu avant impression" shows the first page
 # and the strip of pages; the screen is taken at 100 %, then at 40 % after three clicks on "Zoom -"; the next page
-# is shown; "Fermer" closes the preview. The pictures are kept in ORQ_CAPTURES_FUMEE when that names a folder.
+# is shown; "Fermer" closes the preview. Opened again, its printer tool "Configurer…" asks "Pages à imprimer":
+# pages 2 to 3 are printed on the PDF queue of a private print scheduler, whose file holds those two pages alone.
+# Then "Impression d'un rapport exemple…" shows the print panel; "Paysage" and "Imprimer" print the whole report
+# in landscape.
+# The pictures are kept in ORQ_CAPTURES_FUMEE when that names a folder.
 #
 #   essai-fumee-apercu.sh CONSOLE ARRET LECTURE CAPTURE SERVEUR SCENARIO
 #
@@ -14,6 +18,32 @@ lecture=$3
 capture=$4
 serveur=$5
 scenario=$6
+# A private print scheduler on a free loopback port, its PDF queue the default one; stopped with the script.
+impression=$(mktemp -d)
+chmod 755 "$impression"
+for sous in cache etat spool tmp journaux; do mkdir -p "$impression/$sous"; done
+chmod 1777 "$impression/tmp"
+port_cups=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+cups_fixtures="$(cd "$(dirname "$0")/../fixtures/cups" && pwd)"
+for conf in cupsd.conf cups-files.conf; do
+  sed -e "s#@PORT@#$port_cups#g" -e "s#@DOSSIER@#$impression#g" "$cups_fixtures/$conf.in" >"$impression/$conf"
+done
+/usr/sbin/cupsd -f -c "$impression/cupsd.conf" -s "$impression/cups-files.conf" &
+pid_cups=$!
+trap 'kill "$pid_cups" 2>/dev/null; rm -rf "$impression"' EXIT
+export CUPS_SERVER="127.0.0.1:$port_cups"
+unset PRINTER LPDEST
+essais=0
+until lpstat -r >/dev/null 2>&1; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 100 ] && { echo "ÉCHEC : le planificateur d'impression ne démarre pas"; exit 1; }
+  sleep 0.1
+done
+lpadmin -p EssaiPDF -E -v cups-pdf:/ -P "$cups_fixtures/imprimante-essai.ppd" -o pdftops-renderer-default=pdftocairo 2>/dev/null
+lpadmin -d EssaiPDF
+sortie_pdf="$(getent passwd "$(id -un)" | cut -d: -f6)/PDF"
+mkdir -p "$sortie_pdf"
+ls "$sortie_pdf" >"$impression/avant.txt"
 . "$(dirname "$0")/../Console/fumee-session.sh"
 fenetre=$(xdotool search --all --onlyvisible --pid "$pid_console" --name '^Administration Serveur' | head -n 1)
 [ -n "$fenetre" ] || echec "pas de fenêtre principale"
@@ -59,5 +89,78 @@ while xdotool search --all --onlyvisible --pid "$pid_console" --name '^Aperçu a
   [ "$essais" -ge 20 ] && echec "« Fermer » ne ferme pas l'aperçu"
   sleep 0.5
 done
+
+# Pages 2 to 3 on the PDF queue, through the printer tool of the preview.
+cliquer "Fichier"
+sleep 1
+cliquer "Aperçu d'un rapport exemple…"
+attendre_motif "^Page 1 sur [0-9]+ - [0-9]+%$" "l'aperçu ne s'ouvre pas une deuxième fois"
+cliquer "Configurer…"
+pages=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name '^Pages à imprimer$' 2>/dev/null | head -n 1)
+[ -n "$pages" ] || echec "« Pages à imprimer » ne s'ouvre pas"
+attendre_texte "Nb. de copies" "« Pages à imprimer » ne montre pas le nombre de copies"
+cliquer "Pages de"
+sleep 0.5
+xdotool windowfocus --sync "$pages"
+sleep 0.3
+xdotool key Tab ctrl+a
+xdotool type --delay 20 2
+xdotool key Tab ctrl+a
+xdotool type --delay 20 3
+xdotool key Tab
+sleep 0.5
+capturer "apercu-pages" "« Pages à imprimer »"
+verifier_textes "« Pages à imprimer »"
+xdotool key Tab space
+essais=0
+nouveau=
+until [ -n "$nouveau" ] && [ -z "$(lpstat -o EssaiPDF 2>/dev/null)" ]; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 60 ] && echec "l'impression des pages 2 à 3 n'arrive pas dans la file PDF"
+  sleep 0.5
+  nouveau=$(ls "$sortie_pdf" | grep -vxF -f "$impression/avant.txt" | grep '\.pdf$' | head -n 1)
+done
+sleep 1
+fichier="$sortie_pdf/$nouveau"
+pages_pdf=$(pdfinfo "$fichier" | sed -n 's/^Pages: *//p')
+texte=$(pdftotext -layout "$fichier" -)
+rm -f "$fichier"
+[ "$pages_pdf" = 2 ] || echec "la file PDF a reçu $pages_pdf pages au lieu de 2"
+echo "$texte" | grep -q "Page 2" || echec "la page 2 n'est pas imprimée"
+echo "$texte" | grep -q "Page 3" || echec "la page 3 n'est pas imprimée"
+echo "$texte" | grep -qE "Page 1$" && echec "la page 1 est imprimée"
+
+# The print dialog of the sample report with its print panel.
+ls "$sortie_pdf" >"$impression/avant.txt"
+cliquer "Fichier"
+sleep 1
+cliquer "Impression d'un rapport exemple…"
+dialogue_impression=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$pid_console" --name "^Impression d'un rapport exemple$" 2>/dev/null | head -n 1)
+[ -n "$dialogue_impression" ] || echec "« Impression d'un rapport exemple » ne s'ouvre pas"
+attendre_texte "Type de sortie :" "le panneau d'impression ne montre pas le type de sortie"
+attendre_texte "EssaiPDF" "le panneau d'impression ne nomme pas l'imprimante"
+sleep 1
+capturer "impression-panneau" "le panneau d'impression"
+verifier_textes "le panneau d'impression"
+cliquer "Paysage"
+sleep 0.5
+capturer "impression-paysage" "le panneau d'impression en paysage"
+cliquer "Imprimer"
+essais=0
+nouveau=
+until [ -n "$nouveau" ] && [ -z "$(lpstat -o EssaiPDF 2>/dev/null)" ]; do
+  essais=$((essais + 1))
+  [ "$essais" -ge 60 ] && echec "l'impression du rapport exemple n'arrive pas dans la file PDF"
+  sleep 0.5
+  nouveau=$(ls "$sortie_pdf" | grep -vxF -f "$impression/avant.txt" | grep '\.pdf$' | head -n 1)
+done
+sleep 1
+fichier="$sortie_pdf/$nouveau"
+infos=$(pdfinfo "$fichier")
+rm -f "$fichier"
+# In landscape the grid's lines are wider and fewer a page: more pages than the 8 of portrait (the queue's
+# portrait sheets carry them turned).
+pages_paysage=$(echo "$infos" | sed -n 's/^Pages: *//p')
+[ "${pages_paysage:-0}" -gt 8 ] || echec "le rapport n'est pas imprimé en paysage : $infos"
 
 arreter_console

@@ -3,14 +3,19 @@
 // in a folder of its own, reached through CUPS_SERVER. Queues are made and checked with lpadmin and lpstat.
 
 #include "Dessin/ImpressionDessin.h"
+#include "Impression/CibleImprimante.h"
 #include "Impression/GestionImprimante.h"
 #include "Impression/OptionsImpression.h"
+#include "Impression/RapportExemple.h"
 #include "../OutilsImpression.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,6 +23,10 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace outils_impression;
 
@@ -50,6 +59,14 @@ class TOrdonnanceurPrive {
     if (!FDossier.isValid()) return QStringLiteral("dossier temporaire impossible");
     const QDir dossier(FDossier.path());
     for (const char* sous : {"cache", "etat", "spool", "tmp", "journaux"}) dossier.mkpath(QLatin1String(sous));
+    // The filters run as the scheduler's own user: they go through the folder and write their temporary files.
+    const QFileDevice::Permissions lecture = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther;
+    QFile::setPermissions(FDossier.path(), lecture);
+    QFile::setPermissions(dossier.filePath(QStringLiteral("tmp")),
+                          lecture | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    ::chmod(QFile::encodeName(dossier.filePath(QStringLiteral("tmp"))).constData(), 01777);
     {
       QTcpServer libre;
       if (!libre.listen(QHostAddress::LocalHost, 0)) return QStringLiteral("aucun port libre");
@@ -212,6 +229,81 @@ TEST_F(ImprimantesCups, UnIndexAuDelaDesFilesRevientALaFileParDefaut) {
   std::unique_ptr<QPrinter> reglages;
   ASSERT_TRUE(TUtilitaireGestionImprimante::GetDevMode(poignee, reglages));
   EXPECT_EQ(reglages->printerName(), "EssaiPDF");
+}
+
+// The folder where the PDF queue's backend writes the jobs of the user running the tests.
+QString DossierSortiePDF() {
+  const passwd* utilisateur = ::getpwuid(::getuid());
+  return QDir(QString::fromLocal8Bit(utilisateur != nullptr ? utilisateur->pw_dir : "/root")).filePath(QStringLiteral("PDF"));
+}
+
+QString SortieOutilCups(const QString& AProgramme, const QStringList& AArguments) {
+  QProcess p;
+  p.start(AProgramme, AArguments);
+  p.waitForFinished();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(ImprimantesCups, LesPagesDeuxATroisDuRapportExempleSortentDeLaFilePDFSurLaFeuille) {
+  ASSERT_TRUE(FOrdonnanceur.AjouterFilePDF(QStringLiteral("EssaiPDF"))) << FOrdonnanceur.Journal().toStdString();
+  FOrdonnanceur.Client(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("EssaiPDF")});
+  // The PostScript of the queue made by the renderer that keeps the text readable in the backend's PDF.
+  FOrdonnanceur.Client(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("EssaiPDF"), QStringLiteral("-o"),
+                                                   QStringLiteral("pdftops-renderer-default=pdftocairo")});
+  const TEnregistrementBoites boites;
+  TRapport rapport;
+  RemplirRapportExemple(rapport);
+  // A title of its own: the backend names the file after it.
+  const QString titre = QStringLiteral("essai%1").arg(QDateTime::currentMSecsSinceEpoch());
+  rapport.Options().NomDuJob = titre;
+  auto* cible = Creer<TCibleRapportImprimante>(&rapport);
+  rapport.ListeCibles().AjouterCible(cible, TypeCibleRapport::impCibleImprimante);
+  rapport.SetCibleRapport(cible, TypeCibleRapport::impCibleImprimante);
+  bool formatModifie = false;
+  cible->ActualiserParametres(formatModifie);
+  EXPECT_EQ(cible->OptionsImprimante().FormatPapier, 9);
+  rapport.SetRangePage(2, 3);
+  ASSERT_TRUE(rapport.Lancer()) << boites.Textes().join('\n').toStdString();
+  EXPECT_EQ(cible->TitresTravaux(), QStringList{titre});
+
+  // The job goes through the filters, then the backend writes it.
+  const QDir sortie(DossierSortiePDF());
+  QString fichier;
+  for (int essai = 0; essai < 600 && fichier.isEmpty(); ++essai) {
+    const QString jobs = FOrdonnanceur.Client(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("EssaiPDF")});
+    const QStringList trouves = sortie.entryList({titre + QStringLiteral("*.pdf")}, QDir::Files);
+    if (!trouves.isEmpty() && jobs.trimmed().isEmpty()) fichier = sortie.filePath(trouves.first());
+    else QThread::msleep(50);
+  }
+  ASSERT_FALSE(fichier.isEmpty()) << FOrdonnanceur.Journal().toStdString();
+  struct TNettoyage {
+    QString Fichier;
+    ~TNettoyage() { QFile::remove(Fichier); }
+  } nettoyage{fichier};
+
+  const QString info = SortieOutilCups(QStringLiteral("pdfinfo"), {fichier});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts"))) << info.toStdString();
+  // Every word of the two pages lies inside the sheet.
+  const QString boitesMots = SortieOutilCups(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), fichier, QStringLiteral("-")});
+  int mots = 0;
+  for (const QString& ligne : boitesMots.split(u'\n')) {
+    if (!ligne.contains(QStringLiteral("<word"))) continue;
+    ++mots;
+    const auto attribut = [&](const char* ANom) {
+      const QString cle = QString::fromLatin1(ANom) + QStringLiteral("=\"");
+      return ligne.mid(ligne.indexOf(cle) + cle.size()).section(u'"', 0, 0).toDouble();
+    };
+    EXPECT_GE(attribut("xMin"), 0.0) << ligne.toStdString();
+    EXPECT_GE(attribut("yMin"), 0.0) << ligne.toStdString();
+    EXPECT_LE(attribut("xMax"), 595.0) << ligne.toStdString();
+    EXPECT_LE(attribut("yMax"), 842.0) << ligne.toStdString();
+  }
+  EXPECT_GT(mots, 50);
+  const QString texte = SortieOutilCups(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fichier, QStringLiteral("-")});
+  EXPECT_TRUE(texte.contains(QStringLiteral("Page 2"))) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("Page 3"))) << texte.toStdString();
+  EXPECT_FALSE(texte.contains(QStringLiteral("Page 1\n"))) << texte.toStdString();
 }
 
 }  // namespace

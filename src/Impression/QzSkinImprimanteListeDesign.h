@@ -1,0 +1,208 @@
+#pragma once
+// The print panel of lists: a panel placed on a print dialog that builds, fills, shows, hides and lays out the
+// settings of the printing of a list (the rows to print, the output and its options, the page set-up, the header
+// and footer, the printed columns) and the dialog's buttons. It runs no print itself: the dialog that holds it
+// reacts to the user's choices. Print dialogs derive from TQzSkinFormImpression, which fits its height to it.
+
+#include "CommunProduits/Affichage/Fiches/QzForm.h"
+#include "CommunProduits/Affichage/Fiches/QzPageControl.h"
+#include "CommunProduits/Affichage/Fiches/QzSkinPanel.h"
+#include "Dialogues/FicheModaleSkin.h"
+#include "Plateforme/TextesUtilisateur.h"
+
+#include <cstdint>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class TQzSkinListeParametrable;
+class TQzSkinTransfert;
+
+ORQ_TEXTE(ImprimanteListe_RS_DonneesAImprimer, "Données à imprimer")
+ORQ_TEXTE(ImprimanteListe_RS_Selection, "Sélection")
+ORQ_TEXTE(ImprimanteListe_RS_Extraction, "Extraction")
+ORQ_TEXTE(ImprimanteListe_RS_Tout, "Tout")
+ORQ_TEXTE(ImprimanteListe_RS_Detail, "Détail :")
+ORQ_TEXTE(ImprimanteListe_RS_TypeDeSortie, "Type de sortie :")
+ORQ_TEXTE(ImprimanteListe_RS_Imprimante, "Imprimante")
+ORQ_TEXTE(ImprimanteListe_RS_EMail, "E-mail")
+ORQ_TEXTE(ImprimanteListe_RS_PDF, "PDF")
+ORQ_TEXTE(ImprimanteListe_RS_ICal, "iCal")
+ORQ_TEXTE(ImprimanteListe_RS_Maileva, "Maileva")
+ORQ_TEXTE(ImprimanteListe_RS_Nom, "Nom :")
+ORQ_TEXTE(ImprimanteListe_RS_Aucune, "Aucune")
+ORQ_TEXTE(ImprimanteListe_RS_Format, "Format :")
+ORQ_TEXTE(ImprimanteListe_RS_NbCopies, "Nb. de copies :")
+ORQ_TEXTE(ImprimanteListe_RS_CopiesTriees, "Copies triées")
+ORQ_TEXTE(ImprimanteListe_RS_NoirEtBlanc, "Impression en noir et blanc")
+ORQ_TEXTE(ImprimanteListe_RS_AmeliorerLisibilite, "Améliorer la lisibilité")
+ORQ_TEXTE(ImprimanteListe_RS_UnDocumentParRessource, "Un document par ressource")
+ORQ_TEXTE(ImprimanteListe_RS_Configuration, "Configuration")
+ORQ_TEXTE(ImprimanteListe_RS_MiseEnPage, "Mise en page")
+ORQ_TEXTE(ImprimanteListe_RS_Contenu, "Contenu")
+ORQ_TEXTE(ImprimanteListe_RS_Options, "Options")
+ORQ_TEXTE(ImprimanteListe_RS_AutresOptions, "Autres options")
+ORQ_TEXTE(ImprimanteListe_RS_ParametresEMail, "Paramètres e-mail")
+ORQ_TEXTE(ImprimanteListe_RS_Police, "Police")
+ORQ_TEXTE(ImprimanteListe_RS_TailleStandard, "Taille standard")
+ORQ_TEXTE(ImprimanteListe_RS_Orientation, "Orientation")
+ORQ_TEXTE(ImprimanteListe_RS_Portrait, "Portrait")
+ORQ_TEXTE(ImprimanteListe_RS_Paysage, "Paysage")
+ORQ_TEXTE(ImprimanteListe_RS_Marges, "Marges (cm)")
+ORQ_TEXTE(ImprimanteListe_RS_Haut, "Haut :")
+ORQ_TEXTE(ImprimanteListe_RS_Bas, "Bas :")
+ORQ_TEXTE(ImprimanteListe_RS_Gauche, "Gauche :")
+ORQ_TEXTE(ImprimanteListe_RS_Droite, "Droite :")
+ORQ_TEXTE(ImprimanteListe_RS_EnteteEtPied, "En-tête et pied de page")
+ORQ_TEXTE(ImprimanteListe_RS_Entete, "En-tête")
+ORQ_TEXTE(ImprimanteListe_RS_DateEtHeure, "Date et heure")
+ORQ_TEXTE(ImprimanteListe_RS_NumeroDePage, "Numéro de page")
+ORQ_TEXTE(ImprimanteListe_RS_NomDeBase, "Nom de base")
+ORQ_TEXTE(ImprimanteListe_RS_NomEtablissement, "Nom de l'établissement")
+ORQ_TEXTE(ImprimanteListe_RS_TitreDePage, "Titre de page :")
+ORQ_TEXTE(ImprimanteListe_RS_ChoixEntete, "Choix en-tête")
+ORQ_TEXTE(ImprimanteListe_RS_PiedDePage, "Pied de page :")
+ORQ_TEXTE(ImprimanteListe_RS_ChoixPied, "Choix pied de page")
+ORQ_TEXTE(ImprimanteListe_RS_PersonnalisationColonnes, "Personnalisation des colonnes")
+ORQ_TEXTE(ImprimanteListe_RS_GestionParametres, "Gestion des paramètres d'impression")
+ORQ_TEXTE(ImprimanteListe_RS_Imprimer, "Imprimer")
+ORQ_TEXTE(ImprimanteListe_RS_Apercu, "Aperçu")
+ORQ_TEXTE(ImprimanteListe_RS_Fermer, "Fermer")
+
+// The buttons of the panel's bar, bits 0 to 3 of a set.
+enum class TypeBouton : uint8_t { BoutonFermer, BoutonApercu, BoutonImprimer, BoutonFormatImpression };
+using TypeBoutons = uint8_t;
+constexpr TypeBoutons BitBouton(TypeBouton ABouton) { return static_cast<TypeBoutons>(1u << static_cast<uint8_t>(ABouton)); }
+
+class TQzSkinImprimanteListeDesign : public TQzCustomSkinPanel {
+ public:
+  explicit TQzSkinImprimanteListeDesign(QWidget* AParent = nullptr);
+  ~TQzSkinImprimanteListeDesign() override;
+
+  // Once placed on its form: the font, size and copy lists, the column chooser, the captions, the printer options'
+  // states.
+  void Loaded();
+  virtual void TraduireLibelles();
+  void MettreAJourEtatsImprimante();
+  // The height the panel needs: the fixed bands, plus the tallest visible tab when the page control shows.
+  int32_t HauteurNecessaire() const;
+  // The fixed bands alone.
+  int32_t HauteurFixe() const;
+
+  // Properties.
+  void SetAvecChoixOrientation(bool AValeur);
+  void SetAvecChoixMarges(bool AValeur);
+  void SetAvecChoixPolice(bool AValeur);
+  void SetAvecChoixDonnees(bool AValeur);
+  void SetAvecChoixCible(bool AValeur);
+  void SetAvecChoixInfosPageEntete(bool AValeur);
+  void SetAvecChoixInfosPageTitreDePage(bool AValeur);
+  void SetAvecChoixInfosPagePiedDePage(bool AValeur);
+  void SetAvecOnglets(bool AValeur);
+  TypeBoutons BoutonsVisible() const { return FBoutonsVisible; }
+  void SetBoutonsVisible(TypeBoutons AValeur);
+  void SetAffichageUnDocumentParRessource(bool AValeur);
+  void SetAffichageAdapterLisibiliteNoirEtBlanc(bool AValeur);
+  void SetContenu_Affichage(bool AValeur);
+  void SetOptions_Affichage(bool AValeur);
+  void SetOptions2_Affichage(bool AValeur);
+  void SetListeParametrable(TQzSkinListeParametrable* AListe);
+  int32_t TailleFontMin() const { return FTailleFontMin; }
+  int32_t TailleFontMax() const { return FTailleFontMax; }
+  // Taken only from 1 to 39; the minimum is capped by the maximum, the maximum raised to the minimum.
+  void SetTailleFontMin(int32_t AValeur);
+  void SetTailleFontMax(int32_t AValeur);
+
+  // The host's handlers.
+  std::function<void(QObject* ASender, uint32_t ANumeroBouton)> OnClickButton;
+  std::function<void(QObject* ASender, TQzSkinTransfert* AEdtSelection)> OnDefinirContenuListe;
+
+  // Controls.
+  QGroupBox* GBRessAImprimer;
+  QRadioButton* RBSelection;
+  QRadioButton* RBExtraction;
+  QRadioButton* RBTout;
+  QGroupBox* GBSortieImpression;
+  QRadioButton* RBSortieImprimante;
+  QRadioButton* RBSortieEmail;
+  QRadioButton* RBSortiePDF;
+  QRadioButton* RBSortieIcal;
+  QRadioButton* RBSortieMaileva;
+  QLabel* LabelImp1;
+  QLabel* LabelImp2;
+  QLabel* LabelFormat;
+  QComboBox* ELabelFormat;
+  QLabel* LabelCopies;
+  QComboBox* ELabelCopies;
+  QCheckBox* CopiesTriees;
+  QCheckBox* ImpressionNoirEtBlanc;
+  QCheckBox* AdapterLisibiliteNoirEtBlanc;
+  QCheckBox* CBUnDocumentParRessource;
+  QToolButton* BoutonImprimante;
+  TQzPageControl* PageControle;
+  QWidget* TabMiseEnPage;
+  QWidget* TabContenu;
+  QWidget* TabOptions;
+  QWidget* TabAutresOptions;
+  QWidget* TabParametreEmail;
+  QGroupBox* GBPolice;
+  QComboBox* EFont;
+  QLabel* TailleFont;
+  QComboBox* ETailleFont;
+  QGroupBox* GBOrientation;
+  QRadioButton* Portrait;
+  QRadioButton* Paysage;
+  QGroupBox* GBMarges;
+  QDoubleSpinBox* EHaut;
+  QDoubleSpinBox* EBas;
+  QDoubleSpinBox* EGauche;
+  QDoubleSpinBox* EDroite;
+  QGroupBox* GBTitrePage;
+  QWidget* PanelEntete;
+  QWidget* PanelTitrePage;
+  QWidget* PanelPiedDePage;
+  QGroupBox* GBContenu;
+  TQzSkinTransfert* EdtSelection;
+  QWidget* PanelBoutons;
+  QPushButton* BoutonFormatImpression;
+  QPushButton* BoutonPrint;
+  QPushButton* BoutonPreview;
+  QPushButton* BoutonQuitter;
+
+ private:
+  void RemplirPolices();
+  void RemplirTaillesPolice();
+  void RemplirCopies();
+  void MajCadreMMP();
+
+  QWidget* FCadreMMP;
+  QWidget* FBandeHaut;
+  TQzSkinListeParametrable* FListeParametrable = nullptr;
+  TypeBoutons FBoutonsVisible = BitBouton(TypeBouton::BoutonFermer) | BitBouton(TypeBouton::BoutonApercu) |
+                                BitBouton(TypeBouton::BoutonImprimer);
+  int32_t FTailleFontMin = 1;
+  int32_t FTailleFontMax = 40;
+  bool FAffichageAdapterLisibilite = false;
+};
+
+// A print dialog: a skinned form shown modally, whose height fits the print panel it holds.
+class TQzSkinFormImpression : public TFicheModaleSkin {
+ public:
+  explicit TQzSkinFormImpression(QWidget* AOwner = nullptr) : TFicheModaleSkin(AOwner, 1) {}
+  // For the dialogs that derive from it.
+  virtual void InitialiserControles() {}
+  // The first child that is a print panel, or none.
+  TQzSkinImprimanteListeDesign* ChercherPanneauImpression() const;
+  // The form's height becomes the panel's top plus the height it needs.
+  void AjusterHauteur();
+
+ protected:
+  void PreparerAffichage() override { AjusterHauteur(); }
+};
