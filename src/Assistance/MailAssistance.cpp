@@ -15,13 +15,18 @@ std::unique_ptr<TPieceJointeAssistance> TPieceJointeAssistance::CreerPieceJointe
 
 std::unique_ptr<TPieceJointeAssistance> TPieceJointeAssistance::CreerPieceJointeAvecFlux(const QString& ANom,
                                                                                         QIODevice* AFlux) {
-  auto piece = std::make_unique<TPieceJointeAssistance>();
-  piece->NomFichier = ANom;
   AFlux->seek(0);
   auto copie = std::make_unique<QBuffer>();
   copie->setData(AFlux->readAll());
   copie->open(QIODevice::ReadOnly);
-  piece->FFlux = std::move(copie);
+  return CreerPieceJointeSurFlux(ANom, std::move(copie));
+}
+
+std::unique_ptr<TPieceJointeAssistance> TPieceJointeAssistance::CreerPieceJointeSurFlux(const QString& ANom,
+                                                                                       std::unique_ptr<QIODevice> AFlux) {
+  auto piece = std::make_unique<TPieceJointeAssistance>();
+  piece->NomFichier = ANom;
+  piece->FFlux = std::move(AFlux);
   return piece;
 }
 
@@ -48,7 +53,7 @@ std::unique_ptr<TJSONValeur> TPieceJointeAssistance::JSONValue() const {
   return objet;
 }
 
-void TMailAssistance::Ajouter(std::unique_ptr<TPieceJointeAssistance> APieceJointe) {
+void TMailAssistance::AjouterPieceJointe(std::unique_ptr<TPieceJointeAssistance> APieceJointe) {
   for (const auto& piece : FListePJ)
     if (piece->NomFichier == APieceJointe->NomFichier) return;
   FTailleTotale += static_cast<int32_t>(APieceJointe->Taille());
@@ -56,11 +61,11 @@ void TMailAssistance::Ajouter(std::unique_ptr<TPieceJointeAssistance> APieceJoin
 }
 
 void TMailAssistance::AjouterFichier(const QString& ACheminFichier) {
-  Ajouter(TPieceJointeAssistance::CreerPieceJointeAvecChemin(ACheminFichier));
+  AjouterPieceJointe(TPieceJointeAssistance::CreerPieceJointeAvecChemin(ACheminFichier));
 }
 
 void TMailAssistance::AjouterFlux(const QString& ANom, QIODevice* AStream) {
-  Ajouter(TPieceJointeAssistance::CreerPieceJointeAvecFlux(ANom, AStream));
+  AjouterPieceJointe(TPieceJointeAssistance::CreerPieceJointeAvecFlux(ANom, AStream));
 }
 
 std::unique_ptr<TJSONValeur> TMailAssistance::JSONValue() const {

@@ -16,6 +16,9 @@ class TPieceJointeAssistance {
   static std::unique_ptr<TPieceJointeAssistance> CreerPieceJointeAvecChemin(const QString& ACheminFichier);
   // From a copy of the whole device (from its start).
   static std::unique_ptr<TPieceJointeAssistance> CreerPieceJointeAvecFlux(const QString& ANom, QIODevice* AFlux);
+  // On an open device it takes over.
+  static std::unique_ptr<TPieceJointeAssistance> CreerPieceJointeSurFlux(const QString& ANom,
+                                                                         std::unique_ptr<QIODevice> AFlux);
 
   QString NomFichier;
   QString Identifiant;
@@ -45,6 +48,7 @@ class TMailAssistance {
   // The first attachment of a name stays: another of the same name is dropped (and not counted).
   void AjouterFichier(const QString& ACheminFichier);
   void AjouterFlux(const QString& ANom, QIODevice* AStream);
+  void AjouterPieceJointe(std::unique_ptr<TPieceJointeAssistance> APieceJointe);
 
   int32_t TailleTotale() const { return FTailleTotale; }
   // In the order added.
@@ -53,8 +57,6 @@ class TMailAssistance {
   std::unique_ptr<TJSONValeur> JSONValue() const;
 
  private:
-  void Ajouter(std::unique_ptr<TPieceJointeAssistance> APieceJointe);
-
   std::vector<std::unique_ptr<TPieceJointeAssistance>> FListePJ;
   int32_t FTailleTotale = 0;
 };
