@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString Crlf = QStringLiteral("\r\n");
+const QString CrlfContact = QStringLiteral("\r\n");
 
 }  // namespace
 
@@ -20,10 +20,10 @@ QString TResultatContactAssistance::GetTexte() {
   if (FErreur || FRefusees.empty()) return texte;
   const QStringList entrees(FRefusees.begin(), FRefusees.end());
   if (entrees.size() == 1) {
-    texte += Crlf + GestionContactAssistance_RS_PieceJointeEnErreur.Texte() + Crlf + entrees.first();
+    texte += CrlfContact + GestionContactAssistance_RS_PieceJointeEnErreur.Texte() + CrlfContact + entrees.first();
   } else {
-    texte += Crlf + GestionContactAssistance_RS_PiecesJointesEnErreur.Texte();
-    for (const QString& entree : entrees) texte += Crlf + entree;
+    texte += CrlfContact + GestionContactAssistance_RS_PiecesJointesEnErreur.Texte();
+    for (const QString& entree : entrees) texte += CrlfContact + entree;
   }
   return texte;
 }
@@ -53,7 +53,7 @@ QString TGestionContactAssistance::ValeurEntete(const QString& AValeur) {
 }
 
 QString TGestionContactAssistance::LigneCleApi() const {
-  return QStringLiteral("Api-Key: ") + ValeurEntete(CleApi()) + Crlf;
+  return QStringLiteral("Api-Key: ") + ValeurEntete(CleApi()) + CrlfContact;
 }
 
 IPtr<IResultat> TGestionContactAssistance::EnvoyerAttente(TMailAssistance& AMail) {
@@ -70,7 +70,7 @@ IPtr<IResultat> TGestionContactAssistance::EnvoyerAttente(TMailAssistance& AMail
     EnvoyerMail(AMail);
     FResultat->SetMessageSucces(GestionContactAssistance_RS_EnvoiReussi);
   } catch (const Exception& e) {
-    FResultat->SetMessageErreur(GestionContactAssistance_RS_EnvoiEchoue.Texte() + Crlf + e.Message());
+    FResultat->SetMessageErreur(GestionContactAssistance_RS_EnvoiEchoue.Texte() + CrlfContact + e.Message());
   }
   return IPtr<IResultat>(FResultat);
 }
@@ -81,8 +81,8 @@ void TGestionContactAssistance::EnvoyerMail(TMailAssistance& AMail) {
     piece->LibererFlux();
   }
   const std::unique_ptr<TJSONValeur> json = AMail.JSONValue();
-  QString entetes = QStringLiteral("Content-Type: application/json; charset=utf-8") + Crlf + LigneCleApi();
-  if (!FCookie.isEmpty()) entetes += Format(u"Cookie: %0:s", {ValeurEntete(FCookie)}) + Crlf;
+  QString entetes = QStringLiteral("Content-Type: application/json; charset=utf-8") + CrlfContact + LigneCleApi();
+  if (!FCookie.isEmpty()) entetes += Format(u"Cookie: %0:s", {ValeurEntete(FCookie)}) + CrlfContact;
   const TReponse reponse = Executer(QStringLiteral("POST"), QStringLiteral("Mail"),
                                     TJSONUtilitaire::ToStr(json.get()).toUtf8(), entetes);
   LireReponseMail(reponse.Corps);
@@ -110,12 +110,12 @@ void TGestionContactAssistance::Televerser(TPieceJointeAssistance& APieceJointe)
 void TGestionContactAssistance::EnvoyerBloc(TPieceJointeAssistance& APieceJointe, const QByteArray& ABloc,
                                             int64_t APosition, int64_t ATotal) {
   const QString nom = APieceJointe.NomFichier;
-  QString entetes = QStringLiteral("Content-Type: application/octet-stream") + Crlf + LigneCleApi() +
-                    QStringLiteral("X-Upload-Content-Name: ") + ValeurEntete(nom) + Crlf;
+  QString entetes = QStringLiteral("Content-Type: application/octet-stream") + CrlfContact + LigneCleApi() +
+                    QStringLiteral("X-Upload-Content-Name: ") + ValeurEntete(nom) + CrlfContact;
   const int64_t taille = ABloc.size();
   if (taille != ATotal)
-    entetes += Format(u"Content-Range: bytes %0:d-%1:d/%2:d", {APosition, APosition + taille - 1, ATotal}) + Crlf;
-  if (!FCookie.isEmpty()) entetes += Format(u"Cookie: %0:s", {ValeurEntete(FCookie)}) + Crlf;
+    entetes += Format(u"Content-Range: bytes %0:d-%1:d/%2:d", {APosition, APosition + taille - 1, ATotal}) + CrlfContact;
+  if (!FCookie.isEmpty()) entetes += Format(u"Cookie: %0:s", {ValeurEntete(FCookie)}) + CrlfContact;
   const TReponse reponse = Executer(QStringLiteral("PUT"), QStringLiteral("Upload"), ABloc, entetes);
   if (reponse.Statut == u"206") {
     FCookie = reponse.SetCookie;
