@@ -3,6 +3,9 @@
 #include "Application/DossierSpecial.h"
 #include "Application/QzPath.h"
 #include "Courrier/EnvoiCourriersHtml.h"
+#include "Dialogues/DialogueTestAccesInternet.h"
+#include "Dialogues/MessageSimple.h"
+#include "Dialogues/QzMerePatience.h"
 #include "Courrier/StockageParametresInternet.h"
 #include "Objets/DictionnaireExtensions.h"
 #include "Objets/PaysDistribution.h"
@@ -167,4 +170,41 @@ bool TCourrierAssistance::TesterConnexionSmtp(const TypeParametresEmail& AParame
   AMessage = Format(CourrierAssistance_RS_ConnexionSmtpEchouee_S, {ResultatEnChaine(resultat, 1)}) + QStringLiteral("\r\n") +
              CourrierAssistance_RS_CompleterParametres.Texte();
   return false;
+}
+
+TypeParametresEmail TCourrierAssistance::ParametresEmailStockes() {
+  if (!FStockageParametresInternet) return TypeParametresEmail{};
+  try {
+    return FStockageParametresInternet->GetParametresEmail();
+  } catch (const Exception&) {
+    return TypeParametresEmail{};
+  }
+}
+
+bool TCourrierAssistance::VerifierConnexionSmtp() {
+  const IPtr<IProgression> patience = CreerProgression({}, CourrierAssistance_RS_VerificationConnexionSmtp);
+  if (patience) patience->Afficher();
+  TypeParametresEmail parametres = ParametresEmailStockes();
+  QString message;
+  while (!TesterConnexionSmtp(parametres, message)) {
+    if (patience && patience->EstAffiche()) patience->Masquer();
+    MessageInformation(message, QString());
+    const IPtr<IEditeurParametresEMails> editeur =
+        FStockageParametresInternet ? FStockageParametresInternet->GetEditeurParametresEMails() : nullptr;
+    if (!editeur || !editeur->EstDisponible()) return false;
+    TypeParametresSmtp smtp = FStockageParametresInternet->LireParametresSmtp();
+    if (!editeur->Editer(smtp, FStockageParametresInternet->GetGestionnaireMethodeEnvoiEMail(), 0, nullptr,
+                         FStockageParametresInternet->GetInfoCreationComptePartage()))
+      return false;
+    FStockageParametresInternet->EcrireParametresSmtp(smtp);
+    if (patience && !patience->EstAffiche()) patience->Afficher();
+    parametres = ParametresEmailStockes();
+  }
+  if (patience) patience->Masquer();
+  return true;
+}
+
+bool TCourrierAssistance::VerifierConnectionInternet() {
+  if (GetMethodeEnvoi() == me_Http) return VerifierAccesInternet(FSessionsHttp, FAttente, false, {});
+  return VerifierConnexionSmtp();
 }

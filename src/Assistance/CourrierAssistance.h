@@ -32,6 +32,9 @@ class TCourrierAssistance : public TCourrierAssistanceSimple {
 
   // The SMTP settings reach a server, tried without sending anything; on failure the message says why.
   static bool TesterConnexionSmtp(const TypeParametresEmail& AParametresEmail, QString& AMessage);
+  // The way of sending can reach its server: the internet for the web service, the SMTP server otherwise (the
+  // settings editor is offered until the test passes or the user gives up).
+  bool VerifierConnectionInternet();
 
   const QString& ClefRegistre() const { return FClefRegistre; }
   TypeStrategieMethodeEnvoiCA StrategieMethodeEnvoi() const { return FStrategieMethodeEnvoi; }
@@ -65,6 +68,9 @@ class TCourrierAssistance : public TCourrierAssistanceSimple {
   void Ecrire(const QString& ANom, const QString& AValeur);
   QString Lire(const QString& ANom);
   static QString CreerRepertoireTemp();
+  bool VerifierConnexionSmtp();
+  // The stored settings' e-mail parameters; empty when they are incomplete.
+  TypeParametresEmail ParametresEmailStockes();
 
   TRegistre FRegistre;
   QString FClefRegistre;

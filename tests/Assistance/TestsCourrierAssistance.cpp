@@ -259,6 +259,10 @@ TEST_F(CourrierAssistance, EnvoiParSmtp) {
   courrier->ParametresSmtp.MethodeEnvoiEMail = gestionnaire->ConstruireMethodeEnvoi(parametres);
   courrier->ParametresSmtp.ConvertisseurEMail = gestionnaire->CreerConvertisseur(parametres);
   ASSERT_TRUE(courrier->ParametresSmtp.MethodeEnvoiEMail);
+  // The connection test sends nothing.
+  QString message;
+  EXPECT_TRUE(TCourrierAssistance::TesterConnexionSmtp(courrier->ParametresSmtp, message)) << qPrintable(message);
+  EXPECT_TRUE(smtp.Journal().isEmpty());
   Remplir(*courrier);
   courrier->SetEmailContact(u"support@talmeo.fr"_s);
   courrier->SetMethodeEnvoi(TCourrierAssistanceSimple::me_Smtp);
