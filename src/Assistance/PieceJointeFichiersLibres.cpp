@@ -113,6 +113,14 @@ bool TPieceJointeFichiersLibres::CopierArchiveUnique(QIODevice* AFlux) {
 }
 
 bool TPieceJointeFichiersLibres::EcrireDansFlux(QIODevice* AFlux) {
+  try {
+    return EcrireContenu(AFlux);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+bool TPieceJointeFichiersLibres::EcrireContenu(QIODevice* AFlux) {
   if (CopierArchiveUnique(AFlux)) return true;
   bool tousLus = true;
   int lus = 0;

@@ -75,6 +75,7 @@ class TPieceJointeFichiersLibres : public TObjetInterfacable, public IPieceJoint
 
  private:
   bool CopierArchiveUnique(QIODevice* AFlux);
+  bool EcrireContenu(QIODevice* AFlux);
 
   TypeDefinitionsFiltre FFiltres;
   TypePiecesJointesCourrierAssistance FFichiers;

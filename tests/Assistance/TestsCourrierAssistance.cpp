@@ -6,6 +6,7 @@
 #include "Assistance/PieceJointeFichiersLibres.h"
 #include "Courrier/EnvoiCourriersHtml.h"
 #include "Courrier/MethodeEnvoiEMailSmtp.h"
+#include "Texte/OptionsCommunProduits.h"
 #include "../Courrier/ServeurSmtpEssai.h"
 #include "../Reseau/ConfigClientsHttpEssai.h"
 #include "../Reseau/GenerateurCertificats.h"
@@ -176,6 +177,16 @@ TEST_F(CourrierAssistance, MethodeSelonLaStrategie) {
   auto belge = Courrier(SME_PermettreChoix, TypePaysDistribution::BELGIQUE);
   belge->SetMethodeEnvoi(TCourrierAssistanceSimple::me_Http);
   EXPECT_EQ(belge->GetMethodeEnvoi(), TCourrierAssistanceSimple::me_Http);
+  // A web-service client without address (the test address left empty): the mail goes by SMTP.
+  PublicationOptionsCommunProduits().Modifier([](TypeOptionsCommunProduits& AOptions) {
+    AOptions.CourrierAssistance.urltestactive = true;
+    AOptions.CourrierAssistance.urltest.clear();
+  });
+  auto sansAdresse = Courrier(SME_PermettreChoix);
+  PublicationOptionsCommunProduits().Reinitialiser();
+  sansAdresse->SetMethodeEnvoi(TCourrierAssistanceSimple::me_Http);
+  EXPECT_TRUE(sansAdresse->GestionContactAssistance().URL().isEmpty());
+  EXPECT_EQ(sansAdresse->GetMethodeEnvoi(), TCourrierAssistanceSimple::me_Smtp);
   // No calculator installed: the application's strategy is the web service.
   EXPECT_EQ(Courrier(SME_Applicative)->StrategieMethodeEnvoi(),
             CalculateurStrategieMethodeEnvoiCA() ? CalculateurStrategieMethodeEnvoiCA()->GetStrategie()
