@@ -20,6 +20,34 @@ class TFluxTronque : public QBuffer {
   qint64 size() const override { return QBuffer::size() + 1000; }
 };
 
+// Remembers what the sending told the progress window.
+class TProgressionEnregistreuse : public TObjetInterfacable, public IProgression {
+  ORQ_INTERFACES(TProgressionEnregistreuse, TObjetInterfacable, IProgression)
+
+ public:
+  TProgressionEnregistreuse() : TObjetInterfacable(TLiberation::AuDernierRelease) {}
+  bool EstInterrompu() override { return false; }
+  void NettoyerInterruption() override {}
+  void SetTitre(const QString& ATexte) override { Titres << ATexte; }
+  void SetTexteInfo(const QString& ATexte) override { Textes << ATexte; }
+  int32_t GetValeur() override { return Valeurs.value(Valeurs.size() - 1); }
+  void SetValeur(int32_t AValeur) override { Valeurs << AValeur; }
+  int32_t GetValeurMin() override { return 0; }
+  void SetValeurMin(int32_t) override {}
+  int32_t GetValeurMax() override { return Maximums.value(Maximums.size() - 1); }
+  void SetValeurMax(int32_t AValeur) override { Maximums << AValeur; }
+  void Avancer(int32_t) override {}
+  TQzPatienceOptions GetOptions() override { return Options; }
+  void SetOptions(TQzPatienceOptions AOptions) override { Options = AOptions; }
+  bool EstAffiche() override { return false; }
+  QRect GetScreenRect() override { return {}; }
+  void Afficher() override {}
+  void Masquer() override {}
+  TQzPatienceOptions Options{QzPOInfinie, QzPOAvecInterruption};
+  QStringList Titres, Textes;
+  QList<int32_t> Valeurs, Maximums;
+};
+
 QByteArray Octets(qsizetype ATaille) {
   QByteArray octets(ATaille, '\0');
   for (qsizetype i = 0; i < ATaille; ++i) octets[i] = static_cast<char>(i * 7 + 3);
@@ -157,7 +185,15 @@ TEST_F(ContactAssistance, TroisMorceauxUnSeulEtAucunPuisLeMailAvecLeCookie) {
     mail.AjouterFlux(nom, &b);
   }
   const auto client = Client();
+  const auto progression = CreerInterface<TProgressionEnregistreuse>();
+  client->SetProgression(IPtr<IProgression>(progression));
   const IPtr<IResultat> resultat = client->EnvoyerAttente(mail);
+  // A determinate window over the whole size, then each chunk's position within its attachment.
+  EXPECT_EQ(progression->Options, TQzPatienceOptions{QzPOAvecInterruption});
+  EXPECT_EQ(progression->Titres, QStringList{u"Envoi de votre demande en cours"_s});
+  EXPECT_EQ(progression->Maximums.value(0), 601000);
+  EXPECT_EQ(progression->Valeurs, (QList<int32_t>{0, 262144, 524288, 0}));
+  EXPECT_EQ(progression->Textes, (QStringList{u"gros.bin"_s, u"gros.bin"_s, u"gros.bin"_s, u"petit.txt"_s}));
   ASSERT_TRUE(resultat);
   EXPECT_FALSE(resultat->EstErreur()) << resultat->GetTexte().toStdString();
   EXPECT_EQ(resultat->GetTexte(), u"Votre demande a été envoyée avec succès."_s);
