@@ -132,7 +132,7 @@ TEST_F(UnZipper, SelectionNomsEtLecture) {
   EXPECT_TRUE(QFile::exists(Chemin(u"dest/sous/impose.txt"_s)));
 }
 
-TEST(Pourcentage, BornesDeLaProgression) {
+TEST(PourcentageExtraction, BornesDeLaProgression) {
   EXPECT_EQ(TQzUnZipper::Pourcentage(0, 10), 0);
   EXPECT_EQ(TQzUnZipper::Pourcentage(5, 0), 0);
   EXPECT_EQ(TQzUnZipper::Pourcentage(1, 3), 33);
