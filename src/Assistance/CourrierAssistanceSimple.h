@@ -99,7 +99,7 @@ class TCourrierAssistanceSimple {
   static QString DescriptionHtml(const QString& ATexte);
   // Lines cut to the limit, at their last space before it when they have one.
   static QString CouperLignes(const QString& ATexte, qsizetype ALongueurMax);
-  // "%0:s%1:s": "32bit" or "64bit".
+  // "32bit" for a 32-bit platform, else "64bit".
   static QString TextePlateforme(TypePlateforme APlateforme);
 
   QStringList& Description() { return FDescription; }
