@@ -35,23 +35,26 @@ void Separer(const QString& ATexte, QString& ADossier, QString& ANom) {
   ANom = ATexte.mid(dernier + 1);
 }
 
-bool CorrespondDepuis(QStringView ANom, qsizetype i, QStringView AMotif, qsizetype j) {
-  while (true) {
-    const bool nomFini = i >= ANom.size();
-    const bool motifFini = j >= AMotif.size();
-    if (nomFini && motifFini) return true;
-    if (nomFini || motifFini) return false;
-    const QChar c = AMotif[j];
-    if (c == u'*') {
-      if (j + 1 == AMotif.size()) return true;
-      for (qsizetype k = i; k < ANom.size(); ++k)
-        if (CorrespondDepuis(ANom, k, AMotif, j + 1)) return true;
+// "?" is one character, "*" any run, possibly empty; the walk keeps only the last star to come back to, so a
+// pattern of many stars costs the product of the lengths at most, never an exponential search.
+bool CorrespondGlob(QStringView ANom, QStringView AMotif) {
+  qsizetype i = 0, j = 0, etoile = -1, reprise = 0;
+  while (i < ANom.size()) {
+    if (j < AMotif.size() && (AMotif[j] == u'?' || (AMotif[j] != u'*' && AMotif[j] == ANom[i]))) {
+      ++i;
+      ++j;
+    } else if (j < AMotif.size() && AMotif[j] == u'*') {
+      etoile = j++;
+      reprise = i;
+    } else if (etoile >= 0) {
+      j = etoile + 1;
+      i = ++reprise;
+    } else {
       return false;
     }
-    if (c != u'?' && c != ANom[i]) return false;
-    ++i;
-    ++j;
   }
+  while (j < AMotif.size() && AMotif[j] == u'*') ++j;
+  return j == AMotif.size();
 }
 
 // A DOS date-time (date in the high word) as a local time; invalid for a date the format cannot hold.
@@ -69,7 +72,10 @@ bool CorrespondMotifZip(QStringView ANom, QStringView AMotif) {
   if (ANom.isEmpty()) return AMotif.isEmpty();
   if (AMotif == u"*" || AMotif == u"*.*") return true;
   if (AMotif.isEmpty()) return false;
-  return CorrespondDepuis(ANom, 0, AMotif, 0);
+  // A star that ends the pattern stands for one character or more: one "?" then a star.
+  if (AMotif.endsWith(u'*'))
+    return CorrespondGlob(ANom, AMotif.first(AMotif.size() - 1).toString() + QStringLiteral("?*"));
+  return CorrespondGlob(ANom, AMotif);
 }
 
 bool CorrespondMasqueZip(const QString& AMasque, const QString& ANomEntree, bool AEstDossier) {

@@ -41,7 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CasMasque{u"A*", u"A", false, false}, CasMasque{u"A*", u"AB", false, true},
                       CasMasque{u"?.txt", u"a.txt", false, true}, CasMasque{u"?.txt", u"ab.txt", false, false},
                       CasMasque{u"", u"a.txt", false, false}, CasMasque{u" ; ", u"a.txt", false, false},
-                      CasMasque{u"docs", u"docs/", true, true}, CasMasque{u"docs", u"docs/a.txt", false, false}));
+                      CasMasque{u"docs", u"docs/", true, true}, CasMasque{u"docs", u"docs/a.txt", false, false},
+                      CasMasque{u"A**", u"A", false, false}, CasMasque{u"A**", u"AB", false, true},
+                      CasMasque{u"*B*", u"AB", false, false}, CasMasque{u"*B*", u"ABC", false, true},
+                      CasMasque{u"a*?c", u"abc", false, true}, CasMasque{u"a*?c", u"ac", false, false},
+                      // Many stars before a letter the name lacks: answered at once, not after an exponential search.
+                      CasMasque{u"******************************x", u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false,
+                                false}));
 
 class UnZipper : public ::testing::Test {
  protected:
