@@ -3,7 +3,9 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -136,6 +138,30 @@ TEST_F(UnZipper, SelectionNomsEtLecture) {
   EXPECT_THROW(unzipper->ExtraireIndex(1, u"..\\..\\dehors.txt"_s), EZipException);
   unzipper->ExtraireIndex(1, u"sous\\impose.txt"_s);
   EXPECT_TRUE(QFile::exists(Chemin(u"dest/sous/impose.txt"_s)));
+}
+
+// An entry extracted by name gets its date back.
+TEST_F(UnZipper, ExtraireFichierRendSaDate) {
+  const QString fichier = Chemin(u"date.zip"_s);
+  {
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Archive());
+  }
+  const auto zipper = CreerInterface<TQzZipper>();
+  zipper->Ouvrir(fichier);
+  // 2020-01-02 03:04:06, the date in the high word.
+  const uint32_t dos = ((2020u - 1980u) << 25) | (1u << 21) | (2u << 16) | (3u << 11) | (4u << 5) | 3u;
+  zipper->ChangerDateDerniereModification(zipper->IndexDe(u"racine.txt"_s), static_cast<int32_t>(dos));
+  zipper->Fermer();
+  const auto unzipper = CreerInterface<TQzUnZipper>();
+  unzipper->Ouvrir(fichier);
+  unzipper->SetRepertoireDestination(Chemin(u"date"_s));
+  unzipper->ExtraireFichier(u"RACINE.TXT"_s);
+  EXPECT_EQ(QFileInfo(Chemin(u"date/racine.txt"_s)).lastModified(), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 6)));
+  EXPECT_THROW(unzipper->ExtraireFichier(u"absent.txt"_s), EZipException);
+  unzipper->Fermer();
+  EXPECT_FALSE(unzipper->EstOuvert());
 }
 
 TEST(PourcentageExtraction, BornesDeLaProgression) {
