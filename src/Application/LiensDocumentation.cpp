@@ -1,5 +1,31 @@
 #include "Application/LiensDocumentation.h"
 
+#include "Application/ObjRegistre.h"
+#include "Objets/CodeLangueCourante.h"
+#include "Objets/DictionnaireExtensions.h"
+
+namespace {
+
+const QString& SuffixeLienDocProduit() {
+  static const QString suffixe = QStringLiteral("&type=LienDocProduit");
+  return suffixe;
+}
+
+}  // namespace
+
+QString ReglageAssistance(const QString& ANom, const QString& AParDefaut) {
+  TRegistre registre;
+  const QString valeur = registre.LireClef(QString::fromUtf16(CleReglagesAssistance), ANom).trimmed();
+  return valeur.isEmpty() ? AParDefaut : valeur;
+}
+
+QString HoteRedirecteurDocumentation() {
+  QString hote = ReglageAssistance(QString::fromUtf16(ReglageHoteRedirecteurDocumentation),
+                                   QString::fromUtf16(HoteRedirecteurDocumentationParDefaut));
+  while (hote.endsWith(u'/')) hote.chop(1);
+  return hote;
+}
+
 QString CodeProduitRedirection(TypeProduitTalmeo AProduit) {
   switch (AProduit) {
     case ZKV_ORQ:
@@ -23,7 +49,7 @@ QString CodePaysRedirection(TypePaysDistribution APays) {
 
 QString ConstruireLienRedirection(TypeProduitTalmeo AProduit, const TypeVersion& AVersion, TypePaysDistribution APays,
                                   const QString& APage, const QString& ALangue, const QString& AFlag) {
-  QString lien = QString::fromUtf16(HoteRedirecteurDocumentationParDefaut) + QStringLiteral("/redirect.php?produit=") +
+  QString lien = HoteRedirecteurDocumentation() + QStringLiteral("/redirect.php?produit=") +
                  CodeProduitRedirection(AProduit) + QStringLiteral("&page=") + APage + QStringLiteral("&version=") +
                  AVersion.EnChaine() + QStringLiteral("&distrib=") + CodePaysRedirection(APays) +
                  QStringLiteral("&lg=") + ALangue;
@@ -40,6 +66,24 @@ QString LienRedirectionApplication(const IPtr<IInformationApplication>& AInforma
 
 QString LienDocProduit(const IPtr<IInformationApplication>& AInformationApplication, const QString& APage,
                        const QString& ALangue, const QString& AFlag) {
-  return LienRedirectionApplication(AInformationApplication, APage, ALangue, AFlag) +
-         QStringLiteral("&type=LienDocProduit");
+  return LienRedirectionApplication(AInformationApplication, APage, ALangue, AFlag) + SuffixeLienDocProduit();
+}
+
+QString LienRedirectionApplicationCourante(const QString& APage, const QString& ALangue, const QString& AFlag) {
+  const IPtr<IInformationApplication> information = TSingletonDictionnaireExtensions::Get<IInformationApplication>(true);
+  return information ? LienRedirectionApplication(information, APage, ALangue, AFlag) : QString();
+}
+
+QString LienDocProduitCourant(const QString& APage, const QString& ALangue, const QString& AFlag) {
+  return LienRedirectionApplicationCourante(APage, ALangue, AFlag) + SuffixeLienDocProduit();
+}
+
+QString LienAideSecurite(const IPtr<IInformationApplication>& AInformationApplication, const QString& ALangue,
+                         const QString& AFlag) {
+  return LienDocProduit(AInformationApplication, QStringLiteral("comment-renforcer-securite"), ALangue, AFlag);
+}
+
+QString LienTelechargementMiseAJour(const IPtr<IInformationApplication>& AInformationApplication, const QString& AFlag) {
+  return LienRedirectionApplication(AInformationApplication, QStringLiteral("TelechMAJ"),
+                                    CodeLangueCourante_RS_SP_CodeLangueIso639_1, AFlag);
 }

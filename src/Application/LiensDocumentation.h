@@ -7,8 +7,16 @@
 
 #include <QString>
 
-// The redirector's host, an https address without a trailing "/".
+// The redirector's host, an https address without a trailing "/"; the machine's setting
+// (CleReglagesAssistance, value ReglageHoteRedirecteurDocumentation) replaces it when not empty.
 inline constexpr char16_t HoteRedirecteurDocumentationParDefaut[] = u"https://redirection.talmeo.fr";
+// Where the support side keeps its settings, in the machine's hive.
+inline constexpr char16_t CleReglagesAssistance[] = u"Software\\Talmeo\\Assistance";
+inline constexpr char16_t ReglageHoteRedirecteurDocumentation[] = u"HoteRedirecteurDocumentation";
+
+// A setting of the support side: the machine's value when it is not blank, else the default.
+QString ReglageAssistance(const QString& ANom, const QString& AParDefaut);
+QString HoteRedirecteurDocumentation();
 
 // "orq", "qm", "qmprim", "hq", else "inconnu".
 QString CodeProduitRedirection(TypeProduitTalmeo AProduit);
@@ -23,3 +31,11 @@ QString LienRedirectionApplication(const IPtr<IInformationApplication>& AInforma
 // LienRedirectionApplication with the suffix "&type=LienDocProduit".
 QString LienDocProduit(const IPtr<IInformationApplication>& AInformationApplication, const QString& APage,
                        const QString& ALangue, const QString& AFlag);
+// The same with the application of the extension dictionary; empty when none is registered.
+QString LienRedirectionApplicationCourante(const QString& APage, const QString& ALangue, const QString& AFlag);
+QString LienDocProduitCourant(const QString& APage, const QString& ALangue, const QString& AFlag);
+// The help on securing the installation.
+QString LienAideSecurite(const IPtr<IInformationApplication>& AInformationApplication, const QString& ALangue,
+                         const QString& AFlag);
+// The download of an update, in the current language, without type suffix.
+QString LienTelechargementMiseAJour(const IPtr<IInformationApplication>& AInformationApplication, const QString& AFlag);

@@ -44,6 +44,7 @@ class QIODevice;
 ORQ_TEXTE(QzZipFile_RS_ErreurLecture, "Erreur de lecture du fichier zip")
 ORQ_TEXTE(QzZipFile_RS_ErreurEcriture, "Erreur d'écriture du fichier zip")
 ORQ_TEXTE(QzZipFile_RS_OuvertEnEcriture, "Le fichier doit être ouvert en écriture")
+ORQ_TEXTE(QzZipFile_RS_OuvertEnLecture, "Le fichier doit être ouvert en lecture")
 ORQ_TEXTE(QzZipFile_RS_ArchiveFermee, "L'archive zip n'est pas ouverte")
 ORQ_TEXTE(QzZipFile_RS_OuvertureImpossible_SS, "Impossible d'ouvrir l'archive zip « %s » : %s")
 ORQ_TEXTE(QzZipFile_RS_FichierAbsent_S, "Le fichier « %s » est absent de l'archive zip")

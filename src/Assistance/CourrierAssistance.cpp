@@ -1,0 +1,210 @@
+#include "Assistance/CourrierAssistance.h"
+
+#include "Application/DossierSpecial.h"
+#include "Application/QzPath.h"
+#include "Courrier/EnvoiCourriersHtml.h"
+#include "Dialogues/DialogueTestAccesInternet.h"
+#include "Dialogues/MessageSimple.h"
+#include "Dialogues/QzMerePatience.h"
+#include "Courrier/StockageParametresInternet.h"
+#include "Objets/DictionnaireExtensions.h"
+#include "Objets/PaysDistribution.h"
+#include "Serialisation/Objets/AfficheurTrace.h"
+
+#include <QDir>
+
+namespace {
+
+QString ValeurBooleenne(bool AValeur) { return AValeur ? QStringLiteral("1") : QStringLiteral("0"); }
+
+}  // namespace
+
+TCourrierAssistance::TCourrierAssistance(const IPtr<IInformationApplication>& AInformationApplication,
+                                         const IPtr<ISessionsClientsHttp>& ASessionsHttp,
+                                         const IPtr<IAttente>& AAttente,
+                                         TypeStrategieMethodeEnvoiCA AStrategieMethodeEnvoi)
+    : TCourrierAssistanceSimple(AInformationApplication, ASessionsHttp, AAttente) {
+  FRepertoireTemp = CreerRepertoireTemp();
+  FClefRegistre = QStringLiteral("%1\\%2\\%3\\%4")
+                      .arg(QString::fromUtf16(CleInfoCourrierAssistance), AInformationApplication->GetNomProduit(),
+                           CodePaysDistribution(AInformationApplication->GetPaysDistribution()),
+                           AInformationApplication->GetLibelleNumeroVersion());
+  FStockageParametresInternet = TSingletonDictionnaireExtensions::Get<IStockageParametresInternet>(true);
+  if (AStrategieMethodeEnvoi == SME_ForcerEnvoiHttp || AStrategieMethodeEnvoi == SME_PermettreChoix) {
+    FStrategieMethodeEnvoi = AStrategieMethodeEnvoi;
+  } else {
+    const IPtr<ICalculateurStrategieApplicativeMethodeEnvoiCA> calculateur = CalculateurStrategieMethodeEnvoiCA();
+    FStrategieMethodeEnvoi = calculateur ? calculateur->GetStrategie() : SME_ForcerEnvoiHttp;
+  }
+}
+
+TCourrierAssistance::~TCourrierAssistance() {
+  try {
+    if (!FRepertoireTemp.isEmpty() && QDir(FRepertoireTemp).exists()) SupprimerDossier(FRepertoireTemp, true);
+  } catch (const Exception&) {
+    // A destructor never raises: a folder left behind is removed by the next request.
+  }
+}
+
+QString TCourrierAssistance::CreerRepertoireTemp() {
+  const IPtr<IDossierSpecial> dossiers = TSingletonDictionnaireExtensions::Get<IDossierSpecial>(true);
+  const QString base = dossiers ? dossiers->GetDossier(rdsTemporaire, NDS_AppliVersionnee, {}, QString())
+                                : QDir::tempPath() + QStringLiteral("/talmeo");
+  const QString dossier = QDir(base).filePath(QStringLiteral("SAV"));
+  if (QDir(dossier).exists()) SupprimerDossier(dossier, true);
+  ForcerDossier(dossier);
+  return dossier;
+}
+
+void TCourrierAssistance::Ecrire(const QString& ANom, const QString& AValeur) {
+  FRegistre.EcrireUserClef(FClefRegistre, ANom, AValeur);
+}
+
+QString TCourrierAssistance::Lire(const QString& ANom) { return FRegistre.LireUserClef(FClefRegistre, ANom); }
+
+void TCourrierAssistance::InitialiserValeurs() {
+  TCourrierAssistanceSimple::InitialiserValeurs();
+  const QString methode = Lire(QStringLiteral("MethodeEnvoiCourrier"));
+  FMethodeEnvoi = methode == u"me_Smtp" ? me_Smtp : me_Http;
+  FAvecBase = true;
+  FInformationClient.NumeroClient = Lire(QStringLiteral("NumeroClient"));
+  FNomEtablissement = Lire(QStringLiteral("NomEtablissement"));
+  FRneEtablissement = Lire(QStringLiteral("RneEtablissement"));
+  FNomExpediteur = Lire(QStringLiteral("NomExpediteur"));
+  FInformationClient.VersionHebergee = Lire(QStringLiteral("VersionHebergee")) == u"1";
+  FTelephone = TypeTelephone(Lire(QStringLiteral("TelephoneIndicatif")), Lire(QStringLiteral("Telephone")));
+  FPortable = TypeTelephone(Lire(QStringLiteral("PortableIndicatif")), Lire(QStringLiteral("Portable")));
+  FTelephoneDirect = Lire(QStringLiteral("TelephoneDirect")) != u"0";
+  if (FStockageParametresInternet) {
+    try {
+      FAdresseExpediteur = FStockageParametresInternet->LireInfoExpediteur().NomEtAdresse.Adresse;
+    } catch (const Exception&) {
+      FAdresseExpediteur.clear();
+    }
+  }
+}
+
+TCourrierAssistanceSimple::TypeMethodeEnvoi TCourrierAssistance::GetMethodeEnvoi() {
+  if (FStrategieMethodeEnvoi != SME_PermettreChoix) return me_Http;
+  if (FMethodeEnvoi == me_Http && FGestionContactAssistance->URL().isEmpty()) return me_Smtp;
+  return FMethodeEnvoi;
+}
+
+void TCourrierAssistance::SetMethodeEnvoi(TypeMethodeEnvoi AValeur) {
+  FMethodeEnvoi = AValeur;
+  Ecrire(QStringLiteral("MethodeEnvoiCourrier"), AValeur == me_Smtp ? QStringLiteral("me_Smtp") : QStringLiteral("me_Http"));
+}
+
+void TCourrierAssistance::SetNumeroClient(const QString& AValeur) {
+  FInformationClient.NumeroClient = AValeur.trimmed();
+  Ecrire(QStringLiteral("NumeroClient"), FInformationClient.NumeroClient);
+}
+
+void TCourrierAssistance::SetVersionHebergee(bool AValeur) {
+  if (AValeur == FInformationClient.VersionHebergee) return;
+  FInformationClient.VersionHebergee = AValeur;
+  Ecrire(QStringLiteral("VersionHebergee"), ValeurBooleenne(AValeur));
+}
+
+void TCourrierAssistance::SetNomEtablissement(const QString& AValeur) {
+  FNomEtablissement = AValeur.trimmed();
+  Ecrire(QStringLiteral("NomEtablissement"), FNomEtablissement);
+}
+
+void TCourrierAssistance::SetRneEtablissement(const QString& AValeur) {
+  FRneEtablissement = AValeur.trimmed();
+  Ecrire(QStringLiteral("RneEtablissement"), FRneEtablissement);
+}
+
+void TCourrierAssistance::SetNomExpediteur(const QString& AValeur) {
+  FNomExpediteur = AValeur.trimmed();
+  Ecrire(QStringLiteral("NomExpediteur"), FNomExpediteur);
+}
+
+void TCourrierAssistance::SetTelephone(const TypeTelephone& AValeur) {
+  FTelephone.SetNumero(AValeur.GetNumero().trimmed());
+  Ecrire(QStringLiteral("Telephone"), FTelephone.GetNumero());
+}
+
+void TCourrierAssistance::SetTelephoneInd(const TypeTelephone& AValeur) {
+  FTelephone.SetIndicatif(AValeur.GetIndicatif().trimmed());
+  Ecrire(QStringLiteral("TelephoneIndicatif"), FTelephone.GetIndicatif());
+}
+
+void TCourrierAssistance::SetPortable(const TypeTelephone& AValeur) {
+  FPortable.SetNumero(AValeur.GetNumero().trimmed());
+  Ecrire(QStringLiteral("Portable"), FPortable.GetNumero());
+}
+
+void TCourrierAssistance::SetPortableInd(const TypeTelephone& AValeur) {
+  FPortable.SetIndicatif(AValeur.GetIndicatif().trimmed());
+  Ecrire(QStringLiteral("PortableIndicatif"), FPortable.GetIndicatif());
+}
+
+void TCourrierAssistance::SetTelephoneDirect(bool AValeur) {
+  if (AValeur == FTelephoneDirect) return;
+  FTelephoneDirect = AValeur;
+  Ecrire(QStringLiteral("TelephoneDirect"), ValeurBooleenne(AValeur));
+}
+
+IPtr<IResultat> TCourrierAssistance::EnvoyerParSmtp(TEnvoiCourriersHtml& AEnvoi) {
+  if (!FStockageParametresInternet) throw Exception(CourrierAssistance_RS_ParametresIncomplets);
+  return AEnvoi.EnvoyerTout(FStockageParametresInternet->GetParametresEmail(), false, nullptr, false,
+                            IPtr<ICallbackEMail>());
+}
+
+bool TCourrierAssistance::TesterConnexionSmtp(const TypeParametresEmail& AParametresEmail, QString& AMessage) {
+  AMessage.clear();
+  if (AParametresEmail.ParametresIncomplets()) {
+    AMessage = CourrierAssistance_RS_ParametresIncomplets;
+    return false;
+  }
+  IPtr<IResultat> resultat;
+  try {
+    TEnvoiCourriersHtml envoi(QStringLiteral("TCourrierAssistance"), QString(), false);
+    resultat = envoi.EnvoyerTout(AParametresEmail, true, nullptr, false, IPtr<ICallbackEMail>());
+  } catch (const Exception& e) {
+    resultat = IPtr<IResultat>(IPtr<TResultat>(CreerInterface<TErreur>(e.Message())));
+  }
+  if (!resultat || !resultat->EstErreur()) return true;
+  AMessage = Format(CourrierAssistance_RS_ConnexionSmtpEchouee_S, {ResultatEnChaine(resultat, 1)}) + QStringLiteral("\r\n") +
+             CourrierAssistance_RS_CompleterParametres.Texte();
+  return false;
+}
+
+TypeParametresEmail TCourrierAssistance::ParametresEmailStockes() {
+  if (!FStockageParametresInternet) return TypeParametresEmail{};
+  try {
+    return FStockageParametresInternet->GetParametresEmail();
+  } catch (const Exception&) {
+    return TypeParametresEmail{};
+  }
+}
+
+bool TCourrierAssistance::VerifierConnexionSmtp() {
+  const IPtr<IProgression> patience = CreerProgression({}, CourrierAssistance_RS_VerificationConnexionSmtp);
+  if (patience) patience->Afficher();
+  TypeParametresEmail parametres = ParametresEmailStockes();
+  QString message;
+  while (!TesterConnexionSmtp(parametres, message)) {
+    if (patience && patience->EstAffiche()) patience->Masquer();
+    MessageInformation(message, QString());
+    const IPtr<IEditeurParametresEMails> editeur =
+        FStockageParametresInternet ? FStockageParametresInternet->GetEditeurParametresEMails() : nullptr;
+    if (!editeur || !editeur->EstDisponible()) return false;
+    TypeParametresSmtp smtp = FStockageParametresInternet->LireParametresSmtp();
+    if (!editeur->Editer(smtp, FStockageParametresInternet->GetGestionnaireMethodeEnvoiEMail(), 0, nullptr,
+                         FStockageParametresInternet->GetInfoCreationComptePartage()))
+      return false;
+    FStockageParametresInternet->EcrireParametresSmtp(smtp);
+    if (patience && !patience->EstAffiche()) patience->Afficher();
+    parametres = ParametresEmailStockes();
+  }
+  if (patience) patience->Masquer();
+  return true;
+}
+
+bool TCourrierAssistance::VerifierConnectionInternet() {
+  if (GetMethodeEnvoi() == me_Http) return VerifierAccesInternet(FSessionsHttp, FAttente, false, {});
+  return VerifierConnexionSmtp();
+}
