@@ -21,6 +21,14 @@ set(ORQ_TAILLE_LOTS 8 CACHE STRING "Nombre de sources par lot")
 # A test program's sources include the same large headers (the library under test, GoogleTest, the test support):
 # batches of 24 parse them a third as often, for about 30 % less compile time than batches of 8.
 set(ORQ_TAILLE_LOTS_TESTS 24 CACHE STRING "Nombre de sources par lot des programmes de test")
+# Debugging information. CI only runs the tests: the line tables that their failures' and the sanitizers' stacks
+# need are enough there (ORQ_DEBOGAGE_LIGNES, set by .ci/run). Measured on units of Reseau: a fifth less compile
+# time than full information (-g), and objects a third the size, which the links then read.
+option(ORQ_DEBOGAGE_LIGNES "Lignes seules des informations de débogage (-g1), pour la CI" OFF)
+if(ORQ_DEBOGAGE_LIGNES)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+endif()
 # Headers precompiled for every library; each library adds its own most included ones.
 set(ORQ_ENTETES_PRECOMPILES <QByteArray> <QHash> <QList> <QString> <QStringList> <QStringView>
     <algorithm> <array> <atomic> <cstdint> <cstring> <functional> <memory> <mutex> <optional> <type_traits>
