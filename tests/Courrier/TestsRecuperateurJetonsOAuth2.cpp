@@ -1,6 +1,7 @@
 #include "Courrier/RecuperateurJetonsOAuth2.h"
 
 #include "Courrier/FicheLancementAuthNavigateur.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
 #include "Dessin/DessinVornFont.h"
@@ -599,6 +600,8 @@ TEST(FicheLancementAuthNavigateur, LesBoutonsCopierDessinentLeurPictogramme) {
         if (std::abs(qGray(p) - qGray(fond)) > 60) ++encre;
       }
     EXPECT_GT(encre, 12) << "no pictogram drawn";
+    if (!qEnvironmentVariableIsEmpty("ORQ_CAPTURES_ESSAI"))
+      image.scaled(image.size() * 8).save(qEnvironmentVariable("ORQ_CAPTURES_ESSAI") + u'/' + bouton->objectName() + u".png"_s);
     EXPECT_EQ(bouton->Hint(), u"Copier dans le presse-paprier"_s);
   }
 }
