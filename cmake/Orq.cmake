@@ -21,6 +21,14 @@ set(ORQ_TAILLE_LOTS 8 CACHE STRING "Nombre de sources par lot")
 # A test program's sources include the same large headers (the library under test, GoogleTest, the test support):
 # batches of 24 parse them a third as often, for about 30 % less compile time than batches of 8.
 set(ORQ_TAILLE_LOTS_TESTS 24 CACHE STRING "Nombre de sources par lot des programmes de test")
+# Debugging information. CI only runs the tests: the line tables that their failures' and the sanitizers' stacks
+# need are enough there (ORQ_DEBOGAGE_LIGNES, set by .ci/run). Measured on units of Reseau: a fifth less compile
+# time than full information (-g), and objects a third the size, which the links then read.
+option(ORQ_DEBOGAGE_LIGNES "Lignes seules des informations de débogage (-g1), pour la CI" OFF)
+if(ORQ_DEBOGAGE_LIGNES)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+endif()
 # Headers precompiled for every library; each library adds its own most included ones.
 set(ORQ_ENTETES_PRECOMPILES <QByteArray> <QHash> <QList> <QString> <QStringList> <QStringView>
     <algorithm> <array> <atomic> <cstdint> <cstring> <functional> <memory> <mutex> <optional> <type_traits>
@@ -92,6 +100,11 @@ function(orq_bibliotheque nom)
   orq_lots(${nom})
 endfunction()
 
+# CTest runs a test program once per suite (ON) or once per test (OFF, GoogleTest's discovery: each test alone, to
+# pick one out with ctest -R, at the cost of a start of the program per test). Either way each test runs in a
+# process of its own.
+option(ORQ_TESTS_PAR_SUITE "Un test CTest par suite GoogleTest" ON)
+
 # orq_tests(Nom DEPENDANCES libs... [LABELS labels...] [GRAPHIQUE]): one GoogleTest executable from the sources of
 # the current folder; its tests carry the labels given (ctest -L selects them). GRAPHIQUE runs them under a widget
 # application (QApplication) instead of a core one, for the tests that show windows.
@@ -110,7 +123,25 @@ function(orq_tests nom)
   target_link_libraries(${nom} PRIVATE ${ARG_DEPENDANCES} OrqSupportTests ${principal} GTest::gtest GTest::gmock)
   target_precompile_headers(${nom} REUSE_FROM OrqSupportTests)
   orq_lots(${nom} ${ORQ_TAILLE_LOTS_TESTS})
-  gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60)
+  if(ORQ_TESTS_PAR_SUITE)
+    # One CTest test per suite, "<suite>.*", each of its tests still in a process of its own (forked from one start
+    # of the program): the start of a program, its shared libraries loaded, took most of the time of most tests.
+    set(suites ${CMAKE_CURRENT_BINARY_DIR}/${nom}_suites.cmake)
+    add_custom_command(TARGET ${nom} POST_BUILD BYPRODUCTS ${suites}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAMME=$<TARGET_FILE:${nom}> -DNOM=${nom} -DSORTIE=${suites}
+              -DREPERTOIRE=${CMAKE_CURRENT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/DecouvrirSuitesTests.cmake
+      VERBATIM)
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${nom}_inclusion.cmake @ONLY CONTENT [==[
+if(EXISTS "@suites@")
+  include("@suites@")
+else()
+  add_test(@nom@_NON_CONSTRUIT @nom@_NON_CONSTRUIT)
+endif()
+]==])
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${nom}_inclusion.cmake)
+  else()
+    gtest_discover_tests(${nom} DISCOVERY_TIMEOUT 60)
+  endif()
   # The discovery's PROPERTIES splits list values (an environment of two variables, several labels) into separate
   # arguments: the properties are set by a script that CTest reads after the discovered tests, whole.
   set(environnement "QT_QPA_PLATFORM=offscreen;ORQ_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures")

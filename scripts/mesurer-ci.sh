@@ -44,6 +44,7 @@ unset CCACHE_BASEDIR CCACHE_NOHASHDIR CCACHE_SLOPPINESS CCACHE_MAXSIZE CCACHE_CO
 echo "Mesure de $(git -C "$depot" log -1 --format='%h %ad' --date=format:'%F %R') sur les cœurs $coeurs" \
   "($(taskset -c "$coeurs" nproc) cœurs), journal : $journal"
 debut=$(date +%s)
+charge_debut=$(cut -d' ' -f1 /proc/loadavg)
 statut=0
 commande=(bash .ci/run)
 if [ $partiel = 1 ]; then
@@ -78,25 +79,37 @@ libelle() {
     *) echo "$1" ;;
   esac
 }
+# The last column is the CPU time shared by two cores kept busy all along: the wall time of the step on two idle
+# cores if nothing waited. On a machine whose other cores are busy, the wall time measured is longer than that (the
+# cores share caches and memory bandwidth) and the CPU time too: both are upper bounds, the estimate less so.
 echo
-echo "| Étape | Temps réel | CPU (utilisateur + système) |"
-echo "| --- | ---: | ---: |"
+echo "| Étape | Temps réel | CPU (utilisateur + système) | Deux cœurs libres (CPU / 2) |"
+echo "| --- | ---: | ---: | ---: |"
+cpu_total=0
 while IFS=$'\t' read -r nom reel cpu code; do
   note=""
   [ "$code" = 0 ] || note=" (échec, code $code)"
-  echo "| $(libelle "$nom")$note | $(minutes "$reel") | $(minutes "$cpu") |"
+  echo "| $(libelle "$nom")$note | $(minutes "$reel") | $(minutes "$cpu") | $(minutes $((cpu / 2))) |"
+  cpu_total=$((cpu_total + cpu))
 done <"$etapes"
 if [ $partiel = 1 ]; then
-  echo "| **total des étapes mesurées** (sans la construction principale ni les autres tests) | **$(minutes "$total")** | |"
+  echo "| **total des étapes mesurées** (sans la construction principale ni les autres tests) | **$(minutes "$total")** |" \
+    "**$(minutes $cpu_total)** | **$(minutes $((cpu_total / 2)))** |"
 else
-  echo "| **total** | **$(minutes "$total")** | |"
+  echo "| **total** | **$(minutes "$total")** | **$(minutes $cpu_total)** | **$(minutes $((cpu_total / 2)))** |"
 fi
+echo "Charge de la machine ($(nproc) cœurs) : $charge_debut au début, $(cut -d' ' -f1 /proc/loadavg) à la fin ; au-delà" \
+  "de 2, les autres cœurs étaient occupés et les temps mesurés sont des majorants."
 echo
 
 # Where the time of the tests went: the fuzz runs and the slowest tests.
 if grep -q 'Test *#' "$journal"; then
   awk '/Test *#[0-9]+: fuzz\./ && !/fuzz\.construction/ && / sec$/ { n++; s += $(NF - 1) }
        END { if (n) printf "Cibles de fuzz lancées : %d, %.0f s au total (somme des durées des tests fuzz.*).\n", n, s }' \
+    "$journal"
+  # Most tests last a fraction of a second, the start of their program (its shared libraries) for the most part.
+  awk '/Test *#[0-9]+: / && / sec$/ { n++; s += $(NF - 1); if ($(NF - 1) < 1) { c++; sc += $(NF - 1) } }
+       END { if (n) printf "Tests : %d, %.0f s de durée cumulée, dont %d de moins d'\''une seconde pour %.0f s.\n", n, s, c, sc }' \
     "$journal"
   grep -E 'tests passed|tests failed' "$journal" | tail -n 2 || true
   echo "Tests les plus longs :"

@@ -10,7 +10,7 @@ source "$racine/scripts/etapes.sh"
 cd "$racine"
 taches=${ORQ_TACHES:-$(nproc)}
 etape construction-tsan sh -ec '
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORQ_BENCH=OFF -DORQ_TESTS_FUZZ=OFF \
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORQ_BENCH=OFF -DORQ_TESTS_FUZZ=OFF -DORQ_TESTS_PAR_SUITE=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
     >/dev/null
   cmake --build build-tsan --parallel "$1" --target TestsConcurrence' construction-tsan "$taches"

@@ -7,6 +7,7 @@
 #include "Plateforme/Horloge.h"
 #include "Reseau/Chiffrement/FournisseursCrypto.h"
 #include "Reseau/Chiffrement/Hachage.h"
+#include "Reseau/Echanges/ValeursParDefaut.h"
 #include "Reseau/Http/ClientHttp.h"
 #include "Reseau/Http/CodageUrl.h"
 #include "Reseau/Http/UrlDecomposee.h"
@@ -20,7 +21,6 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -100,14 +100,6 @@ TypeUrlDecomposee DecomposerHttps(const QString& AAdresse) {
   return url;
 }
 
-std::mutex& VerrouCleRelais() {
-  static std::mutex verrou;
-  return verrou;
-}
-TypeMotDePasseOffusque& CleRelaisCourante() {
-  static TypeMotDePasseOffusque cle;
-  return cle;
-}
 std::atomic<int32_t> GIntervallePollEssai{0};
 
 }  // namespace
@@ -139,11 +131,7 @@ QString AdresseAutorisationOAuth2(const QString& APointTermAutorisation, const Q
 
 QString CalculerControlePasserelle(const QString& AAdresse, const QString& AParamCallback,
                                    const TypeMotDePasseOffusque& ACleRelais) {
-  QString cle = EnClairOuVide(ACleRelais);
-  const TEffacementEnFin effacementCle(cle);
-  QString texte = AAdresse + u'|' + AParamCallback + cle;
-  const TEffacementEnFin effacementTexte(texte);
-  return TBytesEnHexa(HacherSha256Chaine(texte), true);
+  return SignatureRequete(AAdresse, AParamCallback, ACleRelais);
 }
 
 QByteArray CorpsInitPasserelle(const QString& AAdresse, const QString& AParamCallback, const QString& AControle) {
@@ -416,14 +404,11 @@ void TRecuperateurJetonsOAuth2ClientGraphique::InterpreterReponse(const TypeRepo
   ASorties.RecuperationOk = true;
 }
 
-TypeMotDePasseOffusque TRecuperateurJetonsOAuth2ClientGraphique::CleRelais() {
-  const std::lock_guard verrou(VerrouCleRelais());
-  return CleRelaisCourante().Dupliquer();
-}
+// The relay key is the protocol's relay secret: one setting, which request signatures read too.
+TypeMotDePasseOffusque TRecuperateurJetonsOAuth2ClientGraphique::CleRelais() { return TReglagesProtocole::SecretRelais(); }
 
 void TRecuperateurJetonsOAuth2ClientGraphique::DefinirCleRelais(const TypeMotDePasseOffusque& ACle) {
-  const std::lock_guard verrou(VerrouCleRelais());
-  CleRelaisCourante() = ACle.Dupliquer();
+  TReglagesProtocole::DefinirSecretRelais(ACle.EstVide() ? QString() : ACle.VersChaineStockage());
 }
 
 void TRecuperateurJetonsOAuth2ClientGraphique::DefinirIntervallePollEssai(int32_t AIntervalleMs) {

@@ -9,13 +9,15 @@
 #include <QJsonObject>
 #include <QList>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 class TServeurSmtpEssai {
  public:
-  // False when python3 or aiosmtpd is missing (the test is then skipped).
+  // False when python3 or aiosmtpd is missing (the test is then skipped). APort: the port of an aiosmtpd mode, else a
+  // free one.
   bool Demarrer(const QString& AMode, const QByteArray& ACertificatPem = {}, const QByteArray& ACle = {},
-                const QString& AMecanismesExclus = {}) {
+                const QString& AMecanismesExclus = {}, uint16_t APort = 0) {
     if (!FDossier.isValid()) return false;
     QStringList arguments{qEnvironmentVariable("ORQ_FIXTURES") + QStringLiteral("/smtp/serveur-smtp-essai.py"), AMode,
                           FDossier.filePath(QStringLiteral("journal.jsonl"))};
@@ -24,6 +26,11 @@ class TServeurSmtpEssai {
       Ecrire(QStringLiteral("cle.pem"), ACle);
       arguments << FDossier.filePath(QStringLiteral("certificat.pem")) << FDossier.filePath(QStringLiteral("cle.pem"))
                 << AMecanismesExclus;
+    }
+    if (APort != 0) {
+      QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+      environnement.insert(QStringLiteral("ORQ_PORT_SMTP_ESSAI"), QString::number(APort));
+      FProcessus.setProcessEnvironment(environnement);
     }
     FProcessus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     FProcessus.start(QStringLiteral("/usr/bin/python3"), arguments);

@@ -10,6 +10,12 @@
 #include "support/Impression.h"
 
 #include <QJsonArray>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -617,6 +623,65 @@ TEST_F(ClientSmtpReel, UnCertificatAutoSigneOuDUnAutreNomEstRefuse) {
         << qPrintable(callBack->Evenements[0]);
     EXPECT_EQ(callBack->Evenements[1], u"echec:un:"_s);
     EXPECT_TRUE(serveur.Journal().isEmpty());
+  }
+}
+
+// The SMTP submission port with TLS from the first byte (465) against aiosmtpd listening there itself: discovery
+// speaks TLS at once on that port, finds the mechanisms and keeps what it found; the mail then leaves through it.
+// The port needs the right to listen below 1024 (root, as the test command runs): without it the test is skipped.
+TEST_F(ClientSmtpReel, LePort465ParleTLSDesLePremierOctetEtLaDecouverteLeRetient) {
+  {
+    const int essai = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(essai, 0);
+    const int oui = 1;
+    ::setsockopt(essai, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_port = htons(465);
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool libre = ::bind(essai, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
+    const int erreur = errno;
+    ::close(essai);
+    if (!libre) GTEST_SKIP() << "port 465 de 127.0.0.1 indisponible : " << std::strerror(erreur);
+  }
+  const struct {
+    const char* Exclus;
+    TypeGenreAuthentificationSmtp Genre;
+  } cas[] = {{"", gasIdentifiantMotDePasse}, {"PLAIN,LOGIN,OAUTHBEARER", gasOAuth}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.Exclus);
+    TServeurSmtpEssai serveur;
+    if (!serveur.Demarrer(u"implicite"_s, JeuCommun().Serveur.Pem(), JeuCommun().Serveur.PemCle(),
+                          QString::fromLatin1(c.Exclus), 465))
+      GTEST_SKIP() << "python3-aiosmtpd absent";
+    ASSERT_EQ(serveur.Port(), 465);
+    // What the user typed: the port alone, no encryption chosen.
+    TypeConfigSmtp config = ConfigSmtpEssai(false, gasIdentifiantMotDePasse, true, false);
+    config.PortTcpServeur = 465;
+    auto callBack = CreerInterface<TCallBackEssai>();
+    TypeConfigSmtp trouvee;
+    {
+      TClientSmtp client(config, IPtr<ICallBackClientSmtp>(callBack), true);
+      client.EnvoyerTout();
+      trouvee = client.ConfigSmtp().Dupliquer();
+    }
+    EXPECT_TRUE(callBack->Evenements.isEmpty()) << qPrintable(callBack->Evenements.join(u'\n'));
+    EXPECT_FALSE(trouvee.SansChiffrement);
+    EXPECT_TRUE(trouvee.TLSImplicite);
+    EXPECT_TRUE(trouvee.AvecAuthentification);
+    EXPECT_EQ(trouvee.GenreAuthentification, c.Genre);
+    EXPECT_TRUE(callBack->TraceComplete().contains(u"Info TLS : TLS 1."_s)) << qPrintable(callBack->TraceComplete());
+    EXPECT_FALSE(callBack->TraceComplete().contains(u">> AUTH"_s)) << qPrintable(callBack->TraceComplete());
+    EXPECT_TRUE(serveur.Journal().isEmpty());
+
+    // The configuration found sends.
+    trouvee.AvecAuthentification = true;
+    const auto envoi = Envoyer(trouvee, {CourrierSmtpEssai(u"un"_s, {u"a@exemple.fr"_s})});
+    EXPECT_EQ(envoi->Evenements, QStringList{u"succes:un"_s}) << qPrintable(envoi->TraceComplete());
+    const auto journal = serveur.Journal();
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_NE(journal[0][u"auth"_s].toString(), QString()) << "signed in through the TLS channel";
+    EXPECT_TRUE(envoi->TraceComplete().contains(u"Info TLS : TLS 1."_s));
   }
 }
 

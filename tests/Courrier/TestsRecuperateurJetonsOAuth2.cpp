@@ -1,8 +1,10 @@
 #include "Courrier/RecuperateurJetonsOAuth2.h"
 
 #include "Courrier/FicheLancementAuthNavigateur.h"
+#include "CommunProduits/Affichage/Controles/QzFlatBoutonImage.h"
 #include "CommunProduits/Affichage/Controles/QzStdCtrls.h"
 #include "CommunProduits/Affichage/Saisies/QzComCtrls.h"
+#include "Dessin/DessinVornFont.h"
 #include "Dialogues/MessageSimple.h"
 #include "Plateforme/Exceptions.h"
 #include "Reseau/Chiffrement/Hachage.h"
@@ -22,6 +24,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
+#include <QRawFont>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -569,5 +572,36 @@ TEST_F(RecuperateurJetonsReel, LaFichePollJusquALaReponseFinale) {
     EXPECT_EQ(fiche.NombrePolls(), c.Polls) << c.Suite.toStdString();
     EXPECT_EQ(fiche.IntervalleMs(), c.Intervalle);
     EXPECT_EQ(fiche.DerniereReponse().Corps, QJsonDocument::fromJson(c.Suite).array().last().toArray()[2].toString().toUtf8());
+  }
+}
+
+// The two copy buttons of the sign-in window draw the copy pictogram of the icon font (59718): each picture holds
+// the glyph's ink, and the font the console registers at start has that glyph (an empty box was seen there).
+TEST(FicheLancementAuthNavigateur, LesBoutonsCopierDessinentLeurPictogramme) {
+  ASSERT_GE(ChargerPoliceVornFont(), 0);
+  const QRawFont police = QRawFont::fromFont(QFont(QString::fromUtf16(NomPoliceVornFont)));
+  ASSERT_EQ(police.familyName(), QString::fromUtf16(NomPoliceVornFont));
+  EXPECT_TRUE(police.supportsCharacter(char32_t(59718)));
+  TSessionClientsHttp session{TypeInfoCreationSessionClientsHttp{}};
+  TClientHttp client(session, u"localhost"_s, 9);
+  const IPtr<IAttente> attente{CreerInterface<TAttenteBloquante>()};
+  TFicheLancementAuthNavigateur fiche(nullptr, u"CODE-12"_s, u"https://a.test/"_s, client, attente, u"/essai"_s, true,
+                                      QString::fromLatin1(EnteteFormulaireOAuth2), "corps", 40, nullptr, {});
+  for (TQzFlatBoutonImage* bouton : {fiche.btnCopierUrl, fiche.btnCopierCode}) {
+    SCOPED_TRACE(bouton->objectName().toStdString());
+    const QImage image = bouton->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(image.isNull());
+    // The ink: pixels far from the button's background (its corner), within the frame's inner part.
+    const QRgb fond = image.pixel(1, 1);
+    int encre = 0;
+    for (int y = 3; y < image.height() - 3; ++y)
+      for (int x = 3; x < image.width() - 3; ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (std::abs(qGray(p) - qGray(fond)) > 60) ++encre;
+      }
+    EXPECT_GT(encre, 12) << "no pictogram drawn";
+    if (!qEnvironmentVariableIsEmpty("ORQ_CAPTURES_ESSAI"))
+      image.scaled(image.size() * 8).save(qEnvironmentVariable("ORQ_CAPTURES_ESSAI") + u'/' + bouton->objectName() + u".png"_s);
+    EXPECT_EQ(bouton->Hint(), u"Copier dans le presse-paprier"_s);
   }
 }

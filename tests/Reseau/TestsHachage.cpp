@@ -106,17 +106,27 @@ class SignatureRelais : public ::testing::Test {
 };
 
 TEST_F(SignatureRelais, EmpreinteDesDeuxTextesEtDuSecretEnForce) {
-  const QString secret = TReglagesProtocole::SecretRelais().EnClair();
-  ASSERT_FALSE(secret.isEmpty());
-  EXPECT_EQ(SignatureRequete(QStringLiteral("a"), QStringLiteral("b")),
-            TBytesEnHexa(HacherSha256((QStringLiteral("a|b") + secret).toUtf8()), true));
-
   TReglagesProtocole::DefinirSecretRelais(TypeMotDePasseOffusque::Create(QStringLiteral("autre")).VersChaineStockage());
   EXPECT_EQ(SignatureRequete(QStringLiteral("a"), QStringLiteral("b")),
             TBytesEnHexa(HacherSha256(QByteArray("a|bautre")), true));
+  EXPECT_EQ(SignatureRequete(QStringLiteral("a"), QStringLiteral("b"), TypeMotDePasseOffusque::Create(QStringLiteral("cle"))),
+            TBytesEnHexa(HacherSha256(QByteArray("a|bcle")), true));
+}
+
+// The program holds no relay secret: none is in force until a setting gives one, and an empty setting removes it.
+TEST_F(SignatureRelais, AucunSecretSansReglage) {
+  const QString absent = QStringLiteral("La clé du service relais d'authentification n'est pas configurée sur ce poste.");
+  EXPECT_TRUE(TReglagesProtocole::SecretRelais().EstVide());
+  EXPECT_EQ(MessageLeve<Exception>([] { SignatureRequete(QStringLiteral("a"), QStringLiteral("b")); }), absent);
+  TReglagesProtocole::DefinirSecretRelais(TypeMotDePasseOffusque::Create(QStringLiteral("autre")).VersChaineStockage());
+  EXPECT_FALSE(TReglagesProtocole::SecretRelais().EstVide());
+  TReglagesProtocole::DefinirSecretRelais(QString());
+  EXPECT_TRUE(TReglagesProtocole::SecretRelais().EstVide());
+  EXPECT_EQ(MessageLeve<Exception>([] { SignatureRequete(QStringLiteral("a"), QStringLiteral("b")); }), absent);
 }
 
 TEST_F(SignatureRelais, UnReglageIllisibleEstRefuseEtLeSecretEnForceGarde) {
+  TReglagesProtocole::DefinirSecretRelais(TypeMotDePasseOffusque::Create(QStringLiteral("en force")).VersChaineStockage());
   const QString avant = SignatureRequete(QStringLiteral("x"), QStringLiteral("y"));
   for (const QString& illisible : {QStringLiteral("G1000000"), QStringLiteral("0011223301000000"), QStringLiteral("12")}) {
     EXPECT_EQ(MessageLeve<Exception>([&] { TReglagesProtocole::DefinirSecretRelais(illisible); }),

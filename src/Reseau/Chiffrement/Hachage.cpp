@@ -152,7 +152,13 @@ TypeMotDePasseOffusque EmpreinteMotDePasseSalee(const TypeMotDePasseOffusque& mo
 }
 
 QString SignatureRequete(const QString& premier, const QString& second) {
-  QString secret = TReglagesProtocole::SecretRelais().EnClair();
+  const TypeMotDePasseOffusque secret = TReglagesProtocole::SecretRelais();
+  if (secret.EstVide()) throw Exception(Hachage_RS_SecretRelaisAbsent.Texte());
+  return SignatureRequete(premier, second, secret);
+}
+
+QString SignatureRequete(const QString& premier, const QString& second, const TypeMotDePasseOffusque& secretRelais) {
+  QString secret = secretRelais.EstVide() ? QString() : secretRelais.EnClair();
   const TEffacementEnFin effacementSecret(secret);
   QString texte = premier + QLatin1Char('|') + second + secret;
   const TEffacementEnFin effacementTexte(texte);

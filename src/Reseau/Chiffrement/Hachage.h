@@ -13,6 +13,7 @@
 #include <QString>
 
 ORQ_TEXTE(Hachage_RS_MauvaiseTaille, "La valeur de hachage n'a pas la taille attendue")
+ORQ_TEXTE(Hachage_RS_SecretRelaisAbsent, "La clé du service relais d'authentification n'est pas configurée sur ce poste.")
 
 // 16, 20, 32 or 48 bytes.
 int TailleEmpreinte(TypePseudoHandleCrypto algorithme);
@@ -44,5 +45,8 @@ QByteArray EmpreinteLoginOffusquee(const TypeLoginOffusque& login);
 TypeMotDePasseOffusque EmpreinteMotDePasseSalee(const TypeMotDePasseOffusque& motDePasse,
                                                 const TypeMotDePasseOffusque& sel, bool normaliser);
 // The control value of a relay request: upper-case hexadecimal SHA-256 of premier + "|" + second + the relay
-// secret (a setting, Reseau/Echanges/ValeursParDefaut.h).
+// secret, the one given or the one in force (a setting, Reseau/Echanges/ValeursParDefaut.h; without it, raises
+// "La clé du service relais d'authentification n'est pas configurée sur ce poste."). The secret's clear text is
+// wiped after use, never traced.
+QString SignatureRequete(const QString& premier, const QString& second, const TypeMotDePasseOffusque& secretRelais);
 QString SignatureRequete(const QString& premier, const QString& second);

@@ -11,7 +11,7 @@ namespace {
 
 struct TValeurs {
   QMutex Verrou;
-  QString SecretRelais = QString::fromUtf16(SecretRelaisParDefaut);
+  QString SecretRelais;  // none until a setting gives it
   QString CleTransport = QString::fromUtf16(CleTransportParDefaut);
   QString CleAuthentificationAutomatique = QString::fromUtf16(CleAuthentificationAutomatiqueParDefaut);
   QChar DelimiteurLogin = QChar(DelimiteurLoginParDefaut);
@@ -58,6 +58,7 @@ void DefinirCleProtocole(QString TValeurs::*cle, const QString& valeurStockee, c
 TypeMotDePasseOffusque TReglagesProtocole::SecretRelais() {
   TValeurs& v = Valeurs();
   const QMutexLocker verrou(&v.Verrou);
+  if (v.SecretRelais.isEmpty()) return {};
   return TypeMotDePasseOffusque::CreateHexa(v.SecretRelais);
 }
 
@@ -65,19 +66,21 @@ QByteArray TReglagesProtocole::CleTransportOffusquee() {
   return CleProtocoleEnVigueur(&TValeurs::CleTransport, ReglageCleTransport);
 }
 
+// An empty text leaves no secret in force.
 void TReglagesProtocole::DefinirSecretRelais(const QString& valeurStockee) {
-  const QString texte = valeurStockee.isEmpty() ? QString::fromUtf16(SecretRelaisParDefaut) : valeurStockee;
-  try {
-    const TypeMotDePasseOffusque lu = TypeMotDePasseOffusque::CreateHexa(texte);
-    QString clair;
-    if (!EssayerDesoffusquerChaine(lu.ValeurOffusquee, clair)) LeverReglageIllisible(ReglageSecretRelais);
-    EffacerTexte(clair);
-  } catch (const EConvertError&) {
-    LeverReglageIllisible(ReglageSecretRelais);
+  if (!valeurStockee.isEmpty()) {
+    try {
+      const TypeMotDePasseOffusque lu = TypeMotDePasseOffusque::CreateHexa(valeurStockee);
+      QString clair;
+      if (!EssayerDesoffusquerChaine(lu.ValeurOffusquee, clair)) LeverReglageIllisible(ReglageSecretRelais);
+      EffacerTexte(clair);
+    } catch (const EConvertError&) {
+      LeverReglageIllisible(ReglageSecretRelais);
+    }
   }
   TValeurs& v = Valeurs();
   const QMutexLocker verrou(&v.Verrou);
-  v.SecretRelais = texte;
+  v.SecretRelais = valeurStockee;
 }
 
 void TReglagesProtocole::DefinirCleTransport(const QString& valeurStockee) {

@@ -27,9 +27,8 @@ inline constexpr char16_t ReglageDelimiteurLogin[] = u"DelimiteurLogin";
 inline constexpr char16_t ReglageSeparateurIdentifiants[] = u"SeparateurIdentifiants";
 inline constexpr char16_t ReglageDelaiSilenceServeur[] = u"DelaiSilenceServeur";
 
-// The secret appended to the requests to the OAuth2 relay service before they are hashed.
-inline constexpr char16_t SecretRelaisParDefaut[] =
-    u"AE3EAA9DBF81B424AADFAC68CED15EC023EF7CCCDB8A5AF0C29AA5FAEAAD190CCA15952D623DF09FE437162073A466383B41F48B00000000";
+// The secret appended to the requests to the OAuth2 relay service before they are hashed has no default: the
+// program holds no secret of the relay, the machine's settings give it (the OAuth SMTP settings' relay key).
 // The key of the default transport cipher (AES-256-CBC, zero vector), used on a channel until the server gives
 // the session secret.
 inline constexpr char16_t CleTransportParDefaut[] =
@@ -82,6 +81,7 @@ class TReglagesProtocole : public TClasseNonInstanciable {
   static int32_t DelaiTrameNonAuthentifiee();
   // A value below 1 restores the default.
   static void DefinirDelaiTrameNonAuthentifiee(int32_t delaiMs);
+  // Empty until a setting gives it.
   static TypeMotDePasseOffusque SecretRelais();
   // The obfuscated key bytes (de-obfuscate them for one use only).
   static QByteArray CleTransportOffusquee();
@@ -90,7 +90,8 @@ class TReglagesProtocole : public TClasseNonInstanciable {
   static QChar SeparateurIdentifiants();
 
   // From the settings' texts. A text that does not read or de-obfuscate raises "Le réglage "%s" n'est pas une
-  // valeur chiffrée lisible." and leaves the value in force unchanged; an empty text restores the default.
+  // valeur chiffrée lisible." and leaves the value in force unchanged; an empty text restores the default (for the
+  // relay secret: none).
   static void DefinirSecretRelais(const QString& valeurStockee);
   static void DefinirCleTransport(const QString& valeurStockee);
   static void DefinirCleAuthentificationAutomatique(const QString& valeurStockee);

@@ -4,6 +4,7 @@
 // aliases, as in the program.
 
 #include "Dessin/AliasPolices.h"
+#include "ProcessusParTest.h"
 #include "Dessin/EchelleEcran.h"
 
 #include <QApplication>
@@ -36,7 +37,15 @@ int main(int argc, char** argv) {
     }
   }
   qputenv("QT_QPA_PLATFORM", plateforme);
+  const bool processusParTest = orq_tests_principal::ExtraireSwitchProcessusParTest(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication application(argc, argv);
-  return RUN_ALL_TESTS();
+  if (processusParTest) {
+    const int code = orq_tests_principal::LancerProcessusParTest(argv[0]);
+    if (code >= 0) return code;
+    // A child: the screens' file stays for the tests that the parent still has to run.
+    configuration.setAutoRemove(false);
+  }
+  const int resultat = RUN_ALL_TESTS();
+  return processusParTest ? orq_tests_principal::CodeEnfant(resultat) : resultat;
 }
