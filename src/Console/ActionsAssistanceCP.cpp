@@ -28,12 +28,18 @@ constexpr char16_t UrlInfosAssistanceParDefaut[] = u"https://www.talmeo.fr/swqz/
 constexpr TColor CouleurInfoParDefaut = CouleurRGB(0xFFCB05);
 constexpr TypeCodeCharAssistance GlypheInfoInconnu = u'\xE95B';
 
+QString& UrlInfosAssistanceReglee() {
+  static QString url;
+  return url;
+}
+
 QString UrlInfosAssistance() {
   const auto& option = OptionsCommunProduits()->ApiDemandeAutorisationAssitanceTest;
-  if (!option.Active) return QString::fromUtf16(UrlInfosAssistanceParDefaut);
-  // A path alone stays on the built-in host.
+  const QString base = UrlServiceInfosAssistance();
+  if (!option.Active) return base;
+  // A path alone stays on the service's host.
   if (option.UrlAPI.startsWith(u'/')) {
-    TypeUrlDecomposee url = TypeUrlDecomposee::Create(QString::fromUtf16(UrlInfosAssistanceParDefaut));
+    TypeUrlDecomposee url = TypeUrlDecomposee::Create(base);
     url.ParamUrl = option.UrlAPI;
     url.ExtraInfo.clear();
     return url.GetUrlComplete();
@@ -48,6 +54,17 @@ QString TexteFils(TNoeudXml ANoeud) {
 }  // namespace
 
 // ---- Helpers ----
+
+QString UrlServiceInfosAssistance() {
+  const QString reglee = UrlInfosAssistanceReglee();
+  return reglee.isEmpty() ? QString::fromUtf16(UrlInfosAssistanceParDefaut) : reglee;
+}
+
+bool DefinirUrlServiceInfosAssistance(const QString& AUrl) {
+  if (!AUrl.isEmpty() && !AdresseWebOuvrable(AUrl)) return false;
+  UrlInfosAssistanceReglee() = AUrl.trimmed();
+  return true;
+}
 
 bool AdresseWebOuvrable(const QString& AUrl) {
   const QUrl url(AUrl.trimmed(), QUrl::StrictMode);

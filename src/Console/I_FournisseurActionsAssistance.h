@@ -263,6 +263,11 @@ bool AdresseWebOuvrable(const QString& AUrl);
 // Opens the address in the browser ("open", main form as owner); raises when it is not http or https or when the
 // desktop refuses it.
 void OuvrirAdresseWebAssistance(const QString& AUrl);
+// The maker's assistance-information service: the built-in address, or the setting's. A setting that is not an
+// http or https address is refused (false); an empty one brings the built-in address back. The internal option
+// of the test interface, in a developer build, takes precedence.
+QString UrlServiceInfosAssistance();
+bool DefinirUrlServiceInfosAssistance(const QString& AUrl);
 // The request's profile for a user kind: 0 "ADMIN", 1 "PROF", any other "PERS".
 QString ProfilAssistance(uint8_t AGenreUtilisateur);
 // A colour of the answer: "#RRGGBB", a colour name or a number, as a TColor cut to 24 bits; $05CBFF otherwise.
