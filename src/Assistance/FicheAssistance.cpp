@@ -79,6 +79,7 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const IPtr<IGestionSkin>& AS
   DZHeader = new TQzDrawingZone(this);
   DZHeader->setObjectName(QStringLiteral("DZHeader"));
   DZHeader->setFixedHeight(HauteurEntete);
+  DZHeader->setAccessibleName(FicheCPAssistance_RS_Bienvenue);
   DZHeader->SetOnCustomDraw([this](TQzDrawingZone*, ICanvas& ACanvas, TDrawContexts) { DZHeaderCustomDraw(ACanvas); });
   DZHeader->installEventFilter(this);
   disposition->addWidget(DZHeader);
@@ -207,6 +208,7 @@ TFlatBoutonAssistance* TFicheAssistance::CreerBouton(TQzCustomFlowPanel* AFlow, 
   bouton->SetImageVornFont(AAction->ImgAssistance(), clNone);
   bouton->SetAutoSize(false);
   bouton->SetCaption(AAction->Caption());
+  bouton->setAccessibleName(AAction->Caption());
   bouton->SetCaptionLineCount(2);
   bouton->SetCaptionLayout(ALayout);
   const int32_t largeur = AParRangee == -1
@@ -232,6 +234,7 @@ void TFicheAssistance::CreerFooter(TActionFooter* AAction) {
     auto* bouton = new TFlatBoutonAssistance(PanelFooter, AAction);
     bouton->SetImageVornFont(AAction->ImgAssistance(), clNone);
     bouton->SetHint(AAction->Caption());
+    bouton->setAccessibleName(AAction->Caption());
     bouton->setToolTip(AAction->Caption());
     bouton->SetDrawButtonFace(false);
     bouton->SetTabStop(false);

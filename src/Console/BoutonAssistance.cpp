@@ -2,7 +2,6 @@
 
 #include "Dessin/JeuxCouleurs.h"
 
-#include <QEvent>
 
 namespace {
 
@@ -18,11 +17,7 @@ TBoutonAssistance::TBoutonAssistance(TQzPanelTitre* APanelTitre, const IPtr<IGes
                                       JeuCouleursBouton(ASkin).CouleurSombre),
       FSkin(ASkin) {
   setObjectName(QStringLiteral("BtnAssistanceAdminConnexionSrvEcranPri"));
+  // Painted, not a text: named for the screen readers.
+  setAccessibleName(TuningBoutonAssistance2022_RS_Assistance);
   if (APanelTitre) APanelTitre->AjouterControle(this, 1, 5);
-}
-
-void TBoutonAssistance::changeEvent(QEvent* AEvenement) {
-  TBoutonSansImageEcranPrincipaux::changeEvent(AEvenement);
-  if (AEvenement->type() == QEvent::ParentChange && parentWidget())
-    resize(width(), parentWidget()->height() - 4);
 }
