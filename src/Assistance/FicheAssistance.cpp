@@ -143,14 +143,6 @@ TFicheAssistance::TFicheAssistance(QWidget* AOwner, const IPtr<IGestionSkin>& AS
   dispositionFooter->addStretch(1);
   for (QWidget* controle : ControlesFooter()) dispositionFooter->addWidget(controle);
 
-  if (const TQzPngImage* logo = ImageDepuisCache(QStringLiteral("AssistanceLogoTalmeo"))) {
-    auto* image = new QLabel(PanelFooter);
-    image->setObjectName(QStringLiteral("ImgFooter"));
-    image->setPixmap(QPixmap::fromImage(logo->Image()));
-    dispositionFooter->insertWidget(0, image);
-    PanelFooter->setFixedHeight(logo->Height() + 12);
-  }
-
   // Each band as high as its buttons need, plus half its title's height.
   for (TQzCustomFlowPanel* bande : {FlowQuestions, FlowReponses, FlowService}) {
     bande->Disposer();

@@ -893,8 +893,18 @@ void TFormePrincipaleAdminServeur::ChangerEntiteActive(TEntiteAdministrable* AAn
     FBtnAssistance->hide();
     AfficherEcranVerrouillage(true);
   }
+  AjusterLargeurPanelBoutons();
   MettreAJourTitre();
   SynchroniserBarreOutils();
+}
+
+// The title panel takes the width of its shown controls: the tool strip's layout gives it no more.
+void TFormePrincipaleAdminServeur::AjusterLargeurPanelBoutons() {
+  int32_t largeur = 5;
+  for (QWidget* controle : {static_cast<QWidget*>(FBtnVerrou), static_cast<QWidget*>(FImageDrapeau),
+                            static_cast<QWidget*>(FBtnAssistance)})
+    if (!controle->isHidden()) largeur += controle->width() + 5;
+  FPanelBoutons->setMinimumWidth(largeur);
 }
 
 IPtr<IFournisseurActionsAssistance> TFormePrincipaleAdminServeur::FournisseurAssistanceActif() const {

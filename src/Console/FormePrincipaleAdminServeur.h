@@ -201,6 +201,7 @@ class TFormePrincipaleAdminServeur : public TQzFenetrePrincipaleCommune {
   virtual QWidget* CreerFrameBandeau(TEntiteAdministrable* AEntite, QList<TypeInfosMenus>& AMenus);
   // The assistance of the active entity's banner, none when it offers none.
   IPtr<IFournisseurActionsAssistance> FournisseurAssistanceActif() const;
+  void AjusterLargeurPanelBoutons();
   void MettreAJourAffichages() override;
   void SurAffichage() override;
   void RamenerAuPremierPlan() override;

@@ -52,7 +52,8 @@ class TFournisseurActionsAssistanceListeServeursADistance : public TObjetInterfa
   const TypeDonneesActionAssistanceCP& DonneesCP() const { return FDonneesCP; }
 
   QString Titre() const { return FTitre; }
-  QString NomImageEntete() override { return QStringLiteral("AssistanceEnteteConsole"); }
+  // The console has no header picture of its own.
+  QString NomImageEntete() override { return {}; }
   TListeActionsAssistance<TActionQuestion> ActionsQuestions() override { return {}; }
   TListeActionsAssistance<TActionReponse> ActionsReponses() override;
   TListeActionsAssistance<TActionService> ActionsServices() override { return {}; }
