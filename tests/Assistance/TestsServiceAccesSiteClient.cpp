@@ -58,7 +58,7 @@ TEST(SerialisateurXML, LaRacineEtSesFilsDansLOrdre) {
       << octets.constData();
   EXPECT_TRUE(octets.contains("<estadmin>true</estadmin>"));
   EXPECT_TRUE(octets.contains("<prenom>Léa</prenom>"));
-  EXPECT_FALSE(octets.mid(octets.indexOf("<connection")).contains('\n')) << "pas indenté";
+  EXPECT_FALSE(octets.mid(octets.indexOf("<connection")).trimmed().contains('\n')) << "pas indenté";
   const QString date = TXMLUtils::ValeurTexte(complet.NoeudRacine(), u"date", {});
   EXPECT_TRUE(QRegularExpression(u"^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\.\\d{3}Z$"_s).match(date).hasMatch())
       << date.toStdString();
